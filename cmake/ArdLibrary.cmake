@@ -1,0 +1,33 @@
+# ard_library(<target> DEPS <libs...>)
+# Builds every .cpp below the calling folder into one static library. Form resources (*.dfm) and
+# string tables (*.str) below it are compiled into the binary under :/<target>/.
+function(ard_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str)
+  if(resources)
+    qt_add_resources(${target} "${target}_resources" PREFIX "/${target}" FILES ${resources})
+  endif()
+endfunction()
+
+# ard_test(<name> LIBS <libs...>)
+# One GoogleTest binary for the calling folder (its .cpp files, not those of sub-folders that have a
+# CMakeLists.txt of their own), with the shared test main, run by CTest.
+function(ard_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX ".*_bench\\.cpp$")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ard_testmain ${ARG_LIBS})
+  file(GLOB resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str ${CMAKE_CURRENT_SOURCE_DIR}/data/*)
+  if(resources)
+    qt_add_resources(${name} "${name}_resources" PREFIX "/tests" FILES ${resources})
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

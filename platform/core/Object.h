@@ -1,0 +1,111 @@
+#pragma once
+// Root of the class model: TObject and its metaclass (class reference, virtual constructor, class name).
+//
+// Every class that takes part in the class model declares its metaclass with DECLARE_CLASS in its body
+// and defines it with IMPLEMENT_CLASS (or the property-table form, see Reflection.h) in its .cpp.
+#include "Exceptions.h"
+#include "Types.h"
+#include <type_traits>
+
+class TObject;
+class TMetaClass;
+class TComponent;
+using TClass = const TMetaClass*;
+
+class TMetaClass {
+public:
+    using TFactory = TObject* (*)();
+    using TComponentFactory = TComponent* (*)(TComponent* Owner);
+
+    TMetaClass(const char* Name, TClass Parent) : FName(Name), FParent(Parent) {}
+    TMetaClass(const TMetaClass&) = delete;
+    TMetaClass& operator=(const TMetaClass&) = delete;
+
+    String ClassName() const { return QString::fromLatin1(FName); }
+    const char* ClassNameRaw() const { return FName; }
+    TClass ClassParent() const { return FParent; }
+    bool InheritsFrom(TClass Other) const {
+        for (TClass C = this; C; C = C->FParent)
+            if (C == Other) return true;
+        return false;
+    }
+
+    // Virtual constructors: empty for abstract classes.
+    TFactory Factory = nullptr;
+    TComponentFactory ComponentFactory = nullptr;
+
+    // Creates an instance through the virtual constructor; raises EAbstractError when the class has none.
+    TObject* NewInstance() const;
+    TComponent* NewComponent(TComponent* Owner) const;
+
+    // Filled by the reflection layer (Reflection.h); opaque here.
+    struct TClassInfo* Info = nullptr;
+
+    template <class T>
+    static void SetFactories(TMetaClass& M) {
+        if constexpr (!std::is_abstract_v<T>) {
+            if constexpr (std::is_constructible_v<T, TComponent*>)
+                M.ComponentFactory = [](TComponent* Owner) -> TComponent* { return new T(Owner); };
+            if constexpr (std::is_default_constructible_v<T>)
+                M.Factory = []() -> TObject* { return new T(); };
+        }
+    }
+
+private:
+    const char* FName;
+    TClass FParent;
+};
+
+class TObject {
+public:
+    TObject() = default;
+    virtual ~TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+
+    static TClass StaticClass();
+    virtual TClass ClassType() const { return StaticClass(); }
+    String ClassName() const { return ClassType()->ClassName(); }
+    TClass ClassParent() const { return ClassType()->ClassParent(); }
+    bool InheritsFrom(TClass C) const { return ClassType()->InheritsFrom(C); }
+
+    template <class T> bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }
+    template <class T> T* As() {
+        if (auto* P = dynamic_cast<T*>(this)) return P;
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    }
+    template <class T> const T* As() const {
+        if (auto* P = dynamic_cast<const T*>(this)) return P;
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    }
+};
+
+// `as` on a pointer that may be null: null stays null, a wrong class raises EInvalidCast.
+template <class T, class U> T* As(U* Obj) {
+    if (!Obj) return nullptr;
+    return Obj->template As<T>();
+}
+template <class T, class U> bool Is(const U* Obj) { return Obj && Obj->template Is<T>(); }
+
+#define DECLARE_CLASS(Class, Parent)                                            \
+public:                                                                         \
+    using inherited = Parent;                                                   \
+    static TClass StaticClass();                                                \
+    TClass ClassType() const override { return Class::StaticClass(); }
+
+// Defines the metaclass of a class without published members.
+#define IMPLEMENT_CLASS(Class, Parent)                                          \
+    TClass Class::StaticClass() {                                               \
+        static TMetaClass* M = [] {                                             \
+            auto* Meta = new TMetaClass(#Class, Parent::StaticClass());         \
+            TMetaClass::SetFactories<Class>(*Meta);                             \
+            return Meta;                                                        \
+        }();                                                                    \
+        return M;                                                               \
+    }
+
+// Class registry by name, used by form resources and anything created from a class name.
+void RegisterClass(TClass C);
+void UnRegisterClass(TClass C);
+TClass GetClass(const String& Name);   // nullptr when not registered
+TClass FindClass(const String& Name);  // raises EClassNotFound when not registered

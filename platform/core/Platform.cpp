@@ -1,0 +1,5 @@
+#include "Modules.h"
+
+void InitializePlatform() {
+    StartModule("platform", [] {}, nullptr);
+}
