@@ -1,0 +1,12 @@
+#include "ObjectsInit.h"
+
+#include "platform/core/Modules.h"
+
+void InitializeObjects() {
+    StartModule(
+        "objects",
+        [] {
+            InitializePlatform();
+        },
+        nullptr);
+}

@@ -1,0 +1,5 @@
+#include "TestSupport.h"
+
+#include "objects/ObjectsInit.h"
+
+void ArdTestInitialize() { InitializeObjects(); }
