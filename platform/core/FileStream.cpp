@@ -1,0 +1,94 @@
+#include "FileStream.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+IMPLEMENT_CLASS(THandleStream, TStream)
+IMPLEMENT_CLASS(TFileStream, THandleStream)
+
+namespace {
+String ErrorText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+}  // namespace
+
+int32_t THandleStream::Read(void* Buffer, int32_t Count) {
+    if (Count <= 0) return 0;
+    auto* P = static_cast<char*>(Buffer);
+    int32_t Done = 0;
+    while (Done < Count) {
+        const ssize_t N = ::read(FHandle, P + Done, static_cast<size_t>(Count - Done));
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) break;
+        Done += static_cast<int32_t>(N);
+    }
+    return Done;
+}
+
+int32_t THandleStream::Write(const void* Buffer, int32_t Count) {
+    if (Count <= 0) return 0;
+    const auto* P = static_cast<const char*>(Buffer);
+    int32_t Done = 0;
+    while (Done < Count) {
+        const ssize_t N = ::write(FHandle, P + Done, static_cast<size_t>(Count - Done));
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) break;
+        Done += static_cast<int32_t>(N);
+    }
+    return Done;
+}
+
+int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+    int Whence = SEEK_SET;
+    switch (Origin) {
+    case soBeginning: Whence = SEEK_SET; break;
+    case soCurrent: Whence = SEEK_CUR; break;
+    case soEnd: Whence = SEEK_END; break;
+    }
+    return ::lseek(FHandle, static_cast<off_t>(Offset), Whence);
+}
+
+void THandleStream::SetSize(int64_t NewSize) {
+    if (NewSize < 0 || ::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0)
+        throw EWriteError(QStringLiteral("Stream write error"));
+    Seek(NewSize, soBeginning);
+}
+
+TFileStream::TFileStream(const String& FileName, Word Mode) : FFileName(FileName) {
+    const QByteArray Path = QFile::encodeName(FileName);
+    // Any value with the high byte set is a create: fmCreate ORed with a share value stays fmCreate.
+    if ((Mode & 0xFF00) == 0xFF00) {
+        FHandle = ::open(Path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (FHandle < 0)
+            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, ErrorText(errno)));
+        return;
+    }
+    int Flags;
+    switch (Mode & 0x0F) {
+    case fmOpenRead: Flags = O_RDONLY; break;
+    case fmOpenWrite: Flags = O_WRONLY; break;
+    case fmOpenReadWrite: Flags = O_RDWR; break;
+    default:
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, ErrorText(EINVAL)));
+    }
+    FHandle = ::open(Path.constData(), Flags | O_CLOEXEC);
+    int Error = FHandle < 0 ? errno : 0;
+    if (FHandle >= 0) {
+        // A folder opens for reading on this system but is no file to stream.
+        struct stat Info;
+        if (::fstat(FHandle, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+            ::close(FHandle);
+            FHandle = -1;
+            Error = EISDIR;
+        }
+    }
+    if (FHandle < 0)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, ErrorText(Error)));
+}
+
+TFileStream::~TFileStream() {
+    if (FHandle >= 0) ::close(FHandle);
+}
