@@ -38,6 +38,15 @@ DECLARE_EXCEPTION(EWriteError, EStreamError)
 DECLARE_EXCEPTION(EClassNotFound, EReadError)
 DECLARE_EXCEPTION(EResNotFound, Exception)
 DECLARE_EXCEPTION(EPropertyError, Exception)
+// Published-property access by name: no property of that name, or a property without a setter.
+DECLARE_EXCEPTION(EPropertyNotFound, EPropertyError)
+DECLARE_EXCEPTION(EPropertyReadOnly, EPropertyError)
+// A value that does not fit where it goes (TValue conversions, property values from a TValue); catch
+// EVariantError for all of them.
+DECLARE_EXCEPTION(EVariantError, Exception)
+DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError)
+DECLARE_EXCEPTION(EVariantOverflowError, EVariantError)
+DECLARE_EXCEPTION(EPropertyConvertError, EVariantError)
 DECLARE_EXCEPTION(EComponentError, Exception)
 DECLARE_EXCEPTION(EOutOfMemory, Exception)
 DECLARE_EXCEPTION(EMathError, Exception)
