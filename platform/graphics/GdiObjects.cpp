@@ -1,0 +1,360 @@
+#include "GdiObjects.h"
+
+#include "platform/graphics/ScreenInfo.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <array>
+#include <cstring>
+
+namespace {
+QSet<const void*>& Table() {
+    static QSet<const void*> T;
+    return T;
+}
+
+TGdiBrush* MakeStockBrush(UINT Style, COLORREF Color) {
+    auto* B = new TGdiBrush;
+    B->Style = Style;
+    B->Color = Color;
+    B->Stock = true;
+    Gdi::Register(B);
+    return B;
+}
+TGdiPen* MakeStockPen(UINT Style, COLORREF Color) {
+    auto* P = new TGdiPen;
+    P->Style = Style;
+    P->Color = Color;
+    P->Stock = true;
+    Gdi::Register(P);
+    return P;
+}
+TGdiFont* MakeStockFont(const char* Face, int Height, int Weight, BYTE Pitch) {
+    auto* F = new TGdiFont;
+    F->LogFont.lfHeight = Height;
+    F->LogFont.lfWeight = Weight;
+    F->LogFont.lfCharSet = ANSI_CHARSET;
+    F->LogFont.lfPitchAndFamily = Pitch;
+    SetLogFontFaceName(F->LogFont, QString::fromLatin1(Face));
+    F->Stock = true;
+    Gdi::Register(F);
+    return F;
+}
+
+std::array<TGdiObject*, 20>& Stock() {
+    static std::array<TGdiObject*, 20> S = [] {
+        std::array<TGdiObject*, 20> A{};
+        A[WHITE_BRUSH] = MakeStockBrush(BS_SOLID, RGB(255, 255, 255));
+        A[LTGRAY_BRUSH] = MakeStockBrush(BS_SOLID, RGB(192, 192, 192));
+        A[GRAY_BRUSH] = MakeStockBrush(BS_SOLID, RGB(128, 128, 128));
+        A[DKGRAY_BRUSH] = MakeStockBrush(BS_SOLID, RGB(64, 64, 64));
+        A[BLACK_BRUSH] = MakeStockBrush(BS_SOLID, RGB(0, 0, 0));
+        A[NULL_BRUSH] = MakeStockBrush(BS_NULL, 0);
+        A[WHITE_PEN] = MakeStockPen(PS_SOLID, RGB(255, 255, 255));
+        A[BLACK_PEN] = MakeStockPen(PS_SOLID, 0);
+        A[NULL_PEN] = MakeStockPen(PS_NULL, 0);
+        A[OEM_FIXED_FONT] = MakeStockFont("Courier New", 12, FW_NORMAL, FIXED_PITCH | FF_MODERN);
+        A[ANSI_FIXED_FONT] = MakeStockFont("Courier New", 13, FW_NORMAL, FIXED_PITCH | FF_MODERN);
+        A[ANSI_VAR_FONT] = MakeStockFont("MS Sans Serif", 13, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
+        A[SYSTEM_FONT] = MakeStockFont("System", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS);
+        A[DEVICE_DEFAULT_FONT] = MakeStockFont("System", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS);
+        auto* Pal = new TGdiPalette;
+        Pal->Stock = true;
+        Gdi::Register(Pal);
+        A[DEFAULT_PALETTE] = Pal;
+        A[SYSTEM_FIXED_FONT] = MakeStockFont("Courier New", 16, FW_NORMAL, FIXED_PITCH | FF_MODERN);
+        A[DEFAULT_GUI_FONT] = MakeStockFont("MS Sans Serif", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
+        auto* DB = MakeStockBrush(BS_SOLID, RGB(255, 255, 255));
+        DB->DCBrush = true;
+        A[DC_BRUSH] = DB;
+        auto* DP = MakeStockPen(PS_SOLID, 0);
+        DP->DCPen = true;
+        A[DC_PEN] = DP;
+        return A;
+    }();
+    return S;
+}
+
+std::array<TGdiBrush*, SysColorCount>& SysBrushes() {
+    static std::array<TGdiBrush*, SysColorCount> B{};
+    return B;
+}
+}  // namespace
+
+namespace Gdi {
+void Register(TGdiObject* Obj) { Table().insert(static_cast<const void*>(Obj)); }
+void Unregister(TGdiObject* Obj) { Table().remove(static_cast<const void*>(Obj)); }
+TDeviceContext* DC(HDC Dc) {
+    if (!Dc || !IsGdiObject(Dc)) return nullptr;
+    auto* O = static_cast<TGdiObject*>(Dc);
+    return (O->Kind == OBJ_DC || O->Kind == OBJ_MEMDC) ? static_cast<TDeviceContext*>(O) : nullptr;
+}
+TGdiBitmap* Bitmap(HBITMAP B) { return Cast<TGdiBitmap>(B, OBJ_BITMAP); }
+TGdiRegion* Region(HRGN R) { return Cast<TGdiRegion>(R, OBJ_REGION); }
+TGdiBrush* Brush(HBRUSH B) { return Cast<TGdiBrush>(B, OBJ_BRUSH); }
+TGdiPen* Pen(HPEN P) {
+    if (!P || !IsGdiObject(P)) return nullptr;
+    auto* O = static_cast<TGdiObject*>(P);
+    return (O->Kind == OBJ_PEN || O->Kind == OBJ_EXTPEN) ? static_cast<TGdiPen*>(O) : nullptr;
+}
+TGdiFont* Font(HFONT F) { return Cast<TGdiFont>(F, OBJ_FONT); }
+
+COLORREF ToMono(COLORREF C) {
+    int Sum = GetRValue(C) + GetGValue(C) + GetBValue(C);
+    return Sum * 2 > 3 * 255 ? 0xFFFFFF : 0;
+}
+}  // namespace Gdi
+
+bool IsGdiObject(const void* Obj) { return Obj && Table().contains(Obj); }
+
+QString LogFontFaceName(const LOGFONT& LF) {
+    int N = 0;
+    while (N < LF_FACESIZE && LF.lfFaceName[N]) ++N;
+    return QString(reinterpret_cast<const QChar*>(LF.lfFaceName), N);
+}
+
+void SetLogFontFaceName(LOGFONT& LF, const QString& Name) {
+    std::memset(LF.lfFaceName, 0, sizeof(LF.lfFaceName));
+    int N = std::min<int>(int(Name.size()), LF_FACESIZE - 1);
+    for (int I = 0; I < N; ++I) LF.lfFaceName[I] = Name[I].unicode();
+}
+
+HGDIOBJ GetStockObject(int Index) {
+    if (Index < 0 || Index >= int(Stock().size())) return nullptr;
+    return Stock()[size_t(Index)];
+}
+
+TGdiBrush* GetSysColorBrush(int Index) {
+    if (Index < 0 || Index >= SysColorCount) return nullptr;
+    TGdiBrush*& B = SysBrushes()[size_t(Index)];
+    if (!B) B = MakeStockBrush(BS_SOLID, GetSysColor(Index));
+    // The brush follows the table, which tests may change.
+    B->Color = GetSysColor(Index);
+    return B;
+}
+
+// ---- Pens ----
+
+HPEN CreatePen(int Style, int Width, COLORREF Color) {
+    if (Style < 0 || Style > int(PS_INSIDEFRAME)) return nullptr;
+    auto* P = new TGdiPen;
+    P->Style = UINT(Style);
+    P->Width = Width < 0 ? 0 : Width;
+    P->Color = Color & 0xFFFFFF;
+    Gdi::Register(P);
+    return P;
+}
+
+HPEN CreatePenIndirect(const LOGPEN* LP) {
+    if (!LP) return nullptr;
+    return CreatePen(int(LP->lopnStyle), LP->lopnWidth.X, LP->lopnColor);
+}
+
+HPEN ExtCreatePen(DWORD Style, DWORD Width, const LOGBRUSH* LB, DWORD StyleCount, const DWORD* StyleArray) {
+    if (!LB) return nullptr;
+    UINT Base = Style & PS_STYLE_MASK;
+    bool Geometric = (Style & PS_TYPE_MASK) == PS_GEOMETRIC;
+    if (Base > PS_ALTERNATE) return nullptr;
+    if (!Geometric && (Width != 1 || (Style & (PS_ENDCAP_MASK | PS_JOIN_MASK)))) return nullptr;
+    if (Base == PS_ALTERNATE && Geometric) return nullptr;
+    if (Base == PS_USERSTYLE) {
+        if (StyleCount == 0 || StyleCount > 16 || !StyleArray) return nullptr;
+    } else if (StyleCount != 0 || StyleArray) {
+        return nullptr;
+    }
+    if (LB->lbStyle != BS_SOLID && LB->lbStyle != BS_NULL && LB->lbStyle != BS_HATCHED) return nullptr;
+    auto* P = new TGdiPen;
+    P->Kind = OBJ_EXTPEN;
+    P->Extended = true;
+    P->Style = Style;
+    P->Width = int(Width > 0x7FFFFFFF ? 0x7FFFFFFF : Width);
+    P->Color = LB->lbColor & 0xFFFFFF;
+    if (LB->lbStyle == BS_NULL) P->Style = (P->Style & ~PS_STYLE_MASK) | PS_NULL;
+    if (Base == PS_USERSTYLE) P->UserStyle.assign(StyleArray, StyleArray + StyleCount);
+    Gdi::Register(P);
+    return P;
+}
+
+// ---- Brushes ----
+
+HBRUSH CreateSolidBrush(COLORREF Color) {
+    auto* B = new TGdiBrush;
+    B->Style = BS_SOLID;
+    B->Color = Color & 0xFFFFFF;
+    Gdi::Register(B);
+    return B;
+}
+
+HBRUSH CreateHatchBrush(int Hatch, COLORREF Color) {
+    if (Hatch < HS_HORIZONTAL || Hatch > HS_DIAGCROSS) return nullptr;
+    auto* B = new TGdiBrush;
+    B->Style = BS_HATCHED;
+    B->Hatch = Hatch;
+    B->Color = Color & 0xFFFFFF;
+    Gdi::Register(B);
+    return B;
+}
+
+HBRUSH CreatePatternBrush(HBITMAP Bitmap) {
+    TGdiBitmap* Bmp = Gdi::Bitmap(Bitmap);
+    if (!Bmp || Bmp->Image.isNull()) return nullptr;
+    auto* B = new TGdiBrush;
+    B->Style = BS_PATTERN;
+    B->Pattern = Bmp->Image.copy();
+    B->MonoPattern = Bmp->Mono();
+    Gdi::Register(B);
+    return B;
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* LB) {
+    if (!LB) return nullptr;
+    switch (LB->lbStyle) {
+    case BS_SOLID: return CreateSolidBrush(LB->lbColor);
+    case BS_NULL: {
+        auto* B = new TGdiBrush;
+        B->Style = BS_NULL;
+        Gdi::Register(B);
+        return B;
+    }
+    case BS_HATCHED: return CreateHatchBrush(int(LB->lbHatch), LB->lbColor);
+    case BS_PATTERN:
+    case BS_PATTERN8X8: return CreatePatternBrush(reinterpret_cast<HBITMAP>(LB->lbHatch));
+    default: return nullptr;
+    }
+}
+
+// ---- Fonts ----
+
+HFONT CreateFontIndirect(const LOGFONT* LF) {
+    if (!LF) return nullptr;
+    auto* F = new TGdiFont;
+    F->LogFont = *LF;
+    F->LogFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    Gdi::Register(F);
+    return F;
+}
+
+HFONT CreateFont(int Height, int Width, int Escapement, int Orientation, int Weight, DWORD Italic,
+                 DWORD Underline, DWORD StrikeOut, DWORD CharSet, DWORD OutPrecision, DWORD ClipPrecision,
+                 DWORD Quality, DWORD PitchAndFamily, const QString& FaceName) {
+    LOGFONT LF;
+    LF.lfHeight = Height;
+    LF.lfWidth = Width;
+    LF.lfEscapement = Escapement;
+    LF.lfOrientation = Orientation;
+    LF.lfWeight = Weight;
+    LF.lfItalic = BYTE(Italic != 0);
+    LF.lfUnderline = BYTE(Underline != 0);
+    LF.lfStrikeOut = BYTE(StrikeOut != 0);
+    LF.lfCharSet = BYTE(CharSet);
+    LF.lfOutPrecision = BYTE(OutPrecision);
+    LF.lfClipPrecision = BYTE(ClipPrecision);
+    LF.lfQuality = BYTE(Quality);
+    LF.lfPitchAndFamily = BYTE(PitchAndFamily);
+    SetLogFontFaceName(LF, FaceName);
+    return CreateFontIndirect(&LF);
+}
+
+// ---- Palettes ----
+
+HPALETTE CreatePalette(const PALETTEENTRY* Entries, int Count) {
+    if (Count < 0 || (Count > 0 && !Entries)) return nullptr;
+    auto* P = new TGdiPalette;
+    P->Entries.assign(Entries, Entries + Count);
+    Gdi::Register(P);
+    return P;
+}
+
+UINT GetPaletteEntries(HPALETTE Pal, UINT Start, UINT Count, PALETTEENTRY* Entries) {
+    auto* P = Gdi::Cast<TGdiPalette>(Pal, OBJ_PAL);
+    if (!P) return 0;
+    if (!Entries) return UINT(P->Entries.size());
+    UINT N = 0;
+    for (UINT I = Start; I < P->Entries.size() && N < Count; ++I) Entries[N++] = P->Entries[I];
+    return N;
+}
+
+// ---- Generic ----
+
+DWORD GetObjectType(HGDIOBJ Obj) {
+    if (!IsGdiObject(Obj) || Obj->Kind < 0) return 0;
+    return DWORD(Obj->Kind);
+}
+
+BOOL DeleteObject(HGDIOBJ Obj) {
+    if (!IsGdiObject(Obj) || Obj->Kind < 0) return FALSE;
+    if (Obj->Stock) return TRUE;
+    if (Obj->Kind == OBJ_DC || Obj->Kind == OBJ_MEMDC) return FALSE;
+    if (Obj->SelectCount > 0) return FALSE;
+    if (Obj->Kind == OBJ_BITMAP && static_cast<TGdiBitmap*>(Obj)->SelectedInto) return FALSE;
+    Gdi::Unregister(Obj);
+    delete Obj;
+    return TRUE;
+}
+
+BOOL UnrealizeObject(HGDIOBJ Obj) { return IsGdiObject(Obj) ? TRUE : FALSE; }
+
+int GetObject(HGDIOBJ Obj, int Size, void* Buffer) {
+    if (!IsGdiObject(Obj)) return 0;
+    switch (Obj->Kind) {
+    case OBJ_PEN: {
+        auto* P = static_cast<TGdiPen*>(Obj);
+        if (!Buffer) return int(sizeof(LOGPEN));
+        if (Size < int(sizeof(LOGPEN))) return 0;
+        LOGPEN LP{P->Style, TPoint(P->Width, 0), P->Color};
+        std::memcpy(Buffer, &LP, sizeof(LP));
+        return int(sizeof(LOGPEN));
+    }
+    case OBJ_EXTPEN: {
+        auto* P = static_cast<TGdiPen*>(Obj);
+        int Need = int(sizeof(EXTLOGPEN) + P->UserStyle.size() * sizeof(DWORD));
+        if (!Buffer) return Need;
+        if (Size < int(sizeof(EXTLOGPEN))) return 0;
+        EXTLOGPEN E{P->Style, DWORD(P->Width), BS_SOLID, P->Color, 0, DWORD(P->UserStyle.size())};
+        std::memcpy(Buffer, &E, sizeof(E));
+        int Extra = std::min<int>(Size - int(sizeof(EXTLOGPEN)), int(P->UserStyle.size() * sizeof(DWORD)));
+        if (Extra > 0) std::memcpy(static_cast<char*>(Buffer) + sizeof(EXTLOGPEN), P->UserStyle.data(), size_t(Extra));
+        return int(sizeof(EXTLOGPEN)) + std::max(Extra, 0);
+    }
+    case OBJ_BRUSH: {
+        auto* B = static_cast<TGdiBrush*>(Obj);
+        if (!Buffer) return int(sizeof(LOGBRUSH));
+        if (Size < int(sizeof(LOGBRUSH))) return 0;
+        LOGBRUSH LB{B->Style, B->Color, uintptr_t(B->Hatch)};
+        if (B->Style == BS_PATTERN) LB.lbHatch = 0;
+        std::memcpy(Buffer, &LB, sizeof(LB));
+        return int(sizeof(LOGBRUSH));
+    }
+    case OBJ_FONT: {
+        auto* F = static_cast<TGdiFont*>(Obj);
+        if (!Buffer) return int(sizeof(LOGFONT));
+        int N = std::min<int>(Size, int(sizeof(LOGFONT)));
+        if (N <= 0) return 0;
+        std::memcpy(Buffer, &F->LogFont, size_t(N));
+        return N;
+    }
+    case OBJ_BITMAP: {
+        auto* B = static_cast<TGdiBitmap*>(Obj);
+        if (!Buffer) return int(sizeof(BITMAP));
+        if (Size < int(sizeof(BITMAP))) return 0;
+        BITMAP BM{};
+        BM.bmWidth = B->Image.width();
+        BM.bmHeight = B->Image.height();
+        BM.bmPlanes = 1;
+        BM.bmBitsPixel = WORD(B->BitsPixel);
+        BM.bmWidthBytes = ((BM.bmWidth * B->BitsPixel + 15) / 16) * 2;
+        BM.bmBits = B->DIBSection ? B->Image.bits() : nullptr;
+        std::memcpy(Buffer, &BM, sizeof(BM));
+        return int(sizeof(BITMAP));
+    }
+    case OBJ_PAL: {
+        auto* P = static_cast<TGdiPalette*>(Obj);
+        if (!Buffer || Size < 2) return 2;
+        WORD N = WORD(P->Entries.size());
+        std::memcpy(Buffer, &N, 2);
+        return 2;
+    }
+    default: return 0;
+    }
+}

@@ -1,0 +1,355 @@
+#include "Raster.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Raster {
+
+void TMask::Init(const QRect& Bounds) {
+    B = Bounds.isValid() ? Bounds : QRect();
+    Bits.assign(B.isEmpty() ? 0 : size_t(B.width()) * size_t(B.height()), 0);
+}
+
+void TMask::Span(int Y, int X0, int X1) {
+    if (Y < B.top() || Y > B.bottom()) return;
+    X0 = std::max(X0, B.left());
+    X1 = std::min(X1, B.right() + 1);
+    if (X0 >= X1) return;
+    uint8_t* Row = Bits.data() + size_t(Y - B.top()) * size_t(B.width());
+    std::fill(Row + (X0 - B.left()), Row + (X1 - B.left()), uint8_t(1));
+}
+
+void TMask::Subtract(const TMask& O) {
+    QRect I = B.intersected(O.B);
+    for (int Y = I.top(); Y <= I.bottom(); ++Y)
+        for (int X = I.left(); X <= I.right(); ++X)
+            if (O.Test(X, Y)) Clear(X, Y);
+}
+
+void TMask::Unite(const TMask& O) {
+    QRect I = B.intersected(O.B);
+    for (int Y = I.top(); Y <= I.bottom(); ++Y)
+        for (int X = I.left(); X <= I.right(); ++X)
+            if (O.Test(X, Y)) Set(X, Y);
+}
+
+void TMask::AddRegion(const QRegion& R) {
+    for (const QRect& Q : R) {
+        QRect I = Q.intersected(B);
+        for (int Y = I.top(); Y <= I.bottom(); ++Y) Span(Y, I.left(), I.right() + 1);
+    }
+}
+
+bool HatchBit(int Hatch, int X, int Y) {
+    X &= 7;
+    Y &= 7;
+    switch (Hatch) {
+    case HS_HORIZONTAL: return Y == 0;
+    case HS_VERTICAL: return X == 0;
+    case HS_FDIAGONAL: return X == Y;
+    case HS_BDIAGONAL: return X + Y == 7;
+    case HS_CROSS: return X == 0 || Y == 0;
+    case HS_DIAGCROSS: return X == Y || X + Y == 7;
+    default: return false;
+    }
+}
+
+static int PosMod(int A, int M) {
+    int R = A % M;
+    return R < 0 ? R + M : R;
+}
+
+bool TPaint::ColorAt(int X, int Y, COLORREF& C) const {
+    if (Kind == Solid || !BrushObj) {
+        C = Color;
+        return true;
+    }
+    const TGdiBrush* B = BrushObj;
+    switch (B->Style) {
+    case BS_SOLID: C = B->DCBrush ? Color : B->Color; return true;
+    case BS_HATCHED:
+        if (HatchBit(B->Hatch, X - Origin.x(), Y - Origin.y())) {
+            C = B->Color;
+            return true;
+        }
+        if (!Opaque) return false;
+        C = BkColor;
+        return true;
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT:
+    case BS_PATTERN8X8: {
+        if (B->Pattern.isNull()) {
+            C = 0;
+            return true;
+        }
+        QRgb P = B->Pattern.pixel(PosMod(X - Origin.x(), B->Pattern.width()), PosMod(Y - Origin.y(), B->Pattern.height()));
+        if (B->MonoPattern) C = (P & 0xFFFFFF) ? BkColor : TextColor;
+        else C = QRgbToColorRef(P);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+TPaint SolidPaint(COLORREF C) {
+    TPaint P;
+    P.Kind = TPaint::Solid;
+    P.Color = C & 0xFFFFFF;
+    return P;
+}
+
+TPaint BrushPaint(TDeviceContext* D, const TGdiBrush* B) {
+    TPaint P;
+    P.Kind = TPaint::Brush;
+    P.BrushObj = B;
+    P.TextColor = D->S.TextColor;
+    P.BkColor = D->S.BkColor;
+    P.Opaque = D->S.BkMode != TRANSPARENT;
+    P.Origin = QPoint(D->S.BrushOrg.X, D->S.BrushOrg.Y);
+    P.Color = B && B->DCBrush ? D->S.DCBrushColor : (B ? B->Color : 0);
+    return P;
+}
+
+// ---- Surface writer ----
+
+TSurfaceWriter::TSurfaceWriter(TDeviceContext* D, const QRect& Bounds) : FD(D) {
+    FImage = D->Surface();
+    FMono = D->MonoSurface();
+    QRegion Clip = D->ClipRegion().intersected(Bounds);
+    for (const QRect& R : Clip) FRects.push_back(R);
+    if (!FImage && !Clip.isEmpty()) {
+        QRect BR = Clip.boundingRect();
+        FTemp = QImage(BR.size(), QImage::Format_ARGB32);
+        FTemp.fill(0);
+        FTempOrigin = BR.topLeft();
+    }
+}
+
+TSurfaceWriter::~TSurfaceWriter() {
+    if (FDirty.isEmpty()) return;
+    if (!FImage && FD->Target && FD->Target->Device()) {
+        QPainter P(FD->Target->Device());
+        P.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        P.drawImage(FTempOrigin, FTemp);
+    }
+    FD->SurfaceChanged(FDirty);
+}
+
+uint32_t TSurfaceWriter::Get(int X, int Y) const {
+    if (FImage) return reinterpret_cast<const QRgb*>(FImage->constScanLine(Y))[X] & 0xFFFFFF;
+    // A vector device reads as white paper under what this writer has put.
+    QRgb P = reinterpret_cast<const QRgb*>(FTemp.constScanLine(Y - FTempOrigin.y()))[X - FTempOrigin.x()];
+    return qAlpha(P) ? (P & 0xFFFFFF) : 0xFFFFFF;
+}
+
+void TSurfaceWriter::Put(int X, int Y, uint32_t Rgb24) {
+    if (FMono) Rgb24 = (Rgb24 & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFF : ((Rgb24 & 0xFFFFFF) == 0 ? 0 : Rgb24);
+    if (FImage) reinterpret_cast<QRgb*>(FImage->scanLine(Y))[X] = 0xFF000000u | (Rgb24 & 0xFFFFFF);
+    else reinterpret_cast<QRgb*>(FTemp.scanLine(Y - FTempOrigin.y()))[X - FTempOrigin.x()] = 0xFF000000u | (Rgb24 & 0xFFFFFF);
+    if (FDirty.isEmpty()) FDirty = QRect(X, Y, 1, 1);
+    else FDirty |= QRect(X, Y, 1, 1);
+}
+
+// Surface pixels are 0xAARRGGBB; colour references 0x00BBGGRR. Raster operations work bitwise, so they
+// run on either order as long as both operands use the same one.
+static inline uint32_t RefToPix(COLORREF C) {
+    return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
+}
+
+void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) {
+    if (M.Empty() || Rop == R2_NOP) return;
+    TSurfaceWriter W(D, M.B);
+    const bool Mono = W.Mono();
+    for (const QRect& R : W.Rects()) {
+        for (int Y = R.top(); Y <= R.bottom(); ++Y) {
+            const uint8_t* Row = M.Bits.data() + size_t(Y - M.B.top()) * size_t(M.B.width());
+            for (int X = R.left(); X <= R.right(); ++X) {
+                if (!Row[X - M.B.left()]) continue;
+                COLORREF C;
+                if (!Paint.ColorAt(X, Y, C)) continue;
+                if (Mono) C = Gdi::ToMono(C);
+                uint32_t P = RefToPix(C);
+                uint32_t Dst = W.Get(X, Y);
+                W.Put(X, Y, Rop == R2_COPYPEN ? P : Rop2(Rop, P, Dst));
+            }
+        }
+    }
+}
+
+// ---- Lines and chains ----
+
+void LineChain(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast) {
+    int X0 = A.x(), Y0 = A.y(), X1 = B.x(), Y1 = B.y();
+    int DX = std::abs(X1 - X0), DY = std::abs(Y1 - Y0);
+    int SX = X0 < X1 ? 1 : -1, SY = Y0 < Y1 ? 1 : -1;
+    if (DX >= DY) {
+        int Err = 2 * DY - DX;
+        for (int I = 0; I < DX; ++I) {
+            Out.emplace_back(X0, Y0);
+            if (Err > 0) {
+                Y0 += SY;
+                Err -= 2 * DX;
+            }
+            Err += 2 * DY;
+            X0 += SX;
+        }
+    } else {
+        int Err = 2 * DX - DY;
+        for (int I = 0; I < DY; ++I) {
+            Out.emplace_back(X0, Y0);
+            if (Err > 0) {
+                X0 += SX;
+                Err -= 2 * DY;
+            }
+            Err += 2 * DX;
+            Y0 += SY;
+        }
+    }
+    if (IncludeLast) Out.emplace_back(X1, Y1);
+}
+
+static inline bool Near8(const QPoint& A, const QPoint& B) {
+    return std::abs(A.x() - B.x()) <= 1 && std::abs(A.y() - B.y()) <= 1;
+}
+
+void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+    std::vector<QPoint> C;
+    C.reserve(Points.size());
+    auto Add = [&C](QPoint Q) {
+        if (!C.empty() && C.back() == Q) return;
+        // Bridge a gap left by sparse samples.
+        if (!C.empty() && !Near8(C.back(), Q)) {
+            std::vector<QPoint> L;
+            LineChain(L, C.back(), Q, false);
+            for (size_t I = 1; I < L.size(); ++I) C.push_back(L[I]);
+        }
+        while (C.size() >= 2 && Near8(C[C.size() - 2], Q)) C.pop_back();
+        if (!C.empty() && C.back() == Q) return;
+        C.push_back(Q);
+    };
+    for (const QPointF& P : Points) Add(QPoint(int(std::floor(P.x() + 0.5)), int(std::floor(P.y() + 0.5))));
+    if (Closed && C.size() > 2) {
+        // Thin the seam where the end meets the start.
+        while (C.size() > 2 && C.back() == C.front()) C.pop_back();
+        while (C.size() > 3 && Near8(C[C.size() - 2], C.front())) C.pop_back();
+        while (C.size() > 3 && Near8(C.back(), C[1])) C.erase(C.begin());
+        if (!Near8(C.back(), C.front())) {
+            std::vector<QPoint> L;
+            LineChain(L, C.back(), C.front(), false);
+            for (size_t I = 1; I < L.size(); ++I) C.push_back(L[I]);
+        }
+    }
+    Out.insert(Out.end(), C.begin(), C.end());
+}
+
+// ---- Polygon fill ----
+
+namespace {
+struct TEdge {
+    double X0, Y0, X1, Y1;
+    int Dir;
+    double YMin() const { return std::min(Y0, Y1); }
+    double YMax() const { return std::max(Y0, Y1); }
+    double XAt(double Y) const { return X0 + (Y - Y0) * (X1 - X0) / (Y1 - Y0); }
+};
+}  // namespace
+
+void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
+    if (M.Empty()) return;
+    std::vector<TEdge> Edges;
+    for (const auto& P : Polys) {
+        if (P.size() < 3) continue;
+        for (size_t I = 0; I < P.size(); ++I) {
+            const QPointF& A = P[I];
+            const QPointF& B = P[(I + 1) % P.size()];
+            if (A.y() == B.y()) continue;
+            Edges.push_back({A.x(), A.y(), B.x(), B.y(), B.y() > A.y() ? 1 : -1});
+        }
+    }
+    if (Edges.empty()) return;
+    std::sort(Edges.begin(), Edges.end(), [](const TEdge& A, const TEdge& B) { return A.YMin() < B.YMin(); });
+    std::vector<const TEdge*> Active;
+    size_t Next = 0;
+    std::vector<std::pair<double, int>> Xs;
+    for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) {
+        while (Next < Edges.size() && Edges[Next].YMin() <= Y) Active.push_back(&Edges[Next++]);
+        Active.erase(std::remove_if(Active.begin(), Active.end(), [Y](const TEdge* E) { return E->YMax() <= Y; }),
+                     Active.end());
+        if (Active.empty()) {
+            if (Next >= Edges.size()) break;
+            continue;
+        }
+        Xs.clear();
+        for (const TEdge* E : Active)
+            if (E->YMin() <= Y && Y < E->YMax()) Xs.emplace_back(E->XAt(Y), E->Dir);
+        std::sort(Xs.begin(), Xs.end());
+        int Count = 0;
+        for (size_t I = 0; I + 1 < Xs.size(); ++I) {
+            Count += Winding ? Xs[I].second : 1;
+            bool Inside = Winding ? Count != 0 : (Count & 1);
+            if (!Inside) continue;
+            double XA = Xs[I].first, XB = Xs[I + 1].first;
+            int X0 = int(std::ceil(XA - 1e-9)), X1 = int(std::ceil(XB - 1e-9));
+            if (X0 < X1) M.Span(Y, X0, X1);
+        }
+    }
+}
+
+void FillChain(TMask& M, const std::vector<QPoint>& Chain) {
+    std::vector<QPointF> P;
+    P.reserve(Chain.size());
+    for (const QPoint& Q : Chain) P.emplace_back(Q);
+    FillPolygons(M, {P}, true);
+}
+
+void StrokeFigures(TMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S) {
+    QPainterPath Path;
+    for (const TPathFigure& F : Figures) {
+        if (F.Points.empty()) continue;
+        Path.moveTo(F.Points[0]);
+        for (size_t I = 1; I < F.Points.size(); ++I) Path.lineTo(F.Points[I]);
+        if (F.Points.size() == 1) Path.lineTo(F.Points[0]);
+        if (F.Closed) Path.closeSubpath();
+    }
+    QPainterPathStroker St;
+    St.setWidth(S.Width);
+    St.setCapStyle(S.Cap);
+    St.setJoinStyle(S.Join);
+    St.setMiterLimit(10);
+    if (!S.Dashes.empty()) St.setDashPattern(QList<qreal>(S.Dashes.begin(), S.Dashes.end()));
+    QPainterPath Out = St.createStroke(Path);
+    std::vector<std::vector<QPointF>> Polys;
+    for (const QPolygonF& Poly : Out.toSubpathPolygons()) Polys.emplace_back(Poly.begin(), Poly.end());
+    FillPolygons(M, Polys, true);
+}
+
+void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1) {
+    double R = std::max({std::fabs(RX), std::fabs(RY), 1.0});
+    double Step = 0.25 / R;
+    double Span = T1 - T0;
+    long N = long(std::ceil(std::fabs(Span) / Step));
+    N = std::clamp(N, 8L, 4000000L);
+    Out.reserve(Out.size() + size_t(N) + 1);
+    for (long I = 0; I <= N; ++I) {
+        double T = T0 + Span * double(I) / double(N);
+        Out.emplace_back(C.x() + RX * std::cos(T), C.y() - RY * std::sin(T));
+    }
+}
+
+QRect BoundsOf(const std::vector<QPointF>& P, int Margin) {
+    if (P.empty()) return QRect();
+    double X0 = P[0].x(), X1 = X0, Y0 = P[0].y(), Y1 = Y0;
+    for (const QPointF& Q : P) {
+        X0 = std::min(X0, Q.x()); X1 = std::max(X1, Q.x());
+        Y0 = std::min(Y0, Q.y()); Y1 = std::max(Y1, Q.y());
+    }
+    auto Clamp = [](double V) { return int(std::clamp(V, -1.0e8, 1.0e8)); };
+    return QRect(QPoint(Clamp(std::floor(X0)) - Margin, Clamp(std::floor(Y0)) - Margin),
+                 QPoint(Clamp(std::ceil(X1)) + Margin, Clamp(std::ceil(Y1)) + Margin));
+}
+
+}  // namespace Raster

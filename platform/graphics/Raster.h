@@ -1,0 +1,133 @@
+#pragma once
+// The rasteriser behind the device contexts: coverage masks built with GDI's pixel rules, painted
+// onto the surface through a raster operation. Everything is aliased and works in device units, with
+// pixel centres at integer coordinates.
+#include "platform/graphics/GdiObjects.h"
+
+#include <QPainterPath>
+
+#include <vector>
+
+namespace Raster {
+
+// A set of device pixels inside a bounding rectangle.
+struct TMask {
+    QRect B;
+    std::vector<uint8_t> Bits;
+    TMask() = default;
+    explicit TMask(const QRect& Bounds) { Init(Bounds); }
+    void Init(const QRect& Bounds);
+    bool Empty() const { return B.isEmpty(); }
+    void Set(int X, int Y) {
+        if (B.contains(X, Y)) Bits[size_t(Y - B.top()) * size_t(B.width()) + size_t(X - B.left())] = 1;
+    }
+    void Clear(int X, int Y) {
+        if (B.contains(X, Y)) Bits[size_t(Y - B.top()) * size_t(B.width()) + size_t(X - B.left())] = 0;
+    }
+    bool Test(int X, int Y) const {
+        return B.contains(X, Y) && Bits[size_t(Y - B.top()) * size_t(B.width()) + size_t(X - B.left())];
+    }
+    // Pixels X0 .. X1 - 1 of row Y.
+    void Span(int Y, int X0, int X1);
+    void Subtract(const TMask& Other);
+    void Unite(const TMask& Other);
+    void AddRegion(const QRegion& R);
+};
+
+// What colour a masked pixel gets before the raster operation.
+struct TPaint {
+    enum TKind { Solid, Brush } Kind = Solid;
+    COLORREF Color = 0;
+    const TGdiBrush* BrushObj = nullptr;
+    COLORREF TextColor = 0;
+    COLORREF BkColor = 0xFFFFFF;
+    bool Opaque = true;  // hatch gaps in the background colour
+    QPoint Origin;       // brush origin, device units
+    // The colour at a device pixel; false for a transparent gap.
+    bool ColorAt(int X, int Y, COLORREF& C) const;
+};
+TPaint SolidPaint(COLORREF C);
+TPaint BrushPaint(TDeviceContext* D, const TGdiBrush* B);
+
+// The 8x8 hatch pattern bit of a hatch style at pattern position (X, Y), 0..7.
+bool HatchBit(int Hatch, int X, int Y);
+
+// Applies ROP2 Rop (R2_*) to 24-bit values.
+inline uint32_t Rop2(int Rop, uint32_t P, uint32_t D) {
+    unsigned Code = unsigned(Rop - 1) & 15;
+    uint32_t R = 0;
+    if (Code & 1) R |= ~P & ~D;
+    if (Code & 2) R |= ~P & D;
+    if (Code & 4) R |= P & ~D;
+    if (Code & 8) R |= P & D;
+    return R & 0xFFFFFF;
+}
+// Applies the ternary raster operation of a ROP3 code to 24-bit values.
+inline uint32_t Rop3(DWORD Rop, uint32_t P, uint32_t S, uint32_t D) {
+    unsigned Code = (Rop >> 16) & 0xFF;
+    uint32_t R = 0;
+    for (unsigned I = 0; I < 8; ++I)
+        if (Code & (1u << I)) R |= ((I & 4) ? P : ~P) & ((I & 2) ? S : ~S) & ((I & 1) ? D : ~D);
+    return R & 0xFFFFFF;
+}
+inline bool RopUsesSource(DWORD Rop) {
+    unsigned C = (Rop >> 16) & 0xFF;
+    return ((C >> 2) & 0x33) != (C & 0x33);
+}
+inline bool RopUsesPattern(DWORD Rop) {
+    unsigned C = (Rop >> 16) & 0xFF;
+    return ((C >> 4) & 0x0F) != (C & 0x0F);
+}
+
+// Writes pixels of a DC's surface with clipping and the monochrome rule. For a vector target the
+// pixels go to a transparent image that is painted on the device when the writer ends.
+class TSurfaceWriter {
+public:
+    TSurfaceWriter(TDeviceContext* D, const QRect& Bounds);
+    ~TSurfaceWriter();
+    TSurfaceWriter(const TSurfaceWriter&) = delete;
+    TSurfaceWriter& operator=(const TSurfaceWriter&) = delete;
+    // The visible rectangles inside Bounds.
+    const std::vector<QRect>& Rects() const { return FRects; }
+    uint32_t Get(int X, int Y) const;
+    void Put(int X, int Y, uint32_t Rgb24);
+    bool Mono() const { return FMono; }
+
+private:
+    TDeviceContext* FD;
+    QImage* FImage = nullptr;
+    QImage FTemp;
+    QPoint FTempOrigin;
+    std::vector<QRect> FRects;
+    QRect FDirty;
+    bool FMono = false;
+};
+
+// Paints the pixels of M with Paint through ROP2 Rop.
+void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop);
+
+// Thin lines: the pixels of the line from A to B (Bresenham), without B unless IncludeLast.
+void LineChain(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast);
+// A thin, 8-connected chain of pixels along a sampled curve (points given densely enough).
+void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed);
+// Fills polygons (device units) with pixel centres inside, left and top edges included.
+void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding);
+// Fills the polygon through the pixels of a closed chain (the chain's own pixels partly included).
+void FillChain(TMask& M, const std::vector<QPoint>& Chain);
+
+// A wide stroke along device-unit figures.
+struct TStroke {
+    double Width = 1;
+    Qt::PenCapStyle Cap = Qt::RoundCap;
+    Qt::PenJoinStyle Join = Qt::RoundJoin;
+    std::vector<qreal> Dashes;  // in units of the width; empty = solid
+};
+void StrokeFigures(TMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S);
+
+// Samples of an ellipse arc (centre, radii, parameter angles in radians, counter-clockwise on the
+// screen when T1 > T0).
+void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1);
+
+// Bounding rectangle of points, grown by Margin.
+QRect BoundsOf(const std::vector<QPointF>& P, int Margin);
+}  // namespace Raster

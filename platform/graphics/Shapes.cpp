@@ -1,0 +1,828 @@
+// Lines, curves and filled shapes with GDI's pixel rules.
+#include "Raster.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace Raster;
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+struct TPenInfo {
+    bool Null = false;
+    bool Thin = true;
+    int Width = 1;
+    COLORREF Color = 0;
+    std::vector<int> Dash;  // thin pens: on/off runs in pixels
+    bool InsideFrame = false;
+    TStroke Stroke;
+};
+
+TPenInfo RealizePen(TDeviceContext* D) {
+    TPenInfo I;
+    TGdiPen* P = Gdi::Pen(D->S.Pen);
+    if (!P) {
+        I.Null = true;
+        return I;
+    }
+    I.Color = P->DCPen ? D->S.DCPenColor : P->Color;
+    UINT Style = P->BaseStyle();
+    if (Style == PS_NULL) {
+        I.Null = true;
+        return I;
+    }
+    bool Geometric = P->Extended && P->Geometric();
+    I.Width = P->Width == 0 ? 1 : std::max(1, D->DeviceLengthX(P->Width));
+    I.Thin = I.Width <= 1 && !(Geometric && P->Width > 0 && I.Width > 1);
+    I.InsideFrame = Style == PS_INSIDEFRAME;
+    auto Runs = [&](std::initializer_list<int> L) { I.Dash.assign(L); };
+    if (I.Thin) {
+        switch (Style) {
+        case PS_DASH: Runs({18, 6}); break;
+        case PS_DOT: Runs({3, 3}); break;
+        case PS_DASHDOT: Runs({9, 6, 3, 6}); break;
+        case PS_DASHDOTDOT: Runs({9, 3, 3, 3, 3, 3}); break;
+        case PS_ALTERNATE: Runs({1, 1}); break;
+        case PS_USERSTYLE:
+            for (DWORD V : P->UserStyle) I.Dash.push_back(int(std::max<DWORD>(V, 1)));
+            if (I.Dash.size() % 2) I.Dash.push_back(I.Dash.back());
+            break;
+        default: break;
+        }
+        return I;
+    }
+    I.Stroke.Width = I.Width;
+    if (Geometric) {
+        UINT Cap = P->Style & PS_ENDCAP_MASK, Join = P->Style & PS_JOIN_MASK;
+        I.Stroke.Cap = Cap == PS_ENDCAP_FLAT ? Qt::FlatCap : Cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap;
+        I.Stroke.Join = Join == PS_JOIN_MITER ? Qt::MiterJoin : Join == PS_JOIN_BEVEL ? Qt::BevelJoin : Qt::RoundJoin;
+        switch (Style) {
+        case PS_DASH: I.Stroke.Dashes = {3, 1}; break;
+        case PS_DOT: I.Stroke.Dashes = {1, 1}; break;
+        case PS_DASHDOT: I.Stroke.Dashes = {3, 1, 1, 1}; break;
+        case PS_DASHDOTDOT: I.Stroke.Dashes = {3, 1, 1, 1, 1, 1}; break;
+        case PS_USERSTYLE:
+            for (DWORD V : P->UserStyle) I.Stroke.Dashes.push_back(std::max(0.1, D->DeviceLengthX(V) / double(I.Width)));
+            if (I.Stroke.Dashes.size() % 2) I.Stroke.Dashes.push_back(I.Stroke.Dashes.back());
+            break;
+        default: break;
+        }
+    }
+    return I;
+}
+
+bool HasBrush(TDeviceContext* D) {
+    TGdiBrush* B = Gdi::Brush(D->S.Brush);
+    return B && B->Style != BS_NULL;
+}
+
+// Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
+// point), curved ones by sampling.
+std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bool Curved) {
+    std::vector<std::vector<QPoint>> Out;
+    for (const TPathFigure& F : Figs) {
+        std::vector<QPoint> C;
+        if (F.Points.empty()) continue;
+        if (Curved) {
+            CurveChain(C, F.Points, F.Closed);
+        } else {
+            std::vector<QPoint> P;
+            for (const QPointF& Q : F.Points) P.emplace_back(Gdi::Round(Q.x()), Gdi::Round(Q.y()));
+            for (size_t I = 0; I + 1 < P.size(); ++I) LineChain(C, P[I], P[I + 1], false);
+            if (F.Closed && P.size() > 1) LineChain(C, P.back(), P.front(), false);
+            if (P.size() == 1 && F.Closed) C.push_back(P[0]);
+        }
+        Out.push_back(std::move(C));
+    }
+    return Out;
+}
+
+QRect ChainBounds(const std::vector<std::vector<QPoint>>& Chains) {
+    QRect B;
+    for (const auto& C : Chains)
+        for (const QPoint& P : C) B |= QRect(P, QSize(1, 1));
+    return B;
+}
+
+QRect ClipBounds(TDeviceContext* D) { return D->ClipRegion().boundingRect(); }
+
+// Draws thin chains with the pen's style; returns the pixels drawn (on and off runs).
+TMask PaintThin(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, const TPenInfo& Pen) {
+    QRect B = ChainBounds(Cs).intersected(ClipBounds(D));
+    TMask On(B), Off(B);
+    size_t Run = 0;
+    int Left = Pen.Dash.empty() ? 0 : Pen.Dash[0];
+    for (const auto& C : Cs)
+        for (const QPoint& P : C) {
+            bool IsOn = Pen.Dash.empty() || Run % 2 == 0;
+            if (IsOn) On.Set(P.x(), P.y());
+            else Off.Set(P.x(), P.y());
+            if (!Pen.Dash.empty() && --Left <= 0) {
+                Run = (Run + 1) % Pen.Dash.size();
+                Left = Pen.Dash[Run];
+            }
+        }
+    PaintMask(D, On, SolidPaint(Pen.Color), D->S.Rop2);
+    if (!Pen.Dash.empty() && D->S.BkMode == OPAQUE) PaintMask(D, Off, SolidPaint(D->S.BkColor), D->S.Rop2);
+    On.Unite(Off);
+    return On;
+}
+
+QRect FiguresBounds(const std::vector<TPathFigure>& Figs, int Margin) {
+    QRect B;
+    for (const TPathFigure& F : Figs) B |= BoundsOf(F.Points, Margin);
+    return B;
+}
+
+TMask PaintWide(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TPenInfo& Pen) {
+    QRect B = FiguresBounds(Figs, Pen.Width + 2).intersected(ClipBounds(D));
+    TMask M(B);
+    StrokeFigures(M, Figs, Pen.Stroke);
+    PaintMask(D, M, SolidPaint(Pen.Color), D->S.Rop2);
+    return M;
+}
+
+void PaintFill(TDeviceContext* D, const TMask& M) {
+    TGdiBrush* B = Gdi::Brush(D->S.Brush);
+    if (!B || B->Style == BS_NULL) return;
+    PaintMask(D, M, BrushPaint(D, B), D->S.Rop2);
+}
+
+std::vector<std::vector<QPointF>> Polys(const std::vector<TPathFigure>& Figs) {
+    std::vector<std::vector<QPointF>> P;
+    for (const TPathFigure& F : Figs) P.push_back(F.Points);
+    return P;
+}
+
+// Path bracket: figures go to the path instead of the surface.
+void AddToPath(TDeviceContext* D, const std::vector<TPathFigure>& Figs) {
+    for (const TPathFigure& F : Figs) D->Path.push_back(F);
+    D->PathStartNew = true;
+}
+
+void PathLineTo(TDeviceContext* D, const std::vector<QPointF>& Pts) {
+    if (D->PathStartNew || D->Path.empty() || D->Path.back().Closed) {
+        TPathFigure F;
+        F.Points.push_back(D->ToDeviceF(D->S.CurPos.X, D->S.CurPos.Y));
+        D->Path.push_back(F);
+        D->PathStartNew = false;
+    }
+    auto& P = D->Path.back().Points;
+    P.insert(P.end(), Pts.begin(), Pts.end());
+}
+
+// Open or closed figures drawn with the pen; closed ones filled with the brush (Fill).
+void DrawFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, bool Curved, bool Fill, bool Winding) {
+    TPenInfo Pen = RealizePen(D);
+    bool Brush = Fill && HasBrush(D);
+    if (Pen.Null) {
+        if (!Brush) return;
+        TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
+        FillPolygons(M, Polys(Figs), Winding);
+        PaintFill(D, M);
+        return;
+    }
+    if (Pen.Thin) {
+        auto Cs = Chains(Figs, Curved);
+        if (Brush) {
+            TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
+            FillPolygons(M, Polys(Figs), Winding);
+            TMask Line(M.B);
+            for (const auto& C : Cs)
+                for (const QPoint& P : C) Line.Set(P.x(), P.y());
+            M.Subtract(Line);
+            PaintFill(D, M);
+        }
+        PaintThin(D, Cs, Pen);
+        return;
+    }
+    if (Brush) {
+        TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
+        FillPolygons(M, Polys(Figs), Winding);
+        TMask S(M.B);
+        StrokeFigures(S, Figs, Pen.Stroke);
+        M.Subtract(S);
+        PaintFill(D, M);
+    }
+    PaintWide(D, Figs, Pen);
+}
+
+// A closed shape given by its bounding box (device units, exclusive right and bottom). Build makes the
+// centre line of the outline inside an inclusive box.
+using TBuild = std::function<std::vector<TPathFigure>(double L, double T, double R, double B)>;
+
+bool BoxShape(HDC Dc, int L, int T, int R, int B, const TBuild& Build, bool Curved, bool Filled) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return false;
+    QPoint A = D->ToDevice(L, T), Z = D->ToDevice(R, B);
+    int DL = std::min(A.x(), Z.x()), DR = std::max(A.x(), Z.x());
+    int DT = std::min(A.y(), Z.y()), DB = std::max(A.y(), Z.y());
+    if (D->PathOpen) {
+        AddToPath(D, Build(DL, DT, DR - 1, DB - 1));
+        return true;
+    }
+    if (DR == DL || DB == DT) return true;
+    TPenInfo Pen = RealizePen(D);
+    bool Brush = Filled && HasBrush(D);
+    QRect Clip = ClipBounds(D);
+    if (Pen.Null) {
+        if (!Brush) return true;
+        // Without an outline the figure is one pixel smaller to the right and below.
+        auto Figs = Build(DL, DT, DR - 2, DB - 2);
+        auto Cs = Chains(Figs, Curved);
+        TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
+        for (const auto& C : Cs) {
+            FillChain(M, C);
+            for (const QPoint& P : C) M.Set(P.x(), P.y());
+        }
+        PaintFill(D, M);
+        return true;
+    }
+    if (Pen.Thin) {
+        auto Figs = Build(DL, DT, DR - 1, DB - 1);
+        auto Cs = Chains(Figs, Curved);
+        if (Brush) {
+            TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
+            TMask Line(M.B);
+            for (const auto& C : Cs) {
+                FillChain(M, C);
+                for (const QPoint& P : C) Line.Set(P.x(), P.y());
+            }
+            M.Subtract(Line);
+            PaintFill(D, M);
+        }
+        PaintThin(D, Cs, Pen);
+        return true;
+    }
+    double W = Pen.Width, H = (W - 1) / 2.0;
+    double L2 = DL, T2 = DT, R2 = DR - 1, B2 = DB - 1;
+    if (Pen.InsideFrame) {
+        L2 += H; T2 += H; R2 -= H; B2 -= H;
+        if (R2 < L2) L2 = R2 = (DL + DR - 1) / 2.0;
+        if (B2 < T2) T2 = B2 = (DT + DB - 1) / 2.0;
+    }
+    auto Figs = Build(L2, T2, R2, B2);
+    if (!Filled) {
+        for (auto& F : Figs) F.Closed = F.Closed && true;
+    }
+    if (Brush) {
+        TMask M(FiguresBounds(Figs, 1).intersected(Clip));
+        FillPolygons(M, Polys(Figs), true);
+        TMask S(M.B);
+        StrokeFigures(S, Figs, Pen.Stroke);
+        M.Subtract(S);
+        PaintFill(D, M);
+    }
+    PaintWide(D, Figs, Pen);
+    return true;
+}
+
+std::vector<TPathFigure> RectFigure(double L, double T, double R, double B) {
+    TPathFigure F;
+    F.Points = {{L, T}, {R, T}, {R, B}, {L, B}};
+    F.Closed = true;
+    return {F};
+}
+
+std::vector<TPathFigure> EllipseFigure(double L, double T, double R, double B) {
+    TPathFigure F;
+    EllipseSamples(F.Points, QPointF((L + R) / 2, (T + B) / 2), (R - L) / 2, (B - T) / 2, 0, 2 * Pi);
+    F.Points.pop_back();
+    F.Closed = true;
+    return {F};
+}
+
+// Parameter angle of the radial through (X, Y), in the counter-clockwise sense on the screen.
+double RadialAngle(QPointF C, double RX, double RY, QPointF P) {
+    double DX = P.x() - C.x(), DY = C.y() - P.y();
+    if (RX <= 0 || RY <= 0) return std::atan2(DY, DX);
+    return std::atan2(DY / RY, DX / RX);
+}
+
+// The arc from the start radial to the end radial in the DC's arc direction; equal radials make a
+// full ellipse.
+void ArcSamples(std::vector<QPointF>& Out, int Direction, double L, double T, double R, double B, QPointF S, QPointF E,
+                QPointF* First = nullptr, QPointF* Last = nullptr) {
+    QPointF C((L + R) / 2, (T + B) / 2);
+    double RX = (R - L) / 2, RY = (B - T) / 2;
+    double T0 = RadialAngle(C, RX, RY, S), T1 = RadialAngle(C, RX, RY, E);
+    if (Direction == AD_CLOCKWISE) {
+        while (T1 >= T0) T1 -= 2 * Pi;
+    } else {
+        while (T1 <= T0) T1 += 2 * Pi;
+    }
+    EllipseSamples(Out, C, RX, RY, T0, T1);
+    if (First) *First = QPointF(C.x() + RX * std::cos(T0), C.y() - RY * std::sin(T0));
+    if (Last) *Last = QPointF(C.x() + RX * std::cos(T1), C.y() - RY * std::sin(T1));
+}
+
+enum TArcKind { akArc, akPie, akChord };
+
+bool ArcShape(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE, TArcKind Kind) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return false;
+    QPoint A = D->ToDevice(L, T), Z = D->ToDevice(R, B);
+    // The radials are taken in the box as drawn, so they go through the same device mapping.
+    QPointF S = D->ToDeviceF(XS, YS), E = D->ToDeviceF(XE, YE);
+    double DL = std::min(A.x(), Z.x()), DR = std::max(A.x(), Z.x());
+    double DT = std::min(A.y(), Z.y()), DB = std::max(A.y(), Z.y());
+    double CX = (DL + DR - 1) / 2, CY = (DT + DB - 1) / 2;
+    // Radials measured from the centre of the drawn box, whatever the pen does to the box.
+    QPointF SR(S.x() - CX, S.y() - CY), ER(E.x() - CX, E.y() - CY);
+    int Dir = D->S.ArcDirection;
+    TBuild Build = [&](double L2, double T2, double R2, double B2) {
+        QPointF C((L2 + R2) / 2, (T2 + B2) / 2);
+        TPathFigure F;
+        ArcSamples(F.Points, Dir, L2, T2, R2, B2, C + SR, C + ER);
+        if (Kind == akPie) F.Points.push_back(C);
+        F.Closed = Kind != akArc;
+        return std::vector<TPathFigure>{F};
+    };
+    return BoxShape(Dc, L, T, R, B, Build, true, Kind != akArc);
+}
+
+bool PolyShape(HDC Dc, const std::vector<TPathFigure>& LogicalFigs, bool Curved, bool Fill) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return false;
+    std::vector<TPathFigure> Figs = LogicalFigs;
+    for (auto& F : Figs)
+        for (auto& P : F.Points) {
+            QPoint Q = D->ToDevice(int(P.x()), int(P.y()));
+            P = QPointF(Q);
+        }
+    if (D->PathOpen) {
+        AddToPath(D, Figs);
+        return true;
+    }
+    DrawFigures(D, Figs, Curved, Fill, D->S.PolyFillMode == WINDING);
+    return true;
+}
+
+std::vector<QPointF> BezierPoints(TDeviceContext* D, QPointF Start, const TPoint* Pts, int Count) {
+    QPainterPath P;
+    P.moveTo(Start);
+    for (int I = 0; I + 2 < Count; I += 3) {
+        QPointF C1 = D->ToDeviceF(Pts[I].X, Pts[I].Y), C2 = D->ToDeviceF(Pts[I + 1].X, Pts[I + 1].Y);
+        QPointF E = D->ToDeviceF(Pts[I + 2].X, Pts[I + 2].Y);
+        P.cubicTo(C1, C2, E);
+    }
+    std::vector<QPointF> Out;
+    for (const QPolygonF& Poly : P.toSubpathPolygons())
+        for (const QPointF& Q : Poly) Out.push_back(Q);
+    return Out;
+}
+
+}  // namespace
+
+// ---- Lines ----
+
+BOOL MoveToEx(HDC Dc, int X, int Y, TPoint* Old) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return FALSE;
+    if (Old) *Old = D->S.CurPos;
+    D->S.CurPos = TPoint(X, Y);
+    D->PathStartNew = true;
+    return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC Dc, TPoint* P) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !P) return FALSE;
+    *P = D->S.CurPos;
+    return TRUE;
+}
+
+BOOL LineTo(HDC Dc, int X, int Y) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return FALSE;
+    if (D->PathOpen) {
+        PathLineTo(D, {QPointF(D->ToDevice(X, Y))});
+    } else {
+        TPathFigure F;
+        F.Points = {QPointF(D->S.CurPos.X, D->S.CurPos.Y), QPointF(X, Y)};
+        PolyShape(Dc, {F}, false, false);
+    }
+    D->S.CurPos = TPoint(X, Y);
+    return TRUE;
+}
+
+BOOL Polyline(HDC Dc, const TPoint* Points, int Count) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Points || Count < 2) return FALSE;
+    TPathFigure F;
+    for (int I = 0; I < Count; ++I) F.Points.emplace_back(Points[I].X, Points[I].Y);
+    return PolyShape(Dc, {F}, false, false);
+}
+
+BOOL PolylineTo(HDC Dc, const TPoint* Points, int Count) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Points || Count < 1) return FALSE;
+    if (D->PathOpen) {
+        std::vector<QPointF> P;
+        for (int I = 0; I < Count; ++I) P.push_back(QPointF(D->ToDevice(Points[I].X, Points[I].Y)));
+        PathLineTo(D, P);
+    } else {
+        TPathFigure F;
+        F.Points.emplace_back(D->S.CurPos.X, D->S.CurPos.Y);
+        for (int I = 0; I < Count; ++I) F.Points.emplace_back(Points[I].X, Points[I].Y);
+        PolyShape(Dc, {F}, false, false);
+    }
+    D->S.CurPos = Points[Count - 1];
+    return TRUE;
+}
+
+BOOL PolyPolyline(HDC Dc, const TPoint* Points, const DWORD* Counts, int PolyCount) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Points || !Counts || PolyCount < 1) return FALSE;
+    std::vector<TPathFigure> Figs;
+    const TPoint* P = Points;
+    for (int I = 0; I < PolyCount; ++I) {
+        if (Counts[I] < 2) return FALSE;
+        TPathFigure F;
+        for (DWORD J = 0; J < Counts[I]; ++J) F.Points.emplace_back(P[J].X, P[J].Y);
+        P += Counts[I];
+        Figs.push_back(F);
+    }
+    return PolyShape(Dc, Figs, false, false);
+}
+
+BOOL PolyBezier(HDC Dc, const TPoint* Points, int Count) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Points || Count < 1 || (Count - 1) % 3 != 0) return FALSE;
+    TPathFigure F;
+    F.Points = BezierPoints(D, D->ToDeviceF(Points[0].X, Points[0].Y), Points + 1, Count - 1);
+    if (D->PathOpen) {
+        AddToPath(D, {F});
+        return TRUE;
+    }
+    DrawFigures(D, {F}, true, false, false);
+    return TRUE;
+}
+
+BOOL PolyBezierTo(HDC Dc, const TPoint* Points, int Count) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Points || Count < 3 || Count % 3 != 0) return FALSE;
+    auto P = BezierPoints(D, D->ToDeviceF(D->S.CurPos.X, D->S.CurPos.Y), Points, Count);
+    if (D->PathOpen) {
+        if (!P.empty()) P.erase(P.begin());
+        PathLineTo(D, P);
+    } else {
+        TPathFigure F;
+        F.Points = P;
+        DrawFigures(D, {F}, true, false, false);
+    }
+    D->S.CurPos = Points[Count - 1];
+    return TRUE;
+}
+
+BOOL Arc(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
+    return ArcShape(Dc, L, T, R, B, XS, YS, XE, YE, akArc);
+}
+
+BOOL ArcTo(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return FALSE;
+    QPoint A = D->ToDevice(L, T), Z = D->ToDevice(R, B);
+    double DL = std::min(A.x(), Z.x()), DR = std::max(A.x(), Z.x()) - 1;
+    double DT = std::min(A.y(), Z.y()), DB = std::max(A.y(), Z.y()) - 1;
+    std::vector<QPointF> P;
+    QPointF First, Last;
+    ArcSamples(P, D->S.ArcDirection, DL, DT, DR, DB, D->ToDeviceF(XS, YS), D->ToDeviceF(XE, YE), &First, &Last);
+    if (D->PathOpen) {
+        PathLineTo(D, P);
+    } else {
+        TPathFigure Line;
+        Line.Points = {D->ToDeviceF(D->S.CurPos.X, D->S.CurPos.Y), First};
+        DrawFigures(D, {Line}, false, false, false);
+        TPathFigure F;
+        F.Points = P;
+        DrawFigures(D, {F}, true, false, false);
+    }
+    QPointF LL = D->ToLogicalF(Last.x(), Last.y());
+    D->S.CurPos = TPoint(Gdi::Round(LL.x()), Gdi::Round(LL.y()));
+    return TRUE;
+}
+
+BOOL AngleArc(HDC Dc, int X, int Y, DWORD Radius, float StartAngle, float SweepAngle) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || Radius > 0x7FFFFFFF) return FALSE;
+    double R = Radius;
+    double T0 = StartAngle * Pi / 180, T1 = (StartAngle + SweepAngle) * Pi / 180;
+    std::vector<QPointF> Logical;
+    EllipseSamples(Logical, QPointF(X, Y), R, R, T0, T1);
+    std::vector<QPointF> P;
+    for (const QPointF& Q : Logical) P.push_back(D->ToDeviceF(Q.x(), Q.y()));
+    if (D->PathOpen) {
+        PathLineTo(D, P);
+    } else {
+        TPathFigure Line;
+        Line.Points = {D->ToDeviceF(D->S.CurPos.X, D->S.CurPos.Y), P.front()};
+        DrawFigures(D, {Line}, false, false, false);
+        TPathFigure F;
+        F.Points = P;
+        DrawFigures(D, {F}, true, false, false);
+    }
+    D->S.CurPos = TPoint(Gdi::Round(Logical.back().x()), Gdi::Round(Logical.back().y()));
+    return TRUE;
+}
+
+// ---- Filled shapes ----
+
+BOOL Rectangle(HDC Dc, int L, int T, int R, int B) {
+    return BoxShape(Dc, L, T, R, B, RectFigure, false, true) ? TRUE : FALSE;
+}
+
+BOOL Ellipse(HDC Dc, int L, int T, int R, int B) {
+    return BoxShape(Dc, L, T, R, B, EllipseFigure, true, true) ? TRUE : FALSE;
+}
+
+BOOL RoundRect(HDC Dc, int L, int T, int R, int B, int W, int H) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return FALSE;
+    double EW = D->DeviceLengthX(W), EH = D->DeviceLengthY(H);
+    TBuild Build = [EW, EH](double L2, double T2, double R2, double B2) {
+        double RX = std::max(0.0, (std::min(EW, R2 - L2 + 1) - 1) / 2);
+        double RY = std::max(0.0, (std::min(EH, B2 - T2 + 1) - 1) / 2);
+        TPathFigure F;
+        EllipseSamples(F.Points, QPointF(R2 - RX, T2 + RY), RX, RY, 0, Pi / 2);
+        EllipseSamples(F.Points, QPointF(L2 + RX, T2 + RY), RX, RY, Pi / 2, Pi);
+        EllipseSamples(F.Points, QPointF(L2 + RX, B2 - RY), RX, RY, Pi, 3 * Pi / 2);
+        EllipseSamples(F.Points, QPointF(R2 - RX, B2 - RY), RX, RY, 3 * Pi / 2, 2 * Pi);
+        F.Closed = true;
+        return std::vector<TPathFigure>{F};
+    };
+    return BoxShape(Dc, L, T, R, B, Build, true, true) ? TRUE : FALSE;
+}
+
+BOOL Pie(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
+    return ArcShape(Dc, L, T, R, B, XS, YS, XE, YE, akPie);
+}
+
+BOOL Chord(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
+    return ArcShape(Dc, L, T, R, B, XS, YS, XE, YE, akChord);
+}
+
+BOOL Polygon(HDC Dc, const TPoint* Points, int Count) {
+    if (!Gdi::DC(Dc) || !Points || Count < 2) return FALSE;
+    TPathFigure F;
+    for (int I = 0; I < Count; ++I) F.Points.emplace_back(Points[I].X, Points[I].Y);
+    F.Closed = true;
+    return PolyShape(Dc, {F}, false, true);
+}
+
+BOOL PolyPolygon(HDC Dc, const TPoint* Points, const int* Counts, int PolyCount) {
+    if (!Gdi::DC(Dc) || !Points || !Counts || PolyCount < 1) return FALSE;
+    std::vector<TPathFigure> Figs;
+    const TPoint* P = Points;
+    for (int I = 0; I < PolyCount; ++I) {
+        if (Counts[I] < 2) return FALSE;
+        TPathFigure F;
+        for (int J = 0; J < Counts[I]; ++J) F.Points.emplace_back(P[J].X, P[J].Y);
+        F.Closed = true;
+        P += Counts[I];
+        Figs.push_back(F);
+    }
+    return PolyShape(Dc, Figs, false, true);
+}
+
+// ---- Rectangles with a brush ----
+
+static TGdiBrush* BrushArg(HBRUSH Brush) {
+    // A system colour index + 1 stands for that colour's brush.
+    uintptr_t V = reinterpret_cast<uintptr_t>(Brush);
+    if (V >= 1 && V <= uintptr_t(SysColorCount)) return GetSysColorBrush(int(V) - 1);
+    return Gdi::Brush(Brush);
+}
+
+static QRect DeviceRect(TDeviceContext* D, const TRect* R) {
+    QPoint A = D->ToDevice(R->Left, R->Top), Z = D->ToDevice(R->Right, R->Bottom);
+    return QRect(QPoint(std::min(A.x(), Z.x()), std::min(A.y(), Z.y())),
+                 QPoint(std::max(A.x(), Z.x()) - 1, std::max(A.y(), Z.y()) - 1));
+}
+
+int FillRect(HDC Dc, const TRect* R, HBRUSH Brush) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    TGdiBrush* B = BrushArg(Brush);
+    if (!D || !R || !B) return 0;
+    if (R->Right <= R->Left || R->Bottom <= R->Top) return 1;
+    QRect DR = DeviceRect(D, R);
+    TMask M(DR.intersected(ClipBounds(D)));
+    for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) M.Span(Y, M.B.left(), M.B.right() + 1);
+    PaintMask(D, M, BrushPaint(D, B), R2_COPYPEN);
+    return 1;
+}
+
+int FrameRect(HDC Dc, const TRect* R, HBRUSH Brush) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    TGdiBrush* B = BrushArg(Brush);
+    if (!D || !R || !B) return 0;
+    if (R->Right <= R->Left || R->Bottom <= R->Top) return 1;
+    QRect DR = DeviceRect(D, R);
+    TMask M(DR.intersected(ClipBounds(D)));
+    M.Span(DR.top(), DR.left(), DR.right() + 1);
+    M.Span(DR.bottom(), DR.left(), DR.right() + 1);
+    for (int Y = DR.top(); Y <= DR.bottom(); ++Y) {
+        M.Set(DR.left(), Y);
+        M.Set(DR.right(), Y);
+    }
+    PaintMask(D, M, BrushPaint(D, B), R2_COPYPEN);
+    return 1;
+}
+
+BOOL InvertRect(HDC Dc, const TRect* R) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !R) return FALSE;
+    if (R->Right <= R->Left || R->Bottom <= R->Top) return TRUE;
+    QRect DR = DeviceRect(D, R);
+    TMask M(DR.intersected(ClipBounds(D)));
+    for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) M.Span(Y, M.B.left(), M.B.right() + 1);
+    PaintMask(D, M, SolidPaint(0), R2_NOT);
+    return TRUE;
+}
+
+BOOL DrawFocusRect(HDC Dc, const TRect* R) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !R) return FALSE;
+    if (R->Right <= R->Left || R->Bottom <= R->Top) return TRUE;
+    QRect DR = DeviceRect(D, R);
+    // Every other pixel of the frame inverted; a second call restores the frame.
+    TMask M(DR.intersected(ClipBounds(D)));
+    auto Dot = [&M](int X, int Y) {
+        if (((X + Y) & 1) == 0) M.Set(X, Y);
+    };
+    for (int X = DR.left(); X <= DR.right(); ++X) {
+        Dot(X, DR.top());
+        if (DR.bottom() != DR.top()) Dot(X, DR.bottom());
+    }
+    for (int Y = DR.top() + 1; Y < DR.bottom(); ++Y) {
+        Dot(DR.left(), Y);
+        if (DR.right() != DR.left()) Dot(DR.right(), Y);
+    }
+    PaintMask(D, M, SolidPaint(0xFFFFFF), R2_XORPEN);
+    return TRUE;
+}
+
+// ---- Pixels ----
+
+COLORREF GetNearestColor(HDC Dc, COLORREF Color) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return CLR_INVALID;
+    Color &= 0xFFFFFF;
+    return D->MonoSurface() ? Gdi::ToMono(Color) : Color;
+}
+
+COLORREF SetPixel(HDC Dc, int X, int Y, COLORREF Color) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return CLR_INVALID;
+    QPoint P = D->ToDevice(X, Y);
+    if (!D->ClipRegion().contains(P)) return CLR_INVALID;
+    TMask M(QRect(P, QSize(1, 1)));
+    M.Set(P.x(), P.y());
+    PaintMask(D, M, SolidPaint(Color), R2_COPYPEN);
+    return GetNearestColor(Dc, Color);
+}
+
+BOOL SetPixelV(HDC Dc, int X, int Y, COLORREF Color) { return SetPixel(Dc, X, Y, Color) != CLR_INVALID; }
+
+COLORREF GetPixel(HDC Dc, int X, int Y) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return CLR_INVALID;
+    QPoint P = D->ToDevice(X, Y);
+    QImage* Img = D->Surface();
+    if (!Img || !QRect(QPoint(0, 0), Img->size()).contains(P) || !D->ClipRegion().contains(P)) return CLR_INVALID;
+    return QRgbToColorRef(Img->pixel(P));
+}
+
+BOOL ExtFloodFill(HDC Dc, int X, int Y, COLORREF Color, UINT Type) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return FALSE;
+    QImage* Img = D->Surface();
+    if (!Img) return FALSE;
+    QPoint P = D->ToDevice(X, Y);
+    QRegion Clip = D->ClipRegion();
+    if (!Clip.contains(P)) return FALSE;
+    QRect B = Clip.boundingRect();
+    uint32_t Ref = (D->MonoSurface() ? Gdi::ToMono(Color) : Color) & 0xFFFFFF;
+    auto Px = [Img](int X, int Y) { return QRgbToColorRef(reinterpret_cast<const QRgb*>(Img->constScanLine(Y))[X]); };
+    auto Fillable = [&](int X, int Y) {
+        COLORREF C = Px(X, Y);
+        return Type == FLOODFILLSURFACE ? C == Ref : C != Ref;
+    };
+    if (!Fillable(P.x(), P.y())) return FALSE;
+    TMask M(B);
+    std::vector<QPoint> Stack{P};
+    while (!Stack.empty()) {
+        QPoint Q = Stack.back();
+        Stack.pop_back();
+        int Y0 = Q.y(), X0 = Q.x();
+        if (M.Test(X0, Y0) || !Clip.contains(Q) || !Fillable(X0, Y0)) continue;
+        int XL = X0, XR = X0;
+        while (XL - 1 >= B.left() && !M.Test(XL - 1, Y0) && Clip.contains(QPoint(XL - 1, Y0)) && Fillable(XL - 1, Y0)) --XL;
+        while (XR + 1 <= B.right() && !M.Test(XR + 1, Y0) && Clip.contains(QPoint(XR + 1, Y0)) && Fillable(XR + 1, Y0)) ++XR;
+        M.Span(Y0, XL, XR + 1);
+        for (int XX = XL; XX <= XR; ++XX) {
+            if (Y0 > B.top()) Stack.emplace_back(XX, Y0 - 1);
+            if (Y0 < B.bottom()) Stack.emplace_back(XX, Y0 + 1);
+        }
+    }
+    TGdiBrush* Br = Gdi::Brush(D->S.Brush);
+    if (Br && Br->Style != BS_NULL) PaintMask(D, M, BrushPaint(D, Br), R2_COPYPEN);
+    return TRUE;
+}
+
+BOOL FloodFill(HDC Dc, int X, int Y, COLORREF Color) { return ExtFloodFill(Dc, X, Y, Color, FLOODFILLBORDER); }
+
+// ---- Paths ----
+
+BOOL BeginPath(HDC Dc) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return FALSE;
+    D->Path.clear();
+    D->PathOpen = true;
+    D->PathReady = false;
+    D->PathStartNew = true;
+    return TRUE;
+}
+
+BOOL EndPath(HDC Dc) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !D->PathOpen) return FALSE;
+    D->PathOpen = false;
+    D->PathReady = true;
+    return TRUE;
+}
+
+BOOL AbortPath(HDC Dc) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return FALSE;
+    D->Path.clear();
+    D->PathOpen = D->PathReady = false;
+    return TRUE;
+}
+
+BOOL CloseFigure(HDC Dc) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !D->PathOpen || D->Path.empty()) return FALSE;
+    D->Path.back().Closed = true;
+    D->PathStartNew = true;
+    return TRUE;
+}
+
+static BOOL UsePath(HDC Dc, bool Stroke, bool Fill) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !D->PathReady) return FALSE;
+    std::vector<TPathFigure> Figs = std::move(D->Path);
+    D->Path.clear();
+    D->PathReady = false;
+    bool Winding = D->S.PolyFillMode == WINDING;
+    if (Fill) {
+        // Filling closes every figure.
+        for (auto& F : Figs) F.Closed = true;
+        if (!Stroke) {
+            TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
+            FillPolygons(M, Polys(Figs), Winding);
+            PaintFill(D, M);
+            return TRUE;
+        }
+    }
+    DrawFigures(D, Figs, true, Fill, Winding);
+    return TRUE;
+}
+
+BOOL StrokePath(HDC Dc) { return UsePath(Dc, true, false); }
+BOOL FillPath(HDC Dc) { return UsePath(Dc, false, true); }
+BOOL StrokeAndFillPath(HDC Dc) { return UsePath(Dc, true, true); }
+
+HRGN PathToRegion(HDC Dc) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !D->PathReady) return nullptr;
+    std::vector<TPathFigure> Figs = std::move(D->Path);
+    D->Path.clear();
+    D->PathReady = false;
+    TMask M(FiguresBounds(Figs, 1));
+    FillPolygons(M, Polys(Figs), D->S.PolyFillMode == WINDING);
+    QRegion R;
+    for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) {
+        int X = M.B.left();
+        while (X <= M.B.right()) {
+            if (!M.Test(X, Y)) { ++X; continue; }
+            int X0 = X;
+            while (X <= M.B.right() && M.Test(X, Y)) ++X;
+            R += QRect(X0, Y, X - X0, 1);
+        }
+    }
+    return CreateRgnFromQRegion(R);
+}
+
+BOOL SelectClipPath(HDC Dc, int Mode) {
+    HRGN R = PathToRegion(Dc);
+    if (!R) return FALSE;
+    int Res = ExtSelectClipRgn(Dc, R, Mode);
+    DeleteObject(R);
+    return Res != ERROR;
+}
