@@ -1,5 +1,7 @@
 #include "ObjectsInit.h"
 
+#include "objects/tools/Tools.h"
+#include "objects/tools/ToolsInit.h"
 #include "platform/core/Modules.h"
 
 void InitializeObjects() {
@@ -7,6 +9,10 @@ void InitializeObjects() {
         "objects",
         [] {
             InitializePlatform();
+            // Tools: the decimal separator of the user locale.
+            ReadDecimalSep();
+            // Tools: messages, CheckResult, the calculation error writer.
+            InitializeTools();
         },
-        nullptr);
+        [] { FinalizeTools(); });
 }
