@@ -1,5 +1,7 @@
 #include "Modules.h"
+#include "SysUtils.h"
 
 void InitializePlatform() {
-    StartModule("platform", [] {}, nullptr);
+    // Number and date text follow the user's locale from here on.
+    StartModule("platform", [] { GetFormatSettings(); }, nullptr);
 }

@@ -1,0 +1,237 @@
+#include "Collation.h"
+
+#include "Codec.h"
+
+#include <QVarLengthArray>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+// One collation element: the weights of one character at the three levels. Primary 0 marks a character
+// that is left out of levels 1-3 and only counts at level 4.
+struct TElem {
+    uint32_t Primary = 0;
+    uint16_t Secondary = 0;
+    uint8_t Tertiary = 0;
+};
+
+// Bands of primary weights, in sort order.
+constexpr uint32_t RankedSymbols = 0x100;   // blanks and ASCII punctuation in a fixed order
+constexpr uint32_t OtherSymbols = 0x1000;   // + code
+constexpr uint32_t Digits = 0x20000;        // + value
+constexpr uint32_t Letters = 0x30000;       // + Polish alphabet rank
+constexpr uint32_t OtherLetters = 0x40000;  // + code of the lower-case letter
+
+constexpr char16_t PolishAlphabet[] = u"aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż";
+constexpr char16_t SymbolOrder[] = u"\t\n\v\f\r \u00A0!\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
+
+bool IsIgnorable(char16_t C) {
+    return C < 0x09 || (C > 0x0D && C < 0x20) || (C >= 0x7F && C <= 0x9F) || C == u'-' || C == u'\'' ||
+           C == 0x00AD || C == 0x2010 || C == 0x2011 || C == 0x200B || C == 0xFEFF;
+}
+
+int LetterRank(char16_t Lower) {
+    for (int I = 0; PolishAlphabet[I]; ++I)
+        if (PolishAlphabet[I] == Lower) return I + 1;
+    return 0;
+}
+
+// Letters with no canonical decomposition that sort as a variant of a base letter.
+char16_t VariantBase(char16_t Lower) {
+    switch (Lower) {
+    case 0x0111: case 0x00F0: return u'd';  // đ ð
+    case 0x00F8: return u'o';                // ø
+    case 0x0127: return u'h';                // ħ
+    case 0x0131: return u'i';                // dotless i
+    case 0x0140: return u'l';                // ŀ
+    case 0x0167: return u't';                // ŧ
+    case 0x014B: return u'n';                // ŋ
+    default: return 0;
+    }
+}
+
+// Fills Out with the elements of C (1 or 2); returns their number.
+int Classify(char16_t C, TElem Out[2]) {
+    Out[0] = TElem{};
+    if (IsIgnorable(C)) {
+        Out[0].Secondary = C;  // kept for level 4
+        return 1;
+    }
+    for (int I = 0; SymbolOrder[I]; ++I)
+        if (SymbolOrder[I] == C) {
+            Out[0].Primary = RankedSymbols + I;
+            return 1;
+        }
+    const QChar Q(C);
+    if (Q.isDigit()) {
+        Out[0].Primary = Digits + Q.digitValue();
+        return 1;
+    }
+    if (!Q.isLetter()) {
+        Out[0].Primary = OtherSymbols + C;
+        return 1;
+    }
+    const char16_t Lower = Q.toLower().unicode();
+    const uint8_t Case = Q.isUpper() ? 1 : 0;
+    if (int Rank = LetterRank(Lower)) {
+        Out[0] = {Letters + Rank, 0, Case};
+        return 1;
+    }
+    if (Lower == 0x00DF) {  // ß sorts as "ss"
+        Out[0] = {Letters + LetterRank(u's'), 0x7F, 0};
+        Out[1] = {Letters + LetterRank(u's'), 0x7F, 0};
+        return 2;
+    }
+    if (Lower == 0x00E6 || Lower == 0x0153) {  // æ œ sort as "ae", "oe"
+        Out[0] = {Letters + LetterRank(Lower == 0x00E6 ? u'a' : u'o'), 0x7F, Case};
+        Out[1] = {Letters + LetterRank(u'e'), 0x7F, Case};
+        return 2;
+    }
+    if (char16_t Base = VariantBase(Lower)) {
+        Out[0] = {Letters + LetterRank(Base), 0x7E, Case};
+        return 1;
+    }
+    // A Latin letter with accents: its base letter, the accents at level 2.
+    QString Decomposed = Q.toLower().decomposition();
+    if (Q.toLower().decompositionTag() == QChar::Canonical && !Decomposed.isEmpty()) {
+        // Decompose fully (a letter may carry two marks).
+        while (Decomposed.at(0).decompositionTag() == QChar::Canonical)
+            Decomposed.replace(0, 1, Decomposed.at(0).decomposition());
+        const char16_t Base = Decomposed.at(0).toLower().unicode();
+        uint16_t Accents = 0;
+        for (qsizetype I = 1; I < Decomposed.size() && I < 3; ++I)
+            Accents = static_cast<uint16_t>(Accents * 0x80 + ((Decomposed.at(I).unicode() - 0x02FF) & 0x7F));
+        if (int Rank = LetterRank(Base)) {
+            Out[0] = {Letters + Rank, static_cast<uint16_t>(Accents ? Accents : 1), Case};
+            return 1;
+        }
+        Out[0] = {OtherLetters + Base, static_cast<uint16_t>(Accents ? Accents : 1), Case};
+        return 1;
+    }
+    Out[0] = {OtherLetters + Lower, 0, Case};
+    return 1;
+}
+
+// The elements of the characters below this are computed once.
+constexpr char16_t CachedLimit = 0x2200;
+
+struct TCached {
+    TElem Elems[2];
+    uint8_t Count;
+};
+
+const TCached* Cache() {
+    static const std::unique_ptr<TCached[]> Table = [] {
+        std::unique_ptr<TCached[]> T(new TCached[CachedLimit]);
+        for (char16_t C = 0; C < CachedLimit; ++C)
+            T[C].Count = static_cast<uint8_t>(Classify(C, T[C].Elems));
+        return T;
+    }();
+    return Table.get();
+}
+
+struct TIgnored {
+    qsizetype Position;  // number of elements before it
+    char16_t Char;
+};
+
+struct TKey {
+    QVarLengthArray<TElem, 64> Elems;
+    QVarLengthArray<TIgnored, 4> Ignored;
+};
+
+void BuildKey(QStringView S, TKey& Key) {
+    const TCached* Table = Cache();
+    for (QChar Q : S) {
+        const char16_t C = Q.unicode();
+        TElem Tmp[2];
+        const TElem* Elems;
+        int Count;
+        if (C < CachedLimit) {
+            Elems = Table[C].Elems;
+            Count = Table[C].Count;
+        } else {
+            Count = Classify(C, Tmp);
+            Elems = Tmp;
+        }
+        if (Elems[0].Primary == 0) {
+            Key.Ignored.append({Key.Elems.size(), C});
+            continue;
+        }
+        for (int I = 0; I < Count; ++I) Key.Elems.append(Elems[I]);
+    }
+}
+
+inline int Sign(long long V) { return V < 0 ? -1 : (V > 0 ? 1 : 0); }
+
+int Collate(QStringView S1, QStringView S2, bool IgnoreCase) {
+    TKey K1, K2;
+    BuildKey(S1, K1);
+    BuildKey(S2, K2);
+    const qsizetype N = std::min(K1.Elems.size(), K2.Elems.size());
+    for (qsizetype I = 0; I < N; ++I)
+        if (K1.Elems[I].Primary != K2.Elems[I].Primary)
+            return K1.Elems[I].Primary < K2.Elems[I].Primary ? -1 : 1;
+    if (K1.Elems.size() != K2.Elems.size()) return K1.Elems.size() < K2.Elems.size() ? -1 : 1;
+    for (qsizetype I = 0; I < N; ++I)
+        if (K1.Elems[I].Secondary != K2.Elems[I].Secondary)
+            return K1.Elems[I].Secondary < K2.Elems[I].Secondary ? -1 : 1;
+    if (!IgnoreCase)
+        for (qsizetype I = 0; I < N; ++I)
+            if (K1.Elems[I].Tertiary != K2.Elems[I].Tertiary)
+                return K1.Elems[I].Tertiary < K2.Elems[I].Tertiary ? -1 : 1;
+    const qsizetype M = std::min(K1.Ignored.size(), K2.Ignored.size());
+    for (qsizetype I = 0; I < M; ++I) {
+        if (K1.Ignored[I].Position != K2.Ignored[I].Position)
+            return K1.Ignored[I].Position < K2.Ignored[I].Position ? -1 : 1;
+        if (K1.Ignored[I].Char != K2.Ignored[I].Char) return K1.Ignored[I].Char < K2.Ignored[I].Char ? -1 : 1;
+    }
+    return Sign(K1.Ignored.size() - K2.Ignored.size());
+}
+
+// Key of the ordinal comparison: the Windows-1250 byte, then the rest of Unicode.
+inline int OrdinalKey(QChar C) { return IsAnsiChar(C) ? CharToAnsi(C) : 0x100 + C.unicode(); }
+
+inline QChar FoldAscii(QChar C) {
+    const char16_t U = C.unicode();
+    return (U >= u'a' && U <= u'z') ? QChar(char16_t(U - 32)) : C;
+}
+
+}  // namespace
+
+int AnsiCompareStr(QStringView S1, QStringView S2) { return Collate(S1, S2, false); }
+int AnsiCompareText(QStringView S1, QStringView S2) { return Collate(S1, S2, true); }
+bool AnsiSameStr(QStringView S1, QStringView S2) { return Collate(S1, S2, false) == 0; }
+bool AnsiSameText(QStringView S1, QStringView S2) { return Collate(S1, S2, true) == 0; }
+
+String AnsiUpperCase(QStringView S) {
+    String R = S.toString();
+    for (QChar& C : R) C = C.toUpper();
+    return R;
+}
+
+String AnsiLowerCase(QStringView S) {
+    String R = S.toString();
+    for (QChar& C : R) C = C.toLower();
+    return R;
+}
+
+int CompareStr(QStringView S1, QStringView S2) {
+    const qsizetype N = std::min(S1.size(), S2.size());
+    for (qsizetype I = 0; I < N; ++I)
+        if (S1[I] != S2[I]) return OrdinalKey(S1[I]) - OrdinalKey(S2[I]);
+    return static_cast<int>(S1.size() - S2.size());
+}
+
+int CompareText(QStringView S1, QStringView S2) {
+    const qsizetype N = std::min(S1.size(), S2.size());
+    for (qsizetype I = 0; I < N; ++I) {
+        const QChar A = FoldAscii(S1[I]), B = FoldAscii(S2[I]);
+        if (A != B) return OrdinalKey(A) - OrdinalKey(B);
+    }
+    return static_cast<int>(S1.size() - S2.size());
+}
+
+bool SameText(QStringView S1, QStringView S2) { return CompareText(S1, S2) == 0; }

@@ -1,0 +1,146 @@
+#include "StringTable.h"
+
+#include "Codec.h"
+
+#include <QFile>
+
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+
+namespace {
+
+struct TEntry {
+    String Text;
+    QString Source;
+};
+
+struct TTable {
+    std::shared_mutex Lock;
+    std::map<int, TEntry> Entries;
+    QStringList Conflicts;
+};
+
+TTable& Table() {
+    static TTable T;
+    return T;
+}
+
+[[noreturn]] void BadLine(const QString& Source, int Line, const QString& Why) {
+    throw EReadError(QStringLiteral("String table %1, line %2: %3").arg(Source).arg(Line).arg(Why));
+}
+
+String Unescape(QStringView Raw, const QString& Source, int Line) {
+    String R;
+    R.reserve(Raw.size());
+    for (qsizetype I = 0; I < Raw.size(); ++I) {
+        const QChar C = Raw.at(I);
+        if (C != u'\\') {
+            R += C;
+            continue;
+        }
+        if (++I >= Raw.size()) BadLine(Source, Line, QStringLiteral("a backslash ends the line"));
+        switch (Raw.at(I).unicode()) {
+        case u'n': R += u'\n'; break;
+        case u'r': R += u'\r'; break;
+        case u't': R += u'\t'; break;
+        case u's': R += u' '; break;
+        case u'\\': R += u'\\'; break;
+        case u'u': {
+            const QStringView Hex = Raw.mid(I + 1, 4);
+            bool Ok = Hex.size() == 4;
+            for (QChar H : Hex) Ok = Ok && isxdigit(H.unicode()) && H.unicode() < 0x80;
+            if (!Ok) BadLine(Source, Line, QStringLiteral("\\u needs four hex digits"));
+            R += QChar(char16_t(Hex.toUInt(nullptr, 16)));
+            I += 4;
+            break;
+        }
+        default:
+            BadLine(Source, Line, QStringLiteral("unknown escape \\%1").arg(Raw.at(I)));
+        }
+    }
+    return R;
+}
+
+}  // namespace
+
+void RegisterStringTableText(QStringView Text, const QString& SourceName) {
+    // Parse everything first, so that a bad table leaves the registered entries untouched.
+    std::vector<std::pair<int, String>> Parsed;
+    int LineNo = 0;
+    for (QStringView Line : Text.split(u'\n')) {
+        ++LineNo;
+        if (Line.endsWith(u'\r')) Line.chop(1);
+        QStringView Lead = Line.trimmed();
+        if (Lead.isEmpty() || Lead.startsWith(u'#') || Lead.startsWith(u';') || Lead.startsWith(u"//")) continue;
+        const qsizetype Eq = Line.indexOf(u'=');
+        if (Eq < 0) BadLine(SourceName, LineNo, QStringLiteral("no '=' after the id"));
+        const QStringView IdText = Line.left(Eq);
+        const QStringView Digits = IdText.trimmed();
+        bool Ok = !Digits.isEmpty() && Digits.size() <= 9 && IdText.endsWith(Digits);
+        for (QChar D : Digits) Ok = Ok && D.unicode() >= u'0' && D.unicode() <= u'9';
+        if (!Ok) BadLine(SourceName, LineNo, QStringLiteral("'%1' is not an id").arg(IdText.toString()));
+        const int Id = Digits.toInt();
+        const String Value = Unescape(Line.mid(Eq + 1), SourceName, LineNo);
+        for (QChar C : Value)
+            if (!IsAnsiChar(C))
+                BadLine(SourceName, LineNo, QStringLiteral("character U+%1 is not in Windows-1250")
+                                                .arg(C.unicode(), 4, 16, QChar(u'0')));
+        Parsed.emplace_back(Id, Value);
+    }
+
+    TTable& T = Table();
+    std::unique_lock Guard(T.Lock);
+    for (auto& [Id, Value] : Parsed) {
+        auto It = T.Entries.find(Id);
+        if (It != T.Entries.end()) {
+            if (It->second.Text != Value)
+                T.Conflicts.append(QStringLiteral("%1: %2 and %3").arg(Id).arg(It->second.Source, SourceName));
+            It->second = TEntry{Value, SourceName};
+        } else {
+            T.Entries.emplace(Id, TEntry{Value, SourceName});
+        }
+    }
+}
+
+void RegisterStringTable(const QString& ResourcePath) {
+    QFile File(ResourcePath);
+    if (!File.open(QIODevice::ReadOnly))
+        throw EResNotFound(QStringLiteral("Resource %1 not found").arg(ResourcePath));
+    const QString Text = QString::fromUtf8(File.readAll());
+    RegisterStringTableText(Text, ResourcePath);
+}
+
+String LoadStr(int Id) {
+    TTable& T = Table();
+    std::shared_lock Guard(T.Lock);
+    auto It = T.Entries.find(Id);
+    return It == T.Entries.end() ? String() : It->second.Text;
+}
+
+String FmtLoadStr(int Id, TConstArray Args) {
+    const String Text = LoadStr(Id);
+    return Text.isEmpty() ? Text : Format(Text, Args);
+}
+
+bool StringTableHas(int Id) {
+    TTable& T = Table();
+    std::shared_lock Guard(T.Lock);
+    return T.Entries.count(Id) != 0;
+}
+
+QList<int> StringTableIds() {
+    TTable& T = Table();
+    std::shared_lock Guard(T.Lock);
+    QList<int> Ids;
+    Ids.reserve(static_cast<qsizetype>(T.Entries.size()));
+    for (const auto& E : T.Entries) Ids.append(E.first);
+    return Ids;
+}
+
+QStringList StringTableConflicts() {
+    TTable& T = Table();
+    std::shared_lock Guard(T.Lock);
+    return T.Conflicts;
+}

@@ -1,0 +1,102 @@
+#include "platform/core/Collation.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+QStringList Sorted(QStringList L, bool IgnoreCase) {
+    std::stable_sort(L.begin(), L.end(), [&](const QString& A, const QString& B) {
+        return (IgnoreCase ? AnsiCompareText(A, B) : AnsiCompareStr(A, B)) < 0;
+    });
+    return L;
+}
+}  // namespace
+
+TEST(Collation, PolishAlphabetOrder) {
+    // Each Polish letter sorts after its base letter and before the next letter of the alphabet.
+    const QStringList Expected = {
+        "a", "ą", "b", "c", "ć", "d", "e", "ę", "f", "l", "ł", "m", "n", "ń", "o", "ó", "p",
+        "s", "ś", "t", "z", "ź", "ż",
+    };
+    QStringList Shuffled = Expected;
+    std::reverse(Shuffled.begin(), Shuffled.end());
+    EXPECT_EQ(Sorted(Shuffled, false), Expected);
+
+    const QStringList Words = {
+        "zebra", "żaba", "źdźbło", "Łódź", "lody", "łąka", "Ala", "ala", "ąb", "ab", "ac", "ćma", "czapla",
+        "osa", "óda", "Ósemka", "pa", "ślimak", "szafa", "sęp", "ser", "eb", "éa", "ęa", "ez",
+    };
+    const QStringList Want = {
+        "ab", "ac", "ala", "Ala", "ąb", "czapla", "ćma", "éa", "eb", "ez", "ęa", "lody", "łąka", "Łódź",
+        "osa", "óda", "Ósemka", "pa", "ser", "sęp", "szafa", "ślimak", "zebra", "źdźbło", "żaba",
+    };
+    EXPECT_EQ(Sorted(Words, false), Want);
+}
+
+TEST(Collation, LevelsAndPunctuation) {
+    struct TCase {
+        const char* A;
+        const char* B;
+        int CaseSensitive;  // sign of AnsiCompareStr(A, B)
+        int IgnoreCase;     // sign of AnsiCompareText(A, B)
+    };
+    const TCase Cases[] = {
+        {"a", "A", -1, 0},          // lower case first, equal without case
+        {"ab", "Aa", 1, 1},         // letters decide before case
+        {"aB", "Ab", -1, 0},        // case compared from the left
+        {"Łódź", "ŁÓDŹ", -1, 0},
+        {"e", "é", -1, -1},         // accents after letters, before case
+        {"é", "E", 1, 1},           // an accent outweighs case
+        {"coop", "co-op", -1, -1},  // the hyphen counts last
+        {"co-op", "cop", -1, -1},
+        {"co-op", "Coop", -1, 1},
+        {"it's", "its", 1, 1},
+        {"a b", "ab", -1, -1},      // a blank is not left out
+        {"a", "a b", -1, -1},       // a prefix first
+        {"1abc", "abc", -1, -1},    // digits before letters
+        {"10", "9", -1, -1},        // digit by digit
+        {" x", "1", -1, -1},        // blanks and punctuation before digits
+        {"!", "1", -1, -1},
+        {"ss", "ß", -1, -1},
+        {"ß", "st", -1, -1},
+        {"", "a", -1, -1},
+        {"", "", 0, 0},
+        {"Zażółć", "Zażółć", 0, 0},
+        {"\u4E2D", "z", 1, 1},      // letters of other scripts after the Latin ones
+    };
+    for (const auto& C : Cases) {
+        const QString A = QString::fromUtf8(C.A), B = QString::fromUtf8(C.B);
+        EXPECT_EQ(AnsiCompareStr(A, B), C.CaseSensitive) << C.A << " / " << C.B;
+        EXPECT_EQ(AnsiCompareStr(B, A), -C.CaseSensitive) << C.B << " / " << C.A;
+        EXPECT_EQ(AnsiCompareText(A, B), C.IgnoreCase) << C.A << " / " << C.B;
+        EXPECT_EQ(AnsiSameText(A, B), C.IgnoreCase == 0);
+        EXPECT_EQ(AnsiSameStr(A, B), C.CaseSensitive == 0);
+    }
+}
+
+TEST(Collation, CaseMappingKeepsLength) {
+    EXPECT_EQ(AnsiUpperCase(QStringLiteral("zażółć gęślą jaźń")), QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ"));
+    EXPECT_EQ(AnsiLowerCase(QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ 1")), QStringLiteral("zażółć gęślą jaźń 1"));
+    EXPECT_EQ(AnsiUpperCase(QStringLiteral("straße")).size(), 6);
+}
+
+TEST(Collation, OrdinalComparisons) {
+    // Ordinal order is the Windows-1250 byte order: Ł (0xA3) before ą (0xB9), both after ASCII.
+    EXPECT_LT(CompareStr(QStringLiteral("Ł"), QStringLiteral("ą")), 0);
+    EXPECT_GT(CompareStr(QStringLiteral("ą"), QStringLiteral("z")), 0);
+    EXPECT_LT(CompareStr(QStringLiteral("B"), QStringLiteral("a")), 0);
+    EXPECT_LT(CompareStr(QStringLiteral("ab"), QStringLiteral("abc")), 0);
+    EXPECT_EQ(CompareStr(QStringLiteral("abc"), QStringLiteral("abc")), 0);
+    // Characters outside the code page come after all of its bytes.
+    EXPECT_GT(CompareStr(QStringLiteral("\u4E2D"), QStringLiteral("\u02D9")), 0);
+
+    // CompareText folds a-z only, to upper case: '_' (0x5F) sorts after letters.
+    EXPECT_EQ(CompareText(QStringLiteral("Name"), QStringLiteral("NAME")), 0);
+    EXPECT_GT(CompareText(QStringLiteral("_a"), QStringLiteral("b")), 0);
+    EXPECT_NE(CompareText(QStringLiteral("ł"), QStringLiteral("Ł")), 0);
+    EXPECT_TRUE(SameText(QStringLiteral("TForm1"), QStringLiteral("tform1")));
+    EXPECT_FALSE(SameText(QStringLiteral("łódź"), QStringLiteral("ŁÓDŹ")));
+    EXPECT_TRUE(AnsiSameText(QStringLiteral("łódź"), QStringLiteral("ŁÓDŹ")));
+}
