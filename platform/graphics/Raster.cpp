@@ -217,31 +217,91 @@ static inline bool Near8(const QPoint& A, const QPoint& B) {
 }
 
 void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+    // Halves round towards the middle of the curve, so that symmetric curves give symmetric pixels.
+    double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+    if (!Points.empty()) {
+        MinX = MaxX = Points[0].x();
+        MinY = MaxY = Points[0].y();
+        for (const QPointF& P : Points) {
+            MinX = std::min(MinX, P.x()); MaxX = std::max(MaxX, P.x());
+            MinY = std::min(MinY, P.y()); MaxY = std::max(MaxY, P.y());
+        }
+    }
+    const double CX = (MinX + MaxX) / 2, CY = (MinY + MaxY) / 2;
+    auto R = [](double V, double C) { return int(V > C ? std::ceil(V - 0.5) : std::floor(V + 0.5)); };
+    // Every pixel the curve passes, with how far the curve stays from its centre.
     std::vector<QPoint> C;
+    std::vector<double> Err;
     C.reserve(Points.size());
-    auto Add = [&C](QPoint Q) {
-        if (!C.empty() && C.back() == Q) return;
-        // Bridge a gap left by sparse samples.
+    for (const QPointF& P : Points) {
+        QPoint Q(R(P.x(), CX), R(P.y(), CY));
+        double E = std::hypot(P.x() - Q.x(), P.y() - Q.y());
+        if (!C.empty() && C.back() == Q) {
+            Err.back() = std::min(Err.back(), E);
+            continue;
+        }
         if (!C.empty() && !Near8(C.back(), Q)) {
             std::vector<QPoint> L;
             LineChain(L, C.back(), Q, false);
-            for (size_t I = 1; I < L.size(); ++I) C.push_back(L[I]);
+            for (size_t I = 1; I < L.size(); ++I) {
+                C.push_back(L[I]);
+                Err.push_back(1.0);
+            }
         }
-        while (C.size() >= 2 && Near8(C[C.size() - 2], Q)) C.pop_back();
-        if (!C.empty() && C.back() == Q) return;
         C.push_back(Q);
-    };
-    for (const QPointF& P : Points) Add(QPoint(int(std::floor(P.x() + 0.5)), int(std::floor(P.y() + 0.5))));
-    if (Closed && C.size() > 2) {
-        // Thin the seam where the end meets the start.
-        while (C.size() > 2 && C.back() == C.front()) C.pop_back();
-        while (C.size() > 3 && Near8(C[C.size() - 2], C.front())) C.pop_back();
-        while (C.size() > 3 && Near8(C.back(), C[1])) C.erase(C.begin());
-        if (!Near8(C.back(), C.front())) {
+        Err.push_back(E);
+    }
+    if (Closed) {
+        while (C.size() > 1 && C.back() == C.front()) {
+            Err.front() = std::min(Err.front(), Err.back());
+            C.pop_back();
+            Err.pop_back();
+        }
+        if (C.size() > 1 && !Near8(C.back(), C.front())) {
             std::vector<QPoint> L;
             LineChain(L, C.back(), C.front(), false);
-            for (size_t I = 1; I < L.size(); ++I) C.push_back(L[I]);
+            for (size_t I = 1; I < L.size(); ++I) {
+                C.push_back(L[I]);
+                Err.push_back(1.0);
+            }
         }
+    }
+    // Thin to one pixel: a pixel whose neighbours touch each other diagonally is left out, the one
+    // farther from the curve first; the decision does not depend on the direction of travel.
+    for (bool Changed = true; Changed && C.size() > 3;) {
+        Changed = false;
+        const size_t N = C.size();
+        auto Removable = [&](size_t I) {
+            if (!Closed && (I == 0 || I + 1 == N)) return false;
+            if (Err[I] < 1e-9) return false;  // a vertex of the figure (the centre of a pie) stays
+            const QPoint& A = C[(I + N - 1) % N];
+            const QPoint& B = C[(I + 1) % N];
+            return Near8(A, B);
+        };
+        std::vector<char> Drop(N, 0);
+        for (size_t I = 0; I < N; ++I) {
+            if (!Removable(I)) continue;
+            size_t Pv = (I + N - 1) % N, Nx = (I + 1) % N;
+            bool Wins = true;
+            if ((Closed || I > 0) && Removable(Pv) && !(Err[I] > Err[Pv] || (Err[I] == Err[Pv] && !Drop[Pv] && I < Pv)))
+                Wins = false;
+            if ((Closed || I + 1 < N) && Removable(Nx) && !(Err[I] > Err[Nx] || (Err[I] == Err[Nx] && I < Nx)))
+                Wins = false;
+            if (Wins && !Drop[Pv]) {
+                Drop[I] = 1;
+                Changed = true;
+            }
+        }
+        if (!Changed) break;
+        std::vector<QPoint> C2;
+        std::vector<double> E2;
+        for (size_t I = 0; I < N; ++I)
+            if (!Drop[I]) {
+                C2.push_back(C[I]);
+                E2.push_back(Err[I]);
+            }
+        C.swap(C2);
+        Err.swap(E2);
     }
     Out.insert(Out.end(), C.begin(), C.end());
 }
@@ -333,6 +393,7 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
     double Span = T1 - T0;
     long N = long(std::ceil(std::fabs(Span) / Step));
     N = std::clamp(N, 8L, 4000000L);
+    N = (N + 3) / 4 * 4;  // symmetric samples about both axes
     Out.reserve(Out.size() + size_t(N) + 1);
     for (long I = 0; I <= N; ++I) {
         double T = T0 + Span * double(I) / double(N);

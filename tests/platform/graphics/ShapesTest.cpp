@@ -1,18 +1,397 @@
+// Lines and filled shapes: GDI's pixel rules, pen styles and widths, arcs, raster operations.
 #include "Support.h"
 
 #include <gtest/gtest.h>
 
-TEST(Shapes, RectangleThinPenCoversRightAndBottomExclusive) {
+#include <functional>
+
+namespace {
+const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), White = RGB(255, 255, 255), Black = 0;
+}
+
+TEST(Shapes, RectangleLeavesOutRightAndBottomEdges) {
     TestCanvasDC Dc(20, 20);
-    HBRUSH Red = CreateSolidBrush(RGB(255, 0, 0));
-    HGDIOBJ Old = SelectObject(Dc, Red);
+    Selected B(Dc, CreateSolidBrush(Red));
     Rectangle(Dc, 2, 3, 12, 10);
+    EXPECT_EQ(Dc.At(2, 3), Black);
+    EXPECT_EQ(Dc.At(11, 9), Black);
+    EXPECT_EQ(Dc.At(12, 9), White);
+    EXPECT_EQ(Dc.At(11, 10), White);
+    EXPECT_EQ(Dc.Count(Black), 2 * 10 + 2 * 5);
+    EXPECT_EQ(Dc.Count(Red), 8 * 5);
+}
+
+TEST(Shapes, NullPenFillIsOnePixelSmaller) {
+    TestCanvasDC Dc(20, 20);
+    Selected P(Dc, CreatePen(PS_NULL, 1, 0));
+    Selected B(Dc, CreateSolidBrush(Red));
+    Rectangle(Dc, 2, 2, 12, 12);
+    EXPECT_EQ(Dc.Count(Red), 9 * 9);
+    EXPECT_EQ(Dc.At(10, 10), Red);
+    EXPECT_EQ(Dc.At(11, 11), White);
+}
+
+TEST(Shapes, LineToLeavesOutItsLastPixelAndMovesThePosition) {
+    TestCanvasDC Dc(20, 20);
+    MoveToEx(Dc, 2, 5, nullptr);
+    LineTo(Dc, 12, 5);
+    EXPECT_EQ(Dc.Count(Black), 10);
+    EXPECT_EQ(Dc.At(11, 5), Black);
+    EXPECT_EQ(Dc.At(12, 5), White);
+    TPoint P;
+    GetCurrentPositionEx(Dc, &P);
+    EXPECT_EQ(P, TPoint(12, 5));
+}
+
+TEST(Shapes, PolygonOutlineIncludesItsVertices) {
+    TestCanvasDC Dc(20, 20);
+    Selected B(Dc, CreateSolidBrush(Red));
+    TPoint Pts[] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}};
+    Polygon(Dc, Pts, 4);
+    EXPECT_EQ(Dc.At(12, 12), Black);
+    EXPECT_EQ(Dc.Count(Black), 40);
+    EXPECT_EQ(Dc.Count(Red), 9 * 9);
+}
+
+TEST(Shapes, PolyFillModes) {
+    // A five-pointed star: the centre is outside in alternate mode and inside in winding mode.
+    TPoint Star[] = {{50, 5}, {78, 90}, {5, 35}, {95, 35}, {22, 90}};
+    for (int Mode : {ALTERNATE, WINDING}) {
+        TestCanvasDC Dc(100, 100);
+        Selected P(Dc, CreatePen(PS_NULL, 0, 0));
+        Selected B(Dc, CreateSolidBrush(Red));
+        SetPolyFillMode(Dc, Mode);
+        Polygon(Dc, Star, 5);
+        EXPECT_EQ(Dc.At(50, 50), Mode == WINDING ? Red : White) << Mode;
+        EXPECT_EQ(Dc.At(50, 20), Red);
+    }
+}
+
+TEST(Shapes, EllipseIsSymmetricAndInsideItsBox) {
+    TestCanvasDC Dc(40, 40);
+    Selected B(Dc, CreateSolidBrush(Red));
+    Ellipse(Dc, 5, 5, 35, 25);
+    int Filled = 0;
+    for (int Y = 0; Y < 40; ++Y)
+        for (int X = 0; X < 40; ++X) {
+            bool In = Dc.At(X, Y) != White;
+            if (In) ++Filled;
+            if (In) {
+                EXPECT_TRUE(X >= 5 && X < 35 && Y >= 5 && Y < 25) << X << "," << Y;
+                // Mirror images about the box centre.
+                EXPECT_NE(Dc.At(39 - X, Y), White) << X << "," << Y;
+                EXPECT_NE(Dc.At(X, 29 - Y), White) << X << "," << Y;
+            }
+        }
+    EXPECT_EQ(Dc.At(20, 5), Black);
+    EXPECT_EQ(Dc.At(5, 15), Black);
+    EXPECT_EQ(Dc.At(20, 15), Red);
+    EXPECT_NEAR(Filled, 3.14159 * 15 * 10, 40);
+}
+
+TEST(Shapes, ArcsRunCounterClockwiseFromStartRadialToEndRadial) {
+    // Start on the right (east), end at the top (north): counter-clockwise is the upper-right quarter.
+    struct Case {
+        int Direction;
+        bool UpperRight, LowerLeft;
+    } Cases[] = {{AD_COUNTERCLOCKWISE, true, false}, {AD_CLOCKWISE, false, true}};
+    for (const Case& C : Cases) {
+        TestCanvasDC Dc(41, 41);
+        SetArcDirection(Dc, C.Direction);
+        Arc(Dc, 0, 0, 41, 41, 40, 20, 20, 0);
+        EXPECT_EQ(Dc.Count(Black, 26, 0, 41, 14) > 0, C.UpperRight) << C.Direction;
+        EXPECT_EQ(Dc.Count(Black, 0, 26, 14, 41) > 0, C.LowerLeft) << C.Direction;
+    }
+}
+
+TEST(Shapes, ArcEndPointsAreRadialsNotPointsOnTheCurve) {
+    // Points far along the same radials give the same arc.
+    TestCanvasDC A(41, 41), B(41, 41);
+    Arc(A, 0, 0, 41, 41, 40, 20, 20, 0);
+    Arc(B, 0, 0, 41, 41, 400, 20, 20, -300);
+    EXPECT_EQ(A.Image, B.Image);
+    // Start equal to end: the whole ellipse.
+    TestCanvasDC Full(41, 41), E(41, 41);
+    Arc(Full, 0, 0, 41, 41, 40, 20, 40, 20);
+    Selected NB(E, GetStockObject(NULL_BRUSH));
+    Ellipse(E, 0, 0, 41, 41);
+    EXPECT_EQ(Full.Count(Black), E.Count(Black));
+}
+
+TEST(Shapes, PieAndChordFillTheirSector) {
+    TestCanvasDC Pie1(41, 41), Chord1(41, 41);
+    {
+        Selected B(Pie1, CreateSolidBrush(Red));
+        Pie(Pie1, 0, 0, 41, 41, 40, 20, 20, 0);
+    }
+    {
+        Selected B(Chord1, CreateSolidBrush(Red));
+        Chord(Chord1, 0, 0, 41, 41, 40, 20, 20, 0);
+    }
+    EXPECT_EQ(Pie1.At(28, 12), Red);      // inside the upper-right quarter
+    EXPECT_EQ(Pie1.At(12, 28), White);    // the other three quarters stay empty
+    EXPECT_EQ(Pie1.At(20, 20), Black);    // the centre is on the outline
+    EXPECT_EQ(Chord1.At(33, 7), Red);     // beyond the chord
+    EXPECT_EQ(Chord1.At(24, 16), White);  // between the chord and the centre
+}
+
+TEST(Shapes, PenStylesUseFixedDeviceDashes) {
+    struct Case {
+        int Style;
+        std::vector<int> Pattern;  // on, off, on, ...
+    } Cases[] = {
+        {PS_DASH, {18, 6, 18, 6}},
+        {PS_DOT, {3, 3, 3, 3}},
+        {PS_DASHDOT, {9, 6, 3, 6, 9}},
+        {PS_DASHDOTDOT, {9, 3, 3, 3, 3, 3, 9}},
+    };
+    for (const Case& C : Cases) {
+        for (int Bk : {OPAQUE, TRANSPARENT}) {
+            TestCanvasDC Dc(100, 10);
+            Selected P(Dc, CreatePen(C.Style, 0, Red));
+            SetBkMode(Dc, Bk);
+            SetBkColor(Dc, Blue);
+            MoveToEx(Dc, 0, 5, nullptr);
+            LineTo(Dc, 100, 5);
+            auto R = Runs(Dc, Red, 5, 0, 100);
+            ASSERT_GE(R.size(), C.Pattern.size()) << C.Style;
+            for (size_t I = 0; I < C.Pattern.size(); ++I) EXPECT_EQ(R[I], C.Pattern[I]) << C.Style << " run " << I;
+            // Gaps take the background colour only in opaque mode.
+            EXPECT_EQ(Dc.At(C.Pattern[0], 5), Bk == OPAQUE ? Blue : White) << C.Style;
+        }
+    }
+}
+
+TEST(Shapes, PenWidthsScaleWithTheMapping) {
+    struct Case {
+        int Style, Width;
+        int Rows;       // pixels across the line
+        bool Dashed;
+    } Cases[] = {
+        {PS_SOLID, 0, 1, false},  // width 0 is one device pixel at any scale
+        {PS_SOLID, 1, 3, false},
+        {PS_SOLID, 2, 6, false},
+        {PS_DASH, 0, 1, true},
+        {PS_DASH, 1, 3, false},  // a dashed pen wider than a pixel is solid
+    };
+    for (const Case& C : Cases) {
+        TestCanvasDC Dc(90, 40);
+        SetMapMode(Dc, MM_ANISOTROPIC);
+        SetWindowExtEx(Dc, 10, 10, nullptr);
+        SetViewportExtEx(Dc, 30, 30, nullptr);
+        Selected P(Dc, CreatePen(C.Style, C.Width, Red));
+        MoveToEx(Dc, 0, 6, nullptr);
+        LineTo(Dc, 30, 6);
+        EXPECT_EQ(Dc.Count(Red, 40, 0, 41, 40), C.Rows) << C.Style << "/" << C.Width;
+        EXPECT_EQ(Runs(Dc, Red, 18, 0, 80).size() > 1, C.Dashed) << C.Style << "/" << C.Width;
+    }
+}
+
+TEST(Shapes, InsideFramePenStaysInsideTheBox) {
+    TestCanvasDC In(40, 40), Centre(40, 40);
+    {
+        Selected P(In, CreatePen(PS_INSIDEFRAME, 4, Red));
+        Rectangle(In, 10, 10, 30, 30);
+    }
+    {
+        Selected P(Centre, CreatePen(PS_SOLID, 4, Red));
+        Rectangle(Centre, 10, 10, 30, 30);
+    }
+    EXPECT_EQ(In.Count(Red, 0, 20, 40, 21), 8);
+    EXPECT_EQ(In.At(10, 20), Red);
+    EXPECT_EQ(In.At(29, 20), Red);
+    EXPECT_EQ(In.At(30, 20), White);
+    EXPECT_EQ(In.At(9, 20), White);
+    // A centred wide pen reaches outside the box.
+    EXPECT_EQ(Centre.At(9, 20), Red);
+    EXPECT_EQ(Centre.At(30, 20), Red);
+}
+
+TEST(Shapes, RasterOperationsOfPens) {
+    using Fn = std::function<uint32_t(uint32_t, uint32_t)>;
+    struct Case {
+        int Rop;
+        Fn F;
+    } Cases[] = {
+        {R2_BLACK, [](uint32_t, uint32_t) { return 0u; }},
+        {R2_NOTMERGEPEN, [](uint32_t P, uint32_t D) { return ~(P | D); }},
+        {R2_MASKNOTPEN, [](uint32_t P, uint32_t D) { return ~P & D; }},
+        {R2_NOTCOPYPEN, [](uint32_t P, uint32_t) { return ~P; }},
+        {R2_MASKPENNOT, [](uint32_t P, uint32_t D) { return P & ~D; }},
+        {R2_NOT, [](uint32_t, uint32_t D) { return ~D; }},
+        {R2_XORPEN, [](uint32_t P, uint32_t D) { return P ^ D; }},
+        {R2_NOTMASKPEN, [](uint32_t P, uint32_t D) { return ~(P & D); }},
+        {R2_MASKPEN, [](uint32_t P, uint32_t D) { return P & D; }},
+        {R2_NOTXORPEN, [](uint32_t P, uint32_t D) { return ~(P ^ D); }},
+        {R2_NOP, [](uint32_t, uint32_t D) { return D; }},
+        {R2_MERGENOTPEN, [](uint32_t P, uint32_t D) { return ~P | D; }},
+        {R2_COPYPEN, [](uint32_t P, uint32_t) { return P; }},
+        {R2_MERGEPENNOT, [](uint32_t P, uint32_t D) { return P | ~D; }},
+        {R2_MERGEPEN, [](uint32_t P, uint32_t D) { return P | D; }},
+        {R2_WHITE, [](uint32_t, uint32_t) { return 0xFFFFFFu; }},
+    };
+    const COLORREF Pen = RGB(0x3C, 0xA5, 0x0F), Dest = RGB(0x55, 0x0F, 0xF0);
+    for (const Case& C : Cases) {
+        TestCanvasDC Dc(10, 3, ColorRefToQRgb(Dest));
+        Selected P(Dc, CreatePen(PS_SOLID, 0, Pen));
+        SetROP2(Dc, C.Rop);
+        MoveToEx(Dc, 0, 1, nullptr);
+        LineTo(Dc, 10, 1);
+        EXPECT_EQ(Dc.At(4, 1), C.F(Pen, Dest) & 0xFFFFFF) << "ROP2 " << C.Rop;
+        EXPECT_EQ(Dc.At(4, 0), Dest);
+    }
+}
+
+TEST(Shapes, DrawingTwiceInXorModeRestoresEveryPixel) {
+    using Draw = std::function<void(HDC)>;
+    TPoint Star[] = {{50, 5}, {78, 90}, {5, 35}, {95, 35}, {22, 90}};
+    TPoint Bez[] = {{5, 50}, {30, 0}, {70, 100}, {95, 50}};
+    struct Case {
+        const char* Name;
+        int PenStyle, PenWidth, BrushKind;
+        Draw F;
+    } Cases[] = {
+        {"rectangle", PS_SOLID, 0, 0, [](HDC D) { Rectangle(D, 10, 10, 60, 50); }},
+        {"ellipse", PS_SOLID, 0, 0, [](HDC D) { Ellipse(D, 3, 7, 93, 71); }},
+        {"wide ellipse", PS_SOLID, 7, 0, [](HDC D) { Ellipse(D, 3, 7, 93, 71); }},
+        {"round rect", PS_DASH, 0, 1, [](HDC D) { RoundRect(D, 5, 5, 90, 60, 20, 14); }},
+        {"pie", PS_DOT, 0, 1, [](HDC D) { Pie(D, 0, 0, 90, 90, 90, 10, 5, 80); }},
+        {"chord", PS_SOLID, 5, 0, [](HDC D) { Chord(D, 0, 0, 90, 90, 90, 10, 5, 80); }},
+        {"star", PS_SOLID, 0, 0, [&](HDC D) { Polygon(D, Star, 5); }},
+        {"wide star", PS_SOLID, 9, 1, [&](HDC D) { Polygon(D, Star, 5); }},
+        {"polyline", PS_DASHDOT, 0, 0, [&](HDC D) { Polyline(D, Star, 5); }},
+        {"bezier", PS_SOLID, 3, 0, [&](HDC D) { PolyBezier(D, Bez, 4); }},
+        {"arc", PS_SOLID, 0, 0, [](HDC D) { Arc(D, 10, 10, 90, 80, 0, 0, 90, 90); }},
+    };
+    for (int Rop : {R2_XORPEN, R2_NOTXORPEN, R2_NOT}) {
+        for (const Case& C : Cases) {
+            TestCanvasDC Dc(100, 100);
+            Dc.Noise();
+            QImage Before = Dc.Image.copy();
+            Selected P(Dc, CreatePen(C.PenStyle, C.PenWidth, RGB(0x12, 0xF0, 0x77)));
+            Selected B(Dc, C.BrushKind ? CreateHatchBrush(HS_DIAGCROSS, RGB(0xAA, 0x55, 0x33))
+                                       : CreateSolidBrush(RGB(0x0F, 0x80, 0xC3)));
+            SetROP2(Dc, Rop);
+            C.F(Dc);
+            EXPECT_NE(Dc.Image, Before) << C.Name;
+            C.F(Dc);
+            EXPECT_EQ(Dc.Image, Before) << C.Name << " ROP2 " << Rop;
+        }
+    }
+}
+
+TEST(Shapes, HatchAndPatternBrushes) {
+    struct Case {
+        int Hatch;
+        std::function<bool(int, int)> On;
+    } Cases[] = {
+        {HS_HORIZONTAL, [](int, int Y) { return Y % 8 == 0; }},
+        {HS_VERTICAL, [](int X, int) { return X % 8 == 0; }},
+        {HS_FDIAGONAL, [](int X, int Y) { return X % 8 == Y % 8; }},
+        {HS_BDIAGONAL, [](int X, int Y) { return (X + Y) % 8 == 7; }},
+        {HS_CROSS, [](int X, int Y) { return X % 8 == 0 || Y % 8 == 0; }},
+        {HS_DIAGCROSS, [](int X, int Y) { return X % 8 == Y % 8 || (X + Y) % 8 == 7; }},
+    };
+    for (const Case& C : Cases) {
+        for (int Bk : {OPAQUE, TRANSPARENT}) {
+            TestCanvasDC Dc(16, 16);
+            HBRUSH B = CreateHatchBrush(C.Hatch, Red);
+            SetBkMode(Dc, Bk);
+            SetBkColor(Dc, Blue);
+            TRect R(0, 0, 16, 16);
+            FillRect(Dc, &R, B);
+            DeleteObject(B);
+            for (int Y = 0; Y < 16; ++Y)
+                for (int X = 0; X < 16; ++X)
+                    EXPECT_EQ(Dc.At(X, Y), C.On(X, Y) ? Red : (Bk == OPAQUE ? Blue : White))
+                        << "hatch " << C.Hatch << " at " << X << "," << Y;
+        }
+    }
+    // The brush origin moves the pattern.
+    TestCanvasDC Dc(16, 16);
+    HBRUSH B = CreateHatchBrush(HS_VERTICAL, Red);
+    SetBrushOrgEx(Dc, 3, 0, nullptr);
+    TRect R(0, 0, 16, 16);
+    FillRect(Dc, &R, B);
+    DeleteObject(B);
+    EXPECT_EQ(Dc.At(3, 0), Red);
+    EXPECT_EQ(Dc.At(0, 0), White);
+
+    // A monochrome 8x8 pattern takes the DC's text colour for black and background colour for white.
+    uint16_t Rows[8] = {0x00FF, 0x00FF, 0x00FF, 0x00FF, 0x00FF, 0x00FF, 0x00FF, 0x0000};
+    uint8_t Bits[16];
+    for (int I = 0; I < 8; ++I) Bits[2 * I] = uint8_t(Rows[I]), Bits[2 * I + 1] = 0;
+    HBITMAP Pat = CreateBitmap(8, 8, 1, 1, Bits);
+    HBRUSH PB = CreatePatternBrush(Pat);
+    DeleteObject(Pat);  // the brush keeps its own copy
+    TestCanvasDC P2(8, 8);
+    SetTextColor(P2, Red);
+    SetBkColor(P2, Blue);
+    TRect R8(0, 0, 8, 8);
+    FillRect(P2, &R8, PB);
+    DeleteObject(PB);
+    EXPECT_EQ(P2.At(0, 0), Blue);  // bits set are white
+    EXPECT_EQ(P2.At(0, 7), Red);
+}
+
+TEST(Shapes, FocusRectAndInvertRectUndoThemselves) {
+    TestCanvasDC Dc(30, 30);
+    Dc.Noise(7);
+    QImage Before = Dc.Image.copy();
+    TRect R(3, 4, 25, 20);
+    DrawFocusRect(Dc, &R);
+    EXPECT_NE(Dc.Image, Before);
+    EXPECT_EQ(Dc.Image.pixel(10, 10), Before.pixel(10, 10));  // inside is untouched
+    DrawFocusRect(Dc, &R);
+    EXPECT_EQ(Dc.Image, Before);
+    InvertRect(Dc, &R);
+    EXPECT_EQ(Dc.Image.pixel(10, 10) & 0xFFFFFF, ~Before.pixel(10, 10) & 0xFFFFFF);
+    InvertRect(Dc, &R);
+    EXPECT_EQ(Dc.Image, Before);
+}
+
+TEST(Shapes, FloodFillStopsAtTheBorderColour) {
+    TestCanvasDC Dc(30, 30);
+    Selected NB(Dc, GetStockObject(NULL_BRUSH));
+    Rectangle(Dc, 5, 5, 20, 20);
+    Selected B(Dc, CreateSolidBrush(Red));
+    EXPECT_TRUE(FloodFill(Dc, 10, 10, Black));
+    EXPECT_EQ(Dc.Count(Red), 13 * 13);
+    EXPECT_EQ(Dc.At(25, 25), White);
+    // Surface mode fills the area of one colour.
+    EXPECT_TRUE(ExtFloodFill(Dc, 25, 25, White, FLOODFILLSURFACE));
+    EXPECT_EQ(Dc.At(0, 0), Red);
+    EXPECT_EQ(Dc.At(5, 5), Black);
+}
+
+TEST(Shapes, PathsStrokeAndFill) {
+    TestCanvasDC Dc(40, 40);
+    Selected B(Dc, CreateSolidBrush(Red));
+    BeginPath(Dc);
+    MoveToEx(Dc, 5, 5, nullptr);
+    LineTo(Dc, 35, 5);
+    LineTo(Dc, 35, 35);
+    LineTo(Dc, 5, 35);
+    CloseFigure(Dc);
+    EndPath(Dc);
+    EXPECT_EQ(Dc.Count(Black), 0);  // nothing drawn while the path is open
+    StrokeAndFillPath(Dc);
+    EXPECT_EQ(Dc.At(20, 20), Red);
+    EXPECT_EQ(Dc.At(5, 20), Black);
+    EXPECT_FALSE(StrokePath(Dc));  // the path is used up
+}
+
+TEST(Shapes, InvalidHandlesFailSafely) {
+    TestCanvasDC Dc(10, 10);
+    HPEN P = CreatePen(PS_SOLID, 1, 0);
+    DeleteObject(P);
+    EXPECT_EQ(SelectObject(Dc, P), nullptr);
+    EXPECT_FALSE(Rectangle(nullptr, 0, 0, 5, 5));
+    HBRUSH B = CreateSolidBrush(Red);
+    HGDIOBJ Old = SelectObject(Dc, B);
+    EXPECT_FALSE(DeleteObject(B));  // still selected
     SelectObject(Dc, Old);
-    DeleteObject(Red);
-    EXPECT_EQ(Dc.At(2, 3), RGB(0, 0, 0));
-    EXPECT_EQ(Dc.At(11, 9), RGB(0, 0, 0));
-    EXPECT_EQ(Dc.At(12, 9), RGB(255, 255, 255));
-    EXPECT_EQ(Dc.At(3, 4), RGB(255, 0, 0));
-    EXPECT_EQ(Dc.Count(RGB(0, 0, 0)), 2 * 10 + 2 * 5);
-    EXPECT_EQ(Dc.Count(RGB(255, 0, 0)), 8 * 5);
+    EXPECT_TRUE(DeleteObject(B));
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));  // stock objects ignore deletion
+    EXPECT_NE(GetObjectType(GetStockObject(BLACK_PEN)), 0u);
 }

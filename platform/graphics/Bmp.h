@@ -1,0 +1,40 @@
+#pragma once
+// Device-independent bitmaps: the Windows BMP file format (read: 1, 4, 8, 16, 24 and 32 bits, RLE4 and
+// RLE8, bit fields, core and info headers of every version; write: 1, 4, 8, 24 and 32 bits, bottom-up),
+// and packing of pixels to and from DIB rows.
+#include "platform/graphics/Gdi.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <vector>
+
+struct TDib {
+    QImage Image;                // Format_RGB32, top-down
+    int BitsPixel = 24;          // depth stored in the file
+    std::vector<QRgb> Palette;   // colour table of 1, 4 and 8-bit images
+    int XPelsPerMeter = 0;
+    int YPelsPerMeter = 0;
+};
+
+// Reads a BMP file (with its 14-byte file header); false with a reason when the data is not a
+// readable BMP. A truncated or inconsistent file is refused, never read past its end.
+bool ReadBmp(const QByteArray& Data, TDib& Out, QString* Error = nullptr);
+// Reads a packed DIB (BITMAPINFOHEADER or BITMAPCOREHEADER, colour table, pixels) without file header.
+bool ReadPackedDib(const QByteArray& Data, TDib& Out, QString* Error = nullptr);
+// Writes a BMP file; 1, 4 and 8-bit images use the palette given (a default one when it is empty),
+// mapping each pixel to the nearest entry.
+QByteArray WriteBmp(const TDib& Dib);
+// The packed DIB of WriteBmp without the file header.
+QByteArray WritePackedDib(const TDib& Dib);
+
+// The default colour tables: black and white; the 16 standard colours; a 256-entry table of the 16
+// standard colours, a 6x6x6 colour cube and greys.
+std::vector<QRgb> DefaultPalette(int BitsPixel);
+// Bytes per DIB row (rows are padded to 4 bytes).
+inline int DibRowBytes(int Width, int BitsPixel) { return ((Width * BitsPixel + 31) / 32) * 4; }
+// Packs one image row into DIB row bytes of the given depth (palette for 1, 4 and 8 bits).
+void PackRow(const QRgb* Src, int Width, int BitsPixel, const std::vector<QRgb>& Palette, uint8_t* Dst);
+// Unpacks one DIB row of the given depth.
+void UnpackRow(const uint8_t* Src, int Width, int BitsPixel, const std::vector<QRgb>& Palette, QRgb* Dst,
+               const uint32_t* Masks = nullptr);

@@ -1,0 +1,73 @@
+#pragma once
+// Logical fonts realised on the free fonts shipped with the system: Windows face names map onto the
+// metric-compatible Liberation faces (Arial, MS Sans Serif and Helvetica onto Liberation Sans, Times New
+// Roman onto Liberation Serif, Courier New onto Liberation Mono) and DejaVu for the rest; the "Symbol"
+// face draws its letters as the Unicode symbols they stand for. Files are loaded from the system font
+// folders by path, and metrics come from the files' own tables, so measurements do not depend on
+// fontconfig. Widths follow GDI: each character advances by its design width scaled to the pixel size
+// and rounded.
+#include "platform/graphics/Gdi.h"
+
+#include <QRawFont>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct TFontFile {
+    QString Path;
+    QString Family;  // family name as the file gives it
+    int UnitsPerEm = 2048;
+    int WinAscent = 0, WinDescent = 0;
+    int HheaAscender = 0, HheaDescender = 0, LineGap = 0, MaxAdvance = 0;
+    int AvgCharWidth = 0, Weight = 400;
+    int StrikeoutSize = 0, StrikeoutPosition = 0, UnderlinePosition = 0, UnderlineThickness = 0;
+    bool FixedPitch = false;
+    QRawFont Design;  // at a pixel size of UnitsPerEm: advances in font units
+    // Design advance of a character (font units); -1 when the font has no glyph for it.
+    int DesignAdvance(char32_t C) const;
+    quint32 GlyphIndex(char32_t C) const;
+};
+
+// A logical font made concrete for a device scale.
+struct TRealizedFont {
+    const TFontFile* File = nullptr;
+    const TFontFile* Fallback = nullptr;  // characters the face lacks
+    bool Symbol = false;
+    int Ppem = 0;          // em height in device pixels
+    double XScale = 1;     // horizontal stretch from lfWidth
+    int Ascent = 0, Descent = 0, Height = 0, InternalLeading = 0, ExternalLeading = 0;
+    int AveCharWidth = 0, MaxCharWidth = 0;
+    int Weight = 400;
+    bool Italic = false, Underline = false, StrikeOut = false;
+    int Escapement = 0;    // tenths of a degree
+    BYTE CharSet = 0;
+    BYTE PitchAndFamily = 0;
+    QString FaceName;      // the requested face as GDI reports it
+    bool Valid() const { return File != nullptr; }
+    // The character as drawn (Symbol mapping applied).
+    char32_t MapChar(char32_t C) const;
+    // Advance in device pixels (before character extra).
+    int Advance(char32_t C) const;
+    // The file that draws C.
+    const TFontFile* FileFor(char32_t C) const;
+};
+
+// The file of a face name with weight and italic (nullptr when no font file could be found).
+const TFontFile* FindFontFile(const QString& Face, bool Bold, bool Italic, BYTE PitchAndFamily);
+// Realises LF for a device whose logical units measure ScaleX and ScaleY device pixels.
+TRealizedFont RealizeFont(const LOGFONT& LF, double ScaleX, double ScaleY);
+// The font of a DC, realised for its mapping.
+TRealizedFont RealizeDCFont(TDeviceContext* D);
+// A raw font of the file at a pixel size (cached).
+QRawFont RawFontAt(const TFontFile* File, int Ppem);
+// Symbol encoding of the "Symbol" face (0x20..0xFF, also U+F020..U+F0FF) to Unicode.
+char32_t SymbolToUnicode(char32_t C);
+// The Windows face names this layer offers (with the free families themselves), for enumeration.
+QStringList DrawingFontFamilies();
+// Adds the Liberation and DejaVu files to Qt's application fonts (once), so that widgets find them by
+// family name too.
+void RegisterDrawingFonts();
+// The folders searched for font files (tests may add one).
+QStringList& FontFolders();

@@ -1,0 +1,545 @@
+// Text output and measurement on device contexts.
+#include "Fonts.h"
+#include "Raster.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+
+#include <cmath>
+
+using namespace Raster;
+
+void FillTextMetric(const TRealizedFont& R, TEXTMETRIC& TM);
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+std::vector<char32_t> Chars(const QString& S) {
+    std::vector<char32_t> C;
+    C.reserve(size_t(S.size()));
+    for (char32_t U : S.toUcs4()) C.push_back(U);
+    return C;
+}
+
+int LogicalX(TDeviceContext* D, double DeviceLen) { return Gdi::Round(DeviceLen / std::fabs(D->ScaleX())); }
+int LogicalY(TDeviceContext* D, double DeviceLen) { return Gdi::Round(DeviceLen / std::fabs(D->ScaleY())); }
+
+std::vector<int> DeviceAdvances(TDeviceContext* D, const TRealizedFont& F, const std::vector<char32_t>& C) {
+    std::vector<int> A;
+    A.reserve(C.size());
+    int Extra = D->DeviceLengthX(D->S.TextCharExtra);
+    for (char32_t U : C) A.push_back(F.Advance(U) + Extra);
+    return A;
+}
+
+// Draws a run of characters whose reference point is Ref (device units) aligned by Align, with the
+// given advances (device units). Clip limits the glyphs (device units) when not null; Opaque fills the
+// character cells with the background colour first.
+int DrawRun(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, const std::vector<char32_t>& C,
+            const std::vector<int>& Adv, UINT Align, const QRect* Clip, bool Opaque) {
+    int W = 0;
+    for (int A : Adv) W += A;
+    double X0 = 0;
+    if ((Align & TA_CENTER) == TA_CENTER) X0 = -W / 2;
+    else if (Align & TA_RIGHT) X0 = -W;
+    double Base = F.Ascent;
+    if ((Align & TA_BASELINE) == TA_BASELINE) Base = 0;
+    else if (Align & TA_BOTTOM) Base = -F.Descent;
+    double Angle = F.Escapement / 10.0;
+    QTransform T;
+    T.translate(Ref.x(), Ref.y());
+    T.rotate(-Angle);
+    // The cell box in local units, mapped to the device.
+    QPolygonF Cell(QRectF(X0, Base - F.Ascent, W, F.Height));
+    QPolygonF DevCell = T.map(Cell);
+    QRect Bounds = DevCell.boundingRect().toAlignedRect().adjusted(-F.Ppem, -F.Ppem, F.Ppem, F.Ppem);
+    QRect Visible = D->ClipRegion().boundingRect();
+    if (Clip) Visible &= *Clip;
+    Bounds &= Visible;
+    if (Bounds.isEmpty()) return W;
+    if (Opaque) {
+        TMask M(Bounds);
+        std::vector<QPointF> P(DevCell.begin(), DevCell.end());
+        if (!P.empty()) P.pop_back();
+        FillPolygons(M, {P}, false);
+        PaintMask(D, M, SolidPaint(D->S.BkColor), R2_COPYPEN);
+    }
+    QImage Img(Bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    Img.fill(0);
+    {
+        QPainter P(&Img);
+        P.setRenderHint(QPainter::Antialiasing, false);
+        P.setRenderHint(QPainter::TextAntialiasing, false);
+        P.translate(-Bounds.topLeft());
+        P.setTransform(T, true);
+        P.setPen(Qt::black);
+        P.setBrush(Qt::black);
+        double X = X0;
+        size_t I = 0;
+        while (I < C.size()) {
+            const TFontFile* File = F.FileFor(C[I]);
+            QRawFont Raw = RawFontAt(File, F.Ppem);
+            QList<quint32> Glyphs;
+            QList<QPointF> Pos;
+            while (I < C.size() && F.FileFor(C[I]) == File) {
+                char32_t M = F.MapChar(C[I]);
+                if (M >= 0x20 && M != 0xA0) {
+                    QList<quint32> G = Raw.glyphIndexesForString(QString::fromUcs4(&M, 1));
+                    if (!G.isEmpty() && G[0] != 0) {
+                        Glyphs << G[0];
+                        Pos << QPointF(X / F.XScale, Base);
+                    }
+                }
+                X += Adv[I];
+                ++I;
+            }
+            if (Glyphs.isEmpty() || !Raw.isValid()) continue;
+            QGlyphRun Run;
+            Run.setRawFont(Raw);
+            Run.setGlyphIndexes(Glyphs);
+            Run.setPositions(Pos);
+            P.save();
+            if (F.XScale != 1) P.scale(F.XScale, 1);
+            P.drawGlyphRun(QPointF(0, 0), Run);
+            P.restore();
+        }
+        double S = double(F.Ppem) / F.File->UnitsPerEm;
+        if (F.Underline) {
+            int Y = Gdi::Round(Base - F.File->UnderlinePosition * S);
+            int H = std::max(1, Gdi::Round(F.File->UnderlineThickness * S));
+            P.fillRect(QRectF(X0, Y, W, H), Qt::black);
+        }
+        if (F.StrikeOut) {
+            int H = std::max(1, Gdi::Round(F.File->StrikeoutSize * S));
+            int Y = Gdi::Round(Base - F.File->StrikeoutPosition * S);
+            P.fillRect(QRectF(X0, Y, W, H), Qt::black);
+        }
+    }
+    TMask M(Bounds);
+    for (int Y = 0; Y < Img.height(); ++Y) {
+        const QRgb* Row = reinterpret_cast<const QRgb*>(Img.constScanLine(Y));
+        for (int X = 0; X < Img.width(); ++X)
+            if (qAlpha(Row[X]) >= 128) M.Set(Bounds.left() + X, Bounds.top() + Y);
+    }
+    PaintMask(D, M, SolidPaint(D->S.TextColor), R2_COPYPEN);
+    return W;
+}
+
+QRect DeviceRectOf(TDeviceContext* D, const TRect& R) {
+    QPoint A = D->ToDevice(R.Left, R.Top), Z = D->ToDevice(R.Right, R.Bottom);
+    return QRect(QPoint(std::min(A.x(), Z.x()), std::min(A.y(), Z.y())),
+                 QPoint(std::max(A.x(), Z.x()) - 1, std::max(A.y(), Z.y()) - 1));
+}
+
+}  // namespace
+
+BOOL ExtTextOut(HDC Dc, int X, int Y, UINT Options, const TRect* R, const QString& Text, const int* Dx) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return FALSE;
+    TRealizedFont F = RealizeDCFont(D);
+    QRect DevRect;
+    if (R) DevRect = DeviceRectOf(D, *R);
+    if ((Options & ETO_OPAQUE) && R && !DevRect.isEmpty()) {
+        TMask M(DevRect.intersected(D->ClipRegion().boundingRect()));
+        for (int YY = M.B.top(); YY <= M.B.bottom(); ++YY) M.Span(YY, M.B.left(), M.B.right() + 1);
+        PaintMask(D, M, SolidPaint(D->S.BkColor), R2_COPYPEN);
+    }
+    if (!F.Valid() || Text.isEmpty()) return TRUE;
+    auto C = Chars(Text);
+    std::vector<int> Adv;
+    if (Dx) {
+        // Dx holds one logical advance per UTF-16 unit of the text.
+        int Unit = 0;
+        for (char32_t U : C) {
+            Adv.push_back(D->DeviceLengthX(Dx[Unit]));
+            Unit += U > 0xFFFF ? 2 : 1;
+        }
+    } else {
+        Adv = DeviceAdvances(D, F, C);
+    }
+    UINT Align = D->S.TextAlign;
+    bool UpdateCP = Align & TA_UPDATECP;
+    TPoint LRef = UpdateCP ? D->S.CurPos : TPoint(X, Y);
+    QPointF Ref = D->ToDeviceF(LRef.X, LRef.Y);
+    bool Opaque = D->S.BkMode == OPAQUE && !((Options & ETO_OPAQUE) && R);
+    const QRect* Clip = (Options & ETO_CLIPPED) && R ? &DevRect : nullptr;
+    int W = DrawRun(D, F, Ref, C, Adv, Align, Clip, Opaque);
+    if (UpdateCP) {
+        int LW = LogicalX(D, W);
+        if ((Align & TA_CENTER) == TA_CENTER) {
+        } else if (Align & TA_RIGHT) {
+            D->S.CurPos.X -= LW;
+        } else {
+            D->S.CurPos.X += LW;
+        }
+    }
+    return TRUE;
+}
+
+BOOL TextOut(HDC Dc, int X, int Y, const QString& Text) { return ExtTextOut(Dc, X, Y, 0, nullptr, Text, nullptr); }
+
+BOOL GetTextExtentPoint32(HDC Dc, const QString& Text, TSize* Size) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Size) return FALSE;
+    TRealizedFont F = RealizeDCFont(D);
+    if (!F.Valid()) {
+        *Size = TSize();
+        return FALSE;
+    }
+    int W = 0;
+    for (int A : DeviceAdvances(D, F, Chars(Text))) W += A;
+    *Size = TSize(LogicalX(D, W), LogicalY(D, F.Height));
+    return TRUE;
+}
+
+BOOL GetTextExtentExPoint(HDC Dc, const QString& Text, int MaxExtent, int* Fit, int* Dx, TSize* Size) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Size) return FALSE;
+    TRealizedFont F = RealizeDCFont(D);
+    if (!F.Valid()) return FALSE;
+    auto C = Chars(Text);
+    auto A = DeviceAdvances(D, F, C);
+    int W = 0, N = 0, Unit = 0;
+    bool Fits = true;
+    for (size_t I = 0; I < C.size(); ++I) {
+        W += A[I];
+        int L = LogicalX(D, W);
+        if (Fits && L <= MaxExtent) N += C[I] > 0xFFFF ? 2 : 1;
+        else Fits = false;
+        if (Dx) {
+            Dx[Unit] = L;
+            if (C[I] > 0xFFFF) Dx[Unit + 1] = L;
+        }
+        Unit += C[I] > 0xFFFF ? 2 : 1;
+    }
+    if (Fit) *Fit = N;
+    *Size = TSize(LogicalX(D, W), LogicalY(D, F.Height));
+    return TRUE;
+}
+
+BOOL GetTextMetrics(HDC Dc, TEXTMETRIC* TM) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !TM) return FALSE;
+    TRealizedFont F = RealizeDCFont(D);
+    if (!F.Valid()) return FALSE;
+    FillTextMetric(F, *TM);
+    TM->tmHeight = LogicalY(D, TM->tmHeight);
+    TM->tmAscent = LogicalY(D, TM->tmAscent);
+    TM->tmDescent = LogicalY(D, TM->tmDescent);
+    TM->tmInternalLeading = LogicalY(D, TM->tmInternalLeading);
+    TM->tmExternalLeading = LogicalY(D, TM->tmExternalLeading);
+    TM->tmAveCharWidth = LogicalX(D, TM->tmAveCharWidth);
+    TM->tmMaxCharWidth = LogicalX(D, TM->tmMaxCharWidth);
+    return TRUE;
+}
+
+BOOL GetCharWidth32(HDC Dc, UINT First, UINT Last, int* Widths) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Widths || Last < First || Last - First > 0x10000) return FALSE;
+    TRealizedFont F = RealizeDCFont(D);
+    if (!F.Valid()) return FALSE;
+    for (UINT C = First; C <= Last; ++C) Widths[C - First] = LogicalX(D, F.Advance(C));
+    return TRUE;
+}
+
+BOOL GetCharABCWidths(HDC Dc, UINT First, UINT Last, ABC* Widths) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Widths || Last < First || Last - First > 0x10000) return FALSE;
+    TRealizedFont F = RealizeDCFont(D);
+    if (!F.Valid()) return FALSE;
+    for (UINT C = First; C <= Last; ++C) Widths[C - First] = ABC{0, UINT(LogicalX(D, F.Advance(C))), 0};
+    return TRUE;
+}
+
+int GetTextFace(HDC Dc, int Count, QString* Face) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return 0;
+    TRealizedFont F = RealizeDCFont(D);
+    if (Face) *Face = F.FaceName.left(std::max(0, Count - 1));
+    return int(F.FaceName.size()) + 1;
+}
+
+int GetTextCharset(HDC Dc) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return DEFAULT_CHARSET;
+    TGdiFont* F = Gdi::Font(D->S.Font);
+    return F ? int(F->LogFont.lfCharSet) : int(ANSI_CHARSET);
+}
+
+LONG TabbedTextOut(HDC Dc, int X, int Y, const QString& Text, int TabCount, const int* Tabs, int TabOrigin) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return 0;
+    TEXTMETRIC TM;
+    if (!GetTextMetrics(Dc, &TM)) return 0;
+    int Step = TabCount == 1 && Tabs ? Tabs[0] : 8 * TM.tmAveCharWidth;
+    int Pos = X;
+    QStringList Parts = Text.split(QLatin1Char('\t'));
+    for (int I = 0; I < Parts.size(); ++I) {
+        if (I > 0) {
+            int Next = -1;
+            if (TabCount > 1 && Tabs) {
+                for (int J = 0; J < TabCount; ++J)
+                    if (TabOrigin + Tabs[J] > Pos) {
+                        Next = TabOrigin + Tabs[J];
+                        break;
+                    }
+            }
+            if (Next < 0) Next = Step > 0 ? TabOrigin + ((Pos - TabOrigin) / Step + 1) * Step : Pos;
+            Pos = Next;
+        }
+        ExtTextOut(Dc, Pos, Y, 0, nullptr, Parts[I], nullptr);
+        TSize S;
+        GetTextExtentPoint32(Dc, Parts[I], &S);
+        Pos += S.cx;
+    }
+    return LONG(((TM.tmHeight & 0xFFFF) << 16) | ((Pos - X) & 0xFFFF));
+}
+
+// ---- DrawText ----
+
+namespace {
+
+struct TLine {
+    QString Text;
+    std::vector<int> Under;  // positions in Text of '&'-marked characters
+};
+
+int TabWidth(HDC Dc, UINT Format) {
+    TEXTMETRIC TM;
+    GetTextMetrics(Dc, &TM);
+    int Chars = (Format & DT_TABSTOP) ? int((Format >> 8) & 0xFF) : 8;
+    if (Chars == 0) Chars = 8;
+    return Chars * TM.tmAveCharWidth;
+}
+
+int Measure(HDC Dc, const QString& S, UINT Format, int TabW) {
+    if (!(Format & DT_EXPANDTABS) || !S.contains(QLatin1Char('\t'))) {
+        TSize Z;
+        GetTextExtentPoint32(Dc, S, &Z);
+        return Z.cx;
+    }
+    int X = 0;
+    QStringList Parts = S.split(QLatin1Char('\t'));
+    for (int I = 0; I < Parts.size(); ++I) {
+        if (I > 0 && TabW > 0) X = (X / TabW + 1) * TabW;
+        TSize Z;
+        GetTextExtentPoint32(Dc, Parts[I], &Z);
+        X += Z.cx;
+    }
+    return X;
+}
+
+// Strips '&' markers; returns the positions of the marked characters.
+QString StripPrefix(const QString& S, std::vector<int>& Under) {
+    QString Out;
+    for (int I = 0; I < S.size(); ++I) {
+        if (S[I] == QLatin1Char('&')) {
+            if (I + 1 < S.size() && S[I + 1] == QLatin1Char('&')) {
+                Out += QLatin1Char('&');
+                ++I;
+                continue;
+            }
+            if (I + 1 < S.size()) Under.push_back(int(Out.size()));
+            continue;
+        }
+        Out += S[I];
+    }
+    return Out;
+}
+
+QString EndEllipsis(HDC Dc, const QString& S, int Width, UINT Fmt, int TabW, bool Word) {
+    const QString Dots = QStringLiteral("...");
+    if (Measure(Dc, S, Fmt, TabW) <= Width) return S;
+    for (int N = int(S.size()) - 1; N >= 0; --N) {
+        if (Word && N > 0 && N < S.size() && !S[N].isSpace()) continue;
+        QString T = S.left(N).trimmed() + Dots;
+        if (N == 0) T = Dots;
+        if (Measure(Dc, T, Fmt, TabW) <= Width) return T;
+    }
+    return Word ? EndEllipsis(Dc, S, Width, Fmt, TabW, false) : Dots;
+}
+
+QString PathEllipsis(HDC Dc, const QString& S, int Width, UINT Fmt, int TabW) {
+    const QString Dots = QStringLiteral("...");
+    if (Measure(Dc, S, Fmt, TabW) <= Width) return S;
+    int Sep = int(std::max(S.lastIndexOf(QLatin1Char('\\')), S.lastIndexOf(QLatin1Char('/'))));
+    if (Sep < 0) return EndEllipsis(Dc, S, Width, Fmt, TabW, false);
+    QString Tail = S.mid(Sep);
+    for (int N = Sep - 1; N >= 0; --N) {
+        QString T = S.left(N) + Dots + Tail;
+        if (Measure(Dc, T, Fmt, TabW) <= Width) return T;
+    }
+    return EndEllipsis(Dc, Dots + Tail, Width, Fmt, TabW, false);
+}
+
+// Breaks a paragraph into lines no wider than Width at spaces; a longer word stands alone unless
+// EditControl, which breaks it between characters.
+std::vector<QString> Wrap(HDC Dc, const QString& P, int Width, UINT Fmt, int TabW, bool EditControl) {
+    std::vector<QString> Lines;
+    QString Rest = P;
+    while (!Rest.isEmpty()) {
+        if (Measure(Dc, Rest, Fmt, TabW) <= Width) {
+            Lines.push_back(Rest);
+            break;
+        }
+        int Best = -1;
+        for (int I = 1; I <= Rest.size(); ++I) {
+            if (I < Rest.size() && Rest[I] != QLatin1Char(' ') && Rest[I] != QLatin1Char('\t')) continue;
+            if (Measure(Dc, Rest.left(I), Fmt, TabW) <= Width) Best = I;
+            else break;
+        }
+        if (Best <= 0) {
+            if (EditControl) {
+                int N = 1;
+                while (N < Rest.size() && Measure(Dc, Rest.left(N + 1), Fmt, TabW) <= Width) ++N;
+                Best = N;
+            } else {
+                int Sp = int(Rest.indexOf(QLatin1Char(' ')));
+                Best = Sp < 0 ? int(Rest.size()) : Sp;
+            }
+        }
+        QString Line = Rest.left(Best);
+        while (Line.endsWith(QLatin1Char(' '))) Line.chop(1);
+        Lines.push_back(Line);
+        Rest = Rest.mid(Best);
+        int Skip = 0;
+        while (Skip < Rest.size() && Rest[Skip] == QLatin1Char(' ')) ++Skip;
+        Rest = Rest.mid(Skip);
+    }
+    if (Lines.empty()) Lines.push_back(QString());
+    return Lines;
+}
+
+int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modified) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !R) return 0;
+    TEXTMETRIC TM;
+    if (!GetTextMetrics(Dc, &TM)) return 0;
+    int LineH = TM.tmHeight + ((Fmt & DT_EXTERNALLEADING) ? TM.tmExternalLeading : 0);
+    int TabW = TabWidth(Dc, Fmt);
+    int Width = R->Right - R->Left;
+    bool Single = Fmt & DT_SINGLELINE;
+    bool Prefix = !(Fmt & DT_NOPREFIX);
+
+    // Paragraphs
+    QStringList Paras;
+    if (Single) {
+        QString S = Text;
+        S.remove(QLatin1Char('\r'));
+        S.remove(QLatin1Char('\n'));
+        Paras << S;
+    } else {
+        QString S = Text;
+        S.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        S.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        Paras = S.split(QLatin1Char('\n'));
+        if (Paras.size() > 1 && Paras.last().isEmpty()) Paras.removeLast();
+    }
+    std::vector<TLine> Lines;
+    for (const QString& P : Paras) {
+        std::vector<int> Under;
+        QString Vis = Prefix ? StripPrefix(P, Under) : P;
+        std::vector<QString> Parts;
+        if ((Fmt & DT_WORDBREAK) && !Single) Parts = Wrap(Dc, Vis, Width, Fmt, TabW, Fmt & DT_EDITCONTROL);
+        else Parts.push_back(Vis);
+        int Offset = 0;
+        for (const QString& Part : Parts) {
+            int At = int(Vis.indexOf(Part, Offset));
+            if (At < 0) At = Offset;
+            TLine L;
+            L.Text = Part;
+            for (int U : Under)
+                if (U >= At && U < At + Part.size()) L.Under.push_back(U - At);
+            Offset = At + int(Part.size());
+            Lines.push_back(L);
+        }
+    }
+    // Ellipses
+    for (TLine& L : Lines) {
+        QString Before = L.Text;
+        if (Fmt & DT_PATH_ELLIPSIS) L.Text = PathEllipsis(Dc, L.Text, Width, Fmt, TabW);
+        else if (Fmt & DT_END_ELLIPSIS) L.Text = EndEllipsis(Dc, L.Text, Width, Fmt, TabW, false);
+        else if (Fmt & DT_WORD_ELLIPSIS) L.Text = EndEllipsis(Dc, L.Text, Width, Fmt, TabW, true);
+        if (L.Text != Before && (Fmt & DT_PATH_ELLIPSIS)) L.Under.clear();
+    }
+    if (Modified && (Fmt & DT_MODIFYSTRING) && !Lines.empty()) {
+        QStringList All;
+        for (const TLine& L : Lines) All << L.Text;
+        *Modified = All.join(QLatin1Char('\n'));
+    }
+    int MaxW = 0;
+    for (const TLine& L : Lines) MaxW = std::max(MaxW, Measure(Dc, L.Text, Fmt, TabW));
+    int TotalH = LineH * int(Lines.size());
+    if (Fmt & DT_CALCRECT) {
+        bool Ellipsis = Fmt & (DT_PATH_ELLIPSIS | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS);
+        if (!Ellipsis || MaxW < Width) R->Right = R->Left + MaxW;
+        R->Bottom = R->Top + TotalH;
+        return TotalH;
+    }
+    int Y = R->Top;
+    if (Single) {
+        if (Fmt & DT_VCENTER) Y = R->Top + (R->Bottom - R->Top - LineH) / 2;
+        else if (Fmt & DT_BOTTOM) Y = R->Bottom - LineH;
+    }
+    UINT OldAlign = SetTextAlign(Dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    UINT Options = (Fmt & DT_NOCLIP) ? 0u : UINT(ETO_CLIPPED);
+    int StartY = Y;
+    for (const TLine& L : Lines) {
+        int LW = Measure(Dc, L.Text, Fmt, TabW);
+        int X = R->Left;
+        if (Fmt & DT_CENTER) X = R->Left + (Width - LW) / 2;
+        else if (Fmt & DT_RIGHT) X = R->Right - LW;
+        if (!(Fmt & DT_PREFIXONLY)) {
+            if ((Fmt & DT_EXPANDTABS) && L.Text.contains(QLatin1Char('\t'))) {
+                int PX = 0;
+                QStringList Parts = L.Text.split(QLatin1Char('\t'));
+                for (int I = 0; I < Parts.size(); ++I) {
+                    if (I > 0 && TabW > 0) PX = (PX / TabW + 1) * TabW;
+                    ExtTextOut(Dc, X + PX, Y, Options, R, Parts[I], nullptr);
+                    PX += Measure(Dc, Parts[I], 0, TabW);
+                }
+            } else {
+                ExtTextOut(Dc, X, Y, Options, R, L.Text, nullptr);
+            }
+        }
+        if (!(Fmt & DT_HIDEPREFIX) && Prefix) {
+            for (int U : L.Under) {
+                int X0 = X + Measure(Dc, L.Text.left(U), Fmt, TabW);
+                int X1 = X + Measure(Dc, L.Text.left(U + 1), Fmt, TabW);
+                QPointF A = D->ToDeviceF(X0, Y + TM.tmAscent);
+                QPointF B = D->ToDeviceF(X1, Y + TM.tmAscent);
+                int DY = Gdi::Round(A.y()) + 1;
+                TMask M(QRect(QPoint(Gdi::Round(std::min(A.x(), B.x())), DY),
+                              QPoint(Gdi::Round(std::max(A.x(), B.x())) - 1, DY)));
+                for (int XX = M.B.left(); XX <= M.B.right(); ++XX) M.Set(XX, DY);
+                if (!(Fmt & DT_NOCLIP)) {
+                    TMask Keep(M.B);
+                    QRect DR = DeviceRectOf(D, *R);
+                    Keep.AddRegion(QRegion(DR));
+                    for (int XX = M.B.left(); XX <= M.B.right(); ++XX)
+                        if (!Keep.Test(XX, DY)) M.Clear(XX, DY);
+                }
+                PaintMask(D, M, SolidPaint(D->S.TextColor), R2_COPYPEN);
+            }
+        }
+        Y += LineH;
+    }
+    SetTextAlign(Dc, OldAlign);
+    if (Single && (Fmt & (DT_VCENTER | DT_BOTTOM))) return StartY - R->Top + TotalH;
+    return TotalH;
+}
+
+}  // namespace
+
+int DrawText(HDC Dc, const QString& Text, TRect* R, UINT Format) {
+    return DrawTextImpl(Dc, Text, R, Format & ~DT_MODIFYSTRING, nullptr);
+}
+
+int DrawTextEx(HDC Dc, QString* Text, TRect* R, UINT Format) {
+    if (!Text) return 0;
+    QString Out;
+    int H = DrawTextImpl(Dc, *Text, R, Format, &Out);
+    if ((Format & DT_MODIFYSTRING) && !Out.isNull()) *Text = Out;
+    return H;
+}
