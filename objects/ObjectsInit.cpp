@@ -1,7 +1,6 @@
 #include "ObjectsInit.h"
 
 #include "objects/tools/Tools.h"
-#include "objects/tools/ToolsInit.h"
 #include "platform/core/Modules.h"
 
 void InitializeObjects() {
@@ -11,8 +10,6 @@ void InitializeObjects() {
             InitializePlatform();
             // Tools: the decimal separator of the user locale.
             ReadDecimalSep();
-            // Tools: messages, CheckResult, the calculation error writer.
-            InitializeTools();
         },
-        [] { FinalizeTools(); });
+        nullptr);
 }
