@@ -2,6 +2,7 @@
 
 #include "objects/tools/MathHelpers.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/SysUtils.h"
 
 #include <QLocale>
 
@@ -50,9 +51,9 @@ void SignificantDigits(double Value, int Digits, std::string& Mantissa, int& Exp
     Exponent = *P ? static_cast<int>(std::strtol(P + 1, nullptr, 10)) : 0;
 }
 
-// Fixed form with "." and Decimals decimals; at most 18 significant digits are produced, further
-// digits are "0". A result that rounds to zero has no sign.
-String FixedForm(double Value, int Decimals) {
+// Fixed form with "." and Decimals decimals from at most MaxDigits significant digits (further digits are
+// "0"). A result that rounds to zero has no sign.
+String FixedForm(double Value, int Decimals, int MaxDigits = 18) {
     if (!std::isfinite(Value)) return NonFiniteText(Value);
     if (Decimals < 0) Decimals = 0;
     if (Decimals > 400) Decimals = 400;
@@ -60,17 +61,17 @@ String FixedForm(double Value, int Decimals) {
     if (Value != 0.0) {
         std::string Digits;
         int Exp = 0;
-        SignificantDigits(Value, 18, Digits, Exp);
-        if (Exp + 1 + Decimals <= 18) {
+        SignificantDigits(Value, MaxDigits, Digits, Exp);
+        if (Exp + 1 + Decimals <= MaxDigits) {
             std::string Buf(Decimals + 400, '\0');
             const int Len = std::snprintf(Buf.data(), Buf.size(), "%.*f", Decimals, std::fabs(Value));
             Text.assign(Buf.data(), Len);
         } else {
-            // Beyond 18 significant digits: the 18 digits, then zeros.
+            // Beyond MaxDigits significant digits: those digits, then zeros.
             std::string Int, Frac;
             if (Exp >= 0) {
-                for (int I = 0; I <= Exp; ++I) Int += I < 18 ? Digits[I] : '0';
-                if (Exp + 1 < 18) Frac = Digits.substr(Exp + 1);
+                for (int I = 0; I <= Exp; ++I) Int += I < MaxDigits ? Digits[I] : '0';
+                if (Exp + 1 < MaxDigits) Frac = Digits.substr(Exp + 1);
             } else {
                 Int = "0";
                 Frac = std::string(-Exp - 1, '0') + Digits;
@@ -115,31 +116,6 @@ String ScientificForm(double Value, int W) {
     return S;
 }
 
-// The general format "%G": at most 15 significant digits, no trailing zeros or unneeded point,
-// scientific form outside 1E-4 <= |Value| < 1E15 (exponent without leading zeros, "-" only).
-String GeneralForm(double Value) {
-    if (!std::isfinite(Value)) return NonFiniteText(Value);
-    if (Value == 0.0) return QStringLiteral("0");
-    std::string Digits;
-    int Exp = 0;
-    SignificantDigits(Value, 15, Digits, Exp);
-    while (Digits.size() > 1 && Digits.back() == '0') Digits.pop_back();
-    std::string Text = Value < 0 ? "-" : "";
-    const int PointPos = Exp + 1;  // digits before the point
-    if (PointPos > 15 || PointPos < -3) {
-        Text += Digits[0];
-        if (Digits.size() > 1) Text += '.' + Digits.substr(1);
-        Text += 'E' + std::to_string(Exp);
-    } else if (PointPos <= 0) {
-        Text += "0." + std::string(-PointPos, '0') + Digits;
-    } else if (static_cast<int>(Digits.size()) <= PointPos) {
-        Text += Digits + std::string(PointPos - Digits.size(), '0');
-    } else {
-        Text += Digits.substr(0, PointPos) + '.' + Digits.substr(PointPos);
-    }
-    return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
-}
-
 String RightAligned(const String& S, Integer Width) {
     return S.size() < Width ? QString(Width - S.size(), QLatin1Char(' ')) + S : S;
 }
@@ -159,10 +135,12 @@ String CompactScientific(double Value, int W) {
     return Mantissa;
 }
 
-// FloatToStrShort before the separator is replaced.
+// FloatToStrShort before the separator is replaced. Its digits stop at the 15 that a double holds for
+// sure, so 0.1 reads "0.1" and not "0.100000000000000006".
 String ShortForm(double Value) {
-    String S = FixedForm(Value, 38);
-    if (S.size() > 64) S = FixedForm(Value, std::max<int>(0, 38 - static_cast<int>(S.size() - 64)));
+    constexpr int Digits = 15;
+    String S = FixedForm(Value, 38, Digits);
+    if (S.size() > 64) S = FixedForm(Value, std::max<int>(0, 38 - static_cast<int>(S.size() - 64)), Digits);
     // Only decimals lose their trailing zeros: a huge value printed without decimals keeps its digits.
     if (S.contains(QLatin1Char('.'))) {
         while (S.endsWith(QLatin1Char('0'))) S.chop(1);
@@ -244,7 +222,8 @@ void FloatToStrWD(Integer Width, Integer Decimals, String& S, double Value) {
             S = RightAligned(S, Width);
         }
     } else if (Width == 0 && Decimals == 0) {
-        S = GeneralForm(Value);
+        // The general format "%G" of the formatting module: 15 significant digits, no trailing zeros.
+        S = FloatToStr(Value, InvariantFormatSettings());
     } else {
         S = RightAligned(FixedForm(Value, Decimals), Width);
         if (Width > 0 && S.size() > Width)
