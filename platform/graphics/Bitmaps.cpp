@@ -230,10 +230,13 @@ bool ReadSource(TDeviceContext* S, TDeviceContext* D, const QRect& R, TSource& O
     return true;
 }
 
+// A negative extent mirrors: the rectangle then runs from the origin pixel back by the extent.
 QRect Normalized(QPoint A, QPoint B, bool& FlipX, bool& FlipY) {
     FlipX = B.x() < A.x();
     FlipY = B.y() < A.y();
-    return QRect(QPoint(std::min(A.x(), B.x()), std::min(A.y(), B.y())), QPoint(std::max(A.x(), B.x()) - 1, std::max(A.y(), B.y()) - 1));
+    int L = FlipX ? B.x() + 1 : A.x(), R = FlipX ? A.x() : B.x() - 1;
+    int T = FlipY ? B.y() + 1 : A.y(), Bt = FlipY ? A.y() : B.y() - 1;
+    return QRect(QPoint(L, T), QPoint(R, Bt));
 }
 
 // The core of BitBlt, StretchBlt, MaskBlt and TransparentBlt. Keep(S) says whether a source pixel is

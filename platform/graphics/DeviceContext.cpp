@@ -9,8 +9,9 @@
 
 int TDCTarget::LogPixelsX() const { return GetScreenInfo().PixelsPerInch; }
 int TDCTarget::LogPixelsY() const { return GetScreenInfo().PixelsPerInch; }
+QSize TDCTarget::Resolution() const { return Technology() == DT_RASDISPLAY ? GetScreenInfo().Size : Size(); }
 QSize TDCTarget::SizeMM() const {
-    QSize S = Size();
+    QSize S = Resolution();
     return QSize(int(std::lround(S.width() * 25.4 / LogPixelsX())), int(std::lround(S.height() * 25.4 / LogPixelsY())));
 }
 
@@ -404,7 +405,7 @@ int GetDeviceCaps(HDC Dc, int Index) {
     if (!D) return 0;
     const TScreenInfo& Scr = GetScreenInfo();
     TDCTarget* T = D->Target;  // a memory DC reports the device it is compatible with
-    QSize Res = T ? T->Size() : Scr.Size;
+    QSize Res = T ? T->Resolution() : Scr.Size;
     int LX = T ? T->LogPixelsX() : Scr.PixelsPerInch;
     int LY = T ? T->LogPixelsY() : Scr.PixelsPerInch;
     QSize MM = T ? T->SizeMM()

@@ -332,6 +332,8 @@ public:
     virtual int LogPixelsX() const;
     virtual int LogPixelsY() const;
     virtual int Technology() const { return DT_RASDISPLAY; }
+    // The device's resolution (HORZRES/VERTRES): the screen's for a display, whatever the window size.
+    virtual QSize Resolution() const;
     // The physical size in millimetres (HORZSIZE/VERTSIZE); derived from the resolution by default.
     virtual QSize SizeMM() const;
     // Limits every drawing (the part of a window that may be painted); device units.
