@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 IMPLEMENT_CLASS(TList, TObject)
 IMPLEMENT_CLASS(TObjectList, TList)
@@ -142,7 +141,7 @@ void TList::Move(Integer CurIndex, Integer NewIndex) {
 }
 
 void TList::Sort(const TListSortCompare& Compare) {
-    if (FCount > 1 && Compare) ArdDetail::MergeSortPointers(FList, FCount, Compare);
+    if (FCount > 1 && Compare) ArdDetail::MergeSort(FList, FCount, Compare);
 }
 
 void TList::Pack() {
@@ -172,25 +171,3 @@ void TObjectList::Notify(void* Ptr, TListNotification Action) {
     if (FOwnsObjects && Action == lnDeleted) delete static_cast<TObject*>(Ptr);
     TList::Notify(Ptr, Action);
 }
-
-namespace ArdDetail {
-void MergeSortPointers(void** Items, Integer Count, const std::function<int(void*, void*)>& Compare) {
-    if (Count < 2) return;
-    std::vector<void*> Buffer(static_cast<size_t>(Count));
-    void** Src = Items;
-    void** Dst = Buffer.data();
-    // Bottom-up: runs of Width are merged into runs of 2 * Width, alternating between the two arrays.
-    for (Integer Width = 1; Width < Count; Width *= 2) {
-        for (Integer Lo = 0; Lo < Count; Lo += 2 * Width) {
-            const Integer Mid = std::min(Lo + Width, Count);
-            const Integer Hi = std::min(Lo + 2 * Width, Count);
-            Integer I = Lo, J = Mid, K = Lo;
-            while (I < Mid && J < Hi) Dst[K++] = Compare(Src[J], Src[I]) < 0 ? Src[J++] : Src[I++];
-            while (I < Mid) Dst[K++] = Src[I++];
-            while (J < Hi) Dst[K++] = Src[J++];
-        }
-        std::swap(Src, Dst);
-    }
-    if (Src != Items) std::memcpy(Items, Src, sizeof(void*) * static_cast<size_t>(Count));
-}
-}  // namespace ArdDetail

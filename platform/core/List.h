@@ -3,8 +3,10 @@
 // TObjectList below can.
 #include "Object.h"
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 
@@ -101,6 +103,25 @@ private:
 };
 
 namespace ArdDetail {
-// Stable merge sort over a pointer array that stays within bounds whatever the comparer answers.
-void MergeSortPointers(void** Items, Integer Count, const std::function<int(void*, void*)>& Compare);
+// Stable bottom-up merge sort that stays within bounds whatever Compare(A, B) answers (negative when A
+// sorts before B). Lists sort through it so that a comparer that contradicts itself cannot crash.
+template <class T, class C>
+void MergeSort(T* Items, Integer Count, C&& Compare) {
+    if (Count < 2) return;
+    std::vector<T> Buffer(static_cast<size_t>(Count));
+    T* Src = Items;
+    T* Dst = Buffer.data();
+    for (Integer Width = 1; Width < Count; Width *= 2) {
+        for (Integer Lo = 0; Lo < Count; Lo += 2 * Width) {
+            const Integer Mid = std::min(Lo + Width, Count);
+            const Integer Hi = std::min(Lo + 2 * Width, Count);
+            Integer I = Lo, J = Mid, K = Lo;
+            while (I < Mid && J < Hi) Dst[K++] = Compare(Src[J], Src[I]) < 0 ? Src[J++] : Src[I++];
+            while (I < Mid) Dst[K++] = Src[I++];
+            while (J < Hi) Dst[K++] = Src[J++];
+        }
+        std::swap(Src, Dst);
+    }
+    if (Src != Items) std::copy(Src, Src + Count, Items);
+}
 }  // namespace ArdDetail

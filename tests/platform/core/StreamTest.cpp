@@ -2,6 +2,7 @@
 #include "platform/core/FileStream.h"
 #include "platform/core/MemoryStream.h"
 #include "platform/core/ResourceStream.h"
+#include "platform/core/StringStream.h"
 
 #include <QDir>
 #include <QFile>
@@ -326,4 +327,28 @@ TEST(ResourceStream, FindsCompiledResourcesByName) {
     TMemoryStream Copy;
     Copy.CopyFrom(&S, 0);
     EXPECT_EQ(Copy.Bytes(), Expected);
+}
+
+TEST(StringStream, TextIsWindows1250Bytes) {
+    TStringStream S(QString::fromUtf8("Zażółć"));
+    EXPECT_EQ(S.Size(), 6);
+    EXPECT_EQ(S.Position(), 0);
+    EXPECT_EQ(S.Bytes(), QByteArray("Za\xbf\xf3\xb3\xe6"));
+    EXPECT_EQ(S.ReadString(3), QString::fromUtf8("Zaż"));
+    EXPECT_EQ(S.ReadString(10), QString::fromUtf8("ółć"));
+    EXPECT_EQ(S.ReadString(1), "");
+
+    // Writing inside the text overwrites it and keeps what follows.
+    S.SetPosition(1);
+    S.WriteString(QString::fromUtf8("ĄŚ"));
+    EXPECT_EQ(S.DataString(), QString::fromUtf8("ZĄŚółć"));
+    S.Seek(0, soEnd);
+    S.WriteString(QString::fromUtf8("\u4e2d"));
+    EXPECT_EQ(S.DataString(), QString::fromUtf8("ZĄŚółć?"));
+
+    TStringStream Raw(QByteArray("\x81\x98"));
+    EXPECT_EQ(Raw.DataString().size(), 2);
+    TStringStream Copy;
+    Copy.WriteString(Raw.DataString());
+    EXPECT_EQ(Copy.Bytes(), QByteArray("\x81\x98"));
 }
