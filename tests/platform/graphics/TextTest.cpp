@@ -1,0 +1,275 @@
+// Fonts and text: metric-compatible widths, the height sign convention, rotation, DrawText layout.
+#include "Support.h"
+
+#include "platform/graphics/Fonts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const COLORREF Red = RGB(255, 0, 0), White = RGB(255, 255, 255), Black = 0;
+
+HFONT MakeFont(const QString& Face, int Height, int Escapement = 0, int Weight = FW_NORMAL) {
+    return CreateFont(Height, 0, Escapement, Escapement, Weight, 0, 0, 0, EASTEUROPE_CHARSET, 0, 0, 0, 0, Face);
+}
+
+// The ink's bounding box (pixels not of the background colour).
+QRect Ink(const TestCanvasDC& D, COLORREF Background = White) {
+    QRect R;
+    for (int Y = 0; Y < D.Image.height(); ++Y)
+        for (int X = 0; X < D.Image.width(); ++X)
+            if (D.At(X, Y) != Background) R |= QRect(X, Y, 1, 1);
+    return R;
+}
+}  // namespace
+
+TEST(Text, WindowsFacesMeasureAsTheirMetricCompatibleFonts) {
+    // Expected widths are the design advances of the Windows faces (font units of 2048 per em),
+    // scaled to 16 pixels and rounded per character: Arial H 1479, e 1139, l 455, o 1139; Times New
+    // Roman H 1479, e 909, l 569, o 1024; Courier New 1229 for every character.
+    struct Case {
+        const char* Face;
+        int Width;       // "Hello" at 16 pixels per em
+        int Height;      // tmHeight: rounded win ascent + rounded win descent
+        int AveWidth;    // the classic weighted mean width: Arial 904, Times New Roman 821, Courier New 1229
+    } Cases[] = {
+        {"Arial", 12 + 9 + 4 + 4 + 9, 14 + 3, 7},
+        {"Times New Roman", 12 + 7 + 4 + 4 + 8, 14 + 3, 6},
+        {"Courier New", 5 * 10, 13 + 5, 10},
+        {"MS Sans Serif", 12 + 9 + 4 + 4 + 9, 14 + 3, 7},
+    };
+    for (const Case& C : Cases) {
+        TestCanvasDC Dc(10, 10);
+        Selected F(Dc, MakeFont(C.Face, -16));
+        TSize S;
+        ASSERT_TRUE(GetTextExtentPoint32(Dc, "Hello", &S)) << C.Face;
+        EXPECT_EQ(S.cx, C.Width) << C.Face;
+        EXPECT_EQ(S.cy, C.Height) << C.Face;
+        TEXTMETRIC TM;
+        GetTextMetrics(Dc, &TM);
+        EXPECT_EQ(TM.tmHeight, C.Height) << C.Face;
+        EXPECT_EQ(TM.tmAveCharWidth, C.AveWidth) << C.Face;
+        EXPECT_EQ(TM.tmInternalLeading, C.Height - 16) << C.Face;
+        int W[5];
+        GetCharWidth32(Dc, 'H', 'H', W);
+        EXPECT_EQ(W[0], C.Width == 50 ? 10 : 12) << C.Face;
+    }
+}
+
+TEST(Text, HeightSignConvention) {
+    TestCanvasDC Dc(10, 10);
+    {
+        // Negative: the character (em) height.
+        Selected F(Dc, MakeFont("Arial", -14));
+        TEXTMETRIC TM;
+        GetTextMetrics(Dc, &TM);
+        EXPECT_EQ(TM.tmHeight - TM.tmInternalLeading, 14);
+    }
+    {
+        // Positive: the cell height.
+        Selected F(Dc, MakeFont("Arial", 16));
+        TEXTMETRIC TM;
+        GetTextMetrics(Dc, &TM);
+        EXPECT_EQ(TM.tmHeight, 16);
+    }
+    {
+        // Heights are logical units: a scaling mapping scales the font.
+        SetMapMode(Dc, MM_ANISOTROPIC);
+        SetWindowExtEx(Dc, 1, 1, nullptr);
+        SetViewportExtEx(Dc, 2, 2, nullptr);
+        Selected F(Dc, MakeFont("Courier New", -8));
+        TSize S;
+        GetTextExtentPoint32(Dc, "Hello", &S);
+        EXPECT_EQ(S.cx, 25);  // 50 device pixels at 16 pixels per em
+    }
+}
+
+TEST(Text, RotatedTextRunsUpwards) {
+    TestCanvasDC One(60, 200), Four(60, 200);
+    for (TestCanvasDC* D : {&One, &Four}) {
+        Selected F(*D, MakeFont("Arial", -20, 900));
+        SetBkMode(*D, TRANSPARENT);
+        TextOut(*D, 10, 180, D == &One ? "W" : "WWWW");
+    }
+    QRect A = Ink(One), B = Ink(Four);
+    ASSERT_FALSE(A.isEmpty());
+    EXPECT_GT(B.height(), B.width());
+    EXPECT_LE(B.bottom(), 180);
+    EXPECT_GE(B.left(), 10);              // the cell lies right of the reference point
+    EXPECT_NEAR(B.bottom(), A.bottom(), 1);  // the first character stays at the bottom
+    EXPECT_LT(B.top(), A.top() - 40);     // the rest goes up
+}
+
+TEST(Text, AlignmentBackgroundAndRasterOperations) {
+    TestCanvasDC Dc(120, 40);
+    Selected F(Dc, MakeFont("Arial", -16));
+    TSize S;
+    GetTextExtentPoint32(Dc, "Wy", &S);
+    // Opaque mode fills the character cells with the background colour.
+    SetBkColor(Dc, Red);
+    TextOut(Dc, 10, 5, "Wy");
+    EXPECT_EQ(Dc.Count(Red, 0, 0, 120, 40) + Dc.Count(Black, 0, 0, 120, 40), S.cx * S.cy);
+    EXPECT_EQ(Dc.At(10, 5), Red);
+    EXPECT_EQ(Dc.At(10 + S.cx, 5), White);
+    // Right-aligned at the baseline, the text ends at the reference point and stands on it.
+    TestCanvasDC R(120, 40);
+    Selected F2(R, MakeFont("Arial", -16));
+    SetTextAlign(R, TA_RIGHT | TA_BASELINE);
+    SetBkMode(R, TRANSPARENT);
+    TextOut(R, 100, 30, "Wy");
+    QRect I = Ink(R);
+    EXPECT_LE(I.right(), 100);
+    EXPECT_GT(I.right(), 90);
+    EXPECT_LT(I.top(), 30);
+    EXPECT_GT(I.bottom(), 30);  // the descender of "y"
+    // Text ignores the raster operation: drawn twice in XOR mode it stays.
+    TestCanvasDC X(120, 40);
+    Selected F3(X, MakeFont("Arial", -16));
+    SetROP2(X, R2_XORPEN);
+    SetBkMode(X, TRANSPARENT);
+    TextOut(X, 5, 5, "Wy");
+    TextOut(X, 5, 5, "Wy");
+    EXPECT_GT(X.Count(Black), 20);
+}
+
+TEST(Text, UpdateCurrentPosition) {
+    TestCanvasDC Dc(200, 40);
+    Selected F(Dc, MakeFont("Courier New", -16));
+    SetTextAlign(Dc, TA_UPDATECP);
+    MoveToEx(Dc, 10, 5, nullptr);
+    TextOut(Dc, 0, 0, "ab");
+    TextOut(Dc, 0, 0, "cd");
+    TPoint P;
+    GetCurrentPositionEx(Dc, &P);
+    EXPECT_EQ(P, TPoint(50, 5));
+}
+
+TEST(Text, ExtTextOutClipsAndFills) {
+    TestCanvasDC Dc(100, 40);
+    Selected F(Dc, MakeFont("Arial", -30));
+    SetBkColor(Dc, Red);
+    TRect R(10, 10, 40, 30);
+    ExtTextOut(Dc, 5, 0, ETO_CLIPPED | ETO_OPAQUE, &R, "WWW", nullptr);
+    QRect I = Ink(Dc);
+    EXPECT_EQ(I, QRect(10, 10, 30, 20));  // nothing outside the rectangle, all of it filled
+    EXPECT_GT(Dc.Count(Black), 30);
+    // Character widths given by the caller.
+    TestCanvasDC W(100, 20);
+    Selected F2(W, MakeFont("Arial", -10));
+    SetBkMode(W, TRANSPARENT);
+    int Dx[3] = {30, 30, 30};
+    ExtTextOut(W, 0, 0, 0, nullptr, "iii", Dx);
+    EXPECT_GT(W.Count(Black, 60, 0, 70, 20), 0);
+    EXPECT_EQ(W.Count(Black, 10, 0, 28, 20), 0);
+}
+
+TEST(Text, DrawTextLayout) {
+    TestCanvasDC Dc(300, 200);
+    Selected F(Dc, MakeFont("Arial", -16));
+    TEXTMETRIC TM;
+    GetTextMetrics(Dc, &TM);
+    auto Width = [&](const QString& S) {
+        TSize Z;
+        GetTextExtentPoint32(Dc, S, &Z);
+        return Z.cx;
+    };
+    struct Case {
+        const char* Name;
+        QString Text;
+        UINT Format;
+        int RectWidth;
+        int ExpectWidth, ExpectLines;
+    } Cases[] = {
+        {"single line", "Hello world", DT_SINGLELINE, 500, Width("Hello world"), 1},
+        {"prefix stripped", "&File", DT_SINGLELINE, 500, Width("File"), 1},
+        {"double ampersand", "A&&B", DT_SINGLELINE, 500, Width("A&B"), 1},
+        {"no prefix", "&File", DT_SINGLELINE | DT_NOPREFIX, 500, Width("&File"), 1},
+        {"line breaks", "one\r\ntwo\nthree", 0, 500, Width("three"), 3},
+        {"word break", "alpha beta gamma", DT_WORDBREAK, Width("alpha beta") + 2, Width("alpha beta"), 2},
+        {"word break each word", "alpha beta gamma", DT_WORDBREAK, Width("alpha") + 2, Width("gamma"), 3},
+        {"long word stays whole", "extraordinary", DT_WORDBREAK, 20, Width("extraordinary"), 1},
+    };
+    for (const Case& C : Cases) {
+        TRect R(0, 0, C.RectWidth, 0);
+        int H = DrawText(Dc, C.Text, &R, C.Format | DT_CALCRECT);
+        EXPECT_EQ(H, C.ExpectLines * TM.tmHeight) << C.Name;
+        EXPECT_EQ(R.Width(), C.ExpectWidth) << C.Name;
+        EXPECT_EQ(R.Height(), H) << C.Name;
+    }
+    EXPECT_EQ(Dc.Count(Black), 0);  // measuring draws nothing
+}
+
+TEST(Text, DrawTextEllipsesAndAlignment) {
+    TestCanvasDC Dc(300, 60);
+    Selected F(Dc, MakeFont("Arial", -16));
+    auto Width = [&](const QString& S) {
+        TSize Z;
+        GetTextExtentPoint32(Dc, S, &Z);
+        return Z.cx;
+    };
+    QString Long = "The quick brown fox jumps";
+    TRect R(0, 0, Width("The quick") + 5, 20);
+    QString S = Long;
+    DrawTextEx(Dc, &S, &R, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+    EXPECT_TRUE(S.endsWith("...")) << S.toStdString();
+    EXPECT_LE(Width(S), Width("The quick") + 5);
+    EXPECT_TRUE(Long.startsWith(S.chopped(3)));
+    QString Path = "C:\\Program Files\\Some Folder\\Deeper\\File.txt";
+    TRect P(0, 0, Width("C:\\Pro...\\File.txt") + 2, 20);
+    DrawTextEx(Dc, &Path, &P, DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+    EXPECT_TRUE(Path.endsWith("...\\File.txt")) << Path.toStdString();
+    EXPECT_TRUE(Path.startsWith("C:\\")) << Path.toStdString();
+
+    // Centred in both directions on a single line.
+    SetBkMode(Dc, TRANSPARENT);
+    TRect C(0, 0, 300, 60);
+    int Off = DrawText(Dc, "Wm", &C, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    QRect I = Ink(Dc);
+    EXPECT_NEAR(I.left(), 299 - I.right(), 2);
+    TEXTMETRIC TM;
+    GetTextMetrics(Dc, &TM);
+    EXPECT_EQ(Off, (60 - TM.tmHeight) / 2 + TM.tmHeight);
+    // Right alignment ends at the rectangle's right edge; the prefix underline is drawn.
+    TestCanvasDC Rt(300, 30);
+    Selected F2(Rt, MakeFont("Courier New", -16));
+    SetBkMode(Rt, TRANSPARENT);
+    TRect RR(0, 0, 200, 30);
+    DrawText(Rt, "&a", &RR, DT_SINGLELINE | DT_RIGHT);
+    QRect J = Ink(Rt);
+    EXPECT_LE(J.right(), 199);
+    EXPECT_GE(J.left(), 190);
+    TEXTMETRIC CT;
+    GetTextMetrics(Rt, &CT);
+    EXPECT_EQ(Rt.Count(Black, 190, CT.tmAscent + 1, 200, CT.tmAscent + 2), 10);  // the underline
+}
+
+TEST(Text, SymbolFaceAndEnumeration) {
+    EXPECT_EQ(SymbolToUnicode('a'), char32_t(0x03B1));
+    EXPECT_EQ(SymbolToUnicode('p'), char32_t(0x03C0));
+    EXPECT_EQ(SymbolToUnicode('D'), char32_t(0x0394));
+    EXPECT_EQ(SymbolToUnicode(0xB0), char32_t(0x00B0));
+    EXPECT_EQ(SymbolToUnicode(0xF061), char32_t(0x03B1));
+    TestCanvasDC A(40, 30), B(40, 30);
+    {
+        Selected F(A, MakeFont("Symbol", -20));
+        TextOut(A, 2, 2, "a");
+    }
+    {
+        Selected F(B, MakeFont("DejaVu Sans", -20));
+        TextOut(B, 2, 2, QString(QChar(0x03B1)));
+    }
+    EXPECT_EQ(A.Image, B.Image);
+
+    QStringList TrueType, Other;
+    EnumFontFamilies(nullptr, QString(), [&](const ENUMLOGFONT* LF, const TEXTMETRIC* TM, DWORD Type) {
+        (Type & TRUETYPE_FONTTYPE ? TrueType : Other) << LogFontFaceName(LF->elfLogFont);
+        EXPECT_GT(TM->tmHeight, 0);
+        return 1;
+    });
+    EXPECT_TRUE(TrueType.contains("Arial"));
+    EXPECT_TRUE(TrueType.contains("Courier New"));
+    EXPECT_TRUE(TrueType.contains("Times New Roman"));
+    EXPECT_TRUE(Other.contains("MS Sans Serif"));
+    int Styles = 0;
+    EnumFontFamilies(nullptr, "Arial", [&](const ENUMLOGFONT*, const TEXTMETRIC*, DWORD) { return ++Styles < 2; });
+    EXPECT_EQ(Styles, 2);  // a zero answer stops the enumeration
+}
