@@ -66,7 +66,9 @@ int Classify(char16_t C, TElem Out[2]) {
         }
     const QChar Q(C);
     if (Q.isDigit()) {
+        // Digits of other scripts sort with their value, after the ASCII digit.
         Out[0].Primary = Digits + Q.digitValue();
+        Out[0].Secondary = C < 0x80 ? 0 : C;
         return 1;
     }
     if (!Q.isLetter()) {
@@ -74,14 +76,16 @@ int Classify(char16_t C, TElem Out[2]) {
         return 1;
     }
     const char16_t Lower = Q.toLower().unicode();
-    const uint8_t Case = Q.isUpper() ? 1 : 0;
-    if (int Rank = LetterRank(Lower)) {
+    const uint8_t Case = Q.isUpper() ? 2 : (Q.isTitleCase() ? 1 : 0);
+    // A letter that only lower-cases onto another (the Kelvin sign, I with a dot) is not that letter.
+    const bool Plain = Case == 0 ? Lower == C : QChar(Lower).toUpper() == Q;
+    if (int Rank = Plain ? LetterRank(Lower) : 0) {
         Out[0] = {Letters + Rank, 0, Case};
         return 1;
     }
     if (Lower == 0x00DF) {  // ß sorts as "ss"
-        Out[0] = {Letters + LetterRank(u's'), 0x7F, 0};
-        Out[1] = {Letters + LetterRank(u's'), 0x7F, 0};
+        Out[0] = {Letters + LetterRank(u's'), 0x7F, Case};
+        Out[1] = {Letters + LetterRank(u's'), 0x7F, Case};
         return 2;
     }
     if (Lower == 0x00E6 || Lower == 0x0153) {  // æ œ sort as "ae", "oe"
@@ -89,25 +93,27 @@ int Classify(char16_t C, TElem Out[2]) {
         Out[1] = {Letters + LetterRank(u'e'), 0x7F, Case};
         return 2;
     }
-    if (char16_t Base = VariantBase(Lower)) {
+    if (char16_t Base = Plain ? VariantBase(Lower) : 0) {
         Out[0] = {Letters + LetterRank(Base), 0x7E, Case};
         return 1;
     }
-    // A Latin letter with accents: its base letter, the accents at level 2.
-    QString Decomposed = Q.toLower().decomposition();
-    if (Q.toLower().decompositionTag() == QChar::Canonical && !Decomposed.isEmpty()) {
+    // A letter with accents: its base letter, the accents at level 2.
+    if (Q.decompositionTag() == QChar::Canonical) {
         // Decompose fully (a letter may carry two marks).
+        QString Decomposed = Q.decomposition();
         while (Decomposed.at(0).decompositionTag() == QChar::Canonical)
             Decomposed.replace(0, 1, Decomposed.at(0).decomposition());
         const char16_t Base = Decomposed.at(0).toLower().unicode();
         uint16_t Accents = 0;
         for (qsizetype I = 1; I < Decomposed.size() && I < 3; ++I)
             Accents = static_cast<uint16_t>(Accents * 0x80 + ((Decomposed.at(I).unicode() - 0x02FF) & 0x7F));
+        // Secondary 1 for a letter that decomposes to a plain letter (the Kelvin sign).
+        const uint16_t Secondary = Accents ? Accents : 1;
         if (int Rank = LetterRank(Base)) {
-            Out[0] = {Letters + Rank, static_cast<uint16_t>(Accents ? Accents : 1), Case};
+            Out[0] = {Letters + Rank, Secondary, Case};
             return 1;
         }
-        Out[0] = {OtherLetters + Base, static_cast<uint16_t>(Accents ? Accents : 1), Case};
+        Out[0] = {OtherLetters + Base, Secondary, Case};
         return 1;
     }
     Out[0] = {OtherLetters + Lower, 0, Case};

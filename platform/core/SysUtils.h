@@ -13,6 +13,7 @@
 #include "Types.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -223,6 +224,7 @@ public:
     TConstArray(std::initializer_list<TVarRec> List) : FData(std::data(List)), FCount(List.size()) {}
     TConstArray(const std::vector<TVarRec>& List) : FData(List.data()), FCount(List.size()) {}
     TConstArray(std::span<const TVarRec> List) : FData(List.data()), FCount(List.size()) {}
+    TConstArray(const QList<TVarRec>& List) : FData(List.constData()), FCount(static_cast<size_t>(List.size())) {}
     const TVarRec* begin() const { return FData; }
     const TVarRec* end() const { return FData + FCount; }
     size_t size() const { return FCount; }

@@ -65,6 +65,11 @@ TEST(Collation, LevelsAndPunctuation) {
         {"", "", 0, 0},
         {"Zażółć", "Zażółć", 0, 0},
         {"\u4E2D", "z", 1, 1},      // letters of other scripts after the Latin ones
+        // Look-alikes stay apart from the letters they resemble.
+        {"1", "\u0661", -1, -1},    // Arabic-Indic one
+        {"K", "\u212A", -1, -1},    // Kelvin sign
+        {"I", "\u0130", -1, -1},    // I with a dot
+        {"ß", "\u1E9E", -1, 0},     // capital sharp s
     };
     for (const auto& C : Cases) {
         const QString A = QString::fromUtf8(C.A), B = QString::fromUtf8(C.B);

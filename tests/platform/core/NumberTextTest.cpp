@@ -227,6 +227,11 @@ TEST_F(NumberText, FormatDirectives) {
     for (const auto& C : Cases) EXPECT_EQ(Format(QString::fromUtf8(C.Fmt), C.Args), QString::fromUtf8(C.Expected)) << C.Fmt;
 
     WithBothSeparators("1.50|1,234.5|1.5E-007", [] { return Format("%.2f|%.1n|%g", {1.5, 1234.5, 1.5e-7}); });
+
+    // Arguments gathered at run time.
+    QList<TVarRec> Built;
+    Built << 3 << QStringLiteral("rury") << 2.5;
+    EXPECT_EQ(Format("%d %s %.1f", Built), QStringLiteral("3 rury ") + "2" + DecimalSeparator + "5");
 }
 
 TEST_F(NumberText, FormatErrors) {
