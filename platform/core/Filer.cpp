@@ -185,6 +185,10 @@ QStringList TReader::ReadSet() {
     return Take().Names;
 }
 
+void TReader::ReadData(TComponent*) {
+    throw EReadError(QStringLiteral("Components are read only from a form resource"));
+}
+
 // ---- TWriter ----
 
 TWriter::TWriter() = default;
@@ -280,4 +284,8 @@ void TWriter::WriteValue(TValueType Type) {
 void TWriter::Write(const void* Buffer, int32_t Count) {
     if (!FInBinary) throw EWriteError(QStringLiteral("Raw data written outside a binary value"));
     FBinary.append(static_cast<const char*>(Buffer), Count);
+}
+
+void TWriter::WriteData(TComponent*) {
+    throw EWriteError(QStringLiteral("Components are written only to a form resource"));
 }

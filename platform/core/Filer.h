@@ -10,6 +10,7 @@
 //     Reader->ReadListEnd();
 // and writes the mirror image with WriteListBegin / WriteString / WriteListEnd.
 #include "Persistent.h"
+#include "Streams.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -106,12 +107,26 @@ public:
     // Name of the property being read (for messages), as it appears in the resource.
     const String& PropName() const { return FPropName; }
 
+    // Component level, while a form resource is read (TComponent::ReadState calls ReadData): reads the
+    // properties, custom data and nested components of Instance.
+    virtual void ReadData(TComponent* Instance);
+    // The owner of the components being created, and the parent component of the nested ones.
+    TComponent* Owner() const { return FOwner; }
+    TComponent* Parent() const { return FParent; }
+
     // Not a filer of its own: DefineProperty is only meaningful inside the form reader.
     void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
     void DefineBinaryProperty(const String&, TStreamProc, TStreamProc, bool) override {}
 
 protected:
     TReader();
+    // Reads one `Name = value` into Instance: published properties (dotted paths through owned
+    // sub-objects), else the custom properties of DefineProperties.
+    virtual void ReadProperty(TPersistent* Instance, const TFormProperty& Prop);
+    static void CallDefineProperties(TPersistent* Instance, TFiler* Filer) { Instance->DefineProperties(Filer); }
+
+    TComponent* FOwner = nullptr;
+    TComponent* FParent = nullptr;
     struct TFrame {
         const std::vector<TFormValue>* List;
         std::size_t Index;
@@ -156,11 +171,20 @@ public:
     void FlushBuffer() { FlushBinary(); }
     void Write(const void* Buffer, int32_t Count);
 
+    // Component level, while a form resource is written (TComponent::WriteState calls WriteData).
+    virtual void WriteData(TComponent* Instance);
+
     void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
     void DefineBinaryProperty(const String&, TStreamProc, TStreamProc, bool) override {}
 
 protected:
     TWriter();
+    // Appends the properties of Instance that differ from Ancestor (or from their defaults when Ancestor
+    // is nullptr) to Out, names prefixed with Prefix; custom properties included.
+    virtual void WriteProperties(TPersistent* Instance, TPersistent* Ancestor, std::vector<TFormProperty>& Out,
+                                 const String& Prefix);
+    static void CallDefineProperties(TPersistent* Instance, TFiler* Filer) { Instance->DefineProperties(Filer); }
+
     void Append(TFormValue Value);
     void FlushBinary();
 

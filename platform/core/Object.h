@@ -6,16 +6,20 @@
 #include "Exceptions.h"
 #include "Types.h"
 #include <type_traits>
+#include <utility>
 
 class TObject;
 class TMetaClass;
 class TComponent;
+class TCollection;
+class TCollectionItem;
 using TClass = const TMetaClass*;
 
 class TMetaClass {
 public:
     using TFactory = TObject* (*)();
     using TComponentFactory = TComponent* (*)(TComponent* Owner);
+    using TCollectionItemFactory = TCollectionItem* (*)(TCollection* Collection);
 
     TMetaClass(const char* Name, TClass Parent) : FName(Name), FParent(Parent) {}
     TMetaClass(const TMetaClass&) = delete;
@@ -33,6 +37,7 @@ public:
     // Virtual constructors: empty for abstract classes.
     TFactory Factory = nullptr;
     TComponentFactory ComponentFactory = nullptr;
+    TCollectionItemFactory CollectionItemFactory = nullptr;
 
     // Creates an instance through the virtual constructor; raises EAbstractError when the class has none.
     TObject* NewInstance() const;
@@ -41,15 +46,9 @@ public:
     // Filled by the reflection layer (Reflection.h); opaque here.
     struct TClassInfo* Info = nullptr;
 
+    // The factories create with `new` and then run AfterConstruction (see Create<T>).
     template <class T>
-    static void SetFactories(TMetaClass& M) {
-        if constexpr (!std::is_abstract_v<T>) {
-            if constexpr (std::is_constructible_v<T, TComponent*>)
-                M.ComponentFactory = [](TComponent* Owner) -> TComponent* { return new T(Owner); };
-            if constexpr (std::is_default_constructible_v<T>)
-                M.Factory = []() -> TObject* { return new T(); };
-        }
-    }
+    static void SetFactories(TMetaClass& M);
 
 private:
     const char* FName;
@@ -69,6 +68,12 @@ public:
     TClass ClassParent() const { return ClassType()->ClassParent(); }
     bool InheritsFrom(TClass C) const { return ClassType()->InheritsFrom(C); }
 
+    // Run by Create<T> and the metaclass factories once the constructors of every class have finished
+    // (forms and data modules load their form resources here, when the whole object exists), and by
+    // FreeObject before the destructors start, while the whole object still exists.
+    virtual void AfterConstruction() {}
+    virtual void BeforeDestruction() {}
+
     template <class T> bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }
     template <class T> T* As() {
         if (auto* P = dynamic_cast<T*>(this)) return P;
@@ -79,6 +84,51 @@ public:
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     }
 };
+
+// Frees an object the way the class library's Free does: BeforeDestruction, then delete. Null is allowed.
+// Components should be freed this way (or by their owner), so that their notifications go out while
+// the whole object still exists; a plain delete works, but then the notifications see a TComponent.
+inline void FreeObject(TObject* Obj) {
+    if (!Obj) return;
+    Obj->BeforeDestruction();
+    delete Obj;
+}
+template <class T>
+void FreeAndNil(T*& Obj) {
+    T* P = Obj;
+    Obj = nullptr;
+    FreeObject(P);
+}
+// Deleter for std::unique_ptr that frees with FreeObject.
+struct TFreeObject {
+    void operator()(TObject* Obj) const { FreeObject(Obj); }
+};
+
+// Creates an object and runs its AfterConstruction: the way to create forms and data modules in code
+// (`auto* DM = Create<TDM_CatRad>(Application)`); an exception from AfterConstruction frees the object.
+template <class T, class... A>
+T* Create(A&&... Args) {
+    T* Obj = new T(std::forward<A>(Args)...);
+    try {
+        Obj->AfterConstruction();
+    } catch (...) {
+        FreeObject(Obj);
+        throw;
+    }
+    return Obj;
+}
+
+template <class T>
+void TMetaClass::SetFactories(TMetaClass& M) {
+    if constexpr (!std::is_abstract_v<T>) {
+        if constexpr (std::is_constructible_v<T, TComponent*>)
+            M.ComponentFactory = [](TComponent* Owner) -> TComponent* { return Create<T>(Owner); };
+        if constexpr (std::is_constructible_v<T, TCollection*>)
+            M.CollectionItemFactory = [](TCollection* Collection) -> TCollectionItem* { return Create<T>(Collection); };
+        if constexpr (std::is_default_constructible_v<T>)
+            M.Factory = []() -> TObject* { return Create<T>(); };
+    }
+}
 
 // `as` on a pointer that may be null: null stays null, a wrong class raises EInvalidCast.
 template <class T, class U> T* As(U* Obj) {

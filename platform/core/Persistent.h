@@ -21,6 +21,8 @@ public:
 
     // Dotted path that names this object in messages ("Form1.Edit1.Font").
     virtual String GetNamePath();
+    // The object P belongs to (its GetOwner), for code outside the class; nullptr for nullptr.
+    static TPersistent* OwnerOf(TPersistent* P) { return P ? P->GetOwner() : nullptr; }
 
 protected:
     // Copies this object into Dest; the default raises the assignment error.

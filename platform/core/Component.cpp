@@ -1,0 +1,245 @@
+#include "Component.h"
+
+#include "FormResources.h"
+#include "Reflection.h"
+
+#include <algorithm>
+
+BEGIN_CLASS(TComponent, TPersistent)
+    PROPERTY("Name", &TComponent::GetName, &TComponent::SetName) STORED(false)
+    PROPERTY("Tag", &TComponent::Tag, &TComponent::SetTag) DEFAULT(0)
+END_CLASS
+
+bool IsValidIdent(const String& Ident) {
+    if (Ident.isEmpty()) return false;
+    for (int I = 0; I < Ident.size(); ++I) {
+        const char16_t C = Ident.at(I).unicode();
+        const bool Letter = (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C == u'_';
+        const bool Digit = C >= u'0' && C <= u'9';
+        if (!(Letter || (I > 0 && Digit))) return false;
+    }
+    return true;
+}
+
+namespace {
+thread_local bool CreatingForLoad = false;
+}
+
+void ComponentDetail::SetCreatingForLoad(bool Value) { CreatingForLoad = Value; }
+
+TComponent::TComponent(TComponent* AOwner) {
+    if (CreatingForLoad) {
+        CreatingForLoad = false;
+        FComponentState.Include(csLoading);
+    }
+    if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    if (!FNotified) {
+        // Freed with a plain delete: the notifications still go out, but this object is only a
+        // TComponent by now.
+        Destroying();
+        SendFreeNotifications();
+        NotifyOwner(opRemove);
+    }
+    DestroyComponents();
+    if (FOwner) {
+        if (!FOwner->IsDestroying()) SetReference(false);
+        FOwner->Remove(this);
+    }
+    ForgetFixups(this);
+}
+
+void TComponent::BeforeDestruction() {
+    if (FNotified) return;
+    Destroying();
+    SendFreeNotifications();
+    NotifyOwner(opRemove);
+}
+
+void TComponent::SendFreeNotifications() {
+    FNotified = true;
+    while (!FFreeNotifies.empty()) {
+        TComponent* C = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        // The default Notification removes this component from C's list; make sure of it even when an
+        // override does not call the inherited one.
+        C->Notification(this, opRemove);
+        C->RemoveFreeNotification(this);
+    }
+}
+
+void TComponent::NotifyOwner(TOperation Operation) {
+    FNotified = true;
+    if (!FOwner) return;
+    // An owner that is being destroyed may have lost its derived parts already: only the inherited
+    // Notification, which passes the news on to the other owned components, is safe to call.
+    if (FOwner->IsDestroying())
+        FOwner->TComponent::Notification(this, Operation);
+    else
+        FOwner->Notification(this, Operation);
+}
+
+TComponent* TComponent::Components(int Index) const {
+    if (Index < 0 || Index >= ComponentCount())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    return FComponents[static_cast<std::size_t>(Index)];
+}
+
+int TComponent::ComponentIndex() const {
+    if (!FOwner) return -1;
+    const auto& L = FOwner->FComponents;
+    const auto It = std::find(L.begin(), L.end(), this);
+    return It == L.end() ? -1 : static_cast<int>(It - L.begin());
+}
+
+void TComponent::SetComponentIndex(int Value) {
+    if (!FOwner) return;
+    auto& L = FOwner->FComponents;
+    const int Cur = ComponentIndex();
+    if (Cur < 0) return;
+    Value = std::clamp(Value, 0, static_cast<int>(L.size()) - 1);
+    if (Value == Cur) return;
+    L.erase(L.begin() + Cur);
+    L.insert(L.begin() + Value, this);
+}
+
+void TComponent::SetName(const String& NewName) {
+    if (FName == NewName) return;
+    if (!NewName.isEmpty() && !IsValidIdent(NewName))
+        throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(NewName));
+    if (FOwner)
+        FOwner->ValidateRename(this, FName, NewName);
+    else
+        ValidateRename(nullptr, FName, NewName);
+    SetReference(false);
+    ChangeName(NewName);
+    SetReference(true);
+}
+
+void TComponent::ChangeName(const String& NewName) { FName = NewName; }
+
+void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
+    if (AComponent && !NewName.isEmpty() && CurName.compare(NewName, Qt::CaseInsensitive) != 0) {
+        TComponent* Other = FindComponent(NewName);
+        if (Other && Other != AComponent)
+            throw EComponentError(QStringLiteral("A component named %1 already exists").arg(NewName));
+    }
+}
+
+void TComponent::ValidateContainer(TComponent* AComponent) { AComponent->ValidateInsert(this); }
+
+void TComponent::ValidateInsert(TComponent*) {}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+    if (AName.isEmpty()) return nullptr;
+    for (TComponent* C : FComponents)
+        if (C->FName.compare(AName, Qt::CaseInsensitive) == 0) return C;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+    if (!AComponent || AComponent->FOwner == this) return;
+    if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+    AComponent->ValidateContainer(this);
+    // A name is unique within its owner also for a component that joins with its name already set.
+    ValidateRename(AComponent, String(), AComponent->FName);
+    Insert(AComponent);
+    AComponent->SetReference(true);
+    if (IsDesigning()) AComponent->SetDesigning(true);
+    Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+    if (!AComponent || AComponent->FOwner != this) return;
+    ValidateRename(AComponent, AComponent->FName, String());
+    Notification(AComponent, opRemove);
+    AComponent->SetReference(false);
+    Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+    FComponents.push_back(AComponent);
+    AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+    const auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
+    if (It != FComponents.end()) FComponents.erase(It);
+    AComponent->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+    while (!FComponents.empty()) {
+        TComponent* C = FComponents.back();
+        // Freed while still in the list, so that the others hear of it through this owner; its
+        // destructor takes it out.
+        FreeObject(C);
+    }
+}
+
+void TComponent::Destroying() {
+    if (IsDestroying()) return;
+    FComponentState.Include(csDestroying);
+    for (TComponent* C : FComponents) C->Destroying();
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (!AComponent || AComponent == this) return;
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+        FFreeNotifies.push_back(AComponent);
+        AComponent->FreeNotification(this);
+    }
+    FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    const auto It = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent);
+    if (It == FFreeNotifies.end()) return;
+    FFreeNotifies.erase(It);
+    AComponent->RemoveFreeNotification(this);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    // By index: a notified component may free others.
+    for (std::size_t I = 0; I < FComponents.size(); ++I) FComponents[I]->Notification(AComponent, Operation);
+}
+
+bool TComponent::HasParent() const { return false; }
+TComponent* TComponent::GetParentComponent() const { return nullptr; }
+void TComponent::SetParentComponent(TComponent*) {}
+void TComponent::GetChildren(TGetChildProc, TComponent*) {}
+void TComponent::SetChildOrder(TComponent*, int) {}
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+    if (Value)
+        FComponentState.Include(csDesigning);
+    else
+        FComponentState.Exclude(csDesigning);
+    if (SetChildren)
+        for (TComponent* C : FComponents) C->SetDesigning(Value);
+}
+
+String TComponent::GetNamePath() { return FName; }
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::ReadState(TReader* Reader) { Reader->ReadData(this); }
+
+void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }
+
+void TComponent::Updating() { FComponentState.Include(csUpdating); }
+
+void TComponent::Updated() { FComponentState.Exclude(csUpdating); }
+
+void TComponent::SetReference(bool Enable) {
+    if (!FOwner || FName.isEmpty()) return;
+    const TFieldInfo* F = FindPublishedField(FOwner->ClassType(), FName);
+    if (!F) return;
+    if (Enable)
+        F->Set(FOwner, this);
+    else if (F->Get(FOwner) == this)
+        F->Set(FOwner, nullptr);
+}

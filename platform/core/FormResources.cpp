@@ -1,0 +1,937 @@
+// Reading and writing components through form resources, the resource index, and the list of forms and
+// data modules that references between modules resolve against.
+#include "FormResources.h"
+
+#include "Collection.h"
+#include "MemoryStream.h"
+#include "Reflection.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// ---- Forms and data modules ----
+
+std::vector<TComponent*>& Roots() {
+    static std::vector<TComponent*> List;
+    return List;
+}
+
+bool IsGlobalRoot(const TComponent* C) {
+    const auto& L = Roots();
+    return std::find(L.begin(), L.end(), C) != L.end();
+}
+
+// ---- Fix-ups ----
+
+struct TFixup {
+    TPersistent* Instance;   // object whose property is set
+    const TPropInfo* Prop;
+    TComponent* LookupRoot;  // where the name is resolved
+    TComponent* Holder;      // component the instance belongs to
+    String Name;
+    int Line;
+};
+
+std::vector<TFixup>& PendingFixups() {
+    static std::vector<TFixup> List;
+    return List;
+}
+
+// One reading of a form or data module (all resource levels of an inherited one).
+struct TLoadSession {
+    std::vector<TComponent*> Loaded;
+    std::vector<TFixup> Fixups;
+};
+
+thread_local TLoadSession* CurrentSession = nullptr;
+
+void RetryPendingFixups() {
+    auto& L = PendingFixups();
+    for (std::size_t I = 0; I < L.size();) {
+        TFixup F = L[I];
+        TComponent* C = FindReferencedComponent(F.LookupRoot, F.Name);
+        if (!C) {
+            ++I;
+            continue;
+        }
+        L.erase(L.begin() + static_cast<std::ptrdiff_t>(I));
+        // A late reference that does not fit its property stays nil: the form it belongs to is in use
+        // already and cannot report the error any more.
+        try {
+            SetObjectProp(F.Instance, F.Prop, C);
+        } catch (const Exception&) {
+        }
+    }
+}
+
+String ErrorPrefix(const String& Path, int Line) {
+    return Line > 0 ? QStringLiteral("Error reading %1 (line %2): ").arg(Path).arg(Line)
+                    : QStringLiteral("Error reading %1: ").arg(Path);
+}
+
+}  // namespace
+
+// ---- Global roots ----
+
+void RegisterGlobalRoot(TComponent* Root) {
+    if (!Root || IsGlobalRoot(Root)) return;
+    Roots().push_back(Root);
+    RetryPendingFixups();
+}
+
+void UnregisterGlobalRoot(TComponent* Root) {
+    auto& L = Roots();
+    L.erase(std::remove(L.begin(), L.end(), Root), L.end());
+}
+
+std::vector<TComponent*> GlobalRoots() { return Roots(); }
+
+TComponent* FindGlobalComponent(const String& Name) {
+    if (Name.isEmpty()) return nullptr;
+    for (TComponent* C : Roots())
+        if (C->Name().compare(Name, Qt::CaseInsensitive) == 0) return C;
+    return nullptr;
+}
+
+TComponent* FindReferencedComponent(TComponent* LookupRoot, const String& Path) {
+    const QStringList Parts = Path.split(QLatin1Char('.'));
+    if (Parts.isEmpty() || Parts.first().isEmpty()) return nullptr;
+    TComponent* C = nullptr;
+    if (LookupRoot) {
+        C = LookupRoot->FindComponent(Parts.first());
+        if (!C && LookupRoot->Name().compare(Parts.first(), Qt::CaseInsensitive) == 0) C = LookupRoot;
+    }
+    if (!C) C = FindGlobalComponent(Parts.first());
+    for (int I = 1; C && I < Parts.size(); ++I) C = C->FindComponent(Parts[I]);
+    return C;
+}
+
+int PendingFixupCount() { return static_cast<int>(PendingFixups().size()); }
+
+void ForgetFixups(TComponent* Component) {
+    auto Drop = [Component](std::vector<TFixup>& L) {
+        L.erase(std::remove_if(L.begin(), L.end(),
+                               [Component](const TFixup& F) {
+                                   return F.Holder == Component || F.LookupRoot == Component ||
+                                          F.Instance == static_cast<TPersistent*>(Component);
+                               }),
+                L.end());
+    };
+    Drop(PendingFixups());
+    if (CurrentSession) {
+        Drop(CurrentSession->Fixups);
+        // Nulled rather than erased: the list may be being walked.
+        for (TComponent*& C : CurrentSession->Loaded)
+            if (C == Component) C = nullptr;
+    }
+    UnregisterGlobalRoot(Component);
+}
+
+// ---- Resources by class name ----
+
+namespace {
+struct TResourceIndex {
+    bool Built = false;
+    QHash<QString, QStringList> Found;      // upper-case class name -> paths
+    QHash<QString, QString> Registered;     // explicit
+};
+
+TResourceIndex& Index() {
+    static TResourceIndex I;
+    return I;
+}
+
+QMutex& IndexLock() {
+    static QMutex M;
+    return M;
+}
+
+QString ReadText(const QString& Path) {
+    QFile F(Path);
+    if (!F.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(F.readAll());
+}
+
+// The class named in the first line ("object Name: TClass").
+QString HeaderClass(const QString& Path) {
+    QFile F(Path);
+    if (!F.open(QIODevice::ReadOnly)) return QString();
+    while (!F.atEnd()) {
+        QString Line = QString::fromUtf8(F.readLine()).trimmed();
+        if (Line.startsWith(QChar(0xFEFF))) Line.remove(0, 1);
+        if (Line.isEmpty()) continue;
+        const QStringList Words = Line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (Words.size() < 2) return QString();
+        const QString Kw = Words[0].toLower();
+        if (Kw != QLatin1String("object") && Kw != QLatin1String("inherited") && Kw != QLatin1String("inline"))
+            return QString();
+        QString Rest = Line.mid(Words[0].size()).trimmed();
+        const int Colon = Rest.indexOf(QLatin1Char(':'));
+        if (Colon >= 0) Rest = Rest.mid(Colon + 1).trimmed();
+        const int End = Rest.indexOf(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
+        return End < 0 ? Rest : Rest.left(End);
+    }
+    return QString();
+}
+
+void BuildIndex(TResourceIndex& I) {
+    I.Found.clear();
+    QDirIterator It(QStringLiteral(":/"), QStringList{QStringLiteral("*.dfm")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList Paths;
+    while (It.hasNext()) Paths.push_back(It.next());
+    Paths.sort();
+    for (const QString& P : Paths) {
+        const QString C = HeaderClass(P);
+        if (!C.isEmpty()) I.Found[C.toUpper()].push_back(P);
+    }
+    I.Built = true;
+}
+}  // namespace
+
+void RegisterFormResource(const String& ClassName, const String& Path) {
+    QMutexLocker L(&IndexLock());
+    Index().Registered.insert(ClassName.toUpper(), Path);
+}
+
+void RescanFormResources() {
+    QMutexLocker L(&IndexLock());
+    Index().Built = false;
+}
+
+String FindFormResource(const String& ClassName) {
+    QMutexLocker L(&IndexLock());
+    TResourceIndex& I = Index();
+    const QString Key = ClassName.toUpper();
+    const auto R = I.Registered.constFind(Key);
+    if (R != I.Registered.cend()) return *R;
+    if (!I.Built) BuildIndex(I);
+    const QStringList Paths = I.Found.value(Key);
+    if (Paths.isEmpty()) return String();
+    if (Paths.size() > 1)
+        throw EResNotFound(QStringLiteral("Form resource of %1 is ambiguous: %2").arg(ClassName, Paths.join(QLatin1String(", "))));
+    return Paths.first();
+}
+
+String FormResourceText(const String& ClassName) {
+    const String Path = FindFormResource(ClassName);
+    if (Path.isEmpty()) return String();
+    const String Text = ReadText(Path);
+    if (Text.isNull()) throw EResNotFound(QStringLiteral("Resource %1 not found").arg(Path));
+    return Text.isEmpty() ? QStringLiteral("") : Text;
+}
+
+// ---- Reading ----
+
+// Not in the anonymous namespace: TComponent names it as a friend.
+class TFormReader : public TReader {
+public:
+    explicit TFormReader(TLoadSession& Session) : FSession(Session) {}
+
+    void ReadRoot(TComponent* Root, const TFormObject& O) {
+        FRoot = FLookupRoot = Root;
+        FOwner = Root;
+        FParent = nullptr;
+        if (!O.Name.isEmpty() && !Root->IsDesigning() && Root->Name() != O.Name)
+            Root->SetName(UniqueRootName(Root, O.Name));
+        Root->IncludeState(csLoading);
+        Root->IncludeState(csReading);
+        AddLoaded(Root);
+        FCurrent = &O;
+        FComponent = Root;
+        Root->ReadState(this);
+        Root->ExcludeState(csReading);
+    }
+
+    void ReadData(TComponent* Instance) override {
+        if (!FCurrent) TReader::ReadData(Instance);
+        const TFormObject* O = FCurrent;
+        TComponent* OldComponent = FComponent;
+        FComponent = Instance;
+        for (const TFormProperty& P : O->Properties) ReadProperty(Instance, P);
+        TComponent* OldParent = FParent;
+        TComponent* OldOwner = FOwner;
+        FParent = Instance->GetChildParent();
+        FOwner = Instance->GetChildOwner();
+        if (!FOwner) FOwner = FRoot;
+        for (const TFormObject& Child : O->Children) ReadComponent(Child);
+        FParent = OldParent;
+        FOwner = OldOwner;
+        FCurrent = O;
+        FComponent = OldComponent;
+    }
+
+    void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc, bool) override {
+        if (FDefinedHit || !ReadData || Name.compare(FDefinedName, Qt::CaseInsensitive) != 0) return;
+        FDefinedHit = true;
+        RunOnValue([&] { ReadData(this); });
+    }
+
+    void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc, bool) override {
+        if (FDefinedHit || !ReadData || Name.compare(FDefinedName, Qt::CaseInsensitive) != 0) return;
+        FDefinedHit = true;
+        if (FDefinedValues.front().Type != vaBinary) ValueError("binary data");
+        TMemoryStream Stream;
+        const QByteArray& Bytes = FDefinedValues.front().Bytes;
+        if (!Bytes.isEmpty()) Stream.WriteBuffer(Bytes.constData(), static_cast<int32_t>(Bytes.size()));
+        Stream.SetPosition(0);
+        ReadData(&Stream);
+    }
+
+    void ReadProperty(TPersistent* Instance, const TFormProperty& Prop) override {
+        FPropName = Prop.Name;
+        try {
+            const QStringList Parts = Prop.Name.split(QLatin1Char('.'));
+            TPersistent* Obj = Instance;
+            for (int I = 0; I + 1 < Parts.size(); ++I) {
+                const TPropInfo* P = GetPropInfo(Obj, Parts[I]);
+                if (!P) {
+                    // A dotted name the class keeps as custom data ("BarPosition.X").
+                    if (ReadDefined(Obj, Parts.mid(I).join(QLatin1Char('.')), Prop.Value)) return;
+                    throw EReadError(QStringLiteral("Property %1 does not exist").arg(Parts[I]));
+                }
+                TPersistent* Sub = P->Kind == tkClass ? dynamic_cast<TPersistent*>(P->GetObj(Obj)) : nullptr;
+                if (!Sub) throw EReadError(QStringLiteral("Invalid property path"));
+                Obj = Sub;
+            }
+            const String& Last = Parts.last();
+            if (const TPropInfo* P = GetPropInfo(Obj, Last))
+                ReadPropValue(Obj, P, Prop);
+            else if (!ReadDefined(Obj, Last, Prop.Value))
+                throw EReadError(QStringLiteral("Property %1 does not exist").arg(Last));
+        } catch (Exception& E) {
+            AddContext(E, Instance, Prop);
+        }
+    }
+
+private:
+    // Adds where the error happened to its message, once.
+    [[noreturn]] void AddContext(Exception& E, TPersistent* Instance, const TFormProperty& Prop) {
+        if (E.Message().startsWith(QLatin1String("Error reading "))) throw;
+        String Path = Prop.Name;
+        if (auto* C = dynamic_cast<TComponent*>(Instance))
+            Path = (C->Name().isEmpty() ? C->ClassName() : C->Name()) + QLatin1Char('.') + Path;
+        else if (FComponent)
+            Path = (FComponent->Name().isEmpty() ? FComponent->ClassName() : FComponent->Name()) + QLatin1Char('.') +
+                   Path;
+        const String Message = ErrorPrefix(Path, Prop.Line) + E.Message();
+        if (dynamic_cast<EReadError*>(&E)) {
+            E.SetMessage(Message);
+            throw;
+        }
+        throw EReadError(Message);
+    }
+
+    // Runs a ReadData proc over the value of the property being read.
+    template <class F>
+    void RunOnValue(F&& Proc) {
+        auto SavedStack = FStack;
+        FStack = {{&FDefinedValues, 0}};
+        FBinaryPos = -1;
+        try {
+            Proc();
+        } catch (...) {
+            FStack = SavedStack;
+            throw;
+        }
+        const bool Complete = FStack.size() == 1 && FStack.back().Index == FDefinedValues.size();
+        FStack = SavedStack;
+        FBinaryPos = -1;
+        if (!Complete) throw EReadError(QStringLiteral("Property %1 not read to its end").arg(FDefinedName));
+    }
+
+    bool ReadDefined(TPersistent* Obj, const String& Name, const TFormValue& Value) {
+        const String OldName = FDefinedName;
+        const bool OldHit = FDefinedHit;
+        auto OldValues = std::move(FDefinedValues);
+        FDefinedName = Name;
+        FDefinedHit = false;
+        FDefinedValues = {Value};
+        bool Hit = false;
+        try {
+            CallDefineProperties(Obj, this);
+            Hit = FDefinedHit;
+        } catch (...) {
+            FDefinedName = OldName;
+            FDefinedHit = OldHit;
+            FDefinedValues = std::move(OldValues);
+            throw;
+        }
+        FDefinedName = OldName;
+        FDefinedHit = OldHit;
+        FDefinedValues = std::move(OldValues);
+        return Hit;
+    }
+
+    [[noreturn]] static void InvalidValue() { throw EReadError(QStringLiteral("Invalid property value")); }
+
+    void ReadPropValue(TPersistent* Obj, const TPropInfo* P, const TFormProperty& Prop) {
+        const TFormValue& V = Prop.Value;
+        switch (P->Kind) {
+            case tkInteger:
+            case tkInt64:
+                if (V.IsInteger()) {
+                    SetOrdProp(Obj, P, V.Int);
+                } else if (V.Type == vaIdent) {
+                    Int64 N;
+                    if (!IdentToInteger(P->TypeName, V.Str, N))
+                        throw EReadError(QStringLiteral("Invalid property value %1").arg(V.Str));
+                    SetOrdProp(Obj, P, N);
+                } else {
+                    InvalidValue();
+                }
+                return;
+            case tkChar:
+                if (V.IsString() && V.Str.size() == 1)
+                    SetOrdProp(Obj, P, V.Str.at(0).unicode());
+                else if (V.IsInteger())
+                    SetOrdProp(Obj, P, V.Int);
+                else
+                    InvalidValue();
+                return;
+            case tkBoolean:
+                if (V.Type != vaTrue && V.Type != vaFalse) InvalidValue();
+                SetOrdProp(Obj, P, V.Type == vaTrue ? 1 : 0);
+                return;
+            case tkEnumeration: {
+                if (V.Type != vaIdent) InvalidValue();
+                const int N = P->Enum->Value(V.Str);
+                if (N < 0) throw EReadError(QStringLiteral("Invalid property value %1").arg(V.Str));
+                SetOrdProp(Obj, P, N);
+                return;
+            }
+            case tkSet:
+                if (V.Type != vaSet) InvalidValue();
+                SetOrdProp(Obj, P, static_cast<Int64>(StringToSet(*P->Enum, V.Names.join(QLatin1Char(',')))));
+                return;
+            case tkFloat:
+                if (V.IsFloat())
+                    SetFloatProp(Obj, P, V.Float);
+                else if (V.IsInteger())
+                    SetFloatProp(Obj, P, static_cast<long double>(V.Int));
+                else
+                    InvalidValue();
+                return;
+            case tkString:
+                if (!V.IsString()) InvalidValue();
+                SetStrProp(Obj, P, V.Str);
+                return;
+            case tkClass:
+                if (V.Type == vaNil) {
+                    SetObjectProp(Obj, P, nullptr);
+                } else if (V.Type == vaCollection) {
+                    auto* Coll = dynamic_cast<TCollection*>(P->GetObj(Obj));
+                    if (!Coll) InvalidValue();
+                    ReadCollectionValue(Coll, V);
+                } else if (V.Type == vaIdent && P->IsReference) {
+                    if (P->ReadOnly) SetObjectProp(Obj, P, nullptr);  // raises the read-only error
+                    FSession.Fixups.push_back({Obj, P, FLookupRoot, FComponent, V.Str, Prop.Line});
+                    if (FComponent) FComponent->IncludeState(csFixups);
+                } else {
+                    InvalidValue();
+                }
+                return;
+            case tkMethod:
+                if (V.Type == vaNil) {
+                    SetMethodProp(Obj, P, nullptr, String());
+                } else if (V.Type == vaIdent) {
+                    if (!FLookupRoot || !FindPublishedMethod(FLookupRoot->ClassType(), V.Str))
+                        throw EReadError(QStringLiteral("Method %1 not found").arg(V.Str));
+                    SetMethodProp(Obj, P, FLookupRoot, V.Str);
+                } else {
+                    InvalidValue();
+                }
+                return;
+            case tkUnknown: break;
+        }
+        InvalidValue();
+    }
+
+public:
+    void ReadCollectionValue(TCollection* Coll, const TFormValue& V) {
+        Coll->BeginUpdate();
+        try {
+            Coll->Clear();
+            for (const TFormItem& Item : V.Collection) {
+                TCollectionItem* It = Coll->Add();
+                for (const TFormProperty& P : Item.Properties) ReadProperty(It, P);
+            }
+        } catch (...) {
+            Coll->EndUpdate();
+            throw;
+        }
+        Coll->EndUpdate();
+    }
+
+private:
+public:
+    // Resolves the session's references, hands the unresolved ones to the waiting list, calls Loaded.
+    static void Finish(TLoadSession& S);
+
+private:
+    void AddLoaded(TComponent* C) {
+        auto& L = FSession.Loaded;
+        if (std::find(L.begin(), L.end(), C) == L.end()) L.push_back(C);
+    }
+
+    static String UniqueRootName(TComponent* Root, const String& Name) {
+        auto Taken = [Root](const String& N) {
+            TComponent* Other = FindGlobalComponent(N);
+            return Other && Other != Root;
+        };
+        String Result = Name;
+        for (int I = 1; Taken(Result); ++I) Result = QStringLiteral("%1_%2").arg(Name).arg(I);
+        return Result;
+    }
+
+    void ReadComponent(const TFormObject& O) {
+        TComponent* C = nullptr;
+        bool Created = false;
+        try {
+            if (O.Kind == fkInherited) {
+                C = FOwner->FindComponent(O.Name);
+                if (!C) throw EReadError(QStringLiteral("Ancestor for '%1' not found").arg(O.Name));
+            } else {
+                TClass Class = FindClass(O.ClassName);
+                if (!Class->InheritsFrom(TComponent::StaticClass()))
+                    throw EReadError(QStringLiteral("%1 is not a component class").arg(O.ClassName));
+                ComponentDetail::SetCreatingForLoad(true);
+                try {
+                    C = Class->NewComponent(FOwner);
+                } catch (...) {
+                    ComponentDetail::SetCreatingForLoad(false);
+                    throw;
+                }
+                ComponentDetail::SetCreatingForLoad(false);
+                Created = true;
+                C->IncludeState(csLoading);
+                if (O.Kind == fkInline) C->IncludeState(csInline);
+                if (!O.Name.isEmpty()) C->SetName(O.Name);
+            }
+        } catch (Exception& E) {
+            if (Created) FreeObject(C);
+            if (!E.Message().startsWith(QLatin1String("Error reading "))) {
+                const String Message = ErrorPrefix(O.Name.isEmpty() ? O.ClassName : O.Name, O.Line) + E.Message();
+                if (dynamic_cast<EReadError*>(&E)) {
+                    E.SetMessage(Message);
+                    throw;
+                }
+                throw EReadError(Message);
+            }
+            throw;
+        }
+
+        C->IncludeState(csLoading);
+        C->IncludeState(csReading);
+        AddLoaded(C);
+        const bool Inherited = O.Kind == fkInherited;
+        if (Inherited) C->Updating();
+        const TFormObject* OldCurrent = FCurrent;
+        TComponent* OldLookupRoot = FLookupRoot;
+        FCurrent = &O;
+        if (O.Kind == fkInline) FLookupRoot = C;
+        try {
+            if (O.Position >= 0) (FParent ? FParent : FRoot)->SetChildOrder(C, O.Position);
+            C->ReadState(this);
+        } catch (...) {
+            FCurrent = OldCurrent;
+            FLookupRoot = OldLookupRoot;
+            if (Created) {
+                FreeObject(C);
+            } else {
+                C->ExcludeState(csReading);
+                if (Inherited) C->Updated();
+            }
+            throw;
+        }
+        FCurrent = OldCurrent;
+        FLookupRoot = OldLookupRoot;
+        C->ExcludeState(csReading);
+        if (Inherited) C->Updated();
+    }
+
+    TLoadSession& FSession;
+    const TFormObject* FCurrent = nullptr;
+    TComponent* FComponent = nullptr;  // component whose data is being read
+    String FDefinedName;
+    bool FDefinedHit = false;
+    std::vector<TFormValue> FDefinedValues;
+};
+
+void TFormReader::Finish(TLoadSession& S) {
+    for (const TFixup& F : S.Fixups) {
+        TComponent* C = FindReferencedComponent(F.LookupRoot, F.Name);
+        if (!C) {
+            PendingFixups().push_back(F);
+            continue;
+        }
+        try {
+            SetObjectProp(F.Instance, F.Prop, C);
+        } catch (const Exception& E) {
+            const String Owner = F.Holder ? F.Holder->Name() : String();
+            throw EReadError(ErrorPrefix(Owner + QLatin1Char('.') + F.Prop->Name, F.Line) + E.Message());
+        }
+    }
+    S.Fixups.clear();
+    for (TComponent* C : S.Loaded) {
+        if (!C) continue;
+        bool Waiting = false;
+        for (const TFixup& F : PendingFixups()) Waiting = Waiting || F.Holder == C;
+        if (!Waiting) C->ExcludeState(csFixups);
+    }
+    // By index: Loaded may free components of the list (ForgetFixups nulls them).
+    TLoadSession* Saved = CurrentSession;
+    CurrentSession = &S;
+    try {
+        for (std::size_t I = 0; I < S.Loaded.size(); ++I)
+            if (TComponent* C = S.Loaded[I]) C->Loaded();
+    } catch (...) {
+        CurrentSession = Saved;
+        throw;
+    }
+    CurrentSession = Saved;
+    S.Loaded.clear();
+    RetryPendingFixups();
+}
+
+namespace {
+struct TSessionScope {
+    TLoadSession* Saved;
+    explicit TSessionScope(TLoadSession* S) : Saved(CurrentSession) { CurrentSession = S; }
+    ~TSessionScope() { CurrentSession = Saved; }
+};
+}  // namespace
+
+void TReader::ReadProperty(TPersistent*, const TFormProperty& Prop) {
+    throw EReadError(QStringLiteral("Property %1 can only be read from a form resource").arg(Prop.Name));
+}
+
+void TReader::ReadCollection(TCollection* Collection) {
+    const TFormValue& V = Current();
+    if (V.Type != vaCollection) ValueError("collection");
+    if (auto* R = dynamic_cast<TFormReader*>(this)) {
+        const TFormValue& Value = Take();
+        R->ReadCollectionValue(Collection, Value);
+        return;
+    }
+    // Outside a form (a payload): a reader of our own for the items.
+    TLoadSession S;
+    TFormReader R(S);
+    const TFormValue& Value = Take();
+    R.ReadCollectionValue(Collection, Value);
+}
+
+bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
+    std::vector<TClass> Chain;
+    for (TClass C = Instance->ClassType(); C && C != RootAncestor && C != TComponent::StaticClass(); C = C->ClassParent())
+        Chain.push_back(C);
+    std::reverse(Chain.begin(), Chain.end());
+
+    // A frame created by an outer reader joins that reading: its Loaded comes with the others'.
+    const bool Joined = CurrentSession &&
+                        (Instance->ComponentState().Contains(csLoading) || Instance->ComponentState().Contains(csInline));
+    TLoadSession Own;
+    TLoadSession& S = Joined ? *CurrentSession : Own;
+    TSessionScope Scope(&S);
+    bool Found = false;
+    for (TClass C : Chain) {
+        const String Path = FindFormResource(C->ClassName());
+        if (Path.isEmpty()) continue;
+        const String Text = FormResourceText(C->ClassName());
+        TFormObject O;
+        try {
+            O = ParseFormText(Text);
+        } catch (Exception& E) {
+            E.SetMessage(QStringLiteral("Form resource %1: %2").arg(Path, E.Message()));
+            throw;
+        }
+        Found = true;
+        TFormReader R(S);
+        R.ReadRoot(Instance, O);
+    }
+    if (!Joined) TFormReader::Finish(S);
+    return Found;
+}
+
+TComponent* ReadComponentFromText(const String& Text, TComponent* Instance, TComponent* Owner) {
+    const TFormObject O = ParseFormText(Text);
+    std::unique_ptr<TComponent, TFreeObject> Made;
+    if (!Instance) {
+        TClass Class = FindClass(O.ClassName);
+        Made.reset(Class->NewComponent(Owner));
+        Instance = Made.get();
+    }
+    TLoadSession S;
+    TSessionScope Scope(&S);
+    TFormReader R(S);
+    R.ReadRoot(Instance, O);
+    TFormReader::Finish(S);
+    Made.release();
+    return Instance;
+}
+
+// ---- Writing ----
+
+namespace {
+bool SameValue(const TFormValue& A, const TFormValue& B) { return FormValueToText(A) == FormValueToText(B); }
+}  // namespace
+
+class TFormWriter : public TWriter {
+public:
+    TFormWriter(TComponent* Root, TComponent* Ancestor) : FAncestorRoot(Ancestor) {
+        FRoot = FLookupRoot = Root;
+    }
+
+    TFormObject WriteRoot() { return WriteComponent(FRoot, FAncestorRoot); }
+
+    void WriteData(TComponent* Instance) override {
+        TFormObject* O = FCurrentObject;
+        if (!O) TWriter::WriteData(Instance);
+        WriteProperties(Instance, FCurrentAncestor, O->Properties, String());
+        TComponent* Anc = FCurrentAncestor;
+        Instance->GetChildren(
+            [&](TComponent* Child) {
+                TComponent* AncChild = nullptr;
+                if (FAncestorRoot && Child->Owner() == FRoot) AncChild = FAncestorRoot->FindComponent(Child->Name());
+                TFormObject C = WriteComponent(Child, AncChild);
+                if (AncChild && C.Properties.empty() && C.Children.empty()) return;  // nothing changed
+                O->Children.push_back(std::move(C));
+            },
+            FRoot);
+        FCurrentObject = O;
+        FCurrentAncestor = Anc;
+    }
+
+    void DefineProperty(const String& Name, TReaderProc, TWriterProc WriteData, bool HasData) override {
+        if (!HasData || !WriteData || !FDefOut) return;
+        std::vector<TFormValue> Values;
+        auto SavedTarget = FTarget;
+        auto SavedStack = FStack;
+        FTarget = &Values;
+        FStack.clear();
+        try {
+            WriteData(this);
+            FlushBinary();
+        } catch (...) {
+            FTarget = SavedTarget;
+            FStack = SavedStack;
+            throw;
+        }
+        FTarget = SavedTarget;
+        FStack = SavedStack;
+        if (Values.size() != 1)
+            throw EWriteError(QStringLiteral("Property %1 must be written as one value").arg(Name));
+        FDefOut->push_back({FDefPrefix + Name, std::move(Values.front()), 0});
+    }
+
+    void DefineBinaryProperty(const String& Name, TStreamProc, TStreamProc WriteData, bool HasData) override {
+        if (!HasData || !WriteData || !FDefOut) return;
+        TMemoryStream Stream;
+        WriteData(&Stream);
+        const QByteArray Bytes(static_cast<const char*>(Stream.Memory()), static_cast<int>(Stream.Size()));
+        FDefOut->push_back({FDefPrefix + Name, TFormValue::MakeBinary(Bytes), 0});
+    }
+
+    void WriteProperties(TPersistent* Instance, TPersistent* Ancestor, std::vector<TFormProperty>& Out,
+                         const String& Prefix) override {
+        for (const TPropInfo* P : GetPropList(Instance->ClassType())) {
+            if (!IsStoredProp(Instance, P)) continue;
+            const TPropInfo* AP = Ancestor ? GetPropInfo(Ancestor, P->Name) : nullptr;
+            if (AP && AP->Kind != P->Kind) AP = nullptr;
+            if (P->Kind == tkClass && !P->IsReference) {
+                auto* Sub = dynamic_cast<TPersistent*>(P->GetObj(Instance));
+                if (!Sub) continue;
+                auto* AncSub = AP ? dynamic_cast<TPersistent*>(AP->GetObj(Ancestor)) : nullptr;
+                if (auto* Coll = dynamic_cast<TCollection*>(Sub)) {
+                    TFormValue V = CollectionValue(Coll);
+                    if (auto* AncColl = dynamic_cast<TCollection*>(AncSub)) {
+                        if (SameValue(V, CollectionValue(AncColl))) continue;
+                    } else if (Coll->Count() == 0) {
+                        continue;
+                    }
+                    Out.push_back({Prefix + P->Name, std::move(V), 0});
+                } else {
+                    WriteProperties(Sub, AncSub, Out, Prefix + P->Name + QLatin1Char('.'));
+                }
+                continue;
+            }
+            if (P->ReadOnly) continue;
+            std::optional<TFormValue> V = PropertyValue(Instance, P, FLookupRoot);
+            if (!V) continue;
+            if (AP) {
+                std::optional<TFormValue> AV = PropertyValue(Ancestor, AP, FAncestorRoot);
+                if (AV && SameValue(*V, *AV)) continue;
+            } else if (IsDefaultPropValue(Instance, P)) {
+                continue;
+            }
+            Out.push_back({Prefix + P->Name, std::move(*V), 0});
+        }
+        auto* SavedOut = FDefOut;
+        const String SavedPrefix = FDefPrefix;
+        TPersistent* SavedAncestor = FAncestor;
+        FDefOut = &Out;
+        FDefPrefix = Prefix;
+        FAncestor = Ancestor;
+        try {
+            CallDefineProperties(Instance, this);
+        } catch (...) {
+            FDefOut = SavedOut;
+            FDefPrefix = SavedPrefix;
+            FAncestor = SavedAncestor;
+            throw;
+        }
+        FDefOut = SavedOut;
+        FDefPrefix = SavedPrefix;
+        FAncestor = SavedAncestor;
+    }
+
+    TFormValue CollectionValue(TCollection* Coll) {
+        TFormValue V;
+        V.Type = vaCollection;
+        for (int I = 0; I < Coll->Count(); ++I) {
+            TFormItem Item;
+            WriteProperties(Coll->Items(I), nullptr, Item.Properties, String());
+            V.Collection.push_back(std::move(Item));
+        }
+        return V;
+    }
+
+private:
+    TFormObject WriteComponent(TComponent* C, TComponent* Ancestor) {
+        TFormObject O;
+        O.Kind = Ancestor ? fkInherited : fkObject;
+        O.Name = C->Name();
+        O.ClassName = C->ClassName();
+        TFormObject* SavedObject = FCurrentObject;
+        TComponent* SavedAncestor = FCurrentAncestor;
+        FCurrentObject = &O;
+        FCurrentAncestor = Ancestor;
+        C->IncludeState(csWriting);
+        try {
+            C->WriteState(this);
+        } catch (...) {
+            C->ExcludeState(csWriting);
+            FCurrentObject = SavedObject;
+            FCurrentAncestor = SavedAncestor;
+            throw;
+        }
+        C->ExcludeState(csWriting);
+        FCurrentObject = SavedObject;
+        FCurrentAncestor = SavedAncestor;
+        return O;
+    }
+
+    static String ReferenceName(TComponent* C, TComponent* LookupRoot) {
+        if (C == LookupRoot) return C->Name();
+        QStringList Parts{C->Name()};
+        for (TComponent* O = C->Owner(); O; O = O->Owner()) {
+            if (O == LookupRoot) return Parts.join(QLatin1Char('.'));
+            Parts.prepend(O->Name());
+            if (IsGlobalRoot(O)) break;
+        }
+        return Parts.join(QLatin1Char('.'));
+    }
+
+    // The value of P as the resource of LookupRoot would name it; nothing when it cannot be named there.
+    static std::optional<TFormValue> PropertyValue(TPersistent* Obj, const TPropInfo* P, TComponent* LookupRoot) {
+        switch (P->Kind) {
+            case tkInteger: {
+                const Int64 V = GetOrdProp(Obj, P);
+                String Ident;
+                if (IntegerToIdent(P->TypeName, V, Ident)) return TFormValue::MakeIdent(Ident);
+                return TFormValue::MakeInteger(V);
+            }
+            case tkInt64: return TFormValue::MakeInteger(GetOrdProp(Obj, P));
+            case tkChar: return TFormValue::MakeText(String(QChar(static_cast<char16_t>(GetOrdProp(Obj, P)))));
+            case tkBoolean: return TFormValue::MakeBoolean(GetOrdProp(Obj, P) != 0);
+            case tkEnumeration: {
+                const Int64 V = GetOrdProp(Obj, P);
+                const String N = P->Enum->Name(V);
+                return N.isEmpty() ? TFormValue::MakeInteger(V) : TFormValue::MakeIdent(N);
+            }
+            case tkSet: {
+                TFormValue V;
+                V.Type = vaSet;
+                const String S = GetSetProp(Obj, P);
+                if (!S.isEmpty()) V.Names = S.split(QLatin1Char(','));
+                return V;
+            }
+            case tkFloat:
+                return TFormValue::MakeFloat(GetFloatProp(Obj, P), P->FloatType == ftSingle   ? vaSingle
+                                                                   : P->FloatType == ftDouble ? vaDouble
+                                                                                              : vaExtended);
+            case tkString: return TFormValue::MakeText(GetStrProp(Obj, P));
+            case tkClass: {
+                auto* C = dynamic_cast<TComponent*>(GetObjectProp(Obj, P));
+                if (!C) {
+                    TFormValue V;
+                    V.Type = vaNil;
+                    return V;
+                }
+                if (C->Name().isEmpty()) return std::nullopt;
+                return TFormValue::MakeIdent(ReferenceName(C, LookupRoot));
+            }
+            case tkMethod: {
+                const TEventBase E = GetMethodProp(Obj, P);
+                if (!E.Assigned()) {
+                    TFormValue V;
+                    V.Type = vaNil;
+                    return V;
+                }
+                const String Name = E.MethodName();
+                // Only a method of the form or data module itself can be named in its resource.
+                if (E.Instance() != LookupRoot || Name.isEmpty()) return std::nullopt;
+                return TFormValue::MakeIdent(Name);
+            }
+            case tkUnknown: break;
+        }
+        return std::nullopt;
+    }
+
+    TComponent* FAncestorRoot;
+    TFormObject* FCurrentObject = nullptr;
+    TComponent* FCurrentAncestor = nullptr;
+    std::vector<TFormProperty>* FDefOut = nullptr;
+    String FDefPrefix;
+};
+
+void TWriter::WriteProperties(TPersistent*, TPersistent*, std::vector<TFormProperty>&, const String&) {
+    throw EWriteError(QStringLiteral("Properties can only be written to a form resource"));
+}
+
+void TWriter::WriteCollection(TCollection* Collection) {
+    TFormValue V;
+    V.Type = vaCollection;
+    if (auto* Self = dynamic_cast<TFormWriter*>(this)) {
+        V = Self->CollectionValue(Collection);
+    } else {
+        TFormWriter Own(nullptr, nullptr);
+        V = Own.CollectionValue(Collection);
+    }
+    WriteFormValue(V);
+}
+
+String WriteComponentToText(TComponent* Root, TComponent* Ancestor) {
+    TFormWriter W(Root, Ancestor);
+    return FormObjectToText(W.WriteRoot());
+}
+
+String WriteComponentResText(TComponent* Root) {
+    TClass Parent = Root->ClassParent();
+    bool AncestorHasResource = false;
+    for (TClass C = Parent; C && C != TComponent::StaticClass(); C = C->ClassParent())
+        if (!FindFormResource(C->ClassName()).isEmpty()) AncestorHasResource = true;
+    if (!AncestorHasResource) return WriteComponentToText(Root);
+    std::unique_ptr<TComponent, TFreeObject> Ancestor(Parent->NewComponent(nullptr));
+    return WriteComponentToText(Root, Ancestor.get());
+}

@@ -1,0 +1,6 @@
+object OtherModule: TOtherModule
+  object Target: TGadget
+    Word = 0
+    Caption = 'Cel'
+  end
+end

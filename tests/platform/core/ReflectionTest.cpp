@@ -1,0 +1,329 @@
+#include "CoreTestClasses.h"
+
+#include "platform/core/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace CoreTest;
+
+namespace {
+// A descendant that adds a property and publishes an inherited one again with another default.
+class TBigGadget : public TGadget {
+    DECLARE_CLASS(TBigGadget, TGadget)
+public:
+    explicit TBigGadget(TComponent* Owner) : TGadget(Owner) { FCount = 10; }
+    Integer FDepth = 0;
+};
+BEGIN_CLASS(TBigGadget, TGadget)
+    PROPERTY("Depth", &TBigGadget::FDepth, &TBigGadget::FDepth)
+    PROPERTY("Count", &TGadget::FCount, &TGadget::FCount) DEFAULT(10)
+END_CLASS
+
+// Indexed properties through callables.
+class TBox : public TComponent {
+    DECLARE_CLASS(TBox, TComponent)
+public:
+    explicit TBox(TComponent* Owner) : TComponent(Owner) {}
+    Integer Coords[2] = {0, 0};
+};
+BEGIN_CLASS(TBox, TComponent)
+    PROPERTY("Left", [](TBox* B) { return B->Coords[0]; }, [](TBox* B, Integer V) { B->Coords[0] = V; })
+    PROPERTY("Top", [](TBox* B) { return B->Coords[1]; }, [](TBox* B, Integer V) { B->Coords[1] = V; })
+END_CLASS
+
+class Reflection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestClasses();
+        Owner.reset(new TComponent(nullptr));
+        G = new TGadget(Owner.get());
+        G->SetName(QStringLiteral("G"));
+    }
+    std::unique_ptr<TComponent, TFreeObject> Owner;
+    TGadget* G = nullptr;
+};
+
+struct TRoundTrip {
+    const char* Name;
+    TValue In;
+    TValue Out;  // GetPropValue with PreferStrings
+};
+
+TEST_F(Reflection, SetAndGetEveryKindByName) {
+    const TRoundTrip Cases[] = {
+        {"Short", TValue(-128), TValue(-128)},
+        {"Byte", TValue(255), TValue(255)},
+        {"Small", TValue(-32768), TValue(-32768)},
+        {"Word", TValue(65535), TValue(65535)},
+        {"Count", TValue(QStringLiteral(" 12 ")), TValue(12)},
+        {"Count", TValue(2.5), TValue(2)},  // halves to even
+        {"Count", TValue(3.5), TValue(4)},
+        {"Count", TValue(QStringLiteral("7,5")), TValue(8)},
+        {"Count", TValue(true), TValue(-1)},
+        {"Cardinal", TValue(Int64(4000000000)), TValue(Int64(4000000000))},
+        {"Big", TValue(Int64(-9000000000)), TValue::FromInt64(-9000000000)},
+        {"Factor", TValue(QStringLiteral("1,25")), TValue(1.25)},
+        {"Factor", TValue(QStringLiteral("1.25")), TValue(1.25)},
+        {"Factor", TValue(3), TValue(3.0)},
+        {"Ratio", TValue(0.5), TValue(0.5)},
+        {"Caption", TValue(QStringLiteral("Zawór")), TValue(QStringLiteral("Zawór"))},
+        {"Caption", TValue(1.5), TValue(QStringLiteral("1,5"))},
+        {"Letter", TValue(QStringLiteral("ż")), TValue(QStringLiteral("ż"))},
+        {"Letter", TValue(66), TValue(QStringLiteral("B"))},
+        {"Visible", TValue(QStringLiteral("false")), TValue(false)},
+        {"Visible", TValue(1), TValue(true)},
+        {"Style", TValue(QStringLiteral("GSFLAT")), TValue(QStringLiteral("gsFlat"))},
+        {"Style", TValue(2), TValue(QStringLiteral("gsSunken"))},
+        {"Options", TValue(QStringLiteral("[goWrap, goHidden]")), TValue(QStringLiteral("goWrap,goHidden"))},
+        {"Options", TValue(QStringLiteral("goBold")), TValue(QStringLiteral("goBold"))},
+        {"Options", TValue(5), TValue(QStringLiteral("goAutoSize,goBold"))},
+        {"Options", TValue(QStringLiteral("[]")), TValue(QString())},
+        {"Color", TValue(0x123456), TValue(0x123456)},
+        {"Font.Name", TValue(QStringLiteral("Arial")), TValue(QStringLiteral("Arial"))},
+        {"font.size", TValue(12), TValue(12)},
+    };
+    for (const TRoundTrip& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        SetPropValue(G, QString::fromLatin1(C.Name), C.In);
+        EXPECT_EQ(GetPropValue(G, QString::fromLatin1(C.Name)), C.Out)
+            << GetPropValue(G, QString::fromLatin1(C.Name)).AsString().toStdString();
+    }
+    // Without PreferStrings enumerations and sets give their ordinal and bit image.
+    SetPropValue(G, QStringLiteral("Style"), TValue(QStringLiteral("gsSunken")));
+    EXPECT_EQ(GetPropValue(G, QStringLiteral("Style"), false), TValue(2));
+    SetPropValue(G, QStringLiteral("Options"), TValue(QStringLiteral("goWrap,goHidden")));
+    EXPECT_EQ(GetPropValue(G, QStringLiteral("Options"), false), TValue(10));
+}
+
+TEST_F(Reflection, SettersRunWithTheirSideEffects) {
+    G->FHint = QStringLiteral("old hint");
+    SetPropValue(G, QStringLiteral("Caption"), TValue(QStringLiteral("New")));
+    EXPECT_TRUE(G->FHint.isEmpty());
+    SetPropValue(G, QStringLiteral("Scale"), TValue(0));
+    EXPECT_EQ(G->FScale, 1);
+    SetPropValue(G, QStringLiteral("Font.Name"), TValue(QStringLiteral("Arial")));
+    EXPECT_EQ(G->Font()->Changes, 1);
+    EXPECT_EQ(GetPropValue(G, QStringLiteral("Summary")), TValue(QStringLiteral("New/0")));
+}
+
+TEST_F(Reflection, ComponentReferencesAndEventsByName) {
+    auto* Other = new TGadget(Owner.get());
+    Other->SetName(QStringLiteral("Other"));
+    SetPropValue(G, QStringLiteral("Buddy"), TValue(QStringLiteral("other")));
+    EXPECT_EQ(G->FBuddy, Other);
+    EXPECT_EQ(GetPropValue(G, QStringLiteral("Buddy")), TValue(QStringLiteral("Other")));
+    SetPropValue(G, QStringLiteral("Buddy"), TValue());
+    EXPECT_EQ(G->FBuddy, nullptr);
+    EXPECT_TRUE(GetPropValue(G, QStringLiteral("Buddy")).IsNull());
+
+    SetObjectProp(G, QStringLiteral("Buddy"), Other);
+    EXPECT_EQ(GetObjectProp(G, QStringLiteral("Buddy")), Other);
+    TGadgetFont NotAComponent;
+    EXPECT_THROW(SetObjectProp(G, QStringLiteral("Buddy"), &NotAComponent), EInvalidCast);
+
+    // Events bind to published methods of the lookup root (the owner of the component).
+    TTestModule Module(nullptr, TDataModule::TCreateNew{});
+    auto* Gadget = new TGadget(&Module);
+    SetPropValue(Gadget, QStringLiteral("OnChange"), TValue(QStringLiteral("gadgetchange")));
+    Gadget->FOnChange(Gadget);
+    EXPECT_EQ(Module.Changes, 1);
+    EXPECT_EQ(GetPropValue(Gadget, QStringLiteral("OnChange")), TValue(QStringLiteral("GadgetChange")));
+    SetMethodProp(Gadget, QStringLiteral("OnGetText"), &Module, QStringLiteral("GadgetGetText"));
+    String Text = QStringLiteral("x");
+    Gadget->FOnGetText(Gadget, Text);  // reference parameter
+    EXPECT_EQ(Text, QStringLiteral("x ()"));
+    EXPECT_TRUE(Gadget->FOnGetText == TEvent<void(TObject*, String&)>(&Module, &TTestModule::GadgetGetText));
+    EXPECT_THROW(SetMethodProp(Gadget, QStringLiteral("OnChange"), &Module, QStringLiteral("NotAHandler")),
+                 EPropertyError);
+    EXPECT_THROW(SetPropValue(Gadget, QStringLiteral("OnChange"), TValue(QStringLiteral("Missing"))), EPropertyError);
+    SetPropValue(Gadget, QStringLiteral("OnChange"), TValue());
+    EXPECT_FALSE(Gadget->FOnChange.Assigned());
+
+    // Copying an event keeps whatever it is bound to, lambdas included.
+    int Calls = 0;
+    G->FOnChange = [&Calls](TObject*) { ++Calls; };
+    CopyMethodProp(Gadget, GetPropInfo(Gadget, QStringLiteral("OnChange")), G, GetPropInfo(G, QStringLiteral("OnChange")));
+    Gadget->FOnChange(nullptr);
+    EXPECT_EQ(Calls, 1);
+    EXPECT_THROW(CopyMethodProp(Gadget, GetPropInfo(Gadget, QStringLiteral("OnChange")), G,
+                                GetPropInfo(G, QStringLiteral("OnGetText"))),
+                 EPropertyError);
+}
+
+enum class TError { NotFound, ReadOnly, TypeCast, Overflow, Element, Property };
+
+TEST_F(Reflection, EachErrorHasItsOwnException) {
+    struct TCase {
+        const char* Name;
+        TValue Value;
+        TError Error;
+    };
+    const TCase Cases[] = {
+        {"Missing", TValue(1), TError::NotFound},
+        {"Font.Missing", TValue(1), TError::NotFound},
+        {"Count.Deeper", TValue(1), TError::NotFound},
+        {"Summary", TValue(QStringLiteral("x")), TError::ReadOnly},
+        {"Columns", TValue(), TError::ReadOnly},
+        {"Count", TValue(QStringLiteral("abc")), TError::TypeCast},
+        {"Count", TValue(), TError::TypeCast},
+        {"Factor", TValue(QStringLiteral("1,2,3")), TError::TypeCast},
+        {"Visible", TValue(QStringLiteral("maybe")), TError::TypeCast},
+        {"Letter", TValue(QStringLiteral("ab")), TError::TypeCast},
+        {"Byte", TValue(256), TError::Overflow},
+        {"Short", TValue(-129), TError::Overflow},
+        {"Word", TValue(-1), TError::Overflow},
+        {"Count", TValue(Int64(3000000000)), TError::Overflow},
+        {"Count", TValue(1e300), TError::Overflow},
+        {"Style", TValue(3), TError::Overflow},
+        {"Options", TValue(16), TError::Overflow},
+        {"Style", TValue(QStringLiteral("gsRound")), TError::Element},
+        {"Options", TValue(QStringLiteral("[goWrap, goNone]")), TError::Element},
+        {"Buddy", TValue(QStringLiteral("Nobody")), TError::Element},
+        {"Font", TValue(QStringLiteral("Arial")), TError::Property},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const auto Set = [&] { SetPropValue(G, QString::fromLatin1(C.Name), C.Value); };
+        switch (C.Error) {
+            case TError::NotFound: EXPECT_THROW(Set(), EPropertyNotFound); break;
+            case TError::ReadOnly: EXPECT_THROW(Set(), EPropertyReadOnly); break;
+            case TError::TypeCast: EXPECT_THROW(Set(), EVariantTypeCastError); break;
+            case TError::Overflow: EXPECT_THROW(Set(), EVariantOverflowError); break;
+            case TError::Element: EXPECT_THROW(Set(), EPropertyConvertError); break;
+            case TError::Property: EXPECT_THROW(Set(), EPropertyError); break;
+        }
+    }
+    // The three families do not overlap: a caller can tell them apart.
+    EXPECT_THROW(GetPropValue(G, QStringLiteral("Nothing")), EPropertyNotFound);
+    EXPECT_THROW(GetPropValue(G, QStringLiteral("Font")), EPropertyError);
+    G->FFont.reset();
+    EXPECT_THROW(GetPropValue(G, QStringLiteral("Font.Name")), EPropertyError);
+    EXPECT_FALSE(IsPublishedProp(G, QStringLiteral("Font.Name")));
+    // A failed write leaves the old value.
+    G->FCount = 5;
+    EXPECT_ANY_THROW(SetPropValue(G, QStringLiteral("Count"), TValue(QStringLiteral("x"))));
+    EXPECT_EQ(G->FCount, 5);
+}
+
+TEST_F(Reflection, PropertiesAreListedAncestorsFirstAndFoundIgnoringCase) {
+    TBigGadget Big(nullptr);
+    std::vector<String> Names;
+    for (const TPropInfo* P : GetPropList(TBigGadget::StaticClass())) Names.push_back(P->Name);
+    ASSERT_GE(Names.size(), 4u);
+    EXPECT_EQ(Names[0], QStringLiteral("Name"));
+    EXPECT_EQ(Names[1], QStringLiteral("Tag"));
+    EXPECT_EQ(Names.back(), QStringLiteral("Depth"));
+    EXPECT_EQ(std::count(Names.begin(), Names.end(), QStringLiteral("Count")), 1);
+    // The descendant's declaration replaces the ancestor's, in the ancestor's place.
+    const TPropInfo* Count = GetPropInfo(&Big, QStringLiteral("COUNT"));
+    ASSERT_NE(Count, nullptr);
+    EXPECT_EQ(Count->Owner, TBigGadget::StaticClass());
+    EXPECT_EQ(Count->Default, 10);
+    EXPECT_TRUE(IsDefaultPropValue(&Big, Count));
+    EXPECT_EQ(std::find(Names.begin(), Names.end(), QStringLiteral("Count")) - Names.begin(), 6);
+
+    EXPECT_TRUE(IsPublishedProp(&Big, QStringLiteral("font.NAME")));
+    EXPECT_FALSE(IsPublishedProp(&Big, QStringLiteral("Colour")));
+    const TPropInfo* Style = GetPropInfo(TGadget::StaticClass(), QStringLiteral("Style"));
+    EXPECT_EQ(Style->Kind, tkEnumeration);
+    EXPECT_EQ(Style->Enum->Names(), (QStringList{QStringLiteral("gsFlat"), QStringLiteral("gsRaised"), QStringLiteral("gsSunken")}));
+    EXPECT_EQ(GetPropInfo(TGadget::StaticClass(), QStringLiteral("Word"))->OrdType, otUWord);
+    EXPECT_EQ(GetPropInfo(TGadget::StaticClass(), QStringLiteral("Ratio"))->FloatType, ftSingle);
+    EXPECT_TRUE(GetPropInfo(TGadget::StaticClass(), QStringLiteral("Buddy"))->IsReference);
+    EXPECT_FALSE(GetPropInfo(TGadget::StaticClass(), QStringLiteral("Font"))->IsReference);
+    EXPECT_EQ(GetPropInfo(TGadget::StaticClass(), QStringLiteral("Font"))->PropClass(), TGadgetFont::StaticClass());
+
+    TBox Box(nullptr);
+    SetPropValue(&Box, QStringLiteral("Top"), TValue(7));
+    EXPECT_EQ(Box.Coords[1], 7);
+    EXPECT_EQ(GetPropValue(&Box, QStringLiteral("top")), TValue(7));
+}
+
+TEST_F(Reflection, DefaultAndStoredRulesDecideWhatIsWritten) {
+    auto Default = [&](const char* Name) { return IsDefaultPropValue(G, GetPropInfo(G, QString::fromLatin1(Name))); };
+    auto Stored = [&](const char* Name) { return IsStoredProp(G, GetPropInfo(G, QString::fromLatin1(Name))); };
+    EXPECT_TRUE(Default("Count"));
+    EXPECT_TRUE(Default("Visible"));
+    EXPECT_TRUE(Default("Options"));
+    EXPECT_TRUE(Default("Letter"));
+    EXPECT_FALSE(Default("Word"));  // no DEFAULT: always written
+    EXPECT_TRUE(Default("Factor"));
+    EXPECT_TRUE(Default("Caption"));
+    EXPECT_TRUE(Default("Buddy"));
+    EXPECT_TRUE(Default("OnChange"));
+    G->FOptions = {};
+    G->FFactor = 0.1;
+    G->FCaption = QStringLiteral("C");
+    EXPECT_FALSE(Default("Options"));
+    EXPECT_FALSE(Default("Factor"));
+    EXPECT_FALSE(Default("Caption"));
+    EXPECT_FALSE(Stored("Name"));
+    G->FHint = QStringLiteral("C");
+    EXPECT_FALSE(Stored("Hint"));
+    G->FHint = QStringLiteral("D");
+    EXPECT_TRUE(Stored("Hint"));
+}
+
+TEST_F(Reflection, PublishedMethodsAndFields) {
+    const TMethodEntry* M = FindPublishedMethod(TTestModuleEx::StaticClass(), QStringLiteral("GADGETCHANGE"));
+    ASSERT_NE(M, nullptr);
+    EXPECT_EQ(M->Name, QStringLiteral("GadgetChange"));
+    EXPECT_EQ(FindPublishedMethod(TTestModule::StaticClass(), QStringLiteral("Nope")), nullptr);
+    EXPECT_EQ(GetMethodList(TTestModuleEx::StaticClass()).size(), 4u);
+
+    TTestModuleEx Module(nullptr, TDataModule::TCreateNew{});
+    TNotifyEvent E;
+    EXPECT_TRUE(E.BindByName(&Module, QStringLiteral("gadgetChange")));
+    E(nullptr);
+    EXPECT_EQ(Module.Changes, 1);
+    EXPECT_EQ(E.MethodName(), QStringLiteral("GadgetChange"));
+    EXPECT_TRUE(E == TNotifyEvent(&Module, &TTestModule::GadgetChange));
+    EXPECT_FALSE(E.BindByName(&Module, QStringLiteral("Unknown")));
+    EXPECT_THROW(E.BindByName(&Module, QStringLiteral("GadgetGetText")), EPropertyError);
+
+    // A component named like a published field is linked to it, and unlinked when it goes.
+    const TFieldInfo* F = FindPublishedField(TTestModuleEx::StaticClass(), QStringLiteral("gadget1"));
+    ASSERT_NE(F, nullptr);
+    auto* G1 = new TGadget(&Module);
+    G1->SetName(QStringLiteral("Gadget1"));
+    EXPECT_EQ(Module.Gadget1, G1);
+    EXPECT_EQ(F->Get(&Module), G1);
+    G1->SetName(QStringLiteral("Renamed"));
+    EXPECT_EQ(Module.Gadget1, nullptr);
+    G1->SetName(QStringLiteral("Gadget2"));
+    EXPECT_EQ(Module.Gadget2, G1);
+    FreeObject(G1);
+    EXPECT_EQ(Module.Gadget2, nullptr);
+    // A component of the wrong class cannot take a field.
+    auto* R = new TTestRecord(&Module);
+    EXPECT_THROW(R->SetName(QStringLiteral("Gadget1")), EInvalidCast);
+}
+
+TEST(Values, ConversionsRaiseOnFailure) {
+    EXPECT_EQ(TValue(2.5).AsInteger(), 2);
+    EXPECT_EQ(TValue(-2.5).AsInteger(), -2);
+    EXPECT_EQ(TValue(0.5).AsInt64(), 0);
+    EXPECT_EQ(TValue(1.5).AsInt64(), 2);
+    EXPECT_EQ(TValue(QStringLiteral("-3,5")).AsInteger(), -4);
+    EXPECT_EQ(TValue(QStringLiteral("2147483647")).AsInteger(), 2147483647);
+    EXPECT_THROW(TValue(QStringLiteral("2147483648")).AsInteger(), EVariantOverflowError);
+    EXPECT_EQ(TValue(QStringLiteral("2147483648")).AsInt64(), 2147483648LL);
+    EXPECT_THROW(TValue(std::nan("")).AsInteger(), EVariantOverflowError);
+    EXPECT_THROW(TValue(9.3e18).AsInt64(), EVariantOverflowError);
+    EXPECT_THROW(TValue().AsString(), EVariantTypeCastError);
+    EXPECT_THROW(TValue().AsBoolean(), EVariantTypeCastError);
+    EXPECT_THROW(TValue(QStringLiteral("")).AsDouble(), EVariantTypeCastError);
+    EXPECT_TRUE(TValue(QStringLiteral(" TRUE ")).AsBoolean());
+    EXPECT_FALSE(TValue(QStringLiteral("0")).AsBoolean());
+    EXPECT_EQ(TValue(false).AsString(), QStringLiteral("False"));
+    EXPECT_EQ(TValue(1e20).AsString(), FloatToStr(1e20));
+    EXPECT_EQ(TValue(Int64(5)).Kind(), TValueKind::Integer);
+    EXPECT_EQ(TValue::FromInt64(5), TValue(5));
+    EXPECT_NE(TValue(1.0), TValue(1));
+    EXPECT_EQ(TValue(uint32_t(4000000000u)).Kind(), TValueKind::Int64);
+    EXPECT_THROW(TValue(uint64_t(1) << 63), EVariantOverflowError);
+    EXPECT_EQ(TValue(gsSunken), TValue(2));
+}
+}  // namespace
