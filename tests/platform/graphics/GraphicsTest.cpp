@@ -1,0 +1,221 @@
+// The class library's drawing objects: change notifications, canvases over bitmaps, bitmap and icon
+// files, pictures.
+#include "Support.h"
+
+#include "TestSupport.h"
+#include "platform/core/MemoryStream.h"
+#include "platform/graphics/Bmp.h"
+#include "platform/graphics/Graphics.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), White = RGB(255, 255, 255), Black = 0;
+
+struct Counter {
+    int Count = 0;
+    void Hit(TObject*) { ++Count; }
+};
+}  // namespace
+
+TEST(GraphicsObjects, FontSizeAndHeightAndNotifications) {
+    TFont F;
+    EXPECT_EQ(F.Name(), "MS Sans Serif");
+    EXPECT_EQ(F.Height(), -11);
+    EXPECT_EQ(F.Size(), 8);
+    Counter C;
+    F.OnChange = [&C](TObject* S) { C.Hit(S); };
+    F.SetSize(10);
+    EXPECT_EQ(F.Height(), -13);
+    F.SetHeight(-16);
+    EXPECT_EQ(F.Size(), 12);
+    F.SetHeight(-16);  // unchanged: no notification
+    F.SetStyle(TFontStyles{fsBold, fsItalic});
+    F.SetColor(clRed);
+    EXPECT_EQ(C.Count, 4);
+    LOGFONT LF;
+    ASSERT_EQ(GetObject(F.Handle(), sizeof LF, &LF), int(sizeof LF));
+    EXPECT_EQ(LF.lfHeight, -16);
+    EXPECT_EQ(LF.lfWeight, FW_BOLD);
+    EXPECT_TRUE(LF.lfItalic);
+    EXPECT_EQ(LogFontFaceName(LF), "MS Sans Serif");
+    TFont G;
+    G.Assign(&F);
+    EXPECT_EQ(G.Height(), -16);
+    EXPECT_EQ(G.Color(), clRed);
+    EXPECT_TRUE(G.Style().Contains(fsItalic));
+    // Reflection: published properties by name, the charset through its identifier.
+    EXPECT_EQ(GetPropValue(&G, "Height").AsInteger(), -16);
+    Int64 Charset;
+    ASSERT_TRUE(IdentToInteger("TFontCharset", "EASTEUROPE_CHARSET", Charset));
+    EXPECT_EQ(Charset, 238);
+    Int64 Color;
+    ASSERT_TRUE(IdentToInteger("TColor", "clBtnFace", Color));
+    EXPECT_EQ(ColorToRGB(TColor(Color)), TColor(RGB(192, 192, 192)));
+}
+
+TEST(GraphicsObjects, CanvasFollowsPenBrushAndFontChanges) {
+    TBitmap B;
+    B.SetSize(40, 20);
+    EXPECT_EQ(B.Canvas()->Pixels(5, 5), TColor(White));  // a new bitmap is white
+    TCanvas* C = B.Canvas();
+    C->Pen()->SetColor(clRed);
+    C->MoveTo(0, 2);
+    C->LineTo(40, 2);
+    C->Pen()->SetColor(clBlue);
+    C->MoveTo(0, 4);
+    C->LineTo(40, 4);
+    EXPECT_EQ(C->Pixels(10, 2), TColor(Red));
+    EXPECT_EQ(C->Pixels(10, 4), TColor(Blue));
+    // Pen modes become raster operations: XOR twice restores.
+    C->Pen()->SetMode(pmXor);
+    C->Pen()->SetColor(clWhite);
+    C->Rectangle(5, 5, 30, 15);
+    C->Rectangle(5, 5, 30, 15);
+    EXPECT_EQ(C->Pixels(5, 5), TColor(White));
+    EXPECT_EQ(C->Pixels(10, 4), TColor(Blue));
+    // A hatched brush leaves the background alone; a clear brush draws text without a background.
+    C->Pen()->SetMode(pmCopy);
+    C->Brush()->SetStyle(bsCross);
+    C->Brush()->SetColor(clRed);
+    C->FillRect(TRect(0, 8, 40, 20));
+    EXPECT_EQ(C->Pixels(0, 8), TColor(Red));
+    EXPECT_EQ(C->Pixels(1, 9), TColor(White));
+    // TextOut moves the pen position to the end of the text.
+    C->Brush()->SetStyle(bsClear);
+    C->Font()->SetName("Courier New");
+    C->Font()->SetHeight(-16);
+    C->TextOut(2, 0, "ab");
+    EXPECT_EQ(C->PenPos(), TPoint(2 + 20, 0));
+    EXPECT_EQ(C->TextWidth("abc"), 30);
+}
+
+TEST(GraphicsObjects, BitmapChangesNotifyAndMasksFollowTheTransparentColour) {
+    TBitmap B;
+    Counter C;
+    B.OnChange = [&C](TObject* S) { C.Hit(S); };
+    B.SetSize(4, 3);
+    int After = C.Count;
+    B.Canvas()->SetPixels(0, 2, clFuchsia);
+    EXPECT_GT(C.Count, After);
+    EXPECT_TRUE(B.Modified());
+    EXPECT_EQ(B.TransparentColor(), clFuchsia);  // bottom-left pixel
+    B.Canvas()->SetPixels(3, 0, clFuchsia);
+    QImage* M = BitmapImage(B.MaskHandle());
+    ASSERT_NE(M, nullptr);
+    EXPECT_TRUE(BitmapIsMonochrome(B.MaskHandle()));
+    EXPECT_EQ(M->pixel(3, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(M->pixel(1, 1) & 0xFFFFFF, 0u);
+    B.SetTransparentColor(clWhite);
+    EXPECT_EQ(B.TransparentMode(), tmFixed);
+    EXPECT_EQ(BitmapImage(B.MaskHandle())->pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+    // Transparent drawing leaves the destination where the colour is.
+    TBitmap Dest;
+    Dest.SetSize(4, 3);
+    Dest.Canvas()->Brush()->SetColor(clBlue);
+    Dest.Canvas()->FillRect(TRect(0, 0, 4, 3));
+    B.SetTransparent(true);
+    Dest.Canvas()->Draw(0, 0, &B);
+    EXPECT_EQ(Dest.Canvas()->Pixels(1, 1), TColor(Blue));
+    EXPECT_EQ(Dest.Canvas()->Pixels(3, 0), clFuchsia);
+    // Resizing keeps the picture at the top left.
+    B.SetSize(6, 6);
+    EXPECT_EQ(B.Canvas()->Pixels(3, 0), clFuchsia);
+    EXPECT_EQ(B.Canvas()->Pixels(5, 5), TColor(White));
+    // Monochrome conversion.
+    B.SetMonochrome(true);
+    EXPECT_TRUE(BitmapIsMonochrome(B.Handle()));
+    EXPECT_EQ(B.Canvas()->Pixels(5, 5), TColor(White));
+    EXPECT_EQ(B.Canvas()->Pixels(3, 0), TColor(Black));
+}
+
+TEST(GraphicsObjects, BitmapStreamsAndFormData) {
+    struct Case {
+        TPixelFormat Format;
+        int Bits;
+    } Cases[] = {{pf1bit, 1}, {pf4bit, 4}, {pf8bit, 8}, {pf24bit, 24}, {pf32bit, 32}, {pfDevice, 24}};
+    for (const Case& C : Cases) {
+        TBitmap B;
+        B.SetSize(5, 3);
+        B.SetPixelFormat(C.Format);
+        B.Canvas()->SetPixels(1, 1, clBlack);
+        B.Canvas()->SetPixels(2, 1, C.Bits == 1 ? clBlack : clRed);
+        TMemoryStream S;
+        B.SaveToStream(&S);
+        EXPECT_EQ(S.Size(), 14 + 40 + (C.Bits <= 8 ? 4 << C.Bits : 0) + DibRowBytes(5, C.Bits) * 3) << C.Bits;
+        S.SetPosition(0);
+        TBitmap L;
+        L.LoadFromStream(&S);
+        EXPECT_EQ(L.Width(), 5);
+        EXPECT_EQ(L.Image(), B.Image()) << C.Bits;
+        TMemoryStream S2;
+        L.SaveToStream(&S2);
+        EXPECT_EQ(S2.Size(), S.Size());
+        // The form-resource form: a size, then the file.
+        TMemoryStream D;
+        B.WriteData(&D);
+        D.SetPosition(0);
+        TBitmap R;
+        R.ReadData(&D);
+        EXPECT_EQ(R.Image(), B.Image());
+    }
+    TMemoryStream Junk;
+    Junk.WriteBuffer("BMxxxxxxxxxxxxxxxxxxxxxxxx", 26);
+    Junk.SetPosition(0);
+    TBitmap B;
+    EXPECT_THROW(B.LoadFromStream(&Junk), EInvalidGraphic);
+}
+
+TEST(GraphicsObjects, IconFileRoundTripAndDrawing) {
+    QImage Color(32, 32, QImage::Format_RGB32), Mask(32, 32, QImage::Format_RGB32);
+    Color.fill(qRgb(255, 0, 0));
+    Mask.fill(qRgb(255, 255, 255));
+    for (int Y = 8; Y < 24; ++Y)
+        for (int X = 8; X < 24; ++X) Mask.setPixel(X, Y, qRgb(0, 0, 0));
+    for (int Y = 0; Y < 32; ++Y)
+        for (int X = 0; X < 32; ++X)
+            if (Mask.pixel(X, Y) & 0xFFFFFF) Color.setPixel(X, Y, qRgb(0, 0, 0));
+    ICONINFO II{TRUE, 0, 0, CreateBitmapFromImage(Mask, 1), CreateBitmapFromImage(Color)};
+    TIcon Icon;
+    Icon.SetHandle(CreateIconIndirect(&II));
+    DeleteObject(II.hbmMask);
+    DeleteObject(II.hbmColor);
+    TMemoryStream S;
+    Icon.SaveToStream(&S);
+    S.SetPosition(0);
+    TIcon Back;
+    Back.LoadFromStream(&S);
+    EXPECT_EQ(Back.Width(), 32);
+    TBitmap Dest;
+    Dest.SetSize(32, 32);
+    Dest.Canvas()->Brush()->SetColor(clBlue);
+    Dest.Canvas()->FillRect(TRect(0, 0, 32, 32));
+    Dest.Canvas()->Draw(0, 0, &Back);
+    EXPECT_EQ(Dest.Canvas()->Pixels(2, 2), TColor(Blue));
+    EXPECT_EQ(Dest.Canvas()->Pixels(16, 16), TColor(Red));
+}
+
+TEST(GraphicsObjects, PicturesPickTheirGraphicByExtension) {
+    QString Dir = TestTempFolder();
+    TBitmap B;
+    B.SetSize(3, 2);
+    B.Canvas()->SetPixels(0, 0, clRed);
+    B.SaveToFile(QDir(Dir).filePath("p.bmp"));
+    TPicture P;
+    Counter C;
+    P.OnChange = [&C](TObject* S) { C.Hit(S); };
+    P.LoadFromFile(QDir(Dir).filePath("p.bmp"));
+    EXPECT_GT(C.Count, 0);
+    ASSERT_NE(dynamic_cast<TBitmap*>(P.Graphic()), nullptr);
+    EXPECT_EQ(P.Width(), 3);
+    EXPECT_EQ(P.Bitmap()->Canvas()->Pixels(0, 0), TColor(Red));
+    EXPECT_THROW(P.LoadFromFile(QDir(Dir).filePath("p.xyz")), EInvalidGraphic);
+    TPicture Q;
+    Q.Assign(&P);
+    EXPECT_EQ(Q.Bitmap()->Image(), P.Bitmap()->Image());
+    EXPECT_NE(Q.Graphic(), P.Graphic());
+    EXPECT_NE(Q.Icon(), nullptr);  // asking for another kind replaces the graphic
+    EXPECT_EQ(Q.Width(), 0);
+}
