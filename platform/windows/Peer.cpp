@@ -1,0 +1,273 @@
+// The Qt peers: each window shows its backing image in a widget and turns the widget's input into the
+// thread's queue. Top-level windows are real top-level windows without system decoration; popups never
+// take the activation.
+#include "platform/graphics/GdiObjects.h"
+#include "platform/windows/TestServices.h"
+#include "platform/windows/WindowObjects.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QWheelEvent>
+#include <QWidget>
+
+class TWndPeer : public QWidget {
+public:
+    TWndPeer(TWnd* W, QWidget* Parent, Qt::WindowFlags Flags) : QWidget(Parent, Flags), Wnd(W) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Parent ? Qt::NoFocus : Qt::StrongFocus);
+    }
+    TWnd* Wnd;
+    bool Syncing = false;
+
+protected:
+    void paintEvent(QPaintEvent* E) override {
+        if (!Wnd) return;
+        QPainter P(this);
+        P.drawImage(E->rect().topLeft(), Wnd->Image, E->rect());
+    }
+    TPoint ScreenPoint(const QPointF& Local) const {
+        TPoint O = Wnd->WindowOrigin();
+        return TPoint(O.X + int(Local.x()), O.Y + int(Local.y()));
+    }
+    static UINT ButtonMessage(Qt::MouseButton B, bool Down) {
+        switch (B) {
+        case Qt::LeftButton: return Down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        case Qt::RightButton: return Down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        case Qt::MiddleButton: return Down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        default: return 0;
+        }
+    }
+    void mousePressEvent(QMouseEvent* E) override {
+        if (UINT M = Wnd ? ButtonMessage(E->button(), true) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* E) override { mousePressEvent(E); }
+    void mouseReleaseEvent(QMouseEvent* E) override {
+        if (UINT M = Wnd ? ButtonMessage(E->button(), false) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0);
+    }
+    void mouseMoveEvent(QMouseEvent* E) override {
+        if (Wnd) Win::QueueMouse(WM_MOUSEMOVE, 0, ScreenPoint(E->position()), 0);
+    }
+    void wheelEvent(QWheelEvent* E) override {
+        if (Wnd && E->angleDelta().y()) Win::QueueMouse(WM_MOUSEWHEEL, 0, ScreenPoint(E->position()), E->angleDelta().y());
+    }
+    void leaveEvent(QEvent*) override {
+        if (Wnd && !Wnd->IsChild()) InputMouseLeft();
+    }
+    void keyPressEvent(QKeyEvent* E) override { Key(E, true); }
+    void keyReleaseEvent(QKeyEvent* E) override { Key(E, false); }
+    bool focusNextPrevChild(bool) override { return false; }
+    void closeEvent(QCloseEvent* E) override {
+        E->ignore();
+        if (Wnd) PostMessage(Wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    void moveEvent(QMoveEvent*) override { FollowSystem(); }
+    void resizeEvent(QResizeEvent*) override { FollowSystem(); }
+
+private:
+    // A window manager moved or sized a top-level window: the window learns it as from SetWindowPos.
+    void FollowSystem() {
+        if (!Wnd || Syncing || Wnd->IsChild() || !Win::RealDisplay() || !isVisible()) return;
+        QRect G = geometry();
+        if (G == Wnd->Rect.ToQRect()) return;
+        SetWindowPos(Wnd, nullptr, G.x(), G.y(), G.width(), G.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void Key(QKeyEvent* E, bool Down) {
+        if (!Wnd) return;
+        if (!Down && E->isAutoRepeat()) return;
+        WORD Vk = QtKeyToVk(E->key());
+        if (!Vk) return;
+        char32_t C = 0;
+        if (Down) {
+            QString T = E->text();
+            if (!T.isEmpty()) C = T.toUcs4().value(0);
+        }
+        Win::QueueKey(Vk, Down, C);
+    }
+    static WORD QtKeyToVk(int K) {
+        if (K >= Qt::Key_A && K <= Qt::Key_Z) return WORD('A' + (K - Qt::Key_A));
+        if (K >= Qt::Key_0 && K <= Qt::Key_9) return WORD('0' + (K - Qt::Key_0));
+        if (K >= Qt::Key_F1 && K <= Qt::Key_F12) return WORD(VK_F1 + (K - Qt::Key_F1));
+        switch (K) {
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Pause: return VK_PAUSE;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Alt: case Qt::Key_AltGr: return VK_MENU;
+        case Qt::Key_CapsLock: return VK_CAPITAL;
+        case Qt::Key_NumLock: return VK_NUMLOCK;
+        case Qt::Key_ScrollLock: return VK_SCROLL;
+        case Qt::Key_Menu: return VK_APPS;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_Comma: case Qt::Key_Less: return 0xBC;
+        case Qt::Key_Period: case Qt::Key_Greater: return 0xBE;
+        case Qt::Key_Minus: case Qt::Key_Underscore: return 0xBD;
+        case Qt::Key_Equal: case Qt::Key_Plus: return 0xBB;
+        case Qt::Key_Semicolon: case Qt::Key_Colon: return 0xBA;
+        case Qt::Key_Slash: case Qt::Key_Question: return 0xBF;
+        case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 0xDB;
+        case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 0xDD;
+        case Qt::Key_Backslash: case Qt::Key_Bar: return 0xDC;
+        case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 0xDE;
+        case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 0xC0;
+        default: return 0;
+        }
+    }
+};
+
+bool Win::RealDisplay() {
+    if (!QGuiApplication::instance()) return false;
+    const QString P = QGuiApplication::platformName();
+    return P != QLatin1String("offscreen") && P != QLatin1String("minimal");
+}
+
+namespace {
+struct TSyncGuard {
+    explicit TSyncGuard(TWndPeer* P) : Peer(P) { Peer->Syncing = true; }
+    ~TSyncGuard() { Peer->Syncing = false; }
+    TWndPeer* Peer;
+};
+
+QRect PeerGeometry(const TWnd* W) {
+    if (W->IsChild())
+        return QRect(W->Parent->Client.Left + W->Rect.Left, W->Parent->Client.Top + W->Rect.Top, W->Rect.Width(),
+                     W->Rect.Height());
+    return W->Rect.ToQRect();
+}
+
+bool ShownAsPeer(const TWnd* W) { return (W->Style & WS_VISIBLE) && !(W->Minimized && W->IsChild()); }
+}  // namespace
+
+void Win::CreatePeer(TWnd* W) {
+    if (W->Peer || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    TWndPeer* P;
+    if (W->IsChild()) {
+        if (!W->Parent->Peer) return;
+        P = new TWndPeer(W, W->Parent->Peer, Qt::Widget);
+    } else {
+        Qt::WindowFlags F = Qt::FramelessWindowHint;
+        const bool Popup = (W->Style & WS_POPUP) && (W->Style & WS_CAPTION) != WS_CAPTION;
+        if (Popup || (W->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)))
+            F |= Qt::Tool | Qt::WindowDoesNotAcceptFocus | (Popup ? Qt::X11BypassWindowManagerHint : Qt::WindowType(0));
+        else
+            F |= Qt::Window;
+        if (W->ExStyle & WS_EX_TOPMOST) F |= Qt::WindowStaysOnTopHint;
+        P = new TWndPeer(W, nullptr, F);
+        P->setAttribute(Qt::WA_ShowWithoutActivating);
+        P->setWindowTitle(W->Text);
+    }
+    W->Peer = P;
+    {
+        TSyncGuard G(P);
+        P->setGeometry(PeerGeometry(W));
+        if (W->HasWindowRgn) P->setMask(W->WindowRgn);
+    }
+    for (TWnd* C : W->Children) CreatePeer(C);
+    SyncPeerZOrder(W);
+    SyncPeerVisible(W);
+}
+
+void Win::DestroyPeer(TWnd* W) {
+    for (TWnd* C : W->Children) DestroyPeer(C);
+    if (!W->Peer) return;
+    TWndPeer* P = W->Peer;
+    W->Peer = nullptr;
+    P->Wnd = nullptr;
+    P->hide();
+    delete P;
+}
+
+void Win::SyncPeerGeometry(TWnd* W) {
+    if (!W->Peer) return;
+    TSyncGuard G(W->Peer);
+    W->Peer->setGeometry(PeerGeometry(W));
+    if (W->HasWindowRgn) W->Peer->setMask(W->WindowRgn);
+    else W->Peer->clearMask();
+    W->Peer->update();
+}
+
+void Win::SyncPeerVisible(TWnd* W) {
+    if (!W->Peer) return;
+    TSyncGuard G(W->Peer);
+    if (ShownAsPeer(W)) {
+        if (!W->IsChild() && W->Minimized) W->Peer->showMinimized();
+        else W->Peer->show();
+        if (!W->IsChild() && RealDisplay() && ActiveWindow() == W) W->Peer->activateWindow();
+    } else {
+        W->Peer->hide();
+    }
+}
+
+void Win::SyncPeerZOrder(TWnd* W) {
+    if (!W->Peer) return;
+    if (W->IsChild()) {
+        const auto& L = W->Parent->Children;
+        auto It = std::find(L.begin(), L.end(), W);
+        if (It == L.begin()) W->Peer->raise();
+        else if (It != L.end() && (*(It - 1))->Peer) W->Peer->stackUnder((*(It - 1))->Peer);
+    } else if (!TopLevels().empty() && TopLevels().front() == W && RealDisplay()) {
+        W->Peer->raise();
+    }
+}
+
+void Win::ShowImage(TWnd* W, const QRect& WindowRect) {
+    if (W->Peer) W->Peer->update(WindowRect);
+}
+
+void Win::SyncPeerCursor(HCURSOR Cursor) {
+    if (!RealDisplay()) return;
+    QCursor C(Qt::ArrowCursor);
+    switch (StockCursorId(Cursor)) {
+    case IDC_IBEAM: C = QCursor(Qt::IBeamCursor); break;
+    case IDC_WAIT: C = QCursor(Qt::WaitCursor); break;
+    case IDC_CROSS: C = QCursor(Qt::CrossCursor); break;
+    case IDC_UPARROW: C = QCursor(Qt::UpArrowCursor); break;
+    case IDC_SIZENWSE: C = QCursor(Qt::SizeFDiagCursor); break;
+    case IDC_SIZENESW: C = QCursor(Qt::SizeBDiagCursor); break;
+    case IDC_SIZEWE: C = QCursor(Qt::SizeHorCursor); break;
+    case IDC_SIZENS: C = QCursor(Qt::SizeVerCursor); break;
+    case IDC_SIZE: case IDC_SIZEALL: C = QCursor(Qt::SizeAllCursor); break;
+    case IDC_NO: C = QCursor(Qt::ForbiddenCursor); break;
+    case IDC_HAND: C = QCursor(Qt::PointingHandCursor); break;
+    case IDC_APPSTARTING: C = QCursor(Qt::BusyCursor); break;
+    case IDC_HELP: C = QCursor(Qt::WhatsThisCursor); break;
+    case IDC_ARROW: break;
+    default:
+        if (Cursor && IsIcon(Cursor)) {
+            const TGdiIcon* I = static_cast<const TGdiIcon*>(Cursor);
+            QImage Img(I->Color.size(), QImage::Format_ARGB32);
+            for (int Y = 0; Y < Img.height(); ++Y)
+                for (int X = 0; X < Img.width(); ++X) {
+                    const bool Transparent = !I->Mask.isNull() && qRed(I->Mask.pixel(X, Y)) > 127;
+                    Img.setPixel(X, Y, Transparent ? 0 : (I->Color.pixel(X, Y) | 0xFF000000u));
+                }
+            C = QCursor(QPixmap::fromImage(Img), I->HotX, I->HotY);
+        }
+        break;
+    }
+    if (QGuiApplication::overrideCursor()) QGuiApplication::changeOverrideCursor(C);
+    else QGuiApplication::setOverrideCursor(C);
+}
+
+QWidget* PeerWidget(HWND Wnd) {
+    TWnd* W = Win::Get(Wnd);
+    return W ? W->Peer : nullptr;
+}

@@ -1,0 +1,181 @@
+#pragma once
+// The objects behind HWND and the layer's internal helpers shared by its modules. Not for callers.
+#include "platform/windows/WinApi.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include <memory>
+#include <vector>
+
+class TWndPeer;
+class TWindowTarget;
+
+struct TWndClass {
+    WNDCLASSEX Info;
+};
+
+struct TScrollState {
+    int Min = 0, Max = 0, Pos = 0, TrackPos = 0;
+    UINT Page = 0;
+    UINT Disabled = 0;  // ESB_* arrows disabled
+    bool Tracking = false;
+};
+
+struct TWnd {
+    QString ClassName;
+    UINT ClassStyle = 0;
+    HCURSOR ClassCursor = nullptr;
+    HBRUSH ClassBackground = nullptr;
+    WNDPROC Proc;
+    DWORD Style = 0, ExStyle = 0;
+    TWnd* Parent = nullptr;  // child windows
+    TWnd* Owner = nullptr;   // top-level windows
+    std::vector<TWnd*> Children;  // z-order, top first
+    TRect Rect;    // window rectangle: parent client coordinates (child) or screen (top-level)
+    TRect Client;  // client rectangle in window coordinates (from the window's top-left)
+    QString Text;
+    LONG_PTR UserData = 0, Id = 0;
+    bool Destroyed = false;
+    bool Destroying = false;
+    bool Created = false;   // WM_CREATE done
+    // Painting
+    QRegion Update;         // client coordinates
+    bool Erase = false;
+    bool NcDirty = false;
+    bool InternalPaint = false;
+    QImage Image;           // the whole window
+    std::vector<TWindowTarget*> Targets;
+    QRegion WindowRgn;      // empty: none
+    bool HasWindowRgn = false;
+    bool Redraw = true;     // WM_SETREDRAW
+    // Scroll bars
+    TScrollState HScroll, VScroll;
+    // Show state
+    bool Minimized = false, Maximized = false;
+    TRect NormalRect;
+    TWndPeer* Peer = nullptr;
+    int Serial = 0;         // creation order
+
+    bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent; }
+    TPoint WindowOrigin() const;  // screen
+    TPoint ClientOrigin() const;  // screen
+    TRect ScreenRect() const;
+    TRect ClientScreenRect() const;
+    TWnd* Root();
+};
+
+namespace Win {
+// Live windows
+TWnd* Get(HWND H);  // nullptr for a stale or foreign handle
+const std::vector<TWnd*>& TopLevels();  // z-order, top first
+std::vector<TWnd*> AllWindows();         // creation order
+// Messages straight to the window procedure (with the call-window hooks), as SendMessage does.
+LRESULT Send(TWnd* W, UINT Msg, WPARAM WParam, LPARAM LParam);
+// Window procedures called by this layer that could be re-entered by destroying the window.
+int DispatchDepth();
+void EnterDispatch();
+void LeaveDispatch();
+void FreeDestroyed();
+// Geometry
+void SetImageSize(TWnd* W);
+void RecalcClient(TWnd* W, bool SendCalc);
+TWnd* HitWindow(TPoint Screen, int* Hit, bool SendHitTest);  // deepest window under a point
+bool Visible(const TWnd* W);
+bool Enabled(const TWnd* W);
+// Painting
+void InvalidateClient(TWnd* W, const QRegion& R, bool Erase);
+void InvalidateFrame(TWnd* W);
+void PaintNow(TWnd* W, bool Children);
+TWnd* NextPaintWindow(TWnd* Filter);
+void ShowImage(TWnd* W, const QRect& WindowRect);
+void DetachTargets(TWnd* W);
+void DefNcCalcSize(TWnd* W, TRect& R);
+LRESULT DefNcHitTest(TWnd* W, TPoint Screen);
+void DefNcPaint(TWnd* W);
+void DefEraseBackground(TWnd* W, HDC Dc);
+// Scroll-bar geometry in window coordinates (empty when the bar is not shown).
+TRect ScrollBarRect(TWnd* W, int Bar);
+bool ScrollThumbRect(TWnd* W, int Bar, TRect* Thumb);
+void TrackScrollBar(TWnd* W, int Bar, TPoint Screen);
+void TrackMoveSize(TWnd* W, int Hit, TPoint Screen);
+void TrackCloseButton(TWnd* W);
+TRect CloseButtonRect(TWnd* W);
+TRect CaptionRect(TWnd* W);
+// Input, focus and activation
+void WindowGone(TWnd* W);  // focus, capture, activation, tracking and timers of a destroyed window
+void WindowHidden(TWnd* W);
+bool ActivateWindow(TWnd* W, int How);
+TWnd* ActiveWindow();
+// Peers
+void CreatePeer(TWnd* W);
+void DestroyPeer(TWnd* W);
+void SyncPeerGeometry(TWnd* W);
+void SyncPeerVisible(TWnd* W);
+void SyncPeerZOrder(TWnd* W);
+void SyncPeerCursor(HCURSOR Cursor);
+bool RealDisplay();  // a platform that shows windows (not offscreen)
+// Clock and waiting
+DWORD Now();
+void WakeUp();
+// Modal-form bookkeeping shared with the class library (message boxes).
+void QueueMouse(UINT Kind, int Button, TPoint Screen, int Delta);
+void QueueKey(WORD Vk, bool Down, char32_t Char);
+char32_t VkToChar(WORD Vk, bool Shift);
+}  // namespace Win
+
+// The DC target over a window's backing image: the client area or the whole window.
+class TWindowTarget : public TDCTarget {
+public:
+    TWindowTarget(TWnd* W, bool WholeWindow);
+    ~TWindowTarget() override;
+    QImage* Image() override { return FWnd ? &FSub : &FDummy; }
+    QSize Size() const override { return FWnd ? FSub.size() : QSize(1, 1); }
+    QRegion VisibleRegion() const override { return FWnd ? FVisible : QRegion(); }
+    void Changed(const QRect& DeviceRect) override;
+    // Points the target at the window's current image (after a resize).
+    void Rebind();
+    void Detach();
+    void SetVisible(const QRegion& R) { FVisible = R; }
+    TWnd* Wnd() const { return FWnd; }
+    QPoint Offset() const { return FOffset; }
+    HDC Dc = nullptr;
+
+private:
+    TWnd* FWnd;
+    bool FWhole;
+    QPoint FOffset;
+    QImage FSub;
+    QImage FDummy{1, 1, QImage::Format_RGB32};
+    QRegion FVisible;
+};
+
+// Input as the display (or a test) delivers it, waiting in the thread's queue until a message pump
+// takes it; it becomes a window message then, against the capture, focus and windows of that moment.
+struct TRawInput {
+    enum TKind { Mouse, Key, Leave } Kind = Mouse;
+    UINT Msg = 0;       // mouse: WM_MOUSEMOVE, WM_xBUTTONDOWN/UP, WM_MOUSEWHEEL
+    int Delta = 0;      // wheel
+    TPoint Pt;          // screen
+    WORD Vk = 0;
+    bool Down = false;
+    char32_t Char = 0;
+    DWORD Time = 0;
+};
+
+namespace Win {
+void PushInput(const TRawInput& In);
+void ClearInput();
+enum TCook { ckDeliver, ckDrop };
+// Makes the message of an input; with Remove, applies its effects (key state, hooks, activation) and
+// may drop it (swallowed by a hook, eaten by activation, aimed at a disabled window).
+TCook CookInput(const TRawInput& In, MSG& Out, bool Remove);
+// Calls the hook chain of a kind; returns the chain's answer (0 when no hook is installed).
+LRESULT CallHooks(int Kind, int Code, WPARAM WParam, LPARAM LParam);
+bool HasHooks(int Kind);
+void KillWindowTimers(TWnd* W);
+// The IDC_* number of a cursor LoadCursor gave; 0 for any other.
+int StockCursorId(HCURSOR Cursor);
+void FreeStockCursors();
+void ResetTimers();
+}  // namespace Win

@@ -1,0 +1,3 @@
+#include "platform/windows/WinApi.h"
+
+void ArdTestInitialize() { InitializePlatformWindows(); }

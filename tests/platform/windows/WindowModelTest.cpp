@@ -1,0 +1,414 @@
+// Activation and focus, hooks, painting through DCs at any time, frames and hit testing, scroll bars.
+#include "WindowSupport.h"
+
+namespace {
+const DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+const DWORD PopupStyle = WS_POPUP | WS_BORDER;
+}  // namespace
+
+class WindowModelTest : public TWindowFixture {};
+
+TEST_F(WindowModelTest, PopupNeverTakesTheActivationWhileTheFormKeepsTheFocus) {
+    enum TKind { AnswersNoActivate, NoActivateStyle };
+    for (TKind Kind : {AnswersNoActivate, NoActivateStyle}) {
+        SCOPED_TRACE(int(Kind));
+        Log.clear();
+        HWND Form = Make(FormStyle, 0, Bounds(50, 50, 300, 200));
+        HWND Edit = Make(WS_CHILD | WS_VISIBLE, 0, Bounds(10, 10, 100, 20), Form);
+        Drain();
+        ASSERT_EQ(GetActiveWindow(), Form);
+        SetFocus(Edit);
+        const DWORD Ex = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | (Kind == NoActivateStyle ? DWORD(WS_EX_NOACTIVATE) : 0u);
+        HWND Popup = Make(PopupStyle, Ex, Bounds(100, 150, 120, 80), Form, [&](HWND, UINT M, WPARAM, LPARAM, LRESULT& R) {
+            if (M == WM_MOUSEACTIVATE && Kind == AnswersNoActivate) return R = LRESULT(MA_NOACTIVATE), true;
+            return false;
+        });
+        ShowWindow(Popup, SW_SHOWNOACTIVATE);
+        Drain();
+        Log.clear();
+        InputClick(Popup, TPoint(20, 20));
+        InputKeyPress('K');
+        Drain();
+        EXPECT_EQ(Count(Popup, WM_LBUTTONDOWN), 1);
+        EXPECT_EQ(Count(Popup, WM_LBUTTONUP), 1);
+        EXPECT_EQ(GetActiveWindow(), Form);
+        EXPECT_EQ(GetFocus(), Edit);
+        EXPECT_EQ(Count(Form, WM_ACTIVATE), 0);
+        EXPECT_EQ(Count(Form, WM_NCACTIVATE), 0);
+        EXPECT_EQ(Count(Edit, WM_KILLFOCUS), 0);
+        EXPECT_EQ(Count(Popup, WM_ACTIVATE), 0);
+        // Keys still go to the focus in the form.
+        EXPECT_EQ(Count(Edit, WM_KEYDOWN), 1);
+        EXPECT_EQ(Count(Popup, WM_KEYDOWN), 0);
+        // The popup stays above the form.
+        EXPECT_EQ(WindowFromPoint(TPoint(110, 160)), Popup);
+        DestroyWindow(Form);  // takes the owned popup with it
+        EXPECT_FALSE(IsWindow(Popup));
+        Drain();
+    }
+}
+
+TEST_F(WindowModelTest, ClickingAnInactiveFormActivatesItAndMovesTheFocus) {
+    HWND A = Make(FormStyle, 0, Bounds(0, 0, 200, 200));
+    HWND B = Make(FormStyle, 0, Bounds(300, 0, 200, 200));
+    Drain();
+    EXPECT_EQ(GetActiveWindow(), B);
+    EXPECT_EQ(GetFocus(), B);
+    Log.clear();
+    InputClick(A, TPoint(10, 10));
+    Drain();
+    EXPECT_EQ(GetActiveWindow(), A);
+    EXPECT_EQ(GetFocus(), A);
+    EXPECT_EQ(Messages(B, {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}),
+              (std::vector<UINT>{WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}));
+    EXPECT_EQ(Messages(A, {WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_LBUTTONDOWN}),
+              (std::vector<UINT>{WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_LBUTTONDOWN}));
+    for (const TLogged& L : Log) {
+        if (L.Wnd == A && L.Msg == WM_ACTIVATE) {
+            EXPECT_EQ(LOWORD(L.WParam), WA_CLICKACTIVE);
+        }
+    }
+    // Destroying the active form activates the next one.
+    DestroyWindow(A);
+    EXPECT_EQ(GetActiveWindow(), B);
+}
+
+TEST_F(WindowModelTest, DisabledFormGetsNoClicksButHooksSeeThem) {
+    HWND Owner = Make(FormStyle, 0, Bounds(0, 0, 300, 300));
+    HWND Modal = Make(FormStyle, 0, Bounds(400, 0, 200, 200), Owner);
+    Drain();
+    EnableWindow(Owner, FALSE);
+    std::vector<std::pair<HWND, UINT>> Seen;
+    HHOOK H = SetWindowsHookEx(WH_MOUSE, [&](int Code, WPARAM WP, LPARAM LP) -> LRESULT {
+        auto* M = reinterpret_cast<MOUSEHOOKSTRUCT*>(LP);
+        if (Code == HC_ACTION && (WP == WM_LBUTTONDOWN || WP == WM_NCLBUTTONDOWN)) Seen.push_back({M->hwnd, M->wHitTestCode});
+        return 0;
+    }, nullptr, GetCurrentThreadId());
+    Log.clear();
+    InputClick(Owner, TPoint(50, 50));
+    Drain();
+    UnhookWindowsHookEx(H);
+    EXPECT_EQ(Count(Owner, WM_LBUTTONDOWN), 0);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].first, Owner);
+    EXPECT_EQ(int(Seen[0].second), HTERROR);
+    EXPECT_EQ(GetActiveWindow(), Modal);
+}
+
+TEST_F(WindowModelTest, HooksSeeKeysAndClicksFirstAndMaySwallowThem) {
+    HWND W = Make(FormStyle, 0, Bounds(0, 0, 300, 300));
+    Drain();
+    SetFocus(W);
+    std::vector<std::string> Trace;
+    HHOOK First = SetWindowsHookEx(WH_KEYBOARD, [&](int Code, WPARAM Vk, LPARAM Data) -> LRESULT {
+        Trace.push_back("first " + std::to_string(Vk) + ((Data & (LPARAM(1) << 31)) ? " up" : " down"));
+        return CallNextHookEx(nullptr, Code, Vk, Data);
+    }, nullptr, 0);
+    HHOOK Second = nullptr;
+    Second = SetWindowsHookEx(WH_KEYBOARD, [&](int Code, WPARAM Vk, LPARAM Data) -> LRESULT {
+        Trace.push_back("second " + std::to_string(Vk));
+        if (Vk == VK_F5) return 1;  // swallowed
+        return CallNextHookEx(Second, Code, Vk, Data);
+    }, nullptr, 0);
+    HHOOK Mouse = SetWindowsHookEx(WH_MOUSE, [&](int Code, WPARAM Msg, LPARAM LP) -> LRESULT {
+        (void)LP;
+        if (Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONUP) return 1;
+        return CallNextHookEx(nullptr, Code, Msg, LP);
+    }, nullptr, 0);
+    InputKeyPress(VK_F5);
+    InputKeyPress(VK_F6);
+    InputClick(W, TPoint(10, 10), TMouseButton::Right);
+    InputClick(W, TPoint(10, 10), TMouseButton::Left);
+    Drain();
+    // The newest hook runs first; a swallowed key reaches neither the older hook nor the window.
+    EXPECT_EQ(Trace, (std::vector<std::string>{"second 116", "second 116", "second 117", "first 117 down",
+                                               "second 117", "first 117 up"}));
+    EXPECT_EQ(Count(W, WM_KEYDOWN), 1);
+    EXPECT_EQ(Count(W, WM_RBUTTONDOWN), 0);
+    EXPECT_EQ(Count(W, WM_LBUTTONDOWN), 1);
+    // A hook that removes itself while it runs is safe; the chain goes on without it.
+    Trace.clear();
+    HHOOK Once = nullptr;
+    Once = SetWindowsHookEx(WH_KEYBOARD, [&](int, WPARAM, LPARAM) -> LRESULT {
+        Trace.push_back("once");
+        UnhookWindowsHookEx(Once);
+        return 1;
+    }, nullptr, 0);
+    InputKeyPress('Q');
+    Drain();
+    EXPECT_EQ(Trace, (std::vector<std::string>{"once", "second 81", "first 81 up"}));
+    UnhookWindowsHookEx(First);
+    UnhookWindowsHookEx(Second);
+    UnhookWindowsHookEx(Mouse);
+}
+
+TEST_F(WindowModelTest, CallWindowHookSeesSentMessagesBeforeTheWindow) {
+    HWND W = Make(FormStyle, 0, Bounds(0, 0, 100, 100));
+    Drain();
+    std::vector<UINT> Seen;
+    size_t LogAtHook = 0;
+    HHOOK H = SetWindowsHookEx(WH_CALLWNDPROC, [&](int, WPARAM, LPARAM LP) -> LRESULT {
+        auto* C = reinterpret_cast<CWPSTRUCT*>(LP);
+        if (C->hwnd == W && C->message == WM_USER + 7) Seen.push_back(C->message), LogAtHook = Log.size();
+        return 0;
+    }, nullptr, 0);
+    SendMessage(W, WM_USER + 7, 1, 2);
+    UnhookWindowsHookEx(H);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Log.size(), LogAtHook + 1);  // the window got it after the hook
+}
+
+TEST_F(WindowModelTest, GetDCDrawsXorOutsidePaintingAndARepaintRestores) {
+    const COLORREF Blue = RGB(0, 0, 255);
+    HWND W = Make(FormStyle, 0, Bounds(0, 0, 200, 150), nullptr, [&](HWND H, UINT M, WPARAM, LPARAM, LRESULT&) {
+        if (M != WM_PAINT) return false;
+        PAINTSTRUCT PS;
+        HDC Dc = BeginPaint(H, &PS);
+        HBRUSH B = CreateSolidBrush(Blue);
+        TRect R(20, 20, 60, 60);
+        FillRect(Dc, &R, B);
+        DeleteObject(B);
+        EndPaint(H, &PS);
+        return true;
+    });
+    Drain();
+    ASSERT_EQ(ClientPixel(W, 5, 5), Rgb(GetSysColor(COLOR_WINDOW)));  // erased by the class brush
+    ASSERT_EQ(ClientPixel(W, 30, 30), Rgb(Blue));
+    auto XorLine = [&] {
+        HDC Dc = GetDC(W);
+        HPEN P = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+        HPEN Old = SelectPen(Dc, P);
+        SetROP2(Dc, R2_XORPEN);
+        MoveToEx(Dc, 0, 30, nullptr);
+        LineTo(Dc, 100, 30);
+        SelectPen(Dc, Old);
+        DeleteObject(P);
+        ReleaseDC(W, Dc);
+    };
+    XorLine();
+    EXPECT_EQ(ClientPixel(W, 5, 30), Rgb(GetSysColor(COLOR_WINDOW)) ^ 0xFFFFFF);
+    EXPECT_EQ(ClientPixel(W, 30, 30), Rgb(Blue) ^ 0xFFFFFF);
+    EXPECT_EQ(ClientPixel(W, 30, 31), Rgb(Blue));
+    XorLine();  // twice: every pixel back
+    EXPECT_EQ(ClientPixel(W, 5, 30), Rgb(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(ClientPixel(W, 30, 30), Rgb(Blue));
+    XorLine();
+    InvalidateRect(W, nullptr, TRUE);
+    UpdateWindow(W);
+    EXPECT_EQ(ClientPixel(W, 5, 30), Rgb(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(ClientPixel(W, 30, 30), Rgb(Blue));
+    // A DC kept past the window's end draws nothing and does not crash.
+    HDC Kept = GetDC(W);
+    DestroyWindow(W);
+    TRect R(0, 0, 10, 10);
+    FillRect(Kept, &R, GetSysColorBrush(COLOR_WINDOWTEXT));
+    ReleaseDC(nullptr, Kept);
+}
+
+TEST_F(WindowModelTest, PaintClipsToTheInvalidRegionAndScrollingMovesPixels) {
+    int Paints = 0;
+    TRect LastPaint;
+    HWND W = Make(FormStyle, 0, Bounds(0, 0, 200, 150), nullptr, [&](HWND H, UINT M, WPARAM, LPARAM, LRESULT&) {
+        if (M != WM_PAINT) return false;
+        ++Paints;
+        PAINTSTRUCT PS;
+        HDC Dc = BeginPaint(H, &PS);
+        LastPaint = PS.rcPaint;
+        TRect All(0, 0, 200, 200);
+        FillRect(Dc, &All, GetSysColorBrush(Paints == 1 ? COLOR_WINDOW : COLOR_HIGHLIGHT));
+        EndPaint(H, &PS);
+        return true;
+    });
+    Drain();
+    TRect Part(10, 10, 20, 20);
+    InvalidateRect(W, &Part, FALSE);
+    UpdateWindow(W);
+    EXPECT_EQ(LastPaint, Part);
+    EXPECT_EQ(ClientPixel(W, 15, 15), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(ClientPixel(W, 25, 25), Rgb(GetSysColor(COLOR_WINDOW)));  // outside: untouched
+    // Scroll the highlighted square 30 px right: the pixels move, the uncovered strip is invalid.
+    ScrollWindow(W, 30, 0, nullptr, nullptr);
+    EXPECT_EQ(ClientPixel(W, 45, 15), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(ClientPixel(W, 45, 25), Rgb(GetSysColor(COLOR_WINDOW)));
+    TRect U;
+    EXPECT_TRUE(GetUpdateRect(W, &U, FALSE));
+    TRect Client;
+    GetClientRect(W, &Client);
+    EXPECT_EQ(U, TRect(0, 0, 30, Client.Bottom));
+    UpdateWindow(W);
+    EXPECT_EQ(LastPaint, U);
+    EXPECT_EQ(ClientPixel(W, 5, 100), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(ClientPixel(W, 35, 100), Rgb(GetSysColor(COLOR_WINDOW)));
+}
+
+TEST_F(WindowModelTest, StandardFrameGivesClientAreaHitCodesAndPaintsTheCaption) {
+    HWND Other = Make(FormStyle, 0, Bounds(500, 0, 100, 100));
+    HWND W = Make(FormStyle, WS_EX_CLIENTEDGE, Bounds(100, 100, 300, 200));
+    Drain();
+    TRect C;
+    GetClientRect(W, &C);
+    const int F = GetSystemMetrics(SM_CXFRAME), Cap = GetSystemMetrics(SM_CYCAPTION), E = GetSystemMetrics(SM_CXEDGE);
+    EXPECT_EQ(C, TRect(0, 0, 300 - 2 * F - 2 * E, 200 - 2 * F - Cap - 2 * E));
+    TPoint O(0, 0);
+    ClientToScreen(W, &O);
+    EXPECT_EQ(O, TPoint(100 + F + E, 100 + F + Cap + E));
+    struct TCase {
+        TPoint P;
+        int Hit;
+    };
+    for (TCase T : {TCase{{250, 110}, HTCAPTION}, TCase{{101, 150}, HTLEFT}, TCase{{398, 150}, HTRIGHT},
+                    TCase{{250, 298}, HTBOTTOM}, TCase{{101, 101}, HTTOPLEFT}, TCase{{398, 298}, HTBOTTOMRIGHT},
+                    TCase{{250, 200}, HTCLIENT}, TCase{{50, 50}, HTNOWHERE}}) {
+        EXPECT_EQ(SendMessage(W, WM_NCHITTEST, 0, PointToLParam(T.P)), T.Hit) << T.P.X << "," << T.P.Y;
+    }
+    TRect Close;
+    GetWindowRect(W, &Close);
+    EXPECT_EQ(SendMessage(W, WM_NCHITTEST, 0, PointToLParam(TPoint(Close.Right - F - 8, Close.Top + F + 8))), HTCLOSE);
+    // Caption colours follow the activation.
+    const int CapY = F + Cap / 2;
+    EXPECT_EQ(WindowPixel(W, 150, CapY), Rgb(GetSysColor(COLOR_ACTIVECAPTION)));
+    EXPECT_EQ(WindowPixel(Other, 50, CapY), Rgb(GetSysColor(COLOR_INACTIVECAPTION)));
+    SetActiveWindow(Other);
+    EXPECT_EQ(WindowPixel(W, 150, CapY), Rgb(GetSysColor(COLOR_INACTIVECAPTION)));
+    EXPECT_EQ(WindowPixel(Other, 50, CapY), Rgb(GetSysColor(COLOR_ACTIVECAPTION)));
+}
+
+TEST_F(WindowModelTest, CustomFrameIsPaintedIntoTheSameImageAndHitTested) {
+    const COLORREF Red = RGB(255, 0, 0);
+    HWND W = Make(PopupStyle & ~WS_BORDER, WS_EX_TOOLWINDOW, Bounds(100, 100, 120, 60), nullptr,
+                  [&](HWND H, UINT M, WPARAM WP, LPARAM LP, LRESULT& R) {
+                      switch (M) {
+                      case WM_NCCALCSIZE: {
+                          TRect* Rc = WP ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(LP)->rgrc[0] : reinterpret_cast<TRect*>(LP);
+                          Rc->Left += 3, Rc->Right -= 3, Rc->Bottom -= 3, Rc->Top += 12;  // a grab strip on top
+                          R = 0;
+                          return true;
+                      }
+                      case WM_NCPAINT: {
+                          HDC Dc = GetWindowDC(H);
+                          TRect All(0, 0, 120, 60);
+                          HBRUSH B = CreateSolidBrush(Red);
+                          FillRect(Dc, &All, B);  // the client part is painted over by WM_PAINT
+                          DeleteObject(B);
+                          ReleaseDC(H, Dc);
+                          return R = 0, true;
+                      }
+                      case WM_NCHITTEST: {
+                          TPoint P = LParamToPoint(LP);
+                          TRect Wr;
+                          GetWindowRect(H, &Wr);
+                          R = P.Y < Wr.Top + 12 ? LRESULT(HTCAPTION) : DefWindowProc(H, M, WP, LP);
+                          return true;
+                      }
+                      case WM_NCLBUTTONDOWN: return R = 0, true;  // no system move here
+                      default: return false;
+                      }
+                  });
+    ShowWindow(W, SW_SHOWNA);
+    Drain();
+    TRect C;
+    GetClientRect(W, &C);
+    EXPECT_EQ(C, TRect(0, 0, 114, 45));
+    EXPECT_EQ(WindowPixel(W, 1, 1), Rgb(Red));
+    EXPECT_EQ(WindowPixel(W, 60, 5), Rgb(Red));
+    EXPECT_EQ(WindowPixel(W, 118, 58), Rgb(Red));
+    EXPECT_EQ(WindowPixel(W, 60, 30), Rgb(GetSysColor(COLOR_WINDOW)));
+    InputMouseMove(TPoint(150, 105));
+    InputMouseButton(TMouseButton::Left, true, TPoint(150, 105));
+    InputMouseButton(TMouseButton::Left, false, TPoint(150, 105));
+    Drain();
+    ASSERT_EQ(Count(W, WM_NCLBUTTONDOWN), 1);
+    for (const TLogged& L : Log)
+        if (L.Msg == WM_NCLBUTTONDOWN) {
+            EXPECT_EQ(int(L.WParam), HTCAPTION);
+            EXPECT_EQ(LParamToPoint(L.LParam), TPoint(150, 105));  // screen coordinates
+        }
+    EXPECT_EQ(Count(W, WM_LBUTTONDOWN), 0);
+}
+
+TEST_F(WindowModelTest, DraggingTheCaptionMovesAndTheFrameSizes) {
+    HWND W = Make(FormStyle, 0, Bounds(100, 100, 300, 200));
+    Drain();
+    InputMouseMove(TPoint(250, 110));
+    InputMouseButton(TMouseButton::Left, true, TPoint(250, 110));
+    InputMouseMove(TPoint(280, 150));
+    InputMouseButton(TMouseButton::Left, false, TPoint(280, 150));
+    Drain();
+    TRect R;
+    GetWindowRect(W, &R);
+    EXPECT_EQ(R, Bounds(130, 140, 300, 200));
+    EXPECT_EQ(GetCapture(), nullptr);
+    // The right edge makes it wider; WM_SIZE tells the new client size.
+    InputMouseMove(TPoint(R.Right - 1, 200));
+    InputMouseButton(TMouseButton::Left, true, TPoint(R.Right - 1, 200));
+    InputMouseMove(TPoint(R.Right + 49, 260));
+    InputMouseButton(TMouseButton::Left, false, TPoint(R.Right + 49, 260));
+    Drain();
+    GetWindowRect(W, &R);
+    EXPECT_EQ(R, Bounds(130, 140, 350, 200));
+    EXPECT_GE(Count(W, WM_SIZE), 2);
+}
+
+TEST_F(WindowModelTest, ScrollBarsTakeFrameSpaceAndReportTheirCodes) {
+    std::vector<std::pair<int, int>> Codes;
+    HWND W = Make(FormStyle, 0, Bounds(0, 0, 300, 200), nullptr, [&](HWND, UINT M, WPARAM WP, LPARAM, LRESULT&) {
+        if (M == WM_VSCROLL) Codes.push_back({LOWORD(WP), int(int16_t(HIWORD(WP)))});
+        return false;
+    });
+    Drain();
+    TRect Before, After;
+    GetClientRect(W, &Before);
+    SCROLLINFO SI;
+    SI.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    SI.nMin = 0, SI.nMax = 99, SI.nPage = 10, SI.nPos = 200;
+    EXPECT_EQ(SetScrollInfo(W, SB_VERT, &SI, TRUE), 90);  // clamped to Max - Page + 1
+    GetClientRect(W, &After);
+    EXPECT_EQ(After.Right, Before.Right - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_TRUE(GetWindowLong(W, GWL_STYLE) & WS_VSCROLL);
+    TPoint Bar(After.Right + 8, After.Bottom - 8);  // the down arrow
+    ClientToScreen(W, &Bar);
+    EXPECT_EQ(SendMessage(W, WM_NCHITTEST, 0, PointToLParam(Bar)), HTVSCROLL);
+    InputMouseMove(Bar);
+    InputMouseButton(TMouseButton::Left, true, Bar);
+    InputMouseButton(TMouseButton::Left, false, Bar);
+    Drain();
+    EXPECT_EQ(Codes, (std::vector<std::pair<int, int>>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+    // A range that fits in the page hides the bar again.
+    SI.fMask = SIF_RANGE | SIF_PAGE;
+    SI.nMax = 5;
+    SetScrollInfo(W, SB_VERT, &SI, TRUE);
+    EXPECT_FALSE(GetWindowLong(W, GWL_STYLE) & WS_VSCROLL);
+    GetClientRect(W, &After);
+    EXPECT_EQ(After, Before);
+}
+
+TEST_F(WindowModelTest, WindowTreeGeometryAndReparenting) {
+    HWND Form = Make(FormStyle, 0, Bounds(100, 100, 300, 200));
+    HWND A = Make(WS_CHILD | WS_VISIBLE, 0, Bounds(10, 10, 50, 50), Form);
+    HWND B = Make(WS_CHILD | WS_VISIBLE, 0, Bounds(40, 40, 50, 50), Form);
+    Drain();
+    EXPECT_EQ(GetWindow(Form, GW_CHILD), A);  // creation order is tab and z-order
+    EXPECT_EQ(GetWindow(A, GW_HWNDNEXT), B);
+    TPoint P(45, 45);
+    EXPECT_EQ(ChildWindowFromPoint(Form, P), A);  // A is above B where they overlap
+    ClientToScreen(Form, &P);
+    EXPECT_EQ(WindowFromPoint(P), A);
+    SetWindowPos(B, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(WindowFromPoint(P), B);
+    ShowWindow(B, SW_HIDE);
+    EXPECT_EQ(WindowFromPoint(P), A);
+    EnableWindow(A, FALSE);
+    EXPECT_EQ(WindowFromPoint(P), Form);  // disabled children are transparent
+    EXPECT_TRUE(IsChild(Form, A));
+    // A child made top-level keeps its coordinates, now on the screen.
+    EXPECT_EQ(SetParent(A, nullptr), Form);
+    EXPECT_FALSE(IsChild(Form, A));
+    TRect R;
+    GetWindowRect(A, &R);
+    EXPECT_EQ(R, Bounds(10, 10, 50, 50));
+    EXPECT_EQ(SetParent(A, Form), nullptr);
+    EXPECT_TRUE(IsChild(Form, A));
+    DestroyWindow(Form);
+    EXPECT_FALSE(IsWindow(A));
+    EXPECT_FALSE(IsWindow(B));
+}
