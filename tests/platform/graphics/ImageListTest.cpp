@@ -1,0 +1,141 @@
+// Image lists: masks from a colour, draw styles, disabled drawing, overlays, change links, streams.
+#include "Support.h"
+
+#include "platform/graphics/ImgList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Green = RGB(0, 255, 0);
+
+// A 32x16 strip of two 16x16 images on fuchsia: a red 8x8 square (image 0), a blue one (image 1),
+// each at (4, 4); image 1 has a white dot at (6, 6).
+void FillStrip(TBitmap& B) {
+    B.SetSize(32, 16);
+    TCanvas* C = B.Canvas();
+    C->Brush()->SetColor(clFuchsia);
+    C->FillRect(TRect(0, 0, 32, 16));
+    C->Brush()->SetColor(clRed);
+    C->FillRect(TRect(4, 4, 12, 12));
+    C->Brush()->SetColor(clBlue);
+    C->FillRect(TRect(20, 4, 28, 12));
+    C->SetPixels(22, 6, clWhite);
+}
+
+struct Surface {
+    Surface() {
+        B.SetSize(20, 20);
+        B.Canvas()->Brush()->SetColor(clLime);
+        B.Canvas()->FillRect(TRect(0, 0, 20, 20));
+    }
+    COLORREF At(int X, int Y) { return COLORREF(B.Canvas()->Pixels(X, Y)); }
+    TBitmap B;
+};
+}  // namespace
+
+TEST(ImageList, MaskedStripsAndDrawStyles) {
+    TImageList L(nullptr);
+    TBitmap Strip;
+    FillStrip(Strip);
+    EXPECT_EQ(L.AddMasked(&Strip, clFuchsia), 0);
+    EXPECT_EQ(L.Count(), 2);
+    struct Case {
+        const char* Name;
+        TDrawingStyle Style;
+        TColor Bk;
+        COLORREF Corner, Inside;
+    } Cases[] = {
+        {"transparent", dsTransparent, clNone, Green, Blue},
+        {"normal without background", dsNormal, clNone, Green, Blue},
+        {"normal with background", dsNormal, clYellow, RGB(255, 255, 0), Blue},
+    };
+    for (const Case& C : Cases) {
+        L.SetBkColor(C.Bk);
+        Surface S;
+        L.Draw(S.B.Canvas(), 2, 2, 1, C.Style, itImage);
+        EXPECT_EQ(S.At(2, 2), C.Corner) << C.Name;
+        EXPECT_EQ(S.At(2 + 5, 2 + 5), C.Inside) << C.Name;
+        EXPECT_EQ(S.At(2 + 6, 2 + 6), RGB(255, 255, 255)) << C.Name;
+        EXPECT_EQ(S.At(19, 19), Green) << C.Name;
+    }
+    L.SetBkColor(clNone);
+    // The mask alone: black where the image is.
+    Surface M;
+    L.Draw(M.B.Canvas(), 0, 0, 0, dsTransparent, itMask);
+    EXPECT_EQ(M.At(5, 5), 0u);
+    EXPECT_EQ(M.At(0, 0), RGB(255, 255, 255));
+    // Selected: half of the image's pixels take the blend colour (the highlight colour by default).
+    Surface Sel;
+    L.Draw(Sel.B.Canvas(), 0, 0, 0, dsSelected, itImage);
+    COLORREF Hi = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(Sel.At(4, 4), Hi);
+    EXPECT_EQ(Sel.At(5, 4), Red);
+    EXPECT_EQ(Sel.At(0, 0), Green);  // transparent pixels stay
+}
+
+TEST(ImageList, DisabledImagesAreEmbossed) {
+    TImageList L(nullptr);
+    TBitmap Strip;
+    FillStrip(Strip);
+    L.AddMasked(&Strip, clFuchsia);
+    Surface S;
+    L.Draw(S.B.Canvas(), 0, 0, 1, false);
+    COLORREF Shadow = GetSysColor(COLOR_BTNSHADOW), Light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    EXPECT_EQ(S.At(4, 4), Shadow);      // the shape in the shadow colour
+    EXPECT_EQ(S.At(11, 11), Shadow);
+    EXPECT_EQ(S.At(12, 12), Light);     // the highlight copy shows one pixel lower right
+    EXPECT_EQ(S.At(3, 3), Green);       // outside: untouched
+    EXPECT_EQ(S.At(6, 6), Light);       // white pixels are not part of the shape
+}
+
+TEST(ImageList, OverlaysChangeLinksAndErrors) {
+    TImageList L(nullptr);
+    TBitmap Strip;
+    FillStrip(Strip);
+    TChangeLink Link;
+    int Changes = 0;
+    Link.OnChange = [&Changes](TObject*) { ++Changes; };
+    L.RegisterChanges(&Link);
+    L.AddMasked(&Strip, clFuchsia);
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(Link.Sender(), &L);
+    ASSERT_TRUE(L.Overlay(1, 0));
+    Surface S;
+    L.DrawOverlay(S.B.Canvas(), 0, 0, 0, 0);
+    EXPECT_EQ(S.At(5, 5), Blue);   // the overlay (image 1) over image 0
+    EXPECT_EQ(S.At(0, 0), Green);
+    EXPECT_THROW(L.Delete(5), EInvalidOperation);
+    L.Delete(0);
+    EXPECT_EQ(L.Count(), 1);
+    EXPECT_EQ(Changes, 2);
+    TBitmap Out;
+    EXPECT_TRUE(L.GetBitmap(0, &Out));
+    EXPECT_EQ(Out.Canvas()->Pixels(5, 5), TColor(Blue));
+    EXPECT_FALSE(L.GetBitmap(1, &Out));
+    L.UnRegisterChanges(&Link);
+    L.Clear();
+    EXPECT_EQ(Changes, 2);
+}
+
+TEST(ImageList, WriteAndReadBack) {
+    HIMAGELIST L = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 4, 4);
+    TBitmap Strip;
+    FillStrip(Strip);
+    for (int I = 0; I < 3; ++I) ImageList_AddMasked(L, Strip.Handle(), RGB(255, 0, 255));
+    ImageList_SetOverlayImage(L, 5, 1);
+    ImageList_SetBkColor(L, RGB(1, 2, 3));
+    QByteArray D = ImageList_Write(L);
+    HIMAGELIST R = ImageList_Read(D);
+    ASSERT_NE(R, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(R), 6);
+    EXPECT_EQ(ImageList_GetBkColor(R), RGB(1, 2, 3));
+    EXPECT_EQ(ImageList_Write(R), D);
+    TestCanvasDC A(16, 16), B(16, 16);
+    ImageList_Draw(L, 5, A, 0, 0, ILD_TRANSPARENT);
+    ImageList_Draw(R, 5, B, 0, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(A.Image, B.Image);
+    EXPECT_EQ(ImageList_Read(D.left(40)), nullptr);
+    ImageList_Destroy(L);
+    ImageList_Destroy(R);
+    EXPECT_FALSE(ImageList_Destroy(R));
+}
