@@ -62,6 +62,7 @@ BEGIN_CLASS(TGadget, TComponent)
     PROPERTY_READONLY("Summary", &TGadget::GetSummary)
     PROPERTY("Buddy", &TGadget::FBuddy, &TGadget::SetBuddy)
     PROPERTY("Font", &TGadget::Font, &TGadget::SetFont)
+    PROPERTY("Lines", &TGadget::Lines, &TGadget::SetLines)
     PROPERTY_READONLY("Columns", &TGadget::Columns)
     PROPERTY("OnChange", &TGadget::FOnChange, &TGadget::FOnChange)
     PROPERTY("OnGetText", &TGadget::FOnGetText, &TGadget::FOnGetText)
@@ -70,7 +71,8 @@ END_CLASS
 TGadget::TGadget(TComponent* Owner)
     : TComponent(Owner),
       FFont(std::make_unique<TGadgetFont>()),
-      FColumns(std::make_unique<TOwnedCollection>(this, TGadgetColumn::StaticClass())) {
+      FColumns(std::make_unique<TOwnedCollection>(this, TGadgetColumn::StaticClass())),
+      FLines(std::make_unique<TStringList>()) {
     LoadingInConstructor = IsLoading();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Collection.h"
 #include "platform/core/DataModule.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/StringList.h"
 
 #include <memory>
 #include <ostream>
@@ -71,6 +72,7 @@ public:
     TComponent* FBuddy = nullptr;
     std::unique_ptr<TGadgetFont> FFont;
     std::unique_ptr<TOwnedCollection> FColumns;
+    std::unique_ptr<TStringList> FLines;
     TNotifyEvent FOnChange;
     TEvent<void(TObject*, String&)> FOnGetText;
     std::vector<Integer> Heights;  // custom data
@@ -88,6 +90,8 @@ public:
     void SetFont(TGadgetFont* V) { FFont->Assign(V); }
     TGadgetFont* Font() const { return FFont.get(); }
     TOwnedCollection* Columns() const { return FColumns.get(); }
+    TStrings* Lines() const { return FLines.get(); }
+    void SetLines(TStrings* V) { FLines->Assign(V); }
     String GetSummary() const { return FCaption + QLatin1Char('/') + QString::number(FCount); }
     bool IsHintStored() const { return FHint != FCaption; }
 

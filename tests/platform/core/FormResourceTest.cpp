@@ -84,6 +84,9 @@ TEST_F(FormResources, ModuleLoadsIntoItsMembers) {
     EXPECT_EQ(G->FScale, 3);
     EXPECT_EQ(G->Font()->Name, QStringLiteral("Liberation Sans"));
     EXPECT_EQ(G->Font()->Size, 10);
+    ASSERT_EQ(G->Lines()->Count(), 3);
+    EXPECT_EQ(G->Lines()->Strings(1), QString());
+    EXPECT_EQ(G->Lines()->Strings(2), QStringLiteral("trzecia, ze znakiem \ttab"));
     ASSERT_EQ(G->Columns()->Count(), 2);
     auto* C0 = static_cast<TGadgetColumn*>(G->Columns()->Items(0));
     auto* C1 = static_cast<TGadgetColumn*>(G->Columns()->Items(1));

@@ -26,6 +26,10 @@ object TestModule: TTestModule
     Buddy = OtherModule.Target
     Font.Name = 'Liberation Sans'
     Font.Size = 10
+    Lines.Strings = (
+      'pierwsza linia'
+      ''
+      'trzecia, ze znakiem '#9'tab')
     Columns = <
       item
         Caption = 'Symbol'

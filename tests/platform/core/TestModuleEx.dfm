@@ -3,6 +3,8 @@ inherited TestModuleEx: TTestModuleEx
   inherited Gadget1: TGadget
     Caption = 'Zmieniony'
     Hint = ''
+    Lines.Strings = (
+      'inna')
     Heights = (
       1)
   end

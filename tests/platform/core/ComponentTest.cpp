@@ -1,0 +1,225 @@
+#include "CoreTestClasses.h"
+
+#include <gtest/gtest.h>
+
+using namespace CoreTest;
+
+namespace {
+// Records what it hears and what it sees while going away.
+class TWatcher : public TComponent {
+    DECLARE_CLASS(TWatcher, TComponent)
+public:
+    explicit TWatcher(TComponent* Owner, const char* AName = nullptr) : TComponent(Owner) {
+        if (AName) SetName(QString::fromLatin1(AName));
+    }
+    ~TWatcher() override { Log().push_back(QStringLiteral("free ") + Name()); }
+    TComponent* Watched = nullptr;
+    bool SawDestroying = false;
+    void BeforeDestruction() override {
+        inherited::BeforeDestruction();
+        SawDestroying = IsDestroying();
+    }
+
+protected:
+    void Notification(TComponent* C, TOperation Op) override {
+        inherited::Notification(C, Op);
+        if (Op == opRemove) {
+            // The whole object is still there: its class can be asked.
+            Log().push_back(Name() + QStringLiteral(" hears ") + C->Name() + QStringLiteral(" is a ") + C->ClassName());
+            if (C == Watched) Watched = nullptr;
+        }
+    }
+};
+IMPLEMENT_CLASS(TWatcher, TComponent)
+
+class Components : public ::testing::Test {
+protected:
+    void SetUp() override { Log().clear(); }
+};
+
+TEST_F(Components, OwnerFreesItsComponentsLastCreatedFirst) {
+    auto* Owner = new TWatcher(nullptr, "Owner");
+    new TWatcher(Owner, "A");
+    auto* B = new TWatcher(Owner, "B");
+    new TWatcher(B, "B1");  // owned by B: goes with B
+    new TWatcher(Owner, "C");
+    EXPECT_EQ(Owner->ComponentCount(), 3);
+    EXPECT_EQ(B->ComponentIndex(), 1);
+    Log().clear();
+    FreeObject(Owner);
+    const std::vector<String> Frees = [] {
+        std::vector<String> F;
+        for (const String& S : Log())
+            if (S.startsWith(QLatin1String("free "))) F.push_back(S);
+        return F;
+    }();
+    // Each destructor's own code runs before its components go, as the class library's Destroy does
+    // before calling the inherited one.
+    EXPECT_EQ(Frees, (std::vector<String>{QStringLiteral("free Owner"), QStringLiteral("free C"), QStringLiteral("free B"),
+                                          QStringLiteral("free B1"), QStringLiteral("free A")}));
+}
+
+TEST_F(Components, FreeNotificationClearsReferencesBothWays) {
+    auto* A = new TWatcher(nullptr, "A");
+    auto* B = new TWatcher(nullptr, "B");
+    auto* C = new TWatcher(nullptr, "C");
+    A->Watched = B;
+    B->FreeNotification(A);
+    C->Watched = B;
+    B->FreeNotification(C);
+    B->FreeNotification(C);  // asked twice, told once
+    FreeObject(B);
+    EXPECT_EQ(A->Watched, nullptr);
+    EXPECT_EQ(C->Watched, nullptr);
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), QStringLiteral("C hears B is a TWatcher")), 1);
+
+    // The request is mutual: the watcher going first leaves nothing dangling behind.
+    auto* D = new TWatcher(nullptr, "D");
+    D->FreeNotification(A);
+    FreeObject(A);
+    Log().clear();
+    FreeObject(D);
+    EXPECT_EQ(Log(), std::vector<String>{QStringLiteral("free D")});
+
+    // RemoveFreeNotification stops it.
+    auto* E = new TWatcher(nullptr, "E");
+    E->FreeNotification(C);
+    E->RemoveFreeNotification(C);
+    Log().clear();
+    FreeObject(E);
+    EXPECT_EQ(Log(), std::vector<String>{QStringLiteral("free E")});
+    FreeObject(C);
+}
+
+TEST_F(Components, OwnerPassesRemovalsToTheOtherComponents) {
+    TWatcher Owner(nullptr, "Owner");
+    auto* A = new TWatcher(&Owner, "A");
+    auto* B = new TWatcher(&Owner, "B");
+    A->Watched = B;
+    Log().clear();
+    FreeObject(B);
+    EXPECT_EQ(A->Watched, nullptr);
+    const auto Heard = [](const char* Line) {
+        return std::find(Log().begin(), Log().end(), QString::fromLatin1(Line)) != Log().end();
+    };
+    EXPECT_TRUE(Heard("Owner hears B is a TWatcher"));
+    EXPECT_TRUE(Heard("A hears B is a TWatcher"));
+    EXPECT_EQ(Owner.ComponentCount(), 1);
+
+    // While the owner goes, every component is marked as destroying before any is freed.
+    auto* C = new TWatcher(&Owner, "C");
+    Owner.Destroying();
+    EXPECT_TRUE(A->IsDestroying());
+    EXPECT_TRUE(C->IsDestroying());
+}
+
+TEST_F(Components, PlainDeleteStillNotifies) {
+    TWatcher Owner(nullptr, "Owner");
+    auto* A = new TWatcher(&Owner, "A");
+    auto* B = new TWatcher(&Owner, "B");
+    A->Watched = B;
+    delete B;  // not FreeObject: the notifications come from TComponent's destructor
+    EXPECT_EQ(A->Watched, nullptr);
+    EXPECT_EQ(Owner.ComponentCount(), 1);
+}
+
+TEST_F(Components, NamesAreIdentifiersUniqueWithinTheOwner) {
+    TComponent Owner(nullptr);
+    auto* A = new TComponent(&Owner);
+    auto* B = new TComponent(&Owner);
+    A->SetName(QStringLiteral("Edit_1"));
+    for (const char* Bad : {"1Edit", "Edit 1", "Edit-1", "Zażółć", "Edit."}) {
+        SCOPED_TRACE(Bad);
+        EXPECT_THROW(B->SetName(QString::fromUtf8(Bad)), EComponentError);
+    }
+    EXPECT_THROW(B->SetName(QStringLiteral("EDIT_1")), EComponentError);
+    EXPECT_TRUE(B->Name().isEmpty());
+    B->SetName(QStringLiteral("_Edit2"));
+    A->SetName(QStringLiteral("EDIT_1"));  // the same component may change the case of its name
+    EXPECT_EQ(Owner.FindComponent(QStringLiteral("edit_1")), A);
+    EXPECT_EQ(Owner.FindComponent(QStringLiteral("_EDIT2")), B);
+    EXPECT_EQ(Owner.FindComponent(QString()), nullptr);
+    B->SetName(QString());  // unnamed components do not collide
+    A->SetName(QString());
+    EXPECT_EQ(Owner.FindComponent(QString()), nullptr);
+    EXPECT_THROW(Owner.Components(2), EListError);
+
+    // A named component joining an owner that has the name already is refused.
+    TComponent Other(nullptr);
+    auto* C = new TComponent(&Other);
+    C->SetName(QStringLiteral("Same"));
+    auto* D = new TComponent(&Owner);
+    D->SetName(QStringLiteral("Same"));
+    EXPECT_THROW(Owner.InsertComponent(C), EComponentError);
+    EXPECT_EQ(C->Owner(), nullptr);
+    Other.InsertComponent(C);
+    EXPECT_EQ(C->Owner(), &Other);
+}
+
+TEST_F(Components, InsertAndRemoveMoveOwnership) {
+    TComponent First(nullptr), Second(nullptr);
+    auto* C = new TComponent(&First);
+    Second.InsertComponent(C);
+    EXPECT_EQ(C->Owner(), &Second);
+    EXPECT_EQ(First.ComponentCount(), 0);
+    Second.RemoveComponent(C);
+    EXPECT_EQ(C->Owner(), nullptr);
+    EXPECT_EQ(Second.ComponentCount(), 0);
+    std::unique_ptr<TComponent, TFreeObject> Own(C);
+    First.SetDesigning(true);
+    First.InsertComponent(Own.release());
+    EXPECT_TRUE(First.Components(0)->IsDesigning());
+    EXPECT_EQ(GetPropValue(&First, QStringLiteral("Tag")), TValue(0));
+    SetPropValue(First.Components(0), QStringLiteral("name"), TValue(QStringLiteral("Named")));
+    EXPECT_EQ(First.Components(0)->Name(), QStringLiteral("Named"));
+    EXPECT_EQ(First.Components(0)->GetNamePath(), QStringLiteral("Named"));
+}
+
+TEST_F(Components, CollectionsOwnTheirItems) {
+    struct TCounting : TOwnedCollection {
+        using TOwnedCollection::TOwnedCollection;
+        int Updates = 0;
+        std::vector<TCollectionNotification> Notes;
+        void Update(TCollectionItem*) override { ++Updates; }
+        void Notify(TCollectionItem*, TCollectionNotification A) override { Notes.push_back(A); }
+    };
+    TGadget Owner(nullptr);
+    Owner.SetName(QStringLiteral("Grid"));
+    TCounting C(&Owner, TGadgetColumn::StaticClass());
+    C.SetPropName(QStringLiteral("Columns"));
+    auto* A = static_cast<TGadgetColumn*>(C.Add());
+    auto* B = static_cast<TGadgetColumn*>(C.Add());
+    auto* X = static_cast<TGadgetColumn*>(C.Insert(0));
+    EXPECT_EQ(C.Count(), 3);
+    EXPECT_EQ(X->Index(), 0);
+    EXPECT_EQ(B->ID(), 1);
+    EXPECT_EQ(C.FindItemID(1), B);
+    EXPECT_EQ(B->GetNamePath(), QStringLiteral("Grid.Columns[2]"));
+    EXPECT_THROW(C.Items(3), EListError);
+
+    C.Updates = 0;
+    C.BeginUpdate();
+    A->Caption = QStringLiteral("a");
+    C.Delete(0);
+    FreeObject(B);  // an item freed on its own leaves the collection
+    C.EndUpdate();
+    EXPECT_EQ(C.Updates, 1);
+    EXPECT_EQ(C.Count(), 1);
+    EXPECT_EQ(C.Items(0), A);
+
+    TCounting Copy(&Owner, TGadgetColumn::StaticClass());
+    Copy.Add();
+    Copy.Assign(&C);
+    ASSERT_EQ(Copy.Count(), 1);
+    EXPECT_EQ(static_cast<TGadgetColumn*>(Copy.Items(0))->Caption, QStringLiteral("a"));
+    EXPECT_NE(Copy.Items(0), A);
+    TGadgetFont Font;
+    EXPECT_THROW(Copy.Assign(&Font), EConvertError);
+    EXPECT_THROW(TCollection(TGadget::StaticClass()), EInvalidCast);
+    try {
+        Font.Assign(&Copy);
+    } catch (const EConvertError& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Cannot assign a TOwnedCollection to a TGadgetFont"));
+    }
+}
+}  // namespace
