@@ -1,6 +1,7 @@
 #include "ObjectsInit.h"
 
 #include "objects/tools/Tools.h"
+#include "objects/tools/ToolsInit.h"
 #include "platform/core/Modules.h"
 
 void InitializeObjects() {
@@ -10,6 +11,8 @@ void InitializeObjects() {
             InitializePlatform();
             // Tools: the decimal separator of the user locale.
             ReadDecimalSep();
+            // Tools: messages, CheckResult, the calculation error writer.
+            InitializeTools();
         },
-        nullptr);
+        [] { FinalizeTools(); });
 }

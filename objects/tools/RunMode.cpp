@@ -1,0 +1,3 @@
+#include "RunMode.h"
+
+Byte RunMode = rmInteractive;
