@@ -63,7 +63,10 @@ QString AnsiDecode(const char* Data, qsizetype Length) {
     return Result;
 }
 
-QString AnsiDecode(const QByteArray& Bytes) { return AnsiDecode(Bytes.constData(), Bytes.size()); }
+QString AnsiDecode(const QByteArray& Bytes) {
+    if (Bytes.isNull()) return QString();
+    return AnsiDecode(Bytes.constData(), Bytes.size());
+}
 
 void AnsiEncodeTo(QStringView Text, char* Dest) {
     const QChar* In = Text.data();
@@ -71,6 +74,7 @@ void AnsiEncodeTo(QStringView Text, char* Dest) {
 }
 
 QByteArray AnsiEncode(QStringView Text) {
+    if (Text.isNull()) return QByteArray();
     QByteArray Result(Text.size(), Qt::Uninitialized);
     AnsiEncodeTo(Text, Result.data());
     return Result;

@@ -61,7 +61,10 @@ TEST(Codec, NullAndEmptyStayDistinct) {
     const QString Empty = AnsiDecode("", 0);
     EXPECT_FALSE(Empty.isNull());
     EXPECT_TRUE(Empty.isEmpty());
-    EXPECT_TRUE(AnsiEncode(QString()).isEmpty());
+    EXPECT_TRUE(AnsiDecode(QByteArray()).isNull());
+    EXPECT_FALSE(AnsiDecode(QByteArray("")).isNull());
+    EXPECT_TRUE(AnsiEncode(QString()).isNull());
+    EXPECT_FALSE(AnsiEncode(QStringLiteral("")).isNull());
     // Embedded NUL bytes are kept.
     EXPECT_EQ(AnsiDecode(QByteArray("a\0b", 3)).size(), 3);
 }
