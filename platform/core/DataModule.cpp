@@ -5,8 +5,8 @@
 #include "Reflection.h"
 
 BEGIN_CLASS(TDataModule, TComponent)
-    PROPERTY("OnCreate", &TDataModule::OnCreate, &TDataModule::OnCreate)
-    PROPERTY("OnDestroy", &TDataModule::OnDestroy, &TDataModule::OnDestroy)
+    EVENT("OnCreate", &TDataModule::OnCreate)
+    EVENT("OnDestroy", &TDataModule::OnDestroy)
 END_CLASS
 
 void TDataModule::AfterConstruction() {

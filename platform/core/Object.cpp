@@ -29,6 +29,10 @@ QHash<QString, TClass>& Registry() {
 
 void RegisterClass(TClass C) { Registry().insert(C->ClassName().toUpper(), C); }
 
+void RegisterClasses(std::initializer_list<TClass> Classes) {
+    for (TClass C : Classes) RegisterClass(C);
+}
+
 void UnRegisterClass(TClass C) {
     auto& R = Registry();
     auto It = R.find(C->ClassName().toUpper());

@@ -5,6 +5,7 @@
 // and defines it with IMPLEMENT_CLASS (or the property-table form, see Reflection.h) in its .cpp.
 #include "Exceptions.h"
 #include "Types.h"
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -156,6 +157,7 @@ public:                                                                         
 
 // Class registry by name, used by form resources and anything created from a class name.
 void RegisterClass(TClass C);
+void RegisterClasses(std::initializer_list<TClass> Classes);
 void UnRegisterClass(TClass C);
 TClass GetClass(const String& Name);   // nullptr when not registered
 TClass FindClass(const String& Name);  // raises EClassNotFound when not registered

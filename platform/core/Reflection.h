@@ -14,7 +14,7 @@
 //         PROPERTY("Font", &TFoo::FFont, &TFoo::SetFont)            // owned sub-object (TPersistent*)
 //         PROPERTY("LookUp", &TFoo::FLookUp, &TFoo::SetLookUp)      // component reference (TComponent*)
 //         PROPERTY_READONLY("Producer", &TFoo::GetProducer)
-//         PROPERTY("OnChange", &TFoo::FOnChange, &TFoo::FOnChange)  // event (TEvent<...>)
+//         EVENT("OnChange", &TFoo::FOnChange)                        // event (TEvent<...>)
 //         PUBLISHED_METHOD("ButtonClick", &TFoo::ButtonClick)
 //         PUBLISHED_FIELD("Button1", &TFoo::Button1)
 //     END_CLASS
@@ -527,6 +527,8 @@ void TClassBuilder<C>::Finish(TMetaClass&, TClassInfo& Info) {
 
 #define PROPERTY(Name, Read, Write) .Property(Name, Read, Write)
 #define PROPERTY_READONLY(Name, Read) .Property(Name, Read, nullptr)
+// An event kept in a data member, read and written there: EVENT("OnChange", &TFoo::FOnChange).
+#define EVENT(Name, Member) .Property(Name, Member, Member)
 #define DEFAULT(Value) .Default(Value)
 #define NODEFAULT .NoDefault()
 #define STORED(Value) .Stored(Value)

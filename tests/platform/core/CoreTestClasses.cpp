@@ -64,8 +64,8 @@ BEGIN_CLASS(TGadget, TComponent)
     PROPERTY("Font", &TGadget::Font, &TGadget::SetFont)
     PROPERTY("Lines", &TGadget::Lines, &TGadget::SetLines)
     PROPERTY_READONLY("Columns", &TGadget::Columns)
-    PROPERTY("OnChange", &TGadget::FOnChange, &TGadget::FOnChange)
-    PROPERTY("OnGetText", &TGadget::FOnGetText, &TGadget::FOnGetText)
+    EVENT("OnChange", &TGadget::FOnChange)
+    EVENT("OnGetText", &TGadget::FOnGetText)
 END_CLASS
 
 TGadget::TGadget(TComponent* Owner)
