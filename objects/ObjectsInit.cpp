@@ -1,18 +1,25 @@
 #include "ObjectsInit.h"
 
+#include "objects/ObjStream.h"
+#include "objects/StreamRegistry.h"
 #include "objects/tools/Tools.h"
-#include "objects/tools/ToolsInit.h"
 #include "platform/core/Modules.h"
+#include "platform/core/StringTable.h"
 
 void InitializeObjects() {
     StartModule(
         "objects",
         [] {
             InitializePlatform();
+            RegisterStringTable(QStringLiteral(":/objects/Objects.str"));
+            // Streams: header texts, the default version description and the class registry.
+            InitializeObjectStreams();
+            InitializeStreamRegistry();
             // Tools: the decimal separator of the user locale.
             ReadDecimalSep();
-            // Tools: messages, CheckResult, the calculation error writer.
-            InitializeTools();
         },
-        [] { FinalizeTools(); });
+        [] {
+            FinalizeStreamRegistry();
+            FinalizeObjectStreams();
+        });
 }

@@ -1,0 +1,54 @@
+#include "Compare.h"
+
+#include "platform/core/Reflection.h"
+
+BEGIN_CLASS(TCompare, TComponent)
+    PROPERTY("CompareKey", &TCompare::FCompareKey, &TCompare::SetCompareKey) DEFAULT(0)
+    PROPERTY("OnCompare", &TCompare::OnCompare, &TCompare::OnCompare)
+    PROPERTY("OnCompareKeyChange", &TCompare::OnCompareKeyChange, &TCompare::OnCompareKeyChange)
+    PROPERTY("OnCompareKeyEdit", &TCompare::OnCompareKeyEdit, &TCompare::OnCompareKeyEdit)
+END_CLASS
+
+namespace {
+TScreenCursorSwap CursorHandler = nullptr;
+
+// Shows the hourglass for its lifetime and puts the previous cursor back, also on an exception.
+class TWaitCursor {
+public:
+    TWaitCursor() {
+        if (CursorHandler) FPrevious = CursorHandler(crHourGlass);
+    }
+    ~TWaitCursor() {
+        if (CursorHandler) CursorHandler(FPrevious);
+    }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    Integer FPrevious = 0;
+};
+}  // namespace
+
+void SetCompareCursorHandler(TScreenCursorSwap Handler) { CursorHandler = Handler; }
+
+TCompare::TCompare(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TCompare::SetCompareKey(Integer Value) {
+    if (Value == FCompareKey) return;
+    TWaitCursor Wait;
+    FCompareKey = Value;
+    if (OnCompareKeyChange) OnCompareKeyChange(this, Value);
+}
+
+Integer TCompare::Compare(void* Key1, void* Key2) {
+    Integer Result = -1;
+    if (OnCompare) OnCompare(Key1, Key2, FCompareKey, Result);
+    return Result;
+}
+
+void TCompare::EditCompareKey() {
+    if (!OnCompareKeyEdit) return;
+    Integer Key = FCompareKey;
+    OnCompareKeyEdit(this, Key);
+    SetCompareKey(Key);
+}
