@@ -642,12 +642,12 @@ void Win::QueueKey(WORD Vk, bool IsDown, char32_t Char) {
 
 void InputMouseMove(TPoint Screen) { Win::QueueMouse(WM_MOUSEMOVE, 0, Screen, 0); }
 
-void InputMouseButton(TMouseButton Button, bool IsDown, TPoint Screen) {
+void InputMouseButton(TTestButton Button, bool IsDown, TPoint Screen) {
     UINT Msg = 0;
     switch (Button) {
-    case TMouseButton::Left: Msg = IsDown ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-    case TMouseButton::Right: Msg = IsDown ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    case TMouseButton::Middle: Msg = IsDown ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+    case TTestButton::Left: Msg = IsDown ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+    case TTestButton::Right: Msg = IsDown ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+    case TTestButton::Middle: Msg = IsDown ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
     }
     Win::QueueMouse(Msg, 0, Screen, 0);
 }
@@ -663,7 +663,7 @@ void InputMouseLeft() {
     Win::PushInput(In);
 }
 
-void InputClick(HWND Wnd, TPoint Client, TMouseButton Button) {
+void InputClick(HWND Wnd, TPoint Client, TTestButton Button) {
     TPoint P = Client;
     ClientToScreen(Wnd, &P);
     InputMouseMove(P);

@@ -660,3 +660,18 @@ BOOL EnableScrollBar(HWND Wnd, UINT Bar, UINT Arrows) {
     RedrawBar(W);
     return TRUE;
 }
+
+BOOL AdjustWindowRectEx(TRect* R, DWORD Style, BOOL, DWORD ExStyle) {
+    if (!R) return FALSE;
+    TWnd Probe;
+    Probe.Style = Style;
+    Probe.ExStyle = ExStyle;
+    TRect Whole(0, 0, 10000, 10000);
+    TRect Client = Whole;
+    Win::DefNcCalcSize(&Probe, Client);
+    R->Left -= Client.Left;
+    R->Top -= Client.Top;
+    R->Right += Whole.Right - Client.Right;
+    R->Bottom += Whole.Bottom - Client.Bottom;
+    return TRUE;
+}

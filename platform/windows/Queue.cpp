@@ -523,3 +523,5 @@ bool Win::HasHooks(int Kind) {
         if (H->Kind == Kind && !H->Removed) return true;
     return false;
 }
+
+int DispatchLevel() { return Win::DispatchDepth(); }

@@ -21,16 +21,16 @@ void AdvanceClock(DWORD Ms);
 void SetClock(DWORD Now);
 
 // ---- Input, as the display delivers it (the same path the Qt peers use) ----
-enum class TMouseButton { Left, Right, Middle };
+enum class TTestButton { Left, Right, Middle };
 void InputMouseMove(TPoint Screen);
-void InputMouseButton(TMouseButton Button, bool Down, TPoint Screen);
+void InputMouseButton(TTestButton Button, bool Down, TPoint Screen);
 void InputMouseWheel(int Delta, TPoint Screen);
 // A key going down or up; Char is the character it types (0 derives it from the key and Shift).
 void InputKey(WORD VirtKey, bool Down, char32_t Char = 0);
 // The pointer left every window of the process.
 void InputMouseLeft();
 // Conveniences: a click (down and up) at a point of a window's client area, a key pressed and released.
-void InputClick(HWND Wnd, TPoint Client, TMouseButton Button = TMouseButton::Left);
+void InputClick(HWND Wnd, TPoint Client, TTestButton Button = TTestButton::Left);
 void InputKeyPress(WORD VirtKey, char32_t Char = 0);
 // Sets a key or button as held without a message (GetKeyState and GetAsyncKeyState see it).
 void SetKeyDown(WORD VirtKey, bool Down);

@@ -440,3 +440,9 @@ HMONITOR MonitorAt(int Index);
 
 // Starts the window layer (called by InitializePlatformWindows).
 void InitializePlatformWindows();
+
+// The window rectangle a window of these styles needs around a client rectangle.
+BOOL AdjustWindowRectEx(TRect* R, DWORD Style, BOOL Menu, DWORD ExStyle);
+// How many window procedures are running now (0 in the outermost message loop): objects freed by a
+// deferred release wait until no frame of theirs can be on the stack.
+int DispatchLevel();

@@ -1,3 +1,3 @@
-#include "platform/windows/WinApi.h"
+#include "platform/forms/Forms.h"
 
-void ArdTestInitialize() { InitializePlatformWindows(); }
+void ArdTestInitialize() { InitializePlatformForms(); }

@@ -62,14 +62,14 @@ TEST_F(MessageLoopTest, LocalDragLoopFollowsMovesUnderCaptureAndEnds) {
         TPoint Start(20, 20);
         ClientToScreen(W, &Start);
         InputMouseMove(Start);
-        InputMouseButton(TMouseButton::Left, true, Start);
+        InputMouseButton(TTestButton::Left, true, Start);
         InputMouseMove(TPoint(Start.X + 30, Start.Y + 10));
-        InputMouseButton(TMouseButton::Right, true, TPoint(Start.X + 30, Start.Y + 10));  // not a move: separates the runs
+        InputMouseButton(TTestButton::Right, true, TPoint(Start.X + 30, Start.Y + 10));  // not a move: separates the runs
         InputMouseMove(TPoint(900, 700));  // far outside the window: the capture still brings it
         if (End == ByEscape) InputKeyPress(VK_ESCAPE);
         // A quit comes only once the input is read; the loop hands it back to the outer loop.
         if (End == ByQuit) PostQuitMessage(7);
-        else InputMouseButton(TMouseButton::Left, false, TPoint(900, 700));
+        else InputMouseButton(TTestButton::Left, false, TPoint(900, 700));
         Drain();
 
         EXPECT_TRUE(Drag.Started);

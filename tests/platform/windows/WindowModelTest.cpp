@@ -117,8 +117,8 @@ TEST_F(WindowModelTest, HooksSeeKeysAndClicksFirstAndMaySwallowThem) {
     }, nullptr, 0);
     InputKeyPress(VK_F5);
     InputKeyPress(VK_F6);
-    InputClick(W, TPoint(10, 10), TMouseButton::Right);
-    InputClick(W, TPoint(10, 10), TMouseButton::Left);
+    InputClick(W, TPoint(10, 10), TTestButton::Right);
+    InputClick(W, TPoint(10, 10), TTestButton::Left);
     Drain();
     // The newest hook runs first; a swallowed key reaches neither the older hook nor the window.
     EXPECT_EQ(Trace, (std::vector<std::string>{"second 116", "second 116", "second 117", "first 117 down",
@@ -314,8 +314,8 @@ TEST_F(WindowModelTest, CustomFrameIsPaintedIntoTheSameImageAndHitTested) {
     EXPECT_EQ(WindowPixel(W, 118, 58), Rgb(Red));
     EXPECT_EQ(WindowPixel(W, 60, 30), Rgb(GetSysColor(COLOR_WINDOW)));
     InputMouseMove(TPoint(150, 105));
-    InputMouseButton(TMouseButton::Left, true, TPoint(150, 105));
-    InputMouseButton(TMouseButton::Left, false, TPoint(150, 105));
+    InputMouseButton(TTestButton::Left, true, TPoint(150, 105));
+    InputMouseButton(TTestButton::Left, false, TPoint(150, 105));
     Drain();
     ASSERT_EQ(Count(W, WM_NCLBUTTONDOWN), 1);
     for (const TLogged& L : Log)
@@ -330,9 +330,9 @@ TEST_F(WindowModelTest, DraggingTheCaptionMovesAndTheFrameSizes) {
     HWND W = Make(FormStyle, 0, Bounds(100, 100, 300, 200));
     Drain();
     InputMouseMove(TPoint(250, 110));
-    InputMouseButton(TMouseButton::Left, true, TPoint(250, 110));
+    InputMouseButton(TTestButton::Left, true, TPoint(250, 110));
     InputMouseMove(TPoint(280, 150));
-    InputMouseButton(TMouseButton::Left, false, TPoint(280, 150));
+    InputMouseButton(TTestButton::Left, false, TPoint(280, 150));
     Drain();
     TRect R;
     GetWindowRect(W, &R);
@@ -340,9 +340,9 @@ TEST_F(WindowModelTest, DraggingTheCaptionMovesAndTheFrameSizes) {
     EXPECT_EQ(GetCapture(), nullptr);
     // The right edge makes it wider; WM_SIZE tells the new client size.
     InputMouseMove(TPoint(R.Right - 1, 200));
-    InputMouseButton(TMouseButton::Left, true, TPoint(R.Right - 1, 200));
+    InputMouseButton(TTestButton::Left, true, TPoint(R.Right - 1, 200));
     InputMouseMove(TPoint(R.Right + 49, 260));
-    InputMouseButton(TMouseButton::Left, false, TPoint(R.Right + 49, 260));
+    InputMouseButton(TTestButton::Left, false, TPoint(R.Right + 49, 260));
     Drain();
     GetWindowRect(W, &R);
     EXPECT_EQ(R, Bounds(130, 140, 350, 200));
@@ -369,8 +369,8 @@ TEST_F(WindowModelTest, ScrollBarsTakeFrameSpaceAndReportTheirCodes) {
     ClientToScreen(W, &Bar);
     EXPECT_EQ(SendMessage(W, WM_NCHITTEST, 0, PointToLParam(Bar)), HTVSCROLL);
     InputMouseMove(Bar);
-    InputMouseButton(TMouseButton::Left, true, Bar);
-    InputMouseButton(TMouseButton::Left, false, Bar);
+    InputMouseButton(TTestButton::Left, true, Bar);
+    InputMouseButton(TTestButton::Left, false, Bar);
     Drain();
     EXPECT_EQ(Codes, (std::vector<std::pair<int, int>>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}));
     // A range that fits in the page hides the bar again.

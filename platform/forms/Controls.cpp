@@ -1,0 +1,1426 @@
+// TControl, TWinControl, TGraphicControl, TCustomControl and the control canvas.
+#include "platform/forms/Controls.h"
+
+#include "platform/core/Filer.h"
+#include "platform/forms/Forms.h"
+
+#include <algorithm>
+
+namespace {
+TControl* GCaptureControl = nullptr;
+bool GUpdatingParentFont = false;
+std::vector<TControlCanvas*>& OwnDCCanvases() {
+    static std::vector<TControlCanvas*> L;
+    return L;
+}
+
+void NotifyChildren(TWinControl* W, UINT Msg, WPARAM WP = 0, LPARAM LP = 0) {
+    for (int I = 0; I < W->ControlCount(); ++I) W->Controls(I)->Perform(Msg, WP, LP);
+}
+}  // namespace
+
+TMouse* Mouse = nullptr;
+
+TShiftState KeysToShiftState(UINT Keys) {
+    TShiftState S;
+    if (Keys & MK_SHIFT) S.Include(ssShift);
+    if (Keys & MK_CONTROL) S.Include(ssCtrl);
+    if (Keys & MK_LBUTTON) S.Include(ssLeft);
+    if (Keys & MK_RBUTTON) S.Include(ssRight);
+    if (Keys & MK_MBUTTON) S.Include(ssMiddle);
+    if (GetKeyState(VK_MENU) < 0) S.Include(ssAlt);
+    return S;
+}
+
+TShiftState KeyDataToShiftState(LPARAM KeyData) {
+    TShiftState S;
+    if (GetKeyState(VK_SHIFT) < 0) S.Include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0) S.Include(ssCtrl);
+    if (KeyData & AltMask) S.Include(ssAlt);
+    return S;
+}
+
+TShiftState GetShiftState() {
+    TShiftState S;
+    if (GetKeyState(VK_SHIFT) < 0) S.Include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0) S.Include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0) S.Include(ssAlt);
+    if (GetKeyState(VK_LBUTTON) < 0) S.Include(ssLeft);
+    if (GetKeyState(VK_RBUTTON) < 0) S.Include(ssRight);
+    if (GetKeyState(VK_MBUTTON) < 0) S.Include(ssMiddle);
+    return S;
+}
+
+TControl* GetCaptureControl() {
+    TControl* C = TWinControl::FindControl(GetCapture());
+    if (C && GCaptureControl && GCaptureControl->Parent() == C) return GCaptureControl;
+    return C;
+}
+
+void SetCaptureControl(TControl* Control) {
+    ReleaseCapture();
+    GCaptureControl = nullptr;
+    if (!Control) return;
+    if (auto* W = dynamic_cast<TWinControl*>(Control)) {
+        SetCapture(W->Handle());
+        return;
+    }
+    if (Control->Parent()) {
+        GCaptureControl = Control;
+        SetCapture(Control->Parent()->Handle());
+    }
+}
+
+TCustomForm* GetParentForm(TControl* Control) {
+    while (Control && Control->Parent()) Control = Control->Parent();
+    return dynamic_cast<TCustomForm*>(Control);
+}
+
+// ---- TSizeConstraints ----
+
+BEGIN_CLASS(TSizeConstraints, TPersistent)
+    PROPERTY("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight) DEFAULT(0)
+    PROPERTY("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth) DEFAULT(0)
+    PROPERTY("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight) DEFAULT(0)
+    PROPERTY("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth) DEFAULT(0)
+END_CLASS
+
+void TSizeConstraints::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TSizeConstraints*>(Source)) {
+        MaxHeight = S->MaxHeight, MaxWidth = S->MaxWidth, MinHeight = S->MinHeight, MinWidth = S->MinWidth;
+        Change();
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+void TSizeConstraints::Change() {
+    if (FControl && !FControl->IsLoading()) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
+    OnChange(this);
+}
+
+// ---- TControl ----
+
+BEGIN_CLASS(TControl, TComponent)
+    PROPERTY("Left", &TControl::Left, &TControl::SetLeft)
+    PROPERTY("Top", &TControl::Top, &TControl::SetTop)
+    PROPERTY("Width", &TControl::Width, &TControl::SetWidth)
+    PROPERTY("Height", &TControl::Height, &TControl::SetHeight)
+    PROPERTY("Align", &TControl::Align, &TControl::SetAlign) DEFAULT(alNone)
+    PROPERTY("Anchors", &TControl::Anchors, &TControl::SetAnchors) DEFAULT((TAnchors{akLeft, akTop}))
+    PROPERTY("Constraints", &TControl::Constraints, &TControl::SetConstraints)
+    PROPERTY("Caption", &TControl::Caption, &TControl::SetCaption)
+    PROPERTY("Color", &TControl::Color, &TControl::SetColor) DEFAULT(clWindow) TYPE_NAME("TColor")
+        STORED([](TObject* O) { return !static_cast<TControl*>(O)->ParentColor(); })
+    PROPERTY("Cursor", &TControl::Cursor, &TControl::SetCursor) DEFAULT(crDefault) TYPE_NAME("TCursor")
+    PROPERTY("Enabled", &TControl::Enabled, &TControl::SetEnabled) DEFAULT(true)
+    PROPERTY("Font", &TControl::Font, &TControl::SetFont)
+        STORED([](TObject* O) { return !static_cast<TControl*>(O)->ParentFont(); })
+    PROPERTY("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext) DEFAULT(0)
+    PROPERTY("Hint", &TControl::Hint, &TControl::SetHint)
+    PROPERTY("ParentColor", &TControl::ParentColor, &TControl::SetParentColor) DEFAULT(false)
+    PROPERTY("ParentFont", &TControl::ParentFont, &TControl::SetParentFont) DEFAULT(true)
+    PROPERTY("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint) DEFAULT(true)
+    PROPERTY("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu)
+    PROPERTY("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+        STORED([](TObject* O) { return !static_cast<TControl*>(O)->ParentShowHint(); })
+    PROPERTY("Visible", &TControl::Visible, &TControl::SetVisible) DEFAULT(true)
+    PROPERTY("OnClick", &TControl::OnClick, &TControl::OnClick)
+    PROPERTY("OnDblClick", &TControl::OnDblClick, &TControl::OnDblClick)
+    PROPERTY("OnMouseDown", &TControl::OnMouseDown, &TControl::OnMouseDown)
+    PROPERTY("OnMouseMove", &TControl::OnMouseMove, &TControl::OnMouseMove)
+    PROPERTY("OnMouseUp", &TControl::OnMouseUp, &TControl::OnMouseUp)
+    PROPERTY("OnResize", &TControl::OnResize, &TControl::OnResize)
+END_CLASS
+
+const TMessageMap& TControl::StaticMessageMap() {
+    using ThisClass = TControl;
+    static const TMessageMap Map = [] {
+        TMessageMap M;
+        MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
+        MESSAGE_HANDLER(WM_RBUTTONDOWN, WMRButtonDown)
+        MESSAGE_HANDLER(WM_MBUTTONDOWN, WMMButtonDown)
+        MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk)
+        MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp)
+        MESSAGE_HANDLER(WM_RBUTTONUP, WMRButtonUp)
+        MESSAGE_HANDLER(WM_MBUTTONUP, WMMButtonUp)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
+        MESSAGE_HANDLER(WM_CANCELMODE, WMCancelMode)
+        MESSAGE_HANDLER(CM_PARENTFONTCHANGED, CMParentFontChanged)
+        MESSAGE_HANDLER(CM_PARENTCOLORCHANGED, CMParentColorChanged)
+        MESSAGE_HANDLER(CM_PARENTSHOWHINTCHANGED, CMParentShowHintChanged)
+        MESSAGE_HANDLER(CM_MOUSEENTER, CMMouseEnter)
+        MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave)
+        MESSAGE_HANDLER(CM_HITTEST, CMHitTest)
+        return M;
+    }();
+    return Map;
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+    FFont = std::make_unique<TFont>();
+    FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+    FConstraints = std::make_unique<TSizeConstraints>(this);
+    WindowProc = [this](TMessage& M) { WndProc(M); };
+}
+
+TControl::~TControl() {
+    if (GCaptureControl == this) GCaptureControl = nullptr;
+    if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::BeforeDestruction() {
+    if (GCaptureControl == this) SetCaptureControl(nullptr);
+    if (Application) Application->ControlDestroyed(this);
+    if (FParent) FParent->RemoveControl(this);
+    inherited::BeforeDestruction();
+}
+
+void TControl::WndProc(TMessage& M) {
+    switch (M.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (!FControlStyle.Contains(csDoubleClicks)) M.Msg = WM_LBUTTONDOWN;
+        if (FControlStyle.Contains(csCaptureMouse)) SetCaptureControl(this);
+        if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+        FControlState.Include(csLButtonDown);
+        break;
+    case WM_LBUTTONUP: FControlState.Exclude(csLButtonDown); break;
+    default: break;
+    }
+    Dispatch(M);
+}
+
+void TControl::Dispatch(TMessage& M) { DispatchFrom(MessageMap(), M); }
+
+void TControl::DispatchFrom(const TMessageMap& Map, TMessage& M) {
+    for (const TMessageMap* P = &Map; P; P = P->Parent) {
+        auto It = P->Handlers.find(M.Msg);
+        if (It != P->Handlers.end()) {
+            It->second(this, M);
+            return;
+        }
+    }
+    DefaultHandler(M);
+}
+
+void TControl::DefaultHandler(TMessage& M) {
+    switch (M.Msg) {
+    case WM_GETTEXT:
+        if (M.LParam) *reinterpret_cast<QString*>(M.LParam) = FText;
+        M.Result = FText.length();
+        break;
+    case WM_GETTEXTLENGTH: M.Result = FText.length(); break;
+    case WM_SETTEXT:
+        FText = M.LParam ? *reinterpret_cast<const QString*>(M.LParam) : QString();
+        M.Result = 1;
+        break;
+    case CM_HITTEST: M.Result = 1; break;
+    default: break;
+    }
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    TMessage M;
+    M.Msg = Msg;
+    M.WParam = WParam;
+    M.LParam = LParam;
+    if (WindowProc) WindowProc(M);
+    return M.Result;
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+    if (FParent == AParent) return;
+    if (AParent == this) throw EInvalidOperation(QStringLiteral("A control cannot have itself as its parent"));
+    if (FParent) FParent->RemoveControl(this);
+    if (AParent) AParent->InsertControl(this);
+}
+
+TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::SetParentComponent(TComponent* Value) {
+    if (auto* W = dynamic_cast<TWinControl*>(Value)) SetParent(W);
+}
+
+void TControl::ReadState(TReader* Reader) {
+    FControlState.Include(csReadingState);
+    if (auto* W = dynamic_cast<TWinControl*>(Reader->Parent())) SetParent(W);
+    inherited::ReadState(Reader);
+    FControlState.Exclude(csReadingState);
+}
+
+void TControl::Loaded() {
+    inherited::Loaded();
+    if (FParent) {
+        if (FParentColor) Perform(CM_PARENTCOLORCHANGED);
+        if (FParentFont) Perform(CM_PARENTFONTCHANGED);
+        if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED);
+    }
+    UpdateAnchorRules();
+    RequestAlign();
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::SetPopupMenu(TComponent* Value) {
+    FPopupMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TControl::ConstrainedResize(Integer&, Integer&, Integer&, Integer&) {}
+
+void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    Integer MinW = FConstraints->MinWidth, MinH = FConstraints->MinHeight, MaxW = FConstraints->MaxWidth,
+            MaxH = FConstraints->MaxHeight;
+    ConstrainedResize(MinW, MinH, MaxW, MaxH);
+    if (MaxW > 0 && AWidth > MaxW) AWidth = MaxW;
+    if (MinW > 0 && AWidth < MinW) AWidth = MinW;
+    if (MaxH > 0 && AHeight > MaxH) AHeight = MaxH;
+    if (MinH > 0 && AHeight < MinH) AHeight = MinH;
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+    const bool Sized = AWidth != FWidth || AHeight != FHeight;
+    InvalidateControl(FVisible, false);
+    FLeft = ALeft, FTop = ATop, FWidth = AWidth, FHeight = AHeight;
+    InvalidateControl(FVisible, false);
+    UpdateAnchorRules();
+    RequestAlign();
+    if (Sized && !IsLoading()) Resize();
+}
+
+void TControl::UpdateBoundsRect(const TRect& R) {
+    FLeft = R.Left, FTop = R.Top, FWidth = R.Width(), FHeight = R.Height();
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+    if (!FParent || FParent->FAlignLevel > 0 || IsLoading()) return;
+    TRect PR = FParent->ClientRect();
+    FAnchorParentSize = TSize(PR.Width(), PR.Height());
+    FAnchorOrigin = TPoint(PR.Width() - (FLeft + FWidth), PR.Height() - (FTop + FHeight));
+}
+
+void TControl::RequestAlign() {
+    if (FParent && !IsLoading()) FParent->Realign();
+}
+
+void TControl::Resize() { OnResize(this); }
+
+TRect TControl::ClientRect() { return TRect(0, 0, FWidth, FHeight); }
+
+void TControl::SetClientSize(Integer W, Integer H) {
+    TRect C = ClientRect();
+    SetBounds(FLeft, FTop, FWidth - C.Width() + W, FHeight - C.Height() + H);
+}
+
+TPoint TControl::ClientOrigin() {
+    if (!FParent) return TPoint(FLeft, FTop);
+    TPoint P = FParent->ClientOrigin();
+    return TPoint(P.X + FLeft, P.Y + FTop);
+}
+
+TPoint TControl::ClientToScreen(const TPoint& P) {
+    TPoint O = ClientOrigin();
+    return TPoint(P.X + O.X, P.Y + O.Y);
+}
+
+TPoint TControl::ScreenToClient(const TPoint& P) {
+    TPoint O = ClientOrigin();
+    return TPoint(P.X - O.X, P.Y - O.Y);
+}
+
+void TControl::SetAlign(TAlign Value) {
+    if (FAlign == Value) return;
+    FAlign = Value;
+    RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+    FAnchors = Value;
+    UpdateAnchorRules();
+}
+
+void TControl::SetVisible(bool Value) {
+    if (FVisible == Value) return;
+    VisibleChanging();
+    FVisible = Value;
+    Perform(CM_VISIBLECHANGED, Value);
+    InvalidateControl(true, false);
+    RequestAlign();
+}
+
+bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
+
+void TControl::SetEnabled(bool Value) {
+    if (FEnabled == Value) return;
+    FEnabled = Value;
+    Perform(CM_ENABLEDCHANGED);
+    Invalidate();
+}
+
+void TControl::SetText(const String& Value) {
+    if (FText == Value) return;
+    FText = Value;
+    Perform(CM_TEXTCHANGED);
+    Invalidate();
+}
+
+void TControl::FontChanged(TObject*) {
+    if (!GUpdatingParentFont) FParentFont = false;
+    Perform(CM_FONTCHANGED);
+    Invalidate();
+}
+
+void TControl::SetParentFont(bool Value) {
+    if (FParentFont == Value) return;
+    FParentFont = Value;
+    if (Value && FParent && !IsLoading()) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::SetColor(TColor Value) {
+    if (FColor != Value) {
+        FColor = Value;
+        Perform(CM_COLORCHANGED);
+    }
+    FParentColor = false;
+}
+
+void TControl::SetParentColor(bool Value) {
+    if (FParentColor == Value) return;
+    FParentColor = Value;
+    if (Value && FParent && !IsLoading()) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::SetShowHint(bool Value) {
+    if (FShowHint != Value) {
+        FShowHint = Value;
+        Perform(CM_SHOWHINTCHANGED);
+    }
+    FParentShowHint = false;
+}
+
+void TControl::SetParentShowHint(bool Value) {
+    if (FParentShowHint == Value) return;
+    FParentShowHint = Value;
+    if (Value && FParent && !IsLoading()) Perform(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TControl::SetCursor(TCursor Value) {
+    if (FCursor == Value) return;
+    FCursor = Value;
+    Perform(CM_CURSORCHANGED);
+}
+
+void TControl::CMParentFontChanged(TMessage&) {
+    if (!FParentFont || !FParent) return;
+    GUpdatingParentFont = true;
+    FFont->Assign(FParent->Font());
+    GUpdatingParentFont = false;
+    FParentFont = true;
+}
+
+void TControl::CMParentColorChanged(TMessage&) {
+    if (!FParentColor || !FParent) return;
+    SetColor(FParent->Color());
+    FParentColor = true;
+}
+
+void TControl::CMParentShowHintChanged(TMessage&) {
+    if (!FParentShowHint || !FParent) return;
+    SetShowHint(FParent->ShowHint());
+    FParentShowHint = true;
+}
+
+void TControl::CMMouseEnter(TMessage&) {
+    FMouseInControl = true;
+    OnMouseEnter(this);
+}
+
+void TControl::CMMouseLeave(TMessage&) {
+    FMouseInControl = false;
+    OnMouseLeave(this);
+}
+
+void TControl::CMHitTest(TMessage& M) { M.Result = 1; }
+
+void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
+    if (!IsVisible || !FParent || !FParent->HandleAllocated() || dynamic_cast<TWinControl*>(this)) return;
+    TRect R = BoundsRect();
+    InvalidateRect(FParent->Handle(), &R, !IsOpaque);
+}
+
+void TControl::Invalidate() { InvalidateControl(FVisible, FControlStyle.Contains(csOpaque)); }
+
+void TControl::Update() {
+    if (FParent) FParent->Update();
+}
+
+void TControl::Repaint() {
+    if (!FVisible || !FParent || !FParent->HandleAllocated()) return;
+    Invalidate();
+    FParent->Update();
+}
+
+void TControl::BringToFront() {
+    if (FParent) FParent->SetZOrderPosition(this, FParent->ControlCount() - 1);
+}
+
+void TControl::SendToBack() {
+    if (FParent) FParent->SetZOrderPosition(this, 0);
+}
+
+void TControl::ChangeScale(int M, int D) {
+    if (M == D) return;
+    SetBounds(MulDiv(FLeft, M, D), MulDiv(FTop, M, D), MulDiv(FWidth, M, D), MulDiv(FHeight, M, D));
+    if (!FParentFont) FFont->SetSize(MulDiv(FFont->Size(), M, D));
+    if (auto* W = dynamic_cast<TWinControl*>(this))
+        for (int I = 0; I < W->ControlCount(); ++I) W->Controls(I)->ChangeScale(M, D);
+}
+
+void TControl::Click() { OnClick(this); }
+void TControl::DblClick() { OnDblClick(this); }
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) { OnMouseDown(this, Button, Shift, X, Y); }
+void TControl::MouseMove(TShiftState Shift, int X, int Y) { OnMouseMove(this, Shift, X, Y); }
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) { OnMouseUp(this, Button, Shift, X, Y); }
+
+void TControl::DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Extra) {
+    if (FControlStyle.Contains(csNoStdEvents)) return;
+    TShiftState S = KeysToShiftState(M.Keys());
+    for (int I = 0; I < 7; ++I)
+        if (Extra.Contains(TShiftStateItem(I))) S.Include(TShiftStateItem(I));
+    MouseDown(Button, S, M.XPos(), M.YPos());
+}
+
+void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
+    if (!FControlStyle.Contains(csNoStdEvents)) MouseUp(Button, KeysToShiftState(M.Keys()), M.XPos(), M.YPos());
+}
+
+void TControl::WMLButtonDown(TMessage& M) { DoMouseDown(M, mbLeft, {}); }
+void TControl::WMRButtonDown(TMessage& M) { DoMouseDown(M, mbRight, {}); }
+void TControl::WMMButtonDown(TMessage& M) { DoMouseDown(M, mbMiddle, {}); }
+
+void TControl::WMLButtonDblClk(TMessage& M) {
+    if (FControlStyle.Contains(csClickEvents)) DblClick();
+    DoMouseDown(M, mbLeft, {ssDouble});
+}
+
+void TControl::WMLButtonUp(TMessage& M) {
+    if (FControlStyle.Contains(csCaptureMouse) && GetCaptureControl() == this) SetCaptureControl(nullptr);
+    if (FControlState.Contains(csClicked)) {
+        FControlState.Exclude(csClicked);
+        TRect R = ClientRect();
+        if (PtInRect(R, M.Pos())) Click();
+    }
+    DoMouseUp(M, mbLeft);
+}
+
+void TControl::WMRButtonUp(TMessage& M) { DoMouseUp(M, mbRight); }
+void TControl::WMMButtonUp(TMessage& M) { DoMouseUp(M, mbMiddle); }
+
+void TControl::WMMouseMove(TMessage& M) {
+    if (!FControlStyle.Contains(csNoStdEvents)) MouseMove(KeysToShiftState(M.Keys()), M.XPos(), M.YPos());
+}
+
+void TControl::WMCancelMode(TMessage&) {
+    if (GetCaptureControl() == this) SetCaptureControl(nullptr);
+    FControlState.Exclude(csClicked);
+}
+
+TControl* TControl::FindDragTarget(TPoint ScreenPos, bool AllowDisabled) {
+    TWinControl* W = TWinControl::FindControl(WindowFromPoint(ScreenPos));
+    if (!W) return nullptr;
+    TControl* C = W->ControlAtPos(W->ScreenToClient(ScreenPos), AllowDisabled);
+    return C ? C : W;
+}
+
+// ---- TWinControl ----
+
+BEGIN_CLASS(TWinControl, TControl)
+    PROPERTY("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder) DEFAULT(-1)
+        STORED([](TObject* O) { return static_cast<TWinControl*>(O)->Parent() != nullptr; })
+    PROPERTY("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop) DEFAULT(false)
+    PROPERTY("OnEnter", &TWinControl::OnEnter, &TWinControl::OnEnter)
+    PROPERTY("OnExit", &TWinControl::OnExit, &TWinControl::OnExit)
+    PROPERTY("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::OnKeyDown)
+    PROPERTY("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::OnKeyPress)
+    PROPERTY("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::OnKeyUp)
+END_CLASS
+
+BEGIN_MESSAGE_MAP(TWinControl, TControl)
+    MESSAGE_HANDLER(WM_PAINT, WMPaint)
+    MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd)
+    MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus)
+    MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus)
+    MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown)
+    MESSAGE_HANDLER(WM_SYSKEYDOWN, WMSysKeyDown)
+    MESSAGE_HANDLER(WM_KEYUP, WMKeyUp)
+    MESSAGE_HANDLER(WM_SYSKEYUP, WMKeyUp)
+    MESSAGE_HANDLER(WM_CHAR, WMChar)
+    MESSAGE_HANDLER(WM_SIZE, WMSize)
+    MESSAGE_HANDLER(WM_MOVE, WMMove)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, WMWindowPosChanged)
+    MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor)
+    MESSAGE_HANDLER(WM_NCDESTROY, WMNCDestroy)
+    MESSAGE_HANDLER(WM_CONTEXTMENU, WMContextMenu)
+    MESSAGE_HANDLER(WM_HELP, WMHelp)
+    MESSAGE_HANDLER(CN_KEYDOWN, CNKeyDown)
+    MESSAGE_HANDLER(CN_SYSKEYDOWN, CNKeyDown)
+    MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey)
+    MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
+    MESSAGE_HANDLER(CM_COLORCHANGED, CMColorChanged)
+    MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged)
+    MESSAGE_HANDLER(CM_SHOWHINTCHANGED, CMShowingChanged)
+END_MESSAGE_MAP
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    DefWndProc = DefWindowProc;
+    FColor = clBtnFace;
+}
+
+TWinControl::~TWinControl() {
+    while (!FControls.empty()) {
+        TControl* C = FControls.back();
+        RemoveControl(C);
+        delete C;
+    }
+    if (FHandle) DestroyHandle();
+}
+
+void TWinControl::BeforeDestruction() {
+    IncludeState(csDestroying);
+    // Children go first, while this control is still whole (they were given to it as their parent).
+    while (!FControls.empty()) {
+        TControl* C = FControls.back();
+        RemoveControl(C);
+        FreeObject(C);
+    }
+    if (FHandle) DestroyHandle();
+    inherited::BeforeDestruction();
+}
+
+TWinControl* TWinControl::FindControl(HWND Wnd) {
+    if (!Wnd || !IsWindow(Wnd)) return nullptr;
+    return reinterpret_cast<TWinControl*>(GetWindowLongPtr(Wnd, GWLP_USERDATA));
+}
+
+HWND TWinControl::Handle() {
+    HandleNeeded();
+    return FHandle;
+}
+
+void TWinControl::HandleNeeded() {
+    if (FHandle) return;
+    if (FParent) FParent->HandleNeeded();
+    if (!FHandle) CreateHandle();
+}
+
+void TWinControl::CreateHandle() {
+    if (FHandle) return;
+    CreateWnd();
+    for (TControl* C : std::vector<TControl*>(FControls))
+        if (auto* W = dynamic_cast<TWinControl*>(C))
+            if (!W->FHandle) W->CreateHandle();
+}
+
+void TWinControl::CreateParams(TCreateParams& P) {
+    P.Caption = FText;
+    P.Style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (FControlStyle.Contains(csAcceptsControls)) P.Style |= WS_CLIPCHILDREN;
+    if (FVisible) P.Style |= WS_VISIBLE;
+    if (!FEnabled) P.Style |= WS_DISABLED;
+    if (FTabStop) P.Style |= WS_TABSTOP;
+    P.X = FLeft, P.Y = FTop, P.Width = FWidth, P.Height = FHeight;
+    if (FParent && FParent->HandleAllocated()) P.WndParent = FParent->FHandle;
+    P.WindowClass.style = CS_VREDRAW | CS_HREDRAW | (FControlStyle.Contains(csDoubleClicks) ? UINT(CS_DBLCLKS) : 0u);
+    P.WindowClass.lpfnWndProc = DefWindowProc;
+    P.WindowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    P.WinClassName = ClassName();
+}
+
+void TWinControl::CreateWnd() {
+    TCreateParams P;
+    CreateParams(P);
+    if ((P.Style & WS_CHILD) && !P.WndParent) {
+        if (!FParent) throw EInvalidOperation(QStringLiteral("Control '%1' has no parent window").arg(Name()));
+        P.WndParent = FParent->Handle();
+    }
+    WNDCLASSEX Existing;
+    if (!GetClassInfoEx(nullptr, P.WinClassName, &Existing)) {
+        P.WindowClass.lpszClassName = P.WinClassName;
+        RegisterClassEx(&P.WindowClass);
+    }
+    FLastParams = P;
+    FControlState.Include(csCreating);
+    try {
+        CreateWindowHandle(P);
+    } catch (...) {
+        FControlState.Exclude(csCreating);
+        throw;
+    }
+    FControlState.Exclude(csCreating);
+    if (!FHandle) throw EInvalidOperation(QStringLiteral("Error creating window"));
+    UpdateBoundsFromWindow();
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& P) {
+    auto Proc = [this](HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
+        return MainWndProc(Wnd, Msg, WParam, LParam);
+    };
+    HWND W = CreateWindowExProc(Proc, P.ExStyle, P.WinClassName, P.Caption, P.Style, P.X, P.Y, P.Width, P.Height,
+                                P.WndParent, nullptr, P.Param);
+    if (W) FHandle = W;
+}
+
+LRESULT TWinControl::MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (!FHandle && Msg == WM_NCCREATE) {
+        FHandle = Wnd;
+        SetWindowLongPtr(Wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    if (Wnd != FHandle) return DefWindowProc(Wnd, Msg, WParam, LParam);
+    TMessage M;
+    M.Msg = Msg;
+    M.WParam = WParam;
+    M.LParam = LParam;
+    try {
+        WindowProc(M);
+    } catch (EAbort&) {
+    } catch (Exception&) {
+        HandleControlException(this);
+    }
+    return M.Result;
+}
+
+void TWinControl::DefaultHandler(TMessage& M) {
+    if (FHandle) {
+        M.Result = CallWindowProc(DefWndProc, FHandle, M.Msg, M.WParam, M.LParam);
+        return;
+    }
+    inherited::DefaultHandler(M);
+}
+
+void TWinControl::DestroyHandle() {
+    if (!FHandle) return;
+    for (TControl* C : FControls)
+        if (auto* W = dynamic_cast<TWinControl*>(C)) W->DestroyHandle();
+    DestroyWnd();
+}
+
+void TWinControl::DestroyWnd() {
+    FText = GetWindowText(FHandle).isNull() ? FText : FText;
+    DestroyWindowHandle();
+}
+
+void TWinControl::DestroyWindowHandle() {
+    FControlState.Include(csDestroyingHandle);
+    HWND H = FHandle;
+    DestroyWindow(H);
+    FHandle = nullptr;
+    FControlState.Exclude(csDestroyingHandle);
+}
+
+void TWinControl::RecreateWnd() {
+    if (!FHandle) return;
+    DestroyHandle();
+    HandleNeeded();
+}
+
+void TWinControl::WMNCDestroy(TMessage& M) {
+    DefaultHandler(M);
+    FHandle = nullptr;
+}
+
+void TWinControl::UpdateBoundsFromWindow() {
+    if (!FHandle) return;
+    TRect R;
+    GetWindowRect(FHandle, &R);
+    if (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD) {
+        HWND P = GetParent(FHandle);
+        TPoint TL = R.TopLeft(), BR = R.BottomRight();
+        ::ScreenToClient(P, &TL);
+        ::ScreenToClient(P, &BR);
+        R = TRect(TL, BR);
+    }
+    UpdateBoundsRect(R);
+}
+
+void TWinControl::InsertControl(TControl* C) {
+    C->FParent = this;
+    FControls.push_back(C);
+    if (auto* W = dynamic_cast<TWinControl*>(C)) {
+        FTabList.push_back(W);
+        if (FHandle && !IsLoading()) W->HandleNeeded();
+    }
+    if (!C->IsLoading()) {
+        if (C->FParentColor) C->Perform(CM_PARENTCOLORCHANGED);
+        if (C->FParentFont) C->Perform(CM_PARENTFONTCHANGED);
+        if (C->FParentShowHint) C->Perform(CM_PARENTSHOWHINTCHANGED);
+        C->UpdateAnchorRules();
+    }
+    Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(C), TRUE);
+    C->InvalidateControl(C->FVisible, false);
+    Realign();
+}
+
+void TWinControl::RemoveControl(TControl* C) {
+    auto It = std::find(FControls.begin(), FControls.end(), C);
+    if (It == FControls.end()) return;
+    if (TCustomForm* F = GetParentForm(this)) F->DefocusControl(C, true);
+    if (auto* W = dynamic_cast<TWinControl*>(C)) {
+        if (W->FHandle) W->DestroyHandle();
+        FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), W), FTabList.end());
+    } else {
+        C->InvalidateControl(C->FVisible, false);
+    }
+    FControls.erase(std::find(FControls.begin(), FControls.end(), C));
+    C->FParent = nullptr;
+    if (GCaptureControl == C) SetCaptureControl(nullptr);
+    Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(C), FALSE);
+    if (!IsDestroying()) Realign();
+}
+
+bool TWinControl::ContainsControl(TControl* Control) const {
+    while (Control && Control != this) Control = Control->Parent();
+    return Control == this;
+}
+
+TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) {
+    for (auto It = FControls.rbegin(); It != FControls.rend(); ++It) {
+        TControl* C = *It;
+        if (!AllowWinControls && dynamic_cast<TWinControl*>(C)) continue;
+        if (!C->FVisible || (!C->FEnabled && !AllowDisabled)) continue;
+        if (!PtInRect(C->BoundsRect(), Pos)) continue;
+        if (C->Perform(CM_HITTEST, 0, PointToLParam(TPoint(Pos.X - C->FLeft, Pos.Y - C->FTop))) == 0) continue;
+        return C;
+    }
+    return nullptr;
+}
+
+TWinControl* TWinControl::FindChildControl(const String& ControlName) {
+    for (TControl* C : FControls)
+        if (auto* W = dynamic_cast<TWinControl*>(C))
+            if (W->Name().compare(ControlName, Qt::CaseInsensitive) == 0) return W;
+    return nullptr;
+}
+
+void TWinControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
+    for (TControl* C : FControls)
+        if (C->Owner() == Root) Proc(C);
+}
+
+void TWinControl::SetChildOrder(TComponent* Child, int Order) {
+    if (auto* W = dynamic_cast<TWinControl*>(Child)) W->SetTabOrder(Order);
+}
+
+void TWinControl::SetZOrderPosition(TControl* Control, int Position) {
+    auto It = std::find(FControls.begin(), FControls.end(), Control);
+    if (It == FControls.end()) return;
+    FControls.erase(It);
+    Position = std::max(0, std::min(Position, int(FControls.size())));
+    FControls.insert(FControls.begin() + Position, Control);
+    if (auto* W = dynamic_cast<TWinControl*>(Control))
+        if (W->FHandle)
+            SetWindowPos(W->FHandle, Position == int(FControls.size()) - 1 ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Control->Invalidate();
+}
+
+void TWinControl::EnableAlign() {
+    if (--FAlignLevel <= 0) {
+        FAlignLevel = 0;
+        Realign();
+    }
+}
+
+void TWinControl::Realign() {
+    if (FAlignLevel > 0 || IsLoading() || IsDestroying()) return;
+    AlignAll();
+}
+
+void TWinControl::AlignAll() {
+    TRect R = ClientRect();
+    ++FAlignLevel;
+    AlignControls(nullptr, R);
+    --FAlignLevel;
+}
+
+void TWinControl::AlignControls(TControl*, TRect& R) {
+    for (TAlign A : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* C : std::vector<TControl*>(FControls)) {
+            if (C->FAlign != A || !C->FVisible) continue;
+            switch (A) {
+            case alTop: C->SetBounds(R.Left, R.Top, R.Width(), C->FHeight); R.Top += C->FHeight; break;
+            case alBottom: C->SetBounds(R.Left, R.Bottom - C->FHeight, R.Width(), C->FHeight); R.Bottom -= C->FHeight; break;
+            case alLeft: C->SetBounds(R.Left, R.Top, C->FWidth, R.Height()); R.Left += C->FWidth; break;
+            case alRight: C->SetBounds(R.Right - C->FWidth, R.Top, C->FWidth, R.Height()); R.Right -= C->FWidth; break;
+            case alClient: C->SetBounds(R.Left, R.Top, R.Width(), R.Height()); break;
+            default: break;
+            }
+        }
+    }
+    // Anchored controls keep their distances to the edges they are anchored to.
+    TRect PR = ClientRect();
+    for (TControl* C : std::vector<TControl*>(FControls)) {
+        if (C->FAlign != alNone || C->IsLoading()) continue;
+        if (C->FAnchorParentSize == TSize()) continue;
+        int L = C->FLeft, T = C->FTop, W = C->FWidth, H = C->FHeight;
+        if (C->FAnchors.Contains(akRight)) {
+            if (C->FAnchors.Contains(akLeft)) W = PR.Width() - C->FAnchorOrigin.X - L;
+            else L = PR.Width() - C->FAnchorOrigin.X - W;
+        }
+        if (C->FAnchors.Contains(akBottom)) {
+            if (C->FAnchors.Contains(akTop)) H = PR.Height() - C->FAnchorOrigin.Y - T;
+            else T = PR.Height() - C->FAnchorOrigin.Y - H;
+        }
+        C->SetBounds(L, T, W, H);
+    }
+}
+
+void TWinControl::Loaded() {
+    inherited::Loaded();
+    Realign();
+}
+
+bool TWinControl::CanFocus() {
+    TCustomForm* Form = GetParentForm(this);
+    if (!Form) return false;
+    for (TControl* C = this; C && C != Form; C = C->Parent())
+        if (!C->FVisible || !C->FEnabled) return false;
+    return true;
+}
+
+bool TWinControl::Focused() { return FHandle && ::GetFocus() == FHandle; }
+
+void TWinControl::SetFocus() {
+    if (TCustomForm* Form = GetParentForm(this)) {
+        Form->FocusControl(this);
+        return;
+    }
+    ::SetFocus(Handle());
+}
+
+int TWinControl::TabOrder() const {
+    if (!FParent) return -1;
+    auto& L = FParent->FTabList;
+    auto It = std::find(L.begin(), L.end(), this);
+    return It == L.end() ? -1 : int(It - L.begin());
+}
+
+void TWinControl::SetTabOrder(int Value) {
+    if (!FParent) return;
+    auto& L = FParent->FTabList;
+    auto It = std::find(L.begin(), L.end(), this);
+    if (It == L.end()) return;
+    L.erase(It);
+    Value = (Value < 0 || Value > int(L.size())) ? int(L.size()) : Value;
+    L.insert(L.begin() + Value, this);
+}
+
+void TWinControl::SetTabStop(bool Value) {
+    if (FTabStop == Value) return;
+    FTabStop = Value;
+    if (FHandle) {
+        LONG S = GetWindowLong(FHandle, GWL_STYLE);
+        SetWindowLong(FHandle, GWL_STYLE, Value ? (S | WS_TABSTOP) : (S & ~LONG(WS_TABSTOP)));
+    }
+    Perform(CM_TABSTOPCHANGED);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
+    for (TWinControl* W : FTabList) {
+        List.push_back(W);
+        W->GetTabOrderList(List);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* Cur, bool GoForward, bool CheckTabStop, bool CheckParent) {
+    std::vector<TWinControl*> List;
+    GetTabOrderList(List);
+    if (List.empty()) return nullptr;
+    auto Found = std::find(List.begin(), List.end(), Cur);
+    int Start = Found == List.end() ? (GoForward ? int(List.size()) - 1 : 0) : int(Found - List.begin());
+    int I = Start;
+    do {
+        if (GoForward) {
+            if (++I == int(List.size())) I = 0;
+        } else {
+            if (I == 0) I = int(List.size());
+            --I;
+        }
+        TWinControl* C = List[size_t(I)];
+        if (C->CanFocus() && (!CheckTabStop || C->TabStop()) && (!CheckParent || C->Parent() == this)) return C;
+    } while (I != Start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+    if (TWinControl* C = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) C->SetFocus();
+}
+
+TRect TWinControl::ClientRect() {
+    if (FHandle) {
+        TRect R;
+        GetClientRect(FHandle, &R);
+        return R;
+    }
+    TCreateParams P;
+    CreateParams(P);
+    TRect Frame(0, 0, 0, 0);
+    AdjustWindowRectEx(&Frame, P.Style, FALSE, P.ExStyle);
+    return TRect(0, 0, std::max(0, FWidth - Frame.Width()), std::max(0, FHeight - Frame.Height()));
+}
+
+TPoint TWinControl::ClientOrigin() {
+    if (FHandle) {
+        TPoint P(0, 0);
+        ::ClientToScreen(FHandle, &P);
+        return P;
+    }
+    return inherited::ClientOrigin();
+}
+
+void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    const bool Sized = AWidth != FWidth || AHeight != FHeight;
+    if (FHandle && !IsLoading()) {
+        Integer MinW = FConstraints->MinWidth, MinH = FConstraints->MinHeight, MaxW = FConstraints->MaxWidth,
+                MaxH = FConstraints->MaxHeight;
+        ConstrainedResize(MinW, MinH, MaxW, MaxH);
+        if (MaxW > 0 && AWidth > MaxW) AWidth = MaxW;
+        if (MinW > 0 && AWidth < MinW) AWidth = MinW;
+        if (MaxH > 0 && AHeight > MaxH) AHeight = MaxH;
+        if (MinH > 0 && AHeight < MinH) AHeight = MinH;
+        if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+        FLeft = ALeft, FTop = ATop, FWidth = AWidth, FHeight = AHeight;
+        SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        UpdateAnchorRules();
+        RequestAlign();
+        return;
+    }
+    inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (Sized && !IsLoading()) Realign();
+}
+
+bool TWinControl::Showing() const {
+    if (!FVisible) return false;
+    if (FParent) return FParent->Showing();
+    return FHandle && IsWindowVisible(FHandle);
+}
+
+void TWinControl::SetParent(TWinControl* AParent) { inherited::SetParent(AParent); }
+
+void TWinControl::SetVisible(bool Value) {
+    if (FVisible == Value) return;
+    inherited::SetVisible(Value);
+    if (FParent && FHandle) ShowWindow(FHandle, Value ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (!Value)
+        if (TCustomForm* F = GetParentForm(this)) F->DefocusControl(this, false);
+}
+
+void TWinControl::SetEnabled(bool Value) {
+    if (FEnabled == Value) return;
+    FEnabled = Value;
+    if (FHandle) EnableWindow(FHandle, Value);
+    Perform(CM_ENABLEDCHANGED);
+}
+
+void TWinControl::SetText(const String& Value) {
+    if (FText == Value) return;
+    FText = Value;
+    if (FHandle) SetWindowText(FHandle, Value);
+    Perform(CM_TEXTCHANGED);
+}
+
+void TWinControl::Invalidate() {
+    if (FHandle) InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
+}
+
+void TWinControl::Update() {
+    if (FHandle) UpdateWindow(FHandle);
+}
+
+void TWinControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+void TWinControl::PaintTo(HDC Dc, int X, int Y) {
+    int Saved = SaveDC(Dc);
+    SetViewportOrgEx(Dc, X, Y, nullptr);
+    IntersectClipRect(Dc, 0, 0, FWidth, FHeight);
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(Dc));
+    Perform(WM_PAINT, reinterpret_cast<WPARAM>(Dc));
+    RestoreDC(Dc, Saved);
+}
+
+void TWinControl::WndProc(TMessage& M) {
+    switch (M.Msg) {
+    case WM_SETFOCUS:
+        if (TCustomForm* F = GetParentForm(this))
+            if (!F->SetFocusedControl(this)) return;
+        break;
+    default:
+        if (M.Msg >= WM_MOUSEFIRST && M.Msg <= WM_MOUSELAST && M.Msg != WM_MOUSEWHEEL && IsControlMouseMsg(M)) return;
+        break;
+    }
+    inherited::WndProc(M);
+}
+
+bool TWinControl::IsControlMouseMsg(TMessage& M) {
+    TControl* Control = nullptr;
+    if (FHandle && GetCapture() == FHandle) {
+        if (GCaptureControl && GCaptureControl->Parent() == this) Control = GCaptureControl;
+    } else {
+        Control = ControlAtPos(M.Pos(), false);
+    }
+    if (!Control) return false;
+    TPoint P(M.XPos() - Control->FLeft, M.YPos() - Control->FTop);
+    M.Result = Control->Perform(M.Msg, M.WParam, PointToLParam(P));
+    return true;
+}
+
+void TWinControl::PaintWindow(HDC) {}
+
+void TWinControl::PaintControls(HDC Dc, TControl* First) {
+    bool Started = First == nullptr;
+    for (TControl* C : std::vector<TControl*>(FControls)) {
+        if (!Started) {
+            if (C == First) Started = true;
+            else continue;
+        }
+        if (dynamic_cast<TWinControl*>(C) || !C->FVisible) continue;
+        TRect R = C->BoundsRect();
+        if (!RectVisible(Dc, &R)) continue;
+        int Saved = SaveDC(Dc);
+        TPoint Org;
+        GetViewportOrgEx(Dc, &Org);
+        SetViewportOrgEx(Dc, Org.X + C->FLeft, Org.Y + C->FTop, nullptr);
+        IntersectClipRect(Dc, 0, 0, C->FWidth, C->FHeight);
+        C->Perform(WM_PAINT, reinterpret_cast<WPARAM>(Dc), 0);
+        RestoreDC(Dc, Saved);
+    }
+}
+
+void TWinControl::PaintHandler(TMessage& M) {
+    HDC Dc = reinterpret_cast<HDC>(M.WParam);
+    PAINTSTRUCT PS;
+    if (!Dc) Dc = BeginPaint(FHandle, &PS);
+    if (!Dc) return;
+    int Saved = SaveDC(Dc);
+    // Opaque graphic controls paint their own area.
+    for (TControl* C : FControls)
+        if (!dynamic_cast<TWinControl*>(C) && C->FVisible && C->FControlStyle.Contains(csOpaque))
+            ExcludeClipRect(Dc, C->FLeft, C->FTop, C->FLeft + C->FWidth, C->FTop + C->FHeight);
+    PaintWindow(Dc);
+    RestoreDC(Dc, Saved);
+    PaintControls(Dc, nullptr);
+    if (!M.WParam) EndPaint(FHandle, &PS);
+}
+
+void TWinControl::WMPaint(TMessage& M) { PaintHandler(M); }
+
+void TWinControl::WMEraseBkgnd(TMessage& M) {
+    HDC Dc = reinterpret_cast<HDC>(M.WParam);
+    TRect R = ClientRect();
+    HBRUSH B = CreateSolidBrush(COLORREF(ColorToRGB(FColor)));
+    FillRect(Dc, &R, B);
+    DeleteObject(B);
+    M.Result = 1;
+}
+
+void TWinControl::WMSetFocus(TMessage& M) { DefaultHandler(M); }
+void TWinControl::WMKillFocus(TMessage& M) { DefaultHandler(M); }
+
+bool TWinControl::DoKeyDown(TMessage& M) {
+    TCustomForm* Form = GetParentForm(this);
+    if (Form && Form != this && Form->KeyPreview() && Form->DoKeyDown(M)) return true;
+    Word Key = Word(M.WParam);
+    if (!FControlStyle.Contains(csNoStdEvents)) {
+        KeyDown(Key, KeyDataToShiftState(M.LParam));
+        M.WParam = Key;
+        if (Key == 0) return true;
+    }
+    return false;
+}
+
+bool TWinControl::DoKeyUp(TMessage& M) {
+    TCustomForm* Form = GetParentForm(this);
+    if (Form && Form != this && Form->KeyPreview() && Form->DoKeyUp(M)) return true;
+    Word Key = Word(M.WParam);
+    if (!FControlStyle.Contains(csNoStdEvents)) {
+        KeyUp(Key, KeyDataToShiftState(M.LParam));
+        M.WParam = Key;
+        if (Key == 0) return true;
+    }
+    return false;
+}
+
+bool TWinControl::DoKeyPress(TMessage& M) {
+    TCustomForm* Form = GetParentForm(this);
+    if (Form && Form != this && Form->KeyPreview() && Form->DoKeyPress(M)) return true;
+    QChar Ch(char16_t(M.WParam));
+    if (!FControlStyle.Contains(csNoStdEvents)) {
+        KeyPress(Ch);
+        M.WParam = Ch.unicode();
+        if (Ch.isNull()) return true;
+    }
+    return false;
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) { OnKeyDown(this, Key, Shift); }
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) { OnKeyUp(this, Key, Shift); }
+void TWinControl::KeyPress(QChar& Key) { OnKeyPress(this, Key); }
+
+void TWinControl::WMKeyDown(TMessage& M) {
+    if (!DoKeyDown(M)) DefaultHandler(M);
+}
+void TWinControl::WMSysKeyDown(TMessage& M) {
+    if (!DoKeyDown(M)) DefaultHandler(M);
+}
+void TWinControl::WMKeyUp(TMessage& M) {
+    if (!DoKeyUp(M)) DefaultHandler(M);
+}
+void TWinControl::WMChar(TMessage& M) {
+    if (!DoKeyPress(M)) DefaultHandler(M);
+}
+
+void TWinControl::CNKeyDown(TMessage& M) {
+    M.Result = 1;
+    if (Perform(CM_CHILDKEY, M.WParam, reinterpret_cast<LPARAM>(this)) != 0) return;
+    UINT Mask = 0;
+    switch (M.WParam) {
+    case VK_TAB: Mask = DLGC_WANTTAB; break;
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: Mask = DLGC_WANTARROWS; break;
+    case VK_RETURN: case VK_EXECUTE: case VK_ESCAPE: case VK_CANCEL: Mask = DLGC_WANTALLKEYS; break;
+    default: break;
+    }
+    if (Mask && Perform(CM_WANTSPECIALKEY, M.WParam, M.LParam) == 0 && !(Perform(WM_GETDLGCODE) & Mask))
+        if (TCustomForm* F = GetParentForm(this))
+            if (F->Perform(CM_DIALOGKEY, M.WParam, M.LParam) != 0) return;
+    M.Result = 0;
+}
+
+void TWinControl::CMDialogKey(TMessage& M) {
+    for (TControl* C : std::vector<TControl*>(FControls)) {
+        if (C->Perform(CM_DIALOGKEY, M.WParam, M.LParam) != 0) {
+            M.Result = 1;
+            return;
+        }
+    }
+}
+
+void TWinControl::WMSize(TMessage& M) {
+    DefaultHandler(M);
+    UpdateBoundsFromWindow();
+    Realign();
+    if (!IsLoading()) Resize();
+}
+
+void TWinControl::WMMove(TMessage& M) {
+    DefaultHandler(M);
+    UpdateBoundsFromWindow();
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& M) {
+    UpdateBoundsFromWindow();
+    DefaultHandler(M);
+}
+
+void TWinControl::WMSetCursor(TMessage& M) {
+    if (reinterpret_cast<HWND>(M.WParam) == FHandle && int16_t(M.LParamLo()) == HTCLIENT) {
+        TCursor C = ScreenCursor();
+        if (C == crDefault) {
+            TPoint P;
+            GetCursorPos(&P);
+            TControl* Ctl = ControlAtPos(ScreenToClient(P), false);
+            if (Ctl) C = Ctl->FCursor;
+            if (C == crDefault) C = FCursor;
+        }
+        if (C != crDefault) {
+            ::SetCursor(ScreenCursorHandle(C));
+            M.Result = 1;
+            return;
+        }
+    }
+    DefaultHandler(M);
+}
+
+void TWinControl::WMContextMenu(TMessage& M) { DefaultHandler(M); }
+void TWinControl::WMHelp(TMessage& M) { DefaultHandler(M); }
+
+void TWinControl::CMFontChanged(TMessage&) {
+    Invalidate();
+    NotifyChildren(this, CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMColorChanged(TMessage&) {
+    Invalidate();
+    NotifyChildren(this, CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CMEnabledChanged(TMessage&) {
+    if (!FEnabled && GetParentForm(this)) GetParentForm(this)->DefocusControl(this, false);
+    Invalidate();
+}
+
+void TWinControl::CMVisibleChanged(TMessage&) {}
+
+void TWinControl::CMShowingChanged(TMessage&) { NotifyChildren(this, CM_PARENTSHOWHINTCHANGED); }
+
+void TWinControl::DoEnter() { OnEnter(this); }
+void TWinControl::DoExit() { OnExit(this); }
+
+void TWinControl::UpdateShowing() {}
+
+// ---- TControlCanvas ----
+
+IMPLEMENT_CLASS(TControlCanvas, TCanvas)
+
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
+
+void TControlCanvas::SetControl(TControl* Value) {
+    if (FControl == Value) return;
+    FreeHandle();
+    FControl = Value;
+}
+
+void TControlCanvas::CreateHandle() {
+    if (!FControl) return;
+    TWinControl* W = dynamic_cast<TWinControl*>(FControl);
+    TPoint Offset;
+    if (!W) {
+        W = FControl->Parent();
+        Offset = TPoint(FControl->Left(), FControl->Top());
+    }
+    if (!W || !W->HandleAllocated()) return;
+    FWindow = W->Handle();
+    FOwnDC = GetDC(FWindow);
+    if (!FOwnDC) return;
+    if (Offset != TPoint()) {
+        SetViewportOrgEx(FOwnDC, Offset.X, Offset.Y, nullptr);
+        IntersectClipRect(FOwnDC, 0, 0, FControl->Width(), FControl->Height());
+    }
+    OwnDCCanvases().push_back(this);
+    SetHandle(FOwnDC);
+}
+
+void TControlCanvas::FreeHandle() {
+    if (!FOwnDC) return;
+    HDC Dc = FOwnDC;
+    FOwnDC = nullptr;
+    SetHandle(nullptr);
+    ReleaseDC(FWindow, Dc);
+    auto& L = OwnDCCanvases();
+    L.erase(std::remove(L.begin(), L.end(), this), L.end());
+}
+
+void TControlCanvas::SetPaintDC(HDC Dc, TPoint) {
+    FreeHandle();
+    SetHandle(Dc);
+}
+
+void FreeControlCanvasDCs() {
+    std::vector<TControlCanvas*> L = OwnDCCanvases();
+    for (TControlCanvas* C : L)
+        if (C->LockCount() == 0) C->FreeHandle();
+}
+
+// ---- TGraphicControl ----
+
+IMPLEMENT_CLASS(TGraphicControl, TControl)
+
+BEGIN_MESSAGE_MAP(TGraphicControl, TControl)
+    MESSAGE_HANDLER(WM_PAINT, WMPaint)
+END_MESSAGE_MAP
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
+    FCanvas = std::make_unique<TControlCanvas>();
+    FCanvas->SetControl(this);
+}
+
+TGraphicControl::~TGraphicControl() { FCanvas->SetControl(nullptr); }
+
+void TGraphicControl::WMPaint(TMessage& M) {
+    if (!M.WParam) return;
+    FCanvas->Lock();
+    FCanvas->SetPaintDC(reinterpret_cast<HDC>(M.WParam), TPoint());
+    FCanvas->Font()->Assign(FFont.get());
+    FCanvas->Brush()->SetColor(FColor);
+    try {
+        Paint();
+    } catch (...) {
+        FCanvas->SetPaintDC(nullptr, TPoint());
+        FCanvas->Unlock();
+        throw;
+    }
+    FCanvas->SetPaintDC(nullptr, TPoint());
+    FCanvas->Unlock();
+}
+
+void TGraphicControl::Paint() { OnPaint(this); }
+
+// ---- TCustomControl ----
+
+IMPLEMENT_CLASS(TCustomControl, TWinControl)
+
+BEGIN_MESSAGE_MAP(TCustomControl, TWinControl)
+    MESSAGE_HANDLER(WM_PAINT, WMPaint)
+END_MESSAGE_MAP
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
+    FCanvas = std::make_unique<TControlCanvas>();
+    FCanvas->SetControl(this);
+}
+
+TCustomControl::~TCustomControl() { FCanvas->SetControl(nullptr); }
+
+void TCustomControl::WMPaint(TMessage& M) {
+    FControlState.Include(csCustomPaint);
+    INHERITED_MESSAGE(M);
+    FControlState.Exclude(csCustomPaint);
+}
+
+void TCustomControl::PaintWindow(HDC Dc) {
+    FCanvas->Lock();
+    FCanvas->SetPaintDC(Dc, TPoint());
+    FCanvas->Font()->Assign(FFont.get());
+    FCanvas->Brush()->SetColor(FColor);
+    try {
+        Paint();
+    } catch (...) {
+        FCanvas->SetPaintDC(nullptr, TPoint());
+        FCanvas->Unlock();
+        throw;
+    }
+    FCanvas->SetPaintDC(nullptr, TPoint());
+    FCanvas->Unlock();
+}
+
+void TCustomControl::DestroyWnd() {
+    FCanvas->FreeHandle();
+    inherited::DestroyWnd();
+}
+
+void TCustomControl::Paint() { OnPaint(this); }
+
+// ---- TMouse ----
+
+TPoint TMouse::CursorPos() const {
+    TPoint P;
+    GetCursorPos(&P);
+    return P;
+}
+
+void TMouse::SetCursorPos(const TPoint& P) { ::SetCursorPos(P.X, P.Y); }
+
+void TMouse::SetCapture(HWND Wnd) {
+    if (Wnd) ::SetCapture(Wnd);
+    else ReleaseCapture();
+}
+
+int TMouse::WheelScrollLines() const {
+    UINT N = 3;
+    SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &N, 0);
+    return int(N);
+}
