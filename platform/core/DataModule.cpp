@@ -5,6 +5,7 @@
 #include "Reflection.h"
 
 BEGIN_CLASS(TDataModule, TComponent)
+    PROPERTY("OldCreateOrder", &TDataModule::OldCreateOrder, &TDataModule::OldCreateOrder) DEFAULT(false)
     EVENT("OnCreate", &TDataModule::OnCreate)
     EVENT("OnDestroy", &TDataModule::OnDestroy)
 END_CLASS

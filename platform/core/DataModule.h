@@ -23,6 +23,8 @@ public:
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
+    // Kept for resources that carry it; OnCreate always comes after the resource is read.
+    bool OldCreateOrder = false;
 
     // Where the module was placed in the designer; kept so that its resource is written back unchanged.
     Integer DesignLeft = 0, DesignTop = 0, DesignWidth = 0, DesignHeight = 0;

@@ -1,6 +1,7 @@
 #include "CoreTestClasses.h"
 
 #include "platform/core/Filer.h"
+#include "platform/core/FormResources.h"
 
 #include <algorithm>
 
@@ -215,10 +216,25 @@ BEGIN_CLASS(TOtherModule, TDataModule)
     PUBLISHED_FIELD("Target", &TOtherModule::Target)
 END_CLASS
 
+BEGIN_CLASS(TTestFrame, TComponent)
+    PUBLISHED_FIELD("Inner", &TTestFrame::Inner)
+    PUBLISHED_METHOD("InnerChange", &TTestFrame::InnerChange)
+END_CLASS
+
+void TTestFrame::AfterConstruction() {
+    inherited::AfterConstruction();
+    if (!InitInheritedComponent(this, TComponent::StaticClass()))
+        throw EResNotFound(QStringLiteral("Resource %1 not found").arg(ClassName()));
+}
+
+void TTestFrame::GetChildren(TGetChildProc Proc, TComponent*) {
+    for (int I = 0; I < ComponentCount(); ++I) Proc(Components(I));
+}
+
 void RegisterTestClasses() {
-    for (TClass C : {TGadget::StaticClass(), TTestField::StaticClass(), TTestRecord::StaticClass(),
-                     TTestModule::StaticClass(), TTestModuleEx::StaticClass(), TOtherModule::StaticClass()})
-        RegisterClass(C);
+    RegisterClasses({TGadget::StaticClass(), TTestField::StaticClass(), TTestRecord::StaticClass(),
+                     TTestModule::StaticClass(), TTestModuleEx::StaticClass(), TOtherModule::StaticClass(),
+                     TTestFrame::StaticClass()});
     static const std::pair<const char*, Int64> Colors[] = {{"clBlack", 0}, {"clRed", 0x0000FF}, {"clWhite", 0xFFFFFF}};
     RegisterIntegerConsts(
         QStringLiteral("TTestColor"),

@@ -168,6 +168,19 @@ public:
     TGadget* Target = nullptr;
 };
 
+// A frame: a component with a resource of its own, placed on a module with `inline`.
+class TTestFrame : public TComponent {
+    DECLARE_CLASS(TTestFrame, TComponent)
+public:
+    explicit TTestFrame(TComponent* Owner) : TComponent(Owner) {}
+    TGadget* Inner = nullptr;
+    int Clicks = 0;
+    void InnerChange(TObject*) { ++Clicks; }
+    void AfterConstruction() override;
+    TComponent* GetChildOwner() override { return this; }
+    void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+};
+
 // Registers the classes above for form resources (idempotent).
 void RegisterTestClasses();
 

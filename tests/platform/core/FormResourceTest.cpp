@@ -204,6 +204,33 @@ TEST_F(FormResources, TextIntoAComponentWithoutOwner) {
     EXPECT_EQ(Root.Gadget1->LoadedCalls, 1);
 }
 
+TEST_F(FormResources, FramePlacedInline) {
+    // The frame reads its own resource, then the module's `inline` block changes what it placed.
+    const String Text = QStringLiteral(
+        "object Host: TTestModule\n"
+        "  inline Frame1: TTestFrame\n"
+        "    Tag = 4\n"
+        "    inherited Inner: TGadget\n"
+        "      Count = 3\n"
+        "    end\n"
+        "  end\n"
+        "end\n");
+    TTestModule Root(nullptr, TDataModule::TCreateNew{});
+    ReadComponentFromText(Text, &Root);
+    auto* Frame = dynamic_cast<TTestFrame*>(Root.FindComponent(QStringLiteral("Frame1")));
+    ASSERT_NE(Frame, nullptr);
+    EXPECT_EQ(Frame->Tag(), 4);
+    ASSERT_NE(Frame->Inner, nullptr);
+    EXPECT_EQ(Frame->Inner->Owner(), Frame);
+    EXPECT_EQ(Frame->Inner->FCaption, QStringLiteral("W ramce"));
+    EXPECT_EQ(Frame->Inner->FCount, 3);
+    EXPECT_EQ(Frame->Inner->LoadedCalls, 1);
+    EXPECT_TRUE(Frame->ComponentState().Contains(csInline));
+    EXPECT_FALSE(Frame->IsLoading());
+    Frame->Inner->FOnChange(nullptr);  // bound to the frame's own handler
+    EXPECT_EQ(Frame->Clicks, 1);
+}
+
 TEST_F(FormResources, ErrorsNameThePlace) {
     struct TCase {
         const char* Body;   // lines inside "object G: TGadget ... end"
