@@ -1,6 +1,6 @@
 #include "Collection.h"
 
-#include "Reflection.h"
+#include "FormResources.h"
 
 #include <algorithm>
 
@@ -10,7 +10,10 @@ IMPLEMENT_CLASS(TOwnedCollection, TCollection)
 
 TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collection); }
 
-TCollectionItem::~TCollectionItem() { SetCollection(nullptr); }
+TCollectionItem::~TCollectionItem() {
+    SetCollection(nullptr);
+    ForgetFixups(this);
+}
 
 void TCollectionItem::SetCollection(TCollection* Value) {
     if (FCollection == Value) return;

@@ -70,8 +70,10 @@ class TCollection;
 class TReader : public TFiler {
     DECLARE_CLASS(TReader, TFiler)
 public:
-    // A reader over a sequence of values (a custom property's value, a decoded payload).
+    // A reader over a sequence of values (a custom property's value, a decoded payload); it refers to
+    // Values, which must outlive it.
     explicit TReader(const std::vector<TFormValue>& Values);
+    TReader(std::vector<TFormValue>&&) = delete;
     ~TReader() override;
 
     // Type of the next value without consuming it; vaNull at the end of the current list.

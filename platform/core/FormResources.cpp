@@ -55,25 +55,6 @@ struct TLoadSession {
 
 thread_local TLoadSession* CurrentSession = nullptr;
 
-void RetryPendingFixups() {
-    auto& L = PendingFixups();
-    for (std::size_t I = 0; I < L.size();) {
-        TFixup F = L[I];
-        TComponent* C = FindReferencedComponent(F.LookupRoot, F.Name);
-        if (!C) {
-            ++I;
-            continue;
-        }
-        L.erase(L.begin() + static_cast<std::ptrdiff_t>(I));
-        // A late reference that does not fit its property stays nil: the form it belongs to is in use
-        // already and cannot report the error any more.
-        try {
-            SetObjectProp(F.Instance, F.Prop, C);
-        } catch (const Exception&) {
-        }
-    }
-}
-
 String ErrorPrefix(const String& Path, int Line) {
     return Line > 0 ? QStringLiteral("Error reading %1 (line %2): ").arg(Path).arg(Line)
                     : QStringLiteral("Error reading %1: ").arg(Path);
@@ -82,12 +63,6 @@ String ErrorPrefix(const String& Path, int Line) {
 }  // namespace
 
 // ---- Global roots ----
-
-void RegisterGlobalRoot(TComponent* Root) {
-    if (!Root || IsGlobalRoot(Root)) return;
-    Roots().push_back(Root);
-    RetryPendingFixups();
-}
 
 void UnregisterGlobalRoot(TComponent* Root) {
     auto& L = Roots();
@@ -118,12 +93,12 @@ TComponent* FindReferencedComponent(TComponent* LookupRoot, const String& Path) 
 
 int PendingFixupCount() { return static_cast<int>(PendingFixups().size()); }
 
-void ForgetFixups(TComponent* Component) {
-    auto Drop = [Component](std::vector<TFixup>& L) {
+void ForgetFixups(TPersistent* Object) {
+    auto Drop = [Object](std::vector<TFixup>& L) {
         L.erase(std::remove_if(L.begin(), L.end(),
-                               [Component](const TFixup& F) {
-                                   return F.Holder == Component || F.LookupRoot == Component ||
-                                          F.Instance == static_cast<TPersistent*>(Component);
+                               [Object](const TFixup& F) {
+                                   return F.Instance == Object || static_cast<TPersistent*>(F.Holder) == Object ||
+                                          static_cast<TPersistent*>(F.LookupRoot) == Object;
                                }),
                 L.end());
     };
@@ -132,9 +107,11 @@ void ForgetFixups(TComponent* Component) {
         Drop(CurrentSession->Fixups);
         // Nulled rather than erased: the list may be being walked.
         for (TComponent*& C : CurrentSession->Loaded)
-            if (C == Component) C = nullptr;
+            if (static_cast<TPersistent*>(C) == Object) C = nullptr;
     }
-    UnregisterGlobalRoot(Component);
+    auto& R = Roots();
+    R.erase(std::remove_if(R.begin(), R.end(), [Object](TComponent* C) { return static_cast<TPersistent*>(C) == Object; }),
+            R.end());
 }
 
 // ---- Resources by class name ----
@@ -477,6 +454,8 @@ private:
 public:
     // Resolves the session's references, hands the unresolved ones to the waiting list, calls Loaded.
     static void Finish(TLoadSession& S);
+    // Resolves the waiting references whose component exists by now.
+    static void RetryPending();
 
 private:
     void AddLoaded(TComponent* C) {
@@ -601,7 +580,34 @@ void TFormReader::Finish(TLoadSession& S) {
     }
     CurrentSession = Saved;
     S.Loaded.clear();
-    RetryPendingFixups();
+    RetryPending();
+}
+
+void TFormReader::RetryPending() {
+    auto& L = PendingFixups();
+    for (std::size_t I = 0; I < L.size();) {
+        const TFixup F = L[I];
+        TComponent* C = FindReferencedComponent(F.LookupRoot, F.Name);
+        if (!C) {
+            ++I;
+            continue;
+        }
+        L.erase(L.begin() + static_cast<std::ptrdiff_t>(I));
+        // A late reference that does not fit its property stays nil: the form it belongs to is in use
+        // already and cannot report the error any more.
+        try {
+            SetObjectProp(F.Instance, F.Prop, C);
+        } catch (const Exception&) {
+        }
+        if (F.Holder && std::none_of(L.begin(), L.end(), [&F](const TFixup& G) { return G.Holder == F.Holder; }))
+            F.Holder->ExcludeState(csFixups);
+    }
+}
+
+void RegisterGlobalRoot(TComponent* Root) {
+    if (!Root || IsGlobalRoot(Root)) return;
+    Roots().push_back(Root);
+    TFormReader::RetryPending();
 }
 
 namespace {
@@ -626,9 +632,11 @@ void TReader::ReadCollection(TCollection* Collection) {
     }
     // Outside a form (a payload): a reader of our own for the items.
     TLoadSession S;
+    TSessionScope Scope(&S);
     TFormReader R(S);
     const TFormValue& Value = Take();
     R.ReadCollectionValue(Collection, Value);
+    TFormReader::Finish(S);
 }
 
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {

@@ -112,5 +112,6 @@ TComponent* FindReferencedComponent(TComponent* LookupRoot, const String& Path);
 // References that could not be resolved when their form was read wait for the form or data module they
 // name; this is how many are waiting (for tests and diagnostics).
 int PendingFixupCount();
-// Drops the waiting references of a component that is being freed (TComponent's destructor calls it).
-void ForgetFixups(TComponent* Component);
+// Drops the waiting references of an object that is being freed and takes a freed form or data module
+// off the list (the destructors of TComponent and TCollectionItem call it).
+void ForgetFixups(TPersistent* Object);

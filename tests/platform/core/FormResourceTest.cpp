@@ -277,6 +277,61 @@ TEST_F(FormResources, ErrorsNameThePlace) {
     EXPECT_EQ(Root.Gadget1, nullptr);
 }
 
+TEST_F(FormResources, CustomDataKeepsTheBinaryFormsLayout) {
+    // A lookup row as its DefineProperties proc writes it: values, then a byte block with its count.
+    std::vector<TFormValue> Values;
+    {
+        TWriter W(Values);
+        W.WriteListBegin();
+        W.WriteString(QStringLiteral("Zawór kulowy"));
+        W.WriteInteger(5);
+        W.WriteInteger(70000);
+        W.WriteBoolean(true);
+        W.WriteValue(vaBinary);
+        const int32_t Count = 3;
+        W.Write(&Count, 4);
+        W.Write("\x01\x02\x03", 3);
+        W.WriteListEnd();
+    }
+    ASSERT_EQ(Values.size(), 1u);
+    const String Text = FormValueToText(Values[0]);
+    EXPECT_EQ(Text, QStringLiteral("(\n  'Zawór kulowy'\n  5\n  70000\n  True\n  {\n    010203})"));
+    const TFormObject O = ParseFormText(QStringLiteral("object A: T\n  P = ") + Text + QStringLiteral("\nend"));
+    const std::vector<TFormValue> Read{O.Properties[0].Value};
+    TReader R(Read);
+    R.ReadListBegin();
+    EXPECT_EQ(R.NextValue(), vaString);
+    EXPECT_EQ(R.ReadString(), QStringLiteral("Zawór kulowy"));
+    EXPECT_EQ(R.NextValue(), vaInt8);
+    EXPECT_EQ(R.ReadInteger(), 5);
+    EXPECT_EQ(R.NextValue(), vaInt32);
+    EXPECT_THROW(R.ReadString(), EReadError);  // a wrong type leaves the value in place
+    EXPECT_EQ(R.ReadInt64(), 70000);
+    EXPECT_TRUE(R.ReadBoolean());
+    ASSERT_EQ(R.ReadValue(), vaBinary);
+    int32_t Count = 0;
+    R.Read(&Count, 4);
+    EXPECT_EQ(Count, 3);
+    char Bytes[3];
+    R.Read(Bytes, 3);
+    EXPECT_EQ(QByteArray(Bytes, 3), QByteArray("\x01\x02\x03", 3));
+    EXPECT_THROW(R.Read(Bytes, 1), EReadError);
+    EXPECT_TRUE(R.EndOfList());
+    R.ReadListEnd();
+    EXPECT_EQ(R.NextValue(), vaNull);
+    EXPECT_THROW(R.ReadInteger(), EReadError);
+
+    // Collections outside a form.
+    TGadget G(nullptr);
+    std::vector<TFormValue> Coll;
+    static_cast<TGadgetColumn*>(G.Columns()->Add())->Caption = QStringLiteral("X");
+    TWriter(Coll).WriteCollection(G.Columns());
+    G.Columns()->Clear();
+    TReader(Coll).ReadCollection(G.Columns());
+    ASSERT_EQ(G.Columns()->Count(), 1);
+    EXPECT_EQ(static_cast<TGadgetColumn*>(G.Columns()->Items(0))->Caption, QStringLiteral("X"));
+}
+
 TEST_F(FormResources, ValuesReadAndPrintInTheirTextForm) {
     struct TCase {
         const char* Text;      // as written in a resource
