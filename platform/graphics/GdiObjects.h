@@ -165,7 +165,12 @@ TGdiBrush* Brush(HBRUSH B);
 TGdiPen* Pen(HPEN P);
 TGdiFont* Font(HFONT F);
 // Rounds halves away from zero, as the mapping does.
-inline int Round(double V) { return V >= 0 ? int(V + 0.5) : -int(-V + 0.5); }
+// Results are kept within +-2^29, so that far-away coordinates and their differences cannot overflow.
+inline int Round(double V) {
+    if (!(V > -536870912.0)) return -536870912;
+    if (V > 536870912.0) return 536870912;
+    return V >= 0 ? int(V + 0.5) : -int(-V + 0.5);
+}
 // Colours drawn on a monochrome surface become black or white, whichever is nearer.
 COLORREF ToMono(COLORREF C);
 }  // namespace Gdi

@@ -212,6 +212,36 @@ void LineChain(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast) {
     if (IncludeLast) Out.emplace_back(X1, Y1);
 }
 
+void LineChainClipped(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast, const QRect& Limit) {
+    QRect Box = QRect(A, B).normalized();
+    if (Limit.contains(Box)) {
+        LineChain(Out, A, B, IncludeLast);
+        return;
+    }
+    if (!Limit.intersects(Box.adjusted(-1, -1, 1, 1))) return;
+    // Cut the line to the limit (parametrically), then walk the part inside.
+    double T0 = 0, T1 = 1;
+    const double DX = B.x() - A.x(), DY = B.y() - A.y();
+    auto Clip = [&](double P, double Q) {
+        if (P == 0) return Q >= 0;
+        double R = Q / P;
+        if (P < 0) {
+            if (R > T1) return false;
+            T0 = std::max(T0, R);
+        } else {
+            if (R < T0) return false;
+            T1 = std::min(T1, R);
+        }
+        return true;
+    };
+    if (!Clip(-DX, A.x() - Limit.left()) || !Clip(DX, Limit.right() - A.x()) || !Clip(-DY, A.y() - Limit.top()) ||
+        !Clip(DY, Limit.bottom() - A.y()))
+        return;
+    QPoint P0(int(std::lround(A.x() + T0 * DX)), int(std::lround(A.y() + T0 * DY)));
+    QPoint P1(int(std::lround(A.x() + T1 * DX)), int(std::lround(A.y() + T1 * DY)));
+    LineChain(Out, P0, P1, IncludeLast || T1 < 1);
+}
+
 static inline bool Near8(const QPoint& A, const QPoint& B) {
     return std::abs(A.x() - B.x()) <= 1 && std::abs(A.y() - B.y()) <= 1;
 }
@@ -320,17 +350,36 @@ struct TEdge {
 
 void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
     if (M.Empty()) return;
+    // Edges above, below or right of the mask change nothing inside it; an edge wholly left of it only
+    // adds its direction to the count of the rows it crosses.
     std::vector<TEdge> Edges;
+    const int Top = M.B.top(), Rows = M.B.height();
+    const double Left = M.B.left(), Right = M.B.right() + 1;
+    std::vector<int> LeftCount(size_t(Rows) + 1, 0);
     for (const auto& P : Polys) {
         if (P.size() < 3) continue;
         for (size_t I = 0; I < P.size(); ++I) {
             const QPointF& A = P[I];
             const QPointF& B = P[(I + 1) % P.size()];
             if (A.y() == B.y()) continue;
-            Edges.push_back({A.x(), A.y(), B.x(), B.y(), B.y() > A.y() ? 1 : -1});
+            TEdge E{A.x(), A.y(), B.x(), B.y(), B.y() > A.y() ? 1 : -1};
+            if (E.YMax() <= Top || E.YMin() > M.B.bottom()) continue;
+            if (std::min(E.X0, E.X1) >= Right) continue;
+            if (std::max(E.X0, E.X1) < Left) {
+                // Rows Y with YMin <= Y < YMax.
+                int R0 = std::max(0, int(std::ceil(E.YMin())) - Top);
+                int R1 = std::min(Rows, int(std::ceil(E.YMax())) - Top);
+                if (R0 < R1) {
+                    int V = Winding ? E.Dir : 1;
+                    LeftCount[size_t(R0)] += V;
+                    LeftCount[size_t(R1)] -= V;
+                }
+                continue;
+            }
+            Edges.push_back(E);
         }
     }
-    if (Edges.empty()) return;
+    for (int R = 1; R <= Rows; ++R) LeftCount[size_t(R)] += LeftCount[size_t(R - 1)];
     std::sort(Edges.begin(), Edges.end(), [](const TEdge& A, const TEdge& B) { return A.YMin() < B.YMin(); });
     std::vector<const TEdge*> Active;
     size_t Next = 0;
@@ -339,17 +388,19 @@ void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool
         while (Next < Edges.size() && Edges[Next].YMin() <= Y) Active.push_back(&Edges[Next++]);
         Active.erase(std::remove_if(Active.begin(), Active.end(), [Y](const TEdge* E) { return E->YMax() <= Y; }),
                      Active.end());
-        if (Active.empty()) {
-            if (Next >= Edges.size()) break;
-            continue;
-        }
         Xs.clear();
+        const int Before = LeftCount[size_t(Y - Top)];
+        // The left edges stand as one crossing at the mask's left border.
+        if (Before != 0) Xs.emplace_back(Left - 1, Before);
         for (const TEdge* E : Active)
-            if (E->YMin() <= Y && Y < E->YMax()) Xs.emplace_back(E->XAt(Y), E->Dir);
+            if (E->YMin() <= Y && Y < E->YMax()) Xs.emplace_back(E->XAt(Y), Winding ? E->Dir : 1);
+        if (Xs.empty()) continue;
         std::sort(Xs.begin(), Xs.end());
+        // A crossing right of the mask closes any span still open.
+        Xs.emplace_back(Right + 1, 0);
         int Count = 0;
         for (size_t I = 0; I + 1 < Xs.size(); ++I) {
-            Count += Winding ? Xs[I].second : 1;
+            Count += Xs[I].second;  // a direction when winding, a number of crossings otherwise
             bool Inside = Winding ? Count != 0 : (Count & 1);
             if (!Inside) continue;
             double XA = Xs[I].first, XB = Xs[I + 1].first;
@@ -392,7 +443,7 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
     double Step = 0.25 / R;
     double Span = T1 - T0;
     long N = long(std::ceil(std::fabs(Span) / Step));
-    N = std::clamp(N, 8L, 4000000L);
+    N = std::clamp(N, 8L, 1000000L);
     N = (N + 3) / 4 * 4;  // symmetric samples about both axes
     Out.reserve(Out.size() + size_t(N) + 1);
     for (long I = 0; I <= N; ++I) {

@@ -108,6 +108,9 @@ void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop);
 
 // Thin lines: the pixels of the line from A to B (Bresenham), without B unless IncludeLast.
 void LineChain(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast);
+// The same for a line that may reach far outside Limit: only its part near Limit is walked. A line
+// inside Limit gives exactly the pixels of LineChain.
+void LineChainClipped(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast, const QRect& Limit);
 // A thin, 8-connected chain of pixels along a sampled curve (points given densely enough).
 void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed);
 // Fills polygons (device units) with pixel centres inside, left and top edges included.

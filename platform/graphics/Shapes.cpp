@@ -83,18 +83,42 @@ bool HasBrush(TDeviceContext* D) {
 
 // Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
 // point), curved ones by sampling.
-std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bool Curved) {
+// Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
+// point), curved ones by sampling. Limit is the part of the device that can show (with a margin); a
+// figure reaching far beyond it is walked only near it.
+std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bool Curved, const QRect& Limit) {
     std::vector<std::vector<QPoint>> Out;
     for (const TPathFigure& F : Figs) {
         std::vector<QPoint> C;
         if (F.Points.empty()) continue;
-        if (Curved) {
+        if (Curved && Limit.contains(BoundsOf(F.Points, 2))) {
             CurveChain(C, F.Points, F.Closed);
+        } else if (Curved) {
+            // Only the runs of samples near the visible part, each walked as a curve of its own.
+            std::vector<QPointF> Run;
+            QRectF Near(Limit.adjusted(-4, -4, 4, 4));
+            auto Flush = [&] {
+                if (Run.size() > 1) CurveChain(C, Run, false);
+                Run.clear();
+            };
+            const size_t N = F.Points.size();
+            for (size_t I = 0; I < N + (F.Closed ? 1 : 0); ++I) {
+                const QPointF& P = F.Points[I % N];
+                bool In = Near.contains(P);
+                if (!In && !Run.empty()) Run.push_back(P);
+                if (!In) {
+                    Flush();
+                    continue;
+                }
+                if (Run.empty() && I > 0) Run.push_back(F.Points[(I - 1) % N]);
+                Run.push_back(P);
+            }
+            Flush();
         } else {
             std::vector<QPoint> P;
             for (const QPointF& Q : F.Points) P.emplace_back(Gdi::Round(Q.x()), Gdi::Round(Q.y()));
-            for (size_t I = 0; I + 1 < P.size(); ++I) LineChain(C, P[I], P[I + 1], false);
-            if (F.Closed && P.size() > 1) LineChain(C, P.back(), P.front(), false);
+            for (size_t I = 0; I + 1 < P.size(); ++I) LineChainClipped(C, P[I], P[I + 1], false, Limit);
+            if (F.Closed && P.size() > 1) LineChainClipped(C, P.back(), P.front(), false, Limit);
             if (P.size() == 1 && F.Closed) C.push_back(P[0]);
         }
         Out.push_back(std::move(C));
@@ -110,6 +134,7 @@ QRect ChainBounds(const std::vector<std::vector<QPoint>>& Chains) {
 }
 
 QRect ClipBounds(TDeviceContext* D) { return D->ClipRegion().boundingRect(); }
+QRect ChainLimit(TDeviceContext* D) { return ClipBounds(D).adjusted(-16, -16, 16, 16); }
 
 // Draws thin chains with the pen's style; returns the pixels drawn (on and off runs).
 TMask PaintThin(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, const TPenInfo& Pen) {
@@ -188,7 +213,7 @@ void DrawFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, bool C
         return;
     }
     if (Pen.Thin) {
-        auto Cs = Chains(Figs, Curved);
+        auto Cs = Chains(Figs, Curved, ChainLimit(D));
         if (Brush) {
             TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
             FillPolygons(M, Polys(Figs), Winding);
@@ -234,10 +259,12 @@ bool BoxShape(HDC Dc, int L, int T, int R, int B, const TBuild& Build, bool Curv
         if (!Brush) return true;
         // Without an outline the figure is one pixel smaller to the right and below.
         auto Figs = Build(DL, DT, DR - 2, DB - 2);
-        auto Cs = Chains(Figs, Curved);
+        auto Cs = Chains(Figs, Curved, ChainLimit(D));
         TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
+        bool Whole = ChainLimit(D).contains(FiguresBounds(Figs, 2));
+        if (!Whole) FillPolygons(M, Polys(Figs), true);
         for (const auto& C : Cs) {
-            FillChain(M, C);
+            if (Whole) FillChain(M, C);
             for (const QPoint& P : C) M.Set(P.x(), P.y());
         }
         PaintFill(D, M);
@@ -245,12 +272,15 @@ bool BoxShape(HDC Dc, int L, int T, int R, int B, const TBuild& Build, bool Curv
     }
     if (Pen.Thin) {
         auto Figs = Build(DL, DT, DR - 1, DB - 1);
-        auto Cs = Chains(Figs, Curved);
+        auto Cs = Chains(Figs, Curved, ChainLimit(D));
         if (Brush) {
             TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
             TMask Line(M.B);
+            // A figure that reaches far outside is filled from its own outline, not from its pixels.
+            bool Whole = ChainLimit(D).contains(FiguresBounds(Figs, 2));
+            if (!Whole) FillPolygons(M, Polys(Figs), true);
             for (const auto& C : Cs) {
-                FillChain(M, C);
+                if (Whole) FillChain(M, C);
                 for (const QPoint& P : C) Line.Set(P.x(), P.y());
             }
             M.Subtract(Line);

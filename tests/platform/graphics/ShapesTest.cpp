@@ -381,6 +381,26 @@ TEST(Shapes, PathsStrokeAndFill) {
     EXPECT_FALSE(StrokePath(Dc));  // the path is used up
 }
 
+TEST(Shapes, FarAwayCoordinatesDrawOnlyTheVisiblePart) {
+    TestCanvasDC Dc(40, 20);
+    Selected B(Dc, CreateSolidBrush(Red));
+    Rectangle(Dc, -2000000000, 5, 2000000000, 15);
+    EXPECT_EQ(Dc.Count(Black, 0, 5, 40, 6), 40);
+    EXPECT_EQ(Dc.Count(Red, 0, 6, 40, 14), 40 * 8);
+    EXPECT_EQ(Dc.Count(Black, 0, 14, 40, 15), 40);
+    TestCanvasDC E(40, 20);
+    Selected EB(E, CreateSolidBrush(Red));
+    Ellipse(E, -30000000, -10, 30000000, 40);  // the canvas lies inside, near the top of the ellipse
+    EXPECT_EQ(E.At(20, 10), Red);
+    EXPECT_EQ(E.At(20, 0), Red);
+    MoveToEx(E, -2000000000, 12, nullptr);
+    LineTo(E, 2000000000, 12);
+    EXPECT_EQ(E.Count(Black, 0, 12, 40, 13), 40);
+    SetMapMode(E, MM_ANISOTROPIC);
+    SetViewportExtEx(E, 1000000, 1000000, nullptr);  // every logical unit a million pixels
+    EXPECT_TRUE(Ellipse(E, -5000, -5000, 5000, 5000));
+}
+
 TEST(Shapes, InvalidHandlesFailSafely) {
     TestCanvasDC Dc(10, 10);
     HPEN P = CreatePen(PS_SOLID, 1, 0);
