@@ -187,6 +187,45 @@ TEST(Shapes, PenWidthsScaleWithTheMapping) {
     }
 }
 
+TEST(Shapes, GeometricPenCapsAndJoins) {
+    struct Case {
+        DWORD Cap;
+        int FirstX;  // the leftmost pixel of a 10-pixel line starting at x = 20
+    } Cases[] = {{PS_ENDCAP_FLAT, 20}, {PS_ENDCAP_SQUARE, 15}, {PS_ENDCAP_ROUND, 15}};
+    for (const Case& C : Cases) {
+        TestCanvasDC Dc(80, 40);
+        LOGBRUSH LB{BS_SOLID, Red, 0};
+        Selected P(Dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID | C.Cap, 10, &LB, 0, nullptr));
+        MoveToEx(Dc, 20, 20, nullptr);
+        LineTo(Dc, 60, 20);
+        int First = -1;
+        for (int X = 0; X < 80 && First < 0; ++X)
+            if (Dc.At(X, 20) == Red) First = X;
+        EXPECT_EQ(First, C.FirstX) << C.Cap;
+        EXPECT_EQ(Dc.Count(Red, 40, 0, 41, 40), 10) << C.Cap;
+        // Beyond the end point a round cap is round (its corner stays empty), a square cap is not.
+        if (C.Cap != PS_ENDCAP_FLAT) {
+            EXPECT_EQ(Dc.At(C.FirstX, 16) == Red, C.Cap == PS_ENDCAP_SQUARE) << C.Cap;
+        }
+    }
+    // A cosmetic pen must be one pixel wide; a bad style array is refused.
+    LOGBRUSH LB{BS_SOLID, Red, 0};
+    EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_SOLID, 3, &LB, 0, nullptr), nullptr);
+    EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &LB, 0, nullptr), nullptr);
+    DWORD Style[2] = {2, 5};
+    HPEN U = ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &LB, 2, Style);
+    ASSERT_NE(U, nullptr);
+    TestCanvasDC Dc(30, 3);
+    Selected P(Dc, U);
+    SetBkMode(Dc, TRANSPARENT);
+    MoveToEx(Dc, 0, 1, nullptr);
+    LineTo(Dc, 30, 1);
+    auto R = Runs(Dc, Red, 1, 0, 30);
+    ASSERT_GE(R.size(), 3u);
+    EXPECT_EQ(R[0], 2);
+    EXPECT_EQ(R[1], 5);
+}
+
 TEST(Shapes, InsideFramePenStaysInsideTheBox) {
     TestCanvasDC In(40, 40), Centre(40, 40);
     {

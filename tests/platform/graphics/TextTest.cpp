@@ -83,6 +83,40 @@ TEST(Text, HeightSignConvention) {
     }
 }
 
+TEST(Text, WidthUnderlineAndStrikeOut) {
+    TestCanvasDC Dc(200, 40);
+    HFONT Normal = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HFONT Wide = CreateFont(-16, 14, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ Old = SelectObject(Dc, Normal);
+    TSize N, W;
+    GetTextExtentPoint32(Dc, "Hello world", &N);
+    SelectObject(Dc, Wide);
+    GetTextExtentPoint32(Dc, "Hello world", &W);
+    TEXTMETRIC TM;
+    GetTextMetrics(Dc, &TM);
+    EXPECT_EQ(TM.tmAveCharWidth, 14);
+    EXPECT_NEAR(double(W.cx) / N.cx, 2.0, 0.1);  // twice the average width of 7
+    EXPECT_EQ(W.cy, N.cy);
+    SelectObject(Dc, Old);
+    DeleteObject(Normal);
+    DeleteObject(Wide);
+    // Underline and strike-out draw lines across the whole text: below the baseline and through "x".
+    for (int Kind = 0; Kind < 2; ++Kind) {
+        TestCanvasDC D(100, 30);
+        HFONT F = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, Kind == 0, Kind == 1, 0, 0, 0, 0, 0, "Arial");
+        Selected S(D, F);
+        SetBkMode(D, TRANSPARENT);
+        SetTextAlign(D, TA_BASELINE);
+        TextOut(D, 10, 20, "x  x");
+        int Row = -1;
+        for (int Y = 0; Y < 30 && Row < 0; ++Y)
+            if (D.Count(0, 10, Y, 40, Y + 1) >= 25) Row = Y;
+        ASSERT_GE(Row, 0) << Kind;
+        if (Kind == 0) EXPECT_GT(Row, 20);
+        else EXPECT_LT(Row, 20);
+    }
+}
+
 TEST(Text, RotatedTextRunsUpwards) {
     TestCanvasDC One(60, 200), Four(60, 200);
     for (TestCanvasDC* D : {&One, &Four}) {
