@@ -168,6 +168,6 @@ void TList::Notify(void*, TListNotification) {}
 TObjectList::~TObjectList() { Clear(); }
 
 void TObjectList::Notify(void* Ptr, TListNotification Action) {
-    if (FOwnsObjects && Action == lnDeleted) delete static_cast<TObject*>(Ptr);
+    if (FOwnsObjects && Action == lnDeleted) FreeObject(static_cast<TObject*>(Ptr));
     TList::Notify(Ptr, Action);
 }

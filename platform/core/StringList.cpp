@@ -415,7 +415,7 @@ TStringList::~TStringList() {
     std::vector<TStringItem> Items;
     Items.swap(FList);
     if (FOwnsObjects)
-        for (const TStringItem& Item : Items) delete Item.FObject;
+        for (const TStringItem& Item : Items) FreeObject(Item.FObject);
 }
 
 void TStringList::CheckIndex(Integer Index) const {
@@ -497,7 +497,7 @@ void TStringList::Clear() {
     FCapacity = 0;
     // Freed after the list is empty, so that an object's destructor sees a consistent list.
     if (FOwnsObjects)
-        for (const TStringItem& Item : Items) delete Item.FObject;
+        for (const TStringItem& Item : Items) FreeObject(Item.FObject);
     Changed();
 }
 
@@ -506,7 +506,7 @@ void TStringList::Delete(Integer Index) {
     Changing();
     TObject* Obj = FOwnsObjects && !FMoving ? FList[static_cast<size_t>(Index)].FObject : nullptr;
     FList.erase(FList.begin() + Index);
-    delete Obj;
+    FreeObject(Obj);
     Changed();
 }
 
@@ -533,7 +533,7 @@ void TStringList::PutObject(Integer Index, TObject* AObject) {
     TObject* Old = Slot;
     Slot = AObject;
     // An owned object that is replaced would otherwise be lost.
-    if (FOwnsObjects && Old != AObject) delete Old;
+    if (FOwnsObjects && Old != AObject) FreeObject(Old);
     Changed();
 }
 
