@@ -4,9 +4,9 @@
 
 BEGIN_CLASS(TCompare, TComponent)
     PROPERTY("CompareKey", &TCompare::FCompareKey, &TCompare::SetCompareKey) DEFAULT(0)
-    PROPERTY("OnCompare", &TCompare::OnCompare, &TCompare::OnCompare)
-    PROPERTY("OnCompareKeyChange", &TCompare::OnCompareKeyChange, &TCompare::OnCompareKeyChange)
-    PROPERTY("OnCompareKeyEdit", &TCompare::OnCompareKeyEdit, &TCompare::OnCompareKeyEdit)
+    EVENT("OnCompare", &TCompare::OnCompare)
+    EVENT("OnCompareKeyChange", &TCompare::OnCompareKeyChange)
+    EVENT("OnCompareKeyEdit", &TCompare::OnCompareKeyEdit)
 END_CLASS
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ObjectsInit.h"
 
+#include "objects/Compare.h"
 #include "objects/ObjStream.h"
 #include "objects/StreamRegistry.h"
 #include "objects/tools/Tools.h"
@@ -15,6 +16,7 @@ void InitializeObjects() {
             // Streams: header texts, the default version description and the class registry.
             InitializeObjectStreams();
             InitializeStreamRegistry();
+            RegisterClass(TCompare::StaticClass());
             // Tools: the decimal separator of the user locale.
             ReadDecimalSep();
         },

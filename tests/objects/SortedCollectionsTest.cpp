@@ -4,6 +4,7 @@
 #include "objects/Compare.h"
 #include "objects/SortedCollections.h"
 
+#include "platform/core/FormResources.h"
 #include "platform/core/Reflection.h"
 
 #include <gtest/gtest.h>
@@ -321,10 +322,20 @@ TEST_F(Comparers, CompareAndEditGoThroughTheOwnersEvents) {
     EXPECT_EQ(C.CompareKey(), 1);
     EXPECT_EQ(C.Compare(&A, &B), 1);
 
-    // the key is a published property, set as a form resource sets it
+    // a component of form resources: registered by name, the key published
+    EXPECT_EQ(FindClass("TCompare"), TCompare::StaticClass());
     SetPropValue(&C, "CompareKey", TValue(Integer(5)));
     EXPECT_EQ(C.CompareKey(), 5);
     EXPECT_EQ(CursorNow, 0);
+}
+
+TEST_F(Comparers, ReadFromAFormResource) {
+    const String Text = QStringLiteral("object SortKey: TCompare\n  CompareKey = 3\nend\n");
+    std::unique_ptr<TComponent> C(ReadComponentFromText(Text, nullptr));
+    auto* Compare = C->As<TCompare>();
+    EXPECT_EQ(Compare->CompareKey(), 3);
+    EXPECT_EQ(Compare->Name(), "SortKey");
+    EXPECT_EQ(WriteComponentToText(Compare), Text);
 }
 
 }  // namespace
