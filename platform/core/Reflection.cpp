@@ -373,6 +373,14 @@ void CopyMethodProp(TObject* Obj, const TPropInfo* P, const TObject* Source, con
     P->SetEvent(Obj, SourceProp->GetEvent(Mutable(Source)));
 }
 
+Int64 GetOrdProp(const TObject* Obj, const String& Name) {
+    auto [O, P] = ResolvePropPath(Mutable(Obj), Name);
+    return GetOrdProp(O, P);
+}
+void SetOrdProp(TObject* Obj, const String& Name, Int64 Value) {
+    auto [O, P] = ResolvePropPath(Obj, Name);
+    SetOrdProp(O, P, Value);
+}
 String GetEnumProp(const TObject* Obj, const String& Name) {
     auto [O, P] = ResolvePropPath(Mutable(Obj), Name);
     return GetEnumProp(O, P);

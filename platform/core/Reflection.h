@@ -11,7 +11,7 @@
 //         PROPERTY("Options", &TFoo::FOptions, &TFoo::SetOptions) DEFAULT((TFooOptions{foA, foB}))
 //         PROPERTY("Color", &TFoo::FColor, &TFoo::SetColor) DEFAULT(clWindow) TYPE_NAME("TColor")
 //         PROPERTY("Hint", &TFoo::FHint, &TFoo::SetHint) STORED(&TFoo::IsHintStored)
-//         PROPERTY("Font", &TFoo::FFont, &TFoo::SetFont)            // owned sub-object (TPersistent*)
+//         PROPERTY("Font", &TFoo::GetFont, &TFoo::SetFont)          // owned sub-object (TPersistent*)
 //         PROPERTY("LookUp", &TFoo::FLookUp, &TFoo::SetLookUp)      // component reference (TComponent*)
 //         PROPERTY_READONLY("Producer", &TFoo::GetProducer)
 //         EVENT("OnChange", &TFoo::FOnChange)                        // event (TEvent<...>)
@@ -198,7 +198,8 @@ void SetMethodProp(TObject* Obj, const TPropInfo* Prop, TObject* Instance, const
 void CopyMethodProp(TObject* Obj, const TPropInfo* Prop, const TObject* Source, const TPropInfo* SourceProp);
 
 // Name-based forms of the typed access.
-inline Int64 GetOrdProp(const TObject* Obj, const String& Name) { return GetOrdProp(Obj, ResolvePropPath(const_cast<TObject*>(Obj), Name).second); }
+Int64 GetOrdProp(const TObject* Obj, const String& Name);
+void SetOrdProp(TObject* Obj, const String& Name, Int64 Value);
 String GetEnumProp(const TObject* Obj, const String& Name);
 void SetEnumProp(TObject* Obj, const String& Name, const String& Value);
 String GetSetProp(const TObject* Obj, const String& Name, bool Brackets = false);

@@ -95,6 +95,10 @@ TEST_F(Reflection, SetAndGetEveryKindByName) {
     EXPECT_EQ(GetPropValue(G, QStringLiteral("Style"), false), TValue(2));
     SetPropValue(G, QStringLiteral("Options"), TValue(QStringLiteral("goWrap,goHidden")));
     EXPECT_EQ(GetPropValue(G, QStringLiteral("Options"), false), TValue(10));
+    // Typed access by name follows dotted paths too.
+    SetOrdProp(G, QStringLiteral("Font.Size"), 14);
+    EXPECT_EQ(GetOrdProp(G, QStringLiteral("font.size")), 14);
+    EXPECT_EQ(G->Font()->Size, 14);
 }
 
 TEST_F(Reflection, SettersRunWithTheirSideEffects) {
