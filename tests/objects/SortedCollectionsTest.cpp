@@ -155,19 +155,27 @@ TEST_F(SortedCollections, PointerCollectionOrdersFullPointersDescending) {
 
 struct TSortedLayoutCase {
     const char* Name;
+    Cardinal Code;  // 250 or 251
+    bool Duplicates;
     void (TObjectStream::*Write)(TStreamableObject*);
     TStreamableObject* (TObjectStream::*Read)();
     const char* Hex;
 };
 
-// A TCompareEventSortedCollection of Z (26) and A (1), duplicates off, reserved byte 0.
+// Z (26) and A (1) in this order, then the Duplicates flag and the reserved byte 0.
 const TSortedLayoutCase SortedLayoutCases[] = {
-    {"A", &TObjectStream::WriteObject, &TObjectStream::ReadObject,
+    {"EventA", 251, false, &TObjectStream::WriteObject, &TObjectStream::ReadObject,
      "FB000000 02000000 04000000 0A000000 8C230000 1A000000 8C230000 01000000 00 00"},
-    {"B", &TObjectStream::WriteObject16, &TObjectStream::ReadObject16,
+    {"EventB", 251, false, &TObjectStream::WriteObject16, &TObjectStream::ReadObject16,
      "FB00 0200 0400 0A00 8C23 1A00 8C23 0100 00 00"},
-    {"C", &TObjectStream::WriteObjectEx, &TObjectStream::ReadObjectEx,
+    {"EventC", 251, false, &TObjectStream::WriteObjectEx, &TObjectStream::ReadObjectEx,
      "0B280000 02000000 04000000 0A000000 9C4A0000 1A000000 CC 9C4A0000 01000000 CC 00 00"},
+    {"ObjectA", 250, true, &TObjectStream::WriteObject, &TObjectStream::ReadObject,
+     "FA000000 02000000 04000000 0A000000 8C230000 1A000000 8C230000 01000000 01 00"},
+    {"ObjectB", 250, true, &TObjectStream::WriteObject16, &TObjectStream::ReadObject16,
+     "FA00 0200 0400 0A00 8C23 1A00 8C23 0100 01 00"},
+    {"ObjectC", 250, true, &TObjectStream::WriteObjectEx, &TObjectStream::ReadObjectEx,
+     "0A280000 02000000 04000000 0A000000 9C4A0000 1A000000 CC 9C4A0000 01000000 CC 01 00"},
 };
 
 class SortedLayouts : public ::testing::TestWithParam<TSortedLayoutCase> {
@@ -177,27 +185,35 @@ protected:
 
 TEST_P(SortedLayouts, StoredOrderSurvivesLoading) {
     const TSortedLayoutCase& L = GetParam();
-    TCompareEventSortedCollection C;
-    C.Insert(new TTestItem(26));
-    C.Insert(new TTestItem(1));
-    C.SetDuplicates(false);
+    std::unique_ptr<TCustomSortedCollection> C;
+    if (L.Code == 250)
+        C = std::make_unique<TCompareObjectSortedCollection>();
+    else
+        C = std::make_unique<TCompareEventSortedCollection>();
+    C->Insert(new TTestItem(26));
+    C->Insert(new TTestItem(1));
+    C->SetDuplicates(L.Duplicates);
     TObjectStream S;
-    (S.*L.Write)(&C);
+    (S.*L.Write)(C.get());
     EXPECT_EQ(StreamBytes(S).toHex(' '), HexBytes(L.Hex).toHex(' '));
 
     S.SetPosition(0);
     std::unique_ptr<TStreamableObject> Obj((S.*L.Read)());
-    auto* Back = Obj->As<TCompareEventSortedCollection>();
+    ASSERT_EQ(Obj->ClassType(), FindStreamClass(L.Code));
+    auto* Back = Obj->As<TCustomSortedCollection>();
     EXPECT_EQ(Keys(*Back), (std::vector<Integer>{26, 1}));
-    EXPECT_FALSE(Back->Duplicates());
+    EXPECT_EQ(Back->Duplicates(), L.Duplicates);
     EXPECT_FALSE(Back->Modified());
-    Back->OnCompare = CompareItems;  // assigning the event does not sort
-    EXPECT_EQ(Keys(*Back), (std::vector<Integer>{26, 1}));
-    Back->Sort();
-    EXPECT_EQ(Keys(*Back), (std::vector<Integer>{1, 26}));
+    EXPECT_EQ(S.GetPosition(), HexBytes(L.Hex).size());
+    if (auto* Events = dynamic_cast<TCompareEventSortedCollection*>(Back)) {
+        Events->OnCompare = CompareItems;  // assigning the event does not sort
+        EXPECT_EQ(Keys(*Back), (std::vector<Integer>{26, 1}));
+        Back->Sort();
+        EXPECT_EQ(Keys(*Back), (std::vector<Integer>{1, 26}));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(CompareEventSortedCollection, SortedLayouts, ::testing::ValuesIn(SortedLayoutCases),
+INSTANTIATE_TEST_SUITE_P(SortedCollection, SortedLayouts, ::testing::ValuesIn(SortedLayoutCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SortedCollections, FlagBytesAreReadAndTheReservedByteKept) {
