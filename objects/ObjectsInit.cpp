@@ -4,6 +4,7 @@
 #include "objects/ObjStream.h"
 #include "objects/StreamRegistry.h"
 #include "objects/tools/Tools.h"
+#include "objects/tools/ToolsInit.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
 
@@ -19,8 +20,11 @@ void InitializeObjects() {
             RegisterClass(TCompare::StaticClass());
             // Tools: the decimal separator of the user locale.
             ReadDecimalSep();
+            // Tools: messages, CheckResult, the calculation error writer.
+            InitializeTools();
         },
         [] {
+            FinalizeTools();
             FinalizeStreamRegistry();
             FinalizeObjectStreams();
         });

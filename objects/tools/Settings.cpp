@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "platform/core/SysUtils.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -136,4 +138,24 @@ bool WriteSettingBool(bool Value, const String& Section, const String& Ident, By
 
 bool WriteSettingInt64(Int64 Value, const String& Section, const String& Ident, Byte Index) {
     return WriteSettingString(QString::number(Value), Section, Ident, Index);
+}
+
+bool ExecuteFileDialog(String& FileName, TOpenDialog* Dialog, Word HelpContext, const String& Filter,
+                       const String& DefaultExt, const String& Title) {
+    const bool IsFolder = FileName.endsWith(QLatin1Char('\\')) || FileName.endsWith(QLatin1Char('/'));
+    Dialog->SetFileName(IsFolder ? FileName + QStringLiteral("*.*") : FileName);
+    Dialog->SetHelpContext(HelpContext);
+    Dialog->SetTitle(Title);
+    Dialog->SetDefaultExt(DefaultExt);
+    Dialog->SetFilter(Filter);
+    Dialog->SetFileEditStyle(fsComboBox);
+    Dialog->SetOptions(TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofShowHelp, ofEnableSizing});
+    Dialog->SetInitialDir(ExtractFilePath(FileName));
+    if (!Dialog->Execute()) return false;
+    FileName = Dialog->FileName();
+    TStrings* History = Dialog->HistoryList();
+    for (Integer I = History->Count() - 1; I >= 0; --I)
+        if (History->Strings(I).compare(FileName, Qt::CaseInsensitive) == 0) History->Delete(I);
+    History->Insert(0, FileName);
+    return true;
 }

@@ -10,6 +10,7 @@
 // A read from store 3, from a store that does not exist or before CreateSettingsStores gives the
 // Default. Writes never raise: a write that fails (a store without write rights, a file that cannot be
 // written) answers False and is reported to the settings log.
+#include "platform/system/FileDialogs.h"
 #include "platform/system/Registry.h"
 
 #include <functional>
@@ -49,3 +50,11 @@ bool WriteSettingByte(Byte Value, const String& Section, const String& Ident, By
 bool WriteSettingBool(bool Value, const String& Section, const String& Ident, Byte Store);
 // Int64 values (64-column masks) as decimal text, read back by ReadSettingInt64.
 bool WriteSettingInt64(Int64 Value, const String& Section, const String& Ident, Byte Store);
+
+// Runs an open or save dialog on FileName: the dialog starts in FileName's folder (with the pattern "*.*"
+// when FileName ends with a path delimiter), with the history of the dialog in the file-name box, an
+// overwrite prompt, no read-only box, a help button and sizing. When the user confirms, FileName becomes
+// the chosen file, which moves to the front of the dialog's history, and the answer is True; otherwise
+// FileName stays.
+bool ExecuteFileDialog(String& FileName, TOpenDialog* Dialog, Word HelpContext, const String& Filter,
+                       const String& DefaultExt, const String& Title);

@@ -138,3 +138,42 @@ TEST_F(SettingsStores, AFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(Log.isEmpty());
     EXPECT_QEQ(ReadSettingString(QStringLiteral("S"), QStringLiteral("I"), 1, QStringLiteral("def")), "def");
 }
+
+TEST(FileDialog, StartsInTheFileFolderAndKeepsAHistory) {
+    TSaveDialog Dialog(nullptr);
+    TFileDialogTestSink Sink;
+    QString FileName = QStringLiteral("/data/rys/");
+    Sink.QueueChoice(QStringLiteral("/data/rys/Plan.rys"));
+    EXPECT_TRUE(ExecuteFileDialog(FileName, &Dialog, 321, QStringLiteral("Rysunki|*.rys"), QStringLiteral("rys"),
+                                  QStringLiteral("Zapisz rysunek")));
+    EXPECT_QEQ(FileName, "/data/rys/Plan.rys");
+    const TFileDialogRequest& R = Sink.Last();
+    EXPECT_EQ(R.Kind, TFileDialogKind::Save);
+    EXPECT_QEQ(R.FileName, "/data/rys/*.*");  // a folder opens with every file shown
+    EXPECT_QEQ(R.InitialDir, "/data/rys/");
+    EXPECT_QEQ(R.Filter, "Rysunki|*.rys");
+    EXPECT_QEQ(R.DefaultExt, "rys");
+    EXPECT_QEQ(R.Title, "Zapisz rysunek");
+    EXPECT_EQ(R.HelpContext, 321);
+    EXPECT_EQ(R.Options, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_ENABLESIZING);
+    EXPECT_TRUE(R.HistoryCombo);
+
+    Sink.QueueChoice(QStringLiteral("C:\\Inny.rys"));
+    FileName = QStringLiteral("C:\\Plan.rys");
+    EXPECT_TRUE(ExecuteFileDialog(FileName, &Dialog, 0, QString(), QString(), QString()));
+    EXPECT_QEQ(Sink.Last().FileName, "C:\\Plan.rys");
+    EXPECT_QEQ(Sink.Last().InitialDir, "C:\\");
+    EXPECT_EQ(Sink.Last().History, QStringList{QStringLiteral("/data/rys/Plan.rys")});
+    // Chosen again in another case: it moves to the front, once.
+    Sink.QueueChoice(QStringLiteral("/DATA/rys/plan.rys"));
+    EXPECT_TRUE(ExecuteFileDialog(FileName, &Dialog, 0, QString(), QString(), QString()));
+    QStringList History;
+    for (Integer I = 0; I < Dialog.HistoryList()->Count(); ++I) History.append(Dialog.HistoryList()->Strings(I));
+    EXPECT_EQ(History, (QStringList{QStringLiteral("/DATA/rys/plan.rys"), QStringLiteral("C:\\Inny.rys")}));
+
+    // Cancelled: the name stays.
+    Sink.QueueCancel();
+    FileName = QStringLiteral("/x/y.rys");
+    EXPECT_FALSE(ExecuteFileDialog(FileName, &Dialog, 0, QString(), QString(), QString()));
+    EXPECT_QEQ(FileName, "/x/y.rys");
+}
