@@ -58,6 +58,20 @@ template <class T> T* CopyObject(const T* Src) {
     return static_cast<T*>(Dest);
 }
 
+// Creates a T and loads it with the loader of a layout (Load by default): what an owner does with an
+// object it stores without a frame. The half-built object is freed when the loader raises.
+template <class T>
+T* LoadNew(TObjectStream& S, void (TStreamableObject::*Loader)(TObjectStream&) = &TStreamableObject::Load) {
+    T* Obj = new T();
+    try {
+        (Obj->*Loader)(S);
+    } catch (...) {
+        delete Obj;
+        throw;
+    }
+    return Obj;
+}
+
 // The first step of a CopyTo override: creates Dest as T when it is nil and gives access to it as T
 // (EInvalidCast for a Dest of another class). A Dest created here is freed again, and Dest set back to
 // nil, unless Commit() is reached.

@@ -45,10 +45,11 @@ TEST(SharedBuffers, StreamFormOfEachClass) {
 
     // the plain and the named forms are prefixes of it
     S.SetPosition(0);
-    TSharedBufferWithName Named;
-    Named.Load(S);
-    EXPECT_EQ(Named.Name, "Plan.dwg");
+    std::unique_ptr<TSharedBufferWithName> Named(LoadNew<TSharedBufferWithName>(S));
+    EXPECT_EQ(Named->Name, "Plan.dwg");
     EXPECT_EQ(S.GetPosition(), 6 + 10);
+    S.SetPosition(0);
+    EXPECT_THROW(LoadNew<TSharedBuffer>(S, &TStreamableObject::Load16), EAbstractError);  // layout A only
 }
 
 TEST(SharedBuffers, ReferenceCountKeepsOrReleasesTheBytes) {
