@@ -5,6 +5,7 @@
 #include "platform/forms/Forms.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 TControl* GCaptureControl = nullptr;
@@ -20,6 +21,11 @@ void NotifyChildren(TWinControl* W, UINT Msg, WPARAM WP = 0, LPARAM LP = 0) {
 }  // namespace
 
 TMouse* Mouse = nullptr;
+
+TControlHooks& ControlHooks() {
+    static TControlHooks Hooks;
+    return Hooks;
+}
 
 TShiftState KeysToShiftState(UINT Keys) {
     TShiftState S;
@@ -152,6 +158,7 @@ const TMessageMap& TControl::StaticMessageMap() {
         MESSAGE_HANDLER(CM_MOUSEENTER, CMMouseEnter)
         MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave)
         MESSAGE_HANDLER(CM_HITTEST, CMHitTest)
+        MESSAGE_HANDLER(WM_CONTEXTMENU, WMContextMenu)
         return M;
     }();
     return Map;
@@ -445,6 +452,16 @@ void TControl::CMMouseLeave(TMessage&) {
 
 void TControl::CMHitTest(TMessage& M) { M.Result = 1; }
 
+void TControl::WMContextMenu(TMessage& M) {
+    if (M.Result != 0) return;
+    TPoint P = M.LParam == -1 ? TPoint(-1, -1) : M.Pos();
+    if (FPopupMenu && ControlHooks().ContextPopup && ControlHooks().ContextPopup(this, P)) {
+        M.Result = 1;
+        return;
+    }
+    DefaultHandler(M);
+}
+
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
     if (!IsVisible || !FParent || !FParent->HandleAllocated() || dynamic_cast<TWinControl*>(this)) return;
     TRect R = BoundsRect();
@@ -498,16 +515,29 @@ void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
     if (!FControlStyle.Contains(csNoStdEvents)) MouseUp(Button, KeysToShiftState(M.Keys()), M.XPos(), M.YPos());
 }
 
-void TControl::WMLButtonDown(TMessage& M) { DoMouseDown(M, mbLeft, {}); }
-void TControl::WMRButtonDown(TMessage& M) { DoMouseDown(M, mbRight, {}); }
-void TControl::WMMButtonDown(TMessage& M) { DoMouseDown(M, mbMiddle, {}); }
+// Mouse messages reach the window's own handling first (a standard control places its caret, presses
+// its button), then the class library's events.
+void TControl::WMLButtonDown(TMessage& M) {
+    DefaultHandler(M);
+    DoMouseDown(M, mbLeft, {});
+}
+void TControl::WMRButtonDown(TMessage& M) {
+    DefaultHandler(M);
+    DoMouseDown(M, mbRight, {});
+}
+void TControl::WMMButtonDown(TMessage& M) {
+    DefaultHandler(M);
+    DoMouseDown(M, mbMiddle, {});
+}
 
 void TControl::WMLButtonDblClk(TMessage& M) {
+    DefaultHandler(M);
     if (FControlStyle.Contains(csClickEvents)) DblClick();
     DoMouseDown(M, mbLeft, {ssDouble});
 }
 
 void TControl::WMLButtonUp(TMessage& M) {
+    DefaultHandler(M);
     if (FControlStyle.Contains(csCaptureMouse) && GetCaptureControl() == this) SetCaptureControl(nullptr);
     if (FControlState.Contains(csClicked)) {
         FControlState.Exclude(csClicked);
@@ -517,10 +547,17 @@ void TControl::WMLButtonUp(TMessage& M) {
     DoMouseUp(M, mbLeft);
 }
 
-void TControl::WMRButtonUp(TMessage& M) { DoMouseUp(M, mbRight); }
-void TControl::WMMButtonUp(TMessage& M) { DoMouseUp(M, mbMiddle); }
+void TControl::WMRButtonUp(TMessage& M) {
+    DefaultHandler(M);
+    DoMouseUp(M, mbRight);
+}
+void TControl::WMMButtonUp(TMessage& M) {
+    DefaultHandler(M);
+    DoMouseUp(M, mbMiddle);
+}
 
 void TControl::WMMouseMove(TMessage& M) {
+    DefaultHandler(M);
     if (!FControlStyle.Contains(csNoStdEvents)) MouseMove(KeysToShiftState(M.Keys()), M.XPos(), M.YPos());
 }
 
@@ -568,6 +605,26 @@ BEGIN_MESSAGE_MAP(TWinControl, TControl)
     MESSAGE_HANDLER(WM_HELP, WMHelp)
     MESSAGE_HANDLER(CN_KEYDOWN, CNKeyDown)
     MESSAGE_HANDLER(CN_SYSKEYDOWN, CNKeyDown)
+    MESSAGE_HANDLER(CN_CHAR, CNChar)
+    MESSAGE_HANDLER(CN_SYSCHAR, CNSysChar)
+    MESSAGE_HANDLER(CM_FOCUSCHANGED, CMFocusChanged)
+    MESSAGE_HANDLER(WM_COMMAND, WMControlNotify)
+    MESSAGE_HANDLER(WM_NOTIFY, WMControlNotify)
+    MESSAGE_HANDLER(WM_DRAWITEM, WMControlNotify)
+    MESSAGE_HANDLER(WM_MEASUREITEM, WMControlNotify)
+    MESSAGE_HANDLER(WM_DELETEITEM, WMControlNotify)
+    MESSAGE_HANDLER(WM_COMPAREITEM, WMControlNotify)
+    MESSAGE_HANDLER(WM_HSCROLL, WMControlNotify)
+    MESSAGE_HANDLER(WM_VSCROLL, WMControlNotify)
+    MESSAGE_HANDLER(WM_CHARTOITEM, WMControlNotify)
+    MESSAGE_HANDLER(WM_VKEYTOITEM, WMControlNotify)
+    MESSAGE_HANDLER(WM_CTLCOLORMSGBOX, WMControlNotify)
+    MESSAGE_HANDLER(WM_CTLCOLOREDIT, WMControlNotify)
+    MESSAGE_HANDLER(WM_CTLCOLORLISTBOX, WMControlNotify)
+    MESSAGE_HANDLER(WM_CTLCOLORBTN, WMControlNotify)
+    MESSAGE_HANDLER(WM_CTLCOLORDLG, WMControlNotify)
+    MESSAGE_HANDLER(WM_CTLCOLORSCROLLBAR, WMControlNotify)
+    MESSAGE_HANDLER(WM_CTLCOLORSTATIC, WMControlNotify)
     MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey)
     MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
     MESSAGE_HANDLER(CM_COLORCHANGED, CMColorChanged)
@@ -663,6 +720,18 @@ void TWinControl::CreateWnd() {
     FControlState.Exclude(csCreating);
     if (!FHandle) throw EInvalidOperation(QStringLiteral("Error creating window"));
     UpdateBoundsFromWindow();
+    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->Handle()), 1);
+}
+
+void TWinControl::CreateSubClass(TCreateParams& Params, const String& ControlClassName) {
+    WNDCLASSEX Info;
+    if (!GetClassInfoEx(nullptr, ControlClassName, &Info))
+        throw EInvalidOperation(QStringLiteral("Window class %1 is not registered").arg(ControlClassName));
+    Params.WindowClass.style = Info.style & ~UINT(CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_GLOBALCLASS);
+    Params.WindowClass.hCursor = Info.hCursor;
+    Params.WindowClass.hbrBackground = Info.hbrBackground;
+    Params.WindowClass.lpfnWndProc = Info.lpfnWndProc;
+    DefWndProc = Info.lpfnWndProc;
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& P) {
@@ -693,7 +762,26 @@ LRESULT TWinControl::MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LPara
     return M.Result;
 }
 
+namespace {
+// One brush per colour for the colour answers of standard controls (few colours are ever used).
+HBRUSH ColorBrush(TColor Color) {
+    static auto* Brushes = new std::map<COLORREF, HBRUSH>;  // for the whole run
+    const COLORREF C = COLORREF(ColorToRGB(Color));
+    HBRUSH& B = (*Brushes)[C];
+    if (!B) B = CreateSolidBrush(C);
+    return B;
+}
+}  // namespace
+
 void TWinControl::DefaultHandler(TMessage& M) {
+    if (M.Msg >= CN_CTLCOLORMSGBOX && M.Msg <= CN_CTLCOLORSTATIC) {
+        // A standard window of this control asks how to paint: the control's font colour and colour.
+        HDC Dc = reinterpret_cast<HDC>(M.WParam);
+        SetTextColor(Dc, COLORREF(ColorToRGB(FFont->Color())));
+        SetBkColor(Dc, COLORREF(ColorToRGB(FColor)));
+        M.Result = reinterpret_cast<LRESULT>(ColorBrush(FColor));
+        return;
+    }
     if (FHandle) {
         M.Result = CallWindowProc(DefWndProc, FHandle, M.Msg, M.WParam, M.LParam);
         return;
@@ -709,7 +797,7 @@ void TWinControl::DestroyHandle() {
 }
 
 void TWinControl::DestroyWnd() {
-    FText = GetWindowText(FHandle).isNull() ? FText : FText;
+    FText = GetWindowText(FHandle);
     DestroyWindowHandle();
 }
 
@@ -723,8 +811,10 @@ void TWinControl::DestroyWindowHandle() {
 
 void TWinControl::RecreateWnd() {
     if (!FHandle) return;
+    const bool WasFocused = Focused();
     DestroyHandle();
     HandleNeeded();
+    if (WasFocused && FHandle) ::SetFocus(FHandle);
 }
 
 void TWinControl::WMNCDestroy(TMessage& M) {
@@ -1025,8 +1115,13 @@ void TWinControl::SetEnabled(bool Value) {
     Perform(CM_ENABLEDCHANGED);
 }
 
+String TWinControl::GetText() const {
+    if (FHandle) return GetWindowText(FHandle);
+    return FText;
+}
+
 void TWinControl::SetText(const String& Value) {
-    if (FText == Value) return;
+    if (GetText() == Value) return;
     FText = Value;
     if (FHandle) SetWindowText(FHandle, Value);
     Perform(CM_TEXTCHANGED);
@@ -1077,7 +1172,40 @@ bool TWinControl::IsControlMouseMsg(TMessage& M) {
     if (!Control) return false;
     TPoint P(M.XPos() - Control->FLeft, M.YPos() - Control->FTop);
     M.Result = Control->Perform(M.Msg, M.WParam, PointToLParam(P));
+    // The window's default handling still sees what the control left (a right click asks for a menu).
+    if (M.Result == 0 && FHandle) DefWindowProc(FHandle, M.Msg, M.WParam, M.LParam);
     return true;
+}
+
+bool TWinControl::DoControlMsg(HWND Control, TMessage& M) {
+    TWinControl* C = FindControl(Control);
+    if (!C || C == this) return false;
+    M.Result = C->Perform(CN_BASE + M.Msg, M.WParam, M.LParam);
+    return true;
+}
+
+void TWinControl::WMControlNotify(TMessage& M) {
+    HWND Source = nullptr;
+    switch (M.Msg) {
+    case WM_DRAWITEM:
+        if (M.LParam) Source = reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam)->hwndItem;
+        break;
+    case WM_MEASUREITEM:
+        if (M.LParam) Source = reinterpret_cast<const MEASUREITEMSTRUCT*>(M.LParam)->hwndItem;
+        break;
+    case WM_DELETEITEM:
+        if (M.LParam) Source = reinterpret_cast<const DELETEITEMSTRUCT*>(M.LParam)->hwndItem;
+        break;
+    case WM_COMPAREITEM:
+        if (M.LParam) Source = reinterpret_cast<const COMPAREITEMSTRUCT*>(M.LParam)->hwndItem;
+        break;
+    case WM_NOTIFY:
+        if (M.LParam) Source = *reinterpret_cast<const HWND*>(M.LParam);
+        break;
+    default: Source = reinterpret_cast<HWND>(M.LParam); break;
+    }
+    if (Source && DoControlMsg(Source, M)) return;
+    DefaultHandler(M);
 }
 
 void TWinControl::PaintWindow(HDC) {}
@@ -1118,7 +1246,11 @@ void TWinControl::PaintHandler(TMessage& M) {
     if (!M.WParam) EndPaint(FHandle, &PS);
 }
 
-void TWinControl::WMPaint(TMessage& M) { PaintHandler(M); }
+// A window without children that paints nothing itself (a standard control) paints as its class does.
+void TWinControl::WMPaint(TMessage& M) {
+    if (!FControlState.Contains(csCustomPaint) && FControls.empty() && M.WParam == 0) DefaultHandler(M);
+    else PaintHandler(M);
+}
 
 void TWinControl::WMEraseBkgnd(TMessage& M) {
     HDC Dc = reinterpret_cast<HDC>(M.WParam);
@@ -1187,6 +1319,7 @@ void TWinControl::WMChar(TMessage& M) {
 
 void TWinControl::CNKeyDown(TMessage& M) {
     M.Result = 1;
+    if (ControlHooks().IsMenuKey && ControlHooks().IsMenuKey(this, M)) return;
     if (Perform(CM_CHILDKEY, M.WParam, reinterpret_cast<LPARAM>(this)) != 0) return;
     UINT Mask = 0;
     switch (M.WParam) {
@@ -1200,6 +1333,22 @@ void TWinControl::CNKeyDown(TMessage& M) {
             if (F->Perform(CM_DIALOGKEY, M.WParam, M.LParam) != 0) return;
     M.Result = 0;
 }
+
+// Characters reach the form as dialog characters (accelerators) unless the control wants them.
+void TWinControl::CNChar(TMessage& M) {
+    M.Result = 1;
+    if (!(Perform(WM_GETDLGCODE) & DLGC_WANTCHARS))
+        if (TCustomForm* F = GetParentForm(this))
+            if (F->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0) return;
+    M.Result = 0;
+}
+
+void TWinControl::CNSysChar(TMessage& M) {
+    if (M.WParam == VK_SPACE) return;
+    if (TCustomForm* F = GetParentForm(this)) M.Result = F->Perform(CM_DIALOGCHAR, M.WParam, M.LParam);
+}
+
+void TWinControl::CMFocusChanged(TMessage& M) { NotifyChildren(this, CM_FOCUSCHANGED, M.WParam, M.LParam); }
 
 void TWinControl::CMDialogKey(TMessage& M) {
     for (TControl* C : std::vector<TControl*>(FControls)) {
@@ -1246,10 +1395,17 @@ void TWinControl::WMSetCursor(TMessage& M) {
     DefaultHandler(M);
 }
 
-void TWinControl::WMContextMenu(TMessage& M) { DefaultHandler(M); }
+void TWinControl::WMContextMenu(TMessage& M) {
+    if (M.Result != 0) return;
+    // A graphic control under the point has its own menu.
+    if (M.LParam != -1)
+        if (TControl* C = ControlAtPos(ScreenToClient(M.Pos()), false)) M.Result = C->Perform(WM_CONTEXTMENU, 0, M.LParam);
+    if (M.Result == 0) TControl::WMContextMenu(M);
+}
 void TWinControl::WMHelp(TMessage& M) { DefaultHandler(M); }
 
 void TWinControl::CMFontChanged(TMessage&) {
+    if (FHandle) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->Handle()), 0);
     Invalidate();
     NotifyChildren(this, CM_PARENTFONTCHANGED);
 }

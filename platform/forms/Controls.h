@@ -56,6 +56,19 @@ using TKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = TEvent<void(TObject* Sender, QChar& Key)>;
 using TWndMethod = std::function<void(TMessage& Message)>;
 
+// What this layer needs of the menus and actions built above it (platform/controls); each hook is empty
+// until that layer starts.
+struct TControlHooks {
+    // A key going down at the focused control (CN_KEYDOWN, CN_SYSKEYDOWN), before dialog keys: true when
+    // a popup menu, the form's menu or action lists, or the main form took it as a shortcut.
+    std::function<bool(TWinControl* Control, TMessage& Message)> IsMenuKey;
+    // Shows Control's PopupMenu at a screen point ((-1, -1): asked from the keyboard); true when it did.
+    std::function<bool(TControl* Control, TPoint ScreenPos)> ContextPopup;
+    // Idle time: brings the action links of a visible form's controls up to date.
+    std::function<void(TCustomForm* Form)> UpdateActions;
+};
+TControlHooks& ControlHooks();
+
 // The shift state of a key or mouse message, and of the keyboard now.
 TShiftState KeysToShiftState(UINT Keys);
 TShiftState KeyDataToShiftState(LPARAM KeyData);
@@ -249,6 +262,7 @@ protected:
     void CMMouseEnter(TMessage& M);
     void CMMouseLeave(TMessage& M);
     void CMHitTest(TMessage& M);
+    void WMContextMenu(TMessage& M);
 
     TWinControl* FParent = nullptr;
     Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -343,6 +357,8 @@ public:
     void SetParent(TWinControl* AParent) override;
     void SetVisible(bool Value) override;
     void SetEnabled(bool Value) override;
+    // The window's text while it has one (a standard control keeps what the user typed).
+    String GetText() const override;
     void SetText(const String& Value) override;
     void Invalidate() override;
     void Update() override;
@@ -361,6 +377,9 @@ protected:
     virtual void CreateParams(TCreateParams& Params);
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& Params);
+    // Makes the window one of a registered control class (EDIT, BUTTON, ...): that class's styles and
+    // cursor, and its procedure as DefWndProc.
+    void CreateSubClass(TCreateParams& Params, const String& ControlClassName);
     virtual void CreateHandle();
     virtual void DestroyHandle();
     virtual void DestroyWnd();
@@ -379,6 +398,10 @@ protected:
     virtual void KeyUp(Word& Key, TShiftState Shift);
     virtual void KeyPress(QChar& Key);
     bool IsControlMouseMsg(TMessage& M);
+    // Hands a notification from a child window (WM_COMMAND, WM_NOTIFY, owner drawing, scrolling, colours)
+    // back to the control of that window as CN_*; false when the window is no control's.
+    bool DoControlMsg(HWND Control, TMessage& M);
+    void WMControlNotify(TMessage& M);
     void UpdateShowing();
 
     void WMPaint(TMessage& M);
@@ -397,6 +420,9 @@ protected:
     void WMContextMenu(TMessage& M);
     void WMHelp(TMessage& M);
     void CNKeyDown(TMessage& M);
+    void CNChar(TMessage& M);
+    void CNSysChar(TMessage& M);
+    void CMFocusChanged(TMessage& M);
     void CMDialogKey(TMessage& M);
     void CMFontChanged(TMessage& M);
     void CMColorChanged(TMessage& M);

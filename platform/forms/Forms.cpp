@@ -85,6 +85,7 @@ BEGIN_MESSAGE_MAP(TCustomForm, TCustomControl)
     MESSAGE_HANDLER(WM_CLOSE, WMClose)
     MESSAGE_HANDLER(WM_GETMINMAXINFO, WMGetMinMaxInfo)
     MESSAGE_HANDLER(WM_SYSCOMMAND, WMSysCommand)
+    MESSAGE_HANDLER(WM_HELP, WMHelp)
     MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey)
     MESSAGE_HANDLER(CM_RELEASE, CMRelease)
 END_MESSAGE_MAP
@@ -319,6 +320,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
         Screen->SetActiveControl(Control);
     }
     if (Old == Control) return true;
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
     if (Old && Old != this && !Old->IsDestroying()) Old->DoExit();
     if (Control && Control != this && FFocusedControl == Control) Control->DoEnter();
     return true;
@@ -380,6 +382,20 @@ void TCustomForm::WMSysCommand(TMessage& M) {
     default: break;
     }
     DefaultHandler(M);
+}
+
+void TCustomForm::UpdateActions() {
+    if (ControlHooks().UpdateActions && Showing()) ControlHooks().UpdateActions(this);
+}
+
+// Help for the window that asked: the first non-zero HelpContext from its control up to the form.
+void TCustomForm::WMHelp(TMessage& M) {
+    const auto* Info = reinterpret_cast<const HELPINFO*>(M.LParam);
+    if (!Info || Info->iContextType != HELPINFO_WINDOW) return;
+    TControl* C = FindControl(Info->hItemHandle);
+    while (C && C->HelpContext() == 0) C = C->Parent();
+    if (C && Application) Application->HelpContext(C->HelpContext());
+    M.Result = 1;
 }
 
 void TCustomForm::CMDialogKey(TMessage& M) {
@@ -736,6 +752,12 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
     if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return false;
     HWND Wnd = GetCapture() ? GetCapture() : Msg.hwnd;
     TWinControl* C = TWinControl::FindControl(Wnd);
+    // A window inside a control (a combo box's edit) speaks for the nearest control above it.
+    if (!GetCapture())
+        for (HWND P = Wnd; !C && P && (GetWindowLong(P, GWL_STYLE) & WS_CHILD); ) {
+            P = GetParent(P);
+            C = TWinControl::FindControl(P);
+        }
     if (!C) return false;
     return C->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
 }

@@ -55,7 +55,8 @@ public:
     bool SetFocusedControl(TWinControl* Control);
     // Forgets Control as the active or focused control (it is hidden, disabled or removed).
     void DefocusControl(TControl* Control, bool Removing);
-    virtual void UpdateActions() {}
+    // Idle time: the action links of the form's controls (through ControlHooks().UpdateActions).
+    virtual void UpdateActions();
 
     TWinControl* ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* Control);
@@ -113,6 +114,7 @@ protected:
     void WMClose(TMessage& M);
     void WMGetMinMaxInfo(TMessage& M);
     void WMSysCommand(TMessage& M);
+    void WMHelp(TMessage& M);
     void CMDialogKey(TMessage& M);
     void CMRelease(TMessage& M);
 

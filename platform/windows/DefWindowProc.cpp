@@ -322,6 +322,30 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
             SendMessage(W->Root(), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         }
+        if (WParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) SendMessage(W, WM_CONTEXTMENU, WPARAM(W), -1);
+        return 0;
+    case WM_KEYDOWN:
+        // F1 asks for help on the window; the menu key and Shift+F10 for its context menu at the keyboard.
+        if (WParam == VK_F1) {
+            HELPINFO HI;
+            HI.iContextType = HELPINFO_WINDOW;
+            HI.iCtrlId = int(W->Id);
+            HI.hItemHandle = W;
+            HI.dwContextId = 0;
+            GetCursorPos(&HI.MousePos);
+            SendMessage(W, WM_HELP, 0, reinterpret_cast<LPARAM>(&HI));
+        } else if (WParam == VK_APPS) {
+            SendMessage(W, WM_CONTEXTMENU, WPARAM(W), -1);
+        }
+        return 0;
+    case WM_RBUTTONUP: {
+        TPoint P = LParamToPoint(LParam);
+        ClientToScreen(W, &P);
+        SendMessage(W, WM_CONTEXTMENU, WPARAM(W), PointToLParam(P));
+        return 0;
+    }
+    case WM_NCRBUTTONUP:
+        if (WParam == HTCAPTION) SendMessage(W, WM_CONTEXTMENU, WPARAM(W), LParam);
         return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;

@@ -1,0 +1,3 @@
+#include "platform/controls/PlatformControls.h"
+
+void ArdTestInitialize() { InitializePlatformControls(); }
