@@ -194,10 +194,11 @@ void UpdateScroll(TListData* D) {
         SI.nPos = D->Top;
         SetScrollInfo(D->Wnd, SB_VERT, &SI, TRUE);
     }
-    if ((S & WS_HSCROLL) && D->HorzExtent > 0) {
+    if (S & WS_HSCROLL) {
+        // Shown only while the items are wider than the list.
         SCROLLINFO SI;
         SI.fMask = SIF_ALL;
-        SI.nMax = D->HorzExtent - 1;
+        SI.nMax = std::max(0, D->HorzExtent - 1);
         SI.nPage = UINT(std::max(1, Client(D).Width()));
         SI.nPos = D->XOffset;
         SetScrollInfo(D->Wnd, SB_HORZ, &SI, TRUE);
@@ -653,6 +654,7 @@ LRESULT ListProc(HWND W, UINT Msg, WPARAM WP, LPARAM LP) {
     switch (Msg) {
     case WM_CREATE:
         MeasureFixed(D);
+        if (!D->Dead) UpdateScroll(D);
         return 0;
     case WM_NCDESTROY:
         Table().Remove(W);

@@ -561,7 +561,8 @@ void TControl::WMMouseMove(TMessage& M) {
     if (!FControlStyle.Contains(csNoStdEvents)) MouseMove(KeysToShiftState(M.Keys()), M.XPos(), M.YPos());
 }
 
-void TControl::WMCancelMode(TMessage&) {
+void TControl::WMCancelMode(TMessage& M) {
+    DefaultHandler(M);
     if (GetCaptureControl() == this) SetCaptureControl(nullptr);
     FControlState.Exclude(csClicked);
 }
@@ -626,6 +627,7 @@ BEGIN_MESSAGE_MAP(TWinControl, TControl)
     MESSAGE_HANDLER(WM_CTLCOLORSCROLLBAR, WMControlNotify)
     MESSAGE_HANDLER(WM_CTLCOLORSTATIC, WMControlNotify)
     MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey)
+    MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar)
     MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
     MESSAGE_HANDLER(CM_COLORCHANGED, CMColorChanged)
     MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged)
@@ -1353,6 +1355,16 @@ void TWinControl::CMFocusChanged(TMessage& M) { NotifyChildren(this, CM_FOCUSCHA
 void TWinControl::CMDialogKey(TMessage& M) {
     for (TControl* C : std::vector<TControl*>(FControls)) {
         if (C->Perform(CM_DIALOGKEY, M.WParam, M.LParam) != 0) {
+            M.Result = 1;
+            return;
+        }
+    }
+}
+
+// An accelerator character goes round the controls until one takes it.
+void TWinControl::CMDialogChar(TMessage& M) {
+    for (TControl* C : std::vector<TControl*>(FControls)) {
+        if (C->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0) {
             M.Result = 1;
             return;
         }

@@ -424,6 +424,7 @@ protected:
     void CNSysChar(TMessage& M);
     void CMFocusChanged(TMessage& M);
     void CMDialogKey(TMessage& M);
+    void CMDialogChar(TMessage& M);
     void CMFontChanged(TMessage& M);
     void CMColorChanged(TMessage& M);
     void CMEnabledChanged(TMessage& M);

@@ -41,6 +41,15 @@ public:
         Pump();
     }
     static void Pump() { Application->ProcessMessages(); }
+    // One idle pass of the application (mouse enter and leave, hints, action updates), as when the queue
+    // runs dry.
+    static void Idle() {
+        Application->ProcessMessages();
+        SetWaitHandler([] { return PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0) != 0; });
+        Application->HandleMessage();
+        SetWaitHandler(nullptr);
+        Application->ProcessMessages();
+    }
 
     // Typing: one key press per character (the character travels with the key).
     static void Type(const QString& Text) {
