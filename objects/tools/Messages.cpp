@@ -1,6 +1,8 @@
 #include "Messages.h"
 
 #include "platform/core/StringTable.h"
+#include "platform/forms/Controls.h"
+#include "platform/windows/WinApi.h"
 
 IMPLEMENT_CLASS(TParamsObject, TObject)
 
@@ -31,7 +33,11 @@ String LoadMessageText(Integer MsgId, TConstArray Args) { return FormatSafely(Lo
 Integer MessageBoxText(Integer TitleId, const String& Text, Word Flags, TConstArray Args) {
     if (!MessagesEnabled) return IDOK;
     const String Caption = LoadStr(TitleId != 0 ? TitleId : DefaultTitleId);
-    return ShowMessageBox(FormatSafely(Text, Args), Caption, uint32_t(Flags) | MB_TASKMODAL);
+    // The window that had the keyboard focus gets it back after the box.
+    const HWND Focus = GetFocus();
+    const Integer Result = ShowMessageBox(FormatSafely(Text, Args), Caption, uint32_t(Flags) | MB_TASKMODAL);
+    if (Focus && IsWindow(Focus) && GetFocus() != Focus) SetFocus(Focus);
+    return Result;
 }
 
 Integer MessageBoxById(Integer TitleId, Integer MsgId, Word Flags, TConstArray Args) {
@@ -61,6 +67,33 @@ Integer AskYesNo(Integer MsgId) { return MessageBoxById(ConfirmTitleId, MsgId, M
 
 Integer AskYesNoCancelFmt(Integer MsgId, TConstArray Args) {
     return MessageBoxById(ConfirmTitleId, MsgId, MB_YESNOCANCEL | MB_ICONQUESTION, Args);
+}
+
+Integer HandleHintHelpKey(TControl* Control, Word& Key) {
+    if (!Control || Key != VK_F1) return IDOK;
+    String Help;
+    GetHintPart(Control->Hint(), Help);
+    TControl* Target = Control;
+    while (Target->HelpContext() == 0 && Target->Parent()) Target = Target->Parent();
+    struct TRestore {
+        TControl* C;
+        Integer Saved;
+        ~TRestore() { C->SetHelpContext(Saved); }
+    } Restore{Target, Target->HelpContext()};
+    Target->SetHelpContext(-1);
+    if (IsBlank(Help)) return IDOK;
+    Key = 0;
+    return ShowHelpText(Help);
+}
+
+void ShowControlHintHelp(TControl* Control) {
+    if (!Control) return;
+    if (Control->Is<TWinControl>()) {
+        Word Key = VK_F1;
+        HandleHintHelpKey(Control, Key);
+    } else {
+        ShowHelpText(Control->Hint());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+class TControl;
+
 extern bool MessagesEnabled;
 
 // String-table ids of the box titles.
@@ -60,6 +62,15 @@ Integer ShowHelpText(const String& Text);
 Integer AskYesNoFmt(Integer MsgId, TConstArray Args);
 Integer AskYesNo(Integer MsgId);
 Integer AskYesNoCancelFmt(Integer MsgId, TConstArray Args);
+
+// F1 help from a control's hint, shown in a hint-help box. When Key is VK_F1 and the part of the control's
+// Hint after the first "|" (the whole hint without one) is not blank, Key becomes 0 and that text is
+// shown; meanwhile the control, or the first of its parents with a HelpContext (else the topmost one),
+// holds the HelpContext -1 so that the platform's own F1 help does not start. Answers the box's result,
+// 1 when nothing was shown.
+Integer HandleHintHelpKey(TControl* Control, Word& Key);
+// A windowed control as F1 pressed on it; any other control shows its whole Hint.
+void ShowControlHintHelp(TControl* Control);
 
 // One element of an installation named in a message ("%I"): a string-table text, a code and a number.
 // In object streams it is a packed 10-byte record: Int32 TextId, Int16 Code, Int32 Number.

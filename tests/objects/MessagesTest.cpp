@@ -1,4 +1,5 @@
 #include "objects/tools/Messages.h"
+#include "platform/forms/Controls.h"
 
 #include "ToolsTestSupport.h"
 
@@ -169,4 +170,49 @@ TEST(Messages, ParamsObjectGivesEmptyValuesForParametersNeverSupplied) {
     EXPECT_TRUE(P.ParamInts.empty() && P.ParamFloats.empty() && P.ParamItems.empty());
     EXPECT_EQ(P.MsgId, 10463);  // the ids stay
     EXPECT_EQ(P.MsgId2, 99901);
+}
+
+TEST(Messages, HintHelpShowsTheTextAfterTheBar) {
+    InitializePlatformWindows();  // controls use the window layer's stock objects
+    TWinControl Form(nullptr), Panel(nullptr), Edit(nullptr);
+    Panel.SetParent(&Form);
+    Edit.SetParent(&Panel);
+    Form.SetHelpContext(0);
+    Panel.SetHelpContext(55);
+    Edit.SetHint(QStringLiteral("Długość|  Długość rury w metrach  "));
+
+    TMessageBoxTestSink Sink;
+    Integer SeenContext = 0;
+    Sink.SetAnswerer([&](const TMessageBoxRequest&) {
+        SeenContext = Panel.HelpContext();
+        return IDOK;
+    });
+    Word Key = VK_F1;
+    EXPECT_EQ(HandleHintHelpKey(&Edit, Key), IDOK);
+    EXPECT_EQ(Key, 0);
+    ASSERT_EQ(Sink.Count(), 1);
+    EXPECT_QEQ(Sink.Last().Text, "Długość rury w metrach");
+    EXPECT_QEQ(Sink.Last().Caption, LoadStr(HelpTitleId));
+    EXPECT_EQ(Sink.Last().Flags, MB_ICONINFORMATION | MB_TASKMODAL);
+    EXPECT_EQ(SeenContext, -1);             // the first parent with a help context, while the box is open
+    EXPECT_EQ(Panel.HelpContext(), 55);     // and back afterwards
+    EXPECT_EQ(Edit.HelpContext(), 0);
+
+    Key = VK_F2;  // not F1: nothing
+    EXPECT_EQ(HandleHintHelpKey(&Edit, Key), IDOK);
+    EXPECT_EQ(Key, VK_F2);
+    Edit.SetHint(QStringLiteral("Tylko podpis|   "));
+    Key = VK_F1;
+    EXPECT_EQ(HandleHintHelpKey(&Edit, Key), IDOK);  // a blank help text shows nothing
+    EXPECT_EQ(Key, VK_F1);
+    EXPECT_EQ(Sink.Count(), 1);
+
+    Form.SetHint(QStringLiteral("Cały tekst"));
+    ShowControlHintHelp(&Form);  // no bar: the whole hint
+    EXPECT_QEQ(Sink.Last().Text, "Cały tekst");
+    TControl Label(nullptr);
+    Label.SetHint(QStringLiteral("Podpis|Pomoc"));
+    ShowControlHintHelp(&Label);  // not windowed: the whole hint
+    EXPECT_QEQ(Sink.Last().Text, "Podpis|Pomoc");
+    EXPECT_EQ(Sink.Count(), 3);
 }
