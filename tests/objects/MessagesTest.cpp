@@ -216,3 +216,12 @@ TEST(Messages, HintHelpShowsTheTextAfterTheBar) {
     EXPECT_QEQ(Sink.Last().Text, "Podpis|Pomoc");
     EXPECT_EQ(Sink.Count(), 3);
 }
+
+TEST(Messages, EveryEntryTheToolsUseIsInTheStringTable) {
+    const int Ids[] = {500,   501,   502,   503,   504,   505,   10125, 10126, 10127, 10318, 10345, 20036, 20037,
+                       20039, 20040, 20041, 20042, 20046, 20047, 20059, 20063, 20064, 20065, 20066, 20067, 20068,
+                       20069, 20070, 20074, 20075, 20140, 20141};
+    for (int Id : Ids) EXPECT_TRUE(StringTableHas(Id)) << Id;
+    for (const QString& Conflict : StringTableConflicts())
+        for (int Id : Ids) EXPECT_FALSE(Conflict.startsWith(QString::number(Id) + QLatin1Char(':'))) << Utf8(Conflict);
+}
