@@ -288,3 +288,16 @@ TEST_F(RegistryStore, RegIniFileKeepsSectionsBelowItsKeyAndNumbersAsText) {
     Again.EraseSection(QStringLiteral("Cat"));
     EXPECT_FALSE(Again.SectionExists(QStringLiteral("Cat\\DM_CatRad")));
 }
+
+TEST(RegistryLocation, TheStoreLivesBelowTheUsersConfigurationFolder) {
+    SetRegistryFolder(QString());
+    EXPECT_EQ(RegistryFolder(), TestConfigFolder() + QStringLiteral("/ArdDO16_32Server/registry"));
+    EXPECT_EQ(RegistryFileName(HKEY_LOCAL_MACHINE), RegistryFolder() + QStringLiteral("/HKEY_LOCAL_MACHINE.reg"));
+    {
+        TRegistry R;
+        ASSERT_TRUE(R.OpenKey(QStringLiteral("Software\\Veltor\\Location"), true));
+        R.WriteInteger(QStringLiteral("Probe"), 1);
+        EXPECT_TRUE(R.DeleteKey(QStringLiteral("\\Software\\Veltor\\Location")));
+    }
+    EXPECT_TRUE(QFileInfo::exists(RegistryFileName(HKEY_CURRENT_USER)));
+}
