@@ -3,8 +3,10 @@
 #include "objects/Compare.h"
 #include "objects/ObjStream.h"
 #include "objects/StreamRegistry.h"
+#include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Tools.h"
 #include "objects/tools/ToolsInit.h"
+#include "objects/windows/Progress.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
 
@@ -22,8 +24,14 @@ void InitializeObjects() {
             ReadDecimalSep();
             // Tools: messages, CheckResult, the calculation error writer.
             InitializeTools();
+            // Tools: default fonts, the scratch bitmap, the help hook.
+            InitializeDrawHelpers();
+            // Window bases: the forms layer, the progress and status objects.
+            InitializeWindowBases();
         },
         [] {
+            FinalizeWindowBases();
+            FinalizeDrawHelpers();
             FinalizeTools();
             FinalizeStreamRegistry();
             FinalizeObjectStreams();
