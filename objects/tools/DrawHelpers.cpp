@@ -286,7 +286,7 @@ void DrawItemTextGlyph(TCanvas* Canvas, Integer Margin, const TRect& Rect, UINT 
     if (!Canvas) return;
     const bool HasGlyph = Glyph && !Glyph->Empty();
     const bool Scaled = (State & odsScaleGlyph) != 0;
-    const bool Gray = (State & (odsGrayed | odsDisabled)) != 0;
+    const bool Gray = (State & (ODS_GRAYED | ODS_DISABLED)) != 0;
     const int RH = Rect.Height();
     int GW = 0, GH = 0;
     if (HasGlyph) {

@@ -56,10 +56,11 @@ void DrawDisabledBitmap(TCanvas* Canvas, TPoint Point, TBitmap* Bitmap);
 // the colour of the strip's bottom-left pixel. Disabled: the second image, or the embossed strip when it
 // holds one image. Nothing for a missing glyph.
 void DrawButtonGlyph(TCanvas* Canvas, const TRect& Rect, TBitmap* Glyph, bool Enabled);
-// Item state flags of DrawItemTextGlyph (owner-drawn lists).
-enum : UINT { odsGrayed = 0x0002, odsDisabled = 0x0004, odsScaleGlyph = 0x0400 };
+// State flag of DrawItemTextGlyph besides the item states ODS_*: the glyph is scaled into a square of
+// 0.7 times the item height.
+constexpr UINT odsScaleGlyph = 0x0400;
 // An owner-drawn list item: Glyph (may be nil) and Text, aligned left (0), right (1) or centred (2) with
-// Margin, both centred vertically; grayed or disabled items draw grey text and an embossed glyph.
+// Margin, both centred vertically; ODS_GRAYED or ODS_DISABLED items draw grey text and an embossed glyph.
 void DrawItemTextGlyph(TCanvas* Canvas, Integer Margin, const TRect& Rect, UINT State, Integer Alignment,
                        const String& Text, TBitmap* Glyph);
 

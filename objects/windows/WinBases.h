@@ -6,11 +6,10 @@
 //   TWindow           a custom control that owns a scroller, paints through a virtual Paint and runs the
 //                     drag loop that scrolls while the mouse is dragged outside it;
 //   TFontWindow       a TWindow measured in the character cells of its font.
+#include "platform/controls/StdCtrls.h"  // TScrollStyle
 #include "platform/forms/Controls.h"
 
 #include <memory>
-
-ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 
 using TPosEvent = TEvent<void(TObject* Sender, Integer NewPos)>;
 

@@ -295,7 +295,7 @@ TEST(DrawHelpers, ListItemsWithGlyphAndText) {
     TCanvasBitmap Gray(100, 20, clWhite);
     Gray.Canvas()->Font()->SetColor(clBlack);
     Gray.Canvas()->Brush()->SetColor(clWhite);
-    DrawItemTextGlyph(Gray.Canvas(), 2, TRect(0, 0, 100, 20), odsGrayed, 0, QStringLiteral("Wyk"), Dark.get());
+    DrawItemTextGlyph(Gray.Canvas(), 2, TRect(0, 0, 100, 20), ODS_GRAYED, 0, QStringLiteral("Wyk"), Dark.get());
     EXPECT_EQ(Ink(Gray, 0, 100, clBlack), 0);
     EXPECT_GT(Ink(Gray, 14, 100, clGrayText), 10);
     EXPECT_EQ(Gray.Count(TRect(4, 7, 10, 13), clBtnShadow), 36);
