@@ -3,6 +3,8 @@
 #include "platform/controls/PlatformControls.h"
 
 #include "platform/controls/NativeSupport.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/Modules.h"
 
@@ -29,7 +31,10 @@ void InitializePlatformControls() {
             RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(),
                              TComboBox::StaticClass(), TListBox::StaticClass(), TButton::StaticClass(),
                              TCheckBox::StaticClass(), TRadioButton::StaticClass(), TGroupBox::StaticClass(),
-                             TScrollBar::StaticClass(), TActionList::StaticClass(), TAction::StaticClass()});
+                             TScrollBar::StaticClass(), TActionList::StaticClass(), TAction::StaticClass(),
+                             TPanel::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(), TImage::StaticClass(),
+                             TPaintBox::StaticClass(), TSplitter::StaticClass(), TScrollBox::StaticClass(),
+                             TSpeedButton::StaticClass(), TBitBtn::StaticClass()});
             ControlHooks().UpdateActions = UpdateFormActions;
         },
         [] { ControlHooks() = TControlHooks(); });

@@ -474,7 +474,8 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
-    void SetButtonStyle(bool ADefault);
+    // Shows the button as the default (the one Enter presses) or not.
+    virtual void SetButtonStyle(bool ADefault);
     void CNCommand(TMessage& M);
     void CMDialogKey(TMessage& M);
     void CMDialogChar(TMessage& M);
