@@ -5,6 +5,7 @@
 
 #include "objects/tools/Tools.h"
 #include "platform/forms/Forms.h"
+#include "platform/windows/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -579,4 +580,42 @@ TEST(DrawHelpers, ControlHelpers) {
     EXPECT_EQ(GetFocus(), Button->Handle());
     FreeObject(Form);
     Application->ProcessMessages();
+}
+
+TEST(DrawHelpers, HelpSuppressedAfterF1HandledByTheControl) {
+    ResetTestServices();
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    Form->SetBounds(0, 0, 200, 100);
+    auto* Box = new TCustomControl(Form);
+    Box->SetParent(Form);
+    Box->SetBounds(10, 10, 50, 20);
+    Box->SetTabStop(true);
+    int Helps = 0;
+    Box->WindowProc = [Box, &Helps](TMessage& M) {
+        if (M.Msg == WM_HELP) ++Helps;
+        Box->WndProc(M);
+    };
+    bool Suppress = false;
+    Box->OnKeyDown = [&](TObject*, Word& Key, TShiftState) {
+        if (Key == VK_F1 && Suppress) SuppressNextHelpMessage();  // the control shows its own help
+    };
+    Form->Show();
+    Box->SetFocus();
+    Application->ProcessMessages();
+    InputKeyPress(VK_F1);
+    Application->ProcessMessages();
+    EXPECT_EQ(Helps, 1);  // the platform's help request
+    Suppress = true;
+    InputKeyPress(VK_F1);
+    Application->ProcessMessages();
+    EXPECT_EQ(Helps, 1);
+    EXPECT_EQ(HelpHook, nullptr);
+    Suppress = false;
+    InputKeyPress(VK_F1);
+    Application->ProcessMessages();
+    EXPECT_EQ(Helps, 2);
+    FreeObject(Form);
+    Application->ProcessMessages();
+    ResetTestServices();
 }
