@@ -205,11 +205,8 @@ void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
     FClients.erase(std::remove(FClients.begin(), FClients.end(), Value), FClients.end());
 }
 
-void TBasicAction::Change() {
-    for (TBasicActionLink* L : std::vector<TBasicActionLink*>(FClients))
-        if (std::find(FClients.begin(), FClients.end(), L) != FClients.end()) L->ActionChange(this);
-    OnChange(this);
-}
+// The clients heard each property through their links (which keep what the client set for itself).
+void TBasicAction::Change() { OnChange(this); }
 
 // ---- TContainedAction ----
 

@@ -4,7 +4,10 @@
 
 #include "platform/controls/NativeSupport.h"
 #include "platform/controls/Buttons.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/Modules.h"
 
@@ -19,6 +22,44 @@ void TraverseClients(TControl* C) {
 
 void UpdateFormActions(TCustomForm* Form) {
     for (int I = 0; I < Form->ControlCount(); ++I) TraverseClients(Form->Controls(I));
+    // The top items of the form's main menu too.
+    for (int I = 0; I < Form->ComponentCount(); ++I)
+        if (auto* M = dynamic_cast<TMainMenu*>(Form->Components(I)))
+            for (int K = 0; K < M->Items()->Count(); ++K) M->Items()->Items(K)->InitiateAction();
+}
+
+// A form's shortcuts: its main menus and action lists.
+bool FormIsShortCut(TCustomForm* Form, TMessage& M) {
+    for (int I = 0; I < Form->ComponentCount(); ++I) {
+        TComponent* C = Form->Components(I);
+        if (auto* Menu = dynamic_cast<TMainMenu*>(C); Menu && Menu->IsShortCut(M)) return true;
+        if (auto* List = dynamic_cast<TCustomActionList*>(C); List && List->IsShortCut(M)) return true;
+    }
+    return false;
+}
+
+// A key down at a control: the popup menus of the control and the controls it sits in, its form, then
+// the main form.
+bool IsMenuKey(TWinControl* Control, TMessage& M) {
+    for (TControl* C = Control; C; C = C->Parent())
+        if (auto* PM = dynamic_cast<TPopupMenu*>(C->PopupMenu()); PM && PM->WindowHandle() && PM->IsShortCut(M)) return true;
+    TCustomForm* Form = GetParentForm(Control);
+    if (Form && FormIsShortCut(Form, M)) return true;
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    if (Main && Main != Form && Main->HandleAllocated() && IsWindowEnabled(Main->Handle()) && FormIsShortCut(Main, M))
+        return true;
+    return false;
+}
+
+// A control's context menu at a screen point ((-1, -1): at the control).
+bool ContextPopup(TControl* Control, TPoint P) {
+    auto* PM = dynamic_cast<TPopupMenu*>(Control->PopupMenu());
+    if (!PM || !PM->AutoPopup()) return false;
+    if (HWND Capture = GetCapture()) SendMessage(Capture, WM_CANCELMODE, 0, 0);
+    PM->SetPopupComponent(Control);
+    if (P == TPoint(-1, -1)) P = Control->ClientToScreen(TPoint(0, 0));
+    PM->Popup(P.X, P.Y);
+    return true;
 }
 }  // namespace
 
@@ -34,8 +75,20 @@ void InitializePlatformControls() {
                              TScrollBar::StaticClass(), TActionList::StaticClass(), TAction::StaticClass(),
                              TPanel::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(), TImage::StaticClass(),
                              TPaintBox::StaticClass(), TSplitter::StaticClass(), TScrollBox::StaticClass(),
-                             TSpeedButton::StaticClass(), TBitBtn::StaticClass()});
+                             TSpeedButton::StaticClass(), TBitBtn::StaticClass(), TMenuItem::StaticClass(),
+                             TMainMenu::StaticClass(), TPopupMenu::StaticClass(), TTreeView::StaticClass(),
+                             TTabControl::StaticClass(), TPageControl::StaticClass(), TTabSheet::StaticClass(),
+                             TStatusBar::StaticClass(), TProgressBar::StaticClass(), TFontDialog::StaticClass(),
+                             TColorDialog::StaticClass(), TPrintDialog::StaticClass(),
+                             TPrinterSetupDialog::StaticClass()});
+            InitializeSystemDialogs();
+            InitializeMenus();
             ControlHooks().UpdateActions = UpdateFormActions;
+            ControlHooks().IsMenuKey = IsMenuKey;
+            ControlHooks().ContextPopup = ContextPopup;
         },
-        [] { ControlHooks() = TControlHooks(); });
+        [] {
+            ControlHooks() = TControlHooks();
+            FinalizeMenus();
+        });
 }

@@ -94,6 +94,18 @@ bool IsAccel(QChar Key, const QString& Caption) {
     return !A.isNull() && A == Key.toLower();
 }
 
+QString StripPrefix(const QString& S) {
+    QString R;
+    for (int I = 0; I < S.length(); ++I) {
+        if (S[I] == QLatin1Char('&')) {
+            if (I + 1 < S.length() && S[I + 1] == QLatin1Char('&')) R += QLatin1Char('&'), ++I;
+            continue;
+        }
+        R += S[I];
+    }
+    return R;
+}
+
 }  // namespace Native
 
 void RegisterStandardControlClasses() {
@@ -102,4 +114,8 @@ void RegisterStandardControlClasses() {
     RegisterComboBoxClass();
     RegisterButtonClass();
     RegisterScrollBarClass();
+    RegisterTreeViewClass();
+    RegisterTabControlClass();
+    RegisterProgressClass();
+    RegisterStatusBarClass();
 }

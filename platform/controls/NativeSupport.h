@@ -108,6 +108,8 @@ void FillSys(HDC Dc, const TRect& R, int Color);
 QChar AcceleratorOf(const QString& Caption);
 // Whether Key (a character from WM_CHAR or CM_DIALOGCHAR) is the accelerator of Caption.
 bool IsAccel(QChar Key, const QString& Caption);
+// A caption as shown: without the '&' marks ("&&" is one '&').
+QString StripPrefix(const QString& S);
 
 }  // namespace Native
 

@@ -60,7 +60,9 @@ void SetSystemMetric(int Index, int Value);
 void ResetSystemMetrics();
 
 // ---- Modal forms and message boxes ----
-enum class TModalKind { Form, MessageBox };
+// CommonDialog: a font, colour, print or printer set-up dialog; Form is then the dialog component, whose
+// values the hook may set before closing it with IDOK.
+enum class TModalKind { Form, MessageBox, CommonDialog };
 enum class TModalPhase { Opened, Idle };
 struct TModalEvent {
     TModalKind Kind = TModalKind::Form;

@@ -154,11 +154,11 @@ TEST_F(ButtonTest, StandardWindowsWithoutAutomaticExclusivity) {
     ShowForm();
     std::vector<UINT> Notified;
     auto Make = [&](DWORD Style, int Y) {
-        return CreateWindowEx(0, WC_BUTTON, QStringLiteral("r"), WS_CHILD | WS_VISIBLE | Style, 10, Y, 100, 17,
+        return CreateWindowEx(0, WC_BUTTON, QStringLiteral("r"), DWORD(WS_CHILD | WS_VISIBLE) | Style, 10, Y, 100, 17,
                               Form->Handle(), nullptr, nullptr, nullptr);
     };
-    HWND A = Make(BS_RADIOBUTTON | WS_GROUP, 150), B = Make(BS_RADIOBUTTON, 170);
-    HWND C = Make(BS_AUTORADIOBUTTON | WS_GROUP, 200), D = Make(BS_AUTORADIOBUTTON, 220);
+    HWND A = Make(DWORD(BS_RADIOBUTTON) | DWORD(WS_GROUP), 150), B = Make(BS_RADIOBUTTON, 170);
+    HWND C = Make(DWORD(BS_AUTORADIOBUTTON) | DWORD(WS_GROUP), 200), D = Make(BS_AUTORADIOBUTTON, 220);
     SendMessage(A, BM_SETCHECK, BST_CHECKED, 0);
     SendMessage(B, BM_CLICK, 0, 0);
     EXPECT_EQ(SendMessage(A, BM_GETCHECK, 0, 0), BST_CHECKED);

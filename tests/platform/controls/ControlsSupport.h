@@ -23,6 +23,9 @@ public:
     }
     void TearDown() override {
         SetModalHook(nullptr);
+        Application->OnHint = nullptr;
+        Application->OnIdle = nullptr;
+        Application->CancelHint();
         while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
         Application->ProcessMessages();
         Application->ResetTerminated();
