@@ -1,5 +1,6 @@
 // ArdDO16_32Server: starts the application object hidden, runs the module start-up and the message loop.
 #include "platform/core/Modules.h"
+#include "platform/windows/Display.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -18,6 +19,7 @@ void OnTerminate(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareDisplay();
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ArdDO16_32Server"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -3,7 +3,9 @@
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WindowObjects.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
 
 #include <memory>
 
@@ -230,4 +232,15 @@ void ResetScreenGeometry() {
     Info.Size = QSize(1024, 768);
     SetScreenInfo(Info);
     SetScreenGeometry({TMonitorGeometry{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)}});
+}
+
+void Win::TakeDisplayGeometry() {
+    std::vector<TMonitorGeometry> List;
+    const QScreen* Primary = QGuiApplication::primaryScreen();
+    for (const QScreen* S : QGuiApplication::screens()) {
+        TMonitorGeometry M{S->geometry(), S->availableGeometry()};
+        if (S == Primary) List.insert(List.begin(), M);
+        else List.push_back(M);
+    }
+    SetScreenGeometry(List);
 }

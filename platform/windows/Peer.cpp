@@ -154,6 +154,18 @@ QRect PeerGeometry(const TWnd* W) {
 }
 
 bool ShownAsPeer(const TWnd* W) { return (W->Style & WS_VISIBLE) && !(W->Minimized && W->IsChild()); }
+
+// Windows are placed and painted in device pixels; a display that Qt scales shows them shrunk or
+// grown and out of place. Said once, as it comes from how the program started.
+void CheckScale(const QWidget* P) {
+    static bool Told = false;
+    const qreal Ratio = P->devicePixelRatioF();
+    if (Told || !Win::RealDisplay() || qFuzzyCompare(Ratio, qreal(1))) return;
+    Told = true;
+    qWarning("Window layer: the display scales windows by %g; PrepareDisplay() must run before the QApplication "
+             "is created",
+             double(Ratio));
+}
 }  // namespace
 
 void Win::CreatePeer(TWnd* W) {
@@ -175,6 +187,7 @@ void Win::CreatePeer(TWnd* W) {
         P->setWindowTitle(W->Text);
     }
     W->Peer = P;
+    if (!W->IsChild()) CheckScale(P);
     {
         TSyncGuard G(P);
         P->setGeometry(PeerGeometry(W));

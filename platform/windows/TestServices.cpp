@@ -32,6 +32,8 @@ void InitializePlatformWindows() {
             C.style = CS_DBLCLKS;
             C.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_BTNFACE + 1));
             RegisterClassEx(&C);
+            // Forms are placed and centred on the screens that show them.
+            if (Win::RealDisplay()) Win::TakeDisplayGeometry();
         },
         [] {
             // Windows left open at shut-down go now, while the layer still works.

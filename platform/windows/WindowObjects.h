@@ -115,6 +115,8 @@ void SyncPeerVisible(TWnd* W);
 void SyncPeerZOrder(TWnd* W);
 void SyncPeerCursor(HCURSOR Cursor);
 bool RealDisplay();  // a platform that shows windows (not offscreen)
+// The monitors and work areas of the real display become the screen geometry.
+void TakeDisplayGeometry();
 // Clock and waiting
 DWORD Now();
 void WakeUp();
