@@ -2,6 +2,7 @@
 
 #include "objects/tools/ColorHelpers.h"
 #include "objects/tools/Tools.h"
+#include "platform/controls/ComCtrls.h"
 #include "platform/core/SysUtils.h"
 #include "platform/forms/Forms.h"
 
@@ -190,9 +191,11 @@ void CenterInParent(TControl* Button, TControl* Parent) {
 }
 
 void ShowControlPage(TControl* Control) {
-    // Tab sheets and notebook pages come with the page controls of the platform; until they exist no
-    // container hides a page.
-    (void)Control;
+    // From the control outwards: every tab sheet on the way (the control itself included) becomes the
+    // active page of its page control, which may itself sit on a sheet further out.
+    for (TControl* C = Control; C; C = C->Parent())
+        if (auto* Sheet = dynamic_cast<TTabSheet*>(C))
+            if (TPageControl* Pages = Sheet->PageControl()) Pages->SetActivePage(Sheet);
 }
 
 void FocusControlSafe(TWinControl* Control) {

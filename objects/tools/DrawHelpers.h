@@ -35,7 +35,7 @@ void SuppressNextHelpMessage();
 // ---- Control helpers ----
 // Button.Left := round((Parent.Width - Button.Width) / 2).
 void CenterInParent(TControl* Button, TControl* Parent);
-// Brings forward every page (tab sheet or notebook page) that holds Control, from the control outwards.
+// Brings forward every tab sheet that holds Control (Control itself too), from the control outwards.
 void ShowControlPage(TControl* Control);
 // ShowControlPage, then the focus to Control; a control that cannot take the focus is left alone.
 void FocusControlSafe(TWinControl* Control);

@@ -2,8 +2,9 @@
 
 #include "objects/tools/Tools.h"
 #include "objects/windows/WinBases.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/StringTable.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/PlatformControls.h"
 #include "platform/forms/Forms.h"
 
 #include <algorithm>
@@ -14,14 +15,6 @@ TApplPosLine* ApplPosLine = nullptr;
 
 namespace {
 bool Terminating() { return Application && Application->Terminated(); }
-
-// The bars are the platform's progress-bar controls, driven through their published properties.
-void SetBarLimits(TControl* Bar, Integer Min, Integer Max) {
-    SetPropValue(Bar, QStringLiteral("Min"), TValue(Min));
-    SetPropValue(Bar, QStringLiteral("Max"), TValue(Max));
-}
-void SetBarPosition(TControl* Bar, Integer Position) { SetPropValue(Bar, QStringLiteral("Position"), TValue(Position)); }
-Integer BarPosition(TControl* Bar) { return GetPropValue(Bar, QStringLiteral("Position")).AsInteger(); }
 
 // Shows and hides a control and paints it at once, so that progress shows while the thread is busy.
 void ShowNow(TControl* C, bool Visible) {
@@ -92,7 +85,8 @@ void TApplProgress::Start(const String& Msg) {
         SetTextNow(MessageLabel, QLatin1Char(' ') + Text);
     }
     if (Bar) {
-        SetBarLimits(Bar, 0, 100);
+        Bar->SetMin(0);
+        Bar->SetMax(100);
         ShowNow(Bar, true);
     }
     SetPercent(0);
@@ -117,10 +111,10 @@ void TApplProgress::SetRange(Byte ALo, Byte AHi) {
     Hi = AHi;
 }
 
-void TApplProgress::ShowPercent(Integer Percent, Byte ALo, Byte AHi, TControl* ABar, TControl* ALabel) {
+void TApplProgress::ShowPercent(Integer Percent, Byte ALo, Byte AHi, TProgressBar* ABar, TControl* ALabel) {
     const double P = std::clamp(ALo + Percent / 100.0 * (AHi - ALo), 0.0, 100.0);
     if (ALabel) SetTextNow(ALabel, FloatToStrWD(5, 1, P) + QLatin1Char('%'));
-    SetBarPosition(ABar, Integer(std::nearbyint(P)));
+    ABar->SetPosition(Integer(std::nearbyint(P)));
     ABar->Update();
 }
 
@@ -132,7 +126,7 @@ void TApplProgress::SetPercent(Integer Percent) {
 
 Integer TApplProgress::GetPercent() {
     if (!Bar || Terminating() || Lo >= Hi) return -1;
-    return Integer(std::nearbyint((BarPosition(Bar) - Lo) / double(Hi - Lo) * 100));
+    return Integer(std::nearbyint((Bar->Position() - Lo) / double(Hi - Lo) * 100));
 }
 
 void TApplProgress::SetValue(double V) {
@@ -171,7 +165,7 @@ void TApplPosLine::SetTextRes(Integer MsgId, TConstArray Args) { SetText(Format(
 // ---- Start-up ----
 
 void InitializeWindowBases() {
-    InitializePlatformForms();
+    InitializePlatformControls();
     RegisterClasses({TWindow::StaticClass(), TFontWindow::StaticClass()});
     ApplProgress = new TApplProgress;
     ApplPosLine = new TApplPosLine;

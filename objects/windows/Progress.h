@@ -6,12 +6,13 @@
 //
 // Progress may be reported for part of the bar: after Start a caller sets a sub-range (40 to 70 percent)
 // and reports 0 to 100 percent of its own work within it.
-#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/core/SysUtils.h"
 
 #include <memory>
 
 class TControl;
+class TProgressBar;
 
 // A reference to an attached control that clears itself when the control is freed, so that a form that
 // goes away without detaching leaves nothing dangling. Assign a control or nullptr.
@@ -32,6 +33,22 @@ private:
     std::unique_ptr<TWatcher> FWatcher;
 };
 
+// The same for a control of a particular class (complete where the reference is used).
+template <class T>
+class TControlRef {
+public:
+    TControlRef& operator=(T* Control) {
+        FLink = Control;
+        return *this;
+    }
+    T* Get() const { return static_cast<T*>(FLink.Get()); }
+    operator T*() const { return Get(); }
+    T* operator->() const { return Get(); }
+
+private:
+    TControlLink FLink;
+};
+
 class TApplProgress : public TObject {
     DECLARE_CLASS(TApplProgress, TObject)
 public:
@@ -39,11 +56,10 @@ public:
 
     TControlLink Panel;          // shown while progress runs
     TControlLink StatusPanel;    // the form's normal status panel, hidden meanwhile
-    // The bars: progress-bar controls (published Min, Max and Position), positions 0 to 100.
-    TControlLink Bar;
+    TControlRef<TProgressBar> Bar;   // the main bar, positions 0 to 100
     TControlLink PercentLabel;   // the main bar's percentage
     TControlLink MessageLabel;   // the progress message
-    TControlLink Bar2;           // an optional second (overall) bar
+    TControlRef<TProgressBar> Bar2;  // an optional second (overall) bar
     TControlLink PercentLabel2;  // its percentage
     double Total = 0;            // amount of work for SetValue; 0: not set
     double Value = 0;            // amount done
@@ -70,7 +86,7 @@ public:
     void SetMessageRes(Integer MsgId, TConstArray Args);
 
 private:
-    void ShowPercent(Integer Percent, Byte ALo, Byte AHi, TControl* ABar, TControl* ALabel);
+    void ShowPercent(Integer Percent, Byte ALo, Byte AHi, TProgressBar* ABar, TControl* ALabel);
     bool FStatusVisible = false;
 };
 
@@ -90,6 +106,6 @@ public:
 extern TApplProgress* ApplProgress;
 extern TApplPosLine* ApplPosLine;
 
-// Start-up of the window bases: the forms layer under them, and the progress and status objects.
+// Start-up of the window bases: the forms and controls under them, and the progress and status objects.
 void InitializeWindowBases();
 void FinalizeWindowBases();

@@ -4,6 +4,7 @@
 #include "objects/tools/DrawHelpers.h"
 
 #include "objects/tools/Tools.h"
+#include "platform/controls/ComCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/windows/TestServices.h"
 
@@ -615,6 +616,52 @@ TEST(DrawHelpers, HelpSuppressedAfterF1HandledByTheControl) {
     InputKeyPress(VK_F1);
     Application->ProcessMessages();
     EXPECT_EQ(Helps, 2);
+    FreeObject(Form);
+    Application->ProcessMessages();
+    ResetTestServices();
+}
+
+TEST(DrawHelpers, FocusBringsNestedPagesForward) {
+    ResetTestServices();
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    Form->SetBounds(0, 0, 400, 300);
+    auto Sheet = [&](TPageControl* Pages) {
+        auto* S = new TTabSheet(Form);
+        S->SetPageControl(Pages);
+        return S;
+    };
+    auto* Outer = new TPageControl(Form);
+    Outer->SetParent(Form);
+    Outer->SetBounds(0, 0, 380, 260);
+    TTabSheet* A = Sheet(Outer);
+    TTabSheet* B = Sheet(Outer);
+    auto* Inner = new TPageControl(Form);
+    Inner->SetParent(B);
+    Inner->SetBounds(0, 0, 300, 200);
+    TTabSheet* B1 = Sheet(Inner);
+    TTabSheet* B2 = Sheet(Inner);
+    auto* Target = new TCustomControl(Form);
+    Target->SetParent(B2);
+    Target->SetBounds(10, 10, 50, 20);
+    Target->SetTabStop(true);
+    Outer->SetActivePage(A);
+    Inner->SetActivePage(B1);
+    Form->Show();
+    Application->ProcessMessages();
+    ASSERT_FALSE(Target->Showing());
+
+    FocusControlSafe(Target);
+    EXPECT_EQ(Outer->ActivePage(), B);
+    EXPECT_EQ(Inner->ActivePage(), B2);
+    EXPECT_TRUE(Target->Showing());
+    EXPECT_EQ(GetFocus(), Target->Handle());
+    // A sheet itself is brought forward too.
+    ShowControlPage(A);
+    EXPECT_EQ(Outer->ActivePage(), A);
+    ShowControlPage(B1);
+    EXPECT_EQ(Outer->ActivePage(), B);
+    EXPECT_EQ(Inner->ActivePage(), B1);
     FreeObject(Form);
     Application->ProcessMessages();
     ResetTestServices();

@@ -2,6 +2,9 @@
 // panel; sub-ranges, values against a total, the application terminating, controls freed while attached.
 #include "objects/windows/Progress.h"
 
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
 #include "platform/windows/TestServices.h"
@@ -9,36 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A progress bar as the forms attach it: published limits and position, painted as a filled part.
-class TTestBar : public TCustomControl {
-    DECLARE_CLASS(TTestBar, TCustomControl)
-public:
-    using TCustomControl::TCustomControl;
-    Integer Min = 0, Max = 100, Position = 0;
-    int Updates = 0;
-    void SetMin(Integer V) { Min = V, Invalidate(); }
-    void SetMax(Integer V) { Max = V, Invalidate(); }
-    void SetPosition(Integer V) { Position = V, Invalidate(); }
-    void Update() override {
-        ++Updates;
-        TCustomControl::Update();
-    }
-
-protected:
-    void Paint() override {
-        Canvas()->Brush()->SetColor(clWhite);
-        Canvas()->FillRect(ClientRect());
-        Canvas()->Brush()->SetColor(clNavy);
-        const int W = Max > Min ? ClientWidth() * (Position - Min) / (Max - Min) : 0;
-        Canvas()->FillRect(TRect(0, 0, W, ClientHeight()));
-    }
-};
-BEGIN_CLASS(TTestBar, TCustomControl)
-    PROPERTY("Min", &TTestBar::Min, &TTestBar::SetMin)
-    PROPERTY("Max", &TTestBar::Max, &TTestBar::SetMax)
-    PROPERTY("Position", &TTestBar::Position, &TTestBar::SetPosition)
-END_CLASS
-
 class ProgressOnAForm : public testing::Test {
 protected:
     void SetUp() override {
@@ -47,16 +20,16 @@ protected:
         Form = new TForm(Application, TCustomForm::TCreateNew{});
         Form->AfterConstruction();
         Form->SetBounds(0, 0, 400, 200);
-        Panel = Make<TCustomControl>(Form, TRect(0, 150, 400, 200));
+        Panel = Make<TPanel>(Form, TRect(0, 150, 400, 200));
         Panel->SetVisible(false);
-        Status = Make<TCustomControl>(Form, TRect(0, 150, 400, 200));
-        Bar = Make<TTestBar>(Panel, TRect(10, 10, 210, 30));
+        Status = Make<TPanel>(Form, TRect(0, 150, 400, 200));
+        Bar = Make<TProgressBar>(Panel, TRect(10, 10, 210, 30));
         Bar->SetVisible(false);
-        Bar2 = Make<TTestBar>(Panel, TRect(220, 10, 420, 30));
-        Percent = Make<TCustomControl>(Panel, TRect(10, 32, 60, 48));
-        Percent2 = Make<TCustomControl>(Panel, TRect(220, 32, 260, 48));
-        Message = Make<TCustomControl>(Form, TRect(0, 0, 400, 20));
-        PosLine = Make<TCustomControl>(Form, TRect(0, 120, 400, 140));
+        Bar2 = Make<TProgressBar>(Panel, TRect(220, 10, 420, 30));
+        Percent = Make<TLabel>(Panel, TRect(10, 32, 60, 48));
+        Percent2 = Make<TLabel>(Panel, TRect(220, 32, 260, 48));
+        Message = Make<TLabel>(Form, TRect(0, 0, 400, 20));
+        PosLine = Make<TLabel>(Form, TRect(0, 120, 400, 140));
         Form->Show();
         Application->ProcessMessages();
         P = ApplProgress;
@@ -67,9 +40,8 @@ protected:
         P->MessageLabel = Message;
     }
     void TearDown() override {
-        for (TControlLink* L : {&P->Panel, &P->StatusPanel, &P->Bar, &P->PercentLabel, &P->MessageLabel, &P->Bar2,
-                                &P->PercentLabel2, &ApplPosLine->Control})
-            *L = nullptr;
+        Detach();
+        ApplPosLine->Control = nullptr;
         Application->ResetTerminated();
         P->Finish();
         P->Lo2 = 0;
@@ -84,40 +56,47 @@ protected:
         C->SetBoundsRect(R);
         return C;
     }
-    QRgb BarPixel(TTestBar* B, int X) {
-        TPoint Pt(X, 5);
+    void Detach() {
+        for (TControlLink* L : {&P->Panel, &P->StatusPanel, &P->PercentLabel, &P->MessageLabel, &P->PercentLabel2})
+            *L = nullptr;
+        P->Bar = nullptr;
+        P->Bar2 = nullptr;
+    }
+    // A pixel of the bar as shown.
+    QRgb BarPixel(TProgressBar* B, int X) {
+        TPoint Pt(X, B->Height() / 2);
         ClientToScreen(B->Handle(), &Pt);
         TRect R;
         GetWindowRect(B->Handle(), &R);
         return GetWindowImage(B->Handle())->pixel(Pt.X - R.Left, Pt.Y - R.Top) & 0xFFFFFF;
     }
     TForm* Form = nullptr;
-    TCustomControl *Panel = nullptr, *Status = nullptr, *Percent = nullptr, *Percent2 = nullptr,
-                   *Message = nullptr, *PosLine = nullptr;
-    TTestBar *Bar = nullptr, *Bar2 = nullptr;
+    TPanel *Panel = nullptr, *Status = nullptr;
+    TLabel *Percent = nullptr, *Percent2 = nullptr, *Message = nullptr, *PosLine = nullptr;
+    TProgressBar *Bar = nullptr, *Bar2 = nullptr;
     TApplProgress* P = nullptr;
 };
 }  // namespace
 
 TEST_F(ProgressOnAForm, StartShowsAndFinishRestores) {
     ASSERT_TRUE(Status->Visible());
-    Bar->Min = 5;
+    Bar->SetMin(5);
+    Bar->SetPosition(40);
     P->Start(QStringLiteral("Wczytywanie katalogu%s..."));
     EXPECT_TRUE(P->Active);
     EXPECT_TRUE(Panel->Visible());
     EXPECT_TRUE(Bar->Visible());
     EXPECT_FALSE(Status->Visible());
     EXPECT_EQ(Message->Caption(), QStringLiteral(" Wczytywanie katalogu..."));
-    EXPECT_EQ(Bar->Min, 0);
-    EXPECT_EQ(Bar->Max, 100);
-    EXPECT_EQ(Bar->Position, 0);
+    EXPECT_EQ(Bar->Min(), 0);
+    EXPECT_EQ(Bar->Max(), 100);
+    EXPECT_EQ(Bar->Position(), 0);
     EXPECT_EQ(Percent->Caption(), QStringLiteral("  0,0%"));
-    EXPECT_GT(Bar->Updates, 0);  // painted at once, while the thread is busy
 
     P->SetPercent(50);
-    EXPECT_EQ(Bar->Position, 50);
-    EXPECT_EQ(BarPixel(Bar, 90), ColorRefToQRgb(RGB(0, 0, 0x80)) & 0xFFFFFF);  // on screen without a message loop
-    EXPECT_EQ(BarPixel(Bar, 110), 0xFFFFFFu);
+    EXPECT_EQ(Bar->Position(), 50);
+    EXPECT_EQ(BarPixel(Bar, 90), BarPixel(Bar, 10));  // filled to the middle, painted without a message loop
+    EXPECT_NE(BarPixel(Bar, 110), BarPixel(Bar, 10));
     EXPECT_EQ(P->GetPercent(), 50);
     P->SetMessage(QStringLiteral("Strona 2"));
     EXPECT_EQ(Message->Caption(), QStringLiteral("Strona 2"));
@@ -154,11 +133,11 @@ TEST_F(ProgressOnAForm, SubRangesPercentagesAndValues) {
         SCOPED_TRACE(C.Percent);
         P->SetRange(C.Lo, C.Hi);
         P->SetPercent(C.Percent);
-        EXPECT_EQ(Bar->Position, C.Position);
+        EXPECT_EQ(Bar->Position(), C.Position);
         EXPECT_EQ(Percent->Caption(), QString::fromUtf8(C.Label));
     }
     P->SetRange(40, 70);
-    Bar->Position = 55;
+    Bar->SetPosition(55);
     EXPECT_EQ(P->GetPercent(), 50);
     P->SetRange(70, 70);
     EXPECT_EQ(P->GetPercent(), -1);
@@ -171,22 +150,22 @@ TEST_F(ProgressOnAForm, SubRangesPercentagesAndValues) {
     EXPECT_EQ(P->Hi, 100);
     P->SetValue(30);
     EXPECT_EQ(P->Value, 30);
-    EXPECT_EQ(Bar->Position, 0);  // no total: nothing moves
+    EXPECT_EQ(Bar->Position(), 0);  // no total: nothing moves
     P->AddValue(10);
     EXPECT_EQ(P->Value, 30);
     P->Total = 200;
     P->SetValue(50);
-    EXPECT_EQ(Bar->Position, 25);
+    EXPECT_EQ(Bar->Position(), 25);
     P->AddValue(51);
     EXPECT_EQ(P->Value, 101);
-    EXPECT_EQ(Bar->Position, 50);  // 50.5 to the even 50
+    EXPECT_EQ(Bar->Position(), 50);  // 50.5 to the even 50
     P->SetValue(30);
     P->Total = 20;
     P->SetValue(30);
-    EXPECT_EQ(Bar->Position, 100);
+    EXPECT_EQ(Bar->Position(), 100);
     P->SetRange(40, 70);
     P->SetValue(10);
-    EXPECT_EQ(Bar->Position, 55);
+    EXPECT_EQ(Bar->Position(), 55);
 
     // The second bar shows the same percentage within its own sub-range.
     P->Bar2 = Bar2;
@@ -194,8 +173,8 @@ TEST_F(ProgressOnAForm, SubRangesPercentagesAndValues) {
     P->Lo2 = 0;
     P->Hi2 = 50;
     P->SetPercent(50);
-    EXPECT_EQ(Bar->Position, 55);
-    EXPECT_EQ(Bar2->Position, 25);
+    EXPECT_EQ(Bar->Position(), 55);
+    EXPECT_EQ(Bar2->Position(), 25);
     EXPECT_EQ(Percent2->Caption(), QStringLiteral(" 25,0%"));
 }
 
@@ -212,8 +191,7 @@ TEST_F(ProgressOnAForm, MessagesFromTheStringTableAndOddPlaceholders) {
 
 TEST_F(ProgressOnAForm, NothingIsTouchedWithoutControlsOrWhileTerminating) {
     // No controls: every operation runs, only the numbers change.
-    for (TControlLink* L : {&P->Panel, &P->StatusPanel, &P->Bar, &P->PercentLabel, &P->MessageLabel})
-        *L = nullptr;
+    Detach();
     P->Start(QStringLiteral("x"));
     P->SetRange(10, 20);
     P->SetPercent(50);
@@ -238,7 +216,7 @@ TEST_F(ProgressOnAForm, NothingIsTouchedWithoutControlsOrWhileTerminating) {
     EXPECT_FALSE(Panel->Visible());
     EXPECT_FALSE(P->Active);
     P->SetPercent(40);
-    EXPECT_EQ(Bar->Position, 0);
+    EXPECT_EQ(Bar->Position(), 0);
     EXPECT_EQ(P->GetPercent(), -1);
     P->SetMessage(QStringLiteral("z"));
     EXPECT_TRUE(Message->Caption().isEmpty());
