@@ -4,12 +4,18 @@
 #include "platform/forms/Forms.h"
 
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -17,12 +23,16 @@ namespace {
 QPrinter* GPrinter = nullptr;
 std::unique_ptr<QPrinter> GOwnPrinter;
 
-// Runs a Qt dialog modally. The modal hook hears it when it opens and while it waits; closing it with
-// IDOK first lets Take copy the component's values (which the hook may have set) into the dialog.
-bool RunDialog(QDialog& D, TCommonDialog* Component, const String& Caption, const std::function<void()>& Take) {
+// How a dialog ended.
+enum class TEnd { Cancelled, Chosen, ChosenByHook };
+
+// Runs a Qt dialog modally. The modal hook hears it when it opens and while it waits; when the hook closes
+// it with IDOK, the component's values (which the hook may have set) are the choice, and the dialog's own
+// fields are not read back.
+TEnd RunDialog(QDialog& D, TCommonDialog* Component, const String& Caption) {
     D.setWindowTitle(Caption);
     QTimer Idle;
-    bool Closing = false;
+    bool Closing = false, ByHook = false;
     if (GetModalHook()) {
         auto Notify = [&](TModalPhase Phase) {
             if (Closing) return;
@@ -35,8 +45,8 @@ bool RunDialog(QDialog& D, TCommonDialog* Component, const String& Caption, cons
             E.Close = [&](int Result) {
                 Closing = true;
                 if (Result == IDOK) {
-                    if (Take) Take();
-                    D.accept();
+                    ByHook = true;
+                    D.done(QDialog::Accepted);
                 } else {
                     D.reject();
                 }
@@ -47,8 +57,44 @@ bool RunDialog(QDialog& D, TCommonDialog* Component, const String& Caption, cons
         QObject::connect(&Idle, &QTimer::timeout, &D, [Notify] { Notify(TModalPhase::Idle); });
         Idle.start(20);
     }
-    return D.exec() == QDialog::Accepted;
+    if (D.exec() != QDialog::Accepted) return TEnd::Cancelled;
+    return ByHook ? TEnd::ChosenByHook : TEnd::Chosen;
 }
+
+// The page set-up of a printer that is not the system's (a PDF file): paper and orientation.
+class TPageSetup : public QDialog {
+public:
+    explicit TPageSetup(QPrinter* P) : FPrinter(P) {
+        auto* Form = new QFormLayout;
+        for (QPageSize::PageSizeId Id : {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::Letter,
+                                         QPageSize::Legal})
+            FPaper->addItem(QPageSize::name(Id), int(Id));
+        FPaper->setCurrentIndex(std::max(0, FPaper->findData(int(P->pageLayout().pageSize().id()))));
+        Form->addRow(QStringLiteral("&Rozmiar papieru:"), FPaper);
+        auto* Orient = new QHBoxLayout;
+        Orient->addWidget(FPortrait);
+        Orient->addWidget(FLandscape);
+        (P->pageLayout().orientation() == QPageLayout::Landscape ? FLandscape : FPortrait)->setChecked(true);
+        Form->addRow(QStringLiteral("Orientacja:"), Orient);
+        auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* All = new QVBoxLayout(this);
+        All->addLayout(Form);
+        All->addWidget(Buttons);
+    }
+    void accept() override {
+        FPrinter->setPageSize(QPageSize(QPageSize::PageSizeId(FPaper->currentData().toInt())));
+        FPrinter->setPageOrientation(FLandscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QDialog::accept();
+    }
+
+private:
+    QPrinter* FPrinter;
+    QComboBox* FPaper = new QComboBox;
+    QRadioButton* FPortrait = new QRadioButton(QStringLiteral("&Pionowa"));
+    QRadioButton* FLandscape = new QRadioButton(QStringLiteral("Pozi&oma"));
+};
 
 QFont ToQFont(TFont* F) {
     QFont Q(F->Name());
@@ -109,9 +155,10 @@ bool TFontDialog::Execute() {
     D.setCurrentFont(ToQFont(FFont.get()));
     if (FOptions.Contains(fdFixedPitchOnly)) D.setOption(QFontDialog::MonospacedFonts);
     if (FOptions.Contains(fdScalableOnly) || FOptions.Contains(fdTrueTypeOnly)) D.setOption(QFontDialog::ScalableFonts);
-    const bool Ok = RunDialog(D, this, QStringLiteral("Czcionka"), [&] { D.setCurrentFont(ToQFont(FFont.get())); });
+    const TEnd End = RunDialog(D, this, QStringLiteral("Czcionka"));
+    const bool Ok = End != TEnd::Cancelled;
     if (Ok) {
-        FromQFont(D.selectedFont(), FFont.get());
+        if (End == TEnd::Chosen) FromQFont(D.selectedFont(), FFont.get());
         // A size outside the limits comes back inside them.
         if (FOptions.Contains(fdLimitSize)) {
             if (FMinFontSize > 0 && FFont->Size() < FMinFontSize) FFont->SetSize(FMinFontSize);
@@ -145,9 +192,10 @@ bool TColorDialog::Execute() {
     QColorDialog D;
     D.setOption(QColorDialog::DontUseNativeDialog);
     D.setCurrentColor(ToQColor(FColor));
-    const bool Ok = RunDialog(D, this, QStringLiteral("Kolor"), [&] { D.setCurrentColor(ToQColor(FColor)); });
+    const TEnd End = RunDialog(D, this, QStringLiteral("Kolor"));
+    const bool Ok = End != TEnd::Cancelled;
     if (Ok) {
-        FColor = FromQColor(D.selectedColor());
+        FColor = End == TEnd::Chosen ? FromQColor(D.selectedColor()) : TColor(ColorToRGB(FColor));
         for (int I = 0; I < QColorDialog::customCount() && I < 16; ++I) {
             const QColor Q = QColorDialog::customColor(I);
             FCustomColors->SetValues(QStringLiteral("Color%1").arg(QChar('A' + I)),
@@ -195,8 +243,10 @@ bool TPrintDialog::Execute() {
     if (FOptions.Contains(poPrintToFile) && !FOptions.Contains(poDisablePrintToFile)) O |= QAbstractPrintDialog::PrintToFile;
     O |= QAbstractPrintDialog::PrintCollateCopies;
     D.setOptions(O);
-    const bool Ok = RunDialog(D, this, QStringLiteral("Drukuj"), Give);
-    if (Ok) {
+    const TEnd End = RunDialog(D, this, QStringLiteral("Drukuj"));
+    const bool Ok = End != TEnd::Cancelled;
+    if (End == TEnd::ChosenByHook) Give();
+    else if (Ok) {
         FPrinterName = P->printerName();
         FCopies = std::max(1, P->copyCount());
         FCollate = P->collateCopies();
@@ -234,8 +284,13 @@ bool TPrinterSetupDialog::Execute() {
                 }
     };
     Give();
-    QPageSetupDialog D(P);
-    const bool Ok = RunDialog(D, this, QStringLiteral("Ustawienia wydruku"), Give);
+    // The system's page set-up serves the system's printers only.
+    std::unique_ptr<QDialog> D;
+    if (P->outputFormat() == QPrinter::NativeFormat) D = std::make_unique<QPageSetupDialog>(P);
+    else D = std::make_unique<TPageSetup>(P);
+    const TEnd End = RunDialog(*D, this, QStringLiteral("Ustawienia wydruku"));
+    const bool Ok = End != TEnd::Cancelled;
+    if (End == TEnd::ChosenByHook) Give();
     if (Ok) {
         FPrinterName = P->printerName();
         FOrientation = P->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;

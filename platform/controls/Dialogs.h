@@ -2,7 +2,8 @@
 // The font, colour, print and printer set-up dialogs of the class library over Qt's dialogs (the open
 // and save dialogs are in platform/system/FileDialogs.h). Execute shows the dialog modally and takes the
 // user's choice back; the modal hook hears each as TModalKind::CommonDialog with the dialog component,
-// and may set the component's values and close it with IDOK (taking them) or IDCANCEL.
+// and may set the component's values and close it with IDOK (they are then the choice, and go to the
+// printer for the print dialogs) or IDCANCEL.
 #include "platform/core/Reflection.h"
 #include "platform/core/StringList.h"
 #include "platform/graphics/Graphics.h"
