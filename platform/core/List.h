@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <type_traits>
 #include <vector>
 
 enum TListNotification { lnAdded, lnExtracted, lnDeleted };
@@ -76,9 +75,7 @@ class TObjectList : public TList {
     DECLARE_CLASS(TObjectList, TList)
 public:
     TObjectList() = default;
-    // Only a real bool: a pointer must not pass for one (the metaclass looks for an Owner constructor).
-    template <class B, class = std::enable_if_t<std::is_same_v<B, bool>>>
-    explicit TObjectList(B AOwnsObjects) : FOwnsObjects(AOwnsObjects) {}
+    explicit TObjectList(bool AOwnsObjects) : FOwnsObjects(AOwnsObjects) {}
     ~TObjectList() override;
 
     Integer Add(TObject* Item) { return TList::Add(Item); }

@@ -119,12 +119,25 @@ T* Create(A&&... Args) {
     return Obj;
 }
 
+namespace ObjectDetail {
+// An argument that converts to P and to nothing else. A pointer also converts to bool, to void* and to
+// pointers to its bases, so a constructor taking those would otherwise pass for one that takes a P.
+template <class P>
+struct TExactly {
+    template <class U, class = std::enable_if_t<std::is_same_v<U, P>>>
+    operator U() const;
+};
+// T has a constructor whose parameter is a P (an Owner, a collection).
+template <class T, class P>
+inline constexpr bool ConstructibleFromExactly = std::is_constructible_v<T, TExactly<P>>;
+}  // namespace ObjectDetail
+
 template <class T>
 void TMetaClass::SetFactories(TMetaClass& M) {
     if constexpr (!std::is_abstract_v<T>) {
-        if constexpr (std::is_constructible_v<T, TComponent*>)
+        if constexpr (ObjectDetail::ConstructibleFromExactly<T, TComponent*>)
             M.ComponentFactory = [](TComponent* Owner) -> TComponent* { return Create<T>(Owner); };
-        if constexpr (std::is_constructible_v<T, TCollection*>)
+        if constexpr (ObjectDetail::ConstructibleFromExactly<T, TCollection*>)
             M.CollectionItemFactory = [](TCollection* Collection) -> TCollectionItem* { return Create<T>(Collection); };
         if constexpr (std::is_default_constructible_v<T>)
             M.Factory = []() -> TObject* { return Create<T>(); };

@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <type_traits>
 #include <vector>
 
 class TStream;
@@ -151,9 +150,7 @@ class TStringList : public TStrings {
 public:
     TStringList() = default;
     // With OwnsObjects the list deletes the objects of the strings it deletes, replaces or clears.
-    // Only a real bool: a pointer must not pass for one (the metaclass looks for an Owner constructor).
-    template <class B, class = std::enable_if_t<std::is_same_v<B, bool>>>
-    explicit TStringList(B AOwnsObjects) : FOwnsObjects(AOwnsObjects) {}
+    explicit TStringList(bool AOwnsObjects) : FOwnsObjects(AOwnsObjects) {}
     ~TStringList() override;
 
     // In a sorted list the string goes to its place: with dupIgnore an equal string already there is

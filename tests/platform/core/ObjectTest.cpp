@@ -1,5 +1,10 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/Collection.h"
+#include "platform/core/Component.h"
+#include "platform/core/List.h"
+#include "platform/core/StringList.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,3 +39,74 @@ TEST(ClassModel, MetaclassChainAndVirtualConstructor) {
     UnRegisterClass(TDog::StaticClass());
     EXPECT_THROW(FindClass("TDog"), EClassNotFound);
 }
+
+namespace {
+// Constructors taking what a pointer converts to (a bool, a base class pointer) beside the real Owner
+// and collection constructors: only the real ones are virtual constructors.
+class TOwnedPart : public TComponent {
+    DECLARE_CLASS(TOwnedPart, TComponent)
+public:
+    using TComponent::TComponent;
+};
+class TSwitchPart : public TComponent {
+    DECLARE_CLASS(TSwitchPart, TComponent)
+public:
+    explicit TSwitchPart(bool AOn) : TComponent(nullptr), On(AOn) {}
+    bool On;
+};
+class TLink : public TObject {
+    DECLARE_CLASS(TLink, TObject)
+public:
+    explicit TLink(TObject* ATarget) : Target(ATarget) {}
+    TObject* Target;
+};
+class TPlainItem : public TCollectionItem {
+    DECLARE_CLASS(TPlainItem, TCollectionItem)
+public:
+    using TCollectionItem::TCollectionItem;
+};
+class TFlagItem : public TCollectionItem {
+    DECLARE_CLASS(TFlagItem, TCollectionItem)
+public:
+    explicit TFlagItem(bool) : TCollectionItem(nullptr) {}
+};
+IMPLEMENT_CLASS(TOwnedPart, TComponent)
+IMPLEMENT_CLASS(TSwitchPart, TComponent)
+IMPLEMENT_CLASS(TLink, TObject)
+IMPLEMENT_CLASS(TPlainItem, TCollectionItem)
+IMPLEMENT_CLASS(TFlagItem, TCollectionItem)
+}  // namespace
+
+TEST(ClassModel, VirtualConstructorsOnlyFromRealOwnerAndCollectionParameters) {
+    struct TCase {
+        TClass Class;
+        bool Owner, Item, Plain;
+    };
+    const TCase Cases[] = {
+        {TOwnedPart::StaticClass(), true, false, false},
+        {TSwitchPart::StaticClass(), false, false, false},
+        {TLink::StaticClass(), false, false, false},
+        {TPlainItem::StaticClass(), false, true, false},
+        {TFlagItem::StaticClass(), false, false, false},
+        {TObjectList::StaticClass(), false, false, true},
+        {TStringList::StaticClass(), false, false, true},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Class->ClassName().toStdString());
+        EXPECT_EQ(C.Class->ComponentFactory != nullptr, C.Owner);
+        EXPECT_EQ(C.Class->CollectionItemFactory != nullptr, C.Item);
+        EXPECT_EQ(C.Class->Factory != nullptr, C.Plain);
+    }
+
+    // Created by class, the Owner owns the new component; a bool is no Owner.
+    TComponent Owner(nullptr);
+    TComponent* Part = TOwnedPart::StaticClass()->NewComponent(&Owner);
+    EXPECT_EQ(Part->Owner(), &Owner);
+    EXPECT_EQ(Owner.ComponentCount(), 1);
+    EXPECT_THROW(TSwitchPart::StaticClass()->NewComponent(&Owner), EAbstractError);
+    EXPECT_EQ(Owner.ComponentCount(), 1);
+
+    std::unique_ptr<TObject> List(TObjectList::StaticClass()->NewInstance());
+    EXPECT_TRUE(static_cast<TObjectList*>(List.get())->OwnsObjects());
+}
+
