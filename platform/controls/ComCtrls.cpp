@@ -463,6 +463,7 @@ BEGIN_CLASS(TTreeView, TCustomTreeView)
 END_CLASS
 
 BEGIN_MESSAGE_MAP(TCustomTreeView, TWinControl)
+    MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
     MESSAGE_HANDLER(CN_NOTIFY, CNNotify)
     MESSAGE_HANDLER(WM_RBUTTONDOWN, WMRButtonDown)
 END_MESSAGE_MAP
@@ -663,6 +664,25 @@ void TCustomTreeView::Collapse(TTreeNode* Node) { OnCollapsed(this, Node); }
 void TCustomTreeView::Delete(TTreeNode* Node) { OnDeletion(this, Node); }
 void TCustomTreeView::GetImageIndex(TTreeNode* Node) { OnGetImageIndex(this, Node); }
 void TCustomTreeView::GetSelectedIndex(TTreeNode* Node) { OnGetSelectedIndex(this, Node); }
+
+void TCustomTreeView::WndProc(TMessage& M) {
+    // With automatic dragging the press reaches the tree's own handler, not TControl's drag start.
+    if ((M.Msg == WM_LBUTTONDOWN || M.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic && !IsDesigning() &&
+        !Dragging()) {
+        if (IsControlMouseMsg(M)) return;
+        FControlState.Include(csLButtonDown);
+        Dispatch(M);
+        return;
+    }
+    inherited::WndProc(M);
+}
+
+void TCustomTreeView::WMLButtonDown(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    // A press on a node (which selected it) may become a drag of that node.
+    if (FDragMode == dmAutomatic && !IsDesigning() && HandleAllocated())
+        if (GetNodeAt(M.XPos(), M.YPos())) BeginDrag(false);
+}
 
 void TCustomTreeView::WMRButtonDown(TMessage& M) {
     // A right click may select the node under it first.

@@ -223,6 +223,9 @@ protected:
     virtual void GetSelectedIndex(TTreeNode* Node);
     void CNNotify(TMessage& M);
     void WMRButtonDown(TMessage& M);
+    // With DragMode dmAutomatic a press on a node selects it before the drag begins.
+    void WndProc(TMessage& M) override;
+    void WMLButtonDown(TMessage& M);
     void SetImageListOf(int Which, TCustomImageList* List);
 
     std::unique_ptr<TTreeNodes> FNodes;

@@ -180,6 +180,7 @@ BEGIN_CLASS(TListBox, TCustomListBox)
 END_CLASS
 
 BEGIN_MESSAGE_MAP(TCustomListBox, TWinControl)
+    MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
     MESSAGE_HANDLER(CN_COMMAND, CNCommand)
     MESSAGE_HANDLER(CN_DRAWITEM, CNDrawItem)
     MESSAGE_HANDLER(CN_MEASUREITEM, CNMeasureItem)
@@ -392,6 +393,34 @@ void TCustomListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) 
 }
 
 void TCustomListBox::MeasureItem(Integer Index, Integer& Height) { OnMeasureItem(this, Index, Height); }
+
+void TCustomListBox::WndProc(TMessage& M) {
+    // With automatic dragging the press reaches the list box's own handler, not TControl's drag start.
+    if ((M.Msg == WM_LBUTTONDOWN || M.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic && !IsDesigning() &&
+        !Dragging()) {
+        if (IsControlMouseMsg(M)) return;
+        FControlState.Include(csLButtonDown);
+        Dispatch(M);
+        return;
+    }
+    inherited::WndProc(M);
+}
+
+void TCustomListBox::WMLButtonDown(TMessage& M) {
+    const TShiftState Shift = KeysToShiftState(UINT(M.WParam));
+    if (FDragMode == dmAutomatic && FMultiSelect && (!Shift.Contains(ssShift) || Shift.Contains(ssCtrl))) {
+        // A press on a selected item drags the selection without changing it.
+        const Integer Item = ItemAtPos(M.Pos(), true);
+        if (Item >= 0 && Selected(Item)) {
+            if (!Focused()) SetFocus();
+            BeginDrag(false);
+            return;
+        }
+    }
+    INHERITED_MESSAGE(M);
+    if (FDragMode == dmAutomatic && !(FMultiSelect && (Shift.Contains(ssCtrl) || Shift.Contains(ssShift))))
+        BeginDrag(false);
+}
 
 void TCustomListBox::CNCommand(TMessage& M) {
     switch (HIWORD(M.WParam)) {

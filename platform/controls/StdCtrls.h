@@ -319,6 +319,10 @@ protected:
     void DestroyWnd() override;
     virtual void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State);
     virtual void MeasureItem(Integer Index, Integer& Height);
+    // With DragMode dmAutomatic a press selects as usual before the drag begins (a press on a selected
+    // item of a multi-selection drags the selection as it is).
+    void WndProc(TMessage& M) override;
+    void WMLButtonDown(TMessage& M);
     void CNCommand(TMessage& M);
     void CNDrawItem(TMessage& M);
     void CNMeasureItem(TMessage& M);

@@ -20,6 +20,36 @@ void NotifyChildren(TWinControl* W, UINT Msg, WPARAM WP = 0, LPARAM LP = 0) {
 }
 }  // namespace
 
+// ---- The running drag ----
+// Its capture window takes the mouse while the drag runs: moves follow it, the left button's release
+// drops, a right press or a lost capture cancels.
+struct TDragRun {
+    TControl* Control = nullptr;
+    TDragObject* Object = nullptr;
+    bool OwnObject = false;  // made here (not given by OnStartDrag)
+    bool Active = false;     // past the threshold
+    int Threshold = 0;
+    TPoint Start;
+    bool Accepted = false;
+    HWND Capture = nullptr;
+    bool Ending = false;
+
+    static TDragRun*& Current() {
+        static TDragRun* R = nullptr;
+        return R;
+    }
+    TObject* Source() const {
+        if (auto* C = dynamic_cast<TDragControlObject*>(Object)) return C->Control();
+        return Object;
+    }
+    static void Begin(TControl* Control, bool Immediate, int Threshold);
+    void MoveTo(TPoint Screen);
+    void Done(bool Drop);
+    bool AskTarget(TControl* Target, TPoint Screen, TDragState State);
+    static void ControlGoing(TControl* C);
+    static LRESULT CaptureProc(HWND W, UINT Msg, WPARAM WP, LPARAM LP);
+};
+
 TMouse* Mouse = nullptr;
 
 TControlHooks& ControlHooks() {
@@ -137,6 +167,12 @@ BEGIN_CLASS(TControl, TComponent)
     PROPERTY("OnMouseMove", &TControl::OnMouseMove, &TControl::OnMouseMove)
     PROPERTY("OnMouseUp", &TControl::OnMouseUp, &TControl::OnMouseUp)
     PROPERTY("OnResize", &TControl::OnResize, &TControl::OnResize)
+    PROPERTY("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor) DEFAULT(crDrag) TYPE_NAME("TCursor")
+    PROPERTY("DragMode", &TControl::DragMode, &TControl::SetDragMode) DEFAULT(dmManual)
+    PROPERTY("OnDragDrop", &TControl::OnDragDrop, &TControl::OnDragDrop)
+    PROPERTY("OnDragOver", &TControl::OnDragOver, &TControl::OnDragOver)
+    PROPERTY("OnEndDrag", &TControl::OnEndDrag, &TControl::OnEndDrag)
+    PROPERTY("OnStartDrag", &TControl::OnStartDrag, &TControl::OnStartDrag)
 END_CLASS
 
 const TMessageMap& TControl::StaticMessageMap() {
@@ -178,6 +214,7 @@ TControl::~TControl() {
 
 void TControl::BeforeDestruction() {
     if (GCaptureControl == this) SetCaptureControl(nullptr);
+    TDragRun::ControlGoing(this);
     if (Application) Application->ControlDestroyed(this);
     if (FParent) FParent->RemoveControl(this);
     inherited::BeforeDestruction();
@@ -187,6 +224,11 @@ void TControl::WndProc(TMessage& M) {
     switch (M.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+        // A press on a control dragged by itself starts the drag and goes no further.
+        if (FDragMode == dmAutomatic && !IsDesigning() && !Dragging()) {
+            BeginAutoDrag();
+            return;
+        }
         if (!FControlStyle.Contains(csDoubleClicks)) M.Msg = WM_LBUTTONDOWN;
         if (FControlStyle.Contains(csCaptureMouse)) SetCaptureControl(this);
         if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
@@ -573,6 +615,187 @@ TControl* TControl::FindDragTarget(TPoint ScreenPos, bool AllowDisabled) {
     TControl* C = W->ControlAtPos(W->ScreenToClient(ScreenPos), AllowDisabled);
     return C ? C : W;
 }
+
+// ---- Drag and drop ----
+
+TCursor TDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? crDrag : crNoDrop; }
+void TDragObject::Finished(TObject*, int, int, bool) {}
+
+TCursor TDragControlObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? FControl->DragCursor() : crNoDrop; }
+
+void TDragControlObject::Finished(TObject* Target, int X, int Y, bool Accepted) {
+    if (!Accepted) {
+        FControl->DragCanceled();
+        Target = nullptr;
+    }
+    FControl->DoEndDrag(Target, X, Y);
+}
+
+void CancelDrag() {
+    if (TDragRun* R = TDragRun::Current()) R->Done(false);
+}
+
+TDragObject* ActiveDragObject() { return TDragRun::Current() ? TDragRun::Current()->Object : nullptr; }
+
+LRESULT TDragRun::CaptureProc(HWND W, UINT Msg, WPARAM WP, LPARAM LP) {
+    TDragRun* R = Current();
+    if (!R || R->Capture != W || R->Ending) return DefWindowProc(W, Msg, WP, LP);
+    auto ScreenPos = [&] {
+        TPoint P = LParamToPoint(LP);
+        ClientToScreen(W, &P);
+        return P;
+    };
+    switch (Msg) {
+    case WM_MOUSEMOVE: R->MoveTo(ScreenPos()); return 0;
+    case WM_LBUTTONUP:
+        R->MoveTo(ScreenPos());
+        if (Current() == R) R->Done(true);
+        return 0;
+    case WM_RBUTTONDOWN: R->Done(false); return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(LP) != W) R->Done(false);
+        return 0;
+    case WM_KEYDOWN:
+        if (WP == VK_ESCAPE) R->Done(false);
+        return 0;
+    default: return DefWindowProc(W, Msg, WP, LP);
+    }
+}
+
+void TDragRun::Begin(TControl* Control, bool Immediate, int Threshold) {
+    if (Current()) return;
+    static const QString ClassName = QStringLiteral("ArdDragCapture");
+    WNDCLASSEX Existing;
+    if (!GetClassInfoEx(nullptr, ClassName, &Existing)) {
+        WNDCLASSEX C;
+        C.lpszClassName = ClassName;
+        C.lpfnWndProc = CaptureProc;
+        C.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        RegisterClassEx(&C);
+    }
+    auto* R = new TDragRun;
+    R->Control = Control;
+    R->Threshold = Threshold < 0 ? (Mouse ? Mouse->DragThreshold : 5) : Threshold;
+    GetCursorPos(&R->Start);
+    Current() = R;
+    // The control's own press ends here: the drag has the mouse now.
+    Control->FControlState.Exclude(csLButtonDown);
+    Control->FControlState.Exclude(csClicked);
+    TDragObject* Given = nullptr;
+    Control->DoStartDrag(Given);
+    if (Current() != R) return;  // OnStartDrag ended it
+    R->Object = Given ? Given : new TDragControlObject(Control);
+    R->OwnObject = !Given;
+    R->Capture = CreateWindowEx(WS_EX_TOOLWINDOW, ClassName, QString(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                                nullptr);
+    SetCaptureControl(nullptr);
+    SetCapture(R->Capture);
+    if (Immediate) {
+        R->Active = true;
+        R->MoveTo(R->Start);
+    }
+}
+
+bool TDragRun::AskTarget(TControl* Target, TPoint Screen, TDragState State) {
+    const TPoint P = Target->ScreenToClient(Screen);
+    bool Accept = false;
+    Target->DragOver(Source(), P.X, P.Y, State, Accept);
+    return Accept;
+}
+
+void TDragRun::MoveTo(TPoint Screen) {
+    if (!Active) {
+        if (std::abs(Screen.X - Start.X) < Threshold && std::abs(Screen.Y - Start.Y) < Threshold) return;
+        Active = true;
+    }
+    Object->FDragPos = Screen;
+    TControl* Old = Object->FDragTarget;
+    TControl* Target = TControl::FindDragTarget(Screen, false);
+    if (Target != Old) {
+        Object->FDragTarget = nullptr;
+        if (Old) AskTarget(Old, Screen, dsDragLeave);
+        if (Current() != this) return;
+        Object->FDragTarget = Target;
+        Accepted = Target && AskTarget(Target, Screen, dsDragEnter);
+    } else {
+        Accepted = Target && AskTarget(Target, Screen, dsDragMove);
+    }
+    if (Current() != this) return;
+    TPoint P = Target ? Target->ScreenToClient(Screen) : Screen;
+    ::SetCursor(ScreenCursorHandle(Object->GetDragCursor(Accepted, P.X, P.Y)));
+}
+
+void TDragRun::Done(bool Drop) {
+    if (Ending) return;
+    Ending = true;
+    HWND W = Capture;
+    Capture = nullptr;
+    if (W) {
+        if (GetCapture() == W) ReleaseCapture();
+        DestroyWindow(W);
+    }
+    TControl* Target = Object ? Object->FDragTarget : nullptr;
+    const bool Dropping = Drop && Active && Accepted && Target;
+    if (Object) {
+        Object->FCancelling = !Drop;
+        Object->FDropped = Dropping;
+    }
+    TPoint P;
+    if (Target) {
+        P = Target->ScreenToClient(Object->FDragPos);
+        AskTarget(Target, Object->FDragPos, dsDragLeave);
+    }
+    Current() = nullptr;
+    ::SetCursor(ScreenCursorHandle(crDefault));
+    try {
+        if (Dropping) Target->DragDrop(Source(), P.X, P.Y);
+        if (Object) Object->Finished(Dropping ? Target : nullptr, Dropping ? P.X : 0, Dropping ? P.Y : 0, Dropping);
+    } catch (...) {
+        if (OwnObject) delete Object;
+        delete this;
+        throw;
+    }
+    if (OwnObject) delete Object;
+    delete this;
+}
+
+void TDragRun::ControlGoing(TControl* C) {
+    TDragRun* R = Current();
+    if (!R) return;
+    if (R->Object && R->Object->FDragTarget == C) R->Object->FDragTarget = nullptr;
+    if (R->Control == C) {
+        // The dragged control goes: the drag ends without telling it.
+        auto* Own = dynamic_cast<TDragControlObject*>(R->Object);
+        if (Own && R->OwnObject) {
+            delete R->Object;
+            R->Object = nullptr;
+        }
+        R->Control = nullptr;
+        R->Done(false);
+    }
+}
+
+void TControl::BeginDrag(bool Immediate, int Threshold) { TDragRun::Begin(this, Immediate, Threshold); }
+
+void TControl::BeginAutoDrag() { BeginDrag(Mouse ? Mouse->DragImmediate : true, Mouse ? Mouse->DragThreshold : 5); }
+
+void TControl::EndDrag(bool Drop) {
+    if (Dragging()) TDragRun::Current()->Done(Drop);
+}
+
+bool TControl::Dragging() const { return TDragRun::Current() && TDragRun::Current()->Control == this; }
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    Accept = false;
+    if (OnDragOver) {
+        Accept = true;
+        OnDragOver(this, Source, X, Y, State, Accept);
+    }
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) { OnDragDrop(this, Source, X, Y); }
+void TControl::DoStartDrag(TDragObject*& DragObject) { OnStartDrag(this, DragObject); }
+void TControl::DoEndDrag(TObject* Target, int X, int Y) { OnEndDrag(this, Target, X, Y); }
 
 // ---- TWinControl ----
 
@@ -1153,6 +1376,13 @@ void TWinControl::PaintTo(HDC Dc, int X, int Y) {
 
 void TWinControl::WndProc(TMessage& M) {
     switch (M.Msg) {
+    case WM_KEYDOWN:
+        // Escape ends a drag.
+        if (M.WParam == VK_ESCAPE && ActiveDragObject()) {
+            CancelDrag();
+            return;
+        }
+        break;
     case WM_SETFOCUS:
         if (TCustomForm* F = GetParentForm(this))
             if (!F->SetFocusedControl(this)) return;

@@ -56,6 +56,53 @@ using TKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = TEvent<void(TObject* Sender, QChar& Key)>;
 using TWndMethod = std::function<void(TMessage& Message)>;
 
+// ---- Drag and drop ----
+// A drag starts at BeginDrag (by itself on a press when DragMode is dmAutomatic), follows the mouse once it
+// has moved DragThreshold pixels (at once when immediate), asks each control under the pointer through
+// DragOver whether it takes the source, and ends with DragDrop on the control under the release when it
+// did; Escape, a right press or a lost capture cancel it. The source the controls hear is the dragged
+// control, or the drag object OnStartDrag supplied.
+ENUM(TDragMode, dmManual, dmAutomatic)
+ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
+class TDragObject : public TObject {
+public:
+    TDragObject() = default;
+    ~TDragObject() override = default;
+    // The control under the pointer and the pointer on the screen.
+    TControl* DragTarget() const { return FDragTarget; }
+    TPoint DragPos() const { return FDragPos; }
+    bool Cancelling() const { return FCancelling; }
+    bool Dropped() const { return FDropped; }
+    virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+    // Called when the drag ends (Accepted: dropped on a control that took it).
+    virtual void Finished(TObject* Target, int X, int Y, bool Accepted);
+
+private:
+    TControl* FDragTarget = nullptr;
+    TPoint FDragPos;
+    bool FCancelling = false, FDropped = false;
+    friend struct TDragRun;
+};
+// The drag object of a dragged control: the controls hear the control itself as the source.
+class TDragControlObject : public TDragObject {
+public:
+    explicit TDragControlObject(TControl* AControl) : FControl(AControl) {}
+    TControl* Control() const { return FControl; }
+    TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+    void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+
+private:
+    TControl* FControl;
+};
+using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+// Ends the running drag without a drop (nothing when none runs).
+void CancelDrag();
+// The object of the running drag (nullptr when none runs).
+TDragObject* ActiveDragObject();
+
 // What this layer needs of the menus and actions built above it (platform/controls); each hook is empty
 // until that layer starts.
 struct TControlHooks {
@@ -229,6 +276,20 @@ public:
     // A control under a screen point as the mouse finds it (nullptr when the point is over no control).
     static TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled);
 
+    // Drag and drop (Threshold -1: the mouse's)
+    TDragMode DragMode() const { return FDragMode; }
+    virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    void EndDrag(bool Drop);
+    bool Dragging() const;
+    virtual void DragDrop(TObject* Source, int X, int Y);
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
+
 protected:
     void Loaded() override;
     void ReadState(TReader* Reader) override;
@@ -263,6 +324,13 @@ protected:
     void CMMouseLeave(TMessage& M);
     void CMHitTest(TMessage& M);
     void WMContextMenu(TMessage& M);
+    // Drag and drop: whether the control takes Source here; the start and end of its own drag.
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
+    virtual void DragCanceled() {}
+    // A press with DragMode dmAutomatic.
+    void BeginAutoDrag();
 
     TWinControl* FParent = nullptr;
     Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -285,10 +353,14 @@ protected:
     TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     TControlState FControlState;
     bool FMouseInControl = false;
+    TDragMode FDragMode = dmManual;
+    TCursor FDragCursor = crDrag;
 
     friend class TWinControl;
     friend class TApplication;
     friend class TCustomForm;
+    friend struct TDragRun;
+    friend class TDragControlObject;
 
 private:
     void DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Extra);
@@ -521,6 +593,7 @@ public:
     HWND Capture() const { return GetCapture(); }
     void SetCapture(HWND Wnd);
     int DragThreshold = 5;
+    bool DragImmediate = true;
     bool WheelPresent() const { return GetSystemMetrics(SM_MOUSEWHEELPRESENT) != 0; }
     int WheelScrollLines() const;
 };
