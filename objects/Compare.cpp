@@ -1,6 +1,7 @@
 #include "Compare.h"
 
 #include "platform/core/Reflection.h"
+#include "platform/forms/Forms.h"
 
 BEGIN_CLASS(TCompare, TComponent)
     PROPERTY("CompareKey", &TCompare::FCompareKey, &TCompare::SetCompareKey) DEFAULT(0)
@@ -10,26 +11,26 @@ BEGIN_CLASS(TCompare, TComponent)
 END_CLASS
 
 namespace {
-TScreenCursorSwap CursorHandler = nullptr;
-
-// Shows the hourglass for its lifetime and puts the previous cursor back, also on an exception.
+// Shows the hourglass on the screen for its lifetime and puts the previous cursor back, also on an
+// exception.
 class TWaitCursor {
 public:
     TWaitCursor() {
-        if (CursorHandler) FPrevious = CursorHandler(crHourGlass);
+        if (Screen) {
+            FPrevious = Screen->Cursor();
+            Screen->SetCursor(crHourGlass);
+        }
     }
     ~TWaitCursor() {
-        if (CursorHandler) CursorHandler(FPrevious);
+        if (Screen) Screen->SetCursor(FPrevious);
     }
     TWaitCursor(const TWaitCursor&) = delete;
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 
 private:
-    Integer FPrevious = 0;
+    TCursor FPrevious = crDefault;
 };
 }  // namespace
-
-void SetCompareCursorHandler(TScreenCursorSwap Handler) { CursorHandler = Handler; }
 
 TCompare::TCompare(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -8,13 +8,6 @@ using TCompareEvent = TEvent<void(void* Key1, void* Key2, Integer CompareKey, In
 using TCompareKeyChangeEvent = TEvent<void(TObject* Sender, Integer NweCompareKey)>;
 using TCompareKeyEditEvent = TEvent<void(TObject* Sender, Integer& CompareKey)>;
 
-// The screen cursor shown while a new key is applied (the hourglass, IDC_WAIT).
-constexpr Integer crHourGlass = -11;
-// Sets the screen cursor and returns the one shown before. The window layer installs the real screen
-// cursor here; without a handler nothing is shown.
-using TScreenCursorSwap = Integer (*)(Integer NewCursor);
-void SetCompareCursorHandler(TScreenCursorSwap Handler);
-
 class TCompare : public TComponent {
     DECLARE_CLASS(TCompare, TComponent)
 public:
