@@ -1,5 +1,7 @@
 // ArdDO16_32Server: starts the application object hidden, runs the module start-up and the message loop.
+#include "objects/ObjectsInit.h"
 #include "platform/core/Modules.h"
+#include "platform/forms/Forms.h"
 #include "platform/windows/Display.h"
 
 #include <QApplication>
@@ -33,12 +35,17 @@ int main(int argc, char** argv) {
     QObject::connect(&Notifier, &QSocketNotifier::activated, &App, [] {
         char C;
         [[maybe_unused]] auto N = ::read(SignalPipe[0], &C, 1);
-        QApplication::quit();
+        if (Application) Application->Terminate();
     });
 
-    InitializePlatform();
+    // Module start-up in the order of the subsystems that exist so far.
+    InitializeObjects();
 
-    int Result = App.exec();
+    // The server shows no main window of its own; it lives in the message loop until asked to end.
+    Application->Title = QStringLiteral("ArdDO16_32Server");
+    Application->ShowMainForm = false;
+    Application->Run();
+
     FinalizeModules();
-    return Result;
+    return 0;
 }
