@@ -7,10 +7,6 @@
 IMPLEMENT_CLASS(TList, TObject)
 IMPLEMENT_CLASS(TObjectList, TList)
 
-namespace {
-constexpr Integer MaxListSize = 0x7FFFFFFF / 16;
-}  // namespace
-
 void TList::Error(const char* Msg, Integer Data) { throw EListError(QString::fromLatin1(Msg).arg(Data)); }
 
 TList::~TList() {
@@ -32,16 +28,7 @@ void TList::Put(Integer Index, void* Item) {
     if (Item) Notify(Item, lnAdded);
 }
 
-void TList::Grow() {
-    Integer Delta;
-    if (FCapacity > 64)
-        Delta = FCapacity / 4;
-    else if (FCapacity > 8)
-        Delta = 16;
-    else
-        Delta = 4;
-    SetCapacity(FCapacity + Delta);
-}
+void TList::Grow() { SetCapacity(FCapacity + ListGrowDelta(FCapacity)); }
 
 TList* TList::Expand() {
     if (FCount == FCapacity) Grow();

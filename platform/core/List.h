@@ -12,6 +12,16 @@ enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 // Negative when Item1 sorts before Item2, 0 when equal, positive after.
 using TListSortCompare = std::function<int(void* Item1, void* Item2)>;
 
+// The largest count or capacity a list accepts.
+constexpr Integer MaxListSize = 0x7FFFFFFF / 16;
+
+// How far a full list of the given capacity grows: +4 up to 8, +16 up to 64, then a quarter more.
+constexpr Integer ListGrowDelta(Integer Capacity) {
+    if (Capacity > 64) return Capacity / 4;
+    if (Capacity > 8) return 16;
+    return 4;
+}
+
 class TList : public TObject {
     DECLARE_CLASS(TList, TObject)
 public:
@@ -60,7 +70,7 @@ public:
 protected:
     void* Get(Integer Index) const;
     void Put(Integer Index, void* Item);
-    // Capacity steps: +4 up to 8, +16 up to 64, then a quarter more.
+    // Grows by ListGrowDelta.
     virtual void Grow();
     virtual void Notify(void* Ptr, TListNotification Action);
 

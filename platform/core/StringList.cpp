@@ -17,7 +17,6 @@ constexpr const char* SListIndexError = "List index out of bounds (%1)";
 constexpr const char* SListCapacityError = "List capacity out of bounds (%1)";
 constexpr const char* SDuplicateString = "String list does not allow duplicates";
 constexpr const char* SSortedListError = "Operation not allowed on sorted string list";
-constexpr Integer MaxListSize = std::numeric_limits<Integer>::max() / 16;
 
 const QLatin1String LineBreak("\r\n");
 
@@ -447,16 +446,7 @@ TObject* TStringList::GetObject(Integer Index) const {
     return FList[static_cast<size_t>(Index)].FObject;
 }
 
-void TStringList::Grow() {
-    Integer Delta;
-    if (FCapacity > 64)
-        Delta = FCapacity / 4;
-    else if (FCapacity > 8)
-        Delta = 16;
-    else
-        Delta = 4;
-    SetCapacity(FCapacity + Delta);
-}
+void TStringList::Grow() { SetCapacity(FCapacity + ListGrowDelta(FCapacity)); }
 
 void TStringList::SetCapacity(Integer NewCapacity) {
     if (NewCapacity < GetCount() || NewCapacity > MaxListSize) Error(SListCapacityError, NewCapacity);
