@@ -31,68 +31,58 @@ String LongMonthNames[12] = {"January", "February", "March",     "April",   "May
 String ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 String LongDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-TFormatSettings CurrentFormatSettings() {
-    TFormatSettings S;
-    S.DecimalSeparator = DecimalSeparator;
-    S.ThousandSeparator = ThousandSeparator;
-    S.CurrencyString = CurrencyString;
-    S.CurrencyFormat = CurrencyFormat;
-    S.NegCurrFormat = NegCurrFormat;
-    S.CurrencyDecimals = CurrencyDecimals;
-    S.DateSeparator = DateSeparator;
-    S.TimeSeparator = TimeSeparator;
-    S.ShortDateFormat = ShortDateFormat;
-    S.LongDateFormat = LongDateFormat;
-    S.ShortTimeFormat = ShortTimeFormat;
-    S.LongTimeFormat = LongTimeFormat;
-    S.TimeAMString = TimeAMString;
-    S.TimePMString = TimePMString;
+namespace {
+// Pairs each global setting with its field, so that taking and setting the globals cannot drift apart.
+// The number settings come first: number text takes only those.
+template <class Settings, class F>
+void VisitNumberSettings(Settings& S, F&& Visit) {
+    Visit(DecimalSeparator, S.DecimalSeparator);
+    Visit(ThousandSeparator, S.ThousandSeparator);
+    Visit(CurrencyString, S.CurrencyString);
+    Visit(CurrencyFormat, S.CurrencyFormat);
+    Visit(NegCurrFormat, S.NegCurrFormat);
+    Visit(CurrencyDecimals, S.CurrencyDecimals);
+}
+
+template <class Settings, class F>
+void VisitAllSettings(Settings& S, F&& Visit) {
+    VisitNumberSettings(S, Visit);
+    Visit(DateSeparator, S.DateSeparator);
+    Visit(TimeSeparator, S.TimeSeparator);
+    Visit(ShortDateFormat, S.ShortDateFormat);
+    Visit(LongDateFormat, S.LongDateFormat);
+    Visit(ShortTimeFormat, S.ShortTimeFormat);
+    Visit(LongTimeFormat, S.LongTimeFormat);
+    Visit(TimeAMString, S.TimeAMString);
+    Visit(TimePMString, S.TimePMString);
     for (int I = 0; I < 12; ++I) {
-        S.ShortMonthNames[I] = ShortMonthNames[I];
-        S.LongMonthNames[I] = LongMonthNames[I];
+        Visit(ShortMonthNames[I], S.ShortMonthNames[I]);
+        Visit(LongMonthNames[I], S.LongMonthNames[I]);
     }
     for (int I = 0; I < 7; ++I) {
-        S.ShortDayNames[I] = ShortDayNames[I];
-        S.LongDayNames[I] = LongDayNames[I];
+        Visit(ShortDayNames[I], S.ShortDayNames[I]);
+        Visit(LongDayNames[I], S.LongDayNames[I]);
     }
+}
+
+constexpr auto TakeGlobal = [](const auto& Global, auto& Field) { Field = Global; };
+}  // namespace
+
+TFormatSettings CurrentFormatSettings() {
+    TFormatSettings S;
+    VisitAllSettings(S, TakeGlobal);
     return S;
 }
 
 // The part of the global settings that number text uses (cheaper than a full snapshot).
 TFormatSettings NumberFormatSettings() {
     TFormatSettings S;
-    S.DecimalSeparator = DecimalSeparator;
-    S.ThousandSeparator = ThousandSeparator;
-    S.CurrencyString = CurrencyString;
-    S.CurrencyFormat = CurrencyFormat;
-    S.NegCurrFormat = NegCurrFormat;
-    S.CurrencyDecimals = CurrencyDecimals;
+    VisitNumberSettings(S, TakeGlobal);
     return S;
 }
 
 void SetFormatSettings(const TFormatSettings& S) {
-    DecimalSeparator = S.DecimalSeparator;
-    ThousandSeparator = S.ThousandSeparator;
-    CurrencyString = S.CurrencyString;
-    CurrencyFormat = S.CurrencyFormat;
-    NegCurrFormat = S.NegCurrFormat;
-    CurrencyDecimals = S.CurrencyDecimals;
-    DateSeparator = S.DateSeparator;
-    TimeSeparator = S.TimeSeparator;
-    ShortDateFormat = S.ShortDateFormat;
-    LongDateFormat = S.LongDateFormat;
-    ShortTimeFormat = S.ShortTimeFormat;
-    LongTimeFormat = S.LongTimeFormat;
-    TimeAMString = S.TimeAMString;
-    TimePMString = S.TimePMString;
-    for (int I = 0; I < 12; ++I) {
-        ShortMonthNames[I] = S.ShortMonthNames[I];
-        LongMonthNames[I] = S.LongMonthNames[I];
-    }
-    for (int I = 0; I < 7; ++I) {
-        ShortDayNames[I] = S.ShortDayNames[I];
-        LongDayNames[I] = S.LongDayNames[I];
-    }
+    VisitAllSettings(S, [](auto& Global, const auto& Field) { Global = Field; });
 }
 
 const TFormatSettings& InvariantFormatSettings() {
