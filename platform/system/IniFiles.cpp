@@ -1,12 +1,12 @@
 #include "IniFiles.h"
 
+#include "ConfigFiles.h"
 #include "platform/core/Codec.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <climits>
 #include <cmath>
@@ -19,33 +19,9 @@ IMPLEMENT_CLASS(TIniFile, TMemIniFile)
 // ---------------------------------------------------------------------------------------------------
 // TCustomIniFile
 
-namespace {
-bool ParseIniInteger(String S, int32_t& Value) {
-    S = S.trimmed();
-    int Base = 10;
-    if (S.size() > 2 && S[0] == QLatin1Char('0') && (S[1] == QLatin1Char('x') || S[1] == QLatin1Char('X'))) {
-        S = S.mid(2);
-        Base = 16;
-    } else if (S.size() > 1 && S[0] == QLatin1Char('$')) {
-        S = S.mid(1);
-        Base = 16;
-    }
-    bool Ok = false;
-    const qlonglong V = S.toLongLong(&Ok, Base);
-    if (!Ok) return false;
-    if (Base == 16 && V >= 0 && V <= 0xFFFFFFFFll) {
-        Value = int32_t(uint32_t(V));
-        return true;
-    }
-    if (V < INT32_MIN || V > INT32_MAX) return false;
-    Value = int32_t(V);
-    return true;
-}
-}  // namespace
-
 int32_t TCustomIniFile::ReadInteger(const String& Section, const String& Ident, int32_t Default) {
     int32_t V;
-    return ParseIniInteger(ReadString(Section, Ident, String()), V) ? V : Default;
+    return ParseSettingsInteger(ReadString(Section, Ident, String()), V) ? V : Default;
 }
 
 void TCustomIniFile::WriteInteger(const String& Section, const String& Ident, int32_t Value) {
@@ -331,8 +307,7 @@ void TMemIniFile::UpdateFile() {
                 QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * qsizetype(sizeof(char16_t)));
         break;
     }
-    QSaveFile F(FileName());
-    if (!F.open(QIODevice::WriteOnly) || F.write(Bytes) != Bytes.size() || !F.commit())
+    if (!WriteFileSafely(FileName(), Bytes))
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(FileName()));
     FDoc->Encoding = Enc;
     QFileInfo Info(FileName());

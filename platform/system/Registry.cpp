@@ -1,10 +1,11 @@
 #include "Registry.h"
 
+#include "ConfigFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <climits>
@@ -306,12 +307,7 @@ struct TRegStore {
         QByteArray Out = "Windows Registry Editor Version 5.00\r\n\r\n";
         WriteNode(R.Tree, RegistryRootName(R.Key), Out, true);
         const String Name = FileName(R.Key);
-        bool Ok = QDir().mkpath(QFileInfo(Name).absolutePath());
-        if (Ok) {
-            QSaveFile F(Name);
-            Ok = F.open(QIODevice::WriteOnly) && F.write(Out) == Out.size() && F.commit();
-        }
-        if (!Ok) {
+        if (!QDir().mkpath(QFileInfo(Name).absolutePath()) || !WriteFileSafely(Name, Out)) {
             R.Loaded = false;
             Root(R.Key);
             return false;
@@ -755,21 +751,7 @@ int32_t TRegIniFile::ReadInteger(const String& Section, const String& Ident, int
         switch (GetDataType(Ident)) {
         case rdString:
         case rdExpandString: {
-            String S = TRegistry::ReadString(Ident).trimmed();
-            bool Ok = false;
-            int Base = 10;
-            if (S.size() > 2 && S[0] == QLatin1Char('0') && (S[1] == QLatin1Char('x') || S[1] == QLatin1Char('X'))) {
-                S = S.mid(2);
-                Base = 16;
-            } else if (S.size() > 1 && S[0] == QLatin1Char('$')) {
-                S = S.mid(1);
-                Base = 16;
-            }
-            const qlonglong V = S.toLongLong(&Ok, Base);
-            if (Ok && Base == 16 && V >= 0 && V <= 0xFFFFFFFFll)
-                Result = int32_t(uint32_t(V));
-            else if (Ok && V >= INT32_MIN && V <= INT32_MAX)
-                Result = int32_t(V);
+            ParseSettingsInteger(TRegistry::ReadString(Ident), Result);
             break;
         }
         case rdInteger: Result = TRegistry::ReadInteger(Ident); break;
