@@ -184,6 +184,20 @@ std::vector<std::vector<QPointF>> Polys(const std::vector<TPathFigure>& Figs) {
     return P;
 }
 
+// Figures outlined with a wide pen; with Brush, the inside is filled first where the outline leaves it.
+void PaintWideFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TPenInfo& Pen, bool Brush,
+                      bool Winding) {
+    if (Brush) {
+        TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
+        FillPolygons(M, Polys(Figs), Winding);
+        TMask S(M.B);
+        StrokeFigures(S, Figs, Pen.Stroke);
+        M.Subtract(S);
+        PaintFill(D, M);
+    }
+    PaintWide(D, Figs, Pen);
+}
+
 // Path bracket: figures go to the path instead of the surface.
 void AddToPath(TDeviceContext* D, const std::vector<TPathFigure>& Figs) {
     for (const TPathFigure& F : Figs) D->Path.push_back(F);
@@ -226,15 +240,7 @@ void DrawFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, bool C
         PaintThin(D, Cs, Pen);
         return;
     }
-    if (Brush) {
-        TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
-        FillPolygons(M, Polys(Figs), Winding);
-        TMask S(M.B);
-        StrokeFigures(S, Figs, Pen.Stroke);
-        M.Subtract(S);
-        PaintFill(D, M);
-    }
-    PaintWide(D, Figs, Pen);
+    PaintWideFigures(D, Figs, Pen, Brush, Winding);
 }
 
 // A closed shape given by its bounding box (device units, exclusive right and bottom). Build makes the
@@ -300,15 +306,7 @@ bool BoxShape(HDC Dc, int L, int T, int R, int B, const TBuild& Build, bool Curv
     if (!Filled) {
         for (auto& F : Figs) F.Closed = F.Closed && true;
     }
-    if (Brush) {
-        TMask M(FiguresBounds(Figs, 1).intersected(Clip));
-        FillPolygons(M, Polys(Figs), true);
-        TMask S(M.B);
-        StrokeFigures(S, Figs, Pen.Stroke);
-        M.Subtract(S);
-        PaintFill(D, M);
-    }
-    PaintWide(D, Figs, Pen);
+    PaintWideFigures(D, Figs, Pen, Brush, true);
     return true;
 }
 
