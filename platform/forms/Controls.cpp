@@ -18,6 +18,30 @@ std::vector<TControlCanvas*>& OwnDCCanvases() {
 void NotifyChildren(TWinControl* W, UINT Msg, WPARAM WP = 0, LPARAM LP = 0) {
     for (int I = 0; I < W->ControlCount(); ++I) W->Controls(I)->Perform(Msg, WP, LP);
 }
+
+// A ParentXxx switch turned on takes the parent's value at once; while loading, Loaded does that.
+void SetParentSwitch(TControl* C, bool& Switch, bool Value, UINT Msg) {
+    if (Switch == Value) return;
+    Switch = Value;
+    if (Value && C->Parent() && !C->IsLoading()) C->Perform(Msg);
+}
+
+// A value set on the control itself stops it following its parent.
+template <class T>
+void SetOwnValue(TControl* C, T& Field, T Value, bool& ParentSwitch, UINT Msg) {
+    if (Field != Value) {
+        Field = Value;
+        C->Perform(Msg);
+    }
+    ParentSwitch = false;
+}
+
+// The control takes every value it follows from its parent.
+void TakeParentValues(TControl* C) {
+    if (C->ParentColor()) C->Perform(CM_PARENTCOLORCHANGED);
+    if (C->ParentFont()) C->Perform(CM_PARENTFONTCHANGED);
+    if (C->ParentShowHint()) C->Perform(CM_PARENTSHOWHINTCHANGED);
+}
 }  // namespace
 
 // ---- The running drag ----
@@ -300,11 +324,7 @@ void TControl::ReadState(TReader* Reader) {
 
 void TControl::Loaded() {
     inherited::Loaded();
-    if (FParent) {
-        if (FParentColor) Perform(CM_PARENTCOLORCHANGED);
-        if (FParentFont) Perform(CM_PARENTFONTCHANGED);
-        if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED);
-    }
+    if (FParent) TakeParentValues(this);
     UpdateAnchorRules();
     RequestAlign();
 }
@@ -422,38 +442,16 @@ void TControl::FontChanged(TObject*) {
     Invalidate();
 }
 
-void TControl::SetParentFont(bool Value) {
-    if (FParentFont == Value) return;
-    FParentFont = Value;
-    if (Value && FParent && !IsLoading()) Perform(CM_PARENTFONTCHANGED);
-}
+void TControl::SetParentFont(bool Value) { SetParentSwitch(this, FParentFont, Value, CM_PARENTFONTCHANGED); }
 
-void TControl::SetColor(TColor Value) {
-    if (FColor != Value) {
-        FColor = Value;
-        Perform(CM_COLORCHANGED);
-    }
-    FParentColor = false;
-}
+void TControl::SetColor(TColor Value) { SetOwnValue(this, FColor, Value, FParentColor, CM_COLORCHANGED); }
 
-void TControl::SetParentColor(bool Value) {
-    if (FParentColor == Value) return;
-    FParentColor = Value;
-    if (Value && FParent && !IsLoading()) Perform(CM_PARENTCOLORCHANGED);
-}
+void TControl::SetParentColor(bool Value) { SetParentSwitch(this, FParentColor, Value, CM_PARENTCOLORCHANGED); }
 
-void TControl::SetShowHint(bool Value) {
-    if (FShowHint != Value) {
-        FShowHint = Value;
-        Perform(CM_SHOWHINTCHANGED);
-    }
-    FParentShowHint = false;
-}
+void TControl::SetShowHint(bool Value) { SetOwnValue(this, FShowHint, Value, FParentShowHint, CM_SHOWHINTCHANGED); }
 
 void TControl::SetParentShowHint(bool Value) {
-    if (FParentShowHint == Value) return;
-    FParentShowHint = Value;
-    if (Value && FParent && !IsLoading()) Perform(CM_PARENTSHOWHINTCHANGED);
+    SetParentSwitch(this, FParentShowHint, Value, CM_PARENTSHOWHINTCHANGED);
 }
 
 void TControl::SetCursor(TCursor Value) {
@@ -1069,9 +1067,7 @@ void TWinControl::InsertControl(TControl* C) {
         if (FHandle && !IsLoading()) W->HandleNeeded();
     }
     if (!C->IsLoading()) {
-        if (C->FParentColor) C->Perform(CM_PARENTCOLORCHANGED);
-        if (C->FParentFont) C->Perform(CM_PARENTFONTCHANGED);
-        if (C->FParentShowHint) C->Perform(CM_PARENTSHOWHINTCHANGED);
+        TakeParentValues(C);
         C->UpdateAnchorRules();
     }
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(C), TRUE);
@@ -1478,9 +1474,12 @@ void TWinControl::PaintHandler(TMessage& M) {
     if (!M.WParam) EndPaint(FHandle, &PS);
 }
 
-// A window without children that paints nothing itself (a standard control) paints as its class does.
+// A window without graphic controls on it that paints nothing itself (a standard control, a page control
+// whose pages are windows) paints as its class does.
 void TWinControl::WMPaint(TMessage& M) {
-    if (!FControlState.Contains(csCustomPaint) && FControls.empty() && M.WParam == 0) DefaultHandler(M);
+    const bool Graphic = std::any_of(FControls.begin(), FControls.end(),
+                                     [](TControl* C) { return !dynamic_cast<TWinControl*>(C); });
+    if (!FControlState.Contains(csCustomPaint) && !Graphic && M.WParam == 0) DefaultHandler(M);
     else PaintHandler(M);
 }
 
