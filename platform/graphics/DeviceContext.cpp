@@ -259,144 +259,95 @@ BOOL RestoreDC(HDC Dc, int SavedDC) {
 
 // ---- Simple attributes ----
 
-COLORREF SetTextColor(HDC Dc, COLORREF Color) {
+namespace {
+// An attribute of the DC's state replaced by Value; the old value, or Fail for a handle that is no DC or
+// a value the attribute does not take.
+template <class T>
+T ExchangeAttribute(HDC Dc, T TDCState::*Field, T Value, bool Valid, T Fail) {
     TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return CLR_INVALID;
-    COLORREF Old = D->S.TextColor;
-    D->S.TextColor = Color & 0xFFFFFF;
-    return Old;
-}
-COLORREF GetTextColor(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.TextColor : CLR_INVALID;
-}
-COLORREF SetBkColor(HDC Dc, COLORREF Color) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return CLR_INVALID;
-    COLORREF Old = D->S.BkColor;
-    D->S.BkColor = Color & 0xFFFFFF;
-    return Old;
-}
-COLORREF GetBkColor(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.BkColor : CLR_INVALID;
-}
-COLORREF SetDCBrushColor(HDC Dc, COLORREF Color) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return CLR_INVALID;
-    COLORREF Old = D->S.DCBrushColor;
-    D->S.DCBrushColor = Color & 0xFFFFFF;
-    return Old;
-}
-COLORREF SetDCPenColor(HDC Dc, COLORREF Color) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return CLR_INVALID;
-    COLORREF Old = D->S.DCPenColor;
-    D->S.DCPenColor = Color & 0xFFFFFF;
+    if (!D || !Valid) return Fail;
+    T Old = D->S.*Field;
+    D->S.*Field = Value;
     return Old;
 }
 
-int SetBkMode(HDC Dc, int Mode) {
+template <class T>
+T ReadAttribute(HDC Dc, T TDCState::*Field, T Fail) {
     TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || (Mode != TRANSPARENT && Mode != OPAQUE)) return 0;
-    int Old = D->S.BkMode;
-    D->S.BkMode = Mode;
-    return Old;
+    return D ? D->S.*Field : Fail;
 }
-int GetBkMode(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.BkMode : 0;
-}
-int SetROP2(HDC Dc, int Rop2) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || Rop2 < R2_BLACK || Rop2 > R2_WHITE) return 0;
-    int Old = D->S.Rop2;
-    D->S.Rop2 = Rop2;
-    return Old;
-}
-int GetROP2(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.Rop2 : 0;
-}
-int SetPolyFillMode(HDC Dc, int Mode) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || (Mode != ALTERNATE && Mode != WINDING)) return 0;
-    int Old = D->S.PolyFillMode;
-    D->S.PolyFillMode = Mode;
-    return Old;
-}
-int GetPolyFillMode(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.PolyFillMode : 0;
-}
-int SetStretchBltMode(HDC Dc, int Mode) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || Mode < BLACKONWHITE || Mode > HALFTONE) return 0;
-    int Old = D->S.StretchMode;
-    D->S.StretchMode = Mode;
-    return Old;
-}
-int GetStretchBltMode(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.StretchMode : 0;
-}
-UINT SetTextAlign(HDC Dc, UINT Align) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return 0xFFFFFFFF;  // GDI_ERROR
-    UINT Old = D->S.TextAlign;
-    D->S.TextAlign = Align & TA_MASK;
-    return Old;
-}
-UINT GetTextAlign(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.TextAlign : 0xFFFFFFFF;
-}
-int SetTextCharacterExtra(HDC Dc, int Extra) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return int(0x80000000);
-    int Old = D->S.TextCharExtra;
-    D->S.TextCharExtra = Extra;
-    return Old;
-}
-int GetTextCharacterExtra(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.TextCharExtra : int(0x80000000);
-}
-int SetArcDirection(HDC Dc, int Direction) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || (Direction != AD_CLOCKWISE && Direction != AD_COUNTERCLOCKWISE)) return 0;
-    int Old = D->S.ArcDirection;
-    D->S.ArcDirection = Direction;
-    return Old;
-}
-int GetArcDirection(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.ArcDirection : 0;
-}
-int SetGraphicsMode(HDC Dc, int Mode) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || (Mode != GM_COMPATIBLE && Mode != GM_ADVANCED)) return 0;
-    int Old = D->S.GraphicsMode;
-    D->S.GraphicsMode = Mode;
-    return Old;
-}
-int GetGraphicsMode(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.GraphicsMode : 0;
-}
-BOOL SetBrushOrgEx(HDC Dc, int X, int Y, TPoint* Old) {
+
+// The Ex calls of points and sizes: the old value through Old (when given), FALSE for a handle that is no DC.
+template <class T>
+BOOL ExchangeAttributeEx(HDC Dc, T TDCState::*Field, T Value, T* Old) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return FALSE;
-    if (Old) *Old = D->S.BrushOrg;
-    D->S.BrushOrg = TPoint(X, Y);
+    if (Old) *Old = D->S.*Field;
+    D->S.*Field = Value;
     return TRUE;
 }
-BOOL GetBrushOrgEx(HDC Dc, TPoint* Org) {
+
+template <class T>
+BOOL ReadAttributeEx(HDC Dc, T TDCState::*Field, T* Value) {
     TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || !Org) return FALSE;
-    *Org = D->S.BrushOrg;
+    if (!D || !Value) return FALSE;
+    *Value = D->S.*Field;
     return TRUE;
 }
+}  // namespace
+
+COLORREF SetTextColor(HDC Dc, COLORREF Color) {
+    return ExchangeAttribute(Dc, &TDCState::TextColor, Color & 0xFFFFFF, true, CLR_INVALID);
+}
+COLORREF GetTextColor(HDC Dc) { return ReadAttribute(Dc, &TDCState::TextColor, CLR_INVALID); }
+COLORREF SetBkColor(HDC Dc, COLORREF Color) {
+    return ExchangeAttribute(Dc, &TDCState::BkColor, Color & 0xFFFFFF, true, CLR_INVALID);
+}
+COLORREF GetBkColor(HDC Dc) { return ReadAttribute(Dc, &TDCState::BkColor, CLR_INVALID); }
+COLORREF SetDCBrushColor(HDC Dc, COLORREF Color) {
+    return ExchangeAttribute(Dc, &TDCState::DCBrushColor, Color & 0xFFFFFF, true, CLR_INVALID);
+}
+COLORREF SetDCPenColor(HDC Dc, COLORREF Color) {
+    return ExchangeAttribute(Dc, &TDCState::DCPenColor, Color & 0xFFFFFF, true, CLR_INVALID);
+}
+
+int SetBkMode(HDC Dc, int Mode) {
+    return ExchangeAttribute(Dc, &TDCState::BkMode, Mode, Mode == TRANSPARENT || Mode == OPAQUE, 0);
+}
+int GetBkMode(HDC Dc) { return ReadAttribute(Dc, &TDCState::BkMode, 0); }
+int SetROP2(HDC Dc, int Rop2) {
+    return ExchangeAttribute(Dc, &TDCState::Rop2, Rop2, Rop2 >= R2_BLACK && Rop2 <= R2_WHITE, 0);
+}
+int GetROP2(HDC Dc) { return ReadAttribute(Dc, &TDCState::Rop2, 0); }
+int SetPolyFillMode(HDC Dc, int Mode) {
+    return ExchangeAttribute(Dc, &TDCState::PolyFillMode, Mode, Mode == ALTERNATE || Mode == WINDING, 0);
+}
+int GetPolyFillMode(HDC Dc) { return ReadAttribute(Dc, &TDCState::PolyFillMode, 0); }
+int SetStretchBltMode(HDC Dc, int Mode) {
+    return ExchangeAttribute(Dc, &TDCState::StretchMode, Mode, Mode >= BLACKONWHITE && Mode <= HALFTONE, 0);
+}
+int GetStretchBltMode(HDC Dc) { return ReadAttribute(Dc, &TDCState::StretchMode, 0); }
+UINT SetTextAlign(HDC Dc, UINT Align) {
+    return ExchangeAttribute(Dc, &TDCState::TextAlign, UINT(Align & TA_MASK), true, UINT(0xFFFFFFFF));  // GDI_ERROR
+}
+UINT GetTextAlign(HDC Dc) { return ReadAttribute(Dc, &TDCState::TextAlign, UINT(0xFFFFFFFF)); }
+int SetTextCharacterExtra(HDC Dc, int Extra) {
+    return ExchangeAttribute(Dc, &TDCState::TextCharExtra, Extra, true, int(0x80000000));
+}
+int GetTextCharacterExtra(HDC Dc) { return ReadAttribute(Dc, &TDCState::TextCharExtra, int(0x80000000)); }
+int SetArcDirection(HDC Dc, int Direction) {
+    return ExchangeAttribute(Dc, &TDCState::ArcDirection, Direction,
+                             Direction == AD_CLOCKWISE || Direction == AD_COUNTERCLOCKWISE, 0);
+}
+int GetArcDirection(HDC Dc) { return ReadAttribute(Dc, &TDCState::ArcDirection, 0); }
+int SetGraphicsMode(HDC Dc, int Mode) {
+    return ExchangeAttribute(Dc, &TDCState::GraphicsMode, Mode, Mode == GM_COMPATIBLE || Mode == GM_ADVANCED, 0);
+}
+int GetGraphicsMode(HDC Dc) { return ReadAttribute(Dc, &TDCState::GraphicsMode, 0); }
+BOOL SetBrushOrgEx(HDC Dc, int X, int Y, TPoint* Old) {
+    return ExchangeAttributeEx(Dc, &TDCState::BrushOrg, TPoint(X, Y), Old);
+}
+BOOL GetBrushOrgEx(HDC Dc, TPoint* Org) { return ReadAttributeEx(Dc, &TDCState::BrushOrg, Org); }
 
 // ---- Device capabilities ----
 
@@ -501,86 +452,46 @@ int SetMapMode(HDC Dc, int Mode) {
     return Old;
 }
 
-int GetMapMode(HDC Dc) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    return D ? D->S.MapMode : 0;
-}
+int GetMapMode(HDC Dc) { return ReadAttribute(Dc, &TDCState::MapMode, 0); }
 
 BOOL SetWindowOrgEx(HDC Dc, int X, int Y, TPoint* Old) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return FALSE;
-    if (Old) *Old = D->S.WindowOrg;
-    D->S.WindowOrg = TPoint(X, Y);
-    return TRUE;
+    return ExchangeAttributeEx(Dc, &TDCState::WindowOrg, TPoint(X, Y), Old);
 }
-BOOL GetWindowOrgEx(HDC Dc, TPoint* P) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || !P) return FALSE;
-    *P = D->S.WindowOrg;
-    return TRUE;
-}
+BOOL GetWindowOrgEx(HDC Dc, TPoint* P) { return ReadAttributeEx(Dc, &TDCState::WindowOrg, P); }
 BOOL SetViewportOrgEx(HDC Dc, int X, int Y, TPoint* Old) {
+    return ExchangeAttributeEx(Dc, &TDCState::ViewportOrg, TPoint(X, Y), Old);
+}
+BOOL GetViewportOrgEx(HDC Dc, TPoint* P) { return ReadAttributeEx(Dc, &TDCState::ViewportOrg, P); }
+static BOOL OffsetOrg(HDC Dc, TPoint TDCState::*Org, int DX, int DY, TPoint* Old) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return FALSE;
-    if (Old) *Old = D->S.ViewportOrg;
-    D->S.ViewportOrg = TPoint(X, Y);
-    return TRUE;
-}
-BOOL GetViewportOrgEx(HDC Dc, TPoint* P) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || !P) return FALSE;
-    *P = D->S.ViewportOrg;
+    if (Old) *Old = D->S.*Org;
+    (D->S.*Org).X += DX;
+    (D->S.*Org).Y += DY;
     return TRUE;
 }
 BOOL OffsetWindowOrgEx(HDC Dc, int DX, int DY, TPoint* Old) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return FALSE;
-    if (Old) *Old = D->S.WindowOrg;
-    D->S.WindowOrg.X += DX;
-    D->S.WindowOrg.Y += DY;
-    return TRUE;
+    return OffsetOrg(Dc, &TDCState::WindowOrg, DX, DY, Old);
 }
 BOOL OffsetViewportOrgEx(HDC Dc, int DX, int DY, TPoint* Old) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return FALSE;
-    if (Old) *Old = D->S.ViewportOrg;
-    D->S.ViewportOrg.X += DX;
-    D->S.ViewportOrg.Y += DY;
-    return TRUE;
+    return OffsetOrg(Dc, &TDCState::ViewportOrg, DX, DY, Old);
 }
 
-BOOL SetWindowExtEx(HDC Dc, int X, int Y, TSize* Old) {
+// Extents change only in the isotropic and anisotropic modes; the other modes keep their own silently.
+static BOOL SetExt(HDC Dc, TSize TDCState::*Ext, int X, int Y, TSize* Old) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return FALSE;
-    if (Old) *Old = D->S.WindowExt;
+    if (Old) *Old = D->S.*Ext;
     if (D->S.MapMode != MM_ISOTROPIC && D->S.MapMode != MM_ANISOTROPIC) return TRUE;
     if (X == 0 || Y == 0) return FALSE;
-    D->S.WindowExt = TSize(X, Y);
+    D->S.*Ext = TSize(X, Y);
     if (D->S.MapMode == MM_ISOTROPIC) FixIsotropic(D);
     return TRUE;
 }
-BOOL GetWindowExtEx(HDC Dc, TSize* S) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || !S) return FALSE;
-    *S = D->S.WindowExt;
-    return TRUE;
-}
-BOOL SetViewportExtEx(HDC Dc, int X, int Y, TSize* Old) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return FALSE;
-    if (Old) *Old = D->S.ViewportExt;
-    if (D->S.MapMode != MM_ISOTROPIC && D->S.MapMode != MM_ANISOTROPIC) return TRUE;
-    if (X == 0 || Y == 0) return FALSE;
-    D->S.ViewportExt = TSize(X, Y);
-    if (D->S.MapMode == MM_ISOTROPIC) FixIsotropic(D);
-    return TRUE;
-}
-BOOL GetViewportExtEx(HDC Dc, TSize* S) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || !S) return FALSE;
-    *S = D->S.ViewportExt;
-    return TRUE;
-}
+BOOL SetWindowExtEx(HDC Dc, int X, int Y, TSize* Old) { return SetExt(Dc, &TDCState::WindowExt, X, Y, Old); }
+BOOL GetWindowExtEx(HDC Dc, TSize* S) { return ReadAttributeEx(Dc, &TDCState::WindowExt, S); }
+BOOL SetViewportExtEx(HDC Dc, int X, int Y, TSize* Old) { return SetExt(Dc, &TDCState::ViewportExt, X, Y, Old); }
+BOOL GetViewportExtEx(HDC Dc, TSize* S) { return ReadAttributeEx(Dc, &TDCState::ViewportExt, S); }
 BOOL ScaleViewportExtEx(HDC Dc, int XNum, int XDenom, int YNum, int YDenom, TSize* Old) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || XDenom == 0 || YDenom == 0) return FALSE;
