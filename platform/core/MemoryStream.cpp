@@ -52,16 +52,7 @@ QByteArray TCustomMemoryStream::Bytes() const {
     return QByteArray(static_cast<const char*>(FMemory), static_cast<qsizetype>(FSize));
 }
 
-void TCustomMemoryStream::SaveToStream(TStream* Stream) {
-    const char* P = static_cast<const char*>(FMemory);
-    int64_t Left = FSize;
-    while (Left > 0) {
-        const auto N = static_cast<int32_t>(std::min<int64_t>(Left, 0x40000000));
-        Stream->WriteBuffer(P, N);
-        P += N;
-        Left -= N;
-    }
-}
+void TCustomMemoryStream::SaveToStream(TStream* Stream) { Stream->WriteBufferLarge(FMemory, FSize); }
 
 void TCustomMemoryStream::SaveToFile(const String& FileName) {
     TFileStream Stream(FileName, fmCreate);
@@ -133,14 +124,7 @@ void TMemoryStream::LoadFromStream(TStream* Stream) {
     const int64_t Count = Stream->Size();
     SetSize(Count);
     FPosition = 0;
-    char* P = static_cast<char*>(Memory());
-    int64_t Left = Count;
-    while (Left > 0) {
-        const auto N = static_cast<int32_t>(std::min<int64_t>(Left, 0x40000000));
-        Stream->ReadBuffer(P, N);
-        P += N;
-        Left -= N;
-    }
+    Stream->ReadBufferLarge(Memory(), Count);
 }
 
 void TMemoryStream::LoadFromFile(const String& FileName) {

@@ -13,6 +13,30 @@ void TStream::WriteBuffer(const void* Buffer, int32_t Count) {
     if (Count != 0 && Write(Buffer, Count) != Count) throw EWriteError(QStringLiteral("Stream write error"));
 }
 
+namespace {
+constexpr int64_t LargeChunk = 0x40000000;
+}  // namespace
+
+void TStream::ReadBufferLarge(void* Buffer, int64_t Count) {
+    auto* P = static_cast<char*>(Buffer);
+    for (int64_t Left = Count; Left > 0;) {
+        const auto N = static_cast<int32_t>(std::min(Left, LargeChunk));
+        ReadBuffer(P, N);
+        P += N;
+        Left -= N;
+    }
+}
+
+void TStream::WriteBufferLarge(const void* Buffer, int64_t Count) {
+    const auto* P = static_cast<const char*>(Buffer);
+    for (int64_t Left = Count; Left > 0;) {
+        const auto N = static_cast<int32_t>(std::min(Left, LargeChunk));
+        WriteBuffer(P, N);
+        P += N;
+        Left -= N;
+    }
+}
+
 int64_t TStream::Size() {
     const int64_t Pos = Seek(0, soCurrent);
     const int64_t Result = Seek(0, soEnd);

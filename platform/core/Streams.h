@@ -18,6 +18,9 @@ public:
     // Raise EReadError / EWriteError when fewer bytes move than asked.
     void ReadBuffer(void* Buffer, int32_t Count);
     void WriteBuffer(const void* Buffer, int32_t Count);
+    // The same for counts beyond what one call moves, in chunks of 1 GiB.
+    void ReadBufferLarge(void* Buffer, int64_t Count);
+    void WriteBufferLarge(const void* Buffer, int64_t Count);
 
     int64_t Position() { return Seek(0, soCurrent); }
     void SetPosition(int64_t Pos) { Seek(Pos, soBeginning); }

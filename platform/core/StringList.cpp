@@ -219,12 +219,7 @@ void TStrings::SaveToFile(const String& FileName) const {
 
 void TStrings::SaveToStream(TStream* Stream) const {
     const QByteArray Bytes = AnsiEncode(GetTextStr());
-    qsizetype Done = 0;
-    while (Done < Bytes.size()) {
-        const auto N = static_cast<int32_t>(std::min<qsizetype>(Bytes.size() - Done, 0x40000000));
-        Stream->WriteBuffer(Bytes.constData() + Done, N);
-        Done += N;
-    }
+    Stream->WriteBufferLarge(Bytes.constData(), Bytes.size());
 }
 
 TObject* TStrings::GetObject(Integer) const { return nullptr; }
