@@ -76,14 +76,33 @@ QImage ArrowShape(int W, int H, int Dir /*0 up, 1 down, 2 left, 3 right*/) {
     return S;
 }
 
-QImage CheckShape(int W, int H) {
-    static const char* Rows[7] = {"......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X...."};
-    QImage S = BlankShape(W, H);
-    int X0 = (W - 7) / 2, Y0 = (H - 7) / 2;
-    for (int Y = 0; Y < 7; ++Y)
-        for (int X = 0; X < 7; ++X)
+// A small pattern ('X' = dot) centred in a shape of W by H.
+template <int Width, int Height>
+void CentredPattern(QImage& S, int W, int H, const char* const (&Rows)[Height]) {
+    int X0 = (W - Width) / 2, Y0 = (H - Height) / 2;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
             if (Rows[Y][X] == 'X') Dot(S, X0 + X, Y0 + Y);
+}
+
+QImage CheckShape(int W, int H) {
+    static const char* const Rows[7] = {"......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X...."};
+    QImage S = BlankShape(W, H);
+    CentredPattern<7, 7>(S, W, H, Rows);
     return S;
+}
+
+// A window outline of Size pixels at X0, Y0 with a two-pixel title bar.
+void WindowBox(QImage& S, int X0, int Y0, int Size) {
+    for (int X = 0; X < Size; ++X) {
+        Dot(S, X0 + X, Y0);
+        Dot(S, X0 + X, Y0 + 1);
+        Dot(S, X0 + X, Y0 + Size - 1);
+    }
+    for (int Y = 0; Y < Size; ++Y) {
+        Dot(S, X0, Y0 + Y);
+        Dot(S, X0 + Size - 1, Y0 + Y);
+    }
 }
 
 QImage CaptionShape(int W, int H, UINT Kind) {
@@ -106,40 +125,16 @@ QImage CaptionShape(int W, int H, UINT Kind) {
             Dot(S, X0 + X, Y0 + G - 1);
         }
         break;
-    case DFCS_CAPTIONMAX:
-        for (int X = 0; X < G; ++X) {
-            Dot(S, X0 + X, Y0);
-            Dot(S, X0 + X, Y0 + 1);
-            Dot(S, X0 + X, Y0 + G - 1);
-        }
-        for (int Y = 0; Y < G; ++Y) {
-            Dot(S, X0, Y0 + Y);
-            Dot(S, X0 + G - 1, Y0 + Y);
-        }
-        break;
+    case DFCS_CAPTIONMAX: WindowBox(S, X0, Y0, G); break;
     case DFCS_CAPTIONRESTORE: {
         int B = G * 2 / 3;
-        auto Box = [&](int BX, int BY) {
-            for (int X = 0; X < B; ++X) {
-                Dot(S, BX + X, BY);
-                Dot(S, BX + X, BY + 1);
-                Dot(S, BX + X, BY + B - 1);
-            }
-            for (int Y = 0; Y < B; ++Y) {
-                Dot(S, BX, BY + Y);
-                Dot(S, BX + B - 1, BY + Y);
-            }
-        };
-        Box(X0 + G - B, Y0);
-        Box(X0, Y0 + G - B);
+        WindowBox(S, X0 + G - B, Y0, B);
+        WindowBox(S, X0, Y0 + G - B, B);
         break;
     }
     default: {  // help: a question mark
-        static const char* Q[7] = {".XXX.", "X...X", "....X", "...X.", "..X..", ".....", "..X.."};
-        int QX = (W - 5) / 2, QY = (H - 7) / 2;
-        for (int Y = 0; Y < 7; ++Y)
-            for (int X = 0; X < 5; ++X)
-                if (Q[Y][X] == 'X') Dot(S, QX + X, QY + Y);
+        static const char* const Q[7] = {".XXX.", "X...X", "....X", "...X.", "..X..", ".....", "..X.."};
+        CentredPattern<5, 7>(S, W, H, Q);
         break;
     }
     }
