@@ -234,22 +234,23 @@ BOOL GetTextMetrics(HDC Dc, TEXTMETRIC* TM) {
     return TRUE;
 }
 
-BOOL GetCharWidth32(HDC Dc, UINT First, UINT Last, int* Widths) {
+// One entry per character First..Last, made from its advance in logical units.
+template <class T, class TMake>
+static BOOL CharWidths(HDC Dc, UINT First, UINT Last, T* Widths, TMake&& Make) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !Widths || Last < First || Last - First > 0x10000) return FALSE;
     TRealizedFont F = RealizeDCFont(D);
     if (!F.Valid()) return FALSE;
-    for (UINT C = First; C <= Last; ++C) Widths[C - First] = LogicalX(D, F.Advance(C));
+    for (UINT C = First; C <= Last; ++C) Widths[C - First] = Make(LogicalX(D, F.Advance(C)));
     return TRUE;
 }
 
+BOOL GetCharWidth32(HDC Dc, UINT First, UINT Last, int* Widths) {
+    return CharWidths(Dc, First, Last, Widths, [](int Advance) { return Advance; });
+}
+
 BOOL GetCharABCWidths(HDC Dc, UINT First, UINT Last, ABC* Widths) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || !Widths || Last < First || Last - First > 0x10000) return FALSE;
-    TRealizedFont F = RealizeDCFont(D);
-    if (!F.Valid()) return FALSE;
-    for (UINT C = First; C <= Last; ++C) Widths[C - First] = ABC{0, UINT(LogicalX(D, F.Advance(C))), 0};
-    return TRUE;
+    return CharWidths(Dc, First, Last, Widths, [](int Advance) { return ABC{0, UINT(Advance), 0}; });
 }
 
 int GetTextFace(HDC Dc, int Count, QString* Face) {
