@@ -14,22 +14,18 @@ QSet<const void*>& Table() {
     return T;
 }
 
-TGdiBrush* MakeStockBrush(UINT Style, COLORREF Color) {
-    auto* B = new TGdiBrush;
-    B->Style = Style;
-    B->Color = Color;
-    B->Stock = true;
-    Gdi::Register(B);
-    return B;
+// A stock brush or pen.
+template <class T>
+T* MakeStock(UINT Style, COLORREF Color) {
+    auto* O = new T;
+    O->Style = Style;
+    O->Color = Color;
+    O->Stock = true;
+    Gdi::Register(O);
+    return O;
 }
-TGdiPen* MakeStockPen(UINT Style, COLORREF Color) {
-    auto* P = new TGdiPen;
-    P->Style = Style;
-    P->Color = Color;
-    P->Stock = true;
-    Gdi::Register(P);
-    return P;
-}
+TGdiBrush* MakeStockBrush(UINT Style, COLORREF Color) { return MakeStock<TGdiBrush>(Style, Color); }
+TGdiPen* MakeStockPen(UINT Style, COLORREF Color) { return MakeStock<TGdiPen>(Style, Color); }
 TGdiFont* MakeStockFont(const char* Face, int Height, int Weight, BYTE Pitch) {
     auto* F = new TGdiFont;
     F->LogFont.lfHeight = Height;
