@@ -905,6 +905,13 @@ void TCustomTabControl::CreateParams(TCreateParams& P) {
     if (FTabWidth > 0) P.Style |= TCS_FIXEDWIDTH;
 }
 
+void TCustomTabControl::PaintWindow(HDC Dc) {
+    TMessage M;
+    M.Msg = WM_PAINT;
+    M.WParam = reinterpret_cast<WPARAM>(Dc);
+    DefaultHandler(M);
+}
+
 void TCustomTabControl::CreateWnd() {
     inherited::CreateWnd();
     if (FImages) SendMessage(FHandle, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages->Handle()));

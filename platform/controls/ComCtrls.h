@@ -329,6 +329,8 @@ protected:
     virtual void Change();
     virtual Integer GetImageIndex(Integer TabIndex) { return TabIndex; }
     void UpdateTabImages();
+    // With graphic controls on it the tabs paint under them, into the control's paint DC.
+    void PaintWindow(HDC Dc) override;
     void CNNotify(TMessage& M);
     void WMSize(TMessage& M);
 

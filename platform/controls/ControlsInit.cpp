@@ -20,21 +20,26 @@ void TraverseClients(TControl* C) {
         for (int I = 0; I < W->ControlCount(); ++I) TraverseClients(W->Controls(I));
 }
 
+// The form's main menu: its Menu, else (a form built in code) the first main menu it owns.
+TMainMenu* FormMenu(TCustomForm* Form) {
+    if (auto* M = dynamic_cast<TMainMenu*>(Form->Menu())) return M;
+    for (int I = 0; I < Form->ComponentCount(); ++I)
+        if (auto* M = dynamic_cast<TMainMenu*>(Form->Components(I))) return M;
+    return nullptr;
+}
+
 void UpdateFormActions(TCustomForm* Form) {
     for (int I = 0; I < Form->ControlCount(); ++I) TraverseClients(Form->Controls(I));
     // The top items of the form's main menu too.
-    for (int I = 0; I < Form->ComponentCount(); ++I)
-        if (auto* M = dynamic_cast<TMainMenu*>(Form->Components(I)))
-            for (int K = 0; K < M->Items()->Count(); ++K) M->Items()->Items(K)->InitiateAction();
+    if (TMainMenu* M = FormMenu(Form))
+        for (int K = 0; K < M->Items()->Count(); ++K) M->Items()->Items(K)->InitiateAction();
 }
 
-// A form's shortcuts: its main menus and action lists.
+// A form's shortcuts: its main menu, then its action lists.
 bool FormIsShortCut(TCustomForm* Form, TMessage& M) {
-    for (int I = 0; I < Form->ComponentCount(); ++I) {
-        TComponent* C = Form->Components(I);
-        if (auto* Menu = dynamic_cast<TMainMenu*>(C); Menu && Menu->IsShortCut(M)) return true;
-        if (auto* List = dynamic_cast<TCustomActionList*>(C); List && List->IsShortCut(M)) return true;
-    }
+    if (TMainMenu* Menu = FormMenu(Form); Menu && Menu->IsShortCut(M)) return true;
+    for (int I = 0; I < Form->ComponentCount(); ++I)
+        if (auto* List = dynamic_cast<TCustomActionList*>(Form->Components(I)); List && List->IsShortCut(M)) return true;
     return false;
 }
 

@@ -284,6 +284,10 @@ void EditChanged(TComboData* D) {
 LRESULT ComboProc(HWND W, UINT Msg, WPARAM WP, LPARAM LP) {
     if (Msg == WM_NCCREATE) {
         Table().Create(W);
+        // Scroll bars asked of the combo box are its list's (which always has its own): the combo box
+        // itself shows none.
+        const DWORD S = Style(W);
+        if (S & (WS_VSCROLL | WS_HSCROLL)) SetWindowLongPtr(W, GWL_STYLE, LONG_PTR(S & ~DWORD(WS_VSCROLL | WS_HSCROLL)));
         return DefWindowProc(W, Msg, WP, LP);
     }
     TComboData* D = Table().Get(W);

@@ -142,9 +142,10 @@ void Choose(TTabData* D, int I) {
     NotifyTab(D, TCN_SELCHANGE);
 }
 
-void PaintTabs(TTabData* D) {
+// Into Given when there is one (a control that paints graphic children over the tabs), else as WM_PAINT.
+void PaintTabs(TTabData* D, HDC Given) {
     PAINTSTRUCT PS;
-    HDC Dc = BeginPaint(D->Wnd, &PS);
+    HDC Dc = Given ? Given : BeginPaint(D->Wnd, &PS);
     if (!Dc) return;
     TRect C;
     GetClientRect(D->Wnd, &C);
@@ -206,7 +207,7 @@ void PaintTabs(TTabData* D) {
         DrawFrameControl(Dc, &Rt, DFC_SCROLL, DFCS_SCROLLRIGHT);
     }
     SelectObject(Dc, OldFont);
-    EndPaint(D->Wnd, &PS);
+    if (!Given) EndPaint(D->Wnd, &PS);
 }
 
 LRESULT TabProc(HWND W, UINT Msg, WPARAM WP, LPARAM LP) {
@@ -232,7 +233,7 @@ LRESULT TabProc(HWND W, UINT Msg, WPARAM WP, LPARAM LP) {
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(D->Font);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: PaintTabs(D); return 0;
+    case WM_PAINT: PaintTabs(D, reinterpret_cast<HDC>(WP)); return 0;
     case WM_ENABLE: InvalidateRect(W, nullptr, TRUE); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:

@@ -59,6 +59,7 @@ BEGIN_CLASS(TCustomForm, TCustomControl)
     PROPERTY("ClientWidth", &TCustomForm::FormClientWidth, &TCustomForm::SetFormClientWidth) STORED(false)
     PROPERTY("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle) DEFAULT(fsNormal)
     PROPERTY("HelpFile", &TCustomForm::HelpFile, &TCustomForm::HelpFile)
+    PROPERTY("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
     PROPERTY("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview) DEFAULT(false)
     PROPERTY("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
     PROPERTY("Position", &TCustomForm::Position, &TCustomForm::SetPosition) DEFAULT(poDesigned)
@@ -345,6 +346,14 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     if (AComponent == FActiveControl) FActiveControl = nullptr;
     if (AComponent == FFocusedControl) FFocusedControl = nullptr;
+    if (AComponent == FMenu) FMenu = nullptr;
+}
+
+void TCustomForm::SetMenu(TComponent* Value) {
+    if (Value == FMenu) return;
+    if (FMenu) FMenu->RemoveFreeNotification(this);
+    FMenu = Value;
+    if (Value) Value->FreeNotification(this);
 }
 
 void TCustomForm::WMActivate(TMessage& M) {

@@ -60,6 +60,9 @@ public:
 
     TWinControl* ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* Control);
+    // The form's main menu (a TMainMenu of the controls layer): its items' shortcuts work on the form.
+    TComponent* Menu() const { return FMenu; }
+    void SetMenu(TComponent* Value);
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult V) { FModalResult = V; }
     bool Active() const { return FActive; }
@@ -119,6 +122,7 @@ protected:
     void CMRelease(TMessage& M);
 
     TWinControl* FActiveControl = nullptr;
+    TComponent* FMenu = nullptr;
     TWinControl* FFocusedControl = nullptr;
     TModalResult FModalResult = mrNone;
     bool FActive = false;
