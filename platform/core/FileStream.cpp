@@ -15,12 +15,13 @@ namespace {
 String ErrorText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 }  // namespace
 
-int32_t THandleStream::Read(void* Buffer, int32_t Count) {
+// Repeats a read or write until Count bytes moved, the end or an error; interrupted calls are retried.
+template <class TByte, class TCall>
+static int32_t TransferAll(TByte* P, int32_t Count, TCall&& Call) {
     if (Count <= 0) return 0;
-    auto* P = static_cast<char*>(Buffer);
     int32_t Done = 0;
     while (Done < Count) {
-        const ssize_t N = ::read(FHandle, P + Done, static_cast<size_t>(Count - Done));
+        const ssize_t N = Call(P + Done, static_cast<size_t>(Count - Done));
         if (N < 0 && errno == EINTR) continue;
         if (N <= 0) break;
         Done += static_cast<int32_t>(N);
@@ -28,17 +29,14 @@ int32_t THandleStream::Read(void* Buffer, int32_t Count) {
     return Done;
 }
 
+int32_t THandleStream::Read(void* Buffer, int32_t Count) {
+    return TransferAll(static_cast<char*>(Buffer), Count,
+                       [this](char* P, size_t N) { return ::read(FHandle, P, N); });
+}
+
 int32_t THandleStream::Write(const void* Buffer, int32_t Count) {
-    if (Count <= 0) return 0;
-    const auto* P = static_cast<const char*>(Buffer);
-    int32_t Done = 0;
-    while (Done < Count) {
-        const ssize_t N = ::write(FHandle, P + Done, static_cast<size_t>(Count - Done));
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) break;
-        Done += static_cast<int32_t>(N);
-    }
-    return Done;
+    return TransferAll(static_cast<const char*>(Buffer), Count,
+                       [this](const char* P, size_t N) { return ::write(FHandle, P, N); });
 }
 
 int64_t THandleStream::Seek(int64_t Offset, TSeekOrigin Origin) {
