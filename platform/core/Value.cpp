@@ -75,50 +75,36 @@ bool TValue::AsBoolean() const {
     CastError("Boolean");
 }
 
-Int64 TValue::AsInt64() const {
-    switch (FKind) {
-        case TValueKind::Boolean: return FInt ? -1 : 0;
-        case TValueKind::Integer:
-        case TValueKind::Int64: return FInt;
-        case TValueKind::Double:
-            return RoundToInt64(FDouble, FKind, "Int64", std::numeric_limits<Int64>::min(),
-                                std::numeric_limits<Int64>::max());
-        case TValueKind::String: {
-            Int64 I;
-            if (TryStrToInt64(FString.trimmed(), I)) return I;
-            double D;
-            if (ParseFloatText(FString, D))
-                return RoundToInt64(D, FKind, "Int64", std::numeric_limits<Int64>::min(),
-                                    std::numeric_limits<Int64>::max());
-            CastError("Int64");
-        }
-        case TValueKind::Null: break;
-    }
-    CastError("Int64");
-}
-
-Integer TValue::AsInteger() const {
-    constexpr Int64 Min = std::numeric_limits<Integer>::min(), Max = std::numeric_limits<Integer>::max();
+Int64 TValue::AsWholeNumber(const char* Target, Int64 Min, Int64 Max) const {
     switch (FKind) {
         case TValueKind::Boolean: return FInt ? -1 : 0;
         case TValueKind::Integer:
         case TValueKind::Int64:
-            if (FInt < Min || FInt > Max) Overflow(FKind, "Integer");
-            return static_cast<Integer>(FInt);
-        case TValueKind::Double: return static_cast<Integer>(RoundToInt64(FDouble, FKind, "Integer", Min, Max));
+            if (FInt < Min || FInt > Max) Overflow(FKind, Target);
+            return FInt;
+        case TValueKind::Double: return RoundToInt64(FDouble, FKind, Target, Min, Max);
         case TValueKind::String: {
             Int64 I;
             if (TryStrToInt64(FString.trimmed(), I)) {
-                if (I < Min || I > Max) Overflow(FKind, "Integer");
-                return static_cast<Integer>(I);
+                if (I < Min || I > Max) Overflow(FKind, Target);
+                return I;
             }
             double D;
-            if (ParseFloatText(FString, D)) return static_cast<Integer>(RoundToInt64(D, FKind, "Integer", Min, Max));
-            CastError("Integer");
+            if (ParseFloatText(FString, D)) return RoundToInt64(D, FKind, Target, Min, Max);
+            CastError(Target);
         }
         case TValueKind::Null: break;
     }
-    CastError("Integer");
+    CastError(Target);
+}
+
+Int64 TValue::AsInt64() const {
+    return AsWholeNumber("Int64", std::numeric_limits<Int64>::min(), std::numeric_limits<Int64>::max());
+}
+
+Integer TValue::AsInteger() const {
+    return static_cast<Integer>(
+        AsWholeNumber("Integer", std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
 }
 
 double TValue::AsDouble() const {

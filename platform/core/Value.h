@@ -73,6 +73,8 @@ public:
 
 private:
     [[noreturn]] void CastError(const char* Target) const;
+    // The value as a whole number in Min..Max; Target names the type for the error messages.
+    Int64 AsWholeNumber(const char* Target, Int64 Min, Int64 Max) const;
 
     TValueKind FKind = TValueKind::Null;
     Int64 FInt = 0;
