@@ -111,16 +111,23 @@ TComponent* LookupRootOf(TObject* Obj) {
     if (!C) return nullptr;
     return C->Owner() ? C->Owner() : C;
 }
-}  // namespace
 
-const TPropInfo* GetPropInfo(TClass Class, const String& Name) {
+// A published member by name (any case), from the class itself up through its ancestors.
+template <class T>
+const T* FindMember(TClass Class, const String& Name, QHash<QString, int> TClassInfo::*Index,
+                    std::vector<T> TClassInfo::*Members) {
     const String Key = Name.toLower();
     for (TClass C = Class; C; C = C->ClassParent())
         if (const TClassInfo* I = InfoOf(C)) {
-            const auto It = I->PropIndex.constFind(Key);
-            if (It != I->PropIndex.cend()) return &I->Properties[static_cast<std::size_t>(*It)];
+            const auto It = (I->*Index).constFind(Key);
+            if (It != (I->*Index).cend()) return &(I->*Members)[static_cast<std::size_t>(*It)];
         }
     return nullptr;
+}
+}  // namespace
+
+const TPropInfo* GetPropInfo(TClass Class, const String& Name) {
+    return FindMember(Class, Name, &TClassInfo::PropIndex, &TClassInfo::Properties);
 }
 
 const TPropInfo* GetPropInfo(const TObject* Obj, const String& Name) {
@@ -182,23 +189,11 @@ bool IsPublishedProp(const TObject* Obj, const String& Name) {
 }
 
 const TFieldInfo* FindPublishedField(TClass Class, const String& Name) {
-    const String Key = Name.toLower();
-    for (TClass C = Class; C; C = C->ClassParent())
-        if (const TClassInfo* I = InfoOf(C)) {
-            const auto It = I->FieldIndex.constFind(Key);
-            if (It != I->FieldIndex.cend()) return &I->Fields[static_cast<std::size_t>(*It)];
-        }
-    return nullptr;
+    return FindMember(Class, Name, &TClassInfo::FieldIndex, &TClassInfo::Fields);
 }
 
 const TMethodEntry* FindPublishedMethod(TClass Class, const String& Name) {
-    const String Key = Name.toLower();
-    for (TClass C = Class; C; C = C->ClassParent())
-        if (const TClassInfo* I = InfoOf(C)) {
-            const auto It = I->MethodIndex.constFind(Key);
-            if (It != I->MethodIndex.cend()) return &I->Methods[static_cast<std::size_t>(*It)];
-        }
-    return nullptr;
+    return FindMember(Class, Name, &TClassInfo::MethodIndex, &TClassInfo::Methods);
 }
 
 const TMethodEntry* FindPublishedMethodByCode(TClass Class, const TMethodCode& Code) {
