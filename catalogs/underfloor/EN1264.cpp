@@ -234,6 +234,16 @@ Integer FactorBu(double T, double& Bu) {
     return EN1264Tables::bu(T, Bu);
 }
 
+// The element conductance KWL of a type B system, and KWL0, the same without the heat conducting element.
+Integer ElementConductances(double T, double su, double LambdaE, double sWL, double LambdaWL, double& KWL,
+                            double& KWL0) {
+    double Bu = 0;
+    if (const Integer Code = FactorBu(T, Bu)) return Code;
+    KWL = (sWL * LambdaWL + Bu * su * LambdaE) / 0.125;
+    KWL0 = Bu * su * LambdaE / 0.125;
+    return feOK;
+}
+
 // aWL for the element conductance KWL.
 Integer FactorAWL(double T, double da, double KWL, double& AWL) {
     if (KWL < 0) return feKWL;
@@ -430,10 +440,8 @@ Integer HeatFluxTypeB(double ThetaV, double ThetaR, double ThetaI, double RLambd
     // aB
     const double aB = 0.1375926 / (s + 0.0925926);
     // bu and the element conductance
-    double Bu = 0;
-    if (const Integer Code = FactorBu(T, Bu)) return Code;
-    const double KWL = (sWL * LambdaWL + Bu * su * LambdaE) / 0.125;
-    const double KWL0 = Bu * su * LambdaE / 0.125;
+    double KWL = 0, KWL0 = 0;
+    if (const Integer Code = ElementConductances(T, su, LambdaE, sWL, LambdaWL, KWL, KWL0)) return Code;
     double aWL = 0;
     if (const Integer Code = FactorAWLWidth(L, T, da, KWL, KWL0, aWL)) return Code;
     // aK
@@ -459,10 +467,8 @@ Integer HeatFluxTypeB(double ThetaV, double ThetaR, double ThetaI, double RLambd
 Integer LimitCurveTypeB(double su, double LambdaE, double sWL, double LambdaWL, double L, double da, double T,
                         double ThetaFMax, double ThetaI, double DeltaThetaH, double& qG) {
     qG = EmptyFloat;
-    double Bu = 0;
-    if (const Integer Code = FactorBu(T, Bu)) return Code;
-    const double KWL = (sWL * LambdaWL + Bu * su * LambdaE) / 0.125;
-    const double KWL0 = Bu * su * LambdaE / 0.125;
+    double KWL = 0, KWL0 = 0;
+    if (const Integer Code = ElementConductances(T, su, LambdaE, sWL, LambdaWL, KWL, KWL0)) return Code;
     double aWLOfL = 0, aWLOfT = 0;
     if (const Integer Code = FactorAWLWidth(L, T, da, KWL, KWL0, aWLOfL)) return Code;
     if (const Integer Code = FactorAWLWidth(T, T, da, KWL, KWL0, aWLOfT)) return Code;
