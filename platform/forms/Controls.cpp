@@ -1495,29 +1495,22 @@ void TWinControl::WMEraseBkgnd(TMessage& M) {
 void TWinControl::WMSetFocus(TMessage& M) { DefaultHandler(M); }
 void TWinControl::WMKillFocus(TMessage& M) { DefaultHandler(M); }
 
-bool TWinControl::DoKeyDown(TMessage& M) {
+bool TWinControl::DoKeyDownOrUp(TMessage& M, bool (TWinControl::*FormHandler)(TMessage&),
+                                void (TWinControl::*Handler)(Word&, TShiftState)) {
     TCustomForm* Form = GetParentForm(this);
-    if (Form && Form != this && Form->KeyPreview() && Form->DoKeyDown(M)) return true;
+    if (Form && Form != this && Form->KeyPreview() && (Form->*FormHandler)(M)) return true;
     Word Key = Word(M.WParam);
     if (!FControlStyle.Contains(csNoStdEvents)) {
-        KeyDown(Key, KeyDataToShiftState(M.LParam));
+        (this->*Handler)(Key, KeyDataToShiftState(M.LParam));
         M.WParam = Key;
         if (Key == 0) return true;
     }
     return false;
 }
 
-bool TWinControl::DoKeyUp(TMessage& M) {
-    TCustomForm* Form = GetParentForm(this);
-    if (Form && Form != this && Form->KeyPreview() && Form->DoKeyUp(M)) return true;
-    Word Key = Word(M.WParam);
-    if (!FControlStyle.Contains(csNoStdEvents)) {
-        KeyUp(Key, KeyDataToShiftState(M.LParam));
-        M.WParam = Key;
-        if (Key == 0) return true;
-    }
-    return false;
-}
+bool TWinControl::DoKeyDown(TMessage& M) { return DoKeyDownOrUp(M, &TWinControl::DoKeyDown, &TWinControl::KeyDown); }
+
+bool TWinControl::DoKeyUp(TMessage& M) { return DoKeyDownOrUp(M, &TWinControl::DoKeyUp, &TWinControl::KeyUp); }
 
 bool TWinControl::DoKeyPress(TMessage& M) {
     TCustomForm* Form = GetParentForm(this);

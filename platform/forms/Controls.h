@@ -520,6 +520,9 @@ private:
     LRESULT MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     void UpdateBoundsFromWindow();
     void SetZOrderPosition(TControl* Control, int Position);
+    // A key going down or up: the form first when it previews keys, then Handler; true when taken.
+    bool DoKeyDownOrUp(TMessage& M, bool (TWinControl::*FormHandler)(TMessage&),
+                       void (TWinControl::*Handler)(Word&, TShiftState));
 };
 
 // A canvas over a control's window: the DC comes from GetDC when drawing starts and goes on FreeHandle.
