@@ -633,15 +633,19 @@ static QRect DeviceRect(TDeviceContext* D, const TRect* R) {
                  QPoint(std::max(A.x(), Z.x()) - 1, std::max(A.y(), Z.y()) - 1));
 }
 
+// Paints the visible part of a whole device rectangle.
+static void PaintDeviceRect(TDeviceContext* D, const QRect& DR, const TPaint& Paint, int Rop) {
+    TMask M(DR.intersected(ClipBounds(D)));
+    for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) M.Span(Y, M.B.left(), M.B.right() + 1);
+    PaintMask(D, M, Paint, Rop);
+}
+
 int FillRect(HDC Dc, const TRect* R, HBRUSH Brush) {
     TDeviceContext* D = Gdi::DC(Dc);
     TGdiBrush* B = BrushArg(Brush);
     if (!D || !R || !B) return 0;
     if (R->Right <= R->Left || R->Bottom <= R->Top) return 1;
-    QRect DR = DeviceRect(D, R);
-    TMask M(DR.intersected(ClipBounds(D)));
-    for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) M.Span(Y, M.B.left(), M.B.right() + 1);
-    PaintMask(D, M, BrushPaint(D, B), R2_COPYPEN);
+    PaintDeviceRect(D, DeviceRect(D, R), BrushPaint(D, B), R2_COPYPEN);
     return 1;
 }
 
@@ -666,10 +670,7 @@ BOOL InvertRect(HDC Dc, const TRect* R) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !R) return FALSE;
     if (R->Right <= R->Left || R->Bottom <= R->Top) return TRUE;
-    QRect DR = DeviceRect(D, R);
-    TMask M(DR.intersected(ClipBounds(D)));
-    for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) M.Span(Y, M.B.left(), M.B.right() + 1);
-    PaintMask(D, M, SolidPaint(0), R2_NOT);
+    PaintDeviceRect(D, DeviceRect(D, R), SolidPaint(0), R2_NOT);
     return TRUE;
 }
 
