@@ -1,0 +1,66 @@
+#include "XvfbSupport.h"
+
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+uint32_t Field(const QByteArray& D, int Index) {
+    const auto* U = reinterpret_cast<const unsigned char*>(D.constData() + 4 * Index);
+    return (uint32_t(U[0]) << 24) | (uint32_t(U[1]) << 16) | (uint32_t(U[2]) << 8) | uint32_t(U[3]);
+}
+
+int Channel(uint32_t V, uint32_t Mask) {
+    if (!Mask) return 0;
+    int Shift = 0;
+    while (!((Mask >> Shift) & 1)) ++Shift;
+    return int((V & Mask) >> Shift);
+}
+}  // namespace
+
+bool TXwdImage::Read(const QByteArray& D) {
+    if (D.size() < 100 || Field(D, 2) != 2) return false;  // ZPixmap only
+    const uint32_t HeaderSize = Field(D, 0), Colors = Field(D, 19);
+    Width = int(Field(D, 4)), Height = int(Field(D, 5));
+    Lsb = Field(D, 7) == 0;
+    BitsPerPixel = int(Field(D, 11)), BytesPerLine = int(Field(D, 12));
+    RedMask = Field(D, 14), GreenMask = Field(D, 15), BlueMask = Field(D, 16);
+    Pixels = D.mid(qsizetype(HeaderSize) + qsizetype(Colors) * 12);
+    // A depth-24 screen comes as 24 or 32 bits per pixel, and rows may be longer than their pixels:
+    // with windows shown, xwd gives packed 24-bit pixels in rows as long as 32-bit ones. Reading a
+    // pixel size off the row length shrinks everything to 3/4 across.
+    return (BitsPerPixel == 24 || BitsPerPixel == 32) && Width > 0 && Height > 0 &&
+           BytesPerLine >= Width * (BitsPerPixel / 8) && Pixels.size() >= qsizetype(BytesPerLine) * Height;
+}
+
+QRgb TXwdImage::Pixel(int X, int Y) const {
+    const int Bytes = BitsPerPixel / 8;
+    const char* P = Pixels.constData() + qsizetype(Y) * BytesPerLine + qsizetype(X) * Bytes;
+    uint32_t V = 0;
+    for (int I = 0; I < Bytes; ++I) {
+        const uint32_t B = uint8_t(P[I]);
+        V |= Lsb ? B << (8 * I) : B << (8 * (Bytes - 1 - I));
+    }
+    return qRgb(Channel(V, RedMask), Channel(V, GreenMask), Channel(V, BlueMask)) & 0xFFFFFF;
+}
+
+QRect TXwdImage::Box(QRgb Colour, const QRect& Area, int* Count) const {
+    int L = 1 << 30, T = 1 << 30, R = -1, B = -1, N = 0;
+    for (int Y = std::max(0, Area.top()); Y <= std::min(Height - 1, Area.bottom()); ++Y)
+        for (int X = std::max(0, Area.left()); X <= std::min(Width - 1, Area.right()); ++X)
+            if (Pixel(X, Y) == Colour) L = std::min(L, X), T = std::min(T, Y), R = std::max(R, X), B = std::max(B, Y), ++N;
+    *Count = N;
+    return N ? QRect(QPoint(L, T), QPoint(R, B)) : QRect();
+}
+
+void TXwdImage::SaveIfAsked() const {
+    const QByteArray Keep = qgetenv("ARD_XVFB_SCREENSHOT");
+    if (Keep.isEmpty()) return;
+    QImage Png(Width, Height, QImage::Format_RGB32);
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X) Png.setPixel(X, Y, Pixel(X, Y) | 0xFF000000u);
+    Png.save(QString::fromLocal8Bit(Keep));
+}
+
+QRgb ScreenRgb(TColor C) { return ColorRefToQRgb(COLORREF(ColorToRGB(C))) & 0xFFFFFF; }
