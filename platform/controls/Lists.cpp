@@ -6,6 +6,33 @@
 
 #include <algorithm>
 
+namespace {
+// One owner-drawn item of a list box or combo box: the canvas on the item's DC in the control's font and
+// colours (the highlight ones when selected), the item drawn, or the empty area filled, and the focus.
+template <class TDraw>
+void DrawOwnerItem(TMessage& M, TCanvas* Canvas, TFont* Font, TColor Color, TDraw Draw) {
+    auto* DI = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
+    const TOwnerDrawState State = OwnerDrawStateOf(DI->itemState);
+    Canvas->SetHandle(DI->hDC);
+    Canvas->Font()->Assign(Font);
+    Canvas->Brush()->SetColor(Color);
+    Canvas->Brush()->SetStyle(bsSolid);
+    if (int(DI->itemID) >= 0 && State.Contains(odSelected)) {
+        Canvas->Brush()->SetColor(clHighlight);
+        Canvas->Font()->SetColor(clHighlightText);
+    }
+    try {
+        if (int(DI->itemID) >= 0) Draw(Integer(DI->itemID), DI->rcItem, State);
+        else Canvas->FillRect(DI->rcItem);
+        if (State.Contains(odFocused)) ::DrawFocusRect(DI->hDC, &DI->rcItem);
+    } catch (...) {
+        Canvas->SetHandle(nullptr);
+        throw;
+    }
+    Canvas->SetHandle(nullptr);
+}
+}  // namespace
+
 // ---- TListControlItems ----
 
 IMPLEMENT_CLASS(TListControlItems, TStrings)
@@ -431,25 +458,8 @@ void TCustomListBox::CNCommand(TMessage& M) {
 }
 
 void TCustomListBox::CNDrawItem(TMessage& M) {
-    auto* DI = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
-    const TOwnerDrawState State = OwnerDrawStateOf(DI->itemState);
-    FCanvas->SetHandle(DI->hDC);
-    FCanvas->Font()->Assign(FFont.get());
-    FCanvas->Brush()->SetColor(FColor);
-    FCanvas->Brush()->SetStyle(bsSolid);
-    if (int(DI->itemID) >= 0 && State.Contains(odSelected)) {
-        FCanvas->Brush()->SetColor(clHighlight);
-        FCanvas->Font()->SetColor(clHighlightText);
-    }
-    try {
-        if (int(DI->itemID) >= 0) DrawItem(Integer(DI->itemID), DI->rcItem, State);
-        else FCanvas->FillRect(DI->rcItem);
-        if (State.Contains(odFocused)) ::DrawFocusRect(DI->hDC, &DI->rcItem);
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
+    DrawOwnerItem(M, FCanvas.get(), FFont.get(), FColor,
+                  [this](Integer Index, TRect Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
     M.Result = 1;
 }
 
@@ -740,25 +750,8 @@ void TCustomComboBox::CNCommand(TMessage& M) {
 }
 
 void TCustomComboBox::CNDrawItem(TMessage& M) {
-    auto* DI = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
-    TOwnerDrawState State = OwnerDrawStateOf(DI->itemState);
-    FCanvas->SetHandle(DI->hDC);
-    FCanvas->Font()->Assign(FFont.get());
-    FCanvas->Brush()->SetColor(FColor);
-    FCanvas->Brush()->SetStyle(bsSolid);
-    if (int(DI->itemID) >= 0 && State.Contains(odSelected)) {
-        FCanvas->Brush()->SetColor(clHighlight);
-        FCanvas->Font()->SetColor(clHighlightText);
-    }
-    try {
-        if (int(DI->itemID) >= 0) DrawItem(Integer(DI->itemID), DI->rcItem, State);
-        else FCanvas->FillRect(DI->rcItem);
-        if (State.Contains(odFocused)) ::DrawFocusRect(DI->hDC, &DI->rcItem);
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
+    DrawOwnerItem(M, FCanvas.get(), FFont.get(), FColor,
+                  [this](Integer Index, TRect Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
     M.Result = 1;
 }
 
