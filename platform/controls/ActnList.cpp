@@ -448,15 +448,7 @@ void TCustomActionList::Notification(TComponent* AComponent, TOperation Operatio
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
     if (FImages == Value) return;
-    if (FImages) {
-        FImages->UnRegisterChanges(FImageChangeLink.get());
-        FImages->RemoveFreeNotification(this);
-    }
-    FImages = Value;
-    if (Value) {
-        Value->RegisterChanges(FImageChangeLink.get());
-        Value->FreeNotification(this);
-    }
+    LinkImageList(this, FImages, FImageChangeLink.get(), Value);
     Change();
 }
 
@@ -580,6 +572,18 @@ void TControlActionLink::SetShortCut(TShortCut Value) {
 }
 void TControlActionLink::SetVisible(bool Value) {
     if (IsVisibleLinked()) FControl->SetVisible(Value);
+}
+
+void LinkImageList(TComponent* Owner, TCustomImageList*& Images, TChangeLink* Link, TCustomImageList* Value) {
+    if (Images) {
+        Images->UnRegisterChanges(Link);
+        Images->RemoveFreeNotification(Owner);
+    }
+    Images = Value;
+    if (Value) {
+        Value->RegisterChanges(Link);
+        Value->FreeNotification(Owner);
+    }
 }
 
 void SetClientAction(TComponent* Client, std::unique_ptr<TControlActionLink>& Link, TBasicAction* Value) {

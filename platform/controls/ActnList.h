@@ -293,6 +293,10 @@ protected:
 // takes the action's values where it still has its defaults.
 void SetClientAction(TComponent* Client, std::unique_ptr<TControlActionLink>& Link, TBasicAction* Value);
 
+// Moves an owner's change link and free notification from the image list it has to Value and stores
+// Value there.
+void LinkImageList(TComponent* Owner, TCustomImageList*& Images, TChangeLink* Link, TCustomImageList* Value);
+
 // The application's part in running and updating actions: the active form and its active control may
 // handle a target-aware action (HandlesTarget / UpdateTarget / ExecuteTarget).
 bool ApplicationExecuteAction(TBasicAction* Action);

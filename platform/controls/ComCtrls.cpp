@@ -535,28 +535,12 @@ void TCustomTreeView::SetImageListOf(int Which, TCustomImageList* List) {
 }
 
 void TCustomTreeView::SetImages(TCustomImageList* Value) {
-    if (FImages) {
-        FImages->UnRegisterChanges(FImageLink.get());
-        FImages->RemoveFreeNotification(this);
-    }
-    FImages = Value;
-    if (Value) {
-        Value->RegisterChanges(FImageLink.get());
-        Value->FreeNotification(this);
-    }
+    LinkImageList(this, FImages, FImageLink.get(), Value);
     SetImageListOf(TVSIL_NORMAL, Value);
 }
 
 void TCustomTreeView::SetStateImages(TCustomImageList* Value) {
-    if (FStateImages) {
-        FStateImages->UnRegisterChanges(FStateLink.get());
-        FStateImages->RemoveFreeNotification(this);
-    }
-    FStateImages = Value;
-    if (Value) {
-        Value->RegisterChanges(FStateLink.get());
-        Value->FreeNotification(this);
-    }
+    LinkImageList(this, FStateImages, FStateLink.get(), Value);
     SetImageListOf(TVSIL_STATE, Value);
 }
 
@@ -1018,15 +1002,7 @@ void TCustomTabControl::SetTabWidth(SmallInt Value) {
 }
 
 void TCustomTabControl::SetImages(TCustomImageList* Value) {
-    if (FImages) {
-        FImages->UnRegisterChanges(FImageLink.get());
-        FImages->RemoveFreeNotification(this);
-    }
-    FImages = Value;
-    if (Value) {
-        Value->RegisterChanges(FImageLink.get());
-        Value->FreeNotification(this);
-    }
+    LinkImageList(this, FImages, FImageLink.get(), Value);
     if (HandleAllocated()) SendMessage(FHandle, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Value ? Value->Handle() : nullptr));
     UpdateTabImages();
 }

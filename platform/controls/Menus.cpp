@@ -891,15 +891,7 @@ TMenu::~TMenu() {
 
 void TMenu::SetImages(TCustomImageList* Value) {
     if (FImages == Value) return;
-    if (FImages) {
-        FImages->UnRegisterChanges(FImageChangeLink.get());
-        FImages->RemoveFreeNotification(this);
-    }
-    FImages = Value;
-    if (Value) {
-        Value->RegisterChanges(FImageChangeLink.get());
-        Value->FreeNotification(this);
-    }
+    LinkImageList(this, FImages, FImageChangeLink.get(), Value);
     MenuChanged(this, nullptr, false);
 }
 
