@@ -303,6 +303,8 @@ public:
     TClassBuilder& operator=(const TClassBuilder&) = delete;
 
     TClassBuilder& Begin() { return *this; }
+    // Closes the table: the chain ends in no value that could go unused.
+    void End() const {}
 
     template <class R, class W>
     TClassBuilder& Property(const char* Name, R Reader, W Writer) {
@@ -437,8 +439,19 @@ public:
         Last().HasDefault = false;
         return *this;
     }
-    TClassBuilder& Stored(bool Value) {
+    // Only a real bool: a lambda or a function pointer would convert to true and its test be lost.
+    template <class B>
+        requires std::is_same_v<B, bool>
+    TClassBuilder& Stored(B Value) {
         Last().Stored = Value ? TPropInfo::stAlways : TPropInfo::stNever;
+        return *this;
+    }
+    // A test on the object: a lambda or function taking the TObject*.
+    template <class F>
+        requires std::is_invocable_r_v<bool, const F&, TObject*>
+    TClassBuilder& Stored(F Predicate) {
+        Last().Stored = TPropInfo::stPredicate;
+        Last().StoredFn = [Predicate](TObject* O) -> bool { return Predicate(O); };
         return *this;
     }
     template <class B>
@@ -520,7 +533,7 @@ void TClassBuilder<C>::Finish(TMetaClass&, TClassInfo& Info) {
             TClassBuilder<Class> Builder(*Meta);                                \
             Builder.Begin()
 #define END_CLASS                                                               \
-            ;                                                                   \
+            .End();                                                             \
             return Meta;                                                        \
         }();                                                                    \
         return M;                                                               \

@@ -33,6 +33,21 @@ BEGIN_CLASS(TBox, TComponent)
     PROPERTY("Top", [](TBox* B) { return B->Coords[1]; }, [](TBox* B, Integer V) { B->Coords[1] = V; })
 END_CLASS
 
+// Stored tests given as a lambda, as a function and as a flag.
+class TLamp : public TComponent {
+    DECLARE_CLASS(TLamp, TComponent)
+public:
+    using TComponent::TComponent;
+    bool Lit = false;
+    Integer Level = 0, Spare = 0, Serial = 0;
+};
+bool LampLit(TObject* O) { return static_cast<TLamp*>(O)->Lit; }
+BEGIN_CLASS(TLamp, TComponent)
+    PROPERTY("Level", &TLamp::Level, &TLamp::Level) STORED([](TObject* O) { return static_cast<TLamp*>(O)->Lit; })
+    PROPERTY("Spare", &TLamp::Spare, &TLamp::Spare) STORED(&LampLit)
+    PROPERTY("Serial", &TLamp::Serial, &TLamp::Serial) STORED(false)
+END_CLASS
+
 class Reflection : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -268,6 +283,19 @@ TEST_F(Reflection, DefaultAndStoredRulesDecideWhatIsWritten) {
     EXPECT_FALSE(Stored("Hint"));
     G->FHint = QStringLiteral("D");
     EXPECT_TRUE(Stored("Hint"));
+}
+
+// A lambda or a function pointer would pass for the flag true (every value written) if taken as a bool.
+TEST(ReflectionStored, TestsGivenAsLambdaOrFunctionAreAsked) {
+    TLamp Lamp(nullptr);
+    auto Stored = [&](const char* Name) { return IsStoredProp(&Lamp, GetPropInfo(&Lamp, QString::fromLatin1(Name))); };
+    EXPECT_FALSE(Stored("Level"));
+    EXPECT_FALSE(Stored("Spare"));
+    EXPECT_FALSE(Stored("Serial"));
+    Lamp.Lit = true;
+    EXPECT_TRUE(Stored("Level"));
+    EXPECT_TRUE(Stored("Spare"));
+    EXPECT_FALSE(Stored("Serial"));
 }
 
 TEST_F(Reflection, PublishedMethodsAndFields) {
