@@ -123,25 +123,16 @@ void TTreeNode::SetText(const String& Value) {
     if (TCustomTreeView* TV = TreeView(); TV && TV->SortType() == stText && FOwner && !FOwner->FUpdateCount) TV->AlphaSort(false);
 }
 
-void TTreeNode::SetImageIndex(Integer Value) {
-    FImageIndex = Value;
+// The window asks the node for its images (I_IMAGECALLBACK) when it paints: a new index needs a repaint only.
+void TTreeNode::SetIndex(Integer& Field, Integer Value) {
+    Field = Value;
     if (TreeView() && TreeView()->HandleAllocated()) TreeView()->Invalidate();
 }
 
-void TTreeNode::SetSelectedIndex(Integer Value) {
-    FSelectedIndex = Value;
-    if (TreeView() && TreeView()->HandleAllocated()) TreeView()->Invalidate();
-}
-
-void TTreeNode::SetStateIndex(Integer Value) {
-    FStateIndex = Value;
-    if (TreeView() && TreeView()->HandleAllocated()) TreeView()->Invalidate();
-}
-
-void TTreeNode::SetOverlayIndex(Integer Value) {
-    FOverlayIndex = Value;
-    if (TreeView() && TreeView()->HandleAllocated()) TreeView()->Invalidate();
-}
+void TTreeNode::SetImageIndex(Integer Value) { SetIndex(FImageIndex, Value); }
+void TTreeNode::SetSelectedIndex(Integer Value) { SetIndex(FSelectedIndex, Value); }
+void TTreeNode::SetStateIndex(Integer Value) { SetIndex(FStateIndex, Value); }
+void TTreeNode::SetOverlayIndex(Integer Value) { SetIndex(FOverlayIndex, Value); }
 
 void TTreeNode::SetHasChildren(bool Value) {
     FHasChildren = Value;

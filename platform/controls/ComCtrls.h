@@ -80,6 +80,7 @@ private:
     friend class TTreeNodes;
     friend class TCustomTreeView;
     std::vector<TTreeNode*>& Siblings() const;
+    void SetIndex(Integer& Field, Integer Value);
     TTreeNodes* FOwner = nullptr;
     TTreeNode* FParent = nullptr;
     std::vector<TTreeNode*> FChildren;
