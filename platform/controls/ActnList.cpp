@@ -586,6 +586,14 @@ void LinkImageList(TComponent* Owner, TCustomImageList*& Images, TChangeLink* Li
     }
 }
 
+void TakeActionValues(TControl* C, TCustomAction* A, bool CheckDefaults) {
+    if (!CheckDefaults || C->Caption().isEmpty()) C->SetCaption(A->Caption());
+    if (!CheckDefaults || C->Enabled()) C->SetEnabled(A->Enabled());
+    if (!CheckDefaults || C->HelpContext() == 0) C->SetHelpContext(A->HelpContext());
+    if (!CheckDefaults || C->Hint().isEmpty()) C->SetHint(A->Hint());
+    if (!CheckDefaults || C->Visible()) C->SetVisible(A->Visible());
+}
+
 void SetClientAction(TComponent* Client, std::unique_ptr<TControlActionLink>& Link, TBasicAction* Value) {
     auto* Intf = dynamic_cast<TActionClient*>(Client);
     auto* C = dynamic_cast<TControl*>(Client);

@@ -231,6 +231,17 @@ public:
     virtual bool ActionChecked() const { return false; }
     virtual Integer ActionImageIndex() const { return -1; }
     virtual TShortCut ActionShortCut() const { return scNone; }
+
+protected:
+    // For the client's Loaded: the action named in the form file gives its values where the client
+    // kept its defaults.
+    void ActionLoaded() {
+        if (TBasicAction* A = Action()) ActionChange(A, true);
+    }
+    // For the client's Notification: an action being freed is unlinked.
+    void ActionRemoved(TComponent* AComponent, TOperation Operation) {
+        if (Operation == opRemove && AComponent && AComponent == Action()) SetAction(nullptr);
+    }
 };
 
 // A link of a client to a TCustomAction: passes the action's changes to the client where the client
@@ -292,6 +303,9 @@ protected:
 // Sets a client's action through its link (making the link when needed); nullptr unlinks. The client
 // takes the action's values where it still has its defaults.
 void SetClientAction(TComponent* Client, std::unique_ptr<TControlActionLink>& Link, TBasicAction* Value);
+// The caption, enabled state, help context, hint and visibility a control takes from its action (only
+// where it still has its defaults when CheckDefaults).
+void TakeActionValues(TControl* Control, TCustomAction* Action, bool CheckDefaults);
 
 // Moves an owner's change link and free notification from the image list it has to Value and stores
 // Value there.

@@ -214,22 +214,18 @@ void TButtonControl::InitiateAction() {
 
 void TButtonControl::Notification(TComponent* AComponent, TOperation Operation) {
     inherited::Notification(AComponent, Operation);
-    if (Operation == opRemove && FActionLink && AComponent == FActionLink->Action()) SetAction(nullptr);
+    ActionRemoved(AComponent, Operation);
 }
 
 void TButtonControl::Loaded() {
     inherited::Loaded();
-    if (FActionLink && FActionLink->Action()) ActionChange(FActionLink->Action(), true);
+    ActionLoaded();
 }
 
 void TButtonControl::ActionChange(TBasicAction* Sender, bool CheckDefaults) {
     auto* A = dynamic_cast<TCustomAction*>(Sender);
     if (!A) return;
-    if (!CheckDefaults || Caption().isEmpty()) SetCaption(A->Caption());
-    if (!CheckDefaults || Enabled()) SetEnabled(A->Enabled());
-    if (!CheckDefaults || HelpContext() == 0) SetHelpContext(A->HelpContext());
-    if (!CheckDefaults || Hint().isEmpty()) SetHint(A->Hint());
-    if (!CheckDefaults || Visible()) SetVisible(A->Visible());
+    TakeActionValues(this, A, CheckDefaults);
     if (!CheckDefaults || !GetChecked()) SetChecked(A->Checked());
     if (!CheckDefaults || !OnClick) OnClick = A->OnExecute;
 }
