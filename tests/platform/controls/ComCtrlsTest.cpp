@@ -4,7 +4,10 @@
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ComCtrls.h"
 #include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Menus.h"
 #include "platform/core/FormResources.h"
+
+#include <functional>
 
 namespace {
 class TreeTest : public ControlsTest {
@@ -152,6 +155,49 @@ TEST_F(TreeTest, ImagesComeFromTheNodesOrTheOwner) {
     Tree->SetSelected(A);
     UpdateWindow(Tree->Handle());
     EXPECT_EQ(Pixel(Tree, RA.Left - 10, (RA.Top + RA.Bottom) / 2), Rgb(clLime));
+}
+
+// Every owner of an image list lets go of the one it had when given another, and drops the one it has
+// when that is freed.
+TEST_F(ControlsTest, ImageListOwnersFollowOnlyTheirCurrentList) {
+    struct TOwner {
+        const char* Name;
+        std::function<TComponent*(TForm*)> Make;
+        std::function<TCustomImageList*(TComponent*)> Get;
+        std::function<void(TComponent*, TCustomImageList*)> Set;
+    };
+    const TOwner Owners[] = {
+        {"action list", [](TForm* F) { return new TActionList(F); },
+         [](TComponent* C) { return static_cast<TActionList*>(C)->Images(); },
+         [](TComponent* C, TCustomImageList* L) { static_cast<TActionList*>(C)->SetImages(L); }},
+        {"popup menu", [](TForm* F) { return new TPopupMenu(F); },
+         [](TComponent* C) { return static_cast<TPopupMenu*>(C)->Images(); },
+         [](TComponent* C, TCustomImageList* L) { static_cast<TPopupMenu*>(C)->SetImages(L); }},
+        {"tree view images", [](TForm* F) { return new TTreeView(F); },
+         [](TComponent* C) { return static_cast<TTreeView*>(C)->Images(); },
+         [](TComponent* C, TCustomImageList* L) { static_cast<TTreeView*>(C)->SetImages(L); }},
+        {"tree view state images", [](TForm* F) { return new TTreeView(F); },
+         [](TComponent* C) { return static_cast<TTreeView*>(C)->StateImages(); },
+         [](TComponent* C, TCustomImageList* L) { static_cast<TTreeView*>(C)->SetStateImages(L); }},
+        {"tab control", [](TForm* F) { return new TTabControl(F); },
+         [](TComponent* C) { return static_cast<TTabControl*>(C)->Images(); },
+         [](TComponent* C, TCustomImageList* L) { static_cast<TTabControl*>(C)->SetImages(L); }},
+    };
+    for (const TOwner& O : Owners) {
+        SCOPED_TRACE(O.Name);
+        // The lists have no owner, so only the free notification tells the owner they went.
+        auto* First = new TImageList(nullptr);
+        auto* Second = new TImageList(nullptr);
+        TComponent* C = O.Make(Form);
+        O.Set(C, First);
+        O.Set(C, Second);
+        EXPECT_EQ(O.Get(C), Second);
+        FreeObject(First);
+        EXPECT_EQ(O.Get(C), Second);
+        FreeObject(Second);
+        EXPECT_EQ(O.Get(C), nullptr);
+        FreeObject(C);
+    }
 }
 
 TEST_F(TreeTest, NodesLoadFromAFormResource) {
