@@ -1,6 +1,9 @@
 #include "XvfbSupport.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QString>
 
 #include <algorithm>
@@ -64,3 +67,72 @@ void TXwdImage::SaveIfAsked() const {
 }
 
 QRgb ScreenRgb(TColor C) { return ColorRefToQRgb(COLORREF(ColorToRGB(C))) & 0xFFFFFF; }
+
+TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
+                   const QList<QPair<QString, QString>>& Env) {
+    TXvfbRun R;
+    const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
+    if (Xvfb.isEmpty() || Xwd.isEmpty()) {
+        R.ToolsMissing = true;
+        return R;
+    }
+    // Xvfb takes a free display number and writes it once it accepts connections.
+    QProcess Server;
+    Server.start(Xvfb, QStringList{QStringLiteral("-displayfd"), QStringLiteral("1")} + ScreenArgs +
+                           QStringList{QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!Server.waitForStarted(5000)) {
+        R.Failure = QStringLiteral("Xvfb did not start");
+        return R;
+    }
+    QByteArray Number;
+    for (int I = 0; I < 100 && !Number.contains('\n') && Server.state() == QProcess::Running; ++I) {
+        Server.waitForReadyRead(100);
+        Number += Server.readAllStandardOutput();
+    }
+    bool NumberOk = false;
+    const int N = Number.trimmed().toInt(&NumberOk);
+    if (!NumberOk || !Number.contains('\n')) {
+        R.Failure = QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(Server.readAllStandardError());
+        Server.terminate();
+        Server.waitForFinished(5000);
+        return R;
+    }
+    const QString Display = QStringLiteral(":%1").arg(N);
+
+    QProcess Demo;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+    Environment.insert(QStringLiteral("DISPLAY"), Display);
+    Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    Environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    for (const auto& [Name, Value] : Env) Environment.insert(Name, Value);
+    Demo.setProcessEnvironment(Environment);
+    Demo.start(Program, {});
+    if (!Demo.waitForStarted(5000)) {
+        R.Failure = QStringLiteral("the demo did not start");
+        Server.terminate();
+        Server.waitForFinished(5000);
+        return R;
+    }
+    for (int I = 0; I < 300 && !R.Output.contains("READY"); ++I) {
+        Demo.waitForReadyRead(100);
+        R.Output += Demo.readAllStandardOutput();
+        if (Demo.state() != QProcess::Running) break;
+    }
+    R.Ready = R.Output.contains("READY");
+    if (R.Ready) {
+        QThread::msleep(300);
+        QProcess Grab;
+        Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
+        Grab.waitForFinished(10000);
+        R.Shot = Grab.readAllStandardOutput();
+    }
+    Demo.write("quit\n");
+    Demo.closeWriteChannel();
+    if (!Demo.waitForFinished(10000)) Demo.kill();
+    Server.terminate();
+    Server.waitForFinished(5000);
+    R.Errors = Demo.readAllStandardError();
+    R.ExitCode = Demo.exitCode();
+    return R;
+}

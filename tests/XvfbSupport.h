@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QList>
+#include <QPair>
 #include <QRgb>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -28,3 +31,19 @@ struct TXwdImage {
 
 // A colour as the screenshot holds it.
 QRgb ScreenRgb(TColor C);
+
+// One run of a demo program as a real window on a virtual X display.
+struct TXvfbRun {
+    bool ToolsMissing = false;  // Xvfb or xwd is not installed
+    QString Failure;            // why the display could not be had; empty when it could
+    bool Ready = false;         // the program printed READY
+    QByteArray Output, Errors;  // what the program printed
+    QByteArray Shot;            // the xwd screenshot of the root window, taken once it was ready
+    int ExitCode = -1;
+};
+
+// Starts Xvfb on a free display with ScreenArgs (e.g. "-screen 0 1024x768x24 -dpi 96"), runs Program on it
+// with Env added to the environment, waits for it to print READY, takes a screenshot, then asks it to quit
+// ("quit" on its standard input) and stops the server.
+TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
+                   const QList<QPair<QString, QString>>& Env);

@@ -3,9 +3,6 @@
 // screenshot.
 #include "XvfbSupport.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -24,56 +21,17 @@ std::map<QByteArray, QPoint> Places(const QByteArray& Output) {
 }  // namespace
 
 TEST(XvfbGalleryTest, GalleryFormShowsItsControlsOnARealDisplay) {
-    const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
-    if (Xvfb.isEmpty() || Xwd.isEmpty()) GTEST_SKIP() << "Xvfb or xwd is not installed";
-    QProcess Server;
-    Server.start(Xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-br"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(Server.waitForStarted(5000));
-    QByteArray Number;
-    for (int I = 0; I < 100 && !Number.contains('\n') && Server.state() == QProcess::Running; ++I) {
-        Server.waitForReadyRead(100);
-        Number += Server.readAllStandardOutput();
-    }
-    bool NumberOk = false;
-    const int N = Number.trimmed().toInt(&NumberOk);
-    ASSERT_TRUE(NumberOk && Number.contains('\n')) << "Xvfb gave no display number";
-    const QString Display = QStringLiteral(":%1").arg(N);
-
-    QProcess Demo;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert(QStringLiteral("DISPLAY"), Display);
-    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    Env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    Env.insert(QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8"));
-    Demo.setProcessEnvironment(Env);
-    Demo.start(QStringLiteral(ARD_CONTROLS_DEMO), {});
-    ASSERT_TRUE(Demo.waitForStarted(5000));
-    QByteArray Output;
-    for (int I = 0; I < 300 && !Output.contains("READY"); ++I) {
-        Demo.waitForReadyRead(100);
-        Output += Demo.readAllStandardOutput();
-        if (Demo.state() != QProcess::Running) break;
-    }
-    const bool Ready = Output.contains("READY");
-    QByteArray Shot;
-    if (Ready) {
-        QThread::msleep(300);
-        QProcess Grab;
-        Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
-        Grab.waitForFinished(10000);
-        Shot = Grab.readAllStandardOutput();
-    }
-    Demo.write("quit\n");
-    Demo.closeWriteChannel();
-    if (!Demo.waitForFinished(10000)) Demo.kill();
-    Server.terminate();
-    Server.waitForFinished(5000);
-    const QByteArray Errors = Demo.readAllStandardError();
-    ASSERT_TRUE(Ready) << Errors.toStdString();
-    EXPECT_EQ(Demo.exitCode(), 0) << Errors.toStdString();
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_CONTROLS_DEMO),
+                                   {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                    QStringLiteral("-dpi"), QStringLiteral("96")},
+                                   {{QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8")}});
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    const QByteArray& Output = Run.Output;
+    const QByteArray& Shot = Run.Shot;
+    const QByteArray& Errors = Run.Errors;
+    ASSERT_TRUE(Run.Ready) << Errors.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Errors.toStdString();
 
     TXwdImage Img;
     ASSERT_TRUE(Img.Read(Shot)) << "xwd gave " << Shot.size() << " bytes";

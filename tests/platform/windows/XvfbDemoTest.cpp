@@ -3,10 +3,6 @@
 // installs them).
 #include "XvfbSupport.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,59 +23,19 @@ QList<int> Numbers(const QByteArray& Output, const QByteArray& Word) {
 // 1.5); the layer turns that off, so the form shows at its bounds in device pixels. The form has just
 // been moved and sized in many quick steps: the layer and the display agree on where it ended.
 TEST(XvfbDemoTest, DemoFormShowsAtItsBoundsWithItsFrameAndContents) {
-    const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
-    if (Xvfb.isEmpty() || Xwd.isEmpty()) GTEST_SKIP() << "Xvfb or xwd is not installed";
-    // Xvfb takes a free display number and writes it once it accepts connections.
-    QProcess Server;
-    Server.start(Xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1152x864x24"), QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-cc"),
-                        QStringLiteral("4"), QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(Server.waitForStarted(5000));
-    QByteArray Number;
-    for (int I = 0; I < 100 && !Number.contains('\n') && Server.state() == QProcess::Running; ++I) {
-        Server.waitForReadyRead(100);
-        Number += Server.readAllStandardOutput();
-    }
-    bool NumberOk = false;
-    const int N = Number.trimmed().toInt(&NumberOk);
-    ASSERT_TRUE(NumberOk && Number.contains('\n')) << "Xvfb gave no display number: " << Server.readAllStandardError().toStdString();
-    const QString Display = QStringLiteral(":%1").arg(N);
-
-    QProcess Demo;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert(QStringLiteral("DISPLAY"), Display);
-    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    Env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    Env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("1"));
-    Env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0.75"));
-    Env.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("0.75"));
-    Env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("144"));
-    Demo.setProcessEnvironment(Env);
-    Demo.start(QStringLiteral(ARD_WINDOWS_DEMO), {});
-    ASSERT_TRUE(Demo.waitForStarted(5000));
-    QByteArray Output;
-    for (int I = 0; I < 300 && !Output.contains("READY"); ++I) {
-        Demo.waitForReadyRead(100);
-        Output += Demo.readAllStandardOutput();
-        if (Demo.state() != QProcess::Running) break;
-    }
-    const bool Ready = Output.contains("READY");
-    QByteArray Shot;
-    if (Ready) {
-        QThread::msleep(300);
-        QProcess Grab;
-        Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
-        Grab.waitForFinished(10000);
-        Shot = Grab.readAllStandardOutput();
-    }
-    Demo.write("quit\n");
-    Demo.closeWriteChannel();
-    if (!Demo.waitForFinished(10000)) Demo.kill();
-    Server.terminate();
-    Server.waitForFinished(5000);
-    const QByteArray Errors = Demo.readAllStandardError();
-    ASSERT_TRUE(Ready) << Errors.toStdString();
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_WINDOWS_DEMO),
+                                   {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1152x864x24"),
+                                    QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-cc"), QStringLiteral("4")},
+                                   {{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("1")},
+                                    {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0.75")},
+                                    {QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("0.75")},
+                                    {QStringLiteral("QT_FONT_DPI"), QStringLiteral("144")}});
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    const QByteArray& Output = Run.Output;
+    const QByteArray& Shot = Run.Shot;
+    const QByteArray& Errors = Run.Errors;
+    ASSERT_TRUE(Run.Ready) << Errors.toStdString();
     EXPECT_FALSE(Errors.contains("scales windows")) << Errors.toStdString();
 
     // Where the layer has the form after the steps, and the screen it took from the display.
