@@ -27,7 +27,10 @@ public:
     // Bit image of the first 64 elements (element k is bit k), the layout that streams and form resources use.
     static constexpr TSet FromBits(uint64_t Bits) {
         TSet S;
-        S.FBits[0] = N >= 64 ? Bits : (Bits & ((uint64_t(1) << N) - 1));
+        if constexpr (N >= 64)
+            S.FBits[0] = Bits;
+        else
+            S.FBits[0] = Bits & ((uint64_t(1) << N) - 1);
         return S;
     }
     constexpr uint64_t ToBits() const { return FBits[0]; }

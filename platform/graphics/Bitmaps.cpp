@@ -24,7 +24,6 @@ HBITMAP NewBitmap(int W, int H, int Bits) {
 
 bool SaneSize(int W, int H) { return W > 0 && H > 0 && W <= 65536 && H <= 65536 && int64_t(W) * H <= (int64_t(1) << 28); }
 
-inline uint32_t PixToRef(QRgb P) { return (uint32_t(qBlue(P)) << 16) | (uint32_t(qGreen(P)) << 8) | uint32_t(qRed(P)); }
 inline uint32_t RefToPix(COLORREF C) {
     return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
 }

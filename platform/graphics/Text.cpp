@@ -13,8 +13,6 @@ void FillTextMetric(const TRealizedFont& R, TEXTMETRIC& TM);
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 std::vector<char32_t> Chars(const QString& S) {
     std::vector<char32_t> C;
     C.reserve(size_t(S.size()));
