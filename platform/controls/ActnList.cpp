@@ -547,7 +547,6 @@ bool TControlActionLink::IsShortCutLinked() const {
 bool TControlActionLink::IsVisibleLinked() const {
     return TActionLink::IsVisibleLinked() && FControl->Visible() == CustomAction()->Visible();
 }
-bool TControlActionLink::IsOnExecuteLinked() const { return TActionLink::IsOnExecuteLinked(); }
 
 void TControlActionLink::SetCaption(const String& Value) {
     if (IsCaptionLinked()) FControl->SetCaption(Value);

@@ -285,7 +285,6 @@ public:
     bool IsImageIndexLinked() const override;
     bool IsShortCutLinked() const override;
     bool IsVisibleLinked() const override;
-    bool IsOnExecuteLinked() const override;
     void SetCaption(const String& Value) override;
     void SetChecked(bool Value) override;
     void SetEnabled(bool Value) override;
