@@ -199,7 +199,8 @@ void TObjectStream::CheckStream() const {
 }
 
 void TObjectStream::OpenFile(const String& FileName, Word Mode) {
-    FOwned = std::make_unique<TFileStream>(FileName, Mode == smCreate ? fmCreate : Mode);
+    // Reads of a few bytes each are served from a block read ahead.
+    FOwned = std::make_unique<TBufferedFileStream>(FileName, Mode == smCreate ? fmCreate : Mode);
     FStream = FOwned.get();
 }
 
@@ -408,19 +409,22 @@ void TObjectStream::WriteReal48(double V) {
     WriteImage(Image, 6);
 }
 
-void TObjectStream::ReadShortStr(String& V) {
-    const Byte Length = ReadByte();
-    QByteArray Bytes(Length, '\0');
-    Bytes.truncate(Length ? Read(Bytes.data(), Length) : 0);
-    V = AnsiDecode(Bytes);
+// Reads up to Length characters (those that arrive) into a new string: short texts through a buffer
+// on the stack, long ones through an uninitialised block.
+String TObjectStream::ReadChars(Integer Length) {
+    if (Length <= 0) return AnsiDecode("", 0);
+    constexpr Integer SmallText = 256;
+    if (Length <= SmallText) {
+        char Bytes[SmallText];
+        return AnsiDecode(Bytes, Read(Bytes, Length));
+    }
+    std::unique_ptr<char[]> Bytes(new char[size_t(Length)]);
+    return AnsiDecode(Bytes.get(), Read(Bytes.get(), Length));
 }
 
-void TObjectStream::ReadString(String& V) {
-    const Word Length = Word(ReadSmallInt());
-    QByteArray Bytes(Length, '\0');
-    Bytes.truncate(Length ? Read(Bytes.data(), Length) : 0);
-    V = AnsiDecode(Bytes);
-}
+void TObjectStream::ReadShortStr(String& V) { V = ReadChars(ReadByte()); }
+
+void TObjectStream::ReadString(String& V) { V = ReadChars(Word(ReadSmallInt())); }
 
 String TObjectStream::ReadString() {
     String V;
@@ -437,11 +441,7 @@ void TObjectStream::WriteString(const String& V) {
 String TObjectStream::StrRead() {
     const Word Length = Word(ReadSmallInt());
     if (Length == 0) return String();
-    QByteArray Bytes(Length, '\0');
-    Bytes.truncate(Read(Bytes.data(), Length));
-    String V = AnsiDecode(Bytes);
-    if (V.isNull()) V = QStringLiteral("");
-    return V;
+    return ReadChars(Length);
 }
 
 void TObjectStream::WritePChar(const String& V) {

@@ -206,6 +206,8 @@ private:
     void ReadHeader(const String& FileName, TFileVerInfo* VerInfo, Byte& Option);
     // Reads Count bytes into Image (which holds the target's current bytes); true when all arrived.
     bool ReadImage(void* Image, Integer Count);
+    // Length characters (fewer at the end of the data); never a null string.
+    String ReadChars(Integer Length);
     void WriteImage(const void* Image, Integer Count);
     void CheckStream() const;
 

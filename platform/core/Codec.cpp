@@ -55,11 +55,15 @@ bool IsAnsiChar(QChar Ch) {
 
 QString AnsiDecode(const char* Data, qsizetype Length) {
     if (!Data) return QString();
-    QString Result(QLatin1String(""));  // empty, not null: a nil text stays distinct from an empty one
-    if (Length <= 0) return Result;
-    Result.resize(Length);
-    QChar* Out = Result.data();
-    for (qsizetype I = 0; I < Length; ++I) Out[I] = AnsiToChar(static_cast<uint8_t>(Data[I]));
+    // Empty, not null: a nil text stays distinct from an empty one.
+    if (Length <= 0) return QString(QLatin1String(""));
+    QString Result(Length, Qt::Uninitialized);
+    char16_t* Out = reinterpret_cast<char16_t*>(Result.data());
+    const auto* In = reinterpret_cast<const uint8_t*>(Data);
+    for (qsizetype I = 0; I < Length; ++I) {
+        const uint8_t B = In[I];
+        Out[I] = B < 0x80 ? char16_t(B) : HighHalf[B - 0x80];
+    }
     return Result;
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 IMPLEMENT_CLASS(THandleStream, TStream)
 IMPLEMENT_CLASS(TFileStream, THandleStream)
+IMPLEMENT_CLASS(TBufferedFileStream, TFileStream)
 
 namespace {
 String ErrorText(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
@@ -89,4 +91,78 @@ TFileStream::TFileStream(const String& FileName, Word Mode) : FFileName(FileName
 
 TFileStream::~TFileStream() {
     if (FHandle >= 0) ::close(FHandle);
+}
+
+// ---- TBufferedFileStream ----
+
+TBufferedFileStream::TBufferedFileStream(const String& FileName, Word Mode) : TFileStream(FileName, Mode) {}
+
+TBufferedFileStream::~TBufferedFileStream() { delete[] FBlock; }
+
+void TBufferedFileStream::DropBlock() {
+    if (FBlockLength == 0) return;
+    const int64_t Logical = FBlockStart + FBlockIndex;
+    FBlockLength = 0;
+    FBlockIndex = 0;
+    FBlockStart = Logical;
+    THandleStream::Seek(Logical, soBeginning);
+}
+
+int32_t TBufferedFileStream::Read(void* Buffer, int32_t Count) {
+    if (Count <= 0) return 0;
+    auto* Out = static_cast<char*>(Buffer);
+    int32_t Done = 0;
+    for (;;) {
+        const int32_t Left = FBlockLength - FBlockIndex;
+        const int32_t N = std::min(Left, Count - Done);
+        if (N > 0) {
+            std::memcpy(Out + Done, FBlock + FBlockIndex, size_t(N));
+            FBlockIndex += N;
+            Done += N;
+        }
+        if (Done == Count) return Done;
+        // The block is used up: a large rest goes straight to the caller, a small one reads a new block.
+        const int64_t Here = FBlockStart + FBlockLength;
+        FBlockLength = 0;
+        FBlockIndex = 0;
+        FBlockStart = Here;
+        if (Count - Done >= BlockSize) {
+            const int32_t Direct = THandleStream::Read(Out + Done, Count - Done);
+            FBlockStart = Here + Direct;
+            return Done + Direct;
+        }
+        if (!FBlock) FBlock = new char[BlockSize];
+        FBlockLength = THandleStream::Read(FBlock, BlockSize);
+        if (FBlockLength == 0) return Done;
+    }
+}
+
+int32_t TBufferedFileStream::Write(const void* Buffer, int32_t Count) {
+    DropBlock();
+    const int32_t Written = THandleStream::Write(Buffer, Count);
+    FBlockStart += Written;
+    return Written;
+}
+
+int64_t TBufferedFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+    if (FBlockLength > 0) {
+        int64_t Target = -1;
+        if (Origin == soCurrent) Target = FBlockStart + FBlockIndex + Offset;
+        if (Origin == soBeginning) Target = Offset;
+        // Within the block (its end included) only the index moves.
+        if (Target >= FBlockStart && Target <= FBlockStart + FBlockLength) {
+            FBlockIndex = int32_t(Target - FBlockStart);
+            return Target;
+        }
+        DropBlock();
+    }
+    const int64_t Result = THandleStream::Seek(Offset, Origin);
+    if (Result >= 0) FBlockStart = Result;
+    return Result;
+}
+
+void TBufferedFileStream::SetSize(int64_t NewSize) {
+    DropBlock();
+    THandleStream::SetSize(NewSize);
+    FBlockStart = NewSize;
 }

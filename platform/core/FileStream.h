@@ -1,6 +1,7 @@
 #pragma once
 // Streams over operating-system files: THandleStream over an open descriptor, TFileStream opening a
-// file by name with the class library's mode values.
+// file by name with the class library's mode values, TBufferedFileStream the same with reads served
+// from a block read ahead.
 #include "Streams.h"
 
 // Open modes: one access value, optionally ORed with one share value.
@@ -48,4 +49,31 @@ public:
 
 private:
     String FFileName;
+};
+
+// A file stream that reads ahead in blocks, for readers that take a few bytes at a time (object
+// streams). It behaves as TFileStream does: the same positions, the same short reads at the end, and
+// writes go straight to the file (a failing write is seen by the caller at once). Whoever works on
+// Handle() directly must not mix that with this stream's reads.
+class TBufferedFileStream : public TFileStream {
+    DECLARE_CLASS(TBufferedFileStream, TFileStream)
+public:
+    static constexpr int32_t BlockSize = 64 * 1024;
+
+    TBufferedFileStream(const String& FileName, Word Mode);
+    ~TBufferedFileStream() override;
+
+    int32_t Read(void* Buffer, int32_t Count) override;
+    int32_t Write(const void* Buffer, int32_t Count) override;
+    int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+    void SetSize(int64_t NewSize) override;
+
+private:
+    // Puts the descriptor back at the logical position and forgets the block.
+    void DropBlock();
+
+    char* FBlock = nullptr;
+    int64_t FBlockStart = 0;  // file offset of FBlock[0]; the descriptor stands at FBlockStart + FBlockLength
+    int32_t FBlockLength = 0;
+    int32_t FBlockIndex = 0;  // the logical position is FBlockStart + FBlockIndex
 };

@@ -88,3 +88,114 @@ static void BM_SortedInsert(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_SortedInsert);
+
+// ---- A file of 100,000 small objects: the object stream against a hand-written reader ----
+
+#include "platform/core/Codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+class TSmallItem : public TStreamableObject {
+    DECLARE_CLASS(TSmallItem, TStreamableObject)
+    DECLARE_REG_CODE(9191)
+public:
+    Integer Number = 0;
+    double Value = 0;
+    String Name;
+    void Load(TObjectStream& S) override {
+        S.ReadInteger(Number);
+        S.ReadDouble(Value);
+        S.ReadString(Name);
+    }
+    void Store(TObjectStream& S) override {
+        S.WriteInteger(Number);
+        S.WriteDouble(Value);
+        S.WriteString(Name);
+    }
+};
+IMPLEMENT_CLASS(TSmallItem, TStreamableObject)
+
+constexpr int SmallItemCount = 100000;
+
+// The file written once per run: a collection in layout A.
+struct TSmallItemFile {
+    QTemporaryDir Dir;
+    String Name;
+    int64_t Size = 0;
+    TSmallItemFile() {
+        RegisterStreamClass<TSmallItem>();
+        Name = Dir.filePath(QStringLiteral("items.dat"));
+        TObjectCollection C(SmallItemCount);
+        for (int I = 0; I < SmallItemCount; ++I) {
+            auto* Item = new TSmallItem;
+            Item->Number = I;
+            Item->Value = I * 0.25;
+            Item->Name = QStringLiteral("Zawór %1").arg(I);
+            C.Insert(Item);
+        }
+        TObjectStream S(Name, smCreate);
+        C.Store(S);
+        Size = S.GetPosition();
+    }
+};
+
+TSmallItemFile& SmallItemFile() {
+    static TSmallItemFile File;
+    return File;
+}
+
+template <class T> T Take(const char*& P) {
+    T V;
+    std::memcpy(&V, P, sizeof V);
+    P += sizeof V;
+    return V;
+}
+}  // namespace
+
+static void BM_LoadSmallObjectsFromFile(benchmark::State& State) {
+    TSmallItemFile& File = SmallItemFile();
+    for (auto _ : State) {
+        TObjectStream S(File.Name, smRead);
+        TObjectCollection Back;
+        Back.Load(S);
+        if (Back.Count() != SmallItemCount) State.SkipWithError("items lost");
+        benchmark::DoNotOptimize(Back.Count());
+    }
+    State.SetBytesProcessed(State.iterations() * File.Size);
+}
+BENCHMARK(BM_LoadSmallObjectsFromFile)->Unit(benchmark::kMillisecond);
+
+// The baseline: the whole file read at once, then the same bytes taken apart by hand into one object
+// and one string per item (a little-endian machine, no checks).
+static void BM_LoadSmallObjectsByHand(benchmark::State& State) {
+    TSmallItemFile& File = SmallItemFile();
+    for (auto _ : State) {
+        QFile F(File.Name);
+        if (!F.open(QIODevice::ReadOnly)) State.SkipWithError("cannot open");
+        const QByteArray Bytes = F.readAll();
+        const char* P = Bytes.constData();
+        const Integer Count = Take<Integer>(P);
+        P += 8;  // limit and delta
+        std::vector<std::unique_ptr<TSmallItem>> Items;
+        Items.reserve(size_t(Count));
+        for (Integer I = 0; I < Count; ++I) {
+            P += 4;  // registration code
+            auto Item = std::make_unique<TSmallItem>();
+            Item->Number = Take<Integer>(P);
+            Item->Value = Take<double>(P);
+            const uint16_t Length = Take<uint16_t>(P);
+            Item->Name = AnsiDecode(P, Length);
+            P += Length;
+            Items.push_back(std::move(Item));
+        }
+        benchmark::DoNotOptimize(Items.size());
+    }
+    State.SetBytesProcessed(State.iterations() * File.Size);
+}
+BENCHMARK(BM_LoadSmallObjectsByHand)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 QByteArray ReadAll(TStream& S) {
@@ -351,4 +352,76 @@ TEST(StringStream, TextIsWindows1250Bytes) {
     TStringStream Copy;
     Copy.WriteString(Raw.DataString());
     EXPECT_EQ(Copy.Bytes(), QByteArray("\x81\x98"));
+}
+
+// The buffered file stream must be indistinguishable from the plain one: the same operations on two
+// copies of a file give the same counts, bytes, positions and file content, across block edges, past
+// the end, with writes and size changes in between.
+TEST(BufferedFileStream, BehavesAsTheFileStream) {
+    const QString Dir = TestTempFolder();
+    QByteArray Content(3 * TBufferedFileStream::BlockSize + 123, '\0');
+    for (qsizetype I = 0; I < Content.size(); ++I) Content[I] = char(I * 7 + I / 251);
+    MakeFile(Dir + "/plain.dat", Content);
+    MakeFile(Dir + "/buffered.dat", Content);
+
+    TFileStream Plain(Dir + "/plain.dat", fmOpenReadWrite);
+    TBufferedFileStream Buffered(Dir + "/buffered.dat", fmOpenReadWrite);
+    const int32_t Block = TBufferedFileStream::BlockSize;
+    uint32_t Seed = 12345;
+    auto Next = [&Seed](uint32_t Range) {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 8) % Range;
+    };
+    std::vector<char> A(size_t(2 * Block + 10)), B(A.size());
+    for (int Step = 0; Step < 4000; ++Step) {
+        SCOPED_TRACE(Step);
+        const uint32_t Op = Next(100);
+        if (Op < 60) {  // reads: mostly small, sometimes over a block
+            const int32_t Count = Op < 55 ? int32_t(Next(40)) : int32_t(Next(uint32_t(2 * Block)));
+            const int32_t GotA = Plain.Read(A.data(), Count);
+            const int32_t GotB = Buffered.Read(B.data(), Count);
+            ASSERT_EQ(GotA, GotB);
+            ASSERT_EQ(std::memcmp(A.data(), B.data(), size_t(GotA)), 0);
+        } else if (Op < 85) {  // seeks from every origin, also past the end and before the start
+            const TSeekOrigin Origin = TSeekOrigin(Next(3));
+            const int64_t Offset = int64_t(Next(uint32_t(Content.size() + 40))) -
+                                   (Origin == soBeginning ? 10 : int64_t(Content.size() / 2));
+            ASSERT_EQ(Plain.Seek(Offset, Origin), Buffered.Seek(Offset, Origin));
+        } else if (Op < 95) {  // writes
+            const int32_t Count = int32_t(Next(30));
+            for (int32_t I = 0; I < Count; ++I) A[size_t(I)] = char(Next(256));
+            ASSERT_EQ(Plain.Write(A.data(), Count), Buffered.Write(A.data(), Count));
+        } else if (Op < 97) {
+            const int64_t NewSize = int64_t(Next(uint32_t(Content.size())));
+            Plain.SetSize(NewSize);
+            Buffered.SetSize(NewSize);
+        } else {
+            ASSERT_EQ(Plain.Size(), Buffered.Size());
+        }
+        ASSERT_EQ(Plain.Position(), Buffered.Position());
+    }
+    EXPECT_EQ(FileBytes(Dir + "/plain.dat"), FileBytes(Dir + "/buffered.dat"));
+}
+
+TEST(BufferedFileStream, OpenModesAndErrorsAsTheFileStream) {
+    const QString Dir = TestTempFolder();
+    EXPECT_THROW(TBufferedFileStream(Dir + "/missing.dat", fmOpenRead), EFOpenError);
+    {
+        TBufferedFileStream S(Dir + "/new.dat", fmCreate);
+        WriteText(S, "0123456789");
+        S.SetPosition(3);
+        char Buf[4];
+        EXPECT_EQ(S.Read(Buf, 4), 4);
+        EXPECT_EQ(QByteArray(Buf, 4), "3456");
+        WriteText(S, "ab");  // after a read the write lands at the logical position
+        EXPECT_EQ(S.Position(), 9);
+    }
+    EXPECT_EQ(FileBytes(Dir + "/new.dat"), "0123456ab9");
+    TBufferedFileStream S(Dir + "/new.dat", fmOpenRead);
+    EXPECT_TRUE(S.Is<TFileStream>());
+    char C;
+    EXPECT_EQ(S.Read(&C, 1), 1);
+    EXPECT_EQ(S.Write("x", 1), 0);  // a read-only file refuses the write; the position stays
+    EXPECT_EQ(S.Position(), 1);
+    EXPECT_EQ(FileBytes(Dir + "/new.dat"), "0123456ab9");
 }
