@@ -1,0 +1,5 @@
+#include "TestSupport.h"
+
+#include "components/ComponentsInit.h"
+
+void ArdTestInitialize() { InitializeComponents(); }

@@ -1,0 +1,185 @@
+// The record on its own, with a minimal field kind made here: stream matching by name, skipping,
+// truncation, attaching, consumers and comparisons.
+#include "components/Records.h"
+
+#include "objects/ObjStream.h"
+#include "platform/core/MemoryStream.h"
+#include "platform/system/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+// A field holding a text, saved as tag 1.
+class TTextField : public TQVField {
+public:
+    explicit TTextField(TComponent* Owner) : TQVField(Owner) { FFieldKind = fkString; }
+    String GetAsString() override { return Value; }
+    void SetAsString(const String& V) override {
+        if (V == Value) return;
+        Value = V;
+        Changed();
+    }
+    bool IsEmpty() override { return Value.isEmpty(); }
+    TValue GetAsVariant() override { return Value; }
+    String Value;
+};
+
+TTextField* AddField(TQVDBRecord* R, const char* Name) {
+    auto* F = new TTextField(R->Owner());
+    F->SetName(QString::fromLatin1(Name));
+    F->SetRecord(R);
+    return F;
+}
+
+QByteArray Bytes(TObjectStream& S) {
+    auto* M = dynamic_cast<TMemoryStream*>(S.Stream());
+    return QByteArray(static_cast<const char*>(M->Memory()), qsizetype(M->Size()));
+}
+}  // namespace
+
+TEST(RecordBase, StreamEntriesFindTheirFieldsByNameAndSkipTheRest) {
+    TComponent Owner(nullptr);
+    auto* R = new TQVDBRecord(&Owner);
+    R->SetName(QStringLiteral("R_A"));
+    AddField(R, "A")->Value = QStringLiteral("alfa");
+    AddField(R, "B")->Value = QStringLiteral("beta");
+    AddField(R, "Skip")->SetStoreEnabled(false);
+    TObjectStream S;
+    R->SaveToStream(S);
+    // Count 2, "A", tag 1, "alfa", ...
+    EXPECT_EQ(Bytes(S).left(8).toHex().toStdString(), "020000000100" "4101");
+
+    auto* R2 = new TQVDBRecord(&Owner);
+    R2->SetName(QStringLiteral("R_B"));
+    // Same names in another order, one in other letter case, one field missing from the stream.
+    TComponent Other(nullptr);
+    auto* B2 = new TTextField(&Other);
+    B2->SetName(QStringLiteral("b"));
+    B2->SetRecord(R2);
+    auto* C2 = new TTextField(&Other);
+    C2->SetName(QStringLiteral("C"));
+    C2->SetRecord(R2);
+    C2->Value = QStringLiteral("stays");
+    auto* A2 = new TTextField(&Other);
+    A2->SetName(QStringLiteral("A"));
+    A2->SetRecord(R2);
+    S.SetPosition(0);
+    R2->LoadFromStream(S);
+    EXPECT_EQ(A2->Value, QStringLiteral("alfa"));
+    EXPECT_EQ(B2->Value, QStringLiteral("beta"));
+    EXPECT_EQ(C2->Value, QStringLiteral("stays"));
+    delete R2;
+}
+
+TEST(RecordBase, UnknownEntriesAreSkippedByTagAndATruncatedStreamRaises) {
+    TComponent Owner(nullptr);
+    auto* R = new TQVDBRecord(&Owner);
+    auto* A = AddField(R, "A");
+    TObjectStream S;
+    S.WriteInteger(4);
+    S.WriteString(QStringLiteral("X"));  // a float nobody has
+    S.WriteByte(7);
+    S.WriteDouble(2.5);
+    S.WriteString(QStringLiteral("Y"));  // a tag without payload
+    S.WriteByte(13);
+    S.WriteString(QStringLiteral("Z"));  // a word
+    S.WriteByte(4);
+    S.WriteSmallInt(7);
+    S.WriteString(QStringLiteral("a"));
+    S.WriteByte(1);
+    S.WriteString(QStringLiteral("found"));
+    S.SetPosition(0);
+    R->LoadFromStream(S);
+    EXPECT_EQ(A->Value, QStringLiteral("found"));
+
+    // Cut the last text short: the error comes, what was read before stays.
+    const QByteArray Whole = Bytes(S);
+    TObjectStream Cut;
+    Cut.Write(Whole.constData(), Integer(Whole.size() - 2));
+    Cut.SetPosition(0);
+    A->Value.clear();
+    EXPECT_THROW(R->LoadFromStream(Cut), EReadError);
+    EXPECT_TRUE(A->Value.isEmpty());
+}
+
+TEST(RecordBase, ARecordWithoutStoredFieldsWritesZeroCount) {
+    TComponent Owner(nullptr);
+    auto* R = new TQVDBRecord(&Owner);
+    AddField(R, "A")->SetStoreEnabled(false);
+    TObjectStream S;
+    R->SaveToStream(S);
+    EXPECT_EQ(Bytes(S).toHex().toStdString(), "00000000");
+}
+
+TEST(RecordBase, ASecondFieldOfTheSameNameIsRefused) {
+    TComponent Owner(nullptr), Other(nullptr);
+    auto* R = new TQVDBRecord(&Owner);
+    auto* A = AddField(R, "PF_Symbol");
+    auto* Dup = new TTextField(&Other);
+    Dup->SetName(QStringLiteral("pf_symbol"));
+    TMessageBoxTestSink Sink;
+    Dup->SetRecord(R);
+    ASSERT_EQ(Sink.Count(), 1);
+    EXPECT_EQ(Sink.Last().Text.toStdString(), "Pole 'pf_symbol' jest już przyłączone.");
+    EXPECT_EQ(R->GetFieldCount(), 1);
+    EXPECT_EQ(Dup->Record(), nullptr);
+    EXPECT_EQ(R->FindField(QStringLiteral("PF_SYMBOL")), A);
+    EXPECT_EQ(A->GetIndex(), 0);
+    EXPECT_EQ(Dup->GetIndex(), -1);
+}
+
+TEST(RecordBase, LinkingFiresOnlyForANewObjectUnlessSilent) {
+    TComponent Owner(nullptr), X(nullptr);
+    auto* R = new TQVDBRecord(&Owner);
+    int Fired = 0;
+    R->OnLinkObject = [&](TCustomQVDBRecord*) { ++Fired; };
+    R->SetLinkObject(&X);
+    R->SetLinkObject(&X);
+    EXPECT_EQ(Fired, 1);
+    R->SetLinkObjectSilent(&X);
+    EXPECT_EQ(Fired, 2);
+}
+
+TEST(RecordBase, CompareObjectsByTextRestoresTheLinkedObject) {
+    // Texts come from the linked object through OnGetText.
+    TComponent Owner(nullptr);
+    auto* R = new TQVDBRecord(&Owner);
+    auto* F = AddField(R, "T");
+    TComponent A(nullptr), B(nullptr), Linked(nullptr);
+    F->OnGetText = [R](TObject*, String& Text, bool, bool&) {
+        Text = static_cast<TComponent*>(R->LinkObject())->Name();
+    };
+    A.SetName(QStringLiteral("x10"));
+    B.SetName(QStringLiteral("x9"));
+    R->SetLinkObject(&Linked);
+    EXPECT_EQ(R->CompareObjects(&A, &B, 0), -1);  // character order
+    F->SetLenCompare(true);
+    EXPECT_EQ(R->CompareObjects(&A, &B, 0), 1);  // the longer text is greater
+    EXPECT_EQ(R->LinkObject(), &Linked);
+    EXPECT_EQ(R->CompareObjects(&A, &B, 1), 0);
+    EXPECT_EQ(R->LinkObject(), &Linked);
+}
+
+TEST(RecordBase, GroupWalksTheFieldsOfItsRecordsInOrder) {
+    TComponent Owner(nullptr);
+    auto* R1 = new TQVDBRecord(&Owner);
+    auto* R2 = new TQVDBRecord(&Owner);
+    AddField(R1, "A");
+    auto* B = AddField(R2, "B");
+    auto* C = AddField(R2, "C");
+    auto* G = new TQVDBRecordsGroup(&Owner);
+    G->AddRecord(R1);
+    G->AddRecord(R2);
+    EXPECT_EQ(G->GetFieldCount(), 3);
+    EXPECT_EQ(G->GetField(1), B);
+    EXPECT_EQ(G->GetField(2), C);
+    TComponent X(nullptr);
+    G->SetLinkObject(&X);
+    EXPECT_EQ(R1->LinkObject(), &X);
+    EXPECT_EQ(R2->LinkObject(), &X);
+    delete R1;
+    EXPECT_EQ(G->RecordCount(), 1);
+    EXPECT_EQ(G->GetField(0), B);
+}
