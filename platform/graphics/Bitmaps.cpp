@@ -238,9 +238,11 @@ QRect Normalized(QPoint A, QPoint B, bool& FlipX, bool& FlipY) {
     return QRect(QPoint(L, T), QPoint(R, Bt));
 }
 
-// The core of BitBlt, StretchBlt, MaskBlt and TransparentBlt. Keep(S) says whether a source pixel is
-// drawn at all (transparent copies); Mask chooses between two ROP3 codes per pixel.
-BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XS, int YS, int WS, int HS, DWORD Rop,
+}  // namespace
+
+// The core of BitBlt, StretchBlt, MaskBlt and TransparentBlt: mapped, checked and handed to the driver.
+// TransparentColor leaves out source pixels of that colour; Mask chooses between two ROP3 codes per pixel.
+static BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XS, int YS, int WS, int HS, DWORD Rop,
               const TGdiBitmap* Mask, int XM, int YM, DWORD BackRop, const uint32_t* TransparentColor) {
     TDeviceContext* D = Gdi::DC(Dest);
     if (!D) return FALSE;
@@ -252,20 +254,43 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XS, int YS, int
     bool FX, FY;
     QRect DR = Normalized(D->ToDevice(X, Y), D->ToDevice(X + W, Y + H), FX, FY);
     if (DR.isEmpty()) return TRUE;
-    TSource Source;
+    TTransferCall C;
     bool SFX = false, SFY = false;
     if (S) {
         QRect SR = Normalized(S->ToDevice(XS, YS), S->ToDevice(XS + WS, YS + HS), SFX, SFY);
         if (SR.isEmpty()) return TRUE;
-        if (!ReadSource(S, D, SR, Source)) return FALSE;
+        C.Source = S;
+        C.SourceRect = SR;
     }
-    bool MirrorX = FX != SFX, MirrorY = FY != SFY;
-    uint32_t Transparent = TransparentColor ? *TransparentColor : 0;
+    C.Dest = DR;
+    C.MirrorX = FX != SFX;
+    C.MirrorY = FY != SFY;
+    C.Rop = Rop;
+    C.Mask = Mask;
+    C.MaskOrg = QPoint(XM, YM);
+    C.BackRop = BackRop;
+    C.HasTransparent = TransparentColor != nullptr;
+    C.Transparent = TransparentColor ? *TransparentColor : 0;
     if (TransparentColor && S && D->MonoSurface() != S->MonoSurface()) {
-        // Compare in the source's own colours: convert the key as ReadSource converted the pixels.
-        if (S->MonoSurface()) Transparent = (*TransparentColor & 0xFFFFFF) ? RefToPix(D->S.BkColor) : RefToPix(D->S.TextColor);
-        else Transparent = (*TransparentColor & 0xFFFFFF) == RefToPix(S->S.BkColor) ? 0xFFFFFF : 0;
+        // Compare in the source's own colours: convert the key as the source's pixels are converted.
+        if (S->MonoSurface()) C.Transparent = (*TransparentColor & 0xFFFFFF) ? RefToPix(D->S.BkColor) : RefToPix(D->S.TextColor);
+        else C.Transparent = (*TransparentColor & 0xFFFFFF) == RefToPix(S->S.BkColor) ? 0xFFFFFF : 0;
     }
+    C.Bounds = DR;
+    return D->Driver->Transfer(D, C) ? TRUE : FALSE;
+}
+
+bool Raster::TransferCall(TDeviceContext* D, const TTransferCall& C) {
+    TDeviceContext* S = C.Source;
+    TSource Source;
+    if (S && !ReadSource(S, D, C.SourceRect, Source)) return false;
+    const QRect DR = C.Dest;
+    const bool MirrorX = C.MirrorX, MirrorY = C.MirrorY;
+    const DWORD Rop = C.Rop, BackRop = C.BackRop;
+    const TGdiBitmap* Mask = C.Mask;
+    const int XM = C.MaskOrg.x(), YM = C.MaskOrg.y();
+    const uint32_t Transparent = C.Transparent;
+    const uint32_t* TransparentColor = C.HasTransparent ? &Transparent : nullptr;
     TGdiBrush* Br = Gdi::Brush(D->S.Brush);
     TPaint Pat = Br ? BrushPaint(D, Br) : SolidPaint(0);
     Pat.Opaque = true;
@@ -311,10 +336,10 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XS, int YS, int
                 }
                 uint32_t PPix = 0;
                 if (RopUsesPattern(UseRop)) {
-                    COLORREF C = 0;
-                    Pat.ColorAt(DX, DY, C);
-                    if (DMono) C = Gdi::ToMono(C);
-                    PPix = RefToPix(C);
+                    COLORREF PC = 0;
+                    Pat.ColorAt(DX, DY, PC);
+                    if (DMono) PC = Gdi::ToMono(PC);
+                    PPix = RefToPix(PC);
                 }
                 uint32_t DPix = Wr.Get(DX, DY);
                 uint32_t Res = UseRop == SRCCOPY ? SPix : Rop3(UseRop, PPix, SPix, DPix);
@@ -322,10 +347,8 @@ BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XS, int YS, int
             }
         }
     }
-    return TRUE;
+    return true;
 }
-
-}  // namespace
 
 BOOL BitBlt(HDC Dest, int X, int Y, int W, int H, HDC Src, int XS, int YS, DWORD Rop) {
     return Transfer(Dest, X, Y, W, H, Src, XS, YS, W, H, Rop, nullptr, 0, 0, 0, nullptr);

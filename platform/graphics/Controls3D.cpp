@@ -37,11 +37,13 @@ void PaintShape(HDC Dc, const QImage& Shape, int X, int Y, COLORREF Color) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return;
     QPoint P = D->ToDevice(X, Y);
-    TMask M(QRect(P, Shape.size()));
+    TPixelCall C;
     for (int SY = 0; SY < Shape.height(); ++SY)
         for (int SX = 0; SX < Shape.width(); ++SX)
-            if ((Shape.pixel(SX, SY) & 0xFFFFFF) == 0) M.Set(P.x() + SX, P.y() + SY);
-    PaintMask(D, M, SolidPaint(Color), R2_COPYPEN);
+            if ((Shape.pixel(SX, SY) & 0xFFFFFF) == 0) C.Points.emplace_back(P.x() + SX, P.y() + SY);
+    C.Paint = SolidPaint(Color);
+    C.Bounds = QRect(P, Shape.size());
+    D->Driver->Pixel(D, C);
 }
 
 QImage BlankShape(int W, int H) {

@@ -1,4 +1,4 @@
-#include "GdiObjects.h"
+#include "DCDriver.h"
 
 #include "platform/graphics/ScreenInfo.h"
 
@@ -88,9 +88,27 @@ HDC CreateTargetDC(TDCTarget* Target) {
     if (!Target) return nullptr;
     auto* D = new TDeviceContext;
     D->Target = Target;
+    D->Driver = RasterDriver();
     SelectDefaults(D);
     Gdi::Register(D);
     return D;
+}
+
+HDC CreateDriverDC(TDCTarget* Target, std::unique_ptr<TDCDriver> Driver, int Kind) {
+    if (!Target || !Driver) return nullptr;
+    auto* D = new TDeviceContext;
+    D->Kind = Kind;
+    D->Target = Target;
+    D->Driver = Driver.release();
+    D->OwnsDriver = true;
+    SelectDefaults(D);
+    Gdi::Register(D);
+    return D;
+}
+
+TDCDriver* GetDCDriver(HDC Dc) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    return D ? D->Driver : nullptr;
 }
 
 HDC CreateCompatibleDC(HDC Dc) {
@@ -99,6 +117,7 @@ HDC CreateCompatibleDC(HDC Dc) {
     auto* D = new TDeviceContext;
     D->Kind = OBJ_MEMDC;
     D->Memory = true;
+    D->Driver = RasterDriver();
     D->Target = Ref && !Ref->Memory ? Ref->Target : nullptr;
     SelectDefaults(D);
     auto* B = new TGdiBitmap;
@@ -139,6 +158,8 @@ BOOL DeleteDC(HDC Dc) {
         Gdi::Unregister(D->DefaultBitmap);
         delete D->DefaultBitmap;
     }
+    if (D->Driver) D->Driver->Detach(D);
+    if (D->OwnsDriver) delete D->Driver;
     Gdi::Unregister(D);
     delete D;
     return TRUE;

@@ -84,7 +84,9 @@ void Unregister(TGdiObject* Obj) { Table().remove(static_cast<const void*>(Obj))
 TDeviceContext* DC(HDC Dc) {
     if (!Dc || !IsGdiObject(Dc)) return nullptr;
     auto* O = static_cast<TGdiObject*>(Dc);
-    return (O->Kind == OBJ_DC || O->Kind == OBJ_MEMDC) ? static_cast<TDeviceContext*>(O) : nullptr;
+    return (O->Kind == OBJ_DC || O->Kind == OBJ_MEMDC || O->Kind == OBJ_ENHMETADC || O->Kind == OBJ_METADC)
+               ? static_cast<TDeviceContext*>(O)
+               : nullptr;
 }
 TGdiBitmap* Bitmap(HBITMAP B) { return Cast<TGdiBitmap>(B, OBJ_BITMAP); }
 TGdiRegion* Region(HRGN R) { return Cast<TGdiRegion>(R, OBJ_REGION); }

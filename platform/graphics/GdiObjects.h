@@ -116,11 +116,15 @@ struct TPathFigure {
     bool Closed = false;
 };
 
+class TDCDriver;
+
 struct TDeviceContext : TGdiObject {
     TDeviceContext() : TGdiObject(OBJ_DC) {}
     TDCState S;
     std::vector<TDCState> Saved;
-    TDCTarget* Target = nullptr;  // target DCs
+    TDCTarget* Target = nullptr;  // target DCs; the device (or reference device) of driver DCs
+    TDCDriver* Driver = nullptr;  // what the drawing calls go to (DCDriver.h)
+    bool OwnsDriver = false;
     bool Memory = false;          // memory DCs draw on S.Bitmap
     HBITMAP DefaultBitmap = nullptr;  // the 1x1 monochrome bitmap of a memory DC, owned
     // Path bracket

@@ -62,58 +62,6 @@ static int PosMod(int A, int M) {
     return R < 0 ? R + M : R;
 }
 
-bool TPaint::ColorAt(int X, int Y, COLORREF& C) const {
-    if (Kind == Solid || !BrushObj) {
-        C = Color;
-        return true;
-    }
-    const TGdiBrush* B = BrushObj;
-    switch (B->Style) {
-    case BS_SOLID: C = B->DCBrush ? Color : B->Color; return true;
-    case BS_HATCHED:
-        if (HatchBit(B->Hatch, X - Origin.x(), Y - Origin.y())) {
-            C = B->Color;
-            return true;
-        }
-        if (!Opaque) return false;
-        C = BkColor;
-        return true;
-    case BS_PATTERN:
-    case BS_DIBPATTERN:
-    case BS_DIBPATTERNPT:
-    case BS_PATTERN8X8: {
-        if (B->Pattern.isNull()) {
-            C = 0;
-            return true;
-        }
-        QRgb P = B->Pattern.pixel(PosMod(X - Origin.x(), B->Pattern.width()), PosMod(Y - Origin.y(), B->Pattern.height()));
-        if (B->MonoPattern) C = (P & 0xFFFFFF) ? BkColor : TextColor;
-        else C = QRgbToColorRef(P);
-        return true;
-    }
-    default: return false;
-    }
-}
-
-TPaint SolidPaint(COLORREF C) {
-    TPaint P;
-    P.Kind = TPaint::Solid;
-    P.Color = C & 0xFFFFFF;
-    return P;
-}
-
-TPaint BrushPaint(TDeviceContext* D, const TGdiBrush* B) {
-    TPaint P;
-    P.Kind = TPaint::Brush;
-    P.BrushObj = B;
-    P.TextColor = D->S.TextColor;
-    P.BkColor = D->S.BkColor;
-    P.Opaque = D->S.BkMode != TRANSPARENT;
-    P.Origin = QPoint(D->S.BrushOrg.X, D->S.BrushOrg.Y);
-    P.Color = B && B->DCBrush ? D->S.DCBrushColor : (B ? B->Color : 0);
-    return P;
-}
-
 // ---- Surface writer ----
 
 TSurfaceWriter::TSurfaceWriter(TDeviceContext* D, const QRect& Bounds) : FD(D) {
@@ -465,3 +413,61 @@ QRect BoundsOf(const std::vector<QPointF>& P, int Margin) {
 }
 
 }  // namespace Raster
+
+// ---- Paints ----
+
+using Raster::HatchBit;
+using Raster::PosMod;
+
+bool TPaint::ColorAt(int X, int Y, COLORREF& C) const {
+    if (Kind == Solid || !BrushObj) {
+        C = Color;
+        return true;
+    }
+    const TGdiBrush* B = BrushObj;
+    switch (B->Style) {
+    case BS_SOLID: C = B->DCBrush ? Color : B->Color; return true;
+    case BS_HATCHED:
+        if (HatchBit(B->Hatch, X - Origin.x(), Y - Origin.y())) {
+            C = B->Color;
+            return true;
+        }
+        if (!Opaque) return false;
+        C = BkColor;
+        return true;
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT:
+    case BS_PATTERN8X8: {
+        if (B->Pattern.isNull()) {
+            C = 0;
+            return true;
+        }
+        QRgb P = B->Pattern.pixel(PosMod(X - Origin.x(), B->Pattern.width()), PosMod(Y - Origin.y(), B->Pattern.height()));
+        if (B->MonoPattern) C = (P & 0xFFFFFF) ? BkColor : TextColor;
+        else C = QRgbToColorRef(P);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+TPaint SolidPaint(COLORREF C) {
+    TPaint P;
+    P.Kind = TPaint::Solid;
+    P.Color = C & 0xFFFFFF;
+    return P;
+}
+
+TPaint BrushPaint(TDeviceContext* D, const TGdiBrush* B) {
+    TPaint P;
+    P.Kind = TPaint::Brush;
+    P.BrushObj = B;
+    P.TextColor = D->S.TextColor;
+    P.BkColor = D->S.BkColor;
+    P.Opaque = D->S.BkMode != TRANSPARENT;
+    P.Origin = QPoint(D->S.BrushOrg.X, D->S.BrushOrg.Y);
+    P.Color = B && B->DCBrush ? D->S.DCBrushColor : (B ? B->Color : 0);
+    return P;
+}
+

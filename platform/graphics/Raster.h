@@ -2,7 +2,7 @@
 // The rasteriser behind the device contexts: coverage masks built with GDI's pixel rules, painted
 // onto the surface through a raster operation. Everything is aliased and works in device units, with
 // pixel centres at integer coordinates.
-#include "platform/graphics/GdiObjects.h"
+#include "platform/graphics/DCDriver.h"
 
 #include <QPainterPath>
 
@@ -33,21 +33,6 @@ struct TMask {
     void Unite(const TMask& Other);
     void AddRegion(const QRegion& R);
 };
-
-// What colour a masked pixel gets before the raster operation.
-struct TPaint {
-    enum TKind { Solid, Brush } Kind = Solid;
-    COLORREF Color = 0;
-    const TGdiBrush* BrushObj = nullptr;
-    COLORREF TextColor = 0;
-    COLORREF BkColor = 0xFFFFFF;
-    bool Opaque = true;  // hatch gaps in the background colour
-    QPoint Origin;       // brush origin, device units
-    // The colour at a device pixel; false for a transparent gap.
-    bool ColorAt(int X, int Y, COLORREF& C) const;
-};
-TPaint SolidPaint(COLORREF C);
-TPaint BrushPaint(TDeviceContext* D, const TGdiBrush* B);
 
 // The 8x8 hatch pattern bit of a hatch style at pattern position (X, Y), 0..7.
 bool HatchBit(int Hatch, int X, int Y);
@@ -118,18 +103,19 @@ void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool
 // Fills the polygon through the pixels of a closed chain (the chain's own pixels partly included).
 void FillChain(TMask& M, const std::vector<QPoint>& Chain);
 
-// A wide stroke along device-unit figures.
-struct TStroke {
-    double Width = 1;
-    Qt::PenCapStyle Cap = Qt::RoundCap;
-    Qt::PenJoinStyle Join = Qt::RoundJoin;
-    std::vector<qreal> Dashes;  // in units of the width; empty = solid
-};
 void StrokeFigures(TMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S);
 
 // Samples of an ellipse arc (centre, radii, parameter angles in radians, counter-clockwise on the
 // screen when T1 > T0).
 void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1);
+
+// The raster driver's handling of each call (Shapes.cpp, Text.cpp, Bitmaps.cpp, RasterDriver.cpp).
+void DrawFigureCall(TDeviceContext* D, const TFigureCall& C);
+void DrawTextCall(TDeviceContext* D, const TTextCall& C);
+bool TransferCall(TDeviceContext* D, const TTransferCall& C);
+void RegionCall(TDeviceContext* D, const TRegionCall& C);
+void PixelCall(TDeviceContext* D, const TPixelCall& C);
+bool FloodFillCall(TDeviceContext* D, QPoint P, COLORREF Color, UINT Type);
 
 // Bounding rectangle of points, grown by Margin.
 QRect BoundsOf(const std::vector<QPointF>& P, int Margin);

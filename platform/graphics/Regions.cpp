@@ -183,14 +183,17 @@ BOOL SetRectRgn(HRGN Rgn, int L, int T, int R, int B) {
     return TRUE;
 }
 
-static BOOL PaintRegion(HDC Dc, const QRegion& R, const TPaint* Paint, TGdiBrush* Brush, int Rop) {
+static BOOL PaintRegion(HDC Dc, TRegionKind Kind, const QRegion& R, const TPaint* Paint, TGdiBrush* Brush, int Rop) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return FALSE;
     // Regions are in device units.
-    const QRegion& DR = R;
-    TMask M(DR.boundingRect().intersected(D->ClipRegion().boundingRect()));
-    M.AddRegion(DR);
-    PaintMask(D, M, Paint ? *Paint : BrushPaint(D, Brush), Rop);
+    TRegionCall C;
+    C.Kind = Kind;
+    C.Region = R;
+    C.Bounds = R.boundingRect();
+    C.Paint = Paint ? *Paint : BrushPaint(D, Brush);
+    C.Rop2 = Rop;
+    D->Driver->Region(D, C);
     return TRUE;
 }
 
@@ -198,7 +201,7 @@ BOOL FillRgn(HDC Dc, HRGN Rgn, HBRUSH Brush) {
     TGdiRegion* G = Gdi::Region(Rgn);
     TGdiBrush* B = Gdi::Brush(Brush);
     if (!G || !B) return FALSE;
-    return PaintRegion(Dc, G->Region, nullptr, B, R2_COPYPEN);
+    return PaintRegion(Dc, TRegionKind::FillRgn, G->Region, nullptr, B, R2_COPYPEN);
 }
 
 BOOL PaintRgn(HDC Dc, HRGN Rgn) {
@@ -207,14 +210,14 @@ BOOL PaintRgn(HDC Dc, HRGN Rgn) {
     if (!D || !G) return FALSE;
     TGdiBrush* B = Gdi::Brush(D->S.Brush);
     if (!B) return FALSE;
-    return PaintRegion(Dc, G->Region, nullptr, B, D->S.Rop2);
+    return PaintRegion(Dc, TRegionKind::PaintRgn, G->Region, nullptr, B, D->S.Rop2);
 }
 
 BOOL InvertRgn(HDC Dc, HRGN Rgn) {
     TGdiRegion* G = Gdi::Region(Rgn);
     if (!G) return FALSE;
     TPaint P = SolidPaint(0);
-    return PaintRegion(Dc, G->Region, &P, nullptr, R2_NOT);
+    return PaintRegion(Dc, TRegionKind::InvertRgn, G->Region, &P, nullptr, R2_NOT);
 }
 
 BOOL FrameRgn(HDC Dc, HRGN Rgn, HBRUSH Brush, int W, int H) {
@@ -225,5 +228,5 @@ BOOL FrameRgn(HDC Dc, HRGN Rgn, HBRUSH Brush, int W, int H) {
     QRegion Inner = G->Region;
     for (int DX = -W; DX <= W; ++DX) Inner = Inner.intersected(G->Region.translated(DX, 0));
     for (int DY = -H; DY <= H; ++DY) Inner = Inner.intersected(G->Region.translated(0, DY));
-    return PaintRegion(Dc, G->Region.subtracted(Inner), nullptr, B, R2_COPYPEN);
+    return PaintRegion(Dc, TRegionKind::FrameRgn, G->Region.subtracted(Inner), nullptr, B, R2_COPYPEN);
 }

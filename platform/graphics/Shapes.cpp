@@ -13,29 +13,17 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-struct TPenInfo {
-    bool Null = false;
-    bool Thin = true;
-    int Width = 1;
-    COLORREF Color = 0;
-    std::vector<int> Dash;  // thin pens: on/off runs in pixels
-    bool InsideFrame = false;
-    TStroke Stroke;
-};
+}  // namespace
 
-TPenInfo RealizePen(TDeviceContext* D) {
-    TPenInfo I;
+TDevicePen RealizePen(TDeviceContext* D) {
+    TDevicePen I;
     TGdiPen* P = Gdi::Pen(D->S.Pen);
-    if (!P) {
-        I.Null = true;
-        return I;
-    }
+    if (!P) return I;
     I.Color = P->DCPen ? D->S.DCPenColor : P->Color;
     UINT Style = P->BaseStyle();
-    if (Style == PS_NULL) {
-        I.Null = true;
-        return I;
-    }
+    I.Style = P->Style;
+    if (Style == PS_NULL) return I;
+    I.Null = false;
     bool Geometric = P->Extended && P->Geometric();
     I.Width = P->Width == 0 ? 1 : std::max(1, D->DeviceLengthX(P->Width));
     I.Thin = I.Width <= 1 && !(Geometric && P->Width > 0 && I.Width > 1);
@@ -76,13 +64,13 @@ TPenInfo RealizePen(TDeviceContext* D) {
     return I;
 }
 
+namespace {
+
 bool HasBrush(TDeviceContext* D) {
     TGdiBrush* B = Gdi::Brush(D->S.Brush);
     return B && B->Style != BS_NULL;
 }
 
-// Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
-// point), curved ones by sampling.
 // Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
 // point), curved ones by sampling. Limit is the part of the device that can show (with a margin); a
 // figure reaching far beyond it is walked only near it.
@@ -137,7 +125,7 @@ QRect ClipBounds(TDeviceContext* D) { return D->ClipRegion().boundingRect(); }
 QRect ChainLimit(TDeviceContext* D) { return ClipBounds(D).adjusted(-16, -16, 16, 16); }
 
 // Draws thin chains with the pen's style; returns the pixels drawn (on and off runs).
-TMask PaintThin(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, const TPenInfo& Pen) {
+TMask PaintThin(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, const TDevicePen& Pen) {
     QRect B = ChainBounds(Cs).intersected(ClipBounds(D));
     TMask On(B), Off(B);
     size_t Run = 0;
@@ -164,7 +152,7 @@ QRect FiguresBounds(const std::vector<TPathFigure>& Figs, int Margin) {
     return B;
 }
 
-TMask PaintWide(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TPenInfo& Pen) {
+TMask PaintWide(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TDevicePen& Pen) {
     QRect B = FiguresBounds(Figs, Pen.Width + 2).intersected(ClipBounds(D));
     TMask M(B);
     StrokeFigures(M, Figs, Pen.Stroke);
@@ -185,7 +173,7 @@ std::vector<std::vector<QPointF>> Polys(const std::vector<TPathFigure>& Figs) {
 }
 
 // Figures outlined with a wide pen; with Brush, the inside is filled first where the outline leaves it.
-void PaintWideFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TPenInfo& Pen, bool Brush,
+void PaintWideFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TDevicePen& Pen, bool Brush,
                       bool Winding) {
     if (Brush) {
         TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
@@ -215,10 +203,15 @@ void PathLineTo(TDeviceContext* D, const std::vector<QPointF>& Pts) {
     P.insert(P.end(), Pts.begin(), Pts.end());
 }
 
-// Open or closed figures drawn with the pen; closed ones filled with the brush (Fill).
-void DrawFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, bool Curved, bool Fill, bool Winding) {
-    TPenInfo Pen = RealizePen(D);
-    bool Brush = Fill && HasBrush(D);
+bool IsBoxKind(TFigureKind K);
+
+// The raster driver's figures: open or closed figures drawn with the pen, closed ones filled with the
+// brush (Fill).
+void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
+    const std::vector<TPathFigure>& Figs = Call.Figures;
+    const TDevicePen& Pen = Call.Pen;
+    const bool Curved = Call.Curved, Winding = Call.Winding;
+    bool Brush = Call.Fill && HasBrush(D);
     if (Pen.Null) {
         if (!Brush) return;
         TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
@@ -243,26 +236,17 @@ void DrawFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, bool C
     PaintWideFigures(D, Figs, Pen, Brush, Winding);
 }
 
-// A closed shape given by its bounding box (device units, exclusive right and bottom). Build makes the
-// centre line of the outline inside an inclusive box.
-using TBuild = std::function<std::vector<TPathFigure>(double L, double T, double R, double B)>;
-
-bool BoxShape(HDC Dc, int L, int T, int R, int B, const TBuild& Build, bool Curved, bool Filled) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D) return false;
-    QPoint A = D->ToDevice(L, T), Z = D->ToDevice(R, B);
-    int DL = std::min(A.x(), Z.x()), DR = std::max(A.x(), Z.x());
-    int DT = std::min(A.y(), Z.y()), DB = std::max(A.y(), Z.y());
-    if (D->PathOpen) {
-        AddToPath(D, Build(DL, DT, DR - 1, DB - 1));
-        return true;
-    }
-    if (DR == DL || DB == DT) return true;
-    TPenInfo Pen = RealizePen(D);
-    bool Brush = Filled && HasBrush(D);
+// The raster driver's box shapes (GDI's pixel rules: a null pen fills one pixel less to the right and
+// below, an inside-frame pen keeps inside the box).
+void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
+    const int DL = Call.Box.left(), DT = Call.Box.top(), DR = Call.Box.right() + 1, DB = Call.Box.bottom() + 1;
+    const auto& Build = Call.Outline;
+    const bool Curved = Call.Curved;
+    const TDevicePen& Pen = Call.Pen;
+    bool Brush = Call.Fill && HasBrush(D);
     QRect Clip = ClipBounds(D);
     if (Pen.Null) {
-        if (!Brush) return true;
+        if (!Brush) return;
         // Without an outline the figure is one pixel smaller to the right and below.
         auto Figs = Build(DL, DT, DR - 2, DB - 2);
         auto Cs = Chains(Figs, Curved, ChainLimit(D));
@@ -274,7 +258,7 @@ bool BoxShape(HDC Dc, int L, int T, int R, int B, const TBuild& Build, bool Curv
             for (const QPoint& P : C) M.Set(P.x(), P.y());
         }
         PaintFill(D, M);
-        return true;
+        return;
     }
     if (Pen.Thin) {
         auto Figs = Build(DL, DT, DR - 1, DB - 1);
@@ -293,7 +277,7 @@ bool BoxShape(HDC Dc, int L, int T, int R, int B, const TBuild& Build, bool Curv
             PaintFill(D, M);
         }
         PaintThin(D, Cs, Pen);
-        return true;
+        return;
     }
     double W = Pen.Width, H = (W - 1) / 2.0;
     double L2 = DL, T2 = DT, R2 = DR - 1, B2 = DB - 1;
@@ -302,12 +286,77 @@ bool BoxShape(HDC Dc, int L, int T, int R, int B, const TBuild& Build, bool Curv
         if (R2 < L2) L2 = R2 = (DL + DR - 1) / 2.0;
         if (B2 < T2) T2 = B2 = (DT + DB - 1) / 2.0;
     }
-    auto Figs = Build(L2, T2, R2, B2);
-    if (!Filled) {
-        for (auto& F : Figs) F.Closed = F.Closed && true;
+    PaintWideFigures(D, Build(L2, T2, R2, B2), Pen, Brush, true);
+}
+
+}  // namespace
+
+void Raster::DrawFigureCall(TDeviceContext* D, const TFigureCall& C) {
+    if (IsBoxKind(C.Kind)) RasterBoxFigure(D, C);
+    else RasterPlainFigures(D, C);
+}
+
+namespace {
+
+bool IsBoxKind(TFigureKind K) {
+    switch (K) {
+    case TFigureKind::Rectangle:
+    case TFigureKind::RoundRect:
+    case TFigureKind::Ellipse:
+    case TFigureKind::Arc:
+    case TFigureKind::Chord:
+    case TFigureKind::Pie: return true;
+    default: return false;
     }
-    PaintWideFigures(D, Figs, Pen, Brush, true);
+}
+
+// Hands figures (device units) to the driver: open or closed figures drawn with the pen, closed ones
+// filled with the brush (Fill).
+void DrawFigures(TDeviceContext* D, TFigureKind Kind, std::vector<TPathFigure> Figs, bool Curved, bool Fill,
+                 bool Winding) {
+    TFigureCall C;
+    C.Kind = Kind;
+    C.Pen = RealizePen(D);
+    C.Fill = Fill;
+    C.Winding = Winding;
+    C.Curved = Curved;
+    C.Figures = std::move(Figs);
+    C.Bounds = FiguresBounds(C.Figures, C.Pen.Width + 2);
+    D->Driver->Figures(D, C);
+}
+
+// A closed shape given by its bounding box (logical units); Proto holds the kind, the outline builder
+// and what a recorder needs of the shape.
+using TBuild = std::function<std::vector<TPathFigure>(double L, double T, double R, double B)>;
+
+bool BoxShape(HDC Dc, int L, int T, int R, int B, TFigureCall& Proto) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D) return false;
+    QPoint A = D->ToDevice(L, T), Z = D->ToDevice(R, B);
+    int DL = std::min(A.x(), Z.x()), DR = std::max(A.x(), Z.x());
+    int DT = std::min(A.y(), Z.y()), DB = std::max(A.y(), Z.y());
+    if (D->PathOpen) {
+        AddToPath(D, Proto.Outline(DL, DT, DR - 1, DB - 1));
+        return true;
+    }
+    if (DR == DL || DB == DT) return true;
+    Proto.Pen = RealizePen(D);
+    Proto.Box = QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1));
+    Proto.ArcDirection = D->S.ArcDirection;
+    int M = Proto.Pen.Null ? 1 : Proto.Pen.Width + 2;
+    Proto.Bounds = Proto.Box.adjusted(-M, -M, M, M);
+    D->Driver->Figures(D, Proto);
     return true;
+}
+
+TFigureCall BoxProto(TFigureKind Kind, TBuild Build, bool Curved, bool Filled) {
+    TFigureCall C;
+    C.Kind = Kind;
+    C.Outline = std::move(Build);
+    C.Curved = Curved;
+    C.Fill = Filled;
+    C.Winding = true;
+    return C;
 }
 
 std::vector<TPathFigure> RectFigure(double L, double T, double R, double B) {
@@ -363,7 +412,7 @@ bool ArcShape(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE
     // Radials measured from the centre of the drawn box, whatever the pen does to the box.
     QPointF SR(S.x() - CX, S.y() - CY), ER(E.x() - CX, E.y() - CY);
     int Dir = D->S.ArcDirection;
-    TBuild Build = [&](double L2, double T2, double R2, double B2) {
+    TBuild Build = [=](double L2, double T2, double R2, double B2) {
         QPointF C((L2 + R2) / 2, (T2 + B2) / 2);
         TPathFigure F;
         ArcSamples(F.Points, Dir, L2, T2, R2, B2, C + SR, C + ER);
@@ -371,10 +420,14 @@ bool ArcShape(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE
         F.Closed = Kind != akArc;
         return std::vector<TPathFigure>{F};
     };
-    return BoxShape(Dc, L, T, R, B, Build, true, Kind != akArc);
+    TFigureCall C = BoxProto(Kind == akArc ? TFigureKind::Arc : Kind == akPie ? TFigureKind::Pie : TFigureKind::Chord,
+                             Build, true, Kind != akArc);
+    C.Start = S;
+    C.End = E;
+    return BoxShape(Dc, L, T, R, B, C);
 }
 
-bool PolyShape(HDC Dc, const std::vector<TPathFigure>& LogicalFigs, bool Curved, bool Fill) {
+bool PolyShape(HDC Dc, TFigureKind Kind, const std::vector<TPathFigure>& LogicalFigs, bool Curved, bool Fill) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return false;
     std::vector<TPathFigure> Figs = LogicalFigs;
@@ -387,7 +440,7 @@ bool PolyShape(HDC Dc, const std::vector<TPathFigure>& LogicalFigs, bool Curved,
         AddToPath(D, Figs);
         return true;
     }
-    DrawFigures(D, Figs, Curved, Fill, D->S.PolyFillMode == WINDING);
+    DrawFigures(D, Kind, std::move(Figs), Curved, Fill, D->S.PolyFillMode == WINDING);
     return true;
 }
 
@@ -433,7 +486,7 @@ BOOL LineTo(HDC Dc, int X, int Y) {
     } else {
         TPathFigure F;
         F.Points = {QPointF(D->S.CurPos.X, D->S.CurPos.Y), QPointF(X, Y)};
-        PolyShape(Dc, {F}, false, false);
+        PolyShape(Dc, TFigureKind::Polyline, {F}, false, false);
     }
     D->S.CurPos = TPoint(X, Y);
     return TRUE;
@@ -444,7 +497,7 @@ BOOL Polyline(HDC Dc, const TPoint* Points, int Count) {
     if (!D || !Points || Count < 2) return FALSE;
     TPathFigure F;
     for (int I = 0; I < Count; ++I) F.Points.emplace_back(Points[I].X, Points[I].Y);
-    return PolyShape(Dc, {F}, false, false);
+    return PolyShape(Dc, TFigureKind::Polyline, {F}, false, false);
 }
 
 BOOL PolylineTo(HDC Dc, const TPoint* Points, int Count) {
@@ -458,7 +511,7 @@ BOOL PolylineTo(HDC Dc, const TPoint* Points, int Count) {
         TPathFigure F;
         F.Points.emplace_back(D->S.CurPos.X, D->S.CurPos.Y);
         for (int I = 0; I < Count; ++I) F.Points.emplace_back(Points[I].X, Points[I].Y);
-        PolyShape(Dc, {F}, false, false);
+        PolyShape(Dc, TFigureKind::Polyline, {F}, false, false);
     }
     D->S.CurPos = Points[Count - 1];
     return TRUE;
@@ -476,7 +529,7 @@ BOOL PolyPolyline(HDC Dc, const TPoint* Points, const DWORD* Counts, int PolyCou
         P += Counts[I];
         Figs.push_back(F);
     }
-    return PolyShape(Dc, Figs, false, false);
+    return PolyShape(Dc, TFigureKind::PolyPolyline, Figs, false, false);
 }
 
 BOOL PolyBezier(HDC Dc, const TPoint* Points, int Count) {
@@ -488,7 +541,7 @@ BOOL PolyBezier(HDC Dc, const TPoint* Points, int Count) {
         AddToPath(D, {F});
         return TRUE;
     }
-    DrawFigures(D, {F}, true, false, false);
+    DrawFigures(D, TFigureKind::PolyBezier, {F}, true, false, false);
     return TRUE;
 }
 
@@ -502,7 +555,7 @@ BOOL PolyBezierTo(HDC Dc, const TPoint* Points, int Count) {
     } else {
         TPathFigure F;
         F.Points = P;
-        DrawFigures(D, {F}, true, false, false);
+        DrawFigures(D, TFigureKind::PolyBezier, {F}, true, false, false);
     }
     D->S.CurPos = Points[Count - 1];
     return TRUE;
@@ -526,10 +579,10 @@ BOOL ArcTo(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
     } else {
         TPathFigure Line;
         Line.Points = {D->ToDeviceF(D->S.CurPos.X, D->S.CurPos.Y), First};
-        DrawFigures(D, {Line}, false, false, false);
+        DrawFigures(D, TFigureKind::Polyline, {Line}, false, false, false);
         TPathFigure F;
         F.Points = P;
-        DrawFigures(D, {F}, true, false, false);
+        DrawFigures(D, TFigureKind::Path, {F}, true, false, false);
     }
     QPointF LL = D->ToLogicalF(Last.x(), Last.y());
     D->S.CurPos = TPoint(Gdi::Round(LL.x()), Gdi::Round(LL.y()));
@@ -550,10 +603,10 @@ BOOL AngleArc(HDC Dc, int X, int Y, DWORD Radius, float StartAngle, float SweepA
     } else {
         TPathFigure Line;
         Line.Points = {D->ToDeviceF(D->S.CurPos.X, D->S.CurPos.Y), P.front()};
-        DrawFigures(D, {Line}, false, false, false);
+        DrawFigures(D, TFigureKind::Polyline, {Line}, false, false, false);
         TPathFigure F;
         F.Points = P;
-        DrawFigures(D, {F}, true, false, false);
+        DrawFigures(D, TFigureKind::Path, {F}, true, false, false);
     }
     D->S.CurPos = TPoint(Gdi::Round(Logical.back().x()), Gdi::Round(Logical.back().y()));
     return TRUE;
@@ -562,11 +615,13 @@ BOOL AngleArc(HDC Dc, int X, int Y, DWORD Radius, float StartAngle, float SweepA
 // ---- Filled shapes ----
 
 BOOL Rectangle(HDC Dc, int L, int T, int R, int B) {
-    return BoxShape(Dc, L, T, R, B, RectFigure, false, true) ? TRUE : FALSE;
+    TFigureCall C = BoxProto(TFigureKind::Rectangle, RectFigure, false, true);
+    return BoxShape(Dc, L, T, R, B, C) ? TRUE : FALSE;
 }
 
 BOOL Ellipse(HDC Dc, int L, int T, int R, int B) {
-    return BoxShape(Dc, L, T, R, B, EllipseFigure, true, true) ? TRUE : FALSE;
+    TFigureCall C = BoxProto(TFigureKind::Ellipse, EllipseFigure, true, true);
+    return BoxShape(Dc, L, T, R, B, C) ? TRUE : FALSE;
 }
 
 BOOL RoundRect(HDC Dc, int L, int T, int R, int B, int W, int H) {
@@ -584,7 +639,9 @@ BOOL RoundRect(HDC Dc, int L, int T, int R, int B, int W, int H) {
         F.Closed = true;
         return std::vector<TPathFigure>{F};
     };
-    return BoxShape(Dc, L, T, R, B, Build, true, true) ? TRUE : FALSE;
+    TFigureCall C = BoxProto(TFigureKind::RoundRect, Build, true, true);
+    C.Corner = QSize(int(EW), int(EH));
+    return BoxShape(Dc, L, T, R, B, C) ? TRUE : FALSE;
 }
 
 BOOL Pie(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
@@ -600,7 +657,7 @@ BOOL Polygon(HDC Dc, const TPoint* Points, int Count) {
     TPathFigure F;
     for (int I = 0; I < Count; ++I) F.Points.emplace_back(Points[I].X, Points[I].Y);
     F.Closed = true;
-    return PolyShape(Dc, {F}, false, true);
+    return PolyShape(Dc, TFigureKind::Polygon, {F}, false, true);
 }
 
 BOOL PolyPolygon(HDC Dc, const TPoint* Points, const int* Counts, int PolyCount) {
@@ -615,7 +672,7 @@ BOOL PolyPolygon(HDC Dc, const TPoint* Points, const int* Counts, int PolyCount)
         P += Counts[I];
         Figs.push_back(F);
     }
-    return PolyShape(Dc, Figs, false, true);
+    return PolyShape(Dc, TFigureKind::PolyPolygon, Figs, false, true);
 }
 
 // ---- Rectangles with a brush ----
@@ -633,11 +690,14 @@ static QRect DeviceRect(TDeviceContext* D, const TRect* R) {
                  QPoint(std::max(A.x(), Z.x()) - 1, std::max(A.y(), Z.y()) - 1));
 }
 
-// Paints the visible part of a whole device rectangle.
-static void PaintDeviceRect(TDeviceContext* D, const QRect& DR, const TPaint& Paint, int Rop) {
-    TMask M(DR.intersected(ClipBounds(D)));
-    for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) M.Span(Y, M.B.left(), M.B.right() + 1);
-    PaintMask(D, M, Paint, Rop);
+static void RegionCall(TDeviceContext* D, TRegionKind Kind, QRegion R, const TPaint& Paint, int Rop) {
+    TRegionCall C;
+    C.Kind = Kind;
+    C.Bounds = R.boundingRect();
+    C.Region = std::move(R);
+    C.Paint = Paint;
+    C.Rop2 = Rop;
+    D->Driver->Region(D, C);
 }
 
 int FillRect(HDC Dc, const TRect* R, HBRUSH Brush) {
@@ -645,7 +705,7 @@ int FillRect(HDC Dc, const TRect* R, HBRUSH Brush) {
     TGdiBrush* B = BrushArg(Brush);
     if (!D || !R || !B) return 0;
     if (R->Right <= R->Left || R->Bottom <= R->Top) return 1;
-    PaintDeviceRect(D, DeviceRect(D, R), BrushPaint(D, B), R2_COPYPEN);
+    RegionCall(D, TRegionKind::FillRect, QRegion(DeviceRect(D, R)), BrushPaint(D, B), R2_COPYPEN);
     return 1;
 }
 
@@ -655,14 +715,9 @@ int FrameRect(HDC Dc, const TRect* R, HBRUSH Brush) {
     if (!D || !R || !B) return 0;
     if (R->Right <= R->Left || R->Bottom <= R->Top) return 1;
     QRect DR = DeviceRect(D, R);
-    TMask M(DR.intersected(ClipBounds(D)));
-    M.Span(DR.top(), DR.left(), DR.right() + 1);
-    M.Span(DR.bottom(), DR.left(), DR.right() + 1);
-    for (int Y = DR.top(); Y <= DR.bottom(); ++Y) {
-        M.Set(DR.left(), Y);
-        M.Set(DR.right(), Y);
-    }
-    PaintMask(D, M, BrushPaint(D, B), R2_COPYPEN);
+    QRegion Frame(DR);
+    Frame -= QRegion(DR.adjusted(1, 1, -1, -1));
+    RegionCall(D, TRegionKind::FrameRect, Frame, BrushPaint(D, B), R2_COPYPEN);
     return 1;
 }
 
@@ -670,7 +725,7 @@ BOOL InvertRect(HDC Dc, const TRect* R) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !R) return FALSE;
     if (R->Right <= R->Left || R->Bottom <= R->Top) return TRUE;
-    PaintDeviceRect(D, DeviceRect(D, R), SolidPaint(0), R2_NOT);
+    RegionCall(D, TRegionKind::InvertRect, QRegion(DeviceRect(D, R)), SolidPaint(0), R2_NOT);
     return TRUE;
 }
 
@@ -680,9 +735,9 @@ BOOL DrawFocusRect(HDC Dc, const TRect* R) {
     if (R->Right <= R->Left || R->Bottom <= R->Top) return TRUE;
     QRect DR = DeviceRect(D, R);
     // Every other pixel of the frame inverted; a second call restores the frame.
-    TMask M(DR.intersected(ClipBounds(D)));
-    auto Dot = [&M](int X, int Y) {
-        if (((X + Y) & 1) == 0) M.Set(X, Y);
+    TPixelCall C;
+    auto Dot = [&C](int X, int Y) {
+        if (((X + Y) & 1) == 0) C.Points.emplace_back(X, Y);
     };
     for (int X = DR.left(); X <= DR.right(); ++X) {
         Dot(X, DR.top());
@@ -692,7 +747,10 @@ BOOL DrawFocusRect(HDC Dc, const TRect* R) {
         Dot(DR.left(), Y);
         if (DR.right() != DR.left()) Dot(DR.right(), Y);
     }
-    PaintMask(D, M, SolidPaint(0xFFFFFF), R2_XORPEN);
+    C.Paint = SolidPaint(0xFFFFFF);
+    C.Rop2 = R2_XORPEN;
+    C.Bounds = DR;
+    D->Driver->Pixel(D, C);
     return TRUE;
 }
 
@@ -710,9 +768,11 @@ COLORREF SetPixel(HDC Dc, int X, int Y, COLORREF Color) {
     if (!D) return CLR_INVALID;
     QPoint P = D->ToDevice(X, Y);
     if (!D->ClipRegion().contains(P)) return CLR_INVALID;
-    TMask M(QRect(P, QSize(1, 1)));
-    M.Set(P.x(), P.y());
-    PaintMask(D, M, SolidPaint(Color), R2_COPYPEN);
+    TPixelCall C;
+    C.Points.push_back(P);
+    C.Paint = SolidPaint(Color);
+    C.Bounds = QRect(P, QSize(1, 1));
+    D->Driver->Pixel(D, C);
     return GetNearestColor(Dc, Color);
 }
 
@@ -722,7 +782,7 @@ COLORREF GetPixel(HDC Dc, int X, int Y) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return CLR_INVALID;
     QPoint P = D->ToDevice(X, Y);
-    QImage* Img = D->Surface();
+    QImage* Img = D->Driver->Pixels(D);
     if (!Img || !QRect(QPoint(0, 0), Img->size()).contains(P) || !D->ClipRegion().contains(P)) return CLR_INVALID;
     return QRgbToColorRef(Img->pixel(P));
 }
@@ -730,11 +790,14 @@ COLORREF GetPixel(HDC Dc, int X, int Y) {
 BOOL ExtFloodFill(HDC Dc, int X, int Y, COLORREF Color, UINT Type) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return FALSE;
+    return D->Driver->FloodFill(D, D->ToDevice(X, Y), Color, Type) ? TRUE : FALSE;
+}
+
+bool Raster::FloodFillCall(TDeviceContext* D, QPoint P, COLORREF Color, UINT Type) {
     QImage* Img = D->Surface();
-    if (!Img) return FALSE;
-    QPoint P = D->ToDevice(X, Y);
+    if (!Img) return false;
     QRegion Clip = D->ClipRegion();
-    if (!Clip.contains(P)) return FALSE;
+    if (!Clip.contains(P)) return false;
     QRect B = Clip.boundingRect();
     uint32_t Ref = (D->MonoSurface() ? Gdi::ToMono(Color) : Color) & 0xFFFFFF;
     auto Px = [Img](int X, int Y) { return QRgbToColorRef(reinterpret_cast<const QRgb*>(Img->constScanLine(Y))[X]); };
@@ -742,7 +805,7 @@ BOOL ExtFloodFill(HDC Dc, int X, int Y, COLORREF Color, UINT Type) {
         COLORREF C = Px(X, Y);
         return Type == FLOODFILLSURFACE ? C == Ref : C != Ref;
     };
-    if (!Fillable(P.x(), P.y())) return FALSE;
+    if (!Fillable(P.x(), P.y())) return false;
     TMask M(B);
     std::vector<QPoint> Stack{P};
     while (!Stack.empty()) {
@@ -761,7 +824,7 @@ BOOL ExtFloodFill(HDC Dc, int X, int Y, COLORREF Color, UINT Type) {
     }
     TGdiBrush* Br = Gdi::Brush(D->S.Brush);
     if (Br && Br->Style != BS_NULL) PaintMask(D, M, BrushPaint(D, Br), R2_COPYPEN);
-    return TRUE;
+    return true;
 }
 
 BOOL FloodFill(HDC Dc, int X, int Y, COLORREF Color) { return ExtFloodFill(Dc, X, Y, Color, FLOODFILLBORDER); }
@@ -813,13 +876,18 @@ static BOOL UsePath(HDC Dc, bool Stroke, bool Fill) {
         // Filling closes every figure.
         for (auto& F : Figs) F.Closed = true;
         if (!Stroke) {
-            TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
-            FillPolygons(M, Polys(Figs), Winding);
-            PaintFill(D, M);
+            TFigureCall C;
+            C.Kind = TFigureKind::Path;
+            C.Fill = true;
+            C.Winding = Winding;
+            C.Curved = true;
+            C.Figures = std::move(Figs);
+            C.Bounds = FiguresBounds(C.Figures, 1);
+            D->Driver->Figures(D, C);
             return TRUE;
         }
     }
-    DrawFigures(D, Figs, true, Fill, Winding);
+    DrawFigures(D, TFigureKind::Path, std::move(Figs), true, Fill, Winding);
     return TRUE;
 }
 

@@ -31,6 +31,28 @@ std::vector<int> DeviceAdvances(TDeviceContext* D, const TRealizedFont& F, const
     return A;
 }
 
+// The character cells of a run of width W whose reference point is Ref (device units) aligned by Align:
+// the transform from run units to the device, the left end and the baseline in run units.
+struct TRunFrame {
+    QTransform T;
+    double X0 = 0, Base = 0;
+    QPolygonF DevCell;
+};
+TRunFrame RunFrame(const TRealizedFont& F, QPointF Ref, UINT Align, int W) {
+    TRunFrame R;
+    double& X0 = R.X0;
+    if ((Align & TA_CENTER) == TA_CENTER) X0 = -W / 2;
+    else if (Align & TA_RIGHT) X0 = -W;
+    double& Base = R.Base;
+    Base = F.Ascent;
+    if ((Align & TA_BASELINE) == TA_BASELINE) Base = 0;
+    else if (Align & TA_BOTTOM) Base = -F.Descent;
+    R.T.translate(Ref.x(), Ref.y());
+    R.T.rotate(-F.Escapement / 10.0);
+    R.DevCell = R.T.map(QPolygonF(QRectF(X0, Base - F.Ascent, W, F.Height)));
+    return R;
+}
+
 // Draws a run of characters whose reference point is Ref (device units) aligned by Align, with the
 // given advances (device units). Clip limits the glyphs (device units) when not null; Opaque fills the
 // character cells with the background colour first.
@@ -38,19 +60,10 @@ int DrawRun(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, const std::v
             const std::vector<int>& Adv, UINT Align, const QRect* Clip, bool Opaque) {
     int W = 0;
     for (int A : Adv) W += A;
-    double X0 = 0;
-    if ((Align & TA_CENTER) == TA_CENTER) X0 = -W / 2;
-    else if (Align & TA_RIGHT) X0 = -W;
-    double Base = F.Ascent;
-    if ((Align & TA_BASELINE) == TA_BASELINE) Base = 0;
-    else if (Align & TA_BOTTOM) Base = -F.Descent;
-    double Angle = F.Escapement / 10.0;
-    QTransform T;
-    T.translate(Ref.x(), Ref.y());
-    T.rotate(-Angle);
-    // The cell box in local units, mapped to the device.
-    QPolygonF Cell(QRectF(X0, Base - F.Ascent, W, F.Height));
-    QPolygonF DevCell = T.map(Cell);
+    const TRunFrame Frame = RunFrame(F, Ref, Align, W);
+    const QTransform& T = Frame.T;
+    const double X0 = Frame.X0, Base = Frame.Base;
+    const QPolygonF& DevCell = Frame.DevCell;
     QRect Bounds = DevCell.boundingRect().toAlignedRect().adjusted(-F.Ppem, -F.Ppem, F.Ppem, F.Ppem);
     QRect Visible = D->ClipRegion().boundingRect();
     if (Clip) Visible &= *Clip;
@@ -132,18 +145,35 @@ QRect DeviceRectOf(TDeviceContext* D, const TRect& R) {
 
 }  // namespace
 
+void Raster::DrawTextCall(TDeviceContext* D, const TTextCall& C) {
+    if ((C.Options & ETO_OPAQUE) && C.HasRect && !C.Rect.isEmpty()) {
+        TMask M(C.Rect.intersected(D->ClipRegion().boundingRect()));
+        for (int YY = M.B.top(); YY <= M.B.bottom(); ++YY) M.Span(YY, M.B.left(), M.B.right() + 1);
+        PaintMask(D, M, SolidPaint(D->S.BkColor), R2_COPYPEN);
+    }
+    if (!C.Font || C.Chars.empty()) return;
+    const QRect* Clip = (C.Options & ETO_CLIPPED) && C.HasRect ? &C.Rect : nullptr;
+    DrawRun(D, *C.Font, C.Ref, C.Chars, C.Advances, C.Align, Clip, C.OpaqueCells);
+}
+
 BOOL ExtTextOut(HDC Dc, int X, int Y, UINT Options, const TRect* R, const QString& Text, const int* Dx) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return FALSE;
     TRealizedFont F = RealizeDCFont(D);
-    QRect DevRect;
-    if (R) DevRect = DeviceRectOf(D, *R);
-    if ((Options & ETO_OPAQUE) && R && !DevRect.isEmpty()) {
-        TMask M(DevRect.intersected(D->ClipRegion().boundingRect()));
-        for (int YY = M.B.top(); YY <= M.B.bottom(); ++YY) M.Span(YY, M.B.left(), M.B.right() + 1);
-        PaintMask(D, M, SolidPaint(D->S.BkColor), R2_COPYPEN);
+    TTextCall Call;
+    Call.Text = Text;
+    Call.Options = Options;
+    if (R) {
+        Call.Rect = DeviceRectOf(D, *R);
+        Call.HasRect = true;
+        if (Options & ETO_OPAQUE) Call.Bounds = Call.Rect;
     }
-    if (!F.Valid() || Text.isEmpty()) return TRUE;
+    Call.Align = D->S.TextAlign;
+    if (!F.Valid() || Text.isEmpty()) {
+        D->Driver->Text(D, Call);
+        return TRUE;
+    }
+    Call.Font = &F;
     auto C = Chars(Text);
     std::vector<int> Adv;
     if (Dx) {
@@ -159,10 +189,15 @@ BOOL ExtTextOut(HDC Dc, int X, int Y, UINT Options, const TRect* R, const QStrin
     UINT Align = D->S.TextAlign;
     bool UpdateCP = Align & TA_UPDATECP;
     TPoint LRef = UpdateCP ? D->S.CurPos : TPoint(X, Y);
-    QPointF Ref = D->ToDeviceF(LRef.X, LRef.Y);
-    bool Opaque = D->S.BkMode == OPAQUE && !((Options & ETO_OPAQUE) && R);
-    const QRect* Clip = (Options & ETO_CLIPPED) && R ? &DevRect : nullptr;
-    int W = DrawRun(D, F, Ref, C, Adv, Align, Clip, Opaque);
+    Call.Ref = D->ToDeviceF(LRef.X, LRef.Y);
+    Call.OpaqueCells = D->S.BkMode == OPAQUE && !((Options & ETO_OPAQUE) && R);
+    int W = 0;
+    for (int A : Adv) W += A;
+    Call.Width = W;
+    Call.Bounds |= RunFrame(F, Call.Ref, Align, W).DevCell.boundingRect().toAlignedRect().adjusted(-F.Ppem, -F.Ppem, F.Ppem, F.Ppem);
+    Call.Chars = std::move(C);
+    Call.Advances = std::move(Adv);
+    D->Driver->Text(D, Call);
     if (UpdateCP) {
         int LW = LogicalX(D, W);
         if ((Align & TA_CENTER) == TA_CENTER) {
@@ -509,17 +544,15 @@ int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modif
                 QPointF A = D->ToDeviceF(X0, Y + TM.tmAscent);
                 QPointF B = D->ToDeviceF(X1, Y + TM.tmAscent);
                 int DY = Gdi::Round(A.y()) + 1;
-                TMask M(QRect(QPoint(Gdi::Round(std::min(A.x(), B.x())), DY),
-                              QPoint(Gdi::Round(std::max(A.x(), B.x())) - 1, DY)));
-                for (int XX = M.B.left(); XX <= M.B.right(); ++XX) M.Set(XX, DY);
-                if (!(Fmt & DT_NOCLIP)) {
-                    TMask Keep(M.B);
-                    QRect DR = DeviceRectOf(D, *R);
-                    Keep.AddRegion(QRegion(DR));
-                    for (int XX = M.B.left(); XX <= M.B.right(); ++XX)
-                        if (!Keep.Test(XX, DY)) M.Clear(XX, DY);
-                }
-                PaintMask(D, M, SolidPaint(D->S.TextColor), R2_COPYPEN);
+                QRect Under(QPoint(Gdi::Round(std::min(A.x(), B.x())), DY),
+                            QPoint(Gdi::Round(std::max(A.x(), B.x())) - 1, DY));
+                if (!(Fmt & DT_NOCLIP)) Under &= DeviceRectOf(D, *R);
+                TRegionCall Call;
+                Call.Kind = TRegionKind::Underline;
+                Call.Region = QRegion(Under);
+                Call.Bounds = Under;
+                Call.Paint = SolidPaint(D->S.TextColor);
+                D->Driver->Region(D, Call);
             }
         }
         Y += LineH;
