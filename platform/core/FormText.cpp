@@ -259,8 +259,8 @@ private:
             bool Ok = false;
             const uint64_t U = S.mid(HexStart, Pos - HexStart).toULongLong(&Ok, 16);
             if (!Ok) Error(QStringLiteral("Invalid number"));
-            const Int64 V = static_cast<Int64>(U);
-            return TFormValue::MakeInteger(Negative ? -V : V);
+            // Negated as unsigned: -$8000000000000000 is the smallest Int64, not an overflow.
+            return TFormValue::MakeInteger(static_cast<Int64>(Negative ? 0 - U : U));
         }
         const int DigitsStart = Pos;
         while (IsDigit(Peek())) Next();
@@ -289,13 +289,13 @@ private:
         }
         if (IsIdentChar(Peek())) Error(QStringLiteral("Invalid number"));
         if (!IsFloat) {
-            Int64 V = 0;
+            uint64_t V = 0;
             const auto R = std::from_chars(Text.constData(), Text.constData() + Text.size(), V);
-            if (R.ec != std::errc()) {
+            if (R.ec != std::errc() || V > (Negative ? uint64_t(1) << 63 : uint64_t(INT64_MAX))) {
                 Pos = Start;
                 Error(QStringLiteral("Integer out of range"));
             }
-            return TFormValue::MakeInteger(Negative ? -V : V);
+            return TFormValue::MakeInteger(static_cast<Int64>(Negative ? 0 - V : V));
         }
         long double V = 0;
         const auto R = std::from_chars(Text.constData(), Text.constData() + Text.size(), V);

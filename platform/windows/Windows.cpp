@@ -4,7 +4,18 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
+#include <new>
 #include <unordered_set>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ARD_POISON(P, N) ASAN_POISON_MEMORY_REGION(P, N)
+#define ARD_UNPOISON(P, N) ASAN_UNPOISON_MEMORY_REGION(P, N)
+#else
+#define ARD_POISON(P, N) ((void)(P), (void)(N))
+#define ARD_UNPOISON(P, N) ((void)(P), (void)(N))
+#endif
 
 namespace {
 QHash<QString, TWndClass>& Classes() {
@@ -29,6 +40,43 @@ std::vector<TWnd*>& Graveyard() {
 }
 int GDispatchDepth = 0;
 int GSerial = 0;
+
+// A window handle is the address of its object, so the memory of a destroyed window is held back until
+// this many other windows have gone: a stale handle kept by a caller then names no window (IsWindow is
+// false, messages to it are dropped) instead of quietly naming the next window made.
+constexpr size_t RetiredHandles = 8192;
+struct TRetired {
+    std::deque<void*> Blocks;
+    ~TRetired() {
+        for (void* P : Blocks) {
+            ARD_UNPOISON(P, sizeof(TWnd));
+            ::operator delete(P);
+        }
+    }
+};
+TRetired& Retired() {
+    static TRetired R;
+    return R;
+}
+
+TWnd* NewWnd() {
+    auto& R = Retired().Blocks;
+    void* P;
+    if (R.size() < RetiredHandles) {
+        P = ::operator new(sizeof(TWnd));
+    } else {
+        P = R.front();
+        R.pop_front();
+        ARD_UNPOISON(P, sizeof(TWnd));
+    }
+    return new (P) TWnd;
+}
+
+void RetireWnd(TWnd* W) {
+    W->~TWnd();
+    ARD_POISON(W, sizeof(TWnd));
+    Retired().Blocks.push_back(W);
+}
 WNDPROC GCreationProc;
 
 bool IsTopMost(const TWnd* W) { return (W->ExStyle & WS_EX_TOPMOST) != 0; }
@@ -153,7 +201,7 @@ void Win::LeaveDispatch() { --GDispatchDepth; }
 
 void Win::FreeDestroyed() {
     if (GDispatchDepth > 0) return;
-    for (TWnd* W : Graveyard()) delete W;
+    for (TWnd* W : Graveyard()) RetireWnd(W);
     Graveyard().clear();
 }
 
@@ -265,7 +313,7 @@ HWND CreateWindowExProc(const WNDPROC& Proc, DWORD ExStyle, const QString& Class
     TWnd* ParentWnd = Win::Get(Parent);
     if ((Style & WS_CHILD) && !ParentWnd) return nullptr;
     const WNDCLASSEX& C = It->Info;
-    auto* W = new TWnd;
+    TWnd* W = NewWnd();
     W->ClassName = C.lpszClassName;
     W->ClassStyle = C.style;
     W->ClassCursor = C.hCursor;
