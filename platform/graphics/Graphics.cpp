@@ -8,6 +8,7 @@
 #include "platform/graphics/Bmp.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/ImgList.h"
+#include "platform/graphics/Metafiles.h"
 #include "platform/graphics/ScreenInfo.h"
 
 #include <QFileInfo>
@@ -1198,6 +1199,7 @@ void InitializeGraphics() {
             RegisterClass(C);
         TPicture::RegisterFileFormat(QStringLiteral("bmp"), QStringLiteral("Bitmaps"), TBitmap::StaticClass());
         TPicture::RegisterFileFormat(QStringLiteral("ico"), QStringLiteral("Icons"), TIcon::StaticClass());
+        RegisterMetafileFormats();
         RegisterDrawingFonts();
     });
 }

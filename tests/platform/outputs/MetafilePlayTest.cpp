@@ -1,0 +1,191 @@
+// Playing enhanced metafiles written by other programs, with scaling, hooks and damaged records.
+#include "EmfFixtures.h"
+
+#include "platform/graphics/Metafile.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr QRgb Red = 0xFF0000, Blue = 0x0000FF, Green = 0x00FF00, Black = 0x000000, White = 0xFFFFFF;
+
+struct TPlayed {
+    QImage Image;
+    explicit TPlayed(const QByteArray& Emf, int W = 200, int H = 100, const TRect* Rect = nullptr) : Image(W, H, QImage::Format_RGB32) {
+        Image.fill(0xFFFFFFFF);
+        TImageTarget T(&Image);
+        HDC Dc = CreateTargetDC(&T);
+        HENHMETAFILE E = SetEnhMetaFileBits(Emf);
+        EXPECT_NE(E, nullptr);
+        TRect R = Rect ? *Rect : TRect(0, 0, W, H);
+        EXPECT_TRUE(PlayEnhMetaFile(Dc, E, &R));
+        DeleteEnhMetaFile(E);
+        DeleteDC(Dc);
+    }
+    QRgb At(int X, int Y) const { return Image.pixel(X, Y) & 0xFFFFFF; }
+};
+
+}  // namespace
+
+TEST(EnhMetaFilePlay, LibreOfficeLayout) {
+    TPlayed P(LibreOfficeStyleEmf());
+    // The rectangle: red inside, a blue outline on its left edge, white around.
+    EXPECT_EQ(P.At(70, 40), Red);
+    EXPECT_EQ(P.At(30, 40), Blue);
+    EXPECT_EQ(P.At(25, 40), White);
+    EXPECT_EQ(P.At(70, 65), White);
+    EXPECT_EQ(CountColour(P.Image, Red, QRect(31, 21, 78, 38)), 78 * 38);
+    // The text: black pixels above its baseline (82 px) from x = 20 on, none far right of it.
+    EXPECT_GT(CountColour(P.Image, Black, QRect(20, 68, 22, 14)), 20);
+    EXPECT_EQ(CountColour(P.Image, Black, QRect(50, 62, 40, 30)), 0);
+    // The green square: only its part inside the clip (x < 170) is drawn.
+    EXPECT_EQ(P.At(160, 30), Green);
+    EXPECT_EQ(P.At(175, 30), White);
+    EXPECT_EQ(CountColour(P.Image, Green, QRect(0, 0, 200, 100)), 20 * 40);
+}
+
+TEST(EnhMetaFilePlay, InkscapeLayoutWithPathsAndWorldTransforms) {
+    TPlayed P(InkscapeStyleEmf());
+    EXPECT_EQ(P.At(50, 50), Blue);
+    EXPECT_EQ(P.At(50, 15), White);
+    // The rotated square: its corner above the centre is drawn, the unrotated square's corner is not.
+    EXPECT_EQ(P.At(140, 50), Black);
+    EXPECT_EQ(P.At(140, 24), Black);
+    EXPECT_EQ(P.At(157, 33), White);
+}
+
+TEST(EnhMetaFilePlay, TargetRectangleScalesAndMoves) {
+    TRect R(100, 50, 500, 250);  // twice the size, moved
+    TPlayed P(LibreOfficeStyleEmf(), 600, 300, &R);
+    EXPECT_EQ(P.At(100 + 140, 50 + 80), Red);
+    EXPECT_EQ(P.At(100 + 50, 50 + 80), White);
+    EXPECT_EQ(P.At(100 + 320, 50 + 60), Green);
+    EXPECT_EQ(P.At(100 + 350, 50 + 60), White);
+    // Nothing outside the target rectangle.
+    EXPECT_EQ(CountColour(P.Image, Red, QRect(0, 0, 100, 300)), 0);
+    // A mirrored rectangle mirrors the picture.
+    TRect M(200, 0, 0, 100);
+    TPlayed Q(LibreOfficeStyleEmf(), 200, 100, &M);
+    EXPECT_EQ(Q.At(200 - 70, 40), Red);
+    EXPECT_EQ(Q.At(200 - 160, 30), Green);
+}
+
+TEST(EnhMetaFilePlay, DeviceContextStateIsKept) {
+    QImage I(200, 100, QImage::Format_RGB32);
+    I.fill(0xFFFFFFFF);
+    TImageTarget T(&I);
+    HDC Dc = CreateTargetDC(&T);
+    HPEN Pen = CreatePen(PS_SOLID, 3, 0x00FF00);
+    SelectObject(Dc, Pen);
+    SetTextColor(Dc, 0x123456);
+    SetROP2(Dc, R2_XORPEN);
+    IntersectClipRect(Dc, 0, 0, 100, 100);
+    HENHMETAFILE E = SetEnhMetaFileBits(LibreOfficeStyleEmf());
+    TRect R(0, 0, 200, 100);
+    PlayEnhMetaFile(Dc, E, &R);
+    EXPECT_EQ(GetCurrentObject(Dc, OBJ_PEN), static_cast<HGDIOBJ>(Pen));
+    EXPECT_EQ(GetTextColor(Dc), 0x123456u);
+    EXPECT_EQ(GetROP2(Dc), R2_XORPEN);
+    TRect Box;
+    GetClipBox(Dc, &Box);
+    EXPECT_EQ(Box, TRect(0, 0, 100, 100));
+    // The DC's clip limited the picture: the green square (x >= 150) is not there.
+    EXPECT_EQ(CountColour(I, Green, QRect(0, 0, 200, 100)), 0);
+    DeleteEnhMetaFile(E);
+    DeleteDC(Dc);
+    DeleteObject(Pen);
+}
+
+TEST(EnhMetaFilePlay, UnknownAndDamagedRecordsAreLeftOut) {
+    TEmfWriter W;
+    W.Record(200, {1, 2, 3});  // no such record
+    W.Record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0});
+    W.Record(EMR_SELECTOBJECT, {1});
+    W.Record(EMR_SELECTOBJECT, {7});          // a handle never made
+    W.Record(EMR_CREATEBRUSHINDIRECT, {9, BS_SOLID, 0x00FF00, 0});  // index past the table
+    W.Record(EMR_POLYGON, {0, 0, 0, 0, 1000000, 5, 5});  // a count far past the record
+    W.Begin(EMR_POLYPOLYGON16);  // counts that do not add up
+    W.PutRect(TRect());
+    W.Put32(2);
+    W.Put32(3);
+    W.Put32(2);
+    W.Put32(2);
+    W.Put32(0x00050005);
+    W.Put32(0x00060006);
+    W.Put32(0x00070007);
+    W.End();
+    W.Record(EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, 5, 5, 1000, 76, 0, 0, 0, 0, 0, 0});  // text past the record
+    W.Record(EMR_RESTOREDC, {-5});  // nothing saved
+    W.Record(EMR_RECTANGLE, {10, 10, 50, 50});
+    W.SetHandleCount(2);
+    W.AddBounds(TRect(0, 0, 99, 99));
+    TRect Frame = PixelFrame(100, 100);
+    TPlayed P(W.Finish(&Frame, FixtureDevice, FixtureMM, QString()), 100, 100);
+    EXPECT_EQ(P.At(30, 30), Red);
+    EXPECT_EQ(CountColour(P.Image, Green, QRect(0, 0, 100, 100)), 0);
+}
+
+TEST(EnhMetaFilePlay, RecordHookChangesAColourAndLeavesRecordsOut) {
+    // As the picture colouring does: copy the record, change its colour, play the copy; skip another.
+    HENHMETAFILE E = SetEnhMetaFileBits(LibreOfficeStyleEmf());
+    QImage I(200, 100, QImage::Format_RGB32);
+    I.fill(0xFFFFFFFF);
+    TImageTarget T(&I);
+    HDC Dc = CreateTargetDC(&T);
+    TRect R(0, 0, 200, 100);
+    int Seen = 0;
+    EXPECT_TRUE(EnumEnhMetaFile(Dc, E, [&](HDC D, HANDLETABLE* Table, const ENHMETARECORD* Rec, int N, void* Data) {
+        ++Seen;
+        EXPECT_EQ(Data, &Seen);
+        if (Rec->iType == EMR_CREATEBRUSHINDIRECT) {
+            QByteArray Copy(reinterpret_cast<const char*>(Rec), int(Rec->nSize));
+            uint32_t Yellow = qToLittleEndian(uint32_t(0x00FFFF));
+            std::memcpy(Copy.data() + 16, &Yellow, 4);
+            return int(PlayEnhMetaFileRecord(D, Table, reinterpret_cast<const ENHMETARECORD*>(Copy.constData()), UINT(N)));
+        }
+        if (Rec->iType == EMR_EXTTEXTOUTW) return 1;  // left out
+        return int(PlayEnhMetaFileRecord(D, Table, Rec, UINT(N)));
+    }, &Seen, &R));
+    EXPECT_GT(Seen, 20);
+    EXPECT_EQ(I.pixel(70, 40) & 0xFFFFFF, 0xFFFF00u);
+    EXPECT_EQ(I.pixel(160, 30) & 0xFFFFFF, 0xFFFF00u);
+    EXPECT_EQ(CountColour(I, Black, QRect(20, 68, 22, 14)), 0);
+    // Outside a callback the table is not a playing one.
+    HANDLETABLE Other;
+    EXPECT_FALSE(PlayEnhMetaFileRecord(Dc, &Other, nullptr, 0));
+    DeleteDC(Dc);
+    DeleteEnhMetaFile(E);
+}
+
+TEST(EnhMetaFilePlay, WindowsMetafileConversionsKeepTheFigures) {
+    // EMF -> Windows metafile records -> EMF again, played at the same size.
+    HENHMETAFILE E = SetEnhMetaFileBits(LibreOfficeStyleEmf());
+    QByteArray Wmf = WinMetaFileBits(E, MM_ANISOTROPIC, nullptr);
+    ASSERT_EQ(CheckWinMetaFile(Wmf), QString());
+    UINT N = GetWinMetaFileBits(E, 0, nullptr, MM_ANISOTROPIC, nullptr);
+    EXPECT_EQ(N, UINT(Wmf.size()));
+    METAFILEPICT Pict;
+    Pict.xExt = E->Header.rclFrame.Right;
+    Pict.yExt = E->Header.rclFrame.Bottom;
+    HENHMETAFILE Back = SetWinMetaFileBits(UINT(Wmf.size()), reinterpret_cast<const BYTE*>(Wmf.constData()), nullptr, &Pict);
+    ASSERT_NE(Back, nullptr);
+    TPlayed P(EnhMetaFileBits(Back));
+    EXPECT_EQ(P.At(70, 40), Red);
+    EXPECT_EQ(P.At(30, 40), Blue);
+    EXPECT_EQ(P.At(160, 30), Green);
+    EXPECT_EQ(P.At(175, 30), White);
+    EXPECT_GT(CountColour(P.Image, Black, QRect(20, 68, 22, 14)), 20);
+    // Paths and world transforms come through flattened.
+    HENHMETAFILE Ink = SetEnhMetaFileBits(InkscapeStyleEmf());
+    QByteArray InkWmf = WinMetaFileBits(Ink, MM_ANISOTROPIC, nullptr);
+    HENHMETAFILE InkBack = SetWinMetaFileBits(UINT(InkWmf.size()), reinterpret_cast<const BYTE*>(InkWmf.constData()), nullptr, &Pict);
+    TPlayed Q(EnhMetaFileBits(InkBack));
+    EXPECT_EQ(Q.At(50, 50), Blue);
+    EXPECT_EQ(Q.At(140, 24), Black);
+    EXPECT_EQ(Q.At(157, 33), White);
+    for (HENHMETAFILE H : {E, Back, Ink, InkBack}) DeleteEnhMetaFile(H);
+}
