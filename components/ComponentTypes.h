@@ -85,6 +85,15 @@ public:
 void SetTextEditorService(TTextEditorService* Service);
 TTextEditorService* TextEditorService();
 
+// The common picture list (the actions image list): lookups, fields and controls name its pictures by
+// number (the tick 2, the cross 4, printers 10, papers 51, "by layer" 94, bins 102, fonts 107, ...).
+class TCustomImageList;
+void SetCommonImages(TCustomImageList* Images);
+TCustomImageList* CommonImages();
+// Picture Index of the common list through the shared scratch bitmap (valid until its next use); nil
+// without a list or for an index beyond it.
+TBitmap* CommonPicture(Integer Index);
+
 // ---- Clients ----
 
 // A control bound to a field; the field-bound controls implement it. The field keeps the control as a

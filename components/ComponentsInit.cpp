@@ -1,6 +1,7 @@
 #include "components/ComponentsInit.h"
 
 #include "components/LookUps.h"
+#include "components/NumericFields.h"
 #include "components/Records.h"
 #include "objects/ObjectsInit.h"
 #include "platform/core/Modules.h"
@@ -12,5 +13,15 @@ void InitializeComponents() {
         RegisterStringTable(QStringLiteral(":/components/Components.str"));
         RegisterClasses({TQVDBRecord::StaticClass(), TQVDBRecordsGroup::StaticClass(), TLookUp::StaticClass(),
                          TStringsLookUp::StaticClass(), TSubLookUp::StaticClass()});
+        RegisterClasses({TEventStringField::StaticClass(), TDataStringField::StaticClass(),
+                         TPropertyStringField::StaticClass(), TEventBooleanField::StaticClass(),
+                         TDataBooleanField::StaticClass(), TPropertyBooleanField::StaticClass(),
+                         TCustomBooleanExtField::StaticClass(), TEventLookUpField::StaticClass(),
+                         TDataLookUpField::StaticClass(), TPropertyLookUpField::StaticClass()});
+        RegisterClasses({TEventFloatField::StaticClass(), TDataFloatField::StaticClass(),
+                         TPropertyFloatField::StaticClass(), TCalculatedField::StaticClass(),
+                         TEventIntegerField::StaticClass(), TDataIntegerField::StaticClass(),
+                         TPropertyIntegerField::StaticClass(), TPropertyWordField::StaticClass(),
+                         TPropertyByteField::StaticClass()});
     });
 }

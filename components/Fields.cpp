@@ -314,9 +314,8 @@ void TCustomQVField::SetTextWithCase(const String& Text) {
 void TCustomQVField::GetHint(String& Text) const { Text = Hint(); }
 
 void TCustomQVField::GetHintText(String& Text) const {
-    const String H = Hint();
-    if (IsBlank(H)) Text = FCaption;
-    else StripAmpersands(H, Text);
+    if (IsBlank(FHint)) Text = FCaption;
+    else StripAmpersands(FHint, Text);
 }
 
 TCatalogBase* TCustomQVField::GetCat() const {
@@ -343,6 +342,22 @@ String TCustomQVField::LookUpItemText(Integer Index) const {
         case rsIdStr: return Item->GetIdStr();
     }
     return String();
+}
+
+Integer TCustomQVField::IndexOfText(const String& Text) const {
+    if (!FLookUp) return -1;
+    switch (FLookUpReturnStr) {
+        case rsCaption: return FLookUp->IndexOfCaption(Text);
+        case rsHint: return FLookUp->IndexOfHint(Text);
+        case rsId: {
+            TMessagesEnabledScope Quiet(false);
+            Integer Id = 0;
+            if (IsBlank(Text) || !EvaluateInt(Text, Id)) return -1;
+            return FLookUp->IndexOfId(Id);
+        }
+        case rsIdStr: return FLookUp->IndexOfIdStr(Text);
+    }
+    return -1;
 }
 
 // ---- Validation ----

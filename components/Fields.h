@@ -279,8 +279,10 @@ protected:
     bool ReadLinkedProperty(const String& Name, TValue& Value) const;
     // Box "Invalid property name %S - filed %S" (Property, Name).
     void PropertyError(const String& Property) const;
-    // The value for the kind's empty value as text in a lookup by LookUpReturnStr; Index outside: "".
+    // The text of lookup item Index by LookUpReturnStr; "" for an index outside the items.
     String LookUpItemText(Integer Index) const;
+    // The lookup item of a text by LookUpReturnStr (rsId: the text as an integer); -1 when none.
+    Integer IndexOfText(const String& Text) const;
 
     Byte FFieldKind = fkBase;
     String FCaption;

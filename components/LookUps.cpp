@@ -275,6 +275,17 @@ TLookUpPopupService* GPopupService = nullptr;
 TTextEditorService* GTextEditorService = nullptr;
 }  // namespace
 
+namespace {
+TCustomImageList* GCommonImages = nullptr;
+}  // namespace
+
+void SetCommonImages(TCustomImageList* Images) { GCommonImages = Images; }
+TCustomImageList* CommonImages() { return GCommonImages; }
+TBitmap* CommonPicture(Integer Index) {
+    if (!GCommonImages || Index < 0 || Index >= GCommonImages->Count()) return nullptr;
+    return GetImageListBitmap(GCommonImages, Index);
+}
+
 void SetLookUpPopupService(TLookUpPopupService* Service) { GPopupService = Service; }
 TLookUpPopupService* LookUpPopupService() { return GPopupService; }
 void SetTextEditorService(TTextEditorService* Service) { GTextEditorService = Service; }
