@@ -1,0 +1,3 @@
+#include "toolbars/ToolbarsInit.h"
+
+void ArdTestInitialize() { InitializeToolbars(); }

@@ -1,0 +1,151 @@
+#include "BarPopupMenu.h"
+
+#include "BarItemControl.h"
+#include "BarLinks.h"
+#include "BarManager.h"
+#include "BarRegistry.h"
+#include "BarSeams.h"
+
+#include "platform/core/StringTable.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
+
+BEGIN_CLASS(TBarPopupMenu, TComponent)
+    PROPERTY("BarManager", &TBarPopupMenu::BarManager, &TBarPopupMenu::SetBarManager)
+    PROPERTY("BarSize", &TBarPopupMenu::BarSize, &TBarPopupMenu::SetBarSize) DEFAULT(0)
+    PROPERTY("Font", &TBarPopupMenu::Font, &TBarPopupMenu::SetFont)
+        STORED([](TObject* O) { return static_cast<TBarPopupMenu*>(O)->UseOwnFont(); })
+    PROPERTY("ItemLinks", &TBarPopupMenu::ItemLinks, &TBarPopupMenu::SetItemLinks)
+    PROPERTY("UseOwnFont", &TBarPopupMenu::UseOwnFont, &TBarPopupMenu::SetUseOwnFont) NODEFAULT
+    PROPERTY("UseRecentItems", &TBarPopupMenu::UseRecentItems, &TBarPopupMenu::SetUseRecentItems) DEFAULT(false)
+    EVENT("OnCloseUp", &TBarPopupMenu::OnCloseUp)
+    EVENT("OnPaintBar", &TBarPopupMenu::OnPaintBar)
+    EVENT("OnPopup", &TBarPopupMenu::OnPopup)
+END_CLASS
+
+TBarPopupMenu::TBarPopupMenu(TComponent* Owner) : TComponent(Owner) {
+    TBarManagerList* L = BarManagerList();
+    if (!L || L->Count() == 0) throw Exception(LoadStr(sBarNoManagers));
+    TBarManager* M = dynamic_cast<TCustomForm*>(Owner) ? GetBarManagerByForm(Owner) : nullptr;
+    if (!M) M = L->Items(0);
+    FFont = std::make_unique<TFont>();
+    FFont->Assign(M->Font());
+    FFont->OnChange.Bind(this, &TBarPopupMenu::FontChanged);
+    FItemLinks = std::make_unique<TBarItemLinks>(M, this);
+    FItemLinks->SetUseRecentItems(false);
+    FBarManager = M;
+    M->AddPopupMenu(this);
+}
+
+TBarPopupMenu::~TBarPopupMenu() {
+    FItemLinks.reset();
+    if (FBarManager) FBarManager->RemovePopupMenu(this);
+    FFont->OnChange = {};
+}
+
+void TBarPopupMenu::SetBarManager(TBarManager* Value) {
+    if (Value == FBarManager) return;
+    if (!Value && !IsDestroying()) return;
+    if (FBarManager) FBarManager->RemovePopupMenu(this);
+    FBarManager = Value;
+    if (Value) Value->AddPopupMenu(this);
+    FItemLinks->SetBarManager(Value);
+}
+
+void TBarPopupMenu::SetFont(TFont* Value) { FFont->Assign(Value); }
+
+void TBarPopupMenu::FontChanged(TObject*) {
+    if (!FSettingFont) FUseOwnFont = true;
+}
+
+void TBarPopupMenu::ManagerFontChanged() {
+    if (FUseOwnFont || !FBarManager) return;
+    FSettingFont = true;
+    FFont->Assign(FBarManager->Font());
+    FSettingFont = false;
+}
+
+void TBarPopupMenu::SetUseOwnFont(bool Value) {
+    if (Value) {
+        FUseOwnFont = true;
+        return;
+    }
+    FUseOwnFont = false;
+    ManagerFontChanged();
+}
+
+void TBarPopupMenu::SetItemLinks(TBarItemLinks* Value) { FItemLinks->Assign(Value); }
+
+bool TBarPopupMenu::UseRecentItems() const { return FItemLinks->UseRecentItems(); }
+void TBarPopupMenu::SetUseRecentItems(bool Value) { FItemLinks->SetUseRecentItems(Value); }
+
+void TBarPopupMenu::Loaded() {
+    inherited::Loaded();
+    FItemLinks->ApplyLoadedState(true);
+}
+
+void TBarPopupMenu::DoPaintBar(TCanvas* Canvas, const TRect& R) {
+    if (OnPaintBar) OnPaintBar(this, Canvas, R);
+}
+
+void TBarPopupMenu::SetOpenerControl(TBarItemControl* Control) {
+    if (auto* W = dynamic_cast<IBarSubMenuWindow*>(FItemLinks->BarControl())) W->SetOpenerControl(Control);
+}
+
+void TBarPopupMenu::CloseUp() {
+    FShowing = false;
+    if (OnCloseUp) OnCloseUp(this);
+}
+
+void TBarPopupMenu::Popup(int X, int Y) {
+    if (FItemLinks->BarControl()) return;
+    if (HWND C = GetCapture()) {
+        SendMessage(C, WM_CANCELMODE, 0, 0);
+        ReleaseCapture();
+    }
+    auto* W = dynamic_cast<IBarSubMenuWindow*>(FItemLinks->CreateBarControl());
+    if (!W) return;
+    W->SetPosition(X, Y);
+    W->SetDropSize(FDropWidth, FDropHeight);
+    if (auto* C = dynamic_cast<TWinControl*>(Owner()); C && C->HandleAllocated()) W->SetOwnerWindow(C->Handle());
+    W->OnCloseUp = [this] { CloseUp(); };
+    W->OnPopup = [this] {
+        if (OnPopup) OnPopup(this);
+    };
+    W->SetByMouse(FByMouse);
+    W->ShowMenu();
+    if (FAsDropDown) return;
+    FShowing = true;
+    MSG Msg;
+    while (FShowing) {
+        const BOOL R = GetMessage(&Msg, nullptr, 0, 0);
+        if (R == -1) break;
+        if (R == 0) {
+            PostQuitMessage(int(Msg.wParam));
+            break;
+        }
+        if (!FShowing) {
+            // Read after the menu closed: handled after the loop.
+            PostMessage(Msg.hwnd, Msg.message, Msg.wParam, Msg.lParam);
+            break;
+        }
+        if (Msg.message == WM_COMMAND) continue;
+        TranslateMessage(&Msg);
+        DispatchMessage(&Msg);
+    }
+}
+
+void TBarPopupMenu::PopupEx(int X, int Y, bool ByMouse, int DropHeight, int DropWidth) {
+    FByMouse = ByMouse;
+    FDropHeight = DropHeight;
+    FDropWidth = DropWidth;
+    try {
+        Popup(X, Y);
+    } catch (...) {
+        FByMouse = true;
+        FDropHeight = FDropWidth = 0;
+        throw;
+    }
+    FByMouse = true;
+    FDropHeight = FDropWidth = 0;
+}
