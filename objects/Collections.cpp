@@ -359,8 +359,16 @@ void TObjectCollection::WriteItem16(TObjectStream& S, TObject* Item) { S.WriteOb
 void TObjectCollection::WriteItemEx(TObjectStream& S, TObject* Item) { S.WriteObjectEx(ForWriting(Item)); }
 
 void TObjectCollection::LoadItems(TObjectStream& S, Integer ACount, Integer ACapacity, TItemReader Reader) {
-    if (ACapacity > FLimit) SetLimit(std::max(ACapacity, FCount));
-    else if (ACapacity < 0) Error(CapacityErrorText, ACapacity);
+    // Every item takes at least one byte: a count beyond the bytes left is damage, refused before
+    // anything is read or allocated. The stored capacity is spare room only: kept as stored up to 4096
+    // entries or the count, never more (the array grows as items arrive).
+    const int64_t Left = S.Stream() ? std::max<int64_t>(S.Stream()->Size() - S.GetPosition(), 0) : 0;
+    if (ACount < 0 || ACount > Left)
+        throw EObjectStream(-16, {ACount, String(ClassName()), qint64(Left)});
+    constexpr int64_t KeptCapacity = 4096;
+    if (ACapacity < 0) Error(CapacityErrorText, ACapacity);
+    const Integer Capacity = Integer(std::min<int64_t>(ACapacity, std::max<int64_t>(ACount, KeptCapacity)));
+    if (Capacity > FLimit) SetLimit(std::max(Capacity, FCount));
     for (Integer I = 0; I < ACount; ++I) {
         TObject* Item = (this->*Reader)(S);
         Integer Index;

@@ -11,6 +11,9 @@
 //
 // Stream form: Count, Limit and a delta written as 10 (32-bit in layouts A and C, the 16-bit empty form
 // in layout B), then the items framed by their registration codes in the layout of the collection.
+// Loading refuses a stored count larger than the bytes left in the stream (EObjectStream -16; a
+// ReadItem override must take at least one byte per item) and keeps a stored capacity only up to the
+// count or 4096 entries.
 #include "Streamable.h"
 
 #include "platform/core/Exceptions.h"

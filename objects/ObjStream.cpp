@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 Word FileFormatVersion = 0;
 String FileHeaderText1;
@@ -127,6 +128,7 @@ Integer EObjectStream::MessageId(Integer Code) {
         case -13: return 20031;
         case -14: return 20033;
         case -15: return 20034;
+        case -16: return 20035;
         default: return 20014;
     }
 }
@@ -492,8 +494,10 @@ TStreamableObject* TObjectStream::ReadObject16() {
 }
 
 TStreamableObject* TObjectStream::ReadObjectEx() {
-    const Integer Code = ReadInteger() - 10000;
-    return Construct(LookUpForRead(Code), *this, &TStreamableObject::LoadEx);
+    const qint64 Code = qint64(ReadInteger()) - 10000;
+    // A stored value near the 32-bit limits leaves no registrable code after the offset.
+    if (Code < std::numeric_limits<Integer>::min()) throw EObjectStream(-6, {Code});
+    return Construct(LookUpForRead(Integer(Code)), *this, &TStreamableObject::LoadEx);
 }
 
 void TObjectStream::WriteObject(TStreamableObject* Obj) {

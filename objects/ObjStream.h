@@ -21,8 +21,9 @@
 class TStreamableObject;
 
 // The object stream's own error: codes -1 to -12 take the string-table texts 20015 to 20026; -13 (text
-// too long), -14 (too many items for the 16-bit layout) and -15 (stored block size out of range) take
-// 20031, 20033 and 20034; any other code takes 20014 with the code as its argument.
+// too long), -14 (too many items for the 16-bit layout), -15 (stored block size out of range) and -16
+// (stored item count out of range) take 20031, 20033, 20034 and 20035; any other code takes 20014 with
+// the code as its argument.
 class EObjectStream : public EStreamError {
 public:
     // Args fill the message's placeholders in order: strings for %s, integers for %D.

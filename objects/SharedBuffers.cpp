@@ -28,7 +28,8 @@ void TSharedBuffer::FreeData() {
 }
 
 void TSharedBuffer::SetData(const void* Source, Integer Size) {
-    FreeData();
+    // Only the bytes are replaced: the named kinds keep their name and stamp.
+    TSharedBuffer::FreeData();
     if (Size <= 0) return;
     FData = std::make_unique<Byte[]>(size_t(Size));
     if (Source) std::memcpy(FData.get(), Source, size_t(Size));
@@ -57,7 +58,7 @@ void TSharedBuffer::Load(TObjectStream& S) {
 
 void TSharedBuffer::Store(TObjectStream& S) {
     S.WriteInteger(FSize);
-    if (FSize > 0) S.Write(FData.get(), FSize);
+    if (FSize > 0 && S.Write(FData.get(), FSize) != FSize) throw EWriteError(QStringLiteral("Stream write error"));
 }
 
 void TSharedBuffer::CopyTo(TStreamableObject*& Dest) const {

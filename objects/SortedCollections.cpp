@@ -41,7 +41,12 @@ Integer TCustomSortedCollection::Insert(TObject* Item) {
     Integer Result = -1;
     if (!FUnsorted) {
         Integer Index;
-        if (Search(KeyOf(Item), Index) && !FDuplicates)
+        const bool Found = Search(KeyOf(Item), Index);
+        if (Found && FLoading) {
+            // Loading keeps every stored item, equal keys after their equals in the stored order.
+            while (Index < Count() && Compare(KeyOf(begin()[Index]), KeyOf(Item)) == 0) ++Index;
+        }
+        if (Found && !FDuplicates && !FLoading)
             Result = -1;
         else if (Index >= Count())
             Result = inherited::Insert(Item);
@@ -94,7 +99,10 @@ void TCustomSortedCollection::SetSorted(bool Value) {
     Sort();
 }
 
-void TCustomSortedCollection::BeginLoad() { FDuplicates = false; }
+void TCustomSortedCollection::BeginLoad() {
+    FDuplicates = false;
+    FLoading = true;
+}
 
 void TCustomSortedCollection::EndLoad(TObjectStream& S) {
     FDuplicates = S.ReadBool();
@@ -108,19 +116,37 @@ void TCustomSortedCollection::StoreFlags(TObjectStream& S) {
 
 void TCustomSortedCollection::Load(TObjectStream& S) {
     BeginLoad();
-    inherited::Load(S);
+    try {
+        inherited::Load(S);
+    } catch (...) {
+        FLoading = false;
+        throw;
+    }
+    FLoading = false;
     EndLoad(S);
 }
 
 void TCustomSortedCollection::Load16(TObjectStream& S) {
     BeginLoad();
-    inherited::Load16(S);
+    try {
+        inherited::Load16(S);
+    } catch (...) {
+        FLoading = false;
+        throw;
+    }
+    FLoading = false;
     EndLoad(S);
 }
 
 void TCustomSortedCollection::LoadEx(TObjectStream& S) {
     BeginLoad();
-    inherited::LoadEx(S);
+    try {
+        inherited::LoadEx(S);
+    } catch (...) {
+        FLoading = false;
+        throw;
+    }
+    FLoading = false;
     EndLoad(S);
 }
 

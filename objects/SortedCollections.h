@@ -8,6 +8,8 @@
 //
 // Loading adds the items while Duplicates is still off and no comparer is attached, so the stored order
 // survives; owners attach their comparer afterwards (SetCompare sorts, assigning OnCompare does not).
+// Items stored are items loaded: a class whose comparer works while loading places equal keys after
+// their equals instead of refusing them, whatever the stored Duplicates flag.
 #include "Collections.h"
 
 #include <functional>
@@ -58,6 +60,7 @@ private:
 
     bool FUnsorted = false;
     bool FDuplicates = true;
+    bool FLoading = false;
     Byte FReserved = 0;
 };
 

@@ -367,6 +367,52 @@ TEST_P(CollectionLayouts, StoreWritesTheFixtureAndLoadReadsItBack) {
 INSTANTIATE_TEST_SUITE_P(ObjectCollection, CollectionLayouts, ::testing::ValuesIn(LayoutCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// Damaged counts and capacities: nothing is allocated from them beyond what the stream can hold, and a
+// count larger than the bytes left raises the stream error at once (each item takes at least a byte).
+TEST_F(Collections, DamagedCountOrCapacityIsRefusedBeforeAnythingIsAllocated) {
+    struct TCase {
+        const char* Name;
+        void (TObjectCollection::*Load)(TObjectStream&);
+        const char* Hex;
+        bool Raises;
+        Integer Count;
+    };
+    const TCase Cases[] = {
+        {"C huge capacity, no items", &TObjectCollection::LoadEx, "00000000 FFFFFF07 0A000000", false, 0},
+        {"B huge capacity", &TObjectCollection::Load16, "0000 FF7F 0A00", false, 0},
+        {"A huge count", &TObjectCollection::Load, "FFFFFF07 00000000 0A000000", true, 0},
+        {"C huge count", &TObjectCollection::LoadEx, "FFFFFF07 04000000 0A000000 9C4A0000 05000000 CC", true, 0},
+        {"A count one more than the bytes", &TObjectCollection::Load, "05000000 05000000 0A000000 01020304", true, 0},
+        {"A count exactly the bytes left", &TObjectCollection::Load, "01000000 01000000 0A000000 8C230000 07000000",
+         false, 1},
+        {"A negative count", &TObjectCollection::Load, "FFFFFFFF 00000000 0A000000", true, 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TObjectStream S;
+        FillStream(S, HexBytes(C.Hex));
+        TObjectCollection Back;
+        if (C.Raises) {
+            try {
+                (Back.*C.Load)(S);
+                FAIL() << "loaded " << Back.Count() << " items";
+            } catch (const EObjectStream& E) {
+                EXPECT_EQ(E.ErrorCode(), -16);
+            }
+            EXPECT_EQ(S.GetPosition(), 12);  // raised right after the frame
+        } else {
+            (Back.*C.Load)(S);
+            EXPECT_EQ(Back.Count(), C.Count);
+        }
+        EXPECT_LE(Back.Limit(), 4096);
+    }
+    // three collections nested in layout A, each claiming the largest count: refused at the first
+    TObjectStream S;
+    FillStream(S, HexBytes("96000000 FFFFFF07 FFFFFF07 0A000000 96000000 FFFFFF07 FFFFFF07 0A000000"
+                           "96000000 FFFFFF07 FFFFFF07 0A000000"));
+    EXPECT_THROW(std::unique_ptr<TStreamableObject>(S.ReadObject()), EObjectStream);
+}
+
 TEST_F(Collections, StoredCapacityIsTheOneAtWritingTime) {
     TObjectCollection C(100);
     C.Insert(new TTestItem(1));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -133,6 +134,40 @@ TEST(SharedBuffers, StoredSizeOutsideTheDataRaises) {
     TSharedBuffer B;
     B.Load(Exact);
     EXPECT_EQ(Content(B), QByteArray("\x01\x02\x03\x04", 4));
+}
+
+TEST(SharedBuffers, ReplacingTheBytesKeepsNameAndStamp) {
+    TSharedBufferWithNameTimeDate B;
+    B.Name = QStringLiteral("kocioł.bmp");
+    B.TimeDate = 45000.5;
+    B.SetData("abc", 3);
+    B.SetData("de", 2);
+    EXPECT_EQ(Content(B), "de");
+    EXPECT_EQ(B.Name, QStringLiteral("kocioł.bmp"));
+    EXPECT_EQ(B.TimeDate, 45000.5);
+}
+
+// A stream that takes only the first Room bytes written to it.
+class TFullStream : public TMemoryStream {
+public:
+    explicit TFullStream(int32_t ARoom) : Room(ARoom) {}
+    int32_t Write(const void* Buffer, int32_t Count) override {
+        const int32_t N = std::max(0, std::min(Count, Room - int32_t(Position())));
+        return N > 0 ? TMemoryStream::Write(Buffer, N) : 0;
+    }
+    int32_t Room;
+};
+
+TEST(SharedBuffers, AShortWriteOfTheBytesRaises) {
+    TSharedBuffer B;
+    B.SetData("0123456789", 10);
+    TFullStream Full(4 + 6);  // the size and six of the ten bytes
+    TObjectStream S(&Full);
+    EXPECT_THROW(B.Store(S), EWriteError);
+    TFullStream Enough(4 + 10);
+    TObjectStream T(&Enough);
+    B.Store(T);
+    EXPECT_EQ(T.GetPosition(), 14);
 }
 
 TEST(SharedBuffers, SetDataKeepsAFreshCopy) {

@@ -236,13 +236,33 @@ TEST_F(SortedCollections, FlagBytesAreReadAndTheReservedByteKept) {
     EXPECT_EQ(StreamBytes(F), HexBytes("00000000 00000000 0A000000 01 00"));
 }
 
-TEST_F(SortedCollections, ItemsRefusedWhileLoadingAreFreed) {
+TEST_F(SortedCollections, ItemsStoredAreItemsLoadedEqualKeysToo) {
+    // Its comparer already works while loading: the items take their places, equal keys included,
+    // whatever the stored Duplicates flag says; the flag itself is kept.
+    for (const char* Flag : {"01", "00"}) {
+        SCOPED_TRACE(Flag);
+        TObjectStream S;
+        FillStream(S, HexBytes("03000000 03000000 0A000000 8C230000 04000000 8C230000 04000000 8C230000 02000000") +
+                          HexBytes(Flag) + HexBytes("00"));
+        TKeyedCollection C;
+        C.Load(S);
+        EXPECT_EQ(Keys(C), (std::vector<Integer>{2, 4, 4}));
+        EXPECT_EQ(C.Duplicates(), std::string(Flag) == "01");
+        EXPECT_EQ(S.GetPosition(), 12 + 3 * 8 + 2);
+        // after loading the collection refuses or takes equal keys as its flag says
+        auto* Another = new TTestItem(4);
+        if (C.Insert(Another) < 0) delete Another;
+        EXPECT_EQ(C.Count(), C.Duplicates() ? 4 : 3);
+    }
+    // stored and loaded again in a collection that allows duplicates: nothing is lost
+    TKeyedCollection Dups;
+    for (Integer K : {4, 2, 4}) Dups.Insert(new TTestItem(K));
     TObjectStream S;
-    FillStream(S, HexBytes("03000000 03000000 0A000000 8C230000 04000000 8C230000 04000000 8C230000 02000000 00 00"));
-    TKeyedCollection C;
-    C.Load(S);  // its comparer already works: the second 4 is refused and freed
-    EXPECT_EQ(Keys(C), (std::vector<Integer>{2, 4}));
-    EXPECT_EQ(S.GetPosition(), 12 + 3 * 8 + 2);
+    Dups.Store(S);
+    S.SetPosition(0);
+    TKeyedCollection Back;
+    Back.Load(S);
+    EXPECT_EQ(Keys(Back), (std::vector<Integer>{2, 4, 4}));
 }
 
 TEST_F(SortedCollections, CopyKeepsClassFlagsAndComparer) {

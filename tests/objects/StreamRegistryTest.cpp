@@ -127,7 +127,7 @@ TEST_F(ClassRegistry, UnregisteredCodesOnReadingRaise6AfterTheCode) {
     struct TCase {
         const char* Hex;
         int Layout;
-        Integer Reported;
+        qint64 Reported;
         int64_t PositionAfter;
     };
     const TCase Cases[] = {
@@ -135,6 +135,10 @@ TEST_F(ClassRegistry, UnregisteredCodesOnReadingRaise6AfterTheCode) {
         {"FFFF", 1, -1, 2},        // layout B 0xFFFF: sign-extended
         {"1F4E0000", 2, 9999, 4},  // layout C 19999
         {"00000000", 0, 0, 4},
+        // layout C codes whose offset leaves the 32-bit range either way
+        {"00000080", 2, -2147483648LL - 10000, 4},
+        {"FFFFFF7F", 2, 2147483647LL - 10000, 4},
+        {"00000000", 2, -10000, 4},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Hex);
