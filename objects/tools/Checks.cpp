@@ -78,9 +78,7 @@ void FinalizeChecks() {
 // ---------------------------------------------------------------------------------------------------
 // Checks
 
-bool CheckFloatRange(Integer MsgId, double Value, double Min, double Max) {
-    CheckResult->Clear();
-    if (Value == EmptyFloat || (Min <= Value && Value <= Max) || Min > Max) return true;
+static bool FloatOutOfRange(Integer MsgId, double Value, double Min, double Max) {
     CheckResult->SetKind(ckOutOfRange);
     CheckResult->ValueType = cvtFloat;
     CheckResult->Value = Value;
@@ -88,6 +86,18 @@ bool CheckFloatRange(Integer MsgId, double Value, double Min, double Max) {
     CheckResult->Max = Max;
     if (MsgId >= 0) ShowErrorFmt(MsgId == 0 ? 20046 : MsgId, {Value, Min, Max});
     return false;
+}
+
+bool CheckFloatRange(Integer MsgId, double Value, double Min, double Max) {
+    CheckResult->Clear();
+    if (Value == EmptyFloat || (Min <= Value && Value <= Max) || Min > Max) return true;
+    return FloatOutOfRange(MsgId, Value, Min, Max);
+}
+
+bool CheckFloatRangeStrict(Integer MsgId, double Value, double Min, double Max) {
+    CheckResult->Clear();
+    if (Value != EmptyFloat && ((Min <= Value && Value <= Max) || Min > Max)) return true;
+    return FloatOutOfRange(MsgId, Value, Min, Max);
 }
 
 bool CheckIntRange(Integer Value, Integer MsgId, double Min, double Max) {

@@ -72,6 +72,8 @@ void FinalizeChecks();
 // Value within Min..Max, or Value empty, or Min > Max (no range). On failure kind 6 with ValueType 7 and
 // an error box MsgId formatted with Value, Min and Max (0: message 20046; negative: no box).
 bool CheckFloatRange(Integer MsgId, double Value, double Min, double Max);
+// CheckFloatRange for a setting that must be a number: the empty value fails as out of range.
+bool CheckFloatRangeStrict(Integer MsgId, double Value, double Min, double Max);
 // CheckFloatRange on the value as a double (the empty integer as the empty float); ValueType 3.
 bool CheckIntRange(Integer Value, Integer MsgId, double Min, double Max);
 // CheckFloatRange, and an empty value fails too: kind 1 and box 20039, whatever MsgId is.

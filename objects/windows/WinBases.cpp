@@ -237,6 +237,7 @@ TWindow::~TWindow() {
 
 void TWindow::SetScroller(TScroller* Value) {
     FScroller.reset(Value);
+    if (FScroller) FScroller->TrackMode = FTracking;
     if (FScroller && HandleAllocated()) {
         FScroller->SetScrollBars(DWORD(GetWindowLong(FHandle, GWL_STYLE)));
         FScroller->SetRange(FScroller->XRange, FScroller->YRange);
@@ -449,7 +450,7 @@ Integer TFontWindow::CalcLineHeight(Integer Height, Integer Leading, double YMul
 
 void TFontWindow::SetccYMul(double Value) {
     if (Value == FccYMul) return;
-    if (!CheckFloatRange(0, Value, 0.9, 20)) return;
+    if (!CheckFloatRangeStrict(0, Value, 0.9, 20)) return;
     FccYMul = Value;
     LineHeight = CalcLineHeight(CharHeight, ExternalLeading, FccYMul);
     if (FScroller) FScroller->SetUnits(CharWidth, LineHeight);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -163,9 +164,19 @@ TEST_F(CellWindow, FontWindowMeasuresItsCellFromTheFont) {
         EXPECT_EQ(Sink.Count(), 1);
         W->SetccYMul(25);
         EXPECT_DOUBLE_EQ(W->ccYMul(), 1.4);
+        // the empty value and NaN are no spacing either
+        W->SetccYMul(EmptyFloat);
+        EXPECT_DOUBLE_EQ(W->ccYMul(), 1.4);
+        W->SetccYMul(std::nan(""));
+        EXPECT_DOUBLE_EQ(W->ccYMul(), 1.4);
+        EXPECT_EQ(Sink.Count(), 4);
+        W->SetccYMul(0.9);  // both limits themselves are taken
+        EXPECT_DOUBLE_EQ(W->ccYMul(), 0.9);
+        W->SetccYMul(20);
+        EXPECT_DOUBLE_EQ(W->ccYMul(), 20.0);
         W->SetccYMul(2.0);
         EXPECT_DOUBLE_EQ(W->ccYMul(), 2.0);
-        EXPECT_EQ(Sink.Count(), 2);
+        EXPECT_EQ(Sink.Count(), 4);
     }
     EXPECT_EQ(W->LineHeight, (TM.tmHeight + TM.tmExternalLeading) * 2);
     EXPECT_EQ(S()->YUnit, W->LineHeight);
@@ -383,6 +394,16 @@ TEST_F(CellWindow, WindowBasicsAndScrollBarsStyle) {
     EXPECT_EQ(Plain.ScrollBars(), ssBoth);
     EXPECT_TRUE(Plain.Tracking());
     EXPECT_EQ(Plain.Scroller(), nullptr);
+    // A scroller given later takes the window's Tracking, off as well as on.
+    Plain.SetTracking(false);
+    Plain.SetScroller(new TScroller(&Plain, 0, 1, 1, 10, 10));
+    EXPECT_FALSE(Plain.Scroller()->TrackMode);
+    Plain.SetTracking(true);
+    Plain.SetScroller(new TScroller(&Plain, 0, 1, 1, 10, 10));
+    EXPECT_TRUE(Plain.Scroller()->TrackMode);
+    Plain.SetTracking(false);
+    EXPECT_FALSE(Plain.Scroller()->TrackMode);
+    Plain.SetScroller(nullptr);
     EXPECT_EQ(Plain.ScrollBarStyle(), DWORD(WS_HSCROLL | WS_VSCROLL));
     EXPECT_EQ(W->Perform(WM_GETDLGCODE), 135);
 
