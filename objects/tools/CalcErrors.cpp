@@ -2,6 +2,7 @@
 
 #include "objects/ObjStream.h"
 #include "objects/tools/RunMode.h"
+#include "platform/core/MemoryStream.h"
 
 IMPLEMENT_CLASS(TCalcError, TParamsObject)
 IMPLEMENT_CLASS(TCustomErrorsWriter, TObject)
@@ -9,7 +10,8 @@ IMPLEMENT_CLASS(TCalcErrorsWriter, TCustomErrorsWriter)
 
 TCalcErrorsWriter* CalcErrorsWriter = nullptr;
 
-void WriteCalcError(const TCalcError& E, TObjectStream& S) {
+namespace {
+void WriteRecord(const TCalcError& E, TObjectStream& S) {
     S.WriteSmallInt(SmallInt(E.ErrorKind));
     S.WriteInteger(E.MsgId);
     S.WriteInteger(E.MsgId2);
@@ -31,6 +33,17 @@ void WriteCalcError(const TCalcError& E, TObjectStream& S) {
         S.WriteSmallInt(Item.Code);
         S.WriteInteger(Item.Number);
     }
+}
+}  // namespace
+
+// The record is made whole in memory first: a parameter that cannot be stored leaves nothing behind
+// that the reader of the results would take for the start of a record.
+void WriteCalcError(const TCalcError& E, TObjectStream& S) {
+    TMemoryStream Record;
+    TObjectStream R(&Record);
+    WriteRecord(E, R);
+    const auto Size = Integer(Record.Size());
+    if (S.Write(Record.Memory(), Size) != Size) throw EWriteError(QStringLiteral("Stream write error"));
 }
 
 void TCustomErrorsWriter::Reset() {

@@ -25,7 +25,8 @@ public:
 // three Number/Code pairs (32-bit, 16-bit), then the strings (32-bit count, each a 16-bit length and its
 // characters), the integers (32-bit count and values), the doubles (32-bit count, 8 bytes each) and the
 // items (32-bit count, 10 bytes each: 32-bit TextId, 16-bit Code, 32-bit Number). An error without
-// parameters takes 44 bytes.
+// parameters takes 44 bytes. The record is written whole or not at all (a string over 65535 characters
+// raises EObjectStream -13 before anything is written; a short write raises EWriteError).
 void WriteCalcError(const TCalcError& ErrorObj, TObjectStream& Stream);
 
 class TCustomErrorsWriter : public TObject {

@@ -136,4 +136,10 @@ TEST_F(CalcErrors, AFailedWriteStillFreesTheErrorAndIsNotReported) {
     EXPECT_THROW(CalcErrorsWriter->ReportError(std::move(E)), EObjectStream);
     EXPECT_TRUE(Freed);
     EXPECT_FALSE(CalcErrorsWriter->Reported);
+    // nothing of the record is left behind: the next record is the first in the results
+    EXPECT_EQ(Bytes(Results), QByteArray());
+    CalcErrorsWriter->ReportError(SampleError());
+    TObjectStream One;
+    WriteCalcError(*SampleError(), One);
+    EXPECT_EQ(Bytes(Results).toHex(), Bytes(One).toHex());
 }
