@@ -83,6 +83,11 @@ void LoadFormPlacementAs(TWinControl* Form, const String& Name, bool WithSize, B
     }
     Integer Width = WithSize ? ReadSettingInt(S, sWidth, Store, Form->Width()) : Form->Width();
     Integer Height = WithSize ? ReadSettingInt(S, sHeight, Store, Form->Height()) : Form->Height();
+    // A stored size that is no size (a damaged store) gives way to the design size.
+    if (Width <= 0 || Height <= 0) {
+        Width = Form->Width();
+        Height = Form->Height();
+    }
     if (F) {
         const TSizeConstraints* C = F->Constraints();
         if (C->MinHeight != 0 && Height < C->MinHeight) Height = C->MinHeight;

@@ -15,7 +15,7 @@ void SaveFormPlacementAs(TWinControl* Form, const String& Name, Byte Store);
 void SaveFormPlacement(TWinControl* Form, Byte Store);
 // Reads what SaveFormPlacementAs wrote, each value defaulting to the current one; WithSize False keeps
 // the current size. A form with a stored state of its own gets Position poDesigned; a maximized or
-// minimized one takes only its Left and Top.
+// minimized one takes only its Left and Top. A stored width or height below 1 keeps the current size.
 void LoadFormPlacementAs(TWinControl* Form, const String& Name, bool WithSize, Byte Store);
 void LoadFormPlacementEx(TWinControl* Form, bool WithSize, Byte Store);
 void LoadFormPlacement(TWinControl* Form, Byte Store);

@@ -98,6 +98,10 @@ TEST_F(FormPlacement, SizesAreLimitedByConstraintsAndTheDesktop) {
         {Bounds(1500, 900, 400, 300), 0, 0, 0, 0, Bounds(624, 468, 400, 300)},
         // Partly off the screen but still on it: left as stored.
         {Bounds(-100, 700, 400, 300), 0, 0, 0, 0, Bounds(-100, 700, 400, 300)},
+        // A stored size that is no size (negative or zero either way): the design size, 320 x 240.
+        {Bounds(10, 10, -500, 300), 0, 0, 0, 0, Bounds(10, 10, 320, 240)},
+        {Bounds(10, 10, 400, 0), 0, 0, 0, 0, Bounds(10, 10, 320, 240)},
+        {Bounds(10, 10, 1, 1), 0, 0, 0, 0, Bounds(10, 10, 1, 1)},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Stored.Left);
