@@ -161,7 +161,13 @@ bool CheckIntSuffixRange(const String& Text, bool ShowMessages, QChar Suffix, In
 }
 
 bool CheckIntSuffixText(const String& Text, bool ShowMessages, QChar Suffix, Integer& Value, double Min, double Max) {
-    if (!IsBlank(Text) && Text != String(Suffix)) return CheckIntSuffixRange(Text, ShowMessages, Suffix, Value, Min, Max);
+    // Blank, or nothing but blanks around the suffix: no number was given.
+    String Number = Text.trimmed();
+    if (Number.endsWith(Suffix)) Number.chop(1);
+    if (!IsBlank(Number)) {
+        if (!CheckIntSuffixRange(Text, ShowMessages, Suffix, Value, Min, Max)) return false;
+        if (Value != EmptyInt) return true;
+    }
     Value = EmptyInt;
     CheckResult->Clear();
     CheckResult->SetKind(ckRequired);

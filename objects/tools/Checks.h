@@ -88,5 +88,6 @@ bool CheckBoolTextReq(const String& Text, const String BoolTexts[2], bool& Value
 bool CheckFloatText(const String& Text, Integer MsgId, double Min, double Max);
 // With MessagesEnabled = ShowMessages for the call: EvaluateIntWithSuffix and CheckIntRange.
 bool CheckIntSuffixRange(const String& Text, bool ShowMessages, QChar Suffix, Integer& Value, double Min, double Max);
-// A blank text or the suffix alone fails with kind 1 (box 20039 when ShowMessages) and Value empty.
+// A blank text or the suffix alone (blanks around it too), or any text that gives the empty value, fails
+// with kind 1 (box 20039 when ShowMessages) and Value empty.
 bool CheckIntSuffixText(const String& Text, bool ShowMessages, QChar Suffix, Integer& Value, double Min, double Max);

@@ -184,6 +184,15 @@ TEST(Checks, NumberTexts) {
     EXPECT_QEQ(Sink.Last().Text, LoadStr(20039));
     EXPECT_FALSE(CheckIntSuffixText(QStringLiteral(""), false, QLatin1Char('%'), Value, 0, 100));
     EXPECT_EQ(Sink.Count(), 1);
+    // a blank number before or around the suffix is no value either
+    for (const char* Blank : {" %", "  % ", "\t%"}) {
+        SCOPED_TRACE(Blank);
+        Value = 3;
+        EXPECT_FALSE(CheckIntSuffixText(QString::fromLatin1(Blank), false, QLatin1Char('%'), Value, 0, 100));
+        EXPECT_EQ(Value, EmptyInt);
+        EXPECT_EQ(CheckResult->Kind(), ckRequired);
+    }
+    EXPECT_EQ(Sink.Count(), 1);
 
     EXPECT_TRUE(CheckIntSuffixText(QStringLiteral("40%"), true, QLatin1Char('%'), Value, 0, 100));
     EXPECT_EQ(Value, 40);
