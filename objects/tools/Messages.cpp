@@ -17,15 +17,16 @@ Integer WarningTitleId = 504;
 Integer VersionTitleId = 505;
 String ProductTitle = QStringLiteral("Ardol C.O.");
 
-namespace {
-String FormatSafely(const String& Text, TConstArray Args) {
-    if (Args.empty()) return Text;
+String FormatOrAsIs(const String& Text, TConstArray Args) {
     try {
         return Format(Text, Args);
-    } catch (const EConvertError&) {
+    } catch (const Exception&) {
         return Text;
     }
 }
+
+namespace {
+String FormatSafely(const String& Text, TConstArray Args) { return Args.empty() ? Text : FormatOrAsIs(Text, Args); }
 }  // namespace
 
 String LoadMessageText(Integer MsgId, TConstArray Args) { return FormatSafely(LoadStr(MsgId), Args); }

@@ -42,6 +42,10 @@ private:
     bool FSaved;
 };
 
+// The one rule for texts shown to the user that are formatted on the way: Text formatted with Args, or,
+// when its placeholders do not fit the arguments, Text as it stands. Never raises into the operation.
+String FormatOrAsIs(const String& Text, TConstArray Args);
+
 // Text of entry MsgId formatted with Args, or the entry itself when Args is empty. A text whose
 // placeholders do not fit the arguments is given unformatted rather than failing.
 String LoadMessageText(Integer MsgId, TConstArray Args);

@@ -1,5 +1,6 @@
 #include "Progress.h"
 
+#include "objects/tools/Messages.h"
 #include "objects/tools/Tools.h"
 #include "objects/windows/WinBases.h"
 #include "platform/core/StringTable.h"
@@ -69,20 +70,15 @@ void TApplProgress::Start(const String& Msg) {
     Hi = 100;
     if (Panel) ShowNow(Panel, true);
     if (StatusPanel) {
-        FStatusVisible = StatusPanel->Visible();
+        // A start while running keeps what the first start saw: Finish shows the panel again.
+        if (!Active) FStatusVisible = StatusPanel->Visible();
         ShowNow(StatusPanel, false);
     }
     if (MessageLabel) {
         MessageLabel->Update();
         // One empty argument makes a "%s" in the message disappear. A message that other placeholders
         // (or a lone "%") do not let format is shown as it stands.
-        String Text;
-        try {
-            Text = Format(Msg, {TVarRec(String())});
-        } catch (Exception&) {
-            Text = Msg;
-        }
-        SetTextNow(MessageLabel, QLatin1Char(' ') + Text);
+        SetTextNow(MessageLabel, QLatin1Char(' ') + FormatOrAsIs(Msg, {TVarRec(String())}));
     }
     if (Bar) {
         Bar->SetMin(0);
@@ -142,9 +138,9 @@ void TApplProgress::SetMessage(const String& Text) {
     if (MessageLabel && !Terminating()) SetTextNow(MessageLabel, Text);
 }
 
-void TApplProgress::SetMessageFmt(const String& Fmt, TConstArray Args) { SetMessage(Format(Fmt, Args)); }
+void TApplProgress::SetMessageFmt(const String& Fmt, TConstArray Args) { SetMessage(FormatOrAsIs(Fmt, Args)); }
 
-void TApplProgress::SetMessageRes(Integer MsgId, TConstArray Args) { SetMessage(Format(LoadStr(MsgId), Args)); }
+void TApplProgress::SetMessageRes(Integer MsgId, TConstArray Args) { SetMessage(FormatOrAsIs(LoadStr(MsgId), Args)); }
 
 // ---- TApplPosLine ----
 
@@ -158,9 +154,9 @@ void TApplPosLine::SetText(const String& S) {
     Control->Update();
 }
 
-void TApplPosLine::SetTextFmt(const String& Fmt, TConstArray Args) { SetText(Format(Fmt, Args)); }
+void TApplPosLine::SetTextFmt(const String& Fmt, TConstArray Args) { SetText(FormatOrAsIs(Fmt, Args)); }
 
-void TApplPosLine::SetTextRes(Integer MsgId, TConstArray Args) { SetText(Format(LoadStr(MsgId), Args)); }
+void TApplPosLine::SetTextRes(Integer MsgId, TConstArray Args) { SetText(FormatOrAsIs(LoadStr(MsgId), Args)); }
 
 // ---- Start-up ----
 

@@ -1,6 +1,7 @@
 // The progress display and the status line on a form: bars, percent labels, the message, the status
 // panel; sub-ranges, values against a total, the application terminating, controls freed while attached.
 #include "objects/windows/Progress.h"
+#include "objects/tools/Messages.h"
 
 #include "platform/controls/ComCtrls.h"
 #include "platform/controls/ExtCtrls.h"
@@ -109,6 +110,12 @@ TEST_F(ProgressOnAForm, StartShowsAndFinishRestores) {
     EXPECT_FALSE(Bar->Visible());
     EXPECT_TRUE(Status->Visible());
     EXPECT_TRUE(Message->Caption().isEmpty());
+    // A second start while running: Finish still shows the status panel the first start hid.
+    P->Start(QStringLiteral("Wczytywanie"));
+    P->Start(QStringLiteral("Obliczenia"));
+    EXPECT_FALSE(Status->Visible());
+    P->Finish();
+    EXPECT_TRUE(Status->Visible());
     // A status panel hidden before the start stays hidden.
     Status->Hide();
     P->Start(QStringLiteral("Zapis"));
@@ -187,6 +194,18 @@ TEST_F(ProgressOnAForm, MessagesFromTheStringTableAndOddPlaceholders) {
     EXPECT_EQ(Message->Caption(), QStringLiteral(" Obliczenia %d"));
     P->SetMessageRes(99951, {QStringLiteral("3")});
     EXPECT_EQ(Message->Caption(), QStringLiteral("Podział wydruków na strony, strona 3"));
+    // Every way of formatting follows one rule: what cannot be formatted is shown as it stands, and
+    // nothing raises into the running operation.
+    EXPECT_NO_THROW(P->SetMessageFmt(QStringLiteral("Strona %d z %d"), {QStringLiteral("x")}));
+    EXPECT_EQ(Message->Caption(), QStringLiteral("Strona %d z %d"));
+    EXPECT_NO_THROW(P->SetMessageRes(99952, {3}));
+    EXPECT_EQ(Message->Caption(), QStringLiteral("Drukowanie 100%"));
+    ApplPosLine->Control = PosLine;
+    EXPECT_NO_THROW(ApplPosLine->SetTextFmt(QStringLiteral("%d : %d"), {4}));
+    EXPECT_EQ(PosLine->Caption(), QStringLiteral("%d : %d"));
+    EXPECT_NO_THROW(ApplPosLine->SetTextRes(99952, {}));
+    EXPECT_EQ(PosLine->Caption(), QStringLiteral("Drukowanie 100%"));
+    EXPECT_EQ(LoadMessageText(99951, {1.5}), QStringLiteral("Podział wydruków na strony, strona %S"));
 }
 
 TEST_F(ProgressOnAForm, NothingIsTouchedWithoutControlsOrWhileTerminating) {
