@@ -740,7 +740,13 @@ TRegIniFile::TRegIniFile(const String& FileName, uint32_t AAccess) : TRegistry(A
 String TRegIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
     String Result = Default;
     WithKey(Section, false, [&] {
-        if (TRegistry::ValueExists(Ident)) Result = TRegistry::ReadString(Ident);
+        switch (GetDataType(Ident)) {
+        case rdString:
+        case rdExpandString: Result = TRegistry::ReadString(Ident); break;
+        // A number stored by another writer reads as its decimal text.
+        case rdInteger: Result = QString::number(TRegistry::ReadInteger(Ident)); break;
+        default: break;  // missing or bytes: no text to give
+        }
     });
     return Result;
 }

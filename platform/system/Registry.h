@@ -161,7 +161,8 @@ private:
 };
 
 // The registry as an ini file: Section is a key path below the key opened at creation, Ident a value
-// name in it. Integers and Booleans are written as text; an integer reads back from text or a number.
+// name in it. Integers and Booleans are written as text; an integer reads back from text or a number,
+// and so does a text (a number as its decimal text). A value that cannot be read so gives Default.
 class TRegIniFile : public TRegistry {
     DECLARE_CLASS(TRegIniFile, TRegistry)
 public:

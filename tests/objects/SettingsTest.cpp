@@ -91,6 +91,25 @@ TEST_F(SettingsStores, NarrowAndInt64ReadsFallBackToTheDefault) {
     }
 }
 
+// Another program (or an older edition) may have stored a value as a number or as bytes: a number
+// reads as text and as Int64 just as it reads as an integer; bytes give the default everywhere.
+TEST_F(SettingsStores, NumbersReadAsTextAndInt64AndUnreadableValuesGiveTheDefault) {
+    TRegistry R;
+    ASSERT_TRUE(R.OpenKey(GetSettingsStore(1)->FileName() + QStringLiteral("\\Tab"), true));
+    R.WriteInteger(QStringLiteral("Num"), -42);
+    const char Bytes[3] = {1, 2, 3};
+    R.WriteBinaryData(QStringLiteral("Bin"), Bytes, 3);
+    R.CloseKey();
+    const QString Tab = QStringLiteral("Tab");
+    EXPECT_EQ(ReadSettingInt(Tab, QStringLiteral("Num"), 1, 5), -42);
+    EXPECT_QEQ(ReadSettingString(Tab, QStringLiteral("Num"), 1, QStringLiteral("def")), "-42");
+    EXPECT_EQ(ReadSettingInt64(Tab, QStringLiteral("Num"), 1, 5), -42);
+    EXPECT_EQ(ReadSettingInt(Tab, QStringLiteral("Bin"), 1, 5), 5);
+    EXPECT_QEQ(ReadSettingString(Tab, QStringLiteral("Bin"), 1, QStringLiteral("def")), "def");
+    EXPECT_EQ(ReadSettingInt64(Tab, QStringLiteral("Bin"), 1, 5), 5);
+    EXPECT_EQ(ReadSettingBool(Tab, QStringLiteral("Bin"), 1, true), true);
+}
+
 TEST_F(SettingsStores, StoreThreeAndStoresThatDoNotExistGiveTheDefault) {
     EXPECT_EQ(GetSettingsStore(3), nullptr);
     EXPECT_EQ(GetSettingsStore(7), nullptr);
