@@ -421,7 +421,9 @@ void TEmfPlayer::Blit(DWORD Type, const TRec& R) {
     if (Type == EMR_STRETCHDIBITS || Type == EMR_SETDIBITSTODEVICE) {
         if (R.I(OffBmi + 8) > 0) YS = Img.height() - YS - HS;
     }
-    HBITMAP Bm = CreateBitmapFromImage(Img, Img.depth() == 1 ? 1 : 32);
+    // A 1-bit source is a monochrome bitmap: drawn in the DC's text and background colours.
+    const bool Mono = CbBmi >= 16 && (uint16_t(R.U(OffBmi + 12) >> 16) == 1);
+    HBITMAP Bm = CreateBitmapFromImage(Img, Mono ? 1 : 32);
     HDC Mem = CreateCompatibleDC(Target);
     HGDIOBJ Old = SelectObject(Mem, Bm);
     if (Type == EMR_TRANSPARENTBLT) ::TransparentBlt(Target, A.X, A.Y, B.X - A.X, B.Y - A.Y, Mem, XS, YS, WS, HS, Rop);
@@ -526,10 +528,11 @@ bool TEmfPlayer::Play(const TRec& R) {
     }
     case EMR_EXTCREATEPEN: {
         if (!Need(52)) return false;
-        DWORD Style = R.U(24), Width = R.U(28), BrushStyle = R.U(32), Color = R.U(36), Hatch = R.U(40), N = R.U(44);
-        if (!R.Has(48, quint64(N) * 4)) return false;
+        // After the handle: the offsets and sizes of a brush bitmap (unused here), then the EXTLOGPEN.
+        DWORD Style = R.U(28), Width = R.U(32), BrushStyle = R.U(36), Color = R.U(40), Hatch = R.U(44), N = R.U(48);
+        if (!R.Has(52, quint64(N) * 4)) return false;
         std::vector<DWORD> Styles;
-        for (DWORD I = 0; I < N; ++I) Styles.push_back(R.U(48 + I * 4));
+        for (DWORD I = 0; I < N; ++I) Styles.push_back(R.U(52 + I * 4));
         LOGBRUSH LB{BrushStyle == BS_HATCHED ? UINT(BS_HATCHED) : UINT(BS_SOLID), Color & 0xFFFFFF, Hatch};
         if (BrushStyle == BS_NULL) LB.lbStyle = BS_NULL;
         DWORD W = (Style & PS_TYPE_MASK) == PS_GEOMETRIC ? DWORD(LenX(double(Width))) : Width;
@@ -1023,9 +1026,9 @@ void TEmfToWmf::Convert(const TRec& R) {
     case EMR_CREATEPEN:
     case EMR_EXTCREATEPEN: {
         if (!Need(T == EMR_CREATEPEN ? 28 : 52)) return;
-        UINT Style = T == EMR_CREATEPEN ? R.U(12) : R.U(24);
-        int Width = T == EMR_CREATEPEN ? R.I(16) : R.I(28);
-        uint32_t C = T == EMR_CREATEPEN ? R.U(24) : R.U(36);
+        UINT Style = T == EMR_CREATEPEN ? R.U(12) : R.U(28);
+        int Width = T == EMR_CREATEPEN ? R.I(16) : R.I(32);
+        uint32_t C = T == EMR_CREATEPEN ? R.U(24) : R.U(40);
         if (T == EMR_EXTCREATEPEN && (Style & PS_TYPE_MASK) != PS_GEOMETRIC) Width = 0;
         std::vector<uint16_t> V{W(int(Style & (PS_STYLE_MASK | PS_ENDCAP_MASK | PS_JOIN_MASK))),
                                 W(Width > 0 ? P.LenX(Width) : 0), 0};
