@@ -108,6 +108,7 @@ public:
     // A control clicks through a link: ClickItemLink is set for the duration.
     void ClickThrough(TBarItemLink* Link);
 
+    void SetName(const String& NewName) override;
     bool HasParent() const override { return FCategory >= 0; }
     TComponent* GetParentComponent() const override;
     void SetParentComponent(TComponent* Value) override;
@@ -130,7 +131,6 @@ protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void ReadState(TReader* Reader) override;
-    void SetName(const String& NewName) override;
     virtual TBarItemActionLink* CreateActionLink();
     void DoActionChange(TObject* Sender);
     template <typename F> void ForEachControl(F&& Fn) const;

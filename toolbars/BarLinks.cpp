@@ -449,8 +449,9 @@ void TBarItemLinks::RebuildLists() {
     FShownLinks.clear();
     const bool D = FBarManager && FBarManager->Designing();
     for (int I = 0; I < Count(); ++I) {
-        TBarItemLink* L = Items(I);
-        if (!L->FItem) continue;
+        // A link still being made (or unmade) by the collection is not a whole link yet.
+        auto* L = dynamic_cast<TBarItemLink*>(TCollection::Items(I));
+        if (!L || !L->FItem) continue;
         FAvailableLinks.push_back(L);
         if (D || L->FVisible) {
             FVisibleLinks.push_back(L);

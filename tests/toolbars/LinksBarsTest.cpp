@@ -1,0 +1,256 @@
+// Item links (separators, overrides, recent order), bars (captions, places, the main menu, border
+// sizes) and the popup menu with its loop, against fake windows.
+#include "BarFakes.h"
+
+#include "toolbars/BarRegistry.h"
+
+#include "platform/core/StringTable.h"
+
+TEST_F(BarTest, SeparatorsPassFromHiddenLinks) {
+    TBar* Bar = AddBar("Bar");
+    TBarItemLink* First = Link(Bar->ItemLinks(), Item("A"), true);
+    TBarItemLink* Hidden = Link(Bar->ItemLinks(), Item("B"), true);
+    TBarItemLink* Next = Link(Bar->ItemLinks(), Item("C"));
+    EXPECT_FALSE(First->BeginGroup());  // the first shown link draws none
+    EXPECT_TRUE(Hidden->BeginGroup());
+    EXPECT_FALSE(Next->BeginGroup());
+    Hidden->SetVisible(false);
+    EXPECT_TRUE(Next->BeginGroup());
+    EXPECT_TRUE(Hidden->BeginGroup());  // not shown: its own flag
+    EXPECT_EQ(Hidden->ShownIndex(), -1);
+    EXPECT_EQ(Next->ShownIndex(), 1);
+}
+
+TEST_F(BarTest, LinkOverridesAndItsItem) {
+    TBar* Bar = AddBar("Bar");
+    auto* E = Item<TBarEdit>("E");
+    TBarItemLink* L = Link(Bar->ItemLinks(), E);
+    EXPECT_EQ(L->Width(), 100);
+    L->SetUserWidth(100);  // the effective width: no override
+    EXPECT_FALSE(L->UserDefine().Contains(udWidth));
+    L->SetUserWidth(5);
+    EXPECT_EQ(L->UserWidth(), 20);
+    L->SetUserWidth(1000);
+    EXPECT_EQ(L->UserWidth(), 600);
+    EXPECT_TRUE(L->UserDefine().Contains(udWidth));
+    L->SetUserCaption(QStringLiteral("Find"));
+    EXPECT_EQ(L->Caption(), QStringLiteral("Find"));
+    L->SetUserDefine(TBarUserDefines{udWidth});
+    EXPECT_EQ(L->Caption(), QStringLiteral("E"));
+    EXPECT_TRUE(L->UserCaption().isEmpty());
+    // Setting the item to nil frees the link.
+    L->SetItem(nullptr);
+    EXPECT_EQ(Bar->ItemLinks()->Count(), 0);
+    EXPECT_EQ(E->GetLinkCount(), 0);
+}
+
+TEST_F(BarTest, RecursiveSubMenusAreRefused) {
+    auto* File = Item<TBarSubItem>("File");
+    auto* Inner = Item<TBarSubItem>("Inner");
+    Link(File->ItemLinks(), Inner);
+    TBarItemLink* L = Inner->ItemLinks()->Add();
+    try {
+        L->SetItem(File);
+        FAIL();
+    } catch (const Exception& Ex) {
+        EXPECT_EQ(Ex.Message(), LoadStr(39009));
+    }
+    EXPECT_EQ(L->Item(), nullptr);
+    EXPECT_EQ(Inner->ItemLinks()->GetAvailableLinkCount(), 0);
+    TBarItemLink* Self = File->ItemLinks()->Add();
+    EXPECT_THROW(Self->SetItem(File), Exception);
+}
+
+TEST_F(BarTest, RecentItemsShortenMenus) {
+    Manager->SetStyle(bmsEnhanced);
+    auto* Menu = new TBarPopupMenu(Form);
+    Menu->SetUseRecentItems(true);
+    TBarItemLinks* Links = Menu->ItemLinks();
+    std::vector<TBarItemLink*> L;
+    for (const char* N : {"A", "B", "C", "D"}) L.push_back(Link(Links, Item(N)));
+    // Use counts 20, 20, 21, 40 with P = 95: threshold 20 + MulDiv(20, 5, 100) = 21.
+    const int Counts[] = {20, 20, 21, 40};
+    for (int I = 0; I < 4; ++I) L[size_t(I)]->SetUseCount(Counts[I]);
+    for (int I = 0; I < 4; ++I) L[size_t(I)]->SetRecentIndex(I);
+    EXPECT_EQ(Links->CalcRecentItemCount(), -1);  // the last position counting is the last one: all shown
+    L[3]->SetRecentIndex(0);                        // D, A, B, C
+    EXPECT_EQ(Links->CalcRecentItemCount(), -1);
+    L[2]->SetRecentIndex(0);  // C, D, A, B: the last position with at least 21 is 1
+    EXPECT_EQ(Links->CalcRecentItemCount(), 2);
+    Links->SetRecentItemCount(2);
+    EXPECT_EQ(Links->GetShownLinkCount(), 2);
+    EXPECT_EQ(Links->GetShownLink(0), L[2]);  // in collection order
+    EXPECT_EQ(Links->GetShownLink(1), L[3]);
+    Links->SetRecentItemCount(0);
+    EXPECT_EQ(Links->GetShownLinkCount(), 0);
+    // The standard style shows every visible link.
+    Manager->SetStyle(bmsStandard);
+    EXPECT_EQ(Links->CalcRecentItemCount(), -1);
+    Links->SetRecentItemCount(2);
+    EXPECT_EQ(Links->GetShownLinkCount(), 4);
+}
+
+TEST_F(BarTest, BarCaptionsNamesAndMainMenu) {
+    TBar* A = AddBar("Toolbar");
+    TBar* B = AddBar("Other");
+    B->SetCaption(QStringLiteral("Toolbar"));  // another bar has it: refused
+    EXPECT_EQ(B->Caption(), QStringLiteral("Other"));
+    TBar* C = Manager->Bars()->Add();
+    A->SetCaption(QStringLiteral("Renamed"));
+    C->SetCaption(QStringLiteral("Toolbar"));
+    EXPECT_EQ(C->Name(), QStringLiteral("Toolbar1"));  // "Toolbar" is A's name
+    A->SetIsMainMenu(true);
+    B->SetIsMainMenu(true);
+    EXPECT_FALSE(A->IsMainMenu());
+    EXPECT_EQ(Manager->MainMenuBar(), B);
+    EXPECT_TRUE(B->MultiLine());
+    B->SetMultiLine(false);
+    EXPECT_TRUE(B->MultiLine());
+    EXPECT_FALSE(B->CanClose());
+    EXPECT_EQ(Manager->FindBarByName(QStringLiteral("Toolbar1")), C);
+    B->SetDockedLeft(-5);
+    B->SetRow(-2);
+    EXPECT_EQ(B->DockedLeft(), 0);
+    EXPECT_EQ(B->Row(), 0);
+    // Freeing the main-menu bar clears the manager's reference.
+    delete B;
+    EXPECT_EQ(Manager->MainMenuBar(), nullptr);
+}
+
+TEST_F(BarTest, BorderSizes) {
+    TBar* B = AddBar("Bar");
+    const int F = Manager->FrameWidth(), C = GetSystemMetrics(SM_CYSMCAPTION);
+    EXPECT_EQ(B->HorzBorderSize(dsNone), 2 * F + 8);
+    EXPECT_EQ(B->VertBorderSize(dsNone), C + 2 * Manager->FrameHeight() + 3);
+    EXPECT_EQ(B->HorzBorderSize(dsTop), 10);
+    EXPECT_EQ(B->VertBorderSize(dsLeft), 10);
+    EXPECT_EQ(B->HorzBorderSize(dsLeft), 4);
+    Manager->SetStyle(bmsFlat);
+    EXPECT_EQ(B->HorzBorderSize(dsNone), 8);
+    EXPECT_EQ(B->VertBorderSize(dsNone), C + 8);
+    Manager->SetStyle(bmsStandard);
+    EXPECT_EQ(B->HorzBorderSize(dsBottom), 13);
+    B->SetBorderStyle(bbsNone);
+    B->SetDockingStyle(dsBottom);
+    EXPECT_TRUE(B->IsStatusBar());
+    EXPECT_EQ(B->VertBorderSize(dsBottom), 2);
+}
+
+TEST_F(BarTest, HidingAndShowingKeepsTheFloatingPlace) {
+    UseFakeWindows();
+    std::vector<std::string> Changes;
+    Manager->OnBarVisibleChange = [&](TBarManager*, TBar* B) {
+        Changes.push_back(B->Caption().toStdString() + (B->Visible() ? " shown" : " hidden"));
+    };
+    TBar* B = AddBar("Float", dsNone);
+    B->SetFloatLeft(40);
+    B->SetFloatTop(30);
+    Link(B->ItemLinks(), Item("A"));
+    B->SetVisible(true);
+    ASSERT_TRUE(B->Control());
+    auto* W = TFakeToolbar::Live().back();
+    EXPECT_EQ(W->Left, 40);
+    W->Left = 70;  // the user moved it
+    B->SetVisible(false);
+    EXPECT_EQ(B->Control(), nullptr);
+    EXPECT_TRUE(TFakeToolbar::Live().empty());
+    EXPECT_EQ(B->FloatLeft(), 70);
+    B->SetVisible(true);
+    EXPECT_EQ(TFakeToolbar::Live().back()->Left, 70);
+    EXPECT_EQ(Changes, (std::vector<std::string>{"Float shown", "Float hidden", "Float shown"}));
+    // Docking a shown bar moves its window: hidden, then shown at the new place.
+    B->SetDockingStyle(dsLeft);
+    EXPECT_EQ(TFakeToolbar::Live().back()->Style, dsLeft);
+    EXPECT_EQ(B->GetDockControl(), Manager->Bars()->EdgeDock(dsLeft));
+    Manager->OnBarVisibleChange = {};
+}
+
+TEST_F(BarTest, PopupMenuRunsItsLoopUntilItCloses) {
+    UseFakeWindows();
+    auto* Menu = new TBarPopupMenu(Form);
+    auto* Open = Item("Open");
+    Link(Menu->ItemLinks(), Open);
+    std::vector<std::string> Events;
+    Menu->OnPopup = [&](TObject*) { Events.push_back("popup"); };
+    Menu->OnCloseUp = [&](TObject*) { Events.push_back("closeup"); };
+    // The window chooses the command and closes: Popup returns after the click.
+    TFakeSubMenu::Script() = [&](TFakeSubMenu* W) {
+        Events.push_back(Menu->Showing() ? "showing" : "not showing");
+        Menu->Popup(1, 1);  // already open: nothing
+        W->ItemLinks()->Items(0)->Item()->Click();
+        W->Close();
+    };
+    Menu->Popup(100, 50);
+    EXPECT_EQ(Events, (std::vector<std::string>{"popup", "showing", "closeup"}));
+    EXPECT_EQ(Log, std::vector<std::string>{"click Open"});
+    EXPECT_FALSE(Menu->Showing());
+    EXPECT_EQ(Menu->ItemLinks()->BarControl(), nullptr);
+    // A quit request while the menu is open ends the loop and stays posted for the application.
+    TFakeSubMenu::Script() = [](TFakeSubMenu*) { PostQuitMessage(3); };
+    Menu->Popup(0, 0);
+    MSG Msg;
+    ASSERT_TRUE(PeekMessage(&Msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(Msg.wParam, WPARAM(3));
+    TFakeSubMenu* Still = TFakeSubMenu::Last();
+    ASSERT_TRUE(Still);
+    Still->Close();
+    // PopupEx hands its drop extents to the window and resets them afterwards.
+    int SeenW = -1;
+    TFakeSubMenu::Script() = [&](TFakeSubMenu* W) {
+        SeenW = W->DropW;
+        EXPECT_FALSE(W->ByMouse);
+        W->Close();
+    };
+    Menu->PopupEx(5, 5, false, 0, 40);
+    EXPECT_EQ(SeenW, 40);
+    TFakeSubMenu::Script() = [&](TFakeSubMenu* W) {
+        SeenW = W->DropW;
+        W->Close();
+    };
+    Menu->Popup(5, 5);
+    EXPECT_EQ(SeenW, 0);
+}
+
+TEST_F(BarTest, DropDownButtonOpensItsMenu) {
+    UseFakeWindows();
+    auto* Menu = new TBarPopupMenu(Form);
+    Link(Menu->ItemLinks(), Item("First"));
+    auto* Drop = Item("Drop");
+    Drop->SetButtonStyle(bsDropDown);
+    Drop->SetDropDownMenu(Menu);
+    Drop->DropDown(10, 20, false);
+    // As a drop-down the menu returns at once and stays open; keyboard opening selects the first entry.
+    TFakeSubMenu* W = TFakeSubMenu::Last();
+    ASSERT_TRUE(W);
+    EXPECT_EQ(W->X, 10);
+    EXPECT_TRUE(W->Selected);
+    EXPECT_FALSE(Menu->AsDropDown());
+    W->Close();
+}
+
+TEST(BarPopupMenuAlone, NeedsAManager) {
+    auto* Form = new TForm(nullptr);
+    // Other tests' managers are gone: no manager in the process.
+    ASSERT_EQ(BarManagerList()->Count(), 0);
+    try {
+        new TBarPopupMenu(Form);
+        FAIL();
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), LoadStr(39005));
+    }
+    FreeObject(Form);
+}
+
+TEST_F(BarTest, ClickLinkIsForgottenWhenTheLinkGoes) {
+    TBar* Bar = AddBar("Bar");
+    auto* B = Item("B");
+    TBarItemLink* L = Link(Bar->ItemLinks(), B);
+    B->OnClick = [&](TObject*) {
+        EXPECT_EQ(B->ClickItemLink(), L);
+        delete L;  // the click removes its own link
+        EXPECT_EQ(B->ClickItemLink(), nullptr);
+    };
+    B->ClickThrough(L);
+    EXPECT_EQ(B->ClickItemLink(), nullptr);
+    EXPECT_EQ(B->GetLinkCount(), 0);
+}
