@@ -29,8 +29,8 @@ struct TGlobalBlock {
 namespace {
 
 QSet<const void*>& Blocks() {
-    static QSet<const void*> B;
-    return B;
+    static QSet<const void*>* B = new QSet<const void*>;
+    return *B;
 }
 
 TGlobalBlock* Block(HGLOBAL M) { return M && Blocks().contains(M) ? M : nullptr; }
@@ -107,8 +107,9 @@ struct TClipState {
 };
 
 TClipState& State() {
-    static TClipState S;
-    return S;
+    // Never destroyed: what it holds lives as long as the process, as the system clipboard's data does.
+    static TClipState* S = new TClipState;
+    return *S;
 }
 
 void FreeData(UINT Format, HANDLE H) {
