@@ -71,6 +71,8 @@ public:
     // The two-item choice of boolean fields: TrueText with the tick glyph, FalseText with the cross.
     virtual void PullDownBoolean(TControl* Control, const String& TrueText, const String& FalseText,
                                  const TSetTextEvent& OnSetText) = 0;
+    // Whether Control is the popup list (some lookups draw their rows differently there).
+    virtual bool IsPopupList(TControl* Control) const { (void)Control; return false; }
 };
 void SetLookUpPopupService(TLookUpPopupService* Service);
 TLookUpPopupService* LookUpPopupService();

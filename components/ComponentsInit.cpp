@@ -1,5 +1,6 @@
 #include "components/ComponentsInit.h"
 
+#include "components/GeneratedLookUps.h"
 #include "components/LookUps.h"
 #include "components/NumericFields.h"
 #include "components/Records.h"
@@ -23,5 +24,11 @@ void InitializeComponents() {
                          TEventIntegerField::StaticClass(), TDataIntegerField::StaticClass(),
                          TPropertyIntegerField::StaticClass(), TPropertyWordField::StaticClass(),
                          TPropertyByteField::StaticClass()});
+        RegisterClasses({TFontLookUp::StaticClass(), TFontStyleLookUp::StaticClass(), TFontSizeLookUp::StaticClass(),
+                         TPrinterLookUp::StaticClass(), TPaperSizeLookUp::StaticClass(),
+                         TPaperSourceLookUp::StaticClass(), TNumLookUp::StaticClass(), TColorLookUp::StaticClass(),
+                         TDWGColorLookUp::StaticClass(), TPenWidthLookUp::StaticClass(),
+                         TPenStyleLookUp::StaticClass(), TActionsLookUp::StaticClass(),
+                         TActionContainer::StaticClass()});
     });
 }
