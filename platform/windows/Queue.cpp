@@ -5,14 +5,17 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
+
+#include <time.h>
 
 struct THookEntry {
     int Kind = 0;
@@ -40,9 +43,19 @@ MSG GLastMsg;
 // ---- Clock ----
 bool GManual = false;
 DWORD GManualNow = 0;
-QElapsedTimer& RealClock() {
-    static QElapsedTimer T;
-    if (!T.isValid()) T.start();
+// The real clock ticks with the kernel's coarse clock, as GetTickCount does with the system tick: reading
+// it costs a few nanoseconds instead of a hardware counter read per message stamped.
+int64_t CoarseMs() {
+    timespec T;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &T);
+    return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
+}
+struct TRealClock {
+    int64_t Start = CoarseMs();
+    int64_t elapsed() const { return CoarseMs() - Start; }
+};
+TRealClock& RealClock() {
+    static TRealClock T;
     return T;
 }
 
@@ -122,8 +135,24 @@ bool MatchesRange(UINT Min, UINT Max, UINT Msg) {
     return Msg >= Min && Msg <= Max;
 }
 
+// Qt is asked for its events (display input, expose, sockets) only when our own queue has nothing for the
+// caller, or when it has not been asked for a while: a loop that keeps its queue full must not starve the
+// display, but a message that is already waiting costs no system call.
+constexpr int32_t QtEventsInterval = 10;  // ms of the layer's clock (the manual one in tests)
+DWORD GLastQtEvents = 0;
+// Set while the thread sleeps in Qt's dispatcher: only then does a post need to wake it.
+std::atomic<bool> GSleeping{false};
+
 void ProcessQtEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance()) return;
+    GLastQtEvents = Win::Now();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool QtEventsDue() {
+    if (!QCoreApplication::instance()) return false;
+    const int32_t Since = int32_t(Win::Now() - GLastQtEvents);
+    return Since >= QtEventsInterval || Since < 0;  // a clock set back by a test counts as due
 }
 
 struct TDispatchGuard {
@@ -131,7 +160,8 @@ struct TDispatchGuard {
     ~TDispatchGuard() { Win::LeaveDispatch(); }
 };
 
-bool Fetch(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
+// With QueuedOnly, looks at posted messages and input only (what Qt's events could not come before).
+bool Fetch(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove, bool QueuedOnly = false) {
     // Posted messages first.
     {
         std::lock_guard<std::mutex> Lock(PostLock());
@@ -139,7 +169,10 @@ bool Fetch(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
         for (auto It = Q.begin(); It != Q.end(); ++It) {
             if (!MatchesWindow(Filter, It->hwnd) || !MatchesRange(Min, Max, It->message)) continue;
             *Out = *It;
-            if (Remove) Q.erase(It);
+            if (Remove) {
+                if (It == Q.begin()) Q.pop_front();
+                else Q.erase(It);
+            }
             return true;
         }
     }
@@ -170,6 +203,7 @@ bool Fetch(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
         *Out = M;
         return true;
     }
+    if (QueuedOnly) return false;
     // Quit when the queue is empty.
     if (GQuit) {
         *Out = MSG();
@@ -216,8 +250,11 @@ bool Fetch(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
 
 bool Retrieve(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
     Win::FreeDestroyed();
-    ProcessQtEvents();
-    if (!Fetch(Out, Filter, Min, Max, Remove)) return false;
+    const bool Queued = !QtEventsDue() && Fetch(Out, Filter, Min, Max, Remove, true);
+    if (!Queued) {
+        ProcessQtEvents();
+        if (!Fetch(Out, Filter, Min, Max, Remove)) return false;
+    }
     if (Remove) {
         if (Out->message != WM_TIMER) GVirtualJumps = 0;
         if (Win::HasHooks(WH_GETMESSAGE)) Win::CallHooks(WH_GETMESSAGE, HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(Out));
@@ -248,7 +285,12 @@ void Wait() {
         int Ms = Due(Now, Next->Due) ? 0 : int(Next->Due - Now);
         Wake.start(Ms);
     }
+    GSleeping.store(true, std::memory_order_release);
+    struct TAwake {
+        ~TAwake() { GSleeping.store(false, std::memory_order_release); }
+    } Awake;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    GLastQtEvents = Win::Now();
 }
 }  // namespace
 
@@ -257,8 +299,11 @@ void Wait() {
 DWORD Win::Now() { return GManual ? GManualNow : DWORD(RealClock().elapsed()); }
 
 void Win::WakeUp() {
-    if (auto* D = QAbstractEventDispatcher::instance(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr))
-        D->wakeUp();
+    QCoreApplication* App = QCoreApplication::instance();
+    if (!App) return;
+    // The thread itself looks at its queue before it sleeps; another thread cannot know, so it always wakes.
+    if (!GSleeping.load(std::memory_order_acquire) && QThread::currentThread() == App->thread()) return;
+    if (auto* D = QAbstractEventDispatcher::instance(App->thread())) D->wakeUp();
 }
 
 DWORD GetTickCount() { return Win::Now(); }

@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 const DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
@@ -337,4 +341,56 @@ TEST_F(MessageLoopTest, MouseLeaveIsPostedOnceWhenThePointerLeaves) {
     TrackMouseEvent(&T);
     Drain();
     EXPECT_EQ(Count(A, WM_MOUSELEAVE), 2);
+}
+
+TEST_F(MessageLoopTest, WaitingMessagesAreAnsweredWithoutQtUntilItIsDue) {
+    HWND W = Make(FormStyle, 0, Bounds(0, 0, 100, 100));
+    Drain();
+    // A Qt event waits while our queue has messages; an empty queue takes it in.
+    int QtEvents = 0;
+    QObject Receiver;
+    auto Post = [&] { QMetaObject::invokeMethod(&Receiver, [&] { ++QtEvents; }, Qt::QueuedConnection); };
+    Post();
+    PostMessage(W, WM_USER, 0, 0);
+    PostMessage(W, WM_USER + 1, 0, 0);
+    MSG M;
+    Drain();  // the last look, with the queue empty, takes the event in
+    const int Before = QtEvents;
+    EXPECT_EQ(Before, 1);
+    Post();
+    PostMessage(W, WM_USER, 0, 0);
+    ASSERT_TRUE(PeekMessage(&M, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(M.message, UINT(WM_USER));
+    EXPECT_EQ(QtEvents, 1);  // answered from the queue
+    EXPECT_FALSE(PeekMessage(&M, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(QtEvents, 2);
+    // A loop that keeps its own queue full still takes Qt's events in, within a few milliseconds.
+    UseRealClock();
+    Post();
+    QElapsedTimer T;
+    T.start();
+    while (QtEvents < 3 && T.elapsed() < 2000) {
+        PostMessage(W, WM_USER, 0, 0);
+        ASSERT_TRUE(PeekMessage(&M, nullptr, 0, 0, PM_REMOVE));
+    }
+    EXPECT_EQ(QtEvents, 3);
+    EXPECT_LT(T.elapsed(), 1000);
+    Drain();
+}
+
+TEST_F(MessageLoopTest, PostFromAnotherThreadWakesASleepingLoop) {
+    HWND W = Make(FormStyle, 0, Bounds(0, 0, 100, 100));
+    Drain();
+    UseRealClock();
+    std::thread Poster([W] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PostMessage(W, WM_USER + 7, 0, 0);
+    });
+    QElapsedTimer T;
+    T.start();
+    MSG M;
+    ASSERT_TRUE(GetMessage(&M, nullptr, 0, 0));  // sleeps: nothing is queued and no timer is set
+    EXPECT_EQ(M.message, UINT(WM_USER + 7));
+    EXPECT_LT(T.elapsed(), 5000);
+    Poster.join();
 }
