@@ -52,7 +52,7 @@ IMPLEMENT_CLASS(TFontLookUp0, TLookUp0)
 
 TFontLookUp0::TFontLookUp0(TComponent* AOwner) : TLookUp0(AOwner) {
     FDisplayStyle = dsCaption;
-    FImages = CommonImages();
+    SetImages(CommonImages());
 }
 
 void TFontLookUp0::Loaded() {
@@ -77,8 +77,6 @@ void TFontLookUp0::AddByLayerRow(Integer Id) {
 }
 
 BEGIN_CLASS(TFontLookUp, TFontLookUp0)
-    PROPERTY("Caption", &TFontLookUp::Caption, &TFontLookUp::SetCaption)
-    PROPERTY("Columns", &TFontLookUp::Columns, &TFontLookUp::SetColumns) NODEFAULT
     PROPERTY("AddByLayer", &TFontLookUp::AddByLayer, &TFontLookUp::SetAddByLayer) NODEFAULT
     PROPERTY("DisplayStyle", &TFontLookUp::DisplayStyle, &TFontLookUp::SetDisplayStyle) DEFAULT(dsCaption)
     PROPERTY("FontDevice", &TFontLookUp::FontDevice, &TFontLookUp::SetFontDevice) DEFAULT(fdScreen)
@@ -126,8 +124,6 @@ void TFontLookUp::RebuildItems() {
 }
 
 BEGIN_CLASS(TFontStyleLookUp, TFontLookUp0)
-    PROPERTY("Caption", &TFontStyleLookUp::Caption, &TFontStyleLookUp::SetCaption)
-    PROPERTY("Columns", &TFontStyleLookUp::Columns, &TFontStyleLookUp::SetColumns) NODEFAULT
     PROPERTY("AddByLayer", &TFontStyleLookUp::AddByLayer, &TFontStyleLookUp::SetAddByLayer) NODEFAULT
     PROPERTY("DisplayStyle", &TFontStyleLookUp::DisplayStyle, &TFontStyleLookUp::SetDisplayStyle) DEFAULT(dsCaption)
 END_CLASS
@@ -140,8 +136,6 @@ void TFontStyleLookUp::RebuildItems() {
 }
 
 BEGIN_CLASS(TFontSizeLookUp, TFontLookUp0)
-    PROPERTY("Caption", &TFontSizeLookUp::Caption, &TFontSizeLookUp::SetCaption)
-    PROPERTY("Columns", &TFontSizeLookUp::Columns, &TFontSizeLookUp::SetColumns) NODEFAULT
     PROPERTY("AddByLayer", &TFontSizeLookUp::AddByLayer, &TFontSizeLookUp::SetAddByLayer) NODEFAULT
     PROPERTY("DisplayStyle", &TFontSizeLookUp::DisplayStyle, &TFontSizeLookUp::SetDisplayStyle) DEFAULT(dsCaption)
 END_CLASS
@@ -157,14 +151,12 @@ void TFontSizeLookUp::RebuildItems() {
 // ---- Printers ----
 
 BEGIN_CLASS(TPrinterLookUp, TLookUp0)
-    PROPERTY("Caption", &TPrinterLookUp::Caption, &TPrinterLookUp::SetCaption)
-    PROPERTY("Columns", &TPrinterLookUp::Columns, &TPrinterLookUp::SetColumns) NODEFAULT
     PROPERTY("DisplayStyle", &TPrinterLookUp::DisplayStyle, &TPrinterLookUp::SetDisplayStyle) DEFAULT(dsCaption)
 END_CLASS
 
 TPrinterLookUp::TPrinterLookUp(TComponent* AOwner) : TLookUp0(AOwner) {
     FDisplayStyle = dsCaption;
-    FImages = CommonImages();
+    SetImages(CommonImages());
     if (!IsLoading()) UpdatePrinters();
 }
 
@@ -200,7 +192,7 @@ IMPLEMENT_CLASS(TPrinterPartLookUp, TLookUp0)
 
 TPrinterPartLookUp::TPrinterPartLookUp(TComponent* AOwner) : TLookUp0(AOwner) {
     FDisplayStyle = dsCaption;
-    FImages = CommonImages();
+    SetImages(CommonImages());
 }
 
 void TPrinterPartLookUp::Loaded() {
@@ -243,14 +235,10 @@ void TPrinterPartLookUp::Update() {
 }
 
 BEGIN_CLASS(TPaperSizeLookUp, TPrinterPartLookUp)
-    PROPERTY("Caption", &TPaperSizeLookUp::Caption, &TPaperSizeLookUp::SetCaption)
-    PROPERTY("Columns", &TPaperSizeLookUp::Columns, &TPaperSizeLookUp::SetColumns) NODEFAULT
     PROPERTY("DisplayStyle", &TPaperSizeLookUp::DisplayStyle, &TPaperSizeLookUp::SetDisplayStyle) DEFAULT(dsCaption)
 END_CLASS
 
 BEGIN_CLASS(TPaperSourceLookUp, TPrinterPartLookUp)
-    PROPERTY("Caption", &TPaperSourceLookUp::Caption, &TPaperSourceLookUp::SetCaption)
-    PROPERTY("Columns", &TPaperSourceLookUp::Columns, &TPaperSourceLookUp::SetColumns) NODEFAULT
     PROPERTY("DisplayStyle", &TPaperSourceLookUp::DisplayStyle, &TPaperSourceLookUp::SetDisplayStyle)
         DEFAULT(dsCaption)
 END_CLASS
@@ -258,8 +246,6 @@ END_CLASS
 // ---- Numbers ----
 
 BEGIN_CLASS(TNumLookUp, TCustomLookUp3)
-    PROPERTY("Caption", &TNumLookUp::Caption, &TNumLookUp::SetCaption)
-    PROPERTY("Columns", &TNumLookUp::Columns, &TNumLookUp::SetColumns) NODEFAULT
     PROPERTY("MinValue", &TNumLookUp::MinValue, &TNumLookUp::SetMinValue)
     PROPERTY("MaxValue", &TNumLookUp::MaxValue, &TNumLookUp::SetMaxValue)
         STORED([](TObject* O) { return static_cast<TNumLookUp*>(O)->MaxValue() != 10; })
@@ -271,7 +257,6 @@ BEGIN_CLASS(TNumLookUp, TCustomLookUp3)
     PROPERTY("HintMask", &TNumLookUp::HintMask, &TNumLookUp::SetHintMask)
     PROPERTY("DisplayStyle", &TNumLookUp::DisplayStyle, &TNumLookUp::SetDisplayStyle) DEFAULT(dsCaption)
     PROPERTY("AddEditItem", &TNumLookUp::AddEditItem, &TNumLookUp::SetAddEditItem) NODEFAULT
-    EVENT("OnUpdateItems", &TNumLookUp::OnUpdateItems)
 END_CLASS
 
 TNumLookUp::TNumLookUp(TComponent* AOwner) : TCustomLookUp3(AOwner) { FDisplayStyle = dsCaption; }
@@ -345,8 +330,6 @@ TCustomLookUpItem* TCustomGDILookUp::ByLayerItem() {
 }
 
 BEGIN_CLASS(TColorLookUp, TCustomGDILookUp)
-    PROPERTY("Caption", &TColorLookUp::Caption, &TColorLookUp::SetCaption)
-    PROPERTY("Columns", &TColorLookUp::Columns, &TColorLookUp::SetColumns) NODEFAULT
     PROPERTY("AddByLayer", &TColorLookUp::AddByLayer, &TColorLookUp::SetAddByLayer) NODEFAULT
     PROPERTY("DisplayStyle", &TColorLookUp::DisplayStyle, &TColorLookUp::SetDisplayStyle) DEFAULT(dsCaptionGlyph)
     PROPERTY("GlyphShape", &TColorLookUp::GlyphShape, &TColorLookUp::SetGlyphShape) DEFAULT(lgs_Square)
@@ -569,8 +552,6 @@ void TCustomPenLookUp::DrawItem(TControl* Control, TCanvas* Canvas, Integer Marg
 }
 
 BEGIN_CLASS(TPenWidthLookUp, TCustomPenLookUp)
-    PROPERTY("Caption", &TPenWidthLookUp::Caption, &TPenWidthLookUp::SetCaption)
-    PROPERTY("Columns", &TPenWidthLookUp::Columns, &TPenWidthLookUp::SetColumns) NODEFAULT
     PROPERTY("AddByLayer", &TPenWidthLookUp::AddByLayer, &TPenWidthLookUp::SetAddByLayer) NODEFAULT
     PROPERTY("DisplayStyle", &TPenWidthLookUp::DisplayStyle, &TPenWidthLookUp::SetDisplayStyle) DEFAULT(dsCaption)
 END_CLASS
@@ -590,8 +571,6 @@ void TPenWidthLookUp::DrawLine(TCanvas* Canvas, const TRect& Rect, Integer Left,
 }
 
 BEGIN_CLASS(TPenStyleLookUp, TCustomPenLookUp)
-    PROPERTY("Caption", &TPenStyleLookUp::Caption, &TPenStyleLookUp::SetCaption)
-    PROPERTY("Columns", &TPenStyleLookUp::Columns, &TPenStyleLookUp::SetColumns) NODEFAULT
     PROPERTY("AddByLayer", &TPenStyleLookUp::AddByLayer, &TPenStyleLookUp::SetAddByLayer) NODEFAULT
     PROPERTY("DisplayStyle", &TPenStyleLookUp::DisplayStyle, &TPenStyleLookUp::SetDisplayStyle) DEFAULT(dsCaption)
 END_CLASS
@@ -647,8 +626,6 @@ void TActionContainer::Notification(TComponent* AComponent, TOperation Operation
 }
 
 BEGIN_CLASS(TActionsLookUp, TCustomLookUp2)
-    PROPERTY("Caption", &TActionsLookUp::Caption, &TActionsLookUp::SetCaption)
-    PROPERTY("Columns", &TActionsLookUp::Columns, &TActionsLookUp::SetColumns) NODEFAULT
     PROPERTY("DisplayStyle", &TActionsLookUp::DisplayStyle, &TActionsLookUp::SetDisplayStyle) DEFAULT(dsCaptionGlyph)
 END_CLASS
 

@@ -296,6 +296,13 @@ IMPLEMENT_CLASS(TCatalogBase, TComponent)
 // ---- TCustomLookUp ----
 
 BEGIN_CLASS(TCustomLookUp, TComponent)
+    PROPERTY("Caption", &TCustomLookUp::Caption, &TCustomLookUp::SetCaption)
+    PROPERTY("DrawStyle", &TCustomLookUp::DrawStyle, &TCustomLookUp::SetDrawStyle) DEFAULT(ldsStandard)
+    PROPERTY("Columns", &TCustomLookUp::Columns, &TCustomLookUp::SetColumns) NODEFAULT
+    PROPERTY("SlimRows", &TCustomLookUp::SlimRows, &TCustomLookUp::SetSlimRows) DEFAULT(false)
+    EVENT("OnMeasureItem", &TCustomLookUp::OnMeasureItem)
+    EVENT("OnDrawItem", &TCustomLookUp::OnDrawItem)
+    EVENT("OnUpdateItems", &TCustomLookUp::OnUpdateItems)
 END_CLASS
 
 TCustomLookUp::TCustomLookUp(TComponent* AOwner) : TComponent(AOwner) {}
@@ -550,17 +557,10 @@ void TLookUp0::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 BEGIN_CLASS(TLookUp, TLookUp0)
-    PROPERTY("Caption", &TLookUp::Caption, &TLookUp::SetCaption)
-    PROPERTY("DrawStyle", &TLookUp::DrawStyle, &TLookUp::SetDrawStyle) DEFAULT(ldsStandard)
-    PROPERTY("Columns", &TLookUp::Columns, &TLookUp::SetColumns) NODEFAULT
-    PROPERTY("SlimRows", &TLookUp::SlimRows, &TLookUp::SetSlimRows) DEFAULT(false)
     PROPERTY("AddEditItem", &TLookUp::AddEditItem, &TLookUp::SetAddEditItem) NODEFAULT
     PROPERTY("Images", &TLookUp::GetImages, &TLookUp::SetImages)
     PROPERTY("Items", &TLookUp::Items, &TLookUp::SetItems)
     PROPERTY("DisplayStyle", &TLookUp::DisplayStyle, &TLookUp::SetDisplayStyle) DEFAULT(dsCaptionGlyph)
-    EVENT("OnMeasureItem", &TLookUp::OnMeasureItem)
-    EVENT("OnDrawItem", &TLookUp::OnDrawItem)
-    EVENT("OnUpdateItems", &TLookUp::OnUpdateItems)
     EVENT("OnEditItems", &TLookUp::OnEditItems)
 END_CLASS
 
@@ -602,18 +602,11 @@ String TCustomLookUp3::ApplyMask(const String& Mask, const String& Text) {
 }
 
 BEGIN_CLASS(TStringsLookUp, TCustomLookUp3)
-    PROPERTY("Caption", &TStringsLookUp::Caption, &TStringsLookUp::SetCaption)
-    PROPERTY("DrawStyle", &TStringsLookUp::DrawStyle, &TStringsLookUp::SetDrawStyle) DEFAULT(ldsStandard)
-    PROPERTY("Columns", &TStringsLookUp::Columns, &TStringsLookUp::SetColumns) NODEFAULT
-    PROPERTY("SlimRows", &TStringsLookUp::SlimRows, &TStringsLookUp::SetSlimRows) DEFAULT(false)
     PROPERTY("AddEditItem", &TStringsLookUp::AddEditItem, &TStringsLookUp::SetAddEditItem) NODEFAULT
     PROPERTY("CaptionMask", &TStringsLookUp::CaptionMask, &TStringsLookUp::SetCaptionMask)
     PROPERTY("HintMask", &TStringsLookUp::HintMask, &TStringsLookUp::SetHintMask)
     PROPERTY("DisplayStyle", &TStringsLookUp::DisplayStyle, &TStringsLookUp::SetDisplayStyle) DEFAULT(dsCaptionGlyph)
     PROPERTY("ItemsStr", &TStringsLookUp::ItemsStr, &TStringsLookUp::SetItemsStr)
-    EVENT("OnMeasureItem", &TStringsLookUp::OnMeasureItem)
-    EVENT("OnDrawItem", &TStringsLookUp::OnDrawItem)
-    EVENT("OnUpdateItems", &TStringsLookUp::OnUpdateItems)
 END_CLASS
 
 TStringsLookUp::TStringsLookUp(TComponent* AOwner)
@@ -643,18 +636,11 @@ void TStringsLookUp::SetItemsStr(TStrings* Value) { FItemsStr->Assign(Value); }
 // ---- TSubLookUp ----
 
 BEGIN_CLASS(TSubLookUp, TCustomLookUp)
-    PROPERTY("Caption", &TSubLookUp::Caption, &TSubLookUp::SetCaption)
-    PROPERTY("DrawStyle", &TSubLookUp::DrawStyle, &TSubLookUp::SetDrawStyle) DEFAULT(ldsStandard)
-    PROPERTY("Columns", &TSubLookUp::Columns, &TSubLookUp::SetColumns) NODEFAULT
-    PROPERTY("SlimRows", &TSubLookUp::SlimRows, &TSubLookUp::SetSlimRows) DEFAULT(false)
     PROPERTY("AddEditItem", &TSubLookUp::AddEditItem, &TSubLookUp::SetAddEditItem) NODEFAULT
     PROPERTY("DisplayStyle", &TSubLookUp::DisplayStyle, &TSubLookUp::SetDisplayStyle) DEFAULT(dsCaptionGlyph)
     PROPERTY("LookUp", &TSubLookUp::LookUp, &TSubLookUp::SetLookUp)
     PROPERTY("SubSetType", &TSubLookUp::SubSetType, &TSubLookUp::SetSubSetType) DEFAULT(ss_IdSubset)
     PROPERTY("ItemsSubSet", &TSubLookUp::ItemsSubSet, &TSubLookUp::SetItemsSubSet)
-    EVENT("OnMeasureItem", &TSubLookUp::OnMeasureItem)
-    EVENT("OnDrawItem", &TSubLookUp::OnDrawItem)
-    EVENT("OnUpdateItems", &TSubLookUp::OnUpdateItems)
     EVENT("OnEditItems", &TSubLookUp::OnEditItems)
 END_CLASS
 

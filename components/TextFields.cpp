@@ -347,7 +347,8 @@ Byte TCustomBooleanField::CheckText(const String& Text, bool ValidateStrict, boo
     PROPERTY("Cat", &C::Cat, &C::SetCat)                                              \
     PROPERTY("LookUp", &C::LookUp, &C::SetLookUp)                                     \
     PROPERTY("GroupIndex", &C::GroupIndex, &C::SetGroupIndex) DEFAULT(0)              \
-    PROPERTY("DisplayValues", &C::DisplayValues, &C::SetDisplayValues)
+    PROPERTY("DisplayValues", &C::DisplayValues, &C::SetDisplayValues)                \
+    PROPERTY("Value", &C::Value, &C::SetValue) DEFAULT(false)
 
 BEGIN_CLASS(TEventBooleanField, TCustomBooleanField)
     BOOLEAN_FIELD_PROPERTIES(TEventBooleanField)
@@ -381,7 +382,6 @@ void TEventBooleanField::SetAsString(const String& Text) {
 
 BEGIN_CLASS(TDataBooleanField, TCustomBooleanField)
     BOOLEAN_FIELD_PROPERTIES(TDataBooleanField)
-    PROPERTY("Value", &TDataBooleanField::Value, &TDataBooleanField::SetValue) DEFAULT(false)
 END_CLASS
 
 void TDataBooleanField::SetAsBoolean(bool Value) {
@@ -449,7 +449,11 @@ void TPropertyBooleanField::StoreBoolean(bool Value) {
 }
 
 BEGIN_CLASS(TCustomBooleanExtField, TCustomBooleanField)
-    BOOLEAN_FIELD_PROPERTIES(TCustomBooleanExtField)
+    PROPERTY("ReadOnly", &TCustomBooleanExtField::ReadOnly, &TCustomBooleanExtField::SetReadOnly) DEFAULT(false)
+    PROPERTY("Cat", &TCustomBooleanExtField::Cat, &TCustomBooleanExtField::SetCat)
+    PROPERTY("LookUp", &TCustomBooleanExtField::LookUp, &TCustomBooleanExtField::SetLookUp)
+    PROPERTY("GroupIndex", &TCustomBooleanExtField::GroupIndex, &TCustomBooleanExtField::SetGroupIndex) DEFAULT(0)
+    PROPERTY("DisplayValues", &TCustomBooleanExtField::DisplayValues, &TCustomBooleanExtField::SetDisplayValues)
     PROPERTY("Value", &TCustomBooleanExtField::Value, &TCustomBooleanExtField::SetValue) STORED(false)
 END_CLASS
 
