@@ -10,6 +10,7 @@
 #include "Bars.h"
 
 #include "platform/core/Filer.h"
+#include "platform/core/FormResources.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
@@ -1153,4 +1154,118 @@ void TBarManager::DefineProperties(TFiler* Filer) {
             W->WriteListEnd();
         },
         true);
+}
+
+// ---- Design layout and usage data ----
+
+namespace {
+bool GBuildingDesignLayout = false;
+
+// The form a design layout is read into.
+class TBarTempForm : public TForm {
+    DECLARE_CLASS(TBarTempForm, TForm)
+public:
+    using TForm::TForm;
+};
+IMPLEMENT_CLASS(TBarTempForm, TForm)
+
+// Event bindings are left out of the copy. Only properties that are events of their class go: a
+// property that merely begins with "On" (a bar's OneOnRow) stays.
+void DropEvents(TFormObject& O) {
+    TClass C = GetClass(O.ClassName);
+    auto IsEvent = [C](const TFormProperty& P) {
+        if (!P.Name.startsWith(QLatin1String("On"), Qt::CaseInsensitive)) return false;
+        const TPropInfo* I = C ? GetPropInfo(C, P.Name) : nullptr;
+        return !I || I->Kind == tkMethod;
+    };
+    O.Properties.erase(std::remove_if(O.Properties.begin(), O.Properties.end(), IsEvent), O.Properties.end());
+    for (TFormObject& Child : O.Children) DropEvents(Child);
+}
+
+const TFormObject* FindObject(const TFormObject& O, const String& Name, const String& ClassName) {
+    for (const TFormObject& C : O.Children) {
+        if (C.Name.compare(Name, Qt::CaseInsensitive) == 0 && C.ClassName.compare(ClassName, Qt::CaseInsensitive) == 0)
+            return &C;
+        if (const TFormObject* F = FindObject(C, Name, ClassName)) return F;
+    }
+    return nullptr;
+}
+
+class TCursorGuard {
+public:
+    TCursorGuard() : FSaved(Screen ? Screen->Cursor() : crDefault) {
+        if (Screen) Screen->SetCursor(crHourGlass);
+    }
+    ~TCursorGuard() {
+        if (Screen) Screen->SetCursor(FSaved);
+    }
+
+private:
+    TCursor FSaved;
+};
+}  // namespace
+
+bool TBarManager::BuildingDesignLayout() { return GBuildingDesignLayout; }
+
+TCustomForm* TBarManager::BuildDesignLayoutForm() {
+    if (!FOwnerForm) return nullptr;
+    const String Text = FormResourceText(FOwnerForm->ClassName());
+    if (Text.isNull()) return nullptr;
+    TCursorGuard Cursor;
+    const TFormObject Root = ParseFormText(Text);
+    const TFormObject* Own = FindObject(Root, Name(), ClassName());
+    if (!Own) return nullptr;
+    TFormObject Temp;
+    Temp.Name = QStringLiteral("TempForm");
+    Temp.ClassName = QStringLiteral("TBarTempForm");
+    int Sizes = 0;
+    for (const TFormProperty& P : Root.Properties) {
+        static const char* const SizeNames[] = {"Width", "Height", "ClientWidth", "ClientHeight"};
+        for (const char* N : SizeNames)
+            if (Sizes < 2 && P.Name.compare(QLatin1String(N), Qt::CaseInsensitive) == 0) {
+                Temp.Properties.push_back(P);
+                ++Sizes;
+            }
+    }
+    Temp.Children.push_back(*Own);
+    DropEvents(Temp.Children.back());
+    RegisterClass(TBarTempForm::StaticClass());
+    GBuildingDesignLayout = true;
+    auto* Form = new TBarTempForm(nullptr);
+    try {
+        ReadComponentFromText(FormObjectToText(Temp), Form);
+    } catch (...) {
+        GBuildingDesignLayout = false;
+        FreeObject(Form);
+        throw;
+    }
+    GBuildingDesignLayout = false;
+    if (auto* Copy = dynamic_cast<TBarManager*>(Form->FindComponent(Name()))) {
+        Copy->SetStoreInIniFile(false);
+        Copy->SetStoreInRegistry(false);
+    }
+    return Form;
+}
+
+void TBarManager::ResetUsageData() {
+    TUpdateLockGuard Guard(this);
+    std::unique_ptr<TCustomForm, TFreeObject> Layout(BuildDesignLayoutForm());
+    if (!Layout) return;
+    auto* Copy = dynamic_cast<TBarManager*>(Layout->FindComponent(Name()));
+    if (!Copy) return;
+    for (TBarItem* I : std::vector<TBarItem*>(FItems)) {
+        auto* S = dynamic_cast<TCustomBarSubItem*>(I);
+        auto* D = S ? dynamic_cast<TCustomBarSubItem*>(Layout->FindComponent(S->Name())) : nullptr;
+        if (D) S->ItemLinks()->CopyMostRecentlyUsed(D->ItemLinks());
+    }
+    for (int I = 0; I < FBars->Count() && I < Copy->Bars()->Count(); ++I)
+        FBars->Items(I)->ItemLinks()->CopyMostRecentlyUsed(Copy->Bars()->Items(I)->ItemLinks());
+}
+
+void TBarManager::AskResetUsageData() {
+    const String Title = Application ? Application->Title : String();
+    const int Answer = Application ? Application->MessageBox(LoadStr(sBarResetUsageData), Title,
+                                                             MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2)
+                                   : IDNO;
+    if (Answer == IDYES) ResetUsageData();
 }

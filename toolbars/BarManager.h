@@ -293,6 +293,17 @@ public:
     void AddCustomizeItem(TBarItemLinks* Links, bool BeginGroup, TClass ItemClass);
     void BuildToolbarsMenu(TBarItemLinks* Links);
 
+    // The design layout: a hidden form, read from the owner form's own resource, that holds only a
+    // fresh copy of this manager with its children (event bindings left out); nullptr without a
+    // resource or without this manager in it. The caller frees the form.
+    TCustomForm* BuildDesignLayoutForm();
+    // Takes the links' "most recently used" flags back from the design layout.
+    void ResetUsageData();
+    // Asks first (39002, Yes/No, No by default).
+    void AskResetUsageData();
+    // Set while a design layout is read: managers then load no stored layout.
+    static bool BuildingDesignLayout();
+
     virtual void DoClickItem(TBarItem* Item);
     virtual bool DoDocking(TBar* Bar, TBarDockingStyle Style, TDockControl* DockControl);
     virtual void DoBarAfterReset(TBar* Bar);

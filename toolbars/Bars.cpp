@@ -7,6 +7,7 @@
 #include "BarRegistry.h"
 #include "BarSeams.h"
 
+#include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 
@@ -530,4 +531,85 @@ void TBars::DockBar(TBarDockingStyle Style, TDockControl* Dock, IBarToolbarWindo
 
 void TBars::UndockBar(TBarDockingStyle, TDockControl*, IBarToolbarWindow* Window) {
     if (Window) Window->Hide();
+}
+
+// ---- Reset ----
+
+namespace {
+// The sub-menus of the reset links take their links (and usage flags) from the items of the same name
+// in the design copy, and so on down.
+void ResetSubMenus(TBarItemLinks* Links, TBarManager* Copy, std::vector<TCustomBarSubItem*>& Done) {
+    for (int I = 0; I < Links->Count(); ++I) {
+        auto* S = dynamic_cast<TCustomBarSubItem*>(Links->Items(I)->Item());
+        if (!S || std::find(Done.begin(), Done.end(), S) != Done.end()) continue;
+        Done.push_back(S);
+        auto* D = dynamic_cast<TCustomBarSubItem*>(Copy->FindItemByName(S->Name()));
+        if (!D) continue;
+        S->ItemLinks()->ResolveItemsByName = true;
+        try {
+            S->ItemLinks()->Assign(D->ItemLinks());
+        } catch (...) {
+            S->ItemLinks()->ResolveItemsByName = false;
+            throw;
+        }
+        S->ItemLinks()->ResolveItemsByName = false;
+        S->ItemLinks()->CopyMostRecentlyUsed(D->ItemLinks());
+        ResetSubMenus(S->ItemLinks(), Copy, Done);
+    }
+}
+}  // namespace
+
+void TBar::Reset() {
+    TBarManager* M = BarManager();
+    if (!M) return;
+    std::unique_ptr<TCustomForm, TFreeObject> Layout(M->BuildDesignLayoutForm());
+    if (!Layout) return;
+    auto* Copy = dynamic_cast<TBarManager*>(Layout->FindComponent(M->Name()));
+    if (!Copy || Index() >= Copy->Bars()->Count()) return;
+    TBar* Design = Copy->Bars()->Items(Index());
+    if (M->OnBarBeforeReset) M->OnBarBeforeReset(M, this);
+    std::vector<TCustomBarSubItem*> Done;
+    auto AssignLinks = [&](auto&& Assign) {
+        FItemLinks->ResolveItemsByName = true;
+        try {
+            Assign();
+        } catch (...) {
+            FItemLinks->ResolveItemsByName = false;
+            throw;
+        }
+        FItemLinks->ResolveItemsByName = false;
+        FItemLinks->CopyMostRecentlyUsed(Design->ItemLinks());
+        ResetSubMenus(FItemLinks.get(), Copy, Done);
+    };
+    if (M->UseFullReset()) {
+        const bool Saved = M->UpdateLock();
+        M->SetUpdateLock(true);
+        const bool WasVisible = FVisible;
+        try {
+            SetVisible(false);
+            AssignLinks([&] { Assign(Design); });
+            SetVisible(WasVisible);
+        } catch (...) {
+            M->SetUpdateLock(Saved);
+            throw;
+        }
+        M->SetUpdateLock(Saved);
+    } else {
+        const bool Saved = FLockUpdate;
+        SetLockUpdate(true);
+        try {
+            AssignLinks([&] { FItemLinks->Assign(Design->ItemLinks()); });
+        } catch (...) {
+            SetLockUpdate(Saved);
+            throw;
+        }
+        SetLockUpdate(Saved);
+    }
+    if (M->OnBarAfterReset) M->OnBarAfterReset(M, this);
+}
+
+void TBar::ResetWithConfirmation() {
+    if (!Application) return;
+    const String Text = FmtLoadStr(sBarResetToolbar, {FCaption});
+    if (Application->MessageBox(Text, Application->Title, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK) Reset();
 }

@@ -105,6 +105,10 @@ public:
     int HorzBorderSize(TBarDockingStyle Style) const;
     int VertBorderSize(TBarDockingStyle Style) const;
     bool IsShortCut(Word Key);
+    // Back to the design-time state of the form's resource (links; everything with UseFullReset).
+    void Reset();
+    // Asks first (39001 with the caption, OK/Cancel).
+    void ResetWithConfirmation();
     void SetDockingStyleAndControl(TBarDockingStyle Style, TDockControl* Dock);
     const std::vector<TCustomBarSubItem*>& DetachingSubItems() const { return FDetachingSubItems; }
     void AddDetachingSubItem(TCustomBarSubItem* Item) { FDetachingSubItems.push_back(Item); }
