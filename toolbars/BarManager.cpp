@@ -410,6 +410,7 @@ TBarManager::TBarManager(TComponent* Owner) : TComponent(Owner) {
     CalcMetrics();
     SetStyle(bmsEnhanced);
     SetUseSystemFont(true);
+    CreateBarFontHandle(FFont.get(), FFontHandle, FScaled);
     CreateFlatBrushes();
 }
 
@@ -437,6 +438,7 @@ TBarManager::~TBarManager() {
     if (FHotImages) FHotImages->UnRegisterChanges(FHotImageChangeLink.get());
     FFont->OnChange = {};
     FHelpButtonGlyph->OnChange = {};
+    if (FFontHandle) DeleteObject(FFontHandle);
 }
 
 // ---- Setters ----
@@ -724,6 +726,7 @@ void TBarManager::FontChanged(TObject*) {
             FFont->OnChange.Bind(this, &TBarManager::FontChanged);
         }
     }
+    CreateBarFontHandle(FFont.get(), FFontHandle, FScaled);
     if (FBars)
         for (int I = 0; I < FBars->Count(); ++I) FBars->Items(I)->FontChanged(nullptr);
     for (TBarPopupMenu* P : FPopupMenus) P->ManagerFontChanged();

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/StringList.h"
 #include "platform/graphics/Colors.h"
+#include "platform/graphics/Gdi.h"
 
 #include <memory>
 #include <vector>
@@ -279,6 +280,8 @@ public:
     TColor FlatSelectionColor() const { return FFlatColors[3]; }
     void CreateFlatBrushes();
 
+    // The bar windows' font, made from Font (CreateBarFontHandle with Scaled).
+    HFONT FontHandle() const { return FFontHandle; }
     bool UpdateLock() const { return FUpdateLock; }
     void SetUpdateLock(bool Value);
     // The modification notice (a form designer only) and the item-changed report (customize dialog).
@@ -404,6 +407,7 @@ private:
     std::vector<TBarPopupMenu*> FPopupMenus;
     TBar* FMainMenuBar = nullptr;
     bool FUpdateLock = false;
+    HFONT FFontHandle = nullptr;
     TBarItemControl* FSelectedControl = nullptr;
     IBarWindow* FMenuModeControl = nullptr;
     int FGrabOffset = 0, FGrabSize = 0, FMenuSeparatorIndent = 0;

@@ -41,6 +41,7 @@ TBarPopupMenu::~TBarPopupMenu() {
     FItemLinks.reset();
     if (FBarManager) FBarManager->RemovePopupMenu(this);
     FFont->OnChange = {};
+    if (FFontHandle) DeleteObject(FFontHandle);
 }
 
 void TBarPopupMenu::SetBarManager(TBarManager* Value) {
@@ -55,7 +56,9 @@ void TBarPopupMenu::SetBarManager(TBarManager* Value) {
 void TBarPopupMenu::SetFont(TFont* Value) { FFont->Assign(Value); }
 
 void TBarPopupMenu::FontChanged(TObject*) {
-    if (!FSettingFont) FUseOwnFont = true;
+    if (FSettingFont) return;
+    FUseOwnFont = true;
+    CreateBarFontHandle(FFont.get(), FFontHandle, false);
 }
 
 void TBarPopupMenu::ManagerFontChanged() {
@@ -71,6 +74,8 @@ void TBarPopupMenu::SetUseOwnFont(bool Value) {
         return;
     }
     FUseOwnFont = false;
+    if (FFontHandle) DeleteObject(FFontHandle);
+    FFontHandle = nullptr;
     ManagerFontChanged();
 }
 

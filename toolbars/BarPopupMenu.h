@@ -3,6 +3,8 @@
 // (through the window factory of BarSeams.h) and runs a local message loop until it closes.
 #include "BarTypes.h"
 
+#include "platform/graphics/Gdi.h"
+
 #include "platform/core/Component.h"
 
 #include <memory>
@@ -21,6 +23,8 @@ public:
     Integer BarSize() const { return FBarSize; }
     void SetBarSize(Integer Value) { FBarSize = Value < 0 ? 0 : Value; }
     TFont* Font() const { return FFont.get(); }
+    // The handle of the own font (nullptr while the manager's font is used).
+    HFONT FontHandle() const { return FFontHandle; }
     void SetFont(TFont* Value);
     TBarItemLinks* ItemLinks() const { return FItemLinks.get(); }
     void SetItemLinks(TBarItemLinks* Value);
@@ -59,4 +63,5 @@ private:
     bool FByMouse = true;
     int FDropWidth = 0, FDropHeight = 0;
     bool FSettingFont = false;
+    HFONT FFontHandle = nullptr;
 };

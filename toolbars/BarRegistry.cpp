@@ -9,6 +9,7 @@
 #include "BarPopupMenu.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
 
 #include <algorithm>
 
@@ -166,6 +167,31 @@ TColor ShiftSysColor(int Index, int DR, int DG, int DB) {
     // Large negative offsets (the flat style's pressed colour on a dark face) stop at 0.
     auto Shift = [](int V, int D) { return std::clamp(V + D, 0, 255); };
     return TColor(RGB(Shift(GetRValue(C), DR), Shift(GetGValue(C), DG), Shift(GetBValue(C), DB)));
+}
+
+// ---- Bar fonts ----
+
+int ScaledBarFontHeight(int IconTitleHeight) { return IconTitleHeight >= -10 ? -11 : IconTitleHeight; }
+
+HFONT CopyFontHandle(HFONT FontHandle) {
+    LOGFONT LF{};
+    if (!FontHandle || !GetObject(FontHandle, sizeof(LF), &LF)) return nullptr;
+    return CreateFontIndirect(&LF);
+}
+
+void CreateBarFontHandle(TFont* Font, HFONT& Handle, bool Scaled) {
+    if (Handle) DeleteObject(Handle);
+    Handle = nullptr;
+    if (!Font) return;
+    if (Scaled) {
+        LOGFONT LF = Font->LogFont();
+        LOGFONT Title{};
+        if (SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof(Title), &Title, 0))
+            LF.lfHeight = ScaledBarFontHeight(Title.lfHeight);
+        Handle = CreateFontIndirect(&LF);
+    } else {
+        Handle = CopyFontHandle(Font->Handle());
+    }
 }
 
 // ---- Seams ----

@@ -7,12 +7,14 @@
 
 #include "platform/core/Object.h"
 #include "platform/graphics/Colors.h"
+#include "platform/graphics/Gdi.h"
 
 #include <functional>
 #include <vector>
 
 class IBarWindow;
 class TComponent;
+class TFont;
 
 // ---- Item class registry ----
 struct TBarItemClassInfo {
@@ -71,6 +73,14 @@ void ClampItemWidth(Integer& Width);
 String StripAccelerators(const String& Caption);
 // The system colour Index with the offsets added to its channels, each kept within 0..255.
 TColor ShiftSysColor(int Index, int DR, int DG, int DB);
+
+// ---- Bar fonts ----
+// The height a scaled bar font takes from the icon-title font's height: never smaller than 11 pixels.
+int ScaledBarFontHeight(int IconTitleHeight);
+// Replaces Handle (deleted when set) by a font made from Font: with Scaled, Font's description with the
+// icon-title font's height (ScaledBarFontHeight); otherwise a plain copy.
+void CreateBarFontHandle(TFont* Font, HFONT& Handle, bool Scaled);
+HFONT CopyFontHandle(HFONT FontHandle);
 
 // ---- Start-up and shut-down ----
 // Registration of item classes that come after the framework's own (extended items, lookup combo, the

@@ -86,6 +86,7 @@ TBar::~TBar() {
     if (M && M->FMainMenuBar == this) M->FMainMenuBar = nullptr;
     FItemLinks.reset();
     FFont->OnChange = {};
+    if (FFontHandle) DeleteObject(FFontHandle);
 }
 
 TBars* TBar::Bars() const { return static_cast<TBars*>(Collection()); }
@@ -260,6 +261,7 @@ void TBar::FontChanged(TObject* Sender) {
         // A change of the bar's own font.
         if (FSettingFont) return;
         FUseOwnFont = true;
+        CreateBarFontHandle(FFont.get(), FFontHandle, false);
     } else {
         // The manager's font changed: a bar without its own font follows it.
         if (!FUseOwnFont) {
@@ -282,6 +284,8 @@ void TBar::SetUseOwnFont(bool Value) {
         FSettingFont = false;
     }
     FUseOwnFont = false;
+    if (FFontHandle) DeleteObject(FFontHandle);
+    FFontHandle = nullptr;
     if (FControl) FControl->FontChanged();
 }
 

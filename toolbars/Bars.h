@@ -4,6 +4,8 @@
 // its toolbar window (made through the window factory of BarSeams.h).
 #include "BarTypes.h"
 
+#include "platform/graphics/Gdi.h"
+
 #include "platform/core/Collection.h"
 
 #include <memory>
@@ -55,6 +57,8 @@ public:
     Integer FloatClientHeight() const { return FFloatClientHeight; }
     void SetFloatClientHeight(Integer Value);
     TFont* Font() const { return FFont.get(); }
+    // The handle of the own font (nullptr while the manager's font is used).
+    HFONT FontHandle() const { return FFontHandle; }
     void SetFont(TFont* Value);
     bool Hidden() const { return FHidden; }
     void SetHidden(bool Value);
@@ -171,6 +175,7 @@ private:
     bool FLockUpdate = false;
     bool FNested = false;
     bool FSettingFont = false;
+    HFONT FFontHandle = nullptr;
 };
 
 class TBars : public TCollection {

@@ -212,3 +212,27 @@ TEST_F(BarTest, GroupsSetTheirMembersTogether) {
     Loose->SetEnabled(false);
     EXPECT_FALSE(A->Enabled());
 }
+
+TEST_F(BarTest, BarFontsFollowTheManagerUnlessTheirOwn) {
+    EXPECT_EQ(ScaledBarFontHeight(-8), -11);
+    EXPECT_EQ(ScaledBarFontHeight(-10), -11);
+    EXPECT_EQ(ScaledBarFontHeight(-11), -11);
+    EXPECT_EQ(ScaledBarFontHeight(-13), -13);
+    EXPECT_TRUE(Manager->FontHandle());
+    TBar* Follows = AddBar("Follows");
+    TBar* Own = AddBar("Own");
+    auto* Menu = new TBarPopupMenu(Form);
+    Own->Font()->SetName(QStringLiteral("Courier New"));
+    EXPECT_TRUE(Own->UseOwnFont());
+    EXPECT_TRUE(Own->FontHandle());
+    EXPECT_FALSE(Follows->UseOwnFont());
+    Manager->SetScaled(false);
+    Manager->Font()->SetName(QStringLiteral("Tahoma"));
+    EXPECT_EQ(Follows->Font()->Name(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(Menu->Font()->Name(), QStringLiteral("Tahoma"));
+    EXPECT_FALSE(Menu->UseOwnFont());
+    EXPECT_EQ(Own->Font()->Name(), QStringLiteral("Courier New"));
+    Own->SetUseOwnFont(false);
+    EXPECT_EQ(Own->Font()->Name(), QStringLiteral("Tahoma"));
+    EXPECT_FALSE(Own->FontHandle());
+}
