@@ -2,6 +2,7 @@
 #include "platform/controls/Dialogs.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/printing/Printer.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -115,6 +116,26 @@ void FromQFont(const QFont& Q, TFont* F) {
     if (Q.underline()) S.Include(fsUnderline);
     if (Q.strikeOut()) S.Include(fsStrikeOut);
     F->SetStyle(S);
+}
+
+// The choice of a print dialog goes to the class library's printer, which prints the document.
+void ChosenToPrinter(QPrinter* P, bool PageSettings) {
+    TPrinter* Prn = Printer();
+    Prn->Refresh();
+    const QString Name = P->outputFormat() == QPrinter::PdfFormat && P->printerName().isEmpty() ? QStringLiteral("PDF")
+                                                                                                : P->printerName();
+    if (Prn->Printers().contains(Name) && Name != Prn->PrinterName()) Prn->SetPrinterIndex(int(Prn->Printers().indexOf(Name)));
+    DEVMODE D = Prn->DevMode();
+    D.dmFields = DM_COPIES | DM_COLLATE;
+    D.dmCopies = short(std::clamp(P->copyCount(), 1, 999));
+    D.dmCollate = P->collateCopies() ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+    if (PageSettings) {
+        D.dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
+        D.dmOrientation = P->pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        D.dmPaperSize = short(P->pageLayout().pageSize().windowsId());
+    }
+    Prn->SetDevMode(D);
+    if (P->outputFormat() == QPrinter::PdfFormat || !P->outputFileName().isEmpty()) Prn->SetFileName(P->outputFileName());
 }
 
 QColor ToQColor(TColor C) { return ColorRefToQColor(COLORREF(ColorToRGB(C))); }
@@ -261,6 +282,7 @@ bool TPrintDialog::Execute() {
         }
         FPrintToFile = !P->outputFileName().isEmpty();
     }
+    if (Ok) ChosenToPrinter(P, false);
     OnClose(this);
     return Ok;
 }
@@ -295,6 +317,7 @@ bool TPrinterSetupDialog::Execute() {
         FPrinterName = P->printerName();
         FOrientation = P->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
         FPaperName = P->pageLayout().pageSize().name();
+        ChosenToPrinter(P, true);
     }
     OnClose(this);
     return Ok;

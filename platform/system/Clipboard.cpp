@@ -18,72 +18,6 @@
 #include <cstring>
 #include <map>
 
-// ---- Global memory ----
-
-struct TGlobalBlock {
-    QByteArray Data;
-    int Locks = 0;
-    bool Clipboard = false;  // owned by the clipboard: callers cannot free it
-};
-
-namespace {
-
-QSet<const void*>& Blocks() {
-    static QSet<const void*>* B = new QSet<const void*>;
-    return *B;
-}
-
-TGlobalBlock* Block(HGLOBAL M) { return M && Blocks().contains(M) ? M : nullptr; }
-
-HGLOBAL BlockOf(const QByteArray& Data) {
-    HGLOBAL M = GlobalAlloc(GMEM_MOVEABLE, size_t(Data.size()));
-    if (M && !Data.isEmpty()) std::memcpy(M->Data.data(), Data.constData(), size_t(Data.size()));
-    return M;
-}
-
-}  // namespace
-
-bool IsGlobalBlock(const void* Mem) { return Mem && Blocks().contains(Mem); }
-
-HGLOBAL GlobalAlloc(UINT Flags, size_t Bytes) {
-    (void)Flags;  // blocks are always zeroed and never move while locked
-    if (Bytes > size_t(1) << 31) return nullptr;
-    auto* B = new TGlobalBlock;
-    B->Data = QByteArray(qsizetype(Bytes), '\0');
-    Blocks().insert(B);
-    return B;
-}
-
-void* GlobalLock(HGLOBAL Mem) {
-    TGlobalBlock* B = Block(Mem);
-    if (!B) return nullptr;
-    ++B->Locks;
-    return B->Data.data();
-}
-
-BOOL GlobalUnlock(HGLOBAL Mem) {
-    TGlobalBlock* B = Block(Mem);
-    if (!B || B->Locks == 0) return FALSE;
-    return --B->Locks > 0 ? TRUE : FALSE;
-}
-
-size_t GlobalSize(HGLOBAL Mem) {
-    TGlobalBlock* B = Block(Mem);
-    return B ? size_t(B->Data.size()) : 0;
-}
-
-static void FreeBlock(TGlobalBlock* B) {
-    Blocks().remove(B);
-    delete B;
-}
-
-HGLOBAL GlobalFree(HGLOBAL Mem) {
-    TGlobalBlock* B = Block(Mem);
-    if (!B || B->Clipboard) return Mem;
-    FreeBlock(B);
-    return nullptr;
-}
-
 // ---- Clipboard state ----
 
 namespace {
@@ -118,13 +52,13 @@ void FreeData(UINT Format, HANDLE H) {
         DeleteObject(static_cast<HGDIOBJ>(H));
     } else if (Format == CF_ENHMETAFILE) {
         DeleteEnhMetaFile(static_cast<HENHMETAFILE>(H));
-    } else if (TGlobalBlock* B = Block(static_cast<HGLOBAL>(H))) {
+    } else if (TGlobalBlock* B = GlobalBlock(static_cast<HGLOBAL>(H))) {
         if (Format == CF_METAFILEPICT && B->Data.size() >= qsizetype(sizeof(METAFILEPICT))) {
             METAFILEPICT P;
             std::memcpy(&P, B->Data.constData(), sizeof(P));
             DeleteMetaFile(P.hMF);
         }
-        FreeBlock(B);
+        GlobalRelease(B);
     }
 }
 
@@ -154,7 +88,7 @@ QString WindowsLines(QString S) {
 }
 
 QString BlockText(HGLOBAL H, bool Wide) {
-    TGlobalBlock* B = Block(H);
+    TGlobalBlock* B = GlobalBlock(H);
     if (!B) return {};
     if (Wide) {
         QString S;
@@ -181,11 +115,11 @@ HGLOBAL TextBlock(const QString& S, bool Wide) {
         B = AnsiEncode(S);
         B.append('\0');
     }
-    return BlockOf(B);
+    return GlobalFromBytes(B);
 }
 
 bool ReadPict(HGLOBAL H, METAFILEPICT& P) {
-    TGlobalBlock* B = Block(H);
+    TGlobalBlock* B = GlobalBlock(H);
     if (!B || B->Data.size() < qsizetype(sizeof(METAFILEPICT))) return false;
     std::memcpy(&P, B->Data.constData(), sizeof(P));
     return IsMetaFile(P.hMF);
@@ -206,7 +140,7 @@ QImage HandleImage(UINT F, HANDLE H) {
         QImage* I = BitmapImage(static_cast<HBITMAP>(H));
         return I ? *I : QImage();
     }
-    TGlobalBlock* B = Block(static_cast<HGLOBAL>(H));
+    TGlobalBlock* B = GlobalBlock(static_cast<HGLOBAL>(H));
     TDib D;
     if (!B || !ReadPackedDib(B->Data, D)) return {};
     return D.Image;
@@ -276,7 +210,7 @@ void Publish() {
     }
     for (auto& [F, H] : S.Set) {
         QString Mime = RegisteredMime(F);
-        if (TGlobalBlock* B = Block(static_cast<HGLOBAL>(H)); B && !Mime.isEmpty()) M->setData(Mime, B->Data);
+        if (TGlobalBlock* B = GlobalBlock(static_cast<HGLOBAL>(H)); B && !Mime.isEmpty()) M->setData(Mime, B->Data);
     }
     System()->setMimeData(M);
     FreeAll(S.Set);
@@ -362,7 +296,7 @@ HANDLE MakeFromSystem(UINT F) {
         }
         if (!P.hMF) return nullptr;
         QByteArray B(reinterpret_cast<const char*>(&P), sizeof(P));
-        return BlockOf(B);
+        return GlobalFromBytes(B);
     }
     if (IsBitmap(F)) {
         QImage I = MimeImage();
@@ -371,11 +305,11 @@ HANDLE MakeFromSystem(UINT F) {
         TDib D;
         D.Image = I;
         D.BitsPixel = 24;
-        return BlockOf(WritePackedDib(D));
+        return GlobalFromBytes(WritePackedDib(D));
     }
     QString R = RegisteredMime(F);
     if (R.isEmpty() || !M->hasFormat(R)) return nullptr;
-    return BlockOf(M->data(R));
+    return GlobalFromBytes(M->data(R));
 }
 
 bool HandleFits(UINT F, HANDLE H) {
@@ -385,7 +319,7 @@ bool HandleFits(UINT F, HANDLE H) {
         METAFILEPICT P;
         return ReadPict(static_cast<HGLOBAL>(H), P);
     }
-    return Block(static_cast<HGLOBAL>(H)) != nullptr;
+    return GlobalBlock(static_cast<HGLOBAL>(H)) != nullptr;
 }
 
 }  // namespace
@@ -432,7 +366,7 @@ HANDLE SetClipboardData(UINT Format, HANDLE Data) {
     if (Format >= 0xC000 && RegisteredMime(Format).isEmpty()) return nullptr;
     if (auto It = S.Set.find(Format); It != S.Set.end() && It->second != Data) FreeData(Format, It->second);
     S.Set[Format] = Data;
-    if (TGlobalBlock* B = Block(static_cast<HGLOBAL>(Data))) B->Clipboard = true;
+    if (TGlobalBlock* B = GlobalBlock(static_cast<HGLOBAL>(Data))) B->Clipboard = true;
     return Data;
 }
 
@@ -444,7 +378,7 @@ HANDLE GetClipboardData(UINT Format) {
     if (auto It = S.Cache.find(Format); It != S.Cache.end()) return It->second;
     HANDLE H = MakeFromSystem(Format);
     if (!H) return nullptr;
-    if (TGlobalBlock* B = Block(static_cast<HGLOBAL>(H))) B->Clipboard = true;
+    if (TGlobalBlock* B = GlobalBlock(static_cast<HGLOBAL>(H))) B->Clipboard = true;
     S.Cache[Format] = H;
     return H;
 }

@@ -10,23 +10,11 @@
 // CF_UNICODETEXT, CF_ENHMETAFILE <-> CF_METAFILEPICT, CF_BITMAP <-> CF_DIB).
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/system/GlobalMemory.h"
 #include "platform/windows/WinApi.h"
 
 #include <QByteArray>
 #include <QString>
-
-// ---- Global memory blocks (the clipboard's data form) ----
-struct TGlobalBlock;
-using HGLOBAL = TGlobalBlock*;
-using HANDLE = void*;
-enum : UINT { GMEM_FIXED = 0x0000, GMEM_MOVEABLE = 0x0002, GMEM_ZEROINIT = 0x0040, GHND = 0x0042, GMEM_DDESHARE = 0x2000 };
-HGLOBAL GlobalAlloc(UINT Flags, size_t Bytes);
-void* GlobalLock(HGLOBAL Mem);
-BOOL GlobalUnlock(HGLOBAL Mem);
-size_t GlobalSize(HGLOBAL Mem);
-// Null when freed, the block itself when it cannot be (it belongs to the clipboard).
-HGLOBAL GlobalFree(HGLOBAL Mem);
-bool IsGlobalBlock(const void* Mem);
 
 // ---- Formats ----
 enum : UINT {

@@ -3,6 +3,7 @@
 #include "ControlsSupport.h"
 
 #include "platform/controls/Dialogs.h"
+#include "platform/printing/Printer.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -120,6 +121,10 @@ TEST_F(DialogTest, PrintDialogTakesCopiesAndPages) {
     // The printer has them too.
     EXPECT_EQ(Printer.copyCount(), 3);
     EXPECT_EQ(Printer.fromPage(), 2);
+    // And the class library's printer, which prints the document.
+    EXPECT_EQ(::Printer()->PrinterName(), QStringLiteral("PDF"));
+    EXPECT_EQ(::Printer()->Copies(), 3);
+    ::Printer()->SetCopies(1);
     Answer<TPrintDialog>(IDCANCEL, nullptr);
     EXPECT_FALSE(D->Execute());
     SetDialogPrinter(nullptr);
@@ -139,6 +144,9 @@ TEST_F(DialogTest, PrinterSetupDialogTakesOrientationAndPaper) {
     EXPECT_EQ(D->Orientation(), poLandscape);
     EXPECT_EQ(D->PaperName(), QStringLiteral("A5"));
     EXPECT_EQ(Printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(::Printer()->Landscape());
+    EXPECT_EQ(::Printer()->DevMode().dmPaperSize, DMPAPER_A5);
+    ::Printer()->SetPrinterIndex(-1);  // back to the default settings
     SetDialogPrinter(nullptr);
 }
 

@@ -275,12 +275,6 @@ TEST(EnhMetaFileRecord, PlaybackGivesThePixelsOfDrawingDirectly) {
         QPoint First;
         int N = Differences(Direct.Image, Played.Image, &First);
         EXPECT_EQ(N, 0) << "first at " << First.x() << "," << First.y();
-        if (N && qEnvironmentVariableIsSet("ARD_KEEP_IMAGES")) {
-            Direct.Image.save(TestTempFolder() + "/" + D.Name + "-direct.png");
-            Played.Image.save(TestTempFolder() + "/" + D.Name + "-played.png");
-            Direct.Image.save(QStringLiteral("/tmp/x/") + D.Name + "-direct.png");
-            Played.Image.save(QStringLiteral("/tmp/x/") + D.Name + "-played.png");
-        }
         DeleteEnhMetaFile(E);
     }
 }
