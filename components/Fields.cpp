@@ -549,8 +549,7 @@ void TCustomQVField::Changed() {
 
 bool TCustomQVField::CalcFormulaAndNotify(const String& Text) {
     const bool Result = CalcFormula(Text);
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
     return Result;
 }
 
@@ -591,6 +590,16 @@ bool TCustomQVField::ReadLinkedProperty(const String& Name, TValue& Value) const
     if (!Obj || !IsPublishedProp(Obj, Name)) return false;
     Value = GetPropValue(Obj, Name, true);
     return true;
+}
+
+void TCustomQVField::WriteLinkedProperty(const String& Name, const TValue& Value) {
+    TObject* Obj = GetLinkObject();
+    if (!Obj) return;
+    try {
+        SetPropValue(Obj, Name, Value);
+    } catch (const Exception&) {
+        PropertyError(Name);
+    }
 }
 
 void TCustomQVField::PropertyError(const String& Property) const {

@@ -177,7 +177,31 @@ public:
     // ---- Value helpers ----
     // OnChange, unless the field is being loaded from its resource.
     void Changed();
+    // Changed, then the controls show the new value: what every setter does after a change.
+    void ValueChanged() {
+        Changed();
+        UpdateControls(false);
+    }
     bool CalcFormulaAndNotify(const String& Text);
+
+    // ---- The linked object's published properties ----
+    // Property Name of the linked object converted by Convert; Empty without an object, without such a
+    // property or for a Null value. A failure shows the property error box and gives Empty.
+    template <class T, class F>
+    T ReadLinkedValue(const String& Name, T Empty, F Convert) const {
+        try {
+            TValue V;
+            if (!ReadLinkedProperty(Name, V) || V.IsNull()) return Empty;
+            return Convert(V);
+        } catch (const Exception&) {
+            PropertyError(Name);
+            return Empty;
+        }
+    }
+    // Writes property Name of the linked object (nothing without one); a failure shows the error box.
+    void WriteLinkedProperty(const String& Name, const TValue& Value);
+    // The box of a property that cannot be read or written: "Invalid property name %S - filed %S".
+    virtual void PropertyError(const String& Property) const;
 
     // ---- Settings ----
     const String& Caption() const { return FCaption; }
@@ -277,8 +301,6 @@ protected:
     void FillCheckResult(Byte Kind, const String& Text);
     // The linked object's property Name: false (Value untouched) without an object or such a property.
     bool ReadLinkedProperty(const String& Name, TValue& Value) const;
-    // Box "Invalid property name %S - filed %S" (Property, Name).
-    void PropertyError(const String& Property) const;
     // The text of lookup item Index by LookUpReturnStr; "" for an index outside the items.
     String LookUpItemText(Integer Index) const;
     // The lookup item of a text by LookUpReturnStr (rsId: the text as an integer); -1 when none.

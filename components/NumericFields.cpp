@@ -215,8 +215,7 @@ void TEventFloatField::SetFormula(const String& Text) {
         bool UseDefault = false;
         OnSetFormula(this, Text, UseDefault);
     }
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 void TEventFloatField::SetAsFloat(double Value) {
@@ -224,8 +223,7 @@ void TEventFloatField::SetAsFloat(double Value) {
     OnSetValue(this, Value);
     bool UseDefault = false;
     OnSetFormula(this, FFormulaEnabled ? ValueAsFormula(Value) : String(), UseDefault);
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 // ---- Data floats ----
@@ -250,8 +248,7 @@ void TDataFloatField::SetFormula(const String& Text) {
     FFormula = Text;
     CalcFormula(Text);
     if (!FFormulaEnabled) FFormula.clear();
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 void TDataFloatField::SetAsFloat(double Value) {
@@ -259,8 +256,7 @@ void TDataFloatField::SetAsFloat(double Value) {
     FValue = Value;
     if (FFormulaEnabled) FFormula = ValueAsFormula(Value);
     else FFormula.clear();
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 // ---- Property floats ----
@@ -271,7 +267,7 @@ BEGIN_CLASS(TPropertyFloatField, TCustomFloatField)
     PROPERTY("FormulaProperty", &TPropertyFloatField::FormulaProperty, &TPropertyFloatField::SetFormulaProperty)
 END_CLASS
 
-void TPropertyFloatField::WrongProperty(const String& Property) const {
+void TPropertyFloatField::PropertyError(const String& Property) const {
     ShowErrorFmt(msgWrongPropertyName, {Name(), Property});
 }
 
@@ -283,64 +279,31 @@ void TPropertyFloatField::SetFormulaProperty(const String& Value) {
 
 double TPropertyFloatField::GetAsFloat() {
     if (FFormulaEnabled) CalcFormula(Formula());
-    try {
-        TValue V;
-        if (!ReadLinkedProperty(FValueProperty, V) || V.IsNull()) return EmptyFloat;
-        return V.AsDouble();
-    } catch (const Exception&) {
-        WrongProperty(FValueProperty);
-        return EmptyFloat;
-    }
+    return ReadLinkedValue(FValueProperty, EmptyFloat, [](const TValue& V) { return V.AsDouble(); });
 }
 
 void TPropertyFloatField::GetFormula(String& Text) {
-    Text.clear();
-    if (!FFormulaEnabled) return;
-    try {
-        TValue V;
-        if (ReadLinkedProperty(FFormulaProperty, V) && !V.IsNull()) Text = V.AsString();
-    } catch (const Exception&) {
-        WrongProperty(FFormulaProperty);
-        Text.clear();
-    }
+    Text = FFormulaEnabled ? ReadLinkedValue(FFormulaProperty, String(), [](const TValue& V) { return V.AsString(); })
+                           : String();
 }
 
 void TPropertyFloatField::SetFormula(const String& Text) {
-    TObject* Obj = GetLinkObject();
-    if (!FFormulaEnabled || !Obj || Text == Formula()) return;
-    try {
-        SetPropValue(Obj, FFormulaProperty, TValue(Text));
-    } catch (const Exception&) {
-        WrongProperty(FFormulaProperty);
-    }
+    if (!FFormulaEnabled || !GetLinkObject() || Text == Formula()) return;
+    WriteLinkedProperty(FFormulaProperty, TValue(Text));
     CalcFormulaAndNotify(Text);
 }
 
 void TPropertyFloatField::SetAsFloat(double Value) {
-    TObject* Obj = GetLinkObject();
-    if (!Obj || Value == GetAsFloat()) return;
+    if (!GetLinkObject() || Value == GetAsFloat()) return;
     if (FFormulaEnabled) {
         SetFormula(ValueAsFormula(Value));
         return;
     }
-    try {
-        SetPropValue(Obj, FValueProperty, TValue(Value));
-    } catch (const Exception&) {
-        WrongProperty(FValueProperty);
-    }
-    Changed();
-    UpdateControls(false);
+    WriteLinkedProperty(FValueProperty, TValue(Value));
+    ValueChanged();
 }
 
-void TPropertyFloatField::StoreCalculatedValue(double Value) {
-    TObject* Obj = GetLinkObject();
-    if (!Obj) return;
-    try {
-        SetPropValue(Obj, FValueProperty, TValue(Value));
-    } catch (const Exception&) {
-        WrongProperty(FValueProperty);
-    }
-}
+void TPropertyFloatField::StoreCalculatedValue(double Value) { WriteLinkedProperty(FValueProperty, TValue(Value)); }
 
 // ---- Calculated ----
 
@@ -587,8 +550,7 @@ void TEventIntegerField::SetFormula(const String& Text) {
         bool UseDefault = false;
         OnSetFormula(this, Text, UseDefault);
     }
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 void TEventIntegerField::SetAsInteger(Integer Value) {
@@ -596,8 +558,7 @@ void TEventIntegerField::SetAsInteger(Integer Value) {
     OnSetValue(this, Value);
     bool UseDefault = false;
     OnSetFormula(this, FFormulaEnabled ? TrimStr(IntToStrW(Value, FDisplayLength)) : String(), UseDefault);
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 // ---- Data integers ----
@@ -624,8 +585,7 @@ void TDataIntegerField::SetFormula(const String& Text) {
     FFormula = Text;
     CalcFormula(Text);
     if (!FFormulaEnabled) FFormula.clear();
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 void TDataIntegerField::SetAsInteger(Integer Value) {
@@ -633,36 +593,22 @@ void TDataIntegerField::SetAsInteger(Integer Value) {
     FValue = Value;
     if (FFormulaEnabled) FFormula = TrimStr(IntToStrW(Value, FDisplayLength));
     else FFormula.clear();
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 // ---- Property integers, words and bytes ----
 
 Integer TIntegerPropertyAccess::ReadValue(TQVIntegerField0* Field) {
     if (Field->FormulaEnabled()) Field->CalcFormula(Field->Formula());
-    TObject* Obj = Field->GetLinkObject();
-    try {
-        if (!Obj || !IsPublishedProp(Obj, FValueProperty)) return EmptyInt;
-        const TValue V = GetPropValue(Obj, FValueProperty, true);
-        return V.IsNull() ? EmptyInt : Field->Normalize(V.AsInteger());
-    } catch (const Exception&) {
-        ShowErrorTextFmt(QStringLiteral("Invalid property name %s - filed %s"), {FValueProperty, Field->Name()});
-        return EmptyInt;
-    }
+    return Field->ReadLinkedValue(FValueProperty, EmptyInt,
+                                  [Field](const TValue& V) { return Field->Normalize(V.AsInteger()); });
 }
 
 void TIntegerPropertyAccess::StoreValue(TQVIntegerField0* Field, Integer Value) {
-    TObject* Obj = Field->GetLinkObject();
-    if (!Obj) return;
     Value = Field->Normalize(Value);
     Integer Raw = Value;
     if (Value == EmptyInt) Raw = Field->FieldKind() == fkWord ? EmptyWord : Field->FieldKind() == fkByte ? EmptyByte : EmptyInt;
-    try {
-        SetPropValue(Obj, FValueProperty, TValue(Raw));
-    } catch (const Exception&) {
-        ShowErrorTextFmt(QStringLiteral("Invalid property name %s - filed %s"), {FValueProperty, Field->Name()});
-    }
+    Field->WriteLinkedProperty(FValueProperty, TValue(Raw));
 }
 
 void TIntegerPropertyAccess::WriteValue(TQVIntegerField0* Field, Integer Value) {
@@ -676,32 +622,18 @@ void TIntegerPropertyAccess::WriteValue(TQVIntegerField0* Field, Integer Value) 
         return;
     }
     StoreValue(Field, Value);
-    Field->Changed();
-    Field->UpdateControls(false);
+    Field->ValueChanged();
 }
 
 void TIntegerPropertyAccess::ReadFormula(TQVIntegerField0* Field, String& Text) {
-    Text.clear();
-    if (!Field->FormulaEnabled()) return;
-    TObject* Obj = Field->GetLinkObject();
-    try {
-        if (!Obj || !IsPublishedProp(Obj, FFormulaProperty)) return;
-        const TValue V = GetPropValue(Obj, FFormulaProperty, true);
-        if (!V.IsNull()) Text = V.AsString();
-    } catch (const Exception&) {
-        ShowErrorTextFmt(QStringLiteral("Invalid property name %s - filed %s"), {FFormulaProperty, Field->Name()});
-        Text.clear();
-    }
+    Text = Field->FormulaEnabled()
+               ? Field->ReadLinkedValue(FFormulaProperty, String(), [](const TValue& V) { return V.AsString(); })
+               : String();
 }
 
 void TIntegerPropertyAccess::WriteFormula(TQVIntegerField0* Field, const String& Text) {
-    TObject* Obj = Field->GetLinkObject();
-    if (!Field->FormulaEnabled() || !Obj || Text == Field->Formula()) return;
-    try {
-        SetPropValue(Obj, FFormulaProperty, TValue(Text));
-    } catch (const Exception&) {
-        ShowErrorTextFmt(QStringLiteral("Invalid property name %s - filed %s"), {FFormulaProperty, Field->Name()});
-    }
+    if (!Field->FormulaEnabled() || !Field->GetLinkObject() || Text == Field->Formula()) return;
+    Field->WriteLinkedProperty(FFormulaProperty, TValue(Text));
     Field->CalcFormulaAndNotify(Text);
 }
 

@@ -131,8 +131,10 @@ public:
     // A different name switches FormulaEnabled on (a name) or off (blank).
     void SetFormulaProperty(const String& Value);
 
+    // Box 65266: Field "%S" has wrong property name "%S".
+    void PropertyError(const String& Property) const override;
+
 private:
-    void WrongProperty(const String& Property) const;
     String FValueProperty;
     String FFormulaProperty;
 };
@@ -276,41 +278,34 @@ protected:
     String FFormulaProperty;
 };
 
-class TPropertyIntegerField : public TCustomIntegerField, public TIntegerPropertyAccess {
+// The three property fields of the integer sizes.
+template <class Base>
+class TIntegerPropertyFieldT : public Base, public TIntegerPropertyAccess {
+public:
+    explicit TIntegerPropertyFieldT(TComponent* AOwner) : Base(AOwner) {}
+    Integer GetAsInteger() override { return ReadValue(this); }
+    void SetAsInteger(Integer Value) override { WriteValue(this, Value); }
+    void GetFormula(String& Text) override { ReadFormula(this, Text); }
+    void SetFormula(const String& Text) override { WriteFormula(this, Text); }
+    void StoreCalculatedValue(Integer Value) override { StoreValue(this, Value); }
+    void SetValueProperty(const String& Value) { FValueProperty = Value; }
+    void SetFormulaProperty(const String& Value) { ChangeFormulaProperty(this, Value); }
+};
+
+class TPropertyIntegerField : public TIntegerPropertyFieldT<TCustomIntegerField> {
     DECLARE_CLASS(TPropertyIntegerField, TCustomIntegerField)
 public:
-    explicit TPropertyIntegerField(TComponent* AOwner) : TCustomIntegerField(AOwner) {}
-    Integer GetAsInteger() override { return ReadValue(this); }
-    void SetAsInteger(Integer Value) override { WriteValue(this, Value); }
-    void GetFormula(String& Text) override { ReadFormula(this, Text); }
-    void SetFormula(const String& Text) override { WriteFormula(this, Text); }
-    void StoreCalculatedValue(Integer Value) override { StoreValue(this, Value); }
-    void SetValueProperty(const String& Value) { FValueProperty = Value; }
-    void SetFormulaProperty(const String& Value) { ChangeFormulaProperty(this, Value); }
+    explicit TPropertyIntegerField(TComponent* AOwner) : TIntegerPropertyFieldT(AOwner) {}
 };
 
-class TPropertyWordField : public TCustomWordField, public TIntegerPropertyAccess {
+class TPropertyWordField : public TIntegerPropertyFieldT<TCustomWordField> {
     DECLARE_CLASS(TPropertyWordField, TCustomWordField)
 public:
-    explicit TPropertyWordField(TComponent* AOwner) : TCustomWordField(AOwner) {}
-    Integer GetAsInteger() override { return ReadValue(this); }
-    void SetAsInteger(Integer Value) override { WriteValue(this, Value); }
-    void GetFormula(String& Text) override { ReadFormula(this, Text); }
-    void SetFormula(const String& Text) override { WriteFormula(this, Text); }
-    void StoreCalculatedValue(Integer Value) override { StoreValue(this, Value); }
-    void SetValueProperty(const String& Value) { FValueProperty = Value; }
-    void SetFormulaProperty(const String& Value) { ChangeFormulaProperty(this, Value); }
+    explicit TPropertyWordField(TComponent* AOwner) : TIntegerPropertyFieldT(AOwner) {}
 };
 
-class TPropertyByteField : public TCustomByteField, public TIntegerPropertyAccess {
+class TPropertyByteField : public TIntegerPropertyFieldT<TCustomByteField> {
     DECLARE_CLASS(TPropertyByteField, TCustomByteField)
 public:
-    explicit TPropertyByteField(TComponent* AOwner) : TCustomByteField(AOwner) {}
-    Integer GetAsInteger() override { return ReadValue(this); }
-    void SetAsInteger(Integer Value) override { WriteValue(this, Value); }
-    void GetFormula(String& Text) override { ReadFormula(this, Text); }
-    void SetFormula(const String& Text) override { WriteFormula(this, Text); }
-    void StoreCalculatedValue(Integer Value) override { StoreValue(this, Value); }
-    void SetValueProperty(const String& Value) { FValueProperty = Value; }
-    void SetFormulaProperty(const String& Value) { ChangeFormulaProperty(this, Value); }
+    explicit TPropertyByteField(TComponent* AOwner) : TIntegerPropertyFieldT(AOwner) {}
 };

@@ -149,8 +149,7 @@ void TEventStringField::SetAsString(const String& Value) {
     if (!OnSetText || Value == GetAsString()) return;
     bool UseDefault = false;
     OnSetText(this, Value, UseDefault);
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 BEGIN_CLASS(TDataStringField, TCustomStringField)
@@ -167,8 +166,7 @@ END_CLASS
 void TDataStringField::SetAsString(const String& Value) {
     if (Value == FText) return;
     FText = Value;
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 BEGIN_CLASS(TPropertyStringField, TCustomStringField)
@@ -183,26 +181,13 @@ BEGIN_CLASS(TPropertyStringField, TCustomStringField)
 END_CLASS
 
 String TPropertyStringField::GetAsString() {
-    try {
-        TValue V;
-        if (!ReadLinkedProperty(FValueProperty, V) || V.IsNull()) return String();
-        return V.AsString();
-    } catch (const Exception&) {
-        PropertyError(FValueProperty);
-        return String();
-    }
+    return ReadLinkedValue(FValueProperty, String(), [](const TValue& V) { return V.AsString(); });
 }
 
 void TPropertyStringField::SetAsString(const String& Value) {
-    TObject* Obj = GetLinkObject();
-    if (!Obj || Value == GetAsString()) return;
-    try {
-        SetPropValue(Obj, FValueProperty, TValue(Value));
-    } catch (const Exception&) {
-        PropertyError(FValueProperty);
-    }
-    Changed();
-    UpdateControls(false);
+    if (!GetLinkObject() || Value == GetAsString()) return;
+    WriteLinkedProperty(FValueProperty, TValue(Value));
+    ValueChanged();
 }
 
 // ---- Boolean ----
@@ -365,8 +350,7 @@ bool TEventBooleanField::GetAsBoolean() {
 void TEventBooleanField::SetAsBoolean(bool Value) {
     if (!OnSetValue || Value == GetAsBoolean()) return;
     OnSetValue(this, Value);
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
     ApplyGroupRule(Value);
 }
 
@@ -387,8 +371,7 @@ END_CLASS
 void TDataBooleanField::SetAsBoolean(bool Value) {
     if (Value == FValue) return;
     FValue = Value;
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
     ApplyGroupRule(Value);
 }
 
@@ -407,37 +390,22 @@ BEGIN_CLASS(TPropertyBooleanField, TCustomBooleanField)
 END_CLASS
 
 bool TPropertyBooleanField::GetAsBoolean() {
-    try {
-        TValue V;
-        if (!ReadLinkedProperty(FValueProperty, V) || V.IsNull()) return false;
-        return V.AsBoolean();
-    } catch (const Exception&) {
-        PropertyError(FValueProperty);
-        return false;
-    }
+    return ReadLinkedValue(FValueProperty, false, [](const TValue& V) { return V.AsBoolean(); });
 }
 
-void TPropertyBooleanField::WriteProperty(bool Value) {
-    try {
-        SetPropValue(GetLinkObject(), FValueProperty, TValue(Value));
-    } catch (const Exception&) {
-        PropertyError(FValueProperty);
-    }
-}
+void TPropertyBooleanField::WriteProperty(bool Value) { WriteLinkedProperty(FValueProperty, TValue(Value)); }
 
 void TPropertyBooleanField::SetAsBoolean(bool Value) {
     if (!GetLinkObject() || Value == GetAsBoolean()) return;
     WriteProperty(Value);
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
     ApplyGroupRule(GetAsBoolean());
 }
 
 void TPropertyBooleanField::SetAsString(const String& Text) {
     if (IsBlank(Text)) {
         if (GetLinkObject()) WriteProperty(false);
-        Changed();
-        UpdateControls(false);
+        ValueChanged();
         return;
     }
     bool V = false;
@@ -588,8 +556,7 @@ Integer TEventLookUpField::GetAsInteger() {
 void TEventLookUpField::SetAsInteger(Integer Value) {
     if (!OnSetValue || Value == GetAsInteger()) return;
     OnSetValue(this, Value);
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 BEGIN_CLASS(TDataLookUpField, TCustomLookUpField)
@@ -600,8 +567,7 @@ END_CLASS
 void TDataLookUpField::SetAsInteger(Integer Value) {
     if (Value == FValue) return;
     FValue = Value;
-    Changed();
-    UpdateControls(false);
+    ValueChanged();
 }
 
 BEGIN_CLASS(TPropertyLookUpField, TCustomLookUpField)
@@ -610,24 +576,11 @@ BEGIN_CLASS(TPropertyLookUpField, TCustomLookUpField)
 END_CLASS
 
 Integer TPropertyLookUpField::GetAsInteger() {
-    try {
-        TValue V;
-        if (!ReadLinkedProperty(FValueProperty, V) || V.IsNull()) return EmptyInt;
-        return V.AsInteger();
-    } catch (const Exception&) {
-        PropertyError(FValueProperty);
-        return EmptyInt;
-    }
+    return ReadLinkedValue(FValueProperty, EmptyInt, [](const TValue& V) { return V.AsInteger(); });
 }
 
 void TPropertyLookUpField::SetAsInteger(Integer Value) {
-    TObject* Obj = GetLinkObject();
-    if (!Obj || Value == GetAsInteger()) return;
-    try {
-        SetPropValue(Obj, FValueProperty, TValue(Value));
-    } catch (const Exception&) {
-        PropertyError(FValueProperty);
-    }
-    Changed();
-    UpdateControls(false);
+    if (!GetLinkObject() || Value == GetAsInteger()) return;
+    WriteLinkedProperty(FValueProperty, TValue(Value));
+    ValueChanged();
 }

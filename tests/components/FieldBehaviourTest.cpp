@@ -319,3 +319,31 @@ TEST_F(FieldBehaviour, FreeingARecordDropsItsConsumersAndFreesItsFields) {
     EXPECT_EQ(C.Dropped, 1);
     EXPECT_EQ(Owner.FindComponent(QStringLiteral("F")), nullptr);
 }
+
+TEST_F(FieldBehaviour, APropertyThatCannotBeReadOrWrittenShowsTheBoxAndGivesTheEmptyValue) {
+    Item.Symbol = QStringLiteral("abc");
+    DM->PF_L->SetValueProperty(QStringLiteral("Symbol"));
+    DM->PF_Nel->SetValueProperty(QStringLiteral("Symbol"));
+    TMessageBoxTestSink Sink;
+    EXPECT_EQ(DM->PF_L->GetAsFloat(), EmptyFloat);
+    ASSERT_EQ(Sink.Count(), 1);
+    EXPECT_EQ(U(Sink.Last().Text), "Field \"PF_L\" has wrong property name \"Symbol\".");
+    EXPECT_EQ(DM->PF_Nel->GetAsInteger(), EmptyInt);
+    EXPECT_EQ(U(Sink.Last().Text), "Invalid property name Symbol - filed PF_Nel");
+    // A write that fails still tells the listeners (as the original did) and leaves the object alone.
+    int Changes = 0;
+    DM->PF_Typ->OnChange = [&](TObject*) { ++Changes; };
+    DM->PF_Typ->SetValueProperty(QStringLiteral("Symbol"));
+    DM->PF_Typ->SetAsInteger(3);
+    EXPECT_EQ(U(Item.Symbol), "3");  // a string property takes the number as text
+    DM->PF_Typ->SetValueProperty(QStringLiteral("Level"));
+    DM->PF_Typ->SetAsInteger(70000);  // too big for a Word
+    EXPECT_EQ(Item.Level, 0xFFFF);
+    EXPECT_EQ(Changes, 2);
+    EXPECT_EQ(U(Sink.Last().Text), "Invalid property name Level - filed PF_Typ");
+    // An unknown property name reads empty without a box.
+    const int Boxes = Sink.Count();
+    DM->PF_Symbol->SetValueProperty(QStringLiteral("NoSuch"));
+    EXPECT_TRUE(DM->PF_Symbol->IsEmpty());
+    EXPECT_EQ(Sink.Count(), Boxes);
+}
