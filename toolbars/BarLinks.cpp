@@ -641,16 +641,15 @@ TBarItemLink* TBarItemLinks::FindAccelLink(Word Key, TShiftState Shift, TBarItem
         return L && L->Item() && L->Item()->CanSelectByKeyboard() && L->AccelMatches(Key, Shift);
     };
     if (FBarControl && FBarControl->IsToolbar()) {
-        TBarItemLink* Start = StartLink;
-        TBarItemLink* L = NextSelectableLink(StartLink);
-        if (!Start) Start = L;
-        if (!L) return nullptr;
-        if (Passes(L) && StartLink) return L;
-        if (!StartLink && Passes(L)) return L;
-        for (TBarItemLink* Cur = NextSelectableLink(L); Cur; Cur = NextSelectableLink(Cur)) {
-            if (Passes(Cur)) return Cur;
-            if (Cur == Start) break;
-        }
+        // The selectable links in their cyclic order after StartLink, ending with StartLink itself;
+        // from nil (or a link that is not selectable) from the first one on.
+        std::vector<TBarItemLink*> Order;
+        for (int I = 0; I < FittingLinkCount(); ++I)
+            if (Selectable(FShownLinks[size_t(I)])) Order.push_back(FShownLinks[size_t(I)]);
+        auto It = std::find(Order.begin(), Order.end(), StartLink);
+        if (It != Order.end()) std::rotate(Order.begin(), It + 1, Order.end());
+        for (TBarItemLink* L : Order)
+            if (Passes(L)) return L;
         return nullptr;
     }
     const int N = GetVisibleLinkCount();

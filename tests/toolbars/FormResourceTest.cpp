@@ -93,31 +93,44 @@ TEST_F(BarFormTest, WritesBackTheSameText) {
     EXPECT_EQ(Written.toStdString(), ResourceText().toStdString());
 }
 
-// Every order of freeing items, links, bars, popup menus, groups and the manager before the form.
+// Every order of freeing an item, a sub-item, a link, a bar, a popup menu and the manager (each
+// step skipped once what it frees is gone), then the form.
 TEST_F(BarFormTest, FreesCleanlyInAnyOrder) {
     using TStep = std::function<void(TF_BarTest*)>;
-    const std::vector<std::pair<const char*, TStep>> Steps = {
-        {"item", [](TF_BarTest* F) { FreeObject(F->B_Open); }},
-        {"subitem", [](TF_BarTest* F) { FreeObject(F->S_File); }},
-        {"link", [](TF_BarTest* F) { delete F->BarManager1->Bars()->Items(1)->ItemLinks()->Items(0); }},
-        {"bar", [](TF_BarTest* F) { delete F->BarManager1->Bars()->Items(0); }},
-        {"popup", [](TF_BarTest* F) { FreeObject(F->PM_Tools); }},
-        {"group", [](TF_BarTest* F) { FreeObject(F->G_Edit); }},
-        {"dock", [](TF_BarTest* F) { FreeObject(F->BarDockControl1); }},
-        {"action", [](TF_BarTest* F) { FreeObject(F->A_Copy); }},
+    auto Bars = [](TF_BarTest* F) { return F->BarManager1 ? F->BarManager1->Bars() : nullptr; };
+    const std::vector<TStep> Steps = {
+        [](TF_BarTest* F) { FreeObject(F->B_Open); },
+        [](TF_BarTest* F) { FreeObject(F->S_File); },
+        [&](TF_BarTest* F) {
+            if (TBars* B = Bars(F); B && B->Count() > 1 && B->Items(1)->ItemLinks()->Count() > 0)
+                delete B->Items(1)->ItemLinks()->Items(0);
+        },
+        [&](TF_BarTest* F) {
+            if (TBars* B = Bars(F); B && B->Count() > 0) delete B->Items(0);
+        },
+        [](TF_BarTest* F) { FreeObject(F->PM_Tools); },
+        [](TF_BarTest* F) { FreeObject(F->BarManager1); },
     };
     std::vector<int> Order(Steps.size());
     std::iota(Order.begin(), Order.end(), 0);
     int Runs = 0;
     do {
         std::unique_ptr<TF_BarTest, TFreeObject> F(Create<TF_BarTest>(nullptr));
-        for (int I : Order) Steps[size_t(I)].second(F.get());
-        if (Runs % 2) FreeObject(F->BarManager1);
+        for (int I : Order) Steps[size_t(I)](F.get());
         EXPECT_FALSE(F->B_Open);
+        EXPECT_FALSE(F->BarManager1);
         ++Runs;
-        // Whole permutations would take too long; rotating the order covers every step first and last.
-        std::rotate(Order.begin(), Order.begin() + 1, Order.end());
-    } while (Runs < int(Steps.size()) * 2);
+    } while (std::next_permutation(Order.begin(), Order.end()));
+    EXPECT_EQ(Runs, 720);
+    // The group, the free dock and the action go first too.
+    for (int Which = 0; Which < 3; ++Which) {
+        std::unique_ptr<TF_BarTest, TFreeObject> F(Create<TF_BarTest>(nullptr));
+        if (Which == 0) FreeObject(F->G_Edit);
+        if (Which == 1) FreeObject(F->BarDockControl1);
+        if (Which == 2) FreeObject(F->A_Copy);
+        EXPECT_EQ(F->BarManager1->Bars()->Items(0)->DockControl(), Which == 1 ? nullptr : F->BarDockControl1);
+        EXPECT_EQ(F->B_Copy->GetAction(), Which == 2 ? nullptr : F->A_Copy);
+    }
     // The manager freed first: its items, groups and popup menus go with it.
     std::unique_ptr<TF_BarTest, TFreeObject> F(Create<TF_BarTest>(nullptr));
     FreeObject(F->BarManager1);

@@ -254,3 +254,68 @@ TEST_F(BarTest, ClickLinkIsForgottenWhenTheLinkGoes) {
     EXPECT_EQ(B->ClickItemLink(), nullptr);
     EXPECT_EQ(B->GetLinkCount(), 0);
 }
+
+TEST_F(BarTest, AcceleratorsCycleAmongTheirLinks) {
+    auto* Menu = new TBarPopupMenu(Form);
+    TBarItemLinks* Links = Menu->ItemLinks();
+    int N = 0;
+    auto Add = [&](const char* Caption) {
+        auto* I = Item(QStringLiteral("I%1").arg(++N).toLatin1().constData());
+        I->SetCaption(QString::fromUtf8(Caption));
+        return Link(Links, I);
+    };
+    TBarItemLink *Open = Add("&Open"), *Options = Add("&options"), *Save = Add("Sa&ve"), *Exit = Add("E&&xit &x");
+    EXPECT_EQ(Exit->Accelerator(), QChar(QLatin1Char('x')));
+    EXPECT_TRUE(Open->AccelMatches('O', {}));
+    EXPECT_TRUE(Open->AccelMatches('O', TShiftState{ssShift}));  // an upper-case accelerator ignores Shift
+    EXPECT_FALSE(Options->AccelMatches('O', TShiftState{ssShift}));
+    EXPECT_FALSE(Open->AccelMatches('O', TShiftState{ssCtrl}));
+    EXPECT_TRUE(Open->AccelMatches('O', TShiftState{ssAlt}));  // Alt is the menu key itself
+    // In a menu: from the link after the start, around, ending with the start itself.
+    EXPECT_EQ(Links->FindAccelLink('O', {}, nullptr), Options);
+    EXPECT_EQ(Links->FindAccelLink('O', {}, Options), Open);
+    EXPECT_EQ(Links->FindAccelLink('V', {}, Save), Save);  // the only one: itself (unique)
+    EXPECT_EQ(Links->FindAccelLink('Q', {}, nullptr), nullptr);
+    // A disabled item is not selected by its accelerator.
+    Options->Item()->SetEnabled(false);
+    EXPECT_EQ(Links->FindAccelLink('O', {}, Open), Open);
+    Options->Item()->SetEnabled(true);
+    // On a toolbar only the links that fit its window count, the first from nil included.
+    UseFakeWindows();
+    TBar* Bar = AddBar("Bar");
+    TBarItemLinks* BL = Bar->ItemLinks();
+    TBarItemLink* B1 = Link(BL, Open->Item());
+    TBarItemLink* B2 = Link(BL, Options->Item());
+    TBarItemLink* B3 = Link(BL, Item("Hidden"));
+    B3->Item()->SetCaption(QStringLiteral("&Other"));
+    Bar->SetVisible(true);
+    B1->ItemRect = TRect(0, 0, 20, 20);
+    B2->ItemRect = TRect(20, 0, 40, 20);  // B3 does not fit: empty rectangle
+    EXPECT_EQ(BL->FittingLinkCount(), 2);
+    EXPECT_EQ(BL->FindAccelLink('O', {}, nullptr), B1);
+    EXPECT_EQ(BL->FindAccelLink('O', {}, B1), B2);
+    EXPECT_EQ(BL->FindAccelLink('O', {}, B2), B1);
+    EXPECT_EQ(BL->NextSelectableLink(B2), B1);
+    EXPECT_EQ(BL->PrevSelectableLink(B1), B2);
+}
+
+TEST_F(BarTest, UsingACommandInASubMenuMarksItsOpener) {
+    UseFakeWindows();
+    Manager->SetStyle(bmsEnhanced);
+    TBar* Bar = AddBar("Bar");
+    auto* File = Item<TBarSubItem>("File");
+    TBarItemLink* Top = Link(Bar->ItemLinks(), Item("Other"));
+    TBarItemLink* Opener = Link(Bar->ItemLinks(), File);
+    TBarItemLink* Inner = Link(File->ItemLinks(), Item("Open"));
+    Bar->SetVisible(true);
+    Top->SetRecentIndex(0);
+    EXPECT_EQ(Opener->RecentIndex(), 1);
+    // The sub-menu is open: its entry's control is active.
+    ASSERT_TRUE(Opener->Control());
+    Opener->Control()->Activate();
+    const Integer Before = Opener->UseCount();
+    Inner->MarkUsed(true);
+    EXPECT_EQ(Opener->RecentIndex(), 0);
+    EXPECT_EQ(Opener->UseCount(), Before + 1);
+    EXPECT_EQ(Inner->UseCount(), Manager->RecentBaseCount() + 1);
+}
