@@ -203,21 +203,6 @@ double TEventFloatField::GetAsFloat() {
     return V;
 }
 
-void TEventFloatField::GetFormula(String& Text) {
-    Text.clear();
-    if (FFormulaEnabled) OnGetFormula(this, Text);
-}
-
-void TEventFloatField::SetFormula(const String& Text) {
-    if (Text == Formula()) return;
-    CalcFormula(Text);
-    if (FFormulaEnabled && OnSetFormula) {
-        bool UseDefault = false;
-        OnSetFormula(this, Text, UseDefault);
-    }
-    ValueChanged();
-}
-
 void TEventFloatField::SetAsFloat(double Value) {
     if (Value == GetAsFloat()) return;
     OnSetValue(this, Value);
@@ -239,16 +224,6 @@ END_CLASS
 double TDataFloatField::GetAsFloat() {
     if (FFormulaEnabled) CalcFormula(FFormula);
     return FValue;
-}
-
-void TDataFloatField::GetFormula(String& Text) { Text = FFormulaEnabled ? FFormula : String(); }
-
-void TDataFloatField::SetFormula(const String& Text) {
-    if (Text == Formula()) return;
-    FFormula = Text;
-    CalcFormula(Text);
-    if (!FFormulaEnabled) FFormula.clear();
-    ValueChanged();
 }
 
 void TDataFloatField::SetAsFloat(double Value) {
@@ -538,21 +513,6 @@ Integer TEventIntegerField::GetAsInteger() {
     return V;
 }
 
-void TEventIntegerField::GetFormula(String& Text) {
-    Text.clear();
-    if (FFormulaEnabled) OnGetFormula(this, Text);
-}
-
-void TEventIntegerField::SetFormula(const String& Text) {
-    if (Text == Formula()) return;
-    CalcFormula(Text);
-    if (FFormulaEnabled && OnSetFormula) {
-        bool UseDefault = false;
-        OnSetFormula(this, Text, UseDefault);
-    }
-    ValueChanged();
-}
-
 void TEventIntegerField::SetAsInteger(Integer Value) {
     if (Value == GetAsInteger()) return;
     OnSetValue(this, Value);
@@ -576,16 +536,6 @@ END_CLASS
 Integer TDataIntegerField::GetAsInteger() {
     if (FFormulaEnabled) CalcFormula(FFormula);
     return FValue;
-}
-
-void TDataIntegerField::GetFormula(String& Text) { Text = FFormulaEnabled ? FFormula : String(); }
-
-void TDataIntegerField::SetFormula(const String& Text) {
-    if (Text == Formula()) return;
-    FFormula = Text;
-    CalcFormula(Text);
-    if (!FFormulaEnabled) FFormula.clear();
-    ValueChanged();
 }
 
 void TDataIntegerField::SetAsInteger(Integer Value) {

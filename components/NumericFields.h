@@ -26,6 +26,48 @@ public:
     Byte CheckText(const String& Text, bool ValidateStrict, bool ShowErrMsg) override;
 };
 
+// The formula of event fields: OnGetFormula gives it, OnSetFormula takes it.
+template <class Base>
+class TEventFormulaFieldT : public Base {
+public:
+    explicit TEventFormulaFieldT(TComponent* AOwner) : Base(AOwner) {}
+    void GetFormula(String& Text) override {
+        Text.clear();
+        if (this->FFormulaEnabled) OnGetFormula(this, Text);
+    }
+    // A different text is evaluated, handed to OnSetFormula (with FormulaEnabled) and notified.
+    void SetFormula(const String& Text) override {
+        if (Text == this->Formula()) return;
+        this->CalcFormula(Text);
+        if (this->FFormulaEnabled && OnSetFormula) {
+            bool UseDefault = false;
+            OnSetFormula(this, Text, UseDefault);
+        }
+        this->ValueChanged();
+    }
+
+    TQVFieldGetFormulaEvent OnGetFormula;
+    TQVFieldSetTextEvent OnSetFormula;
+};
+
+// The formula of data fields, kept by the field (and only while FormulaEnabled).
+template <class Base>
+class TDataFormulaFieldT : public Base {
+public:
+    explicit TDataFormulaFieldT(TComponent* AOwner) : Base(AOwner) {}
+    void GetFormula(String& Text) override { Text = this->FFormulaEnabled ? FFormula : String(); }
+    void SetFormula(const String& Text) override {
+        if (Text == this->Formula()) return;
+        FFormula = Text;
+        this->CalcFormula(Text);
+        if (!this->FFormulaEnabled) FFormula.clear();
+        this->ValueChanged();
+    }
+
+protected:
+    String FFormula;
+};
+
 // ---- Floats ----
 
 class TCustomFloatField : public TQVNumericField {
@@ -81,30 +123,24 @@ protected:
     double FIncrement = 0;
 };
 
-class TEventFloatField : public TCustomFloatField {
+class TEventFloatField : public TEventFormulaFieldT<TCustomFloatField> {
     DECLARE_CLASS(TEventFloatField, TCustomFloatField)
 public:
-    explicit TEventFloatField(TComponent* AOwner) : TCustomFloatField(AOwner) {}
+    explicit TEventFloatField(TComponent* AOwner) : TEventFormulaFieldT(AOwner) {}
     double GetAsFloat() override;
     void SetAsFloat(double Value) override;
-    void GetFormula(String& Text) override;
-    void SetFormula(const String& Text) override;
     void StoreCalculatedValue(double Value) override { OnSetValue(this, Value); }
 
-    TQVFieldGetFormulaEvent OnGetFormula;
-    TQVFieldSetTextEvent OnSetFormula;
     TQVFieldGetDoubleValue OnGetValue;
     TQVFieldSetDoubleValue OnSetValue;
 };
 
-class TDataFloatField : public TCustomFloatField {
+class TDataFloatField : public TDataFormulaFieldT<TCustomFloatField> {
     DECLARE_CLASS(TDataFloatField, TCustomFloatField)
 public:
-    explicit TDataFloatField(TComponent* AOwner) : TCustomFloatField(AOwner) {}
+    explicit TDataFloatField(TComponent* AOwner) : TDataFormulaFieldT(AOwner) {}
     double GetAsFloat() override;
     void SetAsFloat(double Value) override;
-    void GetFormula(String& Text) override;
-    void SetFormula(const String& Text) override;
     void StoreCalculatedValue(double Value) override { FValue = Value; }
 
     double Value() { return GetAsFloat(); }
@@ -112,7 +148,6 @@ public:
 
 private:
     double FValue = EmptyFloat;
-    String FFormula;
 };
 
 class TPropertyFloatField : public TCustomFloatField {
@@ -225,30 +260,24 @@ public:
     void SetMaxValue(Integer Value) override { FMaxValue = Value > 254 ? 254 : Value; }
 };
 
-class TEventIntegerField : public TCustomIntegerField {
+class TEventIntegerField : public TEventFormulaFieldT<TCustomIntegerField> {
     DECLARE_CLASS(TEventIntegerField, TCustomIntegerField)
 public:
-    explicit TEventIntegerField(TComponent* AOwner) : TCustomIntegerField(AOwner) {}
+    explicit TEventIntegerField(TComponent* AOwner) : TEventFormulaFieldT(AOwner) {}
     Integer GetAsInteger() override;
     void SetAsInteger(Integer Value) override;
-    void GetFormula(String& Text) override;
-    void SetFormula(const String& Text) override;
     void StoreCalculatedValue(Integer Value) override { OnSetValue(this, Value); }
 
-    TQVFieldGetFormulaEvent OnGetFormula;
-    TQVFieldSetTextEvent OnSetFormula;
     TQVFieldGetIntegerValue OnGetValue;
     TQVFieldSetIntegerValue OnSetValue;
 };
 
-class TDataIntegerField : public TCustomIntegerField {
+class TDataIntegerField : public TDataFormulaFieldT<TCustomIntegerField> {
     DECLARE_CLASS(TDataIntegerField, TCustomIntegerField)
 public:
-    explicit TDataIntegerField(TComponent* AOwner) : TCustomIntegerField(AOwner) {}
+    explicit TDataIntegerField(TComponent* AOwner) : TDataFormulaFieldT(AOwner) {}
     Integer GetAsInteger() override;
     void SetAsInteger(Integer Value) override;
-    void GetFormula(String& Text) override;
-    void SetFormula(const String& Text) override;
     void StoreCalculatedValue(Integer Value) override { FValue = Value; }
 
     Integer Value() { return GetAsInteger(); }
@@ -256,7 +285,6 @@ public:
 
 private:
     Integer FValue = EmptyInt;
-    String FFormula;
 };
 
 // The property access shared by the integer, word and byte property fields.
