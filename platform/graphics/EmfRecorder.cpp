@@ -534,6 +534,23 @@ void TEmfRecorder::Pixel(TDeviceContext* D, const TPixelCall& C) {
     Region(D, RC);
 }
 
+}  // namespace
+
+std::unique_ptr<TDCDriver> MakeEmfRecorderDriver(TSize Pixels, TSize MM, const TRect* Frame) {
+    auto R = std::make_unique<TEmfRecorder>();
+    R->Target.Pixels = QSize(Pixels.cx, Pixels.cy);
+    R->Target.MM = QSize(MM.cx, MM.cy);
+    if (Frame) R->Frame = *Frame;
+    return R;
+}
+
+QByteArray FinishEmfRecorderDriver(TDCDriver* Driver) {
+    auto* R = dynamic_cast<TEmfRecorder*>(Driver);
+    return R ? R->Finish() : QByteArray();
+}
+
+namespace {
+
 TEmfRecorder* Recorder(HDC Dc) {
     if (GetObjectType(Dc) != OBJ_ENHMETADC) return nullptr;
     return dynamic_cast<TEmfRecorder*>(GetDCDriver(Dc));

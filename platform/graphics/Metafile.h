@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 DECLARE_EXCEPTION(EMetafileError, Exception)
@@ -142,6 +143,12 @@ TRect EnhMetaFileFramePixels(const ENHMETAHEADER& Header);
 HDC CreateEnhMetaFile(HDC Ref, const QString& FileName, const TRect* Frame, const QString& Description);
 HENHMETAFILE CloseEnhMetaFile(HDC Dc);
 bool IsEnhMetaFileDC(HDC Dc);
+
+// A recorder driver on its own, for a driver that keeps a copy of what it draws (the printer's copies
+// of pages): fed the calls of another DC, it gives the EMF of them. Pixels and MM describe the device.
+class TDCDriver;
+std::unique_ptr<TDCDriver> MakeEmfRecorderDriver(TSize Pixels, TSize MM, const TRect* Frame);
+QByteArray FinishEmfRecorderDriver(TDCDriver* Driver);
 
 // ---- Building records (the recorder, conversions and tests use it) ----
 

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/DCDriver.h"
 #include "platform/graphics/Fonts.h"
+#include "platform/graphics/Metafile.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,6 +198,37 @@ public:
     int Pages = 0;
     QString LastFile;
     int Job = 0;
+    // The PDF printer prints copies as repeated pages: each page is also recorded, and played again.
+    std::unique_ptr<TDCDriver> Copy;
+    std::vector<QByteArray> PageCopies;
+    bool Replaying = false;
+    int CopyCount() const { return Device == PdfName ? std::max<int>(1, DevMode.dmCopies) : 1; }
+    void StartCopy() {
+        if (CopyCount() < 2 || Replaying) return;
+        TRect Frame(0, 0, Target.MM.width() * 100, Target.MM.height() * 100);
+        Copy = MakeEmfRecorderDriver(TSize(Target.Dots.width(), Target.Dots.height()),
+                                     TSize(Target.MM.width(), Target.MM.height()), &Frame);
+    }
+    // Plays a recorded page onto the DC, in device units whatever the DC's mapping and clip.
+    void Replay(HDC Dc, const QByteArray& Page) {
+        HENHMETAFILE E = SetEnhMetaFileBits(Page);
+        if (!E || !NewPage()) {
+            DeleteEnhMetaFile(E);
+            return;
+        }
+        Replaying = true;
+        SaveDC(Dc);
+        SetMapMode(Dc, MM_TEXT);
+        SetWindowOrgEx(Dc, 0, 0, nullptr);
+        SetViewportOrgEx(Dc, 0, 0, nullptr);
+        SelectClipRgn(Dc, nullptr);
+        TRect R = EnhMetaFileFramePixels(E->Header);
+        PlayEnhMetaFile(Dc, E, &R);
+        RestoreDC(Dc, -1);
+        Replaying = false;
+        InPage = false;
+        DeleteEnhMetaFile(E);
+    }
 
     void Configure() {
         QSize Sheet = SheetTenthMM(Device, DevMode);
@@ -318,6 +350,7 @@ public:
     }
 
     void Figures(TDeviceContext* D, const TFigureCall& C) override {
+        if (Copy && InPage) Copy->Figures(D, C);
         if (!Ready(D) || D->S.Rop2 == R2_NOP) return;
         QPen Pen = PenOf(C.Pen);
         QBrush Gaps, Fill = C.Fill ? DCBrush(D, &Gaps) : QBrush(Qt::NoBrush);
@@ -351,6 +384,7 @@ public:
     }
 
     void Text(TDeviceContext* D, const TTextCall& C) override {
+        if (Copy && InPage) Copy->Text(D, C);
         if (!Ready(D)) return;
         if ((C.Options & ETO_OPAQUE) && C.HasRect) Painter->fillRect(C.Rect, Colour(D->S.BkColor));
         if (!C.Font || C.Chars.empty() || !C.Font->Valid()) return;
@@ -389,6 +423,7 @@ public:
     }
 
     bool Transfer(TDeviceContext* D, const TTransferCall& C) override {
+        if (Copy && InPage) Copy->Transfer(D, C);
         if (!Ready(D)) return true;
         const DWORD Rop = C.Rop & 0xFFFFFF;
         if (!C.Source) {
@@ -428,6 +463,7 @@ public:
     }
 
     void Region(TDeviceContext* D, const TRegionCall& C) override {
+        if (Copy && InPage) Copy->Region(D, C);
         if (!Ready(D) || C.Rop2 == R2_NOT || C.Rop2 == R2_NOP) return;  // paper cannot be inverted
         QPainterPath P;
         P.addRegion(C.Region);
@@ -440,6 +476,7 @@ public:
     }
 
     void Pixel(TDeviceContext* D, const TPixelCall& C) override {
+        if (Copy && InPage) Copy->Pixel(D, C);
         if (!Ready(D) || C.Rop2 != R2_COPYPEN) return;
         for (const QPoint& P : C.Points) Painter->fillRect(QRect(P, QSize(1, 1)), Colour(C.Paint.Color));
     }
@@ -598,20 +635,34 @@ int StartDoc(HDC Dc, const DOCINFO* Info) {
 int StartPage(HDC Dc) {
     TPrinterDriver* P = DriverOf(Dc);
     if (!P || !P->Painter || P->InPage) return SP_ERROR;
-    return P->NewPage() ? 1 : SP_ERROR;
+    if (!P->NewPage()) return SP_ERROR;
+    P->StartCopy();
+    return 1;
 }
 
 int EndPage(HDC Dc) {
     TPrinterDriver* P = DriverOf(Dc);
     if (!P || !P->Painter || !P->InPage) return SP_ERROR;
     P->InPage = false;
+    if (P->Copy) {
+        QByteArray Page = FinishEmfRecorderDriver(P->Copy.get());
+        P->Copy.reset();
+        // Uncollated copies follow their page at once; collated ones come as whole documents at the end.
+        if (P->DevMode.dmCollate == DMCOLLATE_TRUE) P->PageCopies.push_back(Page);
+        else
+            for (int I = 1; I < P->CopyCount(); ++I) P->Replay(Dc, Page);
+    }
     return 1;
 }
 
 int EndDoc(HDC Dc) {
     TPrinterDriver* P = DriverOf(Dc);
     if (!P || !P->Painter) return SP_ERROR;
+    if (P->InPage) EndPage(Dc);
     if (P->Pages == 0) P->NewPage();  // a document without pages still makes a valid file
+    for (int I = 1; I < P->CopyCount(); ++I)
+        for (const QByteArray& Page : P->PageCopies) P->Replay(Dc, Page);
+    P->PageCopies.clear();
     P->End();
     return 1;
 }
@@ -619,6 +670,8 @@ int EndDoc(HDC Dc) {
 int AbortDoc(HDC Dc) {
     TPrinterDriver* P = DriverOf(Dc);
     if (!P || !P->Painter) return SP_ERROR;
+    P->Copy.reset();
+    P->PageCopies.clear();
     P->End();
     if (!P->LastFile.isEmpty()) QFile::remove(P->LastFile);
     return 1;

@@ -316,3 +316,40 @@ TEST_F(PrinterTest, PrinterSettingsThroughDeviceModeBlocks) {
     EXPECT_EQ(P->Copies(), 3);
     P->SetCopies(1);
 }
+
+// The PDF printer prints copies as repeated pages, collated or not.
+TEST_F(PrinterTest, CopiesAreRepeatedPages) {
+    const QString ToText = Tool("pdftotext");
+    if (ToText.isEmpty()) GTEST_SKIP() << "Poppler's tools are not installed (scripts/setup installs them)";
+    for (bool Collate : {false, true}) {
+        SCOPED_TRACE(Collate);
+        DEVMODE D;
+        D.dmFields = DM_COPIES | DM_COLLATE | DM_PRINTQUALITY;
+        D.dmCopies = 2;
+        D.dmCollate = Collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+        D.dmPrintQuality = 100;
+        HDC Dc = CreateDC(QString(), QStringLiteral("PDF"), QString(), &D);
+        DOCINFO Info;
+        Info.lpszOutput = Folder + (Collate ? QStringLiteral("/collated.pdf") : QStringLiteral("/plain.pdf"));
+        ASSERT_GT(StartDoc(Dc, &Info), 0);
+        // A mapping and a clip of the caller's do not move or cut the copies.
+        SetMapMode(Dc, MM_LOMETRIC);
+        IntersectClipRect(Dc, 0, 0, 2000, -2000);
+        for (const char* Text : {"Pierwsza", "Druga"}) {
+            StartPage(Dc);
+            TextOut(Dc, 100, -100, QString::fromLatin1(Text));
+            Rectangle(Dc, 100, -300, 500, -600);
+            EndPage(Dc);
+        }
+        EndDoc(Dc);
+        DeleteDC(Dc);
+        QStringList Pages;
+        for (int Page = 1; Page <= 5; ++Page) {
+            const QString N = QString::number(Page);
+            Pages << QString::fromUtf8(RunTool(ToText, {QStringLiteral("-f"), N, QStringLiteral("-l"), N, Info.lpszOutput, QStringLiteral("-")})).trimmed();
+        }
+        const QStringList Want = Collate ? QStringList{"Pierwsza", "Druga", "Pierwsza", "Druga", ""}
+                                         : QStringList{"Pierwsza", "Pierwsza", "Druga", "Druga", ""};
+        EXPECT_EQ(Pages, Want);
+    }
+}
