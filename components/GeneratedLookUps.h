@@ -42,6 +42,7 @@ class TFontLookUp0 : public TLookUp0 {
     DECLARE_CLASS(TFontLookUp0, TLookUp0)
 public:
     explicit TFontLookUp0(TComponent* AOwner);
+    // Rows made outside loading at once (a lookup read from a resource makes them in Loaded).
     virtual void RebuildItems();
 
     bool AddByLayer() const { return FAddByLayer; }
@@ -58,7 +59,7 @@ protected:
 class TFontLookUp : public TFontLookUp0 {
     DECLARE_CLASS(TFontLookUp, TFontLookUp0)
 public:
-    explicit TFontLookUp(TComponent* AOwner) : TFontLookUp0(AOwner) {}
+    explicit TFontLookUp(TComponent* AOwner) : TFontLookUp0(AOwner) { RebuildNow(); }
     // "Jak warstwa", then the face names of the eastern-European character set, sorted, each once.
     void RebuildItems() override;
 
@@ -75,7 +76,7 @@ private:
 class TFontStyleLookUp : public TFontLookUp0 {
     DECLARE_CLASS(TFontStyleLookUp, TFontLookUp0)
 public:
-    explicit TFontStyleLookUp(TComponent* AOwner) : TFontLookUp0(AOwner) {}
+    explicit TFontStyleLookUp(TComponent* AOwner) : TFontLookUp0(AOwner) { RebuildNow(); }
     // Ids 0..7: bit 0 italic, bit 1 bold, bit 2 underline.
     void RebuildItems() override;
 };
@@ -83,7 +84,7 @@ public:
 class TFontSizeLookUp : public TFontLookUp0 {
     DECLARE_CLASS(TFontSizeLookUp, TFontLookUp0)
 public:
-    explicit TFontSizeLookUp(TComponent* AOwner) : TFontLookUp0(AOwner) {}
+    explicit TFontSizeLookUp(TComponent* AOwner) : TFontLookUp0(AOwner) { RebuildNow(); }
     void RebuildItems() override;
 };
 
@@ -127,7 +128,9 @@ private:
 class TPaperSizeLookUp : public TPrinterPartLookUp {
     DECLARE_CLASS(TPaperSizeLookUp, TPrinterPartLookUp)
 public:
-    explicit TPaperSizeLookUp(TComponent* AOwner) : TPrinterPartLookUp(AOwner) {}
+    explicit TPaperSizeLookUp(TComponent* AOwner) : TPrinterPartLookUp(AOwner) {
+        if (!IsLoading()) Update();
+    }
     void UpdatePaperSizes() { Update(); }
 
 protected:
@@ -140,7 +143,9 @@ protected:
 class TPaperSourceLookUp : public TPrinterPartLookUp {
     DECLARE_CLASS(TPaperSourceLookUp, TPrinterPartLookUp)
 public:
-    explicit TPaperSourceLookUp(TComponent* AOwner) : TPrinterPartLookUp(AOwner) {}
+    explicit TPaperSourceLookUp(TComponent* AOwner) : TPrinterPartLookUp(AOwner) {
+        if (!IsLoading()) Update();
+    }
     void UpdatePaperSources() { Update(); }
 
 protected:

@@ -449,3 +449,22 @@ TEST_F(FieldKinds, TextPaddingByAlignment) {
     F->SetHint(QStringLiteral("&Uwagi"));
     EXPECT_FALSE(F->IsHintStored());
 }
+
+TEST_F(FieldKinds, CompareObjectsByNumberSortsEmptyValuesFirst) {
+    TTestItem A, B, C;
+    A.L = 0.5;
+    B.L = EmptyFloat;
+    C.L = 0.5;
+    A.Nel = 3;
+    B.Nel = EmptyInt;
+    const Integer L = DM->PF_L->GetIndex(), Nel = DM->PF_Nel->GetIndex();
+    EXPECT_EQ(DM->R_Item->CompareObjects(&A, &B, L), 1);
+    EXPECT_EQ(DM->R_Item->CompareObjects(&B, &A, L), -1);
+    EXPECT_EQ(DM->R_Item->CompareObjects(&A, &C, L), 0);
+    EXPECT_EQ(DM->R_Item->CompareObjects(&B, &A, Nel), -1);
+    // Lookup fields compare by their text.
+    A.Typ = 9;  // Kurek
+    B.Typ = 3;  // Zawór kulowy
+    EXPECT_EQ(DM->R_Item->CompareObjects(&A, &B, DM->PF_Typ->GetIndex()), -1);
+    EXPECT_EQ(DM->R_Item->LinkObject(), &Item);
+}

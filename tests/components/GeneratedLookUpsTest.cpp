@@ -177,7 +177,6 @@ TEST_F(GeneratedLookUps, FontsStylesAndSizes) {
     EXPECT_EQ(F.GetItem(1)->GetImageIndex(), 107);
 
     TFontStyleLookUp S(nullptr);
-    S.RebuildItems();
     ASSERT_EQ(S.GetCount(), 8);
     EXPECT_EQ(U(S.GetItem(7)->GetCaption()), "Pogrubiona kursywa podkr.");
     EXPECT_EQ(S.GetItem(3)->GetImageIndex(), 266);
@@ -187,7 +186,6 @@ TEST_F(GeneratedLookUps, FontsStylesAndSizes) {
     EXPECT_EQ(S.IndexOfId(-1), 0);
 
     TFontSizeLookUp Z(nullptr);
-    Z.RebuildItems();
     ASSERT_EQ(Z.GetCount(), 16);
     EXPECT_EQ(Z.ItemById(72)->GetCaption(), QStringLiteral("72"));
     EXPECT_EQ(Z.IndexOfId(13), -1);
