@@ -185,3 +185,16 @@ TEST(LookUps, FreeingALookUpMakesItsClientsDropIt) {
     EXPECT_EQ(A.Dropped, 1);
     EXPECT_EQ(B.Dropped, 1);
 }
+
+// Shared-item lookups fill one item for every index: a second GetItem overwrites the first one's values.
+TEST(LookUps, SharedItemsAreOverwrittenByTheNextGetItem) {
+    TStringsLookUp L(nullptr);
+    L.ItemsStr()->Add(QStringLiteral("Pokój"));
+    L.ItemsStr()->Add(QStringLiteral("Salon"));
+    TCustomLookUpItem* First = L.GetItem(0);
+    EXPECT_EQ(U(First->GetCaption()), "Pokój");
+    TCustomLookUpItem* Second = L.GetItem(1);
+    EXPECT_EQ(First, Second);
+    EXPECT_EQ(U(First->GetCaption()), "Salon");
+    EXPECT_EQ(L.GetItem(2), nullptr);
+}
