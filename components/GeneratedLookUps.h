@@ -33,8 +33,9 @@ public:
 // The printer layer in use; nil (no printers) until one is set.
 void SetPrinterList(TPrinterList* List);
 TPrinterList* PrinterList();
-// Set when the printer lookup found no printer.
+// Set when the printer lookup found no printer (the print and plot commands test it).
 extern bool NoPrinter;
+inline bool& NoPrinterInstalled = NoPrinter;
 
 // ---- Fonts ----
 

@@ -175,6 +175,11 @@ TEST_F(GeneratedLookUps, FontsStylesAndSizes) {
     for (qsizetype I = 2; I < Names.size(); ++I) EXPECT_LT(Names[I - 1].compare(Names[I], Qt::CaseInsensitive), 0);
     EXPECT_GE(F.IndexOfCaption(QStringLiteral("Arial")), 1);
     EXPECT_EQ(F.GetItem(1)->GetImageIndex(), 107);
+    // Fixed-pitch TrueType faces only (what printing asks for).
+    F.SetFontOptions(TFontDialogOptions{fdFixedPitchOnly, fdTrueTypeOnly});
+    EXPECT_GE(F.IndexOfCaption(QStringLiteral("Courier New")), 1);
+    EXPECT_EQ(F.IndexOfCaption(QStringLiteral("Arial")), -1);
+    EXPECT_LT(F.GetCount(), Names.size());
 
     TFontStyleLookUp S(nullptr);
     ASSERT_EQ(S.GetCount(), 8);
