@@ -17,3 +17,5 @@ IMPLEMENT_CLASS(TSystemMenuSubItemControl, TBarSubItemControl)
 TBarItemControl::~TBarItemControl() = default;
 
 TBarItem* TBarItemControl::Item() const { return FItemLink ? FItemLink->Item() : nullptr; }
+
+TRect TBarItemControl::ItemRect() const { return FItemLink ? FItemLink->ItemRect : TRect(); }

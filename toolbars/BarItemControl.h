@@ -6,6 +6,7 @@
 #include "BarTypes.h"
 
 #include "platform/core/Object.h"
+#include "platform/graphics/GdiTypes.h"
 
 class TBarItemControl : public TObject {
     DECLARE_CLASS(TBarItemControl, TObject)
@@ -16,6 +17,8 @@ public:
     virtual void SetItemLink(TBarItemLink* Link) { FItemLink = Link; }
     TBarItemLink* ItemLink() const { return FItemLink; }
     TBarItem* Item() const;
+    // The control's rectangle in its bar window's client area (its link's); empty without a link.
+    TRect ItemRect() const;
 
     // Active: a pressed button, an open sub-menu, a dropped combo, an edited window control.
     bool Active() const { return FActive; }

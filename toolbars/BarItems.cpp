@@ -90,6 +90,8 @@ void TBarItem::Detach() {
     while (!FLinks.empty()) delete FLinks.back();
     if (FBarManager) {
         FBarManager->RemoveItem(this);
+        if (FBarManager->DraggedItem() == this)
+            FBarManager->SetDragState(FBarManager->Dragging(), nullptr, FBarManager->DraggedLink());
         if (FBarManager->Customizing() && !FBarManager->Designing() && FCategory >= 0)
             if (IBarCustomizeNotifier* N = BarCustomizeNotifier()) N->CommandListChanged(FBarManager);
     }

@@ -59,6 +59,16 @@ TBarItemLink::~TBarItemLink() {
     TBarItemLinks* L = Links();
     TBarManager* M = BarManager();
     if (M && !M->IsDestroying() && M->OnItemLinkDelete) M->OnItemLinkDelete(M, this);
+    if (M && M->DraggedLink() == this) {
+        // The dragged link goes: its group separator passes to the next visible link.
+        const int V = VisibleIndex();
+        if (L && V >= 0 && V < L->GetVisibleLinkCount() - 1) {
+            TBarItemLink* N = L->GetVisibleLink(V + 1);
+            const bool Invert = (V == 0 && N->BeginGroup()) || (BeginGroup() && !N->BeginGroup());
+            if (Invert) N->FBeginGroup = !N->FBeginGroup;
+        }
+        M->SetDragState(M->Dragging(), M->DraggedItem(), nullptr);
+    }
     if (FControl) {
         IBarWindow* W = L ? L->BarControl() : nullptr;
         if (W && W->SelectedControl() == FControl && !W->IsDestroying()) {
@@ -84,6 +94,7 @@ TBarItemLink::~TBarItemLink() {
         Drop(L->FAvailableLinks);
         Drop(L->FVisibleLinks);
         Drop(L->FShownLinks);
+        if (IBarWindow* W = L->BarControl(); W && W->HandleAllocated() && !W->IsDestroying()) W->RecalcLayout();
     }
 }
 

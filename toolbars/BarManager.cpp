@@ -948,8 +948,7 @@ int TBarManager::FrameWidth() const { return IsFlat() ? 3 : GetSystemMetrics(SM_
 int TBarManager::FrameHeight() const { return IsFlat() ? 3 : GetSystemMetrics(SM_CYFRAME); }
 
 void TBarManager::CloseMenus() {
-    // The bar windows close their menus themselves (HideAll); without an active one nothing is open.
-    (void)ActiveBarControl();
+    if (IBarWindow* W = ActiveBarControl()) W->HideAll();
 }
 
 void TBarManager::SetUpdateLock(bool Value) {

@@ -23,7 +23,8 @@ class IBarWindow;
 class TBarCategoryInfo : public TObject {
 public:
     TBarItemVisible ItemsVisible = ivAlways;
-    TBarItemVisible LoadedItemsVisible = ivNever;
+    // As ItemsVisible until a value is read: a record made by "Visibles" alone must not hide the items.
+    TBarItemVisible LoadedItemsVisible = ivAlways;
     bool Visible = true;
 };
 
@@ -221,6 +222,15 @@ public:
     TBarItemControl* SelectedControl() const { return FSelectedControl; }
     void SetSelectedControl(TBarItemControl* Control);
     TBar* MainMenuBar() const { return FMainMenuBar; }
+    // The customizing drag (kept by customizing mode).
+    bool Dragging() const { return FDragging; }
+    TBarItem* DraggedItem() const { return FDraggedItem; }
+    TBarItemLink* DraggedLink() const { return FDraggedLink; }
+    void SetDragState(bool Dragging, TBarItem* Item, TBarItemLink* Link) {
+        FDragging = Dragging;
+        FDraggedItem = Item;
+        FDraggedLink = Link;
+    }
     IBarWindow* MainMenuControl() const;
 
     // Items, in manager order; the manager frees them.
@@ -407,6 +417,9 @@ private:
     std::vector<TBarPopupMenu*> FPopupMenus;
     TBar* FMainMenuBar = nullptr;
     bool FUpdateLock = false;
+    bool FDragging = false;
+    TBarItem* FDraggedItem = nullptr;
+    TBarItemLink* FDraggedLink = nullptr;
     HFONT FFontHandle = nullptr;
     TBarItemControl* FSelectedControl = nullptr;
     IBarWindow* FMenuModeControl = nullptr;

@@ -39,6 +39,8 @@ public:
     virtual void PostRecalc() = 0;
     // The window this one was opened from (a sub-menu's parent), nullptr for a toplevel window.
     virtual IBarWindow* ParentBar() const = 0;
+    // Closes this window's open menus and leaves menu mode (the manager's CloseMenus).
+    virtual void HideAll() = 0;
     // Menus: the button control that dropped this menu down, nullptr when none.
     virtual TBarItemControl* OpenerControl() const = 0;
     // Frees the window (it clears its collection's BarControl on the way).

@@ -52,6 +52,7 @@ public:
     void Repaint() override { Calls.push_back("repaint"); }
     void PostRecalc() override { Calls.push_back("post"); }
     IBarWindow* ParentBar() const override { return nullptr; }
+    void HideAll() override { Calls.push_back("hideall"); }
     TBarItemControl* OpenerControl() const override { return nullptr; }
     void FreeWindow() override {
         FLinks->SetBarControl(nullptr);
@@ -113,6 +114,7 @@ public:
     void Repaint() override {}
     void PostRecalc() override {}
     IBarWindow* ParentBar() const override { return nullptr; }
+    void HideAll() override { Close(); }
     TBarItemControl* OpenerControl() const override { return Opener; }
     void FreeWindow() override {
         FLinks->SetBarControl(nullptr);

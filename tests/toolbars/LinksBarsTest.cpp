@@ -319,3 +319,24 @@ TEST_F(BarTest, UsingACommandInASubMenuMarksItsOpener) {
     EXPECT_EQ(Opener->UseCount(), Before + 1);
     EXPECT_EQ(Inner->UseCount(), Manager->RecentBaseCount() + 1);
 }
+
+TEST_F(BarTest, DraggedLinkPassesItsSeparatorOn) {
+    TBar* Bar = AddBar("Bar");
+    TBarItemLink* A = Link(Bar->ItemLinks(), Item("A"));
+    TBarItemLink* B = Link(Bar->ItemLinks(), Item("B"), true);
+    TBarItemLink* C = Link(Bar->ItemLinks(), Item("C"));
+    // B starts a group and C has none: C takes it over when the dragged B goes.
+    Manager->SetDragState(true, B->Item(), B);
+    delete B;
+    EXPECT_TRUE(C->OwnBeginGroup());
+    EXPECT_EQ(Manager->DraggedLink(), nullptr);
+    // The first visible link dragged away: the next one's separator would lead; it is dropped.
+    Manager->SetDragState(true, A->Item(), A);
+    delete A;
+    EXPECT_FALSE(C->OwnBeginGroup());
+    // A dragged item that is freed is forgotten too.
+    Manager->SetDragState(true, C->Item(), nullptr);
+    FreeObject(C->Item());
+    EXPECT_EQ(Manager->DraggedItem(), nullptr);
+    Manager->SetDragState(false, nullptr, nullptr);
+}

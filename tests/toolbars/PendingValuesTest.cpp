@@ -1,6 +1,7 @@
 // Values read while the manager loads wait until it has loaded, then apply in the manager's order.
 #include "BarFakes.h"
 
+#include "toolbars/BarDocks.h"
 #include "toolbars/BarRegistry.h"
 
 #include "platform/core/FormResources.h"
@@ -126,4 +127,48 @@ TEST_F(BarTest, ToolbarsMenuListsTheClosableBars) {
     Links.Clear();
     FreeUnusedTemporaryItems();
     EXPECT_TRUE(TemporaryItems().empty());
+}
+
+TEST(BarPending, OddStoredValuesLoseNothing) {
+    const char* const Odd = R"(object F_Odd: TForm
+  object M: TBarManager
+    Categories.Strings = (
+      'Default'
+      'Second')
+    Categories.ItemsVisibles = (
+      7)
+    Categories.Visibles = (
+      False
+      True
+      True)
+    DockControlHeights = (
+      0
+      0
+      30)
+    object G: TBarGroup
+      Enabled = True
+      Visible = ivAlways
+      Items = (
+        'A'
+        'Missing')
+    end
+    object A: TBarButton
+      Category = 1
+      Visible = ivAlways
+    end
+  end
+end
+)";
+    auto* F = static_cast<TForm*>(ReadComponentFromText(QString::fromUtf8(Odd), nullptr, nullptr));
+    auto* M = static_cast<TBarManager*>(F->FindComponent(QStringLiteral("M")));
+    // An items-visible value that is none is skipped; extra values are left; missing ones change nothing.
+    EXPECT_EQ(M->GetCategoryItemsVisible(0), ivAlways);
+    EXPECT_FALSE(M->GetCategoryVisible(0));
+    EXPECT_TRUE(M->GetCategoryVisible(1));
+    EXPECT_EQ(M->Bars()->EdgeDock(dsTop)->DepthSize(), 30);
+    EXPECT_EQ(M->Bars()->EdgeDock(dsBottom)->DepthSize(), 0);
+    // A member name that names nothing is skipped.
+    auto* G = static_cast<TBarGroup*>(F->FindComponent(QStringLiteral("G")));
+    EXPECT_EQ(G->Count(), 1);
+    FreeObject(F);
 }
