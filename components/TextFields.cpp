@@ -323,7 +323,11 @@ Byte TCustomBooleanField::CheckText(const String& Text, bool ValidateStrict, boo
     if (Ok) return 0;
     const Byte Kind = Byte(CheckResult->Kind());
     CheckResult->ValueType = FFieldKind;
-    if (ShowErrMsg) CheckResult->ShowError();
+    if (ShowErrMsg) {
+        // Shown even while boxes are off process-wide, as the boolean check always did.
+        TMessagesEnabledScope On(true);
+        CheckResult->ShowError();
+    }
     return Kind;
 }
 
