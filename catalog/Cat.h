@@ -1,0 +1,264 @@
+#pragma once
+// The catalogue component: TCustomCat owns a catalogue's item collection, finds items by symbol (aliases
+// redirect), keeps the derived lists of symbols, producers and types, carries the events through which a
+// module supplies new items, item forms and documents, and is the entry point of the catalogue dialogs.
+// TCat holds full items; TIndCat holds index entries and reads full items from its file when asked.
+// FindCachedCatItem runs a module's cache of the full items used last.
+#include "CatCollection.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Types.h"
+#include "platform/graphics/Graphics.h"
+
+#include <bitset>
+#include <memory>
+#include <vector>
+
+class TWinControl;
+class TCanvas;
+class TCompare;
+
+ENUM(TCatDisplayMode, cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems)
+
+// One bit per item type; a nil filter or an empty set allows every type.
+using TTypeFilter = std::bitset<256>;
+bool TypeAllowed(const TTypeFilter* Filter, Integer Typ);
+
+// One item type of a catalogue: Id = Typ, with caption, text code and glyph.
+struct TItemTypeInfo {
+    Integer Id = 0;
+    String Caption;
+    String IdStr;
+    TBitmap* Glyph = nullptr;
+};
+
+// The item types of a catalogue (the catalogue's ItemsTypeLookUp).
+class TCatItemTypes : public TComponent {
+    DECLARE_CLASS(TCatItemTypes, TComponent)
+public:
+    explicit TCatItemTypes(TComponent* AOwner) : TComponent(AOwner) {}
+    void Add(Integer Id, const String& Caption, const String& IdStr = String(), TBitmap* Glyph = nullptr);
+    const TItemTypeInfo* FindItemById(Integer Id) const;
+    const std::vector<TItemTypeInfo>& Types() const { return FTypes; }
+
+private:
+    std::vector<TItemTypeInfo> FTypes;
+};
+
+// The dialog a catalogue's Select, View and Edit run (the browse and extended dialogs build on it).
+class TCatDlgBase : public TComponent {
+    DECLARE_CLASS(TCatDlgBase, TComponent)
+public:
+    explicit TCatDlgBase(TComponent* AOwner) : TComponent(AOwner) {}
+    // Shows Cat in Mode starting at Symbol; True with the chosen symbol in Result.
+    virtual bool Execute(TCustomCat* Cat, const String& Symbol, const TTypeFilter* Filter, TCatDisplayMode Mode,
+                         bool Modal, String& Result) = 0;
+};
+
+using TGetNewItemEvent = TEvent<void(TObject* Sender, TCatItem*& NewItem)>;
+using TCatItemActionEvent = TEvent<void(TObject* Sender, TCatItem* Item, bool& CanDoIt)>;
+using TCatFileEvent = TEvent<void(TObject* Sender, String& FileName, TFileVerInfo*& VerInfo, bool& UseDefaultRutine)>;
+using TItemSelChangeEvent = TEvent<void(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)>;
+using TGetFormExEvent = TEvent<void(TObject* Sender, TCatDisplayMode Mode, TCatItem* CatItem, TComponent*& Form)>;
+using TFindCatItemExEvent = TEvent<void(const String& Symbol, const String& PipeSymbol, TCatItem*& CatItem)>;
+using TGetDocItemsEvent = TEvent<void(TCatItem* CatItem, TDocItemsCollection*& DocItems)>;
+using TDrawCatItemEvent = TEvent<void(TWinControl* Control, TCanvas* Canvas, TCatItem* CatItem, TRect Rect,
+                                      Integer State, Integer ControlType, bool& UseDefaultRutine)>;
+using TMeasureCatItemEvent =
+    TEvent<void(TWinControl* Control, TCanvas* Canvas, TCatItem* CatItem, Integer& Height, Integer ControlType)>;
+using TSetTextEvent = TEvent<void(TObject* Sender, const String& NewText)>;
+
+class TCustomCat : public TComponent {
+    DECLARE_CLASS(TCustomCat, TComponent)
+public:
+    explicit TCustomCat(TComponent* AOwner);
+    ~TCustomCat() override;
+    // A bare catalogue holding every item of a layout-A or layout-B file (unsorted).
+    static TCustomCat* CreateFromFile(TComponent* AOwner, const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors);
+    static TCustomCat* CreateFromFile16(TComponent* AOwner, const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors);
+
+    // ---- loading and saving ----
+    virtual void LoadFromFile(const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors, bool Sorted);
+    virtual void LoadFromFile16(const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors, bool Sorted);
+    virtual void ReadItems(TObjectStream& S);
+    virtual void WriteItems(TObjectStream& S);
+    virtual void WriteItems16(TObjectStream& S);
+    // Catalogues kept inside another object: the items' body (no file header).
+    virtual void Load(TObjectStream& S);
+    virtual void Load16(TObjectStream& S);
+    bool SaveToFile(const String& FileName, TFileVerInfo* VerInfo);
+    void Unload();
+    bool IsNotLoaded() const { return !FItems; }
+    TCatCollection* Items() const { return FItems; }
+    bool Layout16() const { return FLayout16; }
+
+    // ---- items ----
+    Integer GetCount() const;
+    virtual TCatItem* GetItem(Integer Index) const;
+    Integer IndexOf(TCatItem* Item) const;
+    virtual Integer AddItem(TCatItem* Item);
+    Integer InsertAt(Integer Index, TCatItem* Item);
+    void DeleteItem(TCatItem* Item);
+    void DeleteItemAt(Integer Index);
+    void FreeItem(TCatItem* Item);
+    void FreeItemAt(Integer Index);
+    void DetachItems();
+    void Clear();
+    virtual void GetItemSymbol(TCatItem* Item, String& S) const { S = Item->GetSymbol(); }
+    bool GetModified() const;
+    void SetModified(bool Value);
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    void SetCompare(TCompare* Compare);
+    TCompare* GetCompare() const { return FCompare; }
+    bool KeepStreamOpen() const { return FItems && FItems->KeepStreamOpen(); }
+    void SetKeepStreamOpen(bool Value) {
+        if (FItems) FItems->SetKeepStreamOpen(Value);
+    }
+
+    // ---- searching (trimmed, case-insensitive) ----
+    virtual TCatItem* FindBySymbol(const String& Symbol);
+    virtual TCatItem* FindByDisplaySymbol(const String& Symbol);
+    virtual TCatItem* FindBySymbolAndPipe(const String& Symbol, const String& PipeSymbol);
+
+    // ---- links, lists, types ----
+    virtual void ResolveLinks();
+    void BuildLists();
+    TStringList* SymbolsList() const { return FSymbols.get(); }
+    TStringList* ProducersList() const { return FProducers.get(); }
+    TStringList* TypesList() const { return FTypes.get(); }
+    const TItemTypeInfo* FindItemType(Integer Typ) const;
+    TBitmap* GetItemTypeGlyph(const String& DisplaySymbol);
+    void CopyToCat(TCustomCat*& Cat) const;
+    TCustomCat* NextCat() const { return FNextCat; }
+    void SetNextCat(TCustomCat* Cat);
+
+    // ---- current item, forms, linked fields ----
+    void ItemSelChange(TCatItem* NewItem, bool GetDataFromItem);
+    bool GetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* CatItem, TComponent*& Form);
+    TCatItem* CurrentItem() const { return FCurrentItem; }
+    void AddLinkedField(TComponent* Field);
+    void RemoveLinkedField(TComponent* Field);
+    const std::vector<TComponent*>& LinkedFields() const { return FLinkedFields; }
+    // Called by an item that is being destroyed.
+    void ItemDestroyed(TCatItem* Item);
+
+    // ---- dialogs ----
+    void Select(const String& Symbol, const TTypeFilter* Filter, String& Result);
+    void SelectWithCallback(const String& Symbol, const TTypeFilter* Filter, String& Result, TSetTextEvent OnSetText);
+    void View(const String& Symbol, const TTypeFilter* Filter, String& Result);
+    void ViewSymbol(const String& Symbol);
+    void Edit(const String& Symbol, bool Modal, String& Result);
+    void EditAndSelect(const String& Symbol, String& Result);
+    void EditAndSelectWithCallback(const String& Symbol, String& Result, TSetTextEvent OnSetText);
+    TCatDisplayMode DisplayMode() const { return FDisplayMode; }
+    void SetDisplayMode(TCatDisplayMode Value) { FDisplayMode = Value; }
+    bool InDialog() const { return FInDialog; }
+    void SetInDialog(bool Value) { FInDialog = Value; }
+
+    // ---- published ----
+    String Caption;
+    String Hint;
+    bool AllowEmptySymbols = false;
+    bool AllowDuplicates = false;
+    String FileName, DefaultExt, Filter, InitialDir, OpenTitle, StoreTitle;
+    Integer FilterIndex = 1;
+    Integer ImageIndex = -1;
+    Integer GetTabImageIndex() const { return FTabImageIndex == -1 ? ImageIndex : FTabImageIndex; }
+    void SetTabImageIndex(Integer Value) { FTabImageIndex = Value; }
+    Byte Id = 0;
+    bool ViewEx = false;
+    bool SelectEx = false;
+    bool System = true;
+    Integer NewCatItemClassTypeId = 0;
+    TCatItemTypes* ItemsTypeLookUp() const { return FItemsTypeLookUp; }
+    void SetItemsTypeLookUp(TCatItemTypes* Value);
+    TCatDlgBase* EditCatDlg() const { return FEditCatDlg; }
+    TCatDlgBase* ViewCatDlg() const { return FViewCatDlg; }
+    TCatDlgBase* SelectCatDlg() const { return FSelectCatDlg; }
+    void SetEditCatDlg(TCatDlgBase* Value) { SetDlg(FEditCatDlg, Value); }
+    void SetViewCatDlg(TCatDlgBase* Value) { SetDlg(FViewCatDlg, Value); }
+    void SetSelectCatDlg(TCatDlgBase* Value) { SetDlg(FSelectCatDlg, Value); }
+
+    TGetNewItemEvent OnGetNewItem;
+    TCatItemActionEvent OnInsertItem;
+    TCatItemActionEvent OnDeleteItem;
+    TCatFileEvent OnLoadItems;
+    TCatFileEvent OnStoreItems;
+    TItemSelChangeEvent OnItemSelChange;
+    TGetFormExEvent OnGetFormEx;
+    TFindCatItemExEvent OnFindCatItemEx;
+    TGetDocItemsEvent OnGetDocItems;
+    TDrawCatItemEvent OnDrawCatItem;
+    TMeasureCatItemEvent OnMeasureCatItem;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Replaces the collection (the old one is freed) and attaches the compare.
+    void SetItems(TCatCollection* Items);
+    virtual TCatCollection* NewCollection() const { return new TCatCollection(10); }
+    // First own item whose text (by Key) equals the trimmed symbol, ignoring case.
+    template <class K> TCatItem* FindOwn(const String& Symbol, K Key) const;
+    bool FSorted = true;
+    bool FLayout16 = false;
+
+private:
+    void SetDlg(TCatDlgBase*& Field, TCatDlgBase* Value);
+    bool RunDlg(TCatDlgBase* Dlg, const String& Symbol, const TTypeFilter* Filter, TCatDisplayMode Mode, bool Modal,
+                String& Result);
+    TCatItem* FindBySymbolDepth(const String& Symbol, int Depth);
+    TCatItem* FindByDisplaySymbolDepth(const String& Symbol, int Depth);
+    TCatItem* FindBySymbolAndPipeDepth(const String& Symbol, const String& PipeSymbol, int Depth);
+
+    TCatCollection* FItems = nullptr;
+    std::unique_ptr<TStringList> FSymbols, FProducers, FTypes;
+    TCompare* FCompare = nullptr;
+    bool FModified = false;
+    Integer FTabImageIndex = -1;
+    TCatItemTypes* FItemsTypeLookUp = nullptr;
+    TCatDlgBase* FEditCatDlg = nullptr;
+    TCatDlgBase* FViewCatDlg = nullptr;
+    TCatDlgBase* FSelectCatDlg = nullptr;
+    TCatDisplayMode FDisplayMode = cdmSelectItem;
+    TCustomCat* FNextCat = nullptr;
+    bool FInDialog = false;
+    TCatItem* FCurrentItem = nullptr;
+    std::vector<TComponent*> FLinkedFields;
+};
+
+class TCat : public TCustomCat {
+    DECLARE_CLASS(TCat, TCustomCat)
+public:
+    explicit TCat(TComponent* AOwner) : TCustomCat(AOwner) {}
+    TNotifyEvent OnTabEdit;  // stored for the modules, never fired here
+};
+
+class TIndCat : public TCustomCat {
+    DECLARE_CLASS(TIndCat, TCustomCat)
+public:
+    explicit TIndCat(TComponent* AOwner);
+    // Loads index entries only; the index is always sorted.
+    void LoadFromFile(const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors, bool Sorted) override;
+    void LoadFromFile16(const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors, bool Sorted) override;
+    // Own entries and the chain; no event, no alias redirection.
+    TCatItem* FindBySymbol(const String& Symbol) override;
+
+protected:
+    TCatCollection* NewCollection() const override { return new TIndCatCollection(100); }
+};
+
+// Tells Cat (when it still exists) that Item is going.
+void NotifyCatItemDestroyed(TCustomCat* Cat, TCatItem* Item);
+
+// The most-recently-used cache of full items: TempCat's item, else IndCat's entry read in full and
+// added to TempCat (at most 20 kept; the least recently used goes). True when Item was found.
+constexpr Integer CatCacheSize = 20;
+bool FindCachedCatItem(const String& Symbol, TCustomCat* TempCat, TCustomCat* IndCat, TCatItem*& Item);
+
+// The rename dialog: True with the new symbol (set by the catalogue dialogs' module).
+using TRenameDialog = std::function<bool(TCatItem* Item, const String& OldSymbol, String& NewSymbol)>;
+TRenameDialog& RenameCatItemDialog();
+bool RenameCatItem(TCustomCat* Cat, TCatItem* Item, const String& NewSymbol, Integer MaxLength);

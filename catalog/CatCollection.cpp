@@ -1,0 +1,367 @@
+#include "CatCollection.h"
+
+#include "RecordView.h"
+
+#include "objects/Compare.h"
+#include "objects/ObjStream.h"
+#include "objects/tools/FileTools.h"
+#include "objects/tools/Messages.h"
+#include "platform/core/Collation.h"
+
+#include <QFile>
+
+#include <memory>
+
+IMPLEMENT_CLASS(TCatCollection, TCompareObjectSortedCollection)
+IMPLEMENT_CLASS(TIndCatCollection, TCatCollection)
+
+namespace {
+
+// The smallest entry: E and a code (B: 2 bytes; A: 4), the Typ and an empty symbol.
+constexpr int64_t MinEntrySize16 = 4 + 2 + 2 + 2;
+constexpr int64_t MinEntrySize = 4 + 4 + 2 + 2;
+// Largest record read on demand.
+constexpr int64_t MaxRecordSize = 64 * 1024 * 1024;
+// Most skipped items named in one message.
+constexpr int MaxNamedBadItems = 10;
+
+TCatFileOps DefaultFileOps() {
+    TCatFileOps Ops;
+    Ops.MakeBackup = [](const String& FileName, const String& BackupName) {
+        // A copy, not a rename: the file keeps its name until the new one replaces it.
+        const String Part = BackupName + QStringLiteral(".part");
+        QFile::remove(Part);
+        if (!QFile::copy(FileName, Part)) return false;
+        QFile::remove(BackupName);
+        return QFile::rename(Part, BackupName);
+    };
+    Ops.Replace = [](const String& TempName, const String& FileName) { return ReplaceFileWithTemp(TempName, FileName); };
+    return Ops;
+}
+
+String DamageText(const String& What, Integer ItemNo, int64_t Pos) {
+    return QStringLiteral("%1 (element nr %2, pozycja %3).").arg(What).arg(ItemNo).arg(Pos);
+}
+
+}  // namespace
+
+TCatFileOps& CatFileOps() {
+    static TCatFileOps Ops = DefaultFileOps();
+    return Ops;
+}
+
+void ResetCatFileOps() { CatFileOps() = DefaultFileOps(); }
+
+TCatCollection::TCatCollection(Integer ALimit) : TCompareObjectSortedCollection(ALimit) {}
+
+TCatCollection::~TCatCollection() {
+    CloseStream();
+}
+
+Integer TCatCollection::Compare(void* Key1, void* Key2) {
+    if (CompareObject()) return inherited::Compare(Key1, Key2);
+    return AnsiCompareStr(static_cast<TCatItem*>(Key1)->GetDisplaySymbol(), static_cast<TCatItem*>(Key2)->GetDisplaySymbol());
+}
+
+Integer TCatCollection::Insert(TObject* Item) {
+    // Files are mostly stored in order: an item after the last one goes to the end at once.
+    if (Sorted() && Count() > 0 && Item && Compare(KeyOf(At(Count() - 1)), KeyOf(Item)) < 0)
+        return PlaceAt(Count(), Item);
+    return inherited::Insert(Item);
+}
+
+Integer TCatCollection::PlaceAt(Integer Index, TObject* Item) {
+    if (!Item) throw ECollectionError(-1, ClassName());
+    Index = std::clamp(Index, Integer(0), Count());
+    InsertRaw(Index, Item);
+    SetChanged();
+    return Index;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Reading files
+
+TCatCollection* TCatCollection::LoadFromFile(const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors, bool Sorted) {
+    auto* Coll = new TCatCollection(20);
+    Coll->SetSorted(Sorted);
+    return LoadFile(Coll, FileName, VerInfo, ShowErrors, rkFull);
+}
+
+TCatCollection* TCatCollection::LoadFromFile16(const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors, bool Sorted) {
+    auto* Coll = new TCatCollection(20);
+    Coll->SetSorted(Sorted);
+    return LoadFile(Coll, FileName, VerInfo, ShowErrors, rkFull16);
+}
+
+TCatCollection* TCatCollection::LoadIndex(const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors) {
+    return LoadFile(new TIndCatCollection(20), FileName, VerInfo, ShowErrors, rkIndex);
+}
+
+TCatCollection* TCatCollection::LoadIndex16(const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors) {
+    return LoadFile(new TIndCatCollection(20), FileName, VerInfo, ShowErrors, rkIndex16);
+}
+
+TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& FileName, TFileVerInfo* VerInfo,
+                                         bool ShowErrors, TReadKind Kind) {
+    if (IsBlank(FileName)) return Coll;
+    Coll->FFileName = FileName;
+    Coll->FVerInfo = VerInfo;
+    const bool Layout16 = Kind == rkFull16 || Kind == rkIndex16;
+    const bool Index = Kind == rkIndex || Kind == rkIndex16;
+    QStringList BadItems;
+    Integer BadCount = 0;
+    try {
+        // The header is checked by the versioned stream; the whole file is then read at once.
+        QByteArray Bytes;
+        int64_t BodyStart;
+        {
+            TObjectStream File(10149, FileName, VerInfo, smRead);
+            BodyStart = File.GetPosition();
+            const int64_t Size = File.Stream()->Size();
+            if (Size > int64_t(0x7FFFFFFF)) throw EReadError(QStringLiteral("Plik jest za duży."));
+            Bytes.resize(qsizetype(Size));
+            File.SetPosition(0);
+            if (Size > 0 && File.Read(Bytes.data(), Integer(Size)) != Integer(Size))
+                throw EReadError(QStringLiteral("Nie można odczytać pliku."));
+        }
+        const int64_t FileSize = Bytes.size();
+        TRecordView View(Bytes.constData(), FileSize);
+        TObjectStream S(&View);
+        S.SetPosition(BodyStart);
+        Integer N, Capacity;
+        if (Layout16) {
+            N = S.ReadSmallIntEmpty();
+            Capacity = S.ReadSmallIntEmpty();
+            S.ReadSmallInt();
+            if (N == EmptyInt) N = 0;
+        } else {
+            N = S.ReadInteger();
+            Capacity = S.ReadInteger();
+            S.ReadInteger();
+        }
+        if (View.Overrun) throw EReadError(QStringLiteral("Plik kończy się przed liczbą elementów."));
+        const int64_t Room = (FileSize - S.GetPosition()) / (Layout16 ? MinEntrySize16 : MinEntrySize);
+        if (N < 0 || N > Room) throw EReadError(QStringLiteral("Nieprawidłowa liczba elementów: %1.").arg(N));
+        Coll->SetLimit(Capacity >= N && Capacity <= 2 * N + 1024 ? Capacity : N);
+
+        for (Integer I = 1; I <= N; ++I) {
+            const int64_t EntryPos = S.GetPosition();
+            const Integer E = S.ReadInteger();
+            const int64_t Pos = S.GetPosition();
+            if (View.Overrun || E <= Pos || E > FileSize)
+                throw EReadError(DamageText(QStringLiteral("Nieprawidłowa pozycja końca elementu"), I, EntryPos));
+            View.SetLimit(Bytes.constData(), E);
+            if (Index) {
+                auto* Entry = new TIndCatItem();
+                try {
+                    Entry->LoadEntry(S, Layout16, E);
+                    if (View.Overrun) throw EReadError(QStringLiteral("Rekord jest niepełny"));
+                } catch (const Exception& Ex) {
+                    delete Entry;
+                    throw EReadError(DamageText(QStringLiteral("Uszkodzony indeks: ") + Ex.Message(), I, Pos));
+                }
+                Coll->Insert(Entry);
+            } else {
+                TStreamableObject* Obj = nullptr;
+                String Reason;
+                try {
+                    Obj = Layout16 ? S.ReadObject16() : S.ReadObject();
+                    if (View.Overrun) Reason = QStringLiteral("rekord jest niepełny");
+                    else if (!dynamic_cast<TCatItem*>(Obj)) Reason = QStringLiteral("to nie jest element katalogu");
+                } catch (const Exception& Ex) {
+                    Reason = Ex.Message();
+                } catch (const std::exception& Ex) {
+                    Reason = QString::fromUtf8(Ex.what());
+                }
+                if (Reason.isEmpty()) {
+                    auto* Item = static_cast<TCatItem*>(Obj);
+                    Item->SetStreamPos(Integer(Pos));
+                    Coll->Insert(Item);
+                } else {
+                    delete Obj;
+                    ++BadCount;
+                    if (BadItems.size() < MaxNamedBadItems)
+                        BadItems << QStringLiteral("nr %1 (pozycja %2): %3").arg(I).arg(Pos).arg(Reason);
+                    View.Overrun = false;
+                }
+            }
+            View.SetLimit(Bytes.constData(), FileSize);
+            S.SetPosition(E);
+        }
+    } catch (const Exception& Ex) {
+        if (Index) {
+            Coll->FreeAll();
+            Coll->SetLimit(20);
+        }
+        if (ShowErrors) ShowErrorFmt(10150, {FileName, Ex.Message()});
+    }
+    if (BadCount > 0 && ShowErrors) ShowErrorFmt(10155, {FileName, BadCount, BadItems.join(QStringLiteral("; "))});
+    Coll->SetModified(false);
+    return Coll;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Bodies in a stream
+
+void TCatCollection::ReadBody(TObjectStream& S, bool Layout16) {
+    Integer N;
+    if (Layout16) {
+        N = S.ReadSmallIntEmpty();
+        S.ReadSmallInt();
+        S.ReadSmallInt();
+        if (N == EmptyInt) N = 0;
+    } else {
+        N = S.ReadInteger();
+        S.ReadInteger();
+        S.ReadInteger();
+    }
+    if (N < 0) throw EReadError(QStringLiteral("Nieprawidłowa liczba elementów: %1.").arg(N));
+    for (Integer I = 0; I < N; ++I) {
+        S.ReadInteger();  // E
+        TStreamableObject* Obj = Layout16 ? S.ReadObject16() : S.ReadObject();
+        if (!Obj) continue;
+        if (!dynamic_cast<TCatItem*>(Obj)) {
+            delete Obj;
+            throw EReadError(QStringLiteral("To nie jest element katalogu."));
+        }
+        Insert(Obj);
+    }
+    SetModified(false);
+}
+
+void TCatCollection::Load(TObjectStream& S) { ReadBody(S, false); }
+void TCatCollection::Load16(TObjectStream& S) { ReadBody(S, true); }
+
+void TCatCollection::ReadItems(TObjectStream& S) {
+    FreeAll();
+    ReadBody(S, false);
+}
+
+void TCatCollection::StoreBody(TObjectStream& S, bool Layout16) {
+    SetModified(false);
+    if (Layout16) {
+        if (Count() > MaxCollectionSize16) throw EObjectStream(-14, {qint64(Count())});
+        S.WriteSmallIntEmpty(Count());
+        S.WriteSmallIntEmpty(std::min(Limit(), MaxCollectionSize16));
+        S.WriteSmallIntEmpty(10);
+    } else {
+        S.WriteInteger(Count());
+        S.WriteInteger(Limit());
+        S.WriteInteger(10);
+    }
+    for (TObject* O : *this) {
+        const int64_t P = S.GetPosition();
+        S.WriteInteger(0);
+        auto* Obj = static_cast<TStreamableObject*>(O);
+        if (Layout16) S.WriteObject16(Obj);
+        else S.WriteObject(Obj);
+        const int64_t E = S.GetPosition();
+        if (E > 0x7FFFFFFF) throw EObjectStream(-15, {qint64(E)});
+        S.SetPosition(P);
+        S.WriteInteger(Integer(E));
+        S.SetPosition(E);
+    }
+}
+
+void TCatCollection::Store(TObjectStream& S) { StoreBody(S, false); }
+void TCatCollection::Store16(TObjectStream& S) { StoreBody(S, true); }
+
+void TCatCollection::StoreEx(TObjectStream& S) {
+    S.WriteInteger(Count());
+    S.WriteInteger(Limit());
+    S.WriteInteger(10);
+    for (TObject* O : *this) {
+        const int64_t P = S.GetPosition();
+        S.WriteInteger(0);
+        S.WriteObjectEx(static_cast<TStreamableObject*>(O));
+        const int64_t E = S.GetPosition();
+        S.SetPosition(P);
+        S.WriteInteger(Integer(E));
+        S.SetPosition(E);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Saving
+
+bool TCatCollection::SaveToFile(const String& FileName, TFileVerInfo* VerInfo) { return SaveFile(FileName, VerInfo, false); }
+bool TCatCollection::SaveToFile16(const String& FileName, TFileVerInfo* VerInfo) { return SaveFile(FileName, VerInfo, true); }
+
+bool TCatCollection::SaveFile(const String& FileName, TFileVerInfo* VerInfo, bool Layout16) {
+    if (CheckReadOnlyFile(FileName)) return false;
+    // The on-demand stream reads the file that is about to be replaced.
+    CloseStream();
+    FFileName = FileName;
+    FVerInfo = VerInfo;
+    String TempName;
+    MakeTempFileName(FileName, TempName);
+    const bool WasModified = Modified();
+    try {
+        TObjectStream S(10151, TempName, VerInfo, smCreate);
+        StoreBody(S, Layout16);
+        if (CatFileOps().AfterBody) CatFileOps().AfterBody(S);
+    } catch (const Exception& Ex) {
+        SetModified(WasModified);
+        ShowErrorFmt(10151, {FileName, Ex.Message()});
+        QFile::remove(TempName);
+        return false;
+    }
+    if (QFile::exists(FileName)) CatFileOps().MakeBackup(FileName, BackupFileName(FileName));
+    if (!CatFileOps().Replace(TempName, FileName)) {
+        QFile::remove(TempName);
+        SetModified(WasModified);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The on-demand stream
+
+void TCatCollection::SetKeepStreamOpen(bool Value) {
+    FKeepStreamOpen = Value;
+    if (!Value) CloseStream();
+}
+
+TObjectStream* TCatCollection::OpenStream() {
+    if (!FStream) FStream = new TObjectStream(10149, FFileName, FVerInfo, smRead);
+    return FStream;
+}
+
+void TCatCollection::CloseStreamUnlessKept() {
+    if (!FKeepStreamOpen) CloseStream();
+}
+
+void TCatCollection::CloseStream() {
+    delete FStream;
+    FStream = nullptr;
+}
+
+QByteArray TCatCollection::ReadRecord(Integer Pos, Integer End) {
+    struct TCloser {
+        TCatCollection* C;
+        ~TCloser() { C->CloseStreamUnlessKept(); }
+    };
+    if (Pos < 0 || End <= Pos || int64_t(End) - Pos > MaxRecordSize)
+        throw EReadError(QStringLiteral("Nieprawidłowe położenie elementu w pliku %1.").arg(FFileName));
+    TObjectStream* S = OpenStream();
+    TCloser Closer{this};
+    QByteArray Bytes(End - Pos, '\0');
+    S->SetPosition(Pos);
+    if (S->Read(Bytes.data(), Integer(Bytes.size())) != Bytes.size())
+        throw EReadError(QStringLiteral("Plik %1 jest krótszy niż indeks podaje.").arg(FFileName));
+    return Bytes;
+}
+
+TCatItem* TCatCollection::ReadItemAt(Integer Pos, Integer End, bool Layout16) {
+    const QByteArray Record = ReadRecord(Pos, End);
+    TRecordView View(Record.constData(), Record.size());
+    TObjectStream S(&View);
+    std::unique_ptr<TStreamableObject> Obj(Layout16 ? S.ReadObject16() : S.ReadObject());
+    auto* Item = dynamic_cast<TCatItem*>(Obj.get());
+    if (View.Overrun || !Item)
+        throw EReadError(QStringLiteral("Element w pliku %1 (pozycja %2) jest uszkodzony.").arg(FFileName).arg(Pos));
+    Obj.release();
+    Item->SetStreamPos(Pos);
+    return Item;
+}

@@ -1,0 +1,561 @@
+#include "CatItems.h"
+
+#include "Cat.h"
+#include "CatCollection.h"
+#include "DocItems.h"
+#include "RecordView.h"
+
+#include "objects/ObjStream.h"
+#include "objects/tools/Messages.h"
+#include "objects/tools/Tools.h"
+#include "platform/core/Reflection.h"
+
+#include <memory>
+
+TCatItemHooks& CatItemHooks() {
+    static TCatItemHooks Hooks;
+    return Hooks;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TCatItem
+
+BEGIN_CLASS(TCatItem, TLinesItem)
+    PROPERTY("Symbol", &TCatItem::GetSymbol, &TCatItem::SetSymbol)
+    PROPERTY("DisplaySymbol", &TCatItem::GetDisplaySymbol, &TCatItem::SetDisplaySymbol)
+    PROPERTY("Description", &TCatItem::GetDescription, &TCatItem::SetDescription)
+    PROPERTY("Producer", &TCatItem::GetProducer, &TCatItem::SetProducer)
+    PROPERTY_READONLY("DisplayProducer", &TCatItem::GetDisplayProducer)
+    PROPERTY_READONLY("PipeSymbol", &TCatItem::GetPipeSymbol)
+    PROPERTY("Typ", &TCatItem::GetTypProp, &TCatItem::SetTyp)
+    PROPERTY("Visible", &TCatItem::Visible, &TCatItem::SetVisible)
+    PROPERTY("Predefinied", &TCatItem::Predefinied, &TCatItem::SetPredefinied)
+    PROPERTY("NeedOrder", &TCatItem::NeedOrder, &TCatItem::SetNeedOrder)
+    PROPERTY("Removed", &TCatItem::Removed, &TCatItem::SetRemoved)
+    PROPERTY_READONLY("AddToMat", &TCatItem::GetAddToMat)
+    PROPERTY_READONLY("Series", &TCatItem::GetSeries)
+    PROPERTY("PictureSymbol", &TCatItem::GetPictureSymbol, &TCatItem::SetPictureSymbol)
+    PROPERTY("BlockForDiagramSymbol", &TCatItem::GetBlockForDiagramSymbol, &TCatItem::SetBlockForDiagramSymbol)
+    PROPERTY("BlockForPlanSymbol", &TCatItem::GetBlockForPlanSymbol, &TCatItem::SetBlockForPlanSymbol)
+END_CLASS
+
+TCatItem::TCatItem() { Number = EmptyInt; }
+
+TCatItem::~TCatItem() { NotifyCatItemDestroyed(FOwner, this); }
+
+Integer TCatItem::GetTypProp() const { return FTyp == EmptyWord ? EmptyInt : Integer(FTyp); }
+
+void TCatItem::SetTyp(Integer Value) { FTyp = (Value < 0 || Value > 65534) ? EmptyWord : Word(Value); }
+
+void TCatItem::Load(TObjectStream& S) {
+    FTyp = Word(S.ReadSmallInt());
+    FFlags = LongWord(S.ReadInteger());
+}
+
+void TCatItem::Load16(TObjectStream& S) {
+    FTyp = Word(S.ReadSmallInt());
+    FFlags = FTyp != AliasItemTyp ? cifVisible : 0;
+}
+
+void TCatItem::Store(TObjectStream& S) {
+    S.WriteSmallInt(SmallInt(FTyp));
+    S.WriteInteger(Integer(FFlags));
+}
+
+void TCatItem::Store16(TObjectStream& S) { S.WriteSmallInt(SmallInt(FTyp)); }
+
+void TCatItem::Pack() {
+    if (!FDisplaySymbol.isEmpty() && FDisplaySymbol == GetSymbol()) FDisplaySymbol.clear();
+}
+
+void TCatItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TCatItem> D(Dest);
+    D->SetSymbol(GetSymbol());
+    D->FDisplaySymbol = FDisplaySymbol;
+    D->SetDescription(GetDescription());
+    D->SetProducer(GetProducer());
+    D->FTyp = FTyp;
+    D->FFlags = FFlags;
+    D->FOwner = FOwner;
+    D.Commit();
+}
+
+String TCatItem::GetDisplaySymbol() const { return FDisplaySymbol.isEmpty() ? GetSymbol() : FDisplaySymbol; }
+
+String TCatItem::GetDisplayProducer() const {
+    const String Producer = GetProducer();
+    const auto& Find = CatItemHooks().FindProducer;
+    if (TCatItem* Item = Find ? Find(Producer) : nullptr) return Item->GetDisplaySymbol();
+    return Producer;
+}
+
+void TCatItem::SetDisplaySymbol(const String& Value) { FDisplaySymbol = TrimStr(Value); }
+
+void TCatItem::CatItemRenamed(const String&, TCatItem*) {}
+
+void TCatItem::ShowInfo(TComponent*) { ShowErrorFmt(20131, {GetSymbol()}); }
+
+void TCatItem::ShowProducerInfo(TComponent* Form) {
+    const auto& Show = CatItemHooks().ShowProducerInfo;
+    if (!Show || !Show(Form, GetDisplayProducer())) ShowErrorFmt(20130, {GetProducer()});
+}
+
+void TCatItem::ResolveLinks(TCustomCat* Cat) { FOwner = Cat; }
+
+TDocItemsCollection* TCatItem::GetDocItems() {
+    TDocItemsCollection* DocItems = nullptr;
+    if (FOwner && FOwner->OnGetDocItems) FOwner->OnGetDocItems(this, DocItems);
+    return DocItems;
+}
+
+TBitmap* TCatItem::GetTypeGlyph() const {
+    const TItemTypeInfo* Info = FOwner ? FOwner->FindItemType(GetTypProp()) : nullptr;
+    return Info ? Info->Glyph : nullptr;
+}
+
+String TCatItem::GetTypeCaption() const {
+    const TItemTypeInfo* Info = FOwner ? FOwner->FindItemType(GetTypProp()) : nullptr;
+    return Info ? Info->Caption : String();
+}
+
+String TCatItem::GetTypeIdStr() const {
+    const TItemTypeInfo* Info = FOwner ? FOwner->FindItemType(GetTypProp()) : nullptr;
+    return Info ? Info->IdStr : String();
+}
+
+void TCatItem::ReadSymbols(TObjectStream& S) {
+    const String Text = S.ReadString();
+    const qsizetype Tab = Text.indexOf(QLatin1Char('\t'));
+    if (Tab < 0) {
+        SetSymbol(Text);
+    } else {
+        SetSymbol(Text.left(Tab));
+        FDisplaySymbol = Text.mid(Tab + 1);
+    }
+}
+
+String TCatItem::SymbolsToWrite() const {
+    const String Symbol = GetSymbol();
+    if (FDisplaySymbol.isEmpty() || FDisplaySymbol == Symbol) return Symbol;
+    return Symbol + QLatin1Char('\t') + FDisplaySymbol;
+}
+
+void TCatItem::DecodeProducerMarks(String& Producer) {
+    if (Producer.isEmpty()) return;
+    if (Producer[0] == QLatin1Char('~')) {
+        SetNeedOrder(true);
+        Producer.remove(0, 1);
+    } else if (Producer[0] == QLatin1Char('-')) {
+        SetRemoved(true);
+        Producer.remove(0, 1);
+    }
+}
+
+String TCatItem::EncodeProducerMarks(const String& Producer) const {
+    if (NeedOrder()) return QLatin1Char('~') + Producer;
+    if (Removed()) return QLatin1Char('-') + Producer;
+    return Producer;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The chain
+
+IMPLEMENT_CLASS(TSCatItem, TCatItem)
+
+void TSCatItem::Load(TObjectStream& S) {
+    inherited::Load(S);
+    ReadSymbols(S);
+}
+
+void TSCatItem::Load16(TObjectStream& S) {
+    inherited::Load16(S);
+    FSymbol = S.ReadString();  // whole, as stored
+}
+
+void TSCatItem::Store(TObjectStream& S) {
+    inherited::Store(S);
+    S.WriteString(SymbolsToWrite());
+}
+
+void TSCatItem::Store16(TObjectStream& S) {
+    inherited::Store16(S);
+    S.WriteString(FSymbol);
+}
+
+void TSCatItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TSCatItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D.Commit();
+}
+
+IMPLEMENT_CLASS(TSDCatItem, TSCatItem)
+
+void TSDCatItem::Load(TObjectStream& S) {
+    inherited::Load(S);
+    FDescription = S.ReadString();
+}
+
+void TSDCatItem::Load16(TObjectStream& S) {
+    inherited::Load16(S);
+    FDescription = S.ReadString();
+}
+
+void TSDCatItem::Store(TObjectStream& S) {
+    inherited::Store(S);
+    S.WriteString(GetDescription());
+}
+
+void TSDCatItem::Store16(TObjectStream& S) {
+    inherited::Store16(S);
+    S.WriteString(GetDescription());
+}
+
+void TSDCatItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TSDCatItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D.Commit();
+}
+
+IMPLEMENT_CLASS(TSDPCatItem, TSDCatItem)
+
+void TSDPCatItem::Load(TObjectStream& S) {
+    inherited::Load(S);
+    FProducer = S.ReadString();
+}
+
+void TSDPCatItem::Load16(TObjectStream& S) {
+    inherited::Load16(S);
+    FProducer = S.ReadString();
+    DecodeProducerMarks(FProducer);
+}
+
+void TSDPCatItem::Store(TObjectStream& S) {
+    inherited::Store(S);
+    S.WriteString(GetProducer());
+}
+
+void TSDPCatItem::Store16(TObjectStream& S) {
+    inherited::Store16(S);
+    S.WriteString(EncodeProducerMarks(GetProducer()));
+}
+
+void TSDPCatItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TSDPCatItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D.Commit();
+}
+
+IMPLEMENT_CLASS(TSDPPicCatItem, TSDPCatItem)
+
+void TSDPPicCatItem::Load(TObjectStream& S) {
+    inherited::Load(S);
+    FPictureSymbol = S.ReadString();
+}
+
+void TSDPPicCatItem::Store(TObjectStream& S) {
+    inherited::Store(S);
+    S.WriteString(FPictureSymbol);
+}
+
+void TSDPPicCatItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TSDPPicCatItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D->FPictureSymbol = FPictureSymbol;
+    D.Commit();
+}
+
+void TSDPPicCatItem::SetPictureSymbol(const String& Value) {
+    if (Value != FPictureSymbol) FPictureSymbol = TrimStr(Value);
+}
+
+IMPLEMENT_CLASS(TSDPPicBloCatItem, TSDPCatItem)
+
+void TSDPPicBloCatItem::Load(TObjectStream& S) {
+    inherited::Load(S);
+    FBlockForDiagramSymbol = S.ReadString();
+    FBlockForPlanSymbol = S.ReadString();
+}
+
+void TSDPPicBloCatItem::Store(TObjectStream& S) {
+    inherited::Store(S);
+    S.WriteString(FBlockForDiagramSymbol);
+    S.WriteString(FBlockForPlanSymbol);
+}
+
+void TSDPPicBloCatItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TSDPPicBloCatItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D->FBlockForDiagramSymbol = FBlockForDiagramSymbol;
+    D->FBlockForPlanSymbol = FBlockForPlanSymbol;
+    D.Commit();
+}
+
+void TSDPPicBloCatItem::SetBlockForDiagramSymbol(const String& Value) {
+    if (Value != FBlockForDiagramSymbol) FBlockForDiagramSymbol = TrimStr(Value);
+}
+
+void TSDPPicBloCatItem::SetBlockForPlanSymbol(const String& Value) {
+    if (Value != FBlockForPlanSymbol) FBlockForPlanSymbol = TrimStr(Value);
+}
+
+IMPLEMENT_CLASS(TSDPPicPicBloCatItem, TSDPPicBloCatItem)
+
+void TSDPPicPicBloCatItem::Load(TObjectStream& S) {
+    inherited::Load(S);
+    FPictureSymbol = S.ReadString();
+}
+
+void TSDPPicPicBloCatItem::Store(TObjectStream& S) {
+    inherited::Store(S);
+    S.WriteString(FPictureSymbol);
+}
+
+void TSDPPicPicBloCatItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TSDPPicPicBloCatItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D->FPictureSymbol = FPictureSymbol;
+    D.Commit();
+}
+
+void TSDPPicPicBloCatItem::SetPictureSymbol(const String& Value) {
+    if (Value != FPictureSymbol) FPictureSymbol = TrimStr(Value);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Alias, documentation and bill-of-materials items
+
+IMPLEMENT_CLASS(TCatReplaceItem, TSDPCatItem)
+
+TCatReplaceItem::TCatReplaceItem() {
+    SetTyp(AliasItemTyp);
+    SetVisible(false);
+}
+
+void TCatReplaceItem::Load(TObjectStream& S) {
+    inherited::Load(S);
+    Spare = S.ReadInteger();
+    SetVisible(false);
+}
+
+void TCatReplaceItem::Store(TObjectStream& S) {
+    inherited::Store(S);
+    S.WriteInteger(Spare);
+}
+
+void TCatReplaceItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TCatReplaceItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D->Spare = Spare;
+    D.Commit();
+}
+
+IMPLEMENT_CLASS(TCatDocItem, TSDPCatItem)
+
+void TCatDocItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TCatDocItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D.Commit();
+}
+
+IMPLEMENT_CLASS(TCatDocViewerItem, TSDPCatItem)
+
+TCatDocViewerItem::TCatDocViewerItem() : FDocItems(new TDocItemsCollection(2)) {}
+
+TCatDocViewerItem::~TCatDocViewerItem() { delete FDocItems; }
+
+void TCatDocViewerItem::Load(TObjectStream& S) {
+    inherited::Load(S);
+    const Integer Count = S.ReadInteger();
+    if (Count < 0) throw EReadError(QStringLiteral("Nieprawidłowa liczba dokumentów: %1").arg(Count));
+    for (Integer I = 0; I < Count; ++I) FDocItems->Insert(LoadNew<TDocItem>(S));
+}
+
+void TCatDocViewerItem::Store(TObjectStream& S) {
+    inherited::Store(S);
+    std::vector<TDocItem0*> Shown;
+    for (TObject* O : *FDocItems)
+        if (auto* Doc = static_cast<TDocItem0*>(O); Doc->VisibleForUser) Shown.push_back(Doc);
+    S.WriteInteger(Integer(Shown.size()));
+    for (TDocItem0* Doc : Shown) Doc->Store(S);
+}
+
+void TCatDocViewerItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TCatDocViewerItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D->FDocItems->FreeAll();
+    for (TObject* O : *FDocItems) D->FDocItems->Insert(CopyObject(static_cast<TDocItem0*>(O)));
+    D.Commit();
+}
+
+IMPLEMENT_CLASS(TMatCatItem, TSDPCatItem)
+
+void TMatCatItem::Load(TObjectStream& S) {
+    inherited::Load(S);
+    if (const qsizetype Bar = FSymbol.indexOf(QLatin1Char('|')); Bar >= 0) {
+        const String Whole = FSymbol;
+        SetSymbol(Whole.left(Bar));
+        PipeSymbol = Whole.mid(Bar + 1);
+    } else if (const qsizetype DBar = FDisplaySymbol.indexOf(QLatin1Char('|')); DBar >= 0) {
+        PipeSymbol = FDisplaySymbol.mid(DBar + 1);
+        FDisplaySymbol = FDisplaySymbol.left(DBar);
+    } else {
+        PipeSymbol.clear();
+    }
+}
+
+void TMatCatItem::Store(TObjectStream& S) {
+    const String Saved = FSymbol;
+    TCatItem* const Ref = CatItem;
+    String T = GetSymbol();
+    if (GetDisplaySymbol() != T) T += QLatin1Char('\t') + GetDisplaySymbol();
+    if (!GetPipeSymbol().isEmpty()) T += QLatin1Char('|') + GetPipeSymbol();
+    const String SavedDisplay = FDisplaySymbol;
+    // The packed string is the whole symbol string: no second TAB part.
+    FSymbol = T;
+    FDisplaySymbol.clear();
+    CatItem = nullptr;
+    try {
+        inherited::Store(S);
+    } catch (...) {
+        FSymbol = Saved;
+        FDisplaySymbol = SavedDisplay;
+        CatItem = Ref;
+        throw;
+    }
+    FSymbol = Saved;
+    FDisplaySymbol = SavedDisplay;
+    CatItem = Ref;
+}
+
+void TMatCatItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TMatCatItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D->CatItem = CatItem;
+    D->PipeSymbol = PipeSymbol;
+    D.Commit();
+}
+
+String TMatCatItem::GetSymbol() const { return CatItem ? CatItem->GetSymbol() : FSymbol; }
+String TMatCatItem::GetDisplaySymbol() const { return CatItem ? CatItem->GetDisplaySymbol() : inherited::GetDisplaySymbol(); }
+String TMatCatItem::GetDescription() const { return CatItem ? CatItem->GetDescription() : FDescription; }
+String TMatCatItem::GetProducer() const { return CatItem ? CatItem->GetProducer() : FProducer; }
+String TMatCatItem::GetPipeSymbol() const { return CatItem ? CatItem->GetPipeSymbol() : PipeSymbol; }
+TObject* TMatCatItem::GetPictureBlock() const { return CatItem ? CatItem->GetPictureBlock() : nullptr; }
+
+// ---------------------------------------------------------------------------------------------------------
+// Index entries
+
+IMPLEMENT_CLASS(TIndCatItem, TCatItem)
+
+namespace {
+void SkipBytes(TObjectStream& S, int64_t Count, int64_t End) {
+    const int64_t To = S.GetPosition() + Count;
+    if (To > End) throw EReadError(QStringLiteral("Rekord kończy się przed opisem"));
+    S.SetPosition(To);
+}
+}  // namespace
+
+void TIndCatItem::LoadEntry(TObjectStream& S, bool Layout16, int64_t End) {
+    SetState(cisIndexEntry);
+    SetStreamPos(Integer(S.GetPosition()));
+    FEndPos = Integer(End);
+    if (Layout16) {
+        SkipBytes(S, 2, End);
+        SetRawTyp(Word(S.ReadSmallInt()));
+        SetFlags(RawTyp() != AliasItemTyp ? cifVisible : 0);
+        FSymbol = S.ReadString();
+        SkipBytes(S, Word(S.ReadSmallInt()), End);
+        FProducer = S.ReadString();
+        DecodeProducerMarks(FProducer);
+    } else {
+        SkipBytes(S, 4, End);
+        SetRawTyp(Word(S.ReadSmallInt()));
+        SetFlags(LongWord(S.ReadInteger()));
+        ReadSymbols(S);
+        SkipBytes(S, Word(S.ReadSmallInt()), End);
+        FProducer = S.ReadString();
+        SetVisible(Visible() && RawTyp() != AliasItemTyp);
+    }
+}
+
+String TIndCatItem::GetDescription() const {
+    TCustomCat* Cat = Owner();
+    if (!Cat || !Cat->Items()) return String();
+    try {
+        TCatCollection* Items = Cat->Items();
+        const QByteArray Record = Items->ReadRecord(StreamPos(), FEndPos);
+        TRecordView View(Record.constData(), Record.size());
+        TObjectStream S(&View);
+        S.SetPosition(Cat->Layout16() ? 4 : 10);
+        S.ReadString();
+        String Description = S.ReadString();
+        return View.Overrun ? String() : Description;
+    } catch (const Exception&) {
+        return String();
+    }
+}
+
+TCatItem* TIndCatItem::LoadItem() const {
+    TCustomCat* Cat = Owner();
+    if (!Cat || !Cat->Items()) return nullptr;
+    return Cat->Items()->ReadItemAt(StreamPos(), FEndPos, Cat->Layout16());
+}
+
+void TIndCatItem::ShowInfo(TComponent* AOwner) {
+    std::unique_ptr<TCatItem> Item(LoadItem());
+    if (!Item) return;
+    Item->ResolveLinks(Owner());
+    Item->SetOwner(Owner());
+    Item->ShowInfo(AOwner);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Symbols and series members
+
+IMPLEMENT_CLASS(TSymbol, TLinesItem)
+
+void TSymbol::Load(TObjectStream& S) { SetSymbol(S.ReadString()); }
+void TSymbol::Load16(TObjectStream& S) { SetSymbol(S.ReadString()); }
+void TSymbol::Store(TObjectStream& S) { S.WriteString(FSymbol); }
+void TSymbol::Store16(TObjectStream& S) { S.WriteString(FSymbol); }
+
+void TSymbol::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TSymbol> D(Dest);
+    D->FSymbol = FSymbol;
+    D.Commit();
+}
+
+IMPLEMENT_CLASS(TSymbolAndCatItem, TSymbol)
+
+String TSymbolAndCatItem::GetDisplaySymbol() const { return CatItem ? CatItem->GetDisplaySymbol() : FSymbol; }
+
+void TSymbolAndCatItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TSymbolAndCatItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D->CatItem = CatItem;
+    D.Commit();
+}
+
+IMPLEMENT_CLASS(TSeriesItem, TSymbolAndCatItem)
+
+void TSeriesItem::SetSymbol(const String& Value) {
+    FSymbol = TrimStr(Value);
+    TCustomCat* Cat = Series ? Series->Owner() : nullptr;
+    CatItem = Cat ? Cat->FindBySymbol(FSymbol) : nullptr;
+}
+
+// Loaded members resolve their item when the series resolves its links.
+void TSeriesItem::Load(TObjectStream& S) { FSymbol = TrimStr(S.ReadString()); }
+void TSeriesItem::Load16(TObjectStream& S) { FSymbol = TrimStr(S.ReadString()); }
+
+void TSeriesItem::GetLineText(Integer, Integer, String& Text) {
+    String Sym = FSymbol.left(6);
+    Text = QStringLiteral("%P") + Sym.leftJustified(6, QLatin1Char(' ')) + QLatin1Char(' ');
+}
+
+void TSeriesItem::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TSeriesItem> D(Dest);
+    inherited::CopyTo(Dest);
+    D->Series = Series;
+    D.Commit();
+}

@@ -1,0 +1,28 @@
+#include "CatalogInit.h"
+
+#include "CatFiles.h"
+#include "VarCat.h"
+
+#include "objects/ObjectsInit.h"
+#include "objects/StreamRegistry.h"
+#include "platform/core/Modules.h"
+#include "platform/core/StringTable.h"
+
+void InitializeCatalog() {
+    StartModule(
+        "catalog",
+        [] {
+            InitializeObjects();
+            RegisterStringTable(QStringLiteral(":/catalog/Catalog.str"));
+            RegisterStreamClass<TSeriesItem>();
+            RegisterStreamClass<TCatReplaceItem>();
+            RegisterStreamClass<TSymbol>();
+            RegisterStreamClass<TCatDocItem>();
+            RegisterStreamClass<TCatDocViewerItem>();
+            RegisterStreamClass<TVarItem>();
+            RegisterClasses({TCat::StaticClass(), TIndCat::StaticClass(), TVarCat::StaticClass(),
+                             TCatItemTypes::StaticClass()});
+            CreateCatalogVerInfos();
+        },
+        [] { FreeCatalogVerInfos(); });
+}

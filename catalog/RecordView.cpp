@@ -1,0 +1,3 @@
+#include "RecordView.h"
+
+IMPLEMENT_CLASS(TRecordView, TCustomMemoryStream)

@@ -1,0 +1,357 @@
+// The catalogue file: bytes of both layouts, reading full items and index entries, damaged files, the
+// catalogue order and the safe save with a failure injected at every step.
+#include "CatTestSupport.h"
+
+#include "catalog/CatCollection.h"
+#include "catalog/CatFiles.h"
+#include "catalog/DocItems.h"
+
+#include "TestSupport.h"
+#include "objects/tools/FileTools.h"
+#include "platform/system/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TFileVerInfo* TestVerInfo() {
+    static TFileVerInfo V(true, QStringLiteral("QOTKDOKU1.00"));
+    return &V;
+}
+
+QByteArray DocRecordA(const char* Symbol, const char* Description = "", int Typ = 1, const char* Producer = "") {
+    return TBytes().I16(Typ).I32(1).Str(QString::fromUtf8(Symbol)).Str(QString::fromUtf8(Description))
+        .Str(QString::fromUtf8(Producer)).Data;
+}
+
+QByteArray DocRecordB(const char* Symbol, const char* Description = "", int Typ = 1, const char* Producer = "") {
+    return TBytes().I16(Typ).Str(QString::fromUtf8(Symbol)).Str(QString::fromUtf8(Description))
+        .Str(QString::fromUtf8(Producer)).Data;
+}
+
+std::vector<QByteArray> ThreeA() { return {DocRecordA("C", "c"), DocRecordA("A", "a"), DocRecordA("B", "b")}; }
+
+QStringList Symbols(TCatCollection* C) {
+    QStringList L;
+    for (TObject* O : *C) L << static_cast<TCatItem*>(O)->GetSymbol();
+    return L;
+}
+
+class CatFile : public ::testing::Test {
+protected:
+    void TearDown() override { ResetCatFileOps(); }
+    QString Path(const char* Name) const { return QDir(Dir.path()).filePath(QString::fromLatin1(Name)); }
+    TEditionHeader Header;
+    QTemporaryDir Dir;
+    TMessageBoxTestSink Boxes;
+};
+
+}  // namespace
+
+TEST_F(CatFile, WorkedExampleBytesInBothLayouts) {
+    // One documentation item: Typ 1, visible, "AB", "x", no producer, capacity 10.
+    const QByteArray BodyA = Hex("01000000 0a000000 0a000000 91000000 63010000 0100 01000000 0200 4142 0100 78 0000");
+    const QByteArray BodyB = Hex("0100 0a00 0a00 85000000 6301 0100 0200 4142 0100 78 0000");
+    for (bool Layout16 : {false, true}) {
+        TCatCollection C(10);
+        auto* Item = new TCatDocItem();
+        Item->SetTyp(1);
+        Item->SetSymbol(QStringLiteral("AB"));
+        Item->SetDescription(QStringLiteral("x"));
+        C.Insert(Item);
+        const QString File = Path(Layout16 ? "b.cdoc" : "a.cdoc");
+        ASSERT_TRUE(Layout16 ? C.SaveToFile16(File, TestVerInfo()) : C.SaveToFile(File, TestVerInfo()));
+        const QByteArray Written = ReadWholeFile(File);
+        EXPECT_EQ(Written, FileHeader("QOTKDOKU1.00") + (Layout16 ? BodyB : BodyA));
+        EXPECT_EQ(FileHeader("x").size(), 110);
+    }
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
+TEST_F(CatFile, FilesOfBothLayoutsReadAndWriteBackByteForByte) {
+    for (bool Layout16 : {false, true}) {
+        SCOPED_TRACE(Layout16 ? "layout B" : "layout A");
+        const std::vector<QByteArray> Records = Layout16
+            ? std::vector<QByteArray>{DocRecordB("C", "c", 1, "~Firm"), DocRecordB("A", "a"), DocRecordB("B", "b", 255)}
+            : ThreeA();
+        const QByteArray Data = CatalogFile("QOTKDOKU1.00", Layout16, {355, 355, 355}, Records, 12);
+        const QString File = WriteFile(Dir.path(), QStringLiteral("three.cdoc"), Data);
+        std::unique_ptr<TCatCollection> C(Layout16 ? TCatCollection::LoadFromFile16(File, TestVerInfo(), true, false)
+                                                   : TCatCollection::LoadFromFile(File, TestVerInfo(), true, false));
+        EXPECT_EQ(Symbols(C.get()), QStringList({"C", "A", "B"}));
+        EXPECT_FALSE(C->KeepStreamOpen());
+        const QString Out = Path("out.cdoc");
+        ASSERT_TRUE(Layout16 ? C->SaveToFile16(Out, TestVerInfo()) : C->SaveToFile(Out, TestVerInfo()));
+        EXPECT_EQ(ReadWholeFile(Out).toHex(' '), Data.toHex(' '));
+    }
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
+TEST_F(CatFile, EveryEndPositionPointsAtTheNextEntryAndTheLastAtTheEnd) {
+    TCatCollection C;
+    C.SetSorted(false);
+    for (int I = 0; I < 5; ++I) {
+        auto* Item = new TCatDocItem();
+        Item->SetSymbol(QString(I * 3 + 1, QLatin1Char('x')));
+        C.Insert(Item);
+    }
+    const QString File = Path("e.cdoc");
+    ASSERT_TRUE(C.SaveToFile(File, TestVerInfo()));
+    const QByteArray Data = ReadWholeFile(File);
+    TObjectStream S;
+    Fill(S, Data);
+    S.SetPosition(110);
+    EXPECT_EQ(S.ReadInteger(), 5);
+    S.ReadInteger();
+    S.ReadInteger();
+    for (int I = 0; I < 5; ++I) {
+        const Integer E = S.ReadInteger();
+        S.ReadInteger();  // code
+        S.SetPosition(E);
+    }
+    EXPECT_EQ(S.GetPosition(), Data.size());
+}
+
+TEST_F(CatFile, AnItemWithAnUnknownCodeIsSkippedAndNamedTheRestLoads) {
+    const QByteArray Data = CatalogFile("QOTKDOKU1.00", false, {355, 355, 999, 355},
+                                        {DocRecordA("D"), DocRecordA("A"), DocRecordA("X"), DocRecordA("B")});
+    const QString File = WriteFile(Dir.path(), QStringLiteral("bad.cdoc"), Data);
+    std::unique_ptr<TCatCollection> C(TCatCollection::LoadFromFile(File, TestVerInfo(), true, false));
+    EXPECT_EQ(Symbols(C.get()), QStringList({"D", "A", "B"}));
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains(File));
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("nr 3")));
+}
+
+TEST_F(CatFile, ARecordLongerThanItsEndIsSkippedWithoutReadingTheNextOne) {
+    // The second record's description claims 200 bytes; its end position says 3.
+    QByteArray Bad = TBytes().I16(1).I32(1).Str("A").I16(200).Raw("abc").Data;
+    const QByteArray Data = CatalogFile("QOTKDOKU1.00", false, {355, 355, 355}, {DocRecordA("C"), Bad, DocRecordA("B")});
+    const QString File = WriteFile(Dir.path(), QStringLiteral("long.cdoc"), Data);
+    std::unique_ptr<TCatCollection> C(TCatCollection::LoadFromFile(File, TestVerInfo(), true, false));
+    EXPECT_EQ(Symbols(C.get()), QStringList({"C", "B"}));
+    EXPECT_EQ(Boxes.Count(), 1);
+}
+
+TEST_F(CatFile, DamagedFilesKeepWhatCanBeReadOrAreRefusedWithAMessage) {
+    const QByteArray Good = CatalogFile("QOTKDOKU1.00", false, {355, 355, 355}, ThreeA());
+    const qsizetype Body = 110;
+    QByteArray BadEnd = Good;  // second entry's end position points backwards
+    const qsizetype SecondEntry = Body + 12 + 4 + 4 + DocRecordA("C", "c").size();
+    BadEnd[SecondEntry] = 0x05;
+    BadEnd[SecondEntry + 1] = 0;
+    QByteArray HugeCount = Good;
+    HugeCount[Body + 3] = 0x10;
+    QByteArray NegativeCount = Good;
+    NegativeCount[Body + 3] = char(0xF0);
+    struct {
+        const char* Name;
+        QByteArray Data;
+        QStringList Loaded;
+    } Cases[] = {
+        {"truncated in the header", Good.left(60), {}},
+        {"truncated in the count", Good.left(Body + 2), {}},
+        {"truncated in the last item", Good.left(Good.size() - 1), {"C", "A"}},
+        {"end position backwards", BadEnd, {"C"}},
+        {"count beyond the file", HugeCount, {}},
+        {"negative count", NegativeCount, {}},
+        {"empty file", QByteArray(), {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Boxes.Clear();
+        const QString File = WriteFile(Dir.path(), QStringLiteral("damaged.cdoc"), C.Data);
+        std::unique_ptr<TCatCollection> Coll(TCatCollection::LoadFromFile(File, TestVerInfo(), true, false));
+        EXPECT_EQ(Symbols(Coll.get()), C.Loaded);
+        ASSERT_EQ(Boxes.Count(), 1);
+        EXPECT_TRUE(Boxes.Last().Text.startsWith(QStringLiteral("Wczytywanie danych katalogowych z pliku ") + File));
+        // An index of the same bytes is refused whole.
+        Boxes.Clear();
+        std::unique_ptr<TCatCollection> Index(TCatCollection::LoadIndex(File, TestVerInfo(), true));
+        EXPECT_EQ(Index->Count(), 0);
+        EXPECT_EQ(Boxes.Count(), 1);
+    }
+}
+
+TEST_F(CatFile, MissingFileWrongVersionAndBlankName) {
+    std::unique_ptr<TCatCollection> Missing(TCatCollection::LoadFromFile(Path("none.cdoc"), TestVerInfo(), true, true));
+    EXPECT_EQ(Missing->Count(), 0);
+    EXPECT_EQ(Boxes.Count(), 1);
+
+    Boxes.Clear();
+    const QString Other = WriteFile(Dir.path(), QStringLiteral("o.cdoc"), CatalogFile("OTHERNAME1.0", false, {355}, {DocRecordA("A")}));
+    std::unique_ptr<TCatCollection> Wrong(TCatCollection::LoadFromFile(Other, TestVerInfo(), true, true));
+    EXPECT_EQ(Wrong->Count(), 0);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("Ardol")));
+
+    Boxes.Clear();
+    std::unique_ptr<TCatCollection> Blank(TCatCollection::LoadFromFile(QStringLiteral("   "), TestVerInfo(), true, true));
+    EXPECT_EQ(Blank->Count(), 0);
+    EXPECT_EQ(Boxes.Count(), 0);
+
+    // Without ShowErrors nothing is shown.
+    std::unique_ptr<TCatCollection> Quiet(TCatCollection::LoadFromFile(Path("none.cdoc"), TestVerInfo(), false, true));
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
+TEST_F(CatFile, Layout16EmptyCountReadsAsNoItems) {
+    QByteArray Data = FileHeader("QOTKDOKU1.00") + Hex("0080 0080 0a00");
+    const QString File = WriteFile(Dir.path(), QStringLiteral("e16.cdoc"), Data);
+    std::unique_ptr<TCatCollection> C(TCatCollection::LoadFromFile16(File, TestVerInfo(), true, true));
+    EXPECT_EQ(C->Count(), 0);
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
+TEST_F(CatFile, OrderIsPolishCaseSensitiveWithLaterDuplicatesFirst) {
+    const QString File = WriteFile(Dir.path(), QStringLiteral("o.cdoc"),
+                                   CatalogFile("QOTKDOKU1.00", false, {355, 355, 355, 355, 355},
+                                               {DocRecordA("b"), DocRecordA("A"), DocRecordA("a", "first"),
+                                                DocRecordA("ł"), DocRecordA("a", "second")}));
+    std::unique_ptr<TCatCollection> Sorted(TCatCollection::LoadFromFile(File, TestVerInfo(), true, true));
+    EXPECT_EQ(Symbols(Sorted.get()), QStringList({"a", "a", "A", "b", "ł"}));
+    EXPECT_EQ(Sorted->Item(0)->GetDescription(), "second");
+    std::unique_ptr<TCatCollection> Unsorted(TCatCollection::LoadFromFile(File, TestVerInfo(), true, false));
+    EXPECT_EQ(Symbols(Unsorted.get()), QStringList({"b", "A", "a", "ł", "a"}));
+}
+
+TEST_F(CatFile, IndexOfTenThousandItemsReadsEntriesAndFullItemsOnDemand) {
+    TCatCollection C(10);
+    C.SetSorted(false);
+    const QString Long(40000, QLatin1Char('d'));
+    for (int I = 0; I < 10000; ++I) {
+        auto* Item = new TCatDocViewerItem();
+        Item->SetTyp(I % 7);
+        Item->SetSymbol(QStringLiteral("K%1").arg(I, 5, 10, QLatin1Char('0')));
+        Item->SetDescription(I == 5000 ? Long : QStringLiteral("opis %1").arg(I));
+        Item->SetProducer(QStringLiteral("P%1").arg(I % 3));
+        if (I % 10 == 0) {
+            auto* D = new TDocItem();
+            D->Caption = QStringLiteral("karta");
+            Item->DocItems()->Insert(D);
+        }
+        C.Insert(Item);
+    }
+    const QString File = Path("index.cdoc");
+    ASSERT_TRUE(C.SaveToFile(File, TestVerInfo()));
+
+    TIndCat Index(nullptr);
+    Index.LoadFromFile(File, TestVerInfo(), true, false);
+    ASSERT_EQ(Index.GetCount(), 10000);
+    EXPECT_FALSE(Index.KeepStreamOpen());
+    Index.ResolveLinks();
+    TCatItem* Entry = Index.FindBySymbol(QStringLiteral("k05000"));
+    ASSERT_TRUE(Entry);
+    EXPECT_TRUE(Entry->Is<TIndCatItem>());
+    EXPECT_EQ(Entry->State(), cisIndexEntry);
+    EXPECT_EQ(Entry->GetProducer(), "P2");
+    EXPECT_EQ(Entry->GetDescription(), Long);  // the 40000-byte description was skipped exactly
+    EXPECT_EQ(Index.FindBySymbol(QStringLiteral("K05001"))->GetProducer(), "P0");
+    std::unique_ptr<TCatItem> Full(static_cast<TIndCatItem*>(Index.FindBySymbol(QStringLiteral("K00010")))->LoadItem());
+    ASSERT_TRUE(Full);
+    ASSERT_TRUE(Full->Is<TCatDocViewerItem>());
+    EXPECT_EQ(Full->GetDescription(), "opis 10");
+    EXPECT_EQ(static_cast<TCatDocViewerItem*>(Full.get())->DocItems()->Count(), 1);
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
+TEST_F(CatFile, IndexEntriesOfLayoutBDecodeTheirProducerAndReadTheirDescription) {
+    const QString File = WriteFile(Dir.path(), QStringLiteral("i16.pro"),
+                                   CatalogFile("QOTKDOKU1.00", true, {355, 355}, {DocRecordB("B", "bee", 3, "-Old"),
+                                                                                 DocRecordB("A", "ay", 255, "~New")}));
+    TIndCat Index(nullptr);
+    Index.LoadFromFile16(File, TestVerInfo(), true, true);
+    ASSERT_EQ(Index.GetCount(), 2);
+    TCatItem* A = Index.GetItem(0);
+    EXPECT_EQ(A->GetSymbol(), "A");
+    EXPECT_FALSE(A->Visible());
+    EXPECT_TRUE(A->NeedOrder());
+    EXPECT_EQ(A->GetProducer(), "New");
+    EXPECT_EQ(A->GetDescription(), "ay");
+    TCatItem* B = Index.GetItem(1);
+    EXPECT_TRUE(B->Removed());
+    std::unique_ptr<TCatItem> Full(static_cast<TIndCatItem*>(B)->LoadItem());
+    ASSERT_TRUE(Full);
+    EXPECT_EQ(Full->GetDescription(), "bee");
+    EXPECT_TRUE(Full->Removed());
+}
+
+TEST_F(CatFile, OnDemandReadOfAFileChangedSinceTheIndexFailsCleanly) {
+    const QString File = WriteFile(Dir.path(), QStringLiteral("c.cdoc"), CatalogFile("QOTKDOKU1.00", false, {355}, {DocRecordA("A", "a")}));
+    TIndCat Index(nullptr);
+    Index.LoadFromFile(File, TestVerInfo(), true, true);
+    Index.ResolveLinks();
+    ASSERT_EQ(Index.GetCount(), 1);
+    EXPECT_EQ(Index.GetItem(0)->GetDescription(), "a");
+    WriteFile(Dir.path(), QStringLiteral("c.cdoc"), FileHeader("QOTKDOKU1.00"));
+    auto* Entry = static_cast<TIndCatItem*>(Index.GetItem(0));
+    EXPECT_EQ(Entry->GetDescription(), "");
+    EXPECT_THROW(delete Entry->LoadItem(), EReadError);
+}
+
+TEST_F(CatFile, SavingOverAReadOnlyFileChangesNothing) {
+    const QByteArray Old = CatalogFile("QOTKDOKU1.00", false, {355}, {DocRecordA("OLD")});
+    const QString File = WriteFile(Dir.path(), QStringLiteral("ro.cdoc"), Old);
+    QFile::setPermissions(File, QFile::ReadOwner);
+    TCatCollection C;
+    C.Insert(new TCatDocItem());
+    C.SetModified(true);
+    EXPECT_FALSE(C.SaveToFile(File, TestVerInfo()));
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("tylko do odczytu")));
+    EXPECT_EQ(ReadWholeFile(File), Old);
+    EXPECT_TRUE(C.Modified());
+    QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(CatFile, ASaveInterruptedAtAnyStepKeepsThePreviousFileUnderItsName) {
+    const QByteArray Old = CatalogFile("QOTKDOKU1.00", false, {355}, {DocRecordA("OLD")});
+    enum TStep { sWrite, sBackup, sReplace, sNone };
+    for (TStep Step : {sWrite, sBackup, sReplace, sNone}) {
+        SCOPED_TRACE(int(Step));
+        Boxes.Clear();
+        ResetCatFileOps();
+        const QString File = WriteFile(Dir.path(), QStringLiteral("safe.cdoc"), Old);
+        QFile::remove(BackupFileName(File));
+        if (Step == sWrite) CatFileOps().AfterBody = [](TObjectStream&) { throw EWriteError(QStringLiteral("dysk pełny")); };
+        if (Step == sBackup) CatFileOps().MakeBackup = [](const String&, const String&) { return false; };
+        if (Step == sReplace) {
+            CatFileOps().Replace = [](const String& Temp, const String& Target) {
+                // The file system refuses the rename; the helper reports it and drops the new file.
+                EXPECT_TRUE(QFile::exists(Target));
+                QFile::remove(Temp);
+                return false;
+            };
+        }
+        TCatCollection C;
+        auto* Item = new TCatDocItem();
+        Item->SetSymbol(QStringLiteral("NEW"));
+        C.Insert(Item);
+        const bool Saved = C.SaveToFile(File, TestVerInfo());
+        EXPECT_EQ(Saved, Step == sBackup || Step == sNone);
+        std::unique_ptr<TCatCollection> Back(TCatCollection::LoadFromFile(File, TestVerInfo(), true, true));
+        EXPECT_EQ(Symbols(Back.get()), QStringList({Saved ? "NEW" : "OLD"}));
+        const QStringList Temps = QDir(Dir.path()).entryList({QStringLiteral("*.TM*"), QStringLiteral("*.T1*")});
+        EXPECT_TRUE(Temps.isEmpty()) << Temps.join(' ').toStdString();
+        if (Step == sWrite) {
+            ASSERT_EQ(Boxes.Count(), 1);
+            EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("dysk pełny")));
+        }
+        if (Step == sNone) EXPECT_EQ(ReadWholeFile(BackupFileName(File)), Old);
+    }
+}
+
+TEST(CatFiles, NamesAreFoundWhateverTheirCaseOnDisk) {
+    QTemporaryDir Dir;
+    WriteFile(Dir.path(), QStringLiteral("GRZEJNIK.GRZ"), "x");
+    WriteFile(Dir.path(), QStringLiteral("Produc.pro"), "x");
+    EXPECT_EQ(QFileInfo(FindCatalogFile(Dir.path(), QString::fromLatin1(RadiatorsIndexFile))).fileName(), "GRZEJNIK.GRZ");
+    EXPECT_EQ(QFileInfo(FindCatalogFile(Dir.path() + "/", QString::fromLatin1(ProducersIndexFile))).fileName(), "Produc.pro");
+    EXPECT_EQ(QFileInfo(FindCatalogFile(Dir.path(), QString::fromLatin1(PipesFile))).fileName(), "Rury.pipe");
+}

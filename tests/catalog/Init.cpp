@@ -1,0 +1,5 @@
+#include "TestSupport.h"
+
+#include "catalog/CatalogInit.h"
+
+void ArdTestInitialize() { InitializeCatalog(); }
