@@ -1,5 +1,10 @@
 #include "TestSupport.h"
 
 #include "catalog/CatalogInit.h"
+#include "platform/system/MessageBox.h"
 
-void ArdTestInitialize() { InitializeCatalog(); }
+void ArdTestInitialize() {
+    InitializeCatalog();
+    // A box no test expects is answered with its default button instead of waiting for a user.
+    static TMessageBoxTestSink Unexpected;
+}

@@ -1,0 +1,319 @@
+// The catalogue component: searches and aliases, chained catalogues, derived lists, the cache of used
+// items, type filters, dialog entry points and renaming.
+#include "CatTestSupport.h"
+
+#include "objects/tools/Tools.h"
+#include "platform/system/MessageBox.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TSDPCatItem* NewItem(const char* Symbol, int Typ = 1, const char* Producer = "", bool Visible = true) {
+    auto* I = new TCatDocItem();
+    I->SetSymbol(QString::fromUtf8(Symbol));
+    I->SetTyp(Typ);
+    I->SetProducer(QString::fromUtf8(Producer));
+    I->SetVisible(Visible);
+    return I;
+}
+
+TCatReplaceItem* NewAlias(const char* Symbol, const char* Target) {
+    auto* A = new TCatReplaceItem();
+    A->SetSymbol(QString::fromUtf8(Symbol));
+    A->SetProducer(QString::fromUtf8(Target));
+    return A;
+}
+
+// A dialog that records its calls and answers a scripted choice.
+class TFakeDlg : public TCatDlgBase {
+public:
+    explicit TFakeDlg(TComponent* Owner) : TCatDlgBase(Owner) {}
+    bool Execute(TCustomCat* Cat, const String& Symbol, const TTypeFilter* Filter, TCatDisplayMode Mode, bool,
+                 String& Result) override {
+        ++Calls;
+        LastCat = Cat;
+        LastSymbol = Symbol;
+        LastMode = Mode;
+        LastFilter = Filter;
+        if (Choice.isEmpty()) return false;
+        Result = Choice;
+        return true;
+    }
+    int Calls = 0;
+    TCustomCat* LastCat = nullptr;
+    String LastSymbol;
+    TCatDisplayMode LastMode = cdmSelectItem;
+    const TTypeFilter* LastFilter = nullptr;
+    String Choice;
+};
+
+TFileVerInfo* VerInfo() {
+    static TFileVerInfo V(true, QStringLiteral("QOTKTEST1.00"));
+    return &V;
+}
+
+}  // namespace
+
+TEST(Cat, FindBySymbolTrimsAndIgnoresCase) {
+    TCat Cat(nullptr);
+    Cat.AddItem(NewItem("AB"));
+    Cat.AddItem(NewItem("Żółw"));
+    EXPECT_EQ(Cat.FindBySymbol(QStringLiteral("  ab  "))->GetSymbol(), "AB");
+    EXPECT_EQ(Cat.FindBySymbol(QStringLiteral("żÓŁW"))->GetSymbol(), "Żółw");
+    EXPECT_EQ(Cat.FindBySymbol(QStringLiteral("A")), nullptr);
+    EXPECT_EQ(Cat.GetItem(0)->Owner(), &Cat);
+}
+
+TEST(Cat, AliasesRedirectSearchesAndCyclesFindNothing) {
+    TCat Cat(nullptr);
+    Cat.AddItem(NewItem("NEW"));
+    Cat.AddItem(NewAlias("OLD", "NEW"));
+    Cat.AddItem(NewAlias("SELF", "SELF"));
+    Cat.AddItem(NewAlias("X", "Y"));
+    Cat.AddItem(NewAlias("Y", "X"));
+    EXPECT_EQ(Cat.FindBySymbol(QStringLiteral("old"))->GetSymbol(), "NEW");
+    EXPECT_EQ(Cat.FindByDisplaySymbol(QStringLiteral("OLD"))->GetSymbol(), "NEW");
+    EXPECT_EQ(Cat.FindBySymbol(QStringLiteral("SELF"))->GetSymbol(), "SELF");
+    EXPECT_EQ(Cat.FindBySymbol(QStringLiteral("X")), nullptr);
+    // An index answers the alias entry itself.
+    TIndCat Index(nullptr);
+    Index.AddItem(NewAlias("OLD", "NEW"));
+    Index.AddItem(NewItem("NEW"));
+    EXPECT_EQ(Index.FindBySymbol(QStringLiteral("OLD"))->GetSymbol(), "OLD");
+}
+
+TEST(Cat, SearchesReachTheEventAndTheChain) {
+    TCat First(nullptr), Second(nullptr);
+    First.AddItem(NewItem("A"));
+    Second.AddItem(NewItem("B"));
+    Second.AddItem(NewItem("C"));
+    First.ViewEx = true;
+    First.SetNextCat(&Second);
+    EXPECT_TRUE(Second.ViewEx);
+    EXPECT_EQ(First.GetCount(), 3);
+    EXPECT_EQ(First.GetItem(2)->GetSymbol(), "C");
+    EXPECT_EQ(First.IndexOf(Second.GetItem(0)), 1);
+    EXPECT_EQ(First.FindBySymbol(QStringLiteral("c"))->GetSymbol(), "C");
+    TSDPCatItem Extra;
+    First.OnFindCatItemEx = [&](const String& Symbol, const String& Pipe, TCatItem*& Item) {
+        if (Symbol == "Z" && Pipe.isEmpty()) Item = &Extra;
+    };
+    EXPECT_EQ(First.FindBySymbol(QStringLiteral("Z")), &Extra);
+    EXPECT_EQ(First.FindByDisplaySymbol(QStringLiteral("Z")), nullptr);
+}
+
+TEST(Cat, NeverLoadedCatalogueCountsNothingAndTabImageFollowsImage) {
+    TCat Cat(nullptr);
+    Cat.Unload();
+    EXPECT_TRUE(Cat.IsNotLoaded());
+    EXPECT_EQ(Cat.GetCount(), 0);
+    EXPECT_EQ(Cat.FindBySymbol(QStringLiteral("A")), nullptr);
+    Cat.ImageIndex = 4;
+    EXPECT_EQ(Cat.GetTabImageIndex(), 4);
+    Cat.SetTabImageIndex(2);
+    EXPECT_EQ(Cat.GetTabImageIndex(), 2);
+}
+
+TEST(Cat, DerivedListsHoldVisibleSymbolsOneEntryPerProducerAndPerType) {
+    TCat Cat(nullptr);
+    TCatItemTypes Types(nullptr);
+    Types.Add(1, QStringLiteral("Płytowy"), QStringLiteral("PL"));
+    Types.Add(2, QStringLiteral("Członowy"), QStringLiteral("CZ"));
+    Cat.SetItemsTypeLookUp(&Types);
+    Cat.AddItem(NewItem("R1", 1, "Firma B"));
+    Cat.AddItem(NewItem("R2", 2, "Firma A"));
+    Cat.AddItem(NewItem("R3", 1, "Firma B"));
+    Cat.AddItem(NewItem("R4", 2, "Ukryta", false));
+    Cat.AddItem(NewItem("R5", 2, ""));
+    TSDPCatItem Producer;
+    Producer.SetSymbol(QStringLiteral("Firma A"));
+    Producer.SetDisplaySymbol(QStringLiteral("A sp. z o.o."));
+    CatItemHooks().FindProducer = [&](const String& P) -> TCatItem* { return P == "Firma A" ? &Producer : nullptr; };
+    Cat.BuildLists();
+    CatItemHooks().FindProducer = nullptr;
+    EXPECT_EQ(Cat.SymbolsList()->Count(), 4);
+    EXPECT_EQ(Cat.SymbolsList()->Strings(3), "R5");
+    ASSERT_EQ(Cat.ProducersList()->Count(), 2);
+    EXPECT_EQ(Cat.ProducersList()->Strings(0), "A sp. z o.o.\tFirma A");
+    EXPECT_EQ(Cat.ProducersList()->Strings(1), "Firma B");
+    ASSERT_EQ(Cat.TypesList()->Count(), 2);
+    EXPECT_EQ(Cat.TypesList()->Strings(0), "Członowy");
+    EXPECT_EQ(Cat.GetItem(0)->GetTypeIdStr(), "PL");
+    Cat.SetItemsTypeLookUp(nullptr);
+}
+
+TEST(Cat, TypeFiltersNeverPassTheEmptyType) {
+    TTypeFilter Filter;
+    EXPECT_TRUE(TypeAllowed(nullptr, EmptyInt));
+    EXPECT_TRUE(TypeAllowed(&Filter, EmptyInt));
+    Filter.set(3);
+    EXPECT_TRUE(TypeAllowed(&Filter, 3));
+    EXPECT_FALSE(TypeAllowed(&Filter, 4));
+    EXPECT_FALSE(TypeAllowed(&Filter, EmptyInt));
+    EXPECT_FALSE(TypeAllowed(&Filter, 256 + 3));
+}
+
+TEST(Cat, DialogEntryPointsAnswerTheChoiceOrTheIncomingSymbol) {
+    TCat Cat(nullptr);
+    Cat.Caption = QStringLiteral("Grzejniki");
+    Cat.AddItem(NewItem("R1"));
+    String Result = QStringLiteral("x");
+    Cat.Select(QStringLiteral("R1"), nullptr, Result);
+    EXPECT_EQ(Result, "");  // no dialog component
+    TFakeDlg Dlg(nullptr);
+    Cat.SetSelectCatDlg(&Dlg);
+    Cat.SetViewCatDlg(&Dlg);
+    TTypeFilter Filter;
+    Filter.set(1);
+    Cat.Select(QStringLiteral("R1"), &Filter, Result);
+    EXPECT_EQ(Result, "R1");
+    EXPECT_EQ(Dlg.LastFilter, &Filter);
+    Dlg.Choice = QStringLiteral("R9");
+    String Told;
+    Cat.SelectWithCallback(QStringLiteral("R1"), nullptr, Result, [&](TObject*, const String& T) { Told = T; });
+    EXPECT_EQ(Told, "R9");
+
+    TMessageBoxTestSink Boxes;
+    Cat.ViewSymbol(QString());
+    EXPECT_EQ(Boxes.Count(), 0);
+    EXPECT_EQ(Dlg.LastMode, cdmViewItems);
+    const int Before = Dlg.Calls;
+    Cat.ViewSymbol(QStringLiteral("NONE"));
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, "W katalogu 'Grzejniki' nie ma elementu o symbolu 'NONE'.");
+    EXPECT_EQ(Dlg.Calls, Before + 1);
+    // A freed dialog is forgotten.
+    Cat.SetEditCatDlg(nullptr);
+    {
+        TFakeDlg Gone(nullptr);
+        Cat.SetEditCatDlg(&Gone);
+    }
+    EXPECT_EQ(Cat.EditCatDlg(), nullptr);
+    Cat.SetSelectCatDlg(nullptr);
+    Cat.SetViewCatDlg(nullptr);
+}
+
+TEST(Cat, CacheKeepsTheTwentyItemsUsedLastAndReadsACachedItemNoMore) {
+    TEditionHeader Header;
+    QTemporaryDir Dir;
+    TCatCollection Full(10);
+    for (int I = 0; I < 30; ++I) Full.Insert(NewItem(qPrintable(QStringLiteral("S%1").arg(I, 2, 10, QLatin1Char('0')))));
+    const QString File = Dir.filePath(QStringLiteral("c.cat"));
+    ASSERT_TRUE(Full.SaveToFile(File, VerInfo()));
+    TIndCat Index(nullptr);
+    Index.LoadFromFile(File, VerInfo(), true, true);
+    Index.ResolveLinks();
+    TCat Temp(nullptr);
+    TCatItem* Item = nullptr;
+    for (int I = 0; I < 21; ++I) {
+        ASSERT_TRUE(FindCachedCatItem(QStringLiteral("S%1").arg(I, 2, 10, QLatin1Char('0')), &Temp, &Index, Item));
+        EXPECT_FALSE(Item->Is<TIndCatItem>());
+        EXPECT_EQ(Item->Owner(), &Index);
+    }
+    EXPECT_EQ(Temp.GetCount(), 20);
+    EXPECT_EQ(Temp.FindBySymbol(QStringLiteral("S00")), nullptr);
+    // A cached item comes from the cache (the file is gone) and moves to the end.
+    QFile::remove(File);
+    ASSERT_TRUE(FindCachedCatItem(QStringLiteral("s05"), &Temp, &Index, Item));
+    EXPECT_EQ(Temp.GetItem(19), Item);
+    EXPECT_EQ(Temp.GetCount(), 20);
+    TMessageBoxTestSink Boxes;
+    EXPECT_FALSE(FindCachedCatItem(QStringLiteral("S25"), &Temp, &Index, Item));
+    EXPECT_EQ(Boxes.Count(), 1);
+    EXPECT_FALSE(FindCachedCatItem(QStringLiteral("nothing"), &Temp, &Index, Item));
+}
+
+TEST(Cat, KeepStreamOpenBelongsToTheLoadedCollection) {
+    TEditionHeader Header;
+    QTemporaryDir Dir;
+    TCatCollection Full(10);
+    Full.Insert(NewItem("A"));
+    const QString File = Dir.filePath(QStringLiteral("k.cat"));
+    ASSERT_TRUE(Full.SaveToFile(File, VerInfo()));
+    TIndCat Index(nullptr);
+    Index.SetKeepStreamOpen(true);
+    EXPECT_TRUE(Index.KeepStreamOpen());
+    Index.LoadFromFile(File, VerInfo(), true, true);
+    EXPECT_FALSE(Index.KeepStreamOpen());
+}
+
+TEST(Cat, MergedIndexEntriesReadFromTheFileTheyCameFrom) {
+    TEditionHeader Header;
+    QTemporaryDir Dir;
+    TCatCollection One(10), Two(10);
+    auto* A = NewItem("A");
+    A->SetDescription(QStringLiteral("z pierwszego"));
+    One.Insert(A);
+    auto* B = NewItem("B");
+    B->SetDescription(QStringLiteral("z drugiego"));
+    Two.Insert(B);
+    ASSERT_TRUE(One.SaveToFile(Dir.filePath(QStringLiteral("one.grz")), VerInfo()));
+    ASSERT_TRUE(Two.SaveToFile16(Dir.filePath(QStringLiteral("two.grz")), VerInfo()));
+    TIndCat Main(nullptr), Second(nullptr);
+    Main.LoadFromFile(Dir.filePath(QStringLiteral("one.grz")), VerInfo(), true, true);
+    Main.ResolveLinks();
+    Second.LoadFromFile16(Dir.filePath(QStringLiteral("two.grz")), VerInfo(), true, true);
+    while (Second.Items()->Count() > 0) {
+        TCatItem* Entry = Second.GetItem(0);
+        Second.Items()->AtDelete(0);
+        Main.AddItem(Entry);
+    }
+    ASSERT_EQ(Main.GetCount(), 2);
+    EXPECT_EQ(Main.FindBySymbol(QStringLiteral("B"))->Owner(), &Second);
+    EXPECT_EQ(Main.FindBySymbol(QStringLiteral("B"))->GetDescription(), "z drugiego");
+    EXPECT_EQ(Main.FindBySymbol(QStringLiteral("A"))->GetDescription(), "z pierwszego");
+}
+
+TEST(Cat, RenameMarksTheItemAndTellsEveryItem) {
+    struct TWatcher : TSDPCatItem {
+        void CatItemRenamed(const String& Old, TCatItem* Item) override { Seen = Old + "->" + Item->GetSymbol(); }
+        String Seen;
+    };
+    TCat Cat(nullptr);
+    auto* W = new TWatcher();
+    W->SetSymbol(QStringLiteral("W"));
+    Cat.AddItem(W);
+    TCatItem* Item = NewItem("OLD");
+    Cat.AddItem(Item);
+    RenameCatItemDialog() = nullptr;
+    EXPECT_FALSE(RenameCatItem(&Cat, Item, QStringLiteral("NEW"), 0));
+    RenameCatItemDialog() = [](TCatItem*, const String&, String& S) { return !S.isEmpty(); };
+    EXPECT_TRUE(RenameCatItem(&Cat, Item, QStringLiteral("NEW"), 0));
+    EXPECT_TRUE(Item->Renamed());
+    EXPECT_EQ(Item->GetSymbol(), "NEW");
+    EXPECT_EQ(W->Seen, "OLD->NEW");
+    EXPECT_FALSE(RenameCatItem(&Cat, Item, QString(), 0));
+    EXPECT_EQ(Item->GetSymbol(), "NEW");
+    RenameCatItemDialog() = nullptr;
+}
+
+TEST(Cat, CopyToCatCopiesEveryItemOfTheChain) {
+    TCat Cat(nullptr), Next(nullptr);
+    Cat.AddItem(NewItem("B"));
+    Next.AddItem(NewItem("A"));
+    Cat.SetNextCat(&Next);
+    Cat.Id = 7;
+    TCustomCat* Copy = nullptr;
+    Cat.CopyToCat(Copy);
+    std::unique_ptr<TCustomCat> Owned(Copy);
+    ASSERT_EQ(Copy->GetCount(), 2);
+    EXPECT_EQ(Copy->Id, 7);
+    EXPECT_EQ(Copy->GetItem(0)->GetSymbol(), "A");
+    EXPECT_EQ(Copy->GetItem(0)->Owner(), Copy);
+    EXPECT_NE(Copy->GetItem(0), Next.GetItem(0));
+}
+
+TEST(Cat, DestroyingTheCurrentItemClearsIt) {
+    TCat Cat(nullptr);
+    TCatItem* Item = NewItem("A");
+    Cat.AddItem(Item);
+    Cat.ItemSelChange(Item, false);
+    EXPECT_EQ(Cat.CurrentItem(), Item);
+    Cat.FreeItem(Item);
+    EXPECT_EQ(Cat.CurrentItem(), nullptr);
+}
