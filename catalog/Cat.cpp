@@ -1,5 +1,7 @@
 #include "Cat.h"
 
+#include "components/Fields.h"
+#include "components/LookUps.h"
 #include "objects/Compare.h"
 #include "objects/ObjStream.h"
 #include "objects/tools/Messages.h"
@@ -31,27 +33,12 @@ bool TypeAllowed(const TTypeFilter* Filter, Integer Typ) {
     return Typ >= 0 && Typ <= 255 && Filter->test(size_t(Typ));
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Item types
-
-IMPLEMENT_CLASS(TCatItemTypes, TComponent)
-
-void TCatItemTypes::Add(Integer Id, const String& Caption, const String& IdStr, TBitmap* Glyph) {
-    FTypes.push_back({Id, Caption, IdStr, Glyph});
-}
-
-const TItemTypeInfo* TCatItemTypes::FindItemById(Integer Id) const {
-    for (const TItemTypeInfo& T : FTypes)
-        if (T.Id == Id) return &T;
-    return nullptr;
-}
-
 IMPLEMENT_CLASS(TCatDlgBase, TComponent)
 
 // ---------------------------------------------------------------------------------------------------------
 // TCustomCat
 
-BEGIN_CLASS(TCustomCat, TComponent)
+BEGIN_CLASS(TCustomCat, TCatalogBase)
     PROPERTY("Caption", &TCustomCat::Caption, &TCustomCat::Caption)
     PROPERTY("Hint", &TCustomCat::Hint, &TCustomCat::Hint)
     PROPERTY("AllowEmptySymbols", &TCustomCat::AllowEmptySymbols, &TCustomCat::AllowEmptySymbols) DEFAULT(false)
@@ -79,19 +66,20 @@ END_CLASS
 
 IMPLEMENT_CLASS(TCat, TCustomCat)
 
-TCustomCat::TCustomCat(TComponent* AOwner) : TComponent(AOwner) {
+TCustomCat::TCustomCat(TComponent* AOwner) : TCatalogBase(AOwner) {
     LiveCats().insert(this);
     SetItems(new TCatCollection(10));
 }
 
 TCustomCat::~TCustomCat() {
     Unload();
-    for (TComponent* Field : FLinkedFields) {
-        if (IsPublishedProp(Field, QStringLiteral("Cat")) && GetObjectProp(Field, QStringLiteral("Cat")) == this)
-            SetObjectProp(Field, QStringLiteral("Cat"), nullptr);
+    // Fields that name this catalogue forget it (their setter leaves the list).
+    while (!FLinkedFields.empty()) {
+        TCustomQVField* Field = FLinkedFields.back();
+        FLinkedFields.pop_back();
         Field->RemoveFreeNotification(this);
+        if (Field->Cat() == this) Field->SetCat(nullptr);
     }
-    FLinkedFields.clear();
     LiveCats().erase(this);
 }
 
@@ -391,8 +379,13 @@ void TCustomCat::BuildLists() {
     FTypes->EndUpdate();
 }
 
-const TItemTypeInfo* TCustomCat::FindItemType(Integer Typ) const {
+TCustomLookUpItem* TCustomCat::FindItemType(Integer Typ) const {
     return FItemsTypeLookUp ? FItemsTypeLookUp->FindItemById(Typ) : nullptr;
+}
+
+bool TCustomCat::SelectSymbol(const String& Symbol, String& Chosen) {
+    if (!FSelectCatDlg) return false;
+    return RunDlg(FSelectCatDlg, Symbol, nullptr, cdmSelectItem, true, Chosen);
 }
 
 TBitmap* TCustomCat::GetItemTypeGlyph(const String& DisplaySymbol) {
@@ -446,13 +439,13 @@ bool TCustomCat::GetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* CatI
     return Form != nullptr;
 }
 
-void TCustomCat::AddLinkedField(TComponent* Field) {
+void TCustomCat::AddLinkedField(TCustomQVField* Field) {
     if (!Field || std::find(FLinkedFields.begin(), FLinkedFields.end(), Field) != FLinkedFields.end()) return;
     FLinkedFields.push_back(Field);
     Field->FreeNotification(this);
 }
 
-void TCustomCat::RemoveLinkedField(TComponent* Field) {
+void TCustomCat::RemoveLinkedField(TCustomQVField* Field) {
     auto It = std::find(FLinkedFields.begin(), FLinkedFields.end(), Field);
     if (It != FLinkedFields.end()) FLinkedFields.erase(It);
 }
@@ -461,7 +454,7 @@ void TCustomCat::ItemDestroyed(TCatItem* Item) {
     if (FCurrentItem == Item) FCurrentItem = nullptr;
 }
 
-void TCustomCat::SetItemsTypeLookUp(TCatItemTypes* Value) {
+void TCustomCat::SetItemsTypeLookUp(TCustomLookUp* Value) {
     if (FItemsTypeLookUp == Value) return;
     if (FItemsTypeLookUp) FItemsTypeLookUp->RemoveFreeNotification(this);
     FItemsTypeLookUp = Value;
@@ -483,11 +476,7 @@ void TCustomCat::Notification(TComponent* AComponent, TOperation Operation) {
     if (AComponent == FSelectCatDlg) FSelectCatDlg = nullptr;
     if (AComponent == FNextCat) FNextCat = nullptr;
     auto It = std::find(FLinkedFields.begin(), FLinkedFields.end(), AComponent);
-    if (It != FLinkedFields.end()) {
-        if (IsPublishedProp(AComponent, QStringLiteral("Cat")) && GetObjectProp(AComponent, QStringLiteral("Cat")) == this)
-            SetObjectProp(AComponent, QStringLiteral("Cat"), nullptr);
-        FLinkedFields.erase(It);
-    }
+    if (It != FLinkedFields.end()) FLinkedFields.erase(It);
 }
 
 // ---- dialogs

@@ -6,6 +6,8 @@
 // FindCachedCatItem runs a module's cache of the full items used last.
 #include "CatCollection.h"
 
+#include "components/ComponentTypes.h"
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Reflection.h"
@@ -27,26 +29,9 @@ ENUM(TCatDisplayMode, cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelec
 using TTypeFilter = std::bitset<256>;
 bool TypeAllowed(const TTypeFilter* Filter, Integer Typ);
 
-// One item type of a catalogue: Id = Typ, with caption, text code and glyph.
-struct TItemTypeInfo {
-    Integer Id = 0;
-    String Caption;
-    String IdStr;
-    TBitmap* Glyph = nullptr;
-};
-
-// The item types of a catalogue (the catalogue's ItemsTypeLookUp).
-class TCatItemTypes : public TComponent {
-    DECLARE_CLASS(TCatItemTypes, TComponent)
-public:
-    explicit TCatItemTypes(TComponent* AOwner) : TComponent(AOwner) {}
-    void Add(Integer Id, const String& Caption, const String& IdStr = String(), TBitmap* Glyph = nullptr);
-    const TItemTypeInfo* FindItemById(Integer Id) const;
-    const std::vector<TItemTypeInfo>& Types() const { return FTypes; }
-
-private:
-    std::vector<TItemTypeInfo> FTypes;
-};
+class TCustomLookUp;
+class TCustomLookUpItem;
+class TCustomQVField;
 
 // The dialog a catalogue's Select, View and Edit run (the browse and extended dialogs build on it).
 class TCatDlgBase : public TComponent {
@@ -69,12 +54,17 @@ using TDrawCatItemEvent = TEvent<void(TWinControl* Control, TCanvas* Canvas, TCa
                                       Integer State, Integer ControlType, bool& UseDefaultRutine)>;
 using TMeasureCatItemEvent =
     TEvent<void(TWinControl* Control, TCanvas* Canvas, TCatItem* CatItem, Integer& Height, Integer ControlType)>;
-using TSetTextEvent = TEvent<void(TObject* Sender, const String& NewText)>;
 
-class TCustomCat : public TComponent {
-    DECLARE_CLASS(TCustomCat, TComponent)
+class TCustomCat : public TCatalogBase {
+    DECLARE_CLASS(TCustomCat, TCatalogBase)
 public:
     explicit TCustomCat(TComponent* AOwner);
+
+    // ---- what fields use (TCatalogBase) ----
+    String CatalogCaption() const override { return Caption; }
+    bool HasDisplaySymbol(const String& Symbol) override { return FindByDisplaySymbol(Symbol) != nullptr; }
+    bool SelectSymbol(const String& Symbol, String& Chosen) override;
+
     ~TCustomCat() override;
     // A bare catalogue holding every item of a layout-A or layout-B file (unsorted).
     static TCustomCat* CreateFromFile(TComponent* AOwner, const String& FileName, TFileVerInfo* VerInfo, bool ShowErrors);
@@ -130,8 +120,9 @@ public:
     TStringList* SymbolsList() const { return FSymbols.get(); }
     TStringList* ProducersList() const { return FProducers.get(); }
     TStringList* TypesList() const { return FTypes.get(); }
-    const TItemTypeInfo* FindItemType(Integer Typ) const;
-    TBitmap* GetItemTypeGlyph(const String& DisplaySymbol);
+    // The ItemsTypeLookUp entry whose Id is Typ; nil without lookup or entry.
+    TCustomLookUpItem* FindItemType(Integer Typ) const;
+    TBitmap* GetItemTypeGlyph(const String& DisplaySymbol) override;
     void CopyToCat(TCustomCat*& Cat) const;
     TCustomCat* NextCat() const { return FNextCat; }
     void SetNextCat(TCustomCat* Cat);
@@ -140,9 +131,9 @@ public:
     void ItemSelChange(TCatItem* NewItem, bool GetDataFromItem);
     bool GetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* CatItem, TComponent*& Form);
     TCatItem* CurrentItem() const { return FCurrentItem; }
-    void AddLinkedField(TComponent* Field);
-    void RemoveLinkedField(TComponent* Field);
-    const std::vector<TComponent*>& LinkedFields() const { return FLinkedFields; }
+    void AddLinkedField(TCustomQVField* Field) override;
+    void RemoveLinkedField(TCustomQVField* Field) override;
+    const std::vector<TCustomQVField*>& LinkedFields() const { return FLinkedFields; }
     // Called by an item that is being destroyed.
     void ItemDestroyed(TCatItem* Item);
 
@@ -150,7 +141,7 @@ public:
     void Select(const String& Symbol, const TTypeFilter* Filter, String& Result);
     void SelectWithCallback(const String& Symbol, const TTypeFilter* Filter, String& Result, TSetTextEvent OnSetText);
     void View(const String& Symbol, const TTypeFilter* Filter, String& Result);
-    void ViewSymbol(const String& Symbol);
+    void ViewSymbol(const String& Symbol) override;
     void Edit(const String& Symbol, bool Modal, String& Result);
     void EditAndSelect(const String& Symbol, String& Result);
     void EditAndSelectWithCallback(const String& Symbol, String& Result, TSetTextEvent OnSetText);
@@ -174,8 +165,8 @@ public:
     bool SelectEx = false;
     bool System = true;
     Integer NewCatItemClassTypeId = 0;
-    TCatItemTypes* ItemsTypeLookUp() const { return FItemsTypeLookUp; }
-    void SetItemsTypeLookUp(TCatItemTypes* Value);
+    TCustomLookUp* ItemsTypeLookUp() const { return FItemsTypeLookUp; }
+    void SetItemsTypeLookUp(TCustomLookUp* Value);
     TCatDlgBase* EditCatDlg() const { return FEditCatDlg; }
     TCatDlgBase* ViewCatDlg() const { return FViewCatDlg; }
     TCatDlgBase* SelectCatDlg() const { return FSelectCatDlg; }
@@ -218,7 +209,7 @@ private:
     TCompare* FCompare = nullptr;
     bool FModified = false;
     Integer FTabImageIndex = -1;
-    TCatItemTypes* FItemsTypeLookUp = nullptr;
+    TCustomLookUp* FItemsTypeLookUp = nullptr;
     TCatDlgBase* FEditCatDlg = nullptr;
     TCatDlgBase* FViewCatDlg = nullptr;
     TCatDlgBase* FSelectCatDlg = nullptr;
@@ -226,7 +217,7 @@ private:
     TCustomCat* FNextCat = nullptr;
     bool FInDialog = false;
     TCatItem* FCurrentItem = nullptr;
-    std::vector<TComponent*> FLinkedFields;
+    std::vector<TCustomQVField*> FLinkedFields;
 };
 
 class TCat : public TCustomCat {

@@ -5,6 +5,8 @@
 #include "DocItems.h"
 #include "RecordView.h"
 
+#include "components/LookUps.h"
+
 #include "objects/ObjStream.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/Tools.h"
@@ -109,18 +111,18 @@ TDocItemsCollection* TCatItem::GetDocItems() {
 }
 
 TBitmap* TCatItem::GetTypeGlyph() const {
-    const TItemTypeInfo* Info = FOwner ? FOwner->FindItemType(GetTypProp()) : nullptr;
-    return Info ? Info->Glyph : nullptr;
+    TCustomLookUpItem* Info = FOwner ? FOwner->FindItemType(GetTypProp()) : nullptr;
+    return Info ? Info->GetGlyph() : nullptr;
 }
 
 String TCatItem::GetTypeCaption() const {
-    const TItemTypeInfo* Info = FOwner ? FOwner->FindItemType(GetTypProp()) : nullptr;
-    return Info ? Info->Caption : String();
+    TCustomLookUpItem* Info = FOwner ? FOwner->FindItemType(GetTypProp()) : nullptr;
+    return Info ? Info->GetCaption() : String();
 }
 
 String TCatItem::GetTypeIdStr() const {
-    const TItemTypeInfo* Info = FOwner ? FOwner->FindItemType(GetTypProp()) : nullptr;
-    return Info ? Info->IdStr : String();
+    TCustomLookUpItem* Info = FOwner ? FOwner->FindItemType(GetTypProp()) : nullptr;
+    return Info ? Info->GetIdStr() : String();
 }
 
 void TCatItem::ReadSymbols(TObjectStream& S) {

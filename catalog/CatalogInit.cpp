@@ -3,7 +3,7 @@
 #include "CatFiles.h"
 #include "VarCat.h"
 
-#include "objects/ObjectsInit.h"
+#include "components/ComponentsInit.h"
 #include "objects/StreamRegistry.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
@@ -12,7 +12,7 @@ void InitializeCatalog() {
     StartModule(
         "catalog",
         [] {
-            InitializeObjects();
+            InitializeComponents();
             RegisterStringTable(QStringLiteral(":/catalog/Catalog.str"));
             RegisterStreamClass<TSeriesItem>();
             RegisterStreamClass<TCatReplaceItem>();
@@ -20,8 +20,7 @@ void InitializeCatalog() {
             RegisterStreamClass<TCatDocItem>();
             RegisterStreamClass<TCatDocViewerItem>();
             RegisterStreamClass<TVarItem>();
-            RegisterClasses({TCat::StaticClass(), TIndCat::StaticClass(), TVarCat::StaticClass(),
-                             TCatItemTypes::StaticClass()});
+            RegisterClasses({TCat::StaticClass(), TIndCat::StaticClass(), TVarCat::StaticClass()});
             CreateCatalogVerInfos();
         },
         [] { FreeCatalogVerInfos(); });

@@ -2,6 +2,8 @@
 // items, type filters, dialog entry points and renaming.
 #include "CatTestSupport.h"
 
+#include "components/LookUps.h"
+#include "components/TextFields.h"
 #include "objects/tools/Tools.h"
 #include "platform/system/MessageBox.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -121,9 +124,9 @@ TEST(Cat, NeverLoadedCatalogueCountsNothingAndTabImageFollowsImage) {
 
 TEST(Cat, DerivedListsHoldVisibleSymbolsOneEntryPerProducerAndPerType) {
     TCat Cat(nullptr);
-    TCatItemTypes Types(nullptr);
-    Types.Add(1, QStringLiteral("Płytowy"), QStringLiteral("PL"));
-    Types.Add(2, QStringLiteral("Członowy"), QStringLiteral("CZ"));
+    TLookUp Types(nullptr);
+    for (auto [Id, Caption, IdStr] : {std::tuple{1, "Płytowy", "PL"}, std::tuple{2, "Członowy", "CZ"}})
+        Types.Items()->Add()->SetStored(QString::fromUtf8(Caption), QString(), QString::fromUtf8(IdStr), Id, true, -1);
     Cat.SetItemsTypeLookUp(&Types);
     Cat.AddItem(NewItem("R1", 1, "Firma B"));
     Cat.AddItem(NewItem("R2", 2, "Firma A"));
@@ -316,4 +319,17 @@ TEST(Cat, DestroyingTheCurrentItemClearsIt) {
     EXPECT_EQ(Cat.CurrentItem(), Item);
     Cat.FreeItem(Item);
     EXPECT_EQ(Cat.CurrentItem(), nullptr);
+}
+
+TEST(Cat, FieldsNamingACatalogueForgetItWhenItGoes) {
+    auto* Cat = new TCat(nullptr);
+    Cat->Caption = QStringLiteral("Rury");
+    TPropertyStringField Field(nullptr);
+    Field.SetCat(Cat);
+    ASSERT_EQ(Cat->LinkedFields().size(), 1u);
+    Cat->AddItem(NewItem("R16"));
+    EXPECT_TRUE(Cat->HasDisplaySymbol(QStringLiteral("r16")));
+    EXPECT_EQ(Cat->CatalogCaption(), "Rury");
+    delete Cat;
+    EXPECT_EQ(Field.Cat(), nullptr);
 }
