@@ -256,24 +256,60 @@ private:
         const TGdiBrush* B = P.Kind == TPaint::Brush ? P.BrushObj : nullptr;
         PutBrush(hTempBrush, B, P.Color);
     }
-    void Points(DWORD Type, const std::vector<QPointF>& Pts, bool WithBounds = true) {
-        W.Begin(Type);
-        if (WithBounds) W.PutRect(TRect(0, 0, -1, -1));
-        W.Put32(DWORD(Pts.size()));
-        for (const QPointF& P : Pts) W.PutPoint(Gdi::Round(P.x()), Gdi::Round(P.y()));
+    // Points are written in 16 bits when they all fit, as GDI does (POLYGON16 and kin).
+    static DWORD Small(DWORD Type) {
+        switch (Type) {
+        case EMR_POLYBEZIER: return EMR_POLYBEZIER16;
+        case EMR_POLYGON: return EMR_POLYGON16;
+        case EMR_POLYLINE: return EMR_POLYLINE16;
+        case EMR_POLYBEZIERTO: return EMR_POLYBEZIERTO16;
+        case EMR_POLYLINETO: return EMR_POLYLINETO16;
+        case EMR_POLYPOLYLINE: return EMR_POLYPOLYLINE16;
+        case EMR_POLYPOLYGON: return EMR_POLYPOLYGON16;
+        default: return Type;
+        }
+    }
+    static std::vector<QPoint> Rounded(const std::vector<QPointF>& Pts) {
+        std::vector<QPoint> R;
+        R.reserve(Pts.size());
+        for (const QPointF& P : Pts) R.emplace_back(Gdi::Round(P.x()), Gdi::Round(P.y()));
+        return R;
+    }
+    void PutPoints(DWORD Type, const std::vector<std::vector<QPoint>>& Figs, bool Multi) {
+        QRect B;
+        bool Fits = true;
+        for (const auto& F : Figs)
+            for (const QPoint& P : F) {
+                B = B.isNull() ? QRect(P, P) : B.united(QRect(P, P));
+                Fits = Fits && P.x() >= -32768 && P.x() <= 32767 && P.y() >= -32768 && P.y() <= 32767;
+            }
+        W.Begin(Fits ? Small(Type) : Type);
+        W.PutRect(B.isNull() ? TRect(0, 0, -1, -1) : TRect(B.left(), B.top(), B.right(), B.bottom()));
+        DWORD Total = 0;
+        for (const auto& F : Figs) Total += DWORD(F.size());
+        if (Multi) {
+            W.Put32(DWORD(Figs.size()));
+            W.Put32(Total);
+            for (const auto& F : Figs) W.Put32(DWORD(F.size()));
+        } else {
+            W.Put32(Total);
+        }
+        for (const auto& F : Figs)
+            for (const QPoint& P : F) {
+                if (Fits) {
+                    W.Put16(uint16_t(int16_t(P.x())));
+                    W.Put16(uint16_t(int16_t(P.y())));
+                } else {
+                    W.PutPoint(P.x(), P.y());
+                }
+            }
         W.End();
     }
+    void Points(DWORD Type, const std::vector<QPointF>& Pts) { PutPoints(Type, {Rounded(Pts)}, false); }
     void Poly(DWORD Type, const std::vector<TPathFigure>& Figs) {
-        W.Begin(Type);
-        W.PutRect(TRect(0, 0, -1, -1));
-        DWORD Total = 0;
-        for (const TPathFigure& F : Figs) Total += DWORD(F.Points.size());
-        W.Put32(DWORD(Figs.size()));
-        W.Put32(Total);
-        for (const TPathFigure& F : Figs) W.Put32(DWORD(F.Points.size()));
-        for (const TPathFigure& F : Figs)
-            for (const QPointF& P : F.Points) W.PutPoint(Gdi::Round(P.x()), Gdi::Round(P.y()));
-        W.End();
+        std::vector<std::vector<QPoint>> L;
+        for (const TPathFigure& F : Figs) L.push_back(Rounded(F.Points));
+        PutPoints(Type, L, true);
     }
 };
 
@@ -341,7 +377,14 @@ void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
             for (const TPathFigure& F : C.Figures) {
                 std::vector<QPointF> Pts = F.Points;
                 if (F.Closed && !Pts.empty()) Pts.push_back(Pts.front());
-                Points(EMR_POLYLINE, Pts);
+                if (Pts.size() == 2 && !C.Curved) {
+                    // A line, as MoveToEx and LineTo record it.
+                    std::vector<QPoint> R = Rounded(Pts);
+                    W.Record(EMR_MOVETOEX, {R[0].x(), R[0].y()});
+                    W.Record(EMR_LINETO, {R[1].x(), R[1].y()});
+                } else {
+                    Points(EMR_POLYLINE, Pts);
+                }
             }
             return;
         }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -488,4 +489,43 @@ TEST(MetafileReaders, LibreOfficeDrawsWhatWeWrite) {
         EXPECT_TRUE(Red(0.75, 0.75));
         EXPECT_FALSE(Red(0.25, 0.25));
     }
+}
+
+// Pictures are walked record by record by their users (colouring, culling): lines come as move-to and
+// line-to, polygons with 16-bit points, pens with their colour in EMR_CREATEPEN.
+TEST(EnhMetaFileRecord, RecordKindsTheWalkersLookFor) {
+    TImageDC Ref;
+    HENHMETAFILE E = Record(Ref.Dc, [](HDC Dc) {
+        WithObject(Dc, CreatePen(PS_SOLID, 0, RGB(1, 2, 3)), [&] {
+            MoveToEx(Dc, 10, 10, nullptr);
+            LineTo(Dc, 50, 20);
+            TPoint T[] = {{0, 0}, {30, 0}, {15, 40}};
+            Polygon(Dc, T, 3);
+            TPoint Far[] = {{0, 0}, {40000, 0}, {15, 40}};
+            Polygon(Dc, Far, 3);
+        });
+        SetPixel(Dc, 5, 6, RGB(9, 8, 7));
+    });
+    std::vector<DWORD> Types;
+    COLORREF PenColour = 0;
+    std::vector<int> Line;
+    EnumEnhMetaFile(nullptr, E, [&](HDC, HANDLETABLE*, const ENHMETARECORD* R, int, void*) {
+        Types.push_back(R->iType);
+        if (R->iType == EMR_CREATEPEN) PenColour = R->dParm[4];
+        if (R->iType == EMR_MOVETOEX || R->iType == EMR_LINETO) {
+            Line.push_back(int(R->dParm[0]));
+            Line.push_back(int(R->dParm[1]));
+        }
+        return 1;
+    }, nullptr, nullptr);
+    auto Count = [&](DWORD T) { return std::count(Types.begin(), Types.end(), T); };
+    EXPECT_EQ(Count(EMR_MOVETOEX), 1);
+    EXPECT_EQ(Count(EMR_LINETO), 1);
+    EXPECT_EQ(Line, (std::vector<int>{10, 10, 50, 20}));
+    EXPECT_EQ(Count(EMR_POLYGON16), 1);
+    EXPECT_EQ(Count(EMR_POLYGON), 1);  // a point past 16 bits keeps 32-bit points
+    EXPECT_EQ(Count(EMR_SETPIXELV), 1);
+    EXPECT_EQ(Count(EMR_CREATEPEN), 1);
+    EXPECT_EQ(PenColour, RGB(1, 2, 3));
+    DeleteEnhMetaFile(E);
 }
