@@ -127,10 +127,11 @@ struct TEmfPlayer {
     }
     // True when the whole transform keeps axes (no rotation or shear): rectangles stay rectangles.
     bool AxisAligned() const { return World.m12() == 0 && World.m21() == 0; }
+    // Mirrored by what playback adds (the target rectangle, the world transform). The picture's own
+    // mapping does not count: arcs and escapements turn counter-clockwise on the device whatever it is.
     bool Mirrored() const {
-        TDeviceContext* R = Gdi::DC(Ref);
         double D = World.m11() * World.m22() - World.m12() * World.m21();
-        return (R->ScaleX() * R->ScaleY() * SX * SY * D) < 0;
+        return (SX * SY * D) < 0;
     }
 
     HGDIOBJ Object(DWORD Index) const {

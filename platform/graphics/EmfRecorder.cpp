@@ -103,6 +103,53 @@ private:
     COLORREF FText = 0, FBk = 0xFFFFFF;
     UINT FAlign = 0;
     QPoint FBrushOrg;
+    // The mapping last written, and the DC of the call being written.
+    bool FMapWritten = false;
+    int FMapMode = MM_TEXT;
+    TPoint FWO, FVO;
+    TSize FWE{1, 1}, FVE{1, 1};
+    TDeviceContext* FD = nullptr;
+
+    // Coordinates are written in the DC's logical units with its mapping, as GDI records them; the
+    // device values the DC computed come back exactly through the same mapping.
+    void Mapping(TDeviceContext* D) {
+        FD = D;
+        const TDCState& S = D->S;
+        const int Mode = S.MapMode == MM_TEXT ? MM_TEXT : MM_ANISOTROPIC;
+        if (FMapWritten && Mode == FMapMode && S.WindowOrg == FWO && S.ViewportOrg == FVO &&
+            (Mode == MM_TEXT || (S.WindowExt == FWE && S.ViewportExt == FVE)))
+            return;
+        if (!FMapWritten || Mode != FMapMode) W.Record(EMR_SETMAPMODE, {Mode});
+        // The extents as the DC has them (isotropic adjustment done), so the mode is always anisotropic.
+        if (Mode == MM_ANISOTROPIC) {
+            W.Record(EMR_SETWINDOWEXTEX, {S.WindowExt.cx, S.WindowExt.cy});
+            W.Record(EMR_SETVIEWPORTEXTEX, {S.ViewportExt.cx, S.ViewportExt.cy});
+        }
+        W.Record(EMR_SETWINDOWORGEX, {S.WindowOrg.X, S.WindowOrg.Y});
+        W.Record(EMR_SETVIEWPORTORGEX, {S.ViewportOrg.X, S.ViewportOrg.Y});
+        FMapWritten = true;
+        FMapMode = Mode;
+        FWO = S.WindowOrg;
+        FVO = S.ViewportOrg;
+        FWE = S.WindowExt;
+        FVE = S.ViewportExt;
+    }
+    QPoint Log(QPointF P) const {
+        QPointF L = FD->ToLogicalF(P.x(), P.y());
+        return QPoint(Gdi::Round(L.x()), Gdi::Round(L.y()));
+    }
+    // A logical length giving Device pixels along x (or y), the nearest when none does.
+    int LogLength(int Device, bool Y) const {
+        const double Scale = std::fabs(Y ? FD->ScaleY() : FD->ScaleX());
+        const int Sign = Device < 0 ? -1 : 1;
+        const int Want = std::abs(Device);
+        const int Guess = Scale > 0 ? Gdi::Round(Want / Scale) : Want;
+        for (int K : {0, -1, 1, -2, 2}) {
+            int L = Guess + K;
+            if (L >= 0 && (Y ? FD->DeviceLengthY(L) : FD->DeviceLengthX(L)) == Want) return Sign * L;
+        }
+        return Sign * Guess;
+    }
 
     void Attr(DWORD Type, int& Last, int Value) {
         if (Last == Value) return;
@@ -160,10 +207,9 @@ private:
         if (P) {
             K.Extended = P->Extended;
             K.Style = P->Style;
-            K.Width = P->Width == 0 || Real.Null ? 0 : Real.Width;
+            K.Width = Real.Null ? 0 : P->Width;
             K.Color = Real.Color;
-            const bool Geometric = P->Extended && P->Geometric();
-            for (DWORD V : P->UserStyle) K.UserStyle.push_back(Geometric ? DWORD(D->DeviceLengthX(V)) : V);
+            K.UserStyle = P->UserStyle;
         } else {
             K.Style = PS_NULL;
         }
@@ -243,6 +289,7 @@ private:
     }
     // The common state of drawing calls.
     void State(TDeviceContext* D, int Rop2) {
+        Mapping(D);
         Clip(D);
         Attr(EMR_SETROP2, FRop2, Rop2);
         Attr(EMR_SETBKMODE, FBkMode, D->S.BkMode);
@@ -269,10 +316,10 @@ private:
         default: return Type;
         }
     }
-    static std::vector<QPoint> Rounded(const std::vector<QPointF>& Pts) {
+    std::vector<QPoint> Rounded(const std::vector<QPointF>& Pts) const {
         std::vector<QPoint> R;
         R.reserve(Pts.size());
-        for (const QPointF& P : Pts) R.emplace_back(Gdi::Round(P.x()), Gdi::Round(P.y()));
+        for (const QPointF& P : Pts) R.push_back(Log(P));
         return R;
     }
     void PutPoints(DWORD Type, const std::vector<std::vector<QPoint>>& Figs, bool Multi) {
@@ -337,24 +384,29 @@ void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
     }
     Bounds(D, Tight.intersected(C.Bounds));
     const QRect& B = C.Box;
-    const TRect Box(B.left(), B.top(), B.right() + 1, B.bottom() + 1);
+    // The box's corners in logical units (in the order the mapping gives them).
+    const QPoint LA = Log(QPointF(B.left(), B.top())), LZ = Log(QPointF(B.right() + 1, B.bottom() + 1));
+    const TRect Box(LA.x(), LA.y(), LZ.x(), LZ.y());
     switch (C.Kind) {
     case TFigureKind::Rectangle: W.Record(EMR_RECTANGLE, {Box.Left, Box.Top, Box.Right, Box.Bottom}); return;
     case TFigureKind::Ellipse: W.Record(EMR_ELLIPSE, {Box.Left, Box.Top, Box.Right, Box.Bottom}); return;
     case TFigureKind::RoundRect:
-        W.Record(EMR_ROUNDRECT, {Box.Left, Box.Top, Box.Right, Box.Bottom, C.Corner.width(), C.Corner.height()});
+        W.Record(EMR_ROUNDRECT, {Box.Left, Box.Top, Box.Right, Box.Bottom, LogLength(C.Corner.width(), false),
+                                 LogLength(C.Corner.height(), true)});
         return;
     case TFigureKind::Arc:
     case TFigureKind::Chord:
     case TFigureKind::Pie: {
         Attr(EMR_SETARCDIRECTION, FArcDir, C.ArcDirection);
         // Radials scaled away from the centre of the box as drawn keep their direction through rounding.
-        QPointF Ctr((Box.Left + Box.Right - 1) / 2.0, (Box.Top + Box.Bottom - 1) / 2.0);
+        QPointF Ctr((B.left() + B.right()) / 2.0, (B.top() + B.bottom()) / 2.0);
+        const double Unit = std::max({1.0, 1 / std::fabs(D->ScaleX()), 1 / std::fabs(D->ScaleY())});
         auto R = [&](QPointF P) {
             QPointF V = P - Ctr;
-            double Len = std::hypot(V.x(), V.y());
+            double Len = std::hypot(V.x(), V.y()) * Unit;
             double K = Len > 0 ? std::max(1.0, std::min(4096.0, 1e8 / Len)) : 1;
-            return TPoint(Gdi::Round(Ctr.x() + V.x() * K), Gdi::Round(Ctr.y() + V.y() * K));
+            QPoint L = Log(Ctr + V * K);
+            return TPoint(L.x(), L.y());
         };
         TPoint S = R(C.Start), E = R(C.End);
         DWORD T = C.Kind == TFigureKind::Arc ? EMR_ARC : C.Kind == TFigureKind::Chord ? EMR_CHORD : EMR_PIE;
@@ -392,7 +444,8 @@ void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
         W.Record(EMR_BEGINPATH, {});
         for (const TPathFigure& F : C.Figures) {
             if (F.Points.empty()) continue;
-            W.Record(EMR_MOVETOEX, {Gdi::Round(F.Points[0].x()), Gdi::Round(F.Points[0].y())});
+            QPoint M = Log(F.Points[0]);
+            W.Record(EMR_MOVETOEX, {M.x(), M.y()});
             std::vector<QPointF> Rest(F.Points.begin() + 1, F.Points.end());
             if (!Rest.empty()) Points(EMR_POLYLINETO, Rest);
             if (F.Closed) W.Record(EMR_CLOSEFIGURE, {});
@@ -404,6 +457,7 @@ void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
 }
 
 void TEmfRecorder::Text(TDeviceContext* D, const TTextCall& C) {
+    Mapping(D);
     Clip(D);
     Colours(D->S.TextColor, D->S.BkColor);
     Attr(EMR_SETBKMODE, FBkMode, C.OpaqueCells ? OPAQUE : TRANSPARENT);
@@ -412,15 +466,11 @@ void TEmfRecorder::Text(TDeviceContext* D, const TTextCall& C) {
         FAlign = Align;
         W.Record(EMR_SETTEXTALIGN, {int32_t(Align)});
     }
-    // The font at its device size.
+    // The font as selected, in logical units; its height as the em height that gives the same pixel
+    // size through the mapping (a cell height would be rounded twice).
     TGdiFont* F = Gdi::Font(D->S.Font);
     LOGFONT LF = F ? F->LogFont : LOGFONT();
-    if (C.Font) {
-        LF.lfHeight = -C.Font->Ppem;
-        LF.lfWidth = LF.lfWidth ? D->DeviceLengthX(LF.lfWidth) : 0;
-        LF.lfEscapement = C.Font->Escapement;
-        LF.lfOrientation = C.Font->Escapement;
-    }
+    if (C.Font && C.Font->Ppem > 0) LF.lfHeight = -std::abs(LogLength(C.Font->Ppem, true));
     if (!FFontSet || std::memcmp(&*FFont, &LF, sizeof(LF)) != 0) {
         if (FFontSet) {
             W.Record(EMR_SELECTOBJECT, {int32_t(ENHMETA_STOCK_OBJECT | SYSTEM_FONT)});
@@ -447,7 +497,7 @@ void TEmfRecorder::Text(TDeviceContext* D, const TTextCall& C) {
             Dx.push_back(0);
             continue;
         }
-        Dx.push_back(Ci < C.Advances.size() ? C.Advances[Ci] : 0);
+        Dx.push_back(Ci < C.Advances.size() ? LogLength(C.Advances[Ci], false) : 0);
         ++Ci;
     }
     const DWORD N = DWORD(C.Text.size());
@@ -456,13 +506,18 @@ void TEmfRecorder::Text(TDeviceContext* D, const TTextCall& C) {
     W.Put32(GM_COMPATIBLE);
     W.PutFloat(1);
     W.PutFloat(1);
-    W.PutPoint(Gdi::Round(C.Ref.x()), Gdi::Round(C.Ref.y()));
+    const QPoint Ref = Log(C.Ref);
+    W.PutPoint(Ref.x(), Ref.y());
     W.Put32(N);
     W.Put32(76);
     UINT Options = C.Options & (ETO_OPAQUE | ETO_CLIPPED | ETO_RTLREADING);
     W.Put32(C.HasRect ? Options : Options & ~UINT(ETO_OPAQUE | ETO_CLIPPED));
-    if (C.HasRect) W.PutRect(TRect(C.Rect.left(), C.Rect.top(), C.Rect.right() + 1, C.Rect.bottom() + 1));
-    else W.PutRect(TRect());
+    if (C.HasRect) {
+        QPoint A = Log(QPointF(C.Rect.left(), C.Rect.top())), Z = Log(QPointF(C.Rect.right() + 1, C.Rect.bottom() + 1));
+        W.PutRect(TRect(A.x(), A.y(), Z.x(), Z.y()));
+    } else {
+        W.PutRect(TRect());
+    }
     W.Put32(N ? 76 + ((N * 2 + 3) & ~3u) : 0);
     for (QChar Ch : C.Text) W.Put16(Ch.unicode());
     W.Pad4();
@@ -474,14 +529,15 @@ bool TEmfRecorder::Transfer(TDeviceContext* D, const TTransferCall& C) {
     State(D, D->S.Rop2);
     Brush(D);  // patterns of the ROP3 code
     const QRect& Dst = C.Dest;
+    const QPoint LA = Log(QPointF(Dst.left(), Dst.top())), LZ = Log(QPointF(Dst.right() + 1, Dst.bottom() + 1));
     if (!C.Source) {
         Bounds(D, C.Bounds);
         W.Begin(EMR_BITBLT);
         W.PutRect(TRect(Dst.left(), Dst.top(), Dst.right(), Dst.bottom()));
-        W.PutInt(Dst.left());
-        W.PutInt(Dst.top());
-        W.PutInt(Dst.width());
-        W.PutInt(Dst.height());
+        W.PutInt(LA.x());
+        W.PutInt(LA.y());
+        W.PutInt(LZ.x() - LA.x());
+        W.PutInt(LZ.y() - LA.y());
         W.Put32(C.Rop);
         // Source point, identity transform, colour, usage and an absent DIB.
         for (int I = 0; I < 14; ++I) W.Put32(I == 2 || I == 5 ? 0x3F800000 : 0);
@@ -498,10 +554,10 @@ bool TEmfRecorder::Transfer(TDeviceContext* D, const TTransferCall& C) {
     const bool Transparent = C.HasTransparent;
     W.Begin(Transparent ? EMR_TRANSPARENTBLT : EMR_STRETCHBLT);
     W.PutRect(TRect(Dst.left(), Dst.top(), Dst.right(), Dst.bottom()));
-    W.PutInt(Dst.left());
-    W.PutInt(Dst.top());
-    W.PutInt(Dst.width());
-    W.PutInt(Dst.height());
+    W.PutInt(LA.x());
+    W.PutInt(LA.y());
+    W.PutInt(LZ.x() - LA.x());
+    W.PutInt(LZ.y() - LA.y());
     if (Transparent) {
         uint32_t T = C.Transparent;
         W.Put32(((T & 0xFF) << 16) | (T & 0xFF00) | ((T >> 16) & 0xFF));
@@ -561,10 +617,14 @@ void TEmfRecorder::Region(TDeviceContext* D, const TRegionCall& C) {
 }
 
 void TEmfRecorder::Pixel(TDeviceContext* D, const TPixelCall& C) {
+    Mapping(D);
     Clip(D);
     Bounds(D, C.Bounds);
     if (C.Rop2 == R2_COPYPEN && C.Paint.Kind == TPaint::Solid) {
-        for (const QPoint& P : C.Points) W.Record(EMR_SETPIXELV, {P.x(), P.y(), int32_t(C.Paint.Color)});
+        for (const QPoint& P : C.Points) {
+            QPoint L = Log(QPointF(P));
+            W.Record(EMR_SETPIXELV, {L.x(), L.y(), int32_t(C.Paint.Color)});
+        }
         return;
     }
     QRegion R;

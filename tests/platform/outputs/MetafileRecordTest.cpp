@@ -529,3 +529,48 @@ TEST(EnhMetaFileRecord, RecordKindsTheWalkersLookFor) {
     EXPECT_EQ(PenColour, RGB(1, 2, 3));
     DeleteEnhMetaFile(E);
 }
+
+// Coordinates are the DC's logical units with its mapping recorded, as GDI records them: a picture made
+// in world units of 32000 with y up holds those units (the logical point of the device pixel drawn, so
+// within a pixel's worth of units where units are finer than pixels).
+TEST(EnhMetaFileRecord, LogicalUnitsWithTheMapping) {
+    TImageDC Ref;
+    auto Draw = [](HDC Dc) {
+        SetMapMode(Dc, MM_ANISOTROPIC);
+        SetWindowExtEx(Dc, 32000, 32000, nullptr);
+        SetViewportExtEx(Dc, W - 1, 1 - H, nullptr);
+        SetViewportOrgEx(Dc, 0, H - 1, nullptr);
+        MoveToEx(Dc, 1000, 2000, nullptr);
+        LineTo(Dc, 16000, 30000);
+        TPoint T[] = {{0, 0}, {8000, 0}, {4000, 8000}};
+        Polygon(Dc, T, 3);
+    };
+    HENHMETAFILE E = Record(Ref.Dc, Draw);
+    std::vector<int> Line, Poly, WindowExt;
+    EnumEnhMetaFile(nullptr, E, [&](HDC, HANDLETABLE*, const ENHMETARECORD* R, int, void*) {
+        if (R->iType == EMR_MOVETOEX || R->iType == EMR_LINETO) Line.insert(Line.end(), {int(R->dParm[0]), int(R->dParm[1])});
+        if (R->iType == EMR_SETWINDOWEXTEX) WindowExt = {int(R->dParm[0]), int(R->dParm[1])};
+        if (R->iType == EMR_POLYGON16) {
+            const auto* P = reinterpret_cast<const int16_t*>(&R->dParm[5]);
+            for (DWORD I = 0; I < R->dParm[4] * 2; ++I) Poly.push_back(P[I]);
+        }
+        return 1;
+    }, nullptr, nullptr);
+    EXPECT_EQ(WindowExt, (std::vector<int>{32000, 32000}));
+    auto Near = [](const std::vector<int>& Got, const std::vector<int>& Want) {
+        const int Unit = 32000 / (H - 1) + 1;
+        if (Got.size() != Want.size()) return false;
+        for (size_t I = 0; I < Got.size(); ++I)
+            if (std::abs(Got[I] - Want[I]) > Unit) return false;
+        return true;
+    };
+    EXPECT_TRUE(Near(Line, {1000, 2000, 16000, 30000}));
+    EXPECT_TRUE(Near(Poly, {0, 0, 8000, 0, 4000, 8000}));
+    // And it plays back as drawn.
+    TImageDC Direct, Played;
+    Draw(Direct.Dc);
+    TRect R(0, 0, W, H);
+    PlayEnhMetaFile(Played.Dc, E, &R);
+    EXPECT_EQ(Differences(Direct.Image, Played.Image), 0);
+    DeleteEnhMetaFile(E);
+}
