@@ -411,6 +411,7 @@ TBarManager::TBarManager(TComponent* Owner) : TComponent(Owner) {
     SetStyle(bmsEnhanced);
     SetUseSystemFont(true);
     CreateBarFontHandle(FFont.get(), FFontHandle, FScaled);
+    FShadowBrush = CreateSolidBrush(RGB(128, 128, 128));
     CreateFlatBrushes();
 }
 
@@ -439,6 +440,9 @@ TBarManager::~TBarManager() {
     FFont->OnChange = {};
     FHelpButtonGlyph->OnChange = {};
     if (FFontHandle) DeleteObject(FFontHandle);
+    for (HBRUSH B : FFlatBrushes)
+        if (B) DeleteObject(B);
+    if (FShadowBrush) DeleteObject(FShadowBrush);
 }
 
 // ---- Setters ----
@@ -673,6 +677,10 @@ void TBarManager::CreateFlatBrushes() {
     FFlatColors[1] = ShiftSysColor(COLOR_BTNFACE, 0, 0, 16);
     FFlatColors[2] = ShiftSysColor(COLOR_BTNFACE, -79, -62, -18);
     FFlatColors[3] = ShiftSysColor(COLOR_HIGHLIGHT, 172, 153, 104);
+    for (int I = 0; I < 4; ++I) {
+        if (FFlatBrushes[I]) DeleteObject(FFlatBrushes[I]);
+        FFlatBrushes[I] = CreateSolidBrush(COLORREF(FFlatColors[I]));
+    }
 }
 
 void TBarManager::SetSunkenBorder(bool V) {

@@ -288,6 +288,12 @@ public:
     TColor FlatDownColor() const { return FFlatColors[1]; }
     TColor FlatPressedColor() const { return FFlatColors[2]; }
     TColor FlatSelectionColor() const { return FFlatColors[3]; }
+    // The brushes of those colours and the grey shadow brush of menus and floating toolbars.
+    HBRUSH FlatBackgroundBrush() const { return FFlatBrushes[0]; }
+    HBRUSH FlatDownBrush() const { return FFlatBrushes[1]; }
+    HBRUSH FlatPressedBrush() const { return FFlatBrushes[2]; }
+    HBRUSH FlatSelectionBrush() const { return FFlatBrushes[3]; }
+    HBRUSH ShadowBrush() const { return FShadowBrush; }
     void CreateFlatBrushes();
 
     // The bar windows' font, made from Font (CreateBarFontHandle with Scaled).
@@ -427,6 +433,8 @@ private:
     int FGlyphSize = 16, FDefaultButtonWidth = 23, FDefaultButtonHeight = 22, FArrowWidth = 9;
     int FRecentBaseCount = 20;
     TColor FFlatColors[4] = {};
+    HBRUSH FFlatBrushes[4] = {};
+    HBRUSH FShadowBrush = nullptr;
     bool FChangingStyle = false;
     bool FUpdatingSystemFont = false;
     int FReadCount = 0;

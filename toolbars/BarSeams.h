@@ -86,6 +86,8 @@ public:
 };
 
 // Makes the windows. An unset function makes none: the model then keeps its state without a window.
+// The collection records the window as its BarControl when the function returns; a window that makes
+// its item controls while it is being constructed calls Links->SetBarControl(this) first.
 struct TBarWindowFactory {
     std::function<IBarToolbarWindow*(TBar* Bar)> CreateToolbar;
     std::function<IBarSubMenuWindow*(TBarItemLinks* Links, TBarManager* Owner)> CreateSubMenu;

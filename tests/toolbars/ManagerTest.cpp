@@ -236,3 +236,22 @@ TEST_F(BarTest, BarFontsFollowTheManagerUnlessTheirOwn) {
     EXPECT_EQ(Own->Font()->Name(), QStringLiteral("Tahoma"));
     EXPECT_FALSE(Own->FontHandle());
 }
+
+TEST_F(BarTest, FlatStyleColoursFromTheSystemColours) {
+    const int Indexes[] = {COLOR_BTNFACE, COLOR_HIGHLIGHT};
+    const COLORREF Saved[] = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_HIGHLIGHT)};
+    const COLORREF Fixed[] = {RGB(212, 208, 200), RGB(10, 36, 106)};
+    SetSysColors(2, Indexes, Fixed);
+    Manager->CreateFlatBrushes();
+    EXPECT_EQ(COLORREF(Manager->FlatBackgroundColor()), RGB(222, 218, 210));
+    EXPECT_EQ(COLORREF(Manager->FlatDownColor()), RGB(212, 208, 216));
+    EXPECT_EQ(COLORREF(Manager->FlatPressedColor()), RGB(133, 146, 182));
+    EXPECT_EQ(COLORREF(Manager->FlatSelectionColor()), RGB(182, 189, 210));
+    EXPECT_TRUE(Manager->FlatSelectionBrush());
+    // On a dark face the pressed colour stops at black instead of wrapping.
+    const COLORREF Dark[] = {RGB(40, 40, 40), RGB(10, 36, 106)};
+    SetSysColors(2, Indexes, Dark);
+    Manager->CreateFlatBrushes();
+    EXPECT_EQ(COLORREF(Manager->FlatPressedColor()), RGB(0, 0, 22));
+    SetSysColors(2, Indexes, Saved);
+}
