@@ -1,0 +1,638 @@
+#!/usr/bin/env python3
+"""Makes a sample catalogue folder with synthesised but plausible products.
+
+    python3 tools/make_sample_catalogs.py <outdir>             the catalogue folder
+    python3 tools/make_sample_catalogs.py --fixtures <outdir>  files of the engine's own item classes
+
+The bytes are written here from the file layouts (object-stream header, catalogue body with end
+positions, item records of both layouts, Real48), independently of the program's own writer, so that
+the program's reader and writer are checked against a second implementation. Standard library only.
+Output is deterministic: the same script writes the same bytes.
+"""
+
+import math
+import os
+import struct
+import sys
+
+EMPTY_INT = -2147483647
+EMPTY_FLOAT = -1e17
+
+# Header product fields of the edition, each 15 characters.
+HEADER_TEXTS = ["DO16_32_1_0    ", "POLISH         ", "POLISH         ", "Ardol          ", ">=95           "]
+
+# Version names (the four marked "chosen" are this project's choice; see docs/catalogs.md).
+VER_PRODUCERS_INDEX = "QOTKAPRO3.00"
+VER_PRODUCERS = "QOTKAPRO4.00"      # chosen
+VER_RADIATORS_INDEX = "QOTDKGRZ3.00"
+VER_RADIATORS = "QOTDKGRZ4.00"      # chosen
+VER_VALVES_INDEX = "QOTKDZTG3.00"
+VER_VALVES = "QOTKDZTG4.00"         # chosen
+VER_PIPES_INDEX = "QOTDKRUR3.00"
+VER_PIPES = "QOTDKRUR4.00"          # chosen
+VER_MATERIALS = "ZALCDMLA1.00"
+VER_DOC = "REZADIVI1.00"
+
+
+# ---------------------------------------------------------------------------------------------------
+# Primitives
+
+
+class W:
+    """Little-endian byte writer with the object stream's primitives."""
+
+    def __init__(self):
+        self.b = bytearray()
+
+    def i8(self, v):
+        self.b += struct.pack("<B", v & 0xFF)
+        return self
+
+    def boolean(self, v):
+        return self.i8(1 if v else 0)
+
+    def i16(self, v):
+        self.b += struct.pack("<H", v & 0xFFFF)
+        return self
+
+    def i16e(self, v):
+        """16-bit integer with 0x8000 for the empty integer."""
+        if v == EMPTY_INT or v > 65535 or v < -65536:
+            return self.i16(0x8000)
+        return self.i16(v)
+
+    def i32(self, v):
+        self.b += struct.pack("<I", v & 0xFFFFFFFF)
+        return self
+
+    def f64(self, v):
+        self.b += struct.pack("<d", v)
+        return self
+
+    def real48(self, v):
+        self.b += real48(v)
+        return self
+
+    def s(self, text):
+        """String: 16-bit length, Windows-1250 characters."""
+        raw = text.encode("cp1250")
+        assert len(raw) <= 65535
+        self.i16(len(raw))
+        self.b += raw
+        return self
+
+    def short(self, text):
+        raw = text.encode("cp1250")
+        assert len(raw) <= 255
+        self.i8(len(raw))
+        self.b += raw
+        return self
+
+    def fixed(self, text, size):
+        """Text in a fixed field, ended by a zero byte when shorter."""
+        raw = text.encode("cp1250")[:size]
+        self.b += raw + bytes(size - len(raw))
+        return self
+
+    def raw(self, data):
+        self.b += data
+        return self
+
+
+def real48(v):
+    """The 6-byte real: exponent byte (bias 129), 39 mantissa bits, sign in the top bit; 40 significant
+    bits, halves rounded away from zero; magnitudes below 2^-128 as zero."""
+    if v == 0 or abs(v) < 2.0 ** -128:
+        return bytes(6)
+    sign = 1 if v < 0 else 0
+    m, e = math.frexp(abs(v))  # abs(v) = m * 2^e, 0.5 <= m < 1
+    exponent = e + 128
+    scaled = (2 * m - 1) * 2 ** 39
+    f = int(math.floor(scaled + 0.5))
+    if f == 2 ** 39:
+        f = 0
+        exponent += 1
+    if exponent > 255:
+        raise OverflowError(v)
+    bits = f | (sign << 39)
+    return bytes([exponent]) + bits.to_bytes(5, "little")
+
+
+def header(version_name):
+    w = W()
+    w.raw(b"QVFILEVERINF")
+    w.raw(version_name.encode("latin-1").ljust(12, b" ")[:12])
+    w.i16(1).i32(80)
+    for t in HEADER_TEXTS:
+        w.raw(t.encode("latin-1")[:15].ljust(16, b"\0"))
+    assert len(w.b) == 110
+    return bytes(w.b)
+
+
+def body(items, layout16, capacity=None, with_header_at=0):
+    """A catalogue body: count, capacity, delta 10, then per item the end position and the framed
+    record. items are (code, record bytes). Positions count from the file's start."""
+    n = len(items)
+    if capacity is None:
+        capacity = capacity_for(n)
+    w = W()
+    if layout16:
+        w.i16e(n).i16e(min(capacity, 32767)).i16e(10)
+    else:
+        w.i32(n).i32(capacity).i32(10)
+    for code, record in items:
+        code_size = 2 if layout16 else 4
+        end = with_header_at + len(w.b) + 4 + code_size + len(record)
+        w.i32(end)
+        if layout16:
+            w.i16(code)
+        else:
+            w.i32(code)
+        w.raw(record)
+    return bytes(w.b)
+
+
+def capacity_for(n, start=10):
+    """Capacity of a collection that started at start and grew to hold n items: by 4 up to 8, by 16 up
+    to 64, then by a quarter (4, 8, 12, 28, 44, 60, 76, 95, ...). Readers take it as a hint."""
+    cap = start
+    while cap < n:
+        cap += cap // 4 if cap > 64 else (16 if cap > 8 else 4)
+    return cap
+
+
+def catalogue_file(version_name, items, layout16):
+    h = header(version_name)
+    return h + body(items, layout16, with_header_at=len(h))
+
+
+def collection(items, layout16, capacity=None):
+    """A plain collection (no end positions): count, capacity, 10, framed items."""
+    n = len(items)
+    if capacity is None:
+        capacity = n
+    w = W()
+    if layout16:
+        w.i16e(n).i16e(capacity).i16e(10)
+    else:
+        w.i32(n).i32(capacity).i32(10)
+    for code, record in items:
+        if layout16:
+            w.i16(code)
+        else:
+            w.i32(code)
+        w.raw(record)
+    return bytes(w.b)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Item records (after the registration code)
+
+VISIBLE, NEED_ORDER, REMOVED, PREDEFINIED = 1, 2, 4, 8
+
+
+def symbols_a(symbol, display=""):
+    return symbol if not display or display == symbol else symbol + "\t" + display
+
+
+def producer_b(producer, flags):
+    if flags & NEED_ORDER:
+        return "~" + producer
+    if flags & REMOVED:
+        return "-" + producer
+    return producer
+
+
+def base_a(typ, flags, symbol, description, producer, display=""):
+    return W().i16(typ).i32(flags).s(symbols_a(symbol, display)).s(description).s(producer)
+
+
+def base_b(typ, symbol, description, producer, flags=VISIBLE):
+    return W().i16(typ).s(symbol).s(description).s(producer_b(producer, flags))
+
+
+def doc_entry(caption, file_name, typ=EMPTY_INT, level=0, visible=True, pages="", hint="", destination=""):
+    return (W().i32(level).s(caption).s(hint).s(file_name).boolean(visible).s(pages).s(destination)
+            .i32(EMPTY_INT).i32(typ))
+
+
+# ---------------------------------------------------------------------------------------------------
+# Products
+
+
+PRODUCERS = [
+    # symbol, display, name, www, e-mail, phone, fax, address
+    ("CALORA", "", "Calora Grzejniki Sp. z o.o.", "www.calora.pl", "biuro@calora.pl", "61 812 44 10", "61 812 44 11",
+     "ul. Fabryczna 12, 62-080 Tarnowo Podgórne"),
+    ("TERMAX", "", "Termax S.A.", "www.termax.com.pl", "info@termax.com.pl", "32 270 15 00", "32 270 15 01",
+     "ul. Hutnicza 4, 41-800 Zabrze"),
+    ("RUREX", "", "Rurex Systemy Instalacyjne", "www.rurex.pl", "handel@rurex.pl", "22 751 30 30", "22 751 30 31",
+     "al. Krakowska 110, 05-552 Wólka Kosowska"),
+    ("VALTEC", "Valtec", "Valtec Armatura Sp. z o.o.", "www.valtec-armatura.pl", "zamowienia@valtec-armatura.pl",
+     "12 637 20 20", "12 637 20 21", "ul. Mostowa 8, 32-050 Skawina"),
+    ("MIEDZPOL", "", "Miedźpol Rury Miedziane", "www.miedzpol.pl", "sprzedaz@miedzpol.pl", "76 847 12 00",
+     "76 847 12 01", "ul. Złota 3, 59-220 Legnica"),
+    ("BUDMAT", "", "Budmat Materiały Budowlane", "www.budmat.pl", "kontakt@budmat.pl", "42 630 00 90", "",
+     "ul. Piotrkowska 270, 90-361 Łódź"),
+    ("STARAFIRMA", "", "Dawny producent grzejników (wycofany)", "", "", "", "", ""),
+]
+
+
+def producer_a(p):
+    symbol, display, name, www, mail, phone, fax, address = p
+    flags = VISIBLE | (REMOVED if symbol == "STARAFIRMA" else 0)
+    return W().raw(base_a(1, flags, symbol, name, "", display).b).s("").s(www).s(mail).s(phone).s(fax).s(address)
+
+
+def producer_b16(p):
+    symbol, display, name, www, mail, phone, fax, address = p
+    phone_www = phone + "|" + www if www else phone
+    fax_mail = fax + "|" + mail if mail else fax
+    return W().i16(1).s(symbol).s(name).s("").s(phone_www).s(fax_mail).s(address)
+
+
+# Radiators: Q50 per element (sectional) or per metre (panels), exponent n = 1 + m.
+RAD_CONN_ROWS = 15
+
+
+def radiator(symbol, description, producer, typ, h, h0, l0, lel, g0, q50_item, n, sizes, price_item, flags=VISIBLE,
+             dzt="", template="", display=""):
+    """A radiator item: (layout A record, layout B record)."""
+    m = n - 1
+    f_el = 0.2 if lel < 0.1 else 1.2 * lel  # conventional surface per element/metre
+    c1 = q50_item / (f_el * 50 ** n)
+    v_el, mass_el = (0.00035, 1.1) if lel < 0.1 else (0.0028 * lel, 12.0 * lel)
+    values = dict(C1=c1, C2=1.0, MC=m, A0=0.0, A1=0.0, H=h, H0=h0, Hel=0.0, G0=g0, Gel=0.0, L0=l0, Lel=lel, F0=0.0,
+                  Fel=f_el, V0=0.0, Vel=v_el, M0=0.0, Mel=mass_el)
+    b_rows = [(0.35, 0.8), (0.55, 1.1), (0.9, 1.3)]  # DN 10, 15, 20
+    dn_set = 0b111
+    a = base_a(typ, flags, symbol, description, producer, display)
+    a.s("").s("").s("")  # diagram block, plan block, picture symbol
+    a.i32(0)  # RadFlags
+    for k in ("C1", "C2", "MC", "A0", "A1"):
+        a.f64(values[k])
+    for k in ("C1", "C2", "MC", "A0", "A1", "H", "H0", "Hel", "G0", "Gel", "L0", "Lel", "F0", "Fel", "V0", "Vel",
+              "M0", "Mel"):
+        a.f64(values[k])
+    a.i32(0).i32(dn_set).s(dzt).s(template)
+    a.i32(len(b_rows))
+    for b0, b1 in b_rows:
+        a.f64(b0).f64(b1)
+    a.i32(RAD_CONN_ROWS)
+    for i in range(RAD_CONN_ROWS):
+        a.f64(1.0 if i < 4 else EMPTY_FLOAT).f64(EMPTY_FLOAT)
+    a.i32(len(sizes))
+    for nel, price in zip(sizes, (price_item * s for s in sizes)):
+        a.s("%s/%d" % (symbol, nel)).s("").i32(nel).f64(round(price, 2)).i8(255).i16(0)
+
+    b = base_b(typ, symbol, description, producer, flags)
+    b.s("")  # legacy text
+    b.i8(0)
+    b.real48(c1).real48(1.0).real48(m)
+    for k in ("A0", "A1", "H", "H0", "Hel", "G0", "Gel", "L0", "Lel", "F0", "Fel"):
+        b.real48(values[k])
+    b.real48(values["V0"] * 1000).real48(values["Vel"] * 1000).real48(values["M0"]).real48(values["Mel"])
+    b.i16(0).i32(dn_set)
+    b.raw(bytes([100 if i < 4 else 255 for i in range(15)]))
+    b.raw(bytes([255] * 15))
+    for i in range(7):
+        if i < len(b_rows):
+            b.real48(b_rows[i][0]).real48(b_rows[i][1])
+        else:
+            b.real48(EMPTY_FLOAT).real48(EMPTY_FLOAT)
+    b.s(dzt)
+    b.i16(len(sizes)).i16(len(sizes)).i16(10)
+    for nel in sizes:
+        b.i16e(nel).i8(255).i8(0).real48(round(price_item * nel, 2))
+    return bytes(a.b), bytes(b.b)
+
+
+def radiator_series(symbol, description, producer, members):
+    a = base_a(0, VISIBLE, symbol, description, producer).s("").s("").s("")
+    a.raw(collection([(304, W().s(m).b) for m in members], False))
+    b = base_b(0, symbol, description, producer)
+    b.raw(collection([(304, W().s(m).b) for m in members], True))
+    return bytes(a.b), bytes(b.b)
+
+
+def radiators():
+    """(code, record A, record B, symbol) of every radiator item."""
+    items = []
+    # Sectional (cast iron and aluminium): Q50 per element 100-180 W, n about 1.3.
+    for height, q50, depth, price in ((500, 108, 0.16, 38.0), (600, 126, 0.16, 42.0), (900, 175, 0.16, 61.0)):
+        sym = "CZ-AL-%d" % height
+        a, b = radiator(sym, "Grzejnik członowy aluminiowy, wysokość %d mm" % height, "CALORA", 1, height / 1000.0,
+                        (height - 80) / 1000.0, 0.0, 0.08, depth, q50, 1.32, list(range(4, 21, 2)), price,
+                        template="%s-{N}" % sym)
+        items.append((302, a, b, sym))
+    for height, q50, price in ((500, 118, 46.0), (600, 139, 52.0)):
+        sym = "CZ-ZEL-%d" % height
+        a, b = radiator(sym, "Grzejnik członowy żeliwny, wysokość %d mm" % height, "TERMAX", 2, height / 1000.0,
+                        (height - 70) / 1000.0, 0.0, 0.06, 0.14, q50, 1.30, list(range(3, 16)), price,
+                        flags=VISIBLE | NEED_ORDER)
+        items.append((302, a, b, sym))
+    # Panel radiators 11, 22 and 33 at heights 300-900 mm, Q50 per metre.
+    q_per_m = {"11": {300: 420, 500: 640, 600: 750, 900: 1050},
+               "22": {300: 790, 500: 1180, 600: 1370, 900: 1900},
+               "33": {300: 1120, 500: 1690, 600: 1960, 900: 2700}}
+    for panel, by_h in q_per_m.items():
+        for height, q in by_h.items():
+            sym = "P%s-%d" % (panel, height)
+            depth = {"11": 0.063, "22": 0.1, "33": 0.155}[panel]
+            a, b = radiator(sym, "Grzejnik płytowy typ %s, wysokość %d mm" % (panel, height),
+                            "CALORA" if panel != "33" else "TERMAX", 10 + int(panel[0]), height / 1000.0,
+                            (height - 54) / 1000.0, 0.0, 1.0, depth, q, 1.33, [4, 5, 6, 8, 10, 12, 14, 16, 18, 20],
+                            q * 0.14 / 10, dzt="ZT-15-W" if height == 600 else "")
+            items.append((302, a, b, sym))
+    withdrawn = radiator("STARY-200", "Grzejnik wycofany z produkcji", "STARAFIRMA", 1, 0.2, 0.15, 0.0, 0.05, 0.1,
+                         60, 1.3, [4, 6], 30.0, flags=VISIBLE | REMOVED)
+    items.append((302, withdrawn[0], withdrawn[1], "STARY-200"))
+    for panel in ("11", "22"):
+        sym = "SERIA-P%s" % panel
+        members = ["P%s-%d" % (panel, h) for h in (300, 500, 600, 900)]
+        a, b = radiator_series(sym, "Seria grzejników płytowych typ %s" % panel, "CALORA", members)
+        items.append((305, a, b, sym))
+    return items
+
+
+PIPE_DN = {  # symbol: list of (DN index, nominal, outer, inner) in metres
+    "PEX": [(0, 10, 0.016, 0.012), (1, 15, 0.020, 0.016), (2, 20, 0.025, 0.0204)],
+    "CU": [(0, 10, 0.012, 0.010), (1, 15, 0.015, 0.013), (2, 15, 0.018, 0.016), (3, 20, 0.022, 0.020),
+           (4, 25, 0.028, 0.0256)],
+}
+
+
+def pipe(symbol, description, producer, family, material, lam, k, rows, price_m, flags=VISIBLE):
+    a = base_a(1 if family == "PEX" else 2, flags, symbol, description, producer).s("")
+    a.s(family).s(material)
+    a.i32(95).i32(95 if family == "PEX" else 110).i32(EMPTY_INT).i32(EMPTY_INT)
+    for v in (1.0e6, 0.6e6, 1.8e-4 if family == "PEX" else 1.7e-5, 8.2, 1.0, 1.27, 9.6, 1.0, 1.25, k):
+        a.f64(v)
+    a.i32(940 if family == "PEX" else 8900).f64(lam).f64(0.2).i32(0).i32(0).i32(EMPTY_INT).i16(0)
+    dn_set = (1 << len(rows)) - 1
+    a.i32(dn_set)
+    a.i32(len(rows))
+    for dn_index, dnom, dout, dins in rows:
+        a.s("%dx%.1f" % (dout * 1000, (dout - dins) * 500)).s("%s-%d" % (symbol, dout * 1000)).i8(dn_index).i32(dnom)
+        a.f64(dout).f64(dins).f64(round(price_m * dout / 0.016, 2)).f64(0.1).f64(0.1).f64(1.0).f64(1.5).f64(2.0)
+        a.f64(200.0 if family == "PEX" else EMPTY_FLOAT).f64(EMPTY_FLOAT if family == "PEX" else 5.0).i16(0)
+    for _ in range(20 * 4):
+        a.i16(0)  # ConnSystem: nil texts
+    for _ in range(4):
+        a.i32(0).i32(0).i32(10)  # the four embedded catalogues, empty
+
+    b = base_b(1 if family == "PEX" else 2, symbol, description, producer, flags)
+    b.real48(k).i16e(940 if family == "PEX" else 8900).real48(lam).real48(0.2).i32(dn_set)
+    for v in (8.2, 1.0, 1.27, 9.6, 1.0, 1.25):
+        b.real48(v)
+    b.i16(0).i16e(EMPTY_INT).s(family)
+    b.i16(len(rows)).i16(len(rows)).i16(49)
+    for dn_index, dnom, dout, dins in rows:
+        b.i16e(dn_index).i16e(dnom).real48(dout).real48(dins).real48(round(price_m * dout / 0.016, 2)).real48(0.1)
+        b.real48(1.0).fixed("%s-%d" % (symbol, dout * 1000), 15)
+    for _ in range(20 * 4):
+        b.i16(0)
+    return bytes(a.b), bytes(b.b)
+
+
+def pipes():
+    items = []
+    a, b = pipe("PEX-AL-PEX", "Rura wielowarstwowa PE-X/Al/PE-X", "RUREX", "PEX", "PE-X/Al/PE-X", 0.43, 0.000007,
+                PIPE_DN["PEX"][:2], 4.20)
+    items.append((301, a, b, "PEX-AL-PEX"))
+    a, b = pipe("PEX-EVOH", "Rura PE-X z barierą antydyfuzyjną EVOH do ogrzewania podłogowego", "RUREX", "PEX",
+                "PE-Xa", 0.35, 0.000007, PIPE_DN["PEX"], 3.10)
+    items.append((301, a, b, "PEX-EVOH"))
+    a, b = pipe("CU-R220", "Rura miedziana twarda R220 wg PN-EN 1057", "MIEDZPOL", "CU", "Cu-DHP", 380.0, 0.0000015,
+                PIPE_DN["CU"], 9.80)
+    items.append((301, a, b, "CU-R220"))
+    a, b = pipe("CU-R250", "Rura miedziana półtwarda R250", "MIEDZPOL", "CU", "Cu-DHP", 380.0, 0.0000015,
+                PIPE_DN["CU"][:3], 10.40, flags=VISIBLE | NEED_ORDER)
+    items.append((301, a, b, "CU-R250"))
+    return items
+
+
+# Thermostatic valves with presets (TCatDztRKvItem, 312): per DN a row with Kv per preset.
+PRESETS = [("1", 0.05), ("2", 0.09), ("3", 0.16), ("4", 0.25), ("5", 0.39), ("6", 0.58), ("N", 0.90)]
+
+
+def preset_number(text):
+    try:
+        return float(text)
+    except ValueError:
+        value = 0
+        for ch in reversed(text):
+            value = value * 100 + min(max(ord(ch) - 32, 0) & 0xFFFF, 99)
+        return -value
+
+
+def tv_valve(symbol, description, producer, dns, kv_scale, price, straight):
+    usage = 0b111  # supply, return, supply or return
+    conn = [5, 5]  # DW, DW
+    a = base_a(117, VISIBLE, symbol, description, producer).s("").s("").s("")
+    a.s("").s("").i32(usage).i32(0)
+    dn_set = 0
+    for i in dns:
+        dn_set |= 1 << i
+    a.i32(dn_set).i8(2).i8(conn[0]).i8(conn[1]).s("S/X" if straight else "X/X").s("mosiądz")
+    a.i32(120).i32(110).i32(EMPTY_INT).i32(EMPTY_INT).f64(1.0e6).f64(1.0e6)
+    a.raw(collection([], False, 0))  # additional fittings
+    a.i32(len(dns))
+    for n, i in enumerate(dns):
+        dn_mm = (10, 15, 20, 25)[i]
+        a.s("DN%d" % dn_mm).s("%s-%d" % (symbol, dn_mm)).i16(0).f64(price + 8 * n)
+        a.f64(EMPTY_FLOAT).f64(100000.0).f64(EMPTY_FLOAT).f64(EMPTY_FLOAT)
+        a.i32(EMPTY_INT).i32(EMPTY_INT).f64(EMPTY_FLOAT).f64(1.0e6).f64(0.3 + 0.1 * n).f64(EMPTY_FLOAT)
+        a.i32(len(PRESETS))
+        for text, kv in PRESETS:
+            a.s(text).s("").i16(0).f64(EMPTY_FLOAT).f64(EMPTY_FLOAT).f64(100000.0).f64(EMPTY_FLOAT).f64(EMPTY_FLOAT)
+            a.f64(round(kv * kv_scale * (1 + 0.25 * n), 3))
+
+    b = W().i16(14).s(symbol).s(description).s(producer).s("").s("").i32(usage).i32(dn_set)
+    b.i8(1).i8(1).i8(1 if straight else 0).i8(0).s("")
+    b.boolean(False)
+    b.i16(len(dns)).i16(len(dns)).i16(35)
+    for n, i in enumerate(dns):
+        dn_mm = (10, 15, 20, 25)[i]
+        b.real48(price + 8 * n).fixed("%s-%d" % (symbol, dn_mm), 15).raw(b" " * 14)
+    for n, i in enumerate(dns):
+        dn_mm = (10, 15, 20, 25)[i]
+        b.real48(price + 8 * n).fixed("%s-%d" % (symbol, dn_mm), 15)
+        b.i16(len(PRESETS)).i16(len(PRESETS)).i16(18)
+        for text, kv in PRESETS:
+            b.real48(preset_number(text)).real48(round(kv * kv_scale * (1 + 0.25 * n), 3)).real48(100.0)
+    return bytes(a.b), bytes(b.b)
+
+
+def valves():
+    items = []
+    for sym, desc, dns, scale, price, straight in (
+            ("ZT-15-W", "Zawór termostatyczny z nastawą wstępną, kątowy", [1], 1.0, 48.0, False),
+            ("ZT-15-P", "Zawór termostatyczny z nastawą wstępną, prosty", [1], 1.0, 46.0, True),
+            ("ZT-PRO", "Zawór termostatyczny z nastawą wstępną, DN 10-20", [0, 1, 2], 1.1, 52.0, True)):
+        a, b = tv_valve(sym, desc, "VALTEC", dns, scale, price, straight)
+        items.append((312, a, b, sym))
+    series_members = ["ZT-15-W", "ZT-15-P"]
+    a = base_a(117, VISIBLE, "SERIA-ZT-15", "Seria zaworów termostatycznych DN 15", "VALTEC").s("")
+    a.raw(collection([(304, W().s(m).b) for m in series_members], False))
+    items.append((300, bytes(a.b), None, "SERIA-ZT-15"))
+    return items
+
+
+def materials():
+    rows = [
+        ("JASTRYCH-CEM", "Jastrych cementowy", 1.0, 1.2, 2000, 840, 0.05),
+        ("JASTRYCH-ANH", "Jastrych anhydrytowy", 1.2, 1.4, 2100, 1000, 0.045),
+        ("BETON", "Beton zwykły", 1.7, 1.7, 2400, 840, EMPTY_FLOAT),
+        ("EPS-100", "Styropian EPS 100-038", 0.038, 0.04, 20, 1460, 0.05),
+        ("EPS-200", "Styropian EPS 200-036 (podłogowy)", 0.036, 0.038, 30, 1460, 0.03),
+        ("PLYTKI-CER", "Płytki ceramiczne", 1.05, 1.3, 2000, 920, 0.01),
+        ("PARKIET", "Parkiet dębowy", 0.2, 0.22, 700, 2510, 0.015),
+        ("FOLIA-PE", "Folia paroizolacyjna PE", 0.2, 0.2, 930, 1700, 0.0002),
+    ]
+    items = []
+    for sym, desc, lam_dry, lam_wet, ro, cw, d in rows:
+        a = base_a(1, VISIBLE | PREDEFINIED, sym, desc, "BUDMAT").s("")
+        a.s("").i8(1)
+        for v in (0.9, 0.9, 0.0, 0.0, 0.1, 0.0, 1.0, ro, cw):
+            a.f64(v)
+        a.f64(d).f64(lam_dry).f64(lam_wet).f64(EMPTY_FLOAT)
+        items.append((600, bytes(a.b), None, sym))
+    return items
+
+
+def doc_viewer(symbol, description, producer, entries):
+    a = base_a(2, VISIBLE, symbol, description, producer)
+    a.i32(len(entries))
+    for e in entries:
+        a.raw(e.b)
+    return bytes(a.b)
+
+
+def doc_item(symbol, description, producer, typ=1):
+    return bytes(base_a(typ, VISIBLE, symbol, description, producer).b)
+
+
+def documentation():
+    general = [(355, doc_item("KATALOG-OGOLNY", "Katalog ogólny produktów", "")),
+               (358, doc_viewer("PORADNIK", "Poradnik projektanta instalacji c.o.", "", [
+                   doc_entry("Wstęp", "poradnik.pdf", typ=1, pages="1"),
+                   doc_entry("Dobór grzejników", "poradnik.pdf", typ=6, level=1, pages="12-30"),
+                   doc_entry("Nastawy zaworów", "poradnik.pdf", typ=13, level=1, destination="nastawy"),
+               ]))]
+    per_catalogue = {
+        "Producenci.cdoc": [(358, doc_viewer(p[0], p[2], p[0], [doc_entry("O firmie", "%s.pdf" % p[0].lower(), typ=4)]))
+                            for p in PRODUCERS[:6]],
+        "Grzejniki.cdoc": [(358, doc_viewer("CZ-AL-600", "Karta katalogowa", "CALORA", [
+            doc_entry("Charakterystyka cieplna", "calora_cz.pdf", typ=6, pages="3"),
+            doc_entry("<KATALOG-OGOLNY>", "", typ=EMPTY_INT)]))],
+        "Armatura.cdoc": [(358, doc_viewer("ZT-15-W", "Karta katalogowa", "VALTEC", [
+            doc_entry("Nastawa wstępna", "valtec_zt.pdf", typ=13, pages="2"),
+            doc_entry("Wewnętrzna notatka", "notatka.pdf", visible=False)]))],
+        "Rury.cdoc": [(355, doc_item("PEX-EVOH", "Rury do ogrzewania podłogowego", "RUREX"))],
+    }
+    return general, per_catalogue
+
+
+# ---------------------------------------------------------------------------------------------------
+# The engine's own classes (fixtures for the program's tests)
+
+
+def engine_items():
+    """(code, record A, record B) of every engine class."""
+    out = []
+    out.append((355, bytes(base_a(1, VISIBLE, "AB", "x", "").b), bytes(base_b(1, "AB", "x", "").b)))
+    out.append((387, bytes(base_a(255, 0, "STARY", "", "NOWY").i32(0).b), bytes(base_b(255, "STARY", "", "NOWY", 0).b)))
+    viewer_a = base_a(2, VISIBLE | NEED_ORDER, "DOK", "Dokumentacja", "FIRMA", "Dok.")
+    viewer_a.i32(2).raw(doc_entry("Opis", "opis.pdf", typ=1).b).raw(doc_entry("<AB>", "", level=1).b)
+    out.append((358, bytes(viewer_a.b), bytes(base_b(2, "DOK", "Dokumentacja", "FIRMA", VISIBLE | NEED_ORDER).b)))
+    # A variable is a TSDCatItem: no producer.
+    var_a = W().i16(0).i32(VISIBLE).s("TZ").s("Temperatura zasilania").s("tz").f64(55.0).boolean(True).boolean(False)
+    var_b = W().i16(0).s("TZ").s("Temperatura zasilania").short("tz").f64(55.0).boolean(True).boolean(False)
+    out.append((329, bytes(var_a.b), bytes(var_b.b)))
+    return out
+
+
+def var_cat_stream(layout16):
+    """A variable catalogue stored inside a stream: the body, then MaxSymbolSize, NumFp, MinValue, MaxValue."""
+    items = [(329, W().i16(0).i32(VISIBLE).s(s).s(d).s(t).f64(v).boolean(False).boolean(False).b if not layout16 else
+              W().i16(0).s(s).s(d).short(t).f64(v).boolean(False).boolean(False).b)
+             for s, d, t, v in (("TZ", "zasilanie", "tz", 55.0), ("TP", "powrót", "", 45.0))]
+    # An embedded body is read into a collection that starts empty and grows.
+    w = W().raw(body([(c, bytes(r)) for c, r in items], layout16, capacity=capacity_for(len(items), 0)))
+    w.i8(8).i8(3)
+    if layout16:
+        w.real48(-30.0).real48(70.5)
+    else:
+        w.f64(-30.0).f64(70.5)
+    return bytes(w.b)
+
+
+# ---------------------------------------------------------------------------------------------------
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def make_catalogues(out):
+    prods = [(308, producer_a(p), producer_b16(p)) for p in PRODUCERS]
+    write(os.path.join(out, "Produc.pro"), catalogue_file(VER_PRODUCERS_INDEX, [(c, bytes(b.b)) for c, a, b in prods], True))
+    write(os.path.join(out, "Producenci.pro"), catalogue_file(VER_PRODUCERS, [(c, bytes(a.b)) for c, a, b in prods], False))
+
+    rads = radiators()
+    # The index is spread over two files: panels in the second one.
+    first = [(c, b) for c, a, b, s in rads if not s.startswith(("P", "SERIA"))]
+    second = [(c, b) for c, a, b, s in rads if s.startswith(("P", "SERIA"))]
+    write(os.path.join(out, "grzejnik.grz"), catalogue_file(VER_RADIATORS_INDEX, first, True))
+    write(os.path.join(out, "grzejni2.grz"), catalogue_file(VER_RADIATORS_INDEX, second, True))
+    write(os.path.join(out, "Grzejniki.rad"), catalogue_file(VER_RADIATORS, [(c, a) for c, a, b, s in rads], False))
+
+    vals = valves()
+    write(os.path.join(out, "Global.dzt"), catalogue_file(VER_VALVES_INDEX, [(c, b) for c, a, b, s in vals if b], True))
+    write(os.path.join(out, "Armatura.dzt"), catalogue_file(VER_VALVES, [(c, a) for c, a, b, s in vals], False))
+
+    ps = pipes()
+    write(os.path.join(out, "Rury.rur"), catalogue_file(VER_PIPES_INDEX, [(c, b) for c, a, b, s in ps], True))
+    write(os.path.join(out, "Rury.pipe"), catalogue_file(VER_PIPES, [(c, a) for c, a, b, s in ps], False))
+
+    write(os.path.join(out, "Materialy_Lambda.mla"),
+          catalogue_file(VER_MATERIALS, [(c, a) for c, a, b, s in materials()], False))
+
+    general, per_catalogue = documentation()
+    doc_dir = os.path.join(out, "Documentation")
+    write(os.path.join(doc_dir, "Dokumentacja.cdoc"), catalogue_file(VER_DOC, general, False))
+    for name, items in per_catalogue.items():
+        write(os.path.join(doc_dir, name), catalogue_file(VER_DOC, items, False))
+
+
+def make_fixtures(out):
+    items = engine_items()
+    write(os.path.join(out, "engine-a.cat"), catalogue_file(VER_DOC, [(c, a) for c, a, b in items], False))
+    write(os.path.join(out, "engine-b.cat"), catalogue_file(VER_DOC, [(c, b) for c, a, b in items], True))
+    # Symbols and series members are not catalogue items: a plain collection of each layout.
+    symbols = [(356, W().s("SYM").b), (304, W().s("CZ-1").b)]
+    write(os.path.join(out, "symbols-a.bin"), collection(symbols, False))
+    write(os.path.join(out, "symbols-b.bin"), collection(symbols, True))
+    write(os.path.join(out, "varcat-a.bin"), var_cat_stream(False))
+    write(os.path.join(out, "varcat-b.bin"), var_cat_stream(True))
+    # Real48 reference values: 8 bytes of the double, then the 6-byte real.
+    values = [0.0, 1.0, -1.0, 0.5, 2.5, 0.1, 1e-3, 12345.678, -1e17, 1e30, 2.0 ** -128, 3.0 * 2.0 ** -130]
+    write(os.path.join(out, "real48.bin"), b"".join(struct.pack("<d", v) + real48(v) for v in values))
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--fixtures":
+        make_fixtures(argv[2])
+    elif len(argv) == 2 and not argv[1].startswith("-"):
+        make_catalogues(argv[1])
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
