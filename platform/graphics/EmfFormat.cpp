@@ -257,6 +257,27 @@ void TEmfWriter::Record(DWORD Type, std::initializer_list<int32_t> Params) {
     End();
 }
 
+void TEmfWriter::ExtTextOutW(const TRect& Bounds, int X, int Y, UINT Options, const TRect& Rect, const QString& Text,
+                             const std::vector<int>& Dx) {
+    const DWORD N = DWORD(Text.size()), OffString = 76;
+    Begin(EMR_EXTTEXTOUTW);
+    PutRect(Bounds);
+    Put32(GM_COMPATIBLE);
+    PutFloat(1);  // scales of the compatible mode
+    PutFloat(1);
+    PutPoint(X, Y);
+    Put32(N);
+    Put32(OffString);
+    Put32(Options);
+    PutRect(Rect);
+    Put32(Dx.empty() || N == 0 ? 0 : OffString + ((N * 2 + 3) & ~3u));
+    for (QChar C : Text) Put16(C.unicode());
+    Pad4();
+    if (N)
+        for (int V : Dx) PutInt(V);
+    End();
+}
+
 void TEmfWriter::AddBounds(const TRect& R) {
     TRect N(std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right), std::max(R.Top, R.Bottom));
     if (!FHasBounds) {

@@ -171,6 +171,22 @@ QHash<const HANDLETABLE*, TEmfPlayer*>& Players() {
     return P;
 }
 
+// The LOGFONT of an EMR_EXTCREATEFONTINDIRECTW record (104 bytes at least), sizes as stored.
+LOGFONT RecordLogFont(const TRec& R) {
+    LOGFONT LF;
+    LF.lfHeight = R.I(12);
+    LF.lfWidth = R.I(16);
+    LF.lfEscapement = R.I(20);
+    LF.lfOrientation = R.I(24);
+    LF.lfWeight = R.I(28);
+    BYTE* Bytes[] = {&LF.lfItalic, &LF.lfUnderline, &LF.lfStrikeOut, &LF.lfCharSet, &LF.lfOutPrecision,
+                     &LF.lfClipPrecision, &LF.lfQuality, &LF.lfPitchAndFamily};
+    for (int I = 0; I < 8; ++I) *Bytes[I] = BYTE(R.P[32 + I]);
+    for (int I = 0; I < LF_FACESIZE - 1; ++I) LF.lfFaceName[I] = char16_t(uint16_t(R.S16(40 + DWORD(I) * 2)));
+    LF.lfFaceName[LF_FACESIZE - 1] = 0;
+    return LF;
+}
+
 QImage DibImage(const TRec& R, DWORD OffBmi, DWORD CbBmi, DWORD OffBits, DWORD CbBits, bool* Ok) {
     *Ok = false;
     if (CbBmi < 12 || !R.Has(OffBmi, CbBmi) || !R.Has(OffBits, CbBits)) return {};
@@ -558,27 +574,14 @@ bool TEmfPlayer::Play(const TRec& R) {
     }
     case EMR_EXTCREATEFONTINDIRECTW: {
         if (!Need(12 + 92)) return false;
-        LOGFONT LF;
+        LOGFONT LF = RecordLogFont(R);
         auto Signed = [](int V, int L) { return V < 0 ? -L : L; };
-        LF.lfHeight = Signed(R.I(12), LenY(R.I(12)));
-        LF.lfWidth = LenX(R.I(16));
-        LF.lfEscapement = R.I(20);
-        LF.lfOrientation = R.I(24);
+        LF.lfHeight = Signed(LF.lfHeight, LenY(LF.lfHeight));
+        LF.lfWidth = LenX(LF.lfWidth);
         if (Mirrored()) {
             LF.lfEscapement = -LF.lfEscapement;
             LF.lfOrientation = -LF.lfOrientation;
         }
-        LF.lfWeight = R.I(28);
-        LF.lfItalic = BYTE(R.P[32]);
-        LF.lfUnderline = BYTE(R.P[33]);
-        LF.lfStrikeOut = BYTE(R.P[34]);
-        LF.lfCharSet = BYTE(R.P[35]);
-        LF.lfOutPrecision = BYTE(R.P[36]);
-        LF.lfClipPrecision = BYTE(R.P[37]);
-        LF.lfQuality = BYTE(R.P[38]);
-        LF.lfPitchAndFamily = BYTE(R.P[39]);
-        for (int I = 0; I < LF_FACESIZE; ++I) LF.lfFaceName[I] = char16_t(uint16_t(R.S16(40 + DWORD(I) * 2)));
-        LF.lfFaceName[LF_FACESIZE - 1] = 0;
         return SetObject(R.U(8), CreateFontIndirect(&LF));
     }
     case EMR_CREATEPALETTE: {
@@ -895,15 +898,7 @@ public:
         V.push_back(uint16_t(C & 0xFFFF));
         V.push_back(uint16_t((C >> 16) & 0xFF));
     }
-    int NewSlot() {
-        for (size_t I = 0; I < Slots.size(); ++I)
-            if (!Slots[I]) {
-                Slots[I] = true;
-                return int(I);
-            }
-        Slots.push_back(true);
-        return int(Slots.size() - 1);
-    }
+    int NewSlot() { return TakeWmfSlot(Slots); }
     QPointF RefPt(double X, double Y) const { return P.RefPixelF(X, Y); }
     void PolyRecord(uint16_t F, const QPolygonF& Poly) {
         std::vector<uint16_t> V{W(int(Poly.size()))};
@@ -1059,21 +1054,9 @@ void TEmfToWmf::Convert(const TRec& R) {
     }
     case EMR_EXTCREATEFONTINDIRECTW: {
         if (!Need(104) || R.U(8) == 0 || R.U(8) >= SlotOf.size()) return;
-        LOGFONT LF;
-        LF.lfHeight = R.I(12) < 0 ? -P.LenY(R.I(12)) : P.LenY(R.I(12));
-        LF.lfWidth = P.LenX(R.I(16));
-        LF.lfEscapement = R.I(20);
-        LF.lfOrientation = R.I(24);
-        LF.lfWeight = R.I(28);
-        LF.lfItalic = BYTE(R.P[32]);
-        LF.lfUnderline = BYTE(R.P[33]);
-        LF.lfStrikeOut = BYTE(R.P[34]);
-        LF.lfCharSet = BYTE(R.P[35]);
-        LF.lfOutPrecision = BYTE(R.P[36]);
-        LF.lfClipPrecision = BYTE(R.P[37]);
-        LF.lfQuality = BYTE(R.P[38]);
-        LF.lfPitchAndFamily = BYTE(R.P[39]);
-        for (int I = 0; I < LF_FACESIZE - 1; ++I) LF.lfFaceName[I] = char16_t(uint16_t(R.S16(40 + DWORD(I) * 2)));
+        LOGFONT LF = RecordLogFont(R);
+        LF.lfHeight = LF.lfHeight < 0 ? -P.LenY(LF.lfHeight) : P.LenY(LF.lfHeight);
+        LF.lfWidth = P.LenX(LF.lfWidth);
         Delete(R.U(8));
         Font(LF, 1.0);
         SlotOf[R.U(8)] = NewSlot();

@@ -500,29 +500,18 @@ void TEmfRecorder::Text(TDeviceContext* D, const TTextCall& C) {
         Dx.push_back(Ci < C.Advances.size() ? LogLength(C.Advances[Ci], false) : 0);
         ++Ci;
     }
-    const DWORD N = DWORD(C.Text.size());
-    W.Begin(EMR_EXTTEXTOUTW);
-    W.PutRect(C.Bounds.isValid() ? TRect(C.Bounds.left(), C.Bounds.top(), C.Bounds.right(), C.Bounds.bottom()) : TRect(0, 0, -1, -1));
-    W.Put32(GM_COMPATIBLE);
-    W.PutFloat(1);
-    W.PutFloat(1);
     const QPoint Ref = Log(C.Ref);
-    W.PutPoint(Ref.x(), Ref.y());
-    W.Put32(N);
-    W.Put32(76);
     UINT Options = C.Options & (ETO_OPAQUE | ETO_CLIPPED | ETO_RTLREADING);
-    W.Put32(C.HasRect ? Options : Options & ~UINT(ETO_OPAQUE | ETO_CLIPPED));
+    TRect Rect;
     if (C.HasRect) {
         QPoint A = Log(QPointF(C.Rect.left(), C.Rect.top())), Z = Log(QPointF(C.Rect.right() + 1, C.Rect.bottom() + 1));
-        W.PutRect(TRect(A.x(), A.y(), Z.x(), Z.y()));
+        Rect = TRect(A.x(), A.y(), Z.x(), Z.y());
     } else {
-        W.PutRect(TRect());
+        Options &= ~UINT(ETO_OPAQUE | ETO_CLIPPED);
     }
-    W.Put32(N ? 76 + ((N * 2 + 3) & ~3u) : 0);
-    for (QChar Ch : C.Text) W.Put16(Ch.unicode());
-    W.Pad4();
-    for (int V : Dx) W.PutInt(V);
-    W.End();
+    const QRect& B = C.Bounds;
+    W.ExtTextOutW(B.isValid() ? TRect(B.left(), B.top(), B.right(), B.bottom()) : TRect(0, 0, -1, -1), Ref.x(), Ref.y(),
+                  Options, Rect, C.Text, Dx);
 }
 
 bool TEmfRecorder::Transfer(TDeviceContext* D, const TTransferCall& C) {

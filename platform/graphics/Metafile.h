@@ -169,6 +169,10 @@ public:
     void End();
     // A whole record of 32-bit parameters.
     void Record(DWORD Type, std::initializer_list<int32_t> Params);
+    // EMR_EXTTEXTOUTW: Bounds (device, inclusive; empty right < left when unknown), the reference point,
+    // options with their rectangle, the text and one advance per UTF-16 unit (none when Dx is empty).
+    void ExtTextOutW(const TRect& Bounds, int X, int Y, UINT Options, const TRect& Rect, const QString& Text,
+                     const std::vector<int>& Dx);
     // Grows the bounds by a rectangle of reference-device pixels (inclusive).
     void AddBounds(const TRect& R);
     void SetHandleCount(int N) { FHandles = N; }

@@ -102,6 +102,16 @@ QByteArray WritePlaceableMetaFile(const TPlaceableHeader& Header, const QByteArr
     return B;
 }
 
+int TakeWmfSlot(std::vector<bool>& Slots) {
+    for (size_t I = 0; I < Slots.size(); ++I)
+        if (!Slots[I]) {
+            Slots[I] = true;
+            return int(I);
+        }
+    Slots.push_back(true);
+    return int(Slots.size() - 1);
+}
+
 // ---- Handles ----
 
 bool IsMetaFile(const void* Mf) { return Gdi::Cast<TGdiMetaFile>(Mf, OBJ_METAFILE) != nullptr; }
@@ -152,15 +162,7 @@ public:
     TEmfWriter W;
     std::vector<bool> Slots;  // WMF object slots in use; EMF handle = slot + 1
 
-    int NewSlot() {
-        for (size_t I = 0; I < Slots.size(); ++I)
-            if (!Slots[I]) {
-                Slots[I] = true;
-                return int(I);
-            }
-        Slots.push_back(true);
-        return int(Slots.size() - 1);
-    }
+    int NewSlot() { return TakeWmfSlot(Slots); }
     void Convert(uint16_t F, const TWmfRec& R);
     void Points(DWORD Type, const TWmfRec& R, DWORD First, DWORD Count) {
         W.Begin(Type);
@@ -261,24 +263,10 @@ void TWmfToEmf::Convert(uint16_t F, const TWmfRec& R) {
         QString S = AnsiDecode(R.P + StrAt * 2, qsizetype(N));
         DWORD DxAt = StrAt + (N + 1) / 2;
         bool HasDx = F == META_EXTTEXTOUT && N > 0 && R.Has(DxAt + N);
-        W.Begin(EMR_EXTTEXTOUTW);
-        W.PutRect(TRect(0, 0, -1, -1));
-        W.Put32(GM_COMPATIBLE);
-        W.PutFloat(1);
-        W.PutFloat(1);
-        W.PutPoint(X, Y);
-        W.Put32(N);
-        const DWORD OffString = 76;
-        W.Put32(OffString);
-        W.Put32(Opt & (ETO_OPAQUE | ETO_CLIPPED));
-        W.PutRect(Clip);
-        DWORD StrBytes = ((N * 2) + 3) & ~3u;
-        W.Put32(HasDx ? OffString + StrBytes : 0);
-        for (QChar C : S) W.Put16(C.unicode());
-        W.Pad4();
+        std::vector<int> Dx;
         if (HasDx)
-            for (DWORD I = 0; I < N; ++I) W.PutInt(R.S(DxAt + I));
-        W.End();
+            for (DWORD I = 0; I < N; ++I) Dx.push_back(R.S(DxAt + I));
+        W.ExtTextOutW(TRect(0, 0, -1, -1), X, Y, Opt & (ETO_OPAQUE | ETO_CLIPPED), Clip, S, Dx);
         break;
     }
     case META_CREATEPENINDIRECT: {

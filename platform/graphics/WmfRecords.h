@@ -26,3 +26,5 @@ QByteArray WmfRecordsToEmf(const QByteArray& Records, const TRect& Box, const TR
                            TSize RefPixels, TSize RefMM);
 // The EMF of a placeable metafile file's header and records.
 HENHMETAFILE EnhMetaFileFromPlaceable(const TPlaceableHeader& Header, const QByteArray& Records, HDC Ref);
+// A Windows metafile's objects take the lowest free slot of its object table: marks it taken.
+int TakeWmfSlot(std::vector<bool>& Slots);

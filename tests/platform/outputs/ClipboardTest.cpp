@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "XvfbSupport.h"
 
+#include "GlobalBlocks.h"
 #include "platform/core/Codec.h"
 #include "platform/graphics/Bmp.h"
 #include "platform/graphics/Metafiles.h"
@@ -19,20 +20,6 @@
 
 namespace {
 
-HGLOBAL Block(const QByteArray& B) {
-    HGLOBAL H = GlobalAlloc(GMEM_MOVEABLE, size_t(B.size()));
-    std::memcpy(GlobalLock(H), B.constData(), size_t(B.size()));
-    GlobalUnlock(H);
-    return H;
-}
-
-QByteArray Bytes(HANDLE H) {
-    auto* G = static_cast<HGLOBAL>(H);
-    if (!IsGlobalBlock(G)) return {};
-    QByteArray B(static_cast<const char*>(GlobalLock(G)), qsizetype(GlobalSize(G)));
-    GlobalUnlock(G);
-    return B;
-}
 
 QString Wide(HANDLE H) {
     QByteArray B = Bytes(H);

@@ -14,22 +14,7 @@ void PutPoints16(TEmfWriter& W, DWORD Type, std::initializer_list<TPoint> Points
 }
 
 void PutText(TEmfWriter& W, int X, int Y, const QString& Text, const std::vector<int>& Dx, UINT Options, TRect Clip) {
-    W.Begin(EMR_EXTTEXTOUTW);
-    W.PutRect(TRect(0, 0, -1, -1));
-    W.Put32(GM_COMPATIBLE);
-    W.PutFloat(1);
-    W.PutFloat(1);
-    W.PutPoint(X, Y);
-    W.Put32(DWORD(Text.size()));
-    W.Put32(76);
-    W.Put32(Options);
-    W.PutRect(Clip);
-    DWORD StrBytes = (DWORD(Text.size()) * 2 + 3) & ~3u;
-    W.Put32(Dx.empty() ? 0 : 76 + StrBytes);
-    for (QChar C : Text) W.Put16(C.unicode());
-    W.Pad4();
-    for (int D : Dx) W.PutInt(D);
-    W.End();
+    W.ExtTextOutW(TRect(0, 0, -1, -1), X, Y, Options, Clip, Text, Dx);
 }
 
 void PutFont(TEmfWriter& W, DWORD Index, int Height, const QString& Face, int Weight, int Escapement) {

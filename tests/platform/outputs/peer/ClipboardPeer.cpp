@@ -3,6 +3,7 @@
 // with "read" (the reader) and keeps serving the clipboard while the reader prints what it got. The
 // reader then puts its own text, metafile and bitmap there and waits; the writer reads them and
 // prints them, tells the reader to finish, and prints READY. Lines: "READER ..." and "WRITER ...".
+#include "../GlobalBlocks.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Modules.h"
 #include "platform/graphics/Bmp.h"
@@ -21,18 +22,6 @@
 
 namespace {
 
-HGLOBAL Block(const QByteArray& B) {
-    HGLOBAL H = GlobalAlloc(GMEM_MOVEABLE, size_t(B.size()));
-    std::memcpy(GlobalLock(H), B.constData(), size_t(B.size()));
-    GlobalUnlock(H);
-    return H;
-}
-
-QByteArray Bytes(HANDLE H) {
-    auto* G = static_cast<HGLOBAL>(H);
-    if (!IsGlobalBlock(G)) return {};
-    return QByteArray(static_cast<const char*>(GlobalLock(G)), qsizetype(GlobalSize(G)));
-}
 
 HENHMETAFILE RedPicture() {
     HDC M = CreateEnhMetaFile(nullptr, QString(), nullptr, QString());
