@@ -502,14 +502,6 @@ void Paint(TEditData* D) {
             Piece(L.Start, LEnd, false);
         }
     }
-    if (D->Focused && S0 == S1) {
-        // The caret, drawn into the image so that it shows.
-        TPoint P = PosOf(D, D->Caret);
-        TRect R(P.X, P.Y, P.X + 1, P.Y + H);
-        HBRUSH B = CreateSolidBrush(TextColor);
-        FillRect(Dc, &R, B);
-        DeleteObject(B);
-    }
     SelectObject(Dc, OldFont);
     EndPaint(D->Wnd, &PS);
 }

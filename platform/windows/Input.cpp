@@ -30,12 +30,39 @@ struct TLastDown {
     bool Valid = false;
 } GLastDown;
 
+// The caret: inverted into its window's image while it shows, blinking on the layer's clock.
 struct TCaret {
     TWnd* Wnd = nullptr;
     TPoint Pos;
     int W = 0, H = 0;
-    int Hidden = 0;
+    int Hidden = 0;       // HideCaret count; a new caret starts hidden
+    bool On = false;      // inverted into the window now
+    bool Painting = false;  // hidden between BeginPaint and EndPaint
+    bool OnBeforePaint = false;
+    DWORD Toggled = 0;    // when the blink last turned
 } GCaret;
+UINT GCaretBlinkTime = 530;
+
+void InvertCaret() {
+    TWnd* W = Win::Get(GCaret.Wnd);
+    if (!W) return;
+    HDC Dc = GetDC(W);
+    PatBlt(Dc, GCaret.Pos.X, GCaret.Pos.Y, GCaret.W, GCaret.H, DSTINVERT);
+    ReleaseDC(W, Dc);
+}
+void CaretOff() {
+    if (!GCaret.On) return;
+    GCaret.On = false;
+    InvertCaret();
+}
+bool CaretShows() { return Win::Get(GCaret.Wnd) && GCaret.Hidden == 0 && !GCaret.Painting; }
+// Shows the caret at once and starts the blink over (after it moved or was shown).
+void CaretOn() {
+    GCaret.Toggled = Win::Now();
+    if (GCaret.On || !CaretShows()) return;
+    GCaret.On = true;
+    InvertCaret();
+}
 
 QHash<int, HCURSOR>& StockCursors() {
     static QHash<int, HCURSOR> H;
@@ -588,29 +615,80 @@ BOOL MessageBeep(UINT) { return TRUE; }
 BOOL CreateCaret(HWND Wnd, HBITMAP, int Width, int Height) {
     TWnd* W = Win::Get(Wnd);
     if (!W) return FALSE;
-    GCaret = TCaret{W, TPoint(), Width, Height, 1};
+    CaretOff();
+    // Width or height 0 is the system's border width (the caret of an edit).
+    GCaret = TCaret{W, TPoint(), Width > 0 ? Width : GetSystemMetrics(SM_CXBORDER), Height > 0 ? Height : GetSystemMetrics(SM_CYBORDER), 1};
     return TRUE;
 }
 BOOL DestroyCaret() {
+    if (!GCaret.Wnd) return FALSE;
+    CaretOff();
     GCaret = TCaret();
     return TRUE;
 }
 BOOL SetCaretPos(int X, int Y) {
+    if (!GCaret.Wnd) return FALSE;
+    if (GCaret.Pos == TPoint(X, Y)) return TRUE;
+    const bool WasOn = GCaret.On;
+    CaretOff();
     GCaret.Pos = TPoint(X, Y);
+    if (WasOn || CaretShows()) CaretOn();
     return TRUE;
 }
 BOOL GetCaretPos(TPoint* P) {
-    if (!P) return FALSE;
+    if (!P || !GCaret.Wnd) return FALSE;
     *P = GCaret.Pos;
     return TRUE;
 }
-BOOL ShowCaret(HWND) {
-    if (GCaret.Hidden > 0) --GCaret.Hidden;
+// Only the window that owns the caret (or nullptr for it) shows and hides it.
+BOOL ShowCaret(HWND Wnd) {
+    if (!GCaret.Wnd || (Wnd && Wnd != GCaret.Wnd)) return FALSE;
+    if (GCaret.Hidden > 0 && --GCaret.Hidden == 0) CaretOn();
     return TRUE;
 }
-BOOL HideCaret(HWND) {
+BOOL HideCaret(HWND Wnd) {
+    if (!GCaret.Wnd || (Wnd && Wnd != GCaret.Wnd)) return FALSE;
     ++GCaret.Hidden;
+    CaretOff();
     return TRUE;
+}
+UINT GetCaretBlinkTime() { return GCaretBlinkTime; }
+BOOL SetCaretBlinkTime(UINT Ms) {
+    if (Ms == 0) return FALSE;
+    GCaretBlinkTime = Ms;
+    return TRUE;
+}
+
+void Win::CaretTick() {
+    if (!GCaret.Wnd || GCaretBlinkTime == INFINITE || !CaretShows()) return;
+    const DWORD Now = Win::Now();
+    if (int32_t(Now - GCaret.Toggled) < int32_t(GCaretBlinkTime)) return;
+    GCaret.Toggled = Now;
+    GCaret.On = !GCaret.On;
+    InvertCaret();
+}
+
+DWORD Win::NextCaretTick() {
+    if (!GCaret.Wnd || GCaretBlinkTime == INFINITE || !CaretShows()) return INFINITE;
+    const int32_t Left = int32_t(GCaret.Toggled + GCaretBlinkTime - Win::Now());
+    return Left > 0 ? DWORD(Left) : 0;
+}
+
+void Win::CaretPaint(TWnd* W, bool Begin) {
+    if (GCaret.Wnd != W) return;
+    // The blink keeps its phase across the paint: a caret that was off stays off until its time.
+    if (Begin) {
+        if (GCaret.Painting) return;
+        GCaret.OnBeforePaint = GCaret.On;
+        CaretOff();
+        GCaret.Painting = true;
+    } else if (GCaret.Painting) {
+        GCaret.Painting = false;
+        if (GCaret.OnBeforePaint && CaretShows()) {
+            GCaret.On = true;
+            InvertCaret();
+        }
+    }
 }
 
 // ---- Input from the display or a test ----

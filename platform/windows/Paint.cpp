@@ -237,6 +237,7 @@ HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint) {
         Win::Send(W, WM_NCPAINT, 1, 0);
         if (!Win::Get(W)) return nullptr;
     }
+    Win::CaretPaint(W, true);
     QRegion U = W->Update.intersected(ClientQRect(W));
     const bool Erase = W->Erase;
     W->Update = QRegion();
@@ -253,6 +254,7 @@ HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint) {
 BOOL EndPaint(HWND Wnd, const PAINTSTRUCT* Paint) {
     if (!Paint || !Paint->hdc) return FALSE;
     ReleaseDC(Wnd, Paint->hdc);
+    if (TWnd* W = Win::Get(Wnd)) Win::CaretPaint(W, false);
     return TRUE;
 }
 

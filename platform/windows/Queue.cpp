@@ -250,6 +250,7 @@ bool Fetch(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove, bool QueuedOn
 
 bool Retrieve(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
     Win::FreeDestroyed();
+    Win::CaretTick();
     const bool Queued = !QtEventsDue() && Fetch(Out, Filter, Min, Max, Remove, true);
     if (!Queued) {
         ProcessQtEvents();
@@ -281,10 +282,10 @@ void Wait() {
     if (!QCoreApplication::instance()) return;
     QTimer Wake;
     Wake.setSingleShot(true);
-    if (Next) {
-        int Ms = Due(Now, Next->Due) ? 0 : int(Next->Due - Now);
-        Wake.start(Ms);
-    }
+    // The caret's blink wakes the real clock's wait too (not the manual one: it never makes work).
+    DWORD Ms = Win::NextCaretTick();
+    if (Next) Ms = std::min<DWORD>(Ms, Due(Now, Next->Due) ? 0 : DWORD(Next->Due - Now));
+    if (Ms != INFINITE) Wake.start(int(Ms));
     GSleeping.store(true, std::memory_order_release);
     struct TAwake {
         ~TAwake() { GSleeping.store(false, std::memory_order_release); }

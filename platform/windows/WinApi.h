@@ -231,6 +231,7 @@ struct TRACKMOUSEEVENT {
 };
 enum : DWORD { TME_HOVER = 0x1, TME_LEAVE = 0x2, TME_NONCLIENT = 0x10, TME_QUERY = 0x40000000, TME_CANCEL = 0x80000000 };
 constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
+constexpr DWORD INFINITE = 0xFFFFFFFF;
 
 // Redraw and scroll flags.
 enum : UINT {
@@ -445,6 +446,8 @@ BOOL SetCaretPos(int X, int Y);
 BOOL GetCaretPos(TPoint* P);
 BOOL ShowCaret(HWND Wnd);
 BOOL HideCaret(HWND Wnd);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT Ms);
 
 // ---- Painting ----
 BOOL InvalidateRect(HWND Wnd, const TRect* R, BOOL Erase);  // nullptr: the whole client area

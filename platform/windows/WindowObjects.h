@@ -180,4 +180,9 @@ void KillWindowTimers(TWnd* W);
 int StockCursorId(HCURSOR Cursor);
 void FreeStockCursors();
 void ResetTimers();
+// The caret: blinks when its time has come (called by the pump); the milliseconds until it next turns
+// (INFINITE with no caret showing); hidden from BeginPaint to EndPaint of its window.
+void CaretTick();
+DWORD NextCaretTick();
+void CaretPaint(TWnd* W, bool Begin);
 }  // namespace Win

@@ -259,3 +259,30 @@ TEST_F(MemoTest, WordWrapBreaksLongLinesAtBlanks) {
     M->SetWordWrap(false);
     EXPECT_EQ(SendMessage(M->Handle(), EM_GETLINECOUNT, 0, 0), 1);
 }
+
+TEST_F(EditTest, TheCaretShowsWhereTypingGoesBlinksAndGoesWithTheFocus) {
+    TPoint P0, P1;
+    ASSERT_TRUE(GetCaretPos(&P0));
+    EXPECT_EQ(Pixel(Edit, P0.X, P0.Y + 2), 0x000000u);  // inverted white
+    Type(QStringLiteral("Wiii"));
+    ASSERT_TRUE(GetCaretPos(&P1));
+    EXPECT_GT(P1.X, P0.X);
+    EXPECT_EQ(P1.Y, P0.Y);
+    EXPECT_EQ(Pixel(Edit, P1.X, P1.Y + 2), 0x000000u);
+    // Off after the blink time, on after another.
+    AdvanceClock(GetCaretBlinkTime());
+    Pump();
+    EXPECT_EQ(Pixel(Edit, P1.X, P1.Y + 2), 0xFFFFFFu);
+    AdvanceClock(GetCaretBlinkTime());
+    Pump();
+    EXPECT_EQ(Pixel(Edit, P1.X, P1.Y + 2), 0x000000u);
+    // Another control takes the focus: no caret is left behind in the edit.
+    auto* Other = Add<TEdit>(10, 50, 150, 21);
+    Other->SetFocus();
+    Pump();
+    EXPECT_EQ(Pixel(Edit, P1.X, P1.Y + 2), 0xFFFFFFu);
+    TPoint P2;
+    ASSERT_TRUE(GetCaretPos(&P2));
+    EXPECT_EQ(P2, P0);  // the other edit's, at its start
+    EXPECT_EQ(Pixel(Other, P2.X, P2.Y + 2), 0x000000u);
+}
