@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -717,6 +718,7 @@ void TPrinter::SelectIndex(int Index) {
     FIndex = Index;
     FreeDC();
     FDevMode = DefaultDevMode(PrinterName());
+    if (TGlobalBlock* B = GlobalBlock(FDevModeBlock)) std::memcpy(B->Data.data(), &FDevMode, sizeof(DEVMODE));
 }
 
 void TPrinter::SetPrinterIndex(int Value) {
@@ -729,7 +731,19 @@ QString TPrinter::PrinterName() const {
     return DefaultPrinterName();
 }
 
+void TPrinter::TakeBlockSettings() {
+    // The block GetPrinter gave out is the printer's live device mode: what callers wrote into it holds
+    // from the next DC on.
+    TGlobalBlock* B = GlobalBlock(FDevModeBlock);
+    if (!B || B->Data.size() < qsizetype(sizeof(DEVMODE))) return;
+    DEVMODE D;
+    std::memcpy(&D, B->Data.constData(), sizeof(DEVMODE));
+    FDevMode = Merge(PrinterName(), &D);
+    std::memcpy(B->Data.data(), &FDevMode, sizeof(DEVMODE));
+}
+
 HDC TPrinter::Handle() {
+    if (!FDC) TakeBlockSettings();
     if (!FDC) {
         FDC = CreateIC(QString(), PrinterName(), QString(), &FDevMode);
         if (!FDC) throw EPrinter(QStringLiteral("Printer selected is not valid"));
@@ -746,6 +760,7 @@ TCanvas* TPrinter::Canvas() {
 void TPrinter::BeginDoc() {
     if (FPrinting) throw EPrinter(QStringLiteral("Printing in progress"));
     FreeDC();
+    TakeBlockSettings();
     FDC = CreateDC(QString(), PrinterName(), FFileName, &FDevMode);
     if (!FDC) throw EPrinter(QStringLiteral("Printer selected is not valid"));
     FDCIsDoc = true;
@@ -798,6 +813,7 @@ void TPrinter::SetDevMode(const DEVMODE& Value) {
     if (!Given.dmFields) Given.dmFields = DefaultDevMode(PrinterName()).dmFields;
     FDevMode = Merge(PrinterName(), &Given);
     FreeDC();
+    if (TGlobalBlock* B = GlobalBlock(FDevModeBlock)) std::memcpy(B->Data.data(), &FDevMode, sizeof(DEVMODE));
 }
 
 void TPrinter::SetLandscape(bool Value) {
@@ -813,6 +829,9 @@ void TPrinter::SetCopies(int Value) {
 }
 
 void TPrinter::GetPrinter(String& Device, String& Driver, String& Port, HGLOBAL& DeviceMode) {
+    // Changes the caller makes to the device mode take effect with the next DC.
+    if (!FPrinting) FreeDC();
+    TakeBlockSettings();
     Device = PrinterName();
     Driver = Device == PdfName ? QStringLiteral("PDF") : QStringLiteral("CUPS");
     Port = FFileName.isEmpty() ? (Device == PdfName ? QStringLiteral("FILE:") : Device) : QStringLiteral("FILE:") + FFileName;
@@ -824,14 +843,17 @@ void TPrinter::GetPrinter(String& Device, String& Driver, String& Port, HGLOBAL&
 
 void TPrinter::SetPrinter(const String& Device, const String& Driver, const String& Port, HGLOBAL DeviceMode) {
     (void)Driver;
+    // The settings are read first: the block may be the printer's own, which selecting resets.
+    std::optional<DEVMODE> Given;
+    if (TGlobalBlock* B = GlobalBlock(DeviceMode); B && B->Data.size() >= qsizetype(sizeof(DEVMODE))) {
+        DEVMODE D;
+        std::memcpy(&D, B->Data.constData(), sizeof(DEVMODE));
+        Given = D;
+    }
     Refresh();
     int I = FPrinters.indexOf(Device);
     if (I < 0) throw EPrinter(QStringLiteral("Printer selected is not valid"));
     SelectIndex(I);
     FFileName = PortFile(Port);
-    if (TGlobalBlock* B = GlobalBlock(DeviceMode); B && B->Data.size() >= qsizetype(sizeof(DEVMODE))) {
-        DEVMODE D;
-        std::memcpy(&D, B->Data.constData(), sizeof(DEVMODE));
-        SetDevMode(D);
-    }
+    if (Given) SetDevMode(*Given);
 }

@@ -143,7 +143,8 @@ public:
     // The settings of the current printer.
     const DEVMODE& DevMode() const { return FDevMode; }
     void SetDevMode(const DEVMODE& Value);
-    // Device, driver and port of the current printer, and a block holding its DEVMODE (owned by the printer).
+    // Device, driver and port of the current printer, and the block holding its DEVMODE (owned by the
+    // printer): what the caller writes into it (with the fields named in dmFields) holds from the next DC.
     void GetPrinter(String& Device, String& Driver, String& Port, HGLOBAL& DeviceMode);
     // Selects Device; a port naming a file ("FILE:x.pdf" or a path) prints into it; DeviceMode (a block
     // with a DEVMODE) gives the settings. EPrinter for an unknown printer.
@@ -154,6 +155,7 @@ public:
 private:
     void FreeDC();
     void SelectIndex(int Index);
+    void TakeBlockSettings();
     QStringList FPrinters;
     int FIndex = -1;
     DEVMODE FDevMode;

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/printing/Printer.h"
 
 #include <QDir>
@@ -307,6 +308,19 @@ TEST_F(PrinterTest, PrinterSettingsThroughDeviceModeBlocks) {
     P->EndDoc();
     EXPECT_TRUE(QFile::exists(File));
     EXPECT_THROW(P->SetPrinter(QStringLiteral("Nie ma takiej"), Driver, Port, nullptr), EPrinter);
+
+    // Written into the block in place (as the page layout applies its paper), without SetPrinter: the
+    // next measuring context has it.
+    P->GetPrinter(Device, Driver, Port, Mode);
+    DM = static_cast<DEVMODE*>(GlobalLock(Mode));
+    DM->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_DEFAULTSOURCE;
+    DM->dmOrientation = DMORIENT_PORTRAIT;
+    DM->dmPaperSize = DMPAPER_A5;
+    DM->dmDefaultSource = 1;
+    GlobalUnlock(Mode);
+    EXPECT_EQ(GetDeviceCaps(P->Handle(), HORZSIZE), 148);
+    EXPECT_EQ(GetDeviceCaps(P->Handle(), VERTSIZE), 210);
+    EXPECT_FALSE(P->Landscape());
     EXPECT_THROW(P->EndDoc(), EPrinter);
     P->SetPrinter(Device, Driver, QString(), nullptr);
     EXPECT_FALSE(P->Landscape());
@@ -352,4 +366,43 @@ TEST_F(PrinterTest, CopiesAreRepeatedPages) {
                                          : QStringList{"Pierwsza", "Pierwsza", "Druga", "Druga", ""};
         EXPECT_EQ(Pages, Want);
     }
+}
+
+// The print preview records a page against the printer (its dots, the sheet as the frame) and shows it
+// scaled into a window.
+TEST_F(PrinterTest, APageRecordedForThePrinterPlaysIntoAPreview) {
+    DEVMODE D;
+    D.dmFields = DM_PRINTQUALITY;
+    D.dmPrintQuality = 300;
+    HDC Ic = CreateIC(QString(), QStringLiteral("PDF"), QString(), &D);
+    const int W = GetDeviceCaps(Ic, PHYSICALWIDTH), H = GetDeviceCaps(Ic, PHYSICALHEIGHT);
+    TRect Frame(0, 0, GetDeviceCaps(Ic, HORZSIZE) * 100, GetDeviceCaps(Ic, VERTSIZE) * 100);
+    HDC M = CreateEnhMetaFile(Ic, QString(), &Frame, QString());
+    EXPECT_EQ(GetDeviceCaps(M, LOGPIXELSX), 300);
+    HBRUSH Red = CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ Old = SelectObject(M, Red);
+    Rectangle(M, W / 2, H / 2, W, H);  // the bottom-right quarter
+    HFONT F = CreateFont(-MulDiv(24, 300, 72), 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial"));
+    SelectObject(M, F);
+    TextOut(M, W / 10, H / 10, QStringLiteral("Podgląd"));
+    SelectObject(M, Old);
+    HENHMETAFILE E = CloseEnhMetaFile(M);
+    DeleteObject(Red);
+    DeleteObject(F);
+    DeleteDC(Ic);
+    ASSERT_NE(E, nullptr);
+    QImage Window(210, 297, QImage::Format_RGB32);
+    Window.fill(0xFFFFFFFF);
+    TImageTarget T(&Window);
+    HDC Dc = CreateTargetDC(&T);
+    TRect R(0, 0, 210, 297);
+    PlayEnhMetaFile(Dc, E, &R);
+    DeleteDC(Dc);
+    EXPECT_EQ(Window.pixel(160, 220) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Window.pixel(50, 220) & 0xFFFFFF, 0xFFFFFFu);
+    int Ink = 0;
+    for (int Y = 20; Y < 40; ++Y)
+        for (int X = 20; X < 90; ++X) Ink += (Window.pixel(X, Y) & 0xFFFFFF) == 0;
+    EXPECT_GT(Ink, 30);  // the text, scaled down with the page
+    DeleteEnhMetaFile(E);
 }
