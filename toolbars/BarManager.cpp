@@ -15,6 +15,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
+#include "platform/windows/Messages.h"
 
 #include <algorithm>
 #include <climits>
@@ -1278,4 +1279,138 @@ void TBarManager::AskResetUsageData() {
                                                              MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2)
                                    : IDNO;
     if (Answer == IDYES) ResetUsageData();
+}
+
+// ---- Owner-form messages ----
+
+void TBarManager::AddBarToShow(TBar* Bar) {
+    if (Bar && std::find(FBarsToShow.begin(), FBarsToShow.end(), Bar) == FBarsToShow.end()) FBarsToShow.push_back(Bar);
+}
+
+void TBarManager::RemoveBarToShow(TBar* Bar) {
+    FBarsToShow.erase(std::remove(FBarsToShow.begin(), FBarsToShow.end(), Bar), FBarsToShow.end());
+}
+
+bool TBarManager::IsOwnBarWindow(HWND Window) const {
+    if (!Window || !FBars) return false;
+    for (int I = 0; I < FBars->Count(); ++I)
+        if (IBarToolbarWindow* W = FBars->Items(I)->Control(); W && W->WindowHandle() == Window) return true;
+    for (TBarPopupMenu* P : FPopupMenus)
+        if (IBarWindow* W = P->ItemLinks()->BarControl(); W && W->WindowHandle() == Window) return true;
+    return false;
+}
+
+void TBarManager::HandleOwnerFormMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
+    // A form being destroyed only saves its layout (layout storage, when switched on).
+    if (FOwnerForm && FOwnerForm->IsDestroying()) return;
+    switch (Message) {
+    case WM_CREATE: {
+        std::vector<TBar*> Show;
+        Show.swap(FBarsToShow);
+        for (auto It = Show.rbegin(); It != Show.rend(); ++It) (*It)->SetVisible(true);
+        break;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(WParam) == WA_INACTIVE && IsOwnBarWindow(reinterpret_cast<HWND>(LParam))) break;
+        UpdateFloatingBars(LOWORD(WParam) != WA_INACTIVE, reinterpret_cast<HWND>(LParam));
+        break;
+    case WM_SYSCOLORCHANGE:
+        CreateFlatBrushes();
+        break;
+    case WM_WININICHANGE:
+        if (WParam == SPI_SETNONCLIENTMETRICS) UpdateSystemFont();
+        else if (WParam == SPI_SETWORKAREA) KeepFloatingBarsOnScreen();
+        break;
+    case WM_ACTIVATEAPP:
+        if (!WParam) {
+            UpdateFloatingBars(false, nullptr);
+            SetSelectedControl(nullptr);
+        }
+        break;
+    case WM_WINDOWPOSCHANGING:
+        if (LParam && (reinterpret_cast<const WINDOWPOS*>(LParam)->flags & SWP_HIDEWINDOW))
+            UpdateFloatingBars(false, nullptr);
+        break;
+    case WM_DISPLAYCHANGE:
+        KeepFloatingBarsOnScreen();
+        break;
+    case WM_SYSCOMMAND: {
+        const WPARAM Command = WParam & 0xFFF0;
+        if (Command == SC_CLOSE && FDesigning) CloseMenus();
+        for (int I = 0; FBars && I < FBars->Count(); ++I) {
+            IBarToolbarWindow* W = FBars->Items(I)->Control();
+            if (!W || W->DockingStyle() != dsNone) continue;
+            if ((Command == SC_MINIMIZE || Command == SC_CLOSE) && W->IsShown()) W->Hide();
+            else if (Command == SC_MAXIMIZE || Command == SC_RESTORE) W->ShowNoActivate();
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void TBarManager::UpdateFloatingBars(bool Active, HWND OtherWindow) {
+    if (FUpdatingFloatingBars || !FBars) return;
+    FUpdatingFloatingBars = true;
+    auto Floating = [this](auto&& Fn) {
+        for (int I = 0; I < FBars->Count(); ++I)
+            if (IBarToolbarWindow* W = FBars->Items(I)->Control();
+                W && FBars->Items(I)->Visible() && W->DockingStyle() == dsNone)
+                Fn(W);
+    };
+    try {
+        if (Active) {
+            const bool Minimized = FOwnerForm && FOwnerForm->HandleAllocated() && IsIconic(FOwnerForm->Handle());
+            if (!Minimized) Floating([](IBarToolbarWindow* W) { W->ShowNoActivate(); });
+        } else {
+            if (IBarWindow* A = ActiveBarControl(); A && A->ItemLinks() && A->ItemLinks()->BarManager() == this)
+                A->HideAll();
+            // Another window of this program that is no form (a hint, a drop-down) keeps them.
+            bool Keep = false;
+            if (OtherWindow && IsWindow(OtherWindow))
+                Keep = !dynamic_cast<TCustomForm*>(TWinControl::FindControl(OtherWindow));
+            if (!Keep) {
+                Floating([](IBarToolbarWindow* W) { W->Hide(); });
+                if (FOwnerForm && FOwnerForm->HandleAllocated()) SendMessage(FOwnerForm->Handle(), WM_NCACTIVATE, 0, 0);
+            }
+        }
+    } catch (...) {
+        FUpdatingFloatingBars = false;
+        throw;
+    }
+    FUpdatingFloatingBars = false;
+}
+
+void TBarManager::KeepFloatingBarsOnScreen() {
+    if (!FBars) return;
+    TPoint Centre;
+    if (FOwnerForm) Centre = TPoint(FOwnerForm->Left() + FOwnerForm->Width() / 2, FOwnerForm->Top() + FOwnerForm->Height() / 2);
+    const TRect W = GetWorkArea(Centre);
+    for (int I = 0; I < FBars->Count(); ++I) {
+        TBar* B = FBars->Items(I);
+        if (B->DockingStyle() != dsNone) continue;
+        IBarToolbarWindow* Win = B->Control();
+        TRect R;
+        if (Win) {
+            R = Win->BoundsRect();
+        } else {
+            R.Left = B->FloatLeft();
+            R.Top = B->FloatTop();
+            R.Right = R.Left + B->FloatClientWidth() + B->HorzBorderSize(dsNone);
+            R.Bottom = R.Top + B->FloatClientHeight() + B->VertBorderSize(dsNone);
+        }
+        auto MoveBy = [&R](int DX, int DY) {
+            R.Left += DX, R.Right += DX, R.Top += DY, R.Bottom += DY;
+        };
+        if (R.Bottom > W.Bottom) MoveBy(0, W.Bottom - R.Bottom);
+        if (R.Top < W.Top) MoveBy(0, W.Top - R.Top);
+        if (R.Right > W.Right) MoveBy(W.Right - R.Right, 0);
+        if (R.Left < W.Left) MoveBy(W.Left - R.Left, 0);
+        if (Win) {
+            Win->SetBoundsRect(R);
+        } else {
+            B->SetFloatLeft(R.Left);
+            B->SetFloatTop(R.Top);
+        }
+    }
 }

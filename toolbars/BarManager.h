@@ -7,6 +7,7 @@
 #include "platform/core/StringList.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/windows/WinApi.h"
 
 #include <memory>
 #include <vector>
@@ -312,6 +313,16 @@ public:
     void AddCustomizeItem(TBarItemLinks* Links, bool BeginGroup, TClass ItemClass);
     void BuildToolbarsMenu(TBarItemLinks* Links);
 
+    // The owner form's messages, as the call-window hook passes them on before the form sees them.
+    void HandleOwnerFormMessage(UINT Message, WPARAM WParam, LPARAM LParam);
+    // Shows the floating toolbars (Active) or hides them unless OtherWindow keeps them (deactivation).
+    void UpdateFloatingBars(bool Active, HWND OtherWindow);
+    // Moves every floating toolbar (or its stored place) into the work area of the owner form's monitor.
+    void KeepFloatingBarsOnScreen();
+    // Bars whose window went with a dock's window; shown again when the owner form's window is made.
+    void AddBarToShow(TBar* Bar);
+    const std::vector<TBar*>& BarsToShow() const { return FBarsToShow; }
+
     // The design layout: a hidden form, read from the owner form's own resource, that holds only a
     // fresh copy of this manager with its children (event bindings left out); nullptr without a
     // resource or without this manager in it. The caller frees the form.
@@ -366,6 +377,8 @@ private:
     void AddItem(TBarItem* Item) { FItems.push_back(Item); }
     void RemoveItem(TBarItem* Item);
     void AddPopupMenu(TBarPopupMenu* Menu) { FPopupMenus.push_back(Menu); }
+    void RemoveBarToShow(TBar* Bar);
+    bool IsOwnBarWindow(HWND Window) const;
     void RemovePopupMenu(TBarPopupMenu* Menu);
 
     bool FRefused = true;
@@ -421,6 +434,8 @@ private:
     std::vector<TBarGroup*> FGroups;
     std::vector<TDockControl*> FDockControls;
     std::vector<TBarPopupMenu*> FPopupMenus;
+    std::vector<TBar*> FBarsToShow;
+    bool FUpdatingFloatingBars = false;
     TBar* FMainMenuBar = nullptr;
     bool FUpdateLock = false;
     bool FDragging = false;

@@ -169,6 +169,15 @@ TColor ShiftSysColor(int Index, int DR, int DG, int DB) {
     return TColor(RGB(Shift(GetRValue(C), DR), Shift(GetGValue(C), DG), Shift(GetBValue(C), DB)));
 }
 
+TRect GetWorkArea(const TPoint& ScreenPoint) {
+    MONITORINFO Info;
+    if (HMONITOR M = MonitorFromPoint(ScreenPoint, MONITOR_DEFAULTTONEAREST); M && GetMonitorInfo(M, &Info))
+        return Info.rcWork;
+    TRect R;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &R, 0);
+    return R;
+}
+
 // ---- Bar fonts ----
 
 int ScaledBarFontHeight(int IconTitleHeight) { return IconTitleHeight >= -10 ? -11 : IconTitleHeight; }

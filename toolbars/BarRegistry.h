@@ -74,6 +74,9 @@ String StripAccelerators(const String& Caption);
 // The system colour Index with the offsets added to its channels, each kept within 0..255.
 TColor ShiftSysColor(int Index, int DR, int DG, int DB);
 
+// The work area of the monitor nearest to a screen point.
+TRect GetWorkArea(const TPoint& ScreenPoint);
+
 // ---- Bar fonts ----
 // The height a scaled bar font takes from the icon-title font's height: never smaller than 11 pixels.
 int ScaledBarFontHeight(int IconTitleHeight);

@@ -7,6 +7,7 @@
 // fakes.
 #include "BarTypes.h"
 
+#include "platform/graphics/GdiTypes.h"
 #include "platform/windows/WinApi.h"
 
 #include <functional>
@@ -30,6 +31,8 @@ public:
     virtual bool IsActive() const = 0;
     virtual bool IsDestroying() const = 0;
     virtual bool HandleAllocated() const = 0;
+    // The window's handle (nullptr while it has none).
+    virtual HWND WindowHandle() const = 0;
     virtual TBarItemControl* SelectedControl() const = 0;
     virtual void SetSelectedControl(TBarItemControl* Control) = 0;
     // Recomputes the layout and repaints (RebuildLayout of the window).
@@ -59,6 +62,10 @@ public:
     virtual void PlaceFloating(int Left, int Top) = 0;
     virtual void ShowNoActivate() = 0;
     virtual void Hide() = 0;
+    virtual bool IsShown() const = 0;
+    // Bounds of the window in screen coordinates (floating) or in its dock (docked).
+    virtual TRect BoundsRect() const = 0;
+    virtual void SetBoundsRect(const TRect& R) = 0;
     // The bar's caption, font, frame or rotation changed.
     virtual void CaptionChanged() = 0;
     virtual void FontChanged() = 0;

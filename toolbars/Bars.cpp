@@ -84,6 +84,7 @@ TBar::~TBar() {
     NotifyDetachingSubItems();
     FDetachingSubItems.clear();
     if (M && M->FMainMenuBar == this) M->FMainMenuBar = nullptr;
+    if (M) M->RemoveBarToShow(this);
     FItemLinks.reset();
     FFont->OnChange = {};
     if (FFontHandle) DeleteObject(FFontHandle);
@@ -310,6 +311,7 @@ void TBar::SetIsMainMenu(bool Value) {
         } else {
             FIsMainMenu = false;
             if (M && M->FMainMenuBar == this) M->FMainMenuBar = nullptr;
+    if (M) M->RemoveBarToShow(this);
             FMultiLine = false;
             FWholeRow = false;
         }

@@ -46,6 +46,7 @@ public:
     bool IsActive() const override { return Active; }
     bool IsDestroying() const override { return false; }
     bool HandleAllocated() const override { return true; }
+    HWND WindowHandle() const override { return nullptr; }
     TBarItemControl* SelectedControl() const override { return Selected; }
     void SetSelectedControl(TBarItemControl* C) override { Selected = C; }
     void RecalcLayout() override { Calls.push_back("recalc"); }
@@ -75,15 +76,27 @@ public:
         Top = T;
         Calls.push_back("floating");
     }
-    void ShowNoActivate() override { Calls.push_back("show"); }
-    void Hide() override { Calls.push_back("hide"); }
+    void ShowNoActivate() override {
+        Calls.push_back("show");
+        Shown = true;
+    }
+    void Hide() override {
+        Calls.push_back("hide");
+        Shown = false;
+    }
+    bool IsShown() const override { return Shown; }
+    TRect BoundsRect() const override { return TRect(Left, Top, Left + Width, Top + Height); }
+    void SetBoundsRect(const TRect& R) override {
+        Left = R.Left, Top = R.Top, Width = R.Width(), Height = R.Height();
+    }
     void CaptionChanged() override { Calls.push_back("caption"); }
     void FontChanged() override { Calls.push_back("font"); }
     void FrameChanged() override { Calls.push_back("frame"); }
     bool AllowsClose() const override { return true; }
     TBar* FBar;
     TBarDockingStyle Style = dsNone;
-    int Left = 0, Top = 0;
+    int Left = 0, Top = 0, Width = 100, Height = 40;
+    bool Shown = false;
 };
 
 class TFakeSubMenu : public TFakeWindow, public IBarSubMenuWindow {
@@ -108,6 +121,7 @@ public:
     bool IsActive() const override { return Active; }
     bool IsDestroying() const override { return false; }
     bool HandleAllocated() const override { return true; }
+    HWND WindowHandle() const override { return nullptr; }
     TBarItemControl* SelectedControl() const override { return Selected; }
     void SetSelectedControl(TBarItemControl* C) override { Selected = C; }
     void RecalcLayout() override { Calls.push_back("recalc"); }

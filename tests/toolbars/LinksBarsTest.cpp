@@ -4,6 +4,8 @@
 
 #include "toolbars/BarRegistry.h"
 
+#include "platform/windows/Messages.h"
+
 #include "platform/core/StringTable.h"
 
 TEST_F(BarTest, SeparatorsPassFromHiddenLinks) {
@@ -339,4 +341,53 @@ TEST_F(BarTest, DraggedLinkPassesItsSeparatorOn) {
     FreeObject(C->Item());
     EXPECT_EQ(Manager->DraggedItem(), nullptr);
     Manager->SetDragState(false, nullptr, nullptr);
+}
+
+TEST_F(BarTest, OwnerFormMessagesMoveTheFloatingBars) {
+    UseFakeWindows();
+    TBar* Floating = AddBar("Floating", dsNone);
+    TBar* Docked = AddBar("Docked", dsTop);
+    Manager->SetCustomizingState(true);  // shown at once, whatever the form's activation
+    Floating->SetVisible(true);
+    Docked->SetVisible(true);
+    Manager->SetCustomizingState(false);
+    auto* FW = static_cast<TFakeToolbar*>(Floating->Control());
+    auto* DW = static_cast<TFakeToolbar*>(Docked->Control());
+    ASSERT_TRUE(FW->IsShown());
+    // Minimizing hides the floating toolbars only; restoring shows them without activation.
+    Manager->HandleOwnerFormMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(FW->IsShown());
+    EXPECT_TRUE(DW->IsShown());
+    Manager->HandleOwnerFormMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(FW->IsShown());
+    // Another application becomes active: the floating toolbars hide.
+    Manager->HandleOwnerFormMessage(WM_ACTIVATEAPP, 0, 0);
+    EXPECT_FALSE(FW->IsShown());
+    // The form active again: they show again, without activation.
+    Manager->HandleOwnerFormMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(FW->IsShown());
+    // The work area shrinks: the floating window moves inside it, a bar without a window its place.
+    FW->SetBoundsRect(TRect(900, 700, 1000, 740));
+    const TRect Area = GetWorkArea(TPoint(Form->Left() + Form->Width() / 2, Form->Top() + Form->Height() / 2));
+    Manager->KeepFloatingBarsOnScreen();
+    EXPECT_LE(FW->BoundsRect().Right, Area.Right);
+    EXPECT_LE(FW->BoundsRect().Bottom, Area.Bottom);
+    EXPECT_EQ(FW->BoundsRect().Width(), 100);
+    TBar* Stored = AddBar("Stored", dsNone);
+    Stored->SetFloatLeft(Area.Left - 50);
+    Stored->SetFloatTop(Area.Top - 10);
+    Manager->HandleOwnerFormMessage(WM_WININICHANGE, SPI_SETWORKAREA, 0);
+    EXPECT_EQ(Stored->FloatLeft(), Area.Left);
+    EXPECT_EQ(Stored->FloatTop(), Area.Top);
+    // Bars waiting for their dock's window are shown when the form's window is made; a freed one is
+    // forgotten.
+    TBar* Waiting = AddBar("Waiting", dsTop);
+    TBar* Gone = AddBar("Gone", dsTop);
+    Manager->AddBarToShow(Waiting);
+    Manager->AddBarToShow(Gone);
+    delete Gone;
+    EXPECT_EQ(Manager->BarsToShow().size(), 1u);
+    Manager->HandleOwnerFormMessage(WM_CREATE, 0, 0);
+    EXPECT_TRUE(Waiting->Visible());
+    EXPECT_TRUE(Manager->BarsToShow().empty());
 }
