@@ -1,0 +1,118 @@
+#include "platform/hostlink/HostBlocks.h"
+
+#include <QtEndian>
+
+namespace HostBlocks {
+namespace {
+void PutU16(QByteArray& B, uint16_t V) {
+    char C[2];
+    qToLittleEndian(V, C);
+    B.append(C, 2);
+}
+uint16_t GetU16(const QByteArray& B) { return qFromLittleEndian<uint16_t>(B.constData()); }
+}  // namespace
+
+QByteArray Framed(const QByteArray& Header, const QByteArray& Payload) {
+    QByteArray B;
+    B.reserve(Header.size() + Payload.size() + 4);
+    PutU16(B, uint16_t(Header.size()));
+    B += Header;
+    B += Payload;
+    B.append(2, '\0');
+    return B;
+}
+
+QByteArray Counted(const char* Data, qsizetype Count) {
+    QByteArray B;
+    B.reserve(Count + 2);
+    PutU16(B, uint16_t(Count));
+    B.append(Data, Count);
+    return B;
+}
+
+QByteArray Total(uint32_t Count) {
+    QByteArray B(4, '\0');
+    qToLittleEndian(Count, B.data());
+    return B;
+}
+
+QByteArray ReadRequest(uint16_t Count) {
+    QByteArray B;
+    PutU16(B, Count);
+    return B;
+}
+
+bool ReadCounted(const QByteArray& Block, QByteArray& Data) {
+    if (Block.size() < 2) return false;
+    const uint16_t N = GetU16(Block);
+    if (N > Block.size() - 2) return false;
+    Data = Block.mid(2, N);
+    return true;
+}
+
+bool ReadTotal(const QByteArray& Block, uint32_t& Count) {
+    if (Block.size() < 4) return false;
+    Count = qFromLittleEndian<uint32_t>(Block.constData());
+    return true;
+}
+
+bool ReadRequestCount(const QByteArray& Block, uint16_t& Count) {
+    if (Block.size() < 2) return false;
+    Count = GetU16(Block);
+    return true;
+}
+
+bool ReadFramed(const QByteArray& Block, QByteArray& Header, QByteArray& Payload) {
+    if (Block.size() < 2) return false;
+    const uint16_t H = GetU16(Block);
+    if (H > Block.size() - 2) return false;
+    Header = Block.mid(2, H);
+    Payload = Block.mid(2 + H);
+    return true;
+}
+
+namespace {
+bool SendChunks(const TSender& Send, int32_t Code, const QByteArray& Bytes) {
+    qsizetype Pos = 0;
+    do {
+        const qsizetype N = std::min<qsizetype>(ChunkSize, Bytes.size() - Pos);
+        if (Send(Code, Counted(Bytes.constData() + Pos, N)) < 0) return false;
+        Pos += N;
+    } while (Pos < Bytes.size());
+    return true;
+}
+}  // namespace
+
+bool SendBlock(const TSender& Send, int16_t Code, const QByteArray& Header, const QByteArray& Payload) {
+    if (Header.size() + Payload.size() + 4 <= BufferSize) return Send(Code, Framed(Header, Payload)) >= 0;
+    if (Send(-254, Total(uint32_t(Payload.size()))) < 0) return false;
+    if (!SendChunks(Send, -255, Payload)) return false;
+    if (Code == 0) return true;
+    return SendBlock(Send, int16_t(-Code), Header, QByteArray());
+}
+
+bool SendStream(const TSender& Send, int16_t Code, const QByteArray& Header, const QByteArray& Bytes) {
+    if (Send(-252, Total(uint32_t(Bytes.size()))) < 0) return false;
+    if (!SendChunks(Send, -253, Bytes)) return false;
+    if (Code == 0) return true;
+    return SendBlock(Send, int16_t(-Code), Header, QByteArray());
+}
+
+void TChunkReceiver::Start(uint32_t Total) {
+    FData.clear();
+    FTotal = Total;
+    FActive = true;
+}
+
+bool TChunkReceiver::Append(const QByteArray& Chunk) {
+    if (!FActive || Chunk.size() > ChunkSize || FData.size() + Chunk.size() > qsizetype(FTotal)) return false;
+    FData += Chunk;
+    return true;
+}
+
+void TChunkReceiver::Reset() {
+    FData.clear();
+    FTotal = 0;
+    FActive = false;
+}
+}  // namespace HostBlocks

@@ -1,0 +1,466 @@
+#include "platform/hostlink/HostLink.h"
+
+#include "platform/hostlink/HostWait.h"
+#include "platform/windows/Messages.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusServiceWatcher>
+#include <QDBusVirtualObject>
+#include <QFileInfo>
+#include <QSet>
+
+#include <climits>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+// Posted to the link window: one queued call is due.
+constexpr UINT WM_HOSTLINKCALL = WM_APP + 0x3A0;
+
+struct TPendingCall {
+    QString Topic;
+    QDBusMessage Msg;
+    QString GonePeer;  // set instead of a call: that host has left the bus
+};
+
+struct TConversation {
+    QString Topic;
+    QString Peer;
+    QSet<QString> Advised;
+};
+
+const char* const IntrospectionText = R"(  <interface name="pl.veltor.HostLink">
+    <method name="Connect">
+      <arg name="conversation" type="u" direction="out"/>
+    </method>
+    <method name="Disconnect">
+      <arg name="conversation" type="u" direction="in"/>
+    </method>
+    <method name="Execute">
+      <arg name="conversation" type="u" direction="in"/>
+      <arg name="macro" type="ay" direction="in"/>
+    </method>
+    <method name="Request">
+      <arg name="conversation" type="u" direction="in"/>
+      <arg name="item" type="s" direction="in"/>
+      <arg name="value" type="ay" direction="out"/>
+    </method>
+    <method name="Advise">
+      <arg name="conversation" type="u" direction="in"/>
+      <arg name="item" type="s" direction="in"/>
+      <arg name="on" type="b" direction="in"/>
+    </method>
+    <method name="Block">
+      <arg name="to" type="u" direction="in"/>
+      <arg name="from" type="u" direction="in"/>
+      <arg name="code" type="i" direction="in"/>
+      <arg name="data" type="ay" direction="in"/>
+      <arg name="result" type="i" direction="out"/>
+    </method>
+    <method name="PostBroadcast">
+      <arg name="message" type="s" direction="in"/>
+      <arg name="wparam" type="u" direction="in"/>
+      <arg name="lparam" type="i" direction="in"/>
+    </method>
+    <signal name="Broadcast">
+      <arg name="message" type="s"/>
+      <arg name="wparam" type="u"/>
+      <arg name="lparam" type="i"/>
+    </signal>
+    <signal name="ItemChanged">
+      <arg name="item" type="s"/>
+      <arg name="value" type="ay"/>
+    </signal>
+  </interface>
+)";
+}  // namespace
+
+class TTopicObject : public QDBusVirtualObject {
+public:
+    TTopicObject(THostLinkServer::TImpl* Impl, QString Topic) : FImpl(Impl), FTopic(std::move(Topic)) {}
+    bool handleMessage(const QDBusMessage& Msg, const QDBusConnection&) override;
+    QString introspect(const QString&) const override { return QString::fromLatin1(IntrospectionText); }
+
+private:
+    THostLinkServer::TImpl* FImpl;
+    QString FTopic;
+};
+
+struct THostLinkServer::TImpl {
+    THostLinkServer* Owner = nullptr;
+    QDBusConnection Conn{QString()};
+    bool Connected = false;
+    HWND Wnd = nullptr;
+    std::deque<TPendingCall> Pending;
+    QHash<QString, THostTopic> Topics;
+    QHash<QString, TTopicObject*> Objects;
+    QHash<uint32_t, TConversation> Conversations;
+    uint32_t NextConversation = 0;
+    QSet<UINT> Exported;
+    QHash<UINT, QString> ExportedNames;
+    int FromHost = 0;  // > 0 while a host's broadcast is being delivered: it is not echoed
+    std::unique_ptr<QDBusServiceWatcher> Watcher;
+
+    ~TImpl() {
+        for (TTopicObject* O : Objects) delete O;
+    }
+
+    void Queue(const QString& Topic, const QDBusMessage& Msg) {
+        Pending.push_back({Topic, Msg});
+        if (Wnd && IsWindow(Wnd)) PostMessage(Wnd, WM_HOSTLINKCALL, 0, 0);
+    }
+
+    // The next queued call (only blocks when BlocksOnly), or false when there is none.
+    bool TakeNext(TPendingCall& Out, bool BlocksOnly) {
+        for (auto It = Pending.begin(); It != Pending.end(); ++It) {
+            if (BlocksOnly && (!It->GonePeer.isEmpty() || It->Msg.member() != QLatin1String("Block"))) continue;
+            Out = std::move(*It);
+            Pending.erase(It);
+            return true;
+        }
+        return false;
+    }
+
+    void Reply(const QDBusMessage& Msg, const QList<QVariant>& Args = {}) {
+        QDBusMessage R = Msg.createReply(Args);
+        Conn.send(R);
+    }
+    void Refuse(const QDBusMessage& Msg, const char* Name, const QString& Text) {
+        Conn.send(Msg.createErrorReply(QString::fromLatin1(Name), Text));
+    }
+
+    // The conversation a call names, or null after refusing the call.
+    TConversation* FindConversation(const QDBusMessage& Msg, const QString& Topic) {
+        const QList<QVariant> A = Msg.arguments();
+        if (A.isEmpty()) return nullptr;
+        auto It = Conversations.find(A[0].toUInt());
+        if (It == Conversations.end() || It->Topic != Topic || It->Peer != Msg.service()) {
+            Refuse(Msg, HostLinkNames::ErrorNoConversation,
+                   QStringLiteral("No open conversation %1 of this host on %2").arg(A[0].toUInt()).arg(Topic));
+            return nullptr;
+        }
+        return &*It;
+    }
+
+    void Watch(const QString& Peer) {
+        if (Watcher && !Watcher->watchedServices().contains(Peer)) Watcher->addWatchedService(Peer);
+    }
+
+    void PeerGone(const QString& Peer) {
+        // The host's conversations end as if it had closed them; its windows can no longer be reached.
+        QList<uint32_t> Gone;
+        for (auto It = Conversations.begin(); It != Conversations.end(); ++It)
+            if (It->Peer == Peer) Gone.push_back(It.key());
+        for (auto It = Owner->FWindowOwners.begin(); It != Owner->FWindowOwners.end();)
+            It = It.value() == Peer ? Owner->FWindowOwners.erase(It) : std::next(It);
+        if (Watcher) Watcher->removeWatchedService(Peer);
+        for (uint32_t C : Gone) CloseConversation(C);
+    }
+
+    void CloseConversation(uint32_t Id) {
+        auto It = Conversations.find(Id);
+        if (It == Conversations.end()) return;
+        const QString Topic = It->Topic;
+        Conversations.erase(It);
+        auto T = Topics.find(Topic);
+        if (T != Topics.end() && T->Close) {
+            auto Close = T->Close;
+            Close(Id);
+        }
+    }
+
+    void Handle(TPendingCall& Call);
+    void ReportFailure(const QDBusMessage& Msg, const QString& What) {
+        std::fprintf(stderr, "host link: %s failed: %s\n", qPrintable(Msg.member()), qPrintable(What));
+        Refuse(Msg, HostLinkNames::ErrorFailed, What);
+    }
+};
+
+bool TTopicObject::handleMessage(const QDBusMessage& Msg, const QDBusConnection&) {
+    if (Msg.type() != QDBusMessage::MethodCallMessage) return false;
+    if (!Msg.interface().isEmpty() && Msg.interface() != QLatin1String(HostLinkNames::Interface)) return false;
+    FImpl->Queue(FTopic, Msg);
+    return true;
+}
+
+namespace {
+bool HasSignature(const QDBusMessage& Msg, const char* Signature) {
+    return Msg.signature() == QLatin1String(Signature);
+}
+}  // namespace
+
+void THostLinkServer::TImpl::Handle(TPendingCall& Call) {
+    if (!Call.GonePeer.isEmpty()) return PeerGone(Call.GonePeer);
+    const QDBusMessage& Msg = Call.Msg;
+    const QString Member = Msg.member();
+    const QList<QVariant> A = Msg.arguments();
+    auto TopicIt = Topics.find(Call.Topic);
+    if (TopicIt == Topics.end()) {
+        Conn.send(Msg.createErrorReply(QDBusError::UnknownObject, QStringLiteral("No topic %1").arg(Call.Topic)));
+        return;
+    }
+    auto BadArgs = [&] {
+        Conn.send(Msg.createErrorReply(QDBusError::InvalidArgs,
+                                       QStringLiteral("Wrong arguments (%1) for %2").arg(Msg.signature(), Member)));
+    };
+    try {
+        if (Member == QLatin1String("Connect")) {
+            if (!HasSignature(Msg, "")) return BadArgs();
+            const uint32_t Id = ++NextConversation;
+            Conversations.insert(Id, {Call.Topic, Msg.service(), {}});
+            Watch(Msg.service());
+            Reply(Msg, {QVariant::fromValue(Id)});
+            if (TopicIt->Open) {
+                auto Open = TopicIt->Open;
+                Open(Id);
+            }
+        } else if (Member == QLatin1String("Disconnect")) {
+            if (!HasSignature(Msg, "u")) return BadArgs();
+            if (!FindConversation(Msg, Call.Topic)) return;
+            // The answer goes first: closing the last conversation may end the process.
+            Reply(Msg);
+            CloseConversation(A[0].toUInt());
+        } else if (Member == QLatin1String("Execute")) {
+            if (!HasSignature(Msg, "uay")) return BadArgs();
+            if (!FindConversation(Msg, Call.Topic)) return;
+            if (TopicIt->Execute) {
+                auto Execute = TopicIt->Execute;  // the topic may be replaced while the command runs
+                Execute(A[1].toByteArray());
+            }
+            Reply(Msg);
+        } else if (Member == QLatin1String("Request")) {
+            if (!HasSignature(Msg, "us")) return BadArgs();
+            if (!FindConversation(Msg, Call.Topic)) return;
+            bool Known = false;
+            QByteArray Value = TopicIt->Request ? TopicIt->Request(A[1].toString(), Known) : QByteArray();
+            if (!Known) return Refuse(Msg, HostLinkNames::ErrorUnknownItem, QStringLiteral("No item %1").arg(A[1].toString()));
+            Reply(Msg, {Value});
+        } else if (Member == QLatin1String("Advise")) {
+            if (!HasSignature(Msg, "usb")) return BadArgs();
+            TConversation* C = FindConversation(Msg, Call.Topic);
+            if (!C) return;
+            bool Known = false;
+            if (TopicIt->Request) TopicIt->Request(A[1].toString(), Known);
+            if (!Known) return Refuse(Msg, HostLinkNames::ErrorUnknownItem, QStringLiteral("No item %1").arg(A[1].toString()));
+            if (A[2].toBool())
+                C->Advised.insert(A[1].toString());
+            else
+                C->Advised.remove(A[1].toString());
+            Reply(Msg);
+        } else if (Member == QLatin1String("Block")) {
+            if (!HasSignature(Msg, "uuiay")) return BadArgs();
+            const uint32_t From = A[1].toUInt();
+            const QByteArray Data = A[3].toByteArray();
+            Owner->FWindowOwners.insert(From, Msg.service());
+            Watch(Msg.service());
+            LRESULT R = -1;
+            if (Data.size() <= HostLinkNames::MaxBlockSize && Owner->FCopyDataTarget && IsWindow(Owner->FCopyDataTarget)) {
+                COPYDATASTRUCT Cds;
+                Cds.dwData = A[2].toInt();
+                Cds.cbData = DWORD(Data.size());
+                Cds.lpData = Data.constData();
+                R = SendMessage(Owner->FCopyDataTarget, WM_COPYDATA, WPARAM(From), reinterpret_cast<LPARAM>(&Cds));
+            }
+            Reply(Msg, {QVariant::fromValue(int32_t(R))});
+        } else if (Member == QLatin1String("PostBroadcast")) {
+            if (!HasSignature(Msg, "sui")) return BadArgs();
+            const UINT Id = RegisterWindowMessage(A[0].toString());
+            if (!Exported.contains(Id))
+                return Refuse(Msg, HostLinkNames::ErrorUnknownMessage, QStringLiteral("Message %1 is not offered").arg(A[0].toString()));
+            Reply(Msg);
+            ++FromHost;
+            struct TGuard {
+                int& N;
+                ~TGuard() { --N; }
+            } G{FromHost};
+            SendMessage(HWND_BROADCAST, Id, WPARAM(A[1].toUInt()), LPARAM(A[2].toInt()));
+        } else {
+            Conn.send(Msg.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No method %1").arg(Member)));
+        }
+    } catch (const std::exception& E) {
+        ReportFailure(Msg, QString::fromUtf8(E.what()));
+    }
+}
+
+// ---- THostLinkServer ----
+
+QString HostLinkServiceName(const QString& Exe) {
+    QString Name = QFileInfo(Exe).fileName();
+    const int Dot = Name.indexOf(QLatin1Char('.'));
+    if (Dot >= 0) Name.truncate(Dot);
+    return QLatin1String(HostLinkNames::ServicePrefix) + Name;
+}
+
+QByteArray JoinHostLines(const QList<QByteArray>& Lines) {
+    QByteArray R;
+    for (const QByteArray& L : Lines) R += L + "\r\n";
+    return R;
+}
+
+QList<QByteArray> SplitHostLines(const QByteArray& Text) {
+    QList<QByteArray> R;
+    qsizetype Start = 0;
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        if (Text[I] != '\r' && Text[I] != '\n') continue;
+        R.push_back(Text.mid(Start, I - Start));
+        if (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+        Start = I + 1;
+    }
+    if (Start < Text.size()) R.push_back(Text.mid(Start));
+    return R;
+}
+
+THostLinkServer& THostLinkServer::Instance() {
+    static THostLinkServer S;
+    return S;
+}
+
+THostLinkServer::THostLinkServer() : F(std::make_unique<TImpl>()) {
+    F->Owner = this;
+    FServerWindowId = uint32_t(::getpid());
+}
+
+THostLinkServer::~THostLinkServer() = default;
+
+bool THostLinkServer::Started() const { return F->Connected; }
+
+bool THostLinkServer::Start(const QString& ServiceName, QString* Error) {
+    auto Fail = [&](const QString& Text) {
+        if (Error) *Error = Text;
+        return false;
+    };
+    if (F->Connected) return Fail(QStringLiteral("The host link is already started as %1").arg(FServiceName));
+    InitializePlatformWindows();
+    QDBusConnection Conn = QDBusConnection::sessionBus();
+    if (!Conn.isConnected()) return Fail(QStringLiteral("No session bus: %1").arg(Conn.lastError().message()));
+    if (!F->Wnd || !IsWindow(F->Wnd)) {
+        TImpl* Impl = F.get();
+        F->Wnd = CreateWindowExProc(
+            [Impl](HWND W, UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
+                if (Msg == WM_HOSTLINKCALL) {
+                    TPendingCall Call;
+                    if (Impl->TakeNext(Call, false)) Impl->Handle(Call);
+                    return 0;
+                }
+                if (Msg == WM_NCDESTROY && Impl->Wnd == W) Impl->Wnd = nullptr;
+                if (Impl->Exported.contains(Msg) && Impl->FromHost == 0 && Impl->Connected) {
+                    // Every topic object carries the signal (there is one topic in practice).
+                    for (auto It = Impl->Objects.begin(); It != Impl->Objects.end(); ++It) {
+                        QDBusMessage S = QDBusMessage::createSignal(QLatin1Char('/') + It.key(),
+                                                                    QString::fromLatin1(HostLinkNames::Interface),
+                                                                    QStringLiteral("Broadcast"));
+                        S << Impl->ExportedNames.value(Msg) << uint32_t(WParam) << int32_t(LParam);
+                        Impl->Conn.send(S);
+                    }
+                    return 0;
+                }
+                return DefWindowProc(W, Msg, WParam, LParam);
+            },
+            WS_EX_TOOLWINDOW, QStringLiteral("ArdWindow"), QStringLiteral("ArdHostLink"), WS_POPUP, -32000, -32000, 0, 0,
+            nullptr, nullptr, nullptr);
+    }
+    for (auto It = F->Topics.begin(); It != F->Topics.end(); ++It) {
+        auto* O = F->Objects.value(It.key());
+        if (!O) F->Objects.insert(It.key(), O = new TTopicObject(F.get(), It.key()));
+        if (!Conn.registerVirtualObject(QLatin1Char('/') + It.key(), O))
+            return Fail(QStringLiteral("The topic %1 cannot be offered").arg(It.key()));
+    }
+    auto* Bus = Conn.interface();
+    auto R = Bus->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
+                                  QDBusConnectionInterface::DontAllowReplacement);
+    if (!R.isValid() || R.value() != QDBusConnectionInterface::ServiceRegistered) {
+        for (auto It = F->Objects.begin(); It != F->Objects.end(); ++It) Conn.unregisterObject(QLatin1Char('/') + It.key());
+        return Fail(R.isValid() ? QStringLiteral("The name %1 is held by another process").arg(ServiceName)
+                                : QStringLiteral("The name %1 cannot be taken: %2").arg(ServiceName, R.error().message()));
+    }
+    F->Conn = Conn;
+    F->Connected = true;
+    FServiceName = ServiceName;
+    F->Watcher = std::make_unique<QDBusServiceWatcher>();
+    F->Watcher->setConnection(Conn);
+    F->Watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    TImpl* Impl = F.get();
+    QObject::connect(F->Watcher.get(), &QDBusServiceWatcher::serviceUnregistered, [Impl](const QString& Peer) {
+        // Closing conversations may run the topic's code: do it from the queue, as any other call.
+        Impl->Pending.push_back({QString(), QDBusMessage(), Peer});
+        if (Impl->Wnd && IsWindow(Impl->Wnd)) PostMessage(Impl->Wnd, WM_HOSTLINKCALL, 0, 0);
+    });
+    return true;
+}
+
+void THostLinkServer::Stop() {
+    if (!F->Connected) return;
+    for (auto It = F->Objects.begin(); It != F->Objects.end(); ++It) F->Conn.unregisterObject(QLatin1Char('/') + It.key());
+    F->Conn.interface()->unregisterService(FServiceName);
+    F->Watcher.reset();
+    F->Connected = false;
+    F->Pending.clear();
+    F->Conversations.clear();
+    FWindowOwners.clear();
+    FServiceName.clear();
+}
+
+void THostLinkServer::RegisterTopic(const QString& Name, THostTopic Topic) {
+    F->Topics.insert(Name, std::move(Topic));
+    if (F->Connected && !F->Objects.contains(Name)) {
+        auto* O = new TTopicObject(F.get(), Name);
+        F->Objects.insert(Name, O);
+        F->Conn.registerVirtualObject(QLatin1Char('/') + Name, O);
+    }
+}
+
+void THostLinkServer::UnregisterTopic(const QString& Name) {
+    F->Topics.remove(Name);
+    if (TTopicObject* O = F->Objects.take(Name)) {
+        if (F->Connected) F->Conn.unregisterObject(QLatin1Char('/') + Name);
+        delete O;
+    }
+}
+
+void THostLinkServer::ItemChanged(const QString& Topic, const QString& Item, const QByteArray& Value) {
+    if (!F->Connected) return;
+    for (const TConversation& C : F->Conversations) {
+        if (C.Topic != Topic || !C.Advised.contains(Item)) continue;
+        QDBusMessage S = QDBusMessage::createTargetedSignal(C.Peer, QLatin1Char('/') + Topic,
+                                                           QString::fromLatin1(HostLinkNames::Interface),
+                                                           QStringLiteral("ItemChanged"));
+        S << Item << Value;
+        F->Conn.send(S);
+    }
+}
+
+int THostLinkServer::ConversationCount() const { return int(F->Conversations.size()); }
+
+void THostLinkServer::ExportMessage(const QString& Name) {
+    const UINT Id = RegisterWindowMessage(Name);
+    F->Exported.insert(Id);
+    F->ExportedNames.insert(Id, Name);
+}
+
+QString THostLinkServer::IntrospectionXml() { return QString::fromLatin1(IntrospectionText); }
+
+LRESULT THostLinkServer::SendCopyData(uint32_t ToWindow, int32_t Code, const QByteArray& Data) {
+    if (!F->Connected || Data.size() > HostLinkNames::MaxBlockSize) return -1;
+    const QString Peer = FWindowOwners.value(ToWindow);
+    if (Peer.isEmpty()) return -1;
+    QDBusMessage Msg = QDBusMessage::createMethodCall(Peer, QString::fromLatin1(HostLinkNames::HostPath),
+                                                      QString::fromLatin1(HostLinkNames::HostInterface),
+                                                      QStringLiteral("Block"));
+    Msg << ToWindow << FServerWindowId << Code << Data;
+    QDBusPendingCall Call = F->Conn.asyncCall(Msg, INT_MAX);
+    TImpl* Impl = F.get();
+    // The host answers inside our send with blocks of its own; those, and nothing else, run meanwhile.
+    WaitForHostReply(Call, [Impl] {
+        TPendingCall Next;
+        while (Impl->TakeNext(Next, true)) Impl->Handle(Next);
+    });
+    QDBusMessage R = Call.reply();
+    if (R.type() != QDBusMessage::ReplyMessage || R.arguments().size() != 1) return -1;
+    bool Ok = false;
+    const int32_t Result = R.arguments()[0].toInt(&Ok);
+    return Ok ? Result : -1;
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The host link: what stands in for DDE, WM_COPYDATA between processes and the registered broadcast
+// message. The server offers a service on the user's session D-Bus, named after its executable; the
+// host design program (or our own ard-host) holds conversations with it, executes macros, requests the
+// item, exchanges data blocks and hears the broadcast message. docs/host-protocol.md describes the wire.
+//
+// Everything a host sends arrives through the thread message queue of the window layer: a D-Bus call is
+// queued and posted to the link's hidden window, and runs when a message loop (the main loop, a modal
+// dialog's, a local loop) dispatches it, exactly as a window message would. A block becomes WM_COPYDATA
+// sent to the copy-data target window with wParam = the host window id; a host's broadcast becomes the
+// registered message sent to every top-level window. A block the server sends waits for the host's
+// answer in a loop that handles only incoming blocks (the nested answers), never macros or input.
+#include "platform/windows/WinApi.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+// The block a WM_COPYDATA message points to in its LParam.
+struct COPYDATASTRUCT {
+    intptr_t dwData = 0;  // the block code, a signed 32-bit number
+    DWORD cbData = 0;     // the byte count
+    const void* lpData = nullptr;
+};
+using PCOPYDATASTRUCT = COPYDATASTRUCT*;
+
+namespace HostLinkNames {
+// Bus names of the service: the prefix and the executable's file name up to its first ".".
+inline constexpr char ServicePrefix[] = "pl.veltor.";
+// The server's interface, on the object path "/" + topic name.
+inline constexpr char Interface[] = "pl.veltor.HostLink";
+// The interface and path a host offers for the blocks the server sends it.
+inline constexpr char HostInterface[] = "pl.veltor.HostLink.Host";
+inline constexpr char HostPath[] = "/HostLink";
+// Error names of refused calls.
+inline constexpr char ErrorNoConversation[] = "pl.veltor.HostLink.Error.NoConversation";
+inline constexpr char ErrorUnknownItem[] = "pl.veltor.HostLink.Error.UnknownItem";
+inline constexpr char ErrorUnknownMessage[] = "pl.veltor.HostLink.Error.UnknownMessage";
+inline constexpr char ErrorFailed[] = "pl.veltor.HostLink.Error.Failed";
+// The size of the message Windows allowed in one WM_COPYDATA send of the protocol; bigger blocks are
+// refused by both sides (a chunked transfer carries more).
+inline constexpr int MaxBlockSize = 8192;
+}  // namespace HostLinkNames
+
+// "pl.veltor." + the file name of Exe (a path or a name) up to its first ".".
+QString HostLinkServiceName(const QString& Exe);
+// Lines of an item or macro as the wire carries them: every line ends in CR LF, so no lines is the empty
+// text and one empty line is "\r\n". Reading takes LF, CR LF or CR as line ends and a last line without one.
+QByteArray JoinHostLines(const QList<QByteArray>& Lines);
+QList<QByteArray> SplitHostLines(const QByteArray& Text);
+
+// One topic (a DDE server conversation) as the link sees it.
+struct THostTopic {
+    std::function<void(uint32_t Conversation)> Open;
+    std::function<void(uint32_t Conversation)> Close;
+    // The macro's text; returns when the command has ended (a modal dialog included).
+    std::function<void(const QByteArray& Macro)> Execute;
+    // The value of an item (its lines, CR LF after each); Known := false for an item the topic lacks.
+    std::function<QByteArray(const QString& Item, bool& Known)> Request;
+};
+
+class THostLinkServer {
+public:
+    // The process's link; nothing is on the bus until Start.
+    static THostLinkServer& Instance();
+    ~THostLinkServer();
+
+    // Connects to the session bus and takes the service name (single instance per name). False with
+    // Error when there is no session bus or another process holds the name.
+    bool Start(const QString& ServiceName, QString* Error = nullptr);
+    void Stop();
+    bool Started() const;
+    QString ServiceName() const { return FServiceName; }
+    // The 32-bit id the server's own blocks carry as their sender window.
+    uint32_t ServerWindowId() const { return FServerWindowId; }
+
+    // A topic appears as the object "/" + Name. Registering again replaces the callbacks.
+    void RegisterTopic(const QString& Name, THostTopic Topic);
+    void UnregisterTopic(const QString& Name);
+    // Tells the conversations that advise the item of its new value (signal ItemChanged).
+    void ItemChanged(const QString& Topic, const QString& Item, const QByteArray& Value);
+    int ConversationCount() const;
+
+    // The window that incoming blocks are sent to as WM_COPYDATA (wParam = the host window id).
+    void SetCopyDataTarget(HWND Wnd) { FCopyDataTarget = Wnd; }
+    HWND CopyDataTarget() const { return FCopyDataTarget; }
+    // Sends a block to a host window synchronously and returns the host's result. A window no host
+    // has announced, a host that has gone or an error on the bus give -1 (refused).
+    LRESULT SendCopyData(uint32_t ToWindow, int32_t Code, const QByteArray& Data);
+    bool KnowsWindow(uint32_t Window) const { return FWindowOwners.contains(Window); }
+
+    // A registered message whose broadcasts (SendMessage or PostMessage to HWND_BROADCAST) go to the
+    // hosts as the signal Broadcast, and which hosts may send to the server's windows (PostBroadcast).
+    void ExportMessage(const QString& Name);
+
+    // Introspection data of the topic objects.
+    static QString IntrospectionXml();
+
+    // Handles the queued calls of one member only (tests and the send loop).
+    struct TImpl;
+
+private:
+    THostLinkServer();
+    friend struct TImpl;
+    std::unique_ptr<TImpl> F;
+    QString FServiceName;
+    uint32_t FServerWindowId = 0;
+    HWND FCopyDataTarget = nullptr;
+    QHash<uint32_t, QString> FWindowOwners;  // host window id -> the bus name that sent from it
+};

@@ -1,0 +1,283 @@
+#include "server/ServerForm.h"
+
+#include "objects/tools/Evaluator.h"
+#include "platform/core/Codec.h"
+#include "platform/hostlink/HostLink.h"
+#include "server/ServerPaths.h"
+
+TTypeFilter TypeFilterSet;
+const TTypeFilter* TypeFilter = nullptr;
+
+BEGIN_CLASS(TF_DO16_32Server, TForm)
+    PUBLISHED_FIELD("DDECatView32Topic", &TF_DO16_32Server::DDECatView32Topic)
+    PUBLISHED_FIELD("DDECatView32Item", &TF_DO16_32Server::DDECatView32Item)
+    PUBLISHED_METHOD("FormCreate", &TF_DO16_32Server::FormCreate)
+    PUBLISHED_METHOD("FormDestroy", &TF_DO16_32Server::FormDestroy)
+    PUBLISHED_METHOD("FormCloseQuery", &TF_DO16_32Server::FormCloseQuery)
+    PUBLISHED_METHOD("FormClose", &TF_DO16_32Server::FormClose)
+    PUBLISHED_METHOD("FormActivate", &TF_DO16_32Server::FormActivate)
+    PUBLISHED_METHOD("DDECatView32TopicOpen", &TF_DO16_32Server::DDECatView32TopicOpen)
+    PUBLISHED_METHOD("DDECatView32TopicClose", &TF_DO16_32Server::DDECatView32TopicClose)
+    PUBLISHED_METHOD("doMacro", &TF_DO16_32Server::doMacro)
+END_CLASS
+
+BEGIN_MESSAGE_MAP(TF_DO16_32Server, TForm)
+    MESSAGE_HANDLER(WM_COPYDATA, WMCopyData)
+END_MESSAGE_MAP
+
+// In the order doMacro tests them.
+const TF_DO16_32Server::TCommandEntry TF_DO16_32Server::Commands[] = {
+    {"SelectRad", &TF_DO16_32Server::SelectRad},
+    {"ViewRad", &TF_DO16_32Server::ViewRad},
+    {"InfoRad", &TF_DO16_32Server::InfoRad},
+    {"SelectDzt", &TF_DO16_32Server::SelectDzt},
+    {"ViewDzt", &TF_DO16_32Server::ViewDzt},
+    {"InfoDzt", &TF_DO16_32Server::InfoDzt},
+    {"SelectPipe", &TF_DO16_32Server::SelectPipe},
+    {"ViewPipe", &TF_DO16_32Server::ViewPipe},
+    {"InfoPipe", &TF_DO16_32Server::InfoPipe},
+    {"SelectProd", &TF_DO16_32Server::SelectProd},
+    {"ViewProd", &TF_DO16_32Server::ViewProd},
+    {"InfoProd", &TF_DO16_32Server::InfoProd},
+    {"LoadCatDoc", &TF_DO16_32Server::LoadCatDoc},
+    {"CalcUFRad", &TF_DO16_32Server::CalcUFRad},
+    {"VipImageLoadFromFile", &TF_DO16_32Server::VipImageLoadFromFile},
+    {"VipImageEdit", &TF_DO16_32Server::VipImageEdit},
+    {"CloseEnabled", &TF_DO16_32Server::CloseEnabledCmd},
+};
+
+namespace {
+struct TCount {
+    int& N;
+    explicit TCount(int& Counter) : N(Counter) { ++N; }
+    ~TCount() { --N; }
+};
+}  // namespace
+
+String MacroLine(TStrings* Msg, int Index) { return Msg && Index < Msg->Count() ? Msg->Strings(Index) : String(); }
+
+TF_DO16_32Server::TF_DO16_32Server(TComponent* AOwner) : TForm(AOwner) {}
+
+TF_DO16_32Server::~TF_DO16_32Server() {
+    FCopyDataObjects.clear();
+    delete FAnswer;
+}
+
+void TF_DO16_32Server::FormCreate(TObject*) {
+    FCopyDataObjects.reserve(1);
+    // No task-bar button for the process.
+    SetWindowLong(Handle(), GWL_EXSTYLE, GetWindowLong(Handle(), GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    FAnswer = new TStringList;
+    FActivateMsg = RegisterWindowMessage(QStringLiteral("WM_COApplActivated"));
+    THostLinkServer::Instance().ExportMessage(QStringLiteral("WM_COApplActivated"));
+    THostLinkServer::Instance().SetCopyDataTarget(Handle());
+    SetLeft(-1500);
+    SetTop(-1500);
+    Show();
+    SetCaption(QStringLiteral("ArdDO16_32Server"));
+    // The producers index of the starting folder; a missing module has nothing to load.
+    try {
+        CatalogModule(TCatalogRole::Producers).LoadIndex();
+    } catch (const ECatalogNotAvailable&) {
+    }
+}
+
+void TF_DO16_32Server::FormActivate(TObject*) {
+    SetLeft(-1500);
+    SetTop(-1500);
+}
+
+void TF_DO16_32Server::FormDestroy(TObject*) {
+    if (HandleAllocated() && THostLinkServer::Instance().CopyDataTarget() == Handle())
+        THostLinkServer::Instance().SetCopyDataTarget(nullptr);
+    FCopyDataObjects.clear();
+    delete FAnswer;
+    FAnswer = nullptr;
+}
+
+void TF_DO16_32Server::FormCloseQuery(TObject*, bool& CanClose) { CanClose = FBusy == 0 && FCloseEnabled; }
+
+void TF_DO16_32Server::FormClose(TObject*, TCloseAction&) {}
+
+void TF_DO16_32Server::DDECatView32TopicOpen(TObject*) { ++FConvCount; }
+
+void TF_DO16_32Server::DDECatView32TopicClose(TObject*) {
+    --FConvCount;
+    if (FConvCount < 1) Close();
+}
+
+void TF_DO16_32Server::doMacro(TObject*, TStrings* Msg) {
+    TCount Busy(FBusy);
+    FAnswer->Clear();
+    if (!Msg || Msg->Count() < 1) return;
+    FCommand = Msg->Strings(0);
+    for (const TCommandEntry& C : Commands) {
+        if (FCommand != QLatin1String(C.Name)) continue;
+        try {
+            (this->*C.Run)(Msg);
+        } catch (const ECatalogNotAvailable& E) {
+            AnswerNotAvailable(E);
+        } catch (const std::exception& E) {
+            // The command ends without an answer and without the broadcast.
+            HostLog(QStringLiteral("%1 failed: %2").arg(FCommand, QString::fromUtf8(E.what())));
+        }
+        return;
+    }
+}
+
+void TF_DO16_32Server::Publish() { DDECatView32Item->Lines()->Assign(FAnswer); }
+
+void TF_DO16_32Server::Broadcast() { SendMessage(HWND_BROADCAST, FActivateMsg, 2, 0); }
+
+void TF_DO16_32Server::AnswerNotAvailable(const Exception& E) {
+    HostLog(QStringLiteral("%1: %2").arg(FCommand, E.Message()));
+    FAnswer->Clear();
+    FAnswer->Add(QLatin1String(NotAvailableAnswer));
+    Publish();
+    Broadcast();
+}
+
+void TF_DO16_32Server::BuildTypeFilter(TStrings* Msg, bool ValveRemap) {
+    TypeFilter = ::BuildTypeFilter(AnsiEncode(MacroLine(Msg, 2)), ValveRemap, TypeFilterSet) ? &TypeFilterSet : nullptr;
+}
+
+void TF_DO16_32Server::Select(TCatalogRole Role, TStrings* Msg, bool ValveRemap) {
+    BuildTypeFilter(Msg, ValveRemap);
+    FAnswer->Clear();
+    String Result;
+    {
+        TCount D(FInDialog);
+        Result = CatalogModule(Role).Select(MacroLine(Msg, 1), TypeFilter);
+    }
+    FAnswer->Add(Result);
+    Publish();
+    Broadcast();
+}
+
+void TF_DO16_32Server::View(TCatalogRole Role, TStrings* Msg, bool ValveRemap) {
+    BuildTypeFilter(Msg, ValveRemap);
+    {
+        TCount D(FInDialog);
+        CatalogModule(Role).View(MacroLine(Msg, 1), TypeFilter);
+    }
+    Broadcast();
+}
+
+void TF_DO16_32Server::Info(TCatalogRole Role, TStrings* Msg) {
+    {
+        TCount D(FInDialog);
+        CatalogModule(Role).Info(nullptr, MacroLine(Msg, 1));
+    }
+    Broadcast();
+}
+
+void TF_DO16_32Server::LoadCatDoc(TStrings* Msg) {
+    HostMode = true;
+    if (FCatLoaded) return;
+    FAnswer->Clear();
+    // An empty folder line keeps the folder the server started with.
+    const String Folder = HostFolderToLocal(MacroLine(Msg, 3));
+    if (!Folder.isEmpty()) CatDir = Folder;
+    DocDir = CatDir + QStringLiteral("Documentation/");
+    FamilyDocDir = CommonFilesDir() + QStringLiteral("/Zaldrix/Documentation/");
+    using TLoad = void (TCatalogModule::*)();
+    const std::pair<TCatalogRole, TLoad> Steps[] = {
+        {TCatalogRole::Producers, &TCatalogModule::LoadIndex},   {TCatalogRole::Radiators, &TCatalogModule::LoadIndex},
+        {TCatalogRole::Valves, &TCatalogModule::LoadIndex},      {TCatalogRole::Pipes, &TCatalogModule::LoadIndex},
+        {TCatalogRole::Documentation, &TCatalogModule::LoadIndex}, {TCatalogRole::Valves, &TCatalogModule::LoadDocIndex},
+        {TCatalogRole::Producers, &TCatalogModule::LoadDocIndex}, {TCatalogRole::Radiators, &TCatalogModule::LoadDocIndex},
+        {TCatalogRole::Pipes, &TCatalogModule::LoadDocIndex},
+    };
+    for (const auto& [Role, Load] : Steps) {
+        try {
+            (CatalogModule(Role).*Load)();
+        } catch (const std::exception& E) {
+            // A catalogue that cannot be loaded stays empty; loading goes on.
+            HostLog(QStringLiteral("LoadCatDoc: %1").arg(QString::fromUtf8(E.what())));
+        }
+    }
+    FAnswer->Clear();
+    FAnswer->Add(QStringLiteral("LoadOK"));
+    Publish();
+    FCatLoaded = true;
+}
+
+TCopyDataObject* TF_DO16_32Server::WindowObject(TStrings* Msg) {
+    LongWord Wnd = 0;
+    if (!EvaluateLongWord(MacroLine(Msg, 1), Wnd)) return nullptr;
+    return FindCopyDataObject(Wnd);
+}
+
+void TF_DO16_32Server::CalcUFRad(TStrings* Msg) {
+    if (TCopyDataObject* O = WindowObject(Msg)) {
+        TCount D(FInDialog);
+        O->RunUnderfloorCalc();
+    }
+    DropGoneObjects();
+    Broadcast();
+}
+
+void TF_DO16_32Server::PictureCommand(TStrings* Msg, bool Edit) {
+    LongWord Wnd = 0;
+    if (EvaluateLongWord(MacroLine(Msg, 1), Wnd)) {
+        FAnswer->Clear();
+        if (TCopyDataObject* O = FindCopyDataObject(Wnd)) {
+            bool Ok;
+            {
+                TCount D(FInDialog);
+                Ok = Edit ? O->EditPicture() : O->LoadPictureFromFile();
+            }
+            if (Ok) FAnswer->Add(QStringLiteral("OK"));
+            Publish();
+        }
+    }
+    DropGoneObjects();
+    Broadcast();
+}
+
+void TF_DO16_32Server::VipImageLoadFromFile(TStrings* Msg) { PictureCommand(Msg, false); }
+void TF_DO16_32Server::VipImageEdit(TStrings* Msg) { PictureCommand(Msg, true); }
+
+void TF_DO16_32Server::CloseEnabledCmd(TStrings*) { FCloseEnabled = true; }
+
+TCopyDataObject* TF_DO16_32Server::FindCopyDataObject(uint32_t Wnd) const {
+    for (const auto& O : FCopyDataObjects)
+        if (O->Wnd() == Wnd && !O->Gone()) return O.get();
+    return nullptr;
+}
+
+void TF_DO16_32Server::DropGoneObjects() {
+    // An object whose window said it is gone goes once none of its calls is running.
+    std::erase_if(FCopyDataObjects, [](const std::unique_ptr<TCopyDataObject>& O) { return O->Gone() && !O->Busy(); });
+}
+
+void TF_DO16_32Server::WMCopyData(TMessage& M) {
+    const auto* Cds = reinterpret_cast<const COPYDATASTRUCT*>(M.LParam);
+    M.Result = -1;
+    if (!Cds) return;
+    const auto Wnd = uint32_t(M.WParam);
+    TCopyDataObject* O = FindCopyDataObject(Wnd);
+    if (!O) {
+        FCopyDataObjects.push_back(std::make_unique<TCopyDataObject>(Wnd));
+        O = FCopyDataObjects.back().get();
+    }
+    const QByteArray Block(static_cast<const char*>(Cds->lpData), qsizetype(Cds->cbData));
+    M.Result = O->HandleCopyData(int32_t(Cds->dwData), Block);
+    DropGoneObjects();
+}
+
+void TF_DO16_32Server::WndProc(TMessage& Message) {
+    if (FInDialog > 0 && FActivateMsg != 0 && Message.Msg == FActivateMsg && Message.WParam == 1) {
+        // The host asks for the open dialog: to the front, and active.
+        SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, Width(), Height(), SWP_NOMOVE | SWP_SHOWWINDOW);
+        SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, Width(), Height(), SWP_NOMOVE | SWP_SHOWWINDOW);
+        SetActiveWindow(Handle());
+        if (TCustomForm* Modal = Application ? Application->ModalForm() : nullptr) {
+            SetWindowPos(Modal->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+            SetActiveWindow(Modal->Handle());
+        }
+        ++FRaiseCount;
+        return;
+    }
+    inherited::WndProc(Message);
+}
