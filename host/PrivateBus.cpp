@@ -2,7 +2,9 @@
 
 #include <QProcess>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 
 TPrivateBus::TPrivateBus() = default;
 
@@ -18,6 +20,8 @@ bool TPrivateBus::Start(QString* Error) {
     FDaemon = std::make_unique<QProcess>();
     FDaemon->setProcessChannelMode(QProcess::SeparateChannels);
     FDaemon->setStandardErrorFile(QProcess::nullDevice());
+    // The daemon ends with the process that started it, however that ends.
+    FDaemon->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     FDaemon->start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                     QStringLiteral("--print-address=1")});

@@ -133,15 +133,16 @@ int32_t TCopyDataObject::HandleCopyData(int32_t Code, const QByteArray& Block) {
 }
 
 int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
-    const int32_t Abs = Code < 0 ? -int64_t(Code) > INT32_MAX ? 0 : -Code : Code;
+    const int64_t Abs = Code < 0 ? -int64_t(Code) : int64_t(Code);
     auto Malformed = [&](const char* What) {
         HostLog(QStringLiteral("block %1 from window %2 refused: %3").arg(Code).arg(FWnd).arg(QLatin1String(What)));
         return -1;
     };
     if (Code >= 0) {
-        // A framed block: the payload follows the header.
+        // A framed block: the payload follows the header. No inbound action reads it, so a block of
+        // another shape (a counted area, a read request) is not refused here.
         QByteArray Header;
-        if (!ReadFramed(Block, Header, FPayload)) return Malformed("its header length runs past the block");
+        if (!ReadFramed(Block, Header, FPayload)) FPayload.clear();
     }
     switch (Abs) {
         case 2:

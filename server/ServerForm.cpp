@@ -1,6 +1,7 @@
 #include "server/ServerForm.h"
 
 #include "objects/tools/Evaluator.h"
+#include "objects/tools/Messages.h"
 #include "platform/core/Codec.h"
 #include "platform/hostlink/HostLink.h"
 #include "server/ServerPaths.h"
@@ -202,9 +203,18 @@ void TF_DO16_32Server::LoadCatDoc(TStrings* Msg) {
     FCatLoaded = true;
 }
 
+static bool ReadWindowLine(TStrings* Msg, LongWord& Wnd) {
+    // A line that is no number makes the command do nothing but its broadcast: no message for it.
+    const bool Saved = MessagesEnabled;
+    MessagesEnabled = false;
+    const bool Ok = EvaluateLongWord(MacroLine(Msg, 1), Wnd);
+    MessagesEnabled = Saved;
+    return Ok;
+}
+
 TCopyDataObject* TF_DO16_32Server::WindowObject(TStrings* Msg) {
     LongWord Wnd = 0;
-    if (!EvaluateLongWord(MacroLine(Msg, 1), Wnd)) return nullptr;
+    if (!ReadWindowLine(Msg, Wnd)) return nullptr;
     return FindCopyDataObject(Wnd);
 }
 
@@ -219,7 +229,7 @@ void TF_DO16_32Server::CalcUFRad(TStrings* Msg) {
 
 void TF_DO16_32Server::PictureCommand(TStrings* Msg, bool Edit) {
     LongWord Wnd = 0;
-    if (EvaluateLongWord(MacroLine(Msg, 1), Wnd)) {
+    if (ReadWindowLine(Msg, Wnd)) {
         FAnswer->Clear();
         if (TCopyDataObject* O = FindCopyDataObject(Wnd)) {
             bool Ok;

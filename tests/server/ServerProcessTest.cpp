@@ -1,0 +1,275 @@
+// The server process driven by host clients over a private session bus.
+#include "ServerTestSupport.h"
+#include "TestSupport.h"
+
+#include "platform/hostlink/HostBlocks.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace HostBlocks;
+
+namespace {
+using TLines = QList<QByteArray>;
+
+TLines Item(THostClient& C) {
+    QString Error;
+    auto R = C.Request(QStringLiteral("DDECatView32Item"), &Error);
+    EXPECT_TRUE(R.has_value()) << Error.toStdString();
+    return R.value_or(TLines{"<none>"});
+}
+
+// How many broadcasts a command sends: it runs, then a probe command that always broadcasts. Signals
+// come in the order the server sent them, and a signal sent before a reply is queued here before the
+// reply is seen, so events processed after the probe's reply include every broadcast of both.
+int BroadcastsOf(THostClient& C, const TLines& Macro) {
+    C.Broadcasts.clear();
+    EXPECT_TRUE(C.Execute(Macro));
+    EXPECT_TRUE(C.Execute({"CalcUFRad", "not a window"}));
+    C.Serve(30);
+    return int(C.Broadcasts.size()) - 1;
+}
+
+class ServerProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Service = NextServiceName();
+        ASSERT_TRUE(Server.Start(QStringLiteral(ARD_SERVER_EXE), Service, {QStringLiteral("--catalogs"), TestTempFolder()}));
+    }
+    QString Service;
+    TServerProcess Server;
+};
+}  // namespace
+
+TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
+    THostClient Host;
+    ASSERT_TRUE(OpenClient(Host, Service));
+    // A window that has sent a block has an exchange object; 4711 never sent one.
+    ASSERT_EQ(Host.SendRaw(2, Counted(QByteArray(10, 'p'))), 1);
+    const QByteArray Known = QByteArray::number(Host.Window());
+    EXPECT_EQ(Item(Host), TLines{""});  // one empty line at the start
+
+    struct TCase {
+        TLines Macro;
+        TLines Answer;  // the item afterwards
+        int Broadcasts;
+    } Cases[] = {
+        {{"LoadCatDoc", "a", "b", "/nowhere/Rozavez"}, {"LoadOK"}, 0},
+        {{"selectrad", "X"}, {"LoadOK"}, 0},  // case matters: nothing happens
+        {{""}, {"LoadOK"}, 0},
+        {{"CalcUFRad", "4711"}, {"LoadOK"}, 1},
+        {{"VipImageLoadFromFile", "4711"}, {"LoadOK"}, 1},
+        {{"VipImageEdit", "not a number"}, {"LoadOK"}, 1},
+        {{"InfoRad", "X"}, {"NotAvailable"}, 1},
+        {{"LoadCatDoc", "a", "b", "/elsewhere"}, {"NotAvailable"}, 0},  // loads once only
+        {{"CloseEnabled"}, {"NotAvailable"}, 0},
+        {{"SelectRad", "R1", "\x01\xFE"}, {"NotAvailable"}, 1},
+        {{"ViewRad", "R1", ""}, {"NotAvailable"}, 1},
+        {{"SelectDzt", "D", "\x0E"}, {"NotAvailable"}, 1},
+        {{"ViewDzt", "D"}, {"NotAvailable"}, 1},
+        {{"InfoDzt", "D"}, {"NotAvailable"}, 1},
+        {{"SelectPipe", "P"}, {"NotAvailable"}, 1},
+        {{"ViewPipe", "P"}, {"NotAvailable"}, 1},
+        {{"InfoPipe", "P"}, {"NotAvailable"}, 1},
+        {{"SelectProd", "Q"}, {"NotAvailable"}, 1},
+        {{"ViewProd", "Q"}, {"NotAvailable"}, 1},
+        {{"InfoProd", "Q"}, {"NotAvailable"}, 1},
+        {{"VipImageLoadFromFile", Known}, {"NotAvailable"}, 1},
+        {{"VipImageEdit", Known}, {"NotAvailable"}, 1},
+        {{"CalcUFRad", Known}, {"NotAvailable"}, 1},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Macro.join(' ').toStdString());
+        EXPECT_EQ(BroadcastsOf(Host, C.Macro), C.Broadcasts);
+        EXPECT_EQ(Item(Host), C.Answer);
+    }
+    // The broadcast names the registered message and carries wParam 2.
+    Host.Broadcasts.clear();
+    ASSERT_TRUE(Host.Execute({"ViewRad", "R"}));
+    THostBroadcast B;
+    ASSERT_TRUE(Host.WaitForBroadcast(QString(), 10000, &B));
+    EXPECT_EQ(B.Message, QStringLiteral("WM_COApplActivated"));
+    EXPECT_EQ(B.WParam, 2u);
+    EXPECT_EQ(B.LParam, 0);
+}
+
+TEST_F(ServerProcess, AdviseSendsTheNewItemToTheAdvisingHostOnly) {
+    THostClient A, B;
+    ASSERT_TRUE(OpenClient(A, Service));
+    ASSERT_TRUE(OpenClient(B, Service));
+    ASSERT_TRUE(A.Advise(QStringLiteral("DDECatView32Item"), true));
+    QString Error;
+    EXPECT_FALSE(A.Advise(QStringLiteral("NoSuchItem"), true, &Error));
+    EXPECT_TRUE(Error.contains(QStringLiteral("UnknownItem")));
+    ASSERT_TRUE(B.Execute({"LoadCatDoc", "", "", ""}));
+    A.Serve(10000, [&] { return !A.ItemChanges.empty(); });
+    ASSERT_EQ(A.ItemChanges.size(), 1u);
+    EXPECT_EQ(A.ItemChanges[0].second, QByteArray("LoadOK\r\n"));
+    B.Serve(100);
+    EXPECT_TRUE(B.ItemChanges.empty());
+}
+
+TEST_F(ServerProcess, CloseEnabledAndTheLastConversationEndTheProcess) {
+    {
+        THostClient A;
+        ASSERT_TRUE(OpenClient(A, Service));
+        ASSERT_TRUE(A.Disconnect());
+    }
+    // The last conversation closed before CloseEnabled: the server stays.
+    EXPECT_TRUE(Server.StaysRunning(300));
+    THostClient B, C;
+    ASSERT_TRUE(OpenClient(B, Service));
+    ASSERT_TRUE(OpenClient(C, Service));
+    ASSERT_TRUE(B.Execute({"CloseEnabled"}));
+    ASSERT_TRUE(B.Disconnect());
+    // Another conversation is open.
+    EXPECT_TRUE(Server.StaysRunning(300));
+    ASSERT_TRUE(C.Disconnect());
+    EXPECT_TRUE(Server.WaitForEnd(10000));
+}
+
+TEST_F(ServerProcess, AHostThatLeavesTheBusClosesItsConversation) {
+    auto A = std::make_unique<THostClient>();
+    ASSERT_TRUE(OpenClient(*A, Service));
+    ASSERT_TRUE(A->Execute({"CloseEnabled"}));
+    A.reset();  // gone without Disconnect
+    EXPECT_TRUE(Server.WaitForEnd(10000));
+}
+
+TEST_F(ServerProcess, SigtermEndsTheProcess) {
+    THostClient A;
+    ASSERT_TRUE(OpenClient(A, Service));
+    Server.Terminate();
+    EXPECT_TRUE(Server.WaitForEnd(10000));
+}
+
+TEST_F(ServerProcess, TwoHostsAtOnce) {
+    THostClient A, B;
+    ASSERT_TRUE(OpenClient(A, Service));
+    ASSERT_TRUE(OpenClient(B, Service));
+    EXPECT_NE(A.Conversation(), B.Conversation());
+    // Each window keeps its own inbound stream.
+    ASSERT_TRUE(A.AppendStream("from A", true));
+    ASSERT_TRUE(B.AppendStream("from B, longer", true));
+    EXPECT_EQ(A.ReadStream(100).value_or("?"), QByteArray("from A"));
+    EXPECT_EQ(B.ReadStream(100).value_or("?"), QByteArray("from B, longer"));
+    // The broadcast after B's command goes to every host.
+    EXPECT_TRUE(B.Execute({"ViewRad"}));
+    EXPECT_TRUE(A.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
+    EXPECT_TRUE(B.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
+    // Both answer items are the one item of the topic.
+    ASSERT_TRUE(A.Execute({"LoadCatDoc", "", "", ""}));
+    EXPECT_EQ(Item(B), TLines{"LoadOK"});
+}
+
+TEST_F(ServerProcess, A100kBlockIsChunkedAndReassembled) {
+    THostClient Host;
+    ASSERT_TRUE(OpenClient(Host, Service, false));
+    QByteArray Data(100 * 1024, '\0');
+    QRandomGenerator Rng(21);
+    for (char& C : Data) C = char(Rng.bounded(256));
+    int Blocks = 0;
+    ASSERT_TRUE(Host.AppendStream(Data, true));
+    const auto Back = Host.ReadStream(Data.size());
+    ASSERT_TRUE(Back.has_value());
+    EXPECT_EQ(*Back, Data);
+    // Through the -254/-255 path as well: the server accepts the chunks up to the total, then the header.
+    Blocks = 0;
+    ASSERT_TRUE(HostBlocks::SendBlock(
+        [&](int32_t C, const QByteArray& B) {
+            ++Blocks;
+            return Host.SendRaw(C, B);
+        },
+        2, QByteArray(4, 'h'), Data));
+    EXPECT_EQ(Blocks, 1 + 13 + 1);  // total, ceil(102400 / 8190) chunks, the closing header
+}
+
+TEST_F(ServerProcess, MalformedBlocksAreRefusedWithoutHarm) {
+    THostClient Host;
+    ASSERT_TRUE(OpenClient(Host, Service));
+    ASSERT_TRUE(Host.AppendStream("kept", true));
+    struct TCase {
+        const char* What;
+        int32_t Code;
+        QByteArray Block;
+    } Cases[] = {
+        {"length past the data", -14, QByteArray("\x10\x00" "ab", 4)},
+        {"no length at all", -2, QByteArray("\x05", 1)},
+        {"area overflow", -2, Counted(QByteArray(265, 'x'))},
+        {"chunk without total", -255, Counted("abc")},
+        {"read of more than a chunk", -13, ReadRequest(8191)},
+        {"unknown code", -77, QByteArray("zz")},
+        {"unknown big code", INT32_MIN, QByteArray()},
+        {"too big for one message", -14, Counted(QByteArray(8200, 'x'))},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        EXPECT_EQ(Host.SendRaw(C.Code, C.Block), -1);
+    }
+    // The refused blocks left the window's inbound stream as it was.
+    EXPECT_EQ(Host.ReadStream(100).value_or("?"), QByteArray("kept"));
+    // A chunk sequence that runs past its total.
+    ASSERT_EQ(Host.SendRaw(-254, Total(10)), 1);
+    EXPECT_EQ(Host.SendRaw(-255, Counted(QByteArray(8, 'a'))), 1);
+    EXPECT_EQ(Host.SendRaw(-255, Counted(QByteArray(8, 'a'))), -1);
+    // The server goes on answering.
+    ASSERT_TRUE(Host.Execute({"LoadCatDoc", "", "", ""}));
+    EXPECT_EQ(Item(Host), TLines{"LoadOK"});
+}
+
+TEST_F(ServerProcess, IntrospectionShowsTheInterface) {
+    const QString Gdbus = QStandardPaths::findExecutable(QStringLiteral("gdbus"));
+    const QString Busctl = QStandardPaths::findExecutable(QStringLiteral("busctl"));
+    if (Gdbus.isEmpty() && Busctl.isEmpty()) GTEST_SKIP() << "neither gdbus nor busctl is installed";
+    QProcess P;
+    if (!Gdbus.isEmpty())
+        P.start(Gdbus, {QStringLiteral("introspect"), QStringLiteral("--session"), QStringLiteral("--dest"), Service,
+                        QStringLiteral("--object-path"), QStringLiteral("/DDECatView32Topic")});
+    else
+        P.start(Busctl, {QStringLiteral("--user"), QStringLiteral("introspect"), Service, QStringLiteral("/DDECatView32Topic")});
+    ASSERT_TRUE(P.waitForFinished(10000));
+    const QString Out = QString::fromUtf8(P.readAllStandardOutput());
+    for (const char* Name : {"pl.veltor.HostLink", "Connect", "Disconnect", "Execute", "Request", "Advise", "Block",
+                             "PostBroadcast", "Broadcast", "ItemChanged"})
+        EXPECT_TRUE(Out.contains(QLatin1String(Name))) << Name << "\n" << Out.toStdString();
+}
+
+TEST_F(ServerProcess, ArdHostCommandLine) {
+    auto Run = [&](const QStringList& Args, QByteArray* Out = nullptr) {
+        QProcess P;
+        P.start(QStringLiteral(ARD_HOST_EXE), Args);
+        EXPECT_TRUE(P.waitForFinished(20000));
+        if (Out) *Out = P.readAllStandardOutput();
+        return P.exitCode();
+    };
+    QByteArray Out;
+    EXPECT_EQ(Run({QStringLiteral("--help")}, &Out), 0);
+    EXPECT_TRUE(Out.startsWith("Usage: ard-host"));
+    EXPECT_EQ(Run({QStringLiteral("frobnicate")}), 2);
+    EXPECT_EQ(Run({QStringLiteral("--service"), QStringLiteral("pl.veltor.Nobody"), QStringLiteral("macro"), QStringLiteral("ViewRad")}), 3);
+    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("macro"), QStringLiteral("SelectRad"), QStringLiteral("R"),
+                   QStringLiteral("\\x01\\xfe")},
+                  &Out),
+              0);
+    EXPECT_EQ(Out, QByteArray("NotAvailable\n"));
+    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("--timeout"), QStringLiteral("200"), QStringLiteral("wait")}), 4);
+    const QString Dir = TestTempFolder();
+    QFile In(Dir + QStringLiteral("/in.bin"));
+    ASSERT_TRUE(In.open(QIODevice::WriteOnly));
+    In.write(QByteArray(20000, 'z'));
+    In.close();
+    QFile Script(Dir + QStringLiteral("/s.txt"));
+    ASSERT_TRUE(Script.open(QIODevice::WriteOnly));
+    Script.write(("# a round trip through the inbound stream\nstream-in " + Dir + "/in.bin\nstream-out 20000 " + Dir +
+                  "/out.bin\nmacro LoadCatDoc \"\" \"\" \"\"\n")
+                     .toUtf8());
+    Script.close();
+    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("script"), Script.fileName()}, &Out), 0);
+    EXPECT_EQ(Out, QByteArray("LoadOK\n"));
+    QFile Back(Dir + QStringLiteral("/out.bin"));
+    ASSERT_TRUE(Back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Back.readAll(), QByteArray(20000, 'z'));
+}
