@@ -1,0 +1,217 @@
+// The block shapes, the chunking rules and an exchange object driven by a scripted host, in one process.
+#include "objects/tools/Settings.h"
+#include "platform/hostlink/HostBlocks.h"
+#include "platform/hostlink/HostLink.h"
+#include "server/CopyData.h"
+#include "server/Edition.h"
+#include "server/TypeFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace HostBlocks;
+
+namespace {
+struct TSent {
+    int32_t Code;
+    QByteArray Block;
+};
+
+// A host that records what it gets and answers 1 (or what Answer says).
+struct TScriptedHost {
+    std::vector<TSent> Sent;
+    std::function<int32_t(int32_t, const QByteArray&)> Answer;
+    TSender Sender() {
+        return [this](int32_t Code, const QByteArray& Block) {
+            Sent.push_back({Code, Block});
+            return Answer ? Answer(Code, Block) : 1;
+        };
+    }
+    std::vector<int> ChunkSizes(int32_t Code) const {
+        std::vector<int> R;
+        for (const TSent& S : Sent)
+            if (S.Code == Code) R.push_back(int(S.Block.size()) - 2);
+        return R;
+    }
+};
+
+QList<QByteArray> Lines(std::initializer_list<const char*> L) {
+    QList<QByteArray> R;
+    for (const char* S : L) R << QByteArray(S);
+    return R;
+}
+}  // namespace
+
+TEST(HostBlocks, SendBlockGoesInOneMessageUpToTheBufferAndInChunksBeyond) {
+    struct TCase {
+        int HeaderLen, PayloadLen;
+        std::vector<int32_t> Codes;
+        std::vector<int> Chunks;
+    } Cases[] = {
+        {0, 0, {9}, {}},
+        {4, 8184, {9}, {}},  // 8188 + 4 = 8192
+        {4, 8185, {-254, -255, -9}, {8185}},  // 8189: chunked
+        {0, 20000, {-254, -255, -255, -255, -9}, {8190, 8190, 3620}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.HeaderLen + C.PayloadLen);
+        TScriptedHost H;
+        ASSERT_TRUE(SendBlock(H.Sender(), 9, QByteArray(C.HeaderLen, 'h'), QByteArray(C.PayloadLen, 'p')));
+        std::vector<int32_t> Codes;
+        for (const TSent& S : H.Sent) Codes.push_back(S.Code);
+        EXPECT_EQ(Codes, C.Codes);
+        if (C.Codes.size() == 1) {
+            // Framed, stating two bytes more than the header and payload.
+            EXPECT_EQ(H.Sent[0].Block.size(), C.HeaderLen + C.PayloadLen + 4);
+            continue;
+        }
+        uint32_t Total;
+        ASSERT_TRUE(ReadTotal(H.Sent[0].Block, Total));
+        EXPECT_EQ(Total, uint32_t(C.PayloadLen));
+        EXPECT_EQ(H.ChunkSizes(-255), C.Chunks);
+        EXPECT_EQ(H.Sent.back().Block.size(), C.HeaderLen + 4);  // the header alone closes it
+    }
+}
+
+TEST(HostBlocks, SendStreamAlwaysChunksAndStopsAtTheFirstRefusal) {
+    TScriptedHost Empty;
+    ASSERT_TRUE(SendStream(Empty.Sender(), 4, QByteArray(338, 'r'), QByteArray()));
+    ASSERT_EQ(Empty.Sent.size(), 3u);
+    EXPECT_EQ(Empty.ChunkSizes(-253), std::vector<int>{0});  // one empty chunk
+    EXPECT_EQ(Empty.Sent[2].Code, -4);
+
+    TScriptedHost Refusing;
+    Refusing.Answer = [&](int32_t Code, const QByteArray&) { return Code == -253 && Refusing.Sent.size() == 3 ? -1 : 0; };
+    EXPECT_FALSE(SendStream(Refusing.Sender(), 4, QByteArray(), QByteArray(30000, 's')));
+    EXPECT_EQ(Refusing.Sent.size(), 3u);  // total, two chunks, then nothing
+}
+
+TEST(HostBlocks, ReadersRefuseLengthsPastTheBlockAndChunksPastTheTotal) {
+    QByteArray D, H;
+    EXPECT_FALSE(ReadCounted(QByteArray("\x03\x00" "ab", 4), D));
+    EXPECT_TRUE(ReadCounted(QByteArray("\x02\x00" "ab", 4), D));
+    EXPECT_EQ(D, QByteArray("ab"));
+    EXPECT_FALSE(ReadCounted(QByteArray("\x01", 1), D));
+    EXPECT_FALSE(ReadFramed(QByteArray("\x05\x00" "abc", 5), H, D));
+    uint32_t T;
+    EXPECT_FALSE(ReadTotal(QByteArray(3, '\0'), T));
+
+    TChunkReceiver R;
+    EXPECT_FALSE(R.Append("x"));  // no total yet
+    R.Start(8191);
+    EXPECT_FALSE(R.Append(QByteArray(8191, 'x')));  // more than a chunk
+    EXPECT_TRUE(R.Append(QByteArray(8190, 'x')));
+    EXPECT_FALSE(R.Complete());
+    EXPECT_FALSE(R.Append("yz"));  // past the total
+    EXPECT_TRUE(R.Append("y"));
+    EXPECT_TRUE(R.Complete());
+}
+
+TEST(HostLines, EveryLineEndsInCrLfSoNoLinesDiffersFromOneEmptyLine) {
+    EXPECT_EQ(JoinHostLines({}), QByteArray());
+    EXPECT_EQ(JoinHostLines({QByteArray()}), QByteArray("\r\n"));
+    EXPECT_EQ(SplitHostLines("\r\n"), QList<QByteArray>{QByteArray()});
+    EXPECT_TRUE(SplitHostLines("").isEmpty());
+    EXPECT_EQ(SplitHostLines("a\r\nb\nc\rd"), Lines({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitHostLines("a\r\n\r\nb\xFE"), Lines({"a", "", "b\xFE"}));
+    EXPECT_EQ(HostLinkServiceName(QStringLiteral("/opt/ard/ArdCOSer.exe.old")), QStringLiteral("pl.veltor.ArdCOSer"));
+}
+
+TEST(TypeFilter, EachByteIsATypeAnd254StandsForTypeZero) {
+    struct TCase {
+        QByteArray Line;
+        bool Valves;
+        std::vector<int> Types;  // empty: no filter
+    } Cases[] = {
+        {"", false, {}},
+        {"\x01\xFE", false, {0, 1}},
+        {"\x0E", true, {117}},
+        {"\x0E", false, {14}},
+        {"\x0E\x75", true, {117}},
+        {"\xFF\x7F", false, {127, 255}},
+    };
+    for (const TCase& C : Cases) {
+        TTypeFilter F;
+        const bool Any = BuildTypeFilter(C.Line, C.Valves, F);
+        EXPECT_EQ(Any, !C.Types.empty());
+        std::vector<int> Got;
+        for (int T = 0; T < 256; ++T)
+            if (F.Contains(T)) Got.push_back(T);
+        EXPECT_EQ(Got, C.Types);
+    }
+}
+
+class Exchange : public ::testing::Test {
+protected:
+    TScriptedHost Host;
+    TCopyDataObject Obj{77, [this](uint32_t To, int32_t Code, const QByteArray& Block) {
+                            EXPECT_EQ(To, 77u);
+                            return Host.Sender()(Code, Block);
+                        }};
+    std::vector<QString> Log;
+    void SetUp() override {
+        SetHostLog([this](const QString& M) { Log.push_back(M); });
+    }
+    void TearDown() override { SetHostLog(nullptr); }
+};
+
+TEST_F(Exchange, APositive14StartsTheStreamAfreshANegativeOneAppends) {
+    EXPECT_EQ(Obj.HandleCopyData(14, Counted("one")), 1);
+    EXPECT_EQ(Obj.HandleCopyData(14, Counted("two")), 1);
+    EXPECT_EQ(Obj.InStream(), QByteArray("two"));
+    EXPECT_EQ(Obj.HandleCopyData(-14, Counted("three")), 1);
+    EXPECT_EQ(Obj.InStream(), QByteArray("twothree"));
+    // 13 reads back from the start, piece by piece, as -251 blocks.
+    EXPECT_EQ(Obj.HandleCopyData(-13, ReadRequest(5)), 1);
+    EXPECT_EQ(Obj.HandleCopyData(-13, ReadRequest(100)), 1);
+    ASSERT_EQ(Host.Sent.size(), 2u);
+    EXPECT_EQ(Host.Sent[0].Code, -251);
+    EXPECT_EQ(Host.Sent[0].Block, Counted("twoth"));
+    EXPECT_EQ(Host.Sent[1].Block, Counted("ree"));
+}
+
+TEST_F(Exchange, ChunksAreReassembledIntoThePayload) {
+    QByteArray Data(100 * 1024, '\0');
+    for (int I = 0; I < Data.size(); ++I) Data[I] = char(I * 7);
+    ASSERT_EQ(Obj.HandleCopyData(254, Total(uint32_t(Data.size()))), 1);
+    for (qsizetype Pos = 0; Pos < Data.size(); Pos += ChunkSize)
+        ASSERT_EQ(Obj.HandleCopyData(-255, Counted(Data.mid(Pos, ChunkSize))), 1);
+    EXPECT_EQ(Obj.Payload(), Data);
+    EXPECT_EQ(Obj.HandleCopyData(-255, Counted("x")), -1);  // past the total
+    EXPECT_EQ(Obj.Payload(), Data);
+    EXPECT_EQ(Log.size(), 1u);
+}
+
+TEST_F(Exchange, AreasTakeWhatFitsAndRefuseTheRest) {
+    QByteArray Params(264, 'n');
+    EXPECT_EQ(Obj.HandleCopyData(2, Counted(Params)), 1);
+    EXPECT_EQ(Obj.Params(), Params);
+    EXPECT_EQ(Obj.HandleCopyData(2, Counted(QByteArray(265, 'm'))), -1);
+    EXPECT_EQ(Obj.Params(), Params);  // untouched
+    // Without a picture module: the picture codes answer as for an unknown handle, 5 and 6 as always.
+    EXPECT_EQ(Obj.HandleCopyData(5, Counted(QByteArray(4, '\1'))), 1);
+    EXPECT_EQ(Obj.HandleCopyData(6, QByteArray()), -1);
+    EXPECT_EQ(Obj.HandleCopyData(8, Counted(QByteArray(4, '\1'))), -1);
+    EXPECT_EQ(Obj.HandleCopyData(12, QByteArray()), -1);
+    EXPECT_EQ(Obj.HandleCopyData(16, QByteArray()), -1);
+    EXPECT_THROW(Obj.LoadPictureFromFile(), std::exception);
+    EXPECT_TRUE(Host.Sent.empty());
+    EXPECT_EQ(Obj.HandleCopyData(250, QByteArray()), -1);
+    EXPECT_TRUE(Obj.Gone());
+}
+
+TEST(Edition, KeysHeaderFieldsAndDescriptors) {
+    InitializeEdition();
+    EXPECT_EQ(EditionKey, QStringLiteral("DO16_32_1_0_Ardol"));
+    EXPECT_EQ(ProductKey, QStringLiteral("DO16_32_1_0"));
+    EXPECT_EQ(FileFormatVersion, 1);
+    for (const String* T : {&FileHeaderText1, &FileHeaderText2, &FileHeaderText3, &FileHeaderText4, &FileHeaderText5})
+        EXPECT_EQ(T->size(), 15);
+    EXPECT_EQ(FileHeaderText4, QStringLiteral("Ardol          "));
+    EXPECT_EQ(ProducersVerInfo->Name(0), QStringLiteral("QOTKAPRO3.00"));
+    EXPECT_EQ(ValvesVerInfo->Name(0), QStringLiteral("QOTKDZTG3.00"));
+    EXPECT_EQ(WaterCp, 4186.0);
+    for (Byte Store : {0, 1, 2}) EXPECT_NE(GetSettingsStore(Store), nullptr);
+    EXPECT_EQ(GetSettingsStore(3), nullptr);
+}
