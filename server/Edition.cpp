@@ -1,27 +1,14 @@
 #include "server/Edition.h"
 
+#include "catalog/CatalogInit.h"
 #include "objects/ObjectsInit.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/Settings.h"
 #include "platform/core/Modules.h"
 
 String ProductTitle2;
-TFileVerInfo* ProducersVerInfo = nullptr;
-TFileVerInfo* RadiatorsVerInfo = nullptr;
-TFileVerInfo* RadiatorValvesVerInfo = nullptr;
-TFileVerInfo* PipesVerInfo = nullptr;
-TFileVerInfo* ValvesVerInfo = nullptr;
 double WaterCp = 4186.0;
 bool PRegAltValues = false;
-
-namespace {
-void FreeDescriptors() {
-    for (TFileVerInfo** P : {&ProducersVerInfo, &RadiatorsVerInfo, &RadiatorValvesVerInfo, &PipesVerInfo, &ValvesVerInfo}) {
-        delete *P;
-        *P = nullptr;
-    }
-}
-}  // namespace
 
 void InitializeEdition() {
     StartModule(
@@ -39,12 +26,6 @@ void InitializeEdition() {
             FileHeaderText3 = QStringLiteral("POLISH         ");
             FileHeaderText4 = QStringLiteral("Ardol          ");
             FileHeaderText5 = QStringLiteral(">=95           ");
-            FreeDescriptors();
-            ProducersVerInfo = new TFileVerInfo(true, QStringLiteral("QOTKAPRO3.00"));
-            RadiatorsVerInfo = new TFileVerInfo(true, QStringLiteral("QOTDKGRZ3.00"));
-            RadiatorValvesVerInfo = new TFileVerInfo(true, QStringLiteral("QODZTGRZ3.00"));
-            PipesVerInfo = new TFileVerInfo(true, QStringLiteral("QOTDKRUR3.00"));
-            ValvesVerInfo = new TFileVerInfo(true, QStringLiteral("QOTKDZTG3.00"));
             DefaultTitleId = 500;
             ErrorTitleId = 501;
             HelpTitleId = 502;
@@ -53,9 +34,7 @@ void InitializeEdition() {
             VersionTitleId = 505;
             WaterCp = 4186.0;
             PRegAltValues = false;
+            InitializeCatalog();
         },
-        [] {
-            FreeDescriptors();
-            FreeSettingsStores();
-        });
+        [] { FreeSettingsStores(); });
 }

@@ -1,4 +1,5 @@
 // The block shapes, the chunking rules and an exchange object driven by a scripted host, in one process.
+#include "catalog/CatFiles.h"
 #include "objects/tools/Settings.h"
 #include "platform/hostlink/HostBlocks.h"
 #include "platform/hostlink/HostLink.h"
@@ -137,7 +138,7 @@ TEST(TypeFilter, EachByteIsATypeAnd254StandsForTypeZero) {
         EXPECT_EQ(Any, !C.Types.empty());
         std::vector<int> Got;
         for (int T = 0; T < 256; ++T)
-            if (F.Contains(T)) Got.push_back(T);
+            if (F.test(size_t(T))) Got.push_back(T);
         EXPECT_EQ(Got, C.Types);
     }
 }
@@ -209,8 +210,8 @@ TEST(Edition, KeysHeaderFieldsAndDescriptors) {
     for (const String* T : {&FileHeaderText1, &FileHeaderText2, &FileHeaderText3, &FileHeaderText4, &FileHeaderText5})
         EXPECT_EQ(T->size(), 15);
     EXPECT_EQ(FileHeaderText4, QStringLiteral("Ardol          "));
-    EXPECT_EQ(ProducersVerInfo->Name(0), QStringLiteral("QOTKAPRO3.00"));
-    EXPECT_EQ(ValvesVerInfo->Name(0), QStringLiteral("QOTKDZTG3.00"));
+    EXPECT_EQ(ProducersIndexVerInfo()->Name(0), QStringLiteral("QOTKAPRO3.00"));
+    EXPECT_EQ(ValvesIndexVerInfo()->Name(0), QStringLiteral("QOTKDZTG3.00"));
     EXPECT_EQ(WaterCp, 4186.0);
     for (Byte Store : {0, 1, 2}) EXPECT_NE(GetSettingsStore(Store), nullptr);
     EXPECT_EQ(GetSettingsStore(3), nullptr);

@@ -18,7 +18,7 @@ String FilterText(const TTypeFilter* Filter) {
     if (!Filter) return QStringLiteral("all");
     QStringList L;
     for (int T = 0; T < 256; ++T)
-        if (Filter->Contains(T)) L << QString::number(T);
+        if (Filter->test(size_t(T))) L << QString::number(T);
     return L.join(QLatin1Char(','));
 }
 
