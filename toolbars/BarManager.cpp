@@ -348,6 +348,7 @@ BEGIN_CLASS(TBarManager, TComponent)
     PROPERTY("MenusShowRecentItemsFirst", &TBarManager::MenusShowRecentItemsFirst, &TBarManager::SetMenusShowRecentItemsFirst) DEFAULT(true)
     PROPERTY("MostRecentItemsPercents", &TBarManager::MostRecentItemsPercents, &TBarManager::SetMostRecentItemsPercents) DEFAULT(95)
     PROPERTY("NotDocking", &TBarManager::NotDocking, &TBarManager::SetNotDocking) DEFAULT(TBarDockingStyles{})
+    PROPERTY("PopupMenuLinks", &TBarManager::PopupMenuLinks, &TBarManager::SetPopupMenuLinks)
     PROPERTY("RegistryPath", &TBarManager::RegistryPath, &TBarManager::SetRegistryPath)
     PROPERTY("ShowCloseButton", &TBarManager::ShowCloseButton, &TBarManager::SetShowCloseButton) DEFAULT(false)
     PROPERTY("ShowFullMenusAfterDelay", &TBarManager::ShowFullMenusAfterDelay, &TBarManager::SetShowFullMenusAfterDelay) DEFAULT(true)
@@ -408,6 +409,7 @@ TBarManager::TBarManager(TComponent* Owner) : TComponent(Owner) {
     FHotImageChangeLink = std::make_unique<TChangeLink>();
     FHotImageChangeLink->OnChange.Bind(this, &TBarManager::ImagesChanged);
     CalcRecentBaseCount();
+    FPopupMenuLinks = std::make_unique<TBarPopupMenuLinks>(this);
     CalcMetrics();
     SetStyle(bmsEnhanced);
     SetUseSystemFont(true);
@@ -480,6 +482,7 @@ void TBarManager::SetScaled(bool V) {
 }
 
 void TBarManager::SetFont(TFont* Value) { FFont->Assign(Value); }
+void TBarManager::SetPopupMenuLinks(TBarPopupMenuLinks* Value) { FPopupMenuLinks->Assign(Value); }
 void TBarManager::SetBars(TBars* Value) { FBars->Assign(Value); }
 void TBarManager::SetCategories(TStrings* Value) { FCategories->Assign(Value); }
 
@@ -1118,6 +1121,11 @@ void TBarManager::Notification(TComponent* AComponent, TOperation Operation) {
     if (AComponent == FImages) SetImages(nullptr);
     if (AComponent == FLargeImages) SetLargeImages(nullptr);
     if (auto* D = dynamic_cast<TDockControl*>(AComponent)) RemoveDockControl(D);
+    for (int I = 0; FPopupMenuLinks && I < FPopupMenuLinks->Count(); ++I) {
+        TBarPopupMenuLink* L = FPopupMenuLinks->Items(I);
+        if (static_cast<TComponent*>(L->Control()) == AComponent) L->SetControl(nullptr);
+        if (L->PopupMenu() == AComponent) L->SetPopupMenu(nullptr);
+    }
 }
 
 void TBarManager::GetChildren(TGetChildProc Proc, TComponent* Root) {

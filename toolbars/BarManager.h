@@ -19,6 +19,7 @@ class TChangeLink;
 class TCustomForm;
 class TBarItemControl;
 class IBarWindow;
+class TBarPopupMenuLinks;
 
 // A category's settings, the object of its entry in the manager's Categories.
 class TBarCategoryInfo : public TObject {
@@ -161,6 +162,8 @@ public:
     void SetMostRecentItemsPercents(Byte V);
     TBarDockingStyles NotDocking() const { return FNotDocking; }
     void SetNotDocking(TBarDockingStyles V) { FNotDocking = V; }
+    TBarPopupMenuLinks* PopupMenuLinks() const { return FPopupMenuLinks.get(); }
+    void SetPopupMenuLinks(TBarPopupMenuLinks* Value);
     String RegistryPath() const { return FRegistryPath; }
     void SetRegistryPath(const String& V) { FRegistryPath = V; }
     bool ShowCloseButton() const { return FShowCloseButton; }
@@ -453,5 +456,6 @@ private:
     bool FChangingStyle = false;
     bool FUpdatingSystemFont = false;
     int FReadCount = 0;
+    std::unique_ptr<TBarPopupMenuLinks> FPopupMenuLinks;
     std::unique_ptr<TChangeLink> FImageChangeLink, FLargeImageChangeLink, FHotImageChangeLink;
 };

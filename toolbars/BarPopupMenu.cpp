@@ -154,3 +154,81 @@ void TBarPopupMenu::PopupEx(int X, int Y, bool ByMouse, int DropHeight, int Drop
     FByMouse = true;
     FDropHeight = FDropWidth = 0;
 }
+
+// ===== Popup-menu links =====
+
+BEGIN_CLASS(TBarPopupMenuLink, TCollectionItem)
+    PROPERTY("Control", &TBarPopupMenuLink::Control, &TBarPopupMenuLink::SetControl)
+    PROPERTY("PopupMenu", &TBarPopupMenuLink::PopupMenu, &TBarPopupMenuLink::SetPopupMenu)
+    EVENT("OnAction", &TBarPopupMenuLink::OnAction)
+END_CLASS
+
+TBarManager* TBarPopupMenuLink::BarManager() const {
+    auto* L = static_cast<TBarPopupMenuLinks*>(Collection());
+    return L ? L->BarManager() : nullptr;
+}
+
+void TBarPopupMenuLink::SetControl(TWinControl* Value) {
+    TBarManager* M = BarManager();
+    // A control of another form keeps no link.
+    if (Value && M && GetParentForm(Value) != M->OwnerForm() && !M->IsLoading()) Value = nullptr;
+    FControl = Value;
+    if (Value && M) Value->FreeNotification(M);
+}
+
+void TBarPopupMenuLink::SetPopupMenu(TBarPopupMenu* Value) {
+    FPopupMenu = Value;
+    if (Value)
+        if (TBarManager* M = BarManager()) Value->FreeNotification(M);
+}
+
+void TBarPopupMenuLink::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TBarPopupMenuLink*>(Source)) {
+        SetControl(S->FControl);
+        SetPopupMenu(S->FPopupMenu);
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+bool TBarPopupMenuLink::LinkPopup(HWND Window, TPoint Point) {
+    MSG Waiting;
+    PeekMessage(&Waiting, Window, WM_CONTEXTMENU, WM_CONTEXTMENU, PM_REMOVE);
+    const bool ByMouse = Point.X != -1;
+    TPoint P;
+    if (ByMouse) {
+        P = Point;
+        ScreenToClient(Window, &P);
+    } else if (HideCaret(Window)) {
+        GetCaretPos(&P);
+        ShowCaret(Window);
+    }
+    bool AllowPopup = FPopupMenu != nullptr;
+    if (OnAction && FControl && FControl->HandleAllocated()) {
+        MapWindowPoints(Window, FControl->Handle(), &P, 1);
+        int X = P.X, Y = P.Y;
+        OnAction(this, X, Y, ByMouse, AllowPopup);
+        P = TPoint(X, Y);
+        MapWindowPoints(FControl->Handle(), Window, &P, 1);
+    }
+    if (AllowPopup && FPopupMenu) {
+        if (IsWindowEnabled(Window)) SetFocus(Window);
+        ClientToScreen(Window, &P);
+        FPopupMenu->Popup(P.X, P.Y);
+    }
+    return AllowPopup;
+}
+
+IMPLEMENT_CLASS(TBarPopupMenuLinks, TCollection)
+
+TBarPopupMenuLinks::TBarPopupMenuLinks(TBarManager* Manager)
+    : TCollection(TBarPopupMenuLink::StaticClass()), FBarManager(Manager) {}
+
+TPersistent* TBarPopupMenuLinks::GetOwner() { return FBarManager; }
+
+bool TBarPopupMenuLinks::PopupForControl(TWinControl* Control, HWND Window, TPoint Point) {
+    if (!Control || (FBarManager && FBarManager->Designing())) return false;
+    for (int I = 0; I < Count(); ++I)
+        if (TBarPopupMenuLink* L = Items(I); L->Control() == Control && L->LinkPopup(Window, Point)) return true;
+    return false;
+}

@@ -5,7 +5,10 @@
 
 #include "platform/graphics/Gdi.h"
 
+#include "platform/core/Collection.h"
 #include "platform/core/Component.h"
+#include "platform/graphics/GdiTypes.h"
+#include "platform/windows/WinApi.h"
 
 #include <memory>
 
@@ -64,4 +67,47 @@ private:
     int FDropWidth = 0, FDropHeight = 0;
     bool FSettingFont = false;
     HFONT FFontHandle = nullptr;
+};
+
+class TWinControl;
+class TBarPopupMenuLink;
+using TBarPopupMenuLinkActionEvent =
+    TEvent<void(TBarPopupMenuLink* Sender, int& X, int& Y, bool ClickedByMouse, bool& AllowPopup)>;
+
+// Binds a control of the manager's form to a popup menu: a right click or the context-menu key on the
+// control shows the menu (the input hooks call PopupForControl).
+class TBarPopupMenuLink : public TCollectionItem {
+    DECLARE_CLASS(TBarPopupMenuLink, TCollectionItem)
+public:
+    explicit TBarPopupMenuLink(TCollection* Collection) : TCollectionItem(Collection) {}
+    void Assign(TPersistent* Source) override;
+    TBarManager* BarManager() const;
+    TWinControl* Control() const { return FControl; }
+    void SetControl(TWinControl* Value);
+    TBarPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TBarPopupMenu* Value);
+    TBarPopupMenuLinkActionEvent OnAction;
+    // Shows the menu for Window at a screen point ((-1, -1) from the keyboard); whether it was handled.
+    bool LinkPopup(HWND Window, TPoint Point);
+
+private:
+    TWinControl* FControl = nullptr;
+    TBarPopupMenu* FPopupMenu = nullptr;
+};
+
+class TBarPopupMenuLinks : public TCollection {
+    DECLARE_CLASS(TBarPopupMenuLinks, TCollection)
+public:
+    explicit TBarPopupMenuLinks(TBarManager* Manager);
+    TBarManager* BarManager() const { return FBarManager; }
+    TBarPopupMenuLink* Add() { return static_cast<TBarPopupMenuLink*>(TCollection::Add()); }
+    TBarPopupMenuLink* Items(int Index) const { return static_cast<TBarPopupMenuLink*>(TCollection::Items(Index)); }
+    // Runs LinkPopup of every link of Control, in order, until one handles it.
+    bool PopupForControl(TWinControl* Control, HWND Window, TPoint Point);
+
+protected:
+    TPersistent* GetOwner() override;
+
+private:
+    TBarManager* FBarManager;
 };

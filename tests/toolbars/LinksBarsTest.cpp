@@ -4,6 +4,7 @@
 
 #include "toolbars/BarRegistry.h"
 
+#include "platform/controls/StdCtrls.h"
 #include "platform/windows/Messages.h"
 
 #include "platform/core/StringTable.h"
@@ -390,4 +391,43 @@ TEST_F(BarTest, OwnerFormMessagesMoveTheFloatingBars) {
     Manager->HandleOwnerFormMessage(WM_CREATE, 0, 0);
     EXPECT_TRUE(Waiting->Visible());
     EXPECT_TRUE(Manager->BarsToShow().empty());
+}
+
+TEST_F(BarTest, PopupMenuLinksShowTheirMenuForTheirControl) {
+    UseFakeWindows();
+    auto* Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    auto* Menu = new TBarPopupMenu(Form);
+    Link(Menu->ItemLinks(), Item("Cut"));
+    TBarPopupMenuLink* L = Manager->PopupMenuLinks()->Add();
+    L->SetControl(Edit);
+    L->SetPopupMenu(Menu);
+    int ShownAtX = -1;
+    TFakeSubMenu::Script() = [&](TFakeSubMenu* W) {
+        ShownAtX = W->X;
+        W->Close();
+    };
+    TPoint At(Form->Left() + 30, Form->Top() + 40);
+    EXPECT_TRUE(Manager->PopupMenuLinks()->PopupForControl(Edit, Edit->Handle(), At));
+    EXPECT_EQ(ShownAtX, At.X);
+    // An action that forbids the popup lets the click through.
+    L->OnAction = [](TBarPopupMenuLink*, int&, int&, bool ByMouse, bool& Allow) {
+        EXPECT_TRUE(ByMouse);
+        Allow = false;
+    };
+    ShownAtX = -1;
+    EXPECT_FALSE(Manager->PopupMenuLinks()->PopupForControl(Edit, Edit->Handle(), At));
+    EXPECT_EQ(ShownAtX, -1);
+    // A control of another form is refused; freed controls and menus are forgotten.
+    auto* Other = new TForm(nullptr);
+    auto* Foreign = new TEdit(Other);
+    Foreign->SetParent(Other);
+    TBarPopupMenuLink* L2 = Manager->PopupMenuLinks()->Add();
+    L2->SetControl(Foreign);
+    EXPECT_EQ(L2->Control(), nullptr);
+    FreeObject(Other);
+    FreeObject(Menu);
+    EXPECT_EQ(L->PopupMenu(), nullptr);
+    FreeObject(Edit);
+    EXPECT_EQ(L->Control(), nullptr);
 }
