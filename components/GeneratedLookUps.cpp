@@ -8,6 +8,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/ImgList.h"
+#include "platform/printing/Printer.h"
 #include "platform/windows/WinApi.h"
 
 #include <algorithm>
@@ -42,9 +43,56 @@ TLookUpItem* AddRow(TLookUp0* L, const String& Caption, Integer Id, Integer Pict
 }
 }  // namespace
 
+namespace {
+// The platform's printers: the current printer of Printer() and its driver's capabilities.
+class TPlatformPrinters : public TPrinterList {
+public:
+    QStringList Printers() override { return Printer()->Printers(); }
+    void SetCurrentPrinter(Integer Index) override {
+        if (Index >= 0) Printer()->SetPrinterIndex(Index);
+    }
+    QStringList PaperNames() override { return Names(DC_PAPERNAMES, PAPERNAME_LENGTH); }
+    std::vector<Word> PaperIds() override { return Ids(DC_PAPERS); }
+    QStringList BinNames() override { return Names(DC_BINNAMES, BINNAME_LENGTH); }
+    std::vector<Word> BinIds() override { return Ids(DC_BINS); }
+
+private:
+    static void Current(String& Device, String& Port) {
+        String Driver;
+        HGLOBAL Mode = nullptr;
+        Printer()->GetPrinter(Device, Driver, Port, Mode);
+    }
+    // Fixed fields of Length characters each, as the driver gives them.
+    static QStringList Names(WORD Capability, int Length) {
+        String Device, Port;
+        Current(Device, Port);
+        const int N = DeviceCapabilities(Device, Port, Capability, nullptr);
+        if (N <= 0) return {};
+        std::vector<char16_t> Buffer(std::size_t(N) * std::size_t(Length), u'\0');
+        DeviceCapabilities(Device, Port, Capability, Buffer.data());
+        QStringList R;
+        for (int I = 0; I < N; ++I) R.append(QString::fromUtf16(Buffer.data() + std::size_t(I) * std::size_t(Length), Length));
+        return R;
+    }
+    static std::vector<Word> Ids(WORD Capability) {
+        String Device, Port;
+        Current(Device, Port);
+        const int N = DeviceCapabilities(Device, Port, Capability, nullptr);
+        if (N <= 0) return {};
+        std::vector<Word> R(std::size_t(N), 0);
+        DeviceCapabilities(Device, Port, Capability, R.data());
+        return R;
+    }
+};
+}  // namespace
+
 bool NoPrinter = false;
 void SetPrinterList(TPrinterList* List) { GPrinterList = List; }
-TPrinterList* PrinterList() { return GPrinterList; }
+TPrinterList* PlatformPrinterList() {
+    static TPlatformPrinters Platform;
+    return &Platform;
+}
+TPrinterList* PrinterList() { return GPrinterList ? GPrinterList : PlatformPrinterList(); }
 
 // ---- Fonts ----
 

@@ -30,9 +30,12 @@ public:
     virtual QStringList BinNames() = 0;
     virtual std::vector<Word> BinIds() = 0;
 };
-// The printer layer in use; nil (no printers) until one is set.
+// The printer layer in use: the platform's printers (PlatformPrinterList) unless another is set; nil
+// restores them.
 void SetPrinterList(TPrinterList* List);
 TPrinterList* PrinterList();
+// The platform's printers (Printer(), DeviceCapabilities) as a printer list.
+TPrinterList* PlatformPrinterList();
 // Set when the printer lookup found no printer (the print and plot commands test it).
 extern bool NoPrinter;
 inline bool& NoPrinterInstalled = NoPrinter;

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GdiTypes.h"
+#include "platform/printing/Printer.h"
 
 #include <gtest/gtest.h>
 
@@ -357,4 +358,26 @@ TEST_F(GeneratedLookUps, StoredLookUpsMeasureAndDrawByDisplayStyle) {
     };
     L.DrawItem(nullptr, C, 2, 0, 0, TRect(0, 0, 120, 40), 0, 0, dsCaption);
     EXPECT_EQ(Called, 1);
+}
+
+TEST(PlatformPrinters, ThePrinterLookUpsReadThePlatformsPrinters) {
+    SetPrinterList(nullptr);
+    SetSystemPrintersEnabled(false);
+    Printer()->Refresh();
+    TPrinterLookUp P(nullptr);
+    EXPECT_EQ(U(Captions(&P).join(QLatin1Char('|'))), "Domyślna drukarka|PDF");
+    EXPECT_FALSE(NoPrinter);
+    TPaperSizeLookUp Papers(nullptr);
+    Papers.SetPrinterIndex(0);
+    ASSERT_GT(Papers.GetCount(), 0);
+    const Integer A4 = Papers.IndexOfCaption(QStringLiteral("A4"));
+    ASSERT_GE(A4, 0);
+    EXPECT_EQ(Papers.GetItem(A4)->GetId(), DMPAPER_A4);
+    EXPECT_EQ(Papers.Ids().size(), std::size_t(Papers.GetCount()));
+    TPaperSourceLookUp Bins(nullptr);
+    Bins.SetPrinterIndex(0);
+    ASSERT_EQ(Bins.GetCount(), 1);
+    EXPECT_EQ(U(Bins.GetItem(0)->GetCaption()), "Podajnik główny");
+    EXPECT_EQ(Bins.GetItem(0)->GetId(), DMBIN_UPPER);
+    SetSystemPrintersEnabled(true);
 }
