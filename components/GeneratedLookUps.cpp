@@ -148,8 +148,15 @@ void TFontLookUp::RebuildItems() {
         // The font name row keeps the empty Id.
         AddByLayerRow(-2147483647);
         QStringList Names;
-        // Printer fonts are those of the screen here: the drawing layer renders both alike.
-        HDC Dc = GetDC(nullptr);
+        // The printer's information context for printer fonts; the screen for the others (and when the
+        // printer has none).
+        HDC PrinterDc = nullptr;
+        if (FFontDevice == fdPrinter) try {
+                PrinterDc = Printer()->Handle();
+            } catch (const std::exception&) {
+                PrinterDc = nullptr;
+            }
+        HDC Dc = PrinterDc ? PrinterDc : GetDC(nullptr);
         LOGFONT LF{};
         LF.lfCharSet = EASTEUROPE_CHARSET;
         EnumFontFamiliesEx(
@@ -162,7 +169,7 @@ void TFontLookUp::RebuildItems() {
                 return 1;
             },
             0);
-        ReleaseDC(nullptr, Dc);
+        if (!PrinterDc) ReleaseDC(nullptr, Dc);
         std::sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) { return AnsiCompareText(A, B) < 0; });
         Names.erase(std::unique(Names.begin(), Names.end(),
                                 [](const QString& A, const QString& B) { return AnsiCompareText(A, B) == 0; }),

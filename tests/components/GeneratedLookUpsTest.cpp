@@ -379,5 +379,9 @@ TEST(PlatformPrinters, ThePrinterLookUpsReadThePlatformsPrinters) {
     ASSERT_EQ(Bins.GetCount(), 1);
     EXPECT_EQ(U(Bins.GetItem(0)->GetCaption()), "Podajnik główny");
     EXPECT_EQ(Bins.GetItem(0)->GetId(), DMBIN_UPPER);
+    // Printer fonts come from the printer's information context.
+    TFontLookUp Fonts(nullptr);
+    Fonts.SetFontDevice(fdPrinter);
+    EXPECT_GE(Fonts.IndexOfCaption(QStringLiteral("Arial")), 0);
     SetSystemPrintersEnabled(true);
 }
