@@ -809,8 +809,7 @@ void TCustomBarCombo::AdjustDropDownPosition(int& X, int& Y) {
     TRect WR;
     GetWindowRect(W, &WR);
     const int Width = WR.Width(), Height = WR.Height();
-    TRect Area;
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &Area, 0);
+    const TRect Area = GetWorkArea(TPoint(X, Y));
     TBarItemLink* Link = GetActiveLink();
     const int LW = Link ? Link->ItemRect.Width() : 0, LH = Link ? Link->ItemRect.Height() : 0;
     IBarWindow* Bar = Link && Link->Links() ? Link->Links()->BarControl() : nullptr;

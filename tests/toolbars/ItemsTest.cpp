@@ -281,3 +281,39 @@ TEST_F(BarTest, ListItemMakesNumberedButtons) {
     Ten->AddListedLinks(Menu->ItemLinks(), 0, nullptr, false);
     EXPECT_TRUE(Menu->ItemLinks()->Items(9)->Caption().startsWith(QStringLiteral("&A")));
 }
+
+TEST_F(BarTest, DropDownStaysInsideTheWorkArea) {
+    auto* Combo = Item<TCustomBarCombo>("Combo");
+    auto* DropForm = new TForm(Form);
+    DropForm->SetBounds(0, 0, 100, 200);
+    HWND Drop = DropForm->Handle();
+    int Dropped = 0, Closed = 0;
+    Combo->OnGetDropDownWindow = [&](TObject*, HWND& W) { W = Drop; };
+    Combo->OnDropDown = [&](TObject*) { ++Dropped; };
+    Combo->OnCloseUp = [&](TObject*) { ++Closed; };
+    TRect Area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &Area, 0);
+    // Near the bottom right corner: it moves left to fit and opens above, where there is more room.
+    int X = Area.Right - 10, Y = Area.Bottom - 50;
+    Combo->AdjustDropDownPosition(X, Y);
+    EXPECT_EQ(X, Area.Right - 100);
+    EXPECT_EQ(Y, Area.Bottom - 50 - 200);
+    // Room enough below: unchanged.
+    X = Area.Left + 10, Y = Area.Top + 10;
+    Combo->AdjustDropDownPosition(X, Y);
+    EXPECT_EQ(X, Area.Left + 10);
+    EXPECT_EQ(Y, Area.Top + 10);
+    Combo->DropDown(Area.Left + 5, Area.Top + 5);
+    EXPECT_TRUE(IsWindowVisible(Drop));
+    Combo->CloseUp();
+    EXPECT_FALSE(IsWindowVisible(Drop));
+    EXPECT_EQ(Dropped, 1);
+    EXPECT_EQ(Closed, 1);
+    // Keys for the drop-down window: Tab, Enter and Escape stay with the combo.
+    EXPECT_FALSE(Combo->CheckKeyForDropDownWindow(VK_RETURN, {}));
+    EXPECT_TRUE(Combo->CheckKeyForDropDownWindow(VK_DOWN, {}));
+    auto* List = Item<TBarCombo>("List");
+    EXPECT_TRUE(List->CheckKeyForDropDownWindow(VK_NEXT, {}));
+    EXPECT_FALSE(List->CheckKeyForDropDownWindow(VK_DOWN, TShiftState{ssAlt}));
+    EXPECT_FALSE(List->CheckKeyForDropDownWindow('A', {}));
+}

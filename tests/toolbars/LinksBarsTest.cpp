@@ -241,6 +241,23 @@ TEST(BarPopupMenuAlone, NeedsAManager) {
     } catch (const Exception& E) {
         EXPECT_EQ(E.Message(), LoadStr(39005));
     }
+    // An item made where there is no manager works on its own: no notification reaches a manager.
+    auto* Lone = new TBarButton(Form);
+    EXPECT_EQ(Lone->BarManager(), nullptr);
+    int Clicks = 0;
+    Lone->OnClick = [&](TObject*) { ++Clicks; };
+    Lone->Click();
+    Lone->DirectClick();
+    EXPECT_EQ(Clicks, 2);
+    Lone->SetCategory(0);  // no categories without a manager: ignored
+    EXPECT_EQ(Lone->Category(), -1);
+    Lone->SetVisible(ivNever);
+    Lone->SetCaption(QStringLiteral("&Lone"));
+    EXPECT_EQ(Lone->Hint(), QStringLiteral("Lone"));
+    Lone->SetButtonStyle(bsChecked);
+    Lone->SetGroupIndex(4);
+    Lone->SetDown(true);
+    EXPECT_TRUE(Lone->Down());
     FreeObject(Form);
 }
 
