@@ -448,3 +448,54 @@ TEST_F(BarTest, PopupMenuLinksShowTheirMenuForTheirControl) {
     FreeObject(Edit);
     EXPECT_EQ(L->Control(), nullptr);
 }
+
+TEST_F(BarTest, PopupMenuChoosesItsManager) {
+    auto* Menu = new TBarPopupMenu(Form);
+    EXPECT_EQ(Menu->BarManager(), Manager);
+    Menu->SetBarSize(-4);
+    EXPECT_EQ(Menu->BarSize(), 0);
+    Menu->SetBarManager(nullptr);  // refused outside destruction
+    EXPECT_EQ(Menu->BarManager(), Manager);
+    EXPECT_FALSE(Menu->UseRecentItems());
+    // Owned by something that is no form with a manager: the first manager of the process.
+    auto* Other = new TForm(nullptr);
+    auto* Stray = new TBarPopupMenu(Other);
+    EXPECT_EQ(Stray->BarManager(), Manager);
+    EXPECT_EQ(Manager->PopupMenuCount(), 2);
+    FreeObject(Other);
+    EXPECT_EQ(Manager->PopupMenuCount(), 1);
+}
+
+TEST_F(BarTest, StoredRecentOrderAndCompaction) {
+    TBar* Bar = AddBar("Bar");
+    TBarItemLinks* Links = Bar->ItemLinks();
+    std::vector<TBarItemLink*> L;
+    for (const char* N : {"A", "B", "C", "D"}) L.push_back(Link(Links, Item(N)));
+    // Positions and counts read from a stored layout are applied by position.
+    L[3]->SetLoadedRecentState(0, 7);
+    L[0]->SetLoadedRecentState(2, 3);
+    Links->ApplyLoadedState(false);
+    EXPECT_EQ(L[3]->RecentIndex(), 0);
+    EXPECT_EQ(L[3]->UseCount(), 7);
+    EXPECT_EQ(L[0]->RecentIndex(), 2);
+    // Compaction brings the visible links before the hidden ones, keeping their order.
+    L[1]->SetVisible(false);
+    const std::vector<TBarItemLink*> Before = Links->RecentList();
+    Links->CompactRecentList();
+    std::vector<TBarItemLink*> Expected;
+    for (TBarItemLink* X : Before)
+        if (X->Visible()) Expected.push_back(X);
+    Expected.push_back(L[1]);
+    EXPECT_EQ(Links->RecentList(), Expected);
+}
+
+TEST_F(BarTest, ComboDropDownWidth) {
+    auto* C = Item<TBarCombo>("C");
+    C->SetDropDownWidth(150);
+    C->SetDropDownCount(2);
+    C->Items()->Add(QStringLiteral("a"));
+    EXPECT_EQ(C->GetDropDownWidth(), 154);
+    C->Items()->Add(QStringLiteral("b"));
+    C->Items()->Add(QStringLiteral("c"));
+    EXPECT_EQ(C->GetDropDownWidth(), 154 + GetSystemMetrics(SM_CXVSCROLL));
+}
