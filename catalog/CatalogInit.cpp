@@ -1,6 +1,7 @@
 #include "CatalogInit.h"
 
 #include "CatFiles.h"
+#include "CatLookUp.h"
 #include "VarCat.h"
 
 #include "components/ComponentsInit.h"
@@ -20,7 +21,7 @@ void InitializeCatalog() {
             RegisterStreamClass<TCatDocItem>();
             RegisterStreamClass<TCatDocViewerItem>();
             RegisterStreamClass<TVarItem>();
-            RegisterClasses({TCat::StaticClass(), TIndCat::StaticClass(), TVarCat::StaticClass()});
+            RegisterClasses({TCat::StaticClass(), TIndCat::StaticClass(), TVarCat::StaticClass(), TCatLookUp::StaticClass()});
             CreateCatalogVerInfos();
         },
         [] { FreeCatalogVerInfos(); });
