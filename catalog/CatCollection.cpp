@@ -7,6 +7,7 @@
 #include "objects/tools/FileTools.h"
 #include "objects/tools/Messages.h"
 #include "platform/core/Collation.h"
+#include "platform/core/MemoryStream.h"
 
 #include <QFile>
 
@@ -110,6 +111,8 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
     const bool Index = Kind == rkIndex || Kind == rkIndex16;
     QStringList BadItems;
     Integer BadCount = 0;
+    // Index entries share the texts of equal producers.
+    TTextCache Producers;
     try {
         // The header is checked by the versioned stream; the whole file is then read at once.
         QByteArray Bytes;
@@ -154,8 +157,7 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
             if (Index) {
                 auto* Entry = new TIndCatItem();
                 try {
-                    Entry->LoadEntry(S, Layout16, E);
-                    if (View.Overrun) throw EReadError(QStringLiteral("Rekord jest niepełny"));
+                    Entry->LoadEntry(Bytes.constData(), Pos, E, Layout16, &Producers);
                 } catch (const Exception& Ex) {
                     delete Entry;
                     throw EReadError(DamageText(QStringLiteral("Uszkodzony indeks: ") + Ex.Message(), I, Pos));
@@ -298,7 +300,16 @@ bool TCatCollection::SaveFile(const String& FileName, TFileVerInfo* VerInfo, boo
     const bool WasModified = Modified();
     try {
         TObjectStream S(10151, TempName, VerInfo, smCreate);
-        StoreBody(S, Layout16);
+        // The body is made in memory (its end positions count from the file's start) and written at once.
+        const int64_t HeaderSize = S.GetPosition();
+        TObjectStream Body;
+        const QByteArray Header(qsizetype(HeaderSize), '\0');
+        Body.Write(Header.constData(), Integer(Header.size()));
+        StoreBody(Body, Layout16);
+        auto* Memory = static_cast<TMemoryStream*>(Body.Stream());
+        const int64_t Size = Memory->Size() - HeaderSize;
+        if (S.Write(static_cast<const char*>(Memory->Memory()) + HeaderSize, Integer(Size)) != Size)
+            throw EWriteError(QStringLiteral("Nie można zapisać pliku %1.").arg(TempName));
         if (CatFileOps().AfterBody) CatFileOps().AfterBody(S);
     } catch (const Exception& Ex) {
         SetModified(WasModified);

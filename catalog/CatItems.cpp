@@ -10,8 +10,10 @@
 #include "objects/ObjStream.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/Tools.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Reflection.h"
 
+#include <cstring>
 #include <memory>
 
 TCatItemHooks& CatItemHooks() {
@@ -450,34 +452,86 @@ TObject* TMatCatItem::GetPictureBlock() const { return CatItem ? CatItem->GetPic
 IMPLEMENT_CLASS(TIndCatItem, TCatItem)
 
 namespace {
-void SkipBytes(TObjectStream& S, int64_t Count, int64_t End) {
-    const int64_t To = S.GetPosition() + Count;
-    if (To > End) throw EReadError(QStringLiteral("Rekord kończy się przed opisem"));
-    S.SetPosition(To);
+
+// Reads the parts of a record held in memory; anything beyond End raises.
+class TRecordReader {
+public:
+    TRecordReader(const char* Data, int64_t Pos, int64_t End) : FData(Data), FPos(Pos), FEnd(End) {}
+    void Skip(int64_t Count) {
+        Need(Count);
+        FPos += Count;
+    }
+    uint16_t Word16() {
+        Need(2);
+        const uint16_t V = uint16_t(uint8_t(FData[FPos]) | (uint8_t(FData[FPos + 1]) << 8));
+        FPos += 2;
+        return V;
+    }
+    uint32_t Word32() {
+        Need(4);
+        uint32_t V = 0;
+        for (int I = 3; I >= 0; --I) V = (V << 8) | uint8_t(FData[FPos + I]);
+        FPos += 4;
+        return V;
+    }
+    // The bytes of a string with a 16-bit length.
+    QByteArray TextBytes() {
+        const uint16_t Length = Word16();
+        Need(Length);
+        const QByteArray B = QByteArray::fromRawData(FData + FPos, Length);
+        FPos += Length;
+        return B;
+    }
+    String Text() {
+        const QByteArray B = TextBytes();
+        return AnsiDecode(B.constData(), B.size());
+    }
+
+private:
+    void Need(int64_t Count) const {
+        if (FPos + Count > FEnd) throw EReadError(QStringLiteral("Rekord jest niepełny"));
+    }
+    const char* FData;
+    int64_t FPos;
+    int64_t FEnd;
+};
+
+// Trims spaces only when there are any (no copy otherwise).
+String Trimmed(const String& S) {
+    if (S.isEmpty() || (S.front() != QLatin1Char(' ') && S.back() != QLatin1Char(' '))) return S;
+    return TrimStr(S);
 }
+
 }  // namespace
 
-void TIndCatItem::LoadEntry(TObjectStream& S, bool Layout16, int64_t End) {
+void TIndCatItem::LoadEntry(const char* Data, int64_t Pos, int64_t End, bool Layout16,
+                            TTextCache* Producers) {
     SetState(cisIndexEntry);
-    SetStreamPos(Integer(S.GetPosition()));
+    SetStreamPos(Integer(Pos));
     FEndPos = Integer(End);
+    TRecordReader R(Data, Pos, End);
+    R.Skip(Layout16 ? 2 : 4);
+    SetRawTyp(R.Word16());
     if (Layout16) {
-        SkipBytes(S, 2, End);
-        SetRawTyp(Word(S.ReadSmallInt()));
         SetFlags(RawTyp() != AliasItemTyp ? cifVisible : 0);
-        FSymbol = S.ReadString();
-        SkipBytes(S, Word(S.ReadSmallInt()), End);
-        FProducer = S.ReadString();
-        DecodeProducerMarks(FProducer);
+        FSymbol = R.Text();
     } else {
-        SkipBytes(S, 4, End);
-        SetRawTyp(Word(S.ReadSmallInt()));
-        SetFlags(LongWord(S.ReadInteger()));
-        ReadSymbols(S);
-        SkipBytes(S, Word(S.ReadSmallInt()), End);
-        FProducer = S.ReadString();
-        SetVisible(Visible() && RawTyp() != AliasItemTyp);
+        SetFlags(R.Word32());
+        const String Symbols = R.Text();
+        const qsizetype Tab = Symbols.indexOf(QLatin1Char('\t'));
+        if (Tab < 0) {
+            FSymbol = Trimmed(Symbols);
+        } else {
+            FSymbol = Trimmed(Symbols.left(Tab));
+            FDisplaySymbol = Symbols.mid(Tab + 1);
+        }
     }
+    R.Skip(R.Word16());  // the description
+    const QByteArray ProducerBytes = R.TextBytes();
+    FProducer = Producers ? Producers->Decode(ProducerBytes.constData(), ProducerBytes.size())
+                          : AnsiDecode(ProducerBytes.constData(), ProducerBytes.size());
+    if (Layout16) DecodeProducerMarks(FProducer);
+    else SetVisible(Visible() && RawTyp() != AliasItemTyp);
 }
 
 String TIndCatItem::GetDescription() const {
@@ -509,6 +563,17 @@ void TIndCatItem::ShowInfo(TComponent* AOwner) {
     Item->ResolveLinks(Owner());
     Item->SetOwner(Owner());
     Item->ShowInfo(AOwner);
+}
+
+String TTextCache::Decode(const char* Data, qsizetype Length) {
+    if (Length == 0) return String();
+    uint32_t Hash = 2166136261u;  // FNV-1a
+    for (qsizetype I = 0; I < Length; ++I) Hash = (Hash ^ uint8_t(Data[I])) * 16777619u;
+    TSlot& Slot = FSlots[Hash % SlotCount];
+    if (Slot.Bytes.size() == Length && std::memcmp(Slot.Bytes.constData(), Data, size_t(Length)) == 0) return Slot.Text;
+    Slot.Bytes = QByteArray(Data, Length);
+    Slot.Text = AnsiDecode(Data, Length);
+    return Slot.Text;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -287,9 +287,10 @@ public:
 class TIndCatItem : public TCatItem {
     DECLARE_CLASS(TIndCatItem, TCatItem)
 public:
-    // Read from a stream positioned at the registration code of a full record; reads only what it
-    // needs (End is where the record ends; a record that claims more raises EReadError).
-    void LoadEntry(TObjectStream& S, bool Layout16, int64_t End);
+    // Reads the entry from the record whose registration code is at Data[Pos] and which ends at
+    // Data[End]; reads only what it needs. A record that claims more than it has raises EReadError.
+    // Equal producers decode once per load through Producers.
+    void LoadEntry(const char* Data, int64_t Pos, int64_t End, bool Layout16, class TTextCache* Producers);
     Integer EndPos() const { return FEndPos; }
 
     String GetSymbol() const override { return FSymbol; }
@@ -306,6 +307,21 @@ private:
     String FSymbol;
     String FProducer;
     Integer FEndPos = -1;
+};
+
+// Texts decoded from Windows-1250 bytes, kept in a small direct-mapped table so that the many equal
+// producer texts of an index share one string.
+class TTextCache {
+public:
+    String Decode(const char* Data, qsizetype Length);
+
+private:
+    struct TSlot {
+        QByteArray Bytes;
+        String Text;
+    };
+    static constexpr uint32_t SlotCount = 251;
+    TSlot FSlots[SlotCount];
 };
 
 // A streamable symbol.
