@@ -2,6 +2,8 @@
 
 #include "components/Fields.h"
 #include "components/LookUps.h"
+#include "WaitCursor.h"
+
 #include "objects/Compare.h"
 #include "objects/ObjStream.h"
 #include "objects/tools/Messages.h"
@@ -323,6 +325,7 @@ TCatItem* TCustomCat::FindBySymbolAndPipeDepth(const String& Symbol, const Strin
 
 void TCustomCat::ResolveLinks() {
     if (!FItems) return;
+    TCatWaitCursor Wait;
     for (TObject* O : *FItems) {
         auto* Item = static_cast<TCatItem*>(O);
         Item->SetOwner(this);

@@ -1,11 +1,13 @@
 #include "CatCollection.h"
 
 #include "RecordView.h"
+#include "WaitCursor.h"
 
 #include "objects/Compare.h"
 #include "objects/ObjStream.h"
 #include "objects/tools/FileTools.h"
 #include "objects/tools/Messages.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Collation.h"
 #include "platform/core/MemoryStream.h"
 
@@ -38,6 +40,17 @@ TCatFileOps DefaultFileOps() {
     };
     Ops.Replace = [](const String& TempName, const String& FileName) { return ReplaceFileWithTemp(TempName, FileName); };
     return Ops;
+}
+
+// The symbol of a record that did not load, when its first fields can still be read ("" otherwise).
+String SymbolOfRecord(const QByteArray& Bytes, int64_t Pos, int64_t End, bool Layout16) {
+    const int64_t At = Pos + (Layout16 ? 4 : 10);
+    if (At + 2 > End) return String();
+    const int64_t Length = uint8_t(Bytes[qsizetype(At)]) | (uint8_t(Bytes[qsizetype(At + 1)]) << 8);
+    if (At + 2 + Length > End) return String();
+    String Symbol = AnsiDecode(Bytes.constData() + At + 2, qsizetype(Length));
+    const qsizetype Tab = Symbol.indexOf(QLatin1Char('\t'));
+    return Tab >= 0 ? Symbol.left(Tab) : Symbol;
 }
 
 String DamageText(const String& What, Integer ItemNo, int64_t Pos) {
@@ -113,6 +126,7 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
     Integer BadCount = 0;
     // Index entries share the texts of equal producers.
     TTextCache Producers;
+    TCatWaitCursor Wait;
     try {
         // The header is checked by the versioned stream; the whole file is then read at once.
         QByteArray Bytes;
@@ -182,8 +196,14 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
                 } else {
                     delete Obj;
                     ++BadCount;
-                    if (BadItems.size() < MaxNamedBadItems)
-                        BadItems << QStringLiteral("nr %1 (pozycja %2): %3").arg(I).arg(Pos).arg(Reason);
+                    if (BadItems.size() < MaxNamedBadItems) {
+                        const String Symbol = SymbolOfRecord(Bytes, Pos, E, Layout16);
+                        BadItems << QStringLiteral("nr %1%2 (pozycja %3): %4")
+                                        .arg(I)
+                                        .arg(Symbol.isEmpty() ? String() : QStringLiteral(" '%1'").arg(Symbol))
+                                        .arg(Pos)
+                                        .arg(Reason);
+                    }
                     View.Overrun = false;
                 }
             }

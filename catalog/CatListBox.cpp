@@ -1,5 +1,7 @@
 #include "CatListBox.h"
 
+#include "WaitCursor.h"
+
 #include "objects/ObjStream.h"
 #include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Messages.h"
@@ -126,6 +128,7 @@ bool TCustomCatListBox::Passes(TCatItem* Item) const {
 }
 
 void TCustomCatListBox::FillItems() {
+    TCatWaitCursor Wait;
     FLastIndex = -1;
     TStrings* Rows = Items();
     Rows->BeginUpdate();

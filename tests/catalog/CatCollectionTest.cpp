@@ -126,7 +126,7 @@ TEST_F(CatFile, AnItemWithAnUnknownCodeIsSkippedAndNamedTheRestLoads) {
     EXPECT_EQ(Symbols(C.get()), QStringList({"D", "A", "B"}));
     ASSERT_EQ(Boxes.Count(), 1);
     EXPECT_TRUE(Boxes.Last().Text.contains(File));
-    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("nr 3")));
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("nr 3 'X'")));
 }
 
 TEST_F(CatFile, ARecordLongerThanItsEndIsSkippedWithoutReadingTheNextOne) {
