@@ -16,20 +16,6 @@
 #include <algorithm>
 
 namespace {
-class TLockGuard {
-public:
-    explicit TLockGuard(TBarManager* M) : FManager(M), FSaved(M && M->UpdateLock()) {
-        if (M) M->SetUpdateLock(true);
-    }
-    ~TLockGuard() {
-        if (FManager) FManager->SetUpdateLock(FSaved);
-    }
-
-private:
-    TBarManager* FManager;
-    bool FSaved;
-};
-
 // The caption as a hint shows it: its first "&" and then its first "..." removed.
 String HintOfCaption(const String& Caption) {
     String S = Caption;
@@ -294,7 +280,7 @@ void TBarItem::SizeChanged() {
 void TBarItem::VisibleChanged() {
     if (FBarManager && FBarManager->Designing()) return;
     {
-        TLockGuard Guard(FBarManager);
+        TBarUpdateLock Guard(FBarManager);
         for (TBarItemLink* L : std::vector<TBarItemLink*>(FLinks)) {
             if (TBarItemLinks* C = L->Links()) C->RebuildLists();
             if (IsVisibleNow()) {
@@ -353,14 +339,8 @@ bool TBarItem::HasControls() const {
 }
 
 void TBarItem::ClickThrough(TBarItemLink* Link) {
-    FClickItemLink = Link;
-    try {
-        Click();
-    } catch (...) {
-        FClickItemLink = nullptr;
-        throw;
-    }
-    FClickItemLink = nullptr;
+    TBarScopedValue<TBarItemLink*> Clicking(FClickItemLink, Link);
+    Click();
 }
 
 void TBarItem::Click() {
@@ -911,18 +891,10 @@ void TBarCustomCombo::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState
 }
 
 void TBarCustomCombo::DrawValue(TCanvas* Canvas, const TRect& R, TBarItemLink* Link) {
-    FCanvas = Canvas;
-    FDrawingValue = true;
-    try {
-        const Integer I = Link && Link == GetEditingLink() ? GetCurItemIndex() : FItemIndex;
-        DrawItem(I, R, TOwnerDrawState{});
-    } catch (...) {
-        FCanvas = nullptr;
-        FDrawingValue = false;
-        throw;
-    }
-    FCanvas = nullptr;
-    FDrawingValue = false;
+    TBarScopedValue<TCanvas*> Drawing(FCanvas, Canvas);
+    TBarScopedValue DrawingValue(FDrawingValue, true);
+    const Integer I = Link && Link == GetEditingLink() ? GetCurItemIndex() : FItemIndex;
+    DrawItem(I, R, TOwnerDrawState{});
 }
 
 Integer TBarCustomCombo::GetDropDownWidth() {

@@ -569,14 +569,10 @@ void TBarItemLinks::Assign(TPersistent* Source) {
     }
     TBarItem* SystemMenu = nullptr;
     if (Count() > 0 && dynamic_cast<TSystemMenuSubItem*>(Items(0)->FItem)) SystemMenu = Items(0)->FItem;
-    FLoading = true;
-    try {
+    {
+        TBarScopedValue Loading(FLoading, true);
         inherited::Assign(Source);
-    } catch (...) {
-        FLoading = false;
-        throw;
     }
-    FLoading = false;
     for (int I = 0; I < Count(); ++I) Items(I)->SetVisible(Items(I)->FPendingVisible);
     if (SystemMenu) {
         TBarItemLink* L = Add();

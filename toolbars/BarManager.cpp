@@ -21,25 +21,20 @@
 #include <climits>
 
 namespace {
-// Restores the manager's update lock to what it was, also when the work fails.
-class TUpdateLockGuard {
-public:
-    explicit TUpdateLockGuard(TBarManager* M, bool Take = true) : FManager(M), FSaved(M ? M->UpdateLock() : false) {
-        if (M && Take) M->SetUpdateLock(true);
-    }
-    ~TUpdateLockGuard() {
-        if (FManager) FManager->SetUpdateLock(FSaved);
-    }
-
-private:
-    TBarManager* FManager;
-    bool FSaved;
-};
-
 bool IsRemovable(const TComponent* C) {
     return dynamic_cast<const TBarItem*>(C) || dynamic_cast<const TBarGroup*>(C);
 }
 }  // namespace
+
+// ===== TBarUpdateLock =====
+
+TBarUpdateLock::TBarUpdateLock(TBarManager* Manager, bool Take) : FManager(Manager), FSaved(Manager && Manager->UpdateLock()) {
+    if (Manager && Take) Manager->SetUpdateLock(true);
+}
+
+TBarUpdateLock::~TBarUpdateLock() {
+    if (FManager) FManager->SetUpdateLock(FSaved);
+}
 
 // ===== TBarManagerCategories =====
 
@@ -120,14 +115,8 @@ void TBarManagerCategories::Move(Integer CurIndex, Integer NewIndex) {
     else
         for (Integer Idx = CurIndex; Idx >= NewIndex + 1; --Idx) SetItemsCategory(Idx - 1, Idx);
     for (TBarItem* I : Moved) I->SetCategoryDirect(NewIndex);
-    FMoving = true;
-    try {
-        inherited::Move(CurIndex, NewIndex);
-    } catch (...) {
-        FMoving = false;
-        throw;
-    }
-    FMoving = false;
+    TBarScopedValue Moving(FMoving, true);
+    inherited::Move(CurIndex, NewIndex);
 }
 
 void TBarManagerCategories::DefineProperties(TFiler* Filer) {
@@ -244,7 +233,7 @@ void TBarGroup::SetIndex(int Value) {
 template <typename F> void TBarGroup::ApplyToMembers(F&& Apply) {
     // A group made in code and never attached has no manager and so no lock to take.
     TBarManager* Lock = FManager && !IsLoading() && !IsDestroying() ? FManager : nullptr;
-    TUpdateLockGuard Guard(Lock);
+    TBarUpdateLock Guard(Lock);
     for (std::size_t I = 0; I < FItems.size(); ++I) Apply(FItems[I]);
 }
 
@@ -570,21 +559,21 @@ void TBarManager::ImagesChanged(TObject* Sender) {
 
 void TBarManager::UpdateImages() {
     if (IsLoading() || IsDestroying()) return;
-    TUpdateLockGuard Guard(this);
+    TBarUpdateLock Guard(this);
     for (TBarItem* I : std::vector<TBarItem*>(FItems))
         if (I->ImageIndex() >= 0) I->GlyphChanged();
 }
 
 void TBarManager::UpdateLargeImages() {
     if (IsLoading() || IsDestroying()) return;
-    TUpdateLockGuard Guard(this);
+    TBarUpdateLock Guard(this);
     for (TBarItem* I : std::vector<TBarItem*>(FItems))
         if (I->UsesLargeImages()) I->LargeImagesChanged();
 }
 
 void TBarManager::UpdateHotImages() {
     if (IsLoading() || IsDestroying()) return;
-    TUpdateLockGuard Guard(this);
+    TBarUpdateLock Guard(this);
     for (TBarItem* I : std::vector<TBarItem*>(FItems))
         if (I->UsesHotImages()) I->HotImagesChanged();
 }
@@ -646,24 +635,18 @@ void TBarManager::SetShowHelpButton(bool V) {
 
 void TBarManager::SetStyle(TBarManagerStyle V) {
     if (V == FStyle) return;
-    FChangingStyle = true;
-    try {
-        FStyle = V;
-        switch (V) {
-        case bmsStandard: FGrabOffset = 2, FGrabSize = 9, FMenuSeparatorIndent = 2; break;
-        case bmsEnhanced: FGrabOffset = 1, FGrabSize = 6, FMenuSeparatorIndent = 12; break;
-        case bmsFlat: FGrabOffset = 1, FGrabSize = 6, FMenuSeparatorIndent = 8; break;
-        }
-        CalcMetrics();
-        if (FBars)
-            for (int I = 0; I < FBars->Count(); ++I)
-                if (IBarToolbarWindow* W = FBars->Items(I)->Control()) W->FrameChanged();
-        if (IBarCustomizeNotifier* N = BarCustomizeNotifier()) N->AllPagesChanged(this);
-    } catch (...) {
-        FChangingStyle = false;
-        throw;
+    TBarScopedValue Changing(FChangingStyle, true);
+    FStyle = V;
+    switch (V) {
+    case bmsStandard: FGrabOffset = 2, FGrabSize = 9, FMenuSeparatorIndent = 2; break;
+    case bmsEnhanced: FGrabOffset = 1, FGrabSize = 6, FMenuSeparatorIndent = 12; break;
+    case bmsFlat: FGrabOffset = 1, FGrabSize = 6, FMenuSeparatorIndent = 8; break;
     }
-    FChangingStyle = false;
+    CalcMetrics();
+    if (FBars)
+        for (int I = 0; I < FBars->Count(); ++I)
+            if (IBarToolbarWindow* W = FBars->Items(I)->Control()) W->FrameChanged();
+    if (IBarCustomizeNotifier* N = BarCustomizeNotifier()) N->AllPagesChanged(this);
 }
 
 void TBarManager::CalcMetrics() {
@@ -705,23 +688,15 @@ void TBarManager::UpdateSystemFont() {
     NONCLIENTMETRICS M;
     if (!SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(M), &M, 0)) return;
     // The font's change handler would clear UseSystemFont; it is kept for the duration.
-    const bool Keep = FUseSystemFont;
-    FUpdatingSystemFont = true;
-    try {
-        if (Keep) {
-            HFONT H = CreateFontIndirect(&M.lfMenuFont);
-            FFont->SetHandle(H);
-            DeleteObject(H);
-        } else if (FScaled) {
-            FFont->SetHeight(M.lfMenuFont.lfHeight);
-        }
-    } catch (...) {
-        FUpdatingSystemFont = false;
-        FUseSystemFont = Keep;
-        throw;
+    TBarScopedValue Keep(FUseSystemFont, FUseSystemFont);
+    TBarScopedValue Updating(FUpdatingSystemFont, true);
+    if (FUseSystemFont) {
+        HFONT H = CreateFontIndirect(&M.lfMenuFont);
+        FFont->SetHandle(H);
+        DeleteObject(H);
+    } else if (FScaled) {
+        FFont->SetHeight(M.lfMenuFont.lfHeight);
     }
-    FUpdatingSystemFont = false;
-    FUseSystemFont = Keep;
 }
 
 void TBarManager::FontChanged(TObject*) {
@@ -1093,8 +1068,13 @@ void TBarManager::ReadState(TReader* Reader) {
 void TBarManager::Loaded() {
     inherited::Loaded();
     if (FUpdateLock) return;
-    FBars->SetLoading(true);
-    try {
+    {
+        TBars* Bars = FBars;
+        struct TLoadingScope {
+            TBars* B;
+            ~TLoadingScope() { B->SetLoading(false); }
+        } Scope{Bars};
+        Bars->SetLoading(true);
         for (TBarItem* I : std::vector<TBarItem*>(FItems)) {
             if (auto* S = dynamic_cast<TCustomBarSubItem*>(I)) S->ItemLinks()->ApplyLoadedState(true);
             I->SetVisible(I->LoadedVisible());
@@ -1105,11 +1085,7 @@ void TBarManager::Loaded() {
             B->ItemLinks()->ApplyLoadedState(true);
             B->ApplyLoaded();
         }
-    } catch (...) {
-        FBars->SetLoading(false);
-        throw;
     }
-    FBars->SetLoading(false);
     for (int I = 0; I < FCategories->Count(); ++I)
         if (TBarCategoryInfo* Info = FCategories->Info(I)) SetCategoryItemsVisible(I, Info->LoadedItemsVisible);
 }
@@ -1249,25 +1225,20 @@ TCustomForm* TBarManager::BuildDesignLayoutForm() {
     Temp.Children.push_back(*Own);
     DropEvents(Temp.Children.back());
     RegisterClass(TBarTempForm::StaticClass());
-    GBuildingDesignLayout = true;
-    auto* Form = new TBarTempForm(nullptr);
-    try {
-        ReadComponentFromText(FormObjectToText(Temp), Form);
-    } catch (...) {
-        GBuildingDesignLayout = false;
-        FreeObject(Form);
-        throw;
+    std::unique_ptr<TBarTempForm, TFreeObject> Form(new TBarTempForm(nullptr));
+    {
+        TBarScopedValue Building(GBuildingDesignLayout, true);
+        ReadComponentFromText(FormObjectToText(Temp), Form.get());
     }
-    GBuildingDesignLayout = false;
     if (auto* Copy = dynamic_cast<TBarManager*>(Form->FindComponent(Name()))) {
         Copy->SetStoreInIniFile(false);
         Copy->SetStoreInRegistry(false);
     }
-    return Form;
+    return Form.release();
 }
 
 void TBarManager::ResetUsageData() {
-    TUpdateLockGuard Guard(this);
+    TBarUpdateLock Guard(this);
     std::unique_ptr<TCustomForm, TFreeObject> Layout(BuildDesignLayoutForm());
     if (!Layout) return;
     auto* Copy = dynamic_cast<TBarManager*>(Layout->FindComponent(Name()));
@@ -1359,34 +1330,28 @@ void TBarManager::HandleOwnerFormMessage(UINT Message, WPARAM WParam, LPARAM LPa
 
 void TBarManager::UpdateFloatingBars(bool Active, HWND OtherWindow) {
     if (FUpdatingFloatingBars || !FBars) return;
-    FUpdatingFloatingBars = true;
+    TBarScopedValue Updating(FUpdatingFloatingBars, true);
     auto Floating = [this](auto&& Fn) {
         for (int I = 0; I < FBars->Count(); ++I)
             if (IBarToolbarWindow* W = FBars->Items(I)->Control();
                 W && FBars->Items(I)->Visible() && W->DockingStyle() == dsNone)
                 Fn(W);
     };
-    try {
-        if (Active) {
-            const bool Minimized = FOwnerForm && FOwnerForm->HandleAllocated() && IsIconic(FOwnerForm->Handle());
-            if (!Minimized) Floating([](IBarToolbarWindow* W) { W->ShowNoActivate(); });
-        } else {
-            if (IBarWindow* A = ActiveBarControl(); A && A->ItemLinks() && A->ItemLinks()->BarManager() == this)
-                A->HideAll();
-            // Another window of this program that is no form (a hint, a drop-down) keeps them.
-            bool Keep = false;
-            if (OtherWindow && IsWindow(OtherWindow))
-                Keep = !dynamic_cast<TCustomForm*>(TWinControl::FindControl(OtherWindow));
-            if (!Keep) {
-                Floating([](IBarToolbarWindow* W) { W->Hide(); });
-                if (FOwnerForm && FOwnerForm->HandleAllocated()) SendMessage(FOwnerForm->Handle(), WM_NCACTIVATE, 0, 0);
-            }
+    if (Active) {
+        const bool Minimized = FOwnerForm && FOwnerForm->HandleAllocated() && IsIconic(FOwnerForm->Handle());
+        if (!Minimized) Floating([](IBarToolbarWindow* W) { W->ShowNoActivate(); });
+    } else {
+        if (IBarWindow* A = ActiveBarControl(); A && A->ItemLinks() && A->ItemLinks()->BarManager() == this)
+            A->HideAll();
+        // Another window of this program that is no form (a hint, a drop-down) keeps them.
+        bool Keep = false;
+        if (OtherWindow && IsWindow(OtherWindow))
+            Keep = !dynamic_cast<TCustomForm*>(TWinControl::FindControl(OtherWindow));
+        if (!Keep) {
+            Floating([](IBarToolbarWindow* W) { W->Hide(); });
+            if (FOwnerForm && FOwnerForm->HandleAllocated()) SendMessage(FOwnerForm->Handle(), WM_NCACTIVATE, 0, 0);
         }
-    } catch (...) {
-        FUpdatingFloatingBars = false;
-        throw;
     }
-    FUpdatingFloatingBars = false;
 }
 
 void TBarManager::KeepFloatingBarsOnScreen() {

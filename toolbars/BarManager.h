@@ -21,6 +21,19 @@ class TBarItemControl;
 class IBarWindow;
 class TBarPopupMenuLinks;
 
+// Takes the manager's update lock for a scope and puts back the state it found, also on failure.
+class TBarUpdateLock {
+public:
+    explicit TBarUpdateLock(TBarManager* Manager, bool Take = true);
+    ~TBarUpdateLock();
+    TBarUpdateLock(const TBarUpdateLock&) = delete;
+    TBarUpdateLock& operator=(const TBarUpdateLock&) = delete;
+
+private:
+    TBarManager* FManager;
+    bool FSaved;
+};
+
 // A category's settings, the object of its entry in the manager's Categories.
 class TBarCategoryInfo : public TObject {
 public:

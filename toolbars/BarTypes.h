@@ -44,6 +44,20 @@ using TBarShowPopupEvent = TEvent<void(TBarManager* Sender, TBarItemLinks* Popup
 using TBarClickItemEvent = TEvent<void(TBarManager* Sender, TBarItem* ClickedItem)>;
 using TBarPaintSubMenuBarEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, const TRect& R)>;
 
+// Gives a variable a value for the duration of a scope and puts the old one back, also when the work
+// in between fails (flags such as "loading", "moving", "style change in progress").
+template <typename T> class TBarScopedValue {
+public:
+    TBarScopedValue(T& Ref, T Value) : FRef(Ref), FSaved(Ref) { Ref = Value; }
+    ~TBarScopedValue() { FRef = FSaved; }
+    TBarScopedValue(const TBarScopedValue&) = delete;
+    TBarScopedValue& operator=(const TBarScopedValue&) = delete;
+
+private:
+    T& FRef;
+    T FSaved;
+};
+
 // The framework's ids in the string table (toolbars/Toolbars.str).
 enum : int {
     sBarResetToolbar = 39001,

@@ -299,31 +299,23 @@ void TBar::SetHidden(bool Value) {
 void TBar::SetIsMainMenu(bool Value) {
     if (Value == FIsMainMenu) return;
     TBarManager* M = BarManager();
-    const bool Saved = M && M->UpdateLock();
-    if (M) M->SetUpdateLock(true);
-    try {
-        if (Value) {
-            if (M && M->FMainMenuBar && M->FMainMenuBar != this) M->FMainMenuBar->SetIsMainMenu(false);
-            FIsMainMenu = true;
-            if (M) M->FMainMenuBar = this;
-            FWholeRow = true;
-            FMultiLine = true;
-        } else {
-            FIsMainMenu = false;
-            if (M && M->FMainMenuBar == this) M->FMainMenuBar = nullptr;
-    if (M) M->RemoveBarToShow(this);
-            FMultiLine = false;
-            FWholeRow = false;
-        }
-        if (!Loading()) {
-            if (FControl && DockingStyle() != dsNone) FControl->RecalcLayout();
-            NotifyDialog(this);
-        }
-    } catch (...) {
-        if (M) M->SetUpdateLock(Saved);
-        throw;
+    TBarUpdateLock Lock(M);
+    if (Value) {
+        if (M && M->FMainMenuBar && M->FMainMenuBar != this) M->FMainMenuBar->SetIsMainMenu(false);
+        FIsMainMenu = true;
+        if (M) M->FMainMenuBar = this;
+        FWholeRow = true;
+        FMultiLine = true;
+    } else {
+        FIsMainMenu = false;
+        if (M && M->FMainMenuBar == this) M->FMainMenuBar = nullptr;
+        FMultiLine = false;
+        FWholeRow = false;
     }
-    if (M) M->SetUpdateLock(Saved);
+    if (!Loading()) {
+        if (FControl && DockingStyle() != dsNone) FControl->RecalcLayout();
+        NotifyDialog(this);
+    }
 }
 
 void TBar::SetItemLinks(TBarItemLinks* Value) { FItemLinks->Assign(Value); }
@@ -551,14 +543,10 @@ void ResetSubMenus(TBarItemLinks* Links, TBarManager* Copy, std::vector<TCustomB
         Done.push_back(S);
         auto* D = dynamic_cast<TCustomBarSubItem*>(Copy->FindItemByName(S->Name()));
         if (!D) continue;
-        S->ItemLinks()->ResolveItemsByName = true;
-        try {
+        {
+            TBarScopedValue ByName(S->ItemLinks()->ResolveItemsByName, true);
             S->ItemLinks()->Assign(D->ItemLinks());
-        } catch (...) {
-            S->ItemLinks()->ResolveItemsByName = false;
-            throw;
         }
-        S->ItemLinks()->ResolveItemsByName = false;
         S->ItemLinks()->CopyMostRecentlyUsed(D->ItemLinks());
         ResetSubMenus(S->ItemLinks(), Copy, Done);
     }
@@ -576,30 +564,19 @@ void TBar::Reset() {
     if (M->OnBarBeforeReset) M->OnBarBeforeReset(M, this);
     std::vector<TCustomBarSubItem*> Done;
     auto AssignLinks = [&](auto&& Assign) {
-        FItemLinks->ResolveItemsByName = true;
-        try {
+        {
+            TBarScopedValue ByName(FItemLinks->ResolveItemsByName, true);
             Assign();
-        } catch (...) {
-            FItemLinks->ResolveItemsByName = false;
-            throw;
         }
-        FItemLinks->ResolveItemsByName = false;
         FItemLinks->CopyMostRecentlyUsed(Design->ItemLinks());
         ResetSubMenus(FItemLinks.get(), Copy, Done);
     };
     if (M->UseFullReset()) {
-        const bool Saved = M->UpdateLock();
-        M->SetUpdateLock(true);
+        TBarUpdateLock Lock(M);
         const bool WasVisible = FVisible;
-        try {
-            SetVisible(false);
-            AssignLinks([&] { Assign(Design); });
-            SetVisible(WasVisible);
-        } catch (...) {
-            M->SetUpdateLock(Saved);
-            throw;
-        }
-        M->SetUpdateLock(Saved);
+        SetVisible(false);
+        AssignLinks([&] { Assign(Design); });
+        SetVisible(WasVisible);
     } else {
         const bool Saved = FLockUpdate;
         SetLockUpdate(true);
