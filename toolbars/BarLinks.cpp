@@ -689,6 +689,9 @@ void TBarItemLinks::DestroyBarControl() {
     IBarWindow* W = FBarControl;
     FBarControl = nullptr;
     if (W && !W->IsDestroying()) W->FreeWindow();
+    // Item controls live only while a window shows the collection.
+    for (int I = 0; I < Count(); ++I)
+        if (auto* L = dynamic_cast<TBarItemLink*>(TCollection::Items(I))) L->DestroyControl();
 }
 
 bool TBarItemLinks::ContainsItem(const TBarItem* X) const {

@@ -76,10 +76,8 @@ TBar::~TBar() {
     }
     if (FVisible && !(M && M->IsDestroying())) SetVisible(false);
     if (FControl) {
-        IBarToolbarWindow* W = FControl;
         FControl = nullptr;
-        FItemLinks->SetBarControl(nullptr);
-        W->FreeWindow();
+        FItemLinks->DestroyBarControl();
     }
     NotifyDetachingSubItems();
     FDetachingSubItems.clear();
@@ -379,10 +377,8 @@ void TBar::SetVisible(bool Value) {
     if (Value) {
         ShowWindow();
     } else if (FControl) {
-        IBarToolbarWindow* W = FControl;
         FControl = nullptr;
-        FItemLinks->SetBarControl(nullptr);
-        W->FreeWindow();
+        FItemLinks->DestroyBarControl();
     }
     if (M && M->Customizing()) NotifyDialog(this);
     if (M && !M->IsDestroying() && M->OnBarVisibleChange) M->OnBarVisibleChange(M, this);

@@ -102,6 +102,12 @@ TEST_F(BarTest, VisibilityMakesAndFreesControls) {
     EXPECT_TRUE(B->IsVisibleNow());
     Manager->SetCustomizingState(false);
     EXPECT_FALSE(Manager->UpdateLock());
+    // The controls go with the window.
+    B->SetVisible(ivAlways);
+    ASSERT_TRUE(LB->Control());
+    Bar->SetVisible(false);
+    EXPECT_EQ(LB->Control(), nullptr);
+    EXPECT_EQ(Bar->ItemLinks()->Items(0)->Control(), nullptr);
 }
 
 TEST_F(BarTest, ActionsKeepTheirItemsInStep) {
