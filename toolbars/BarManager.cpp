@@ -941,6 +941,12 @@ void TBarManager::CloseMenus() {
 void TBarManager::SetUpdateLock(bool Value) {
     if (Value == FUpdateLock) return;
     FUpdateLock = Value;
+    // The dock sites stop drawing while locked and draw their frames again when released.
+    for (TDockControl* D : FDockControls)
+        if (D->Visible() && D->HandleAllocated()) {
+            SendMessage(D->Handle(), WM_SETREDRAW, Value ? 0 : 1, 0);
+            if (!Value) SendMessage(D->Handle(), WM_NCPAINT, 1, 0);
+        }
     if (!FBars) return;
     for (int I = 0; I < FBars->Count(); ++I) FBars->Items(I)->SetLockUpdate(Value);
 }
