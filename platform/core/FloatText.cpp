@@ -573,6 +573,8 @@ long long DecimalMagnitude(const std::string& A) {
         if (*First == '+') ++First;
         if (std::from_chars(First, A.data() + A.size(), Exp).ec != std::errc())
             Exp = A[EPos + 1] == '-' ? -1000000 : 1000000;  // far beyond any range either way
+        // Only the side matters this far out; the bound keeps the sum below from overflowing.
+        Exp = std::clamp(Exp, -1000000LL, 1000000LL);
     }
     const std::string M = A.substr(0, EPos);
     const size_t Point = M.find('.');

@@ -348,6 +348,12 @@ TEST_F(NumberText, StrToFloatReadsTheDecimalSeparatorOnly) {
         {"1e-400", true, 0},  // below the range: zero
         {"1e400", false, 0},  // above it: fails
         {"1.7976931348623159e308", false, 0},
+        // exponents at and beyond the 64-bit limits
+        {"10e9223372036854775807", false, 0},
+        {"0.001e-9223372036854775808", true, 0},
+        {"1e99999999999999999999", false, 0},
+        {"1e-99999999999999999999", true, 0},
+        {"0e9223372036854775807", true, 0},
         {"1,5", false, 0},
         {"", false, 0},
         {"   ", false, 0},
