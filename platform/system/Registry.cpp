@@ -2,6 +2,7 @@
 
 #include "ConfigFiles.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -220,6 +221,16 @@ bool ParseValue(const String& Line, TRegValue& V) {
     return false;
 }
 
+// Levels of keys below a root, as on the system modelled. The tree is written and freed by recursion:
+// the bound keeps that within the stack whatever a file or a caller asks for.
+constexpr int MaxKeyDepth = 512;
+
+int SubtreeDepth(const TRegNode& Node) {
+    int Depth = 0;
+    for (const auto& [Key, Child] : Node.SubKeys) Depth = std::max(Depth, 1 + SubtreeDepth(*Child));
+    return Depth;
+}
+
 void ParseRoot(const QByteArray& Bytes, const String& RootName, TRegNode& Tree) {
     QStringList Lines = QString::fromUtf8(Bytes).split(QLatin1Char('\n'));
     TRegNode* Current = nullptr;
@@ -238,6 +249,11 @@ void ParseRoot(const QByteArray& Bytes, const String& RootName, TRegNode& Tree) 
             const QStringList Parts = Line.mid(1, Line.size() - 2).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
             Current = nullptr;
             if (Parts.isEmpty() || Parts[0].compare(RootName, Qt::CaseInsensitive) != 0) continue;
+            if (Parts.size() - 1 > MaxKeyDepth) {
+                qWarning("Registry file of %s: key deeper than %d levels at line %d skipped", qPrintable(RootName),
+                         MaxKeyDepth, I + 1);
+                continue;
+            }
             Current = &Tree;
             for (int P = 1; P < Parts.size(); ++P) Current = Current->AddSub(Parts[P]);
             continue;
@@ -454,7 +470,7 @@ bool TRegistry::OpenKey(const String& Key, bool CanCreate) {
     if (WantWrite && R.ReadOnly) return false;
     TRegNode* N = FindNode(R.Tree, Path);
     if (!N) {
-        if (!CanCreate) return false;
+        if (!CanCreate || Path.size() > MaxKeyDepth) return false;
         for (const String& P : Path)
             if (!ValidKeyName(P)) return false;
         N = &R.Tree;
@@ -481,7 +497,7 @@ bool TRegistry::CreateKey(const String& Key) {
     if (!ResolvePath(Key, Path) || Path.isEmpty()) RaiseCreate(Key);
     TRegRoot& R = Store().Root(FRootKey);
     if (FindNode(R.Tree, Path)) return true;
-    if (R.ReadOnly) RaiseCreate(Key);
+    if (R.ReadOnly || Path.size() > MaxKeyDepth) RaiseCreate(Key);
     for (const String& P : Path)
         if (!ValidKeyName(P)) RaiseCreate(Key);
     TRegNode* N = &R.Tree;
@@ -522,6 +538,7 @@ void TRegistry::MoveKey(const String& OldName, const String& NewName, bool Delet
     }
     for (const String& P : To)
         if (!ValidKeyName(P)) return;
+    if (To.size() + SubtreeDepth(*Source) > MaxKeyDepth) return;
     std::unique_ptr<TRegNode> Copy = Source->Clone(To.last());
     if (Delete) {
         const String Last = From.takeLast();

@@ -98,6 +98,8 @@ public:
 
     // A Key starting with "\" is a path from the root, any other is relative to the open key (or the
     // root when none is open). Empty parts of a path ("a\\b", a trailing "\") are ignored.
+    // Keys go at most 512 levels below the root: deeper ones are not created (nor moved there), and a
+    // deeper section of a store file is skipped with a warning.
     bool OpenKey(const String& Key, bool CanCreate);
     bool OpenKeyReadOnly(const String& Key);
     void CloseKey();

@@ -301,3 +301,37 @@ TEST(RegistryLocation, TheStoreLivesBelowTheUsersConfigurationFolder) {
     }
     EXPECT_TRUE(QFileInfo::exists(RegistryFileName(HKEY_CURRENT_USER)));
 }
+
+// Keys go at most 512 levels deep (as on the system modelled): deeper ones are neither created nor read
+// from a file, so that writing the file and freeing the tree never recurse without bound.
+TEST_F(RegistryStore, KeysDeeperThan512LevelsAreRefusedAndSkippedInFiles) {
+    auto Deep = [](int Levels) {
+        QStringList Parts;
+        for (int I = 0; I < Levels; ++I) Parts << QStringLiteral("k");
+        return Parts.join(QLatin1Char('\\'));
+    };
+    QByteArray File = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\" + Deep(20000).toUtf8() +
+                      "]\r\n\"x\"=\"y\"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kept]\r\n\"Num\"=dword:00000007\r\n";
+    WriteFile(RegistryFileName(HKEY_CURRENT_USER), File);
+    TRegistry R;
+    EXPECT_FALSE(R.KeyExists(QStringLiteral("\\k")));  // the deep section is skipped whole
+    ASSERT_TRUE(R.OpenKey(QStringLiteral("\\Software\\Kept"), false));
+    EXPECT_EQ(R.ReadInteger(QStringLiteral("Num")), 7);
+    R.WriteInteger(QStringLiteral("Num"), 8);  // the file is written again
+    R.CloseKey();
+
+    EXPECT_TRUE(R.OpenKey(QStringLiteral("\\Other\\") + Deep(510), true));  // 511 levels
+    R.CloseKey();
+    EXPECT_TRUE(R.OpenKey(QStringLiteral("\\Other\\") + Deep(511), true));  // 512: the limit itself
+    R.CloseKey();
+    EXPECT_FALSE(R.OpenKey(QStringLiteral("\\Other\\") + Deep(512), true));
+    EXPECT_THROW(R.CreateKey(QStringLiteral("\\Other\\") + Deep(512)), ERegistryException);
+    // moving a subtree where it would go deeper than the limit leaves everything in place
+    R.MoveKey(QStringLiteral("\\Other"), QStringLiteral("\\Moved\\Here"), true);
+    EXPECT_TRUE(R.KeyExists(QStringLiteral("\\Other")));
+    EXPECT_FALSE(R.KeyExists(QStringLiteral("\\Moved\\Here")));
+    RegistryReload();
+    EXPECT_TRUE(R.KeyExists(QStringLiteral("\\Other\\") + Deep(511)));
+    ASSERT_TRUE(R.OpenKey(QStringLiteral("\\Software\\Kept"), false));
+    EXPECT_EQ(R.ReadInteger(QStringLiteral("Num")), 8);
+}
