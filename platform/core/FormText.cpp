@@ -34,6 +34,20 @@ private:
     const String& S;
     int Pos = 0;
     int Line = 1;
+    // Objects, lists and collections inside each other: bounded, so that a small damaged or hostile
+    // text cannot exhaust the stack of this recursive reader (or of the writers of its tree).
+    static constexpr int MaxNesting = 256;
+    int Nesting = 0;
+    struct TNestingGuard {
+        TFormParser& P;
+        explicit TNestingGuard(TFormParser& AP) : P(AP) {
+            if (++P.Nesting > MaxNesting) {
+                --P.Nesting;
+                P.Error(QStringLiteral("Nesting deeper than %1 levels").arg(MaxNesting));
+            }
+        }
+        ~TNestingGuard() { --P.Nesting; }
+    };
 
     bool AtEnd() const { return Pos >= S.size(); }
     QChar Peek(int Ahead = 0) const { return Pos + Ahead < S.size() ? S.at(Pos + Ahead) : QChar(); }
@@ -109,6 +123,7 @@ private:
     }
 
     TFormObject ParseObject() {
+        TNestingGuard Guard(*this);
         TFormObject O;
         O.Line = Line;
         const String Kw = ReadIdent(false);
@@ -332,6 +347,7 @@ private:
     }
 
     TFormValue ParseList() {
+        TNestingGuard Guard(*this);
         TFormValue V;
         V.Type = vaList;
         Next();
@@ -347,6 +363,7 @@ private:
     }
 
     TFormValue ParseCollection() {
+        TNestingGuard Guard(*this);
         TFormValue V;
         V.Type = vaCollection;
         Next();

@@ -1,0 +1,55 @@
+// The form-text reader and nesting: objects, lists and collections nest up to 256 levels together;
+// deeper text is refused with a read error instead of exhausting the stack.
+#include "platform/core/FormResources.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+String NestedObjects(int Levels) {
+    String T;
+    for (int I = 0; I < Levels; ++I) T += QStringLiteral("object O%1: TThing\n").arg(I);
+    for (int I = 0; I < Levels; ++I) T += QStringLiteral("end\n");
+    return T;
+}
+
+// The root object holds one property whose value is Levels lists or collections inside each other.
+String NestedValues(int Levels, bool Collections) {
+    String Open = Collections ? QStringLiteral("<item A = ") : QStringLiteral("(");
+    String Close = Collections ? QStringLiteral(" end>") : QStringLiteral(")");
+    String V = Collections ? QStringLiteral("1") : QString();
+    for (int I = 0; I < Levels; ++I) V = Open + V + Close;
+    return QStringLiteral("object Root: TThing\n  Value = ") + V + QStringLiteral("\nend\n");
+}
+
+TEST(FormTextNesting, UpTo256LevelsAreReadDeeperIsARefusal) {
+    struct TCase {
+        const char* Name;
+        String Text;
+        bool Ok;
+    };
+    const TCase Cases[] = {
+        {"objects 256", NestedObjects(256), true},
+        {"objects 257", NestedObjects(257), false},
+        {"objects 100000", NestedObjects(100000), false},
+        {"lists 255 in the root", NestedValues(255, false), true},
+        {"lists 256 in the root", NestedValues(256, false), false},
+        {"lists 200000", NestedValues(200000, false), false},
+        {"collections 255 in the root", NestedValues(255, true), true},
+        {"collections 256 in the root", NestedValues(256, true), false},
+        {"collections 50000", NestedValues(50000, true), false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Ok) {
+            EXPECT_NO_THROW(ParseFormText(C.Text));
+            continue;
+        }
+        try {
+            ParseFormText(C.Text);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& E) {
+            EXPECT_TRUE(E.Message().contains(QLatin1String("Nesting deeper than 256 levels"))) << E.Message().toStdString();
+        }
+    }
+}
+}  // namespace
