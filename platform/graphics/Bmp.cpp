@@ -141,7 +141,8 @@ bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDi
     qsizetype P = HeaderOff + HSize;
     uint32_t Masks[3] = {0, 0, 0};
     if (Compression == BI_BITFIELDS) {
-        if (HSize == 40) {
+        // Headers of 52 bytes and more hold the masks; shorter ones are followed by them.
+        if (HSize < 52) {
             if (P + 12 > Size) return Fail(E, "BMP header is truncated");
             for (int I = 0; I < 3; ++I) Masks[I] = Get32(D, P + 4 * I);
             P += 12;
@@ -172,13 +173,24 @@ bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDi
     }
     if (PixelOff < 0) PixelOff = P;
     if (PixelOff > Size) return Fail(E, "BMP pixel data is truncated");
+    // The data must be able to fill the image before the image is made. Two bytes of RLE describe at
+    // most 255 x 255 pixels (a run of 255, or a move of up to 255 columns and rows): an image beyond
+    // what its data can reach is damage, not a bitmap worth gigabytes.
+    const bool Rle = Compression == BI_RLE8 || Compression == BI_RLE4;
+    const qsizetype RowBytes = DibRowBytes(W, Bits);
+    if (Rle) {
+        if (int64_t(W) * H > int64_t(255) * 255 * ((Size - PixelOff) / 2 + 1))
+            return Fail(E, "BMP pixel data is too short for its size");
+    } else if (PixelOff + RowBytes * H > Size) {
+        return Fail(E, "BMP pixel data is truncated");
+    }
     Out.Image = QImage(W, H, QImage::Format_RGB32);
     if (Out.Image.isNull()) return Fail(E, "BMP is too large");
     Out.BitsPixel = Bits;
     Out.Palette = Bits <= 8 ? Pal : std::vector<QRgb>();
     Out.XPelsPerMeter = XPM;
     Out.YPelsPerMeter = YPM;
-    if (Compression == BI_RLE8 || Compression == BI_RLE4) {
+    if (Rle) {
         std::vector<uint8_t> Idx;
         if (!DecodeRle(D, PixelOff, Size, W, H, Bits, Idx)) return Fail(E, "BMP pixel data is truncated");
         for (int Y = 0; Y < H; ++Y) {
@@ -187,8 +199,6 @@ bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDi
         }
         return true;
     }
-    const qsizetype RowBytes = DibRowBytes(W, Bits);
-    if (PixelOff + RowBytes * H > Size) return Fail(E, "BMP pixel data is truncated");
     for (int Y = 0; Y < H; ++Y) {
         const uint8_t* Src = reinterpret_cast<const uint8_t*>(D.constData() + PixelOff + RowBytes * Y);
         QRgb* Row = reinterpret_cast<QRgb*>(Out.Image.scanLine(TopDown ? Y : H - 1 - Y));

@@ -18,7 +18,8 @@ struct TDib {
 };
 
 // Reads a BMP file (with its 14-byte file header); false with a reason when the data is not a
-// readable BMP. A truncated or inconsistent file is refused, never read past its end.
+// readable BMP. A truncated or inconsistent file is refused, never read past its end; the image is made
+// only once the data can fill it (RLE data: at most 255 x 255 pixels per two bytes).
 bool ReadBmp(const QByteArray& Data, TDib& Out, QString* Error = nullptr);
 // Reads a packed DIB (BITMAPINFOHEADER or BITMAPCOREHEADER, colour table, pixels) without file header.
 bool ReadPackedDib(const QByteArray& Data, TDib& Out, QString* Error = nullptr);
