@@ -6,18 +6,14 @@
 
 namespace {
 String NestedObjects(int Levels) {
-    String T;
-    for (int I = 0; I < Levels; ++I) T += QStringLiteral("object O%1: TThing\n").arg(I);
-    for (int I = 0; I < Levels; ++I) T += QStringLiteral("end\n");
-    return T;
+    return QStringLiteral("object O: TThing\n").repeated(Levels) + QStringLiteral("end\n").repeated(Levels);
 }
 
 // The root object holds one property whose value is Levels lists or collections inside each other.
 String NestedValues(int Levels, bool Collections) {
     String Open = Collections ? QStringLiteral("<item A = ") : QStringLiteral("(");
     String Close = Collections ? QStringLiteral(" end>") : QStringLiteral(")");
-    String V = Collections ? QStringLiteral("1") : QString();
-    for (int I = 0; I < Levels; ++I) V = Open + V + Close;
+    const String V = Open.repeated(Levels) + (Collections ? QStringLiteral("1") : QString()) + Close.repeated(Levels);
     return QStringLiteral("object Root: TThing\n  Value = ") + V + QStringLiteral("\nend\n");
 }
 
