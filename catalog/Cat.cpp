@@ -5,6 +5,8 @@
 #include "WaitCursor.h"
 
 #include "objects/Compare.h"
+#include "objects/tools/DrawHelpers.h"
+#include "platform/graphics/ImgList.h"
 #include "objects/ObjStream.h"
 #include "objects/tools/Messages.h"
 #include "platform/core/Collation.h"
@@ -64,9 +66,23 @@ BEGIN_CLASS(TCustomCat, TCatalogBase)
     PROPERTY("ViewCatDlg", &TCustomCat::ViewCatDlg, &TCustomCat::SetViewCatDlg)
     PROPERTY("SelectCatDlg", &TCustomCat::SelectCatDlg, &TCustomCat::SetSelectCatDlg)
     PROPERTY("KeepStreamOpen", &TCustomCat::KeepStreamOpen, &TCustomCat::SetKeepStreamOpen) DEFAULT(false)
+    PROPERTY("Images", &TCustomCat::Images, &TCustomCat::SetImages)
+    EVENT("OnGetNewItem", &TCustomCat::OnGetNewItem)
+    EVENT("OnInsertItem", &TCustomCat::OnInsertItem)
+    EVENT("OnDeleteItem", &TCustomCat::OnDeleteItem)
+    EVENT("OnLoadItems", &TCustomCat::OnLoadItems)
+    EVENT("OnStoreItems", &TCustomCat::OnStoreItems)
+    EVENT("OnItemSelChange", &TCustomCat::OnItemSelChange)
+    EVENT("OnGetFormEx", &TCustomCat::OnGetFormEx)
+    EVENT("OnFindCatItemEx", &TCustomCat::OnFindCatItemEx)
+    EVENT("OnGetDocItems", &TCustomCat::OnGetDocItems)
+    EVENT("OnDrawCatItem", &TCustomCat::OnDrawCatItem)
+    EVENT("OnMeasureCatItem", &TCustomCat::OnMeasureCatItem)
 END_CLASS
 
-IMPLEMENT_CLASS(TCat, TCustomCat)
+BEGIN_CLASS(TCat, TCustomCat)
+    EVENT("OnTabEdit", &TCat::OnTabEdit)
+END_CLASS
 
 TCustomCat::TCustomCat(TComponent* AOwner) : TCatalogBase(AOwner) {
     LiveCats().insert(this);
@@ -464,6 +480,18 @@ void TCustomCat::SetItemsTypeLookUp(TCustomLookUp* Value) {
     if (Value) Value->FreeNotification(this);
 }
 
+void TCustomCat::SetImages(TCustomImageList* Value) {
+    if (FImages == Value) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+TBitmap* TCustomCat::GetGlyph() const {
+    if (ImageIndex < 0 || !FImages) return nullptr;
+    return GetImageListBitmap(FImages, ImageIndex);
+}
+
 void TCustomCat::SetDlg(TCatDlgBase*& Field, TCatDlgBase* Value) {
     if (Field == Value) return;
     Field = Value;
@@ -474,6 +502,7 @@ void TCustomCat::Notification(TComponent* AComponent, TOperation Operation) {
     inherited::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (AComponent == FItemsTypeLookUp) FItemsTypeLookUp = nullptr;
+    if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FEditCatDlg) FEditCatDlg = nullptr;
     if (AComponent == FViewCatDlg) FViewCatDlg = nullptr;
     if (AComponent == FSelectCatDlg) FSelectCatDlg = nullptr;

@@ -22,6 +22,7 @@
 class TWinControl;
 class TCanvas;
 class TCompare;
+class TCustomImageList;
 
 ENUM(TCatDisplayMode, cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems)
 
@@ -165,6 +166,11 @@ public:
     bool SelectEx = false;
     bool System = true;
     Integer NewCatItemClassTypeId = 0;
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    // Picture ImageIndex of Images through the shared scratch bitmap (valid until its next use); nil
+    // without list or index.
+    TBitmap* GetGlyph() const;
     TCustomLookUp* ItemsTypeLookUp() const { return FItemsTypeLookUp; }
     void SetItemsTypeLookUp(TCustomLookUp* Value);
     TCatDlgBase* EditCatDlg() const { return FEditCatDlg; }
@@ -210,6 +216,7 @@ private:
     bool FModified = false;
     Integer FTabImageIndex = -1;
     TCustomLookUp* FItemsTypeLookUp = nullptr;
+    TCustomImageList* FImages = nullptr;
     TCatDlgBase* FEditCatDlg = nullptr;
     TCatDlgBase* FViewCatDlg = nullptr;
     TCatDlgBase* FSelectCatDlg = nullptr;

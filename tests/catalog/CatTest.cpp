@@ -3,6 +3,8 @@
 #include "CatTestSupport.h"
 
 #include "components/LookUps.h"
+#include "platform/core/Reflection.h"
+#include "platform/graphics/ImgList.h"
 #include "components/TextFields.h"
 #include "objects/tools/Tools.h"
 #include "platform/system/MessageBox.h"
@@ -332,4 +334,26 @@ TEST(Cat, FieldsNamingACatalogueForgetItWhenItGoes) {
     EXPECT_EQ(Cat->CatalogCaption(), "Rury");
     delete Cat;
     EXPECT_EQ(Field.Cat(), nullptr);
+}
+
+TEST(Cat, PublishesWhatItsResourcesNameAndDrawsItsGlyph) {
+    TCat Cat(nullptr);
+    for (const char* Name : {"Caption", "ViewEx", "SelectEx", "ItemsTypeLookUp", "Images", "TabImageIndex",
+                             "OnGetNewItem", "OnItemSelChange", "OnGetFormEx", "OnDrawCatItem", "OnTabEdit"})
+        EXPECT_TRUE(IsPublishedProp(&Cat, QString::fromLatin1(Name))) << Name;
+    SetPropValue(&Cat, QStringLiteral("Caption"), TValue(QStringLiteral("Rury")));
+    EXPECT_EQ(Cat.Caption, "Rury");
+    EXPECT_EQ(Cat.GetGlyph(), nullptr);
+    TImageList Images(nullptr);
+    Images.SetWidth(16);
+    Images.SetHeight(16);
+    TBitmap Picture;
+    Picture.SetSize(16, 16);
+    Picture.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    ASSERT_EQ(Images.Add(&Picture, nullptr), 0);
+    Cat.SetImages(&Images);
+    Cat.ImageIndex = 0;
+    ASSERT_NE(Cat.GetGlyph(), nullptr);
+    EXPECT_EQ(Cat.GetGlyph()->Width(), 16);
+    Cat.SetImages(nullptr);
 }
