@@ -66,6 +66,11 @@ struct TRec {
     QByteArray Bytes(DWORD Off, DWORD Len) const { return QByteArray(P + Off, qsizetype(Len)); }
 };
 
+constexpr size_t MaxSavedStates = 1000;
+constexpr DWORD MaxTextLength = 32768;
+constexpr int MaxAdvance = 32767;
+constexpr int MaxCoordinate = 1 << 22;
+
 struct TSavedPlay {
     QTransform World;
     std::optional<QRegion> MetaClip;
@@ -99,10 +104,13 @@ struct TEmfPlayer {
         QPointF W = World.isIdentity() ? QPointF(X, Y) : World.map(QPointF(X, Y));
         return Gdi::DC(Ref)->ToDeviceF(W.x(), W.y());
     }
+    // Kept within a few million pixels: no picture reaches that far, and a damaged one that does would
+    // have the DC walk curves of that length.
+    static int Near(double V) { return int(std::clamp(V, -double(MaxCoordinate), double(MaxCoordinate))); }
     TPoint Pt(double X, double Y) const {
         QPointF D = RefPixelF(X, Y);
-        if (Unit) return TPoint(Gdi::Round(D.x()) + int(DX), Gdi::Round(D.y()) + int(DY));
-        return TPoint(Gdi::Round(D.x() * SX + DX), Gdi::Round(D.y() * SY + DY));
+        if (Unit) return TPoint(Near(Gdi::Round(D.x()) + DX), Near(Gdi::Round(D.y()) + DY));
+        return TPoint(Near(Gdi::Round(D.x() * SX + DX)), Near(Gdi::Round(D.y() * SY + DY)));
     }
     // Reference pixels (regions, brush origins) -> target logical.
     QPointF FromRefPixel(double X, double Y) const { return QPointF(X * SX + DX, Y * SY + DY); }
@@ -379,6 +387,8 @@ void TEmfPlayer::Text(const TRec& R) {
     DWORD N = R.U(44), OffStr = R.U(48), Options = R.U(52), OffDx = R.U(72);
     TRect Clip = R.Rect(56);
     if (!R.Has(OffStr, quint64(N) * (Wide ? 2 : 1))) return;
+    // No real line of text is longer, nor an advance wider: their sum stays far inside an int.
+    if (N > MaxTextLength) N = MaxTextLength;
     QString S;
     S.reserve(int(N));
     for (DWORD I = 0; I < N; ++I) {
@@ -392,7 +402,7 @@ void TEmfPlayer::Text(const TRec& R) {
         for (DWORD I = 0; I < DxCount; ++I) {
             int V = R.I(OffDx + I * 4);
             bool Y = (Options & ETO_PDY) && (I % 2 == 1);
-            Dx.push_back((V < 0 ? -1 : 1) * (Y ? LenY(V) : LenX(V)));
+            Dx.push_back((V < 0 ? -1 : 1) * std::min(MaxAdvance, Y ? LenY(V) : LenX(V)));
         }
     }
     TRect TR;
@@ -498,6 +508,8 @@ bool TEmfPlayer::Play(const TRec& R) {
         return true;
     }
     case EMR_SAVEDC:
+        // Saved states cost memory on two DCs: a picture nesting deeper than any real one is cut off.
+        if (Saved.size() >= MaxSavedStates) return false;
         Saved.push_back({World, MetaClip});
         SaveDC(Ref);
         SaveDC(D);
@@ -575,6 +587,10 @@ bool TEmfPlayer::Play(const TRec& R) {
     case EMR_EXTCREATEFONTINDIRECTW: {
         if (!Need(12 + 92)) return false;
         LOGFONT LF = RecordLogFont(R);
+        // Angles of a whole turn and more mean the same angle; weights beyond the heaviest are the heaviest.
+        LF.lfEscapement %= 3600;
+        LF.lfOrientation %= 3600;
+        LF.lfWeight = std::clamp(LF.lfWeight, 0, 1000);
         auto Signed = [](int V, int L) { return V < 0 ? -L : L; };
         LF.lfHeight = Signed(LF.lfHeight, LenY(LF.lfHeight));
         LF.lfWidth = LenX(LF.lfWidth);
@@ -1004,7 +1020,7 @@ void TEmfToWmf::Convert(const TRec& R) {
     case EMR_MODIFYWORLDTRANSFORM:
         P.Play(R);
         return;
-    case EMR_SAVEDC: P.Play(R); Rec(META_SAVEDC, {}); return;
+    case EMR_SAVEDC: if (P.Play(R)) Rec(META_SAVEDC, {}); return;
     case EMR_RESTOREDC: if (P.Play(R)) Rec(META_RESTOREDC, {W(R.I(8))}); return;
     case EMR_SETBKMODE: if (Need(12)) Rec(META_SETBKMODE, {W(R.I(8))}); return;
     case EMR_SETPOLYFILLMODE: if (Need(12)) Rec(META_SETPOLYFILLMODE, {W(R.I(8))}); return;
@@ -1123,6 +1139,7 @@ void TEmfToWmf::Convert(const TRec& R) {
         if (Base == EMR_POLYBEZIER) Poly = Flatten(Poly[0], Poly.mid(1));
         else if (Base == EMR_POLYBEZIERTO) Poly = Flatten(Cur, Poly);
         else if (Base == EMR_POLYLINETO) Poly.prepend(Cur);
+        if (Poly.isEmpty()) return;
         if (Base == EMR_POLYGON && !InPath) PolyRecord(META_POLYGON, Poly);
         else if (Base == EMR_POLYGON) Figures.append(Poly);
         else Lines(Poly, Base == EMR_POLYLINETO || Base == EMR_POLYBEZIERTO);

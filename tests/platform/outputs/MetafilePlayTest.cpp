@@ -2,6 +2,7 @@
 #include "EmfFixtures.h"
 
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/WmfRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,9 @@ TEST(EnhMetaFilePlay, UnknownAndDamagedRecordsAreLeftOut) {
     W.End();
     W.Record(EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, 5, 5, 1000, 76, 0, 0, 0, 0, 0, 0});  // text past the record
     W.Record(EMR_RESTOREDC, {-5});  // nothing saved
+    // Nesting far deeper than any picture: cut off, the rest plays.
+    for (int I = 0; I < 3000; ++I) W.Record(EMR_SAVEDC, {});
+    for (int I = 0; I < 3000; ++I) W.Record(EMR_RESTOREDC, {-1});
     W.Record(EMR_RECTANGLE, {10, 10, 50, 50});
     W.SetHandleCount(2);
     W.AddBounds(TRect(0, 0, 99, 99));
@@ -188,4 +192,60 @@ TEST(EnhMetaFilePlay, WindowsMetafileConversionsKeepTheFigures) {
     EXPECT_EQ(Q.At(140, 24), Black);
     EXPECT_EQ(Q.At(157, 33), White);
     for (HENHMETAFILE H : {E, Back, Ink, InkBack}) DeleteEnhMetaFile(H);
+}
+
+// Damaged copies of real layouts (words overwritten at random places with values that tend to break
+// counts and sizes): each is refused or plays, converts and enumerates without reading past its data
+// (the sanitizers of the test build watch).
+TEST(EnhMetaFilePlay, DamagedCopiesAreRefusedOrPlaySafely) {
+    const QByteArray Sources[] = {LibreOfficeStyleEmf(), InkscapeStyleEmf()};
+    const uint32_t Values[] = {0, 1, 2, 3, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 4, 8, 0xFFFF};
+    uint32_t Seed = 2024;
+    auto Next = [&] { return Seed = Seed * 1103515245u + 12345u; };
+    QImage I(40, 30, QImage::Format_RGB32);
+    TImageTarget T(&I);
+    HDC Dc = CreateTargetDC(&T);
+    TRect R(0, 0, 40, 30);
+    int Played = 0;
+    for (int N = 0; N < 600; ++N) {
+        QByteArray B = Sources[N % 2];
+        for (int K = 0; K < 1 + int(Next() >> 30); ++K) {
+            int At = int((Next() >> 8) % uint32_t(B.size() / 4)) * 4;
+            uint32_t V = qToLittleEndian(Values[(Next() >> 12) % std::size(Values)]);
+            std::memcpy(B.data() + At, &V, 4);
+        }
+        HENHMETAFILE E = SetEnhMetaFileBits(B);
+        if (!E) continue;
+        ++Played;
+        PlayEnhMetaFile(Dc, E, &R);
+        WinMetaFileBits(E, MM_ANISOTROPIC, nullptr);
+        EnumEnhMetaFile(nullptr, E, [](HDC, HANDLETABLE*, const ENHMETARECORD*, int, void*) { return 1; }, nullptr, nullptr);
+        DeleteEnhMetaFile(E);
+    }
+    EXPECT_GT(Played, 100);  // most damage hits parameters, which playback must survive
+    // The same for placeable Windows metafiles made of them.
+    int Read = 0;
+    for (int N = 0; N < 400; ++N) {
+        HENHMETAFILE Src = SetEnhMetaFileBits(Sources[N % 2]);
+        TPlaceableHeader H;
+        H.Box = TRect(0, 0, 200, 100);
+        H.Inch = 96;
+        QByteArray B = WritePlaceableMetaFile(H, WinMetaFileBits(Src, MM_ANISOTROPIC, nullptr));
+        DeleteEnhMetaFile(Src);
+        for (int K = 0; K < 1 + int(Next() >> 30); ++K) {
+            int At = 22 + int((Next() >> 8) % uint32_t((B.size() - 22) / 2)) * 2;
+            uint16_t V = qToLittleEndian(uint16_t(Values[(Next() >> 12) % std::size(Values)]));
+            std::memcpy(B.data() + At, &V, 2);
+        }
+        TPlaceableHeader RH;
+        QByteArray Records;
+        if (!ReadPlaceableMetaFile(B, RH, Records)) continue;
+        ++Read;
+        HENHMETAFILE E = EnhMetaFileFromPlaceable(RH, Records, nullptr);
+        ASSERT_NE(E, nullptr);
+        PlayEnhMetaFile(Dc, E, &R);
+        DeleteEnhMetaFile(E);
+    }
+    EXPECT_GT(Read, 100);
+    DeleteDC(Dc);
 }
