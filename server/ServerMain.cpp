@@ -79,6 +79,14 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
         if (Application) Application->Terminate();
     });
 
+    // The service goes on the bus at once: what the hosts send waits in the message queue until the
+    // start-up below has made the form and the loop runs.
+    const String Service = ServiceOption.isEmpty() ? HostLinkServiceName(QCoreApplication::applicationFilePath()) : ServiceOption;
+    if (QString Error; !THostLinkServer::Instance().Start(Service, &Error)) {
+        std::fprintf(stderr, "ArdDO16_32Server: %s\n", qPrintable(Error));
+        return 1;
+    }
+
     // Module start-up: the classes, the edition and its settings stores.
     InitializeObjects();
     InitializeDdeComponents();
@@ -107,19 +115,10 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
     for (int I = 0; I < 2; ++I)
         if (PrepareBlocks) PrepareBlocks();
 
-    // The service goes on the bus once everything answering it exists.
-    const String Service = ServiceOption.isEmpty() ? HostLinkServiceName(QCoreApplication::applicationFilePath()) : ServiceOption;
-    QString Error;
-    int Status = 0;
-    if (!THostLinkServer::Instance().Start(Service, &Error)) {
-        std::fprintf(stderr, "ArdDO16_32Server: %s\n", qPrintable(Error));
-        Status = 1;
-    } else {
-        // 7. Hidden, in the message loop until the application terminates.
-        Application->ShowMainForm = false;
-        Application->Run();
-        THostLinkServer::Instance().Stop();
-    }
+    // 7. Hidden, in the message loop until the application terminates.
+    Application->ShowMainForm = false;
+    Application->Run();
+    THostLinkServer::Instance().Stop();
     FinalizeModules();
-    return Status;
+    return 0;
 }

@@ -79,15 +79,17 @@ const char* const IntrospectionText = R"(  <interface name="pl.veltor.HostLink">
 )";
 }  // namespace
 
-class TTopicObject : public QDBusVirtualObject {
+// The whole object tree of the service: a call to "/" + topic is queued for that topic, whether the
+// topic exists yet or not (the service goes on the bus before the server's form offers its topic; calls
+// wait in the queue until a message loop runs, as window messages would).
+class TRootObject : public QDBusVirtualObject {
 public:
-    TTopicObject(THostLinkServer::TImpl* Impl, QString Topic) : FImpl(Impl), FTopic(std::move(Topic)) {}
+    explicit TRootObject(THostLinkServer::TImpl* Impl) : FImpl(Impl) {}
     bool handleMessage(const QDBusMessage& Msg, const QDBusConnection&) override;
-    QString introspect(const QString&) const override { return QString::fromLatin1(IntrospectionText); }
+    QString introspect(const QString& Path) const override;
 
 private:
     THostLinkServer::TImpl* FImpl;
-    QString FTopic;
 };
 
 struct THostLinkServer::TImpl {
@@ -97,7 +99,7 @@ struct THostLinkServer::TImpl {
     HWND Wnd = nullptr;
     std::deque<TPendingCall> Pending;
     QHash<QString, THostTopic> Topics;
-    QHash<QString, TTopicObject*> Objects;
+    std::unique_ptr<TRootObject> Root;
     QHash<uint32_t, TConversation> Conversations;
     uint32_t NextConversation = 0;
     QSet<UINT> Exported;
@@ -105,12 +107,8 @@ struct THostLinkServer::TImpl {
     int FromHost = 0;  // > 0 while a host's broadcast is being delivered: it is not echoed
     std::unique_ptr<QDBusServiceWatcher> Watcher;
 
-    ~TImpl() {
-        for (TTopicObject* O : Objects) delete O;
-    }
-
     void Queue(const QString& Topic, const QDBusMessage& Msg) {
-        Pending.push_back({Topic, Msg});
+        Pending.push_back({Topic, Msg, QString()});
         if (Wnd && IsWindow(Wnd)) PostMessage(Wnd, WM_HOSTLINKCALL, 0, 0);
     }
 
@@ -180,11 +178,21 @@ struct THostLinkServer::TImpl {
     }
 };
 
-bool TTopicObject::handleMessage(const QDBusMessage& Msg, const QDBusConnection&) {
+bool TRootObject::handleMessage(const QDBusMessage& Msg, const QDBusConnection&) {
     if (Msg.type() != QDBusMessage::MethodCallMessage) return false;
     if (!Msg.interface().isEmpty() && Msg.interface() != QLatin1String(HostLinkNames::Interface)) return false;
-    FImpl->Queue(FTopic, Msg);
+    FImpl->Queue(Msg.path().mid(1), Msg);
     return true;
+}
+
+QString TRootObject::introspect(const QString& Path) const {
+    if (Path == QLatin1String("/")) {
+        QString Nodes;
+        for (auto It = FImpl->Topics.begin(); It != FImpl->Topics.end(); ++It)
+            Nodes += QStringLiteral("  <node name=\"%1\"/>\n").arg(It.key());
+        return Nodes;
+    }
+    return FImpl->Topics.contains(Path.mid(1)) ? QString::fromLatin1(IntrospectionText) : QString();
 }
 
 namespace {
@@ -349,7 +357,7 @@ bool THostLinkServer::Start(const QString& ServiceName, QString* Error) {
                 if (Msg == WM_NCDESTROY && Impl->Wnd == W) Impl->Wnd = nullptr;
                 if (Impl->Exported.contains(Msg) && Impl->FromHost == 0 && Impl->Connected) {
                     // Every topic object carries the signal (there is one topic in practice).
-                    for (auto It = Impl->Objects.begin(); It != Impl->Objects.end(); ++It) {
+                    for (auto It = Impl->Topics.begin(); It != Impl->Topics.end(); ++It) {
                         QDBusMessage S = QDBusMessage::createSignal(QLatin1Char('/') + It.key(),
                                                                     QString::fromLatin1(HostLinkNames::Interface),
                                                                     QStringLiteral("Broadcast"));
@@ -363,17 +371,15 @@ bool THostLinkServer::Start(const QString& ServiceName, QString* Error) {
             WS_EX_TOOLWINDOW, QStringLiteral("ArdWindow"), QStringLiteral("ArdHostLink"), WS_POPUP, -32000, -32000, 0, 0,
             nullptr, nullptr, nullptr);
     }
-    for (auto It = F->Topics.begin(); It != F->Topics.end(); ++It) {
-        auto* O = F->Objects.value(It.key());
-        if (!O) F->Objects.insert(It.key(), O = new TTopicObject(F.get(), It.key()));
-        if (!Conn.registerVirtualObject(QLatin1Char('/') + It.key(), O))
-            return Fail(QStringLiteral("The topic %1 cannot be offered").arg(It.key()));
-    }
+    if (!F->Root) F->Root = std::make_unique<TRootObject>(F.get());
+    if (!Conn.registerVirtualObject(QStringLiteral("/"), F->Root.get(), QDBusConnection::SubPath))
+        return Fail(QStringLiteral("The objects of %1 cannot be offered").arg(ServiceName));
     auto* Bus = Conn.interface();
     auto R = Bus->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
                                   QDBusConnectionInterface::DontAllowReplacement);
     if (!R.isValid() || R.value() != QDBusConnectionInterface::ServiceRegistered) {
-        for (auto It = F->Objects.begin(); It != F->Objects.end(); ++It) Conn.unregisterObject(QLatin1Char('/') + It.key());
+        Conn.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+        F->Root.reset();
         return Fail(R.isValid() ? QStringLiteral("The name %1 is held by another process").arg(ServiceName)
                                 : QStringLiteral("The name %1 cannot be taken: %2").arg(ServiceName, R.error().message()));
     }
@@ -394,7 +400,8 @@ bool THostLinkServer::Start(const QString& ServiceName, QString* Error) {
 
 void THostLinkServer::Stop() {
     if (!F->Connected) return;
-    for (auto It = F->Objects.begin(); It != F->Objects.end(); ++It) F->Conn.unregisterObject(QLatin1Char('/') + It.key());
+    F->Conn.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+    F->Root.reset();  // while the bus code still runs: it watches the object's end
     F->Conn.interface()->unregisterService(FServiceName);
     F->Watcher.reset();
     F->Connected = false;
@@ -404,22 +411,9 @@ void THostLinkServer::Stop() {
     FServiceName.clear();
 }
 
-void THostLinkServer::RegisterTopic(const QString& Name, THostTopic Topic) {
-    F->Topics.insert(Name, std::move(Topic));
-    if (F->Connected && !F->Objects.contains(Name)) {
-        auto* O = new TTopicObject(F.get(), Name);
-        F->Objects.insert(Name, O);
-        F->Conn.registerVirtualObject(QLatin1Char('/') + Name, O);
-    }
-}
+void THostLinkServer::RegisterTopic(const QString& Name, THostTopic Topic) { F->Topics.insert(Name, std::move(Topic)); }
 
-void THostLinkServer::UnregisterTopic(const QString& Name) {
-    F->Topics.remove(Name);
-    if (TTopicObject* O = F->Objects.take(Name)) {
-        if (F->Connected) F->Conn.unregisterObject(QLatin1Char('/') + Name);
-        delete O;
-    }
-}
+void THostLinkServer::UnregisterTopic(const QString& Name) { F->Topics.remove(Name); }
 
 void THostLinkServer::ItemChanged(const QString& Topic, const QString& Item, const QByteArray& Value) {
     if (!F->Connected) return;

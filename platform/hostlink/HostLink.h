@@ -80,7 +80,8 @@ public:
     // The 32-bit id the server's own blocks carry as their sender window.
     uint32_t ServerWindowId() const { return FServerWindowId; }
 
-    // A topic appears as the object "/" + Name. Registering again replaces the callbacks.
+    // A topic appears as the object "/" + Name (calls to it that came before wait in the queue).
+    // Registering again replaces the callbacks.
     void RegisterTopic(const QString& Name, THostTopic Topic);
     void UnregisterTopic(const QString& Name);
     // Tells the conversations that advise the item of its new value (signal ItemChanged).

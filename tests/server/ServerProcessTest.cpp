@@ -139,6 +139,15 @@ TEST_F(ServerProcess, AHostThatLeavesTheBusClosesItsConversation) {
     EXPECT_TRUE(Server.WaitForEnd(10000));
 }
 
+TEST_F(ServerProcess, ASecondServerUnderTheSameNameEndsAtOnce) {
+    QProcess Second;
+    Second.start(QStringLiteral(ARD_SERVER_EXE), {QStringLiteral("--service"), Service});
+    ASSERT_TRUE(Second.waitForFinished(30000));
+    EXPECT_EQ(Second.exitCode(), 1);
+    EXPECT_TRUE(Second.readAllStandardError().contains("held by another process"));
+    EXPECT_TRUE(Server.Running());
+}
+
 TEST_F(ServerProcess, SigtermEndsTheProcess) {
     THostClient A;
     ASSERT_TRUE(OpenClient(A, Service));

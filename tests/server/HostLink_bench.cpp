@@ -1,0 +1,131 @@
+// The host link's speed against plain D-Bus on the same private bus, in the same run:
+//  - a command that opens no dialog (a repeated LoadCatDoc), executed by a host, against a bare method
+//    call to the same server process (org.freedesktop.DBus.Peer.Ping, answered by Qt's bus code);
+//  - the server's start until its service is on the bus, against the start of a minimal Qt D-Bus service.
+// The counter "ratio" is the first divided by the second. Each benchmark starts its own dbus-daemon, so
+// the binary needs no session; build it Release (build/release) to measure.
+#include "host/HostClient.h"
+#include "host/PrivateBus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+// The benchmark main makes no application object; the bus code needs one.
+QCoreApplication* App() {
+    static int Argc = 1;
+    static char Name[] = "ard_benchmarks";
+    static char* Argv[] = {Name, nullptr};
+    static QCoreApplication* A = QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(Argc, Argv);
+    return A;
+}
+
+bool Bus() {
+    static std::unique_ptr<TPrivateBus> B;
+    if (!B) {
+        App();
+        B = std::make_unique<TPrivateBus>();
+        QString Error;
+        if (!B->Start(&Error)) return false;
+    }
+    return true;
+}
+
+QString Sibling(const QString& Relative) {
+    return QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') + Relative).absoluteFilePath();
+}
+
+int Services = 0;
+
+// Starts Exe and waits until Service is on the bus; the time taken in ns, or -1.
+double StartService(QProcess& P, const QString& Exe, const QStringList& Args, const QString& Service) {
+    QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+    E.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    P.setProcessEnvironment(E);
+    QDBusConnectionInterface* I = QDBusConnection::sessionBus().interface();
+    QElapsedTimer T;
+    T.start();
+    P.start(Exe, Args);
+    while (!I->isServiceRegistered(Service).value()) {
+        if (P.state() == QProcess::NotRunning && T.elapsed() > 100) return -1;
+        if (T.elapsed() > 30000) return -1;
+        QThread::usleep(200);
+    }
+    return double(T.nsecsElapsed());
+}
+
+void StopService(QProcess& P) {
+    P.terminate();
+    if (!P.waitForFinished(5000)) P.kill();
+    P.waitForFinished(1000);
+}
+
+void BM_HostLinkCommandRoundTrip(benchmark::State& State) {
+    if (!Bus()) return State.SkipWithError("no dbus-daemon");
+    const QString Service = QStringLiteral("pl.veltor.Bench%1").arg(++Services);
+    QProcess Server;
+    if (StartService(Server, Sibling(QStringLiteral("../app/ArdDO16_32Server")), {QStringLiteral("--service"), Service}, Service) < 0)
+        return State.SkipWithError("the server did not start");
+    THostClient Host;
+    if (!Host.Open(Service) || !Host.Connect() || !Host.Execute({"LoadCatDoc", "", "", ""}))
+        return State.SkipWithError("no conversation");
+    QDBusConnection Conn = QDBusConnection::sessionBus();
+    const QDBusMessage Ping = QDBusMessage::createMethodCall(Service, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                             QStringLiteral("Ping"));
+    double CommandNs = 0, PingNs = 0;
+    int64_t N = 0;
+    for (auto _ : State) {
+        QElapsedTimer T;
+        T.start();
+        Host.Execute({"LoadCatDoc", "", "", ""});
+        CommandNs += double(T.nsecsElapsed());
+        T.restart();
+        Conn.call(Ping);
+        PingNs += double(T.nsecsElapsed());
+        ++N;
+    }
+    State.counters["command_us"] = CommandNs / double(N) / 1000;
+    State.counters["bare_call_us"] = PingNs / double(N) / 1000;
+    State.counters["ratio"] = CommandNs / PingNs;
+    Host.Disconnect();
+    StopService(Server);
+}
+BENCHMARK(BM_HostLinkCommandRoundTrip)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: against a core application; 1: against a widgets application (the GUI libraries the server
+// loads are then loaded by both).
+void BM_ServerStartToServiceRegistered(benchmark::State& State) {
+    if (!Bus()) return State.SkipWithError("no dbus-daemon");
+    const bool Gui = State.range(0) != 0;
+    double ServerNs = 0, MinimalNs = 0;
+    int64_t N = 0;
+    for (auto _ : State) {
+        const QString A = QStringLiteral("pl.veltor.BenchStart%1").arg(++Services);
+        const QString B = QStringLiteral("pl.veltor.BenchMinimal%1").arg(Services);
+        QProcess Server, Minimal;
+        QStringList MinimalArgs{B};
+        if (Gui) MinimalArgs << QStringLiteral("--gui");
+        const double S = StartService(Server, Sibling(QStringLiteral("../app/ArdDO16_32Server")), {QStringLiteral("--service"), A}, A);
+        const double M = StartService(Minimal, Sibling(QStringLiteral("server/ard_minimal_service")), MinimalArgs, B);
+        StopService(Server);
+        StopService(Minimal);
+        if (S < 0 || M < 0) return State.SkipWithError("a service did not start");
+        ServerNs += S;
+        MinimalNs += M;
+        ++N;
+    }
+    State.counters["server_ms"] = ServerNs / double(N) / 1e6;
+    State.counters["minimal_ms"] = MinimalNs / double(N) / 1e6;
+    State.counters["ratio"] = ServerNs / MinimalNs;
+}
+BENCHMARK(BM_ServerStartToServiceRegistered)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
