@@ -77,6 +77,8 @@ struct TRunner {
     }
 
     void Flush() {
+        // A broadcast goes out before the command's answer but may be read just after it.
+        if (Events && Opened) Client.Serve(30);
         if (Events)
             for (const THostBroadcast& B : Client.Broadcasts)
                 std::fprintf(stderr, "broadcast %s %u %d\n", qPrintable(B.Message), B.WParam, B.LParam);
