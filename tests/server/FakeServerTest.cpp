@@ -192,3 +192,25 @@ TEST_F(FakeServer, ADialogServesTheHostWhileItIsOpen) {
     ASSERT_TRUE(Host.Disconnect());
     EXPECT_TRUE(Server.WaitForEnd(10000));
 }
+
+TEST_F(FakeServer, WhileTheServerWaitsForABlockAnswerOtherHostsMacrosWait) {
+    // During the server's -13 (inside the host's 12) another host's macro stays queued: the waiting send
+    // serves incoming blocks only.
+    QProcess Other;
+    bool OtherEndedEarly = false;
+    Host.StreamSource = StoredPicture("\x01late");
+    Host.OnBlock = [&](int32_t Code, const QByteArray& Block) {
+        if (Code == -13 && Other.state() == QProcess::NotRunning) {
+            Other.start(QStringLiteral(ARD_HOST_EXE), {QStringLiteral("--service"), Service, QStringLiteral("macro"),
+                                                       QStringLiteral("SelectRad"), QStringLiteral("queued")});
+            Other.waitForStarted(10000);
+            OtherEndedEarly = Other.waitForFinished(1500);
+        }
+        return Host.HandleServerBlock(Code, Block);
+    };
+    ASSERT_EQ(Host.SendRaw(-12, QByteArray()), 1);
+    EXPECT_FALSE(OtherEndedEarly);
+    ASSERT_TRUE(Other.waitForFinished(20000));
+    EXPECT_EQ(Other.readAllStandardOutput(), QByteArray("queued:all\n"));
+}
+
