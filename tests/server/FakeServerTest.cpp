@@ -214,3 +214,21 @@ TEST_F(FakeServer, WhileTheServerWaitsForABlockAnswerOtherHostsMacrosWait) {
     EXPECT_EQ(Other.readAllStandardOutput(), QByteArray("queued:all\n"));
 }
 
+TEST_F(FakeServer, ArdHostSendsBytesAndPolishTextAsTheHostDoes) {
+    struct TCase {
+        QStringList Args;
+        QByteArray Out;
+    } Cases[] = {
+        {{QStringLiteral("SelectRad"), QStringLiteral("R"), QStringLiteral("\\x01\\xfe")}, "R:0,1\n"},
+        {{QStringLiteral("SelectDzt"), QStringLiteral("C:\\Dzt"), QStringLiteral("\\x0E")}, "C:\\Dzt:117\n"},
+        {{QStringLiteral("SelectProd"), QStringLiteral("Zaldrix \u0105\u0119")}, "Zaldrix \xC4\x85\xC4\x99:all\n"},
+    };
+    for (const TCase& C : Cases) {
+        QProcess P;
+        P.start(QStringLiteral(ARD_HOST_EXE), QStringList{QStringLiteral("--service"), Service, QStringLiteral("macro")} + C.Args);
+        ASSERT_TRUE(P.waitForFinished(20000));
+        EXPECT_EQ(P.exitCode(), 0);
+        EXPECT_EQ(P.readAllStandardOutput(), C.Out) << C.Args.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
