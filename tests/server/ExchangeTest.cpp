@@ -7,6 +7,7 @@
 #include "server/Edition.h"
 #include "server/TypeFilter.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -216,3 +217,21 @@ TEST(Edition, KeysHeaderFieldsAndDescriptors) {
     for (Byte Store : {0, 1, 2}) EXPECT_NE(GetSettingsStore(Store), nullptr);
     EXPECT_EQ(GetSettingsStore(3), nullptr);
 }
+
+TEST_F(Exchange, RandomBlocksAreAnsweredOneOrMinusOneAndNeverWrittenPast) {
+    // Blocks the host might send, damaged at random: lengths, totals and codes.
+    QRandomGenerator Rng(4102);
+    const int32_t Codes[] = {2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 249, 251, 254, 255, 77, 0};
+    for (int I = 0; I < 5000; ++I) {
+        int32_t Code = Codes[Rng.bounded(int(std::size(Codes)))];
+        if (Rng.bounded(2)) Code = -Code;
+        QByteArray Block(Rng.bounded(40), '\0');
+        for (char& C : Block) C = char(Rng.bounded(256));
+        if (Rng.bounded(3) == 0 && Block.size() >= 2) Block[1] = 0;  // plausible small lengths too
+        const int32_t R = Obj.HandleCopyData(Code, Block);
+        ASSERT_TRUE(R == 1 || R == -1) << Code;
+        ASSERT_LE(Obj.Params().size(), 264);
+    }
+    EXPECT_FALSE(Log.empty());
+}
+

@@ -171,13 +171,14 @@ TEST_F(FakeServer, GoneWindowsLoseTheirExchangeObject) {
 
 TEST_F(FakeServer, ADialogServesTheHostWhileItIsOpen) {
     // One host waits in SelectPipe's dialog; the other raises it and then closes it with a nested macro.
+    // Before the dialog is open the raise request does nothing (the count below stays 1).
+    ASSERT_TRUE(Host.PostBroadcast(QStringLiteral("WM_COApplActivated"), 1));
     QProcess Waiting;
     Waiting.start(QStringLiteral(ARD_HOST_EXE), {QStringLiteral("--service"), Service, QStringLiteral("macro"),
                                                  QStringLiteral("SelectPipe"), QStringLiteral("dialog")});
     ASSERT_TRUE(Waiting.waitForStarted(10000));
     for (int I = 0; I < 2000 && !QFile::exists(Mark); ++I) Host.Serve(10);
     ASSERT_TRUE(QFile::exists(Mark));
-    // Without an open dialog the same request does nothing: checked by the count the dialog reports.
     ASSERT_TRUE(Host.PostBroadcast(QStringLiteral("WM_COApplActivated"), 1));
     ASSERT_TRUE(Host.PostBroadcast(QStringLiteral("WM_COApplActivated"), 3));  // only wParam 1 raises
     QString Error;
