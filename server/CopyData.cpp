@@ -1,5 +1,6 @@
 #include "server/CopyData.h"
 
+#include "catalog/WaitCursor.h"
 #include "platform/core/Codec.h"
 #include "platform/hostlink/HostLink.h"
 #include "server/CatalogModules.h"
@@ -179,7 +180,12 @@ int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
             THostPictures* P = NeedPictures();
             if (!P || !P->Contains(HandleOf(FPicHandle))) return -1;
             THostPicture Pic;
-            const bool Sent = P->Render(HandleOf(FPicHandle), Pic) && SendPicture(Pic);
+            bool Rendered;
+            {
+                TCatWaitCursor Wait;
+                Rendered = P->Render(HandleOf(FPicHandle), Pic);
+            }
+            const bool Sent = Rendered && SendPicture(Pic);
             Reset();
             return Sent ? 1 : -1;
         }
@@ -234,6 +240,7 @@ int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
         case 15: {
             if (!IntoArea(Block, FConvertName, Code)) return -1;
             if (!GDrawingFiles) return Malformed("no CAD module is built into this server");
+            TCatWaitCursor Wait;
             return GDrawingFiles->RewriteAsDwg(AreaFileName(FConvertName, 0)) ? 1 : -1;
         }
         case 16:
@@ -295,6 +302,7 @@ bool TCopyDataObject::LoadPictureFromFile() {
     THostPictures* P = NeedPictures();
     if (!P) throw ECatalogNotAvailable(QStringLiteral("Pictures are not available in this server"));
     THostPicture Pic;
+    TCatWaitCursor Wait;
     const uint32_t H = P->LoadFromFile(AreaFileName(FParams, 8), Pic);
     if (!H) return false;
     if (SendPicture(Pic)) return true;
