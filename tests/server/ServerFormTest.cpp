@@ -1,0 +1,114 @@
+// The server form in this process, without a bus: the order of answer and broadcast, the busy state of
+// nested commands and the close rule.
+#include "platform/forms/Forms.h"
+#include "platform/hostlink/HostLink.h"
+#include "server/CatalogModules.h"
+#include "server/ServerForm.h"
+#include "server/ServerPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+class TScriptedModule : public TCatalogModule {
+public:
+    std::function<String(const String&)> OnSelect;
+    String Select(const String& Symbol, const TTypeFilter*) override { return OnSelect ? OnSelect(Symbol) : Symbol; }
+    void View(const String&, const TTypeFilter*) override {}
+    bool Info(TComponent*, const String&) override { return false; }
+    void LoadIndex() override { ++Loads; }
+    void LoadDocIndex() override { ++DocLoads; }
+    int Loads = 0, DocLoads = 0;
+};
+
+class ServerForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterCatalogModule(TCatalogRole::Radiators, &Module);
+        Form = Create<TF_DO16_32Server>(Application);
+        // A top-level window of "the host": it hears the broadcast and notes the item at that moment.
+        Listener = CreateWindowExProc(
+            [this](HWND W, UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
+                if (Msg == Form->ActivateMsg()) {
+                    Heard.push_back(int(WParam));
+                    ItemWhenHeard = Form->DDECatView32Item->Lines()->Text();
+                    return 0;
+                }
+                return DefWindowProc(W, Msg, WParam, LParam);
+            },
+            0, QStringLiteral("ArdWindow"), QStringLiteral("host"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(Listener);
+        FreeObject(Form);
+        UnregisterCatalogModule(&Module);
+    }
+    void Macro(std::initializer_list<const char*> Lines) {
+        TStringList L;
+        for (const char* S : Lines) L.Add(QString::fromUtf8(S));
+        Form->DDECatView32Topic->ExecuteMacro(&L);
+    }
+    TScriptedModule Module;
+    TF_DO16_32Server* Form = nullptr;
+    HWND Listener = nullptr;
+    std::vector<int> Heard;
+    String ItemWhenHeard;
+};
+}  // namespace
+
+TEST_F(ServerForm, TheItemIsWrittenBeforeTheBroadcast) {
+    Module.OnSelect = [](const String& S) { return S + QStringLiteral("-chosen"); };
+    Macro({"SelectRad", "R7", ""});
+    EXPECT_EQ(Heard, std::vector<int>{2});
+    // When the host heard the broadcast the item already held the answer.
+    EXPECT_TRUE(ItemWhenHeard.startsWith(QStringLiteral("R7-chosen"))) << ItemWhenHeard.toStdString();
+    EXPECT_EQ(Form->DDECatView32Item->Lines()->Count(), 1);
+    EXPECT_FALSE(Form->Busy());
+    EXPECT_FALSE(Form->InDialog());
+}
+
+TEST_F(ServerForm, ANestedCommandLeavesTheOuterOneBusyAndInItsDialog) {
+    bool BusyInside = false, InDialogInside = false, CloseAllowedInside = true;
+    Module.OnSelect = [&](const String& S) {
+        // A second macro arrives while the dialog is open: it runs at once, nested.
+        Macro({"CloseEnabled"});
+        Macro({"ViewRad", "X"});
+        BusyInside = Form->Busy();
+        InDialogInside = Form->InDialog();
+        bool CanClose = true;
+        Form->FormCloseQuery(Form, CanClose);
+        CloseAllowedInside = CanClose;
+        return S;
+    };
+    Macro({"SelectRad", "R1"});
+    EXPECT_TRUE(BusyInside);
+    EXPECT_TRUE(InDialogInside);
+    EXPECT_FALSE(CloseAllowedInside);
+    bool CanClose = false;
+    Form->FormCloseQuery(Form, CanClose);
+    EXPECT_TRUE(CanClose);  // CloseEnabled came and nothing runs any more
+    EXPECT_EQ(Heard, (std::vector<int>{2, 2}));  // the nested View's, then the Select's
+}
+
+TEST_F(ServerForm, LoadCatDocLoadsOnceAndTheRaiseRequestNeedsADialog) {
+    Macro({"LoadCatDoc", "a", "b", "C:\\Ardol\\Rozavez"});
+    EXPECT_EQ(Module.Loads, 1);
+    EXPECT_EQ(Module.DocLoads, 1);
+    EXPECT_EQ(CatDir, QStringLiteral("C:/Ardol/Rozavez/"));
+    EXPECT_EQ(DocDir, QStringLiteral("C:/Ardol/Rozavez/Documentation/"));
+    Macro({"LoadCatDoc", "a", "b", "/other/"});
+    EXPECT_EQ(Module.Loads, 1);
+    EXPECT_EQ(CatDir, QStringLiteral("C:/Ardol/Rozavez/"));
+    EXPECT_TRUE(Heard.empty());
+    // wParam 1 without a dialog goes on to the default handling.
+    SendMessage(Form->Handle(), Form->ActivateMsg(), 1, 0);
+    EXPECT_EQ(Form->RaiseCount(), 0);
+    Module.OnSelect = [&](const String& S) {
+        SendMessage(Form->Handle(), Form->ActivateMsg(), 2, 0);  // the server's own: not a raise
+        SendMessage(Form->Handle(), Form->ActivateMsg(), 1, 0);
+        return S;
+    };
+    Macro({"SelectRad", "R"});
+    EXPECT_EQ(Form->RaiseCount(), 1);
+}
