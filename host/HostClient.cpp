@@ -305,13 +305,16 @@ int32_t THostClient::HandleServerBlock(int32_t Code, const QByteArray& Block) {
 void THostClient::Serve(int Ms, const std::function<bool()>& Until) {
     QElapsedTimer T;
     T.start();
+    // What has come already is delivered even when Ms is over before the first wait.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The timer wakes the wait below at least every 50 ms, so the time limit holds.
     QTimer Wake;
     Wake.start(std::max(1, std::min(Ms, 50)));
     for (;;) {
         F->ServePending();
         if (Until && Until()) return;
         if (T.elapsed() >= Ms) return;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
