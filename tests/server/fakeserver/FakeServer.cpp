@@ -22,8 +22,8 @@ String FilterText(const TTypeFilter* Filter) {
     return L.join(QLatin1Char(','));
 }
 
-// Select answers "symbol:types"; the symbol "dialog" runs a local loop, as a modal dialog does, until
-// InfoProd ends it, and then answers how often the host raised it.
+// Select answers "symbol:types"; the symbol "dialog" shows a modal form until InfoProd "close" ends it,
+// and then answers how often the host raised it.
 class TFakeModule : public TCatalogModule {
 public:
     String Select(const String& Symbol, const TTypeFilter* Filter) override {
@@ -33,21 +33,24 @@ public:
     }
     void View(const String&, const TTypeFilter*) override {}
     bool Info(TComponent*, const String& Symbol) override {
-        if (Symbol == QLatin1String("close")) DialogDone = true;
+        if (Symbol == QLatin1String("close") && OpenDialog) OpenDialog->SetModalResult(mrOk);
         return false;
     }
     void LoadIndex() override {}
     void LoadDocIndex() override {}
 
-    static inline bool DialogDone = false;
+    static inline TForm* OpenDialog = nullptr;
 
 private:
     String RunDialog() {
-        DialogDone = false;
         // The test waits for this file before it talks to the open dialog.
         QFile Mark(QString::fromLocal8Bit(qgetenv("ARD_FAKE_DIALOG_MARK")));
         if (!Mark.fileName().isEmpty() && Mark.open(QIODevice::WriteOnly)) Mark.close();
-        while (!DialogDone && !Application->Terminated()) Application->HandleMessage();
+        OpenDialog = new TForm(nullptr, TCustomForm::TCreateNew{});
+        OpenDialog->SetCaption(QStringLiteral("Katalog"));
+        OpenDialog->ShowModal();
+        FreeObject(OpenDialog);
+        OpenDialog = nullptr;
         auto* Form = dynamic_cast<TF_DO16_32Server*>(Application->MainForm());
         return QStringLiteral("raised=%1").arg(Form ? Form->RaiseCount() : -1);
     }
