@@ -108,7 +108,16 @@ void TF_DO16_32Server::DDECatView32TopicClose(TObject*) {
 }
 
 void TF_DO16_32Server::doMacro(TObject*, TStrings* Msg) {
-    TCount Busy(FBusy);
+    {
+        TCount Busy(FBusy);
+        RunMacro(Msg);
+    }
+    // The last conversation closed while this command ran (its host went away during a dialog): the
+    // close it asked for happens now, or the process would wait for a close that never comes.
+    if (FBusy == 0 && FCloseEnabled && FConvCount < 1) Close();
+}
+
+void TF_DO16_32Server::RunMacro(TStrings* Msg) {
     FAnswer->Clear();
     if (!Msg || Msg->Count() < 1) return;
     FCommand = Msg->Strings(0);

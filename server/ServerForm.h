@@ -85,6 +85,7 @@ private:
     void CloseEnabledCmd(TStrings* Msg);
     void PictureCommand(TStrings* Msg, bool Edit);
 
+    void RunMacro(TStrings* Msg);
     void Broadcast();
     void Publish();
     void AnswerNotAvailable(const Exception& E);

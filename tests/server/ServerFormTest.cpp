@@ -27,6 +27,7 @@ protected:
     void SetUp() override {
         RegisterCatalogModule(TCatalogRole::Radiators, &Module);
         Form = Create<TF_DO16_32Server>(Application);
+        Form->DDECatView32TopicOpen(Form);  // the host's conversation
         // A top-level window of "the host": it hears the broadcast and notes the item at that moment.
         Listener = CreateWindowExProc(
             [this](HWND W, UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
@@ -112,3 +113,18 @@ TEST_F(ServerForm, LoadCatDocLoadsOnceAndTheRaiseRequestNeedsADialog) {
     Macro({"SelectRad", "R"});
     EXPECT_EQ(Form->RaiseCount(), 1);
 }
+
+TEST_F(ServerForm, AConversationThatEndsDuringACommandEndsTheServerAfterIt) {
+    ASSERT_TRUE(Form->Visible());  // this form is not the main form here: closing hides it
+    bool VisibleInside = false;
+    Module.OnSelect = [&](const String& S) {
+        Macro({"CloseEnabled"});
+        Form->DDECatView32TopicClose(Form);  // the host went away while the dialog was open
+        VisibleInside = Form->Visible();
+        return S;
+    };
+    Macro({"SelectRad", "R"});
+    EXPECT_TRUE(VisibleInside);
+    EXPECT_FALSE(Form->Visible());
+}
+
