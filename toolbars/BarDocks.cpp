@@ -86,6 +86,16 @@ void TDockControl::UpdateColor() {
 
 bool TDockControl::GetSunkenBorder() const { return FBarManager && FBarManager->SunkenBorder(); }
 
+std::function<void(TDockControl*)>& DockArrangeHook() {
+    static std::function<void(TDockControl*)> Hook;
+    return Hook;
+}
+
+void TDockControl::Resize() {
+    inherited::Resize();
+    if (DockArrangeHook() && !ComponentState().Contains(csDestroying)) DockArrangeHook()(this);
+}
+
 int TDockControl::DepthSize() const { return IsHorizontal() ? Height() : Width(); }
 
 void TDockControl::SetDepthSize(int Value) {

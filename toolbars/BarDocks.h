@@ -6,6 +6,8 @@
 
 #include "platform/forms/Controls.h"
 
+#include <functional>
+
 class TDockControl : public TCustomControl {
     DECLARE_CLASS(TDockControl, TCustomControl)
 public:
@@ -38,10 +40,15 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // A resized dock arranges its toolbar windows again (through DockArrangeHook).
+    void Resize() override;
     bool FAllowDocking = true;
     TBarManager* FBarManager = nullptr;
     TBarDockingStyle FEdgeStyle = dsNone;
 };
+
+// Set by the bar windows: arranges the docked toolbar windows of a dock in rows and sizes the dock.
+std::function<void(TDockControl*)>& DockArrangeHook();
 
 class TBarDockControl : public TDockControl {
     DECLARE_CLASS(TBarDockControl, TDockControl)

@@ -1,6 +1,7 @@
 #include "ToolbarsInit.h"
 
 #include "BarRegistry.h"
+#include "BarWindows.h"
 
 #include "platform/controls/PlatformControls.h"
 #include "platform/core/Modules.h"
@@ -13,6 +14,10 @@ void InitializeToolbars() {
             InitializePlatformControls();
             RegisterStringTable(QStringLiteral(":/toolbars/Toolbars.str"));
             InitBarUnit();
+            InstallBarWindows();
         },
-        [] { FinalizeBarUnit(); });
+        [] {
+            RemoveBarWindows();
+            FinalizeBarUnit();
+        });
 }

@@ -1,0 +1,308 @@
+// The bar windows driven by synthetic input: docked toolbars laid out and painted in their states,
+// clicks, the main menu opened by click, by Alt and the arrows and by mnemonic, sub-menus opening on
+// hover after their delay, popup menus closed by Escape and by a click outside, shortcuts with the
+// focus in an edit, the edit and combo items, and a bar shortened by its dock showing its chevron.
+#include "WindowsSupport.h"
+
+#include "toolbars/BarDocks.h"
+#include "toolbars/BarRegistry.h"
+
+TEST_F(BarWindowTest, DockedBarsTakeRowsOfTheTopDockInTheirOrder) {
+    TBarControl *M = Window(MainMenu), *T = Window(Tools), *L = Window(Long);
+    ASSERT_TRUE(M && T && L);
+    TDockControl* Dock = Manager->Bars()->EdgeDock(dsTop);
+    EXPECT_EQ(M->Parent(), Dock);
+    EXPECT_EQ(M->Top(), 0);
+    EXPECT_EQ(T->Top(), M->Height());
+    EXPECT_EQ(L->Top(), M->Height() + T->Height());
+    EXPECT_EQ(Dock->Height(), M->Height() + T->Height() + L->Height());
+    // The main menu takes the whole row; the Tools bar is as long as its items.
+    EXPECT_EQ(M->Width(), Dock->ClientWidth());
+    EXPECT_LT(T->Width(), Dock->ClientWidth());
+    EXPECT_FALSE(T->ItemsHidden);
+    // Every link of the Tools bar has a rectangle, the group separator before Cut.
+    TBarItemLink* NewL = LinkOf(Tools->ItemLinks(), New);
+    TBarItemLink* CutL = LinkOf(Tools->ItemLinks(), Cut);
+    TBarItemLink* BoldL = LinkOf(Tools->ItemLinks(), Bold);
+    EXPECT_FALSE(IsRectEmpty(&NewL->ItemRect));
+    EXPECT_EQ(CutL->ItemRect.Left, BoldL->ItemRect.Right + T->SeparatorSize());
+}
+
+TEST_F(BarWindowTest, ABarShortenedByItsDockShowsTheChevronAndHidesTheRest) {
+    TBarControl* L = Window(Long);
+    ASSERT_TRUE(L->ItemsHidden);
+    EXPECT_TRUE(L->HasMark());
+    const TRect CR = L->ClientRect();
+    const int Placed = [&] {
+        int N = 0;
+        for (int I = 0; I < Long->ItemLinks()->Count(); ++I) N += !IsRectEmpty(&Long->ItemLinks()->Items(I)->ItemRect);
+        return N;
+    }();
+    EXPECT_GT(Placed, 0);
+    EXPECT_LT(Placed, 30);
+    for (int I = 0; I < Long->ItemLinks()->Count(); ++I)
+        EXPECT_LE(Long->ItemLinks()->Items(I)->ItemRect.Right, CR.Right - BarMarkSize) << I;
+    // The chevron is painted in the mark: button-text pixels in the last 11 columns.
+    L->Update();
+    EXPECT_GT(Count(L, L->GetMarkRect(), Sys(COLOR_BTNTEXT)), 4);
+    // Widening the form gives the bar room: it shows everything and the chevron goes.
+    Form->SetWidth(2000);
+    Pump();
+    EXPECT_FALSE(L->ItemsHidden);
+    EXPECT_FALSE(IsRectEmpty(&Long->ItemLinks()->Items(29)->ItemRect));
+}
+
+TEST_F(BarWindowTest, ButtonStatesPaintNormalHotPressedCheckedAndDisabled) {
+    TBarControl* T = Window(Tools);
+    T->Update();
+    const TRect NR = LinkOf(Tools->ItemLinks(), New)->ItemRect;
+    const QRgb Face = Sys(COLOR_BTNFACE), Hi = Sys(COLOR_BTNHIGHLIGHT), Shadow = Sys(COLOR_BTNSHADOW);
+    // Normal: no edge, the caption in the button-text colour.
+    EXPECT_EQ(Pixel(T, NR.Left, NR.Top), Face);
+    EXPECT_GT(Count(T, NR, Sys(COLOR_BTNTEXT)), 10);
+    // Hot: the raised edge (light top-left, shadow bottom-right).
+    MoveTo(At(Tools->ItemLinks(), New));
+    T->Update();
+    EXPECT_EQ(Pixel(T, NR.Left, NR.Top), Hi);
+    EXPECT_EQ(Pixel(T, NR.Right - 1, NR.Bottom - 1), Shadow);
+    // Pressed: the sunken edge while the button is held.
+    Down(At(Tools->ItemLinks(), New));
+    T->Update();
+    EXPECT_EQ(Pixel(T, NR.Left, NR.Top), Shadow);
+    EXPECT_EQ(Pixel(T, NR.Right - 1, NR.Bottom - 1), Hi);
+    Up(At(Tools->ItemLinks(), New));
+    EXPECT_EQ(Log, std::vector<std::string>{"click New"});
+    // Checked: a click leaves Bold down, drawn sunken on the dithered face.
+    Click(At(Tools->ItemLinks(), Bold));
+    EXPECT_TRUE(Bold->Down());
+    MoveTo(At(Tools->ItemLinks(), New));
+    T->Update();
+    const TRect BR = LinkOf(Tools->ItemLinks(), Bold)->ItemRect;
+    EXPECT_EQ(Pixel(T, BR.Left, BR.Top), Shadow);
+    EXPECT_EQ(Pixel(T, BR.Left + 2, BR.Top + 2) == Hi, Pixel(T, BR.Left + 3, BR.Top + 2) != Hi);  // dither
+    // Disabled: embossed caption (shadow and highlight), no button-text pixels, no click.
+    const TRect CR = LinkOf(Tools->ItemLinks(), Cut)->ItemRect;
+    EXPECT_EQ(Count(T, CR, Sys(COLOR_BTNTEXT)), 0);
+    EXPECT_GT(Count(T, CR, Shadow), 10);
+    Click(At(Tools->ItemLinks(), Cut));
+    EXPECT_EQ(Log.size(), 2u);
+}
+
+TEST_F(BarWindowTest, MainMenuOpensByClickAndRunsACommand) {
+    Click(At(MainMenu->ItemLinks(), File));
+    TBarSubMenuControl* M = Menu(File);
+    ASSERT_TRUE(M);
+    EXPECT_TRUE(M->Visible());
+    // The menu opens below its title, at the title's left edge.
+    TPoint TitleBottom(LinkOf(MainMenu->ItemLinks(), File)->ItemRect.Left, LinkOf(MainMenu->ItemLinks(), File)->ItemRect.Bottom);
+    ::ClientToScreen(Window(MainMenu)->Handle(), &TitleBottom);
+    EXPECT_EQ(M->Left(), TitleBottom.X);
+    EXPECT_EQ(M->Top(), TitleBottom.Y);
+    // Hovering an entry selects it (highlight), a click runs it and closes the menus.
+    MoveTo(At(File->ItemLinks(), Open));
+    M->Update();
+    const TRect OR = LinkOf(File->ItemLinks(), Open)->ItemRect;
+    EXPECT_EQ(Pixel(M, OR.Right - 4, (OR.Top + OR.Bottom) / 2), Sys(COLOR_HIGHLIGHT));
+    Click(At(File->ItemLinks(), Open));
+    EXPECT_EQ(Log, std::vector<std::string>{"click Open"});
+    EXPECT_EQ(Menu(File), nullptr);
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+}
+
+TEST_F(BarWindowTest, ClickingAnOpenTitleAgainOrOutsideClosesIt) {
+    Click(At(MainMenu->ItemLinks(), File));
+    ASSERT_TRUE(Menu(File));
+    Click(At(MainMenu->ItemLinks(), File));
+    EXPECT_EQ(Menu(File), nullptr);
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+    Click(At(MainMenu->ItemLinks(), File));
+    ASSERT_TRUE(Menu(File));
+    // A click on the form outside closes the menus and reaches the form's edit.
+    Click([&] {
+        TPoint P(30, 210);
+        ::ClientToScreen(Form->Handle(), &P);
+        return P;
+    }());
+    EXPECT_EQ(Menu(File), nullptr);
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+}
+
+TEST_F(BarWindowTest, SubMenusOpenAndCloseAfterTheHoverDelay) {
+    Click(At(MainMenu->ItemLinks(), File));
+    ASSERT_TRUE(Menu(File));
+    MoveTo(At(File->ItemLinks(), Recent));
+    Wait(SubMenuHoverDelay - 1);
+    EXPECT_EQ(Menu(Recent), nullptr);
+    Wait(1);
+    ASSERT_TRUE(Menu(Recent));
+    // The sub-menu opens beside its entry.
+    EXPECT_EQ(Menu(Recent)->Left(), [&] {
+        TPoint P(LinkOf(File->ItemLinks(), Recent)->ItemRect.Right, 0);
+        ::ClientToScreen(Menu(File)->Handle(), &P);
+        return P.X;
+    }());
+    // Moving on to another entry closes it 400 ms later, not before.
+    MoveTo(At(File->ItemLinks(), Open));
+    Wait(SubMenuHoverDelay - 1);
+    EXPECT_TRUE(Menu(Recent));
+    Wait(1);
+    EXPECT_EQ(Menu(Recent), nullptr);
+    // Passing over an entry within the delay cancels its opening.
+    MoveTo(At(File->ItemLinks(), Recent));
+    Wait(200);
+    MoveTo(At(File->ItemLinks(), Exit));
+    Wait(SubMenuHoverDelay);
+    EXPECT_EQ(Menu(Recent), nullptr);
+    Key(VK_ESCAPE);
+}
+
+TEST_F(BarWindowTest, KeyboardOpensTheMainMenuWithAltArrowsAndMnemonics) {
+    Edit->SetFocus();
+    Pump();
+    // Alt alone enters menu mode on the first title.
+    Key(VK_MENU);
+    TBarControl* MM = Window(MainMenu);
+    ASSERT_TRUE(MM->IsBarActive());
+    EXPECT_EQ(MM->Selected(), LinkOf(MainMenu->ItemLinks(), File)->Control());
+    // Right moves to Edit, Down opens it with its first entry selected.
+    Key(VK_RIGHT);
+    EXPECT_EQ(MM->Selected(), LinkOf(MainMenu->ItemLinks(), EditMenu)->Control());
+    Key(VK_DOWN);
+    ASSERT_TRUE(Menu(EditMenu));
+    EXPECT_EQ(Menu(EditMenu)->Selected(), LinkOf(EditMenu->ItemLinks(), Copy)->Control());
+    // Right in a menu moves the main menu on (File opens); Escape goes back one level, then out.
+    Key(VK_RIGHT);
+    EXPECT_EQ(Menu(EditMenu), nullptr);
+    ASSERT_TRUE(Menu(File));
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Menu(File), nullptr);
+    EXPECT_TRUE(MM->IsBarActive());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(MM->IsBarActive());
+    EXPECT_EQ(GetFocus(), Edit->Handle());  // the focus goes back
+    // Alt+F opens File; the mnemonic S runs Save at once (one entry with that letter).
+    InputKey(VK_MENU, true);
+    InputKeyPress('F', 'f');
+    InputKey(VK_MENU, false);
+    Pump();
+    ASSERT_TRUE(Menu(File));
+    Key('S', 's');
+    EXPECT_EQ(Log, std::vector<std::string>{"click Save"});
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+    // F10 works like Alt when the manager allows it.
+    Manager->SetUseF10ForMenu(true);
+    Key(VK_F10);
+    EXPECT_TRUE(MM->IsBarActive());
+    Key(VK_F10);
+    EXPECT_FALSE(MM->IsBarActive());
+}
+
+TEST_F(BarWindowTest, ShortcutReachesItsItemWithTheFocusInAnEdit) {
+    Edit->SetFocus();
+    Pump();
+    InputKey(VK_CONTROL, true);
+    InputKeyPress('S', 's');
+    InputKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(Log, std::vector<std::string>{"click Save"});
+    EXPECT_EQ(Edit->Text(), QString());  // the key did not reach the edit
+    // A disabled item's shortcut does nothing.
+    Save->SetEnabled(false);
+    InputKey(VK_CONTROL, true);
+    InputKeyPress('S', 's');
+    InputKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(Log.size(), 1u);
+}
+
+TEST_F(BarWindowTest, PopupMenuAtTheMouseClosesByEscapeAndByAClickOutside) {
+    auto* Popup = new TBarPopupMenu(Form);
+    Popup->SetBarManager(Manager);
+    Link(Popup->ItemLinks(), Item("&Properties"));
+    Link(Popup->ItemLinks(), Item("&Delete"));
+    int Step = 0;
+    TBarSubMenuControl* Seen = nullptr;
+    SetWaitHandler([&] {
+        if (Step++ == 0) {
+            Seen = dynamic_cast<TBarSubMenuControl*>(Popup->ItemLinks()->BarControl());
+            InputKeyPress(VK_ESCAPE);
+            return true;
+        }
+        return false;
+    });
+    Popup->Popup(300, 250);
+    ASSERT_TRUE(Seen);
+    EXPECT_EQ(Popup->ItemLinks()->BarControl(), nullptr);
+    EXPECT_TRUE(Log.empty());
+
+    // A click outside the menu closes it.
+    Step = 0;
+    TPoint WhereOpened;
+    SetWaitHandler([&] {
+        if (Step++ == 0) {
+            auto* W = dynamic_cast<TBarSubMenuControl*>(Popup->ItemLinks()->BarControl());
+            WhereOpened = TPoint(W->Left(), W->Top());
+            TPoint Out(150, 250);
+            InputMouseMove(Out);
+            InputMouseButton(TTestButton::Left, true, Out);
+            InputMouseButton(TTestButton::Left, false, Out);
+            return true;
+        }
+        return false;
+    });
+    Popup->Popup(300, 250);
+    EXPECT_EQ(WhereOpened, TPoint(300, 250));
+    EXPECT_EQ(Popup->ItemLinks()->BarControl(), nullptr);
+
+    // A popup near the right edge of the screen moves left to stay on it; a choice runs its item.
+    Step = 0;
+    SetWaitHandler([&] {
+        auto* W = dynamic_cast<TBarSubMenuControl*>(Popup->ItemLinks()->BarControl());
+        if (Step++ == 0 && W) {
+            WhereOpened = TPoint(W->Left() + W->Width(), W->Top());
+            W->Update();
+            TBarItemLink* L = Popup->ItemLinks()->Items(1);
+            TPoint P((L->ItemRect.Left + L->ItemRect.Right) / 2, (L->ItemRect.Top + L->ItemRect.Bottom) / 2);
+            ::ClientToScreen(W->Handle(), &P);
+            InputMouseMove(P);
+            InputMouseButton(TTestButton::Left, true, P);
+            InputMouseButton(TTestButton::Left, false, P);
+            return true;
+        }
+        return false;
+    });
+    Popup->Popup(1020, 100);
+    EXPECT_EQ(WhereOpened.X, 1024);
+    EXPECT_EQ(Log, std::vector<std::string>{"click Delete"});
+}
+
+TEST_F(BarWindowTest, EditItemTakesTypedTextOnEnter) {
+    Click(At(Tools->ItemLinks(), Name));
+    auto* C = dynamic_cast<TBarEditControl*>(LinkOf(Tools->ItemLinks(), Name)->Control());
+    ASSERT_TRUE(C);
+    ASSERT_TRUE(C->EditorShown());
+    EXPECT_EQ(GetFocus(), C->EditHandle());
+    for (char Ch : std::string("Hall")) InputKeyPress(WORD(toupper(Ch)), char32_t(Ch));
+    Pump();
+    EXPECT_EQ(Name->Text(), QString());
+    Key(VK_RETURN);
+    EXPECT_EQ(Name->Text(), QStringLiteral("Hall"));
+    EXPECT_FALSE(C->EditorShown());
+    // Escape drops what was typed.
+    Click(At(Tools->ItemLinks(), Name));
+    InputKeyPress('X', 'x');
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Name->Text(), QStringLiteral("Hall"));
+}
+
+TEST_F(BarWindowTest, ComboItemStepsThroughItsStringsAndItsDropDownListChoosesAValue) {
+    Click(At(Tools->ItemLinks(), Layer, 5));
+    auto* C = dynamic_cast<TBarComboControl*>(LinkOf(Tools->ItemLinks(), Layer)->Control());
+    ASSERT_TRUE(C && C->EditorShown());
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    EXPECT_EQ(C->EditorText(), QStringLiteral("Pipes"));
+    Key(VK_RETURN);
+    EXPECT_EQ(Layer->ItemIndex(), 1);
+    EXPECT_EQ(Layer->Text(), QStringLiteral("Pipes"));
+}

@@ -1,0 +1,1554 @@
+#include "BarWindows.h"
+
+#include "BarDocks.h"
+#include "BarItems.h"
+#include "BarLinks.h"
+#include "BarManager.h"
+#include "BarPopupMenu.h"
+#include "BarRegistry.h"
+#include "Bars.h"
+
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Gdi.h"
+
+#include <algorithm>
+
+IMPLEMENT_CLASS(TCustomBarControl, TCustomControl)
+IMPLEMENT_CLASS(TBarControl, TCustomBarControl)
+IMPLEMENT_CLASS(TBarSubMenuControl, TCustomBarControl)
+
+namespace {
+std::vector<TCustomBarControl*>& LiveBars() {
+    static std::vector<TCustomBarControl*> L;
+    return L;
+}
+TCustomBarControl* GActive = nullptr;
+// The dither of the face and highlight colours behind checked buttons (made on first use).
+HBRUSH GDitherBrush = nullptr;
+HBITMAP GDitherBitmap = nullptr;
+
+// Windows whose object is freed once the current message is done (a menu closes from its own click).
+std::vector<TCustomBarControl*>& Released() {
+    static std::vector<TCustomBarControl*> L;
+    return L;
+}
+UINT_PTR GReleaseTimer = 0;
+
+void FreeReleased() {
+    if (GReleaseTimer) KillTimer(nullptr, GReleaseTimer);
+    GReleaseTimer = 0;
+    auto L = std::move(Released());
+    Released().clear();
+    for (TCustomBarControl* W : L) delete W;
+}
+
+void ReleaseLater(TCustomBarControl* W) {
+    W->SetParent(nullptr);
+    Released().push_back(W);
+    if (!GReleaseTimer) GReleaseTimer = SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR, DWORD) { FreeReleased(); });
+}
+
+TPoint LParamPoint(LPARAM L) { return TPoint(GET_X_LPARAM(L), GET_Y_LPARAM(L)); }
+
+HDC MeasureDc() {
+    static HDC Dc = CreateCompatibleDC(nullptr);
+    return Dc;
+}
+
+bool KeyDown_(int Vk) { return (GetKeyState(Vk) & 0x8000) != 0; }
+}  // namespace
+
+TCustomBarControl* ActiveBarWindow() { return GActive; }
+
+bool IsBarControlAlive(const TCustomBarControl* W) {
+    return W && std::find(LiveBars().begin(), LiveBars().end(), W) != LiveBars().end();
+}
+
+TCustomBarControl* BarWindowOf(IBarWindow* W) { return dynamic_cast<TCustomBarControl*>(W); }
+
+// ===== TCustomBarControl =====
+
+BEGIN_MESSAGE_MAP(TCustomBarControl, TCustomControl)
+    MESSAGE_HANDLER(WM_MOUSEACTIVATE, WMMouseActivate)
+    MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
+    MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp)
+    MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk)
+    MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
+    MESSAGE_HANDLER(WM_MOUSELEAVE, WMMouseLeave)
+    MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown)
+    MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd)
+    MESSAGE_HANDLER(WM_CAPTURECHANGED, WMCaptureChanged)
+    MESSAGE_HANDLER(WM_USER + 1, WMRecalc)
+    MESSAGE_HANDLER(WM_COMMAND, WMCommand)
+END_MESSAGE_MAP
+
+TCustomBarControl::TCustomBarControl(TBarManager* Manager, TBarItemLinks* Links)
+    : TCustomControl(nullptr), FManager(Manager), FLinks(Links) {
+    LiveBars().push_back(this);
+    FVisible = false;
+    SetColor(clBtnFace);
+    SetBounds(100, 100, 50, 30);
+    CalcMetrics();
+}
+
+TCustomBarControl::~TCustomBarControl() {
+    std::erase(LiveBars(), this);
+    if (GActive == this) GActive = nullptr;
+}
+
+bool TCustomBarControl::IsFlat() const { return FManager && FManager->IsFlat(); }
+bool TCustomBarControl::HasShadow() const { return IsFlat() && FDockingStyle == dsNone; }
+bool TCustomBarControl::IsCustomizingWindow() const { return FManager && FManager->IsCustomizing(); }
+
+HFONT TCustomBarControl::ItemFontHandle() const {
+    if (FManager && FManager->FontHandle()) return FManager->FontHandle();
+    return HFONT(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+// The font goes out of the measuring DC again so that its owner can delete it.
+TSize TCustomBarControl::TextSize(const String& S) const {
+    HDC Dc = MeasureDc();
+    HGDIOBJ Old = SelectObject(Dc, ItemFontHandle());
+    TSize Sz{0, 0};
+    GetTextExtentPoint32(Dc, S, &Sz);
+    SelectObject(Dc, Old);
+    return Sz;
+}
+
+void TCustomBarControl::CalcMetrics() {
+    const TSize Sz = TextSize(QStringLiteral("0"));
+    ItemHeight = Sz.cy + 6;
+    TextMargin = std::max(4, ItemHeight / 5);
+    FontItemHeight = Sz.cy + 6 + (IsFlat() ? 1 : 0);
+    DoubleDigitWidth = 2 * Sz.cx - 1;
+}
+
+TRect TCustomBarControl::GetItemDrawRect(TBarItemControl* C) const { return C ? C->ItemRect() : TRect(); }
+
+HBRUSH TCustomBarControl::BackgroundBrush() const {
+    return IsFlat() ? FManager->FlatBackgroundBrush() : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+HBRUSH TCustomBarControl::CheckedBrush() const {
+    if (IsFlat()) return FManager->FlatDownBrush();
+    // The dither of the face and highlight colours (every other pixel).
+    if (!GDitherBrush) {
+        HDC Screen_ = GetDC(nullptr);
+        GDitherBitmap = CreateCompatibleBitmap(Screen_, 8, 8);
+        ReleaseDC(nullptr, Screen_);
+        HDC Dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ Old = SelectObject(Dc, GDitherBitmap);
+        for (int Y = 0; Y < 8; ++Y)
+            for (int X = 0; X < 8; ++X)
+                SetPixel(Dc, X, Y, (X + Y) % 2 ? GetSysColor(COLOR_BTNHIGHLIGHT) : GetSysColor(COLOR_BTNFACE));
+        SelectObject(Dc, Old);
+        DeleteDC(Dc);
+        GDitherBrush = CreatePatternBrush(GDitherBitmap);
+    }
+    return GDitherBrush;
+}
+
+HBRUSH TCustomBarControl::PressedBrush() const {
+    return IsFlat() ? FManager->FlatPressedBrush() : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+HBRUSH TCustomBarControl::HighlightBrush() const {
+    return IsFlat() ? FManager->FlatSelectionBrush() : GetSysColorBrush(COLOR_HIGHLIGHT);
+}
+
+bool TCustomBarControl::IgnoreMouse() const {
+    if (IsCustomizingWindow()) return true;
+    TPoint P;
+    GetCursorPos(&P);
+    return P == FLastCursorPos;
+}
+
+void TCustomBarControl::DrawItem(TBarItemControl* Control) {
+    if (!Control || FDestroying || !HandleAllocated()) return;
+    const TRect R = GetItemDrawRect(Control);
+    if (!IsRectEmpty(&R)) InvalidateRect(FHandle, &R, FALSE);
+}
+
+void TCustomBarControl::RepaintSelection(TBarItemControl* Old) {
+    if (FDestroyingControls) return;
+    if (Old && Old->Item()) DrawItem(Old);
+    if (FSelectedControl) DrawItem(FSelectedControl);
+}
+
+void TCustomBarControl::CreateControls() {
+    if (!FLinks) return;
+    for (int I = 0; I < FLinks->GetVisibleLinkCount(); ++I) FLinks->GetVisibleLink(I)->CreateControl();
+}
+
+void TCustomBarControl::DestroyControls() {
+    if (!FLinks) return;
+    FDestroyingControls = true;
+    for (int I = 0; I < FLinks->Count(); ++I) FLinks->Items(I)->DestroyControl();
+    FDestroyingControls = false;
+    FSelectedControl = nullptr;
+    FPressedControl = nullptr;
+}
+
+bool TCustomBarControl::IsAncestorOf(const TCustomBarControl* W) const {
+    for (const TCustomBarControl* P = W ? W->FParentBar : nullptr; P; P = P->FParentBar)
+        if (P == this) return true;
+    return false;
+}
+
+bool TCustomBarControl::InActiveChain() const {
+    return GActive && (GActive == this || IsAncestorOf(GActive));
+}
+
+TCustomBarControl* TCustomBarControl::RootBar() {
+    TCustomBarControl* W = this;
+    while (W->FParentBar) W = W->FParentBar;
+    return W;
+}
+
+TBarItemControl* TCustomBarControl::ControlAtPos(TPoint P) const {
+    if (!FLinks) return nullptr;
+    for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
+        TBarItemLink* L = FLinks->GetShownLink(I);
+        if (L->Control() && PtInRect(&L->ItemRect, P)) return L->Control();
+    }
+    return nullptr;
+}
+
+bool TCustomBarControl::HasControl(TBarItemControl* C) const {
+    if (!C || !FLinks) return false;
+    for (int I = 0; I < FLinks->Count(); ++I)
+        if (FLinks->Items(I)->Control() == C) return true;
+    return false;
+}
+
+bool TCustomBarControl::SelectedKeyDown(Word Key) {
+    TBarItemControl* C = FSelectedControl;
+    if (!C || !C->GetEnabled() || !C->WantsKey(Key)) return false;
+    C->KeyDown(Key);
+    return true;
+}
+
+void TCustomBarControl::SetActive(bool Value) {
+    if (Value == FActive) return;
+    FActive = Value;
+    if (Value) {
+        FPreviousActive = GActive;
+        GActive = this;
+        ActiveBarControl() = dynamic_cast<IBarWindow*>(this);
+        if (!IsCustomizingWindow() && FLinks) FLinks->UpdateActions();
+    } else {
+        if (IsCustomizingWindow()) FSelectedControl = nullptr;
+        else SelectControl(nullptr);
+        if (GActive == this) GActive = FPreviousActive;
+        if (GActive && (!IsBarControlAlive(GActive) || !GActive->FActive)) GActive = nullptr;
+        ActiveBarControl() = dynamic_cast<IBarWindow*>(GActive);
+    }
+}
+
+void TCustomBarControl::SelectControl(TBarItemControl* Control) {
+    if (Control == FSelectedControl) return;
+    if (FSelectedControl && FSelectedControl->Active()) FSelectedControl->Deactivate(true);
+    if (!IsBarControlAlive(this)) return;
+    if (auto* S = dynamic_cast<TBarSubItemControl*>(FSelectedControl)) S->OpenByMouse = false;
+    if (Control) Control->SelectedByMouse = false;
+    SetSelectedControl(Control);
+}
+
+void TCustomBarControl::SelectAndOpen(TBarItemControl* Control) {
+    if (!HandleAllocated() || Control == FSelectedControl) return;
+    if (FSelectedControl && FSelectedControl->IsWindowControl() && FSelectedControl->EditorShown()) return;
+    if (FSelectedControl && FSelectedControl->Active()) FSelectedControl->Deactivate(false);
+    if (!IsBarControlAlive(this)) return;
+    if (Control) Control->SelectedByMouse = true;
+    SetSelectedControl(Control);
+    if (IsBarControlAlive(this))
+        if (auto* S = dynamic_cast<TBarSubItemControl*>(FSelectedControl)) {
+            S->OpenByMouse = true;
+            S->Activate(false);
+        }
+}
+
+void TCustomBarControl::SetSelectedControl(TBarItemControl* Control) {
+    if (Control == FSelectedControl) return;
+    TBarItemControl* Old = FSelectedControl;
+    FSelectedControl = Control;
+    if (FManager) FManager->SetSelectedControl(Control);
+    RepaintSelection(Old);
+    GetCursorPos(&FLastCursorPos);
+}
+
+void TCustomBarControl::HideAllWindows() {
+    SetActive(false);
+    if (IsBarControlAlive(this) && FParentBar && IsBarControlAlive(FParentBar)) FParentBar->HideAllWindows();
+}
+
+void TCustomBarControl::CreateParams(TCreateParams& P) {
+    inherited::CreateParams(P);
+    P.WindowClass.style |= CS_DBLCLKS;
+}
+
+void TCustomBarControl::CreateWnd() {
+    inherited::CreateWnd();
+    CalcMetrics();
+}
+
+void TCustomBarControl::DestroyWnd() {
+    FMarkState = 0;
+    if (FLinks)
+        for (int I = 0; I < FLinks->Count(); ++I)
+            if (TBarItemControl* C = FLinks->Items(I)->Control()) C->ParentWindowDestroying();
+    inherited::DestroyWnd();
+}
+
+void TCustomBarControl::WndProc(TMessage& M) {
+    // While a menu chain is open only its windows take the mouse.
+    const bool ClientMouse = M.Msg >= WM_MOUSEMOVE && M.Msg <= 0x20A;
+    const bool NcMouse = M.Msg >= 0xA0 && M.Msg <= 0xA9;
+    if ((ClientMouse || NcMouse) && GActive && !InActiveChain()) return;
+    if (M.Msg == WM_SETFOCUS && !(FSelectedControl && FSelectedControl->IsWindowControl())) {
+        inherited::WndProc(M);
+        TCustomForm* F = FManager ? FManager->OwnerForm() : nullptr;
+        if (F && F->Visible() && F->HandleAllocated()) ::SetFocus(F->Handle());
+        return;
+    }
+    if (M.Msg == WM_KILLFOCUS) {
+        inherited::WndProc(M);
+        if (M.WParam == 0 && IsBarControlAlive(this)) HideAllWindows();
+        return;
+    }
+    inherited::WndProc(M);
+}
+
+void TCustomBarControl::WMMouseActivate(TMessage& M) { M.Result = MA_NOACTIVATE; }
+
+void TCustomBarControl::WMEraseBkgnd(TMessage& M) { M.Result = 1; }
+
+void TCustomBarControl::WMRecalc(TMessage&) { RebuildLayout(); }
+
+void TCustomBarControl::WMCommand(TMessage& M) { INHERITED_MESSAGE(M); }
+
+void TCustomBarControl::WMCaptureChanged(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (FPressedControl) {
+        TBarItemControl* C = FPressedControl;
+        FPressedControl = nullptr;
+        DrawItem(C);
+    }
+}
+
+void TCustomBarControl::WMLButtonDown(TMessage& M) {
+    if (IgnoreMouseButton || !FLinks || FLinks->GetShownLinkCount() == 0) return;
+    INHERITED_MESSAGE(M);
+    const TPoint P = LParamPoint(M.LParam);
+    TBarItemControl* C = ControlAtPos(P);
+    if (C && (!C->GetEnabled() || !C->CanSelect())) C = nullptr;
+    if (!C) return;
+    SelectControl(C);
+    if (!IsBarControlAlive(this) || !HasControl(C)) return;
+    if (auto* S = dynamic_cast<TBarSubItemControl*>(C)) S->OpenByMouse = true;
+    C->Press(true);
+    if (!IsBarControlAlive(this) || !HasControl(C)) return;
+    if (!IsMenuLike() && C == FSelectedControl && C->CapturesMouse()) {
+        FPressedControl = C;
+        FPressedUnderMouse = true;
+        SetCapture(FHandle);
+        DrawItem(C);
+    }
+}
+
+void TCustomBarControl::WMLButtonUp(TMessage& M) {
+    if (IgnoreMouseButton) {
+        IgnoreMouseButton = false;
+        return;
+    }
+    INHERITED_MESSAGE(M);
+    const bool HadPressed = FPressedControl != nullptr;
+    if (FPressedControl) {
+        FPressedControl = nullptr;
+        if (GetCapture() == FHandle) ReleaseCapture();
+    }
+    const TPoint P = LParamPoint(M.LParam);
+    TRect CR = ClientRect();
+    if (PtInRect(&CR, P) && FActive) {
+        TBarItemControl* C = ControlAtPos(P);
+        if (C && C->CanSelect() && C->GetEnabled() && C == FSelectedControl) {
+            C->Click(true);
+        } else if (C && !C->GetEnabled() && C != FSelectedControl && !IsMenuLike()) {
+            auto* B = dynamic_cast<TBarButtonControl*>(FSelectedControl);
+            if (!(B && B->DroppedDown())) HideAllWindows();
+        }
+    }
+    if (HadPressed && IsBarControlAlive(this) && !FDestroying && !IsMenuLike()) HideAllWindows();
+}
+
+void TCustomBarControl::WMLButtonDblClk(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    const TPoint P = LParamPoint(M.LParam);
+    TBarItemControl* C = ControlAtPos(P);
+    if (!C || C != FSelectedControl) return;
+    if (C->WantsDblClick()) {
+        if (!C->IsSubMenuOpener()) C->DblClick();
+        return;
+    }
+    M.Msg = WM_LBUTTONDOWN;
+    WMLButtonDown(M);
+}
+
+void TCustomBarControl::StartLeaveTracking() {
+    if (FTrackingLeave || !HandleAllocated()) return;
+    TRACKMOUSEEVENT T{};
+    T.cbSize = sizeof(T);
+    T.dwFlags = TME_LEAVE;
+    T.hwndTrack = FHandle;
+    FTrackingLeave = TrackMouseEvent(&T) != 0;
+}
+
+void TCustomBarControl::WMMouseMove(TMessage& M) {
+    if (FDestroyingControls) return;
+    const TPoint P = LParamPoint(M.LParam);
+    if (FPressedControl) {
+        const bool Under = ControlAtPos(P) == FPressedControl;
+        if (Under != FPressedUnderMouse) {
+            FPressedUnderMouse = Under;
+            DrawItem(FPressedControl);
+        }
+    }
+    TRect CR = ClientRect();
+    if (!PtInRect(&CR, P)) return;
+    INHERITED_MESSAGE(M);
+    if (IgnoreMouse()) return;
+    GetCursorPos(&FLastCursorPos);
+    if (FSelectedControl && FSelectedControl->IsWindowControl() && FSelectedControl->EditorShown()) return;
+    StartLeaveTracking();
+    TBarItemControl* C = ControlAtPos(P);
+    if (C && !C->CanSelect()) C = nullptr;
+    if (!IsMenuLike() && FActive && (!C || FPressedControl)) return;
+    if (!C)
+        if (auto* S = dynamic_cast<TBarSubItemControl*>(FSelectedControl); S && S->Active() && FChildMenu) return;
+    SelectAndOpen(C);
+}
+
+void TCustomBarControl::MouseLeft() {
+    if (FMarkState == 1) SetMarkState(0);
+    if (FChildMenu || IsCustomizingWindow()) return;
+    if (auto* B = dynamic_cast<TBarButtonControl*>(FSelectedControl); B && B->DroppedDown()) return;
+    SelectAndOpen(nullptr);
+}
+
+void TCustomBarControl::WMMouseLeave(TMessage&) {
+    FTrackingLeave = false;
+    MouseLeft();
+}
+
+bool TCustomBarControl::HandleKey(Word Key) {
+    if (!GActive || !FLinks) return false;
+    if (SelectedKeyDown(Key)) return true;
+    const bool Menu = IsMenuLike();
+    if (Menu && (Key == VK_LEFT || Key == VK_RIGHT)) return false;
+    Word K = Key;
+    if (Menu && Key == VK_UP) K = VK_LEFT;
+    if (Menu && Key == VK_DOWN) K = VK_RIGHT;
+    if (Key == VK_TAB) K = KeyDown_(VK_SHIFT) ? VK_LEFT : VK_RIGHT;
+    TBarItemLink* Cur = FSelectedControl ? FSelectedControl->ItemLink() : nullptr;
+    TBarItemLink* L = nullptr;
+    switch (K) {
+    case VK_END: L = FLinks->LastSelectableLink(); break;
+    case VK_HOME: L = FLinks->FirstSelectableLink(); break;
+    case VK_LEFT: L = Cur ? FLinks->PrevSelectableLink(Cur) : FLinks->FirstSelectableLink(); break;
+    case VK_RIGHT: L = Cur ? FLinks->NextSelectableLink(Cur) : FLinks->FirstSelectableLink(); break;
+    case VK_F10:
+        if (!FManager || !FManager->UseF10ForMenu()) return false;
+        HideAllWindows();
+        return true;
+    case VK_MENU: HideAllWindows(); return true;
+    default: break;
+    }
+    if (K == VK_END || K == VK_HOME || K == VK_LEFT || K == VK_RIGHT) {
+        if (L) {
+            if (L->Control() == nullptr) L->CreateControl();
+            SelectControl(L->Control());
+            if (Key == VK_TAB && FSelectedControl && FSelectedControl->IsWindowControl()) FSelectedControl->ControlClick(false);
+        }
+        return true;
+    }
+    // Mnemonics: letters and digits.
+    const UINT Ch = MapVirtualKey(Key, 2 /* MAPVK_VK_TO_CHAR */);
+    const QChar C = QChar(char16_t(Ch)).toUpper();
+    if (!((C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9'))) return false;
+    TShiftState Shift;
+    if (KeyDown_(VK_SHIFT)) Shift << ssShift;
+    TBarItemLink* Found = FLinks->FindAccelLink(Word(C.unicode()), Shift, Cur);
+    if (!Found || !Found->Item() || !Found->Item()->GetEnabled()) return false;
+    bool Multiple = false;
+    for (TBarItemLink* N = FLinks->FindAccelLink(Word(C.unicode()), Shift, Found); N && N != Found;
+         N = FLinks->FindAccelLink(Word(C.unicode()), Shift, N)) {
+        Multiple = true;
+        break;
+    }
+    if (!Found->Control()) Found->CreateControl();
+    SelectControl(Found->Control());
+    if (!Multiple && IsBarControlAlive(this) && FSelectedControl == Found->Control()) HandleKey(VK_RETURN);
+    return true;
+}
+
+void TCustomBarControl::WMKeyDown(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    HandleKey(Word(M.WParam));
+}
+
+// ===== TBarControl =====
+
+BEGIN_MESSAGE_MAP(TBarControl, TCustomBarControl)
+    MESSAGE_HANDLER(WM_NCCALCSIZE, WMNCCalcSize)
+    MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint)
+    MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
+    MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
+END_MESSAGE_MAP
+
+TBarControl::TBarControl(TBarManager* Manager, TBar* Bar) : TCustomBarControl(Manager, Bar->ItemLinks()), FBar(Bar) {
+    FLinks->SetBarControl(this);
+}
+
+TBarControl::~TBarControl() {
+    FDestroying = true;
+    if (FBar && FLinks) {
+        if (FLinks->BarControl() == this) FLinks->SetBarControl(nullptr);
+        if (FBar->Control() == this) FBar->ControlDestroyed();
+        DestroyControls();
+    }
+    if (FDock && IsBarControlAlive(this) && !FDock->ComponentState().Contains(csDestroying)) {
+        TDockControl* D = FDock;
+        FDock = nullptr;
+        SetParent(nullptr);
+        ArrangeDock(D);
+    }
+}
+
+bool TBarControl::IsMultiLine() const { return FDockingStyle == dsNone || FBar->MultiLine(); }
+bool TBarControl::IsRotated() const { return IsVertical() && FBar->RotateWhenVertical(); }
+int TBarControl::SeparatorSize() const { return IsFlat() ? 5 : 6; }
+
+bool TBarControl::HasMark() const {
+    return FBar->ShowMark() &&
+           (ItemsHidden || (FManager && FManager->Style() != bmsStandard && FBar->AllowQuickCustomizing()));
+}
+
+HFONT TBarControl::ItemFontHandle() const {
+    if (FBar->UseOwnFont() && FBar->FontHandle()) return FBar->FontHandle();
+    return TCustomBarControl::ItemFontHandle();
+}
+
+TRect TBarControl::GetItemDrawRect(TBarItemControl* C) const {
+    if (!C) return TRect();
+    TRect R = C->ItemRect();
+    if (IsRectEmpty(&R) || C->RowExtent <= 0) return R;
+    if (IsVertical()) {
+        const int D = (C->RowExtent - R.Width()) / 2;
+        R.Left -= D, R.Right = R.Left + C->RowExtent;
+    } else {
+        const int D = (C->RowExtent - R.Height()) / 2;
+        R.Top -= D, R.Bottom = R.Top + C->RowExtent;
+    }
+    return R;
+}
+
+HBRUSH TBarControl::BackgroundBrush() const {
+    if (IsFlat() && (FBar->IsMainMenu() || FBar->IsStatusBar())) return GetSysColorBrush(COLOR_BTNFACE);
+    return TCustomBarControl::BackgroundBrush();
+}
+
+HWND TBarControl::WindowHandle() const { return FHandle; }
+
+void TBarControl::Repaint() {
+    if (HandleAllocated()) Invalidate();
+}
+
+void TBarControl::PostRecalc() {
+    if (HandleAllocated()) PostMessage(FHandle, WM_USER + 1, 0, 0);
+}
+
+void TBarControl::FreeWindow() {
+    FDestroying = true;
+    HideAllWindows();
+    if (FLinks && FLinks->BarControl() == this) FLinks->SetBarControl(nullptr);
+    DestroyControls();
+    if (FBar->Control() == this) FBar->ControlDestroyed();
+    TDockControl* D = FDock;
+    FDock = nullptr;
+    Visible() ? SetVisible(false) : void();
+    SetParent(nullptr);
+    if (D) ArrangeDock(D);
+    FLinks = nullptr;
+    FBar = nullptr;
+    FManager = nullptr;
+    ReleaseLater(this);
+}
+
+TBarLayoutFrame TBarControl::LayoutFrame() const {
+    TBarLayoutFrame F;
+    F.MultiLine = IsMultiLine();
+    F.Vertical = IsVertical();
+    F.Docked = FDockingStyle != dsNone;
+    F.HasMark = HasMark();
+    F.SeparatorSize = SeparatorSize();
+    const TRect CR = const_cast<TBarControl*>(this)->ClientRect();
+    F.ClientWidth = CR.Width();
+    F.ClientHeight = CR.Height();
+    return F;
+}
+
+std::vector<TBarLayoutItem> TBarControl::LayoutItems() {
+    std::vector<TBarLayoutItem> Items;
+    for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
+        TBarItemLink* L = FLinks->GetShownLink(I);
+        if (!L->Control()) L->CreateControl();
+        TBarItemControl* C = L->Control();
+        TBarLayoutItem It;
+        if (C) {
+            const bool V = IsVertical();
+            It.Len = V ? C->GetHeight() : C->GetWidth();
+            It.Cross = V ? C->GetWidth() : C->GetHeight();
+            It.MinLen = V ? C->CalcMinHeight() : C->CalcMinWidth();
+            It.Align = C->GetAlign();
+            It.NewLine = C->NewLine;
+        }
+        It.BeginGroup = L->BeginGroup();
+        Items.push_back(It);
+    }
+    return Items;
+}
+
+void TBarControl::CalcItemRects() {
+    if (!FLinks) return;
+    FLinks->ClearItemRects();
+    std::vector<TBarLayoutItem> Items = LayoutItems();
+    const TBarLayoutResult R = ::CalcItemRects(LayoutFrame(), Items);
+    if (R.ItemsHidden) ItemsHidden = true;
+    for (int I = 0; I < FLinks->GetShownLinkCount() && I < int(Items.size()); ++I) {
+        TBarItemLink* L = FLinks->GetShownLink(I);
+        L->ItemRect = Items[size_t(I)].Rect;
+        if (TBarItemControl* C = L->Control()) {
+            C->RowExtent = Items[size_t(I)].RowExtent;
+            C->LastInRow = Items[size_t(I)].LastInRow;
+        }
+    }
+}
+
+int TBarControl::FrameAlong() const { return FBar->BorderStyle() == bbsSingle ? 4 + (IsFlat() ? 6 : FManager->Style() == bmsStandard ? 9 : 6) : 0; }
+int TBarControl::FrameAcross() const { return FBar->BorderStyle() == bbsSingle ? 4 : (FBar->IsStatusBar() ? 2 : 0); }
+
+TPoint TBarControl::GetSize(TBarDockingStyle Style) {
+    const TBarDockingStyle Saved = FDockingStyle;
+    FDockingStyle = Style;
+    FLinks->SetRecentItemCount(-1);
+    std::vector<TBarLayoutItem> Items = LayoutItems();
+    FLinks->RestoreRecentItemCount();
+    int Along = MaxRowLength(LayoutFrame(), Items);
+    int Across = 0;
+    for (const TBarLayoutItem& It : Items) Across = std::max(Across, It.Cross);
+    if (Items.empty()) {
+        Along = std::max(Along, FManager->DefaultButtonWidth());
+        Across = FManager->DefaultButtonHeight();
+    }
+    FDockingStyle = Saved;
+    Along += FrameAlong();
+    Across += FrameAcross();
+    return IsVertical() || Style == dsLeft || Style == dsRight ? TPoint(Across, Along) : TPoint(Along, Across);
+}
+
+TRect TBarControl::GetMarkRect() const {
+    const TRect CR = const_cast<TBarControl*>(this)->ClientRect();
+    if (IsVertical()) return TRect(CR.Left, CR.Bottom - BarMarkSize, CR.Right, CR.Bottom);
+    return TRect(CR.Right - BarMarkSize, CR.Top, CR.Right, CR.Bottom);
+}
+
+void TBarControl::PlaceInDock(int Along, int Across, int Length, int Depth) {
+    if (IsVertical()) SetBounds(Across, Along, Depth, Length);
+    else SetBounds(Along, Across, Length, Depth);
+}
+
+void TBarControl::StorePosition() {
+    if (!FBar) return;
+    if (FDockingStyle != dsNone) {
+        FBar->SetDockedDockingStyle(FDockingStyle);
+        FBar->SetDockedLeft(Left());
+        FBar->SetDockedTop(Top());
+    } else {
+        FBar->SetFloatLeft(Left());
+        FBar->SetFloatTop(Top());
+    }
+}
+
+void TBarControl::PlaceDocked(TBarDockingStyle Style, TDockControl* Dock) {
+    TDockControl* D = Dock ? Dock : (FManager ? FManager->Bars()->EdgeDock(Style) : nullptr);
+    const bool Changed = Style != FDockingStyle;
+    FDockingStyle = Style;
+    if (Changed) ItemsHidden = false;
+    TDockControl* Old = FDock;
+    FDock = D;
+    if (D) SetParent(D);
+    if (Old && Old != D) ArrangeDock(Old);
+}
+
+void TBarControl::PlaceFloating(int Left, int Top) {
+    // The floating frame comes later: a floating bar is kept as a popup without frame.
+    FDockingStyle = dsNone;
+    TDockControl* Old = FDock;
+    FDock = nullptr;
+    SetParent(nullptr);
+    if (Old) ArrangeDock(Old);
+    const TPoint S = GetSize(dsTop);
+    SetBounds(Left, Top, S.X, S.Y);
+}
+
+void TBarControl::ShowNoActivate() {
+    SetVisible(true);
+    if (FDock) ArrangeDock(FDock);
+    else if (HandleAllocated()) SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void TBarControl::Hide() {
+    SetVisible(false);
+    if (FDock) ArrangeDock(FDock);
+}
+
+void TBarControl::CaptionChanged() {
+    if (HandleAllocated()) SetWindowText(FHandle, FBar->Caption());
+}
+
+void TBarControl::FontChanged() {
+    CalcMetrics();
+    RebuildLayout();
+}
+
+void TBarControl::FrameChanged() {
+    if (HandleAllocated())
+        SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (FDock) ArrangeDock(FDock);
+}
+
+void TBarControl::RebuildLayout() {
+    if (FDestroying || !FLinks) return;
+    CreateControls();
+    if (FDock) ArrangeDock(FDock);
+    CalcItemRects();
+    if (HandleAllocated()) Invalidate();
+}
+
+void TBarControl::DrawItem(TBarItemControl* Control) {
+    if (FManager && FManager->UpdateLock()) return;
+    TCustomBarControl::DrawItem(Control);
+}
+
+void TBarControl::SetActive(bool Value) {
+    if (!Value && FActive) {
+        if (KeyboardMode) {
+            KeyboardMode = false;
+            if (!IsCustomizingWindow()) {
+                LeaveMenuMode();
+                return;
+            }
+        }
+    }
+    TCustomBarControl::SetActive(Value);
+}
+
+void TBarControl::SelectControl(TBarItemControl* Control) {
+    TBarItemControl* Old = FSelectedControl;
+    TCustomBarControl::SelectControl(Control);
+    if (Control && Control != Old && FSelectedControl == Control && !Control->Active() && !IsCustomizingWindow() && FActive) {
+        if (dynamic_cast<TBarSubItemControl*>(Control)) Control->Press(true);
+        else Control->Activate(true);
+    }
+}
+
+void TBarControl::SetMarkState(int State) {
+    if (State == FMarkState || IsCustomizingWindow()) return;
+    FMarkState = State;
+    if (HandleAllocated()) {
+        const TRect R = GetMarkRect();
+        InvalidateRect(FHandle, &R, FALSE);
+    }
+}
+
+void TBarControl::EnterMenuMode(TBarItemControl* Control) {
+    if (!FManager) return;
+    FSavedFocus = GetFocus();
+    if (!Control && FLinks)
+        for (TBarItemLink* L = FLinks->FirstSelectableLink(); L; L = nullptr) {
+            if (!L->Control()) L->CreateControl();
+            Control = L->Control();
+        }
+    SetActive(true);
+    SelectControl(Control);
+    FManager->SetMenuModeControl(this);
+}
+
+void TBarControl::LeaveMenuMode() {
+    if (!FManager || FManager->MenuModeControl() != this) {
+        if (FActive) {
+            KeyboardMode = false;
+            TCustomBarControl::SetActive(false);
+        }
+        return;
+    }
+    FManager->SetMenuModeControl(nullptr);
+    KeyboardMode = false;
+    SelectControl(nullptr);
+    TCustomBarControl::SetActive(false);
+    FLastCursorPos = TPoint(-1, -1);
+    if (FSavedFocus && IsWindowVisible(FSavedFocus) && GetFocus() != FSavedFocus) ::SetFocus(FSavedFocus);
+    FSavedFocus = nullptr;
+}
+
+void TBarControl::HideAllWindows() {
+    LeaveMenuMode();
+    TCustomBarControl::HideAllWindows();
+}
+
+bool TBarControl::HandleKey(Word Key) {
+    if (TCustomBarControl::HandleKey(Key)) return true;
+    if (!FActive) return false;
+    TBarItemControl* C = FSelectedControl;
+    if (Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
+        if (!C) return true;
+        if (dynamic_cast<TBarSubItemControl*>(C) && C->GetEnabled()) KeyboardMode = true;
+        if (dynamic_cast<TBarSubItemControl*>(C)) C->Press(false);
+        else if (Key == VK_RETURN) C->ControlClick(false);
+        return true;
+    }
+    if (Key == VK_ESCAPE) {
+        HideAllWindows();
+        return true;
+    }
+    return false;
+}
+
+void TBarControl::WMNCCalcSize(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (!M.WParam || !FBar) return;
+    auto* P = reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam);
+    TRect& R = P->rgrc[0];
+    if (FDockingStyle == dsNone) {
+        InflateRect(&R, -3, -3);
+    } else if (FBar->BorderStyle() == bbsSingle) {
+        InflateRect(&R, -2, -2);
+        const int Grab = FManager->Style() == bmsStandard ? 9 : 6;
+        if (IsVertical()) R.Top += Grab;
+        else R.Left += Grab;
+    } else if (FBar->IsStatusBar()) {
+        R.Top += 2;
+    }
+}
+
+void TBarControl::WMNCPaint(TMessage&) {
+    if (!HandleAllocated() || !FBar || !FManager) return;
+    HDC Dc = GetWindowDC(FHandle);
+    TRect WR;
+    GetWindowRect(FHandle, &WR);
+    OffsetRect(&WR, -WR.Left, -WR.Top);
+    TRect CR;
+    ::GetClientRect(FHandle, &CR);
+    TPoint O(0, 0);
+    ::ClientToScreen(FHandle, &O);
+    TRect Win;
+    GetWindowRect(FHandle, &Win);
+    OffsetRect(&CR, O.X - Win.Left, O.Y - Win.Top);
+    HBRUSH Bg = BackgroundBrush();
+    const int Saved = SaveDC(Dc);
+    ExcludeClipRect(Dc, CR.Left, CR.Top, CR.Right, CR.Bottom);
+    FillRect(Dc, &WR, Bg);
+    if (FDockingStyle != dsNone && FBar->BorderStyle() == bbsSingle) {
+        TRect R = WR;
+        if (IsFlat()) {
+            FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNFACE));
+            InflateRect(&R, -1, -1);
+        } else {
+            DrawEdge(Dc, &R, BDR_RAISEDINNER, BF_RECT);
+            InflateRect(&R, -1, -1);
+        }
+        // The grab handle.
+        const TBarManagerStyle St = FManager->Style();
+        const int Off = St == bmsStandard ? 2 : 1;
+        const int Shorten = St == bmsEnhanced ? 1 : St == bmsFlat ? 3 : 0;
+        const int Bars = St == bmsStandard ? 2 : 1;
+        for (int B = 0; B < Bars; ++B) {
+            TRect G;
+            if (IsVertical()) G = TRect(R.Left + Shorten, R.Top + Off + 3 * B, R.Right - Shorten, R.Top + Off + 3 * B + 3);
+            else G = TRect(R.Left + Off + 3 * B, R.Top + Shorten, R.Left + Off + 3 * B + 3, R.Bottom - Shorten);
+            if (St == bmsFlat) {
+                for (int I = 0; I < (IsVertical() ? G.Height() : G.Width()); ++I) {
+                    TRect L = IsVertical() ? TRect(G.Left, G.Top + I, G.Right, G.Top + I + 1)
+                                           : TRect(G.Left + I, G.Top, G.Left + I + 1, G.Bottom);
+                    (void)L;
+                }
+                for (int Y = G.Top; Y < G.Bottom; ++Y) {
+                    TRect L(G.Left, Y, G.Right, Y + 1);
+                    FillRect(Dc, &L, (Y - G.Top) % 2 == 0 ? GetSysColorBrush(COLOR_BTNSHADOW) : Bg);
+                }
+            } else {
+                DrawEdge(Dc, &G, BDR_RAISEDINNER, BF_RECT);
+            }
+        }
+    }
+    RestoreDC(Dc, Saved);
+    ReleaseDC(FHandle, Dc);
+}
+
+void TBarControl::DrawSeparator(HDC Dc, TBarItemControl* C) {
+    TRect R = C->ItemRect();
+    const int S = SeparatorSize();
+    TRect Sep;
+    const TRect CR = ClientRect();
+    bool Across;
+    if (IsVertical()) {
+        Across = R.Top > 0;
+        Sep = Across ? TRect(R.Left, R.Top - S, R.Right, R.Top) : TRect(R.Right, 0, R.Right + S, CR.Bottom);
+    } else {
+        Across = R.Left == 0 && R.Top > 0;
+        const int Right = CR.Right - (FDockingStyle != dsNone && HasMark() ? BarMarkSize : 0);
+        Sep = Across ? TRect(0, R.Top - S, Right, R.Top) : TRect(R.Left - S, R.Top, R.Left, R.Bottom);
+        if (!Across) {
+            const TRect D = GetItemDrawRect(C);
+            Sep.Top = D.Top, Sep.Bottom = D.Bottom;
+        }
+    }
+    C->SeparatorRect = Sep;
+    FillRect(Dc, &Sep, BackgroundBrush());
+    TRect Line = Sep;
+    if (Across) InflateRect(&Line, -2, 0);
+    else InflateRect(&Line, 0, -2);
+    if (IsFlat()) {
+        TRect L = Across ? TRect(Line.Left, Line.Top + S / 2, Line.Right, Line.Top + S / 2 + 1)
+                         : TRect(Line.Left + S / 2, Line.Top, Line.Left + S / 2 + 1, Line.Bottom);
+        FillRect(Dc, &L, GetSysColorBrush(COLOR_BTNSHADOW));
+    } else {
+        TRect L = Across ? TRect(Line.Left, Line.Top + S / 2 - 1, Line.Right, Line.Top + S / 2 + 1)
+                         : TRect(Line.Left + S / 2 - 1, Line.Top, Line.Left + S / 2 + 1, Line.Bottom);
+        DrawEdge(Dc, &L, EDGE_ETCHED, Across ? BF_TOP : BF_LEFT);
+    }
+}
+
+// The mark of a docked bar: a chevron (two arrows) when items are hidden, the quick-customization
+// arrow below it.
+void TBarControl::DrawMark(HDC Dc) {
+    TRect R = GetMarkRect();
+    HBRUSH Bg = FMarkState != 0 && IsFlat() ? HighlightBrush() : BackgroundBrush();
+    FillRect(Dc, &R, Bg);
+    if (FMarkState != 0 && !IsFlat()) {
+        TRect E = R;
+        DrawEdge(Dc, &E, FMarkState == 2 ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    }
+    HPEN Pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ Old = SelectObject(Dc, Pen);
+    const int X = (R.Left + R.Right) / 2 - 3, Y = R.Top + 4;
+    if (ItemsHidden) {
+        // >> : two chevrons of three pixels
+        for (int K = 0; K < 2; ++K) {
+            const int X0 = X + 4 * K;
+            for (int I = 0; I < 3; ++I) {
+                MoveToEx(Dc, X0 + I, Y + I, nullptr);
+                LineTo(Dc, X0 + I + 2, Y + I);
+                MoveToEx(Dc, X0 + I, Y + 6 - I, nullptr);
+                LineTo(Dc, X0 + I + 2, Y + 6 - I);
+            }
+        }
+    }
+    if (FManager->Style() != bmsStandard && FBar->AllowQuickCustomizing()) {
+        const int AY = R.Bottom - 7;
+        for (int I = 0; I < 3; ++I) {
+            MoveToEx(Dc, X + I, AY + I, nullptr);
+            LineTo(Dc, X + 5 - I, AY + I);
+        }
+    }
+    SelectObject(Dc, Old);
+    DeleteObject(Pen);
+}
+
+void TBarControl::Paint() {
+    if (FDestroying || !FLinks) return;
+    HDC Dc = Canvas()->Handle();
+    const HGDIOBJ OldFont = SelectObject(Dc, ItemFontHandle());
+    CalcItemRects();
+    const TRect CR = ClientRect();
+    FillRect(Dc, &CR, BackgroundBrush());
+    const int Type = IsRotated() ? ptRotated : ptToolbar;
+    for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
+        TBarItemLink* L = FLinks->GetShownLink(I);
+        TBarItemControl* C = L->Control();
+        if (!C) continue;
+        C->SeparatorRect = TRect();
+        if (IsRectEmpty(&L->ItemRect)) continue;
+        if (L->BeginGroup() && I > 0) DrawSeparator(Dc, C);
+        const int Saved = SaveDC(Dc);
+        const TRect R = GetItemDrawRect(C);
+        IntersectClipRect(Dc, R.Left, R.Top, R.Right, R.Bottom);
+        C->Draw(L->ItemRect, Type);
+        RestoreDC(Dc, Saved);
+        SelectObject(Dc, ItemFontHandle());
+    }
+    if (HasMark() && FDockingStyle != dsNone) DrawMark(Dc);
+    SelectObject(Dc, OldFont);
+}
+
+void TBarControl::WMLButtonDown(TMessage& M) {
+    if (IgnoreMouseButton) return;
+    const TPoint P = LParamPoint(M.LParam);
+    TBarItemControl* C = ControlAtPos(P);
+    if (C && C->GetEnabled() && C->CanTakeMouse()) {
+        if (FActive && (C != FSelectedControl || (C->IsWindowControl() && !C->EditorShown()))) {
+            KeyboardMode = false;
+            SelectControl(C);
+        } else if (FActive && C->IsWindowControl() && C->EditorShown()) {
+            return;
+        } else if (!FActive) {
+            EnterMenuMode(C);
+        } else if (!dynamic_cast<TBarButtonControl*>(C) || KeyboardMode) {
+            LeaveMenuMode();
+        }
+        if (FActive && !dynamic_cast<TBarButtonControl*>(C)) KeyboardMode = true;
+    } else if (!C) {
+        SetActive(false);
+        const TRect MR = GetMarkRect();
+        if (HasMark() && PtInRect(&MR, P) && FManager->Style() != bmsStandard) SetMarkState(FMarkState == 2 ? 1 : 2);
+    }
+    if (!IsBarControlAlive(this) || FDestroying) return;
+    TCustomBarControl::WMLButtonDown(M);
+}
+
+void TBarControl::WMMouseMove(TMessage& M) {
+    if (!IgnoreMouse() && !FChildMenu && HasMark() && FManager && FManager->Style() != bmsStandard && FMarkState != 2) {
+        const TPoint P = LParamPoint(M.LParam);
+        const TRect MR = GetMarkRect();
+        if (PtInRect(&MR, P)) {
+            SetMarkState(1);
+            StartLeaveTracking();
+        } else {
+            SetMarkState(0);
+        }
+    }
+    TCustomBarControl::WMMouseMove(M);
+}
+
+void TBarControl::MouseLeft() {
+    if (FActive) {
+        if (FSelectedControl) DrawItem(FSelectedControl);
+        return;
+    }
+    TCustomBarControl::MouseLeft();
+}
+
+// ===== TBarSubMenuControl =====
+
+BEGIN_MESSAGE_MAP(TBarSubMenuControl, TCustomBarControl)
+    MESSAGE_HANDLER(WM_NCCALCSIZE, WMNCCalcSize)
+    MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint)
+END_MESSAGE_MAP
+
+TBarSubMenuControl::TBarSubMenuControl(TBarManager* Manager, TBarItemLinks* Links) : TCustomBarControl(Manager, Links) {
+    FLinks->SetBarControl(this);
+    SetWidth(0);
+}
+
+TBarSubMenuControl::~TBarSubMenuControl() { FDestroying = true; }
+
+int TBarSubMenuControl::SeparatorSize() const { return IsFlat() ? 5 : 10; }
+int TBarSubMenuControl::GlyphBoxSize() const { return IsFlat() ? 20 : 19; }
+int TBarSubMenuControl::MenuBorderOffset() const { return IsFlat() ? 2 : 3; }
+
+HBRUSH TBarSubMenuControl::BackgroundBrush() const {
+    return IsFlat() ? GetSysColorBrush(COLOR_WINDOW) : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+HFONT TBarSubMenuControl::ItemFontHandle() const {
+    if (FParentBar) return FParentBar->ItemFontHandle();
+    if (FLinks)
+        if (auto* P = dynamic_cast<TBarPopupMenu*>(FLinks->OwnerObject()); P && P->UseOwnFont() && P->FontHandle())
+            return P->FontHandle();
+    return TCustomBarControl::ItemFontHandle();
+}
+
+void TBarSubMenuControl::CalcMetrics() {
+    TCustomBarControl::CalcMetrics();
+    if (IsFlat()) ++ItemHeight;
+}
+
+HWND TBarSubMenuControl::WindowHandle() const { return FHandle; }
+IBarWindow* TBarSubMenuControl::ParentBar() const { return dynamic_cast<IBarWindow*>(FParentBar); }
+TBarItemControl* TBarSubMenuControl::OpenerControl() const {
+    if (OpenerItem) return OpenerItem;
+    return OpenerButton;
+}
+
+void TBarSubMenuControl::SetOpenerControl(TBarItemControl* Control) {
+    OpenerButton = dynamic_cast<TBarButtonControl*>(Control);
+    if (Control && Control->Parent()) FParentBar = Control->Parent();
+}
+
+void TBarSubMenuControl::PostRecalc() {
+    if (HandleAllocated()) PostMessage(FHandle, WM_USER + 1, 0, 0);
+}
+
+void TBarSubMenuControl::SetPosition(int X, int Y) {
+    FOriginLeft = X, FOriginTop = Y;
+    SetBounds(X, Y, Width(), Height());
+}
+
+void TBarSubMenuControl::SetDropSize(int W, int H) {
+    AvoidWidth = W;
+    AvoidHeight = H;
+}
+
+void TBarSubMenuControl::CreateParams(TCreateParams& P) {
+    TCustomBarControl::CreateParams(P);
+    P.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    P.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    P.WndParent = nullptr;
+}
+
+void TBarSubMenuControl::WMNCCalcSize(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (!M.WParam) return;
+    auto* P = reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam);
+    InflateRect(&P->rgrc[0], -1, -1);
+}
+
+void TBarSubMenuControl::WMNCPaint(TMessage&) {
+    if (!HandleAllocated()) return;
+    HDC Dc = GetWindowDC(FHandle);
+    TRect WR;
+    GetWindowRect(FHandle, &WR);
+    OffsetRect(&WR, -WR.Left, -WR.Top);
+    if (IsFlat()) {
+        FrameRect(Dc, &WR, GetSysColorBrush(COLOR_BTNTEXT));
+    } else {
+        TRect L(WR.Left, WR.Top, WR.Left + 1, WR.Bottom), T(WR.Left, WR.Top, WR.Right, WR.Top + 1);
+        FillRect(Dc, &L, GetSysColorBrush(COLOR_BTNFACE));
+        FillRect(Dc, &T, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(Dc, &WR, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
+    }
+    ReleaseDC(FHandle, Dc);
+}
+
+void TBarSubMenuControl::CalcItemRects(TPoint* Size) {
+    if (!FLinks) return;
+    FLinks->ClearItemRects();
+    const bool Flat = IsFlat();
+    const TRect CR = ClientRect();
+    const int Left = Flat ? 1 : 2;
+    const int Right = Size ? 0 : CR.Width() - (Flat ? 1 : 2);
+    int Top = Flat ? 1 : 2;
+    const int Limit = Size ? INT_MAX : CR.Height() - 1 - (Flat ? 0 : 1);
+    int MaxW = 0;
+    for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
+        TBarItemLink* L = FLinks->GetShownLink(I);
+        if (!L->Control()) L->CreateControl();
+        TBarItemControl* C = L->Control();
+        if (!C) continue;
+        if (L->BeginGroup() && I > 0) Top += SeparatorSize();
+        const int H = C->GetHeight();
+        if (Top + H > Limit) break;
+        L->ItemRect = TRect(Left, Top, Size ? Left + C->GetWidth() : Right, Top + H);
+        MaxW = std::max(MaxW, C->GetWidth());
+        Top += H;
+    }
+    if (Size) {
+        Size->X = FLinks->GetShownLinkCount() ? MaxW + 6 : 100;
+        Size->Y = Top + (Top <= 2 ? ItemHeight : 0) + (Flat ? 5 : 4);
+    }
+}
+
+// Fits the menu on the monitor of its requested corner: flips to the other side of the opening item
+// when there is more room there, else moves or shortens it.
+void TBarSubMenuControl::PlaceWindow() {
+    TPoint Sz;
+    CalcItemRects(&Sz);
+    int W = Sz.X, H = Sz.Y;
+    int L = FOriginLeft, T = FOriginTop;
+    const TRect WA = GetWorkArea(TPoint(L, T));
+    FlippedH = FlippedV = false;
+    if (L + W > WA.Right) {
+        if (!AvoidWidth) L = WA.Right - W;
+        else if (L - AvoidWidth - WA.Left > WA.Right - L) {
+            L = L - AvoidWidth - W;
+            FlippedH = true;
+        }
+    }
+    L = std::max(std::min(L, WA.Right - W), int(WA.Left));
+    if (T + H > WA.Bottom) {
+        if (!AvoidHeight) {
+            if (!AvoidWidth && T - H >= WA.Top) {
+                T -= H;
+                FlippedV = true;
+            } else {
+                T = WA.Bottom - H;
+            }
+        } else if (T - AvoidHeight - WA.Top > WA.Bottom - T) {
+            T = T - AvoidHeight - H;
+            FlippedV = true;
+        } else {
+            H = WA.Bottom - T;
+        }
+    }
+    if (T < WA.Top) {
+        if (FlippedV && AvoidHeight) H -= WA.Top - T;
+        T = WA.Top;
+        H = std::min(H, int(WA.Bottom - T));
+    }
+    SetBounds(L, T, W, H);
+}
+
+void TBarSubMenuControl::ShowMenu() {
+    if (OnPopup) OnPopup();
+    if (FDestroying) return;
+    if (auto* P = dynamic_cast<TBarPopupMenu*>(FLinks->OwnerObject()); P && !OpenerButton && !FParentBar) {
+        (void)P;
+    }
+    HandleNeeded();
+    CalcMetrics();
+    CreateControls();
+    SetActive(true);
+    PlaceWindow();
+    CalcItemRects();
+    SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    FVisible = true;
+    if (!FByMouse) SelectLink(FLinks->FirstSelectableLink());
+    Invalidate();
+}
+
+void TBarSubMenuControl::SelectLink(TBarItemLink* Link) {
+    if (!Link) return;
+    if (!Link->Control()) Link->CreateControl();
+    SelectControl(Link->Control());
+}
+
+void TBarSubMenuControl::RebuildLayout() {
+    if (FDestroying || !HandleAllocated()) return;
+    CreateControls();
+    PlaceWindow();
+    CalcItemRects();
+    Invalidate();
+}
+
+void TBarSubMenuControl::HideAllWindows() {
+    if (FParentBar) TCustomBarControl::HideAllWindows();
+    else CloseMenu();
+}
+
+void TBarSubMenuControl::CloseMenu() {
+    if (FClosing) return;
+    FClosing = true;
+    FDestroying = true;
+    CancelPendingSubItem(dynamic_cast<TBarSubItemControl*>(PendingSubItemControl()));
+    if (FChildMenu) FChildMenu->CloseMenu();
+    if (GetCapture() == FHandle && FHandle) ReleaseCapture();
+    TCustomBarControl::SetActive(false);
+    if (FParentBar && IsBarControlAlive(FParentBar) && FParentBar->ChildMenu() == this) FParentBar->SetChildMenu(nullptr);
+    if (OpenerItem) {
+        TBarSubItemControl* O = OpenerItem;
+        OpenerItem = nullptr;
+        if (O->Active()) O->Deactivate(true);
+    }
+    if (FLinks && FLinks->BarControl() == this) FLinks->SetBarControl(nullptr);
+    DestroyControls();
+    if (HandleAllocated()) ShowWindow(FHandle, SW_HIDE);
+    FVisible = false;
+    auto Up = OnCloseUp;
+    OnCloseUp = nullptr;
+    if (OpenerButton && IsBarControlAlive(OpenerButton->Parent()) && OpenerButton->Parent()->HasControl(OpenerButton))
+        OpenerButton->CloseUp();
+    OpenerButton = nullptr;
+    TCustomBarControl* Parent = FParentBar;
+    FParentBar = nullptr;
+    FLinks = nullptr;
+    FManager = nullptr;
+    ReleaseLater(this);
+    if (Up) Up();
+    // Closing by a key other than Escape or the arrows closes the chain above too.
+    if (Parent && IsBarControlAlive(Parent) && !KeyDown_(VK_ESCAPE) && !KeyDown_(VK_LEFT) && !KeyDown_(VK_RIGHT) &&
+        Parent->IsMenuLike() && !Parent->Selected())
+        Parent->HideAllWindows();
+}
+
+void TBarSubMenuControl::DrawItem(TBarItemControl* Control) { TCustomBarControl::DrawItem(Control); }
+
+bool TBarSubMenuControl::HandleKey(Word Key) {
+    if (TCustomBarControl::HandleKey(Key)) return true;
+    if (!FActive) return false;
+    TBarItemControl* C = FSelectedControl;
+    switch (Key) {
+    case VK_RETURN:
+        if (C) C->ControlClick(false);
+        return true;
+    case VK_ESCAPE:
+        if (FParentBar && IsBarControlAlive(FParentBar) && FParentBar->Selected()) {
+            TCustomBarControl* P = FParentBar;
+            P->Selected()->Deactivate(true);
+            if (auto* T = dynamic_cast<TBarControl*>(P)) T->KeyboardMode = true;
+        } else {
+            CloseMenu();
+        }
+        return true;
+    case VK_LEFT:
+        if (!FParentBar || !IsBarControlAlive(FParentBar)) return true;
+        if (FParentBar->IsMenuLike()) {
+            if (FParentBar->Selected()) FParentBar->Selected()->Deactivate(true);
+        } else {
+            FParentBar->HandleKey(VK_LEFT);
+        }
+        return true;
+    case VK_RIGHT:
+        if (FParentBar && IsBarControlAlive(FParentBar)) FParentBar->RootBar()->HandleKey(VK_RIGHT);
+        return true;
+    default: return false;
+    }
+}
+
+void TBarSubMenuControl::Paint() {
+    if (FDestroying || !FLinks) return;
+    HDC Dc = Canvas()->Handle();
+    const HGDIOBJ OldFont = SelectObject(Dc, ItemFontHandle());
+    CalcItemRects();
+    const TRect CR = ClientRect();
+    if (IsFlat()) {
+        FillRect(Dc, &CR, GetSysColorBrush(COLOR_WINDOW));
+    } else {
+        TRect R = CR;
+        FillRect(Dc, &R, BackgroundBrush());
+        DrawEdge(Dc, &R, BDR_RAISEDINNER, BF_RECT);
+    }
+    const bool Flat = IsFlat();
+    for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
+        TBarItemLink* L = FLinks->GetShownLink(I);
+        TBarItemControl* C = L->Control();
+        if (!C) continue;
+        C->SeparatorRect = TRect();
+        if (IsRectEmpty(&L->ItemRect)) continue;
+        if (L->BeginGroup() && I > 0) {
+            const int S = SeparatorSize();
+            TRect Sep(L->ItemRect.Left, L->ItemRect.Top - S, L->ItemRect.Right, L->ItemRect.Top);
+            C->SeparatorRect = Sep;
+            if (Flat) {
+                const int Band = C->GetMenuBandWidth();
+                TRect B(Sep.Left, Sep.Top, Sep.Left + Band, Sep.Bottom);
+                FillRect(Dc, &B, FManager->FlatBackgroundBrush());
+                TRect Line(Sep.Left + Band + 8, Sep.Top + S / 2, Sep.Right, Sep.Top + S / 2 + 1);
+                FillRect(Dc, &Line, GetSysColorBrush(COLOR_BTNSHADOW));
+            } else {
+                const int Indent = FManager->Style() == bmsStandard ? 2 : 12;
+                TRect E(Sep.Left + Indent, Sep.Top + 4, Sep.Right - Indent, Sep.Top + 6);
+                DrawEdge(Dc, &E, EDGE_ETCHED, BF_TOP);
+            }
+        }
+        const int Saved = SaveDC(Dc);
+        IntersectClipRect(Dc, L->ItemRect.Left, L->ItemRect.Top, L->ItemRect.Right, L->ItemRect.Bottom);
+        C->Draw(L->ItemRect, ptMenu);
+        RestoreDC(Dc, Saved);
+        SelectObject(Dc, ItemFontHandle());
+    }
+    SelectObject(Dc, OldFont);
+}
+
+// ===== Dock arrangement =====
+
+// One bar per row, in the order of the bars' rows; a bar longer than the dock is shortened and shows
+// the chevron of its hidden items.
+void ArrangeDock(TDockControl* Dock) {
+    static bool Arranging = false;
+    if (!Dock || Dock->ComponentState().Contains(csDestroying) || Arranging) return;
+    struct TGuard {
+        TGuard() { Arranging = true; }
+        ~TGuard() { Arranging = false; }
+    } Guard;
+    TBarManager* M = Dock->BarManager();
+    if (!M) return;
+    std::vector<TBarControl*> Windows;
+    for (int I = 0; I < M->Bars()->Count(); ++I) {
+        TBar* B = M->Bars()->Items(I);
+        auto* W = dynamic_cast<TBarControl*>(B->ItemLinks()->BarControl());
+        if (W && W->Parent() == Dock && W->Visible()) Windows.push_back(W);
+    }
+    std::stable_sort(Windows.begin(), Windows.end(),
+                     [](TBarControl* A, TBarControl* B) { return A->Bar()->Row() < B->Bar()->Row(); });
+    const bool Horz = Dock->IsHorizontal();
+    const int Length = Horz ? Dock->ClientWidth() : Dock->ClientHeight();
+    int Across = 0;
+    for (TBarControl* W : Windows) {
+        const TBarDockingStyle Style = Dock->GetDockingStyle();
+        W->ItemsHidden = false;
+        TPoint S = W->GetSize(Style);
+        int Want = Horz ? S.X : S.Y;
+        const int Depth = Horz ? S.Y : S.X;
+        int Along = std::max(0, int(Horz ? W->Bar()->DockedLeft() : W->Bar()->DockedTop()));
+        if (W->Bar()->IsMainMenu() || Along + Want > Length) Along = std::max(0, std::min(Along, Length - Want));
+        int Len = Want;
+        if (W->Bar()->IsMainMenu() || W->Bar()->WholeRow()) Len = std::max(Want, Length);
+        if (Along + Len > Length) {
+            Len = std::max(Length - Along, 1);
+            if (Len < Want) W->ItemsHidden = true;
+        }
+        W->PlaceInDock(Along, Across, Len, Depth);
+        Across += Depth;
+    }
+    if (Dock->IsEdgeDock()) Dock->SetDepthSize(Across);
+    for (TBarControl* W : Windows) W->Invalidate();
+}
+
+// ===== Factory =====
+
+void InstallBarWindows() {
+    BarWindowFactory().CreateToolbar = [](TBar* Bar) -> IBarToolbarWindow* {
+        return new TBarControl(Bar->BarManager(), Bar);
+    };
+    BarWindowFactory().CreateSubMenu = [](TBarItemLinks* Links, TBarManager* Owner) -> IBarSubMenuWindow* {
+        return new TBarSubMenuControl(Owner, Links);
+    };
+    DockArrangeHook() = [](TDockControl* D) { ArrangeDock(D); };
+    InstallBarHooks();
+}
+
+void RemoveBarWindows() {
+    BarWindowFactory() = {};
+    DockArrangeHook() = nullptr;
+    RemoveBarHooks();
+    FreeReleased();
+    if (GDitherBrush) DeleteObject(GDitherBrush);
+    if (GDitherBitmap) DeleteObject(GDitherBitmap);
+    GDitherBrush = nullptr;
+    GDitherBitmap = nullptr;
+}
+
+// ===== Hooks =====
+
+namespace {
+HHOOK GKeyHook = nullptr, GMouseHook = nullptr;
+bool GAltPressed = false;
+
+TBarManager* ManagerOfFocus() {
+    HWND F = GetFocus();
+    if (!F) F = GetActiveWindow();
+    for (HWND W = F; W; W = GetParent(W)) {
+        TWinControl* C = TWinControl::FindControl(W);
+        if (auto* Form = dynamic_cast<TCustomForm*>(C)) return GetBarManagerByForm(Form);
+    }
+    if (TCustomForm* A = Screen ? Screen->ActiveForm() : nullptr) return GetBarManagerByForm(A);
+    return nullptr;
+}
+
+TBarControl* MainMenuWindow(TBarManager* M) {
+    if (!M) return nullptr;
+    for (int I = 0; I < M->Bars()->Count(); ++I) {
+        TBar* B = M->Bars()->Items(I);
+        if (B->IsMainMenu() && B->Visible()) return dynamic_cast<TBarControl*>(B->ItemLinks()->BarControl());
+    }
+    return nullptr;
+}
+
+LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
+    if (Code != HC_ACTION) return CallNextHookEx(GKeyHook, Code, W, L);
+    const bool Up = (L & (1 << 31)) != 0;
+    const Word Key = Word(W);
+    // While a menu chain is open, keys go to its innermost window.
+    if (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A)) {
+        if (auto* Cw = A->Selected(); Cw && Cw->IsWindowControl() && Cw->EditorShown())
+            return CallNextHookEx(GKeyHook, Code, W, L);
+        if (!Up) {
+            if (Key == VK_MENU || (Key == VK_F10 && A->BarManager() && A->BarManager()->UseF10ForMenu())) {
+                A->HideAllWindows();
+                return 1;
+            }
+            A->HandleKey(Key);
+        }
+        return 1;
+    }
+    TBarManager* M = ManagerOfFocus();
+    if (!M) return CallNextHookEx(GKeyHook, Code, W, L);
+    if (Key == VK_MENU) {
+        if (!Up) {
+            if (!(L & (1 << 30))) GAltPressed = true;
+            return CallNextHookEx(GKeyHook, Code, W, L);
+        }
+        if (GAltPressed) {
+            GAltPressed = false;
+            if (TBarControl* Mm = MainMenuWindow(M)) {
+                Mm->EnterMenuMode(nullptr);
+                Mm->KeyboardMode = true;
+                return 1;
+            }
+        }
+        return CallNextHookEx(GKeyHook, Code, W, L);
+    }
+    if (Up) return CallNextHookEx(GKeyHook, Code, W, L);
+    GAltPressed = false;
+    if (Key == VK_F10 && M->UseF10ForMenu() && !KeyDown_(VK_SHIFT)) {
+        if (TBarControl* Mm = MainMenuWindow(M)) {
+            Mm->EnterMenuMode(nullptr);
+            Mm->KeyboardMode = true;
+            return 1;
+        }
+    }
+    // Alt + a letter opens the main-menu entry with that mnemonic.
+    if (KeyDown_(VK_MENU) && Key != VK_SHIFT && Key != VK_CONTROL)
+        if (TBarControl* Mm = MainMenuWindow(M)) {
+            const UINT Ch = MapVirtualKey(Key, 2);
+            const QChar C = QChar(char16_t(Ch)).toUpper();
+            if (TBarItemLink* Link = Mm->Links()->FindAccelLink(Word(C.unicode()), TShiftState(), nullptr);
+                Link && Link->Item() && Link->Item()->GetEnabled()) {
+                Mm->EnterMenuMode(nullptr);
+                Mm->KeyboardMode = true;
+                Mm->HandleKey(Key);
+                return 1;
+            }
+        }
+    // Shortcuts reach their items even with the focus in an edit of the form.
+    TShortCut SC = Key;
+    if (KeyDown_(VK_SHIFT)) SC |= scShift;
+    if (KeyDown_(VK_CONTROL)) SC |= scCtrl;
+    if (KeyDown_(VK_MENU)) SC |= scAlt;
+    if ((SC & (scCtrl | scAlt)) || (Key >= VK_F1 && Key <= VK_F12) || Key == VK_DELETE || Key == VK_INSERT)
+        if (M->DispatchShortCut(Word(SC))) return 1;
+    return CallNextHookEx(GKeyHook, Code, W, L);
+}
+
+// A press anywhere outside the open menus closes them, innermost first; the press itself goes on
+// unless it was meant for a menu window that just closed.
+bool OverActiveMenus(TCustomBarControl* A, HWND Wnd) {
+    for (TCustomBarControl* B = A; B; B = B->ParentBarControl())
+        if (B->HandleAllocated() && (Wnd == B->Handle() || (Wnd && GetParent(Wnd) == B->Handle()))) return true;
+    return false;
+}
+
+LRESULT MouseHook(int Code, WPARAM W, LPARAM L) {
+    static bool InHook = false;
+    if (Code == HC_ACTION && !InHook) {
+        const UINT Msg = UINT(W);
+        const bool Press = Msg == WM_LBUTTONDOWN || Msg == WM_RBUTTONDOWN || Msg == WM_MBUTTONDOWN ||
+                           Msg == WM_LBUTTONDBLCLK || Msg == WM_RBUTTONDBLCLK || Msg == WM_MBUTTONDBLCLK ||
+                           (Msg >= WM_NCLBUTTONDOWN && Msg <= 0x00A9 && Msg != WM_NCLBUTTONUP &&
+                            Msg != WM_NCRBUTTONUP && Msg != WM_NCMBUTTONUP);
+        auto* MH = reinterpret_cast<MOUSEHOOKSTRUCT*>(L);
+        if (Press && ActiveBarWindow()) {
+            InHook = true;
+            for (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A); A = ActiveBarWindow()) {
+                if (OverActiveMenus(A, MH->hwnd)) break;
+                A->HideAllWindows();
+                if (ActiveBarWindow() == A) break;
+            }
+            InHook = false;
+            if (MH->hwnd && !IsWindowVisible(MH->hwnd)) return 1;
+        }
+    }
+    return CallNextHookEx(GMouseHook, Code, W, L);
+}
+}  // namespace
+
+void InstallBarHooks() {
+    if (!GKeyHook) GKeyHook = SetWindowsHookEx(WH_KEYBOARD, KeyboardHook, nullptr, GetCurrentThreadId());
+    if (!GMouseHook) GMouseHook = SetWindowsHookEx(WH_MOUSE, MouseHook, nullptr, GetCurrentThreadId());
+}
+
+void RemoveBarHooks() {
+    if (GKeyHook) UnhookWindowsHookEx(GKeyHook);
+    if (GMouseHook) UnhookWindowsHookEx(GMouseHook);
+    GKeyHook = GMouseHook = nullptr;
+}

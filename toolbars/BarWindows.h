@@ -1,0 +1,284 @@
+#pragma once
+// The bar windows: the base of every toolbar and menu window (TCustomBarControl), the docked toolbar
+// window (TBarControl) and the sub-menu / popup-menu window (TBarSubMenuControl). They implement the
+// window seams of BarSeams.h; InstallBarWindows() puts their factory into the seam's slot.
+#include "BarItemControl.h"
+#include "BarLayout.h"
+#include "BarSeams.h"
+
+#include "platform/forms/Controls.h"
+
+#include <vector>
+
+class TBarControl;
+
+class TCustomBarControl : public TCustomControl {
+    DECLARE_CLASS(TCustomBarControl, TCustomControl)
+    DECLARE_MESSAGE_MAP
+public:
+    TCustomBarControl(TBarManager* Manager, TBarItemLinks* Links);
+    ~TCustomBarControl() override;
+
+    TBarManager* BarManager() const { return FManager; }
+    TBarItemLinks* Links() const { return FLinks; }
+    bool IsFlat() const;
+    bool HasShadow() const;
+    TBarDockingStyle DockStyle() const { return FDockingStyle; }
+    TCustomBarControl* ParentBarControl() const { return FParentBar; }
+    void SetParentBarControl(TCustomBarControl* P) { FParentBar = P; }
+    TBarSubMenuControl* ChildMenu() const { return FChildMenu; }
+    void SetChildMenu(TBarSubMenuControl* M) { FChildMenu = M; }
+    bool IsBarActive() const { return FActive; }
+    TBarItemControl* Selected() const { return FSelectedControl; }
+    int MarkState() const { return FMarkState; }
+    bool IgnoreMouseButton = false;
+    bool Destroying() const { return FDestroying; }
+
+    // Metrics measured with the text "0".
+    int ItemHeight = 19, TextMargin = 4, FontItemHeight = 19, DoubleDigitWidth = 13;
+    virtual void CalcMetrics();
+    virtual bool CanAlignItems() const { return false; }
+    virtual int SeparatorSize() const = 0;
+    virtual HFONT ItemFontHandle() const;
+    virtual TRect GetItemDrawRect(TBarItemControl* Control) const;
+    virtual bool IsCustomizingWindow() const;
+    virtual HBRUSH BackgroundBrush() const;
+    HBRUSH CheckedBrush() const;
+    HBRUSH PressedBrush() const;
+    HBRUSH HighlightBrush() const;
+    virtual bool IsMenuLike() const { return false; }
+    virtual bool HasMark() const { return false; }
+    virtual bool IgnoreMouse() const;
+    virtual void DrawItem(TBarItemControl* Control);
+    void RepaintSelection(TBarItemControl* Old);
+    virtual void SetActive(bool Value);
+    virtual void SelectControl(TBarItemControl* Control);
+    virtual void SetMarkState(int State) { FMarkState = State; }
+    void SelectAndOpen(TBarItemControl* Control);
+    virtual void SetSelectedControl(TBarItemControl* Control);
+    virtual void HideAllWindows();
+    virtual void RebuildLayout() {}
+    virtual void CreateControls();
+    virtual void DestroyControls();
+    bool IsAncestorOf(const TCustomBarControl* W) const;
+    bool InActiveChain() const;
+    TBarItemControl* ControlAtPos(TPoint P) const;
+    bool HasControl(TBarItemControl* C) const;
+    bool SelectedKeyDown(Word Key);
+    TCustomBarControl* RootBar();
+    // The extent of a text in the window's item font.
+    TSize TextSize(const String& S) const;
+    // Handles a key as the window's WM_KEYDOWN (navigation, mnemonics); answers whether it was used.
+    virtual bool HandleKey(Word Key);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void WndProc(TMessage& M) override;
+    void WMMouseActivate(TMessage& M);
+    void WMLButtonDown(TMessage& M);
+    void WMLButtonUp(TMessage& M);
+    void WMLButtonDblClk(TMessage& M);
+    void WMMouseMove(TMessage& M);
+    void WMMouseLeave(TMessage& M);
+    void WMKeyDown(TMessage& M);
+    void WMEraseBkgnd(TMessage& M);
+    void WMCaptureChanged(TMessage& M);
+    void WMRecalc(TMessage& M);
+    void WMCommand(TMessage& M);
+    virtual void MouseLeft();
+    void StartLeaveTracking();
+
+    TBarManager* FManager;
+    TBarItemLinks* FLinks;
+    TBarDockingStyle FDockingStyle = dsNone;
+    TCustomBarControl* FParentBar = nullptr;
+    TCustomBarControl* FPreviousActive = nullptr;
+    TBarSubMenuControl* FChildMenu = nullptr;
+    bool FActive = false;
+    TBarItemControl* FSelectedControl = nullptr;
+    TBarItemControl* FPressedControl = nullptr;
+    bool FPressedUnderMouse = false;
+    int FMarkState = 0;
+    bool FDestroyingControls = false;
+    bool FDestroying = false;
+    bool FTrackingLeave = false;
+    TPoint FLastCursorPos{-1, -1};
+};
+
+// The active (innermost) bar window of the open chain; nullptr when none.
+TCustomBarControl* ActiveBarWindow();
+bool IsBarControlAlive(const TCustomBarControl* W);
+TCustomBarControl* BarWindowOf(IBarWindow* W);
+
+// A docked or floating toolbar (the main menu too).
+class TBarControl : public TCustomBarControl, public IBarToolbarWindow {
+    DECLARE_CLASS(TBarControl, TCustomBarControl)
+    DECLARE_MESSAGE_MAP
+public:
+    TBarControl(TBarManager* Manager, TBar* Bar);
+    ~TBarControl() override;
+    TBar* Bar() const { return FBar; }
+    bool ItemsHidden = false;
+    bool KeyboardMode = false;
+
+    bool IsMultiLine() const;
+    bool IsVertical() const { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
+    bool IsRotated() const;
+    bool CanAlignItems() const override { return !IsMultiLine(); }
+    int SeparatorSize() const override;
+    bool HasMark() const override;
+    HFONT ItemFontHandle() const override;
+    TRect GetItemDrawRect(TBarItemControl* Control) const override;
+    HBRUSH BackgroundBrush() const override;
+    void DrawItem(TBarItemControl* Control) override;
+    void SetActive(bool Value) override;
+    void SelectControl(TBarItemControl* Control) override;
+    void SetMarkState(int State) override;
+    void HideAllWindows() override;
+    void RebuildLayout() override;
+    bool HandleKey(Word Key) override;
+    void EnterMenuMode(TBarItemControl* Control);
+    void LeaveMenuMode();
+
+    // Layout (BarLayout.h over the shown links' controls).
+    void CalcItemRects();
+    TBarLayoutFrame LayoutFrame() const;
+    std::vector<TBarLayoutItem> LayoutItems();
+    // The window size (client plus frame) docked in Style with all items in one row.
+    TPoint GetSize(TBarDockingStyle Style);
+    int FrameAlong() const;
+    int FrameAcross() const;
+    TRect GetMarkRect() const;
+    // Places the window in its dock at a row offset with a length (the dock's arrangement).
+    void PlaceInDock(int Along, int Across, int Length, int Depth);
+
+    // IBarWindow
+    TBarItemLinks* ItemLinks() const override { return FLinks; }
+    bool IsToolbar() const override { return true; }
+    TBarDockingStyle DockingStyle() const override { return FDockingStyle; }
+    bool IsCustomizing() const override { return IsCustomizingWindow(); }
+    bool IsActive() const override { return FActive; }
+    bool IsDestroying() const override { return FDestroying; }
+    bool HandleAllocated() const override { return TCustomBarControl::HandleAllocated(); }
+    HWND WindowHandle() const override;
+    TBarItemControl* SelectedControl() const override { return FSelectedControl; }
+    void SetSelectedControl(TBarItemControl* C) override { TCustomBarControl::SetSelectedControl(C); }
+    void RecalcLayout() override { RebuildLayout(); }
+    void Repaint() override;
+    void PostRecalc() override;
+    IBarWindow* ParentBar() const override { return nullptr; }
+    void HideAll() override { HideAllWindows(); }
+    TBarItemControl* OpenerControl() const override { return nullptr; }
+    void FreeWindow() override;
+    // IBarToolbarWindow
+    void StorePosition() override;
+    void PlaceDocked(TBarDockingStyle Style, TDockControl* Dock) override;
+    void PlaceFloating(int Left, int Top) override;
+    void ShowNoActivate() override;
+    void Hide() override;
+    bool IsShown() const override { return Visible(); }
+    TRect BoundsRect() const override { return TCustomBarControl::BoundsRect(); }
+    void SetBoundsRect(const TRect& R) override { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+    void CaptionChanged() override;
+    void FontChanged() override;
+    void FrameChanged() override;
+    bool AllowsClose() const override { return true; }
+
+protected:
+    void Paint() override;
+    void WMNCCalcSize(TMessage& M);
+    void WMNCPaint(TMessage& M);
+    void WMLButtonDown(TMessage& M);
+    void WMMouseMove(TMessage& M);
+    void MouseLeft() override;
+    void DrawSeparator(HDC Dc, TBarItemControl* C);
+    void DrawMark(HDC Dc);
+
+private:
+    TBar* FBar;
+    TDockControl* FDock = nullptr;
+    HWND FSavedFocus = nullptr;
+};
+
+// The window of every menu: a sub-item's drop-down or sub-menu, a popup menu.
+class TBarSubMenuControl : public TCustomBarControl, public IBarSubMenuWindow {
+    DECLARE_CLASS(TBarSubMenuControl, TCustomBarControl)
+    DECLARE_MESSAGE_MAP
+public:
+    TBarSubMenuControl(TBarManager* Manager, TBarItemLinks* Links);
+    ~TBarSubMenuControl() override;
+
+    int SeparatorSize() const override;
+    bool IsMenuLike() const override { return true; }
+    HBRUSH BackgroundBrush() const override;
+    HFONT ItemFontHandle() const override;
+    void CalcMetrics() override;
+    void DrawItem(TBarItemControl* Control) override;
+    void HideAllWindows() override;
+    void RebuildLayout() override;
+    bool HandleKey(Word Key) override;
+    int GlyphBoxSize() const;
+    int MenuBorderOffset() const;
+    int DropDownPartWidth() const { return ItemHeight / 4 * 3 + 1; }
+    // The layout; with Size it also computes the size the menu needs.
+    void CalcItemRects(TPoint* Size = nullptr);
+    void PlaceWindow();
+    void CloseMenu();
+    TBarSubItemControl* OpenerItem = nullptr;
+    TBarButtonControl* OpenerButton = nullptr;
+    int AvoidWidth = 0, AvoidHeight = 0;
+    bool FlippedH = false, FlippedV = false;
+
+    // IBarWindow
+    TBarItemLinks* ItemLinks() const override { return FLinks; }
+    bool IsToolbar() const override { return false; }
+    TBarDockingStyle DockingStyle() const override { return dsNone; }
+    bool IsCustomizing() const override { return IsCustomizingWindow(); }
+    bool IsActive() const override { return FActive; }
+    bool IsDestroying() const override { return FDestroying; }
+    bool HandleAllocated() const override { return TCustomBarControl::HandleAllocated(); }
+    HWND WindowHandle() const override;
+    TBarItemControl* SelectedControl() const override { return FSelectedControl; }
+    void SetSelectedControl(TBarItemControl* C) override { TCustomBarControl::SetSelectedControl(C); }
+    void RecalcLayout() override { RebuildLayout(); }
+    void Repaint() override { Invalidate(); }
+    void PostRecalc() override;
+    IBarWindow* ParentBar() const override;
+    void HideAll() override { HideAllWindows(); }
+    TBarItemControl* OpenerControl() const override;
+    void FreeWindow() override { CloseMenu(); }
+    // IBarSubMenuWindow
+    void SetPosition(int X, int Y) override;
+    void SetDropSize(int Width, int Height) override;
+    void SetOwnerWindow(HWND Window) override { FOwnerWindow = Window; }
+    void SetByMouse(bool Value) override { FByMouse = Value; }
+    void SetOpenerControl(TBarItemControl* Control) override;
+    void ShowMenu() override;
+    void SelectLink(TBarItemLink* Link) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
+    void WMNCCalcSize(TMessage& M);
+    void WMNCPaint(TMessage& M);
+
+private:
+    HWND FOwnerWindow = nullptr;
+    bool FByMouse = true;
+    bool FClosing = false;
+    int FOriginLeft = 0, FOriginTop = 0;
+};
+
+// Puts the real windows into the window factory; RemoveBarWindows empties it again.
+void InstallBarWindows();
+void RemoveBarWindows();
+
+// The thread hooks of the framework (keyboard: menu mode with Alt and F10, shortcuts; mouse: clicks
+// outside an open menu close it), installed with the first bar manager that shows a window.
+void InstallBarHooks();
+void RemoveBarHooks();
+
+// Arranges the docked toolbars of a dock in rows and sizes the dock.
+void ArrangeDock(TDockControl* Dock);
