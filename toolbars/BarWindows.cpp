@@ -1,6 +1,7 @@
 #include "BarWindows.h"
 
 #include "BarDocks.h"
+#include "BarHint.h"
 #include "BarItems.h"
 #include "BarLinks.h"
 #include "BarManager.h"
@@ -229,6 +230,7 @@ bool TCustomBarControl::SelectedKeyDown(Word Key) {
 }
 
 void TCustomBarControl::SetActive(bool Value) {
+    if (FManager) UpdateBarHint(FManager, false);
     if (Value == FActive) return;
     FActive = Value;
     if (Value) {
@@ -275,6 +277,13 @@ void TCustomBarControl::SetSelectedControl(TBarItemControl* Control) {
     if (FManager) FManager->SetSelectedControl(Control);
     RepaintSelection(Old);
     GetCursorPos(&FLastCursorPos);
+    if (FManager && (Control || IsMenuLike() || FMarkState == 0)) UpdateBarHint(FManager, true);
+    // The status line follows the entries of a popup menu.
+    String Long;
+    if (Control && (Control->GetEnabled() || (FManager && FManager->ShowHintForDisabledItems())))
+        Long = GetLongHint(Control->GetHint());
+    if (TCustomBarControl* Root = RootBar(); Root->FLinks && dynamic_cast<TBarPopupMenu*>(Root->FLinks->OwnerObject()))
+        if (Application) Application->SetHint(Long);
 }
 
 void TCustomBarControl::HideAllWindows() {
@@ -1412,6 +1421,7 @@ void RemoveBarWindows() {
     DockArrangeHook() = nullptr;
     RemoveBarHooks();
     FreeReleased();
+    FreeBarHint();
     if (GDitherBrush) DeleteObject(GDitherBrush);
     if (GDitherBitmap) DeleteObject(GDitherBitmap);
     GDitherBrush = nullptr;

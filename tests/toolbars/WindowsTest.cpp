@@ -5,6 +5,7 @@
 #include "WindowsSupport.h"
 
 #include "toolbars/BarDocks.h"
+#include "toolbars/BarHint.h"
 #include "toolbars/BarRegistry.h"
 
 TEST_F(BarWindowTest, DockedBarsTakeRowsOfTheTopDockInTheirOrder) {
@@ -305,4 +306,80 @@ TEST_F(BarWindowTest, ComboItemStepsThroughItsStringsAndItsDropDownListChoosesAV
     Key(VK_RETURN);
     EXPECT_EQ(Layer->ItemIndex(), 1);
     EXPECT_EQ(Layer->Text(), QStringLiteral("Pipes"));
+}
+
+TEST_F(BarWindowTest, HintsShowAfterTheDelayAndHideOnLeave) {
+    New->SetHint(QStringLiteral("New drawing|Starts an empty drawing"));
+    Bold->SetHint(QStringLiteral("Bold"));
+    Cut->SetHint(QStringLiteral("Cut"));
+    New->SetShortCut(scCtrl | 'N');
+    Manager->SetShowShortCutInHint(true);
+    MoveTo(At(Tools->ItemLinks(), New));
+    Wait(BarHintShowDelay - 1);
+    EXPECT_FALSE(BarHintVisible());
+    Wait(1);
+    ASSERT_TRUE(BarHintVisible());
+    EXPECT_EQ(BarHintWindow()->Caption(), QStringLiteral("New drawing (Ctrl+N)"));
+    // Below the cursor, painted on the info colour.
+    TPoint Cursor;
+    GetCursorPos(&Cursor);
+    EXPECT_EQ(BarHintWindow()->Top(), Cursor.Y + 20);
+    BarHintWindow()->Update();
+    EXPECT_EQ(GetWindowImage(BarHintWindow()->Handle())->pixel(3, BarHintWindow()->Height() - 3) & 0xFFFFFF,
+              Sys(COLOR_INFOBK));
+    // Leaving the bar hides it; a command reached within the pause shows its hint at once.
+    MoveTo([&] {
+        TPoint P(300, 200);
+        ::ClientToScreen(Form->Handle(), &P);
+        return P;
+    }());
+    EXPECT_FALSE(BarHintVisible());
+    Wait(BarHintPause - 1);
+    MoveTo(At(Tools->ItemLinks(), Bold));
+    ASSERT_TRUE(BarHintVisible());
+    EXPECT_EQ(BarHintWindow()->Caption(), QStringLiteral("Bold"));
+    // It goes by itself after ten seconds.
+    Wait(BarHintHideDelay);
+    EXPECT_FALSE(BarHintVisible());
+    // A disabled command shows its hint only when the manager asks for it.
+    for (bool ForDisabled : {true, false}) {
+        Manager->SetShowHintForDisabledItems(ForDisabled);
+        MoveTo(At(Tools->ItemLinks(), Bold));
+        Wait(BarHintPause);
+        MoveTo(At(Tools->ItemLinks(), Cut));
+        Wait(BarHintShowDelay);
+        EXPECT_EQ(BarHintVisible(), ForDisabled);
+        UpdateBarHint(Manager, false);
+    }
+    // Menu mode shows no hints.
+    Click(At(MainMenu->ItemLinks(), File));
+    MoveTo(At(File->ItemLinks(), Open));
+    Wait(BarHintShowDelay);
+    EXPECT_FALSE(BarHintVisible());
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+}
+
+TEST_F(BarWindowTest, PopupMenuEntriesPutTheirLongHintOnTheStatusLine) {
+    auto* Popup = new TBarPopupMenu(Form);
+    Popup->SetBarManager(Manager);
+    TBarButton* Props = Item("&Properties");
+    Props->SetHint(QStringLiteral("Properties|Shows the properties of the selection"));
+    Link(Popup->ItemLinks(), Props);
+    String Seen;
+    int Step = 0;
+    SetWaitHandler([&] {
+        if (Step++ == 0) {
+            InputKeyPress(VK_DOWN);
+            return true;
+        }
+        if (Step == 2) {
+            Seen = Application->Hint();
+            InputKeyPress(VK_ESCAPE);
+            return true;
+        }
+        return false;
+    });
+    Popup->Popup(300, 250);
+    EXPECT_EQ(Seen, QStringLiteral("Shows the properties of the selection"));
 }
