@@ -237,16 +237,18 @@ void TCatCollection::ReadBody(TObjectStream& S, bool Layout16) {
         S.ReadInteger();
         S.ReadInteger();
     }
-    if (N < 0) throw EReadError(QStringLiteral("Nieprawidłowa liczba elementów: %1.").arg(N));
+    // A count the rest of the stream cannot hold is damage, as is an entry past the end or without item.
+    const int64_t Size = S.Stream() ? S.Stream()->Size() : 0;
+    if (N < 0 || N > (Size - S.GetPosition()) / (Layout16 ? MinEntrySize16 : MinEntrySize))
+        throw EReadError(QStringLiteral("Nieprawidłowa liczba elementów: %1.").arg(N));
     for (Integer I = 0; I < N; ++I) {
+        if (S.GetPosition() + (Layout16 ? MinEntrySize16 : MinEntrySize) > Size)
+            throw EReadError(QStringLiteral("Dane kończą się przed elementem nr %1.").arg(I + 1));
         S.ReadInteger();  // E
-        TStreamableObject* Obj = Layout16 ? S.ReadObject16() : S.ReadObject();
-        if (!Obj) continue;
-        if (!dynamic_cast<TCatItem*>(Obj)) {
-            delete Obj;
-            throw EReadError(QStringLiteral("To nie jest element katalogu."));
-        }
-        Insert(Obj);
+        std::unique_ptr<TStreamableObject> Obj(Layout16 ? S.ReadObject16() : S.ReadObject());
+        if (!dynamic_cast<TCatItem*>(Obj.get()) || S.GetPosition() > Size)
+            throw EReadError(QStringLiteral("Element nr %1 nie jest elementem katalogu.").arg(I + 1));
+        Insert(Obj.release());
     }
     SetModified(false);
 }

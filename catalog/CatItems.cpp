@@ -370,7 +370,10 @@ TCatDocViewerItem::~TCatDocViewerItem() { delete FDocItems; }
 void TCatDocViewerItem::Load(TObjectStream& S) {
     inherited::Load(S);
     const Integer Count = S.ReadInteger();
-    if (Count < 0) throw EReadError(QStringLiteral("Nieprawidłowa liczba dokumentów: %1").arg(Count));
+    // Each entry takes at least 23 bytes: a count the rest of the data cannot hold is damage.
+    const int64_t Left = S.Stream() ? S.Stream()->Size() - S.GetPosition() : 0;
+    if (Count < 0 || int64_t(Count) * 23 > Left)
+        throw EReadError(QStringLiteral("Nieprawidłowa liczba dokumentów: %1").arg(Count));
     for (Integer I = 0; I < Count; ++I) FDocItems->Insert(LoadNew<TDocItem>(S));
 }
 
