@@ -162,18 +162,14 @@ void Publish() {
         if (const QMimeData* Old = System()->mimeData())
             for (const QString& F : Old->formats()) M->setData(F, Old->data(F));
     }
-    QString Text;
-    bool HasText = false;
-    for (auto& [F, H] : S.Set) {
-        if (IsText(F) && !HasText) {
-            Text = BlockText(static_cast<HGLOBAL>(H), F == CF_UNICODETEXT);
-            HasText = F == CF_UNICODETEXT || !S.Set.count(CF_UNICODETEXT);
-        }
-    }
-    if (auto It = S.Set.find(CF_UNICODETEXT); It != S.Set.end()) Text = BlockText(static_cast<HGLOBAL>(It->second), true), HasText = true;
-    if (HasText) {
+    // Text: the Unicode form when there is one, else the 8-bit one.
+    for (UINT F : {UINT(CF_UNICODETEXT), UINT(CF_TEXT), UINT(CF_OEMTEXT)}) {
+        auto It = S.Set.find(F);
+        if (It == S.Set.end()) continue;
+        QString Text = BlockText(static_cast<HGLOBAL>(It->second), F == CF_UNICODETEXT);
         Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         M->setText(Text);
+        break;
     }
     QByteArray Emf, Wmf;
     if (auto It = S.Set.find(CF_ENHMETAFILE); It != S.Set.end()) Emf = EnhMetaFileBits(static_cast<HENHMETAFILE>(It->second));
