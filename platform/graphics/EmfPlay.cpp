@@ -15,6 +15,7 @@
 #include <QTransform>
 #include <QtEndian>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -446,8 +447,12 @@ void TEmfPlayer::Blit(DWORD Type, const TRec& R) {
     if (!Ok) return;
     // Source coordinates of a bottom-up DIB count from its last row.
     if (Type == EMR_STRETCHDIBITS || Type == EMR_SETDIBITSTODEVICE) {
-        if (R.I(OffBmi + 8) > 0) YS = Img.height() - YS - HS;
+        if (R.I(OffBmi + 8) > 0) YS = int(std::clamp<qint64>(qint64(Img.height()) - YS - HS, INT_MIN, INT_MAX));
     }
+    // The source must lie within the bitmap the record carries.
+    const qint64 SL = std::min<qint64>(XS, qint64(XS) + WS), SR = std::max<qint64>(XS, qint64(XS) + WS);
+    const qint64 ST = std::min<qint64>(YS, qint64(YS) + HS), SB = std::max<qint64>(YS, qint64(YS) + HS);
+    if (SL < 0 || ST < 0 || SR > Img.width() || SB > Img.height() || SR == SL || SB == ST) return;
     // A 1-bit source is a monochrome bitmap: drawn in the DC's text and background colours.
     const bool Mono = CbBmi >= 16 && (uint16_t(R.U(OffBmi + 12) >> 16) == 1);
     HBITMAP Bm = CreateBitmapFromImage(Img, Mono ? 1 : 32);

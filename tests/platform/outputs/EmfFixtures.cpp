@@ -78,6 +78,31 @@ QByteArray LibreOfficeStyleEmf() {
     PutPoints16(W, EMR_POLYGON16, {TPoint(Mm(150), Mm(10)), TPoint(Mm(190), Mm(10)), TPoint(Mm(190), Mm(50)), TPoint(Mm(150), Mm(50))});
     W.Record(EMR_RESTOREDC, {-1});
     W.Record(EMR_DELETEOBJECT, {2});
+    // A bitmap of 4 x 2 pixels, 24-bit and bottom-up, stretched over 40 x 20 px at (150, 70) px: its top
+    // row magenta, its bottom row cyan.
+    QByteArray Bmi, Bits;
+    {
+        auto P32 = [](QByteArray& B, uint32_t V) { for (int I = 0; I < 4; ++I) B.append(char((V >> (8 * I)) & 0xFF)); };
+        auto P16 = [](QByteArray& B, uint16_t V) { B.append(char(V & 0xFF)); B.append(char(V >> 8)); };
+        P32(Bmi, 40); P32(Bmi, 4); P32(Bmi, 2); P16(Bmi, 1); P16(Bmi, 24); P32(Bmi, BI_RGB); P32(Bmi, 24);
+        P32(Bmi, 3780); P32(Bmi, 3780); P32(Bmi, 0); P32(Bmi, 0);
+        for (int Row = 0; Row < 2; ++Row)  // the last row first
+            for (int X = 0; X < 4; ++X) Bits.append(Row == 0 ? QByteArray("\xFF\xFF\x00", 3) : QByteArray("\xFF\x00\xFF", 3));
+    }
+    W.Begin(EMR_STRETCHDIBITS);
+    W.PutRect(TRect(150, 70, 189, 89));
+    for (int32_t V : {Mm(150), Mm(70), 0, 0, 4, 2}) W.PutInt(V);
+    W.Put32(80);
+    W.Put32(DWORD(Bmi.size()));
+    W.Put32(DWORD(80 + Bmi.size()));
+    W.Put32(DWORD(Bits.size()));
+    W.Put32(DIB_RGB_COLORS);
+    W.Put32(SRCCOPY);
+    W.PutInt(Mm(40));
+    W.PutInt(Mm(20));
+    W.PutBytes(Bmi);
+    W.PutBytes(Bits);
+    W.End();
     W.SetHandleCount(3);
     W.AddBounds(TRect(0, 0, 199, 99));
     TRect Frame = PixelFrame(200, 100);

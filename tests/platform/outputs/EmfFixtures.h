@@ -22,7 +22,8 @@ void PutFont(TEmfWriter& W, DWORD Index, int Height, const QString& Face, int We
 // What LibreOffice writes for a drawing: the mapping in 0.01 mm with a pixel viewport, the state saved,
 // pens and brushes made and freed per shape, POLYPOLYGON16 shapes, text with advances, a clip rectangle.
 // 200 x 100 pixels: a red rectangle (30..110, 20..60 px) outlined in blue, text "Ab" at (20, 70) px,
-// and a green square (150..190, 10..50 px) of which only x < 170 is inside the clip.
+// a green square (150..190, 10..50 px) of which only x < 170 is inside the clip, and a bitmap over
+// (150..190, 70..90 px): magenta above y = 80, cyan below.
 QByteArray LibreOfficeStyleEmf();
 // What Inkscape writes: description "Inkscape ...", MM_ANISOTROPIC with 0.1-pixel logical units,
 // paths of Beziers and lines filled and stroked, world transforms. 200 x 100 pixels: a blue filled

@@ -47,6 +47,10 @@ TEST(EnhMetaFilePlay, LibreOfficeLayout) {
     EXPECT_EQ(P.At(160, 30), Green);
     EXPECT_EQ(P.At(175, 30), White);
     EXPECT_EQ(CountColour(P.Image, Green, QRect(0, 0, 200, 100)), 20 * 40);
+    // The bitmap, stretched, rows in their order.
+    EXPECT_EQ(P.At(170, 74), 0xFF00FFu);
+    EXPECT_EQ(P.At(170, 85), 0x00FFFFu);
+    EXPECT_EQ(P.At(170, 95), White);
 }
 
 TEST(EnhMetaFilePlay, InkscapeLayoutWithPathsAndWorldTransforms) {
