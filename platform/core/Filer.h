@@ -50,8 +50,8 @@ struct TFormValue {
     static TFormValue MakeFloat(long double V, TValueType T = vaExtended);
     static TFormValue MakeText(const String& S);  // vaString up to 255 characters, else vaLString
     static TFormValue MakeIdent(const String& S);
-    static TFormValue MakeBoolean(bool B) { TFormValue V; V.Type = B ? vaTrue : vaFalse; return V; }
-    static TFormValue MakeBinary(const QByteArray& B) { TFormValue V; V.Type = vaBinary; V.Bytes = B; return V; }
+    static TFormValue MakeBoolean(bool B);
+    static TFormValue MakeBinary(const QByteArray& B);
 };
 
 struct TFormProperty {
@@ -64,6 +64,19 @@ struct TFormProperty {
 struct TFormItem {
     std::vector<TFormProperty> Properties;
 };
+
+// Defined once TFormItem is complete: a TFormValue made here holds a vector of them.
+inline TFormValue TFormValue::MakeBoolean(bool B) {
+    TFormValue V;
+    V.Type = B ? vaTrue : vaFalse;
+    return V;
+}
+inline TFormValue TFormValue::MakeBinary(const QByteArray& B) {
+    TFormValue V;
+    V.Type = vaBinary;
+    V.Bytes = B;
+    return V;
+}
 
 class TCollection;
 

@@ -215,7 +215,7 @@ TEST_F(Components, CollectionsOwnTheirItems) {
     EXPECT_NE(Copy.Items(0), A);
     TGadgetFont Font;
     EXPECT_THROW(Copy.Assign(&Font), EConvertError);
-    EXPECT_THROW(TCollection(TGadget::StaticClass()), EInvalidCast);
+    EXPECT_THROW(TCollection{TGadget::StaticClass()}, EInvalidCast);
     try {
         Font.Assign(&Copy);
     } catch (const EConvertError& E) {
