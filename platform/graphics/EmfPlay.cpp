@@ -413,6 +413,12 @@ void TEmfPlayer::Text(const TRec& R) {
         TR = TRect(A.X, A.Y, B.X, B.Y);
         RP = &TR;
     }
+    if (Options & ETO_GLYPH_INDEX) {
+        // Glyph numbers of the writer's font, not characters: only the rectangle is kept.
+        S.clear();
+        Dx.clear();
+        Options &= ~UINT(ETO_GLYPH_INDEX);
+    }
     ::ExtTextOut(Target, Ref.X, Ref.Y, Options, RP, S, Dx.empty() ? nullptr : Dx.data());
 }
 
@@ -1216,6 +1222,7 @@ void TEmfToWmf::Convert(const TRec& R) {
         QString S;
         for (DWORD I = 0; I < N; ++I)
             S += Wide ? QChar(char16_t(uint16_t(R.S16(OffStr + I * 2)))) : AnsiToChar(uint8_t(R.P[OffStr + I]));
+        if (R.U(52) & ETO_GLYPH_INDEX) S.clear();  // glyph numbers, not characters
         QByteArray A = AnsiEncode(S);
         std::vector<uint16_t> V{uint16_t(C16(Q.y())), uint16_t(C16(Q.x())), W(int(A.size())), uint16_t(Options)};
         if (Options) {
@@ -1226,7 +1233,7 @@ void TEmfToWmf::Convert(const TRec& R) {
         QByteArray Padded = A;
         if (Padded.size() % 2) Padded.append('\0');
         for (qsizetype I = 0; I < Padded.size(); I += 2) V.push_back(uint16_t(uint8_t(Padded[I]) | (uint8_t(Padded[I + 1]) << 8)));
-        if (OffDx && R.Has(OffDx, quint64(N) * 4) && !(R.U(52) & ETO_PDY))
+        if (OffDx && DWORD(A.size()) == N && R.Has(OffDx, quint64(N) * 4) && !(R.U(52) & ETO_PDY))
             for (DWORD I = 0; I < N; ++I) V.push_back(W(P.LenX(R.I(OffDx + I * 4))));
         Rec(META_EXTTEXTOUT, V);
         return;

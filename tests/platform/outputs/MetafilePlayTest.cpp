@@ -137,6 +137,21 @@ TEST(EnhMetaFilePlay, UnknownAndDamagedRecordsAreLeftOut) {
     EXPECT_EQ(CountColour(P.Image, Green, QRect(0, 0, 100, 100)), 0);
 }
 
+// Text given as glyph numbers of the writer's font cannot be read as characters: its opaque rectangle
+// is kept, nothing is written.
+TEST(EnhMetaFilePlay, GlyphIndexTextKeepsOnlyItsRectangle) {
+    TEmfWriter W;
+    W.Record(EMR_SETBKCOLOR, {0x00FFFF});
+    PutText(W, 10, 10, QStringLiteral("\x0024\x0045"), {}, ETO_GLYPH_INDEX | ETO_OPAQUE, TRect(5, 5, 60, 30));
+    PutText(W, 10, 50, QStringLiteral("Ab"), {});
+    W.AddBounds(TRect(0, 0, 99, 99));
+    TRect Frame = PixelFrame(100, 100);
+    TPlayed P(W.Finish(&Frame, FixtureDevice, FixtureMM, QString()), 100, 100);
+    EXPECT_EQ(CountColour(P.Image, 0xFFFF00, QRect(5, 5, 55, 25)), 55 * 25);
+    EXPECT_EQ(CountColour(P.Image, Black, QRect(0, 0, 100, 40)), 0);
+    EXPECT_GT(CountColour(P.Image, Black, QRect(0, 45, 100, 30)), 10);
+}
+
 TEST(EnhMetaFilePlay, RecordHookChangesAColourAndLeavesRecordsOut) {
     // As the picture colouring does: copy the record, change its colour, play the copy; skip another.
     HENHMETAFILE E = SetEnhMetaFileBits(LibreOfficeStyleEmf());
