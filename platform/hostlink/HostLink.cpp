@@ -435,8 +435,6 @@ void THostLinkServer::ExportMessage(const QString& Name) {
     F->ExportedNames.insert(Id, Name);
 }
 
-QString THostLinkServer::IntrospectionXml() { return QString::fromLatin1(IntrospectionText); }
-
 LRESULT THostLinkServer::SendCopyData(uint32_t ToWindow, int32_t Code, const QByteArray& Data) {
     if (!F->Connected || Data.size() > HostLinkNames::MaxBlockSize) return -1;
     const QString Peer = FWindowOwners.value(ToWindow);

@@ -94,16 +94,11 @@ public:
     // Sends a block to a host window synchronously and returns the host's result. A window no host
     // has announced, a host that has gone or an error on the bus give -1 (refused).
     LRESULT SendCopyData(uint32_t ToWindow, int32_t Code, const QByteArray& Data);
-    bool KnowsWindow(uint32_t Window) const { return FWindowOwners.contains(Window); }
 
     // A registered message whose broadcasts (SendMessage or PostMessage to HWND_BROADCAST) go to the
     // hosts as the signal Broadcast, and which hosts may send to the server's windows (PostBroadcast).
     void ExportMessage(const QString& Name);
 
-    // Introspection data of the topic objects.
-    static QString IntrospectionXml();
-
-    // Handles the queued calls of one member only (tests and the send loop).
     struct TImpl;
 
 private:
