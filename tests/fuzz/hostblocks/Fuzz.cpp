@@ -1,0 +1,46 @@
+// Host data blocks: the input is a run of blocks as a host window sends them to one exchange object,
+// each [int32 code][uint16 length][bytes]; the answers the server's own sends get come from a byte of
+// the input too. Every block must be answered 1 or -1, and nothing may be written past its area.
+#include "FuzzSupport.h"
+
+#include "platform/hostlink/HostBlocks.h"
+#include "server/CopyData.h"
+
+#include <QtEndian>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzStartUp();
+    SetHostLog([](const String&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    if (Size < 1) return 0;
+    // The first byte: how the scripted host answers the server's blocks (bit 0: refuse them all).
+    const bool Refuse = (Data[0] & 1) != 0;
+    TCopyDataObject Obj(7, [Refuse](uint32_t, int32_t, const QByteArray& Block) -> int32_t {
+        FUZZ_CHECK(Block.size() <= HostBlocks::BufferSize);
+        return Refuse ? -1 : 1;
+    });
+    size_t Pos = 1;
+    while (Pos + 6 <= Size) {
+        const auto Code = qFromLittleEndian<int32_t>(Data + Pos);
+        const auto Len = qFromLittleEndian<uint16_t>(Data + Pos + 4);
+        Pos += 6;
+        const size_t N = std::min<size_t>(Len, Size - Pos);
+        const QByteArray Block = FuzzBytes(Data + Pos, N);
+        Pos += N;
+        const int32_t R = Obj.HandleCopyData(Code, Block);
+        FUZZ_CHECK(R == 1 || R == -1);
+        FUZZ_CHECK(Obj.Params().size() == 264);
+        // The shape readers on the same bytes.
+        QByteArray A, B;
+        uint32_t T;
+        uint16_t C;
+        if (HostBlocks::ReadCounted(Block, A)) FUZZ_CHECK(A.size() + 2 <= Block.size());
+        if (HostBlocks::ReadFramed(Block, A, B)) FUZZ_CHECK(A.size() + B.size() + 2 == Block.size());
+        HostBlocks::ReadTotal(Block, T);
+        HostBlocks::ReadRequestCount(Block, C);
+    }
+    return 0;
+}
