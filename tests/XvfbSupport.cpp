@@ -68,8 +68,38 @@ void TXwdImage::SaveIfAsked() const {
 
 QRgb ScreenRgb(TColor C) { return ColorRefToQRgb(COLORREF(ColorToRGB(C))) & 0xFFFFFF; }
 
+QByteArray TXvfbSession::Shot() const {
+    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
+    QProcess Grab;
+    Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
+    Grab.waitForFinished(10000);
+    return Grab.readAllStandardOutput();
+}
+
+bool TXvfbSession::Tool(const QString& Program, const QStringList& Args) const {
+    const QString Path = QStandardPaths::findExecutable(Program);
+    if (Path.isEmpty()) return false;
+    QProcess P;
+    QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+    E.insert(QStringLiteral("DISPLAY"), Display);
+    P.setProcessEnvironment(E);
+    P.start(Path, Args);
+    return P.waitForFinished(10000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
+}
+
+bool TXvfbSession::WaitFor(const QByteArray& Text, int Ms) const {
+    const qsizetype From = Output->size();
+    for (int Waited = 0; Waited <= Ms; Waited += 50) {
+        Demo->waitForReadyRead(50);
+        *Output += Demo->readAllStandardOutput();
+        if (Output->indexOf(Text, From) >= 0) return true;
+    }
+    return false;
+}
+
 TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
-                   const QList<QPair<QString, QString>>& Env) {
+                   const QList<QPair<QString, QString>>& Env,
+                   const std::function<void(const TXvfbSession&)>& Script) {
     TXvfbRun R;
     const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
@@ -120,6 +150,10 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
         if (Demo.state() != QProcess::Running) break;
     }
     R.Ready = R.Output.contains("READY");
+    if (R.Ready && Script) {
+        QThread::msleep(300);
+        Script(TXvfbSession{Display, &Demo, &R.Output});
+    }
     if (R.Ready) {
         QThread::msleep(300);
         QProcess Grab;

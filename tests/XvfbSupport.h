@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+
+class QProcess;
 
 // The pixels of an XWD file (the format xwd writes): a big-endian header, colours, then the rows.
 struct TXwdImage {
@@ -42,8 +45,23 @@ struct TXvfbRun {
     int ExitCode = -1;
 };
 
+// What a script can do while the demo runs (after READY, before the last screenshot).
+struct TXvfbSession {
+    QString Display;
+    QProcess* Demo = nullptr;
+    QByteArray* Output = nullptr;
+    // A screenshot of the root window now.
+    QByteArray Shot() const;
+    // Runs a tool of the display (xdotool ...) and waits for it; false when it failed or is missing.
+    bool Tool(const QString& Program, const QStringList& Args) const;
+    // Reads the demo's output until it holds Text (from the end of what was read before), at most Ms.
+    bool WaitFor(const QByteArray& Text, int Ms) const;
+};
+
 // Starts Xvfb on a free display with ScreenArgs (e.g. "-screen 0 1024x768x24 -dpi 96"), runs Program on it
 // with Env added to the environment, waits for it to print READY, takes a screenshot, then asks it to quit
 // ("quit" on its standard input) and stops the server.
+// With a Script, it runs once the demo is ready, before the final screenshot.
 TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
-                   const QList<QPair<QString, QString>>& Env);
+                   const QList<QPair<QString, QString>>& Env,
+                   const std::function<void(const TXvfbSession&)>& Script = {});

@@ -1056,7 +1056,6 @@ END_MESSAGE_MAP
 
 TBarSubMenuControl::TBarSubMenuControl(TBarManager* Manager, TBarItemLinks* Links) : TCustomBarControl(Manager, Links) {
     FLinks->SetBarControl(this);
-    SetWidth(0);
 }
 
 TBarSubMenuControl::~TBarSubMenuControl() { FDestroying = true; }
@@ -1213,11 +1212,12 @@ void TBarSubMenuControl::ShowMenu() {
     if (auto* P = dynamic_cast<TBarPopupMenu*>(FLinks->OwnerObject()); P && !OpenerButton && !FParentBar) {
         (void)P;
     }
-    HandleNeeded();
     CalcMetrics();
     CreateControls();
-    SetActive(true);
+    // Sized before its window exists, so that the display never sees an empty window.
     PlaceWindow();
+    HandleNeeded();
+    SetActive(true);
     CalcItemRects();
     SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     FVisible = true;

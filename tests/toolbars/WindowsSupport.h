@@ -2,6 +2,7 @@
 // A form with a bar manager shown through the real bar windows: a main menu (File with a sub-menu,
 // Edit), a toolbar of buttons in every state with an edit and a combo, and a long second toolbar;
 // input as the display gives it, on the settable clock.
+#include "demo/DemoBars.h"
 #include "toolbars/BarItems.h"
 #include "toolbars/BarLinks.h"
 #include "toolbars/BarManager.h"
@@ -35,54 +36,12 @@ public:
         Edit->SetParent(Form);
         Edit->SetBounds(20, 200, 120, 22);
 
-        // Main menu: File (Open, Save Ctrl+S, Recent >, Exit), Edit (Copy).
-        MainMenu = Bar("Main menu");
-        MainMenu->SetIsMainMenu(true);
-        File = Item<TBarSubItem>("&File");
-        EditMenu = Item<TBarSubItem>("&Edit");
-        Open = Item("&Open");
-        Save = Item("&Save");
-        Save->SetShortCut(scCtrl | 'S');
-        Recent = Item<TBarSubItem>("&Recent");
-        First = Item("&First file");
-        Exit = Item("E&xit");
-        Copy = Item("&Copy");
-        Link(MainMenu->ItemLinks(), File);
-        Link(MainMenu->ItemLinks(), EditMenu);
-        Link(File->ItemLinks(), Open);
-        Link(File->ItemLinks(), Save);
-        Link(File->ItemLinks(), Recent);
-        Link(File->ItemLinks(), Exit, true);
-        Link(Recent->ItemLinks(), First);
-        Link(EditMenu->ItemLinks(), Copy);
-
-        // Toolbar: New, Bold (checked style), Cut (disabled), an edit and a combo.
-        Tools = Bar("Tools");
-        Tools->SetRow(1);
-        New = Item("New");
-        Bold = Item("Bold");
-        Bold->SetButtonStyle(bsChecked);
-        Cut = Item("Cut");
-        Cut->SetEnabled(false);
-        Name = Item<TBarEdit>("Name");
-        Name->SetWidth(80);
-        Layer = Item<TBarCombo>("Layer");
-        Layer->SetWidth(80);
-        for (const char* S : {"Walls", "Pipes", "Radiators"}) Layer->Items()->Add(QString::fromLatin1(S));
-        Link(Tools->ItemLinks(), New);
-        Link(Tools->ItemLinks(), Bold);
-        Link(Tools->ItemLinks(), Cut, true);
-        Link(Tools->ItemLinks(), Name, true);
-        Link(Tools->ItemLinks(), Layer);
-
-        // A second toolbar longer than the form.
-        Long = Bar("Long");
-        Long->SetRow(2);
-        for (int I = 0; I < 30; ++I) Link(Long->ItemLinks(), Item(("Button" + std::to_string(I)).c_str()));
-
-        MainMenu->SetVisible(true);
-        Tools->SetVisible(true);
-        Long->SetVisible(true);
+        Bars.OnCommand = [this](const std::string& C) { Log.push_back("click " + C); };
+        Bars.Build(Form, Manager);
+        MainMenu = Bars.MainMenu, Tools = Bars.Tools, Long = Bars.Long;
+        File = Bars.File, EditMenu = Bars.EditMenu, Recent = Bars.Recent;
+        Open = Bars.Open, Save = Bars.Save, First = Bars.First, Exit = Bars.Exit, Copy = Bars.Copy;
+        New = Bars.New, Bold = Bars.Bold, Cut = Bars.Cut, Name = Bars.Name, Layer = Bars.Layer;
         Form->Show();
         Pump();
     }
@@ -95,20 +54,7 @@ public:
         ResetTestServices();
     }
 
-    TBar* Bar(const char* Caption) {
-        TBar* B = Manager->Bars()->Add();
-        B->SetCaption(QString::fromLatin1(Caption));
-        B->SetDockingStyle(dsTop);
-        return B;
-    }
-    template <typename T = TBarButton> T* Item(const char* Caption) {
-        auto* I = new T(Form);
-        I->SetCaption(QString::fromUtf8(Caption));
-        // Sub-items click as they open; only commands are logged.
-        if (!dynamic_cast<TCustomBarSubItem*>(I))
-            I->OnClick = [this, I](TObject*) { Log.push_back("click " + StripAccelerators(I->Caption()).toStdString()); };
-        return I;
-    }
+    TBarButton* Item(const char* Caption) { return Bars.Item(Form, Caption); }
     static TBarItemLink* Link(TBarItemLinks* Links, TBarItem* I, bool BeginGroup = false) {
         TBarItemLink* L = Links->Add();
         L->SetItem(I);
@@ -188,4 +134,5 @@ public:
     TBarEdit* Name = nullptr;
     TBarCombo* Layer = nullptr;
     std::vector<std::string> Log;
+    TDemoBars Bars;
 };

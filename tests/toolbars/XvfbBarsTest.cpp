@@ -1,0 +1,87 @@
+// The bars on a real display: the form with its main menu and two toolbars shown under Xvfb, menus
+// opened and closed by real X input (xdotool): a click on the File title, Escape, Alt+F and Enter running
+// a command. The title is drawn sunken while its menu is open. ARD_XVFB_SCREENSHOT keeps the last
+// screenshot (taken with the File menu open).
+#include "XvfbSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+QList<int> Numbers(const QByteArray& Output, const QByteArray& Word) {
+    for (const QByteArray& Line : Output.split('\n')) {
+        const QList<QByteArray> P = Line.trimmed().split(' ');
+        if (P.value(0) != Word) continue;
+        QList<int> N;
+        for (qsizetype I = 1; I < P.size(); ++I) {
+            bool Ok = false;
+            const int V = P[I].toInt(&Ok);
+            if (Ok) N.push_back(V);
+        }
+        return N;
+    }
+    return {};
+}
+
+QRgb TitleCorner(const TXvfbSession& S, const QList<int>& Title) {
+    TXwdImage Img;
+    if (!Img.Read(S.Shot())) return 0;
+    return Img.Pixel(Title[0], Title[1]);
+}
+}  // namespace
+
+TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QList<int> File, Title;
+    bool ClickOpened = false, EscapeClosed = false, KeyOpened = false, KeyRan = false, Reopened = false;
+    QRgb Before = 0, Open = 0, After = 0;
+    auto Xdo = [](const TXvfbSession& S, QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_TOOLBARS_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+         QStringLiteral("96")},
+        {}, [&](const TXvfbSession& S) {
+            File = Numbers(*S.Output, "AT");
+            Title = Numbers(*S.Output, "TITLE");
+            if (File.size() != 2 || Title.size() != 4) return;
+            Before = TitleCorner(S, Title);
+            Xdo(S, {QStringLiteral("mousemove"), QString::number(File[0]), QString::number(File[1]), QStringLiteral("click"),
+                    QStringLiteral("1")});
+            ClickOpened = S.WaitFor("OPENED File", 5000);
+            QThread::msleep(300);
+            Open = TitleCorner(S, Title);
+            Xdo(S, {QStringLiteral("key"), QStringLiteral("Escape")});
+            EscapeClosed = S.WaitFor("CLOSED File", 5000);
+            Xdo(S, {QStringLiteral("key"), QStringLiteral("Escape")});
+            QThread::msleep(300);
+            After = TitleCorner(S, Title);
+            // Alt+F opens File with Open selected; Enter runs it.
+            Xdo(S, {QStringLiteral("key"), QStringLiteral("alt+f")});
+            KeyOpened = S.WaitFor("OPENED File", 5000);
+            Xdo(S, {QStringLiteral("key"), QStringLiteral("Return")});
+            KeyRan = S.WaitFor("COMMAND Open", 5000);
+            // Left open for the kept screenshot.
+            Xdo(S, {QStringLiteral("click"), QStringLiteral("1")});
+            Reopened = S.WaitFor("OPENED File", 5000);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_EQ(Title.size(), 4) << Run.Output.toStdString();
+    EXPECT_TRUE(ClickOpened) << Run.Output.toStdString();
+    EXPECT_TRUE(EscapeClosed) << Run.Output.toStdString();
+    EXPECT_TRUE(KeyOpened) << Run.Output.toStdString();
+    EXPECT_TRUE(KeyRan) << Run.Output.toStdString();
+    EXPECT_TRUE(Reopened) << Run.Output.toStdString();
+    // The title: flat before, sunken (shadow at its top-left corner) while open, flat again after.
+    EXPECT_EQ(Before, ScreenRgb(clBtnFace));
+    EXPECT_EQ(Open, ScreenRgb(clBtnShadow));
+    EXPECT_EQ(After, ScreenRgb(clBtnFace));
+    TXwdImage Img;
+    ASSERT_TRUE(Img.Read(Run.Shot));
+    Img.SaveIfAsked();
+    EXPECT_EQ(Img.Pixel(Title[0], Title[1]), ScreenRgb(clBtnShadow));
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
