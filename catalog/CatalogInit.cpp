@@ -2,6 +2,7 @@
 
 #include "CatFiles.h"
 #include "CatLookUp.h"
+#include "DMDataCommon.h"
 #include "VarCat.h"
 
 #include "components/ComponentsInit.h"
@@ -21,7 +22,8 @@ void InitializeCatalog() {
             RegisterStreamClass<TCatDocItem>();
             RegisterStreamClass<TCatDocViewerItem>();
             RegisterStreamClass<TVarItem>();
-            RegisterClasses({TCat::StaticClass(), TIndCat::StaticClass(), TVarCat::StaticClass(), TCatLookUp::StaticClass()});
+            RegisterClasses({TCat::StaticClass(), TIndCat::StaticClass(), TVarCat::StaticClass(), TCatLookUp::StaticClass(),
+                             TDM_DataCommon::StaticClass()});
             CreateCatalogVerInfos();
         },
         [] { FreeCatalogVerInfos(); });

@@ -3,6 +3,7 @@
 #include "CatTestSupport.h"
 
 #include "catalog/DocItems.h"
+#include "catalog/DMDataCommon.h"
 #include "catalog/VarCat.h"
 
 #include "objects/tools/Tools.h"
@@ -423,5 +424,29 @@ TEST(VarCat, KeepsInsertionOrderAndStoresItsBoundsSoTheyReadBack) {
         EXPECT_EQ(Back.MaxValue, 70);
         EXPECT_EQ(Back.NumFp, 3);
         EXPECT_EQ(S.GetPosition(), S.Stream()->Size());
+    }
+}
+
+TEST(VarCat, CommonDataModuleHoldsTheFourEmptyVariableCatalogues) {
+    std::unique_ptr<TDM_DataCommon, TFreeObject> DM(Create<TDM_DataCommon>(nullptr));
+    struct {
+        TVarCat* Cat;
+        const char* Caption;
+        double Min, Max;
+        int NumFp;
+    } Cases[] = {{DM->VarTemp, "Zmienne - Temperatury", -30, 70, 3},
+                 {DM->VarDim, "Zmienne - Wymiary", 0, 1000, 2},
+                 {DM->VarGlobal, "Zmienne - Globalne", -10000000, 10000000, 3},
+                 {DM->VarQpower, "Zmienne - Moce cieplne", 0, 1000, 2}};
+    for (const auto& C : Cases) {
+        ASSERT_TRUE(C.Cat) << C.Caption;
+        EXPECT_EQ(C.Cat->Caption, QString::fromUtf8(C.Caption));
+        EXPECT_EQ(C.Cat->MinValue, C.Min);
+        EXPECT_EQ(C.Cat->MaxValue, C.Max);
+        EXPECT_EQ(C.Cat->NumFp, C.NumFp);
+        EXPECT_EQ(C.Cat->MaxSymbolSize, 8);
+        EXPECT_FALSE(C.Cat->System);
+        EXPECT_EQ(C.Cat->GetCount(), 0);
+        EXPECT_FALSE(C.Cat->Sorted());
     }
 }
