@@ -811,11 +811,11 @@ LRESULT TBarWinControl::EditWndProc(UINT Msg, WPARAM W, LPARAM L) {
         }
         if (Key == VK_RETURN || Key == VK_ESCAPE) {
             if (P && IsBarControlAlive(P)) {
+                // Selecting nothing ends the editing (and closes a combo's list).
+                P->SelectControl(nullptr);
                 if (Key == VK_ESCAPE) {
-                    P->SetSelectedControl(nullptr);
-                    P->SetSelectedControl(this);
-                    SetFocused(false);
-                } else {
+                    if (IsBarControlAlive(P) && P->HasControl(this)) P->SetSelectedControl(this);
+                } else if (IsBarControlAlive(P)) {
                     P->HideAllWindows();
                 }
             }

@@ -1,5 +1,7 @@
 #include "BarItems.h"
 
+#include "BarDropDownList.h"
+
 #include "BarItemControl.h"
 #include "BarLinks.h"
 #include "BarManager.h"

@@ -346,6 +346,10 @@ public:
     void SetText(const String& Value) override;
     void DrawValue(TCanvas* Canvas, const TRect& R, TBarItemLink* Link) override;
     bool CheckKeyForDropDownWindow(Word Key, TShiftState Shift) override;
+    // Without an OnGetDropDownWindow handler the combo drops down its own list of Items.
+    HWND GetDropDownWindow() override;
+    void InitDropDownWindow() override;
+    void CloseUp() override;
     void CurChange() override;
     virtual void DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State);
     virtual TCanvas* GetCanvas() const;
@@ -367,6 +371,7 @@ protected:
     std::unique_ptr<TStringList> FItems;
     bool FSorted = false;
     TCanvas* FCanvas = nullptr;
+    std::unique_ptr<class TBarDropDownListBox> FListBox;
 };
 
 class TBarCombo : public TBarCustomCombo {

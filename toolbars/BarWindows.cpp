@@ -357,6 +357,11 @@ void TCustomBarControl::WMLButtonDown(TMessage& M) {
     if (auto* S = dynamic_cast<TBarSubItemControl*>(C)) S->OpenByMouse = true;
     C->Press(true);
     if (!IsBarControlAlive(this) || !HasControl(C)) return;
+    if (auto* Combo = dynamic_cast<TCustomBarComboControl*>(C)) {
+        const TRect A = Combo->ArrowRect();
+        if (PtInRect(&A, P)) Combo->SetDroppedDown(!Combo->DroppedDown());
+        return;
+    }
     if (!IsMenuLike() && C == FSelectedControl && C->CapturesMouse()) {
         FPressedControl = C;
         FPressedUnderMouse = true;
@@ -1525,6 +1530,12 @@ LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
 bool OverActiveMenus(TCustomBarControl* A, HWND Wnd) {
     for (TCustomBarControl* B = A; B; B = B->ParentBarControl())
         if (B->HandleAllocated() && (Wnd == B->Handle() || (Wnd && GetParent(Wnd) == B->Handle()))) return true;
+    // The open list of the selected combo belongs to the menus too.
+    if (auto* C = dynamic_cast<TCustomBarComboControl*>(A->Selected()); C && C->DroppedDown())
+        if (auto* Item = dynamic_cast<TCustomBarCombo*>(C->Item()))
+            if (HWND D = Item->GetDropDownWindow(); D && IsWindowVisible(D))
+                for (HWND H = Wnd; H; H = GetParent(H))
+                    if (H == D) return true;
     return false;
 }
 

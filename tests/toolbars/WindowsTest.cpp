@@ -383,3 +383,41 @@ TEST_F(BarWindowTest, PopupMenuEntriesPutTheirLongHintOnTheStatusLine) {
     Popup->Popup(300, 250);
     EXPECT_EQ(Seen, QStringLiteral("Shows the properties of the selection"));
 }
+
+TEST_F(BarWindowTest, ComboDropDownListChoosesAValueWithTheMouse) {
+    auto* C = dynamic_cast<TBarComboControl*>(LinkOf(Tools->ItemLinks(), Layer)->Control());
+    ASSERT_TRUE(C);
+    Window(Tools)->Update();
+    // A press on the arrow drops the list down below the combo's value.
+    TRect A = C->ArrowRect();
+    TPoint P((A.Left + A.Right) / 2, (A.Top + A.Bottom) / 2);
+    ::ClientToScreen(Window(Tools)->Handle(), &P);
+    Click(P);
+    ASSERT_TRUE(C->DroppedDown());
+    HWND List = Layer->GetDropDownWindow();
+    ASSERT_TRUE(IsWindowVisible(List));
+    TRect LR;
+    GetWindowRect(List, &LR);
+    TPoint Below(LinkOf(Tools->ItemLinks(), Layer)->ItemRect.Left, LinkOf(Tools->ItemLinks(), Layer)->ItemRect.Bottom);
+    ::ClientToScreen(Window(Tools)->Handle(), &Below);
+    EXPECT_EQ(LR.Top, Below.Y);
+    // Moving over the third entry shows it in the combo; a click there chooses it and closes the list.
+    auto* LB = dynamic_cast<TCustomListBox*>(TWinControl::FindControl(List));
+    ASSERT_TRUE(LB);
+    TPoint Third(10, 2 * LB->ItemHeight() + LB->ItemHeight() / 2);
+    ::ClientToScreen(List, &Third);
+    MoveTo(Third);
+    EXPECT_EQ(C->EditorText(), QStringLiteral("Radiators"));
+    Click(Third);
+    EXPECT_EQ(Layer->ItemIndex(), 2);
+    EXPECT_EQ(Layer->Text(), QStringLiteral("Radiators"));
+    EXPECT_FALSE(IsWindowVisible(List));
+    EXPECT_FALSE(C->DroppedDown());
+    // F4 in the edit drops it down again; Escape closes it without a change.
+    Click(At(Tools->ItemLinks(), Layer, 5));
+    Key(VK_F4);
+    EXPECT_TRUE(IsWindowVisible(List));
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(IsWindowVisible(List));
+    EXPECT_EQ(Layer->ItemIndex(), 2);
+}
