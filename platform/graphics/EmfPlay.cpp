@@ -169,6 +169,7 @@ struct TEmfPlayer {
     void Poly(DWORD Type, const TRec& R);
     void Text(const TRec& R);
     void Blit(DWORD Type, const TRec& R);
+    void AlphaBlend(TPoint A, TPoint B, const QImage& Img, const std::vector<uint8_t>& Alpha, const QRect& Src, DWORD Blend);
     void DrawPath(const QPainterPath& LogicalPath, bool Fill);
 };
 
@@ -178,6 +179,22 @@ namespace {
 QHash<const HANDLETABLE*, TEmfPlayer*>& Players() {
     static QHash<const HANDLETABLE*, TEmfPlayer*> P;
     return P;
+}
+
+// The alpha bytes of a 32-bit uncompressed DIB (top row first), or an empty list.
+std::vector<uint8_t> DibAlpha(const TRec& R, DWORD OffBmi, DWORD CbBmi, DWORD OffBits, DWORD CbBits) {
+    if (CbBmi < 40 || !R.Has(OffBmi, 40) || !R.Has(OffBits, CbBits)) return {};
+    const int32_t W = R.I(OffBmi + 4), H = R.I(OffBmi + 8);
+    const uint16_t Bits = uint16_t(R.U(OffBmi + 12) >> 16);
+    if (Bits != 32 || R.U(OffBmi + 16) != BI_RGB || W <= 0 || H == 0 || H == INT_MIN) return {};
+    const qint64 Rows = H < 0 ? -qint64(H) : H;
+    if (qint64(W) * Rows * 4 > CbBits) return {};
+    std::vector<uint8_t> A(size_t(qint64(W) * Rows));
+    for (qint64 Y = 0; Y < Rows; ++Y) {
+        const qint64 Row = H < 0 ? Y : Rows - 1 - Y;
+        for (qint64 X = 0; X < W; ++X) A[size_t(Y * W + X)] = uint8_t(R.P[OffBits + DWORD((Row * W + X) * 4 + 3)]);
+    }
+    return A;
 }
 
 // The LOGFONT of an EMR_EXTCREATEFONTINDIRECTW record (104 bytes at least), sizes as stored.
@@ -422,6 +439,47 @@ void TEmfPlayer::Text(const TRec& R) {
     ::ExtTextOut(Target, Ref.X, Ref.Y, Options, RP, S, Dx.empty() ? nullptr : Dx.data());
 }
 
+void TEmfPlayer::AlphaBlend(TPoint A, TPoint B, const QImage& Img, const std::vector<uint8_t>& Alpha, const QRect& Src,
+                            DWORD Blend) {
+    const int W = std::abs(B.X - A.X), H = std::abs(B.Y - A.Y);
+    if (W == 0 || H == 0 || qint64(W) * H > (qint64(1) << 26)) return;
+    const int L = std::min(A.X, B.X), T = std::min(A.Y, B.Y);
+    const int Constant = int((Blend >> 16) & 0xFF);
+    const bool PerPixel = ((Blend >> 24) & 1) && Alpha.size() == size_t(Img.width()) * size_t(Img.height());
+    // What lies under the picture, read back from the DC when it has pixels (paper is white).
+    QImage Under(W, H, QImage::Format_RGB32);
+    Under.fill(0xFFFFFFFF);
+    HDC Mem = CreateCompatibleDC(Target);
+    HBITMAP Back = CreateBitmapFromImage(Under);
+    HGDIOBJ Old = SelectObject(Mem, Back);
+    const bool Direct = GetMapMode(Target) == MM_TEXT;
+    if (Direct) ::BitBlt(Mem, 0, 0, W, H, Target, L, T, SRCCOPY);
+    if (QImage* P = BitmapImage(Back)) Under = P->copy();
+    // Source over destination: colour x constant alpha + destination x (1 - alpha x constant alpha),
+    // the source's colours premultiplied where it has an alpha of its own.
+    for (int Y = 0; Y < H; ++Y) {
+        const int SY = Src.top() + int(qint64(Y) * Src.height() / H);
+        auto* Row = reinterpret_cast<QRgb*>(Under.scanLine(Y));
+        for (int X = 0; X < W; ++X) {
+            const int SX = Src.left() + int(qint64(X) * Src.width() / W);
+            const QRgb S = Img.pixel(SX, SY);
+            const int SA = PerPixel ? Alpha[size_t(SY) * size_t(Img.width()) + size_t(SX)] : 255;
+            const int K = 255 - SA * Constant / 255;
+            auto Mix = [&](int Sc, int Dc) { return std::clamp((Sc * Constant + Dc * K) / 255, 0, 255); };
+            Row[X] = qRgb(Mix(qRed(S), qRed(Row[X])), Mix(qGreen(S), qGreen(Row[X])), Mix(qBlue(S), qBlue(Row[X])));
+        }
+    }
+    SelectObject(Mem, Old);
+    DeleteObject(Back);
+    HBITMAP Out = CreateBitmapFromImage(Under);
+    SelectObject(Mem, Out);
+    if (Direct) ::BitBlt(Target, L, T, W, H, Mem, 0, 0, SRCCOPY);
+    else ::StretchBlt(Target, A.X, A.Y, B.X - A.X, B.Y - A.Y, Mem, 0, 0, W, H, SRCCOPY);
+    SelectObject(Mem, Old);
+    DeleteDC(Mem);
+    DeleteObject(Out);
+}
+
 void TEmfPlayer::Blit(DWORD Type, const TRec& R) {
     int XD, YD, WD, HD, XS, YS, WS, HS;
     DWORD Rop, OffBmi, CbBmi, OffBits, CbBits;
@@ -459,6 +517,10 @@ void TEmfPlayer::Blit(DWORD Type, const TRec& R) {
     const qint64 SL = std::min<qint64>(XS, qint64(XS) + WS), SR = std::max<qint64>(XS, qint64(XS) + WS);
     const qint64 ST = std::min<qint64>(YS, qint64(YS) + HS), SB = std::max<qint64>(YS, qint64(YS) + HS);
     if (SL < 0 || ST < 0 || SR > Img.width() || SB > Img.height() || SR == SL || SB == ST) return;
+    if (Type == EMR_ALPHABLEND) {
+        AlphaBlend(A, B, Img, DibAlpha(R, OffBmi, CbBmi, OffBits, CbBits), QRect(int(SL), int(ST), int(SR - SL), int(SB - ST)), Rop);
+        return;
+    }
     // A 1-bit source is a monochrome bitmap: drawn in the DC's text and background colours.
     const bool Mono = CbBmi >= 16 && (uint16_t(R.U(OffBmi + 12) >> 16) == 1);
     HBITMAP Bm = CreateBitmapFromImage(Img, Mono ? 1 : 32);
@@ -826,7 +888,8 @@ bool TEmfPlayer::Play(const TRec& R) {
     case EMR_STRETCHBLT:
     case EMR_STRETCHDIBITS:
     case EMR_SETDIBITSTODEVICE:
-    case EMR_TRANSPARENTBLT: Blit(T, R); return true;
+    case EMR_TRANSPARENTBLT:
+    case EMR_ALPHABLEND: Blit(T, R); return true;
     default: return false;  // unknown or unsupported: left out
     }
 }

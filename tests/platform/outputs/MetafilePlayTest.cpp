@@ -152,6 +152,47 @@ TEST(EnhMetaFilePlay, GlyphIndexTextKeepsOnlyItsRectangle) {
     EXPECT_GT(CountColour(P.Image, Black, QRect(0, 45, 100, 30)), 10);
 }
 
+// Bitmaps with an alpha channel (as LibreOffice writes transparent pictures) blend over what is there.
+TEST(EnhMetaFilePlay, AlphaBlendedBitmaps) {
+    TEmfWriter W;
+    W.Record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0});
+    W.Record(EMR_SELECTOBJECT, {1});
+    W.Record(EMR_SELECTOBJECT, {int32_t(ENHMETA_STOCK_OBJECT | NULL_PEN)});
+    W.Record(EMR_RECTANGLE, {0, 0, 101, 101});
+    // 2 x 1 pixels, 32-bit top-down, premultiplied: half-transparent blue, then fully transparent.
+    QByteArray Bmi, Bits("\x80\x00\x00\x80\x00\x00\x00\x00", 8);
+    auto P32 = [&](uint32_t V) { for (int I = 0; I < 4; ++I) Bmi.append(char((V >> (8 * I)) & 0xFF)); };
+    P32(40); P32(2); P32(uint32_t(-1)); P32(1 | (32 << 16)); P32(BI_RGB); P32(8); P32(0); P32(0); P32(0); P32(0);
+    W.Begin(EMR_ALPHABLEND);
+    W.PutRect(TRect(10, 10, 89, 49));
+    for (int32_t V : {10, 10, 80, 40}) W.PutInt(V);
+    W.Put32(0x01FF0000);  // AC_SRC_OVER, constant alpha 255, AC_SRC_ALPHA
+    W.PutInt(0);
+    W.PutInt(0);
+    for (float V : {1.f, 0.f, 0.f, 1.f, 0.f, 0.f}) W.PutFloat(V);
+    W.Put32(0);
+    W.Put32(DIB_RGB_COLORS);
+    W.Put32(108);
+    W.Put32(DWORD(Bmi.size()));
+    W.Put32(DWORD(108 + Bmi.size()));
+    W.Put32(DWORD(Bits.size()));
+    W.PutInt(2);
+    W.PutInt(1);
+    W.PutBytes(Bmi);
+    W.PutBytes(Bits);
+    W.End();
+    W.SetHandleCount(2);
+    W.AddBounds(TRect(0, 0, 99, 99));
+    TRect Frame = PixelFrame(100, 100);
+    TPlayed P(W.Finish(&Frame, FixtureDevice, FixtureMM, QString()), 100, 100);
+    const QRgb Half = P.At(20, 30), Clear = P.At(80, 30);
+    EXPECT_NEAR(qRed(Half), 127, 2);
+    EXPECT_EQ(qGreen(Half), 0);
+    EXPECT_NEAR(qBlue(Half), 128, 2);
+    EXPECT_EQ(Clear, Red);
+    EXPECT_EQ(P.At(5, 5), Red);
+}
+
 TEST(EnhMetaFilePlay, RecordHookChangesAColourAndLeavesRecordsOut) {
     // As the picture colouring does: copy the record, change its colour, play the copy; skip another.
     HENHMETAFILE E = SetEnhMetaFileBits(LibreOfficeStyleEmf());
