@@ -12,6 +12,7 @@
 #include "platform/forms/Controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---- TQVField0 ----
 
@@ -195,10 +196,14 @@ void TCustomQVField::LoadValueFromStream(TObjectStream& Stream) {
             Need(Stream, 1);
             SetAsBoolean(Stream.ReadByte() != 0);
             break;
-        case 7:
+        case 7: {
             Need(Stream, 8);
-            SetAsFloat(Stream.ReadDouble());
+            const double V = Stream.ReadDouble();
+            // Values are finite numbers or the empty value; anything else is damaged data.
+            if (!std::isfinite(V)) throw EReadError(QStringLiteral("Record stream holds no number for %1").arg(Name()));
+            SetAsFloat(V);
             break;
+        }
         case 12:
             Need(Stream, 1);
             SetAsBooleanExt(Stream.ReadShortInt());

@@ -11,7 +11,7 @@
 namespace {
 // Rounded half to even, kept within Int32 (the empty value stays empty).
 Integer RoundToInt(double X) {
-    if (X == EmptyFloat) return EmptyInt;
+    if (X == EmptyFloat || std::isnan(X)) return EmptyInt;
     const double R = std::nearbyint(X);
     if (R >= 2147483647.0) return 2147483647;
     if (R <= -2147483648.0) return Integer(-2147483647 - 1);

@@ -1,5 +1,6 @@
 // The record on its own, with a minimal field kind made here: stream matching by name, skipping,
 // truncation, attaching, consumers and comparisons.
+#include "components/NumericFields.h"
 #include "components/Records.h"
 
 #include "objects/ObjStream.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -182,4 +184,27 @@ TEST(RecordBase, GroupWalksTheFieldsOfItsRecordsInOrder) {
     delete R1;
     EXPECT_EQ(G->RecordCount(), 1);
     EXPECT_EQ(G->GetField(0), B);
+}
+
+TEST(RecordBase, AFloatThatIsNoNumberIsDamagedData) {
+    TComponent Owner(nullptr);
+    auto* R = new TQVDBRecord(&Owner);
+    auto* F = new TDataFloatField(&Owner);
+    F->SetName(QStringLiteral("F"));
+    F->SetRecord(R);
+    F->SetAsFloat(1.5);
+    for (double Bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        TObjectStream S;
+        S.WriteInteger(1);
+        S.WriteString(QStringLiteral("F"));
+        S.WriteByte(7);
+        S.WriteDouble(Bad);
+        S.SetPosition(0);
+        EXPECT_THROW(R->LoadFromStream(S), EReadError);
+        EXPECT_EQ(F->GetAsFloat(), 1.5);
+    }
+    // An integer field given no number keeps the empty value instead of an undefined one.
+    auto* I = new TDataIntegerField(&Owner);
+    I->SetAsFloat(std::nan(""));
+    EXPECT_EQ(I->Value(), EmptyInt);
 }

@@ -11,6 +11,7 @@
 #include "components/Records.h"
 #include "components/TaggedValues.h"
 #include "objects/ObjStream.h"
+#include "objects/tools/Messages.h"
 #include "platform/core/MemoryStream.h"
 
 #include <memory>
@@ -132,6 +133,9 @@ void TaggedValues(const QByteArray& Bytes) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
     InitializeComponents();
+    // Fields answer a value of another type with an error box: no box, and none modal.
+    MessagesEnabled = false;
+    SetMessageBoxHandler([](const TMessageBoxRequest& R) { return R.DefaultButton(); });
     return 0;
 }
 
