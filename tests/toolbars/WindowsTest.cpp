@@ -421,3 +421,39 @@ TEST_F(BarWindowTest, ComboDropDownListChoosesAValueWithTheMouse) {
     EXPECT_FALSE(IsWindowVisible(List));
     EXPECT_EQ(Layer->ItemIndex(), 2);
 }
+
+TEST_F(BarWindowTest, MenusOpenOnTheOtherSideWhenTheScreenEndsAndByTheRightArrow) {
+    // Near the bottom of the work area the File menu opens above its title.
+    Form->SetTop(680);
+    Pump();
+    Click(At(MainMenu->ItemLinks(), File));
+    TBarSubMenuControl* M = Menu(File);
+    ASSERT_TRUE(M);
+    EXPECT_TRUE(M->FlippedV);
+    TPoint TitleTop(0, LinkOf(MainMenu->ItemLinks(), File)->ItemRect.Top);
+    ::ClientToScreen(Window(MainMenu)->Handle(), &TitleTop);
+    EXPECT_EQ(M->Top() + M->Height(), TitleTop.Y);
+    // The right arrow on a sub-menu entry opens it at once with its first entry selected; a sub-menu
+    // that does not fit right of its entry opens to its left.
+    Form->SetLeft(1024 - 150);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    Pump();
+    Click(At(MainMenu->ItemLinks(), File));
+    ASSERT_TRUE(Menu(File));
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    EXPECT_EQ(Menu(File)->Selected(), LinkOf(File->ItemLinks(), Recent)->Control());
+    Key(VK_RIGHT);
+    TBarSubMenuControl* R = Menu(Recent);
+    ASSERT_TRUE(R);
+    EXPECT_EQ(R->Selected(), LinkOf(Recent->ItemLinks(), First)->Control());
+    EXPECT_TRUE(R->FlippedH);
+    EXPECT_LT(R->Left(), Menu(File)->Left());
+    // Left goes back one level.
+    Key(VK_LEFT);
+    EXPECT_EQ(Menu(Recent), nullptr);
+    EXPECT_TRUE(Menu(File));
+    Key(VK_ESCAPE);
+}
