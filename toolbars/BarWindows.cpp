@@ -170,6 +170,15 @@ void TCustomBarControl::DrawItem(TBarItemControl* Control) {
     if (!IsRectEmpty(&R)) InvalidateRect(FHandle, &R, FALSE);
 }
 
+// A control paints clipped to its area, and leaves the DC as it found it.
+void TCustomBarControl::PaintControl(HDC Dc, TBarItemControl* C, const TRect& Clip, int PaintType) {
+    const int Saved = SaveDC(Dc);
+    IntersectClipRect(Dc, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
+    C->Draw(C->ItemRect(), PaintType);
+    RestoreDC(Dc, Saved);
+    SelectObject(Dc, ItemFontHandle());
+}
+
 void TCustomBarControl::RepaintSelection(TBarItemControl* Old) {
     if (FDestroyingControls) return;
     if (Old && Old->Item()) DrawItem(Old);
@@ -994,12 +1003,7 @@ void TBarControl::Paint() {
         C->SeparatorRect = TRect();
         if (IsRectEmpty(&L->ItemRect)) continue;
         if (L->BeginGroup() && I > 0) DrawSeparator(Dc, C);
-        const int Saved = SaveDC(Dc);
-        const TRect R = GetItemDrawRect(C);
-        IntersectClipRect(Dc, R.Left, R.Top, R.Right, R.Bottom);
-        C->Draw(L->ItemRect, Type);
-        RestoreDC(Dc, Saved);
-        SelectObject(Dc, ItemFontHandle());
+        PaintControl(Dc, C, GetItemDrawRect(C), Type);
     }
     if (HasMark() && FDockingStyle != dsNone) DrawMark(Dc);
     SelectObject(Dc, OldFont);
@@ -1354,11 +1358,7 @@ void TBarSubMenuControl::Paint() {
                 DrawEdge(Dc, &E, EDGE_ETCHED, BF_TOP);
             }
         }
-        const int Saved = SaveDC(Dc);
-        IntersectClipRect(Dc, L->ItemRect.Left, L->ItemRect.Top, L->ItemRect.Right, L->ItemRect.Bottom);
-        C->Draw(L->ItemRect, ptMenu);
-        RestoreDC(Dc, Saved);
-        SelectObject(Dc, ItemFontHandle());
+        PaintControl(Dc, C, L->ItemRect, ptMenu);
     }
     SelectObject(Dc, OldFont);
 }

@@ -50,6 +50,7 @@ public:
     virtual bool HasMark() const { return false; }
     virtual bool IgnoreMouse() const;
     virtual void DrawItem(TBarItemControl* Control);
+    void PaintControl(HDC Dc, TBarItemControl* C, const TRect& Clip, int PaintType);
     void RepaintSelection(TBarItemControl* Old);
     virtual void SetActive(bool Value);
     virtual void SelectControl(TBarItemControl* Control);
