@@ -72,9 +72,18 @@ TCatCollection::~TCatCollection() {
     CloseStream();
 }
 
+int CompareCatalogOrder(QStringView S1, QStringView S2) {
+    qsizetype Common = 0;
+    const qsizetype N = std::min(S1.size(), S2.size());
+    while (Common < N && S1[Common] == S2[Common]) ++Common;
+    // Stay off the middle of a surrogate pair.
+    if (Common > 0 && S1[Common - 1].isHighSurrogate()) --Common;
+    return AnsiCompareStr(S1.mid(Common), S2.mid(Common));
+}
+
 Integer TCatCollection::Compare(void* Key1, void* Key2) {
     if (CompareObject()) return inherited::Compare(Key1, Key2);
-    return AnsiCompareStr(static_cast<TCatItem*>(Key1)->GetDisplaySymbol(), static_cast<TCatItem*>(Key2)->GetDisplaySymbol());
+    return CompareCatalogOrder(static_cast<TCatItem*>(Key1)->GetDisplaySymbol(), static_cast<TCatItem*>(Key2)->GetDisplaySymbol());
 }
 
 Integer TCatCollection::Insert(TObject* Item) {

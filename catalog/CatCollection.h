@@ -26,6 +26,11 @@
 class TFileVerInfo;
 class TObjectStream;
 
+// The catalogue order of two texts: AnsiCompareStr, applied to what follows their common beginning (the
+// Polish collation weighs each character on its own, so an equal beginning never decides; the tests check
+// that this answers as AnsiCompareStr does).
+int CompareCatalogOrder(QStringView S1, QStringView S2);
+
 class TCatCollection : public TCompareObjectSortedCollection {
     DECLARE_CLASS(TCatCollection, TCompareObjectSortedCollection)
 public:

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "objects/tools/FileTools.h"
+#include "platform/core/Collation.h"
 #include "platform/system/MessageBox.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -354,4 +356,28 @@ TEST(CatFiles, NamesAreFoundWhateverTheirCaseOnDisk) {
     EXPECT_EQ(QFileInfo(FindCatalogFile(Dir.path(), QString::fromLatin1(RadiatorsIndexFile))).fileName(), "GRZEJNIK.GRZ");
     EXPECT_EQ(QFileInfo(FindCatalogFile(Dir.path() + "/", QString::fromLatin1(ProducersIndexFile))).fileName(), "Produc.pro");
     EXPECT_EQ(QFileInfo(FindCatalogFile(Dir.path(), QString::fromLatin1(PipesFile))).fileName(), "Rury.pipe");
+}
+
+TEST(CatOrder, ComparingWhatFollowsACommonBeginningAnswersAsTheFullComparison) {
+    // Texts made of letters of both cases (Polish ones too), accented letters, digits, blanks, the
+    // characters the first level leaves out (hyphen, apostrophe) and punctuation, around shared beginnings.
+    const QString Alphabet = QStringLiteral("aAąĄbBcćĆdeęEfłŁnńoóÓsśŚzźżŻéÉ0129 -'.,/_()\t");
+    std::mt19937 Random(2026);
+    auto Text = [&](int MaxLength) {
+        QString T;
+        const int Length = int(Random() % (MaxLength + 1));
+        for (int I = 0; I < Length; ++I) T += Alphabet[qsizetype(Random() % Alphabet.size())];
+        return T;
+    };
+    for (int Round = 0; Round < 20000; ++Round) {
+        const QString Common = Text(6);
+        const QString A = Common + Text(4), B = Common + Text(4);
+        const int Full = AnsiCompareStr(A, B);
+        const int Short = CompareCatalogOrder(A, B);
+        ASSERT_EQ(Full < 0, Short < 0) << A.toStdString() << " | " << B.toStdString();
+        ASSERT_EQ(Full == 0, Short == 0) << A.toStdString() << " | " << B.toStdString();
+    }
+    EXPECT_LT(CompareCatalogOrder(u"GRZ-000009", u"GRZ-000010"), 0);
+    EXPECT_LT(CompareCatalogOrder(u"co-op", u"coopa"), 0);
+    EXPECT_LT(CompareCatalogOrder(u"a", u"A"), 0);
 }
