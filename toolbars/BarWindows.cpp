@@ -679,6 +679,16 @@ TPoint TBarControl::GetSize(TBarDockingStyle Style) {
     return IsVertical() || Style == dsLeft || Style == dsRight ? TPoint(Across, Along) : TPoint(Along, Across);
 }
 
+TPoint TBarControl::WrapToLength(int Length) {
+    std::vector<TBarLayoutItem> Items = LayoutItems();
+    TBarLayoutFrame F = LayoutFrame();
+    F.Docked = true;
+    const TPoint Size = WrapItems(F, Items, Length, TPoint(0, 0));
+    for (int I = 0; I < FLinks->GetShownLinkCount() && I < int(Items.size()); ++I)
+        if (TBarItemControl* C = FLinks->GetShownLink(I)->Control()) C->NewLine = Items[size_t(I)].NewLine;
+    return Size;
+}
+
 TRect TBarControl::GetMarkRect() const {
     const TRect CR = const_cast<TBarControl*>(this)->ClientRect();
     if (IsVertical()) return TRect(CR.Left, CR.Bottom - BarMarkSize, CR.Right, CR.Bottom);
@@ -1392,7 +1402,13 @@ void ArrangeDock(TDockControl* Dock) {
         W->ItemsHidden = false;
         TPoint S = W->GetSize(Style);
         int Want = Horz ? S.X : S.Y;
-        const int Depth = Horz ? S.Y : S.X;
+        int Depth = Horz ? S.Y : S.X;
+        if (W->Bar()->MultiLine()) {
+            // Several rows: the items wrap at the dock's length and the bar grows across.
+            Want = std::max(Length, 1);
+            const TPoint Wrapped = W->WrapToLength(Want - W->FrameAlong());
+            Depth = (Horz ? Wrapped.Y : Wrapped.X) + W->FrameAcross();
+        }
         int Along = std::max(0, int(Horz ? W->Bar()->DockedLeft() : W->Bar()->DockedTop()));
         if (W->Bar()->IsMainMenu() || Along + Want > Length) Along = std::max(0, std::min(Along, Length - Want));
         int Len = Want;

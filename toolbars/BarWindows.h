@@ -149,6 +149,8 @@ public:
     std::vector<TBarLayoutItem> LayoutItems();
     // The window size (client plus frame) docked in Style with all items in one row.
     TPoint GetSize(TBarDockingStyle Style);
+    // Breaks the items into rows of at most Length (NewLine flags of the controls); the client size.
+    TPoint WrapToLength(int Length);
     int FrameAlong() const;
     int FrameAcross() const;
     TRect GetMarkRect() const;

@@ -457,3 +457,30 @@ TEST_F(BarWindowTest, MenusOpenOnTheOtherSideWhenTheScreenEndsAndByTheRightArrow
     EXPECT_TRUE(Menu(File));
     Key(VK_ESCAPE);
 }
+
+TEST_F(BarWindowTest, AMultiLineMainMenuWrapsItsTitlesIntoRowsAndGrows) {
+    for (const char* T : {"&View", "&Insert", "F&ormat", "&Tools", "&Table", "&Window", "&Help", "&Catalogue"}) {
+        auto* S = new TBarSubItem(Form);
+        S->SetCaption(QString::fromLatin1(T));
+        Link(MainMenu->ItemLinks(), S);
+    }
+    ASSERT_TRUE(MainMenu->MultiLine());
+    TBarControl* M = Window(MainMenu);
+    const int OneRow = M->Height();
+    Form->SetWidth(260);
+    Pump();
+    M->Update();
+    EXPECT_GT(M->Height(), OneRow);
+    // Every title is placed, within the bar, and some start a new row below the first.
+    int Rows = 0;
+    for (int I = 0; I < MainMenu->ItemLinks()->Count(); ++I) {
+        const TRect R = MainMenu->ItemLinks()->Items(I)->ItemRect;
+        EXPECT_FALSE(IsRectEmpty(&R)) << I;
+        EXPECT_LE(R.Right, M->ClientWidth()) << I;
+        Rows += R.Left == 0;
+    }
+    EXPECT_GE(Rows, 2);
+    EXPECT_FALSE(M->ItemsHidden);
+    // The toolbars below move down with it.
+    EXPECT_EQ(Window(Tools)->Top(), M->Height());
+}
