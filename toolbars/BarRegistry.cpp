@@ -1,4 +1,5 @@
 #include "BarRegistry.h"
+#include "ExtItems.h"
 
 #include "BarItemControl.h"
 #include "BarItems.h"
@@ -248,6 +249,7 @@ void InitBarUnit() {
     RegisterClass(TBarGroup::StaticClass());
     RegisterClasses({TBarManager::StaticClass(), TBarPopupMenu::StaticClass(), TBarDockControl::StaticClass()});
     for (const TOwnClass& C : OwnClasses) RegisterBarItemClass(C.Item(), C.Control(), C.Show);
+    RegisterExtendedItems();
     // The drag, drag-copy, no-drop and sizing cursors.
     if (Screen) {
         Screen->SetCursors(crBarDrag, LoadCursor(nullptr, IDC_ARROW));
@@ -263,6 +265,7 @@ void InitBarUnit() {
 void FinalizeBarUnit() {
     if (!GStarted) return;
     for (auto It = std::rbegin(OwnClasses); It != std::rend(OwnClasses); ++It) UnregisterBarItemClass(It->Item());
+    UnregisterExtendedItems();
     for (const TStartupHook& H : StartupHooks())
         if (H.Unregister) H.Unregister();
     Registry().clear();

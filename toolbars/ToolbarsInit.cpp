@@ -2,6 +2,7 @@
 
 #include "BarRegistry.h"
 #include "BarWindows.h"
+#include "ExtItems.h"
 
 #include "platform/controls/PlatformControls.h"
 #include "platform/core/Modules.h"
@@ -13,11 +14,14 @@ void InitializeToolbars() {
         [] {
             InitializePlatformControls();
             RegisterStringTable(QStringLiteral(":/toolbars/Toolbars.str"));
+            RegisterStringTable(QStringLiteral(":/toolbars/ExtItems.str"));
             InitBarUnit();
+            InitExtendedItems();
             InstallBarWindows();
         },
         [] {
             RemoveBarWindows();
+            FinalizeExtendedItems();
             FinalizeBarUnit();
         });
 }

@@ -1,0 +1,440 @@
+// The extended items: registration, the colour, font-name, date, spin, list, progress and container
+// items driven through their models, and a form resource with every kind read, written and read back.
+#include "BarFakes.h"
+
+#include "toolbars/BarRegistry.h"
+#include "toolbars/ExtItems.h"
+
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/core/FormResources.h"
+
+namespace {
+class ExtItemsTest : public BarTest {};
+
+std::vector<QString> RegisteredNames() {
+    std::vector<QString> R;
+    for (const TBarItemClassInfo& I : BarItemClasses()) R.push_back(I.ItemClass->ClassName());
+    return R;
+}
+
+class TScriptedColorDialog : public TColorDialog {
+public:
+    using TColorDialog::TColorDialog;
+    bool Execute() override {
+        Seen = Color();
+        SetColor(Answer);
+        return Ok;
+    }
+    TColor Seen = clNone, Answer = clNone;
+    bool Ok = true;
+};
+}  // namespace
+
+TEST_F(ExtItemsTest, TheThirteenClassesFollowTheFrameworksOwnInOrder) {
+    const std::vector<QString> Ext = {"TBarStatic", "TBarLargeButton", "TBarColorCombo", "TBarFontNameCombo",
+                                      "TBarDateCombo", "TBarTreeViewCombo", "TBarImageCombo",
+                                      "TBarToolbarsListItem", "TBarSpinEdit", "TBarControlContainerItem",
+                                      "TBarProgressItem", "TBarMRUListItem", "TBarInPlaceSubItem"};
+    const std::vector<QString> All = RegisteredNames();
+    ASSERT_GE(All.size(), 23u);
+    EXPECT_EQ(std::vector<QString>(All.begin() + 10, All.begin() + 23), Ext);
+    for (std::size_t I = 10; I < 23; ++I) EXPECT_TRUE(BarItemClasses()[I].ShowInCustomizing);
+    EXPECT_EQ(BarItemClasses()[13].ControlClass, TBarComboControl::StaticClass());  // font names: plain combo
+    EXPECT_EQ(BarItemClasses()[21].ControlClass, TBarContainerItemControl::StaticClass());
+    // The framework's seven shown classes, all thirteen, and whatever later hooks add.
+    int Shown = 0;
+    for (const TBarItemClassInfo& I : BarItemClasses()) Shown += I.ShowInCustomizing ? 1 : 0;
+    EXPECT_EQ(GetCustomizingItemClassCount(), Shown);
+    EXPECT_EQ(GetCustomizingItemClassCount(), 7 + 13 + int(All.size()) - 23);
+    EXPECT_EQ(GetCustomizingItemClass(GetCustomizingItemClassCount() - 1)->ClassName(), All.back());
+}
+
+TEST_F(ExtItemsTest, ColourComboSelectsByColourAndColourByRow) {
+    auto* C = Item<TBarColorCombo>("Col");
+    C->OnClick = {};
+    EXPECT_EQ(C->Items()->Count(), 16);
+    EXPECT_EQ(C->ItemIndex(), 0);
+    EXPECT_EQ(C->Text(), QStringLiteral("Czarny"));
+    C->SetColor(clRed);
+    EXPECT_EQ(C->ItemIndex(), 5);
+    EXPECT_EQ(C->Text(), QStringLiteral("Czerwony"));
+    C->SetShowAutoColor(true);  // row moves down one, the drop-down count follows its default
+    EXPECT_EQ(C->ItemIndex(), 6);
+    EXPECT_EQ(C->DropDownCount(), 17);
+    EXPECT_EQ(C->Items()->Strings(0), QStringLiteral("(automatyczny)"));
+    C->SetItemIndex(0);  // the automatic row
+    EXPECT_EQ(C->Color(), clWindowText);
+    C->SetItemIndex(16);
+    EXPECT_EQ(C->Color(), TColor(0xC0C0C0));
+    C->SetColor(TColor(0x123456));  // not in the table: no row
+    EXPECT_EQ(C->ItemIndex(), -1);
+    EXPECT_EQ(C->ColorOf(-1), TColor(0x123456));
+    C->SetShowAutoColor(false);
+    EXPECT_EQ(C->DropDownCount(), 16);
+    C->SetDropDownCount(10);
+    C->SetShowAutoColor(true);
+    EXPECT_EQ(C->DropDownCount(), 10);  // a count of its own stays
+    // The dialog: preset to the colour, or to the shown row's colour after the ellipsis button.
+    auto* D = new TScriptedColorDialog(nullptr);
+    TColorDialog* Saved = ExtColorDialog();
+    ExtColorDialog() = D;
+    C->SetColor(clBlue);
+    D->Answer = clLime;
+    C->Click();
+    EXPECT_EQ(D->Seen, clBlue);
+    EXPECT_EQ(C->Color(), clLime);
+    EXPECT_EQ(C->Text(), QStringLiteral("Zielony"));
+    D->Answer = clYellow;
+    C->CustomButtonClick();
+    EXPECT_EQ(D->Seen, clLime);
+    EXPECT_FALSE(C->CustomButtonClicked());
+    EXPECT_EQ(C->Color(), clYellow);
+    D->Ok = false;
+    C->Click();
+    EXPECT_EQ(C->Color(), clYellow);
+    ExtColorDialog() = Saved;
+    delete D;
+}
+
+TEST_F(ExtItemsTest, FontNameComboTakesOnlyListedNamesWhileEdited) {
+    auto* F = Item<TBarFontNameCombo>("Fonts");
+    ASSERT_GT(F->Items()->Count(), 0);
+    EXPECT_TRUE(F->Sorted());
+    EXPECT_EQ(F->Width(), 160);
+    for (int I = 1; I < F->Items()->Count(); ++I) EXPECT_NE(F->Items()->Strings(I - 1), F->Items()->Strings(I));
+    const String First = F->Items()->Strings(0);
+    F->SetText(First);  // not edited: taken as is
+    EXPECT_EQ(F->ItemIndex(), 0);
+    F->SetText(QStringLiteral("NoSuchFace"));
+    EXPECT_EQ(F->Text(), QStringLiteral("NoSuchFace"));
+}
+
+TEST_F(ExtItemsTest, SpinEditStepsTypesAndKeepsItsLimits) {
+    auto* S = Item<TBarSpinEdit>("Spin");
+    EXPECT_EQ(S->Text(), QStringLiteral("0"));
+    EXPECT_EQ(S->Value(), 0);
+    // Unlimited: stepping down from 0 goes below 0.
+    S->DoButtonClick(sebDown);
+    S->DoButtonClick(sebDown);
+    EXPECT_EQ(S->Text(), QStringLiteral("-2"));
+    S->SetText(QStringLiteral("abc"));
+    EXPECT_EQ(S->Text(), QStringLiteral("-2"));
+    // Limits at exactly their boundary.
+    S->SetMaxValue(10);
+    S->SetMinValue(1);
+    EXPECT_EQ(S->Value(), 1);
+    S->SetText(QStringLiteral("10"));
+    S->DoButtonClick(sebUp);
+    EXPECT_EQ(S->Value(), 10);
+    S->SetText(QStringLiteral("11"));
+    EXPECT_EQ(S->Text(), QStringLiteral("10"));
+    S->SetText(QStringLiteral("7.9"));  // not an integer: refused
+    EXPECT_EQ(S->Text(), QStringLiteral("10"));
+    // Minimum above maximum drags the maximum along.
+    S->SetMinValue(15);
+    EXPECT_EQ(S->MaxValue(), 15);
+    EXPECT_EQ(S->Value(), 15);
+    // Increments by value type.
+    S->SetIncrement(0.5);
+    EXPECT_EQ(S->Increment(), 1);
+    S->SetValueType(svtFloat);
+    S->SetIncrement(0.5);
+    EXPECT_EQ(S->Increment(), 0.5);
+    S->SetIncrement(0);
+    EXPECT_EQ(S->Increment(), 1);
+    // Prefix after the number; the value reads through it.
+    S->SetMinValue(0);
+    S->SetMaxValue(0);
+    S->SetMinValue(0);
+    S->SetValue(2.7);
+    S->SetPrefix(QStringLiteral(" mm"));
+    EXPECT_EQ(S->Text(), FloatToStr(2.7) + QStringLiteral(" mm"));
+    EXPECT_EQ(S->Value(), 2.7);
+    S->SetValueType(svtInteger);  // truncates
+    EXPECT_EQ(S->Text(), QStringLiteral("2 mm"));
+    S->SetValue(-2.7);
+    EXPECT_EQ(S->Value(), -2);
+    // Typed characters: "-" only when the minimum is below 0.
+    S->SetMaxValue(100);
+    QChar K = u'-';
+    S->KeyPress(K);
+    EXPECT_EQ(K, QChar(0));
+    K = u'7';
+    S->KeyPress(K);
+    EXPECT_EQ(K, QChar(u'7'));
+    S->SetMinValue(-5);
+    K = u'-';
+    S->KeyPress(K);
+    EXPECT_EQ(K, QChar(u'-'));
+    // Buttons only where the control is wide enough.
+    EXPECT_EQ(TBarSpinEditControl::ButtonsWidth(100, 22), 4 * 4 + 3);
+    EXPECT_EQ(TBarSpinEditControl::ButtonsWidth(38, 22), 0);
+}
+
+TEST_F(ExtItemsTest, DateTextReadsBackTheSameDayInPolish) {
+    const TDateTime D = EncodeDate(2026, 12, 10);
+    const String T = DateToText(D);
+    EXPECT_EQ(T, QStringLiteral("czw. 10.12.2026"));
+    EXPECT_EQ(TextToDate(T), D);
+    EXPECT_EQ(TextToDate(QStringLiteral("cokolwiek 10.12.2026")), D);
+    EXPECT_EQ(TextToDate(QStringLiteral("10.12.2026")), D);
+    EXPECT_EQ(TextToDate(QStringLiteral("x 31.02.2026")), NullDate);
+    EXPECT_EQ(TextToDate(QStringLiteral("abc")), NullDate);
+    EXPECT_EQ(DateToText(NullDate), String());
+    auto* C = Item<TBarDateCombo>("Date");
+    C->SetDate(D);
+    EXPECT_EQ(C->Date(), D);
+    C->SetText(QStringLiteral("nie data"));
+    EXPECT_EQ(C->Text(), String());
+    EXPECT_EQ(TBarDateCombo::StepDateText(T, 1), QStringLiteral("pt. 11.12.2026"));
+    EXPECT_EQ(TBarDateCombo::StepDateText(String(), 1), String());
+    EXPECT_TRUE(C->CheckKeyForDropDownWindow(VK_RETURN, {}));
+}
+
+TEST_F(ExtItemsTest, CalendarWeekStartsOnMondayWithPolishNames) {
+    EXPECT_EQ(FirstWeekDay(), 1);
+    EXPECT_EQ(FirstWeekDayFromLocaleDigit(0), 1);
+    EXPECT_EQ(FirstWeekDayFromLocaleDigit(6), 0);
+    EXPECT_EQ(FirstWeekDayFromLocaleDigit(7), 0);
+    EXPECT_EQ(DayColumn(EncodeDate(2026, 12, 7)), 0);   // a Monday
+    EXPECT_EQ(DayColumn(EncodeDate(2026, 12, 13)), 6);  // a Sunday
+    // December 2026 starts on a Tuesday: the grid starts on Monday 30 November; June 2026 starts on a
+    // Monday: a whole week earlier.
+    EXPECT_EQ(NavigatorFirstVisibleDate(EncodeDate(2026, 12, 1)), EncodeDate(2026, 11, 30));
+    EXPECT_EQ(NavigatorFirstVisibleDate(EncodeDate(2026, 6, 1)), EncodeDate(2026, 5, 25));
+    EXPECT_EQ(IncMonthClipped(EncodeDate(2026, 1, 31), 1), EncodeDate(2026, 2, 28));
+    EXPECT_EQ(IncMonthClipped(EncodeDate(2024, 1, 31), 1), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(IncMonthClipped(EncodeDate(2026, 1, 15), -13), EncodeDate(2024, 12, 15));
+    EXPECT_EQ(IncMonthClipped(EncodeDate(2026, 12, 15), 1), EncodeDate(2027, 1, 15));
+    EXPECT_EQ(CalendarMonthName(1), QStringLiteral("styczeń"));
+    EXPECT_EQ(CalendarMonthName(12), QStringLiteral("grudzień"));
+    EXPECT_EQ(TodayCaption(), QStringLiteral("Dzisiaj"));
+    EXPECT_EQ(ClearCaption(), QStringLiteral("Wyczyść"));
+}
+
+TEST_F(ExtItemsTest, StaticProgressAndRecentListKeepTheirRules) {
+    auto* S = Item<TBarStatic>("Stat");
+    S->SetSize(3, 700);
+    EXPECT_EQ(S->Width(), 600);
+    S->SetSize(1, -3);
+    EXPECT_EQ(S->LeftIndent(), 0);
+    EXPECT_FALSE(S->CanClick());
+    EXPECT_FALSE(S->HasAccelerator(nullptr));
+    EXPECT_EQ(TBarStatic::BorderWidthOf(sbsBump), 2);
+    auto* P = Item<TBarProgressItem>("Prog");
+    EXPECT_EQ(P->BorderStyle(), sbsLowered);
+    P->SetPosition(150);
+    EXPECT_EQ(P->Position(), 100);
+    P->SetMax(50);
+    EXPECT_EQ(P->Position(), 50);
+    P->SetMin(80);  // above the maximum: the maximum follows
+    EXPECT_EQ(P->Max(), 80);
+    EXPECT_EQ(P->Position(), 80);
+    auto* L = Item<TBarMRUListItem>("Recent");
+    for (const char* N : {"a", "b", "c", "d", "e"}) L->Items()->Add(QString::fromLatin1(N));
+    L->SetMaxItemCount(0);
+    EXPECT_EQ(L->Items()->Count(), 5);
+    L->SetMaxItemCount(2);
+    EXPECT_EQ(L->Items()->Count(), 2);
+    EXPECT_EQ(L->Items()->Strings(1), QStringLiteral("b"));
+    L->SetMaxItemCount(-1);
+    EXPECT_EQ(L->MaxItemCount(), 0);
+    L->SetRemoveItemOnClick(true);
+    L->SetItemIndex(0);
+    L->Click();
+    EXPECT_EQ(L->Items()->Count(), 1);
+    EXPECT_EQ(L->Items()->Strings(0), QStringLiteral("b"));
+    EXPECT_EQ(L->ItemIndex(), -1);
+}
+
+TEST_F(ExtItemsTest, ContainerHostsOneControlAndForgetsAFreedOne) {
+    auto* A = Item<TBarControlContainerItem>("HostA");
+    auto* B = Item<TBarControlContainerItem>("HostB");
+    auto* E = new TEdit(Form);
+    A->SetControl(E);
+    EXPECT_EQ(A->Control(), E);
+    EXPECT_THROW(B->SetControl(E), Exception);
+    EXPECT_EQ(B->Control(), nullptr);
+    EXPECT_FALSE(A->CanClick());
+    EXPECT_TRUE(A->IsHiddenInCommandList());
+    delete E;
+    EXPECT_EQ(A->Control(), nullptr);
+}
+
+namespace {
+// The form layer writes only controls; this form also lists its other components.
+class TF_Ext : public TForm {
+    DECLARE_CLASS(TF_Ext, TForm)
+public:
+    using TForm::TForm;
+    void GetChildren(TGetChildProc Proc, TComponent* Root) override {
+        TForm::GetChildren(Proc, Root);
+        for (int I = 0; I < ComponentCount(); ++I)
+            if (TComponent* C = Components(I); !dynamic_cast<TControl*>(C) && !C->HasParent()) Proc(C);
+    }
+};
+IMPLEMENT_CLASS(TF_Ext, TForm)
+
+const char* const ExtForm = R"(object F_Ext: TF_Ext
+  object E: TEdit
+  end
+  object M: TBarManager
+    Bars = <
+      item
+        Caption = 'Ext'
+        DockingStyle = dsTop
+        ItemLinks = <
+          item
+            Item = Stat
+            Visible = True
+          end
+          item
+            Item = Col
+            Visible = True
+          end
+          item
+            Item = Spin
+            Visible = True
+          end
+          item
+            Item = Img
+            Visible = True
+          end
+          item
+            Item = Host
+            Visible = True
+          end>
+        Visible = True
+      end>
+    Categories.Strings = (
+      'Default')
+    Categories.ItemsVisibles = (
+      2)
+    Categories.Visibles = (
+      True)
+    object Stat: TBarStatic
+      Caption = 'Stan'
+      Category = 0
+      Visible = ivAlways
+      BorderStyle = sbsBump
+      Width = 80
+    end
+    object Col: TBarColorCombo
+      Category = 0
+      Visible = ivAlways
+      Color = clRed
+      ShowAutoColor = True
+      Width = 100
+    end
+    object Spin: TBarSpinEdit
+      Category = 0
+      Visible = ivAlways
+      Width = 100
+      MaxValue = 20.000000000000000000
+      MinValue = 1.000000000000000000
+      Prefix = ' mm'
+      Value = 7.000000000000000000
+    end
+    object Img: TBarImageCombo
+      Category = 0
+      Visible = ivAlways
+      Width = 100
+      Items.Strings = (
+        'jeden'
+        'dwa'
+        'trzy')
+      ItemIndex = -1
+      ImageIndexes = (
+        4
+        2)
+    end
+    object Host: TBarControlContainerItem
+      Category = 0
+      Visible = ivAlways
+      Control = E
+    end
+    object Prog: TBarProgressItem
+      Category = 0
+      Visible = ivAlways
+      Max = 40
+      Position = 30
+    end
+    object Date1: TBarDateCombo
+      Category = 0
+      Visible = ivAlways
+      Text = 'czw. 10.12.2026'
+      Width = 100
+      ShowClearButton = False
+    end
+    object Recent: TBarMRUListItem
+      Category = 0
+      Visible = ivAlways
+      Items.Strings = (
+        'a.ard'
+        'b.ard')
+      MaxItemCount = 3
+      RemoveItemOnClick = True
+    end
+  end
+end
+)";
+
+void CheckExtForm(TForm* F) {
+    auto Find = [F](const char* N) { return F->FindComponent(QString::fromLatin1(N)); };
+    auto* Stat = dynamic_cast<TBarStatic*>(Find("Stat"));
+    ASSERT_TRUE(Stat);
+    EXPECT_EQ(Stat->BorderStyle(), sbsBump);
+    EXPECT_EQ(Stat->Width(), 80);
+    auto* Col = dynamic_cast<TBarColorCombo*>(Find("Col"));
+    ASSERT_TRUE(Col);
+    EXPECT_EQ(Col->Color(), clRed);
+    EXPECT_EQ(Col->ItemIndex(), 6);
+    EXPECT_EQ(Col->DropDownCount(), 17);
+    auto* Spin = dynamic_cast<TBarSpinEdit*>(Find("Spin"));
+    ASSERT_TRUE(Spin);
+    EXPECT_EQ(Spin->Text(), QStringLiteral("7 mm"));
+    EXPECT_EQ(Spin->MaxValue(), 20);
+    auto* Img = dynamic_cast<TBarImageCombo*>(Find("Img"));
+    ASSERT_TRUE(Img);
+    EXPECT_EQ(Img->ImageIndexes(0), 4);
+    EXPECT_EQ(Img->ImageIndexes(1), 2);
+    EXPECT_EQ(Img->ImageIndexes(2), -1);  // fewer stored than strings
+    auto* Host = dynamic_cast<TBarControlContainerItem*>(Find("Host"));
+    ASSERT_TRUE(Host);
+    EXPECT_EQ(Host->Control(), Find("E"));
+    auto* Prog = dynamic_cast<TBarProgressItem*>(Find("Prog"));
+    ASSERT_TRUE(Prog);
+    EXPECT_EQ(Prog->Max(), 40);
+    EXPECT_EQ(Prog->Position(), 30);
+    auto* Date1 = dynamic_cast<TBarDateCombo*>(Find("Date1"));
+    ASSERT_TRUE(Date1);
+    EXPECT_EQ(Date1->Date(), EncodeDate(2026, 12, 10));
+    EXPECT_FALSE(Date1->ShowClearButton());
+    auto* Recent = dynamic_cast<TBarMRUListItem*>(Find("Recent"));
+    ASSERT_TRUE(Recent);
+    EXPECT_EQ(Recent->MaxItemCount(), 3);
+    EXPECT_EQ(Recent->Items()->Count(), 2);
+    auto* M = dynamic_cast<TBarManager*>(Find("M"));
+    ASSERT_TRUE(M);
+    EXPECT_EQ(M->Bars()->Items(0)->ItemLinks()->Count(), 5);
+}
+}  // namespace
+
+TEST_F(ExtItemsTest, FormResourceWithEveryKindReadsWritesAndReadsBack) {
+    UseFakeWindows();
+    auto Read = [](const String& Text) {
+        auto* F = new TF_Ext(nullptr, TCustomForm::TCreateNew{});
+        ReadComponentFromText(Text, F);
+        return F;
+    };
+    std::unique_ptr<TForm, TFreeObject> F(Read(QString::fromUtf8(ExtForm)));
+    CheckExtForm(F.get());
+    const String Written = WriteComponentResText(F.get());
+    EXPECT_TRUE(Written.contains(QStringLiteral("ImageIndexes")));
+    EXPECT_FALSE(Written.contains(QStringLiteral("Czerwony")));  // the colour combo's text is not stored
+    F.reset();
+    std::unique_ptr<TForm, TFreeObject> G(Read(Written));
+    CheckExtForm(G.get());
+    EXPECT_EQ(WriteComponentResText(G.get()).toStdString(), Written.toStdString());
+}

@@ -1,0 +1,895 @@
+#include "ExtItems.h"
+
+#include "BarLinks.h"
+#include "BarManager.h"
+#include "Bars.h"
+#include "BarRegistry.h"
+
+#include "platform/forms/Controls.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/core/Filer.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Graphics.h"
+
+#include <QFontDatabase>
+#include <QLocale>
+
+#include <cmath>
+
+// ---- Shared objects ----
+namespace {
+TColorDialog* GColorDialog = nullptr;
+TFontDialog* GFontDialog = nullptr;
+int GFirstWeekDay = 0;
+String GTodayCaption, GClearCaption;
+bool GExtStarted = false;
+
+struct TExtClass {
+    TClass (*Item)();
+    TClass (*Control)();
+};
+const TExtClass ExtClasses[] = {
+    {&TBarStatic::StaticClass, &TBarStaticControl::StaticClass},
+    {&TBarLargeButton::StaticClass, &TBarLargeButtonControl::StaticClass},
+    {&TBarColorCombo::StaticClass, &TBarColorComboControl::StaticClass},
+    {&TBarFontNameCombo::StaticClass, &TBarComboControl::StaticClass},
+    {&TBarDateCombo::StaticClass, &TBarDateComboControl::StaticClass},
+    {&TBarTreeViewCombo::StaticClass, &TBarTreeViewComboControl::StaticClass},
+    {&TBarImageCombo::StaticClass, &TBarImageComboControl::StaticClass},
+    {&TBarToolbarsListItem::StaticClass, &TBarToolbarsListItemControl::StaticClass},
+    {&TBarSpinEdit::StaticClass, &TBarSpinEditControl::StaticClass},
+    {&TBarControlContainerItem::StaticClass, &TBarControlContainerControl::StaticClass},
+    {&TBarProgressItem::StaticClass, &TBarProgressControl::StaticClass},
+    {&TBarMRUListItem::StaticClass, &TBarContainerItemControl::StaticClass},
+    {&TBarInPlaceSubItem::StaticClass, &TBarInPlaceSubItemControl::StaticClass},
+};
+
+// The system is Polish: the calendar and the date text use the Polish locale's names and week.
+const QLocale& DateLocale() {
+    static const QLocale L(QLocale::Polish, QLocale::Poland);
+    return L;
+}
+}  // namespace
+
+void RegisterExtendedItems() {
+    for (const TExtClass& C : ExtClasses) RegisterBarItemClass(C.Item(), C.Control(), true);
+}
+
+void UnregisterExtendedItems() {
+    for (auto It = std::rbegin(ExtClasses); It != std::rend(ExtClasses); ++It) UnregisterBarItemClass(It->Item());
+}
+
+void InitExtendedItems() {
+    if (GExtStarted) return;
+    GColorDialog = new TColorDialog(nullptr);
+    GFontDialog = new TFontDialog(nullptr);
+    // Qt numbers the days 1 = Monday ... 7 = Sunday; the locale digit counts from Monday = 0.
+    GFirstWeekDay = FirstWeekDayFromLocaleDigit(int(DateLocale().firstDayOfWeek()) - 1);
+    GTodayCaption = LoadStr(10552);
+    GClearCaption = LoadStr(10555);
+    GExtStarted = true;
+}
+
+void FinalizeExtendedItems() {
+    if (!GExtStarted) return;
+    delete GFontDialog;
+    GFontDialog = nullptr;
+    delete GColorDialog;
+    GColorDialog = nullptr;
+    GTodayCaption.clear();
+    GClearCaption.clear();
+    GExtStarted = false;
+}
+
+TColorDialog*& ExtColorDialog() { return GColorDialog; }
+TFontDialog*& ExtFontDialog() { return GFontDialog; }
+int& FirstWeekDay() { return GFirstWeekDay; }
+const String& TodayCaption() { return GTodayCaption; }
+const String& ClearCaption() { return GClearCaption; }
+
+// ---- Calendar arithmetic ----
+int FirstWeekDayFromLocaleDigit(int Digit) {
+    if (Digit < 0 || Digit > 6) return 0;
+    return (Digit + 1) % 7;
+}
+
+int DayColumn(TDateTime D) {
+    const int C = (DayOfWeek(D) - 1 - GFirstWeekDay) % 7;
+    return C < 0 ? C + 7 : C;
+}
+
+TDateTime WholeDay(TDateTime D) { return std::trunc(D + 1e-11); }
+
+void MoveMonths(int& Year, int& Month, int N) {
+    int M = Month - 1 + N % 12;
+    Year += N / 12;
+    if (M < 0) M += 12, --Year;
+    if (M > 11) M -= 12, ++Year;
+    Month = M + 1;
+}
+
+TDateTime ClippedDate(int Year, int Month, int Day) {
+    const int Len = DaysInMonth(Word(Year), Word(Month));
+    return EncodeDate(Word(Year), Word(Month), Word(Day < 1 ? 1 : Day > Len ? Len : Day));
+}
+
+TDateTime IncMonthClipped(TDateTime D, int N) {
+    Word Y, M, Dd;
+    DecodeDate(D, Y, M, Dd);
+    int Year = Y, Month = M;
+    MoveMonths(Year, Month, N);
+    return ClippedDate(Year, Month, Dd);
+}
+
+TDateTime NavigatorFirstVisibleDate(TDateTime FirstOfMonth) {
+    const int C = DayColumn(FirstOfMonth);
+    return FirstOfMonth - (C == 0 ? 7 : C);
+}
+
+String CalendarMonthName(int Month) {
+    return DateLocale().standaloneMonthName(Month < 1 ? 1 : Month > 12 ? 12 : Month, QLocale::LongFormat);
+}
+
+String CalendarShortDayName(int Dow) {
+    // Qt counts from Monday = 1; the calendar from Sunday = 1.
+    const int Q = Dow <= 1 ? 7 : Dow - 1;
+    return DateLocale().dayName(Q > 7 ? 7 : Q, QLocale::ShortFormat);
+}
+
+String DateToText(TDateTime D) {
+    if (D == NullDate) return String();
+    Word Y, M, Dd;
+    DecodeDate(D, Y, M, Dd);
+    const QDate Q(Y, M, Dd);
+    return DateLocale().toString(Q, QStringLiteral("ddd ")) + DateLocale().toString(Q, QStringLiteral("dd.MM.yyyy"));
+}
+
+TDateTime TextToDate(const String& S) {
+    String T = S;
+    const qsizetype Sp = T.indexOf(u' ');
+    if (Sp >= 0) T = T.mid(Sp + 1);
+    T.replace(u'.', u' ');
+    const QStringList Parts = T.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (Parts.size() != 3) return NullDate;
+    bool Ok1 = false, Ok2 = false, Ok3 = false;
+    const int Day = Parts[0].toInt(&Ok1), Month = Parts[1].toInt(&Ok2);
+    int Year = Parts[2].toInt(&Ok3);
+    if (!Ok1 || !Ok2 || !Ok3) return NullDate;
+    if (Parts[2].size() <= 2) Year += Year < 50 ? 2000 : 1900;
+    TDateTime R;
+    if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || !TryEncodeDate(Word(Year), Word(Month), Word(Day), R))
+        return NullDate;
+    return R;
+}
+
+// ---- Static item ----
+BEGIN_CLASS(TBarStatic, TBarItem)
+    PROPERTY("Alignment", &TBarStatic::Alignment, &TBarStatic::SetAlignment) DEFAULT(taCenter)
+    PROPERTY("AllowClick", &TBarStatic::AllowClick, &TBarStatic::SetAllowClick) DEFAULT(false)
+    PROPERTY("BorderStyle", &TBarStatic::BorderStyle, &TBarStatic::SetBorderStyle)
+        STORED(&TBarStatic::IsBorderStyleStored)
+    PROPERTY("Glyph", &TBarItem::Glyph, &TBarItem::SetGlyph)
+    PROPERTY("ImageIndex", &TBarItem::ImageIndex, &TBarItem::SetImageIndex) DEFAULT(-1)
+        STORED(&TBarItem::IsImageIndexStored)
+    PROPERTY("LeftIndent", [](TBarStatic* S) { return S->GetSize(1); }, [](TBarStatic* S, Integer V) { S->SetSize(1, V); }) DEFAULT(0)
+    PROPERTY("RightIndent", [](TBarStatic* S) { return S->GetSize(2); }, [](TBarStatic* S, Integer V) { S->SetSize(2, V); }) DEFAULT(0)
+    PROPERTY("ShowCaption", &TBarStatic::ShowCaption, &TBarStatic::SetShowCaption) DEFAULT(true)
+    PROPERTY("Width", [](TBarStatic* S) { return S->GetSize(3); }, [](TBarStatic* S, Integer V) { S->SetSize(3, V); }) DEFAULT(0)
+    PROPERTY("Height", [](TBarStatic* S) { return S->GetSize(4); }, [](TBarStatic* S, Integer V) { S->SetSize(4, V); }) DEFAULT(0)
+    EVENT("OnClick", &TBarItem::OnClick) STORED(&TBarItem::IsOnClickStored)
+END_CLASS
+
+void TBarStatic::SetAlignment(TAlignment Value) {
+    if (FAlignment == Value) return;
+    FAlignment = Value;
+    if (!ManagerLoading()) RepaintControls();
+}
+
+void TBarStatic::SetBorderStyle(TBarStaticBorderStyle Value) {
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
+    if (ManagerLoading()) return;
+    if (FWidth != 0 && FHeight != 0)
+        RepaintControls();
+    else
+        SizeChanged();
+}
+
+bool TBarStatic::IsBorderStyleStored() const { return FBorderStyle != DefaultBorderStyle(); }
+
+Integer TBarStatic::GetSize(int Index) const {
+    switch (Index) {
+    case 1: return FLeftIndent;
+    case 2: return FRightIndent;
+    case 3: return FWidth;
+    default: return FHeight;
+    }
+}
+
+void TBarStatic::SetSize(int Index, Integer Value) {
+    Value = Value < 0 ? 0 : Value > 600 ? 600 : Value;
+    Integer& F = Index == 1 ? FLeftIndent : Index == 2 ? FRightIndent : Index == 3 ? FWidth : FHeight;
+    if (F == Value) return;
+    F = Value;
+    if (!ManagerLoading()) SizeChanged();
+}
+
+void TBarStatic::SetShowCaption(bool Value) {
+    if (FShowCaption == Value) return;
+    FShowCaption = Value;
+    if (!ManagerLoading()) SizeChanged();
+}
+
+int TBarStatic::BorderWidthOf(TBarStaticBorderStyle Style) {
+    switch (Style) {
+    case sbsNone: return 0;
+    case sbsLowered:
+    case sbsRaised: return 1;
+    default: return 2;
+    }
+}
+
+IMPLEMENT_CLASS(TBarStaticControl, TBarItemControl)
+TBarStatic* TBarStaticControl::StaticItem() const { return dynamic_cast<TBarStatic*>(Item()); }
+TAlignment TBarStaticControl::GetAlignment() const { return StaticItem() ? StaticItem()->Alignment() : taCenter; }
+int TBarStaticControl::BorderWidth() const {
+    return StaticItem() ? TBarStatic::BorderWidthOf(StaticItem()->BorderStyle()) : 0;
+}
+
+// ---- Large button ----
+BEGIN_CLASS(TBarLargeButton, TBarButton)
+    PROPERTY("AutoGrayScale", &TBarLargeButton::AutoGrayScale, &TBarLargeButton::SetAutoGrayScale) DEFAULT(true)
+    PROPERTY("GlyphLayout", &TBarLargeButton::GlyphLayout, &TBarLargeButton::SetGlyphLayout) DEFAULT(glTop)
+    PROPERTY("Height", &TBarLargeButton::Height, &TBarLargeButton::SetHeight) DEFAULT(0)
+    PROPERTY("HotGlyph", &TBarLargeButton::HotGlyph, &TBarLargeButton::SetHotGlyph)
+    PROPERTY("HotImageIndex", &TBarLargeButton::HotImageIndex, &TBarLargeButton::SetHotImageIndex) DEFAULT(-1)
+    PROPERTY("LargeGlyph", &TBarLargeButton::LargeGlyph, &TBarLargeButton::SetLargeGlyph)
+    PROPERTY("LargeImageIndex", &TBarLargeButton::LargeImageIndex, &TBarLargeButton::SetLargeImageIndex) DEFAULT(-1)
+    PROPERTY("ShowCaption", &TBarLargeButton::ShowCaption, &TBarLargeButton::SetShowCaption) DEFAULT(true)
+    PROPERTY("Width", &TBarLargeButton::Width, &TBarLargeButton::SetWidth) DEFAULT(0)
+END_CLASS
+
+TBarLargeButton::TBarLargeButton(TComponent* Owner)
+    : TBarButton(Owner), FHotGlyph(std::make_unique<TBitmap>()), FLargeGlyph(std::make_unique<TBitmap>()) {}
+TBarLargeButton::~TBarLargeButton() = default;
+
+void TBarLargeButton::SetAutoGrayScale(bool Value) {
+    if (FAutoGrayScale == Value) return;
+    FAutoGrayScale = Value;
+    RepaintControls();
+}
+void TBarLargeButton::SetGlyphLayout(TBarGlyphLayout Value) {
+    if (FGlyphLayout == Value) return;
+    FGlyphLayout = Value;
+    GlyphLayoutChanged();
+}
+void TBarLargeButton::SetHeight(Integer Value) {
+    if (Value < 0 || FHeight == Value) return;
+    FHeight = Value;
+    HeightChanged();
+}
+void TBarLargeButton::SetWidth(Integer Value) {
+    if (Value < 0 || FWidth == Value) return;
+    FWidth = Value;
+    WidthChanged();
+}
+void TBarLargeButton::SetHotGlyph(TBitmap* Value) {
+    FHotGlyph->Assign(Value);
+    HotImagesChanged();
+}
+void TBarLargeButton::SetLargeGlyph(TBitmap* Value) {
+    FLargeGlyph->Assign(Value);
+    LargeImagesChanged();
+}
+void TBarLargeButton::SetHotImageIndex(Integer Value) {
+    if (FHotImageIndex == Value) return;
+    FHotImageIndex = Value;
+    HotImagesChanged();
+}
+void TBarLargeButton::SetLargeImageIndex(Integer Value) {
+    if (FLargeImageIndex == Value) return;
+    FLargeImageIndex = Value;
+    LargeImagesChanged();
+}
+void TBarLargeButton::SetShowCaption(bool Value) {
+    if (FShowCaption == Value) return;
+    FShowCaption = Value;
+    ShowCaptionChanged();
+}
+bool TBarLargeButton::HasAccelerator(TBarItemLink* Link) const {
+    if (!TBarButton::HasAccelerator(Link)) return false;
+    const bool OnToolbar = Link && Link->Links() && dynamic_cast<TBar*>(Link->Links()->OwnerObject());
+    return !(OnToolbar && !FShowCaption);
+}
+
+IMPLEMENT_CLASS(TBarLargeButtonControl, TBarButtonControl)
+
+// ---- Colour combo ----
+namespace {
+constexpr TColor StdColors[16] = {TColor(0x000000), TColor(0xFF0000), TColor(0xFFFF00), TColor(0x00FF00),
+                                  TColor(0xFF00FF), TColor(0x0000FF), TColor(0x00FFFF), TColor(0xFFFFFF),
+                                  TColor(0x800000), TColor(0x808000), TColor(0x008000), TColor(0x800080),
+                                  TColor(0x000080), TColor(0x008080), TColor(0x808080), TColor(0xC0C0C0)};
+}
+const TColor* StandardBarColors() { return StdColors; }
+
+BEGIN_CLASS(TBarColorCombo, TBarCustomCombo)
+    PROPERTY("AutoColor", &TBarColorCombo::AutoColor, &TBarColorCombo::SetAutoColor) DEFAULT(clWindowText) TYPE_NAME("TColor")
+    PROPERTY("AutoColorText", &TBarColorCombo::AutoColorText, &TBarColorCombo::SetAutoColorText)
+        STORED(&TBarColorCombo::IsAutoColorTextStored)
+    PROPERTY("Color", &TBarColorCombo::Color, &TBarColorCombo::SetColor) NODEFAULT TYPE_NAME("TColor")
+    PROPERTY("CustomColorText", &TBarColorCombo::CustomColorText, &TBarColorCombo::SetCustomColorText)
+        STORED(&TBarColorCombo::IsCustomColorTextStored)
+    PROPERTY("DropDownCount", &TBarCustomCombo::DropDownCount, &TBarCustomCombo::SetDropDownCount)
+        STORED(&TBarColorCombo::IsDropDownCountStored)
+    PROPERTY("ShowAutoColor", &TBarColorCombo::ShowAutoColor, &TBarColorCombo::SetShowAutoColor) DEFAULT(false)
+    PROPERTY("ShowCustomColorButton", &TBarColorCombo::ShowCustomColorButton,
+             &TBarColorCombo::SetShowCustomColorButton) DEFAULT(false)
+    PROPERTY("ShowEditor", &TCustomBarCombo::ShowEditor, &TCustomBarCombo::SetShowEditor) DEFAULT(false)
+    PROPERTY("Text", &TBarWindowItem::Text, &TBarWindowItem::SetText) STORED(false)
+END_CLASS
+
+TBarColorCombo::TBarColorCombo(TComponent* Owner)
+    : TBarCustomCombo(Owner), FAutoColorText(LoadStr(10242)), FCustomColorText(LoadStr(10243)) {
+    FDropDownCount = 16;
+    FillList();
+    SetItemIndex(0);
+    SetShowEditor(false);
+}
+
+void TBarColorCombo::FillList() {
+    FItems->BeginUpdate();
+    FItems->Clear();
+    if (FShowAutoColor) FItems->Add(FAutoColorText);
+    for (int I = 0; I < 16; ++I) FItems->Add(LoadStr(10225 + I));
+    FItems->EndUpdate();
+}
+
+TColor TBarColorCombo::ColorOf(Integer Index) const {
+    const int A = FShowAutoColor ? 1 : 0;
+    if (Index < 0 || Index >= A + 16) return FColor;
+    if (A && Index == 0) return FAutoColor;
+    return StdColors[Index - A];
+}
+
+Integer TBarColorCombo::IndexOfColor(TColor C) const {
+    const int A = FShowAutoColor ? 1 : 0;
+    if (A && C == FAutoColor) return 0;
+    const TColor Rgb = ColorToRGB(C);
+    for (int I = 0; I < 16; ++I)
+        if (StdColors[I] == Rgb) return I + A;
+    return -1;
+}
+
+void TBarColorCombo::SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    TBarScopedValue<bool> Guard(FUpdatingInternally, true);
+    const Integer I = IndexOfColor(Value);
+    if (I == FItemIndex) {
+        RepaintControls();
+        Change();
+    } else {
+        SetItemIndex(I);
+    }
+}
+
+void TBarColorCombo::SetAutoColor(TColor Value) {
+    if (FAutoColor == Value) return;
+    FAutoColor = Value;
+    if (!FShowAutoColor) return;
+    {
+        TBarScopedValue<bool> Guard(FUpdatingInternally, true);
+        SetItemIndex(IndexOfColor(FColor));
+    }
+    RepaintControls();
+}
+
+void TBarColorCombo::SetAutoColorText(const String& Value) {
+    if (FAutoColorText == Value) return;
+    FAutoColorText = Value;
+    if (!FShowAutoColor) return;
+    FItems->Delete(0);
+    FItems->Insert(0, Value);
+    RepaintControls();
+}
+
+void TBarColorCombo::SetCustomColorText(const String& Value) {
+    if (FCustomColorText == Value) return;
+    FCustomColorText = Value;
+    RepaintControls();
+}
+
+void TBarColorCombo::SetShowCustomColorButton(bool Value) {
+    if (FShowCustomColorButton == Value) return;
+    FShowCustomColorButton = Value;
+    RepaintControls();
+}
+
+void TBarColorCombo::SetShowAutoColor(bool Value) {
+    if (FShowAutoColor == Value) return;
+    const int Previous = FShowAutoColor ? 1 : 0;
+    TBarScopedValue<bool> Guard(FUpdatingInternally, true);
+    FShowAutoColor = Value;
+    if (Value)
+        FItems->Insert(0, FAutoColorText);
+    else
+        FItems->Delete(0);
+    if (FDropDownCount == 16 + Previous) FDropDownCount = 16 + (Value ? 1 : 0);
+    FItemIndex = -2;  // force the selection to be set again over the changed list
+    SetItemIndex(IndexOfColor(FColor));
+    RepaintControls();
+}
+
+bool TBarColorCombo::IsAutoColorTextStored() const { return FAutoColorText != LoadStr(10242); }
+bool TBarColorCombo::IsCustomColorTextStored() const { return FCustomColorText != LoadStr(10243); }
+bool TBarColorCombo::IsDropDownCountStored() const { return FDropDownCount != 16 + (FShowAutoColor ? 1 : 0); }
+
+void TBarColorCombo::Change() {
+    if (!FUpdatingInternally) FColor = ColorOf(FItemIndex);
+    TBarCustomCombo::Change();
+}
+
+void TBarColorCombo::CustomButtonClick() {
+    FCustomButtonClicked = true;
+    FCustomButtonColor = ColorOf(GetCurItemIndex());
+    Click();
+}
+
+void TBarColorCombo::DoClick() {
+    TBarCustomCombo::DoClick();
+    if (!OnClick && !ReadOnly() && GColorDialog) {
+        GColorDialog->SetColor(FCustomButtonClicked ? FCustomButtonColor : FColor);
+        FCustomButtonClicked = false;
+        if (GColorDialog->Execute()) SetColor(GColorDialog->Color());
+    }
+    FCustomButtonClicked = false;
+}
+
+void TBarColorCombo::MeasureItem(Integer Index, Integer& Height) {
+    if (OnMeasureItem) {
+        TBarCustomCombo::MeasureItem(Index, Height);
+        return;
+    }
+    TCanvas* C = GetCanvas();
+    Height = (C ? C->TextHeight(QStringLiteral("0")) : 13) + 4;
+}
+
+void TBarColorCombo::MeasureItemWidth(Integer Index, Integer& Width) {
+    TBarCustomCombo::MeasureItemWidth(Index, Width);
+    Width += 30;
+}
+
+IMPLEMENT_CLASS(TBarColorComboControl, TBarComboControl)
+
+// ---- Font-name combo ----
+BEGIN_CLASS(TBarFontNameCombo, TBarCustomCombo)
+    PROPERTY("DropDownCount", &TBarCustomCombo::DropDownCount, &TBarCustomCombo::SetDropDownCount) DEFAULT(12)
+    PROPERTY("ShowEditor", &TCustomBarCombo::ShowEditor, &TCustomBarCombo::SetShowEditor) DEFAULT(false)
+    PROPERTY("Width", &TBarEdit::Width, &TBarEdit::SetWidth) DEFAULT(160)
+END_CLASS
+
+TBarFontNameCombo::TBarFontNameCombo(TComponent* Owner) : TBarCustomCombo(Owner) {
+    SetShowEditor(false);
+    SetSorted(true);
+    FDropDownCount = 12;
+    FWidth = 160;
+    LoadFontNames();
+}
+
+void TBarFontNameCombo::LoadFontNames() {
+    // The platform's font database stands for the printer's or the screen's face list; a face
+    // listed once per writing system appears once (sorted, no duplicates).
+    FItems->BeginUpdate();
+    for (const QString& Family : QFontDatabase::families()) {
+        const String Face = Family.left(32);
+        if (FItems->IndexOf(Face) >= 0) continue;
+        const bool TrueType = QFontDatabase::isSmoothlyScalable(Family);
+        FItems->AddObject(Face, reinterpret_cast<TObject*>(std::intptr_t(TrueType ? 1 : 0)));
+    }
+    FItems->EndUpdate();
+}
+
+bool TBarFontNameCombo::IsTrueTypeRow(Integer Index) const {
+    return Index >= 0 && Index < FItems->Count() && FItems->Objects(Index) != nullptr;
+}
+
+void TBarFontNameCombo::SetText(const String& Value) {
+    String S = Value;
+    if (GetActiveLink()) {
+        const Integer I = FindItemByPrefix(S);
+        if (I < 0) {
+            if (!S.isEmpty()) return;
+        } else {
+            S = FItems->Strings(I);
+        }
+    }
+    TBarCustomCombo::SetText(S);
+}
+
+void TBarFontNameCombo::DoClick() {
+    TBarCustomCombo::DoClick();
+    if (OnClick || ReadOnly() || !GFontDialog) return;
+    GFontDialog->Font()->SetName(FText);
+    if (GFontDialog->Execute()) SetText(GFontDialog->Font()->Name());
+}
+
+void TBarFontNameCombo::MeasureItemWidth(Integer Index, Integer& Width) {
+    TBarCustomCombo::MeasureItemWidth(Index, Width);
+    Width += 16 + 1;  // the TrueType mark, drawn in code (16 x 12)
+}
+
+// ---- Date combo ----
+BEGIN_CLASS(TBarDateCombo, TCustomBarCombo)
+    PROPERTY("ShowClearButton", &TBarDateCombo::ShowClearButton, &TBarDateCombo::SetShowClearButton) DEFAULT(true)
+    PROPERTY("ShowTodayButton", &TBarDateCombo::ShowTodayButton, &TBarDateCombo::SetShowTodayButton) DEFAULT(true)
+END_CLASS
+
+TBarDateCombo::TBarDateCombo(TComponent* Owner) : TCustomBarCombo(Owner) {}
+
+void TBarDateCombo::SetText(const String& Value) { TCustomBarCombo::SetText(DateToText(TextToDate(Value))); }
+
+bool TBarDateCombo::CheckKeyForDropDownWindow(Word Key, TShiftState Shift) {
+    if (Key == VK_RETURN) return true;
+    return TCustomBarCombo::CheckKeyForDropDownWindow(Key, Shift);
+}
+
+String TBarDateCombo::StepDateText(const String& S, int Days) {
+    const TDateTime D = TextToDate(S);
+    if (D == NullDate) return S;
+    return DateToText(D + Days);
+}
+
+IMPLEMENT_CLASS(TBarDateComboControl, TCustomBarComboControl)
+
+// ---- Tree-view combo ----
+BEGIN_CLASS(TBarTreeViewCombo, TCustomBarCombo)
+    PROPERTY("ShowEditor", &TCustomBarCombo::ShowEditor, &TCustomBarCombo::SetShowEditor) DEFAULT(false)
+END_CLASS
+TBarTreeViewCombo::TBarTreeViewCombo(TComponent* Owner) : TCustomBarCombo(Owner) { SetShowEditor(false); }
+IMPLEMENT_CLASS(TBarTreeViewComboControl, TCustomBarComboControl)
+
+// ---- Image combo ----
+BEGIN_CLASS(TBarImageCombo, TBarCustomCombo)
+    PROPERTY("Items", &TBarCustomCombo::Items, &TBarCustomCombo::SetItems)
+    PROPERTY("Sorted", &TBarCustomCombo::Sorted, &TBarCustomCombo::SetSorted) DEFAULT(false)
+    PROPERTY("ItemIndex", &TBarCustomCombo::ItemIndex, &TBarCustomCombo::SetItemIndex) NODEFAULT
+    PROPERTY("ShowEditor", &TCustomBarCombo::ShowEditor, &TCustomBarCombo::SetShowEditor) DEFAULT(false)
+    PROPERTY("ShowText", &TBarImageCombo::ShowText, &TBarImageCombo::SetShowText) DEFAULT(true)
+END_CLASS
+
+TBarImageCombo::TBarImageCombo(TComponent* Owner) : TBarCustomCombo(Owner) { SetShowEditor(false); }
+
+void TBarImageCombo::SetShowText(bool Value) {
+    if (FShowText == Value) return;
+    FShowText = Value;
+    RepaintControls();
+}
+
+Integer TBarImageCombo::ImageIndexes(Integer Index) const {
+    if (Index < 0 || Index >= FItems->Count()) return -1;
+    return Integer(reinterpret_cast<std::intptr_t>(FItems->Objects(Index))) - 1;
+}
+
+void TBarImageCombo::SetImageIndexes(Integer Index, Integer Value) {
+    if (Index < 0 || Index >= FItems->Count()) return;
+    FItems->SetObjects(Index, reinterpret_cast<TObject*>(std::intptr_t(Value) + 1));
+    if (Index == FItemIndex) RepaintControls();
+}
+
+void TBarImageCombo::DefineProperties(TFiler* Filer) {
+    TBarCustomCombo::DefineProperties(Filer);
+    Filer->DefineProperty(
+        QStringLiteral("ImageIndexes"),
+        [this](TReader* R) {
+            R->ReadListBegin();
+            int I = 0;
+            while (!R->EndOfList() && I < FItems->Count()) SetImageIndexes(I++, R->ReadInteger());
+            R->ReadListEnd();  // more values than strings: the reader's end-of-list error
+        },
+        [this](TWriter* W) {
+            W->WriteListBegin();
+            for (int I = 0; I < FItems->Count(); ++I) W->WriteInteger(ImageIndexes(I));
+            W->WriteListEnd();
+        },
+        true);
+}
+
+IMPLEMENT_CLASS(TBarImageComboControl, TBarComboControl)
+
+// ---- Toolbars list ----
+BEGIN_CLASS(TBarToolbarsListItem, TCustomBarSubItem)
+END_CLASS
+IMPLEMENT_CLASS(TBarToolbarsListItemControl, TBarSubItemControl)
+
+// ---- Spin edit ----
+BEGIN_CLASS(TBarSpinEdit, TBarEdit)
+    PROPERTY("ValueType", &TBarSpinEdit::ValueType, &TBarSpinEdit::SetValueType) DEFAULT(svtInteger)
+    PROPERTY("Increment", &TBarSpinEdit::Increment, &TBarSpinEdit::SetIncrement) STORED(&TBarSpinEdit::IsIncrementStored)
+    PROPERTY("MaxValue", &TBarSpinEdit::MaxValue, &TBarSpinEdit::SetMaxValue) STORED(&TBarSpinEdit::IsMaxValueStored)
+    PROPERTY("MinValue", &TBarSpinEdit::MinValue, &TBarSpinEdit::SetMinValue) STORED(&TBarSpinEdit::IsMinValueStored)
+    PROPERTY("Prefix", &TBarSpinEdit::Prefix, &TBarSpinEdit::SetPrefix)
+    PROPERTY("PrefixPlace", &TBarSpinEdit::PrefixPlace, &TBarSpinEdit::SetPrefixPlace) DEFAULT(ppEnd)
+    PROPERTY("Value", &TBarSpinEdit::Value, &TBarSpinEdit::SetValue) STORED(&TBarSpinEdit::IsValueStored)
+END_CLASS
+
+TBarSpinEdit::TBarSpinEdit(TComponent* Owner) : TBarEdit(Owner) { FText = QStringLiteral("0"); }
+
+Extended TBarSpinEdit::NormalizeValue(Extended X) const { return FValueType == svtInteger ? std::trunc(X) : X; }
+
+Extended TBarSpinEdit::CheckValue(Extended X) const {
+    X = NormalizeValue(X);
+    if (LimitsActive()) {
+        if (X < FMinValue) X = FMinValue;
+        if (X > FMaxValue) X = FMaxValue;
+    }
+    return X;
+}
+
+String TBarSpinEdit::RemovePrefix(const String& S) const {
+    if (FPrefix.isEmpty()) return S;
+    String R = S;
+    const qsizetype P = R.indexOf(FPrefix);
+    if (P >= 0) R.remove(P, FPrefix.size());
+    return R;
+}
+
+String TBarSpinEdit::AddPrefix(const String& S) const { return FPrefixPlace == ppStart ? FPrefix + S : S + FPrefix; }
+
+bool TBarSpinEdit::TryConvert(const String& T, Extended& X) const {
+    if (FValueType == svtFloat) {
+        double D = 0;
+        if (!TryStrToFloat(T, D)) return false;
+        X = D;
+        return true;
+    }
+    Int64 I = 0;
+    if (!TryStrToInt64(T, I)) return false;
+    X = Extended(I);
+    return true;
+}
+
+Extended TBarSpinEdit::TextToValue(const String& S) const {
+    Extended X = 0;
+    return TryConvert(RemovePrefix(S), X) ? X : FMinValue;
+}
+
+String TBarSpinEdit::ValueToText(Extended X) const {
+    if (FValueType == svtFloat) return AddPrefix(FloatToStr(X));
+    return AddPrefix(QString::number(qint64(std::trunc(X))));
+}
+
+void TBarSpinEdit::SetText(const String& Value) {
+    const String T = RemovePrefix(Value);
+    Extended X = 0;
+    if (!TryConvert(T, X)) return;
+    TBarEdit::SetText(ValueToText(CheckValue(X)));
+}
+
+void TBarSpinEdit::SetValue(Extended X) {
+    const Extended C = CheckValue(X);
+    if (C != Value() || FText != ValueToText(C)) TBarEdit::SetText(ValueToText(C));
+}
+
+Extended TBarSpinEdit::GetCurValue() const { return TextToValue(GetCurrentText()); }
+
+void TBarSpinEdit::SetCurValue(Extended X) {
+    const Extended C = CheckValue(X);
+    if (C != GetCurValue()) SetCurrentText(ValueToText(C));
+}
+
+void TBarSpinEdit::DoButtonClick(TBarSpinEditButton Button) {
+    if (Button == sebUp) SetCurValue(GetCurValue() + FIncrement);
+    if (Button == sebDown) SetCurValue(GetCurValue() - FIncrement);
+    if (OnButtonClick) OnButtonClick(this, Button);
+}
+
+void TBarSpinEdit::SetIncrement(Extended X) {
+    X = NormalizeValue(X);
+    if (FValueType == svtInteger ? X < 1 : X <= 0) X = 1;
+    FIncrement = X;
+}
+
+void TBarSpinEdit::SetMaxValue(Extended X) {
+    X = NormalizeValue(X);
+    if (X == FMaxValue) return;
+    FMaxValue = X;
+    if (X < FMinValue) FMinValue = X;
+    SetValue(CheckValue(Value()));
+    SetCurValue(CheckValue(GetCurValue()));
+}
+
+void TBarSpinEdit::SetMinValue(Extended X) {
+    X = NormalizeValue(X);
+    if (X == FMinValue) return;
+    FMinValue = X;
+    if (X > FMaxValue) FMaxValue = X;
+    SetValue(CheckValue(Value()));
+    SetCurValue(CheckValue(GetCurValue()));
+}
+
+void TBarSpinEdit::SetPrefix(const String& S) {
+    if (FPrefix == S) return;
+    const Extended V = Value();
+    FPrefix = S;
+    TBarEdit::SetText(ValueToText(V));
+}
+
+void TBarSpinEdit::SetPrefixPlace(TBarSpinEditPrefixPlace P) {
+    if (FPrefixPlace == P) return;
+    const Extended V = Value();
+    FPrefixPlace = P;
+    TBarEdit::SetText(ValueToText(V));
+}
+
+void TBarSpinEdit::SetValueType(TBarSpinEditValueType T) {
+    if (FValueType == T) return;
+    const Extended V = Value(), Cur = GetCurValue();
+    FValueType = T;
+    if (T == svtInteger) {
+        SetIncrement(FIncrement);
+        FMinValue = NormalizeValue(FMinValue);
+        FMaxValue = NormalizeValue(FMaxValue);
+        TBarEdit::SetText(ValueToText(CheckValue(V)));
+        SetCurValue(Cur);
+    }
+}
+
+void TBarSpinEdit::KeyDown(Word& Key, TShiftState Shift) {
+    TBarEdit::KeyDown(Key, Shift);
+    if ((Key == VK_UP || Key == VK_DOWN) && GetEditingLink() && !ReadOnly()) {
+        DoButtonClick(Key == VK_UP ? sebUp : sebDown);
+        Key = 0;
+    }
+}
+
+void TBarSpinEdit::KeyPress(QChar& Key) {
+    TBarEdit::KeyPress(Key);
+    const char16_t C = Key.unicode();
+    const bool Ok = C == 8 || (C >= u'0' && C <= u'9') || (C == u'-' && FMinValue < 0) ||
+                    (FValueType == svtFloat && Key == DecimalSeparator);
+    if (!Ok) Key = QChar(0);
+}
+
+IMPLEMENT_CLASS(TBarSpinEditControl, TBarEditControl)
+
+int TBarSpinEditControl::ButtonsWidth(int W, int H) {
+    const int A = (H / 2 - 2) / 2;
+    const int Bw = 4 * A + 3;
+    return Bw < W / 2 ? Bw : 0;
+}
+
+// ---- Control container ----
+BEGIN_CLASS(TBarControlContainerItem, TBarItem)
+    PROPERTY("Control", &TBarControlContainerItem::Control, &TBarControlContainerItem::SetControl)
+END_CLASS
+
+TBarControlContainerItem::~TBarControlContainerItem() {
+    if (FControl) FControl->RemoveFreeNotification(this);
+}
+
+void TBarControlContainerItem::SetControl(TControl* Value) {
+    if (Value && FBarManager) {
+        for (int I = 0; I < FBarManager->ItemCount(); ++I) {
+            auto* Other = dynamic_cast<TBarControlContainerItem*>(FBarManager->GetItem(I));
+            if (Other && Other != this && Other->FControl == Value)
+                throw Exception(QStringLiteral(
+                    "You cannot assign the same control to more than one TBarControlContainerItem."));
+        }
+    }
+    if (Value == FControl) return;
+    if (FControl) FControl->RemoveFreeNotification(this);
+    FControl = Value;
+    if (FControl) FControl->FreeNotification(this);
+    SizeChanged();
+}
+
+void TBarControlContainerItem::Notification(TComponent* AComponent, TOperation Operation) {
+    TBarItem::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FControl) {
+        FControl = nullptr;
+        SizeChanged();
+    }
+}
+
+IMPLEMENT_CLASS(TBarControlContainerControl, TBarItemControl)
+
+// ---- Progress bar ----
+BEGIN_CLASS(TBarProgressItem, TBarStatic)
+    PROPERTY("Max", &TBarProgressItem::Max, &TBarProgressItem::SetMax) DEFAULT(100)
+    PROPERTY("Min", &TBarProgressItem::Min, &TBarProgressItem::SetMin) DEFAULT(0)
+    PROPERTY("Position", &TBarProgressItem::Position, &TBarProgressItem::SetPosition) DEFAULT(0)
+    PROPERTY("Smooth", &TBarProgressItem::Smooth, &TBarProgressItem::SetSmooth) DEFAULT(false)
+    PROPERTY("Step", &TBarProgressItem::Step, &TBarProgressItem::SetStep) NODEFAULT
+END_CLASS
+
+TBarProgressItem::TBarProgressItem(TComponent* Owner) : TBarStatic(Owner) { FBorderStyle = sbsLowered; }
+
+void TBarProgressItem::SetMax(Integer V) {
+    if (V != FMax) SetRange(V < FMin ? V : FMin, V);
+}
+void TBarProgressItem::SetMin(Integer V) {
+    if (V != FMin) SetRange(V, FMax > V ? FMax : V);
+}
+
+void TBarProgressItem::SetRange(Integer A, Integer B) {
+    if (A == FMin && B == FMax) return;
+    FMin = A;
+    FMax = B;
+    if (ComponentState().Contains(csLoading)) return;
+    if (FMax < FMin) FMin = FMax;
+    if (FPosition < FMin)
+        FPosition = FMin;
+    else if (FPosition > FMax)
+        FPosition = FMax;
+    RepaintControls();
+}
+
+void TBarProgressItem::SetPosition(Integer V) {
+    if (!ComponentState().Contains(csLoading)) V = V < FMin ? FMin : V > FMax ? FMax : V;
+    if (V == FPosition) return;
+    FPosition = V;
+    RepaintControls();
+}
+
+void TBarProgressItem::SetSmooth(bool V) {
+    if (V == FSmooth) return;
+    FSmooth = V;
+    RepaintControls();
+}
+
+void TBarProgressItem::Loaded() {
+    TBarStatic::Loaded();
+    // Values read in any order: the invariant holds once all are in.
+    if (FMax < FMin) FMin = FMax;
+    FPosition = FPosition < FMin ? FMin : FPosition > FMax ? FMax : FPosition;
+}
+
+IMPLEMENT_CLASS(TBarProgressControl, TBarStaticControl)
+
+// ---- Recent list ----
+BEGIN_CLASS(TBarMRUListItem, TBarListItem)
+    PROPERTY("MaxItemCount", &TBarMRUListItem::MaxItemCount, &TBarMRUListItem::SetMaxItemCount) DEFAULT(5)
+    PROPERTY("RemoveItemOnClick", &TBarMRUListItem::RemoveItemOnClick, &TBarMRUListItem::SetRemoveItemOnClick)
+        DEFAULT(false)
+END_CLASS
+
+void TBarMRUListItem::SetMaxItemCount(Integer Value) {
+    if (Value < 0) Value = 0;
+    if (Value == FMaxItemCount) return;
+    FMaxItemCount = Value;
+    if (Value == 0) return;
+    while (Items()->Count() > Value) Items()->Delete(Items()->Count() - 1);
+}
+
+void TBarMRUListItem::RemoveItem(const String& S, TObject* AObject) {
+    const Integer I = !S.isEmpty() ? Items()->IndexOf(S) : Items()->IndexOfObject(AObject);
+    if (I >= 0) Items()->Delete(I);
+}
+
+void TBarMRUListItem::Click() {
+    TBarListItem::Click();
+    for (TBarItemLink* L : FLinks)
+        if (L->Control() && L->Control()->Active()) return;
+    if (FBarManager && FBarManager->IsCustomizing()) return;
+    if (FRemoveItemOnClick && ItemIndex() >= 0 && ItemIndex() < Items()->Count()) {
+        RemoveItem(Items()->Strings(ItemIndex()), nullptr);
+        SetItemIndex(-1);
+    }
+}
+
+// ---- In-place sub-item ----
+BEGIN_CLASS(TBarInPlaceSubItem, TBarContainerItem)
+    PROPERTY("Expanded", &TBarInPlaceSubItem::Expanded, &TBarInPlaceSubItem::SetExpanded) DEFAULT(false)
+    PROPERTY("KeepBeginGroupWhileExpanded", &TBarInPlaceSubItem::KeepBeginGroupWhileExpanded,
+             &TBarInPlaceSubItem::SetKeepBeginGroupWhileExpanded) DEFAULT(false)
+END_CLASS
+
+void TBarInPlaceSubItem::SetExpanded(bool Value) {
+    if (FExpanded == Value) return;
+    FExpanded = Value;
+    RepaintControls();
+}
+
+IMPLEMENT_CLASS(TBarInPlaceSubItemControl, TBarContainerItemControl)

@@ -1,0 +1,452 @@
+#pragma once
+// The extended bar items: static text, large button, colour and font-name combos, date combo with its
+// calendar arithmetic, tree-view combo, image combo, toolbars list, spin edit, control container,
+// progress bar, recent-files list and in-place sub-item; their controls; their registration.
+#include "BarItemControl.h"
+#include "BarItems.h"
+
+#include "platform/core/DateUtils.h"
+#include "platform/graphics/Colors.h"
+
+class TControl;
+class TColorDialog;
+class TFontDialog;
+
+// ---- Registration and the module's shared objects ----
+// The thirteen extended classes, after the framework's own (run by the framework's start-up).
+void RegisterExtendedItems();
+void UnregisterExtendedItems();
+// The module's start-up and shut-down (run once each): dialogs, calendar values, captions.
+void InitExtendedItems();
+void FinalizeExtendedItems();
+TColorDialog*& ExtColorDialog();  // replaceable (tests put a scripted dialog here)
+TFontDialog*& ExtFontDialog();
+
+// ---- Calendar values and arithmetic ----
+constexpr TDateTime NullDate = -700000.0;
+// First day of the week, 0 = Sunday ... 6 = Saturday (Monday for the Polish locale).
+int& FirstWeekDay();
+const String& TodayCaption();
+const String& ClearCaption();
+// The first day of the week from a locale's numbering where 0 = Monday ... 6 = Sunday (7 gives 0).
+int FirstWeekDayFromLocaleDigit(int Digit);
+// Column 0..6 of a date in a week row.
+int DayColumn(TDateTime D);
+// The whole day of a date.
+TDateTime WholeDay(TDateTime D);
+// Year/month moved by N months; Day clipped to 1..length of the resulting month.
+void MoveMonths(int& Year, int& Month, int N);
+TDateTime ClippedDate(int Year, int Month, int Day);
+// The date one month-step away (N months), keeping the day where the month allows.
+TDateTime IncMonthClipped(TDateTime D, int N);
+// The one-month grid: its first cell (a whole week earlier when the month starts a row) and its last (+41).
+TDateTime NavigatorFirstVisibleDate(TDateTime FirstOfMonth);
+// The Polish names the calendar shows.
+String CalendarMonthName(int Month);  // 1..12, nominative
+String CalendarShortDayName(int DayOfWeek);  // 1 = Sunday ... 7 = Saturday
+
+// Date text of the date combo: the short day name, a space and the short date ("czw. 10.12.2026").
+String DateToText(TDateTime D);
+// Everything up to the first space dropped, "." read as a separator; NullDate when no date.
+TDateTime TextToDate(const String& S);
+
+// ---- Static item ----
+ENUM(TBarStaticBorderStyle, sbsNone, sbsLowered, sbsRaised, sbsEtched, sbsBump)
+
+class TBarStatic : public TBarItem {
+    DECLARE_CLASS(TBarStatic, TBarItem)
+public:
+    explicit TBarStatic(TComponent* Owner) : TBarItem(Owner) {}
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    bool AllowClick() const { return FAllowClick; }
+    void SetAllowClick(bool Value) { FAllowClick = Value; }
+    TBarStaticBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBarStaticBorderStyle Value);
+    // 1 LeftIndent, 2 RightIndent, 3 Width, 4 Height; each kept within 0..600.
+    Integer GetSize(int Index) const;
+    void SetSize(int Index, Integer Value);
+    Integer LeftIndent() const { return FLeftIndent; }
+    Integer RightIndent() const { return FRightIndent; }
+    Integer Width() const { return FWidth; }
+    Integer Height() const { return FHeight; }
+    bool ShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value);
+    bool IsBorderStyleStored() const;
+
+    bool CanClick() const override { return FAllowClick; }
+    bool HasAccelerator(TBarItemLink*) const override { return false; }
+    // Border width by style: 0, 1, 1, 2, 2.
+    static int BorderWidthOf(TBarStaticBorderStyle Style);
+
+protected:
+    virtual TBarStaticBorderStyle DefaultBorderStyle() const { return sbsNone; }
+    TAlignment FAlignment = taCenter;
+    bool FAllowClick = false;
+    TBarStaticBorderStyle FBorderStyle = sbsNone;
+    Integer FLeftIndent = 0, FRightIndent = 0, FWidth = 0, FHeight = 0;
+    bool FShowCaption = true;
+};
+
+class TBarStaticControl : public TBarItemControl {
+    DECLARE_CLASS(TBarStaticControl, TBarItemControl)
+public:
+    TBarStaticControl() = default;
+    virtual bool HasContent() const { return false; }
+    virtual TAlignment GetAlignment() const;
+    int BorderWidth() const;
+    TBarStatic* StaticItem() const;
+};
+
+// ---- Large button ----
+ENUM(TBarGlyphLayout, glLeft, glRight, glTop, glBottom)
+
+class TBarLargeButton : public TBarButton {
+    DECLARE_CLASS(TBarLargeButton, TBarButton)
+public:
+    explicit TBarLargeButton(TComponent* Owner);
+    ~TBarLargeButton() override;
+    bool AutoGrayScale() const { return FAutoGrayScale; }
+    void SetAutoGrayScale(bool Value);
+    TBarGlyphLayout GlyphLayout() const { return FGlyphLayout; }
+    void SetGlyphLayout(TBarGlyphLayout Value);
+    Integer Height() const { return FHeight; }
+    void SetHeight(Integer Value);
+    Integer Width() const { return FWidth; }
+    void SetWidth(Integer Value);
+    TBitmap* HotGlyph() const { return FHotGlyph.get(); }
+    void SetHotGlyph(TBitmap* Value);
+    TBitmap* LargeGlyph() const { return FLargeGlyph.get(); }
+    void SetLargeGlyph(TBitmap* Value);
+    Integer HotImageIndex() const { return FHotImageIndex; }
+    void SetHotImageIndex(Integer Value);
+    Integer LargeImageIndex() const { return FLargeImageIndex; }
+    void SetLargeImageIndex(Integer Value);
+    bool ShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value);
+
+    bool UsesHotImages() const override { return FHotImageIndex >= 0; }
+    bool UsesLargeImages() const override { return FLargeImageIndex >= 0; }
+    bool HasAccelerator(TBarItemLink* Link) const override;
+    virtual void GlyphLayoutChanged() { SizeChanged(); }
+    virtual void HeightChanged() { SizeChanged(); }
+    virtual void ShowCaptionChanged() { SizeChanged(); }
+    virtual void WidthChanged() { SizeChanged(); }
+
+protected:
+    bool FAutoGrayScale = true;
+    TBarGlyphLayout FGlyphLayout = glTop;
+    Integer FHeight = 0, FWidth = 0;
+    std::unique_ptr<TBitmap> FHotGlyph, FLargeGlyph;
+    Integer FHotImageIndex = -1, FLargeImageIndex = -1;
+    bool FShowCaption = true;
+};
+
+class TBarLargeButtonControl : public TBarButtonControl {
+    DECLARE_CLASS(TBarLargeButtonControl, TBarButtonControl)
+public:
+    TBarLargeButtonControl() = default;
+};
+
+// ---- Colour combo ----
+// The sixteen standard colours in list order.
+const TColor* StandardBarColors();
+
+class TBarColorCombo : public TBarCustomCombo {
+    DECLARE_CLASS(TBarColorCombo, TBarCustomCombo)
+public:
+    explicit TBarColorCombo(TComponent* Owner);
+    TColor AutoColor() const { return FAutoColor; }
+    void SetAutoColor(TColor Value);
+    const String& AutoColorText() const { return FAutoColorText; }
+    void SetAutoColorText(const String& Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    const String& CustomColorText() const { return FCustomColorText; }
+    void SetCustomColorText(const String& Value);
+    bool ShowAutoColor() const { return FShowAutoColor; }
+    void SetShowAutoColor(bool Value);
+    bool ShowCustomColorButton() const { return FShowCustomColorButton; }
+    void SetShowCustomColorButton(bool Value);
+    bool CustomButtonClicked() const { return FCustomButtonClicked; }
+    // The press of the ellipsis button (or Ctrl+Enter): the dialog opens preset to the shown row's colour.
+    void CustomButtonClick();
+
+    TColor ColorOf(Integer Index) const;
+    Integer IndexOfColor(TColor C) const;
+    bool IsAutoColorTextStored() const;
+    bool IsCustomColorTextStored() const;
+    bool IsDropDownCountStored() const;
+
+    void Change() override;
+    void DoClick() override;
+    void MeasureItem(Integer Index, Integer& Height) override;
+    void MeasureItemWidth(Integer Index, Integer& Width) override;
+
+private:
+    void FillList();
+    TColor FAutoColor = clWindowText;
+    String FAutoColorText, FCustomColorText;
+    TColor FColor = clBlack;
+    bool FShowAutoColor = false, FShowCustomColorButton = false;
+    bool FUpdatingInternally = false, FCustomButtonClicked = false;
+    TColor FCustomButtonColor = clBlack;
+};
+
+class TBarColorComboControl : public TBarComboControl {
+    DECLARE_CLASS(TBarColorComboControl, TBarComboControl)
+public:
+    TBarColorComboControl() = default;
+};
+
+// ---- Font-name combo ----
+class TBarFontNameCombo : public TBarCustomCombo {
+    DECLARE_CLASS(TBarFontNameCombo, TBarCustomCombo)
+public:
+    explicit TBarFontNameCombo(TComponent* Owner);
+    void LoadFontNames();
+    // 1 for a scalable (TrueType-like) face, else 0.
+    bool IsTrueTypeRow(Integer Index) const;
+    void SetText(const String& Value) override;
+    void DoClick() override;
+    void MeasureItemWidth(Integer Index, Integer& Width) override;
+};
+
+// ---- Date combo ----
+class TBarDateCombo : public TCustomBarCombo {
+    DECLARE_CLASS(TBarDateCombo, TCustomBarCombo)
+public:
+    explicit TBarDateCombo(TComponent* Owner);
+    TDateTime Date() const { return TextToDate(FText); }
+    void SetDate(TDateTime D) { SetText(DateToText(D)); }
+    bool ShowTodayButton() const { return FShowTodayButton; }
+    void SetShowTodayButton(bool Value) { FShowTodayButton = Value; }
+    bool ShowClearButton() const { return FShowClearButton; }
+    void SetShowClearButton(bool Value) { FShowClearButton = Value; }
+    void SetText(const String& Value) override;
+    bool CheckKeyForDropDownWindow(Word Key, TShiftState Shift) override;
+    // "+" or "-" typed in the in-place edit: the text moved by a day; empty when the text is no date.
+    static String StepDateText(const String& S, int Days);
+
+private:
+    bool FShowTodayButton = true, FShowClearButton = true;
+};
+
+class TBarDateComboControl : public TCustomBarComboControl {
+    DECLARE_CLASS(TBarDateComboControl, TCustomBarComboControl)
+public:
+    TBarDateComboControl() = default;
+};
+
+// ---- Tree-view combo ----
+class TBarTreeViewCombo : public TCustomBarCombo {
+    DECLARE_CLASS(TBarTreeViewCombo, TCustomBarCombo)
+public:
+    explicit TBarTreeViewCombo(TComponent* Owner);
+};
+
+class TBarTreeViewComboControl : public TCustomBarComboControl {
+    DECLARE_CLASS(TBarTreeViewComboControl, TCustomBarComboControl)
+public:
+    TBarTreeViewComboControl() = default;
+};
+
+// ---- Image combo ----
+class TBarImageCombo : public TBarCustomCombo {
+    DECLARE_CLASS(TBarImageCombo, TBarCustomCombo)
+public:
+    explicit TBarImageCombo(TComponent* Owner);
+    bool ShowText() const { return FShowText; }
+    void SetShowText(bool Value);
+    // The image index of string Index: kept in the string's object slot as index + 1 (-1 when none).
+    Integer ImageIndexes(Integer Index) const;
+    void SetImageIndexes(Integer Index, Integer Value);
+
+protected:
+    void DefineProperties(TFiler* Filer) override;
+
+private:
+    bool FShowText = true;
+};
+
+class TBarImageComboControl : public TBarComboControl {
+    DECLARE_CLASS(TBarImageComboControl, TBarComboControl)
+public:
+    TBarImageComboControl() = default;
+};
+
+// ---- Toolbars list ----
+class TBarToolbarsListItem : public TCustomBarSubItem {
+    DECLARE_CLASS(TBarToolbarsListItem, TCustomBarSubItem)
+public:
+    explicit TBarToolbarsListItem(TComponent* Owner) : TCustomBarSubItem(Owner) {}
+};
+
+class TBarToolbarsListItemControl : public TBarSubItemControl {
+    DECLARE_CLASS(TBarToolbarsListItemControl, TBarSubItemControl)
+public:
+    TBarToolbarsListItemControl() = default;
+};
+
+// ---- Spin edit ----
+ENUM(TBarSpinEditValueType, svtInteger, svtFloat)
+ENUM(TBarSpinEditPrefixPlace, ppStart, ppEnd)
+ENUM(TBarSpinEditButton, sebNone, sebUp, sebDown)
+class TBarSpinEdit;
+using TBarSpinEditButtonClickEvent = TEvent<void(TBarSpinEdit* Sender, TBarSpinEditButton Button)>;
+
+class TBarSpinEdit : public TBarEdit {
+    DECLARE_CLASS(TBarSpinEdit, TBarEdit)
+public:
+    explicit TBarSpinEdit(TComponent* Owner);
+    TBarSpinEditValueType ValueType() const { return FValueType; }
+    void SetValueType(TBarSpinEditValueType Value);
+    Extended Increment() const { return FIncrement; }
+    void SetIncrement(Extended Value);
+    Extended MaxValue() const { return FMaxValue; }
+    void SetMaxValue(Extended Value);
+    Extended MinValue() const { return FMinValue; }
+    void SetMinValue(Extended Value);
+    const String& Prefix() const { return FPrefix; }
+    void SetPrefix(const String& Value);
+    TBarSpinEditPrefixPlace PrefixPlace() const { return FPrefixPlace; }
+    void SetPrefixPlace(TBarSpinEditPrefixPlace Value);
+    Extended Value() const { return TextToValue(FText); }
+    void SetValue(Extended Value);
+    TBarSpinEditButtonClickEvent OnButtonClick;
+
+    bool LimitsActive() const { return FMinValue != FMaxValue || FMinValue != 0; }
+    Extended NormalizeValue(Extended X) const;
+    Extended CheckValue(Extended X) const;
+    String RemovePrefix(const String& S) const;
+    String AddPrefix(const String& S) const;
+    Extended TextToValue(const String& S) const;
+    String ValueToText(Extended X) const;
+    Extended GetCurValue() const;
+    void SetCurValue(Extended X);
+    void DoButtonClick(TBarSpinEditButton Button);
+
+    void SetText(const String& Value) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(QChar& Key) override;
+    bool IsIncrementStored() const { return FIncrement != 1; }
+    bool IsMaxValueStored() const { return FMaxValue != 0; }
+    bool IsMinValueStored() const { return FMinValue != 0; }
+    bool IsValueStored() const { return Value() != 0; }
+
+private:
+    bool TryConvert(const String& T, Extended& X) const;
+    TBarSpinEditValueType FValueType = svtInteger;
+    Extended FIncrement = 1, FMaxValue = 0, FMinValue = 0;
+    String FPrefix;
+    TBarSpinEditPrefixPlace FPrefixPlace = ppEnd;
+};
+
+class TBarSpinEditControl : public TBarEditControl {
+    DECLARE_CLASS(TBarSpinEditControl, TBarEditControl)
+public:
+    TBarSpinEditControl() = default;
+    // The arrow buttons' width for a control height H; 0 when the control (width W) is too narrow.
+    static int ButtonsWidth(int W, int H);
+};
+
+// ---- Control container ----
+class TBarControlContainerItem : public TBarItem {
+    DECLARE_CLASS(TBarControlContainerItem, TBarItem)
+public:
+    explicit TBarControlContainerItem(TComponent* Owner) : TBarItem(Owner) {}
+    ~TBarControlContainerItem() override;
+    TControl* Control() const { return FControl; }
+    void SetControl(TControl* Value);
+    bool CanClick() const override { return false; }
+    bool IsHiddenInCommandList() const override { return true; }
+    bool HasWindowedControl() const override { return true; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TControl* FControl = nullptr;
+};
+
+class TBarControlContainerControl : public TBarItemControl {
+    DECLARE_CLASS(TBarControlContainerControl, TBarItemControl)
+public:
+    TBarControlContainerControl() = default;
+};
+
+// ---- Progress bar ----
+class TBarProgressItem : public TBarStatic {
+    DECLARE_CLASS(TBarProgressItem, TBarStatic)
+public:
+    explicit TBarProgressItem(TComponent* Owner);
+    Integer Max() const { return FMax; }
+    void SetMax(Integer Value);
+    Integer Min() const { return FMin; }
+    void SetMin(Integer Value);
+    Integer Position() const { return FPosition; }
+    void SetPosition(Integer Value);
+    bool Smooth() const { return FSmooth; }
+    void SetSmooth(bool Value);
+    Integer Step() const { return FStep; }
+    void SetStep(Integer Value) { FStep = Value; }
+    void SetRange(Integer NewMin, Integer NewMax);
+    void StepIt() { SetPosition(FPosition + FStep); }
+
+protected:
+    void Loaded() override;
+    TBarStaticBorderStyle DefaultBorderStyle() const override { return sbsLowered; }
+
+private:
+    Integer FMax = 100, FMin = 0, FPosition = 0, FStep = 10;
+    bool FSmooth = false;
+};
+
+class TBarProgressControl : public TBarStaticControl {
+    DECLARE_CLASS(TBarProgressControl, TBarStaticControl)
+public:
+    TBarProgressControl() = default;
+    bool HasContent() const override { return true; }
+    TAlignment GetAlignment() const override { return taLeftJustify; }
+};
+
+// ---- Recent list ----
+class TBarMRUListItem : public TBarListItem {
+    DECLARE_CLASS(TBarMRUListItem, TBarListItem)
+public:
+    explicit TBarMRUListItem(TComponent* Owner) : TBarListItem(Owner) {}
+    Integer MaxItemCount() const { return FMaxItemCount; }
+    void SetMaxItemCount(Integer Value);
+    bool RemoveItemOnClick() const { return FRemoveItemOnClick; }
+    void SetRemoveItemOnClick(bool Value) { FRemoveItemOnClick = Value; }
+    void RemoveItem(const String& S, TObject* AObject);
+    void Click() override;
+
+private:
+    Integer FMaxItemCount = 5;
+    bool FRemoveItemOnClick = false;
+};
+
+// ---- In-place sub-item ----
+class TBarInPlaceSubItem;
+using TBarInPlaceSubItemEvent = TEvent<void(TBarInPlaceSubItem* Sender, TBarItemLink* Link)>;
+
+class TBarInPlaceSubItem : public TBarContainerItem {
+    DECLARE_CLASS(TBarInPlaceSubItem, TBarContainerItem)
+public:
+    explicit TBarInPlaceSubItem(TComponent* Owner) : TBarContainerItem(Owner) {}
+    bool Expanded() const { return FExpanded; }
+    void SetExpanded(bool Value);
+    bool KeepBeginGroupWhileExpanded() const { return FKeepBeginGroupWhileExpanded; }
+    void SetKeepBeginGroupWhileExpanded(bool Value) { FKeepBeginGroupWhileExpanded = Value; }
+    TBarInPlaceSubItemEvent OnAfterExpand, OnBeforeCollapse;
+
+private:
+    bool FExpanded = false, FKeepBeginGroupWhileExpanded = false;
+};
+
+class TBarInPlaceSubItemControl : public TBarContainerItemControl {
+    DECLARE_CLASS(TBarInPlaceSubItemControl, TBarContainerItemControl)
+public:
+    TBarInPlaceSubItemControl() = default;
+};
