@@ -484,3 +484,45 @@ TEST_F(BarWindowTest, AMultiLineMainMenuWrapsItsTitlesIntoRowsAndGrows) {
     // The toolbars below move down with it.
     EXPECT_EQ(Window(Tools)->Top(), M->Height());
 }
+
+TEST_F(BarWindowTest, FlatStyleStatesPaintWithTheManagersFlatBrushes) {
+    Manager->SetStyle(bmsFlat);
+    Pump();
+    auto Color = [](HBRUSH B) {
+        LOGBRUSH LB{};
+        GetObject(B, sizeof(LB), &LB);
+        return ColorRefToQRgb(LB.lbColor) & 0xFFFFFF;
+    };
+    TBarControl* T = Window(Tools);
+    T->Update();
+    const TRect NR = LinkOf(Tools->ItemLinks(), New)->ItemRect;
+    const QRgb Back = Color(Manager->FlatBackgroundBrush());
+    // Normal: the flat background, no frame.
+    EXPECT_EQ(Pixel(T, NR.Left, NR.Top), Back);
+    EXPECT_EQ(Pixel(T, NR.Left + 2, NR.Top + 2), Back);
+    // Hot: the highlight-colour frame round the selection brush.
+    MoveTo(At(Tools->ItemLinks(), New));
+    T->Update();
+    EXPECT_EQ(Pixel(T, NR.Left, NR.Top), Sys(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Pixel(T, NR.Left + 2, NR.Top + 2), Color(Manager->FlatSelectionBrush()));
+    // Checked and not under the mouse: the frame round the down brush.
+    Click(At(Tools->ItemLinks(), Bold));
+    MoveTo(At(Tools->ItemLinks(), New));
+    T->Update();
+    const TRect BR = LinkOf(Tools->ItemLinks(), Bold)->ItemRect;
+    EXPECT_EQ(Pixel(T, BR.Left, BR.Top), Sys(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Pixel(T, BR.Left + 2, BR.Top + 2), Color(Manager->FlatDownBrush()));
+    // Checked under the mouse: the pressed brush.
+    MoveTo(At(Tools->ItemLinks(), Bold));
+    T->Update();
+    EXPECT_EQ(Pixel(T, BR.Left + 2, BR.Top + 2), Color(Manager->FlatPressedBrush()));
+    // Disabled: grey text, not embossed.
+    const TRect CR = LinkOf(Tools->ItemLinks(), Cut)->ItemRect;
+    EXPECT_GT(Count(T, CR, Sys(COLOR_GRAYTEXT)), 10);
+    EXPECT_EQ(Count(T, CR, Sys(COLOR_BTNHIGHLIGHT)), 0);
+    // The grab handle is one dotted bar: shadow and background lines alternate.
+    const QImage* Img = GetWindowImage(T->Handle());
+    const int GX = 1 + 1, GY = 1 + 3;  // inside the 1-px frame, past the offset and the shortening
+    EXPECT_EQ(Img->pixel(GX, GY) & 0xFFFFFF, Sys(COLOR_BTNSHADOW));
+    EXPECT_NE(Img->pixel(GX, GY + 1) & 0xFFFFFF, Sys(COLOR_BTNSHADOW));
+}
