@@ -1452,7 +1452,7 @@ void RemoveBarWindows() {
 // ===== Hooks =====
 
 namespace {
-HHOOK GKeyHook = nullptr, GMouseHook = nullptr;
+HHOOK GKeyHook = nullptr, GMouseHook = nullptr, GCallHook = nullptr;
 bool GAltPressed = false;
 
 TBarManager* ManagerOfFocus() {
@@ -1577,15 +1577,26 @@ LRESULT MouseHook(int Code, WPARAM W, LPARAM L) {
     }
     return CallNextHookEx(GMouseHook, Code, W, L);
 }
+// The owner forms' messages reach their managers (activation, system colours and metrics, work area).
+LRESULT CallWndHook(int Code, WPARAM W, LPARAM L) {
+    if (Code == HC_ACTION && L) {
+        const auto* C = reinterpret_cast<const CWPSTRUCT*>(L);
+        if (auto* Form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(C->hwnd)))
+            if (TBarManager* M = GetBarManagerByForm(Form)) M->HandleOwnerFormMessage(C->message, C->wParam, C->lParam);
+    }
+    return CallNextHookEx(GCallHook, Code, W, L);
+}
 }  // namespace
 
 void InstallBarHooks() {
     if (!GKeyHook) GKeyHook = SetWindowsHookEx(WH_KEYBOARD, KeyboardHook, nullptr, GetCurrentThreadId());
     if (!GMouseHook) GMouseHook = SetWindowsHookEx(WH_MOUSE, MouseHook, nullptr, GetCurrentThreadId());
+    if (!GCallHook) GCallHook = SetWindowsHookEx(WH_CALLWNDPROC, CallWndHook, nullptr, GetCurrentThreadId());
 }
 
 void RemoveBarHooks() {
     if (GKeyHook) UnhookWindowsHookEx(GKeyHook);
     if (GMouseHook) UnhookWindowsHookEx(GMouseHook);
-    GKeyHook = GMouseHook = nullptr;
+    if (GCallHook) UnhookWindowsHookEx(GCallHook);
+    GKeyHook = GMouseHook = GCallHook = nullptr;
 }

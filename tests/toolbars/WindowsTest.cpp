@@ -526,3 +526,18 @@ TEST_F(BarWindowTest, FlatStyleStatesPaintWithTheManagersFlatBrushes) {
     EXPECT_EQ(Img->pixel(GX, GY) & 0xFFFFFF, Sys(COLOR_BTNSHADOW));
     EXPECT_NE(Img->pixel(GX, GY + 1) & 0xFFFFFF, Sys(COLOR_BTNSHADOW));
 }
+
+TEST_F(BarWindowTest, TheOwnerFormsMessagesReachItsManager) {
+    // A change of the system colours reaches the manager through the form: its flat brushes follow.
+    const int Index = COLOR_BTNFACE;
+    const COLORREF Grey = RGB(100, 100, 100);
+    SetSysColors(1, &Index, &Grey);
+    SendMessage(Form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    LOGBRUSH LB{};
+    GetObject(Manager->FlatBackgroundBrush(), sizeof(LB), &LB);
+    EXPECT_EQ(LB.lbColor, RGB(110, 110, 110));
+    ResetSysColors();
+    SendMessage(Form->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    GetObject(Manager->FlatBackgroundBrush(), sizeof(LB), &LB);
+    EXPECT_NE(LB.lbColor, RGB(110, 110, 110));
+}
