@@ -1,4 +1,5 @@
 #include "BarRegistry.h"
+#include "BarLookupCombo.h"
 #include "ExtItems.h"
 
 #include "BarItemControl.h"
@@ -250,6 +251,7 @@ void InitBarUnit() {
     RegisterClasses({TBarManager::StaticClass(), TBarPopupMenu::StaticClass(), TBarDockControl::StaticClass()});
     for (const TOwnClass& C : OwnClasses) RegisterBarItemClass(C.Item(), C.Control(), C.Show);
     RegisterExtendedItems();
+    RegisterLookupComboItem();
     // The drag, drag-copy, no-drop and sizing cursors.
     if (Screen) {
         Screen->SetCursors(crBarDrag, LoadCursor(nullptr, IDC_ARROW));
@@ -265,6 +267,7 @@ void InitBarUnit() {
 void FinalizeBarUnit() {
     if (!GStarted) return;
     for (auto It = std::rbegin(OwnClasses); It != std::rend(OwnClasses); ++It) UnregisterBarItemClass(It->Item());
+    UnregisterLookupComboItem();
     UnregisterExtendedItems();
     for (const TStartupHook& H : StartupHooks())
         if (H.Unregister) H.Unregister();

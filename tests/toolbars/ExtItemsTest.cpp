@@ -2,6 +2,7 @@
 // items driven through their models, and a form resource with every kind read, written and read back.
 #include "BarFakes.h"
 
+#include "toolbars/BarLookupCombo.h"
 #include "toolbars/BarRegistry.h"
 #include "toolbars/ExtItems.h"
 
@@ -39,10 +40,13 @@ TEST_F(ExtItemsTest, TheThirteenClassesFollowTheFrameworksOwnInOrder) {
     const std::vector<QString> All = RegisteredNames();
     ASSERT_GE(All.size(), 23u);
     EXPECT_EQ(std::vector<QString>(All.begin() + 10, All.begin() + 23), Ext);
+    ASSERT_GE(All.size(), 24u);
+    EXPECT_EQ(All[23], QStringLiteral("TBarLookupCombo"));
     for (std::size_t I = 10; I < 23; ++I) EXPECT_TRUE(BarItemClasses()[I].ShowInCustomizing);
     EXPECT_EQ(BarItemClasses()[13].ControlClass, TBarComboControl::StaticClass());  // font names: plain combo
     EXPECT_EQ(BarItemClasses()[21].ControlClass, TBarContainerItemControl::StaticClass());
-    // The framework's seven shown classes, all thirteen, and whatever later hooks add.
+    // The framework's seven shown classes, all thirteen, the lookup combo and whatever later hooks add
+    // (the component library's two pull-down buttons: 23).
     int Shown = 0;
     for (const TBarItemClassInfo& I : BarItemClasses()) Shown += I.ShowInCustomizing ? 1 : 0;
     EXPECT_EQ(GetCustomizingItemClassCount(), Shown);
@@ -279,6 +283,8 @@ IMPLEMENT_CLASS(TF_Ext, TForm)
 const char* const ExtForm = R"(object F_Ext: TF_Ext
   object E: TEdit
   end
+  object DS: TDataSource
+  end
   object M: TBarManager
     Bars = <
       item
@@ -367,6 +373,15 @@ const char* const ExtForm = R"(object F_Ext: TF_Ext
       Width = 100
       ShowClearButton = False
     end
+    object Look: TBarLookupCombo
+      Category = 0
+      Visible = ivAlways
+      Width = 100
+      KeyField = 'Id'
+      ListField = 'Name'
+      ListSource = DS
+      RowCount = 9
+    end
     object Recent: TBarMRUListItem
       Category = 0
       Visible = ivAlways
@@ -415,6 +430,11 @@ void CheckExtForm(TForm* F) {
     ASSERT_TRUE(Recent);
     EXPECT_EQ(Recent->MaxItemCount(), 3);
     EXPECT_EQ(Recent->Items()->Count(), 2);
+    auto* Look = dynamic_cast<TBarLookupCombo*>(Find("Look"));
+    ASSERT_TRUE(Look);
+    EXPECT_EQ(Look->ListSource(), Find("DS"));
+    EXPECT_EQ(Look->KeyField(), QStringLiteral("Id"));
+    EXPECT_EQ(Look->RowCount(), 9);
     auto* M = dynamic_cast<TBarManager*>(Find("M"));
     ASSERT_TRUE(M);
     EXPECT_EQ(M->Bars()->Items(0)->ItemLinks()->Count(), 5);
@@ -437,4 +457,68 @@ TEST_F(ExtItemsTest, FormResourceWithEveryKindReadsWritesAndReadsBack) {
     std::unique_ptr<TForm, TFreeObject> G(Read(Written));
     CheckExtForm(G.get());
     EXPECT_EQ(WriteComponentResText(G.get()).toStdString(), Written.toStdString());
+}
+
+TEST_F(ExtItemsTest, LookupComboChoosesARecordOfTheDataSet) {
+    auto* Data = new TDataSet(Form);
+    Data->AddField(QStringLiteral("Id"));
+    Data->AddField(QStringLiteral("Name"));
+    Data->AppendRecord({1, QStringLiteral("Miedź")});
+    Data->AppendRecord({2, QStringLiteral("Stal")});
+    Data->AppendRecord({3, QStringLiteral("Stal nierdzewna")});
+    Data->AppendRecord({4, QStringLiteral("PEX")});
+    auto* Source = new TDataSource(Form);
+    Source->SetDataSet(Data);
+    auto* L = Item<TBarLookupCombo>("Lookup");
+    int Changes = 0;
+    L->OnKeyValueChange = [&](TObject*) { ++Changes; };
+    L->SetListSource(Source);
+    L->SetKeyField(QStringLiteral("Id"));
+    L->SetListField(QStringLiteral("Name"));
+    EXPECT_FALSE(L->ListActive());  // the data set is closed
+    Data->Open();
+    ASSERT_TRUE(L->ListActive());
+    EXPECT_EQ(L->ListFieldObject()->FieldName(), QStringLiteral("Name"));
+    L->SetKeyValue(2);
+    EXPECT_EQ(L->Text(), QStringLiteral("Stal"));
+    EXPECT_EQ(Changes, 1);
+    L->SetKeyValue(2);  // unchanged: not applied again
+    EXPECT_EQ(Changes, 1);
+    // Keys of the list move the record; Enter takes its key.
+    L->ListKeyDown(VK_DOWN);
+    EXPECT_EQ(L->Text(), QStringLiteral("Stal nierdzewna"));
+    L->ListKeyDown(VK_END);
+    L->ListKeyDown(VK_DOWN);  // past the end: stays
+    EXPECT_EQ(L->Text(), QStringLiteral("PEX"));
+    EXPECT_TRUE(L->CheckKeyForDropDownWindow(VK_DOWN, {}));
+    EXPECT_FALSE(L->CheckKeyForDropDownWindow(VK_RETURN, {}));
+    EXPECT_TRUE(L->EnterPressed());
+    Word Key = VK_RETURN;
+    L->KeyDown(Key, {});
+    EXPECT_EQ(L->KeyValue(), QVariant(4));
+    // Incremental search, case-insensitive and partial; a character that finds nothing is dropped.
+    QChar C = u's';
+    L->KeyPress(C);
+    EXPECT_EQ(C, QChar(0));
+    EXPECT_EQ(L->Text(), QStringLiteral("Stal"));
+    C = u't';
+    L->KeyPress(C);
+    C = u'q';
+    L->KeyPress(C);
+    EXPECT_EQ(L->SearchText(), QStringLiteral("st"));
+    Key = VK_ESCAPE;
+    L->KeyDown(Key, {});
+    EXPECT_EQ(L->SearchText(), String());
+    // A key that is not in the data set: the first record is shown.
+    L->SetKeyValue(99);
+    EXPECT_EQ(L->Text(), QStringLiteral("Miedź"));
+    // The key field's list used when no list field is named; an unknown key field forgets the key.
+    L->SetListField(String());
+    EXPECT_EQ(L->ListFieldObject()->FieldName(), QStringLiteral("Id"));
+    L->SetKeyField(QStringLiteral("Nope"));
+    EXPECT_FALSE(L->KeyValue().isValid());
+    EXPECT_FALSE(L->ListActive());
+    // A freed data source is forgotten.
+    delete Source;
+    EXPECT_EQ(L->ListSource(), nullptr);
 }
