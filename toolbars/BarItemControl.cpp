@@ -1,5 +1,6 @@
 #include "BarItemControl.h"
 
+#include "BarHelpers.h"
 #include "BarItems.h"
 #include "BarLinks.h"
 #include "BarManager.h"
@@ -64,7 +65,7 @@ void Triangle(HDC Dc, int X, int Y, int Size, bool Right, COLORREF Color) {
 }
 
 // The arrow of drop-downs and sub-menus: grey and embossed when disabled (not flat).
-void DrawArrow(HDC Dc, TRect R, int Size, bool Right, bool Enabled, bool Flat, COLORREF Color) {
+void DrawArrowIn(HDC Dc, TRect R, int Size, bool Right, bool Enabled, bool Flat, COLORREF Color) {
     const int X = Right ? (R.Left + R.Right - Size) / 2 : (R.Left + R.Right - (2 * Size - 1)) / 2;
     const int Y = Right ? (R.Top + R.Bottom - (2 * Size - 1)) / 2 : (R.Top + R.Bottom - Size) / 2;
     if (!Enabled) {
@@ -148,6 +149,7 @@ void TBarItemControl::ControlClick(bool ByMouse) {
 void TBarItemControl::Click(bool ByMouse) {
     (void)ByMouse;
     TCustomBarControl* P = FParent;
+    if (P && P->IsMenuLike() && dynamic_cast<TBarButtonControl*>(this)) PlayMenuSound(msMenuCommand);
     TBarItemLink* Base = FItemLink ? FItemLink->BaseLink() : nullptr;
     TBarItemLink* Own = FItemLink;
     TBarItem* It = Base ? Base->Item() : nullptr;
@@ -273,17 +275,13 @@ void TBarItemControl::DrawGlyph(TRect R, int PaintType, bool CaptionOnly, bool S
     const bool Room = R.Width() >= Need && R.Height() >= Need;
     TRect Inner = R;
     if (Room) InflateRect(&Inner, -1, -1);
-    FillWith(Dc, Inner, Bg);
     if (!Glyph) {
+        FillWith(Dc, Inner, Bg);
         if (PaintType == ptMenu && Down) DrawCheckMark(Dc, R);
-    } else if (TBitmap* G = GetGlyph(); G && !G->Empty()) {
-        if (Enabled) {
-            DrawState(Dc, nullptr, nullptr, uintptr_t(G->Handle()), GR.Left, GR.Top, GW, GH, DST_BITMAP);
-        } else {
-            DrawState(Dc, nullptr, nullptr, uintptr_t(G->Handle()), GR.Left, GR.Top, GW, GH, DST_BITMAP | DSS_DISABLED);
-        }
     } else {
-        M->Images()->Draw(P->Canvas(), GR.Left, GR.Top, Item()->ImageIndex(), Enabled);
+        TBitmap* G = GetGlyph();
+        DrawItemGlyph(Dc, Bg, Inner, GR, G && !G->Empty() ? G : nullptr, M->Images(), Item()->ImageIndex(), Enabled,
+                      false, Flat, Selected, Down, COLORREF(ColorToRGB(M->ImageListBkColor())));
     }
     if (Down || (Selected && (PaintType != ptMenu || (Glyph && !Flat)))) {
         TRect F = R;
@@ -636,11 +634,11 @@ void TBarButtonControl::DrawArrowPart(TRect R, bool Selected, int PaintType) {
     TRect A = R;
     if (PaintType == ptMenu) {
         if (FDroppedDown && !Flat) OffsetRect(&A, 1, 1);
-        DrawArrow(Dc, A, FParent->TextMargin, true, Enabled, Flat, Color);
+        DrawArrowIn(Dc, A, FParent->TextMargin, true, Enabled, Flat, Color);
     } else {
         InflateRect(&A, 2, 0);
         if (FDroppedDown && !Flat && R.Width() > 9) OffsetRect(&A, 1, 1);
-        DrawArrow(Dc, A, 3, false, Enabled, Flat, Color);
+        DrawArrowIn(Dc, A, 3, false, Enabled, Flat, Color);
     }
 }
 
@@ -1293,15 +1291,15 @@ void TBarSubItemControl::DrawSubArrow(const TRect& R) {
     if (Menu) {
         A.Left = R.Right + Size - FParent->ItemHeight;
         A.Right = A.Left + Size;
-        DrawArrow(Dc, A, Size, true, GetEnabled(), IsFlat(), Color);
+        DrawArrowIn(Dc, A, Size, true, GetEnabled(), IsFlat(), Color);
     } else if (IsOnRotatedBar()) {
         A.Top = R.Bottom + LF.lfHeight / 2 - FParent->ItemHeight / 2;
         A.Bottom = A.Top + Size;
-        DrawArrow(Dc, A, Size, true, GetEnabled(), IsFlat(), Color);
+        DrawArrowIn(Dc, A, Size, true, GetEnabled(), IsFlat(), Color);
     } else {
         A.Left = R.Right + LF.lfHeight / 2 - FParent->ItemHeight / 2;
         A.Right = A.Left + 2 * Size - 1;
-        DrawArrow(Dc, A, Size, false, GetEnabled(), IsFlat(), Color);
+        DrawArrowIn(Dc, A, Size, false, GetEnabled(), IsFlat(), Color);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "BarManager.h"
 
+#include "BarHelpers.h"
+
 #include "BarDocks.h"
 #include "BarItemControl.h"
 #include "BarItems.h"
@@ -1278,6 +1280,7 @@ void TBarManager::RemoveBarToShow(TBar* Bar) {
 
 bool TBarManager::IsOwnBarWindow(HWND Window) const {
     if (!Window || !FBars) return false;
+    if (BarWindowManager(Window) == this) return true;  // a toolbar or any of its menus
     for (int I = 0; I < FBars->Count(); ++I)
         if (IBarToolbarWindow* W = FBars->Items(I)->Control(); W && W->WindowHandle() == Window) return true;
     for (TBarPopupMenu* P : FPopupMenus)
@@ -1300,6 +1303,7 @@ void TBarManager::HandleOwnerFormMessage(UINT Message, WPARAM WParam, LPARAM LPa
         UpdateFloatingBars(LOWORD(WParam) != WA_INACTIVE, reinterpret_cast<HWND>(LParam));
         break;
     case WM_SYSCOLORCHANGE:
+        CreateDitherBrush();
         CreateFlatBrushes();
         break;
     case WM_WININICHANGE:

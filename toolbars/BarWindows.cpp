@@ -1,6 +1,7 @@
 #include "BarWindows.h"
 
 #include "BarDocks.h"
+#include "BarHelpers.h"
 #include "BarHint.h"
 #include "BarItems.h"
 #include "BarLinks.h"
@@ -25,8 +26,6 @@ std::vector<TCustomBarControl*>& LiveBars() {
 }
 TCustomBarControl* GActive = nullptr;
 // The dither of the face and highlight colours behind checked buttons (made on first use).
-HBRUSH GDitherBrush = nullptr;
-HBITMAP GDitherBitmap = nullptr;
 
 // Windows whose object is freed once the current message is done (a menu closes from its own click).
 std::vector<TCustomBarControl*>& Released() {
@@ -132,21 +131,7 @@ HBRUSH TCustomBarControl::BackgroundBrush() const {
 
 HBRUSH TCustomBarControl::CheckedBrush() const {
     if (IsFlat()) return FManager->FlatDownBrush();
-    // The dither of the face and highlight colours (every other pixel).
-    if (!GDitherBrush) {
-        HDC Screen_ = GetDC(nullptr);
-        GDitherBitmap = CreateCompatibleBitmap(Screen_, 8, 8);
-        ReleaseDC(nullptr, Screen_);
-        HDC Dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ Old = SelectObject(Dc, GDitherBitmap);
-        for (int Y = 0; Y < 8; ++Y)
-            for (int X = 0; X < 8; ++X)
-                SetPixel(Dc, X, Y, (X + Y) % 2 ? GetSysColor(COLOR_BTNHIGHLIGHT) : GetSysColor(COLOR_BTNFACE));
-        SelectObject(Dc, Old);
-        DeleteDC(Dc);
-        GDitherBrush = CreatePatternBrush(GDitherBitmap);
-    }
-    return GDitherBrush;
+    return DitherBrush();
 }
 
 HBRUSH TCustomBarControl::PressedBrush() const {
@@ -173,10 +158,11 @@ void TCustomBarControl::DrawItem(TBarItemControl* Control) {
 // A control paints clipped to its area, and leaves the DC as it found it.
 void TCustomBarControl::PaintControl(HDC Dc, TBarItemControl* C, const TRect& Clip, int PaintType) {
     const int Saved = SaveDC(Dc);
+    SelectObject(Dc, CanvasFont());
     IntersectClipRect(Dc, Clip.Left, Clip.Top, Clip.Right, Clip.Bottom);
     C->Draw(C->ItemRect(), PaintType);
     RestoreDC(Dc, Saved);
-    SelectObject(Dc, ItemFontHandle());
+    SelectObject(Dc, CanvasFont());
 }
 
 void TCustomBarControl::RepaintSelection(TBarItemControl* Old) {
@@ -534,6 +520,7 @@ TBarControl::TBarControl(TBarManager* Manager, TBar* Bar) : TCustomBarControl(Ma
 
 TBarControl::~TBarControl() {
     FDestroying = true;
+    FreeRotatedFont();
     if (FBar && FLinks) {
         if (FLinks->BarControl() == this) FLinks->SetBarControl(nullptr);
         if (FBar->Control() == this) FBar->ControlDestroyed();
@@ -750,8 +737,27 @@ void TBarControl::CaptionChanged() {
 }
 
 void TBarControl::FontChanged() {
+    FreeRotatedFont();
     CalcMetrics();
     RebuildLayout();
+}
+
+// A vertical bar that rotates its captions paints with a copy of its font running downwards.
+HFONT TBarControl::CanvasFont() {
+    if (!IsRotated()) return ItemFontHandle();
+    if (!FRotatedFont) {
+        LOGFONT LF{};
+        GetObject(ItemFontHandle(), sizeof(LF), &LF);
+        LF.lfEscapement = LF.lfOrientation = -900;
+        LF.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+        FRotatedFont = CreateFontIndirect(&LF);
+    }
+    return FRotatedFont;
+}
+
+void TBarControl::FreeRotatedFont() {
+    if (FRotatedFont) DeleteObject(FRotatedFont);
+    FRotatedFont = nullptr;
 }
 
 void TBarControl::FrameChanged() {
@@ -1001,7 +1007,7 @@ void TBarControl::DrawMark(HDC Dc) {
 void TBarControl::Paint() {
     if (FDestroying || !FLinks) return;
     HDC Dc = Canvas()->Handle();
-    const HGDIOBJ OldFont = SelectObject(Dc, ItemFontHandle());
+    const HGDIOBJ OldFont = SelectObject(Dc, CanvasFont());
     CalcItemRects();
     const TRect CR = ClientRect();
     FillRect(Dc, &CR, BackgroundBrush());
@@ -1071,6 +1077,7 @@ void TBarControl::MouseLeft() {
 BEGIN_MESSAGE_MAP(TBarSubMenuControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_NCCALCSIZE, WMNCCalcSize)
     MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint)
+    MESSAGE_HANDLER(WM_SIZE, WMSize)
 END_MESSAGE_MAP
 
 TBarSubMenuControl::TBarSubMenuControl(TBarManager* Manager, TBarItemLinks* Links) : TCustomBarControl(Manager, Links) {
@@ -1137,7 +1144,25 @@ void TBarSubMenuControl::WMNCCalcSize(TMessage& M) {
     INHERITED_MESSAGE(M);
     if (!M.WParam) return;
     auto* P = reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam);
+    if (HasShadow()) P->rgrc[0].Right -= 2, P->rgrc[0].Bottom -= 2;
     InflateRect(&P->rgrc[0], -1, -1);
+}
+
+// Flat menus cast a two-pixel shadow at the right and the bottom; the window's corners beside the
+// shadow are cut from its region so that what lies under them shows.
+void TBarSubMenuControl::WMSize(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (!HasShadow() || !HandleAllocated()) return;
+    TRect WR;
+    GetWindowRect(FHandle, &WR);
+    const int W = WR.Width(), H = WR.Height();
+    HRGN R = CreateRectRgn(0, 0, W, H);
+    HRGN TopRight = CreateRectRgn(W - 2, 0, W, 2), BottomLeft = CreateRectRgn(0, H - 2, 2, H);
+    CombineRgn(R, R, TopRight, RGN_DIFF);
+    CombineRgn(R, R, BottomLeft, RGN_DIFF);
+    DeleteObject(TopRight);
+    DeleteObject(BottomLeft);
+    SetWindowRgn(FHandle, R, TRUE);
 }
 
 void TBarSubMenuControl::WMNCPaint(TMessage&) {
@@ -1146,6 +1171,12 @@ void TBarSubMenuControl::WMNCPaint(TMessage&) {
     TRect WR;
     GetWindowRect(FHandle, &WR);
     OffsetRect(&WR, -WR.Left, -WR.Top);
+    if (HasShadow()) {
+        const TRect Right(WR.Right - 2, WR.Top + 2, WR.Right, WR.Bottom), Bottom(WR.Left + 2, WR.Bottom - 2, WR.Right, WR.Bottom);
+        FillRect(Dc, &Right, FManager->ShadowBrush());
+        FillRect(Dc, &Bottom, FManager->ShadowBrush());
+        WR.Right -= 2, WR.Bottom -= 2;
+    }
     if (IsFlat()) {
         FrameRect(Dc, &WR, GetSysColorBrush(COLOR_BTNTEXT));
     } else {
@@ -1190,7 +1221,8 @@ void TBarSubMenuControl::CalcItemRects(TPoint* Size) {
 void TBarSubMenuControl::PlaceWindow() {
     TPoint Sz;
     CalcItemRects(&Sz);
-    int W = Sz.X, H = Sz.Y;
+    const int Shadow = HasShadow() ? 2 : 0;
+    int W = Sz.X + Shadow, H = Sz.Y + Shadow;
     int L = FOriginLeft, T = FOriginTop;
     const TRect WA = GetWorkArea(TPoint(L, T));
     FlippedH = FlippedV = false;
@@ -1238,6 +1270,7 @@ void TBarSubMenuControl::ShowMenu() {
     HandleNeeded();
     SetActive(true);
     CalcItemRects();
+    PlayMenuSound(msMenuPopup);
     SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     FVisible = true;
     if (!FByMouse) SelectLink(FLinks->FirstSelectableLink());
@@ -1443,10 +1476,7 @@ void RemoveBarWindows() {
     RemoveBarHooks();
     FreeReleased();
     FreeBarHint();
-    if (GDitherBrush) DeleteObject(GDitherBrush);
-    if (GDitherBitmap) DeleteObject(GDitherBitmap);
-    GDitherBrush = nullptr;
-    GDitherBitmap = nullptr;
+    FreeDitherBrush();
 }
 
 // ===== Hooks =====

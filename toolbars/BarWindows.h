@@ -40,6 +40,8 @@ public:
     virtual bool CanAlignItems() const { return false; }
     virtual int SeparatorSize() const = 0;
     virtual HFONT ItemFontHandle() const;
+    // The font the window paints its controls with.
+    virtual HFONT CanvasFont() { return ItemFontHandle(); }
     virtual TRect GetItemDrawRect(TBarItemControl* Control) const;
     virtual bool IsCustomizingWindow() const;
     virtual HBRUSH BackgroundBrush() const;
@@ -198,9 +200,12 @@ protected:
     void MouseLeft() override;
     void DrawSeparator(HDC Dc, TBarItemControl* C);
     void DrawMark(HDC Dc);
+    HFONT CanvasFont() override;
+    void FreeRotatedFont();
 
 private:
     TBar* FBar;
+    HFONT FRotatedFont = nullptr;
     TDockControl* FDock = nullptr;
     HWND FSavedFocus = nullptr;
 };
@@ -266,6 +271,7 @@ protected:
     void Paint() override;
     void WMNCCalcSize(TMessage& M);
     void WMNCPaint(TMessage& M);
+    void WMSize(TMessage& M);
 
 private:
     HWND FOwnerWindow = nullptr;

@@ -1,4 +1,5 @@
 #include "ExtItems.h"
+#include "BarTreeViewCombo.h"
 
 #include "BarLinks.h"
 #include "BarManager.h"
@@ -544,11 +545,6 @@ String TBarDateCombo::StepDateText(const String& S, int Days) {
 IMPLEMENT_CLASS(TBarDateComboControl, TCustomBarComboControl)
 
 // ---- Tree-view combo ----
-BEGIN_CLASS(TBarTreeViewCombo, TCustomBarCombo)
-    PROPERTY("ShowEditor", &TCustomBarCombo::ShowEditor, &TCustomBarCombo::SetShowEditor) DEFAULT(false)
-END_CLASS
-TBarTreeViewCombo::TBarTreeViewCombo(TComponent* Owner) : TCustomBarCombo(Owner) { SetShowEditor(false); }
-IMPLEMENT_CLASS(TBarTreeViewComboControl, TCustomBarComboControl)
 
 // ---- Image combo ----
 BEGIN_CLASS(TBarImageCombo, TBarCustomCombo)

@@ -238,19 +238,6 @@ public:
     TBarDateComboControl() = default;
 };
 
-// ---- Tree-view combo ----
-class TBarTreeViewCombo : public TCustomBarCombo {
-    DECLARE_CLASS(TBarTreeViewCombo, TCustomBarCombo)
-public:
-    explicit TBarTreeViewCombo(TComponent* Owner);
-};
-
-class TBarTreeViewComboControl : public TCustomBarComboControl {
-    DECLARE_CLASS(TBarTreeViewComboControl, TCustomBarComboControl)
-public:
-    TBarTreeViewComboControl() = default;
-};
-
 // ---- Image combo ----
 class TBarImageCombo : public TBarCustomCombo {
     DECLARE_CLASS(TBarImageCombo, TBarCustomCombo)

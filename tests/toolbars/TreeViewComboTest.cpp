@@ -1,0 +1,214 @@
+// The tree-view combo: text and node kept in step, choosing by keys, mouse and the menu's dialog,
+// and the nodes stored in a form resource.
+#include "WindowsSupport.h"
+
+#include "toolbars/BarTreeViewCombo.h"
+
+#include "platform/core/FormResources.h"
+
+namespace {
+class TreeComboTest : public BarWindowTest {
+public:
+    void SetUp() override {
+        BarWindowTest::SetUp();
+        Tree = new TBarTreeViewCombo(Form);
+        Tree->SetName(QStringLiteral("Tree"));
+        Tree->SetCaption(QStringLiteral("Tree"));
+        Tree->SetWidth(120);
+        Tree->OnChange = [this](TObject*) { Log.push_back("change " + Tree->Text().toStdString()); };
+        TTreeNodes* N = Tree->Items();
+        Pipes = N->Add(nullptr, QStringLiteral("Rury"));
+        Steel = N->AddChild(Pipes, QStringLiteral("Stal"));
+        Copper = N->AddChild(Pipes, QStringLiteral("Miedź"));
+        Valves = N->Add(nullptr, QStringLiteral("Zawory"));
+        SteelValve = N->AddChild(Valves, QStringLiteral("Stal"));
+    }
+    // A toolbar of its own, in a row of its own.
+    void OnToolbar() {
+        Trees = Manager->Bars()->Add();
+        Trees->SetCaption(QStringLiteral("Trees"));
+        Trees->SetDockingStyle(dsTop);
+        Trees->SetRow(3);
+        Link(Trees->ItemLinks(), Tree);
+        Trees->SetVisible(true);
+        Pump();
+    }
+    TBar* Trees = nullptr;
+    TBarTreeViewCombo* Tree = nullptr;
+    TTreeNode *Pipes = nullptr, *Steel = nullptr, *Copper = nullptr, *Valves = nullptr, *SteelValve = nullptr;
+};
+}  // namespace
+
+TEST_F(TreeComboTest, TextFindsTheFirstNodeOfItsTextLetterCaseAside) {
+    Tree->SetText(QStringLiteral("STAL"));
+    EXPECT_EQ(Tree->SelectedNode(), Steel);  // depth first: under Rury before under Zawory
+    EXPECT_EQ(Tree->Text(), QStringLiteral("STAL"));
+    Tree->SetText(QStringLiteral("Mosiądz"));  // no node: the text stays, nothing is chosen
+    EXPECT_EQ(Tree->SelectedNode(), nullptr);
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Mosiądz"));
+
+    // Choosing another node of the same text fires OnChange once; the chosen one again, nothing.
+    Tree->SetText(QStringLiteral("Stal"));
+    Log.clear();
+    Tree->SetSelectedNode(SteelValve);
+    EXPECT_EQ(Log, std::vector<std::string>{"change Stal"});
+    Tree->SetSelectedNode(SteelValve);
+    EXPECT_EQ(Log.size(), 1u);
+    Tree->SetSelectedNode(Copper);
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Miedź"));
+
+    // Deleting the chosen node keeps the text and forgets the choice.
+    Copper->Delete();
+    EXPECT_EQ(Tree->SelectedNode(), nullptr);
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Miedź"));
+
+    // Sizes below 100 become 100.
+    Tree->SetDropDownWidth(99);
+    Tree->SetDropDownHeight(100);
+    EXPECT_EQ(Tree->DropDownWidth(), 100);
+    EXPECT_EQ(Tree->DropDownHeight(), 100);
+}
+
+TEST_F(TreeComboTest, RenamingTheChosenNodeRenamesTheItem) {
+    Tree->TreeView()->HandleNeeded();
+    Tree->SetSelectedNode(Valves);
+    Valves->SetText(QStringLiteral("Zawory kulowe"));
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Zawory kulowe"));
+    Pipes->SetText(QStringLiteral("Rurki"));  // not the chosen one
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Zawory kulowe"));
+}
+
+TEST_F(TreeComboTest, DropDownFollowsTheKeysAndEnterChooses) {
+    OnToolbar();
+    Tree->SetText(QStringLiteral("Zawory"));
+    TBarItemLink* L = LinkOf(Trees->ItemLinks(), Tree);
+    auto* C = dynamic_cast<TCustomBarComboControl*>(L->Control());
+    ASSERT_TRUE(C);
+    Click(At(Trees->ItemLinks(), Tree));
+    if (!C->DroppedDown()) Key(VK_F4);
+    ASSERT_TRUE(C->DroppedDown());
+    HWND W = Tree->TreeView()->Handle();
+    EXPECT_TRUE(IsWindowVisible(W));
+    EXPECT_EQ(Tree->TreeView()->Selected(), Valves);
+    TRect R;
+    GetWindowRect(W, &R);
+    EXPECT_EQ(R.Width(), 200);
+    EXPECT_EQ(R.Height(), 150);
+    // Keys move in the tree; the in-place text follows without choosing.
+    Key(VK_UP);
+    EXPECT_EQ(Tree->TreeView()->Selected(), Pipes);
+    EXPECT_EQ(Tree->GetCurrentText(), QStringLiteral("Rury"));
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Zawory"));
+    // A veto keeps the drop-down open.
+    Tree->OnCanSelectNode = [](TBarTreeViewCombo*, TTreeNode*, bool& Can) { Can = false; };
+    Key(VK_RETURN);
+    EXPECT_TRUE(IsWindowVisible(W));
+    Tree->OnCanSelectNode = {};
+    Log.clear();
+    Key(VK_RETURN);
+    EXPECT_EQ(Tree->SelectedNode(), Pipes);
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Rury"));
+    EXPECT_EQ(Log, std::vector<std::string>{"change Rury"});
+    EXPECT_FALSE(IsWindowVisible(W));
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+}
+
+TEST_F(TreeComboTest, WithoutDoubleClicksAnyButtonReleaseOverANodeChooses) {
+    OnToolbar();
+    Tree->SetChooseByDblClick(false);
+    Tree->SetFullExpand(true);
+    auto* C = dynamic_cast<TCustomBarComboControl*>(LinkOf(Trees->ItemLinks(), Tree)->Control());
+    ASSERT_TRUE(C);
+    Click(At(Trees->ItemLinks(), Tree));
+    if (!C->DroppedDown()) Key(VK_F4);
+    HWND W = Tree->TreeView()->Handle();
+    ASSERT_TRUE(IsWindowVisible(W));
+    EXPECT_EQ(Tree->TreeView()->Selected(), Pipes);  // no node of the empty text: the first one
+    const TRect NR = Copper->DisplayRect(true);
+    TPoint P((NR.Left + NR.Right) / 2, (NR.Top + NR.Bottom) / 2);
+    ::ClientToScreen(W, &P);
+    MoveTo(P);
+    EXPECT_EQ(WindowFromPoint(P), W);
+    EXPECT_FALSE(IsRectEmpty(&NR));
+    InputMouseButton(TTestButton::Right, true, P);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(W));
+    EXPECT_EQ(Tree->TreeView()->Selected(), Copper);
+    InputMouseButton(TTestButton::Right, false, P);
+    Pump();
+    EXPECT_EQ(Tree->SelectedNode(), Copper);
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Miedź"));
+    EXPECT_FALSE(IsWindowVisible(W));
+}
+
+TEST_F(TreeComboTest, ItsClickChoosesInADialog) {
+    Tree->SetFullExpand(true);
+    Tree->SetText(QStringLiteral("stal"));
+    std::vector<QString> Captions;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Opened) return;
+        Captions.push_back(E.Caption);
+        auto* F = dynamic_cast<TForm*>(E.Form);
+        ASSERT_TRUE(F) << E.Caption.toStdString() << " " << E.Text.toStdString();
+        TBarTreeView* T = nullptr;
+        for (int I = 0; F && I < F->ControlCount(); ++I)
+            if (auto* V = dynamic_cast<TBarTreeView*>(F->Controls(I))) T = V;
+        ASSERT_TRUE(T);
+        EXPECT_EQ(T->Items()->Count(), 5);
+        EXPECT_EQ(T->Selected()->Text(), QStringLiteral("Stal"));
+        T->SetSelected(T->FindNodeByText(QStringLiteral("Zawory")));
+        // The user makes the dialog bigger: the next drop-down is as big.
+        F->SetWidth(F->Width() + 40);
+        E.Close(mrOk);
+    });
+    Tree->Click();
+    SetModalHook(nullptr);
+    EXPECT_EQ(Captions, std::vector<QString>{QStringLiteral("Wybierz element")});
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Zawory"));
+    EXPECT_EQ(Tree->SelectedNode(), Valves);
+    EXPECT_EQ(Tree->DropDownWidth(), 240);
+}
+
+namespace {
+class TF_Tree : public TForm {
+    DECLARE_CLASS(TF_Tree, TForm)
+public:
+    using TForm::TForm;
+    void GetChildren(TGetChildProc Proc, TComponent* Root) override {
+        TForm::GetChildren(Proc, Root);
+        for (int I = 0; I < ComponentCount(); ++I)
+            if (TComponent* C = Components(I); !dynamic_cast<TControl*>(C) && !C->HasParent()) Proc(C);
+    }
+};
+IMPLEMENT_CLASS(TF_Tree, TForm)
+}  // namespace
+
+TEST_F(TreeComboTest, NodesAndTextAreStoredInTheFormResource) {
+    auto* F = new TF_Tree(nullptr, TCustomForm::TCreateNew{});
+    F->SetName(QStringLiteral("F_Tree"));
+    auto* M = new TBarManager(F);
+    M->SetName(QStringLiteral("M"));
+    auto* T = new TBarTreeViewCombo(F);
+    T->SetName(QStringLiteral("T"));
+    T->SetCategory(0);
+    TTreeNode* A = T->Items()->Add(nullptr, QStringLiteral("Kotły"));
+    T->Items()->AddChild(A, QStringLiteral("Gazowe"));
+    T->SetText(QStringLiteral("gazowe"));
+    T->SetDropDownHeight(180);
+    T->SetChooseByDblClick(false);
+    const String Written = WriteComponentResText(F);
+    FreeObject(F);
+    EXPECT_TRUE(Written.contains(QStringLiteral("NodeData"))) << Written.toStdString();
+    auto* G = new TF_Tree(nullptr, TCustomForm::TCreateNew{});
+    ReadComponentFromText(Written, G);
+    auto* U = dynamic_cast<TBarTreeViewCombo*>(G->FindComponent(QStringLiteral("T")));
+    ASSERT_TRUE(U);
+    ASSERT_EQ(U->Items()->Count(), 2);
+    EXPECT_EQ(U->Text(), QStringLiteral("gazowe"));
+    ASSERT_TRUE(U->SelectedNode());  // the text was applied once the nodes were there
+    EXPECT_EQ(U->SelectedNode()->Text(), QStringLiteral("Gazowe"));
+    EXPECT_EQ(U->DropDownHeight(), 180);
+    EXPECT_FALSE(U->ChooseByDblClick());
+    EXPECT_EQ(WriteComponentResText(G).toStdString(), Written.toStdString());
+    FreeObject(G);
+}
