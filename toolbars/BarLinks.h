@@ -44,6 +44,7 @@ public:
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
     bool PendingVisible() const { return FPendingVisible; }
+    void SetPendingVisible(bool Value) { FPendingVisible = Value; }
 
     // Derived values.
     String Caption() const;

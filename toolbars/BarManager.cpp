@@ -409,8 +409,25 @@ TBarManager::TBarManager(TComponent* Owner) : TComponent(Owner) {
     CreateFlatBrushes();
 }
 
+void TBarManager::SaveLayoutOnDestroy() {
+    if (FLayoutSaved || FDesigning || !FOwnerForm || !FOwnerForm->IsDestroying() || !FBars) return;
+    FLayoutSaved = true;
+    if (!FStoreInRegistry && !FStoreInIniFile) return;
+    // Windows moved by the user hold the newest places.
+    for (int I = 0; I < FBars->Count(); ++I)
+        if (IBarToolbarWindow* W = FBars->Items(I)->Control()) W->StorePosition();
+    // The form is going away: a store that cannot be written is reported, not thrown through it.
+    try {
+        if (FStoreInRegistry) SaveLayoutToRegistry(FRegistryPath);
+        if (FStoreInIniFile) SaveLayoutToIniFile(FIniFileName);
+    } catch (const Exception&) {
+        if (Application) Application->HandleException(this);
+    }
+}
+
 void TBarManager::BeforeDestruction() {
     if (!FRefused) {
+        SaveLayoutOnDestroy();
         IncludeState(csDestroying);
         if (FCustomizing) SetCustomizing(false);
         // Popup menus (the form owns them; they leave the list in their destructor), last first.
@@ -820,6 +837,8 @@ void TBarManager::AddDockControl(TDockControl* Dock) {
 void TBarManager::RemoveDockControl(TDockControl* Dock) {
     auto It = std::find(FDockControls.begin(), FDockControls.end(), Dock);
     if (It == FDockControls.end()) return;
+    // The form frees its child controls before its window goes: the layout is kept while whole.
+    if (FOwnerForm && FOwnerForm->IsDestroying()) SaveLayoutOnDestroy();
     if (FBars)
         for (int I = 0; I < FBars->Count(); ++I) {
             TBar* B = FBars->Items(I);
@@ -1093,6 +1112,10 @@ void TBarManager::Loaded() {
             B->ItemLinks()->ApplyLoadedState(true);
             B->ApplyLoaded();
         }
+        if (!FDesigning && !BuildingDesignLayout()) {
+            if (FStoreInRegistry) LoadLayoutFromRegistry(FRegistryPath);
+            if (FStoreInIniFile) LoadLayoutFromIniFile(FIniFileName);
+        }
     }
     for (int I = 0; I < FCategories->Count(); ++I)
         if (TBarCategoryInfo* Info = FCategories->Info(I)) SetCategoryItemsVisible(I, Info->LoadedItemsVisible);
@@ -1290,7 +1313,10 @@ bool TBarManager::IsOwnBarWindow(HWND Window) const {
 
 void TBarManager::HandleOwnerFormMessage(UINT Message, WPARAM WParam, LPARAM LParam) {
     // A form being destroyed only saves its layout (layout storage, when switched on).
-    if (FOwnerForm && FOwnerForm->IsDestroying()) return;
+    if (FOwnerForm && FOwnerForm->IsDestroying()) {
+        if (Message == WM_DESTROY) SaveLayoutOnDestroy();
+        return;
+    }
     switch (Message) {
     case WM_CREATE: {
         std::vector<TBar*> Show;

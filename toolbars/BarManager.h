@@ -22,6 +22,8 @@ class IBarWindow;
 class TBarPopupMenuLinks;
 
 // Takes the manager's update lock for a scope and puts back the state it found, also on failure.
+class TMemIniFile;
+
 class TBarUpdateLock {
 public:
     explicit TBarUpdateLock(TBarManager* Manager, bool Take = true);
@@ -350,6 +352,14 @@ public:
     // Set while a design layout is read: managers then load no stored layout.
     static bool BuildingDesignLayout();
 
+    // Layout storage (LayoutStore.cpp): the bars, their links, the sub-menus' links and the usage data,
+    // in a registry key below HKEY_CURRENT_USER or in sections of an INI file. Empty path: nothing. A
+    // damaged store loads what it can; loading never raises.
+    void LoadLayoutFromRegistry(const String& Path);
+    void LoadLayoutFromIniFile(const String& FileName);
+    void SaveLayoutToRegistry(const String& Path);
+    void SaveLayoutToIniFile(const String& FileName);
+
     virtual void DoClickItem(TBarItem* Item);
     virtual bool DoDocking(TBar* Bar, TBarDockingStyle Style, TDockControl* DockControl);
     virtual void DoBarAfterReset(TBar* Bar);
@@ -382,6 +392,9 @@ private:
     friend class TBarPopupMenu;
     friend class TBarManagerCategories;
     friend class TBarGroup;
+    void WriteIniLayout(TMemIniFile& Ini, const String& Prefix);
+    // Once, when the owner form's destruction begins (window, docks or manager, whichever goes first).
+    void SaveLayoutOnDestroy();
     void CalcMetrics();
     void CalcRecentBaseCount();
     void FontChanged(TObject* Sender);
@@ -452,6 +465,7 @@ private:
     std::vector<TBarPopupMenu*> FPopupMenus;
     std::vector<TBar*> FBarsToShow;
     bool FUpdatingFloatingBars = false;
+    bool FLayoutSaved = false;
     TBar* FMainMenuBar = nullptr;
     bool FUpdateLock = false;
     bool FDragging = false;

@@ -282,11 +282,13 @@ struct TRegRoot {
     bool FileExisted = false;
     qint64 Stamp = 0;
     qint64 Size = -1;
+    bool Dirty = false;  // changed inside a batch, not yet written
 };
 
 struct TRegStore {
     String Folder;
     std::map<HKEY, TRegRoot> Roots;
+    int BatchDepth = 0;
 
     String FileName(HKEY Key) const {
         return (Folder.isEmpty() ? RegistryFolder() : Folder) + QLatin1Char('/') + RegistryRootName(Key) +
@@ -307,7 +309,7 @@ struct TRegStore {
         bool Exists;
         qint64 Stamp, Size;
         Stat(Key, Exists, Stamp, Size);
-        if (R.Loaded && Exists == R.FileExisted && Stamp == R.Stamp && Size == R.Size) return R;
+        if (R.Loaded && (R.Dirty || (Exists == R.FileExisted && Stamp == R.Stamp && Size == R.Size))) return R;
         R.Tree = TRegNode();
         QFile F(FileName(Key));
         if (Exists && F.open(QIODevice::ReadOnly)) ParseRoot(F.readAll(), RegistryRootName(Key), R.Tree);
@@ -320,6 +322,11 @@ struct TRegStore {
 
     // Writes the root's file safely; on failure the root goes back to the file's content.
     bool Save(TRegRoot& R) {
+        if (BatchDepth > 0) {
+            R.Dirty = true;
+            return true;
+        }
+        R.Dirty = false;
         QByteArray Out = "Windows Registry Editor Version 5.00\r\n\r\n";
         WriteNode(R.Tree, RegistryRootName(R.Key), Out, true);
         const String Name = FileName(R.Key);
@@ -337,6 +344,27 @@ TRegStore& Store() {
     static TRegStore S;
     return S;
 }
+}  // namespace
+
+TRegistryBatch::TRegistryBatch() { ++Store().BatchDepth; }
+
+TRegistryBatch::~TRegistryBatch() {
+    if (Store().BatchDepth == 1) Commit();
+    --Store().BatchDepth;
+}
+
+bool TRegistryBatch::Commit() {
+    TRegStore& S = Store();
+    const int Depth = S.BatchDepth;
+    S.BatchDepth = 0;
+    bool Ok = true;
+    for (auto& [Key, R] : S.Roots)
+        if (R.Dirty && !S.Save(R)) Ok = false;
+    S.BatchDepth = Depth;
+    return Ok;
+}
+
+namespace {
 
 HKEY NextHandle() {
     static HKEY H = 0x1000;

@@ -77,6 +77,19 @@ void SetRegistryRootReadOnly(HKEY Root, bool ReadOnly);
 // Name of a predefined root ("HKEY_CURRENT_USER"); empty for any other value.
 String RegistryRootName(HKEY Root);
 
+// Changes made while a batch lives are kept in memory and written to the root files once, when the
+// outermost batch ends (or at Commit), instead of once per change. A failed write at the end leaves the
+// file as it was and the store reading it again.
+class TRegistryBatch {
+public:
+    TRegistryBatch();
+    ~TRegistryBatch();
+    TRegistryBatch(const TRegistryBatch&) = delete;
+    TRegistryBatch& operator=(const TRegistryBatch&) = delete;
+    // Writes what changed so far; false when a file could not be written.
+    bool Commit();
+};
+
 class TRegistry : public TObject {
     DECLARE_CLASS(TRegistry, TObject)
 public:

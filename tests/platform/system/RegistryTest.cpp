@@ -335,3 +335,36 @@ TEST_F(RegistryStore, KeysDeeperThan512LevelsAreRefusedAndSkippedInFiles) {
     ASSERT_TRUE(R.OpenKey(QStringLiteral("\\Software\\Kept"), false));
     EXPECT_EQ(R.ReadInteger(QStringLiteral("Num")), 8);
 }
+
+TEST_F(RegistryStore, BatchWritesTheFileOnceAtTheEnd) {
+    const QString File = RegistryFileName(HKEY_CURRENT_USER);
+    {
+        TRegistryBatch Outer;
+        {
+            TRegistryBatch Inner;
+            TRegistry R;
+            ASSERT_TRUE(R.OpenKey(QStringLiteral("Software\\Veltor\\Batch"), true));
+            for (int I = 0; I < 50; ++I) R.WriteInteger(QStringLiteral("V%1").arg(I), I);
+            EXPECT_EQ(R.ReadInteger(QStringLiteral("V49")), 49);  // read back before any write
+        }
+        EXPECT_FALSE(QFileInfo::exists(File));  // only the outermost batch writes
+    }
+    ASSERT_TRUE(QFileInfo::exists(File));
+    RegistryReload();
+    TRegistry R;
+    ASSERT_TRUE(R.OpenKey(QStringLiteral("Software\\Veltor\\Batch"), false));
+    EXPECT_EQ(R.ReadInteger(QStringLiteral("V0")), 0);
+    EXPECT_EQ(R.ReadInteger(QStringLiteral("V49")), 49);
+    // A batch that cannot write tells so at Commit and the store reads the file again.
+    {
+        TRegistryBatch Batch;
+        ASSERT_TRUE(R.OpenKey(QStringLiteral("\\Software\\Veltor\\Batch"), false));
+        R.WriteInteger(QStringLiteral("V0"), 100);
+        QFile::remove(File);
+        ASSERT_TRUE(QDir().mkpath(File));  // a folder where the file should be
+        EXPECT_FALSE(Batch.Commit());
+        QDir().rmdir(File);
+    }
+    RegistryReload();
+    EXPECT_FALSE(TRegistry().KeyExists(QStringLiteral("\\Software\\Veltor\\Batch")));
+}
