@@ -687,7 +687,10 @@ void TDragRun::Begin(TControl* Control, bool Immediate, int Threshold) {
     R->Capture = CreateWindowEx(WS_EX_TOOLWINDOW, ClassName, QString(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
                                 nullptr);
     SetCaptureControl(nullptr);
+    // Giving up the control's capture lets it finish its click, whose handler may end the drag.
+    if (Current() != R) return;
     SetCapture(R->Capture);
+    if (Current() != R) return;
     if (Immediate) {
         R->Active = true;
         R->MoveTo(R->Start);
