@@ -65,6 +65,7 @@ BEGIN_CLASS(TCustomCat, TCatalogBase)
     PROPERTY("EditCatDlg", &TCustomCat::EditCatDlg, &TCustomCat::SetEditCatDlg)
     PROPERTY("ViewCatDlg", &TCustomCat::ViewCatDlg, &TCustomCat::SetViewCatDlg)
     PROPERTY("SelectCatDlg", &TCustomCat::SelectCatDlg, &TCustomCat::SetSelectCatDlg)
+    PROPERTY("CatManagerDlg", &TCustomCat::CatManagerDlg, &TCustomCat::SetCatManagerDlg)
     PROPERTY("KeepStreamOpen", &TCustomCat::KeepStreamOpen, &TCustomCat::SetKeepStreamOpen) DEFAULT(false)
     PROPERTY("Images", &TCustomCat::Images, &TCustomCat::SetImages)
     EVENT("OnGetNewItem", &TCustomCat::OnGetNewItem)
@@ -498,6 +499,13 @@ void TCustomCat::SetDlg(TCatDlgBase*& Field, TCatDlgBase* Value) {
     if (Value) Value->FreeNotification(this);
 }
 
+void TCustomCat::SetCatManagerDlg(TCatManagerDlgBase* Value) {
+    if (FCatManagerDlg == Value) return;
+    if (FCatManagerDlg) FCatManagerDlg->RemoveFreeNotification(this);
+    FCatManagerDlg = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
 void TCustomCat::Notification(TComponent* AComponent, TOperation Operation) {
     inherited::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
@@ -506,6 +514,7 @@ void TCustomCat::Notification(TComponent* AComponent, TOperation Operation) {
     if (AComponent == FEditCatDlg) FEditCatDlg = nullptr;
     if (AComponent == FViewCatDlg) FViewCatDlg = nullptr;
     if (AComponent == FSelectCatDlg) FSelectCatDlg = nullptr;
+    if (AComponent == FCatManagerDlg) FCatManagerDlg = nullptr;
     if (AComponent == FNextCat) FNextCat = nullptr;
     auto It = std::find(FLinkedFields.begin(), FLinkedFields.end(), AComponent);
     if (It != FLinkedFields.end()) FLinkedFields.erase(It);

@@ -32,6 +32,7 @@ bool TypeAllowed(const TTypeFilter* Filter, Integer Typ);
 
 class TCustomLookUp;
 class TCustomLookUpItem;
+class TCatManagerDlgBase;
 class TCustomQVField;
 
 // The dialog a catalogue's Select, View and Edit run (the browse and extended dialogs build on it).
@@ -179,6 +180,9 @@ public:
     void SetEditCatDlg(TCatDlgBase* Value) { SetDlg(FEditCatDlg, Value); }
     void SetViewCatDlg(TCatDlgBase* Value) { SetDlg(FViewCatDlg, Value); }
     void SetSelectCatDlg(TCatDlgBase* Value) { SetDlg(FSelectCatDlg, Value); }
+    // The multi-selection dialog of the catalogue (not owned; forgotten when it goes).
+    TCatManagerDlgBase* CatManagerDlg() const { return FCatManagerDlg; }
+    void SetCatManagerDlg(TCatManagerDlgBase* Value);
 
     TGetNewItemEvent OnGetNewItem;
     TCatItemActionEvent OnInsertItem;
@@ -220,11 +224,23 @@ private:
     TCatDlgBase* FEditCatDlg = nullptr;
     TCatDlgBase* FViewCatDlg = nullptr;
     TCatDlgBase* FSelectCatDlg = nullptr;
+    TCatManagerDlgBase* FCatManagerDlg = nullptr;
     TCatDisplayMode FDisplayMode = cdmSelectItem;
     TCustomCat* FNextCat = nullptr;
     bool FInDialog = false;
     TCatItem* FCurrentItem = nullptr;
     std::vector<TCustomQVField*> FLinkedFields;
+};
+
+// The multi-selection dialog that maintains a lookup's own list (the catalogue manager).
+class TCatManagerDlgBase : public TComponent {
+    DECLARE_CLASS(TCatManagerDlgBase, TComponent)
+public:
+    explicit TCatManagerDlgBase(TComponent* AOwner) : TComponent(AOwner) {}
+    // Items: the list the dialog starts from and, on OK, receives the chosen items (not owned).
+    virtual void SetItems(TCustomCat* Cat, std::vector<TCatItem*>* Items) = 0;
+    virtual void SetTypeFilter(const TTypeFilter& Filter) = 0;
+    virtual bool Execute() = 0;
 };
 
 class TCat : public TCustomCat {

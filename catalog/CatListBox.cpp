@@ -48,6 +48,11 @@ TColor CatRowColor(const String& Text, TCatItem* Item) {
     return clWindow;
 }
 
+TCustomImageList*& CatProdGlyphs() {
+    static TCustomImageList* Glyphs = nullptr;
+    return Glyphs;
+}
+
 TCatFileDialog& CatFileDialog() {
     static TCatFileDialog Dialog;
     return Dialog;
@@ -137,12 +142,13 @@ void TCustomCatListBox::FillItems() {
     if (WasSorted) SetSorted(false);
     if (FCat) {
         const bool Filtered = (FTypeFilter && FTypeFilter->any()) || FProducerMode != pfmNone;
-        if (FCat->SymbolsList() && !Filtered) {
-            Rows->AddStrings(FCat->SymbolsList());
+        if (TStringList* Symbols = FCat->SymbolsList(); Symbols && !Filtered) {
+            for (Integer I = 0; I < Symbols->Count(); ++I)
+                AddRow(-1, Symbols->Strings(I), static_cast<TCatItem*>(Symbols->Objects(I)));
         } else if (FCat->Items()) {
             for (TObject* O : *FCat->Items()) {
                 auto* Item = static_cast<TCatItem*>(O);
-                if (Passes(Item)) Rows->AddObject(Item->GetListSymbol(), Item);
+                if (Passes(Item)) AddRow(-1, Item->GetListSymbol(), Item);
             }
         }
     }
@@ -151,6 +157,19 @@ void TCustomCatListBox::FillItems() {
     ShowCurrent(true);
     if (OnListUpdateEnd) OnListUpdateEnd(this);
     if (OnChange) OnChange(this);
+}
+
+Integer TCustomCatListBox::AddRow(Integer At, const String& Text, TCatItem* Item) {
+    FAddingItem = Item;
+    struct TReset {
+        TCatItem*& Ref;
+        ~TReset() { Ref = nullptr; }
+    } Reset{FAddingItem};
+    if (At >= 0 && At < Items()->Count()) {
+        Items()->InsertObject(At, Text, Item);
+        return At;
+    }
+    return Items()->AddObject(Text, Item);
 }
 
 TCatItem* TCustomCatListBox::RowItem(Integer Row) const {
@@ -274,7 +293,8 @@ void TCustomCatListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState Stat
 }
 
 void TCustomCatListBox::MeasureItem(Integer Index, Integer& Height) {
-    if (FCat && FCat->OnMeasureCatItem) FCat->OnMeasureCatItem(this, Canvas(), RowItem(Index), Height, 0);
+    TCatItem* Item = FAddingItem ? FAddingItem : RowItem(Index);
+    if (FCat && FCat->OnMeasureCatItem) FCat->OnMeasureCatItem(this, Canvas(), Item, Height, 0);
     else Height = RowHeight;
 }
 
@@ -442,9 +462,7 @@ Integer TEditCatListBox::InsertItem(Integer Index, TCatItem* Item) {
     }
     if (!Placed) return -1;
     const String Text = Item->GetListSymbol();
-    Integer Row = Index;
-    if (Row < Items()->Count()) Items()->InsertObject(Row, Text, Item);
-    else Row = Items()->AddObject(Text, Item);
+    const Integer Row = AddRow(Index, Text, Item);
     SetItemIndex(Row);
     if (!IsBlank(Item->GetSymbol())) Resort();
     return ItemIndex();
@@ -464,8 +482,13 @@ void TEditCatListBox::Resort() {
     LoadCurrentItem(FLastIndex);
     const Integer Cur = ItemIndex();
     TObject* CurItem = Cur >= 0 ? Items()->Objects(Cur) : nullptr;
-    SetSorted(false);
-    SetSorted(true);
+    // A sorted list puts the rows added to it in order: take them all out and add them again.
+    std::vector<std::pair<String, TCatItem*>> All;
+    for (Integer I = 0; I < Items()->Count(); ++I) All.emplace_back(Items()->Strings(I), RowItem(I));
+    Items()->BeginUpdate();
+    Items()->Clear();
+    for (const auto& [Text, Item] : All) AddRow(-1, Text, Item);
+    Items()->EndUpdate();
     const Integer Row = CurItem ? Items()->IndexOfObject(CurItem) : -1;
     if (Row >= 0) {
         if (MultiSelect()) SetSelected(Row, true);
@@ -607,10 +630,10 @@ void TEditCatListBox::MoveSelectedTo(Integer Target) {
         if (Row < Items()->Count()) {
             TCatItem* AtRow = RowItem(Row);
             FCat->InsertAt(FCat->IndexOf(AtRow), Moved[K]);
-            Items()->InsertObject(Row, Moved[K]->GetListSymbol(), Moved[K]);
+            AddRow(Row, Moved[K]->GetListSymbol(), Moved[K]);
         } else {
             FCat->AddItem(Moved[K]);
-            Items()->AddObject(Moved[K]->GetListSymbol(), Moved[K]);
+            AddRow(-1, Moved[K]->GetListSymbol(), Moved[K]);
         }
     }
     DeselectAll();
@@ -727,7 +750,9 @@ void TProdComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
     const qsizetype Tab = Text.indexOf(QLatin1Char('\t'));
     if (Tab >= 0) Text = Text.left(Tab);
     UINT ItemState = State.Contains(odSelected) ? ODS_SELECTED : 0;
-    DrawItemTextGlyph(C, 2, Rect, ItemState, 0, Text, nullptr);
+    TBitmap* Glyph = nullptr;
+    if (CatProdGlyphs() && Index >= 0) Glyph = GetImageListBitmap(CatProdGlyphs(), std::min(Index, Integer(2)));
+    DrawItemTextGlyph(C, 2, Rect, ItemState, 0, Text, Glyph);
 }
 
 void TTypesComboBox::SetProdComboBox(TProdComboBox* Value) {

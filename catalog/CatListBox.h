@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class TCustomImageList;
+
 // Row colours (before turning into the nearest screen colour).
 constexpr COLORREF CatRowBlankColor = RGB(226, 226, 226);
 constexpr COLORREF CatRowInvisibleColor = RGB(200, 200, 200);
@@ -82,6 +84,8 @@ protected:
     // The full item of an index entry, kept as the loaded item; Entry itself for other items.
     TCatItem* FullItem(TCatItem* Entry);
     bool Passes(TCatItem* Item) const;
+    // Adds (At < 0 or beyond the rows) or inserts a row; the row's height is measured with its item.
+    Integer AddRow(Integer At, const String& Text, TCatItem* Item);
 
     TCustomCat* FCat = nullptr;
     const TTypeFilter* FTypeFilter = nullptr;
@@ -93,6 +97,8 @@ protected:
     TCatItem* FLoadedItem = nullptr;
     bool FKeyDown = false;
     Integer FFullItemReads = 0;
+    // The item of the row being added (the list measures a row before it holds its item).
+    TCatItem* FAddingItem = nullptr;
 };
 
 class TCatListBox : public TCustomCatListBox {
@@ -147,6 +153,10 @@ private:
 
     TCatItem* FEditCopy = nullptr;
 };
+
+// The glyphs of the producer filter's rows: image 0 "Wszyscy", 1 "Inni", 2 a producer (the system
+// module's producer glyphs, set by that module; nil draws the rows without glyph).
+TCustomImageList*& CatProdGlyphs();
 
 // The producer filter: "Wszyscy", "Inni", then one row per producer ("display<TAB>producer").
 class TProdComboBox : public TCustomComboBox {

@@ -7,17 +7,6 @@
 
 #include "components/LookUps.h"
 
-// The multi-selection dialog that maintains a lookup's own list (the catalogue manager).
-class TCatManagerDlgBase : public TComponent {
-    DECLARE_CLASS(TCatManagerDlgBase, TComponent)
-public:
-    explicit TCatManagerDlgBase(TComponent* AOwner) : TComponent(AOwner) {}
-    // Items: the list the dialog starts from and, on OK, receives the chosen items (not owned).
-    virtual void SetItems(TCustomCat* Cat, std::vector<TCatItem*>* Items) = 0;
-    virtual void SetTypeFilter(const TTypeFilter& Filter) = 0;
-    virtual bool Execute() = 0;
-};
-
 // The one lookup item a TCatLookUp hands out, pointed at the item asked for.
 class TCatItemLookUpItem : public TCustomLookUpItem {
     DECLARE_CLASS(TCatItemLookUpItem, TCustomLookUpItem)

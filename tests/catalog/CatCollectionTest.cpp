@@ -381,3 +381,88 @@ TEST(CatOrder, ComparingWhatFollowsACommonBeginningAnswersAsTheFullComparison) {
     EXPECT_LT(CompareCatalogOrder(u"co-op", u"coopa"), 0);
     EXPECT_LT(CompareCatalogOrder(u"a", u"A"), 0);
 }
+
+TEST_F(CatFile, Layout16HoldsAtMost32767ItemsAndCapsItsCapacity) {
+    auto Make = [](int Count, Integer Limit) {
+        auto C = std::make_unique<TCatCollection>(Limit);
+        C->SetSorted(false);
+        for (int I = 0; I < Count; ++I) C->Insert(new TCatDocItem());
+        return C;
+    };
+    // A capacity beyond the 16-bit header is written as the largest one a 16-bit reader takes.
+    {
+        auto C = Make(2, 40000);
+        const QString File = Path("cap.cdoc");
+        ASSERT_TRUE(C->SaveToFile16(File, TestVerInfo()));
+        const QByteArray Data = ReadWholeFile(File);
+        EXPECT_EQ(Data.mid(110, 6), Hex("0200 ff7f 0a00"));
+        std::unique_ptr<TCatCollection> Back(TCatCollection::LoadFromFile16(File, TestVerInfo(), true, false));
+        EXPECT_EQ(Back->Count(), 2);
+    }
+    // 32767 items fit; one more is refused before anything replaces the previous file.
+    for (int Count : {32767, 32768}) {
+        SCOPED_TRACE(Count);
+        Boxes.Clear();
+        const QString File = WriteFile(Dir.path(), QStringLiteral("many.cdoc"),
+                                       CatalogFile("QOTKDOKU1.00", true, {355}, {DocRecordB("OLD")}));
+        auto C = Make(Count, Count);
+        const bool Saved = C->SaveToFile16(File, TestVerInfo());
+        EXPECT_EQ(Saved, Count == 32767);
+        std::unique_ptr<TCatCollection> Back(TCatCollection::LoadFromFile16(File, TestVerInfo(), true, false));
+        EXPECT_EQ(Back->Count(), Saved ? Count : 1);
+        EXPECT_EQ(Boxes.Count(), Saved ? 0 : 1);
+        EXPECT_TRUE(QDir(Dir.path()).entryList({QStringLiteral("*.TM*")}).isEmpty());
+    }
+}
+
+TEST_F(CatFile, EmbeddedBodiesReadBackInBothLayoutsAndTheThirdLayoutFramesItsItems) {
+    TCatCollection C(10);
+    C.SetSorted(false);
+    for (const char* S : {"B", "A"}) {
+        auto* Item = new TCatDocItem();
+        Item->SetSymbol(QString::fromLatin1(S));
+        Item->SetProducer(QStringLiteral("Firma"));
+        Item->SetNeedOrder(true);
+        C.Insert(Item);
+    }
+    for (bool Layout16 : {false, true}) {
+        SCOPED_TRACE(Layout16 ? "layout B" : "layout A");
+        TObjectStream S;
+        S.WriteInteger(0x55AA);  // something before the body
+        C.SetModified(true);
+        Layout16 ? C.Store16(S) : C.Store(S);
+        EXPECT_FALSE(C.Modified());
+        const QByteArray Data = Bytes(S);
+        TObjectStream In;
+        Fill(In, Data);
+        In.SetPosition(4);
+        TCatCollection Back(0);
+        Back.SetSorted(false);
+        Back.Insert(new TCatDocItem());  // ReadItems replaces what was there
+        if (Layout16) {
+            Back.FreeAll();
+            Back.Load16(In);
+        } else {
+            Back.ReadItems(In);
+        }
+        EXPECT_EQ(Symbols(&Back), QStringList({"B", "A"}));
+        EXPECT_TRUE(Back.Item(1)->NeedOrder());
+        EXPECT_EQ(Back.Item(1)->GetProducer(), "Firma");
+        EXPECT_EQ(In.GetPosition(), Data.size());
+    }
+    // The third layout: Int32 header and back-patched end positions; the modified flag stays.
+    TObjectStream S;
+    C.SetModified(true);
+    C.StoreEx(S);
+    EXPECT_TRUE(C.Modified());
+    const QByteArray Data = Bytes(S);
+    TObjectStream In;
+    Fill(In, Data);
+    EXPECT_EQ(In.ReadInteger(), 2);
+    In.ReadInteger();
+    EXPECT_EQ(In.ReadInteger(), 10);
+    const Integer E1 = In.ReadInteger();
+    ASSERT_GT(E1, In.GetPosition());
+    In.SetPosition(E1);
+    EXPECT_EQ(In.ReadInteger(), Data.size());
+}

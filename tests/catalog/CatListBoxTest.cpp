@@ -7,6 +7,7 @@
 
 #include "platform/controls/ControlsSupport.h"
 #include "platform/graphics/Colors.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/system/MessageBox.h"
 
 #include <QTemporaryDir>
@@ -334,4 +335,193 @@ TEST_F(CatListTest, CombosDriveTheList) {
     EXPECT_TRUE(Types->ChosenTypes().test(1));
     EXPECT_EQ(Rows(Prod), QStringList({"Wszyscy", "Inni", "Firma", "Inna"}));
     EXPECT_EQ(Rows(L), QStringList({"A1", "A3"}));
+}
+
+TEST_F(CatListTest, RowsShowTheStateOfTheirItemAndTheCatalogueMayDrawThem) {
+    Cat->SetDisplayMode(cdmEditItems);  // invisible items are listed
+    auto* Removed = NewItem("R1");
+    Removed->SetRemoved(true);
+    auto* Order = NewItem("N1");
+    Order->SetNeedOrder(true);
+    auto* Both = NewItem("N2");
+    Both->SetVisible(false);
+    Both->SetRemoved(true);
+    for (TCatItem* I : {Removed, Order, Both, NewItem("")}) Cat->AddItem(I);
+    auto* L = Add<TCatListBox>(10, 10, 150, 200);
+    L->SetCat(Cat);
+    ShowForm();
+    ASSERT_EQ(Rows(L), QStringList({"A1", "A2", "A3", "A4", "A5", "R1", "N1", "N2", ""}));
+    auto Background = [&](Integer Row) {
+        const TRect R = L->ItemRect(Row);
+        return Pixel(L, R.Right - 3, R.Top + R.Height() / 2);
+    };
+    const struct {
+        Integer Row;
+        TColor Color;
+    } Cases[] = {{1, clWindow},
+                 {4, TColor(CatRowInvisibleColor)},
+                 {5, TColor(CatRowRemovedColor)},
+                 {6, TColor(CatRowNeedOrderColor)},
+                 {7, TColor(CatRowInvisibleColor)},  // invisible comes before removed
+                 {8, TColor(CatRowBlankColor)}};
+    for (const auto& C : Cases) EXPECT_EQ(Background(C.Row), Rgb(C.Color)) << C.Row;
+    EXPECT_NE(Background(0), Rgb(clWindow));  // the current row is drawn selected
+
+    // The catalogue's drawing: without UseDefaultRutine only the background, with it the text too.
+    int Calls = 0;
+    bool Default = false;
+    Cat->OnDrawCatItem = [&](TWinControl* Control, TCanvas*, TCatItem* Item, TRect, Integer, Integer Type, bool& Use) {
+        ++Calls;
+        EXPECT_EQ(Control, L);
+        EXPECT_EQ(Type, 0);
+        EXPECT_NE(Item, nullptr);
+        Use = Default;
+    };
+    const TRect Row1 = L->ItemRect(1);
+    const int Area = Row1.Width() * Row1.Height();
+    L->Invalidate();
+    Pump();
+    EXPECT_GT(Calls, 0);
+    EXPECT_EQ(CountColor(L, Row1, clWindow), Area);
+    Default = true;
+    L->Invalidate();
+    Pump();
+    EXPECT_LT(CountColor(L, Row1, clWindow), Area);
+    Cat->OnDrawCatItem = nullptr;
+
+    // Row heights come from the catalogue when it measures them.
+    Cat->OnMeasureCatItem = [](TWinControl*, TCanvas*, TCatItem* Item, Integer& Height, Integer) {
+        Height = Item && Item->GetSymbol() == "A2" ? 40 : 20;
+    };
+    L->SetCat(Cat);
+    Pump();
+    EXPECT_EQ(L->ItemRect(0).Height(), 20);
+    EXPECT_EQ(L->ItemRect(1).Height(), 40);
+    Cat->OnMeasureCatItem = nullptr;
+}
+
+TEST_F(CatListTest, ProducerRowsShowTheGlyphOfAllOthersOrAProducer) {
+    TImageList Glyphs(nullptr);
+    Glyphs.SetWidth(16);
+    Glyphs.SetHeight(16);
+    const TColor Colors[] = {clRed, clLime, clBlue};
+    for (TColor Color : Colors) {
+        TBitmap B;
+        B.SetSize(16, 16);
+        // A fuchsia frame: the image list takes that colour as transparent.
+        B.Canvas()->Brush()->SetColor(clFuchsia);
+        B.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        B.Canvas()->Brush()->SetColor(Color);
+        B.Canvas()->FillRect(TRect(2, 2, 14, 14));
+        Glyphs.Add(&B, nullptr);
+    }
+    CatProdGlyphs() = &Glyphs;
+    Cat->BuildLists();
+    auto* Prod = Add<TProdComboBox>(10, 10, 150, 24);
+    Prod->SetCat(Cat);
+    ShowForm();
+    ASSERT_EQ(Rows(Prod), QStringList({"Wszyscy", "Inni", "Firma", "Inna"}));
+    const TRect Face(0, 0, Prod->ClientWidth(), Prod->ClientHeight());
+    const struct {
+        Integer Row;
+        TColor Glyph;
+    } Cases[] = {{0, clRed}, {1, clLime}, {2, clBlue}, {3, clBlue}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Row);
+        Prod->SetItemIndex(C.Row);
+        Prod->Invalidate();
+        Pump();
+        EXPECT_GT(CountColor(Prod, Face, C.Glyph), 60);
+        for (TColor Other : Colors)
+            if (Other != C.Glyph) EXPECT_EQ(CountColor(Prod, Face, Other), 0);
+    }
+    CatProdGlyphs() = nullptr;
+    Prod->Invalidate();
+    Pump();
+    EXPECT_EQ(CountColor(Prod, Face, clBlue), 0);
+}
+
+TEST_F(CatListTest, DraggingSelectedRowsWithTheMouseReordersTheCatalogue) {
+    EditList();
+    List->SetMultiSelect(true);
+    List->SetDragMode(dmAutomatic);
+    Pump();
+    auto RowPoint = [&](Integer Row) {
+        const TRect R = List->ItemRect(Row);
+        return List->ClientToScreen(TPoint(R.Left + 10, R.Top + R.Height() / 2));
+    };
+    ClickRow(List, 0);
+    Click(List, List->ScreenToClient(RowPoint(1)), {VK_CONTROL});
+    ASSERT_TRUE(List->Selected(0) && List->Selected(1));
+    // Press on a chosen row (not the one clicked last: that would be a double click), move down over the
+    // rows, let go on the fifth.
+    const TPoint From = RowPoint(0), To = RowPoint(4);
+    InputMouseMove(From);
+    InputMouseButton(TTestButton::Left, true, From);
+    Pump();
+    for (int Step = 1; Step <= 6; ++Step)
+        InputMouseMove(TPoint(From.X + (To.X - From.X) * Step / 6, From.Y + (To.Y - From.Y) * Step / 6));
+    Pump();
+    InputMouseButton(TTestButton::Left, false, To);
+    Pump();
+    EXPECT_EQ(Rows(List), QStringList({"A3", "A4", "A1", "A2", "A5"}));
+    EXPECT_EQ(Symbols(Cat), QStringList({"A3", "A4", "A1", "A2", "A5"}));
+    EXPECT_TRUE(List->Selected(2) && List->Selected(3));
+    EXPECT_EQ(List->ItemIndex(), 2);
+    EXPECT_EQ(Boxes->Count(), 0);
+    // A sorted list refuses the drag: nothing moves.
+    List->SetSorted(true);
+    Pump();
+    const QStringList Sorted = Rows(List);
+    InputMouseMove(RowPoint(0));
+    InputMouseButton(TTestButton::Left, true, RowPoint(0));
+    Pump();
+    for (int Step = 1; Step <= 6; ++Step) InputMouseMove(TPoint(RowPoint(0).X, RowPoint(0).Y + Step * 10));
+    InputMouseButton(TTestButton::Left, false, RowPoint(3));
+    Pump();
+    EXPECT_EQ(Rows(List), Sorted);
+    EXPECT_EQ(Symbols(Cat), QStringList({"A3", "A4", "A1", "A2", "A5"}));
+}
+
+TEST_F(CatListTest, CancelDropsTheEditsCommitWritesThemAndSelectAllTakesEveryRow) {
+    EditList();
+    List->SetMultiSelect(true);
+    Pump();
+    ClickRow(List, 2);
+    List->EditCopy()->SetDescription(QStringLiteral("porzucone"));
+    List->CancelCurrent();
+    EXPECT_EQ(List->EditCopy()->GetDescription(), "");
+    EXPECT_EQ(Cat->GetItem(2)->GetDescription(), "");
+    List->EditCopy()->SetDescription(QStringLiteral("zapisane"));
+    List->CommitCurrent();
+    EXPECT_EQ(Cat->GetItem(2)->GetDescription(), "zapisane");
+    EXPECT_EQ(List->ItemIndex(), 2);
+    EXPECT_EQ(List->SelCount(), 1);
+    EXPECT_TRUE(List->Selected(2));
+    ASSERT_TRUE(List->EditCopy());
+    EXPECT_NE(List->EditCopy(), Cat->GetItem(2));
+    List->SelectAll();
+    EXPECT_EQ(List->SelCount(), 5);
+    EXPECT_EQ(List->ItemIndex(), 4);
+    EXPECT_EQ(List->EditCopy()->GetSymbol(), "A5");
+    // Outside the edit modes there is no copy to cancel.
+    Cat->SetDisplayMode(cdmViewItems);
+    List->CancelCurrent();
+    EXPECT_EQ(Cat->GetItem(2)->GetDescription(), "zapisane");
+}
+
+TEST_F(CatListTest, ANewSymbolInASortedListTakesItsPlaceInTheOrder) {
+    EditList();
+    List->SetSorted(true);
+    Cat->SetSorted(true);
+    Pump();
+    ASSERT_EQ(Rows(List), QStringList({"A1", "A2", "A3", "A4", "A5"}));
+    ClickRow(List, 3);
+    Typed = QStringLiteral("A0");  // A4 renamed by typing: a new item A0, A4 stays
+    ClickRow(List, 1);
+    EXPECT_EQ(Rows(List), QStringList({"A0", "A1", "A2", "A3", "A4", "A5"}));
+    EXPECT_EQ(Cat->GetCount(), 6);
+    ASSERT_GE(List->ItemIndex(), 0);
+    ASSERT_TRUE(List->EditCopy());
+    EXPECT_EQ(List->EditCopy()->GetSymbol(), List->Items()->Strings(List->ItemIndex()));
 }

@@ -2,6 +2,7 @@
 // items, type filters, dialog entry points and renaming.
 #include "CatTestSupport.h"
 
+#include "catalog/DocItems.h"
 #include "components/LookUps.h"
 #include "platform/core/Reflection.h"
 #include "platform/graphics/ImgList.h"
@@ -356,4 +357,141 @@ TEST(Cat, PublishesWhatItsResourcesNameAndDrawsItsGlyph) {
     ASSERT_NE(Cat.GetGlyph(), nullptr);
     EXPECT_EQ(Cat.GetGlyph()->Width(), 16);
     Cat.SetImages(nullptr);
+}
+
+TEST(Cat, SymbolAndPipeSearchMatchesBothOrLeavesItToTheEvent) {
+    TCat Cat(nullptr);
+    auto Mat = [](const char* Symbol, const char* Pipe) {
+        auto* M = new TMatCatItem();
+        M->SetSymbol(QString::fromUtf8(Symbol));
+        M->PipeSymbol = QString::fromUtf8(Pipe);
+        return M;
+    };
+    TMatCatItem* Pe16 = Mat("KOL", "PE16");
+    TMatCatItem* Cu15 = Mat("KOL", "CU15");
+    Cat.AddItem(Pe16);
+    Cat.AddItem(Cu15);
+    TSDPCatItem* Plain = NewItem("KOL");  // no pipe
+    Cat.AddItem(Plain);
+    Cat.AddItem(NewAlias("STARY", "KOL"));
+    struct TCase {
+        const char* Symbol;
+        const char* Pipe;
+        TCatItem* Want;
+    };
+    for (const TCase& C : {TCase{" kol ", "cu15", Cu15}, TCase{"KOL", "PE16", Pe16}, TCase{"KOL", "", Plain},
+                           TCase{"KOL", "PE20", nullptr}, TCase{"STARY", "", Plain}, TCase{"STARY", "CU15", nullptr}}) {
+        SCOPED_TRACE(std::string(C.Symbol) + "/" + C.Pipe);
+        EXPECT_EQ(Cat.FindBySymbolAndPipe(QString::fromUtf8(C.Symbol), QString::fromUtf8(C.Pipe)), C.Want);
+    }
+    // With the event, only the event decides, even for an item of the catalogue.
+    TSDPCatItem Outside;
+    Cat.OnFindCatItemEx = [&](const String& Symbol, const String& Pipe, TCatItem*& Item) {
+        if (Symbol == "ZEW" && Pipe == "P") Item = &Outside;
+    };
+    EXPECT_EQ(Cat.FindBySymbolAndPipe(QStringLiteral("ZEW"), QStringLiteral("P")), &Outside);
+    EXPECT_EQ(Cat.FindBySymbolAndPipe(QStringLiteral("KOL"), QStringLiteral("PE16")), nullptr);
+}
+
+TEST(Cat, InformationBoxesNameTheItemOrTheProducer) {
+    TMessageBoxTestSink Boxes;
+    TSDPCatItem Item;
+    Item.SetSymbol(QStringLiteral("R-22"));
+    Item.SetProducer(QStringLiteral("Firma"));
+    Item.ShowInfo(nullptr);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, "Brak informacji na temat elementu 'R-22'.");
+    // Without producers module, and when it has nothing: 20130 with the producer text.
+    Item.ShowProducerInfo(nullptr);
+    EXPECT_EQ(Boxes.Last().Text, "Brak informacji o producencie 'Firma'.");
+    TSDPCatItem Producer;
+    Producer.SetSymbol(QStringLiteral("Firma"));
+    Producer.SetDisplaySymbol(QStringLiteral("Firma S.A."));
+    String Asked;
+    CatItemHooks().FindProducer = [&](const String& P) -> TCatItem* { return P == "Firma" ? &Producer : nullptr; };
+    CatItemHooks().ShowProducerInfo = [&](TComponent*, const String& Display) {
+        Asked = Display;
+        return Display == "Firma S.A.";
+    };
+    Boxes.Clear();
+    Item.ShowProducerInfo(nullptr);
+    EXPECT_EQ(Asked, "Firma S.A.");
+    EXPECT_EQ(Boxes.Count(), 0);
+    Item.SetProducer(QStringLiteral("Nieznana"));
+    Item.ShowProducerInfo(nullptr);
+    EXPECT_EQ(Asked, "Nieznana");
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, "Brak informacji o producencie 'Nieznana'.");
+    CatItemHooks() = TCatItemHooks();
+    // An alias has no information and shows nothing.
+    Boxes.Clear();
+    std::unique_ptr<TCatReplaceItem> Alias(NewAlias("A", "B"));
+    Alias->ShowInfo(nullptr);
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
+TEST(Cat, TypeGlyphCaptionAndCodeComeFromTheOwnersLookUp) {
+    TCat Cat(nullptr);
+    TLookUp Types(nullptr);
+    TBitmap Glyph;
+    Glyph.SetSize(16, 16);
+    TLookUpItem* Entry = Types.Items()->Add();
+    Entry->SetStored(QStringLiteral("Płytowy"), QString(), QStringLiteral("PL"), 22, true, -1);
+    Entry->SetGlyph(&Glyph);
+    auto* Known = NewItem("R1", 22);
+    auto* Unknown = NewItem("R2", 7);
+    TSDPCatItem Loose;
+    Loose.SetTyp(22);
+    Cat.AddItem(Known);
+    Cat.AddItem(Unknown);
+    EXPECT_EQ(Known->GetTypeGlyph(), nullptr);  // no lookup yet
+    Cat.SetItemsTypeLookUp(&Types);
+    EXPECT_NE(Known->GetTypeGlyph(), nullptr);
+    EXPECT_EQ(Known->GetTypeCaption(), "Płytowy");
+    EXPECT_EQ(Cat.GetItemTypeGlyph(QStringLiteral("R1")), Known->GetTypeGlyph());
+    for (TCatItem* I : std::initializer_list<TCatItem*>{Unknown, &Loose}) {
+        EXPECT_EQ(I->GetTypeGlyph(), nullptr);
+        EXPECT_EQ(I->GetTypeCaption(), "");
+        EXPECT_EQ(I->GetTypeIdStr(), "");
+    }
+    EXPECT_EQ(Cat.GetItemTypeGlyph(QStringLiteral("R9")), nullptr);
+    Cat.SetItemsTypeLookUp(nullptr);
+}
+
+TEST(Cat, DocumentEntryNamesADocumentationItemBetweenAngleBrackets) {
+    TSDPCatItem Doc;
+    Doc.SetSymbol(QStringLiteral("KARTA"));
+    CatItemHooks().FindDocItem = [&](const String& S) -> TCatItem* { return S == "KARTA" ? &Doc : nullptr; };
+    struct TCase {
+        const char* Caption;
+        bool Found;
+    };
+    for (const TCase& C : {TCase{"<KARTA>", true}, TCase{"KARTA", false}, TCase{"<KARTA", false},
+                           TCase{"<>", false}, TCase{"<INNA>", false}}) {
+        TDocItem Entry;
+        Entry.Caption = QString::fromUtf8(C.Caption);
+        EXPECT_EQ(Entry.GetCatDocItem(), C.Found ? &Doc : nullptr) << C.Caption;
+    }
+    CatItemHooks() = TCatItemHooks();
+    TDocItem Entry;
+    Entry.Caption = QStringLiteral("<KARTA>");
+    EXPECT_EQ(Entry.GetCatDocItem(), nullptr);
+}
+
+TEST(Cat, ManagerDialogIsPublishedAndForgottenWhenItGoes) {
+    class TManager : public TCatManagerDlgBase {
+    public:
+        using TCatManagerDlgBase::TCatManagerDlgBase;
+        void SetItems(TCustomCat*, std::vector<TCatItem*>*) override {}
+        void SetTypeFilter(const TTypeFilter&) override {}
+        bool Execute() override { return false; }
+    };
+    TIndCat Cat(nullptr);
+    EXPECT_TRUE(IsPublishedProp(&Cat, QStringLiteral("CatManagerDlg")));
+    {
+        TManager Manager(nullptr);
+        Cat.SetCatManagerDlg(&Manager);
+        EXPECT_EQ(Cat.CatManagerDlg(), &Manager);
+    }
+    EXPECT_EQ(Cat.CatManagerDlg(), nullptr);
 }
