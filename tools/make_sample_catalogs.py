@@ -534,6 +534,124 @@ def documentation():
     return general, per_catalogue
 
 
+
+# ---------------------------------------------------------------------------------------------------
+# Small PDF documents for the documentation indexes: A4 pages with a title, the page number and a coloured
+# band (so a viewer's rendering can be checked by its pixels), an outline and named destinations.
+
+
+def pdf_text(text):
+    """A PDF text string: Latin-1 as a literal, anything else as UTF-16BE with its byte-order mark."""
+    try:
+        raw = text.encode("latin-1")
+        return b"(" + raw.replace(b"\\", b"\\\\").replace(b"(", b"\\(").replace(b")", b"\\)") + b")"
+    except UnicodeEncodeError:
+        return b"<FEFF" + text.encode("utf-16-be").hex().upper().encode() + b">"
+
+
+def ascii_text(text):
+    """Page text in the base font: Polish letters without their marks."""
+    table = str.maketrans("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ", "acelnoszzACELNOSZZ")
+    return text.translate(table).encode("ascii", "replace")
+
+
+# Band colours of the pages, in turn (RGB 0..1).
+PDF_BANDS = [(0.85, 0.10, 0.10), (0.10, 0.60, 0.15), (0.10, 0.25, 0.85), (0.95, 0.70, 0.05)]
+
+
+def make_pdf(title, page_titles, outline=(), dests=()):
+    """outline: (title, page number from 1, level); dests: (name, page number)."""
+    objs = {}
+    n_pages = len(page_titles)
+    font, pages_id, first_page = 3, 2, 4
+    page_ids = [first_page + 2 * i for i in range(n_pages)]
+    next_id = first_page + 2 * n_pages
+    objs[font] = b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+    for i, page_title in enumerate(page_titles):
+        r, g, b = PDF_BANDS[i % len(PDF_BANDS)]
+        content = (b"%.2f %.2f %.2f rg 0 700 595 60 re f\n" % (r, g, b) +
+                   b"BT /F1 20 Tf 56 780 Td (" + ascii_text(title) + b") Tj ET\n" +
+                   b"BT /F1 16 Tf 56 660 Td (" + ascii_text(page_title) + b") Tj ET\n" +
+                   b"BT /F1 12 Tf 280 40 Td (Strona %d z %d) Tj ET\n" % (i + 1, n_pages))
+        objs[page_ids[i]] = (b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >>"
+                             b" /Contents %d 0 R >>" % (page_ids[i] + 1))
+        objs[page_ids[i] + 1] = b"<< /Length %d >>\nstream\n" % len(content) + content + b"endstream"
+    objs[pages_id] = b"<< /Type /Pages /Kids [" + b" ".join(b"%d 0 R" % p for p in page_ids) + b"] /Count %d >>" % n_pages
+    catalog = b"<< /Type /Catalog /Pages 2 0 R"
+    if dests:
+        dests_id = next_id
+        next_id += 1
+        objs[dests_id] = b"<< " + b" ".join(b"/%s [%d 0 R /XYZ 0 842 0]" % (name.encode(), page_ids[page - 1])
+                                            for name, page in dests) + b" >>"
+        catalog += b" /Dests %d 0 R" % dests_id
+    if outline:
+        root = next_id
+        ids = list(range(root + 1, root + 1 + len(outline)))
+        next_id = root + 1 + len(outline)
+        parents, children = {}, {root: []}
+        stack = [(-1, root)]
+        for k, (text, page, level) in enumerate(outline):
+            while stack[-1][0] >= level:
+                stack.pop()
+            parents[ids[k]] = stack[-1][1]
+            children.setdefault(stack[-1][1], []).append(ids[k])
+            children.setdefault(ids[k], [])
+            stack.append((level, ids[k]))
+
+        def links(node):
+            kids = children[node]
+            return b" /First %d 0 R /Last %d 0 R /Count %d" % (kids[0], kids[-1], len(kids)) if kids else b""
+
+        objs[root] = b"<< /Type /Outlines" + links(root) + b" >>"
+        for k, (text, page, level) in enumerate(outline):
+            me = ids[k]
+            sib = children[parents[me]]
+            at = sib.index(me)
+            d = b"<< /Title " + pdf_text(text) + b" /Parent %d 0 R" % parents[me]
+            if at > 0:
+                d += b" /Prev %d 0 R" % sib[at - 1]
+            if at + 1 < len(sib):
+                d += b" /Next %d 0 R" % sib[at + 1]
+            d += links(me)
+            d += (b" /Dest (" + page.encode() + b")") if isinstance(page, str) else (b" /Dest [%d 0 R /XYZ 0 842 0]" % page_ids[page - 1])
+            objs[me] = d + b" >>"
+        catalog += b" /Outlines %d 0 R /PageMode /UseOutlines" % root
+    objs[1] = catalog + b" >>"
+    out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
+    offsets = {}
+    for oid in sorted(objs):
+        offsets[oid] = len(out)
+        out += b"%d 0 obj\n" % oid + objs[oid] + b"\nendobj\n"
+    size = max(objs) + 1
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % size
+    for oid in range(1, size):
+        out += b"%010d 00000 n \n" % offsets[oid] if oid in offsets else b"0000000000 65535 f \n"
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (size, xref)
+    return bytes(out)
+
+
+def documents():
+    """File name -> PDF bytes of the documents the documentation indexes name."""
+    chapters = ["Wstęp", "Obliczenia strat ciepła", "Dobór grzejników", "Nastawy zaworów", "Ogrzewanie podłogowe"]
+    guide_pages = ["%s, str. %d" % (chapters[min(i // 8, 4)], i + 1) for i in range(40)]
+    docs = {"poradnik.pdf": make_pdf("Poradnik projektanta instalacji c.o.", guide_pages,
+                                     outline=[("Wstęp", 1, 0), ("Obliczenia strat ciepła", 9, 0),
+                                              ("Dobór grzejników", 12, 0), ("Grzejniki płytowe", 14, 1),
+                                              ("Grzejniki członowe", 20, 1), ("Nastawy zaworów", "nastawy", 0),
+                                              ("Ogrzewanie podłogowe", 33, 0)],
+                                     dests=[("nastawy", 25), ("podlogowe", 33)]),
+            "calora_cz.pdf": make_pdf("Calora CZ-AL - karta katalogowa", ["Opis", "Wymiary", "Moc cieplna", "Montaż"],
+                                      outline=[("Opis", 1, 0), ("Moc cieplna", 3, 0)], dests=[("moc", 3)]),
+            "valtec_zt.pdf": make_pdf("Valtec ZT - zawory termostatyczne", ["Opis", "Nastawa wstępna", "Wymiary"],
+                                      outline=[("Opis", 1, 0), ("Nastawa wstępna", "nastawa", 0)],
+                                      dests=[("nastawa", 2)]),
+            "notatka.pdf": make_pdf("Notatka wewnętrzna", ["Notatka"])}
+    for p in PRODUCERS[:6]:
+        docs["%s.pdf" % p[0].lower()] = make_pdf(p[2], ["O firmie", "Kontakt"],
+                                                 outline=[("O firmie", 1, 0), ("Kontakt", 2, 0)], dests=[("kontakt", 2)])
+    return docs
+
 # ---------------------------------------------------------------------------------------------------
 # The engine's own classes (fixtures for the program's tests)
 
@@ -606,6 +724,8 @@ def make_catalogues(out):
     write(os.path.join(doc_dir, "Dokumentacja.cdoc"), catalogue_file(VER_DOC, general, False))
     for name, items in per_catalogue.items():
         write(os.path.join(doc_dir, name), catalogue_file(VER_DOC, items, False))
+    for name, data in documents().items():
+        write(os.path.join(doc_dir, name), data)
 
 
 def make_fixtures(out):

@@ -1,0 +1,198 @@
+#include "DMCatProd.h"
+
+#include "catalog/CatFiles.h"
+#include "catalog/CatalogInit.h"
+#include "catalog/DocItems.h"
+#include "objects/StreamRegistry.h"
+#include "objects/tools/Messages.h"
+#include "objects/tools/Settings.h"
+#include "objects/tools/Tools.h"
+#include "platform/core/Collation.h"
+#include "platform/core/Modules.h"
+#include "server/ServerPaths.h"
+
+#include <QFileInfo>
+
+namespace {
+
+TDM_CatProd* Instance = nullptr;
+
+// The documentation index of a catalogue file: the same name with the extension ".cdoc".
+String DocIndexName(const char* CatalogueFile) {
+    return QFileInfo(QString::fromLatin1(CatalogueFile)).completeBaseName() + QStringLiteral(".cdoc");
+}
+
+// Clears the catalogue's current item when the scope ends (also after a failure).
+struct TClearCurrent {
+    TCustomCat* Cat;
+    ~TClearCurrent() { Cat->ItemSelChange(nullptr, false); }
+};
+
+}  // namespace
+
+BEGIN_CLASS(TDM_CatProd, TDataModule)
+    PUBLISHED_FIELD("LUp_Types", &TDM_CatProd::LUp_Types)
+    PUBLISHED_FIELD("Cat", &TDM_CatProd::Cat)
+    PUBLISHED_FIELD("IndCat", &TDM_CatProd::IndCat)
+    PUBLISHED_FIELD("TempCat", &TDM_CatProd::TempCat)
+    PUBLISHED_FIELD("IndCatDoc", &TDM_CatProd::IndCatDoc)
+    PUBLISHED_FIELD("TempCatDoc", &TDM_CatProd::TempCatDoc)
+    PUBLISHED_FIELD("LookUp", &TDM_CatProd::LookUp)
+END_CLASS
+
+TDM_CatProd* DM_CatProd() { return Instance; }
+
+TDM_CatProd::TDM_CatProd(TComponent* AOwner) : TDataModule(AOwner) {}
+
+TDM_CatProd::~TDM_CatProd() {
+    if (Instance == this) {
+        Instance = nullptr;
+        CatItemHooks().FindProducer = nullptr;
+        CatItemHooks().ShowProducerInfo = nullptr;
+    }
+    UnregisterCatalogModule(this);
+}
+
+void TDM_CatProd::DoCreate() {
+    for (auto [C, Section] : {std::pair<TCustomCat*, const char*>{Cat, "Cat\\"}, {IndCat, "IndCat\\"}}) {
+        const String S = QString::fromLatin1(Section) + Name();
+        C->SelectEx = ReadSettingBool(S, QStringLiteral("SelectEx"), 1, true);
+        C->ViewEx = ReadSettingBool(S, QStringLiteral("ViewEx"), 1, true);
+        C->InitialDir = ReadSettingString(S, QStringLiteral("InitialDir"), 1, String());
+    }
+    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = new TCatProdItem(); };
+    Cat->OnInsertItem = [](TObject*, TCatItem*, bool& CanDoIt) { CanDoIt = true; };
+    Cat->OnLoadItems = [](TObject*, String&, TFileVerInfo*&, bool& UseDefault) { UseDefault = true; };
+    Cat->OnStoreItems = Cat->OnLoadItems;
+    IndCat->OnFindCatItemEx = [this](const String& Symbol, const String&, TCatItem*& Item) { FindProducer(Symbol, Item); };
+    TGetDocItemsEvent DocItems = [this](TCatItem* Item, TDocItemsCollection*& Docs) {
+        TCatItem* Doc = nullptr;
+        Docs = Item && FindDocItem(Item->GetSymbol(), Doc) ? Doc->GetDocItems() : nullptr;
+    };
+    Cat->OnGetDocItems = DocItems;
+    IndCat->OnGetDocItems = DocItems;
+    TempCat->OnGetDocItems = DocItems;
+
+    Instance = this;
+    CatItemHooks().FindProducer = [this](const String& Producer) -> TCatItem* {
+        TCatItem* Item = nullptr;
+        return FindProducer(Producer, Item) ? Item : nullptr;
+    };
+    CatItemHooks().ShowProducerInfo = [this](TComponent* Form, const String& Display) {
+        TCatItem* Item = nullptr;
+        if (!FindProducerByDisplaySymbol(Display, Item)) return false;
+        Item->ShowInfo(Form);
+        return true;
+    };
+    RegisterCatalogModule(TCatalogRole::Producers, this);
+    TDataModule::DoCreate();
+}
+
+void TDM_CatProd::LoadIndex() {
+    Cat->Unload();
+    TempCat->Clear();
+    IndCat->LoadFromFile16(FindCatalogFile(CatDir, QString::fromLatin1(ProducersIndexFile)), ProducersIndexVerInfo(), true, true);
+    IndCat->ResolveLinks();
+    for (Integer I = 0; I < IndCat->GetCount(); ++I) IndCat->GetItem(I)->SetTyp(1);
+}
+
+void TDM_CatProd::LoadFull() {
+    Cat->Unload();
+    TempCat->Clear();
+    IndCat->LoadFromFile(FindCatalogFile(CatDir, QString::fromLatin1(ProducersFile)), ProducersVerInfo(), true, true);
+    IndCat->ResolveLinks();
+}
+
+void TDM_CatProd::LoadDocIndex() {
+    IndCatDoc->Unload();
+    TempCatDoc->Clear();
+    IndCatDoc->LoadFromFile(FindCatalogFile(DocDir, DocIndexName(ProducersFile)), DocVerInfo(), true, true);
+    IndCatDoc->ResolveLinks();
+}
+
+TCustomCat* TDM_CatProd::ActiveCat() {
+    if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) return Cat;
+    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0) LoadFull();
+    return IndCat;
+}
+
+bool TDM_CatProd::FindFull(const String& Symbol, bool ByDisplaySymbol, TCatItem*& Item) {
+    Item = nullptr;
+    if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) {
+        Item = ByDisplaySymbol ? Cat->FindByDisplaySymbol(Symbol) : Cat->FindBySymbol(Symbol);
+        return Item;
+    }
+    Item = ByDisplaySymbol ? TempCat->FindByDisplaySymbol(Symbol) : TempCat->FindBySymbol(Symbol);
+    if (Item) return true;
+    // The index search, without the event (which comes back here).
+    TCatItem* Entry = nullptr;
+    const String Wanted = TrimStr(Symbol);
+    for (Integer I = 0; I < IndCat->GetCount() && !Entry; ++I) {
+        TCatItem* E = IndCat->GetItem(I);
+        if (AnsiSameText(ByDisplaySymbol ? E->GetDisplaySymbol() : E->GetSymbol(), Wanted)) Entry = E;
+    }
+    auto* Index = dynamic_cast<TIndCatItem*>(Entry);
+    if (!Index) return false;
+    try {
+        Item = Index->LoadItem();
+    } catch (const std::exception&) {
+        Item = nullptr;
+    }
+    if (!Item) return false;
+    TempCat->SetSorted(false);
+    TempCat->AddItem(Item);
+    Item->ResolveLinks(IndCat);
+    Item->AfterResolveLinks();
+    return true;
+}
+
+bool TDM_CatProd::FindProducer(const String& Symbol, TCatItem*& Item) { return FindFull(Symbol, false, Item); }
+
+bool TDM_CatProd::FindProducerByDisplaySymbol(const String& DisplaySymbol, TCatItem*& Item) {
+    return FindFull(DisplaySymbol, true, Item);
+}
+
+bool TDM_CatProd::ShowProducerInfo(TComponent* Owner, const String& DisplaySymbol) {
+    TCatItem* Item = nullptr;
+    if (!FindProducerByDisplaySymbol(DisplaySymbol, Item)) {
+        ShowErrorFmt(20130, {TrimStr(DisplaySymbol)});
+        return false;
+    }
+    Item->ShowInfo(Owner);
+    return true;
+}
+
+bool TDM_CatProd::FindDocItem(const String& Symbol, TCatItem*& Item) {
+    Item = nullptr;
+    if (IndCatDoc->IsNotLoaded()) return false;
+    return FindCachedCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+}
+
+String TDM_CatProd::Select(const String& Symbol, const TTypeFilter* Filter) {
+    TCustomCat* C = ActiveCat();
+    TClearCurrent Clear{C};
+    // Without the dialogs the symbol that came in stays the answer.
+    String Result = Symbol;
+    if (C->SelectCatDlg()) C->Select(Symbol, Filter, Result);
+    return Result;
+}
+
+void TDM_CatProd::View(const String& Symbol, const TTypeFilter* Filter) {
+    TCustomCat* C = ActiveCat();
+    TClearCurrent Clear{C};
+    String Result;
+    C->View(Symbol, Filter, Result);
+}
+
+bool TDM_CatProd::Info(TComponent* Owner, const String& Symbol) { return ShowProducerInfo(Owner, Symbol); }
+
+void InitializeProducers() {
+    StartModule(
+        "producers",
+        [] {
+            InitializeCatalog();
+            RegisterStreamClass<TCatProdItem>();
+            RegisterClasses({TDM_CatProd::StaticClass()});
+        },
+        [] {});
+}

@@ -1,0 +1,14 @@
+#include "TestSupport.h"
+
+#include "catalogs/documents/DMCatDoc.h"
+#include "catalogs/producers/DMCatProd.h"
+#include "platform/controls/PlatformControls.h"
+#include "platform/system/MessageBox.h"
+
+void ArdTestInitialize() {
+    InitializePlatformControls();
+    InitializeProducers();
+    InitializeDocuments();
+    // A box no test expects is answered with its default button instead of waiting for a user.
+    static TMessageBoxTestSink Unexpected;
+}

@@ -1,0 +1,330 @@
+// The producers and documentation modules over the sample catalogue folder: producer records of both
+// layouts, the producer look-ups every catalogue uses, document entries and the documentation cache.
+#include "catalogs/documents/DMCatDoc.h"
+#include "catalogs/documents/DMDocItem.h"
+#include "catalogs/producers/DMCatProd.h"
+
+#include "catalog/CatFiles.h"
+#include "catalog/DocItems.h"
+#include "objects/ObjStream.h"
+#include "platform/core/MemoryStream.h"
+#include "platform/system/MessageBox.h"
+#include "server/ServerPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The sample folder, made once per run by the generator.
+const QString& SampleDir() {
+    static QTemporaryDir Dir;
+    static const QString Path = [] {
+        QProcess P;
+        P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
+        if (!P.waitForFinished(60000) || P.exitCode() != 0) return QString();
+        return Dir.path() + QLatin1Char('/');
+    }();
+    return Path;
+}
+
+QByteArray Record(TStreamableObject* Item, bool Layout16) {
+    TObjectStream S;
+    Layout16 ? Item->Store16(S) : Item->Store(S);
+    auto* M = static_cast<TMemoryStream*>(S.Stream());
+    return QByteArray(static_cast<const char*>(M->Memory()), qsizetype(M->Size()));
+}
+
+template <class T>
+std::unique_ptr<T> Read(const QByteArray& Bytes, bool Layout16) {
+    TObjectStream S;
+    S.Write(Bytes.constData(), Integer(Bytes.size()));
+    S.SetPosition(0);
+    auto Item = std::make_unique<T>();
+    Layout16 ? Item->Load16(S) : Item->Load(S);
+    EXPECT_EQ(S.GetPosition(), Bytes.size());
+    return Item;
+}
+
+// The edition's file header while alive (files written here are read back).
+class TEditionHeaderTexts {
+public:
+    TEditionHeaderTexts() : FVersion(FileFormatVersion) {
+        const char* Values[5] = {"DO16_32_1_0    ", "POLISH         ", "POLISH         ", "Ardol          ", ">=95           "};
+        for (int I = 0; I < 5; ++I) {
+            FSaved[I] = *Texts()[I];
+            *Texts()[I] = QString::fromLatin1(Values[I]);
+        }
+        FileFormatVersion = 1;
+    }
+    ~TEditionHeaderTexts() {
+        for (int I = 0; I < 5; ++I) *Texts()[I] = FSaved[I];
+        FileFormatVersion = FVersion;
+    }
+
+private:
+    static String* const* Texts() {
+        static String* const T[5] = {&FileHeaderText1, &FileHeaderText2, &FileHeaderText3, &FileHeaderText4, &FileHeaderText5};
+        return T;
+    }
+    Word FVersion;
+    String FSaved[5];
+};
+
+// The producers and documentation modules on the sample folder, as the server makes them.
+class CatalogModules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(SampleDir().isEmpty());
+        CatDir = SampleDir();
+        DocDir = CatDir + QStringLiteral("Documentation/");
+        DocItems = Create<TDM_DocItem>(nullptr);
+        Prod = Create<TDM_CatProd>(nullptr);
+        Doc = Create<TDM_CatDoc>(nullptr);
+        Prod->LoadIndex();
+        Doc->LoadIndex();
+        Prod->LoadDocIndex();
+    }
+    void TearDown() override {
+        delete Doc;
+        delete Prod;
+        delete DocItems;
+        CatDir.clear();
+        DocDir.clear();
+    }
+    TMessageBoxTestSink Boxes;
+    TDM_DocItem* DocItems = nullptr;
+    TDM_CatProd* Prod = nullptr;
+    TDM_CatDoc* Doc = nullptr;
+};
+
+}  // namespace
+
+TEST(CatProdItem, Layout16SplitsPhoneAndFaxFromWebAndMailAndIsAlwaysType1) {
+    TObjectStream S;
+    S.WriteSmallInt(7);
+    for (const char* T : {"FIRMA", "Firma S.A.", "~ignored", "61 812 44 10|www.firma.pl", "61 812 44 11", "ul. Długa 1"})
+        S.WriteString(QString::fromUtf8(T));
+    auto* M = static_cast<TMemoryStream*>(S.Stream());
+    const QByteArray Bytes(static_cast<const char*>(M->Memory()), qsizetype(M->Size()));
+    auto Item = Read<TCatProdItem>(Bytes, true);
+    EXPECT_EQ(Item->GetTyp(), 1);
+    EXPECT_TRUE(Item->Visible());
+    EXPECT_FALSE(Item->NeedOrder());
+    EXPECT_EQ(Item->GetSymbol(), "FIRMA");
+    EXPECT_EQ(Item->Phone(), "61 812 44 10");
+    EXPECT_EQ(Item->WWW(), "www.firma.pl");
+    EXPECT_EQ(Item->Fax(), "61 812 44 11");
+    EXPECT_EQ(Item->Email(), "");
+    EXPECT_EQ(Item->Address(), "ul. Długa 1");
+    // The producer of a producer is itself.
+    EXPECT_EQ(Item->GetProducer(), "FIRMA");
+    Item->SetDisplaySymbol(QStringLiteral("Firma"));
+    EXPECT_EQ(Item->GetDisplayProducer(), "Firma");
+    // The writer writes what the reader reads (the dropped string empty).
+    Item->SetEmail(QStringLiteral("biuro@firma.pl"));
+    auto Back = Read<TCatProdItem>(Record(Item.get(), true), true);
+    EXPECT_EQ(Back->Phone(), "61 812 44 10");
+    EXPECT_EQ(Back->WWW(), "www.firma.pl");
+    EXPECT_EQ(Back->Fax(), "61 812 44 11");
+    EXPECT_EQ(Back->Email(), "biuro@firma.pl");
+}
+
+TEST(CatProdItem, CurrentLayoutKeepsContactsAndNoProducer) {
+    TCatProdItem Item;
+    Item.SetSymbol(QStringLiteral("TERMAX"));
+    Item.SetDescription(QStringLiteral("Termax S.A."));
+    Item.SetWWW(QStringLiteral(" www.termax.pl "));
+    Item.SetEmail(QStringLiteral("info@termax.pl"));
+    Item.SetPhone(QStringLiteral("32 270 15 00"));
+    Item.SetFax(QStringLiteral("32 270 15 01"));
+    Item.SetAddress(QStringLiteral("ul. Hutnicza 4"));
+    EXPECT_EQ(Item.WWW(), "www.termax.pl");
+    auto Back = Read<TCatProdItem>(Record(&Item, false), false);
+    EXPECT_EQ(Back->GetSymbol(), "TERMAX");
+    EXPECT_EQ(Back->GetDescription(), "Termax S.A.");
+    EXPECT_EQ(Back->WWW(), "www.termax.pl");
+    EXPECT_EQ(Back->Email(), "info@termax.pl");
+    EXPECT_EQ(Back->Phone(), "32 270 15 00");
+    EXPECT_EQ(Back->Fax(), "32 270 15 01");
+    EXPECT_EQ(Back->Address(), "ul. Hutnicza 4");
+    EXPECT_EQ(Back->GetProducer(), "TERMAX");
+    TStreamableObject* Copy = nullptr;
+    Back->CopyTo(Copy);
+    std::unique_ptr<TStreamableObject> Owned(Copy);
+    ASSERT_TRUE(dynamic_cast<TCatProdItem*>(Copy));
+    EXPECT_EQ(static_cast<TCatProdItem*>(Copy)->Address(), "ul. Hutnicza 4");
+}
+
+TEST_F(CatalogModules, SampleProducersLoadAndWriteBackAsTheGeneratorMadeThem) {
+    ASSERT_EQ(Prod->IndCat->GetCount(), 7);
+    for (Integer I = 0; I < Prod->IndCat->GetCount(); ++I) EXPECT_EQ(Prod->IndCat->GetItem(I)->GetTyp(), 1);
+    EXPECT_EQ(Boxes.Count(), 0);
+    // Every full record of the index file written again in layout B gives the file's bytes.
+    QFile F(FindCatalogFile(CatDir, QString::fromLatin1(ProducersIndexFile)));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray File = F.readAll();
+    for (Integer I = 0; I < Prod->IndCat->GetCount(); ++I) {
+        auto* Entry = static_cast<TIndCatItem*>(Prod->IndCat->GetItem(I));
+        std::unique_ptr<TCatItem> Full(Entry->LoadItem());
+        ASSERT_TRUE(dynamic_cast<TCatProdItem*>(Full.get()));
+        const QByteArray Mine = Record(Full.get(), true);
+        EXPECT_EQ(File.mid(Entry->StreamPos() + 2, Mine.size()).toHex(' '), Mine.toHex(' ')) << Entry->GetSymbol().toStdString();
+    }
+}
+
+TEST_F(CatalogModules, ProducerLookUpsReadEachFullItemOnceAndShowDisplaySymbols) {
+    TCatItem* First = nullptr;
+    ASSERT_TRUE(Prod->FindProducer(QStringLiteral(" valtec "), First));
+    EXPECT_TRUE(dynamic_cast<TCatProdItem*>(First));
+    EXPECT_EQ(static_cast<TCatProdItem*>(First)->WWW(), "www.valtec-armatura.pl");
+    EXPECT_EQ(Prod->TempCat->GetCount(), 1);
+    TCatItem* Second = nullptr;
+    ASSERT_TRUE(Prod->FindProducer(QStringLiteral("VALTEC"), Second));
+    EXPECT_EQ(Second, First);
+    EXPECT_EQ(Prod->TempCat->GetCount(), 1);
+    // Other catalogues' items show the producer's display symbol through the hook (the 16-bit index
+    // carries none: the symbol).
+    TSDPCatItem Valve;
+    Valve.SetProducer(QStringLiteral("valtec"));
+    EXPECT_EQ(Valve.GetDisplayProducer(), "VALTEC");
+    Valve.SetProducer(QStringLiteral("NIKT"));
+    EXPECT_EQ(Valve.GetDisplayProducer(), "NIKT");
+    // The index answers searches of other modules through its event with full items.
+    EXPECT_EQ(Prod->IndCat->FindBySymbol(QStringLiteral("NIKT")), nullptr);
+    // InfoProd of an unknown producer: 20130 with the trimmed symbol.
+    EXPECT_FALSE(Prod->Info(nullptr, QStringLiteral("  NIKT ")));
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, "Brak informacji o producencie 'NIKT'.");
+    // Without dialogs a select answers the symbol that came in.
+    EXPECT_EQ(Prod->Select(QStringLiteral("TERMAX"), nullptr), "TERMAX");
+}
+
+TEST_F(CatalogModules, MissingIndexFallsBackToTheFullCatalogue) {
+    const QString Empty = QDir::tempPath() + QStringLiteral("/ard-no-catalogues/");
+    CatDir = Empty;
+    Prod->LoadIndex();
+    EXPECT_EQ(Prod->IndCat->GetCount(), 0);
+    ASSERT_EQ(Boxes.Count(), 1);  // 10150 names the file
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("Produc.pro")));
+    CatDir = SampleDir();
+    EXPECT_EQ(Prod->ActiveCat(), Prod->IndCat);
+    EXPECT_EQ(Prod->IndCat->GetCount(), 7);  // from "Producenci.pro"
+    TCatItem* Item = nullptr;
+    ASSERT_TRUE(Prod->FindProducer(QStringLiteral("BUDMAT"), Item));
+    EXPECT_EQ(static_cast<TCatProdItem*>(Item)->Address(), "ul. Piotrkowska 270, 90-361 Łódź");
+    // The full catalogue carries display symbols.
+    TSDPCatItem Valve;
+    Valve.SetProducer(QStringLiteral("VALTEC"));
+    EXPECT_EQ(Valve.GetDisplayProducer(), "Valtec");
+}
+
+TEST_F(CatalogModules, ProducersDocumentsComeFromTheirDocumentationIndex) {
+    TCatItem* Item = nullptr;
+    ASSERT_TRUE(Prod->FindProducer(QStringLiteral("CALORA"), Item));
+    TDocItemsCollection* Docs = Item->GetDocItems();
+    ASSERT_TRUE(Docs);
+    ASSERT_EQ(Docs->Count(), 1);
+    EXPECT_EQ(Docs->Doc(0)->GetCaption(), "O firmie");
+    EXPECT_EQ(Docs->Doc(0)->GetFileName(), "calora.pdf");
+    EXPECT_TRUE(QFile::exists(DocDir + Docs->Doc(0)->GetFileName()));
+    ASSERT_TRUE(Prod->FindProducer(QStringLiteral("STARAFIRMA"), Item));
+    EXPECT_EQ(Item->GetDocItems(), nullptr);
+}
+
+TEST_F(CatalogModules, DocumentEntriesTakeTypeCaptionsSharedFolderAndStartPage) {
+    TDocItem Entry;
+    Entry.CaptionTyp = 3;
+    EXPECT_EQ(Entry.GetCaption(), "Cennik");
+    EXPECT_EQ(Entry.TypeImageIndex(), 4);
+    Entry.CaptionTyp = 99;
+    EXPECT_EQ(Entry.GetCaption(), "");
+    EXPECT_EQ(Entry.TypeImageIndex(), -1);
+    Entry.CaptionTyp = EmptyInt;
+    EXPECT_EQ(Entry.GetCaption(), "");
+    // Stored with the caption empty when only the type supplied it.
+    Entry.CaptionTyp = 3;
+    TObjectStream S;
+    Entry.Store(S);
+    S.SetPosition(0);
+    TDocItem Back;
+    Back.Load(S);
+    EXPECT_TRUE(Back.Caption.isEmpty());
+    EXPECT_EQ(Back.GetCaption(), "Cennik");
+
+    FamilyDocDir = QStringLiteral("/opt/zaldrix/Documentation/");
+    Entry.SetFileName(QStringLiteral(" /OPT/Zaldrix/documentation/grzejniki/karta.pdf "));
+    EXPECT_EQ(Entry.FileName, ":grzejniki/karta.pdf");
+    FamilyDocDir = QStringLiteral("/home/u/.local/zaldrix/Documentation/");
+    EXPECT_EQ(Entry.GetFileName(), "/home/u/.local/zaldrix/Documentation/grzejniki/karta.pdf");
+    Entry.SetFileName(QStringLiteral("/inne/a.pdf"));
+    EXPECT_EQ(Entry.FileName, "/inne/a.pdf");
+    FamilyDocDir.clear();
+
+    const struct {
+        const char* Pages;
+        Integer Start;
+    } Pages[] = {{"", 1}, {"12", 12}, {"3-", 3}, {"1;2;3", 1}, {"a5", 1}, {"-4", -4}, {"2,7-9", 2}};
+    for (const auto& P : Pages) {
+        Entry.SetPages(QString::fromLatin1(P.Pages));
+        EXPECT_EQ(Entry.StartPage(), P.Start) << P.Pages;
+    }
+    Entry.Caption = QStringLiteral("<AB>");
+    EXPECT_TRUE(Entry.IsDocItem());
+    Entry.Caption = QStringLiteral("<>");
+    EXPECT_FALSE(Entry.IsDocItem());
+}
+
+TEST_F(CatalogModules, DocumentationItemsNamedByEntriesComeThroughTheCache) {
+    ASSERT_GT(Doc->IndCat->GetCount(), 0);
+    TDocItem Entry;
+    Entry.Caption = QStringLiteral("<PORADNIK>");
+    TCatItem* Guide = Entry.GetCatDocItem();
+    ASSERT_TRUE(Guide);
+    EXPECT_FALSE(dynamic_cast<TIndCatItem*>(Guide));
+    ASSERT_TRUE(Guide->GetDocItems());
+    EXPECT_EQ(Guide->GetDocItems()->Count(), 3);
+    EXPECT_EQ(Guide->GetDocItems()->Doc(2)->Destination, "nastawy");
+    EXPECT_EQ(Doc->TempCat->GetCount(), 1);
+    EXPECT_EQ(Entry.GetCatDocItem(), Guide);
+    EXPECT_EQ(Doc->TempCat->GetCount(), 1);
+    // After the full catalogue is loaded, look-ups go there.
+    Doc->Cat->LoadFromFile(FindCatalogFile(DocDir, QString::fromLatin1(DocumentationFile)), DocVerInfo(), true, true);
+    Doc->Cat->ResolveLinks();
+    TCatItem* Full = nullptr;
+    ASSERT_TRUE(Doc->FindDocItem(QStringLiteral("PORADNIK"), Full));
+    EXPECT_EQ(Doc->Cat->IndexOf(Full), Doc->Cat->IndexOf(Doc->Cat->FindBySymbol(QStringLiteral("PORADNIK"))));
+    EXPECT_NE(Full, Guide);
+}
+
+TEST_F(CatalogModules, DocumentationCacheDropsTheItemUsedLeastRecentlyPastAHundred) {
+    // An index of 101 documentation items.
+    QTemporaryDir Dir;
+    TCatCollection Items(10);
+    for (int I = 0; I < 101; ++I) {
+        auto* Item = new TCatDocItem();
+        Item->SetSymbol(QStringLiteral("D%1").arg(I, 3, 10, QLatin1Char('0')));
+        Items.Insert(Item);
+    }
+    TEditionHeaderTexts Texts;
+    ASSERT_TRUE(Items.SaveToFile(Dir.filePath(QString::fromLatin1(DocumentationFile)), DocVerInfo()));
+    DocDir = Dir.path() + QLatin1Char('/');
+    Doc->LoadIndex();
+    ASSERT_EQ(Doc->IndCat->GetCount(), 101);
+    TCatItem* Item = nullptr;
+    for (int I = 0; I < 100; ++I) ASSERT_TRUE(Doc->FindDocItem(QStringLiteral("D%1").arg(I, 3, 10, QLatin1Char('0')), Item));
+    EXPECT_EQ(Doc->TempCat->GetCount(), 100);
+    // D000 used again moves to the end; the 101st item then drops D001.
+    ASSERT_TRUE(Doc->FindDocItem(QStringLiteral("D000"), Item));
+    EXPECT_EQ(Doc->TempCat->GetCount(), 100);
+    ASSERT_TRUE(Doc->FindDocItem(QStringLiteral("D100"), Item));
+    EXPECT_EQ(Doc->TempCat->GetCount(), 100);
+    EXPECT_TRUE(Doc->TempCat->FindBySymbol(QStringLiteral("D000")));
+    EXPECT_FALSE(Doc->TempCat->FindBySymbol(QStringLiteral("D001")));
+}
