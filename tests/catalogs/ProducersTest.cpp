@@ -2,6 +2,7 @@
 // layouts, the producer look-ups every catalogue uses, document entries and the documentation cache.
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
+#include "catalogs/documents/PdfDocument.h"
 #include "catalogs/producers/DMCatProd.h"
 
 #include "catalog/CatFiles.h"
@@ -327,4 +328,57 @@ TEST_F(CatalogModules, DocumentationCacheDropsTheItemUsedLeastRecentlyPastAHundr
     EXPECT_EQ(Doc->TempCat->GetCount(), 100);
     EXPECT_TRUE(Doc->TempCat->FindBySymbol(QStringLiteral("D000")));
     EXPECT_FALSE(Doc->TempCat->FindBySymbol(QStringLiteral("D001")));
+}
+
+TEST(PdfDocument, SampleGuideHasPagesOutlineAndNamedDestinations) {
+    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    ASSERT_FALSE(SampleDir().isEmpty());
+    TPdfDocument Doc;
+    String Error;
+    ASSERT_TRUE(Doc.Open(SampleDir() + QStringLiteral("Documentation/poradnik.pdf"), &Error)) << Error.toStdString();
+    EXPECT_EQ(Doc.PageCount(), 40);
+    EXPECT_EQ(Doc.PageSize(1).toSize(), QSize(595, 842));
+    EXPECT_TRUE(Doc.PageSize(41).isEmpty());
+    EXPECT_EQ(Doc.DestinationPage(QStringLiteral("nastawy")), 25);
+    EXPECT_EQ(Doc.DestinationPage(QStringLiteral("podlogowe")), 33);
+    EXPECT_EQ(Doc.DestinationPage(QStringLiteral("brak")), 0);
+    const std::vector<TPdfOutlineEntry> Outline = Doc.Outline();
+    ASSERT_EQ(Outline.size(), 7u);
+    const struct {
+        const char* Title;
+        Integer Page, Level;
+    } Want[] = {{"Wstęp", 1, 0},           {"Obliczenia strat ciepła", 9, 0}, {"Dobór grzejników", 12, 0},
+                {"Grzejniki płytowe", 14, 1}, {"Grzejniki członowe", 20, 1},   {"Nastawy zaworów", 25, 0},
+                {"Ogrzewanie podłogowe", 33, 0}};
+    for (size_t I = 0; I < Outline.size(); ++I) {
+        EXPECT_EQ(Outline[I].Title, QString::fromUtf8(Want[I].Title));
+        EXPECT_EQ(Outline[I].Page, Want[I].Page) << Want[I].Title;
+        EXPECT_EQ(Outline[I].Level, Want[I].Level) << Want[I].Title;
+    }
+    // Page 25 has the first band colour (red) across its top, white paper below.
+    const QImage Page = Doc.RenderPage(25, 36);
+    ASSERT_EQ(Page.size(), QSize(298, 421));
+    const QColor Band = Page.pixelColor(150, 56), Paper = Page.pixelColor(150, 300);
+    EXPECT_GT(Band.red(), 200);
+    EXPECT_LT(Band.green(), 60);
+    EXPECT_EQ(Paper, QColor(Qt::white));
+    // The second page's band is green.
+    EXPECT_GT(Doc.RenderPage(26, 36).pixelColor(150, 56).green(), 120);
+    EXPECT_TRUE(Doc.RenderPage(0, 36).isNull());
+}
+
+TEST(PdfDocument, MissingAndDamagedFilesDoNotOpen) {
+    QTemporaryDir Dir;
+    TPdfDocument Doc;
+    String Error;
+    EXPECT_FALSE(Doc.Open(Dir.filePath(QStringLiteral("brak.pdf")), &Error));
+    EXPECT_TRUE(Error.contains(QStringLiteral("brak.pdf")));
+    QFile F(Dir.filePath(QStringLiteral("zly.pdf")));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("%PDF-1.4\nto nie jest dokument\n");
+    F.close();
+    EXPECT_FALSE(Doc.Open(F.fileName(), &Error));
+    EXPECT_FALSE(Doc.IsOpen());
+    EXPECT_EQ(Doc.PageCount(), 0);
+    EXPECT_TRUE(Doc.Outline().empty());
 }
