@@ -1,4 +1,5 @@
 #include "ExtItems.h"
+#include "BarCalendar.h"
 #include "BarTreeViewCombo.h"
 
 #include "BarLinks.h"
@@ -527,7 +528,10 @@ BEGIN_CLASS(TBarDateCombo, TCustomBarCombo)
     PROPERTY("ShowTodayButton", &TBarDateCombo::ShowTodayButton, &TBarDateCombo::SetShowTodayButton) DEFAULT(true)
 END_CLASS
 
-TBarDateCombo::TBarDateCombo(TComponent* Owner) : TCustomBarCombo(Owner) {}
+TBarDateCombo::TBarDateCombo(TComponent* Owner) : TCustomBarCombo(Owner) {
+    FNavigator = new TBarDateNavigator(this, this, true);
+    FNavigator->FreeNotification(this);
+}
 
 void TBarDateCombo::SetText(const String& Value) { TCustomBarCombo::SetText(DateToText(TextToDate(Value))); }
 
@@ -542,7 +546,6 @@ String TBarDateCombo::StepDateText(const String& S, int Days) {
     return DateToText(D + Days);
 }
 
-IMPLEMENT_CLASS(TBarDateComboControl, TCustomBarComboControl)
 
 // ---- Tree-view combo ----
 

@@ -225,17 +225,29 @@ public:
     void SetShowClearButton(bool Value) { FShowClearButton = Value; }
     void SetText(const String& Value) override;
     bool CheckKeyForDropDownWindow(Word Key, TShiftState Shift) override;
+    HWND GetDropDownWindow() override;
+    void DropDown(int X, int Y) override;
+    void CloseUp() override;
     // "+" or "-" typed in the in-place edit: the text moved by a day; empty when the text is no date.
     static String StepDateText(const String& S, int Days);
+    // The drop-down calendar (reused for every drop-down).
+    class TBarDateNavigator* Navigator() const { return FNavigator; }
+
+protected:
+    void DoClick() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    void NavigatorDateSelected(TObject* Sender);
     bool FShowTodayButton = true, FShowClearButton = true;
+    class TBarDateNavigator* FNavigator = nullptr;
 };
 
 class TBarDateComboControl : public TCustomBarComboControl {
     DECLARE_CLASS(TBarDateComboControl, TCustomBarComboControl)
 public:
     TBarDateComboControl() = default;
+    LRESULT EditWndProc(UINT Msg, WPARAM W, LPARAM L) override;
 };
 
 // ---- Image combo ----
