@@ -40,7 +40,7 @@ TBarTreeView::~TBarTreeView() {
 void TBarTreeView::CreateParams(TCreateParams& P) {
     inherited::CreateParams(P);
     if (!FDropDownMode) return;
-    P.Style = (P.Style & ~WS_CHILD) | WS_POPUP | WS_BORDER;
+    P.Style = (P.Style & ~(WS_CHILD | WS_BORDER)) | WS_POPUP;
     P.ExStyle = (P.ExStyle & ~WS_EX_CLIENTEDGE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
     P.WindowClass.style |= CS_SAVEBITS;
     P.WndParent = nullptr;
@@ -85,7 +85,95 @@ bool TBarTreeView::NodeAt(LPARAM Pos) {
     return N != nullptr;
 }
 
+void TBarTreeView::RepaintFrame() {
+    if (HandleAllocated()) SendMessage(FHandle, WM_NCPAINT, 1, 0);
+}
+
+// The frame of the drop-down: the border, the strip with the size grip and the close button.
+bool TBarTreeView::FrameMessage(TMessage& M) {
+    if (!FDropDownMode || !FCombo) return false;
+    const bool Sizeable = FCombo->AllowResizing();
+    switch (M.Msg) {
+    case WM_NCCALCSIZE: {
+        inherited::WndProc(M);
+        TRect* R = M.WParam ? reinterpret_cast<TRect*>(&reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam)->rgrc[0])
+                            : reinterpret_cast<TRect*>(M.LParam);
+        if (R) DropDownNCCalcSize(FHandle, *R, FGripCorner, FCombo, Sizeable);
+        return true;
+    }
+    case WM_NCPAINT:
+        inherited::WndProc(M);
+        DropDownNCPaint(FHandle, Sizeable, FCombo->IsFlatStyle(), FCloseButtonPressed, FCloseButtonHot, FCloseButtonRect,
+                        FSizeGripRect, FGripCorner);
+        return true;
+    case WM_NCHITTEST: {
+        const TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+        if (PtInRect(&FSizeGripRect, P)) {
+            M.Result = CornerHitTest(FGripCorner);
+            return true;
+        }
+        inherited::WndProc(M);
+        const HWND Capture = GetCapture();
+        const bool Hot = (!Capture || FCloseButtonPressed) && PtInRect(&FCloseButtonRect, P);
+        if (Hot) M.Result = HTBORDER;
+        if (Hot != FCloseButtonHot) {
+            FCloseButtonHot = Hot;
+            RepaintFrame();
+        }
+        return true;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:  // a second quick press on the button is a press too
+        if (!FCloseButtonHot) return false;
+        FCloseButtonPressed = true;
+        SetCapture(FHandle);
+        RepaintFrame();
+        M.Result = 0;
+        return true;
+    case WM_MOUSEMOVE:
+        if (!FCloseButtonPressed) return false;
+        {
+            TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+            ::ClientToScreen(FHandle, &P);
+            const bool Hot = PtInRect(&FCloseButtonRect, P);
+            if (Hot != FCloseButtonHot) {
+                FCloseButtonHot = Hot;
+                RepaintFrame();
+            }
+        }
+        M.Result = 0;
+        return true;
+    case WM_LBUTTONUP:
+        if (!FCloseButtonPressed) return false;
+        FCloseButtonPressed = false;
+        ReleaseCapture();
+        if (FCloseButtonHot) {
+            FCloseButtonHot = false;
+            if (IBarWindow* A = ActiveBarControl()) A->HideAll();
+        } else {
+            RepaintFrame();
+        }
+        M.Result = 0;
+        return true;
+    case WM_CAPTURECHANGED:
+        if (!FCloseButtonPressed) return false;
+        inherited::WndProc(M);
+        FCloseButtonPressed = FCloseButtonHot = false;
+        RepaintFrame();
+        return true;
+    case CM_MOUSELEAVE:
+        if (!FCloseButtonHot) return false;
+        inherited::WndProc(M);
+        FCloseButtonHot = false;
+        RepaintFrame();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TBarTreeView::WndProc(TMessage& M) {
+    if (FrameMessage(M)) return;
     switch (M.Msg) {
     case WM_KEYDOWN:
         if (M.WParam == VK_RETURN) {
@@ -348,6 +436,13 @@ void TBarTreeViewCombo::DropDown(int X, int Y) {
         }
     }
     TCustomBarCombo::DropDown(X, Y);
+}
+
+// Placed at last: the frame's strip goes to the side away from the edit.
+void TBarTreeViewCombo::DropDownShown() {
+    if (FTree && FTree->HandleAllocated())
+        SetWindowPos(FTree->Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TBarTreeViewCombo::EditingStarted() {

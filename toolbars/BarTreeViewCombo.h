@@ -1,6 +1,7 @@
 #pragma once
 // The tree-view combo: a combo item whose drop-down is a tree; the chosen node's text is the item's
 // Text. Its drop-down tree floats on the desktop; in a menu a click opens a dialog with a copy of it.
+#include "BarDropDownFrame.h"
 #include "BarItemControl.h"
 #include "BarItems.h"
 
@@ -24,6 +25,11 @@ public:
     TTreeNode* FindNodeByText(const String& S) const;
     // Chooses the selected node (unless the item vetoes it): the item takes it, the menus close.
     void ChooseSelected();
+    // The strip of a resizable drop-down (screen coordinates, as last painted).
+    TDropDownCorner GripCorner() const { return FGripCorner; }
+    const TRect& SizeGripRect() const { return FSizeGripRect; }
+    const TRect& CloseButtonRect() const { return FCloseButtonRect; }
+    bool CloseButtonHot() const { return FCloseButtonHot; }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -37,6 +43,11 @@ private:
     friend class TBarTreeViewCombo;
     bool NodeAt(LPARAM Pos);
     void SyncSelection();
+    void RepaintFrame();
+    bool FrameMessage(TMessage& M);
+    TDropDownCorner FGripCorner = dcBottomRight;
+    TRect FSizeGripRect, FCloseButtonRect;
+    bool FCloseButtonPressed = false, FCloseButtonHot = false;
     TBarTreeViewCombo* FCombo;
     bool FDropDownMode;
 };
@@ -94,6 +105,7 @@ public:
     bool CheckKeyForDropDownWindow(Word Key, TShiftState Shift) override;
     HWND GetDropDownWindow() override;
     void DropDown(int X, int Y) override;
+    void DropDownShown() override;
     // The in-place window got the focus: the tree shows the chosen node.
     void EditingStarted();
 

@@ -54,6 +54,46 @@ TEST_F(ExtItemsTest, TheThirteenClassesFollowTheFrameworksOwnInOrder) {
     EXPECT_EQ(GetCustomizingItemClass(GetCustomizingItemClassCount() - 1)->ClassName(), All.back());
 }
 
+namespace {
+// Stand-ins for the component library's two pull-down buttons, registered as it registers them.
+class TStandInPullDown : public TBarButton {
+    DECLARE_CLASS(TStandInPullDown, TBarButton)
+public:
+    using TBarButton::TBarButton;
+};
+IMPLEMENT_CLASS(TStandInPullDown, TBarButton)
+class TStandInPullDown2 : public TBarButton {
+    DECLARE_CLASS(TStandInPullDown2, TBarButton)
+public:
+    using TBarButton::TBarButton;
+};
+IMPLEMENT_CLASS(TStandInPullDown2, TBarButton)
+}  // namespace
+
+// Seven shown framework classes, thirteen extended items, the lookup combo and the two pull-down
+// buttons: 23 in the customize dialog's list, the lookup combo before the buttons.
+TEST(ExtItemsCount, TwoPullDownButtonsMakeTwentyThreeCustomizableClasses) {
+    if (GetClass(QStringLiteral("TPullDownBarButton"))) GTEST_SKIP() << "the component library registers them";
+    ASSERT_EQ(GetCustomizingItemClassCount(), 21);
+    AddBarStartupHook(
+        [] {
+            RegisterBarItemClass(TStandInPullDown::StaticClass(), TBarButtonControl::StaticClass(), true);
+            RegisterBarItemClass(TStandInPullDown2::StaticClass(), TBarButtonControl::StaticClass(), true);
+        },
+        [] {
+            UnregisterBarItemClass(TStandInPullDown2::StaticClass());
+            UnregisterBarItemClass(TStandInPullDown::StaticClass());
+        });
+    EXPECT_EQ(GetCustomizingItemClassCount(), 23);
+    EXPECT_EQ(GetCustomizingItemClass(20)->ClassName(), QStringLiteral("TBarLookupCombo"));
+    EXPECT_EQ(GetCustomizingItemClass(21), TStandInPullDown::StaticClass());
+    EXPECT_EQ(GetCustomizingItemClass(22), TStandInPullDown2::StaticClass());
+    EXPECT_EQ(GetCustomizingItemClass(23), nullptr);
+    UnregisterBarItemClass(TStandInPullDown2::StaticClass());
+    UnregisterBarItemClass(TStandInPullDown::StaticClass());
+    EXPECT_EQ(GetCustomizingItemClassCount(), 21);
+}
+
 TEST_F(ExtItemsTest, ColourComboSelectsByColourAndColourByRow) {
     auto* C = Item<TBarColorCombo>("Col");
     C->OnClick = {};

@@ -212,3 +212,78 @@ TEST_F(TreeComboTest, NodesAndTextAreStoredInTheFormResource) {
     EXPECT_EQ(WriteComponentResText(G).toStdString(), Written.toStdString());
     FreeObject(G);
 }
+
+TEST(BarDropDownFrame, TheGripTakesTheCornerFarthestFromTheEdit) {
+    const TRect Edit(100, 100, 200, 120);
+    struct Case {
+        TRect Drop;
+        TDropDownCorner Corner;
+        int Hit;
+    };
+    const std::vector<Case> Cases = {
+        {TRect(100, 120, 300, 270), dcBottomRight, HTBOTTOMRIGHT},  // below, to the right
+        {TRect(100, -50, 300, 100), dcTopRight, HTTOPRIGHT},        // above
+        {TRect(-100, 120, 100, 270), dcBottomLeft, HTBOTTOMLEFT},   // ends exactly at the edit's left edge
+        {TRect(-100, -50, 100, 120), dcTopLeft, HTTOPLEFT},         // ends at the edit's bottom
+        {TRect(-100, 120, 101, 270), dcBottomRight, HTBOTTOMRIGHT}, // one pixel past the edit's left edge
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(DropDownCorner(Edit, C.Drop), C.Corner);
+        EXPECT_EQ(CornerHitTest(C.Corner), C.Hit);
+    }
+    EXPECT_EQ(DropDownStripHeight(),
+              std::max(GetSystemMetrics(SM_CYHSCROLL) + 3, GetSystemMetrics(SM_CYSIZE) + 1));
+}
+
+TEST_F(TreeComboTest, AResizableDropDownHasAGripAndACloseButton) {
+    OnToolbar();
+    auto* C = dynamic_cast<TCustomBarComboControl*>(LinkOf(Trees->ItemLinks(), Tree)->Control());
+    ASSERT_TRUE(C);
+    Click(At(Trees->ItemLinks(), Tree));
+    if (!C->DroppedDown()) Key(VK_F4);
+    TBarTreeView* V = Tree->TreeView();
+    HWND W = V->Handle();
+    ASSERT_TRUE(IsWindowVisible(W));
+    V->Update();
+    // Below the edit and to its right: the strip at the bottom, the grip at the bottom right.
+    EXPECT_EQ(V->GripCorner(), dcBottomRight);
+    TRect WR;
+    GetWindowRect(W, &WR);
+    EXPECT_EQ(V->ClientRect().Height(), WR.Height() - 2 - DropDownStripHeight());
+    EXPECT_EQ(V->ClientRect().Width(), WR.Width() - 2);
+    const TRect G = V->SizeGripRect(), X = V->CloseButtonRect();
+    ASSERT_FALSE(IsRectEmpty(&G));
+    ASSERT_FALSE(IsRectEmpty(&X));
+    EXPECT_GT(G.Left, X.Right);  // grip right, close button left
+    EXPECT_EQ(SendMessage(W, WM_NCHITTEST, 0, MAKELPARAM(WR.Right - 4, WR.Bottom - 4)), HTBOTTOMRIGHT);
+    // The close button pressed and released away from it leaves the drop-down open.
+    const TPoint Close((X.Left + X.Right) / 2, (X.Top + X.Bottom) / 2);
+    MoveTo(Close);
+    EXPECT_TRUE(V->CloseButtonHot());
+    Down(Close);
+    MoveTo(TPoint(Close.X + 60, Close.Y - 60));
+    Up(TPoint(Close.X + 60, Close.Y - 60));
+    EXPECT_TRUE(IsWindowVisible(W));
+    // Released over it, it closes the menus.
+    MoveTo(Close);
+    EXPECT_TRUE(V->CloseButtonHot());
+    Down(Close);
+    EXPECT_EQ(GetCapture(), W);
+    EXPECT_TRUE(V->CloseButtonHot());
+    Up(Close);
+    EXPECT_FALSE(IsWindowVisible(W));
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+
+    // Not resizable: only the border.
+    Tree->SetAllowResizing(false);
+    Click(At(Trees->ItemLinks(), Tree));
+    if (!C->DroppedDown()) Key(VK_F4);
+    ASSERT_TRUE(IsWindowVisible(W));
+    SetWindowPos(W, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    V->Update();
+    GetWindowRect(W, &WR);
+    EXPECT_EQ(V->ClientRect().Height(), WR.Height() - 2);
+    EXPECT_TRUE(IsRectEmpty(&V->SizeGripRect()));
+    EXPECT_NE(SendMessage(W, WM_NCHITTEST, 0, MAKELPARAM(WR.Right - 4, WR.Bottom - 4)), HTBOTTOMRIGHT);
+    Key(VK_ESCAPE);
+}
