@@ -2,6 +2,7 @@
 #include "Bmp.h"
 #include "Raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -23,10 +24,6 @@ HBITMAP NewBitmap(int W, int H, int Bits) {
 }
 
 bool SaneSize(int W, int H) { return W > 0 && H > 0 && W <= 65536 && H <= 65536 && int64_t(W) * H <= (int64_t(1) << 28); }
-
-inline uint32_t RefToPix(COLORREF C) {
-    return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
-}
 
 }  // namespace
 
@@ -207,7 +204,7 @@ struct TSource {
 
 // Copies the source rectangle and converts colours between monochrome and colour as GDI does.
 bool ReadSource(TDeviceContext* S, TDeviceContext* D, const QRect& R, TSource& Out) {
-    QImage* Img = S->Surface();
+    QImage* Img = S->Driver->Pixels(S);
     if (!Img) return false;
     Out.Rect = R;
     Out.Pixels = QImage(R.size(), QImage::Format_RGB32);
@@ -280,7 +277,93 @@ static BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XS, int 
     return D->Driver->Transfer(D, C) ? TRUE : FALSE;
 }
 
+namespace {
+
+// One row of a transfer without stretching: Dst and Src are the first pixels, Pat the pattern's row
+// painter (PATCOPY and the general codes).
+void TransferRow(uint32_t* Dst, const uint32_t* Src, int N, DWORD Rop, const TPaintSpans& Pat, int X, int Y) {
+    switch (Rop) {
+    case SRCCOPY:
+        for (int I = 0; I < N; ++I) Dst[I] = 0xFF000000u | Src[I];
+        return;
+    case SRCPAINT:
+        for (int I = 0; I < N; ++I) Dst[I] = 0xFF000000u | ((Dst[I] | Src[I]) & 0xFFFFFF);
+        return;
+    case SRCAND:
+        for (int I = 0; I < N; ++I) Dst[I] = 0xFF000000u | (Dst[I] & Src[I] & 0xFFFFFF);
+        return;
+    case SRCINVERT:
+        for (int I = 0; I < N; ++I) Dst[I] = 0xFF000000u | ((Dst[I] ^ Src[I]) & 0xFFFFFF);
+        return;
+    case DSTINVERT:
+        for (int I = 0; I < N; ++I) Dst[I] = 0xFF000000u | (~Dst[I] & 0xFFFFFF);
+        return;
+    case BLACKNESS: std::fill(Dst, Dst + N, 0xFF000000u); return;
+    case WHITENESS: std::fill(Dst, Dst + N, 0xFFFFFFFFu); return;
+    case PATCOPY: Pat.Span(Dst - X, Y, X, X + N, R2_COPYPEN); return;
+    default: {
+        const bool UsesPat = RopUsesPattern(Rop);
+        for (int I = 0; I < N; ++I) {
+            uint32_t P = 0;
+            if (UsesPat) Pat.At(X + I, Y, P);
+            Dst[I] = 0xFF000000u | Rop3(Rop, P, Src ? Src[I] & 0xFFFFFF : 0, Dst[I] & 0xFFFFFF);
+        }
+        return;
+    }
+    }
+}
+
+// A transfer without stretching, mirroring, mask or transparent colour, row by row.
+bool PlainTransfer(TDeviceContext* D, const TTransferCall& C) {
+    QImage* Img = D->Surface();
+    TDeviceContext* S = C.Source;
+    const QRect DR = C.Dest;
+    const DWORD Rop = C.Rop;
+    // The source's pixels are read in place when they need no conversion and do not overlap the
+    // destination; otherwise through a converted copy (which also reads black outside the source).
+    TSource Copy;
+    const QImage* SImg = nullptr;
+    QRect SR = C.SourceRect;
+    if (S) {
+        QImage* Own = S->Driver->Pixels(S);
+        if (!Own) return false;
+        const bool InPlace = Own != Img && S->MonoSurface() == D->MonoSurface() &&
+                             QRect(QPoint(0, 0), Own->size()).contains(SR);
+        if (InPlace) {
+            SImg = Own;
+        } else {
+            if (!ReadSource(S, D, SR, Copy)) return false;
+            SImg = &Copy.Pixels;
+            SR.moveTopLeft(QPoint(0, 0));
+        }
+    }
+    TGdiBrush* Br = Gdi::Brush(D->S.Brush);
+    TPaint Pat = Br ? BrushPaint(D, Br) : SolidPaint(0);
+    Pat.Opaque = true;
+    const TPaintSpans PatSpans = RopUsesPattern(Rop) ? TPaintSpans(Pat, D->MonoSurface(), true) : TPaintSpans(SolidPaint(0), false);
+    const TClipRects Clip(D->ClipRegion().intersected(DR));
+    const TPixels Px(*Img);
+    for (const QRect& R : Clip.Rects()) {
+        for (int Y = R.top(); Y <= R.bottom(); ++Y) {
+            const uint32_t* Src = nullptr;
+            if (SImg)
+                Src = reinterpret_cast<const uint32_t*>(SImg->constScanLine(SR.top() + Y - DR.top())) + SR.left() +
+                      (R.left() - DR.left());
+            uint32_t* Dst = Px.Row(Y) + R.left();
+            // Every code keeps only the colour bits of the source, whatever its alpha.
+            TransferRow(Dst, Src, R.width(), Rop, PatSpans, R.left(), Y);
+        }
+    }
+    if (!Clip.Empty()) D->SurfaceChanged(Clip.Bound());
+    return true;
+}
+
+}  // namespace
+
 bool Raster::TransferCall(TDeviceContext* D, const TTransferCall& C) {
+    if (D->Surface() && !C.Mask && !C.HasTransparent && !C.MirrorX && !C.MirrorY &&
+        (!C.Source || C.SourceRect.size() == C.Dest.size()))
+        return PlainTransfer(D, C);
     TDeviceContext* S = C.Source;
     TSource Source;
     if (S && !ReadSource(S, D, C.SourceRect, Source)) return false;
@@ -299,6 +382,23 @@ bool Raster::TransferCall(TDeviceContext* D, const TTransferCall& C) {
     const int SW = Source.Rect.width(), SH = Source.Rect.height();
     const int DW = DR.width(), DH = DR.height();
     const bool Shrink = S && (SW > DW || SH > DH) && D->S.StretchMode != COLORONCOLOR && D->S.StretchMode != HALFTONE;
+    // The source columns of each destination column, worked out once.
+    std::vector<int> Col0, Col1;
+    int ColBase = 0;
+    if (S && !Wr.Rects().empty()) {
+        QRect Span;
+        for (const QRect& R : Wr.Rects()) Span |= R;
+        ColBase = Span.left();
+        Col0.resize(size_t(Span.width()));
+        Col1.resize(size_t(Span.width()));
+        for (int DX = Span.left(); DX <= Span.right(); ++DX) {
+            int RX = DX - DR.left();
+            if (MirrorX) RX = DW - 1 - RX;
+            const int SX0 = int(int64_t(RX) * SW / DW);
+            Col0[size_t(DX - ColBase)] = SX0;
+            Col1[size_t(DX - ColBase)] = Shrink ? std::max(SX0 + 1, int(int64_t(RX + 1) * SW / DW)) : SX0 + 1;
+        }
+    }
     for (const QRect& R : Wr.Rects()) {
         for (int DY = R.top(); DY <= R.bottom(); ++DY) {
             int RY = DY - DR.top();
@@ -306,15 +406,9 @@ bool Raster::TransferCall(TDeviceContext* D, const TTransferCall& C) {
             int SY0 = S ? int(int64_t(RY) * SH / DH) : 0;
             int SY1 = S ? std::max(SY0 + 1, int(int64_t(RY + 1) * SH / DH)) : 0;
             for (int DX = R.left(); DX <= R.right(); ++DX) {
-                int RX = DX - DR.left();
-                if (MirrorX) RX = DW - 1 - RX;
                 uint32_t SPix = 0;
                 if (S) {
-                    int SX0 = int(int64_t(RX) * SW / DW);
-                    int SX1 = std::max(SX0 + 1, int(int64_t(RX + 1) * SW / DW));
-                    if (!Shrink) {
-                        SX1 = SX0 + 1;
-                    }
+                    const int SX0 = Col0[size_t(DX - ColBase)], SX1 = Col1[size_t(DX - ColBase)];
                     bool First = true;
                     for (int SY = SY0; SY < (Shrink ? SY1 : SY0 + 1); ++SY) {
                         const QRgb* Row = reinterpret_cast<const QRgb*>(Source.Pixels.constScanLine(SY));

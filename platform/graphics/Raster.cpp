@@ -102,14 +102,146 @@ void TSurfaceWriter::Put(int X, int Y, uint32_t Rgb24) {
     else FDirty |= QRect(X, Y, 1, 1);
 }
 
-// Surface pixels are 0xAARRGGBB; colour references 0x00BBGGRR. Raster operations work bitwise, so they
-// run on either order as long as both operands use the same one.
-static inline uint32_t RefToPix(COLORREF C) {
-    return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
+// ---- Clip rectangles ----
+
+TClipRects::TClipRects(const QRegion& R) {
+    FRects.assign(R.begin(), R.end());
+    FBound = R.boundingRect();
 }
 
-void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) {
-    if (M.Empty() || Rop == R2_NOP) return;
+bool TClipRects::ContainsBanded(int X, int Y) const {
+    // Bands are sorted from the top and do not overlap, so their bottoms grow too.
+    auto It = std::lower_bound(FRects.begin(), FRects.end(), Y, [](const QRect& R, int V) { return R.bottom() < V; });
+    for (; It != FRects.end() && It->top() <= Y; ++It)
+        if (X >= It->left() && X <= It->right()) return true;
+    return false;
+}
+
+// ---- Paints resolved for a call ----
+
+TPaintSpans::TPaintSpans(const TPaint& P, bool Mono, bool MissingIsBlack) {
+    auto Conv = [Mono](COLORREF C) { return RefToPix(Mono ? Gdi::ToMono(C) : C); };
+    FOrigin = P.Origin;
+    const TGdiBrush* B = P.BrushObj;
+    if (P.Kind == TPaint::Solid || !B) {
+        FColor = Conv(P.Color);
+        return;
+    }
+    switch (B->Style) {
+    case BS_SOLID: FColor = Conv(B->DCBrush ? P.Color : B->Color); return;
+    case BS_HATCHED:
+        FKind = kHatch;
+        FHatch = B->Hatch;
+        FColor = Conv(B->Color);
+        FBack = Conv(P.BkColor);
+        FOpaque = P.Opaque;
+        return;
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT:
+    case BS_PATTERN8X8: {
+        if (B->Pattern.isNull()) {
+            FColor = Conv(0);
+            return;
+        }
+        FKind = kPattern;
+        FPW = B->Pattern.width();
+        FPH = B->Pattern.height();
+        FPattern.resize(size_t(FPW) * size_t(FPH));
+        for (int Y = 0; Y < FPH; ++Y)
+            for (int X = 0; X < FPW; ++X) {
+                QRgb Q = B->Pattern.pixel(X, Y);
+                COLORREF C = B->MonoPattern ? ((Q & 0xFFFFFF) ? P.BkColor : P.TextColor) : QRgbToColorRef(Q);
+                FPattern[size_t(Y) * size_t(FPW) + size_t(X)] = Conv(C);
+            }
+        return;
+    }
+    default:
+        if (MissingIsBlack) FColor = 0;
+        else FKind = kNone;
+        return;
+    }
+}
+
+bool TPaintSpans::At(int X, int Y, uint32_t& Pix) const {
+    switch (FKind) {
+    case kSolid: Pix = FColor; return true;
+    case kHatch:
+        if (HatchBit(FHatch, X - FOrigin.x(), Y - FOrigin.y())) {
+            Pix = FColor;
+            return true;
+        }
+        Pix = FBack;
+        return FOpaque;
+    case kPattern:
+        Pix = FPattern[size_t(PosMod(Y - FOrigin.y(), FPH)) * size_t(FPW) + size_t(PosMod(X - FOrigin.x(), FPW))];
+        return true;
+    default: return false;
+    }
+}
+
+namespace {
+// A row of the paint: Values(X) gives the colour of pixel X, Has(X) whether it paints it.
+template <class TValue, class THas>
+void SpanRop(uint32_t* Row, int X0, int X1, int Rop, TValue&& Value, THas&& Has) {
+    const unsigned Code = unsigned(Rop - 1) & 15;
+    const uint32_t M1 = (Code & 1) ? ~0u : 0u, M2 = (Code & 2) ? ~0u : 0u, M4 = (Code & 4) ? ~0u : 0u,
+                   M8 = (Code & 8) ? ~0u : 0u;
+    for (int X = X0; X < X1; ++X) {
+        if (!Has(X)) continue;
+        const uint32_t P = Value(X), D = Row[X];
+        const uint32_t A = (M1 & ~P) | (M4 & P), B = (M2 & ~P) | (M8 & P);
+        Row[X] = 0xFF000000u | (((A & ~D) | (B & D)) & 0xFFFFFF);
+    }
+}
+}  // namespace
+
+void TPaintSpans::Span(uint32_t* Row, int Y, int X0, int X1, int Rop) const {
+    if (X0 >= X1 || Rop == R2_NOP) return;
+    switch (FKind) {
+    case kSolid: {
+        if (Rop == R2_COPYPEN) {
+            std::fill(Row + X0, Row + X1, 0xFF000000u | FColor);
+            return;
+        }
+        const TRop2Terms T(Rop, FColor);
+        for (int X = X0; X < X1; ++X) Row[X] = T.Apply(Row[X]);
+        return;
+    }
+    case kHatch: {
+        // The hatch row as eight bits, from the pixel whose pattern column is 0.
+        unsigned Bits = 0;
+        for (int I = 0; I < 8; ++I)
+            if (HatchBit(FHatch, I, Y - FOrigin.y())) Bits |= 1u << I;
+        const int OX = FOrigin.x();
+        const uint32_t Fore = FColor, Back = FBack;
+        if (FOpaque)
+            SpanRop(Row, X0, X1, Rop, [&](int X) { return (Bits >> ((X - OX) & 7)) & 1 ? Fore : Back; },
+                    [](int) { return true; });
+        else
+            SpanRop(Row, X0, X1, Rop, [&](int) { return Fore; }, [&](int X) { return (Bits >> ((X - OX) & 7)) & 1; });
+        return;
+    }
+    case kPattern: {
+        const uint32_t* PRow = FPattern.data() + size_t(PosMod(Y - FOrigin.y(), FPH)) * size_t(FPW);
+        int PX = PosMod(X0 - FOrigin.x(), FPW);
+        const int PW = FPW;
+        // Pixels are visited in order, so the pattern column steps with them.
+        SpanRop(Row, X0, X1, Rop,
+                [&](int) {
+                    uint32_t V = PRow[PX];
+                    if (++PX == PW) PX = 0;
+                    return V;
+                },
+                [](int) { return true; });
+        return;
+    }
+    default: return;
+    }
+}
+
+// Masks painted onto a vector target go through a transparent image (TSurfaceWriter).
+static void PaintMaskThroughWriter(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) {
     TSurfaceWriter W(D, M.B);
     const bool Mono = W.Mono();
     for (const QRect& R : W.Rects()) {
@@ -126,6 +258,69 @@ void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) 
             }
         }
     }
+}
+
+void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) {
+    if (M.Empty() || Rop == R2_NOP) return;
+    QImage* Img = D->Surface();
+    if (!Img) {
+        PaintMaskThroughWriter(D, M, Paint, Rop);
+        return;
+    }
+    const TClipRects Clip(D->ClipRegion().intersected(M.B));
+    const TPaintSpans Spans(Paint, D->MonoSurface());
+    const TPixels Px(*Img);
+    QRect Dirty;
+    for (const QRect& R : Clip.Rects()) {
+        for (int Y = R.top(); Y <= R.bottom(); ++Y) {
+            const uint8_t* Row = M.Bits.data() + size_t(Y - M.B.top()) * size_t(M.B.width()) - M.B.left();
+            uint32_t* Out = Px.Row(Y);
+            int X = R.left();
+            const int End = R.right() + 1;
+            while (X < End) {
+                while (X < End && !Row[X]) ++X;
+                const int X0 = X;
+                while (X < End && Row[X]) ++X;
+                if (X0 == X) continue;
+                Spans.Span(Out, Y, X0, X, Rop);
+                Dirty |= QRect(X0, Y, X - X0, 1);
+            }
+        }
+    }
+    if (!Dirty.isEmpty()) D->SurfaceChanged(Dirty);
+}
+
+void PaintRegion(TDeviceContext* D, const QRegion& Area, const TPaint& Paint, int Rop) {
+    QImage* Img = D->Surface();
+    if (Rop == R2_NOP || Area.isEmpty()) return;
+    if (!Img) {
+        TMask M(Area.boundingRect().intersected(D->ClipRegion().boundingRect()));
+        M.AddRegion(Area);
+        PaintMaskThroughWriter(D, M, Paint, Rop);
+        return;
+    }
+    const QRegion Clip = D->ClipRegion();
+    // The common case, a rectangle inside a rectangular clip, without region arithmetic.
+    QRegion Visible;
+    QRect Single;
+    if (Area.rectCount() == 1 && Clip.rectCount() == 1) Single = Area.boundingRect() & Clip.boundingRect();
+    else Visible = Area.intersected(Clip);
+    const TPaintSpans Spans(Paint, D->MonoSurface());
+    if (Spans.None()) return;
+    const TPixels Px(*Img);
+    auto Fill = [&](const QRect& R) {
+        for (int Y = R.top(); Y <= R.bottom(); ++Y) Spans.Span(Px.Row(Y), Y, R.left(), R.right() + 1, Rop);
+    };
+    QRect Dirty;
+    if (Area.rectCount() == 1 && Clip.rectCount() == 1) {
+        if (Single.isEmpty()) return;
+        Fill(Single);
+        Dirty = Single;
+    } else {
+        for (const QRect& R : Visible) Fill(R);
+        Dirty = Visible.boundingRect();
+    }
+    if (!Dirty.isEmpty()) D->SurfaceChanged(Dirty);
 }
 
 // ---- Lines and chains ----

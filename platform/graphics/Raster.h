@@ -64,6 +64,80 @@ inline bool RopUsesPattern(DWORD Rop) {
     return ((C >> 4) & 0x0F) != (C & 0x0F);
 }
 
+// The clip of a drawing call: its rectangles (in QRegion's banded order) and a quick test for single
+// pixels (a binary search over the bands).
+class TClipRects {
+public:
+    TClipRects() = default;
+    explicit TClipRects(const QRegion& R);
+    bool Empty() const { return FRects.empty(); }
+    const QRect& Bound() const { return FBound; }
+    const std::vector<QRect>& Rects() const { return FRects; }
+    bool Contains(int X, int Y) const {
+        if (!FBound.contains(X, Y)) return false;
+        if (FRects.size() == 1) return true;
+        return ContainsBanded(X, Y);
+    }
+
+private:
+    bool ContainsBanded(int X, int Y) const;
+    std::vector<QRect> FRects;
+    QRect FBound;
+};
+
+// A DC's surface pixels (0xAARRGGBB); what the raster driver writes is opaque.
+struct TPixels {
+    uchar* Bits = nullptr;
+    qsizetype Stride = 0;
+    explicit TPixels(QImage& I) : Bits(I.bits()), Stride(I.bytesPerLine()) {}
+    uint32_t* Row(int Y) const { return reinterpret_cast<uint32_t*>(Bits + Stride * Y); }
+};
+
+// Surface pixels are 0xAARRGGBB; colour references 0x00BBGGRR. Raster operations work bitwise, so they
+// run on either order as long as both operands use the same one.
+inline uint32_t RefToPix(COLORREF C) {
+    return (uint32_t(GetRValue(C)) << 16) | (uint32_t(GetGValue(C)) << 8) | GetBValue(C);
+}
+
+// ROP2 with the pen colour known: the result is A where the destination bit is 0 and B where it is 1.
+struct TRop2Terms {
+    uint32_t A = 0, B = 0;
+    TRop2Terms() = default;
+    TRop2Terms(int Rop, uint32_t P) {
+        unsigned Code = unsigned(Rop - 1) & 15;
+        A = ((Code & 1) ? ~P : 0u) | ((Code & 4) ? P : 0u);
+        B = ((Code & 2) ? ~P : 0u) | ((Code & 8) ? P : 0u);
+        A &= 0xFFFFFF;
+        B &= 0xFFFFFF;
+    }
+    uint32_t Apply(uint32_t D) const { return 0xFF000000u | ((A & ~D) | (B & D)); }
+};
+
+// A paint resolved for one drawing call: colours converted for the surface (monochrome or not),
+// patterns unpacked, so that a row of pixels is painted without a call per pixel.
+class TPaintSpans {
+public:
+    // MissingIsBlack: where the paint has no colour (a null brush) the pixel gets black instead of being
+    // left alone (the pattern of a bit transfer).
+    TPaintSpans(const TPaint& P, bool Mono, bool MissingIsBlack = false);
+    bool Solid() const { return FKind == kSolid; }
+    bool None() const { return FKind == kNone; }
+    uint32_t Color() const { return FColor; }
+    // The paint's 24-bit value at a pixel; false where it leaves the pixel alone.
+    bool At(int X, int Y, uint32_t& Pix) const;
+    // Paints pixels X0 .. X1 - 1 of row Y through ROP2 Rop.
+    void Span(uint32_t* Row, int Y, int X0, int X1, int Rop) const;
+
+private:
+    enum { kSolid, kHatch, kPattern, kNone } FKind = kSolid;
+    uint32_t FColor = 0, FBack = 0;
+    bool FOpaque = true;
+    int FHatch = 0;
+    QPoint FOrigin;
+    int FPW = 0, FPH = 0;
+    std::vector<uint32_t> FPattern;  // FPW x FPH values, rows top first
+};
+
 // Writes pixels of a DC's surface with clipping and the monochrome rule. For a vector target the
 // pixels go to a transparent image that is painted on the device when the writer ends.
 class TSurfaceWriter {
@@ -90,6 +164,8 @@ private:
 
 // Paints the pixels of M with Paint through ROP2 Rop.
 void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop);
+// Paints an area (device units) of a DC with pixels with Paint through ROP2 Rop, row by row.
+void PaintRegion(TDeviceContext* D, const QRegion& Area, const TPaint& Paint, int Rop);
 
 // Thin lines: the pixels of the line from A to B (Bresenham), without B unless IncludeLast.
 void LineChain(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast);

@@ -3,11 +3,7 @@
 
 namespace Raster {
 
-void RegionCall(TDeviceContext* D, const TRegionCall& C) {
-    TMask M(C.Region.boundingRect().intersected(D->ClipRegion().boundingRect()));
-    M.AddRegion(C.Region);
-    PaintMask(D, M, C.Paint, C.Rop2);
-}
+void RegionCall(TDeviceContext* D, const TRegionCall& C) { PaintRegion(D, C.Region, C.Paint, C.Rop2); }
 
 void PixelCall(TDeviceContext* D, const TPixelCall& C) {
     TMask M(C.Bounds);

@@ -1,0 +1,360 @@
+// The raster driver's row and span paths where they meet clipping, dash runs, raster operations
+// against their truth table, and the glyph cache when the font or the mapping changes.
+#include "Support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Pixels inside the region take the clipped drawing's value; everything else keeps Before. A drawing
+// done without a clip and then cut by the region must give the same image as the clipped drawing.
+QImage CutByRegion(const QImage& Unclipped, const QImage& Before, const QRegion& Clip) {
+    QImage Out = Before.copy();
+    for (int Y = 0; Y < Out.height(); ++Y)
+        for (int X = 0; X < Out.width(); ++X)
+            if (Clip.contains(QPoint(X, Y))) Out.setPixel(X, Y, Unclipped.pixel(X, Y));
+    return Out;
+}
+
+// The first pixel where two images differ, as text (empty when equal).
+std::string FirstDifference(const QImage& A, const QImage& B) {
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X)
+            if (A.pixel(X, Y) != B.pixel(X, Y))
+                return "(" + std::to_string(X) + "," + std::to_string(Y) + "): " + std::to_string(A.pixel(X, Y) & 0xFFFFFF) +
+                       " vs " + std::to_string(B.pixel(X, Y) & 0xFFFFFF);
+    return {};
+}
+
+struct ClipCase {
+    const char* Name;
+    std::function<QRegion()> Region;
+};
+
+// Rectangles, two rectangles in one band, and regions of many bands. Their bounds keep the whole canvas
+// near the visible part, where figures are walked as they are without a clip.
+const ClipCase ClipCases[] = {
+    {"rect", [] { return QRegion(QRect(QPoint(10, 8), QPoint(49, 31))); }},
+    {"a row and a column", [] { return QRegion(QRect(0, 20, 60, 1)) + QRegion(QRect(30, 0, 1, 40)); }},
+    {"two in a band", [] { return QRegion(QRect(QPoint(5, 10), QPoint(19, 29))) + QRegion(QRect(QPoint(25, 10), QPoint(44, 29))); }},
+    {"ellipse with hole",
+     [] { return QRegion(QRect(4, 4, 52, 32), QRegion::Ellipse) - QRegion(QRect(QPoint(24, 14), QPoint(34, 22))); }},
+};
+
+struct DrawCase {
+    const char* Name;
+    std::function<void(HDC)> Draw;
+};
+
+void Line(HDC Dc, int X0, int Y0, int X1, int Y1) {
+    MoveToEx(Dc, X0, Y0, nullptr);
+    LineTo(Dc, X0 == X1 && Y0 == Y1 ? X1 + 1 : X1, Y1);
+}
+
+// Every figure starts or ends on the edges of the clip rectangle (10..49 x 8..31) or runs along them.
+const DrawCase DrawCases[] = {
+    {"lines on and along the edges",
+     [](HDC Dc) {
+         Line(Dc, 10, 8, 49, 8);    // the top row
+         Line(Dc, 10, 7, 49, 7);    // the row above
+         Line(Dc, 49, 0, 49, 40);   // the right column
+         Line(Dc, 50, 0, 50, 40);   // the column to its right
+         Line(Dc, 0, 0, 59, 39);    // diagonal through corners
+         Line(Dc, 59, 0, 0, 39);
+         Line(Dc, 10, 31, 50, 31);  // the bottom row, last pixel left out
+     }},
+    {"dashed lines, opaque gaps, XOR",
+     [](HDC Dc) {
+         HPEN P = CreatePen(PS_DASHDOT, 0, RGB(200, 30, 90));
+         HGDIOBJ O = SelectObject(Dc, P);
+         SetBkMode(Dc, OPAQUE);
+         SetBkColor(Dc, RGB(10, 220, 40));
+         SetROP2(Dc, R2_XORPEN);
+         Line(Dc, 0, 20, 59, 20);
+         Line(Dc, 3, 0, 58, 39);
+         TPoint Pts[] = {{0, 12}, {59, 12}, {30, 39}, {30, 0}};
+         Polyline(Dc, Pts, 4);
+         SelectObject(Dc, O);
+         DeleteObject(P);
+     }},
+    {"fills and frames",
+     [](HDC Dc) {
+         HBRUSH B = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 255));
+         TRect Exact(10, 8, 50, 32), Wider(9, 7, 51, 33), Inside(11, 9, 49, 31);
+         FillRect(Dc, &Wider, B);
+         SetROP2(Dc, R2_NOTXORPEN);
+         FrameRect(Dc, &Exact, (HBRUSH)GetStockObject(WHITE_BRUSH));
+         InvertRect(Dc, &Inside);
+         HGDIOBJ O = SelectObject(Dc, B);
+         Ellipse(Dc, 0, 0, 60, 40);
+         SelectObject(Dc, O);
+         DeleteObject(B);
+     }},
+    {"blits",
+     [](HDC Dc) {
+         HDC Mem = CreateCompatibleDC(Dc);
+         QImage Src(30, 20, QImage::Format_RGB32);
+         for (int Y = 0; Y < 20; ++Y)
+             for (int X = 0; X < 30; ++X) Src.setPixel(X, Y, qRgb(X * 8, Y * 12, (X * Y) & 255));
+         HBITMAP Bm = CreateBitmapFromImage(Src, 32);
+         HGDIOBJ O = SelectObject(Mem, Bm);
+         BitBlt(Dc, 0, 0, 30, 20, Mem, 0, 0, SRCCOPY);
+         BitBlt(Dc, 20, 12, 30, 20, Mem, 0, 0, SRCINVERT);
+         BitBlt(Dc, 40, 24, 30, 20, Mem, -5, -3, SRCPAINT);  // partly outside the source: black there
+         PatBlt(Dc, 45, 0, 15, 40, DSTINVERT);
+         SelectObject(Mem, O);
+         DeleteObject(Bm);
+         DeleteDC(Mem);
+     }},
+    {"text",
+     [](HDC Dc) {
+         HFONT F = CreateFont(-14, 0, 0, 0, FW_BOLD, 0, TRUE, 0, DEFAULT_CHARSET, 0, 0, 0, 0, QStringLiteral("Arial"));
+         HGDIOBJ O = SelectObject(Dc, F);
+         SetBkMode(Dc, OPAQUE);
+         SetBkColor(Dc, RGB(250, 240, 100));
+         TextOut(Dc, 2, 2, QStringLiteral("Wężownica"));
+         TextOut(Dc, 8, 20, QStringLiteral("ŁÓDŹ 75°C"));
+         SelectObject(Dc, O);
+         DeleteObject(F);
+     }},
+};
+
+}  // namespace
+
+TEST(RasterPaths, ClippedDrawingEqualsUnclippedDrawingCutByTheClip) {
+    for (const DrawCase& D : DrawCases)
+        for (const ClipCase& C : ClipCases) {
+            SCOPED_TRACE(std::string(D.Name) + " / " + C.Name);
+            TestCanvasDC Free(60, 40), Clipped(60, 40);
+            Free.Noise(7);
+            Clipped.Noise(7);
+            const QImage Before = Free.Image.copy();
+            D.Draw(Free);
+            const QRegion Clip = C.Region();
+            HRGN R = CreateRgnFromQRegion(Clip);
+            SelectClipRgn(Clipped, R);
+            DeleteObject(R);
+            D.Draw(Clipped);
+            EXPECT_EQ(FirstDifference(Clipped.Image, CutByRegion(Free.Image, Before, Clip)), "");
+        }
+}
+
+// Pixels a figure passes twice are painted once: XOR leaves them changed, not restored.
+TEST(RasterPaths, FiguresPassingAPixelTwicePaintItOnce) {
+    const COLORREF Pen = RGB(0x5A, 0xA5, 0x3C), Back = RGB(0x10, 0x20, 0x30);
+    struct Case {
+        const char* Name;
+        std::function<void(HDC)> Draw;
+        std::vector<QPoint> Twice;  // pixels the figure passes twice
+    } Cases[] = {
+        {"crossing polyline",
+         [](HDC Dc) {
+             TPoint P[] = {{2, 10}, {20, 10}, {11, 2}, {11, 19}};
+             Polyline(Dc, P, 4);
+         },
+         {{11, 10}}},
+        {"polyline coming back over itself",
+         [](HDC Dc) {
+             TPoint P[] = {{2, 5}, {15, 5}, {6, 5}};
+             Polyline(Dc, P, 3);
+         },
+         {{7, 5}, {14, 5}}},
+        {"two lines of one call sharing pixels",
+         [](HDC Dc) {
+             TPoint P[] = {{1, 3}, {18, 3}, {4, 3}, {16, 3}};
+             DWORD N[] = {2, 2};
+             PolyPolyline(Dc, P, N, 2);
+         },
+         {{4, 3}, {15, 3}}},
+        {"flat rectangle outline",
+         [](HDC Dc) {
+             SelectObject(Dc, GetStockObject(NULL_BRUSH));
+             Rectangle(Dc, 3, 7, 17, 8);
+         },
+         {{5, 7}, {15, 7}}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TestCanvasDC D(24, 24, ColorRefToQRgb(Back));
+        HPEN P = CreatePen(PS_SOLID, 0, Pen);
+        HGDIOBJ O = SelectObject(D, P);
+        SetROP2(D, R2_XORPEN);
+        C.Draw(D);
+        for (const QPoint& Q : C.Twice) EXPECT_EQ(D.At(Q.x(), Q.y()), Pen ^ Back) << Q.x() << "," << Q.y();
+        // The figure drawn again restores every pixel.
+        C.Draw(D);
+        EXPECT_EQ(D.Count(Back), 24 * 24);
+        SelectObject(D, O);
+        DeleteObject(P);
+    }
+}
+
+// Dash runs go on across the segments of a figure and across pixels the clip hides (near the visible
+// part); a pixel that is both dash and gap ends in the gap colour.
+TEST(RasterPaths, DashRunsContinueAcrossSegmentsAndClips) {
+    const COLORREF Pen = RGB(200, 0, 0), Gap = RGB(0, 0, 200);
+    struct Case {
+        const char* Name;
+        bool Clip;
+    } Cases[] = {{"whole", false}, {"left part clipped", true}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TestCanvasDC D(80, 10);
+        HPEN P = CreatePen(PS_DASH, 0, Pen);
+        HGDIOBJ O = SelectObject(D, P);
+        SetBkMode(D, OPAQUE);
+        SetBkColor(D, Gap);
+        if (C.Clip) IntersectClipRect(D, 20, 0, 80, 10);
+        // Three segments along one row: 7 + 16 + 47 pixels, the dash pattern 18 on, 6 off.
+        TPoint Pts[] = {{5, 5}, {12, 5}, {28, 5}, {75, 5}};
+        Polyline(D, Pts, 4);
+        for (int X = C.Clip ? 20 : 5; X < 75; ++X) EXPECT_EQ(D.At(X, 5), (X - 5) % 24 < 18 ? Pen : Gap) << X;
+        if (C.Clip) EXPECT_EQ(D.Count(RGB(255, 255, 255), 0, 0, 20, 10), 200);
+        SelectObject(D, O);
+        DeleteObject(P);
+    }
+    // A polyline back over its own dashes: where a dash meets a gap, the gap wins.
+    TestCanvasDC D(40, 4);
+    HPEN P = CreatePen(PS_DOT, 0, Pen);
+    HGDIOBJ O = SelectObject(D, P);
+    SetBkColor(D, Gap);
+    TPoint Pts[] = {{0, 1}, {9, 1}, {0, 1}};  // 3 on 3 off, forward then back over it
+    Polyline(D, Pts, 3);
+    // Forward: x 0..8 with phase x % 6; back: x 9..1 with phase (9 + (9 - x)) % 6.
+    for (int X = 0; X <= 9; ++X) {
+        bool Forward = X <= 8, ForwardOn = X % 6 < 3;
+        bool Back = X >= 1, BackOn = (18 - X) % 6 < 3;
+        COLORREF Want = ((Forward && !ForwardOn) || (Back && !BackOn)) ? Gap : Pen;
+        EXPECT_EQ(D.At(X, 1), Want) << X;
+    }
+    SelectObject(D, O);
+    DeleteObject(P);
+}
+
+// The codes with loops of their own against the general truth table, with a different pattern, source
+// and destination at every pixel, on colour and monochrome destinations.
+TEST(RasterPaths, FastRasterOperationsMatchTheTruthTable) {
+    const DWORD Codes[] = {SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, PATCOPY, DSTINVERT, BLACKNESS, WHITENESS,
+                           PATINVERT, MERGECOPY, 0x00B8074A};
+    auto Truth = [](DWORD Rop, uint32_t P, uint32_t S, uint32_t D) {
+        uint32_t R = 0;
+        for (int Bit = 0; Bit < 24; ++Bit) {
+            unsigned I = (((P >> Bit) & 1) << 2) | (((S >> Bit) & 1) << 1) | ((D >> Bit) & 1);
+            R |= ((Rop >> (16 + I)) & 1u) << Bit;
+        }
+        return R;
+    };
+    for (bool Mono : {false, true}) {
+        for (DWORD Rop : Codes) {
+            SCOPED_TRACE(std::to_string(Rop) + (Mono ? " mono" : " colour"));
+            TestCanvasDC Src(40, 30);
+            Src.Noise(3);
+            HDC Dc = CreateCompatibleDC(nullptr);
+            HBITMAP Bm = Mono ? CreateBitmap(40, 30, 1, 1, nullptr) : CreateBitmap(40, 30, 1, 32, nullptr);
+            HGDIOBJ OldBm = SelectObject(Dc, Bm);
+            QImage& Img = *BitmapImage(Bm);
+            uint32_t Seed = 99;
+            for (int Y = 0; Y < 30; ++Y)
+                for (int X = 0; X < 40; ++X) {
+                    Seed = Seed * 1103515245u + 12345u;
+                    Img.setPixel(X, Y, Mono ? ((Seed >> 16) & 1 ? 0xFFFFFFFFu : 0xFF000000u) : (0xFF000000u | (Seed >> 8)));
+                }
+            const QImage Before = Img.copy();
+            // A monochrome source into a monochrome destination keeps its pixels; colour into monochrome
+            // becomes white where it has the source's background colour.
+            HDC Source = Src;
+            HDC MonoSrc = nullptr;
+            HBITMAP MonoBm = nullptr;
+            if (Mono) {
+                MonoSrc = CreateCompatibleDC(nullptr);
+                MonoBm = CreateBitmap(40, 30, 1, 1, nullptr);
+                SelectObject(MonoSrc, MonoBm);
+                QImage& M = *BitmapImage(MonoBm);
+                for (int Y = 0; Y < 30; ++Y)
+                    for (int X = 0; X < 40; ++X) M.setPixel(X, Y, ((X * 7 + Y * 3) % 5) < 2 ? 0xFFFFFFFFu : 0xFF000000u);
+                Source = MonoSrc;
+            }
+            const QImage SourceImg = Mono ? BitmapImage(MonoBm)->copy() : Src.Image.copy();
+            HBRUSH Br = CreateHatchBrush(HS_CROSS, RGB(0, 0, 0));
+            HGDIOBJ OldBr = SelectObject(Dc, Br);
+            SetBkColor(Dc, RGB(255, 255, 255));
+            SetBrushOrgEx(Dc, 3, 5, nullptr);
+            IntersectClipRect(Dc, 2, 1, 39, 29);
+            BitBlt(Dc, 4, 3, 30, 22, Source, 9, 8, Rop);
+            for (int Y = 0; Y < 30; ++Y)
+                for (int X = 0; X < 40; ++X) {
+                    uint32_t D = Before.pixel(X, Y) & 0xFFFFFF, Want = D;
+                    if (X >= 4 && X < 34 && Y >= 3 && Y < 25 && X >= 2 && X < 39 && Y >= 1 && Y < 29) {
+                        uint32_t S = SourceImg.pixel(X - 4 + 9, Y - 3 + 8) & 0xFFFFFF;
+                        bool Line = ((X - 3) & 7) == 0 || ((Y - 5) & 7) == 0;
+                        uint32_t P = Line ? 0 : 0xFFFFFF;
+                        Want = Truth(Rop, P, S, D);
+                    }
+                    ASSERT_EQ(Img.pixel(X, Y) & 0xFFFFFF, Want) << X << "," << Y;
+                }
+            SelectObject(Dc, OldBr);
+            DeleteObject(Br);
+            SelectObject(Dc, OldBm);
+            DeleteObject(Bm);
+            DeleteDC(Dc);
+            if (MonoSrc) {
+                DeleteDC(MonoSrc);
+                DeleteObject(MonoBm);
+            }
+        }
+    }
+}
+
+// Glyphs are cached per realised font: a font deleted and made again with another face, size or style
+// (often at the same handle) and a mapping that changes the size draw the new font, not the cached one.
+TEST(RasterPaths, GlyphCacheFollowsFontAndMappingChanges) {
+    struct Font {
+        const char* Face;
+        int Height, Weight;
+        bool Italic, Underline;
+    } Fonts[] = {{"Arial", -13, FW_NORMAL, false, false},
+                 {"Times New Roman", -13, FW_NORMAL, false, false},
+                 {"Arial", -13, FW_BOLD, false, false},
+                 {"Arial", -13, FW_NORMAL, true, true},
+                 {"Arial", -26, FW_NORMAL, false, false}};
+    const QString Text = QStringLiteral("Zawór 3/4\" Ø20");
+    auto Draw = [&](HDC Dc, const Font& F, int X, int Y) {
+        HFONT H = CreateFont(F.Height, 0, 0, 0, F.Weight, F.Italic, F.Underline, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                             QString::fromLatin1(F.Face));
+        HGDIOBJ O = SelectObject(Dc, H);
+        TextOut(Dc, X, Y, Text);
+        SelectObject(Dc, O);
+        DeleteObject(H);
+    };
+    std::vector<QImage> First;
+    for (const Font& F : Fonts) {
+        TestCanvasDC D(200, 40);
+        Draw(D, F, 4, 4);
+        First.push_back(D.Image.copy());
+    }
+    for (size_t I = 0; I < First.size(); ++I)
+        for (size_t J = I + 1; J < First.size(); ++J) EXPECT_NE(First[I], First[J]) << I << " " << J;
+    // The other way round, one DC for all.
+    TestCanvasDC D(200, 40);
+    for (size_t I = std::size(Fonts); I-- > 0;) {
+        D.Image.fill(0xFFFFFFFF);
+        Draw(D, Fonts[I], 4, 4);
+        EXPECT_EQ(FirstDifference(D.Image, First[I]), "") << Fonts[I].Face << " " << Fonts[I].Height;
+    }
+    // The same font under a mapping that doubles it draws as the font of twice the height.
+    HFONT H = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, QStringLiteral("Arial"));
+    HGDIOBJ O = SelectObject(D, H);
+    D.Image.fill(0xFFFFFFFF);
+    TextOut(D, 4, 4, Text);
+    EXPECT_EQ(FirstDifference(D.Image, First[0]), "");
+    D.Image.fill(0xFFFFFFFF);
+    SetMapMode(D, MM_ANISOTROPIC);
+    SetWindowExtEx(D, 1, 1, nullptr);
+    SetViewportExtEx(D, 2, 2, nullptr);
+    TextOut(D, 2, 2, Text);
+    EXPECT_EQ(FirstDifference(D.Image, First[4]), "");
+    SelectObject(D, O);
+    DeleteObject(H);
+}
