@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -124,8 +125,8 @@ QRect ChainBounds(const std::vector<std::vector<QPoint>>& Chains) {
 QRect ClipBounds(TDeviceContext* D) { return D->ClipRegion().boundingRect(); }
 QRect ChainLimit(TDeviceContext* D) { return ClipBounds(D).adjusted(-16, -16, 16, 16); }
 
-// Draws thin chains with the pen's style; returns the pixels drawn (on and off runs).
-TMask PaintThin(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, const TDevicePen& Pen) {
+// Thin chains on a vector target: through masks and a transparent image.
+void PaintThinThroughMasks(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, const TDevicePen& Pen) {
     QRect B = ChainBounds(Cs).intersected(ClipBounds(D));
     TMask On(B), Off(B);
     size_t Run = 0;
@@ -142,8 +143,76 @@ TMask PaintThin(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, c
         }
     PaintMask(D, On, SolidPaint(Pen.Color), D->S.Rop2);
     if (!Pen.Dash.empty() && D->S.BkMode == OPAQUE) PaintMask(D, Off, SolidPaint(D->S.BkColor), D->S.Rop2);
-    On.Unite(Off);
-    return On;
+}
+
+// Draws thin chains with the pen's style, pixel by pixel of the walk: the dash runs go on along the
+// chains, gaps take the background colour when OPAQUE. Every pixel is painted once, the gap colour last,
+// so chains that cross or come back (Repeats) are sorted and made unique first.
+void PaintThin(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, const TDevicePen& Pen, bool Repeats) {
+    QImage* Img = D->Surface();
+    if (!Img) {
+        PaintThinThroughMasks(D, Cs, Pen);
+        return;
+    }
+    const int Rop = D->S.Rop2;
+    if (Rop == R2_NOP) return;
+    const TClipRects Clip(D->ClipRegion());
+    if (Clip.Empty()) return;
+    const bool Mono = D->MonoSurface();
+    const TRop2Terms On(Rop, RefToPix(Mono ? Gdi::ToMono(Pen.Color) : Pen.Color));
+    const TRop2Terms Off(Rop, RefToPix(Mono ? Gdi::ToMono(D->S.BkColor) : D->S.BkColor));
+    const bool Dashed = !Pen.Dash.empty(), Gaps = Dashed && D->S.BkMode == OPAQUE;
+    const TPixels Px(*Img);
+    int X0 = INT_MAX, Y0 = INT_MAX, X1 = INT_MIN, Y1 = INT_MIN;
+    auto Put = [&](const QPoint& P, const TRop2Terms& T) {
+        const int X = P.x(), Y = P.y();
+        uint32_t* Pix = Px.Row(Y) + X;
+        *Pix = T.Apply(*Pix);
+        X0 = std::min(X0, X); X1 = std::max(X1, X);
+        Y0 = std::min(Y0, Y); Y1 = std::max(Y1, Y);
+    };
+    if (!Repeats && !Dashed) {
+        for (const auto& C : Cs)
+            for (const QPoint& P : C)
+                if (Clip.Contains(P.x(), P.y())) Put(P, On);
+    } else {
+        std::vector<QPoint> OnPts, OffPts;
+        size_t Run = 0;
+        int Left = Dashed ? Pen.Dash[0] : 0;
+        for (const auto& C : Cs)
+            for (const QPoint& P : C) {
+                const bool IsOn = !Dashed || Run % 2 == 0;
+                if (Dashed && --Left <= 0) {
+                    Run = (Run + 1) % Pen.Dash.size();
+                    Left = Pen.Dash[Run];
+                }
+                if (!Clip.Contains(P.x(), P.y())) continue;
+                if (!Repeats) {
+                    if (IsOn) Put(P, On);
+                    else if (Gaps) Put(P, Off);
+                    continue;
+                }
+                if (IsOn) OnPts.push_back(P);
+                else if (Gaps) OffPts.push_back(P);
+            }
+        if (Repeats) {
+            auto Unique = [](std::vector<QPoint>& V) {
+                auto Less = [](const QPoint& A, const QPoint& B) { return A.y() != B.y() ? A.y() < B.y() : A.x() < B.x(); };
+                std::sort(V.begin(), V.end(), Less);
+                V.erase(std::unique(V.begin(), V.end()), V.end());
+            };
+            Unique(OnPts);
+            Unique(OffPts);
+            for (const QPoint& P : OnPts) Put(P, On);
+            for (const QPoint& P : OffPts) Put(P, Off);
+        }
+    }
+    if (X0 <= X1) D->SurfaceChanged(QRect(QPoint(X0, Y0), QPoint(X1, Y1)));
+}
+
+// Whether the chains of figures can pass a pixel twice: anything but one straight open segment.
+bool ChainsMayRepeat(const std::vector<TPathFigure>& Figs, bool Curved) {
+    return Curved || Figs.size() != 1 || Figs[0].Points.size() != 2 || Figs[0].Closed;
 }
 
 QRect FiguresBounds(const std::vector<TPathFigure>& Figs, int Margin) {
@@ -230,7 +299,7 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
             M.Subtract(Line);
             PaintFill(D, M);
         }
-        PaintThin(D, Cs, Pen);
+        PaintThin(D, Cs, Pen, ChainsMayRepeat(Figs, Curved));
         return;
     }
     PaintWideFigures(D, Figs, Pen, Brush, Winding);
@@ -276,7 +345,7 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
             M.Subtract(Line);
             PaintFill(D, M);
         }
-        PaintThin(D, Cs, Pen);
+        PaintThin(D, Cs, Pen, true);
         return;
     }
     double W = Pen.Width, H = (W - 1) / 2.0;
