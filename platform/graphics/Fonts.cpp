@@ -7,9 +7,15 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
+#include <QPainter>
+#include <QGlyphRun>
 
 #include <cmath>
+#include <cstring>
+#include <algorithm>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -250,6 +256,135 @@ const TFontFile* TRealizedFont::FileFor(char32_t C) const {
     return File;
 }
 
+class TFontCache {
+public:
+    QMutex Lock;
+    std::unordered_map<char32_t, TCharInfo> Chars;
+    std::unordered_map<uint64_t, TGlyphMask> Masks;  // by file number << 32 | glyph
+    std::vector<const TFontFile*> FileNumbers;
+};
+
+namespace {
+
+struct TCacheKey {
+    const TFontFile* File;
+    const TFontFile* Fallback;
+    bool Symbol;
+    int Ppem;
+    double XScale;
+    bool operator<(const TCacheKey& O) const {
+        return std::tie(File, Fallback, Symbol, Ppem, XScale) < std::tie(O.File, O.Fallback, O.Symbol, O.Ppem, O.XScale);
+    }
+};
+
+std::shared_ptr<TFontCache> CacheFor(const TRealizedFont& R) {
+    static std::map<TCacheKey, std::shared_ptr<TFontCache>> Caches;
+    QMutexLocker L(&FontLock());
+    TCacheKey K{R.File, R.Fallback, R.Symbol, R.Ppem, R.XScale};
+    auto It = Caches.find(K);
+    if (It != Caches.end()) return It->second;
+    // Realisations already made keep theirs.
+    if (Caches.size() >= 64) Caches.clear();
+    auto C = std::make_shared<TFontCache>();
+    Caches.emplace(K, C);
+    return C;
+}
+
+// A character as the realisation draws it (the lookups the cache saves).
+TCharInfo LookUp(const TRealizedFont& R, char32_t C) {
+    TCharInfo I;
+    I.Advance = R.Advance(C);
+    I.File = R.FileFor(C);
+    const char32_t M = R.MapChar(C);
+    if (I.File && M >= 0x20 && M != 0xA0) {
+        QRawFont Raw = RawFontAt(I.File, R.Ppem);
+        if (Raw.isValid()) {
+            QList<quint32> G = Raw.glyphIndexesForString(QString::fromUcs4(&M, 1));
+            if (!G.isEmpty()) I.Glyph = G[0];
+        }
+    }
+    return I;
+}
+
+TGlyphMask Rasterise(const TFontFile* File, int Ppem, quint32 Glyph) {
+    TGlyphMask G;
+    QRawFont Raw = RawFontAt(File, Ppem);
+    const int Margin = 2 + Ppem / 8;
+    const QRect Box = Raw.boundingRect(Glyph).toAlignedRect().adjusted(-Margin, -Margin, Margin, Margin);
+    QImage Img(Box.size(), QImage::Format_ARGB32_Premultiplied);
+    if (Img.isNull()) return G;
+    Img.fill(0);
+    {
+        // As text runs are drawn: aliased, black, the origin on a pixel.
+        QPainter P(&Img);
+        P.setRenderHint(QPainter::Antialiasing, false);
+        P.setRenderHint(QPainter::TextAntialiasing, false);
+        P.translate(-Box.topLeft());
+        P.setPen(Qt::black);
+        P.setBrush(Qt::black);
+        QGlyphRun Run;
+        Run.setRawFont(Raw);
+        Run.setGlyphIndexes({Glyph});
+        Run.setPositions({QPointF(0, 0)});
+        P.drawGlyphRun(QPointF(0, 0), Run);
+    }
+    // Keep only the rows and columns with coverage.
+    int X0 = Img.width(), X1 = -1, Y0 = Img.height(), Y1 = -1;
+    for (int Y = 0; Y < Img.height(); ++Y) {
+        const QRgb* Row = reinterpret_cast<const QRgb*>(Img.constScanLine(Y));
+        for (int X = 0; X < Img.width(); ++X)
+            if (qAlpha(Row[X]) != 0) {
+                X0 = std::min(X0, X); X1 = std::max(X1, X);
+                Y0 = std::min(Y0, Y); Y1 = std::max(Y1, Y);
+            }
+    }
+    if (X1 < 0) return G;
+    G.Left = Box.left() + X0;
+    G.Top = Box.top() + Y0;
+    G.Width = X1 - X0 + 1;
+    G.Height = Y1 - Y0 + 1;
+    G.Coverage.resize(size_t(G.Width) * size_t(G.Height));
+    for (int Y = 0; Y < G.Height; ++Y) {
+        const QRgb* Row = reinterpret_cast<const QRgb*>(Img.constScanLine(Y0 + Y));
+        for (int X = 0; X < G.Width; ++X) G.Coverage[size_t(Y) * size_t(G.Width) + size_t(X)] = uint8_t(qAlpha(Row[X0 + X]));
+    }
+    return G;
+}
+
+}  // namespace
+
+void TRealizedFont::CharInfos(const char32_t* C, size_t N, TCharInfo* Out) const {
+    if (!Cache) {
+        for (size_t I = 0; I < N; ++I) Out[I] = LookUp(*this, C[I]);
+        return;
+    }
+    QMutexLocker L(&Cache->Lock);
+    for (size_t I = 0; I < N; ++I) {
+        auto It = Cache->Chars.find(C[I]);
+        if (It == Cache->Chars.end()) It = Cache->Chars.emplace(C[I], LookUp(*this, C[I])).first;
+        Out[I] = It->second;
+    }
+}
+
+void TRealizedFont::GlyphMasks(const TCharInfo* Infos, size_t N, const TGlyphMask** Out) const {
+    if (!Cache) {
+        for (size_t I = 0; I < N; ++I) Out[I] = nullptr;
+        return;
+    }
+    QMutexLocker L(&Cache->Lock);
+    for (size_t I = 0; I < N; ++I) {
+        Out[I] = nullptr;
+        if (!Infos[I].Glyph || !Infos[I].File) continue;
+        auto& Numbers = Cache->FileNumbers;
+        auto F = std::find(Numbers.begin(), Numbers.end(), Infos[I].File);
+        if (F == Numbers.end()) F = Numbers.insert(Numbers.end(), Infos[I].File);
+        const uint64_t Key = (uint64_t(F - Numbers.begin()) << 32) | Infos[I].Glyph;
+        auto It = Cache->Masks.find(Key);
+        if (It == Cache->Masks.end()) It = Cache->Masks.emplace(Key, Rasterise(Infos[I].File, Ppem, Infos[I].Glyph)).first;
+        Out[I] = &It->second;
+    }
+}
+
 int TRealizedFont::Advance(char32_t C) const {
     if (!File) return 0;
     char32_t M = MapChar(C);
@@ -259,7 +394,36 @@ int TRealizedFont::Advance(char32_t C) const {
     return RoundI(A * double(Ppem) / F->UnitsPerEm * XScale);
 }
 
+static TRealizedFont RealizeFontUncached(const LOGFONT& LF, double ScaleX, double ScaleY);
+
+// Text calls realise the DC's font each time: the last realisations are kept, each with its cache.
 TRealizedFont RealizeFont(const LOGFONT& LF, double ScaleX, double ScaleY) {
+    struct TEntry {
+        LOGFONT LF;
+        double ScaleX, ScaleY;
+        TRealizedFont Font;
+    };
+    static std::vector<TEntry> Recent;
+    static QStringList Folders;
+    static QMutex Lock;
+    {
+        QMutexLocker L(&Lock);
+        if (Folders != FontFolders()) {
+            Recent.clear();
+            Folders = FontFolders();
+        }
+        for (const TEntry& E : Recent)
+            if (E.ScaleX == ScaleX && E.ScaleY == ScaleY && std::memcmp(&E.LF, &LF, sizeof(LOGFONT)) == 0) return E.Font;
+    }
+    TRealizedFont R = RealizeFontUncached(LF, ScaleX, ScaleY);
+    if (R.File) R.Cache = CacheFor(R);
+    QMutexLocker L(&Lock);
+    if (Recent.size() >= 16) Recent.erase(Recent.begin());
+    Recent.push_back({LF, ScaleX, ScaleY, R});
+    return R;
+}
+
+static TRealizedFont RealizeFontUncached(const LOGFONT& LF, double ScaleX, double ScaleY) {
     TRealizedFont R;
     QString Face = LogFontFaceName(LF);
     bool Bold = LF.lfWeight >= 600;

@@ -30,6 +30,25 @@ struct TFontFile {
     quint32 GlyphIndex(char32_t C) const;
 };
 
+// What a realised font knows of a character.
+struct TCharInfo {
+    const TFontFile* File = nullptr;  // the file that draws it
+    quint32 Glyph = 0;                // the glyph drawn at the font's pixel size; 0 draws nothing
+    int Advance = 0;                  // device pixels, before character extra
+};
+
+// A glyph rasterised at the font's pixel size with the origin on a pixel: the coverage of its pixels
+// (row by row, Width x Height bytes, 0 outside the glyph), placed relative to the origin. Text sets the
+// pixels covered at least half.
+struct TGlyphMask {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    std::vector<uint8_t> Coverage;
+};
+
+// Characters and rasterised glyphs of one realisation (files, pixel size, stretch, symbol mapping),
+// filled as they are asked for; shared by every realised copy of it.
+class TFontCache;
+
 // A logical font made concrete for a device scale.
 struct TRealizedFont {
     const TFontFile* File = nullptr;
@@ -52,6 +71,12 @@ struct TRealizedFont {
     int Advance(char32_t C) const;
     // The file that draws C.
     const TFontFile* FileFor(char32_t C) const;
+    // Characters looked up at once (advances, files and glyphs from the cache).
+    void CharInfos(const char32_t* C, size_t N, TCharInfo* Out) const;
+    // The rasterised glyphs of characters (null where nothing is drawn); only for fonts drawn unstretched.
+    // The masks live as long as this font.
+    void GlyphMasks(const TCharInfo* Infos, size_t N, const TGlyphMask** Out) const;
+    std::shared_ptr<TFontCache> Cache;
 };
 
 // The file of a face name with weight and italic (nullptr when no font file could be found).

@@ -24,10 +24,12 @@ int LogicalX(TDeviceContext* D, double DeviceLen) { return Gdi::Round(DeviceLen 
 int LogicalY(TDeviceContext* D, double DeviceLen) { return Gdi::Round(DeviceLen / std::fabs(D->ScaleY())); }
 
 std::vector<int> DeviceAdvances(TDeviceContext* D, const TRealizedFont& F, const std::vector<char32_t>& C) {
+    std::vector<TCharInfo> Info(C.size());
+    F.CharInfos(C.data(), C.size(), Info.data());
     std::vector<int> A;
     A.reserve(C.size());
     int Extra = D->DeviceLengthX(D->S.TextCharExtra);
-    for (char32_t U : C) A.push_back(F.Advance(U) + Extra);
+    for (const TCharInfo& I : Info) A.push_back(I.Advance + Extra);
     return A;
 }
 
@@ -53,6 +55,98 @@ TRunFrame RunFrame(const TRealizedFont& F, QPointF Ref, UINT Align, int W) {
     return R;
 }
 
+// A run drawn from the font's rasterised glyphs: upright, unstretched, the reference point on a pixel,
+// onto a DC with pixels. Gives the same pixels as drawing the run with QPainter.
+bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, const std::vector<char32_t>& C,
+                       const std::vector<int>& Adv, const TRunFrame& Frame, int W, const QRect& Bounds, bool Opaque) {
+    QImage* Img = D->Surface();
+    if (!Img || F.Escapement != 0 || F.XScale != 1 || W < 0 || Ref.x() != std::floor(Ref.x()) ||
+        Ref.y() != std::floor(Ref.y()) || std::fabs(Ref.x()) > 1e8 || std::fabs(Ref.y()) > 1e8)
+        return false;
+    const int RX = int(Ref.x()), RY = int(Ref.y());
+    const int X0 = RX + int(Frame.X0), Base = RY + int(Frame.Base);
+    std::vector<TCharInfo> Info(C.size());
+    F.CharInfos(C.data(), C.size(), Info.data());
+    std::vector<const TGlyphMask*> Masks(C.size());
+    F.GlyphMasks(Info.data(), Info.size(), Masks.data());
+    // Glyphs whose partly covered pixels meet blend their coverage where they are drawn together: such a
+    // run is left to the painter.
+    {
+        QRect Ink;
+        int X = X0;
+        for (size_t I = 0; I < C.size(); ++I) {
+            if (const TGlyphMask* G = Masks[I]; G && G->Width > 0) Ink |= QRect(X + G->Left, Base + G->Top, G->Width, G->Height);
+            X += Adv[I];
+        }
+        Ink &= Bounds;
+        if (!Ink.isEmpty()) {
+            std::vector<uint8_t> Seen(size_t(Ink.width()) * size_t(Ink.height()), 0);
+            X = X0;
+            for (size_t I = 0; I < C.size(); ++I) {
+                const TGlyphMask* G = Masks[I];
+                const int GX = X;
+                X += Adv[I];
+                if (!G || G->Width <= 0) continue;
+                const QRect Box = QRect(GX + G->Left, Base + G->Top, G->Width, G->Height) & Ink;
+                for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
+                    const uint8_t* Cov = G->Coverage.data() + size_t(Y - (Base + G->Top)) * size_t(G->Width) - (GX + G->Left);
+                    uint8_t* S = Seen.data() + size_t(Y - Ink.top()) * size_t(Ink.width()) - Ink.left();
+                    for (int XX = Box.left(); XX <= Box.right(); ++XX) {
+                        if (!Cov[XX]) continue;
+                        if (S[XX]) return false;
+                        S[XX] = 1;
+                    }
+                }
+            }
+        }
+    }
+    if (Opaque) {
+        const QRect Cell(X0, Base - F.Ascent, W, F.Height);
+        PaintRegion(D, QRegion(Cell & Bounds), SolidPaint(D->S.BkColor), R2_COPYPEN);
+    }
+    const TClipRects Clip(D->ClipRegion().intersected(Bounds));
+    if (Clip.Empty()) return true;
+    const uint32_t Pix = 0xFF000000u | RefToPix(D->MonoSurface() ? Gdi::ToMono(D->S.TextColor) : D->S.TextColor);
+    const TPixels Px(*Img);
+    QRect Dirty;
+    // Pixels of a rectangle where Set says so (X, Y relative to the rectangle).
+    auto Paint = [&](const QRect& Box, auto&& Set) {
+        if (!Box.intersects(Clip.Bound())) return;
+        for (const QRect& R : Clip.Rects()) {
+            const QRect I = R & Box;
+            if (I.isEmpty()) continue;
+            for (int Y = I.top(); Y <= I.bottom(); ++Y) {
+                uint32_t* Row = Px.Row(Y);
+                for (int X = I.left(); X <= I.right(); ++X)
+                    if (Set(X - Box.left(), Y - Box.top())) Row[X] = Pix;
+            }
+            Dirty |= I;
+        }
+    };
+    int X = X0;
+    for (size_t I = 0; I < C.size(); ++I) {
+        if (const TGlyphMask* G = Masks[I]; G && G->Width > 0) {
+            const QRect Box(X + G->Left, Base + G->Top, G->Width, G->Height);
+            const uint8_t* Cov = G->Coverage.data();
+            const int GW = G->Width;
+            Paint(Box, [Cov, GW](int BX, int BY) { return Cov[size_t(BY) * size_t(GW) + size_t(BX)] >= 128; });
+        }
+        X += Adv[I];
+    }
+    const double S = double(F.Ppem) / F.File->UnitsPerEm;
+    auto Line = [&](int Y, int H) { Paint(QRect(X0, Base + Y, W, H), [](int, int) { return true; }); };
+    if (F.Underline) {
+        Line(Gdi::Round(Frame.Base - F.File->UnderlinePosition * S) - int(Frame.Base),
+             std::max(1, Gdi::Round(F.File->UnderlineThickness * S)));
+    }
+    if (F.StrikeOut) {
+        Line(Gdi::Round(Frame.Base - F.File->StrikeoutPosition * S) - int(Frame.Base),
+             std::max(1, Gdi::Round(F.File->StrikeoutSize * S)));
+    }
+    if (!Dirty.isEmpty()) D->SurfaceChanged(Dirty);
+    return true;
+}
+
 // Draws a run of characters whose reference point is Ref (device units) aligned by Align, with the
 // given advances (device units). Clip limits the glyphs (device units) when not null; Opaque fills the
 // character cells with the background colour first.
@@ -69,6 +163,7 @@ int DrawRun(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, const std::v
     if (Clip) Visible &= *Clip;
     Bounds &= Visible;
     if (Bounds.isEmpty()) return W;
+    if (DrawRunFromGlyphs(D, F, Ref, C, Adv, Frame, W, Bounds, Opaque)) return W;
     if (Opaque) {
         TMask M(Bounds);
         std::vector<QPointF> P(DevCell.begin(), DevCell.end());
@@ -147,9 +242,7 @@ QRect DeviceRectOf(TDeviceContext* D, const TRect& R) {
 
 void Raster::DrawTextCall(TDeviceContext* D, const TTextCall& C) {
     if ((C.Options & ETO_OPAQUE) && C.HasRect && !C.Rect.isEmpty()) {
-        TMask M(C.Rect.intersected(D->ClipRegion().boundingRect()));
-        for (int YY = M.B.top(); YY <= M.B.bottom(); ++YY) M.Span(YY, M.B.left(), M.B.right() + 1);
-        PaintMask(D, M, SolidPaint(D->S.BkColor), R2_COPYPEN);
+        PaintRegion(D, QRegion(C.Rect), SolidPaint(D->S.BkColor), R2_COPYPEN);
     }
     if (!C.Font || C.Chars.empty()) return;
     const QRect* Clip = (C.Options & ETO_CLIPPED) && C.HasRect ? &C.Rect : nullptr;
