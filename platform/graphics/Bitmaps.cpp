@@ -279,9 +279,11 @@ static BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XS, int 
 
 namespace {
 
-// One row of a transfer without stretching: Dst and Src are the first pixels, Pat the pattern's row
-// painter (PATCOPY and the general codes).
-void TransferRow(uint32_t* Dst, const uint32_t* Src, int N, DWORD Rop, const TPaintSpans& Pat, int X, int Y) {
+// One row of a transfer without stretching: Dst and Src are the first pixels (never the same memory: a
+// source overlapping its destination is copied first), Pat the pattern's row painter (PATCOPY and the
+// general codes).
+void TransferRow(uint32_t* __restrict Dst, const uint32_t* __restrict Src, int N, DWORD Rop, const TPaintSpans& Pat,
+                 int X, int Y) {
     switch (Rop) {
     case SRCCOPY:
         for (int I = 0; I < N; ++I) Dst[I] = 0xFF000000u | Src[I];
@@ -343,7 +345,7 @@ bool PlainTransfer(TDeviceContext* D, const TTransferCall& C) {
     const TPaintSpans PatSpans = RopUsesPattern(Rop) ? TPaintSpans(Pat, D->MonoSurface(), true) : TPaintSpans(SolidPaint(0), false);
     const TClipRects Clip(D->ClipRegion().intersected(DR));
     const TPixels Px(*Img);
-    for (const QRect& R : Clip.Rects()) {
+    for (const QRect& R : Clip) {
         for (int Y = R.top(); Y <= R.bottom(); ++Y) {
             const uint32_t* Src = nullptr;
             if (SImg)

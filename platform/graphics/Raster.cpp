@@ -105,14 +105,14 @@ void TSurfaceWriter::Put(int X, int Y, uint32_t Rgb24) {
 // ---- Clip rectangles ----
 
 TClipRects::TClipRects(const QRegion& R) {
-    FRects.assign(R.begin(), R.end());
     FBound = R.boundingRect();
+    if (R.rectCount() > 1) FMany.assign(R.begin(), R.end());
 }
 
 bool TClipRects::ContainsBanded(int X, int Y) const {
     // Bands are sorted from the top and do not overlap, so their bottoms grow too.
-    auto It = std::lower_bound(FRects.begin(), FRects.end(), Y, [](const QRect& R, int V) { return R.bottom() < V; });
-    for (; It != FRects.end() && It->top() <= Y; ++It)
+    auto It = std::lower_bound(FMany.begin(), FMany.end(), Y, [](const QRect& R, int V) { return R.bottom() < V; });
+    for (; It != FMany.end() && It->top() <= Y; ++It)
         if (X >= It->left() && X <= It->right()) return true;
     return false;
 }
@@ -271,7 +271,7 @@ void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) 
     const TPaintSpans Spans(Paint, D->MonoSurface());
     const TPixels Px(*Img);
     QRect Dirty;
-    for (const QRect& R : Clip.Rects()) {
+    for (const QRect& R : Clip) {
         for (int Y = R.top(); Y <= R.bottom(); ++Y) {
             const uint8_t* Row = M.Bits.data() + size_t(Y - M.B.top()) * size_t(M.B.width()) - M.B.left();
             uint32_t* Out = Px.Row(Y);
@@ -329,6 +329,7 @@ void LineChain(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast) {
     int X0 = A.x(), Y0 = A.y(), X1 = B.x(), Y1 = B.y();
     int DX = std::abs(X1 - X0), DY = std::abs(Y1 - Y0);
     int SX = X0 < X1 ? 1 : -1, SY = Y0 < Y1 ? 1 : -1;
+    Out.reserve(Out.size() + size_t(std::max(DX, DY)) + 1);
     if (DX >= DY) {
         int Err = 2 * DY - DX;
         for (int I = 0; I < DX; ++I) {
@@ -491,7 +492,63 @@ struct TEdge {
 };
 }  // namespace
 
-void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
+TSpanMask::TSpanMask(const QRect& Bounds) {
+    B = Bounds.isValid() ? Bounds : QRect();
+    Rows.resize(B.isEmpty() ? 0 : size_t(B.height()));
+}
+
+void TSpanMask::Span(int Y, int X0, int X1) {
+    if (Y < B.top() || Y > B.bottom()) return;
+    X0 = std::max(X0, B.left());
+    X1 = std::min(X1, B.right() + 1);
+    if (X0 >= X1) return;
+    auto& R = Rows[size_t(Y - B.top())];
+    // Spans mostly come from left to right.
+    if (R.empty() || X0 > R.back().second) {
+        R.emplace_back(X0, X1);
+        return;
+    }
+    if (X0 >= R.back().first) {
+        R.back().second = std::max(R.back().second, X1);
+        return;
+    }
+    R.emplace_back(X0, X1);
+    std::sort(R.begin(), R.end());
+    size_t N = 0;
+    for (size_t I = 1; I < R.size(); ++I) {
+        if (R[I].first <= R[N].second) R[N].second = std::max(R[N].second, R[I].second);
+        else R[++N] = R[I];
+    }
+    R.resize(N + 1);
+}
+
+void PaintSpanMask(TDeviceContext* D, const TSpanMask& M, const TPaint& Paint, int Rop) {
+    if (M.Empty() || Rop == R2_NOP) return;
+    QImage* Img = D->Surface();
+    if (!Img) {
+        TMask Bytes(M.B);
+        for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y)
+            for (const auto& S : M.Rows[size_t(Y - M.B.top())]) Bytes.Span(Y, S.first, S.second);
+        PaintMaskThroughWriter(D, Bytes, Paint, Rop);
+        return;
+    }
+    const TClipRects Clip(D->ClipRegion().intersected(M.B));
+    const TPaintSpans Spans(Paint, D->MonoSurface());
+    const TPixels Px(*Img);
+    QRect Dirty;
+    for (const QRect& R : Clip)
+        for (int Y = R.top(); Y <= R.bottom(); ++Y)
+            for (const auto& S : M.Rows[size_t(Y - M.B.top())]) {
+                const int X0 = std::max(S.first, R.left()), X1 = std::min(S.second, R.right() + 1);
+                if (X0 >= X1) continue;
+                Spans.Span(Px.Row(Y), Y, X0, X1, Rop);
+                Dirty |= QRect(X0, Y, X1 - X0, 1);
+            }
+    if (!Dirty.isEmpty()) D->SurfaceChanged(Dirty);
+}
+
+template <class TAnyMask>
+static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
     if (M.Empty()) return;
     // Edges above, below or right of the mask change nothing inside it; an edge wholly left of it only
     // adds its direction to the count of the rows it crosses.
@@ -553,6 +610,13 @@ void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool
     }
 }
 
+void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
+    FillPolygonsInto(M, Polys, Winding);
+}
+void FillPolygons(TSpanMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
+    FillPolygonsInto(M, Polys, Winding);
+}
+
 void FillChain(TMask& M, const std::vector<QPoint>& Chain) {
     std::vector<QPointF> P;
     P.reserve(Chain.size());
@@ -560,7 +624,8 @@ void FillChain(TMask& M, const std::vector<QPoint>& Chain) {
     FillPolygons(M, {P}, true);
 }
 
-void StrokeFigures(TMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S) {
+template <class TAnyMask>
+static void StrokeFiguresInto(TAnyMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S) {
     QPainterPath Path;
     for (const TPathFigure& F : Figures) {
         if (F.Points.empty()) continue;
@@ -579,6 +644,11 @@ void StrokeFigures(TMask& M, const std::vector<TPathFigure>& Figures, const TStr
     std::vector<std::vector<QPointF>> Polys;
     for (const QPolygonF& Poly : Out.toSubpathPolygons()) Polys.emplace_back(Poly.begin(), Poly.end());
     FillPolygons(M, Polys, true);
+}
+
+void StrokeFigures(TMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S) { StrokeFiguresInto(M, Figures, S); }
+void StrokeFigures(TSpanMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S) {
+    StrokeFiguresInto(M, Figures, S);
 }
 
 void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1) {

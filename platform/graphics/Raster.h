@@ -34,6 +34,18 @@ struct TMask {
     void AddRegion(const QRegion& R);
 };
 
+// A set of device pixels as sorted, disjoint spans per row of a bounding rectangle: its memory follows
+// the pixels set (a wide line across a page), not the rectangle.
+struct TSpanMask {
+    QRect B;
+    std::vector<std::vector<std::pair<int, int>>> Rows;  // [X0, X1) per row of B
+    TSpanMask() = default;
+    explicit TSpanMask(const QRect& Bounds);
+    bool Empty() const { return B.isEmpty(); }
+    // Pixels X0 .. X1 - 1 of row Y.
+    void Span(int Y, int X0, int X1);
+};
+
 // The 8x8 hatch pattern bit of a hatch style at pattern position (X, Y), 0..7.
 bool HatchBit(int Hatch, int X, int Y);
 
@@ -70,18 +82,19 @@ class TClipRects {
 public:
     TClipRects() = default;
     explicit TClipRects(const QRegion& R);
-    bool Empty() const { return FRects.empty(); }
+    bool Empty() const { return FBound.isEmpty(); }
     const QRect& Bound() const { return FBound; }
-    const std::vector<QRect>& Rects() const { return FRects; }
+    // The rectangles (one rectangle is kept without allocating).
+    const QRect* begin() const { return FMany.empty() ? &FBound : FMany.data(); }
+    const QRect* end() const { return FMany.empty() ? (FBound.isEmpty() ? &FBound : &FBound + 1) : FMany.data() + FMany.size(); }
     bool Contains(int X, int Y) const {
         if (!FBound.contains(X, Y)) return false;
-        if (FRects.size() == 1) return true;
-        return ContainsBanded(X, Y);
+        return FMany.empty() || ContainsBanded(X, Y);
     }
 
 private:
     bool ContainsBanded(int X, int Y) const;
-    std::vector<QRect> FRects;
+    std::vector<QRect> FMany;  // more than one rectangle
     QRect FBound;
 };
 
@@ -176,10 +189,14 @@ void LineChainClipped(std::vector<QPoint>& Out, QPoint A, QPoint B, bool Include
 void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed);
 // Fills polygons (device units) with pixel centres inside, left and top edges included.
 void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding);
+void FillPolygons(TSpanMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding);
 // Fills the polygon through the pixels of a closed chain (the chain's own pixels partly included).
 void FillChain(TMask& M, const std::vector<QPoint>& Chain);
 
 void StrokeFigures(TMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S);
+void StrokeFigures(TSpanMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S);
+// Paints the pixels of M with Paint through ROP2 Rop.
+void PaintSpanMask(TDeviceContext* D, const TSpanMask& M, const TPaint& Paint, int Rop);
 
 // Samples of an ellipse arc (centre, radii, parameter angles in radians, counter-clockwise on the
 // screen when T1 > T0).

@@ -148,7 +148,8 @@ void PaintThinThroughMasks(TDeviceContext* D, const std::vector<std::vector<QPoi
 // Draws thin chains with the pen's style, pixel by pixel of the walk: the dash runs go on along the
 // chains, gaps take the background colour when OPAQUE. Every pixel is painted once, the gap colour last,
 // so chains that cross or come back (Repeats) are sorted and made unique first.
-void PaintThin(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, const TDevicePen& Pen, bool Repeats) {
+void PaintThin(TDeviceContext* D, const QRegion& ClipRegion, const std::vector<std::vector<QPoint>>& Cs,
+               const TDevicePen& Pen, bool Repeats) {
     QImage* Img = D->Surface();
     if (!Img) {
         PaintThinThroughMasks(D, Cs, Pen);
@@ -156,7 +157,7 @@ void PaintThin(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, co
     }
     const int Rop = D->S.Rop2;
     if (Rop == R2_NOP) return;
-    const TClipRects Clip(D->ClipRegion());
+    const TClipRects Clip(ClipRegion);
     if (Clip.Empty()) return;
     const bool Mono = D->MonoSurface();
     const TRop2Terms On(Rop, RefToPix(Mono ? Gdi::ToMono(Pen.Color) : Pen.Color));
@@ -221,12 +222,11 @@ QRect FiguresBounds(const std::vector<TPathFigure>& Figs, int Margin) {
     return B;
 }
 
-TMask PaintWide(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TDevicePen& Pen) {
+void PaintWide(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TDevicePen& Pen) {
     QRect B = FiguresBounds(Figs, Pen.Width + 2).intersected(ClipBounds(D));
-    TMask M(B);
+    TSpanMask M(B);
     StrokeFigures(M, Figs, Pen.Stroke);
-    PaintMask(D, M, SolidPaint(Pen.Color), D->S.Rop2);
-    return M;
+    PaintSpanMask(D, M, SolidPaint(Pen.Color), D->S.Rop2);
 }
 
 void PaintFill(TDeviceContext* D, const TMask& M) {
@@ -247,9 +247,11 @@ void PaintWideFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, c
     if (Brush) {
         TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
         FillPolygons(M, Polys(Figs), Winding);
-        TMask S(M.B);
+        TSpanMask S(M.B);
         StrokeFigures(S, Figs, Pen.Stroke);
-        M.Subtract(S);
+        for (int Y = S.B.top(); Y <= S.B.bottom(); ++Y)
+            for (const auto& Run : S.Rows[size_t(Y - S.B.top())])
+                for (int X = Run.first; X < Run.second; ++X) M.Clear(X, Y);
         PaintFill(D, M);
     }
     PaintWide(D, Figs, Pen);
@@ -289,9 +291,10 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
         return;
     }
     if (Pen.Thin) {
-        auto Cs = Chains(Figs, Curved, ChainLimit(D));
+        const QRegion Clip = D->ClipRegion();
+        auto Cs = Chains(Figs, Curved, Clip.boundingRect().adjusted(-16, -16, 16, 16));
         if (Brush) {
-            TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
+            TMask M(FiguresBounds(Figs, 1).intersected(Clip.boundingRect()));
             FillPolygons(M, Polys(Figs), Winding);
             TMask Line(M.B);
             for (const auto& C : Cs)
@@ -299,7 +302,7 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
             M.Subtract(Line);
             PaintFill(D, M);
         }
-        PaintThin(D, Cs, Pen, ChainsMayRepeat(Figs, Curved));
+        PaintThin(D, Clip, Cs, Pen, ChainsMayRepeat(Figs, Curved));
         return;
     }
     PaintWideFigures(D, Figs, Pen, Brush, Winding);
@@ -345,7 +348,7 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
             M.Subtract(Line);
             PaintFill(D, M);
         }
-        PaintThin(D, Cs, Pen, true);
+        PaintThin(D, D->ClipRegion(), Cs, Pen, true);
         return;
     }
     double W = Pen.Width, H = (W - 1) / 2.0;
@@ -553,9 +556,9 @@ BOOL LineTo(HDC Dc, int X, int Y) {
     if (D->PathOpen) {
         PathLineTo(D, {QPointF(D->ToDevice(X, Y))});
     } else {
-        TPathFigure F;
-        F.Points = {QPointF(D->S.CurPos.X, D->S.CurPos.Y), QPointF(X, Y)};
-        PolyShape(Dc, TFigureKind::Polyline, {F}, false, false);
+        std::vector<TPathFigure> Figs(1);
+        Figs[0].Points = {QPointF(D->ToDevice(D->S.CurPos.X, D->S.CurPos.Y)), QPointF(D->ToDevice(X, Y))};
+        DrawFigures(D, TFigureKind::Polyline, std::move(Figs), false, false, D->S.PolyFillMode == WINDING);
     }
     D->S.CurPos = TPoint(X, Y);
     return TRUE;
