@@ -55,12 +55,15 @@ TRunFrame RunFrame(const TRealizedFont& F, QPointF Ref, UINT Align, int W) {
     return R;
 }
 
+// Glyphs larger than this are drawn by the painter, cut to the visible part, instead of being cached.
+constexpr int MaxCachedPpem = 128;
+
 // A run drawn from the font's rasterised glyphs: upright, unstretched, the reference point on a pixel,
 // onto a DC with pixels. Gives the same pixels as drawing the run with QPainter.
 bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, const std::vector<char32_t>& C,
                        const std::vector<int>& Adv, const TRunFrame& Frame, int W, const QRect& Bounds, bool Opaque) {
     QImage* Img = D->Surface();
-    if (!Img || F.Escapement != 0 || F.XScale != 1 || W < 0 || Ref.x() != std::floor(Ref.x()) ||
+    if (!Img || F.Escapement != 0 || F.XScale != 1 || F.Ppem > MaxCachedPpem || W < 0 || Ref.x() != std::floor(Ref.x()) ||
         Ref.y() != std::floor(Ref.y()) || std::fabs(Ref.x()) > 1e8 || std::fabs(Ref.y()) > 1e8)
         return false;
     const int RX = int(Ref.x()), RY = int(Ref.y());
@@ -69,37 +72,6 @@ bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, c
     F.CharInfos(C.data(), C.size(), Info.data());
     std::vector<const TGlyphMask*> Masks(C.size());
     F.GlyphMasks(Info.data(), Info.size(), Masks.data());
-    // Glyphs whose partly covered pixels meet blend their coverage where they are drawn together: such a
-    // run is left to the painter.
-    {
-        QRect Ink;
-        int X = X0;
-        for (size_t I = 0; I < C.size(); ++I) {
-            if (const TGlyphMask* G = Masks[I]; G && G->Width > 0) Ink |= QRect(X + G->Left, Base + G->Top, G->Width, G->Height);
-            X += Adv[I];
-        }
-        Ink &= Bounds;
-        if (!Ink.isEmpty()) {
-            std::vector<uint8_t> Seen(size_t(Ink.width()) * size_t(Ink.height()), 0);
-            X = X0;
-            for (size_t I = 0; I < C.size(); ++I) {
-                const TGlyphMask* G = Masks[I];
-                const int GX = X;
-                X += Adv[I];
-                if (!G || G->Width <= 0) continue;
-                const QRect Box = QRect(GX + G->Left, Base + G->Top, G->Width, G->Height) & Ink;
-                for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
-                    const uint8_t* Cov = G->Coverage.data() + size_t(Y - (Base + G->Top)) * size_t(G->Width) - (GX + G->Left);
-                    uint8_t* S = Seen.data() + size_t(Y - Ink.top()) * size_t(Ink.width()) - Ink.left();
-                    for (int XX = Box.left(); XX <= Box.right(); ++XX) {
-                        if (!Cov[XX]) continue;
-                        if (S[XX]) return false;
-                        S[XX] = 1;
-                    }
-                }
-            }
-        }
-    }
     if (Opaque) {
         const QRect Cell(X0, Base - F.Ascent, W, F.Height);
         PaintRegion(D, QRegion(Cell & Bounds), SolidPaint(D->S.BkColor), R2_COPYPEN);
@@ -112,7 +84,7 @@ bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, c
     // Pixels of a rectangle where Set says so (X, Y relative to the rectangle).
     auto Paint = [&](const QRect& Box, auto&& Set) {
         if (!Box.intersects(Clip.Bound())) return;
-        for (const QRect& R : Clip.Rects()) {
+        for (const QRect& R : Clip) {
             const QRect I = R & Box;
             if (I.isEmpty()) continue;
             for (int Y = I.top(); Y <= I.bottom(); ++Y) {
@@ -123,15 +95,45 @@ bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, c
             Dirty |= I;
         }
     };
+    // The glyphs' coverage blended as the painter blends a run drawn in one go (partly covered pixels
+    // of neighbouring glyphs add up), then the pixels covered at least half are set.
+    QRect Ink;
     int X = X0;
     for (size_t I = 0; I < C.size(); ++I) {
-        if (const TGlyphMask* G = Masks[I]; G && G->Width > 0) {
-            const QRect Box(X + G->Left, Base + G->Top, G->Width, G->Height);
-            const uint8_t* Cov = G->Coverage.data();
-            const int GW = G->Width;
-            Paint(Box, [Cov, GW](int BX, int BY) { return Cov[size_t(BY) * size_t(GW) + size_t(BX)] >= 128; });
-        }
+        if (const TGlyphMask* G = Masks[I]; G && G->Width > 0) Ink |= QRect(X + G->Left, Base + G->Top, G->Width, G->Height);
         X += Adv[I];
+    }
+    Ink &= Clip.Bound();
+    if (!Ink.isEmpty()) {
+        std::vector<uint8_t> Cover(size_t(Ink.width()) * size_t(Ink.height()), 0);
+        auto Mul = [](int V, int A) {
+            const int T = V * A;
+            return (T + (T >> 8) + 0x80) >> 8;
+        };
+        X = X0;
+        for (size_t I = 0; I < C.size(); ++I) {
+            const TGlyphMask* G = Masks[I];
+            const int GX = X + (G ? G->Left : 0);
+            X += Adv[I];
+            if (!G || G->Width <= 0) continue;
+            const QRect Box = QRect(GX, Base + G->Top, G->Width, G->Height) & Ink;
+            for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
+                const uint8_t* Cov = G->Coverage.data() + size_t(Y - (Base + G->Top)) * size_t(G->Width) - GX;
+                uint8_t* Out = Cover.data() + size_t(Y - Ink.top()) * size_t(Ink.width()) - Ink.left();
+                for (int XX = Box.left(); XX <= Box.right(); ++XX) {
+                    const int Cv = Cov[XX];
+                    if (Cv == 255) {
+                        Out[XX] = 255;
+                    } else if (Cv) {
+                        const int Sa = Mul(255, Cv);
+                        Out[XX] = uint8_t(Sa + Mul(Out[XX], 255 - Sa));
+                    }
+                }
+            }
+        }
+        const uint8_t* Cov = Cover.data();
+        const int IW = Ink.width();
+        Paint(Ink, [Cov, IW](int BX, int BY) { return Cov[size_t(BY) * size_t(IW) + size_t(BX)] >= 128; });
     }
     const double S = double(F.Ppem) / F.File->UnitsPerEm;
     auto Line = [&](int Y, int H) { Paint(QRect(X0, Base + Y, W, H), [](int, int) { return true; }); };
