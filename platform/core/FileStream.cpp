@@ -161,6 +161,13 @@ int64_t TBufferedFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
     return Result;
 }
 
+int64_t TBufferedFileStream::Size() {
+    const int64_t Here = FBlockStart + FBlockLength;  // where the descriptor stands
+    const int64_t End = THandleStream::Seek(0, soEnd);
+    THandleStream::Seek(Here, soBeginning);
+    return End;
+}
+
 void TBufferedFileStream::SetSize(int64_t NewSize) {
     DropBlock();
     THandleStream::SetSize(NewSize);

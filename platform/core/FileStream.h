@@ -66,6 +66,8 @@ public:
     int32_t Read(void* Buffer, int32_t Count) override;
     int32_t Write(const void* Buffer, int32_t Count) override;
     int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+    // Measured on the descriptor: the block read ahead stays (readers ask for the size per collection).
+    int64_t Size() override;
     void SetSize(int64_t NewSize) override;
 
 private:

@@ -457,6 +457,41 @@ TEST_F(ObjectFiles, ModesWithSharingFlagsLeaveTheHeaderAlone) {
     EXPECT_EQ(Plain.VersionIndex(), 0);
 }
 
+// Read calls of this process so far (the kernel's count).
+int64_t ReadCalls() {
+    QFile F(QStringLiteral("/proc/self/io"));
+    if (!F.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& Line : F.readAll().split('\n'))
+        if (Line.startsWith("syscr:")) return Line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A file is read in blocks, also when every nested collection asks for the size of the stream to check
+// its count: a few thousand collections take a few reads, not one per collection.
+TEST_F(ObjectFiles, NestedCollectionsAreReadThroughTheBlock) {
+    RegisterTestStreamClasses();
+    constexpr int Inner = 3000;
+    {
+        TObjectCollection Outer(Inner);
+        for (int I = 0; I < Inner; ++I) {
+            auto* C = new TObjectCollection(1);
+            C->Insert(new TTestItem(I));
+            Outer.Insert(C);
+        }
+        TObjectStream S(Path("nested.dat"), smCreate);
+        Outer.Store(S);
+    }
+    if (ReadCalls() < 0) GTEST_SKIP() << "no read count from the kernel";
+    TObjectStream S(Path("nested.dat"), smRead);
+    TObjectCollection Back;
+    const int64_t Before = ReadCalls();
+    Back.Load(S);
+    const int64_t Calls = ReadCalls() - Before;  // the count's own reads of /proc included
+    ASSERT_EQ(Back.Count(), Inner);
+    EXPECT_EQ(Keys(*static_cast<TObjectCollection*>(Back.At(Inner - 1))), std::vector<Integer>{Inner - 1});
+    EXPECT_LE(Calls, 16);
+}
+
 TEST_F(ObjectFiles, DefaultDescriptionIsStandard40WithHeader) {
     ASSERT_NE(DefaultFileVerInfo, nullptr);
     EXPECT_TRUE(DefaultFileVerInfo->WriteHeader);
