@@ -2,6 +2,7 @@
 
 #include "BarRegistry.h"
 #include "BarWindows.h"
+#include "CustomizeForm.h"
 #include "ExtItems.h"
 
 #include "platform/controls/PlatformControls.h"
@@ -18,8 +19,10 @@ void InitializeToolbars() {
             InitBarUnit();
             InitExtendedItems();
             InstallBarWindows();
+            InstallBarCustomization();
         },
         [] {
+            RemoveBarCustomization();
             RemoveBarWindows();
             FinalizeExtendedItems();
             FinalizeBarUnit();

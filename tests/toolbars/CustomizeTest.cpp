@@ -1,0 +1,249 @@
+// Customizing mode and the Customize dialog on the real bar windows: opening and closing, the toolbar
+// list, the command list with its categories, the options, and dragging commands onto and off bars.
+#include "WindowsSupport.h"
+
+#include "toolbars/CustomizeForm.h"
+
+#include "platform/core/StringTable.h"
+#include "platform/system/MessageBox.h"
+
+namespace {
+class CustomizeTest : public BarWindowTest {
+public:
+    void SetUp() override {
+        BarWindowTest::SetUp();
+        Manager->Categories()->Add(QStringLiteral("Plik"));
+        Manager->Categories()->Add(QStringLiteral("Ukryta"));
+        Manager->Categories()->Add(QStringLiteral("Narzędzia"));
+        auto Cat = [this](const char* N) { return Manager->Categories()->IndexOf(QString::fromUtf8(N)); };
+        Manager->SetCategoryVisible(Cat("Ukryta"), false);
+        for (TBarItem* I : std::initializer_list<TBarItem*>{Open, Save, Exit}) I->SetCategory(Cat("Plik"));
+        for (TBarItem* I : std::initializer_list<TBarItem*>{New, Bold, Cut, Name, Layer}) I->SetCategory(Cat("Narzędzia"));
+        Copy->SetCategory(Cat("Ukryta"));
+        New->SetDescription(QStringLiteral("Nowy rysunek"));
+        Tools->SetAllowReset(false);
+    }
+    void TearDown() override {
+        SetModalHook(nullptr);
+        if (Manager && Manager->Customizing()) Manager->SetCustomizing(false);
+        BarWindowTest::TearDown();
+    }
+    static TBarCustomizingForm* Dialog() { return BarCustomizingForm(); }
+    static QStringList Rows(TListBox* L) {
+        QStringList R;
+        for (int I = 0; I < L->Items()->Count(); ++I) R << L->Items()->Strings(I);
+        return R;
+    }
+    // Drags with the left button from one screen point to another, as the display delivers it.
+    void Drag(TPoint From, TPoint To, bool Ctrl = false) {
+        MoveTo(From);
+        Down(From);
+        if (Ctrl) SetKeyDown(VK_CONTROL, true);
+        TPoint Mid((From.X + To.X) / 2, (From.Y + To.Y) / 2);
+        InputMouseMove(Mid);
+        InputMouseMove(To);
+        InputMouseButton(TTestButton::Left, false, To);
+        Pump();
+        if (Ctrl) SetKeyDown(VK_CONTROL, false);
+    }
+};
+}  // namespace
+
+TEST_F(CustomizeTest, CustomizingOpensTheDialogAndLocksTheForms) {
+    int Shown = 0, Hidden = 0;
+    Manager->OnShowCustomizingForm = [&](TObject*) { ++Shown; };
+    Manager->OnHideCustomizingForm = [&](TObject*) { ++Hidden; };
+    Manager->SetCustomizing(true);
+    ASSERT_TRUE(Dialog());
+    EXPECT_TRUE(Manager->Customizing());
+    EXPECT_EQ(Shown, 1);
+    EXPECT_FALSE(IsWindowEnabled(Form->Handle()));
+    EXPECT_EQ(Dialog()->Caption(), QStringLiteral("Customize"));
+    EXPECT_EQ(Dialog()->TabSheet1->Caption(), QStringLiteral(" Toolbars "));
+    EXPECT_FALSE(Dialog()->TabSheet4->TabVisible());
+    // A second manager cannot open another dialog meanwhile.
+    auto* Other = new TForm(Application, TCustomForm::TCreateNew{});
+    Other->AfterConstruction();
+    auto* M2 = new TBarManager(Other);
+    M2->SetCustomizing(true);
+    EXPECT_FALSE(M2->Customizing());
+    EXPECT_EQ(Dialog()->Manager(), Manager);
+    FreeObject(Other);
+    // Close: customizing ends and the form takes input again.
+    Dialog()->BClose->Click();
+    Pump();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_FALSE(Manager->Customizing());
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+    EXPECT_EQ(Hidden, 1);
+    // Switching off from the manager frees the dialog as well.
+    Manager->SetCustomizing(true);
+    ASSERT_TRUE(Dialog());
+    Manager->SetCustomizing(false);
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(Hidden, 2);
+    Manager->OnShowCustomizingForm = {};
+    Manager->OnHideCustomizingForm = {};
+}
+
+TEST_F(CustomizeTest, ToolbarListShowsTogglesAndDeletes) {
+    Long->SetHidden(true);
+    MainMenu->SetVisible(false);
+    Manager->SetCustomizing(true);
+    TCheckListBox* L = Dialog()->BarsList;
+    EXPECT_EQ(Rows(L), QStringList({QStringLiteral("Main menu"), QStringLiteral("Tools")}));
+    EXPECT_EQ(L->ItemIndex(), 1);  // the first visible toolbar
+    // Predefined-or-not: these bars were made in code, so they count as user toolbars.
+    EXPECT_TRUE(Dialog()->BBarRename->Enabled());
+    L->ToggleBar(1);
+    EXPECT_FALSE(Tools->Visible());
+    L->ToggleBar(1);
+    EXPECT_TRUE(Tools->Visible());
+    // The main menu cannot be closed: only a beep.
+    L->ToggleBar(0);
+    EXPECT_FALSE(MainMenu->Visible());
+    MainMenu->SetVisible(true);
+    EXPECT_FALSE(Dialog()->BBarDelete->Enabled() && L->ItemIndex() == 0);
+    // Delete asks; Cancel keeps, OK removes the bar and selects the row before.
+    TMessageBoxTestSink Boxes;
+    L->SetItemIndex(1);
+    Dialog()->UpdateBarButtons();
+    Boxes.QueueAnswer(IDCANCEL);
+    Dialog()->BBarDeleteClick(nullptr);
+    EXPECT_EQ(Boxes.Last().Text, FmtLoadStr(39006, {QStringLiteral("Tools")}));
+    EXPECT_EQ(Manager->Bars()->Count(), 3);
+    Boxes.QueueAnswer(IDOK);
+    Dialog()->BBarDeleteClick(nullptr);
+    EXPECT_EQ(Manager->Bars()->Count(), 2);
+    EXPECT_EQ(Rows(L), QStringList({QStringLiteral("Main menu")}));
+    EXPECT_EQ(L->ItemIndex(), 0);
+    Tools = nullptr;
+}
+
+TEST_F(CustomizeTest, NewAndRenameGoThroughTheNameEditor) {
+    Manager->SetCustomizing(true);
+    Manager->Bars()->Items(1)->SetName(QStringLiteral("Custom 1"));
+    QString Proposed;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Opened || E.Kind != TModalKind::Form) return;
+        auto* Ed = static_cast<TBarNameEd*>(E.Form);
+        Proposed = Ed->EName->Text();
+        Ed->EName->SetText(QStringLiteral("Moje"));
+        E.Close(mrOk);
+    });
+    Dialog()->BBarNewClick(nullptr);
+    EXPECT_EQ(Proposed, QStringLiteral("Custom 2"));
+    TBar* B = Manager->Bars()->Items(3);
+    EXPECT_EQ(B->Caption(), QStringLiteral("Moje"));
+    EXPECT_EQ(B->DockingStyle(), dsNone);
+    EXPECT_TRUE(B->Visible());
+    EXPECT_EQ(Dialog()->BarsList->Items()->Strings(Dialog()->BarsList->ItemIndex()), QStringLiteral("Moje"));
+    // Renaming keeps the row.
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Opened) return;
+        static_cast<TBarNameEd*>(E.Form)->EName->SetText(QStringLiteral("Moje 2"));
+        E.Close(mrOk);
+    });
+    Dialog()->BBarRenameClick(nullptr);
+    EXPECT_EQ(B->Caption(), QStringLiteral("Moje 2"));
+    EXPECT_EQ(Dialog()->BarsList->Items()->Strings(Dialog()->BarsList->ItemIndex()), QStringLiteral("Moje 2"));
+}
+
+TEST_F(CustomizeTest, CommandListFollowsTheCategoryAndOptionsFollowTheManager) {
+    Manager->SetStyle(bmsEnhanced);
+    Manager->SetCustomizing(true);
+    TBarCustomizingForm* D = Dialog();
+    // The first category (the manager's default one) holds nothing here; the hidden one is not listed.
+    ASSERT_EQ(Rows(D->LCategories).mid(1), QStringList({QStringLiteral("Plik"), QStringLiteral("Narzędzia")}));
+    EXPECT_EQ(D->CommandsList->Items()->Count(), 0);
+    D->LCategories->SetItemIndex(1);
+    D->LCategoriesClick(nullptr);
+    EXPECT_EQ(Rows(D->CommandsList), QStringList({QStringLiteral("&Open"), QStringLiteral("&Save"), QStringLiteral("E&xit")}));
+    D->LCategories->SetItemIndex(2);
+    D->LCategoriesClick(nullptr);
+    EXPECT_EQ(D->CommandsList->Items()->Count(), 5);
+    D->CommandsList->SetItemIndex(0);
+    D->LCommandsClick(nullptr);
+    EXPECT_EQ(D->DescriptionLabel->Caption(), QStringLiteral("Nowy rysunek"));
+    // Enhanced panel; the manager's setters report back; ticks write straight through.
+    EXPECT_TRUE(D->EnhancedOptionsPanel->Visible());
+    EXPECT_FALSE(D->StandardOptionsPanel->Visible());
+    Manager->SetShowHint(false);
+    EXPECT_FALSE(D->CBHint1Ex->Checked());
+    EXPECT_FALSE(D->CBHint2Ex->Enabled());
+    EXPECT_TRUE(D->CBHint2->Enabled());
+    D->CBLargeIconsEx->SetCheckedValue(true);
+    EXPECT_TRUE(Manager->LargeIcons());
+    D->ComboBoxMenuAnimationsEx->SetItemIndex(3);
+    D->ComboBoxMenuAnimationsClick(D->ComboBoxMenuAnimationsEx);
+    EXPECT_EQ(Manager->MenuAnimations(), maSlide);
+    EXPECT_EQ(D->ComboBoxMenuAnimations->ItemIndex(), 3);
+    Manager->SetStyle(bmsStandard);
+    EXPECT_TRUE(D->StandardOptionsPanel->Visible());
+}
+
+TEST_F(CustomizeTest, DraggingCommandsOntoBetweenAndOffBars) {
+    Manager->SetCustomizing(true);
+    Pump();
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarItemLinks* Lg = Long->ItemLinks();
+    // From the dialog onto Tools, before Bold.
+    UseManualClock();
+    MoveTo(At(T, Bold, 2));
+    InputMouseMove(At(T, Bold, 3));
+    InputMouseButton(TTestButton::Left, false, At(T, Bold, 3));
+    BarCustomizeDragItem(Manager, Copy, nullptr);
+    ASSERT_EQ(T->Count(), 6);
+    EXPECT_EQ(T->Items(1)->Item(), Copy);
+    Pump();
+    // Moved to the long bar (after its first button), then copied back with Ctrl.
+    TBarItemLink* L = T->Items(1);
+    const TPoint OnLong = At(Lg, Lg->Items(0)->Item(), 18);
+    InputMouseMove(OnLong);
+    InputMouseButton(TTestButton::Left, false, OnLong);
+    BarCustomizeDragItem(Manager, Copy, L);
+    EXPECT_EQ(T->Count(), 5);
+    ASSERT_TRUE(LinkOf(Lg, Copy));
+    Pump();
+    SetKeyDown(VK_CONTROL, true);
+    InputMouseMove(At(T, New, 2));
+    InputMouseButton(TTestButton::Left, false, At(T, New, 2));
+    BarCustomizeDragItem(Manager, Copy, LinkOf(Lg, Copy));
+    SetKeyDown(VK_CONTROL, false);
+    EXPECT_EQ(T->Items(0)->Item(), Copy);
+    EXPECT_TRUE(LinkOf(Lg, Copy));
+    Pump();
+    // Off every bar: removed.
+    const int Before = Lg->Count();
+    InputMouseMove(TPoint(5, 740));
+    InputMouseButton(TTestButton::Left, false, TPoint(5, 740));
+    BarCustomizeDragItem(Manager, Copy, LinkOf(Lg, Copy));
+    EXPECT_EQ(Lg->Count(), Before - 1);
+    EXPECT_FALSE(Manager->Dragging());
+    // Escape cancels.
+    InputMouseMove(At(T, New, 2));
+    InputKeyPress(VK_ESCAPE);
+    InputMouseButton(TTestButton::Left, false, At(T, New, 2));
+    BarCustomizeDragItem(Manager, Bold, T->Items(2));
+    EXPECT_EQ(T->Count(), 6);
+    Pump();
+}
+
+TEST_F(CustomizeTest, DropRulesOfTheModel) {
+    TBarItemLinks* T = Tools->ItemLinks();
+    // Before a link that starts a group: the new link takes the group start.
+    TBarItemLink* Cutl = T->Items(2);
+    ASSERT_TRUE(Cutl->OwnBeginGroup());
+    TBarItemLink* N = DropBarCommand(T, Copy, nullptr, Cutl, true, true);
+    EXPECT_EQ(N->Index(), 2);
+    EXPECT_TRUE(N->OwnBeginGroup());
+    EXPECT_FALSE(Cutl->OwnBeginGroup());
+    // After: the next index; a move frees the dragged link and keeps its settings.
+    TBarItemLink* B = T->Items(1);
+    B->SetUserCaption(QStringLiteral("Gruby"));
+    TBarItemLink* M = DropBarCommand(Long->ItemLinks(), Bold, B, Long->ItemLinks()->Items(0), false, false);
+    EXPECT_EQ(M->Index(), 1);
+    EXPECT_EQ(M->UserCaption(), QStringLiteral("Gruby"));
+    EXPECT_EQ(T->Count(), 5);
+    EXPECT_EQ(M->RecentIndex(), 0);
+}

@@ -1,0 +1,188 @@
+#pragma once
+// Run-time customizing: the switch of a manager into customizing mode, the modeless Customize dialog
+// (toolbars, commands to drag onto bars, options) and the toolbar name editor.
+#include "BarTypes.h"
+
+#include "platform/controls/Buttons.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/forms/Forms.h"
+
+// The toolbar list: a check box per row shows (and toggles) the toolbar's visibility.
+class TCheckListBox : public TListBox {
+    DECLARE_CLASS(TCheckListBox, TListBox)
+public:
+    explicit TCheckListBox(TComponent* Owner);
+    TBarManager* Manager = nullptr;
+    int CheckWidth() { return ItemHeight(); }
+    TBar* BarOf(int Index) const;
+    // Inverts the visibility of the row's toolbar when it may be closed; beeps otherwise.
+    void ToggleBar(int Index);
+
+protected:
+    void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+    void KeyPress(QChar& Key) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
+};
+
+// The command list of the Commands page: a row per item, drawn as the item looks on a bar; pressing a
+// row and moving the mouse drags the command (the manager's DragItem).
+class TCommandsListBox : public TListBox {
+    DECLARE_CLASS(TCommandsListBox, TListBox)
+public:
+    explicit TCommandsListBox(TComponent* Owner);
+    TBarManager* Manager = nullptr;
+    TBarItem* ItemOf(int Index) const;
+    TBarItem* SelectedItem();
+
+protected:
+    void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void DoEnter() override;
+
+private:
+    TPoint FPressPoint;
+    bool FPressed = false;
+};
+
+class TBarCustomizingForm : public TForm {
+    DECLARE_CLASS(TBarCustomizingForm, TForm)
+public:
+    // The dialog of Manager, without an owner (the closing path frees it).
+    explicit TBarCustomizingForm(TBarManager* Manager);
+    ~TBarCustomizingForm() override;
+    void AfterConstruction() override;
+
+    TBarManager* Manager() const { return FManager; }
+    TCheckListBox* BarsList = nullptr;
+    TCommandsListBox* CommandsList = nullptr;
+
+    TPanel* Panel1 = nullptr;
+    TPanel* Panel2 = nullptr;
+    TPanel* Panel3 = nullptr;
+    TPanel* Panel4 = nullptr;
+    TPanel* Panel5 = nullptr;
+    TPanel* Panel6 = nullptr;
+    TButton* BClose = nullptr;
+    TSpeedButton* BHelp = nullptr;
+    TPageControl* PageControl = nullptr;
+    TTabSheet* TabSheet1 = nullptr;
+    TTabSheet* TabSheet2 = nullptr;
+    TTabSheet* TabSheet3 = nullptr;
+    TTabSheet* TabSheet4 = nullptr;
+    TTabSheet* TabSheet5 = nullptr;
+    TLabel* LabelToobars = nullptr;
+    TListBox* BarsListBoxPlace = nullptr;
+    TButton* BBarNew = nullptr;
+    TButton* BBarRename = nullptr;
+    TButton* BBarDelete = nullptr;
+    TButton* BBarReset = nullptr;
+    TLabel* LabelCategories = nullptr;
+    TLabel* LabelCommands = nullptr;
+    TPanel* CategoriesPopupButtonPlace = nullptr;
+    TPanel* CommandsPopupButtonPlace = nullptr;
+    TLabel* LabelDescription = nullptr;
+    TBevel* Bevel1 = nullptr;
+    TBevel* Bevel2 = nullptr;
+    TBevel* Bevel3 = nullptr;
+    TLabel* DescriptionLabel = nullptr;
+    TListBox* LCategories = nullptr;
+    TListBox* LCommandsPlace = nullptr;
+    TPanel* StandardOptionsPanel = nullptr;
+    TLabel* LabelMenuAnimations = nullptr;
+    TCheckBox* CBLargeIcons = nullptr;
+    TCheckBox* CBHint1 = nullptr;
+    TCheckBox* CBHint2 = nullptr;
+    TComboBox* ComboBoxMenuAnimations = nullptr;
+    TPanel* EnhancedOptionsPanel = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TCheckBox* CBMenusShowRecentItemsFirst = nullptr;
+    TCheckBox* CBShowFullMenusAfterDelay = nullptr;
+    TButton* BResetUsageData = nullptr;
+    TCheckBox* CBLargeIconsEx = nullptr;
+    TCheckBox* CBHint1Ex = nullptr;
+    TCheckBox* CBHint2Ex = nullptr;
+    TComboBox* ComboBoxMenuAnimationsEx = nullptr;
+
+    void UpdateBarButtons(TObject* Sender = nullptr);
+    void UpdateOptions();
+    void UpdateHelpButton();
+    void ApplyStyle();
+    void FillBars();
+    void SelectItem(TBarItem* Item, bool ForceCategory);
+    // The category index of a row of the category list (visible categories only at run time).
+    int CategoryOfRow(int Row) const;
+
+    void BBarNewClick(TObject* Sender);
+    void BBarRenameClick(TObject* Sender);
+    void BBarDeleteClick(TObject* Sender);
+    void BBarResetClick(TObject* Sender);
+    void BCloseClick(TObject* Sender);
+    void BHelpClick(TObject* Sender);
+    void PageControlChange(TObject* Sender);
+    void LCategoriesClick(TObject* Sender);
+    void LCategoriesMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void LCommandsClick(TObject* Sender);
+    void CBLargeIconsClick(TObject* Sender);
+    void CBHint1Click(TObject* Sender);
+    void CBHint1ExClick(TObject* Sender);
+    void CBHint2Click(TObject* Sender);
+    void CBMenusShowRecentItemsFirstClick(TObject* Sender);
+    void CBShowFullMenusAfterDelayClick(TObject* Sender);
+    void BResetUsageDataClick(TObject* Sender);
+    void ComboBoxMenuAnimationsClick(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+
+    bool SelectingInternally = false;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TBarManager* FManager;
+    bool FUpdatingOptions = false;
+};
+
+// The name editor of toolbars and categories.
+class TBarNameEd : public TForm {
+    DECLARE_CLASS(TBarNameEd, TForm)
+public:
+    using TForm::TForm;
+    TLabel* LName = nullptr;
+    TEdit* EName = nullptr;
+    TButton* BOK = nullptr;
+    TButton* BCancel = nullptr;
+    bool IsCategory = false;
+    TBarManager* Manager = nullptr;
+    TBar* Bar = nullptr;
+    void ENameChange(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+};
+
+// Mode: 0 new toolbar (or add category), 1 rename toolbar (or insert category), 2 rename category.
+// True when the user confirmed; Name then holds the entered text.
+bool EditBarOrCategoryName(String& Name, bool IsCategory, int Mode, TBar* Bar, TBarManager* Manager);
+
+// The open Customize dialog, nullptr when none (one in the process at a time).
+TBarCustomizingForm* BarCustomizingForm();
+void SetCustomizeDialogShown(TBarManager* Manager, bool Shown);
+// Disables (and enables again) the windows of the forms that own bar managers.
+void SetManagerFormsLocked(bool Locked);
+
+// The modal drag of a command (Link nullptr: from the dialog's command list) until the button is released:
+// dropped on a bar it is placed before or after the link under the pointer (copied with Ctrl or when it
+// comes from the dialog, moved otherwise), dropped off every bar a dragged link is removed.
+void BarCustomizeDragItem(TBarManager* Manager, TBarItem* Item, TBarItemLink* Link);
+// The drop itself: a new link of Item in Target, before or after At (at the end without At), with
+// Dragged's settings; Dragged is freed unless Copy. The new link.
+TBarItemLink* DropBarCommand(TBarItemLinks* Target, TBarItem* Item, TBarItemLink* Dragged, TBarItemLink* At,
+                             bool Before, bool Copy);
+
+// Installs customizing mode and the dialog into the model's seams (start-up), and takes them out.
+void InstallBarCustomization();
+void RemoveBarCustomization();
