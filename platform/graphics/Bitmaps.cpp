@@ -285,9 +285,16 @@ namespace {
 void TransferRow(uint32_t* __restrict Dst, const uint32_t* __restrict Src, int N, DWORD Rop, const TPaintSpans& Pat,
                  int X, int Y) {
     switch (Rop) {
-    case SRCCOPY:
-        for (int I = 0; I < N; ++I) Dst[I] = 0xFF000000u | Src[I];
+    case SRCCOPY: {
+        // A plain copy writes the destination without reading it first; pixels whose alpha is not opaque
+        // (bits written by hand into a DIB section) are made opaque afterwards.
+        uint32_t Alpha = 0xFF000000u;
+        for (int I = 0; I < N; ++I) Alpha &= Src[I];
+        std::memcpy(Dst, Src, size_t(N) * sizeof(uint32_t));
+        if (Alpha != 0xFF000000u)
+            for (int I = 0; I < N; ++I) Dst[I] |= 0xFF000000u;
         return;
+    }
     case SRCPAINT:
         for (int I = 0; I < N; ++I) Dst[I] = 0xFF000000u | ((Dst[I] | Src[I]) & 0xFFFFFF);
         return;

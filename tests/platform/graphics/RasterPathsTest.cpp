@@ -358,3 +358,38 @@ TEST(RasterPaths, GlyphCacheFollowsFontAndMappingChanges) {
     SelectObject(D, O);
     DeleteObject(H);
 }
+
+// Bits written by hand into a DIB section leave its alpha at 0: what the transfers put is opaque, with
+// the colour unchanged, also where a row mixes opaque and transparent source pixels.
+TEST(RasterPaths, TransferredPixelsAreOpaque) {
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    Info.bmiHeader.biWidth = 8;
+    Info.bmiHeader.biHeight = -4;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    void* Bits = nullptr;
+    HBITMAP Dib = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    ASSERT_NE(Dib, nullptr);
+    auto* P = static_cast<uint32_t*>(Bits);
+    for (int I = 0; I < 32; ++I) P[I] = (I % 3 ? 0x00000000u : 0xFF000000u) | (0x102030u * uint32_t(I + 1) & 0xFFFFFF);
+    HDC Mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ Old = SelectObject(Mem, Dib);
+    QImage Target(8, 4, QImage::Format_ARGB32);
+    Target.fill(0x00000000u);
+    TImageTarget T(&Target);
+    HDC Dc = CreateTargetDC(&T);
+    for (DWORD Rop : {SRCCOPY, SRCPAINT}) {
+        SCOPED_TRACE(Rop);
+        Target.fill(0x00000000u);
+        BitBlt(Dc, 0, 0, 8, 4, Mem, 0, 0, Rop);
+        for (int I = 0; I < 32; ++I) {
+            const QRgb Px = reinterpret_cast<const QRgb*>(Target.constScanLine(I / 8))[I % 8];
+            EXPECT_EQ(Px, 0xFF000000u | (P[I] & 0xFFFFFF)) << I;
+        }
+    }
+    DeleteDC(Dc);
+    SelectObject(Mem, Old);
+    DeleteObject(Dib);
+    DeleteDC(Mem);
+}

@@ -1,7 +1,8 @@
 // The raster driver's speed against QPainter on a QImage of the same size, the same work in the same
 // run: on a 2000x1500 image, 100k LineTo, 100k FillRect 16x12, 1k BitBlt SRCCOPY 256x256, 10k TextOut
 // and 100k R2_XORPEN lines; and a page-long diagonal line on an A4 page at 600 dpi (time and the peak
-// memory the call adds). Each run prints both times and their ratio.
+// memory the call adds). Each side keeps its best of the iterations (the machine is shared); each run
+// prints both times and their ratio.
 #include "../windows/BenchApp.h"
 
 #include "platform/graphics/Gdi.h"
@@ -76,6 +77,9 @@ QImage BaseImage(int W = Width, int H = Height) {
     return I;
 }
 
+// The best time of the iterations so far.
+void Keep(double& Best, double Ms) { Best = Best == 0 ? Ms : std::min(Best, Ms); }
+
 void Report(benchmark::State& State, const char* What, double Layer, double Base) {
     State.counters["layer_ms"] = Layer;
     State.counters["qpainter_ms"] = Base;
@@ -92,30 +96,30 @@ void Lines(benchmark::State& State, bool Xor) {
         HPEN Pen = CreatePen(PS_SOLID, 0, Xor ? RGB(255, 255, 255) : RGB(0, 0, 128));
         HGDIOBJ Old = SelectObject(D.Dc, Pen);
         if (Xor) SetROP2(D.Dc, R2_XORPEN);
-        Layer = TimeMs([&] {
+        Keep(Layer, TimeMs([&] {
             for (const QLine& Q : L) {
                 MoveToEx(D.Dc, Q.x1(), Q.y1(), nullptr);
                 LineTo(D.Dc, Q.x2(), Q.y2());
             }
-        });
+        }));
         SelectObject(D.Dc, Old);
         DeleteObject(Pen);
         QImage I = BaseImage();
-        Base = TimeMs([&] {
+        Keep(Base, TimeMs([&] {
             QPainter P(&I);
             P.setPen(QPen(Xor ? QColor(255, 255, 255) : QColor(0, 0, 128), 0));
             if (Xor) P.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             for (const QLine& Q : L) P.drawLine(Q);
-        });
+        }));
     }
     Report(State, Xor ? "100k XOR lines" : "100k LineTo", Layer, Base);
 }
 
 void BM_RasterLineTo(benchmark::State& State) { Lines(State, false); }
-BENCHMARK(BM_RasterLineTo)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterLineTo)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_RasterXorLines(benchmark::State& State) { Lines(State, true); }
-BENCHMARK(BM_RasterXorLines)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterXorLines)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_RasterFillRect(benchmark::State& State) {
     EnsureBenchApp();
@@ -124,23 +128,23 @@ void BM_RasterFillRect(benchmark::State& State) {
     for (auto _ : State) {
         TLayerImage D;
         HBRUSH Brush = CreateSolidBrush(RGB(0, 128, 255));
-        Layer = TimeMs([&] {
+        Keep(Layer, TimeMs([&] {
             for (const QPoint& Q : P) {
                 TRect R(Q.x(), Q.y(), Q.x() + 16, Q.y() + 12);
                 FillRect(D.Dc, &R, Brush);
             }
-        });
+        }));
         DeleteObject(Brush);
         QImage I = BaseImage();
-        Base = TimeMs([&] {
+        Keep(Base, TimeMs([&] {
             QPainter Pt(&I);
             const QColor C(0, 128, 255);
             for (const QPoint& Q : P) Pt.fillRect(QRect(Q.x(), Q.y(), 16, 12), C);
-        });
+        }));
     }
     Report(State, "100k FillRect 16x12", Layer, Base);
 }
-BENCHMARK(BM_RasterFillRect)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterFillRect)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_RasterBitBlt(benchmark::State& State) {
     EnsureBenchApp();
@@ -154,21 +158,21 @@ void BM_RasterBitBlt(benchmark::State& State) {
         HDC Mem = CreateCompatibleDC(D.Dc);
         HBITMAP Bm = CreateBitmapFromImage(Tile, 32);
         HGDIOBJ Old = SelectObject(Mem, Bm);
-        Layer = TimeMs([&] {
+        Keep(Layer, TimeMs([&] {
             for (const QPoint& Q : P) BitBlt(D.Dc, Q.x(), Q.y(), 256, 256, Mem, 0, 0, SRCCOPY);
-        });
+        }));
         SelectObject(Mem, Old);
         DeleteObject(Bm);
         DeleteDC(Mem);
         QImage I = BaseImage();
-        Base = TimeMs([&] {
+        Keep(Base, TimeMs([&] {
             QPainter Pt(&I);
             for (const QPoint& Q : P) Pt.drawImage(Q, Tile);
-        });
+        }));
     }
     Report(State, "1k BitBlt SRCCOPY 256x256", Layer, Base);
 }
-BENCHMARK(BM_RasterBitBlt)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterBitBlt)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_RasterTextOut(benchmark::State& State) {
     EnsureBenchApp();
@@ -180,13 +184,13 @@ void BM_RasterTextOut(benchmark::State& State) {
         HFONT Font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, QStringLiteral("Arial"));
         HGDIOBJ Old = SelectObject(D.Dc, Font);
         SetBkMode(D.Dc, TRANSPARENT);
-        Layer = TimeMs([&] {
+        Keep(Layer, TimeMs([&] {
             for (const QPoint& Q : P) TextOut(D.Dc, Q.x(), Q.y(), Text);
-        });
+        }));
         SelectObject(D.Dc, Old);
         DeleteObject(Font);
         QImage I = BaseImage();
-        Base = TimeMs([&] {
+        Keep(Base, TimeMs([&] {
             QPainter Pt(&I);
             QFont F(QStringLiteral("Liberation Sans"));
             F.setPixelSize(13);
@@ -194,11 +198,11 @@ void BM_RasterTextOut(benchmark::State& State) {
             Pt.setFont(F);
             Pt.setPen(Qt::black);
             for (const QPoint& Q : P) Pt.drawText(Q.x(), Q.y() + 12, Text);
-        });
+        }));
     }
     Report(State, "10k TextOut", Layer, Base);
 }
-BENCHMARK(BM_RasterTextOut)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterTextOut)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Peak resident memory (kB) since the last reset.
 long PeakKb() {
@@ -227,7 +231,7 @@ void BM_RasterPageLine600dpi(benchmark::State& State) {
         TLayerImage D(W, H);
         ResetPeak();
         long Before = ResidentKb();
-        Layer = TimeMs([&] {
+        Keep(Layer, TimeMs([&] {
             MoveToEx(D.Dc, 0, 0, nullptr);
             LineTo(D.Dc, W - 1, H - 1);
             HPEN Dash = CreatePen(PS_DASH, 0, 0);
@@ -236,18 +240,18 @@ void BM_RasterPageLine600dpi(benchmark::State& State) {
             LineTo(D.Dc, 0, H - 1);
             SelectObject(D.Dc, Old);
             DeleteObject(Dash);
-        });
+        }));
         LayerKb = PeakKb() - Before;
         QImage I = BaseImage(W, H);
         ResetPeak();
         Before = ResidentKb();
-        Base = TimeMs([&] {
+        Keep(Base, TimeMs([&] {
             QPainter P(&I);
             P.setPen(QPen(Qt::black, 0));
             P.drawLine(0, 0, W - 1, H - 1);
             P.setPen(QPen(Qt::black, 0, Qt::DashLine));
             P.drawLine(W - 1, 0, 0, H - 1);
-        });
+        }));
         BaseKb = PeakKb() - Before;
     }
     State.counters["layer_ms"] = Layer;
