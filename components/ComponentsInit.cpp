@@ -1,5 +1,16 @@
 #include "components/ComponentsInit.h"
 
+#include "components/BarForm.h"
+#include "components/DBControls.h"
+#include "components/ExtCheckBox.h"
+#include "components/Groups.h"
+#include "components/LookUpControls.h"
+#include "components/PictureWnd.h"
+#include "components/PopupList.h"
+#include "components/PullDowns.h"
+#include "components/Split.h"
+#include "components/TabSets.h"
+
 #include "components/GeneratedLookUps.h"
 #include "components/LookUps.h"
 #include "components/NumericFields.h"
@@ -7,10 +18,17 @@
 #include "objects/ObjectsInit.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
+#include "toolbars/BarRegistry.h"
+#include "toolbars/ToolbarsInit.h"
 
 void InitializeComponents() {
     StartModule("components", [] {
         InitializeObjects();
+        AddBarStartupHook(RegisterPullDownBarButtons, [] {
+            UnregisterBarItemClass(TPullDownBarButton::StaticClass());
+            UnregisterBarItemClass(TPullDown2BarButton::StaticClass());
+        });
+        InitializeToolbars();
         RegisterStringTable(QStringLiteral(":/components/Components.str"));
         RegisterClasses({TQVDBRecord::StaticClass(), TQVDBRecordsGroup::StaticClass(), TLookUp::StaticClass(),
                          TStringsLookUp::StaticClass(), TSubLookUp::StaticClass()});
@@ -30,5 +48,26 @@ void InitializeComponents() {
                          TDWGColorLookUp::StaticClass(), TPenWidthLookUp::StaticClass(),
                          TPenStyleLookUp::StaticClass(), TActionsLookUp::StaticClass(),
                          TActionContainer::StaticClass()});
+        RegisterClasses({TBar_Form::StaticClass()});
+        RegisterClasses({TQVEdit::StaticClass(), TNumEdit::StaticClass(), TQVMemo::StaticClass(),
+                         TQVCheckBox::StaticClass(), TQVDBEdit::StaticClass(), TQVDBMemo::StaticClass(),
+                         TQVDBCheckBox::StaticClass(), TQVDBCaptionLabel::StaticClass(),
+                         TQVDBUnitsLabel::StaticClass(), TQVDBTextLabel::StaticClass()});
+        RegisterClasses({TQVRadioGroup::StaticClass(), TQVCheckBoxGroup::StaticClass(),
+                         TQVDBRadioGroup::StaticClass(), TQVDBCheckBoxGroup::StaticClass(),
+                         TQVDBExtCheckBox::StaticClass(), TQVDBRadioButton::StaticClass()});
+        RegisterClasses({TQVComboBox::StaticClass(), TLookUpComboBox::StaticClass(), TLookUpListBox::StaticClass(),
+                         TQVDBComboBox::StaticClass(), TQVDBLookUpComboBox::StaticClass(),
+                         TQVDBListBox::StaticClass(), TQVDBLookUpListBox::StaticClass(), TLookUpList::StaticClass()});
+        RegisterClasses({TQVShape::StaticClass(), ToxSplit::StaticClass(), ToxScrollPane::StaticClass(),
+                         TTabPane::StaticClass()});
+        RegisterClasses({TQVTabSet::StaticClass(), TQVTabControl::StaticClass(), TTabObject::StaticClass(),
+                         TQVDBPictureWnd::StaticClass(), TPullDownSBtn::StaticClass(), TLookUpAction::StaticClass(),
+                         TBarPopupMenuContainer::StaticClass()});
+        InitializeCheckBoxStrip();
+        InstallLookUpPopupService();
+    }, [] {
+        SetLookUpPopupService(nullptr);
+        FinalizeCheckBoxStrip();
     });
 }

@@ -1,0 +1,499 @@
+#include "components/DBControls.h"
+
+#include "components/LookUps.h"
+#include "objects/tools/Checks.h"
+#include "objects/tools/ColorHelpers.h"
+#include "objects/tools/Evaluator.h"
+#include "objects/tools/Messages.h"
+
+namespace {
+
+String TrimSpaces(const String& S) {
+    int N = S.length();
+    while (N > 0 && S.at(N - 1) == QLatin1Char(' ')) --N;
+    return S.left(N);
+}
+
+TAlignment ToAlignment(TAlignmentEx A) {
+    switch (A) {
+        case taxRightJustify: return taRightJustify;
+        case taxCenter: return taCenter;
+        default: return taLeftJustify;
+    }
+}
+
+// A guard for the control's own writes: the refresh the field sends back meanwhile is ignored.
+struct TUpdatingScope {
+    bool& Flag;
+    explicit TUpdatingScope(bool& F) : Flag(F) { Flag = true; }
+    ~TUpdatingScope() { Flag = false; }
+};
+
+template <class TControlClass, class TFieldClass>
+void Rebind(TControlClass* Control, TFieldClass*& Slot, TFieldClass* Value) {
+    if (Slot == Value) return;
+    if (Slot) Slot->DetachControl(Control);
+    Slot = Value;
+    if (Value) Value->AttachControl(Control);
+}
+
+void ApplyCommon(TControl* C, TQVField* F) {
+    String H;
+    F->GetHint(H);
+    if (!H.isEmpty()) {
+        String T;
+        F->GetHintText(T);
+        C->SetHint(T);
+    }
+    C->SetHelpContext(F->HelpContext());
+    C->SetVisible(F->Visible());
+    C->SetEnabled(F->Enabled());
+}
+
+}  // namespace
+
+// ---- Labels ----
+
+BEGIN_CLASS(TCustomDBCaptionLabel, TCustomLabel)
+    PROPERTY("QVField", &TCustomDBCaptionLabel::QVField, &TCustomDBCaptionLabel::SetQVField)
+END_CLASS
+
+BEGIN_CLASS(TQVDBCaptionLabel, TCustomDBCaptionLabel)
+END_CLASS
+
+BEGIN_CLASS(TQVDBUnitsLabel, TCustomDBCaptionLabel)
+END_CLASS
+
+BEGIN_CLASS(TQVDBTextLabel, TCustomDBCaptionLabel)
+    PROPERTY("DisplayStyle", &TQVDBTextLabel::DisplayStyle, &TQVDBTextLabel::SetDisplayStyle) DEFAULT(dsCaption)
+    PROPERTY("FieldAlignment", &TQVDBTextLabel::FieldAlignment, &TQVDBTextLabel::SetFieldAlignment) DEFAULT(true)
+    PROPERTY("FieldDisplayStyle", &TQVDBTextLabel::FieldDisplayStyle, &TQVDBTextLabel::SetFieldDisplayStyle)
+        DEFAULT(true)
+END_CLASS
+
+TCustomDBCaptionLabel::TCustomDBCaptionLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
+
+TCustomDBCaptionLabel::~TCustomDBCaptionLabel() {
+    if (FField) FField->DetachControl(this);
+}
+
+void TCustomDBCaptionLabel::SetQVField(TQVField* Value) {
+    if (FField == Value) return;
+    Rebind(this, FField, Value);
+    RefreshLabel();
+}
+
+String TCustomDBCaptionLabel::GetLabelText() const {
+    const String T = FieldText();
+    if (IsDesigning() && (!FField || T.isEmpty())) return QStringLiteral("??");
+    return T;
+}
+
+void TCustomDBCaptionLabel::RefreshLabel() {
+    SetVisible(FField ? FField->Visible() : true);
+    SetEnabled(FField ? FField->Enabled() : true);
+    AdjustBounds();
+    Invalidate();
+}
+
+TQVDBTextLabel::TQVDBTextLabel(TComponent* AOwner) : TCustomDBCaptionLabel(AOwner) {}
+
+void TQVDBTextLabel::SetDisplayStyle(TDisplayStyle Value) {
+    if (FDisplayStyle == Value) return;
+    FDisplayStyle = Value;
+    Invalidate();
+}
+
+void TQVDBTextLabel::SetFieldAlignment(bool Value) {
+    FFieldAlignment = Value;
+    if (Value && FField) SetAlignment(ToAlignment(FField->Alignment()));
+}
+
+void TQVDBTextLabel::SetFieldDisplayStyle(bool Value) {
+    FFieldDisplayStyle = Value;
+    if (Value && FField) SetDisplayStyle(FField->DisplayStyle());
+}
+
+void TQVDBTextLabel::RefreshLabel() {
+    if (FField) {
+        if (FFieldDisplayStyle) {
+            SetDisplayStyle(FField->DisplayStyle());
+            if (FField->BackGroundColor() != clFieldNone) SetColor(NearestScreenColor(FField->BackGroundColor()));
+            Font()->SetColor(FField->FontColor() != clFieldNone ? NearestScreenColor(FField->FontColor())
+                                                                 : clWindowText);
+        }
+        if (FFieldAlignment) SetAlignment(ToAlignment(FField->Alignment()));
+    }
+    TCustomDBCaptionLabel::RefreshLabel();
+}
+
+// ---- TQVDBEdit ----
+
+BEGIN_CLASS(TQVDBEdit, TCustomNumEdit)
+    PROPERTY("QVField", &TQVDBEdit::QVField, &TQVDBEdit::SetQVField)
+    PROPERTY("SetFieldDataOnExit", &TQVDBEdit::SetFieldDataOnExit, &TQVDBEdit::SetSetFieldDataOnExit) DEFAULT(false)
+    PROPERTY("FieldAlignment", &TQVDBEdit::FieldAlignment, &TQVDBEdit::SetFieldAlignment) DEFAULT(true)
+    PROPERTY("FieldDisplayStyle", &TQVDBEdit::FieldDisplayStyle, &TQVDBEdit::SetFieldDisplayStyle) DEFAULT(true)
+    PROPERTY("Alignment", &TQVDBEdit::Alignment, &TQVDBEdit::SetAlignment) DEFAULT(taLeftJustify)
+    PROPERTY("DisplayStyle", &TQVDBEdit::DisplayStyle, &TQVDBEdit::SetDisplayStyle) DEFAULT(dsCaption)
+    PROPERTY("LookUp", &TQVDBEdit::LookUp, &TQVDBEdit::SetLookUp)
+    PROPERTY("OnlyLookUpText", &TQVDBEdit::OnlyLookUpText, &TQVDBEdit::SetOnlyLookUpText) DEFAULT(false)
+    EVENT("OnPullDown", &TQVDBEdit::OnPullDown)
+    EVENT("OnHelp", &TQVDBEdit::OnHelp)
+    EVENT("OnGetGlyph", &TQVDBEdit::OnGetGlyph)
+    EVENT("OnUpClick", &TQVDBEdit::OnUpClick)
+    EVENT("OnDownClick", &TQVDBEdit::OnDownClick)
+    EVENT("OnAfterUpDownClick", &TQVDBEdit::OnAfterUpDownClick)
+END_CLASS
+
+TQVDBEdit::TQVDBEdit(TComponent* AOwner) : TCustomNumEdit(AOwner) {}
+
+TQVDBEdit::~TQVDBEdit() {
+    if (FField) FField->DetachControl(this);
+}
+
+void TQVDBEdit::SetQVField(TQVField* Value) {
+    if (FField == Value) return;
+    Rebind(this, FField, Value);
+    Reload();
+}
+
+void TQVDBEdit::SetFieldAlignment(bool Value) {
+    FFieldAlignment = Value;
+    if (Value && FField) SetAlignment(ToAlignment(FField->Alignment()));
+}
+
+void TQVDBEdit::SetFieldDisplayStyle(bool Value) {
+    FFieldDisplayStyle = Value;
+    if (Value && FField) SetDisplayStyle(FField->DisplayStyle());
+}
+
+void TQVDBEdit::Reload() {
+    if (FUpdating) return;
+    if (!FField) {
+        FFormula.clear();
+        SetText(String());
+        SetHelpContext(0);
+        SetMaxLength(0);
+        Invalidate();
+        return;
+    }
+    FFormula = FField->Text();  // stored as it is, no ShowFormula
+    SetText(TrimSpaces(FField->DisplayText()));
+    SetCharCase(FField->CharCase());
+    ApplyFieldSettings();
+}
+
+void TQVDBEdit::ApplyFieldSettings() {
+    if (FUpdating || !FField) return;
+    String H;
+    FField->GetHint(H);
+    if (!H.isEmpty() && FValid) {
+        String T;
+        FField->GetHintText(T);
+        SetHint(T);
+    }
+    SetHelpContext(FField->HelpContext());
+    SetMaxLength(FField->MaxLength());
+    SetReadOnly(FField->ReadOnly());
+    SetVisible(FField->Visible());
+    SetEnabled(FField->Enabled());
+    if (FFieldDisplayStyle) SetDisplayStyle(FField->DisplayStyle());
+    if (FFieldDisplayStyle && FValid) {
+        if (FField->BackGroundColor() != clFieldNone) SetColor(NearestScreenColor(FField->BackGroundColor()));
+        else if (FNormalColor != TColor(0x1FFFFFFF) && FNormalColor >= 0) SetColor(NearestScreenColor(FNormalColor));
+        else SetColor(clWindow);
+        Font()->SetColor(FField->FontColor() != clFieldNone ? NearestScreenColor(FField->FontColor()) : clWindowText);
+    }
+    if (FFieldAlignment) SetAlignment(ToAlignment(FField->Alignment()));
+    auto* FF = dynamic_cast<TQVFormulaField*>(FField);
+    FFormulaEnabled = FF && FF->FormulaEnabled();
+    if (dynamic_cast<TCalculatedField*>(FField) && !IsLoading()) {
+        if (CheckValue(false)) RestoreNormalLook();
+        else {
+            SetColor(GetErrorColor());
+            SetShowHint(true);
+            SetNumErrorHint();
+        }
+    }
+    Invalidate();
+}
+
+void TQVDBEdit::ReloadCalculated() {
+    if (!dynamic_cast<TCalculatedField*>(FField)) return;
+    SetFormula(FField->Text());
+    SetText(TrimSpaces(FField->DisplayText()));
+    Invalidate();
+}
+
+bool TQVDBEdit::CheckText(bool ShowMessages, Integer MsgId) {
+    ReloadCalculated();
+    return GetRequired() ? TCustomNumEdit::CheckRequiredText(ShowMessages, MsgId)
+                         : TCustomNumEdit::CheckText(ShowMessages, MsgId);
+}
+
+bool TQVDBEdit::CheckValue(bool ShowMessages) {
+    ReloadCalculated();
+    return GetRequired() ? TCustomNumEdit::CheckRequiredText(ShowMessages, 0)
+                         : TCustomNumEdit::CheckText(ShowMessages, 0);
+}
+
+void TQVDBEdit::SetFieldData() {
+    if (!FField || FUpdating) return;
+    const String T = (HandleAllocated() && Focused()) || !FFormulaEnabled ? Text() : FFormula;
+    TUpdatingScope Scope(FUpdating);
+    const Byte Kind = FField->FieldKind();
+    if (Kind == fkString) {
+        FField->SetText(T);
+    } else if (Kind == fkLookUp) {
+        FField->SetText(FField->CheckText(T, false, false) == 0 ? T : String());
+    } else if (auto* FF = dynamic_cast<TQVFormulaField*>(FField)) {
+        if (CheckValue(false)) {
+            FField->SetText(T);
+            if (!FF->FormulaEnabled()) {
+                FUpdating = false;
+                SetFormula(FField->Text());
+                FUpdating = true;
+            }
+        } else {
+            FField->SetText(String());
+        }
+    } else if (dynamic_cast<TCustomBooleanField*>(FField)) {
+        FField->SetText(T);
+    }
+}
+
+void TQVDBEdit::DoEnter() {
+    TCustomNumEdit::DoEnter();
+    if (FFormulaEnabled) SetText(FFormula);
+}
+
+void TQVDBEdit::DoExit() {
+    if (FField && FValid && FField->OnCheckText) {
+        TMessagesEnabledScope Quiet(false);
+        if (FField->CheckText(Text(), false, false) != 0) {
+            FValid = false;
+            String Msg;
+            if (CheckResult) CheckResult->GetText(Msg);
+            SetHint(Msg);
+            SetColor(GetErrorColor());
+            SetShowHint(true);
+        }
+    }
+    if (FSetFieldDataOnExit) {
+        FFormula = GetCat() ? Text().toUpper() : Text();
+        SetFieldData();
+    }
+    TCustomNumEdit::DoExit();
+    Invalidate();
+}
+
+void TQVDBEdit::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_F1) {
+        Key = 0;
+        Help();
+        return;
+    }
+    TCustomNumEdit::KeyDown(Key, Shift);
+}
+
+void TQVDBEdit::Help() {
+    if (FField && FField->Help(this, Text(), GetSetTextProc())) return;
+    TCustomNumEdit::Help();
+}
+
+void TQVDBEdit::PullDown(Integer X, Integer Y, Integer W, Integer H) {
+    if (ReadOnly()) return;
+    if (CanFocus()) SetFocus();
+    if (Application) Application->ProcessMessages();
+    if (FField && FField->PullDown(this, Text(), X, Y, W, H, GetSetTextProc())) return;
+    TCustomNumEdit::PullDown(X, Y, W, H);
+}
+
+String TQVDBEdit::GetErrorMsg() { return FField ? FField->ErrorMsg() : String(); }
+TColor TQVDBEdit::GetErrorColor() { return FField ? FField->ErrorColor() : clRed; }
+TBtnStyle TQVDBEdit::GetBtnStyle() { return FField ? FField->BtnStyle() : btnsNo; }
+
+void TQVDBEdit::GetBoolTexts(String Texts[2]) {
+    if (FField && IsBoolKind(FField->FieldKind())) FField->BooleanTexts(Texts[1], Texts[0]);
+    else TCustomNumEdit::GetBoolTexts(Texts);
+}
+
+TCustomLookUp* TQVDBEdit::GetLookUp() {
+    if (FField && FField->LookUp()) return FField->LookUp();
+    return FLookUp;
+}
+
+TCatalogBase* TQVDBEdit::GetCat() { return FField ? FField->GetCat() : nullptr; }
+
+double TQVDBEdit::GetIncrement() {
+    if (auto* I = dynamic_cast<TQVIntegerField0*>(FField)) return double(I->Increment());
+    if (auto* F = dynamic_cast<TCustomFloatField*>(FField)) return F->Increment();
+    return 1.0;
+}
+
+TBitmap* TQVDBEdit::GetGlyph() {
+    TBitmap* G = nullptr;
+    bool UseDefault = true;
+    OnGetGlyph(this, G, UseDefault);
+    if (!UseDefault) return G;
+    if (!FField) return nullptr;
+    if (TCatalogBase* Cat = FField->GetCat()) return Cat->GetItemTypeGlyph(Text());
+    if (TCustomLookUp* L = FField->LookUp()) {
+        Integer I = -1;
+        switch (FField->LookUpReturnStr()) {
+            case rsCaption: I = L->IndexOfCaption(Text()); break;
+            case rsHint: I = L->IndexOfHint(Text()); break;
+            case rsId: {
+                Integer Id = 0;
+                TMessagesEnabledScope Quiet(false);
+                if (EvaluateInt(Text(), Id)) I = L->IndexOfId(Id);
+                break;
+            }
+            case rsIdStr: I = L->IndexOfIdStr(Text()); break;
+        }
+        if (I >= 0)
+            if (TCustomLookUpItem* It = L->GetItem(I))
+                if (TBitmap* B = It->GetGlyph()) return B;
+    }
+    return FField->GetGlyph();
+}
+
+String TQVDBEdit::GetDisplayText() {
+    if (FField && FFormulaEnabled) return FFormula.trimmed().isEmpty() ? FField->DisplayText() : FFormula;
+    return Text();
+}
+
+// ---- TQVDBMemo ----
+
+BEGIN_CLASS(TQVDBMemo, TQVCustomMemo)
+    PROPERTY("QVField", &TQVDBMemo::QVField, &TQVDBMemo::SetQVField)
+    PROPERTY("SetFieldDataOnExit", &TQVDBMemo::SetFieldDataOnExit, &TQVDBMemo::SetSetFieldDataOnExit) DEFAULT(false)
+END_CLASS
+
+TQVDBMemo::TQVDBMemo(TComponent* AOwner) : TQVCustomMemo(AOwner) {}
+
+TQVDBMemo::~TQVDBMemo() {
+    if (FField) FField->DetachControl(this);
+}
+
+void TQVDBMemo::SetQVField(TQVField* Value) {
+    if (FField == Value) return;
+    Rebind(this, FField, Value);
+    Reload();
+}
+
+void TQVDBMemo::Reload() {
+    if (FUpdating) return;
+    if (!FField) {
+        Lines()->Clear();
+        SetHelpContext(0);
+        SetMaxLength(0);
+        Invalidate();
+        return;
+    }
+    Lines()->SetText(FField->Text());
+    SetCharCase(FField->CharCase());
+    ApplyFieldSettings();
+}
+
+void TQVDBMemo::ApplyFieldSettings() {
+    if (FUpdating || !FField) return;
+    ApplyCommon(this, FField);
+    SetMaxLength(FField->MaxLength());
+    SetReadOnly(FField->ReadOnly());
+    SetColor(FField->BackGroundColor() != clFieldNone ? NearestScreenColor(FField->BackGroundColor()) : clWindow);
+    Font()->SetColor(FField->FontColor() != clFieldNone ? NearestScreenColor(FField->FontColor()) : clWindowText);
+    SetAlignment(ToAlignment(FField->Alignment()));
+}
+
+void TQVDBMemo::SetFieldData() {
+    if (!FField || FUpdating) return;
+    TUpdatingScope Scope(FUpdating);
+    FField->SetText(Lines()->Text());
+}
+
+void TQVDBMemo::DoExit() {
+    if (FSetFieldDataOnExit) SetFieldData();
+    TQVCustomMemo::DoExit();
+}
+
+// ---- Check boxes ----
+
+BEGIN_CLASS(TQVCustomCheckBox, TCustomCheckBox)
+END_CLASS
+
+BEGIN_MESSAGE_MAP(TQVCustomCheckBox, TCustomCheckBox)
+END_MESSAGE_MAP
+
+BEGIN_CLASS(TQVCheckBox, TQVCustomCheckBox)
+    PROPERTY("ReadOnly", &TQVCheckBox::ReadOnly, &TQVCheckBox::SetReadOnly) DEFAULT(false)
+END_CLASS
+
+TQVCustomCheckBox::TQVCustomCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {}
+
+void TQVCustomCheckBox::Toggle() {
+    if (!FReadOnly) TCustomCheckBox::Toggle();
+}
+
+void TQVCustomCheckBox::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_F1) {
+        HandleHintHelpKey(this, Key);
+        Key = 0;
+        return;
+    }
+    TCustomCheckBox::KeyDown(Key, Shift);
+}
+
+BEGIN_CLASS(TQVDBCheckBox, TQVCustomCheckBox)
+    PROPERTY("QVField", &TQVDBCheckBox::QVField, &TQVDBCheckBox::SetQVField)
+    PROPERTY("SetFieldDataAfterClick", &TQVDBCheckBox::SetFieldDataAfterClick,
+             &TQVDBCheckBox::SetSetFieldDataAfterClick) DEFAULT(false)
+END_CLASS
+
+TQVDBCheckBox::TQVDBCheckBox(TComponent* AOwner) : TQVCustomCheckBox(AOwner) {}
+
+TQVDBCheckBox::~TQVDBCheckBox() {
+    if (FField) FField->DetachControl(this);
+}
+
+void TQVDBCheckBox::SetQVField(TCustomBooleanField* Value) {
+    if (FField == Value) return;
+    Rebind(this, FField, Value);
+    Reload();
+}
+
+void TQVDBCheckBox::Reload() {
+    if (FUpdating) return;
+    {
+        // Showing the value is no click of the user: nothing is written back.
+        TUpdatingScope Scope(FUpdating);
+        SetChecked(FField ? FField->GetAsBoolean() : false);
+    }
+    if (!FField) {
+        SetCaption(String());
+        SetHelpContext(0);
+        return;
+    }
+    ApplyFieldSettings();
+}
+
+void TQVDBCheckBox::ApplyFieldSettings() {
+    if (FUpdating || !FField) return;
+    SetCaption(FField->Caption());
+    ApplyCommon(this, FField);
+    SetReadOnly(FField->ReadOnly());
+    if (FField->BackGroundColor() != clFieldNone) SetColor(NearestScreenColor(FField->BackGroundColor()));
+}
+
+void TQVDBCheckBox::SetFieldData() {
+    if (!FField || FUpdating) return;
+    TUpdatingScope Scope(FUpdating);
+    FField->SetAsBoolean(Checked());
+}
+
+void TQVDBCheckBox::Click() {
+    // Written before OnClick, so handlers see the new value in the field.
+    if (FAfterClick && !FUpdating) SetFieldData();
+    TQVCustomCheckBox::Click();
+}
