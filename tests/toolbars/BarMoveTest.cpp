@@ -1,0 +1,135 @@
+// Moving bars with the mouse on the real bar windows: floating by dragging, docking after the docking
+// wait (Ctrl keeps a bar floating), the docking zones, and the double-click switch.
+#include "WindowsSupport.h"
+
+#include "toolbars/BarDocks.h"
+#include "toolbars/BarMove.h"
+
+#include <memory>
+
+namespace {
+class BarMoveTest : public BarWindowTest {
+public:
+    TPoint GripOf(TBar* B) {
+        TCustomBarControl* W = BarWindowOf(B->ItemLinks()->BarControl());
+        TPoint P(3, 5);
+        ::ClientToScreen(W->Handle(), &P);
+        return P;
+    }
+    // Input given step by step (an empty step lets the manual clock jump to the next timer) while the move loop waits (queued input would move the cursor at once).
+    void Script(std::vector<std::function<void()>> Steps) {
+        auto Left = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
+        SetWaitHandler([Left] {
+            if (Left->empty()) return false;
+            auto F = Left->front();
+            Left->erase(Left->begin());
+            if (!F) return false;  // let the clock run to the next timer
+            F();
+            return true;
+        });
+    }
+    TRect DockRect(TBarDockingStyle S) {
+        TDockControl* D = Manager->Bars()->EdgeDock(S);
+        const TPoint O = D->ClientToScreen(TPoint(0, 0));
+        return TRect(O.X, O.Y, O.X + D->Width(), O.Y + D->Height());
+    }
+};
+}  // namespace
+
+TEST_F(BarMoveTest, DockingZonesAndRefusals) {
+    const TRect Top = DockRect(dsTop);
+    TDockControl* Dock = nullptr;
+    struct TCase {
+        TPoint P;
+        TBarDockingStyle Want;
+    };
+    const TCase Cases[] = {
+        {TPoint(Top.Left + 50, Top.Top + 2), dsTop},
+        {TPoint(Top.Left + 50, Top.Bottom + 22), dsTop},    // 23 pixels below still counts
+        {TPoint(Top.Left + 50, Top.Bottom + 23), dsNone},   // the zone ends there
+        {TPoint(Top.Left - 23, Top.Top + 2), dsTop},
+        {TPoint(Top.Left - 24, Top.Top + 2), dsNone},
+        {TPoint(Top.Right + 22, Top.Top + 2), dsTop},
+        {TPoint(900, 700), dsNone},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.P.X << "," << C.P.Y);
+        EXPECT_EQ(FindDockAt(Tools, C.P, &Dock), C.Want);
+        EXPECT_EQ(Dock, nullptr);
+    }
+    // The bar may not go to the top: the same point finds nothing.
+    Tools->SetNotDocking(TBarDockingStyles{dsTop});
+    EXPECT_EQ(FindDockAt(Tools, TPoint(Top.Left + 50, Top.Top + 2), &Dock), dsNone);
+}
+
+TEST_F(BarMoveTest, FloatByDraggingDockAfterTheWaitAndByDoubleClick) {
+    UseManualClock();
+    const TPoint G = GripOf(Tools);
+    TRect Before;
+    GetWindowRect(Window(Tools)->Handle(), &Before);
+    const int GrabX = G.X - Before.Left, GrabY = G.Y - Before.Top;
+    MoveTo(G);
+    // Dragged far from every dock: the bar floats there, keeping the grab offset.
+    Script({[] { InputMouseMove(TPoint(600, 500)); },
+            [] { InputMouseButton(TTestButton::Left, false, TPoint(600, 500)); }});
+    MoveBar(Tools);
+    EXPECT_FALSE(BarMoving());
+    ASSERT_EQ(Tools->DockingStyle(), dsNone);
+    EXPECT_EQ(Tools->FloatLeft(), 600 - GrabX);
+    EXPECT_EQ(Tools->FloatTop(), 500 - GrabY);
+    ASSERT_TRUE(Tools->Control());
+    EXPECT_EQ(Tools->Control()->BoundsRect().Left, 600 - GrabX);
+    Pump();
+    // Over the top dock with Ctrl held: it stays floating, also when the wait is over.
+    const TRect Top = DockRect(dsTop);
+    const TPoint Over(Top.Left + 100, Top.Top + 3);
+    MoveTo(TPoint(600, 500));
+    SetKeyDown(VK_CONTROL, true);
+    Script({[&] { InputMouseMove(Over); }, [] { AdvanceClock(100); },
+            [&] { InputMouseButton(TTestButton::Left, false, Over); }});
+    MoveBar(Tools);
+    SetKeyDown(VK_CONTROL, false);
+    EXPECT_EQ(Tools->DockingStyle(), dsNone);
+    Pump();
+    // Without Ctrl: the bar docks once the docking wait has run out, not at the move itself.
+    MoveTo(TPoint(600, 500));
+    TBarDockingStyle AtMove = dsTop;
+    Script({[&] { InputMouseMove(Over); }, [&] { AtMove = Tools->DockingStyle(); }, nullptr,
+            [&] { InputMouseButton(TTestButton::Left, false, Over); }});
+    MoveBar(Tools);
+    SetWaitHandler(nullptr);
+    EXPECT_EQ(AtMove, dsNone);
+    EXPECT_EQ(Tools->DockingStyle(), dsTop);
+    Pump();
+    // Double click: docked floats, floating goes back to its last docked place.
+    ASSERT_TRUE(ToggleBarDocking(Tools));
+    EXPECT_EQ(Tools->DockingStyle(), dsNone);
+    Pump();
+    ASSERT_TRUE(ToggleBarDocking(Tools));
+    EXPECT_EQ(Tools->DockingStyle(), dsTop);
+    // The manager may refuse: nothing changes.
+    Manager->OnDocking = [](TBar*, TBarDockingStyle, TDockControl*, bool& Allow) { Allow = false; };
+    EXPECT_FALSE(ToggleBarDocking(Tools));
+    EXPECT_EQ(Tools->DockingStyle(), dsTop);
+    Manager->OnDocking = {};
+}
+
+TEST_F(BarMoveTest, EscapeAndFixedBars) {
+    UseManualClock();
+    const TPoint G = GripOf(Tools);
+    TRect Before;
+    GetWindowRect(Window(Tools)->Handle(), &Before);
+    MoveTo(G);
+    Script({[] { InputMouseMove(TPoint(600, 500)); }, [] { InputKeyPress(VK_ESCAPE); },
+            [] { InputMouseMove(TPoint(700, 600)); }});
+    MoveBar(Tools);
+    SetWaitHandler(nullptr);
+    EXPECT_EQ(Tools->DockingStyle(), dsNone);
+    EXPECT_EQ(Tools->FloatLeft(), 600 - (G.X - Before.Left));  // ended where it was at Esc
+    Pump();
+    // A bar that may go nowhere does not move (and takes no capture).
+    Long->SetNotDocking(TBarDockingStyles{dsNone, dsLeft, dsTop, dsRight, dsBottom});
+    MoveBar(Long);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Long->DockingStyle(), dsTop);
+}

@@ -1,0 +1,227 @@
+#include "BarMove.h"
+
+#include "BarDocks.h"
+#include "BarLinks.h"
+#include "BarManager.h"
+#include "BarSeams.h"
+#include "Bars.h"
+
+#include "platform/forms/Forms.h"
+#include "platform/windows/Messages.h"
+#include "platform/windows/WinApi.h"
+
+#include <algorithm>
+
+namespace {
+// The move in progress (one at a time).
+struct TMoveState {
+    TBar* Bar = nullptr;
+    TPoint Grab;          // cursor minus the window's top-left corner at the start
+    UINT_PTR Timer = 0;   // the docking wait of a floating bar
+    bool InTimer = false;
+};
+TMoveState GMove;
+
+TRect ScreenBounds(TDockControl* D) {
+    const TPoint TL = D->ClientToScreen(TPoint(0, 0));
+    return TRect(TL.X, TL.Y, TL.X + D->Width(), TL.Y + D->Height());
+}
+
+bool Usable(TDockControl* D) {
+    for (TControl* C = D; C; C = C->Parent())
+        if (!C->Visible() || !C->Enabled()) return false;
+    return true;
+}
+
+// The row of a dock a screen point falls in: the number of the dock's other visible bars before it.
+int RowAt(TBar* Bar, TDockControl* Dock, TPoint P) {
+    TBars* Bars = Bar->Bars();
+    const bool Horizontal = Dock->IsHorizontal();
+    int Row = 0;
+    for (int I = 0; I < Bars->Count(); ++I) {
+        TBar* B = Bars->Items(I);
+        if (B == Bar || !B->Visible() || B->GetDockControl() != Dock || !B->Control()) continue;
+        const TRect R = B->Control()->BoundsRect();
+        const TPoint O = Dock->ClientToScreen(TPoint(R.Left, R.Top));
+        const int Mid = Horizontal ? O.Y + R.Height() / 2 : O.X + R.Width() / 2;
+        if ((Horizontal ? P.Y : P.X) > Mid) Row = std::max(Row, B->Row() + 1);
+    }
+    return Row;
+}
+
+void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P);
+
+void DockingTimer(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    if (Id != GMove.Timer) return;
+    GMove.Timer = 0;
+    if (!GMove.Bar) return;
+    TPoint P;
+    GetCursorPos(&P);
+    TBarScopedValue<bool> InTimer(GMove.InTimer, true);
+    TDockControl* Dock = nullptr;
+    const TBarDockingStyle Style = FindDockAt(GMove.Bar, P, &Dock);
+    if (Style != dsNone) PlaceAt(GMove.Bar, Style, Dock, P);
+}
+
+void KillDockingTimer() {
+    if (GMove.Timer) KillTimer(nullptr, GMove.Timer);
+    GMove.Timer = 0;
+}
+
+// Moves the bar to a place found for the cursor point P.
+void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P) {
+    TBarManager* M = Bar->BarManager();
+    if (!M->DoDocking(Bar, Style, Dock)) return;
+    const bool Floating = Bar->DockingStyle() == dsNone;
+    // A floating bar docks only after the cursor rested over a docking zone.
+    if (Floating && Style != dsNone && !GMove.InTimer) {
+        KillDockingTimer();
+        GMove.Timer = SetTimer(nullptr, 0, UINT(std::max(M->WaitForDockingTime(), 1)), DockingTimer);
+        Style = dsNone;
+        Dock = nullptr;
+    }
+    if (Style == dsNone) {
+        const int X = P.X - GMove.Grab.X, Y = P.Y - GMove.Grab.Y;
+        if (Floating) {
+            if (IBarToolbarWindow* W = Bar->Control()) {
+                TRect R = W->BoundsRect();
+                W->SetBoundsRect(TRect(X, Y, X + R.Width(), Y + R.Height()));
+            }
+            Bar->SetFloatLeft(X);
+            Bar->SetFloatTop(Y);
+            return;
+        }
+        Bar->SetFloatLeft(X);
+        Bar->SetFloatTop(Y);
+        Bar->ItemLinks()->SetRecentItemCount(-1);
+        Bar->SetDockingStyle(dsNone);
+        return;
+    }
+    TDockControl* Target = Dock ? Dock : M->Bars()->EdgeDock(Style);
+    if (!Target) return;
+    const int Row = RowAt(Bar, Target, P);
+    const TPoint C = Target->ScreenToClient(TPoint(P.X - GMove.Grab.X, P.Y - GMove.Grab.Y));
+    Bar->SetDockedLeft(std::max(C.X, 0));
+    Bar->SetDockedTop(std::max(C.Y, 0));
+    if (Bar->GetDockControl() == Target) {
+        if (Bar->Row() == Row) return;
+        // Another row of the same dock: the bars from there on move one row down.
+        for (int I = 0; I < M->Bars()->Count(); ++I) {
+            TBar* B = M->Bars()->Items(I);
+            if (B != Bar && B->GetDockControl() == Target && B->Row() >= Row) B->SetRow(B->Row() + 1);
+        }
+        Bar->SetRow(Row);
+        Bar->SetVisible(false);
+        Bar->SetVisible(true);
+        return;
+    }
+    Bar->SetRow(Row);
+    Bar->SetOneOnRow(true);
+    Bar->SetDockingStyleAndControl(Style, Dock ? Dock : nullptr);
+}
+}  // namespace
+
+bool BarMoving() { return GMove.Bar != nullptr; }
+
+TBarDockingStyle FindDockAt(TBar* Bar, TPoint P, TDockControl** Dock) {
+    if (Dock) *Dock = nullptr;
+    if (!Bar || (GMove.Bar && (GetKeyState(VK_CONTROL) & 0x8000))) return dsNone;
+    TBarManager* M = Bar->BarManager();
+    const int Margin = Bar->Bars()->DockingZoneMargin();
+    static const TBarDockingStyle Order[] = {dsLeft, dsRight, dsTop, dsBottom};
+    for (TBarDockingStyle S : Order)
+        for (int I = 0; I < M->DockControlCount(); ++I) {
+            TDockControl* D = M->GetDockControl(I);
+            if (D->GetDockingStyle() != S || !Usable(D)) continue;
+            const TDockControl* Free = D->IsEdgeDock() ? nullptr : D;
+            if (!M->DoDocking(Bar, S, const_cast<TDockControl*>(Free))) continue;
+            TRect Z = ScreenBounds(D);
+            Z.Left -= Margin;
+            Z.Right += Margin;
+            if (S == dsTop || S == dsBottom) {
+                Z.Top -= Margin;
+                Z.Bottom += Margin;
+            }
+            if (P.X >= Z.Left && P.X < Z.Right && P.Y >= Z.Top && P.Y < Z.Bottom) {
+                if (Dock) *Dock = D->IsEdgeDock() ? nullptr : D;
+                return S;
+            }
+        }
+    return dsNone;
+}
+
+void MoveBar(TBar* Bar) {
+    if (!Bar || GMove.Bar || !Bar->Visible() || !Bar->Control()) return;
+    const TBarDockingStyles All{dsNone, dsLeft, dsTop, dsRight, dsBottom};
+    if (Bar->NotDocking().ToBits() == All.ToBits()) return;
+    TBarManager* M = Bar->BarManager();
+    IBarToolbarWindow* W = Bar->Control();
+    TPoint C0;
+    GetCursorPos(&C0);
+    const TRect R = W->BoundsRect();
+    TPoint TL(R.Left, R.Top);
+    if (Bar->DockingStyle() != dsNone)
+        if (TDockControl* D = Bar->GetDockControl()) TL = D->ClientToScreen(TL);
+    GMove = TMoveState{};
+    GMove.Bar = Bar;
+    GMove.Grab = TPoint(C0.X - TL.X, C0.Y - TL.Y);
+    HWND Capture = M->OwnerForm() && M->OwnerForm()->HandleAllocated() ? M->OwnerForm()->Handle() : W->WindowHandle();
+    struct TEnd {
+        HWND Capture;
+        ~TEnd() {
+            KillDockingTimer();
+            if (GetCapture() == Capture) ReleaseCapture();
+            GMove = TMoveState{};
+        }
+    } End{Capture};
+    SetCapture(Capture);
+    TPoint Last(-1, -1);
+    MSG Msg;
+    while (GetCapture() == Capture && Bar->Visible()) {
+        const int Got = GetMessage(&Msg, nullptr, 0, 0);
+        if (Got == -1) break;
+        if (Got == 0) {
+            PostQuitMessage(int(Msg.wParam));
+            break;
+        }
+        if (Msg.message == WM_KEYDOWN || Msg.message == WM_KEYUP) {
+            if (Msg.wParam == VK_ESCAPE) break;
+            if (Msg.wParam != VK_CONTROL) continue;
+            Last = TPoint(-1, -1);  // Ctrl pressed or released: the place is found again at once
+            Msg.message = WM_MOUSEMOVE;
+        }
+        if (Msg.message == WM_MOUSEMOVE) {
+            TPoint P;
+            GetCursorPos(&P);
+            if (P.X == Last.X && P.Y == Last.Y) continue;
+            Last = P;
+            TDockControl* Dock = nullptr;
+            const TBarDockingStyle Style = FindDockAt(Bar, P, &Dock);
+            PlaceAt(Bar, Style, Dock, P);
+            continue;
+        }
+        if (Msg.message == WM_LBUTTONUP) break;
+        TranslateMessage(&Msg);
+        DispatchMessage(&Msg);
+    }
+}
+
+bool ToggleBarDocking(TBar* Bar) {
+    if (!Bar) return false;
+    TBarManager* M = Bar->BarManager();
+    if (Bar->DockingStyle() != dsNone) {
+        if (!M->DoDocking(Bar, dsNone, nullptr)) return false;
+        if (IBarToolbarWindow* W = Bar->Control()) W->StorePosition();
+        Bar->SetDockingStyle(dsNone);
+        return true;
+    }
+    // The last docked place; a bar never docked has the initial one, the top edge.
+    TBarDockControl* Dock = Bar->DockedDockControl();
+    const TBarDockingStyle Style = Bar->DockedDockingStyle() == dsNone ? dsTop : Bar->DockedDockingStyle();
+    if (!M->DoDocking(Bar, Style, Dock)) return false;
+    if (IBarToolbarWindow* W = Bar->Control()) W->StorePosition();
+    if (Dock) Bar->SetDockControl(Dock);
+    else Bar->SetDockingStyle(Style);
+    return true;
+}
