@@ -52,9 +52,20 @@ void TDeviceContext::SurfaceChanged(const QRect& R) {
 int TDeviceContext::LogPixelsX() { return (!Memory && Target) ? Target->LogPixelsX() : GetScreenInfo().PixelsPerInch; }
 int TDeviceContext::LogPixelsY() { return (!Memory && Target) ? Target->LogPixelsY() : GetScreenInfo().PixelsPerInch; }
 
-QPointF TDeviceContext::ToDeviceF(double X, double Y) const {
+QPointF TDeviceContext::PageToDeviceF(double X, double Y) const {
     return QPointF((X - S.WindowOrg.X) * S.ViewportExt.cx / S.WindowExt.cx + S.ViewportOrg.X,
                    (Y - S.WindowOrg.Y) * S.ViewportExt.cy / S.WindowExt.cy + S.ViewportOrg.Y);
+}
+
+QPointF TDeviceContext::DeviceToPageF(double X, double Y) const {
+    return QPointF((X - S.ViewportOrg.X) * S.WindowExt.cx / S.ViewportExt.cx + S.WindowOrg.X,
+                   (Y - S.ViewportOrg.Y) * S.WindowExt.cy / S.ViewportExt.cy + S.WindowOrg.Y);
+}
+
+QPointF TDeviceContext::ToDeviceF(double X, double Y) const {
+    if (!HasWorld()) return PageToDeviceF(X, Y);
+    const XFORM& M = S.World;
+    return PageToDeviceF(X * M.eM11 + Y * M.eM21 + M.eDx, X * M.eM12 + Y * M.eM22 + M.eDy);
 }
 
 QPoint TDeviceContext::ToDevice(int X, int Y) const {
@@ -63,8 +74,13 @@ QPoint TDeviceContext::ToDevice(int X, int Y) const {
 }
 
 QPointF TDeviceContext::ToLogicalF(double X, double Y) const {
-    return QPointF((X - S.ViewportOrg.X) * S.WindowExt.cx / S.ViewportExt.cx + S.WindowOrg.X,
-                   (Y - S.ViewportOrg.Y) * S.WindowExt.cy / S.ViewportExt.cy + S.WindowOrg.Y);
+    QPointF P = DeviceToPageF(X, Y);
+    if (!HasWorld()) return P;
+    // The world transform is never singular (SetWorldTransform refuses that).
+    const XFORM& M = S.World;
+    const double Det = double(M.eM11) * M.eM22 - double(M.eM12) * M.eM21;
+    const double PX = P.x() - M.eDx, PY = P.y() - M.eDy;
+    return QPointF((PX * M.eM22 - PY * M.eM21) / Det, (PY * M.eM11 - PX * M.eM12) / Det);
 }
 
 QPoint TDeviceContext::ToLogical(int X, int Y) const {
@@ -72,8 +88,33 @@ QPoint TDeviceContext::ToLogical(int X, int Y) const {
     return QPoint(Gdi::Round(P.x()), Gdi::Round(P.y()));
 }
 
-int TDeviceContext::DeviceLengthX(double L) const { return Gdi::Round(std::fabs(L * ScaleX())); }
-int TDeviceContext::DeviceLengthY(double L) const { return Gdi::Round(std::fabs(L * ScaleY())); }
+double TDeviceContext::LengthScaleX() const {
+    if (!HasWorld()) return std::fabs(ScaleX());
+    return std::hypot(S.World.eM11 * ScaleX(), S.World.eM12 * ScaleY());
+}
+double TDeviceContext::LengthScaleY() const {
+    if (!HasWorld()) return std::fabs(ScaleY());
+    return std::hypot(S.World.eM21 * ScaleX(), S.World.eM22 * ScaleY());
+}
+
+int TDeviceContext::DeviceLengthX(double L) const {
+    return HasWorld() ? Gdi::Round(std::fabs(L) * LengthScaleX()) : Gdi::Round(std::fabs(L * ScaleX()));
+}
+int TDeviceContext::DeviceLengthY(double L) const {
+    return HasWorld() ? Gdi::Round(std::fabs(L) * LengthScaleY()) : Gdi::Round(std::fabs(L * ScaleY()));
+}
+
+int TDeviceContext::DeviceArcDirection() const {
+    if (!WorldMirrors()) return S.ArcDirection;
+    return S.ArcDirection == AD_CLOCKWISE ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
+}
+
+int TDeviceContext::WorldAngle() const {
+    if (!WorldTurns()) return 0;
+    // The logical x axis on the device against the page's own x axis (y grows downwards there).
+    const double A = std::atan2(-S.World.eM12 * ScaleY(), S.World.eM11 * ScaleX()) - std::atan2(0.0, ScaleX());
+    return int(std::lround(A * 1800 / 3.14159265358979323846)) % 3600;
+}
 
 // ---- Creation ----
 
@@ -362,9 +403,72 @@ int SetArcDirection(HDC Dc, int Direction) {
 }
 int GetArcDirection(HDC Dc) { return ReadAttribute(Dc, &TDCState::ArcDirection, 0); }
 int SetGraphicsMode(HDC Dc, int Mode) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (D && Mode == GM_COMPATIBLE && D->HasWorld()) return 0;
     return ExchangeAttribute(Dc, &TDCState::GraphicsMode, Mode, Mode == GM_COMPATIBLE || Mode == GM_ADVANCED, 0);
 }
 int GetGraphicsMode(HDC Dc) { return ReadAttribute(Dc, &TDCState::GraphicsMode, 0); }
+
+// ---- World transforms ----
+
+static bool UsableTransform(const XFORM& X) {
+    const double V[] = {X.eM11, X.eM12, X.eM21, X.eM22, X.eDx, X.eDy};
+    for (double E : V)
+        if (!std::isfinite(E)) return false;
+    return double(X.eM11) * X.eM22 - double(X.eM12) * X.eM21 != 0;
+}
+
+BOOL CombineTransform(XFORM* Out, const XFORM* A, const XFORM* B) {
+    if (!Out || !A || !B) return FALSE;
+    XFORM R;
+    R.eM11 = float(double(A->eM11) * B->eM11 + double(A->eM12) * B->eM21);
+    R.eM12 = float(double(A->eM11) * B->eM12 + double(A->eM12) * B->eM22);
+    R.eM21 = float(double(A->eM21) * B->eM11 + double(A->eM22) * B->eM21);
+    R.eM22 = float(double(A->eM21) * B->eM12 + double(A->eM22) * B->eM22);
+    R.eDx = float(double(A->eDx) * B->eM11 + double(A->eDy) * B->eM21 + B->eDx);
+    R.eDy = float(double(A->eDx) * B->eM12 + double(A->eDy) * B->eM22 + B->eDy);
+    *Out = R;
+    return TRUE;
+}
+
+BOOL SetWorldTransform(HDC Dc, const XFORM* X) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !X || D->S.GraphicsMode != GM_ADVANCED || !UsableTransform(*X)) return FALSE;
+    D->S.World = *X;
+    return TRUE;
+}
+
+BOOL GetWorldTransform(HDC Dc, XFORM* X) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !X) return FALSE;
+    *X = D->S.World;
+    return TRUE;
+}
+
+BOOL ModifyWorldTransform(HDC Dc, const XFORM* X, DWORD Mode) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || D->S.GraphicsMode != GM_ADVANCED) return FALSE;
+    XFORM R;
+    switch (Mode) {
+    case MWT_IDENTITY: break;
+    case MWT_LEFTMULTIPLY:
+        if (!X) return FALSE;
+        CombineTransform(&R, X, &D->S.World);
+        break;
+    case MWT_RIGHTMULTIPLY:
+        if (!X) return FALSE;
+        CombineTransform(&R, &D->S.World, X);
+        break;
+    case MWT_SET:
+        if (!X) return FALSE;
+        R = *X;
+        break;
+    default: return FALSE;
+    }
+    if (!UsableTransform(R)) return FALSE;
+    D->S.World = R;
+    return TRUE;
+}
 BOOL SetBrushOrgEx(HDC Dc, int X, int Y, TPoint* Old) {
     return ExchangeAttributeEx(Dc, &TDCState::BrushOrg, TPoint(X, Y), Old);
 }
@@ -564,6 +668,14 @@ static QRect DeviceRectOf(TDeviceContext* D, int L, int T, int R, int B) {
                  QPoint(std::max(A.x(), C.x()) - 1, std::max(A.y(), C.y()) - 1));
 }
 
+// A logical rectangle on the device: a turned world transform makes it a parallelogram.
+static QRegion DeviceRegionOf(TDeviceContext* D, int L, int T, int R, int B) {
+    if (!D->WorldTurns()) return QRegion(DeviceRectOf(D, L, T, R, B));
+    QPolygon P;
+    for (QPoint C : {QPoint(L, T), QPoint(R, T), QPoint(R, B), QPoint(L, B)}) P << D->ToDevice(C.x(), C.y());
+    return QRegion(P);
+}
+
 int ExtSelectClipRgn(HDC Dc, HRGN Rgn, int Mode) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return ERROR;
@@ -608,10 +720,19 @@ int GetClipBox(HDC Dc, TRect* R) {
         *R = TRect();
         return NULLREGION;
     }
-    QPointF A = D->ToLogicalF(B.left(), B.top());
-    QPointF Z = D->ToLogicalF(B.right() + 1, B.bottom() + 1);
-    int L = Gdi::Round(std::min(A.x(), Z.x())), T = Gdi::Round(std::min(A.y(), Z.y()));
-    int Rt = Gdi::Round(std::max(A.x(), Z.x())), Bt = Gdi::Round(std::max(A.y(), Z.y()));
+    // The logical box around the device box's corners (all four: a turned world moves them apart).
+    double L0 = 0, T0 = 0, R0 = 0, B0 = 0;
+    bool First = true;
+    for (QPoint C : {QPoint(B.left(), B.top()), QPoint(B.right() + 1, B.top()), QPoint(B.left(), B.bottom() + 1),
+                     QPoint(B.right() + 1, B.bottom() + 1)}) {
+        QPointF P = D->ToLogicalF(C.x(), C.y());
+        L0 = First ? P.x() : std::min(L0, P.x());
+        R0 = First ? P.x() : std::max(R0, P.x());
+        T0 = First ? P.y() : std::min(T0, P.y());
+        B0 = First ? P.y() : std::max(B0, P.y());
+        First = false;
+    }
+    int L = Gdi::Round(L0), T = Gdi::Round(T0), Rt = Gdi::Round(R0), Bt = Gdi::Round(B0);
     *R = TRect(L, T, Rt, Bt);
     return RegionType(C);
 }
@@ -619,7 +740,7 @@ int GetClipBox(HDC Dc, TRect* R) {
 int IntersectClipRect(HDC Dc, int L, int T, int R, int B) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return ERROR;
-    QRegion Rect(DeviceRectOf(D, L, T, R, B));
+    QRegion Rect = DeviceRegionOf(D, L, T, R, B);
     QRegion Full = QRegion(QRect(QPoint(0, 0), D->SurfaceSize()));
     D->S.ClipRgn = (D->S.ClipRgn ? *D->S.ClipRgn : Full).intersected(Rect);
     return RegionType(D->ClipRegion());
@@ -628,7 +749,7 @@ int IntersectClipRect(HDC Dc, int L, int T, int R, int B) {
 int ExcludeClipRect(HDC Dc, int L, int T, int R, int B) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return ERROR;
-    QRegion Rect(DeviceRectOf(D, L, T, R, B));
+    QRegion Rect = DeviceRegionOf(D, L, T, R, B);
     QRegion Full = QRegion(QRect(QPoint(0, 0), D->SurfaceSize()));
     D->S.ClipRgn = (D->S.ClipRgn ? *D->S.ClipRgn : Full).subtracted(Rect);
     return RegionType(D->ClipRegion());
@@ -654,7 +775,7 @@ BOOL PtVisible(HDC Dc, int X, int Y) {
 BOOL RectVisible(HDC Dc, const TRect* R) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !R) return FALSE;
-    return D->ClipRegion().intersects(DeviceRectOf(D, R->Left, R->Top, R->Right, R->Bottom));
+    return D->ClipRegion().intersects(DeviceRegionOf(D, R->Left, R->Top, R->Right, R->Bottom));
 }
 
 // ---- Palettes ----

@@ -134,8 +134,10 @@ private:
         FWE = S.WindowExt;
         FVE = S.ViewportExt;
     }
+    // The DC's world transform is not written: figures come in device units (turned shapes already as
+    // outlines), and are written in page units.
     QPoint Log(QPointF P) const {
-        QPointF L = FD->ToLogicalF(P.x(), P.y());
+        QPointF L = FD->DeviceToPageF(P.x(), P.y());
         return QPoint(Gdi::Round(L.x()), Gdi::Round(L.y()));
     }
     // A logical length giving Device pixels along x (or y), the nearest when none does.
@@ -146,7 +148,7 @@ private:
         const int Guess = Scale > 0 ? Gdi::Round(Want / Scale) : Want;
         for (int K : {0, -1, 1, -2, 2}) {
             int L = Guess + K;
-            if (L >= 0 && (Y ? FD->DeviceLengthY(L) : FD->DeviceLengthX(L)) == Want) return Sign * L;
+            if (L >= 0 && Gdi::Round(std::fabs(L * (Y ? FD->ScaleY() : FD->ScaleX()))) == Want) return Sign * L;
         }
         return Sign * Guess;
     }
@@ -208,6 +210,8 @@ private:
             K.Extended = P->Extended;
             K.Style = P->Style;
             K.Width = Real.Null ? 0 : P->Width;
+            // A world transform scaled the width: written as the page width that gives the same pixels.
+            if (D->HasWorld() && K.Width > 0 && !Real.Thin) K.Width = LogLength(Real.Width, false);
             K.Color = Real.Color;
             K.UserStyle = P->UserStyle;
         } else {
@@ -471,6 +475,11 @@ void TEmfRecorder::Text(TDeviceContext* D, const TTextCall& C) {
     TGdiFont* F = Gdi::Font(D->S.Font);
     LOGFONT LF = F ? F->LogFont : LOGFONT();
     if (C.Font && C.Font->Ppem > 0) LF.lfHeight = -std::abs(LogLength(C.Font->Ppem, true));
+    if (C.Font) {
+        // The angle as realised (a world transform turns the text).
+        LF.lfOrientation += C.Font->Escapement - LF.lfEscapement;
+        LF.lfEscapement = C.Font->Escapement;
+    }
     if (!FFontSet || std::memcmp(&*FFont, &LF, sizeof(LF)) != 0) {
         if (FFontSet) {
             W.Record(EMR_SELECTOBJECT, {int32_t(ENHMETA_STOCK_OBJECT | SYSTEM_FONT)});

@@ -475,7 +475,11 @@ TRealizedFont RealizeDCFont(TDeviceContext* D) {
     TGdiFont* F = Gdi::Font(D->S.Font);
     LOGFONT LF;
     if (F) LF = F->LogFont;
-    return RealizeFont(LF, D->ScaleX(), D->ScaleY());
+    if (!D->HasWorld()) return RealizeFont(LF, D->ScaleX(), D->ScaleY());
+    // Under a world transform the text turns with the logical x axis and takes its scale.
+    LF.lfEscapement = (LF.lfEscapement + D->WorldAngle()) % 3600;
+    LF.lfOrientation = (LF.lfOrientation + D->WorldAngle()) % 3600;
+    return RealizeFont(LF, D->LengthScaleX(), D->LengthScaleY());
 }
 
 QRawFont RawFontAt(const TFontFile* File, int Ppem) {

@@ -87,6 +87,14 @@ enum : int {
 enum : int { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
 enum : int { GM_COMPATIBLE = 1, GM_ADVANCED = 2 };
 
+// ---- World transforms ----
+enum : DWORD { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
+// x' = x * eM11 + y * eM21 + eDx, y' = x * eM12 + y * eM22 + eDy (world -> page).
+struct XFORM {
+    float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
+    bool operator==(const XFORM&) const = default;
+};
+
 // ---- Mapping modes ----
 enum : int {
     MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5, MM_TWIPS = 6,
@@ -390,8 +398,16 @@ BOOL SetBrushOrgEx(HDC Dc, int X, int Y, TPoint* Old);
 BOOL GetBrushOrgEx(HDC Dc, TPoint* Org);
 COLORREF SetDCBrushColor(HDC Dc, COLORREF Color);
 COLORREF SetDCPenColor(HDC Dc, COLORREF Color);
+// GM_COMPATIBLE cannot come back while the world transform is not the identity.
 int SetGraphicsMode(HDC Dc, int Mode);
 int GetGraphicsMode(HDC Dc);
+// World transforms: only in GM_ADVANCED; a transform that is not finite or collapses the plane fails.
+// MWT_LEFTMULTIPLY applies X before the current transform, MWT_RIGHTMULTIPLY after it.
+BOOL SetWorldTransform(HDC Dc, const XFORM* X);
+BOOL GetWorldTransform(HDC Dc, XFORM* X);
+BOOL ModifyWorldTransform(HDC Dc, const XFORM* X, DWORD Mode);
+// Out = A then B.
+BOOL CombineTransform(XFORM* Out, const XFORM* A, const XFORM* B);
 
 // Mapping
 int SetMapMode(HDC Dc, int Mode);

@@ -108,6 +108,7 @@ struct TDCState {
     TSize ViewportExt{1, 1};
     TPoint BrushOrg;
     TPoint CurPos;  // logical
+    XFORM World;    // world -> page (GM_ADVANCED only)
     std::optional<QRegion> ClipRgn;  // device units
 };
 
@@ -141,16 +142,30 @@ struct TDeviceContext : TGdiObject {
     void SurfaceChanged(const QRect& R);
     int LogPixelsX();
     int LogPixelsY();
-    // Mapping
+    // Mapping: logical (world) -> page by the world transform, page -> device by the window and viewport.
+    // ScaleX/ScaleY are the page scale only.
     double ScaleX() const { return double(S.ViewportExt.cx) / S.WindowExt.cx; }
     double ScaleY() const { return double(S.ViewportExt.cy) / S.WindowExt.cy; }
+    bool HasWorld() const { return !(S.World == XFORM()); }
+    bool WorldTurns() const { return S.World.eM12 != 0 || S.World.eM21 != 0; }  // rotation or shear
+    bool WorldMirrors() const { return double(S.World.eM11) * S.World.eM22 - double(S.World.eM12) * S.World.eM21 < 0; }
     QPointF ToDeviceF(double X, double Y) const;
     QPoint ToDevice(int X, int Y) const;
     QPointF ToLogicalF(double X, double Y) const;
     QPoint ToLogical(int X, int Y) const;
+    QPointF PageToDeviceF(double X, double Y) const;
+    QPointF DeviceToPageF(double X, double Y) const;
+    // Device pixels per logical unit along the logical x and y axes (world and page).
+    double LengthScaleX() const;
+    double LengthScaleY() const;
     // A logical length along x or y in device units (absolute value, rounded).
     int DeviceLengthX(double L) const;
     int DeviceLengthY(double L) const;
+    // The direction arcs take on the device: the DC's, turned when the world transform mirrors.
+    int DeviceArcDirection() const;
+    // The counter-clockwise angle on the device (tenths of a degree) by which the world transform turns
+    // the logical x axis; 0 without a world transform.
+    int WorldAngle() const;
 };
 
 // Internal: object table and selection helpers used by the layer's modules.

@@ -49,11 +49,6 @@ enum : DWORD {
 constexpr DWORD ENHMETA_SIGNATURE = 0x464D4520;  // " EMF"
 // Stock objects are selected by their index with this bit set.
 constexpr DWORD ENHMETA_STOCK_OBJECT = 0x80000000;
-enum : DWORD { MWT_IDENTITY = 1, MWT_LEFTMULTIPLY = 2, MWT_RIGHTMULTIPLY = 3, MWT_SET = 4 };
-
-struct XFORM {
-    float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
-};
 
 // The header record as read (rectangles inclusive on all sides, as in the file).
 struct ENHMETAHEADER {

@@ -2,6 +2,7 @@
 #include "Raster.h"
 
 #include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <climits>
@@ -400,10 +401,44 @@ void DrawFigures(TDeviceContext* D, TFigureKind Kind, std::vector<TPathFigure> F
 // A closed shape given by its bounding box (logical units); Proto holds the kind, the outline builder
 // and what a recorder needs of the shape.
 using TBuild = std::function<std::vector<TPathFigure>(double L, double T, double R, double B)>;
+// The shape in logical units, for a world transform that turns it (no longer a box on the device).
+using TLogicalShape = std::function<QPainterPath()>;
 
-bool BoxShape(HDC Dc, int L, int T, int R, int B, TFigureCall& Proto) {
+// Logical -> device as one transform.
+QTransform DeviceTransform(TDeviceContext* D) {
+    const XFORM& W = D->S.World;
+    const double SX = D->ScaleX(), SY = D->ScaleY();
+    QTransform Page(SX, 0, 0, SY, D->S.ViewportOrg.X - D->S.WindowOrg.X * SX, D->S.ViewportOrg.Y - D->S.WindowOrg.Y * SY);
+    return QTransform(W.eM11, W.eM12, W.eM21, W.eM22, W.eDx, W.eDy) * Page;
+}
+
+// A shape turned by the world transform: its outline through the whole transform, as a path figure
+// filled (Closed) or open.
+bool TurnedShape(TDeviceContext* D, const QPainterPath& Logical, bool Closed, bool Curved) {
+    std::vector<TPathFigure> Figs;
+    for (const QPolygonF& Poly : Logical.toSubpathPolygons(DeviceTransform(D))) {
+        TPathFigure F;
+        F.Points.assign(Poly.begin(), Poly.end());
+        if (Closed && F.Points.size() > 1 && F.Points.front() == F.Points.back()) F.Points.pop_back();
+        F.Closed = Closed;
+        if (F.Points.size() > 1) Figs.push_back(std::move(F));
+    }
+    if (D->PathOpen) {
+        AddToPath(D, Figs);
+        return true;
+    }
+    if (!Figs.empty())
+        DrawFigures(D, Closed ? (Curved ? TFigureKind::Path : TFigureKind::Polygon) : TFigureKind::Path, std::move(Figs),
+                    Curved, Closed, false);
+    return true;
+}
+
+QRectF LogicalBox(int L, int T, int R, int B) { return QRectF(QPointF(L, T), QPointF(R, B)).normalized(); }
+
+bool BoxShape(HDC Dc, int L, int T, int R, int B, TFigureCall& Proto, const TLogicalShape& Turned = nullptr) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return false;
+    if (Turned && D->WorldTurns()) return TurnedShape(D, Turned(), Proto.Kind != TFigureKind::Arc, Proto.Curved);
     QPoint A = D->ToDevice(L, T), Z = D->ToDevice(R, B);
     int DL = std::min(A.x(), Z.x()), DR = std::max(A.x(), Z.x());
     int DT = std::min(A.y(), Z.y()), DB = std::max(A.y(), Z.y());
@@ -414,7 +449,7 @@ bool BoxShape(HDC Dc, int L, int T, int R, int B, TFigureCall& Proto) {
     if (DR == DL || DB == DT) return true;
     Proto.Pen = RealizePen(D);
     Proto.Box = QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1));
-    Proto.ArcDirection = D->S.ArcDirection;
+    Proto.ArcDirection = D->DeviceArcDirection();
     int M = Proto.Pen.Null ? 1 : Proto.Pen.Width + 2;
     Proto.Bounds = Proto.Box.adjusted(-M, -M, M, M);
     D->Driver->Figures(D, Proto);
@@ -483,7 +518,7 @@ bool ArcShape(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE
     double CX = (DL + DR - 1) / 2, CY = (DT + DB - 1) / 2;
     // Radials measured from the centre of the drawn box, whatever the pen does to the box.
     QPointF SR(S.x() - CX, S.y() - CY), ER(E.x() - CX, E.y() - CY);
-    int Dir = D->S.ArcDirection;
+    int Dir = D->DeviceArcDirection();
     TBuild Build = [=](double L2, double T2, double R2, double B2) {
         QPointF C((L2 + R2) / 2, (T2 + B2) / 2);
         TPathFigure F;
@@ -496,7 +531,32 @@ bool ArcShape(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE
                              Build, true, Kind != akArc);
     C.Start = S;
     C.End = E;
-    return BoxShape(Dc, L, T, R, B, C);
+    // Turned by the world: the arc taken in logical units, in the DC's direction as the page shows it.
+    TLogicalShape Turned = [=] {
+        QRectF Box = LogicalBox(L, T, R, B);
+        QPointF Ctr = Box.center();
+        const double RX = Box.width() / 2, RY = Box.height() / 2;
+        double A0 = RadialAngle(Ctr, RX, RY, QPointF(XS, YS)) * 180 / Pi;
+        double A1 = RadialAngle(Ctr, RX, RY, QPointF(XE, YE)) * 180 / Pi;
+        int LDir = D->S.ArcDirection;
+        if (D->ScaleX() * D->ScaleY() < 0) LDir = LDir == AD_CLOCKWISE ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
+        if (LDir == AD_CLOCKWISE) {
+            while (A1 >= A0) A1 -= 360;
+        } else {
+            while (A1 <= A0) A1 += 360;
+        }
+        QPainterPath P;
+        if (Kind == akPie) {
+            P.moveTo(Ctr);
+            P.arcTo(Box, A0, A1 - A0);
+        } else {
+            P.arcMoveTo(Box, A0);
+            P.arcTo(Box, A0, A1 - A0);
+        }
+        if (Kind != akArc) P.closeSubpath();
+        return P;
+    };
+    return BoxShape(Dc, L, T, R, B, C, Turned);
 }
 
 bool PolyShape(HDC Dc, TFigureKind Kind, const std::vector<TPathFigure>& LogicalFigs, bool Curved, bool Fill) {
@@ -645,7 +705,7 @@ BOOL ArcTo(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
     double DT = std::min(A.y(), Z.y()), DB = std::max(A.y(), Z.y()) - 1;
     std::vector<QPointF> P;
     QPointF First, Last;
-    ArcSamples(P, D->S.ArcDirection, DL, DT, DR, DB, D->ToDeviceF(XS, YS), D->ToDeviceF(XE, YE), &First, &Last);
+    ArcSamples(P, D->DeviceArcDirection(), DL, DT, DR, DB, D->ToDeviceF(XS, YS), D->ToDeviceF(XE, YE), &First, &Last);
     if (D->PathOpen) {
         PathLineTo(D, P);
     } else {
@@ -688,12 +748,20 @@ BOOL AngleArc(HDC Dc, int X, int Y, DWORD Radius, float StartAngle, float SweepA
 
 BOOL Rectangle(HDC Dc, int L, int T, int R, int B) {
     TFigureCall C = BoxProto(TFigureKind::Rectangle, RectFigure, false, true);
-    return BoxShape(Dc, L, T, R, B, C) ? TRUE : FALSE;
+    return BoxShape(Dc, L, T, R, B, C, [=] {
+        QPainterPath P;
+        P.addRect(LogicalBox(L, T, R, B));
+        return P;
+    }) ? TRUE : FALSE;
 }
 
 BOOL Ellipse(HDC Dc, int L, int T, int R, int B) {
     TFigureCall C = BoxProto(TFigureKind::Ellipse, EllipseFigure, true, true);
-    return BoxShape(Dc, L, T, R, B, C) ? TRUE : FALSE;
+    return BoxShape(Dc, L, T, R, B, C, [=] {
+        QPainterPath P;
+        P.addEllipse(LogicalBox(L, T, R, B));
+        return P;
+    }) ? TRUE : FALSE;
 }
 
 BOOL RoundRect(HDC Dc, int L, int T, int R, int B, int W, int H) {
@@ -713,7 +781,11 @@ BOOL RoundRect(HDC Dc, int L, int T, int R, int B, int W, int H) {
     };
     TFigureCall C = BoxProto(TFigureKind::RoundRect, Build, true, true);
     C.Corner = QSize(int(EW), int(EH));
-    return BoxShape(Dc, L, T, R, B, C) ? TRUE : FALSE;
+    return BoxShape(Dc, L, T, R, B, C, [=] {
+        QPainterPath P;
+        P.addRoundedRect(LogicalBox(L, T, R, B), std::abs(W) / 2.0, std::abs(H) / 2.0);
+        return P;
+    }) ? TRUE : FALSE;
 }
 
 BOOL Pie(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
@@ -762,6 +834,15 @@ static QRect DeviceRect(TDeviceContext* D, const TRect* R) {
                  QPoint(std::max(A.x(), Z.x()) - 1, std::max(A.y(), Z.y()) - 1));
 }
 
+// The area of a logical rectangle: a parallelogram under a turning world transform.
+static QRegion DeviceArea(TDeviceContext* D, const TRect* R) {
+    if (!D->WorldTurns()) return QRegion(DeviceRect(D, R));
+    QPolygon P;
+    for (TPoint C : {TPoint(R->Left, R->Top), TPoint(R->Right, R->Top), TPoint(R->Right, R->Bottom), TPoint(R->Left, R->Bottom)})
+        P << D->ToDevice(C.X, C.Y);
+    return QRegion(P);
+}
+
 static void RegionCall(TDeviceContext* D, TRegionKind Kind, QRegion R, const TPaint& Paint, int Rop) {
     TRegionCall C;
     C.Kind = Kind;
@@ -777,7 +858,7 @@ int FillRect(HDC Dc, const TRect* R, HBRUSH Brush) {
     TGdiBrush* B = BrushArg(Brush);
     if (!D || !R || !B) return 0;
     if (R->Right <= R->Left || R->Bottom <= R->Top) return 1;
-    RegionCall(D, TRegionKind::FillRect, QRegion(DeviceRect(D, R)), BrushPaint(D, B), R2_COPYPEN);
+    RegionCall(D, TRegionKind::FillRect, DeviceArea(D, R), BrushPaint(D, B), R2_COPYPEN);
     return 1;
 }
 
@@ -797,7 +878,7 @@ BOOL InvertRect(HDC Dc, const TRect* R) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !R) return FALSE;
     if (R->Right <= R->Left || R->Bottom <= R->Top) return TRUE;
-    RegionCall(D, TRegionKind::InvertRect, QRegion(DeviceRect(D, R)), SolidPaint(0), R2_NOT);
+    RegionCall(D, TRegionKind::InvertRect, DeviceArea(D, R), SolidPaint(0), R2_NOT);
     return TRUE;
 }
 

@@ -20,8 +20,8 @@ std::vector<char32_t> Chars(const QString& S) {
     return C;
 }
 
-int LogicalX(TDeviceContext* D, double DeviceLen) { return Gdi::Round(DeviceLen / std::fabs(D->ScaleX())); }
-int LogicalY(TDeviceContext* D, double DeviceLen) { return Gdi::Round(DeviceLen / std::fabs(D->ScaleY())); }
+int LogicalX(TDeviceContext* D, double DeviceLen) { return Gdi::Round(DeviceLen / D->LengthScaleX()); }
+int LogicalY(TDeviceContext* D, double DeviceLen) { return Gdi::Round(DeviceLen / D->LengthScaleY()); }
 
 std::vector<int> DeviceAdvances(TDeviceContext* D, const TRealizedFont& F, const std::vector<char32_t>& C) {
     std::vector<TCharInfo> Info(C.size());
