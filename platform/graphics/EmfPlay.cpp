@@ -11,6 +11,7 @@
 #include "platform/graphics/WmfRecords.h"
 
 #include <QHash>
+#include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
 #include <QtEndian>
@@ -169,6 +170,7 @@ struct TEmfPlayer {
     void Poly(DWORD Type, const TRec& R);
     void Text(const TRec& R);
     void Blit(DWORD Type, const TRec& R);
+    void TurnedBlit(int XD, int YD, int WD, int HD, const QImage& Img, const QRect& Src, DWORD Rop);
     void AlphaBlend(TPoint A, TPoint B, const QImage& Img, const std::vector<uint8_t>& Alpha, const QRect& Src, DWORD Blend);
     void DrawPath(const QPainterPath& LogicalPath, bool Fill);
 };
@@ -333,8 +335,31 @@ void TEmfPlayer::Shape(DWORD Type, const TRec& R) {
         if (Type == EMR_RECTANGLE) Path.addRect(Box);
         else if (Type == EMR_ELLIPSE) Path.addEllipse(Box);
         else if (Type == EMR_ROUNDRECT) Path.addRoundedRect(Box, R.I(24) / 2.0, R.I(28) / 2.0);
-        else return;  // arcs under rotation are rare; left out rather than drawn wrong
-        DrawPath(Path, true);
+        else if (Type == EMR_ARC || Type == EMR_CHORD || Type == EMR_PIE) {
+            // The arc taken in the picture's units: its direction as the picture's own mapping shows it.
+            const QPointF C = Box.center();
+            auto Angle = [&](double X, double Y) {
+                const double RX = Box.width() / 2, RY = Box.height() / 2;
+                const double DX = X - C.x(), DY = C.y() - Y;
+                return (RX > 0 && RY > 0 ? std::atan2(DY / RY, DX / RX) : std::atan2(DY, DX)) * 180 / 3.14159265358979323846;
+            };
+            double A0 = Angle(R.I(24), R.I(28)), A1 = Angle(R.I(32), R.I(36));
+            int Dir = GetArcDirection(Target);
+            if (Mirrored() != (Gdi::DC(Ref)->ScaleX() * Gdi::DC(Ref)->ScaleY() < 0))
+                Dir = Dir == AD_CLOCKWISE ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
+            if (Dir == AD_CLOCKWISE) {
+                while (A1 >= A0) A1 -= 360;
+            } else {
+                while (A1 <= A0) A1 += 360;
+            }
+            if (Type == EMR_PIE) Path.moveTo(C);
+            else Path.arcMoveTo(Box, A0);
+            Path.arcTo(Box, A0, A1 - A0);
+            if (Type != EMR_ARC) Path.closeSubpath();
+        } else {
+            return;
+        }
+        DrawPath(Path, Type != EMR_ARC);
         return;
     }
     TPoint A = Pt(B.Left, B.Top), C = Pt(B.Right, B.Bottom);
@@ -436,7 +461,26 @@ void TEmfPlayer::Text(const TRec& R) {
         Dx.clear();
         Options &= ~UINT(ETO_GLYPH_INDEX);
     }
-    ::ExtTextOut(Target, Ref.X, Ref.Y, Options, RP, S, Dx.empty() ? nullptr : Dx.data());
+    if (AxisAligned()) {
+        ::ExtTextOut(Target, Ref.X, Ref.Y, Options, RP, S, Dx.empty() ? nullptr : Dx.data());
+        return;
+    }
+    // A turning world transform turns the text: the font for this call takes the angle of the picture's
+    // x axis on the target.
+    HGDIOBJ Current = GetCurrentObject(Target, OBJ_FONT);
+    LOGFONT LF;
+    if (GetObject(Current, sizeof(LF), &LF) != int(sizeof(LF))) return;
+    TDeviceContext* RD = Gdi::DC(this->Ref);
+    const double VX = World.m11() * RD->ScaleX() * SX, VY = World.m12() * RD->ScaleY() * SY;
+    const double Turn = std::atan2(-VY, VX) - std::atan2(0.0, RD->ScaleX() * SX);
+    const int Tenths = int(std::lround(Turn * 1800 / 3.14159265358979323846));
+    LF.lfEscapement = (LF.lfEscapement + Tenths) % 3600;
+    LF.lfOrientation = (LF.lfOrientation + Tenths) % 3600;
+    HFONT Turned = CreateFontIndirect(&LF);
+    SelectObject(Target, Turned);
+    ::ExtTextOut(Target, Ref.X, Ref.Y, Options & ~UINT(ETO_OPAQUE | ETO_CLIPPED), nullptr, S, Dx.empty() ? nullptr : Dx.data());
+    SelectObject(Target, Current);
+    DeleteObject(Turned);
 }
 
 void TEmfPlayer::AlphaBlend(TPoint A, TPoint B, const QImage& Img, const std::vector<uint8_t>& Alpha, const QRect& Src,
@@ -480,6 +524,48 @@ void TEmfPlayer::AlphaBlend(TPoint A, TPoint B, const QImage& Img, const std::ve
     DeleteObject(Out);
 }
 
+void TEmfPlayer::TurnedBlit(int XD, int YD, int WD, int HD, const QImage& Img, const QRect& Src, DWORD Rop) {
+    // The source rectangle's corners on the target's device: the picture's transform turns the bitmap.
+    auto Dev = [&](double X, double Y) {
+        QPointF D = RefPixelF(X, Y);
+        return TD->ToDeviceF(D.x() * SX + DX, D.y() * SY + DY);
+    };
+    const QPointF D0 = Dev(XD, YD), D1 = Dev(double(XD) + WD, YD), D2 = Dev(XD, double(YD) + HD);
+    for (const QPointF& P : {D0, D1, D2})
+        if (!(std::fabs(P.x()) < MaxCoordinate && std::fabs(P.y()) < MaxCoordinate)) return;
+    const double W = Src.width(), H = Src.height();
+    QTransform T((D1.x() - D0.x()) / W, (D1.y() - D0.y()) / W, (D2.x() - D0.x()) / H, (D2.y() - D0.y()) / H, 0, 0);
+    const QPointF O = T.map(QPointF(Src.topLeft()));
+    T.setMatrix(T.m11(), T.m12(), 0, T.m21(), T.m22(), 0, D0.x() - O.x(), D0.y() - O.y(), 1);
+    const QRect Box = T.mapRect(QRectF(Src)).toAlignedRect();
+    if (Box.isEmpty() || qint64(Box.width()) * Box.height() > (qint64(1) << 24)) return;
+    QImage Out(Box.size(), QImage::Format_ARGB32_Premultiplied);
+    Out.fill(Qt::transparent);
+    {
+        QPainter P(&Out);
+        P.setTransform(T * QTransform::fromTranslate(-Box.left(), -Box.top()));
+        P.drawImage(QRectF(Src), Img.convertToFormat(QImage::Format_RGB32), QRectF(Src));
+    }
+    // The covered pixels as the mask of a transfer in device units.
+    QImage Mask(Box.size(), QImage::Format_RGB32);
+    for (int Y = 0; Y < Out.height(); ++Y)
+        for (int X = 0; X < Out.width(); ++X) Mask.setPixel(X, Y, qAlpha(Out.pixel(X, Y)) >= 128 ? 0xFFFFFFFF : 0xFF000000);
+    HBITMAP Colour = CreateBitmapFromImage(Out.convertToFormat(QImage::Format_RGB32)), MaskBm = CreateBitmapFromImage(Mask, 1);
+    HDC Mem = CreateCompatibleDC(Target);
+    HGDIOBJ Old = SelectObject(Mem, Colour);
+    SaveDC(Target);
+    ModifyWorldTransform(Target, nullptr, MWT_IDENTITY);
+    SetMapMode(Target, MM_TEXT);
+    SetWindowOrgEx(Target, 0, 0, nullptr);
+    SetViewportOrgEx(Target, 0, 0, nullptr);
+    ::MaskBlt(Target, Box.left(), Box.top(), Box.width(), Box.height(), Mem, 0, 0, MaskBm, 0, 0, MAKEROP4(Rop, 0x00AA0029));
+    RestoreDC(Target, -1);
+    SelectObject(Mem, Old);
+    DeleteDC(Mem);
+    DeleteObject(Colour);
+    DeleteObject(MaskBm);
+}
+
 void TEmfPlayer::Blit(DWORD Type, const TRec& R) {
     int XD, YD, WD, HD, XS, YS, WS, HS;
     DWORD Rop, OffBmi, CbBmi, OffBits, CbBits;
@@ -519,6 +605,10 @@ void TEmfPlayer::Blit(DWORD Type, const TRec& R) {
     if (SL < 0 || ST < 0 || SR > Img.width() || SB > Img.height() || SR == SL || SB == ST) return;
     if (Type == EMR_ALPHABLEND) {
         AlphaBlend(A, B, Img, DibAlpha(R, OffBmi, CbBmi, OffBits, CbBits), QRect(int(SL), int(ST), int(SR - SL), int(SB - ST)), Rop);
+        return;
+    }
+    if (!AxisAligned() && Type != EMR_TRANSPARENTBLT) {
+        TurnedBlit(XD, YD, WD, HD, Img, QRect(int(SL), int(ST), int(SR - SL), int(SB - ST)), Rop);
         return;
     }
     // A 1-bit source is a monochrome bitmap: drawn in the DC's text and background colours.

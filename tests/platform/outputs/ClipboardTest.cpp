@@ -243,10 +243,12 @@ TEST(Clipboard, ExchangedWithASecondProcess) {
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     const QString Out = QString::fromUtf8(Run.Output);
-    // What the second process read of the first one's clipboard, and the other way round.
+    // What the second process read of the first one's clipboard (8-bit text, an EMF, a bitmap), and the
+    // other way round (Unicode text, a metafile picture, a DIB): every form of each, and registered data.
     for (const char* Line : {"READER TEXT Zażółć gęślą jaźń", "READER UNICODE Zażółć gęślą jaźń", "READER EMF ok red",
                              "READER PICT ok red", "READER BITMAP 12x7 780000", "READER DIB 12x7 780000",
-                             "READER REGISTERED 01020003", "WRITER TEXT Odpowiedź", "WRITER EMF ok red",
-                             "WRITER BITMAP 5x5 00ff00"})
+                             "READER REGISTERED 01020003", "WRITER TEXT Odpowiedź", "WRITER UNICODE Odpowiedź",
+                             "WRITER EMF ok red", "WRITER PICT ok red", "WRITER BITMAP 5x5 00ff00",
+                             "WRITER DIB 5x5 00ff00", "WRITER REGISTERED 0a0b"})
         EXPECT_TRUE(Out.contains(QString::fromUtf8(Line))) << Line << "\n" << Out.toStdString() << Run.Errors.toStdString();
 }

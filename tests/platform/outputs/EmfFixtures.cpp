@@ -176,3 +176,18 @@ int CountColour(const QImage& I, QRgb C, const QRect& R) {
             if ((I.pixel(X, Y) & 0xFFFFFF) == (C & 0xFFFFFF)) ++N;
     return N;
 }
+
+int FarPixels(const QImage& A, const QImage& B) {
+    int Far = 0;
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X) {
+            const QRgb C = A.pixel(X, Y) & 0xFFFFFF;
+            if (C == 0xFFFFFF) continue;
+            bool Found = false;
+            for (int DY = -1; DY <= 1 && !Found; ++DY)
+                for (int DX = -1; DX <= 1 && !Found; ++DX)
+                    Found = B.rect().contains(X + DX, Y + DY) && (B.pixel(X + DX, Y + DY) & 0xFFFFFF) == C;
+            if (!Found) ++Far;
+        }
+    return Far;
+}

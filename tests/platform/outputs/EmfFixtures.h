@@ -32,3 +32,5 @@ QByteArray InkscapeStyleEmf();
 
 // Pixels of colour C (0xRRGGBB) in the rectangle.
 int CountColour(const QImage& I, QRgb C, const QRect& R);
+// Pixels of A, not white, with no pixel of the same colour within one pixel in B.
+int FarPixels(const QImage& A, const QImage& B);

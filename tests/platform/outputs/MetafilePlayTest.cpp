@@ -8,6 +8,7 @@
 
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -61,6 +62,99 @@ TEST(EnhMetaFilePlay, InkscapeLayoutWithPathsAndWorldTransforms) {
     EXPECT_EQ(P.At(140, 50), Black);
     EXPECT_EQ(P.At(140, 24), Black);
     EXPECT_EQ(P.At(157, 33), White);
+}
+
+// A picture turned by its world transform plays as the DC draws the same calls under that transform:
+// arcs, pies and ellipses turned with their pens and brushes, text along the turned axis; a bitmap turned
+// a quarter keeps its rows as columns.
+TEST(EnhMetaFilePlay, TurnedPicturesPlayAsTheDCDrawsThem) {
+    const float C = float(std::cos(0.5235988)), S = float(std::sin(0.5235988));
+    TEmfWriter W;
+    W.Begin(EMR_SETWORLDTRANSFORM);
+    for (float V : {C, S, -S, C, 70.f, 50.f}) W.PutFloat(V);
+    W.End();
+    W.Record(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x00A000, 0});
+    W.Record(EMR_SELECTOBJECT, {1});
+    W.Record(EMR_CREATEPEN, {2, PS_SOLID, 3, 0, 0xC00000});
+    W.Record(EMR_SELECTOBJECT, {2});
+    W.Record(EMR_PIE, {-40, -30, 20, 10, 20, -10, -10, -30});
+    W.Record(EMR_ELLIPSE, {0, 0, 50, 20});
+    W.Record(EMR_ARC, {-50, -10, 0, 40, -50, 15, -25, 40});
+    PutFont(W, 3, -14, QStringLiteral("Arial"));
+    W.Record(EMR_SELECTOBJECT, {3});
+    W.Record(EMR_SETBKMODE, {TRANSPARENT});
+    PutText(W, -30, 22, QStringLiteral("Ab"), {});
+    // The bitmap of the LibreOffice fixture (4 x 2: magenta over cyan) turned a quarter: (x, y) -> (180 - y, 20 + x).
+    W.Begin(EMR_SETWORLDTRANSFORM);
+    for (float V : {0.f, 1.f, -1.f, 0.f, 180.f, 20.f}) W.PutFloat(V);
+    W.End();
+    {
+        QByteArray Bmi, Bits;
+        auto P32 = [](QByteArray& B, uint32_t V) { for (int I = 0; I < 4; ++I) B.append(char((V >> (8 * I)) & 0xFF)); };
+        auto P16 = [](QByteArray& B, uint16_t V) { B.append(char(V & 0xFF)); B.append(char(V >> 8)); };
+        P32(Bmi, 40); P32(Bmi, 4); P32(Bmi, 2); P16(Bmi, 1); P16(Bmi, 24); P32(Bmi, BI_RGB); P32(Bmi, 24);
+        P32(Bmi, 3780); P32(Bmi, 3780); P32(Bmi, 0); P32(Bmi, 0);
+        for (int Row = 0; Row < 2; ++Row)
+            for (int X = 0; X < 4; ++X) Bits.append(Row == 0 ? QByteArray("\xFF\xFF\x00", 3) : QByteArray("\xFF\x00\xFF", 3));
+        W.Begin(EMR_STRETCHDIBITS);
+        W.PutRect(TRect(140, 20, 180, 60));
+        for (int32_t V : {0, 0, 0, 0, 4, 2}) W.PutInt(V);
+        W.Put32(80);
+        W.Put32(DWORD(Bmi.size()));
+        W.Put32(DWORD(80 + Bmi.size()));
+        W.Put32(DWORD(Bits.size()));
+        W.Put32(DIB_RGB_COLORS);
+        W.Put32(SRCCOPY);
+        W.PutInt(40);
+        W.PutInt(20);
+        W.PutBytes(Bmi);
+        W.PutBytes(Bits);
+        W.End();
+    }
+    W.SetHandleCount(4);
+    W.AddBounds(TRect(0, 0, 199, 99));
+    TRect Frame = PixelFrame(200, 100);
+    TPlayed P(W.Finish(&Frame, FixtureDevice, FixtureMM, QString()));
+
+    // The same calls on a DC under the same world transform.
+    QImage Direct(200, 100, QImage::Format_RGB32);
+    Direct.fill(0xFFFFFFFF);
+    TImageTarget T(&Direct);
+    HDC Dc = CreateTargetDC(&T);
+    SetGraphicsMode(Dc, GM_ADVANCED);
+    XFORM X;
+    X.eM11 = C;
+    X.eM12 = S;
+    X.eM21 = -S;
+    X.eM22 = C;
+    X.eDx = 70;
+    X.eDy = 50;
+    SetWorldTransform(Dc, &X);
+    HGDIOBJ OldBrush = SelectObject(Dc, CreateSolidBrush(0x00A000));
+    HGDIOBJ OldPen = SelectObject(Dc, CreatePen(PS_SOLID, 3, 0xC00000));
+    Pie(Dc, -40, -30, 20, 10, 20, -10, -10, -30);
+    Ellipse(Dc, 0, 0, 50, 20);
+    Arc(Dc, -50, -10, 0, 40, -50, 15, -25, 40);
+    HGDIOBJ OldFont = SelectObject(Dc, CreateFont(-14, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial")));
+    SetBkMode(Dc, TRANSPARENT);
+    TextOut(Dc, -30, 22, QStringLiteral("Ab"));
+    DeleteObject(SelectObject(Dc, OldBrush));
+    DeleteObject(SelectObject(Dc, OldPen));
+    DeleteObject(SelectObject(Dc, OldFont));
+    DeleteDC(Dc);
+    const QImage Left = P.Image.copy(0, 0, 135, 100), DirectLeft = Direct.copy(0, 0, 135, 100);
+    EXPECT_GT(CountColour(Left, 0x00A000, Left.rect()), 800);
+    EXPECT_GT(CountColour(Left, 0x0000C0, Left.rect()), 200);
+    EXPECT_GT(CountColour(Left, Black, Left.rect()), 20);
+    EXPECT_EQ(FarPixels(Left, DirectLeft), 0);
+    EXPECT_EQ(FarPixels(DirectLeft, Left), 0);
+    // The bitmap: its top row on the right, its bottom row on the left, 40 pixels down from y = 20.
+    EXPECT_EQ(P.At(175, 40), 0xFF00FFu);
+    EXPECT_EQ(P.At(165, 40), 0x00FFFFu);
+    EXPECT_EQ(P.At(165, 22), 0x00FFFFu);
+    EXPECT_EQ(P.At(155, 40), White);
+    EXPECT_EQ(P.At(185, 40), White);
+    EXPECT_EQ(P.At(170, 65), White);
 }
 
 TEST(EnhMetaFilePlay, TargetRectangleScalesAndMoves) {

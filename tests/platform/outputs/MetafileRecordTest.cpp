@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -211,6 +212,38 @@ const std::vector<TDrawing>& Drawings() {
              MoveToEx(Dc, 0, 0, nullptr);
              LineTo(Dc, 1000, 1000);
          }},
+        {"world transforms", [](HDC Dc) {
+             SetGraphicsMode(Dc, GM_ADVANCED);
+             XFORM Grow;  // 2 x 1.5, moved
+             Grow.eM11 = 2;
+             Grow.eM22 = 1.5f;
+             Grow.eDx = 10;
+             Grow.eDy = 5;
+             SetWorldTransform(Dc, &Grow);
+             WithObject(Dc, CreatePen(PS_SOLID, 2, RGB(0, 0, 180)), [&] {
+                 WithObject(Dc, CreateSolidBrush(RGB(250, 200, 0)), [&] {
+                     Rectangle(Dc, 0, 0, 30, 20);
+                     Ellipse(Dc, 35, 0, 70, 30);
+                     Pie(Dc, 0, 30, 30, 60, 30, 45, 15, 30);
+                 });
+             });
+             TRect R(35, 35, 60, 50);
+             FillRect(Dc, &R, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+             XFORM Up;  // a quarter turn: text runs upwards from (140, 110)
+             Up.eM11 = 0;
+             Up.eM12 = -1;
+             Up.eM21 = 1;
+             Up.eM22 = 0;
+             Up.eDx = 140;
+             Up.eDy = 110;
+             SetWorldTransform(Dc, &Up);
+             WithObject(Dc, CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("Arial")), [&] {
+                 TextOut(Dc, 0, 0, QStringLiteral("Obrót świata"));
+             });
+             ModifyWorldTransform(Dc, nullptr, MWT_IDENTITY);
+             SetGraphicsMode(Dc, GM_COMPATIBLE);
+             Rectangle(Dc, 100, 5, 120, 25);
+         }},
         {"regions, rectangles and pixels", [](HDC Dc) {
              TRect R(5, 5, 60, 40);
              HBRUSH Red = CreateSolidBrush(RGB(220, 0, 0));
@@ -291,6 +324,21 @@ TEST(EnhMetaFileRecord, CurvesComeBackWithinAPixel) {
         CloseFigure(Dc);
         EndPath(Dc);
         WithObject(Dc, CreateSolidBrush(RGB(0, 0, 255)), [&] { StrokeAndFillPath(Dc); });
+        // Shapes a world transform turns: written as outlines through their samples.
+        SetGraphicsMode(Dc, GM_ADVANCED);
+        XFORM Turn;  // 30 degrees about (110, 80)
+        Turn.eM11 = Turn.eM22 = float(std::cos(0.5236));
+        Turn.eM12 = float(std::sin(0.5236));
+        Turn.eM21 = -Turn.eM12;
+        Turn.eDx = 110;
+        Turn.eDy = 80;
+        SetWorldTransform(Dc, &Turn);
+        WithObject(Dc, CreateSolidBrush(RGB(0, 160, 0)), [&] {
+            Ellipse(Dc, -30, -12, 30, 12);
+            Pie(Dc, -20, -30, 20, 10, 20, -10, -20, -10);
+        });
+        ModifyWorldTransform(Dc, nullptr, MWT_IDENTITY);
+        SetGraphicsMode(Dc, GM_COMPATIBLE);
     };
     TImageDC Direct;
     Draw(Direct.Dc);
@@ -316,6 +364,7 @@ TEST(EnhMetaFileRecord, CurvesComeBackWithinAPixel) {
     EXPECT_EQ(Near(Direct.Image, Played.Image), 0);
     EXPECT_EQ(Near(Played.Image, Direct.Image), 0);
     EXPECT_GT(CountColour(Played.Image, 0x0000FF, QRect(0, 0, W, H)), 500);
+    EXPECT_GT(CountColour(Played.Image, 0x00A000, QRect(0, 0, W, H)), 500);
     DeleteEnhMetaFile(E);
 }
 
@@ -458,36 +507,60 @@ TEST(MetafileReaders, Emf2SvgReadsWhatWeWrite) {
     EXPECT_TRUE(S.contains(QStringLiteral("Rysunek")));
 }
 
+// LibreOffice Draw opens our .emf and placeable .wmf files and renders them on a page (centred, at
+// their frame's size): inside the picture's black border, the red rectangle fills the bottom-right
+// quarter and the blue ellipse sits in the top-left one.
 TEST(MetafileReaders, LibreOfficeDrawsWhatWeWrite) {
     QString Office = Tool("soffice");
     if (Office.isEmpty()) Office = Tool("libreoffice");
-    if (Office.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    if (Office.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed (scripts/setup installs it)";
     TImageDC Ref;
-    QString Dir = TestTempFolder() + QStringLiteral("/office");
-    QDir().mkpath(Dir);
+    const QString Dir = TestTempFolder();
+    QStringList Files;
     for (const char* Ext : {"emf", "wmf"}) {
-        SCOPED_TRACE(Ext);
         TMetafile M;
         M.SetWidth(W);
         M.SetHeight(H);
         {
             TMetafileCanvas C(&M, Ref.Dc);
-            C.Brush()->SetColor(clRed);
+            C.Brush()->SetStyle(bsClear);
+            C.Rectangle(0, 0, W, H);  // the border: where the picture is on the page
             C.Pen()->SetStyle(psClear);
-            C.Rectangle(80, 60, 160, 120);  // the bottom-right quarter
+            C.Brush()->SetStyle(bsSolid);
+            C.Brush()->SetColor(clRed);
+            C.Rectangle(W / 2, H / 2, W, H);
+            C.Brush()->SetColor(clBlue);
+            C.Ellipse(10, 10, W / 2 - 10, H / 2 - 10);
         }
-        QString File = Dir + QStringLiteral("/picture.") + QString::fromLatin1(Ext);
-        M.SaveToFile(File);
-        ASSERT_TRUE(RunTool(Office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("png"),
-                                 QStringLiteral("--outdir"), Dir, File}, 120000));
-        QImage Png(Dir + QStringLiteral("/picture.png"));
+        Files << Dir + QStringLiteral("/picture-%1.%1").arg(QString::fromLatin1(Ext));
+        M.SaveToFile(Files.back());
+    }
+    // One start of the office for both files, with a profile of its own.
+    ASSERT_TRUE(RunTool(Office, QStringList{QStringLiteral("-env:UserInstallation=file://") + Dir + QStringLiteral("/profile"),
+                                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("png"),
+                                            QStringLiteral("--outdir"), Dir} + Files, 240000));
+    for (const char* Ext : {"emf", "wmf"}) {
+        SCOPED_TRACE(Ext);
+        QImage Png(Dir + QStringLiteral("/picture-%1.png").arg(QString::fromLatin1(Ext)));
         ASSERT_FALSE(Png.isNull());
-        auto Red = [&](double FX, double FY) {
-            QRgb C = Png.pixel(int(FX * (Png.width() - 1)), int(FY * (Png.height() - 1)));
-            return qRed(C) > 200 && qGreen(C) < 80 && qBlue(C) < 80;
+        Png = Png.convertToFormat(QImage::Format_RGB32);
+        // The picture: the box of everything that is not white.
+        QRect Box;
+        for (int Y = 0; Y < Png.height(); ++Y)
+            for (int X = 0; X < Png.width(); ++X)
+                if ((Png.pixel(X, Y) & 0xFFFFFF) != 0xFFFFFF) Box |= QRect(X, Y, 1, 1);
+        ASSERT_FALSE(Box.isEmpty());
+        EXPECT_NEAR(double(Box.width()) / Box.height(), double(W) / H, 0.05);
+        auto At = [&](double FX, double FY) { return Png.pixel(Box.left() + int(FX * Box.width()), Box.top() + int(FY * Box.height())); };
+        auto Is = [](QRgb C, int R, int G, int B) {
+            return std::abs(qRed(C) - R) < 60 && std::abs(qGreen(C) - G) < 60 && std::abs(qBlue(C) - B) < 60;
         };
-        EXPECT_TRUE(Red(0.75, 0.75));
-        EXPECT_FALSE(Red(0.25, 0.25));
+        EXPECT_TRUE(Is(At(0.75, 0.75), 255, 0, 0));
+        EXPECT_TRUE(Is(At(0.55, 0.95), 255, 0, 0));
+        EXPECT_TRUE(Is(At(0.25, 0.25), 0, 0, 255));
+        EXPECT_TRUE(Is(At(0.75, 0.25), 255, 255, 255));
+        EXPECT_TRUE(Is(At(0.25, 0.75), 255, 255, 255));
+        EXPECT_TRUE(Is(At(0.45, 0.45), 255, 255, 255));  // the ellipse stops short of the middle
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -275,7 +276,31 @@ TEST_F(PrinterTest, PagesOfADocumentHoldTheirFiguresAndText) {
         EXPECT_EQ(Is(At(0.75, 0.75), 0x00FF00), Page == 2);
         EXPECT_EQ(Is(At(0.5 + 200.0 / W, 0.125 + 150.0 / H), 0xFFFF00), Page == 3);
         EXPECT_TRUE(Is(At(0.25, 0.95), 0xFFFFFF));
+        // The text at its place: its words' boxes (points, 72 per inch) from the top-left of the page.
+        const QString Boxes = QString::fromUtf8(RunTool(ToText, {QStringLiteral("-bbox"), QStringLiteral("-f"), Num, QStringLiteral("-l"), Num, File, QStringLiteral("-")}));
+        const QRegularExpression First(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Strona</word>"));
+        const QRegularExpressionMatch M = First.match(Boxes);
+        ASSERT_TRUE(M.hasMatch()) << Boxes.toStdString();
+        EXPECT_NEAR(M.captured(1).toDouble(), 72.0 * (W / 8) / 150, 2.0);
+        EXPECT_NEAR(M.captured(2).toDouble(), 72.0 * (H / 16) / 150, 4.0);
     }
+    // The thin lines of page 1, seen at the printer's own resolution: each of the 20 lines is there.
+    const QString Full = Folder + QStringLiteral("/page1-full");
+    RunTool(ToPixels, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-r"),
+                       QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-singlefile"), File, Full});
+    QImage Lines(Full + QStringLiteral(".png"));
+    ASSERT_EQ(Lines.width(), W);
+    int Found = 0;
+    for (int I = 0; I < 20; ++I) {
+        bool Blue = false;
+        for (int DY = -1; DY <= 1; ++DY) {
+            const QRgb C = Lines.pixel(W / 2, H / 2 + I * 10 + DY);
+            Blue = Blue || (qBlue(C) > 150 && qRed(C) < 120 && qGreen(C) < 120);
+        }
+        Found += Blue;
+    }
+    EXPECT_EQ(Found, 20);
+    EXPECT_EQ(Lines.pixel(W / 2, H / 2 + 5) & 0xFFFFFF, 0xFFFFFFu);  // between two lines
     // The lines and shapes are vectors: the only image in the file is the bitmap.
     if (!Images.isEmpty()) {
         QString List = QString::fromUtf8(RunTool(Images, {QStringLiteral("-list"), File}));

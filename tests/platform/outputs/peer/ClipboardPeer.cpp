@@ -1,8 +1,9 @@
 // Two programs sharing the clipboard on one display. Started without arguments (the writer), it puts
-// text, an enhanced metafile, a bitmap and a registered format on the clipboard, then starts itself
-// with "read" (the reader) and keeps serving the clipboard while the reader prints what it got. The
-// reader then puts its own text, metafile and bitmap there and waits; the writer reads them and
-// prints them, tells the reader to finish, and prints READY. Lines: "READER ..." and "WRITER ...".
+// 8-bit text, an enhanced metafile, a bitmap and a registered format on the clipboard, then starts
+// itself with "read" (the reader) and keeps serving the clipboard while the reader prints every form it
+// got. The reader then puts the other forms there (Unicode text, a metafile picture, a DIB, the
+// registered format) and waits; the writer reads every form of them and prints it, tells the reader to
+// finish, and prints READY. Lines: "READER ..." and "WRITER ...".
 #include "../GlobalBlocks.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Modules.h"
@@ -108,10 +109,20 @@ int main(int argc, char** argv) {
         QString T = QStringLiteral("Odpowiedź");
         QByteArray U(reinterpret_cast<const char*>(T.utf16()), T.size() * 2);
         SetClipboardData(CF_UNICODETEXT, Block(U + QByteArray(2, '\0')));
-        SetClipboardData(CF_ENHMETAFILE, RedPicture());
-        QImage I(5, 5, QImage::Format_RGB32);
-        I.fill(qRgb(0, 255, 0));
-        SetClipboardData(CF_BITMAP, CreateBitmapFromImage(I));
+        HENHMETAFILE E = RedPicture();
+        QByteArray Records = WinMetaFileBits(E, MM_ANISOTROPIC, nullptr);
+        METAFILEPICT Pict;
+        Pict.xExt = E->Header.rclFrame.Right - E->Header.rclFrame.Left;
+        Pict.yExt = E->Header.rclFrame.Bottom - E->Header.rclFrame.Top;
+        Pict.hMF = SetMetaFileBitsEx(UINT(Records.size()), reinterpret_cast<const BYTE*>(Records.constData()));
+        DeleteEnhMetaFile(E);
+        SetClipboardData(CF_METAFILEPICT, Block(QByteArray(reinterpret_cast<const char*>(&Pict), sizeof(Pict))));
+        TDib D;
+        D.Image = QImage(5, 5, QImage::Format_RGB32);
+        D.Image.fill(qRgb(0, 255, 0));
+        D.BitsPixel = 24;
+        SetClipboardData(CF_DIB, Block(WritePackedDib(D)));
+        SetClipboardData(Registered, Block(QByteArray("\x0a\x0b", 2)));
         CloseClipboard();
         Say("SET", QString());
         QEventLoop L;
@@ -148,7 +159,7 @@ int main(int argc, char** argv) {
     std::fwrite(Got.constData(), 1, size_t(Got.size()), stdout);
     std::fflush(stdout);
     if (Got.contains("SET")) {
-        ReadAll("WRITER", 0);
+        ReadAll("WRITER", Registered);
         Peer.write("done\n");
         Peer.closeWriteChannel();
         Peer.waitForFinished(10000);
