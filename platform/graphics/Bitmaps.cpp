@@ -279,6 +279,13 @@ static BOOL Transfer(HDC Dest, int X, int Y, int W, int H, HDC Src, int XS, int 
 
 namespace {
 
+// Whether every pixel of a row has an opaque alpha (bits of a DIB section written by hand may not).
+__attribute__((target_clones("avx2", "default"))) bool AllOpaque(const uint32_t* Src, int N) {
+    uint32_t Alpha = 0xFF000000u;
+    for (int I = 0; I < N; ++I) Alpha &= Src[I];
+    return Alpha == 0xFF000000u;
+}
+
 // One row of a transfer without stretching: Dst and Src are the first pixels (never the same memory: a
 // source overlapping its destination is copied first), Pat the pattern's row painter (PATCOPY and the
 // general codes).
@@ -287,11 +294,10 @@ void TransferRow(uint32_t* __restrict Dst, const uint32_t* __restrict Src, int N
     switch (Rop) {
     case SRCCOPY: {
         // A plain copy writes the destination without reading it first; pixels whose alpha is not opaque
-        // (bits written by hand into a DIB section) are made opaque afterwards.
-        uint32_t Alpha = 0xFF000000u;
-        for (int I = 0; I < N; ++I) Alpha &= Src[I];
+        // are made opaque afterwards.
+        const bool Opaque = AllOpaque(Src, N);
         std::memcpy(Dst, Src, size_t(N) * sizeof(uint32_t));
-        if (Alpha != 0xFF000000u)
+        if (!Opaque)
             for (int I = 0; I < N; ++I) Dst[I] |= 0xFF000000u;
         return;
     }
@@ -350,7 +356,7 @@ bool PlainTransfer(TDeviceContext* D, const TTransferCall& C) {
     TPaint Pat = Br ? BrushPaint(D, Br) : SolidPaint(0);
     Pat.Opaque = true;
     const TPaintSpans PatSpans = RopUsesPattern(Rop) ? TPaintSpans(Pat, D->MonoSurface(), true) : TPaintSpans(SolidPaint(0), false);
-    const TClipRects Clip(D->ClipRegion().intersected(DR));
+    const TClipRects Clip = ClipOf(D, DR);
     const TPixels Px(*Img);
     for (const QRect& R : Clip) {
         for (int Y = R.top(); Y <= R.bottom(); ++Y) {

@@ -4,6 +4,7 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 
 namespace Raster {
@@ -107,6 +108,23 @@ void TSurfaceWriter::Put(int X, int Y, uint32_t Rgb24) {
 TClipRects::TClipRects(const QRegion& R) {
     FBound = R.boundingRect();
     if (R.rectCount() > 1) FMany.assign(R.begin(), R.end());
+}
+
+TClipRects ClipOf(TDeviceContext* D) {
+    // What ClipRegion() gives, for the devices whose visible part is their whole surface.
+    QRect Whole;
+    if (D->Memory) Whole = QRect(QPoint(0, 0), D->SurfaceSize());
+    else if (D->Target && typeid(*D->Target) == typeid(TImageTarget)) Whole = QRect(QPoint(0, 0), D->Target->Size());
+    else return TClipRects(D->ClipRegion());
+    if (!D->S.ClipRgn) return TClipRects(Whole);
+    if (D->S.ClipRgn->rectCount() <= 1) return TClipRects(Whole & D->S.ClipRgn->boundingRect());
+    return TClipRects(D->ClipRegion());
+}
+
+TClipRects ClipOf(TDeviceContext* D, const QRect& Within) {
+    TClipRects C = ClipOf(D);
+    if (C.Single()) return TClipRects(C.Bound() & Within);
+    return TClipRects(D->ClipRegion().intersected(Within));
 }
 
 bool TClipRects::ContainsBanded(int X, int Y) const {
@@ -299,20 +317,30 @@ void PaintRegion(TDeviceContext* D, const QRegion& Area, const TPaint& Paint, in
         PaintMaskThroughWriter(D, M, Paint, Rop);
         return;
     }
-    const QRegion Clip = D->ClipRegion();
+    const TClipRects Clip = ClipOf(D);
     // The common case, a rectangle inside a rectangular clip, without region arithmetic.
+    const bool OneRect = Area.rectCount() == 1 && Clip.Single();
     QRegion Visible;
     QRect Single;
-    if (Area.rectCount() == 1 && Clip.rectCount() == 1) Single = Area.boundingRect() & Clip.boundingRect();
-    else Visible = Area.intersected(Clip);
+    if (OneRect) Single = Area.boundingRect() & Clip.Bound();
+    else Visible = Area.intersected(D->ClipRegion());
     const TPaintSpans Spans(Paint, D->MonoSurface());
     if (Spans.None()) return;
     const TPixels Px(*Img);
     auto Fill = [&](const QRect& R) {
+        if (Spans.Solid() && Rop == R2_COPYPEN) {
+            const uint32_t V = 0xFF000000u | Spans.Color();
+            const int W = R.width();
+            for (int Y = R.top(); Y <= R.bottom(); ++Y) {
+                uint32_t* Row = Px.Row(Y) + R.left();
+                for (int X = 0; X < W; ++X) Row[X] = V;
+            }
+            return;
+        }
         for (int Y = R.top(); Y <= R.bottom(); ++Y) Spans.Span(Px.Row(Y), Y, R.left(), R.right() + 1, Rop);
     };
     QRect Dirty;
-    if (Area.rectCount() == 1 && Clip.rectCount() == 1) {
+    if (OneRect) {
         if (Single.isEmpty()) return;
         Fill(Single);
         Dirty = Single;

@@ -82,6 +82,8 @@ class TClipRects {
 public:
     TClipRects() = default;
     explicit TClipRects(const QRegion& R);
+    explicit TClipRects(const QRect& R) : FBound(R.isValid() ? R : QRect()) {}
+    bool Single() const { return FMany.empty(); }
     bool Empty() const { return FBound.isEmpty(); }
     const QRect& Bound() const { return FBound; }
     // The rectangles (one rectangle is kept without allocating).
@@ -97,6 +99,12 @@ private:
     std::vector<QRect> FMany;  // more than one rectangle
     QRect FBound;
 };
+
+// The clip of a DC's drawing (its ClipRegion()), without region arithmetic when it is one rectangle of
+// an image or bitmap.
+TClipRects ClipOf(TDeviceContext* D);
+// The same cut to a rectangle.
+TClipRects ClipOf(TDeviceContext* D, const QRect& Within);
 
 // A DC's surface pixels (0xAARRGGBB); what the raster driver writes is opaque.
 struct TPixels {

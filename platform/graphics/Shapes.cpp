@@ -149,7 +149,7 @@ void PaintThinThroughMasks(TDeviceContext* D, const std::vector<std::vector<QPoi
 // Draws thin chains with the pen's style, pixel by pixel of the walk: the dash runs go on along the
 // chains, gaps take the background colour when OPAQUE. Every pixel is painted once, the gap colour last,
 // so chains that cross or come back (Repeats) are sorted and made unique first.
-void PaintThin(TDeviceContext* D, const QRegion& ClipRegion, const std::vector<std::vector<QPoint>>& Cs,
+void PaintThin(TDeviceContext* D, const TClipRects& Clip, const std::vector<std::vector<QPoint>>& Cs,
                const TDevicePen& Pen, bool Repeats) {
     QImage* Img = D->Surface();
     if (!Img) {
@@ -158,7 +158,6 @@ void PaintThin(TDeviceContext* D, const QRegion& ClipRegion, const std::vector<s
     }
     const int Rop = D->S.Rop2;
     if (Rop == R2_NOP) return;
-    const TClipRects Clip(ClipRegion);
     if (Clip.Empty()) return;
     const bool Mono = D->MonoSurface();
     const TRop2Terms On(Rop, RefToPix(Mono ? Gdi::ToMono(Pen.Color) : Pen.Color));
@@ -292,10 +291,10 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
         return;
     }
     if (Pen.Thin) {
-        const QRegion Clip = D->ClipRegion();
-        auto Cs = Chains(Figs, Curved, Clip.boundingRect().adjusted(-16, -16, 16, 16));
+        const TClipRects Clip = ClipOf(D);
+        auto Cs = Chains(Figs, Curved, Clip.Bound().adjusted(-16, -16, 16, 16));
         if (Brush) {
-            TMask M(FiguresBounds(Figs, 1).intersected(Clip.boundingRect()));
+            TMask M(FiguresBounds(Figs, 1).intersected(Clip.Bound()));
             FillPolygons(M, Polys(Figs), Winding);
             TMask Line(M.B);
             for (const auto& C : Cs)
@@ -349,7 +348,7 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
             M.Subtract(Line);
             PaintFill(D, M);
         }
-        PaintThin(D, D->ClipRegion(), Cs, Pen, true);
+        PaintThin(D, ClipOf(D), Cs, Pen, true);
         return;
     }
     double W = Pen.Width, H = (W - 1) / 2.0;

@@ -76,7 +76,7 @@ bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, c
         const QRect Cell(X0, Base - F.Ascent, W, F.Height);
         PaintRegion(D, QRegion(Cell & Bounds), SolidPaint(D->S.BkColor), R2_COPYPEN);
     }
-    const TClipRects Clip(D->ClipRegion().intersected(Bounds));
+    const TClipRects Clip = ClipOf(D, Bounds);
     if (Clip.Empty()) return true;
     const uint32_t Pix = 0xFF000000u | RefToPix(D->MonoSurface() ? Gdi::ToMono(D->S.TextColor) : D->S.TextColor);
     const TPixels Px(*Img);
@@ -369,7 +369,12 @@ static BOOL CharWidths(HDC Dc, UINT First, UINT Last, T* Widths, TMake&& Make) {
     if (!D || !Widths || Last < First || Last - First > 0x10000) return FALSE;
     TRealizedFont F = RealizeDCFont(D);
     if (!F.Valid()) return FALSE;
-    for (UINT C = First; C <= Last; ++C) Widths[C - First] = Make(LogicalX(D, F.Advance(C)));
+    for (UINT C = First; C <= Last; ++C) {
+        const char32_t U = C;
+        TCharInfo I;
+        F.CharInfos(&U, 1, &I);
+        Widths[C - First] = Make(LogicalX(D, I.Advance));
+    }
     return TRUE;
 }
 

@@ -221,7 +221,8 @@ long ResidentKb() {
 }
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// A diagonal across an A4 page at 600 dpi (4960 x 7016 pixels), once solid and once dashed.
+// Diagonals across an A4 page at 600 dpi (4960 x 7016 pixels): solid and dashed thin lines, and a line of
+// a 5-pixel pen across the page.
 void BM_RasterPageLine600dpi(benchmark::State& State) {
     EnsureBenchApp();
     const int W = 4960, H = 7016;
@@ -238,8 +239,13 @@ void BM_RasterPageLine600dpi(benchmark::State& State) {
             HGDIOBJ Old = SelectObject(D.Dc, Dash);
             MoveToEx(D.Dc, W - 1, 0, nullptr);
             LineTo(D.Dc, 0, H - 1);
+            HPEN Wide = CreatePen(PS_SOLID, 5, 0);
+            SelectObject(D.Dc, Wide);
+            MoveToEx(D.Dc, 0, H / 2, nullptr);
+            LineTo(D.Dc, W - 1, H / 3);
             SelectObject(D.Dc, Old);
             DeleteObject(Dash);
+            DeleteObject(Wide);
         }));
         LayerKb = PeakKb() - Before;
         QImage I = BaseImage(W, H);
@@ -251,6 +257,8 @@ void BM_RasterPageLine600dpi(benchmark::State& State) {
             P.drawLine(0, 0, W - 1, H - 1);
             P.setPen(QPen(Qt::black, 0, Qt::DashLine));
             P.drawLine(W - 1, 0, 0, H - 1);
+            P.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            P.drawLine(0, H / 2, W - 1, H / 3);
         }));
         BaseKb = PeakKb() - Before;
     }
@@ -258,7 +266,7 @@ void BM_RasterPageLine600dpi(benchmark::State& State) {
     State.counters["layer_kb"] = double(LayerKb);
     State.counters["qpainter_ms"] = Base;
     State.counters["qpainter_kb"] = double(BaseKb);
-    std::printf("page-long lines at 600 dpi: layer %.2f ms, %ld kB added at peak; QPainter %.2f ms, %ld kB\n", Layer,
+    std::printf("page-long lines at 600 dpi (thin, dashed, 5 px): layer %.2f ms, %ld kB added at peak; QPainter %.2f ms, %ld kB\n", Layer,
                 LayerKb, Base, BaseKb);
 }
 BENCHMARK(BM_RasterPageLine600dpi)->Iterations(1)->Unit(benchmark::kMillisecond);
