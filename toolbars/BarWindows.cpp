@@ -340,6 +340,18 @@ void TCustomBarControl::WMCaptureChanged(TMessage& M) {
     }
 }
 
+// A press beside the in-place window (the buttons of a spin edit) goes to that window too.
+bool TCustomBarControl::ForwardBesideEdit(TBarItemControl* C, TPoint P, const TMessage& M) {
+    auto* Win = dynamic_cast<TBarWinControl*>(C);
+    if (!Win || !Win->EditHandle() || dynamic_cast<TCustomBarComboControl*>(C)) return false;
+    const TRect E = Win->GetEditRect();
+    if (PtInRect(&E, P)) return false;
+    TPoint Q = P;
+    MapWindowPoints(FHandle, Win->EditHandle(), &Q, 1);
+    SendMessage(Win->EditHandle(), M.Msg, M.WParam, MAKELPARAM(Q.X, Q.Y));
+    return true;
+}
+
 void TCustomBarControl::WMLButtonDown(TMessage& M) {
     if (IgnoreMouseButton || !FLinks || FLinks->GetShownLinkCount() == 0) return;
     INHERITED_MESSAGE(M);
@@ -357,6 +369,7 @@ void TCustomBarControl::WMLButtonDown(TMessage& M) {
         if (PtInRect(&A, P)) Combo->SetDroppedDown(!Combo->DroppedDown());
         return;
     }
+    if (ForwardBesideEdit(C, P, M)) return;
     if (!IsMenuLike() && C == FSelectedControl && C->CapturesMouse()) {
         FPressedControl = C;
         FPressedUnderMouse = true;
@@ -1034,6 +1047,7 @@ void TBarControl::WMLButtonDown(TMessage& M) {
             KeyboardMode = false;
             SelectControl(C);
         } else if (FActive && C->IsWindowControl() && C->EditorShown()) {
+            ForwardBesideEdit(C, P, M);
             return;
         } else if (!FActive) {
             EnterMenuMode(C);

@@ -92,6 +92,7 @@ protected:
     void WMCommand(TMessage& M);
     virtual void MouseLeft();
     void StartLeaveTracking();
+    bool ForwardBesideEdit(TBarItemControl* C, TPoint P, const TMessage& M);
 
     TBarManager* FManager;
     TBarItemLinks* FLinks;

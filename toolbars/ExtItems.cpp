@@ -1,6 +1,7 @@
 #include "ExtItems.h"
 #include "BarCalendar.h"
 #include "BarTreeViewCombo.h"
+#include "BarWindows.h"
 
 #include "BarLinks.h"
 #include "BarManager.h"
@@ -735,12 +736,30 @@ void TBarSpinEdit::SetValueType(TBarSpinEditValueType T) {
     }
 }
 
+namespace {
+TBarSpinEditControl* EditingSpinControl(const TBarSpinEdit* E) {
+    TBarItemLink* L = E->GetEditingLink();
+    return L ? dynamic_cast<TBarSpinEditControl*>(L->Control()) : nullptr;
+}
+}  // namespace
+
+// The keyboard's own repetition steps once per repeated key; a button held with the mouse wins.
 void TBarSpinEdit::KeyDown(Word& Key, TShiftState Shift) {
     TBarEdit::KeyDown(Key, Shift);
     if ((Key == VK_UP || Key == VK_DOWN) && GetEditingLink() && !ReadOnly()) {
-        DoButtonClick(Key == VK_UP ? sebUp : sebDown);
+        TBarSpinEditControl* C = EditingSpinControl(this);
+        if (!C || !C->RepeatTimer()) {
+            if (C) C->SetPressedButton(Key == VK_UP ? sebUp : sebDown);
+            DoButtonClick(Key == VK_UP ? sebUp : sebDown);
+        }
         Key = 0;
     }
+}
+
+void TBarSpinEdit::KeyUp(Word& Key, TShiftState Shift) {
+    TBarEdit::KeyUp(Key, Shift);
+    if (Key == VK_UP || Key == VK_DOWN)
+        if (TBarSpinEditControl* C = EditingSpinControl(this); C && !C->RepeatTimer()) C->SetPressedButton(sebNone);
 }
 
 void TBarSpinEdit::KeyPress(QChar& Key) {
@@ -757,6 +776,130 @@ int TBarSpinEditControl::ButtonsWidth(int W, int H) {
     const int A = (H / 2 - 2) / 2;
     const int Bw = 4 * A + 3;
     return Bw < W / 2 ? Bw : 0;
+}
+
+TBarSpinEditControl::~TBarSpinEditControl() { StopRepeat(); }
+
+void TBarSpinEditControl::SetPressedButton(TBarSpinEditButton B) {
+    if (B == FPressedButton) return;
+    FPressedButton = B;
+    SetButtonDown(B != sebNone);
+}
+
+void TBarSpinEditControl::SetButtonDown(bool D) {
+    if (D == FButtonDown) return;
+    FButtonDown = D;
+    Repaint();
+}
+
+void TBarSpinEditControl::StopRepeat() {
+    if (FRepeatTimer && FHandle) KillTimer(FHandle, FRepeatTimer);
+    FRepeatTimer = 0;
+}
+
+void TBarSpinEditControl::ReleaseButton() {
+    if (FHandle && GetCapture() == FHandle) ReleaseCapture();
+    SetPressedButton(sebNone);
+    StopRepeat();
+}
+
+TBarSpinEditButton TBarSpinEditControl::ButtonAtPos(TPoint P) const {
+    auto* E = dynamic_cast<TBarSpinEdit*>(Item());
+    if (!E || E->ReadOnly() || !FHandle || !FParent || !FParent->HandleAllocated()) return sebNone;
+    MapWindowPoints(FHandle, FParent->Handle(), &P, 1);
+    const TRect& B = FButtonsRect;
+    if (IsRectEmpty(&B) || P.X < B.Left || P.X >= B.Right || P.Y < B.Top || P.Y >= B.Bottom) return sebNone;
+    return P.Y < (B.Top + B.Bottom) / 2 ? sebUp : sebDown;
+}
+
+void TBarSpinEditControl::Draw(const TRect& Rect, int PaintType) {
+    TRect R = Rect;
+    const int A = (R.Height() / 2 - 2) / 2, Base = 2 * A - 1;
+    int W = 4 * A + 3;
+    if (W < R.Width() / 2) R.Right -= W;
+    else W = 0;
+    FButtonsRect = TRect();
+    TBarEditControl::Draw(R, PaintType);
+    if (W <= 0 || !FParent) return;
+    HDC Dc = FParent->Canvas()->Handle();
+    const TRect First(R.Right, R.Top, R.Right + 1, R.Bottom), Last(R.Right + W - 1, R.Top, R.Right + W, R.Bottom);
+    FillRect(Dc, &First, FParent->BackgroundBrush());
+    FillRect(Dc, &Last, FParent->BackgroundBrush());
+    FButtonsRect = TRect(R.Right + 1, R.Top, R.Right + W - 1, R.Bottom);
+    const int H = R.Height() / 2;
+    const bool Flat = IsFlat(), Selected = IsSelected(), Enabled = GetEnabled();
+    for (TBarSpinEditButton B : {sebUp, sebDown}) {
+        TRect Box = B == sebUp ? TRect(FButtonsRect.Left, R.Top, FButtonsRect.Right, R.Top + H + (Flat ? 1 : 0))
+                               : TRect(FButtonsRect.Left, R.Top + H, FButtonsRect.Right, R.Bottom);
+        const bool Pressed = FPressedButton == B && FButtonDown;
+        DrawSelectionFrame(Dc, Box, Pressed, Selected);
+        // Box is now the interior.
+        int X = Box.Left + A, Y = (Box.Top + Box.Bottom - A) / 2 + (B == sebUp ? A - 1 : 0);
+        if (Pressed && !Flat) ++X, ++Y;
+        auto Arrow = [&](int DX, COLORREF C) {
+            const int Tip = B == sebUp ? -Base / 2 : Base / 2;
+            POINT Pts[3] = {{X + DX, Y + DX}, {X + DX + Base - 1, Y + DX}, {X + DX + Base / 2, Y + DX + Tip}};
+            HPEN Pen = CreatePen(PS_SOLID, 1, C);
+            HBRUSH Brush = CreateSolidBrush(C);
+            HGDIOBJ OP = SelectObject(Dc, Pen), OB = SelectObject(Dc, Brush);
+            Polygon(Dc, Pts, 3);
+            SelectObject(Dc, OP);
+            SelectObject(Dc, OB);
+            DeleteObject(Pen);
+            DeleteObject(Brush);
+        };
+        if (Enabled) {
+            Arrow(0, GetSysColor(COLOR_BTNTEXT));
+        } else {
+            if (!Flat) Arrow(1, GetSysColor(COLOR_BTNHIGHLIGHT));
+            Arrow(0, GetSysColor(COLOR_BTNSHADOW));
+        }
+    }
+}
+
+// A held button steps at once, again after the double-click time, then every 100 ms while the pointer
+// stays over it.
+LRESULT TBarSpinEditControl::EditWndProc(UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_TIMER && (W == 1 || W == 2) && FHandle) {
+        if (W == 1) {
+            KillTimer(FHandle, 1);
+            FRepeatTimer = SetTimer(FHandle, 2, 100, nullptr) ? 2 : 0;
+        } else if (FButtonDown) {
+            if (auto* E = dynamic_cast<TBarSpinEdit*>(Item())) E->DoButtonClick(FPressedButton);
+        }
+        return 0;
+    }
+    const HWND Own = FHandle;
+    const LRESULT R = TBarEditControl::EditWndProc(Msg, W, L);
+    if (!Own || FHandle != Own || !IsWindow(Own)) return R;
+    switch (Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (FPressedButton == sebNone) {
+            SetPressedButton(ButtonAtPos(TPoint(GET_X_LPARAM(L), GET_Y_LPARAM(L))));
+            if (FPressedButton != sebNone) {
+                SetCapture(FHandle);
+                if (auto* E = dynamic_cast<TBarSpinEdit*>(Item())) E->DoButtonClick(FPressedButton);
+                StopRepeat();
+                FRepeatTimer = SetTimer(FHandle, 1, std::max<UINT>(1, GetDoubleClickTime() - 100), nullptr) ? 1 : 0;
+            }
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (FRepeatTimer && FPressedButton != sebNone)
+            SetButtonDown(ButtonAtPos(TPoint(GET_X_LPARAM(L), GET_Y_LPARAM(L))) == FPressedButton);
+        break;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        if (FRepeatTimer) ReleaseButton();
+        break;
+    case WM_KILLFOCUS:
+        if (FPressedButton != sebNone) ReleaseButton();
+        break;
+    default:
+        break;
+    }
+    return R;
 }
 
 // ---- Control container ----

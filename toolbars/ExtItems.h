@@ -328,6 +328,7 @@ public:
     void SetText(const String& Value) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
+    void KeyUp(Word& Key, TShiftState Shift) override;
     bool IsIncrementStored() const { return FIncrement != 1; }
     bool IsMaxValueStored() const { return FMaxValue != 0; }
     bool IsMinValueStored() const { return FMinValue != 0; }
@@ -345,8 +346,27 @@ class TBarSpinEditControl : public TBarEditControl {
     DECLARE_CLASS(TBarSpinEditControl, TBarEditControl)
 public:
     TBarSpinEditControl() = default;
+    ~TBarSpinEditControl() override;
     // The arrow buttons' width for a control height H; 0 when the control (width W) is too narrow.
     static int ButtonsWidth(int W, int H);
+    TBarSpinEditButton PressedButton() const { return FPressedButton; }
+    bool ButtonDown() const { return FButtonDown; }
+    const TRect& ButtonsRect() const { return FButtonsRect; }
+    UINT_PTR RepeatTimer() const { return FRepeatTimer; }
+    void SetPressedButton(TBarSpinEditButton B);
+    void SetButtonDown(bool D);
+    void ReleaseButton();
+    // P in the in-place window's coordinates.
+    TBarSpinEditButton ButtonAtPos(TPoint P) const;
+    void Draw(const TRect& R, int PaintType) override;
+    LRESULT EditWndProc(UINT Msg, WPARAM W, LPARAM L) override;
+
+private:
+    void StopRepeat();
+    TBarSpinEditButton FPressedButton = sebNone;
+    bool FButtonDown = false;
+    TRect FButtonsRect;
+    UINT_PTR FRepeatTimer = 0;
 };
 
 // ---- Control container ----
