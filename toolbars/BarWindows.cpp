@@ -1536,6 +1536,14 @@ LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
         }
         return 1;
     }
+    // The context-menu key (or Shift+F10) opens the focused control's linked popup menu.
+    if (!GetCapture() && ((Key == VK_APPS && Up) || (Key == VK_F10 && !Up && KeyDown_(VK_SHIFT) &&
+                                                      !KeyDown_(VK_CONTROL) && !KeyDown_(VK_MENU)))) {
+        const HWND F = GetFocus();
+        if (TWinControl* C = FindOwningControl(F))
+            if (TBarManager* Mc = GetBarManagerByForm(GetParentForm(C)); Mc && Mc->PopupMenuLinks())
+                if (Mc->PopupMenuLinks()->PopupForControl(C, F, TPoint(-1, -1))) return 1;
+    }
     TBarManager* M = ManagerOfFocus();
     if (!M) return CallNextHookEx(GKeyHook, Code, W, L);
     if (Key == VK_MENU) {

@@ -1,5 +1,6 @@
 #include "ExtItems.h"
 #include "BarCalendar.h"
+#include "BarHelpers.h"
 #include "BarTreeViewCombo.h"
 #include "BarWindows.h"
 
@@ -25,6 +26,7 @@ namespace {
 TColorDialog* GColorDialog = nullptr;
 TFontDialog* GFontDialog = nullptr;
 int GFirstWeekDay = 0;
+std::unique_ptr<TBitmap> GTrueTypeMark, GOtherFaceMark;
 String GTodayCaption, GClearCaption;
 bool GExtStarted = false;
 
@@ -82,6 +84,8 @@ void FinalizeExtendedItems() {
     GColorDialog = nullptr;
     GTodayCaption.clear();
     GClearCaption.clear();
+    GTrueTypeMark.reset();
+    GOtherFaceMark.reset();
     GExtStarted = false;
 }
 
@@ -516,6 +520,66 @@ void TBarFontNameCombo::DoClick() {
     if (OnClick || ReadOnly() || !GFontDialog) return;
     GFontDialog->Font()->SetName(FText);
     if (GFontDialog->Execute()) SetText(GFontDialog->Font()->Name());
+}
+
+namespace {
+// Two overlapping T letters (TrueType) or a small printer-font A, on magenta (transparent).
+std::unique_ptr<TBitmap> MakeFontMark(bool TrueType) {
+    auto B = std::make_unique<TBitmap>();
+    B->SetSize(16, 12);
+    HDC Dc = B->Canvas()->Handle();
+    const TRect All(0, 0, 16, 12);
+    HBRUSH Key = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(Dc, &All, Key);
+    DeleteObject(Key);
+    auto Bar = [Dc](int L, int T, int R, int Bo, COLORREF C) {
+        const TRect Rc(L, T, R, Bo);
+        HBRUSH Br = CreateSolidBrush(C);
+        FillRect(Dc, &Rc, Br);
+        DeleteObject(Br);
+    };
+    if (TrueType) {
+        Bar(1, 1, 9, 3, RGB(128, 128, 128));  // the grey T behind
+        Bar(4, 1, 6, 9, RGB(128, 128, 128));
+        Bar(6, 3, 15, 5, RGB(0, 0, 0));       // the black T in front
+        Bar(9, 3, 11, 11, RGB(0, 0, 0));
+    } else {
+        Bar(3, 9, 13, 11, RGB(0, 0, 128));
+        Bar(5, 2, 7, 9, RGB(0, 0, 128));
+        Bar(9, 2, 11, 9, RGB(0, 0, 128));
+        Bar(5, 2, 11, 4, RGB(0, 0, 128));
+    }
+    return B;
+}
+}  // namespace
+
+TBitmap* TrueTypeFontBitmap() {
+    if (!GTrueTypeMark) GTrueTypeMark = MakeFontMark(true);
+    return GTrueTypeMark.get();
+}
+
+TBitmap* NonTrueTypeFontBitmap() {
+    if (!GOtherFaceMark) GOtherFaceMark = MakeFontMark(false);
+    return GOtherFaceMark.get();
+}
+
+// The mark of the face's kind, then its name.
+void TBarFontNameCombo::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {
+    TCanvas* C = GetCanvas();
+    if (OnDrawItem || Index < 0 || !C) {
+        TBarCustomCombo::DrawItem(Index, Rect, State);
+        return;
+    }
+    C->FillRect(Rect);
+    TBitmap* Mark = IsTrueTypeRow(Index) ? TrueTypeFontBitmap() : NonTrueTypeFontBitmap();
+    const int W = Mark->Width(), H = Mark->Height();
+    const TRect Box(Rect.Left, (Rect.Top + Rect.Bottom - H) / 2, Rect.Left + W, (Rect.Top + Rect.Bottom - H) / 2 + H);
+    TBarManager* M = BarManager();
+    DrawItemGlyph(C->Handle(), C->Brush()->Handle(), Box, Box, Mark, nullptr, -1, true, false, false, false, false,
+                  M ? COLORREF(ColorToRGB(M->ImageListBkColor())) : 0);
+    const String S = FItems->Strings(Index);
+    C->TextOut(Box.Right + 2, (Rect.Top + Rect.Bottom - C->TextHeight(S)) / 2, S);
+    if (State.Contains(odFocused)) C->DrawFocusRect(Rect);
 }
 
 void TBarFontNameCombo::MeasureItemWidth(Integer Index, Integer& Width) {

@@ -210,7 +210,11 @@ public:
     void SetText(const String& Value) override;
     void DoClick() override;
     void MeasureItemWidth(Integer Index, Integer& Width) override;
+    void DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) override;
 };
+// The 16 x 12 marks of TrueType and other faces, drawn in code (made at first use).
+TBitmap* TrueTypeFontBitmap();
+TBitmap* NonTrueTypeFontBitmap();
 
 // ---- Date combo ----
 class TBarDateCombo : public TCustomBarCombo {

@@ -154,6 +154,45 @@ TEST_F(ExtItemsTest, FontNameComboTakesOnlyListedNamesWhileEdited) {
     EXPECT_EQ(F->Text(), QStringLiteral("NoSuchFace"));
 }
 
+// A face's row shows the mark of its kind in a 16 x 12 box at the left, then its name.
+TEST_F(ExtItemsTest, FontNameRowsShowTheMarkOfTheirKindThenTheName) {
+    auto* F = Item<TBarFontNameCombo>("Fonts");
+    ASSERT_GT(F->Items()->Count(), 0);
+    auto Row = [&](bool TrueType) {
+        for (int I = 0; I < F->Items()->Count(); ++I)
+            if (F->IsTrueTypeRow(I) == TrueType) return I;
+        return -1;
+    };
+    auto Paint = [&](int Index) {
+        auto B = std::make_unique<TBitmap>();
+        B->SetSize(120, 16);
+        B->Canvas()->Brush()->SetColor(clWhite);
+        B->Canvas()->Font()->SetColor(clBlack);
+        F->SetItemIndex(Index);
+        F->DrawValue(B->Canvas(), TRect(0, 0, 120, 16), nullptr);
+        return B;
+    };
+    for (bool TrueType : {true, false}) {
+        const int I = Row(TrueType);
+        if (I < 0) continue;  // no face of that kind on this system
+        SCOPED_TRACE(TrueType);
+        auto B = Paint(I);
+        HDC Dc = B->Canvas()->Handle();
+        TBitmap* Mark = TrueType ? TrueTypeFontBitmap() : NonTrueTypeFontBitmap();
+        // The box is centred: 2 px above it are white; its magenta stays transparent.
+        EXPECT_EQ(GetPixel(Dc, 0, 0) & 0xFFFFFF, RGB(255, 255, 255));
+        EXPECT_EQ(GetPixel(Dc, 0, 2) & 0xFFFFFF, RGB(255, 255, 255));
+        const COLORREF Ink = TrueType ? RGB(0, 0, 0) : RGB(0, 0, 128);
+        const int X = TrueType ? 9 : 5, Y = TrueType ? 2 + 6 : 2 + 5;
+        EXPECT_EQ(GetPixel(Dc, X, Y) & 0xFFFFFF, Ink);
+        EXPECT_EQ(GetPixel(Mark->Canvas()->Handle(), X, Y - 2) & 0xFFFFFF, Ink);
+        int Text = 0;  // the name, right of the box
+        for (int Yy = 0; Yy < 16; ++Yy)
+            for (int Xx = 18; Xx < 120; ++Xx) Text += (GetPixel(Dc, Xx, Yy) & 0xFFFFFF) != RGB(255, 255, 255);
+        EXPECT_GT(Text, 10);
+    }
+}
+
 TEST_F(ExtItemsTest, SpinEditStepsTypesAndKeepsItsLimits) {
     auto* S = Item<TBarSpinEdit>("Spin");
     EXPECT_EQ(S->Text(), QStringLiteral("0"));

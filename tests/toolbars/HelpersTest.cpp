@@ -295,3 +295,53 @@ TEST_F(BarWindowTest, AnEditInAMenuTakesTheTypingAndTheMenuStaysOpen) {
     EXPECT_EQ(Find->Text(), QStringLiteral("abc"));
     EXPECT_EQ(Menu(File), nullptr);
 }
+
+// Shift+F10 and the context-menu key open the linked popup menu of the focused control at its caret.
+TEST_F(BarWindowTest, TheContextMenuKeyOpensTheFocusedControlsPopupMenu) {
+    auto* Popup = new TBarPopupMenu(Form);
+    Popup->SetBarManager(Manager);
+    Link(Popup->ItemLinks(), Item("&Properties"));
+    TBarPopupMenuLink* PL = Manager->PopupMenuLinks()->Add();
+    PL->SetControl(Edit);
+    PL->SetPopupMenu(Popup);
+    Edit->SetFocus();
+    Pump();
+    ASSERT_EQ(GetFocus(), Edit->Handle());
+    TPoint Caret;
+    GetCaretPos(&Caret);
+    ::ClientToScreen(Edit->Handle(), &Caret);
+    for (int Way = 0; Way < 2; ++Way) {
+        SCOPED_TRACE(Way);
+        int Step = 0;
+        TPoint Opened(-1, -1);
+        SetWaitHandler([&] {
+            if (Step++ != 0) return false;
+            if (auto* W = dynamic_cast<TBarSubMenuControl*>(Popup->ItemLinks()->BarControl()))
+                Opened = TPoint(W->Left(), W->Top());
+            InputKeyPress(VK_ESCAPE);
+            return true;
+        });
+        if (Way == 0) {
+            InputKey(VK_SHIFT, true);
+            InputKeyPress(VK_F10);
+            InputKey(VK_SHIFT, false);
+        } else {
+            InputKeyPress(VK_APPS);
+        }
+        Pump();
+        SetWaitHandler(nullptr);
+        EXPECT_EQ(Opened, Caret);
+        EXPECT_EQ(Popup->ItemLinks()->BarControl(), nullptr);
+        EXPECT_EQ(GetFocus(), Edit->Handle());
+    }
+    // F10 without Shift does not.
+    int Opened = 0;
+    SetWaitHandler([&] {
+        Opened += Popup->ItemLinks()->BarControl() != nullptr;
+        return false;
+    });
+    InputKeyPress(VK_F10);
+    Pump();
+    SetWaitHandler(nullptr);
+    EXPECT_EQ(Opened, 0);
+}
