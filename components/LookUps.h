@@ -215,6 +215,8 @@ public:
     void BeginUpdate() { FUpdating = true; }
     void EndUpdate();
     bool Updating() const { return FUpdating; }
+    // The flag alone, as the popup list sets it while it reads captions and glyphs: no reload follows.
+    void SetUpdatingFlag(bool Value) { FUpdating = Value; }
 
     // Published settings.
     const String& Caption() const { return FCaption; }

@@ -568,10 +568,8 @@ namespace {
 struct TReading {
     TCustomLookUp* L;
     bool Was;
-    explicit TReading(TCustomLookUp* A) : L(A), Was(A->Updating()) { L->BeginUpdate(); }
-    ~TReading() {
-        if (!Was) L->EndUpdate();
-    }
+    explicit TReading(TCustomLookUp* A) : L(A), Was(A->Updating()) { L->SetUpdatingFlag(true); }
+    ~TReading() { L->SetUpdatingFlag(Was); }
 };
 }  // namespace
 

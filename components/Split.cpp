@@ -203,7 +203,13 @@ ToxCustomSplit::ToxCustomSplit(TComponent* AOwner) : TCustomControl(AOwner) {
     FColor = clBtnFace;
     FWidth = 200;
     FHeight = 150;
+    FEffStyle = oxsWin95;  // a new splitter has no inset until a style is applied
+}
+
+void ToxCustomSplit::Loaded() {
+    TCustomControl::Loaded();
     ApplyStyle();
+    Realign();
 }
 
 ToxCustomSplit::~ToxCustomSplit() {

@@ -152,6 +152,7 @@ public:
     void UpdatePercents();
 
 protected:
+    void Loaded() override;
     void Paint() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Resize() override;

@@ -1,0 +1,349 @@
+// A dialog on the dialog base form whose record is bound to a test object, driven by input as the
+// display delivers it on the settable clock: typing, formulas, stepping with limits, checking, the
+// error look of invalid input, and the values reaching the object only when the record commits.
+#include "TestItems.h"
+
+#include "components/BarForm.h"
+#include "components/DBControls.h"
+#include "objects/tools/Messages.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/windows/TestServices.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+class TF_BoundDialog : public TBar_Form {
+    DECLARE_CLASS(TF_BoundDialog, TBar_Form)
+public:
+    using TBar_Form::TBar_Form;
+    TQVDBCaptionLabel* L_Symbol = nullptr;
+    TQVDBCaptionLabel* L_Nel = nullptr;
+    TQVDBUnitsLabel* U_Nel = nullptr;
+    TQVDBTextLabel* T_L2 = nullptr;
+    TQVDBEdit* E_Symbol = nullptr;
+    TQVDBEdit* E_Nel = nullptr;
+    TQVDBEdit* E_L2 = nullptr;
+    TQVDBCheckBox* CB_Visible = nullptr;
+    TQVDBMemo* M_Note = nullptr;
+    TButton* B_OK = nullptr;
+    TButton* B_Cancel = nullptr;
+    TQVDBRecord* R_Item = nullptr;
+    TPropertyStringField* PF_Symbol = nullptr;
+    TPropertyIntegerField* PF_Nel = nullptr;
+    TPropertyFloatField* PF_L2 = nullptr;
+    TPropertyBooleanField* PF_Visible = nullptr;
+    TDataStringField* DF_Note = nullptr;
+    int Commits = 0, Refusals = 0;
+    // OK commits only a record whose controls are all valid.
+    void OKClick(TObject*) {
+        if (!R_Item->CheckControls(true)) {
+            ++Refusals;
+            return;
+        }
+        R_Item->SetFieldData();
+        ++Commits;
+        SetModalResult(mrOk);
+    }
+};
+
+BEGIN_CLASS(TF_BoundDialog, TBar_Form)
+    PUBLISHED_FIELD("L_Symbol", &TF_BoundDialog::L_Symbol)
+    PUBLISHED_FIELD("L_Nel", &TF_BoundDialog::L_Nel)
+    PUBLISHED_FIELD("U_Nel", &TF_BoundDialog::U_Nel)
+    PUBLISHED_FIELD("T_L2", &TF_BoundDialog::T_L2)
+    PUBLISHED_FIELD("E_Symbol", &TF_BoundDialog::E_Symbol)
+    PUBLISHED_FIELD("E_Nel", &TF_BoundDialog::E_Nel)
+    PUBLISHED_FIELD("E_L2", &TF_BoundDialog::E_L2)
+    PUBLISHED_FIELD("CB_Visible", &TF_BoundDialog::CB_Visible)
+    PUBLISHED_FIELD("M_Note", &TF_BoundDialog::M_Note)
+    PUBLISHED_FIELD("B_OK", &TF_BoundDialog::B_OK)
+    PUBLISHED_FIELD("B_Cancel", &TF_BoundDialog::B_Cancel)
+    PUBLISHED_FIELD("R_Item", &TF_BoundDialog::R_Item)
+    PUBLISHED_FIELD("PF_Symbol", &TF_BoundDialog::PF_Symbol)
+    PUBLISHED_FIELD("PF_Nel", &TF_BoundDialog::PF_Nel)
+    PUBLISHED_FIELD("PF_L2", &TF_BoundDialog::PF_L2)
+    PUBLISHED_FIELD("PF_Visible", &TF_BoundDialog::PF_Visible)
+    PUBLISHED_FIELD("DF_Note", &TF_BoundDialog::DF_Note)
+    PUBLISHED_METHOD("OKClick", &TF_BoundDialog::OKClick)
+END_CLASS
+
+namespace {
+
+class BoundDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetTestServices();
+        Item.Symbol = "ZAW-1";
+        Item.Nel = 3;
+        Item.L2 = 0.005;
+        Item.L2Formula = "5";  // the formula in shown units, as the field writes it
+        Item.Visible = false;
+        F = Create<TF_BoundDialog>(Application);
+        F->R_Item->SetLinkObject(&Item);
+        F->Show();
+        Pump();
+        // Message boxes are answered at once and counted.
+        SetModalHook([this](const TModalEvent& E) {
+            if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) {
+                Boxes.push_back(E.Text);
+                E.Close(IDOK);
+            }
+        });
+    }
+    void TearDown() override {
+        SetModalHook(nullptr);
+        while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
+        Pump();
+        ResetTestServices();
+    }
+    static void Pump() { Application->ProcessMessages(); }
+    static void Key(WORD Vk, char32_t Ch = 0) {
+        InputKeyPress(Vk, Ch);
+        Pump();
+    }
+    static void Type(const QString& Text) {
+        for (QChar C : Text) {
+            WORD Vk = 0;
+            if (C.isDigit()) Vk = WORD('0' + C.digitValue());
+            else if (C.isLetter()) Vk = WORD(C.toUpper().unicode());
+            else if (C == QLatin1Char('*')) Vk = VK_MULTIPLY;
+            else if (C == QLatin1Char(',')) Vk = 0xBC;
+            else if (C == QLatin1Char(' ')) Vk = VK_SPACE;
+            InputKeyPress(Vk, C.unicode());
+        }
+        Pump();
+    }
+    // Focuses Edit and replaces its text by typing.
+    static void Retype(TWinControl* Edit, const QString& Text) {
+        Edit->SetFocus();
+        Pump();
+        SendMessage(Edit->Handle(), EM_SETSEL, 0, -1);
+        Type(Text);
+    }
+    static TPoint ScreenOf(TControl* C, TPoint P) { return C->ClientToScreen(P); }
+
+    TTestItem Item;
+    TF_BoundDialog* F = nullptr;
+    QStringList Boxes;
+};
+
+TEST_F(BoundDialog, ControlsShowTheLinkedObject) {
+    EXPECT_EQ(F->E_Symbol->Text(), "ZAW-1");
+    // Numbers come padded to the field's width; only trailing spaces go.
+    EXPECT_EQ(F->E_Nel->Text(), "   3");
+    EXPECT_EQ(F->E_L2->Text(), "   5,0");
+    EXPECT_EQ(F->L_Symbol->Caption(), QString());  // labels draw the field's text
+    EXPECT_FALSE(F->CB_Visible->Checked());
+    EXPECT_EQ(F->CB_Visible->Caption(), "Widoczny");
+    EXPECT_EQ(F->E_Symbol->Hint(), "Symbol elementu.|Symbol elementu w katalogu.");
+    EXPECT_EQ(F->E_Nel->GetBtnStyle(), btnsSpin);
+
+    TTestItem Other;
+    Other.Symbol = "K2";
+    Other.Nel = 7;
+    Other.Visible = true;
+    F->R_Item->SetLinkObject(&Other);
+    EXPECT_EQ(F->E_Symbol->Text(), "K2");
+    EXPECT_EQ(F->E_Nel->Text(), "   7");
+    EXPECT_TRUE(F->CB_Visible->Checked());
+    EXPECT_EQ(F->E_L2->Text(), "");  // an empty float shows nothing
+}
+
+TEST_F(BoundDialog, TypedValuesReachTheObjectOnlyOnCommit) {
+    Retype(F->E_Symbol, "ABC");
+    Retype(F->E_L2, "2*3");
+    EXPECT_EQ(F->E_L2->Text(), "2*3");
+    Key(VK_TAB);  // leaves the formula: the value shows, formatted; the formula stays
+    EXPECT_EQ(F->E_L2->Text(), "   6,0");
+    EXPECT_EQ(F->E_L2->Formula(), "2*3");
+    EXPECT_EQ(F->E_L2->GetDisplayText(), "2*3");  // what the unfocused edit paints
+    F->CB_Visible->SetFocus();
+    Key(VK_SPACE, U' ');
+    EXPECT_TRUE(F->CB_Visible->Checked());
+    Retype(F->M_Note, "uwaga");
+
+    EXPECT_EQ(Item.Symbol, "ZAW-1");
+    EXPECT_EQ(Item.L2, 0.005);
+    EXPECT_FALSE(Item.Visible);
+
+    F->E_Symbol->SetFocus();
+    Pump();
+    F->E_L2->SetFocus();  // entering again shows the expression
+    Pump();
+    EXPECT_EQ(F->E_L2->Text(), "2*3");
+
+    InputClick(F->B_OK->Handle(), TPoint(5, 5));
+    Pump();
+    EXPECT_EQ(F->Commits, 1);
+    EXPECT_EQ(Item.Symbol, "ABC");
+    EXPECT_DOUBLE_EQ(Item.L2, 0.006);
+    EXPECT_EQ(Item.L2Formula, "2*3");
+    EXPECT_TRUE(Item.Visible);
+    EXPECT_EQ(F->DF_Note->Text(), "uwaga");
+}
+
+TEST_F(BoundDialog, InvalidInputShowsTheErrorLookAndBlocksTheCommit) {
+    struct TCase {
+        const char* Typed;
+        const char* HintStart;
+    } Cases[] = {
+        {"abc", "Wprowadzona wielkość 'abc' nie jest liczbą"},
+        {"25", "Wprowadzona wartość 25 nie mieści się w przedziale 1 .. 20."},
+        {"0,5", "Wprowadzona wartość 0,5 nie mieści się w przedziale 1 .. 20."},
+    };
+    for (const TCase& C : Cases) {
+        Retype(F->E_L2, C.Typed);
+        Key(VK_TAB);
+        SCOPED_TRACE(C.Typed);
+        EXPECT_FALSE(F->E_L2->Valid());
+        EXPECT_EQ(F->E_L2->Color(), clRed);
+        EXPECT_TRUE(F->E_L2->ShowHint());
+        EXPECT_TRUE(F->E_L2->Hint().startsWith(QString::fromUtf8(C.HintStart))) << F->E_L2->Hint().toStdString();
+        EXPECT_TRUE(Boxes.isEmpty());  // leaving shows no box
+    }
+    // The limits themselves pass.
+    for (const char* Edge : {"1", "20"}) {
+        Retype(F->E_L2, Edge);
+        Key(VK_TAB);
+        EXPECT_TRUE(F->E_L2->Valid()) << Edge;
+        EXPECT_EQ(F->E_L2->Color(), clWindow);
+    }
+
+    Retype(F->E_L2, "25");
+    Key(VK_TAB);
+    InputClick(F->B_OK->Handle(), TPoint(5, 5));
+    Pump();
+    EXPECT_EQ(F->Refusals, 1);
+    EXPECT_EQ(F->Commits, 0);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains("25")) << Boxes[0].toStdString();
+    EXPECT_EQ(F->ActiveControl(), F->E_L2);  // the focus goes back to the invalid edit
+    EXPECT_EQ(Item.L2, 0.005);
+
+    // Entering restores the normal look.
+    EXPECT_EQ(F->E_L2->Color(), clWindow);
+}
+
+TEST_F(BoundDialog, SpinButtonStepsWithTheLimitsOnTheClock) {
+    TQVDBEdit* E = F->E_Nel;
+    const TRect B = E->ButtonRect();
+    ASSERT_EQ(B.Width(), EditButtonWidth);
+    EXPECT_EQ(B.Right, E->ClientWidth());
+    const TPoint Upper = ScreenOf(E, TPoint(B.Left + 5, 2));
+    const TPoint Lower = ScreenOf(E, TPoint(B.Left + 5, E->ClientHeight() - 3));
+
+    InputMouseMove(Upper);
+    InputMouseButton(TTestButton::Left, true, Upper);
+    Pump();
+    auto Value = [&] { return E->Text().trimmed(); };
+    EXPECT_EQ(Value(), "4");  // one step on the press
+    EXPECT_EQ(E->PressedPart(), 1);
+    AdvanceClock(199);
+    Pump();
+    EXPECT_EQ(Value(), "4");
+    AdvanceClock(1);  // the first repeat at 200 ms
+    Pump();
+    EXPECT_EQ(Value(), "5");
+    AdvanceClock(199);
+    Pump();
+    EXPECT_EQ(Value(), "5");
+    AdvanceClock(1);  // then one step every 200 ms while held
+    Pump();
+    EXPECT_EQ(Value(), "6");
+    AdvanceClock(200);
+    Pump();
+    EXPECT_EQ(Value(), "7");
+    InputMouseButton(TTestButton::Left, false, Upper);
+    Pump();
+    EXPECT_EQ(E->PressedPart(), 0);
+    EXPECT_FALSE(E->RepeatTimerRunning());
+    AdvanceClock(1000);
+    Pump();
+    EXPECT_EQ(Value(), "7");
+
+    // Up to the limit: 12 stays 12.
+    for (int I = 0; I < 8; ++I) E->UpClick();
+    EXPECT_EQ(Value(), "12");
+
+    InputMouseMove(Lower);
+    InputMouseButton(TTestButton::Left, true, Lower);
+    InputMouseButton(TTestButton::Left, false, Lower);
+    Pump();
+    EXPECT_EQ(Value(), "11");
+
+    // Arrow keys step too; down to the lower limit 1.
+    E->SetFocus();
+    Pump();
+    for (int I = 0; I < 12; ++I) InputKeyPress(VK_DOWN);
+    Pump();
+    EXPECT_EQ(Value(), "1");
+    EXPECT_EQ(Item.Nel, 3);  // nothing reached the object yet
+}
+
+TEST_F(BoundDialog, EnterInAnEditPressesTheDefaultButton) {
+    Retype(F->E_Symbol, "XY");
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(F->Commits, 1);
+    EXPECT_EQ(Item.Symbol, "XY");
+    EXPECT_EQ(F->ModalResult(), mrOk);
+}
+
+TEST_F(BoundDialog, NumericEditsFormatRoundAndStep) {
+    auto* N = new TNumEdit(F);
+    N->SetParent(F);
+    N->SetBounds(10, 200, 80, 21);
+    EXPECT_EQ(N->Text(), "0");
+    N->SetValue(1.234);
+    EXPECT_EQ(N->Text(), "1,23");  // 2 decimals by default, any number (ValMin 0 > ValMax -1)
+    N->SetValue(EmptyFloat);
+    EXPECT_EQ(N->Text(), "");
+    N->ValMin = 1;
+    N->ValMax = 9999;
+    N->UpClick();
+    EXPECT_EQ(N->GetValue(), 1);  // from empty to the minimum
+    N->SetValue(1.3);
+    N->SetNumFP(0);
+    N->SetValue(1.3);
+    N->UpClick();
+    EXPECT_EQ(N->Text(), "2");
+    N->SetValue(9999);
+    N->UpClick();
+    EXPECT_EQ(N->GetValue(), 9999);
+
+    // Integer kinds round halves away after the nudge: 2.5 shows 3, -2.5 shows -3.
+    F->E_Nel->SetValue(2.5);
+    EXPECT_EQ(F->E_Nel->Text(), "   3");
+    F->E_Nel->SetValue(-2.5);
+    EXPECT_EQ(F->E_Nel->Text(), "  -3");
+}
+
+TEST_F(BoundDialog, SetTextCallbacksReplaceOrInsert) {
+    TQVDBEdit* E = F->E_Symbol;
+    E->SetFocus();  // entering shows the formula: the texts below are set while focused
+    Pump();
+    E->SetText("abcdef");
+    E->ReplaceText(nullptr, "X\tY");
+    EXPECT_EQ(E->Text(), "X Y");
+    E->SetText("abcdef");
+    E->SetSelStart(3);
+    E->SetSelLength(0);
+    E->InsertText(nullptr, "12");
+    EXPECT_EQ(E->Text(), "abc12def");
+    EXPECT_EQ(E->SelStart(), 5);
+    E->InsertText(nullptr, "   ");  // blank: only the focus
+    EXPECT_EQ(E->Text(), "abc12def");
+    EXPECT_TRUE(E->Focused());
+
+    // Text after the caret is kept whole, also beyond 255 characters.
+    const String Long(300, QLatin1Char('z'));
+    E->SetMaxLength(0);
+    E->SetText("a" + Long);
+    E->SetSelStart(1);
+    E->SetSelLength(0);
+    E->InsertText(nullptr, "b");
+    EXPECT_EQ(E->Text(), "ab" + Long);
+}
+
+}  // namespace

@@ -1,0 +1,663 @@
+// The visual controls of the component library one by one: groups, image check box, shape, split panes,
+// tab sets, popup list, lookup boxes and pull-downs, on a plain form with input as the display gives it.
+#include "components/BarForm.h"
+#include "components/ExtCheckBox.h"
+#include "components/Groups.h"
+#include "components/LookUpControls.h"
+#include "components/PopupList.h"
+#include "components/PullDowns.h"
+#include "components/Split.h"
+#include "components/TabSets.h"
+#include "objects/tools/DrawHelpers.h"
+#include "platform/windows/TestServices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Controls : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetTestServices();
+        Form = new TForm(Application, TCustomForm::TCreateNew{});
+        Form->AfterConstruction();
+        Form->SetBounds(100, 100, 500, 400);
+        Form->Show();
+        Pump();
+        SetModalHook([this](const TModalEvent& E) {
+            if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) {
+                Boxes.push_back(E.Text);
+                E.Close(Answer);
+            }
+        });
+    }
+    void TearDown() override {
+        SetModalHook(nullptr);
+        while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
+        Pump();
+        ResetTestServices();
+    }
+    static void Pump() { Application->ProcessMessages(); }
+    template <class T>
+    T* Make(int L, int T0, int W, int H) {
+        auto* C = new T(Form);
+        C->SetParent(Form);
+        C->SetBounds(L, T0, W, H);
+        Pump();
+        return C;
+    }
+    static TPoint At(TControl* C, int X, int Y) { return C->ClientToScreen(TPoint(X, Y)); }
+    static void Click(TControl* C, int X, int Y) {
+        const TPoint P = At(C, X, Y);
+        InputMouseMove(P);
+        InputMouseButton(TTestButton::Left, true, P);
+        InputMouseButton(TTestButton::Left, false, P);
+        Pump();
+    }
+
+    TForm* Form = nullptr;
+    QStringList Boxes;
+    int Answer = IDOK;
+};
+
+// ---- Groups ----
+
+TEST_F(Controls, GroupRowsColumnsAndLayout) {
+    String C, H;
+    SplitGroupRow("A|B", C, H);
+    EXPECT_EQ(C, "A");
+    EXPECT_EQ(H, "B");
+    SplitGroupRow("Sam", C, H);
+    EXPECT_EQ(C, "Sam");
+    EXPECT_EQ(H, "Sam");
+
+    const TGroupLayout Five = CalcGroupLayout(5, 2, 200, 100, 13);
+    EXPECT_EQ(Five.Rows, 3);
+    EXPECT_EQ(Five.ColumnWidth, 95);
+    EXPECT_EQ(Five.Button(3).Left, 103);  // the second column
+    EXPECT_EQ(Five.Button(2).Left, 8);
+    const TGroupLayout Four = CalcGroupLayout(4, 1, 200, 100, 13);
+    EXPECT_EQ(Four.RowHeight, 20);   // free height 82
+    EXPECT_EQ(Four.TopOffset, 15);
+
+    auto* G = Make<TQVRadioGroup>(10, 10, 200, 120);
+    for (auto [In, Out] : {std::pair{0, 1}, std::pair{20, 16}, std::pair{16, 16}, std::pair{1, 1}}) {
+        G->SetColumns(In);
+        EXPECT_EQ(G->Columns(), Out) << In;
+    }
+}
+
+TEST_F(Controls, RadioGroupIndexDisabledRowsAndShrinking) {
+    auto* G = Make<TQVRadioGroup>(10, 10, 200, 120);
+    int Clicks = 0;
+    G->OnClick = [&](TObject*) { ++Clicks; };
+    G->Items()->SetText("Jeden\n%-Dwa|wyłączony\nTrzy");
+    ASSERT_EQ(G->ButtonCount(), 3);
+    EXPECT_EQ(G->Buttons(1)->Caption(), "Dwa");
+    EXPECT_FALSE(G->Buttons(1)->Enabled());
+    EXPECT_EQ(G->Buttons(1)->Hint(), "wyłączony");
+    G->SetItemIndex(7);
+    EXPECT_EQ(G->ItemIndex(), 2);
+    EXPECT_TRUE(G->Buttons(2)->Checked());
+    EXPECT_EQ(Clicks, 1);  // checking counts as the button's click
+    G->SetItemIndex(-5);
+    EXPECT_EQ(G->ItemIndex(), -1);
+    for (int I = 0; I < 3; ++I) EXPECT_FALSE(G->Buttons(I)->Checked());
+
+    G->SetItemIndex(2);
+    G->Items()->Delete(2);
+    EXPECT_EQ(G->ItemIndex(), 1);  // the last row
+
+    // A click on a button chooses it.
+    G->Items()->Add("Cztery");
+    Click(G->Buttons(2), 5, 5);
+    EXPECT_EQ(G->ItemIndex(), 2);
+}
+
+TEST_F(Controls, CheckBoxGroupSetAndBoundField) {
+    auto* G = Make<TQVCheckBoxGroup>(10, 10, 200, 120);
+    G->Items()->SetText("a\nb\nc\n%-d");
+    G->SetChecked(uint64_t(1) << 2 | uint64_t(1) << 3);
+    EXPECT_TRUE(G->Boxes(2)->Checked());
+    EXPECT_FALSE(G->Boxes(3)->Checked());  // a disabled row never shows checked
+    Click(G->Boxes(2), 3, 3);
+    EXPECT_EQ(G->GetChecked(), uint64_t(1) << 3);  // only bit 2 cleared
+    EXPECT_EQ(G->ItemIndex(), 2);
+    Click(G->Boxes(3), 3, 3);  // disabled: no bit
+    EXPECT_EQ(G->GetChecked(), uint64_t(1) << 3);
+}
+
+// ---- Image check box ----
+
+TEST_F(Controls, ImageCheckBoxStripStylesAndReadOnly) {
+    ASSERT_EQ(CheckBoxStripStyles(), 14);
+    ASSERT_EQ(CheckBoxStrip()->Width(), 1008);
+    auto* B = Make<TQVDBExtCheckBox>(10, 10, 100, 17);
+    for (auto [In, Out] : {std::pair{0, 1}, std::pair{20, 14}, std::pair{14, 14}, std::pair{1, 1}}) {
+        B->SetStyle(In);
+        EXPECT_EQ(B->Style(), Out) << In;
+    }
+    B->SetStyle(14);
+    bool Own = true;
+    for (int Cell = 0; Cell < 4; ++Cell) EXPECT_EQ(StripCellLeft(18, Cell, 14), 936 + 18 * Cell);
+    B->SetStyle(2);
+    B->SetEnabled(false);
+    EXPECT_EQ(B->PictureSource(Own).Left, 108);  // unchecked and disabled
+    EXPECT_FALSE(Own);
+    B->SetEnabled(true);
+
+    TBitmap Wide;
+    Wide.SetSize(24, 12);
+    B->SetGlyphChecked(&Wide);
+    EXPECT_EQ(B->GlyphBoxSize().cx, 24);
+    EXPECT_EQ(B->GlyphBoxSize().cy, 18);
+    B->SetChecked(true);
+    B->PictureSource(Own);
+    EXPECT_TRUE(Own);
+    B->SetChecked(false);
+    B->PictureSource(Own);
+    EXPECT_FALSE(Own);  // the unchecked state still comes from the strip
+
+    int Clicks = 0;
+    B->OnClick = [&](TObject*) { ++Clicks; };
+    B->SetReadOnly(true);
+    Click(B, 5, 5);
+    EXPECT_FALSE(B->Checked());
+    EXPECT_EQ(Clicks, 1);  // a read-only box still reports the click
+    B->SetChecked(true);   // from code: changes and clicks
+    EXPECT_TRUE(B->Checked());
+    EXPECT_EQ(Clicks, 2);
+
+    B->SetGlyphChecked(nullptr);
+    B->SetCaption("Opis");
+    B->AdjustSize();
+    EXPECT_EQ(B->Width(), B->Canvas()->TextWidth("Opis") + 18 + 4);
+}
+
+// ---- Shape ----
+
+TEST_F(Controls, ShapeFigures) {
+    struct TCase {
+        TQVShapeType Shape;
+        int W, H, Pen;
+        TQVShape::TFigure::TKind Kind;
+        TRect Rect;
+        TPoint From, To;
+    } Cases[] = {
+        {stqLineH, 100, 2, 1, TQVShape::TFigure::Line, {}, {0, 1}, {100, 1}},
+        {stqLineV, 2, 100, 1, TQVShape::TFigure::Line, {}, {1, 100}, {1, 0}},
+        {stqCircle, 65, 40, 1, TQVShape::TFigure::Ellipse, {12, 0, 52, 40}, {}, {}},
+        {stqRectangle, 65, 65, 1, TQVShape::TFigure::Rectangle, {0, 0, 65, 65}, {}, {}},
+        {stqRectangle, 65, 65, 0, TQVShape::TFigure::Rectangle, {0, 0, 65, 65}, {}, {}},
+        {stqRectangle, 65, 65, 3, TQVShape::TFigure::Rectangle, {1, 1, 64, 64}, {}, {}},
+        {stqLineLBRT, 10, 20, 1, TQVShape::TFigure::Line, {}, {0, 20}, {10, 0}},
+    };
+    for (const TCase& C : Cases) {
+        const TQVShape::TFigure F = TQVShape::Figure(C.Shape, C.W, C.H, C.Pen);
+        EXPECT_EQ(F.Kind, C.Kind) << int(C.Shape);
+        if (F.Kind == TQVShape::TFigure::Line) {
+            EXPECT_EQ(F.From, C.From) << int(C.Shape);
+            EXPECT_EQ(F.To, C.To) << int(C.Shape);
+        } else {
+            EXPECT_EQ(F.Rect, C.Rect) << int(C.Shape) << " pen " << C.Pen;
+        }
+    }
+    EXPECT_EQ(TQVShape::Figure(stqRoundSquare, 80, 40, 1).Corner, 10);
+}
+
+// ---- Split panes ----
+
+TEST_F(Controls, SplitPanesLayOutKeepPercentAndDrag) {
+    auto* S = Make<ToxSplit>(0, 0, 400, 300);
+    S->SetStyle(oxsPlain);
+    S->SetBarWidth(4);
+    auto* A = new ToxScrollPane(Form);
+    A->SetParent(S);
+    auto* B = new ToxScrollPane(Form);
+    B->SetParent(S);
+    S->SetPositionX(221);
+    Pump();
+    EXPECT_EQ(A->BoundsRect().Right, 221);
+    EXPECT_EQ(B->BoundsRect().Left, 225);
+    EXPECT_EQ(A->PaneIndex(), 0);
+    EXPECT_EQ(B->PaneIndex(), 1);
+
+    S->SetPositionX(-10);
+    EXPECT_EQ(S->PositionX(), 0);
+
+    // Percent kept through a resize.
+    S->SetOptions(ToxsOptions{oxsHideInvisible, oxsSaveAsPercent});
+    S->SetPercentX(40);
+    EXPECT_EQ(S->PositionX(), (400 - 4) * 40 / 100);
+    S->SetBounds(0, 0, 604, 300);
+    EXPECT_EQ(S->PositionX(), 600 * 40 / 100);
+
+    // Three panes, one hidden: a pair.
+    auto* C = new ToxScrollPane(Form);
+    C->SetParent(S);
+    S->SetOptions(ToxsOptions{oxsHideInvisible});
+    S->SetPositionX(100);
+    S->SetPositionY(150);
+    EXPECT_EQ(S->LayoutPanes().size(), 3u);
+    EXPECT_EQ(C->BoundsRect(), TRect(104, 154, 604, 300));
+    B->SetVisible(false);
+    EXPECT_EQ(S->LayoutPanes().size(), 2u);
+    EXPECT_EQ(C->BoundsRect(), TRect(104, 0, 604, 300));
+    B->SetVisible(true);
+
+    // Dragging the vertical bar without AutoUpdate moves the panes once, on release.
+    int Changes = 0;
+    S->OnChange = [&](TObject*) { ++Changes; };
+    S->SetPositionY(0);
+    const TRect V = S->VertBar();
+    ASSERT_FALSE(IsRectEmpty(V));
+    const TPoint P0 = At(S, V.Left + 1, 200), P1 = At(S, V.Left + 51, 200);
+    InputMouseMove(P0);
+    InputMouseButton(TTestButton::Left, true, P0);
+    Pump();
+    EXPECT_TRUE(S->Dragging());
+    InputMouseMove(P1);
+    Pump();
+    EXPECT_EQ(S->PositionX(), 100);  // the panes wait for the release
+    InputMouseButton(TTestButton::Left, false, P1);
+    Pump();
+    EXPECT_EQ(S->PositionX(), 150);
+    EXPECT_EQ(Changes, 1);
+    EXPECT_FALSE(S->Dragging());
+}
+
+// ---- Tab sets ----
+
+TEST_F(Controls, TabSetHintsSelectionAndMargins) {
+    auto* T = Make<TQVTabSet>(0, 300, 400, 21);
+    T->Tabs()->Add("A|alpha");
+    T->Tabs()->Add("B");
+    T->Tabs()->Add("C");
+    EXPECT_EQ(T->Tabs()->Hint(0), "alpha");
+    EXPECT_EQ(T->Tabs()->Hint(1), "B");
+    EXPECT_EQ(T->Tabs()->Caption(0), "A");
+
+    T->SetTabIndex(0);
+    T->GetTabObject(1)->Enabled = false;
+    T->SetTabIndex(1);
+    EXPECT_EQ(T->TabIndex(), 2);  // the next selectable
+    T->SetTabIndex(0);
+    T->GetTabObject(2)->Enabled = false;
+    T->SetTabIndex(2);
+    EXPECT_EQ(T->TabIndex(), 0);  // nothing selectable but the current one: no change
+    T->GetTabObject(1)->Enabled = true;
+    T->SetTabIndex(2);
+    EXPECT_EQ(T->TabIndex(), 1);  // the one before when none follows
+
+    // A refused change keeps the tab.
+    T->OnChange = [](TObject*, Integer, bool& Allow) { Allow = false; };
+    T->SetTabIndex(0);
+    EXPECT_EQ(T->TabIndex(), 1);
+    T->OnChange = TChangeTabEvent();
+
+    T->SetStyle(qtsStandard);
+    T->SetMargin(2);
+    EXPECT_EQ(T->Margin(), 9);
+    T->SetStyle(qtsEnhanced);
+    T->SetMargin(2);
+    EXPECT_EQ(T->Margin(), 4);
+    T->SetStyle(qtsFlat);
+    T->SetMargin(0);
+    EXPECT_EQ(T->Margin(), 1);
+
+    // A click on a tab selects it.
+    T->GetTabObject(2)->Enabled = true;
+    T->Layout();
+    const TRect R = T->TabRect(2);
+    Click(T, (R.Left + R.Right) / 2, 8);
+    EXPECT_EQ(T->TabIndex(), 2);
+}
+
+TEST_F(Controls, TabSetDeletingAndDragging) {
+    auto* T = Make<TQVTabSet>(0, 300, 400, 21);
+    for (const char* S : {"A", "B", "C"}) T->Tabs()->Add(S);
+    for (int I = 0; I < 3; ++I) T->GetTabObject(I)->Predefined = false;
+    int Clicks = 0;
+    T->OnClick = [&](TObject*) { ++Clicks; };
+    T->SetTabIndex(2);
+    Clicks = 0;
+    Answer = IDYES;
+    EXPECT_TRUE(T->DeleteTab(2));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains("'C'"));
+    EXPECT_EQ(T->TabIndex(), 1);  // the new last tab
+    EXPECT_GE(Clicks, 1);
+
+    // A predefined tab stays and the answer says so.
+    T->GetTabObject(0)->Predefined = true;
+    EXPECT_FALSE(T->DeleteTab(0));
+    ASSERT_EQ(Boxes.size(), 2);
+    EXPECT_EQ(Boxes[1], "Predefiniowana zakładka 'A' nie może być usunięta.");
+    EXPECT_EQ(T->Tabs()->Count(), 2);
+    // No from the question keeps the tab too; a handler can switch the question off.
+    Answer = IDNO;
+    EXPECT_FALSE(T->DeleteTab(1));
+    EXPECT_EQ(T->Tabs()->Count(), 2);
+    T->OnDeleteTab = [](TObject*, Integer, bool&, bool& Show) { Show = false; };
+    EXPECT_TRUE(T->DeleteTab(1));
+    EXPECT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(T->Tabs()->Count(), 1);
+
+    // Dragging with customizing allowed.
+    T->Tabs()->Add("X");
+    T->Tabs()->Add("Y");
+    T->SetAllowCustomizing(true);
+    T->Layout();
+    auto Drag = [&](Integer From, TPoint To) {
+        const TRect R = T->TabRect(From);
+        const TPoint P0 = At(T, (R.Left + R.Right) / 2, 8);
+        InputMouseMove(P0);
+        InputMouseButton(TTestButton::Left, true, P0);
+        Pump();
+        const TPoint Mid(P0.X + 1, P0.Y);
+        InputMouseMove(Mid);
+        Pump();
+        InputMouseMove(To);
+        Pump();
+        InputMouseButton(TTestButton::Left, false, To);
+        Pump();
+    };
+    // Tab 0 dropped on tab 1: nothing moves.
+    const TRect R1 = T->TabRect(1);
+    Drag(0, At(T, (R1.Left + R1.Right) / 2, 8));
+    EXPECT_EQ(T->Tabs()->Strings(0), "A");
+    // Dropped after the last tab: to the end.
+    T->Layout();
+    Drag(0, At(T, 390, 8));
+    EXPECT_EQ(T->Tabs()->Strings(2), "A");
+    EXPECT_EQ(T->Tabs()->Strings(0), "X");
+    EXPECT_EQ(T->TabIndex(), 2);
+}
+
+// ---- Popup list ----
+
+class TRecorder : public TObject {
+public:
+    std::vector<String> Texts;
+    void SetText(TObject*, const String& T) { Texts.push_back(T); }
+    TSetTextEvent Event() {
+        TSetTextEvent E;
+        E.Bind(this, &TRecorder::SetText);
+        return E;
+    }
+};
+
+TLookUp* MakeLookUp(TComponent* Owner, int N, bool EditRow = false) {
+    auto* L = new TLookUp(Owner);
+    for (int I = 0; I < N; ++I) {
+        TLookUpItem* It = L->Items()->Add();
+        It->SetCaption(I == 1 ? QStringLiteral("&Druga|pozycja") : QStringLiteral("Pozycja %1").arg(I));
+        It->SetId(100 + I);
+        It->SetIdStr(QStringLiteral("P%1").arg(I));
+    }
+    L->SetAddEditItem(EditRow);
+    return L;
+}
+
+TEST_F(Controls, PopupGridAndPlacement) {
+    TLookUpGridInput In;
+    In.Count = 40;
+    In.CellWidth = 80;
+    In.CellHeight = 18;
+    In.OwnerRect = TRect(100, 600, 200, 621);
+    In.ScreenWidth = 1024;
+    In.ScreenHeight = 768;
+    // A wide grid with more room above than below: the space above, (600 - 4) / 18 rows, 2 columns.
+    TLookUpGrid G = CalcLookUpGrid(In);
+    EXPECT_EQ(G.Columns, 2);
+    EXPECT_EQ(G.Rows, 20);
+    // A grid higher than wide stays below: (768 - 621 - 4) / 18 = 7 rows, 6 columns.
+    In.CellWidth = 20;
+    G = CalcLookUpGrid(In);
+    EXPECT_EQ(G.Columns, 6);
+    EXPECT_EQ(G.Rows, 7);
+    // A list wider than the screen takes the whole height.
+    In.CellWidth = 400;
+    In.Count = 200;
+    G = CalcLookUpGrid(In);
+    EXPECT_EQ(G.Columns, 5);  // 200 items in (768 - 4) / 18 = 42 rows, then spread over 5 columns
+    EXPECT_EQ(G.Rows, 40);
+    // No items: the initial 100 by 100.
+    In.Count = 0;
+    G = CalcLookUpGrid(In);
+    EXPECT_EQ(G.Width, 100);
+    EXPECT_EQ(G.Height, 100);
+
+    EXPECT_EQ(PlaceUnder(TRect(1000, 100, 1020, 120), TSize(80, 50), 1024, 768), TPoint(944, 120));
+    EXPECT_EQ(PlaceUnder(TRect(100, 740, 200, 760), TSize(80, 50), 1024, 768), TPoint(120, 690));
+    EXPECT_EQ(PlaceUnder(TRect(100, 10, 200, 30), TSize(80, 760), 1024, 768), TPoint(220, 0));
+}
+
+TEST_F(Controls, PopupListKeysMouseAndReturnKinds) {
+    TRecorder Rec;
+    TLookUp* L = MakeLookUp(Form, 4);
+    auto* Owner = Make<TEdit>(10, 10, 120, 21);
+    Owner->SetFocus();
+    Pump();
+
+    L->PullDown(Owner, rsCaption, Rec.Event());
+    Pump();
+    TCustomLookUpList* P = ActivePopupList();
+    ASSERT_NE(P, nullptr);
+    EXPECT_TRUE(P->Visible());
+    EXPECT_EQ(P->GetItemText(1), "Druga|pozycja");  // no '&'
+    InputKeyPress('A', U'a');  // a letter leaves it open
+    Pump();
+    EXPECT_EQ(ActivePopupList(), P);
+    InputKeyPress(VK_RETURN);  // no hot item: nothing
+    Pump();
+    EXPECT_EQ(ActivePopupList(), P);
+    InputKeyPress(VK_DOWN);
+    InputKeyPress(VK_DOWN);
+    InputKeyPress(VK_RETURN);
+    Pump();
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    ASSERT_EQ(Rec.Texts.size(), 1u);
+    EXPECT_EQ(Rec.Texts[0], "Druga");  // the caption up to '|'
+
+    struct TCase {
+        TReturnStr Kind;
+        const char* Text;
+    } Cases[] = {{rsHint, "pozycja"}, {rsId, "101"}, {rsIdStr, "P1"}};
+    for (const TCase& C : Cases) {
+        L->PullDown(Owner, C.Kind, Rec.Event());
+        Pump();
+        P = ActivePopupList();
+        ASSERT_NE(P, nullptr);
+        // The mouse: over the second cell, then a click.
+        const TRect R(1, 1 + P->Grid().Rows > 1 ? 0 : 0, 0, 0);
+        (void)R;
+        const TPoint Cell = P->ClientToScreen(TPoint(5, 1 * 18 + 5));
+        InputMouseMove(Cell);
+        Pump();
+        ASSERT_EQ(P->HotIndex(), 1);
+        InputMouseButton(TTestButton::Left, true, Cell);
+        InputMouseButton(TTestButton::Left, false, Cell);
+        Pump();
+        EXPECT_EQ(Rec.Texts.back(), C.Text) << int(C.Kind);
+        EXPECT_EQ(ActivePopupList(), nullptr);
+    }
+
+    // Escape closes without a choice; a click outside closes and reaches the window clicked.
+    const size_t Before = Rec.Texts.size();
+    L->PullDown(Owner, rsCaption, Rec.Event());
+    Pump();
+    InputKeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    auto* B = Make<TButton>(300, 300, 80, 25);
+    int Clicked = 0;
+    B->OnClick = [&](TObject*) { ++Clicked; };
+    L->PullDown(Owner, rsCaption, Rec.Event());
+    Pump();
+    Click(B, 5, 5);
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    EXPECT_EQ(Clicked, 1);
+    EXPECT_EQ(Rec.Texts.size(), Before);
+}
+
+TEST_F(Controls, PopupEditRowOutlivesItsOwnCallback) {
+    TRecorder Rec;
+    TLookUp* L = MakeLookUp(Form, 2, true);
+    auto* Owner = Make<TEdit>(10, 10, 120, 21);
+    int Edits = 0;
+    // The editor takes the activation: the hooks close the list while the editor still runs.
+    L->OnEditItems = [&](TObject*, TSetTextEvent OnSetText) {
+        ++Edits;
+        auto* Dialog = new TForm(Application, TCustomForm::TCreateNew{});
+        Dialog->AfterConstruction();
+        Dialog->Show();
+        Pump();
+        FreeObject(Dialog);
+        Pump();
+        OnSetText(nullptr, "nowa");
+    };
+    L->PullDown(Owner, rsCaption, Rec.Event());
+    Pump();
+    TCustomLookUpList* P = ActivePopupList();
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->Count(), 3);
+    EXPECT_EQ(P->GetItemText(2), "Edytuj");
+    for (int I = 0; I < 3; ++I) InputKeyPress(VK_DOWN);
+    InputKeyPress(VK_RETURN);
+    Pump();
+    EXPECT_EQ(Edits, 1);
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    ASSERT_EQ(Rec.Texts.size(), 1u);
+    EXPECT_EQ(Rec.Texts[0], "nowa");
+}
+
+// ---- Lookup boxes ----
+
+TEST_F(Controls, LookUpComboEditRowAndUnknownText) {
+    TLookUp* L = MakeLookUp(Form, 3, true);
+    auto* C = Make<TLookUpComboBox>(10, 10, 150, 21);
+    C->SetLookUp(L);
+    ASSERT_EQ(C->Items()->Count(), 4);
+    EXPECT_EQ(C->Items()->Strings(3), "Edytuj");
+    EXPECT_FALSE(C->CheckSelection(false));
+    EXPECT_TRUE(Boxes.isEmpty());
+
+    C->SetItemIndex(0);
+    int Edits = 0;
+    L->OnEditItems = [&](TObject*, TSetTextEvent) { ++Edits; };
+    C->SetItemIndex(3);
+    SendMessage(Form->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), LPARAM(C->Handle()));
+    Pump();
+    EXPECT_EQ(Edits, 1);
+    EXPECT_NE(C->ItemIndex(), 3);  // never the edit row
+
+    TLookUp* Plain = MakeLookUp(Form, 3);
+    auto* L2 = Make<TLookUpListBox>(10, 50, 150, 80);
+    L2->SetLookUp(Plain);
+    EXPECT_EQ(L2->Items()->Count(), 3);
+    EXPECT_FALSE(L2->CheckSelection(false));
+    L2->SetItemIndex(1);
+    EXPECT_TRUE(L2->CheckSelection(false));
+}
+
+// ---- Pull-downs ----
+
+TEST_F(Controls, PullDownButtonHoldQuickAndSharedTimer) {
+    auto* B = Make<TPullDownSBtn>(10, 10, 25, 25);
+    auto* B2 = Make<TPullDownSBtn>(50, 10, 25, 25);
+    int Clicks = 0, Pulls = 0, Pulls2 = 0;
+    B->OnClick = [&](TObject*) { ++Clicks; };
+    B->OnPullDown = [&](TObject*, TSetTextEvent, const String&, Integer, Integer, Integer, Integer) { ++Pulls; };
+    B2->OnPullDown = [&](TObject*, TSetTextEvent, const String&, Integer, Integer, Integer, Integer) { ++Pulls2; };
+    const TPoint P = At(B, 5, 5);
+    InputMouseMove(P);
+    InputMouseButton(TTestButton::Left, true, P);
+    Pump();
+    EXPECT_EQ(Clicks, 1);  // the click comes with the press
+    AdvanceClock(150);
+    InputMouseButton(TTestButton::Left, false, P);
+    Pump();
+    AdvanceClock(500);
+    Pump();
+    EXPECT_EQ(Pulls, 0);  // released before the delay: a click only
+
+    InputMouseButton(TTestButton::Left, true, P);
+    Pump();
+    AdvanceClock(199);
+    Pump();
+    EXPECT_EQ(Pulls, 0);
+    AdvanceClock(1);
+    Pump();
+    EXPECT_EQ(Pulls, 1);  // held: pulls down
+    InputMouseButton(TTestButton::Left, false, P);
+    Pump();
+
+    // A second button pressed while the first is held takes the one timer.
+    InputMouseButton(TTestButton::Left, true, P);
+    Pump();
+    const TPoint P2 = At(B2, 5, 5);
+    B2->Perform(WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(TPoint(5, 5)));
+    AdvanceClock(300);
+    Pump();
+    EXPECT_EQ(Pulls, 1);
+    EXPECT_EQ(Pulls2, 1);
+    (void)P2;
+    InputMouseButton(TTestButton::Left, false, P);
+    B2->Perform(WM_LBUTTONUP, 0, PointToLParam(TPoint(5, 5)));
+    Pump();
+
+    B->QuickPullDown = true;
+    Click(B, 5, 5);
+    EXPECT_EQ(Pulls, 2);  // at once
+}
+
+TEST_F(Controls, PullDownActionTakesOverTheChoice) {
+    struct TCase {
+        bool Static;
+        const char* Design;
+        const char* Item;
+        const char* Caption;
+        const char* Hint;
+    } Cases[] = {
+        {true, "A|B", "C|D", "X", "A C|B D"},
+        {true, "A", "C|D", "X", "A C|A D"},
+        {true, "A|B", "C", "X", "A C|B C"},
+        {true, "A", "C", "X", "A C"},
+        {false, "A|B", "", "Kap", "Kap|Kap"},
+        {false, "A|B", "opis", "Kap", "Kap|opis"},
+        {false, "A|B", "K&a|op&is", "Kap", "Ka|opis"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(TCustomPullDownAction::ComposeHint(C.Static, C.Design, C.Item, C.Caption), C.Hint) << C.Item;
+
+    TLookUp* L = MakeLookUp(Form, 3);
+    auto* A = new TLookUpAction(Form);
+    int Runs = 0;
+    A->OnExecute = [&](TObject*) { ++Runs; };
+    A->SetLookUp(L);
+    EXPECT_EQ(A->GetItemType(), 100);  // the first item's Id before any choice
+    A->SelectText(nullptr, "Pozycja 2");
+    EXPECT_EQ(A->GetItemType(), 102);
+    EXPECT_EQ(A->Caption(), "Pozycja 2");
+    EXPECT_EQ(A->Hint(), "Pozycja 2|Pozycja 2");
+    EXPECT_EQ(Runs, 1);
+    A->SelectText(nullptr, "nic takiego");
+    EXPECT_EQ(A->Symbol(), "");
+    EXPECT_EQ(A->GetItemType(), 100);
+    EXPECT_EQ(Runs, 2);  // executes also after a reset
+}
+
+TEST_F(Controls, PullDownTriangleAndPlacementOfThePopupForm) {
+    const std::vector<TPoint> T = PullDownTriangle(TRect(0, 0, 23, 22));
+    ASSERT_EQ(T.size(), 3u);
+    EXPECT_EQ(T[0], TPoint(23 - 5, 21));  // b = round(22 / 4.5) = 5
+    EXPECT_EQ(T[2], TPoint(22, 22 - 5));
+    EXPECT_EQ(TPullDownForm::PlaceBelow(TRect(100, 740, 200, 760), TSize(150, 100), 1024, 768), TPoint(100, 640));
+    EXPECT_EQ(TPullDownForm::PlaceBelow(TRect(950, 100, 1000, 120), TSize(150, 100), 1024, 768), TPoint(874, 120));
+}
+
+}  // namespace
