@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <memory>
 
 IMPLEMENT_CLASS(TCatCollection, TCompareObjectSortedCollection)
@@ -72,10 +73,28 @@ TCatCollection::~TCatCollection() {
     CloseStream();
 }
 
+namespace {
+
+// The first-level weight of an ASCII letter or digit in the catalogue order (digits before letters, letters
+// in alphabet order whatever their case); 0 for any other character.
+int AsciiPrimary(char16_t C) {
+    if (C >= u'0' && C <= u'9') return 1 + (C - u'0');
+    if (C >= u'a' && C <= u'z') return 100 + (C - u'a');
+    if (C >= u'A' && C <= u'Z') return 100 + (C - u'A');
+    return 0;
+}
+
+}  // namespace
+
 int CompareCatalogOrder(QStringView S1, QStringView S2) {
     qsizetype Common = 0;
     const qsizetype N = std::min(S1.size(), S2.size());
     while (Common < N && S1[Common] == S2[Common]) ++Common;
+    // Two letters or digits of different first-level weight right after the common beginning decide.
+    if (Common < N) {
+        const int P1 = AsciiPrimary(S1[Common].unicode()), P2 = AsciiPrimary(S2[Common].unicode());
+        if (P1 && P2 && P1 != P2) return P1 < P2 ? -1 : 1;
+    }
     // Stay off the middle of a surrogate pair.
     if (Common > 0 && S1[Common - 1].isHighSurrogate()) --Common;
     return AnsiCompareStr(S1.mid(Common), S2.mid(Common));
@@ -170,13 +189,19 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
         if (N < 0 || N > Room) throw EReadError(QStringLiteral("Nieprawidłowa liczba elementów: %1.").arg(N));
         Coll->SetLimit(Capacity >= N && Capacity <= 2 * N + 1024 ? Capacity : N);
 
+        const TIndCatItem* Last = nullptr;
+        int64_t At = S.GetPosition();
         for (Integer I = 1; I <= N; ++I) {
-            const int64_t EntryPos = S.GetPosition();
-            const Integer E = S.ReadInteger();
-            const int64_t Pos = S.GetPosition();
-            if (View.Overrun || E <= Pos || E > FileSize)
+            const int64_t EntryPos = At;
+            Integer E = 0;
+            if (At + 4 <= FileSize) {
+                const auto* P = reinterpret_cast<const uint8_t*>(Bytes.constData() + At);
+                E = Integer(uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24);
+            }
+            const int64_t Pos = At + 4;
+            if (At + 4 > FileSize || E <= Pos || E > FileSize)
                 throw EReadError(DamageText(QStringLiteral("Nieprawidłowa pozycja końca elementu"), I, EntryPos));
-            View.SetLimit(Bytes.constData(), E);
+            At = E;
             if (Index) {
                 auto* Entry = new TIndCatItem();
                 try {
@@ -185,8 +210,17 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
                     delete Entry;
                     throw EReadError(DamageText(QStringLiteral("Uszkodzony indeks: ") + Ex.Message(), I, Pos));
                 }
-                Coll->Insert(Entry);
-            } else {
+                // Index files are mostly in catalogue order: an entry after the last one is appended.
+                if (Last && CompareCatalogOrder(Last->IndexDisplaySymbol(), Entry->IndexDisplaySymbol()) < 0)
+                    Coll->PlaceAt(Coll->Count(), Entry);
+                else
+                    Coll->Insert(Entry);
+                Last = static_cast<const TIndCatItem*>(Coll->At(Coll->Count() - 1));
+                continue;
+            }
+            S.SetPosition(Pos);
+            View.SetLimit(Bytes.constData(), E);
+            {
                 TStreamableObject* Obj = nullptr;
                 String Reason;
                 try {

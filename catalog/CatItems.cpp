@@ -507,6 +507,63 @@ String Trimmed(const String& S) {
 
 }  // namespace
 
+namespace {
+
+// Free blocks of index entries, linked through their first bytes; blocks are carved from slabs of 64 KiB
+// that live as long as the process.
+struct TEntryPool {
+    struct TFree {
+        TFree* Next;
+    };
+    TFree* Free = nullptr;
+    char* Slab = nullptr;
+    size_t Left = 0;
+    static constexpr size_t SlabSize = 64 * 1024;
+
+    void* Take(size_t Size) {
+        if (Free) {
+            TFree* F = Free;
+            Free = F->Next;
+            return F;
+        }
+        if (Left < Size) {
+            Slab = static_cast<char*>(::operator new(SlabSize));
+            Left = SlabSize;
+        }
+        void* P = Slab;
+        Slab += Size;
+        Left -= Size;
+        return P;
+    }
+    void Give(void* P) {
+        auto* F = static_cast<TFree*>(P);
+        F->Next = Free;
+        Free = F;
+    }
+};
+
+TEntryPool& EntryPool() {
+    static TEntryPool Pool;
+    return Pool;
+}
+
+}  // namespace
+
+void* TIndCatItem::operator new(size_t Size) {
+    // A class derived from the entry (none is) takes the general allocator.
+    if (Size != sizeof(TIndCatItem)) return ::operator new(Size);
+    return EntryPool().Take(Size);
+}
+
+void TIndCatItem::operator delete(void* P, size_t Size) {
+    if (!P) return;
+    if (Size != sizeof(TIndCatItem)) {
+        ::operator delete(P);
+        return;
+    }
+    EntryPool().Give(P);
+}
+
 void TIndCatItem::LoadEntry(const char* Data, int64_t Pos, int64_t End, bool Layout16,
                             TTextCache* Producers) {
     SetState(cisIndexEntry);
@@ -520,13 +577,14 @@ void TIndCatItem::LoadEntry(const char* Data, int64_t Pos, int64_t End, bool Lay
         FSymbol = R.Text();
     } else {
         SetFlags(R.Word32());
-        const String Symbols = R.Text();
-        const qsizetype Tab = Symbols.indexOf(QLatin1Char('\t'));
-        if (Tab < 0) {
-            FSymbol = Trimmed(Symbols);
+        const QByteArray Symbols = R.TextBytes();
+        const char* Tab = static_cast<const char*>(std::memchr(Symbols.constData(), '\t', size_t(Symbols.size())));
+        if (!Tab) {
+            FSymbol = Trimmed(AnsiDecode(Symbols.constData(), Symbols.size()));
         } else {
-            FSymbol = Trimmed(Symbols.left(Tab));
-            FDisplaySymbol = Symbols.mid(Tab + 1);
+            const qsizetype At = Tab - Symbols.constData();
+            FSymbol = Trimmed(AnsiDecode(Symbols.constData(), At));
+            FDisplaySymbol = AnsiDecode(Tab + 1, Symbols.size() - At - 1);
         }
     }
     R.Skip(R.Word16());  // the description

@@ -129,11 +129,13 @@ protected:
     String FDisplaySymbol;
 
 private:
-    Word FTyp = 0;
+    // In this order the fields leave no gaps: an index entry stays small enough for the allocator's
+    // fast lists (an index holds many of them).
     TCustomCat* FOwner = nullptr;
     Integer FStreamPos = -1;
     LongWord FState = 0;
     LongWord FFlags = cifVisible;
+    Word FTyp = 0;
 };
 
 class TSCatItem : public TCatItem {
@@ -292,6 +294,8 @@ public:
     // Equal producers decode once per load through Producers.
     void LoadEntry(const char* Data, int64_t Pos, int64_t End, bool Layout16, class TTextCache* Producers);
     Integer EndPos() const { return FEndPos; }
+    // What GetDisplaySymbol answers, without a copy.
+    const String& IndexDisplaySymbol() const { return FDisplaySymbol.isEmpty() ? FSymbol : FDisplaySymbol; }
 
     String GetSymbol() const override { return FSymbol; }
     void SetSymbol(const String& Value) override { FSymbol = TrimStr(Value); }
@@ -302,6 +306,11 @@ public:
     // The full item (owned by the caller), read from the owner catalogue's file; nil without owner.
     TCatItem* LoadItem() const;
     void ShowInfo(TComponent* Owner) override;
+
+    // Entries come and go by the hundred thousand with their index: they are kept in blocks of their own
+    // size and reused (the user-interface thread only makes and frees them).
+    static void* operator new(size_t Size);
+    static void operator delete(void* P, size_t Size);
 
 private:
     String FSymbol;

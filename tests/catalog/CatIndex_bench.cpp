@@ -1,6 +1,8 @@
 // Loading a catalogue index of 100,000 items from a file, against a plain hand-written reader of the
 // same bytes that creates one object and one string per item. The index benchmark reports its time as
-// a ratio to the plain reader measured just before it in the same run ("vs_plain").
+// a ratio to the plain reader run beside it in every iteration: "vs_plain" of the thread's CPU time (the
+// machines these run on are shared, and waiting for a processor is no work of the reader) and
+// "vs_plain_wall" of the elapsed time.
 #include "catalog/CatCollection.h"
 #include "catalog/CatalogInit.h"
 
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -49,7 +52,12 @@ const QString& IndexFile() {
 
 int64_t FileSize() { return QFile(IndexFile()).size(); }
 
-double PlainSecondsPerLoad = 0;
+
+double ThreadCpuSeconds() {
+    timespec T;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return double(T.tv_sec) + double(T.tv_nsec) * 1e-9;
+}
 
 // The baseline: one read of the file, then per item one object holding one string.
 struct TPlainEntry {
@@ -87,39 +95,64 @@ void PlainRead(std::vector<std::unique_ptr<TPlainEntry>>& Out) {
 
 void BM_CatIndexLoad_PlainReader(benchmark::State& State) {
     IndexFile();
-    double Total = 0;
+    double Total = 0, Cpu = 0;
     int64_t Runs = 0;
     for (auto _ : State) {
         const auto T0 = std::chrono::steady_clock::now();
+        const double C0 = ThreadCpuSeconds();
         std::vector<std::unique_ptr<TPlainEntry>> Entries;
         PlainRead(Entries);
         benchmark::DoNotOptimize(Entries.data());
+        Cpu += ThreadCpuSeconds() - C0;
         Total += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
         ++Runs;
     }
-    PlainSecondsPerLoad = Total / double(Runs);
+    State.counters["load_cpu_ms"] = Cpu / double(Runs) * 1e3;
+    State.counters["load_ms"] = Total / double(Runs) * 1e3;
     State.SetBytesProcessed(State.iterations() * FileSize());
     State.SetItemsProcessed(State.iterations() * ItemCount);
 }
 
 void BM_CatIndexLoad_Engine(benchmark::State& State) {
     IndexFile();
-    double Total = 0;
+    // Each iteration also runs the plain reader once, just before the engine: the ratio compares loads
+    // made under the same conditions of the machine.
+    double Total = 0, Cpu = 0, PlainTotal = 0, PlainCpu = 0;
     int64_t Runs = 0;
     for (auto _ : State) {
+        State.PauseTiming();
+        {
+            const auto T0 = std::chrono::steady_clock::now();
+            const double C0 = ThreadCpuSeconds();
+            std::vector<std::unique_ptr<TPlainEntry>> Entries;
+            PlainRead(Entries);
+            benchmark::DoNotOptimize(Entries.data());
+            PlainCpu += ThreadCpuSeconds() - C0;
+            PlainTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+        }
+        State.ResumeTiming();
         const auto T0 = std::chrono::steady_clock::now();
+        const double C0 = ThreadCpuSeconds();
         std::unique_ptr<TCatCollection> Index(TCatCollection::LoadIndex(IndexFile(), BenchVerInfo(), false));
-        if (Index->Count() != ItemCount) State.SkipWithError("index incomplete");
+        Cpu += ThreadCpuSeconds() - C0;
         Total += std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count();
+        if (Index->Count() != ItemCount) State.SkipWithError("index incomplete");
+        State.PauseTiming();
+        Index.reset();
+        State.ResumeTiming();
         ++Runs;
     }
     State.SetBytesProcessed(State.iterations() * FileSize());
     State.SetItemsProcessed(State.iterations() * ItemCount);
-    if (PlainSecondsPerLoad > 0) State.counters["vs_plain"] = (Total / double(Runs)) / PlainSecondsPerLoad;
+    State.counters["load_cpu_ms"] = Cpu / double(Runs) * 1e3;
+    State.counters["plain_cpu_ms"] = PlainCpu / double(Runs) * 1e3;
+    if (PlainCpu > 0) State.counters["vs_plain"] = Cpu / PlainCpu;
+    if (PlainTotal > 0) State.counters["vs_plain_wall"] = Total / PlainTotal;
 }
 
 }  // namespace
 
-// The baseline runs first so that the ratio is of the same run.
+// The plain reader alone gives its MB/s; the engine's benchmark runs it again beside every load for the
+// ratio.
 BENCHMARK(BM_CatIndexLoad_PlainReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatIndexLoad_Engine)->Unit(benchmark::kMillisecond);
