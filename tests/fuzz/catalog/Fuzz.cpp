@@ -1,10 +1,11 @@
 // Catalogue files: the bytes as a catalogue file read in both layouts as full items and as an index,
 // every index entry's description and full item read on demand, and what loaded written again and read
-// back to the same items.
+// back to the same items. Producer records are among the classes read.
 #include "FuzzSupport.h"
 
 #include "catalog/Cat.h"
 #include "catalog/CatalogInit.h"
+#include "catalogs/producers/DMCatProd.h"
 
 #include "objects/ObjStream.h"
 #include "platform/system/MessageBox.h"
@@ -40,6 +41,8 @@ void ReadIndex(const String& Name, bool Layout16) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
     InitializeCatalog();
+    // Producer records (both layouts) are read by the same catalogue readers.
+    InitializeProducers();
     return 0;
 }
 
