@@ -1616,6 +1616,11 @@ LRESULT MouseHook(int Code, WPARAM W, LPARAM L) {
                            (Msg >= WM_NCLBUTTONDOWN && Msg <= 0x00A9 && Msg != WM_NCLBUTTONUP &&
                             Msg != WM_NCRBUTTONUP && Msg != WM_NCMBUTTONUP);
         auto* MH = reinterpret_cast<MOUSEHOOKSTRUCT*>(L);
+        const bool RightUp = Msg == WM_RBUTTONUP || Msg == WM_NCRBUTTONUP;
+        // A right or middle release outside the open menus is not for the form.
+        if ((RightUp || Msg == WM_MBUTTONUP || Msg == WM_NCMBUTTONUP) && ActiveBarWindow() &&
+            !OverActiveMenus(ActiveBarWindow(), MH->hwnd))
+            return 1;
         if (Press && ActiveBarWindow()) {
             InHook = true;
             for (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A); A = ActiveBarWindow()) {
@@ -1625,6 +1630,12 @@ LRESULT MouseHook(int Code, WPARAM W, LPARAM L) {
             }
             InHook = false;
             if (MH->hwnd && !IsWindowVisible(MH->hwnd)) return 1;
+        }
+        // A right click on a control with a linked popup menu shows that menu at the mouse.
+        if (RightUp && !InHook && !ActiveBarWindow()) {
+            if (TWinControl* C = FindOwningControl(MH->hwnd))
+                if (TBarManager* M = GetBarManagerByForm(GetParentForm(C)); M && M->PopupMenuLinks())
+                    if (M->PopupMenuLinks()->PopupForControl(C, MH->hwnd, MH->pt)) return 1;
         }
     }
     return CallNextHookEx(GMouseHook, Code, W, L);

@@ -345,3 +345,50 @@ TEST_F(BarWindowTest, TheContextMenuKeyOpensTheFocusedControlsPopupMenu) {
     SetWaitHandler(nullptr);
     EXPECT_EQ(Opened, 0);
 }
+
+// A right click on a control with a linked popup menu shows the menu at the mouse; a link whose
+// OnAction refuses shows nothing and the form sees the click.
+TEST_F(BarWindowTest, ARightClickShowsTheLinkedPopupMenuAtTheMouse) {
+    auto* Popup = new TBarPopupMenu(Form);
+    Popup->SetBarManager(Manager);
+    Link(Popup->ItemLinks(), Item("&Properties"));
+    TBarPopupMenuLink* PL = Manager->PopupMenuLinks()->Add();
+    PL->SetControl(Edit);
+    PL->SetPopupMenu(Popup);
+    TPoint P(40, 210);
+    ::ClientToScreen(Form->Handle(), &P);
+    int Step = 0;
+    TPoint Opened(-1, -1);
+    SetWaitHandler([&] {
+        if (Step++ != 0) return false;
+        if (auto* W = dynamic_cast<TBarSubMenuControl*>(Popup->ItemLinks()->BarControl()))
+            Opened = TPoint(W->Left(), W->Top());
+        InputKeyPress(VK_ESCAPE);
+        return true;
+    });
+    MoveTo(P);
+    InputMouseButton(TTestButton::Right, true, P);
+    InputMouseButton(TTestButton::Right, false, P);
+    Pump();
+    SetWaitHandler(nullptr);
+    EXPECT_EQ(Opened, P);
+    EXPECT_EQ(Popup->ItemLinks()->BarControl(), nullptr);
+
+    bool Asked = false;
+    PL->OnAction = [&](TBarPopupMenuLink*, int&, int&, bool ByMouse, bool& Allow) {
+        Asked = ByMouse;
+        Allow = false;
+    };
+    int Shown = 0;
+    SetWaitHandler([&] {
+        Shown += Popup->ItemLinks()->BarControl() != nullptr;
+        return false;
+    });
+    AdvanceClock(1000);
+    InputMouseButton(TTestButton::Right, true, P);
+    InputMouseButton(TTestButton::Right, false, P);
+    Pump();
+    SetWaitHandler(nullptr);
+    EXPECT_TRUE(Asked);
+    EXPECT_EQ(Shown, 0);
+}
