@@ -134,11 +134,17 @@ TRect TQVCustomExtCheckBox::PictureSource(bool& Own) const {
 }
 
 void TQVCustomExtCheckBox::AdjustSize() {
-    TCanvas* C = Canvas();
-    C->Font()->Assign(Font());
+    // Measured on the screen: the box may have no window yet.
+    HDC Dc = GetDC(nullptr);
+    TCanvas C;
+    C.SetHandle(Dc);
+    C.Font()->Assign(Font());
     const TSize G = GlyphBoxSize();
-    const int TH = C->TextHeight(QStringLiteral("Wg"));
-    SetBounds(Left(), Top(), C->TextWidth(Caption()) + G.cx + 4, std::max(G.cy, TH + 2));
+    const int TH = C.TextHeight(QStringLiteral("Wg"));
+    const int TW = C.TextWidth(Caption());
+    C.SetHandle(nullptr);
+    ReleaseDC(nullptr, Dc);
+    SetBounds(Left(), Top(), TW + G.cx + 4, std::max(G.cy, TH + 2));
 }
 
 void TQVCustomExtCheckBox::Paint() {

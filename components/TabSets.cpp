@@ -462,9 +462,14 @@ TBitmap* TCustomQVTabSet::TabGlyph(Integer Index) {
 Integer TCustomQVTabSet::TabWidth(Integer Index) {
     TTabObject* O = FTabs->TabObject(Index);
     if (!O || !O->Visible()) return 0;
-    TCanvas* C = Canvas();
-    C->Font()->Assign(Font());
-    const Integer TW = C->TextWidth(FTabs->Caption(Index));
+    // Measured on the screen: the strip may have no window yet.
+    HDC Dc = GetDC(nullptr);
+    TCanvas Measure;
+    Measure.SetHandle(Dc);
+    Measure.Font()->Assign(Font());
+    const Integer TW = Measure.TextWidth(FTabs->Caption(Index));
+    Measure.SetHandle(nullptr);
+    ReleaseDC(nullptr, Dc);
     TBitmap* G = FPaintStyle == tpsCaption ? nullptr : TabGlyph(Index);
     const Integer GW = G ? int(std::nearbyint(double(G->Width()) / FNumGlyphs)) + 2 : 0;
     switch (FPaintStyle) {

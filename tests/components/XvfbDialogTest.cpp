@@ -1,0 +1,37 @@
+// The dialog on a real display: shown under Xvfb, the edit left with a text that is no number shows the
+// error colour, the spin button shows inside the numeric edit. ARD_XVFB_SCREENSHOT keeps the screenshot.
+#include "XvfbSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QList<int> Numbers(const QByteArray& Output, const QByteArray& Word) {
+    for (const QByteArray& Line : Output.split('\n')) {
+        const QList<QByteArray> P = Line.trimmed().split(' ');
+        if (P.value(0) != Word) continue;
+        QList<int> N;
+        for (qsizetype I = 1; I < P.size(); ++I) N.push_back(P[I].toInt());
+        return N;
+    }
+    return {};
+}
+}  // namespace
+
+TEST(XvfbDialogTest, DialogShowsTheErrorColourAndTheSpinButton) {
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_COMPONENTS_DEMO),
+                                   {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                    QStringLiteral("-dpi"), QStringLiteral("96")},
+                                   {});
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    const QList<int> Edit = Numbers(Run.Output, "EDIT"), Spin = Numbers(Run.Output, "SPIN");
+    ASSERT_EQ(Edit.size(), 2) << Run.Output.toStdString();
+    ASSERT_EQ(Spin.size(), 2) << Run.Output.toStdString();
+    TXwdImage Img;
+    ASSERT_TRUE(Img.Read(Run.Shot));
+    Img.SaveIfAsked();
+    EXPECT_EQ(Img.Pixel(Edit[0] + 20, Edit[1]), ScreenRgb(clRed));
+    EXPECT_NE(Img.Pixel(Spin[0], Spin[1]), ScreenRgb(clWindow));
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
