@@ -167,6 +167,8 @@ struct TEmfPlayer {
     void ApplyClip();
     QRegion RegionFromData(const TRec& R, DWORD Off, DWORD Len, bool* Ok) const;
     void Shape(DWORD Type, const TRec& R);
+    // A box shape (or arc) of a record in the picture's units, for a transform that turns it.
+    QPainterPath ShapePath(DWORD Type, const TRec& R) const;
     void Poly(DWORD Type, const TRec& R);
     void Text(const TRec& R);
     void Blit(DWORD Type, const TRec& R);
@@ -327,39 +329,42 @@ void TEmfPlayer::DrawPath(const QPainterPath& LogicalPath, bool Fill) {
     }
 }
 
+QPainterPath TEmfPlayer::ShapePath(DWORD Type, const TRec& R) const {
+    TRect B = R.Rect(8);
+    QPainterPath Path;
+    QRectF Box = QRectF(QPointF(B.Left, B.Top), QPointF(B.Right, B.Bottom)).normalized();
+    if (Type == EMR_RECTANGLE) Path.addRect(Box);
+    else if (Type == EMR_ELLIPSE) Path.addEllipse(Box);
+    else if (Type == EMR_ROUNDRECT) Path.addRoundedRect(Box, R.I(24) / 2.0, R.I(28) / 2.0);
+    else if (Type == EMR_ARC || Type == EMR_CHORD || Type == EMR_PIE) {
+        // The arc taken in the picture's units: its direction as the picture's own mapping shows it.
+        const QPointF C = Box.center();
+        auto Angle = [&](double X, double Y) {
+            const double RX = Box.width() / 2, RY = Box.height() / 2;
+            const double DX = X - C.x(), DY = C.y() - Y;
+            return (RX > 0 && RY > 0 ? std::atan2(DY / RY, DX / RX) : std::atan2(DY, DX)) * 180 / 3.14159265358979323846;
+        };
+        double A0 = Angle(R.I(24), R.I(28)), A1 = Angle(R.I(32), R.I(36));
+        int Dir = Target ? GetArcDirection(Target) : AD_COUNTERCLOCKWISE;
+        if (Mirrored() != (Gdi::DC(Ref)->ScaleX() * Gdi::DC(Ref)->ScaleY() < 0))
+            Dir = Dir == AD_CLOCKWISE ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
+        if (Dir == AD_CLOCKWISE) {
+            while (A1 >= A0) A1 -= 360;
+        } else {
+            while (A1 <= A0) A1 += 360;
+        }
+        if (Type == EMR_PIE) Path.moveTo(C);
+        else Path.arcMoveTo(Box, A0);
+        Path.arcTo(Box, A0, A1 - A0);
+        if (Type != EMR_ARC) Path.closeSubpath();
+    }
+    return Path;
+}
+
 void TEmfPlayer::Shape(DWORD Type, const TRec& R) {
     TRect B = R.Rect(8);
     if (!AxisAligned()) {
-        QPainterPath Path;
-        QRectF Box = QRectF(QPointF(B.Left, B.Top), QPointF(B.Right, B.Bottom)).normalized();
-        if (Type == EMR_RECTANGLE) Path.addRect(Box);
-        else if (Type == EMR_ELLIPSE) Path.addEllipse(Box);
-        else if (Type == EMR_ROUNDRECT) Path.addRoundedRect(Box, R.I(24) / 2.0, R.I(28) / 2.0);
-        else if (Type == EMR_ARC || Type == EMR_CHORD || Type == EMR_PIE) {
-            // The arc taken in the picture's units: its direction as the picture's own mapping shows it.
-            const QPointF C = Box.center();
-            auto Angle = [&](double X, double Y) {
-                const double RX = Box.width() / 2, RY = Box.height() / 2;
-                const double DX = X - C.x(), DY = C.y() - Y;
-                return (RX > 0 && RY > 0 ? std::atan2(DY / RY, DX / RX) : std::atan2(DY, DX)) * 180 / 3.14159265358979323846;
-            };
-            double A0 = Angle(R.I(24), R.I(28)), A1 = Angle(R.I(32), R.I(36));
-            int Dir = GetArcDirection(Target);
-            if (Mirrored() != (Gdi::DC(Ref)->ScaleX() * Gdi::DC(Ref)->ScaleY() < 0))
-                Dir = Dir == AD_CLOCKWISE ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
-            if (Dir == AD_CLOCKWISE) {
-                while (A1 >= A0) A1 -= 360;
-            } else {
-                while (A1 <= A0) A1 += 360;
-            }
-            if (Type == EMR_PIE) Path.moveTo(C);
-            else Path.arcMoveTo(Box, A0);
-            Path.arcTo(Box, A0, A1 - A0);
-            if (Type != EMR_ARC) Path.closeSubpath();
-        } else {
-            return;
-        }
-        DrawPath(Path, Type != EMR_ARC);
+        DrawPath(ShapePath(Type, R), Type != EMR_ARC);
         return;
     }
     TPoint A = Pt(B.Left, B.Top), C = Pt(B.Right, B.Bottom);
@@ -1279,6 +1284,15 @@ void TEmfToWmf::Convert(const TRec& R) {
         DWORD Size = T == EMR_RECTANGLE || T == EMR_ELLIPSE ? 24 : T == EMR_ROUNDRECT ? 32 : 40;
         if (!Need(Size)) return;
         TRect B = R.Rect(8);
+        if (!P.AxisAligned()) {
+            // Turned by the picture's transform: no longer a box, written as its outline.
+            for (const QPolygonF& Poly : P.ShapePath(T, R).toSubpathPolygons()) {
+                QPolygonF Ref;
+                for (const QPointF& Q : Poly) Ref << RefPt(Q.x(), Q.y());
+                PolyRecord(T == EMR_ARC ? META_POLYLINE : META_POLYGON, Ref);
+            }
+            return;
+        }
         QPointF A = RefPt(B.Left, B.Top), C = RefPt(B.Right, B.Bottom);
         std::vector<uint16_t> V;
         if (T == EMR_ARC || T == EMR_CHORD || T == EMR_PIE) {

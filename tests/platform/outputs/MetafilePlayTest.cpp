@@ -114,7 +114,8 @@ TEST(EnhMetaFilePlay, TurnedPicturesPlayAsTheDCDrawsThem) {
     W.SetHandleCount(4);
     W.AddBounds(TRect(0, 0, 199, 99));
     TRect Frame = PixelFrame(200, 100);
-    TPlayed P(W.Finish(&Frame, FixtureDevice, FixtureMM, QString()));
+    const QByteArray Picture = W.Finish(&Frame, FixtureDevice, FixtureMM, QString());
+    TPlayed P(Picture);
 
     // The same calls on a DC under the same world transform.
     QImage Direct(200, 100, QImage::Format_RGB32);
@@ -148,6 +149,26 @@ TEST(EnhMetaFilePlay, TurnedPicturesPlayAsTheDCDrawsThem) {
     EXPECT_GT(CountColour(Left, Black, Left.rect()), 20);
     EXPECT_EQ(FarPixels(Left, DirectLeft), 0);
     EXPECT_EQ(FarPixels(DirectLeft, Left), 0);
+    // As a Windows metafile (no world transform there) the turned shapes keep their outlines.
+    {
+        HENHMETAFILE E = SetEnhMetaFileBits(Picture);
+        ASSERT_NE(E, nullptr);
+        const QByteArray Records = WinMetaFileBits(E, MM_ANISOTROPIC, nullptr);
+        METAFILEPICT Pict;
+        Pict.xExt = E->Header.rclFrame.Right - E->Header.rclFrame.Left;
+        Pict.yExt = E->Header.rclFrame.Bottom - E->Header.rclFrame.Top;
+        DeleteEnhMetaFile(E);
+        HENHMETAFILE Back = SetWinMetaFileBits(UINT(Records.size()), reinterpret_cast<const BYTE*>(Records.constData()), nullptr, &Pict);
+        ASSERT_NE(Back, nullptr);
+        TPlayed Q(EnhMetaFileBits(Back));
+        DeleteEnhMetaFile(Back);
+        const QImage QLeft = Q.Image.copy(0, 0, 135, 100);
+        // Within two pixels: the Windows metafile rounds to whole reference pixels once more.
+        int Green = CountColour(QLeft, 0x00A000, QLeft.rect()), Want = CountColour(Left, 0x00A000, Left.rect());
+        EXPECT_NEAR(Green, Want, Want / 10);
+        EXPECT_LT(FarPixels(QLeft, Left), 60);
+        EXPECT_LT(FarPixels(Left, QLeft), 60);
+    }
     // The bitmap: its top row on the right, its bottom row on the left, 40 pixels down from y = 20.
     EXPECT_EQ(P.At(175, 40), 0xFF00FFu);
     EXPECT_EQ(P.At(165, 40), 0x00FFFFu);
