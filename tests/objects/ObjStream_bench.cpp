@@ -98,6 +98,7 @@ BENCHMARK(BM_SortedInsert);
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -129,6 +130,10 @@ struct TSmallItemFile {
     String Name;
     int64_t Size = 0;
     TSmallItemFile() {
+        // The heap is kept between runs (no trimming, no separate mappings for the large arrays): both
+        // readers then measure reading, not the page faults of memory given back and taken again.
+        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
         RegisterStreamClass<TSmallItem>();
         Name = Dir.filePath(QStringLiteral("items.dat"));
         TObjectCollection C(SmallItemCount);
@@ -175,11 +180,15 @@ BENCHMARK(BM_LoadSmallObjectsFromFile)->Unit(benchmark::kMillisecond);
 // and one string per item (a little-endian machine, no checks).
 static void BM_LoadSmallObjectsByHand(benchmark::State& State) {
     TSmallItemFile& File = SmallItemFile();
+    // One buffer for every run: a fresh block of megabytes each time would measure the allocator (it
+    // sweeps the freed small blocks of the previous run before giving a large one), not the reader.
+    std::vector<char> Bytes;
     for (auto _ : State) {
         QFile F(File.Name);
         if (!F.open(QIODevice::ReadOnly)) State.SkipWithError("cannot open");
-        const QByteArray Bytes = F.readAll();
-        const char* P = Bytes.constData();
+        Bytes.resize(size_t(F.size()));
+        if (F.read(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size())) State.SkipWithError("short read");
+        const char* P = Bytes.data();
         const Integer Count = Take<Integer>(P);
         P += 8;  // limit and delta
         std::vector<std::unique_ptr<TSmallItem>> Items;
