@@ -4,10 +4,41 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 
+// The sanitizer runtime's allocation hooks (absent, so null, in a build without sanitizers).
+extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
+    void (*Malloc)(const volatile void*, size_t), void (*Free)(const volatile void*));
+
 namespace {
+std::atomic<bool> Watching{false};
+std::atomic<size_t> Largest{0};
+
+void OnMalloc(const volatile void*, size_t Size) {
+    if (!Watching) return;
+    size_t L = Largest;
+    while (Size > L && !Largest.compare_exchange_weak(L, Size)) {
+    }
+}
+void OnFree(const volatile void*) {}
+
+// The largest single allocation made while Call runs; 0 when the build cannot tell.
+size_t LargestAllocationIn(const std::function<void()>& Call) {
+    if (!__sanitizer_install_malloc_and_free_hooks) {
+        Call();
+        return 0;
+    }
+    static const bool Installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+    Largest = 0;
+    Watching = Installed;
+    Call();
+    Watching = false;
+    return Largest;
+}
+
 void Le(QByteArray& D, uint32_t V, int N) {
     for (int I = 0; I < N; ++I) D.append(char((V >> (8 * I)) & 0xFF));
 }
@@ -70,11 +101,13 @@ TEST(BmpDamage, BitFieldMasksOfEveryHeaderSizeStayInsideTheData) {
 TEST(BmpDamage, ASizeTheDataCannotFillIsRefusedBeforeTheImageIsMade) {
     // 32768 x 32768 pixels of 24 bits claimed by a file of a few bytes: refused as truncated (not as
     // an image too large to make, which would mean it was made first).
+    // Nothing near the claimed 4 GB is allocated on the way.
     QString Error;
     QByteArray Dib = InfoHeader(40, 32768, 32768, 24, BI_RGB);
     Le(Dib, 0, 4);
-    EXPECT_FALSE(ReadExact(FileOf(Dib, 54), false, &Error));
+    const size_t Largest = LargestAllocationIn([&] { EXPECT_FALSE(ReadExact(FileOf(Dib, 54), false, &Error)); });
     EXPECT_EQ(Error, QStringLiteral("BMP pixel data is truncated"));
+    EXPECT_LT(Largest, size_t(1) << 20);
 }
 
 TEST(BmpDamage, RleDataMustBeAbleToDescribeItsImage) {
@@ -88,8 +121,9 @@ TEST(BmpDamage, RleDataMustBeAbleToDescribeItsImage) {
         Dib.append("\x05\x00\x00\x01", 4);
         const QByteArray File = FileOf(Dib, 14 + 44).left(51 + 14);
         QString Error;
-        EXPECT_FALSE(ReadExact(File, false, &Error));
+        const size_t Largest = LargestAllocationIn([&] { EXPECT_FALSE(ReadExact(File, false, &Error)); });
         EXPECT_EQ(Error, QStringLiteral("BMP pixel data is too short for its size"));
+        EXPECT_LT(Largest, size_t(1) << 20);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2));
 
