@@ -73,6 +73,18 @@ bool HasBrush(TDeviceContext* D) {
     return B && B->Style != BS_NULL;
 }
 
+// The point where the way from In (inside R) to Out leaves R; Out itself when it lies in R.
+QPointF TowardsEdge(const QPointF& In, const QPointF& Out, const QRectF& R) {
+    if (R.contains(Out)) return Out;
+    double T = 1;
+    const double DX = Out.x() - In.x(), DY = Out.y() - In.y();
+    if (DX > 0) T = std::min(T, (R.right() - In.x()) / DX);
+    if (DX < 0) T = std::min(T, (R.left() - In.x()) / DX);
+    if (DY > 0) T = std::min(T, (R.bottom() - In.y()) / DY);
+    if (DY < 0) T = std::min(T, (R.top() - In.y()) / DY);
+    return QPointF(In.x() + DX * T, In.y() + DY * T);
+}
+
 // Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
 // point), curved ones by sampling. Limit is the part of the device that can show (with a margin); a
 // figure reaching far beyond it is walked only near it.
@@ -95,12 +107,13 @@ std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bo
             for (size_t I = 0; I < N + (F.Closed ? 1 : 0); ++I) {
                 const QPointF& P = F.Points[I % N];
                 bool In = Near.contains(P);
-                if (!In && !Run.empty()) Run.push_back(P);
+                // A sample far away is walked to only as far as the edge of the near part.
+                if (!In && !Run.empty()) Run.push_back(TowardsEdge(Run.back(), P, Near));
                 if (!In) {
                     Flush();
                     continue;
                 }
-                if (Run.empty() && I > 0) Run.push_back(F.Points[(I - 1) % N]);
+                if (Run.empty() && I > 0) Run.push_back(TowardsEdge(P, F.Points[(I - 1) % N], Near));
                 Run.push_back(P);
             }
             Flush();

@@ -4,41 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include "AllocationWatch.h"
+
 #include <chrono>
-#include <functional>
 #include <memory>
 
-// The sanitizer runtime's allocation hooks (absent, so null, in a build without sanitizers).
-extern "C" __attribute__((weak)) int __sanitizer_install_malloc_and_free_hooks(
-    void (*Malloc)(const volatile void*, size_t), void (*Free)(const volatile void*));
-
 namespace {
-std::atomic<bool> Watching{false};
-std::atomic<size_t> Largest{0};
-
-void OnMalloc(const volatile void*, size_t Size) {
-    if (!Watching) return;
-    size_t L = Largest;
-    while (Size > L && !Largest.compare_exchange_weak(L, Size)) {
-    }
-}
-void OnFree(const volatile void*) {}
-
-// The largest single allocation made while Call runs; 0 when the build cannot tell.
-size_t LargestAllocationIn(const std::function<void()>& Call) {
-    if (!__sanitizer_install_malloc_and_free_hooks) {
-        Call();
-        return 0;
-    }
-    static const bool Installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-    Largest = 0;
-    Watching = Installed;
-    Call();
-    Watching = false;
-    return Largest;
-}
-
 void Le(QByteArray& D, uint32_t V, int N) {
     for (int I = 0; I < N; ++I) D.append(char((V >> (8 * I)) & 0xFF));
 }

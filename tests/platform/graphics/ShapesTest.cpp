@@ -1,4 +1,5 @@
 // Lines and filled shapes: GDI's pixel rules, pen styles and widths, arcs, raster operations.
+#include "AllocationWatch.h"
 #include "Support.h"
 
 #include <gtest/gtest.h>
@@ -453,4 +454,15 @@ TEST(Shapes, InvalidHandlesFailSafely) {
     EXPECT_TRUE(DeleteObject(B));
     EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));  // stock objects ignore deletion
     EXPECT_NE(GetObjectType(GetStockObject(BLACK_PEN)), 0u);
+}
+
+// A curve reaching far beyond the device is walked only near what can show: its samples out there are
+// not joined pixel by pixel (a control point millions of pixels away made chains of that length).
+TEST(Shapes, CurvesFarBeyondTheDeviceAreWalkedOnlyNearIt) {
+    TestCanvasDC Dc(40, 40);
+    const POINT Far[4] = {{5, 20}, {5, 20}, {20000000, 20}, {20000000, 25}};
+    const size_t Largest = LargestAllocationIn([&] { PolyBezier(Dc, Far, 4); });
+    EXPECT_EQ(Dc.At(5, 20), Black);
+    EXPECT_EQ(Dc.At(39, 20), Black);
+    EXPECT_LT(Largest, size_t(1) << 20);
 }
