@@ -1,6 +1,7 @@
 # ard_library(<target> DEPS <libs...>)
-# Builds every .cpp below the calling folder into one static library. Form resources (*.dfm) and
-# string tables (*.str) below it are compiled into the binary under :/<target>/.
+# Builds every .cpp below the calling folder into one static library. Form resources (*.dfm), string
+# tables (*.str) and images (*.bmp, *.ico, *.cur: named resources) below it are compiled into the binary
+# under :/<target>/.
 function(ard_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -8,7 +9,8 @@ function(ard_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str)
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str ${CMAKE_CURRENT_SOURCE_DIR}/*.bmp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ico ${CMAKE_CURRENT_SOURCE_DIR}/*.cur)
   if(resources)
     qt_add_resources(${target} "${target}_resources" PREFIX "/${target}" FILES ${resources})
   endif()
@@ -24,7 +26,8 @@ function(ard_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ard_testmain ${ARG_LIBS})
   file(GLOB resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str ${CMAKE_CURRENT_SOURCE_DIR}/data/*)
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str ${CMAKE_CURRENT_SOURCE_DIR}/*.bmp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ico ${CMAKE_CURRENT_SOURCE_DIR}/*.cur ${CMAKE_CURRENT_SOURCE_DIR}/data/*)
   if(resources)
     qt_add_resources(${name} "${name}_resources" PREFIX "/tests" FILES ${resources})
   endif()

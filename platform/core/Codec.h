@@ -25,3 +25,29 @@ QByteArray AnsiEncode(QStringView Text);
 inline QByteArray AnsiEncode(const QString& Text) { return AnsiEncode(QStringView(Text)); }
 // Writes exactly Text.size() bytes to Dest.
 void AnsiEncodeTo(QStringView Text, char* Dest);
+
+// ---- Other code pages ----
+// The single-byte code pages of fonts' character sets (1250, 1251, 1252, 1253, 1254, 1257, the OEM page
+// 852 and the symbol page), each a bijection on all 256 bytes as 1250 is, and UTF-8. CP_ACP is 1250 and
+// CP_OEMCP 852, as on the Polish system the files come from.
+enum : uint32_t { CP_ACP = 0, CP_OEMCP = 1, CP_THREAD_ACP = 3, CP_SYMBOL = 42, CP_UTF8 = 65001 };
+enum : uint32_t { MB_PRECOMPOSED = 0x1, MB_ERR_INVALID_CHARS = 0x8, WC_NO_BEST_FIT_CHARS = 0x400 };
+uint32_t GetACP();
+uint32_t GetOEMCP();
+bool IsValidCodePage(uint32_t CodePage);
+QChar CodePageToChar(uint32_t CodePage, uint8_t Byte);
+// Null for a code page this layer does not know.
+QString CodePageDecode(uint32_t CodePage, const QByteArray& Bytes);
+// One byte per UTF-16 unit on the single-byte pages, '?' for a character the page lacks.
+QByteArray CodePageEncode(uint32_t CodePage, QStringView Text, bool* UsedDefault = nullptr);
+// As the Windows calls: a count of -1 takes a zero-terminated input (the terminator included); an output
+// size of 0 asks for the size needed; 0 is returned for an unknown code page, bad arguments or an output
+// that is too small.
+int MultiByteToWideChar(uint32_t CodePage, uint32_t Flags, const char* MultiByte, int ByteCount, char16_t* Wide,
+                        int WideCount);
+int WideCharToMultiByte(uint32_t CodePage, uint32_t Flags, const char16_t* Wide, int WideCount, char* MultiByte,
+                        int ByteCount, const char* DefaultChar, int32_t* UsedDefaultChar);
+// The code page of a font character set (0 for a multi-byte or unknown set), and back (DEFAULT_CHARSET
+// for a page without a set of its own).
+uint32_t CharsetToCodePage(uint8_t Charset);
+uint8_t CodePageToCharset(uint32_t CodePage);

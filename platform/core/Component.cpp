@@ -114,8 +114,31 @@ void TComponent::SetName(const String& NewName) {
     else
         ValidateRename(nullptr, FName, NewName);
     SetReference(false);
+    if (FOwner) FOwner->IndexName(this, false);
     ChangeName(NewName);
+    if (FOwner) FOwner->IndexName(this, true);
     SetReference(true);
+}
+
+namespace {
+constexpr std::size_t NameIndexFrom = 16;
+}
+
+void TComponent::IndexName(TComponent* AComponent, bool Add) {
+    if (!FNames) {
+        if (!Add || FComponents.size() < NameIndexFrom) return;
+        FNames = std::make_unique<QHash<String, TComponent*>>();
+        for (TComponent* C : FComponents)
+            if (!C->FName.isEmpty()) FNames->insert(C->FName.toCaseFolded(), C);
+        return;
+    }
+    if (AComponent->FName.isEmpty()) return;
+    const String Key = AComponent->FName.toCaseFolded();
+    if (Add) {
+        FNames->insert(Key, AComponent);
+    } else if (const auto It = FNames->constFind(Key); It != FNames->constEnd() && It.value() == AComponent) {
+        FNames->erase(It);
+    }
 }
 
 void TComponent::ChangeName(const String& NewName) { FName = NewName; }
@@ -134,6 +157,7 @@ void TComponent::ValidateInsert(TComponent*) {}
 
 TComponent* TComponent::FindComponent(const String& AName) const {
     if (AName.isEmpty()) return nullptr;
+    if (FNames) return FNames->value(AName.toCaseFolded());
     for (TComponent* C : FComponents)
         if (C->FName.compare(AName, Qt::CaseInsensitive) == 0) return C;
     return nullptr;
@@ -162,11 +186,16 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    IndexName(AComponent, true);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    const auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
-    if (It != FComponents.end()) FComponents.erase(It);
+    // From the end: owned components go last created first.
+    const auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (It != FComponents.rend()) {
+        FComponents.erase(std::next(It).base());
+        if (FNames) IndexName(AComponent, false);
+    }
     AComponent->FOwner = nullptr;
 }
 

@@ -12,7 +12,10 @@
 #include "Persistent.h"
 #include "Set.h"
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 enum TOperation { opInsert, opRemove };
@@ -127,6 +130,7 @@ private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
     void NotifyOwner(TOperation Operation);
+    void IndexName(TComponent* AComponent, bool Add);
     void SendFreeNotifications();
 
     TComponent* FOwner = nullptr;
@@ -134,6 +138,9 @@ private:
     Integer FTag = 0;
     TComponentState FComponentState;
     std::vector<TComponent*> FComponents;
+    // Owned components by case-folded name, kept once there are enough of them for a search to cost
+    // (a form of hundreds of components checks each new name against all the others).
+    std::unique_ptr<QHash<String, TComponent*>> FNames;
     std::vector<TComponent*> FFreeNotifies;
     bool FNotified = false;  // removal notifications already sent
 };

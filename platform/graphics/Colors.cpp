@@ -71,6 +71,8 @@ constexpr TColorName ColorNames[] = {
 };
 }  // namespace
 
+static TSysColorsHandler GSysColorsHandler = nullptr;
+
 COLORREF GetSysColor(int Index) {
     if (Index < 0 || Index >= SysColorCount) return 0;
     return SysColors()[size_t(Index)];
@@ -81,8 +83,11 @@ BOOL SetSysColors(int Count, const int* Indexes, const COLORREF* Values) {
     for (int I = 0; I < Count; ++I)
         if (Indexes[I] < 0 || Indexes[I] >= SysColorCount) return FALSE;
     for (int I = 0; I < Count; ++I) SysColors()[size_t(Indexes[I])] = Values[I] & 0xFFFFFF;
+    if (GSysColorsHandler && Count > 0) GSysColorsHandler();
     return TRUE;
 }
+
+void SetSysColorsHandler(TSysColorsHandler Handler) { GSysColorsHandler = Handler; }
 
 void ResetSysColors() { SysColors() = DefaultSysColors; }
 

@@ -95,6 +95,10 @@ constexpr TColor clDefault = 0x20000000;
 COLORREF GetSysColor(int Index);
 // Sets Count entries; returns FALSE for an index out of range (nothing is changed then).
 BOOL SetSysColors(int Count, const int* Indexes, const COLORREF* Values);
+// Called after SetSysColors has changed the colours (the window layer tells the windows with
+// WM_SYSCOLORCHANGE).
+using TSysColorsHandler = void (*)();
+void SetSysColorsHandler(TSysColorsHandler Handler);
 // Puts every entry back to its default.
 void ResetSysColors();
 // A stock solid brush of the system colour (owned by the layer; DeleteObject ignores it).

@@ -214,17 +214,45 @@ QStringList& FontFolders() {
     return Folders;
 }
 
-quint32 TFontFile::GlyphIndex(char32_t C) const {
+quint32 TFontFile::LookUpGlyph(char32_t C) const {
     QString S = QString::fromUcs4(&C, 1);
     QList<quint32> G = Design.glyphIndexesForString(S);
     return G.isEmpty() ? 0 : G[0];
 }
 
-int TFontFile::DesignAdvance(char32_t C) const {
+int TFontFile::LookUpAdvance(char32_t C) const {
     quint32 G = GlyphIndex(C);
     if (G == 0 && C != 0) return -1;
     QList<QPointF> A = Design.advancesForGlyphIndexes(QList<quint32>{G}, QRawFont::UseDesignMetrics);
     return A.isEmpty() ? 0 : RoundI(A[0].x());
+}
+
+namespace {
+// The cached answer for C, asking Ask once (two threads asking at once both ask, and store the same
+// answer); the table is made on first use.
+template <class TAsk>
+int32_t Cached(std::unique_ptr<std::atomic<int32_t>[]>& Table, std::once_flag& Made, char32_t Limit, char32_t C,
+               int32_t Bias, TAsk Ask) {
+    if (C >= Limit) return Ask();
+    std::call_once(Made, [&] {
+        Table = std::make_unique<std::atomic<int32_t>[]>(Limit);
+        for (char32_t I = 0; I < Limit; ++I) Table[I].store(0, std::memory_order_relaxed);
+    });
+    int32_t V = Table[C].load(std::memory_order_relaxed);
+    if (V == 0) {
+        V = int32_t(Ask()) + Bias;
+        Table[C].store(V, std::memory_order_relaxed);
+    }
+    return V - Bias;
+}
+}  // namespace
+
+quint32 TFontFile::GlyphIndex(char32_t C) const {
+    return quint32(Cached(FGlyphs, FGlyphsMade, CachedChars, C, 1, [&] { return int32_t(LookUpGlyph(C)); }));
+}
+
+int TFontFile::DesignAdvance(char32_t C) const {
+    return Cached(FAdvances, FAdvancesMade, CachedChars, C, 2, [&] { return LookUpAdvance(C); });
 }
 
 char32_t SymbolToUnicode(char32_t C) {
@@ -501,14 +529,34 @@ QStringList DrawingFontFamilies() {
     return L;
 }
 
+QString QtFamilyOfFile(const QString& Path, const QString& Family) {
+    static QHash<QString, QString> Known;  // path -> family
+    static QMutex Lock;
+    QMutexLocker L(&Lock);
+    if (const auto It = Known.constFind(Path); It != Known.constEnd()) return It.value();
+    QString Result = Family;
+    // A file of the system's font folders is known to Qt already: adding it again would parse it again
+    // (a good part of the start-up); only one from elsewhere is added, once.
+    if (QGuiApplication::instance() && (Family.isEmpty() || !QFontDatabase::hasFamily(Family))) {
+        const int Id = QFontDatabase::addApplicationFont(Path);
+        Result = (Id >= 0 ? QFontDatabase::applicationFontFamilies(Id) : QStringList()).value(0, Family);
+    }
+    Known.insert(Path, Result);
+    return Result;
+}
+
 void RegisterDrawingFonts() {
     static bool Done = false;
     if (Done || !QGuiApplication::instance()) return;
     Done = true;
-    for (const TFaceFiles* F : {&LiberationSans, &LiberationSerif, &LiberationMono, &DejaVuSans, &DejaVuSerif, &DejaVuMono})
+    const std::pair<const TFaceFiles*, const char*> Families[] = {
+        {&LiberationSans, "Liberation Sans"}, {&LiberationSerif, "Liberation Serif"}, {&LiberationMono, "Liberation Mono"},
+        {&DejaVuSans, "DejaVu Sans"},         {&DejaVuSerif, "DejaVu Serif"},         {&DejaVuMono, "DejaVu Sans Mono"},
+    };
+    for (const auto& [F, Family] : Families)
         for (const char* N : {F->Regular, F->Bold, F->Italic, F->BoldItalic}) {
             QString P = LocateFile(QString::fromLatin1(N));
-            if (!P.isEmpty()) QFontDatabase::addApplicationFont(P);
+            if (!P.isEmpty()) QtFamilyOfFile(P, QString::fromLatin1(Family));
         }
 }
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,15 @@ struct TFontFile {
     // Design advance of a character (font units); -1 when the font has no glyph for it.
     int DesignAdvance(char32_t C) const;
     quint32 GlyphIndex(char32_t C) const;
+
+private:
+    // What the font answered for the characters below CachedChars (a label sizing itself asks for each
+    // of its characters): the glyph index + 1 and the advance + 2, 0 for not asked yet.
+    static constexpr char32_t CachedChars = 0x2200;
+    mutable std::unique_ptr<std::atomic<int32_t>[]> FGlyphs, FAdvances;
+    mutable std::once_flag FGlyphsMade, FAdvancesMade;
+    quint32 LookUpGlyph(char32_t C) const;
+    int LookUpAdvance(char32_t C) const;
 };
 
 // What a realised font knows of a character.
@@ -91,8 +102,10 @@ QRawFont RawFontAt(const TFontFile* File, int Ppem);
 char32_t SymbolToUnicode(char32_t C);
 // The Windows face names this layer offers (with the free families themselves), for enumeration.
 QStringList DrawingFontFamilies();
-// Adds the Liberation and DejaVu files to Qt's application fonts (once), so that widgets find them by
-// family name too.
+// Makes sure Qt knows the Liberation and DejaVu files, so that widgets find them by family name too.
 void RegisterDrawingFonts();
+// The family under which Qt knows a font file: Family itself when Qt has it from the system's font
+// configuration, else the family of the file added to Qt's application fonts (each file at most once).
+QString QtFamilyOfFile(const QString& Path, const QString& Family);
 // The folders searched for font files (tests may add one).
 QStringList& FontFolders();

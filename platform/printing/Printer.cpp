@@ -166,16 +166,9 @@ QPainterPath PathOf(const std::vector<TPathFigure>& Figs, bool Winding) {
     return P;
 }
 
-// A Qt font for a font file of the layer at the realised size (the file registered with Qt once).
+// A Qt font for a font file of the layer at the realised size.
 QFont QtFontOf(const TRealizedFont& F, const TFontFile* File) {
-    static QHash<QString, QString> Families;
-    QString Family = File ? File->Family : QString();
-    if (File && !Families.contains(File->Path)) {
-        int Id = QFontDatabase::addApplicationFont(File->Path);
-        QStringList L = Id >= 0 ? QFontDatabase::applicationFontFamilies(Id) : QStringList();
-        Families.insert(File->Path, L.value(0, File->Family));
-    }
-    if (File) Family = Families.value(File->Path);
+    const QString Family = File ? QtFamilyOfFile(File->Path, File->Family) : QString();
     QFont Q(Family);
     Q.setPixelSize(std::max(1, F.Ppem));
     Q.setWeight(QFont::Weight(std::clamp(F.Weight, 100, 900)));

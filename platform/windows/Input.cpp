@@ -1,5 +1,6 @@
 // Input: key and button state, the pointer, capture, focus and activation, mouse-leave tracking,
 // cursors, the caret, and input becoming window messages.
+#include "platform/windows/Resources.h"
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WindowObjects.h"
 
@@ -13,10 +14,20 @@ BYTE GAsync[256];
 BYTE GLogical[256];
 TPoint GCursor(0, 0);
 TWnd* GCapture = nullptr;
+// The window that was active when the application lost the activation: it gets it back.
+TWnd* GReactivate = nullptr;
 TWnd* GFocus = nullptr;
 TWnd* GActive = nullptr;
 TWnd* GTracked = nullptr;
 DWORD GTrackFlags = 0;
+// Hover tracking: WM_MOUSEHOVER once the pointer has rested within a small square for the hover time.
+struct THover {
+    TWnd* Wnd = nullptr;
+    bool NonClient = false;
+    DWORD Time = 0;   // ms
+    DWORD Since = 0;  // when the pointer came to rest
+    TPoint At;        // screen
+} GHover;
 UINT GDoubleClickTime = 500;
 std::vector<TPoint> GCursorRequests;
 HCURSOR GCurrentCursor = nullptr;
@@ -178,6 +189,14 @@ void CheckLeave(TPoint Pt) {
     }
 }
 
+bool InHoverSquare(TPoint Pt) {
+    UINT Width = 4, Height = 4;
+    SystemParametersInfo(SPI_GETMOUSEHOVERWIDTH, 0, &Width, 0);
+    SystemParametersInfo(SPI_GETMOUSEHOVERHEIGHT, 0, &Height, 0);
+    const int HalfX = int(Width / 2), HalfY = int(Height / 2);
+    return std::abs(Pt.X - GHover.At.X) <= HalfX && std::abs(Pt.Y - GHover.At.Y) <= HalfY;
+}
+
 TWnd* NextToActivate(TWnd* Gone) {
     if (Gone && Gone->Owner && Win::Get(Gone->Owner) && Win::Visible(Gone->Owner) && Win::Enabled(Gone->Owner) &&
         !Gone->Owner->Destroying)
@@ -270,6 +289,10 @@ Win::TCook Win::CookInput(const TRawInput& In, MSG& Out, bool Remove) {
     int Hit = HTCLIENT;
     TWnd* Target = Get(GCapture);
     if (!Target) Target = HitWindow(In.Pt, &Hit, true);
+    if (Remove && GHover.Wnd && In.Msg == WM_MOUSEMOVE && !InHoverSquare(In.Pt)) {
+        GHover.At = In.Pt;
+        GHover.Since = In.Time;
+    }
     if (!Target) return ckDrop;
     UINT Msg = In.Msg;
     if (Hit == HTCLIENT) {
@@ -380,7 +403,13 @@ bool Win::ActivateWindow(TWnd* W, int How) {
     if (GActive != W) return false;
     if (!W) {
         if (Get(GFocus)) SetFocus(nullptr);
+        // No window of the application is active any more: it lost the activation.
+        if (Old) BroadcastSystemChange(WM_ACTIVATEAPP, FALSE, 0);
         return true;
+    }
+    if (!Old) {
+        BroadcastSystemChange(WM_ACTIVATEAPP, TRUE, 0);
+        if (!Get(W) || GActive != W) return false;
     }
     SetWindowPos(W, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!Get(W) || GActive != W) return false;
@@ -443,6 +472,7 @@ HWND SetCapture(HWND Wnd) {
     TWnd* Old = Win::Get(GCapture);
     if (!W || W == Old) return Old;
     GCapture = W;
+    Win::SyncPeerGrab(W);
     if (Old) Win::Send(Old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(W));
     return Old;
 }
@@ -450,24 +480,64 @@ HWND SetCapture(HWND Wnd) {
 BOOL ReleaseCapture() {
     TWnd* Old = Win::Get(GCapture);
     GCapture = nullptr;
+    Win::SyncPeerGrab(nullptr);
     if (Old) Win::Send(Old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
+
+void Win::ApplicationActivation(bool Active, TWnd* Focus) {
+    if (!Active) {
+        TWnd* Was = ActiveWindow();
+        if (!Was) return;
+        GReactivate = Was;
+        // Loops that hold the mouse (menus, drags, moving) end as when another program takes over: the
+        // capture window is told to cancel, the capture goes, and a message wakes a loop that waits.
+        if (TWnd* C = Get(GCapture)) {
+            Send(C, WM_CANCELMODE, 0, 0);
+            if (Get(GCapture)) ReleaseCapture();
+        }
+        ActivateWindow(nullptr, WA_INACTIVE);
+        PostMessage(nullptr, WM_NULL, 0, 0);
+        return;
+    }
+    if (ActiveWindow()) return;
+    TWnd* W = Get(Focus) ? Focus : Get(GReactivate);
+    GReactivate = nullptr;
+    if (W && Get(W)) ActivateWindow(W->Root(), WA_ACTIVE);
+}
+
+void InputApplicationActivation(bool Active, HWND Focus) { Win::ApplicationActivation(Active, Win::Get(Focus)); }
 
 HWND GetCapture() { return Win::Get(GCapture); }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* E) {
     if (!E) return FALSE;
     if (E->dwFlags & TME_QUERY) {
-        E->dwFlags = Win::Get(GTracked) ? (TME_LEAVE | (GTrackFlags & TME_NONCLIENT)) : 0;
-        E->hwndTrack = Win::Get(GTracked);
+        TWnd* T = Win::Get(GTracked) ? GTracked : Win::Get(GHover.Wnd);
+        E->dwFlags = 0;
+        if (T && T == Win::Get(GTracked)) E->dwFlags |= TME_LEAVE | (GTrackFlags & TME_NONCLIENT);
+        if (T && T == Win::Get(GHover.Wnd)) {
+            E->dwFlags |= TME_HOVER | (GHover.NonClient ? DWORD(TME_NONCLIENT) : 0);
+            E->dwHoverTime = GHover.Time;
+        }
+        E->hwndTrack = T;
         return TRUE;
     }
     TWnd* W = Win::Get(E->hwndTrack);
     if (!W) return FALSE;
     if (E->dwFlags & TME_CANCEL) {
-        if (GTracked == W) GTracked = nullptr;
+        if (GTracked == W && (E->dwFlags & TME_LEAVE)) GTracked = nullptr;
+        if (GHover.Wnd == W && (E->dwFlags & TME_HOVER)) GHover = THover();
         return TRUE;
+    }
+    if (E->dwFlags & TME_HOVER) {
+        GHover.Wnd = W;
+        GHover.NonClient = (E->dwFlags & TME_NONCLIENT) != 0;
+        UINT Default = 400;
+        SystemParametersInfo(SPI_GETMOUSEHOVERTIME, 0, &Default, 0);
+        GHover.Time = E->dwHoverTime == HOVER_DEFAULT ? Default : E->dwHoverTime;
+        GHover.Since = Win::Now();
+        GHover.At = GCursor;
     }
     if (E->dwFlags & TME_LEAVE) {
         GTracked = W;
@@ -488,6 +558,8 @@ void Win::WindowGone(TWnd* W) {
     if (GFocus == W) GFocus = nullptr;
     if (GCapture == W) GCapture = nullptr;
     if (GTracked == W) GTracked = nullptr;
+    if (GReactivate == W) GReactivate = nullptr;
+    if (GHover.Wnd == W) GHover = THover();
     if (GLastDown.Wnd == W) GLastDown.Valid = false, GLastDown.Wnd = nullptr;
     if (GCaret.Wnd == W) GCaret = TCaret();
     KillWindowTimers(W);
@@ -543,7 +615,7 @@ HCURSOR SetCursor(HCURSOR Cursor) {
 
 HCURSOR GetCursor() { return GCurrentCursor; }
 
-HCURSOR LoadCursor(HINSTANCE, int Id) {
+HCURSOR LoadCursor(HINSTANCE Instance, int Id) {
     auto& H = StockCursors();
     auto It = H.find(Id);
     if (It != H.end()) return *It;
@@ -551,7 +623,8 @@ HCURSOR LoadCursor(HINSTANCE, int Id) {
     case IDC_ARROW: case IDC_IBEAM: case IDC_WAIT: case IDC_CROSS: case IDC_UPARROW: case IDC_SIZE: case IDC_ICON:
     case IDC_SIZENWSE: case IDC_SIZENESW: case IDC_SIZEWE: case IDC_SIZENS: case IDC_SIZEALL: case IDC_NO:
     case IDC_HAND: case IDC_APPSTARTING: case IDC_HELP: break;
-    default: return nullptr;
+    // The program's own cursor of that number.
+    default: return Instance ? LoadCursor(Instance, MakeIntResource(Id)) : nullptr;
     }
     // A blank 32x32 cursor stands for the system one; the peers show the matching Qt shape.
     std::vector<BYTE> And(32 * 4, 0xFF), Xor(32 * 4, 0x00);
@@ -567,7 +640,11 @@ int Win::StockCursorId(HCURSOR Cursor) {
     return 0;
 }
 
-int ShowCursor(BOOL Show) { return Show ? ++GCursorCount : --GCursorCount; }
+int ShowCursor(BOOL Show) {
+    Show ? ++GCursorCount : --GCursorCount;
+    Win::HidePeerCursor(GCursorCount < 0, GCurrentCursor);
+    return GCursorCount;
+}
 
 UINT GetDoubleClickTime() { return GDoubleClickTime; }
 BOOL SetDoubleClickTime(UINT Ms) {
@@ -609,8 +686,6 @@ UINT MapVirtualKey(UINT Code, UINT MapType) {
     default: return 0;
     }
 }
-
-BOOL MessageBeep(UINT) { return TRUE; }
 
 BOOL CreateCaret(HWND Wnd, HBITMAP, int Width, int Height) {
     TWnd* W = Win::Get(Wnd);
@@ -671,6 +746,30 @@ void Win::CaretTick() {
 DWORD Win::NextCaretTick() {
     if (!GCaret.Wnd || GCaretBlinkTime == INFINITE || !CaretShows()) return INFINITE;
     const int32_t Left = int32_t(GCaret.Toggled + GCaretBlinkTime - Win::Now());
+    return Left > 0 ? DWORD(Left) : 0;
+}
+
+void Win::HoverTick() {
+    TWnd* W = Get(GHover.Wnd);
+    if (!W) return;
+    if (int32_t(Win::Now() - GHover.Since) < int32_t(GHover.Time)) return;
+    // Due: only while the pointer rests over the tracked part of the window; tracking ends either way.
+    const THover H = GHover;
+    GHover = THover();
+    int Hit = HTNOWHERE;
+    if (HitWindow(GCursor, &Hit, true) != W || (H.NonClient ? Hit == HTCLIENT : Hit != HTCLIENT)) return;
+    if (H.NonClient) {
+        PostMessage(W, WM_NCMOUSEHOVER, WPARAM(Hit), PointToLParam(GCursor));
+    } else {
+        TPoint P = GCursor;
+        ScreenToClient(W, &P);
+        PostMessage(W, WM_MOUSEHOVER, MouseKeys(GLogical), PointToLParam(P));
+    }
+}
+
+DWORD Win::NextHoverTick() {
+    if (!Get(GHover.Wnd)) return INFINITE;
+    const int32_t Left = int32_t(GHover.Since + GHover.Time - Win::Now());
     return Left > 0 ? DWORD(Left) : 0;
 }
 
@@ -764,6 +863,8 @@ void ResetInputState() {
     std::memset(GLogical, 0, sizeof GLogical);
     GCapture = nullptr;
     GTracked = nullptr;
+    GHover = THover();
+    GReactivate = nullptr;
     GLastDown = TLastDown();
     GCursorRequests.clear();
     Win::ClearInput();

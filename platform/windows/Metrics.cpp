@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 struct TMonitorEntry {
     QRect Bounds;
@@ -101,61 +103,108 @@ int GetSystemMetrics(int Index) {
 }
 
 void SetSystemMetric(int Index, int Value) { Overrides()[Index] = Value; }
-void ResetSystemMetrics() { Overrides().clear(); }
 
-BOOL SystemParametersInfo(UINT Action, UINT Param, void* Data, UINT) {
+namespace {
+// Parameters that a program sets (SPI_SET*), over the defaults; cleared with the system metrics.
+struct TParameters {
+    std::optional<NONCLIENTMETRICS> NonClient;
+    std::optional<LOGFONT> IconTitleFont;
+    UINT HoverWidth = 4, HoverHeight = 4, HoverTime = 400;
+    UINT WheelLines = 3;
+    int MenuShowDelay = 400;
+    BOOL Beep = TRUE;
+};
+TParameters& Parameters() {
+    static TParameters P;
+    return P;
+}
+
+NONCLIENTMETRICS DefaultNonClientMetrics() {
+    NONCLIENTMETRICS N;
+    N.iBorderWidth = 1;
+    N.iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+    N.iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+    N.iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
+    N.iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
+    N.lfCaptionFont = MakeFont(-11, FW_BOLD);
+    N.iSmCaptionWidth = GetSystemMetrics(SM_CXSMSIZE);
+    N.iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION) - 1;
+    N.lfSmCaptionFont = MakeFont(-11, FW_BOLD);
+    N.iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
+    N.iMenuHeight = GetSystemMetrics(SM_CYMENUSIZE);
+    N.lfMenuFont = MakeFont(-11, FW_NORMAL);
+    N.lfStatusFont = MakeFont(-11, FW_NORMAL);
+    N.lfMessageFont = MakeFont(-11, FW_NORMAL);
+    return N;
+}
+
+template <class T>
+BOOL Put(void* Data, const T& Value) {
+    if (!Data) return FALSE;
+    *static_cast<T*>(Data) = Value;
+    return TRUE;
+}
+
+BOOL GetParameter(UINT Action, void* Data) {
+    const TParameters& P = Parameters();
     switch (Action) {
-    case SPI_GETWORKAREA:
-        if (!Data) return FALSE;
-        *static_cast<TRect*>(Data) = ToTRect(Monitors().front()->WorkArea);
-        return TRUE;
-    case SPI_SETWORKAREA:
-        if (Data) Monitors().front()->WorkArea = static_cast<const TRect*>(Data)->ToQRect();
-        return TRUE;
-    case SPI_GETNONCLIENTMETRICS: {
-        if (!Data) return FALSE;
-        NONCLIENTMETRICS& N = *static_cast<NONCLIENTMETRICS*>(Data);
-        N = NONCLIENTMETRICS();
-        N.iBorderWidth = 1;
-        N.iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
-        N.iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
-        N.iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
-        N.iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
-        N.lfCaptionFont = MakeFont(-11, FW_BOLD);
-        N.iSmCaptionWidth = GetSystemMetrics(SM_CXSMSIZE);
-        N.iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION) - 1;
-        N.lfSmCaptionFont = MakeFont(-11, FW_BOLD);
-        N.iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
-        N.iMenuHeight = GetSystemMetrics(SM_CYMENUSIZE);
-        N.lfMenuFont = MakeFont(-11, FW_NORMAL);
-        N.lfStatusFont = MakeFont(-11, FW_NORMAL);
-        N.lfMessageFont = MakeFont(-11, FW_NORMAL);
-        return TRUE;
-    }
-    case SPI_GETICONTITLELOGFONT:
-        if (!Data) return FALSE;
-        *static_cast<LOGFONT*>(Data) = MakeFont(-11, FW_NORMAL);
-        return TRUE;
-    case SPI_GETWHEELSCROLLLINES:
-        if (Data) *static_cast<UINT*>(Data) = 3;
-        return TRUE;
-    case SPI_GETMENUSHOWDELAY:
-        if (Data) *static_cast<int*>(Data) = 400;
-        return TRUE;
-    case SPI_GETDRAGFULLWINDOWS:
-    case SPI_GETBEEP:
-        if (Data) *static_cast<BOOL*>(Data) = TRUE;
-        return TRUE;
-    case SPI_GETKEYBOARDCUES:
-        if (Data) *static_cast<BOOL*>(Data) = FALSE;
-        return TRUE;
-    case SPI_GETBORDER:
-        if (Data) *static_cast<int*>(Data) = 1;
-        return TRUE;
-    case SPI_SETDOUBLECLICKTIME: return SetDoubleClickTime(Param);
-    case SPI_SETNONCLIENTMETRICS: return TRUE;
+    case SPI_GETWORKAREA: return Put(Data, ToTRect(Monitors().front()->WorkArea));
+    case SPI_GETNONCLIENTMETRICS: return Put(Data, P.NonClient ? *P.NonClient : DefaultNonClientMetrics());
+    case SPI_GETICONTITLELOGFONT: return Put(Data, P.IconTitleFont ? *P.IconTitleFont : MakeFont(-11, FW_NORMAL));
+    case SPI_GETWHEELSCROLLLINES: return Put(Data, P.WheelLines);
+    case SPI_GETMENUSHOWDELAY: return Put(Data, P.MenuShowDelay);
+    case SPI_GETMOUSEHOVERWIDTH: return Put(Data, P.HoverWidth);
+    case SPI_GETMOUSEHOVERHEIGHT: return Put(Data, P.HoverHeight);
+    case SPI_GETMOUSEHOVERTIME: return Put(Data, P.HoverTime);
+    case SPI_GETBEEP: return Put(Data, P.Beep);
+    case SPI_GETDRAGFULLWINDOWS: return Put(Data, BOOL(TRUE));
+    case SPI_GETKEYBOARDCUES: return Put(Data, BOOL(FALSE));
+    case SPI_GETBORDER: return Put(Data, 1);
     default: return FALSE;
     }
+}
+
+// Returns whether the action is a setting this layer keeps.
+BOOL SetParameter(UINT Action, UINT Param, void* Data) {
+    TParameters& P = Parameters();
+    switch (Action) {
+    case SPI_SETWORKAREA: {
+        // Null: the whole primary screen, as without a task bar.
+        TMonitorEntry& M = *Monitors().front();
+        M.WorkArea = Data ? static_cast<const TRect*>(Data)->ToQRect().intersected(M.Bounds) : M.Bounds;
+        return TRUE;
+    }
+    case SPI_SETNONCLIENTMETRICS:
+        if (!Data) return FALSE;
+        P.NonClient = *static_cast<const NONCLIENTMETRICS*>(Data);
+        return TRUE;
+    case SPI_SETICONTITLELOGFONT:
+        if (!Data) return FALSE;
+        P.IconTitleFont = *static_cast<const LOGFONT*>(Data);
+        return TRUE;
+    case SPI_SETDOUBLECLICKTIME: return SetDoubleClickTime(Param);
+    case SPI_SETWHEELSCROLLLINES: P.WheelLines = Param; return TRUE;
+    case SPI_SETMENUSHOWDELAY: P.MenuShowDelay = int(Param); return TRUE;
+    case SPI_SETMOUSEHOVERWIDTH: P.HoverWidth = Param; return TRUE;
+    case SPI_SETMOUSEHOVERHEIGHT: P.HoverHeight = Param; return TRUE;
+    case SPI_SETMOUSEHOVERTIME: P.HoverTime = std::max<UINT>(Param, 10); return TRUE;
+    case SPI_SETBEEP: P.Beep = Param ? TRUE : FALSE; return TRUE;
+    default: return FALSE;
+    }
+}
+}  // namespace
+
+BOOL SystemParametersInfo(UINT Action, UINT Param, void* Data, UINT WinIni) {
+    if (GetParameter(Action, Data)) return TRUE;
+    if (!SetParameter(Action, Param, Data)) return FALSE;
+    // The top-level windows hear of a change when the caller asks for it, as they do from the system.
+    if (WinIni & SPIF_SENDCHANGE) Win::BroadcastSystemChange(WM_SETTINGCHANGE, Action, 0);
+    return TRUE;
+}
+
+void ResetSystemMetrics() {
+    Overrides().clear();
+    Parameters() = TParameters();
 }
 
 HMONITOR MonitorFromPoint(TPoint P, DWORD Flags) {
@@ -214,6 +263,12 @@ HMONITOR MonitorAt(int Index) {
 void SetScreenGeometry(const std::vector<TMonitorGeometry>& List) {
     if (List.empty()) return;
     auto& L = Monitors();
+    bool Display = L.size() != List.size(), Work = false;
+    for (size_t I = 0; !Display && I < List.size(); ++I) {
+        const QRect NewWork = List[I].WorkArea.isNull() ? List[I].Bounds : List[I].WorkArea;
+        Display = L[I]->Bounds != List[I].Bounds;
+        Work = Work || L[I]->WorkArea != NewWork;
+    }
     L.clear();
     for (size_t I = 0; I < List.size(); ++I) {
         auto M = std::make_unique<TMonitorEntry>();
@@ -225,6 +280,12 @@ void SetScreenGeometry(const std::vector<TMonitorGeometry>& List) {
     TScreenInfo Info = GetScreenInfo();
     Info.Size = List.front().Bounds.size();
     SetScreenInfo(Info);
+    // Screens added, removed or resized: WM_DISPLAYCHANGE with the depth and the primary screen's size;
+    // only a work area moved (a panel of the desktop): WM_SETTINGCHANGE for the work area.
+    if (Display)
+        Win::BroadcastSystemChange(WM_DISPLAYCHANGE, 32, MAKELPARAM(Info.Size.width(), Info.Size.height()));
+    else if (Work)
+        Win::BroadcastSystemChange(WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
 }
 
 void ResetScreenGeometry() {

@@ -22,6 +22,17 @@ HDC MakeDC(TWnd* W, bool Whole, const QRegion& Visible) {
     return Dc;
 }
 
+// LockWindowUpdate: one window (and its children) at a time paints nothing until it is unlocked.
+TWnd* GLocked = nullptr;
+
+bool Locked(const TWnd* W) {
+    TWnd* L = Win::Get(GLocked);
+    if (!L) return false;
+    for (const TWnd* T = W; T; T = T->IsChild() ? T->Parent : nullptr)
+        if (T == L) return true;
+    return false;
+}
+
 COLORREF BackgroundColor(TWnd* W) {
     if (!W->ClassBackground) return GetSysColor(COLOR_BTNFACE);
     uintptr_t V = reinterpret_cast<uintptr_t>(W->ClassBackground);
@@ -115,7 +126,7 @@ void Win::InvalidateFrame(TWnd* W) {
 
 TWnd* Win::NextPaintWindow(TWnd* Filter) {
     std::function<TWnd*(TWnd*)> Walk = [&](TWnd* W) -> TWnd* {
-        if (!(W->Style & WS_VISIBLE)) return nullptr;
+        if (!(W->Style & WS_VISIBLE) || Locked(W)) return nullptr;
         if (!W->Update.isEmpty() || W->NcDirty || W->InternalPaint) return W;
         for (TWnd* C : W->Children)
             if (TWnd* R = Walk(C)) return R;
@@ -128,7 +139,7 @@ TWnd* Win::NextPaintWindow(TWnd* Filter) {
 }
 
 void Win::PaintNow(TWnd* W, bool Children) {
-    if (!Get(W) || !Visible(W)) return;
+    if (!Get(W) || !Visible(W) || Locked(W)) return;
     if (!W->Update.isEmpty() || W->NcDirty || W->InternalPaint) Send(W, WM_PAINT, 0, 0);
     if (Get(W) && !W->Update.isEmpty()) {
         W->Update = QRegion();
@@ -243,7 +254,7 @@ HDC BeginPaint(HWND Wnd, PAINTSTRUCT* Paint) {
     W->Update = QRegion();
     W->Erase = false;
     W->InternalPaint = false;
-    HDC Dc = MakeDC(W, false, U);
+    HDC Dc = MakeDC(W, false, Locked(W) ? QRegion() : U);
     Paint->hdc = Dc;
     Paint->rcPaint = U.isEmpty() ? TRect() : TRect::FromQRect(U.boundingRect());
     Paint->fErase = TRUE;
@@ -267,13 +278,13 @@ HDC GetDC(HWND Wnd) {
         static TImageTarget ScreenTarget(&Screen);
         return CreateTargetDC(&ScreenTarget);
     }
-    return MakeDC(W, false, ClientQRect(W));
+    return MakeDC(W, false, Locked(W) ? QRegion() : QRegion(ClientQRect(W)));
 }
 
 HDC GetWindowDC(HWND Wnd) {
     TWnd* W = Win::Get(Wnd);
     if (!W) return GetDC(Wnd);
-    return MakeDC(W, true, QRect(0, 0, W->Rect.Width(), W->Rect.Height()));
+    return MakeDC(W, true, Locked(W) ? QRegion() : QRegion(0, 0, W->Rect.Width(), W->Rect.Height()));
 }
 
 HDC GetDCEx(HWND Wnd, HRGN Clip, DWORD Flags) {
@@ -287,6 +298,9 @@ HDC GetDCEx(HWND Wnd, HRGN Clip, DWORD Flags) {
         if (Flags & DCX_INTERSECTRGN) V = V.intersected(C);
         if (Flags & DCX_EXCLUDERGN) V = V.subtracted(C);
     }
+    // Drawing into a locked window is lost, except through a DC that asks to draw over the lock (a drag
+    // image drawn while the window below stays still).
+    if (Locked(W) && !(Flags & DCX_LOCKWINDOWUPDATE)) V = QRegion();
     return MakeDC(W, Whole, V);
 }
 
@@ -304,7 +318,21 @@ HWND WindowFromDC(HDC Dc) {
     return T ? T->Wnd() : nullptr;
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND Wnd) {
+    TWnd* W = Win::Get(Wnd);
+    TWnd* Old = Win::Get(GLocked);
+    if (Wnd) {
+        // One lock at a time: a second window is refused while the first is locked.
+        if (!W || (Old && Old != W)) return FALSE;
+        GLocked = W;
+        return TRUE;
+    }
+    GLocked = nullptr;
+    // What could not be drawn meanwhile is drawn now: the window, frame and children, repainted by the
+    // pump as any invalid area.
+    if (Old) RedrawWindow(Old, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return TRUE;
+}
 
 // ---- Scrolling the contents ----
 

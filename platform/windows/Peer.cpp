@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QWindow>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -223,6 +225,8 @@ void Win::SyncPeerVisible(TWnd* W) {
     if (ShownAsPeer(W)) {
         if (!W->IsChild() && W->Minimized) W->Peer->showMinimized();
         else W->Peer->show();
+        // A window the display maps goes on top of everything; the layer's order may want it lower.
+        if (!W->IsChild() && RealDisplay()) SyncPeerZOrder(W);
         if (!W->IsChild() && RealDisplay() && ActiveWindow() == W) W->Peer->activateWindow();
     } else {
         W->Peer->hide();
@@ -236,8 +240,20 @@ void Win::SyncPeerZOrder(TWnd* W) {
         auto It = std::find(L.begin(), L.end(), W);
         if (It == L.begin()) W->Peer->raise();
         else if (It != L.end() && (*(It - 1))->Peer) W->Peer->stackUnder((*(It - 1))->Peer);
-    } else if (!TopLevels().empty() && TopLevels().front() == W && RealDisplay()) {
-        W->Peer->raise();
+    } else if (RealDisplay()) {
+        // The display stacks our windows as the layer has them: each shown one raised from the bottom up
+        // (owned windows above their owners, topmost ones above the rest). The topmost ones also tell the
+        // window manager, to stay above other programs' windows.
+        const std::vector<TWnd*> L = TopLevels();
+        for (auto It = L.rbegin(); It != L.rend(); ++It) {
+            TWnd* T = *It;
+            if (!T->Peer || !T->Peer->isVisible()) continue;
+            if (QWindow* H = T->Peer->windowHandle()) {
+                const bool Top = (T->ExStyle & WS_EX_TOPMOST) != 0;
+                if (H->flags().testFlag(Qt::WindowStaysOnTopHint) != Top) H->setFlag(Qt::WindowStaysOnTopHint, Top);
+            }
+            T->Peer->raise();
+        }
     }
 }
 
@@ -245,9 +261,20 @@ void Win::ShowImage(TWnd* W, const QRect& WindowRect) {
     if (W->Peer) W->Peer->update(WindowRect);
 }
 
+namespace {
+bool GCursorHidden = false;
+}
+
+void Win::HidePeerCursor(bool Hidden, HCURSOR Cursor) {
+    if (GCursorHidden == Hidden) return;
+    GCursorHidden = Hidden;
+    SyncPeerCursor(Cursor);
+}
+
 void Win::SyncPeerCursor(HCURSOR Cursor) {
     if (!RealDisplay()) return;
     QCursor C(Qt::ArrowCursor);
+    if (GCursorHidden) Cursor = nullptr;
     switch (StockCursorId(Cursor)) {
     case IDC_IBEAM: C = QCursor(Qt::IBeamCursor); break;
     case IDC_WAIT: C = QCursor(Qt::WaitCursor); break;
@@ -276,6 +303,7 @@ void Win::SyncPeerCursor(HCURSOR Cursor) {
         }
         break;
     }
+    if (GCursorHidden) C = QCursor(Qt::BlankCursor);
     if (QGuiApplication::overrideCursor()) QGuiApplication::changeOverrideCursor(C);
     else QGuiApplication::setOverrideCursor(C);
 }
@@ -283,4 +311,24 @@ void Win::SyncPeerCursor(HCURSOR Cursor) {
 QWidget* PeerWidget(HWND Wnd) {
     TWnd* W = Win::Get(Wnd);
     return W ? W->Peer : nullptr;
+}
+
+void Win::SyncPeerGrab(TWnd* Capture) {
+    static QPointer<QWidget> Grabbing;
+    if (!RealDisplay()) return;
+    TWnd* Root = Capture ? Capture->Root() : nullptr;
+    // Only a popup grabs: a normal window's capture follows the pointer while a button is down, and the
+    // display delivers that to it without a grab.
+    QWidget* Want = Root && Root->Peer && (Root->Style & WS_POPUP) && Root->Peer->isVisible() ? Root->Peer : nullptr;
+    if (Grabbing == Want) return;
+    if (Grabbing) Grabbing->releaseMouse();
+    Grabbing = Want;
+    if (Want) Want->grabMouse();
+}
+
+TWnd* Win::WndOfQtWindow(const QWindow* Window) {
+    if (!Window) return nullptr;
+    for (TWnd* W : TopLevels())
+        if (W->Peer && W->Peer->windowHandle() == Window) return W;
+    return nullptr;
 }

@@ -147,6 +147,7 @@ void ProcessQtEvents() {
     if (!QCoreApplication::instance()) return;
     GLastQtEvents = Win::Now();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Win::CheckWallClock();
 }
 
 bool QtEventsDue() {
@@ -251,6 +252,7 @@ bool Fetch(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove, bool QueuedOn
 bool Retrieve(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
     Win::FreeDestroyed();
     Win::CaretTick();
+    Win::HoverTick();
     const bool Queued = !QtEventsDue() && Fetch(Out, Filter, Min, Max, Remove, true);
     if (!Queued) {
         ProcessQtEvents();
@@ -271,7 +273,13 @@ void Wait() {
     const TTimerEntry* Next = nullptr;
     for (const TTimerEntry& T : Timers())
         if (!Next || int32_t(T.Due - Next->Due) < 0) Next = &T;
+    // A hover due is work to come as a timer is.
+    const DWORD Hover = Win::NextHoverTick();
     if (GManual) {
+        if (Hover != INFINITE && (!Next || int32_t(Now + Hover - Next->Due) < 0) && ++GVirtualJumps < 100000) {
+            GManualNow = Now + Hover;
+            return;
+        }
         if (Next && ++GVirtualJumps < 100000) {
             if (!Due(Now, Next->Due)) GManualNow = Next->Due;
             return;
@@ -283,7 +291,7 @@ void Wait() {
     QTimer Wake;
     Wake.setSingleShot(true);
     // The caret's blink wakes the real clock's wait too (not the manual one: it never makes work).
-    DWORD Ms = Win::NextCaretTick();
+    DWORD Ms = std::min(Win::NextCaretTick(), Hover);
     if (Next) Ms = std::min<DWORD>(Ms, Due(Now, Next->Due) ? 0 : DWORD(Next->Due - Now));
     if (Ms != INFINITE) Wake.start(int(Ms));
     GSleeping.store(true, std::memory_order_release);

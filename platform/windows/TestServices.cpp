@@ -34,6 +34,7 @@ void InitializePlatformWindows() {
             RegisterClassEx(&C);
             // Forms are placed and centred on the screens that show them.
             if (Win::RealDisplay()) Win::TakeDisplayGeometry();
+            Win::WatchSystem();
         },
         [] {
             // Windows left open at shut-down go now, while the layer still works.
@@ -42,6 +43,7 @@ void InitializePlatformWindows() {
             Win::FreeDestroyed();
             Win::ResetTimers();
             Win::FreeStockCursors();
+            Win::FreeResourceHandles();
             ResetInputState();
             SetModalHook(nullptr);
             SetWaitHandler(nullptr);

@@ -29,6 +29,11 @@ void InputMouseWheel(int Delta, TPoint Screen);
 void InputKey(WORD VirtKey, bool Down, char32_t Char = 0);
 // The pointer left every window of the process.
 void InputMouseLeft();
+// The application lost the activation to another program, or got it back (Focus: the window the display
+// activates; nullptr gives it back to the window that had it).
+void InputApplicationActivation(bool Active, HWND Focus = nullptr);
+// The wall clock was set forward or back by Ms (the steady clock runs on): a time change.
+void InputWallClockJump(int64_t Ms);
 // Conveniences: a click (down and up) at a point of a window's client area, a key pressed and released.
 void InputClick(HWND Wnd, TPoint Client, TTestButton Button = TTestButton::Left);
 void InputKeyPress(WORD VirtKey, char32_t Char = 0);

@@ -308,8 +308,13 @@ enum : UINT {
     SPI_GETICONTITLELOGFONT = 0x001F, SPI_SETDOUBLECLICKTIME = 0x0020, SPI_SETWORKAREA = 0x002F,
     SPI_GETWORKAREA = 0x0030, SPI_GETNONCLIENTMETRICS = 0x0029, SPI_SETNONCLIENTMETRICS = 0x002A,
     SPI_GETDRAGFULLWINDOWS = 0x0026, SPI_GETWHEELSCROLLLINES = 0x0068, SPI_GETMENUSHOWDELAY = 0x006A,
-    SPI_GETKEYBOARDCUES = 0x100A,
+    SPI_GETKEYBOARDCUES = 0x100A, SPI_GETMOUSEHOVERWIDTH = 0x0062, SPI_SETMOUSEHOVERWIDTH = 0x0063,
+    SPI_GETMOUSEHOVERHEIGHT = 0x0064, SPI_SETMOUSEHOVERHEIGHT = 0x0065, SPI_GETMOUSEHOVERTIME = 0x0066,
+    SPI_SETMOUSEHOVERTIME = 0x0067, SPI_SETICONTITLELOGFONT = 0x0022, SPI_SETMENUSHOWDELAY = 0x006B,
+    SPI_SETWHEELSCROLLLINES = 0x0069, SPI_SETBEEP = 0x0002,
 };
+// SystemParametersInfo's last argument: SPIF_SENDCHANGE tells the top-level windows (WM_SETTINGCHANGE).
+enum : UINT { SPIF_UPDATEINIFILE = 0x01, SPIF_SENDCHANGE = 0x02, SPIF_SENDWININICHANGE = SPIF_SENDCHANGE };
 struct NONCLIENTMETRICS {
     UINT cbSize = sizeof(NONCLIENTMETRICS);
     int iBorderWidth = 0, iScrollWidth = 0, iScrollHeight = 0, iCaptionWidth = 0, iCaptionHeight = 0;
@@ -356,6 +361,13 @@ BOOL ShowWindow(HWND Wnd, int Cmd);
 BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT Flags);
 BOOL MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, BOOL Repaint);
 BOOL BringWindowToTop(HWND Wnd);
+// Several windows placed at once: the positions are collected and applied together, in order, by
+// EndDeferWindowPos (the painting that follows sees them all moved). A bad window given to
+// DeferWindowPos ends the batch: it returns nullptr and the earlier positions are dropped.
+using HDWP = struct TDeferredPositions*;
+HDWP BeginDeferWindowPos(int NumWindows);
+HDWP DeferWindowPos(HDWP Info, HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT Flags);
+BOOL EndDeferWindowPos(HDWP Info);
 BOOL GetWindowRect(HWND Wnd, TRect* R);  // screen coordinates
 BOOL GetClientRect(HWND Wnd, TRect* R);  // (0, 0, width, height) of the client area
 BOOL ClientToScreen(HWND Wnd, TPoint* P);
@@ -439,7 +451,7 @@ BOOL SetDoubleClickTime(UINT Ms);
 SHORT VkKeyScan(char16_t Ch);
 enum : UINT { MAPVK_VK_TO_VSC = 0, MAPVK_VSC_TO_VK = 1, MAPVK_VK_TO_CHAR = 2 };
 UINT MapVirtualKey(UINT Code, UINT MapType);
-BOOL MessageBeep(UINT Type);
+BOOL MessageBeep(UINT Type);  // platform/system/Sound.h: the bell, or the sound hook of the tests
 BOOL CreateCaret(HWND Wnd, HBITMAP Bitmap, int Width, int Height);
 BOOL DestroyCaret();
 BOOL SetCaretPos(int X, int Y);
@@ -470,6 +482,9 @@ HWND WindowFromDC(HDC Dc);
 BOOL ScrollWindow(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip);
 int ScrollWindowEx(HWND Wnd, int DX, int DY, const TRect* Scroll, const TRect* Clip, HRGN Update, TRect* UpdateRect,
                    UINT Flags);
+// Locks one window (and its children) against painting: no WM_PAINT, and DCs over it draw nothing
+// (unless GetDCEx asks for DCX_LOCKWINDOWUPDATE); invalid areas wait. nullptr unlocks and repaints the
+// whole window. FALSE while another window is locked.
 BOOL LockWindowUpdate(HWND Wnd);
 // The backing image of a window (its whole area, frame included); nullptr for an invalid handle.
 const QImage* GetWindowImage(HWND Wnd);

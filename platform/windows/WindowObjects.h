@@ -114,6 +114,13 @@ void SyncPeerGeometry(TWnd* W);
 void SyncPeerVisible(TWnd* W);
 void SyncPeerZOrder(TWnd* W);
 void SyncPeerCursor(HCURSOR Cursor);
+// ShowCursor's count below zero hides the pointer over the application.
+void HidePeerCursor(bool Hidden, HCURSOR Cursor);
+// A real pointer grab while a popup holds the capture, so that it sees clicks outside the application;
+// nullptr ends it.
+void SyncPeerGrab(TWnd* Capture);
+// The window shown by a Qt window (nullptr for one that is not ours).
+TWnd* WndOfQtWindow(const class QWindow* Window);
 bool RealDisplay();  // a platform that shows windows (not offscreen)
 // The monitors and work areas of the real display become the screen geometry.
 void TakeDisplayGeometry();
@@ -179,10 +186,23 @@ void KillWindowTimers(TWnd* W);
 // The IDC_* number of a cursor LoadCursor gave; 0 for any other.
 int StockCursorId(HCURSOR Cursor);
 void FreeStockCursors();
+// The shared icons and cursors of LoadIcon and LoadCursor by name (at shut-down).
+void FreeResourceHandles();
 void ResetTimers();
 // The caret: blinks when its time has come (called by the pump); the milliseconds until it next turns
 // (INFINITE with no caret showing); hidden from BeginPaint to EndPaint of its window.
 void CaretTick();
 DWORD NextCaretTick();
 void CaretPaint(TWnd* W, bool Begin);
+// Hover tracking: posts WM_MOUSEHOVER when due (called by the pump); the milliseconds until it is due.
+void HoverTick();
+DWORD NextHoverTick();
+// System changes: a message sent to every top-level window (WM_SYSCOLORCHANGE, WM_SETTINGCHANGE, ...).
+void BroadcastSystemChange(UINT Msg, WPARAM WParam, LPARAM LParam);
+// Follows the display, the font database and the application state through Qt's signals.
+void WatchSystem();
+// Compares the wall clock with the steady one: a jump is a time change (called by the pump).
+void CheckWallClock();
+// The application gained or lost the activation (Focus: the window the display activated, if known).
+void ApplicationActivation(bool Active, TWnd* Focus);
 }  // namespace Win

@@ -84,7 +84,7 @@ bool IsTopMost(const TWnd* W) { return (W->ExStyle & WS_EX_TOPMOST) != 0; }
 void RemoveFrom(std::vector<TWnd*>& L, TWnd* W) { L.erase(std::remove(L.begin(), L.end(), W), L.end()); }
 
 // Places a top-level window in the z-order: topmost windows stay above the others.
-void PlaceTopLevel(TWnd* W, HWND After) {
+void PlaceOne(TWnd* W, HWND After) {
     auto& L = TopList();
     RemoveFrom(L, W);
     if (After == HWND_TOPMOST) W->ExStyle |= WS_EX_TOPMOST;
@@ -103,6 +103,40 @@ void PlaceTopLevel(TWnd* W, HWND After) {
     }
     if (IsTopMost(W)) L.insert(L.begin(), W);
     else L.insert(FirstNormal, W);
+}
+
+bool OwnedBy(const TWnd* W, const TWnd* Owner) {
+    for (const TWnd* O = W->Owner; O; O = O->Owner)
+        if (O == Owner) return true;
+    return false;
+}
+
+// An owned window stays above its owner: the windows a window owns (at any depth) that fell below it
+// come back to just above it, in their order; the windows of a topmost owner are topmost too.
+void KeepOwnedAbove() {
+    auto& L = TopList();
+    for (size_t Pass = 0; Pass < L.size() + 1; ++Pass) {
+        bool Moved = false;
+        for (size_t I = 0; I < L.size() && !Moved; ++I) {
+            TWnd* Owner = L[I];
+            std::vector<TWnd*> Below;
+            for (size_t J = I + 1; J < L.size(); ++J)
+                if (OwnedBy(L[J], Owner)) Below.push_back(L[J]);
+            if (Below.empty()) continue;
+            for (TWnd* O : Below) {
+                if (IsTopMost(Owner)) O->ExStyle |= WS_EX_TOPMOST;
+                RemoveFrom(L, O);
+            }
+            L.insert(std::find(L.begin(), L.end(), Owner), Below.begin(), Below.end());
+            Moved = true;
+        }
+        if (!Moved) return;
+    }
+}
+
+void PlaceTopLevel(TWnd* W, HWND After) {
+    PlaceOne(W, After);
+    KeepOwnedAbove();
 }
 
 void PlaceChild(TWnd* W, HWND After) {
@@ -746,7 +780,10 @@ LONG_PTR SetWindowLongPtr(HWND Wnd, int Index, LONG_PTR Value) {
     case GWL_EXSTYLE: {
         bool WasTop = IsTopMost(W);
         W->ExStyle = DWORD(Value);
-        if (!W->IsChild() && WasTop != IsTopMost(W)) PlaceTopLevel(W, IsTopMost(W) ? HWND_TOPMOST : HWND_NOTOPMOST);
+        if (!W->IsChild() && WasTop != IsTopMost(W)) {
+            PlaceTopLevel(W, IsTopMost(W) ? HWND_TOPMOST : HWND_NOTOPMOST);
+            Win::SyncPeerZOrder(W);
+        }
         break;
     }
     case GWLP_ID: W->Id = Value; break;
@@ -755,6 +792,10 @@ LONG_PTR SetWindowLongPtr(HWND Wnd, int Index, LONG_PTR Value) {
         if (!W->IsChild()) {
             TWnd* O = Win::Get(reinterpret_cast<HWND>(Value));
             W->Owner = O ? O->Root() : nullptr;
+            // An owner that would own itself through the chain is refused.
+            if (W->Owner && (W->Owner == W || OwnedBy(W->Owner, W))) W->Owner = nullptr;
+            KeepOwnedAbove();
+            Win::SyncPeerZOrder(W);
         }
         break;
     default: return 0;

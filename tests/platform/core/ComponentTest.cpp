@@ -156,6 +156,50 @@ TEST_F(Components, NamesAreIdentifiersUniqueWithinTheOwner) {
     EXPECT_EQ(C->Owner(), &Other);
 }
 
+// Owners of many components find names through an index: the same rules hold below, at and above the
+// count where it starts, through renames, removals and frees.
+TEST_F(Components, NameLookupKeepsItsRulesForOwnersOfManyComponents) {
+    for (int Count : {15, 16, 17, 300}) {
+        SCOPED_TRACE(Count);
+        TComponent Owner(nullptr);
+        std::vector<TComponent*> C;
+        for (int I = 0; I < Count; ++I) {
+            C.push_back(new TComponent(&Owner));
+            if (I != 1) C.back()->SetName(QStringLiteral("Comp%1").arg(I));  // one left unnamed
+        }
+        const int Last = Count - 1;
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("COMP%1").arg(Last)), C[Last]);
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("comp0")), C[0]);
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("Comp1")), nullptr);
+        EXPECT_THROW(C[1]->SetName(QStringLiteral("comp%1").arg(Last)), EComponentError);
+        // A rename frees the old name and takes the new one.
+        C[2]->SetName(QStringLiteral("Renamed"));
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("Comp2")), nullptr);
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("renamed")), C[2]);
+        C[1]->SetName(QStringLiteral("Comp2"));
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("Comp2")), C[1]);
+        C[2]->SetName(QStringLiteral("RENAMED"));  // its own name in another case
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("Renamed")), C[2]);
+        // Removed or freed, a component is no longer found, and its name is free for another.
+        Owner.RemoveComponent(C[0]);
+        std::unique_ptr<TComponent, TFreeObject> Gone(C[0]);
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("Comp0")), nullptr);
+        FreeObject(C[Last]);
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("Comp%1").arg(Last)), nullptr);
+        auto* Again = new TComponent(&Owner);
+        Again->SetName(QStringLiteral("Comp0"));
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("comp0")), Again);
+        // A named component joining is checked against the names already there.
+        auto* Joiner = new TComponent(nullptr);
+        std::unique_ptr<TComponent, TFreeObject> Own(Joiner);
+        Joiner->SetName(QStringLiteral("Renamed"));
+        EXPECT_THROW(Owner.InsertComponent(Joiner), EComponentError);
+        Joiner->SetName(QStringLiteral("Joined"));
+        Owner.InsertComponent(Own.release());
+        EXPECT_EQ(Owner.FindComponent(QStringLiteral("JOINED")), Joiner);
+    }
+}
+
 TEST_F(Components, InsertAndRemoveMoveOwnership) {
     TComponent First(nullptr), Second(nullptr);
     auto* C = new TComponent(&First);

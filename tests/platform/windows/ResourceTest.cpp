@@ -1,0 +1,116 @@
+// Named resources compiled in from image files: bitmaps, icons and cursors by name and by number, and
+// the image-list loaders.
+#include "WindowSupport.h"
+
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Resources.h"
+
+namespace {
+QRgb PixelOf(HBITMAP B, int X, int Y) {
+    BITMAP Info{};
+    GetObject(reinterpret_cast<HGDIOBJ>(B), sizeof Info, &Info);
+    HDC Dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ Old = SelectObject(Dc, reinterpret_cast<HGDIOBJ>(B));
+    const COLORREF C = GetPixel(Dc, X, Y);
+    SelectObject(Dc, Old);
+    DeleteDC(Dc);
+    return qRgb(GetRValue(C), GetGValue(C), GetBValue(C));
+}
+}  // namespace
+
+TEST(Resources, FoundByNameInAnyCaseAndByNumber) {
+    struct TCase {
+        TResourceKind Kind;
+        QString Name;
+        bool Found;
+    };
+    const TCase Cases[] = {
+        {TResourceKind::Bitmap, QStringLiteral("TESTSTRIP"), true},
+        {TResourceKind::Bitmap, QStringLiteral("teststrip"), true},
+        {TResourceKind::Icon, QStringLiteral("TestIcon"), true},
+        {TResourceKind::Cursor, QStringLiteral("#1077"), true},
+        {TResourceKind::Cursor, QStringLiteral("1077"), true},
+        {TResourceKind::Icon, QStringLiteral("TESTSTRIP"), false},  // a bitmap is no icon
+        {TResourceKind::Bitmap, QStringLiteral("NOSUCH"), false},
+        {TResourceKind::Bitmap, QString(), false},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(!FindImageResource(C.Kind, C.Name).isEmpty(), C.Found) << C.Name.toStdString();
+    EXPECT_TRUE(ImageResourceNames(TResourceKind::Bitmap).contains(QStringLiteral("TESTSTRIP")));
+    EXPECT_TRUE(ImageResourceNames(TResourceKind::Cursor).contains(QStringLiteral("1077")));
+}
+
+TEST(Resources, BitmapsIconsAndCursorsLoadWithTheirPixelsAndHotSpot) {
+    HBITMAP B = LoadBitmap(HInstance, QStringLiteral("TestStrip"));
+    ASSERT_NE(B, nullptr);
+    BITMAP Info{};
+    GetObject(reinterpret_cast<HGDIOBJ>(B), sizeof Info, &Info);
+    EXPECT_EQ(Info.bmWidth, 24);
+    EXPECT_EQ(Info.bmHeight, 8);
+    EXPECT_EQ(PixelOf(B, 0, 0), qRgb(255, 0, 255));
+    EXPECT_EQ(PixelOf(B, 1, 7), qRgb(255, 0, 0));
+    EXPECT_EQ(PixelOf(B, 23, 7), qRgb(0, 0, 255));
+    // Each call makes a new bitmap of the caller's.
+    HBITMAP B2 = LoadBitmap(HInstance, QStringLiteral("TESTSTRIP"));
+    EXPECT_NE(B2, B);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(B));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(B2));
+    EXPECT_EQ(LoadBitmap(HInstance, QStringLiteral("Broken")), nullptr);  // there, but no bitmap
+    EXPECT_EQ(LoadBitmap(HInstance, QStringLiteral("Missing")), nullptr);
+
+    HICON I = LoadIcon(HInstance, QStringLiteral("testicon"));
+    ASSERT_NE(I, nullptr);
+    EXPECT_EQ(LoadIcon(HInstance, QStringLiteral("TESTICON")), I);  // shared
+    ICONINFO II{};
+    ASSERT_TRUE(GetIconInfo(I, &II));
+    EXPECT_TRUE(II.fIcon);
+    DeleteObject(II.hbmMask);
+    DeleteObject(II.hbmColor);
+
+    HCURSOR C = LoadCursor(HInstance, MakeIntResource(1077));
+    ASSERT_NE(C, nullptr);
+    EXPECT_EQ(LoadCursor(HInstance, 1077), C);  // by number too
+    EXPECT_EQ(LoadCursor(nullptr, 1077), nullptr);  // without the program's module: only the system's
+    ASSERT_TRUE(GetIconInfo(C, &II));
+    EXPECT_FALSE(II.fIcon);
+    EXPECT_EQ(II.xHotspot, 3u);
+    EXPECT_EQ(II.yHotspot, 5u);
+    DeleteObject(II.hbmMask);
+    DeleteObject(II.hbmColor);
+    EXPECT_EQ(LoadCursor(HInstance, QStringLiteral("TESTICON")), nullptr);
+}
+
+TEST(Resources, ImageListsCutTheStripAtTheirWidth) {
+    HIMAGELIST L = ImageList_LoadBitmap(HInstance, QStringLiteral("TestStrip"), 8, 4, RGB(255, 0, 255));
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(L), 3);
+    int CX = 0, CY = 0;
+    ImageList_GetIconSize(L, &CX, &CY);
+    EXPECT_EQ(CX, 8);
+    EXPECT_EQ(CY, 8);
+    ImageList_Destroy(L);
+    L = ImageList_LoadImage(HInstance, QStringLiteral("TestStrip"), 0, 0, CLR_DEFAULT, IMAGE_BITMAP, 0);
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(L), 3);  // squares as high as the bitmap
+    HBITMAP Img = nullptr, Mask = nullptr;
+    ASSERT_TRUE(ImageList_GetImages(L, 2, &Img, &Mask));
+    EXPECT_EQ(PixelOf(Mask, 0, 0), qRgb(255, 255, 255));  // the magenta corner is transparent
+    EXPECT_EQ(PixelOf(Mask, 1, 0), qRgb(0, 0, 0));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(Img));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(Mask));
+    ImageList_Destroy(L);
+    EXPECT_EQ(ImageList_LoadBitmap(HInstance, QStringLiteral("Missing"), 8, 0, CLR_NONE), nullptr);
+
+    TImageList List(nullptr);
+    List.SetWidth(8);
+    List.SetHeight(8);
+    EXPECT_TRUE(ImageListResourceLoad(&List, QStringLiteral("TESTSTRIP"), clFuchsia));
+    EXPECT_TRUE(ImageListResourceLoad(&List, QStringLiteral("TESTSTRIP"), clNone));
+    EXPECT_EQ(List.Count(), 6);
+    EXPECT_TRUE(ImageListGetResource(&List, QStringLiteral("TESTSTRIP"), 12, clFuchsia));
+    EXPECT_EQ(List.Width(), 12);
+    EXPECT_EQ(List.Height(), 8);
+    EXPECT_EQ(List.Count(), 2);
+    EXPECT_FALSE(ImageListGetResource(&List, QStringLiteral("Missing"), 8, clNone));
+    EXPECT_EQ(List.Count(), 2);  // a missing resource leaves the list alone
+}

@@ -1,0 +1,96 @@
+// The window layer on a real display (Xvfb, no window manager): topmost changed after creation, owned
+// windows above their owner, a popup holding the capture that sees a click outside the application, and
+// a local loop that ends when the application loses the activation.
+#include "XvfbSupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+// Client points where two of the three windows overlap: owner (red) and other (green); tool (blue) and
+// other; owner and tool.
+struct TProbe {
+    int X, Y;
+};
+constexpr TProbe OwnerOther{380, 280}, ToolOther{450, 240}, OwnerTool{330, 200};
+
+struct TSeen {
+    QRgb OwnerOther, ToolOther, OwnerTool;
+};
+
+TSeen Look(const TXvfbSession& S) {
+    TXwdImage Img;
+    if (!Img.Read(S.Shot())) return {0, 0, 0};
+    return {Img.Pixel(OwnerOther.X, OwnerOther.Y), Img.Pixel(ToolOther.X, ToolOther.Y), Img.Pixel(OwnerTool.X, OwnerTool.Y)};
+}
+
+bool Send(const TXvfbSession& S, const QByteArray& Command, const QByteArray& Answer, int Ms = 5000) {
+    S.Demo->write(Command + '\n');
+    S.Demo->waitForBytesWritten(1000);
+    return S.WaitFor(Answer, Ms);
+}
+
+QString RootWindow(const QString& Display) {
+    QProcess P;
+    P.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-display"), Display});
+    if (!P.waitForFinished(5000)) return QString();
+    const auto M = QRegularExpression(QStringLiteral("Window id: (0x[0-9a-fA-F]+)")).match(QString::fromLocal8Bit(P.readAllStandardOutput()));
+    return M.hasMatch() ? M.captured(1) : QString();
+}
+}  // namespace
+
+TEST(XvfbStackingTest, StackingGrabAndDeactivationOnARealDisplay) {
+    const QRgb Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF;  // as the screenshot gives them, without alpha
+    std::vector<TSeen> Seen;
+    bool Answered[5] = {};
+    QByteArray Outside, LoopEnd;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_WINDOWS_STACKING),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")}, {}, [&](const TXvfbSession& S) {
+            Seen.push_back(Look(S));  // as made: the other form last, on top
+            Answered[0] = Send(S, "activate-owner", "OK");
+            Seen.push_back(Look(S));
+            Answered[1] = Send(S, "topmost-other", "OK");
+            Seen.push_back(Look(S));
+            Answered[2] = Send(S, "notopmost-other", "OK");
+            Seen.push_back(Look(S));
+            // A click far from every window of the program reaches the popup through its grab.
+            Answered[3] = Send(S, "popup", "GRAB");
+            QThread::msleep(300);
+            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("60"),
+                                               QStringLiteral("click"), QStringLiteral("1")});
+            S.WaitFor("OUTSIDE", 5000);
+            S.WaitFor("OK", 3000);
+            // The focus goes elsewhere (the root window): the loop that held the mouse ends.
+            Answered[4] = Send(S, "loop", "LOOPING");
+            QThread::msleep(300);
+            const QString Root = RootWindow(S.Display);
+            if (!Root.isEmpty()) S.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), Root});
+            S.WaitFor("LOOP ENDED", 5000);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    for (bool A : Answered) EXPECT_TRUE(A) << Run.Output.toStdString() << Run.Errors.toStdString();
+    ASSERT_EQ(Seen.size(), 4u);
+    struct TWant {
+        QRgb OwnerOther, ToolOther, OwnerTool;
+        const char* When;
+    };
+    const TWant Want[] = {
+        {Green, Green, Blue, "as made"},
+        {Red, Blue, Blue, "owner activated: its tool window comes along, above it"},
+        {Green, Green, Blue, "other made topmost"},
+        {Red, Blue, Blue, "other no longer topmost, owner on top"},
+    };
+    for (size_t I = 0; I < 4; ++I) {
+        SCOPED_TRACE(Want[I].When);
+        EXPECT_EQ(Seen[I].OwnerOther, Want[I].OwnerOther);
+        EXPECT_EQ(Seen[I].ToolOther, Want[I].ToolOther);
+        EXPECT_EQ(Seen[I].OwnerTool, Want[I].OwnerTool);
+    }
+    EXPECT_TRUE(Run.Output.contains("OUTSIDE 900 60")) << Run.Output.toStdString();
+    EXPECT_TRUE(Run.Output.contains("LOOP ENDED INACTIVE")) << Run.Output.toStdString();
+}

@@ -1,0 +1,140 @@
+// Windows of the layer on a real display, driven by commands on standard input, for the Xvfb tests of
+// stacking, the popup's pointer grab and the end of a local loop when the application loses the
+// activation. Three windows filled with one colour each: an owner (red), a tool window it owns (blue)
+// and another form (green). Prints READY once painted; each command answers with a line.
+#include "platform/core/Modules.h"
+#include "platform/forms/Forms.h"
+#include "platform/windows/Display.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+HWND Owner, Tool, Other;
+
+void Say(const char* Format, int A = 0, int B = 0) {
+    std::printf(Format, A, B);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+LRESULT ColourProc(COLORREF Colour, HWND W, UINT Msg, WPARAM WP, LPARAM LP) {
+    if (Msg == WM_PAINT) {
+        PAINTSTRUCT PS;
+        HDC Dc = BeginPaint(W, &PS);
+        HBRUSH B = CreateSolidBrush(Colour);
+        TRect R;
+        GetClientRect(W, &R);
+        FillRect(Dc, &R, B);
+        DeleteObject(B);
+        EndPaint(W, &PS);
+        return 0;
+    }
+    return DefWindowProc(W, Msg, WP, LP);
+}
+
+HWND MakeColoured(COLORREF Colour, DWORD Style, DWORD ExStyle, int X, int Y, int CX, int CY, HWND Parent) {
+    return CreateWindowExProc([Colour](HWND W, UINT M, WPARAM WP, LPARAM LP) { return ColourProc(Colour, W, M, WP, LP); },
+                              ExStyle, QStringLiteral("ArdWindow"), QStringLiteral("Okno"), Style, X, Y, CX, CY, Parent,
+                              nullptr, nullptr);
+}
+
+// A popup that holds the capture, as an open menu does: it ends on a click outside it (or when the capture
+// goes), and says where the click was.
+void RunPopup() {
+    HWND Popup = MakeColoured(RGB(255, 255, 0), WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, 700, 500, 100, 100, Owner);
+    SetCapture(Popup);
+    Application->ProcessMessages();
+    Say("GRAB");
+    MSG M;
+    while (GetCapture() == Popup && GetMessage(&M, nullptr, 0, 0)) {
+        if (M.message == WM_LBUTTONDOWN && M.hwnd == Popup) {
+            TRect R;
+            GetWindowRect(Popup, &R);
+            if (M.pt.X < R.Left || M.pt.X >= R.Right || M.pt.Y < R.Top || M.pt.Y >= R.Bottom) {
+                Say("OUTSIDE %d %d", M.pt.X, M.pt.Y);
+                break;
+            }
+        }
+        DispatchMessage(&M);
+    }
+    if (GetCapture() == Popup) ReleaseCapture();
+    else Say("CAPTURE LOST");
+    DestroyWindow(Popup);
+}
+
+// A local loop that holds the mouse until the capture goes.
+void RunLoop() {
+    SetCapture(Owner);
+    Say("LOOPING");
+    MSG M;
+    while (GetCapture() == Owner && GetMessage(&M, nullptr, 0, 0)) DispatchMessage(&M);
+    Say(GetActiveWindow() ? "LOOP ENDED ACTIVE" : "LOOP ENDED INACTIVE");
+}
+
+void Command(const QByteArray& Line) {
+    const UINT Keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    if (Line == "activate-owner") {
+        SetActiveWindow(Owner);
+    } else if (Line == "topmost-other") {
+        SetWindowPos(Other, HWND_TOPMOST, 0, 0, 0, 0, Keep);
+    } else if (Line == "notopmost-other") {
+        SetWindowPos(Other, HWND_NOTOPMOST, 0, 0, 0, 0, Keep);
+        SetWindowPos(Owner, HWND_TOP, 0, 0, 0, 0, Keep);
+    } else if (Line == "popup") {
+        RunPopup();
+    } else if (Line == "loop") {
+        RunLoop();
+    } else if (Line == "quit") {
+        Application->Terminate();
+        return;
+    }
+    // Painted and shown before the answer, so a screenshot after it sees the result.
+    Application->ProcessMessages();
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        Say("OK");
+    });
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrepareDisplay();
+    QApplication App(argc, argv);
+    InitializePlatformForms();
+    Owner = MakeColoured(RGB(255, 0, 0), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 100, 300, 200, nullptr);
+    Tool = MakeColoured(RGB(0, 0, 255), WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, 300, 150, 200, 100, Owner);
+    Other = MakeColoured(RGB(0, 255, 0), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 350, 200, 300, 200, nullptr);
+    SetTimer(nullptr, 0, 800, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        Say("READY");
+    });
+    SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
+    QSocketNotifier Input(0, QSocketNotifier::Read);
+    QByteArray Pending;
+    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
+        char Buf[256];
+        const ssize_t N = ::read(0, Buf, sizeof Buf);
+        if (N <= 0) {
+            Input.setEnabled(false);
+            Application->Terminate();
+            return;
+        }
+        Pending.append(Buf, N);
+        qsizetype End;
+        while ((End = Pending.indexOf('\n')) >= 0) {
+            const QByteArray Line = Pending.left(End).trimmed();
+            Pending.remove(0, End + 1);
+            // Commands run from a timer: a local loop must not run inside the notifier's signal.
+            QTimer::singleShot(0, [Line] { Command(Line); });
+        }
+    });
+    Application->Run();
+    FinalizeModules();
+    return 0;
+}

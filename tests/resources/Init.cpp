@@ -1,0 +1,3 @@
+#include "platform/forms/Forms.h"
+
+void ArdTestInitialize() { InitializePlatformForms(); }
