@@ -5,6 +5,8 @@
 #include "BarHint.h"
 #include "BarItems.h"
 #include "BarLinks.h"
+#include "BarMove.h"
+#include "MenuAnimation.h"
 #include "BarManager.h"
 #include "BarPopupMenu.h"
 #include "BarRegistry.h"
@@ -309,6 +311,8 @@ void TCustomBarControl::WndProc(TMessage& M) {
     const bool ClientMouse = M.Msg >= WM_MOUSEMOVE && M.Msg <= 0x20A;
     const bool NcMouse = M.Msg >= 0xA0 && M.Msg <= 0xA9;
     if ((ClientMouse || NcMouse) && GActive && !InActiveChain()) return;
+    // Input is handled on the finished menu, never on a step of its animation.
+    if ((ClientMouse || NcMouse) && FHandle) TMenuAnimation::WaitForAnimation(FHandle);
     if (M.Msg == WM_SETFOCUS && !(FSelectedControl && FSelectedControl->IsWindowControl())) {
         inherited::WndProc(M);
         TCustomForm* F = FManager ? FManager->OwnerForm() : nullptr;
@@ -525,6 +529,8 @@ BEGIN_MESSAGE_MAP(TBarControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint)
     MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
     MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
+    MESSAGE_HANDLER(WM_NCLBUTTONDOWN, WMNCLButtonDown)
+    MESSAGE_HANDLER(WM_NCLBUTTONDBLCLK, WMNCLButtonDblClk)
 END_MESSAGE_MAP
 
 TBarControl::TBarControl(TBarManager* Manager, TBar* Bar) : TCustomBarControl(Manager, Bar->ItemLinks()), FBar(Bar) {
@@ -891,6 +897,41 @@ void TBarControl::WMNCCalcSize(TMessage& M) {
     } else if (FBar->IsStatusBar()) {
         R.Top += 2;
     }
+}
+
+// The part of the frame that moves the bar: the grab handle of a docked bar, the frame of a floating one.
+bool TBarControl::InMoveArea(TPoint Screen) const {
+    if (!HandleAllocated() || !FBar) return false;
+    TRect Win;
+    GetWindowRect(FHandle, &Win);
+    if (!PtInRect(&Win, Screen)) return false;
+    TPoint O(0, 0);
+    ::ClientToScreen(FHandle, &O);
+    if (FDockingStyle == dsNone) {
+        TRect CR;
+        ::GetClientRect(FHandle, &CR);
+        OffsetRect(&CR, O.X, O.Y);
+        return !PtInRect(&CR, Screen);
+    }
+    if (FBar->BorderStyle() != bbsSingle) return false;
+    return IsVertical() ? Screen.Y < O.Y : Screen.X < O.X;
+}
+
+void TBarControl::WMNCLButtonDown(TMessage& M) {
+    if (!InMoveArea(LParamPoint(M.LParam))) {
+        INHERITED_MESSAGE(M);
+        return;
+    }
+    // The move may dock, float or rebuild this window: nothing of it is used afterwards.
+    MoveBar(FBar);
+}
+
+void TBarControl::WMNCLButtonDblClk(TMessage& M) {
+    if (!InMoveArea(LParamPoint(M.LParam))) {
+        INHERITED_MESSAGE(M);
+        return;
+    }
+    ToggleBarDocking(FBar);
 }
 
 void TBarControl::WMNCPaint(TMessage&) {
@@ -1289,6 +1330,18 @@ void TBarSubMenuControl::ShowMenu() {
     FVisible = true;
     if (!FByMouse) SelectLink(FLinks->FirstSelectableLink());
     Invalidate();
+    if (FManager && FManager->MenuAnimations() != maNone && !FManager->IsCustomizing()) {
+        // The finished menu is painted once at full size; the animation shows that picture growing.
+        UpdateWindow(FHandle);
+        const HWND H = FHandle;
+        TMenuAnimation::Start(H, FManager->MenuAnimations(), FlippedH, FlippedV, [H](HDC Dc) {
+            TRect CR;
+            ::GetClientRect(H, &CR);
+            HDC Src = GetDC(H);
+            BitBlt(Dc, 0, 0, CR.Width(), CR.Height(), Src, 0, 0, SRCCOPY);
+            ReleaseDC(H, Src);
+        });
+    }
 }
 
 void TBarSubMenuControl::SelectLink(TBarItemLink* Link) {
@@ -1314,6 +1367,7 @@ void TBarSubMenuControl::CloseMenu() {
     if (FClosing) return;
     FClosing = true;
     FDestroying = true;
+    TMenuAnimation::WaitForAnimation(FHandle);
     CancelPendingSubItem(dynamic_cast<TBarSubItemControl*>(PendingSubItemControl()));
     if (FChildMenu) FChildMenu->CloseMenu();
     if (GetCapture() == FHandle && FHandle) ReleaseCapture();
@@ -1348,6 +1402,7 @@ void TBarSubMenuControl::CloseMenu() {
 void TBarSubMenuControl::DrawItem(TBarItemControl* Control) { TCustomBarControl::DrawItem(Control); }
 
 bool TBarSubMenuControl::HandleKey(Word Key) {
+    TMenuAnimation::WaitForAnimation(FHandle);
     if (TCustomBarControl::HandleKey(Key)) return true;
     if (!FActive) return false;
     TBarItemControl* C = FSelectedControl;

@@ -198,6 +198,9 @@ protected:
     void WMNCPaint(TMessage& M);
     void WMLButtonDown(TMessage& M);
     void WMMouseMove(TMessage& M);
+    void WMNCLButtonDown(TMessage& M);
+    void WMNCLButtonDblClk(TMessage& M);
+    bool InMoveArea(TPoint Screen) const;
     void MouseLeft() override;
     void DrawSeparator(HDC Dc, TBarItemControl* C);
     void DrawMark(HDC Dc);

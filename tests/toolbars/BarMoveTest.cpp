@@ -133,3 +133,63 @@ TEST_F(BarMoveTest, EscapeAndFixedBars) {
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(Long->DockingStyle(), dsTop);
 }
+
+// The same through the bar window itself: a press on the grab handle starts the move, a double click on
+// the frame of the floating bar docks it again; a press on an item does not move the bar.
+TEST_F(BarMoveTest, GrabHandleAndDoubleClickOnTheBarWindow) {
+    UseManualClock();
+    TRect Before;
+    GetWindowRect(Window(Tools)->Handle(), &Before);
+    const TPoint Grab(Before.Left + 4, Before.Top + 5);
+    AdvanceClock(1000);
+    MoveTo(Grab);
+    Script({[] { InputMouseMove(TPoint(600, 500)); },
+            [] { InputMouseButton(TTestButton::Left, false, TPoint(600, 500)); }});
+    Down(Grab);
+    SetWaitHandler(nullptr);
+    EXPECT_FALSE(BarMoving());
+    ASSERT_EQ(Tools->DockingStyle(), dsNone);
+    EXPECT_EQ(Tools->FloatLeft(), 600 - 4);
+    EXPECT_EQ(Tools->FloatTop(), 500 - 5);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Pump();
+    // A double click on the frame of the floating bar: the first press runs a move that changes nothing,
+    // the second docks the bar at its old place.
+    TRect F;
+    GetWindowRect(Window(Tools)->Handle(), &F);
+    const TPoint Frame(F.Left + 1, F.Top + 1);
+    AdvanceClock(1000);
+    MoveTo(Frame);
+    Script({[=] { InputMouseButton(TTestButton::Left, false, Frame); }});
+    Down(Frame);
+    SetWaitHandler(nullptr);
+    EXPECT_EQ(Tools->DockingStyle(), dsNone);
+    Down(Frame);
+    Up(Frame);
+    EXPECT_EQ(Tools->DockingStyle(), dsTop);
+    EXPECT_FALSE(BarMoving());
+    // The second case of the rule: a double click on the grab handle of the docked bar floats it again.
+    Pump();
+    GetWindowRect(Window(Tools)->Handle(), &Before);
+    const TPoint Grab2(Before.Left + 4, Before.Top + 5);
+    AdvanceClock(1000);
+    MoveTo(Grab2);
+    Script({[=] { InputMouseButton(TTestButton::Left, false, Grab2); }});
+    Down(Grab2);
+    SetWaitHandler(nullptr);
+    EXPECT_EQ(Tools->DockingStyle(), dsTop);  // a press and release in place leaves it docked
+    Down(Grab2);
+    Up(Grab2);
+    EXPECT_EQ(Tools->DockingStyle(), dsNone);
+    Pump();
+    // A press inside the client area is an item's, not a move.
+    ASSERT_TRUE(ToggleBarDocking(Tools));
+    Pump();
+    AdvanceClock(1000);
+    const TPoint Inside = GripOf(Long);
+    MoveTo(Inside);
+    Down(Inside);
+    Up(Inside);
+    EXPECT_EQ(Long->DockingStyle(), dsTop);
+    EXPECT_FALSE(BarMoving());
+}

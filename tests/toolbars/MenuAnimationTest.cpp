@@ -1,5 +1,6 @@
 // Menu animation as steps on the settable clock: the plan of steps, the window's size and place at each
 // tick, growing up and to the left, the picture shown, stopping, and menus too small for a step.
+#include "WindowsSupport.h"
 #include "toolbars/MenuAnimation.h"
 
 #include "platform/forms/Forms.h"
@@ -134,4 +135,48 @@ TEST_F(MenuAnimationTest, RandomChoosesAndTinyMenusShowAtOnce) {
     // No animation: nothing at all.
     TMenuAnimation::Start(W, maNone, false, false, Paint);
     EXPECT_FALSE(TMenuAnimation::Running(W));
+}
+
+namespace {
+class MenuAnimationOnMenus : public BarWindowTest {};
+
+int ClientHeight(TCustomBarControl* W) {
+    TRect R;
+    GetClientRect(W->Handle(), &R);
+    return R.Height();
+}
+}  // namespace
+
+// A menu opened through the bar windows grows on the clock, one step per tick, and the first input on it
+// (a key) ends the animation at its full size; without animation it opens at its full size at once.
+TEST_F(MenuAnimationOnMenus, OpenedMenuGrowsOnTheClockAndInputEndsIt) {
+    UseManualClock();
+    const TPoint FileAt = At(MainMenu->ItemLinks(), File);
+    Click(FileAt);
+    ASSERT_TRUE(Menu(File));
+    EXPECT_FALSE(TMenuAnimation::Running(Menu(File)->Handle()));
+    const int Full = ClientHeight(Menu(File));
+    ASSERT_GE(Full, 2 * 17);
+    Click(FileAt);
+    ASSERT_FALSE(Menu(File) && Menu(File)->Visible());
+
+    Manager->SetMenuAnimations(maSlide);
+    Click(FileAt);
+    TBarSubMenuControl* M = Menu(File);
+    ASSERT_TRUE(M);
+    ASSERT_TRUE(TMenuAnimation::Running(M->Handle()));
+    EXPECT_EQ(ClientHeight(M), 17);
+    Wait(TMenuAnimation::StepInterval);
+    EXPECT_EQ(ClientHeight(M), 34);
+    Key(VK_DOWN);
+    EXPECT_FALSE(TMenuAnimation::Running(M->Handle()));
+    EXPECT_EQ(ClientHeight(M), Full);
+    // Opened again and left alone: the clock alone brings it to its full size.
+    Click(FileAt);
+    Click(FileAt);
+    M = Menu(File);
+    ASSERT_TRUE(M);
+    for (int I = 0; I < Full / 17 + 2 && TMenuAnimation::Running(M->Handle()); ++I) Wait(TMenuAnimation::StepInterval);
+    EXPECT_FALSE(TMenuAnimation::Running(M->Handle()));
+    EXPECT_EQ(ClientHeight(M), Full);
 }
