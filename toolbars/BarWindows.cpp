@@ -738,12 +738,29 @@ void TBarControl::PlaceFloating(int Left, int Top) {
     if (Old) ArrangeDock(Old);
     const TPoint S = GetSize(dsTop);
     SetBounds(Left, Top, S.X, S.Y);
+    if (Visible()) {
+        HandleNeeded();
+        SetWindowPos(FHandle, nullptr, Left, Top, S.X, S.Y, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+}
+
+// Without a dock the bar is a window of its own above the form.
+void TBarControl::CreateParams(TCreateParams& P) {
+    TCustomBarControl::CreateParams(P);
+    if (Parent()) return;
+    P.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    P.ExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+    TCustomForm* F = FManager ? FManager->OwnerForm() : nullptr;
+    P.WndParent = F && F->HandleAllocated() ? F->Handle() : nullptr;
 }
 
 void TBarControl::ShowNoActivate() {
     SetVisible(true);
     if (FDock) ArrangeDock(FDock);
-    else if (HandleAllocated()) SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    else {
+        HandleNeeded();
+        SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
 }
 
 void TBarControl::Hide() {

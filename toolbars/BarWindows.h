@@ -201,6 +201,7 @@ protected:
     void WMNCLButtonDown(TMessage& M);
     void WMNCLButtonDblClk(TMessage& M);
     bool InMoveArea(TPoint Screen) const;
+    void CreateParams(TCreateParams& P) override;
     void MouseLeft() override;
     void DrawSeparator(HDC Dc, TBarItemControl* C);
     void DrawMark(HDC Dc);

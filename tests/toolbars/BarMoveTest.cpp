@@ -155,8 +155,8 @@ TEST_F(BarMoveTest, GrabHandleAndDoubleClickOnTheBarWindow) {
     Pump();
     // A double click on the frame of the floating bar: the first press runs a move that changes nothing,
     // the second docks the bar at its old place.
-    TRect F;
-    GetWindowRect(Window(Tools)->Handle(), &F);
+    ASSERT_TRUE(Tools->Control() && Tools->Control()->IsShown());
+    const TRect F = Tools->Control()->BoundsRect();
     const TPoint Frame(F.Left + 1, F.Top + 1);
     AdvanceClock(1000);
     MoveTo(Frame);
