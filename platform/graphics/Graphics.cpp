@@ -505,7 +505,7 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
                Source.Height(), SRCCOPY);
     // Brush where the mask is white (the colour replaced), destination elsewhere.
     StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), MaskDc, 0, 0, Source.Width(),
-               Source.Height(), 0x00B8074A);
+               Source.Height(), 0x00E20746);
     SetTextColor(FHandle, OldText);
     SetBkColor(FHandle, OldBk);
     SelectObject(MaskDc, OldMask);

@@ -177,6 +177,78 @@ TEST_F(Controls, ImageCheckBoxStripStylesAndReadOnly) {
     EXPECT_EQ(B->Width(), B->Canvas()->TextWidth("Opis") + 18 + 4);
 }
 
+// The box is painted from the strip with its key colour replaced by the control's colour, on and off.
+TEST_F(Controls, ImageCheckBoxPaintsTheTickOnTheControlColour) {
+    auto* B = Make<TQVDBExtCheckBox>(10, 10, 60, 18);
+    B->SetColor(clWhite);
+    B->SetStyle(1);  // ticks in green
+    for (bool Checked : {true, false}) {
+        B->SetChecked(Checked);
+        B->Repaint();
+        Pump();
+        HDC Dc = GetDC(B->Handle());
+        int Key = 0, Tick = 0;
+        for (int Y = 0; Y < 18; ++Y)
+            for (int X = 0; X < 18; ++X) {
+                const COLORREF P = GetPixel(Dc, X, Y);
+                Key += P == COLORREF(ColorToRGB(clFuchsia)) ? 1 : 0;
+                Tick += P == RGB(0, 0x80, 0) ? 1 : 0;
+            }
+        EXPECT_EQ(GetPixel(Dc, 0, 0), RGB(255, 255, 255)) << Checked;
+        ReleaseDC(B->Handle(), Dc);
+        EXPECT_EQ(Key, 0) << Checked;
+        EXPECT_EQ(Tick > 0, Checked) << Tick;
+    }
+}
+
+// The box is painted from the strip with its key colour replaced by the control's colour, on and off.
+TEST_F(Controls, ImageCheckBoxPaintsTheTickOnTheControlColour) {
+    auto* B = Make<TQVDBExtCheckBox>(10, 10, 60, 18);
+    B->SetColor(clWhite);
+    B->SetStyle(1);  // ticks in green
+    for (bool Checked : {true, false}) {
+        B->SetChecked(Checked);
+        B->Repaint();
+        Pump();
+        HDC Dc = GetDC(B->Handle());
+        int Key = 0, Tick = 0;
+        for (int Y = 0; Y < 18; ++Y)
+            for (int X = 0; X < 18; ++X) {
+                const COLORREF P = GetPixel(Dc, X, Y);
+                Key += P == COLORREF(ColorToRGB(clFuchsia)) ? 1 : 0;
+                Tick += P == RGB(0, 0x80, 0) ? 1 : 0;
+            }
+        EXPECT_EQ(GetPixel(Dc, 0, 0), RGB(255, 255, 255)) << Checked;
+        ReleaseDC(B->Handle(), Dc);
+        EXPECT_EQ(Key, 0) << Checked;
+        EXPECT_EQ(Tick > 0, Checked) << Tick;
+    }
+}
+
+// ---- Toolbar bridge ----
+
+// The framework's twenty-one shown classes and the library's two pull-down buttons after them.
+TEST(ToolbarBridge, TwoPullDownButtonsMakeTwentyThreeCustomizableClasses) {
+    ASSERT_TRUE(BarUnitStarted());
+    EXPECT_EQ(GetCustomizingItemClassCount(), 23);
+    EXPECT_EQ(GetCustomizingItemClass(20)->ClassName(), QStringLiteral("TBarLookupCombo"));
+    EXPECT_EQ(GetCustomizingItemClass(21), TPullDownBarButton::StaticClass());
+    EXPECT_EQ(GetCustomizingItemClass(22), TPullDown2BarButton::StaticClass());
+    EXPECT_EQ(GetCustomizingItemClass(23), nullptr);
+    int Found = 0;
+    for (const TBarItemClassInfo& I : BarItemClasses()) {
+        if (I.ItemClass == TPullDownBarButton::StaticClass()) {
+            EXPECT_EQ(I.ControlClass, TPullDownBarButtonControl::StaticClass());
+            ++Found;
+        } else if (I.ItemClass == TPullDown2BarButton::StaticClass()) {
+            EXPECT_EQ(I.ControlClass, TPullDown2BarButtonControl::StaticClass());
+            ++Found;
+        }
+    }
+    EXPECT_EQ(Found, 2);  // registered once each
+    EXPECT_EQ(GetClass(QStringLiteral("TPullDownBarButton")), TPullDownBarButton::StaticClass());
+}
+
 // ---- Shape ----
 
 TEST_F(Controls, ShapeFigures) {

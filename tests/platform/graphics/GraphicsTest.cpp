@@ -56,6 +56,27 @@ TEST(GraphicsObjects, FontSizeAndHeightAndNotifications) {
     EXPECT_EQ(ColorToRGB(TColor(Color)), TColor(RGB(192, 192, 192)));
 }
 
+// BrushCopy paints the brush over the key colour only and copies every other pixel as it is.
+TEST(GraphicsObjects, BrushCopyReplacesOnlyTheKeyColour) {
+    TBitmap Src;
+    Src.SetSize(6, 2);
+    Src.Canvas()->Brush()->SetColor(clFuchsia);
+    Src.Canvas()->FillRect(TRect(0, 0, 6, 2));
+    Src.Canvas()->SetPixels(3, 0, clGreen);
+    Src.Canvas()->SetPixels(4, 1, clBlack);
+    TBitmap Dest;
+    Dest.SetSize(10, 4);
+    TCanvas* C = Dest.Canvas();
+    C->Brush()->SetColor(clYellow);
+    C->BrushCopy(TRect(2, 1, 8, 3), &Src, TRect(0, 0, 6, 2), clFuchsia);
+    EXPECT_EQ(C->Pixels(2, 1), clYellow);
+    EXPECT_EQ(C->Pixels(5, 1), clGreen);
+    EXPECT_EQ(C->Pixels(6, 2), clBlack);
+    EXPECT_EQ(C->Pixels(7, 2), clYellow);
+    EXPECT_EQ(C->Pixels(1, 1), clWhite);  // outside the target nothing changes
+    EXPECT_EQ(C->Pixels(8, 2), clWhite);
+}
+
 TEST(GraphicsObjects, CanvasFollowsPenBrushAndFontChanges) {
     TBitmap B;
     B.SetSize(40, 20);
