@@ -10,6 +10,7 @@
 #include "components/TabSets.h"
 #include "objects/tools/DrawHelpers.h"
 #include "platform/windows/TestServices.h"
+#include "toolbars/BarRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -175,30 +176,6 @@ TEST_F(Controls, ImageCheckBoxStripStylesAndReadOnly) {
     B->SetCaption("Opis");
     B->AdjustSize();
     EXPECT_EQ(B->Width(), B->Canvas()->TextWidth("Opis") + 18 + 4);
-}
-
-// The box is painted from the strip with its key colour replaced by the control's colour, on and off.
-TEST_F(Controls, ImageCheckBoxPaintsTheTickOnTheControlColour) {
-    auto* B = Make<TQVDBExtCheckBox>(10, 10, 60, 18);
-    B->SetColor(clWhite);
-    B->SetStyle(1);  // ticks in green
-    for (bool Checked : {true, false}) {
-        B->SetChecked(Checked);
-        B->Repaint();
-        Pump();
-        HDC Dc = GetDC(B->Handle());
-        int Key = 0, Tick = 0;
-        for (int Y = 0; Y < 18; ++Y)
-            for (int X = 0; X < 18; ++X) {
-                const COLORREF P = GetPixel(Dc, X, Y);
-                Key += P == COLORREF(ColorToRGB(clFuchsia)) ? 1 : 0;
-                Tick += P == RGB(0, 0x80, 0) ? 1 : 0;
-            }
-        EXPECT_EQ(GetPixel(Dc, 0, 0), RGB(255, 255, 255)) << Checked;
-        ReleaseDC(B->Handle(), Dc);
-        EXPECT_EQ(Key, 0) << Checked;
-        EXPECT_EQ(Tick > 0, Checked) << Tick;
-    }
 }
 
 // The box is painted from the strip with its key colour replaced by the control's colour, on and off.
