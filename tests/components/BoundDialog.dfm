@@ -1,8 +1,8 @@
 object F_BoundDialog: TF_BoundDialog
   Left = 60
   Top = 50
-  Width = 420
-  Height = 300
+  Width = 640
+  Height = 480
   Caption = 'Element'
   HelpContext = 0
   PixelsPerInch = 96
@@ -75,6 +75,85 @@ object F_BoundDialog: TF_BoundDialog
     TabOrder = 4
     QVField = DF_Note
   end
+  object CB_Typ: TQVDBLookUpComboBox
+    Left = 420
+    Top = 8
+    Width = 150
+    Height = 21
+    TabOrder = 7
+    QVField = PF_Typ
+  end
+  object LB_Kind: TQVDBLookUpListBox
+    Left = 420
+    Top = 36
+    Width = 150
+    Height = 60
+    TabOrder = 8
+    QVField = DF_Kind
+  end
+  object CO_Count: TQVDBComboBox
+    Left = 420
+    Top = 104
+    Width = 150
+    Height = 21
+    TabOrder = 9
+    QVField = PF_Count
+  end
+  object LI_Grey: TQVDBListBox
+    Left = 420
+    Top = 132
+    Width = 150
+    Height = 60
+    TabOrder = 10
+    QVField = PF_Grey
+  end
+  object XC_Portrait: TQVDBExtCheckBox
+    Left = 420
+    Top = 200
+    Width = 120
+    Height = 18
+    TabOrder = 11
+    QVField = PF_Portrait
+  end
+  object RB_Landscape: TQVDBRadioButton
+    Left = 420
+    Top = 224
+    Width = 120
+    Height = 17
+    TabOrder = 12
+    QVField = PF_Landscape
+  end
+  object RG_Steps: TQVDBRadioGroup
+    Left = 8
+    Top = 270
+    Width = 180
+    Height = 90
+    TabOrder = 13
+    QVField = DF_Steps
+    Items.Strings = (
+      'Jeden'
+      'Dwa'
+      'Trzy')
+  end
+  object CG_Level: TQVDBCheckBoxGroup
+    Left = 200
+    Top = 270
+    Width = 180
+    Height = 90
+    TabOrder = 14
+    QVField = PF_Level
+    Items.Strings = (
+      'Bit 0'
+      'Bit 1'
+      'Bit 2')
+  end
+  object PW_Symbol: TQVDBPictureWnd
+    Left = 420
+    Top = 270
+    Width = 100
+    Height = 90
+    QVField = PF_Symbol
+  end
   object B_OK: TButton
     Left = 240
     Top = 230
@@ -94,6 +173,33 @@ object F_BoundDialog: TF_BoundDialog
     Caption = 'Anuluj'
     ModalResult = 2
     TabOrder = 6
+  end
+  object LU_Types: TLookUp
+    Caption = 'Typy armatury'
+    Columns = 0
+    AddEditItem = False
+    Items.Items = (
+      'Zawór kulowy'
+      ''
+      'ZKUL'
+      3
+      True
+      -1
+      False
+      'Zasuwa'
+      'Zasuwa klinowa'
+      'ZAS'
+      7
+      True
+      -1
+      False
+      'Kurek'
+      ''
+      'KUR'
+      9
+      True
+      -1
+      False)
   end
   object R_Item: TQVDBRecord
     object PF_Symbol: TPropertyStringField
@@ -126,6 +232,44 @@ object F_BoundDialog: TF_BoundDialog
     object PF_Visible: TPropertyBooleanField
       Caption = 'Widoczny'
       ValueProperty = 'Visible'
+    end
+    object PF_Typ: TPropertyLookUpField
+      Caption = 'Typ'
+      LookUp = LU_Types
+      ValueMode = vmItemId
+      ValueProperty = 'Typ'
+    end
+    object DF_Kind: TDataLookUpField
+      Caption = 'Rodzaj'
+      Required = False
+      LookUp = LU_Types
+      ValueMode = vmItemIndex
+    end
+    object PF_Count: TPropertyIntegerField
+      Caption = 'Ilość'
+      ValueMode = vmItemIndex
+      ValueProperty = 'Count'
+    end
+    object PF_Grey: TPropertyByteField
+      Caption = 'Szarość'
+      ValueMode = vmItemIndex
+      ValueProperty = 'Grey'
+    end
+    object PF_Portrait: TPropertyBooleanField
+      Caption = 'Pionowo'
+      ValueProperty = 'Portrait'
+    end
+    object PF_Landscape: TPropertyBooleanField
+      Caption = 'Poziomo'
+      ValueProperty = 'Landscape'
+    end
+    object DF_Steps: TDataIntegerField
+      Caption = 'Kroki'
+      Required = False
+    end
+    object PF_Level: TPropertyWordField
+      Caption = 'Poziom'
+      ValueProperty = 'Level'
     end
     object DF_Note: TDataStringField
       Caption = 'Uwagi'

@@ -5,6 +5,10 @@
 
 #include "components/BarForm.h"
 #include "components/DBControls.h"
+#include "components/ExtCheckBox.h"
+#include "components/Groups.h"
+#include "components/LookUpControls.h"
+#include "components/PictureWnd.h"
 #include "objects/tools/Messages.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/windows/TestServices.h"
@@ -26,6 +30,24 @@ public:
     TQVDBEdit* E_L2 = nullptr;
     TQVDBCheckBox* CB_Visible = nullptr;
     TQVDBMemo* M_Note = nullptr;
+    TQVDBLookUpComboBox* CB_Typ = nullptr;
+    TQVDBLookUpListBox* LB_Kind = nullptr;
+    TQVDBComboBox* CO_Count = nullptr;
+    TQVDBListBox* LI_Grey = nullptr;
+    TQVDBExtCheckBox* XC_Portrait = nullptr;
+    TQVDBRadioButton* RB_Landscape = nullptr;
+    TQVDBRadioGroup* RG_Steps = nullptr;
+    TQVDBCheckBoxGroup* CG_Level = nullptr;
+    TQVDBPictureWnd* PW_Symbol = nullptr;
+    TLookUp* LU_Types = nullptr;
+    TPropertyLookUpField* PF_Typ = nullptr;
+    TDataLookUpField* DF_Kind = nullptr;
+    TPropertyIntegerField* PF_Count = nullptr;
+    TPropertyByteField* PF_Grey = nullptr;
+    TPropertyBooleanField* PF_Portrait = nullptr;
+    TPropertyBooleanField* PF_Landscape = nullptr;
+    TDataIntegerField* DF_Steps = nullptr;
+    TPropertyWordField* PF_Level = nullptr;
     TButton* B_OK = nullptr;
     TButton* B_Cancel = nullptr;
     TQVDBRecord* R_Item = nullptr;
@@ -57,6 +79,24 @@ BEGIN_CLASS(TF_BoundDialog, TBar_Form)
     PUBLISHED_FIELD("E_L2", &TF_BoundDialog::E_L2)
     PUBLISHED_FIELD("CB_Visible", &TF_BoundDialog::CB_Visible)
     PUBLISHED_FIELD("M_Note", &TF_BoundDialog::M_Note)
+    PUBLISHED_FIELD("CB_Typ", &TF_BoundDialog::CB_Typ)
+    PUBLISHED_FIELD("LB_Kind", &TF_BoundDialog::LB_Kind)
+    PUBLISHED_FIELD("CO_Count", &TF_BoundDialog::CO_Count)
+    PUBLISHED_FIELD("LI_Grey", &TF_BoundDialog::LI_Grey)
+    PUBLISHED_FIELD("XC_Portrait", &TF_BoundDialog::XC_Portrait)
+    PUBLISHED_FIELD("RB_Landscape", &TF_BoundDialog::RB_Landscape)
+    PUBLISHED_FIELD("RG_Steps", &TF_BoundDialog::RG_Steps)
+    PUBLISHED_FIELD("CG_Level", &TF_BoundDialog::CG_Level)
+    PUBLISHED_FIELD("PW_Symbol", &TF_BoundDialog::PW_Symbol)
+    PUBLISHED_FIELD("LU_Types", &TF_BoundDialog::LU_Types)
+    PUBLISHED_FIELD("PF_Typ", &TF_BoundDialog::PF_Typ)
+    PUBLISHED_FIELD("DF_Kind", &TF_BoundDialog::DF_Kind)
+    PUBLISHED_FIELD("PF_Count", &TF_BoundDialog::PF_Count)
+    PUBLISHED_FIELD("PF_Grey", &TF_BoundDialog::PF_Grey)
+    PUBLISHED_FIELD("PF_Portrait", &TF_BoundDialog::PF_Portrait)
+    PUBLISHED_FIELD("PF_Landscape", &TF_BoundDialog::PF_Landscape)
+    PUBLISHED_FIELD("DF_Steps", &TF_BoundDialog::DF_Steps)
+    PUBLISHED_FIELD("PF_Level", &TF_BoundDialog::PF_Level)
     PUBLISHED_FIELD("B_OK", &TF_BoundDialog::B_OK)
     PUBLISHED_FIELD("B_Cancel", &TF_BoundDialog::B_Cancel)
     PUBLISHED_FIELD("R_Item", &TF_BoundDialog::R_Item)
@@ -79,7 +119,13 @@ protected:
         Item.L2 = 0.005;
         Item.L2Formula = "5";  // the formula in shown units, as the field writes it
         Item.Visible = false;
+        Item.Typ = 7;
+        Item.Count = 1;
+        Item.Grey = 0;
+        Item.Level = 1;
         F = Create<TF_BoundDialog>(Application);
+        for (const char* T : {"Mało", "Średnio", "Dużo"}) F->CO_Count->Items()->Add(QString::fromUtf8(T));
+        for (const char* T : {"Biały", "Szary", "Czarny"}) F->LI_Grey->Items()->Add(QString::fromUtf8(T));
         F->R_Item->SetLinkObject(&Item);
         F->Show();
         Pump();
@@ -148,6 +194,69 @@ TEST_F(BoundDialog, ControlsShowTheLinkedObject) {
     EXPECT_EQ(F->E_Nel->Text(), "   7");
     EXPECT_TRUE(F->CB_Visible->Checked());
     EXPECT_EQ(F->E_L2->Text(), "");  // an empty float shows nothing
+}
+
+// Every bound box, group and button shows the object, is driven by keys and clicks, and writes its value
+// back only when OK commits the record.
+TEST_F(BoundDialog, BoxesGroupsAndButtonsWriteOnlyOnCommit) {
+    EXPECT_EQ(F->CB_Typ->ItemIndex(), 1);  // Id 7
+    EXPECT_EQ(F->CO_Count->ItemIndex(), 1);
+    EXPECT_EQ(F->LI_Grey->ItemIndex(), 0);
+    EXPECT_EQ(F->CG_Level->GetChecked(), 1u);
+    EXPECT_FALSE(F->XC_Portrait->Checked());
+    EXPECT_FALSE(F->RB_Landscape->Checked());
+    EXPECT_EQ(F->PW_Symbol->QVField(), F->PF_Symbol);
+
+    F->CB_Typ->SetFocus();
+    Pump();
+    Key(VK_UP);
+    EXPECT_EQ(F->CB_Typ->ItemIndex(), 0);  // Id 3
+    F->LB_Kind->SetFocus();
+    Pump();
+    Key(VK_END);
+    EXPECT_EQ(F->LB_Kind->ItemIndex(), 2);
+    F->CO_Count->SetFocus();
+    Pump();
+    Key(VK_DOWN);
+    EXPECT_EQ(F->CO_Count->ItemIndex(), 2);
+    F->LI_Grey->SetFocus();
+    Pump();
+    Key(VK_DOWN);
+    EXPECT_EQ(F->LI_Grey->ItemIndex(), 1);
+    InputClick(F->CG_Level->Boxes(2)->Handle(), TPoint(3, 3));
+    Pump();
+    EXPECT_EQ(F->CG_Level->GetChecked(), 5u);
+    InputClick(F->RG_Steps->Buttons(1)->Handle(), TPoint(5, 5));
+    Pump();
+    EXPECT_EQ(F->RG_Steps->ItemIndex(), 1);
+    InputClick(F->XC_Portrait->Handle(), TPoint(5, 5));
+    Pump();
+    EXPECT_TRUE(F->XC_Portrait->Checked());
+    InputClick(F->RB_Landscape->Handle(), TPoint(5, 5));
+    Pump();
+    EXPECT_TRUE(F->RB_Landscape->Checked());
+
+    // Nothing reached the object or the record's own values yet.
+    EXPECT_EQ(Item.Typ, 7);
+    EXPECT_EQ(Item.Count, 1);
+    EXPECT_EQ(Item.Grey, 0);
+    EXPECT_EQ(Item.Level, 1);
+    EXPECT_FALSE(Item.Portrait);
+    EXPECT_FALSE(Item.Landscape);
+    EXPECT_NE(F->DF_Steps->GetAsVariant().AsInteger(), 1);
+    EXPECT_NE(F->DF_Kind->GetAsVariant().AsInteger(), 2);
+
+    InputClick(F->B_OK->Handle(), TPoint(5, 5));
+    Pump();
+    ASSERT_EQ(F->Commits, 1);
+    EXPECT_EQ(Item.Typ, 3);
+    EXPECT_EQ(Item.Count, 2);
+    EXPECT_EQ(Item.Grey, 1);
+    EXPECT_EQ(Item.Level, 5);
+    EXPECT_TRUE(Item.Portrait);
+    EXPECT_TRUE(Item.Landscape);
+    EXPECT_EQ(F->DF_Steps->GetAsVariant().AsInteger(), 1);
+    EXPECT_EQ(F->DF_Kind->GetAsVariant().AsInteger(), 2);
 }
 
 TEST_F(BoundDialog, TypedValuesReachTheObjectOnlyOnCommit) {
