@@ -37,19 +37,6 @@ void Rebind(TControlClass* Control, TFieldClass*& Slot, TFieldClass* Value) {
     if (Value) Value->AttachControl(Control);
 }
 
-void ApplyCommon(TControl* C, TQVField* F) {
-    String H;
-    F->GetHint(H);
-    if (!H.isEmpty()) {
-        String T;
-        F->GetHintText(T);
-        C->SetHint(T);
-    }
-    C->SetHelpContext(F->HelpContext());
-    C->SetVisible(F->Visible());
-    C->SetEnabled(F->Enabled());
-}
-
 }  // namespace
 
 // ---- Labels ----
@@ -399,7 +386,7 @@ void TQVDBMemo::Reload() {
 
 void TQVDBMemo::ApplyFieldSettings() {
     if (FUpdating || !FField) return;
-    ApplyCommon(this, FField);
+    ApplyFieldBasics(this, FField);
     SetMaxLength(FField->MaxLength());
     SetReadOnly(FField->ReadOnly());
     SetColor(FField->BackGroundColor() != clFieldNone ? NearestScreenColor(FField->BackGroundColor()) : clWindow);
@@ -481,7 +468,7 @@ void TQVDBCheckBox::Reload() {
 void TQVDBCheckBox::ApplyFieldSettings() {
     if (FUpdating || !FField) return;
     SetCaption(FField->Caption());
-    ApplyCommon(this, FField);
+    ApplyFieldBasics(this, FField);
     SetReadOnly(FField->ReadOnly());
     if (FField->BackGroundColor() != clFieldNone) SetColor(NearestScreenColor(FField->BackGroundColor()));
 }

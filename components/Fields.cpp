@@ -878,3 +878,16 @@ void TQVFormulaField::SetFormulaEnabled(bool Value) {
     FFormulaEnabled = Value;
     UpdateControls(true);
 }
+
+void ApplyFieldBasics(TControl* C, const TCustomQVField* F) {
+    String H;
+    F->GetHint(H);
+    if (!H.isEmpty()) {
+        String T;
+        F->GetHintText(T);
+        C->SetHint(T);
+    }
+    C->SetHelpContext(F->HelpContext());
+    C->SetVisible(F->Visible());
+    C->SetEnabled(F->Enabled());
+}

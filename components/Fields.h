@@ -356,6 +356,10 @@ public:
     explicit TQVField(TComponent* AOwner) : TCustomQVField(AOwner) {}
 };
 
+// What every control bound to a field takes from it: the hint (when the field has one), the help
+// context, whether it is visible and whether it is enabled.
+void ApplyFieldBasics(TControl* C, const TCustomQVField* F);
+
 // ---- TQVFormulaField ----
 
 class TQVFormulaField : public TQVField {

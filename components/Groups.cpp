@@ -340,16 +340,7 @@ namespace {
 
 void ApplyGroupSettings(TControl* C, TQVField* F) {
     C->SetCaption(F->Caption());
-    String H;
-    F->GetHint(H);
-    if (!H.isEmpty()) {
-        String T;
-        F->GetHintText(T);
-        C->SetHint(T);
-    }
-    C->SetHelpContext(F->HelpContext());
-    C->SetVisible(F->Visible());
-    C->SetEnabled(F->Enabled());
+    ApplyFieldBasics(C, F);
     C->Invalidate();
 }
 

@@ -49,24 +49,59 @@ void DrawLookUpItem(TCanvas* C, TRect Rect, UINT State, TAlignment Alignment, TD
     }
 }
 
-void ApplyBoxSettings(TControl* C, TQVField* F) {
-    String H;
-    F->GetHint(H);
-    if (!H.isEmpty()) {
-        String T;
-        F->GetHintText(T);
-        C->SetHint(T);
-    }
-    C->SetHelpContext(F->HelpContext());
-    C->SetVisible(F->Visible());
-    C->SetEnabled(F->Enabled());
-}
-
 struct TGuard {
     bool& Flag;
     explicit TGuard(bool& F) : Flag(F) { Flag = true; }
     ~TGuard() { Flag = false; }
 };
+
+// What the lookup boxes share about their lookup: the attachment and the item at an index.
+
+// The lookup's item at Index; none outside the lookup (the combo box's edit row among them).
+TCustomLookUpItem* LookUpItemAt(TCustomLookUp* L, Integer Index) {
+    return L && Index >= 0 && Index < L->GetCount() ? L->GetItem(Index) : nullptr;
+}
+
+void DetachLookUp(TCustomLookUp* L, TComponent* Box) {
+    if (L) L->DetachControl(Box);
+}
+
+template <class TBox>
+void AttachLookUp(TBox* Box, TCustomLookUp*& Current, TCustomLookUp* Value) {
+    if (Current == Value) return;
+    DetachLookUp(Current, Box);
+    Current = Value;
+    if (Value) Value->AttachControl(Box);
+    Box->RebuildItems();
+}
+
+String LookUpItemIdStr(TCustomLookUp* L, Integer Index) {
+    TCustomLookUpItem* I = LookUpItemAt(L, Index);
+    return I ? I->GetIdStr() : String();
+}
+
+Integer LookUpItemId(TCustomLookUp* L, Integer Index) {
+    TCustomLookUpItem* I = LookUpItemAt(L, Index);
+    return I ? I->GetId() : -2147483647;
+}
+
+bool LookUpItemEnabled(TControl* Box, TCustomLookUp* L, Integer Index) {
+    TCustomLookUpItem* I = LookUpItemAt(L, Index);
+    return Box->Enabled() && (!I || I->GetEnabled());
+}
+
+// The lookup's own item height, measured on the box's canvas in its font; Height stays when it has none.
+void MeasureLookUpItem(TWinControl* Box, TCanvas* C, TCustomLookUp* L, Integer Index, TDisplayStyle Style,
+                       Integer& Height) {
+    HDC Dc = GetDC(Box->Handle());
+    C->SetHandle(Dc);
+    C->Font()->Assign(Box->Font());
+    Integer Glyphs = -1, H = 0, W = Box->ClientWidth();
+    L->MeasureItem(Box, C, Glyphs, H, W, Index, Style);
+    C->SetHandle(nullptr);
+    ReleaseDC(Box->Handle(), Dc);
+    if (H > 0) Height = H;
+}
 
 }  // namespace
 
@@ -272,53 +307,30 @@ END_CLASS
 
 TLookUpComboBox0::TLookUpComboBox0(TComponent* AOwner) : TCustomLookUpComboBox(AOwner) {}
 
-TLookUpComboBox0::~TLookUpComboBox0() {
-    if (FLookUp) FLookUp->DetachControl(this);
-}
+TLookUpComboBox0::~TLookUpComboBox0() { DetachLookUp(FLookUp, this); }
 
-void TLookUpComboBox0::SetLookUp(TCustomLookUp* Value) {
-    if (FLookUp == Value) return;
-    if (FLookUp) FLookUp->DetachControl(this);
-    FLookUp = Value;
-    if (Value) Value->AttachControl(this);
-    RebuildItems();
-}
+void TLookUpComboBox0::SetLookUp(TCustomLookUp* Value) { AttachLookUp(this, FLookUp, Value); }
 
 String TLookUpComboBox0::GetItemText(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return WithoutAmpersands(I->GetCaption());
+    if (TCustomLookUpItem* I = LookUpItemAt(FLookUp, Index)) return WithoutAmpersands(I->GetCaption());
     return TCustomLookUpComboBox::GetItemText(Index);
 }
 
 String TLookUpComboBox0::GetItemHint(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return I->GetHint();
+    if (TCustomLookUpItem* I = LookUpItemAt(FLookUp, Index)) return I->GetHint();
     return TCustomLookUpComboBox::GetItemHint(Index);
 }
 
 TBitmap* TLookUpComboBox0::GetItemGlyph(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return I->GetGlyph();
+    if (TCustomLookUpItem* I = LookUpItemAt(FLookUp, Index)) return I->GetGlyph();
     return TCustomLookUpComboBox::GetItemGlyph(Index);
 }
 
-String TLookUpComboBox0::GetItemIdStr(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return I->GetIdStr();
-    return String();
-}
+String TLookUpComboBox0::GetItemIdStr(Integer Index) { return LookUpItemIdStr(FLookUp, Index); }
 
-Integer TLookUpComboBox0::GetItemId(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return I->GetId();
-    return -2147483647;
-}
+Integer TLookUpComboBox0::GetItemId(Integer Index) { return LookUpItemId(FLookUp, Index); }
 
-bool TLookUpComboBox0::IsItemEnabled(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return Enabled() && I->GetEnabled();
-    return Enabled();
-}
+bool TLookUpComboBox0::IsItemEnabled(Integer Index) { return LookUpItemEnabled(this, FLookUp, Index); }
 
 void TLookUpComboBox0::EditorSetText(TObject*, const String& Text) { FLastText = Text; }
 
@@ -339,15 +351,7 @@ void TLookUpComboBox0::MeasureItem(Integer Index, Integer& Height) {
         return;
     }
     if (!FLookUp || IsDesigning()) return;
-    TCanvas* C = Canvas();
-    HDC Dc = GetDC(Handle());
-    C->SetHandle(Dc);
-    C->Font()->Assign(Font());
-    Integer Glyphs = -1, H = 0, W = ClientWidth();
-    FLookUp->MeasureItem(this, C, Glyphs, H, W, Index, FDisplayStyle);
-    C->SetHandle(nullptr);
-    ReleaseDC(Handle(), Dc);
-    if (H > 0) Height = H;
+    MeasureLookUpItem(this, Canvas(), FLookUp, Index, FDisplayStyle, Height);
 }
 
 void TLookUpComboBox0::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
@@ -432,53 +436,30 @@ END_CLASS
 
 TLookUpListBox0::TLookUpListBox0(TComponent* AOwner) : TCustomLookUpListBox(AOwner) {}
 
-TLookUpListBox0::~TLookUpListBox0() {
-    if (FLookUp) FLookUp->DetachControl(this);
-}
+TLookUpListBox0::~TLookUpListBox0() { DetachLookUp(FLookUp, this); }
 
-void TLookUpListBox0::SetLookUp(TCustomLookUp* Value) {
-    if (FLookUp == Value) return;
-    if (FLookUp) FLookUp->DetachControl(this);
-    FLookUp = Value;
-    if (Value) Value->AttachControl(this);
-    RebuildItems();
-}
+void TLookUpListBox0::SetLookUp(TCustomLookUp* Value) { AttachLookUp(this, FLookUp, Value); }
 
 String TLookUpListBox0::GetItemText(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return WithoutAmpersands(I->GetCaption());
+    if (TCustomLookUpItem* I = LookUpItemAt(FLookUp, Index)) return WithoutAmpersands(I->GetCaption());
     return String();
 }
 
 String TLookUpListBox0::GetItemHint(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return I->GetHint();
+    if (TCustomLookUpItem* I = LookUpItemAt(FLookUp, Index)) return I->GetHint();
     return String();
 }
 
 TBitmap* TLookUpListBox0::GetItemGlyph(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return I->GetGlyph();
+    if (TCustomLookUpItem* I = LookUpItemAt(FLookUp, Index)) return I->GetGlyph();
     return nullptr;
 }
 
-String TLookUpListBox0::GetItemIdStr(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return I->GetIdStr();
-    return String();
-}
+String TLookUpListBox0::GetItemIdStr(Integer Index) { return LookUpItemIdStr(FLookUp, Index); }
 
-Integer TLookUpListBox0::GetItemId(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return I->GetId();
-    return -2147483647;
-}
+Integer TLookUpListBox0::GetItemId(Integer Index) { return LookUpItemId(FLookUp, Index); }
 
-bool TLookUpListBox0::IsItemEnabled(Integer Index) {
-    if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
-        if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return Enabled() && I->GetEnabled();
-    return Enabled();
-}
+bool TLookUpListBox0::IsItemEnabled(Integer Index) { return LookUpItemEnabled(this, FLookUp, Index); }
 
 void TLookUpListBox0::MeasureItem(Integer Index, Integer& Height) {
     if (OnMeasureItem) {
@@ -486,15 +467,7 @@ void TLookUpListBox0::MeasureItem(Integer Index, Integer& Height) {
         return;
     }
     if (!FLookUp || IsDesigning() || !HandleAllocated()) return;
-    TCanvas* C = Canvas();
-    HDC Dc = GetDC(Handle());
-    C->SetHandle(Dc);
-    C->Font()->Assign(Font());
-    Integer Glyphs = -1, H = 0, W = ClientWidth();
-    FLookUp->MeasureItem(this, C, Glyphs, H, W, Index, FDisplayStyle);
-    C->SetHandle(nullptr);
-    ReleaseDC(Handle(), Dc);
-    if (H > 0) Height = H;
+    MeasureLookUpItem(this, Canvas(), FLookUp, Index, FDisplayStyle, Height);
 }
 
 void TLookUpListBox0::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
@@ -564,7 +537,7 @@ void TQVDBComboBox::Reload() {
 
 void TQVDBComboBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
-    ApplyBoxSettings(this, B.Field);
+    ApplyFieldBasics(this, B.Field);
     SetMaxLength(B.Field->MaxLength());
     if (B.Field->BackGroundColor() != clFieldNone) SetColor(NearestScreenColor(B.Field->BackGroundColor()));
 }
@@ -624,7 +597,7 @@ void TQVDBLookUpComboBox::Reload() {
 
 void TQVDBLookUpComboBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
-    ApplyBoxSettings(this, B.Field);
+    ApplyFieldBasics(this, B.Field);
     SetMaxLength(B.Field->MaxLength());
     FReadOnly = B.Field->ReadOnly();
     SetEnabled(B.Field->Enabled() && !B.Field->ReadOnly());
@@ -698,7 +671,7 @@ void TQVDBListBox::Reload() {
 
 void TQVDBListBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
-    ApplyBoxSettings(this, B.Field);
+    ApplyFieldBasics(this, B.Field);
     if (B.Field->BackGroundColor() != clFieldNone) SetColor(NearestScreenColor(B.Field->BackGroundColor()));
 }
 
@@ -751,7 +724,7 @@ void TQVDBLookUpListBox::Reload() {
 
 void TQVDBLookUpListBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
-    ApplyBoxSettings(this, B.Field);
+    ApplyFieldBasics(this, B.Field);
     SetDisplayStyle(B.Field->DisplayStyle());
     SetAlignment(ToAlignment(B.Field->Alignment()));
     SetColor(B.Field->BackGroundColor() != clFieldNone ? NearestScreenColor(B.Field->BackGroundColor()) : clWindow);
