@@ -4,6 +4,7 @@
 
 #include "catalog/CatFiles.h"
 #include "catalog/CatalogInit.h"
+#include "catalogs/common/CatModuleSetup.h"
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
 #include "platform/core/Modules.h"
@@ -38,16 +39,8 @@ TDM_CatDoc::~TDM_CatDoc() {
 }
 
 void TDM_CatDoc::DoCreate() {
-    for (auto [C, Section] : {std::pair<TCustomCat*, const char*>{Cat, "Cat\\"}, {IndCat, "IndCat\\"}}) {
-        const String S = QString::fromLatin1(Section) + Name();
-        C->SelectEx = ReadSettingBool(S, QStringLiteral("SelectEx"), 1, true);
-        C->ViewEx = ReadSettingBool(S, QStringLiteral("ViewEx"), 1, true);
-        C->InitialDir = ReadSettingString(S, QStringLiteral("InitialDir"), 1, String());
-    }
-    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = new TCatDocItem(); };
-    Cat->OnInsertItem = [](TObject*, TCatItem*, bool& CanDoIt) { CanDoIt = true; };
-    Cat->OnLoadItems = [](TObject*, String&, TFileVerInfo*&, bool& UseDefault) { UseDefault = true; };
-    Cat->OnStoreItems = Cat->OnLoadItems;
+    ReadCatOptions(Cat, IndCat, Name());
+    SetPlainItemEvents<TCatDocItem>(Cat);
     Instance = this;
     CatItemHooks().FindDocItem = [this](const String& Symbol) -> TCatItem* {
         TCatItem* Item = nullptr;

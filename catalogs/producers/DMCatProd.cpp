@@ -2,6 +2,7 @@
 
 #include "catalog/CatFiles.h"
 #include "catalog/CatalogInit.h"
+#include "catalogs/common/CatModuleSetup.h"
 #include "catalog/DocItems.h"
 #include "objects/StreamRegistry.h"
 #include "objects/tools/Messages.h"
@@ -54,16 +55,8 @@ TDM_CatProd::~TDM_CatProd() {
 }
 
 void TDM_CatProd::DoCreate() {
-    for (auto [C, Section] : {std::pair<TCustomCat*, const char*>{Cat, "Cat\\"}, {IndCat, "IndCat\\"}}) {
-        const String S = QString::fromLatin1(Section) + Name();
-        C->SelectEx = ReadSettingBool(S, QStringLiteral("SelectEx"), 1, true);
-        C->ViewEx = ReadSettingBool(S, QStringLiteral("ViewEx"), 1, true);
-        C->InitialDir = ReadSettingString(S, QStringLiteral("InitialDir"), 1, String());
-    }
-    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = new TCatProdItem(); };
-    Cat->OnInsertItem = [](TObject*, TCatItem*, bool& CanDoIt) { CanDoIt = true; };
-    Cat->OnLoadItems = [](TObject*, String&, TFileVerInfo*&, bool& UseDefault) { UseDefault = true; };
-    Cat->OnStoreItems = Cat->OnLoadItems;
+    ReadCatOptions(Cat, IndCat, Name());
+    SetPlainItemEvents<TCatProdItem>(Cat);
     IndCat->OnFindCatItemEx = [this](const String& Symbol, const String&, TCatItem*& Item) { FindProducer(Symbol, Item); };
     TGetDocItemsEvent DocItems = [this](TCatItem* Item, TDocItemsCollection*& Docs) {
         TCatItem* Doc = nullptr;

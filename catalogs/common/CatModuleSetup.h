@@ -1,0 +1,17 @@
+#pragma once
+// Set-up shared by the catalogue data modules: the options their catalogues keep in the settings and
+// the main catalogue's plain item handling.
+#include "catalog/Cat.h"
+
+// SelectEx, ViewEx and InitialDir of the main and the index catalogue, from sections "Cat\<Module>"
+// and "IndCat\<Module>".
+void ReadCatOptions(TCustomCat* Cat, TCustomCat* IndCat, const String& ModuleName);
+
+// New items of class TItem; every item may be inserted; loading and storing go the default way.
+template <class TItem>
+void SetPlainItemEvents(TCustomCat* Cat) {
+    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = new TItem(); };
+    Cat->OnInsertItem = [](TObject*, TCatItem*, bool& CanDoIt) { CanDoIt = true; };
+    Cat->OnLoadItems = [](TObject*, String&, TFileVerInfo*&, bool& UseDefault) { UseDefault = true; };
+    Cat->OnStoreItems = Cat->OnLoadItems;
+}
