@@ -37,6 +37,21 @@ String IniPrefix(TBarManager* M) {
 String Num(int I) { return QString::number(I); }
 
 bool ValidStyle(int V) { return V >= dsNone && V <= dsBottom; }
+
+// Shows or hides a bar just read from a store with the bars marked as loading, so that it is placed
+// as stored rather than arranged anew; the mark is put back even when showing fails.
+void ShowLoadedBar(TBarManager* M, TBar* B, bool Visible) {
+    TBars* Bars = M->Bars();
+    const bool WasLoading = Bars->Loading();
+    Bars->SetLoading(true);
+    try {
+        B->SetVisible(Visible);
+    } catch (...) {
+        Bars->SetLoading(WasLoading);
+        throw;
+    }
+    Bars->SetLoading(WasLoading);
+}
 bool ValidPaintStyle(int V) { return V >= psStandard && V <= psCaptionGlyph; }
 bool ValidAnimation(int V) { return V >= maNone && V <= maSlide; }
 
@@ -259,17 +274,7 @@ private:
             // With a free dock the stored style is the dock's own: setting it again would leave the dock.
             if (const int S = FReg.ReadInteger(QStringLiteral("DockingStyle")); ValidStyle(S) && !B->DockControl())
                 B->SetDockingStyle(TBarDockingStyle(S));
-            const bool Visible = FReg.ReadBool(QStringLiteral("Visible"));
-            TBars* Bars = FM->Bars();
-            const bool WasLoading = Bars->Loading();
-            Bars->SetLoading(true);
-            try {
-                B->SetVisible(Visible);
-            } catch (...) {
-                Bars->SetLoading(WasLoading);
-                throw;
-            }
-            Bars->SetLoading(WasLoading);
+            ShowLoadedBar(FM, B, FReg.ReadBool(QStringLiteral("Visible")));
         } catch (const Exception&) {
             B->SetVisible(true);
         }
@@ -417,17 +422,7 @@ void LoadIniBar(TBarManager* M, TMemIniFile& Ini, const String& S, TBar* B, cons
         if (const int V = Ini.ReadInteger(S, QStringLiteral("DockingStyle"), int(B->DockingStyle()));
             ValidStyle(V) && !B->DockControl())
             B->SetDockingStyle(TBarDockingStyle(V));
-        const bool Visible = Ini.ReadBool(S, QStringLiteral("Visible"), false);
-        TBars* Bars = M->Bars();
-        const bool WasLoading = Bars->Loading();
-        Bars->SetLoading(true);
-        try {
-            B->SetVisible(Visible);
-        } catch (...) {
-            Bars->SetLoading(WasLoading);
-            throw;
-        }
-        Bars->SetLoading(WasLoading);
+        ShowLoadedBar(M, B, Ini.ReadBool(S, QStringLiteral("Visible"), false));
     } catch (const Exception&) {
         B->SetVisible(true);
     }
