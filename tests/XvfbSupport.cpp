@@ -68,6 +68,17 @@ void TXwdImage::SaveIfAsked() const {
 
 QRgb ScreenRgb(TColor C) { return ColorRefToQRgb(COLORREF(ColorToRGB(C))) & 0xFFFFFF; }
 
+QList<int> OutputNumbers(const QByteArray& Output, const QByteArray& Word) {
+    for (const QByteArray& Line : Output.split('\n')) {
+        const QList<QByteArray> P = Line.trimmed().split(' ');
+        if (P.value(0) != Word) continue;
+        QList<int> N;
+        for (qsizetype I = 1; I < P.size(); ++I) N.push_back(P[I].toInt());
+        return N;
+    }
+    return {};
+}
+
 QByteArray TXvfbSession::Shot() const {
     const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
     QProcess Grab;

@@ -35,6 +35,10 @@ struct TXwdImage {
 // A colour as the screenshot holds it.
 QRgb ScreenRgb(TColor C);
 
+// The numbers after Word at the start of the first line of a demo's output that has it
+// ("BOUNDS 100 100 320 200"); none when no line does.
+QList<int> OutputNumbers(const QByteArray& Output, const QByteArray& Word);
+
 // One run of a demo program as a real window on a virtual X display.
 struct TXvfbRun {
     bool ToolsMissing = false;  // Xvfb or xwd is not installed

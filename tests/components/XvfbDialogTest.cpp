@@ -4,19 +4,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-QList<int> Numbers(const QByteArray& Output, const QByteArray& Word) {
-    for (const QByteArray& Line : Output.split('\n')) {
-        const QList<QByteArray> P = Line.trimmed().split(' ');
-        if (P.value(0) != Word) continue;
-        QList<int> N;
-        for (qsizetype I = 1; I < P.size(); ++I) N.push_back(P[I].toInt());
-        return N;
-    }
-    return {};
-}
-}  // namespace
-
 TEST(XvfbDialogTest, DialogShowsTheErrorColourAndTheSpinButton) {
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_COMPONENTS_DEMO),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
@@ -25,7 +12,7 @@ TEST(XvfbDialogTest, DialogShowsTheErrorColourAndTheSpinButton) {
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
-    const QList<int> Edit = Numbers(Run.Output, "EDIT"), Spin = Numbers(Run.Output, "SPIN");
+    const QList<int> Edit = OutputNumbers(Run.Output, "EDIT"), Spin = OutputNumbers(Run.Output, "SPIN");
     ASSERT_EQ(Edit.size(), 2) << Run.Output.toStdString();
     ASSERT_EQ(Spin.size(), 2) << Run.Output.toStdString();
     TXwdImage Img;

@@ -8,19 +8,6 @@
 #include <QDir>
 #include <QImage>
 
-namespace {
-QList<int> Numbers(const QByteArray& Output, const QByteArray& Word) {
-    for (const QByteArray& Line : Output.split('\n')) {
-        const QList<QByteArray> P = Line.trimmed().split(' ');
-        if (P.value(0) != Word) continue;
-        QList<int> N;
-        for (qsizetype I = 1; I < P.size(); ++I) N.push_back(P[I].toInt());
-        return N;
-    }
-    return {};
-}
-}  // namespace
-
 TEST(XvfbCustomizeTest, DialogShownOverTheBars) {
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_CUSTOMIZE_DEMO),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
@@ -29,8 +16,8 @@ TEST(XvfbCustomizeTest, DialogShownOverTheBars) {
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
-    const QList<int> Dialog = Numbers(Run.Output, "DIALOG");
-    const QList<int> Row = Numbers(Run.Output, "ROW");
+    const QList<int> Dialog = OutputNumbers(Run.Output, "DIALOG");
+    const QList<int> Row = OutputNumbers(Run.Output, "ROW");
     ASSERT_EQ(Dialog.size(), 4) << Run.Output.toStdString();
     ASSERT_EQ(Row.size(), 4);
     TXwdImage Img;

@@ -5,20 +5,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-// Numbers after a word at the start of a line of the demo's output ("BOUNDS 100 100 320 200").
-QList<int> Numbers(const QByteArray& Output, const QByteArray& Word) {
-    for (const QByteArray& Line : Output.split('\n')) {
-        const QList<QByteArray> Parts = Line.trimmed().split(' ');
-        if (Parts.value(0) != Word) continue;
-        QList<int> L;
-        for (qsizetype I = 1; I < Parts.size(); ++I) L.push_back(Parts[I].toInt());
-        return L;
-    }
-    return {};
-}
-}  // namespace
-
 // The environment asks Qt to scale windows by 0.75 (and for a font resolution that would scale them by
 // 1.5); the layer turns that off, so the form shows at its bounds in device pixels. The form has just
 // been moved and sized in many quick steps: the layer and the display agree on where it ended.
@@ -39,8 +25,8 @@ TEST(XvfbDemoTest, DemoFormShowsAtItsBoundsWithItsFrameAndContents) {
     EXPECT_FALSE(Errors.contains("scales windows")) << Errors.toStdString();
 
     // Where the layer has the form after the steps, and the screen it took from the display.
-    EXPECT_EQ(Numbers(Output, "BOUNDS"), QList<int>({100, 100, 320, 200}));
-    EXPECT_EQ(Numbers(Output, "SCREEN"), QList<int>({1152, 864, 1152, 864}));
+    EXPECT_EQ(OutputNumbers(Output, "BOUNDS"), QList<int>({100, 100, 320, 200}));
+    EXPECT_EQ(OutputNumbers(Output, "SCREEN"), QList<int>({1152, 864, 1152, 864}));
 
     TXwdImage Img;
     ASSERT_TRUE(Img.Read(Shot)) << "xwd gave " << Shot.size() << " bytes, " << Img.BitsPerPixel << " bits, " << Img.Width << "x" << Img.Height;

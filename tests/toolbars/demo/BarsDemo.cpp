@@ -14,9 +14,9 @@
 #include "platform/core/Modules.h"
 #include "platform/forms/Forms.h"
 #include "platform/windows/Display.h"
+#include "tests/DemoRun.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
 #include <cstdio>
 
@@ -67,13 +67,5 @@ int main(int argc, char** argv) {
         std::printf("DOCK %d %d %d %d\n", O.X, O.Y, D->Width(), D->Height());
         Say("READY");
     });
-    SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
-    QSocketNotifier Input(0, QSocketNotifier::Read);
-    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-        Input.setEnabled(false);
-        Application->Terminate();
-    });
-    Application->Run();
-    FinalizeModules();
-    return 0;
+    return RunDemoUntilQuit();
 }

@@ -9,9 +9,9 @@
 #include "platform/core/Modules.h"
 #include "platform/forms/Forms.h"
 #include "platform/windows/Display.h"
+#include "tests/DemoRun.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
 #include <cstdio>
 
@@ -53,13 +53,5 @@ int main(int argc, char** argv) {
         std::printf("READY\n");
         std::fflush(stdout);
     });
-    SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
-    QSocketNotifier Input(0, QSocketNotifier::Read);
-    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-        Input.setEnabled(false);
-        Application->Terminate();
-    });
-    Application->Run();
-    FinalizeModules();
-    return 0;
+    return RunDemoUntilQuit();
 }

@@ -1,0 +1,21 @@
+#pragma once
+// The message loop of the Xvfb demos: it ends when the test writes "quit" to the demo's standard input,
+// or after a minute so that a forgotten demo never outlives the test run; then the modules are finalised.
+#include "platform/core/Modules.h"
+#include "platform/forms/Forms.h"
+#include "platform/windows/WinApi.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+
+inline int RunDemoUntilQuit() {
+    SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
+    QSocketNotifier Input(0, QSocketNotifier::Read);
+    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
+        Input.setEnabled(false);
+        Application->Terminate();
+    });
+    Application->Run();
+    FinalizeModules();
+    return 0;
+}
