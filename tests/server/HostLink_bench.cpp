@@ -1,7 +1,8 @@
 // The host link's speed against plain D-Bus on the same private bus, in the same run:
 //  - a command that opens no dialog (a repeated LoadCatDoc), executed by a host, against a bare method
 //    call to the same server process (org.freedesktop.DBus.Peer.Ping, answered by Qt's bus code);
-//  - the server's start until its service is on the bus, against the start of a minimal Qt D-Bus service.
+//  - the server's start until its service is on the bus, against the start of a minimal Qt D-Bus service;
+//  - the server's start until it answers its first command (idle), against the minimal service's first answer.
 // The counter "ratio" is the first divided by the second. Each benchmark starts its own dbus-daemon, so
 // the binary needs no session; build it Release (build/release) to measure.
 #include "host/HostClient.h"
@@ -128,4 +129,45 @@ void BM_ServerStartToServiceRegistered(benchmark::State& State) {
     State.counters["ratio"] = ServerNs / MinimalNs;
 }
 BENCHMARK(BM_ServerStartToServiceRegistered)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start until idle: the server queues calls until its modules have started and its message loop runs,
+// so the first answered command marks its idle state; the minimal service is idle once it answers a
+// bare call. Against a widgets application, which loads the same GUI libraries.
+void BM_ServerStartToIdle(benchmark::State& State) {
+    if (!Bus()) return State.SkipWithError("no dbus-daemon");
+    double ServerNs = 0, MinimalNs = 0;
+    int64_t N = 0;
+    QDBusConnection Conn = QDBusConnection::sessionBus();
+    auto Ping = [&](const QString& Service) {
+        return Conn.call(QDBusMessage::createMethodCall(Service, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                        QStringLiteral("Ping")))
+                   .type() == QDBusMessage::ReplyMessage;
+    };
+    for (auto _ : State) {
+        const QString A = QStringLiteral("pl.veltor.BenchIdle%1").arg(++Services);
+        const QString B = QStringLiteral("pl.veltor.BenchIdleMinimal%1").arg(Services);
+        QProcess Server, Minimal;
+        QElapsedTimer T;
+        T.start();
+        bool Ok = StartService(Server, Sibling(QStringLiteral("../app/ArdDO16_32Server")), {QStringLiteral("--service"), A}, A) >= 0;
+        THostClient Host;
+        Ok = Ok && Host.Open(A) && Host.Connect();
+        const double S = double(T.nsecsElapsed());
+        if (Ok) Host.Disconnect();
+        T.restart();
+        Ok = Ok && StartService(Minimal, Sibling(QStringLiteral("server/ard_minimal_service")), {B, QStringLiteral("--gui")}, B) >= 0 &&
+             Ping(B);
+        const double M = double(T.nsecsElapsed());
+        StopService(Server);
+        StopService(Minimal);
+        if (!Ok) return State.SkipWithError("a service did not become idle");
+        ServerNs += S;
+        MinimalNs += M;
+        ++N;
+    }
+    State.counters["server_ms"] = ServerNs / double(N) / 1e6;
+    State.counters["minimal_ms"] = MinimalNs / double(N) / 1e6;
+    State.counters["ratio"] = ServerNs / MinimalNs;
+}
+BENCHMARK(BM_ServerStartToIdle)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
