@@ -209,7 +209,17 @@ int DrawRun(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, const std::v
             Run.setPositions(Pos);
             P.save();
             if (F.XScale != 1) P.scale(F.XScale, 1);
-            P.drawGlyphRun(QPointF(0, 0), Run);
+            // Qt's glyph cache crashes on glyphs FreeType cannot render (a run stretched far more one way
+            // than the other by the font width or the transform, or to almost nothing): such runs are
+            // filled as outlines.
+            const QTransform& W = P.combinedTransform();
+            const double Sx = std::hypot(W.m11(), W.m12()), Sy = std::hypot(W.m21(), W.m22());
+            if (Sx < 1e-2 || Sy < 1e-2 || Sx > 64 * Sy || Sy > 64 * Sx || Sx * Sy > 1e6) {
+                for (qsizetype K = 0; K < Glyphs.size(); ++K)
+                    P.fillPath(Raw.pathForGlyph(Glyphs[K]).translated(Pos[K]), Qt::black);
+            } else {
+                P.drawGlyphRun(QPointF(0, 0), Run);
+            }
             P.restore();
         }
         double S = double(F.Ppem) / F.File->UnitsPerEm;
