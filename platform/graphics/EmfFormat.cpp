@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -200,8 +201,9 @@ TRect EnhMetaFileFramePixels(const ENHMETAHEADER& H) {
     // 0.01 mm to reference pixels; rounded so that a frame written from pixel bounds comes back exactly.
     double SX = H.szlMillimeters.cx > 0 ? double(H.szlDevice.cx) / (H.szlMillimeters.cx * 100.0) : 96 / 2540.0;
     double SY = H.szlMillimeters.cy > 0 ? double(H.szlDevice.cy) / (H.szlMillimeters.cy * 100.0) : 96 / 2540.0;
-    return TRect(int(std::lround(H.rclFrame.Left * SX)), int(std::lround(H.rclFrame.Top * SY)),
-                 int(std::lround(H.rclFrame.Right * SX)), int(std::lround(H.rclFrame.Bottom * SY)));
+    // Kept within +-2^29 as device coordinates are, so that a damaged frame's sizes fit an int.
+    auto Px = [](double V) { return int(std::clamp(std::round(V), -536870912.0, 536870912.0)); };
+    return TRect(Px(H.rclFrame.Left * SX), Px(H.rclFrame.Top * SY), Px(H.rclFrame.Right * SX), Px(H.rclFrame.Bottom * SY));
 }
 
 // ---- Writer ----

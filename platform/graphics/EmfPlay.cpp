@@ -243,8 +243,9 @@ bool TEmfPlayer::Start(HDC Dc, const ENHMETAHEADER& Header, const TRect* Rect) {
     StartMapping(Header);
     TRect F = EnhMetaFileFramePixels(H);
     TRect R = Rect ? *Rect : F;
-    SX = F.Right != F.Left ? double(R.Right - R.Left) / (F.Right - F.Left) : 1.0;
-    SY = F.Bottom != F.Top ? double(R.Bottom - R.Top) / (F.Bottom - F.Top) : 1.0;
+    // In double: a damaged frame's corners can be a full int range apart.
+    SX = F.Right != F.Left ? (double(R.Right) - R.Left) / (double(F.Right) - F.Left) : 1.0;
+    SY = F.Bottom != F.Top ? (double(R.Bottom) - R.Top) / (double(F.Bottom) - F.Top) : 1.0;
     DX = R.Left - F.Left * SX;
     DY = R.Top - F.Top * SY;
     Unit = SX == 1.0 && SY == 1.0;
