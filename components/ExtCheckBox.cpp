@@ -260,16 +260,7 @@ namespace {
 
 void ApplyBooleanSettings(TControl* C, TCustomBooleanField* F) {
     C->SetCaption(F->Caption());
-    String H;
-    F->GetHint(H);
-    if (!H.isEmpty()) {
-        String T;
-        F->GetHintText(T);
-        C->SetHint(T);
-    }
-    C->SetHelpContext(F->HelpContext());
-    C->SetVisible(F->Visible());
-    C->SetEnabled(F->Enabled());
+    ApplyFieldBasics(C, F);
 }
 
 }  // namespace
