@@ -1,5 +1,6 @@
 #include "CustomizeForm.h"
 
+#include "BarEditors.h"
 #include "BarHelpers.h"
 #include "BarItems.h"
 #include "BarLinks.h"
@@ -669,8 +670,9 @@ bool EditBarOrCategoryName(String& Name, bool IsCategory, int Mode, TBar* Bar, T
     F->IsCategory = IsCategory;
     F->Manager = Manager;
     F->Bar = Bar;
-    static const int Captions[2][3] = {{39317, 39318, 39318}, {39314, 39315, 39316}};
-    F->SetCaption(LoadStr(Captions[IsCategory ? 1 : 0][std::clamp(Mode, 0, 2)]));
+    // Toolbars know modes 0 and 1, categories 0 to 2; any other mode leaves the caption empty.
+    const int Caption = IsCategory ? (Mode >= 0 && Mode <= 2 ? 39314 + Mode : 0) : (Mode == 0 ? 39317 : Mode == 1 ? 39318 : 0);
+    F->SetCaption(Caption ? LoadStr(Caption) : String());
     F->LName->SetCaption(LoadStr(IsCategory ? 39324 : 39325));
     F->EName->SetText(Name);
     F->BOK->SetCaption(LoadStr(39210));
@@ -712,6 +714,7 @@ void SetCustomizeDialogShown(TBarManager* Manager, bool Shown) {
         return;
     }
     if (!GDestroying && GDialog) {
+        if (TBarSubMenuEditor* E = ActiveSubMenuEditor()) E->SetItemLinks(nullptr);
         SetManagerFormsLocked(false);
         TBarCustomizingForm* D = GDialog;
         GDialog = nullptr;
