@@ -1,5 +1,12 @@
 #include "components/PictureWnd.h"
 
+#include "objects/tools/ColorHelpers.h"
+#include "platform/core/SysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 TPictureService* GPictureService = nullptr;
 }
@@ -13,22 +20,84 @@ END_CLASS
 TCustomPictureWnd::TCustomPictureWnd(TComponent* AOwner) : TCustomControl(AOwner) {
     FWidth = 100;
     FHeight = 100;
-    FColor = clWindow;
+    FColor = clBtnFace;
 }
 
 void TCustomPictureWnd::SetPicture(std::shared_ptr<TPictureDrawing> Picture) {
+    if (FPicture == Picture) return;
     FPicture = std::move(Picture);
+    if (Visible()) Invalidate();
+}
+
+void TCustomPictureWnd::SetBorderColor(TColor Value) {
+    if (FBorderColor == Value) return;
+    FBorderColor = Value;
     Invalidate();
+}
+
+void TCustomPictureWnd::SetScale(Integer Value) {
+    Value = Value == std::numeric_limits<Integer>::min() ? std::numeric_limits<Integer>::max() : std::abs(Value);
+    if (Value == 0) Value = 1;
+    if (FScale == Value) return;
+    FScale = Value;
+    Invalidate();
+}
+
+void TCustomPictureWnd::SetGrayed(bool Value) {
+    if (FGrayed == Value) return;
+    FGrayed = Value;
+    Invalidate();
+}
+
+TCustomPictureWnd::TMapping TCustomPictureWnd::Mapping(const TRect& E, int Width, int Height, Integer Scale) {
+    // The drawing goes into the client area less 4 pixels on every side.
+    const double W = Width - 8, H = Height - 8;
+    const double EW = double(E.Right) - E.Left, EH = double(E.Bottom) - E.Top;
+    double U;
+    if (Scale != 0) {
+        U = 100.0 / Scale;
+    } else {
+        U = std::max(W > 0 ? EW / W : 0.0, H > 0 ? EH / H : 0.0);
+        U = std::max(U, 0.1) * 1.1;
+    }
+    TMapping M;
+    M.UnitsPerPixel = U;
+    M.WindowOrg = TPoint(int(Round(E.Left - (W * U - EW) / 2 - U * 4)), int(Round(E.Top - (H * U - EH) / 2 - U * 4)));
+    const double HW = double(Round(W / 2)), HH = double(Round(H / 2));
+    M.WindowExt = TSize(int(Round(HW * U)), int(Round(HH * U)));
+    M.ViewportExt = TSize(int(HW), int(HH));
+    return M;
 }
 
 void TCustomPictureWnd::Paint() {
     TCanvas* C = Canvas();
     const TRect R = ClientRect();
+    C->Pen()->SetWidth(0);
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetColor(FBorderColor);
+    C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(Color());
-    C->FillRect(R);
-    if (FPicture) FPicture->Draw(C, TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1), FScale, FGrayed);
-    C->Brush()->SetColor(FBorderColor);
-    C->FrameRect(R);
+    C->Rectangle(R);
+    if (!FPicture) return;
+    const TMapping M = Mapping(FPicture->GetExtents(), R.Width(), R.Height(), FScale);
+    if (M.ViewportExt.cx <= 0 || M.ViewportExt.cy <= 0 || M.WindowExt.cx <= 0 || M.WindowExt.cy <= 0) return;
+    HDC Dc = C->Handle();
+    const int Saved = SaveDC(Dc);
+    TPreviewPaint Mode;
+    Mode.Grayed = FGrayed;
+    Mode.FixedColor = TColor(NearestScreenColor(TColor(RGB(200, 200, 200))));
+    try {
+        IntersectClipRect(Dc, R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+        SetWindowOrgEx(Dc, M.WindowOrg.X, M.WindowOrg.Y, nullptr);
+        SetMapMode(Dc, MM_ISOTROPIC);
+        SetWindowExtEx(Dc, M.WindowExt.cx, M.WindowExt.cy, nullptr);
+        SetViewportExtEx(Dc, M.ViewportExt.cx, M.ViewportExt.cy, nullptr);
+        FPicture->Paint(Dc, M.UnitsPerPixel, Mode);
+    } catch (...) {
+        RestoreDC(Dc, Saved);
+        throw;
+    }
+    RestoreDC(Dc, Saved);
 }
 
 BEGIN_CLASS(TQVDBPictureWnd, TCustomPictureWnd)
@@ -36,7 +105,7 @@ BEGIN_CLASS(TQVDBPictureWnd, TCustomPictureWnd)
     PROPERTY("VisibleAsField", &TQVDBPictureWnd::VisibleAsField, &TQVDBPictureWnd::SetVisibleAsField) DEFAULT(true)
     PROPERTY("HideIfEmpty", &TQVDBPictureWnd::HideIfEmpty, &TQVDBPictureWnd::SetHideIfEmpty) DEFAULT(false)
     PROPERTY("BorderColor", &TQVDBPictureWnd::BorderColor, &TQVDBPictureWnd::SetBorderColor) TYPE_NAME("TColor")
-    PROPERTY("Scale", &TQVDBPictureWnd::Scale, &TQVDBPictureWnd::SetScale)
+    PROPERTY("Scale", &TQVDBPictureWnd::Scale, &TQVDBPictureWnd::SetScale) DEFAULT(0)
     PROPERTY("Grayed", &TQVDBPictureWnd::Grayed, &TQVDBPictureWnd::SetGrayed) DEFAULT(false)
 END_CLASS
 

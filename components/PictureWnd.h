@@ -7,11 +7,22 @@
 
 #include <memory>
 
-// A drawing that can paint itself into a rectangle.
+// How a preview paints a drawing: read-only (no frames around picture objects), texts of any size, and
+// when Grayed, lines and texts in FixedColor with white fills.
+struct TPreviewPaint {
+    bool Grayed = false;
+    TColor FixedColor = clBlack;
+};
+
+// A drawing the preview shows; the drawing model's pictures implement it. The preview sets the DC's
+// mapping (isotropic, UnitsPerPixel drawing units to a pixel) before Paint; the drawing puts back any
+// global drawing state it changes for the preview, also when painting fails.
 class TPictureDrawing {
 public:
     virtual ~TPictureDrawing() = default;
-    virtual void Draw(TCanvas* Canvas, const TRect& Rect, double Scale, bool Grayed) = 0;
+    // The extents of all objects in drawing units; (0, 0, 1, 1) for an empty drawing.
+    virtual TRect GetExtents() = 0;
+    virtual void Paint(HDC Dc, double UnitsPerPixel, const TPreviewPaint& Mode) = 0;
 };
 
 // What the picture window asks about a catalogue symbol.
@@ -30,7 +41,8 @@ public:
 void SetPictureService(TPictureService* Service);
 TPictureService* PictureService();
 
-// A read-only preview of one drawing.
+// A read-only preview of one drawing inside a frame: fitted with a margin of a tenth (Scale 0) or at a
+// fixed scale in percent (100: one drawing unit to a pixel), centred, optionally grayed.
 class TCustomPictureWnd : public TCustomControl {
     DECLARE_CLASS(TCustomPictureWnd, TCustomControl)
 public:
@@ -38,17 +50,26 @@ public:
     void SetPicture(std::shared_ptr<TPictureDrawing> Picture);
     TPictureDrawing* Picture() const { return FPicture.get(); }
     TColor BorderColor() const { return FBorderColor; }
-    void SetBorderColor(TColor Value) { FBorderColor = Value; Invalidate(); }
-    double Scale() const { return FScale; }
-    void SetScale(double Value) { FScale = Value; Invalidate(); }
+    void SetBorderColor(TColor Value);
+    // Set as its absolute value, 0 as 1: once set, the scale stays fixed.
+    Integer Scale() const { return FScale; }
+    void SetScale(Integer Value);
     bool Grayed() const { return FGrayed; }
-    void SetGrayed(bool Value) { FGrayed = Value; Invalidate(); }
+    void SetGrayed(bool Value);
+
+    // The mapping Paint sets for a drawing with extents E in a control of Width x Height.
+    struct TMapping {
+        double UnitsPerPixel = 0;
+        TPoint WindowOrg;
+        TSize WindowExt, ViewportExt;
+    };
+    static TMapping Mapping(const TRect& E, int Width, int Height, Integer Scale);
 
 protected:
     void Paint() override;
     std::shared_ptr<TPictureDrawing> FPicture;
-    TColor FBorderColor = clBtnShadow;
-    double FScale = 0;
+    TColor FBorderColor = clBlack;
+    Integer FScale = 0;
     bool FGrayed = false;
 };
 

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <map>
+#include <memory>
 #include <vector>
 
 class TF_BoundDialog : public TBar_Form {
@@ -109,6 +112,47 @@ BEGIN_CLASS(TF_BoundDialog, TBar_Form)
 END_CLASS
 
 namespace {
+
+// A drawing that fills its extents, in the preview's fixed colour when grayed.
+class TTestDrawing : public TPictureDrawing {
+public:
+    explicit TTestDrawing(TRect E) : Extents(E) {}
+    TRect GetExtents() override { return Extents; }
+    void Paint(HDC Dc, double Units, const TPreviewPaint& Mode) override {
+        ++Paints;
+        LastUnits = Units;
+        LastMode = Mode;
+        HBRUSH B = CreateSolidBrush(Mode.Grayed ? COLORREF(Mode.FixedColor) : RGB(255, 0, 0));
+        FillRect(Dc, &Extents, B);
+        DeleteObject(B);
+    }
+    TRect Extents;
+    int Paints = 0;
+    double LastUnits = 0;
+    TPreviewPaint LastMode;
+};
+
+class TTestCatalog : public TCatalogBase {
+public:
+    explicit TTestCatalog(TComponent* Owner) : TCatalogBase(Owner) {}
+    String CatalogCaption() const override { return QStringLiteral("Bloki"); }
+    bool HasDisplaySymbol(const String&) override { return true; }
+    void ViewSymbol(const String&) override {}
+    bool SelectSymbol(const String&, String&) override { return false; }
+    TBitmap* GetItemTypeGlyph(const String&) override { return nullptr; }
+    void AddLinkedField(TCustomQVField*) override {}
+    void RemoveLinkedField(TCustomQVField*) override {}
+};
+
+// The drawing model's side: items by symbol.
+class TTestPictures : public TPictureService {
+public:
+    TItemPicture FindItemPicture(TCatalogBase*, const String& Symbol) override {
+        auto I = Items.find(Symbol);
+        return I == Items.end() ? TItemPicture() : I->second;
+    }
+    std::map<String, TItemPicture> Items;
+};
 
 class BoundDialog : public testing::Test {
 protected:
@@ -453,6 +497,113 @@ TEST_F(BoundDialog, SetTextCallbacksReplaceOrInsert) {
     E->SetSelLength(0);
     E->InsertText(nullptr, "b");
     EXPECT_EQ(E->Text(), "ab" + Long);
+}
+
+}  // namespace
+
+namespace {
+
+// The bounding box of the pixels of colour Colour in the control, and every pixel's colour counted.
+struct TPainted {
+    TRect Box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    int Count = 0;
+};
+TPainted FindColour(TControl* C, COLORREF Colour) {
+    TPainted R;
+    auto* W = dynamic_cast<TWinControl*>(C);
+    HDC Dc = GetDC(W->Handle());
+    for (int Y = 0; Y < C->Height(); ++Y)
+        for (int X = 0; X < C->Width(); ++X)
+            if (GetPixel(Dc, X, Y) == Colour) {
+                ++R.Count;
+                R.Box = TRect(std::min(R.Box.Left, X), std::min(R.Box.Top, Y), std::max(R.Box.Right, X + 1),
+                              std::max(R.Box.Bottom, Y + 1));
+            }
+    ReleaseDC(W->Handle(), Dc);
+    return R;
+}
+
+// The bound picture window draws the block of the symbol in its field through the drawing interface:
+// fitted and centred with a margin, at a fixed scale, grayed; a non-block item gives its description as
+// hint, and with HideIfEmpty the window shows exactly while there is a drawing.
+TEST_F(BoundDialog, PictureWindowDrawsTheSymbolsBlock) {
+    auto* Cat = new TTestCatalog(F);
+    TTestPictures Pictures;
+    auto Wide = std::make_shared<TTestDrawing>(TRect(0, 0, 400, 200));
+    auto Small = std::make_shared<TTestDrawing>(TRect(-10, -5, 10, 5));
+    Pictures.Items["ZAW-1"] = TItemPicture{true, true, QString(), Wide};
+    Pictures.Items["GRZ-2"] = TItemPicture{true, false, QStringLiteral("Grzejnik płytowy"), Small};
+    Pictures.Items["OPIS"] = TItemPicture{true, false, QStringLiteral("Bez rysunku"), nullptr};
+    SetPictureService(&Pictures);
+    struct TReset {
+        ~TReset() { SetPictureService(nullptr); }
+    } Reset;
+    F->PF_Symbol->SetCat(Cat);
+    F->PF_Symbol->UpdateControls(false);
+    TQVDBPictureWnd* P = F->PW_Symbol;
+    P->Repaint();
+    Pump();
+    ASSERT_EQ(P->Picture(), Wide.get());
+    ASSERT_GE(Wide->Paints, 1);
+    EXPECT_EQ(P->Hint(), "");  // a block brings no hint
+
+    // Fitted: 400 x 200 units into 92 x 82 pixels with a tenth to spare, centred.
+    const double U = 400.0 / 92 * 1.1;
+    EXPECT_NEAR(Wide->LastUnits, U, 1e-9);
+    EXPECT_FALSE(Wide->LastMode.Grayed);
+    TPainted Red = FindColour(P, RGB(255, 0, 0));
+    EXPECT_NEAR(Red.Box.Width(), 400 / U, 1.5);
+    EXPECT_NEAR(Red.Box.Height(), 200 / U, 1.5);
+    EXPECT_LE(std::abs(Red.Box.Left - (P->Width() - Red.Box.Right)), 1);
+    EXPECT_LE(std::abs(Red.Box.Top - (P->Height() - Red.Box.Bottom)), 1);
+    // The frame in the border colour, the rest in the control's colour.
+    EXPECT_EQ(FindColour(P, RGB(0, 0, 0)).Count, 2 * (P->Width() + P->Height()) - 4);
+    const TPainted Face = FindColour(P, COLORREF(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(Face.Count + Red.Count + 2 * (P->Width() + P->Height()) - 4, P->Width() * P->Height());
+
+    // A fixed scale of 100 %: one unit a pixel; 0 and negatives come as their size, 0 as 1.
+    P->SetScale(-100);
+    EXPECT_EQ(P->Scale(), 100);
+    P->SetScale(0);
+    EXPECT_EQ(P->Scale(), 1);
+    P->SetScale(100);
+    Retype(F->E_Symbol, "GRZ-2");
+    Key(VK_TAB);
+    F->R_Item->SetFieldData();  // the symbol reaches the field: the window follows it
+    Pump();
+    EXPECT_EQ(P->Picture(), Small.get());
+    EXPECT_EQ(P->Hint(), QString::fromUtf8("Grzejnik płytowy"));
+    EXPECT_TRUE(P->ShowHint());
+    P->Repaint();
+    Pump();
+    Red = FindColour(P, RGB(255, 0, 0));
+    EXPECT_EQ(Red.Box.Width(), 20);
+    EXPECT_EQ(Red.Box.Height(), 10);
+    EXPECT_LE(std::abs(Red.Box.Left - (P->Width() - Red.Box.Right)), 1);
+
+    // Grayed: the drawing paints in the fixed colour.
+    P->SetGrayed(true);
+    P->Repaint();
+    Pump();
+    EXPECT_TRUE(Small->LastMode.Grayed);
+    EXPECT_EQ(FindColour(P, RGB(255, 0, 0)).Count, 0);
+    EXPECT_EQ(FindColour(P, COLORREF(Small->LastMode.FixedColor)).Count, 200);
+    P->SetGrayed(false);
+
+    // HideIfEmpty with VisibleAsField False: shown exactly while a drawing is found.
+    P->SetHideIfEmpty(true);
+    P->SetVisibleAsField(false);
+    struct TCase {
+        const char* Symbol;
+        bool Shown;
+        const char* Hint;
+    } Cases[] = {{"OPIS", false, ""}, {"NIEMA", false, ""}, {"ZAW-1", true, ""}, {"", false, ""}, {"GRZ-2", true, "Grzejnik płytowy"}};
+    for (const TCase& C : Cases) {
+        F->PF_Symbol->SetText(QString::fromUtf8(C.Symbol));
+        Pump();
+        EXPECT_EQ(P->Visible(), C.Shown) << C.Symbol;
+        EXPECT_EQ(P->Hint(), QString::fromUtf8(C.Hint)) << C.Symbol;
+    }
 }
 
 }  // namespace
