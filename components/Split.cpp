@@ -107,6 +107,14 @@ BEGIN_CLASS(ToxScrollPane, TScrollBox)
         STORED(false)
 END_CLASS
 
+BEGIN_MESSAGE_MAP(ToxScrollPane, TScrollBox)
+    MESSAGE_HANDLER(WM_NCCALCSIZE, WMNCCalcSize)
+    MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint)
+    MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest)
+    MESSAGE_HANDLER(WM_NCLBUTTONDOWN, WMNCLButtonDown)
+    MESSAGE_HANDLER(WM_NCLBUTTONDBLCLK, WMNCLButtonDown)
+END_MESSAGE_MAP
+
 ToxScrollPane::ToxScrollPane(TComponent* AOwner) : TScrollBox(AOwner) {
     SetBorderStyle(bsNone);
     FColor = clWindow;
@@ -129,18 +137,232 @@ void ToxScrollPane::SetPaneIndex(Integer Value) {
     Value = std::clamp(Value, 0, Integer(P.size()));
     P.insert(P.begin() + Value, this);
     FSplitter->Realign();
+    FSplitter->Invalidate();
 }
 
 void ToxScrollPane::SetParent(TWinControl* AParent) {
+    const ToxCustomSplit* Old = FSplitter;
     if (FSplitter && FSplitter != AParent) FSplitter->RemovePane(this);
     TScrollBox::SetParent(AParent);
     if (auto* S = dynamic_cast<ToxCustomSplit*>(AParent); S && FSplitter != S) S->AddPane(this);
+    if (FSplitter != Old) FrameChanged();
 }
 
 void ToxScrollPane::SetVisible(bool Value) {
     const bool Changed = Value != Visible();
     TScrollBox::SetVisible(Value);
-    if (Changed && FSplitter) FSplitter->Realign();
+    if (Changed && FSplitter) {
+        FSplitter->Realign();
+        FSplitter->Invalidate();
+    }
+}
+
+void ToxScrollPane::SetCaptionStyle(ToxsCaptionStyle Value) {
+    if (FCaptionStyle == Value) return;
+    FCaptionStyle = Value;
+    FrameChanged();
+}
+
+void ToxScrollPane::SetCaptionOrientation(ToxsOrientation Value) {
+    if (Value != oxsVert && Value != oxsHorz) return;
+    if (FCaptionOrientation == Value) return;
+    FCaptionOrientation = Value;
+    FrameChanged();
+}
+
+void ToxScrollPane::SetCloseBox(bool Value) {
+    if (FCloseBox == Value) return;
+    FCloseBox = Value;
+    FrameChanged();
+}
+
+void ToxScrollPane::FrameChanged() {
+    if (HandleAllocated())
+        SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int ToxScrollPane::CaptionSize() const {
+    if (!FSplitter) return 0;
+    switch (FCaptionStyle) {
+        case oxsTitlebar: return GetSystemMetrics(SM_CYSMCAPTION);
+        case oxsGrabBar: return 11;
+        default: return 0;
+    }
+}
+
+TRect ToxScrollPane::CaptionRect() const {
+    const int S = CaptionSize();
+    if (S == 0 || !HandleAllocated()) return TRect();
+    // The band lies just outside the client area, on its top or left side.
+    TRect W;
+    GetWindowRect(FHandle, &W);
+    TPoint O(0, 0);
+    ::ClientToScreen(FHandle, &O);
+    const int L = O.X - W.Left, T = O.Y - W.Top;
+    TRect C;
+    ::GetClientRect(FHandle, &C);
+    if (FCaptionOrientation == oxsVert) return TRect(L - S, T, L, T + C.Height());
+    return TRect(L, T - S, L + C.Width(), T);
+}
+
+TRect ToxScrollPane::CloseBoxRect() const {
+    const TRect B = CaptionRect();
+    const int S = CaptionSize();
+    if (!FCloseBox || IsRectEmpty(B) || S < 4) return TRect();
+    const int Side = S - 2;
+    if (FCaptionOrientation == oxsVert) return TRect(B.Left + 1, B.Top + 1, B.Left + 1 + Side, B.Top + 1 + Side);
+    return TRect(B.Right - 1 - Side, B.Top + 1, B.Right - 1, B.Top + 1 + Side);
+}
+
+void ToxScrollPane::WMNCCalcSize(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    const int S = CaptionSize();
+    if (S == 0) return;
+    TRect* R = M.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam)->rgrc[0] : reinterpret_cast<TRect*>(M.LParam);
+    if (!R) return;
+    if (FCaptionOrientation == oxsVert) R->Left = std::min(R->Left + S, R->Right);
+    else R->Top = std::min(R->Top + S, R->Bottom);
+}
+
+void ToxScrollPane::WMNCPaint(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (CaptionSize() == 0 || !HandleAllocated()) return;
+    HDC Dc = GetWindowDC(FHandle);
+    PaintCaption(Dc);
+    ReleaseDC(FHandle, Dc);
+}
+
+void ToxScrollPane::PaintCaption(HDC Dc) {
+    const TRect B = CaptionRect();
+    if (IsRectEmpty(B)) return;
+    const bool Left = FCaptionOrientation == oxsVert;
+    TRect Box = CloseBoxRect();
+    // What the caption or the grab lines may take: the band less the close box.
+    TRect Free = B;
+    if (!IsRectEmpty(Box)) {
+        if (Left) Free.Top = Box.Bottom + 1;
+        else Free.Right = Box.Left - 1;
+    }
+    if (FCaptionStyle == oxsTitlebar) {
+        FillRect(Dc, &B, GetSysColorBrush(COLOR_ACTIVECAPTION));
+        NONCLIENTMETRICS NCM;
+        SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(NCM), &NCM, 0);
+        LOGFONT LF = NCM.lfSmCaptionFont;
+        if (Left) LF.lfEscapement = LF.lfOrientation = 900;
+        HFONT Font = CreateFontIndirect(&LF);
+        HGDIOBJ OldFont = SelectObject(Dc, Font);
+        SetBkMode(Dc, TRANSPARENT);
+        SetTextColor(Dc, COLORREF(ColorToRGB(clCaptionText)));
+        const int Saved = SaveDC(Dc);
+        IntersectClipRect(Dc, Free.Left, Free.Top, Free.Right, Free.Bottom);
+        TEXTMETRIC TM;
+        GetTextMetrics(Dc, &TM);
+        const String Text = Caption();
+        if (Left) TextOut(Dc, Free.Left + (Free.Width() - TM.tmHeight) / 2, Free.Bottom - 2, Text);
+        else TextOut(Dc, Free.Left + 2, Free.Top + (Free.Height() - TM.tmHeight) / 2, Text);
+        RestoreDC(Dc, Saved);
+        SelectObject(Dc, OldFont);
+        DeleteObject(Font);
+    } else {
+        FillRect(Dc, &B, GetSysColorBrush(COLOR_BTNFACE));
+        // Two etched lines 3 pixels apart along the band.
+        for (int I = 0; I < 2; ++I) {
+            TRect L;
+            if (Left) {
+                const int X = B.Left + (B.Width() - 5) / 2 + 3 * I;
+                L = TRect(X, Free.Top + 2, X + 2, Free.Bottom - 2);
+                DrawEdge(Dc, &L, EDGE_ETCHED, BF_LEFT);
+            } else {
+                const int Y = B.Top + (B.Height() - 5) / 2 + 3 * I;
+                L = TRect(Free.Left + 2, Y, Free.Right - 2, Y + 2);
+                DrawEdge(Dc, &L, EDGE_ETCHED, BF_TOP);
+            }
+        }
+    }
+    if (!IsRectEmpty(Box)) DrawFrameControl(Dc, &Box, DFC_CAPTION, DFCS_CAPTIONCLOSE | (FClosePressed ? DFCS_PUSHED : 0));
+}
+
+void ToxScrollPane::WMNCHitTest(TMessage& M) {
+    if (CaptionSize() > 0) {
+        TRect W;
+        GetWindowRect(FHandle, &W);
+        const TPoint P(GET_X_LPARAM(M.LParam) - W.Left, GET_Y_LPARAM(M.LParam) - W.Top);
+        if (PtInRect(CloseBoxRect(), P)) {
+            M.Result = HTCLOSE;
+            return;
+        }
+        if (PtInRect(CaptionRect(), P)) {
+            M.Result = HTCAPTION;
+            return;
+        }
+    }
+    INHERITED_MESSAGE(M);
+}
+
+void ToxScrollPane::WMNCLButtonDown(TMessage& M) {
+    // The band is ours: the window layer must not move the pane as it would a window by its title.
+    if (M.WParam == HTCLOSE) {
+        FClosePressed = true;
+        SetCapture(FHandle);
+        SendMessage(FHandle, WM_NCPAINT, 1, 0);
+        return;
+    }
+    if (M.WParam == HTCAPTION) {
+        if (FAutoDock && !IsDesigning()) BeginDrag(false);
+        return;
+    }
+    INHERITED_MESSAGE(M);
+}
+
+void ToxScrollPane::WndProc(TMessage& M) {
+    switch (M.Msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // A press on the pane itself starts its drag once the mouse has moved beyond the threshold.
+            if (FAutoDock && FSplitter && !IsDesigning() && !Dragging()) {
+                BeginDrag(false);
+                return;
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (FClosePressed) {
+                FClosePressed = false;
+                if (GetCapture() == FHandle) ReleaseCapture();
+                TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+                ::ClientToScreen(FHandle, &P);
+                TRect W;
+                GetWindowRect(FHandle, &W);
+                const bool Over = PtInRect(CloseBoxRect(), TPoint(P.X - W.Left, P.Y - W.Top));
+                SendMessage(FHandle, WM_NCPAINT, 1, 0);
+                if (Over) SetVisible(false);
+                return;
+            }
+            break;
+        case WM_CAPTURECHANGED:
+            if (FClosePressed) {
+                FClosePressed = false;
+                SendMessage(FHandle, WM_NCPAINT, 1, 0);
+            }
+            break;
+        default: break;
+    }
+    TScrollBox::WndProc(M);
+    if ((M.Msg == WM_HSCROLL || M.Msg == WM_VSCROLL || M.Msg == WM_MOUSEWHEEL) && FSplitter) FSplitter->SyncPanes(this);
+}
+
+void ToxScrollPane::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    TScrollBox::DragOver(Source, X, Y, State, Accept);
+    if (!Accept && FSplitter) Accept = FSplitter->CanDock(Source);
+}
+
+void ToxScrollPane::DragDrop(TObject* Source, int X, int Y) {
+    auto* Pane = dynamic_cast<ToxScrollPane*>(Source);
+    if (Pane && FSplitter && FSplitter->CanDock(Source)) {
+        FSplitter->DockPane(Pane, ClientToScreen(TPoint(X, Y)));
+        return;
+    }
+    TScrollBox::DragDrop(Source, X, Y);
 }
 
 BEGIN_CLASS(TTabPane, ToxScrollPane)
@@ -546,6 +768,53 @@ void ToxCustomSplit::Paint() {
         C->Brush()->SetColor(clWindowFrame);
         C->FrameRect(ClientRect());
     }
+}
+
+void ToxCustomSplit::SyncPanes(ToxScrollPane* From) {
+    if (!FSyncScroll || FSyncing) return;
+    FSyncing = true;
+    for (ToxScrollPane* P : FPanes)
+        if (P != From) {
+            P->HorzScrollBar()->SetPosition(From->HorzScrollBar()->Position());
+            P->VertScrollBar()->SetPosition(From->VertScrollBar()->Position());
+        }
+    FSyncing = false;
+}
+
+bool ToxCustomSplit::CanDock(TObject* Source) const {
+    auto* P = dynamic_cast<ToxScrollPane*>(Source);
+    if (!P || !FDockSite) return false;
+    if (P->FSplitter == this) return true;
+    // A pane cannot go inside itself.
+    for (const TWinControl* C = this; C; C = C->Parent())
+        if (C == P) return false;
+    return FPanes.size() <= 3;
+}
+
+void ToxCustomSplit::DockPane(ToxScrollPane* Pane, TPoint ScreenPos) {
+    if (!CanDock(Pane)) return;
+    const TPoint P = ScreenToClient(ScreenPos);
+    Integer Index = -1;
+    for (ToxScrollPane* L : LayoutPanes())
+        if (L != Pane && PtInRect(L->BoundsRect(), P)) Index = L->PaneIndex();
+    if (Pane->FSplitter != this) {
+        Pane->SetParent(this);
+        Pane->SetVisible(true);
+    }
+    if (Index >= 0) Pane->SetPaneIndex(Index);
+}
+
+void ToxCustomSplit::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    TCustomControl::DragOver(Source, X, Y, State, Accept);
+    if (!Accept) Accept = CanDock(Source);
+}
+
+void ToxCustomSplit::DragDrop(TObject* Source, int X, int Y) {
+    if (auto* P = dynamic_cast<ToxScrollPane*>(Source); P && CanDock(P)) {
+        DockPane(P, ClientToScreen(TPoint(X, Y)));
+        return;
+    }
+    TCustomControl::DragDrop(Source, X, Y);
 }
 
 void ToxCustomSplit::ReadState(TReader* Reader) { TCustomControl::ReadState(Reader); }

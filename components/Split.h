@@ -54,24 +54,46 @@ ENUM(ToxsCaptionStyle, oxsNone, oxsTitlebar, oxsGrabBar)
 
 class ToxCustomSplit;
 
+// A pane inside a splitter may carry a caption band (title bar or grab bar, at the top or the left) with a
+// close box that hides it. With AutoDock a press on the band or on the pane itself, moved beyond the drag
+// threshold, drags the pane; dropped on a pane of a splitter that takes it, it takes that pane's place.
+// Panes do not float: a drop anywhere else leaves the pane where it was.
 class ToxScrollPane : public TScrollBox {
     DECLARE_CLASS(ToxScrollPane, TScrollBox)
+    DECLARE_MESSAGE_MAP
 public:
     explicit ToxScrollPane(TComponent* AOwner);
     ~ToxScrollPane() override;
     Integer PaneIndex() const;
     void SetPaneIndex(Integer Value);
     ToxsCaptionStyle CaptionStyle() const { return FCaptionStyle; }
-    void SetCaptionStyle(ToxsCaptionStyle Value) { FCaptionStyle = Value; }
+    void SetCaptionStyle(ToxsCaptionStyle Value);
     ToxsOrientation CaptionOrientation() const { return FCaptionOrientation; }
-    void SetCaptionOrientation(ToxsOrientation Value) { FCaptionOrientation = Value; }
+    // Only oxsVert (band at the left) and oxsHorz (band at the top).
+    void SetCaptionOrientation(ToxsOrientation Value);
     bool CloseBox() const { return FCloseBox; }
-    void SetCloseBox(bool Value) { FCloseBox = Value; }
+    void SetCloseBox(bool Value);
     bool AutoDock() const { return FAutoDock; }
     void SetAutoDock(bool Value) { FAutoDock = Value; }
     ToxCustomSplit* Splitter() const { return FSplitter; }
     void SetParent(TWinControl* AParent) override;
     void SetVisible(bool Value) override;
+
+    // The band's thickness (0 without one) and, in window coordinates, the band and its close box.
+    int CaptionSize() const;
+    TRect CaptionRect() const;
+    TRect CloseBoxRect() const;
+
+protected:
+    void WndProc(TMessage& M) override;
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DragDrop(TObject* Source, int X, int Y) override;
+    void WMNCCalcSize(TMessage& M);
+    void WMNCPaint(TMessage& M);
+    void WMNCHitTest(TMessage& M);
+    void WMNCLButtonDown(TMessage& M);
+    void FrameChanged();
+    void PaintCaption(HDC Dc);
 
 private:
     friend class ToxCustomSplit;
@@ -80,6 +102,7 @@ private:
     ToxsOrientation FCaptionOrientation = oxsHorz;
     bool FCloseBox = true;
     bool FAutoDock = true;
+    bool FClosePressed = false;
 };
 
 // A pane kind with one owned component reference.
@@ -151,6 +174,13 @@ public:
     void UpdatePositions();
     void UpdatePercents();
 
+    // Docking: whether Source is a pane this splitter takes (its own panes always, one from elsewhere
+    // while it holds at most three), and the drop at a screen point.
+    bool CanDock(TObject* Source) const;
+    void DockPane(ToxScrollPane* Pane, TPoint ScreenPos);
+    // With SyncScroll the other panes take From's scroll positions.
+    void SyncPanes(ToxScrollPane* From);
+
 protected:
     void Loaded() override;
     void Paint() override;
@@ -159,6 +189,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DragDrop(TObject* Source, int X, int Y) override;
     void ReadState(TReader* Reader) override;
     void DefineProperties(TFiler* Filer) override;
     void WMSetCursor(TMessage& M);
@@ -188,6 +220,7 @@ protected:
     bool FGhostShown = false;
     bool FHot = false;
     bool FInResize = false;
+    bool FSyncing = false;
 };
 
 class ToxSplit : public ToxCustomSplit {

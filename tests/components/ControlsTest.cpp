@@ -318,6 +318,153 @@ TEST_F(Controls, SplitPanesLayOutKeepPercentAndDrag) {
     EXPECT_FALSE(S->Dragging());
 }
 
+// Caption bands take their size from the top or the left of the pane; the close box hides the pane;
+// a pane dragged by its band onto another pane takes its place, and a splitter holding four panes takes
+// none from elsewhere while one holding three does.
+TEST_F(Controls, SplitPaneCaptionBandsCloseBoxAndDocking) {
+    auto* S = Make<ToxSplit>(0, 0, 400, 300);
+    S->SetStyle(oxsPlain);
+    S->SetBarWidth(4);
+    S->SetPositionX(200);
+    auto* A = new ToxScrollPane(Form);
+    A->SetParent(S);
+    auto* B = new ToxScrollPane(Form);
+    B->SetParent(S);
+    Pump();
+    EXPECT_EQ(A->ClientHeight(), 300);
+
+    struct TCase {
+        ToxsCaptionStyle Style;
+        ToxsOrientation Side;
+        int Size;
+    } Cases[] = {{oxsGrabBar, oxsHorz, 11}, {oxsGrabBar, oxsVert, 11},
+                 {oxsTitlebar, oxsHorz, GetSystemMetrics(SM_CYSMCAPTION)},
+                 {oxsTitlebar, oxsVert, GetSystemMetrics(SM_CYSMCAPTION)}};
+    for (const TCase& C : Cases) {
+        A->SetCaptionStyle(C.Style);
+        A->SetCaptionOrientation(C.Side);
+        Pump();
+        SCOPED_TRACE(int(C.Style) * 10 + int(C.Side));
+        EXPECT_EQ(A->CaptionSize(), C.Size);
+        EXPECT_EQ(A->ClientHeight(), C.Side == oxsHorz ? 300 - C.Size : 300);
+        EXPECT_EQ(A->ClientWidth(), C.Side == oxsVert ? 200 - C.Size : 200);
+        const TRect Box = A->CloseBoxRect();
+        EXPECT_EQ(Box.Width(), C.Size - 2);
+        EXPECT_EQ(Box.Height(), C.Size - 2);
+        // The close box sits at the band's far end: right of the top band, top of the left one.
+        if (C.Side == oxsHorz) EXPECT_EQ(Box.Right, 199);
+        else EXPECT_EQ(Box.Top, 1);
+    }
+    // The title bar in the caption colour, its text in the caption font.
+    A->SetCaption("Lista");
+    A->SetCaptionOrientation(oxsHorz);
+    A->Repaint();
+    Pump();
+    {
+        HDC Dc = GetWindowDC(A->Handle());
+        EXPECT_EQ(GetPixel(Dc, 0, 0), COLORREF(ColorToRGB(clActiveCaption)));
+        ReleaseDC(A->Handle(), Dc);
+    }
+    // Not in a splitter: no band.
+    auto* Loose = Make<ToxScrollPane>(410, 0, 80, 60);
+    Loose->SetCaptionStyle(oxsTitlebar);
+    Pump();
+    EXPECT_EQ(Loose->CaptionSize(), 0);
+    EXPECT_EQ(Loose->ClientHeight(), 60);
+
+    // A press on the close box released elsewhere keeps the pane; a click hides it, the other takes all.
+    auto ScreenOfBox = [&](ToxScrollPane* P) {
+        TRect W;
+        GetWindowRect(P->Handle(), &W);
+        const TRect Box = P->CloseBoxRect();
+        return TPoint(W.Left + (Box.Left + Box.Right) / 2, W.Top + (Box.Top + Box.Bottom) / 2);
+    };
+    const TPoint Close = ScreenOfBox(A);
+    InputMouseMove(Close);
+    InputMouseButton(TTestButton::Left, true, Close);
+    Pump();
+    InputMouseMove(At(B, 50, 50));
+    InputMouseButton(TTestButton::Left, false, At(B, 50, 50));
+    Pump();
+    EXPECT_TRUE(A->Visible());
+    InputMouseMove(Close);
+    InputMouseButton(TTestButton::Left, true, Close);
+    InputMouseButton(TTestButton::Left, false, Close);
+    Pump();
+    EXPECT_FALSE(A->Visible());
+    EXPECT_EQ(B->BoundsRect(), TRect(0, 0, 400, 300));
+    A->SetVisible(true);
+    A->SetCloseBox(false);
+    Pump();
+    EXPECT_TRUE(IsRectEmpty(A->CloseBoxRect()));
+
+    // Docking: A dragged by its band onto B takes B's place.
+    auto Drag = [&](TPoint From, TPoint To) {
+        InputMouseMove(From);
+        InputMouseButton(TTestButton::Left, true, From);
+        Pump();
+        InputMouseMove(TPoint(From.X + 10, From.Y + 10));
+        Pump();
+        InputMouseMove(To);
+        Pump();
+        InputMouseButton(TTestButton::Left, false, To);
+        Pump();
+    };
+    auto BandPoint = [&](ToxScrollPane* P) {
+        TRect W;
+        GetWindowRect(P->Handle(), &W);
+        const TRect Band = P->CaptionRect();
+        return TPoint(W.Left + Band.Left + 20, W.Top + Band.Top + Band.Height() / 2);
+    };
+    // A click on the band (no move) drags nothing.
+    InputMouseMove(BandPoint(A));
+    InputMouseButton(TTestButton::Left, true, BandPoint(A));
+    InputMouseButton(TTestButton::Left, false, BandPoint(A));
+    Pump();
+    EXPECT_EQ(A->PaneIndex(), 0);
+    EXPECT_TRUE(A->Visible());
+    Drag(BandPoint(A), At(B, 100, 150));
+    EXPECT_EQ(A->PaneIndex(), 1);
+    EXPECT_EQ(B->PaneIndex(), 0);
+    EXPECT_EQ(B->BoundsRect().Left, 0);
+    EXPECT_EQ(A->BoundsRect().Left, 204);
+    // Dropped outside any splitter: nothing changes (panes do not float).
+    Drag(BandPoint(A), At(Loose, 20, 20));
+    EXPECT_EQ(A->Splitter(), S);
+    EXPECT_EQ(A->PaneIndex(), 1);
+
+    // From a second splitter: taken while S holds three, refused once it holds four.
+    auto* S2 = Make<ToxSplit>(0, 305, 400, 60);
+    S2->SetStyle(oxsPlain);
+    S2->SetPositionX(200);
+    S2->SetPositionY(20);
+    auto* C = new ToxScrollPane(Form);
+    C->SetParent(S2);
+    auto* D = new ToxScrollPane(Form);
+    D->SetParent(S2);
+    auto* E = new ToxScrollPane(Form);
+    E->SetParent(S2);
+    for (ToxScrollPane* P : {C, D, E}) P->SetCaptionStyle(oxsGrabBar);
+    auto* Third = new ToxScrollPane(Form);
+    Third->SetParent(S);
+    S->SetOrientation(oxsVert);
+    S->SetPositionY(150);
+    Pump();
+    ASSERT_EQ(S->PaneCount(), 3);
+    Drag(BandPoint(C), At(B, 20, 20));
+    EXPECT_EQ(C->Splitter(), S);  // three held: taken, at B's place
+    EXPECT_EQ(C->PaneIndex(), 0);
+    EXPECT_EQ(S->PaneCount(), 4);
+    EXPECT_EQ(S2->PaneCount(), 2);
+    Drag(BandPoint(D), At(B, 20, 20));
+    EXPECT_EQ(D->Splitter(), S2);  // four held: refused
+    EXPECT_EQ(S->PaneCount(), 4);
+    // Not a dock site: refused too.
+    S2->SetDockSite(false);
+    Drag(BandPoint(C), At(D, 20, 20));
+    EXPECT_EQ(C->Splitter(), S);
+}
+
 // ---- Tab sets ----
 
 TEST_F(Controls, TabSetHintsSelectionAndMargins) {
