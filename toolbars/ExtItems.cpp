@@ -185,6 +185,7 @@ BEGIN_CLASS(TBarStatic, TBarItem)
     PROPERTY("Width", [](TBarStatic* S) { return S->GetSize(3); }, [](TBarStatic* S, Integer V) { S->SetSize(3, V); }) DEFAULT(0)
     PROPERTY("Height", [](TBarStatic* S) { return S->GetSize(4); }, [](TBarStatic* S, Integer V) { S->SetSize(4, V); }) DEFAULT(0)
     EVENT("OnClick", &TBarItem::OnClick) STORED(&TBarItem::IsOnClickStored)
+    EVENT("OnClick", &TBarItem::OnClick) STORED(&TBarItem::IsOnClickStored)
 END_CLASS
 
 void TBarStatic::SetAlignment(TAlignment Value) {
@@ -454,6 +455,34 @@ void TBarColorCombo::DoClick() {
     FCustomButtonClicked = false;
 }
 
+void TBarColorCombo::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {
+    TCanvas* C = GetCanvas();
+    if (OnDrawItem || !C) {
+        TBarCustomCombo::DrawItem(Index, Rect, State);
+        return;
+    }
+    const String Text = Index < 0 ? FCustomColorText : FItems->Strings(Index);
+    // A value that is neither a colour nor a system colour has nothing to show.
+    const bool Swatch = !(Index < 0 && FColor < 0 && (quint32(FColor) < 0x80000000u || quint32(FColor) > 0x80000018u));
+    TRect T = Rect;
+    if (Swatch) T.Left += 30;
+    C->FillRect(T);
+    C->TextOut(T.Left + 1, (T.Top + T.Bottom - C->TextHeight(Text)) / 2, Text);
+    if (Swatch) {
+        const TColor Back = C->Brush()->Color();
+        TRect S(Rect.Left, Rect.Top, Rect.Left + 30, Rect.Bottom);
+        C->FrameRect(S);
+        InflateRect(&S, -1, -1);
+        C->Brush()->SetColor(clBtnShadow);
+        C->FrameRect(S);
+        InflateRect(&S, -1, -1);
+        C->Brush()->SetColor(ColorOf(Index));
+        C->FillRect(S);
+        C->Brush()->SetColor(Back);
+    }
+    if (State.Contains(odFocused)) C->DrawFocusRect(Rect);
+}
+
 void TBarColorCombo::MeasureItem(Integer Index, Integer& Height) {
     if (OnMeasureItem) {
         TBarCustomCombo::MeasureItem(Index, Height);
@@ -621,9 +650,90 @@ BEGIN_CLASS(TBarImageCombo, TBarCustomCombo)
     PROPERTY("ItemIndex", &TBarCustomCombo::ItemIndex, &TBarCustomCombo::SetItemIndex) NODEFAULT
     PROPERTY("ShowEditor", &TCustomBarCombo::ShowEditor, &TCustomBarCombo::SetShowEditor) DEFAULT(false)
     PROPERTY("ShowText", &TBarImageCombo::ShowText, &TBarImageCombo::SetShowText) DEFAULT(true)
+    PROPERTY("Images", &TBarImageCombo::Images, &TBarImageCombo::SetImages)
 END_CLASS
 
-TBarImageCombo::TBarImageCombo(TComponent* Owner) : TBarCustomCombo(Owner) { SetShowEditor(false); }
+TBarImageCombo::TBarImageCombo(TComponent* Owner) : TBarCustomCombo(Owner) {
+    FImageChangeLink = std::make_unique<TChangeLink>();
+    FImageChangeLink->OnChange.Bind(this, &TBarImageCombo::ImagesChanged);
+    SetShowEditor(false);
+}
+
+TBarImageCombo::~TBarImageCombo() {
+    if (FImages) {
+        FImages->UnRegisterChanges(FImageChangeLink.get());
+        FImages->RemoveFreeNotification(this);
+    }
+}
+
+void TBarImageCombo::SetImages(TCustomImageList* Value) {
+    if (Value == FImages) return;
+    if (FImages) {
+        FImages->UnRegisterChanges(FImageChangeLink.get());
+        FImages->RemoveFreeNotification(this);
+    }
+    FImages = Value;
+    if (FImages) {
+        FImages->RegisterChanges(FImageChangeLink.get());
+        FImages->FreeNotification(this);
+    }
+    if (!ComponentState().Contains(csLoading)) UpdateImageControls();
+}
+
+void TBarImageCombo::ImagesChanged(TObject*) {
+    if (!ComponentState().Contains(csLoading)) UpdateImageControls();
+}
+
+void TBarImageCombo::Notification(TComponent* AComponent, TOperation Operation) {
+    TBarCustomCombo::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) {
+        // The going list is not asked anything (it may be half destroyed); it drops its links itself.
+        FImages = nullptr;
+        if (!ComponentState().Contains(csDestroying)) UpdateImageControls();
+    }
+}
+
+void TBarImageCombo::UpdateImageControls() {
+    for (TBarItemLink* L : FLinks)
+        if (auto* C = dynamic_cast<TBarImageComboControl*>(L->Control())) C->ImagesResized();
+}
+
+void TBarImageCombo::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {
+    TCanvas* C = GetCanvas();
+    if (OnDrawItem || !FImages || !C) {
+        TBarCustomCombo::DrawItem(Index, Rect, State);
+        return;
+    }
+    C->FillRect(Rect);
+    const int W = FImages->Width(), H = FImages->Height();
+    TRect Box;
+    Box.Left = FShowText ? Rect.Left + 1 : (Rect.Left + Rect.Right - W) / 2;
+    Box.Top = (Rect.Top + Rect.Bottom - H) / 2;
+    Box.Right = Box.Left + W;
+    Box.Bottom = Box.Top + H;
+    const Integer Image = Index < 0 ? -1 : ImageIndexes(Index);
+    if (Image >= 0 && Image < FImages->Count())
+        FImages->Draw(C, Box.Left, Box.Top, Image, true);
+    else if (!GetEditingLink())
+        Box.Right = Box.Left;  // no image: the text moves left, unless the edited value keeps its place
+    if (FShowText) {
+        const String S = Index < 0 ? FText : FItems->Strings(Index);
+        C->TextOut(Box.Right + 2, (Rect.Top + Rect.Bottom - C->TextHeight(S)) / 2, S);
+    }
+    if (State.Contains(odFocused)) C->DrawFocusRect(Rect);
+}
+
+void TBarImageCombo::MeasureItem(Integer Index, Integer& Height) {
+    TBarCustomCombo::MeasureItem(Index, Height);
+    if (!OnMeasureItem && FImages) Height = std::max(Height, Integer(FImages->Height() + 2));
+}
+
+void TBarImageCombo::MeasureItemWidth(Integer Index, Integer& Width) {
+    TBarCustomCombo::MeasureItemWidth(Index, Width);
+    if (!FImages) return;
+    if (!FShowText) Width = 0;
+    Width += FImages->Width() + 2;
+}
 
 void TBarImageCombo::SetShowText(bool Value) {
     if (FShowText == Value) return;
@@ -662,6 +772,15 @@ void TBarImageCombo::DefineProperties(TFiler* Filer) {
 
 IMPLEMENT_CLASS(TBarImageComboControl, TBarComboControl)
 
+int TBarImageComboControl::CalcHeight() const {
+    int H = TBarComboControl::CalcHeight();
+    auto* Combo = dynamic_cast<TBarImageCombo*>(Item());
+    if (Combo && Combo->Images() && !IsOnRotatedBar()) H = std::max(H, Combo->Images()->Height() + 6);
+    return H;
+}
+
+void TBarImageComboControl::ImagesResized() { RecalcBar(); }
+
 // ---- Toolbars list ----
 BEGIN_CLASS(TBarToolbarsListItem, TCustomBarSubItem)
 END_CLASS
@@ -676,6 +795,7 @@ BEGIN_CLASS(TBarSpinEdit, TBarEdit)
     PROPERTY("Prefix", &TBarSpinEdit::Prefix, &TBarSpinEdit::SetPrefix)
     PROPERTY("PrefixPlace", &TBarSpinEdit::PrefixPlace, &TBarSpinEdit::SetPrefixPlace) DEFAULT(ppEnd)
     PROPERTY("Value", &TBarSpinEdit::Value, &TBarSpinEdit::SetValue) STORED(&TBarSpinEdit::IsValueStored)
+    EVENT("OnButtonClick", &TBarSpinEdit::OnButtonClick)
 END_CLASS
 
 TBarSpinEdit::TBarSpinEdit(TComponent* Owner) : TBarEdit(Owner) { FText = QStringLiteral("0"); }
@@ -1090,12 +1210,57 @@ BEGIN_CLASS(TBarInPlaceSubItem, TBarContainerItem)
     PROPERTY("Expanded", &TBarInPlaceSubItem::Expanded, &TBarInPlaceSubItem::SetExpanded) DEFAULT(false)
     PROPERTY("KeepBeginGroupWhileExpanded", &TBarInPlaceSubItem::KeepBeginGroupWhileExpanded,
              &TBarInPlaceSubItem::SetKeepBeginGroupWhileExpanded) DEFAULT(false)
+    EVENT("OnAfterExpand", &TBarInPlaceSubItem::OnAfterExpand)
+    EVENT("OnBeforeCollapse", &TBarInPlaceSubItem::OnBeforeCollapse)
 END_CLASS
 
 void TBarInPlaceSubItem::SetExpanded(bool Value) {
     if (FExpanded == Value) return;
+    const std::vector<TBarItemLink*> Links = FLinks;
+    if (!Value)
+        for (TBarItemLink* L : Links) DoBeforeCollapse(L);
     FExpanded = Value;
+    if (!ComponentState().Contains(csLoading)) {
+        TBarScopedValue<bool> Updating(FUpdatingLinks, true);
+        // Every menu window showing the item rebuilds its entries once.
+        std::vector<IBarWindow*> Windows;
+        for (TBarItemLink* L : Links)
+            if (IBarWindow* W = L->Links() ? L->Links()->BarControl() : nullptr;
+                W && !W->IsToolbar() && std::find(Windows.begin(), Windows.end(), W) == Windows.end())
+                Windows.push_back(W);
+        for (IBarWindow* W : Windows) W->RecalcLayout();
+    }
+    if (Value)
+        for (TBarItemLink* L : Links) DoAfterExpand(L);
     RepaintControls();
+}
+
+void TBarInPlaceSubItem::DoAfterExpand(TBarItemLink* Link) {
+    if (OnAfterExpand) OnAfterExpand(this, Link);
+    SetBeginGroupAfter(Link, true);
+}
+
+void TBarInPlaceSubItem::DoBeforeCollapse(TBarItemLink* Link) {
+    if (OnBeforeCollapse) OnBeforeCollapse(this, Link);
+    SetBeginGroupAfter(Link, false);
+}
+
+void TBarInPlaceSubItem::SetBeginGroupAfter(TBarItemLink* Link, bool Value) {
+    TBarItemLinks* Links = Link ? Link->Links() : nullptr;
+    if (!FKeepBeginGroupWhileExpanded || !Links) return;
+    if (Links->BarControl() && Links->BarControl()->IsToolbar()) return;
+    const bool Designing = FBarManager && FBarManager->Designing();
+    const int After = Link->Index() + 1 + (Designing ? 0 : FItemLinks->Count());
+    if (After < Links->Count()) Links->Items(After)->SetBeginGroup(Value);
+}
+
+void TBarInPlaceSubItem::AddListedLinks(TBarItemLinks* Links, int Index, TBarItemLink* Link, bool GetData) {
+    if (FExpanded) TBarContainerItem::AddListedLinks(Links, Index, Link, GetData);
+}
+
+void TBarInPlaceSubItem::DeleteListedLinks(TBarItemLinks* Links, int Index) {
+    // The listed entries are there while expanded, and still there while a collapse is in progress.
+    if (FExpanded != FUpdatingLinks) TBarContainerItem::DeleteListedLinks(Links, Index);
 }
 
 IMPLEMENT_CLASS(TBarInPlaceSubItemControl, TBarContainerItemControl)

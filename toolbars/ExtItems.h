@@ -7,6 +7,7 @@
 
 #include "platform/core/DateUtils.h"
 #include "platform/graphics/Colors.h"
+#include "platform/graphics/ImgList.h"
 
 class TControl;
 class TColorDialog;
@@ -180,6 +181,9 @@ public:
 
     void Change() override;
     void DoClick() override;
+    // A swatch of the row's colour before its name (none for the custom text of a value outside the table
+    // that is neither a colour nor a system colour).
+    void DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) override;
     void MeasureItem(Integer Index, Integer& Height) override;
     void MeasureItemWidth(Integer Index, Integer& Width) override;
 
@@ -259,23 +263,39 @@ class TBarImageCombo : public TBarCustomCombo {
     DECLARE_CLASS(TBarImageCombo, TBarCustomCombo)
 public:
     explicit TBarImageCombo(TComponent* Owner);
+    ~TBarImageCombo() override;
+    // Not owned: a change of the list resizes the controls; a freed list is forgotten.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
     bool ShowText() const { return FShowText; }
     void SetShowText(bool Value);
     // The image index of string Index: kept in the string's object slot as index + 1 (-1 when none).
     Integer ImageIndexes(Integer Index) const;
     void SetImageIndexes(Integer Index, Integer Value);
+    // Every link's control is told that the images changed size.
+    virtual void UpdateImageControls();
+    void DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) override;
+    void MeasureItem(Integer Index, Integer& Height) override;
+    void MeasureItemWidth(Integer Index, Integer& Width) override;
 
 protected:
     void DefineProperties(TFiler* Filer) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    void ImagesChanged(TObject* Sender);
     bool FShowText = true;
+    TCustomImageList* FImages = nullptr;
+    std::unique_ptr<TChangeLink> FImageChangeLink;
 };
 
 class TBarImageComboControl : public TBarComboControl {
     DECLARE_CLASS(TBarImageComboControl, TBarComboControl)
 public:
     TBarImageComboControl() = default;
+    // Tall enough for the images, except on a vertical bar that turns its items.
+    int CalcHeight() const override;
+    virtual void ImagesResized();
 };
 
 // ---- Toolbars list ----
@@ -462,10 +482,22 @@ public:
     void SetExpanded(bool Value);
     bool KeepBeginGroupWhileExpanded() const { return FKeepBeginGroupWhileExpanded; }
     void SetKeepBeginGroupWhileExpanded(bool Value) { FKeepBeginGroupWhileExpanded = Value; }
+    bool UpdatingLinks() const { return FUpdatingLinks; }
     TBarInPlaceSubItemEvent OnAfterExpand, OnBeforeCollapse;
 
+    // The entries unfold under the item's own entry, which stays.
+    bool ReplacedByList() const override { return false; }
+    void AddListedLinks(TBarItemLinks* Links, int Index, TBarItemLink* Link, bool GetData) override;
+    void DeleteListedLinks(TBarItemLinks* Links, int Index) override;
+
+protected:
+    virtual void DoAfterExpand(TBarItemLink* Link);
+    virtual void DoBeforeCollapse(TBarItemLink* Link);
+    // With KeepBeginGroupWhileExpanded, in a menu: the entry after the unfolded block starts a group.
+    void SetBeginGroupAfter(TBarItemLink* Link, bool Value);
+
 private:
-    bool FExpanded = false, FKeepBeginGroupWhileExpanded = false;
+    bool FExpanded = false, FKeepBeginGroupWhileExpanded = false, FUpdatingLinks = false;
 };
 
 class TBarInPlaceSubItemControl : public TBarContainerItemControl {

@@ -356,13 +356,26 @@ public:
         for (int I = 0; I < ComponentCount(); ++I)
             if (TComponent* C = Components(I); !dynamic_cast<TControl*>(C) && !C->HasParent()) Proc(C);
     }
+    void StatClick(TObject*) {}
+    void SpinButtonClick(TBarSpinEdit*, TBarSpinEditButton) {}
+    void PlaceAfterExpand(TBarInPlaceSubItem*, TBarItemLink*) {}
+    void PlaceBeforeCollapse(TBarInPlaceSubItem*, TBarItemLink*) {}
 };
-IMPLEMENT_CLASS(TF_Ext, TForm)
+BEGIN_CLASS(TF_Ext, TForm)
+    PUBLISHED_METHOD("StatClick", &TF_Ext::StatClick)
+    PUBLISHED_METHOD("SpinButtonClick", &TF_Ext::SpinButtonClick)
+    PUBLISHED_METHOD("PlaceAfterExpand", &TF_Ext::PlaceAfterExpand)
+    PUBLISHED_METHOD("PlaceBeforeCollapse", &TF_Ext::PlaceBeforeCollapse)
+END_CLASS
 
 const char* const ExtForm = R"(object F_Ext: TF_Ext
   object E: TEdit
   end
   object DS: TDataSource
+  end
+  object IL: TImageList
+    Height = 20
+    Width = 24
   end
   object M: TBarManager
     Bars = <
@@ -404,6 +417,7 @@ const char* const ExtForm = R"(object F_Ext: TF_Ext
       Visible = ivAlways
       BorderStyle = sbsBump
       Width = 80
+      OnClick = StatClick
     end
     object Col: TBarColorCombo
       Category = 0
@@ -420,6 +434,7 @@ const char* const ExtForm = R"(object F_Ext: TF_Ext
       MinValue = 1.000000000000000000
       Prefix = ' mm'
       Value = 7.000000000000000000
+      OnButtonClick = SpinButtonClick
     end
     object Img: TBarImageCombo
       Category = 0
@@ -430,6 +445,7 @@ const char* const ExtForm = R"(object F_Ext: TF_Ext
         'dwa'
         'trzy')
       ItemIndex = -1
+      Images = IL
       ImageIndexes = (
         4
         2)
@@ -460,6 +476,13 @@ const char* const ExtForm = R"(object F_Ext: TF_Ext
       ListField = 'Name'
       ListSource = DS
       RowCount = 9
+    end
+    object Place: TBarInPlaceSubItem
+      Category = 0
+      Visible = ivAlways
+      KeepBeginGroupWhileExpanded = True
+      OnAfterExpand = PlaceAfterExpand
+      OnBeforeCollapse = PlaceBeforeCollapse
     end
     object Recent: TBarMRUListItem
       Category = 0
@@ -494,6 +517,14 @@ void CheckExtForm(TForm* F) {
     EXPECT_EQ(Img->ImageIndexes(0), 4);
     EXPECT_EQ(Img->ImageIndexes(1), 2);
     EXPECT_EQ(Img->ImageIndexes(2), -1);  // fewer stored than strings
+    EXPECT_EQ(Img->Images(), Find("IL"));
+    EXPECT_TRUE(Stat->OnClick);
+    EXPECT_TRUE(Spin->OnButtonClick);
+    auto* Place = dynamic_cast<TBarInPlaceSubItem*>(Find("Place"));
+    ASSERT_TRUE(Place);
+    EXPECT_TRUE(Place->KeepBeginGroupWhileExpanded());
+    EXPECT_TRUE(Place->OnAfterExpand);
+    EXPECT_TRUE(Place->OnBeforeCollapse);
     auto* Host = dynamic_cast<TBarControlContainerItem*>(Find("Host"));
     ASSERT_TRUE(Host);
     EXPECT_EQ(Host->Control(), Find("E"));
@@ -600,4 +631,102 @@ TEST_F(ExtItemsTest, LookupComboChoosesARecordOfTheDataSet) {
     // A freed data source is forgotten.
     delete Source;
     EXPECT_EQ(L->ListSource(), nullptr);
+}
+
+TEST(ExtItemsPublished, EveryClassPublishesItsNames) {
+    const std::vector<std::pair<const char*, std::vector<const char*>>> Table = {
+        {"TBarStatic", {"Alignment", "AllowClick", "BorderStyle", "Glyph", "ImageIndex", "LeftIndent", "RightIndent",
+                        "ShowCaption", "Width", "Height", "OnClick"}},
+        {"TBarLargeButton", {"AutoGrayScale", "GlyphLayout", "Height", "HotGlyph", "HotImageIndex", "LargeGlyph",
+                             "LargeImageIndex", "ShowCaption", "Width"}},
+        {"TBarColorCombo", {"AutoColor", "AutoColorText", "Color", "CustomColorText", "DropDownCount",
+                            "ShowAutoColor", "ShowCustomColorButton", "ShowEditor", "Text"}},
+        {"TBarImageCombo", {"Images", "ShowText", "Items", "Sorted", "ItemIndex", "ShowEditor"}},
+        {"TBarSpinEdit", {"ValueType", "Increment", "MaxValue", "MinValue", "Prefix", "PrefixPlace", "Text", "Value",
+                          "OnButtonClick"}},
+        {"TBarControlContainerItem", {"Control"}},
+        {"TBarProgressItem", {"Max", "Min", "Position", "Smooth", "Step", "BorderStyle"}},
+        {"TBarMRUListItem", {"MaxItemCount", "RemoveItemOnClick"}},
+        {"TBarInPlaceSubItem", {"Expanded", "KeepBeginGroupWhileExpanded", "OnAfterExpand", "OnBeforeCollapse"}},
+        {"TBarDateCombo", {"ShowTodayButton", "ShowClearButton"}},
+        {"TBarLookupCombo", {"ListSource", "KeyField", "ListField", "ListFieldIndex", "RowCount", "PopupWidth",
+                             "AllowResizing", "Color", "ImmediateDropDown", "Text", "OnKeyValueChange"}},
+    };
+    for (const auto& [Class, Names] : Table) {
+        TClass C = GetClass(QString::fromLatin1(Class));
+        ASSERT_TRUE(C) << Class;
+        for (const char* N : Names) EXPECT_TRUE(GetPropInfo(C, QString::fromLatin1(N))) << Class << "." << N;
+    }
+}
+
+TEST_F(ExtItemsTest, ImageComboMeasuresByItsImagesAndForgetsAFreedList) {
+    auto* C = Item<TBarImageCombo>("Img");
+    C->Items()->Add(QStringLiteral("jeden"));
+    C->Items()->Add(QStringLiteral("dwa"));
+    EXPECT_EQ(C->ImageIndexes(0), -1);  // strings without an index
+    C->SetImageIndexes(1, 0);
+    EXPECT_EQ(C->ImageIndexes(1), 0);
+    auto* IL = new TImageList(Form);
+    IL->SetWidth(24);
+    IL->SetHeight(20);
+    C->SetImages(IL);
+    C->SetShowText(false);
+    Integer W = -1;
+    C->MeasureItemWidth(0, W);
+    EXPECT_EQ(W, 24 + 2);  // only the image
+    C->MeasureItemWidth(1, W);
+    EXPECT_EQ(W, 24 + 2);
+    Integer H = 0;
+    C->MeasureItem(0, H);
+    EXPECT_EQ(H, 20 + 2);
+    // A handler of its own decides the height alone.
+    C->OnMeasureItem = [](TObject*, Integer, Integer& Height) { Height = 5; };
+    C->MeasureItem(0, H);
+    EXPECT_EQ(H, 5);
+    delete IL;
+    EXPECT_EQ(C->Images(), nullptr);
+    C->MeasureItemWidth(0, W);
+    EXPECT_EQ(W, 2);  // the inherited width without a canvas
+}
+
+TEST_F(ExtItemsTest, InPlaceSubItemUnfoldsAndMarksTheEntryAfterTheBlock) {
+    auto* Menu = Item<TBarSubItem>("Menu");
+    auto* Place = Item<TBarInPlaceSubItem>("Place");
+    auto* A = Item("A");
+    auto* B = Item("B");
+    auto* Next = Item("Next");
+    Link(Place->ItemLinks(), A);
+    Link(Place->ItemLinks(), B);
+    TBarItemLink* PlaceLink = Link(Menu->ItemLinks(), Place);
+    // The two entries the menu shows for the unfolded block, then the entry after it.
+    Link(Menu->ItemLinks(), A);
+    Link(Menu->ItemLinks(), B);
+    TBarItemLink* After = Link(Menu->ItemLinks(), Next);
+    std::vector<std::string> Events;
+    Place->OnAfterExpand = [&](TBarInPlaceSubItem*, TBarItemLink* L) { Events.push_back(L == PlaceLink ? "after" : "?"); };
+    Place->OnBeforeCollapse = [&](TBarInPlaceSubItem* S, TBarItemLink*) {
+        Events.push_back(S->Expanded() ? "before expanded" : "before collapsed");
+    };
+    EXPECT_FALSE(Place->ReplacedByList());
+    // Without KeepBeginGroupWhileExpanded the entry after the block is left alone.
+    Place->SetExpanded(true);
+    EXPECT_FALSE(After->BeginGroup());
+    Place->SetExpanded(false);
+    Place->SetKeepBeginGroupWhileExpanded(true);
+    Place->SetExpanded(true);
+    EXPECT_TRUE(After->BeginGroup());
+    Place->SetExpanded(true);  // unchanged: no events
+    Place->SetExpanded(false);
+    EXPECT_FALSE(After->BeginGroup());
+    EXPECT_EQ(Events, (std::vector<std::string>{"after", "before expanded", "after", "before expanded"}));
+    // Listed entries exist only while expanded; the first does not begin a group.
+    TBarItemLinks Other(Manager, nullptr);
+    Place->AddListedLinks(&Other, 0, PlaceLink, false);
+    EXPECT_EQ(Other.Count(), 0);
+    Place->SetExpanded(true);
+    Place->AddListedLinks(&Other, 0, PlaceLink, false);
+    ASSERT_EQ(Other.Count(), 2);
+    EXPECT_FALSE(Other.Items(0)->BeginGroup());
+    Place->DeleteListedLinks(&Other, 0);
+    EXPECT_EQ(Other.Count(), 0);
 }
