@@ -221,8 +221,26 @@ bool TQVDBEdit::CheckText(bool ShowMessages, Integer MsgId) {
 
 bool TQVDBEdit::CheckValue(bool ShowMessages) {
     ReloadCalculated();
-    return GetRequired() ? TCustomNumEdit::CheckRequiredText(ShowMessages, 0)
-                         : TCustomNumEdit::CheckText(ShowMessages, 0);
+    const bool Ok = GetRequired() ? TCustomNumEdit::CheckRequiredText(ShowMessages, 0)
+                                  : TCustomNumEdit::CheckText(ShowMessages, 0);
+    return Ok && CheckLookUpText(ShowMessages);
+}
+
+// The write-back stores the empty value for a lookup text the field does not take, so such a text must
+// not pass the dialog's check either.
+bool TQVDBEdit::CheckLookUpText(bool ShowMessages) {
+    if (!FField || FField->FieldKind() != fkLookUp || IsBlank(Text())) return true;
+    {
+        TMessagesEnabledScope Quiet(false);
+        if (FField->CheckText(Text(), true, false) == 0) return true;
+    }
+    if (ShowMessages) {
+        TMessagesEnabledScope Scope(true);
+        if (IsBlank(GetErrorMsg())) ShowErrorFmt(20042, {Text()});
+        else ShowErrorText(GetErrorMsg());
+        if (Visible()) FocusControlSafe(this);
+    }
+    return false;
 }
 
 void TQVDBEdit::SetFieldData() {

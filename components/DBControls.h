@@ -91,6 +91,7 @@ public:
     void ApplyFieldSettings();
     void SetFieldData();
     bool ValidateField(bool ShowMessages) { return CheckValue(ShowMessages); }
+    bool CheckLookUpText(bool ShowMessages);
 
     // The field link.
     void FieldUpdate(bool Full) override { if (Full) ApplyFieldSettings(); else Reload(); }

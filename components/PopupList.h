@@ -74,6 +74,8 @@ public:
     // Ends the popup: hidden at once, freed once no callback of the list runs.
     void Close();
     bool Closing() const { return FClosing; }
+    // The cell of item Index in client coordinates.
+    TRect CellRect(Integer Index);
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -89,7 +91,6 @@ protected:
     void CMReleaseList(TMessage& M);
     void MeasureLayout();
     void SetHot(Integer Index);
-    TRect CellRect(Integer Index);
     void DrawCell(TCanvas* C, Integer Index);
     // Runs a callback of the list with the freeing deferred until it returns.
     template <class F>

@@ -2,7 +2,7 @@ object F_BoundDialog: TF_BoundDialog
   Left = 60
   Top = 50
   Width = 640
-  Height = 480
+  Height = 640
   Caption = 'Element'
   HelpContext = 0
   PixelsPerInch = 96
@@ -174,6 +174,57 @@ object F_BoundDialog: TF_BoundDialog
     ModalResult = 2
     TabOrder = 6
   end
+  object PB_Symbol: TPullDownSBtn
+    Left = 244
+    Top = 8
+    Width = 21
+    Height = 21
+    OnPullDown = SymbolPullDown
+  end
+  object TS_Pages: TQVTabSet
+    Left = 8
+    Top = 370
+    Width = 380
+    Height = 21
+    Tabs.Strings = (
+      'Wszystko|Styl i opis'
+      'Styl|Tylko styl')
+    TabIndex = 0
+    OnChange = PagesChange
+  end
+  object SP_Parts: ToxSplit
+    Left = 8
+    Top = 400
+    Width = 380
+    Height = 150
+    PositionX = 180
+    BarWidth = 4
+    Orientation = oxsVert
+    Style = oxsPlain
+    object P_Style: ToxScrollPane
+      Caption = 'Styl'
+      CaptionStyle = oxsGrabBar
+      object E_Style: TQVDBEdit
+        Left = 8
+        Top = 8
+        Width = 150
+        Height = 21
+        TabOrder = 0
+        QVField = PF_Style
+      end
+    end
+    object P_Note: ToxScrollPane
+      Caption = 'Opis'
+      CaptionStyle = oxsTitlebar
+      object T_Style: TQVDBTextLabel
+        Left = 8
+        Top = 8
+        Width = 150
+        Height = 13
+        QVField = PF_Style
+      end
+    end
+  end
   object LU_Types: TLookUp
     Caption = 'Typy armatury'
     Columns = 0
@@ -238,6 +289,14 @@ object F_BoundDialog: TF_BoundDialog
       LookUp = LU_Types
       ValueMode = vmItemId
       ValueProperty = 'Typ'
+    end
+    object PF_Style: TPropertyLookUpField
+      Caption = 'Styl'
+      Hint = 'Styl armatury.|Wybierz styl z listy.'
+      BtnStyle = btnsArrowDown
+      LookUp = LU_Types
+      ValueMode = vmItemId
+      ValueProperty = 'Style'
     end
     object DF_Kind: TDataLookUpField
       Caption = 'Rodzaj'

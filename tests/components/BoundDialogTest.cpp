@@ -9,6 +9,10 @@
 #include "components/Groups.h"
 #include "components/LookUpControls.h"
 #include "components/PictureWnd.h"
+#include "components/PopupList.h"
+#include "components/PullDowns.h"
+#include "components/Split.h"
+#include "components/TabSets.h"
 #include "objects/tools/Messages.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/windows/TestServices.h"
@@ -42,6 +46,14 @@ public:
     TQVDBRadioGroup* RG_Steps = nullptr;
     TQVDBCheckBoxGroup* CG_Level = nullptr;
     TQVDBPictureWnd* PW_Symbol = nullptr;
+    TPullDownSBtn* PB_Symbol = nullptr;
+    TQVTabSet* TS_Pages = nullptr;
+    ToxSplit* SP_Parts = nullptr;
+    ToxScrollPane* P_Style = nullptr;
+    ToxScrollPane* P_Note = nullptr;
+    TQVDBEdit* E_Style = nullptr;
+    TQVDBTextLabel* T_Style = nullptr;
+    TPropertyLookUpField* PF_Style = nullptr;
     TLookUp* LU_Types = nullptr;
     TPropertyLookUpField* PF_Typ = nullptr;
     TDataLookUpField* DF_Kind = nullptr;
@@ -60,6 +72,14 @@ public:
     TPropertyBooleanField* PF_Visible = nullptr;
     TDataStringField* DF_Note = nullptr;
     int Commits = 0, Refusals = 0;
+    // The pull-down beside the symbol offers the type codes; the chosen one replaces the symbol's text.
+    void SymbolPullDown(TObject*, TSetTextEvent, const String&, Integer, Integer, Integer, Integer) {
+        TSetTextEvent Put;
+        Put.Bind(E_Symbol, &TQVDBEdit::ReplaceText);
+        LU_Types->PullDown(PB_Symbol, rsIdStr, Put);
+    }
+    // The second page shows the style alone.
+    void PagesChange(TObject*, Integer NewTab, bool&) { P_Note->SetVisible(NewTab != 1); }
     // OK commits only a record whose controls are all valid.
     void OKClick(TObject*) {
         if (!R_Item->CheckControls(true)) {
@@ -91,6 +111,14 @@ BEGIN_CLASS(TF_BoundDialog, TBar_Form)
     PUBLISHED_FIELD("RG_Steps", &TF_BoundDialog::RG_Steps)
     PUBLISHED_FIELD("CG_Level", &TF_BoundDialog::CG_Level)
     PUBLISHED_FIELD("PW_Symbol", &TF_BoundDialog::PW_Symbol)
+    PUBLISHED_FIELD("PB_Symbol", &TF_BoundDialog::PB_Symbol)
+    PUBLISHED_FIELD("TS_Pages", &TF_BoundDialog::TS_Pages)
+    PUBLISHED_FIELD("SP_Parts", &TF_BoundDialog::SP_Parts)
+    PUBLISHED_FIELD("P_Style", &TF_BoundDialog::P_Style)
+    PUBLISHED_FIELD("P_Note", &TF_BoundDialog::P_Note)
+    PUBLISHED_FIELD("E_Style", &TF_BoundDialog::E_Style)
+    PUBLISHED_FIELD("T_Style", &TF_BoundDialog::T_Style)
+    PUBLISHED_FIELD("PF_Style", &TF_BoundDialog::PF_Style)
     PUBLISHED_FIELD("LU_Types", &TF_BoundDialog::LU_Types)
     PUBLISHED_FIELD("PF_Typ", &TF_BoundDialog::PF_Typ)
     PUBLISHED_FIELD("DF_Kind", &TF_BoundDialog::DF_Kind)
@@ -109,6 +137,8 @@ BEGIN_CLASS(TF_BoundDialog, TBar_Form)
     PUBLISHED_FIELD("PF_Visible", &TF_BoundDialog::PF_Visible)
     PUBLISHED_FIELD("DF_Note", &TF_BoundDialog::DF_Note)
     PUBLISHED_METHOD("OKClick", &TF_BoundDialog::OKClick)
+    PUBLISHED_METHOD("SymbolPullDown", &TF_BoundDialog::SymbolPullDown)
+    PUBLISHED_METHOD("PagesChange", &TF_BoundDialog::PagesChange)
 END_CLASS
 
 namespace {
@@ -164,6 +194,7 @@ protected:
         Item.L2Formula = "5";  // the formula in shown units, as the field writes it
         Item.Visible = false;
         Item.Typ = 7;
+        Item.Style = 3;
         Item.Count = 1;
         Item.Grey = 0;
         Item.Level = 1;
@@ -604,6 +635,186 @@ TEST_F(BoundDialog, PictureWindowDrawsTheSymbolsBlock) {
         EXPECT_EQ(P->Visible(), C.Shown) << C.Symbol;
         EXPECT_EQ(P->Hint(), QString::fromUtf8(C.Hint)) << C.Symbol;
     }
+}
+
+}  // namespace
+
+namespace {
+
+void ClickAt(TPoint Screen) {
+    InputMouseMove(Screen);
+    InputMouseButton(TTestButton::Left, true, Screen);
+    InputMouseButton(TTestButton::Left, false, Screen);
+    Application->ProcessMessages();
+}
+
+TPoint CellOf(TCustomLookUpList* P, int Index) {
+    const TRect R = P->CellRect(Index);
+    return P->ClientToScreen(TPoint(R.Left + 5, (R.Top + R.Bottom) / 2));
+}
+
+// A lookup field's pull-down opens the popup list from the edit's button; the combo's own list is used
+// by mouse; a held pull-down button opens a list whose choice fills the symbol. Each choice waits for OK.
+TEST_F(BoundDialog, PullDownsAndListsChooseByMouseAndKeysAndWaitForTheCommit) {
+    TQVDBEdit* E = F->E_Style;
+    EXPECT_EQ(E->Text(), QString::fromUtf8("Zawór kulowy"));
+    EXPECT_EQ(E->GetBtnStyle(), btnsArrowDown);
+    const TRect B = E->ButtonRect();
+    ClickAt(E->ClientToScreen(TPoint(B.Left + B.Width() / 2, E->ClientHeight() / 2)));
+    TCustomLookUpList* P = ActivePopupList();
+    ASSERT_NE(P, nullptr);
+    EXPECT_TRUE(P->Visible());
+    EXPECT_EQ(P->Count(), 3);
+    EXPECT_EQ(F->ActiveControl(), E);  // the list takes no focus
+    InputMouseMove(CellOf(P, 2));
+    Pump();
+    EXPECT_EQ(P->HotIndex(), 2);
+    ClickAt(CellOf(P, 2));
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    EXPECT_EQ(E->Text(), "Kurek");
+    // Keys: the list opens again, Escape keeps the text, Down and Enter choose.
+    ClickAt(E->ClientToScreen(TPoint(B.Left + B.Width() / 2, E->ClientHeight() / 2)));
+    ASSERT_NE(ActivePopupList(), nullptr);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    EXPECT_EQ(E->Text(), "Kurek");
+    ClickAt(E->ClientToScreen(TPoint(B.Left + B.Width() / 2, E->ClientHeight() / 2)));
+    ASSERT_NE(ActivePopupList(), nullptr);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    EXPECT_EQ(E->Text(), "Zasuwa");
+    EXPECT_EQ(F->Commits, 0);  // Enter chose in the list; it did not press OK
+
+    // The lookup combo by mouse: its list drops below it and a click takes the item.
+    TQVDBLookUpComboBox* C = F->CB_Typ;
+    ClickAt(C->ClientToScreen(TPoint(20, 10)));
+    ASSERT_TRUE(C->DroppedDown());
+    TRect R;
+    SendMessage(C->ListHandle(), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&R));
+    TPoint Item2(R.Left + 5, (R.Top + R.Bottom) / 2);
+    ClientToScreen(C->ListHandle(), &Item2);
+    ClickAt(Item2);
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_EQ(C->ItemIndex(), 2);
+
+    // The pull-down button held for the delay opens the code list; a click there fills the symbol.
+    const TPoint Btn = F->PB_Symbol->ClientToScreen(TPoint(5, 5));
+    InputMouseMove(Btn);
+    InputMouseButton(TTestButton::Left, true, Btn);
+    Pump();
+    AdvanceClock(199);
+    Pump();
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    AdvanceClock(1);
+    Pump();
+    P = ActivePopupList();
+    ASSERT_NE(P, nullptr);
+    InputMouseButton(TTestButton::Left, false, Btn);
+    Pump();
+    EXPECT_EQ(ActivePopupList(), P);  // releasing the button keeps the list open
+    ClickAt(CellOf(P, 1));
+    EXPECT_EQ(F->E_Symbol->Text(), "ZAS");
+
+    EXPECT_EQ(Item.Style, 3);
+    EXPECT_EQ(Item.Typ, 7);
+    EXPECT_EQ(Item.Symbol, "ZAW-1");
+    ClickAt(F->B_OK->ClientToScreen(TPoint(5, 5)));
+    ASSERT_EQ(F->Commits, 1);
+    EXPECT_EQ(Item.Style, 7);
+    EXPECT_EQ(Item.Typ, 9);
+    EXPECT_EQ(Item.Symbol, "ZAS");
+}
+
+// A text that is no item of the lookup shows the error look on leaving and blocks the commit.
+TEST_F(BoundDialog, LookUpEditRefusesATextOutsideItsList) {
+    Retype(F->E_Style, "Nic");
+    Key(VK_TAB);
+    EXPECT_FALSE(F->E_Style->Valid());
+    EXPECT_EQ(F->E_Style->Color(), clRed);
+    EXPECT_TRUE(Boxes.isEmpty());
+    ClickAt(F->B_OK->ClientToScreen(TPoint(5, 5)));
+    EXPECT_EQ(F->Commits, 0);
+    EXPECT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(F->ActiveControl(), F->E_Style);
+    EXPECT_EQ(Item.Style, 3);
+    // A caption typed in other case is the item.
+    Retype(F->E_Style, "kurek");
+    Key(VK_TAB);
+    EXPECT_TRUE(F->E_Style->Valid());
+    ClickAt(F->B_OK->ClientToScreen(TPoint(5, 5)));
+    EXPECT_EQ(F->Commits, 1);
+    EXPECT_EQ(Item.Style, 9);
+}
+
+// The tab set switches the second pane off and on; the split bar, the grab bar and the close box work
+// inside the dialog, and the edit in a pane still writes back only on OK.
+TEST_F(BoundDialog, TabSetAndSplitPanesInsideTheDialog) {
+    ToxSplit* S = F->SP_Parts;
+    ASSERT_EQ(S->PaneCount(), 2);
+    EXPECT_EQ(F->P_Style->BoundsRect(), TRect(0, 0, 180, 150));
+    EXPECT_EQ(F->P_Note->BoundsRect(), TRect(184, 0, 380, 150));
+    EXPECT_EQ(F->P_Style->ClientHeight(), 150 - 11);  // below its grab bar
+    EXPECT_EQ(F->T_Style->Caption(), QString());  // the text label draws the field's text
+
+    TQVTabSet* T = F->TS_Pages;
+    T->Layout();
+    const TRect Tab1 = T->TabRect(1);
+    ClickAt(T->ClientToScreen(TPoint((Tab1.Left + Tab1.Right) / 2, 8)));
+    EXPECT_EQ(T->TabIndex(), 1);
+    EXPECT_FALSE(F->P_Note->Visible());
+    EXPECT_EQ(F->P_Style->BoundsRect(), TRect(0, 0, 380, 150));
+    const TRect Tab0 = T->TabRect(0);
+    ClickAt(T->ClientToScreen(TPoint((Tab0.Left + Tab0.Right) / 2, 8)));
+    EXPECT_EQ(T->TabIndex(), 0);
+    EXPECT_TRUE(F->P_Note->Visible());
+
+    // The bar dragged 40 pixels to the right.
+    const TPoint P0 = S->ClientToScreen(TPoint(181, 75)), P1 = S->ClientToScreen(TPoint(221, 75));
+    InputMouseMove(P0);
+    InputMouseButton(TTestButton::Left, true, P0);
+    Pump();
+    InputMouseMove(P1);
+    Pump();
+    InputMouseButton(TTestButton::Left, false, P1);
+    Pump();
+    EXPECT_EQ(S->PositionX(), 220);
+    EXPECT_EQ(F->P_Note->BoundsRect().Left, 224);
+
+    // The style pane dragged by its grab bar onto the other pane: the two change places.
+    TRect W;
+    GetWindowRect(F->P_Style->Handle(), &W);
+    const TRect Band = F->P_Style->CaptionRect();
+    const TPoint Grab(W.Left + Band.Left + 30, W.Top + Band.Top + 5);
+    const TPoint Drop = F->P_Note->ClientToScreen(TPoint(50, 50));
+    InputMouseMove(Grab);
+    InputMouseButton(TTestButton::Left, true, Grab);
+    Pump();
+    InputMouseMove(TPoint(Grab.X + 10, Grab.Y + 10));
+    Pump();
+    InputMouseMove(Drop);
+    Pump();
+    InputMouseButton(TTestButton::Left, false, Drop);
+    Pump();
+    EXPECT_EQ(F->P_Note->PaneIndex(), 0);
+    EXPECT_EQ(F->P_Style->PaneIndex(), 1);
+    EXPECT_EQ(F->P_Note->BoundsRect().Left, 0);
+
+    // The title bar's close box hides the note pane.
+    GetWindowRect(F->P_Note->Handle(), &W);
+    const TRect Box = F->P_Note->CloseBoxRect();
+    ClickAt(TPoint(W.Left + (Box.Left + Box.Right) / 2, W.Top + (Box.Top + Box.Bottom) / 2));
+    EXPECT_FALSE(F->P_Note->Visible());
+    EXPECT_EQ(F->P_Style->BoundsRect(), TRect(0, 0, 380, 150));
+
+    // The edit in the moved pane still takes input and writes it back on OK only.
+    Retype(F->E_Style, "Zasuwa");
+    Key(VK_TAB);
+    EXPECT_EQ(Item.Style, 3);
+    ClickAt(F->B_OK->ClientToScreen(TPoint(5, 5)));
+    EXPECT_EQ(F->Commits, 1);
+    EXPECT_EQ(Item.Style, 7);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ public:
     bool Portrait = false;
     bool Landscape = false;
     Integer Typ = EmptyInt;
+    Integer Style = EmptyInt;
     Integer Nel = EmptyInt;
     double L = EmptyFloat;
     double L2 = EmptyFloat;
