@@ -28,6 +28,8 @@ bool IsAlias(const TCatItem* Item) { return Item->GetTyp() == AliasItemTyp; }
 
 }  // namespace
 
+bool IsLiveCatalogue(const TCustomCat* Cat) { return Cat && LiveCats().count(Cat); }
+
 void NotifyCatItemDestroyed(TCustomCat* Cat, TCatItem* Item) {
     if (Cat && LiveCats().count(Cat)) Cat->ItemDestroyed(Item);
 }
@@ -459,6 +461,13 @@ bool TCustomCat::GetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* CatI
     return Form != nullptr;
 }
 
+void TCustomCat::SetCurrentItemForm(TComponent* Form) {
+    if (FCurrentItemForm == Form) return;
+    if (FCurrentItemForm) FCurrentItemForm->RemoveFreeNotification(this);
+    FCurrentItemForm = Form;
+    if (Form) Form->FreeNotification(this);
+}
+
 void TCustomCat::AddLinkedField(TCustomQVField* Field) {
     if (!Field || std::find(FLinkedFields.begin(), FLinkedFields.end(), Field) != FLinkedFields.end()) return;
     FLinkedFields.push_back(Field);
@@ -516,6 +525,7 @@ void TCustomCat::Notification(TComponent* AComponent, TOperation Operation) {
     if (AComponent == FSelectCatDlg) FSelectCatDlg = nullptr;
     if (AComponent == FCatManagerDlg) FCatManagerDlg = nullptr;
     if (AComponent == FNextCat) FNextCat = nullptr;
+    if (AComponent == FCurrentItemForm) FCurrentItemForm = nullptr;
     auto It = std::find(FLinkedFields.begin(), FLinkedFields.end(), AComponent);
     if (It != FLinkedFields.end()) FLinkedFields.erase(It);
 }

@@ -128,11 +128,17 @@ public:
     void CopyToCat(TCustomCat*& Cat) const;
     TCustomCat* NextCat() const { return FNextCat; }
     void SetNextCat(TCustomCat* Cat);
+    // Cuts or restores the link alone, without passing settings on (a search of one catalogue of a chain).
+    void SetNextCatLink(TCustomCat* Cat) { FNextCat = Cat; }
 
     // ---- current item, forms, linked fields ----
     void ItemSelChange(TCatItem* NewItem, bool GetDataFromItem);
     bool GetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* CatItem, TComponent*& Form);
     TCatItem* CurrentItem() const { return FCurrentItem; }
+    void SetCurrentItem(TCatItem* Item) { FCurrentItem = Item; }
+    // The item form a catalogue dialog shows now (not owned; forgotten when it goes).
+    TComponent* CurrentItemForm() const { return FCurrentItemForm; }
+    void SetCurrentItemForm(TComponent* Form);
     void AddLinkedField(TCustomQVField* Field) override;
     void RemoveLinkedField(TCustomQVField* Field) override;
     const std::vector<TCustomQVField*>& LinkedFields() const { return FLinkedFields; }
@@ -229,6 +235,7 @@ private:
     TCustomCat* FNextCat = nullptr;
     bool FInDialog = false;
     TCatItem* FCurrentItem = nullptr;
+    TComponent* FCurrentItemForm = nullptr;
     std::vector<TCustomQVField*> FLinkedFields;
 };
 
@@ -264,6 +271,8 @@ protected:
     TCatCollection* NewCollection() const override { return new TIndCatCollection(100); }
 };
 
+// True while Cat exists (a catalogue dialog's chain may outlive a catalogue).
+bool IsLiveCatalogue(const TCustomCat* Cat);
 // Tells Cat (when it still exists) that Item is going.
 void NotifyCatItemDestroyed(TCustomCat* Cat, TCatItem* Item);
 

@@ -1,6 +1,10 @@
 #include "CatalogInit.h"
 
+#include "CatDlg.h"
+#include "CatDlgEx.h"
 #include "CatFiles.h"
+#include "CatItemForm.h"
+#include "CatListBox.h"
 #include "CatLookUp.h"
 #include "DMDataCommon.h"
 #include "VarCat.h"
@@ -24,6 +28,10 @@ void InitializeCatalog() {
             RegisterStreamClass<TVarItem>();
             RegisterClasses({TCat::StaticClass(), TIndCat::StaticClass(), TVarCat::StaticClass(), TCatLookUp::StaticClass(),
                              TDM_DataCommon::StaticClass()});
+            RegisterClasses({TCatListBox::StaticClass(), TEditCatListBox::StaticClass(), TProdComboBox::StaticClass(),
+                             TTypesComboBox::StaticClass(), TCatPictureWnd::StaticClass(), TCatDlg::StaticClass(),
+                             TF_Cat::StaticClass(), TF_CatEx::StaticClass(), TCustomCatItemForm0::StaticClass(),
+                             TF_CatMatItem::StaticClass()});
             CreateCatalogVerInfos();
         },
         [] { FreeCatalogVerInfos(); });

@@ -1,0 +1,529 @@
+#include "CatDlg.h"
+
+#include "CatDlgEx.h"
+#include "CatListBox.h"
+
+#include "components/TabSets.h"
+#include "objects/tools/FormPlacement.h"
+#include "objects/tools/Settings.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/StdCtrls.h"
+
+#include <memory>
+#include <set>
+
+BEGIN_CLASS(TCatDlg, TCatDlgBase)
+    PROPERTY("Caption", &TCatDlg::Caption, &TCatDlg::Caption)
+    PROPERTY("ListCaption", &TCatDlg::ListCaption, &TCatDlg::ListCaption)
+    PROPERTY("HelpContext", &TCatDlg::HelpContext, &TCatDlg::HelpContext) DEFAULT(0)
+    PROPERTY("Options", &TCatDlg::Options, &TCatDlg::Options) DEFAULT(DefaultCatDlgOptions())
+    PROPERTY("StoreSize", &TCatDlg::StoreSize, &TCatDlg::StoreSize) DEFAULT(false)
+    PROPERTY("ItemsListBoxWidth", &TCatDlg::ItemsListBoxWidth, &TCatDlg::ItemsListBoxWidth) DEFAULT(0)
+END_CLASS
+
+TCatDlg::TCatDlg(TComponent* AOwner) : TCatDlgBase(AOwner) {}
+
+TCatDlg::~TCatDlg() {
+    // The catalogue forgets this component (its own notification does that too); the mode a modeless
+    // dialog kept goes back.
+    if (FCat && FKeepMode) FCat->SetDisplayMode(FSavedMode);
+    SetCat(nullptr);
+}
+
+void TCatDlg::BindCat(TCustomCat* Value) {
+    if (FCat == Value) return;
+    if (FCat) FCat->RemoveFreeNotification(this);
+    FCat = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TCatDlg::SetCat(TCustomCat* Value) {
+    if (FCat == Value) return;
+    if (FCat) {
+        if (FCat->EditCatDlg() == this) FCat->SetEditCatDlg(nullptr);
+        if (FCat->ViewCatDlg() == this) FCat->SetViewCatDlg(nullptr);
+        if (FCat->SelectCatDlg() == this) FCat->SetSelectCatDlg(nullptr);
+    }
+    BindCat(Value);
+}
+
+void TCatDlg::SetCurrentForm(TCustomForm* Form) {
+    if (FCurrentForm == Form) return;
+    if (FCurrentForm) FCurrentForm->RemoveFreeNotification(this);
+    FCurrentForm = Form;
+    if (Form) Form->FreeNotification(this);
+}
+
+void TCatDlg::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FCat) {
+        FCat = nullptr;
+        FKeepMode = false;
+    }
+    if (AComponent == FCurrentForm) FCurrentForm = nullptr;
+}
+
+String TCatDlg::DialogCaption() const {
+    if (!Caption.isEmpty()) return Caption;
+    return FCat ? FCat->Caption : String();
+}
+
+bool TCatDlg::Execute(TCustomCat* ACat, const String& Symbol, const TTypeFilter* Filter, TCatDisplayMode Mode, bool Modal,
+                      String& Result) {
+    BindCat(ACat);
+    FTypeFilter = Filter;
+    switch (Mode) {
+    case cdmSelectItem: DoSelect(Symbol, Result); break;
+    case cdmViewItems: DoView(Symbol, Result); break;
+    case cdmEditItems: DoEdit(Symbol, Modal, Result); break;
+    case cdmEditandSelectItems: DoEditAndSelect(Symbol, Result); break;
+    }
+    return true;
+}
+
+template <class F>
+void TCatDlg::WithMode(TCatDisplayMode Mode, F Run) {
+    TCustomCat* Cat = FCat;
+    const TCatDisplayMode Old = Cat->DisplayMode();
+    Cat->SetDisplayMode(Mode);
+    try {
+        Run();
+    } catch (...) {
+        if (FCat == Cat && !FKeepMode) Cat->SetDisplayMode(Old);
+        throw;
+    }
+    if (FCat != Cat) return;
+    // A modeless editing dialog keeps the mode until it closes: its list commits edits only in an
+    // editing mode.
+    if (FKeepMode) FSavedMode = Old;
+    else Cat->SetDisplayMode(Old);
+}
+
+void TCatDlg::ModelessClosed() {
+    if (!FKeepMode) return;
+    FKeepMode = false;
+    if (FCat) FCat->SetDisplayMode(FSavedMode);
+}
+
+void TCatDlg::DoSelect(const String& Symbol, String& Result) {
+    Result = Symbol;
+    if (!FCat) return;
+    WithMode(cdmSelectItem, [&] {
+        if (FCat->SelectEx && !FCat->InDialog()) RunExtended(Symbol, true, Result);
+        else RunSimple(Symbol, Result);
+    });
+}
+
+void TCatDlg::DoView(const String& Symbol, String& Result) {
+    Result = Symbol;
+    if (!FCat) return;
+    WithMode(cdmViewItems, [&] {
+        if (FCat->ViewEx && !FCat->InDialog()) RunExtended(Symbol, true, Result);
+        else RunSimple(Symbol, Result);
+    });
+}
+
+void TCatDlg::DoEdit(const String& Symbol, bool Modal, String& Result) {
+    Result = Symbol;
+    if (!FCat) return;
+    FCat->ViewEx = true;
+    WithMode(cdmEditItems, [&] {
+        if (FCat->InDialog()) RunSimple(Symbol, Result);
+        else RunExtended(Symbol, Modal, Result);
+    });
+}
+
+void TCatDlg::DoEditAndSelect(const String& Symbol, String& Result) {
+    Result = Symbol;
+    if (!FCat) return;
+    FCat->ViewEx = true;
+    WithMode(cdmEditandSelectItems, [&] {
+        if (FCat->InDialog()) RunSimple(Symbol, Result);
+        else RunExtended(Symbol, true, Result);
+    });
+}
+
+namespace {
+// Activates Wnd again when it still exists.
+void Reactivate(HWND Wnd) {
+    if (Wnd && IsWindow(Wnd)) SetActiveWindow(Wnd);
+}
+}  // namespace
+
+void TCatDlg::RunSimple(const String& Symbol, String& Result) {
+    Result = Symbol;
+    if (!FCat) return;
+    TCustomCat* Cat = FCat;
+    const bool OldInDialog = Cat->InDialog();
+    const HWND Active = GetActiveWindow();
+    Application->ProcessMessages();
+    TModalResult MR = mrNone;
+    String Chosen;
+    {
+        std::unique_ptr<TF_Cat, TFreeObject> F(Create<TF_Cat>(Application));
+        auto Restore = [&] {
+            SetCurrentForm(nullptr);
+            F.reset();
+            if (FCat == Cat) Cat->SetInDialog(OldInDialog);
+            Reactivate(Active);
+        };
+        try {
+            F->ChosenSymbol = Symbol.trimmed();
+            F->SetCatDlg(this);
+            F->SetCaption(DialogCaption());
+            if (!ListCaption.isEmpty()) F->SymboleItems->SetCaption(ListCaption);
+            F->SetHelpContext(HelpContext);
+            F->Btn_DKman->SetVisible(false);
+            const bool Info = Options.Contains(voInfoItemBtn) && !OldInDialog;
+            F->Btn_Info->SetVisible(Info);
+            F->M_Characteristics->SetEnabled(Info);
+            const bool Prod = Options.Contains(voProd);
+            F->ED_Producer->SetVisible(Prod);
+            F->L_Prod->SetVisible(Prod);
+            F->SB_ProdInfo->SetVisible(Prod);
+            F->CB_SelProducer->SetVisible(Options.Contains(voSelProd));
+            F->L_SelProducer->SetVisible(Options.Contains(voSelProd));
+            F->CB_SelTyp->SetVisible(Options.Contains(voSeltyp));
+            F->L_SelTyp->SetVisible(Options.Contains(voSeltyp));
+            const TCatDisplayMode Mode = Cat->DisplayMode();
+            F->Btn_Select->SetVisible(Mode == cdmSelectItem || Mode == cdmEditandSelectItems);
+            F->M_Select->SetVisible(F->Btn_Select->Visible());
+            const bool Closes = Mode == cdmViewItems || Mode == cdmEditItems;
+            F->Btn_Cancel->SetKind(Closes ? bkClose : bkCancel);
+            F->Btn_Cancel->SetCaption(TBitBtn::KindCaption(Closes ? bkClose : bkCancel));
+            Cat->SetInDialog(true);
+            SetCurrentForm(F.get());
+            MR = F->ShowModal();
+            Chosen = F->ChosenSymbol;
+        } catch (...) {
+            Restore();
+            throw;
+        }
+        Restore();
+    }
+    if ((MR == mrOk || MR == mrSwitchDialog) && !IsBlank(Chosen)) Result = Chosen;
+    if (MR == mrSwitchDialog && FCat == Cat) {
+        if (Cat->DisplayMode() == cdmSelectItem) Cat->SelectEx = true;
+        else if (Cat->DisplayMode() == cdmViewItems) Cat->ViewEx = true;
+        const String From = Result;
+        RunExtended(From, true, Result);
+    }
+}
+
+void TCatDlg::RunExtended(const String& Symbol, bool Modal, String& Result) {
+    Result = Symbol;
+    if (!FCat) return;
+    TCustomCat* Cat = FCat;
+    const bool OldInDialog = Cat->InDialog();
+    const HWND Active = GetActiveWindow();
+    Application->ProcessMessages();
+    TF_CatEx* F = Create<TF_CatEx>(Application);
+    try {
+        F->ChosenSymbol = Symbol.trimmed();
+        F->SetCatDlg(this);
+        Cat->SetInDialog(true);
+        SetCurrentForm(F);
+    } catch (...) {
+        FreeObject(F);
+        Cat->SetInDialog(OldInDialog);
+        throw;
+    }
+    if (!Modal) {
+        // Frees itself when closed; the catalogue stays in its dialog until then.
+        FKeepMode = true;
+        F->SetFormStyle(fsStayOnTop);
+        F->SetModeless(true);
+        F->Show();
+        return;
+    }
+    TModalResult MR = mrNone;
+    String Chosen;
+    auto Restore = [&] {
+        SetCurrentForm(nullptr);
+        FreeObject(F);
+        if (FCat == Cat) Cat->SetInDialog(OldInDialog);
+        Reactivate(Active);
+    };
+    try {
+        MR = F->ShowModal();
+        Chosen = F->ChosenSymbol;
+    } catch (...) {
+        Restore();
+        throw;
+    }
+    Restore();
+    if ((MR == mrOk || MR == mrSwitchDialog) && !IsBlank(Chosen)) Result = Chosen;
+    if (MR == mrSwitchDialog && FCat == Cat) {
+        if (Cat->DisplayMode() == cdmSelectItem) Cat->SelectEx = false;
+        else if (Cat->DisplayMode() == cdmViewItems) Cat->ViewEx = false;
+        const String From = Result;
+        RunSimple(From, Result);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TCatPictureWnd
+
+IMPLEMENT_CLASS(TCatPictureWnd, TCustomPictureWnd)
+
+void TCatPictureWnd::ShowSymbol(TCatalogBase* Cat, const String& Symbol) {
+    FSymbol = Symbol;
+    std::shared_ptr<TPictureDrawing> Picture;
+    if (TPictureService* Service = PictureService(); Service && Cat) Picture = Service->FindItemPicture(Cat, Symbol).Picture;
+    SetPicture(Picture);
+}
+
+void TCatPictureWnd::Clear() {
+    FSymbol.clear();
+    SetPicture(nullptr);
+}
+
+std::vector<TCustomCat*> CatChain(TCustomCat* Cat) {
+    std::vector<TCustomCat*> Chain;
+    std::set<TCustomCat*> Seen;
+    for (TCustomCat* C = Cat; C && Seen.insert(C).second; C = C->NextCat()) Chain.push_back(C);
+    return Chain;
+}
+
+TCatItem* FindInChainMember(TCustomCat* C, const String& Symbol) {
+    // The link is cut for the search, so that the catalogue is searched alone.
+    TCustomCat* Next = C->NextCat();
+    C->SetNextCatLink(nullptr);
+    TCatItem* Item = nullptr;
+    try {
+        Item = C->FindByDisplaySymbol(Symbol);
+    } catch (...) {
+        C->SetNextCatLink(Next);
+        throw;
+    }
+    C->SetNextCatLink(Next);
+    return Item;
+}
+
+void RefreshCatCurrentItem(TCustomCat* Cat) {
+    if (!Cat) return;
+    TCatItem* Item = Cat->CurrentItem() ? Cat->FindBySymbol(Cat->CurrentItem()->GetSymbol()) : nullptr;
+    if (!Item && Cat->GetCount() > 0) Item = Cat->GetItem(0);
+    Cat->SetCurrentItem(Item);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TF_Cat
+
+BEGIN_CLASS(TF_Cat, TBar_Form)
+    PUBLISHED_FIELD("QVTabControl", &TF_Cat::QVTabControl)
+    PUBLISHED_FIELD("SymboleItems", &TF_Cat::SymboleItems)
+    PUBLISHED_FIELD("LB_Items", &TF_Cat::LB_Items)
+    PUBLISHED_FIELD("Label2", &TF_Cat::Label2)
+    PUBLISHED_FIELD("Label5", &TF_Cat::Label5)
+    PUBLISHED_FIELD("L_ElNo", &TF_Cat::L_ElNo)
+    PUBLISHED_FIELD("L_Opis", &TF_Cat::L_Opis)
+    PUBLISHED_FIELD("Mem_Opis", &TF_Cat::Mem_Opis)
+    PUBLISHED_FIELD("L_SelTyp", &TF_Cat::L_SelTyp)
+    PUBLISHED_FIELD("CB_SelTyp", &TF_Cat::CB_SelTyp)
+    PUBLISHED_FIELD("L_SelProducer", &TF_Cat::L_SelProducer)
+    PUBLISHED_FIELD("CB_SelProducer", &TF_Cat::CB_SelProducer)
+    PUBLISHED_FIELD("L_Prod", &TF_Cat::L_Prod)
+    PUBLISHED_FIELD("ED_Producer", &TF_Cat::ED_Producer)
+    PUBLISHED_FIELD("SB_ProdInfo", &TF_Cat::SB_ProdInfo)
+    PUBLISHED_FIELD("PicWnd", &TF_Cat::PicWnd)
+    PUBLISHED_FIELD("Btn_Info", &TF_Cat::Btn_Info)
+    PUBLISHED_FIELD("Btn_DKman", &TF_Cat::Btn_DKman)
+    PUBLISHED_FIELD("Btn_Select", &TF_Cat::Btn_Select)
+    PUBLISHED_FIELD("Btn_Cancel", &TF_Cat::Btn_Cancel)
+    PUBLISHED_FIELD("Btn_Help", &TF_Cat::Btn_Help)
+    PUBLISHED_FIELD("PopupMenu1", &TF_Cat::PopupMenu1)
+    PUBLISHED_FIELD("M_Characteristics", &TF_Cat::M_Characteristics)
+    PUBLISHED_FIELD("M_ProducerInfo", &TF_Cat::M_ProducerInfo)
+    PUBLISHED_FIELD("M_Select", &TF_Cat::M_Select)
+    PUBLISHED_METHOD("FormCreate", &TF_Cat::FormCreate)
+    PUBLISHED_METHOD("FormActivate", &TF_Cat::FormActivate)
+    PUBLISHED_METHOD("FormResize", &TF_Cat::FormResize)
+    PUBLISHED_METHOD("LB_ItemsClick", &TF_Cat::LB_ItemsClick)
+    PUBLISHED_METHOD("LB_ItemsDblClick", &TF_Cat::LB_ItemsDblClick)
+    PUBLISHED_METHOD("Btn_SelectClick", &TF_Cat::Btn_SelectClick)
+    PUBLISHED_METHOD("Btn_InfoClick", &TF_Cat::Btn_InfoClick)
+    PUBLISHED_METHOD("Btn_DKmanClick", &TF_Cat::Btn_DKmanClick)
+    PUBLISHED_METHOD("SB_ProdInfoClick", &TF_Cat::SB_ProdInfoClick)
+    PUBLISHED_METHOD("QVTabControlChange", &TF_Cat::QVTabControlChange)
+END_CLASS
+
+void TF_Cat::FormCreate(TObject*) {
+    LB_Items->NeedAllItemData = true;
+    Mem_Opis->SetReadOnly(true);
+    LB_Items->TellCatalogue = false;
+    LB_Items->SetMemoOpis(Mem_Opis);
+    LB_Items->SetEditProducer(ED_Producer);
+    LB_Items->OnChangeItem.Bind(this, &TF_Cat::LB_ItemsChangeItem);
+    LB_Items->OnChange.Bind(this, &TF_Cat::LB_ItemsClick);
+    CB_SelTyp->SetProdComboBox(CB_SelProducer);
+    CB_SelTyp->SetCatListBox(LB_Items);
+    CB_SelProducer->SetCatListBox(LB_Items);
+    ED_Producer->OnDblClick.Bind(this, &TF_Cat::SB_ProdInfoClick);
+    SetFormStyle(fsStayOnTop);
+}
+
+void TF_Cat::DoDestroy() {
+    if (FCatDlg) {
+        if (FCatDlg->StoreSize) SaveFormPlacementAs(this, Name(), 1);
+        if (HasTabs() && FCatDlg->Owner()) WriteSettingInt(QVTabControl->TabIndex(), TabSection(), QStringLiteral("CatTabIndex"), 1);
+    }
+    for (TCustomCat* C : FChain)
+        if (IsLiveCatalogue(C)) C->SetInDialog(false);
+    inherited::DoDestroy();
+}
+
+String TF_Cat::TabSection() const {
+    return FCatDlg && FCatDlg->Owner() ? FCatDlg->Owner()->Name() + QLatin1Char('_') + FCatDlg->Name() : String();
+}
+
+void TF_Cat::SetCatDlg(TCatDlg* Dlg) {
+    FCatDlg = Dlg;
+    FCat = Dlg ? Dlg->Cat() : nullptr;
+    SetHelpContext(Dlg ? Dlg->HelpContext : 0);
+    FChain = CatChain(FCat);
+    FTabs = FCat && FCat->NextCat() && FCat->NextCat()->GetCount() > 0;
+    QVTabControl->Tabs()->Clear();
+    if (FTabs) {
+        for (TCustomCat* C : FChain) QVTabControl->Tabs()->Add(C->Caption);
+    } else if (QVTabControl->Visible()) {
+        const Integer H = QVTabControl->Height();
+        QVTabControl->SetVisible(false);
+        for (Integer I = 0; I < ControlCount(); ++I) {
+            TControl* C = Controls(I);
+            if (C != QVTabControl && C->Top() >= H) C->SetTop(C->Top() - H);
+        }
+    }
+    if (Dlg && Dlg->StoreSize) LoadFormPlacementAs(this, Name(), true, 1);
+}
+
+void TF_Cat::BindControls() {
+    CB_SelTyp->SetTypeFilter(FCatDlg ? FCatDlg->TypeFilter() : nullptr);
+    CB_SelTyp->SetCat(FCat);
+    CB_SelTyp->SetItemIndex(0);
+    CB_SelTyp->Apply();
+    CB_SelProducer->SetItemIndex(0);
+    CB_SelProducer->Apply();
+}
+
+void TF_Cat::FormActivate(TObject*) {
+    SetFormStyle(fsNormal);
+    // The catalogue is bound once; a later activation (back from a message or the producer's
+    // information) keeps the user's filters and row.
+    if (FActivated) {
+        UpdateState();
+        return;
+    }
+    FActivated = true;
+    if (FTabs && FCatDlg && FCatDlg->Owner()) {
+        const Integer I = ReadSettingInt(TabSection(), QStringLiteral("CatTabIndex"), 1, 0);
+        if (I >= 0 && I < Integer(FChain.size())) {
+            QVTabControl->SetTabIndex(I);
+            FCat = FChain[size_t(I)];
+        }
+    }
+    if (FTabs)
+        for (size_t I = 0; I < FChain.size(); ++I)
+            if (FindInChainMember(FChain[I], ChosenSymbol)) {
+                FCat = FChain[I];
+                QVTabControl->SetTabIndex(Integer(I));
+                break;
+            }
+    BindControls();
+    TStrings* Rows = LB_Items->Items();
+    Integer Row = -1;
+    for (Integer I = 0; I < Rows->Count() && Row < 0; ++I)
+        if (Rows->Strings(I) == ChosenSymbol) Row = I;
+    if (Row < 0 && Rows->Count() > 0) Row = 0;
+    LB_Items->SetItemIndex(Row);
+    if (Row >= 0 && LB_Items->MultiSelect()) LB_Items->SetSelected(Row, true);
+    LB_Items->LoadCurrentItem(-1);
+    LB_Items->SetVisible(true);
+    if (LB_Items->CanFocus()) LB_Items->SetFocus();
+    UpdateState();
+}
+
+void TF_Cat::UpdateState() {
+    const Integer N = LB_Items->Items()->Count();
+    const Integer I = LB_Items->ItemIndex();
+    L_ElNo->SetCaption(I >= 0 ? QStringLiteral("%1 : %2").arg(I + 1).arg(N) : QString::number(N));
+    TCatItem* Item = LB_Items->GetCurrentItem();
+    if (Item) {
+        Mem_Opis->SetText(Item->GetDisplayDescription());
+        ED_Producer->SetText(Item->GetDisplayProducer());
+    } else {
+        Mem_Opis->SetText(String());
+        ED_Producer->SetText(String());
+    }
+    Btn_Info->SetEnabled(Item != nullptr);
+    Btn_Select->SetEnabled(Item != nullptr);
+    SB_ProdInfo->SetEnabled(!IsBlank(ED_Producer->Text()));
+}
+
+void TF_Cat::LB_ItemsClick(TObject*) { UpdateState(); }
+
+void TF_Cat::LB_ItemsDblClick(TObject* Sender) {
+    if (Btn_Select->Visible()) Btn_SelectClick(Sender);
+}
+
+void TF_Cat::Btn_SelectClick(TObject*) {
+    RefreshCatCurrentItem(FCat);
+    TCatItem* Item = LB_Items->GetCurrentItem();
+    ChosenSymbol = Item ? Item->GetDisplaySymbol() : String();
+    SetModalResult(mrOk);
+}
+
+void TF_Cat::Btn_InfoClick(TObject*) {
+    TCatItem* Item = LB_Items->GetCurrentItem();
+    ChosenSymbol = Item ? Item->GetDisplaySymbol() : String();
+    SetModalResult(mrSwitchDialog);
+}
+
+void TF_Cat::Btn_DKmanClick(TObject*) {}
+
+void TF_Cat::SB_ProdInfoClick(TObject*) {
+    if (TCatItem* Item = LB_Items->GetCurrentItem()) Item->ShowProducerInfo(this);
+}
+
+void TF_Cat::QVTabControlChange(TObject*) {
+    const Integer I = QVTabControl->TabIndex();
+    if (I < 0 || I >= Integer(FChain.size())) return;
+    FCat = FChain[size_t(I)];
+    BindControls();
+    UpdateState();
+}
+
+void TF_Cat::LB_ItemsChangeItem(TObject*, TCatItem* Item) {
+    if (Item && Item->GetPictureBlock()) {
+        PicWnd->SetVisible(true);
+        PicWnd->ShowSymbol(Item->Owner() ? static_cast<TCatalogBase*>(Item->Owner()) : FCat, Item->GetPictureSymbol());
+    } else {
+        PicWnd->SetVisible(false);
+        PicWnd->Clear();
+    }
+}
+
+void TF_Cat::FormResize(TObject*) {
+    if (!Btn_Help) return;
+    const Integer W = ClientWidth(), H = ClientHeight();
+    const Integer Right = W - 4;
+    Mem_Opis->SetWidth(std::max(Integer(20), Right - Mem_Opis->Left()));
+    CB_SelTyp->SetWidth(Mem_Opis->Width());
+    Label5->SetTop(H - 4 - Label5->Height());
+    L_ElNo->SetTop(Label5->Top());
+    LB_Items->SetHeight(std::max(Integer(20), Label5->Top() - 4 - LB_Items->Top()));
+    CB_SelProducer->SetLeft(Right - CB_SelProducer->Width());
+    L_SelProducer->SetLeft(CB_SelProducer->Left());
+    Btn_Info->SetLeft(Right - Btn_Info->Width());
+    Btn_DKman->SetLeft(Right - Btn_DKman->Width());
+    Btn_Help->SetBounds(Right - Btn_Help->Width(), H - 4 - Btn_Help->Height(), Btn_Help->Width(), Btn_Help->Height());
+    Btn_Cancel->SetBounds(Btn_Help->Left(), Btn_Help->Top() - 2 - Btn_Cancel->Height(), Btn_Cancel->Width(),
+                          Btn_Cancel->Height());
+    Btn_Select->SetBounds(Btn_Help->Left(), Btn_Cancel->Top() - 2 - Btn_Select->Height(), Btn_Select->Width(),
+                          Btn_Select->Height());
+    const Integer Top = ED_Producer->Top() + ED_Producer->Height() + 6;
+    const Integer Edge = (Btn_Info->Visible() || Btn_DKman->Visible()) ? Btn_Info->Left() : Btn_Select->Left();
+    PicWnd->SetBounds(PicWnd->Left(), Top, std::max(Integer(0), Edge - 4 - PicWnd->Left()), std::max(Integer(0), H - 4 - Top));
+}

@@ -1,0 +1,425 @@
+// The catalogue dialogs driven as a user would through the modal hook: browsing, filtering, choosing,
+// cancelling, the switch between the simple and the extended dialog, editing an item through an item
+// form, and the extended dialog's drag scrolling and splitter limit.
+#include "CatTestSupport.h"
+
+#include "catalog/CatDlg.h"
+#include "catalog/CatDlgEx.h"
+#include "catalog/CatItemForm.h"
+#include "catalog/CatListBox.h"
+
+#include "components/Split.h"
+#include "components/TabSets.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/core/DataModule.h"
+#include "platform/system/MessageBox.h"
+#include "platform/windows/TestServices.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+TCatItem* NewItem(const char* Symbol, int Typ, const char* Producer, const char* Description = "") {
+    auto* I = new TCatDocItem();
+    I->SetSymbol(QString::fromUtf8(Symbol));
+    I->SetTyp(Typ);
+    I->SetProducer(QString::fromUtf8(Producer));
+    I->SetDescription(QString::fromUtf8(Description));
+    return I;
+}
+
+QStringList Rows(TCustomListBox* L) {
+    QStringList R;
+    for (Integer I = 0; I < L->Items()->Count(); ++I) R << L->Items()->Strings(I);
+    return R;
+}
+
+Integer RowOf(TCustomListBox* L, const QString& Text) { return L->Items()->IndexOf(Text); }
+
+// Makes Row the list's current row as a click does (without the pointer).
+void MoveTo(TCustomCatListBox* L, Integer Row) {
+    L->SetTopIndex(Row);
+    InputClick(L->Handle(), TPoint(5, L->ItemRect(Row).Top + 4));
+    Application->ProcessMessages();
+    ASSERT_EQ(L->ItemIndex(), Row);
+}
+
+// An item whose display symbol is blank (a damaged or half-made item).
+class TBlankDisplayItem : public TCatDocItem {
+public:
+    String GetDisplaySymbol() const override { return QStringLiteral("  "); }
+};
+
+// An item form that edits the description of the item the dialog announces.
+class TTestItemForm : public TCustomCatItemForm0 {
+public:
+    TTestItemForm(TComponent* Owner) : TCustomCatItemForm0(Owner, TCustomForm::TCreateNew{}) {
+        AfterConstruction();
+        SetCaption(QStringLiteral("Element testowy"));
+        SetBounds(0, 0, 300, 200);
+        Description = new TEdit(this);
+        Description->SetParent(this);
+        Description->SetBounds(8, 8, 200, 21);
+        OnItemSelChange = [this](TObject*, TCatItem* Item, bool GetData) {
+            if (Item) {
+                Shown = Item;
+                Description->SetText(Item->GetDescription());
+            } else if (GetData && Shown) {
+                Shown->SetDescription(Description->Text());
+            }
+        };
+    }
+    TEdit* Description = nullptr;
+    TCatItem* Shown = nullptr;
+};
+
+class CatDlgTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ResetTestServices();
+        Application->ResetTerminated();
+        Owner = Create<TDataModule>(Application);
+        Owner->SetName(QStringLiteral("DM_Test"));
+        Cat = new TCat(Owner);
+        Cat->SetName(QStringLiteral("CatTest"));
+        Cat->Caption = QStringLiteral("Grzejniki testowe");
+        Cat->SetSorted(false);
+        for (TCatItem* I : {NewItem("A1", 1, "Firma", "Pierwszy"), NewItem("A2", 2, "", "Drugi"),
+                            NewItem("A3", 1, "Inna", "Trzeci"), NewItem("B1", 2, "Firma", "Czwarty")})
+            Cat->AddItem(I);
+        Dlg = new TCatDlg(Owner);
+        Dlg->SetName(QStringLiteral("CatDlg1"));
+        Cat->SetSelectCatDlg(Dlg);
+        Cat->SetViewCatDlg(Dlg);
+        Cat->SetEditCatDlg(Dlg);
+        SetModalHook([this](const TModalEvent& E) {
+            if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Idle) return;
+            // Each opened dialog gets its step once, on its first idle pass.
+            if (E.Form == Handled || Steps.empty()) return;
+            Handled = E.Form;
+            auto Step = Steps.front();
+            Steps.erase(Steps.begin());
+            Opened.push_back(E.Form);
+            Step(E.Form);
+        });
+    }
+    void TearDown() override {
+        SetModalHook(nullptr);
+        FreeObject(Owner);
+        while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
+        Application->ProcessMessages();
+        ResetTestServices();
+    }
+    // What the user does in the next dialog that opens.
+    void Then(std::function<void(TObject*)> Step) { Steps.push_back(std::move(Step)); }
+    template <class F>
+    void ThenIn(std::function<void(F*)> Step) {
+        Then([Step](TObject* O) {
+            auto* Form = dynamic_cast<F*>(O);
+            ASSERT_NE(Form, nullptr);
+            Step(Form);
+        });
+    }
+
+    TDataModule* Owner = nullptr;
+    TCat* Cat = nullptr;
+    TCatDlg* Dlg = nullptr;
+    std::vector<std::function<void(TObject*)>> Steps;
+    std::vector<TObject*> Opened;
+    TObject* Handled = nullptr;
+    TMessageBoxTestSink Boxes;
+};
+
+}  // namespace
+
+TEST_F(CatDlgTest, BrowseStartsAtTheSymbolAndSelectAnswersTheChosenRowsDisplaySymbol) {
+    Cat->GetItem(2)->SetDisplaySymbol(QStringLiteral("A-3"));
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_EQ(F->Caption(), "Grzejniki testowe");
+        EXPECT_TRUE(F->LB_Items->Visible());
+        EXPECT_FALSE(F->QVTabControl->Visible());
+        EXPECT_EQ(Rows(F->LB_Items), QStringList({"A1", "A2", "A-3", "B1"}));
+        EXPECT_EQ(F->LB_Items->ItemIndex(), 1);  // the incoming symbol's row
+        EXPECT_EQ(F->L_ElNo->Caption(), "2 : 4");
+        EXPECT_EQ(F->Mem_Opis->Text(), "Drugi");
+        EXPECT_TRUE(F->Btn_Select->Visible());
+        EXPECT_EQ(F->Btn_Cancel->Kind(), bkCancel);
+        EXPECT_FALSE(F->Btn_DKman->Visible());
+        EXPECT_FALSE(F->SB_ProdInfo->Enabled());  // A2 has no producer
+        MoveTo(F->LB_Items, 2);
+        EXPECT_EQ(F->L_ElNo->Caption(), "3 : 4");
+        EXPECT_EQ(F->ED_Producer->Text(), "Inna");
+        EXPECT_TRUE(F->SB_ProdInfo->Enabled());
+        F->Btn_Select->Click();
+    });
+    String Result;
+    Cat->Select(QStringLiteral(" A2 "), nullptr, Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Result, "A-3");
+    EXPECT_FALSE(Cat->InDialog());
+    EXPECT_EQ(Cat->DisplayMode(), cdmSelectItem);
+}
+
+TEST_F(CatDlgTest, CancelAndBlankChoicesAnswerTheIncomingSymbol) {
+    struct Case {
+        const char* Name;
+        bool Select;       // press Select (else Cancel)
+        bool BlankDisplay;  // the chosen row's display symbol is blank
+    };
+    auto* Blank = new TBlankDisplayItem();
+    Blank->SetSymbol(QStringLiteral("ZZ"));
+    Cat->AddItem(Blank);
+    for (const Case& C : {Case{"cancel after moving", false, false}, Case{"blank display symbol", true, true}}) {
+        SCOPED_TRACE(C.Name);
+        Handled = nullptr;
+        ThenIn<TF_Cat>([&](TF_Cat* F) {
+            MoveTo(F->LB_Items, C.BlankDisplay ? 4 : 3);
+            if (C.Select) F->Btn_Select->Click();
+            else F->Btn_Cancel->Click();
+        });
+        String Result;
+        Cat->Select(QStringLiteral("A1"), nullptr, Result);
+        EXPECT_EQ(Result, "A1");
+    }
+}
+
+TEST_F(CatDlgTest, TypeFilterAndProducerFilterNarrowTheList) {
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_EQ(F->CB_SelTyp->Items()->Strings(0), "Wszystkie");
+        EXPECT_EQ(F->CB_SelProducer->Items()->Strings(0), "Wszyscy");
+        // The first type row after "Wszystkie" holds type 1 or 2; choosing each narrows the list.
+        for (Integer Row = 1; Row < F->CB_SelTyp->Items()->Count(); ++Row) {
+            F->CB_SelTyp->SetItemIndex(Row);
+            F->CB_SelTyp->Apply();
+            auto* Typed = static_cast<TCatItem*>(F->CB_SelTyp->Items()->Objects(Row));
+            const QStringList Want = Typed->GetTyp() == 1 ? QStringList{"A1", "A3"} : QStringList{"A2", "B1"};
+            EXPECT_EQ(Rows(F->LB_Items), Want);
+        }
+        F->CB_SelTyp->SetItemIndex(0);
+        F->CB_SelTyp->Apply();
+        const Integer Inni = F->CB_SelProducer->Items()->IndexOf(QStringLiteral("Inni"));
+        ASSERT_GE(Inni, 0);
+        F->CB_SelProducer->SetItemIndex(Inni);
+        F->CB_SelProducer->Apply();
+        EXPECT_EQ(Rows(F->LB_Items), QStringList({"A2"}));
+        F->UpdateState();
+        EXPECT_EQ(F->L_ElNo->Caption(), "1 : 1");
+        F->Btn_Cancel->Click();
+    });
+    String Result;
+    Cat->Select(QStringLiteral("A1"), nullptr, Result);
+    EXPECT_TRUE(Steps.empty());
+}
+
+TEST_F(CatDlgTest, TheCallersTypeFilterLimitsTheList) {
+    TTypeFilter Filter;
+    Filter.set(2);
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_EQ(Rows(F->LB_Items), QStringList({"A2", "B1"}));
+        EXPECT_EQ(F->LB_Items->ItemIndex(), 0);  // A1 is not listed: the first row
+        F->Btn_Select->Click();
+    });
+    String Result;
+    Cat->Select(QStringLiteral("A1"), &Filter, Result);
+    EXPECT_EQ(Result, "A2");
+}
+
+TEST_F(CatDlgTest, SearchFindsTheSymbolInTheChainAndShowsItsTab) {
+    auto* Next = new TCat(Owner);
+    Next->Caption = QStringLiteral("Drugi katalog");
+    Next->SetSorted(false);
+    Next->AddItem(NewItem("C1", 1, "Firma"));
+    Next->AddItem(NewItem("C2", 1, "Firma"));
+    Cat->SetNextCat(Next);
+    ThenIn<TF_Cat>([Next](TF_Cat* F) {
+        EXPECT_TRUE(F->QVTabControl->Visible());
+        ASSERT_EQ(F->QVTabControl->Tabs()->Count(), 2);
+        EXPECT_EQ(F->QVTabControl->TabIndex(), 1);
+        EXPECT_EQ(F->ShownCat(), Next);
+        EXPECT_EQ(Rows(F->LB_Items), QStringList({"C1", "C2"}));
+        EXPECT_EQ(F->LB_Items->ItemIndex(), 1);
+        // The other tab shows the first catalogue again.
+        F->QVTabControl->SetTabIndex(0);
+        F->QVTabControlChange(F->QVTabControl);
+        EXPECT_EQ(Rows(F->LB_Items).first(), "A1");
+        F->Btn_Cancel->Click();
+    });
+    String Result;
+    Cat->Select(QStringLiteral("C2"), nullptr, Result);
+    EXPECT_EQ(Result, "C2");
+    EXPECT_FALSE(Next->InDialog());
+}
+
+TEST_F(CatDlgTest, ViewModeHidesSelectAndClosesWithTheCloseButton) {
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_FALSE(F->Btn_Select->Visible());
+        EXPECT_EQ(F->Btn_Cancel->Kind(), bkClose);
+        EXPECT_EQ(F->Btn_Cancel->Caption(), "&Zamknij");
+        EXPECT_EQ(F->ShownCat()->DisplayMode(), cdmViewItems);
+        F->Btn_Cancel->Click();
+    });
+    String Result;
+    Cat->View(QStringLiteral("B1"), nullptr, Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Result, "B1");
+    EXPECT_EQ(Cat->DisplayMode(), cdmSelectItem);
+}
+
+TEST_F(CatDlgTest, CharacteristicsSwitchToTheExtendedDialogAndBack) {
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_TRUE(F->Btn_Info->Visible());
+        MoveTo(F->LB_Items, 2);
+        F->Btn_Info->Click();
+    });
+    ThenIn<TF_CatEx>([](TF_CatEx* F) {
+        EXPECT_EQ(F->LB_Items->ItemIndex(), 2);  // the same item
+        EXPECT_FALSE(F->P_ToolBar->Visible());
+        EXPECT_TRUE(F->Btn_CloseInfo->Visible());
+        F->Btn_Select->Click();
+    });
+    String Result;
+    Cat->Select(QStringLiteral("A1"), nullptr, Result);
+    EXPECT_EQ(Result, "A3");
+    EXPECT_TRUE(Cat->SelectEx);
+    EXPECT_FALSE(Cat->ViewEx);
+
+    // The next select opens the extended dialog at once; hiding the characteristics goes back.
+    ThenIn<TF_CatEx>([](TF_CatEx* F) {
+        EXPECT_EQ(F->LB_Items->ItemIndex(), 0);
+        MoveTo(F->LB_Items, 1);
+        F->Btn_CloseInfo->Click();
+    });
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_EQ(F->LB_Items->ItemIndex(), 1);
+        F->Btn_Cancel->Click();
+    });
+    Cat->Select(QStringLiteral("A1"), nullptr, Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Result, "A2");  // the row the switch carried over
+    EXPECT_FALSE(Cat->SelectEx);
+}
+
+TEST_F(CatDlgTest, ASelectWhileTheCatalogueIsInADialogShowsTheSimpleDialogWithoutCharacteristics) {
+    Cat->SelectEx = true;
+    String Inner;
+    ThenIn<TF_CatEx>([&](TF_CatEx* F) {
+        EXPECT_TRUE(F->ShownCat()->InDialog());
+        F->ShownCat()->Select(QStringLiteral("B1"), nullptr, Inner);
+        F->Btn_Cancel->Click();
+    });
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_FALSE(F->Btn_Info->Visible());
+        EXPECT_FALSE(F->M_Characteristics->Enabled());
+        F->Btn_Select->Click();
+    });
+    String Result;
+    Cat->Select(QStringLiteral("A1"), nullptr, Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Inner, "B1");
+    EXPECT_FALSE(Cat->InDialog());
+}
+
+TEST_F(CatDlgTest, EditingAnItemInItsFormIsSavedWhenTheDialogCloses) {
+    TTestItemForm* Form = nullptr;
+    Cat->OnGetFormEx = [&](TObject* Sender, TCatDisplayMode, TCatItem*, TComponent*& F) {
+        if (!F) F = Form = new TTestItemForm(static_cast<TComponent*>(Sender));
+    };
+    Cat->OnItemSelChange = [&](TObject*, TCatItem* Item, bool GetData) {
+        if (Form) Form->OnItemSelChange(Form, Item, GetData);
+    };
+    ThenIn<TF_CatEx>([&](TF_CatEx* F) {
+        EXPECT_TRUE(F->P_ToolBar->Visible());
+        EXPECT_FALSE(F->Btn_CloseInfo->Visible());
+        EXPECT_EQ(F->Btn_Cancel->Kind(), bkClose);
+        ASSERT_NE(F->ItemForm(), nullptr);
+        EXPECT_EQ(F->ItemForm(), Form);
+        EXPECT_EQ(Form->Parent(), F->oxPane2);
+        EXPECT_EQ(Cat->CurrentItemForm(), Form);
+        // The module answers the same form for the next item: it stays.
+        MoveTo(F->LB_Items, 1);
+        EXPECT_EQ(F->ItemForm(), Form);
+        EXPECT_EQ(Form->Description->Text(), "Drugi");
+        Form->Description->SetText(QStringLiteral("Drugi, poprawiony"));
+        F->Close();
+    });
+    String Result;
+    Cat->Edit(QStringLiteral("A1"), true, Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Cat->GetItem(1)->GetDescription(), "Drugi, poprawiony");
+    EXPECT_EQ(Cat->GetItem(0)->GetDescription(), "Pierwszy");
+    EXPECT_EQ(Cat->CurrentItemForm(), nullptr);
+    EXPECT_TRUE(Cat->ViewEx);
+    EXPECT_EQ(Cat->DisplayMode(), cdmSelectItem);
+}
+
+TEST_F(CatDlgTest, AnItemWithoutFormEmptiesThePane) {
+    TTestItemForm* Form = nullptr;
+    Cat->OnGetFormEx = [&](TObject* Sender, TCatDisplayMode, TCatItem* Item, TComponent*& F) {
+        if (Item->GetSymbol() == "A2") F = nullptr;
+        else if (!F) F = Form = new TTestItemForm(static_cast<TComponent*>(Sender));
+    };
+    ThenIn<TF_CatEx>([&](TF_CatEx* F) {
+        ASSERT_NE(F->ItemForm(), nullptr);
+        MoveTo(F->LB_Items, 1);
+        EXPECT_EQ(F->ItemForm(), nullptr);
+        EXPECT_EQ(F->oxPane2->ControlCount(), 0);
+        MoveTo(F->LB_Items, 2);
+        EXPECT_NE(F->ItemForm(), nullptr);
+        F->Close();
+    });
+    String Result;
+    Cat->Edit(QStringLiteral("A1"), true, Result);
+    EXPECT_TRUE(Steps.empty());
+}
+
+TEST_F(CatDlgTest, ModelessEditingKeepsTheEditModeUntilTheDialogCloses) {
+    String Result;
+    Cat->Edit(QStringLiteral("A1"), false, Result);
+    auto* F = dynamic_cast<TF_CatEx*>(Dlg->CurrentForm());
+    ASSERT_NE(F, nullptr);
+    Application->ProcessMessages();
+    EXPECT_TRUE(F->Modeless());
+    EXPECT_EQ(Cat->DisplayMode(), cdmEditItems);
+    EXPECT_TRUE(Cat->InDialog());
+    F->Close();
+    Application->ProcessMessages();
+    EXPECT_EQ(Dlg->CurrentForm(), nullptr);
+    EXPECT_EQ(Cat->DisplayMode(), cdmSelectItem);
+    EXPECT_FALSE(Cat->InDialog());
+}
+
+TEST(CatDlgEx, DragScrollsByTheSquareOfTheDistance) {
+    struct Case {
+        Integer D, Rows;
+    } Cases[] = {{0, 1}, {10, 1}, {19, 2}, {30, 3}, {45, 6}, {50, 7}, {60, 10}, {70, 13}};
+    // 45: 2.25^2 = 5.0625 -> 5; 50: 6.25 -> 6; 30: 2.25 -> 2; 70: 12.25 -> 12.
+    for (const Case& C : Cases) EXPECT_EQ(DragScrollRows(C.D), C.Rows) << C.D;
+}
+
+TEST_F(CatDlgTest, ExtendedDialogScrollsWhileDraggingAndKeepsThePaneWide) {
+    for (int I = 0; I < 60; ++I) Cat->AddItem(NewItem(QStringLiteral("X%1").arg(I, 2, 10, QLatin1Char('0')).toUtf8().constData(), 1, ""));
+    ThenIn<TF_CatEx>([](TF_CatEx* F) {
+        F->LB_Items->SetTopIndex(20);
+        F->DragScrollTick(TPoint(5, -45));
+        EXPECT_EQ(F->LB_Items->TopIndex(), 14);
+        F->DragScrollTick(TPoint(5, -400));  // limited to the first row
+        EXPECT_EQ(F->LB_Items->TopIndex(), 0);
+        F->oxSplit1->SetPositionX(144);
+        F->oxSplit1Change(F->oxSplit1);
+        EXPECT_EQ(F->oxSplit1->PositionX(), CatExMinPaneWidth);
+        F->oxSplit1->SetPositionX(146);
+        F->oxSplit1Change(F->oxSplit1);
+        EXPECT_EQ(F->oxSplit1->PositionX(), 146);
+        F->Close();
+    });
+    String Result;
+    Cat->Edit(QStringLiteral("A1"), true, Result);
+    EXPECT_TRUE(Steps.empty());
+}
