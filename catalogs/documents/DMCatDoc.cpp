@@ -1,6 +1,7 @@
 #include "DMCatDoc.h"
 
 #include "DMDocItem.h"
+#include "DocItemsPane.h"
 
 #include "catalog/CatFiles.h"
 #include "catalog/CatalogInit.h"
@@ -9,6 +10,7 @@
 #include "objects/tools/Tools.h"
 #include "platform/core/Modules.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/StringTable.h"
 #include "server/ServerPaths.h"
 
 namespace {
@@ -119,7 +121,9 @@ void InitializeDocuments() {
         "documents",
         [] {
             InitializeCatalog();
-            RegisterClasses({TDM_DocItem::StaticClass(), TDM_CatDoc::StaticClass()});
+            RegisterStringTable(QStringLiteral(":/catalogs/documents/Documents.str"));
+            RegisterClasses({TDM_DocItem::StaticClass(), TDM_CatDoc::StaticClass(), TF_DocItems::StaticClass(),
+                             TF_DocPDFViewer::StaticClass(), TPDF::StaticClass()});
         },
-        [] {});
+        [] { FreePDFViewers(); });
 }

@@ -21,6 +21,12 @@ TPdfDocument::~TPdfDocument() = default;
 bool PdfDocumentsAvailable() { return true; }
 
 bool TPdfDocument::Open(const String& AFileName, String* Error) {
+    // Poppler's own complaints about damaged files go nowhere: the caller reports the failure.
+    static const bool Quiet = [] {
+        Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
+        return true;
+    }();
+    (void)Quiet;
     Close();
     auto Fail = [&](const QString& Why) {
         if (Error) *Error = Why;
@@ -95,9 +101,35 @@ Integer TPdfDocument::DestinationPage(const String& Name) const {
     return Page >= 1 && Page <= PageCount() ? Page : 0;
 }
 
+std::vector<TPdfLink> TPdfDocument::Links(Integer Page) const {
+    std::vector<TPdfLink> Out;
+    if (Page < 1 || Page > PageCount()) return Out;
+    std::unique_ptr<Poppler::Page> P = FData->Doc->page(Page - 1);
+    if (!P) return Out;
+    for (const std::unique_ptr<Poppler::Link>& L : P->links()) {
+        TPdfLink Link;
+        Link.Area = L->linkArea().normalized();
+        if (L->linkType() == Poppler::Link::Goto) {
+            const auto* Goto = static_cast<const Poppler::LinkGoto*>(L.get());
+            // A link into another file leads nowhere here.
+            if (Goto->isExternal()) continue;
+            const Poppler::LinkDestination Dest = Goto->destination();
+            Link.Page = PageOf(FData->Doc.get(), &Dest);
+            if (Link.Page > PageCount()) Link.Page = 0;
+        } else if (L->linkType() == Poppler::Link::Browse) {
+            Link.Url = static_cast<const Poppler::LinkBrowse*>(L.get())->url();
+        } else {
+            continue;
+        }
+        if (Link.Page > 0 || !Link.Url.isEmpty()) Out.push_back(Link);
+    }
+    return Out;
+}
+
 #else
 
 bool PdfDocumentsAvailable() { return false; }
+std::vector<TPdfLink> TPdfDocument::Links(Integer) const { return {}; }
 bool TPdfDocument::Open(const String&, String* Error) {
     if (Error) *Error = QStringLiteral("Przeglądanie dokumentów PDF nie jest dostępne.");
     return false;

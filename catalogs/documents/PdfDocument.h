@@ -5,6 +5,7 @@
 #include "platform/core/Types.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 
 #include <memory>
@@ -15,6 +16,15 @@ struct TPdfOutlineEntry {
     // 1-based; 0 when the entry leads nowhere in this document.
     Integer Page = 0;
     Integer Level = 0;
+};
+
+// A link area of a page: to a page of the document or to an outside address.
+struct TPdfLink {
+    // Part of the page, 0..1 from the top left.
+    QRectF Area;
+    // 1-based; 0 for an outside address or a link that leads nowhere here.
+    Integer Page = 0;
+    String Url;
 };
 
 class TPdfDocument {
@@ -39,6 +49,8 @@ public:
     std::vector<TPdfOutlineEntry> Outline() const;
     // The page of a named destination; 0 when the document has no such name.
     Integer DestinationPage(const String& Name) const;
+    // The links of a page (none outside 1..PageCount).
+    std::vector<TPdfLink> Links(Integer Page) const;
 
 private:
     struct TData;

@@ -1,0 +1,63 @@
+#include "DocItemsPane.h"
+
+#include "DMDocItem.h"
+
+#include "platform/core/Reflection.h"
+
+BEGIN_CLASS(TF_DocItems, TBar_Form)
+    PUBLISHED_FIELD("Split", &TF_DocItems::Split)
+    PUBLISHED_FIELD("oxTablePane", &TF_DocItems::oxTablePane)
+    PUBLISHED_FIELD("oxPdfPane", &TF_DocItems::oxPdfPane)
+    PUBLISHED_METHOD("FormCreate", &TF_DocItems::FormCreate)
+    PUBLISHED_METHOD("FormShow", &TF_DocItems::FormShow)
+    PUBLISHED_METHOD("FormCloseQuery", &TF_DocItems::FormCloseQuery)
+    PUBLISHED_METHOD("FormClose", &TF_DocItems::FormClose)
+    PUBLISHED_METHOD("FormDestroy", &TF_DocItems::FormDestroy)
+END_CLASS
+
+void TF_DocItems::FormCreate(TObject*) {
+    FFirstShow = true;
+    // The pane shows documents through the viewer only.
+    delete oxTablePane;
+    oxTablePane = nullptr;
+    if (PdfViewingEnabled) {
+        FViewer = Create<TF_DocPDFViewer>(this);
+        FViewer->SetBorderStyle(bsNone);
+        FViewer->SetParent(oxPdfPane);
+        FViewer->SetAlign(alClient);
+        FViewer->SetVisible(true);
+    } else {
+        oxPdfPane->SetColor(clBtnFace);
+    }
+}
+
+void TF_DocItems::SetDocItems(TDocItemsCollection* List) {
+    FList = List;
+    if (!FViewer) return;
+    FViewer->SetDocItems(List, DM_DocItem() ? DM_DocItem()->Glyphs : nullptr);
+    FViewer->Repaint();
+}
+
+void TF_DocItems::FormShow(TObject*) {
+    if (!FFirstShow) return;
+    FFirstShow = false;
+    if (FViewer) {
+        FViewer->SetReturnParent(Parent());
+        FViewer->UpdateButtons();
+    }
+}
+
+void TF_DocItems::FormCloseQuery(TObject*, bool& CanClose) {
+    // A pane in full screen closes only by going back.
+    CanClose = !(WindowState() == wsMaximized && BorderStyle() == bsNone);
+}
+
+void TF_DocItems::FormClose(TObject*, TCloseAction& Action) {
+    if (FViewer) FViewer->FormClose(FViewer, Action);
+}
+
+void TF_DocItems::FormDestroy(TObject*) {
+    if (!FViewer) return;
+    FViewer->SetInactive();
+    FViewer->ReleaseReader();
+}
