@@ -1,7 +1,13 @@
 // ArdDO16_32Server: the server process; RunServer does the start-up in its order and runs the loop.
 #include "server/ServerMain.h"
 
+#include "catalogs/documents/DMCatDoc.h"
+#include "catalogs/producers/DMCatProd.h"
+
 int main(int argc, char** argv) {
     // The libraries built into the server start in RunServer's Init as they are added.
-    return RunServer(argc, argv, [] {});
+    return RunServer(argc, argv, [] {
+        InitializeProducers();
+        InitializeDocuments();
+    });
 }

@@ -4,6 +4,7 @@
 #include "objects/tools/Messages.h"
 #include "platform/core/Codec.h"
 #include "platform/hostlink/HostLink.h"
+#include "platform/system/MessageBox.h"
 #include "server/ServerPaths.h"
 
 TTypeFilter TypeFilterSet;
@@ -48,6 +49,22 @@ const TF_DO16_32Server::TCommandEntry TF_DO16_32Server::Commands[] = {
 };
 
 namespace {
+// While a catalogue loads at start-up or for LoadCatDoc, its messages (a missing or damaged file) go
+// to the log and are answered with their default button: the hidden server has nobody to close a box
+// at start-up, and during LoadCatDoc the host waits for the answer behind it.
+class TLoadMessagesToLog {
+public:
+    TLoadMessagesToLog() {
+        FSink.SetAnswerer([](const TMessageBoxRequest& Box) {
+            HostLog(QStringLiteral("%1: %2").arg(Box.Caption, Box.Text));
+            return Box.DefaultButton();
+        });
+    }
+
+private:
+    TMessageBoxTestSink FSink;
+};
+
 struct TCount {
     int& N;
     explicit TCount(int& Counter) : N(Counter) { ++N; }
@@ -77,9 +94,12 @@ void TF_DO16_32Server::FormCreate(TObject*) {
     Show();
     SetCaption(QStringLiteral("ArdDO16_32Server"));
     // The producers index of the starting folder; a missing module has nothing to load.
+    TLoadMessagesToLog ToLog;
     try {
         CatalogModule(TCatalogRole::Producers).LoadIndex();
     } catch (const ECatalogNotAvailable&) {
+    } catch (const std::exception& E) {
+        HostLog(QStringLiteral("Start-up: %1").arg(QString::fromUtf8(E.what())));
     }
 }
 
@@ -198,6 +218,7 @@ void TF_DO16_32Server::LoadCatDoc(TStrings* Msg) {
         {TCatalogRole::Producers, &TCatalogModule::LoadDocIndex}, {TCatalogRole::Radiators, &TCatalogModule::LoadDocIndex},
         {TCatalogRole::Pipes, &TCatalogModule::LoadDocIndex},
     };
+    TLoadMessagesToLog ToLog;
     for (const auto& [Role, Load] : Steps) {
         try {
             (CatalogModule(Role).*Load)();
