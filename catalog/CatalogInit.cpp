@@ -6,6 +6,7 @@
 #include "CatItemForm.h"
 #include "CatListBox.h"
 #include "CatLookUp.h"
+#include "DMActions.h"
 #include "DMDataCommon.h"
 #include "VarCat.h"
 
@@ -32,6 +33,8 @@ void InitializeCatalog() {
                              TTypesComboBox::StaticClass(), TCatPictureWnd::StaticClass(), TCatDlg::StaticClass(),
                              TF_Cat::StaticClass(), TF_CatEx::StaticClass(), TCustomCatItemForm0::StaticClass(),
                              TF_CatMatItem::StaticClass()});
+            // The application modules (the server creates them by name in its start-up order).
+            RegisterApplicationModuleClasses();
             CreateCatalogVerInfos();
         },
         [] { FreeCatalogVerInfos(); });

@@ -218,7 +218,379 @@ def component_images(root):
     save_cur(os.path.join(d, 'SplitCursor.cur'), g, (15, 15))
 
 
+def catalog_images(root):
+    """The common picture list of the actions module (ACTIONIMAGES: 271 glyphs of 16 x 16 side by side, at
+    the numbers the program names them by), the hatch pattern of not-applicable table cells (WZOREK), the
+    producer filter's glyphs (PRODGLYPHS) and the check marks of the system module (CHECKIMAGES)."""
+    d = os.path.join(root, 'catalog', 'res')
+    NAVY, RED, GREEN, BLUE, YELLOW, TEAL = (0, 0, 128), (200, 0, 0), (0, 128, 0), (0, 0, 255), (255, 200, 0), (0, 128, 128)
+    LIGHT = (192, 192, 192)
+
+    def page(c, x0=3, y0=1, x1=12, y1=14, fold=True):
+        rect(c, x0, y0, x1, y1, WHITE, True), rect(c, x0, y0, x1, y1, BLACK)
+        if fold:
+            for k in range(3):
+                line(c, x1 - 2 + k, y0, x1, y0 + 2 - k, MAGENTA)
+            line(c, x1 - 3, y0, x1, y0 + 3, BLACK)
+
+    def tick(c, col=GREEN, dx=0, dy=0):
+        for k in (0, 1):
+            line(c, 3 + dx, 8 + k + dy, 6 + dx, 11 + k + dy, col), line(c, 6 + dx, 11 + k + dy, 12 + dx, 4 + k + dy, col)
+
+    def cross(c, col=RED, dx=0, dy=0):
+        for k in (0, 1):
+            line(c, 4 + k + dx, 4 + dy, 11 + k + dx, 11 + dy, col), line(c, 11 + k + dx, 4 + dy, 4 + k + dx, 11 + dy, col)
+
+    def arrow(c, direction, col=NAVY, cx=8, cy=8, n=4):
+        for k in range(n):
+            if direction == 'left':
+                line(c, cx - 2 + k, cy - k, cx - 2 + k, cy + k, col)
+            elif direction == 'right':
+                line(c, cx + 2 - k, cy - k, cx + 2 - k, cy + k, col)
+            elif direction == 'up':
+                line(c, cx - k, cy - 2 + k, cx + k, cy - 2 + k, col)
+            else:
+                line(c, cx - k, cy + 2 - k, cx + k, cy + 2 - k, col)
+
+    def lens(c, sign=None):
+        for y in range(16):
+            for x in range(16):
+                r = ((x - 6) ** 2 + (y - 6) ** 2) ** 0.5
+                if 3.5 <= r <= 4.6:
+                    c[y][x] = BLACK
+                elif r < 3.5:
+                    c[y][x] = (220, 240, 255)
+        for k in range(4):
+            c[10 + k][10 + k] = c[10 + k][11 + k] = DARK
+        if sign in ('+', '-'):
+            line(c, 4, 6, 8, 6, BLACK)
+        if sign == '+':
+            line(c, 6, 4, 6, 8, BLACK)
+        if sign == 'box':
+            rect(c, 4, 4, 8, 8, RED)
+        if sign == 'all':
+            rect(c, 3, 3, 9, 9, BLUE)
+
+    def table(c, rows=3):
+        rect(c, 1, 2, 14, 13, BLACK), rect(c, 2, 3, 13, 12, WHITE, True)
+        rect(c, 2, 3, 13, 4, LIGHT, True)
+        for y in range(5, 13, 3):
+            line(c, 2, y, 13, y, GRAY)
+        line(c, 7, 3, 7, 12, GRAY)
+
+    def window(c, x0, y0, x1, y1):
+        rect(c, x0, y0, x1, y1, WHITE, True), rect(c, x0, y0, x1, y1, BLACK), rect(c, x0, y0, x1, y0 + 1, NAVY, True)
+
+    def printer(c):
+        rect(c, 4, 1, 11, 6, WHITE, True), rect(c, 4, 1, 11, 6, BLACK)
+        rect(c, 1, 6, 14, 11, LIGHT, True), rect(c, 1, 6, 14, 11, BLACK)
+        rect(c, 4, 10, 11, 14, WHITE, True), rect(c, 4, 10, 11, 14, BLACK)
+        c[8][12] = GREEN
+
+    def number(c, text, col=BLACK, x0=2, y0=5):
+        glyphs = {'1': ['010', '110', '010', '010', '111'], '2': ['111', '001', '111', '100', '111'],
+                  '5': ['111', '100', '111', '001', '111'], '0': ['111', '101', '101', '101', '111'],
+                  '7': ['111', '001', '010', '010', '010'], '%': ['101', '001', '010', '100', '101']}
+        x = x0
+        for ch in text:
+            for yy, row in enumerate(glyphs[ch]):
+                for xx, b in enumerate(row):
+                    if b == '1':
+                        c[y0 + yy][x + xx] = col
+            x += 4
+
+    def pencil(c):
+        for k in range(9):
+            line(c, 4 + k, 12 - k, 5 + k, 13 - k, YELLOW)
+            c[12 - k][3 + k] = BLACK
+        c[13][3] = BLACK
+
+    def scissors(c):
+        for y in range(16):
+            for x in range(16):
+                for cx in (4, 11):
+                    r = ((x - cx) ** 2 + (y - 12) ** 2) ** 0.5
+                    if 1.5 <= r <= 2.5:
+                        c[y][x] = RED
+        line(c, 5, 10, 10, 1, DARK), line(c, 10, 10, 5, 1, DARK)
+
+    def layers(c):
+        for i, col in enumerate((BLUE, GREEN, RED)):
+            y = 3 + i * 3
+            line(c, 2, y + 3, 8, y, col), line(c, 8, y, 14, y + 3, col), line(c, 14, y + 3, 8, y + 6, col), line(c, 8, y + 6, 2, y + 3, col)
+
+    icons = {}
+
+    def icon(i):
+        def deco(f):
+            icons[i] = f
+            return f
+        return deco
+
+    # The state glyphs: 4 empty box, 25 ticked, 26 crossed, 43 undetermined.
+    @icon(4)
+    def _(c): rect(c, 2, 2, 13, 13, BLACK), rect(c, 3, 3, 12, 12, WHITE, True)
+    @icon(25)
+    def _(c): icons[4](c), tick(c)
+    @icon(26)
+    def _(c): icons[4](c), cross(c)
+    @icon(43)
+    def _(c): icons[4](c), rect(c, 5, 5, 10, 10, GRAY, True)
+    @icon(10)
+    def _(c): printer(c)
+    @icon(51)
+    def _(c): page(c)
+    @icon(94)
+    def _(c): layers(c)
+    @icon(96)
+    def _(c): page(c), pencil(c)
+    @icon(102)
+    def _(c): rect(c, 1, 8, 14, 14, LIGHT, True), rect(c, 1, 8, 14, 14, BLACK), page(c, 4, 1, 11, 10, False)
+    @icon(104)
+    def _(c): layers(c), rect(c, 10, 10, 15, 15, YELLOW, True)
+    @icon(107)
+    def _(c): line(c, 2, 14, 7, 1, NAVY), line(c, 7, 1, 12, 14, NAVY), line(c, 4, 9, 10, 9, NAVY), line(c, 3, 14, 5, 14, NAVY), line(c, 10, 14, 13, 14, NAVY)
+    @icon(232)
+    def _(c): page(c, 1, 4, 14, 12, False), line(c, 3, 7, 12, 7, GRAY), line(c, 3, 9, 12, 9, GRAY)
+    @icon(233)
+    def _(c): page(c, 4, 1, 12, 14, False), line(c, 6, 4, 10, 4, GRAY), line(c, 6, 6, 10, 6, GRAY), line(c, 6, 8, 10, 8, GRAY)
+    # Font styles 263 + code: bit 0 italic, bit 1 bold, bit 2 underline.
+    for code in range(8):
+        def style(c, code=code):
+            sl = 1 if code & 1 else 0
+            w = 2 if code & 2 else 1
+            for k in range(w):
+                line(c, 5 + k + sl * 2, 2, 5 + k, 12, BLACK), line(c, 5 + k + sl * 2, 2, 10 + k + sl, 2, BLACK)
+                line(c, 5 + k + sl, 7, 9 + k, 7, BLACK)
+            if code & 4:
+                line(c, 3, 14, 12, 14, BLACK)
+        icons[263 + code] = style
+    # Actions.
+    @icon(110)
+    def _(c):  # undo: a curved arrow to the left
+        line(c, 4, 6, 10, 6, NAVY), line(c, 10, 6, 12, 8, NAVY), line(c, 12, 8, 12, 11, NAVY), arrow(c, 'left', NAVY, 5, 6, 4)
+    @icon(111)
+    def _(c):
+        line(c, 5, 6, 11, 6, NAVY), line(c, 5, 6, 3, 8, NAVY), line(c, 3, 8, 3, 11, NAVY), arrow(c, 'right', NAVY, 10, 6, 4)
+    @icon(112)
+    def _(c): scissors(c)
+    @icon(113)
+    def _(c): page(c, 1, 1, 9, 10), page(c, 6, 5, 14, 14)
+    @icon(114)
+    def _(c): rect(c, 1, 3, 10, 14, (160, 110, 40), True), rect(c, 3, 1, 8, 4, GRAY, True), page(c, 6, 6, 14, 15)
+    @icon(115)
+    def _(c): cross(c)
+    @icon(116)
+    def _(c): table(c), rect(c, 9, 9, 15, 15, GREEN, True), line(c, 10, 12, 14, 12, WHITE), line(c, 12, 10, 12, 14, WHITE)
+    @icon(117)
+    def _(c): table(c), rect(c, 9, 9, 15, 15, RED, True), line(c, 10, 12, 14, 12, WHITE)
+    @icon(118)
+    def _(c): lens(c)
+    @icon(119)
+    def _(c): lens(c), line(c, 10, 2, 14, 2, RED), arrow(c, 'down', RED, 12, 4, 3)
+    @icon(120)
+    def _(c): lens(c), arrow(c, 'right', GREEN, 12, 3, 3)
+    @icon(121)
+    def _(c): number(c, '%', TEAL, 3, 5), line(c, 9, 5, 11, 9, TEAL), line(c, 13, 5, 11, 9, TEAL)
+    @icon(122)
+    def _(c): rect(c, 1, 3, 14, 12, NAVY, True), line(c, 3, 6, 12, 6, WHITE), line(c, 3, 9, 10, 9, WHITE)
+    @icon(123)
+    def _(c): page(c), arrow(c, 'up', NAVY, 8, 8, 4)
+    @icon(124)
+    def _(c): page(c), arrow(c, 'down', NAVY, 8, 8, 4)
+    @icon(125)
+    def _(c): page(c), line(c, 4, 4, 11, 4, NAVY), arrow(c, 'up', NAVY, 8, 8, 4)
+    @icon(126)
+    def _(c): page(c), line(c, 4, 12, 11, 12, NAVY), arrow(c, 'down', NAVY, 8, 8, 4)
+    @icon(127)
+    def _(c): page(c), number(c, '1', NAVY, 6, 6)
+    @icon(128)
+    def _(c): printer(c)
+    @icon(129)
+    def _(c): page(c), rect(c, 5, 4, 10, 11, BLUE)
+    @icon(130)
+    def _(c):
+        for y in range(16):
+            for x in range(16):
+                if ((x - 7.5) ** 2 + (y - 7.5) ** 2) ** 0.5 <= 7:
+                    c[y][x] = YELLOW
+        line(c, 6, 4, 9, 4, BLACK), line(c, 10, 5, 10, 7, BLACK), line(c, 8, 8, 9, 8, BLACK), line(c, 8, 9, 8, 10, BLACK)
+        c[12][8] = BLACK
+    @icon(131)
+    def _(c): rect(c, 2, 1, 13, 14, (0, 80, 160), True), rect(c, 4, 3, 11, 5, WHITE, True)
+    @icon(132)
+    def _(c):
+        icons[131](c)
+        line(c, 7, 9, 9, 9, YELLOW)
+    @icon(133)
+    def _(c): cross(c)
+    @icon(134)
+    def _(c): page(c), cross(c, RED, 2, 2)
+    @icon(135)
+    def _(c): page(c), rect(c, 8, 8, 15, 15, GREEN, True), line(c, 9, 11, 14, 11, WHITE), line(c, 11, 9, 11, 14, WHITE)
+    @icon(136)
+    def _(c): tick(c)
+    @icon(137)
+    def _(c): rect(c, 1, 4, 13, 13, YELLOW, True), rect(c, 1, 4, 13, 13, (128, 96, 0)), rect(c, 1, 3, 6, 4, (128, 96, 0), True)
+    @icon(138)
+    def _(c): rect(c, 1, 1, 14, 14, NAVY, True), rect(c, 4, 1, 11, 6, WHITE, True), rect(c, 4, 9, 11, 14, LIGHT, True)
+    @icon(139)
+    def _(c):
+        for y in (2, 6, 10):
+            rect(c, 1, y, 14, y + 2, NAVY, True)
+    @icon(140)
+    def _(c): page(c), line(c, 5, 10, 10, 5, RED), line(c, 5, 5, 10, 5, BLUE)
+    @icon(141)
+    def _(c): lens(c, '+')
+    @icon(142)
+    def _(c): lens(c, '-')
+    @icon(143)
+    def _(c): lens(c, 'box')
+    @icon(144)
+    def _(c): lens(c, 'all')
+    @icon(145)
+    def _(c): lens(c), rect(c, 9, 1, 15, 6, RED)
+    @icon(146)
+    def _(c): lens(c), arrow(c, 'left', GREEN, 12, 3, 3)
+    @icon(147)
+    def _(c): lens(c), arrow(c, 'up', GREEN, 13, 2, 2), arrow(c, 'down', GREEN, 13, 6, 2)
+    @icon(148)
+    def _(c):
+        line(c, 8, 1, 8, 14, NAVY), line(c, 1, 8, 14, 8, NAVY)
+        for dname, cx, cy in (('up', 8, 2), ('down', 8, 13), ('left', 2, 8), ('right', 13, 8)):
+            arrow(c, dname, NAVY, cx, cy, 3)
+    @icon(149)
+    def _(c):
+        for y in range(16):
+            for x in range(16):
+                r = ((x - 7.5) ** 2 + (y - 7.5) ** 2) ** 0.5
+                if 4.5 <= r <= 6 and not (x > 8 and y < 7):
+                    c[y][x] = GREEN
+        arrow(c, 'right', GREEN, 10, 2, 3)
+    @icon(150)
+    def _(c): rect(c, 1, 4, 12, 11, YELLOW, True), rect(c, 1, 4, 12, 11, BLACK), line(c, 12, 4, 15, 7, BLACK), line(c, 12, 11, 15, 7, BLACK), line(c, 3, 7, 9, 7, BLACK)
+    @icon(151)
+    def _(c): layers(c)
+    @icon(152)
+    def _(c): table(c), pencil(c)
+    @icon(153)
+    def _(c): table(c), arrow(c, 'down', RED, 12, 9, 3), line(c, 12, 3, 12, 9, RED)
+    @icon(154)
+    def _(c): lens(c), number(c, '%', RED, 11, 10)
+    @icon(155)
+    def _(c): printer(c), line(c, 5, 12, 10, 12, BLUE)
+    @icon(156)
+    def _(c): page(c), lens(c)
+    @icon(157)
+    def _(c): printer(c), rect(c, 5, 2, 10, 5, BLUE)
+    @icon(158)
+    def _(c): table(c), rect(c, 9, 10, 15, 15, LIGHT, True), rect(c, 9, 10, 15, 15, BLACK)
+    @icon(159)
+    def _(c): layers(c), arrow(c, 'right', BLACK, 13, 13, 3)
+    @icon(160)
+    def _(c): rect(c, 1, 1, 14, 14, GRAY), rect(c, 3, 3, 7, 7, BLUE, True), rect(c, 8, 8, 12, 12, RED, True)
+    @icon(161)
+    def _(c): rect(c, 2, 2, 6, 6, BLUE, True), rect(c, 9, 9, 13, 13, RED, True)
+    for idx, side in ((162, 'left'), (163, 'right'), (164, 'up'), (165, 'down')):
+        def mirror(c, side=side):
+            if side in ('left', 'right'):
+                line(c, 7, 1, 7, 14, GRAY)
+                a, b = (9, 2) if side == 'left' else (2, 9)
+                rect(c, a, 4, a + 4, 11, BLUE, True), rect(c, b, 4, b + 4, 11, (150, 150, 255))
+            else:
+                line(c, 1, 7, 14, 7, GRAY)
+                a, b = (9, 2) if side == 'up' else (2, 9)
+                rect(c, 4, a, 11, a + 4, BLUE, True), rect(c, 4, b, 11, b + 4, (150, 150, 255))
+        icons[idx] = mirror
+    for idx, side in ((166, 'left'), (167, 'right'), (168, 'up'), (169, 'down')):
+        icons[idx] = lambda c, side=side: arrow(c, side, NAVY, 8, 8, 6)
+    @icon(170)
+    def _(c): rect(c, 3, 8, 12, 14, BLUE, True), rect(c, 3, 1, 12, 7, (150, 150, 255)), arrow(c, 'up', GREEN, 8, 4, 3)
+    @icon(171)
+    def _(c): rect(c, 8, 3, 14, 12, BLUE, True), rect(c, 1, 3, 7, 12, (150, 150, 255)), arrow(c, 'left', GREEN, 4, 8, 3)
+    @icon(172)
+    def _(c): rect(c, 1, 3, 7, 12, BLUE, True), rect(c, 8, 3, 14, 12, (150, 150, 255)), arrow(c, 'right', GREEN, 11, 8, 3)
+    @icon(173)
+    def _(c): page(c), number(c, '1', BLUE, 6, 8)
+    @icon(174)
+    def _(c): rect(c, 1, 1, 14, 14, WHITE, True), rect(c, 1, 1, 14, 14, BLACK), line(c, 8, 1, 8, 14, BLUE), line(c, 1, 8, 14, 8, BLUE)
+    @icon(175)
+    def _(c): cross(c), arrow(c, 'right', NAVY, 13, 13, 3)
+    @icon(176)
+    def _(c): icons[25](c)
+    @icon(177)
+    def _(c): icons[130](c)
+    @icon(178)
+    def _(c): icons[4](c), tick(c, NAVY)
+    @icon(179)
+    def _(c):
+        rect(c, 2, 4, 13, 11, LIGHT, True), rect(c, 2, 4, 13, 11, BLACK)
+        c[6][7] = c[7][8] = c[9][7] = BLACK
+    @icon(180)
+    def _(c): line(c, 2, 13, 13, 13, RED), line(c, 2, 14, 13, 14, RED), cross(c, BLACK, 0, -2)
+    @icon(181)
+    def _(c): window(c, 1, 2, 7, 13), window(c, 8, 2, 14, 13)
+    @icon(182)
+    def _(c): window(c, 1, 1, 10, 9), window(c, 5, 5, 14, 14)
+    @icon(183)
+    def _(c): window(c, 1, 1, 14, 7), window(c, 1, 8, 14, 14)
+    @icon(184)
+    def _(c): window(c, 1, 1, 7, 14), window(c, 8, 1, 14, 14)
+    @icon(185)
+    def _(c):
+        for x in (1, 6, 11):
+            rect(c, x, 11, x + 3, 14, NAVY, True)
+    @icon(186)
+    def _(c): window(c, 5, 1, 14, 9), window(c, 1, 5, 10, 14)
+    @icon(187)
+    def _(c): rect(c, 3, 11, 12, 13, NAVY, True)
+    @icon(188)
+    def _(c): window(c, 1, 1, 14, 14)
+    @icon(189)
+    def _(c): window(c, 1, 1, 14, 14), cross(c, RED, 0, 2)
+    @icon(190)
+    def _(c): rect(c, 1, 12, 6, 14, NAVY, True), rect(c, 9, 12, 14, 14, NAVY, True), arrow(c, 'down', NAVY, 8, 6, 4)
+    @icon(191)
+    def _(c): window(c, 1, 1, 10, 9), window(c, 5, 5, 14, 14), cross(c, RED, 2, 3)
+
+    n = 271
+    strip = canvas(16 * n, 16)
+    for i in range(n):
+        if i in icons:
+            c = canvas(16, 16)
+            icons[i](c)
+            for y in range(16):
+                strip[y][16 * i:16 * i + 16] = c[y]
+    save_bmp(os.path.join(d, 'ACTIONIMAGES.bmp'), strip)
+    c = canvas(8, 8, WHITE)  # the hatch of not-applicable table cells
+    for y in range(8):
+        for x in range(8):
+            if (x + y) % 4 == 0:
+                c[y][x] = GRAY
+    save_bmp(os.path.join(d, 'WZOREK.bmp'), c)
+    strip = canvas(48, 16)  # producers: 0 "Wszyscy", 1 "Inni", 2 a producer
+    for i in range(3):
+        c = canvas(16, 16)
+        people = [(3, RED), (8, GREEN), (12, BLUE)] if i == 0 else ([(8, GRAY)] if i == 1 else [(8, NAVY)])
+        for cx, col in people:
+            rect(c, cx - 1, 3, cx + 1, 5, col, True), rect(c, cx - 2, 7, cx + 2, 13, col, True)
+        if i == 1:
+            line(c, 11, 3, 14, 3, BLACK), line(c, 14, 3, 14, 6, BLACK), line(c, 13, 6, 13, 8, BLACK)
+            c[10][13] = BLACK
+        for y in range(16):
+            strip[y][16 * i:16 * i + 16] = c[y]
+    save_bmp(os.path.join(d, 'PRODGLYPHS.bmp'), strip)
+    strip = canvas(64, 16)  # check marks: 0 "Nie", 1 "Tak", 2 "Nie" in red, 3 "Tak" in red
+    for i, f in enumerate((lambda c: cross(c, GRAY), lambda c: tick(c, BLACK), lambda c: cross(c, RED), lambda c: tick(c, RED))):
+        c = canvas(16, 16)
+        f(c)
+        for y in range(16):
+            strip[y][16 * i:16 * i + 16] = c[y]
+    save_bmp(os.path.join(d, 'CHECKIMAGES.bmp'), strip)
+
+
 if __name__ == '__main__':
     root = os.getcwd()
     toolbar_images(root)
     component_images(root)
+    catalog_images(root)
