@@ -400,9 +400,18 @@ void TEditCatListBox::LoadCurrentItem(Integer OldIndex) {
                         delete NewItem;
                 }
             } else if (AskYesNoFmt(10449, {Symbol}) == IDYES) {
-                TStreamableObject* Target = RowItem(Existing);
+                TCatItem* Replaced = RowItem(Existing);
+                TStreamableObject* Target = Replaced;
                 FEditCopy->CopyTo(Target);
-                SetItemIndex(Existing);
+                // The new item the copy was made for would stay behind with a blank symbol, which this
+                // catalogue does not allow: it goes with its row.
+                Integer Row = Existing;
+                if (OldItem && IsBlank(OldItem->GetSymbol()) && !FCat->AllowEmptySymbols) {
+                    Items()->Delete(OldIndex);
+                    FCat->FreeItem(OldItem);
+                    if (OldIndex < Row) --Row;
+                }
+                SetItemIndex(Row);
                 EndDrag(false);
                 delete FEditCopy;
                 FEditCopy = nullptr;

@@ -5,6 +5,8 @@
 #include "CatFiles.h"
 #include "CatItemForm.h"
 #include "CatListBox.h"
+#include "CatManager.h"
+#include "CatSmallDlgs.h"
 #include "CatLookUp.h"
 #include "DMActions.h"
 #include "DMDataCommon.h"
@@ -32,7 +34,9 @@ void InitializeCatalog() {
             RegisterClasses({TCatListBox::StaticClass(), TEditCatListBox::StaticClass(), TProdComboBox::StaticClass(),
                              TTypesComboBox::StaticClass(), TCatPictureWnd::StaticClass(), TCatDlg::StaticClass(),
                              TF_Cat::StaticClass(), TF_CatEx::StaticClass(), TCustomCatItemForm0::StaticClass(),
-                             TF_CatMatItem::StaticClass()});
+                             TF_CatMatItem::StaticClass(), TCatManagerDlg::StaticClass(), TF_CatManager::StaticClass(),
+                             TF_RenameCatItem::StaticClass(), TF_CatItemInfo::StaticClass()});
+            if (!RenameCatItemDialog()) RenameCatItemDialog() = RunRenameCatItemDialog;
             // The application modules (the server creates them by name in its start-up order).
             RegisterApplicationModuleClasses();
             CreateCatalogVerInfos();

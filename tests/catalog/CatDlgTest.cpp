@@ -157,6 +157,16 @@ TEST_F(CatDlgTest, BrowseStartsAtTheSymbolAndSelectAnswersTheChosenRowsDisplaySy
         EXPECT_EQ(F->L_ElNo->Caption(), "3 : 4");
         EXPECT_EQ(F->ED_Producer->Text(), "Inna");
         EXPECT_TRUE(F->SB_ProdInfo->Enabled());
+        // The producer's information, asked through the producers' hook.
+        String Asked;
+        CatItemHooks().ShowProducerInfo = [&](TComponent* Form, const String& Producer) {
+            EXPECT_EQ(Form, F);
+            Asked = Producer;
+            return true;
+        };
+        F->SB_ProdInfo->Click();
+        CatItemHooks().ShowProducerInfo = nullptr;
+        EXPECT_EQ(Asked, "Inna");
         F->Btn_Select->Click();
     });
     String Result;

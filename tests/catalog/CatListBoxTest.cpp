@@ -225,10 +225,29 @@ TEST_F(CatListTest, NewRowWithAnExistingSymbolAnsweredNoStaysWithItsData) {
     ASSERT_TRUE(List->EditCopy());
     EXPECT_EQ(List->EditCopy()->GetSymbol(), "A3");
     EXPECT_EQ(List->EditCopy()->GetDescription(), "wpisane dane");
-    // Yes replaces the existing item with the copy.
+    // Yes replaces the existing item with the copy; the new item goes, as this catalogue allows no blank
+    // symbols.
     Boxes->QueueAnswer(IDYES);
     ClickRow(List, NewRow == 0 ? 1 : 0);
     EXPECT_EQ(Cat->FindBySymbol(QStringLiteral("A3"))->GetDescription(), "wpisane dane");
+    EXPECT_EQ(Cat->GetCount(), 5);
+    EXPECT_FALSE(Rows(List).contains(QString()));
+    for (Integer I = 0; I < Cat->GetCount(); ++I) EXPECT_FALSE(IsBlank(Cat->GetItem(I)->GetSymbol()));
+    EXPECT_EQ(List->Items()->Strings(List->ItemIndex()), "A3");
+}
+
+TEST_F(CatListTest, DuplicateAnsweredYesKeepsTheBlankItemWhereBlankSymbolsAreAllowed) {
+    EditList();
+    Cat->AllowEmptySymbols = true;
+    ClickRow(List, 0);
+    List->InsertNew();
+    const Integer NewRow = List->ItemIndex();
+    Typed = QStringLiteral("A3");
+    Boxes->QueueAnswer(IDYES);
+    ClickRow(List, NewRow == 0 ? 1 : 0);
+    ASSERT_EQ(Boxes->Count(), 1);
+    EXPECT_EQ(Cat->GetCount(), 6);
+    EXPECT_TRUE(Rows(List).contains(QString()));
 }
 
 TEST_F(CatListTest, DeletingThreeRowsOfWhichOneRefusesDeletesTwo) {
