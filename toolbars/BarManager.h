@@ -241,6 +241,9 @@ public:
     TBarItemControl* SelectedControl() const { return FSelectedControl; }
     void SetSelectedControl(TBarItemControl* Control);
     TBar* MainMenuBar() const { return FMainMenuBar; }
+    // Set while a sub-menu is dragged off as a floating toolbar.
+    bool DetachingSubMenu() const { return FDetachingSubMenu; }
+    void SetDetachingSubMenu(bool Value) { FDetachingSubMenu = Value; }
     // The customizing drag (kept by customizing mode).
     bool Dragging() const { return FDragging; }
     TBarItem* DraggedItem() const { return FDraggedItem; }
@@ -474,6 +477,7 @@ private:
     HFONT FFontHandle = nullptr;
     TBarItemControl* FSelectedControl = nullptr;
     IBarWindow* FMenuModeControl = nullptr;
+    bool FDetachingSubMenu = false;
     int FGrabOffset = 0, FGrabSize = 0, FMenuSeparatorIndent = 0;
     int FGlyphSize = 16, FDefaultButtonWidth = 23, FDefaultButtonHeight = 22, FArrowWidth = 9;
     int FRecentBaseCount = 20;

@@ -3,6 +3,13 @@
 // popup menu; with the personalized menus (expand button), scrolling and the detach bar.
 #include "BarWindows.h"
 
+#include <vector>
+
+// Set when a menu of the current menu cycle was expanded (or the cycle began while customizing): every
+// later menu of the cycle opens full. A new cycle begins when a bar window becomes active while no
+// other is.
+bool& BarMenusExpanded();
+
 // The window of every menu: a sub-item's drop-down or sub-menu, a popup menu.
 class TBarSubMenuControl : public TCustomBarControl, public IBarSubMenuWindow {
     DECLARE_CLASS(TBarSubMenuControl, TCustomBarControl)
@@ -20,6 +27,9 @@ public:
     void HideAllWindows() override;
     void RebuildLayout() override;
     bool HandleKey(Word Key) override;
+    void SetActive(bool Value) override;
+    void SetMarkState(int State) override;
+    bool HasMark() const override;
     int GlyphBoxSize() const;
     int MenuBorderOffset() const;
     int DropDownPartWidth() const { return ItemHeight / 4 * 3 + 1; }
@@ -31,6 +41,48 @@ public:
     TBarButtonControl* OpenerButton = nullptr;
     int AvoidWidth = 0, AvoidHeight = 0;
     bool FlippedH = false, FlippedV = false;
+    bool PreferRight = true, PreferDown = true;
+    // The width of the owner's side bar (a popup menu's or a sub-item's BarSize).
+    int BarSize() const;
+
+    // Personalized menus: only the recently used links are shown until the menu is expanded.
+    bool MarkUnusedItems() const;
+    void ApplyRecentLimit();
+    void Expand();
+    int ExpandButtonHeight = 0;
+    int ChevronSize() const { return (ExpandButtonHeight - 6) / 2; }
+    TRect GetExpandButtonRect() const;
+    bool IsOverExpandButton(TPoint Client) const;
+    // A link drawn as not recently used (after the last layout).
+    bool IsNotRecent(const TBarItemLink* Link) const;
+    // Window timers: 1 scrolls, 2 makes the expand button hot, 3 expands.
+    void StartExpandTimer(UINT Delay, bool Expand);
+    void StopExpandTimer();
+    static constexpr UINT ExpandDelay = 4000, ExpandHotDelay = 1000, ScrollInterval = 80;
+
+    // Scrolling: the first shown link at the top of the window; the arrows take the first and the
+    // last slot while there is more above or below.
+    int TopIndex() const { return FTopIndex; }
+    void SetTopIndex(int Index);
+    int VisibleItemCount() const { return FVisibleCount; }
+    bool IsScrolled() const { return FTopIndex > 0; }
+    bool HasMoreBelow() const;
+    bool IsOverUpArrow(TPoint Client) const;
+    bool IsOverDownArrow(TPoint Client) const;
+    TRect UpArrowRect() const { return FUpSlot; }
+    TRect DownArrowRect() const { return FDownSlot; }
+
+    // Detaching: a menu of a detachable sub-item has a bar at its top that drags it off as a toolbar.
+    bool IsDetachable() const;
+    bool CanDetach() const;
+    int DetachBarHeight() const;
+    // In window coordinates (0, 0 at the window's top left).
+    TRect GetDetachBarRect() const;
+    bool IsOverDetachBar(TPoint Screen) const;
+    bool DetachHot() const { return FDetachHot; }
+    void SetDetachHot(bool Value);
+    void DragDetach();
+    static constexpr int DetachZone = 15;
 
     // IBarWindow
     TBarItemLinks* ItemLinks() const override { return FLinks; }
@@ -42,7 +94,7 @@ public:
     bool HandleAllocated() const override { return TCustomBarControl::HandleAllocated(); }
     HWND WindowHandle() const override;
     TBarItemControl* SelectedControl() const override { return FSelectedControl; }
-    void SetSelectedControl(TBarItemControl* C) override { TCustomBarControl::SetSelectedControl(C); }
+    void SetSelectedControl(TBarItemControl* C) override;
     void RecalcLayout() override { RebuildLayout(); }
     void Repaint() override { Invalidate(); }
     void PostRecalc() override;
@@ -64,12 +116,35 @@ protected:
     void Paint() override;
     void WMNCCalcSize(TMessage& M);
     void WMNCPaint(TMessage& M);
+    void WMNCHitTest(TMessage& M);
     void WMSize(TMessage& M);
+    void WMTimer(TMessage& M);
+    void WMMouseMove(TMessage& M);
+    void WMLButtonDown(TMessage& M);
+    void WMMouseLeave(TMessage& M);
+    void MouseLeft() override;
 
 private:
+    void ShowWindowNow();
+    void DrawArrow(HDC Dc, const TRect& Slot, bool Up);
+    void DrawExpandButton(HDC Dc);
+    void DrawDetachBar(HDC Dc, const TRect& R);
+    void StopScrollTimer();
+    void ScrollTick();
+    void FollowSelection(TBarItemControl* Control);
+    HBRUSH RecentBrush() const;
     HWND FOwnerWindow = nullptr;
     bool FByMouse = true;
     bool FClosing = false;
+    bool FDetachHot = false;
+    bool FPaintingNotRecent = false;
     int FOriginLeft = 0, FOriginTop = 0;
+    int FTopIndex = 0;
+    int FVisibleCount = 0;
+    TRect FUpSlot, FDownSlot;
+    UINT_PTR FScrollTimer = 0, FExpandTimer = 0;
+    int FScrollDir = 0;
+    HBRUSH FRecentBrush = nullptr;
+    // Per shown link (from TopIndex): drawn as not recently used; a boundary line above it.
+    std::vector<TBarItemLink*> FNotRecent, FBoundary;
 };
-

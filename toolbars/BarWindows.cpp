@@ -232,6 +232,8 @@ void TCustomBarControl::SetActive(bool Value) {
     if (Value == FActive) return;
     FActive = Value;
     if (Value) {
+        // A new menu cycle: its menus open personalized again (full while customizing).
+        if (!GActive) BarMenusExpanded() = IsCustomizingWindow();
         FPreviousActive = GActive;
         GActive = this;
         ActiveBarControl() = dynamic_cast<IBarWindow*>(this);
@@ -1250,6 +1252,8 @@ LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
     const Word Key = Word(W);
     // While a menu chain is open, keys go to its innermost window.
     if (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A)) {
+        // The drag of a detached menu reads its keys itself.
+        if (A->BarManager() && A->BarManager()->DetachingSubMenu()) return CallNextHookEx(GKeyHook, Code, W, L);
         if (auto* Cw = A->Selected(); Cw && Cw->IsWindowControl() && Cw->EditorShown())
             return CallNextHookEx(GKeyHook, Code, W, L);
         if (!Up) {
