@@ -6,6 +6,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
+#include "platform/system/Sound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,6 +236,7 @@ void TCustomLookUpList::CreateParams(TCreateParams& Params) {
 void TCustomLookUpList::CreateWnd() {
     TCustomControl::CreateWnd();
     MeasureLayout();
+    PlaySound(QStringLiteral("MenuPopup"), nullptr, SND_ALIAS | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP | SND_NOWAIT);
     GActive = this;
     if (FEmbedded) return;
     InstallHooks();

@@ -15,6 +15,7 @@
 #include "components/TabSets.h"
 #include "objects/tools/Messages.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/system/Sound.h"
 #include "platform/windows/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -656,6 +657,11 @@ TPoint CellOf(TCustomLookUpList* P, int Index) {
 // A lookup field's pull-down opens the popup list from the edit's button; the combo's own list is used
 // by mouse; a held pull-down button opens a list whose choice fills the symbol. Each choice waits for OK.
 TEST_F(BoundDialog, PullDownsAndListsChooseByMouseAndKeysAndWaitForTheCommit) {
+    std::vector<TSoundRequest> Sounds;
+    SetSoundHook([&](const TSoundRequest& R) { Sounds.push_back(R); });
+    struct TUnhook {
+        ~TUnhook() { SetSoundHook(nullptr); }
+    } Unhook;
     TQVDBEdit* E = F->E_Style;
     EXPECT_EQ(E->Text(), QString::fromUtf8("Zawór kulowy"));
     EXPECT_EQ(E->GetBtnStyle(), btnsArrowDown);
@@ -663,6 +669,10 @@ TEST_F(BoundDialog, PullDownsAndListsChooseByMouseAndKeysAndWaitForTheCommit) {
     ClickAt(E->ClientToScreen(TPoint(B.Left + B.Width() / 2, E->ClientHeight() / 2)));
     TCustomLookUpList* P = ActivePopupList();
     ASSERT_NE(P, nullptr);
+    // The menu sound, without a default and without waiting.
+    ASSERT_EQ(Sounds.size(), 1u);
+    EXPECT_EQ(Sounds[0].Sound, "MenuPopup");
+    EXPECT_EQ(Sounds[0].Flags, uint32_t(SND_ALIAS | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP | SND_NOWAIT));
     EXPECT_TRUE(P->Visible());
     EXPECT_EQ(P->Count(), 3);
     EXPECT_EQ(F->ActiveControl(), E);  // the list takes no focus
