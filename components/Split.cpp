@@ -649,7 +649,7 @@ void ToxCustomSplit::WMSetCursor(TMessage& M) {
         TPoint P;
         GetCursorPos(&P);
         const int B = BarAt(ScreenToClient(P));
-        FHot = B != 2;
+        SetHot(B != 2);
         if (B != 2) {
             ::SetCursor(ScreenCursorHandle(B == 0 ? crSizeAll : B == -1 ? crHSplit : crVSplit));
             M.Result = 1;
@@ -657,6 +657,13 @@ void ToxCustomSplit::WMSetCursor(TMessage& M) {
         }
     }
     INHERITED_MESSAGE(M);
+}
+
+void ToxCustomSplit::SetHot(bool Value) {
+    if (FHot == Value) return;
+    FHot = Value;
+    // Only the Win97 frames show the hot state.
+    if (FEffStyle == oxsWin97 && Enabled()) Invalidate();
 }
 
 void ToxCustomSplit::WMEraseBkgnd(TMessage& M) { M.Result = 1; }

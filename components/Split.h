@@ -152,6 +152,9 @@ public:
     void SetLocked(bool Value) { FLocked = Value; }
     bool DockSite() const { return FDockSite; }
     void SetDockSite(bool Value) { FDockSite = Value; }
+    bool AutoDock() const { return FDockSite; }
+    void SetAutoDock(bool Value) { FDockSite = Value; }
+    bool Hot() const { return FHot; }
     Integer AboutReg() const { return FAboutReg == 0 ? 83887104 : FAboutReg; }
     void SetAboutReg(Integer Value) { FAboutReg = Value; }
     TNotifyEvent OnChange;
@@ -195,6 +198,7 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void WMSetCursor(TMessage& M);
     void WMEraseBkgnd(TMessage& M);
+    void SetHot(bool Value);
     void AddPane(ToxScrollPane* Pane);
     void RemovePane(ToxScrollPane* Pane);
     void ApplyStyle();

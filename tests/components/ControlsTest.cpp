@@ -316,6 +316,20 @@ TEST_F(Controls, SplitPanesLayOutKeepPercentAndDrag) {
     EXPECT_EQ(S->PositionX(), 150);
     EXPECT_EQ(Changes, 1);
     EXPECT_FALSE(S->Dragging());
+
+    // Over a bar the splitter is hot, over a pane not; Locked keeps it cold.
+    S->SetStyle(oxsWin97);
+    const TRect V2 = S->VertBar();
+    InputMouseMove(At(S, V2.Left + 1, 100));
+    Pump();
+    EXPECT_TRUE(S->Hot());
+    InputMouseMove(At(A, 20, 20));
+    Pump();
+    EXPECT_FALSE(S->Hot());
+    S->SetLocked(true);
+    InputMouseMove(At(S, V2.Left + 1, 100));
+    Pump();
+    EXPECT_FALSE(S->Hot());
 }
 
 // Caption bands take their size from the top or the left of the pane; the close box hides the pane;
