@@ -780,6 +780,37 @@ TEST_F(BoundDialog, TabSetAndSplitPanesInsideTheDialog) {
     EXPECT_EQ(T->TabIndex(), 0);
     EXPECT_TRUE(F->P_Note->Visible());
 
+    // With customizing, a tab dragged off the strip is to be deleted: a predefined one is refused with
+    // a message; for another the question comes, and an answer other than Yes keeps it.
+    T->SetAllowCustomizing(true);
+    auto DragOff = [&](Integer Index) {
+        T->Layout();
+        const TRect R = T->TabRect(Index);
+        const TPoint From = T->ClientToScreen(TPoint((R.Left + R.Right) / 2, 8));
+        const TPoint To = T->ClientToScreen(TPoint((R.Left + R.Right) / 2, 60));
+        InputMouseMove(From);
+        InputMouseButton(TTestButton::Left, true, From);
+        Pump();
+        InputMouseMove(TPoint(From.X + 1, From.Y));
+        Pump();
+        InputMouseMove(To);
+        Pump();
+        InputMouseButton(TTestButton::Left, false, To);
+        Pump();
+    };
+    DragOff(1);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes[0], "Predefiniowana zakładka 'Styl' nie może być usunięta.");
+    EXPECT_EQ(T->Tabs()->Count(), 2);
+    T->GetTabObject(1)->Predefined = false;
+    DragOff(1);
+    ASSERT_EQ(Boxes.size(), 2);
+    EXPECT_TRUE(Boxes[1].contains("'Styl'")) << Boxes[1].toStdString();
+    EXPECT_EQ(T->Tabs()->Count(), 2);
+    T->SetAllowCustomizing(false);
+    T->SetTabIndex(0);
+    Boxes.clear();
+
     // The bar dragged 40 pixels to the right.
     const TPoint P0 = S->ClientToScreen(TPoint(181, 75)), P1 = S->ClientToScreen(TPoint(221, 75));
     InputMouseMove(P0);
