@@ -374,9 +374,14 @@ void TLookUpAction::PullDown(TComponent* Control) {
     if (auto* C = dynamic_cast<TControl*>(Control)) {
         FLookUp->PullDown(C, LookUpReturnStr, E);
     } else if (auto* B = dynamic_cast<TBarItem*>(Control)) {
-        // A toolbar button: the list drops from the button's active link.
+        // A toolbar button: the list drops from the button's active link. The bar tracking the held
+        // button gives up the mouse first, so that the release does not click the button as well.
         TRect R;
         if (TBarItemLink* L = B->GetActiveLink(); L && L->Control()) R = BarItemScreenRect(L->Control());
+        if (HWND Capture = GetCapture()) {
+            SendMessage(Capture, WM_CANCELMODE, 0, 0);
+            ReleaseCapture();
+        }
         FLookUp->PullDownAt(R.Left, R.Top, R.Width(), R.Height(), LookUpReturnStr, E);
     }
 }
@@ -468,6 +473,7 @@ TPullDownBarButtonControl::~TPullDownBarButtonControl() {
 
 void TPullDownBarButtonControl::Press(bool ByMouse) {
     TBarButtonControl::Press(ByMouse);
+    FPulledDown = false;
     GPressedControl = this;
     auto* B = dynamic_cast<TPullDownBarButton*>(Item());
     StartHold(B && B->QuickPullDown ? 1 : PullDownDelay, [] {
@@ -483,6 +489,7 @@ void TPullDownBarButtonControl::HoldTimerTick() {
 
 void TPullDownBarButtonControl::PullDownNow() {
     StopHold();
+    FPulledDown = true;
     auto* B = dynamic_cast<TPullDownBarButton*>(Item());
     if (B && B->OnPullDown) {
         const TRect R = BarItemScreenRect(this);
@@ -495,6 +502,13 @@ void TPullDownBarButtonControl::PullDownNow() {
 void TPullDownBarButtonControl::Click(bool ByMouse) {
     StopHold();
     GPressedControl = nullptr;
+    // Releasing a button held until it pulled down is no click: holding pulls down, it does not execute.
+    if (FPulledDown) {
+        FPulledDown = false;
+        Deactivate(true);
+        if (TCustomBarControl* P = Parent(); P && IsBarControlAlive(P)) P->HideAllWindows();
+        return;
+    }
     TBarButtonControl::Click(ByMouse);
 }
 
@@ -524,8 +538,25 @@ void TPullDown2BarButtonControl::DropDown(bool ByMouse) {
     }
     if (!Active()) Activate(true);
     Repaint();
+    FPulledDown = true;
     const TRect R = BarItemScreenRect(this);
     B->OnPullDown(B, TSetTextEvent(), GetCaption(), R.Left, R.Top, R.Width(), R.Height());
+}
+
+void TPullDown2BarButtonControl::Press(bool ByMouse) {
+    FPulledDown = false;
+    TBarButtonControl::Press(ByMouse);
+}
+
+void TPullDown2BarButtonControl::Click(bool ByMouse) {
+    // The release of a press on the arrow part that pulled down does not execute the main part.
+    if (FPulledDown) {
+        FPulledDown = false;
+        Deactivate(true);
+        if (TCustomBarControl* P = Parent(); P && IsBarControlAlive(P)) P->HideAllWindows();
+        return;
+    }
+    TBarButtonControl::Click(ByMouse);
 }
 
 void RegisterPullDownBarButtons() {

@@ -168,6 +168,9 @@ public:
     // Pulls down now: OnPullDown with the button's screen rectangle, else the drop-down menu.
     void PullDownNow();
     void HoldTimerTick();
+
+private:
+    bool FPulledDown = false;  // this press has pulled down
 };
 
 class TPullDown2BarButtonControl : public TBarButtonControl {
@@ -175,6 +178,11 @@ class TPullDown2BarButtonControl : public TBarButtonControl {
 public:
     TPullDown2BarButtonControl() = default;
     void DropDown(bool ByMouse) override;
+    void Press(bool ByMouse) override;
+    void Click(bool ByMouse) override;
+
+private:
+    bool FPulledDown = false;  // this press has pulled down
 };
 
 // The screen rectangle of an item control on its bar window (empty without a window).

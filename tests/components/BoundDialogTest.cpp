@@ -13,6 +13,13 @@
 #include "components/PullDowns.h"
 #include "components/Split.h"
 #include "components/TabSets.h"
+#include "toolbars/BarItemControl.h"
+#include "toolbars/BarItems.h"
+#include "toolbars/BarLinks.h"
+#include "toolbars/BarManager.h"
+#include "toolbars/BarPopupMenu.h"
+#include "toolbars/BarWindows.h"
+#include "toolbars/Bars.h"
 #include "objects/tools/Messages.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/system/Sound.h"
@@ -217,6 +224,7 @@ protected:
         SetModalHook(nullptr);
         while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
         Pump();
+        if (BarWindows) RemoveBarWindows();
         ResetTestServices();
     }
     static void Pump() { Application->ProcessMessages(); }
@@ -248,6 +256,7 @@ protected:
     TTestItem Item;
     TF_BoundDialog* F = nullptr;
     QStringList Boxes;
+    bool BarWindows = false;
 };
 
 TEST_F(BoundDialog, ControlsShowTheLinkedObject) {
@@ -856,6 +865,175 @@ TEST_F(BoundDialog, TabSetAndSplitPanesInsideTheDialog) {
     ClickAt(F->B_OK->ClientToScreen(TPoint(5, 5)));
     EXPECT_EQ(F->Commits, 1);
     EXPECT_EQ(Item.Style, 7);
+}
+
+}  // namespace
+
+namespace {
+
+TBarItemLink* LinkItem(TBarItemLinks* Links, TBarItem* I) {
+    TBarItemLink* L = Links->Add();
+    L->SetItem(I);
+    return L;
+}
+
+// The screen point at the centre of an item's link on a bar, or DX, DY into it.
+TPoint OnBar(TBarItemLink* L, int DX = -1, int DY = -1) {
+    TCustomBarControl* W = BarWindowOf(L->Links()->BarControl());
+    TPoint P(DX < 0 ? (L->ItemRect.Left + L->ItemRect.Right) / 2 : L->ItemRect.Left + DX,
+             DY < 0 ? (L->ItemRect.Top + L->ItemRect.Bottom) / 2 : L->ItemRect.Top + DY);
+    ::ClientToScreen(W->Handle(), &P);
+    return P;
+}
+
+// The dialog's toolbar: a pull-down button bound to a lookup action executes on a short press, pulls its
+// list down when held for the delay or double-clicked, and the choice becomes the action's; the second
+// kind pulls down from its arrow part. Shortcuts of the dialog's toolbar popup menu reach an item inside a
+// sub-menu, never a disabled one.
+TEST_F(BoundDialog, ToolbarPullDownButtonsAndPopupMenuShortcuts) {
+    InstallBarWindows();
+    BarWindows = true;
+    auto* M = new TBarManager(F);
+    TBar* Bar = M->Bars()->Add();
+    Bar->SetCaption("Narzędzia");
+    Bar->SetDockingStyle(dsBottom);
+    auto* A = new TLookUpAction(F);
+    A->SetCaption("Armatura");
+    A->SetLookUp(F->LU_Types);
+    int Runs = 0;
+    A->OnExecute = [&](TObject*) { ++Runs; };
+    auto* PB = new TPullDownBarButton(F);
+    PB->SetAction(A);
+    PB->OnPullDown = [&](TObject*, TSetTextEvent, const String&, Integer, Integer, Integer, Integer) {
+        A->PullDown(PB);
+    };
+    auto* PB2 = new TPullDown2BarButton(F);
+    PB2->SetCaption("Więcej");
+    PB2->SetButtonStyle(bsDropDown);
+    int Pulls2 = 0;
+    PB2->OnPullDown = [&](TObject*, TSetTextEvent, const String&, Integer, Integer, Integer, Integer) { ++Pulls2; };
+    TBarItemLink* L1 = LinkItem(Bar->ItemLinks(), PB);
+    TBarItemLink* L2 = LinkItem(Bar->ItemLinks(), PB2);
+    Bar->SetVisible(true);
+    Pump();
+    ASSERT_NE(BarWindowOf(Bar->ItemLinks()->BarControl()), nullptr);
+    ASSERT_FALSE(IsRectEmpty(L1->ItemRect));
+
+    // A press shorter than the delay executes the action only.
+    const TPoint P1 = OnBar(L1);
+    AdvanceClock(1000);
+    InputMouseMove(P1);
+    InputMouseButton(TTestButton::Left, true, P1);
+    Pump();
+    AdvanceClock(150);
+    InputMouseButton(TTestButton::Left, false, P1);
+    Pump();
+    AdvanceClock(500);
+    Pump();
+    EXPECT_EQ(Runs, 1);
+    EXPECT_EQ(ActivePopupList(), nullptr);
+
+    // Held for the delay: the list drops below the button; a click there is the action's choice.
+    AdvanceClock(1000);
+    InputMouseButton(TTestButton::Left, true, P1);
+    Pump();
+    AdvanceClock(199);
+    Pump();
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    AdvanceClock(1);
+    Pump();
+    TCustomLookUpList* P = ActivePopupList();
+    ASSERT_NE(P, nullptr);
+    TRect Btn = L1->ItemRect;
+    TPoint BtnBottom(Btn.Left, Btn.Bottom);
+    ::ClientToScreen(BarWindowOf(Bar->ItemLinks()->BarControl())->Handle(), &BtnBottom);
+    // Below the button, or above it when the screen ends.
+    EXPECT_TRUE(P->Top() == BtnBottom.Y || P->Top() + P->Height() == BtnBottom.Y - Btn.Height()) << P->Top();
+    EXPECT_EQ(Runs, 1);
+    InputMouseButton(TTestButton::Left, false, P1);
+    Pump();
+    EXPECT_EQ(Runs, 1);  // releasing the held button clicks nothing
+    ClickAt(CellOf(P, 2));
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    EXPECT_EQ(A->GetItemType(), 9);
+    EXPECT_EQ(A->Caption(), "Kurek");
+    EXPECT_EQ(Runs, 2);  // the choice executes once; the held press did not click
+
+    // A double click: the first click executes, the second press pulls down at once.
+    AdvanceClock(1000);
+    InputMouseButton(TTestButton::Left, true, P1);
+    InputMouseButton(TTestButton::Left, false, P1);
+    Pump();
+    EXPECT_EQ(Runs, 3);
+    InputMouseMove(TPoint(P1.X + 1, P1.Y));
+    Pump();
+    InputMouseButton(TTestButton::Left, true, TPoint(P1.X + 1, P1.Y));
+    Pump();
+    ASSERT_NE(ActivePopupList(), nullptr);
+    InputMouseButton(TTestButton::Left, false, P1);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(ActivePopupList(), nullptr);
+
+    // The black triangle in the corner, and none once switched off.
+    auto TrianglePixels = [&] {
+        Bar->ItemLinks()->BarControl()->Repaint();
+        Pump();
+        TCustomBarControl* W = BarWindowOf(Bar->ItemLinks()->BarControl());
+        HDC Dc = GetDC(W->Handle());
+        int N = 0;
+        for (const TPoint& C : PullDownTriangle(L1->ItemRect))
+            N += GetPixel(Dc, C.X, C.Y) == COLORREF(ColorToRGB(clBtnText)) ? 1 : 0;
+        ReleaseDC(W->Handle(), Dc);
+        return N;
+    };
+    EXPECT_EQ(TrianglePixels(), 3);
+    PB->SetDrawBlackTriangle(false);
+    EXPECT_EQ(TrianglePixels(), 0);
+
+    // The second kind: its arrow part pulls down, its main part executes.
+    int Clicks2 = 0;
+    PB2->OnClick = [&](TObject*) { ++Clicks2; };
+    Pump();
+    ClickAt(OnBar(L2, 3));
+    EXPECT_EQ(Clicks2, 1);
+    EXPECT_EQ(Pulls2, 0);
+    AdvanceClock(1000);
+    ClickAt(OnBar(L2, L2->ItemRect.Width() - 3));
+    EXPECT_EQ(Pulls2, 1);
+    EXPECT_EQ(Clicks2, 1);
+
+    // Shortcuts of the toolbar popup menu: in a sub-menu found, a disabled item passed over.
+    auto* Menu = new TBarPopupMenu(F);
+    Menu->SetBarManager(M);
+    auto* Sub = new TBarSubItem(F);
+    Sub->SetCaption("Edycja");
+    auto* Copy = new TBarButton(F);
+    Copy->SetCaption("Kopiuj symbol");
+    Copy->SetShortCut(scCtrl | 'K');
+    auto* Off = new TBarButton(F);
+    Off->SetCaption("Wyłączone");
+    Off->SetShortCut(scCtrl | 'J');
+    Off->SetEnabled(false);
+    int Copies = 0, Offs = 0;
+    Copy->OnClick = [&](TObject*) { ++Copies; };
+    Off->OnClick = [&](TObject*) { ++Offs; };
+    LinkItem(Menu->ItemLinks(), Sub);
+    LinkItem(Sub->ItemLinks(), Off);
+    LinkItem(Sub->ItemLinks(), Copy);
+    auto* Container = new TBarPopupMenuContainer(F);
+    Container->SetBarPopupMenu(Menu);
+    F->SetPopupMenu(Container);
+    F->E_Symbol->SetFocus();
+    Pump();
+    ASSERT_EQ(GetFocus(), F->E_Symbol->Handle());
+    InputKey(VK_CONTROL, true);
+    InputKeyPress('K', 'k');
+    InputKeyPress('J', 'j');
+    InputKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(Copies, 1);
+    EXPECT_EQ(Offs, 0);
+    EXPECT_EQ(Item.Typ, 7);  // nothing of this touched the record
 }
 
 }  // namespace
