@@ -1,10 +1,13 @@
 #include "BarDocks.h"
 
 #include "BarManager.h"
+#include "BarMove.h"
 #include "Bars.h"
 #include "BarSeams.h"
 
 #include "platform/forms/Forms.h"
+
+#include <algorithm>
 
 // ===== TDockControl =====
 
@@ -32,7 +35,10 @@ void TDockControl::BeforeDestruction() {
     inherited::BeforeDestruction();
 }
 
-TDockControl::~TDockControl() { SetBarManager(nullptr); }
+TDockControl::~TDockControl() {
+    SetBarManager(nullptr);
+    FRows.clear();
+}
 
 void TDockControl::SetBarManager(TBarManager* Value) {
     if (Value == FBarManager) return;
@@ -91,9 +97,218 @@ std::function<void(TDockControl*)>& DockArrangeHook() {
     return Hook;
 }
 
+namespace {
+bool Horizontal(const TDockControl* D) { return D->IsHorizontal(); }
+int DepthOf(const TDockControl* D, const TRect& R) { return Horizontal(D) ? R.Height() : R.Width(); }
+int DepthCoord(const TDockControl* D, TPoint P) { return Horizontal(D) ? P.Y : P.X; }
+int AlongCoord(const TDockControl* D, TPoint P) { return Horizontal(D) ? P.X : P.Y; }
+bool BarsLoading(const TDockControl* D) { return D->GetBars() && D->GetBars()->Loading(); }
+}  // namespace
+
 void TDockControl::Resize() {
     inherited::Resize();
-    if (DockArrangeHook() && !ComponentState().Contains(csDestroying)) DockArrangeHook()(this);
+    if (!IsDestroying() && !IsLoading() && FBarManager && !FBarManager->IsLoading() && !BarsLoading(this)) UpdateDock();
+}
+
+// ---- Rows ----
+
+
+int TDockControl::RowIndex(const TDockRow* Row) const {
+    for (int I = 0; I < RowCount(); ++I)
+        if (FRows[size_t(I)].get() == Row) return I;
+    return -1;
+}
+
+TDockCol* TDockControl::FindCol(const IBarToolbarWindow* Window) const {
+    if (!Window) return nullptr;
+    for (const auto& R : FRows)
+        for (const auto& C : R->Cols)
+            if (C->BarControl == Window) return C.get();
+    return nullptr;
+}
+
+int TDockControl::GetRowsSize() const {
+    int T = 0;
+    for (int S : RowsGeometry().RowSizes) T += S;
+    return T;
+}
+
+int TBarDockControl::GetRowsSize() const {
+    auto* Self = const_cast<TBarDockControl*>(this);
+    if (IsLoading() || BarsLoading(this)) return IsHorizontal() ? Self->ClientHeight() : Self->ClientWidth();
+    // An empty free dock collapses (3 pixels at design time so that it can still be found).
+    const int T = TDockControl::GetRowsSize();
+    if (T == 0 && IsDesigning() && !FAllowZeroSizeInDesignTime) return 3;
+    return T;
+}
+
+int TDockControl::GetTotalSize() const {
+    const int T = GetRowsSize();
+    return T > 0 && GetSunkenBorder() ? T + 2 : T;
+}
+
+TDockRowsGeometry TDockControl::RowsGeometry(const IBarToolbarWindow* Without) const {
+    TDockRowsGeometry G;
+    G.Leading = IsLeadingDock();
+    G.Extent = IsHorizontal() ? const_cast<TDockControl*>(this)->ClientHeight() : const_cast<TDockControl*>(this)->ClientWidth();
+    G.FromFarEdge = !G.Leading && BarMoving();
+    for (const auto& R : FRows) {
+        int S = 0;
+        bool Any = false;
+        for (const auto& C : R->Cols) {
+            if (Without && C->BarControl == Without) continue;
+            Any = true;
+            if (C->BarControl) S = std::max(S, DepthOf(this, C->BarControl->BoundsRect()));
+        }
+        if (Any || !Without) G.RowSizes.push_back(S);
+    }
+    return G;
+}
+
+// Measured with the window's column taken out (a row it had alone goes with it).
+int TDockControl::RowCenterPoint(const IBarToolbarWindow* Window) const {
+    const TDockCol* C = FindCol(Window);
+    if (!C) return 0;
+    return RowsGeometry(Window).RowCenter(RowIndex(C->Row), C->Row->ColCount() == 1);
+}
+
+TRect TDockControl::GetRowRect(int Row) const {
+    if (Row < 0 || Row >= RowCount()) return TRect();
+    const auto [From, To] = RowsGeometry().RowRect(Row);
+    const TRect CR = const_cast<TDockControl*>(this)->ClientRect();
+    return Horizontal(this) ? TRect(CR.Left, From, CR.Right, To) : TRect(From, CR.Top, To, CR.Bottom);
+}
+
+int TDockControl::RowAt(TPoint Screen, bool& NewRow) const {
+    const TPoint P = const_cast<TDockControl*>(this)->ScreenToClient(Screen);
+    return RowsGeometry().RowAt(DepthCoord(this, P), NewRow);
+}
+
+int TDockControl::ColAt(int Row, TPoint TopLeftScreen) const {
+    TDockRow* R = GetRow(Row);
+    if (!R || R->Cols.empty()) return 0;
+    const int Along = AlongCoord(this, const_cast<TDockControl*>(this)->ScreenToClient(TopLeftScreen));
+    std::vector<int> Starts;
+    for (const auto& C : R->Cols)
+        Starts.push_back(C->Bar ? (Horizontal(this) ? C->Bar->DockedLeft() : C->Bar->DockedTop()) : AlongCoord(this, C->Pos));
+    return DockColAt(Starts, Along);
+}
+
+void TDockControl::InsertBar(TBar* Bar, IBarToolbarWindow* W, TPoint Screen, TPoint TopLeftScreen, bool FromProperties,
+                             bool Relayout) {
+    if (!FBarManager || !Bar || !W) return;
+    RemoveBar(W, false);
+    int Row;
+    bool NewRow;
+    if (FromProperties) {
+        Row = Bar->Row();
+        NewRow = Bar->OneOnRow();
+    } else {
+        Row = RowAt(Screen, NewRow);
+    }
+    if (Bar->WholeRow()) NewRow = true;
+    const bool Loading = FromProperties && BarsLoading(this);
+    if (Loading && Row >= RowCount()) {
+        while (RowCount() <= Row) {
+            FRows.push_back(std::make_unique<TDockRow>());
+            FRows.back()->Dock = this;
+        }
+    } else {
+        Row = std::max(0, std::min(Row, NewRow ? RowCount() : RowCount() - 1));
+    }
+    if (Row >= RowCount()) NewRow = true;
+    if (!NewRow)
+        for (const auto& C : FRows[size_t(Row)]->Cols)
+            if (C->Bar && C->Bar->WholeRow()) NewRow = true;
+    TDockRow* Target;
+    auto Col = std::make_unique<TDockCol>();
+    Col->Bar = Bar;
+    Col->BarControl = W;
+    TDockCol* Placed = Col.get();
+    if (NewRow) {
+        if (Loading && Row < RowCount()) {
+            Target = FRows[size_t(Row)].get();
+        } else {
+            auto R = std::make_unique<TDockRow>();
+            R->Dock = this;
+            Target = R.get();
+            FRows.insert(FRows.begin() + std::min(Row, RowCount()), std::move(R));
+        }
+        Target->Cols.push_back(std::move(Col));
+    } else {
+        Target = FRows[size_t(Row)].get();
+        const int At = ColAt(Row, FromProperties ? ClientToScreen(TPoint(Bar->DockedLeft(), Bar->DockedTop())) : TopLeftScreen);
+        Target->Cols.insert(Target->Cols.begin() + At, std::move(Col));
+    }
+    Placed->Row = Target;
+    TPoint P = FromProperties ? TPoint(Bar->DockedLeft(), Bar->DockedTop()) : ScreenToClient(TopLeftScreen);
+    if (Horizontal(this)) P.X = std::max(P.X, 0);
+    else P.Y = std::max(P.Y, 0);
+    Placed->Pos = P;
+    if (!Relayout) return;
+    const TRect B = W->BoundsRect();
+    W->SetBoundsRect(TRect(P.X, P.Y, P.X + B.Width(), P.Y + B.Height()));
+    UpdateDock();
+    if (!BarsLoading(this))
+        if (TDockCol* C = FindCol(W)) {
+            const TRect A = W->BoundsRect();
+            C->Pos = TPoint(A.Left, A.Top);
+        }
+}
+
+void TDockControl::RemoveBar(const IBarToolbarWindow* W, bool Relayout) {
+    for (size_t R = 0; R < FRows.size(); ++R) {
+        auto& Cols = FRows[R]->Cols;
+        for (size_t C = 0; C < Cols.size(); ++C) {
+            if (Cols[C]->BarControl != W) continue;
+            Cols.erase(Cols.begin() + long(C));
+            if (Cols.empty()) FRows.erase(FRows.begin() + long(R));
+            if (Relayout) UpdateDock();
+            return;
+        }
+    }
+}
+
+void TDockControl::MoveBarTo(TBar* Bar, IBarToolbarWindow* W, TPoint Screen, TPoint TopLeftScreen) {
+    RemoveBar(W, false);
+    InsertBar(Bar, W, Screen, TopLeftScreen, false, true);
+}
+
+void TDockControl::UpdateColPositions() {
+    for (const auto& R : FRows)
+        for (const auto& C : R->Cols)
+            if (C->BarControl) {
+                const TRect B = C->BarControl->BoundsRect();
+                C->Pos = TPoint(B.Left, B.Top);
+            }
+}
+
+void TDockControl::RepositionBars() {
+    if (!FBarManager || BarsLoading(this)) return;
+    if (FBarManager->OwnerForm() && FBarManager->OwnerForm()->IsDestroying()) return;
+    // Rows left empty by loading (a stored row that no bar took) are not kept.
+    FRows.erase(std::remove_if(FRows.begin(), FRows.end(), [](const auto& R) { return R->Cols.empty(); }), FRows.end());
+    if (DockArrangeHook()) DockArrangeHook()(this);
+}
+
+void TDockControl::UpdateSize() {
+    if (!FBarManager) return;
+    const int Size = GetTotalSize();
+    if (Size != DepthSize()) SetDepthSize(Size);
+}
+
+// Without the bar windows (the model alone) the docks keep the sizes they were given.
+void TDockControl::UpdateDock() {
+    if (!FBarManager || FBarManager->UpdateLock() || !DockArrangeHook()) return;
+    if (FBarManager->OwnerForm() && FBarManager->OwnerForm()->IsDestroying()) return;
+    static int Depth = 0;
+    if (Depth > 2) return;  // sizing the dock resizes it, which asks for the layout again
+    ++Depth;
+    struct TOut {
+        ~TOut() { --Depth; }
+    } Out;
+    RepositionBars();
+    UpdateSize();
 }
 
 int TDockControl::DepthSize() const { return IsHorizontal() ? Height() : Width(); }

@@ -1,12 +1,36 @@
 #pragma once
 // Dock sites: the four edge docks every manager's Bars make, and free docks (TBarDockControl) placed
 // on a form. They register with their manager, which keeps their list and stores the edge docks' sizes
-// ("DockControlHeights"). The row layout of docked toolbar windows comes with the bar windows.
+// ("DockControlHeights"). A dock keeps its toolbar windows in rows of columns; the geometry of the rows
+// is BarDockLayout.h's, the length each window gets in its row the bar windows' (DockArrangeHook).
+#include "BarDockLayout.h"
 #include "BarTypes.h"
 
 #include "platform/forms/Controls.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class IBarToolbarWindow;
+class TDockRow;
+
+// One toolbar window in a dock row; Pos is its place in the dock's client area as last set or measured.
+class TDockCol {
+public:
+    TBar* Bar = nullptr;
+    IBarToolbarWindow* BarControl = nullptr;
+    TDockRow* Row = nullptr;
+    TPoint Pos;
+};
+
+class TDockRow {
+public:
+    TDockControl* Dock = nullptr;
+    std::vector<std::unique_ptr<TDockCol>> Cols;
+    int ColCount() const { return int(Cols.size()); }
+    TDockCol* Col(int I) const { return I >= 0 && I < ColCount() ? Cols[size_t(I)].get() : nullptr; }
+};
 
 class TDockControl : public TCustomControl {
     DECLARE_CLASS(TDockControl, TCustomControl)
@@ -28,7 +52,37 @@ public:
     bool IsHorizontal() const;
     bool IsVertical() const { return !IsHorizontal(); }
     bool IsLeadingDock() const;
-    int RowCount() const { return 0; }
+    int RowCount() const { return int(FRows.size()); }
+    TDockRow* GetRow(int Index) const { return Index >= 0 && Index < RowCount() ? FRows[size_t(Index)].get() : nullptr; }
+    int RowIndex(const TDockRow* Row) const;
+    TDockCol* FindCol(const IBarToolbarWindow* Window) const;
+
+    // Sum of the rows' depths (the rows' deepest windows); GetTotalSize adds the sunken border.
+    virtual int GetRowsSize() const;
+    int GetTotalSize() const;
+    // The rows as the layout functions see them (rows counted from the far edge while a bar is moved
+    // onto a trailing dock).
+    TDockRowsGeometry RowsGeometry(const IBarToolbarWindow* Without = nullptr) const;
+    // The depth (client coordinates) a move of Window starts from so that a drop there keeps its row.
+    int RowCenterPoint(const IBarToolbarWindow* Window) const;
+    // The row rectangle in client coordinates (empty for an invalid row).
+    TRect GetRowRect(int Row) const;
+    // The row a screen point falls in and whether a new row is made there.
+    int RowAt(TPoint ScreenPoint, bool& NewRow) const;
+    // The column of Row before which a window whose top-left corner is at TopLeft (screen) goes.
+    int ColAt(int Row, TPoint TopLeftScreen) const;
+    // Bar's window goes into a row. FromProperties: placed by the bar's Row, OneOnRow, DockedLeft and
+    // DockedTop (showing or loading); otherwise by the cursor point Screen (row) and TopLeftScreen.
+    void InsertBar(TBar* Bar, IBarToolbarWindow* Window, TPoint Screen, TPoint TopLeftScreen, bool FromProperties,
+                   bool Relayout);
+    void RemoveBar(const IBarToolbarWindow* Window, bool Relayout);
+    // Inserts the window again at a point (a move within the dock).
+    void MoveBarTo(TBar* Bar, IBarToolbarWindow* Window, TPoint Screen, TPoint TopLeftScreen);
+    void UpdateColPositions();
+    // The rows' layout (through DockArrangeHook) and the dock's depth.
+    void RepositionBars();
+    void UpdateSize();
+    void UpdateDock();
 
     virtual void BarManagerChanged() {}
     virtual bool CanDocking(TBar* Bar) const;
@@ -45,6 +99,7 @@ protected:
     bool FAllowDocking = true;
     TBarManager* FBarManager = nullptr;
     TBarDockingStyle FEdgeStyle = dsNone;
+    std::vector<std::unique_ptr<TDockRow>> FRows;
 };
 
 // Set by the bar windows: arranges the docked toolbar windows of a dock in rows and sizes the dock.
@@ -71,6 +126,7 @@ public:
     bool CanDocking(TBar* Bar) const override;
     void UpdateColor() override;
     bool GetSunkenBorder() const override;
+    int GetRowsSize() const override;
     bool IsColorStored() const { return FUseOwnColor && !ParentColor(); }
 
 private:

@@ -970,6 +970,11 @@ void TBarManager::SetUpdateLock(bool Value) {
         }
     if (!FBars) return;
     for (int I = 0; I < FBars->Count(); ++I) FBars->Items(I)->SetLockUpdate(Value);
+    if (!Value) UpdateDocks();
+}
+
+void TBarManager::UpdateDocks() {
+    for (TDockControl* D : std::vector<TDockControl*>(FDockControls)) D->UpdateDock();
 }
 
 void TBarManager::DesignerModified() {
@@ -1117,6 +1122,8 @@ void TBarManager::Loaded() {
             if (FStoreInIniFile) LoadLayoutFromIniFile(FIniFileName);
         }
     }
+    // The docks arrange the rows the bars were placed in while loading.
+    UpdateDocks();
     for (int I = 0; I < FCategories->Count(); ++I)
         if (TBarCategoryInfo* Info = FCategories->Info(I)) SetCategoryItemsVisible(I, Info->LoadedItemsVisible);
 }

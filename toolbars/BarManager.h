@@ -322,6 +322,8 @@ public:
     HFONT FontHandle() const { return FFontHandle; }
     bool UpdateLock() const { return FUpdateLock; }
     void SetUpdateLock(bool Value);
+    // Every dock arranges its rows and takes their size.
+    void UpdateDocks();
     // The modification notice (a form designer only) and the item-changed report (customize dialog).
     void DesignerModified();
     void ItemChanged(TBarItem* Item);

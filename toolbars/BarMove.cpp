@@ -17,6 +17,7 @@ namespace {
 struct TMoveState {
     TBar* Bar = nullptr;
     TPoint Grab;          // cursor minus the window's top-left corner at the start
+    TPoint RowOffset;     // added to the cursor so that a docked bar keeps its row until moved clearly
     UINT_PTR Timer = 0;   // the docking wait of a floating bar
     bool InTimer = false;
 };
@@ -33,22 +34,6 @@ bool Usable(TDockControl* D) {
     return true;
 }
 
-// The row of a dock a screen point falls in: the number of the dock's other visible bars before it.
-int RowAt(TBar* Bar, TDockControl* Dock, TPoint P) {
-    TBars* Bars = Bar->Bars();
-    const bool Horizontal = Dock->IsHorizontal();
-    int Row = 0;
-    for (int I = 0; I < Bars->Count(); ++I) {
-        TBar* B = Bars->Items(I);
-        if (B == Bar || !B->Visible() || B->GetDockControl() != Dock || !B->Control()) continue;
-        const TRect R = B->Control()->BoundsRect();
-        const TPoint O = Dock->ClientToScreen(TPoint(R.Left, R.Top));
-        const int Mid = Horizontal ? O.Y + R.Height() / 2 : O.X + R.Width() / 2;
-        if ((Horizontal ? P.Y : P.X) > Mid) Row = std::max(Row, B->Row() + 1);
-    }
-    return Row;
-}
-
 void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P);
 
 void DockingTimer(HWND, UINT, UINT_PTR Id, DWORD) {
@@ -58,6 +43,7 @@ void DockingTimer(HWND, UINT, UINT_PTR Id, DWORD) {
     if (!GMove.Bar) return;
     TPoint P;
     GetCursorPos(&P);
+    P.X += GMove.RowOffset.X, P.Y += GMove.RowOffset.Y;
     TBarScopedValue<bool> InTimer(GMove.InTimer, true);
     TDockControl* Dock = nullptr;
     const TBarDockingStyle Style = FindDockAt(GMove.Bar, P, &Dock);
@@ -69,7 +55,7 @@ void KillDockingTimer() {
     GMove.Timer = 0;
 }
 
-// Moves the bar to a place found for the cursor point P.
+// Moves the bar to a place found for P (the cursor plus the row offset).
 void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P) {
     TBarManager* M = Bar->BarManager();
     if (!M->DoDocking(Bar, Style, Dock)) return;
@@ -81,48 +67,46 @@ void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P) {
         Style = dsNone;
         Dock = nullptr;
     }
+    const TPoint Cursor(P.X - GMove.RowOffset.X, P.Y - GMove.RowOffset.Y);
+    const TPoint TopLeft(Cursor.X - GMove.Grab.X, Cursor.Y - GMove.Grab.Y);
     if (Style == dsNone) {
-        const int X = P.X - GMove.Grab.X, Y = P.Y - GMove.Grab.Y;
         if (Floating) {
             if (IBarToolbarWindow* W = Bar->Control()) {
                 TRect R = W->BoundsRect();
-                W->SetBoundsRect(TRect(X, Y, X + R.Width(), Y + R.Height()));
+                W->SetBoundsRect(TRect(TopLeft.X, TopLeft.Y, TopLeft.X + R.Width(), TopLeft.Y + R.Height()));
             }
-            Bar->SetFloatLeft(X);
-            Bar->SetFloatTop(Y);
+            Bar->SetFloatLeft(TopLeft.X);
+            Bar->SetFloatTop(TopLeft.Y);
             return;
         }
-        Bar->SetFloatLeft(X);
-        Bar->SetFloatTop(Y);
+        Bar->SetFloatLeft(TopLeft.X);
+        Bar->SetFloatTop(TopLeft.Y);
         Bar->ItemLinks()->SetRecentItemCount(-1);
+        GMove.RowOffset = TPoint();
         Bar->SetDockingStyle(dsNone);
         return;
     }
     TDockControl* Target = Dock ? Dock : M->Bars()->EdgeDock(Style);
     if (!Target) return;
-    const int Row = RowAt(Bar, Target, P);
-    const TPoint C = Target->ScreenToClient(TPoint(P.X - GMove.Grab.X, P.Y - GMove.Grab.Y));
-    Bar->SetDockedLeft(std::max(C.X, 0));
-    Bar->SetDockedTop(std::max(C.Y, 0));
-    if (Bar->GetDockControl() == Target) {
-        if (Bar->Row() == Row) return;
-        // Another row of the same dock: the bars from there on move one row down.
-        for (int I = 0; I < M->Bars()->Count(); ++I) {
-            TBar* B = M->Bars()->Items(I);
-            if (B != Bar && B->GetDockControl() == Target && B->Row() >= Row) B->SetRow(B->Row() + 1);
-        }
-        Bar->SetRow(Row);
-        Bar->SetVisible(false);
-        Bar->SetVisible(true);
+    IBarToolbarWindow* W = Bar->Control();
+    if (W && Bar->GetDockControl() == Target && Bar->DockingStyle() == Style && Target->FindCol(W)) {
+        Target->MoveBarTo(Bar, W, P, TopLeft);
         return;
     }
+    // Another place: the bar is shown there by its row and place, as the dock would insert it.
+    bool NewRow = true;
+    const int Row = Target->RowAt(P, NewRow);
+    const TPoint C = Target->ScreenToClient(TopLeft);
+    Bar->SetDockedLeft(std::max(C.X, 0));
+    Bar->SetDockedTop(std::max(C.Y, 0));
     Bar->SetRow(Row);
-    Bar->SetOneOnRow(true);
+    Bar->SetOneOnRow(NewRow);
     Bar->SetDockingStyleAndControl(Style, Dock ? Dock : nullptr);
 }
 }  // namespace
 
 bool BarMoving() { return GMove.Bar != nullptr; }
+TBar* MovingBar() { return GMove.Bar; }
 
 TBarDockingStyle FindDockAt(TBar* Bar, TPoint P, TDockControl** Dock) {
     if (Dock) *Dock = nullptr;
@@ -148,6 +132,14 @@ TBarDockingStyle FindDockAt(TBar* Bar, TPoint P, TDockControl** Dock) {
                 return S;
             }
         }
+    // Nothing found with the row offset: the cursor itself is tried once more.
+    if (GMove.Bar == Bar && (GMove.RowOffset.X || GMove.RowOffset.Y)) {
+        const TPoint Saved = GMove.RowOffset;
+        GMove.RowOffset = TPoint();
+        const TBarDockingStyle S = FindDockAt(Bar, TPoint(P.X - Saved.X, P.Y - Saved.Y), Dock);
+        GMove.RowOffset = Saved;
+        return S;
+    }
     return dsNone;
 }
 
@@ -161,20 +153,33 @@ void MoveBar(TBar* Bar) {
     GetCursorPos(&C0);
     const TRect R = W->BoundsRect();
     TPoint TL(R.Left, R.Top);
-    if (Bar->DockingStyle() != dsNone)
-        if (TDockControl* D = Bar->GetDockControl()) TL = D->ClientToScreen(TL);
     GMove = TMoveState{};
     GMove.Bar = Bar;
+    if (Bar->DockingStyle() != dsNone)
+        if (TDockControl* D = Bar->GetDockControl()) {
+            TL = D->ClientToScreen(TL);
+            // The cursor counts from the middle of the zone that keeps the bar's row.
+            if (D->FindCol(W)) {
+                const TPoint CC = D->ScreenToClient(C0);
+                const int Target = D->RowCenterPoint(W);
+                if (D->IsHorizontal()) GMove.RowOffset.Y = Target - CC.Y;
+                else GMove.RowOffset.X = Target - CC.X;
+            }
+        }
     GMove.Grab = TPoint(C0.X - TL.X, C0.Y - TL.Y);
     HWND Capture = M->OwnerForm() && M->OwnerForm()->HandleAllocated() ? M->OwnerForm()->Handle() : W->WindowHandle();
     struct TEnd {
         HWND Capture;
+        TBar* Bar;
         ~TEnd() {
             KillDockingTimer();
             if (GetCapture() == Capture) ReleaseCapture();
             GMove = TMoveState{};
+            // The bar's place as the move left it.
+            if (TDockControl* D = Bar->Visible() ? Bar->GetDockControl() : nullptr) D->UpdateColPositions();
+            if (IBarToolbarWindow* W = Bar->Visible() ? Bar->Control() : nullptr) W->StorePosition();
         }
-    } End{Capture};
+    } End{Capture, Bar};
     SetCapture(Capture);
     TPoint Last(-1, -1);
     MSG Msg;
@@ -196,6 +201,7 @@ void MoveBar(TBar* Bar) {
             GetCursorPos(&P);
             if (P.X == Last.X && P.Y == Last.Y) continue;
             Last = P;
+            P.X += GMove.RowOffset.X, P.Y += GMove.RowOffset.Y;
             TDockControl* Dock = nullptr;
             const TBarDockingStyle Style = FindDockAt(Bar, P, &Dock);
             PlaceAt(Bar, Style, Dock, P);

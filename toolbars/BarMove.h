@@ -15,8 +15,9 @@ TBarDockingStyle FindDockAt(TBar* Bar, TPoint ScreenPoint, TDockControl** Dock);
 // The interactive move of a visible bar until the left button is released (Esc ends it where the bar
 // is). Nothing for a bar that may go nowhere (NotDocking holds all five styles).
 void MoveBar(TBar* Bar);
-// True while a move runs.
+// True while a move runs; the bar being moved (nullptr when none).
 bool BarMoving();
+TBar* MovingBar();
 // Double click on the grip of a docked bar or the caption of a floating one: docked bars float; floating
 // ones go back to their last docked place, or, never docked, to a new row at the top. False when the
 // manager refuses the place.

@@ -534,6 +534,11 @@ BEGIN_MESSAGE_MAP(TBarControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
     MESSAGE_HANDLER(WM_NCLBUTTONDOWN, WMNCLButtonDown)
     MESSAGE_HANDLER(WM_NCLBUTTONDBLCLK, WMNCLButtonDblClk)
+    MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest)
+    MESSAGE_HANDLER(WM_SIZING, WMSizing)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, WMWindowPosChanging)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, WMWindowPosChanged)
+    MESSAGE_HANDLER(WM_GETMINMAXINFO, WMGetMinMaxInfo)
 END_MESSAGE_MAP
 
 TBarControl::TBarControl(TBarManager* Manager, TBar* Bar) : TCustomBarControl(Manager, Bar->ItemLinks()), FBar(Bar) {
@@ -552,7 +557,7 @@ TBarControl::~TBarControl() {
         TDockControl* D = FDock;
         FDock = nullptr;
         SetParent(nullptr);
-        ArrangeDock(D);
+        D->RemoveBar(this, true);
     }
 }
 
@@ -609,7 +614,7 @@ void TBarControl::FreeWindow() {
     FDock = nullptr;
     Visible() ? SetVisible(false) : void();
     SetParent(nullptr);
-    if (D) ArrangeDock(D);
+    if (D) D->RemoveBar(this, true);
     FLinks = nullptr;
     FBar = nullptr;
     FManager = nullptr;
@@ -666,36 +671,209 @@ void TBarControl::CalcItemRects() {
     }
 }
 
-int TBarControl::FrameAlong() const { return FBar->BorderStyle() == bbsSingle ? 4 + (IsFlat() ? 6 : FManager->Style() == bmsStandard ? 9 : 6) : 0; }
-int TBarControl::FrameAcross() const { return FBar->BorderStyle() == bbsSingle ? 4 : (FBar->IsStatusBar() ? 2 : 0); }
-
-TPoint TBarControl::GetSize(TBarDockingStyle Style) {
-    const TBarDockingStyle Saved = FDockingStyle;
+template <class F>
+auto TBarControl::InStyle(TBarDockingStyle Style, F Fn) {
+    struct TRestore {
+        TBarControl* W;
+        TBarDockingStyle Saved;
+        ~TRestore() { W->FDockingStyle = Saved; }
+    } Restore{this, FDockingStyle};
     FDockingStyle = Style;
-    FLinks->SetRecentItemCount(-1);
-    std::vector<TBarLayoutItem> Items = LayoutItems();
-    FLinks->RestoreRecentItemCount();
-    int Along = MaxRowLength(LayoutFrame(), Items);
-    int Across = 0;
-    for (const TBarLayoutItem& It : Items) Across = std::max(Across, It.Cross);
-    if (Items.empty()) {
-        Along = std::max(Along, FManager->DefaultButtonWidth());
-        Across = FManager->DefaultButtonHeight();
-    }
-    FDockingStyle = Saved;
-    Along += FrameAlong();
-    Across += FrameAcross();
-    return IsVertical() || Style == dsLeft || Style == dsRight ? TPoint(Across, Along) : TPoint(Along, Across);
+    return Fn();
 }
 
-TPoint TBarControl::WrapToLength(int Length) {
-    std::vector<TBarLayoutItem> Items = LayoutItems();
-    TBarLayoutFrame F = LayoutFrame();
-    F.Docked = true;
-    const TPoint Size = WrapItems(F, Items, Length, TPoint(0, 0));
-    for (int I = 0; I < FLinks->GetShownLinkCount() && I < int(Items.size()); ++I)
-        if (TBarItemControl* C = FLinks->GetShownLink(I)->Control()) C->NewLine = Items[size_t(I)].NewLine;
-    return Size;
+namespace {
+bool VerticalStyle(TBarDockingStyle S) { return S == dsLeft || S == dsRight; }
+bool HorizontalStyle(TBarDockingStyle S) { return S == dsTop || S == dsBottom; }
+
+// The items with every link shown (or the first RecentCount ones), in the window's current orientation.
+struct TItemSizes {
+    std::vector<TBarLayoutItem> Items;
+    bool Vertical = false;
+    int Width(size_t I) const { return Vertical ? Items[I].Cross : Items[I].Len; }
+    int Height(size_t I) const { return Vertical ? Items[I].Len : Items[I].Cross; }
+};
+}  // namespace
+
+// Sizes in a style are measured with the window seen in that style; with RecentCount the links are
+// limited as the personalized toolbars do.
+#define BAR_ITEMS(Count)                                                                                         \
+    [&] {                                                                                                        \
+        FLinks->SetRecentItemCount(Count);                                                                       \
+        TItemSizes S{LayoutItems(), IsVertical()};                                                               \
+        FLinks->RestoreRecentItemCount();                                                                        \
+        return S;                                                                                                \
+    }()
+
+int TBarControl::GetMinWidth(TBarDockingStyle Style) {
+    return InStyle(Style, [&] {
+        int V;
+        if (VerticalStyle(Style) || IsMultiLine()) {
+            const TItemSizes S = BAR_ITEMS(-1);
+            V = S.Items.empty() ? FManager->DefaultButtonWidth() : 0;
+            for (size_t I = 0; I < S.Items.size(); ++I) V = std::max(V, S.Width(I));
+        } else {
+            const TItemSizes S = BAR_ITEMS(1);
+            V = S.Items.empty() ? FManager->DefaultButtonWidth() : S.Width(0);
+        }
+        return V + (HorizontalStyle(Style) && HasMark() ? BarMarkSize : 0);
+    });
+}
+
+int TBarControl::GetMinHeight(TBarDockingStyle Style) {
+    return InStyle(Style, [&] {
+        int V;
+        if (HorizontalStyle(Style) || IsMultiLine()) {
+            const TItemSizes S = BAR_ITEMS(-1);
+            V = S.Items.empty() ? FManager->DefaultButtonHeight() : 0;
+            for (size_t I = 0; I < S.Items.size(); ++I) V = std::max(V, S.Height(I));
+        } else {
+            const TItemSizes S = BAR_ITEMS(1);
+            V = S.Items.empty() ? FManager->DefaultButtonHeight() : S.Height(0);
+        }
+        return V + (VerticalStyle(Style) && HasMark() ? BarMarkSize : 0);
+    });
+}
+
+int TBarControl::GetMaxWidth(TBarDockingStyle Style) {
+    const int Min = GetMinWidth(Style);
+    return std::max(Min, InStyle(Style, [&] {
+        const TItemSizes S = BAR_ITEMS(-1);
+        int V = 0;
+        if (HorizontalStyle(Style) || IsMultiLine()) {
+            for (size_t I = 0; I < S.Items.size(); ++I) V += S.Width(I) + (S.Items[I].BeginGroup ? SeparatorSize() : 0);
+            if (HorizontalStyle(Style) && HasMark()) V += BarMarkSize;
+        } else {
+            for (size_t I = 0; I < S.Items.size(); ++I) V = std::max(V, S.Width(I));
+        }
+        return V;
+    }));
+}
+
+int TBarControl::GetMaxHeight(TBarDockingStyle Style) {
+    const int Min = GetMinHeight(Style);
+    return std::max(Min, InStyle(Style, [&] {
+        const TItemSizes S = BAR_ITEMS(-1);
+        int V = 0;
+        if (VerticalStyle(Style) || IsMultiLine()) {
+            for (size_t I = 0; I < S.Items.size(); ++I) V += S.Height(I) + (S.Items[I].BeginGroup ? SeparatorSize() : 0);
+            if (VerticalStyle(Style) && HasMark()) V += BarMarkSize;
+        } else {
+            for (size_t I = 0; I < S.Items.size(); ++I) V = std::max(V, S.Height(I));
+        }
+        return V;
+    }));
+}
+
+namespace {
+// One row along a length: the items up to the first that would pass it (the first always counts).
+TPoint FitRow(const std::vector<TBarLayoutItem>& Items, int Length, int Sep) {
+    int Along = 0, Across = 0;
+    for (size_t I = 0; I < Items.size(); ++I) {
+        const int L = Items[I].Len + (Items[I].BeginGroup ? Sep : 0);
+        if (I > 0 && Along + L > Length) break;
+        Along += L;
+        Across = std::max(Across, Items[I].Cross);
+    }
+    return TPoint(Along, Across);
+}
+}  // namespace
+
+// Several rows wrap to the width (the controls' NewLine flags follow); a vertical window with several
+// rows narrows its height until it is as wide as asked.
+TPoint TBarControl::GetSizeForWidth(TBarDockingStyle Style, int Width) {
+    const TPoint Min(GetMinWidth(Style), GetMinHeight(Style));
+    return InStyle(Style, [&] {
+        TPoint Size;
+        if (IsMultiLine() && IsVertical()) {
+            int H = GetMaxHeight(Style);
+            Size = GetSizeForHeight(Style, H);
+            for (int Guard = 0; Size.X < Width && H > 1 && Guard < 4096; ++Guard) {
+                const TPoint Next = GetSizeForHeight(Style, --H);
+                if (Next.Y == Size.Y) break;
+                Size = Next;
+                H = Size.Y;
+            }
+        } else if (IsMultiLine()) {
+            FLinks->SetRecentItemCount(-1);
+            std::vector<TBarLayoutItem> Items = LayoutItems();
+            Size = WrapItems(LayoutFrame(), Items, Width, Min);
+            for (int I = 0; I < FLinks->GetShownLinkCount() && I < int(Items.size()); ++I)
+                if (TBarItemControl* C = FLinks->GetShownLink(I)->Control()) C->NewLine = Items[size_t(I)].NewLine;
+            FLinks->RestoreRecentItemCount();
+        } else if (IsVertical()) {
+            Size = TPoint(Min.X, GetMaxHeight(Style));
+        } else {
+            FLinks->SetRecentItemCount(-1);
+            const std::vector<TBarLayoutItem> Items = LayoutItems();
+            FLinks->RestoreRecentItemCount();
+            const int Mark = HasMark() ? BarMarkSize : 0;
+            const TPoint Fit = FitRow(Items, std::max(Width, Min.X) - (Items.empty() ? 0 : Mark), SeparatorSize());
+            Size = TPoint(std::max(Min.X, Fit.X + Mark), Items.empty() ? Min.Y : Fit.Y);
+        }
+        return Size;
+    });
+}
+
+TPoint TBarControl::GetSizeForHeight(TBarDockingStyle Style, int Height) {
+    const TPoint Min(GetMinWidth(Style), GetMinHeight(Style));
+    return InStyle(Style, [&] {
+        TPoint Size;
+        if (IsMultiLine() && !IsVertical()) {
+            int W = GetMaxWidth(Style);
+            Size = GetSizeForWidth(Style, W);
+            for (int Guard = 0; Size.Y < Height && W > 1 && Guard < 4096; ++Guard) {
+                const TPoint Next = GetSizeForWidth(Style, --W);
+                if (Next.X == Size.X) break;
+                Size = Next;
+                W = Size.X;
+            }
+        } else if (IsMultiLine()) {
+            FLinks->SetRecentItemCount(-1);
+            std::vector<TBarLayoutItem> Items = LayoutItems();
+            Size = WrapItems(LayoutFrame(), Items, Height, Min);
+            for (int I = 0; I < FLinks->GetShownLinkCount() && I < int(Items.size()); ++I)
+                if (TBarItemControl* C = FLinks->GetShownLink(I)->Control()) C->NewLine = Items[size_t(I)].NewLine;
+            FLinks->RestoreRecentItemCount();
+        } else if (!IsVertical()) {
+            Size = TPoint(GetMaxWidth(Style), Min.Y);
+        } else {
+            FLinks->SetRecentItemCount(-1);
+            const std::vector<TBarLayoutItem> Items = LayoutItems();
+            FLinks->RestoreRecentItemCount();
+            const int Mark = HasMark() ? BarMarkSize : 0;
+            const TPoint Fit = FitRow(Items, std::max(Height, Min.Y) - (Items.empty() ? 0 : Mark), SeparatorSize());
+            Size = TPoint(Items.empty() ? Min.X : Fit.Y, std::max(Min.Y, Fit.X + Mark));
+        }
+        return Size;
+    });
+}
+#undef BAR_ITEMS
+
+// A bar never floated before (no floating width yet) floats as one row.
+TPoint TBarControl::GetSize(TBarDockingStyle Style) {
+    const int HB = FBar->HorzBorderSize(Style), VB = FBar->VertBorderSize(Style);
+    TPoint S;
+    if (Style == dsNone) {
+        const int W = FBar->FloatClientWidth() > 0 ? FBar->FloatClientWidth() : GetMaxWidth(dsNone);
+        S = GetSizeForWidth(dsNone, W);
+        return TPoint(S.X + HB, S.Y + VB);
+    }
+    TDockControl* D = FDock ? FDock : FManager->Bars()->EdgeDock(Style);
+    const bool Whole = FBar->WholeRow() && D;
+    if (VerticalStyle(Style)) {
+        const int H = Whole ? D->ClientHeight() - VB : GetMaxHeight(Style);
+        S = GetSizeForHeight(Style, H);
+        S.X += HB;
+        if (Whole) S.Y = D->ClientHeight();
+        else S.Y += VB;
+    } else {
+        const int W = Whole ? D->ClientWidth() - HB : GetMaxWidth(Style);
+        S = GetSizeForWidth(Style, W);
+        S.X = Whole ? D->ClientWidth() : S.X + HB;
+        S.Y += VB;
+    }
+    return S;
 }
 
 TRect TBarControl::GetMarkRect() const {
@@ -704,20 +882,35 @@ TRect TBarControl::GetMarkRect() const {
     return TRect(CR.Right - BarMarkSize, CR.Top, CR.Right, CR.Bottom);
 }
 
-void TBarControl::PlaceInDock(int Along, int Across, int Length, int Depth) {
-    if (IsVertical()) SetBounds(Across, Along, Depth, Length);
-    else SetBounds(Along, Across, Length, Depth);
+int TBarControl::GetDockRowIndex() const {
+    const TDockCol* C = FDock ? FDock->FindCol(this) : nullptr;
+    return C ? std::max(FDock->RowIndex(C->Row), 0) : 0;
+}
+
+int TBarControl::GetDockColIndex() const {
+    const TDockCol* C = FDock ? FDock->FindCol(this) : nullptr;
+    if (!C) return 0;
+    for (int I = 0; I < C->Row->ColCount(); ++I)
+        if (C->Row->Col(I) == C) return I;
+    return 0;
 }
 
 void TBarControl::StorePosition() {
-    if (!FBar) return;
+    if (!FBar || !FBar->Visible() || MovingBar() == FBar || (FManager && FManager->IsDestroying())) return;
     if (FDockingStyle != dsNone) {
         FBar->SetDockedDockingStyle(FDockingStyle);
-        FBar->SetDockedLeft(Left());
-        FBar->SetDockedTop(Top());
+        FBar->SetDockedDockControl(FDock && !FDock->IsEdgeDock() ? dynamic_cast<TBarDockControl*>(FDock) : nullptr);
+        FBar->SetRow(GetDockRowIndex());
+        if (const TDockCol* C = FDock ? FDock->FindCol(this) : nullptr) {
+            FBar->SetOneOnRow(C->Row->ColCount() == 1);
+            FBar->SetDockedLeft(Left());
+            FBar->SetDockedTop(Top());
+        }
     } else {
         FBar->SetFloatLeft(Left());
         FBar->SetFloatTop(Top());
+        FBar->SetFloatClientWidth(ClientWidth());
+        FBar->SetFloatClientHeight(ClientHeight());
     }
 }
 
@@ -728,30 +921,33 @@ void TBarControl::PlaceDocked(TBarDockingStyle Style, TDockControl* Dock) {
     if (Changed) ItemsHidden = false;
     TDockControl* Old = FDock;
     FDock = D;
+    BeginRecreate();
     if (D) SetParent(D);
-    if (Old && Old != D) ArrangeDock(Old);
+    EndRecreate();
+    if (Old && Old != D) Old->RemoveBar(this, true);
 }
 
 void TBarControl::PlaceFloating(int Left, int Top) {
-    // The floating frame comes later: a floating bar is kept as a popup without frame.
     FDockingStyle = dsNone;
     TDockControl* Old = FDock;
     FDock = nullptr;
+    BeginRecreate();
     SetParent(nullptr);
-    if (Old) ArrangeDock(Old);
-    const TPoint S = GetSize(dsTop);
+    if (Old) Old->RemoveBar(this, true);
+    const TPoint S = GetSize(dsNone);
     SetBounds(Left, Top, S.X, S.Y);
+    EndRecreate();
     if (Visible()) {
         HandleNeeded();
         SetWindowPos(FHandle, nullptr, Left, Top, S.X, S.Y, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
 }
 
-// Without a dock the bar is a window of its own above the form.
+// Without a dock the bar is a tool window of its own above the form, with a sizing frame.
 void TBarControl::CreateParams(TCreateParams& P) {
     TCustomBarControl::CreateParams(P);
     if (Parent()) return;
-    P.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    P.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_SYSMENU | WS_THICKFRAME;
     P.ExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     TCustomForm* F = FManager ? FManager->OwnerForm() : nullptr;
     P.WndParent = F && F->HandleAllocated() ? F->Handle() : nullptr;
@@ -759,8 +955,15 @@ void TBarControl::CreateParams(TCreateParams& P) {
 
 void TBarControl::ShowNoActivate() {
     SetVisible(true);
-    if (FDock) ArrangeDock(FDock);
-    else {
+    if (FDock) {
+        if (!FDock->FindCol(this)) {
+            BeginRecreate();
+            FDock->InsertBar(FBar, this, TPoint(), TPoint(), true, true);
+            EndRecreate();
+        } else {
+            FDock->UpdateDock();
+        }
+    } else {
         HandleNeeded();
         SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
@@ -768,7 +971,7 @@ void TBarControl::ShowNoActivate() {
 
 void TBarControl::Hide() {
     SetVisible(false);
-    if (FDock) ArrangeDock(FDock);
+    if (FDock) FDock->RemoveBar(this, true);
 }
 
 void TBarControl::CaptionChanged() {
@@ -802,13 +1005,21 @@ void TBarControl::FreeRotatedFont() {
 void TBarControl::FrameChanged() {
     if (HandleAllocated())
         SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (FDock) ArrangeDock(FDock);
+    if (FDock) FDock->UpdateDock();
 }
 
+// A docked window lets its dock arrange the rows again; a floating one takes the size its items need
+// at its current width.
 void TBarControl::RebuildLayout() {
     if (FDestroying || !FLinks) return;
     CreateControls();
-    if (FDock) ArrangeDock(FDock);
+    if (FDock) {
+        FDock->UpdateDock();
+    } else if (FDockingStyle == dsNone && HandleAllocated()) {
+        const TPoint S = GetSizeForWidth(dsNone, ClientWidth());
+        const int W = S.X + FBar->HorzBorderSize(dsNone), H = S.Y + FBar->VertBorderSize(dsNone);
+        if (W != Width() || H != Height()) SetBounds(Left(), Top(), W, H);
+    }
     CalcItemRects();
     if (HandleAllocated()) Invalidate();
 }
@@ -902,13 +1113,20 @@ bool TBarControl::HandleKey(Word Key) {
     return false;
 }
 
+// Docked: a frame of 2 pixels with the grab handle. Floating: the thick frame (drawn by the bar itself in
+// the flat style) with the small caption above the client area.
 void TBarControl::WMNCCalcSize(TMessage& M) {
-    INHERITED_MESSAGE(M);
+    const bool OwnFrame = FDockingStyle == dsNone && IsFlat();
+    if (!OwnFrame) INHERITED_MESSAGE(M);
     if (!M.WParam || !FBar) return;
     auto* P = reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam);
     TRect& R = P->rgrc[0];
     if (FDockingStyle == dsNone) {
-        InflateRect(&R, -3, -3);
+        if (OwnFrame) InflateRect(&R, -3, -3);
+        if (HasCaption) R.Top += GetSystemMetrics(SM_CYSMCAPTION);
+        if (!OwnFrame) R.Left += 4, R.Right -= 4, R.Top += 2, R.Bottom -= 1;
+        if (R.Right < R.Left) R.Right = R.Left;
+        if (R.Bottom < R.Top) R.Bottom = R.Top;
     } else if (FBar->BorderStyle() == bbsSingle) {
         InflateRect(&R, -2, -2);
         const int Grab = FManager->Style() == bmsStandard ? 9 : 6;
@@ -919,7 +1137,276 @@ void TBarControl::WMNCCalcSize(TMessage& M) {
     }
 }
 
-// The part of the frame that moves the bar: the grab handle of a docked bar, the frame of a floating one.
+int TBarControl::CaptionColor() const { return IsFlat() ? COLOR_INACTIVECAPTION : COLOR_ACTIVECAPTION; }
+
+TRect TBarControl::GetCaptionRect() const {
+    if (!HasCaption || FDockingStyle != dsNone || !HandleAllocated()) return TRect();
+    TRect W;
+    GetWindowRect(FHandle, &W);
+    const int F = IsFlat() ? 3 : GetSystemMetrics(SM_CXFRAME);
+    NONCLIENTMETRICS NCM{};
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof NCM, &NCM, 0);
+    return TRect(F, F, W.Width() - F, F + NCM.iSmCaptionHeight);
+}
+
+TRect TBarControl::GetCloseButtonRect() const {
+    if (!FBar || !FBar->CanClose()) return TRect();
+    const TRect C = GetCaptionRect();
+    if (IsRectEmpty(&C)) return TRect();
+    return TRect(std::max(C.Left, C.Right - C.Height()), C.Top, C.Right, C.Bottom);
+}
+
+void TBarControl::DrawCloseButton(HDC Dc) {
+    TRect R = GetCloseButtonRect();
+    if (IsRectEmpty(&R)) return;
+    const HBRUSH Caption = GetSysColorBrush(CaptionColor());
+    if (IsFlat()) {
+        if (FCloseButtonState == 0) {
+            FillRect(Dc, &R, Caption);
+        } else {
+            FrameRect(Dc, &R, GetSysColorBrush(COLOR_HIGHLIGHT));
+            TRect I = R;
+            InflateRect(&I, -1, -1);
+            FillRect(Dc, &I, HighlightBrush());
+        }
+        TRect X = R;
+        InflateRect(&X, -3, -4);
+        X.Right = X.Left + (X.Width() / 2) * 2;
+        X.Bottom = X.Top + X.Width() - 1;
+        HPEN Pen = CreatePen(PS_SOLID, 1, GetSysColor(FCloseButtonState == 1 ? COLOR_BTNTEXT : COLOR_CAPTIONTEXT));
+        const HGDIOBJ Old = SelectObject(Dc, Pen);
+        for (int K = 0; K < 2; ++K) {
+            MoveToEx(Dc, X.Left + K, X.Top, nullptr);
+            LineTo(Dc, X.Right - 1 + K, X.Bottom);
+            MoveToEx(Dc, X.Right - 2 + K, X.Top, nullptr);
+            LineTo(Dc, X.Left - 1 + K, X.Bottom);
+        }
+        SelectObject(Dc, Old);
+        DeleteObject(Pen);
+        return;
+    }
+    FrameRect(Dc, &R, Caption);
+    TRect I = R;
+    InflateRect(&I, -1, -1);
+    DrawFrameControl(Dc, &I, DFC_CAPTION, DFCS_CAPTIONCLOSE | (FCloseButtonState == 2 ? UINT(DFCS_PUSHED) : 0u));
+}
+
+// The caption: its colour, the mark (quick customization) and the text in the small-caption font, the
+// close button at its right end.
+void TBarControl::DrawCaption(HDC Dc) {
+    TRect C = GetCaptionRect();
+    if (IsRectEmpty(&C)) return;
+    TRect Below(C.Left, C.Bottom, C.Right, C.Bottom + 1);
+    FillRect(Dc, &Below, BackgroundBrush());
+    TRect Text = C;
+    const TRect Close = GetCloseButtonRect();
+    if (!IsRectEmpty(&Close)) Text.Right = Close.Left;
+    const bool Mark = HasMark();
+    TRect MarkR;
+    if (Mark) {
+        if (IsFlat()) {
+            MarkR = TRect(std::max(Text.Left, Text.Right - C.Height() - (IsRectEmpty(&Close) ? 0 : 1)), C.Top, Text.Right, C.Bottom);
+            if (!IsRectEmpty(&Close)) MarkR.Right -= 1;
+            Text.Right = MarkR.Left;
+        } else {
+            MarkR = TRect(C.Left, C.Top, C.Left + 13, C.Bottom);
+        }
+    }
+    FillRect(Dc, &C, GetSysColorBrush(CaptionColor()));
+    NONCLIENTMETRICS NCM{};
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof NCM, &NCM, 0);
+    LOGFONT LF = NCM.lfSmCaptionFont;
+    if (FManager && !FManager->UseSystemFont()) {
+        LOGFONT Own{};
+        GetObject(ItemFontHandle(), sizeof Own, &Own);
+        std::copy(std::begin(Own.lfFaceName), std::end(Own.lfFaceName), std::begin(LF.lfFaceName));
+        if (LF.lfHeight >= -10) LF.lfHeight = -11;
+    }
+    const String S = FBar->Caption();
+    if (!S.isEmpty()) {
+        HFONT Font = CreateFontIndirect(&LF);
+        const HGDIOBJ Old = SelectObject(Dc, Font);
+        SetTextColor(Dc, GetSysColor(COLOR_CAPTIONTEXT));
+        SetBkColor(Dc, GetSysColor(CaptionColor()));
+        TSize Ext{};
+        GetTextExtentPoint32(Dc, S, &Ext);
+        const int X = Mark && !IsFlat() ? MarkR.Right + 3 : Text.Left + 2;
+        TRect Clip(X, Text.Top, Text.Right, Text.Bottom);
+        if (Clip.Right > Clip.Left)
+            ExtTextOut(Dc, X, Text.Top + (Text.Height() - Ext.cy) / 2, ETO_OPAQUE | ETO_CLIPPED, &Clip, S, nullptr);
+        SelectObject(Dc, Old);
+        DeleteObject(Font);
+    }
+    if (Mark) {
+        if (IsFlat() && FMarkState != 0) {
+            FrameRect(Dc, &MarkR, GetSysColorBrush(COLOR_HIGHLIGHT));
+            TRect I = MarkR;
+            InflateRect(&I, -1, -1);
+            FillRect(Dc, &I, HighlightBrush());
+        }
+        const int X = (MarkR.Left + MarkR.Right - 7) / 2, Y = (MarkR.Top + MarkR.Bottom - 4 + 1) / 2;
+        const COLORREF Cl = GetSysColor(IsFlat() && FMarkState == 1 ? COLOR_BTNTEXT : COLOR_CAPTIONTEXT);
+        for (int I = 0; I <= 3; ++I)
+            for (int K = X + I; K <= X + 6 - I; ++K) SetPixel(Dc, K, Y + I, Cl);
+    }
+    DrawCloseButton(Dc);
+}
+
+void TBarControl::SetCloseButtonState(int State) {
+    if (State == FCloseButtonState) return;
+    FCloseButtonState = State;
+    if (!HandleAllocated()) return;
+    HDC Dc = GetWindowDC(FHandle);
+    DrawCloseButton(Dc);
+    ReleaseDC(FHandle, Dc);
+}
+
+// The press on the close button: the bar closes only when the button is released over it.
+void TBarControl::TrackCloseButton() {
+    TBar* B = FBar;
+    TBarManager* M = FManager;
+    HWND H = FHandle;
+    bool Close = false;
+    SetCloseButtonState(2);
+    SetCapture(H);
+    auto OnButton = [&] {
+        TPoint P;
+        GetCursorPos(&P);
+        TRect W;
+        GetWindowRect(H, &W);
+        const TRect R = GetCloseButtonRect();
+        return PtInRect(&R, TPoint(P.X - W.Left, P.Y - W.Top)) != 0;
+    };
+    MSG Msg;
+    while (GetCapture() == H) {
+        const int Got = GetMessage(&Msg, nullptr, 0, 0);
+        if (Got == -1) break;
+        if (Got == 0) {
+            PostQuitMessage(int(Msg.wParam));
+            break;
+        }
+        if (Msg.message == WM_MOUSEMOVE || Msg.message == WM_NCMOUSEMOVE) {
+            SetCloseButtonState(OnButton() ? 2 : 1);
+            continue;
+        }
+        if (Msg.message == WM_LBUTTONUP || Msg.message == WM_NCLBUTTONUP) {
+            Close = OnButton();
+            break;
+        }
+        TranslateMessage(&Msg);
+        DispatchMessage(&Msg);
+        if (!IsBarControlAlive(this) || FDestroying) return;
+    }
+    if (GetCapture() == H) ReleaseCapture();
+    SetCloseButtonState(0);
+    if (!Close) return;
+    B->SetVisible(false);  // frees this window
+    if (M->OnBarClose) M->OnBarClose(M, B);
+}
+
+// A floating bar is sized only at its sides (a corner counts as the side next to it); the caption moves
+// it and its close button closes it.
+void TBarControl::WMNCHitTest(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    FHitCode = int(M.Result);
+    if (FDockingStyle != dsNone || !FBar || !HandleAllocated()) return;
+    TRect W;
+    GetWindowRect(FHandle, &W);
+    const TPoint S = LParamPoint(M.LParam);
+    const TPoint P(S.X - W.Left, S.Y - W.Top);
+    const int F = IsFlat() ? 3 : GetSystemMetrics(SM_CYFRAME);
+    int Code = int(M.Result);
+    switch (Code) {
+    case HTTOPLEFT: case HTTOPRIGHT: Code = P.Y < F ? HTTOP : Code == HTTOPLEFT ? HTLEFT : HTRIGHT; break;
+    case HTBOTTOMLEFT: case HTBOTTOMRIGHT: Code = P.Y >= W.Height() - F ? HTBOTTOM : Code == HTBOTTOMLEFT ? HTLEFT : HTRIGHT; break;
+    case HTCLIENT: break;
+    case HTLEFT: case HTRIGHT: case HTTOP: case HTBOTTOM: break;
+    default: {
+        if (IsFlat()) {
+            const TRect Frame(3, 3, W.Width() - 3, W.Height() - 3);
+            if (!PtInRect(&Frame, P)) {
+                Code = P.X < 3 ? HTLEFT : P.X >= W.Width() - 3 ? HTRIGHT : P.Y < 3 ? HTTOP : HTBOTTOM;
+                break;
+            }
+        }
+        const TRect Close = GetCloseButtonRect();
+        Code = PtInRect(&Close, P) ? HTCLOSE : HTCAPTION;
+        break;
+    }
+    }
+    FHitCode = Code;
+    M.Result = Code;
+}
+
+void TBarControl::WMSizing(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    auto* R = reinterpret_cast<TRect*>(M.LParam);
+    if (FDockingStyle != dsNone || !R || !FBar) return;
+    const int HB = FBar->HorzBorderSize(dsNone), VB = FBar->VertBorderSize(dsNone);
+    switch (M.WParam) {
+    case WMSZ_LEFT:
+    case WMSZ_RIGHT: {
+        const TPoint S = GetSizeForWidth(dsNone, R->Width() - HB);
+        if (M.WParam == WMSZ_LEFT) R->Left = R->Right - (S.X + HB);
+        else R->Right = R->Left + S.X + HB;
+        R->Bottom = R->Top + S.Y + VB;
+        break;
+    }
+    case WMSZ_TOP:
+    case WMSZ_BOTTOM: {
+        const TPoint S = GetSizeForHeight(dsNone, R->Height() - VB);
+        if (M.WParam == WMSZ_TOP) R->Top = R->Bottom - (S.Y + VB);
+        else R->Bottom = R->Top + S.Y + VB;
+        R->Right = R->Left + S.X + HB;
+        break;
+    }
+    default: GetWindowRect(FHandle, R); break;
+    }
+    if (R->Top < -15) OffsetRect(R, 0, -15 - R->Top);
+    M.Result = 1;
+}
+
+// A floating bar left wholly outside the work area comes back to its edge.
+void TBarControl::WMWindowPosChanging(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    auto* P = reinterpret_cast<WINDOWPOS*>(M.LParam);
+    if (FDockingStyle != dsNone || !P || ((P->flags & SWP_NOMOVE) && (P->flags & SWP_NOSIZE))) return;
+    TPoint C;
+    GetCursorPos(&C);
+    const TRect A = GetWorkArea(C);
+    int X = P->x, Y = P->y, Cx = P->cx, Cy = P->cy;
+    if (P->flags & (SWP_NOMOVE | SWP_NOSIZE)) {
+        TRect W;
+        GetWindowRect(FHandle, &W);
+        if (P->flags & SWP_NOMOVE) X = W.Left, Y = W.Top;
+        if (P->flags & SWP_NOSIZE) Cx = W.Width(), Cy = W.Height();
+    }
+    int NX = X, NY = Y;
+    if (X + Cx <= A.Left) NX = A.Left;
+    else if (X >= A.Right) NX = A.Right - Cx;
+    if (Y + Cy <= A.Top) NY = A.Top;
+    else if (Y >= A.Bottom) NY = A.Bottom - Cy;
+    if (NX != X || NY != Y) {
+        P->x = NX, P->y = NY;
+        P->flags &= ~UINT(SWP_NOMOVE);
+        if (P->flags & SWP_NOSIZE) P->cx = Cx, P->cy = Cy;
+    }
+}
+
+void TBarControl::WMWindowPosChanged(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (!InRecreate() && !FDestroying && FBar) StorePosition();
+}
+
+void TBarControl::WMGetMinMaxInfo(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (auto* I = reinterpret_cast<MINMAXINFO*>(M.LParam)) {
+        I->ptMinTrackSize = TPoint(10, 10);
+        I->ptMaxTrackSize = I->ptMaxSize = I->ptMaxPosition = TPoint(30000, 30000);
+    }
+}
+
+// The part of the frame that moves the bar: the grab handle of a docked bar, the caption of a floating one.
 bool TBarControl::InMoveArea(TPoint Screen) const {
     if (!HandleAllocated() || !FBar) return false;
     TRect Win;
@@ -931,13 +1418,23 @@ bool TBarControl::InMoveArea(TPoint Screen) const {
         TRect CR;
         ::GetClientRect(FHandle, &CR);
         OffsetRect(&CR, O.X, O.Y);
-        return !PtInRect(&CR, Screen);
+        if (PtInRect(&CR, Screen)) return false;
+        const TRect Close = GetCloseButtonRect();
+        const TPoint P(Screen.X - Win.Left, Screen.Y - Win.Top);
+        if (PtInRect(&Close, P)) return false;
+        const int F = IsFlat() ? 3 : GetSystemMetrics(SM_CXFRAME);
+        return P.X >= F && P.Y >= F && P.X < Win.Width() - F && P.Y < Win.Height() - F;
     }
     if (FBar->BorderStyle() != bbsSingle) return false;
     return IsVertical() ? Screen.Y < O.Y : Screen.X < O.X;
 }
 
 void TBarControl::WMNCLButtonDown(TMessage& M) {
+    if (FDockingStyle == dsNone && M.WParam == HTCLOSE) {
+        HideAllWindows();
+        TrackCloseButton();
+        return;
+    }
     if (!InMoveArea(LParamPoint(M.LParam))) {
         INHERITED_MESSAGE(M);
         return;
@@ -1003,6 +1500,21 @@ void TBarControl::WMNCPaint(TMessage&) {
                 DrawEdge(Dc, &G, BDR_RAISEDINNER, BF_RECT);
             }
         }
+    } else if (FDockingStyle == dsNone) {
+        // From the outside in; the band inside the frame keeps the background.
+        TRect R = WR;
+        if (IsFlat()) {
+            FrameRect(Dc, &R, GetSysColorBrush(COLOR_WINDOWFRAME));
+            InflateRect(&R, -1, -1);
+            FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+        } else {
+            DrawEdge(Dc, &R, EDGE_RAISED, BF_RECT);
+            InflateRect(&R, -2, -2);
+            FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNFACE));
+            InflateRect(&R, -1, -1);
+            FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNFACE));
+        }
+        DrawCaption(Dc);
     }
     RestoreDC(Dc, Saved);
     ReleaseDC(FHandle, Dc);
@@ -1097,6 +1609,8 @@ void TBarControl::Paint() {
     }
     if (HasMark() && FDockingStyle != dsNone) DrawMark(Dc);
     SelectObject(Dc, OldFont);
+    // The caption's mark follows the window's state.
+    if (FDockingStyle == dsNone && IsFlat()) SendMessage(FHandle, WM_NCPAINT, 1, 0);
 }
 
 void TBarControl::WMLButtonDown(TMessage& M) {
@@ -1119,7 +1633,13 @@ void TBarControl::WMLButtonDown(TMessage& M) {
     } else if (!C) {
         SetActive(false);
         const TRect MR = GetMarkRect();
-        if (HasMark() && PtInRect(&MR, P) && FManager->Style() != bmsStandard) SetMarkState(FMarkState == 2 ? 1 : 2);
+        if (HasMark() && FDockingStyle != dsNone && PtInRect(&MR, P) && FManager->Style() != bmsStandard) {
+            SetMarkState(FMarkState == 2 ? 1 : 2);
+        } else if (FDockingStyle == dsNone && !IsCustomizingWindow()) {
+            // Between the items of a floating bar: the bar moves as from its caption.
+            MoveBar(FBar);
+            return;
+        }
     }
     if (!IsBarControlAlive(this) || FDestroying) return;
     TCustomBarControl::WMLButtonDown(M);
@@ -1149,53 +1669,75 @@ void TBarControl::MouseLeft() {
 
 // ===== Dock arrangement =====
 
-// One bar per row, in the order of the bars' rows; a bar longer than the dock is shortened and shows
-// the chevron of its hidden items.
+// The rows of a dock in order; in each row the windows share its length (ArrangeDockRow) and take the
+// row's depth. A window given less than its full length in one row shows the chevron of its hidden items.
 void ArrangeDock(TDockControl* Dock) {
     static bool Arranging = false;
     if (!Dock || Dock->ComponentState().Contains(csDestroying) || Arranging) return;
-    struct TGuard {
-        TGuard() { Arranging = true; }
-        ~TGuard() { Arranging = false; }
-    } Guard;
     TBarManager* M = Dock->BarManager();
     if (!M) return;
-    std::vector<TBarControl*> Windows;
-    for (int I = 0; I < M->Bars()->Count(); ++I) {
-        TBar* B = M->Bars()->Items(I);
-        auto* W = dynamic_cast<TBarControl*>(B->ItemLinks()->BarControl());
-        if (W && W->Parent() == Dock && W->Visible()) Windows.push_back(W);
-    }
-    std::stable_sort(Windows.begin(), Windows.end(),
-                     [](TBarControl* A, TBarControl* B) { return A->Bar()->Row() < B->Bar()->Row(); });
+    TBarScopedValue<bool> Guard(Arranging, true);
     const bool Horz = Dock->IsHorizontal();
-    const int Length = Horz ? Dock->ClientWidth() : Dock->ClientHeight();
-    int Across = 0;
-    for (TBarControl* W : Windows) {
-        const TBarDockingStyle Style = Dock->GetDockingStyle();
-        W->ItemsHidden = false;
-        TPoint S = W->GetSize(Style);
-        int Want = Horz ? S.X : S.Y;
-        int Depth = Horz ? S.Y : S.X;
-        if (W->Bar()->MultiLine()) {
-            // Several rows: the items wrap at the dock's length and the bar grows across.
-            Want = std::max(Length, 1);
-            const TPoint Wrapped = W->WrapToLength(Want - W->FrameAlong());
-            Depth = (Horz ? Wrapped.Y : Wrapped.X) + W->FrameAcross();
+    const TBarDockingStyle Style = Dock->GetDockingStyle();
+    const int E = Horz ? Dock->ClientWidth() : Dock->ClientHeight();
+    TBar* Moving = MovingBar();
+    int Offset = 0;
+    for (int R = 0; R < Dock->RowCount(); ++R) {
+        TDockRow* Row = Dock->GetRow(R);
+        std::vector<TBarControl*> Windows;
+        std::vector<TDockRowWindow> Cols;
+        for (int K = 0; K < Row->ColCount(); ++K) {
+            TDockCol* Col = Row->Col(K);
+            auto* W = dynamic_cast<TBarControl*>(Col->BarControl);
+            if (!W || !W->Bar()) continue;
+            TBar* B = W->Bar();
+            W->ItemsHidden = false;
+            B->ItemLinks()->SetRecentItemCount(-1);
+            const int Along = Horz ? B->HorzBorderSize(Style) : B->VertBorderSize(Style);
+            const int Across = Horz ? B->VertBorderSize(Style) : B->HorzBorderSize(Style);
+            TDockRowWindow C;
+            C.MinLen = (Horz ? W->GetMinWidth(Style) : W->GetMinHeight(Style)) + Along;
+            C.MaxLen = (Horz ? W->GetMaxWidth(Style) : W->GetMaxHeight(Style)) + Along;
+            if (!W->HasMark() && C.MinLen != C.MaxLen) C.MinLen += BarMarkSize;
+            C.Pos = Horz ? Col->Pos.X : Col->Pos.Y;
+            C.MultiLine = W->IsMultiLine();
+            C.WholeRow = B->WholeRow();
+            C.UseRestSpace = B->UseRestSpace();
+            C.Moved = B == Moving;
+            const bool Standard = M->Style() == bmsStandard;
+            C.DepthFor = [=](int Len, bool Hidden) {
+                const bool Was = W->ItemsHidden;
+                W->ItemsHidden = Hidden;
+                const int L = Len - Along - (Hidden && Standard ? BarMarkSize : 0);
+                const TPoint S = Horz ? W->GetSizeForWidth(Style, L) : W->GetSizeForHeight(Style, L);
+                W->ItemsHidden = Was;
+                return (Horz ? S.Y : S.X) + Across;
+            };
+            C.FullDepth = (Horz ? W->GetMaxHeight(Style) : W->GetMaxWidth(Style)) + Across;
+            Windows.push_back(W);
+            Cols.push_back(std::move(C));
         }
-        int Along = std::max(0, int(Horz ? W->Bar()->DockedLeft() : W->Bar()->DockedTop()));
-        if (W->Bar()->IsMainMenu() || Along + Want > Length) Along = std::max(0, std::min(Along, Length - Want));
-        int Len = Want;
-        if (W->Bar()->IsMainMenu() || W->Bar()->WholeRow()) Len = std::max(Want, Length);
-        if (Along + Len > Length) {
-            Len = std::max(Length - Along, 1);
-            if (Len < Want) W->ItemsHidden = true;
+        const int Depth = ArrangeDockRow(Cols, E);
+        for (size_t K = 0; K < Windows.size(); ++K) {
+            TBarControl* W = Windows[K];
+            const TDockRowWindow& C = Cols[K];
+            W->ItemsHidden = C.ItemsHidden;
+            // The window's own layout for its length (the wrap of several rows).
+            const int Along = Horz ? W->Bar()->HorzBorderSize(Style) : W->Bar()->VertBorderSize(Style);
+            const int L = C.Len - Along - (C.ItemsHidden && M->Style() == bmsStandard ? BarMarkSize : 0);
+            if (Horz) W->GetSizeForWidth(Style, L);
+            else W->GetSizeForHeight(Style, L);
+            const TRect Want = Horz ? Bounds(C.Start, Offset, C.Len, Depth) : Bounds(Offset, C.Start, Depth, C.Len);
+            if (Want != W->TCustomBarControl::BoundsRect()) {
+                W->BeginRecreate();
+                W->SetBounds(Want.Left, Want.Top, Want.Width(), Want.Height());
+                W->EndRecreate();
+            }
+            W->CalcItemRects();
+            W->Invalidate();
         }
-        W->PlaceInDock(Along, Across, Len, Depth);
-        Across += Depth;
+        Offset += Depth;
     }
-    if (Dock->IsEdgeDock()) Dock->SetDepthSize(Across);
-    for (TBarControl* W : Windows) W->Invalidate();
 }
 
 // ===== Factory =====

@@ -150,15 +150,31 @@ public:
     void CalcItemRects();
     TBarLayoutFrame LayoutFrame() const;
     std::vector<TBarLayoutItem> LayoutItems();
-    // The window size (client plus frame) docked in Style with all items in one row.
+    // Client sizes in a docking style: the least and the full length along each axis, and the size for a
+    // given width or height (several rows wrap to it; one row shows what fits).
+    int GetMinWidth(TBarDockingStyle Style);
+    int GetMinHeight(TBarDockingStyle Style);
+    int GetMaxWidth(TBarDockingStyle Style);
+    int GetMaxHeight(TBarDockingStyle Style);
+    TPoint GetSizeForWidth(TBarDockingStyle Style, int Width);
+    TPoint GetSizeForHeight(TBarDockingStyle Style, int Height);
+    // The window size (client plus the bar's borders) in a docking style.
     TPoint GetSize(TBarDockingStyle Style);
-    // Breaks the items into rows of at most Length (NewLine flags of the controls); the client size.
-    TPoint WrapToLength(int Length);
-    int FrameAlong() const;
-    int FrameAcross() const;
     TRect GetMarkRect() const;
-    // Places the window in its dock at a row offset with a length (the dock's arrangement).
-    void PlaceInDock(int Along, int Across, int Length, int Depth);
+    int GetDockRowIndex() const;
+    int GetDockColIndex() const;
+    TDockControl* Dock() const { return FDock; }
+    void BeginRecreate() { ++FRecreateLock; }
+    void EndRecreate() { FRecreateLock = FRecreateLock > 0 ? FRecreateLock - 1 : 0; }
+    bool InRecreate() const { return FRecreateLock > 0; }
+
+    // The floating frame (window coordinates): the caption, its close button; 0 normal, 1 hot, 2 pressed.
+    bool HasCaption = true;
+    TRect GetCaptionRect() const;
+    TRect GetCloseButtonRect() const;
+    int CloseButtonState() const { return FCloseButtonState; }
+    int HitCode() const { return FHitCode; }
+    int CaptionColor() const;
 
     // IBarWindow
     TBarItemLinks* ItemLinks() const override { return FLinks; }
@@ -190,17 +206,29 @@ public:
     void CaptionChanged() override;
     void FontChanged() override;
     void FrameChanged() override;
-    bool AllowsClose() const override { return true; }
+    bool AllowsClose() const override { return HasCaption; }
 
 protected:
     void Paint() override;
     void WMNCCalcSize(TMessage& M);
     void WMNCPaint(TMessage& M);
+    void WMNCHitTest(TMessage& M);
+    void WMSizing(TMessage& M);
+    void WMWindowPosChanging(TMessage& M);
+    void WMWindowPosChanged(TMessage& M);
+    void WMGetMinMaxInfo(TMessage& M);
     void WMLButtonDown(TMessage& M);
     void WMMouseMove(TMessage& M);
     void WMNCLButtonDown(TMessage& M);
     void WMNCLButtonDblClk(TMessage& M);
     bool InMoveArea(TPoint Screen) const;
+    void DrawCaption(HDC Dc);
+    void DrawCloseButton(HDC Dc);
+    void SetCloseButtonState(int State);
+    void TrackCloseButton();
+    // Runs Fn with the window seen in another docking style (the sizes of the layout depend on it).
+    template <class F>
+    auto InStyle(TBarDockingStyle Style, F Fn);
     void CreateParams(TCreateParams& P) override;
     void MouseLeft() override;
     void DrawSeparator(HDC Dc, TBarItemControl* C);
@@ -213,6 +241,9 @@ private:
     HFONT FRotatedFont = nullptr;
     TDockControl* FDock = nullptr;
     HWND FSavedFocus = nullptr;
+    int FRecreateLock = 0;
+    int FCloseButtonState = 0;
+    int FHitCode = 0;
 };
 
 // Frees a window object once the current message is done (a menu closes from its own click).
@@ -227,7 +258,7 @@ void RemoveBarWindows();
 void InstallBarHooks();
 void RemoveBarHooks();
 
-// Arranges the docked toolbars of a dock in rows and sizes the dock.
+// The row layout of a dock's toolbar windows (the dock's RepositionBars).
 void ArrangeDock(TDockControl* Dock);
 
 #include "BarSubMenu.h"

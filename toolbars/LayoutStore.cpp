@@ -445,6 +445,7 @@ void TBarManager::LoadLayoutFromRegistry(const String& Path) {
     } catch (const Exception&) {
         // What was read stays; the form starts all the same.
     }
+    if (!FBars->Loading()) UpdateDocks();
 }
 
 void TBarManager::SaveLayoutToIniFile(const String& FileName) {
@@ -535,4 +536,5 @@ void TBarManager::LoadLayoutFromIniFile(const String& FileName) {
     } catch (const Exception&) {
         // An unreadable file or a refused value: what was read stays.
     }
+    if (!FBars->Loading()) UpdateDocks();
 }

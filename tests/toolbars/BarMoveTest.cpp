@@ -153,11 +153,11 @@ TEST_F(BarMoveTest, GrabHandleAndDoubleClickOnTheBarWindow) {
     EXPECT_EQ(Tools->FloatTop(), 500 - 5);
     EXPECT_EQ(GetCapture(), nullptr);
     Pump();
-    // A double click on the frame of the floating bar: the first press runs a move that changes nothing,
-    // the second docks the bar at its old place.
+    // A double click on the caption of the floating bar: the first press runs a move that changes
+    // nothing, the second docks the bar at its old place.
     ASSERT_TRUE(Tools->Control() && Tools->Control()->IsShown());
     const TRect F = Tools->Control()->BoundsRect();
-    const TPoint Frame(F.Left + 1, F.Top + 1);
+    const TPoint Frame(F.Left + 12, F.Top + 10);
     AdvanceClock(1000);
     MoveTo(Frame);
     Script({[=] { InputMouseButton(TTestButton::Left, false, Frame); }});

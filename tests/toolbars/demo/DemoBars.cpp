@@ -16,6 +16,7 @@ TBar* MakeBar(TBarManager* M, const char* Caption, int Row) {
     B->SetCaption(QString::fromLatin1(Caption));
     B->SetDockingStyle(dsTop);
     B->SetRow(Row);
+    B->SetOneOnRow(true);
     return B;
 }
 }  // namespace
