@@ -898,14 +898,15 @@ int TBarControl::GetDockColIndex() const {
 void TBarControl::StorePosition() {
     if (!FBar || !FBar->Visible() || MovingBar() == FBar || (FManager && FManager->IsDestroying())) return;
     if (FDockingStyle != dsNone) {
+        // Not yet in a row of its dock (being shown): the bar's place is still the one to go to.
+        const TDockCol* C = FDock ? FDock->FindCol(this) : nullptr;
+        if (!C) return;
         FBar->SetDockedDockingStyle(FDockingStyle);
-        FBar->SetDockedDockControl(FDock && !FDock->IsEdgeDock() ? dynamic_cast<TBarDockControl*>(FDock) : nullptr);
+        FBar->SetDockedDockControl(!FDock->IsEdgeDock() ? dynamic_cast<TBarDockControl*>(FDock) : nullptr);
         FBar->SetRow(GetDockRowIndex());
-        if (const TDockCol* C = FDock ? FDock->FindCol(this) : nullptr) {
-            FBar->SetOneOnRow(C->Row->ColCount() == 1);
-            FBar->SetDockedLeft(Left());
-            FBar->SetDockedTop(Top());
-        }
+        FBar->SetOneOnRow(C->Row->ColCount() == 1);
+        FBar->SetDockedLeft(Left());
+        FBar->SetDockedTop(Top());
     } else {
         FBar->SetFloatLeft(Left());
         FBar->SetFloatTop(Top());
@@ -954,16 +955,14 @@ void TBarControl::CreateParams(TCreateParams& P) {
 }
 
 void TBarControl::ShowNoActivate() {
-    SetVisible(true);
     if (FDock) {
-        if (!FDock->FindCol(this)) {
-            BeginRecreate();
-            FDock->InsertBar(FBar, this, TPoint(), TPoint(), true, true);
-            EndRecreate();
-        } else {
-            FDock->UpdateDock();
-        }
+        BeginRecreate();
+        SetVisible(true);
+        if (!FDock->FindCol(this)) FDock->InsertBar(FBar, this, TPoint(), TPoint(), true, true);
+        else FDock->UpdateDock();
+        EndRecreate();
     } else {
+        SetVisible(true);
         HandleNeeded();
         SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
@@ -1738,6 +1737,11 @@ void ArrangeDock(TDockControl* Dock) {
         }
         Offset += Depth;
     }
+    // Every bar records its row and place (a bar whose window did not move may have got a neighbour).
+    if (!Dock->GetBars()->Loading())
+        for (int R = 0; R < Dock->RowCount(); ++R)
+            for (int K = 0; K < Dock->GetRow(R)->ColCount(); ++K)
+                if (IBarToolbarWindow* W = Dock->GetRow(R)->Col(K)->BarControl) W->StorePosition();
 }
 
 // ===== Factory =====

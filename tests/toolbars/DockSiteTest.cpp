@@ -1,0 +1,182 @@
+// Dock sites with the real bar windows: bars sharing a row keep their rows and places through the dock's
+// layout, a form resize and hiding; a row too short shortens its last bar; bars move between rows by
+// their grip (a new row where the zones say so, never beside a whole-row bar); an empty free dock
+// collapses.
+#include "WindowsSupport.h"
+
+#include "toolbars/BarDocks.h"
+#include "toolbars/BarMove.h"
+
+#include <memory>
+
+namespace {
+class DockSiteTest : public BarWindowTest {
+public:
+    TDockControl* Top() { return Manager->Bars()->EdgeDock(dsTop); }
+    int RowOf(TBar* B) {
+        const TDockCol* C = Top()->FindCol(Window(B));
+        return C ? Top()->RowIndex(C->Row) : -1;
+    }
+    // Long shares the row of Tools at a place of the dock.
+    void LongBesideTools(int Left) {
+        Long->SetVisible(false);
+        Long->SetRow(1);
+        Long->SetOneOnRow(false);
+        Long->SetDockedLeft(Left);
+        Long->SetVisible(true);
+        Pump();
+    }
+    TPoint Grip(TBar* B) {
+        TRect R;
+        GetWindowRect(Window(B)->Handle(), &R);
+        return TPoint(R.Left + 4, R.Top + 5);
+    }
+    void Drag(TBar* B, TPoint To) {
+        UseManualClock();
+        AdvanceClock(1000);
+        MoveTo(Grip(B));
+        auto Steps = std::make_shared<std::vector<std::function<void()>>>(std::vector<std::function<void()>>{
+            [=] { InputMouseMove(To); }, [=] { InputMouseButton(TTestButton::Left, false, To); }});
+        SetWaitHandler([Steps] {
+            if (Steps->empty()) return false;
+            auto F = Steps->front();
+            Steps->erase(Steps->begin());
+            F();
+            return true;
+        });
+        MoveBar(B);
+        SetWaitHandler(nullptr);
+        Pump();
+    }
+};
+}  // namespace
+
+TEST_F(DockSiteTest, BarsInTwoRowsKeepTheirRowsAndPlaces) {
+    LongBesideTools(400);
+    TBarControl *M = Window(MainMenu), *T = Window(Tools), *L = Window(Long);
+    ASSERT_TRUE(M && T && L);
+    ASSERT_EQ(Top()->RowCount(), 2);
+    EXPECT_EQ(Top()->GetRow(1)->ColCount(), 2);
+    auto Check = [&](const char* When) {
+        SCOPED_TRACE(When);
+        EXPECT_EQ(RowOf(MainMenu), 0);
+        EXPECT_EQ(RowOf(Tools), 1);
+        EXPECT_EQ(RowOf(Long), 1);
+        EXPECT_EQ(T->Left(), 0);
+        EXPECT_EQ(T->Top(), M->Height());
+        EXPECT_EQ(L->Top(), M->Height());
+        // The row is too short for Long, so it stands right after the full length of Tools.
+        EXPECT_EQ(L->Left(), T->Width());
+        // Long is far longer than the rest of the row: it is shortened to it and shows its chevron.
+        EXPECT_EQ(L->Left() + L->Width(), Top()->ClientWidth());
+        EXPECT_TRUE(L->ItemsHidden);
+        EXPECT_FALSE(T->ItemsHidden);
+        EXPECT_EQ(Top()->Height(), M->Height() + std::max(T->Height(), L->Height()));
+    };
+    Check("shown");
+    Top()->RepositionBars();
+    Top()->UpdateDock();
+    Check("arranged again");
+    // The bars record their places: the row, that they share it, where they stand.
+    EXPECT_EQ(Long->Row(), 1);
+    EXPECT_FALSE(Long->OneOnRow());
+    EXPECT_FALSE(Tools->OneOnRow());
+    EXPECT_TRUE(MainMenu->OneOnRow());
+    EXPECT_EQ(Long->DockedLeft(), Window(Tools)->Width());
+    // A narrower form shortens Long further; wide again, it stands where it stood.
+    Form->SetWidth(450);
+    Pump();
+    EXPECT_EQ(Window(Long)->Left(), Window(Tools)->Width());
+    EXPECT_EQ(Window(Long)->Left() + Window(Long)->Width(), Top()->ClientWidth());
+    Form->SetWidth(500);
+    Pump();
+    Check("wide again");
+    // Hidden and shown again, from what the bars recorded.
+    Long->SetVisible(false);
+    Tools->SetVisible(false);
+    Tools->SetVisible(true);
+    Long->SetVisible(true);
+    Pump();
+    M = Window(MainMenu), T = Window(Tools), L = Window(Long);
+    Check("shown again");
+}
+
+// Too short for both: the bars keep their places as far as the least lengths before them allow; the
+// last bar of the row gives up its items, the first keeps at least the rest of the row.
+TEST_F(DockSiteTest, SeveralBarsInARowAreShortened) {
+    const int ToolsFull = Window(Tools)->Width();
+    LongBesideTools(100);
+    TBarControl *T = Window(Tools), *L = Window(Long);
+    EXPECT_EQ(T->Left(), 0);
+    EXPECT_EQ(T->Width(), 100);
+    EXPECT_EQ(L->Left(), 100);
+    EXPECT_TRUE(L->ItemsHidden);
+    EXPECT_TRUE(T->ItemsHidden);
+    // The shortened bar paints its chevron in its mark.
+    const TRect Mark = T->GetMarkRect();
+    EXPECT_GT(Count(T, Mark, Sys(COLOR_BTNTEXT)) + Count(T, Mark, Sys(COLOR_BTNSHADOW)), 0);
+    // Placed beyond the full length of Tools: Tools is whole, Long shortened after it.
+    LongBesideTools(ToolsFull + 50);
+    T = Window(Tools), L = Window(Long);
+    EXPECT_EQ(T->Width(), ToolsFull);
+    EXPECT_FALSE(T->ItemsHidden);
+    EXPECT_EQ(L->Left(), ToolsFull);
+    EXPECT_EQ(L->Left() + L->Width(), Top()->ClientWidth());
+}
+
+TEST_F(DockSiteTest, BarsMoveBetweenRowsByTheirGrip) {
+    TBarControl* T = Window(Tools);
+    const int RowH = T->Height();
+    // Dragged up by one row and to the right: Long joins the row of Tools after it.
+    const TPoint G = Grip(Long);
+    Drag(Long, TPoint(G.X + 320, G.Y - RowH));
+    ASSERT_EQ(Long->DockingStyle(), dsTop);
+    EXPECT_EQ(RowOf(Long), 1);
+    EXPECT_EQ(RowOf(Tools), 1);
+    EXPECT_EQ(Top()->RowCount(), 2);
+    EXPECT_EQ(Window(Long)->Left(), Window(Tools)->Width());  // the row is too short to stand at 320
+    EXPECT_EQ(Long->Row(), 1);
+    EXPECT_FALSE(Long->OneOnRow());
+    // Dragged down below the rows (still inside the docking zone): a new last row.
+    const TPoint G2 = Grip(Long);
+    TRect D;
+    GetWindowRect(Top()->Handle(), &D);
+    Drag(Long, TPoint(G2.X - 200, D.Bottom + 8));
+    EXPECT_EQ(Top()->RowCount(), 3);
+    EXPECT_EQ(RowOf(Long), 2);
+    // Too long for the row: it starts at the row's start whatever the drop point.
+    EXPECT_EQ(Window(Long)->Left(), 0);
+    EXPECT_EQ(Window(Long)->Width(), Top()->ClientWidth());
+    EXPECT_TRUE(Long->OneOnRow());
+    EXPECT_EQ(RowOf(Tools), 1);
+    // Dropped on the whole-row main menu's row: a row of its own, the menu keeps its row alone.
+    const TPoint G3 = Grip(Tools);
+    TRect MR;
+    GetWindowRect(Window(MainMenu)->Handle(), &MR);
+    Drag(Tools, TPoint(G3.X + 100, G3.Y - (G3.Y - MR.Top) + 2 + (Window(Tools)->Height() - Window(MainMenu)->Height())));
+    ASSERT_EQ(Tools->DockingStyle(), dsTop);
+    const int MenuRow = RowOf(MainMenu);
+    EXPECT_EQ(Top()->GetRow(MenuRow)->ColCount(), 1);
+    EXPECT_NE(RowOf(Tools), MenuRow);
+    EXPECT_EQ(Top()->RowCount(), 3);
+}
+
+TEST_F(DockSiteTest, AnEmptyFreeDockCollapses) {
+    auto* Free = new TBarDockControl(Form);
+    Free->SetParent(Form);
+    Free->SetBounds(0, 0, 400, 22);
+    Free->SetBarManager(Manager);
+    Free->UpdateDock();
+    EXPECT_EQ(Free->Height(), 0);
+    // A bar docked there: as deep as the bar; gone again: no depth.
+    Tools->SetDockControl(Free);
+    Pump();
+    ASSERT_TRUE(Window(Tools));
+    EXPECT_EQ(Window(Tools)->Parent(), Free);
+    EXPECT_EQ(Free->Height(), Window(Tools)->Height());
+    EXPECT_EQ(RowOf(Tools), -1);  // no longer in the edge dock's rows
+    Tools->SetVisible(false);
+    Pump();
+    EXPECT_EQ(Free->Height(), 0);
+    EXPECT_EQ(Free->RowCount(), 0);
+}
