@@ -275,8 +275,7 @@ void TF_CatEx::ShowItemForm(TCustomForm* Form) {
     FItemForm = Form;
     if (!Form) return;
     Form->FreeNotification(this);
-    Form->SetBorderStyle(bsNone);
-    Form->SetParent(oxPane2);
+    EmbedForm(Form, oxPane2);
     Form->SetAlign(alClient);
     Form->Show();
 }
@@ -400,12 +399,13 @@ void TF_CatEx::FormResize(TObject*) {
     const bool Bottom = Btn_CloseInfo->Visible() || Btn_Select->Visible() || Btn_Cancel->Visible() || Btn_Help->Visible() ||
                         CB_SelTyp->Visible();
     const Integer SplitTop = QVTabControl->Visible() ? QVTabControl->Top() + QVTabControl->Height() : 0;
-    const Integer SplitBottom = Bottom ? BtnTop - 3 : H;
+    // The type filter's label sits between the splitter and the bottom buttons.
+    const Integer SplitBottom = P_SelTyp->Visible() ? P_SelTyp->Top() - 1 : Bottom ? BtnTop - 3 : H;
     oxSplit1->SetBounds(0, SplitTop, W, std::max(Integer(0), SplitBottom - SplitTop));
     if (FItemForm) FItemForm->SetBounds(0, 0, oxPane2->ClientWidth(), oxPane2->ClientHeight());
     // The left pane.
     const Integer PH = oxPane1->ClientHeight(), PW = oxPane1->ClientWidth();
-    Integer Y = PH - 2 - (P_SelTyp->Visible() ? P_SelTyp->Height() : 0);
+    const Integer Y = PH - 2;
     CB_SelProducer->SetTop(Y - CB_SelProducer->Height());
     L_SelProducer->SetTop(CB_SelProducer->Top() - 2 - L_SelProducer->Height());
     const bool Labels = L_SelProducer->Visible() || L_SelTyp->Visible();

@@ -35,6 +35,7 @@ object F_CatEx: TF_CatEx
     TabOrder = 1
     OnChange = oxSplit1Change
     object oxPane1: ToxScrollPane
+      Color = clBtnFace
       object SymboleItems: TLabel
         Left = 4
         Top = 2
@@ -214,6 +215,7 @@ object F_CatEx: TF_CatEx
       end
     end
     object oxPane2: ToxScrollPane
+      Color = clBtnFace
     end
   end
   object P_SelTyp: TPanel

@@ -39,6 +39,12 @@ void PassCloseTo(TCustomForm* Form, TCloseAction& Action) {
     else if (Form->OnClose) Form->OnClose(Form, Action);
 }
 
+void EmbedForm(TCustomForm* Form, TWinControl* Parent) {
+    Form->SetBorderStyle(bsNone);
+    Form->SetParent(Parent);
+    if (Form->HandleAllocated()) Form->RecreateWnd();
+}
+
 // ---- TF_CatMatItem
 
 BEGIN_CLASS(TF_CatMatItem, TCustomCatItemForm0)

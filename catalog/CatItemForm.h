@@ -37,6 +37,9 @@ private:
     TCustomForm* FDocListForm = nullptr;
 };
 
+// Places Form without border as a child window of Parent (its window made again when it had one).
+void EmbedForm(TCustomForm* Form, TWinControl* Parent);
+
 // Passes an embedding window's close on to an embedded form: an item form runs its close handling, any
 // other form its OnClose.
 void PassCloseTo(TCustomForm* Form, TCloseAction& Action);

@@ -63,8 +63,7 @@ void TF_CatItemInfo::SetItemForm(TCustomForm* Form) {
             SetClientSize(Form->Width(), Form->Height() + P_Buttons->Height());
             SetCaption(Form->Caption());
             if (auto* ItemForm = dynamic_cast<TCustomCatItemForm0*>(Form)) OnItemSelChange = ItemForm->OnItemSelChange;
-            Form->SetBorderStyle(bsNone);
-            Form->SetParent(this);
+            EmbedForm(Form, this);
             Form->SetBounds(0, 0, Form->Width(), Form->Height());
             const bool Sizeable = BorderStyle() == bsSizeable || BorderStyle() == bsSizeToolWin;
             if (Sizeable) {

@@ -227,6 +227,13 @@ void TCustomForm::CreateParams(TCreateParams& P) {
     if (Application && Application->MainForm() && Application->MainForm() != this &&
         Application->MainForm()->HandleAllocated())
         P.WndParent = Application->MainForm()->Handle();
+    // A form placed in another control (an item form in a dialog's pane) is a child window there.
+    if (Parent()) {
+        P.Style = (P.Style & ~WS_POPUP) | WS_CHILD;
+        if (Visible()) P.Style |= WS_VISIBLE;
+        P.ExStyle &= ~WS_EX_TOPMOST;
+        P.WndParent = Parent()->HandleAllocated() ? Parent()->Handle() : nullptr;
+    }
     P.WindowClass.style = CS_DBLCLKS;
 }
 
