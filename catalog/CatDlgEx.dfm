@@ -293,30 +293,37 @@ object F_CatEx: TF_CatEx
       OnClick = Btn_SelectClick
     end
     object M_Insert: TMenuItem
+      Action = DM_Actions.act_EditKatLBInsert
       Caption = '&Dodaj'
       OnClick = SB_InsertClick
     end
     object M_Delete: TMenuItem
+      Action = DM_Actions.act_EditKatLBDelete
       Caption = '&Usuń'
       OnClick = SB_DeleteClick
     end
     object M_SelectAll: TMenuItem
+      Action = DM_Actions.act_EditKatLBSelectAll
       Caption = 'Zaznacz wszystkie'
       OnClick = SB_SelectAllClick
     end
     object M_OpenFile: TMenuItem
+      Action = DM_Actions.act_EditKatLBOpen
       Caption = '&Otwórz z pliku'
       OnClick = SB_OpenFileClick
     end
     object M_SaveFile: TMenuItem
+      Action = DM_Actions.act_EditKatLBSave
       Caption = '&Zchowaj w pliku'
       OnClick = SB_SaveFileClick
     end
     object M_Ok: TMenuItem
+      Action = DM_Actions.act_EditKatLBOk
       Caption = 'OK'
       OnClick = SB_OkClick
     end
     object M_Cancel: TMenuItem
+      Action = DM_Actions.act_EditKatLBCancel
       Caption = 'Anuluj'
       OnClick = SB_CancelClick
     end

@@ -7,6 +7,7 @@
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatListBox.h"
+#include "catalog/DMActions.h"
 
 #include "components/Split.h"
 #include "components/TabSets.h"
@@ -432,4 +433,25 @@ TEST_F(CatDlgTest, ExtendedDialogScrollsWhileDraggingAndKeepsThePaneWide) {
     String Result;
     Cat->Edit(QStringLiteral("A1"), true, Result);
     EXPECT_TRUE(Steps.empty());
+}
+
+TEST_F(CatDlgTest, ListEntriesOfTheExtendedDialogRunTheApplicationsListActions) {
+    std::unique_ptr<TDM_Actions, TFreeObject> Actions(Create<TDM_Actions>(nullptr));
+    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = NewItem("", 1, ""); };
+    Cat->OnInsertItem = [](TObject*, TCatItem*, bool&) {};
+    ThenIn<TF_CatEx>([&](TF_CatEx* F) {
+        EXPECT_EQ(F->M_Insert->Action(), Actions->act_EditKatLBInsert);
+        EXPECT_EQ(F->M_Ok->Action(), Actions->act_EditKatLBOk);
+        EXPECT_EQ(F->SB_Insert->Hint(), F->M_Insert->Hint());
+        EXPECT_TRUE(F->SB_Insert->Enabled());
+        // The toolbar's insert adds a blank row at the current one.
+        F->SB_Insert->Click();
+        EXPECT_EQ(F->LB_Items->Items()->Count(), 5);
+        EXPECT_EQ(F->LB_Items->Items()->Strings(F->LB_Items->ItemIndex()), "");
+        F->Btn_Cancel->Click();
+    });
+    String Result;
+    Cat->EditAndSelect(QStringLiteral("A2"), Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Result, "A2");
 }
