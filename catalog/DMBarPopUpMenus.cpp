@@ -2,6 +2,8 @@
 
 #include "DMActions.h"
 
+#include "components/ComponentTypes.h"
+
 #include "platform/forms/Controls.h"
 #include "platform/windows/WinApi.h"
 
@@ -159,7 +161,13 @@ TDM_BarPopUpMenus::TDM_BarPopUpMenus(TComponent* AOwner) : TDataModule(AOwner) {
 }
 
 TDM_BarPopUpMenus::~TDM_BarPopUpMenus() {
+    if (SharedEditPopupMenu() == PMC_Edit) SharedEditPopupMenu() = nullptr;
     if (Instance == this) Instance = nullptr;
+}
+
+void TDM_BarPopUpMenus::DoCreate() {
+    TDataModule::DoCreate();
+    if (Instance == this) SharedEditPopupMenu() = PMC_Edit;
 }
 
 void TDM_BarPopUpMenus::PMC_EditChange(TObject*, TMenuItem*, bool) {

@@ -135,6 +135,10 @@ public:
     void MPlotPrev_ShowPaginationClick(TObject* Sender);
     void MPlotPrev_ShowPageNumbersClick(TObject* Sender);
 
+protected:
+    // The edits, memos and combo boxes made from now on take PMC_Edit.
+    void DoCreate() override;
+
 private:
     bool FUpdating = false;
 };

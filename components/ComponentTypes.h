@@ -88,13 +88,16 @@ void SetTextEditorService(TTextEditorService* Service);
 TTextEditorService* TextEditorService();
 
 // The common picture list (the actions image list): lookups, fields and controls name its pictures by
-// number (the tick 2, the cross 4, printers 10, papers 51, "by layer" 94, bins 102, fonts 107, ...).
+// number (the tick 25, the cross 26, printers 10, papers 51, "by layer" 94, bins 102, fonts 107, ...).
 class TCustomImageList;
 void SetCommonImages(TCustomImageList* Images);
 TCustomImageList* CommonImages();
 // Picture Index of the common list through the shared scratch bitmap (valid until its next use); nil
 // without a list or for an index beyond it.
 TBitmap* CommonPicture(Integer Index);
+// The shared popup menu of edits, memos and editable combo boxes (PMC_Edit of the popup-menu module; nil
+// while that module does not exist). Controls take it when they are made or loaded.
+TComponent*& SharedEditPopupMenu();
 
 // ---- Clients ----
 

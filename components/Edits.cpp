@@ -41,6 +41,7 @@ END_MESSAGE_MAP
 
 TCustomQVEdit::TCustomQVEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
     FControlStyle.Exclude(csSetCaption);
+    SetPopupMenu(SharedEditPopupMenu());
 }
 
 TCustomQVEdit::~TCustomQVEdit() { FreeTimer(); }
@@ -857,7 +858,7 @@ END_CLASS
 BEGIN_CLASS(TQVMemo, TQVCustomMemo)
 END_CLASS
 
-TQVCustomMemo::TQVCustomMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
+TQVCustomMemo::TQVCustomMemo(TComponent* AOwner) : TCustomMemo(AOwner) { SetPopupMenu(SharedEditPopupMenu()); }
 
 void TQVCustomMemo::KeyDown(Word& Key, TShiftState Shift) {
     if (Key == VK_F1 && !IsBlank(Hint())) {

@@ -138,6 +138,11 @@ END_CLASS
 
 TQVCustomComboBox::TQVCustomComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
 
+void TQVCustomComboBox::Loaded() {
+    TCustomComboBox::Loaded();
+    if (!PopupMenu() && (Style() == csDropDown || Style() == csSimple)) SetPopupMenu(SharedEditPopupMenu());
+}
+
 void TQVCustomComboBox::SetReadOnly(bool Value) {
     if (FReadOnly == Value) return;
     FReadOnly = Value;

@@ -47,6 +47,8 @@ public:
 
 protected:
     void Change() override;
+    // An editable box without a popup menu takes the shared edit menu.
+    void Loaded() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void WMPaint(TMessage& M);
     void PaintReadOnly(HDC Dc);

@@ -281,6 +281,10 @@ TCustomImageList* GCommonImages = nullptr;
 
 void SetCommonImages(TCustomImageList* Images) { GCommonImages = Images; }
 TCustomImageList* CommonImages() { return GCommonImages; }
+TComponent*& SharedEditPopupMenu() {
+    static TComponent* Menu = nullptr;
+    return Menu;
+}
 TBitmap* CommonPicture(Integer Index) {
     if (!GCommonImages || Index < 0 || Index >= GCommonImages->Count()) return nullptr;
     return GetImageListBitmap(GCommonImages, Index);

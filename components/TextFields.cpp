@@ -281,8 +281,9 @@ TBitmap* TCustomBooleanField::GetGlyph() {
     if (FFieldKind == fkBooleanExt && GetAsBooleanExt() < 0) return nullptr;
     const bool V = GetAsBoolean();
     if (!FLookUp || FLookUp->GetCount() <= 1) {
-        if (V) return CommonPicture(2);
-        return FTexts[0].isEmpty() ? nullptr : CommonPicture(4);
+        // The state glyphs of True (2) and False (4): pictures 25 and 26 of the common list.
+        if (V) return CommonPicture(25);
+        return FTexts[0].isEmpty() ? nullptr : CommonPicture(26);
     }
     TCustomLookUpItem* Item = FLookUp->GetItem(V ? 0 : 1);
     return Item ? Item->GetGlyph() : nullptr;

@@ -8,6 +8,8 @@
 #include "catalog/CatListBox.h"
 #include "catalog/SearchReplace.h"
 
+#include "components/ComponentTypes.h"
+#include "components/Edits.h"
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
 #include "platform/controls/ControlsSupport.h"
@@ -616,6 +618,16 @@ TEST_F(AppModules, PicturesSitAtTheirFixedNumbers) {
     }
     EXPECT_EQ(GetStateGlyph(1), nullptr);
     EXPECT_EQ(GetStateGlyph(5), nullptr);
+    // Boolean fields show the state glyphs of True and False.
+    auto* Field = new TDataBooleanField(Form);
+    for (bool V : {true, false}) {
+        Field->SetAsBoolean(V);
+        TBitmap* G = Field->GetGlyph();
+        ASSERT_NE(G, nullptr);
+        // The tick is drawn green through (6, 11), the cross red through (4, 4).
+        const QImage Shown = G->Image();
+        EXPECT_EQ(Shown.pixel(V ? 6 : 4, V ? 11 : 4) & 0xFFFFFF, V ? 0x008000u : 0xC80000u) << V;
+    }
     // The system module's lists.
     EXPECT_EQ(System->ProdGlyphs->Count(), 3);
     EXPECT_EQ(CatProdGlyphs(), System->ProdGlyphs);
@@ -847,6 +859,15 @@ TEST_F(AppModules, SeparatorsFollowTheItemsTheySeparate) {
     EXPECT_EQ(Menus->MTab_Paste->ShortCut(), Act("act_EditExPaste")->ShortCut());
     EXPECT_EQ(Menus->MEditKat_Save->Action(), Act("act_EditKatLBSave"));
     EXPECT_EQ(Menus->PMC_Draw->Images(), Actions->ImageList);
+    // The component library's edits and memos take the shared edit menu.
+    EXPECT_EQ(SharedEditPopupMenu(), Menus->PMC_Edit);
+    auto* QE = ControlsTest::Add<TQVEdit>(10, 240, 80, 21);
+    auto* QM = ControlsTest::Add<TQVMemo>(100, 240, 80, 40);
+    EXPECT_EQ(QE->PopupMenu(), Menus->PMC_Edit);
+    EXPECT_EQ(QM->PopupMenu(), Menus->PMC_Edit);
+    Menus.reset();
+    EXPECT_EQ(SharedEditPopupMenu(), nullptr);
+    EXPECT_EQ(QE->PopupMenu(), nullptr);
 }
 
 TEST_F(AppModules, MenusShowTheirItemsAndRunThemWithClicksAndKeys) {
