@@ -41,7 +41,6 @@ public:
         const bool TestKey = M.Msg == WM_KEYDOWN && (M.WParam == VK_SHIFT || M.WParam == VK_CONTROL || M.WParam == VK_ESCAPE);
         if ((M.Msg == WM_KEYDOWN && !TestKey) || M.Msg == WM_HSCROLL || M.Msg == WM_VSCROLL)
             Record("msg" + std::to_string(M.Msg) + "," + std::to_string(M.WParam));
-        if (M.Msg == WM_LBUTTONDOWN || M.Msg == WM_RBUTTONDOWN) SetFocus();
         TCustomControl::WndProc(M);
     }
 
