@@ -21,6 +21,7 @@
 #include "toolbars/BarWindows.h"
 #include "toolbars/Bars.h"
 #include "objects/tools/Messages.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/system/Sound.h"
 #include "platform/windows/TestServices.h"
@@ -1034,6 +1035,31 @@ TEST_F(BoundDialog, ToolbarPullDownButtonsAndPopupMenuShortcuts) {
     EXPECT_EQ(Copies, 1);
     EXPECT_EQ(Offs, 0);
     EXPECT_EQ(Item.Typ, 7);  // nothing of this touched the record
+}
+
+}  // namespace
+
+namespace {
+
+// The shared edit menu: edits and memos take it, an editable combo box without a menu of its own too,
+// the owner-drawn lookup combo (no typing) does not.
+TEST_F(BoundDialog, SharedEditMenuGoesToWhatTheUserTypesInto) {
+    auto* Menu = new TPopupMenu(Application);
+    SharedEditPopupMenu() = Menu;
+    struct TReset {
+        TPopupMenu* M;
+        ~TReset() {
+            SharedEditPopupMenu() = nullptr;
+            delete M;
+        }
+    } Reset{Menu};
+    auto* D = Create<TF_BoundDialog>(Application);
+    EXPECT_EQ(D->E_Symbol->PopupMenu(), Menu);
+    EXPECT_EQ(D->M_Note->PopupMenu(), Menu);
+    EXPECT_EQ(D->CO_Count->PopupMenu(), Menu);
+    EXPECT_EQ(D->CB_Typ->PopupMenu(), nullptr);
+    EXPECT_EQ(F->E_Symbol->PopupMenu(), nullptr);  // made before the menu was there
+    FreeObject(D);
 }
 
 }  // namespace
