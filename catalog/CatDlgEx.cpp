@@ -379,7 +379,16 @@ void TF_CatEx::oxSplit1Change(TObject*) {
 }
 
 void TF_CatEx::FormClose(TObject*, TCloseAction& Action) {
-    if (EditMode()) SB_OkClick(this);
+    if (EditMode()) {
+        SB_OkClick(this);
+        // A row still without symbol where the catalogue allows none (error 20134 was shown): the user
+        // stays on it rather than leaving a blank item in the catalogue.
+        TCatItem* Item = LB_Items->GetCurrentItem();
+        if (Item && FCat && !FCat->AllowEmptySymbols && IsBlank(Item->GetSymbol())) {
+            Action = caNone;
+            return;
+        }
+    }
     if (FItemForm) PassCloseTo(FItemForm, Action);
     for (TCustomCat* C : FChain)
         if (IsLiveCatalogue(C)) C->SetCurrentItemForm(nullptr);

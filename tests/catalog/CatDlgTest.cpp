@@ -102,6 +102,12 @@ public:
         Cat->SetEditCatDlg(Dlg);
         SetModalHook([this](const TModalEvent& E) {
             if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Idle) return;
+            if (E.Form == Handled && Again) {
+                auto Step = std::move(Again);
+                Again = nullptr;
+                Step(E.Form);
+                return;
+            }
             // Each opened dialog gets its step once, on its first idle pass.
             if (E.Form == Handled || Steps.empty()) return;
             Handled = E.Form;
@@ -135,6 +141,8 @@ public:
     std::vector<std::function<void(TObject*)>> Steps;
     std::vector<TObject*> Opened;
     TObject* Handled = nullptr;
+    // A later step in the same dialog (on its next idle pass).
+    std::function<void(TObject*)> Again;
     TMessageBoxTestSink Boxes;
 };
 
@@ -448,10 +456,38 @@ TEST_F(CatDlgTest, ListEntriesOfTheExtendedDialogRunTheApplicationsListActions) 
         F->SB_Insert->Click();
         EXPECT_EQ(F->LB_Items->Items()->Count(), 5);
         EXPECT_EQ(F->LB_Items->Items()->Strings(F->LB_Items->ItemIndex()), "");
+        Boxes.QueueAnswer(IDYES);
+        F->SB_DeleteClick(F);
+        EXPECT_EQ(F->LB_Items->Items()->Count(), 4);
         F->Btn_Cancel->Click();
     });
     String Result;
     Cat->EditAndSelect(QStringLiteral("A2"), Result);
     EXPECT_TRUE(Steps.empty());
     EXPECT_EQ(Result, "A2");
+}
+
+TEST_F(CatDlgTest, ClosingTheEditDialogOnANewRowWithoutSymbolKeepsTheUserThere) {
+    Cat->AllowEmptySymbols = false;
+    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = NewItem("", 1, ""); };
+    Cat->OnInsertItem = [](TObject*, TCatItem*, bool&) {};
+    ThenIn<TF_CatEx>([&](TF_CatEx* F) {
+        F->SB_InsertClick(F);
+        ASSERT_EQ(Cat->GetCount(), 5);
+        F->Close();
+        Again = [&, F](TObject*) {
+            EXPECT_TRUE(F->Visible());
+            ASSERT_EQ(Boxes.Count(), 1);
+            EXPECT_EQ(Boxes.Last().Text, "Nie podany symbol katalogowy definiowanego elementu.");
+            // Deleting the row lets the dialog close.
+            Boxes.QueueAnswer(IDYES);
+            F->SB_DeleteClick(F);
+            F->Close();
+        };
+    });
+    String Result;
+    Cat->Edit(QStringLiteral("A1"), true, Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Cat->GetCount(), 4);
+    for (Integer I = 0; I < Cat->GetCount(); ++I) EXPECT_FALSE(IsBlank(Cat->GetItem(I)->GetSymbol()));
 }
