@@ -20,6 +20,24 @@ END_MESSAGE_MAP
 
 TBarDropDownListBox::TBarDropDownListBox(TBarCustomCombo* Combo) : TCustomListBox(nullptr), FCombo(Combo) {
     FVisible = false;
+    SetStyle(lbOwnerDrawVariable);
+}
+
+void TBarDropDownListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
+    TCanvas* C = Canvas();
+    if (State.Contains(odSelected)) {
+        C->Brush()->SetColor(clHighlight);
+        C->Font()->SetColor(clHighlightText);
+    }
+    FCombo->DrawItemOn(C, Index, Rect, State);
+}
+
+void TBarDropDownListBox::MeasureItem(Integer Index, Integer& Height) {
+    // Measured off screen: the list's own canvas draws only while it paints.
+    TBitmap B;
+    B.SetSize(1, 1);
+    B.Canvas()->Font()->Assign(Font());
+    Height = FCombo->MeasureItemOn(B.Canvas(), Index);
 }
 
 void TBarDropDownListBox::CreateParams(TCreateParams& P) {
@@ -27,7 +45,10 @@ void TBarDropDownListBox::CreateParams(TCreateParams& P) {
     P.Style = (P.Style & ~WS_CHILD) | WS_POPUP | WS_BORDER;
     P.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
     P.WindowClass.style |= CS_SAVEBITS;
-    P.WndParent = nullptr;
+    // Owned by the manager's form, which hands the owner-draw messages back to the list.
+    TBarManager* M = FCombo->BarManager();
+    TCustomForm* F = M ? M->OwnerForm() : nullptr;
+    P.WndParent = F && F->HandleAllocated() ? F->Handle() : nullptr;
 }
 
 void TBarDropDownListBox::Fill(int MinWidth) {
@@ -35,7 +56,9 @@ void TBarDropDownListBox::Fill(int MinWidth) {
     const int Rows = std::max(1, std::min(int(FCombo->Items()->Count()), int(FCombo->DropDownCount())));
     const int W = std::max(MinWidth, int(FCombo->DropDownWidth()));
     HandleNeeded();
-    SetBounds(Left(), Top(), W, Rows * ItemHeight() + 4);
+    int H = 0;
+    for (int I = 0; I < Rows; ++I) H += I < Items()->Count() ? ItemRect(I).Height() : ItemHeight();
+    SetBounds(Left(), Top(), W, H + 4);
     SetItemIndex(FCombo->ItemIndex());
 }
 

@@ -19,6 +19,9 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    // Rows are the combo's own: drawn and measured by the item (swatches, images, font marks).
+    void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+    void MeasureItem(Integer Index, Integer& Height) override;
     void WMMouseMove(TMessage& M);
     void WMLButtonUp(TMessage& M);
     void WMMouseActivate(TMessage& M);

@@ -861,6 +861,16 @@ Integer TBarCustomCombo::GetCurItemIndex() const {
 
 TCanvas* TBarCustomCombo::GetCanvas() const { return FCanvas; }
 
+void TBarCustomCombo::DrawItemOn(TCanvas* Canvas, Integer Index, const TRect& Rect, TOwnerDrawState State) {
+    TBarScopedValue<TCanvas*> Drawing(FCanvas, Canvas);
+    DrawItem(Index, Rect, State);
+}
+
+Integer TBarCustomCombo::MeasureItemOn(TCanvas* Canvas, Integer Index) {
+    TBarScopedValue<TCanvas*> Drawing(FCanvas, Canvas);
+    return MeasureItemHeight(Index);
+}
+
 void TBarCustomCombo::MeasureItem(Integer Index, Integer& Height) {
     if (FItemHeight > 0) Height = FItemHeight;
     else if (TCanvas* C = GetCanvas()) Height = C->TextHeight(QStringLiteral("Qq"));

@@ -352,6 +352,9 @@ public:
     void CloseUp() override;
     void CurChange() override;
     virtual void DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State);
+    // A row drawn (measured) on another control's canvas: the drop-down list, a dialog's list.
+    void DrawItemOn(TCanvas* Canvas, Integer Index, const TRect& Rect, TOwnerDrawState State);
+    Integer MeasureItemOn(TCanvas* Canvas, Integer Index);
     virtual TCanvas* GetCanvas() const;
     virtual Integer GetDropDownWidth();
     virtual void MeasureItem(Integer Index, Integer& Height);

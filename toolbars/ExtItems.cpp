@@ -499,6 +499,87 @@ void TBarColorCombo::MeasureItemWidth(Integer Index, Integer& Width) {
 
 IMPLEMENT_CLASS(TBarColorComboControl, TBarComboControl)
 
+void TBarColorComboControl::Draw(const TRect& Rect, int PaintType) {
+    FCustomButtonRect = TRect();
+    auto* Combo = dynamic_cast<TBarColorCombo*>(Item());
+    const int A = ((Rect.Height() - 4) / 7) * 7 + 4;
+    if (!Combo || !Combo->ShowCustomColorButton() || A >= Rect.Width() / 2 || !FParent) {
+        TBarComboControl::Draw(Rect, PaintType);
+        return;
+    }
+    TRect R = Rect;
+    R.Right -= A;
+    TBarComboControl::Draw(R, PaintType);
+    HDC Dc = FParent->Canvas()->Handle();
+    TRect B(R.Right, Rect.Top, Rect.Right, Rect.Bottom);
+    FrameRect(Dc, &B, FParent->BackgroundBrush());
+    InflateRect(&B, -1, -1);
+    FrameRect(Dc, &B, FParent->BackgroundBrush());
+    InflateRect(&B, -1, -1);
+    FCustomButtonRect = B;
+    const bool Flat = IsFlat(), Pressed = FCustomButtonDown;
+    DrawSelectionFrame(Dc, B, Pressed, IsSelected());
+    const int D = std::max(1, FCustomButtonRect.Width() / 7);
+    int X = FCustomButtonRect.Left + D, Y = FCustomButtonRect.Bottom - 2 * D;
+    if (Pressed && !Flat) ++X, ++Y;
+    auto Dots = [&](int DX, int SysColor) {
+        for (int I = 0; I < 3; ++I) {
+            const TRect Dot(X + DX + 2 * I * D, Y + DX, X + DX + 2 * I * D + D, Y + DX + D);
+            FillRect(Dc, &Dot, GetSysColorBrush(SysColor));
+        }
+    };
+    if (GetEnabled()) {
+        Dots(0, COLOR_BTNTEXT);
+    } else {
+        if (!Flat) Dots(1, COLOR_BTNHIGHLIGHT);
+        Dots(0, COLOR_BTNSHADOW);
+    }
+}
+
+void TBarColorComboControl::Press(bool ByMouse) {
+    if (ByMouse && FParent && FParent->HandleAllocated() && !IsRectEmpty(&FCustomButtonRect)) {
+        TPoint P;
+        GetCursorPos(&P);
+        ::ScreenToClient(FParent->Handle(), &P);
+        if (PtInRect(&FCustomButtonRect, P)) {
+            CustomButtonPress();
+            return;
+        }
+    }
+    TBarComboControl::Press(ByMouse);
+}
+
+void TBarColorComboControl::CustomButtonPress() {
+    auto* Combo = dynamic_cast<TBarColorCombo*>(Item());
+    TBarItemLink* Link = ItemLink();
+    if (!Combo || !Link) return;
+    if (Link->BaseLink()) Link->BaseLink()->MarkUsed(true);
+    const bool OnToolbar = IsOnToolbar();
+    if (OnToolbar) {
+        FCustomButtonDown = true;
+        SetDoing(true);
+        Repaint();
+    } else if (IBarWindow* W = Link->Links() ? Link->Links()->BarControl() : nullptr) {
+        W->HideAll();
+    }
+    // The dialog is modal: this control may be gone when it returns.
+    TBarItemControl* Self = this;
+    Combo->CustomButtonClick();
+    if (OnToolbar && Link->Control() == Self) {
+        FCustomButtonDown = false;
+        SetDoing(false);
+        Repaint();
+    }
+}
+
+LRESULT TBarColorComboControl::EditWndProc(UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_KEYDOWN && W == VK_RETURN && (GetKeyState(VK_CONTROL) & 0x8000)) {
+        CustomButtonPress();
+        return 0;
+    }
+    return TBarComboControl::EditWndProc(Msg, W, L);
+}
+
 // ---- Font-name combo ----
 BEGIN_CLASS(TBarFontNameCombo, TBarCustomCombo)
     PROPERTY("DropDownCount", &TBarCustomCombo::DropDownCount, &TBarCustomCombo::SetDropDownCount) DEFAULT(12)

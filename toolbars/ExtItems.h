@@ -201,6 +201,18 @@ class TBarColorComboControl : public TBarComboControl {
     DECLARE_CLASS(TBarColorComboControl, TBarComboControl)
 public:
     TBarColorComboControl() = default;
+    // The ellipsis button in the bar window's client coordinates; empty when not shown.
+    const TRect& CustomButtonRect() const { return FCustomButtonRect; }
+    void Draw(const TRect& R, int PaintType) override;
+    // A press on the ellipsis button opens the colour dialog instead of editing the combo.
+    void Press(bool ByMouse) override;
+    // Ctrl+Enter in the edit does what the ellipsis button does.
+    LRESULT EditWndProc(UINT Msg, WPARAM W, LPARAM L) override;
+    void CustomButtonPress();
+
+private:
+    TRect FCustomButtonRect;
+    bool FCustomButtonDown = false;
 };
 
 // ---- Font-name combo ----

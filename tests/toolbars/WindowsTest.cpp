@@ -404,7 +404,7 @@ TEST_F(BarWindowTest, ComboDropDownListChoosesAValueWithTheMouse) {
     // Moving over the third entry shows it in the combo; a click there chooses it and closes the list.
     auto* LB = dynamic_cast<TCustomListBox*>(TWinControl::FindControl(List));
     ASSERT_TRUE(LB);
-    TPoint Third(10, 2 * LB->ItemHeight() + LB->ItemHeight() / 2);
+    TPoint Third(10, (LB->ItemRect(2).Top + LB->ItemRect(2).Bottom) / 2);
     ::ClientToScreen(List, &Third);
     MoveTo(Third);
     EXPECT_EQ(C->EditorText(), QStringLiteral("Radiators"));
