@@ -213,6 +213,30 @@ TBarItemControl* TCustomBarControl::ControlAtPos(TPoint P) const {
     return nullptr;
 }
 
+TBarItemControl* TCustomBarControl::ItemAtPos(TPoint P, bool& Outside, bool& AcrossRows, bool& Before) {
+    Outside = AcrossRows = Before = false;
+    if (!FLinks) return nullptr;
+    for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
+        TBarItemLink* L = FLinks->GetShownLink(I);
+        TBarItemControl* C = L->Control();
+        if (!C) continue;
+        TRect R = GetItemDrawRect(C);
+        const TRect S = C->SeparatorRect;
+        const bool OnItem = PtInRect(&R, P) != 0;
+        if (!OnItem && !PtInRect(&S, P)) continue;
+        Outside = !OnItem;
+        AcrossRows = IsMenuLike() || FDockingStyle == dsLeft || FDockingStyle == dsRight;
+        // On the separator above an item (it starts a row): the mark runs across the rows.
+        if (Outside && P.Y < R.Top) {
+            AcrossRows = true;
+            R = L->ItemRect;
+        }
+        Before = AcrossRows ? P.Y < (R.Top + R.Bottom) / 2 : P.X < (R.Left + R.Right) / 2;
+        return C;
+    }
+    return nullptr;
+}
+
 bool TCustomBarControl::HasControl(TBarItemControl* C) const {
     if (!C || !FLinks) return false;
     for (int I = 0; I < FLinks->Count(); ++I)
@@ -669,6 +693,27 @@ void TBarControl::CalcItemRects() {
             C->LastInRow = Items[size_t(I)].LastInRow;
         }
     }
+}
+
+// Beyond the last item of a row (the rest of the row is empty): after that item.
+TBarItemControl* TBarControl::ItemAtPos(TPoint P, bool& Outside, bool& AcrossRows, bool& Before) {
+    if (TBarItemControl* C = TCustomBarControl::ItemAtPos(P, Outside, AcrossRows, Before)) return C;
+    const TRect CR = ClientRect();
+    if (!FLinks || !PtInRect(&CR, P)) return nullptr;
+    for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
+        TBarItemControl* C = FLinks->GetShownLink(I)->Control();
+        if (!C || !C->LastInRow) continue;
+        const TRect R = GetItemDrawRect(C);
+        if (IsRectEmpty(&R)) continue;
+        const bool InRow = IsVertical() ? P.X >= R.Left && P.X < R.Right : P.Y >= R.Top && P.Y < R.Bottom;
+        const bool Beyond = IsVertical() ? P.Y >= R.Top : P.X >= R.Left;
+        if (!InRow || !Beyond) continue;
+        Outside = false;
+        AcrossRows = IsVertical();
+        Before = false;
+        return C;
+    }
+    return nullptr;
 }
 
 template <class F>

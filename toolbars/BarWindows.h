@@ -66,6 +66,10 @@ public:
     bool IsAncestorOf(const TCustomBarControl* W) const;
     bool InActiveChain() const;
     TBarItemControl* ControlAtPos(TPoint P) const;
+    // The drop target of a customizing drag at a client point: the control, whether the point is on
+    // its separator rather than on it (Outside), whether the mark runs across the rows, and whether the
+    // point lies in the control's first half.
+    virtual TBarItemControl* ItemAtPos(TPoint P, bool& Outside, bool& AcrossRows, bool& Before);
     bool HasControl(TBarItemControl* C) const;
     bool SelectedKeyDown(Word Key);
     TCustomBarControl* RootBar();
@@ -148,6 +152,7 @@ public:
 
     // Layout (BarLayout.h over the shown links' controls).
     void CalcItemRects();
+    TBarItemControl* ItemAtPos(TPoint P, bool& Outside, bool& AcrossRows, bool& Before) override;
     TBarLayoutFrame LayoutFrame() const;
     std::vector<TBarLayoutItem> LayoutItems();
     // Client sizes in a docking style: the least and the full length along each axis, and the size for a

@@ -178,10 +178,15 @@ void SetManagerFormsLocked(bool Locked);
 // dropped on a bar it is placed before or after the link under the pointer (copied with Ctrl or when it
 // comes from the dialog, moved otherwise), dropped off every bar a dragged link is removed.
 void BarCustomizeDragItem(TBarManager* Manager, TBarItem* Item, TBarItemLink* Link);
-// The drop itself: a new link of Item in Target, before or after At (at the end without At), with
-// Dragged's settings; Dragged is freed unless Copy. The new link.
+// The drop itself: a new link of Item in Target, before or after At (at the end without At; before At
+// when dropped on its separator, Outside), with Dragged's settings; Dragged is freed unless Copy. The
+// new link.
 TBarItemLink* DropBarCommand(TBarItemLinks* Target, TBarItem* Item, TBarItemLink* Dragged, TBarItemLink* At,
-                             bool Before, bool Copy);
+                             bool Before, bool Copy, bool Outside = false);
+// The insertion mark of a drag at an edge of Control (inverted: drawn twice it is gone).
+class TCustomBarControl;
+class TBarItemControl;
+void DrawBarInsertMark(TCustomBarControl* W, TBarItemControl* Control, bool Outside, bool AcrossRows, bool Before);
 
 // Installs customizing mode and the dialog into the model's seams (start-up), and takes them out.
 void InstallBarCustomization();

@@ -110,7 +110,7 @@ void RemoveBarCustomization() {
 }
 
 TBarItemLink* DropBarCommand(TBarItemLinks* Target, TBarItem* Item, TBarItemLink* Dragged, TBarItemLink* At,
-                             bool Before, bool Copy) {
+                             bool Before, bool Copy, bool Outside) {
     if (!Target || !Item) return nullptr;
     TBarItemLink* L = Target->Add();
     try {
@@ -126,15 +126,85 @@ TBarItemLink* DropBarCommand(TBarItemLinks* Target, TBarItem* Item, TBarItemLink
     L->MarkUsed(true);
     if (At && At->Links() == Target) {
         const int Index = At->Index();
-        L->SetIndex(Before ? Index : Index + 1);
-        // Dropped before the start of a group: the new link starts it.
-        if (Before && At->OwnBeginGroup()) {
+        L->SetIndex(Outside || Before ? Index : Index + 1);
+        // Dropped on the separator of a group, or before the start of a group: the new link starts it.
+        if ((Outside && !Before) || (!Outside && Before && At->OwnBeginGroup())) {
             L->SetBeginGroup(true);
             At->SetBeginGroup(false);
         }
     }
     if (Dragged && !Copy) delete Dragged;
     return L;
+}
+
+namespace {
+TBarItemLink* ShownNeighbour(TBarItemLink* L, int Step) {
+    if (!L || !L->Links()) return nullptr;
+    const int I = L->ShownIndex();
+    return I < 0 ? nullptr : L->Links()->GetShownLink(I + Step);
+}
+
+// The drop place of one drag and its insertion mark.
+struct TCommandDrag {
+    TBarItemLink* DraggedLink = nullptr;
+    TCustomBarControl* Target = nullptr;
+    TBarItemControl* Current = nullptr;
+    bool Outside = false, AcrossRows = false, Before = false;
+    bool MarkShown = false;
+    bool CtrlDown = false, CtrlChanged = false;
+
+    // Whether a drop at the current place would change anything (a link dropped next to itself does not).
+    bool IsDropPlaceChanged() const {
+        if (!Current) return false;
+        if (!DraggedLink || CtrlDown) return true;
+        if (Current == DraggedLink->Control() && !(Outside && Before)) return false;
+        TBarItemLink* Prev = ShownNeighbour(DraggedLink, -1);
+        if (Prev && Prev->Control() == Current && !DraggedLink->BeginGroup() && !Outside && !Before) return false;
+        TBarItemLink* Next = ShownNeighbour(DraggedLink, 1);
+        if (!Next) return true;
+        if (Next->Control() == Current && ((Outside && Before) || (!Next->BeginGroup() && Before))) return false;
+        return true;
+    }
+    void ToggleInsertMark() {
+        if (!Current || !Target) return;
+        DrawBarInsertMark(Target, Current, Outside, AcrossRows, Before);
+        MarkShown = !MarkShown;
+    }
+};
+}  // namespace
+
+// An I-beam 6 pixels wide at an edge of a control, drawn inverted so that drawing it again erases it.
+void DrawBarInsertMark(TCustomBarControl* W, TBarItemControl* Control, bool Outside, bool AcrossRows, bool Before) {
+    if (!W || !Control || !W->HandleAllocated()) return;
+    TBarItemLink* L = Control->ItemLink();
+    TBarItemControl* At = Control;
+    bool Far = false;
+    if (Outside && Before) {
+        if (TBarItemLink* Prev = ShownNeighbour(L, -1); Prev && Prev->Control()) At = Prev->Control(), Far = true;
+    } else if (!Outside && !Before) {
+        TBarItemLink* Next = ShownNeighbour(L, 1);
+        if (Next && Next->Control() && !Control->LastInRow && !Next->BeginGroup()) At = Next->Control();
+        else Far = true;
+    }
+    const TRect R = At->ItemLink() ? At->ItemLink()->ItemRect : At->ItemRect();
+    TPoint P[12];
+    if (!AcrossRows) {
+        const int X = Far ? R.Right - 6 : R.Left, T = R.Top, B = R.Bottom;
+        const TPoint Pts[12] = {{X, T}, {X + 6, T}, {X + 1, T + 1}, {X + 5, T + 1}, {X + 2, T + 2}, {X + 2, B - 2},
+                                {X + 3, T + 2}, {X + 3, B - 2}, {X + 1, B - 2}, {X + 5, B - 2}, {X, B - 1}, {X + 6, B - 1}};
+        std::copy(std::begin(Pts), std::end(Pts), P);
+    } else {
+        const int Y = Far ? R.Bottom - 6 : R.Top, Lf = R.Left, Rt = R.Right;
+        const TPoint Pts[12] = {{Lf, Y}, {Lf, Y + 6}, {Lf + 1, Y + 1}, {Lf + 1, Y + 5}, {Lf + 2, Y + 2}, {Rt - 2, Y + 2},
+                                {Lf + 2, Y + 3}, {Rt - 2, Y + 3}, {Rt - 2, Y + 1}, {Rt - 2, Y + 5}, {Rt - 1, Y}, {Rt - 1, Y + 6}};
+        std::copy(std::begin(Pts), std::end(Pts), P);
+    }
+    const DWORD Counts[6] = {2, 2, 2, 2, 2, 2};
+    HDC Dc = GetDC(W->Handle());
+    const int Old = SetROP2(Dc, R2_NOT);
+    PolyPolyline(Dc, P, Counts, 6);
+    SetROP2(Dc, Old == 0 ? R2_COPYPEN : Old);
+    ReleaseDC(W->Handle(), Dc);
 }
 
 void BarCustomizeDragItem(TBarManager* M, TBarItem* Item, TBarItemLink* Link) {
@@ -148,7 +218,44 @@ void BarCustomizeDragItem(TBarManager* M, TBarItem* Item, TBarItemLink* Link) {
                                                                           : nullptr;
     if (Capture) SetCapture(Capture);
     const TCursor SavedCursor = Screen ? Screen->Cursor() : crDefault;
+    TCommandDrag D;
+    D.DraggedLink = Link;
+    D.CtrlDown = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     bool Dropped = false, Moved = false;
+    auto PointerMoved = [&] {
+        Moved = true;
+        TPoint P;
+        GetCursorPos(&P);
+        auto* W = dynamic_cast<TCustomBarControl*>(TWinControl::FindControl(WindowAtPoint(P)));
+        if (W && (W->BarManager() != M || !IsBarControlAlive(W))) W = nullptr;
+        if (W)
+            if (auto* T = dynamic_cast<TBarControl*>(W); T && T->Bar() && !T->Bar()->AllowCustomizing()) W = nullptr;
+        bool Outside = false, AcrossRows = false, Before = false;
+        TBarItemControl* C = W ? W->ItemAtPos(W->ScreenToClient(P), Outside, AcrossRows, Before) : nullptr;
+        const bool Copy = D.CtrlDown || !Link;
+        if (Screen)
+            Screen->SetCursor(!W || (!C && W->Links()->GetShownLinkCount() > 0) ? TCursor(1043) : Copy ? TCursor(1042) : TCursor(1041));
+        if (!W) {
+            if (D.MarkShown) D.ToggleInsertMark();
+            D.Current = nullptr;
+            D.Target = nullptr;
+            return;
+        }
+        if (C != D.Current || W != D.Target || Outside != D.Outside || AcrossRows != D.AcrossRows || Before != D.Before ||
+            D.CtrlChanged) {
+            const bool Changed = D.IsDropPlaceChanged();
+            if ((!D.CtrlChanged && Changed) ||
+                (D.CtrlChanged && ((D.CtrlDown && !D.MarkShown) || (!D.CtrlDown && D.MarkShown && !Changed))))
+                D.ToggleInsertMark();
+            D.Target = W;
+            D.Current = C;
+            if (C && !D.CtrlChanged) {
+                D.Outside = Outside, D.AcrossRows = AcrossRows, D.Before = Before;
+                if (D.IsDropPlaceChanged()) D.ToggleInsertMark();
+            }
+            D.CtrlChanged = false;
+        }
+    };
     MSG Msg;
     while (Capture && GetCapture() == Capture) {
         const int R = GetMessage(&Msg, nullptr, 0, 0);
@@ -160,23 +267,25 @@ void BarCustomizeDragItem(TBarManager* M, TBarItem* Item, TBarItemLink* Link) {
         if (Msg.message == WM_KEYDOWN || Msg.message == WM_KEYUP) {
             if (Msg.wParam == VK_ESCAPE) break;
             if (Msg.wParam != VK_CONTROL) continue;
+            // Ctrl pressed or released: the place is looked at again at once (move or copy).
+            const bool Down = Msg.message == WM_KEYDOWN;
+            D.CtrlChanged = Down != D.CtrlDown;
+            D.CtrlDown = Down;
+            PointerMoved();
+            continue;
         }
         if (Msg.message == WM_LBUTTONUP) {
             Dropped = true;
             break;
         }
         if (Msg.message == WM_MOUSEMOVE) {
-            Moved = true;
-            TPoint P;
-            GetCursorPos(&P);
-            auto* W = dynamic_cast<TCustomBarControl*>(TWinControl::FindControl(WindowAtPoint(P)));
-            const bool Copy = (GetKeyState(VK_CONTROL) & 0x8000) || !Link;
-            if (Screen) Screen->SetCursor(W && W->BarManager() == M ? (Copy ? TCursor(1042) : TCursor(1041)) : TCursor(1043));
+            PointerMoved();
             continue;
         }
         TranslateMessage(&Msg);
         DispatchMessage(&Msg);
     }
+    if (D.MarkShown && D.Target && IsBarControlAlive(D.Target)) D.ToggleInsertMark();
     if (GetCapture() == Capture) ReleaseCapture();
     if (Screen) Screen->SetCursor(SavedCursor);
     M->SetDragState(false, Item, Link);
@@ -184,29 +293,25 @@ void BarCustomizeDragItem(TBarManager* M, TBarItem* Item, TBarItemLink* Link) {
         TPoint P;
         GetCursorPos(&P);
         const bool Copy = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-        auto* W = dynamic_cast<TCustomBarControl*>(TWinControl::FindControl(WindowAtPoint(P)));
-        if (W && W->BarManager() != M) W = nullptr;
+        TCustomBarControl* W = D.Target && IsBarControlAlive(D.Target) ? D.Target : nullptr;
         if (!W) {
             if (Link && !Copy) {
                 delete Link;
                 M->DesignerModified();
             }
         } else {
-            const TPoint C = W->ScreenToClient(P);
-            TBarItemControl* At = W->ControlAtPos(C);
-            TBarItemLink* AtLink = At ? At->ItemLink() : nullptr;
-            if (AtLink && AtLink == Link && !Copy) {
-                // Nudged on its own place: more than 3 pixels along the bar starts or ends a group.
-                const int D = Vertical(W) ? P.Y - Start.Y : P.X - Start.X;
-                if (std::abs(D) > 3) Link->SetBeginGroup(D > 0);
-            } else if (AtLink || W->Links()->GetShownLinkCount() == 0) {
-                bool Before = true;
-                if (AtLink) {
-                    const TRect& R = AtLink->ItemRect;
-                    Before = Vertical(W) ? C.Y < (R.Top + R.Bottom) / 2 : C.X < (R.Left + R.Right) / 2;
+            TBarItemLink* AtLink = D.Current ? D.Current->ItemLink() : nullptr;
+            if (!AtLink || !Link || (AtLink != Link && D.IsDropPlaceChanged()) || Copy || (D.Outside && D.Before)) {
+                const TPoint C = W->ScreenToClient(P);
+                const TRect CR = W->ClientRect();
+                if (AtLink || (PtInRect(&CR, C) && W->Links()->GetShownLinkCount() == 0)) {
+                    DropBarCommand(W->Links(), Item, Link, AtLink, D.Before, Copy, D.Outside);
+                    M->DesignerModified();
                 }
-                DropBarCommand(W->Links(), Item, Link, AtLink, Before, Copy);
-                M->DesignerModified();
+            } else {
+                // Nudged on its own place: more than 3 pixels along the bar starts or ends a group.
+                const int Dist = Vertical(W) ? P.Y - Start.Y : P.X - Start.X;
+                if (std::abs(Dist) > 3) Link->SetBeginGroup(Dist > 0);
             }
         }
     }

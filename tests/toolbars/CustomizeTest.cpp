@@ -246,4 +246,78 @@ TEST_F(CustomizeTest, DropRulesOfTheModel) {
     EXPECT_EQ(M->UserCaption(), QStringLiteral("Gruby"));
     EXPECT_EQ(T->Count(), 5);
     EXPECT_EQ(M->RecentIndex(), 0);
+    // On the separator of a group (Outside), in its second half: before the link, taking its group.
+    TBarItemLink* G = LinkOf(T, Name);
+    ASSERT_TRUE(G->OwnBeginGroup());
+    const int At = G->Index();
+    TBarItemLink* S = DropBarCommand(T, Copy, nullptr, G, false, true, true);
+    EXPECT_EQ(S->Index(), At);
+    EXPECT_TRUE(S->OwnBeginGroup());
+    EXPECT_FALSE(G->OwnBeginGroup());
+}
+
+// The insertion mark while a command is dragged: at the near edge of the control before which it would
+// go, at the far edge of a control that ends a group, inverted so that it leaves nothing behind; none
+// beside the dragged link's own place until Ctrl makes the drop a copy.
+TEST_F(CustomizeTest, TheInsertionMarkShowsWhereTheCommandGoes) {
+    Manager->SetCustomizing(true);
+    Pump();
+    UseManualClock();
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarControl* W = Window(Tools);
+    const TRect B = LinkOf(T, Bold)->ItemRect;
+    const TRect N = LinkOf(T, New)->ItemRect;
+    const int Mid = (B.Top + B.Bottom) / 2;
+    // The stem of the mark: two columns two and three pixels from its left.
+    struct TSpot {
+        int X, Y;
+    };
+    const TSpot NearBold{B.Left + 2, Mid}, FarBold{B.Right - 4, Mid}, NearNew{N.Left + 2, Mid}, FarNew{N.Right - 4, Mid};
+    const QRgb Plain[4] = {Pixel(W, NearBold.X, NearBold.Y), Pixel(W, FarBold.X, FarBold.Y),
+                           Pixel(W, NearNew.X, NearNew.Y), Pixel(W, FarNew.X, FarNew.Y)};
+    auto Inverted = [&](const TSpot& S, QRgb Was) { return Pixel(W, S.X, S.Y) == (~Was & 0xFFFFFF); };
+    std::vector<std::string> Seen;
+    auto Look = [&](const char* Name) {
+        std::string R = Name;
+        R += Inverted(NearBold, Plain[0]) ? " nearBold" : "";
+        R += Inverted(FarBold, Plain[1]) ? " farBold" : "";
+        R += Inverted(NearNew, Plain[2]) ? " nearNew" : "";
+        R += Inverted(FarNew, Plain[3]) ? " farNew" : "";
+        Seen.push_back(R);
+    };
+    auto Steps = std::make_shared<std::vector<std::function<void()>>>();
+    SetWaitHandler([Steps] {
+        if (Steps->empty()) return false;
+        auto F = Steps->front();
+        Steps->erase(Steps->begin());
+        F();
+        return true;
+    });
+    // From the dialog: first half of Bold (before it), its second half (Cut starts a group after it:
+    // the far edge of Bold), then off the bars.
+    MoveTo(At(T, New, 2));
+    *Steps = {[&] { InputMouseMove(At(T, Bold, 3)); }, [&] { Look("first half"); },
+              [&] { InputMouseMove(At(T, Bold, B.Width() - 3)); }, [&] { Look("second half"); },
+              [&] { InputMouseMove(TPoint(5, 740)); }, [&] { Look("off"); },
+              [&] { InputMouseButton(TTestButton::Left, false, TPoint(5, 740)); }};
+    BarCustomizeDragItem(Manager, Copy, nullptr);
+    EXPECT_EQ(Seen, (std::vector<std::string>{"first half nearBold", "second half farBold", "off"}));
+    EXPECT_FALSE(LinkOf(T, Copy));
+    Pump();
+    // Bold's own link over New's second half (it would stay where it is): no mark; Ctrl makes it a copy
+    // and the mark shows at once at Bold's near edge; released, it goes again.
+    Seen.clear();
+    MoveTo(At(T, Bold, 5));
+    *Steps = {[&] { InputMouseMove(At(T, New, N.Width() - 3)); }, [&] { Look("beside itself"); },
+              [&] { InputKey(VK_CONTROL, true); }, [&] { Look("ctrl"); },
+              [&] { InputKey(VK_CONTROL, false); }, [&] { Look("ctrl up"); },
+              [] { InputKeyPress(VK_ESCAPE); }};
+    BarCustomizeDragItem(Manager, Bold, LinkOf(T, Bold));
+    SetWaitHandler(nullptr);
+    EXPECT_EQ(Seen, (std::vector<std::string>{"beside itself", "ctrl nearBold", "ctrl up"}));
+    EXPECT_EQ(LinkOf(T, Bold)->Index(), 1);
+    Pump();
+    // Nothing is left on the bar once the drag is over.
+    EXPECT_EQ(Pixel(W, NearBold.X, NearBold.Y), Plain[0]);
+    EXPECT_EQ(Pixel(W, FarBold.X, FarBold.Y), Plain[1]);
 }
