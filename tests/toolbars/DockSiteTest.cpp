@@ -2,6 +2,7 @@
 // layout, a form resize and hiding; a row too short shortens its last bar; bars move between rows by
 // their grip (a new row where the zones say so, never beside a whole-row bar); an empty free dock
 // collapses.
+#include "TestSupport.h"
 #include "WindowsSupport.h"
 
 #include "toolbars/BarDocks.h"
@@ -179,4 +180,36 @@ TEST_F(DockSiteTest, AnEmptyFreeDockCollapses) {
     Pump();
     EXPECT_EQ(Free->Height(), 0);
     EXPECT_EQ(Free->RowCount(), 0);
+}
+
+// A stored layout brings the rows back: the bars sharing a row, their order in it and their places.
+TEST_F(DockSiteTest, AStoredLayoutKeepsRowsAndPlaces) {
+    // The store finds items by their names.
+    for (int I = 0; I < Form->ComponentCount(); ++I)
+        if (auto* Item = dynamic_cast<TBarItem*>(Form->Components(I))) Item->SetName(QStringLiteral("Item%1").arg(I));
+    LongBesideTools(400);
+    const int LongLeft = Window(Long)->Left(), LongTop = Window(Long)->Top();
+    const String Ini = TestTempFolder() + QStringLiteral("/dock-rows.ini");
+    Manager->SaveLayoutToIniFile(Ini);
+    // Rearranged: Long on a row of its own, Tools floating.
+    Long->SetVisible(false);
+    Long->SetRow(5);
+    Long->SetOneOnRow(true);
+    Long->SetVisible(true);
+    Tools->SetDockingStyle(dsNone);
+    Pump();
+    ASSERT_EQ(Top()->GetRow(RowOf(Long))->ColCount(), 1);
+    Manager->LoadLayoutFromIniFile(Ini);
+    Pump();
+    ASSERT_EQ(Tools->DockingStyle(), dsTop);
+    EXPECT_EQ(Tools->ItemLinks()->Count(), 5);
+    EXPECT_EQ(MainMenu->ItemLinks()->Count(), 2);
+    EXPECT_EQ(Top()->RowCount(), 2);
+    EXPECT_EQ(RowOf(Tools), 1);
+    EXPECT_EQ(RowOf(Long), 1);
+    EXPECT_EQ(Top()->GetRow(1)->Col(0)->Bar, Tools);
+    EXPECT_EQ(Window(Tools)->Left(), 0);
+    EXPECT_EQ(Window(Long)->Left(), LongLeft);
+    EXPECT_EQ(Window(Long)->Top(), LongTop);
+    EXPECT_EQ(Window(Tools)->Top(), LongTop);
 }
