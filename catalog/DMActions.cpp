@@ -27,9 +27,10 @@ TTableTarget* AsTable(TObject* C) { return dynamic_cast<TTableTarget*>(C); }
 TDrawTarget* AsDraw(TObject* C) { return dynamic_cast<TDrawTarget*>(C); }
 TPlotPrevTarget* AsPlotPrev(TObject* C) { return dynamic_cast<TPlotPrevTarget*>(C); }
 
+// A combo box's focus is on its edit window: the active control counts too.
 bool IsFocused(TObject* C) {
     auto* W = dynamic_cast<TWinControl*>(C);
-    return W && W->Focused();
+    return W && (W->Focused() || (Screen && Screen->ActiveControl() == W));
 }
 
 // The current drawing window, when there is one that can take the focus.

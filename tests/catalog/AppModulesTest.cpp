@@ -390,6 +390,32 @@ TEST_F(AppModules, EditActionsWorkOnFocusedEditsAndReadOnlyTablesRefuseChanges) 
     Edit->SetSelLength(0);
     Copy->Update();
     EXPECT_FALSE(Copy->Enabled());
+    // Select all, paste and undo in the edit; a combo box of the drop-down-list style takes no paste.
+    Edit->SetSelLength(0);
+    TCustomAction* SelectAll = Act("act_EditExSelectAll");
+    EXPECT_TRUE(SelectAll->Execute());
+    EXPECT_EQ(Edit->SelLength(), 8);
+    Clipboard()->SetAsText(QStringLiteral("Zawór"));
+    EXPECT_TRUE(Act("act_EditExPaste")->Execute());
+    EXPECT_EQ(Edit->Text(), QStringLiteral("Zawór"));
+    TCustomAction* Undo = Act("act_EditExUndo");
+    Undo->Update();
+    EXPECT_TRUE(Undo->Enabled());
+    EXPECT_TRUE(Undo->Execute());
+    EXPECT_EQ(Edit->Text(), QStringLiteral("Grzejnik"));
+    auto* Combo = ControlsTest::Add<TComboBox>(10, 240, 100, 21);
+    Combo->SetStyle(csDropDownList);
+    Combo->Items()->Add(QStringLiteral("A"));
+    Pump();
+    Focus(Combo);
+    Act("act_EditExPaste")->Update();
+    EXPECT_FALSE(Act("act_EditExPaste")->Enabled());
+    Combo->SetStyle(csDropDown);
+    Pump();
+    Focus(Combo);
+    Act("act_EditExPaste")->Update();
+    EXPECT_TRUE(Act("act_EditExPaste")->Enabled());
+    Edit->SelectAll();
     // A read-only table: Cut, Replace and (via its cell editor) Paste are disabled, Copy is not.
     Focus(Table);
     Table->Abilities = {"sel", "rows", "readonly", "paste"};
