@@ -2,6 +2,7 @@
 // cancelling, the switch between the simple and the extended dialog, editing an item through an item
 // form, and the extended dialog's drag scrolling and splitter limit.
 #include "CatTestSupport.h"
+#include "TestSupport.h"
 
 #include "catalog/CatDlg.h"
 #include "catalog/CatDlgEx.h"
@@ -15,7 +16,9 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
+#include "objects/tools/Settings.h"
 #include "platform/core/DataModule.h"
+#include "platform/system/Registry.h"
 #include "platform/system/MessageBox.h"
 #include "platform/windows/TestServices.h"
 
@@ -490,4 +493,35 @@ TEST_F(CatDlgTest, ClosingTheEditDialogOnANewRowWithoutSymbolKeepsTheUserThere) 
     EXPECT_TRUE(Steps.empty());
     EXPECT_EQ(Cat->GetCount(), 4);
     for (Integer I = 0; I < Cat->GetCount(); ++I) EXPECT_FALSE(IsBlank(Cat->GetItem(I)->GetSymbol()));
+}
+
+TEST_F(CatDlgTest, TheTabAndThePlacementAreRememberedForTheNextDialog) {
+    SetRegistryFolder(TestTempFolder() + QStringLiteral("/catdlg-registry"));
+    CreateSettingsStores();
+    auto* Next = new TCat(Owner);
+    Next->Caption = QStringLiteral("Drugi katalog");
+    Next->SetSorted(false);
+    Next->AddItem(NewItem("C1", 1, "Firma"));
+    Cat->SetNextCat(Next);
+    Dlg->StoreSize = true;
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_EQ(F->QVTabControl->TabIndex(), 1);  // C1 is in the second catalogue
+        F->SetBounds(F->Left(), F->Top(), 720, 430);
+        F->Btn_Cancel->Click();
+    });
+    // A symbol found nowhere: the tab of the last dialog, and its size.
+    ThenIn<TF_Cat>([Next](TF_Cat* F) {
+        EXPECT_EQ(F->QVTabControl->TabIndex(), 1);
+        EXPECT_EQ(F->ShownCat(), Next);
+        EXPECT_EQ(F->Width(), 720);
+        EXPECT_EQ(F->Height(), 430);
+        F->Btn_Cancel->Click();
+    });
+    String Result;
+    Cat->Select(QStringLiteral("C1"), nullptr, Result);
+    Cat->Select(QStringLiteral("ZZZ"), nullptr, Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(ReadSettingInt(QStringLiteral("DM_Test_CatDlg1"), QStringLiteral("CatTabIndex"), 1, -1), 1);
+    FreeSettingsStores();
+    SetRegistryFolder(QString());
 }
