@@ -190,3 +190,26 @@ TEST_F(CatManagerTest, InfoWindowTakesTheItemFormsSizeAndCaption) {
     EXPECT_EQ(Cat->CurrentItemForm(), nullptr);
     FreeObject(Info);
 }
+
+TEST_F(CatManagerTest, DroppingBetweenTheListsCopiesOrRemoves) {
+    std::vector<TCatItem*> Chosen;
+    Dlg->SetItems(Cat, &Chosen);
+    Step = [](TObject* O) {
+        auto* F = dynamic_cast<TF_CatManager*>(O);
+        ASSERT_NE(F, nullptr);
+        bool Accept = false;
+        F->ListDragOver(F->LB_Dest, F->LB_Source, 5, 5, dsDragMove, Accept);
+        EXPECT_TRUE(Accept);
+        F->ListDragOver(F->LB_Dest, F->LB_Dest, 5, 5, dsDragMove, Accept);
+        EXPECT_FALSE(Accept);  // no drop of a list on itself
+        SelectRows(F->LB_Source, {2, 4});
+        F->ListDragDrop(F->LB_Dest, F->LB_Source, 5, 5);
+        EXPECT_EQ(Rows(F->LB_Dest), QStringList({"M3", "M5"}));
+        SelectRows(F->LB_Dest, {0});
+        F->ListDragDrop(F->LB_Source, F->LB_Dest, 5, 5);
+        EXPECT_EQ(Rows(F->LB_Dest), QStringList({"M5"}));
+        F->Btn_OKClick(F);
+    };
+    EXPECT_TRUE(Dlg->Execute());
+    EXPECT_EQ(Chosen, std::vector<TCatItem*>({Cat->GetItem(4)}));
+}
