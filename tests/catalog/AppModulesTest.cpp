@@ -660,6 +660,20 @@ TEST_F(AppModules, PicturesSitAtTheirFixedNumbers) {
     EXPECT_EQ(System->LUp_Orientation->GetItem(0)->GetImageIndex(), 233);
     EXPECT_EQ(System->LUp_CheckRed->GetItem(0)->GetImageIndex(), 3);
     EXPECT_TRUE(Drawn(Actions->Wzorek, 0));
+    // The picture list tells its clients of changes except while they are suppressed.
+    int Changes = 0;
+    TChangeLink Link;
+    Link.OnChange = [&](TObject*) { ++Changes; };
+    L->RegisterChanges(&Link);
+    TBitmap Extra;
+    L->GetBitmap(25, &Extra);
+    Actions->ImageList->SuppressChange = true;
+    L->AddMasked(&Extra, clFuchsia);
+    EXPECT_EQ(Changes, 0);
+    Actions->ImageList->SuppressChange = false;
+    L->Delete(L->Count() - 1);
+    EXPECT_EQ(Changes, 1);
+    L->UnRegisterChanges(&Link);
 }
 
 // ---- System settings ----
