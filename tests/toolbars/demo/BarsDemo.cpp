@@ -1,7 +1,9 @@
 // The bars of the window tests on a real window. Once painted it prints where the File title is
 // ("AT File x y", screen centre; "TITLE left top right bottom"), the top dock ("DOCK x y width height") and READY; then it reports "OPENED name" and "CLOSED name" as menus
 // open and close, and "COMMAND caption" for each command run. It quits on a line from standard input
-// (or after a minute).
+// (or after a minute). With ARD_DEMO_FLOAT set the Tools bar floats: it prints "FLOAT left top right
+// bottom" and "CAPTION x y" (a point of its caption, screen) before READY, and "FLOATAT left top" each
+// time its window has moved.
 #include "DemoBars.h"
 
 #include "toolbars/BarDocks.h"
@@ -17,6 +19,8 @@
 #include "tests/DemoRun.h"
 
 #include <QApplication>
+
+#include <cstdlib>
 
 #include <cstdio>
 
@@ -51,8 +55,32 @@ int main(int argc, char** argv) {
     Application->SetMainForm(Form);
     Form->Show();
     Edit->SetFocus();
+    static const bool Float = std::getenv("ARD_DEMO_FLOAT") != nullptr;
+    if (Float) {
+        Bars.Tools->SetFloatLeft(620);
+        Bars.Tools->SetFloatTop(120);
+        Bars.Tools->SetDockingStyle(dsNone);
+    }
     SetTimer(nullptr, 0, 1000, [](HWND, UINT, UINT_PTR Id, DWORD) {
         KillTimer(nullptr, Id);
+        if (Float) {
+            auto* T = dynamic_cast<TBarControl*>(Bars.Tools->ItemLinks()->BarControl());
+            TRect R;
+            GetWindowRect(T->Handle(), &R);
+            std::printf("FLOAT %d %d %d %d\n", R.Left, R.Top, R.Right, R.Bottom);
+            const TRect C = T->GetCaptionRect();
+            std::printf("CAPTION %d %d\n", R.Left + C.Left + 30, R.Top + C.Top + C.Height() / 2);
+            SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+                static TRect Last;
+                auto* W = dynamic_cast<TBarControl*>(Bars.Tools->ItemLinks()->BarControl());
+                if (!W || !W->HandleAllocated() || Bars.Tools->DockingStyle() != dsNone) return;
+                TRect Now;
+                GetWindowRect(W->Handle(), &Now);
+                if (Now.Left == Last.Left && Now.Top == Last.Top) return;
+                if (Last.Right != 0) Say("FLOATAT " + std::to_string(Now.Left) + " " + std::to_string(Now.Top));
+                Last = Now;
+            });
+        }
         TBarItemLink* L = Bars.MainMenu->ItemLinks()->Items(0);
         auto* W = BarWindowOf(Bars.MainMenu->ItemLinks()->BarControl());
         TPoint P((L->ItemRect.Left + L->ItemRect.Right) / 2, (L->ItemRect.Top + L->ItemRect.Bottom) / 2);
