@@ -504,8 +504,13 @@ TEST_F(BoundDialog, NumericEditsFormatRoundAndStep) {
     N->UpClick();
     EXPECT_EQ(N->Text(), "2");
     N->SetValue(9999);
+    std::vector<TSoundRequest> Sounds;
+    SetSoundHook([&](const TSoundRequest& R) { Sounds.push_back(R); });
     N->UpClick();
+    SetSoundHook(nullptr);
     EXPECT_EQ(N->GetValue(), 9999);
+    ASSERT_EQ(Sounds.size(), 1u);  // beyond the maximum: a beep
+    EXPECT_TRUE(Sounds[0].Beep);
 
     // Integer kinds round halves away after the nudge: 2.5 shows 3, -2.5 shows -3.
     F->E_Nel->SetValue(2.5);
@@ -1060,6 +1065,68 @@ TEST_F(BoundDialog, SharedEditMenuGoesToWhatTheUserTypesInto) {
     EXPECT_EQ(D->CB_Typ->PopupMenu(), nullptr);
     EXPECT_EQ(F->E_Symbol->PopupMenu(), nullptr);  // made before the menu was there
     FreeObject(D);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving checks of the other kinds: a boolean edit completes a letter to its text or turns red keeping
+// what was typed; a catalogue edit names the catalogue and the upper-cased symbol unless the field has
+// an error message of its own; a memo of a required field blocks the commit when empty.
+TEST_F(BoundDialog, BooleanCatalogueAndMemoChecks) {
+    auto* B = new TQVDBEdit(F);
+    B->SetParent(F);
+    B->SetBounds(420, 570, 100, 21);
+    B->SetQVField(F->PF_Landscape);
+    struct TCase {
+        const char* Typed;
+        bool Valid;
+        const char* Shown;
+    } Cases[] = {{"p", true, "Prawda"}, {"F", true, "Fałsz"}, {"x", false, "x"}, {"fa", true, "Fałsz"}};
+    for (const TCase& C : Cases) {
+        Retype(B, QString::fromUtf8(C.Typed));
+        Key(VK_TAB);
+        EXPECT_EQ(B->Valid(), C.Valid) << C.Typed;
+        EXPECT_EQ(B->Text(), QString::fromUtf8(C.Shown)) << C.Typed;
+        EXPECT_EQ(B->Color(), C.Valid ? clWindow : clRed) << C.Typed;
+    }
+    EXPECT_TRUE(Boxes.isEmpty());
+    B->SetQVField(nullptr);
+
+    // A catalogue holding every symbol but one.
+    struct TAllBut : TTestCatalog {
+        using TTestCatalog::TTestCatalog;
+        bool HasDisplaySymbol(const String& S) override { return S != QStringLiteral("BRAK"); }
+    };
+    F->PF_Symbol->SetCat(new TAllBut(F));
+    F->PF_Symbol->UpdateControls(true);
+    Retype(F->E_Symbol, "brak");
+    Key(VK_TAB);
+    EXPECT_FALSE(F->E_Symbol->Valid());
+    EXPECT_EQ(F->E_Symbol->Text(), "BRAK");
+    EXPECT_TRUE(F->E_Symbol->Hint().contains("Bloki")) << F->E_Symbol->Hint().toStdString();
+    EXPECT_TRUE(F->E_Symbol->Hint().contains("BRAK")) << F->E_Symbol->Hint().toStdString();
+    F->PF_Symbol->SetErrorMsg(QString::fromUtf8("Nie ma takiego bloku."));
+    Retype(F->E_Symbol, "brak");
+    Key(VK_TAB);
+    EXPECT_EQ(F->E_Symbol->Hint(), QString::fromUtf8("Nie ma takiego bloku."));
+    Retype(F->E_Symbol, "zaw-1");
+    Key(VK_TAB);
+    EXPECT_TRUE(F->E_Symbol->Valid());
+    EXPECT_EQ(F->E_Symbol->Text(), "ZAW-1");
+
+    // The memo of a required field.
+    F->DF_Note->SetRequired(true);
+    ClickAt(F->B_OK->ClientToScreen(TPoint(5, 5)));
+    EXPECT_EQ(F->Commits, 0);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes[0], QString::fromUtf8("Pole nie może pozostać puste."));
+    EXPECT_EQ(F->ActiveControl(), F->M_Note);
+    Type("uwaga");
+    ClickAt(F->B_OK->ClientToScreen(TPoint(5, 5)));
+    EXPECT_EQ(F->Commits, 1);
+    EXPECT_EQ(F->DF_Note->Text(), "uwaga");
 }
 
 }  // namespace
