@@ -909,6 +909,36 @@ TEST_F(AppModules, SeparatorsFollowTheItemsTheySeparate) {
     EXPECT_EQ(QE->PopupMenu(), nullptr);
 }
 
+TEST_F(AppModules, EveryMenuListsItsItemsInOrder) {
+    auto Items = [](TPopupMenu* M) {
+        QStringList R;
+        for (int I = 0; I < M->Items()->Count(); ++I) R << M->Items()->Items(I)->Caption();
+        return R.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(Items(Menus->PMC_Edit), QStringLiteral("Pomo&c|-|Cofnij|-|Wy&tnij|&Kopiuj|&Wklej|Usuń|-|&Zmienne|||"));
+    EXPECT_EQ(Items(Menus->PMC_Tab), QStringLiteral("Pomo&c|-|Cofnij|-|Wy&tnij|&Kopiuj|&Wklej|Usuń|-|Wstaw w&iersz|Usuń wie&rsz|-|"
+                                                    "&Znajdź ...|Zas&tąp ...|Znajdź &następny|-|Formatuj tabelę ...|"
+                                                    "Sortuj tabelę ...|Wy&tnij|&Kopiuj|&Wklej|Zas&tąp ..."));
+    EXPECT_EQ(Items(Menus->PMC_PrnPrev), QStringLiteral("Pomo&c|-|&Poprzednia strona|&Następna strona|Pie&rwsza strona|"
+                                                        "&Ostatnia strona|&Pokaż stronę ...|-|&Drukuj ...|&Format wydruków..."));
+    EXPECT_EQ(Items(Menus->PMC_ErrList), QStringLiteral("Pomo&c|Wskaż błąd"));
+    EXPECT_EQ(Items(Menus->PMC_EditKat), QStringLiteral("Pomo&c|-|&Dodaj|&Usuń|-|Zaznacz wszystkie|-|&Otwórz z pliku|&Zchowaj w pliku"));
+    EXPECT_EQ(Items(Menus->PMC_Draw), QStringLiteral("Pomo&c|-|Cofnij|-|Wy&tnij|&Kopiuj|&Wklej|Usuń|-|Zoom +|Zoom -|"
+                                                     "Zoom - zakres rysunku|Zoom - całość|Zoom - okno|Zoom płynny|"
+                                                     "Poprzednia skala|Przesuwanie rysunku|Odmaluj rysunek|-|"
+                                                     "Plotuj rysunek ...|Format plotowania ...|Podgląd plotowania|-|"
+                                                     "Format warstw rysunku ...|Format etykiet elementów ...|"
+                                                     "Właściwości rysowania ...|Wy&tnij|&Kopiuj|&Wklej"));
+    EXPECT_EQ(Items(Menus->PMC_PlotPrev), QStringLiteral("Pomo&c|-|Zoom +|Zoom -|Zoom - całość|Odmaluj rysunek|-|"
+                                                         "Pokaż podział na strony|Pokaż numery stron|-|Plotuj rysunek ...|"
+                                                         "Format plotowania ...|-|Format warstw rysunku ...|"
+                                                         "Format etykiet elementów ...|W lewo|W prawo|W górę|W dół"));
+    EXPECT_EQ(Menus->MTab_Replace1->ShortCut(), TextToShortCut(QStringLiteral("Ctrl+H")));
+    EXPECT_EQ(Menus->MDraw_Copy1->ShortCut(), TextToShortCut(QStringLiteral("Ctrl+Ins")));
+    EXPECT_EQ(Menus->MErrList_ShowError->ShortCut(), TextToShortCut(QStringLiteral("Enter")));
+    EXPECT_TRUE(Menus->MPlotPrev_ShowPagination->Checked());
+}
+
 TEST_F(AppModules, MenusShowTheirItemsAndRunThemWithClicksAndKeys) {
     Table->SetPopupMenu(Menus->PMC_Tab);
     Draw->SetPopupMenu(Menus->PMC_Draw);
