@@ -1,7 +1,12 @@
 #include "DMCatProd.h"
 
+#include "ProdItemForm.h"
+
 #include "catalog/CatFiles.h"
 #include "catalog/CatalogInit.h"
+#include "catalog/CatItemForm.h"
+#include "components/TextFields.h"
+#include "platform/forms/Forms.h"
 #include "catalogs/common/CatModuleSetup.h"
 #include "catalog/DocItems.h"
 #include "objects/StreamRegistry.h"
@@ -39,6 +44,9 @@ BEGIN_CLASS(TDM_CatProd, TDataModule)
     PUBLISHED_FIELD("IndCatDoc", &TDM_CatProd::IndCatDoc)
     PUBLISHED_FIELD("TempCatDoc", &TDM_CatProd::TempCatDoc)
     PUBLISHED_FIELD("LookUp", &TDM_CatProd::LookUp)
+    PUBLISHED_FIELD("CatDlg", &TDM_CatProd::CatDlg)
+    PUBLISHED_FIELD("IndCatDlg", &TDM_CatProd::IndCatDlg)
+    PUBLISHED_FIELD("R_CatItem", &TDM_CatProd::R_CatItem)
 END_CLASS
 
 TDM_CatProd* DM_CatProd() { return Instance; }
@@ -50,6 +58,7 @@ TDM_CatProd::~TDM_CatProd() {
         Instance = nullptr;
         CatItemHooks().FindProducer = nullptr;
         CatItemHooks().ShowProducerInfo = nullptr;
+        ProducerInfoWindow() = nullptr;
     }
     UnregisterCatalogModule(this);
 }
@@ -65,6 +74,13 @@ void TDM_CatProd::DoCreate() {
     Cat->OnGetDocItems = DocItems;
     IndCat->OnGetDocItems = DocItems;
     TempCat->OnGetDocItems = DocItems;
+    if (auto* F = dynamic_cast<TPropertyStringField*>(R_CatItem->FindField(QStringLiteral("PF_Symbol"))))
+        F->SetValueProperty(QStringLiteral("DisplaySymbol"));
+    for (TCustomCat* C : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)}) {
+        C->OnGetFormEx = [this](TObject* S, TCatDisplayMode M, TCatItem* I, TComponent*& F) { CatGetFormEx(S, M, I, F); };
+        C->OnItemSelChange = [this](TObject* S, TCatItem* I, bool G) { CatItemSelChange(S, I, G); };
+    }
+    ProducerInfoWindow() = [this](TComponent* Owner, TCatProdItem* Item) { return ShowItemInfo(Owner, Item); };
 
     Instance = this;
     CatItemHooks().FindProducer = [this](const String& Producer) -> TCatItem* {
@@ -179,13 +195,87 @@ void TDM_CatProd::View(const String& Symbol, const TTypeFilter* Filter) {
 
 bool TDM_CatProd::Info(TComponent* Owner, const String& Symbol) { return ShowProducerInfo(Owner, Symbol); }
 
+void TDM_CatProd::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
+    R_CatItem->SetLinkObjectSilent(nullptr);
+    if (Item && Form && Form->Tag() == Integer(Item->GetRegCode())) return;
+    if (!Item) {
+        Form = nullptr;
+        return;
+    }
+    auto* Owner = dynamic_cast<TComponent*>(Sender);
+    if (dynamic_cast<TMatCatItem*>(Item)) {
+        auto* Mat = dynamic_cast<TF_CatMatItem*>(Form);
+        if (!Mat) Mat = Create<TF_CatMatItem>(Owner);
+        Mat->BindRecord(R_CatItem);
+        Form = Mat;
+    } else {
+        auto* Prod = dynamic_cast<TF_CatProdItem*>(Form);
+        if (!Prod) {
+            Prod = Create<TF_CatProdItem>(Owner);
+            Prod->BindRecord(R_CatItem);
+        }
+        Form = Prod;
+    }
+    R_CatItem->SetReadOnly(Mode != cdmEditItems);
+}
+
+void TDM_CatProd::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem) {
+    if (GetDataFromItem) R_CatItem->SetFieldData();
+    auto* C = dynamic_cast<TCustomCat*>(Sender);
+    if (!C || !(C->ViewEx || C->SelectEx || C->DisplayMode() == cdmEditItems)) return;
+    // An index entry shows its full item (contact data and documents).
+    TCatItem* Shown = NewItem;
+    if (auto* Entry = dynamic_cast<TIndCatItem*>(NewItem)) {
+        TCatItem* Full = nullptr;
+        if (FindProducer(Entry->GetSymbol(), Full)) Shown = Full;
+    }
+    if (Shown) R_CatItem->SetLinkObject(Shown);
+    else R_CatItem->SetLinkObjectSilent(nullptr);
+    if (dynamic_cast<TCatProdItem*>(Shown))
+        if (auto* Form = dynamic_cast<TCustomCatItemForm0*>(C->CurrentItemForm()); Form && Form->OnItemSelChange)
+            Form->OnItemSelChange(Sender, NewItem, GetDataFromItem);
+}
+
+bool TDM_CatProd::ShowItemInfo(TComponent* Owner, TCatProdItem* Item) {
+    const bool SavedViewEx = IndCat->ViewEx;
+    IndCat->ViewEx = true;
+    IndCat->SetCurrentItem(nullptr);
+    std::unique_ptr<TForm, TFreeObject> Window(Create<TForm>(Owner ? Owner : Application, TForm::TCreateNew{}));
+    struct TRestore {
+        TDM_CatProd* M;
+        bool ViewEx;
+        ~TRestore() {
+            M->IndCat->ViewEx = ViewEx;
+            M->IndCat->SetCurrentItem(nullptr);
+            M->R_CatItem->SetLinkObjectSilent(nullptr);
+        }
+    } Restore{this, SavedViewEx};
+    TComponent* Made = nullptr;
+    IndCat->GetFormEx(Window.get(), cdmViewItems, Item, Made);
+    auto* Form = dynamic_cast<TCustomForm*>(Made);
+    if (!Form) return false;
+    Window->SetCaption(Form->Caption());
+    Window->SetBorderStyle(bsDialog);
+    Window->SetPosition(poScreenCenter);
+    Window->SetClientSize(Form->Width(), Form->Height());
+    Form->SetBorderStyle(bsNone);
+    Form->SetParent(Window.get());
+    Form->SetAlign(alClient);
+    Form->Show();
+    IndCat->SetCurrentItemForm(Form);
+    IndCat->ItemSelChange(Item, false);
+    Window->ShowModal();
+    IndCat->SetCurrentItemForm(nullptr);
+    return true;
+}
+
 void InitializeProducers() {
     StartModule(
         "producers",
         [] {
             InitializeCatalog();
             RegisterStreamClass<TCatProdItem>();
-            RegisterClasses({TDM_CatProd::StaticClass()});
+            RegisterClasses({TDM_CatProd::StaticClass(), TF_CatProdItem::StaticClass()});
         },
         [] {});
 }

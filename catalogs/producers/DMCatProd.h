@@ -6,6 +6,8 @@
 #include "CatProdItem.h"
 
 #include "catalog/Cat.h"
+#include "catalog/CatDlg.h"
+#include "components/Records.h"
 #include "catalog/CatLookUp.h"
 #include "components/LookUps.h"
 #include "server/CatalogModules.h"
@@ -26,6 +28,9 @@ public:
     TIndCat* IndCatDoc = nullptr;
     TCat* TempCatDoc = nullptr;
     TCatLookUp* LookUp = nullptr;
+    TCatDlg* CatDlg = nullptr;
+    TCatDlg* IndCatDlg = nullptr;
+    TQVDBRecord* R_CatItem = nullptr;
 
     // ---- loading ----
     void LoadIndex() override;
@@ -51,6 +56,14 @@ public:
 
 protected:
     void DoCreate() override;
+
+    // ---- the item form ----
+    // The producer's form (a bill-of-materials item gets the generic one), owned by Sender; an existing
+    // form of the item's class stays.
+    void CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form);
+    void CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
+    // The information window of a producer: its form, read-only, in a modal window owned by Owner.
+    bool ShowItemInfo(TComponent* Owner, TCatProdItem* Item);
 
 private:
     bool FindFull(const String& Symbol, bool ByDisplaySymbol, TCatItem*& Item);

@@ -203,8 +203,6 @@ TEST_F(CatalogModules, ProducerLookUpsReadEachFullItemOnceAndShowDisplaySymbols)
     EXPECT_FALSE(Prod->Info(nullptr, QStringLiteral("  NIKT ")));
     ASSERT_EQ(Boxes.Count(), 1);
     EXPECT_EQ(Boxes.Last().Text, "Brak informacji o producencie 'NIKT'.");
-    // Without dialogs a select answers the symbol that came in.
-    EXPECT_EQ(Prod->Select(QStringLiteral("TERMAX"), nullptr), "TERMAX");
 }
 
 TEST_F(CatalogModules, MissingIndexFallsBackToTheFullCatalogue) {

@@ -1,0 +1,232 @@
+// The producers' dialogs over the sample folder: the extended dialog with the producer's item form,
+// its web and mail buttons, its documents page, and the producer's information window.
+#include "catalogs/documents/DMCatDoc.h"
+#include "catalogs/documents/DMDocItem.h"
+#include "catalogs/documents/DocItemsPane.h"
+#include "catalogs/producers/DMCatProd.h"
+#include "catalogs/producers/ProdItemForm.h"
+
+#include "catalog/CatDlgEx.h"
+#include "catalog/CatListBox.h"
+#include "components/DBControls.h"
+#include "components/TabSets.h"
+#include "objects/tools/Settings.h"
+#include "platform/system/MessageBox.h"
+#include "platform/system/Shell.h"
+#include "platform/windows/TestServices.h"
+#include "server/ServerPaths.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString& SampleDir() {
+    static QTemporaryDir Dir;
+    static const QString Path = [] {
+        QProcess P;
+        P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
+        if (!P.waitForFinished(60000) || P.exitCode() != 0) return QString();
+        return Dir.path() + QLatin1Char('/');
+    }();
+    return Path;
+}
+
+Integer RowOf(TCustomListBox* L, const QString& Text) { return L->Items()->IndexOf(Text); }
+
+// As the user moves there with the keys.
+void MoveTo(TCustomCatListBox* L, Integer Row) {
+    ASSERT_GE(Row, 0);
+    L->SetFocus();
+    InputKeyPress(VK_HOME);
+    for (Integer I = 0; I < Row; ++I) InputKeyPress(VK_DOWN);
+    Application->ProcessMessages();
+    ASSERT_EQ(L->ItemIndex(), Row);
+}
+
+class ProducerForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(SampleDir().isEmpty());
+        CreateSettingsStores();
+        CatDir = SampleDir();
+        DocDir = CatDir + QStringLiteral("Documentation/");
+        DocItems = Create<TDM_DocItem>(nullptr);
+        Prod = Create<TDM_CatProd>(nullptr);
+        Doc = Create<TDM_CatDoc>(nullptr);
+        Prod->LoadIndex();
+        Doc->LoadIndex();
+        Prod->LoadDocIndex();
+        SetShellHook([this](const TShellRequest& R) {
+            Shell.push_back(R.Operation + QLatin1Char(' ') + R.File);
+            return true;
+        });
+        SetModalHook([this](const TModalEvent& E) {
+            if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Idle) return;
+            if (E.Form == Handled || Steps.empty()) return;
+            Handled = E.Form;
+            auto Step = Steps.front();
+            Steps.erase(Steps.begin());
+            Step(E.Form);
+        });
+    }
+    void TearDown() override {
+        SetModalHook(nullptr);
+        SetShellHook({});
+        FreeObject(Doc);
+        FreeObject(Prod);
+        FreeObject(DocItems);
+        FreePDFViewers();
+        CatDir.clear();
+        DocDir.clear();
+        Application->ProcessMessages();
+        ResetTestServices();
+    }
+    template <class F>
+    void ThenIn(std::function<void(F*)> Step) {
+        Steps.push_back([Step](TObject* O) {
+            auto* Form = dynamic_cast<F*>(O);
+            ASSERT_NE(Form, nullptr);
+            Step(Form);
+        });
+    }
+    static TF_CatProdItem* ItemForm(TF_CatEx* F) {
+        auto* Form = dynamic_cast<TF_CatProdItem*>(F->ItemForm());
+        EXPECT_NE(Form, nullptr);
+        return Form;
+    }
+    TMessageBoxTestSink Boxes;
+    TDM_DocItem* DocItems = nullptr;
+    TDM_CatProd* Prod = nullptr;
+    TDM_CatDoc* Doc = nullptr;
+    std::vector<std::function<void(TObject*)>> Steps;
+    TObject* Handled = nullptr;
+    std::vector<QString> Shell;
+};
+
+}  // namespace
+
+TEST_F(ProducerForms, SelectShowsTheProducerInItsFormAndAnswersTheChosenDisplaySymbol) {
+    ThenIn<TF_CatEx>([](TF_CatEx* F) {
+        TF_CatProdItem* Form = ItemForm(F);
+        ASSERT_NE(Form, nullptr);
+        EXPECT_EQ(Form->Caption(), "Informacja o producencie lub dystrybutorze");
+        // The incoming symbol's row, with the full item's contact data (the index has no e-mail).
+        EXPECT_EQ(Form->ED_Symbol->Text(), "CALORA");
+        EXPECT_EQ(Form->ED_WWW->Text(), "www.calora.pl");
+        EXPECT_EQ(Form->ED_Email->Text(), "biuro@calora.pl");
+        EXPECT_EQ(Form->ED_Address->Text(), "ul. Fabryczna 12, 62-080 Tarnowo Podgórne");
+        EXPECT_TRUE(Form->Btn_WWW->Enabled());
+        EXPECT_TRUE(Form->ED_Symbol->ReadOnly());
+        MoveTo(F->LB_Items, RowOf(F->LB_Items, QStringLiteral("VALTEC")));
+        EXPECT_EQ(ItemForm(F), Form);  // the same form shows the next producer
+        EXPECT_EQ(Form->ED_Symbol->Text(), "VALTEC");
+        EXPECT_EQ(Form->ED_Phone->Text(), "12 637 20 20");
+        F->Btn_Select->Click();
+    });
+    EXPECT_EQ(Prod->Select(QStringLiteral("CALORA"), nullptr), "VALTEC");
+    ThenIn<TF_CatEx>([](TF_CatEx* F) {
+        MoveTo(F->LB_Items, RowOf(F->LB_Items, QStringLiteral("TERMAX")));
+        F->Btn_Cancel->Click();
+    });
+    EXPECT_EQ(Prod->Select(QStringLiteral("RUREX"), nullptr), "RUREX");
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Prod->IndCat->CurrentItem(), nullptr);
+}
+
+TEST_F(ProducerForms, WebAndMailButtonsGoToTheShellAndFollowTheirFields) {
+    ThenIn<TF_CatEx>([this](TF_CatEx* F) {
+        TF_CatProdItem* Form = ItemForm(F);
+        ASSERT_NE(Form, nullptr);
+        Form->Btn_WWW->Click();
+        Form->Btn_Email->Click();
+        EXPECT_EQ(Shell, (std::vector<QString>{" http://www.termax.com.pl", "open mailto:info@termax.com.pl?subject=&body= "}));
+        // A producer without web and mail addresses: both buttons off.
+        MoveTo(F->LB_Items, RowOf(F->LB_Items, QStringLiteral("STARAFIRMA")));
+        EXPECT_FALSE(Form->Btn_WWW->Enabled());
+        EXPECT_FALSE(Form->Btn_Email->Enabled());
+        // The first character typed turns the button on.
+        Form->ED_WWW->SetText(QStringLiteral("w"));
+        EXPECT_TRUE(Form->Btn_WWW->Enabled());
+        Form->ED_WWW->SetText(QStringLiteral("  "));
+        EXPECT_FALSE(Form->Btn_WWW->Enabled());
+        F->Btn_Cancel->Click();
+    });
+    Prod->View(QStringLiteral("TERMAX"), nullptr);
+    EXPECT_TRUE(Steps.empty());
+}
+
+TEST_F(ProducerForms, DocumentsPageShowsTheProducersDocumentsAndIsRemembered) {
+    WriteSettingInt(0, QStringLiteral("FCatProd"), QStringLiteral("TabIndex"), 1);
+    auto Captions = [](TF_CatProdItem* Form) {
+        QStringList R;
+        TTreeNodes* N = Form->DocItemsForm()->Viewer()->PdfTreeView->Items();
+        for (int I = 0; I < N->Count(); ++I) R << N->Item(I)->Text();
+        return R;
+    };
+    ThenIn<TF_CatEx>([&](TF_CatEx* F) {
+        TF_CatProdItem* Form = ItemForm(F);
+        ASSERT_NE(Form, nullptr);
+        EXPECT_EQ(Form->PageIndex(), 0);
+        EXPECT_EQ(Form->DocItemsForm(), nullptr);
+        bool Allow = true;
+        Form->QVTabSet->SetTabIndex(1);
+        Form->QVTabSetChange(Form->QVTabSet, 1, Allow);
+        ASSERT_NE(Form->DocItemsForm(), nullptr);
+        ASSERT_NE(Form->DocItemsForm()->Viewer(), nullptr);
+        EXPECT_TRUE(Form->P_Page1->Visible());
+        EXPECT_FALSE(Form->P_Page0->Visible());
+        EXPECT_EQ(Captions(Form), QStringList({"O firmie"}));
+        TDocItemsCollection* Calora = Form->DocItemsForm()->DocItems();
+        ASSERT_NE(Calora, nullptr);
+        // Another producer while the page shows: its documents.
+        MoveTo(F->LB_Items, RowOf(F->LB_Items, QStringLiteral("TERMAX")));
+        EXPECT_NE(Form->DocItemsForm()->DocItems(), Calora);
+        EXPECT_NE(Form->DocItemsForm()->DocItems(), nullptr);
+        // On the first page a change of producer leaves the pane alone; showing the page brings it up.
+        Form->QVTabSetChange(Form->QVTabSet, 0, Allow);
+        TDocItemsCollection* Termax = Form->DocItemsForm()->DocItems();
+        MoveTo(F->LB_Items, RowOf(F->LB_Items, QStringLiteral("STARAFIRMA")));
+        EXPECT_EQ(Form->DocItemsForm()->DocItems(), Termax);
+        Form->QVTabSetChange(Form->QVTabSet, 1, Allow);
+        EXPECT_EQ(Form->DocItemsForm()->DocItems(), nullptr);  // no documents for this one
+        EXPECT_TRUE(Captions(Form).isEmpty());
+        F->Btn_Cancel->Click();
+    });
+    Prod->View(QStringLiteral("CALORA"), nullptr);
+    EXPECT_TRUE(Steps.empty());
+    // The page shown last is where the next form starts.
+    EXPECT_EQ(ReadSettingInt(QStringLiteral("FCatProd"), QStringLiteral("TabIndex"), 1, 0), 1);
+    ThenIn<TF_CatEx>([](TF_CatEx* F) {
+        TF_CatProdItem* Form = ItemForm(F);
+        ASSERT_NE(Form, nullptr);
+        EXPECT_EQ(Form->PageIndex(), 1);
+        EXPECT_NE(Form->DocItemsForm(), nullptr);
+        F->Btn_Cancel->Click();
+    });
+    Prod->View(QStringLiteral("VALTEC"), nullptr);
+    EXPECT_TRUE(Steps.empty());
+}
+
+TEST_F(ProducerForms, InfoShowsTheProducersFormReadOnlyInAWindowOfItsOwn) {
+    ThenIn<TForm>([](TForm* W) {
+        EXPECT_EQ(W->Caption(), "Informacja o producencie lub dystrybutorze");
+        TF_CatProdItem* Form = nullptr;
+        for (int I = 0; I < W->ControlCount(); ++I)
+            if (auto* F = dynamic_cast<TF_CatProdItem*>(W->Controls(I))) Form = F;
+        ASSERT_NE(Form, nullptr);
+        EXPECT_EQ(Form->ED_Symbol->Text(), "VALTEC");
+        EXPECT_EQ(Form->ED_Fax->Text(), "12 637 20 21");
+        EXPECT_TRUE(Form->ED_Fax->ReadOnly());
+        W->SetModalResult(mrCancel);
+    });
+    EXPECT_TRUE(Prod->Info(nullptr, QStringLiteral(" valtec ")));
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Boxes.Count(), 0);
+    EXPECT_TRUE(Prod->IndCat->ViewEx);  // restored
+    EXPECT_EQ(Prod->IndCat->CurrentItem(), nullptr);
+}
