@@ -1,8 +1,15 @@
 #include "BarLookupCombo.h"
 
+#include "BarLinks.h"
+#include "BarManager.h"
 #include "BarRegistry.h"
+#include "BarWindows.h"
 
+#include "platform/controls/ControlMessages.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/Gdi.h"
+
+#include <algorithm>
 
 void TBarLookupLink::ActiveChanged() {
     if (FCombo) FCombo->UpdateListFields();
@@ -28,11 +35,15 @@ BEGIN_CLASS(TBarLookupCombo, TCustomBarCombo)
 END_CLASS
 
 TBarLookupCombo::TBarLookupCombo(TComponent* Owner)
-    : TCustomBarCombo(Owner), FLink(std::make_unique<TBarLookupLink>(this)) {}
+    : TCustomBarCombo(Owner), FLink(std::make_unique<TBarLookupLink>(this)) {
+    SetShowEditor(true);
+    FPopup = new TBarPopupLookupControl(nullptr, this);
+}
 
 TBarLookupCombo::~TBarLookupCombo() {
     FLink->Detach();
     if (ListSource()) ListSource()->RemoveFreeNotification(this);
+    FreeAndNil(FPopup);
 }
 
 void TBarLookupCombo::SetListSource(TDataSource* Value) {
@@ -126,10 +137,10 @@ void TBarLookupCombo::ChooseCurrentRecord() {
     KeyValueChanged();
 }
 
-void TBarLookupCombo::ListKeyDown(Word Key) {
+void TBarLookupCombo::ListKeyDown(Word Key, int VisibleRows) {
     if (!FListActive) return;
     TDataSet* D = FLink->DataSet();
-    const int Rows = FRowCount;
+    const int Rows = VisibleRows > 0 ? VisibleRows : FRowCount;
     switch (Key) {
     case VK_PRIOR: D->MoveBy(1 - Rows); break;
     case VK_NEXT: D->MoveBy(Rows - 1); break;
@@ -183,7 +194,507 @@ void TBarLookupCombo::KeyPress(QChar& Key) {
     }
 }
 
+HWND TBarLookupCombo::GetDropDownWindow() {
+    if (HWND W = TCustomBarCombo::GetDropDownWindow()) return W;
+    return FPopup ? FPopup->Handle() : nullptr;
+}
+
+void TBarLookupCombo::DropDown(int X, int Y) {
+    FEnterPressed = false;
+    TBarItemLink* L = GetActiveLink();
+    TCustomBarControl* Bar = L ? BarWindowOf(L->Links() ? L->Links()->BarControl() : nullptr) : nullptr;
+    if (FPopup) {
+        FPopup->SetPopupMode(true);
+        if (Bar) {
+            LOGFONT LF{};
+            if (GetObject(Bar->ItemFontHandle(), sizeof(LF), &LF)) FPopup->Font()->SetHandle(CreateFontIndirect(&LF));
+            TRect E = L->ItemRect;
+            TPoint Mid(0, (E.Top + E.Bottom) / 2);
+            ::ClientToScreen(Bar->Handle(), &Mid);
+            FPopup->EditMiddle = Mid.Y;
+        }
+        FPopup->SetColor(FColor);
+        FPopup->SetListFields(FListField.isEmpty() ? FKeyField : FListField, FListFieldIndex);
+        FPopup->SetDataSource(ListSource());
+        FPopup->HandleNeeded();
+        FPopup->SetRowCount(FRowCount);
+        if (FDropDownKeyValue.isValid() && FLink->Active()) {
+            try {
+                FLink->DataSet()->Locate(FKeyField, FDropDownKeyValue, {});
+            } catch (...) {
+            }
+        }
+        const int W = std::max(FPopupWidth, L ? L->ItemRect.Width() : 0);
+        SetWindowPos(FPopup->Handle(), nullptr, 0, 0, W, FPopup->Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        FListVisible = true;
+    }
+    TCustomBarCombo::DropDown(X, Y);
+}
+
+void TBarLookupCombo::CloseUp() {
+    if (FPopup && FPopup->HandleAllocated() && GetCapture() == FPopup->Handle()) ReleaseCapture();
+    if (FPopup) {
+        FRowCount = FPopup->VisibleRows();
+        FPopupWidth = FPopup->Width();
+    }
+    FListVisible = false;
+    FSearchText.clear();
+    FDropDownKeyValue = FKeyFieldObject ? FKeyFieldObject->Value() : QVariant();
+    TCustomBarCombo::CloseUp();
+    if (FPopup) FPopup->SetDataSource(nullptr);
+}
+
 IMPLEMENT_CLASS(TBarLookupComboControl, TCustomBarComboControl)
+
+// ===== The list window =====
+
+void TBarPopupLookupLink::ActiveChanged() {
+    if (FList) FList->BindFields();
+}
+
+void TBarPopupLookupLink::DataSetChanged() {
+    if (FList) FList->RefreshList();
+}
+
+IMPLEMENT_CLASS(TBarPopupLookupControl, TCustomControl)
+
+BEGIN_MESSAGE_MAP(TBarPopupLookupControl, TCustomControl)
+    MESSAGE_HANDLER(WM_GETMINMAXINFO, WMGetMinMaxInfo)
+    MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, WMWindowPosChanging)
+    MESSAGE_HANDLER(WM_SIZE, WMSize)
+    MESSAGE_HANDLER(WM_TIMER, WMTimer)
+    MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd)
+    MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode)
+    MESSAGE_HANDLER(WM_MOUSEACTIVATE, WMMouseActivate)
+    MESSAGE_HANDLER(WM_CANCELMODE, WMCancelMode)
+END_MESSAGE_MAP
+
+TBarPopupLookupControl::TBarPopupLookupControl(TComponent* Owner, TBarLookupCombo* Combo)
+    : TCustomControl(Owner), FCombo(Combo), FLink(std::make_unique<TBarPopupLookupLink>(this)) {
+    FVisible = false;
+    FControlStyle = TControlStyle{csClickEvents, csDoubleClicks, csOpaque};  // the list captures the mouse itself
+    SetColor(clWindow);
+    SetBounds(0, 0, 150, 100);
+}
+
+TBarPopupLookupControl::~TBarPopupLookupControl() {
+    FLink->Detach();
+    FLink->SetDataSource(nullptr);
+}
+
+void TBarPopupLookupControl::CreateParams(TCreateParams& P) {
+    inherited::CreateParams(P);
+    if (FPopupMode) {
+        P.Style = (P.Style & ~(WS_CHILD | WS_BORDER)) | WS_POPUP;
+        P.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+        P.WndParent = nullptr;
+    } else {
+        P.ExStyle |= WS_EX_CLIENTEDGE;
+    }
+}
+
+void TBarPopupLookupControl::CreateWnd() {
+    inherited::CreateWnd();
+    RefreshList();
+}
+
+void TBarPopupLookupControl::SetDataSource(TDataSource* Source) {
+    if (Source == FLink->DataSource()) return;
+    FLink->SetDataSource(Source);
+    BindFields();
+}
+
+void TBarPopupLookupControl::SetListFields(const String& Names, int Index) {
+    FFieldNames = Names;
+    FFieldIndex = Index;
+    BindFields();
+}
+
+void TBarPopupLookupControl::BindFields() {
+    FListFields.clear();
+    FListField = nullptr;
+    FListActive = false;
+    if (FLink->Active()) {
+        try {
+            FLink->DataSet()->GetFieldList(FListFields, FFieldNames);
+        } catch (const Exception&) {
+            FListFields.clear();
+        }
+        if (!FListFields.empty())
+            FListField = FFieldIndex >= 0 && FFieldIndex < int(FListFields.size()) ? FListFields[std::size_t(FFieldIndex)]
+                                                                                 : FListFields[0];
+        FListActive = FListField != nullptr;
+    }
+    RefreshList();
+}
+
+int TBarPopupLookupControl::RowHeight() {
+    TBitmap B;
+    B.SetSize(1, 1);
+    B.Canvas()->Font()->Assign(Font());
+    return std::max(1, B.Canvas()->TextHeight(QStringLiteral("0")));
+}
+
+void TBarPopupLookupControl::SetRowCount(int N) {
+    N = std::clamp(N, 1, 100);
+    int H = N * RowHeight() + 2;
+    if (FPopupMode && FCombo && FCombo->AllowResizing()) H += DropDownStripHeight();
+    SetHeight(H);
+    FVisibleRows = N;  // asked for: the frame of a list not yet dropped down may differ
+    FLink->SetBufferCount(N);
+}
+
+void TBarPopupLookupControl::KeepCurrentVisible() {
+    TDataSet* D = FLink->DataSet();
+    if (!D || !D->Active()) {
+        FTop = 0;
+        return;
+    }
+    const int Cur = std::max(0, D->RecNo());
+    if (Cur < FTop) FTop = Cur;
+    if (Cur >= FTop + FVisibleRows) FTop = Cur - FVisibleRows + 1;
+    FTop = std::clamp(FTop, 0, std::max(0, D->RecordCount() - FVisibleRows));
+}
+
+int TBarPopupLookupControl::ActiveRow() const {
+    TDataSet* D = FLink->DataSet();
+    return D && D->Active() ? D->RecNo() - FTop : -1;
+}
+
+int TBarPopupLookupControl::VisibleRecordCount() const {
+    TDataSet* D = FLink->DataSet();
+    return D && D->Active() ? std::clamp(D->RecordCount() - FTop, 0, FVisibleRows) : 0;
+}
+
+void TBarPopupLookupControl::RefreshList() {
+    KeepCurrentVisible();
+    if (!HandleAllocated()) return;
+    // The scroll bar: the record number within the count.
+    TDataSet* D = FLink->DataSet();
+    SCROLLINFO SI;
+    SI.fMask = SIF_ALL;
+    SI.nMin = 1;
+    SI.nPage = UINT(FVisibleRows);
+    SI.nMax = D && D->Active() ? D->RecordCount() + FVisibleRows - 1 : 0;
+    SI.nPos = D && D->Active() ? D->RecNo() + 1 : 0;
+    SetScrollInfo(FHandle, SB_VERT, &SI, true);
+    Invalidate();
+}
+
+void TBarPopupLookupControl::Paint() {
+    TCanvas* C = Canvas();
+    const TRect Client = ClientRect();
+    C->Font()->Assign(Font());
+    C->Brush()->SetColor(Color());
+    if (!FListActive) {
+        C->FillRect(Client);
+        return;
+    }
+    TDataSet* D = FLink->DataSet();
+    const int RH = RowHeight();
+    const int DigitW = C->TextWidth(QStringLiteral("0"));
+    const int Records = VisibleRecordCount();
+    const int Active = ActiveRow();
+    HDC Dc = C->Handle();
+    const TColor LineColor = Color() == clBtnFace ? clBtnShadow : clBtnFace;
+    for (int Row = 0; Row < FVisibleRows; ++Row) {
+        const TRect R(0, Row * RH, Client.Right, Row * RH + RH);
+        if (Row >= Records) {
+            C->Brush()->SetColor(Color());
+            C->FillRect(R);
+            continue;
+        }
+        const bool Selected = Row == Active;
+        C->Brush()->SetColor(Selected ? clHighlight : Color());
+        C->Font()->SetColor(Selected ? clHighlightText : Font()->Color());
+        int X = 0;
+        for (std::size_t I = 0; I < FListFields.size() && X < Client.Right; ++I) {
+            TField* F = FListFields[I];
+            const bool LastColumn = I + 1 == FListFields.size();
+            const int W = LastColumn ? Client.Right - X : F->DisplayWidth() * DigitW + 4;
+            TRect Cell(X, R.Top, std::min(X + W, int(Client.Right)), R.Bottom);
+            const String Text = D->FieldValue(FTop + Row, F->Index()).toString();
+            const int TW = C->TextWidth(Text);
+            int TX = Cell.Left + 2;
+            if (F->Alignment() == taRightJustify) TX = Cell.Right - 3 - TW;
+            else if (F->Alignment() == taCenter) TX = (Cell.Left + Cell.Right - TW) / 2;
+            C->TextRect(Cell, TX, Cell.Top, Text);
+            X = Cell.Right;
+            if (!LastColumn && X < Client.Right) {
+                C->Pen()->SetColor(LineColor);
+                C->MoveTo(X, R.Top);
+                C->LineTo(X, R.Bottom);
+                ++X;
+            }
+        }
+        if (Selected) DrawFocusRect(Dc, &R);
+    }
+    const int Bottom = FVisibleRows * RH;
+    if (Bottom < Client.Bottom) {
+        C->Brush()->SetColor(Color());
+        C->FillRect(TRect(0, Bottom, Client.Right, Client.Bottom));
+    }
+}
+
+void TBarPopupLookupControl::SelectRowAt(int Y) {
+    if (!FCombo || !FCombo->ListActive() || !FLink->Active()) return;
+    const TRect Client = ClientRect();
+    Y = std::clamp(Y, 0, std::max(0, int(Client.Bottom) - 1));
+    const int Row = Y / RowHeight();
+    const int Active = ActiveRow();
+    if (Row < VisibleRecordCount()) FLink->DataSet()->MoveBy(Row - Active);
+    FCombo->ShowCurrentRecord();
+}
+
+void TBarPopupLookupControl::TrackingScroll(int Y) {
+    if (!FLink->Active()) return;
+    const int H = ClientHeight();
+    int Distance = 0, Step = 0;
+    if (Y < 0) {
+        Distance = -Y;
+        Step = -1;
+    } else if (Y >= H) {
+        Distance = Y - H + 1;
+        Step = 1;
+    }
+    if (Step == 0) {
+        if (FTimerActive && HandleAllocated()) KillTimer(FHandle, 1);
+        FTimerActive = false;
+        return;
+    }
+    if (FLink->DataSet()->MoveBy(Step) != 0 && FCombo) FCombo->ShowCurrentRecord();
+    FTimerDelay = UINT(std::max(0, 200 - 15 * Distance));
+    if (HandleAllocated()) FTimerActive = SetTimer(FHandle, 1, FTimerDelay, nullptr) != 0;
+}
+
+void TBarPopupLookupControl::StopTracking() {
+    if (FTimerActive && HandleAllocated()) KillTimer(FHandle, 1);
+    FTimerActive = false;
+    if (FTracking) {
+        FTracking = false;
+        if (HandleAllocated() && GetCapture() == FHandle) ReleaseCapture();
+    }
+}
+
+void TBarPopupLookupControl::KeyDown(Word& Key, TShiftState Shift) {
+    inherited::KeyDown(Key, Shift);
+    if (FCombo && FListActive && Key >= VK_PRIOR && Key <= VK_DOWN) {
+        FCombo->ListKeyDown(Key, FVisibleRows);
+        Key = 0;
+    }
+}
+
+void TBarPopupLookupControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    inherited::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    if (Shift.Contains(ssDouble) && Y / RowHeight() == ActiveRow()) {
+        DblClick();
+        return;
+    }
+    if (GetCapture() != FHandle) SetCapture(FHandle);
+    FTracking = true;
+    FMouseY = Y;
+    SelectRowAt(Y);
+}
+
+void TBarPopupLookupControl::MouseMove(TShiftState Shift, int X, int Y) {
+    inherited::MouseMove(Shift, X, Y);
+    if (!FTracking) return;
+    FMouseY = Y;
+    SelectRowAt(Y);
+    TrackingScroll(Y);
+}
+
+void TBarPopupLookupControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    inherited::MouseUp(Button, Shift, X, Y);
+    if (!FTracking || Button != mbLeft) return;
+    StopTracking();
+    SelectRowAt(Y);
+    TBarLookupCombo* C = FCombo;
+    TBarItemLink* L = C ? C->GetActiveLink() : nullptr;
+    if (!FPopupMode || !L) return;
+    const int Row = std::clamp(Y, 0, std::max(0, ClientHeight() - 1)) / RowHeight();
+    if (Row >= VisibleRecordCount()) return;
+    C->ChooseCurrentRecord();
+    if (L->BaseLink()) L->BaseLink()->MarkUsed(true);
+    try {
+        if (IBarWindow* W = L->Links() ? L->Links()->BarControl() : nullptr) W->HideAll();
+    } catch (...) {
+        // Closing the menus must not escape the list's message handling.
+    }
+}
+
+void TBarPopupLookupControl::DblClick() {
+    inherited::DblClick();
+    if (!FPopupMode)
+        if (auto* F = dynamic_cast<TCustomForm*>(GetParentForm(this))) F->SetModalResult(mrOk);
+}
+
+void TBarPopupLookupControl::WMGetMinMaxInfo(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    auto* Info = reinterpret_cast<MINMAXINFO*>(M.LParam);
+    Info->ptMinTrackSize.X = 100;
+    Info->ptMinTrackSize.Y = 100;
+}
+
+// A resized drop-down keeps whole rows; it grows away from the edit.
+void TBarPopupLookupControl::WMWindowPosChanging(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    auto* WP = reinterpret_cast<WINDOWPOS*>(M.LParam);
+    if (!FPopupMode || (WP->flags & SWP_NOSIZE) || !HandleAllocated()) return;
+    const int Strip = FCombo && FCombo->AllowResizing() ? DropDownStripHeight() : 0;
+    const int RH = RowHeight();
+    const int Rows = std::max(1, (WP->cy - Strip - 2) / RH);
+    const int NewHeight = Strip + Rows * RH + 2;
+    TRect Old;
+    GetWindowRect(FHandle, &Old);
+    const bool Below = (WP->flags & SWP_NOMOVE) ? Old.Bottom > EditMiddle : WP->y + WP->cy > EditMiddle;
+    if (!Below && !(WP->flags & SWP_NOMOVE)) WP->y = WP->y + WP->cy - NewHeight;  // the bottom edge stays
+    WP->cy = NewHeight;
+}
+
+void TBarPopupLookupControl::WMSize(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    const int Rows = std::max(1, ClientHeight() / RowHeight());
+    if (Rows != FVisibleRows) {
+        FVisibleRows = Rows;
+        FLink->SetBufferCount(Rows);
+        RefreshList();
+    }
+}
+
+void TBarPopupLookupControl::WMTimer(TMessage& M) {
+    if (M.WParam == 1 && FTracking) TrackingScroll(FMouseY);
+}
+
+void TBarPopupLookupControl::WMEraseBkgnd(TMessage& M) { M.Result = 1; }
+void TBarPopupLookupControl::WMGetDlgCode(TMessage& M) { M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
+void TBarPopupLookupControl::WMMouseActivate(TMessage& M) {
+    if (FPopupMode) M.Result = MA_NOACTIVATE;
+    else INHERITED_MESSAGE(M);
+}
+void TBarPopupLookupControl::WMCancelMode(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    StopTracking();
+}
+
+void TBarPopupLookupControl::RepaintFrame() {
+    if (HandleAllocated()) SendMessage(FHandle, WM_NCPAINT, 1, 0);
+}
+
+// The frame of the drop-down: the border, the strip with the size grip and the close button.
+bool TBarPopupLookupControl::FrameMessage(TMessage& M) {
+    if (!FPopupMode || !FCombo) return false;
+    const bool Sizeable = FCombo->AllowResizing();
+    switch (M.Msg) {
+    case WM_NCCALCSIZE: {
+        inherited::WndProc(M);
+        TRect* R = M.WParam ? reinterpret_cast<TRect*>(&reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam)->rgrc[0])
+                            : reinterpret_cast<TRect*>(M.LParam);
+        if (R) DropDownNCCalcSize(FHandle, *R, FGripCorner, FCombo, Sizeable);
+        return true;
+    }
+    case WM_NCPAINT:
+        inherited::WndProc(M);
+        DropDownNCPaint(FHandle, Sizeable, FCombo->IsFlatStyle(), FCloseButtonPressed, FCloseButtonHot, FCloseButtonRect,
+                        FSizeGripRect, FGripCorner);
+        return true;
+    case WM_NCHITTEST: {
+        const TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+        if (PtInRect(&FSizeGripRect, P)) {
+            M.Result = CornerHitTest(FGripCorner);
+            return true;
+        }
+        inherited::WndProc(M);
+        const HWND Capture = GetCapture();
+        const bool Hot = (!Capture || FCloseButtonPressed) && PtInRect(&FCloseButtonRect, P);
+        if (Hot) M.Result = HTBORDER;
+        if (Hot != FCloseButtonHot) {
+            FCloseButtonHot = Hot;
+            RepaintFrame();
+        }
+        return true;
+    }
+    case WM_NCLBUTTONDOWN:
+        if (!FCloseButtonHot) return false;
+        FCloseButtonPressed = true;
+        SetCapture(FHandle);
+        RepaintFrame();
+        M.Result = 0;
+        return true;
+    case WM_MOUSEMOVE:
+        if (!FCloseButtonPressed) return false;
+        {
+            TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+            ::ClientToScreen(FHandle, &P);
+            const bool Hot = PtInRect(&FCloseButtonRect, P);
+            if (Hot != FCloseButtonHot) {
+                FCloseButtonHot = Hot;
+                RepaintFrame();
+            }
+        }
+        M.Result = 0;
+        return true;
+    case WM_LBUTTONUP:
+        if (!FCloseButtonPressed) return false;
+        FCloseButtonPressed = false;
+        ReleaseCapture();
+        if (FCloseButtonHot) {
+            FCloseButtonHot = false;
+            TBarItemLink* L = FCombo->GetActiveLink();
+            if (IBarWindow* W = L && L->Links() ? L->Links()->BarControl() : nullptr) W->HideAll();
+        } else {
+            RepaintFrame();
+        }
+        M.Result = 0;
+        return true;
+    case WM_CAPTURECHANGED:
+        inherited::WndProc(M);
+        if (HWND(M.LParam) == FHandle) return true;  // still ours
+        if (FCloseButtonPressed) {
+            FCloseButtonPressed = FCloseButtonHot = false;
+            RepaintFrame();
+        }
+        StopTracking();
+        return true;
+    case CM_MOUSELEAVE:
+        if (!FCloseButtonHot) return false;
+        inherited::WndProc(M);
+        FCloseButtonHot = false;
+        RepaintFrame();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TBarPopupLookupControl::WndProc(TMessage& M) {
+    if (FrameMessage(M)) return;
+    if (M.Msg == WM_VSCROLL && FLink->Active()) {
+        TDataSet* D = FLink->DataSet();
+        const int A = ActiveRow(), R = VisibleRecordCount();
+        switch (LOWORD(M.WParam)) {
+        case SB_LINEUP: D->MoveBy(-A - 1); break;
+        case SB_LINEDOWN: D->MoveBy(R - A); break;
+        case SB_PAGEUP: D->MoveBy(1 - A - R); break;
+        case SB_PAGEDOWN: D->MoveBy(2 * R - A - 2); break;
+        case SB_THUMBPOSITION: {
+            const int P = HIWORD(M.WParam);
+            if (P <= 1) D->First();
+            else if (P >= D->RecordCount()) D->Last();
+            else D->SetRecNo(P - 1);
+            break;
+        }
+        case SB_TOP: D->First(); break;
+        case SB_BOTTOM: D->Last(); break;
+        default: break;
+        }
+        if (FCombo) FCombo->ShowCurrentRecord();
+        M.Result = 0;
+        return;
+    }
+    inherited::WndProc(M);
+}
 
 void RegisterLookupComboItem() {
     RegisterClasses({TDataSource::StaticClass(), TDataSet::StaticClass()});
