@@ -1130,3 +1130,44 @@ TEST_F(BoundDialog, BooleanCatalogueAndMemoChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Checking a bound radio button unchecks its siblings on the screen only, without their clicks; the
+// fields follow when the record writes its controls back.
+TEST_F(BoundDialog, RadioButtonUnchecksSiblingsOnScreenOnly) {
+    auto* FA = new TDataBooleanField(F);
+    auto* FB = new TDataBooleanField(F);
+    FA->SetAsBoolean(true);
+    auto* RA = new TQVDBRadioButton(F);
+    auto* RB = new TQVDBRadioButton(F);
+    EXPECT_EQ(RA->Width(), 113);  // as made
+    EXPECT_EQ(RA->Height(), 17);
+    RA->SetParent(F);
+    RB->SetParent(F);
+    RA->SetBounds(420, 570, 100, 17);
+    RB->SetBounds(420, 590, 100, 17);
+    RA->SetQVField(FA);
+    RB->SetQVField(FB);
+    int ClicksA = 0, ClicksB = 0;
+    RA->OnClick = [&](TObject*) { ++ClicksA; };
+    RB->OnClick = [&](TObject*) { ++ClicksB; };
+    Pump();
+    EXPECT_TRUE(RA->Checked());
+    EXPECT_FALSE(RB->Checked());
+
+    InputClick(RB->Handle(), TPoint(5, 5));
+    Pump();
+    EXPECT_TRUE(RB->Checked());
+    EXPECT_FALSE(RA->Checked());
+    EXPECT_EQ(ClicksB, 1);
+    EXPECT_EQ(ClicksA, 0);
+    EXPECT_TRUE(FA->GetAsBoolean());  // the fields wait for the write-back
+    EXPECT_FALSE(FB->GetAsBoolean());
+    FA->SetFieldData();
+    FB->SetFieldData();
+    EXPECT_FALSE(FA->GetAsBoolean());
+    EXPECT_TRUE(FB->GetAsBoolean());
+}
+
+}  // namespace
