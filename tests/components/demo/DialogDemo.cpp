@@ -1,6 +1,7 @@
 // A dialog on the dialog base form with the library's controls, on a real window for the Xvfb test.
 // A numeric edit is left with a text that is no number, so it shows the error colour. Once painted it
-// prints "EDIT x y" (the screen centre of that edit), "SPIN x y" (a point of the spin button) and READY;
+// prints "EDIT x y" (the screen centre of that edit), "SPIN x y" (a point of the spin button), "BAND x y"
+// (a point of a split pane's title bar) and READY;
 // it quits on a line from standard input (or after a minute).
 #include "components/BarForm.h"
 #include "components/ComponentsInit.h"
@@ -13,6 +14,7 @@
 
 #include "platform/core/Modules.h"
 #include "platform/windows/Display.h"
+#include "platform/windows/WinApi.h"
 #include "tests/DemoRun.h"
 
 #include <QApplication>
@@ -60,7 +62,14 @@ int main(int argc, char** argv) {
     Place(Split, 10, 135, 490, 150);
     Split->SetStyle(oxsInset);
     Split->SetBarWidth(5);
-    for (int I = 0; I < 2; ++I) (new ToxScrollPane(F))->SetParent(Split);
+    ToxScrollPane* Panes[2];
+    for (ToxScrollPane*& P : Panes) {
+        P = new ToxScrollPane(F);
+        P->SetParent(Split);
+    }
+    Panes[0]->SetCaption(QStringLiteral("Lista"));
+    Panes[0]->SetCaptionStyle(oxsTitlebar);
+    Panes[1]->SetCaptionStyle(oxsGrabBar);
     Split->SetPositionX(200);
     auto* Tabs = new TQVTabSet(F);
     Place(Tabs, 0, 300, 512, 21);
@@ -83,7 +92,12 @@ int main(int argc, char** argv) {
         const TPoint E = Length->ClientToScreen(TPoint(Length->ClientWidth() / 2, Length->ClientHeight() / 2));
         const TRect B = Count->ButtonRect();
         const TPoint S = Count->ClientToScreen(TPoint(B.Left + 2, B.Top + 2));
-        std::printf("EDIT %d %d\nSPIN %d %d\nREADY\n", E.X, E.Y, S.X, S.Y);
+        // A point of the title bar of the first pane, right of its text and left of its close box.
+        TRect W;
+        GetWindowRect(Panes[0]->Handle(), &W);
+        const TRect Band = Panes[0]->CaptionRect(), Box = Panes[0]->CloseBoxRect();
+        const TPoint T(W.Left + Box.Left - 4, W.Top + Band.Top + 1);
+        std::printf("EDIT %d %d\nSPIN %d %d\nBAND %d %d\nREADY\n", E.X, E.Y, S.X, S.Y, T.X, T.Y);
         std::fflush(stdout);
     });
     return RunDemoUntilQuit();
