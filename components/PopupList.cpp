@@ -1,5 +1,6 @@
 #include "components/PopupList.h"
 
+#include "components/GeneratedLookUps.h"
 #include "components/LookUpControls.h"
 #include "objects/tools/ColorHelpers.h"
 #include "objects/tools/DrawHelpers.h"
@@ -614,6 +615,20 @@ bool TLookUpList::IsItemEnabled(Integer Index) {
     if (FLookUp && Index >= 0 && Index < FLookUp->GetCount())
         if (TCustomLookUpItem* I = FLookUp->GetItem(Index)) return Enabled() && I->GetEnabled();
     return Enabled();
+}
+
+void TLookUpList::SelectItem(Integer Index) {
+    auto* Colors = dynamic_cast<TColorLookUp*>(FLookUp);
+    if (Colors && Colors->RGBColors() && Index >= 0 && Index == GetItemCount() - 1) {
+        if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+        Guarded([&] { EditItems(); });
+        if (!FEmbedded) Close();
+        return;
+    }
+    auto* Actions = dynamic_cast<TActionsLookUp*>(FLookUp);
+    TCustomLookUpList::SelectItem(Index);
+    // The list is closed but still here (it is freed from the queue); the lookup may be gone.
+    if (Actions && FLookUp == Actions && Index >= 0 && Index < Actions->GetCount()) Actions->ExecuteItem(Index);
 }
 
 void TLookUpList::EditItems() {

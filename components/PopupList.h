@@ -130,6 +130,9 @@ public:
     TBitmap* GetItemGlyph(Integer Index) override;
     bool IsItemEnabled(Integer Index) override;
     void EditItems() override;
+    // The custom row of a colour lookup with RGB colours opens the lookup's colour choice instead of
+    // giving a text; a row of an actions lookup executes its action after the choice.
+    void SelectItem(Integer Index) override;
 
     void LookUpItemsChanged(TCustomLookUp* LookUp) override;
     void LookUpDropped(TCustomLookUp* LookUp) override { (void)LookUp; SetLookUp(nullptr); }

@@ -2,6 +2,7 @@
 // tab sets, popup list, lookup boxes and pull-downs, on a plain form with input as the display gives it.
 #include "components/BarForm.h"
 #include "components/ExtCheckBox.h"
+#include "components/GeneratedLookUps.h"
 #include "components/Groups.h"
 #include "components/LookUpControls.h"
 #include "components/PopupList.h"
@@ -9,6 +10,7 @@
 #include "components/Split.h"
 #include "components/TabSets.h"
 #include "objects/tools/DrawHelpers.h"
+#include "platform/controls/ActnList.h"
 #include "platform/windows/TestServices.h"
 #include "toolbars/BarRegistry.h"
 
@@ -743,6 +745,60 @@ TEST_F(Controls, PopupEditRowOutlivesItsOwnCallback) {
     EXPECT_EQ(ActivePopupList(), nullptr);
     ASSERT_EQ(Rec.Texts.size(), 1u);
     EXPECT_EQ(Rec.Texts[0], "nowa");
+}
+
+// Choosing in the list of an actions lookup gives the caption and runs the row's action once; the custom
+// row of a colour lookup with RGB colours opens the colour choice and gives no text itself.
+TEST_F(Controls, PopupListRunsActionsAndOpensTheCustomColour) {
+    TRecorder Rec;
+    auto* Owner = Make<TEdit>(10, 10, 120, 21);
+    auto* List = new TActionList(Form);
+    auto* Zoom = new TAction(Form);
+    Zoom->SetCaption(QStringLiteral("Powiększ"));
+    Zoom->SetActionList(List);
+    int Runs = 0;
+    Zoom->OnExecute = [&](TObject*) { ++Runs; };
+    auto* Pan = new TAction(Form);
+    Pan->SetCaption(QStringLiteral("Przesuń"));
+    Pan->SetActionList(List);
+    int Pans = 0;
+    Pan->OnExecute = [&](TObject*) { ++Pans; };
+    auto* L = new TActionsLookUp(Form);
+    for (TCustomAction* A : std::initializer_list<TCustomAction*>{Zoom, Pan}) {
+        auto* C = new TActionContainer(Form);
+        C->SetAction(A);
+        C->SetParentComponent(L);
+    }
+    L->PullDown(Owner, rsCaption, Rec.Event());
+    Pump();
+    ASSERT_NE(ActivePopupList(), nullptr);
+    InputKeyPress(VK_DOWN);
+    InputKeyPress(VK_DOWN);
+    InputKeyPress(VK_RETURN);
+    Pump();
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    ASSERT_EQ(Rec.Texts.size(), 1u);
+    EXPECT_EQ(Rec.Texts[0], QString::fromUtf8("Przesuń"));
+    EXPECT_EQ(Pans, 1);
+    EXPECT_EQ(Runs, 0);
+
+    auto* Colors = new TColorLookUp(Form);
+    int Dialogs = 0;
+    Colors->OnEditItems = [&](TObject*, TSetTextEvent) { ++Dialogs; };
+    for (bool Rgb : {true, false}) {
+        Colors->SetRGBColors(Rgb);
+        Rec.Texts.clear();
+        Colors->PullDown(Owner, rsCaption, Rec.Event());
+        Pump();
+        ASSERT_NE(ActivePopupList(), nullptr);
+        const int Last = Colors->GetCount() - 1;
+        for (int I = 0; I <= Last; ++I) InputKeyPress(VK_DOWN);
+        InputKeyPress(VK_RETURN);
+        Pump();
+        EXPECT_EQ(ActivePopupList(), nullptr) << Rgb;
+        EXPECT_EQ(Dialogs, 1) << Rgb;  // only the custom row with RGB colours
+        EXPECT_EQ(Rec.Texts.size(), Rgb ? 0u : 1u) << Rgb;
+    }
 }
 
 // ---- Lookup boxes ----
