@@ -240,6 +240,147 @@ int TBarStatic::BorderWidthOf(TBarStaticBorderStyle Style) {
 
 IMPLEMENT_CLASS(TBarStaticControl, TBarItemControl)
 TBarStatic* TBarStaticControl::StaticItem() const { return dynamic_cast<TBarStatic*>(Item()); }
+
+void TBarStaticControl::CaptionChanged() {
+    if (StaticItem() && StaticItem()->Width() > 0) Repaint();
+    else RecalcBar();
+}
+
+bool TBarStaticControl::RunsItemClick() const { return StaticItem() && StaticItem()->AllowClick(); }
+
+bool TBarStaticControl::CanSelect() const {
+    TBarManager* M = BarManager();
+    return M && M->IsCustomizing();
+}
+
+int TBarStaticControl::CalcNaturalWidth() const {
+    TBarStatic* S = StaticItem();
+    TBarManager* M = BarManager();
+    if (!S || !FParent || !M) return 0;
+    const bool Rotated = IsOnRotatedBar();
+    int W = S->ShowCaption() ? FParent->TextSize(StripAccelerators(GetCaption())).cx : 0;
+    if (HasGlyph() || (!S->ShowCaption() && !HasContent())) {
+        W += Rotated ? M->DefaultButtonHeight() : M->DefaultButtonWidth();
+        if (S->ShowCaption()) W += 4;
+    } else if (S->ShowCaption()) {
+        W += FParent->ItemHeight / 2;
+    }
+    return W;
+}
+
+int TBarStaticControl::CalcBoxWidth() const {
+    TBarStatic* S = StaticItem();
+    if (!S) return 0;
+    if (S->Width() > 0) return S->Width();
+    return CalcNaturalWidth() + S->LeftIndent() + S->RightIndent() + 2 * BorderWidth();
+}
+
+int TBarStaticControl::CalcBoxHeight() const {
+    TBarStatic* S = StaticItem();
+    TBarManager* M = BarManager();
+    if (!S || !FParent || !M) return 0;
+    if (S->Height() > 0) return S->Height();
+    int H;
+    if (IsOnToolbar()) {
+        const bool Rotated = IsOnRotatedBar();
+        const int A = HasGlyph() || (!S->ShowCaption() && !HasContent())
+                          ? (Rotated ? M->DefaultButtonWidth() : M->DefaultButtonHeight())
+                          : 0;
+        H = A == 0 ? FParent->ItemHeight - 3 : A;
+        if (A != 0 && S->ShowCaption()) H = std::max(H, FParent->ItemHeight - 3);
+    } else {
+        H = FParent->ItemHeight;
+    }
+    return H + 2 * BorderWidth();
+}
+
+void TBarStaticControl::Draw(const TRect& Rect, int PaintType) {
+    TBarStatic* S = StaticItem();
+    if (IsRectEmpty(&Rect) || !S || !FParent) return;
+    HDC Dc = FParent->Canvas()->Handle();
+    HBRUSH Back = FParent->BackgroundBrush();
+    const bool Rotated = IsOnRotatedBar();
+    TRect R = Rect;
+    if (S->LeftIndent() > 0) {
+        TRect I = R;
+        if (Rotated) I.Bottom = R.Top + S->LeftIndent(), R.Top = I.Bottom;
+        else I.Right = R.Left + S->LeftIndent(), R.Left = I.Right;
+        FillRect(Dc, &I, Back);
+    }
+    if (S->RightIndent() > 0) {
+        TRect I = R;
+        if (Rotated) I.Top = R.Bottom - S->RightIndent(), R.Bottom = I.Top;
+        else I.Left = R.Right - S->RightIndent(), R.Right = I.Left;
+        FillRect(Dc, &I, Back);
+    }
+    const int BW = BorderWidth();
+    if (S->BorderStyle() != sbsNone) {
+        if (IsFlat()) {
+            for (int I = 0; I < BW; ++I) {
+                FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNSHADOW));
+                InflateRect(&R, -1, -1);
+            }
+        } else if (S->BorderStyle() == sbsBump) {
+            DrawEdge(Dc, &R, BDR_RAISEDINNER, BF_RECT);
+            InflateRect(&R, -1, -1);
+            DrawEdge(Dc, &R, BDR_SUNKENOUTER, BF_RECT);
+            InflateRect(&R, -1, -1);
+        } else {
+            const UINT Edge = S->BorderStyle() == sbsLowered ? BDR_SUNKENOUTER
+                              : S->BorderStyle() == sbsRaised ? BDR_RAISEDINNER
+                                                               : EDGE_ETCHED;
+            DrawEdge(Dc, &R, Edge, BF_RECT);
+            InflateRect(&R, -BW, -BW);
+        }
+    }
+    DrawContent(Dc, R, PaintType);
+}
+
+void TBarStaticControl::DrawContent(HDC Dc, const TRect& R, int PaintType) { DrawStaticContent(Dc, R, PaintType, true); }
+
+void TBarStaticControl::DrawStaticContent(HDC Dc, const TRect& Rect, int PaintType, bool Full) {
+    TBarStatic* S = StaticItem();
+    TBarManager* M = BarManager();
+    if (!S || !FParent || !M || IsRectEmpty(&Rect)) return;
+    HBRUSH Back = FParent->BackgroundBrush();
+    const bool Rotated = IsOnRotatedBar();
+    TRect R = Rect;
+    int Margin;
+    if (HasGlyph()) {
+        Margin = 2;
+        TRect G = R;
+        bool WholeArea = Full;
+        if (PaintType == ptMenu) {
+            WholeArea = Full && !S->ShowCaption();
+            if (!(Full && !S->ShowCaption())) {
+                G.Right = G.Left + R.Height();
+                R.Left = G.Right;
+                FillRect(Dc, &R, Back);
+            }
+        } else if (S->ShowCaption()) {
+            if (Rotated) {
+                G.Bottom = G.Top + M->DefaultButtonHeight();
+                R.Top = G.Bottom;
+            } else {
+                G.Right = G.Left + M->DefaultButtonWidth();
+                R.Left = G.Right;
+            }
+            FillRect(Dc, &R, Back);
+        }
+        DrawGlyph(G, PaintType, false, false, false, false, WholeArea, true);
+    } else {
+        Margin = FParent->ItemHeight / 4;
+        FillRect(Dc, &R, Back);
+    }
+    if (!S->ShowCaption() || IsRectEmpty(&R)) return;
+    const TAlignment A = GetAlignment();
+    if (!(Full && A == taCenter)) {
+        if (A == taLeftJustify) (Rotated ? R.Top : R.Left) += Margin;
+        else (Rotated ? R.Bottom : R.Right) -= Margin;
+    }
+    const int Align = A == taLeftJustify ? 0 : A == taCenter ? 1 : 2;
+    DrawItemCaption(this, Dc, GetCaption(), IsFlat(), true, Rotated, false, GetEnabled(), Align, R);
+}
 TAlignment TBarStaticControl::GetAlignment() const { return StaticItem() ? StaticItem()->Alignment() : taCenter; }
 int TBarStaticControl::BorderWidth() const {
     return StaticItem() ? TBarStatic::BorderWidthOf(StaticItem()->BorderStyle()) : 0;
@@ -1230,20 +1371,26 @@ void TBarProgressItem::SetRange(Integer A, Integer B) {
         FPosition = FMin;
     else if (FPosition > FMax)
         FPosition = FMax;
-    RepaintControls();
+    RepaintProgress();
 }
 
 void TBarProgressItem::SetPosition(Integer V) {
     if (!ComponentState().Contains(csLoading)) V = V < FMin ? FMin : V > FMax ? FMax : V;
     if (V == FPosition) return;
     FPosition = V;
-    RepaintControls();
+    RepaintProgress();
+}
+
+void TBarProgressItem::RepaintProgress() {
+    if (ComponentState().Contains(csLoading)) return;
+    for (TBarItemLink* L : FLinks)
+        if (auto* C = dynamic_cast<TBarProgressControl*>(L->Control())) C->InvalidateProgress();
 }
 
 void TBarProgressItem::SetSmooth(bool V) {
     if (V == FSmooth) return;
     FSmooth = V;
-    RepaintControls();
+    RepaintProgress();
 }
 
 void TBarProgressItem::Loaded() {
@@ -1254,6 +1401,82 @@ void TBarProgressItem::Loaded() {
 }
 
 IMPLEMENT_CLASS(TBarProgressControl, TBarStaticControl)
+
+int TBarProgressControl::CalcBoxWidth() const {
+    int W = TBarStaticControl::CalcBoxWidth();
+    TBarStatic* S = StaticItem();
+    if (S && S->Width() == 0) W += 150 + (S->ShowCaption() ? 2 : 4);
+    return W;
+}
+
+TRect TBarProgressControl::ProgressRect() const {
+    TBarStatic* S = StaticItem();
+    TBarItemLink* Link = ItemLink();
+    if (!S || !Link || !FParent) return TRect();
+    const TRect R = Link->ItemRect;
+    const bool Rotated = IsOnRotatedBar();
+    const int BW = BorderWidth();
+    int L;
+    if (S->Width() == 0 && GetAlign() != iaClient) {
+        L = 150;
+    } else {
+        int E;
+        if (!IsOnToolbar()) E = R.Width();
+        else if (GetAlign() == iaClient) E = Rotated ? R.Height() : R.Width();
+        else E = S->Width();
+        L = std::max(0, E - CalcNaturalWidth() - (S->ShowCaption() ? 2 : 4));
+    }
+    const int Across = Rotated ? R.Width() : R.Height();
+    int T = MulDiv(Across - 2 * BW, 2, 3);
+    if ((Across - T) % 2 != 0) ++T;
+    const int D = BW + L + S->RightIndent() + 2;
+    if (Rotated) {
+        const int Left = (R.Left + R.Right - T) / 2, Top = R.Bottom - D;
+        return TRect(Left, Top, Left + T, Top + L);
+    }
+    const int Left = R.Right - D, Top = (R.Top + R.Bottom - T) / 2;
+    return TRect(Left, Top, Left + L, Top + T);
+}
+
+void TBarProgressControl::InvalidateProgress() {
+    if (!FParent || !FParent->HandleAllocated()) return;
+    const TRect P = ProgressRect();
+    InvalidateRect(FParent->Handle(), &P, false);
+}
+
+void TBarProgressControl::DrawContent(HDC Dc, const TRect& R, int PaintType) {
+    auto* Item = dynamic_cast<TBarProgressItem*>(StaticItem());
+    if (!Item || !FParent) return;
+    const TRect P = ProgressRect();
+    // The static's own content around the bar.
+    const int Saved = SaveDC(Dc);
+    ExcludeClipRect(Dc, P.Left, P.Top, P.Right, P.Bottom);
+    DrawStaticContent(Dc, R, PaintType, false);
+    RestoreDC(Dc, Saved);
+    HBRUSH Back = FParent->BackgroundBrush();
+    const bool Vertical = PaintType == ptRotated;
+    const int Length = Vertical ? P.Height() : P.Width();
+    const int Across = Vertical ? P.Width() : P.Height();
+    const int Range = Item->Max() - Item->Min();
+    const int Filled = Range > 0 ? MulDiv(Length, Item->Position() - Item->Min(), Range) : 0;
+    auto Part = [&](int From, int To) {
+        return Vertical ? TRect(P.Left, P.Top + From, P.Right, P.Top + To) : TRect(P.Left + From, P.Top, P.Left + To, P.Bottom);
+    };
+    if (Item->Smooth()) {
+        const TRect F = Part(0, Filled);
+        FillRect(Dc, &F, GetProgressBrush());
+    } else {
+        const int Block = std::max(1, MulDiv(Across, 2, 3));
+        for (int X = 0; X < Filled; X += Block + 2) {
+            const TRect B = Part(X, std::min(X + Block, Filled));
+            FillRect(Dc, &B, GetProgressBrush());
+            const TRect Gap = Part(std::min(X + Block, Filled), std::min(X + Block + 2, Filled));
+            if (!IsRectEmpty(&Gap)) FillRect(Dc, &Gap, Back);
+        }
+    }
+    const TRect Rest = Part(Filled, Length);
+    if (!IsRectEmpty(&Rest)) FillRect(Dc, &Rest, Back);
+}
 
 // ---- Recent list ----
 BEGIN_CLASS(TBarMRUListItem, TBarListItem)

@@ -93,10 +93,30 @@ class TBarStaticControl : public TBarItemControl {
     DECLARE_CLASS(TBarStaticControl, TBarItemControl)
 public:
     TBarStaticControl() = default;
+    // Shows something besides caption and glyph (the progress bar).
     virtual bool HasContent() const { return false; }
+    virtual void DrawContent(HDC Dc, const TRect& R, int PaintType);
     virtual TAlignment GetAlignment() const;
+    // The unturned height and width.
+    virtual int CalcBoxHeight() const;
+    virtual int CalcBoxWidth() const;
     int BorderWidth() const;
+    int CalcNaturalWidth() const;
     TBarStatic* StaticItem() const;
+
+    void CaptionChanged() override;
+    void GlyphChanged() override { RecalcBar(); }
+    bool RunsItemClick() const override;
+    // Selectable only while customizing.
+    bool CanSelect() const override;
+    bool ClosesMenus() const override { return RunsItemClick(); }
+    int CalcHeight() const override { return IsOnRotatedBar() ? CalcBoxWidth() : CalcBoxHeight(); }
+    int CalcWidth() const override { return IsOnRotatedBar() ? CalcBoxHeight() : CalcBoxWidth(); }
+    void Draw(const TRect& R, int PaintType) override;
+
+protected:
+    // The content body: glyph, then the caption; Full is False for the progress bar's share.
+    void DrawStaticContent(HDC Dc, const TRect& R, int PaintType, bool Full);
 };
 
 // ---- Large button ----
@@ -447,6 +467,8 @@ public:
     void SetStep(Integer Value) { FStep = Value; }
     void SetRange(Integer NewMin, Integer NewMax);
     void StepIt() { SetPosition(FPosition + FStep); }
+    // Every control repaints its bar.
+    void RepaintProgress();
 
 protected:
     void Loaded() override;
@@ -463,6 +485,12 @@ public:
     TBarProgressControl() = default;
     bool HasContent() const override { return true; }
     TAlignment GetAlignment() const override { return taLeftJustify; }
+    int CalcBoxWidth() const override;
+    void DrawContent(HDC Dc, const TRect& R, int PaintType) override;
+    virtual HBRUSH GetProgressBrush() const { return GetSysColorBrush(COLOR_HIGHLIGHT); }
+    // The bar's rectangle in the bar window's client area.
+    TRect ProgressRect() const;
+    void InvalidateProgress();
 };
 
 // ---- Recent list ----

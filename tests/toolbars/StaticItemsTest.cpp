@@ -1,0 +1,100 @@
+// Static and progress items on a real toolbar: their sizes by caption, glyph, border and indents, their
+// selection only while customizing, and the progress bar's blocks.
+#include "WindowsSupport.h"
+
+#include "toolbars/ExtItems.h"
+
+namespace {
+class StaticItemsTest : public BarWindowTest {
+public:
+    template <typename T> T* Place(const char* Name, const char* Caption) {
+        auto* I = new T(Form);
+        I->SetName(QString::fromLatin1(Name));
+        I->SetCaption(QString::fromLatin1(Caption));
+        Link(Tools->ItemLinks(), I);
+        Window(Tools)->RecalcLayout();
+        Pump();
+        return I;
+    }
+    TBarItemLink* LinkFor(TBarItem* I) { return LinkOf(Tools->ItemLinks(), I); }
+};
+}  // namespace
+
+TEST_F(StaticItemsTest, StaticSizesFollowCaptionBorderAndIndents) {
+    auto* S = Place<TBarStatic>("Stat", "Stan");
+    auto* C = dynamic_cast<TBarStaticControl*>(LinkFor(S)->Control());
+    ASSERT_TRUE(C);
+    // Without caption and glyph: as wide as a button (plus indents and border).
+    S->SetShowCaption(false);
+    EXPECT_EQ(C->CalcWidth(), Manager->DefaultButtonWidth());
+    S->SetSize(1, 3);
+    S->SetSize(2, 5);
+    EXPECT_EQ(C->CalcWidth(), Manager->DefaultButtonWidth() + 8);
+    const int W = C->CalcWidth(), H = C->CalcHeight();
+    S->SetBorderStyle(sbsBump);
+    EXPECT_EQ(C->CalcWidth(), W + 4);
+    EXPECT_EQ(C->CalcHeight(), H + 4);
+    S->SetBorderStyle(sbsLowered);
+    EXPECT_EQ(C->CalcWidth(), W + 2);
+    // With its caption: the text plus half the item height; fixed sizes win.
+    S->SetBorderStyle(sbsNone);
+    S->SetSize(1, 0);
+    S->SetSize(2, 0);
+    S->SetShowCaption(true);
+    EXPECT_EQ(C->CalcWidth(), Window(Tools)->TextSize(QStringLiteral("Stan")).cx + Window(Tools)->ItemHeight / 2);
+    S->SetSize(3, 90);
+    S->SetSize(4, 30);
+    EXPECT_EQ(C->CalcWidth(), 90);
+    EXPECT_EQ(C->CalcHeight(), 30);
+    Window(Tools)->RecalcLayout();
+    EXPECT_EQ(LinkFor(S)->ItemRect.Width(), 90);
+    // Selectable only while customizing; its caption's letter is no accelerator.
+    EXPECT_FALSE(C->CanSelect());
+    Manager->SetCustomizing(true);  // the windows make their controls again
+    C = dynamic_cast<TBarStaticControl*>(LinkFor(S)->Control());
+    ASSERT_TRUE(C);
+    EXPECT_TRUE(C->CanSelect());
+    Manager->SetCustomizing(false);
+    C = dynamic_cast<TBarStaticControl*>(LinkFor(S)->Control());
+    ASSERT_TRUE(C);
+    EXPECT_FALSE(C->CanSelect());
+    EXPECT_FALSE(C->RunsItemClick());
+    S->SetAllowClick(true);
+    EXPECT_TRUE(C->RunsItemClick());
+}
+
+TEST_F(StaticItemsTest, ProgressBarIsHalfFilledInBlocksWithGaps) {
+    auto* P = Place<TBarProgressItem>("Prog", "");
+    P->SetShowCaption(false);
+    P->SetPosition(50);
+    Window(Tools)->RecalcLayout();
+    Pump();
+    auto* C = dynamic_cast<TBarProgressControl*>(LinkFor(P)->Control());
+    ASSERT_TRUE(C);
+    const TRect R = C->ProgressRect();
+    EXPECT_EQ(R.Width(), 150);
+    const TRect Item = LinkFor(P)->ItemRect;
+    const int T = R.Height();
+    EXPECT_EQ(T, MulDiv(Item.Height() - 2, 2, 3) + ((Item.Height() - MulDiv(Item.Height() - 2, 2, 3)) % 2 ? 1 : 0));
+    EXPECT_EQ(R.Top - Item.Top, Item.Bottom - R.Bottom);  // centred across the bar
+    Window(Tools)->Update();
+    const QRgb Fill = Sys(COLOR_HIGHLIGHT);
+    const int Block = MulDiv(T, 2, 3), Y = (R.Top + R.Bottom) / 2;
+    EXPECT_EQ(Pixel(Window(Tools), R.Left, Y), Fill);
+    EXPECT_EQ(Pixel(Window(Tools), R.Left + Block - 1, Y), Fill);
+    EXPECT_NE(Pixel(Window(Tools), R.Left + Block, Y), Fill);      // the gap
+    EXPECT_NE(Pixel(Window(Tools), R.Left + Block + 1, Y), Fill);
+    EXPECT_EQ(Pixel(Window(Tools), R.Left + Block + 2, Y), Fill);  // the next block
+    EXPECT_NE(Pixel(Window(Tools), R.Left + 75, Y), Fill);         // half filled
+    EXPECT_NE(Pixel(Window(Tools), R.Right - 1, Y), Fill);
+    // Smooth: one run up to the filled length.
+    P->SetSmooth(true);
+    Window(Tools)->Update();
+    EXPECT_EQ(Pixel(Window(Tools), R.Left + Block, Y), Fill);
+    EXPECT_EQ(Pixel(Window(Tools), R.Left + 74, Y), Fill);
+    EXPECT_NE(Pixel(Window(Tools), R.Left + 76, Y), Fill);
+    // An empty range fills nothing.
+    P->SetMax(0);
+    Window(Tools)->Update();
+    EXPECT_NE(Pixel(Window(Tools), R.Left, Y), Fill);
+}
