@@ -521,7 +521,10 @@ def documentation():
                    doc_entry("Nastawy zaworów", "poradnik.pdf", typ=13, level=1, destination="nastawy"),
                ]))]
     per_catalogue = {
-        "Producenci.cdoc": [(358, doc_viewer(p[0], p[2], p[0], [doc_entry("O firmie", "%s.pdf" % p[0].lower(), typ=4)]))
+        # Valtec's list also has a named destination and the general guide by reference.
+        "Producenci.cdoc": [(358, doc_viewer(p[0], p[2], p[0], [doc_entry("O firmie", "%s.pdf" % p[0].lower(), typ=4)] + (
+                                [doc_entry("Kontakt", "valtec.pdf", typ=4, destination="kontakt"),
+                                 doc_entry("<PORADNIK>", "", typ=EMPTY_INT)] if p[0] == "VALTEC" else [])))
                             for p in PRODUCERS[:6]],
         "Grzejniki.cdoc": [(358, doc_viewer("CZ-AL-600", "Karta katalogowa", "CALORA", [
             doc_entry("Charakterystyka cieplna", "calora_cz.pdf", typ=6, pages="3"),

@@ -21,11 +21,12 @@ void TF_DocItems::FormCreate(TObject*) {
     delete oxTablePane;
     oxTablePane = nullptr;
     if (PdfViewingEnabled) {
+        // Shown with the pane: showing it now would give the pane a window before the item form has
+        // placed it.
         FViewer = Create<TF_DocPDFViewer>(this);
         FViewer->SetBorderStyle(bsNone);
         FViewer->SetParent(oxPdfPane);
         FViewer->SetAlign(alClient);
-        FViewer->SetVisible(true);
     } else {
         oxPdfPane->SetColor(clBtnFace);
     }
@@ -42,9 +43,15 @@ void TF_DocItems::FormShow(TObject*) {
     if (!FFirstShow) return;
     FFirstShow = false;
     if (FViewer) {
+        FViewer->SetVisible(true);
         FViewer->SetReturnParent(Parent());
         FViewer->UpdateButtons();
     }
+}
+
+void TF_DocItems::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FViewer) FViewer = nullptr;
 }
 
 void TF_DocItems::FormCloseQuery(TObject*, bool& CanClose) {

@@ -24,6 +24,9 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender);
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     TF_DocPDFViewer* FViewer = nullptr;
     TDocItemsCollection* FList = nullptr;

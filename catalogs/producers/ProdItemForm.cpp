@@ -56,6 +56,11 @@ void TF_CatProdItem::FormCreate(TObject*) {
     ShowPage(FPage);
 }
 
+void TF_CatProdItem::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDocItems) FDocItems = nullptr;
+}
+
 void TF_CatProdItem::FormDestroy(TObject*) { WriteSettingInt(FPage, Section, TabIndexValue, 1); }
 
 void TF_CatProdItem::BindRecord(TCustomQVDBRecord* Record) {
@@ -94,6 +99,7 @@ void TF_CatProdItem::ShowPage(Integer Page) {
             FDocItems = Create<TF_DocItems>(this);
             FDocItems->SetBorderStyle(bsNone);
             FDocItems->SetParent(P_Page1);
+            FDocItems->Show();
         }
         FDocItems->SetDocItems(ItemDocs());
     }

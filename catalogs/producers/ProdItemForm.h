@@ -59,6 +59,9 @@ public:
     void Btn_WWWClick(TObject* Sender);
     void Btn_EmailClick(TObject* Sender);
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     void Arrange();
     TDocItemsCollection* ItemDocs() const;

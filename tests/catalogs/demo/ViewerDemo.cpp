@@ -1,0 +1,120 @@
+// The document viewer on a real display for the Xvfb test: Valtec's documents of the sample folder
+// (ARD_SAMPLE_DIR) in a documentation pane. Once the first document shows it prints READY; then each
+// line "choose N" picks tree node N as a click does and, once the document is up, prints
+// "PAGE page count", "TEXT what the page strip shows" and "RECT left top right bottom" (the page on the
+// screen). "quit" ends it.
+#include "catalogs/documents/DMCatDoc.h"
+#include "catalogs/documents/DMDocItem.h"
+#include "catalogs/documents/DocItemsPane.h"
+#include "catalogs/producers/DMCatProd.h"
+
+#include "platform/controls/PlatformControls.h"
+#include "platform/core/Modules.h"
+#include "platform/windows/Display.h"
+#include "server/ServerPaths.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <unistd.h>
+#include <string>
+
+namespace {
+
+TF_DocItems* Pane = nullptr;
+
+void Report() {
+    TF_DocPDFViewer* V = Pane->Viewer();
+    TPDF* R = V ? V->Reader() : nullptr;
+    if (!R) {
+        std::printf("PAGE 0 0\nTEXT\nRECT 0 0 0 0\n");
+    } else {
+        const TRect Page = R->PageRect();
+        POINT TopLeft{Page.Left, Page.Top}, BottomRight{Page.Right, Page.Bottom};
+        ClientToScreen(R->Handle(), &TopLeft);
+        ClientToScreen(R->Handle(), &BottomRight);
+        std::printf("PAGE %d %d\nTEXT %s\nRECT %d %d %d %d\n", R->CurrentPage(), R->PageCount(),
+                    R->PageText().toUtf8().constData(), int(TopLeft.X), int(TopLeft.Y), int(BottomRight.X),
+                    int(BottomRight.Y));
+    }
+    std::fflush(stdout);
+}
+
+// Runs After once the viewer's timers have had their turn.
+void Later(UINT Ms, void (*After)()) {
+    static void (*Pending)() = nullptr;
+    Pending = After;
+    SetTimer(nullptr, 0, Ms, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        if (Pending) Pending();
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrepareDisplay();
+    QApplication App(argc, argv);
+    InitializePlatformControls();
+    InitializeProducers();
+    InitializeDocuments();
+    CatDir = QString::fromLocal8Bit(qgetenv("ARD_SAMPLE_DIR"));
+    if (!CatDir.endsWith(QLatin1Char('/'))) CatDir += QLatin1Char('/');
+    DocDir = CatDir + QStringLiteral("Documentation/");
+
+    auto* DocItems = Create<TDM_DocItem>(Application);
+    auto* Prod = Create<TDM_CatProd>(Application);
+    auto* Doc = Create<TDM_CatDoc>(Application);
+    Prod->LoadIndex();
+    Doc->LoadIndex();
+    Prod->LoadDocIndex();
+    (void)DocItems;
+
+    auto* Form = Create<TForm>(Application, TForm::TCreateNew{});
+    Form->SetCaption(QStringLiteral("Dokumentacja"));
+    Form->SetBounds(20, 20, 900, 700);
+    Pane = Create<TF_DocItems>(Form);
+    Pane->SetParent(Form);
+    Form->Show();
+    Pane->SetBounds(0, 0, Form->ClientWidth(), Form->ClientHeight());
+    Pane->Show();
+    TCatItem* Valtec = nullptr;
+    if (Prod->FindProducer(QStringLiteral("VALTEC"), Valtec)) Pane->SetDocItems(Valtec->GetDocItems());
+    Later(1200, [] {
+        std::printf("READY\n");
+        std::fflush(stdout);
+    });
+
+    QSocketNotifier Input(0, QSocketNotifier::Read);
+    std::string Line;
+    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
+        char C;
+        while (::read(0, &C, 1) == 1) {
+            if (C != '\n') {
+                Line += C;
+                continue;
+            }
+            const std::string Command = Line;
+            Line.clear();
+            if (Command.rfind("choose ", 0) == 0) {
+                TF_DocPDFViewer* V = Pane->Viewer();
+                const int Index = std::stoi(Command.substr(7));
+                if (V && Index >= 0 && Index < V->PdfTreeView->Items()->Count()) {
+                    V->PdfTreeView->SetSelected(V->PdfTreeView->Items()->Item(Index));
+                    V->PdfTreeViewClick(V->PdfTreeView);
+                }
+                Later(900, Report);
+            } else {
+                Input.setEnabled(false);
+                Application->Terminate();
+            }
+            return;
+        }
+        Input.setEnabled(false);
+        Application->Terminate();
+    });
+    Application->Run();
+    FinalizeModules();
+    return 0;
+}
