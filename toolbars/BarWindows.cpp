@@ -75,6 +75,7 @@ BEGIN_MESSAGE_MAP(TCustomBarControl, TCustomControl)
     MESSAGE_HANDLER(WM_MOUSEACTIVATE, WMMouseActivate)
     MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
     MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp)
+    MESSAGE_HANDLER(WM_CAPTURECHANGED, WMCaptureChanged)
     MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk)
     MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
     MESSAGE_HANDLER(WM_MOUSELEAVE, WMMouseLeave)
@@ -559,6 +560,7 @@ BEGIN_MESSAGE_MAP(TBarControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_NCLBUTTONDOWN, WMNCLButtonDown)
     MESSAGE_HANDLER(WM_NCLBUTTONDBLCLK, WMNCLButtonDblClk)
     MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest)
+    MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp)
     MESSAGE_HANDLER(WM_SIZING, WMSizing)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, WMWindowPosChanging)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, WMWindowPosChanged)
@@ -655,7 +657,59 @@ TBarLayoutFrame TBarControl::LayoutFrame() const {
     const TRect CR = const_cast<TBarControl*>(this)->ClientRect();
     F.ClientWidth = CR.Width();
     F.ClientHeight = CR.Height();
+    if (HasSysButtons()) {
+        F.SysButtonsAlong = IsVertical() ? SysButtonsHeight() : SysButtonsWidth();
+        F.SysButtonsAcross = IsVertical() ? SysButtonsWidth() : SysButtonsHeight();
+    }
     return F;
+}
+
+bool TBarControl::HasSysButtons() const { return FBar && FManager && FBar->IsMainMenu() && FManager->ShowCloseButton(); }
+
+// At the end of the row (before the mark of a docked bar); across it centred in one row, in a band at
+// the far edge of several rows unless an item of the last row reaches into it.
+TRect TBarControl::GetSysButtonRect() const {
+    if (!HasSysButtons()) return TRect();
+    const TRect CR = const_cast<TBarControl*>(this)->ClientRect();
+    const bool V = IsVertical();
+    const int Mark = FDockingStyle != dsNone && HasMark() ? BarMarkSize : 0;
+    const int End = (V ? CR.Height() : CR.Width()) - Mark;
+    const int Along = V ? SysButtonHeight() : SysButtonWidth(), Across = V ? SysButtonWidth() : SysButtonHeight();
+    const int Depth = V ? CR.Width() : CR.Height();
+    int From = (Depth - Across) / 2;
+    if (IsMultiLine() && FLinks) {
+        int LastRow = 0;
+        bool Reaches = false;
+        for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
+            const TRect& R = FLinks->GetShownLink(I)->ItemRect;
+            if (IsRectEmpty(&R)) continue;
+            LastRow = V ? std::min(LastRow == 0 ? R.Left : LastRow, int(R.Left)) : std::max(LastRow, int(R.Top));
+        }
+        for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
+            const TRect& R = FLinks->GetShownLink(I)->ItemRect;
+            if (IsRectEmpty(&R)) continue;
+            if (V ? R.Left == LastRow && R.Left < Across : R.Top == LastRow && R.Bottom > Depth - Across) Reaches = true;
+        }
+        From = Reaches ? From : (V ? 0 : Depth - Across);
+    }
+    const TRect H(End - Along, From, End, From + Across);
+    // A vertical window: along and across exchanged, across measured from the right.
+    return V ? TRect(Depth - H.Bottom, H.Left, Depth - H.Top, H.Right) : H;
+}
+
+void TBarControl::DrawSysButton(HDC Dc, bool Pressed) {
+    TRect R = GetSysButtonRect();
+    if (IsRectEmpty(&R)) return;
+    if (IsFlat() || FManager->FlatCloseButton()) {
+        TRect I = R;
+        InflateRect(&I, -1, -1);
+        FillRect(Dc, &R, BackgroundBrush());
+        DrawFrameControl(Dc, &I, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT);
+        if (IsFlat()) FrameRect(Dc, &R, BackgroundBrush());
+        else DrawEdge(Dc, &R, Pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+        return;
+    }
+    DrawFrameControl(Dc, &R, DFC_CAPTION, DFCS_CAPTIONCLOSE | (Pressed ? UINT(DFCS_PUSHED) : 0u));
 }
 
 std::vector<TBarLayoutItem> TBarControl::LayoutItems() {
@@ -757,9 +811,10 @@ int TBarControl::GetMinWidth(TBarDockingStyle Style) {
             const TItemSizes S = BAR_ITEMS(-1);
             V = S.Items.empty() ? FManager->DefaultButtonWidth() : 0;
             for (size_t I = 0; I < S.Items.size(); ++I) V = std::max(V, S.Width(I));
+            if (HasSysButtons()) V = std::max(V, SysButtonsWidth());
         } else {
             const TItemSizes S = BAR_ITEMS(1);
-            V = S.Items.empty() ? FManager->DefaultButtonWidth() : S.Width(0);
+            V = (S.Items.empty() ? FManager->DefaultButtonWidth() : S.Width(0)) + (HasSysButtons() ? SysButtonsWidth() : 0);
         }
         return V + (HorizontalStyle(Style) && HasMark() ? BarMarkSize : 0);
     });
@@ -772,9 +827,10 @@ int TBarControl::GetMinHeight(TBarDockingStyle Style) {
             const TItemSizes S = BAR_ITEMS(-1);
             V = S.Items.empty() ? FManager->DefaultButtonHeight() : 0;
             for (size_t I = 0; I < S.Items.size(); ++I) V = std::max(V, S.Height(I));
+            if (HasSysButtons()) V = std::max(V, SysButtonsHeight());
         } else {
             const TItemSizes S = BAR_ITEMS(1);
-            V = S.Items.empty() ? FManager->DefaultButtonHeight() : S.Height(0);
+            V = (S.Items.empty() ? FManager->DefaultButtonHeight() : S.Height(0)) + (HasSysButtons() ? SysButtonsHeight() : 0);
         }
         return V + (VerticalStyle(Style) && HasMark() ? BarMarkSize : 0);
     });
@@ -787,9 +843,11 @@ int TBarControl::GetMaxWidth(TBarDockingStyle Style) {
         int V = 0;
         if (HorizontalStyle(Style) || IsMultiLine()) {
             for (size_t I = 0; I < S.Items.size(); ++I) V += S.Width(I) + (S.Items[I].BeginGroup ? SeparatorSize() : 0);
+            if (HasSysButtons()) V += SysButtonsWidth();
             if (HorizontalStyle(Style) && HasMark()) V += BarMarkSize;
         } else {
             for (size_t I = 0; I < S.Items.size(); ++I) V = std::max(V, S.Width(I));
+            if (HasSysButtons()) V = std::max(V, SysButtonsWidth());
         }
         return V;
     }));
@@ -802,9 +860,11 @@ int TBarControl::GetMaxHeight(TBarDockingStyle Style) {
         int V = 0;
         if (VerticalStyle(Style) || IsMultiLine()) {
             for (size_t I = 0; I < S.Items.size(); ++I) V += S.Height(I) + (S.Items[I].BeginGroup ? SeparatorSize() : 0);
+            if (HasSysButtons()) V += SysButtonsHeight();
             if (VerticalStyle(Style) && HasMark()) V += BarMarkSize;
         } else {
             for (size_t I = 0; I < S.Items.size(); ++I) V = std::max(V, S.Height(I));
+            if (HasSysButtons()) V = std::max(V, SysButtonsHeight());
         }
         return V;
     }));
@@ -853,8 +913,10 @@ TPoint TBarControl::GetSizeForWidth(TBarDockingStyle Style, int Width) {
             const std::vector<TBarLayoutItem> Items = LayoutItems();
             FLinks->RestoreRecentItemCount();
             const int Mark = HasMark() ? BarMarkSize : 0;
-            const TPoint Fit = FitRow(Items, std::max(Width, Min.X) - (Items.empty() ? 0 : Mark), SeparatorSize());
+            const int Sys = HasSysButtons() ? SysButtonsWidth() : 0;
+            const TPoint Fit = FitRow(Items, std::max(Width, Min.X) - Sys - (Items.empty() ? 0 : Mark), SeparatorSize());
             Size = TPoint(std::max(Min.X, Fit.X + Mark), Items.empty() ? Min.Y : Fit.Y);
+            if (Sys) Size.X += Sys, Size.Y = std::max(Size.Y, SysButtonsHeight());
         }
         return Size;
     });
@@ -887,8 +949,10 @@ TPoint TBarControl::GetSizeForHeight(TBarDockingStyle Style, int Height) {
             const std::vector<TBarLayoutItem> Items = LayoutItems();
             FLinks->RestoreRecentItemCount();
             const int Mark = HasMark() ? BarMarkSize : 0;
-            const TPoint Fit = FitRow(Items, std::max(Height, Min.Y) - (Items.empty() ? 0 : Mark), SeparatorSize());
+            const int Sys = HasSysButtons() ? SysButtonsHeight() : 0;
+            const TPoint Fit = FitRow(Items, std::max(Height, Min.Y) - Sys - (Items.empty() ? 0 : Mark), SeparatorSize());
             Size = TPoint(Items.empty() ? Min.X : Fit.Y, std::max(Min.Y, Fit.X + Mark));
+            if (Sys) Size.Y += Sys, Size.X = std::max(Size.X, SysButtonsWidth());
         }
         return Size;
     });
@@ -1651,6 +1715,7 @@ void TBarControl::Paint() {
         if (L->BeginGroup() && I > 0) DrawSeparator(Dc, C);
         PaintControl(Dc, C, GetItemDrawRect(C), Type);
     }
+    if (HasSysButtons()) DrawSysButton(Dc, FSysPressed && FSysInside);
     if (HasMark() && FDockingStyle != dsNone) DrawMark(Dc);
     SelectObject(Dc, OldFont);
     // The caption's mark follows the window's state.
@@ -1676,6 +1741,14 @@ void TBarControl::WMLButtonDown(TMessage& M) {
         if (FActive && !dynamic_cast<TBarButtonControl*>(C)) KeyboardMode = true;
     } else if (!C) {
         SetActive(false);
+        // The main menu's close button: pressed until released, it acts only over the button.
+        const TRect SR = GetSysButtonRect();
+        if (!IsCustomizingWindow() && PtInRect(&SR, P)) {
+            FSysPressed = FSysInside = true;
+            Invalidate();
+            SetCapture(FHandle);
+            return;
+        }
         const TRect MR = GetMarkRect();
         if (HasMark() && FDockingStyle != dsNone && PtInRect(&MR, P) && FManager->Style() != bmsStandard) {
             SetMarkState(FMarkState == 2 ? 1 : 2);
@@ -1689,7 +1762,38 @@ void TBarControl::WMLButtonDown(TMessage& M) {
     TCustomBarControl::WMLButtonDown(M);
 }
 
+// A lost capture lets go of the pressed close button without acting.
+void TBarControl::WMCaptureChanged(TMessage& M) {
+    if (FSysPressed && reinterpret_cast<HWND>(M.LParam) != FHandle) {
+        FSysPressed = false;
+        Invalidate();
+    }
+    INHERITED_MESSAGE(M);
+}
+
+void TBarControl::WMLButtonUp(TMessage& M) {
+    if (!FSysPressed) {
+        INHERITED_MESSAGE(M);
+        return;
+    }
+    FSysPressed = false;
+    if (GetCapture() == FHandle) ReleaseCapture();
+    const TRect SR = GetSysButtonRect();
+    const bool Fire = PtInRect(&SR, LParamPoint(M.LParam)) != 0;
+    Invalidate();
+    if (Fire && FManager && FManager->OnCloseButtonClick) FManager->OnCloseButtonClick(FManager);
+}
+
 void TBarControl::WMMouseMove(TMessage& M) {
+    if (FSysPressed) {
+        const TRect SR = GetSysButtonRect();
+        const bool Inside = PtInRect(&SR, LParamPoint(M.LParam)) != 0;
+        if (Inside != FSysInside) {
+            FSysInside = Inside;
+            InvalidateRect(FHandle, &SR, FALSE);
+        }
+        return;
+    }
     if (!IgnoreMouse() && !FChildMenu && HasMark() && FManager && FManager->Style() != bmsStandard && FMarkState != 2) {
         const TPoint P = LParamPoint(M.LParam);
         const TRect MR = GetMarkRect();

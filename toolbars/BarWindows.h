@@ -178,6 +178,14 @@ public:
     TRect GetCaptionRect() const;
     TRect GetCloseButtonRect() const;
     int CloseButtonState() const { return FCloseButtonState; }
+    // The main menu's system buttons: the close button alone while the manager shows it.
+    bool HasSysButtons() const;
+    int SysButtonWidth() const { return GetSystemMetrics(SM_CXMENUSIZE) - 2; }
+    int SysButtonHeight() const { return GetSystemMetrics(SM_CYMENUSIZE) - 4; }
+    int SysButtonsWidth() const { return SysButtonWidth(); }
+    int SysButtonsHeight() const { return SysButtonHeight(); }
+    TRect GetSysButtonRect() const;
+    bool SysButtonPressed() const { return FSysPressed; }
     int HitCode() const { return FHitCode; }
     int CaptionColor() const;
 
@@ -223,8 +231,11 @@ protected:
     void WMWindowPosChanged(TMessage& M);
     void WMGetMinMaxInfo(TMessage& M);
     void WMLButtonDown(TMessage& M);
+    void WMLButtonUp(TMessage& M);
+    void WMCaptureChanged(TMessage& M);
     void WMMouseMove(TMessage& M);
     void WMNCLButtonDown(TMessage& M);
+    void DrawSysButton(HDC Dc, bool Pressed);
     void WMNCLButtonDblClk(TMessage& M);
     bool InMoveArea(TPoint Screen) const;
     void DrawCaption(HDC Dc);
@@ -249,6 +260,7 @@ private:
     int FRecreateLock = 0;
     int FCloseButtonState = 0;
     int FHitCode = 0;
+    bool FSysPressed = false, FSysInside = false;
 };
 
 // Frees a window object once the current message is done (a menu closes from its own click).

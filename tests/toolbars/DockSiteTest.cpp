@@ -27,6 +27,10 @@ public:
         Long->SetVisible(true);
         Pump();
     }
+    static TPoint ClientToScreenOf(TCustomBarControl* W, TPoint P) {
+        ::ClientToScreen(W->Handle(), &P);
+        return P;
+    }
     TPoint Grip(TBar* B) {
         TRect R;
         GetWindowRect(Window(B)->Handle(), &R);
@@ -212,4 +216,45 @@ TEST_F(DockSiteTest, AStoredLayoutKeepsRowsAndPlaces) {
     EXPECT_EQ(Window(Long)->Left(), LongLeft);
     EXPECT_EQ(Window(Long)->Top(), LongTop);
     EXPECT_EQ(Window(Tools)->Top(), LongTop);
+}
+
+// The main menu's close button (the manager's ShowCloseButton): at the end of the menu's row, beside its
+// titles; it reports a click only when released over it.
+TEST_F(DockSiteTest, TheMainMenuCloseButton) {
+    UseManualClock();
+    int Clicks = 0;
+    Manager->OnCloseButtonClick = [&](TObject*) { ++Clicks; };
+    TBarControl* M = Window(MainMenu);
+    const TRect None = M->GetSysButtonRect();
+    EXPECT_TRUE(IsRectEmpty(&None));
+    Manager->SetShowCloseButton(true);
+    Pump();
+    M = Window(MainMenu);
+    const TRect B = M->GetSysButtonRect();
+    ASSERT_FALSE(IsRectEmpty(&B));
+    EXPECT_EQ(B.Right, M->ClientWidth());
+    EXPECT_EQ(B.Width(), GetSystemMetrics(SM_CXMENUSIZE) - 2);
+    EXPECT_EQ(B.Height(), GetSystemMetrics(SM_CYMENUSIZE) - 4);
+    EXPECT_LE(LinkOf(MainMenu->ItemLinks(), EditMenu)->ItemRect.Right, B.Left);
+    EXPECT_GT(Count(M, B, Sys(COLOR_BTNTEXT)), 4);  // the cross
+    const TPoint On = ClientToScreenOf(M, TPoint((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2));
+    // Pressed, moved off, released: nothing.
+    AdvanceClock(1000);
+    MoveTo(On);
+    Down(On);
+    EXPECT_TRUE(M->SysButtonPressed());
+    MoveTo(TPoint(On.X - 100, On.Y));
+    Up(TPoint(On.X - 100, On.Y));
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_FALSE(M->SysButtonPressed());
+    EXPECT_EQ(GetCapture(), nullptr);
+    // Clicked: reported once; the menu stays.
+    Click(On);
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_TRUE(MainMenu->Visible());
+    // Off again: the titles have the row to themselves.
+    Manager->SetShowCloseButton(false);
+    Pump();
+    const TRect Gone = Window(MainMenu)->GetSysButtonRect();
+    EXPECT_TRUE(IsRectEmpty(&Gone));
 }
