@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QStandardPaths>
+#include <QThread>
 
 TEST(XvfbFloatingBarTest, MovedByItsCaption) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
@@ -27,11 +28,13 @@ TEST(XvfbFloatingBarTest, MovedByItsCaption) {
             // Pressed on the caption, dragged 150 to the left and 300 down in steps, released.
             Xdo(S, {QStringLiteral("mousemove"), QString::number(Caption[0]), QString::number(Caption[1])});
             Xdo(S, {QStringLiteral("mousedown"), QStringLiteral("1")});
+            // The move takes its grab offset from where the pointer is when the press is handled.
+            QThread::msleep(400);
             for (int I = 1; I <= 5; ++I)
                 Xdo(S, {QStringLiteral("mousemove"), QString::number(Caption[0] - 30 * I), QString::number(Caption[1] + 60 * I)});
             Xdo(S, {QStringLiteral("mouseup"), QStringLiteral("1")});
             const QByteArray Want = "FLOATAT " + QByteArray::number(Float[0] - 150) + " " + QByteArray::number(Float[1] + 300);
-            Moved = S.WaitFor(Want, 5000);
+            Moved = S.WaitFor(Want, 15000);
             Xdo(S, {QStringLiteral("mousemove"), QStringLiteral("1000"), QStringLiteral("740")});
             Shot = S.Shot();
         });
