@@ -617,6 +617,34 @@ bool TLookUpList::IsItemEnabled(Integer Index) {
     return Enabled();
 }
 
+void TLookUpList::CreateWnd() {
+    TCustomLookUpList::CreateWnd();
+    const bool Wanted = FEmbedded && !IsDesigning() && dynamic_cast<TActionsLookUp*>(FLookUp);
+    if (Wanted && !FRefreshTimer) {
+        FRefreshTimer = new TTimer(this);
+        FRefreshTimer->OnTimer.Bind(this, &TLookUpList::RefreshTick);
+        FRefreshTimer->SetInterval(100);  // arms the timer now that it has its handler
+    } else if (!Wanted && FRefreshTimer) {
+        delete FRefreshTimer;
+        FRefreshTimer = nullptr;
+    }
+}
+
+bool TLookUpList::Refreshing() const { return FRefreshTimer && FRefreshTimer->Enabled() && FRefreshTimer->OnTimer; }
+
+void TLookUpList::RefreshTick(TObject*) {
+    auto* Actions = dynamic_cast<TActionsLookUp*>(FLookUp);
+    if (!Actions || !HandleAllocated()) return;
+    for (Integer I = 0; I < Actions->GetCount(); ++I) {
+        const bool Before = Actions->Container(I)->CachedEnabled();
+        Actions->GetItem(I);  // updates the action and what the row saw
+        if (Actions->Container(I)->CachedEnabled() != Before) {
+            const TRect R = CellRect(I);
+            InvalidateRect(Handle(), &R, FALSE);
+        }
+    }
+}
+
 void TLookUpList::SelectItem(Integer Index) {
     auto* Colors = dynamic_cast<TColorLookUp*>(FLookUp);
     if (Colors && Colors->RGBColors() && Index >= 0 && Index == GetItemCount() - 1) {

@@ -133,13 +133,20 @@ public:
     // The custom row of a colour lookup with RGB colours opens the lookup's colour choice instead of
     // giving a text; a row of an actions lookup executes its action after the choice.
     void SelectItem(Integer Index) override;
+    // An embedded list of an actions lookup follows its actions' enabled state (every 100 ms).
+    bool Refreshing() const;
 
     void LookUpItemsChanged(TCustomLookUp* LookUp) override;
     void LookUpDropped(TCustomLookUp* LookUp) override { (void)LookUp; SetLookUp(nullptr); }
 
+protected:
+    void CreateWnd() override;
+    void RefreshTick(TObject* Sender);
+
 private:
     TCustomLookUp* FLookUp = nullptr;
     std::unique_ptr<TLookUp> FOwnLookUp;
+    class TTimer* FRefreshTimer = nullptr;
     friend void ShowChoicePopup(TControl*, const String[2], const TSetTextEvent&);
 };
 

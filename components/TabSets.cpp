@@ -765,8 +765,7 @@ void TCustomQVTabSet::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 }
 
 void TCustomQVTabSet::DragScrollTick(TObject*) {
-    FDragTimer->SetEnabled(false);
-    FDragTimer = nullptr;  // freed by its owner with the next one made; one per period
+    FDragTimer->SetEnabled(false);  // one period: the next scroll may come
 }
 
 void TCustomQVTabSet::MouseMove(TShiftState Shift, int X, int Y) {
@@ -793,11 +792,15 @@ void TCustomQVTabSet::MouseMove(TShiftState Shift, int X, int Y) {
             if (Target == FDragSource || Target == FDragSource + 1) Target = -1;
         } else {
             SetCursor(crBarDragNoDrop);
-            if (!FDragTimer && (X < 0 || X > Width())) {
+            if (!(FDragTimer && FDragTimer->Enabled()) && (X < 0 || X > Width())) {
                 SetFirstIndex(X < 0 ? std::max(FFirstIndex - 1, 0) : FFirstIndex + 1);
-                FDragTimer = new TTimer(this);
-                FDragTimer->SetInterval(400);
-                FDragTimer->OnTimer.Bind(this, &TCustomQVTabSet::DragScrollTick);
+                if (!FDragTimer) {
+                    FDragTimer = new TTimer(this);
+                    FDragTimer->SetEnabled(false);
+                    FDragTimer->OnTimer.Bind(this, &TCustomQVTabSet::DragScrollTick);
+                    FDragTimer->SetInterval(400);
+                }
+                FDragTimer->SetEnabled(true);
             }
         }
         if (Target != FDragTarget) {

@@ -11,6 +11,7 @@
 #include "components/TabSets.h"
 #include "objects/tools/DrawHelpers.h"
 #include "platform/controls/ActnList.h"
+#include "platform/core/FormResources.h"
 #include "platform/windows/TestServices.h"
 #include "toolbars/BarRegistry.h"
 
@@ -589,6 +590,45 @@ TEST_F(Controls, TabSetDeletingAndDragging) {
     EXPECT_EQ(T->TabIndex(), 2);
 }
 
+// A tab dragged beyond the strip's end scrolls it one tab at most every 400 ms.
+TEST_F(Controls, TabDraggedOffTheEndScrollsOncePerPeriod) {
+    auto* T = Make<TQVTabSet>(0, 300, 200, 21);
+    for (int I = 0; I < 12; ++I) T->Tabs()->Add(QStringLiteral("Zakładka %1").arg(I));
+    T->SetAllowCustomizing(true);
+    T->SetTabIndex(0);
+    T->Layout();
+    const TRect R = T->TabRect(0);
+    const TPoint P0 = At(T, (R.Left + R.Right) / 2, 8);
+    InputMouseMove(P0);
+    InputMouseButton(TTestButton::Left, true, P0);
+    Pump();
+    InputMouseMove(TPoint(P0.X + 1, P0.Y));
+    Pump();
+    auto Outside = [&](int DX) {
+        InputMouseMove(At(T, 200 + DX, 8));
+        Pump();
+    };
+    Outside(10);
+    EXPECT_EQ(T->FirstIndex(), 1);
+    Outside(12);
+    AdvanceClock(399);
+    Outside(14);
+    EXPECT_EQ(T->FirstIndex(), 1);  // within the period
+    AdvanceClock(1);
+    Pump();
+    Outside(16);
+    EXPECT_EQ(T->FirstIndex(), 2);
+    AdvanceClock(400);
+    Pump();
+    Outside(18);
+    EXPECT_EQ(T->FirstIndex(), 3);
+    InputKeyPress(VK_ESCAPE);
+    const TPoint Back = At(T, 100, 8);
+    InputMouseMove(Back);
+    InputMouseButton(TTestButton::Left, false, Back);
+    Pump();
+}
+
 // ---- Popup list ----
 
 class TRecorder : public TObject {
@@ -799,6 +839,36 @@ TEST_F(Controls, PopupListRunsActionsAndOpensTheCustomColour) {
         EXPECT_EQ(Dialogs, 1) << Rgb;  // only the custom row with RGB colours
         EXPECT_EQ(Rec.Texts.size(), Rgb ? 0u : 1u) << Rgb;
     }
+
+    // A list on a form (read from its resource) follows the enabled state of its actions every 100 ms.
+    auto* Embedded = static_cast<TLookUpList*>(
+        ReadComponentFromText(QStringLiteral("object LL: TLookUpList\nend\n"), new TLookUpList(Form)));
+    Embedded->SetParent(Form);
+    Embedded->SetBounds(200, 200, 150, 80);
+    Embedded->SetLookUp(L);
+    Pump();
+    EXPECT_TRUE(Embedded->Refreshing());
+    bool Allowed = false;
+    Zoom->OnUpdate = [&](TObject*) { Zoom->SetEnabled(Allowed); };
+    ASSERT_TRUE(L->Container(0)->CachedEnabled());
+    AdvanceClock(99);
+    Pump();
+    EXPECT_TRUE(L->Container(0)->CachedEnabled());
+    AdvanceClock(1);
+    Pump();
+    EXPECT_FALSE(L->Container(0)->CachedEnabled());
+    Allowed = true;
+    AdvanceClock(100);
+    Pump();
+    EXPECT_TRUE(L->Container(0)->CachedEnabled());
+    // A popup list of the same lookup does not poll.
+    L->PullDown(Owner, rsCaption, Rec.Event());
+    Pump();
+    auto* Popup = dynamic_cast<TLookUpList*>(ActivePopupList());
+    ASSERT_NE(Popup, nullptr);
+    EXPECT_FALSE(Popup->Refreshing());
+    InputKeyPress(VK_ESCAPE);
+    Pump();
 }
 
 // ---- Lookup boxes ----
