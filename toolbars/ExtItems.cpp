@@ -454,6 +454,165 @@ bool TBarLargeButton::HasAccelerator(TBarItemLink* Link) const {
 
 IMPLEMENT_CLASS(TBarLargeButtonControl, TBarButtonControl)
 
+// ---- Large button control ----
+bool TBarLargeButtonControl::GetGlyphSource(bool Hot, TBitmap*& Glyph, int& ImageIndex, TCustomImageList*& Images) const {
+    Glyph = nullptr;
+    ImageIndex = -1;
+    Images = nullptr;
+    auto* B = dynamic_cast<TBarLargeButton*>(Item());
+    TBarManager* M = BarManager();
+    if (!B) return false;
+    auto Source = [&](bool HotSource) {
+        TBitmap* Bmp = HotSource ? B->HotGlyph() : B->LargeGlyph();
+        if (Bmp && !Bmp->Empty()) {
+            Glyph = Bmp;
+            return true;
+        }
+        TCustomImageList* L = M ? (HotSource ? M->HotImages() : M->LargeImages()) : nullptr;
+        const int I = HotSource ? B->HotImageIndex() : B->LargeImageIndex();
+        if (L && I >= 0 && I < L->Count()) {
+            Images = L;
+            ImageIndex = I;
+            return true;
+        }
+        return false;
+    };
+    if (Source(Hot) || Source(!Hot)) return true;
+    Images = M ? (M->LargeImages() ? M->LargeImages() : M->HotImages()) : nullptr;
+    return false;
+}
+
+bool TBarLargeButtonControl::IsRot() const {
+    auto* B = dynamic_cast<TBarLargeButton*>(Item());
+    return IsOnRotatedBar() && B && B->ShowCaption();
+}
+
+TSize TBarLargeButtonControl::GlyphSize() const {
+    TBitmap* G;
+    int I;
+    TCustomImageList* L;
+    GetGlyphSource(false, G, I, L);
+    if (G) return TSize(G->Width(), G->Height());
+    if (L) return TSize(L->Width(), L->Height());
+    return TSize(0, 0);
+}
+
+int TBarLargeButtonControl::CalcLargeHeight() const {
+    auto* B = dynamic_cast<TBarLargeButton*>(Item());
+    if (!B || !FParent) return 0;
+    if (B->Height() > 0) return B->Height();
+    const TSize G = GlyphSize();
+    const bool Any = G.cx > 0 || G.cy > 0;
+    int H = Any ? (IsRot() ? G.cx : G.cy) + 6 : 26;
+    if (B->ShowCaption()) {
+        const int TH = FParent->TextSize(QStringLiteral("Qq")).cy;
+        if (B->GlyphLayout() == glLeft || B->GlyphLayout() == glRight) H = std::max(H, TH + 6);
+        else H += TH + 1;
+    }
+    if (B->Lowered()) H += 2;
+    return H;
+}
+
+int TBarLargeButtonControl::CalcLargeWidth() const {
+    auto* B = dynamic_cast<TBarLargeButton*>(Item());
+    if (!B || !FParent) return 0;
+    if (B->Width() > 0) return B->Width();
+    const TSize G = GlyphSize();
+    const bool Any = G.cx > 0 || G.cy > 0;
+    int W = Any ? (IsRot() ? G.cy : G.cx) + 10 : 30;
+    if (B->ShowCaption()) {
+        const int TW = FParent->TextSize(StripAccelerators(GetCaption())).cx;
+        if (B->GlyphLayout() == glTop || B->GlyphLayout() == glBottom) W = std::max(W, TW + 16);
+        else W += TW + 6;
+    }
+    if (B->Lowered()) W += 2;
+    return W;
+}
+
+int TBarLargeButtonControl::CalcHeight() const {
+    if (!IsOnToolbar()) return TBarButtonControl::CalcHeight();
+    return IsRot() ? CalcLargeWidth() : CalcLargeHeight();
+}
+
+int TBarLargeButtonControl::CalcWidth() const {
+    if (!IsOnToolbar()) return TBarButtonControl::CalcWidth();
+    int W = IsRot() ? CalcLargeHeight() : CalcLargeWidth();
+    if (GetButtonStyle() == bsDropDown && BarManager()) W += BarManager()->LargeArrowWidth();
+    return W;
+}
+
+void TBarLargeButtonControl::Draw(const TRect& Rect, int PaintType) {
+    auto* Btn = dynamic_cast<TBarLargeButton*>(Item());
+    if (PaintType == ptMenu || !Btn) {
+        TBarButtonControl::Draw(Rect, PaintType);
+        return;
+    }
+    if (IsRectEmpty(&Rect) || !FParent) return;
+    HDC Dc = FParent->Canvas()->Handle();
+    TRect All = Rect;
+    if (GetLowered()) DrawLoweredFrame(Dc, All);
+    TRect B = All;
+    const bool DropDown = GetButtonStyle() == bsDropDown;
+    if (DropDown && BarManager()) B.Right -= BarManager()->LargeArrowWidth();
+    const bool Selected = IsSelected(), Flat = IsFlat();
+    const bool Pressed = (Selected && FParent->IsBarActive() && IsPressedByMouse() && !FDroppedDown) ||
+                         (Doing() && GetButtonStyle() != bsChecked);
+    TRect R = B;
+    InflateRect(&R, -1, -1);
+    if (!Flat) {
+        if (GetDown()) OffsetRect(&R, 1, 1);
+        if (Pressed) OffsetRect(&R, 1, 1);
+    }
+    TBitmap* Glyph;
+    int Index;
+    TCustomImageList* Images;
+    const bool HasSource = GetGlyphSource(Selected, Glyph, Index, Images);
+    TSize G = HasSource ? (Glyph ? TSize(Glyph->Width(), Glyph->Height()) : TSize(Images->Width(), Images->Height()))
+                        : (Images ? TSize(Images->Width(), Images->Height()) : TSize(20, 20));
+    const bool Rot = IsOnRotatedBar();
+    TRect Box;
+    auto Place = [&](int X, int Y) { Box = TRect(X, Y, X + G.cx, Y + G.cy); };
+    const int CX = (R.Left + R.Right - G.cx) / 2, CY = (R.Top + R.Bottom - G.cy) / 2;
+    if (!Btn->ShowCaption()) Place(R.Left + 4, R.Top + 2);
+    else if (!Rot) {
+        switch (Btn->GlyphLayout()) {
+        case glTop: Place(CX, R.Top + 2); break;
+        case glBottom: Place(CX, R.Bottom - 2 - G.cy); break;
+        case glLeft: Place(R.Left + 4, CY); break;
+        case glRight: Place(R.Right - 4 - G.cx, CY); break;
+        }
+    } else {
+        switch (Btn->GlyphLayout()) {
+        case glTop: Place(R.Right - 2 - G.cx, CY); break;
+        case glBottom: Place(R.Left + 2, CY); break;
+        case glLeft: Place(CX, R.Top + 4); break;
+        case glRight: Place(CX, R.Bottom - 4 - G.cy); break;
+        }
+    }
+    // The face: raised while selected, sunken while down or pressed.
+    TRect Face = B;
+    if (Selected || GetDown() || Pressed) DrawSelectionFrame(Dc, Face, GetDown() || Pressed, true);
+    else FillRect(Dc, &Face, FParent->BackgroundBrush());
+    if (HasSource) {
+        TBarManager* M = BarManager();
+        DrawItemGlyph(Dc, FParent->BackgroundBrush(), Box, Box, Glyph, Glyph ? nullptr : Images, Index, GetEnabled(),
+                      Btn->AutoGrayScale() && !Selected, Flat, Selected, GetDown(),
+                      M ? COLORREF(ColorToRGB(M->ImageListBkColor())) : 0);
+    }
+    if (Btn->ShowCaption()) {
+        TRect C = R;
+        int Align = 1;
+        switch (Btn->GlyphLayout()) {
+        case glLeft: (Rot ? C.Top : C.Left) = (Rot ? Box.Bottom : Box.Right) + 3, Align = 0; break;
+        case glRight: (Rot ? C.Bottom : C.Right) = (Rot ? Box.Top : Box.Left) - 3, Align = 2; break;
+        case glTop: (Rot ? C.Right : C.Top) = Rot ? Box.Left : Box.Bottom; break;
+        case glBottom: (Rot ? C.Left : C.Bottom) = Rot ? Box.Right : Box.Top; break;
+        }
+        DrawItemCaption(this, Dc, GetCaption(), Flat, false, Rot, false, GetEnabled(), Align, C);
+    }
+    if (DropDown) DrawArrowPart(All, Selected, PaintType);
+}
+
 // ---- Colour combo ----
 namespace {
 constexpr TColor StdColors[16] = {TColor(0x000000), TColor(0xFF0000), TColor(0xFFFF00), TColor(0x00FF00),

@@ -167,6 +167,19 @@ class TBarLargeButtonControl : public TBarButtonControl {
     DECLARE_CLASS(TBarLargeButtonControl, TBarButtonControl)
 public:
     TBarLargeButtonControl() = default;
+    // The picture shown: hot (when Hot) or large, from the item's bitmaps or the manager's lists. False
+    // when there is none; Images is then the list whose size still counts.
+    bool GetGlyphSource(bool Hot, TBitmap*& Glyph, int& ImageIndex, TCustomImageList*& Images) const;
+    // The unturned sizes on a toolbar.
+    int CalcLargeHeight() const;
+    int CalcLargeWidth() const;
+    int CalcHeight() const override;
+    int CalcWidth() const override;
+    void Draw(const TRect& R, int PaintType) override;
+
+private:
+    bool IsRot() const;
+    TSize GlyphSize() const;
 };
 
 // ---- Colour combo ----

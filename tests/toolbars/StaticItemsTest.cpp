@@ -98,3 +98,63 @@ TEST_F(StaticItemsTest, ProgressBarIsHalfFilledInBlocksWithGaps) {
     Window(Tools)->Update();
     EXPECT_NE(Pixel(Window(Tools), R.Left, Y), Fill);
 }
+
+TEST_F(StaticItemsTest, LargeButtonSizesAndPicturesFollowItsSources) {
+    auto* B = Place<TBarLargeButton>("Big", "Kociol");
+    auto* C = dynamic_cast<TBarLargeButtonControl*>(LinkFor(B)->Control());
+    ASSERT_TRUE(C);
+    const int TH = Window(Tools)->TextSize(QStringLiteral("Qq")).cy;
+    const int TW = Window(Tools)->TextSize(QStringLiteral("Kociol")).cx;
+    // No picture anywhere, caption under the glyph place.
+    EXPECT_EQ(C->CalcHeight(), 26 + TH + 1);
+    EXPECT_EQ(C->CalcWidth(), std::max(30, TW + 16));
+    B->SetGlyphLayout(glLeft);
+    EXPECT_EQ(C->CalcHeight(), std::max(26, TH + 6));
+    EXPECT_EQ(C->CalcWidth(), 30 + TW + 6);
+    B->SetLowered(true);
+    EXPECT_EQ(C->CalcWidth(), 30 + TW + 6 + 2);
+    B->SetLowered(false);
+    B->SetGlyphLayout(glTop);
+    // A large picture counts; a hot one is shown while selected, the large one otherwise.
+    TBitmap Large, Hot;
+    Large.SetSize(32, 28);
+    Large.Canvas()->Brush()->SetColor(clRed);
+    Large.Canvas()->FillRect(TRect(0, 0, 32, 28));
+    Large.Canvas()->Brush()->SetColor(clWhite);  // the bottom-left pixel is the transparent colour
+    Large.Canvas()->FillRect(TRect(0, 27, 1, 28));
+    Hot.SetSize(16, 16);
+    Hot.Canvas()->Brush()->SetColor(clBlue);
+    Hot.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    B->SetLargeGlyph(&Large);
+    EXPECT_EQ(C->CalcHeight(), 28 + 6 + TH + 1);
+    EXPECT_EQ(C->CalcWidth(), std::max(32 + 10, TW + 16));
+    B->SetHotGlyph(&Hot);
+    TBitmap* G = nullptr;
+    int Index = 0;
+    TCustomImageList* Images = nullptr;
+    ASSERT_TRUE(C->GetGlyphSource(true, G, Index, Images));
+    EXPECT_EQ(G, B->HotGlyph());
+    ASSERT_TRUE(C->GetGlyphSource(false, G, Index, Images));
+    EXPECT_EQ(G, B->LargeGlyph());
+    // Fixed sizes win; negative ones are ignored.
+    B->SetWidth(-5);
+    EXPECT_EQ(B->Width(), 0);
+    B->SetWidth(70);
+    B->SetHeight(60);
+    EXPECT_EQ(C->CalcWidth(), 70);
+    EXPECT_EQ(C->CalcHeight(), 60);
+    Window(Tools)->RecalcLayout();
+    Pump();
+    C = dynamic_cast<TBarLargeButtonControl*>(LinkFor(B)->Control());
+    ASSERT_TRUE(C);
+    Window(Tools)->Update();
+    // The large picture is painted centred at the top of the button, grey until the button is selected
+    // (the mean of its channels), in its colours without AutoGrayScale.
+    const TRect R = LinkFor(B)->ItemRect;
+    EXPECT_EQ(R.Width(), 70);
+    const int X = (R.Left + R.Right) / 2, Y = R.Top + 1 + 2 + 14;
+    EXPECT_EQ(Pixel(Window(Tools), X, Y), 0x555555u);
+    B->SetAutoGrayScale(false);
+    Window(Tools)->Update();
+    EXPECT_EQ(Pixel(Window(Tools), X, Y), 0xFF0000u);
+}
