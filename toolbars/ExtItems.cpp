@@ -1727,3 +1727,75 @@ void TBarInPlaceSubItem::DeleteListedLinks(TBarItemLinks* Links, int Index) {
 }
 
 IMPLEMENT_CLASS(TBarInPlaceSubItemControl, TBarContainerItemControl)
+
+void TBarInPlaceSubItemControl::Press(bool ByMouse) {
+    TBarContainerItemControl::Press(ByMouse);
+    auto* S = dynamic_cast<TBarInPlaceSubItem*>(Item());
+    if (!S || IsOnToolbar() || !FParent) return;
+    // Unfolding rebuilds the menu's controls: keep what is needed of this one first.
+    TBarItemLink* Link = ItemLink();
+    TCustomBarControl* Window = FParent;
+    const bool WasSelected = Window->Selected() == this;
+    S->Click();
+    S->SetExpanded(!S->Expanded());
+    if (WasSelected && Link && Link->Control() && IsBarControlAlive(Window)) Window->SetSelectedControl(Link->Control());
+}
+
+void TBarInPlaceSubItemControl::DblClick() {
+    if (GetEnabled()) Press(true);
+}
+
+void TBarInPlaceSubItemControl::KeyDown(Word Key) {
+    if (Key == VK_LEFT || Key == VK_RIGHT) Press(false);
+}
+
+bool TBarInPlaceSubItemControl::WantsKey(Word Key) const {
+    if (IsOnToolbar()) return TBarContainerItemControl::WantsKey(Key);
+    auto* S = dynamic_cast<TBarInPlaceSubItem*>(Item());
+    return S && ((Key == VK_LEFT && S->Expanded()) || (Key == VK_RIGHT && !S->Expanded()));
+}
+
+bool TBarInPlaceSubItemControl::IsSubMenuOpener() const {
+    return IsOnToolbar() ? TBarContainerItemControl::IsSubMenuOpener() : false;
+}
+
+bool TBarInPlaceSubItemControl::CanOpen() const { return IsOnToolbar() && TBarContainerItemControl::CanOpen(); }
+
+int TBarInPlaceSubItemControl::CalcHeight() const {
+    const int H = TBarContainerItemControl::CalcHeight();
+    return IsOnToolbar() ? H : H + 1;
+}
+
+int TBarInPlaceSubItemControl::CalcWidth() const {
+    if (IsOnToolbar() || !FParent) return TBarContainerItemControl::CalcWidth();
+    return FParent->TextSize(StripAccelerators(GetCaption())).cx + FParent->ItemHeight + 5;
+}
+
+void TBarInPlaceSubItemControl::Draw(const TRect& Rect, int PaintType) {
+    auto* S = dynamic_cast<TBarInPlaceSubItem*>(Item());
+    if (PaintType != ptMenu || !S || !FParent) {
+        TBarContainerItemControl::Draw(Rect, PaintType);
+        return;
+    }
+    if (IsRectEmpty(&Rect)) return;
+    HDC Dc = FParent->Canvas()->Handle();
+    TRect R = Rect;
+    const TRect Bottom(R.Left, R.Bottom - 1, R.Right, R.Bottom);
+    FillRect(Dc, &Bottom, FParent->BackgroundBrush());
+    R.Bottom -= 1;
+    const bool Selected = IsSelected(), Flat = IsFlat();
+    HBRUSH Band = Selected ? FParent->HighlightBrush() : GetSysColorBrush(COLOR_BTNSHADOW);
+    if (Flat) {
+        if (Selected) DrawFlatSelectionFrame(Dc, R);
+        else FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNSHADOW));
+        InflateRect(&R, -1, -1);
+    }
+    FillRect(Dc, &R, Band);
+    TRect T = R;
+    T.Left += 5;
+    DrawItemCaption(this, Dc, GetCaption(), Flat && Selected, false, false, true, true, 0, T);
+    if (GetEnabled()) {
+        TRect A(R.Right - FParent->ItemHeight + (S->Expanded() ? 0 : FParent->TextMargin), R.Top, R.Right, R.Bottom);
+        DrawArrow(Dc, A, S->Expanded(), FParent->TextMargin, !(Flat && Selected), true, Flat);
+    }
+}

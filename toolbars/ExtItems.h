@@ -553,8 +553,19 @@ private:
     bool FExpanded = false, FKeepBeginGroupWhileExpanded = false, FUpdatingLinks = false;
 };
 
+// In a menu the entry unfolds its links under itself: a press, a double click or Left/Right toggles
+// Expanded and no sub-menu opens. On a toolbar it is a plain container control.
 class TBarInPlaceSubItemControl : public TBarContainerItemControl {
     DECLARE_CLASS(TBarInPlaceSubItemControl, TBarContainerItemControl)
 public:
     TBarInPlaceSubItemControl() = default;
+    void Press(bool ByMouse) override;
+    void DblClick() override;
+    void KeyDown(Word Key) override;
+    bool WantsKey(Word Key) const override;
+    bool IsSubMenuOpener() const override;
+    bool CanOpen() const override;
+    int CalcHeight() const override;
+    int CalcWidth() const override;
+    void Draw(const TRect& R, int PaintType) override;
 };

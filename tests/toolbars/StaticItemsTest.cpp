@@ -158,3 +158,42 @@ TEST_F(StaticItemsTest, LargeButtonSizesAndPicturesFollowItsSources) {
     Window(Tools)->Update();
     EXPECT_EQ(Pixel(Window(Tools), X, Y), 0xFF0000u);
 }
+
+TEST_F(StaticItemsTest, InPlaceSubItemUnfoldsInItsMenuByMouseAndKeys) {
+    auto* Place = new TBarInPlaceSubItem(Form);
+    Place->SetName(QStringLiteral("Place"));
+    Place->SetCaption(QStringLiteral("Ostatnie"));
+    Link(Place->ItemLinks(), Open);
+    Link(Place->ItemLinks(), Save);
+    Link(File->ItemLinks(), Place);
+    std::vector<std::string> Events;
+    Place->OnAfterExpand = [&](TBarInPlaceSubItem*, TBarItemLink*) { Events.push_back("after"); };
+    Place->OnBeforeCollapse = [&](TBarInPlaceSubItem*, TBarItemLink*) { Events.push_back("before"); };
+    Click(At(MainMenu->ItemLinks(), File));
+    TBarSubMenuControl* M = Menu(File);
+    ASSERT_TRUE(M);
+    auto* C = dynamic_cast<TBarInPlaceSubItemControl*>(LinkOf(File->ItemLinks(), Place)->Control());
+    ASSERT_TRUE(C);
+    EXPECT_FALSE(C->IsSubMenuOpener());
+    EXPECT_EQ(C->CalcWidth(), M->TextSize(QStringLiteral("Ostatnie")).cx + M->ItemHeight + 5);
+    EXPECT_TRUE(C->WantsKey(VK_RIGHT));
+    EXPECT_FALSE(C->WantsKey(VK_LEFT));
+    // Right unfolds it in place: no menu of its own opens and the File menu stays.
+    C->KeyDown(VK_RIGHT);
+    Pump();
+    EXPECT_TRUE(Place->Expanded());
+    EXPECT_EQ(Place->ItemLinks()->BarControl(), nullptr);
+    EXPECT_EQ(Menu(File), M);
+    C = dynamic_cast<TBarInPlaceSubItemControl*>(LinkOf(File->ItemLinks(), Place)->Control());
+    ASSERT_TRUE(C);
+    EXPECT_TRUE(C->WantsKey(VK_LEFT));
+    EXPECT_FALSE(C->WantsKey(VK_RIGHT));
+    C->KeyDown(VK_LEFT);
+    Pump();
+    EXPECT_FALSE(Place->Expanded());
+    // A click toggles it too and keeps the menu open.
+    Click(At(File->ItemLinks(), Place));
+    EXPECT_TRUE(Place->Expanded());
+    EXPECT_EQ(Menu(File), M);
+    EXPECT_EQ(Events, (std::vector<std::string>{"after", "before", "after"}));
+}
