@@ -294,8 +294,13 @@ void TCustomCatListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState Stat
 
 void TCustomCatListBox::MeasureItem(Integer Index, Integer& Height) {
     TCatItem* Item = FAddingItem ? FAddingItem : RowItem(Index);
-    if (FCat && FCat->OnMeasureCatItem) FCat->OnMeasureCatItem(this, Canvas(), Item, Height, 0);
-    else Height = RowHeight;
+    if (FCat && FCat->OnMeasureCatItem) {
+        FCat->OnMeasureCatItem(this, Canvas(), Item, Height, 0);
+        return;
+    }
+    Height = RowHeight;
+    // A list without catalogue (the manager's chosen list) is measured by its owner.
+    if (OnMeasureItem) OnMeasureItem(this, Index, Height);
 }
 
 // ---------------------------------------------------------------------------------------------------------

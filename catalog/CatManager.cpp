@@ -148,6 +148,7 @@ void TF_CatManager::FormCreate(TObject*) {
         L->OnDragDrop.Bind(this, &TF_CatManager::ListDragDrop);
     }
     LB_Dest->SetSorted(true);
+    LB_Dest->OnMeasureItem.Bind(this, &TF_CatManager::LB_DestMeasureItem);
     LB_Dest->OnEnter.Bind(this, &TF_CatManager::LB_DestClick);
     LB_Source->OnListUpdateEnd.Bind(this, &TF_CatManager::LB_SourceListUpdateEnd);
     CB_Typ->SetProdComboBox(CB_Producers);
@@ -171,7 +172,7 @@ void TF_CatManager::FormActivate(TObject*) {
     Rows->BeginUpdate();
     Rows->Clear();
     LB_Dest->SetSorted(false);
-    for (TCatItem* Item : FDlg->OwnItems()) Rows->AddObject(Item->GetDisplaySymbol(), Item);
+    for (TCatItem* Item : FDlg->OwnItems()) AddChosenRow(Item->GetDisplaySymbol(), Item);
     LB_Dest->SetSorted(true);
     Rows->EndUpdate();
     CB_Typ->SetTypeFilter(&FDlg->TypeFilter());
@@ -182,6 +183,25 @@ void TF_CatManager::FormActivate(TObject*) {
     CB_Producers->Apply();
     if (LB_Source->CanFocus()) LB_Source->SetFocus();
     UpdateState();
+}
+
+void TF_CatManager::AddChosenRow(const String& Text, TCatItem* Item) {
+    FAddingItem = Item;
+    try {
+        LB_Dest->Items()->AddObject(Text, Item);
+    } catch (...) {
+        FAddingItem = nullptr;
+        throw;
+    }
+    FAddingItem = nullptr;
+}
+
+void TF_CatManager::LB_DestMeasureItem(TWinControl*, Integer Index, Integer& Height) {
+    TCatItem* Item = FAddingItem ? FAddingItem : LB_Dest->RowItem(Index);
+    // A list window made again (sorting switched) measures its rows before they hold their items again.
+    if (!Item && FCat && Index >= 0 && Index < LB_Dest->Items()->Count())
+        Item = FCat->FindByDisplaySymbol(LB_Dest->Items()->Strings(Index));
+    if (FCat && FCat->OnMeasureCatItem) FCat->OnMeasureCatItem(LB_Dest, LB_Dest->Canvas(), Item, Height, 0);
 }
 
 void TF_CatManager::ListClicked(TCatListBox* List) {
@@ -229,7 +249,7 @@ void TF_CatManager::Btn_CopyClick(TObject*) {
             ShowErrorFmt(20133, {Limit});
             break;
         }
-        Dest->AddObject(Text, LB_Source->RowItem(I));
+        AddChosenRow(Text, LB_Source->RowItem(I));
     }
     UpdateState();
 }

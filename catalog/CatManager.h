@@ -88,12 +88,18 @@ public:
     void LB_SourceListUpdateEnd(TObject* Sender);
     void ListDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
     void ListDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    // Row heights of the chosen list from the catalogue's OnMeasureCatItem.
+    void LB_DestMeasureItem(TWinControl* Control, Integer Index, Integer& Height);
     void UpdateState();
 
 private:
     void ListClicked(TCatListBox* List);
+    // Adds a chosen row (its height measured with its item).
+    void AddChosenRow(const String& Text, TCatItem* Item);
 
     TCatManagerDlg* FDlg = nullptr;
     TCustomCat* FCat = nullptr;
     TCatItem* FCurrent = nullptr;
+    // The item of the chosen row being added (the list measures a row before it holds its item).
+    TCatItem* FAddingItem = nullptr;
 };

@@ -213,3 +213,36 @@ TEST_F(CatManagerTest, DroppingBetweenTheListsCopiesOrRemoves) {
     EXPECT_TRUE(Dlg->Execute());
     EXPECT_EQ(Chosen, std::vector<TCatItem*>({Cat->GetItem(4)}));
 }
+
+TEST_F(CatManagerTest, ChosenRowsTakeTheirHeightsFromTheCatalogue) {
+    // Row height by item: 20 + 4 x the symbol's digit; a row measured without its item gets 1.
+    std::vector<TWinControl*> Measured;
+    bool ControlTypeZero = true;
+    Cat->OnMeasureCatItem = [&](TWinControl* Control, TCanvas*, TCatItem* Item, Integer& Height, Integer ControlType) {
+        Measured.push_back(Control);
+        ControlTypeZero = ControlTypeZero && ControlType == 0;
+        Height = Item ? 20 + 4 * Item->GetSymbol().back().digitValue() : 1;
+    };
+    std::vector<TCatItem*> Chosen{Cat->GetItem(4), Cat->GetItem(0)};
+    Dlg->SetItems(Cat, &Chosen);
+    Step = [&](TObject* O) {
+        auto* F = dynamic_cast<TF_CatManager*>(O);
+        ASSERT_NE(F, nullptr);
+        auto Heights = [F] {
+            std::vector<Integer> H;
+            for (Integer I = 0; I < F->LB_Dest->Items()->Count(); ++I) H.push_back(F->LB_Dest->ItemRect(I).Height());
+            return H;
+        };
+        EXPECT_EQ(Rows(F->LB_Dest), QStringList({"M1", "M5"}));
+        EXPECT_EQ(Heights(), std::vector<Integer>({24, 40}));
+        EXPECT_NE(std::find(Measured.begin(), Measured.end(), F->LB_Dest), Measured.end());
+        // A copied row is measured with its item too, at its sorted place.
+        SelectRows(F->LB_Source, {2});
+        F->Btn_CopyClick(F);
+        EXPECT_EQ(Rows(F->LB_Dest), QStringList({"M1", "M3", "M5"}));
+        EXPECT_EQ(Heights(), std::vector<Integer>({24, 32, 40}));
+        F->Btn_Cancel->Click();
+    };
+    EXPECT_FALSE(Dlg->Execute());
+    EXPECT_TRUE(ControlTypeZero);
+}
