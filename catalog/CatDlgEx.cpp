@@ -4,14 +4,17 @@
 #include "CatListBox.h"
 #include "WaitCursor.h"
 
+#include "components/ComponentTypes.h"
 #include "components/Split.h"
 #include "components/TabSets.h"
 #include "objects/tools/FormPlacement.h"
 #include "objects/tools/Settings.h"
+#include "platform/controls/ActnList.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/ImgList.h"
 
 #include <cmath>
 
@@ -20,6 +23,21 @@ Integer DragScrollRows(Integer D) {
     // nearbyint rounds halves to even.
     return Integer(std::nearbyint(Q * Q)) + 1;
 }
+
+namespace {
+// A toolbar button shows the picture of its menu entry's action (the common picture list when the
+// action has none); the text stays for a button whose entry has no picture.
+void TakeEntryGlyph(TSpeedButton* Button, TMenuItem* Item) {
+    auto* A = dynamic_cast<TCustomAction*>(Item->Action());
+    TCustomImageList* Images = A && A->ActionList() && A->ActionList()->Images() ? A->ActionList()->Images() : CommonImages();
+    const Integer Index = Item->ImageIndex();
+    if (!Images || Index < 0 || Index >= Images->Count()) return;
+    TBitmap Glyph;
+    if (!Images->GetBitmap(Index, &Glyph) || Glyph.Empty()) return;
+    Button->SetGlyph(&Glyph);
+    Button->SetCaption(String());
+}
+}  // namespace
 
 BEGIN_CLASS(TF_CatEx, TBar_Form)
     PUBLISHED_FIELD("QVTabControl", &TF_CatEx::QVTabControl)
@@ -123,7 +141,10 @@ void TF_CatEx::SetCatDlg(TCatDlg* Dlg) {
                                                           {SB_Delete, M_Delete}, {SB_Insert, M_Insert},
                                                           {SB_OpenFile, M_OpenFile}, {SB_SaveFile, M_SaveFile},
                                                           {SB_SelectAll, M_SelectAll}};
-    for (auto [Button, Item] : Hints) Button->SetHint(Item->Hint().isEmpty() ? StripHotkey(Item->Caption()) : Item->Hint());
+    for (auto [Button, Item] : Hints) {
+        Button->SetHint(Item->Hint().isEmpty() ? StripHotkey(Item->Caption()) : Item->Hint());
+        TakeEntryGlyph(Button, Item);
+    }
     Btn_ShowCatEditData->SetVisible(false);
     const TCatDisplayMode Mode = FCat ? FCat->DisplayMode() : cdmSelectItem;
     if (Mode == cdmSelectItem || Mode == cdmViewItems) {

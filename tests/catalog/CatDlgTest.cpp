@@ -453,7 +453,21 @@ TEST_F(CatDlgTest, ListEntriesOfTheExtendedDialogRunTheApplicationsListActions) 
     ThenIn<TF_CatEx>([&](TF_CatEx* F) {
         EXPECT_EQ(F->M_Insert->Action(), Actions->act_EditKatLBInsert);
         EXPECT_EQ(F->M_Ok->Action(), Actions->act_EditKatLBOk);
-        EXPECT_EQ(F->SB_Insert->Hint(), F->M_Insert->Hint());
+        // Each toolbar button shows its entry's hint and the picture of its entry's action.
+        const std::pair<TSpeedButton*, TEditKatLBAction*> Buttons[] = {
+            {F->SB_Insert, Actions->act_EditKatLBInsert}, {F->SB_Delete, Actions->act_EditKatLBDelete},
+            {F->SB_Ok, Actions->act_EditKatLBOk},         {F->SB_Cancel, Actions->act_EditKatLBCancel},
+            {F->SB_OpenFile, Actions->act_EditKatLBOpen}, {F->SB_SaveFile, Actions->act_EditKatLBSave},
+            {F->SB_SelectAll, Actions->act_EditKatLBSelectAll}};
+        for (auto [Button, Action] : Buttons) {
+            SCOPED_TRACE(Button->Name().toStdString());
+            EXPECT_EQ(Button->Hint(), Action->Hint());
+            EXPECT_TRUE(Button->Caption().isEmpty());
+            TBitmap Expected;
+            ASSERT_TRUE(Actions->ImageList->GetBitmap(Action->ImageIndex(), &Expected));
+            ASSERT_FALSE(Button->Glyph()->Empty());
+            EXPECT_EQ(Button->Glyph()->Image(), Expected.Image());
+        }
         EXPECT_TRUE(F->SB_Insert->Enabled());
         // The toolbar's insert adds a blank row at the current one.
         F->SB_Insert->Click();
