@@ -1,5 +1,5 @@
 // The Customize dialog on a real display: opened by customizing mode over the demo bars under Xvfb. The
-// screenshot is kept as a test artefact (customize-dialog.png in the test's working folder, or where
+// screenshot is kept as a test artefact (customize-dialog.png in the test's temporary folder, or where
 // ARD_XVFB_SCREENSHOT names).
 #include "XvfbSupport.h"
 
@@ -25,7 +25,9 @@ TEST(XvfbCustomizeTest, DialogShownOverTheBars) {
     QImage Png(Img.Width, Img.Height, QImage::Format_RGB32);
     for (int Y = 0; Y < Img.Height; ++Y)
         for (int X = 0; X < Img.Width; ++X) Png.setPixel(X, Y, Img.Pixel(X, Y) | 0xFF000000u);
-    EXPECT_TRUE(Png.save(QDir::current().filePath(QStringLiteral("customize-dialog.png"))));
+    if (qEnvironmentVariableIsEmpty("ARD_XVFB_SCREENSHOT")) {
+        EXPECT_TRUE(Png.save(QDir(QString::fromStdString(testing::TempDir())).filePath(QStringLiteral("customize-dialog.png"))));
+    }
     Img.SaveIfAsked();
     // The dialog's client area is button face below its pages; the first toolbar row (the main menu,
     // selected as the first visible bar) is highlighted right of its check box.
