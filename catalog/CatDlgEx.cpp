@@ -124,6 +124,7 @@ void TF_CatEx::SetCatDlg(TCatDlg* Dlg) {
     FTabs = FCat && FCat->NextCat() && FCat->NextCat()->GetCount() > 0;
     FNormalWidth = LB_Items->Width();
     LB_Items->OnChange.Bind(this, &TF_CatEx::LB_ItemsChange);
+    LB_Items->OnEnter.Bind(this, &TF_CatEx::LB_ItemsEnter);
     LB_Items->OnListUpdateEnd.Bind(this, &TF_CatEx::LB_ItemsListUpdateEnd);
     LB_Items->OnChangeItem.Bind(this, &TF_CatEx::LB_ItemsChangeItem);
     LB_Items->OnStartDrag.Bind(this, &TF_CatEx::LB_ItemsStartDrag);
@@ -315,6 +316,8 @@ void TF_CatEx::LB_ItemsChange(TObject*) {
     PDFModeChanged(0);
     UpdateState();
 }
+
+void TF_CatEx::LB_ItemsEnter(TObject*) { UpdateState(); }
 
 void TF_CatEx::LB_ItemsListUpdateEnd(TObject*) { L_ElNo->SetCaption(QString::number(LB_Items->Items()->Count())); }
 

@@ -82,6 +82,7 @@ public:
     void FormResize(TObject* Sender);
     void FormShow(TObject* Sender);
     void LB_ItemsChange(TObject* Sender);
+    void LB_ItemsEnter(TObject* Sender);
     void LB_ItemsListUpdateEnd(TObject* Sender);
     void LB_ItemsDblClick(TObject* Sender);
     void LB_ItemsChangeItem(TObject* Sender, TCatItem* Item);

@@ -99,9 +99,11 @@ bool TCatManagerDlg::Execute() {
 
 BEGIN_CLASS(TF_CatManager, TBar_Form)
     PUBLISHED_FIELD("L_Source", &TF_CatManager::L_Source)
+    PUBLISHED_FIELD("L_AvElText", &TF_CatManager::L_AvElText)
     PUBLISHED_FIELD("L_AvEl", &TF_CatManager::L_AvEl)
     PUBLISHED_FIELD("LB_Source", &TF_CatManager::LB_Source)
     PUBLISHED_FIELD("L_Dest", &TF_CatManager::L_Dest)
+    PUBLISHED_FIELD("L_SelElText", &TF_CatManager::L_SelElText)
     PUBLISHED_FIELD("L_SelEl", &TF_CatManager::L_SelEl)
     PUBLISHED_FIELD("LB_Dest", &TF_CatManager::LB_Dest)
     PUBLISHED_FIELD("L_Opis", &TF_CatManager::L_Opis)

@@ -16,22 +16,28 @@ object F_CatManager: TF_CatManager
   OnCreate = FormCreate
   object L_Source: TLabel
     Left = 8
-    Top = 8
+    Top = 4
+    Width = 190
+    Height = 13
+  end
+  object L_AvElText: TLabel
+    Left = 8
+    Top = 20
     Width = 100
     Height = 13
     Caption = 'Dostępne elementy:'
   end
   object L_AvEl: TLabel
-    Left = 150
-    Top = 8
+    Left = 120
+    Top = 20
     Width = 40
     Height = 13
   end
   object LB_Source: TCatListBox
     Left = 8
-    Top = 24
+    Top = 36
     Width = 190
-    Height = 250
+    Height = 238
     PopupMenu = PopupMenu1
     TabOrder = 0
     OnClick = LB_SourceClick
@@ -39,22 +45,28 @@ object F_CatManager: TF_CatManager
   end
   object L_Dest: TLabel
     Left = 296
-    Top = 8
+    Top = 4
+    Width = 190
+    Height = 13
+  end
+  object L_SelElText: TLabel
+    Left = 296
+    Top = 20
     Width = 100
     Height = 13
     Caption = 'Wybrane elementy:'
   end
   object L_SelEl: TLabel
-    Left = 440
-    Top = 8
+    Left = 408
+    Top = 20
     Width = 60
     Height = 13
   end
   object LB_Dest: TCatListBox
     Left = 296
-    Top = 24
+    Top = 36
     Width = 190
-    Height = 250
+    Height = 238
     PopupMenu = PopupMenu1
     TabOrder = 3
     OnClick = LB_DestClick

@@ -45,10 +45,13 @@ class TF_CatManager : public TBar_Form {
 public:
     using TBar_Form::TBar_Form;
 
+    // L_Source and L_Dest carry the component's captions; the count labels have their own texts.
     TLabel* L_Source = nullptr;
+    TLabel* L_AvElText = nullptr;
     TLabel* L_AvEl = nullptr;
     TCatListBox* LB_Source = nullptr;
     TLabel* L_Dest = nullptr;
+    TLabel* L_SelElText = nullptr;
     TLabel* L_SelEl = nullptr;
     TCatListBox* LB_Dest = nullptr;
     TLabel* L_Opis = nullptr;

@@ -469,6 +469,12 @@ TEST_F(CatDlgTest, ListEntriesOfTheExtendedDialogRunTheApplicationsListActions) 
             EXPECT_EQ(Button->Glyph()->Image(), Expected.Image());
         }
         EXPECT_TRUE(F->SB_Insert->Enabled());
+        // Entering the list brings the toolbar's state up to date.
+        F->SB_Ok->SetEnabled(false);
+        F->CB_SelTyp->SetFocus();
+        F->LB_Items->SetFocus();
+        Application->ProcessMessages();
+        EXPECT_TRUE(F->SB_Ok->Enabled());
         // The toolbar's insert adds a blank row at the current one.
         F->SB_Insert->Click();
         EXPECT_EQ(F->LB_Items->Items()->Count(), 5);

@@ -84,6 +84,10 @@ TEST_F(CatManagerTest, CopyingStopsAtTheLimitWithAMessageAndOkHandsTheChosenItem
         ASSERT_NE(F, nullptr);
         EXPECT_EQ(F->Caption(), "Materiały");
         EXPECT_EQ(F->L_Dest->Caption(), "Wybrane:");
+        // Without a source caption the list's caption is empty, and the count labels keep their texts.
+        EXPECT_EQ(F->L_Source->Caption(), "");
+        EXPECT_EQ(F->L_AvElText->Caption(), "Dostępne elementy:");
+        EXPECT_EQ(F->L_SelElText->Caption(), "Wybrane elementy:");
         EXPECT_TRUE(F->Btn_Open->Visible());
         EXPECT_EQ(Rows(F->LB_Dest), QStringList({"M1", "M5"}));  // sorted
         EXPECT_EQ(F->L_AvEl->Caption(), "6");
