@@ -545,3 +545,60 @@ TEST_F(CatDlgTest, TheTabAndThePlacementAreRememberedForTheNextDialog) {
     FreeSettingsStores();
     SetRegistryFolder(QString());
 }
+
+TEST_F(CatDlgTest, ComingBackToTheBrowseDialogKeepsTheFilterAndTheRow) {
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        const Integer Firma = F->CB_SelProducer->Items()->IndexOf(QStringLiteral("Firma"));
+        ASSERT_GE(Firma, 0);
+        F->CB_SelProducer->SetItemIndex(Firma);
+        F->CB_SelProducer->Apply();
+        ASSERT_EQ(Rows(F->LB_Items), QStringList({"A1", "B1"}));
+        MoveTo(F->LB_Items, 1);
+        // Activated again (back from a message or the producer's information).
+        F->FormActivate(F);
+        EXPECT_EQ(F->CB_SelProducer->ItemIndex(), Firma);
+        EXPECT_EQ(Rows(F->LB_Items), QStringList({"A1", "B1"}));
+        EXPECT_EQ(F->LB_Items->ItemIndex(), 1);
+        EXPECT_EQ(F->L_ElNo->Caption(), "2 : 2");
+        F->Btn_Select->Click();
+    });
+    String Result;
+    Cat->Select(QStringLiteral("A1"), nullptr, Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Result, "B1");
+}
+
+TEST_F(CatDlgTest, OneLauncherServesSeveralCataloguesUntilItIsGivenAnother) {
+    auto* Other = new TCat(Owner);
+    Other->Caption = QStringLiteral("Inny katalog");
+    Other->AddItem(NewItem("X1", 1, ""));
+    Other->SetSelectCatDlg(Dlg);
+    Other->SetViewCatDlg(Dlg);
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_EQ(F->Caption(), "Inny katalog");
+        F->Btn_Select->Click();
+    });
+    ThenIn<TF_Cat>([](TF_Cat* F) {
+        EXPECT_EQ(F->Caption(), "Grzejniki testowe");
+        F->Btn_Cancel->Click();
+    });
+    String Result;
+    Other->Select(QStringLiteral("X1"), nullptr, Result);
+    EXPECT_EQ(Result, "X1");
+    Cat->Select(QStringLiteral("A2"), nullptr, Result);
+    EXPECT_TRUE(Steps.empty());
+    // Running a dialog for a catalogue leaves the other's properties alone.
+    EXPECT_EQ(Other->SelectCatDlg(), Dlg);
+    EXPECT_EQ(Cat->SelectCatDlg(), Dlg);
+    // SetCat to another catalogue makes the current one forget the launcher in all its properties.
+    Dlg->SetCat(Cat);
+    Dlg->SetCat(Other);
+    EXPECT_EQ(Cat->SelectCatDlg(), nullptr);
+    EXPECT_EQ(Cat->ViewCatDlg(), nullptr);
+    EXPECT_EQ(Cat->EditCatDlg(), nullptr);
+    EXPECT_EQ(Other->SelectCatDlg(), Dlg);
+    // Destroying the launcher makes its catalogue forget it.
+    FreeObject(Dlg);
+    EXPECT_EQ(Other->SelectCatDlg(), nullptr);
+    EXPECT_EQ(Other->ViewCatDlg(), nullptr);
+}
