@@ -309,15 +309,27 @@ public:
 };
 
 // The control classes of quick customization and the system menu come with those features.
+// Entries of "Add or Remove Buttons": a check column at the left (ticked while the toolbar link the
+// entry stands for is visible); a click switches it and leaves the menu open.
 class TBarQuickCustExtButtonControl : public TBarButtonControl {
     DECLARE_CLASS(TBarQuickCustExtButtonControl, TBarButtonControl)
 public:
     TBarQuickCustExtButtonControl() = default;
+    int CalcWidth() const override;
+    void Draw(const TRect& R, int PaintType) override;
 };
 class TBarQuickCustItemControl : public TBarButtonControl {
     DECLARE_CLASS(TBarQuickCustItemControl, TBarButtonControl)
 public:
     TBarQuickCustItemControl() = default;
+    TBarItemLink* TargetLink() const;
+    String GetCaption() const override;
+    String GetHint() const override;
+    TShortCut GetShortCut() const override;
+    int CalcWidth() const override;
+    bool ClosesMenus() const override { return false; }
+    void Click(bool ByMouse) override;
+    void Draw(const TRect& R, int PaintType) override;
 };
 class TSystemMenuSubItemControl : public TBarSubItemControl {
     DECLARE_CLASS(TSystemMenuSubItemControl, TBarSubItemControl)

@@ -499,10 +499,13 @@ public:
     explicit TBarQuickCustExtButton(TComponent* Owner) : TBarButton(Owner) {}
 };
 
+// The one entry item of "Add or Remove Buttons": each of its links carries, as its Data, the toolbar
+// link it switches on and off.
 class TBarQuickCustItem : public TBarButton {
     DECLARE_CLASS(TBarQuickCustItem, TBarButton)
 public:
     explicit TBarQuickCustItem(TComponent* Owner) : TBarButton(Owner) {}
+    void Click() override;
 };
 
 class TSystemMenuSubItem : public TCustomBarSubItem {

@@ -430,6 +430,7 @@ void TBarManager::BeforeDestruction() {
         SaveLayoutOnDestroy();
         IncludeState(csDestroying);
         if (FCustomizing) SetCustomizing(false);
+        if (BarWindowFactory().ManagerDestroying) BarWindowFactory().ManagerDestroying(this);
         // Popup menus (the form owns them; they leave the list in their destructor), last first.
         while (!FPopupMenus.empty()) FreeObject(FPopupMenus.back());
         while (!FGroups.empty()) FreeObject(FGroups.front());

@@ -98,6 +98,8 @@ public:
 struct TBarWindowFactory {
     std::function<IBarToolbarWindow*(TBar* Bar)> CreateToolbar;
     std::function<IBarSubMenuWindow*(TBarItemLinks* Links, TBarManager* Owner)> CreateSubMenu;
+    // The manager is going: its open menus and popups close before its bars and items go.
+    std::function<void(TBarManager* Manager)> ManagerDestroying;
 };
 TBarWindowFactory& BarWindowFactory();
 

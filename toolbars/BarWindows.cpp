@@ -1,5 +1,7 @@
 #include "BarWindows.h"
 
+#include "BarCustomizingPopups.h"
+
 #include "BarDocks.h"
 #include "BarHelpers.h"
 #include "BarHint.h"
@@ -77,6 +79,7 @@ BEGIN_MESSAGE_MAP(TCustomBarControl, TCustomControl)
     MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp)
     MESSAGE_HANDLER(WM_CAPTURECHANGED, WMCaptureChanged)
     MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk)
+    MESSAGE_HANDLER(WM_RBUTTONDOWN, WMRButtonDown)
     MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
     MESSAGE_HANDLER(WM_MOUSELEAVE, WMMouseLeave)
     MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown)
@@ -300,6 +303,7 @@ void TCustomBarControl::SetSelectedControl(TBarItemControl* Control) {
     TBarItemControl* Old = FSelectedControl;
     FSelectedControl = Control;
     if (FManager) FManager->SetSelectedControl(Control);
+    BarSelectionMoved(this, Control);
     RepaintSelection(Old);
     GetCursorPos(&FLastCursorPos);
     if (FManager && (Control || IsMenuLike() || FMarkState == 0)) UpdateBarHint(FManager, true);
@@ -446,6 +450,23 @@ void TCustomBarControl::WMLButtonDblClk(TMessage& M) {
     }
     M.Msg = WM_LBUTTONDOWN;
     WMLButtonDown(M);
+}
+
+// In customizing mode the item's customizing popup; otherwise a toolbar shows the toolbars popup.
+void TCustomBarControl::WMRButtonDown(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (!FManager) return;
+    TPoint Screen = LParamPoint(M.LParam);
+    if (IsCustomizingWindow()) {
+        TBarItemControl* C = ControlAtPos(Screen);
+        ::ClientToScreen(FHandle, &Screen);
+        if (C && C->ItemLink()) ShowCustomizingPopup(FManager, C->ItemLink(), Screen);
+        return;
+    }
+    if (IsMenuLike() || !dynamic_cast<TBarControl*>(this)) return;
+    if (GetCapture() == FHandle) ReleaseCapture();
+    ::ClientToScreen(FHandle, &Screen);
+    ShowToolbarsPopup(this, FManager, Screen);
 }
 
 void TCustomBarControl::StartLeaveTracking() {
@@ -1166,6 +1187,7 @@ void TBarControl::SetMarkState(int State) {
         const TRect R = GetMarkRect();
         InvalidateRect(FHandle, &R, FALSE);
     }
+    BarMarkStateChanged(this, State);
 }
 
 void TBarControl::EnterMenuMode(TBarItemControl* Control) {
@@ -1893,6 +1915,14 @@ void ArrangeDock(TDockControl* Dock) {
                 if (IBarToolbarWindow* W = Dock->GetRow(R)->Col(K)->BarControl) W->StorePosition();
 }
 
+void CloseBarWindowsOf(TBarManager* M) {
+    if (TBarQuickControl* Q = BarQuickControl(); Q && Q->BarManager() == M) Q->Close();
+    if (TCustomBarControl* A = ActiveBarWindow(); A && A->BarManager() == M) A->HideAllWindows();
+    for (TCustomBarControl* W : std::vector<TCustomBarControl*>(LiveBars()))
+        if (auto* S = dynamic_cast<TBarSubMenuControl*>(W); S && IsBarControlAlive(S) && S->BarManager() == M && !S->ParentBarControl())
+            S->CloseMenu();
+}
+
 // ===== Factory =====
 
 void InstallBarWindows() {
@@ -1903,6 +1933,7 @@ void InstallBarWindows() {
         return new TBarSubMenuControl(Owner, Links);
     };
     DockArrangeHook() = [](TDockControl* D) { ArrangeDock(D); };
+    BarWindowFactory().ManagerDestroying = [](TBarManager* M) { CloseBarWindowsOf(M); };
     InstallBarHooks();
 }
 
@@ -2045,6 +2076,7 @@ LRESULT MouseHook(int Code, WPARAM W, LPARAM L) {
         if ((RightUp || Msg == WM_MBUTTONUP || Msg == WM_NCMBUTTONUP) && ActiveBarWindow() &&
             !OverActiveMenus(ActiveBarWindow(), MH->hwnd))
             return 1;
+        if (Press) BarQuickMousePress(MH->hwnd);
         if (Press && ActiveBarWindow()) {
             InHook = true;
             for (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A); A = ActiveBarWindow()) {

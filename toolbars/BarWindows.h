@@ -87,6 +87,7 @@ protected:
     void WMLButtonDown(TMessage& M);
     void WMLButtonUp(TMessage& M);
     void WMLButtonDblClk(TMessage& M);
+    void WMRButtonDown(TMessage& M);
     void WMMouseMove(TMessage& M);
     void WMMouseLeave(TMessage& M);
     void WMKeyDown(TMessage& M);
@@ -274,6 +275,9 @@ void RemoveBarWindows();
 // outside an open menu close it), installed with the first bar manager that shows a window.
 void InstallBarHooks();
 void RemoveBarHooks();
+
+// Closes the open menus, popups and the quick-customization bar of a manager that is going.
+void CloseBarWindowsOf(TBarManager* Manager);
 
 // The row layout of a dock's toolbar windows (the dock's RepositionBars).
 void ArrangeDock(TDockControl* Dock);

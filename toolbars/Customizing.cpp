@@ -1,5 +1,6 @@
 // Customizing mode: the switch (every bar shows all its links, the Customize dialog opens), the dialog's
 // notifications, and dragging commands between the dialog and the bars.
+#include "BarCustomizingPopups.h"
 #include "BarHelpers.h"
 #include "BarItemControl.h"
 #include "BarItems.h"
@@ -51,7 +52,7 @@ public:
         }
         EachBarWindow(M, [](TCustomBarControl* C) { C->RebuildLayout(); });
     }
-    void ShowToolbarsPopup(TBarManager*, int, int) override {}
+    void ShowToolbarsPopup(TBarManager* M, int X, int Y) override { ::ShowToolbarsPopup(nullptr, M, TPoint(X, Y)); }
 
     void CommandListChanged(TBarManager*) override {
         if (TBarCustomizingForm* D = BarCustomizingForm()) {
