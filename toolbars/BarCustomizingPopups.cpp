@@ -331,7 +331,8 @@ HBRUSH TBarQuickControl::BackgroundBrush() const {
 
 void TBarQuickControl::ShowAt(const TRect& Mark) {
     CreateControls();
-    const TPoint Client = WrapToLength(0);
+    HasCaption = false;
+    const TPoint Client = GetSizeForWidth(dsNone, 0);
     const bool Flat = IsFlat();
     int W = Client.X + 2 * FManager->FrameWidth(), H = Client.Y + 2 * FManager->FrameHeight();
     if (Flat) W += 2, H += 2;
@@ -355,6 +356,13 @@ void TBarQuickControl::ShowAt(const TRect& Mark) {
     FVisible = true;
     RebuildLayout();
     Invalidate();
+}
+
+void TBarQuickControl::RebuildLayout() {
+    if (FDestroying || !FLinks) return;
+    CreateControls();
+    CalcItemRects();
+    if (HandleAllocated()) Invalidate();
 }
 
 void TBarQuickControl::FillAddRemoveMenu(TObject*) {

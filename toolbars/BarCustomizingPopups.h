@@ -61,6 +61,8 @@ public:
     bool IsMenuLike() const override { return true; }
     HBRUSH BackgroundBrush() const override;
     void HideAllWindows() override;
+    // Keeps the size it was shown with: only the items are laid out again.
+    void RebuildLayout() override;
     // Hides the bar, frees its bar and entries now and the window once the current message is done.
     void Close();
     static void StartQuickTimer();
