@@ -695,8 +695,9 @@ void TBarWinControl::Deactivate(bool Immediate) {
     SetFocused(false);
 }
 
+// In customizing mode a press selects the item for moving or resizing; it opens no editor.
 void TBarWinControl::Press(bool ByMouse) {
-    SetFocused(true);
+    if (!FParent || !FParent->IsCustomizingWindow()) SetFocused(true);
     TBarItemControl::Press(ByMouse);
 }
 

@@ -77,7 +77,6 @@ BEGIN_MESSAGE_MAP(TCustomBarControl, TCustomControl)
     MESSAGE_HANDLER(WM_MOUSEACTIVATE, WMMouseActivate)
     MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
     MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp)
-    MESSAGE_HANDLER(WM_CAPTURECHANGED, WMCaptureChanged)
     MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk)
     MESSAGE_HANDLER(WM_RBUTTONDOWN, WMRButtonDown)
     MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
@@ -429,8 +428,9 @@ void TCustomBarControl::WMLButtonUp(TMessage& M) {
     TRect CR = ClientRect();
     if (PtInRect(&CR, P) && FActive) {
         TBarItemControl* C = ControlAtPos(P);
+        // In customizing mode a click only selects: no command runs, no in-place editor opens.
         if (C && C->CanSelect() && C->GetEnabled() && C == FSelectedControl) {
-            C->Click(true);
+            if (!IsCustomizingWindow()) C->Click(true);
         } else if (C && !C->GetEnabled() && C != FSelectedControl && !IsMenuLike()) {
             auto* B = dynamic_cast<TBarButtonControl*>(FSelectedControl);
             if (!(B && B->DroppedDown())) HideAllWindows();
@@ -582,6 +582,8 @@ BEGIN_MESSAGE_MAP(TBarControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_NCLBUTTONDBLCLK, WMNCLButtonDblClk)
     MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest)
     MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp)
+    MESSAGE_HANDLER(WM_CAPTURECHANGED, WMCaptureChanged)
+    MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor)
     MESSAGE_HANDLER(WM_SIZING, WMSizing)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, WMWindowPosChanging)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, WMWindowPosChanged)
@@ -1747,6 +1749,10 @@ void TBarControl::Paint() {
 void TBarControl::WMLButtonDown(TMessage& M) {
     if (IgnoreMouseButton) return;
     const TPoint P = LParamPoint(M.LParam);
+    if (FEditSizing && IsCustomizingWindow() && FSizedControl && HasControl(FSizedControl)) {
+        SetCapture(FHandle);
+        return;
+    }
     TBarItemControl* C = ControlAtPos(P);
     if (C && C->GetEnabled() && C->CanTakeMouse()) {
         if (FActive && (C != FSelectedControl || (C->IsWindowControl() && !C->EditorShown()))) {
@@ -1784,16 +1790,84 @@ void TBarControl::WMLButtonDown(TMessage& M) {
     TCustomBarControl::WMLButtonDown(M);
 }
 
-// A lost capture lets go of the pressed close button without acting.
+// A lost capture lets go of the pressed close button without acting, and ends an edit's resizing.
 void TBarControl::WMCaptureChanged(TMessage& M) {
     if (FSysPressed && reinterpret_cast<HWND>(M.LParam) != FHandle) {
         FSysPressed = false;
         Invalidate();
     }
+    if (FEditNewWidth && reinterpret_cast<HWND>(M.LParam) != FHandle) StopEditSizing();
     INHERITED_MESSAGE(M);
 }
 
+// In customizing mode the selected edit item is resized from within 7 pixels of either side.
+void TBarControl::WMSetCursor(TMessage& M) {
+    if (!GetCapture()) {
+        FEditSizing = false;
+        auto* E = dynamic_cast<TBarEditControl*>(FSelectedControl);
+        if (IsCustomizingWindow() && E && E->ItemLink()) {
+            TPoint P;
+            GetCursorPos(&P);
+            P = ScreenToClient(P);
+            const TRect R = E->ItemLink()->ItemRect;
+            if (P.Y >= R.Top && P.Y < R.Bottom) {
+                if (P.X >= R.Left && P.X < R.Left + 7) FEditSizing = true, FEditSizingFromRight = false;
+                else if (P.X >= R.Right - 7 && P.X < R.Right) FEditSizing = true, FEditSizingFromRight = true;
+            }
+            if (FEditSizing) FSizedControl = E;
+        }
+    }
+    if (FEditSizing && Screen) {
+        ::SetCursor(Screen->Cursors(crBarEditSizing));
+        M.Result = 1;
+        return;
+    }
+    INHERITED_MESSAGE(M);
+}
+
+// The item's rectangle with the moving side placed for an edit part of Width.
+TRect TBarControl::EditSizingRect(int Width) const {
+    auto* E = dynamic_cast<TBarEditControl*>(FSizedControl);
+    if (!E || !E->ItemLink()) return TRect();
+    TRect R = E->ItemLink()->ItemRect;
+    const int Whole = E->GetCaptionWidth() + Width;
+    if (FEditSizingFromRight) R.Right = R.Left + Whole;
+    else R.Left = R.Right - Whole;
+    return R;
+}
+
+// The outline of the chosen width, inverted (drawn twice it is gone).
+void TBarControl::DrawEditSizingFrame(int Width) {
+    if (!HandleAllocated() || Width <= 0) return;
+    const TRect R = EditSizingRect(Width);
+    HDC Dc = GetDC(FHandle);
+    PatBlt(Dc, R.Left, R.Top, R.Width(), 2, DSTINVERT);
+    PatBlt(Dc, R.Left, R.Bottom - 2, R.Width(), 2, DSTINVERT);
+    PatBlt(Dc, R.Left, R.Top + 2, 2, R.Height() - 4, DSTINVERT);
+    PatBlt(Dc, R.Right - 2, R.Top + 2, 2, R.Height() - 4, DSTINVERT);
+    ReleaseDC(FHandle, Dc);
+}
+
+void TBarControl::StopEditSizing() {
+    if (FEditNewWidth) DrawEditSizingFrame(FEditNewWidth);
+    FEditNewWidth = 0;
+    FEditSizing = false;
+    if (FSizedControl && HasControl(FSizedControl)) DrawItem(FSizedControl);
+}
+
 void TBarControl::WMLButtonUp(TMessage& M) {
+    if (FEditSizing && GetCapture() == FHandle) {
+        const int W = FEditNewWidth;
+        if (W) DrawEditSizingFrame(W);
+        FEditNewWidth = 0;
+        FEditSizing = false;
+        TBarItemControl* C = FSizedControl && HasControl(FSizedControl) ? FSizedControl : nullptr;
+        TBarItemLink* L = C ? C->ItemLink() : nullptr;
+        ReleaseCapture();
+        if (L && W && W != L->Width()) L->SetUserWidth(W);
+        else if (C && IsBarControlAlive(this)) DrawItem(C);
+        return;
+    }
     if (!FSysPressed) {
         INHERITED_MESSAGE(M);
         return;
@@ -1807,6 +1881,20 @@ void TBarControl::WMLButtonUp(TMessage& M) {
 }
 
 void TBarControl::WMMouseMove(TMessage& M) {
+    if (FEditSizing && GetCapture() == FHandle) {
+        auto* E = dynamic_cast<TBarEditControl*>(FSizedControl);
+        if (!E || !E->ItemLink()) return;
+        const TPoint P = LParamPoint(M.LParam);
+        const TRect R = E->ItemLink()->ItemRect;
+        const int Dist = FEditSizingFromRight ? P.X - R.Left : R.Right - P.X;
+        const int W = std::max(Dist - E->GetCaptionWidth(), 20);
+        if (W == FEditNewWidth) return;
+        if (FEditNewWidth) DrawEditSizingFrame(FEditNewWidth);
+        else DrawItem(E);
+        FEditNewWidth = W;
+        DrawEditSizingFrame(W);
+        return;
+    }
     if (FSysPressed) {
         const TRect SR = GetSysButtonRect();
         const bool Inside = PtInRect(&SR, LParamPoint(M.LParam)) != 0;

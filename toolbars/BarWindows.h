@@ -187,6 +187,10 @@ public:
     int SysButtonsHeight() const { return SysButtonHeight(); }
     TRect GetSysButtonRect() const;
     bool SysButtonPressed() const { return FSysPressed; }
+    // Resizing an edit item in customizing mode: the cursor is on a sizing zone of the selected edit,
+    // and the width being chosen (0 when none).
+    bool EditSizing() const { return FEditSizing; }
+    int EditNewWidth() const { return FEditNewWidth; }
     int HitCode() const { return FHitCode; }
     int CaptionColor() const;
 
@@ -237,6 +241,10 @@ protected:
     void WMMouseMove(TMessage& M);
     void WMNCLButtonDown(TMessage& M);
     void DrawSysButton(HDC Dc, bool Pressed);
+    void WMSetCursor(TMessage& M);
+    TRect EditSizingRect(int Width) const;
+    void DrawEditSizingFrame(int Width);
+    void StopEditSizing();
     void WMNCLButtonDblClk(TMessage& M);
     bool InMoveArea(TPoint Screen) const;
     void DrawCaption(HDC Dc);
@@ -262,6 +270,9 @@ private:
     int FCloseButtonState = 0;
     int FHitCode = 0;
     bool FSysPressed = false, FSysInside = false;
+    bool FEditSizing = false, FEditSizingFromRight = false;
+    int FEditNewWidth = 0;
+    TBarItemControl* FSizedControl = nullptr;
 };
 
 // Frees a window object once the current message is done (a menu closes from its own click).

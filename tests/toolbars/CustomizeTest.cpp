@@ -321,3 +321,54 @@ TEST_F(CustomizeTest, TheInsertionMarkShowsWhereTheCommandGoes) {
     EXPECT_EQ(Pixel(W, NearBold.X, NearBold.Y), Plain[0]);
     EXPECT_EQ(Pixel(W, FarBold.X, FarBold.Y), Plain[1]);
 }
+
+// In customizing mode the selected edit item is resized by dragging either side: the width follows the
+// pointer (never below 20 pixels) and becomes the link's own width when the button is released.
+TEST_F(CustomizeTest, AnEditItemIsResizedByItsSides) {
+    Manager->SetCustomizing(true);
+    Pump();
+    UseManualClock();
+    AdvanceClock(1000);
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarControl* W = Window(Tools);
+    TBarItemLink* L = LinkOf(T, Name);
+    // The dialog disables the form, and the display gives a disabled form's bars no mouse input: the
+    // form is enabled again so that the bar sees the pointer.
+    SetManagerFormsLocked(false);
+    Down(At(T, Name));
+    Up(At(T, Name));
+    ASSERT_EQ(W->Selected(), L->Control());
+    EXPECT_EQ(WindowFromPoint(At(T, Name)), W->Handle());  // selected only: no in-place editor
+    auto* E = dynamic_cast<TBarEditControl*>(L->Control());
+    ASSERT_TRUE(E);
+    const int Cap = E->GetCaptionWidth();
+    const int Count = T->Count();
+    // Beside the sizing zone nothing happens; 3 pixels inside the right side the zone begins.
+    TRect R = L->ItemRect;
+    MoveTo(At(T, Name, R.Width() - 8, 5));
+    EXPECT_FALSE(W->EditSizing());
+    const TPoint Right = At(T, Name, R.Width() - 3, 5);
+    MoveTo(Right);
+    ASSERT_TRUE(W->EditSizing());
+    Down(Right);
+    MoveTo(TPoint(Right.X + 30, Right.Y));
+    EXPECT_EQ(W->EditNewWidth(), 80 + 27);
+    Up(TPoint(Right.X + 30, Right.Y));
+    EXPECT_EQ(L->UserWidth(), 107);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(T->Count(), Count);  // no command was dragged
+    Pump();
+    R = L->ItemRect;
+    EXPECT_EQ(R.Width(), Cap + 107);
+    // The second case: from the left side, dragged far to the right: the least width, 20 pixels.
+    const TPoint Left = At(T, Name, 2, 5);
+    MoveTo(Left);
+    ASSERT_TRUE(W->EditSizing());
+    Down(Left);
+    MoveTo(TPoint(Left.X + 300, Left.Y));
+    EXPECT_EQ(W->EditNewWidth(), 20);
+    Up(TPoint(Left.X + 300, Left.Y));
+    EXPECT_EQ(L->UserWidth(), 20);
+    Pump();
+    EXPECT_EQ(L->ItemRect.Width(), Cap + 20);
+}
