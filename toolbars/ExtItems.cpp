@@ -1472,8 +1472,16 @@ BEGIN_CLASS(TBarControlContainerItem, TBarItem)
     PROPERTY("Control", &TBarControlContainerItem::Control, &TBarControlContainerItem::SetControl)
 END_CLASS
 
+TBarControlContainerItem::TBarControlContainerItem(TComponent* Owner) : TBarItem(Owner) {
+    FHolderForm = new TForm(nullptr, TCustomForm::TCreateNew{});
+    FHolderForm->AfterConstruction();
+    FHolderForm->SetBorderStyle(bsNone);
+}
+
 TBarControlContainerItem::~TBarControlContainerItem() {
-    if (FControl) FControl->RemoveFreeNotification(this);
+    SetControl(nullptr);
+    if (FHolderForm && FHolderForm->HandleAllocated()) ::SetParent(FHolderForm->Handle(), nullptr);
+    FreeAndNil(FHolderForm);
 }
 
 void TBarControlContainerItem::SetControl(TControl* Value) {
@@ -1486,21 +1494,167 @@ void TBarControlContainerItem::SetControl(TControl* Value) {
         }
     }
     if (Value == FControl) return;
-    if (FControl) FControl->RemoveFreeNotification(this);
+    if (FControl) {
+        FControl->WindowProc = FSavedWindowProc;
+        FSavedWindowProc = nullptr;
+        FControl->RemoveFreeNotification(this);
+        const bool Designing = FBarManager && FBarManager->Designing();
+        if (!FControl->ComponentState().Contains(csDestroying) && !Designing) FControl->SetParent(nullptr);
+    }
     FControl = Value;
-    if (FControl) FControl->FreeNotification(this);
+    if (FControl) {
+        FControl->FreeNotification(this);
+        FSavedWindowProc = FControl->WindowProc;
+        FControl->WindowProc = [this](TMessage& M) { HookedWindowProc(M); };
+        FKnownControlSize = TSize(FControl->Width(), FControl->Height());
+    }
+    SizeChanged();
+}
+
+// The hosted control's messages: a size changed from outside makes the bars make room for it.
+void TBarControlContainerItem::HookedWindowProc(TMessage& M) {
+    TControl* C = FControl;
+    if (FSavedWindowProc) FSavedWindowProc(M);
+    if (!C || C != FControl || FPlacing > 0) return;
+    if (M.Msg != WM_SIZE && !(M.Msg == WM_WINDOWPOSCHANGED && M.LParam == 0)) return;
+    const TSize Now(C->Width(), C->Height());
+    if (Now.cx == FKnownControlSize.cx && Now.cy == FKnownControlSize.cy) return;
+    FKnownControlSize = Now;
     SizeChanged();
 }
 
 void TBarControlContainerItem::Notification(TComponent* AComponent, TOperation Operation) {
     TBarItem::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FControl) {
+        FControl->WindowProc = FSavedWindowProc;
+        FSavedWindowProc = nullptr;
         FControl = nullptr;
         SizeChanged();
     }
 }
 
+void TBarControlContainerItem::SetName(const String& NewName) {
+    TBarItem::SetName(NewName);
+    if (!FControl && !ComponentState().Contains(csLoading)) SizeChanged();  // the place holder shows the name
+}
+
+void TBarControlContainerItem::HideWindowedControl(TBarItemControl* ItemControl) {
+    auto* C = dynamic_cast<TBarControlContainerControl*>(ItemControl);
+    if (!C || !C->CanHost() || !FHolderForm) return;
+    FHolderForm->Hide();
+    if (FHolderForm->HandleAllocated()) ::SetParent(FHolderForm->Handle(), nullptr);
+}
+
 IMPLEMENT_CLASS(TBarControlContainerControl, TBarItemControl)
+
+TBarControlContainerControl::~TBarControlContainerControl() {
+    if (TBarControlContainerItem* I = ContainerItem()) I->HideWindowedControl(this);
+}
+
+TBarControlContainerItem* TBarControlContainerControl::ContainerItem() const {
+    return dynamic_cast<TBarControlContainerItem*>(Item());
+}
+
+bool TBarControlContainerControl::CanHost() const {
+    TBarControlContainerItem* I = ContainerItem();
+    TBarManager* M = BarManager();
+    return I && I->Control() && !(M && M->Designing());
+}
+
+bool TBarControlContainerControl::IsHostingHere() const {
+    TBarControlContainerItem* I = ContainerItem();
+    return I && I->Control() && I->FHolderForm && I->FHolderForm->HandleAllocated() && FParent &&
+           FParent->HandleAllocated() && GetParent(I->FHolderForm->Handle()) == FParent->Handle();
+}
+
+void TBarControlContainerControl::PlaceControl() {
+    if (!CanHost() || !FParent) return;
+    TBarControlContainerItem* I = ContainerItem();
+    TForm* Holder = I->FHolderForm;
+    TBarScopedValue<bool> Placing(FPlacingControl, true);
+    ++I->FPlacing;
+    try {
+        const TRect R = ItemLink() ? ItemLink()->ItemRect : TRect();
+        const bool HasRect = !IsRectEmpty(&R);
+        Holder->HandleNeeded();
+        if ((HasRect || I->GetLinkCount() == 1) && GetParent(Holder->Handle()) != FParent->Handle())
+            ::SetParent(Holder->Handle(), FParent->Handle());
+        if (HasRect || IsHostingHere()) Holder->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+        TControl* C = I->Control();
+        if (C->Parent() != Holder) C->SetParent(Holder);
+        if (HasRect) {
+            C->SetBounds(0, 0, Holder->ClientWidth(), Holder->ClientHeight());
+            C->SetVisible(true);
+        }
+        LOGBRUSH LB{};
+        if (GetObject(FParent->BackgroundBrush(), sizeof(LB), &LB)) Holder->SetColor(TColor(LB.lbColor));
+        Holder->SetVisible(true);
+    } catch (...) {
+        --I->FPlacing;
+        throw;
+    }
+    --I->FPlacing;
+}
+
+void TBarControlContainerControl::ParentWindowDestroying() {
+    TBarControlContainerItem* I = ContainerItem();
+    if (!I || !IsHostingHere()) return;
+    if (!dynamic_cast<TWinControl*>(I->Control())) return;
+    // The holder takes the control's window out of the going bar window (kept, not destroyed).
+    I->FHolderForm->Hide();
+    ::SetParent(I->FHolderForm->Handle(), nullptr);
+}
+
+bool TBarControlContainerControl::CanSelect() const {
+    TBarManager* M = BarManager();
+    return M && M->Designing();
+}
+
+int TBarControlContainerControl::CalcHeight() const {
+    TBarControlContainerItem* I = ContainerItem();
+    if (I && I->Control()) return I->Control()->Height();
+    if (!FParent) return 0;
+    int H = FParent->ItemHeight;
+    if (IsOnToolbar() && BarManager()) H = std::max(H, BarManager()->DefaultButtonHeight());
+    return H;
+}
+
+int TBarControlContainerControl::CalcWidth() const {
+    TBarControlContainerItem* I = ContainerItem();
+    if (I && I->Control()) return I->Control()->Width();
+    if (!FParent || !I) return 0;
+    const String N = StripAccelerators(I->Name());
+    LOGFONT LF{};
+    GetObject(FParent->ItemFontHandle(), sizeof(LF), &LF);
+    const int Points = (std::abs(int(LF.lfHeight)) * 72 + 48) / 96;
+    if (!IsOnToolbar()) return FParent->TextSize(N).cx + 2 * FParent->ItemHeight + 6 + (IsFlat() ? 9 : 0);
+    return FParent->TextSize(N).cx + Points;
+}
+
+void TBarControlContainerControl::Draw(const TRect& Rect, int PaintType) {
+    TBarControlContainerItem* I = ContainerItem();
+    if (!I || !FParent || IsRectEmpty(&Rect)) return;
+    TBarManager* M = BarManager();
+    if (I->Control() && !(M && M->Designing())) {
+        PlaceControl();
+        return;
+    }
+    HDC Dc = FParent->Canvas()->Handle();
+    TRect R = Rect;
+    FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNSHADOW));
+    InflateRect(&R, -1, -1);
+    LOGBRUSH LB{};
+    GetObject(FParent->BackgroundBrush(), sizeof(LB), &LB);
+    HBRUSH Hatch = CreateHatchBrush(HS_BDIAGONAL, GetSysColor(COLOR_BTNSHADOW));
+    const COLORREF OldBk = SetBkColor(Dc, LB.lbColor);
+    const int OldMode = SetBkMode(Dc, OPAQUE);
+    FillRect(Dc, &R, Hatch);
+    SetBkMode(Dc, OldMode);
+    SetBkColor(Dc, OldBk);
+    DeleteObject(Hatch);
+    const String Text = I->Control() ? LoadStr(10561) + I->Control()->Name() : I->Name();
+    DrawItemCaption(this, Dc, Text, IsFlat(), true, PaintType == ptRotated, false, true, 1, R);
+}
 
 // ---- Progress bar ----
 BEGIN_CLASS(TBarProgressItem, TBarStatic)

@@ -442,25 +442,55 @@ private:
 class TBarControlContainerItem : public TBarItem {
     DECLARE_CLASS(TBarControlContainerItem, TBarItem)
 public:
-    explicit TBarControlContainerItem(TComponent* Owner) : TBarItem(Owner) {}
+    explicit TBarControlContainerItem(TComponent* Owner);
     ~TBarControlContainerItem() override;
     TControl* Control() const { return FControl; }
     void SetControl(TControl* Value);
+    // The borderless form the hosted control lives in while a bar window shows the item.
+    TForm* HolderForm() const { return FHolderForm; }
     bool CanClick() const override { return false; }
     bool IsHiddenInCommandList() const override { return true; }
+    bool HasAccelerator(TBarItemLink*) const override { return false; }
     bool HasWindowedControl() const override { return true; }
+    void HideWindowedControl(TBarItemControl* ItemControl) override;
+    void SetName(const String& NewName) override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    friend class TBarControlContainerControl;
+    void HookedWindowProc(TMessage& M);
     TControl* FControl = nullptr;
+    TForm* FHolderForm = nullptr;
+    TWndMethod FSavedWindowProc;
+    TSize FKnownControlSize;
+    int FPlacing = 0;
 };
 
 class TBarControlContainerControl : public TBarItemControl {
     DECLARE_CLASS(TBarControlContainerControl, TBarItemControl)
 public:
     TBarControlContainerControl() = default;
+    ~TBarControlContainerControl() override;
+    TBarControlContainerItem* ContainerItem() const;
+    bool CanHost() const;
+    bool IsHostingHere() const;
+    // Moves the holder form into the bar window over the item's rectangle, with the control in it.
+    void PlaceControl();
+    bool PlacingControl() const { return FPlacingControl; }
+    void ParentWindowDestroying() override;
+    bool RunsItemClick() const override { return false; }
+    bool CanSelect() const override;
+    bool ClosesMenus() const override { return false; }
+    bool CapturesMouse() const override { return false; }
+    int CalcHeight() const override;
+    int CalcWidth() const override;
+    // The hosted control, or a hatched place holder (at design time, or without a control).
+    void Draw(const TRect& R, int PaintType) override;
+
+private:
+    bool FPlacingControl = false;
 };
 
 // ---- Progress bar ----

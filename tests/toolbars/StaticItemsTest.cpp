@@ -197,3 +197,46 @@ TEST_F(StaticItemsTest, InPlaceSubItemUnfoldsInItsMenuByMouseAndKeys) {
     EXPECT_EQ(Menu(File), M);
     EXPECT_EQ(Events, (std::vector<std::string>{"after", "before", "after"}));
 }
+
+TEST_F(StaticItemsTest, ContainerHostsItsControlOnTheBarAndGivesItBack) {
+    auto* E = new TEdit(Form);
+    E->SetName(QStringLiteral("Szukaj"));
+    E->SetBounds(0, 0, 90, 21);
+    auto* Host = Place<TBarControlContainerItem>("Host", "");
+    // Without a control: a place holder as wide as its name.
+    auto* C = dynamic_cast<TBarControlContainerControl*>(LinkFor(Host)->Control());
+    ASSERT_TRUE(C);
+    EXPECT_GT(C->CalcWidth(), Window(Tools)->TextSize(QStringLiteral("Host")).cx);
+    Host->SetControl(E);
+    Window(Tools)->RecalcLayout();
+    Window(Tools)->Update();
+    Pump();
+    EXPECT_EQ(LinkFor(Host)->ItemRect.Width(), 90);
+    EXPECT_EQ(E->Parent(), Host->HolderForm());
+    ASSERT_TRUE(Host->HolderForm()->HandleAllocated());
+    EXPECT_EQ(GetParent(Host->HolderForm()->Handle()), Window(Tools)->Handle());
+    TRect HR;
+    GetWindowRect(Host->HolderForm()->Handle(), &HR);
+    TPoint P(LinkFor(Host)->ItemRect.Left, LinkFor(Host)->ItemRect.Top);
+    ::ClientToScreen(Window(Tools)->Handle(), &P);
+    EXPECT_EQ(HR.Left, P.X);
+    EXPECT_EQ(HR.Top, P.Y);
+    // A size changed from outside makes the bar lay itself out again.
+    E->SetWidth(150);
+    Pump();
+    Window(Tools)->Update();
+    Pump();
+    EXPECT_EQ(LinkFor(Host)->ItemRect.Width(), 150);
+    EXPECT_EQ(E->Width(), 150);
+    // The bar goes: the control stays alive, out of the bar's window.
+    Tools->SetVisible(false);
+    Pump();
+    ASSERT_TRUE(Host->HolderForm()->HandleAllocated());
+    EXPECT_EQ(GetParent(Host->HolderForm()->Handle()), nullptr);
+    EXPECT_FALSE(IsWindowVisible(Host->HolderForm()->Handle()));
+    EXPECT_EQ(E->Name(), QStringLiteral("Szukaj"));
+    // Another control: the old one gets its own parent back (none).
+    auto* E2 = new TEdit(Form);
+    Host->SetControl(E2);
+    EXPECT_EQ(E->Parent(), nullptr);
+}
