@@ -53,6 +53,18 @@ TEST(XvfbCatDialogs, EachDialogShowsCentredWithItsCurrentRow) {
             ASSERT_EQ(Row.size(), 2) << Run.Output.toStdString();
             EXPECT_EQ(Img.Pixel(Row[0], Row[1]), ScreenRgb(clHighlight));
         }
+        if (QLatin1String(C.Dialog) == QLatin1String("catex")) {
+            // The toolbar's OK button shows its action's picture (a green check) on the button face.
+            const QList<int> B = OutputNumbers(Run.Output, "BUTTON");
+            ASSERT_EQ(B.size(), 4) << Run.Output.toStdString();
+            int Green = 0;
+            for (int Y = B[1] + 2; Y < B[3] - 2; ++Y)
+                for (int X = B[0] + 2; X < B[2] - 2; ++X) {
+                    const QRgb P = Img.Pixel(X, Y);
+                    Green += qGreen(P) > qRed(P) + 40 && qGreen(P) > qBlue(P) + 40;
+                }
+            EXPECT_GT(Green, 10);
+        }
         EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
     }
 }

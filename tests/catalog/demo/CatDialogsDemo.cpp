@@ -1,7 +1,8 @@
 // The catalogue dialogs on a real display for the Xvfb test: the dialog named by ARD_CATALOG_DIALOG
 // ("cat", "catex", "manager", "rename" or "info") opens over a small sample catalogue as a user would
 // open it. Once painted it prints "FORM left top width height", "ROW x y" (a point of the list's current
-// row, where the dialog has a list) and READY; it quits on a line from standard input.
+// row, where the dialog has a list), for the extended dialog "BUTTON left top right bottom" (the
+// toolbar's OK button on the screen) and READY; it quits on a line from standard input.
 #include "catalog/CatDlg.h"
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatItemForm.h"
@@ -10,9 +11,11 @@
 #include "catalog/CatManager.h"
 #include "catalog/CatSmallDlgs.h"
 #include "catalog/CatalogInit.h"
+#include "catalog/DMActions.h"
 
 #include "components/Records.h"
 #include "components/TextFields.h"
+#include "platform/controls/Buttons.h"
 #include "platform/core/DataModule.h"
 #include "platform/windows/Display.h"
 #include "tests/DemoRun.h"
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
     PrepareDisplay();
     QApplication App(argc, argv);
     InitializeCatalog();
+    // The application's actions: the list entries and toolbar pictures of the extended dialog.
+    Create<TDM_Actions>(Application);
     const QByteArray Named = qgetenv("ARD_CATALOG_DIALOG");
     const std::string Which = Named.isEmpty() ? std::string("cat") : Named.toStdString();
     auto* Owner = Create<TDataModule>(Application);
@@ -99,8 +104,8 @@ int main(int argc, char** argv) {
         if (Shown) Shown->OnItemSelChange(Shown, I, GetData);
     };
     auto* Manager = new TCatManagerDlg(Owner);
-    Manager->SourCaption = QStringLiteral("Dostępne elementy:");
-    Manager->DesCaption = QStringLiteral("Wybrane elementy:");
+    Manager->SourCaption = QStringLiteral("Katalog grzejników");
+    Manager->DesCaption = QStringLiteral("Grzejniki projektu");
     Manager->SelNoLimit = 2;
     Cat->SetCatManagerDlg(Manager);
     std::vector<TCatItem*> Chosen{Cat->GetItem(1), Cat->GetItem(3)};
@@ -115,6 +120,10 @@ int main(int argc, char** argv) {
             const TRect R = L->ItemRect(L->ItemIndex());
             const TPoint P = L->ClientToScreen(TPoint(R.Right - 6, R.Top + R.Height() / 2));
             std::printf("ROW %d %d\n", P.X, P.Y);
+        }
+        if (auto* Ex = dynamic_cast<TF_CatEx*>(F)) {
+            const TPoint P = Ex->SB_Ok->ClientToScreen(TPoint(0, 0));
+            std::printf("BUTTON %d %d %d %d\n", P.X, P.Y, P.X + Ex->SB_Ok->Width(), P.Y + Ex->SB_Ok->Height());
         }
         std::printf("READY\n");
         std::fflush(stdout);
