@@ -195,6 +195,11 @@ public:
     virtual void EditItems(TObject* Sender, const String& Text, const TSetTextEvent& OnSetText);
     // The catalogue of a catalogue lookup; nil for every other kind.
     virtual TCatalogBase* GetCatalog() const { return nullptr; }
+    // A lookup that remembers the last choice made in its popup list (the catalogue lookup overrides
+    // these): the chosen text, and the item type it stands for (-1 without one).
+    virtual void SetLastChoice(const String& Text) { (void)Text; }
+    virtual String LastChoice() const { return String(); }
+    virtual Integer LastChoiceType() { return -1; }
 
     // Items.
     void* GetItemData(Integer Index);

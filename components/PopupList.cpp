@@ -394,6 +394,7 @@ void TCustomLookUpList::SelectItem(Integer Index) {
                     case rsId: T = QString::number(GetItemId(Index)); break;
                     case rsIdStr: T = GetItemIdStr(Index); break;
                 }
+                ChoiceMade(Index, T);
                 OnSetText(this, T);
             }
         } else if (Index >= GetItemCount() && GetAddEditItem()) {
@@ -643,6 +644,10 @@ void TLookUpList::RefreshTick(TObject*) {
             InvalidateRect(Handle(), &R, FALSE);
         }
     }
+}
+
+void TLookUpList::ChoiceMade(Integer, const String& Text) {
+    if (FLookUp && FLookUp->GetCatalog()) FLookUp->SetLastChoice(Text);
 }
 
 void TLookUpList::SelectItem(Integer Index) {

@@ -63,6 +63,8 @@ public:
     virtual bool IsItemEnabled(Integer Index) { (void)Index; return Enabled(); }
     virtual void SelectItem(Integer Index);
     virtual void EditItems() {}
+    // A choice is about to go to OnSetText with Text.
+    virtual void ChoiceMade(Integer Index, const String& Text) { (void)Index, (void)Text; }
 
     // Items with the edit row.
     Integer Count() { return GetItemCount() + (GetAddEditItem() ? 1 : 0); }
@@ -133,6 +135,7 @@ public:
     // The custom row of a colour lookup with RGB colours opens the lookup's colour choice instead of
     // giving a text; a row of an actions lookup executes its action after the choice.
     void SelectItem(Integer Index) override;
+    void ChoiceMade(Integer Index, const String& Text) override;
     // An embedded list of an actions lookup follows its actions' enabled state (every 100 ms).
     bool Refreshing() const;
 

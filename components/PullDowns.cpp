@@ -346,6 +346,11 @@ void TLookUpAction::SetLookUp(TCustomLookUp* Value) {
     FLookUp = Value;
     if (Value) Value->FreeNotification(this);
     if (!IsLoading()) Reset();
+    // A catalogue lookup brings its last choice.
+    if (Value && Value->GetCatalog()) {
+        FSymbol = Value->LastChoice();
+        FItemType = Value->LastChoiceType();
+    }
 }
 
 Integer TLookUpAction::GetItemType() {

@@ -871,6 +871,70 @@ TEST_F(Controls, PopupListRunsActionsAndOpensTheCustomColour) {
     Pump();
 }
 
+namespace {
+class TNoCatalog : public TCatalogBase {
+public:
+    using TCatalogBase::TCatalogBase;
+    String CatalogCaption() const override { return QStringLiteral("Bloki"); }
+    bool HasDisplaySymbol(const String&) override { return true; }
+    void ViewSymbol(const String&) override {}
+    bool SelectSymbol(const String&, String&) override { return false; }
+    TBitmap* GetItemTypeGlyph(const String&) override { return nullptr; }
+    void AddLinkedField(TCustomQVField*) override {}
+    void RemoveLinkedField(TCustomQVField*) override {}
+};
+// A catalogue lookup as far as the list and the actions see it: it remembers the last choice.
+class TRememberingLookUp : public TLookUp {
+public:
+    using TLookUp::TLookUp;
+    TCatalogBase* GetCatalog() const override { return Cat; }
+    void SetLastChoice(const String& Text) override { Last = Text; }
+    String LastChoice() const override { return Last; }
+    Integer LastChoiceType() override { return LastType; }
+    TCatalogBase* Cat = nullptr;
+    String Last;
+    Integer LastType = -1;
+};
+}  // namespace
+
+// A catalogue lookup keeps the text chosen in its list; an action taking it starts from that choice.
+TEST_F(Controls, CatalogueLookUpRemembersTheChoiceForActions) {
+    auto* L = new TRememberingLookUp(Form);
+    L->Cat = new TNoCatalog(Form);
+    for (int I = 0; I < 3; ++I) {
+        TLookUpItem* It = L->Items()->Add();
+        It->SetCaption(QStringLiteral("Blok %1").arg(I));
+        It->SetId(200 + I);
+    }
+    L->Last = QStringLiteral("Blok 2");
+    L->LastType = 202;
+    auto* A = new TLookUpAction(Form);
+    int Runs = 0;
+    A->OnExecute = [&](TObject*) { ++Runs; };
+    A->SetLookUp(L);
+    EXPECT_EQ(A->Symbol(), "Blok 2");
+    EXPECT_EQ(A->GetItemType(), 202);
+    // Without a catalogue the lookup is an ordinary one: the action starts from nothing chosen.
+    L->Cat = nullptr;
+    auto* B = new TLookUpAction(Form);
+    B->SetLookUp(L);
+    EXPECT_EQ(B->Symbol(), "");
+    EXPECT_EQ(B->GetItemType(), 200);
+    L->Cat = new TNoCatalog(Form);
+
+    auto* Owner = Make<TEdit>(10, 10, 120, 21);
+    A->PullDown(Owner);
+    Pump();
+    ASSERT_NE(ActivePopupList(), nullptr);
+    InputKeyPress(VK_DOWN);
+    InputKeyPress(VK_DOWN);
+    InputKeyPress(VK_RETURN);
+    Pump();
+    EXPECT_EQ(L->Last, "Blok 1");
+    EXPECT_EQ(A->GetItemType(), 201);
+    EXPECT_EQ(Runs, 1);
+}
+
 // ---- Lookup boxes ----
 
 TEST_F(Controls, LookUpComboEditRowAndUnknownText) {
