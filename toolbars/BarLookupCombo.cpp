@@ -6,7 +6,9 @@
 #include "BarWindows.h"
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/core/StringTable.h"
 #include "platform/core/SysUtils.h"
+#include "platform/forms/Forms.h"
 #include "platform/graphics/Gdi.h"
 
 #include <algorithm>
@@ -242,6 +244,99 @@ void TBarLookupCombo::CloseUp() {
     FDropDownKeyValue = FKeyFieldObject ? FKeyFieldObject->Value() : QVariant();
     TCustomBarCombo::CloseUp();
     if (FPopup) FPopup->SetDataSource(nullptr);
+}
+
+void TBarLookupCombo::DoClick() {
+    TCustomBarCombo::DoClick();
+    if (OnClick || ReadOnly()) return;
+    std::unique_ptr<TForm> F(new TForm(nullptr, TCustomForm::TCreateNew{}));
+    F->AfterConstruction();
+    F->SetCaption(LoadStr(39460));
+    if (TBarManager* M = BarManager()) F->Font()->Assign(M->Font());
+    F->SetPosition(poScreenCenter);
+    if (FAllowResizing) {
+        F->SetBorderStyle(bsSizeable);
+        F->SetBorderIcons({});
+    } else {
+        F->SetBorderStyle(bsDialog);
+    }
+    auto* Edit = new TEdit(F.get());
+    Edit->SetParent(F.get());
+    auto* List = new TBarPopupLookupControl(F.get(), this);
+    List->SetPopupMode(false);
+    List->SetParent(F.get());
+    auto* Ok = new TButton(F.get());
+    Ok->SetParent(F.get());
+    Ok->SetCaption(LoadStr(39461));
+    Ok->SetDefault(true);
+    Ok->SetModalResult(mrOk);
+    auto* Cancel = new TButton(F.get());
+    Cancel->SetParent(F.get());
+    Cancel->SetCaption(LoadStr(39462));
+    Cancel->SetCancel(true);
+    Cancel->SetModalResult(mrCancel);
+    List->SetColor(FColor);
+    List->Font()->Assign(F->Font());
+    List->SetListFields(FListField.isEmpty() ? FKeyField : FListField, FListFieldIndex);
+    List->SetDataSource(ListSource());
+    // Keys of the list typed in the edit go to the list; characters search.
+    Edit->OnKeyDown = [this, List](TObject*, Word& Key, TShiftState Shift) {
+        if (CheckKeyForDropDownWindow(Key, Shift)) {
+            List->HandleNeeded();
+            SendMessage(List->Handle(), WM_KEYDOWN, Key, 0);
+            Key = 0;
+        }
+    };
+    Edit->OnKeyPress = [this, Edit](TObject*, QChar& Key) {
+        KeyPress(Key);
+        if (!FSearchText.isEmpty() && FListFieldObject) {
+            Edit->SetText(FListFieldObject->DisplayText());
+            Edit->SetSelStart(int(FSearchText.size()));
+            Edit->SetSelLength(int(Edit->Text().size() - FSearchText.size()));
+        }
+    };
+    // Layout from the edit's height.
+    const int E = Edit->Height(), C = E / 4, H = MulDiv(E, 43, 42), W = MulDiv(H, 13, 4);
+    const int ListH = List->RowHeight() * FRowCount + 4;
+    const int ListW = FPopupWidth > 0 ? FPopupWidth : Edit->Width();
+    Edit->SetBounds(C, C, ListW, E);
+    List->SetBounds(C, C + E + C, ListW, ListH);
+    Ok->SetBounds(C + ListW + C, C, W, H);
+    Cancel->SetBounds(C + ListW + C, C + H + C, W, H);
+    const int CW = ListW + W + 3 * C, CH = std::max(3 * C + E + ListH, 3 * C + 2 * H);
+    for (int I = 0; I < 3 && (F->ClientWidth() != CW || F->ClientHeight() != CH); ++I) {
+        F->SetFormClientWidth(CW);
+        F->SetFormClientHeight(CH);
+    }
+    F->OnResize = [&, Edit, List, Ok, Cancel](TObject*) {
+        const int FW = F->ClientWidth(), FH = F->ClientHeight();
+        Edit->SetBounds(C, C, std::max(0, FW - W - 3 * C), E);
+        List->SetBounds(C, C + E + C, Edit->Width(), std::max(0, FH - (C + E + C) - C));
+        Ok->SetBounds(FW - C - W, C, W, H);
+        Cancel->SetBounds(FW - C - W, C + H + C, W, H);
+    };
+    Edit->SetText(FText);
+    LocateKey();
+    F->SetActiveControl(Edit);
+    FListVisible = true;
+    FDialogList = List;
+    TModalResult R = mrCancel;
+    try {
+        R = F->ShowModal();
+    } catch (...) {
+        FDialogList = nullptr;
+        FListVisible = false;
+        throw;
+    }
+    if (R == mrOk && FListActive) {
+        FKeyValue = FKeyFieldObject ? FKeyFieldObject->Value() : QVariant();
+        KeyValueChanged();
+    }
+    FRowCount = List->VisibleRows();
+    FPopupWidth = List->Width();
+    FSearchText.clear();
+    FListVisible = false;
+    FDialogList = nullptr;
 }
 
 IMPLEMENT_CLASS(TBarLookupComboControl, TCustomBarComboControl)

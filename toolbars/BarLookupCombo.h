@@ -177,10 +177,16 @@ public:
     TBarPopupLookupControl* PopupList() const { return FPopup; }
     const QVariant& DropDownKeyValue() const { return FDropDownKeyValue; }
 
+    // The selection dialog's list while it is open (nullptr otherwise).
+    TBarPopupLookupControl* DialogList() const { return FDialogList; }
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Clicked (not dropped down): the same list in a small modal selection dialog.
+    void DoClick() override;
 
 private:
+    TBarPopupLookupControl* FDialogList = nullptr;
     std::unique_ptr<TBarLookupLink> FLink;
     String FKeyField, FListField;
     Integer FListFieldIndex = 0, FRowCount = 7, FPopupWidth = 0;

@@ -142,3 +142,39 @@ TEST_F(LookupComboTest, RowCountsAreKeptInRangeAndDraggingBeyondTheListScrolls) 
     EXPECT_EQ(Data->RecNo(), Before + 1);
     Key(VK_ESCAPE);
 }
+
+TEST_F(LookupComboTest, AClickOffersTheListInADialog) {
+    int Shown = 0;
+    bool Visible = false;
+    QString Caption;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Idle || E.Kind != TModalKind::Form || Shown++) return;
+        Caption = E.Caption;
+        TBarPopupLookupControl* L = Combo->DialogList();
+        ASSERT_TRUE(L);
+        Visible = Combo->ListVisible();
+        EXPECT_FALSE(L->PopupMode());
+        EXPECT_EQ(L->TopRecord() + L->ActiveRow(), 2);  // at the key
+        SendMessage(L->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+        SendMessage(L->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+        E.Close(mrOk);
+    });
+    Combo->Click();
+    EXPECT_EQ(Shown, 1);
+    EXPECT_EQ(Caption, QStringLiteral("Select value"));
+    EXPECT_TRUE(Visible);
+    EXPECT_FALSE(Combo->ListVisible());
+    EXPECT_EQ(Combo->DialogList(), nullptr);
+    EXPECT_EQ(Combo->KeyValue(), QVariant(5));
+    EXPECT_EQ(Combo->Text(), QStringLiteral("Rura 5"));
+    // Cancel keeps the key.
+    Shown = 0;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Idle || E.Kind != TModalKind::Form || Shown++) return;
+        SendMessage(Combo->DialogList()->Handle(), WM_KEYDOWN, VK_HOME, 0);
+        E.Close(mrCancel);
+    });
+    Combo->Click();
+    SetModalHook(nullptr);
+    EXPECT_EQ(Combo->KeyValue(), QVariant(5));
+}
