@@ -446,7 +446,7 @@ void TF_CatEx::FormResize(TObject*) {
     L_ElNo->SetTop(Label5->Top());
     P_ToolBar->SetTop(Label5->Top() - 2 - P_ToolBar->Height());
     const Integer ListBottom = P_ToolBar->Visible() ? P_ToolBar->Top() : Label5->Top() - 4;
-    LB_Items->SetBounds(LB_Items->Left(), LB_Items->Top(), std::max(Integer(10), PW - 2 - LB_Items->Left()),
+    LB_Items->SetBounds(LB_Items->Left(), LB_Items->Top(), std::max(Integer(10), PW - 2),
                         std::max(Integer(10), ListBottom - LB_Items->Top()));
     FNormalWidth = LB_Items->Width();
     CB_SelProducer->SetWidth(LB_Items->Width());

@@ -602,3 +602,86 @@ TEST_F(CatDlgTest, OneLauncherServesSeveralCataloguesUntilItIsGivenAnother) {
     EXPECT_EQ(Other->SelectCatDlg(), nullptr);
     EXPECT_EQ(Other->ViewCatDlg(), nullptr);
 }
+
+namespace {
+Integer Right(TControl* C) { return C->Left() + C->Width(); }
+Integer Bottom(TControl* C) { return C->Top() + C->Height(); }
+}  // namespace
+
+TEST_F(CatDlgTest, BrowseDialogLaysItsControlsOutByItsEdges) {
+    // The picture reaches to the characteristics button, or to the select button without it.
+    for (bool Info : {true, false}) {
+        SCOPED_TRACE(Info);
+        if (Info) Dlg->Options.Include(voInfoItemBtn);
+        else Dlg->Options.Exclude(voInfoItemBtn);
+        ThenIn<TF_Cat>([Info](TF_Cat* F) {
+            EXPECT_EQ(F->Constraints()->MinWidth, 680);
+            EXPECT_EQ(F->Constraints()->MinHeight, 400);
+            F->SetBounds(F->Left(), F->Top(), 820, 530);
+            Application->ProcessMessages();
+            const Integer W = F->ClientWidth(), H = F->ClientHeight();
+            EXPECT_EQ(Right(F->Mem_Opis), W - 4);
+            EXPECT_EQ(F->CB_SelTyp->Width(), F->Mem_Opis->Width());
+            EXPECT_EQ(Bottom(F->Label5), H - 4);
+            EXPECT_EQ(F->L_ElNo->Top(), F->Label5->Top());
+            EXPECT_EQ(Bottom(F->LB_Items), F->Label5->Top() - 4);
+            for (TControl* C : {static_cast<TControl*>(F->CB_SelProducer), static_cast<TControl*>(F->Btn_Info),
+                                static_cast<TControl*>(F->Btn_DKman)})
+                EXPECT_EQ(Right(C), W - 4) << C->Name().toStdString();
+            EXPECT_EQ(F->L_SelProducer->Left(), F->CB_SelProducer->Left());
+            EXPECT_EQ(Right(F->Btn_Help), W - 4);
+            EXPECT_EQ(Bottom(F->Btn_Help), H - 4);
+            EXPECT_EQ(Bottom(F->Btn_Cancel), F->Btn_Help->Top() - 2);
+            EXPECT_EQ(Bottom(F->Btn_Select), F->Btn_Cancel->Top() - 2);
+            EXPECT_EQ(F->PicWnd->Top(), Bottom(F->ED_Producer) + 6);
+            EXPECT_EQ(Bottom(F->PicWnd), H - 4);
+            EXPECT_EQ(Right(F->PicWnd), (Info ? F->Btn_Info->Left() : F->Btn_Select->Left()) - 4);
+            F->Btn_Cancel->Click();
+        });
+        String Result;
+        Cat->Select(QStringLiteral("A1"), nullptr, Result);
+        EXPECT_TRUE(Steps.empty());
+        Handled = nullptr;
+    }
+}
+
+TEST_F(CatDlgTest, ExtendedDialogLaysItsControlsOutByItsEdges) {
+    ThenIn<TF_CatEx>([](TF_CatEx* F) {
+        EXPECT_EQ(F->Constraints()->MinWidth, 795);
+        EXPECT_EQ(F->Constraints()->MinHeight, 580);
+        F->SetBounds(F->Left(), F->Top(), 900, 640);
+        Application->ProcessMessages();
+        const Integer W = F->ClientWidth(), H = F->ClientHeight();
+        // The bottom row.
+        EXPECT_EQ(Bottom(F->Btn_CloseInfo), H - 1);
+        EXPECT_EQ(Right(F->Btn_Help), W - 2);
+        EXPECT_EQ(F->Btn_Help->Top(), F->Btn_CloseInfo->Top());
+        EXPECT_EQ(Right(F->Btn_Cancel), F->Btn_Help->Left() - 2);
+        EXPECT_EQ(Right(F->Btn_Select), F->Btn_Cancel->Left() - 2);
+        EXPECT_EQ(F->CB_SelTyp->Top(), F->Btn_CloseInfo->Top() + 3);
+        EXPECT_EQ(Bottom(F->P_SelTyp), F->CB_SelTyp->Top());
+        EXPECT_LE(Bottom(F->oxSplit1), F->P_SelTyp->Top());
+        // The left pane, from its bottom up: producer filter, its label, the counts, the toolbar, the list.
+        const Integer PW = F->oxPane1->ClientWidth(), PH = F->oxPane1->ClientHeight();
+        EXPECT_EQ(Bottom(F->CB_SelProducer), PH - 2);
+        EXPECT_EQ(Bottom(F->L_SelProducer), F->CB_SelProducer->Top() - 2);
+        EXPECT_EQ(Bottom(F->Label5), F->L_SelProducer->Top() - 4);
+        EXPECT_EQ(F->L_ElNo->Top(), F->Label5->Top());
+        EXPECT_EQ(Bottom(F->P_ToolBar), F->Label5->Top() - 2);
+        EXPECT_EQ(Bottom(F->LB_Items), F->P_ToolBar->Top());
+        EXPECT_EQ(F->LB_Items->Width(), PW - 2);
+        EXPECT_EQ(F->CB_SelProducer->Width(), F->LB_Items->Width());
+        EXPECT_EQ(F->P_ToolBar->Width(), F->LB_Items->Width());
+        // The item form fills the right pane.
+        ASSERT_NE(F->ItemForm(), nullptr);
+        EXPECT_EQ(F->ItemForm()->Width(), F->oxPane2->ClientWidth());
+        EXPECT_EQ(F->ItemForm()->Height(), F->oxPane2->ClientHeight());
+        F->Close();
+    });
+    Cat->OnGetFormEx = [](TObject* Sender, TCatDisplayMode, TCatItem*, TComponent*& F) {
+        if (!F) F = new TTestItemForm(static_cast<TComponent*>(Sender));
+    };
+    String Result;
+    Cat->Edit(QStringLiteral("A1"), true, Result);
+    EXPECT_TRUE(Steps.empty());
+}
