@@ -1104,6 +1104,75 @@ void TBarImageCombo::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState 
     if (State.Contains(odFocused)) C->DrawFocusRect(Rect);
 }
 
+void TBarImageCombo::DoClick() {
+    TBarCustomCombo::DoClick();
+    if (OnClick || ReadOnly()) return;
+    std::unique_ptr<TForm> F(new TForm(nullptr, TCustomForm::TCreateNew{}));
+    F->AfterConstruction();
+    F->SetBorderStyle(bsDialog);
+    F->SetCaption(LoadStr(10558));
+    if (TBarManager* M = BarManager()) F->Font()->Assign(M->Font());
+    F->SetPosition(poScreenCenter);
+    TBitmap Probe;
+    Probe.SetSize(1, 1);
+    Probe.Canvas()->Font()->Assign(F->Font());
+    const TSize Zero = Probe.Canvas()->TextExtent(QStringLiteral("0"));
+    const int BW = 12 * Zero.cx, BH = MulDiv(Zero.cy, 5, 3), M = BH / 4;
+    auto* List = new TListBox(F.get());
+    List->SetParent(F.get());
+    List->SetStyle(lbOwnerDrawVariable);
+    List->Items()->Assign(FItems.get());
+    List->OnDrawItem = [this, List](TWinControl*, Integer Index, TRect Rect, TOwnerDrawState State) {
+        DrawItemOn(List->Canvas(), Index, Rect, State);
+    };
+    List->OnMeasureItem = [this, List](TWinControl*, Integer Index, Integer& Height) {
+        TBitmap B;
+        B.SetSize(1, 1);
+        B.Canvas()->Font()->Assign(List->Font());
+        Height = MeasureItemOn(B.Canvas(), Index);
+    };
+    List->OnDblClick = [&F](TObject*) { F->SetModalResult(mrOk); };
+    List->HandleNeeded();
+    const int N = std::min(int(FItems->Count()), int(FDropDownCount));
+    int ClientH = 0;
+    {
+        TBitmap B;
+        B.SetSize(1, 1);
+        B.Canvas()->Font()->Assign(List->Font());
+        ClientH = MeasureItemOn(B.Canvas(), 0) * N;
+    }
+    const int Frame = List->Height() - List->ClientHeight();
+    const int ListH = std::max(ClientH + Frame, M + 2 * BH);
+    const int ListW = GetDropDownWidth() - 4 + (List->Width() - List->ClientWidth());
+    List->SetBounds(M, M, ListW, ListH);
+    auto* Ok = new TButton(F.get());
+    Ok->SetParent(F.get());
+    Ok->SetCaption(LoadStr(10553));
+    Ok->SetDefault(true);
+    Ok->SetModalResult(mrOk);
+    auto* Cancel = new TButton(F.get());
+    Cancel->SetParent(F.get());
+    Cancel->SetCaption(LoadStr(10554));
+    Cancel->SetCancel(true);
+    Cancel->SetModalResult(mrCancel);
+    const int CW = ListW + BW + 3 * M;
+    F->SetFormClientWidth(CW);
+    F->SetFormClientHeight(ListH + 2 * M);
+    Ok->SetBounds(CW - M - BW, M, BW, BH);
+    Cancel->SetBounds(CW - M - BW, M + BH + M, BW, BH);
+    List->SetItemIndex(FItemIndex);
+    FDialogList = List;
+    TModalResult R = mrCancel;
+    try {
+        R = F->ShowModal();
+    } catch (...) {
+        FDialogList = nullptr;
+        throw;
+    }
+    FDialogList = nullptr;
+    if (R == mrOk) SetItemIndex(List->ItemIndex());
+}
+
 void TBarImageCombo::MeasureItem(Integer Index, Integer& Height) {
     TBarCustomCombo::MeasureItem(Index, Height);
     if (!OnMeasureItem && FImages) Height = std::max(Height, Integer(FImages->Height() + 2));

@@ -10,6 +10,7 @@
 #include "platform/graphics/ImgList.h"
 
 class TControl;
+class TListBox;
 class TColorDialog;
 class TFontDialog;
 
@@ -323,12 +324,18 @@ public:
     void MeasureItem(Integer Index, Integer& Height) override;
     void MeasureItemWidth(Integer Index, Integer& Width) override;
 
+    // The selection dialog's list while it is open (nullptr otherwise).
+    TListBox* DialogList() const { return FDialogList; }
+
 protected:
     void DefineProperties(TFiler* Filer) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Clicked in a menu: the strings with their images in a small modal dialog.
+    void DoClick() override;
 
 private:
     void ImagesChanged(TObject* Sender);
+    TListBox* FDialogList = nullptr;
     bool FShowText = true;
     TCustomImageList* FImages = nullptr;
     std::unique_ptr<TChangeLink> FImageChangeLink;

@@ -240,3 +240,42 @@ TEST_F(StaticItemsTest, ContainerHostsItsControlOnTheBarAndGivesItBack) {
     Host->SetControl(E2);
     EXPECT_EQ(E->Parent(), nullptr);
 }
+
+TEST_F(StaticItemsTest, ImageComboClickChoosesInADialogUnlessItHasAHandler) {
+    auto* C = new TBarImageCombo(Form);
+    for (const char* S : {"jeden", "dwa", "trzy"}) C->Items()->Add(QString::fromLatin1(S));
+    C->SetItemIndex(0);
+    int Shown = 0, Rows = 0, Selected = -1;
+    QString Caption;
+    auto Answer = [&](int Row, int Result) {
+        SetModalHook([&, Row, Result](const TModalEvent& E) {
+            if (E.Phase != TModalPhase::Idle || E.Kind != TModalKind::Form || Shown++) return;
+            Caption = E.Caption;
+            TListBox* L = C->DialogList();
+            ASSERT_TRUE(L);
+            Rows = L->Items()->Count();
+            Selected = L->ItemIndex();
+            L->SetItemIndex(Row);
+            E.Close(Result);
+        });
+    };
+    Answer(2, mrOk);
+    C->Click();
+    EXPECT_EQ(Shown, 1);
+    EXPECT_EQ(Caption, QStringLiteral("Wybierz element"));
+    EXPECT_EQ(Rows, 3);
+    EXPECT_EQ(Selected, 0);
+    EXPECT_EQ(C->ItemIndex(), 2);
+    EXPECT_EQ(C->DialogList(), nullptr);
+    Shown = 0;
+    Answer(1, mrCancel);
+    C->Click();
+    EXPECT_EQ(C->ItemIndex(), 2);
+    Shown = 0;
+    int Clicks = 0;
+    C->OnClick = [&](TObject*) { ++Clicks; };
+    C->Click();
+    EXPECT_EQ(Shown, 0);
+    EXPECT_EQ(Clicks, 1);
+    SetModalHook(nullptr);
+}
