@@ -584,6 +584,9 @@ BEGIN_MESSAGE_MAP(TBarControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp)
     MESSAGE_HANDLER(WM_CAPTURECHANGED, WMCaptureChanged)
     MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor)
+    MESSAGE_HANDLER(WM_NCMOUSEMOVE, WMNCMouseMove)
+    MESSAGE_HANDLER(WM_TIMER, WMTimer)
+    MESSAGE_HANDLER(WM_DESTROY, WMDestroy)
     MESSAGE_HANDLER(WM_SIZING, WMSizing)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, WMWindowPosChanging)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, WMWindowPosChanged)
@@ -1008,7 +1011,29 @@ TPoint TBarControl::GetSize(TBarDockingStyle Style) {
     return S;
 }
 
+// Flat: a caption-high square at the right end of the text (left of the close button); otherwise 13
+// pixels at the caption's left end.
+TRect TBarControl::GetCaptionMarkRect() const {
+    if (FDockingStyle != dsNone || !HasMark()) return TRect();
+    const TRect C = GetCaptionRect();
+    if (IsRectEmpty(&C)) return TRect();
+    if (!IsFlat()) return TRect(C.Left, C.Top, C.Left + 13, C.Bottom);
+    const TRect Close = GetCloseButtonRect();
+    const int Right = IsRectEmpty(&Close) ? C.Right : Close.Left - 1;
+    return TRect(std::max(C.Left, Right - C.Height()), C.Top, Right, C.Bottom);
+}
+
 TRect TBarControl::GetMarkRect() const {
+    if (FDockingStyle == dsNone) {
+        TRect R = GetCaptionMarkRect();
+        if (IsRectEmpty(&R) || !HandleAllocated()) return R;
+        TRect W;
+        GetWindowRect(FHandle, &W);
+        TPoint O(0, 0);
+        ::ClientToScreen(FHandle, &O);
+        OffsetRect(&R, W.Left - O.X, W.Top - O.Y);
+        return R;
+    }
     const TRect CR = const_cast<TBarControl*>(this)->ClientRect();
     if (IsVertical()) return TRect(CR.Left, CR.Bottom - BarMarkSize, CR.Right, CR.Bottom);
     return TRect(CR.Right - BarMarkSize, CR.Top, CR.Right, CR.Bottom);
@@ -1186,9 +1211,14 @@ void TBarControl::SetMarkState(int State) {
     if (State == FMarkState || IsCustomizingWindow()) return;
     FMarkState = State;
     if (HandleAllocated()) {
-        const TRect R = GetMarkRect();
-        InvalidateRect(FHandle, &R, FALSE);
+        if (FDockingStyle == dsNone) {
+            SendMessage(FHandle, WM_NCPAINT, 1, 0);
+        } else {
+            const TRect R = GetMarkRect();
+            InvalidateRect(FHandle, &R, FALSE);
+        }
     }
+    if (State == 1 && FDockingStyle == dsNone) StartMarkTracking();
     BarMarkStateChanged(this, State);
 }
 
@@ -1334,16 +1364,8 @@ void TBarControl::DrawCaption(HDC Dc) {
     const TRect Close = GetCloseButtonRect();
     if (!IsRectEmpty(&Close)) Text.Right = Close.Left;
     const bool Mark = HasMark();
-    TRect MarkR;
-    if (Mark) {
-        if (IsFlat()) {
-            MarkR = TRect(std::max(Text.Left, Text.Right - C.Height() - (IsRectEmpty(&Close) ? 0 : 1)), C.Top, Text.Right, C.Bottom);
-            if (!IsRectEmpty(&Close)) MarkR.Right -= 1;
-            Text.Right = MarkR.Left;
-        } else {
-            MarkR = TRect(C.Left, C.Top, C.Left + 13, C.Bottom);
-        }
-    }
+    const TRect MarkR = GetCaptionMarkRect();
+    if (Mark && IsFlat()) Text.Right = MarkR.Left;
     FillRect(Dc, &C, GetSysColorBrush(CaptionColor()));
     NONCLIENTMETRICS NCM{};
     SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof NCM, &NCM, 0);
@@ -1551,9 +1573,9 @@ bool TBarControl::InMoveArea(TPoint Screen) const {
         ::GetClientRect(FHandle, &CR);
         OffsetRect(&CR, O.X, O.Y);
         if (PtInRect(&CR, Screen)) return false;
-        const TRect Close = GetCloseButtonRect();
+        const TRect Close = GetCloseButtonRect(), Mark = GetCaptionMarkRect();
         const TPoint P(Screen.X - Win.Left, Screen.Y - Win.Top);
-        if (PtInRect(&Close, P)) return false;
+        if (PtInRect(&Close, P) || (FManager->Style() != bmsStandard && PtInRect(&Mark, P))) return false;
         const int F = IsFlat() ? 3 : GetSystemMetrics(SM_CXFRAME);
         return P.X >= F && P.Y >= F && P.X < Win.Width() - F && P.Y < Win.Height() - F;
     }
@@ -1562,6 +1584,16 @@ bool TBarControl::InMoveArea(TPoint Screen) const {
 }
 
 void TBarControl::WMNCLButtonDown(TMessage& M) {
+    if (FDockingStyle == dsNone && HasMark() && FManager->Style() != bmsStandard && !IsCustomizingWindow()) {
+        TRect W;
+        GetWindowRect(FHandle, &W);
+        const TPoint S = LParamPoint(M.LParam);
+        const TRect R = GetCaptionMarkRect();
+        if (PtInRect(&R, TPoint(S.X - W.Left, S.Y - W.Top))) {
+            SetMarkState(FMarkState == 2 ? 1 : 2);
+            return;
+        }
+    }
     if (FDockingStyle == dsNone && M.WParam == HTCLOSE) {
         HideAllWindows();
         TrackCloseButton();
@@ -1797,6 +1829,49 @@ void TBarControl::WMCaptureChanged(TMessage& M) {
         Invalidate();
     }
     if (FEditNewWidth && reinterpret_cast<HWND>(M.LParam) != FHandle) StopEditSizing();
+    INHERITED_MESSAGE(M);
+}
+
+void TBarControl::StartMarkTracking() {
+    if (!HandleAllocated()) return;
+    SetTimer(FHandle, 1, 50, nullptr);
+    FMarkTimer = true;
+}
+
+void TBarControl::StopMarkTracking() {
+    if (FMarkTimer && HandleAllocated()) KillTimer(FHandle, 1);
+    FMarkTimer = false;
+    if (FMarkState == 1) SetMarkState(0);
+}
+
+void TBarControl::WMTimer(TMessage& M) {
+    if (M.WParam != 1) {
+        INHERITED_MESSAGE(M);
+        return;
+    }
+    TPoint P;
+    GetCursorPos(&P);
+    P = ScreenToClient(P);
+    const TRect R = GetMarkRect();
+    if (!(Visible() && PtInRect(&R, P))) StopMarkTracking();
+}
+
+void TBarControl::WMDestroy(TMessage& M) {
+    if (FMarkTimer) KillTimer(FHandle, 1);
+    FMarkTimer = false;
+    INHERITED_MESSAGE(M);
+}
+
+// The caption's mark of a floating bar becomes hot under the cursor (enhanced and flat styles).
+void TBarControl::WMNCMouseMove(TMessage& M) {
+    if (FDockingStyle == dsNone && HasMark() && FManager && FManager->Style() != bmsStandard && FMarkState != 2 &&
+        !IsCustomizingWindow() && !FChildMenu) {
+        TRect W;
+        GetWindowRect(FHandle, &W);
+        const TPoint S = LParamPoint(M.LParam);
+        const TRect R = GetCaptionMarkRect();
+        SetMarkState(PtInRect(&R, TPoint(S.X - W.Left, S.Y - W.Top)) ? 1 : 0);
+    }
     INHERITED_MESSAGE(M);
 }
 

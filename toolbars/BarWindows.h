@@ -166,7 +166,14 @@ public:
     TPoint GetSizeForHeight(TBarDockingStyle Style, int Height);
     // The window size (client plus the bar's borders) in a docking style.
     TPoint GetSize(TBarDockingStyle Style);
+    // The mark: client coordinates (above the client area in a floating bar's caption), and the
+    // caption's mark in window coordinates.
     TRect GetMarkRect() const;
+    TRect GetCaptionMarkRect() const;
+    // The 50 ms check that returns a floating bar's hot mark to normal once the cursor has left it.
+    void StartMarkTracking();
+    void StopMarkTracking();
+    bool MarkTracking() const { return FMarkTimer; }
     int GetDockRowIndex() const;
     int GetDockColIndex() const;
     TDockControl* Dock() const { return FDock; }
@@ -242,6 +249,9 @@ protected:
     void WMNCLButtonDown(TMessage& M);
     void DrawSysButton(HDC Dc, bool Pressed);
     void WMSetCursor(TMessage& M);
+    void WMNCMouseMove(TMessage& M);
+    void WMTimer(TMessage& M);
+    void WMDestroy(TMessage& M);
     TRect EditSizingRect(int Width) const;
     void DrawEditSizingFrame(int Width);
     void StopEditSizing();
@@ -271,6 +281,7 @@ private:
     int FHitCode = 0;
     bool FSysPressed = false, FSysInside = false;
     bool FEditSizing = false, FEditSizingFromRight = false;
+    bool FMarkTimer = false;
     int FEditNewWidth = 0;
     TBarItemControl* FSizedControl = nullptr;
 };

@@ -237,3 +237,32 @@ TEST_F(FloatingBarTest, MovesByItsCaptionAndDocksByDoubleClick) {
     ASSERT_TRUE(Window(Tools));
     EXPECT_EQ(Window(Tools)->Parent(), static_cast<TWinControl*>(Manager->Bars()->EdgeDock(dsTop)));
 }
+
+// The mark in the caption of a floating bar (enhanced style): hot under the cursor, back to normal
+// within one 50 ms tick once the cursor has gone elsewhere, even when the bar sees no move.
+TEST_F(FloatingBarTest, TheCaptionMarkFollowsTheCursor) {
+    UseManualClock();
+    Manager->SetStyle(bmsEnhanced);
+    Pump();
+    ASSERT_TRUE(W() && W()->HasMark());
+    const TRect C = W()->GetCaptionRect();
+    const TRect Mark = W()->GetCaptionMarkRect();
+    EXPECT_EQ(Mark, TRect(C.Left, C.Top, C.Left + 13, C.Bottom));
+    const TRect ClientMark = W()->GetMarkRect();
+    EXPECT_LT(ClientMark.Bottom, 1);  // above the client area
+    AdvanceClock(1000);
+    MoveTo(Screen(TPoint(Mark.Left + 6, Mark.Top + 7)));
+    EXPECT_EQ(W()->MarkState(), 1);
+    EXPECT_TRUE(W()->MarkTracking());
+    // Off to the form: the bar hears nothing, the tick does it.
+    MoveTo(TPoint(300, 250));
+    EXPECT_EQ(W()->MarkState(), 1);
+    Wait(50);
+    EXPECT_EQ(W()->MarkState(), 0);
+    EXPECT_FALSE(W()->MarkTracking());
+    // Along the caption beside the mark: normal at once.
+    MoveTo(Screen(TPoint(Mark.Left + 6, Mark.Top + 7)));
+    EXPECT_EQ(W()->MarkState(), 1);
+    MoveTo(Screen(TPoint(Mark.Right + 20, Mark.Top + 7)));
+    EXPECT_EQ(W()->MarkState(), 0);
+}
