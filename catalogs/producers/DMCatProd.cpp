@@ -5,6 +5,7 @@
 #include "catalog/CatFiles.h"
 #include "catalog/CatalogInit.h"
 #include "catalog/CatItemForm.h"
+#include "catalog/CatSmallDlgs.h"
 #include "components/TextFields.h"
 #include "platform/forms/Forms.h"
 #include "catalogs/common/CatModuleSetup.h"
@@ -237,10 +238,11 @@ void TDM_CatProd::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetD
 }
 
 bool TDM_CatProd::ShowItemInfo(TComponent* Owner, TCatProdItem* Item) {
+    std::unique_ptr<TF_CatItemInfo, TFreeObject> Window(Create<TF_CatItemInfo>(Owner ? Owner : Application));
     const bool SavedViewEx = IndCat->ViewEx;
     IndCat->ViewEx = true;
     IndCat->SetCurrentItem(nullptr);
-    std::unique_ptr<TForm, TFreeObject> Window(Create<TForm>(Owner ? Owner : Application, TForm::TCreateNew{}));
+    // Also when the window fails: the options and the current item as they were, the record unlinked.
     struct TRestore {
         TDM_CatProd* M;
         bool ViewEx;
@@ -254,18 +256,12 @@ bool TDM_CatProd::ShowItemInfo(TComponent* Owner, TCatProdItem* Item) {
     IndCat->GetFormEx(Window.get(), cdmViewItems, Item, Made);
     auto* Form = dynamic_cast<TCustomForm*>(Made);
     if (!Form) return false;
-    Window->SetCaption(Form->Caption());
-    Window->SetBorderStyle(bsDialog);
-    Window->SetPosition(poScreenCenter);
-    Window->SetClientSize(Form->Width(), Form->Height());
     Form->SetBorderStyle(bsNone);
-    Form->SetParent(Window.get());
-    Form->SetAlign(alClient);
-    Form->Show();
-    IndCat->SetCurrentItemForm(Form);
+    Window->SetItemForm(Form);
+    Window->SetCat(IndCat);
     IndCat->ItemSelChange(Item, false);
     Window->ShowModal();
-    IndCat->SetCurrentItemForm(nullptr);
+    Window->SetCat(nullptr);
     return true;
 }
 

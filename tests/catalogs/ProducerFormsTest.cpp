@@ -8,6 +8,7 @@
 
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatListBox.h"
+#include "catalog/CatSmallDlgs.h"
 #include "components/DBControls.h"
 #include "components/TabSets.h"
 #include "objects/tools/Settings.h"
@@ -213,12 +214,11 @@ TEST_F(ProducerForms, DocumentsPageShowsTheProducersDocumentsAndIsRemembered) {
 }
 
 TEST_F(ProducerForms, InfoShowsTheProducersFormReadOnlyInAWindowOfItsOwn) {
-    ThenIn<TForm>([](TForm* W) {
+    ThenIn<TF_CatItemInfo>([](TF_CatItemInfo* W) {
         EXPECT_EQ(W->Caption(), "Informacja o producencie lub dystrybutorze");
-        TF_CatProdItem* Form = nullptr;
-        for (int I = 0; I < W->ControlCount(); ++I)
-            if (auto* F = dynamic_cast<TF_CatProdItem*>(W->Controls(I))) Form = F;
+        auto* Form = dynamic_cast<TF_CatProdItem*>(W->ItemForm());
         ASSERT_NE(Form, nullptr);
+        EXPECT_EQ(Form->Parent(), W);
         EXPECT_EQ(Form->ED_Symbol->Text(), "VALTEC");
         EXPECT_EQ(Form->ED_Fax->Text(), "12 637 20 21");
         EXPECT_TRUE(Form->ED_Fax->ReadOnly());

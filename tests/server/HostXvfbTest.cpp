@@ -1,0 +1,127 @@
+// The host's commands end to end on a virtual display: the server runs on the sample folder under the
+// test's session bus, ard-host sends LoadCatDoc and the producer commands, and the dialogs are answered
+// with real X input (xdotool), as a user at the host would.
+#include "ServerTestSupport.h"
+#include "XvfbSupport.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString MakeSample(const QTemporaryDir& Dir) {
+    QProcess P;
+    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
+    return P.waitForFinished(60000) && P.exitCode() == 0 ? Dir.path() + QLatin1Char('/') : QString();
+}
+
+// What ard-host printed for the command that ended last: "ANSWER ..." and "DONE status".
+struct TAnswer {
+    QByteArray Text;
+    int Status = -1;
+};
+
+TAnswer WaitAnswer(const TXvfbSession& S) {
+    const qsizetype From = S.Output->size();
+    TAnswer A;
+    if (!S.WaitFor("DONE", 20000)) return A;
+    const QByteArray Out = S.Output->mid(From);
+    const qsizetype At = Out.indexOf("ANSWER ");
+    if (At >= 0) A.Text = Out.mid(At + 7, Out.indexOf('\n', At) - At - 7);
+    const qsizetype Done = Out.indexOf("DONE ");
+    A.Status = Out.mid(Done + 5, Out.indexOf('\n', Done) - Done - 5).toInt();
+    return A;
+}
+
+}  // namespace
+
+TEST(HostXvfb, ProducerCommandsAnsweredWithRealInput) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSample(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Log = Dir.path() + QStringLiteral("/server.log");
+    TAnswer Chosen, Cancelled, Viewed, Info;
+    bool ViewShown = false, InfoShown = false;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
+         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+         {QStringLiteral("ARD_SERVER_LOG"), Log}},
+        [&](const TXvfbSession& S) {
+            // The dialog of the producers, focused as the window manager would on a click.
+            auto Dialog = [&](const QString& Caption) {
+                const QStringList Find{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption};
+                bool Found = false;
+                for (int Try = 0; Try < 60 && !Found; ++Try) {
+                    Found = S.Tool(QStringLiteral("xdotool"), Find);
+                    if (!Found) QThread::msleep(500);
+                }
+                if (!Found) return false;
+                // Settled on the screen first: the dialog's first activation still changes it.
+                QThread::msleep(600);
+                const bool Focused = S.Tool(QStringLiteral("xdotool"), Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+                QThread::msleep(400);
+                return Focused;
+            };
+            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            // Nothing else here runs the demo's event loop: the line goes out at once.
+            auto Send = [&](const QByteArray& Line) {
+                S.Demo->write(Line);
+                S.Demo->waitForBytesWritten(5000);
+            };
+            // The caption becomes "Katalog producentów" once the dialog is first active.
+            const QString Producers = QStringLiteral("^Katalog");
+
+            // SelectProd: a search typed in the list, then Enter.
+            Send("run macro SelectProd CALORA\n");
+            if (Dialog(Producers)) {
+                Keys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("TER")});
+                Keys({QStringLiteral("key"), QStringLiteral("Return")});
+            }
+            Chosen = WaitAnswer(S);
+
+            // Escape cancels: the symbol that came in.
+            Send("run macro SelectProd RUREX\n");
+            if (Dialog(Producers)) {
+                Keys({QStringLiteral("key"), QStringLiteral("Escape")});
+            }
+            Cancelled = WaitAnswer(S);
+
+            // ViewProd opens the dialog and closes.
+            Send("run macro ViewProd VALTEC\n");
+            if ((ViewShown = Dialog(Producers))) {
+                TXwdImage Shot;
+                if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
+                // "&Zamknij" by its accelerator (the close button takes no Escape).
+                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            }
+            Viewed = WaitAnswer(S);
+
+            // InfoProd: the producer's information window.
+            Send("run macro InfoProd VALTEC\n");
+            if ((InfoShown = Dialog(QStringLiteral("Informacja o producencie lub dystrybutorze")))) {
+                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            }
+            Info = WaitAnswer(S);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
+    EXPECT_EQ(Chosen.Status, 0);
+    EXPECT_EQ(Chosen.Text, "TERMAX");
+    EXPECT_EQ(Cancelled.Status, 0);
+    EXPECT_EQ(Cancelled.Text, "RUREX");
+    EXPECT_TRUE(ViewShown);
+    EXPECT_EQ(Viewed.Status, 0);
+    EXPECT_TRUE(InfoShown);
+    EXPECT_EQ(Info.Status, 0);
+}
