@@ -339,10 +339,24 @@ END_CLASS
 
 TBarDockControl::TBarDockControl(TComponent* Owner) : TDockControl(Owner) { SetDockAlign(dalTop); }
 
+// The bars in the dock turn with it (a left or right dock makes them vertical).
 void TBarDockControl::SetDockAlign(TBarDockAlign Value) {
     static const TAlign Map[] = {alNone, alTop, alBottom, alLeft, alRight};
-    FDockAlign = Value;
-    SetAlign(Map[Value]);
+    static const TBarDockingStyle Styles[] = {dsTop, dsTop, dsBottom, dsLeft, dsRight};
+    if (Value == FDockAlign && Align() == Map[Value]) return;
+    {
+        TBarUpdateLock Lock(FBarManager, FBarManager != nullptr);
+        for (const auto& R : FRows)
+            for (const auto& C : R->Cols)
+                if (C->BarControl) C->BarControl->PlaceDocked(Styles[Value], this);
+        FDockAlign = Value;
+        SetAlign(Map[Value]);
+    }
+    for (const auto& R : FRows)
+        for (const auto& C : R->Cols)
+            if (C->BarControl) C->BarControl->RecalcLayout();
+    UpdateDock();
+    if (Parent()) Parent()->Invalidate();
 }
 
 void TBarDockControl::SetUseOwnColor(bool Value) {

@@ -1,7 +1,7 @@
 // Dock sites with the real bar windows: bars sharing a row keep their rows and places through the dock's
 // layout, a form resize and hiding; a row too short shortens its last bar; bars move between rows by
 // their grip (a new row where the zones say so, never beside a whole-row bar); an empty free dock
-// collapses.
+// collapses, and a free dock aligned to the left turns its bars vertical.
 #include "TestSupport.h"
 #include "WindowsSupport.h"
 
@@ -180,6 +180,21 @@ TEST_F(DockSiteTest, AnEmptyFreeDockCollapses) {
     EXPECT_EQ(Window(Tools)->Parent(), Free);
     EXPECT_EQ(Free->Height(), Window(Tools)->Height());
     EXPECT_EQ(RowOf(Tools), -1);  // no longer in the edge dock's rows
+    // Aligned to the left the dock turns its bar vertical and takes the bar's width.
+    Free->SetDockAlign(dalLeft);
+    Pump();
+    TBarControl* T = Window(Tools);
+    ASSERT_TRUE(T);
+    EXPECT_EQ(Tools->DockingStyle(), dsLeft);
+    EXPECT_TRUE(T->IsVertical());
+    EXPECT_GT(T->Height(), T->Width());
+    EXPECT_EQ(Free->Width(), T->Width());
+    EXPECT_EQ(RowOf(Tools), -1);
+    Free->SetDockAlign(dalTop);
+    Pump();
+    EXPECT_EQ(Tools->DockingStyle(), dsTop);
+    EXPECT_FALSE(Window(Tools)->IsVertical());
+    EXPECT_EQ(Free->Height(), Window(Tools)->Height());
     Tools->SetVisible(false);
     Pump();
     EXPECT_EQ(Free->Height(), 0);
