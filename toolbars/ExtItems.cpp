@@ -1236,6 +1236,16 @@ BEGIN_CLASS(TBarToolbarsListItem, TCustomBarSubItem)
 END_CLASS
 IMPLEMENT_CLASS(TBarToolbarsListItemControl, TBarSubItemControl)
 
+TBarSubMenuControl* TBarToolbarsListItemControl::CreateSubMenuControl() {
+    TBarManager* M = BarManager();
+    auto* S = dynamic_cast<TCustomBarSubItem*>(Item());
+    if (!M || !S || !S->ItemLinks() || M->IsCustomizing()) return nullptr;
+    FreeUnusedTemporaryItems();
+    S->ItemLinks()->Clear();
+    M->BuildToolbarsMenu(S->ItemLinks());
+    return TBarSubItemControl::CreateSubMenuControl();
+}
+
 // ---- Spin edit ----
 BEGIN_CLASS(TBarSpinEdit, TBarEdit)
     PROPERTY("ValueType", &TBarSpinEdit::ValueType, &TBarSpinEdit::SetValueType) DEFAULT(svtInteger)

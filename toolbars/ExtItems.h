@@ -361,6 +361,8 @@ class TBarToolbarsListItemControl : public TBarSubItemControl {
     DECLARE_CLASS(TBarToolbarsListItemControl, TBarSubItemControl)
 public:
     TBarToolbarsListItemControl() = default;
+    // The manager's toolbar list, made afresh each time; no menu while customizing.
+    TBarSubMenuControl* CreateSubMenuControl() override;
 };
 
 // ---- Spin edit ----

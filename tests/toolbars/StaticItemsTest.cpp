@@ -279,3 +279,42 @@ TEST_F(StaticItemsTest, ImageComboClickChoosesInADialogUnlessItHasAHandler) {
     EXPECT_EQ(Clicks, 1);
     SetModalHook(nullptr);
 }
+
+TEST_F(StaticItemsTest, ToolbarsListShowsTheClosableToolbarsExceptWhileCustomizing) {
+    auto* List = new TBarToolbarsListItem(Form);
+    List->SetName(QStringLiteral("Paski"));
+    List->SetCaption(QStringLiteral("Paski"));
+    Link(File->ItemLinks(), List);
+    Long->SetVisible(false);
+    QStringList Expected;
+    std::vector<bool> Down;
+    for (int I = 0; I < Manager->Bars()->Count(); ++I)
+        if (TBar* B = Manager->Bars()->Items(I); B->CanClose() && !B->Hidden()) {
+            Expected << B->Caption();
+            Down.push_back(B->Visible());
+        }
+    ASSERT_FALSE(Expected.isEmpty());
+    Click(At(MainMenu->ItemLinks(), File));
+    ASSERT_TRUE(Menu(File));
+    Click(At(File->ItemLinks(), List));
+    TBarSubMenuControl* M = Menu(List);
+    ASSERT_TRUE(M);
+    TBarItemLinks* Links = List->ItemLinks();
+    ASSERT_GE(Links->Count(), Expected.size());
+    for (int I = 0; I < Expected.size(); ++I) {
+        auto* B = dynamic_cast<TBarButton*>(Links->Items(I)->Item());
+        ASSERT_TRUE(B);
+        EXPECT_EQ(B->Caption(), Expected[I]);
+        EXPECT_EQ(B->ButtonStyle(), bsChecked);
+        EXPECT_EQ(B->Down(), Down[std::size_t(I)]) << I;
+    }
+    // While customizing the same control makes no list.
+    auto* C = dynamic_cast<TBarToolbarsListItemControl*>(LinkOf(File->ItemLinks(), List)->Control());
+    ASSERT_TRUE(C);
+    Manager->SetCustomizingState(true);
+    EXPECT_EQ(C->CreateSubMenuControl(), nullptr);
+    Manager->SetCustomizingState(false);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    Pump();
+}
