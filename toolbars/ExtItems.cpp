@@ -1885,6 +1885,16 @@ void TBarMRUListItem::SetMaxItemCount(Integer Value) {
     while (Items()->Count() > Value) Items()->Delete(Items()->Count() - 1);
 }
 
+void TBarMRUListItem::GetDisplayText(const String& S, String& Result) {
+    // The display copy holds at most 517 characters: longer strings are cut before shortening.
+    Result = S.left(517);
+    HDC Dc = GetDC(nullptr);
+    if (!Dc) return;
+    TRect R(0, 0, 300, 100);
+    DrawTextEx(Dc, &Result, &R, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT | DT_PATH_ELLIPSIS | DT_MODIFYSTRING);
+    ReleaseDC(nullptr, Dc);
+}
+
 void TBarMRUListItem::RemoveItem(const String& S, TObject* AObject) {
     const Integer I = !S.isEmpty() ? Items()->IndexOf(S) : Items()->IndexOfObject(AObject);
     if (I >= 0) Items()->Delete(I);

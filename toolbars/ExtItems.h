@@ -556,6 +556,8 @@ public:
     void SetRemoveItemOnClick(bool Value) { FRemoveItemOnClick = Value; }
     void RemoveItem(const String& S, TObject* AObject);
     void Click() override;
+    // The string shortened with a path ellipsis to 300 pixels of the screen's font.
+    void GetDisplayText(const String& S, String& Result) override;
 
 private:
     Integer FMaxItemCount = 5;

@@ -318,3 +318,17 @@ TEST_F(StaticItemsTest, ToolbarsListShowsTheClosableToolbarsExceptWhileCustomizi
     Key(VK_ESCAPE);
     Pump();
 }
+
+TEST_F(StaticItemsTest, RecentEntriesWiderThanThreeHundredPixelsKeepStartAndEnd) {
+    auto* L = new TBarMRUListItem(Form);
+    const String Short = QStringLiteral("C:\\Projekty\\dom.ard");
+    String Shown;
+    L->GetDisplayText(Short, Shown);
+    EXPECT_EQ(Shown, Short);
+    const String Long = QStringLiteral("C:\\Projekty\\") + String(60, u'x') + QStringLiteral("\\Instalacja grzewcza\\parter.ard");
+    L->GetDisplayText(Long, Shown);
+    EXPECT_TRUE(Shown.contains(QStringLiteral("...")));
+    EXPECT_TRUE(Shown.startsWith(QStringLiteral("C:\\")));
+    EXPECT_TRUE(Shown.endsWith(QStringLiteral("parter.ard")));
+    EXPECT_LT(Shown.size(), Long.size());
+}
