@@ -1,10 +1,15 @@
 #include "DMCatDoc.h"
 
 #include "DMDocItem.h"
+#include "DocItemForm.h"
 #include "DocItemsPane.h"
+
+#include "catalogs/producers/DMCatProd.h"
 
 #include "catalog/CatFiles.h"
 #include "catalog/CatalogInit.h"
+#include "catalog/CatItemForm.h"
+#include "components/TextFields.h"
 #include "catalogs/common/CatModuleSetup.h"
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
@@ -28,6 +33,9 @@ BEGIN_CLASS(TDM_CatDoc, TDataModule)
     PUBLISHED_FIELD("IndCat", &TDM_CatDoc::IndCat)
     PUBLISHED_FIELD("TempCat", &TDM_CatDoc::TempCat)
     PUBLISHED_FIELD("LookUp", &TDM_CatDoc::LookUp)
+    PUBLISHED_FIELD("CatDlg", &TDM_CatDoc::CatDlg)
+    PUBLISHED_FIELD("IndCatDlg", &TDM_CatDoc::IndCatDlg)
+    PUBLISHED_FIELD("R_CatItem", &TDM_CatDoc::R_CatItem)
 END_CLASS
 
 TDM_CatDoc* DM_CatDoc() { return Instance; }
@@ -43,6 +51,10 @@ TDM_CatDoc::~TDM_CatDoc() {
 void TDM_CatDoc::DoCreate() {
     ReadCatOptions(Cat, IndCat, Name());
     SetPlainItemEvents<TCatDocItem>(Cat);
+    for (TCustomCat* C : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)}) {
+        C->OnGetFormEx = [this](TObject* S, TCatDisplayMode M, TCatItem* I, TComponent*& F) { CatGetFormEx(S, M, I, F); };
+        C->OnItemSelChange = [this](TObject* S, TCatItem* I, bool G) { CatItemSelChange(S, I, G); };
+    }
     Instance = this;
     CatItemHooks().FindDocItem = [this](const String& Symbol) -> TCatItem* {
         TCatItem* Item = nullptr;
@@ -94,7 +106,43 @@ bool TDM_CatDoc::FindDocItem(const String& Symbol, TCatItem*& Item) {
     return true;
 }
 
+void TDM_CatDoc::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
+    R_CatItem->SetLinkObjectSilent(nullptr);
+    if (Item && Form && Form->Tag() == Integer(Item->GetRegCode())) return;
+    if (!Item) {
+        Form = nullptr;
+        return;
+    }
+    auto* DocForm = dynamic_cast<TF_CatDocItem*>(Form);
+    if (!DocForm) {
+        DocForm = Create<TF_CatDocItem>(dynamic_cast<TComponent*>(Sender));
+        DocForm->BindRecord(R_CatItem);
+    }
+    Form = DocForm;
+    R_CatItem->SetReadOnly(Mode != cdmEditItems);
+}
+
+void TDM_CatDoc::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem) {
+    if (GetDataFromItem) R_CatItem->SetFieldData();
+    auto* C = dynamic_cast<TCustomCat*>(Sender);
+    if (!C || !(C->ViewEx || C->SelectEx || C->DisplayMode() == cdmEditItems)) return;
+    // An index entry shows its full item (the documents are there).
+    TCatItem* Shown = NewItem;
+    if (auto* Entry = dynamic_cast<TIndCatItem*>(NewItem)) {
+        TCatItem* Full = nullptr;
+        if (FindDocItem(Entry->GetSymbol(), Full)) Shown = Full;
+    }
+    if (Shown) R_CatItem->SetLinkObject(Shown);
+    else R_CatItem->SetLinkObjectSilent(nullptr);
+    if (Shown && !dynamic_cast<TMatCatItem*>(Shown))
+        if (auto* Form = dynamic_cast<TCustomCatItemForm0*>(C->CurrentItemForm()); Form && Form->OnItemSelChange)
+            Form->OnItemSelChange(Sender, Shown, GetDataFromItem);
+}
+
 String TDM_CatDoc::Select(const String& Symbol, const TTypeFilter* Filter) {
+    // The producer's field lists the producers catalogue that is in use.
+    if (auto* F = dynamic_cast<TPropertyStringField*>(R_CatItem->FindField(QStringLiteral("PF_Producer"))))
+        if (TDM_CatProd* Producers = DM_CatProd()) F->SetCat(Producers->ActiveCat());
     TCustomCat* C = ActiveCat();
     TClearCurrent Clear{C};
     String Result = Symbol;
@@ -123,7 +171,7 @@ void InitializeDocuments() {
             InitializeCatalog();
             RegisterStringTable(QStringLiteral(":/catalogs/documents/Documents.str"));
             RegisterClasses({TDM_DocItem::StaticClass(), TDM_CatDoc::StaticClass(), TF_DocItems::StaticClass(),
-                             TF_DocPDFViewer::StaticClass(), TPDF::StaticClass()});
+                             TF_DocPDFViewer::StaticClass(), TPDF::StaticClass(), TF_CatDocItem::StaticClass()});
         },
         [] { FreePDFViewers(); });
 }

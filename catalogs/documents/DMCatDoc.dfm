@@ -24,6 +24,18 @@ object DM_CatDoc: TDM_CatDoc
       -1
       False)
   end
+  object CatDlg: TCatDlg
+    HelpContext = 62520
+    ListCaption = 'Symbole dokumentacji'
+    Options = [voInfoItemBtn]
+    StoreSize = True
+  end
+  object IndCatDlg: TCatDlg
+    HelpContext = 62520
+    ListCaption = 'Symbole dokumentacji'
+    Options = [voInfoItemBtn]
+    StoreSize = True
+  end
   object Cat: TCat
     Caption = 'Katalog dokumentacji'
     ImageIndex = 3
@@ -34,17 +46,59 @@ object DM_CatDoc: TDM_CatDoc
     FilterIndex = 2
     OpenTitle = 'Otwórz dokumentacje'
     StoreTitle = 'Zachowaj dokumentacje'
+    EditCatDlg = CatDlg
+    ViewCatDlg = CatDlg
+    SelectCatDlg = CatDlg
   end
   object IndCat: TIndCat
     Caption = 'Katalog dokumentacji'
     ImageIndex = 3
     TabImageIndex = 3
     ItemsTypeLookUp = LUp_Types
+    ViewCatDlg = IndCatDlg
+    SelectCatDlg = IndCatDlg
   end
   object TempCat: TCat
     Caption = 'Katalog dokumentacji'
   end
   object LookUp: TCatLookUp
     Cat = Cat
+  end
+  object R_CatItem: TQVDBRecord
+    object PF_Typ: TPropertyLookUpField
+      Caption = 'Typ'
+      Hint = 'Typ dokumentacji'
+      LookUp = LUp_Types
+      ValueMode = vmItemId
+      ValueProperty = 'Typ'
+    end
+    object PF_Symbol: TPropertyStringField
+      Caption = 'Symbol'
+      Hint = 'Symbol dokumentacji.'
+      MaxLength = 25
+      CharCase = ecUpperCase
+      ValueProperty = 'Symbol'
+    end
+    object PF_Description: TPropertyStringField
+      Caption = 'Opis'
+      Hint = 'Opis dokumentacji.'
+      Required = False
+      MaxLength = 512
+      DisplayLength = 40
+      ValueProperty = 'Description'
+    end
+    object PF_Producer: TPropertyStringField
+      Caption = 'Producent'
+      Hint = 'Symbol producenta związanego z dokumetacją'
+      Required = False
+      MaxLength = 20
+      BtnStyle = btnsArrowDown
+      ValueProperty = 'Producer'
+    end
+    object PF_Visible: TPropertyBooleanField
+      Caption = 'Widoczna'
+      Hint = 'Dokumentacja widoczna dla projektanta'
+      ValueProperty = 'Visible'
+    end
   end
 end

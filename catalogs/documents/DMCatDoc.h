@@ -2,6 +2,8 @@
 // The general documentation catalogue "Dokumentacja.cdoc": documentation items that document entries
 // name as "<symbol>", read as an index at LoadCatDoc, with a cache of the 100 full items used last.
 #include "catalog/Cat.h"
+#include "catalog/CatDlg.h"
+#include "components/Records.h"
 #include "catalog/CatLookUp.h"
 #include "components/LookUps.h"
 #include "server/CatalogModules.h"
@@ -19,6 +21,9 @@ public:
     TIndCat* IndCat = nullptr;
     TCat* TempCat = nullptr;
     TCatLookUp* LookUp = nullptr;
+    TCatDlg* CatDlg = nullptr;
+    TCatDlg* IndCatDlg = nullptr;
+    TQVDBRecord* R_CatItem = nullptr;
 
     static constexpr Integer CacheSize = 100;
 
@@ -32,6 +37,10 @@ public:
     String Select(const String& Symbol, const TTypeFilter* Filter) override;
     void View(const String& Symbol, const TTypeFilter* Filter) override;
     bool Info(TComponent* Owner, const String& Symbol) override;
+
+    // The documentation item's form, owned by Sender; an existing one stays.
+    void CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form);
+    void CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
 
 protected:
     void DoCreate() override;

@@ -2,6 +2,7 @@
 // its web and mail buttons, its documents page, and the producer's information window.
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
+#include "catalogs/documents/DocItemForm.h"
 #include "catalogs/documents/DocItemsPane.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/producers/ProdItemForm.h"
@@ -10,6 +11,8 @@
 #include "catalog/CatListBox.h"
 #include "catalog/CatSmallDlgs.h"
 #include "components/DBControls.h"
+#include "components/LookUpControls.h"
+#include "platform/controls/Buttons.h"
 #include "components/TabSets.h"
 #include "objects/tools/Settings.h"
 #include "platform/system/MessageBox.h"
@@ -229,4 +232,36 @@ TEST_F(ProducerForms, InfoShowsTheProducersFormReadOnlyInAWindowOfItsOwn) {
     EXPECT_EQ(Boxes.Count(), 0);
     EXPECT_TRUE(Prod->IndCat->ViewEx);  // restored
     EXPECT_EQ(Prod->IndCat->CurrentItem(), nullptr);
+}
+
+TEST_F(ProducerForms, DocumentationItemFormShowsTheItemAndItsDocuments) {
+    ThenIn<TF_CatEx>([this](TF_CatEx* F) {
+        auto* Form = dynamic_cast<TF_CatDocItem*>(F->ItemForm());
+        ASSERT_NE(Form, nullptr);
+        EXPECT_EQ(Form->Caption(), "Informacja o dokumentacji");
+        EXPECT_EQ(Form->ED_Symbol->Text(), "PORADNIK");
+        EXPECT_EQ(Form->MB_Description->Text(), "Poradnik projektanta instalacji c.o.");
+        EXPECT_TRUE(Form->QVDBCheckBox1->Checked());
+        ASSERT_NE(Form->DocItemsForm(), nullptr);
+        ASSERT_NE(Form->DocItemsForm()->Viewer(), nullptr);
+        TTreeNodes* N = Form->DocItemsForm()->Viewer()->PdfTreeView->Items();
+        QStringList Captions;
+        for (int I = 0; I < N->Count(); ++I) Captions << N->Item(I)->Text();
+        EXPECT_EQ(Captions, QStringList({"Wstęp", "Dobór grzejników", "Nastawy zaworów"}));
+        // The pane lies under the type box, within the form.
+        EXPECT_EQ(Form->DocItemsForm()->Left(), 4);
+        EXPECT_EQ(Form->DocItemsForm()->Top(), Form->CB_Typ->Top() + Form->CB_Typ->Height() + 4);
+        EXPECT_EQ(Form->DocItemsForm()->Width(), Form->ClientWidth() - 8);
+        // An item without documents empties the pane.
+        MoveTo(F->LB_Items, RowOf(F->LB_Items, QStringLiteral("KATALOG-OGOLNY")));
+        EXPECT_EQ(Form->ED_Symbol->Text(), "KATALOG-OGOLNY");
+        EXPECT_EQ(Form->DocItemsForm()->DocItems(), nullptr);
+        // No producer: the information button says so.
+        Form->SB_ProducerInfo->Click();
+        ASSERT_EQ(Boxes.Count(), 1);
+        EXPECT_EQ(Boxes.Last().Text, "Brak informacji o producencie ''.");
+        F->Btn_Cancel->Click();
+    });
+    Doc->View(QStringLiteral("PORADNIK"), nullptr);
+    EXPECT_TRUE(Steps.empty());
 }
