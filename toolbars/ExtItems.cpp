@@ -185,7 +185,6 @@ BEGIN_CLASS(TBarStatic, TBarItem)
     PROPERTY("Width", [](TBarStatic* S) { return S->GetSize(3); }, [](TBarStatic* S, Integer V) { S->SetSize(3, V); }) DEFAULT(0)
     PROPERTY("Height", [](TBarStatic* S) { return S->GetSize(4); }, [](TBarStatic* S, Integer V) { S->SetSize(4, V); }) DEFAULT(0)
     EVENT("OnClick", &TBarItem::OnClick) STORED(&TBarItem::IsOnClickStored)
-    EVENT("OnClick", &TBarItem::OnClick) STORED(&TBarItem::IsOnClickStored)
 END_CLASS
 
 void TBarStatic::SetAlignment(TAlignment Value) {
