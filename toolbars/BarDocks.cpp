@@ -110,6 +110,27 @@ void TDockControl::Resize() {
     if (!IsDestroying() && !IsLoading() && FBarManager && !FBarManager->IsLoading() && !BarsLoading(this)) UpdateDock();
 }
 
+void TDockControl::CreateParams(TCreateParams& P) {
+    inherited::CreateParams(P);
+    P.Style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    P.WindowClass.style |= CS_DBLCLKS;
+}
+
+void TDockControl::WndProc(TMessage& M) {
+    TBarManager* Mgr = FBarManager;
+    if (M.Msg == WM_LBUTTONDBLCLK && Mgr && Mgr->CanCustomize() && !IsDesigning()) {
+        Mgr->SetCustomizing(true);
+        return;
+    }
+    if (M.Msg == WM_RBUTTONDOWN && Mgr && !Mgr->Customizing() && !Mgr->Designing() && BarCustomization()) {
+        TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+        P = ClientToScreen(P);
+        BarCustomization()->ShowToolbarsPopup(Mgr, P.X, P.Y);
+        return;
+    }
+    inherited::WndProc(M);
+}
+
 // ---- Rows ----
 
 

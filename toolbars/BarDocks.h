@@ -96,6 +96,9 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // A resized dock arranges its toolbar windows again (through DockArrangeHook).
     void Resize() override;
+    // A double click switches customizing on; a right click opens the toolbars popup.
+    void WndProc(TMessage& M) override;
+    void CreateParams(TCreateParams& Params) override;
     bool FAllowDocking = true;
     TBarManager* FBarManager = nullptr;
     TBarDockingStyle FEdgeStyle = dsNone;

@@ -273,3 +273,24 @@ TEST_F(DockSiteTest, TheMainMenuCloseButton) {
     const TRect Gone = Window(MainMenu)->GetSysButtonRect();
     EXPECT_TRUE(IsRectEmpty(&Gone));
 }
+
+// A double click on a dock's empty part switches customizing on (unless the manager forbids it).
+TEST_F(DockSiteTest, ADoubleClickOnADockCustomizes) {
+    UseManualClock();
+    AdvanceClock(1000);
+    TRect D;
+    GetWindowRect(Top()->Handle(), &D);
+    // Right of the shortest bar in its row: the dock itself.
+    const TPoint Empty(D.Right - 5, D.Top + Window(MainMenu)->Height() + 3);
+    ASSERT_EQ(WindowFromPoint(Empty), Top()->Handle());
+    Manager->SetCanCustomize(false);
+    MoveTo(Empty);
+    Down(Empty), Up(Empty), Down(Empty), Up(Empty);
+    EXPECT_FALSE(Manager->Customizing());
+    Manager->SetCanCustomize(true);
+    AdvanceClock(1000);
+    Down(Empty), Up(Empty), Down(Empty), Up(Empty);
+    EXPECT_TRUE(Manager->Customizing());
+    Manager->SetCustomizing(false);
+    Pump();
+}
