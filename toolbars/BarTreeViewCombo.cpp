@@ -283,6 +283,8 @@ BEGIN_CLASS(TBarTreeViewCombo, TCustomBarCombo)
     PROPERTY("ShowRoot", &TBarTreeViewCombo::ShowRoot, &TBarTreeViewCombo::SetShowRoot) DEFAULT(true)
     PROPERTY("SortType", &TBarTreeViewCombo::SortType, &TBarTreeViewCombo::SetSortType) DEFAULT(stNone)
     PROPERTY("StateImages", &TBarTreeViewCombo::StateImages, &TBarTreeViewCombo::SetStateImages)
+    EVENT("OnCanSelectNode", &TBarTreeViewCombo::OnCanSelectNode)
+    EVENT("OnTreeViewChange", &TBarTreeViewCombo::OnTreeViewChange)
 END_CLASS
 
 TBarTreeViewCombo::TBarTreeViewCombo(TComponent* Owner) : TCustomBarCombo(Owner) {

@@ -649,6 +649,9 @@ TEST(ExtItemsPublished, EveryClassPublishesItsNames) {
         {"TBarMRUListItem", {"MaxItemCount", "RemoveItemOnClick"}},
         {"TBarInPlaceSubItem", {"Expanded", "KeepBeginGroupWhileExpanded", "OnAfterExpand", "OnBeforeCollapse"}},
         {"TBarDateCombo", {"ShowTodayButton", "ShowClearButton"}},
+        {"TBarTreeViewCombo", {"AllowResizing", "ChooseByDblClick", "DropDownHeight", "DropDownWidth", "FullExpand",
+                               "Images", "StateImages", "Indent", "Items", "ShowButtons", "ShowLines", "ShowRoot",
+                               "SortType", "ShowImageInEdit", "OnCanSelectNode", "OnTreeViewChange"}},
         {"TBarLookupCombo", {"ListSource", "KeyField", "ListField", "ListFieldIndex", "RowCount", "PopupWidth",
                              "AllowResizing", "Color", "ImmediateDropDown", "Text", "OnKeyValueChange"}},
     };
