@@ -55,6 +55,10 @@ public:
     // -1 without a chosen symbol or without its item; else the item's type.
     Integer GetLastChosenTyp();
     String LastChosenSymbol;
+    // The popup list's choice and the pull-down actions go through the lookup base.
+    void SetLastChoice(const String& Text) override { LastChosenSymbol = Text; }
+    String LastChoice() const override { return LastChosenSymbol; }
+    Integer LastChoiceType() override { return GetLastChosenTyp(); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -3,6 +3,11 @@
 #include "CatTestSupport.h"
 
 #include "catalog/CatLookUp.h"
+#include "components/PopupList.h"
+#include "components/PullDowns.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/windows/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +61,14 @@ public:
 };
 
 struct CatLookUpTest : ::testing::Test {
-    void SetUp() override { SetLookUpPopupService(&Popup); }
-    void TearDown() override { SetLookUpPopupService(nullptr); }
+    // The real popup list comes back for the tests after these.
+    void SetUp() override {
+        Saved = LookUpPopupService();
+        SetLookUpPopupService(&Popup);
+    }
+    void TearDown() override { SetLookUpPopupService(Saved); }
     TCountingPopup Popup;
+    TLookUpPopupService* Saved = nullptr;
 };
 
 }  // namespace
@@ -199,4 +209,64 @@ TEST_F(CatLookUpTest, AFreedCatalogueIsForgotten) {
     delete Cat;
     EXPECT_EQ(LookUp.Cat(), nullptr);
     EXPECT_EQ(LookUp.GetCount(), 0);
+}
+
+// The row chosen in the real popup list becomes the lookup's last choice; an action given the lookup
+// starts from that symbol and its item's type.
+TEST(CatLookUpPopupList, TheChosenRowIsRememberedForActions) {
+    ResetTestServices();
+    TCat Cat(nullptr);
+    Cat.AddItem(Item("K1", 11));
+    Cat.AddItem(Item("K2", 12));
+    Cat.AddItem(Item("K3", 13));
+    TCatLookUp LookUp(nullptr);
+    LookUp.SetCat(&Cat);
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    Form->SetBounds(100, 100, 300, 200);
+    Form->Show();
+    auto* Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    Edit->SetBounds(10, 10, 120, 21);
+    Application->ProcessMessages();
+
+    TLookUpAction First(nullptr);
+    First.DefaultItemType = 5;
+    int Runs = 0;
+    First.OnExecute = [&](TObject*) { ++Runs; };
+    First.SetLookUp(&LookUp);
+    EXPECT_EQ(First.Symbol(), "");
+    EXPECT_EQ(First.GetItemType(), 5);  // nothing chosen yet: -1 from the lookup
+
+    First.PullDown(Edit);
+    Application->ProcessMessages();
+    ASSERT_NE(ActivePopupList(), nullptr);
+    InputKeyPress(VK_DOWN);
+    InputKeyPress(VK_DOWN);
+    InputKeyPress(VK_RETURN);
+    Application->ProcessMessages();
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    EXPECT_EQ(LookUp.LastChosenSymbol, "K2");
+    EXPECT_EQ(LookUp.GetLastChosenTyp(), 12);
+    EXPECT_EQ(First.GetItemType(), 12);
+    EXPECT_EQ(Runs, 1);
+
+    TLookUpAction Second(nullptr);
+    Second.SetLookUp(&LookUp);
+    EXPECT_EQ(Second.Symbol(), "K2");
+    EXPECT_EQ(Second.GetItemType(), 12);
+    // A symbol the catalogue no longer knows gives no item type.
+    LookUp.LastChosenSymbol = QStringLiteral("K9");
+    TLookUpAction Third(nullptr);
+    Third.DefaultItemType = 7;
+    Third.SetLookUp(&LookUp);
+    EXPECT_EQ(Third.Symbol(), "K9");
+    EXPECT_EQ(Third.GetItemType(), 7);
+
+    Second.SetLookUp(nullptr);
+    Third.SetLookUp(nullptr);
+    First.SetLookUp(nullptr);
+    FreeObject(Form);
+    Application->ProcessMessages();
+    ResetTestServices();
 }
