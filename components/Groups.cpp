@@ -289,12 +289,19 @@ void TCustomQVCheckBoxGroup::SetEnabled(bool Value) {
 
 void TCustomQVCheckBoxGroup::BoxClicked(TGroupCheckBox* Box) {
     if (FUpdating) return;
-    FItemIndex = Box->Index();
-    if (FItemIndex < 64) {
-        const uint64_t Bit = uint64_t(1) << FItemIndex;
-        if (Box->Checked()) FChecked |= Bit;
-        else FChecked &= ~Bit;
+    uint64_t Value = FChecked;
+    if (Box->Index() < 64) {
+        const uint64_t Bit = uint64_t(1) << Box->Index();
+        Value = Box->Checked() ? Value | Bit : Value & ~Bit;
     }
+    if (!AcceptChecked(Value)) {
+        FUpdating = true;
+        Box->SetCheckedValue(!Box->Checked());
+        FUpdating = false;
+        return;
+    }
+    FItemIndex = Box->Index();
+    FChecked = Value;
     Click();
 }
 
@@ -443,7 +450,7 @@ void TQVDBCheckBoxGroup::Reload() {
         SetHelpContext(0);
         return;
     }
-    // The field holds 32 rows: its bits go in unsigned, so row 31 never switches rows 32-63 on.
+    // The field holds at most 32 rows: its bits go in unsigned, so row 31 never switches rows 32-63 on.
     const Integer V = FField->GetAsInteger();
     FWriting = true;
     SetChecked(V == EmptyInt ? 0 : uint64_t(uint32_t(V)));
@@ -455,11 +462,37 @@ void TQVDBCheckBoxGroup::ApplyFieldSettings() {
     if (!FWriting && FField) ApplyGroupSettings(this, FField);
 }
 
+bool TQVDBCheckBoxGroup::FieldHolds(uint64_t Value) const {
+    if (!FField) return true;
+    const int Bits = FField->FieldKind() == fkWord ? 16 : FField->FieldKind() == fkByte ? 8 : 32;
+    if (Value >> Bits) return false;
+    return FField->Normalize(Integer(uint32_t(Value))) != EmptyInt;
+}
+
+void TQVDBCheckBoxGroup::ShowCannotHold() const { ShowErrorFmt(msgInvalidVariant, {FField->Caption()}); }
+
+bool TQVDBCheckBoxGroup::AcceptChecked(uint64_t Value) {
+    if (FieldHolds(Value)) return true;
+    ShowCannotHold();
+    return false;
+}
+
+bool TQVDBCheckBoxGroup::FieldCheck(bool ShowErrMsg) {
+    if (FieldHolds(GetChecked())) return true;
+    if (ShowErrMsg) ShowCannotHold();
+    return false;
+}
+
 void TQVDBCheckBoxGroup::SetFieldData() {
     if (!FField || FWriting) return;
+    // Rows the field cannot hold are not cut off: the field keeps its value.
+    if (!FieldHolds(GetChecked())) {
+        ShowCannotHold();
+        return;
+    }
     FWriting = true;
     try {
-        FField->SetAsVariant(TValue(Integer(uint32_t(GetChecked() & 0xFFFFFFFFu))));
+        FField->SetAsVariant(TValue(Integer(uint32_t(GetChecked()))));
     } catch (...) {
         FWriting = false;
         throw;

@@ -126,6 +126,9 @@ public:
     void BoxClicked(TGroupCheckBox* Box);
 
 protected:
+    // Whether a click may turn the set into Value; a refused click leaves the box, the set and
+    // ItemIndex as they were and fires no click.
+    virtual bool AcceptChecked(uint64_t Value) { (void)Value; return true; }
     void Loaded() override;
     void Resize() override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override { (void)Proc; (void)Root; }
@@ -195,16 +198,26 @@ public:
     void SetFieldData();
     bool CanModify() override { return !FField || !FField->ReadOnly(); }
 
+    // Whether the field stores Value as it is: an integer field holds rows 0-31, a word field 0-15, a
+    // byte field 0-7, and the set that equals the field's empty value would read back as no row.
+    bool FieldHolds(uint64_t Value) const;
+
     void FieldUpdate(bool Full) override { if (Full) ApplyFieldSettings(); else Reload(); }
+    // A set the field cannot hold is refused with error 10065, the field unchanged.
+    bool FieldValidates() const override { return true; }
+    bool FieldCheck(bool ShowErrMsg) override;
     bool FieldWritesBack() const override { return true; }
     void FieldWriteBack() override { SetFieldData(); }
     void FieldDropped() override { SetQVField(nullptr); }
 
 protected:
+    bool AcceptChecked(uint64_t Value) override;
     void Click() override;
     void DoExit() override;
 
 private:
+    void ShowCannotHold() const;
+
     TQVIntegerField0* FField = nullptr;
     bool FWriting = false, FOnExit = false, FOnClick = false;
 };

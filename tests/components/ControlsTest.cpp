@@ -134,6 +134,82 @@ TEST_F(Controls, CheckBoxGroupSetAndBoundField) {
     EXPECT_EQ(G->GetChecked(), uint64_t(1) << 3);
 }
 
+// The field under a bound group is 32, 16 or 8 bits wide and has an empty value: a set it cannot
+// store as it is gets refused instead of losing rows.
+TEST_F(Controls, BoundCheckBoxGroupLosesNoRowOfItsField) {
+    TDataIntegerField Int(nullptr);
+    TPropertyWordField Wd(nullptr);
+    TPropertyByteField By(nullptr);
+    struct Case {
+        TQVIntegerField0* Field;
+        uint64_t Set;
+        bool Holds;
+    };
+    const Case Cases[] = {
+        {&Int, uint64_t(1) << 31, true},  {&Int, uint64_t(1) << 32, false}, {&Int, uint64_t(1) << 63, false},
+        {&Int, 0x80000001u, false},       {&Int, 0x80000002u, true},        {&Int, 0, true},
+        {&Wd, uint64_t(1) << 15, true},   {&Wd, uint64_t(1) << 16, false},  {&Wd, 0xFFFF, false},
+        {&Wd, 0xFFFE, true},              {&By, 0x80, true},                {&By, 0x100, false},
+        {&By, 0xFF, false},               {&By, 0xFE, true},
+    };
+    auto* Probe = Make<TQVDBCheckBoxGroup>(0, 0, 10, 10);
+    for (const Case& C : Cases) {
+        Probe->SetQVField(C.Field);
+        EXPECT_EQ(Probe->FieldHolds(C.Set), C.Holds) << C.Field->ClassName().toStdString() << " " << C.Set;
+    }
+    Probe->SetQVField(nullptr);
+
+    auto* F = new TDataIntegerField(Form);
+    F->SetCaption(QStringLiteral("Punkty"));
+    auto* G = Make<TQVDBCheckBoxGroup>(5, 5, 490, 390);
+    G->SetColumns(8);
+    QStringList Rows;
+    for (int I = 0; I < 64; ++I) Rows << QStringLiteral("R%1").arg(I);
+    G->Items()->SetText(Rows.join(QLatin1Char('\n')));
+    G->SetSetFieldDataOnClick(true);
+    G->SetQVField(F);
+    int Clicks = 0;
+    G->OnClick = [&](TObject*) { ++Clicks; };
+    Pump();
+
+    // Row 31 is the field's top bit: written and read back alone.
+    Click(G->Boxes(31), 3, 3);
+    EXPECT_EQ(F->GetAsInteger(), Integer(0x80000000u));
+    F->SetAsInteger(0);
+    F->SetAsInteger(Integer(0x80000000u));
+    EXPECT_EQ(G->GetChecked(), uint64_t(1) << 31);
+    EXPECT_FALSE(G->Boxes(32)->Checked());
+    EXPECT_EQ(Clicks, 1);
+
+    // Row 0 beside row 31 would be the field's empty value; rows 32 and 63 do not fit at all.
+    for (int Row : {0, 32, 63}) {
+        Boxes.clear();
+        Click(G->Boxes(Row), 3, 3);
+        ASSERT_EQ(Boxes.size(), 1) << Row;
+        EXPECT_TRUE(Boxes[0].contains(QStringLiteral("'Punkty'"))) << Boxes[0].toStdString();
+        EXPECT_FALSE(G->Boxes(Row)->Checked()) << Row;
+        EXPECT_EQ(G->GetChecked(), uint64_t(1) << 31) << Row;
+        EXPECT_EQ(G->ItemIndex(), 31) << Row;
+        EXPECT_EQ(F->GetAsInteger(), Integer(0x80000000u)) << Row;
+        EXPECT_EQ(Clicks, 1) << Row;
+    }
+
+    // A set given from code is not cut down to the field: nothing written, the record's check fails.
+    G->SetChecked(uint64_t(1) << 63 | 4);
+    Boxes.clear();
+    G->SetFieldData();
+    EXPECT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(F->GetAsInteger(), Integer(0x80000000u));
+    EXPECT_FALSE(F->CheckControls(false));
+    EXPECT_EQ(Boxes.size(), 1);
+    G->SetChecked(uint64_t(1) << 31 | 4);
+    EXPECT_TRUE(F->CheckControls(true));
+    G->SetFieldData();
+    EXPECT_EQ(F->GetAsInteger(), Integer(0x80000004u));
+    EXPECT_EQ(Boxes.size(), 1);
+    G->SetQVField(nullptr);
+}
+
 // ---- Image check box ----
 
 TEST_F(Controls, ImageCheckBoxStripStylesAndReadOnly) {
