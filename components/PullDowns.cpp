@@ -198,6 +198,14 @@ TControl* TPullDownForm::OwnedControlAt(TPoint Screen) {
 }
 
 void TPullDownForm::WMKillFocus(TMessage& M) {
+    // The focus going to a control of the form itself is not lost; nor is it while the owner edit
+    // takes it back below (its SetFocus sends this again).
+    const HWND To = HWND(M.WParam);
+    if (FLosingFocus || IsDestroying() || (To && HandleAllocated() && (To == Handle() || IsChild(Handle(), To)))) {
+        INHERITED_MESSAGE(M);
+        return;
+    }
+    FLosingFocus = true;
     if (GetCaptureControl() == this) SetCaptureControl(nullptr);
     INHERITED_MESSAGE(M);
     if (auto* E = dynamic_cast<TCustomEdit*>(Owner())) {
@@ -208,6 +216,7 @@ void TPullDownForm::WMKillFocus(TMessage& M) {
         E->SetSelStart(S);
         E->SetSelLength(L);
     }
+    FLosingFocus = false;
     Hide();
 }
 

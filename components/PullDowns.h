@@ -74,6 +74,7 @@ protected:
     void WMKillFocus(TMessage& M);
     TControl* OwnedControlAt(TPoint Screen);
     bool FMouseWasOver = false;
+    bool FLosingFocus = false;
 };
 
 // ---- Pull-down actions ----

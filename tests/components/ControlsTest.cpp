@@ -1042,6 +1042,172 @@ TEST_F(Controls, LookUpComboEditRowAndUnknownText) {
 
 // ---- Pull-downs ----
 
+namespace {
+// A pull-down form with two rows of its own, counting their clicks and telling when it is gone.
+class TTwoRowPullDown : public TPullDownForm {
+public:
+    TTwoRowPullDown(TComponent* Owner, std::vector<int>& Picks, bool& Gone)
+        : TPullDownForm(Owner, TCreateNew{}), FGone(Gone) {
+        SetBorderStyle(bsNone);
+        SetBounds(0, 0, 120, 60);
+        for (int I = 0; I < 2; ++I) {
+            Rows[I] = new TSpeedButton(this);
+            Rows[I]->SetParent(this);
+            Rows[I]->SetBounds(2, 2 + 28 * I, 116, 26);
+            Rows[I]->OnClick = [&Picks, I](TObject*) { Picks.push_back(I); };
+        }
+    }
+    ~TTwoRowPullDown() override { FGone = true; }
+    TSpeedButton* Rows[2] = {};
+
+private:
+    bool& FGone;
+};
+}  // namespace
+
+// The form pulled down by a press on its button takes the mouse: dragged into the form while held and
+// released on a row, the row clicks once and the form goes, the button is not clicked again. A release
+// on the button keeps the form; then a click on a row picks it, a press elsewhere closes the form and
+// reaches the control there, and a release on the form's frame after the mouse was over it closes it.
+TEST_F(Controls, PullDownFormTakesTheHeldMouseFromItsButton) {
+    auto* B = Make<TPullDownSBtn>(10, 10, 25, 25);
+    auto* Other = Make<TEdit>(200, 200, 120, 21);
+    int Clicks = 0;
+    std::vector<int> Picks;
+    bool Gone = true;
+    TTwoRowPullDown* F = nullptr;
+    B->OnClick = [&](TObject*) { ++Clicks; };
+    B->OnPullDown = [&](TObject*, TSetTextEvent, const String&, Integer, Integer, Integer, Integer) {
+        Gone = false;
+        F = new TTwoRowPullDown(B, Picks, Gone);
+        F->AfterConstruction();
+        F->Show();
+    };
+    const TPoint P = At(B, 5, 5);
+    // Pulls the form down, at once or after the hold delay.
+    auto PressOnTheButton = [&](bool Quick) {
+        B->QuickPullDown = Quick;
+        InputMouseMove(P);
+        InputMouseButton(TTestButton::Left, true, P);
+        Pump();
+        if (!Quick) {
+            EXPECT_TRUE(Gone);
+            AdvanceClock(PullDownDelay);
+            Pump();
+        }
+    };
+
+    for (bool Quick : {true, false}) {
+        SCOPED_TRACE(Quick ? "quick" : "held");
+        Clicks = 0;
+        Picks.clear();
+        PressOnTheButton(Quick);
+        ASSERT_FALSE(Gone);
+        EXPECT_EQ(Clicks, 1);
+        EXPECT_EQ(F->Left(), B->ClientToScreen(TPoint(0, 0)).X);  // below the button
+        EXPECT_EQ(F->Top(), B->ClientToScreen(TPoint(0, B->Height())).Y);
+        const TPoint Row1 = At(F->Rows[1], 20, 10);
+        std::vector<TPoint> Moves;
+        F->Rows[1]->OnMouseMove = [&](TObject*, TShiftState, int X, int Y) { Moves.push_back(TPoint(X, Y)); };
+        InputMouseMove(At(F->Rows[0], 20, 10));
+        Pump();
+        InputMouseMove(Row1);
+        Pump();
+        EXPECT_EQ(Moves, std::vector<TPoint>{TPoint(20, 10)});  // passed on in the row's coordinates
+        InputMouseButton(TTestButton::Left, false, Row1);
+        Pump();
+        EXPECT_EQ(Picks, std::vector<int>{1});
+        EXPECT_TRUE(Gone);
+        EXPECT_EQ(Clicks, 1);
+        EXPECT_EQ(GetCapture(), HWND(nullptr));
+    }
+
+    Picks.clear();
+    PressOnTheButton(true);
+    InputMouseButton(TTestButton::Left, false, P);
+    Pump();
+    ASSERT_FALSE(Gone);
+    EXPECT_TRUE(F->Visible());
+    Click(F->Rows[0], 20, 10);
+    EXPECT_EQ(Picks, std::vector<int>{0});
+    EXPECT_TRUE(Gone);
+
+    Picks.clear();
+    PressOnTheButton(true);
+    InputMouseButton(TTestButton::Left, false, P);
+    Pump();
+    const TPoint O = At(Other, 10, 10);
+    InputMouseMove(O);
+    InputMouseButton(TTestButton::Left, true, O);
+    Pump();
+    InputMouseButton(TTestButton::Left, false, O);
+    Pump();
+    EXPECT_TRUE(Gone);
+    EXPECT_TRUE(Picks.empty());
+    EXPECT_TRUE(Other->Focused());
+    EXPECT_EQ(GetCapture(), HWND(nullptr));
+
+    PressOnTheButton(true);
+    InputMouseButton(TTestButton::Left, false, P);
+    Pump();
+    const TPoint Frame = F->ClientToScreen(TPoint(60, 57));
+    InputMouseMove(Frame);
+    Pump();
+    InputMouseButton(TTestButton::Left, true, Frame);
+    Pump();
+    EXPECT_FALSE(Gone);
+    InputMouseButton(TTestButton::Left, false, Frame);
+    Pump();
+    EXPECT_TRUE(Gone);
+    EXPECT_TRUE(Picks.empty());
+}
+
+// A form pulled down from an edit: a click on a row picks it and the form goes; the edit has the focus
+// again with its selection as it was.
+TEST_F(Controls, PullDownFormOfAnEditGivesTheFocusBackWithTheSelection) {
+    auto* E = Make<TEdit>(10, 10, 120, 21);
+    E->SetText(QStringLiteral("abcdefgh"));
+    E->SetFocus();
+    E->SetSelStart(2);
+    E->SetSelLength(3);
+    Pump();
+    std::vector<int> Picks;
+    bool Gone = false;
+    auto* F = new TTwoRowPullDown(E, Picks, Gone);
+    F->AfterConstruction();
+    F->Show();
+    Pump();
+    EXPECT_EQ(F->Top(), E->ClientToScreen(TPoint(0, E->Height())).Y);
+    EXPECT_EQ(F->Left(), E->ClientToScreen(TPoint(E->Width() - F->Width(), 0)).X);  // right-aligned
+    Click(F->Rows[1], 20, 10);
+    Pump();
+    EXPECT_EQ(Picks, std::vector<int>{1});
+    EXPECT_TRUE(Gone);
+    EXPECT_TRUE(E->Focused());
+    EXPECT_EQ(E->SelStart(), 2);
+    EXPECT_EQ(E->SelLength(), 3);
+    EXPECT_EQ(GetCapture(), HWND(nullptr));
+
+    // A form with a windowed control of its own stays down while that control takes the focus, and
+    // still has the mouse: a press outside closes it.
+    Gone = false;
+    F = new TTwoRowPullDown(E, Picks, Gone);
+    auto* Inner = new TEdit(F);
+    Inner->SetParent(F);
+    Inner->SetBounds(2, 2, 60, 20);
+    Inner->SetTabOrder(0);
+    F->AfterConstruction();
+    F->Show();
+    Pump();
+    Inner->SetFocus();
+    Pump();
+    EXPECT_TRUE(F->Visible());
+    EXPECT_EQ(GetCapture(), F->Handle());
+    Click(Form, 300, 300);
+    EXPECT_TRUE(Gone);
+    EXPECT_EQ(GetCapture(), HWND(nullptr));
+}
+
 TEST_F(Controls, PullDownButtonHoldQuickAndSharedTimer) {
     auto* B = Make<TPullDownSBtn>(10, 10, 25, 25);
     auto* B2 = Make<TPullDownSBtn>(50, 10, 25, 25);
