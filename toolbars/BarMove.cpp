@@ -143,14 +143,15 @@ TBarDockingStyle FindDockAt(TBar* Bar, TPoint P, TDockControl** Dock) {
     return dsNone;
 }
 
-void MoveBar(TBar* Bar) {
+void MoveBar(TBar* Bar, const TPoint* PressedAt) {
     if (!Bar || GMove.Bar || !Bar->Visible() || !Bar->Control()) return;
     const TBarDockingStyles All{dsNone, dsLeft, dsTop, dsRight, dsBottom};
     if (Bar->NotDocking().ToBits() == All.ToBits()) return;
     TBarManager* M = Bar->BarManager();
     IBarToolbarWindow* W = Bar->Control();
     TPoint C0;
-    GetCursorPos(&C0);
+    if (PressedAt) C0 = *PressedAt;
+    else GetCursorPos(&C0);
     const TRect R = W->BoundsRect();
     TPoint TL(R.Left, R.Top);
     GMove = TMoveState{};

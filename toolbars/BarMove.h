@@ -13,8 +13,10 @@ class TDockControl;
 // floating). Ctrl held during a move keeps the bar floating.
 TBarDockingStyle FindDockAt(TBar* Bar, TPoint ScreenPoint, TDockControl** Dock);
 // The interactive move of a visible bar until the left button is released (Esc ends it where the bar
-// is). Nothing for a bar that may go nowhere (NotDocking holds all five styles).
-void MoveBar(TBar* Bar);
+// is). Nothing for a bar that may go nowhere (NotDocking holds all five styles). The grab offset counts
+// from PressedAt, the screen point of the press that starts the move, or else from the cursor: on a
+// real display the pointer may have gone on before the press is handled.
+void MoveBar(TBar* Bar, const TPoint* PressedAt = nullptr);
 // True while a move runs; the bar being moved (nullptr when none).
 bool BarMoving();
 TBar* MovingBar();

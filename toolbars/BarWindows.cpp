@@ -1604,7 +1604,8 @@ void TBarControl::WMNCLButtonDown(TMessage& M) {
         return;
     }
     // The move may dock, float or rebuild this window: nothing of it is used afterwards.
-    MoveBar(FBar);
+    const TPoint Pressed = LParamPoint(M.LParam);
+    MoveBar(FBar, &Pressed);
 }
 
 void TBarControl::WMNCLButtonDblClk(TMessage& M) {
@@ -1814,7 +1815,9 @@ void TBarControl::WMLButtonDown(TMessage& M) {
             SetMarkState(FMarkState == 2 ? 1 : 2);
         } else if (FDockingStyle == dsNone && !IsCustomizingWindow()) {
             // Between the items of a floating bar: the bar moves as from its caption.
-            MoveBar(FBar);
+            TPoint Pressed = P;
+            ::ClientToScreen(FHandle, &Pressed);
+            MoveBar(FBar, &Pressed);
             return;
         }
     }

@@ -1,6 +1,6 @@
 // A floating toolbar on a real display: the demo's Tools bar floats under Xvfb with its caption and close
 // button, and is moved by real X input (xdotool) by its caption. The screenshot after the move is kept
-// as a test artefact (floating-toolbar.png in the test's working folder, or where ARD_XVFB_SCREENSHOT
+// as a test artefact (floating-toolbar.png in the test's temporary folder, or where ARD_XVFB_SCREENSHOT
 // names).
 #include "XvfbSupport.h"
 
@@ -48,7 +48,7 @@ TEST(XvfbFloatingBarTest, MovedByItsCaption) {
     QImage Png(Img.Width, Img.Height, QImage::Format_RGB32);
     for (int Y = 0; Y < Img.Height; ++Y)
         for (int X = 0; X < Img.Width; ++X) Png.setPixel(X, Y, Img.Pixel(X, Y) | 0xFF000000u);
-    EXPECT_TRUE(Png.save(QDir::current().filePath(QStringLiteral("floating-toolbar.png"))));
+    EXPECT_TRUE(Png.save(QDir(QString::fromStdString(testing::TempDir())).filePath(QStringLiteral("floating-toolbar.png"))));
     Img.SaveIfAsked();
     // At its new place: the caption in the caption colour, the close button at its right end with its
     // cross; the old place shows no caption any more.
