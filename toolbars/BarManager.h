@@ -241,6 +241,16 @@ public:
     TBarItemControl* SelectedControl() const { return FSelectedControl; }
     void SetSelectedControl(TBarItemControl* Control);
     TBar* MainMenuBar() const { return FMainMenuBar; }
+    // MDI menu merging (BarMDI.cpp): while the active MDI child of an MDI-frame owner form is maximized
+    // (always, with AlwaysMerge) the links of the child's main-menu bar are appended to this main-menu
+    // bar and the child's own is hidden.
+    HWND GetActiveMDIChild() const;
+    void UpdateMDIChildMenus();
+    void MergeChildMenu(HWND ChildWindow, bool Merge, bool SystemItemOnly, bool KeepLock);
+    void AddSystemMenuItem(HWND ChildWindow);
+    void RemoveSystemMenuItem();
+    HWND LastActiveChild() const { return FLastActiveChild; }
+    bool MDIChildMaximized() const { return FMDIChildMaximized; }
     // Set while a sub-menu is dragged off as a floating toolbar.
     bool DetachingSubMenu() const { return FDetachingSubMenu; }
     void SetDetachingSubMenu(bool Value) { FDetachingSubMenu = Value; }
@@ -480,6 +490,8 @@ private:
     TBarItemControl* FSelectedControl = nullptr;
     IBarWindow* FMenuModeControl = nullptr;
     bool FDetachingSubMenu = false;
+    HWND FLastActiveChild = nullptr;
+    bool FMDIChildMaximized = false, FChildMainMenuWasVisible = false, FMergeLock = false;
     int FGrabOffset = 0, FGrabSize = 0, FMenuSeparatorIndent = 0;
     int FGlyphSize = 16, FDefaultButtonWidth = 23, FDefaultButtonHeight = 22, FArrowWidth = 9;
     int FRecentBaseCount = 20;

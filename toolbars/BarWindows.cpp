@@ -2115,7 +2115,7 @@ void RemoveBarWindows() {
 // ===== Hooks =====
 
 namespace {
-HHOOK GKeyHook = nullptr, GMouseHook = nullptr, GCallHook = nullptr;
+HHOOK GKeyHook = nullptr, GMouseHook = nullptr, GCallHook = nullptr, GRetHook = nullptr;
 bool GAltPressed = false;
 
 TBarManager* ManagerOfFocus() {
@@ -2262,6 +2262,20 @@ LRESULT MouseHook(int Code, WPARAM W, LPARAM L) {
     }
     return CallNextHookEx(GMouseHook, Code, W, L);
 }
+// After an MDI child was activated, sized or destroyed, the MDI frames merge their menus again.
+LRESULT CallWndRetHook(int Code, WPARAM W, LPARAM L) {
+    if (Code == HC_ACTION && L) {
+        const auto* C = reinterpret_cast<const CWPRETSTRUCT*>(L);
+        if (C->message == WM_DESTROY || C->message == WM_CHILDACTIVATE || C->message == WM_MDIACTIVATE)
+            if (auto* F = dynamic_cast<TCustomForm*>(TWinControl::FindControl(C->hwnd)); F && F->FormStyle() == fsMDIChild)
+                if (TBarManagerList* List = BarManagerList())
+                    for (int I = 0; I < List->Count(); ++I)
+                        if (TBarManager* M = List->Items(I); M && M->OwnerForm() && M->OwnerForm()->FormStyle() == fsMDIForm)
+                            M->UpdateMDIChildMenus();
+    }
+    return CallNextHookEx(GRetHook, Code, W, L);
+}
+
 // The owner forms' messages reach their managers (activation, system colours and metrics, work area).
 LRESULT CallWndHook(int Code, WPARAM W, LPARAM L) {
     if (Code == HC_ACTION && L) {
@@ -2277,11 +2291,13 @@ void InstallBarHooks() {
     if (!GKeyHook) GKeyHook = SetWindowsHookEx(WH_KEYBOARD, KeyboardHook, nullptr, GetCurrentThreadId());
     if (!GMouseHook) GMouseHook = SetWindowsHookEx(WH_MOUSE, MouseHook, nullptr, GetCurrentThreadId());
     if (!GCallHook) GCallHook = SetWindowsHookEx(WH_CALLWNDPROC, CallWndHook, nullptr, GetCurrentThreadId());
+    if (!GRetHook) GRetHook = SetWindowsHookEx(WH_CALLWNDPROCRET, CallWndRetHook, nullptr, GetCurrentThreadId());
 }
 
 void RemoveBarHooks() {
     if (GKeyHook) UnhookWindowsHookEx(GKeyHook);
     if (GMouseHook) UnhookWindowsHookEx(GMouseHook);
     if (GCallHook) UnhookWindowsHookEx(GCallHook);
-    GKeyHook = GMouseHook = GCallHook = nullptr;
+    if (GRetHook) UnhookWindowsHookEx(GRetHook);
+    GKeyHook = GMouseHook = GCallHook = GRetHook = nullptr;
 }

@@ -71,6 +71,9 @@ public:
     TBorderIcons BorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons V);
     TFormStyle FormStyle() const { return FFormStyle; }
+    // An MDI frame (fsMDIForm) answers its active MDI child. The layer has no MDI client window of its
+    // own: a frame form that keeps children overrides this.
+    virtual TCustomForm* ActiveMDIChild() const { return nullptr; }
     void SetFormStyle(TFormStyle V);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition V) { FPosition = V; }

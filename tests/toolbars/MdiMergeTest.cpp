@@ -1,0 +1,207 @@
+// MDI menu merging against small stand-ins: a frame form that keeps its children and answers the
+// active one, and child forms with their own main menus that the frame activates and maximizes.
+#include "WindowsSupport.h"
+
+#include "toolbars/BarRegistry.h"
+
+namespace {
+// The frame: fsMDIForm, its active child set by Activate (which tells the children as MDI does).
+class TMdiFrame : public TForm {
+public:
+    TMdiFrame() : TForm(Application, TCreateNew{}) {
+        AfterConstruction();
+        SetFormStyle(fsMDIForm);
+    }
+    TCustomForm* ActiveMDIChild() const override { return FActive; }
+    void Activate(TForm* Child) {
+        TForm* Old = FActive;
+        FActive = Child;
+        const HWND O = Old ? Old->Handle() : nullptr, N = Child ? Child->Handle() : nullptr;
+        if (Old) SendMessage(O, WM_MDIACTIVATE, WPARAM(O), LPARAM(N));
+        if (Child) SendMessage(N, WM_MDIACTIVATE, WPARAM(O), LPARAM(N));
+    }
+    // A maximize or restore of a child: its new state, then the child-activate notice MDI sends.
+    static void SetState(TForm* Child, TWindowState S) {
+        Child->SetWindowState(S);
+        SendMessage(Child->Handle(), WM_CHILDACTIVATE, 0, 0);
+    }
+    void Forget(TForm* Child) {
+        if (FActive == Child) FActive = nullptr;
+    }
+
+private:
+    TForm* FActive = nullptr;
+};
+
+class MdiMergeTest : public BarWindowTest {
+public:
+    void SetUp() override {
+        BarWindowTest::SetUp();
+        UseManualClock();
+        Frame = new TMdiFrame();
+        Frame->SetBounds(50, 50, 600, 400);
+        FM = new TBarManager(Frame);
+        FM->SetStyle(bmsStandard);
+        FrameMenu = FM->Bars()->Add();
+        FrameMenu->SetCaption(QStringLiteral("Frame menu"));
+        FrameMenu->SetIsMainMenu(true);
+        FrameMenu->SetDockingStyle(dsTop);
+        FrameFile = Title(Frame, "&File");
+        FrameWindow = Title(Frame, "&Window");
+        Link(FrameMenu->ItemLinks(), FrameFile);
+        Link(FrameMenu->ItemLinks(), FrameWindow);
+        FrameMenu->SetVisible(true);
+        Frame->Show();
+        A = MakeChild("&Document", "F&ormat");
+        B = MakeChild("&Sheet", nullptr);
+        Pump();
+    }
+    static TBarSubItem* Title(TComponent* Owner, const char* Caption) {
+        auto* S = new TBarSubItem(Owner);
+        S->SetCaption(QString::fromUtf8(Caption));
+        return S;
+    }
+    struct TChild {
+        TForm* Form = nullptr;
+        TBarManager* Manager = nullptr;
+        TBar* Menu = nullptr;
+        std::vector<TBarItem*> Items;
+    };
+    TChild MakeChild(const char* First, const char* Second) {
+        TChild C;
+        C.Form = new TForm(Application, TCustomForm::TCreateNew{});
+        C.Form->AfterConstruction();
+        C.Form->SetFormStyle(fsMDIChild);
+        C.Form->SetBounds(120, 150, 300, 200);
+        C.Manager = new TBarManager(C.Form);
+        C.Manager->SetStyle(bmsStandard);
+        C.Menu = C.Manager->Bars()->Add();
+        C.Menu->SetIsMainMenu(true);
+        C.Menu->SetDockingStyle(dsTop);
+        for (const char* Cap : {First, Second})
+            if (Cap) {
+                C.Items.push_back(Title(C.Form, Cap));
+                Link(C.Menu->ItemLinks(), C.Items.back());
+            }
+        C.Menu->SetVisible(true);
+        C.Form->Show();
+        return C;
+    }
+    std::vector<std::string> FrameCaptions() const {
+        std::vector<std::string> R;
+        TBarItemLinks* L = FrameMenu->ItemLinks();
+        for (int I = 0; I < L->GetVisibleLinkCount(); ++I) R.push_back(L->GetVisibleLink(I)->Item()->Caption().toStdString());
+        return R;
+    }
+    TMdiFrame* Frame = nullptr;
+    TBarManager* FM = nullptr;
+    TBar* FrameMenu = nullptr;
+    TBarSubItem *FrameFile = nullptr, *FrameWindow = nullptr;
+    TChild A, B;
+};
+}  // namespace
+
+TEST_F(MdiMergeTest, AMaximizedChildsMenuMergesIntoTheFramesAndLeavesWhenRestored) {
+    Frame->Activate(A.Form);
+    Pump();
+    EXPECT_EQ(FM->GetActiveMDIChild(), A.Form->Handle());
+    EXPECT_EQ(FM->LastActiveChild(), A.Form->Handle());
+    // Only active: nothing merged.
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window"}));
+    EXPECT_TRUE(A.Menu->Visible());
+    EXPECT_FALSE(FM->MDIChildMaximized());
+    // Maximized: the child's titles follow the frame's own, the child's menu bar goes.
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Pump();
+    EXPECT_TRUE(FM->MDIChildMaximized());
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window", "&Document", "F&ormat"}));
+    EXPECT_FALSE(A.Menu->Visible());
+    // The merged titles are laid out in the frame's main-menu window.
+    auto* W = dynamic_cast<TBarControl*>(FrameMenu->ItemLinks()->BarControl());
+    ASSERT_TRUE(W);
+    EXPECT_FALSE(IsRectEmpty(&FrameMenu->ItemLinks()->GetVisibleLink(3)->ItemRect));
+    // Restored: the titles leave and the child's bar shows again.
+    TMdiFrame::SetState(A.Form, wsNormal);
+    Pump();
+    EXPECT_FALSE(FM->MDIChildMaximized());
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window"}));
+    EXPECT_TRUE(A.Menu->Visible());
+}
+
+TEST_F(MdiMergeTest, AnotherActiveChildReplacesTheMergedMenu) {
+    Frame->Activate(A.Form);
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Pump();
+    ASSERT_EQ(FrameCaptions().size(), 4u);
+    TMdiFrame::SetState(B.Form, wsMaximized);
+    Frame->Activate(B.Form);
+    Pump();
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window", "&Sheet"}));
+    EXPECT_TRUE(A.Menu->Visible());
+    EXPECT_FALSE(B.Menu->Visible());
+    // The active child closes: its titles go with it and nothing else is merged.
+    Frame->Forget(B.Form);
+    FreeObject(B.Form);
+    B.Form = nullptr;
+    Pump();
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window"}));
+    EXPECT_EQ(FM->LastActiveChild(), nullptr);
+}
+
+TEST_F(MdiMergeTest, AlwaysMergeMergesTheActiveChildAndKeepsItWhenRestored) {
+    FM->SetAlwaysMerge(true);
+    Frame->Activate(A.Form);
+    Pump();
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window", "&Document", "F&ormat"}));
+    EXPECT_FALSE(A.Menu->Visible());
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Pump();
+    TMdiFrame::SetState(A.Form, wsNormal);
+    Pump();
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window", "&Document", "F&ormat"}));
+    // Another child: the first one's titles leave.
+    Frame->Activate(B.Form);
+    Pump();
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window", "&Sheet"}));
+}
+
+TEST_F(MdiMergeTest, OnMenuMergeDoesTheMergingItself) {
+    std::vector<std::pair<TBarManager*, bool>> Calls;
+    std::vector<size_t> LinksAtCall;
+    FM->OnMenuMerge = [&](TBarManager* Sender, TBarManager* Child, bool Add) {
+        EXPECT_EQ(Sender, FM);
+        Calls.emplace_back(Child, Add);
+        LinksAtCall.push_back(FrameCaptions().size());
+        // The handler adds one of the child's titles itself.
+        if (Add) Link(FrameMenu->ItemLinks(), Child->MainMenuBar()->ItemLinks()->Items(0)->Item());
+    };
+    Frame->Activate(A.Form);
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Pump();
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls[0], std::make_pair(A.Manager, true));
+    EXPECT_EQ(LinksAtCall[0], 2u);  // nothing copied before the call
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window", "&Document"}));
+    EXPECT_FALSE(A.Menu->Visible());
+    TMdiFrame::SetState(A.Form, wsNormal);
+    Pump();
+    ASSERT_EQ(Calls.size(), 2u);
+    EXPECT_EQ(Calls[1], std::make_pair(A.Manager, false));
+    EXPECT_EQ(LinksAtCall[1], 2u);  // the child's links left the frame's menu before the call
+    EXPECT_TRUE(A.Menu->Visible());
+}
+
+TEST_F(MdiMergeTest, MergingByHandNeedsAChildFormWindow) {
+    EXPECT_EQ(Manager->GetActiveMDIChild(), nullptr);
+    Manager->MergeChildMenu(A.Form->Handle(), true, false, false);
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Manager->MergeChildMenu(A.Form->Handle(), true, false, false);
+    EXPECT_EQ(MainMenu->ItemLinks()->Count(), 4);
+    EXPECT_FALSE(A.Menu->Visible());
+    Manager->MergeChildMenu(A.Form->Handle(), false, false, false);
+    EXPECT_EQ(MainMenu->ItemLinks()->Count(), 2);
+    EXPECT_TRUE(A.Menu->Visible());
+    // A window of no form of the layer: nothing.
+    Manager->MergeChildMenu(Window(Tools)->Handle(), true, false, false);
+    EXPECT_EQ(MainMenu->ItemLinks()->Count(), 2);
+}
