@@ -2118,14 +2118,34 @@ namespace {
 HHOOK GKeyHook = nullptr, GMouseHook = nullptr, GCallHook = nullptr, GRetHook = nullptr;
 bool GAltPressed = false;
 
+// The manager for the keys of a form: an MDI frame's active child stands for the frame; a child without
+// a main menu of its own uses the main form's manager, and so does any other form without a manager
+// when that manager allows it (AllowCallFromAnotherForm) and the main form is enabled.
+TBarManager* ManagerForForm(TCustomForm* Form) {
+    if (!Form) return nullptr;
+    if (Form->FormStyle() == fsMDIForm)
+        if (TCustomForm* C = Form->ActiveMDIChild()) Form = C;
+    TBarManager* M = GetBarManagerByForm(Form);
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    TBarManager* MainM = Main && Main != Form ? GetBarManagerByForm(Main) : nullptr;
+    if (Form->FormStyle() == fsMDIChild) {
+        if ((!M || !M->MainMenuBar() || !M->MainMenuBar()->Control()) && MainM) return MainM;
+        return M;
+    }
+    if (!M && Form->FormStyle() != fsMDIForm && MainM && MainM->AllowCallFromAnotherForm() && Main->HandleAllocated() &&
+        IsWindowEnabled(Main->Handle()))
+        return MainM;
+    return M;
+}
+
 TBarManager* ManagerOfFocus() {
     HWND F = GetFocus();
     if (!F) F = GetActiveWindow();
     for (HWND W = F; W; W = GetParent(W)) {
         TWinControl* C = TWinControl::FindControl(W);
-        if (auto* Form = dynamic_cast<TCustomForm*>(C)) return GetBarManagerByForm(Form);
+        if (auto* Form = dynamic_cast<TCustomForm*>(C)) return ManagerForForm(Form);
     }
-    if (TCustomForm* A = Screen ? Screen->ActiveForm() : nullptr) return GetBarManagerByForm(A);
+    if (TCustomForm* A = Screen ? Screen->ActiveForm() : nullptr) return ManagerForForm(A);
     return nullptr;
 }
 

@@ -205,3 +205,36 @@ TEST_F(MdiMergeTest, MergingByHandNeedsAChildFormWindow) {
     Manager->MergeChildMenu(Window(Tools)->Handle(), true, false, false);
     EXPECT_EQ(MainMenu->ItemLinks()->Count(), 2);
 }
+
+TEST_F(MdiMergeTest, AFormWithoutAManagerUsesTheMainFormsForAltOnlyWhenAllowed) {
+    TCustomForm* WasMain = Application->MainForm();
+    struct TRestore {
+        TCustomForm* Main;
+        ~TRestore() { Application->SetMainForm(Main); }
+    } Restore{WasMain};
+    Application->SetMainForm(Form);
+    auto* Other = new TForm(Application, TCustomForm::TCreateNew{});
+    Other->AfterConstruction();
+    Other->SetBounds(400, 300, 200, 150);
+    auto* E = new TEdit(Other);
+    E->SetParent(Other);
+    Other->Show();
+    E->SetFocus();
+    Pump();
+    TBarControl* MM = Window(MainMenu);
+    ASSERT_TRUE(MM);
+    Key(VK_MENU);
+    EXPECT_FALSE(MM->IsBarActive());
+    Manager->SetAllowCallFromAnotherForm(true);
+    Key(VK_MENU);
+    EXPECT_TRUE(MM->IsBarActive());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(MM->IsBarActive());
+    // Not while the main form is disabled.
+    EnableWindow(Form->Handle(), FALSE);
+    E->SetFocus();
+    Pump();
+    Key(VK_MENU);
+    EXPECT_FALSE(MM->IsBarActive());
+    EnableWindow(Form->Handle(), TRUE);
+}
