@@ -171,18 +171,6 @@ public:
     TPreviewPaint LastMode;
 };
 
-class TTestCatalog : public TCatalogBase {
-public:
-    explicit TTestCatalog(TComponent* Owner) : TCatalogBase(Owner) {}
-    String CatalogCaption() const override { return QStringLiteral("Bloki"); }
-    bool HasDisplaySymbol(const String&) override { return true; }
-    void ViewSymbol(const String&) override {}
-    bool SelectSymbol(const String&, String&) override { return false; }
-    TBitmap* GetItemTypeGlyph(const String&) override { return nullptr; }
-    void AddLinkedField(TCustomQVField*) override {}
-    void RemoveLinkedField(TCustomQVField*) override {}
-};
-
 // The drawing model's side: items by symbol.
 class TTestPictures : public TPictureService {
 public:

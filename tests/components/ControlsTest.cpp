@@ -1,5 +1,7 @@
 // The visual controls of the component library one by one: groups, image check box, shape, split panes,
 // tab sets, popup list, lookup boxes and pull-downs, on a plain form with input as the display gives it.
+#include "TestItems.h"
+
 #include "components/BarForm.h"
 #include "components/ExtCheckBox.h"
 #include "components/GeneratedLookUps.h"
@@ -948,17 +950,6 @@ TEST_F(Controls, PopupListRunsActionsAndOpensTheCustomColour) {
 }
 
 namespace {
-class TNoCatalog : public TCatalogBase {
-public:
-    using TCatalogBase::TCatalogBase;
-    String CatalogCaption() const override { return QStringLiteral("Bloki"); }
-    bool HasDisplaySymbol(const String&) override { return true; }
-    void ViewSymbol(const String&) override {}
-    bool SelectSymbol(const String&, String&) override { return false; }
-    TBitmap* GetItemTypeGlyph(const String&) override { return nullptr; }
-    void AddLinkedField(TCustomQVField*) override {}
-    void RemoveLinkedField(TCustomQVField*) override {}
-};
 // A catalogue lookup as far as the list and the actions see it: it remembers the last choice.
 class TRememberingLookUp : public TLookUp {
 public:
@@ -976,7 +967,7 @@ public:
 // A catalogue lookup keeps the text chosen in its list; an action taking it starts from that choice.
 TEST_F(Controls, CatalogueLookUpRemembersTheChoiceForActions) {
     auto* L = new TRememberingLookUp(Form);
-    L->Cat = new TNoCatalog(Form);
+    L->Cat = new TTestCatalog(Form);
     for (int I = 0; I < 3; ++I) {
         TLookUpItem* It = L->Items()->Add();
         It->SetCaption(QStringLiteral("Blok %1").arg(I));
@@ -996,7 +987,7 @@ TEST_F(Controls, CatalogueLookUpRemembersTheChoiceForActions) {
     B->SetLookUp(L);
     EXPECT_EQ(B->Symbol(), "");
     EXPECT_EQ(B->GetItemType(), 200);
-    L->Cat = new TNoCatalog(Form);
+    L->Cat = new TTestCatalog(Form);
 
     auto* Owner = Make<TEdit>(10, 10, 120, 21);
     A->PullDown(Owner);

@@ -1,6 +1,6 @@
 #pragma once
 // A small bindable class, a data module whose resource holds a record with every field kind bound to it,
-// and the registry stand-in the settings tests run against.
+// a catalogue stand-in and the registry stand-in the settings tests run against.
 #include "components/LookUps.h"
 #include "components/NumericFields.h"
 #include "components/Records.h"
@@ -61,6 +61,19 @@ public:
     void NameSet(TObject* Sender, const String& Text, bool& UseDefaultProc);
     void PowerGet(TObject* Sender, double& Value);
     void PowerSet(TObject* Sender, double Value);
+};
+
+// A catalogue "Bloki" that shows every symbol and never picks one.
+class TTestCatalog : public TCatalogBase {
+public:
+    explicit TTestCatalog(TComponent* Owner) : TCatalogBase(Owner) {}
+    String CatalogCaption() const override { return QStringLiteral("Bloki"); }
+    bool HasDisplaySymbol(const String&) override { return true; }
+    void ViewSymbol(const String&) override {}
+    bool SelectSymbol(const String&, String&) override { return false; }
+    TBitmap* GetItemTypeGlyph(const String&) override { return nullptr; }
+    void AddLinkedField(TCustomQVField*) override {}
+    void RemoveLinkedField(TCustomQVField*) override {}
 };
 
 // Settings stores over a registry of their own, for the life of the object.
