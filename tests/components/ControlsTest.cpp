@@ -55,6 +55,12 @@ protected:
         Pump();
         return C;
     }
+    // A pane of the splitter, owned by the form.
+    ToxScrollPane* PaneIn(ToxSplit* S) {
+        auto* P = new ToxScrollPane(Form);
+        P->SetParent(S);
+        return P;
+    }
     static TPoint At(TControl* C, int X, int Y) { return C->ClientToScreen(TPoint(X, Y)); }
     static void Click(TControl* C, int X, int Y) {
         const TPoint P = At(C, X, Y);
@@ -344,10 +350,8 @@ TEST_F(Controls, SplitPanesLayOutKeepPercentAndDrag) {
     auto* S = Make<ToxSplit>(0, 0, 400, 300);
     S->SetStyle(oxsPlain);
     S->SetBarWidth(4);
-    auto* A = new ToxScrollPane(Form);
-    A->SetParent(S);
-    auto* B = new ToxScrollPane(Form);
-    B->SetParent(S);
+    auto* A = PaneIn(S);
+    auto* B = PaneIn(S);
     S->SetPositionX(221);
     Pump();
     EXPECT_EQ(A->BoundsRect().Right, 221);
@@ -366,8 +370,7 @@ TEST_F(Controls, SplitPanesLayOutKeepPercentAndDrag) {
     EXPECT_EQ(S->PositionX(), 600 * 40 / 100);
 
     // Three panes, one hidden: a pair.
-    auto* C = new ToxScrollPane(Form);
-    C->SetParent(S);
+    auto* C = PaneIn(S);
     S->SetOptions(ToxsOptions{oxsHideInvisible});
     S->SetPositionX(100);
     S->SetPositionY(150);
@@ -421,10 +424,8 @@ TEST_F(Controls, SplitPaneCaptionBandsCloseBoxAndDocking) {
     S->SetStyle(oxsPlain);
     S->SetBarWidth(4);
     S->SetPositionX(200);
-    auto* A = new ToxScrollPane(Form);
-    A->SetParent(S);
-    auto* B = new ToxScrollPane(Form);
-    B->SetParent(S);
+    auto* A = PaneIn(S);
+    auto* B = PaneIn(S);
     Pump();
     EXPECT_EQ(A->ClientHeight(), 300);
 
@@ -533,15 +534,11 @@ TEST_F(Controls, SplitPaneCaptionBandsCloseBoxAndDocking) {
     S2->SetStyle(oxsPlain);
     S2->SetPositionX(200);
     S2->SetPositionY(20);
-    auto* C = new ToxScrollPane(Form);
-    C->SetParent(S2);
-    auto* D = new ToxScrollPane(Form);
-    D->SetParent(S2);
-    auto* E = new ToxScrollPane(Form);
-    E->SetParent(S2);
+    auto* C = PaneIn(S2);
+    auto* D = PaneIn(S2);
+    auto* E = PaneIn(S2);
     for (ToxScrollPane* P : {C, D, E}) P->SetCaptionStyle(oxsGrabBar);
-    auto* Third = new ToxScrollPane(Form);
-    Third->SetParent(S);
+    PaneIn(S);  // a third pane
     S->SetOrientation(oxsVert);
     S->SetPositionY(150);
     Pump();
