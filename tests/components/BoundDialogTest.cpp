@@ -657,6 +657,18 @@ TPoint CellOf(TCustomLookUpList* P, int Index) {
     return P->ClientToScreen(TPoint(R.Left + 5, (R.Top + R.Bottom) / 2));
 }
 
+// Presses the button at Screen and holds it through the pull-down delay: no list at 199 ms, the list at 200.
+TCustomLookUpList* HoldForPullDown(TPoint Screen) {
+    InputMouseButton(TTestButton::Left, true, Screen);
+    Application->ProcessMessages();
+    AdvanceClock(199);
+    Application->ProcessMessages();
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    AdvanceClock(1);
+    Application->ProcessMessages();
+    return ActivePopupList();
+}
+
 // A lookup field's pull-down opens the popup list from the edit's button; the combo's own list is used
 // by mouse; a held pull-down button opens a list whose choice fills the symbol. Each choice waits for OK.
 TEST_F(BoundDialog, PullDownsAndListsChooseByMouseAndKeysAndWaitForTheCommit) {
@@ -715,14 +727,7 @@ TEST_F(BoundDialog, PullDownsAndListsChooseByMouseAndKeysAndWaitForTheCommit) {
     // The pull-down button held for the delay opens the code list; a click there fills the symbol.
     const TPoint Btn = F->PB_Symbol->ClientToScreen(TPoint(5, 5));
     InputMouseMove(Btn);
-    InputMouseButton(TTestButton::Left, true, Btn);
-    Pump();
-    AdvanceClock(199);
-    Pump();
-    EXPECT_EQ(ActivePopupList(), nullptr);
-    AdvanceClock(1);
-    Pump();
-    P = ActivePopupList();
+    P = HoldForPullDown(Btn);
     ASSERT_NE(P, nullptr);
     InputMouseButton(TTestButton::Left, false, Btn);
     Pump();
@@ -929,14 +934,7 @@ TEST_F(BoundDialog, ToolbarPullDownButtonsAndPopupMenuShortcuts) {
 
     // Held for the delay: the list drops below the button; a click there is the action's choice.
     AdvanceClock(1000);
-    InputMouseButton(TTestButton::Left, true, P1);
-    Pump();
-    AdvanceClock(199);
-    Pump();
-    EXPECT_EQ(ActivePopupList(), nullptr);
-    AdvanceClock(1);
-    Pump();
-    TCustomLookUpList* P = ActivePopupList();
+    TCustomLookUpList* P = HoldForPullDown(P1);
     ASSERT_NE(P, nullptr);
     TRect Btn = L1->ItemRect;
     TPoint BtnBottom(Btn.Left, Btn.Bottom);
