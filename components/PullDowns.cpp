@@ -473,7 +473,16 @@ TPullDown2BarButton::TPullDown2BarButton(TComponent* Owner) : TBarButton(Owner) 
 
 namespace {
 TPullDownBarButtonControl* GPressedControl = nullptr;
+
+// The release of a press that pulled down is no click: it only closes the button's bar windows.
+bool EndPulledDownPress(TBarItemControl* Control, bool& PulledDown) {
+    if (!PulledDown) return false;
+    PulledDown = false;
+    Control->Deactivate(true);
+    if (TCustomBarControl* P = Control->Parent(); P && IsBarControlAlive(P)) P->HideAllWindows();
+    return true;
 }
+}  // namespace
 
 BEGIN_CLASS(TPullDownBarButtonControl, TBarButtonControl)
 END_CLASS
@@ -516,13 +525,8 @@ void TPullDownBarButtonControl::PullDownNow() {
 void TPullDownBarButtonControl::Click(bool ByMouse) {
     StopHold();
     GPressedControl = nullptr;
-    // Releasing a button held until it pulled down is no click: holding pulls down, it does not execute.
-    if (FPulledDown) {
-        FPulledDown = false;
-        Deactivate(true);
-        if (TCustomBarControl* P = Parent(); P && IsBarControlAlive(P)) P->HideAllWindows();
-        return;
-    }
+    // Holding pulls down, it does not execute.
+    if (EndPulledDownPress(this, FPulledDown)) return;
     TBarButtonControl::Click(ByMouse);
 }
 
@@ -563,13 +567,8 @@ void TPullDown2BarButtonControl::Press(bool ByMouse) {
 }
 
 void TPullDown2BarButtonControl::Click(bool ByMouse) {
-    // The release of a press on the arrow part that pulled down does not execute the main part.
-    if (FPulledDown) {
-        FPulledDown = false;
-        Deactivate(true);
-        if (TCustomBarControl* P = Parent(); P && IsBarControlAlive(P)) P->HideAllWindows();
-        return;
-    }
+    // A press on the arrow part that pulled down does not execute the main part.
+    if (EndPulledDownPress(this, FPulledDown)) return;
     TBarButtonControl::Click(ByMouse);
 }
 
