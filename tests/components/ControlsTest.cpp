@@ -61,6 +61,12 @@ protected:
         P->SetParent(S);
         return P;
     }
+    // Down Downs times in the open popup list, then Enter.
+    static void ChooseByKeys(int Downs) {
+        for (int I = 0; I < Downs; ++I) InputKeyPress(VK_DOWN);
+        InputKeyPress(VK_RETURN);
+        Pump();
+    }
     static TPoint At(TControl* C, int X, int Y) { return C->ClientToScreen(TPoint(X, Y)); }
     static void Click(TControl* C, int X, int Y) {
         const TPoint P = At(C, X, Y);
@@ -782,10 +788,7 @@ TEST_F(Controls, PopupListKeysMouseAndReturnKinds) {
     InputKeyPress(VK_RETURN);  // no hot item: nothing
     Pump();
     EXPECT_EQ(ActivePopupList(), P);
-    InputKeyPress(VK_DOWN);
-    InputKeyPress(VK_DOWN);
-    InputKeyPress(VK_RETURN);
-    Pump();
+    ChooseByKeys(2);
     EXPECT_EQ(ActivePopupList(), nullptr);
     ASSERT_EQ(Rec.Texts.size(), 1u);
     EXPECT_EQ(Rec.Texts[0], "Druga");  // the caption up to '|'
@@ -853,9 +856,7 @@ TEST_F(Controls, PopupEditRowOutlivesItsOwnCallback) {
     ASSERT_NE(P, nullptr);
     EXPECT_EQ(P->Count(), 3);
     EXPECT_EQ(P->GetItemText(2), "Edytuj");
-    for (int I = 0; I < 3; ++I) InputKeyPress(VK_DOWN);
-    InputKeyPress(VK_RETURN);
-    Pump();
+    ChooseByKeys(3);
     EXPECT_EQ(Edits, 1);
     EXPECT_EQ(ActivePopupList(), nullptr);
     ASSERT_EQ(Rec.Texts.size(), 1u);
@@ -887,10 +888,7 @@ TEST_F(Controls, PopupListRunsActionsAndOpensTheCustomColour) {
     L->PullDown(Owner, rsCaption, Rec.Event());
     Pump();
     ASSERT_NE(ActivePopupList(), nullptr);
-    InputKeyPress(VK_DOWN);
-    InputKeyPress(VK_DOWN);
-    InputKeyPress(VK_RETURN);
-    Pump();
+    ChooseByKeys(2);
     EXPECT_EQ(ActivePopupList(), nullptr);
     ASSERT_EQ(Rec.Texts.size(), 1u);
     EXPECT_EQ(Rec.Texts[0], QString::fromUtf8("Przesuń"));
@@ -907,9 +905,7 @@ TEST_F(Controls, PopupListRunsActionsAndOpensTheCustomColour) {
         Pump();
         ASSERT_NE(ActivePopupList(), nullptr);
         const int Last = Colors->GetCount() - 1;
-        for (int I = 0; I <= Last; ++I) InputKeyPress(VK_DOWN);
-        InputKeyPress(VK_RETURN);
-        Pump();
+        ChooseByKeys(Last + 1);
         EXPECT_EQ(ActivePopupList(), nullptr) << Rgb;
         EXPECT_EQ(Dialogs, 1) << Rgb;  // only the custom row with RGB colours
         EXPECT_EQ(Rec.Texts.size(), Rgb ? 0u : 1u) << Rgb;
@@ -990,10 +986,7 @@ TEST_F(Controls, CatalogueLookUpRemembersTheChoiceForActions) {
     A->PullDown(Owner);
     Pump();
     ASSERT_NE(ActivePopupList(), nullptr);
-    InputKeyPress(VK_DOWN);
-    InputKeyPress(VK_DOWN);
-    InputKeyPress(VK_RETURN);
-    Pump();
+    ChooseByKeys(2);
     EXPECT_EQ(L->Last, "Blok 1");
     EXPECT_EQ(A->GetItemType(), 201);
     EXPECT_EQ(Runs, 1);
