@@ -285,6 +285,13 @@ BEGIN_CLASS(TBarTreeViewCombo, TCustomBarCombo)
     PROPERTY("StateImages", &TBarTreeViewCombo::StateImages, &TBarTreeViewCombo::SetStateImages)
     EVENT("OnCanSelectNode", &TBarTreeViewCombo::OnCanSelectNode)
     EVENT("OnTreeViewChange", &TBarTreeViewCombo::OnTreeViewChange)
+    PROPERTY("OnChanging", &TBarTreeViewCombo::OnChanging, &TBarTreeViewCombo::SetOnChanging)
+    PROPERTY("OnCollapsed", &TBarTreeViewCombo::OnCollapsed, &TBarTreeViewCombo::SetOnCollapsed)
+    PROPERTY("OnCollapsing", &TBarTreeViewCombo::OnCollapsing, &TBarTreeViewCombo::SetOnCollapsing)
+    PROPERTY("OnExpanded", &TBarTreeViewCombo::OnExpanded, &TBarTreeViewCombo::SetOnExpanded)
+    PROPERTY("OnExpanding", &TBarTreeViewCombo::OnExpanding, &TBarTreeViewCombo::SetOnExpanding)
+    PROPERTY("OnGetImageIndex", &TBarTreeViewCombo::OnGetImageIndex, &TBarTreeViewCombo::SetOnGetImageIndex)
+    PROPERTY("OnGetSelectedIndex", &TBarTreeViewCombo::OnGetSelectedIndex, &TBarTreeViewCombo::SetOnGetSelectedIndex)
 END_CLASS
 
 TBarTreeViewCombo::TBarTreeViewCombo(TComponent* Owner) : TCustomBarCombo(Owner) {

@@ -99,6 +99,21 @@ public:
 
     TBarTreeViewCanSelectNodeEvent OnCanSelectNode;
     TTVChangedEvent OnTreeViewChange;
+    // The drop-down tree's own events (its Sender is the tree); with the tree gone they read empty.
+    TTVChangingEvent OnChanging() const { return FTree ? FTree->OnChanging : TTVChangingEvent(); }
+    void SetOnChanging(const TTVChangingEvent& Value) { if (FTree) FTree->OnChanging = Value; }
+    TTVExpandingEvent OnExpanding() const { return FTree ? FTree->OnExpanding : TTVExpandingEvent(); }
+    void SetOnExpanding(const TTVExpandingEvent& Value) { if (FTree) FTree->OnExpanding = Value; }
+    TTVCollapsingEvent OnCollapsing() const { return FTree ? FTree->OnCollapsing : TTVCollapsingEvent(); }
+    void SetOnCollapsing(const TTVCollapsingEvent& Value) { if (FTree) FTree->OnCollapsing = Value; }
+    TTVExpandedEvent OnExpanded() const { return FTree ? FTree->OnExpanded : TTVExpandedEvent(); }
+    void SetOnExpanded(const TTVExpandedEvent& Value) { if (FTree) FTree->OnExpanded = Value; }
+    TTVExpandedEvent OnCollapsed() const { return FTree ? FTree->OnCollapsed : TTVExpandedEvent(); }
+    void SetOnCollapsed(const TTVExpandedEvent& Value) { if (FTree) FTree->OnCollapsed = Value; }
+    TTVExpandedEvent OnGetImageIndex() const { return FTree ? FTree->OnGetImageIndex : TTVExpandedEvent(); }
+    void SetOnGetImageIndex(const TTVExpandedEvent& Value) { if (FTree) FTree->OnGetImageIndex = Value; }
+    TTVExpandedEvent OnGetSelectedIndex() const { return FTree ? FTree->OnGetSelectedIndex : TTVExpandedEvent(); }
+    void SetOnGetSelectedIndex(const TTVExpandedEvent& Value) { if (FTree) FTree->OnGetSelectedIndex = Value; }
 
     void SetText(const String& Value) override;
     void DrawValue(TCanvas* Canvas, const TRect& R, TBarItemLink* Link) override;

@@ -649,6 +649,11 @@ void TCustomTreeView::WndProc(TMessage& M) {
         Dispatch(M);
         return;
     }
+    // A tree with no parent window (a drop-down) sends its notifications to itself.
+    if (M.Msg == WM_NOTIFY && M.LParam && reinterpret_cast<const NMHDR*>(M.LParam)->hwndFrom == FHandle) {
+        CNNotify(M);
+        return;
+    }
     inherited::WndProc(M);
 }
 

@@ -127,13 +127,23 @@ TRowGeometry GeometryOf(TTreeData* D, TTreeItemData* I, int Row) {
     return G;
 }
 
+// A tree floating on the desktop (a drop-down) has no parent to tell: it tells itself, and its control
+// reflects the notification as it would its parent's.
+LRESULT NotifyOwner(HWND W, NMHDR* Header, int Code) {
+    if (GetWindowLongPtr(W, GWL_STYLE) & WS_CHILD) return NotifyParent(W, Header, Code);
+    Header->hwndFrom = W;
+    Header->idFrom = UINT_PTR(GetWindowLongPtr(W, GWLP_ID));
+    Header->code = Code;
+    return SendMessage(W, WM_NOTIFY, WPARAM(Header->idFrom), reinterpret_cast<LPARAM>(Header));
+}
+
 void Notify(TTreeData* D, int Code) {
-    NMHDR H;
-    NotifyParent(D->Wnd, &H, Code);
+    NMHDR H{};
+    NotifyOwner(D->Wnd, &H, Code);
 }
 
 LRESULT NotifyItem(TTreeData* D, int Code, UINT Action, TTreeItemData* Old, TTreeItemData* New) {
-    NMTREEVIEW N;
+    NMTREEVIEW N{};
     N.action = Action;
     if (Old) {
         N.itemOld.hItem = Old;
@@ -147,7 +157,7 @@ LRESULT NotifyItem(TTreeData* D, int Code, UINT Action, TTreeItemData* Old, TTre
         N.itemNew.lParam = New->Param;
         N.itemNew.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
     }
-    return NotifyParent(D->Wnd, &N.hdr, Code);
+    return NotifyOwner(D->Wnd, &N.hdr, Code);
 }
 
 void UpdateScroll(TTreeData* D) {
@@ -311,12 +321,14 @@ int ImageOf(TTreeData* D, TTreeItemData* I, bool Selected) {
     struct {
         NMHDR hdr;
         TVITEM item;
-    } Info;
+    } Info{};
+    // Unanswered, no image.
+    Info.item.iImage = Info.item.iSelectedImage = I_IMAGECALLBACK;
     Info.item.mask = Selected ? TVIF_SELECTEDIMAGE : TVIF_IMAGE;
     Info.item.hItem = I;
     Info.item.state = I->State;
     Info.item.lParam = I->Param;
-    NotifyParent(D->Wnd, &Info.hdr, TVN_GETDISPINFO);
+    NotifyOwner(D->Wnd, &Info.hdr, TVN_GETDISPINFO);
     return Selected ? Info.item.iSelectedImage : Info.item.iImage;
 }
 
@@ -462,7 +474,7 @@ TTreeItemData* NextItem(TTreeData* D, TTreeItemData* I, UINT Flag) {
 void KeyDown(TTreeData* D, WORD Key) {
     NMTVKEYDOWN K;
     K.wVKey = Key;
-    NotifyParent(D->Wnd, &K.hdr, TVN_KEYDOWN);
+    NotifyOwner(D->Wnd, &K.hdr, TVN_KEYDOWN);
     if (D->Dead) return;
     const auto R = Rows(D);
     if (R.empty()) return;

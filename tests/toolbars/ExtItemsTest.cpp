@@ -651,7 +651,9 @@ TEST(ExtItemsPublished, EveryClassPublishesItsNames) {
         {"TBarDateCombo", {"ShowTodayButton", "ShowClearButton"}},
         {"TBarTreeViewCombo", {"AllowResizing", "ChooseByDblClick", "DropDownHeight", "DropDownWidth", "FullExpand",
                                "Images", "StateImages", "Indent", "Items", "ShowButtons", "ShowLines", "ShowRoot",
-                               "SortType", "ShowImageInEdit", "OnCanSelectNode", "OnTreeViewChange"}},
+                               "SortType", "ShowImageInEdit", "OnCanSelectNode", "OnTreeViewChange", "OnChanging",
+                               "OnCollapsed", "OnCollapsing", "OnExpanded", "OnExpanding", "OnGetImageIndex",
+                               "OnGetSelectedIndex"}},
         {"TBarLookupCombo", {"ListSource", "KeyField", "ListField", "ListFieldIndex", "RowCount", "PopupWidth",
                              "AllowResizing", "Color", "ImmediateDropDown", "Text", "OnKeyValueChange"}},
     };

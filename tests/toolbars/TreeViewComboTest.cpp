@@ -5,6 +5,9 @@
 #include "toolbars/BarTreeViewCombo.h"
 
 #include "platform/core/FormResources.h"
+#include "platform/graphics/ImgList.h"
+
+#include <set>
 
 namespace {
 class TreeComboTest : public BarWindowTest {
@@ -169,6 +172,84 @@ TEST_F(TreeComboTest, ItsClickChoosesInADialog) {
     EXPECT_EQ(Tree->DropDownWidth(), 240);
 }
 
+// The drop-down tree's events, set on the item, fire from the tree (their Sender) and can veto.
+TEST_F(TreeComboTest, TheTreesEventsFireOnItsActions) {
+    TBarTreeView* V = Tree->TreeView();
+    auto Name = [](TTreeNode* N) { return N ? N->Text().toStdString() : std::string("-"); };
+    auto Logger = [&](const char* What) {
+        return [&, What](TObject* Sender, TTreeNode* N) {
+            EXPECT_EQ(Sender, V);
+            Log.push_back(What + (" " + Name(N)));
+        };
+    };
+    auto Veto = [&](const char* What, TTreeNode* Refused) {
+        return [&, What, Refused](TObject* Sender, TTreeNode* N, bool& Allow) {
+            EXPECT_EQ(Sender, V);
+            Log.push_back(What + (" " + Name(N)));
+            if (N == Refused) Allow = false;
+        };
+    };
+    Tree->SetOnExpanding(Veto("expanding", Valves));
+    Tree->SetOnExpanded(Logger("expanded"));
+    Tree->SetOnCollapsing(Veto("collapsing", nullptr));
+    Tree->SetOnCollapsed(Logger("collapsed"));
+    Tree->SetOnChanging(Veto("changing", Copper));
+    EXPECT_TRUE(V->OnExpanding);  // the item's events are the tree's
+    EXPECT_TRUE(Tree->OnExpanded());
+    EXPECT_FALSE(Tree->OnGetImageIndex());
+
+    // Without and with the tree's window.
+    for (bool Window : {false, true}) {
+        SCOPED_TRACE(Window);
+        if (Window) V->HandleNeeded();
+        Log.clear();
+        Pipes->Expand(false);
+        Valves->Expand(false);  // vetoed
+        Pipes->Collapse(false);
+        EXPECT_EQ(Log, (std::vector<std::string>{"expanding Rury", "expanded Rury", "expanding Zawory",
+                                                 "collapsing Rury", "collapsed Rury"}));
+        EXPECT_FALSE(Valves->Expanded());
+        EXPECT_FALSE(Pipes->Expanded());
+    }
+    Log.clear();
+    V->SetSelected(Steel);
+    V->SetSelected(Copper);  // vetoed
+    EXPECT_EQ(V->Selected(), Steel);
+    // Selecting a hidden node opens its parent.
+    EXPECT_EQ(Log, (std::vector<std::string>{"changing Stal", "expanding Rury", "expanded Rury", "changing Miedź"}));
+
+    // The drop-down with images asks for every shown node's images.
+    auto* IL = new TImageList(Form);
+    for (TColor C : {clRed, clBlue}) {
+        TBitmap B;
+        B.SetSize(16, 16);
+        B.Canvas()->Brush()->SetColor(C);
+        B.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        IL->Add(&B, nullptr);
+    }
+    Tree->SetImages(IL);
+    std::set<std::string> Images, SelectedImages;
+    Tree->SetOnGetImageIndex([&](TObject* Sender, TTreeNode* N) {
+        EXPECT_EQ(Sender, V);
+        Images.insert(Name(N));
+    });
+    Tree->SetOnGetSelectedIndex([&](TObject* Sender, TTreeNode* N) {
+        EXPECT_EQ(Sender, V);
+        SelectedImages.insert(Name(N));
+    });
+    Tree->SetText(QStringLiteral("Zawory"));
+    OnToolbar();
+    auto* C = dynamic_cast<TCustomBarComboControl*>(LinkOf(Trees->ItemLinks(), Tree)->Control());
+    ASSERT_TRUE(C);
+    Click(At(Trees->ItemLinks(), Tree));
+    if (!C->DroppedDown()) Key(VK_F4);
+    ASSERT_TRUE(IsWindowVisible(V->Handle()));
+    UpdateWindow(V->Handle());
+    EXPECT_TRUE(Images.contains("Rury")) << Images.size();
+    EXPECT_TRUE(SelectedImages.contains("Zawory")) << SelectedImages.size();
+    Key(VK_ESCAPE);
+}
+
 namespace {
 class TF_Tree : public TForm {
     DECLARE_CLASS(TF_Tree, TForm)
@@ -179,8 +260,17 @@ public:
         for (int I = 0; I < ComponentCount(); ++I)
             if (TComponent* C = Components(I); !dynamic_cast<TControl*>(C) && !C->HasParent()) Proc(C);
     }
+    void TreeNode(TObject*, TTreeNode* N) { Calls.push_back(N->Text().toStdString()); }
+    void TreeAllow(TObject*, TTreeNode* N, bool& Allow) {
+        Calls.push_back("allow " + N->Text().toStdString());
+        Allow = true;
+    }
+    std::vector<std::string> Calls;
 };
-IMPLEMENT_CLASS(TF_Tree, TForm)
+BEGIN_CLASS(TF_Tree, TForm)
+    PUBLISHED_METHOD("TreeNode", &TF_Tree::TreeNode)
+    PUBLISHED_METHOD("TreeAllow", &TF_Tree::TreeAllow)
+END_CLASS
 }  // namespace
 
 TEST_F(TreeComboTest, NodesAndTextAreStoredInTheFormResource) {
@@ -196,6 +286,12 @@ TEST_F(TreeComboTest, NodesAndTextAreStoredInTheFormResource) {
     T->SetText(QStringLiteral("gazowe"));
     T->SetDropDownHeight(180);
     T->SetChooseByDblClick(false);
+    T->SetOnExpanding(TTVExpandingEvent(F, &TF_Tree::TreeAllow));
+    T->SetOnCollapsing(TTVCollapsingEvent(F, &TF_Tree::TreeAllow));
+    T->SetOnChanging(TTVChangingEvent(F, &TF_Tree::TreeAllow));
+    for (auto Set : {&TBarTreeViewCombo::SetOnExpanded, &TBarTreeViewCombo::SetOnCollapsed,
+                     &TBarTreeViewCombo::SetOnGetImageIndex, &TBarTreeViewCombo::SetOnGetSelectedIndex})
+        (T->*Set)(TTVExpandedEvent(F, &TF_Tree::TreeNode));
     const String Written = WriteComponentResText(F);
     FreeObject(F);
     EXPECT_TRUE(Written.contains(QStringLiteral("NodeData"))) << Written.toStdString();
@@ -209,6 +305,17 @@ TEST_F(TreeComboTest, NodesAndTextAreStoredInTheFormResource) {
     EXPECT_EQ(U->SelectedNode()->Text(), QStringLiteral("Gazowe"));
     EXPECT_EQ(U->DropDownHeight(), 180);
     EXPECT_FALSE(U->ChooseByDblClick());
+    for (const char* Line : {"OnChanging = TreeAllow", "OnCollapsed = TreeNode", "OnCollapsing = TreeAllow",
+                             "OnExpanded = TreeNode", "OnExpanding = TreeAllow", "OnGetImageIndex = TreeNode",
+                             "OnGetSelectedIndex = TreeNode"})
+        EXPECT_TRUE(Written.contains(QString::fromLatin1(Line))) << Line << "\n" << Written.toStdString();
+    EXPECT_TRUE(U->OnGetImageIndex() && U->OnGetSelectedIndex());
+    // The read events call the new form's methods.
+    auto* GF = static_cast<TF_Tree*>(G);
+    U->Items()->Item(0)->Expand(false);
+    U->Items()->Item(0)->Collapse(false);
+    U->TreeView()->SetSelected(U->Items()->Item(0));
+    EXPECT_EQ(GF->Calls, (std::vector<std::string>{"allow Kotły", "Kotły", "allow Kotły", "Kotły", "allow Kotły"}));
     EXPECT_EQ(WriteComponentResText(G).toStdString(), Written.toStdString());
     FreeObject(G);
 }
