@@ -203,10 +203,7 @@ void TCatDlg::RunSimple(const String& Symbol, String& Result) {
         }
         Restore();
     }
-    if ((MR == mrOk || MR == mrSwitchDialog) && !IsBlank(Chosen)) Result = Chosen;
-    if (MR == mrSwitchDialog && FCat == Cat) {
-        if (Cat->DisplayMode() == cdmSelectItem) Cat->SelectEx = true;
-        else if (Cat->DisplayMode() == cdmViewItems) Cat->ViewEx = true;
+    if (TakeDialogResult(Cat, MR, Chosen, true, Result)) {
         const String From = Result;
         RunExtended(From, true, Result);
     }
@@ -254,13 +251,18 @@ void TCatDlg::RunExtended(const String& Symbol, bool Modal, String& Result) {
         throw;
     }
     Restore();
-    if ((MR == mrOk || MR == mrSwitchDialog) && !IsBlank(Chosen)) Result = Chosen;
-    if (MR == mrSwitchDialog && FCat == Cat) {
-        if (Cat->DisplayMode() == cdmSelectItem) Cat->SelectEx = false;
-        else if (Cat->DisplayMode() == cdmViewItems) Cat->ViewEx = false;
+    if (TakeDialogResult(Cat, MR, Chosen, false, Result)) {
         const String From = Result;
         RunSimple(From, Result);
     }
+}
+
+bool TCatDlg::TakeDialogResult(TCustomCat* Cat, TModalResult MR, const String& Chosen, bool Extended, String& Result) {
+    if ((MR == mrOk || MR == mrSwitchDialog) && !IsBlank(Chosen)) Result = Chosen;
+    if (MR != mrSwitchDialog || FCat != Cat) return false;
+    if (Cat->DisplayMode() == cdmSelectItem) Cat->SelectEx = Extended;
+    else if (Cat->DisplayMode() == cdmViewItems) Cat->ViewEx = Extended;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -307,6 +309,52 @@ void RefreshCatCurrentItem(TCustomCat* Cat) {
     TCatItem* Item = Cat->CurrentItem() ? Cat->FindBySymbol(Cat->CurrentItem()->GetSymbol()) : nullptr;
     if (!Item && Cat->GetCount() > 0) Item = Cat->GetItem(0);
     Cat->SetCurrentItem(Item);
+}
+
+String CatDlgTabSection(const TCatDlg* Dlg) {
+    return Dlg && Dlg->Owner() ? Dlg->Owner()->Name() + QLatin1Char('_') + Dlg->Name() : String();
+}
+
+void ShowChainTab(TQVTabControl* Tabs, const std::vector<TCustomCat*>& Chain, Integer I, TCustomCat*& Cat) {
+    if (I < 0 || I >= Integer(Chain.size())) return;
+    Tabs->SetTabIndex(I);
+    Cat = Chain[size_t(I)];
+}
+
+Integer ChainIndexOf(const std::vector<TCustomCat*>& Chain, const String& Symbol) {
+    for (size_t I = 0; I < Chain.size(); ++I)
+        if (FindInChainMember(Chain[I], Symbol)) return Integer(I);
+    return -1;
+}
+
+void BindFilterCombos(TTypesComboBox* Types, TProdComboBox* Producers, const TCatDlg* Dlg, TCustomCat* Cat) {
+    Types->SetTypeFilter(Dlg ? Dlg->TypeFilter() : nullptr);
+    Types->SetCat(Cat);
+    Types->SetItemIndex(0);
+    Types->Apply();
+    Producers->SetItemIndex(0);
+    Producers->Apply();
+}
+
+void OpenListAt(TCustomCatListBox* List, const String& Symbol) {
+    TStrings* Rows = List->Items();
+    Integer Row = -1;
+    for (Integer I = 0; I < Rows->Count() && Row < 0; ++I)
+        if (Rows->Strings(I) == Symbol) Row = I;
+    if (Row < 0 && Rows->Count() > 0) Row = 0;
+    List->SetItemIndex(Row);
+    if (Row >= 0 && List->MultiSelect()) List->SetSelected(Row, true);
+    List->LoadCurrentItem(-1);
+    List->SetVisible(true);
+}
+
+String ElementNumberCaption(Integer Index, Integer Count) {
+    return Index >= 0 ? QStringLiteral("%1 : %2").arg(Index + 1).arg(Count) : QString::number(Count);
+}
+
+String CurrentDisplaySymbol(TCustomCatListBox* List) {
+    TCatItem* Item = List->GetCurrentItem();
+    return Item ? Item->GetDisplaySymbol() : String();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -368,15 +416,12 @@ void TF_Cat::FormCreate(TObject*) {
 void TF_Cat::DoDestroy() {
     if (FCatDlg) {
         if (FCatDlg->StoreSize) SaveFormPlacementAs(this, Name(), 1);
-        if (HasTabs() && FCatDlg->Owner()) WriteSettingInt(QVTabControl->TabIndex(), TabSection(), QStringLiteral("CatTabIndex"), 1);
+        if (HasTabs() && FCatDlg->Owner())
+            WriteSettingInt(QVTabControl->TabIndex(), CatDlgTabSection(FCatDlg), QStringLiteral("CatTabIndex"), 1);
     }
     for (TCustomCat* C : FChain)
         if (IsLiveCatalogue(C)) C->SetInDialog(false);
     inherited::DoDestroy();
-}
-
-String TF_Cat::TabSection() const {
-    return FCatDlg && FCatDlg->Owner() ? FCatDlg->Owner()->Name() + QLatin1Char('_') + FCatDlg->Name() : String();
 }
 
 void TF_Cat::SetCatDlg(TCatDlg* Dlg) {
@@ -399,14 +444,7 @@ void TF_Cat::SetCatDlg(TCatDlg* Dlg) {
     if (Dlg && Dlg->StoreSize) LoadFormPlacementAs(this, Name(), true, 1);
 }
 
-void TF_Cat::BindControls() {
-    CB_SelTyp->SetTypeFilter(FCatDlg ? FCatDlg->TypeFilter() : nullptr);
-    CB_SelTyp->SetCat(FCat);
-    CB_SelTyp->SetItemIndex(0);
-    CB_SelTyp->Apply();
-    CB_SelProducer->SetItemIndex(0);
-    CB_SelProducer->Apply();
-}
+void TF_Cat::BindControls() { BindFilterCombos(CB_SelTyp, CB_SelProducer, FCatDlg, FCat); }
 
 void TF_Cat::FormActivate(TObject*) {
     SetFormStyle(fsNormal);
@@ -417,38 +455,17 @@ void TF_Cat::FormActivate(TObject*) {
         return;
     }
     FActivated = true;
-    if (FTabs && FCatDlg && FCatDlg->Owner()) {
-        const Integer I = ReadSettingInt(TabSection(), QStringLiteral("CatTabIndex"), 1, 0);
-        if (I >= 0 && I < Integer(FChain.size())) {
-            QVTabControl->SetTabIndex(I);
-            FCat = FChain[size_t(I)];
-        }
-    }
-    if (FTabs)
-        for (size_t I = 0; I < FChain.size(); ++I)
-            if (FindInChainMember(FChain[I], ChosenSymbol)) {
-                FCat = FChain[I];
-                QVTabControl->SetTabIndex(Integer(I));
-                break;
-            }
+    if (FTabs && FCatDlg && FCatDlg->Owner())
+        ShowChainTab(QVTabControl, FChain, ReadSettingInt(CatDlgTabSection(FCatDlg), QStringLiteral("CatTabIndex"), 1, 0), FCat);
+    if (FTabs) ShowChainTab(QVTabControl, FChain, ChainIndexOf(FChain, ChosenSymbol), FCat);
     BindControls();
-    TStrings* Rows = LB_Items->Items();
-    Integer Row = -1;
-    for (Integer I = 0; I < Rows->Count() && Row < 0; ++I)
-        if (Rows->Strings(I) == ChosenSymbol) Row = I;
-    if (Row < 0 && Rows->Count() > 0) Row = 0;
-    LB_Items->SetItemIndex(Row);
-    if (Row >= 0 && LB_Items->MultiSelect()) LB_Items->SetSelected(Row, true);
-    LB_Items->LoadCurrentItem(-1);
-    LB_Items->SetVisible(true);
+    OpenListAt(LB_Items, ChosenSymbol);
     if (LB_Items->CanFocus()) LB_Items->SetFocus();
     UpdateState();
 }
 
 void TF_Cat::UpdateState() {
-    const Integer N = LB_Items->Items()->Count();
-    const Integer I = LB_Items->ItemIndex();
-    L_ElNo->SetCaption(I >= 0 ? QStringLiteral("%1 : %2").arg(I + 1).arg(N) : QString::number(N));
+    L_ElNo->SetCaption(ElementNumberCaption(LB_Items->ItemIndex(), LB_Items->Items()->Count()));
     TCatItem* Item = LB_Items->GetCurrentItem();
     if (Item) {
         Mem_Opis->SetText(Item->GetDisplayDescription());
@@ -470,14 +487,12 @@ void TF_Cat::LB_ItemsDblClick(TObject* Sender) {
 
 void TF_Cat::Btn_SelectClick(TObject*) {
     RefreshCatCurrentItem(FCat);
-    TCatItem* Item = LB_Items->GetCurrentItem();
-    ChosenSymbol = Item ? Item->GetDisplaySymbol() : String();
+    ChosenSymbol = CurrentDisplaySymbol(LB_Items);
     SetModalResult(mrOk);
 }
 
 void TF_Cat::Btn_InfoClick(TObject*) {
-    TCatItem* Item = LB_Items->GetCurrentItem();
-    ChosenSymbol = Item ? Item->GetDisplaySymbol() : String();
+    ChosenSymbol = CurrentDisplaySymbol(LB_Items);
     SetModalResult(mrSwitchDialog);
 }
 

@@ -9,6 +9,7 @@
 #include "components/PictureWnd.h"
 
 class TCatListBox;
+class TCustomCatListBox;
 class TProdComboBox;
 class TTypesComboBox;
 class TQVTabControl;
@@ -79,6 +80,10 @@ private:
     // Runs Run with the catalogue's display mode set to Mode, restored afterwards (a modeless dialog
     // keeps it until it closes).
     template <class F> void WithMode(TCatDisplayMode Mode, F Run);
+    // Result after a dialog closed with MR: the symbol chosen there on OK and on modal result 4. True
+    // for modal result 4 while Cat is still the catalogue: its SelectEx or ViewEx (by the display
+    // mode) is set to Extended, and the other dialog is to run.
+    bool TakeDialogResult(TCustomCat* Cat, TModalResult MR, const String& Chosen, bool Extended, String& Result);
 
     TCustomCat* FCat = nullptr;
     const TTypeFilter* FTypeFilter = nullptr;
@@ -107,6 +112,23 @@ std::vector<TCustomCat*> CatChain(TCustomCat* Cat);
 TCatItem* FindInChainMember(TCustomCat* Cat, const String& Symbol);
 // The catalogue's current item found again by its symbol, else its first item.
 void RefreshCatCurrentItem(TCustomCat* Cat);
+
+// Helpers of both catalogue dialogs (TF_Cat and TF_CatEx).
+// The settings section where a dialog of Dlg keeps its tab ("<owner>_<name>"; empty without an owner).
+String CatDlgTabSection(const TCatDlg* Dlg);
+// Shows tab I of the chain's tab control and makes its catalogue Cat; an index outside the chain
+// changes nothing.
+void ShowChainTab(TQVTabControl* Tabs, const std::vector<TCustomCat*>& Chain, Integer I, TCustomCat*& Cat);
+// The index of the first catalogue of the chain holding Symbol, else -1.
+Integer ChainIndexOf(const std::vector<TCustomCat*>& Chain, const String& Symbol);
+// The filter combos bound to Cat, both on their first entry.
+void BindFilterCombos(TTypesComboBox* Types, TProdComboBox* Producers, const TCatDlg* Dlg, TCustomCat* Cat);
+// The list opened at Symbol's row, else at its first row, and shown.
+void OpenListAt(TCustomCatListBox* List, const String& Symbol);
+// The element counter: "<row> : <count>", or the count alone without a current row.
+String ElementNumberCaption(Integer Index, Integer Count);
+// The display symbol of the list's current item (empty without one).
+String CurrentDisplaySymbol(TCustomCatListBox* List);
 
 // The simple browse dialog of Select and View.
 class TF_Cat : public TBar_Form {
@@ -166,7 +188,6 @@ protected:
 
 private:
     void BindControls();
-    String TabSection() const;
 
     TCatDlg* FCatDlg = nullptr;
     TCustomCat* FCat = nullptr;

@@ -111,10 +111,6 @@ bool TF_CatEx::EditMode() const {
     return FCat && (FCat->DisplayMode() == cdmEditItems || FCat->DisplayMode() == cdmEditandSelectItems);
 }
 
-String TF_CatEx::TabSection() const {
-    return FCatDlg && FCatDlg->Owner() ? FCatDlg->Owner()->Name() + QLatin1Char('_') + FCatDlg->Name() : String();
-}
-
 void TF_CatEx::SetCatDlg(TCatDlg* Dlg) {
     TCatWaitCursor Wait;
     SetFormStyle(fsStayOnTop);
@@ -176,7 +172,7 @@ void TF_CatEx::DoDestroy() {
     if (FCatDlg) {
         if (FCatDlg->StoreSize) SaveFormPlacementAs(this, FCatDlg->Name(), 1);
         if (FTabs && FCatDlg->Owner())
-            WriteSettingInt(QVTabControl->TabIndex(), TabSection(), QStringLiteral("CatTabIndex"), 1);
+            WriteSettingInt(QVTabControl->TabIndex(), CatDlgTabSection(FCatDlg), QStringLiteral("CatTabIndex"), 1);
         if (FCatDlg->CurrentForm() == this) FCatDlg->SetCurrentForm(nullptr);
     }
     for (TCustomCat* C : FChain)
@@ -185,14 +181,7 @@ void TF_CatEx::DoDestroy() {
     inherited::DoDestroy();
 }
 
-void TF_CatEx::BindControls() {
-    CB_SelTyp->SetTypeFilter(FCatDlg ? FCatDlg->TypeFilter() : nullptr);
-    CB_SelTyp->SetCat(FCat);
-    CB_SelTyp->SetItemIndex(0);
-    CB_SelTyp->Apply();
-    CB_SelProducer->SetItemIndex(0);
-    CB_SelProducer->Apply();
-}
+void TF_CatEx::BindControls() { BindFilterCombos(CB_SelTyp, CB_SelProducer, FCatDlg, FCat); }
 
 void TF_CatEx::FormShow(TObject*) { FShown = true; }
 
@@ -226,13 +215,8 @@ void TF_CatEx::FormActivate(TObject*) {
     QVTabControl->Tabs()->Clear();
     if (FTabs) {
         for (TCustomCat* C : FChain) QVTabControl->Tabs()->Add(C->Caption);
-        if (FCatDlg->Owner()) {
-            const Integer I = ReadSettingInt(TabSection(), QStringLiteral("CatTabIndex"), 1, 0);
-            if (I >= 0 && I < Integer(FChain.size())) {
-                QVTabControl->SetTabIndex(I);
-                FCat = FChain[size_t(I)];
-            }
-        }
+        if (FCatDlg->Owner())
+            ShowChainTab(QVTabControl, FChain, ReadSettingInt(CatDlgTabSection(FCatDlg), QStringLiteral("CatTabIndex"), 1, 0), FCat);
     } else {
         QVTabControl->SetVisible(false);
         QVTabControl->SetHeight(0);
@@ -240,24 +224,10 @@ void TF_CatEx::FormActivate(TObject*) {
         LB_Items->SetTop(17);
     }
     LB_Items->SetMultiSelect(EditMode());
-    if (FTabs)
-        for (size_t I = 0; I < FChain.size(); ++I)
-            if (FindInChainMember(FChain[I], ChosenSymbol)) {
-                FCat = FChain[I];
-                QVTabControl->SetTabIndex(Integer(I));
-                break;
-            }
+    if (FTabs) ShowChainTab(QVTabControl, FChain, ChainIndexOf(FChain, ChosenSymbol), FCat);
     BindControls();
-    TStrings* Rows = LB_Items->Items();
-    Integer Row = -1;
-    for (Integer I = 0; I < Rows->Count() && Row < 0; ++I)
-        if (Rows->Strings(I) == ChosenSymbol) Row = I;
-    if (Row < 0 && Rows->Count() > 0) Row = 0;
     if (LB_Items->MultiSelect()) LB_Items->DeselectAll();
-    LB_Items->SetItemIndex(Row);
-    if (Row >= 0 && LB_Items->MultiSelect()) LB_Items->SetSelected(Row, true);
-    LB_Items->LoadCurrentItem(-1);
-    LB_Items->SetVisible(true);
+    OpenListAt(LB_Items, ChosenSymbol);
     FormResize(this);
     if (LB_Items->CanFocus()) LB_Items->SetFocus();
     UpdateState();
@@ -268,8 +238,7 @@ void TF_CatEx::UpdateState() {
     TCatItem* Item = LB_Items->GetCurrentItem();
     Btn_Select->SetEnabled(Item != nullptr);
     const Integer N = LB_Items->Items()->Count();
-    const Integer I = LB_Items->ItemIndex();
-    L_ElNo->SetCaption(I >= 0 ? QStringLiteral("%1 : %2").arg(I + 1).arg(N) : QString::number(N));
+    L_ElNo->SetCaption(ElementNumberCaption(LB_Items->ItemIndex(), N));
     if (P_ToolBar->Visible()) {
         SB_Ok->SetEnabled(N > 0);
         SB_Cancel->SetEnabled(SB_Ok->Enabled());
@@ -330,14 +299,12 @@ void TF_CatEx::LB_ItemsDblClick(TObject* Sender) {
 }
 
 void TF_CatEx::Btn_SelectClick(TObject*) {
-    TCatItem* Item = LB_Items->GetCurrentItem();
-    ChosenSymbol = Item ? Item->GetDisplaySymbol() : String();
+    ChosenSymbol = CurrentDisplaySymbol(LB_Items);
     SetModalResult(mrOk);
 }
 
 void TF_CatEx::Btn_CloseInfoClick(TObject*) {
-    TCatItem* Item = LB_Items->GetCurrentItem();
-    ChosenSymbol = Item ? Item->GetDisplaySymbol() : String();
+    ChosenSymbol = CurrentDisplaySymbol(LB_Items);
     SetModalResult(mrSwitchDialog);
 }
 

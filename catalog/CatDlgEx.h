@@ -115,7 +115,6 @@ private:
     bool EditMode() const;
     void BindControls();
     void ShowItemForm(TCustomForm* Form);
-    String TabSection() const;
 
     TCatDlg* FCatDlg = nullptr;
     TCustomCat* FCat = nullptr;
