@@ -2,6 +2,14 @@
 
 #include "objects/tools/Settings.h"
 
+namespace {
+// Clears the catalogue's current item when the scope ends (also after a failure).
+struct TClearCurrentItem {
+    TCustomCat* Cat;
+    ~TClearCurrentItem() { Cat->ItemSelChange(nullptr, false); }
+};
+}  // namespace
+
 void ReadCatOptions(TCustomCat* Cat, TCustomCat* IndCat, const String& ModuleName) {
     for (auto [C, Section] : {std::pair<TCustomCat*, const char*>{Cat, "Cat\\"}, {IndCat, "IndCat\\"}}) {
         const String S = QString::fromLatin1(Section) + ModuleName;
@@ -9,4 +17,32 @@ void ReadCatOptions(TCustomCat* Cat, TCustomCat* IndCat, const String& ModuleNam
         C->ViewEx = ReadSettingBool(S, QStringLiteral("ViewEx"), 1, true);
         C->InitialDir = ReadSettingString(S, QStringLiteral("InitialDir"), 1, String());
     }
+}
+
+String SelectInModuleCat(TCustomCat* C, const String& Symbol, const TTypeFilter* Filter) {
+    TClearCurrentItem Clear{C};
+    String Result = Symbol;
+    if (C->SelectCatDlg()) C->Select(Symbol, Filter, Result);
+    return Result;
+}
+
+void ViewInModuleCat(TCustomCat* C, const String& Symbol, const TTypeFilter* Filter) {
+    TClearCurrentItem Clear{C};
+    String Result;
+    C->View(Symbol, Filter, Result);
+}
+
+TCatItem* LoadIntoCache(TIndCatItem* Entry, TCustomCat* TempCat, TCustomCat* IndCat) {
+    TCatItem* Item = nullptr;
+    try {
+        Item = Entry->LoadItem();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    if (!Item) return nullptr;
+    TempCat->SetSorted(false);
+    TempCat->AddItem(Item);
+    Item->ResolveLinks(IndCat);
+    Item->AfterResolveLinks();
+    return Item;
 }

@@ -15,3 +15,12 @@ void SetPlainItemEvents(TCustomCat* Cat) {
     Cat->OnLoadItems = [](TObject*, String&, TFileVerInfo*&, bool& UseDefault) { UseDefault = true; };
     Cat->OnStoreItems = Cat->OnLoadItems;
 }
+
+// A module's host Select and View on catalogue C: without the dialogs the symbol that came in stays
+// the answer; the current item is cleared afterwards.
+String SelectInModuleCat(TCustomCat* C, const String& Symbol, const TTypeFilter* Filter);
+void ViewInModuleCat(TCustomCat* C, const String& Symbol, const TTypeFilter* Filter);
+
+// Entry's full item read and added to the module's cache TempCat, its links resolved against IndCat;
+// nil when it cannot be read.
+TCatItem* LoadIntoCache(TIndCatItem* Entry, TCustomCat* TempCat, TCustomCat* IndCat);

@@ -20,11 +20,6 @@
 
 namespace {
 TDM_CatDoc* Instance = nullptr;
-
-struct TClearCurrent {
-    TCustomCat* Cat;
-    ~TClearCurrent() { Cat->ItemSelChange(nullptr, false); }
-};
 }  // namespace
 
 BEGIN_CLASS(TDM_CatDoc, TDataModule)
@@ -91,17 +86,7 @@ bool TDM_CatDoc::FindDocItem(const String& Symbol, TCatItem*& Item) {
         return true;
     }
     auto* Entry = dynamic_cast<TIndCatItem*>(IndCat->FindBySymbol(Symbol));
-    if (!Entry) return false;
-    try {
-        Item = Entry->LoadItem();
-    } catch (const std::exception&) {
-        Item = nullptr;
-    }
-    if (!Item) return false;
-    TempCat->SetSorted(false);
-    TempCat->AddItem(Item);
-    Item->ResolveLinks(IndCat);
-    Item->AfterResolveLinks();
+    if (!Entry || !(Item = LoadIntoCache(Entry, TempCat, IndCat))) return false;
     if (TempCat->GetCount() > CacheSize) TempCat->FreeItemAt(0);
     return true;
 }
@@ -143,19 +128,10 @@ String TDM_CatDoc::Select(const String& Symbol, const TTypeFilter* Filter) {
     // The producer's field lists the producers catalogue that is in use.
     if (auto* F = dynamic_cast<TPropertyStringField*>(R_CatItem->FindField(QStringLiteral("PF_Producer"))))
         if (TDM_CatProd* Producers = DM_CatProd()) F->SetCat(Producers->ActiveCat());
-    TCustomCat* C = ActiveCat();
-    TClearCurrent Clear{C};
-    String Result = Symbol;
-    if (C->SelectCatDlg()) C->Select(Symbol, Filter, Result);
-    return Result;
+    return SelectInModuleCat(ActiveCat(), Symbol, Filter);
 }
 
-void TDM_CatDoc::View(const String& Symbol, const TTypeFilter* Filter) {
-    TCustomCat* C = ActiveCat();
-    TClearCurrent Clear{C};
-    String Result;
-    C->View(Symbol, Filter, Result);
-}
+void TDM_CatDoc::View(const String& Symbol, const TTypeFilter* Filter) { ViewInModuleCat(ActiveCat(), Symbol, Filter); }
 
 bool TDM_CatDoc::Info(TComponent* Owner, const String& Symbol) {
     TCatItem* Item = nullptr;

@@ -29,12 +29,6 @@ String DocIndexName(const char* CatalogueFile) {
     return QFileInfo(QString::fromLatin1(CatalogueFile)).completeBaseName() + QStringLiteral(".cdoc");
 }
 
-// Clears the catalogue's current item when the scope ends (also after a failure).
-struct TClearCurrent {
-    TCustomCat* Cat;
-    ~TClearCurrent() { Cat->ItemSelChange(nullptr, false); }
-};
-
 }  // namespace
 
 BEGIN_CLASS(TDM_CatProd, TDataModule)
@@ -142,18 +136,7 @@ bool TDM_CatProd::FindFull(const String& Symbol, bool ByDisplaySymbol, TCatItem*
         if (AnsiSameText(ByDisplaySymbol ? E->GetDisplaySymbol() : E->GetSymbol(), Wanted)) Entry = E;
     }
     auto* Index = dynamic_cast<TIndCatItem*>(Entry);
-    if (!Index) return false;
-    try {
-        Item = Index->LoadItem();
-    } catch (const std::exception&) {
-        Item = nullptr;
-    }
-    if (!Item) return false;
-    TempCat->SetSorted(false);
-    TempCat->AddItem(Item);
-    Item->ResolveLinks(IndCat);
-    Item->AfterResolveLinks();
-    return true;
+    return Index && (Item = LoadIntoCache(Index, TempCat, IndCat));
 }
 
 bool TDM_CatProd::FindProducer(const String& Symbol, TCatItem*& Item) { return FindFull(Symbol, false, Item); }
@@ -179,20 +162,10 @@ bool TDM_CatProd::FindDocItem(const String& Symbol, TCatItem*& Item) {
 }
 
 String TDM_CatProd::Select(const String& Symbol, const TTypeFilter* Filter) {
-    TCustomCat* C = ActiveCat();
-    TClearCurrent Clear{C};
-    // Without the dialogs the symbol that came in stays the answer.
-    String Result = Symbol;
-    if (C->SelectCatDlg()) C->Select(Symbol, Filter, Result);
-    return Result;
+    return SelectInModuleCat(ActiveCat(), Symbol, Filter);
 }
 
-void TDM_CatProd::View(const String& Symbol, const TTypeFilter* Filter) {
-    TCustomCat* C = ActiveCat();
-    TClearCurrent Clear{C};
-    String Result;
-    C->View(Symbol, Filter, Result);
-}
+void TDM_CatProd::View(const String& Symbol, const TTypeFilter* Filter) { ViewInModuleCat(ActiveCat(), Symbol, Filter); }
 
 bool TDM_CatProd::Info(TComponent* Owner, const String& Symbol) { return ShowProducerInfo(Owner, Symbol); }
 
