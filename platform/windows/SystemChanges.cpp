@@ -10,6 +10,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 bool GWatching = false;
@@ -17,11 +20,44 @@ bool GWatching = false;
 int64_t GWallOffset = 0;
 bool GHaveWallOffset = false;
 int64_t GTestWallShift = 0;
+// The local time zone as last seen, and the zone file that names it when TZ is not set.
+std::string GZoneKey;
+bool GHaveZoneKey = false;
+std::string GZoneFile = "/etc/localtime";
 
 int64_t Ms(clockid_t Clock) {
     timespec T;
     clock_gettime(Clock, &T);
     return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
+}
+
+// What the C library takes the local zone from: TZ, else the zone file. The file is usually a link that
+// the system replaces, or a copy overwritten in place: both the link and what it leads to are looked at.
+std::string ZoneKey() {
+    std::string K;
+    if (const char* Tz = std::getenv("TZ")) K = std::string("TZ=") + Tz;
+    K += '|';
+    struct stat St;
+    for (bool Follow : {false, true}) {
+        if ((Follow ? stat(GZoneFile.c_str(), &St) : lstat(GZoneFile.c_str(), &St)) != 0) {
+            K += "-|";
+            continue;
+        }
+        K += std::to_string(St.st_dev) + ':' + std::to_string(St.st_ino) + ':' + std::to_string(St.st_size) + ':' +
+             std::to_string(St.st_mtim.tv_sec) + '.' + std::to_string(St.st_mtim.tv_nsec) + '|';
+    }
+    return K;
+}
+
+// True when the local zone changed since the last look (the first look only records it).
+bool ZoneChanged() {
+    std::string K = ZoneKey();
+    if (GHaveZoneKey && K == GZoneKey) return false;
+    const bool Changed = GHaveZoneKey;
+    GZoneKey = std::move(K);
+    GHaveZoneKey = true;
+    if (Changed) tzset();  // local times follow the new zone from now on
+    return Changed;
 }
 
 void ScreensChanged() {
@@ -49,21 +85,29 @@ void Win::BroadcastSystemChange(UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 void Win::CheckWallClock() {
     const int64_t Offset = Ms(CLOCK_REALTIME) - Ms(CLOCK_MONOTONIC) + GTestWallShift;
+    // Setting the clock and choosing another time zone are both time changes; one notice covers both.
+    bool Changed = ZoneChanged();
     if (!GHaveWallOffset) {
         GWallOffset = Offset;
         GHaveWallOffset = true;
-        return;
+    } else if (std::abs(Offset - GWallOffset) >= 1000) {
+        // The two clocks drift apart by little; a second or more is someone setting the time.
+        GWallOffset = Offset;
+        Changed = true;
     }
-    // The two clocks drift apart by little; a second or more is someone setting the time.
-    if (std::abs(Offset - GWallOffset) < 1000) return;
-    GWallOffset = Offset;
-    BroadcastSystemChange(WM_TIMECHANGE, 0, 0);
+    if (Changed) BroadcastSystemChange(WM_TIMECHANGE, 0, 0);
 }
 
 void InputWallClockJump(int64_t Shift) {
     Win::CheckWallClock();
     GTestWallShift += Shift;
     Win::CheckWallClock();
+}
+
+void SetTimeZoneFile(const QString& Path) {
+    GZoneFile = Path.isEmpty() ? std::string("/etc/localtime") : Path.toStdString();
+    GHaveZoneKey = false;  // the new file is the zone as it stands, not a change
+    ZoneChanged();
 }
 
 void Win::WatchSystem() {

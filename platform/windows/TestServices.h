@@ -34,6 +34,9 @@ void InputMouseLeft();
 void InputApplicationActivation(bool Active, HWND Focus = nullptr);
 // The wall clock was set forward or back by Ms (the steady clock runs on): a time change.
 void InputWallClockJump(int64_t Ms);
+// The zone file the local time zone is read from when TZ is not set (empty: /etc/localtime). The pump
+// looks at TZ and at this file each time it takes Qt's events: a change is a time change too.
+void SetTimeZoneFile(const QString& Path);
 // Conveniences: a click (down and up) at a point of a window's client area, a key pressed and released.
 void InputClick(HWND Wnd, TPoint Client, TTestButton Button = TTestButton::Left);
 void InputKeyPress(WORD VirtKey, char32_t Char = 0);

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 const DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
@@ -109,6 +112,66 @@ TEST_F(SystemChangeTest, WallClockJumpsAndFontsAreTimeAndFontChanges) {
     Log.clear();
     QFontDatabase::removeApplicationFont(Id);
     EXPECT_EQ(Count(A, WM_FONTCHANGE), 1);
+}
+
+// The zone is chosen by replacing the zone link, by rewriting the file it leads to, or through TZ; each is
+// one time change to every top-level window, seen by the next pass of the pump.
+TEST_F(SystemChangeTest, ChangingTheTimeZoneIsATimeChange) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    auto Write = [&](const QString& Name, const QByteArray& Bytes) {
+        QFile F(Dir.filePath(Name));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        F.write(Bytes);
+    };
+    auto Link = [&](const QString& Target) {  // as the system does it: a new link renamed over the old
+        const QString Tmp = Dir.filePath(QStringLiteral("localtime.new"));
+        ASSERT_TRUE(QFile::link(Dir.filePath(Target), Tmp));
+        ASSERT_EQ(std::rename(QFile::encodeName(Tmp).constData(), QFile::encodeName(Dir.filePath(QStringLiteral("localtime"))).constData()), 0);
+    };
+    Write(QStringLiteral("Warsaw"), "TZif zone one");
+    Write(QStringLiteral("London"), "TZif zone two");
+    Link(QStringLiteral("Warsaw"));
+    const bool HadTz = qEnvironmentVariableIsSet("TZ");
+    const QByteArray OldTz = qgetenv("TZ");
+    qunsetenv("TZ");
+    SetTimeZoneFile(Dir.filePath(QStringLiteral("localtime")));
+    struct TRestore {
+        bool Had;
+        QByteArray Tz;
+        ~TRestore() {
+            if (Had) qputenv("TZ", Tz);
+            else qunsetenv("TZ");
+            SetTimeZoneFile(QString());
+        }
+    } Restore{HadTz, OldTz};
+
+    Drain();
+    EXPECT_EQ(Count(A, WM_TIMECHANGE), 0);  // choosing the file to watch is no change
+    Link(QStringLiteral("London"));
+    Drain();
+    ExpectBroadcast(WM_TIMECHANGE, 0, 0);
+    Log.clear();
+    Drain();
+    EXPECT_EQ(Count(A, WM_TIMECHANGE), 0);  // told once
+    Write(QStringLiteral("London"), "TZif zone two, new rules");
+    Drain();
+    EXPECT_EQ(Count(A, WM_TIMECHANGE), 1);
+
+    // TZ, when set, names the zone: setting it, changing it and taking it away are changes.
+    for (const char* Tz : std::initializer_list<const char*>{"Europe/Warsaw", "UTC", nullptr}) {
+        Log.clear();
+        if (Tz) qputenv("TZ", Tz);
+        else qunsetenv("TZ");
+        Drain();
+        EXPECT_EQ(Count(A, WM_TIMECHANGE), 1) << (Tz ? Tz : "unset");
+        EXPECT_EQ(Count(Hidden, WM_TIMECHANGE), 1);
+    }
+    // The zone file gone is a change as well, not an error.
+    Log.clear();
+    ASSERT_TRUE(QFile::remove(Dir.filePath(QStringLiteral("localtime"))));
+    Drain();
+    EXPECT_EQ(Count(A, WM_TIMECHANGE), 1);
 }
 
 TEST_F(SystemChangeTest, ApplicationActivationIsToldOnceWhenItIsGainedAndLost) {
