@@ -589,8 +589,159 @@ def catalog_images(root):
     save_bmp(os.path.join(d, 'CHECKIMAGES.bmp'), strip)
 
 
+def cursor_grid():
+    return [[0] * 32 for _ in range(32)]
+
+
+def put(g, x, y, v=1):
+    if 0 <= x < 32 and 0 <= y < 32:
+        g[y][x] = v
+
+
+def gline(g, x0, y0, x1, y1, v=1):
+    n = max(abs(x1 - x0), abs(y1 - y0), 1)
+    for i in range(n + 1):
+        put(g, round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), v)
+
+
+def gbox(g, x0, y0, x1, y1, edge=1, inside=None):
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            if x in (x0, x1) or y in (y0, y1):
+                put(g, x, y, edge)
+            elif inside is not None:
+                put(g, x, y, inside)
+
+
+def crosshair(g, cx, cy, arm):
+    gline(g, cx - arm, cy, cx + arm, cy), gline(g, cx, cy - arm, cx, cy + arm)
+
+
+def four_arrows(g, cx, cy, arm):
+    crosshair(g, cx, cy, arm)
+    for k in range(1, 4):
+        for sx, sy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            tip_x, tip_y = cx + sx * arm, cy + sy * arm
+            if sx:
+                put(g, tip_x - sx * k, tip_y - k), put(g, tip_x - sx * k, tip_y + k)
+            else:
+                put(g, tip_x - k, tip_y - sy * k), put(g, tip_x + k, tip_y - sy * k)
+
+
+def magnifier(g, cx, cy, r):
+    for y in range(32):
+        for x in range(32):
+            d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+            if r - 1 <= d <= r:
+                put(g, x, y)
+            elif d < r - 1:
+                put(g, x, y, 2)
+    for k in range(6):
+        gline(g, cx + r - 1 + k, cy + r - 1 + k, cx + r + k, cy + r - 1 + k)
+
+
+def table_and_editor_images(root):
+    """The cursors of the table view and of the drawing editor's tools. Their libraries do not exist
+    yet, so the platform compiles them in; the names are what those Parts load."""
+    d = os.path.join(root, 'platform', 'res')
+    g = cursor_grid()  # the table's cell area: a thick white cross outlined in black
+    for y in range(5, 27):
+        for x in range(5, 27):
+            inside = (12 <= x <= 19) or (12 <= y <= 19)
+            if inside and not ((12 <= x <= 19) and (y in (5, 26))) and not ((12 <= y <= 19) and (x in (5, 26))):
+                g[y][x] = 2
+    for y in range(5, 27):
+        for x in range(5, 27):
+            if g[y][x] == 2 and any(not (0 <= x + dx < 32 and 0 <= y + dy < 32) or g[y + dy][x + dx] == 0
+                                    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                g[y][x] = 1
+    save_cur(os.path.join(d, 'TABCURSOR.cur'), g, (15, 15))
+    g = cursor_grid()  # the fill handle: a thin black cross
+    for k in (15, 16):
+        gline(g, 6, k, 25, k), gline(g, k, 6, k, 25)
+    save_cur(os.path.join(d, 'TABCURSOR2.cur'), g, (15, 15))
+
+    # The editor's tools. The second variants (for a thread-like cursor) add a long thin cross-hair.
+    def move(g):
+        four_arrows(g, 15, 15, 10)
+
+    def moveplus(g):
+        move(g)
+        gline(g, 22, 26, 30, 26), gline(g, 26, 22, 26, 30)
+
+    def selector(g):
+        crosshair(g, 15, 15, 12)
+        gbox(g, 12, 12, 18, 18, 1, 0)
+
+    def thin(draw):
+        def f(g):
+            draw(g)
+            crosshair(g, 15, 15, 15)
+        return f
+
+    def select(g):
+        for y in range(16):
+            for x in range(min(y + 1, 11)):
+                g[y][x] = 1 if x in (0, y, 10) or y == 15 else 2
+
+    def crop(g):
+        gline(g, 8, 2, 8, 23), gline(g, 8, 23, 29, 23), gline(g, 2, 8, 23, 8), gline(g, 23, 8, 23, 29)
+
+    def paste(g):
+        select(g)
+        gbox(g, 12, 14, 27, 30, 1, 2), gbox(g, 16, 12, 23, 15, 1, 2)
+        for y in (19, 22, 25):
+            gline(g, 15, y, 24, y)
+
+    def pan(g):
+        four_arrows(g, 15, 15, 13)
+        gbox(g, 13, 13, 17, 17, 1, 2)
+
+    def zoomwindow(g):
+        magnifier(g, 11, 11, 9)
+        gbox(g, 7, 8, 15, 14)
+
+    def zoomdynamic(g):
+        magnifier(g, 11, 11, 9)
+        gline(g, 7, 11, 15, 11), gline(g, 11, 7, 11, 15)
+
+    def winpic(g):
+        for x in range(3, 29, 2):
+            put(g, x, 6), put(g, x, 25)
+        for y in range(6, 26, 2):
+            put(g, 3, y), put(g, 28, y)
+        crosshair(g, 15, 15, 4)
+
+    def synchro(n):
+        def f(g):
+            select(g)
+            for y in range(32):
+                for x in range(32):
+                    d = ((x - 22) ** 2 + (y - 22) ** 2) ** 0.5
+                    if 7 <= d <= 8:
+                        put(g, x, y)
+            for k in range(n):  # one or two strokes: the first or the second point
+                gline(g, 21 + 3 * k - (n - 1), 19, 21 + 3 * k - (n - 1), 25)
+        return f
+
+    arrow_hot, centre = (0, 0), (15, 15)
+    for name, draw, hot in (('IDC_MOVE', move, centre), ('IDC_MOVEPLUS', moveplus, centre),
+                            ('IDC_SELECTOR', selector, centre), ('IDC_SELECT', select, arrow_hot),
+                            ('IDC_CROP', crop, centre), ('IDC_MOVE2', thin(move), centre),
+                            ('IDC_MOVEPLUS2', thin(moveplus), centre), ('IDC_SELECTOR2', thin(selector), centre),
+                            ('IDC_Paste', paste, arrow_hot), ('IDC_Paste2', thin(paste), centre),
+                            ('IDC_Pan', pan, centre), ('IDC_ZoomWindow', zoomwindow, (11, 11)),
+                            ('IDC_ZoomDynamic', zoomdynamic, (11, 11)), ('IDC_WinPic', winpic, centre),
+                            ('IDC_WinPic2', thin(winpic), centre), ('IDC_Synchro1', synchro(1), arrow_hot),
+                            ('IDC_Synchro2', synchro(2), arrow_hot)):
+        g = cursor_grid()
+        draw(g)
+        save_cur(os.path.join(d, name + '.cur'), g, hot)
+
+
 if __name__ == '__main__':
     root = os.getcwd()
     toolbar_images(root)
     component_images(root)
     catalog_images(root)
+    table_and_editor_images(root)

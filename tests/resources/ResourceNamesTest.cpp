@@ -59,3 +59,34 @@ TEST(ResourceNames, CursorsOfTheToolbarsAndComponents) {
         DeleteObject(II.hbmColor);
     }
 }
+
+// The table view's two cursors and the drawing editor's tool cursors, with the hot spot each tool aims
+// with: the cross's middle, or the arrow's tip.
+TEST(ResourceNames, CursorsOfTheTableAndTheDrawingEditor) {
+    struct TCursorName {
+        const char* Name;
+        DWORD HotX, HotY;
+    };
+    const TCursorName Names[] = {
+        {"TABCURSOR", 15, 15},      {"TABCURSOR2", 15, 15},     {"IDC_MOVE", 15, 15},       {"IDC_MOVEPLUS", 15, 15},
+        {"IDC_SELECTOR", 15, 15},   {"IDC_SELECT", 0, 0},       {"IDC_CROP", 15, 15},       {"IDC_MOVE2", 15, 15},
+        {"IDC_MOVEPLUS2", 15, 15},  {"IDC_SELECTOR2", 15, 15},  {"IDC_Paste", 0, 0},        {"IDC_Paste2", 15, 15},
+        {"IDC_Pan", 15, 15},        {"IDC_ZoomWindow", 11, 11}, {"IDC_ZoomDynamic", 11, 11}, {"IDC_WinPic", 15, 15},
+        {"IDC_WinPic2", 15, 15},    {"IDC_Synchro1", 0, 0},     {"IDC_Synchro2", 0, 0},
+    };
+    for (const TCursorName& N : Names) {
+        SCOPED_TRACE(N.Name);
+        HCURSOR C = LoadCursor(HInstance, QString::fromLatin1(N.Name));
+        ASSERT_NE(C, nullptr);
+        ICONINFO II{};
+        ASSERT_TRUE(GetIconInfo(C, &II));
+        EXPECT_FALSE(II.fIcon);
+        EXPECT_EQ(II.xHotspot, N.HotX);
+        EXPECT_EQ(II.yHotspot, N.HotY);
+        EXPECT_EQ(BitmapSize(II.hbmColor), QSize(32, 32));
+        DeleteObject(II.hbmMask);
+        DeleteObject(II.hbmColor);
+    }
+    // Names are found without regard to case, as the program writes them both ways.
+    EXPECT_EQ(LoadCursor(HInstance, QStringLiteral("idc_paste")), LoadCursor(HInstance, QStringLiteral("IDC_Paste")));
+}
