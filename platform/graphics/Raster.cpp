@@ -575,6 +575,11 @@ void PaintSpanMask(TDeviceContext* D, const TSpanMask& M, const TPaint& Paint, i
     if (!Dirty.isEmpty()) D->SurfaceChanged(Dirty);
 }
 
+// A coordinate brought into [Lo, Hi] while still a double: the points of a damaged or far-off drawing
+// may lie beyond what an int holds (or be no number at all), and only their place against the mask
+// matters.
+static int ClampToInt(double V, double Lo, double Hi) { return int(std::fmin(std::fmax(V, Lo), Hi)); }
+
 template <class TAnyMask>
 static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
     if (M.Empty()) return;
@@ -595,8 +600,8 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
             if (std::min(E.X0, E.X1) >= Right) continue;
             if (std::max(E.X0, E.X1) < Left) {
                 // Rows Y with YMin <= Y < YMax.
-                int R0 = std::max(0, int(std::ceil(E.YMin())) - Top);
-                int R1 = std::min(Rows, int(std::ceil(E.YMax())) - Top);
+                const int R0 = ClampToInt(std::ceil(E.YMin()) - Top, 0, Rows);
+                const int R1 = ClampToInt(std::ceil(E.YMax()) - Top, 0, Rows);
                 if (R0 < R1) {
                     int V = Winding ? E.Dir : 1;
                     LeftCount[size_t(R0)] += V;
@@ -632,7 +637,8 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
             bool Inside = Winding ? Count != 0 : (Count & 1);
             if (!Inside) continue;
             double XA = Xs[I].first, XB = Xs[I + 1].first;
-            int X0 = int(std::ceil(XA - 1e-9)), X1 = int(std::ceil(XB - 1e-9));
+            const int X0 = ClampToInt(std::ceil(XA - 1e-9), Left - 1, Right + 1);
+            const int X1 = ClampToInt(std::ceil(XB - 1e-9), Left - 1, Right + 1);
             if (X0 < X1) M.Span(Y, X0, X1);
         }
     }

@@ -1,6 +1,7 @@
 // The raster driver's row and span paths where they meet clipping, dash runs, raster operations
 // against their truth table, and the glyph cache when the font or the mapping changes.
 #include "Support.h"
+#include "platform/graphics/Raster.h"
 
 #include <gtest/gtest.h>
 
@@ -392,4 +393,40 @@ TEST(RasterPaths, TransferredPixelsAreOpaque) {
     SelectObject(Mem, Old);
     DeleteObject(Dib);
     DeleteDC(Mem);
+}
+
+// Points of a damaged or far-off drawing lie beyond the int range; the pixels they cover of the mask
+// are still exact. Each case: a polygon and the ten rows of a 10 x 10 mask it must set.
+TEST(RasterPaths, PolygonsBeyondTheIntRangeFillWhatTheyCoverOfTheMask) {
+    const std::string Full = "##########", None = "..........";
+    struct TCase {
+        const char* What;
+        std::vector<QPointF> Poly;
+        std::vector<std::string> Rows;
+    };
+    const std::vector<TCase> Cases = {
+        {"a band whose left edge lies far left, above and below",
+         {{-6e9, -6e9}, {5, -6e9}, {5, 6e9}, {-6e9, 6e9}},
+         std::vector<std::string>(10, "#####.....")},
+        {"a band whose right edge lies far right",
+         {{3, -6e9}, {6e9, -6e9}, {6e9, 6e9}, {3, 6e9}},
+         std::vector<std::string>(10, "...#######")},
+        {"a diagonal that crosses the mask's rows far left and far right of it",
+         {{-3e10, -1}, {3e10, 11}, {3e10, -1}},
+         {Full, Full, Full, Full, Full, Full, None, None, None, None}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        for (bool Winding : {false, true}) {
+            Raster::TMask M(QRect(0, 0, 10, 10));
+            Raster::FillPolygons(M, {C.Poly}, Winding);
+            std::vector<std::string> Rows;
+            for (int Y = 0; Y < 10; ++Y) {
+                std::string R;
+                for (int X = 0; X < 10; ++X) R += M.Test(X, Y) ? '#' : '.';
+                Rows.push_back(R);
+            }
+            EXPECT_EQ(Rows, C.Rows) << (Winding ? "winding" : "alternate");
+        }
+    }
 }
