@@ -689,8 +689,12 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
     double R = std::max({std::fabs(RX), std::fabs(RY), 1.0});
     double Step = 0.25 / R;
     double Span = T1 - T0;
-    long N = long(std::ceil(std::fabs(Span) / Step));
-    N = std::clamp(N, 8L, 1000000L);
+    // More than a turn draws the circle once and ends where the whole sweep would.
+    constexpr double Turn = 2 * 3.14159265358979323846;
+    if (std::fabs(Span) > Turn) Span = std::copysign(Turn + std::fmod(std::fabs(Span), Turn), Span);
+    // Counted in double first: a span that is huge or no number must not overflow the conversion.
+    const double Want = std::ceil(std::fabs(Span) / Step);
+    long N = Want >= 1000000 ? 1000000L : Want > 8 ? long(Want) : 8L;
     N = (N + 3) / 4 * 4;  // symmetric samples about both axes
     Out.reserve(Out.size() + size_t(N) + 1);
     for (long I = 0; I <= N; ++I) {

@@ -736,6 +736,8 @@ BOOL ArcTo(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
 BOOL AngleArc(HDC Dc, int X, int Y, DWORD Radius, float StartAngle, float SweepAngle) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || Radius > 0x7FFFFFFF) return FALSE;
+    // Angles that are no number (from damaged drawing records) give no arc and leave the position alone.
+    if (!std::isfinite(StartAngle) || !std::isfinite(SweepAngle)) return FALSE;
     double R = Radius;
     double T0 = StartAngle * Pi / 180, T1 = (StartAngle + SweepAngle) * Pi / 180;
     std::vector<QPointF> Logical;

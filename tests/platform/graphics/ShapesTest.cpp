@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <string>
 
 namespace {
 const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), White = RGB(255, 255, 255), Black = 0;
@@ -465,4 +467,30 @@ TEST(Shapes, CurvesFarBeyondTheDeviceAreWalkedOnlyNearIt) {
     EXPECT_EQ(Dc.At(5, 20), Black);
     EXPECT_EQ(Dc.At(39, 20), Black);
     EXPECT_LT(Largest, size_t(1) << 20);
+}
+
+// Angles from damaged records: no number or infinite gives no arc, leaves the pixels and the current
+// position alone; a sweep of many turns is still one circle's worth of samples.
+TEST(Shapes, AngleArcRefusesAnglesThatAreNoNumber) {
+    const float Nan = std::numeric_limits<float>::quiet_NaN(), Inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> Bad[] = {{Nan, 90}, {0, Nan}, {Inf, 90}, {0, -Inf}};
+    for (const auto& [Start, Sweep] : Bad) {
+        SCOPED_TRACE(std::to_string(Start) + " " + std::to_string(Sweep));
+        TestCanvasDC Dc(40, 40);
+        MoveToEx(Dc, 3, 4, nullptr);
+        EXPECT_FALSE(AngleArc(Dc, 20, 20, 10, Start, Sweep));
+        EXPECT_EQ(Dc.Count(Black), 0);
+        TPoint P;
+        GetCurrentPositionEx(Dc, &P);
+        EXPECT_EQ(P, TPoint(3, 4));
+    }
+    TestCanvasDC Dc(40, 40);
+    MoveToEx(Dc, 30, 20, nullptr);
+    EXPECT_TRUE(AngleArc(Dc, 20, 20, 10, 0, 3.6e7f));
+    EXPECT_EQ(Dc.At(20, 10), Black);
+    EXPECT_EQ(Dc.At(10, 20), Black);
+    EXPECT_EQ(Dc.At(20, 20), White);
+    TPoint P;
+    GetCurrentPositionEx(Dc, &P);
+    EXPECT_EQ(P, TPoint(30, 20));
 }
