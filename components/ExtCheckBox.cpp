@@ -2,46 +2,22 @@
 
 #include "objects/tools/ColorHelpers.h"
 #include "objects/tools/Messages.h"
+#include "platform/windows/Resources.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int StripCell = 18;
-constexpr int StripStyles = 14;
 TBitmap* Strip = nullptr;
-
-// One cell of the strip: a box of the style's look with a tick when checked, greyed when disabled.
-void DrawStripCell(TCanvas* C, int X, int Style, bool Checked, bool Disabled) {
-    static const TColor Faces[] = {clWhite, TColor(0xF0F0F0), TColor(0xE0FFFF), TColor(0xFFF0E0)};
-    const TColor Frame = Disabled ? TColor(0x808080) : (Style % 2 ? clBlack : TColor(0x800000));
-    const TColor Face = Disabled ? clBtnFace : Faces[Style % 4];
-    const int Inset = 2 + Style % 3;
-    C->Brush()->SetColor(clFuchsia);
-    C->FillRect(TRect(X, 0, X + StripCell, StripCell));
-    C->Brush()->SetColor(Face);
-    C->Pen()->SetColor(Frame);
-    C->Pen()->SetWidth(1);
-    if (Style % 5 == 4) C->Ellipse(X + Inset, Inset, X + StripCell - Inset, StripCell - Inset);
-    else C->Rectangle(X + Inset, Inset, X + StripCell - Inset, StripCell - Inset);
-    if (!Checked) return;
-    C->Pen()->SetColor(Disabled ? TColor(0x808080) : TColor(Style % 2 ? 0x008000 : 0x000000));
-    C->Pen()->SetWidth(2);
-    C->MoveTo(X + 5, 9);
-    C->LineTo(X + 8, 12);
-    C->LineTo(X + 13, 5);
-    C->Pen()->SetWidth(1);
-}
 
 }  // namespace
 
 void InitializeCheckBoxStrip() {
     if (Strip) return;
     Strip = new TBitmap;
-    Strip->SetSize(StripCell * 4 * StripStyles, StripCell);
-    for (int S = 1; S <= StripStyles; ++S)
-        for (int Cell = 0; Cell < 4; ++Cell)
-            DrawStripCell(Strip->Canvas(), StripCellLeft(StripCell, Cell, S), S, Cell % 2 == 1, Cell >= 2);
+    // A failure to load leaves the strip empty: the boxes then show no picture.
+    if (HBITMAP B = LoadBitmap(HInstance, QStringLiteral("CHECKBOX"))) Strip->SetHandle(B);
 }
 
 void FinalizeCheckBoxStrip() {

@@ -1,6 +1,7 @@
 #include "components/Split.h"
 
 #include "platform/core/Filer.h"
+#include "platform/windows/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -651,7 +652,8 @@ void ToxCustomSplit::WMSetCursor(TMessage& M) {
         const int B = BarAt(ScreenToClient(P));
         SetHot(B != 2);
         if (B != 2) {
-            ::SetCursor(ScreenCursorHandle(B == 0 ? crSizeAll : B == -1 ? crHSplit : crVSplit));
+            ::SetCursor(B == 0 ? LoadCursor(HInstance, QStringLiteral("SplitCursor"))
+                               : ScreenCursorHandle(B == -1 ? crHSplit : crVSplit));
             M.Result = 1;
             return;
         }

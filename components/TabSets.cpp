@@ -5,6 +5,7 @@
 #include "platform/core/Filer.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
+#include "platform/windows/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,22 +257,17 @@ void TTabScroller::SetPosition(Integer Value) {
 
 void TTabScroller::Paint() {
     TCanvas* C = Canvas();
-    const int Half = Width() / 2;
+    const QString Look = TabStyle == qtsFlat ? QStringLiteral("_FLAT") : QStringLiteral("_OLD");
     for (int Side = 0; Side < 2; ++Side) {
         const bool Left = Side == 0;
         const bool Disabled = Left ? FPosition <= FMin : FPosition >= FMax;
         const bool Down = FPressed && FDown && FLeft == Left;
-        const TRect R(Left ? 0 : Half, 0, Left ? Half : Width(), Height());
-        C->Brush()->SetColor(TabStyle == qtsFlat ? clWindow : clBtnFace);
-        C->FillRect(R);
-        C->Brush()->SetColor(Down ? clBtnShadow : clBtnText);
-        C->FrameRect(R);
-        const TColor Arrow = Disabled ? clGrayText : clBtnText;
-        C->Brush()->SetColor(Arrow);
-        C->Pen()->SetColor(Arrow);
-        const int MX = (R.Left + R.Right) / 2 + (Down ? 1 : 0), MY = Height() / 2 + (Down ? 1 : 0);
-        if (Left) C->Polygon({TPoint(MX - 2, MY), TPoint(MX + 1, MY - 3), TPoint(MX + 1, MY + 3)});
-        else C->Polygon({TPoint(MX + 2, MY), TPoint(MX - 1, MY - 3), TPoint(MX - 1, MY + 3)});
+        const QString State = Disabled ? QStringLiteral("DIS") : Down ? QStringLiteral("DN") : QString();
+        TBitmap Half;
+        if (HBITMAP H = LoadBitmap(HInstance, (Left ? QStringLiteral("SBLEFT") : QStringLiteral("SBRIGHT")) + State + Look)) {
+            Half.SetHandle(H);
+            C->Draw(Left ? 0 : Width() / 2, 0, &Half);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/windows/Resources.h"
 
 #include <algorithm>
 
@@ -39,6 +40,7 @@ END_CLASS
 TBarLookupCombo::TBarLookupCombo(TComponent* Owner)
     : TCustomBarCombo(Owner), FLink(std::make_unique<TBarLookupLink>(this)) {
     SetShowEditor(true);
+    Glyph()->LoadFromResourceName(HInstance, QStringLiteral("BARLOOKUPCOMBO"));
     FPopup = new TBarPopupLookupControl(nullptr, this);
 }
 

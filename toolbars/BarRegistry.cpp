@@ -12,6 +12,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/windows/Resources.h"
 
 #include <algorithm>
 
@@ -254,10 +255,10 @@ void InitBarUnit() {
     RegisterLookupComboItem();
     // The drag, drag-copy, no-drop and sizing cursors.
     if (Screen) {
-        Screen->SetCursors(crBarDrag, LoadCursor(nullptr, IDC_ARROW));
-        Screen->SetCursors(crBarDragCopy, LoadCursor(nullptr, IDC_ARROW));
-        Screen->SetCursors(crBarDragNoDrop, LoadCursor(nullptr, IDC_NO));
-        Screen->SetCursors(crBarEditSizing, LoadCursor(nullptr, IDC_SIZEWE));
+        Screen->SetCursors(crBarDrag, LoadCursor(HInstance, QStringLiteral("BARDRAGCURSOR")));
+        Screen->SetCursors(crBarDragCopy, LoadCursor(HInstance, QStringLiteral("BARDRAGCOPYCURSOR")));
+        Screen->SetCursors(crBarDragNoDrop, LoadCursor(HInstance, QStringLiteral("BARDRAGNODROPCURSOR")));
+        Screen->SetCursors(crBarEditSizing, LoadCursor(HInstance, QStringLiteral("BAREDITSIZINGCURSOR")));
     }
     GStarted = true;
     for (std::size_t I = 0; I < StartupHooks().size(); ++I)

@@ -10,6 +10,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/ImgList.h"
+#include "platform/windows/Resources.h"
 
 // ===== TBarTreeView =====
 
@@ -295,6 +296,7 @@ BEGIN_CLASS(TBarTreeViewCombo, TCustomBarCombo)
 END_CLASS
 
 TBarTreeViewCombo::TBarTreeViewCombo(TComponent* Owner) : TCustomBarCombo(Owner) {
+    Glyph()->LoadFromResourceName(HInstance, QStringLiteral("BARTREEVIEWCOMBO"));
     SetShowEditor(false);
     FTree = new TBarTreeView(this, this, true);
     FTree->FreeNotification(this);

@@ -15,6 +15,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/windows/Resources.h"
 
 #include <QFontDatabase>
 #include <QLocale>
@@ -640,6 +641,7 @@ END_CLASS
 TBarColorCombo::TBarColorCombo(TComponent* Owner)
     : TBarCustomCombo(Owner), FAutoColorText(LoadStr(10242)), FCustomColorText(LoadStr(10243)) {
     FDropDownCount = 16;
+    Glyph()->LoadFromResourceName(HInstance, QStringLiteral("BARCOLORCOMBO"));
     FillList();
     SetItemIndex(0);
     SetShowEditor(false);
@@ -891,6 +893,7 @@ TBarFontNameCombo::TBarFontNameCombo(TComponent* Owner) : TBarCustomCombo(Owner)
     SetSorted(true);
     FDropDownCount = 12;
     FWidth = 160;
+    Glyph()->LoadFromResourceName(HInstance, QStringLiteral("BARFONTNAMECOMBO"));
     LoadFontNames();
 }
 
@@ -932,45 +935,19 @@ void TBarFontNameCombo::DoClick() {
 }
 
 namespace {
-// Two overlapping T letters (TrueType) or a small printer-font A, on magenta (transparent).
-std::unique_ptr<TBitmap> MakeFontMark(bool TrueType) {
-    auto B = std::make_unique<TBitmap>();
-    B->SetSize(16, 12);
-    HDC Dc = B->Canvas()->Handle();
-    const TRect All(0, 0, 16, 12);
-    HBRUSH Key = CreateSolidBrush(RGB(255, 0, 255));
-    FillRect(Dc, &All, Key);
-    DeleteObject(Key);
-    auto Bar = [Dc](int L, int T, int R, int Bo, COLORREF C) {
-        const TRect Rc(L, T, R, Bo);
-        HBRUSH Br = CreateSolidBrush(C);
-        FillRect(Dc, &Rc, Br);
-        DeleteObject(Br);
-    };
-    if (TrueType) {
-        Bar(1, 1, 9, 3, RGB(128, 128, 128));  // the grey T behind
-        Bar(4, 1, 6, 9, RGB(128, 128, 128));
-        Bar(6, 3, 15, 5, RGB(0, 0, 0));       // the black T in front
-        Bar(9, 3, 11, 11, RGB(0, 0, 0));
-    } else {
-        Bar(3, 9, 13, 11, RGB(0, 0, 128));
-        Bar(5, 2, 7, 9, RGB(0, 0, 128));
-        Bar(9, 2, 11, 9, RGB(0, 0, 128));
-        Bar(5, 2, 11, 4, RGB(0, 0, 128));
+// A mark loaded once; a missing resource leaves it empty (the row then shows its name only).
+TBitmap* FontMark(std::unique_ptr<TBitmap>& Mark, const char* Name) {
+    if (!Mark) {
+        Mark = std::make_unique<TBitmap>();
+        if (HBITMAP B = LoadBitmap(HInstance, QString::fromLatin1(Name))) Mark->SetHandle(B);
     }
-    return B;
+    return Mark.get();
 }
 }  // namespace
 
-TBitmap* TrueTypeFontBitmap() {
-    if (!GTrueTypeMark) GTrueTypeMark = MakeFontMark(true);
-    return GTrueTypeMark.get();
-}
+TBitmap* TrueTypeFontBitmap() { return FontMark(GTrueTypeMark, "BARTRUETYPEFONT"); }
 
-TBitmap* NonTrueTypeFontBitmap() {
-    if (!GOtherFaceMark) GOtherFaceMark = MakeFontMark(false);
-    return GOtherFaceMark.get();
-}
+TBitmap* NonTrueTypeFontBitmap() { return FontMark(GOtherFaceMark, "BARNONTRUETYPEFONT"); }
 
 // The mark of the face's kind, then its name.
 void TBarFontNameCombo::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {
@@ -993,7 +970,7 @@ void TBarFontNameCombo::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawSta
 
 void TBarFontNameCombo::MeasureItemWidth(Integer Index, Integer& Width) {
     TBarCustomCombo::MeasureItemWidth(Index, Width);
-    Width += 16 + 1;  // the TrueType mark, drawn in code (16 x 12)
+    Width += 16 + 1;  // the TrueType mark (16 x 12)
 }
 
 // ---- Date combo ----
@@ -1003,6 +980,7 @@ BEGIN_CLASS(TBarDateCombo, TCustomBarCombo)
 END_CLASS
 
 TBarDateCombo::TBarDateCombo(TComponent* Owner) : TCustomBarCombo(Owner) {
+    Glyph()->LoadFromResourceName(HInstance, QStringLiteral("BARDATECOMBO"));
     FNavigator = new TBarDateNavigator(this, this, true);
     FNavigator->FreeNotification(this);
 }
@@ -1036,6 +1014,7 @@ END_CLASS
 TBarImageCombo::TBarImageCombo(TComponent* Owner) : TBarCustomCombo(Owner) {
     FImageChangeLink = std::make_unique<TChangeLink>();
     FImageChangeLink->OnChange.Bind(this, &TBarImageCombo::ImagesChanged);
+    Glyph()->LoadFromResourceName(HInstance, QStringLiteral("BARIMAGECOMBO"));
     SetShowEditor(false);
 }
 

@@ -169,8 +169,8 @@ def toolbar_images(root):
 def component_images(root):
     d = os.path.join(root, 'components', 'res')
     # The picture strip of the image check boxes: 14 styles of four 18-pixel cells (unchecked, checked,
-    # unchecked disabled, checked disabled), 1008 x 18.
-    c = canvas(1008, 18, FACE)
+    # unchecked disabled, checked disabled), 1008 x 18, on magenta (transparent).
+    c = canvas(1008, 18)
     for style in range(14):
         for cell in range(4):
             x0 = (style * 4 + cell) * 18

@@ -34,6 +34,7 @@ using HFONT = TGdiFont*;
 using HBITMAP = TGdiBitmap*;
 using HRGN = TGdiRegion*;
 using HPALETTE = TGdiPalette*;
+using HINSTANCE = void*;  // the module handle, as the window layer declares it too
 using HDC = TDeviceContext*;
 using HICON = TGdiIcon*;
 using HCURSOR = TGdiIcon*;

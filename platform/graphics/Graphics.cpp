@@ -10,6 +10,7 @@
 #include "platform/graphics/ImgList.h"
 #include "platform/graphics/Metafiles.h"
 #include "platform/graphics/ScreenInfo.h"
+#include "platform/windows/Resources.h"
 
 #include <QFileInfo>
 
@@ -625,6 +626,12 @@ void TBitmap::Changed(TObject* Sender) {
 }
 
 HBITMAP TBitmap::Handle() { return FHandle; }
+
+void TBitmap::LoadFromResourceName(HINSTANCE Instance, const String& Name) {
+    HBITMAP B = LoadBitmap(Instance, Name);
+    if (!B) throw EResNotFound(QStringLiteral("Resource %1 not found").arg(Name));
+    SetHandle(B);
+}
 
 void TBitmap::SetHandle(HBITMAP Value) {
     if (Value == FHandle) return;

@@ -320,6 +320,9 @@ public:
     void SaveToStream(TStream* Stream) override;
     void ReadData(TStream* Stream) override;
     void WriteData(TStream* Stream) override;
+    // The program's bitmap resource Name (as LoadBitmap finds it); EResNotFound, the picture kept, when
+    // there is none.
+    void LoadFromResourceName(HINSTANCE Instance, const String& Name);
     // BMP bytes, as a file holds them.
     void LoadFromBytes(const QByteArray& Data);
     QByteArray SaveToBytes();

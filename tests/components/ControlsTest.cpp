@@ -275,7 +275,7 @@ TEST_F(Controls, ImageCheckBoxStripStylesAndReadOnly) {
 TEST_F(Controls, ImageCheckBoxPaintsTheTickOnTheControlColour) {
     auto* B = Make<TQVDBExtCheckBox>(10, 10, 60, 18);
     B->SetColor(clWhite);
-    B->SetStyle(1);  // ticks in green
+    B->SetStyle(1);  // ticks in navy
     for (bool Checked : {true, false}) {
         B->SetChecked(Checked);
         B->Repaint();
@@ -286,7 +286,7 @@ TEST_F(Controls, ImageCheckBoxPaintsTheTickOnTheControlColour) {
             for (int X = 0; X < 18; ++X) {
                 const COLORREF P = GetPixel(Dc, X, Y);
                 Key += P == COLORREF(ColorToRGB(clFuchsia)) ? 1 : 0;
-                Tick += P == RGB(0, 0x80, 0) ? 1 : 0;
+                Tick += P == RGB(0, 0, 0x80) ? 1 : 0;
             }
         EXPECT_EQ(GetPixel(Dc, 0, 0), RGB(255, 255, 255)) << Checked;
         ReleaseDC(B->Handle(), Dc);

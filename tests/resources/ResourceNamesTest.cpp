@@ -1,6 +1,9 @@
 // Every bitmap and cursor resource the program loads by name is compiled in, at the size its users
 // expect.
+#include "components/ExtCheckBox.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/windows/Resources.h"
+#include "toolbars/ExtItems.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +92,32 @@ TEST(ResourceNames, CursorsOfTheTableAndTheDrawingEditor) {
     }
     // Names are found without regard to case, as the program writes them both ways.
     EXPECT_EQ(LoadCursor(HInstance, QStringLiteral("idc_paste")), LoadCursor(HInstance, QStringLiteral("IDC_Paste")));
+}
+
+// A bitmap object takes a resource by name, and keeps its picture when the name is unknown.
+TEST(ResourceNames, BitmapLoadsFromAResourceName) {
+    TBitmap B;
+    B.LoadFromResourceName(HInstance, QStringLiteral("barcolorcombo"));
+    EXPECT_EQ(QSize(B.Width(), B.Height()), QSize(16, 16));
+    const QImage Before = B.Image();
+    EXPECT_THROW(B.LoadFromResourceName(HInstance, QStringLiteral("NOSUCHPICTURE")), EResNotFound);
+    EXPECT_EQ(B.Image(), Before);
+}
+
+// The libraries show the pictures of their resources, not drawings of their own.
+TEST(ResourceNames, LibrariesShowThePicturesOfTheirResources) {
+    auto Resource = [](const char* Name) {
+        TBitmap B;
+        B.LoadFromResourceName(HInstance, QString::fromLatin1(Name));
+        return B.Image();
+    };
+    InitializeCheckBoxStrip();
+    ASSERT_NE(CheckBoxStrip(), nullptr);
+    EXPECT_EQ(CheckBoxStrip()->Image(), Resource("CHECKBOX"));
+    EXPECT_EQ(TrueTypeFontBitmap()->Image(), Resource("BARTRUETYPEFONT"));
+    EXPECT_EQ(NonTrueTypeFontBitmap()->Image(), Resource("BARNONTRUETYPEFONT"));
+    TBarColorCombo Colors(nullptr);
+    EXPECT_EQ(Colors.Glyph()->Image(), Resource("BARCOLORCOMBO"));
+    TBarImageCombo Images(nullptr);
+    EXPECT_EQ(Images.Glyph()->Image(), Resource("BARIMAGECOMBO"));
 }

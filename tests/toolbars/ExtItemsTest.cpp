@@ -182,10 +182,15 @@ TEST_F(ExtItemsTest, FontNameRowsShowTheMarkOfTheirKindThenTheName) {
         // The box is centred: 2 px above it are white; its magenta stays transparent.
         EXPECT_EQ(GetPixel(Dc, 0, 0) & 0xFFFFFF, RGB(255, 255, 255));
         EXPECT_EQ(GetPixel(Dc, 0, 2) & 0xFFFFFF, RGB(255, 255, 255));
-        const COLORREF Ink = TrueType ? RGB(0, 0, 0) : RGB(0, 0, 128);
-        const int X = TrueType ? 9 : 5, Y = TrueType ? 2 + 6 : 2 + 5;
+        // The mark's first inked pixel shows at its place in the box.
+        HDC MarkDc = Mark->Canvas()->Handle();
+        int X = -1, Y = -1;
+        for (int My = 0; My < Mark->Height() && X < 0; ++My)
+            for (int Mx = 0; Mx < Mark->Width() && X < 0; ++Mx)
+                if ((GetPixel(MarkDc, Mx, My) & 0xFFFFFF) != RGB(255, 0, 255)) X = Mx, Y = My + 2;
+        ASSERT_GE(X, 0);
+        const COLORREF Ink = GetPixel(MarkDc, X, Y - 2) & 0xFFFFFF;
         EXPECT_EQ(GetPixel(Dc, X, Y) & 0xFFFFFF, Ink);
-        EXPECT_EQ(GetPixel(Mark->Canvas()->Handle(), X, Y - 2) & 0xFFFFFF, Ink);
         int Text = 0;  // the name, right of the box
         for (int Yy = 0; Yy < 16; ++Yy)
             for (int Xx = 18; Xx < 120; ++Xx) Text += (GetPixel(Dc, Xx, Yy) & 0xFFFFFF) != RGB(255, 255, 255);
