@@ -18,6 +18,7 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -135,7 +136,7 @@ BENCHMARK(BM_ServerStartToServiceRegistered)->Arg(0)->Arg(1)->Iterations(20)->Un
 // bare call. Against a widgets application, which loads the same GUI libraries.
 void BM_ServerStartToIdle(benchmark::State& State) {
     if (!Bus()) return State.SkipWithError("no dbus-daemon");
-    double ServerNs = 0, MinimalNs = 0;
+    double ServerNs = 0, MinimalNs = 0, ServerBest = 1e300, MinimalBest = 1e300;
     int64_t N = 0;
     QDBusConnection Conn = QDBusConnection::sessionBus();
     auto Ping = [&](const QString& Service) {
@@ -163,11 +164,17 @@ void BM_ServerStartToIdle(benchmark::State& State) {
         if (!Ok) return State.SkipWithError("a service did not become idle");
         ServerNs += S;
         MinimalNs += M;
+        ServerBest = std::min(ServerBest, S);
+        MinimalBest = std::min(MinimalBest, M);
         ++N;
     }
     State.counters["server_ms"] = ServerNs / double(N) / 1e6;
     State.counters["minimal_ms"] = MinimalNs / double(N) / 1e6;
     State.counters["ratio"] = ServerNs / MinimalNs;
+    // Best of the starts on each side: the least disturbed by other work on the machine.
+    State.counters["server_best_ms"] = ServerBest / 1e6;
+    State.counters["minimal_best_ms"] = MinimalBest / 1e6;
+    State.counters["best_ratio"] = ServerBest / MinimalBest;
 }
 BENCHMARK(BM_ServerStartToIdle)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

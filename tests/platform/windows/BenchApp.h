@@ -1,4 +1,25 @@
 #pragma once
+#include <chrono>
+
 // The application the window benchmarks run in: an offscreen QApplication with the class library started,
 // made once on first use (the benchmark binary's main knows nothing of Qt).
 void EnsureBenchApp();
+
+// This thread's CPU time in ns. The machine the benchmarks run on is often busy with other work, which
+// stretches wall-clock times unevenly; both sides of a comparison are measured in it as well.
+double ThreadCpuNs();
+
+// Wall-clock and CPU time of one measured stretch.
+struct TBenchSpan {
+    double WallNs = 0, CpuNs = 0;
+};
+template <class F>
+TBenchSpan MeasureSpan(F&& Work) {
+    TBenchSpan S;
+    S.CpuNs = -ThreadCpuNs();
+    const auto T0 = std::chrono::steady_clock::now();
+    Work();
+    S.WallNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - T0).count();
+    S.CpuNs += ThreadCpuNs();
+    return S;
+}

@@ -6,6 +6,13 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <ctime>
+
+double ThreadCpuNs() {
+    timespec T;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return double(T.tv_sec) * 1e9 + double(T.tv_nsec);
+}
 
 void EnsureBenchApp() {
     if (QCoreApplication::instance()) return;

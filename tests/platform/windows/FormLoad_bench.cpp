@@ -1,6 +1,6 @@
 // Reading a form resource of 500 components (panels holding labels that size themselves to their text,
 // and edits) against tokenizing the same text with a trivial tokenizer. Each run prints both times and
-// their ratio.
+// their ratio, by the wall clock and in CPU time (best of the iterations).
 #include "BenchApp.h"
 
 #include "platform/controls/PlatformControls.h"
@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 
 namespace {
 QString BenchFormText() {
@@ -69,28 +69,36 @@ static void BM_FormResource500(benchmark::State& State) {
     EnsureBenchApp();
     InitializePlatformControls();
     const QString Text = BenchFormText();
-    double Read = 0, Tok = 0;
+    // Per read and per tokenizing pass, best of the iterations (the least disturbed by other work).
+    TBenchSpan Read{1e300, 1e300}, Tok{1e300, 1e300};
     int Components = 0;
     for (auto _ : State) {
         constexpr int Rounds = 5;
-        auto T0 = std::chrono::steady_clock::now();
-        for (int R = 0; R < Rounds; ++R) {
+        // Only the reading is timed: the empty form is made before, and freed after.
+        TBenchSpan R;
+        for (int I = 0; I < Rounds; ++I) {
             auto* F = new TForm(nullptr, TCustomForm::TCreateNew{});
-            ReadComponentFromText(Text, F);
+            const TBenchSpan One = MeasureSpan([&] { ReadComponentFromText(Text, F); });
+            R.WallNs += One.WallNs;
+            R.CpuNs += One.CpuNs;
             Components = F->ComponentCount();
             delete F;
         }
-        Read = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - T0).count() / Rounds;
         constexpr int TokRounds = 200;
-        T0 = std::chrono::steady_clock::now();
         int Tokens = 0;
-        for (int R = 0; R < TokRounds; ++R) Tokens += Tokenize(Text);
+        const TBenchSpan T = MeasureSpan([&] {
+            for (int I = 0; I < TokRounds; ++I) Tokens += Tokenize(Text);
+        });
         benchmark::DoNotOptimize(Tokens);
-        Tok = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - T0).count() / TokRounds;
+        Read = {std::min(Read.WallNs, R.WallNs / Rounds), std::min(Read.CpuNs, R.CpuNs / Rounds)};
+        Tok = {std::min(Tok.WallNs, T.WallNs / TokRounds), std::min(Tok.CpuNs, T.CpuNs / TokRounds)};
     }
     State.counters["components"] = Components;
-    State.counters["read_us"] = Read;
-    State.counters["tokenize_us"] = Tok;
-    State.counters["ratio"] = Read / Tok;
+    State.counters["read_us"] = Read.WallNs / 1000;
+    State.counters["tokenize_us"] = Tok.WallNs / 1000;
+    State.counters["ratio"] = Read.WallNs / Tok.WallNs;
+    State.counters["read_cpu_us"] = Read.CpuNs / 1000;
+    State.counters["tokenize_cpu_us"] = Tok.CpuNs / 1000;
+    State.counters["cpu_ratio"] = Read.CpuNs / Tok.CpuNs;
 }
-BENCHMARK(BM_FormResource500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FormResource500)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,13 +1,13 @@
 // The thread queue: posting and dispatching a million messages through PostMessage, GetMessage and
 // DispatchMessage, against a plain deque with a virtual call per message. Each run prints both times
-// and their ratio.
+// and their ratio, by the wall clock and in CPU time (best of the iterations).
 #include "BenchApp.h"
 
 #include "platform/windows/WinApi.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -29,34 +29,37 @@ struct TCounter : THandlerBase {
     void Handle(const TPlainMsg& M) override { Sum += static_cast<long long>(M.WParam); }
 };
 
-double PlainNs() {
+// Both loops return their time per message: wall clock and this thread's CPU time.
+TBenchSpan PlainNs() {
     std::deque<TPlainMsg> Q;
     TCounter C;
     THandlerBase* volatile Opaque = &C;  // the call stays virtual
     THandlerBase* H = Opaque;
-    const auto T0 = std::chrono::steady_clock::now();
-    for (int Done = 0; Done < Total; Done += Batch) {
-        for (int I = 0; I < Batch; ++I) Q.push_back({1, WM_USER, WPARAM(I), 0});
-        while (!Q.empty()) {
-            H->Handle(Q.front());
-            Q.pop_front();
+    TBenchSpan S = MeasureSpan([&] {
+        for (int Done = 0; Done < Total; Done += Batch) {
+            for (int I = 0; I < Batch; ++I) Q.push_back({1, WM_USER, WPARAM(I), 0});
+            while (!Q.empty()) {
+                H->Handle(Q.front());
+                Q.pop_front();
+            }
         }
-    }
+    });
     benchmark::DoNotOptimize(C.Sum);
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - T0).count() / Total;
+    return {S.WallNs / Total, S.CpuNs / Total};
 }
 
-double PlatformNs(HWND W) {
-    const auto T0 = std::chrono::steady_clock::now();
+TBenchSpan PlatformNs(HWND W) {
     MSG M;
-    for (int Done = 0; Done < Total; Done += Batch) {
-        for (int I = 0; I < Batch; ++I) PostMessage(W, WM_USER, WPARAM(I), 0);
-        for (int I = 0; I < Batch; ++I) {
-            GetMessage(&M, nullptr, 0, 0);
-            DispatchMessage(&M);
+    TBenchSpan S = MeasureSpan([&] {
+        for (int Done = 0; Done < Total; Done += Batch) {
+            for (int I = 0; I < Batch; ++I) PostMessage(W, WM_USER, WPARAM(I), 0);
+            for (int I = 0; I < Batch; ++I) {
+                GetMessage(&M, nullptr, 0, 0);
+                DispatchMessage(&M);
+            }
         }
-    }
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - T0).count() / Total;
+    });
+    return {S.WallNs / Total, S.CpuNs / Total};
 }
 }  // namespace
 
@@ -69,15 +72,20 @@ static void BM_PostAndDispatch1M(benchmark::State& State) {
     }, 0, QStringLiteral("ArdWindow"), QString(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr);
     MSG M;
     while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&M);
-    double Own = 0, Plain = 0;
+    // Best of the runs on each side: the least disturbed by other work on the machine.
+    TBenchSpan Own{1e300, 1e300}, Plain{1e300, 1e300};
     for (auto _ : State) {
-        Own = PlatformNs(W);
-        Plain = PlainNs();
+        const TBenchSpan O = PlatformNs(W), P = PlainNs();
+        Own = {std::min(Own.WallNs, O.WallNs), std::min(Own.CpuNs, O.CpuNs)};
+        Plain = {std::min(Plain.WallNs, P.WallNs), std::min(Plain.CpuNs, P.CpuNs)};
     }
     DestroyWindow(W);
     benchmark::DoNotOptimize(Sum);
-    State.counters["ns_per_msg"] = Own;
-    State.counters["deque_ns_per_msg"] = Plain;
-    State.counters["ratio"] = Own / Plain;
+    State.counters["ns_per_msg"] = Own.WallNs;
+    State.counters["deque_ns_per_msg"] = Plain.WallNs;
+    State.counters["ratio"] = Own.WallNs / Plain.WallNs;
+    State.counters["cpu_ns_per_msg"] = Own.CpuNs;
+    State.counters["deque_cpu_ns_per_msg"] = Plain.CpuNs;
+    State.counters["cpu_ratio"] = Own.CpuNs / Plain.CpuNs;
 }
-BENCHMARK(BM_PostAndDispatch1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostAndDispatch1M)->Unit(benchmark::kMillisecond)->Iterations(5);
