@@ -82,9 +82,11 @@ QMutex& FontLock() {
     return M;
 }
 
+// Never destroyed: the Qt font engines inside must not be torn down at exit after Qt's own statics are
+// gone (the order of static destruction between libraries is not ours); the process ends with them.
 std::map<QString, std::unique_ptr<TFontFile>>& Files() {
-    static std::map<QString, std::unique_ptr<TFontFile>> F;
-    return F;
+    static auto* F = new std::map<QString, std::unique_ptr<TFontFile>>;
+    return *F;
 }
 
 QString LocateFile(const QString& Name) {

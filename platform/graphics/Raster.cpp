@@ -694,7 +694,9 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
     if (std::fabs(Span) > Turn) Span = std::copysign(Turn + std::fmod(std::fabs(Span), Turn), Span);
     // Counted in double first: a span that is huge or no number must not overflow the conversion.
     const double Want = std::ceil(std::fabs(Span) / Step);
-    long N = Want >= 1000000 ? 1000000L : Want > 8 ? long(Want) : 8L;
+    // At most 65536 samples: the chords then stay within a pixel of a full circle up to a radius of some
+    // 10^8 pixels (far beyond any page), and a drawing of many huge arcs must not take seconds each.
+    long N = Want >= 65536 ? 65536L : Want > 8 ? long(Want) : 8L;
     N = (N + 3) / 4 * 4;  // symmetric samples about both axes
     Out.reserve(Out.size() + size_t(N) + 1);
     for (long I = 0; I <= N; ++I) {
