@@ -149,7 +149,8 @@ TEST_F(BarFormTest, EnterPressesTheFirstEnabledDefaultButtonAndEscapeCancels) {
 }
 
 TEST_F(BarFormTest, ModalDialogClosesByEnterAndByEscape) {
-    for (auto [Key, Result] : {std::pair{WORD(VK_RETURN), mrOk}, std::pair{WORD(VK_ESCAPE), mrCancel}}) {
+    for (auto [Pressed, Result] : {std::pair{WORD(VK_RETURN), mrOk}, std::pair{WORD(VK_ESCAPE), mrCancel}}) {
+        const WORD Key = Pressed;  // clang before 16 cannot capture a structured binding in a lambda
         auto* F = Create<TF_BarFormTest>(Application);
         F->B_OK->SetModalResult(mrOk);
         SetModalHook([&](const TModalEvent& E) {
