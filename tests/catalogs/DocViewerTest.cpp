@@ -13,12 +13,11 @@
 #include "platform/system/Shell.h"
 #include "platform/windows/TestServices.h"
 #include "server/ServerPaths.h"
+#include "SampleCatalogs.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,10 +30,8 @@ namespace {
 const QString& SampleDocDir() {
     static QTemporaryDir Dir;
     static const QString Path = [] {
-        QProcess P;
-        P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
-        if (!P.waitForFinished(60000) || P.exitCode() != 0) return QString();
-        return Dir.path() + QStringLiteral("/Documentation/");
+        const QString Sample = MakeSampleCatalogs(Dir);
+        return Sample.isEmpty() ? Sample : Sample + QStringLiteral("Documentation/");
     }();
     return Path;
 }

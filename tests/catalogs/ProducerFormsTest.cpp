@@ -19,9 +19,8 @@
 #include "platform/system/Shell.h"
 #include "platform/windows/TestServices.h"
 #include "server/ServerPaths.h"
+#include "SampleCatalogs.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,12 +30,7 @@ namespace {
 
 const QString& SampleDir() {
     static QTemporaryDir Dir;
-    static const QString Path = [] {
-        QProcess P;
-        P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
-        if (!P.waitForFinished(60000) || P.exitCode() != 0) return QString();
-        return Dir.path() + QLatin1Char('/');
-    }();
+    static const QString Path = MakeSampleCatalogs(Dir);
     return Path;
 }
 

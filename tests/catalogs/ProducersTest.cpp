@@ -11,11 +11,10 @@
 #include "platform/core/MemoryStream.h"
 #include "platform/system/MessageBox.h"
 #include "server/ServerPaths.h"
+#include "SampleCatalogs.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,12 +25,7 @@ namespace {
 // The sample folder, made once per run by the generator.
 const QString& SampleDir() {
     static QTemporaryDir Dir;
-    static const QString Path = [] {
-        QProcess P;
-        P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
-        if (!P.waitForFinished(60000) || P.exitCode() != 0) return QString();
-        return Dir.path() + QLatin1Char('/');
-    }();
+    static const QString Path = MakeSampleCatalogs(Dir);
     return Path;
 }
 

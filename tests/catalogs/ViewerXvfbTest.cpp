@@ -4,19 +4,12 @@
 #include "catalogs/documents/PdfDocument.h"
 
 #include "XvfbSupport.h"
+#include "SampleCatalogs.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString MakeSample(const QTemporaryDir& Dir) {
-    QProcess P;
-    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
-    return P.waitForFinished(60000) && P.exitCode() == 0 ? Dir.path() : QString();
-}
 
 // The band of the sample pages: 82 to 142 points from the top of an A4 page, in the page's colour.
 QRgb BandColour(const TXwdImage& Shot, const QList<int>& Rect) {
@@ -33,7 +26,7 @@ bool Near(QRgb A, QRgb B) {
 TEST(ViewerXvfb, PickedDocumentsOpenAtTheirDestinationAndPage) {
     if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
     QTemporaryDir Dir;
-    const QString Sample = MakeSample(Dir);
+    const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     struct TStep {
         int Node;

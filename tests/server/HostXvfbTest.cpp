@@ -3,8 +3,8 @@
 // with real X input (xdotool), as a user at the host would.
 #include "ServerTestSupport.h"
 #include "XvfbSupport.h"
+#include "catalogs/SampleCatalogs.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,12 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString MakeSample(const QTemporaryDir& Dir) {
-    QProcess P;
-    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
-    return P.waitForFinished(60000) && P.exitCode() == 0 ? Dir.path() + QLatin1Char('/') : QString();
-}
 
 // What ard-host printed for the command that ended last: "ANSWER ..." and "DONE status".
 struct TAnswer {
@@ -42,7 +36,7 @@ TAnswer WaitAnswer(const TXvfbSession& S) {
 TEST(HostXvfb, ProducerCommandsAnsweredWithRealInput) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
-    const QString Sample = MakeSample(Dir);
+    const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
     TAnswer Chosen, Cancelled, Viewed, Info;
