@@ -17,6 +17,7 @@
 #include "platform/system/MessageBox.h"
 #include "platform/system/Registry.h"
 
+#include "CatTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -135,13 +136,6 @@ public:
 private:
     TLog& FLog;
 };
-
-TCatItem* NewDocItem(const char* Symbol) {
-    auto* I = new TCatDocItem();
-    I->SetSymbol(QString::fromUtf8(Symbol));
-    I->SetTyp(1);
-    return I;
-}
 
 class AppModules : public ControlsTest {
 protected:

@@ -30,21 +30,6 @@
 
 namespace {
 
-TCatItem* NewItem(const char* Symbol, int Typ, const char* Producer, const char* Description = "") {
-    auto* I = new TCatDocItem();
-    I->SetSymbol(QString::fromUtf8(Symbol));
-    I->SetTyp(Typ);
-    I->SetProducer(QString::fromUtf8(Producer));
-    I->SetDescription(QString::fromUtf8(Description));
-    return I;
-}
-
-QStringList Rows(TCustomListBox* L) {
-    QStringList R;
-    for (Integer I = 0; I < L->Items()->Count(); ++I) R << L->Items()->Strings(I);
-    return R;
-}
-
 Integer RowOf(TCustomListBox* L, const QString& Text) { return L->Items()->IndexOf(Text); }
 
 // Makes Row the list's current row as a click does (without the pointer).
@@ -95,8 +80,8 @@ public:
         Cat->SetName(QStringLiteral("CatTest"));
         Cat->Caption = QStringLiteral("Grzejniki testowe");
         Cat->SetSorted(false);
-        for (TCatItem* I : {NewItem("A1", 1, "Firma", "Pierwszy"), NewItem("A2", 2, "", "Drugi"),
-                            NewItem("A3", 1, "Inna", "Trzeci"), NewItem("B1", 2, "Firma", "Czwarty")})
+        for (TCatItem* I : {NewDocItem("A1", 1, "Firma", "Pierwszy"), NewDocItem("A2", 2, "", "Drugi"),
+                            NewDocItem("A3", 1, "Inna", "Trzeci"), NewDocItem("B1", 2, "Firma", "Czwarty")})
             Cat->AddItem(I);
         Dlg = new TCatDlg(Owner);
         Dlg->SetName(QStringLiteral("CatDlg1"));
@@ -257,8 +242,8 @@ TEST_F(CatDlgTest, SearchFindsTheSymbolInTheChainAndShowsItsTab) {
     auto* Next = new TCat(Owner);
     Next->Caption = QStringLiteral("Drugi katalog");
     Next->SetSorted(false);
-    Next->AddItem(NewItem("C1", 1, "Firma"));
-    Next->AddItem(NewItem("C2", 1, "Firma"));
+    Next->AddItem(NewDocItem("C1", 1, "Firma"));
+    Next->AddItem(NewDocItem("C2", 1, "Firma"));
     Cat->SetNextCat(Next);
     ThenIn<TF_Cat>([Next](TF_Cat* F) {
         EXPECT_TRUE(F->QVTabControl->Visible());
@@ -426,7 +411,7 @@ TEST(CatDlgEx, DragScrollsByTheSquareOfTheDistance) {
 }
 
 TEST_F(CatDlgTest, ExtendedDialogScrollsWhileDraggingAndKeepsThePaneWide) {
-    for (int I = 0; I < 60; ++I) Cat->AddItem(NewItem(QStringLiteral("X%1").arg(I, 2, 10, QLatin1Char('0')).toUtf8().constData(), 1, ""));
+    for (int I = 0; I < 60; ++I) Cat->AddItem(NewDocItem(QStringLiteral("X%1").arg(I, 2, 10, QLatin1Char('0')).toUtf8().constData(), 1, ""));
     ThenIn<TF_CatEx>([](TF_CatEx* F) {
         F->LB_Items->SetTopIndex(20);
         F->DragScrollTick(TPoint(5, -45));
@@ -448,7 +433,7 @@ TEST_F(CatDlgTest, ExtendedDialogScrollsWhileDraggingAndKeepsThePaneWide) {
 
 TEST_F(CatDlgTest, ListEntriesOfTheExtendedDialogRunTheApplicationsListActions) {
     std::unique_ptr<TDM_Actions, TFreeObject> Actions(Create<TDM_Actions>(nullptr));
-    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = NewItem("", 1, ""); };
+    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = NewDocItem("", 1, ""); };
     Cat->OnInsertItem = [](TObject*, TCatItem*, bool&) {};
     ThenIn<TF_CatEx>([&](TF_CatEx* F) {
         EXPECT_EQ(F->M_Insert->Action(), Actions->act_EditKatLBInsert);
@@ -492,7 +477,7 @@ TEST_F(CatDlgTest, ListEntriesOfTheExtendedDialogRunTheApplicationsListActions) 
 
 TEST_F(CatDlgTest, ClosingTheEditDialogOnANewRowWithoutSymbolKeepsTheUserThere) {
     Cat->AllowEmptySymbols = false;
-    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = NewItem("", 1, ""); };
+    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = NewDocItem("", 1, ""); };
     Cat->OnInsertItem = [](TObject*, TCatItem*, bool&) {};
     ThenIn<TF_CatEx>([&](TF_CatEx* F) {
         F->SB_InsertClick(F);
@@ -521,7 +506,7 @@ TEST_F(CatDlgTest, TheTabAndThePlacementAreRememberedForTheNextDialog) {
     auto* Next = new TCat(Owner);
     Next->Caption = QStringLiteral("Drugi katalog");
     Next->SetSorted(false);
-    Next->AddItem(NewItem("C1", 1, "Firma"));
+    Next->AddItem(NewDocItem("C1", 1, "Firma"));
     Cat->SetNextCat(Next);
     Dlg->StoreSize = true;
     ThenIn<TF_Cat>([](TF_Cat* F) {
@@ -571,7 +556,7 @@ TEST_F(CatDlgTest, ComingBackToTheBrowseDialogKeepsTheFilterAndTheRow) {
 TEST_F(CatDlgTest, OneLauncherServesSeveralCataloguesUntilItIsGivenAnother) {
     auto* Other = new TCat(Owner);
     Other->Caption = QStringLiteral("Inny katalog");
-    Other->AddItem(NewItem("X1", 1, ""));
+    Other->AddItem(NewDocItem("X1", 1, ""));
     Other->SetSelectCatDlg(Dlg);
     Other->SetViewCatDlg(Dlg);
     ThenIn<TF_Cat>([](TF_Cat* F) {

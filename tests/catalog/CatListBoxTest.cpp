@@ -16,28 +16,6 @@
 
 namespace {
 
-TCatItem* NewItem(const char* Symbol, int Typ = 1, const char* Producer = "", bool Visible = true) {
-    auto* I = new TCatDocItem();
-    I->SetSymbol(QString::fromUtf8(Symbol));
-    I->SetTyp(Typ);
-    I->SetProducer(QString::fromUtf8(Producer));
-    I->SetVisible(Visible);
-    return I;
-}
-
-template <class L>
-QStringList Rows(L* List) {
-    QStringList R;
-    for (Integer I = 0; I < List->Items()->Count(); ++I) R << List->Items()->Strings(I);
-    return R;
-}
-
-[[maybe_unused]] QStringList ListRows(TCustomListBox* L) {
-    QStringList R;
-    for (Integer I = 0; I < L->Items()->Count(); ++I) R << L->Items()->Strings(I);
-    return R;
-}
-
 QStringList Symbols(TCustomCat* Cat) {
     QStringList R;
     for (Integer I = 0; I < Cat->GetCount(); ++I) R << Cat->GetItem(I)->GetSymbol();
@@ -50,8 +28,8 @@ public:
         ControlsTest::SetUp();
         Cat = new TCat(Form);
         Cat->SetSorted(false);
-        for (TCatItem* I : {NewItem("A1", 1, "Firma"), NewItem("A2", 2, ""), NewItem("A3", 1, "Inna"),
-                            NewItem("A4", 0xFFFF, "Firma"), NewItem("A5", 2, "Firma", false)})
+        for (TCatItem* I : {NewDocItem("A1", 1, "Firma"), NewDocItem("A2", 2, ""), NewDocItem("A3", 1, "Inna"),
+                            NewDocItem("A4", 0xFFFF, "Firma"), NewDocItem("A5", 2, "Firma", "", false)})
             Cat->AddItem(I);
     }
     void TearDown() override {
@@ -61,7 +39,7 @@ public:
     TEditCatListBox* EditList() {
         Cat->SetDisplayMode(cdmEditItems);
         Cat->AllowEmptySymbols = false;
-        Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = NewItem("", 1); };
+        Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = NewDocItem("", 1); };
         Cat->OnInsertItem = [](TObject*, TCatItem*, bool&) {};
         // The item form: writes the pending symbol into the edit copy when asked for its data.
         Cat->OnItemSelChange = [this](TObject*, TCatItem* Item, bool GetData) {
@@ -138,7 +116,7 @@ TEST_F(CatListTest, HoldingTheArrowKeyReadsTheFullItemOnceOnRelease) {
     TEditionHeader Header;
     QTemporaryDir Dir;
     TCatCollection Full(10);
-    for (int I = 0; I < 8; ++I) Full.Insert(NewItem(qPrintable(QStringLiteral("K%1").arg(I))));
+    for (int I = 0; I < 8; ++I) Full.Insert(NewDocItem(qPrintable(QStringLiteral("K%1").arg(I))));
     static TFileVerInfo VerInfo(true, QStringLiteral("QOTKLIST1.00"));
     ASSERT_TRUE(Full.SaveToFile(Dir.filePath(QStringLiteral("k.cat")), &VerInfo));
     auto* Index = new TIndCat(Form);
@@ -272,7 +250,7 @@ TEST_F(CatListTest, ImportCancelledAtTheFirstQuestionImportsNothing) {
     QTemporaryDir Dir;
     TCatCollection Other(10);
     Other.SetSorted(false);
-    for (const char* S : {"A3", "A1"}) Other.Insert(NewItem(S, 7));
+    for (const char* S : {"A3", "A1"}) Other.Insert(NewDocItem(S, 7));
     const QString File = Dir.filePath(QStringLiteral("imp.cat"));
     ASSERT_TRUE(Other.SaveToFile(File, DefaultFileVerInfo));
     EditList();
@@ -285,7 +263,7 @@ TEST_F(CatListTest, ImportCancelledAtTheFirstQuestionImportsNothing) {
     // Yes then No: the first replaces A3, the second is dropped; a new symbol comes in without a question.
     TCatCollection More(10);
     More.SetSorted(false);
-    for (const char* S : {"A3", "A1", "C1"}) More.Insert(NewItem(S, 7));
+    for (const char* S : {"A3", "A1", "C1"}) More.Insert(NewDocItem(S, 7));
     ASSERT_TRUE(More.SaveToFile(File, DefaultFileVerInfo));
     Boxes->Clear();
     Boxes->QueueAnswer(IDYES);
@@ -358,14 +336,14 @@ TEST_F(CatListTest, CombosDriveTheList) {
 
 TEST_F(CatListTest, RowsShowTheStateOfTheirItemAndTheCatalogueMayDrawThem) {
     Cat->SetDisplayMode(cdmEditItems);  // invisible items are listed
-    auto* Removed = NewItem("R1");
+    auto* Removed = NewDocItem("R1");
     Removed->SetRemoved(true);
-    auto* Order = NewItem("N1");
+    auto* Order = NewDocItem("N1");
     Order->SetNeedOrder(true);
-    auto* Both = NewItem("N2");
+    auto* Both = NewDocItem("N2");
     Both->SetVisible(false);
     Both->SetRemoved(true);
-    for (TCatItem* I : {Removed, Order, Both, NewItem("")}) Cat->AddItem(I);
+    for (TCatItem* I : {Removed, Order, Both, NewDocItem("")}) Cat->AddItem(I);
     auto* L = Add<TCatListBox>(10, 10, 150, 200);
     L->SetCat(Cat);
     ShowForm();

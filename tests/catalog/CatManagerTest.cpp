@@ -19,20 +19,6 @@
 
 namespace {
 
-TCatItem* NewItem(const char* Symbol, int Typ, const char* Producer) {
-    auto* I = new TCatDocItem();
-    I->SetSymbol(QString::fromUtf8(Symbol));
-    I->SetTyp(Typ);
-    I->SetProducer(QString::fromUtf8(Producer));
-    return I;
-}
-
-QStringList Rows(TCustomListBox* L) {
-    QStringList R;
-    for (Integer I = 0; I < L->Items()->Count(); ++I) R << L->Items()->Strings(I);
-    return R;
-}
-
 void SelectRows(TCustomListBox* L, std::initializer_list<Integer> Rows) {
     for (Integer I = 0; I < L->Items()->Count(); ++I) L->SetSelected(I, false);
     for (Integer R : Rows) L->SetSelected(R, true);
@@ -46,7 +32,7 @@ public:
         Cat = new TCat(Owner);
         Cat->Caption = QStringLiteral("Materiały");
         Cat->SetSorted(false);
-        for (const char* S : {"M1", "M2", "M3", "M4", "M5", "M6"}) Cat->AddItem(NewItem(S, 1, "Firma"));
+        for (const char* S : {"M1", "M2", "M3", "M4", "M5", "M6"}) Cat->AddItem(NewDocItem(S, 1, "Firma"));
         Dlg = new TCatManagerDlg(Owner);
         Cat->SetCatManagerDlg(Dlg);
         SetModalHook([this](const TModalEvent& E) {

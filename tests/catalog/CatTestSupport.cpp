@@ -110,3 +110,13 @@ QByteArray ReadWholeFile(const QString& Path) {
     if (!F.open(QIODevice::ReadOnly)) return QByteArray();
     return F.readAll();
 }
+
+TCatItem* NewDocItem(const char* Symbol, int Typ, const char* Producer, const char* Description, bool Visible) {
+    auto* I = new TCatDocItem();
+    I->SetSymbol(QString::fromUtf8(Symbol));
+    I->SetTyp(Typ);
+    I->SetProducer(QString::fromUtf8(Producer));
+    I->SetDescription(QString::fromUtf8(Description));
+    I->SetVisible(Visible);
+    return I;
+}

@@ -8,9 +8,21 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
+
+// A plain documentation item with these fields (the new one's caller owns it).
+TCatItem* NewDocItem(const char* Symbol, int Typ = 1, const char* Producer = "", const char* Description = "",
+                     bool Visible = true);
+// The rows of a list box, top to bottom.
+template <class L>
+QStringList Rows(L* List) {
+    QStringList R;
+    for (Integer I = 0; I < List->Items()->Count(); ++I) R << List->Items()->Strings(I);
+    return R;
+}
 
 // "01 0A ff" -> bytes; spaces and line breaks are ignored.
 QByteArray Hex(const char* Text);
