@@ -1,5 +1,7 @@
 #include "catalogs/common/CatModuleSetup.h"
 
+#include "catalog/CatItemForm.h"
+#include "components/Records.h"
 #include "objects/tools/Settings.h"
 
 namespace {
@@ -45,4 +47,33 @@ TCatItem* LoadIntoCache(TIndCatItem* Entry, TCustomCat* TempCat, TCustomCat* Ind
     Item->ResolveLinks(IndCat);
     Item->AfterResolveLinks();
     return Item;
+}
+
+bool ItemFormSettled(TCustomQVDBRecord* Record, TCatItem* Item, TComponent*& Form) {
+    Record->SetLinkObjectSilent(nullptr);
+    if (Item && Form && Form->Tag() == Integer(Item->GetRegCode())) return true;
+    if (Item) return false;
+    Form = nullptr;
+    return true;
+}
+
+TCatItem* LinkShownItem(TCustomQVDBRecord* Record, TObject* Sender, TCatItem* NewItem, bool GetDataFromItem,
+                        const TFindFullItem& FindFull) {
+    if (GetDataFromItem) Record->SetFieldData();
+    auto* C = dynamic_cast<TCustomCat*>(Sender);
+    if (!C || !(C->ViewEx || C->SelectEx || C->DisplayMode() == cdmEditItems)) return nullptr;
+    TCatItem* Shown = NewItem;
+    if (auto* Entry = dynamic_cast<TIndCatItem*>(NewItem)) {
+        TCatItem* Full = nullptr;
+        if (FindFull(Entry->GetSymbol(), Full)) Shown = Full;
+    }
+    if (Shown) Record->SetLinkObject(Shown);
+    else Record->SetLinkObjectSilent(nullptr);
+    return Shown;
+}
+
+void TellItemForm(TObject* Sender, TCatItem* Item, bool GetDataFromItem) {
+    auto* C = dynamic_cast<TCustomCat*>(Sender);
+    if (auto* Form = C ? dynamic_cast<TCustomCatItemForm0*>(C->CurrentItemForm()) : nullptr; Form && Form->OnItemSelChange)
+        Form->OnItemSelChange(Sender, Item, GetDataFromItem);
 }

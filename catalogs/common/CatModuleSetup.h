@@ -3,6 +3,10 @@
 // the main catalogue's plain item handling.
 #include "catalog/Cat.h"
 
+#include <functional>
+
+class TCustomQVDBRecord;
+
 // SelectEx, ViewEx and InitialDir of the main and the index catalogue, from sections "Cat\<Module>"
 // and "IndCat\<Module>".
 void ReadCatOptions(TCustomCat* Cat, TCustomCat* IndCat, const String& ModuleName);
@@ -24,3 +28,16 @@ void ViewInModuleCat(TCustomCat* C, const String& Symbol, const TTypeFilter* Fil
 // Entry's full item read and added to the module's cache TempCat, its links resolved against IndCat;
 // nil when it cannot be read.
 TCatItem* LoadIntoCache(TIndCatItem* Entry, TCustomCat* TempCat, TCustomCat* IndCat);
+
+// The start of a module's OnGetFormEx: the record is unlinked. True when Form is settled already: the
+// form shown is the item's own (its tag is the item's code), or there is no item and so no form.
+bool ItemFormSettled(TCustomQVDBRecord* Record, TCatItem* Item, TComponent*& Form);
+
+// A module's OnItemSelChange up to its item form: with GetDataFromItem the record's data goes into the
+// item; in the extended dialogs and in editing the item shown (an index entry's full item, found by
+// FindFull, else the entry) is linked to the record and answered. Nil when there is none to show.
+using TFindFullItem = std::function<bool(const String& Symbol, TCatItem*& Item)>;
+TCatItem* LinkShownItem(TCustomQVDBRecord* Record, TObject* Sender, TCatItem* NewItem, bool GetDataFromItem,
+                        const TFindFullItem& FindFull);
+// Tells the catalogue's current item form (when it listens) of Item.
+void TellItemForm(TObject* Sender, TCatItem* Item, bool GetDataFromItem);

@@ -92,12 +92,7 @@ bool TDM_CatDoc::FindDocItem(const String& Symbol, TCatItem*& Item) {
 }
 
 void TDM_CatDoc::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
-    R_CatItem->SetLinkObjectSilent(nullptr);
-    if (Item && Form && Form->Tag() == Integer(Item->GetRegCode())) return;
-    if (!Item) {
-        Form = nullptr;
-        return;
-    }
+    if (ItemFormSettled(R_CatItem, Item, Form)) return;
     auto* DocForm = dynamic_cast<TF_CatDocItem*>(Form);
     if (!DocForm) {
         DocForm = Create<TF_CatDocItem>(dynamic_cast<TComponent*>(Sender));
@@ -108,20 +103,10 @@ void TDM_CatDoc::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* I
 }
 
 void TDM_CatDoc::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem) {
-    if (GetDataFromItem) R_CatItem->SetFieldData();
-    auto* C = dynamic_cast<TCustomCat*>(Sender);
-    if (!C || !(C->ViewEx || C->SelectEx || C->DisplayMode() == cdmEditItems)) return;
     // An index entry shows its full item (the documents are there).
-    TCatItem* Shown = NewItem;
-    if (auto* Entry = dynamic_cast<TIndCatItem*>(NewItem)) {
-        TCatItem* Full = nullptr;
-        if (FindDocItem(Entry->GetSymbol(), Full)) Shown = Full;
-    }
-    if (Shown) R_CatItem->SetLinkObject(Shown);
-    else R_CatItem->SetLinkObjectSilent(nullptr);
-    if (Shown && !dynamic_cast<TMatCatItem*>(Shown))
-        if (auto* Form = dynamic_cast<TCustomCatItemForm0*>(C->CurrentItemForm()); Form && Form->OnItemSelChange)
-            Form->OnItemSelChange(Sender, Shown, GetDataFromItem);
+    TCatItem* Shown = LinkShownItem(R_CatItem, Sender, NewItem, GetDataFromItem,
+                                    [this](const String& Symbol, TCatItem*& Full) { return FindDocItem(Symbol, Full); });
+    if (Shown && !dynamic_cast<TMatCatItem*>(Shown)) TellItemForm(Sender, Shown, GetDataFromItem);
 }
 
 String TDM_CatDoc::Select(const String& Symbol, const TTypeFilter* Filter) {

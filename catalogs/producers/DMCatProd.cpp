@@ -170,12 +170,7 @@ void TDM_CatProd::View(const String& Symbol, const TTypeFilter* Filter) { ViewIn
 bool TDM_CatProd::Info(TComponent* Owner, const String& Symbol) { return ShowProducerInfo(Owner, Symbol); }
 
 void TDM_CatProd::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
-    R_CatItem->SetLinkObjectSilent(nullptr);
-    if (Item && Form && Form->Tag() == Integer(Item->GetRegCode())) return;
-    if (!Item) {
-        Form = nullptr;
-        return;
-    }
+    if (ItemFormSettled(R_CatItem, Item, Form)) return;
     auto* Owner = dynamic_cast<TComponent*>(Sender);
     if (dynamic_cast<TMatCatItem*>(Item)) {
         auto* Mat = dynamic_cast<TF_CatMatItem*>(Form);
@@ -194,20 +189,10 @@ void TDM_CatProd::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* 
 }
 
 void TDM_CatProd::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem) {
-    if (GetDataFromItem) R_CatItem->SetFieldData();
-    auto* C = dynamic_cast<TCustomCat*>(Sender);
-    if (!C || !(C->ViewEx || C->SelectEx || C->DisplayMode() == cdmEditItems)) return;
     // An index entry shows its full item (contact data and documents).
-    TCatItem* Shown = NewItem;
-    if (auto* Entry = dynamic_cast<TIndCatItem*>(NewItem)) {
-        TCatItem* Full = nullptr;
-        if (FindProducer(Entry->GetSymbol(), Full)) Shown = Full;
-    }
-    if (Shown) R_CatItem->SetLinkObject(Shown);
-    else R_CatItem->SetLinkObjectSilent(nullptr);
-    if (dynamic_cast<TCatProdItem*>(Shown))
-        if (auto* Form = dynamic_cast<TCustomCatItemForm0*>(C->CurrentItemForm()); Form && Form->OnItemSelChange)
-            Form->OnItemSelChange(Sender, NewItem, GetDataFromItem);
+    TCatItem* Shown = LinkShownItem(R_CatItem, Sender, NewItem, GetDataFromItem,
+                                    [this](const String& Symbol, TCatItem*& Full) { return FindProducer(Symbol, Full); });
+    if (dynamic_cast<TCatProdItem*>(Shown)) TellItemForm(Sender, NewItem, GetDataFromItem);
 }
 
 bool TDM_CatProd::ShowItemInfo(TComponent* Owner, TCatProdItem* Item) {
