@@ -20,6 +20,7 @@
 #include "platform/windows/TestServices.h"
 #include "server/ServerPaths.h"
 #include "SampleCatalogs.h"
+#include "SampleModules.h"
 
 
 #include <gtest/gtest.h>
@@ -51,14 +52,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(SampleDir().isEmpty());
         CreateSettingsStores();
-        CatDir = SampleDir();
-        DocDir = CatDir + QStringLiteral("Documentation/");
-        DocItems = Create<TDM_DocItem>(nullptr);
-        Prod = Create<TDM_CatProd>(nullptr);
-        Doc = Create<TDM_CatDoc>(nullptr);
-        Prod->LoadIndex();
-        Doc->LoadIndex();
-        Prod->LoadDocIndex();
+        OpenSampleModules(SampleDir(), DocItems, Prod, Doc);
         SetShellHook([this](const TShellRequest& R) {
             Shell.push_back(R.Operation + QLatin1Char(' ') + R.File);
             return true;

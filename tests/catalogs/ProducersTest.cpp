@@ -12,6 +12,7 @@
 #include "platform/system/MessageBox.h"
 #include "server/ServerPaths.h"
 #include "SampleCatalogs.h"
+#include "SampleModules.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,14 +78,7 @@ class CatalogModules : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(SampleDir().isEmpty());
-        CatDir = SampleDir();
-        DocDir = CatDir + QStringLiteral("Documentation/");
-        DocItems = Create<TDM_DocItem>(nullptr);
-        Prod = Create<TDM_CatProd>(nullptr);
-        Doc = Create<TDM_CatDoc>(nullptr);
-        Prod->LoadIndex();
-        Doc->LoadIndex();
-        Prod->LoadDocIndex();
+        OpenSampleModules(SampleDir(), DocItems, Prod, Doc);
     }
     void TearDown() override {
         delete Doc;
