@@ -108,9 +108,7 @@ public:
     void TearDown() override {
         SetModalHook(nullptr);
         FreeObject(Owner);
-        while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
-        Application->ProcessMessages();
-        ResetTestServices();
+        FreeAllForms();
     }
     // What the user does in the next dialog that opens.
     void Then(std::function<void(TObject*)> Step) { Steps.push_back(std::move(Step)); }

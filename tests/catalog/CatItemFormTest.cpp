@@ -25,9 +25,7 @@ class CatItemFormTest : public ::testing::Test {
 public:
     void SetUp() override { ResetTestServices(); }
     void TearDown() override {
-        while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
-        Application->ProcessMessages();
-        ResetTestServices();
+        FreeAllForms();
     }
 };
 

@@ -46,9 +46,7 @@ public:
     void TearDown() override {
         SetModalHook(nullptr);
         FreeObject(Owner);
-        while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
-        Application->ProcessMessages();
-        ResetTestServices();
+        FreeAllForms();
     }
     TDataModule* Owner = nullptr;
     TCat* Cat = nullptr;

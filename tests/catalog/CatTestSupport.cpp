@@ -2,6 +2,8 @@
 
 #include "platform/core/Codec.h"
 #include "platform/core/MemoryStream.h"
+#include "platform/forms/Forms.h"
+#include "platform/windows/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,4 +121,10 @@ TCatItem* NewDocItem(const char* Symbol, int Typ, const char* Producer, const ch
     I->SetDescription(QString::fromUtf8(Description));
     I->SetVisible(Visible);
     return I;
+}
+
+void FreeAllForms() {
+    while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
+    Application->ProcessMessages();
+    ResetTestServices();
 }

@@ -16,6 +16,9 @@
 // A plain documentation item with these fields (the new one's caller owns it).
 TCatItem* NewDocItem(const char* Symbol, int Typ = 1, const char* Producer = "", const char* Description = "",
                      bool Visible = true);
+// The end of a test with forms: every form still there freed, what that posted handled, the test
+// services reset.
+void FreeAllForms();
 // The rows of a list box, top to bottom.
 template <class L>
 QStringList Rows(L* List) {
