@@ -110,6 +110,8 @@ public:
     void SetOnExpanded(const TTVExpandedEvent& Value) { if (FTree) FTree->OnExpanded = Value; }
     TTVExpandedEvent OnCollapsed() const { return FTree ? FTree->OnCollapsed : TTVExpandedEvent(); }
     void SetOnCollapsed(const TTVExpandedEvent& Value) { if (FTree) FTree->OnCollapsed = Value; }
+    TTVCompareEvent OnCompare() const { return FTree ? FTree->OnCompare : TTVCompareEvent(); }
+    void SetOnCompare(const TTVCompareEvent& Value) { if (FTree) FTree->OnCompare = Value; }
     TTVExpandedEvent OnGetImageIndex() const { return FTree ? FTree->OnGetImageIndex : TTVExpandedEvent(); }
     void SetOnGetImageIndex(const TTVExpandedEvent& Value) { if (FTree) FTree->OnGetImageIndex = Value; }
     TTVExpandedEvent OnGetSelectedIndex() const { return FTree ? FTree->OnGetSelectedIndex : TTVExpandedEvent(); }

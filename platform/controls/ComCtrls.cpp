@@ -321,7 +321,9 @@ TTreeNode* TTreeNodes::InternalAdd(TTreeNode* Parent, int Index, const String& S
     auto& List = Parent ? Parent->FChildren : FRoots;
     // A sorted tree places the node by its text.
     if (FOwner && (FOwner->SortType() == stText || FOwner->SortType() == stBoth) && FUpdateCount == 0)
-        Index = int(std::find_if(List.begin(), List.end(), [&](TTreeNode* O) { return AnsiCompareText(O->FText, S) > 0; }) - List.begin());
+        Index = int(std::find_if(List.begin(), List.end(), [&](TTreeNode* O) {
+                        return FOwner->OnCompare ? FOwner->CompareNodes(O, N) > 0 : AnsiCompareText(O->FText, S) > 0;
+                    }) - List.begin());
     Index = std::clamp(Index, 0, int(List.size()));
     List.insert(List.begin() + Index, N);
     if (Parent && Parent->FItemId) SyncItem(Parent, TVIF_CHILDREN);
@@ -446,6 +448,7 @@ BEGIN_CLASS(TTreeView, TCustomTreeView)
     PROPERTY("OnChanging", &TCustomTreeView::OnChanging, &TCustomTreeView::OnChanging)
     PROPERTY("OnCollapsed", &TCustomTreeView::OnCollapsed, &TCustomTreeView::OnCollapsed)
     PROPERTY("OnCollapsing", &TCustomTreeView::OnCollapsing, &TCustomTreeView::OnCollapsing)
+    PROPERTY("OnCompare", &TCustomTreeView::OnCompare, &TCustomTreeView::OnCompare)
     PROPERTY("OnDeletion", &TCustomTreeView::OnDeletion, &TCustomTreeView::OnDeletion)
     PROPERTY("OnExpanded", &TCustomTreeView::OnExpanded, &TCustomTreeView::OnExpanded)
     PROPERTY("OnExpanding", &TCustomTreeView::OnExpanding, &TCustomTreeView::OnExpanding)
@@ -568,14 +571,24 @@ void TCustomTreeView::SetSortType(TSortType Value) {
     if (Value == stText || Value == stBoth) AlphaSort(true);
 }
 
+int TCustomTreeView::CompareNodes(TTreeNode* A, TTreeNode* B) {
+    if (!OnCompare) return AnsiCompareText(A->Text(), B->Text());
+    Integer Result = 0;
+    OnCompare(this, A, B, 0, Result);
+    return Result;
+}
+
 void TCustomTreeView::AlphaSort(bool Recurse) {
     std::function<void(std::vector<TTreeNode*>&)> Sort = [&](std::vector<TTreeNode*>& L) {
-        std::stable_sort(L.begin(), L.end(), [](TTreeNode* A, TTreeNode* B) { return AnsiCompareText(A->Text(), B->Text()) < 0; });
+        std::stable_sort(L.begin(), L.end(), [this](TTreeNode* A, TTreeNode* B) { return CompareNodes(A, B) < 0; });
         if (Recurse)
             for (TTreeNode* N : L) Sort(N->FChildren);
     };
     Sort(FNodes->FRoots);
-    if (HandleAllocated()) SendMessage(FHandle, TVM_SORTCHILDREN, Recurse, reinterpret_cast<LPARAM>(TVI_ROOT));
+    if (!HandleAllocated()) return;
+    // The window sorts by text only: in another order its items are made again from the nodes.
+    if (OnCompare) RecreateWnd();
+    else SendMessage(FHandle, TVM_SORTCHILDREN, Recurse, reinterpret_cast<LPARAM>(TVI_ROOT));
 }
 
 void TCustomTreeView::SetSelected(TTreeNode* Value) {

@@ -146,6 +146,8 @@ using TTVChangedEvent = TEvent<void(TObject* Sender, TTreeNode* Node)>;
 using TTVExpandingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
 using TTVCollapsingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowCollapse)>;
 using TTVExpandedEvent = TEvent<void(TObject* Sender, TTreeNode* Node)>;
+// Compare < 0 puts Node1 first; Data is 0 for the tree's own sorting.
+using TTVCompareEvent = TEvent<void(TObject* Sender, TTreeNode* Node1, TTreeNode* Node2, Integer Data, Integer& Compare)>;
 
 class TCustomTreeView : public TWinControl {
     DECLARE_CLASS(TCustomTreeView, TWinControl)
@@ -163,7 +165,7 @@ public:
     TTreeNode* GetNodeAt(int X, int Y);
     void FullExpand();
     void FullCollapse();
-    // Sorts the top nodes (and with Recurse every level) by text.
+    // Sorts the top nodes (and with Recurse every level) by text, or by OnCompare when it is set.
     void AlphaSort(bool Recurse = true);
     bool IsEditing() const { return false; }
 
@@ -205,10 +207,12 @@ public:
     TTVExpandingEvent OnExpanding;
     TTVCollapsingEvent OnCollapsing;
     TTVExpandedEvent OnExpanded, OnCollapsed, OnDeletion, OnGetImageIndex, OnGetSelectedIndex;
+    TTVCompareEvent OnCompare;
 
 protected:
     friend class TTreeNode;
     friend class TTreeNodes;
+    int CompareNodes(TTreeNode* A, TTreeNode* B);
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void DestroyWnd() override;

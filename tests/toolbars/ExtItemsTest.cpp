@@ -657,7 +657,7 @@ TEST(ExtItemsPublished, EveryClassPublishesItsNames) {
         {"TBarTreeViewCombo", {"AllowResizing", "ChooseByDblClick", "DropDownHeight", "DropDownWidth", "FullExpand",
                                "Images", "StateImages", "Indent", "Items", "ShowButtons", "ShowLines", "ShowRoot",
                                "SortType", "ShowImageInEdit", "OnCanSelectNode", "OnTreeViewChange", "OnChanging",
-                               "OnCollapsed", "OnCollapsing", "OnExpanded", "OnExpanding", "OnGetImageIndex",
+                               "OnCollapsed", "OnCollapsing", "OnCompare", "OnExpanded", "OnExpanding", "OnGetImageIndex",
                                "OnGetSelectedIndex"}},
         {"TBarLookupCombo", {"ListSource", "KeyField", "ListField", "ListFieldIndex", "RowCount", "PopupWidth",
                              "AllowResizing", "Color", "ImmediateDropDown", "Text", "OnKeyValueChange"}},

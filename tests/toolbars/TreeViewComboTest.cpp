@@ -4,6 +4,7 @@
 
 #include "toolbars/BarTreeViewCombo.h"
 
+#include "platform/core/Collation.h"
 #include "platform/core/FormResources.h"
 #include "platform/graphics/ImgList.h"
 
@@ -250,6 +251,40 @@ TEST_F(TreeComboTest, TheTreesEventsFireOnItsActions) {
     Key(VK_ESCAPE);
 }
 
+// OnCompare orders a sorted tree, its nodes and its window alike; new nodes go to their place.
+TEST_F(TreeComboTest, OnCompareOrdersTheSortedTree) {
+    TBarTreeView* V = Tree->TreeView();
+    V->HandleNeeded();
+    auto Order = [&](TTreeNode* Parent) {
+        std::string Nodes, Items;
+        for (TTreeNode* N = Parent ? Parent->GetFirstChild() : Tree->Items()->GetFirstNode(); N; N = N->GetNextSibling())
+            Nodes += N->Text().toStdString() + ",";
+        auto H = reinterpret_cast<HTREEITEM>(
+            Parent ? SendMessage(V->Handle(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(Parent->ItemId()))
+                   : SendMessage(V->Handle(), TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        for (; H; H = reinterpret_cast<HTREEITEM>(SendMessage(V->Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(H))))
+            Items += Tree->Items()->GetNode(H)->Text().toStdString() + ",";
+        EXPECT_EQ(Items, Nodes);
+        return Nodes;
+    };
+    Tree->SetOnCompare([&](TObject* Sender, TTreeNode* A, TTreeNode* B, Integer Data, Integer& Compare) {
+        EXPECT_EQ(Sender, V);
+        EXPECT_EQ(Data, 0);
+        Compare = -AnsiCompareText(A->Text(), B->Text());
+    });
+    Tree->SetSortType(stText);
+    EXPECT_EQ(Order(nullptr), "Zawory,Rury,");
+    EXPECT_EQ(Order(Pipes), "Stal,Miedź,");
+    Tree->Items()->Add(nullptr, QStringLiteral("Armatura"));
+    Tree->Items()->Add(nullptr, QStringLiteral("Kotły"));
+    EXPECT_EQ(Order(nullptr), "Zawory,Rury,Kotły,Armatura,");
+    // Without it, by text.
+    Tree->SetOnCompare({});
+    V->AlphaSort(true);
+    EXPECT_EQ(Order(nullptr), "Armatura,Kotły,Rury,Zawory,");
+    EXPECT_EQ(Order(Pipes), "Miedź,Stal,");
+}
+
 namespace {
 class TF_Tree : public TForm {
     DECLARE_CLASS(TF_Tree, TForm)
@@ -265,11 +300,13 @@ public:
         Calls.push_back("allow " + N->Text().toStdString());
         Allow = true;
     }
+    void TreeCompare(TObject*, TTreeNode*, TTreeNode*, Integer, Integer&) {}
     std::vector<std::string> Calls;
 };
 BEGIN_CLASS(TF_Tree, TForm)
     PUBLISHED_METHOD("TreeNode", &TF_Tree::TreeNode)
     PUBLISHED_METHOD("TreeAllow", &TF_Tree::TreeAllow)
+    PUBLISHED_METHOD("TreeCompare", &TF_Tree::TreeCompare)
 END_CLASS
 }  // namespace
 
@@ -289,6 +326,7 @@ TEST_F(TreeComboTest, NodesAndTextAreStoredInTheFormResource) {
     T->SetOnExpanding(TTVExpandingEvent(F, &TF_Tree::TreeAllow));
     T->SetOnCollapsing(TTVCollapsingEvent(F, &TF_Tree::TreeAllow));
     T->SetOnChanging(TTVChangingEvent(F, &TF_Tree::TreeAllow));
+    T->SetOnCompare(TTVCompareEvent(F, &TF_Tree::TreeCompare));
     for (auto Set : {&TBarTreeViewCombo::SetOnExpanded, &TBarTreeViewCombo::SetOnCollapsed,
                      &TBarTreeViewCombo::SetOnGetImageIndex, &TBarTreeViewCombo::SetOnGetSelectedIndex})
         (T->*Set)(TTVExpandedEvent(F, &TF_Tree::TreeNode));
@@ -305,11 +343,11 @@ TEST_F(TreeComboTest, NodesAndTextAreStoredInTheFormResource) {
     EXPECT_EQ(U->SelectedNode()->Text(), QStringLiteral("Gazowe"));
     EXPECT_EQ(U->DropDownHeight(), 180);
     EXPECT_FALSE(U->ChooseByDblClick());
-    for (const char* Line : {"OnChanging = TreeAllow", "OnCollapsed = TreeNode", "OnCollapsing = TreeAllow",
+    for (const char* Line : {"OnChanging = TreeAllow", "OnCollapsed = TreeNode", "OnCollapsing = TreeAllow", "OnCompare = TreeCompare",
                              "OnExpanded = TreeNode", "OnExpanding = TreeAllow", "OnGetImageIndex = TreeNode",
                              "OnGetSelectedIndex = TreeNode"})
         EXPECT_TRUE(Written.contains(QString::fromLatin1(Line))) << Line << "\n" << Written.toStdString();
-    EXPECT_TRUE(U->OnGetImageIndex() && U->OnGetSelectedIndex());
+    EXPECT_TRUE(U->OnGetImageIndex() && U->OnGetSelectedIndex() && U->OnCompare());
     // The read events call the new form's methods.
     auto* GF = static_cast<TF_Tree*>(G);
     U->Items()->Item(0)->Expand(false);
