@@ -462,15 +462,7 @@ void TBarSubMenuControl::WMNCHitTest(TMessage& M) {
 void TBarSubMenuControl::WMNCPaint(TMessage&) {
     if (!HandleAllocated()) return;
     HDC Dc = GetWindowDC(FHandle);
-    TRect WR;
-    GetWindowRect(FHandle, &WR);
-    OffsetRect(&WR, -WR.Left, -WR.Top);
-    if (HasShadow()) {
-        const TRect Right(WR.Right - 2, WR.Top + 2, WR.Right, WR.Bottom), Bottom(WR.Left + 2, WR.Bottom - 2, WR.Right, WR.Bottom);
-        FillRect(Dc, &Right, FManager->ShadowBrush());
-        FillRect(Dc, &Bottom, FManager->ShadowBrush());
-        WR.Right -= 2, WR.Bottom -= 2;
-    }
+    TRect WR = PaintShadowNC(Dc);
     const bool Detachable = IsDetachable();
     if (IsFlat()) {
         FrameRect(Dc, &WR, GetSysColorBrush(COLOR_BTNTEXT));

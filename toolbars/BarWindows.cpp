@@ -104,6 +104,19 @@ TCustomBarControl::~TCustomBarControl() {
 
 bool TCustomBarControl::IsFlat() const { return FManager && FManager->IsFlat(); }
 bool TCustomBarControl::HasShadow() const { return IsFlat() && FDockingStyle == dsNone; }
+TRect TCustomBarControl::PaintShadowNC(HDC Dc) const {
+    TRect WR;
+    GetWindowRect(FHandle, &WR);
+    OffsetRect(&WR, -WR.Left, -WR.Top);
+    if (HasShadow()) {
+        const TRect Right(WR.Right - 2, WR.Top + 2, WR.Right, WR.Bottom), Bottom(WR.Left + 2, WR.Bottom - 2, WR.Right, WR.Bottom);
+        FillRect(Dc, &Right, FManager->ShadowBrush());
+        FillRect(Dc, &Bottom, FManager->ShadowBrush());
+        WR.Right -= 2, WR.Bottom -= 2;
+    }
+    return WR;
+}
+
 bool TCustomBarControl::IsCustomizingWindow() const { return FManager && FManager->IsCustomizing(); }
 
 HFONT TCustomBarControl::ItemFontHandle() const {

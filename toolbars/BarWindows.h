@@ -98,6 +98,9 @@ protected:
     virtual void MouseLeft();
     void StartLeaveTracking();
     bool ForwardBesideEdit(TBarItemControl* C, TPoint P, const TMessage& M);
+    // The window rect in window coordinates for WM_NCPAINT; a window with a shadow paints it along the
+    // right and bottom edges first and leaves it out of the rect.
+    TRect PaintShadowNC(HDC Dc) const;
 
     TBarManager* FManager;
     TBarItemLinks* FLinks;
