@@ -1,5 +1,6 @@
 #include "BarCalendar.h"
 
+#include "BarHelpers.h"
 #include "BarLinks.h"
 #include "BarManager.h"
 #include "BarRegistry.h"
@@ -818,20 +819,10 @@ void TBarDateCombo::DoClick() {
         const TDateTime D = TextToDate(T);
         if (D != NullDate || T.trimmed().isEmpty()) Cal->SetSelStart(D);
     };
-    auto Button = [&](const String& Caption) {
-        auto* B = new TButton(F.get());
-        B->SetParent(F.get());
-        B->SetCaption(Caption);
-        return B;
-    };
-    TButton* Ok = Button(LoadStr(10553));
-    Ok->SetDefault(true);
-    Ok->SetModalResult(mrOk);
-    TButton* Cancel = Button(LoadStr(10554));
-    Cancel->SetCancel(true);
-    Cancel->SetModalResult(mrCancel);
-    TButton* Today = FShowTodayButton ? Button(TodayCaption()) : nullptr;
-    TButton* Clear = FShowClearButton ? Button(ClearCaption()) : nullptr;
+    TButton* Ok = AddDialogButton(F.get(), LoadStr(10553), mrOk);
+    TButton* Cancel = AddDialogButton(F.get(), LoadStr(10554), mrCancel);
+    TButton* Today = FShowTodayButton ? AddDialogButton(F.get(), TodayCaption(), mrNone) : nullptr;
+    TButton* Clear = FShowClearButton ? AddDialogButton(F.get(), ClearCaption(), mrNone) : nullptr;
     auto SetBoth = [Cal, Edit](TDateTime D) {
         Cal->SetSelStart(D);
         Edit->SetText(DateToText(D));

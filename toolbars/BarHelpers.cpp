@@ -4,7 +4,9 @@
 #include "BarWindows.h"
 #include "Bars.h"
 
+#include "platform/controls/StdCtrls.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
 
@@ -243,6 +245,16 @@ void FillGradient(TCanvas* Canvas, const TRect& R, int R1, int R2, int G1, int G
         if (Bottom > Top) Canvas->FillRect(TRect(R.Left, Top, R.Right, Bottom));
         Top = Bottom;
     }
+}
+
+TButton* AddDialogButton(TWinControl* Form, const QString& Caption, int ModalResult) {
+    auto* B = new TButton(Form);
+    B->SetParent(Form);
+    B->SetCaption(Caption);
+    if (ModalResult == mrOk) B->SetDefault(true);
+    if (ModalResult == mrCancel) B->SetCancel(true);
+    if (ModalResult != mrNone) B->SetModalResult(ModalResult);
+    return B;
 }
 
 TWinControl* FindOwningControl(HWND Window) {

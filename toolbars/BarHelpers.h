@@ -8,6 +8,7 @@
 #include <functional>
 
 class TBitmap;
+class TButton;
 class TCanvas;
 class TCustomImageList;
 class TWinControl;
@@ -39,6 +40,10 @@ void FreeDitherBrush();
 
 // 256 bands from (R1, G1, B1) at the top to (R2, G2, B2) at the bottom.
 void FillGradient(TCanvas* Canvas, const TRect& R, int R1, int R2, int G1, int G2, int B1, int B2);
+
+// A button on a modal form of the combo items; an mrOk button is the default one, an mrCancel button
+// the cancel one.
+TButton* AddDialogButton(TWinControl* Form, const QString& Caption, int ModalResult);
 
 TWinControl* FindOwningControl(HWND Window);
 bool IsChildWindowOf(HWND Window, HWND Ancestor);

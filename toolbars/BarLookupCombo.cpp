@@ -1,5 +1,6 @@
 #include "BarLookupCombo.h"
 
+#include "BarHelpers.h"
 #include "BarLinks.h"
 #include "BarManager.h"
 #include "BarRegistry.h"
@@ -267,16 +268,8 @@ void TBarLookupCombo::DoClick() {
     auto* List = new TBarPopupLookupControl(F.get(), this);
     List->SetPopupMode(false);
     List->SetParent(F.get());
-    auto* Ok = new TButton(F.get());
-    Ok->SetParent(F.get());
-    Ok->SetCaption(LoadStr(39461));
-    Ok->SetDefault(true);
-    Ok->SetModalResult(mrOk);
-    auto* Cancel = new TButton(F.get());
-    Cancel->SetParent(F.get());
-    Cancel->SetCaption(LoadStr(39462));
-    Cancel->SetCancel(true);
-    Cancel->SetModalResult(mrCancel);
+    TButton* Ok = AddDialogButton(F.get(), LoadStr(39461), mrOk);
+    TButton* Cancel = AddDialogButton(F.get(), LoadStr(39462), mrCancel);
     List->SetColor(FColor);
     List->Font()->Assign(F->Font());
     List->SetListFields(FListField.isEmpty() ? FKeyField : FListField, FListFieldIndex);

@@ -1123,16 +1123,8 @@ void TBarImageCombo::DoClick() {
     const int ListH = std::max(ClientH + Frame, M + 2 * BH);
     const int ListW = GetDropDownWidth() - 4 + (List->Width() - List->ClientWidth());
     List->SetBounds(M, M, ListW, ListH);
-    auto* Ok = new TButton(F.get());
-    Ok->SetParent(F.get());
-    Ok->SetCaption(LoadStr(10553));
-    Ok->SetDefault(true);
-    Ok->SetModalResult(mrOk);
-    auto* Cancel = new TButton(F.get());
-    Cancel->SetParent(F.get());
-    Cancel->SetCaption(LoadStr(10554));
-    Cancel->SetCancel(true);
-    Cancel->SetModalResult(mrCancel);
+    TButton* Ok = AddDialogButton(F.get(), LoadStr(10553), mrOk);
+    TButton* Cancel = AddDialogButton(F.get(), LoadStr(10554), mrCancel);
     const int CW = ListW + BW + 3 * M;
     F->SetFormClientWidth(CW);
     F->SetFormClientHeight(ListH + 2 * M);
