@@ -27,10 +27,7 @@ public:
         Combo = new TBarColorCombo(Form);
         Combo->SetName(QStringLiteral("Kolor"));
         Combo->SetWidth(140);
-        Link(Tools->ItemLinks(), Combo);
-        Window(Tools)->RecalcLayout();
-        Pump();
-        Control = dynamic_cast<TBarColorComboControl*>(LinkOf(Tools->ItemLinks(), Combo)->Control());
+        Control = PutOnTools<TBarColorComboControl>(Combo);
         Saved = ExtColorDialog();
         ExtColorDialog() = &Dialog;
     }

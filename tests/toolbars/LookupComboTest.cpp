@@ -24,10 +24,7 @@ public:
         Combo->SetListField(QStringLiteral("Name;Id"));
         Combo->SetRowCount(5);
         Combo->SetKeyValue(3);
-        Link(Tools->ItemLinks(), Combo);
-        Window(Tools)->RecalcLayout();
-        Pump();
-        Control = dynamic_cast<TBarLookupComboControl*>(LinkOf(Tools->ItemLinks(), Combo)->Control());
+        Control = PutOnTools<TBarLookupComboControl>(Combo);
     }
     TPoint Arrow() {
         Window(Tools)->Update();

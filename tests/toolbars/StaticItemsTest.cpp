@@ -11,9 +11,7 @@ public:
         auto* I = new T(Form);
         I->SetName(QString::fromLatin1(Name));
         I->SetCaption(QString::fromLatin1(Caption));
-        Link(Tools->ItemLinks(), I);
-        Window(Tools)->RecalcLayout();
-        Pump();
+        PutOnTools(I);
         return I;
     }
     TBarItemLink* LinkFor(TBarItem* I) { return LinkOf(Tools->ItemLinks(), I); }

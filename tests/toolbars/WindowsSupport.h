@@ -72,6 +72,13 @@ public:
             if (Links->Items(K)->Item() == I) return Links->Items(K);
         return nullptr;
     }
+    // Puts an item at the end of the toolbar Tools, lays the bar out and answers the item's control.
+    template <class C = TBarItemControl> C* PutOnTools(TBarItem* I) {
+        Link(Tools->ItemLinks(), I);
+        Window(Tools)->RecalcLayout();
+        Pump();
+        return dynamic_cast<C*>(LinkOf(Tools->ItemLinks(), I)->Control());
+    }
     // The screen point of a point of an item's rectangle (its centre by default).
     static TPoint At(TBarItemLinks* Links, TBarItem* I, int DX = -1, int DY = -1) {
         TBarItemLink* L = LinkOf(Links, I);
