@@ -16,18 +16,6 @@ public:
         ::ClientToScreen(W->Handle(), &P);
         return P;
     }
-    // Input given step by step (an empty step lets the manual clock jump to the next timer) while the move loop waits (queued input would move the cursor at once).
-    void Script(std::vector<std::function<void()>> Steps) {
-        auto Left = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
-        SetWaitHandler([Left] {
-            if (Left->empty()) return false;
-            auto F = Left->front();
-            Left->erase(Left->begin());
-            if (!F) return false;  // let the clock run to the next timer
-            F();
-            return true;
-        });
-    }
     TRect DockRect(TBarDockingStyle S) {
         TDockControl* D = Manager->Bars()->EdgeDock(S);
         const TPoint O = D->ClientToScreen(TPoint(0, 0));

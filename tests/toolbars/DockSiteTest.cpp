@@ -40,15 +40,7 @@ public:
         UseManualClock();
         AdvanceClock(1000);
         MoveTo(Grip(B));
-        auto Steps = std::make_shared<std::vector<std::function<void()>>>(std::vector<std::function<void()>>{
-            [=] { InputMouseMove(To); }, [=] { InputMouseButton(TTestButton::Left, false, To); }});
-        SetWaitHandler([Steps] {
-            if (Steps->empty()) return false;
-            auto F = Steps->front();
-            Steps->erase(Steps->begin());
-            F();
-            return true;
-        });
+        Script({[=] { InputMouseMove(To); }, [=] { InputMouseButton(TTestButton::Left, false, To); }});
         MoveBar(B);
         SetWaitHandler(nullptr);
         Pump();

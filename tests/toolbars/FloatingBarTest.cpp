@@ -38,17 +38,6 @@ public:
         const TRect R = WindowRect();
         return TPoint(R.Left + WindowPoint.X, R.Top + WindowPoint.Y);
     }
-    // Input given one step at a time while a loop of the window waits.
-    static void Script(std::vector<std::function<void()>> Steps) {
-        auto Left = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
-        SetWaitHandler([Left] {
-            if (Left->empty()) return false;
-            auto F = Left->front();
-            Left->erase(Left->begin());
-            F();
-            return true;
-        });
-    }
     int Rows() {
         // Items of a row are centred across it; a row starts below the items of the row before.
         int N = 0, RowBottom = 0;

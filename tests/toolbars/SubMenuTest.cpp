@@ -35,17 +35,6 @@ public:
         Key(VK_ESCAPE);
         ASSERT_EQ(ActiveBarWindow(), nullptr);
     }
-    // Steps run while a modal loop waits (an empty step lets the clock run to the next timer).
-    void Script(std::vector<std::function<void()>> Steps) {
-        auto Left = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
-        SetWaitHandler([Left] {
-            if (Left->empty()) return false;
-            auto F = Left->front();
-            Left->erase(Left->begin());
-            if (F) F();
-            return bool(F);
-        });
-    }
     static TPoint ScreenOf(TCustomBarControl* W, TPoint Client) {
         ::ClientToScreen(W->Handle(), &Client);
         return Client;

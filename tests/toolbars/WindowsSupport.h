@@ -18,6 +18,8 @@
 
 #include <QImage>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,19 @@ public:
         for (int K = 0; K < Links->Count(); ++K)
             if (Links->Items(K)->Item() == I) return Links->Items(K);
         return nullptr;
+    }
+    // Steps run one at a time while a modal loop waits; an empty step lets the clock run to the next
+    // timer.
+    static void Script(std::vector<std::function<void()>> Steps) {
+        auto Left = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
+        SetWaitHandler([Left] {
+            if (Left->empty()) return false;
+            auto F = Left->front();
+            Left->erase(Left->begin());
+            if (!F) return false;
+            F();
+            return true;
+        });
     }
     // Puts an item at the end of the toolbar Tools, lays the bar out and answers the item's control.
     template <class C = TBarItemControl> C* PutOnTools(TBarItem* I) {
