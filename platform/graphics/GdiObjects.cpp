@@ -9,9 +9,10 @@
 #include <cstring>
 
 namespace {
+// Never destroyed: pictures held by other statics are freed at exit after it would be.
 QSet<const void*>& Table() {
-    static QSet<const void*> T;
-    return T;
+    static auto* T = new QSet<const void*>;
+    return *T;
 }
 
 // A stock brush or pen.
