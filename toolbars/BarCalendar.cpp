@@ -800,12 +800,8 @@ void TBarDateCombo::NavigatorDateSelected(TObject*) {
 void TBarDateCombo::DoClick() {
     TCustomBarCombo::DoClick();
     if (OnClick || ReadOnly()) return;
-    std::unique_ptr<TForm> F(new TForm(nullptr, TCustomForm::TCreateNew{}));
-    F->AfterConstruction();
+    std::unique_ptr<TForm> F = NewComboDialog(BarManager(), LoadStr(10556));
     F->SetBorderStyle(bsDialog);
-    F->SetCaption(LoadStr(10556));
-    if (TBarManager* M = BarManager()) F->Font()->Assign(M->Font());
-    F->SetPosition(poScreenCenter);
     auto* Edit = new TEdit(F.get());
     Edit->SetParent(F.get());
     auto* Cal = new TBarDateNavigator(F.get(), this, false);

@@ -1,6 +1,7 @@
 #include "BarHelpers.h"
 
 #include "BarItemControl.h"
+#include "BarManager.h"
 #include "BarWindows.h"
 #include "Bars.h"
 
@@ -245,6 +246,15 @@ void FillGradient(TCanvas* Canvas, const TRect& R, int R1, int R2, int G1, int G
         if (Bottom > Top) Canvas->FillRect(TRect(R.Left, Top, R.Right, Bottom));
         Top = Bottom;
     }
+}
+
+std::unique_ptr<TForm> NewComboDialog(TBarManager* Manager, const QString& Caption) {
+    std::unique_ptr<TForm> F(new TForm(nullptr, TCustomForm::TCreateNew{}));
+    F->AfterConstruction();
+    F->SetCaption(Caption);
+    if (Manager) F->Font()->Assign(Manager->Font());
+    F->SetPosition(poScreenCenter);
+    return F;
 }
 
 TButton* AddDialogButton(TWinControl* Form, const QString& Caption, int ModalResult) {

@@ -6,9 +6,12 @@
 #include "platform/windows/WinApi.h"
 
 #include <functional>
+#include <memory>
 
+class TBarManager;
 class TBitmap;
 class TButton;
+class TForm;
 class TCanvas;
 class TCustomImageList;
 class TWinControl;
@@ -41,6 +44,9 @@ void FreeDitherBrush();
 // 256 bands from (R1, G1, B1) at the top to (R2, G2, B2) at the bottom.
 void FillGradient(TCanvas* Canvas, const TRect& R, int R1, int R2, int G1, int G2, int B1, int B2);
 
+// An empty modal form for a combo item's dialog: centred on the screen, in the bar manager's font
+// (when there is a manager).
+std::unique_ptr<TForm> NewComboDialog(TBarManager* Manager, const QString& Caption);
 // A button on a modal form of the combo items; an mrOk button is the default one, an mrCancel button
 // the cancel one.
 TButton* AddDialogButton(TWinControl* Form, const QString& Caption, int ModalResult);

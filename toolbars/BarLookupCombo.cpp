@@ -252,11 +252,7 @@ void TBarLookupCombo::CloseUp() {
 void TBarLookupCombo::DoClick() {
     TCustomBarCombo::DoClick();
     if (OnClick || ReadOnly()) return;
-    std::unique_ptr<TForm> F(new TForm(nullptr, TCustomForm::TCreateNew{}));
-    F->AfterConstruction();
-    F->SetCaption(LoadStr(39460));
-    if (TBarManager* M = BarManager()) F->Font()->Assign(M->Font());
-    F->SetPosition(poScreenCenter);
+    std::unique_ptr<TForm> F = NewComboDialog(BarManager(), LoadStr(39460));
     if (FAllowResizing) {
         F->SetBorderStyle(bsSizeable);
         F->SetBorderIcons({});

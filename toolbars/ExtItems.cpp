@@ -1085,12 +1085,8 @@ void TBarImageCombo::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState 
 void TBarImageCombo::DoClick() {
     TBarCustomCombo::DoClick();
     if (OnClick || ReadOnly()) return;
-    std::unique_ptr<TForm> F(new TForm(nullptr, TCustomForm::TCreateNew{}));
-    F->AfterConstruction();
+    std::unique_ptr<TForm> F = NewComboDialog(BarManager(), LoadStr(10558));
     F->SetBorderStyle(bsDialog);
-    F->SetCaption(LoadStr(10558));
-    if (TBarManager* M = BarManager()) F->Font()->Assign(M->Font());
-    F->SetPosition(poScreenCenter);
     TBitmap Probe;
     Probe.SetSize(1, 1);
     Probe.Canvas()->Font()->Assign(F->Font());
