@@ -248,6 +248,16 @@ void FillGradient(TCanvas* Canvas, const TRect& R, int R1, int R2, int G1, int G
     }
 }
 
+bool GetModalLoopMessage(MSG& Msg) {
+    const BOOL R = GetMessage(&Msg, nullptr, 0, 0);
+    if (R == -1) return false;
+    if (R == 0) {
+        PostQuitMessage(int(Msg.wParam));
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<TForm> NewComboDialog(TBarManager* Manager, const QString& Caption) {
     std::unique_ptr<TForm> F(new TForm(nullptr, TCustomForm::TCreateNew{}));
     F->AfterConstruction();

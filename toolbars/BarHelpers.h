@@ -57,6 +57,8 @@ HWND DeepestChildAt(HWND Window, TPoint ClientPoint);
 HWND WindowAtPoint(TPoint ScreenPoint);
 bool IsPrimaryButtonDown();
 bool IsSecondaryButtonDown();
+// The next message of a modal loop; false ends the loop (an error, or WM_QUIT, which is posted again).
+bool GetModalLoopMessage(MSG& Msg);
 // Let a modal loop deliver only mouse (respectively paint) messages; WM_QUIT is posted again.
 void ProcessMouseMessages();
 void ProcessPaintMessages();

@@ -1,6 +1,7 @@
 #include "BarMove.h"
 
 #include "BarDocks.h"
+#include "BarHelpers.h"
 #include "BarLinks.h"
 #include "BarManager.h"
 #include "BarSeams.h"
@@ -185,12 +186,7 @@ void MoveBar(TBar* Bar, const TPoint* PressedAt) {
     TPoint Last(-1, -1);
     MSG Msg;
     while (GetCapture() == Capture && Bar->Visible()) {
-        const int Got = GetMessage(&Msg, nullptr, 0, 0);
-        if (Got == -1) break;
-        if (Got == 0) {
-            PostQuitMessage(int(Msg.wParam));
-            break;
-        }
+        if (!GetModalLoopMessage(Msg)) break;
         if (Msg.message == WM_KEYDOWN || Msg.message == WM_KEYUP) {
             if (Msg.wParam == VK_ESCAPE) break;
             if (Msg.wParam != VK_CONTROL) continue;

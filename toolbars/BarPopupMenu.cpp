@@ -1,5 +1,6 @@
 #include "BarPopupMenu.h"
 
+#include "BarHelpers.h"
 #include "BarItemControl.h"
 #include "BarLinks.h"
 #include "BarManager.h"
@@ -123,12 +124,7 @@ void TBarPopupMenu::Popup(int X, int Y) {
     FShowing = true;
     MSG Msg;
     while (FShowing) {
-        const BOOL R = GetMessage(&Msg, nullptr, 0, 0);
-        if (R == -1) break;
-        if (R == 0) {
-            PostQuitMessage(int(Msg.wParam));
-            break;
-        }
+        if (!GetModalLoopMessage(Msg)) break;
         if (!FShowing) {
             // Read after the menu closed: handled after the loop.
             PostMessage(Msg.hwnd, Msg.message, Msg.wParam, Msg.lParam);

@@ -572,12 +572,7 @@ void RunDetachLoop(TBarManager* M, TCustomBarControl* Parent, TBarSubItemControl
     try {
         MSG Msg;
         while (GetCapture() == Capture) {
-            const int R = GetMessage(&Msg, nullptr, 0, 0);
-            if (R == -1) break;
-            if (R == 0) {
-                PostQuitMessage(int(Msg.wParam));
-                break;
-            }
+            if (!GetModalLoopMessage(Msg)) break;
             if (Msg.message >= WM_KEYFIRST && Msg.message <= WM_KEYLAST) {
                 if (Msg.message == WM_KEYDOWN && Msg.wParam == VK_ESCAPE) {
                     if (Floating) Bar->SetVisible(false);

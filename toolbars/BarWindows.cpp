@@ -1446,12 +1446,7 @@ void TBarControl::TrackCloseButton() {
     };
     MSG Msg;
     while (GetCapture() == H) {
-        const int Got = GetMessage(&Msg, nullptr, 0, 0);
-        if (Got == -1) break;
-        if (Got == 0) {
-            PostQuitMessage(int(Msg.wParam));
-            break;
-        }
+        if (!GetModalLoopMessage(Msg)) break;
         if (Msg.message == WM_MOUSEMOVE || Msg.message == WM_NCMOUSEMOVE) {
             SetCloseButtonState(OnButton() ? 2 : 1);
             continue;

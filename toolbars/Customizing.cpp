@@ -259,12 +259,7 @@ void BarCustomizeDragItem(TBarManager* M, TBarItem* Item, TBarItemLink* Link) {
     };
     MSG Msg;
     while (Capture && GetCapture() == Capture) {
-        const int R = GetMessage(&Msg, nullptr, 0, 0);
-        if (R == -1) break;
-        if (R == 0) {
-            PostQuitMessage(int(Msg.wParam));
-            break;
-        }
+        if (!GetModalLoopMessage(Msg)) break;
         if (Msg.message == WM_KEYDOWN || Msg.message == WM_KEYUP) {
             if (Msg.wParam == VK_ESCAPE) break;
             if (Msg.wParam != VK_CONTROL) continue;
