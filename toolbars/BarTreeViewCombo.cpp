@@ -1,5 +1,6 @@
 #include "BarTreeViewCombo.h"
 
+#include "BarHelpers.h"
 #include "BarLinks.h"
 #include "BarManager.h"
 #include "BarRegistry.h"
@@ -466,17 +467,13 @@ void TBarTreeViewCombo::EditingStarted() {
 void TBarTreeViewCombo::DoClick() {
     TCustomBarCombo::DoClick();
     if (OnClick || ReadOnly() || !FTree) return;
-    std::unique_ptr<TForm> F(new TForm(nullptr, TCustomForm::TCreateNew{}));
-    F->AfterConstruction();
+    std::unique_ptr<TForm> F = NewComboDialog(BarManager(), LoadStr(10557));
     if (FAllowResizing) {
         F->SetBorderStyle(bsSizeable);
         F->SetBorderIcons({});
     } else {
         F->SetBorderStyle(bsDialog);
     }
-    F->SetCaption(LoadStr(10557));
-    if (TBarManager* M = BarManager()) F->Font()->Assign(M->Font());
-    F->SetPosition(poScreenCenter);
     auto* Tree = new TBarTreeView(F.get(), this, false);
     Tree->SetParent(F.get());
     Tree->SetImages(FTree->Images());
@@ -490,16 +487,8 @@ void TBarTreeViewCombo::DoClick() {
     Tree->SetVisible(true);
     FTree->HandleNeeded();
     Tree->SetClientSize(FTree->ClientWidth(), FTree->ClientHeight());
-    auto* Ok = new TButton(F.get());
-    Ok->SetParent(F.get());
-    Ok->SetCaption(LoadStr(10553));
-    Ok->SetDefault(true);
-    Ok->SetModalResult(mrOk);
-    auto* Cancel = new TButton(F.get());
-    Cancel->SetParent(F.get());
-    Cancel->SetCaption(LoadStr(10554));
-    Cancel->SetCancel(true);
-    Cancel->SetModalResult(mrCancel);
+    TButton* Ok = AddDialogButton(F.get(), LoadStr(10553), mrOk);
+    TButton* Cancel = AddDialogButton(F.get(), LoadStr(10554), mrCancel);
     F->HandleNeeded();
     const int TW = F->Canvas()->TextWidth(QStringLiteral("0")), TH = F->Canvas()->TextHeight(QStringLiteral("0"));
     const int BW = 12 * TW, BH = MulDiv(TH, 5, 3), M = BH / 4;
