@@ -36,7 +36,13 @@ public:
         Dlg = new TCatManagerDlg(Owner);
         Cat->SetCatManagerDlg(Dlg);
         SetModalHook([this](const TModalEvent& E) {
-            if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Idle || E.Form == Handled || !Step) return;
+            if (E.Kind != TModalKind::Form) return;
+            // A dialog made where a freed one was has the same address: its first pass is its own.
+            if (E.Phase == TModalPhase::Opened) {
+                if (E.Form == Handled) Handled = nullptr;
+                return;
+            }
+            if (E.Form == Handled || !Step) return;
             Handled = E.Form;
             auto S = std::move(Step);
             Step = nullptr;

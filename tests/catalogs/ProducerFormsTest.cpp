@@ -58,7 +58,12 @@ protected:
             return true;
         });
         SetModalHook([this](const TModalEvent& E) {
-            if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Idle) return;
+            if (E.Kind != TModalKind::Form) return;
+            // A dialog made where a freed one was has the same address: its first pass is its own.
+            if (E.Phase == TModalPhase::Opened) {
+                if (E.Form == Handled) Handled = nullptr;
+                return;
+            }
             if (E.Form == Handled || Steps.empty()) return;
             Handled = E.Form;
             auto Step = Steps.front();
