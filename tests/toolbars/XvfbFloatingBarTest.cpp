@@ -28,8 +28,9 @@ TEST(XvfbFloatingBarTest, MovedByItsCaption) {
             // Pressed on the caption, dragged 150 to the left and 300 down in steps, released.
             Xdo(S, {QStringLiteral("mousemove"), QString::number(Caption[0]), QString::number(Caption[1])});
             Xdo(S, {QStringLiteral("mousedown"), QStringLiteral("1")});
-            // The move takes its grab offset from where the pointer is when the press is handled.
-            QThread::msleep(400);
+            // The pointer goes on only once the press has started the move: a loaded machine may take
+            // seconds to handle it.
+            if (!S.WaitFor("MOVING", 15000)) return;
             for (int I = 1; I <= 5; ++I)
                 Xdo(S, {QStringLiteral("mousemove"), QString::number(Caption[0] - 30 * I), QString::number(Caption[1] + 60 * I)});
             Xdo(S, {QStringLiteral("mouseup"), QStringLiteral("1")});

@@ -2,12 +2,14 @@
 // ("AT File x y", screen centre; "TITLE left top right bottom"), the top dock ("DOCK x y width height") and READY; then it reports "OPENED name" and "CLOSED name" as menus
 // open and close, and "COMMAND caption" for each command run. It quits on a line from standard input
 // (or after a minute). With ARD_DEMO_FLOAT set the Tools bar floats: it prints "FLOAT left top right
-// bottom" and "CAPTION x y" (a point of its caption, screen) before READY, and "FLOATAT left top" each
+// bottom" and "CAPTION x y" (a point of its caption, screen) before READY, "MOVING" once a bar's move has
+// started, and "FLOATAT left top" each
 // time its window has moved.
 #include "DemoBars.h"
 
 #include "toolbars/BarDocks.h"
 #include "toolbars/BarLinks.h"
+#include "toolbars/BarMove.h"
 #include "toolbars/BarRegistry.h"
 #include "toolbars/BarWindows.h"
 #include "toolbars/ToolbarsInit.h"
@@ -72,6 +74,11 @@ int main(int argc, char** argv) {
             std::printf("CAPTION %d %d\n", R.Left + C.Left + 30, R.Top + C.Top + C.Height() / 2);
             SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
                 static TRect Last;
+                static bool SaidMoving = false;
+                if (BarMoving() && !SaidMoving) {
+                    SaidMoving = true;
+                    Say("MOVING");
+                }
                 auto* W = dynamic_cast<TBarControl*>(Bars.Tools->ItemLinks()->BarControl());
                 if (!W || !W->HandleAllocated() || Bars.Tools->DockingStyle() != dsNone) return;
                 TRect Now;
