@@ -476,6 +476,15 @@ void TBarTreeViewCombo::DoClick() {
     }
     auto* Tree = new TBarTreeView(F.get(), this, false);
     Tree->SetParent(F.get());
+    // The item's tree events serve the dialog's copy too (OnCompare before the nodes, which it orders).
+    Tree->OnChanging = FTree->OnChanging;
+    Tree->OnExpanding = FTree->OnExpanding;
+    Tree->OnCollapsing = FTree->OnCollapsing;
+    Tree->OnExpanded = FTree->OnExpanded;
+    Tree->OnCollapsed = FTree->OnCollapsed;
+    Tree->OnCompare = FTree->OnCompare;
+    Tree->OnGetImageIndex = FTree->OnGetImageIndex;
+    Tree->OnGetSelectedIndex = FTree->OnGetSelectedIndex;
     Tree->SetImages(FTree->Images());
     Tree->SetStateImages(FTree->StateImages());
     Tree->SetIndent(FTree->Indent());

@@ -251,6 +251,69 @@ TEST_F(TreeComboTest, TheTreesEventsFireOnItsActions) {
     Key(VK_ESCAPE);
 }
 
+// The dialog's copy of the tree carries the item's tree events: they fire from the copy (their Sender),
+// veto there, and OnCompare orders the copy as it orders the drop-down.
+TEST_F(TreeComboTest, TheDialogsTreeCarriesTheTreesEvents) {
+    TBarTreeView* DialogTree = nullptr;
+    auto Name = [](TTreeNode* N) { return N ? N->Text().toStdString() : std::string("-"); };
+    auto Logger = [&](const char* What) {
+        return [&, What](TObject* Sender, TTreeNode* N) {
+            if (!DialogTree) return;  // the dialog is being made
+            EXPECT_EQ(Sender, DialogTree);
+            Log.push_back(What + (" " + Name(N)));
+        };
+    };
+    auto Veto = [&](const char* What, const char* Refused) {
+        return [&, What, Refused](TObject* Sender, TTreeNode* N, bool& Allow) {
+            if (DialogTree) {
+                EXPECT_EQ(Sender, DialogTree);
+                Log.push_back(What + (" " + Name(N)));
+            }
+            if (Name(N) == Refused) Allow = false;
+        };
+    };
+    Tree->SetOnExpanding(Veto("expanding", "Zawory"));
+    Tree->SetOnExpanded(Logger("expanded"));
+    Tree->SetOnCollapsing(Veto("collapsing", ""));
+    Tree->SetOnCollapsed(Logger("collapsed"));
+    Tree->SetOnChanging(Veto("changing", "Stal"));
+    int Compares = 0;
+    Tree->SetOnCompare([&](TObject*, TTreeNode* A, TTreeNode* B, Integer, Integer& Compare) {
+        ++Compares;
+        Compare = -AnsiCompareText(A->Text(), B->Text());
+    });
+    Tree->SetSortType(stText);
+    Tree->SetText(QStringLiteral("Rury"));
+    std::string Roots;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Opened) return;
+        auto* F = dynamic_cast<TForm*>(E.Form);
+        for (int I = 0; F && I < F->ControlCount(); ++I)
+            if (auto* V = dynamic_cast<TBarTreeView*>(F->Controls(I))) DialogTree = V;
+        if (!DialogTree) return E.Close(mrCancel);
+        for (TTreeNode* N = DialogTree->Items()->GetFirstNode(); N; N = N->GetNextSibling()) Roots += Name(N) + ",";
+        Log.clear();
+        TTreeNode* Pipes2 = DialogTree->FindNodeByText(QStringLiteral("Rury"));
+        TTreeNode* Valves2 = DialogTree->FindNodeByText(QStringLiteral("Zawory"));
+        Pipes2->Expand(false);
+        Valves2->Expand(false);  // vetoed
+        Pipes2->Collapse(false);
+        DialogTree->SetSelected(DialogTree->FindNodeByText(QStringLiteral("Stal")));  // vetoed
+        EXPECT_EQ(DialogTree->Selected(), Pipes2);
+        EXPECT_FALSE(Valves2->Expanded());
+        E.Close(mrOk);
+    });
+    Log.clear();
+    Tree->Click();
+    SetModalHook(nullptr);
+    ASSERT_TRUE(DialogTree);
+    EXPECT_EQ(Roots, "Zawory,Rury,");
+    EXPECT_GT(Compares, 0);
+    EXPECT_EQ(Log, (std::vector<std::string>{"expanding Rury", "expanded Rury", "expanding Zawory", "collapsing Rury",
+                                             "collapsed Rury", "changing Stal"}));
+    EXPECT_EQ(Tree->Text(), QStringLiteral("Rury"));
+}
+
 // OnCompare orders a sorted tree, its nodes and its window alike; new nodes go to their place.
 TEST_F(TreeComboTest, OnCompareOrdersTheSortedTree) {
     TBarTreeView* V = Tree->TreeView();
