@@ -1,6 +1,7 @@
 #include "BarWindows.h"
 
 #include "BarCustomizingPopups.h"
+#include "CustomizeForm.h"
 
 #include "BarDocks.h"
 #include "BarHelpers.h"
@@ -2256,10 +2257,56 @@ bool OverActiveMenus(TCustomBarControl* A, HWND Wnd) {
     return false;
 }
 
+// The Customize dialog disables the forms that carry bars, and the display answers a pointer message over
+// a disabled form with HTERROR. While the dialog is active, such a message is meant for the bar window of
+// the customized manager under the pointer: the record is turned to that window (its hit-test code, and
+// the cursor it wants) and the Customize dialog is answered; nullptr when the message is not redirected.
+TBarCustomizingForm* RedirectToCustomizedBar(UINT Msg, MOUSEHOOKSTRUCT& MH) {
+    if (int(MH.wHitTestCode) != HTERROR) return nullptr;
+    auto* Form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(MH.hwnd));
+    if (!Form) return nullptr;
+    auto RunTime = [](TBarManager* M) { return M && M->Customizing() && !M->Designing(); };
+    TBarManager* M = GetBarManagerByForm(Form);
+    if (!RunTime(M)) M = BarManagerList() ? BarManagerList()->FirstCustomizingManager() : nullptr;
+    TBarCustomizingForm* Dialog = BarCustomizingForm();
+    if (!RunTime(M) || !Dialog || !Dialog->HandleAllocated() || GetActiveWindow() != Dialog->Handle()) return nullptr;
+    const HWND At = WindowAtPoint(MH.pt);
+    HWND Target = nullptr;
+    for (int I = 0; I < M->Bars()->Count() && !Target; ++I)
+        if (IBarToolbarWindow* B = M->Bars()->Items(I)->Control(); B && At && B->WindowHandle() == At) Target = At;
+    if (!Target) return nullptr;
+    MH.hwnd = Target;
+    MH.wHitTestCode = UINT(SendMessage(Target, WM_NCHITTEST, 0, MAKELPARAM(WORD(short(MH.pt.X)), WORD(short(MH.pt.Y)))));
+    SendMessage(Target, WM_SETCURSOR, WPARAM(Target), MAKELPARAM(WORD(MH.wHitTestCode), WORD(Msg)));
+    return Dialog;
+}
+
+// Delivers a redirected message: a non-client one as its client counterpart at the client point.
+void DeliverToCustomizedBar(UINT Msg, const MOUSEHOOKSTRUCT& MH, TBarCustomizingForm* Dialog) {
+    if (!IsWindow(MH.hwnd)) return;
+    TPoint P = MH.pt;
+    if (Msg >= WM_NCMOUSEMOVE && Msg <= 0x00A9) {
+        Msg = Msg - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+        ScreenToClient(MH.hwnd, &P);
+    }
+    if (Msg != WM_MOUSEMOVE && BarCustomizingForm() == Dialog) SetForegroundWindow(Dialog->Handle());
+    auto Down = [](int Vk) { return (GetAsyncKeyState(Vk) & 0x8000) != 0; };
+    WPARAM Keys = 0;
+    if (Down(VK_CONTROL)) Keys |= MK_CONTROL;
+    if (IsPrimaryButtonDown()) Keys |= MK_LBUTTON;
+    if (IsSecondaryButtonDown()) Keys |= MK_RBUTTON;
+    if (Down(VK_MBUTTON)) Keys |= MK_MBUTTON;
+    if (Down(VK_SHIFT)) Keys |= MK_SHIFT;
+    SendMessage(MH.hwnd, Msg, Keys, MAKELPARAM(WORD(short(P.X)), WORD(short(P.Y))));
+}
+
 LRESULT MouseHook(int Code, WPARAM W, LPARAM L) {
     static bool InHook = false;
     if (Code == HC_ACTION && !InHook) {
         const UINT Msg = UINT(W);
+        MOUSEHOOKSTRUCT Redirected = *reinterpret_cast<MOUSEHOOKSTRUCT*>(L);
+        TBarCustomizingForm* Dialog = RedirectToCustomizedBar(Msg, Redirected);
+        if (Dialog) L = reinterpret_cast<LPARAM>(&Redirected);
         const bool Press = Msg == WM_LBUTTONDOWN || Msg == WM_RBUTTONDOWN || Msg == WM_MBUTTONDOWN ||
                            Msg == WM_LBUTTONDBLCLK || Msg == WM_RBUTTONDBLCLK || Msg == WM_MBUTTONDBLCLK ||
                            (Msg >= WM_NCLBUTTONDOWN && Msg <= 0x00A9 && Msg != WM_NCLBUTTONUP &&
@@ -2280,6 +2327,10 @@ LRESULT MouseHook(int Code, WPARAM W, LPARAM L) {
             }
             InHook = false;
             if (MH->hwnd && !IsWindowVisible(MH->hwnd)) return 1;
+        }
+        if (Dialog) {
+            DeliverToCustomizedBar(Msg, *MH, Dialog);
+            return 1;
         }
         // A right click on a control with a linked popup menu shows that menu at the mouse.
         if (RightUp && !InHook && !ActiveBarWindow()) {

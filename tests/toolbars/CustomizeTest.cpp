@@ -2,6 +2,7 @@
 // list, the command list with its categories, the options, and dragging commands onto and off bars.
 #include "WindowsSupport.h"
 
+#include "toolbars/BarHelpers.h"
 #include "toolbars/CustomizeForm.h"
 
 #include "platform/core/StringTable.h"
@@ -182,6 +183,29 @@ TEST_F(CustomizeTest, CommandListFollowsTheCategoryAndOptionsFollowTheManager) {
     EXPECT_TRUE(D->StandardOptionsPanel->Visible());
 }
 
+// The dialog disables the form, and the display gives a disabled form no pointer input; while the dialog
+// is active the form's bars take it all the same: a press selects a command. A form disabled for another
+// reason (a modal window) keeps its bars without input.
+TEST_F(CustomizeTest, TheDisabledFormsBarsTakeThePointerWhileCustomizing) {
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarControl* W = Window(Tools);
+    UseManualClock();
+    EnableWindow(Form->Handle(), FALSE);
+    Click(At(T, New));
+    EXPECT_EQ(W->Selected(), nullptr);
+    EXPECT_TRUE(Log.empty());
+    EnableWindow(Form->Handle(), TRUE);
+
+    Manager->SetCustomizing(true);
+    Pump();
+    ASSERT_FALSE(IsWindowEnabled(Form->Handle()));
+    ASSERT_EQ(GetActiveWindow(), Dialog()->Handle());
+    Click(At(T, Bold));
+    EXPECT_EQ(W->Selected(), LinkOf(T, Bold)->Control());
+    EXPECT_EQ(GetActiveWindow(), Dialog()->Handle());
+    EXPECT_TRUE(Log.empty());  // selected, not run
+}
+
 TEST_F(CustomizeTest, DraggingCommandsOntoBetweenAndOffBars) {
     Manager->SetCustomizing(true);
     Pump();
@@ -332,13 +356,12 @@ TEST_F(CustomizeTest, AnEditItemIsResizedByItsSides) {
     TBarItemLinks* T = Tools->ItemLinks();
     TBarControl* W = Window(Tools);
     TBarItemLink* L = LinkOf(T, Name);
-    // The dialog disables the form, and the display gives a disabled form's bars no mouse input: the
-    // form is enabled again so that the bar sees the pointer.
-    SetManagerFormsLocked(false);
+    // The dialog keeps the form disabled; the bar takes the pointer all the same.
+    ASSERT_FALSE(IsWindowEnabled(Form->Handle()));
     Down(At(T, Name));
     Up(At(T, Name));
     ASSERT_EQ(W->Selected(), L->Control());
-    EXPECT_EQ(WindowFromPoint(At(T, Name)), W->Handle());  // selected only: no in-place editor
+    EXPECT_EQ(WindowAtPoint(At(T, Name)), W->Handle());  // selected only: no in-place editor
     auto* E = dynamic_cast<TBarEditControl*>(L->Control());
     ASSERT_TRUE(E);
     const int Cap = E->GetCaptionWidth();
