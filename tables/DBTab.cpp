@@ -10,6 +10,10 @@
 BEGIN_CLASS(TCustomDBTabData, TTabData)
     PROPERTY("QVDBRecord", &TCustomDBTabData::QVDBRecord, &TCustomDBTabData::SetQVDBRecord)
     PROPERTY("QVDBRowRecord", &TCustomDBTabData::QVDBRowRecord, &TCustomDBTabData::SetQVDBRowRecord)
+        STORED([](TObject* O) {
+            auto* T = static_cast<TCustomDBTabData*>(O);
+            return T->QVDBRowRecord() != T->QVDBRecord();
+        })
     PROPERTY("ShowUnits", &TCustomDBTabData::ShowUnits, &TCustomDBTabData::SetShowUnits) DEFAULT(true)
 END_CLASS
 

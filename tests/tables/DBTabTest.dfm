@@ -1,0 +1,48 @@
+object DM_TabTest: TDM_TabTest
+  object R_Pump: TQVDBRecord
+    object PF_Name: TPropertyStringField
+      Caption = 'Nazwa'
+      Hint = 'Nazwa pompy.'
+      CharCase = ecUpperCase
+      MaxLength = 6
+      TabDisplayLength = 6
+      ValueProperty = 'Name'
+    end
+    object PF_Power: TPropertyIntegerField
+      Caption = 'Moc'
+      Units = 'kW'
+      Required = False
+      BtnStyle = btnsSpin
+      TabDisplayLength = 5
+      MinValue = 0
+      MaxValue = 100
+      ValueProperty = 'Power'
+    end
+    object PF_Note: TPropertyStringField
+      Caption = 'Uwagi'
+      Visible = False
+      Required = False
+      TabDisplayLength = 4
+      ValueProperty = 'Note'
+    end
+    object PF_Code: TPropertyStringField
+      Caption = 'Kod pompy'
+      TabCaption = 'Kod'
+      Units = 'x'
+      BtnStyle = btnsDots
+      TabEditStretch = True
+      ValueProperty = 'Code'
+    end
+  end
+  object R_Other: TQVDBRecord
+    object PF_Other: TPropertyStringField
+      Caption = 'Inny'
+      TabDisplayLength = 3
+      ValueProperty = 'Name'
+    end
+  end
+  object TD_Pumps: TDBTabData
+    QVDBRecord = R_Pump
+    TabTitle = 'Pompy'
+  end
+end
