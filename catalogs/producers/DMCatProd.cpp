@@ -17,6 +17,7 @@
 #include "platform/core/Collation.h"
 #include "platform/core/Modules.h"
 #include "server/ServerPaths.h"
+#include "tables/TablesInit.h"
 
 #include <QFileInfo>
 
@@ -42,6 +43,7 @@ BEGIN_CLASS(TDM_CatProd, TDataModule)
     PUBLISHED_FIELD("CatDlg", &TDM_CatProd::CatDlg)
     PUBLISHED_FIELD("IndCatDlg", &TDM_CatProd::IndCatDlg)
     PUBLISHED_FIELD("R_CatItem", &TDM_CatProd::R_CatItem)
+    PUBLISHED_FIELD("TD_CatProdItems", &TDM_CatProd::TD_CatProdItems)
 END_CLASS
 
 TDM_CatProd* DM_CatProd() { return Instance; }
@@ -76,6 +78,9 @@ void TDM_CatProd::DoCreate() {
         C->OnItemSelChange = [this](TObject* S, TCatItem* I, bool G) { CatItemSelChange(S, I, G); };
     }
     ProducerInfoWindow() = [this](TComponent* Owner, TCatProdItem* Item) { return ShowItemInfo(Owner, Item); };
+    // The table of the full catalogue: one row per item, its fields those of R_CatItem.
+    TD_CatProdItems->OnGetCount = [this](TObject*, Integer& Count) { Count = Cat->GetCount(); };
+    TD_CatProdItems->OnGetRecordLinkedObject = [this](TObject*, Integer Row, TObject*& Obj) { Obj = Cat->GetItem(Row); };
 
     Instance = this;
     CatItemHooks().FindProducer = [this](const String& Producer) -> TCatItem* {
@@ -228,6 +233,7 @@ void InitializeProducers() {
         "producers",
         [] {
             InitializeCatalog();
+            InitializeTables();
             RegisterStreamClass<TCatProdItem>();
             RegisterClasses({TDM_CatProd::StaticClass(), TF_CatProdItem::StaticClass()});
         },

@@ -129,4 +129,7 @@ object DM_CatProd: TDM_CatProd
       ValueProperty = 'Email'
     end
   end
+  object TD_CatProdItems: TDBTabData
+    QVDBRecord = R_CatItem
+  end
 end

@@ -8,6 +8,7 @@
 #include "catalog/Cat.h"
 #include "catalog/CatDlg.h"
 #include "components/Records.h"
+#include "tables/DBTab.h"
 #include "catalog/CatLookUp.h"
 #include "components/LookUps.h"
 #include "server/CatalogModules.h"
@@ -31,6 +32,7 @@ public:
     TCatDlg* CatDlg = nullptr;
     TCatDlg* IndCatDlg = nullptr;
     TQVDBRecord* R_CatItem = nullptr;
+    TDBTabData* TD_CatProdItems = nullptr;
 
     // ---- loading ----
     void LoadIndex() override;

@@ -368,3 +368,69 @@ TEST(PdfDocument, MissingAndDamagedFilesDoNotOpen) {
     EXPECT_EQ(Doc.PageCount(), 0);
     EXPECT_TRUE(Doc.Outline().empty());
 }
+
+TEST_F(CatalogModules, ProducersTableHasARowPerItemOfTheFullCatalogue) {
+    TDBTabData* Tab = Prod->TD_CatProdItems;
+    ASSERT_TRUE(Tab);
+    EXPECT_EQ(Tab->QVDBRecord(), Prod->R_CatItem);
+    EXPECT_EQ(Tab->GetCount(), 0);  // the full catalogue is not loaded at start-up
+    Prod->Cat->LoadFromFile(FindCatalogFile(CatDir, QString::fromLatin1(ProducersFile)), ProducersVerInfo(), true, true);
+    Prod->Cat->ResolveLinks();
+    ASSERT_EQ(Tab->GetCount(), 7);
+    EXPECT_EQ(Tab->ColCount(), 7);
+    const QChar Sep(0xA6);
+    auto Cells = [&](Integer R) {
+        String Line;
+        Tab->GetLine(R, Line);
+        return Line.split(Sep);
+    };
+    // Header: the captions centred in the table widths; only the symbol is required (no green code).
+    String H;
+    Tab->GetHeaderLine(0, H);
+    const QStringList Titles = H.split(Sep);
+    ASSERT_EQ(Titles.size(), 7);
+    EXPECT_EQ(Titles[0], "       Symbol       ");
+    EXPECT_EQ(Titles[2], QStringLiteral("%G") + String(22, u' ') + "Adres" + String(23, u' '));
+    EXPECT_EQ(Tab->GetHeaderCount(), 2);
+    // Rows: the item at the row, each cell the field's text padded to its table width.
+    const Integer Valtec = Prod->Cat->IndexOf(Prod->Cat->FindBySymbol(QStringLiteral("VALTEC")));
+    ASSERT_GE(Valtec, 0);
+    QStringList Row = Cells(Valtec);
+    ASSERT_EQ(Row.size(), 7);
+    EXPECT_EQ(Row[0], QStringLiteral("Valtec").leftJustified(20));
+    EXPECT_EQ(Row[1].trimmed(), "Valtec Armatura Sp. z o.o.");
+    EXPECT_EQ(Row[5], QStringLiteral("www.valtec-armatura.pl").leftJustified(40));
+    EXPECT_EQ(Row[6].length(), 40);
+    EXPECT_EQ(Prod->R_CatItem->LinkObject(), Prod->Cat->GetItem(Valtec));
+    String Edit;
+    Tab->GetCellEditText(Valtec, 4, Edit);
+    EXPECT_EQ(Edit, "12 637 20 21");
+    // An item without contact data shows blank cells.
+    const Integer Old = Prod->Cat->IndexOf(Prod->Cat->FindBySymbol(QStringLiteral("STARAFIRMA")));
+    EXPECT_EQ(Cells(Old)[3], String(40, u' '));
+}
+
+TEST_F(CatalogModules, TypingIntoTheProducersTableGoesThroughTheFieldIntoTheItem) {
+    TDBTabData* Tab = Prod->TD_CatProdItems;
+    Prod->Cat->LoadFromFile(FindCatalogFile(CatDir, QString::fromLatin1(ProducersFile)), ProducersVerInfo(), true, true);
+    Prod->Cat->ResolveLinks();
+    auto* Item = static_cast<TCatProdItem*>(Prod->Cat->FindBySymbol(QStringLiteral("TERMAX")));
+    ASSERT_TRUE(Item);
+    const Integer R = Prod->Cat->IndexOf(Item);
+    // The symbol field is upper case: the typed text is checked and stored in upper case.
+    TCustomQVField* Symbol = Prod->R_CatItem->FindField(QStringLiteral("PF_Symbol"));
+    std::vector<String> Checked;
+    Symbol->OnCheckText = [&](TObject*, bool, bool, const String& Text, Byte& Result, bool&) {
+        Checked.push_back(Text);
+        if (Text.contains(u' ')) Result = 1;
+    };
+    EXPECT_TRUE(Tab->ChangeCell(R, 0, QStringLiteral("TERMAX2"), QStringLiteral("termax2")));
+    EXPECT_EQ(Item->GetDisplaySymbol(), "TERMAX2");
+    EXPECT_FALSE(Tab->ChangeCell(R, 0, QStringLiteral("TER MAX"), QStringLiteral("ter max")));
+    EXPECT_EQ(Item->GetDisplaySymbol(), "TERMAX2");
+    EXPECT_EQ(Checked, (std::vector<String>{"TERMAX2", "TER MAX"}));
+    EXPECT_EQ(Boxes.Count(), 1);  // the field's message for the refused text
+    // A free-text field takes the text as typed.
+    EXPECT_TRUE(Tab->ChangeCell(R, 3, QStringLiteral("32 000 00 00"), QStringLiteral("32 000 00 00")));
+    EXPECT_EQ(Item->Phone(), "32 000 00 00");
+}
