@@ -417,3 +417,45 @@ TEST_F(DocViewer, FullScreenTakesThePaneOutAndBackWithTheSameDocument) {
     EXPECT_EQ(V->Reader()->CurrentPage(), 25);
     EXPECT_TRUE(V->SB_FullScreen->Visible());
 }
+
+TEST_F(DocViewer, FullScreenStaysOnTopOnlyWhenTheServerRunsForAHost) {
+    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    // Full screen of a viewer of the host's documentation covers the host's window; opened by the
+    // server's own dialogs it is an ordinary window. Both come back as ordinary windows.
+    struct TRestoreHostMode {
+        ~TRestoreHostMode() { HostMode = false; }
+    } Restore;
+    for (bool Host : {true, false}) {
+        HostMode = Host;
+        auto* Holder = new TPanel(Form);
+        Holder->SetParent(Form);
+        Holder->SetBounds(10, 10, 640, 400);
+        auto L = List({Entry("Nastawy", "poradnik.pdf", 0, "", "nastawy")});
+        TF_DocItems* Pane = NewPane(Holder);
+        TF_DocPDFViewer* V = Pane->Viewer();
+        Pane->SetDocItems(L.get());
+        Settle();
+        ASSERT_NE(V->Reader(), nullptr) << Host;
+
+        V->SB_FullScreenClick(nullptr);
+        Settle();
+        ASSERT_TRUE(V->IsFullScreen()) << Host;
+        EXPECT_EQ(Pane->FormStyle(), Host ? fsStayOnTop : fsNormal) << Host;
+        EXPECT_EQ((GetWindowLong(Pane->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, Host) << Host;
+        EXPECT_EQ(Pane->Parent(), nullptr);
+        EXPECT_EQ(Pane->Width(), GetScreenInfo().Size.width());
+        ASSERT_NE(V->Reader(), nullptr) << Host;
+        EXPECT_EQ(V->Reader()->CurrentPage(), 25) << Host;
+
+        V->SB_NormalClick(nullptr);
+        Settle();
+        EXPECT_FALSE(V->IsFullScreen());
+        EXPECT_EQ(Pane->FormStyle(), fsNormal) << Host;
+        EXPECT_EQ(GetWindowLong(Pane->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0) << Host;
+        EXPECT_EQ(Pane->Parent(), Holder);
+        ASSERT_NE(V->Reader(), nullptr) << Host;
+        EXPECT_EQ(V->Reader()->CurrentPage(), 25) << Host;
+        FreeObject(Holder);
+        Settle();
+    }
+}
