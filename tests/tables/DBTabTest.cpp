@@ -40,12 +40,14 @@ public:
     explicit TDM_TabTest(TComponent* Owner) : TDataModule(Owner) {}
     TQVDBRecord* R_Pump = nullptr;
     TQVDBRecord* R_Other = nullptr;
+    TQVDBRecord* R_Kind = nullptr;
     TDBTabData* TD_Pumps = nullptr;
 };
 
 BEGIN_CLASS(TDM_TabTest, TDataModule)
     PUBLISHED_FIELD("R_Pump", &TDM_TabTest::R_Pump)
     PUBLISHED_FIELD("R_Other", &TDM_TabTest::R_Other)
+    PUBLISHED_FIELD("R_Kind", &TDM_TabTest::R_Kind)
     PUBLISHED_FIELD("TD_Pumps", &TDM_TabTest::TD_Pumps)
 END_CLASS
 
@@ -297,4 +299,107 @@ TEST_F(DBTab, RegisteredForResourcesAndWrittenBackAsRead) {
     const String Text = WriteComponentResText(DM);
     EXPECT_TRUE(Text.contains(QStringLiteral("QVDBRecord = R_Pump"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QStringLiteral("QVDBRowRecord = R_Pump")));
+}
+
+namespace {
+struct TEditorStub : TTabCellEditor {
+    TObject Obj;
+    String Text;
+    bool ReadOnly = false;
+    std::vector<std::string> Puts;
+    TObject* EditorObject() override { return &Obj; }
+    String EditorText() const override { return Text; }
+    void SetEditorText(const String& T, TSetTextMode Mode) override {
+        Puts.push_back((Mode == stmInsert ? "insert " : "replace ") + T.toStdString());
+        Text = Mode == stmInsert ? Text + T : T;
+    }
+    bool EditorReadOnly() const override { return ReadOnly; }
+};
+}  // namespace
+
+TEST_F(DBTab, HelpAndPullDownFallBackToTheFieldsOwnAction) {
+    TCustomQVField* Code = Field("PF_Code");
+    std::vector<std::string> FieldCalls;
+    Code->OnHelp = [&](TObject*, TSetTextEvent Put, const String& Text) {
+        FieldCalls.push_back("help " + Text.toStdString());
+        Put(nullptr, QStringLiteral("H"));
+    };
+    Code->OnPullDown = [&](TObject*, TSetTextEvent Put, const String& Text, Integer, Integer, Integer, Integer) {
+        FieldCalls.push_back("pull " + Text.toStdString());
+        Put(nullptr, QStringLiteral("P"));
+    };
+    TEditorStub Editor;
+    Editor.Text = QStringLiteral(" K1 ");
+    TSetTextMode Mode = stmInsert;
+    bool ShowDefault = true;
+    Tab->DoHelp(&Editor, 0, 3, "", "", Mode, ShowDefault);
+    EXPECT_FALSE(ShowDefault);
+    EXPECT_EQ(Editor.Puts, (std::vector<std::string>{"insert H"}));
+    Tab->DoCellPullDown(&Editor, 0, 3, 1, 2, 3, 4, Editor.Text);
+    EXPECT_EQ(Editor.Text, "P");
+    EXPECT_EQ(FieldCalls, (std::vector<std::string>{"help K1", "pull K1 H"}));
+    // A read-only editor gets no field help; nor does a cell whose event took it.
+    FieldCalls.clear();
+    Editor.ReadOnly = true;
+    Tab->DoHelp(&Editor, 0, 3, "", "", Mode, ShowDefault);
+    Editor.ReadOnly = false;
+    Tab->OnHelp = [](TObject*, Integer, Integer, String& Cell, TSetTextMode&, const String&, bool& Show) {
+        Cell = QStringLiteral("own");
+        Show = false;
+    };
+    Tab->OnCellPullDown = [](TObject*, Integer, Integer, Integer, Integer, Integer, Integer, const String&, bool& Show) {
+        Show = false;
+    };
+    Tab->DoHelp(&Editor, 0, 3, "", "", Mode, ShowDefault);
+    Tab->DoCellPullDown(&Editor, 0, 3, 1, 2, 3, 4, Editor.Text);
+    EXPECT_TRUE(FieldCalls.empty());
+    EXPECT_EQ(Editor.Text, "own");
+    // No object for the row: nothing to ask.
+    Tab->OnHelp = nullptr;
+    Tab->OnCellPullDown = nullptr;
+    NilRow = 0;
+    Tab->DoCellPullDown(&Editor, 0, 3, 1, 2, 3, 4, Editor.Text);
+    EXPECT_TRUE(FieldCalls.empty());
+}
+
+TEST_F(DBTab, LookUpCellsDrawTheItemWithTheFieldsValue) {
+    auto Kinds = std::make_unique<TDBTabData>(nullptr);
+    Kinds->SetQVDBRecord(DM->R_Kind);
+    Kinds->OnGetCount = [this](TObject*, Integer& C) { C = Integer(Pumps.size()); };
+    Kinds->OnGetRecordLinkedObject = [this](TObject*, Integer R, TObject*& O) { O = Pumps[size_t(R)].get(); };
+    TBitmap B;
+    B.SetSize(200, 20);
+    struct Case {
+        Integer Value;
+        bool Drawn;
+    } Cases[] = {{7, true}, {3, true}, {5, false}, {0, false}};
+    for (const Case& C : Cases) {
+        Pumps[0]->Power = C.Value;
+        String Line;
+        Kinds->GetLine(0, Line);  // links the row
+        bool Border = true;
+        EXPECT_EQ(Kinds->DoOwnerDrawCell(B.Canvas(), 0, Border, pfScreen, TRect(0, 0, 130, 20), 4, 0), C.Drawn)
+            << C.Value;
+        // Header lines and columns past the fields are the table's to draw.
+        EXPECT_FALSE(Kinds->DoOwnerDrawCell(B.Canvas(), 0, Border, pfScreen | pfHeader, TRect(0, 0, 130, 20), 4, 0));
+        EXPECT_FALSE(Kinds->DoOwnerDrawCell(B.Canvas(), 0, Border, pfScreen, TRect(0, 0, 130, 20), 4, 1));
+    }
+}
+
+TEST_F(DBTab, FieldColoursPaintTheirCellsOnScreenOnly) {
+    Field("PF_Power")->SetBackGroundColor(clAqua);
+    TBitmap B;
+    B.SetSize(300, 20);
+    TCellPaintInfo Info;
+    Info.CharWidth = 10;
+    Info.TextHeight = 12;
+    Info.Color = clWhite;
+    Tab->PaintRow(0, B.Canvas(), pfScreen, TRect(0, 0, 300, 20), Info);
+    // Name: 7 cells (6 + separator), Power from 70 on.
+    EXPECT_EQ(ColorToRGB(B.Canvas()->Pixels(30, 2)), ColorToRGB(clWhite));
+    EXPECT_EQ(ColorToRGB(B.Canvas()->Pixels(75, 2)), ColorToRGB(clAqua));
+    B.Canvas()->Brush()->SetColor(clWhite);
+    B.Canvas()->FillRect(TRect(0, 0, 300, 20));
+    Tab->PaintRow(0, B.Canvas(), pfPrinting, TRect(0, 0, 300, 20), Info);
+    EXPECT_EQ(ColorToRGB(B.Canvas()->Pixels(75, 2)), ColorToRGB(clWhite));
 }

@@ -41,6 +41,34 @@ object DM_TabTest: TDM_TabTest
       ValueProperty = 'Name'
     end
   end
+  object LU_Kinds: TLookUp
+    Caption = 'Rodzaje'
+    Columns = 0
+    AddEditItem = False
+    Items.Items = (
+      'Obiegowa'
+      ''
+      'OB'
+      3
+      True
+      -1
+      False
+      'Cyrkulacyjna'
+      ''
+      'CYR'
+      7
+      True
+      -1
+      False)
+  end
+  object R_Kind: TQVDBRecord
+    object PF_Kind: TPropertyLookUpField
+      Caption = 'Rodzaj'
+      TabDisplayLength = 12
+      LookUp = LU_Kinds
+      ValueProperty = 'Power'
+    end
+  end
   object TD_Pumps: TDBTabData
     QVDBRecord = R_Pump
     TabTitle = 'Pompy'
