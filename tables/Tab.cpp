@@ -147,10 +147,15 @@ void TTabUndo::Run(TTabUndo* Other) {
     Executing = true;
     TWaitCursor Wait;
     std::unique_ptr<TUndoItem> Opposite;
+    std::unique_ptr<TUndoItem> Step;
     try {
-        auto* Step = static_cast<TUndoItem*>(At(Count() - 1));
+        auto* Newest = static_cast<TUndoItem*>(At(Count() - 1));
         TTabView* View = TableData ? TableData->GetActiveTab() : nullptr;
-        if (View && Other) Opposite.reset(Step->CreateOpposite(View));
+        if (View && Other) Opposite.reset(Newest->CreateOpposite(View));
+        // Out of the list before it runs: a step that changes the table's format clears the list, which
+        // must not free the step while it runs.
+        AtDelete(Count() - 1);
+        Step.reset(Newest);
         if (View) {
             View->ViewCloseEditor(false);
             const bool OtherWas = Other ? Other->Executing : false;
@@ -163,7 +168,7 @@ void TTabUndo::Run(TTabUndo* Other) {
             }
             if (Other) Other->Executing = OtherWas;
         }
-        AtFree(Count() - 1);
+        Step.reset();
         if (Opposite) {
             TUndoItem* O = Opposite.release();
             if (Other->Executing) {

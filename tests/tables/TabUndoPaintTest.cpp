@@ -162,6 +162,27 @@ TEST_F(TabUndo, AFailingStepEmptiesBothListsAndGoesNoFurther) {
     EXPECT_FALSE(Data->RedoList()->Executing);
 }
 
+TEST_F(TabUndo, AStepThatChangesTheWholeTableRunsToItsEnd) {
+    // Rows changed wholesale while the step runs clear the lists; the running step still finishes.
+    Data->SetRedoEnabled(true);
+    struct TReload : TCellStep {
+        using TCellStep::TCellStep;
+        TCustomTabData* Table = nullptr;
+        void Execute(TTabView* V) override {
+            Table->DataChanged();
+            TCellStep::Execute(V);
+        }
+    };
+    Data->UndoList()->AddUndo(Step("older"));
+    auto* S = new TReload(&Log, &Cell, "reloaded");
+    S->Table = Data.get();
+    Data->UndoList()->AddUndo(S);
+    Data->UndoList()->Undo();
+    EXPECT_EQ(Log, (std::vector<String>{"reloaded"}));
+    EXPECT_EQ(Data->UndoList()->Count(), 0);
+    EXPECT_EQ(Data->RedoList()->Count(), 1);
+}
+
 TEST_F(TabUndo, FormatChangesClearTheUndoListAndDataChangesBoth) {
     Data->SetRedoEnabled(true);
     auto Fill = [&] {
