@@ -329,3 +329,61 @@ TEST_F(TabPaint, AnOwnerThatDrawsTheCellKeepsTheTextAway) {
         for (int Y = 1; Y < 19; ++Y) Dark |= ColorToRGB(Bitmap.Canvas()->Pixels(X, Y)) == ColorToRGB(clBlack);
     EXPECT_TRUE(Dark);
 }
+
+TEST_F(TabPaint, BordersFollowTheCodesOnScreenAndOnPaper) {
+    Data->HeaderLines()->Add(Row("ab|cd|ef|gh"));
+    Rows = {Row("  |%B  |%N  |%R  ")};
+    TCanvas* C = Bitmap.Canvas();
+    auto At = [&](int X, int Y) { return ColorToRGB(C->Pixels(X, Y)); };
+    auto Clear = [&] {
+        C->Brush()->SetColor(clWhite);
+        C->FillRect(TRect(0, 0, 400, 40));
+    };
+    // Screen: grid lines in the button face colour on a white table, the shadow on a grey one.
+    for (TColor Row : {clWhite, clBtnFace}) {
+        Clear();
+        Info.Color = Row;
+        Paint(pfScreen);
+        const TColor Grid = ColorToRGB(Row == clWhite ? clBtnFace : clBtnShadow);
+        const TColor Back = ColorToRGB(Row);
+        EXPECT_EQ(At(5, 20), Grid);    // bottom line of a plain cell
+        EXPECT_EQ(At(29, 10), Grid);   // its right line, one pixel inside
+        EXPECT_EQ(At(35, 20), ColorToRGB(clWhite));  // B: no bottom line (the pixel below the row)
+        EXPECT_EQ(At(59, 10), Grid);   // but a right line
+        EXPECT_EQ(At(65, 20), ColorToRGB(clWhite));  // N: no borders
+        EXPECT_EQ(At(89, 10), Back);
+    }
+    // Paper: black borders on every side but for the codes' exceptions; no top line for plain cells.
+    Clear();
+    Info.Color = clWhite;
+    Info.FontColor = clBlack;
+    Paint(pfPrinting);
+    const TColor Black = ColorToRGB(clBlack), White = ColorToRGB(clWhite);
+    EXPECT_EQ(At(0, 10), Black);
+    EXPECT_EQ(At(5, 20), Black);
+    EXPECT_EQ(At(5, 0), White);
+    EXPECT_EQ(At(35, 20), White);   // B: no bottom
+    EXPECT_EQ(At(61, 10), White);   // N: nothing (its left line would be at 60, the B cell's right line)
+    EXPECT_EQ(At(65, 20), White);
+    // Header lines and the top-border flag get the top line.
+    Clear();
+    Paint(pfPrinting | pfTopBorder);
+    EXPECT_EQ(At(5, 0), Black);
+}
+
+TEST_F(TabPaint, CodeRPaintsItsTextRedOnScreen) {
+    Data->HeaderLines()->Add(Row("abcd|ef"));
+    Rows = {Row("%RWWWW|WW")};
+    Info.FontColor = clBlack;
+    Paint(pfScreen);
+    auto Count = [&](int X1, int X2, TColor Colour) {
+        int N = 0;
+        for (int X = X1; X < X2; ++X)
+            for (int Y = 1; Y < 19; ++Y) N += ColorToRGB(Bitmap.Canvas()->Pixels(X, Y)) == ColorToRGB(Colour);
+        return N;
+    };
+    EXPECT_GT(Count(1, 49, clRed), 0);
+    EXPECT_EQ(Count(1, 49, clBlack), 0);
+    EXPECT_GT(Count(51, 79, clBlack), 0);
+    EXPECT_EQ(Count(51, 79, clRed), 0);
+}
