@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <memory>
 
 class TPump : public TPersistent {
@@ -296,9 +298,11 @@ TEST_F(DBTab, ARecordFreedFirstDetachesItsTablesAndATableFreedFirstLeavesTheReco
 TEST_F(DBTab, RegisteredForResourcesAndWrittenBackAsRead) {
     EXPECT_EQ(FindClass(QStringLiteral("TDBTabData")), TDBTabData::StaticClass());
     EXPECT_EQ(FindClass(QStringLiteral("TTabData")), TTabData::StaticClass());
-    const String Text = WriteComponentResText(DM);
-    EXPECT_TRUE(Text.contains(QStringLiteral("QVDBRecord = R_Pump"))) << Text.toStdString();
-    EXPECT_FALSE(Text.contains(QStringLiteral("QVDBRowRecord = R_Pump")));
+    // Everything read is written back as it was: the mask without the hidden Note column, the record,
+    // and no row record while it is the record.
+    QFile F(FindFormResource(QStringLiteral("TDM_TabTest")));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_EQ(WriteComponentResText(DM).toStdString(), QString::fromUtf8(F.readAll()).toStdString());
 }
 
 namespace {

@@ -3,8 +3,8 @@ object DM_TabTest: TDM_TabTest
     object PF_Name: TPropertyStringField
       Caption = 'Nazwa'
       Hint = 'Nazwa pompy.'
-      CharCase = ecUpperCase
       MaxLength = 6
+      CharCase = ecUpperCase
       TabDisplayLength = 6
       ValueProperty = 'Name'
     end
@@ -28,9 +28,9 @@ object DM_TabTest: TDM_TabTest
     object PF_Code: TPropertyStringField
       Caption = 'Kod pompy'
       TabCaption = 'Kod'
+      TabEditStretch = True
       Units = 'x'
       BtnStyle = btnsDots
-      TabEditStretch = True
       ValueProperty = 'Code'
     end
   end
@@ -70,7 +70,8 @@ object DM_TabTest: TDM_TabTest
     end
   end
   object TD_Pumps: TDBTabData
-    QVDBRecord = R_Pump
     TabTitle = 'Pompy'
+    ColMask = 9223372036854775803
+    QVDBRecord = R_Pump
   end
 end
