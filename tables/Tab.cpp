@@ -61,6 +61,17 @@ std::unique_ptr<TBitmap>& HatchBitmap() {
 void SetTabFormatDialog(TTabFormatDialog Dialog) { FormatDialog() = std::move(Dialog); }
 void SetTabPrintPreview(TTabPrintPreview Preview) { PrintPreviewHook() = std::move(Preview); }
 
+TColor TabSelectionTint() {
+    const COLORREF H = GetSysColor(COLOR_HIGHLIGHT);
+    return TColor(NearestScreenColor(TColor(RGB(std::min(255, GetRValue(H) + 172), std::min(255, GetGValue(H) + 153),
+                                                std::min(255, GetBValue(H) + 104)))));
+}
+
+TColor TabFillTint() {
+    static const TColor Tint = TColor(NearestScreenColor(TColor(RGB(170, 240, 170))));
+    return Tint;
+}
+
 // ---- Row format helpers ----
 
 Integer CellCodeLength(const String& S, Integer Pos) {

@@ -69,6 +69,12 @@ struct TTabViewSelection {
     Integer FillSourceRow = -1;  // its source row
 };
 
+// Background of selected cells: the system highlight colour lightened by (172, 153, 104), each part at
+// most 255, as the nearest screen colour. Computed again at each call (the views' paints).
+TColor TabSelectionTint();
+// Background of the source row of a fill drag: RGB(170, 240, 170) as the nearest screen colour.
+TColor TabFillTint();
+
 // The side of a table view that the table data talks to. The view window and the cell editor are
 // separate pieces; they implement this and attach themselves through AttachView.
 class TTabView {
@@ -90,8 +96,8 @@ public:
     virtual Integer ViewCharWidth() const { return 8; }
     virtual Integer ViewRowHeight() const { return 16; }
     virtual TTabViewSelection PaintSelection() const { return {}; }
-    virtual TColor SelectionTint() const { return clHighlight; }
-    virtual TColor FillTint() const { return TColor(0xAAF0AA); }
+    virtual TColor SelectionTint() const { return TabSelectionTint(); }
+    virtual TColor FillTint() const { return TabFillTint(); }
 
     // ---- notifications (data columns; 255 and TabAllRows reach the last column and row) ----
     virtual void ViewRepaint() {}

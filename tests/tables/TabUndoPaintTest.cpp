@@ -387,3 +387,22 @@ TEST_F(TabPaint, CodeRPaintsItsTextRedOnScreen) {
     EXPECT_GT(Count(51, 79, clBlack), 0);
     EXPECT_EQ(Count(51, 79, clRed), 0);
 }
+
+TEST(TabTints, SelectionTintLightensTheHighlightUpToWhite) {
+    const COLORREF Saved = GetSysColor(COLOR_HIGHLIGHT);
+    struct Case {
+        COLORREF Highlight, Tint;
+    } Cases[] = {
+        {RGB(0, 120, 215), RGB(172, 255, 255)},
+        {RGB(83, 102, 151), RGB(255, 255, 255)},  // every part exactly at 255
+        {RGB(84, 103, 152), RGB(255, 255, 255)},  // one past: capped
+        {RGB(82, 101, 150), RGB(254, 254, 254)},
+    };
+    const int Index = COLOR_HIGHLIGHT;
+    for (const Case& C : Cases) {
+        SetSysColors(1, &Index, &C.Highlight);
+        EXPECT_EQ(ColorToRGB(TabSelectionTint()), TColor(C.Tint)) << std::hex << C.Highlight;
+    }
+    SetSysColors(1, &Index, &Saved);
+    EXPECT_EQ(ColorToRGB(TabFillTint()), TColor(RGB(170, 240, 170)));
+}
