@@ -209,6 +209,9 @@ object BarCustomizingForm: TBarCustomizingForm
         ItemHeight = 13
         TabOrder = 1
         OnClick = LCategoriesClick
+        OnDragOver = LCategoriesDragOver
+        OnEndDrag = LCategoriesEndDrag
+        OnKeyDown = LCategoriesKeyDown
         OnMouseDown = LCategoriesMouseDown
       end
       object LCommandsPlace: TListBox
@@ -387,9 +390,286 @@ object BarCustomizingForm: TBarCustomizingForm
     end
     object TabSheet4: TTabSheet
       Caption = ' All commands '
+      object LAllCommands: TListBox
+        Left = 6
+        Top = 8
+        Width = 333
+        Height = 200
+        Style = lbOwnerDrawFixed
+        ItemHeight = 16
+        TabOrder = 0
+        OnClick = LAllCommandsClick
+        OnDrawItem = LAllCommandsDrawItem
+      end
+      object CBShowCommandsWithShortCut: TCheckBox
+        Left = 6
+        Top = 214
+        Width = 333
+        Height = 17
+        Caption = 'Show commands that may have a shortcut'
+        Checked = True
+        TabOrder = 1
+        OnClick = CBShowCommandsWithShortCutClick
+      end
     end
     object TabSheet5: TTabSheet
       Caption = 'Groups'
+      object GroupBox1: TGroupBox
+        Left = 4
+        Top = 2
+        Width = 137
+        Height = 232
+        Caption = ' Groups '
+        TabOrder = 0
+        object lbGroups: TListBox
+          Left = 6
+          Top = 16
+          Width = 125
+          Height = 177
+          Style = lbOwnerDrawVariable
+          TabOrder = 0
+          OnClick = lbGroupsClick
+          OnDrawItem = lbGroupsDrawItem
+          OnEnter = lbGroupsEnter
+          OnKeyDown = lbGroupsKeyDown
+          OnMeasureItem = lbGroupsMeasureItem
+        end
+        object btnGroupAdd: TButton
+          Left = 6
+          Top = 200
+          Width = 60
+          Height = 23
+          Caption = 'Add'
+          TabOrder = 1
+          OnClick = btnGroupAddClick
+        end
+        object btnGroupDelete: TButton
+          Left = 71
+          Top = 200
+          Width = 60
+          Height = 23
+          Caption = 'Delete'
+          TabOrder = 2
+          OnClick = btnGroupDeleteClick
+        end
+      end
+      object btnMoveUp: TSpeedButton
+        Left = 147
+        Top = 80
+        Width = 29
+        Height = 25
+        OnClick = btnMoveUpClick
+      end
+      object btnMoveDown: TSpeedButton
+        Left = 147
+        Top = 110
+        Width = 29
+        Height = 25
+        OnClick = btnMoveDownClick
+      end
+      object GroupBox2: TGroupBox
+        Left = 182
+        Top = 2
+        Width = 158
+        Height = 232
+        Caption = ' Items '
+        TabOrder = 1
+        object lbGroupItems: TListBox
+          Left = 6
+          Top = 16
+          Width = 146
+          Height = 177
+          MultiSelect = True
+          Style = lbOwnerDrawVariable
+          TabOrder = 0
+          OnClick = lbGroupItemsClick
+          OnDrawItem = lbGroupItemsDrawItem
+          OnEnter = lbGroupItemsEnter
+          OnKeyDown = lbGroupItemsKeyDown
+          OnMeasureItem = lbGroupsMeasureItem
+        end
+        object btnGroupItemAdd: TButton
+          Left = 6
+          Top = 200
+          Width = 70
+          Height = 23
+          Caption = '&Add...'
+          TabOrder = 1
+          OnClick = btnGroupItemAddClick
+        end
+        object btnGroupItemDelete: TButton
+          Left = 82
+          Top = 200
+          Width = 70
+          Height = 23
+          Caption = 'Delete'
+          TabOrder = 2
+          OnClick = btnGroupItemDeleteClick
+        end
+      end
     end
+  end
+  object BarManager1: TBarManager
+    Font.Height = -11
+    Font.Name = 'MS Sans Serif'
+    Categories.Strings = (
+      'Categories'
+      'Commands')
+    Categories.ItemsVisibles = (
+      2
+      2)
+    Categories.Visibles = (
+      True
+      True)
+    object CategoriesAdd: TBarButton
+      Caption = 'Add...'
+      Category = 0
+      Visible = ivAlways
+      OnClick = CategoriesAddClick
+    end
+    object CategoriesInsert: TBarButton
+      Caption = 'Insert...'
+      Category = 0
+      Visible = ivAlways
+      ShortCut = 45
+      OnClick = CategoriesInsertClick
+    end
+    object CategoriesRename: TBarButton
+      Caption = 'Rename...'
+      Category = 0
+      Visible = ivAlways
+      OnClick = CategoriesRenameClick
+    end
+    object CategoriesVisible: TBarButton
+      Caption = 'Visible'
+      Category = 0
+      Visible = ivAlways
+      ButtonStyle = bsChecked
+      OnClick = CategoriesVisibleClick
+    end
+    object CategoriesItemsVisible: TBarCombo
+      Caption = 'Items Visible:'
+      Category = 0
+      Visible = ivAlways
+      ShowEditor = False
+      Width = 100
+      Items.Strings = (
+        'Never'
+        'InCustomizing'
+        'Always')
+      ItemIndex = -1
+      OnChange = CategoriesItemsVisibleChange
+    end
+    object CategoriesDelete: TBarButton
+      Caption = 'Delete'
+      Category = 0
+      Visible = ivAlways
+      ShortCut = 46
+      OnClick = CategoriesDeleteClick
+    end
+    object CommandsAdd: TBarButton
+      Caption = 'Add...'
+      Category = 1
+      Visible = ivAlways
+      ShortCut = 45
+      OnClick = CommandsAddClick
+    end
+    object CommandsDelete: TBarButton
+      Caption = 'Delete'
+      Category = 1
+      Visible = ivAlways
+      ShortCut = 46
+      OnClick = CommandsDeleteClick
+    end
+    object CommandsClear: TBarButton
+      Caption = 'Clear'
+      Category = 1
+      Visible = ivAlways
+      OnClick = CommandsClearClick
+    end
+    object CommandsMoveUp: TBarButton
+      Caption = 'Move Up'
+      Category = 1
+      Visible = ivAlways
+      ShortCut = 16422
+      OnClick = CommandsMoveUpClick
+    end
+    object CommandsMoveDown: TBarButton
+      Caption = 'Move Down'
+      Category = 1
+      Visible = ivAlways
+      ShortCut = 16424
+      OnClick = CommandsMoveDownClick
+    end
+    object CommandsSubMenuEditor: TBarButton
+      Caption = 'SubMenu Editor...'
+      Category = 1
+      Visible = ivAlways
+      OnClick = CommandsSubMenuEditorClick
+    end
+  end
+  object CategoriesPopupMenu: TBarPopupMenu
+    BarManager = BarManager1
+    ItemLinks = <
+      item
+        Item = CategoriesAdd
+        Visible = True
+      end
+      item
+        Item = CategoriesInsert
+        Visible = True
+      end
+      item
+        Item = CategoriesRename
+        Visible = True
+      end
+      item
+        BeginGroup = True
+        Item = CategoriesVisible
+        Visible = True
+      end
+      item
+        Item = CategoriesItemsVisible
+        Visible = True
+      end
+      item
+        BeginGroup = True
+        Item = CategoriesDelete
+        Visible = True
+      end>
+    UseOwnFont = False
+    OnPopup = CategoriesPopupMenuPopup
+  end
+  object CommandsPopupMenu: TBarPopupMenu
+    BarManager = BarManager1
+    ItemLinks = <
+      item
+        Item = CommandsAdd
+        Visible = True
+      end
+      item
+        Item = CommandsDelete
+        Visible = True
+      end
+      item
+        Item = CommandsClear
+        Visible = True
+      end
+      item
+        BeginGroup = True
+        Item = CommandsMoveUp
+        Visible = True
+      end
+      item
+        Item = CommandsMoveDown
+        Visible = True
+      end
+      item
+        BeginGroup = True
+        Item = CommandsSubMenuEditor
+        Visible = True
+      end>
+    UseOwnFont = False
+    OnPopup = CommandsPopupMenuPopup
   end
 end

@@ -18,6 +18,8 @@ public:
     virtual void RenameComponent(TComponent* Component, const String& NewName) = 0;
     virtual void DeleteItem(TBarItem* Item) = 0;
     virtual void EditItem(TBarItem* Item) = 0;
+    // The component the designer has selected (nullptr for none).
+    virtual TPersistent* GetSelection(TBarManager*) { return nullptr; }
     virtual void Modified(TBarManager* Manager) = 0;
 };
 // The installed hook; a plain one (no selection, delete frees, rename sets the name) when none is.

@@ -80,8 +80,9 @@ void TBarItem::Detach() {
         FBarManager->RemoveItem(this);
         if (FBarManager->DraggedItem() == this)
             FBarManager->SetDragState(FBarManager->Dragging(), nullptr, FBarManager->DraggedLink());
-        if (FBarManager->Customizing() && !FBarManager->Designing() && FCategory >= 0)
-            if (IBarCustomizeNotifier* N = BarCustomizeNotifier()) N->CommandListChanged(FBarManager);
+        // The dialog's command list must not keep the item it lists.
+        if (FBarManager->Customizing() && FCategory >= 0)
+            if (IBarCustomizeNotifier* N = BarCustomizeNotifier()) N->ItemRemoved(this);
     }
 }
 
@@ -383,6 +384,8 @@ void TBarItem::ReadState(TReader* Reader) {
 void TBarItem::SetName(const String& NewName) {
     inherited::SetName(NewName);
     if (FBarManager) FBarManager->ItemChanged(this);
+    if (FBarManager && FBarManager->Customizing())
+        if (IBarCustomizeNotifier* N = BarCustomizeNotifier()) N->ItemNameChanged(this);
 }
 
 void TBarItem::Loaded() {

@@ -114,6 +114,10 @@ public:
     virtual void OptionsChanged(TBarManager* Manager) = 0;
     virtual void HelpButtonChanged(TBarManager* Manager) = 0;
     virtual void AllPagesChanged(TBarManager* Manager) = 0;
+    // An item with a category of the customized manager is going (it has left the manager already).
+    virtual void ItemRemoved(TBarItem*) {}
+    // An item was renamed (the design pages list items by name).
+    virtual void ItemNameChanged(TBarItem*) {}
 };
 // nullptr while no customize dialog is open.
 IBarCustomizeNotifier*& BarCustomizeNotifier();

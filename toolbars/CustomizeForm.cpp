@@ -1,10 +1,13 @@
 #include "CustomizeForm.h"
 
+#include "BarDesignEditing.h"
 #include "BarEditors.h"
 #include "BarHelpers.h"
 #include "BarItems.h"
 #include "BarLinks.h"
 #include "BarManager.h"
+#include "BarPopupMenu.h"
+#include "BarCustomizingPopups.h"
 #include "BarRegistry.h"
 #include "BarSeams.h"
 #include "BarWindows.h"
@@ -90,6 +93,68 @@ BEGIN_CLASS(TBarCustomizingForm, TForm)
     PUBLISHED_METHOD("BResetUsageDataClick", &TBarCustomizingForm::BResetUsageDataClick)
     PUBLISHED_METHOD("ComboBoxMenuAnimationsClick", &TBarCustomizingForm::ComboBoxMenuAnimationsClick)
     PUBLISHED_METHOD("FormClose", &TBarCustomizingForm::FormClose)
+    PUBLISHED_FIELD("BarManager1", &TBarCustomizingForm::BarManager1)
+    PUBLISHED_FIELD("CategoriesPopupMenu", &TBarCustomizingForm::CategoriesPopupMenu)
+    PUBLISHED_FIELD("CommandsPopupMenu", &TBarCustomizingForm::CommandsPopupMenu)
+    PUBLISHED_FIELD("CategoriesAdd", &TBarCustomizingForm::CategoriesAdd)
+    PUBLISHED_FIELD("CategoriesInsert", &TBarCustomizingForm::CategoriesInsert)
+    PUBLISHED_FIELD("CategoriesRename", &TBarCustomizingForm::CategoriesRename)
+    PUBLISHED_FIELD("CategoriesVisible", &TBarCustomizingForm::CategoriesVisible)
+    PUBLISHED_FIELD("CategoriesItemsVisible", &TBarCustomizingForm::CategoriesItemsVisible)
+    PUBLISHED_FIELD("CategoriesDelete", &TBarCustomizingForm::CategoriesDelete)
+    PUBLISHED_FIELD("CommandsAdd", &TBarCustomizingForm::CommandsAdd)
+    PUBLISHED_FIELD("CommandsDelete", &TBarCustomizingForm::CommandsDelete)
+    PUBLISHED_FIELD("CommandsClear", &TBarCustomizingForm::CommandsClear)
+    PUBLISHED_FIELD("CommandsMoveUp", &TBarCustomizingForm::CommandsMoveUp)
+    PUBLISHED_FIELD("CommandsMoveDown", &TBarCustomizingForm::CommandsMoveDown)
+    PUBLISHED_FIELD("CommandsSubMenuEditor", &TBarCustomizingForm::CommandsSubMenuEditor)
+    PUBLISHED_FIELD("LAllCommands", &TBarCustomizingForm::LAllCommands)
+    PUBLISHED_FIELD("CBShowCommandsWithShortCut", &TBarCustomizingForm::CBShowCommandsWithShortCut)
+    PUBLISHED_FIELD("GroupBox1", &TBarCustomizingForm::GroupBox1)
+    PUBLISHED_FIELD("GroupBox2", &TBarCustomizingForm::GroupBox2)
+    PUBLISHED_FIELD("lbGroups", &TBarCustomizingForm::lbGroups)
+    PUBLISHED_FIELD("lbGroupItems", &TBarCustomizingForm::lbGroupItems)
+    PUBLISHED_FIELD("btnGroupAdd", &TBarCustomizingForm::btnGroupAdd)
+    PUBLISHED_FIELD("btnGroupDelete", &TBarCustomizingForm::btnGroupDelete)
+    PUBLISHED_FIELD("btnGroupItemAdd", &TBarCustomizingForm::btnGroupItemAdd)
+    PUBLISHED_FIELD("btnGroupItemDelete", &TBarCustomizingForm::btnGroupItemDelete)
+    PUBLISHED_FIELD("btnMoveUp", &TBarCustomizingForm::btnMoveUp)
+    PUBLISHED_FIELD("btnMoveDown", &TBarCustomizingForm::btnMoveDown)
+    PUBLISHED_METHOD("CategoriesAddClick", &TBarCustomizingForm::CategoriesAddClick)
+    PUBLISHED_METHOD("CategoriesInsertClick", &TBarCustomizingForm::CategoriesInsertClick)
+    PUBLISHED_METHOD("CategoriesRenameClick", &TBarCustomizingForm::CategoriesRenameClick)
+    PUBLISHED_METHOD("CategoriesVisibleClick", &TBarCustomizingForm::CategoriesVisibleClick)
+    PUBLISHED_METHOD("CategoriesItemsVisibleChange", &TBarCustomizingForm::CategoriesItemsVisibleChange)
+    PUBLISHED_METHOD("CategoriesDeleteClick", &TBarCustomizingForm::CategoriesDeleteClick)
+    PUBLISHED_METHOD("CategoriesPopupMenuPopup", &TBarCustomizingForm::CategoriesPopupMenuPopup)
+    PUBLISHED_METHOD("CommandsAddClick", &TBarCustomizingForm::CommandsAddClick)
+    PUBLISHED_METHOD("CommandsDeleteClick", &TBarCustomizingForm::CommandsDeleteClick)
+    PUBLISHED_METHOD("CommandsClearClick", &TBarCustomizingForm::CommandsClearClick)
+    PUBLISHED_METHOD("CommandsMoveUpClick", &TBarCustomizingForm::CommandsMoveUpClick)
+    PUBLISHED_METHOD("CommandsMoveDownClick", &TBarCustomizingForm::CommandsMoveDownClick)
+    PUBLISHED_METHOD("CommandsSubMenuEditorClick", &TBarCustomizingForm::CommandsSubMenuEditorClick)
+    PUBLISHED_METHOD("CommandsPopupMenuPopup", &TBarCustomizingForm::CommandsPopupMenuPopup)
+    PUBLISHED_METHOD("LCategoriesKeyDown", &TBarCustomizingForm::LCategoriesKeyDown)
+    PUBLISHED_METHOD("LCategoriesDragOver", &TBarCustomizingForm::LCategoriesDragOver)
+    PUBLISHED_METHOD("LCategoriesEndDrag", &TBarCustomizingForm::LCategoriesEndDrag)
+    PUBLISHED_METHOD("LAllCommandsClick", &TBarCustomizingForm::LAllCommandsClick)
+    PUBLISHED_METHOD("LAllCommandsDrawItem", &TBarCustomizingForm::LAllCommandsDrawItem)
+    PUBLISHED_METHOD("CBShowCommandsWithShortCutClick", &TBarCustomizingForm::CBShowCommandsWithShortCutClick)
+    PUBLISHED_METHOD("lbGroupsClick", &TBarCustomizingForm::lbGroupsClick)
+    PUBLISHED_METHOD("lbGroupsDrawItem", &TBarCustomizingForm::lbGroupsDrawItem)
+    PUBLISHED_METHOD("lbGroupsEnter", &TBarCustomizingForm::lbGroupsEnter)
+    PUBLISHED_METHOD("lbGroupsKeyDown", &TBarCustomizingForm::lbGroupsKeyDown)
+    PUBLISHED_METHOD("lbGroupsMeasureItem", &TBarCustomizingForm::lbGroupsMeasureItem)
+    PUBLISHED_METHOD("btnGroupAddClick", &TBarCustomizingForm::btnGroupAddClick)
+    PUBLISHED_METHOD("btnGroupDeleteClick", &TBarCustomizingForm::btnGroupDeleteClick)
+    PUBLISHED_METHOD("lbGroupItemsClick", &TBarCustomizingForm::lbGroupItemsClick)
+    PUBLISHED_METHOD("lbGroupItemsDrawItem", &TBarCustomizingForm::lbGroupItemsDrawItem)
+    PUBLISHED_METHOD("lbGroupItemsEnter", &TBarCustomizingForm::lbGroupItemsEnter)
+    PUBLISHED_METHOD("lbGroupItemsKeyDown", &TBarCustomizingForm::lbGroupItemsKeyDown)
+    PUBLISHED_METHOD("btnGroupItemAddClick", &TBarCustomizingForm::btnGroupItemAddClick)
+    PUBLISHED_METHOD("btnGroupItemDeleteClick", &TBarCustomizingForm::btnGroupItemDeleteClick)
+    PUBLISHED_METHOD("btnMoveUpClick", &TBarCustomizingForm::btnMoveUpClick)
+    PUBLISHED_METHOD("btnMoveDownClick", &TBarCustomizingForm::btnMoveDownClick)
 END_CLASS
 
 BEGIN_CLASS(TBarNameEd, TForm)
@@ -319,6 +384,8 @@ void TCommandsListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         SetFocus();
         if (Index >= 0) SetItemIndex(Index);
         Click();
+        if (auto* D = dynamic_cast<TBarCustomizingForm*>(Owner()); D && Manager && Manager->Designing())
+            D->CommandsPopupMenu->Popup(ClientToScreen(TPoint(X, Y)).X, ClientToScreen(TPoint(X, Y)).Y);
         return;
     }
     TListBox::MouseDown(Button, Shift, X, Y);
@@ -339,6 +406,30 @@ void TCommandsListBox::MouseMove(TShiftState Shift, int X, int Y) {
         return;
     FPressed = false;
     if (Manager && SelectedItem()) BarCustomizeDragItem(Manager, SelectedItem(), nullptr);
+}
+
+void TCommandsListBox::KeyDown(Word& Key, TShiftState Shift) {
+    auto* D = dynamic_cast<TBarCustomizingForm*>(Owner());
+    if (D && Manager && Manager->Designing()) {
+        if (!HasModifiers(Shift) && Key == VK_INSERT) {
+            Key = 0;
+            D->CommandsAddClick(nullptr);
+        } else if (!HasModifiers(Shift) && Key == VK_DELETE) {
+            Key = 0;
+            D->CommandsDeleteClick(nullptr);
+        } else if ((Shift.Contains(ssCtrl) && !Shift.Contains(ssShift) && !Shift.Contains(ssAlt)) && (Key == VK_UP || Key == VK_DOWN)) {
+            const int Delta = Key == VK_UP ? -1 : +1;
+            Key = 0;
+            D->MoveCommand(Delta);
+        }
+    }
+    TListBox::KeyDown(Key, Shift);
+}
+
+void TCommandsListBox::DblClick() {
+    TListBox::DblClick();
+    if (Manager && Manager->Designing())
+        if (TBarItem* Item = SelectedItem()) BarDesignHook().EditItem(Item);
 }
 
 void TCommandsListBox::DoEnter() {
@@ -399,6 +490,8 @@ void TBarCustomizingForm::AfterConstruction() {
     FreeObject(LCommandsPlace);
     LCommandsPlace = nullptr;
     LabelCommands->SetFocusControl(CommandsList);
+    BarManager1->Font()->Assign(M->Font());
+    if (M->Designing()) SetupDesignMode();
     FreeObject(CategoriesPopupButtonPlace);
     CategoriesPopupButtonPlace = nullptr;
     FreeObject(CommandsPopupButtonPlace);
@@ -447,6 +540,10 @@ void TBarCustomizingForm::AfterConstruction() {
     LCategoriesClick(nullptr);
     ApplyStyle();
     UpdateOptions();
+    if (M->Designing()) {
+        FillAllCommands();
+        FillGroups();
+    }
     PageControl->SetActivePageIndex(0);
     UpdateBarButtons();
 }
@@ -458,6 +555,14 @@ TBarCustomizingForm::~TBarCustomizingForm() {
         GDestroying = false;
     }
     if (GDialog == this) GDialog = nullptr;
+    if (FManager && FManager->Designing() && !FManager->IsDestroying()) BarDesignHook().SelectComponent(FManager);
+}
+
+void TBarCustomizingForm::WndProc(TMessage& Message) {
+    TForm::WndProc(Message);
+    if (Message.Msg == WM_ACTIVATE && LOWORD(Message.WParam) != WA_INACTIVE && !GDestroying && GDialog == this &&
+        !ActiveCustomizingPopup() && FManager)
+        PageControlChange(nullptr);
 }
 
 void TBarCustomizingForm::FillBars() {
@@ -479,7 +584,10 @@ int TBarCustomizingForm::CategoryOfRow(int Row) const {
     return FManager->Designing() ? Row : FManager->GetVisibleCategoryIndex(Row);
 }
 
-void TBarCustomizingForm::ApplyStyle() { CommandsList->SetColor(FManager->IsFlat() ? clWindow : clBtnFace); }
+void TBarCustomizingForm::ApplyStyle() {
+    BarManager1->SetStyle(FManager->Style());
+    CommandsList->SetColor(FManager->IsFlat() ? clWindow : clBtnFace);
+}
 
 void TBarCustomizingForm::UpdateHelpButton() {
     BHelp->Glyph()->Assign(FManager->HelpButtonGlyph());
@@ -488,6 +596,8 @@ void TBarCustomizingForm::UpdateHelpButton() {
 
 void TBarCustomizingForm::UpdateBarButtons(TObject*) {
     TBar* B = BarsList->BarOf(BarsList->ItemIndex());
+    if (FManager->Designing() && !SelectingInternally)
+        BarDesignHook().SelectComponent(B ? static_cast<TPersistent*>(B) : FManager);
     bool Selected = B != nullptr;
     if (!FManager->Designing() && B && B->IsPredefined()) Selected = false;
     BBarRename->SetEnabled(Selected);
@@ -571,32 +681,45 @@ void TBarCustomizingForm::BHelpClick(TObject*) {
 
 void TBarCustomizingForm::PageControlChange(TObject*) {
     if (PageControl->ActivePage() == TabSheet1) BarsList->Click();
+    else RefreshDesignPage();
 }
 
 void TBarCustomizingForm::LCategoriesClick(TObject*) {
+    SelectManagerInDesigner();
     CommandsList->Items()->Clear();
     const int Category = CategoryOfRow(LCategories->ItemIndex());
+    const bool Designing = FManager->Designing();
     if (Category >= 0)
         for (int I = 0; I < FManager->ItemCount(); ++I) {
             TBarItem* Item = FManager->GetItem(I);
-            if (Item->Category() != Category || Item->IsHiddenInCommandList()) continue;
-            if (Item->Visible() == ivAlways || Item->Visible() == ivInCustomizing)
+            if (Item->Category() != Category) continue;
+            // In design mode every item of the category is listed, whatever its visibility.
+            if (Designing || (!Item->IsHiddenInCommandList() && (Item->Visible() == ivAlways || Item->Visible() == ivInCustomizing)))
                 CommandsList->Items()->AddObject(Item->Caption(), Item);
         }
     DescriptionLabel->SetCaption(String());
 }
 
 void TBarCustomizingForm::LCategoriesMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    const int Row = LCategories->ItemAtPos(TPoint(X, Y), true);
+    if (Button == mbLeft && FManager->Designing() && Row >= 0) {
+        // A press on a row may start dragging the category to another place.
+        CategoryDragSource = Row;
+        LCategories->SetDragMode(dmAutomatic);
+        LCategories->BeginDrag(false);
+        return;
+    }
     if (Button != mbRight) return;
     LCategories->SetFocus();
-    const int Row = LCategories->ItemAtPos(TPoint(X, Y), true);
     if (Row >= 0) LCategories->SetItemIndex(Row);
     LCategoriesClick(nullptr);
+    if (FManager->Designing()) ShowMenuAt(CategoriesPopupMenu, LCategories->ClientToScreen(TPoint(X, Y)));
 }
 
 void TBarCustomizingForm::LCommandsClick(TObject*) {
     FManager->SetSelectedControl(nullptr);
     TBarItem* Item = CommandsList->SelectedItem();
+    ReportCommand();
     DescriptionLabel->SetCaption(Item ? Item->Description() : String());
     if (DescriptionLabel->Parent() && DescriptionLabel->Parent()->HandleAllocated())
         UpdateWindow(DescriptionLabel->Parent()->Handle());

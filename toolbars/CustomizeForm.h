@@ -9,6 +9,9 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/forms/Forms.h"
 
+#include <memory>
+#include <vector>
+
 // The toolbar list: a check box per row shows (and toggles) the toolbar's visibility.
 class TCheckListBox : public TListBox {
     DECLARE_CLASS(TCheckListBox, TListBox)
@@ -42,10 +45,51 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void DoEnter() override;
+    // Design mode: Ins adds, Del deletes, Ctrl+Up/Down move the command; a double click edits it.
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void DblClick() override;
 
 private:
     TPoint FPressPoint;
     bool FPressed = false;
+};
+
+// Shift, Ctrl or Alt held (the dialog's keys act only without them).
+inline bool HasModifiers(TShiftState Shift) {
+    return Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
+}
+
+class TBarPopupMenu;
+class TBarButton;
+class TBarCombo;
+class TBarGroup;
+class TBarDesignEditing;
+
+// A flat text button that drops a bar popup menu down below itself while it is pressed (design mode).
+class TCheckableButton : public TGraphicControl {
+    DECLARE_CLASS(TCheckableButton, TGraphicControl)
+    DECLARE_MESSAGE_MAP
+public:
+    explicit TCheckableButton(TComponent* Owner);
+    ~TCheckableButton() override;
+    bool Down() const { return FDown; }
+    void SetDown(bool Value);
+    TBarPopupMenu* PopupMenu() const { return FPopupMenu; }
+    // The button becomes the menu's close-up handler.
+    void SetPopupMenu(TBarPopupMenu* Value);
+    // Set when the press that closed the menu was on the button: that press must not open it again.
+    bool SkipNextMouseDown = false;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CMMouseEnterLeave(TMessage& M);
+
+private:
+    void MenuCloseUp(TObject* Sender);
+    bool FDown = false;
+    TBarPopupMenu* FPopupMenu = nullptr;
 };
 
 class TBarCustomizingForm : public TForm {
@@ -139,13 +183,113 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
 
     bool SelectingInternally = false;
+    bool DeletingCommands() const;
+
+    // ---- Design mode: the editing menus, the All commands and Groups pages, reports to the designer ----
+    TBarManager* BarManager1 = nullptr;
+    TBarPopupMenu* CategoriesPopupMenu = nullptr;
+    TBarPopupMenu* CommandsPopupMenu = nullptr;
+    TBarButton* CategoriesAdd = nullptr;
+    TBarButton* CategoriesInsert = nullptr;
+    TBarButton* CategoriesRename = nullptr;
+    TBarButton* CategoriesVisible = nullptr;
+    TBarCombo* CategoriesItemsVisible = nullptr;
+    TBarButton* CategoriesDelete = nullptr;
+    TBarButton* CommandsAdd = nullptr;
+    TBarButton* CommandsDelete = nullptr;
+    TBarButton* CommandsClear = nullptr;
+    TBarButton* CommandsMoveUp = nullptr;
+    TBarButton* CommandsMoveDown = nullptr;
+    TBarButton* CommandsSubMenuEditor = nullptr;
+    TCheckableButton* CategoriesPopupButton = nullptr;  // design mode only
+    TCheckableButton* CommandsPopupButton = nullptr;
+    TListBox* LAllCommands = nullptr;
+    TCheckBox* CBShowCommandsWithShortCut = nullptr;
+    TGroupBox* GroupBox1 = nullptr;
+    TGroupBox* GroupBox2 = nullptr;
+    TListBox* lbGroups = nullptr;
+    TListBox* lbGroupItems = nullptr;
+    TButton* btnGroupAdd = nullptr;
+    TButton* btnGroupDelete = nullptr;
+    TButton* btnGroupItemAdd = nullptr;
+    TButton* btnGroupItemDelete = nullptr;
+    TSpeedButton* btnMoveUp = nullptr;
+    TSpeedButton* btnMoveDown = nullptr;
+
+    int CategoryDragSource = -1;
+    bool MembersFocused = false;
+    bool SelectingMembers = false;
+    int GroupsUpdateLock = 0;
+    int NameColumnWidth = 0, CaptionColumnWidth = 0, ShortCutColumnWidth = 0;
+
+    void SelectManagerInDesigner();
+    void MoveCommand(int Delta);
+    void FillAllCommands();
+    void MeasureAllCommands();
+    void FillGroups();
+    void FillGroupItems();
+    TBarGroup* SelectedGroup();
+    std::vector<TComponent*> SelectedGroupItems();
+    void SelectGroup(TBarGroup* Group);
+    void SelectGroupItems(const std::vector<TComponent*>& List);
+    void UpdateGroupButtons();
+    void GroupSelectionChanged(bool Refill);
+    void GroupItemsSelectionChanged();
+    void RefillGroupItems();
+    // Refreshes the current page as a page change does (also on activation).
+    void RefreshDesignPage();
+    // A command of the chosen category left the manager: the list is read again.
+    void ItemRemoved();
+
+    void CategoriesAddClick(TObject* Sender);
+    void CategoriesInsertClick(TObject* Sender);
+    void CategoriesRenameClick(TObject* Sender);
+    void CategoriesVisibleClick(TObject* Sender);
+    void CategoriesItemsVisibleChange(TObject* Sender);
+    void CategoriesDeleteClick(TObject* Sender);
+    void CategoriesPopupMenuPopup(TObject* Sender);
+    void CommandsAddClick(TObject* Sender);
+    void CommandsDeleteClick(TObject* Sender);
+    void CommandsClearClick(TObject* Sender);
+    void CommandsMoveUpClick(TObject* Sender);
+    void CommandsMoveDownClick(TObject* Sender);
+    void CommandsSubMenuEditorClick(TObject* Sender);
+    void CommandsPopupMenuPopup(TObject* Sender);
+    void LCategoriesKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void LCategoriesDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void LCategoriesEndDrag(TObject* Sender, TObject* Target, int X, int Y);
+    void LAllCommandsClick(TObject* Sender);
+    void LAllCommandsDrawItem(TWinControl* Control, Integer Index, TRect Rect, TOwnerDrawState State);
+    void CBShowCommandsWithShortCutClick(TObject* Sender);
+    void lbGroupsClick(TObject* Sender);
+    void lbGroupsDrawItem(TWinControl* Control, Integer Index, TRect Rect, TOwnerDrawState State);
+    void lbGroupsEnter(TObject* Sender);
+    void lbGroupsKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void lbGroupsMeasureItem(TWinControl* Control, Integer Index, Integer& Height);
+    void btnGroupAddClick(TObject* Sender);
+    void btnGroupDeleteClick(TObject* Sender);
+    void lbGroupItemsClick(TObject* Sender);
+    void lbGroupItemsDrawItem(TWinControl* Control, Integer Index, TRect Rect, TOwnerDrawState State);
+    void lbGroupItemsEnter(TObject* Sender);
+    void lbGroupItemsKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void btnGroupItemAddClick(TObject* Sender);
+    void btnGroupItemDeleteClick(TObject* Sender);
+    void btnMoveUpClick(TObject* Sender);
+    void btnMoveDownClick(TObject* Sender);
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
+    void WndProc(TMessage& Message) override;
+
 private:
+    void SetupDesignMode();
+    void ReportCommand();
+    // Shows a menu at a screen point (the right press on a list).
+    void ShowMenuAt(TBarPopupMenu* Menu, TPoint Screen);
     TBarManager* FManager;
     bool FUpdatingOptions = false;
+    std::unique_ptr<TBarDesignEditing> FEditing;
 };
 
 // The name editor of toolbars and categories.

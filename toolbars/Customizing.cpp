@@ -63,7 +63,18 @@ public:
     void SelectItemCategory(TBarItem* Item) override {
         if (TBarCustomizingForm* D = BarCustomizingForm()) D->SelectItem(Item, false);
     }
-    void GroupsChanged(TBarManager*) override {}
+    void GroupsChanged(TBarManager* M) override {
+        if (TBarCustomizingForm* D = BarCustomizingForm(); D && D->Manager() == M && M->Designing()) D->FillGroups();
+    }
+    void ItemRemoved(TBarItem* Item) override {
+        if (TBarCustomizingForm* D = BarCustomizingForm(); D && D->Manager() == Item->BarManager()) D->ItemRemoved();
+    }
+    void ItemNameChanged(TBarItem* Item) override {
+        TBarCustomizingForm* D = BarCustomizingForm();
+        if (!D || D->Manager() != Item->BarManager() || !Item->BarManager()->Designing()) return;
+        D->MeasureAllCommands();
+        D->RefillGroupItems();
+    }
     void BarChanged(TBar* Bar) override {
         TBarCustomizingForm* D = BarCustomizingForm();
         if (!D) return;

@@ -1,0 +1,208 @@
+// The Customize dialog of a manager in design mode, driven through its menus, lists and buttons: the
+// designer hook sees what is selected, creates, renames and deletes items, categories and groups.
+#include "WindowsSupport.h"
+
+#include "toolbars/BarDesignEditing.h"
+#include "toolbars/BarEditors.h"
+#include "toolbars/BarPopupMenu.h"
+#include "toolbars/CustomizeForm.h"
+#include "toolbars/ExtItems.h"
+
+#include "platform/core/StringTable.h"
+#include "platform/system/MessageBox.h"
+
+namespace {
+// Records what the dialog reports and asks; refuses deletions while FailDelete is set.
+class TRecordingDesigner : public IBarDesignHook {
+public:
+    void SelectComponent(TPersistent* C) override {
+        Selection = C;
+        Log.push_back("select " + NameOf(C));
+    }
+    TPersistent* GetSelection(TBarManager*) override { return Selection; }
+    String UniqueName(TBarManager*, const String& Base) override { return Base + QString::number(++Unique); }
+    void RenameComponent(TComponent* C, const String& N) override { C->SetName(N); }
+    void DeleteItem(TBarItem* Item) override {
+        Log.push_back("delete " + Item->Name().toStdString());
+        if (FailDelete) throw Exception(QStringLiteral("cannot delete"));
+        delete Item;
+    }
+    void EditItem(TBarItem* Item) override { Log.push_back("edit " + Item->Name().toStdString()); }
+    void Modified(TBarManager*) override { ++ModifiedCount; }
+    static std::string NameOf(TPersistent* C) {
+        auto* Comp = dynamic_cast<TComponent*>(C);
+        if (auto* B = dynamic_cast<TBar*>(C)) return "bar " + B->Caption().toStdString();
+        return Comp ? Comp->Name().toStdString() : std::string("?");
+    }
+    std::string LastSelect() const {
+        for (auto I = Log.rbegin(); I != Log.rend(); ++I)
+            if (I->rfind("select ", 0) == 0) return I->substr(7);
+        return {};
+    }
+    std::vector<std::string> Log;
+    TPersistent* Selection = nullptr;
+    int ModifiedCount = 0, Unique = 0;
+    bool FailDelete = false;
+};
+
+class CustomizeDesignTest : public BarWindowTest {
+public:
+    void SetUp() override {
+        BarWindowTest::SetUp();
+        SetBarDesignHook(&Designer);
+        // A form being designed: its manager reads design mode when it is made.
+        Design = new TForm(Application, TCustomForm::TCreateNew{});
+        Design->AfterConstruction();
+        Design->SetName(QStringLiteral("Projekt"));
+        Design->SetDesigning(true);
+        DM = new TBarManager(Design);
+        DM->SetName(QStringLiteral("Manager"));
+        DM->Categories()->SetStrings(0, QStringLiteral("Plik"));
+        DM->Categories()->Add(QStringLiteral("Rysunek"));
+        DM->Categories()->Add(QStringLiteral("Ukryta"));
+        DM->SetCategoryVisible(2, false);
+        Open = Make<TBarButton>("Open", 0);
+        Save = Make<TBarButton>("Save", 0);
+        Save->SetVisible(ivNever);
+        Line = Make<TBarButton>("Line", 1);
+        Sub = Make<TBarSubItem>("Sub", 1);
+        Stat = Make<TBarStatic>("Stat", 1);
+        Bar = DM->Bars()->Add();
+        Bar->SetCaption(QStringLiteral("Rysowanie"));
+    }
+    void TearDown() override {
+        SetModalHook(nullptr);
+        SetWaitHandler(nullptr);
+        if (TBarSubMenuEditor* E = ActiveSubMenuEditor()) E->SetItemLinks(nullptr);
+        if (DM && DM->Customizing()) DM->SetCustomizing(false);
+        SetBarDesignHook(nullptr);
+        BarWindowTest::TearDown();
+    }
+    template <class T> T* Make(const char* Name, int Category) {
+        auto* I = new T(Design);
+        I->SetName(QString::fromUtf8(Name));
+        I->SetCaption(QString::fromUtf8(Name));
+        I->SetCategory(Category);
+        return I;
+    }
+    TBarCustomizingForm* OpenDialog(TTabSheet* TBarCustomizingForm::*Page = nullptr) {
+        DM->SetCustomizing(true);
+        TBarCustomizingForm* D = BarCustomizingForm();
+        if (D && Page) {
+            D->PageControl->SetActivePage(D->*Page);
+            D->PageControlChange(nullptr);
+        }
+        Pump();
+        return D;
+    }
+    static QStringList Rows(TListBox* L) {
+        QStringList R;
+        for (int I = 0; I < L->Items()->Count(); ++I) R << L->Items()->Strings(I);
+        return R;
+    }
+    static std::vector<int> SelectedRows(TListBox* L) {
+        std::vector<int> R;
+        for (int I = 0; I < L->Items()->Count(); ++I)
+            if (L->Selected(I)) R.push_back(I);
+        return R;
+    }
+    // The screen point of a list row (its left part) or of a control's centre.
+    static TPoint RowAt(TListBox* L, int Row) {
+        const TRect R = L->ItemRect(Row);
+        return L->ClientToScreen(TPoint(R.Left + 20, (R.Top + R.Bottom) / 2));
+    }
+    static TPoint CentreOf(TControl* C) { return C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2)); }
+    // The name editor answers Name (an empty Name cancels).
+    static void AnswerName(const char* Name) {
+        SetModalHook([Name](const TModalEvent& E) {
+            if (E.Phase != TModalPhase::Opened || E.Kind != TModalKind::Form) return;
+            auto* Ed = dynamic_cast<TBarNameEd*>(E.Form);
+            if (!Ed || !*Name) return E.Close(mrCancel);
+            Ed->EName->SetText(QString::fromUtf8(Name));
+            E.Close(mrOk);
+        });
+    }
+
+    TRecordingDesigner Designer;
+    TForm* Design = nullptr;
+    TBarManager* DM = nullptr;
+    TBarButton *Open = nullptr, *Save = nullptr, *Line = nullptr;
+    TBarSubItem* Sub = nullptr;
+    TBarStatic* Stat = nullptr;
+    TBar* Bar = nullptr;
+};
+}  // namespace
+
+// The design pages and the "... modify" buttons appear only for a designed manager; every category and
+// every item of a category is listed; what the user chooses is reported to the designer.
+TEST_F(CustomizeDesignTest, DesignModeListsEverythingAndReportsTheSelection) {
+    // A run-time manager's dialog has neither.
+    Manager->SetCustomizing(true);
+    ASSERT_TRUE(BarCustomizingForm());
+    EXPECT_FALSE(BarCustomizingForm()->TabSheet5->TabVisible());
+    EXPECT_EQ(BarCustomizingForm()->CategoriesPopupButton, nullptr);
+    Manager->SetCustomizing(false);
+
+    TBarCustomizingForm* D = OpenDialog();
+    ASSERT_TRUE(D);
+    EXPECT_TRUE(D->TabSheet4->TabVisible());
+    EXPECT_TRUE(D->TabSheet5->TabVisible());
+    EXPECT_EQ(D->CategoriesPopupButtonPlace, nullptr);
+    ASSERT_TRUE(D->CategoriesPopupButton && D->CommandsPopupButton);
+    EXPECT_EQ(D->CategoriesPopupButton->Caption(), QStringLiteral("... modify"));
+    EXPECT_EQ(D->CommandsPopupButton->PopupMenu(), D->CommandsPopupMenu);
+    // The menus' entries, with the texts of the string table.
+    const std::vector<std::pair<TBarItem*, const char*>> Entries = {
+        {D->CategoriesAdd, "Add..."},         {D->CategoriesInsert, "Insert..."}, {D->CategoriesRename, "Rename..."},
+        {D->CategoriesVisible, "Visible"},    {D->CategoriesItemsVisible, "Items Visible:"},
+        {D->CategoriesDelete, "Delete"},      {D->CommandsAdd, "Add..."},       {D->CommandsDelete, "Delete"},
+        {D->CommandsClear, "Clear"},          {D->CommandsMoveUp, "Move Up"},   {D->CommandsMoveDown, "Move Down"},
+        {D->CommandsSubMenuEditor, "SubMenu Editor..."}};
+    for (auto [Item, Caption] : Entries) {
+        ASSERT_TRUE(Item);
+        EXPECT_EQ(Item->Caption(), QString::fromUtf8(Caption));
+    }
+    EXPECT_EQ(D->CategoriesPopupMenu->ItemLinks()->Count(), 6);
+    EXPECT_EQ(D->CommandsPopupMenu->ItemLinks()->Count(), 6);
+    EXPECT_EQ(D->CommandsDelete->ShortCut(), TShortCut(VK_DELETE));
+    EXPECT_EQ(D->CommandsMoveDown->ShortCut(), TShortCut(scCtrl | VK_DOWN));
+    EXPECT_EQ(D->CategoriesPopupMenu->ItemLinks()->Items(3)->Item(), D->CategoriesVisible);
+    EXPECT_TRUE(D->CategoriesPopupMenu->ItemLinks()->Items(3)->BeginGroup());
+
+    EXPECT_EQ(Rows(D->LCategories), QStringList({QStringLiteral("Plik"), QStringLiteral("Rysunek"), QStringLiteral("Ukryta")}));
+    EXPECT_EQ(Rows(D->CommandsList), QStringList({QStringLiteral("Open"), QStringLiteral("Save")}));  // Save is ivNever
+
+    // A toolbar row reports the toolbar.
+    Designer.Log.clear();
+    Click(RowAt(D->BarsList, 0));
+    EXPECT_EQ(Designer.LastSelect(), "bar Rysowanie");
+    // The Commands page: a category reports the manager, a command its item.
+    D->PageControl->SetActivePage(D->TabSheet2);
+    D->PageControlChange(nullptr);
+    Pump();
+    Click(RowAt(D->LCategories, 1));
+    EXPECT_EQ(Designer.LastSelect(), "Manager");
+    EXPECT_EQ(Rows(D->CommandsList), QStringList({QStringLiteral("Line"), QStringLiteral("Sub"), QStringLiteral("Stat")}));
+    Click(RowAt(D->CommandsList, 2));
+    EXPECT_EQ(Designer.LastSelect(), "Stat");
+    // The designer selected another item: the page shows it when it is turned to again.
+    Designer.Selection = Save;
+    D->PageControlChange(nullptr);
+    EXPECT_EQ(D->LCategories->ItemIndex(), 0);
+    EXPECT_EQ(D->CommandsList->SelectedItem(), Save);
+    // A double click lets the designer edit the item.
+    AdvanceClock(1000);
+    const TPoint P = RowAt(D->CommandsList, 0);
+    MoveTo(P);
+    for (int I = 0; I < 2; ++I) {
+        Down(P);
+        Up(P);
+    }
+    EXPECT_TRUE(std::find(Designer.Log.begin(), Designer.Log.end(), "edit Open") != Designer.Log.end()) << testing::PrintToString(Designer.Log);
+    // Closing the dialog selects the manager.
+    Designer.Log.clear();
+    D->BClose->Click();
+    Pump();
+    EXPECT_EQ(BarCustomizingForm(), nullptr);
+    EXPECT_EQ(Designer.LastSelect(), "Manager");
+}
