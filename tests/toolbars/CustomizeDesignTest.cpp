@@ -206,3 +206,124 @@ TEST_F(CustomizeDesignTest, DesignModeListsEverythingAndReportsTheSelection) {
     EXPECT_EQ(BarCustomizingForm(), nullptr);
     EXPECT_EQ(Designer.LastSelect(), "Manager");
 }
+
+// The "... modify" button drops the category menu below itself; its entries add, insert, rename, hide and
+// delete categories. A press on the button while its menu is open only closes the menu.
+TEST_F(CustomizeDesignTest, CategoryMenuDropsFromItsButtonAndEditsTheCategories) {
+    TBarCustomizingForm* D = OpenDialog(&TBarCustomizingForm::TabSheet2);
+    ASSERT_TRUE(D);
+    TCheckableButton* B = D->CategoriesPopupButton;
+    int Popups = 0;
+    D->CategoriesPopupMenu->OnPopup = [&](TObject* S) {
+        ++Popups;
+        D->CategoriesPopupMenuPopup(S);
+    };
+    TBarItemLinks* Menu = D->CategoriesPopupMenu->ItemLinks();
+    bool WasDown = false, DeleteEnabled = false;
+    TPoint MenuAt;
+    AnswerName("Armatura");
+    Script({[&] {
+        WasDown = B->Down();
+        DeleteEnabled = D->CategoriesDelete->Enabled();
+        TCustomBarControl* W = BarWindowOf(Menu->BarControl());
+        ASSERT_TRUE(W);
+        RECT R;
+        GetWindowRect(W->Handle(), &R);
+        MenuAt = TPoint(R.Left, R.Top);
+        Click(At(Menu, D->CategoriesAdd));
+    }});
+    D->LCategories->SetItemIndex(0);
+    Click(CentreOf(B));
+    EXPECT_EQ(Popups, 1);
+    EXPECT_TRUE(WasDown);
+    EXPECT_TRUE(DeleteEnabled);
+    EXPECT_EQ(MenuAt, B->ClientToScreen(TPoint(0, B->Height())));  // below the button
+    EXPECT_FALSE(B->Down());
+    EXPECT_EQ(DM->Categories()->Count(), 4);
+    EXPECT_EQ(Rows(D->LCategories).back(), QStringLiteral("Armatura"));
+    EXPECT_EQ(D->LCategories->ItemIndex(), 3);
+
+    // A second press on the button closes the open menu and does not open it again.
+    Script({[&] { Click(CentreOf(B)); }, [&] { Key(VK_ESCAPE); }});  // the second step only if it opened again
+    Click(CentreOf(B));
+    SetWaitHandler(nullptr);
+    EXPECT_EQ(Popups, 2);
+    EXPECT_FALSE(B->Down());
+    EXPECT_FALSE(B->SkipNextMouseDown);
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+
+    // Insert with the Ins key on the list, before the selected row: the items are renumbered.
+    D->LCategories->SetItemIndex(1);
+    D->LCategories->SetFocus();
+    AnswerName("Zawory");
+    Key(VK_INSERT);
+    EXPECT_EQ(Rows(D->LCategories), QStringList({QStringLiteral("Plik"), QStringLiteral("Zawory"), QStringLiteral("Rysunek"),
+                                                 QStringLiteral("Ukryta"), QStringLiteral("Armatura")}));
+    EXPECT_EQ(Line->Category(), 2);
+    EXPECT_EQ(D->LCategories->ItemIndex(), 1);
+    // Rename, visibility and the items' visibility of the selected category.
+    AnswerName("Grzejniki");
+    D->CategoriesRenameClick(nullptr);
+    EXPECT_EQ(DM->Categories()->Strings(1), QStringLiteral("Grzejniki"));
+    EXPECT_EQ(D->LCategories->Items()->Strings(1), QStringLiteral("Grzejniki"));
+    AnswerName("");  // cancelled: nothing changes
+    D->CategoriesRenameClick(nullptr);
+    EXPECT_EQ(DM->Categories()->Strings(1), QStringLiteral("Grzejniki"));
+    D->CategoriesPopupMenuPopup(nullptr);
+    EXPECT_TRUE(D->CategoriesVisible->Down());
+    EXPECT_EQ(D->CategoriesItemsVisible->ItemIndex(), int(ivAlways));
+    D->CategoriesVisible->DirectClick();  // as its control clicks it
+    EXPECT_FALSE(DM->GetCategoryVisible(1));
+    D->CategoriesItemsVisible->SetItemIndex(int(ivInCustomizing));
+    EXPECT_EQ(DM->GetCategoryItemsVisible(1), ivInCustomizing);
+
+    // Delete asks; Cancel keeps it, OK deletes it and selects the row in its place (the last row: the one before).
+    TMessageBoxTestSink Boxes;
+    Boxes.QueueAnswer(IDCANCEL);
+    D->LCategories->SetFocus();
+    Key(VK_DELETE);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Are you sure you want to delete the 'Grzejniki' category?"));
+    EXPECT_EQ(DM->Categories()->Count(), 5);
+    Boxes.QueueAnswer(IDOK);
+    Key(VK_DELETE);
+    EXPECT_EQ(DM->Categories()->Count(), 4);
+    EXPECT_EQ(D->LCategories->ItemIndex(), 1);
+    EXPECT_EQ(Rows(D->CommandsList), QStringList({QStringLiteral("Line"), QStringLiteral("Sub"), QStringLiteral("Stat")}));
+    D->LCategories->SetItemIndex(3);
+    Boxes.QueueAnswer(IDOK);
+    D->CategoriesDeleteClick(nullptr);
+    EXPECT_EQ(D->LCategories->ItemIndex(), 2);
+    // The last category cannot go: the entry is disabled and the key does nothing.
+    while (DM->Categories()->Count() > 1) {
+        D->LCategories->SetItemIndex(0);
+        Boxes.QueueAnswer(IDOK);
+        D->CategoriesDeleteClick(nullptr);
+    }
+    D->CategoriesPopupMenuPopup(nullptr);
+    EXPECT_FALSE(D->CategoriesDelete->Enabled());
+    const int Asked = Boxes.Count();
+    D->CategoriesDeleteClick(nullptr);
+    EXPECT_EQ(Boxes.Count(), Asked);
+    EXPECT_EQ(DM->Categories()->Count(), 1);
+}
+
+// Dragging a category row moves the category (and the numbers of its items) to where the drag goes.
+TEST_F(CustomizeDesignTest, CategoriesAreReorderedByDragging) {
+    TBarCustomizingForm* D = OpenDialog(&TBarCustomizingForm::TabSheet2);
+    ASSERT_TRUE(D);
+    const TPoint From = RowAt(D->LCategories, 0), To = RowAt(D->LCategories, 2);
+    AdvanceClock(1000);
+    MoveTo(From);
+    Down(From);
+    InputMouseMove(TPoint(From.X, From.Y + 8));
+    Pump();
+    MoveTo(RowAt(D->LCategories, 1));
+    MoveTo(To);
+    Up(To);
+    EXPECT_EQ(Rows(D->LCategories), QStringList({QStringLiteral("Rysunek"), QStringLiteral("Ukryta"), QStringLiteral("Plik")}));
+    EXPECT_EQ(Open->Category(), 2);
+    EXPECT_EQ(Line->Category(), 0);
+    EXPECT_EQ(D->LCategories->ItemIndex(), 2);
+    EXPECT_EQ(D->LCategories->DragMode(), dmManual);
+    EXPECT_EQ(D->CategoryDragSource, -1);
+}
