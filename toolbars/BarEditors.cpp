@@ -243,9 +243,9 @@ void TBarSubMenuEditor::SetItemLinks(TBarItemLinks* Links) {
     if (Links == FItemLinks) return;
     if (FWatched) FWatched->RemoveFreeNotification(this);
     FWatched = nullptr;
+    CloseMenu();  // the menu of the links edited so far (after the switch it could no longer be found)
     FItemLinks = Links;
     if (!Links) {
-        CloseMenu();
         if (GSubMenuEditor == this) GSubMenuEditor = nullptr;
         FreeObject(this);
         return;

@@ -244,7 +244,9 @@ TEST_F(CustomizeDesignTest, CategoryMenuDropsFromItsButtonAndEditsTheCategories)
     EXPECT_EQ(D->LCategories->ItemIndex(), 3);
 
     // A second press on the button closes the open menu and does not open it again.
-    Script({[&] { Click(CentreOf(B)); }, [&] { Key(VK_ESCAPE); }});  // the second step only if it opened again
+    Script({[&] { Click(CentreOf(B)); }, [&] {
+                if (ActiveBarWindow()) Key(VK_ESCAPE);  // only when the menu opened again
+            }});
     Click(CentreOf(B));
     SetWaitHandler(nullptr);
     EXPECT_EQ(Popups, 2);
@@ -326,4 +328,121 @@ TEST_F(CustomizeDesignTest, CategoriesAreReorderedByDragging) {
     EXPECT_EQ(D->LCategories->ItemIndex(), 2);
     EXPECT_EQ(D->LCategories->DragMode(), dmManual);
     EXPECT_EQ(D->CategoryDragSource, -1);
+}
+
+// The command keys and menu: Ins creates an item of the chosen class through the add-item editor, Del has
+// the designer delete it (its error passes on after the list was read again), Ctrl+Up/Down reorder, Clear
+// asks first; the sub-menu editor is offered for sub-items only.
+TEST_F(CustomizeDesignTest, CommandsAreCreatedReorderedAndDeletedThroughTheDesigner) {
+    TBarCustomizingForm* D = OpenDialog(&TBarCustomizingForm::TabSheet2);
+    ASSERT_TRUE(D);
+    D->LCategories->SetItemIndex(1);
+    D->LCategoriesClick(nullptr);
+    D->CommandsList->SetFocus();
+    Pump();
+    SetModalHook([](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Opened || E.Kind != TModalKind::Form) return;
+        auto* Ed = dynamic_cast<TBarItemAddEditor*>(E.Form);
+        if (!Ed) return E.Close(mrCancel);
+        Ed->Edit2->SetText(QStringLiteral("Grubość"));
+        Ed->BOk->Click();
+    });
+    Key(VK_INSERT);
+    SetModalHook(nullptr);
+    auto* New = dynamic_cast<TBarButton*>(D->CommandsList->SelectedItem());
+    ASSERT_TRUE(New);
+    EXPECT_EQ(New->Name(), QStringLiteral("BarButton1"));
+    EXPECT_EQ(New->Category(), 1);
+    EXPECT_EQ(New->Owner(), Design);
+    EXPECT_EQ(Rows(D->CommandsList).back(), QStringLiteral("Grubość"));
+    EXPECT_GT(Designer.ModifiedCount, 0);
+    EXPECT_GE(D->LAllCommands->Items()->IndexOfObject(New), 0);  // the All commands page knows it
+
+    // Ctrl+Up moves it before Stat; the first row does not go up.
+    SetKeyDown(VK_CONTROL, true);
+    Key(VK_UP);
+    SetKeyDown(VK_CONTROL, false);
+    EXPECT_EQ(Rows(D->CommandsList), QStringList({QStringLiteral("Line"), QStringLiteral("Sub"), QStringLiteral("Grubość"),
+                                                  QStringLiteral("Stat")}));
+    EXPECT_EQ(D->CommandsList->ItemIndex(), 2);
+    EXPECT_LT(New->Index(), Stat->Index());
+    D->CommandsList->SetItemIndex(0);
+    D->CommandsPopupMenuPopup(nullptr);
+    EXPECT_FALSE(D->CommandsMoveUp->Enabled());
+    EXPECT_TRUE(D->CommandsMoveDown->Enabled());
+    EXPECT_FALSE(D->CommandsSubMenuEditor->Enabled());  // Line is a button
+    D->CommandsMoveUpClick(nullptr);
+    EXPECT_EQ(D->CommandsList->Items()->Strings(0), QStringLiteral("Line"));
+    D->CommandsList->SetItemIndex(1);
+    D->CommandsPopupMenuPopup(nullptr);
+    EXPECT_TRUE(D->CommandsSubMenuEditor->Enabled());
+    D->CommandsSubMenuEditorClick(nullptr);
+    ASSERT_TRUE(ActiveSubMenuEditor());
+    EXPECT_EQ(ActiveSubMenuEditor()->ItemLinks(), Sub->ItemLinks());
+    ActiveSubMenuEditor()->SetItemLinks(nullptr);  // its menu goes with it
+    Wait(10);
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+
+    // Del: the designer deletes the selected item; the row in its place is selected.
+    SetActiveWindow(D->Handle());
+    D->CommandsList->SetItemIndex(2);
+    D->CommandsList->SetFocus();
+    Pump();
+    Key(VK_DELETE);
+    EXPECT_NE(std::find(Designer.Log.begin(), Designer.Log.end(), "delete BarButton1"), Designer.Log.end());
+    EXPECT_EQ(Rows(D->CommandsList), QStringList({QStringLiteral("Line"), QStringLiteral("Sub"), QStringLiteral("Stat")}));
+    EXPECT_EQ(D->CommandsList->ItemIndex(), 2);
+    EXPECT_EQ(D->LAllCommands->Items()->Count(), 3);  // Open, Save, Line: Stat and Sub have no shortcut
+    // The designer refuses: the error passes on, the list is read again and keeps its selection.
+    Designer.FailDelete = true;
+    EXPECT_THROW(D->CommandsDeleteClick(nullptr), Exception);
+    Designer.FailDelete = false;
+    EXPECT_EQ(D->CommandsList->Items()->Count(), 3);
+    EXPECT_EQ(D->CommandsList->SelectedItem(), Stat);
+    // Deleting the last row selects the new last one.
+    D->CommandsDeleteClick(nullptr);
+    EXPECT_EQ(D->CommandsList->SelectedItem(), Sub);
+
+    // Clear asks with the category's name; Cancel keeps the commands.
+    TMessageBoxTestSink Boxes;
+    Boxes.QueueAnswer(IDCANCEL);
+    D->CommandsClearClick(nullptr);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Are you sure you want to delete all commands in the 'Rysunek' category?"));
+    EXPECT_EQ(D->CommandsList->Items()->Count(), 2);
+    Boxes.QueueAnswer(IDOK);
+    D->CommandsClearClick(nullptr);
+    EXPECT_EQ(D->CommandsList->Items()->Count(), 0);
+    D->CommandsPopupMenuPopup(nullptr);
+    EXPECT_FALSE(D->CommandsDelete->Enabled());
+    EXPECT_FALSE(D->CommandsClear->Enabled());
+    EXPECT_EQ(DM->ItemCount(), 2);  // Open and Save
+}
+
+// The All commands page lists the items with a category by name, caption and shortcut; the columns follow
+// the widest texts, also after a rename; a row reports its item.
+TEST_F(CustomizeDesignTest, AllCommandsListsTheItemsAndFollowsTheirNames) {
+    auto* Free = new TBarButton(Design);
+    Free->SetName(QStringLiteral("NoCategory"));
+    Line->SetShortCut(TShortCut(scCtrl | 'L'));
+    TBarCustomizingForm* D = OpenDialog(&TBarCustomizingForm::TabSheet4);
+    ASSERT_TRUE(D);
+    EXPECT_TRUE(D->CBShowCommandsWithShortCut->Checked());
+    EXPECT_EQ(Rows(D->LAllCommands), QStringList({QStringLiteral("Open"), QStringLiteral("Save"), QStringLiteral("Line")}));
+    D->CBShowCommandsWithShortCut->SetCheckedValue(false);
+    EXPECT_EQ(Rows(D->LAllCommands), QStringList({QStringLiteral("Open"), QStringLiteral("Save"), QStringLiteral("Line"),
+                                                  QStringLiteral("Sub"), QStringLiteral("Stat")}));
+    const int NameWidth = D->NameColumnWidth;
+    EXPECT_GT(D->ShortCutColumnWidth, 0);
+    Line->SetName(QStringLiteral("LiniaBardzoDlugaNazwa"));
+    EXPECT_GT(D->NameColumnWidth, NameWidth);
+    Click(RowAt(D->LAllCommands, 3));
+    EXPECT_EQ(Designer.LastSelect(), "Sub");
+    // Turning to the page again selects the designer's item.
+    Designer.Selection = Stat;
+    D->PageControlChange(nullptr);
+    EXPECT_EQ(D->LAllCommands->ItemIndex(), 4);
+    // An item that goes leaves the list.
+    delete Stat;
+    Stat = nullptr;
+    EXPECT_EQ(D->LAllCommands->Items()->Count(), 4);
 }
