@@ -532,6 +532,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* E) {
     }
     if (E->dwFlags & TME_HOVER) {
         GHover.Wnd = W;
+        Win::PumpChores.Hover = true;
         GHover.NonClient = (E->dwFlags & TME_NONCLIENT) != 0;
         UINT Default = 400;
         SystemParametersInfo(SPI_GETMOUSEHOVERTIME, 0, &Default, 0);
@@ -693,6 +694,7 @@ BOOL CreateCaret(HWND Wnd, HBITMAP, int Width, int Height) {
     CaretOff();
     // Width or height 0 is the system's border width (the caret of an edit).
     GCaret = TCaret{W, TPoint(), Width > 0 ? Width : GetSystemMetrics(SM_CXBORDER), Height > 0 ? Height : GetSystemMetrics(SM_CYBORDER), 1};
+    Win::PumpChores.Caret = true;
     return TRUE;
 }
 BOOL DestroyCaret() {
@@ -735,6 +737,7 @@ BOOL SetCaretBlinkTime(UINT Ms) {
 }
 
 void Win::CaretTick() {
+    if (!GCaret.Wnd) PumpChores.Caret = false;
     if (!GCaret.Wnd || GCaretBlinkTime == INFINITE || !CaretShows()) return;
     const DWORD Now = Win::Now();
     if (int32_t(Now - GCaret.Toggled) < int32_t(GCaretBlinkTime)) return;
@@ -751,6 +754,7 @@ DWORD Win::NextCaretTick() {
 
 void Win::HoverTick() {
     TWnd* W = Get(GHover.Wnd);
+    if (!GHover.Wnd) PumpChores.Hover = false;
     if (!W) return;
     if (int32_t(Win::Now() - GHover.Since) < int32_t(GHover.Time)) return;
     // Due: only while the pointer rests over the tracked part of the window; tracking ends either way.

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include <time.h>
 
@@ -24,14 +26,66 @@ struct THookEntry {
 };
 
 namespace {
-std::mutex& PostLock() {
-    static std::mutex M;
-    return M;
+// Posted messages in a ring that grows by doubling: no allocation per message once it has grown.
+class TMsgRing {
+public:
+    size_t size() const { return FCount; }
+    bool empty() const { return FCount == 0; }
+    MSG& operator[](size_t I) { return FSlots[(FHead + I) & FMask]; }
+    // The new last slot, to be filled in place (a message built aside and copied in costs more).
+    MSG& emplace_back() {
+        if (FCount == FMask + 1 || !FSlots) Grow();
+        return (*this)[FCount++];
+    }
+    void push_back(const MSG& M) { emplace_back() = M; }
+    void pop_front() {
+        FHead = (FHead + 1) & FMask;
+        --FCount;
+    }
+    void erase(size_t I) {
+        for (; I + 1 < FCount; ++I) (*this)[I] = (*this)[I + 1];
+        --FCount;
+    }
+    void clear() { FHead = FCount = 0; }
+
+private:
+    void Grow() {
+        const size_t Capacity = FSlots ? (FMask + 1) * 2 : 64;
+        std::unique_ptr<MSG[]> Slots(new MSG[Capacity]);
+        for (size_t I = 0; I < FCount; ++I) Slots[I] = (*this)[I];
+        FSlots = std::move(Slots);
+        FMask = Capacity - 1;
+        FHead = 0;
+    }
+    std::unique_ptr<MSG[]> FSlots;
+    size_t FMask = 0, FHead = 0, FCount = 0;
+};
+
+// The thread that pumps the queue posts into it without a lock; other threads post into an inbox that
+// the pumping thread moves over, in order, before it looks at or adds to its queue.
+TMsgRing GPosted;
+std::atomic<const void*> GOwner{nullptr};
+std::mutex GInboxLock;
+std::vector<MSG> GInbox;
+std::atomic<bool> GInboxFull{false};
+
+// A per-thread address tells threads apart without a library call.
+const void* ThisThread() {
+    static thread_local char Mark;
+    return &Mark;
 }
-std::deque<MSG>& Posted() {
-    static std::deque<MSG> Q;
-    return Q;
+bool OwnerThread() { return GOwner.load(std::memory_order_relaxed) == ThisThread(); }
+
+void TakeInboxMessages() {
+    std::lock_guard<std::mutex> Lock(GInboxLock);
+    for (const MSG& M : GInbox) GPosted.push_back(M);
+    GInbox.clear();
+    GInboxFull.store(false, std::memory_order_relaxed);
 }
+inline void TakeInbox() {
+    if (GInboxFull.load(std::memory_order_acquire)) TakeInboxMessages();
+}
+
 std::deque<TRawInput>& Input() {
     static std::deque<TRawInput> Q;
     return Q;
@@ -50,13 +104,14 @@ int64_t CoarseMs() {
     clock_gettime(CLOCK_MONOTONIC_COARSE, &T);
     return int64_t(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
 }
-struct TRealClock {
-    int64_t Start = CoarseMs();
-    int64_t elapsed() const { return CoarseMs() - Start; }
-};
-TRealClock& RealClock() {
-    static TRealClock T;
-    return T;
+// Messages posted while one message is handled are stamped with the reading taken when it was
+// retrieved (the clock's tick is coarser than most handlers anyway): one reading per message pumped.
+DWORD GStamp = 0;
+bool GStampValid = false;
+
+DWORD StampNow() {
+    if (GManual || !GStampValid || !OwnerThread()) return Win::Now();
+    return GStamp;
 }
 
 // ---- Timers ----
@@ -78,10 +133,8 @@ UINT_PTR GNextThreadTimerId = 0x7FF0;
 bool Due(DWORD Now, DWORD When) { return int32_t(Now - When) >= 0; }
 
 // ---- Hooks ----
-std::vector<THookEntry*>& Hooks() {
-    static std::vector<THookEntry*> L;
-    return L;
-}
+std::vector<THookEntry*> GHooks;  // constant-initialised: usable before any static constructor runs
+std::vector<THookEntry*>& Hooks() { return GHooks; }
 int GHookDepth = 0;
 
 void PruneHooks() {
@@ -143,16 +196,17 @@ DWORD GLastQtEvents = 0;
 // Set while the thread sleeps in Qt's dispatcher: only then does a post need to wake it.
 std::atomic<bool> GSleeping{false};
 
-void ProcessQtEvents() {
+void ProcessQtEvents(DWORD Now) {
     if (!QCoreApplication::instance()) return;
-    GLastQtEvents = Win::Now();
+    GLastQtEvents = Now;
+    GStampValid = false;  // Qt's events may take a while; what they post reads the clock
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     Win::CheckWallClock();
 }
 
-bool QtEventsDue() {
+bool QtEventsDue(DWORD Now) {
     if (!QCoreApplication::instance()) return false;
-    const int32_t Since = int32_t(Win::Now() - GLastQtEvents);
+    const int32_t Since = int32_t(Now - GLastQtEvents);
     return Since >= QtEventsInterval || Since < 0;  // a clock set back by a test counts as due
 }
 
@@ -164,18 +218,16 @@ struct TDispatchGuard {
 // With QueuedOnly, looks at posted messages and input only (what Qt's events could not come before).
 bool Fetch(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove, bool QueuedOnly = false) {
     // Posted messages first.
-    {
-        std::lock_guard<std::mutex> Lock(PostLock());
-        auto& Q = Posted();
-        for (auto It = Q.begin(); It != Q.end(); ++It) {
-            if (!MatchesWindow(Filter, It->hwnd) || !MatchesRange(Min, Max, It->message)) continue;
-            *Out = *It;
-            if (Remove) {
-                if (It == Q.begin()) Q.pop_front();
-                else Q.erase(It);
-            }
-            return true;
+    TakeInbox();
+    for (size_t I = 0; I < GPosted.size(); ++I) {
+        const MSG& M = GPosted[I];
+        if (!MatchesWindow(Filter, M.hwnd) || !MatchesRange(Min, Max, M.message)) continue;
+        *Out = M;
+        if (Remove) {
+            if (I == 0) GPosted.pop_front();
+            else GPosted.erase(I);
         }
+        return true;
     }
     // Then input.
     for (size_t I = 0; I < Input().size();) {
@@ -250,12 +302,16 @@ bool Fetch(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove, bool QueuedOn
 }
 
 bool Retrieve(MSG* Out, HWND Filter, UINT Min, UINT Max, bool Remove) {
-    Win::FreeDestroyed();
-    Win::CaretTick();
-    Win::HoverTick();
-    const bool Queued = !QtEventsDue() && Fetch(Out, Filter, Min, Max, Remove, true);
+    if (Win::PumpChores.Graveyard) Win::FreeDestroyed();
+    if (Win::PumpChores.Caret) Win::CaretTick();
+    if (Win::PumpChores.Hover) Win::HoverTick();
+    GOwner.store(ThisThread(), std::memory_order_relaxed);
+    const DWORD Now = Win::Now();
+    GStamp = Now;
+    GStampValid = true;
+    const bool Queued = !QtEventsDue(Now) && Fetch(Out, Filter, Min, Max, Remove, true);
     if (!Queued) {
-        ProcessQtEvents();
+        ProcessQtEvents(Now);
         if (!Fetch(Out, Filter, Min, Max, Remove)) return false;
     }
     if (Remove) {
@@ -298,6 +354,7 @@ void Wait() {
     struct TAwake {
         ~TAwake() { GSleeping.store(false, std::memory_order_release); }
     } Awake;
+    GStampValid = false;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     GLastQtEvents = Win::Now();
 }
@@ -305,7 +362,11 @@ void Wait() {
 
 // ---- Clock ----
 
-DWORD Win::Now() { return GManual ? GManualNow : DWORD(RealClock().elapsed()); }
+DWORD Win::Now() {
+    if (GManual) return GManualNow;
+    static const int64_t Start = CoarseMs();
+    return DWORD(CoarseMs() - Start);
+}
 
 void Win::WakeUp() {
     QCoreApplication* App = QCoreApplication::instance();
@@ -370,17 +431,31 @@ BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         for (TWnd* W : L) PostMessage(W, Msg, WParam, LParam);
         return TRUE;
     }
-    if (Wnd && !Win::Get(Wnd)) return FALSE;
+    const bool Owner = OwnerThread();
+    if (Wnd && !(Owner ? Win::Get(Wnd) != nullptr : Win::LiveFromAnyThread(Wnd))) return FALSE;
+    auto Fill = [&](MSG& M) {
+        M.hwnd = Wnd;
+        M.message = Msg;
+        M.wParam = WParam;
+        M.lParam = LParam;
+        M.time = StampNow();
+        GetCursorPos(&M.pt);
+        M.Char = 0;
+    };
+    if (Owner) {
+        TakeInbox();
+        Fill(GPosted.emplace_back());
+        // The thread itself looks at its queue before it sleeps: no wake-up unless it sleeps now (a post
+        // from a Qt event handler while it waits).
+        if (GSleeping.load(std::memory_order_relaxed)) Win::WakeUp();
+        return TRUE;
+    }
     MSG M;
-    M.hwnd = Wnd;
-    M.message = Msg;
-    M.wParam = WParam;
-    M.lParam = LParam;
-    M.time = Win::Now();
-    GetCursorPos(&M.pt);
+    Fill(M);
     {
-        std::lock_guard<std::mutex> Lock(PostLock());
-        Posted().push_back(M);
+        std::lock_guard<std::mutex> Lock(GInboxLock);
+        GInbox.push_back(M);
+        GInboxFull.store(true, std::memory_order_release);
     }
     Win::WakeUp();
     return TRUE;
@@ -397,8 +472,8 @@ void PostQuitMessage(int ExitCode) {
 }
 
 int PostedMessageCount() {
-    std::lock_guard<std::mutex> Lock(PostLock());
-    return int(Posted().size());
+    std::lock_guard<std::mutex> Lock(GInboxLock);
+    return int(GPosted.size() + GInbox.size());
 }
 
 // ---- Pumping ----
@@ -490,8 +565,10 @@ void Win::PushInput(const TRawInput& In) {
 
 void Win::ClearInput() {
     Input().clear();
-    std::lock_guard<std::mutex> Lock(PostLock());
-    Posted().clear();
+    std::lock_guard<std::mutex> Lock(GInboxLock);
+    GPosted.clear();
+    GInbox.clear();
+    GInboxFull.store(false, std::memory_order_relaxed);
     GQuit = false;
 }
 

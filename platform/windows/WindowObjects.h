@@ -68,6 +68,7 @@ struct TWnd {
 namespace Win {
 // Live windows
 TWnd* Get(HWND H);  // nullptr for a stale or foreign handle
+bool LiveFromAnyThread(HWND H);  // Get's check without its cache, which only the window thread keeps
 const std::vector<TWnd*>& TopLevels();  // z-order, top first
 std::vector<TWnd*> AllWindows();         // creation order
 // Messages straight to the window procedure (with the call-window hooks), as SendMessage does.
@@ -77,6 +78,12 @@ int DispatchDepth();
 void EnterDispatch();
 void LeaveDispatch();
 void FreeDestroyed();
+// Set when the pump has work besides its queue (destroyed windows to free, a caret, hover tracking);
+// the tick that finds nothing more to do clears its flag. Spares the pump three calls per message.
+struct TPumpChores {
+    bool Graveyard = false, Caret = false, Hover = false;
+};
+extern TPumpChores PumpChores;
 // Geometry
 void SetImageSize(TWnd* W);
 void RecalcClient(TWnd* W, bool SendCalc);

@@ -26,6 +26,8 @@ std::unordered_set<TWnd*>& Live() {
     static std::unordered_set<TWnd*> L;
     return L;
 }
+// The handle found last: a run of messages to one window checks it without hashing.
+TWnd* GLastLive = nullptr;
 std::vector<TWnd*>& Created() {
     static std::vector<TWnd*> L;
     return L;
@@ -181,10 +183,12 @@ void DestroyTree(TWnd* W) {
     for (TWnd* T : TopList())
         if (T->Owner == W) T->Owner = nullptr;
     Live().erase(W);
+    if (GLastLive == W) GLastLive = nullptr;
     W->Destroyed = true;
     W->Image = QImage();
     W->Proc = nullptr;
     Graveyard().push_back(W);
+    Win::PumpChores.Graveyard = true;
 }
 }  // namespace
 
@@ -223,11 +227,18 @@ TWnd* TWnd::Root() {
 
 TWnd* Win::Get(HWND H) {
     if (!H) return nullptr;
-    return Live().count(H) ? H : nullptr;
+    if (H == GLastLive) return H;
+    if (!Live().count(H)) return nullptr;
+    GLastLive = H;
+    return H;
 }
+
+bool Win::LiveFromAnyThread(HWND H) { return H && Live().count(H) != 0; }
 
 const std::vector<TWnd*>& Win::TopLevels() { return TopList(); }
 std::vector<TWnd*> Win::AllWindows() { return Created(); }
+
+Win::TPumpChores Win::PumpChores;
 
 int Win::DispatchDepth() { return GDispatchDepth; }
 void Win::EnterDispatch() { ++GDispatchDepth; }
@@ -237,6 +248,7 @@ void Win::FreeDestroyed() {
     if (GDispatchDepth > 0) return;
     for (TWnd* W : Graveyard()) RetireWnd(W);
     Graveyard().clear();
+    PumpChores.Graveyard = false;
 }
 
 bool Win::Visible(const TWnd* W) {

@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <thread>
 
 namespace {
@@ -393,4 +395,64 @@ TEST_F(MessageLoopTest, PostFromAnotherThreadWakesASleepingLoop) {
     EXPECT_EQ(M.message, UINT(WM_USER + 7));
     EXPECT_LT(T.elapsed(), 5000);
     Poster.join();
+}
+
+TEST_F(MessageLoopTest, PostedMessagesKeepTheirOrderAsTheQueueGrowsWrapsAndIsFiltered) {
+    HWND W = Make(FormStyle, 0, Bounds(0, 0, 100, 100));
+    Drain();
+    // Rounds of posts and partial reads move the queue's head around while it grows; every seventh
+    // message is taken out of the middle by a filter first. A plain deque is the model.
+    std::deque<std::pair<UINT, WPARAM>> Model;
+    WPARAM Next = 0;
+    MSG M;
+    for (int Round = 1; Round <= 8; ++Round) {
+        SCOPED_TRACE(Round);
+        for (int I = 0; I < 40 * Round; ++I, ++Next) {
+            const UINT Msg = Next % 7 == 0 ? WM_USER + 1 : WM_USER;
+            ASSERT_TRUE(PostMessage(W, Msg, Next, 0));
+            Model.push_back({Msg, Next});
+        }
+        ASSERT_EQ(PostedMessageCount(), int(Model.size()));
+        if (Round % 2 == 0) {
+            while (PeekMessage(&M, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE)) {
+                auto It = std::find_if(Model.begin(), Model.end(), [](const auto& E) { return E.first == WM_USER + 1; });
+                ASSERT_NE(It, Model.end());
+                EXPECT_EQ(M.wParam, It->second);
+                Model.erase(It);
+            }
+        }
+        for (int I = 0; I < 30 * Round && !Model.empty(); ++I) {
+            ASSERT_TRUE(PeekMessage(&M, nullptr, 0, 0, PM_REMOVE));
+            EXPECT_EQ(std::make_pair(M.message, M.wParam), Model.front());
+            Model.pop_front();
+        }
+    }
+    while (!Model.empty()) {
+        ASSERT_TRUE(PeekMessage(&M, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(std::make_pair(M.message, M.wParam), Model.front());
+        Model.pop_front();
+    }
+    EXPECT_EQ(PostedMessageCount(), 0);
+}
+
+TEST_F(MessageLoopTest, PostsFromAnotherThreadKeepTheirPlaceAmongTheThreadsOwn) {
+    HWND W = Make(FormStyle, 0, Bounds(0, 0, 100, 100));
+    HWND Gone = Make(FormStyle, 0, Bounds(0, 0, 100, 100));
+    Drain();
+    DestroyWindow(Gone);
+    Drain();
+    PostMessage(W, WM_USER, 1, 0);
+    BOOL ToGone = TRUE;
+    std::thread([&] {
+        PostMessage(W, WM_USER, 2, 0);
+        ToGone = PostMessage(Gone, WM_USER, 9, 0);
+    }).join();
+    PostMessage(W, WM_USER, 3, 0);
+    EXPECT_FALSE(ToGone);
+    EXPECT_EQ(PostedMessageCount(), 3);
+    std::vector<WPARAM> Order;
+    MSG M;
+    while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE))
+        if (M.message == WM_USER) Order.push_back(M.wParam);
+    EXPECT_EQ(Order, (std::vector<WPARAM>{1, 2, 3}));
 }
