@@ -599,6 +599,7 @@ BEGIN_MESSAGE_MAP(TBarControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_CAPTURECHANGED, WMCaptureChanged)
     MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor)
     MESSAGE_HANDLER(WM_NCMOUSEMOVE, WMNCMouseMove)
+    MESSAGE_HANDLER(WM_NCMOUSELEAVE, WMNCMouseLeave)
     MESSAGE_HANDLER(WM_TIMER, WMTimer)
     MESSAGE_HANDLER(WM_DESTROY, WMDestroy)
     MESSAGE_HANDLER(WM_SIZING, WMSizing)
@@ -704,17 +705,40 @@ TBarLayoutFrame TBarControl::LayoutFrame() const {
     return F;
 }
 
-bool TBarControl::HasSysButtons() const { return FBar && FManager && FBar->IsMainMenu() && FManager->ShowCloseButton(); }
+namespace {
+// The maximized MDI child whose buttons the main menu of its frame carries.
+TCustomForm* MaximizedMDIChild(TBarManager* M) {
+    if (!M || !M->MDIChildMaximized()) return nullptr;
+    const HWND H = M->GetActiveMDIChild();
+    return H ? dynamic_cast<TCustomForm*>(TWinControl::FindControl(H)) : nullptr;
+}
+
+constexpr UINT SysCommands[3] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+constexpr UINT SysGlyphs[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
+}  // namespace
+
+bool TBarControl::HasMDIButtons() const {
+    if (!FBar || !FBar->IsMainMenu()) return false;
+    TCustomForm* C = MaximizedMDIChild(FManager);
+    return C && C->BorderIcons().Contains(biSystemMenu);
+}
+
+bool TBarControl::HasSysButtons() const {
+    return FBar && FManager && FBar->IsMainMenu() && (HasMDIButtons() || FManager->ShowCloseButton());
+}
 
 // At the end of the row (before the mark of a docked bar); across it centred in one row, in a band at
 // the far edge of several rows unless an item of the last row reaches into it.
-TRect TBarControl::GetSysButtonRect() const {
-    if (!HasSysButtons()) return TRect();
+TRect TBarControl::GetSysButtonRect(int Index) const {
+    if (!HasSysButtons() || Index < 0 || Index > 2) return TRect();
+    const bool MDI = HasMDIButtons();
+    if (!MDI && Index != 2) return TRect();
     const TRect CR = const_cast<TBarControl*>(this)->ClientRect();
     const bool V = IsVertical();
     const int Mark = FDockingStyle != dsNone && HasMark() ? BarMarkSize : 0;
     const int End = (V ? CR.Height() : CR.Width()) - Mark;
-    const int Along = V ? SysButtonHeight() : SysButtonWidth(), Across = V ? SysButtonWidth() : SysButtonHeight();
+    const int Unit = V ? SysButtonHeight() : SysButtonWidth(), Across = V ? SysButtonWidth() : SysButtonHeight();
+    const int Along = MDI ? 3 * Unit + 2 : Unit;
     const int Depth = V ? CR.Width() : CR.Height();
     int From = (Depth - Across) / 2;
     if (IsMultiLine() && FLinks) {
@@ -732,24 +756,42 @@ TRect TBarControl::GetSysButtonRect() const {
         }
         From = Reaches ? From : (V ? 0 : Depth - Across);
     }
-    const TRect H(End - Along, From, End, From + Across);
+    const int Start = End - Along + (MDI ? Index * Unit + (Index == 2 ? 2 : 0) : 0);
+    const TRect H(Start, From, Start + Unit, From + Across);
     // A vertical window: along and across exchanged, across measured from the right.
     return V ? TRect(Depth - H.Bottom, H.Left, Depth - H.Top, H.Right) : H;
 }
 
-void TBarControl::DrawSysButton(HDC Dc, bool Pressed) {
-    TRect R = GetSysButtonRect();
+int TBarControl::SysButtonAt(TPoint P) const {
+    for (int I = 0; I < 3; ++I) {
+        const TRect R = GetSysButtonRect(I);
+        if (PtInRect(&R, P)) return I;
+    }
+    return -1;
+}
+
+// The layer keeps no system menus: a child's minimize command is there when its border icons offer it;
+// restore and close are always there.
+bool TBarControl::IsSysButtonEnabled(int Index) const {
+    if (Index == 1 || !HasMDIButtons()) return true;
+    TCustomForm* C = MaximizedMDIChild(FManager);
+    return C && (Index != 0 || C->BorderIcons().Contains(biMinimize));
+}
+
+void TBarControl::DrawSysButton(HDC Dc, int Index, bool Pressed) {
+    TRect R = GetSysButtonRect(Index);
     if (IsRectEmpty(&R)) return;
-    if (IsFlat() || FManager->FlatCloseButton()) {
+    const UINT State = SysGlyphs[Index] | (IsSysButtonEnabled(Index) ? 0u : UINT(DFCS_INACTIVE));
+    if (IsFlat() || (!HasMDIButtons() && FManager->FlatCloseButton())) {
         TRect I = R;
         InflateRect(&I, -1, -1);
         FillRect(Dc, &R, BackgroundBrush());
-        DrawFrameControl(Dc, &I, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT);
+        DrawFrameControl(Dc, &I, DFC_CAPTION, State | DFCS_FLAT);
         if (IsFlat()) FrameRect(Dc, &R, BackgroundBrush());
         else DrawEdge(Dc, &R, Pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
         return;
     }
-    DrawFrameControl(Dc, &R, DFC_CAPTION, DFCS_CAPTIONCLOSE | (Pressed ? UINT(DFCS_PUSHED) : 0u));
+    DrawFrameControl(Dc, &R, DFC_CAPTION, State | (Pressed ? UINT(DFCS_PUSHED) : 0u));
 }
 
 std::vector<TBarLayoutItem> TBarControl::LayoutItems() {
@@ -1781,7 +1823,8 @@ void TBarControl::Paint() {
         if (L->BeginGroup() && I > 0) DrawSeparator(Dc, C);
         PaintControl(Dc, C, GetItemDrawRect(C), Type);
     }
-    if (HasSysButtons()) DrawSysButton(Dc, FSysPressed && FSysInside);
+    if (HasSysButtons())
+        for (int I = 0; I < 3; ++I) DrawSysButton(Dc, I, FSysPressed && FSysInside && FSysIndex == I);
     if (HasMark() && FDockingStyle != dsNone) DrawMark(Dc);
     SelectObject(Dc, OldFont);
     // The caption's mark follows the window's state.
@@ -1811,11 +1854,13 @@ void TBarControl::WMLButtonDown(TMessage& M) {
         if (FActive && !dynamic_cast<TBarButtonControl*>(C)) KeyboardMode = true;
     } else if (!C) {
         SetActive(false);
-        // The main menu's close button: pressed until released, it acts only over the button.
-        const TRect SR = GetSysButtonRect();
-        if (!IsCustomizingWindow() && PtInRect(&SR, P)) {
+        // The main menu's system buttons: pressed until released, they act only over the button.
+        if (const int Sys = SysButtonAt(P); Sys >= 0 && !IsCustomizingWindow()) {
+            if (!IsSysButtonEnabled(Sys)) return;
             FSysPressed = FSysInside = true;
-            Invalidate();
+            FSysIndex = Sys;
+            const TRect SR = GetSysButtonRect(Sys);
+            InvalidateRect(FHandle, &SR, FALSE);
             SetCapture(FHandle);
             return;
         }
@@ -1874,8 +1919,40 @@ void TBarControl::WMDestroy(TMessage& M) {
     INHERITED_MESSAGE(M);
 }
 
+// The close button of a floating flat bar is hot while the cursor is over it; leaving the frame (a
+// tracked non-client leave) or moving elsewhere makes it normal again.
+void TBarControl::TrackCloseButtonHot(TPoint Screen) {
+    if (FDockingStyle != dsNone || !IsFlat() || FCloseButtonState == 2 || !HandleAllocated()) return;
+    bool Hot = false;
+    if (!IsCustomizingWindow() && !FChildMenu) {
+        TRect W;
+        GetWindowRect(FHandle, &W);
+        const TRect R = GetCloseButtonRect();
+        Hot = PtInRect(&R, TPoint(Screen.X - W.Left, Screen.Y - W.Top)) != 0;
+    }
+    if (Hot) {
+        // One window is tracked at a time: the client area's leave happens now.
+        if (FTrackingLeave) {
+            FTrackingLeave = false;
+            MouseLeft();
+        }
+        TRACKMOUSEEVENT T{};
+        T.cbSize = sizeof(T);
+        T.dwFlags = TME_LEAVE | TME_NONCLIENT;
+        T.hwndTrack = FHandle;
+        TrackMouseEvent(&T);
+    }
+    SetCloseButtonState(Hot ? 1 : 0);
+}
+
+void TBarControl::WMNCMouseLeave(TMessage& M) {
+    if (FCloseButtonState == 1) SetCloseButtonState(0);
+    INHERITED_MESSAGE(M);
+}
+
 // The caption's mark of a floating bar becomes hot under the cursor (enhanced and flat styles).
 void TBarControl::WMNCMouseMove(TMessage& M) {
+    TrackCloseButtonHot(LParamPoint(M.LParam));
     if (FDockingStyle == dsNone && HasMark() && FManager && FManager->Style() != bmsStandard && FMarkState != 2 &&
         !IsCustomizingWindow() && !FChildMenu) {
         TRect W;
@@ -1961,10 +2038,16 @@ void TBarControl::WMLButtonUp(TMessage& M) {
     }
     FSysPressed = false;
     if (GetCapture() == FHandle) ReleaseCapture();
-    const TRect SR = GetSysButtonRect();
+    const TRect SR = GetSysButtonRect(FSysIndex);
     const bool Fire = PtInRect(&SR, LParamPoint(M.LParam)) != 0;
     Invalidate();
-    if (Fire && FManager && FManager->OnCloseButtonClick) FManager->OnCloseButtonClick(FManager);
+    if (!Fire || !FManager) return;
+    if (HasMDIButtons()) {
+        if (TCustomForm* C = MaximizedMDIChild(FManager); C && C->HandleAllocated())
+            SendMessage(C->Handle(), WM_SYSCOMMAND, SysCommands[FSysIndex], 0);
+    } else if (FManager->OnCloseButtonClick) {
+        FManager->OnCloseButtonClick(FManager);
+    }
 }
 
 void TBarControl::WMMouseMove(TMessage& M) {
@@ -1983,7 +2066,7 @@ void TBarControl::WMMouseMove(TMessage& M) {
         return;
     }
     if (FSysPressed) {
-        const TRect SR = GetSysButtonRect();
+        const TRect SR = GetSysButtonRect(FSysIndex);
         const bool Inside = PtInRect(&SR, LParamPoint(M.LParam)) != 0;
         if (Inside != FSysInside) {
             FSysInside = Inside;
@@ -1991,6 +2074,7 @@ void TBarControl::WMMouseMove(TMessage& M) {
         }
         return;
     }
+    if (FCloseButtonState == 1) SetCloseButtonState(0);
     if (!IgnoreMouse() && !FChildMenu && HasMark() && FManager && FManager->Style() != bmsStandard && FMarkState != 2) {
         const TPoint P = LParamPoint(M.LParam);
         const TRect MR = GetMarkRect();

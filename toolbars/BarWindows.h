@@ -189,14 +189,25 @@ public:
     TRect GetCaptionRect() const;
     TRect GetCloseButtonRect() const;
     int CloseButtonState() const { return FCloseButtonState; }
-    // The main menu's system buttons: the close button alone while the manager shows it.
+    // The main menu's system buttons: minimize, restore and close of the frame's maximized MDI child
+    // (indexes 0, 1, 2), or the close button alone (index 2) while the manager shows it.
+    bool HasMDIButtons() const;
     bool HasSysButtons() const;
     int SysButtonWidth() const { return GetSystemMetrics(SM_CXMENUSIZE) - 2; }
     int SysButtonHeight() const { return GetSystemMetrics(SM_CYMENUSIZE) - 4; }
-    int SysButtonsWidth() const { return SysButtonWidth(); }
-    int SysButtonsHeight() const { return SysButtonHeight(); }
-    TRect GetSysButtonRect() const;
+    // The extent of the whole group (three buttons run along the row, 2 pixels before the close button).
+    int SysButtonsWidth() const {
+        return HasMDIButtons() && !IsVertical() ? 3 * SysButtonWidth() + 2 : SysButtonWidth();
+    }
+    int SysButtonsHeight() const {
+        return HasMDIButtons() && IsVertical() ? 3 * SysButtonHeight() + 2 : SysButtonHeight();
+    }
+    TRect GetSysButtonRect(int Index = 2) const;
+    // The button of a client point, -1 when none.
+    int SysButtonAt(TPoint P) const;
+    bool IsSysButtonEnabled(int Index) const;
     bool SysButtonPressed() const { return FSysPressed; }
+    int SysButtonIndex() const { return FSysIndex; }
     // Resizing an edit item in customizing mode: the cursor is on a sizing zone of the selected edit,
     // and the width being chosen (0 when none).
     bool EditSizing() const { return FEditSizing; }
@@ -250,9 +261,11 @@ protected:
     void WMCaptureChanged(TMessage& M);
     void WMMouseMove(TMessage& M);
     void WMNCLButtonDown(TMessage& M);
-    void DrawSysButton(HDC Dc, bool Pressed);
+    void DrawSysButton(HDC Dc, int Index, bool Pressed);
     void WMSetCursor(TMessage& M);
     void WMNCMouseMove(TMessage& M);
+    void WMNCMouseLeave(TMessage& M);
+    void TrackCloseButtonHot(TPoint Screen);
     void WMTimer(TMessage& M);
     void WMDestroy(TMessage& M);
     TRect EditSizingRect(int Width) const;
@@ -283,6 +296,7 @@ private:
     int FCloseButtonState = 0;
     int FHitCode = 0;
     bool FSysPressed = false, FSysInside = false;
+    int FSysIndex = 2;
     bool FEditSizing = false, FEditSizingFromRight = false;
     bool FMarkTimer = false;
     int FEditNewWidth = 0;

@@ -255,3 +255,59 @@ TEST_F(FloatingBarTest, TheCaptionMarkFollowsTheCursor) {
     MoveTo(Screen(TPoint(Mark.Right + 20, Mark.Top + 7)));
     EXPECT_EQ(W()->MarkState(), 0);
 }
+
+// The close button of a flat floating bar: hot (highlight frame, text-coloured cross) while the cursor is
+// over it, normal again when the cursor moves into the client area or off the bar, and pressed while held.
+TEST_F(FloatingBarTest, TheFlatCloseButtonIsHotUnderTheCursor) {
+    UseManualClock();
+    Manager->SetStyle(bmsFlat);
+    Pump();
+    ASSERT_TRUE(W());
+    const TRect Close = W()->GetCloseButtonRect();
+    ASSERT_FALSE(IsRectEmpty(&Close));
+    const TPoint On = Screen(TPoint((Close.Left + Close.Right) / 2, (Close.Top + Close.Bottom) / 2));
+    const QRgb Highlight = Sys(COLOR_HIGHLIGHT), Text = Sys(COLOR_BTNTEXT);
+    EXPECT_EQ(At(Close.Left, Close.Top), Sys(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(CountIn(Close, Text), 0);
+    struct TCase {
+        const char* Where;
+        TPoint P;
+        int State;
+    };
+    TPoint Client(0, 0);
+    ::ClientToScreen(W()->Handle(), &Client);
+    const TCase Cases[] = {
+        {"on the button", On, 1},
+        {"into the client area", TPoint(Client.X + 3, Client.Y + 3), 0},
+        {"back on the button", On, 1},
+        {"along the caption", TPoint(On.X - 40, On.Y), 0},
+        {"on the button a third time", On, 1},
+        {"off the bar", TPoint(On.X + 60, On.Y - 60), 0},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.Where);
+        AdvanceClock(100);
+        MoveTo(K.P);
+        Pump();
+        EXPECT_EQ(W()->CloseButtonState(), K.State);
+        if (K.State == 1) {
+            EXPECT_EQ(At(Close.Left, Close.Top), Highlight);
+            EXPECT_GT(CountIn(Close, Text), 4);
+        } else {
+            EXPECT_EQ(At(Close.Left, Close.Top), Sys(COLOR_INACTIVECAPTION));
+            EXPECT_EQ(CountIn(Close, Text), 0);
+        }
+    }
+    // Pressed: the state follows the cursor on and off the button; released off it, normal again.
+    MoveTo(On);
+    int Pressed = -1, Off = -1;
+    Script({[&] { Pressed = W()->CloseButtonState(); }, [=] { InputMouseMove(TPoint(On.X - 40, On.Y)); },
+            [&] { Off = W()->CloseButtonState(); }, [=] { InputMouseButton(TTestButton::Left, false, TPoint(On.X - 40, On.Y)); }});
+    Down(On);
+    SetWaitHandler(nullptr);
+    Pump();
+    EXPECT_EQ(Pressed, 2);
+    EXPECT_EQ(Off, 1);
+    EXPECT_EQ(W()->CloseButtonState(), 0);
+    EXPECT_TRUE(Tools->Visible());
+}

@@ -238,3 +238,94 @@ TEST_F(MdiMergeTest, AFormWithoutAManagerUsesTheMainFormsForAltOnlyWhenAllowed) 
     EXPECT_FALSE(MM->IsBarActive());
     EnableWindow(Form->Handle(), TRUE);
 }
+
+// The frame's main menu carries the minimize, restore and close buttons of its maximized child at the
+// end of its row; a button sends its command to the child only when released over it, and a command the
+// child does not offer is drawn inactive and cannot be pressed.
+TEST_F(MdiMergeTest, TheMainMenuCarriesTheMaximizedChildsButtons) {
+    std::vector<WPARAM> Commands;
+    TWndMethod Old = A.Form->WindowProc;
+    A.Form->WindowProc = [&Commands, Old](TMessage& M) {
+        if (M.Msg == WM_SYSCOMMAND) Commands.push_back(M.WParam & 0xFFF0);
+        else Old(M);
+    };
+    Frame->Activate(A.Form);
+    Pump();
+    auto* W = dynamic_cast<TBarControl*>(FrameMenu->ItemLinks()->BarControl());
+    ASSERT_TRUE(W);
+    EXPECT_FALSE(W->HasSysButtons());
+    for (int I = 0; I < 3; ++I) EXPECT_TRUE(IsRectEmpty(&static_cast<const TRect&>(W->GetSysButtonRect(I))));
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    // The maximized stand-in covers the screen; the frame comes back on top to take the clicks.
+    SetWindowPos(Frame->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+    W = dynamic_cast<TBarControl*>(FrameMenu->ItemLinks()->BarControl());
+    ASSERT_TRUE(W && W->HasMDIButtons());
+    const int BW = GetSystemMetrics(SM_CXMENUSIZE) - 2, BH = GetSystemMetrics(SM_CYMENUSIZE) - 4;
+    // Within the buttons' raised edges.
+    auto Inside = [](TRect R) {
+        InflateRect(&R, -2, -2);
+        return R;
+    };
+    const TRect Min = W->GetSysButtonRect(0), Restore = W->GetSysButtonRect(1), Close = W->GetSysButtonRect(2);
+    EXPECT_EQ(Close.Right, W->ClientWidth());
+    EXPECT_EQ(Close.Left, Restore.Right + 2);
+    EXPECT_EQ(Restore.Left, Min.Right);
+    for (const TRect& R : {Min, Restore, Close}) {
+        EXPECT_EQ(R.Width(), BW);
+        EXPECT_EQ(R.Height(), BH);
+        EXPECT_GT(Count(W, Inside(R), Sys(COLOR_BTNTEXT)), 3);  // the glyphs
+    }
+    TBarItemLinks* L = FrameMenu->ItemLinks();
+    EXPECT_LE(L->GetVisibleLink(L->GetVisibleLinkCount() - 1)->ItemRect.Right, Min.Left);
+    auto Centre = [&](const TRect& R) {
+        TPoint P((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+        ::ClientToScreen(W->Handle(), &P);
+        return P;
+    };
+    // Pressed, moved off and released there: nothing.
+    AdvanceClock(1000);
+    MoveTo(Centre(Restore));
+    Down(Centre(Restore));
+    EXPECT_TRUE(W->SysButtonPressed());
+    EXPECT_EQ(W->SysButtonIndex(), 1);
+    MoveTo(Centre(Min));
+    Up(Centre(Min));
+    EXPECT_FALSE(W->SysButtonPressed());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_TRUE(Commands.empty());
+    // Each button sends its own command; the manager's close event stays for the close-only button.
+    int CloseClicks = 0;
+    FM->OnCloseButtonClick = [&](TObject*) { ++CloseClicks; };
+    FM->SetShowCloseButton(true);
+    Pump();
+    Click(Centre(Min));
+    Click(Centre(Restore));
+    Click(Centre(Close));
+    EXPECT_EQ(Commands, (std::vector<WPARAM>{SC_MINIMIZE, SC_RESTORE, SC_CLOSE}));
+    EXPECT_EQ(CloseClicks, 0);
+    // A child without a minimize command: that button is inactive and takes no press.
+    Commands.clear();
+    A.Form->SetBorderIcons(TBorderIcons{biSystemMenu, biMaximize});
+    W->Invalidate();
+    Pump();
+    EXPECT_EQ(Count(W, Inside(Min), Sys(COLOR_BTNTEXT)), 0);
+    EXPECT_GT(Count(W, Inside(Min), Sys(COLOR_BTNSHADOW)), 3);
+    AdvanceClock(1000);
+    MoveTo(Centre(Min));
+    Down(Centre(Min));
+    EXPECT_FALSE(W->SysButtonPressed());
+    Up(Centre(Min));
+    EXPECT_TRUE(Commands.empty());
+    // A child without a system menu has no buttons: the close-only button of the manager is back.
+    A.Form->SetBorderIcons(TBorderIcons{});
+    W->RecalcLayout();
+    Pump();
+    EXPECT_FALSE(W->HasMDIButtons());
+    EXPECT_TRUE(IsRectEmpty(&static_cast<const TRect&>(W->GetSysButtonRect(0))));
+    EXPECT_EQ(W->GetSysButtonRect(2).Right, W->ClientWidth());
+    Click(Centre(W->GetSysButtonRect(2)));
+    EXPECT_EQ(CloseClicks, 1);
+    EXPECT_TRUE(Commands.empty());
+    A.Form->WindowProc = Old;
+}
