@@ -1352,7 +1352,30 @@ void TBarControl::WMNCCalcSize(TMessage& M) {
         else R.Left += Grab;
     } else if (FBar->IsStatusBar()) {
         R.Top += 2;
+        FSizeGripShown = CalcSizeGripShown();
+        if (FSizeGripShown) R.Right = std::max(R.Left, R.Right - GetSystemMetrics(SM_CXHSCROLL));
     }
+}
+
+// The grip sizes the form: only where the bar's window ends at the form's lower right corner.
+bool TBarControl::CalcSizeGripShown() const {
+    if (!FBar || FDockingStyle == dsNone || !FBar->SizeGripVisible() || !HandleAllocated()) return false;
+    TCustomForm* F = FManager ? FManager->OwnerForm() : nullptr;
+    if (!F || !F->HandleAllocated()) return false;
+    TRect W, C;
+    GetWindowRect(FHandle, &W);
+    ::GetClientRect(F->Handle(), &C);
+    TPoint BR(C.Right, C.Bottom);
+    ::ClientToScreen(F->Handle(), &BR);
+    return W.Right >= BR.X && W.Bottom >= BR.Y;
+}
+
+TRect TBarControl::GetSizeGripRect() const {
+    if (!FSizeGripShown || !HandleAllocated()) return TRect();
+    TRect W;
+    GetWindowRect(FHandle, &W);
+    return TRect(W.Width() - GetSystemMetrics(SM_CXHSCROLL), std::max(0, W.Height() - GetSystemMetrics(SM_CYHSCROLL)),
+                 W.Width(), W.Height());
 }
 
 int TBarControl::CaptionColor() const { return IsFlat() ? COLOR_INACTIVECAPTION : COLOR_ACTIVECAPTION; }
@@ -1514,6 +1537,14 @@ void TBarControl::TrackCloseButton() {
 void TBarControl::WMNCHitTest(TMessage& M) {
     INHERITED_MESSAGE(M);
     FHitCode = int(M.Result);
+    if (FDockingStyle != dsNone && FSizeGripShown && HandleAllocated()) {
+        TRect W;
+        GetWindowRect(FHandle, &W);
+        const TPoint S = LParamPoint(M.LParam);
+        const TRect G = GetSizeGripRect();
+        if (PtInRect(&G, TPoint(S.X - W.Left, S.Y - W.Top))) M.Result = FHitCode = HTBOTTOMRIGHT;
+        return;
+    }
     if (FDockingStyle != dsNone || !FBar || !HandleAllocated()) return;
     TRect W;
     GetWindowRect(FHandle, &W);
@@ -1635,6 +1666,12 @@ bool TBarControl::InMoveArea(TPoint Screen) const {
 }
 
 void TBarControl::WMNCLButtonDown(TMessage& M) {
+    // The size grip sizes the form, not the bar.
+    if (FDockingStyle != dsNone && M.WParam == HTBOTTOMRIGHT && FSizeGripShown) {
+        TCustomForm* F = FManager ? FManager->OwnerForm() : nullptr;
+        if (F && F->HandleAllocated()) SendMessage(F->Handle(), WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, M.LParam);
+        return;
+    }
     if (FDockingStyle == dsNone && HasMark() && FManager->Style() != bmsStandard && !IsCustomizingWindow()) {
         TRect W;
         GetWindowRect(FHandle, &W);
@@ -1715,6 +1752,14 @@ void TBarControl::WMNCPaint(TMessage&) {
             } else {
                 DrawEdge(Dc, &G, BDR_RAISEDINNER, BF_RECT);
             }
+        }
+    } else if (FDockingStyle != dsNone && FBar->IsStatusBar()) {
+        FillRect(Dc, &WR, GetSysColorBrush(COLOR_BTNFACE));
+        if (FSizeGripShown) {
+            TRect G = GetSizeGripRect();
+            const TRect Above(G.Left, WR.Top + 2, G.Right, G.Top);
+            FillRect(Dc, &Above, Bg);
+            DrawFrameControl(Dc, &G, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
         }
     } else if (FDockingStyle == dsNone) {
         // From the outside in; the band inside the frame keeps the background.

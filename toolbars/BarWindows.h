@@ -213,6 +213,10 @@ public:
     bool EditSizing() const { return FEditSizing; }
     int EditNewWidth() const { return FEditNewWidth; }
     int HitCode() const { return FHitCode; }
+    // A status bar's size grip: shown while the bar may show it and its window reaches the form's lower
+    // right corner (recomputed with the frame); window coordinates, empty when not shown.
+    bool SizeGripShown() const { return FSizeGripShown; }
+    TRect GetSizeGripRect() const;
     int CaptionColor() const;
 
     // IBarWindow
@@ -273,6 +277,7 @@ protected:
     void StopEditSizing();
     void WMNCLButtonDblClk(TMessage& M);
     bool InMoveArea(TPoint Screen) const;
+    bool CalcSizeGripShown() const;
     void DrawCaption(HDC Dc);
     void DrawCloseButton(HDC Dc);
     void SetCloseButtonState(int State);
@@ -295,6 +300,7 @@ private:
     int FRecreateLock = 0;
     int FCloseButtonState = 0;
     int FHitCode = 0;
+    bool FSizeGripShown = false;
     bool FSysPressed = false, FSysInside = false;
     int FSysIndex = 2;
     bool FEditSizing = false, FEditSizingFromRight = false;

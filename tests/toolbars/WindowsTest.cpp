@@ -541,3 +541,75 @@ TEST_F(BarWindowTest, TheOwnerFormsMessagesReachItsManager) {
     GetObject(Manager->FlatBackgroundBrush(), sizeof(LB), &LB);
     EXPECT_NE(LB.lbColor, RGB(110, 110, 110));
 }
+
+// A status bar (bottom dock, no border) shows the size grip at its right end while it reaches the form's
+// lower right corner; the grip sizes the form by dragging.
+TEST_F(BarWindowTest, TheStatusBarSizeGripSizesTheForm) {
+    UseManualClock();
+    TBar* Status = Manager->Bars()->Add();
+    Status->SetCaption(QStringLiteral("Status"));
+    Status->SetBorderStyle(bbsNone);
+    Status->SetDockingStyle(dsBottom);
+    Status->SetWholeRow(true);
+    Link(Status->ItemLinks(), Item("Status text"));
+    Status->SetVisible(true);
+    Pump();
+    TBarControl* W = Window(Status);
+    ASSERT_TRUE(W && W->SizeGripShown());
+    TRect WR;
+    GetWindowRect(W->Handle(), &WR);
+    const int GW = GetSystemMetrics(SM_CXHSCROLL), GH = GetSystemMetrics(SM_CYHSCROLL);
+    const TRect G = W->GetSizeGripRect();
+    EXPECT_EQ(G, TRect(WR.Width() - GW, WR.Height() - GH, WR.Width(), WR.Height()));
+    EXPECT_EQ(W->ClientWidth(), WR.Width() - GW);
+    // The grip's lines in the highlight and shadow colours.
+    const QImage Img = *GetWindowImage(W->Handle());
+    int Shadow = 0, Light = 0;
+    for (int Y = G.Top; Y < G.Bottom; ++Y)
+        for (int X = G.Left; X < G.Right; ++X) {
+            Shadow += (Img.pixel(X, Y) & 0xFFFFFF) == Sys(COLOR_BTNSHADOW);
+            Light += (Img.pixel(X, Y) & 0xFFFFFF) == Sys(COLOR_BTNHIGHLIGHT);
+        }
+    EXPECT_GT(Shadow, 8);
+    EXPECT_GT(Light, 4);
+    const TPoint Grip(WR.Left + G.Left + GW / 2, WR.Top + G.Top + GH / 2);
+    EXPECT_EQ(SendMessage(W->Handle(), WM_NCHITTEST, 0, MAKELPARAM(Grip.X, Grip.Y)), HTBOTTOMRIGHT);
+    EXPECT_EQ(SendMessage(W->Handle(), WM_NCHITTEST, 0, MAKELPARAM(Grip.X - GW, Grip.Y)), HTCLIENT);
+    // Dragged by 40 x 30: the form grows, the bar follows and keeps its grip at the corner.
+    const TRect Before = Form->BoundsRect();
+    AdvanceClock(1000);
+    MoveTo(Grip);
+    const TPoint To(Grip.X + 40, Grip.Y + 30);
+    Script({[=] { InputMouseMove(To); }, [=] { InputMouseButton(TTestButton::Left, false, To); }});
+    Down(Grip);
+    SetWaitHandler(nullptr);
+    Pump();
+    EXPECT_EQ(Form->Width(), Before.Width() + 40);
+    EXPECT_EQ(Form->Height(), Before.Height() + 30);
+    EXPECT_EQ(Form->Left(), Before.Left);
+    W = Window(Status);
+    ASSERT_TRUE(W);
+    EXPECT_TRUE(W->SizeGripShown());
+    // No grip: without SizeGrip, on a maximized form, or for a window that ends short of the corner.
+    struct TCase {
+        const char* Why;
+        std::function<void()> Set, Reset;
+    };
+    const TCase Cases[] = {
+        {"SizeGrip off", [&] { Status->SetSizeGrip(false); }, [&] { Status->SetSizeGrip(true); }},
+        {"maximized", [&] { Form->SetWindowState(wsMaximized); }, [&] { Form->SetWindowState(wsNormal); }},
+        {"short of the corner", [&] { Status->SetWholeRow(false); }, [&] { Status->SetWholeRow(true); }},
+    };
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.Why);
+        K.Set();
+        Pump();
+        ASSERT_TRUE(Window(Status));
+        EXPECT_FALSE(Window(Status)->SizeGripShown());
+        EXPECT_TRUE(IsRectEmpty(&static_cast<const TRect&>(Window(Status)->GetSizeGripRect())));
+        K.Reset();
+        Pump();
+        ASSERT_TRUE(Window(Status));
+        EXPECT_TRUE(Window(Status)->SizeGripShown());
+    }
+}
