@@ -665,7 +665,7 @@ void TBarManager::SetStyle(TBarManagerStyle V) {
     CalcMetrics();
     if (FBars)
         for (int I = 0; I < FBars->Count(); ++I)
-            if (IBarToolbarWindow* W = FBars->Items(I)->Control()) W->FrameChanged();
+            if (IBarToolbarWindow* W = FBars->Items(I)->Control()) W->StyleChanged();
     if (IBarCustomizeNotifier* N = BarCustomizeNotifier()) N->AllPagesChanged(this);
 }
 

@@ -70,6 +70,8 @@ public:
     virtual void CaptionChanged() = 0;
     virtual void FontChanged() = 0;
     virtual void FrameChanged() = 0;
+    // The manager's style changed: sizes, frame and painting are made again.
+    virtual void StyleChanged() { FrameChanged(); }
     // The window allows its bar to be closed.
     virtual bool AllowsClose() const = 0;
 };

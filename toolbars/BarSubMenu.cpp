@@ -441,17 +441,7 @@ void TBarSubMenuControl::WMNCCalcSize(TMessage& M) {
 // shadow are cut from its region so that what lies under them shows.
 void TBarSubMenuControl::WMSize(TMessage& M) {
     INHERITED_MESSAGE(M);
-    if (!HasShadow() || !HandleAllocated()) return;
-    TRect WR;
-    GetWindowRect(FHandle, &WR);
-    const int W = WR.Width(), H = WR.Height();
-    HRGN R = CreateRectRgn(0, 0, W, H);
-    HRGN TopRight = CreateRectRgn(W - 2, 0, W, 2), BottomLeft = CreateRectRgn(0, H - 2, 2, H);
-    CombineRgn(R, R, TopRight, RGN_DIFF);
-    CombineRgn(R, R, BottomLeft, RGN_DIFF);
-    DeleteObject(TopRight);
-    DeleteObject(BottomLeft);
-    SetWindowRgn(FHandle, R, TRUE);
+    ApplyShadowRegion();
 }
 
 void TBarSubMenuControl::WMNCHitTest(TMessage& M) {

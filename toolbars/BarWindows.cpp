@@ -118,6 +118,20 @@ TRect TCustomBarControl::PaintShadowNC(HDC Dc) const {
     return WR;
 }
 
+void TCustomBarControl::ApplyShadowRegion() {
+    if (!HasShadow() || !HandleAllocated()) return;
+    TRect WR;
+    GetWindowRect(FHandle, &WR);
+    const int W = WR.Width(), H = WR.Height();
+    HRGN R = CreateRectRgn(0, 0, W, H);
+    HRGN TopRight = CreateRectRgn(W - 2, 0, W, 2), BottomLeft = CreateRectRgn(0, H - 2, 2, H);
+    CombineRgn(R, R, TopRight, RGN_DIFF);
+    CombineRgn(R, R, BottomLeft, RGN_DIFF);
+    DeleteObject(TopRight);
+    DeleteObject(BottomLeft);
+    SetWindowRgn(FHandle, R, TRUE);
+}
+
 bool TCustomBarControl::IsCustomizingWindow() const { return FManager && FManager->IsCustomizing(); }
 
 HFONT TCustomBarControl::ItemFontHandle() const {
@@ -602,6 +616,7 @@ BEGIN_MESSAGE_MAP(TBarControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_NCMOUSELEAVE, WMNCMouseLeave)
     MESSAGE_HANDLER(WM_TIMER, WMTimer)
     MESSAGE_HANDLER(WM_DESTROY, WMDestroy)
+    MESSAGE_HANDLER(WM_SIZE, WMSize)
     MESSAGE_HANDLER(WM_SIZING, WMSizing)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, WMWindowPosChanging)
     MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, WMWindowPosChanged)
@@ -1220,6 +1235,22 @@ void TBarControl::FrameChanged() {
     if (FDock) FDock->UpdateDock();
 }
 
+// Metrics, grab handle and frame depend on the style. A floating window is made again by hiding and
+// showing its bar (its own frame in the flat style, the platform's otherwise).
+void TBarControl::StyleChanged() {
+    if (FDestroying || !FBar) return;
+    CalcMetrics();
+    if (FDockingStyle == dsNone) {
+        if (!FBar->Visible() || InRecreate()) return;
+        TBar* B = FBar;
+        B->SetVisible(false);  // frees this window
+        B->SetVisible(true);
+        return;
+    }
+    FrameChanged();
+    RebuildLayout();
+}
+
 // A docked window lets its dock arrange the rows again; a floating one takes the size its items need
 // at its current width.
 void TBarControl::RebuildLayout() {
@@ -1341,6 +1372,7 @@ void TBarControl::WMNCCalcSize(TMessage& M) {
     TRect& R = P->rgrc[0];
     if (FDockingStyle == dsNone) {
         if (OwnFrame) InflateRect(&R, -3, -3);
+        if (HasShadow()) R.Right -= 2, R.Bottom -= 2;
         if (HasCaption) R.Top += GetSystemMetrics(SM_CYSMCAPTION);
         if (!OwnFrame) R.Left += 4, R.Right -= 4, R.Top += 2, R.Bottom -= 1;
         if (R.Right < R.Left) R.Right = R.Left;
@@ -1387,7 +1419,7 @@ TRect TBarControl::GetCaptionRect() const {
     const int F = IsFlat() ? 3 : GetSystemMetrics(SM_CXFRAME);
     NONCLIENTMETRICS NCM{};
     SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof NCM, &NCM, 0);
-    return TRect(F, F, W.Width() - F, F + NCM.iSmCaptionHeight);
+    return TRect(F, F, W.Width() - (HasShadow() ? 2 : 0) - F, F + NCM.iSmCaptionHeight);
 }
 
 TRect TBarControl::GetCloseButtonRect() const {
@@ -1532,6 +1564,19 @@ void TBarControl::TrackCloseButton() {
     if (M->OnBarClose) M->OnBarClose(M, B);
 }
 
+void TBarControl::WMSize(TMessage& M) {
+    if (FDestroying) return;
+    INHERITED_MESSAGE(M);
+    if (HasShadow()) {
+        ApplyShadowRegion();
+        FShadowRegion = true;
+    } else if (FShadowRegion && HandleAllocated()) {
+        // Docked again: the whole window shows.
+        SetWindowRgn(FHandle, nullptr, TRUE);
+        FShadowRegion = false;
+    }
+}
+
 // A floating bar is sized only at its sides (a corner counts as the side next to it); the caption moves
 // it and its close button closes it.
 void TBarControl::WMNCHitTest(TMessage& M) {
@@ -1559,9 +1604,10 @@ void TBarControl::WMNCHitTest(TMessage& M) {
     case HTLEFT: case HTRIGHT: case HTTOP: case HTBOTTOM: break;
     default: {
         if (IsFlat()) {
-            const TRect Frame(3, 3, W.Width() - 3, W.Height() - 3);
+            const int FW = WidthNoShadow(), FH = HeightNoShadow();
+            const TRect Frame(3, 3, FW - 3, FH - 3);
             if (!PtInRect(&Frame, P)) {
-                Code = P.X < 3 ? HTLEFT : P.X >= W.Width() - 3 ? HTRIGHT : P.Y < 3 ? HTTOP : HTBOTTOM;
+                Code = P.X < 3 ? HTLEFT : P.X >= FW - 3 ? HTRIGHT : P.Y < 3 ? HTTOP : HTBOTTOM;
                 break;
             }
         }
@@ -1659,7 +1705,7 @@ bool TBarControl::InMoveArea(TPoint Screen) const {
         const TPoint P(Screen.X - Win.Left, Screen.Y - Win.Top);
         if (PtInRect(&Close, P) || (FManager->Style() != bmsStandard && PtInRect(&Mark, P))) return false;
         const int F = IsFlat() ? 3 : GetSystemMetrics(SM_CXFRAME);
-        return P.X >= F && P.Y >= F && P.X < Win.Width() - F && P.Y < Win.Height() - F;
+        return P.X >= F && P.Y >= F && P.X < WidthNoShadow() - F && P.Y < HeightNoShadow() - F;
     }
     if (FBar->BorderStyle() != bbsSingle) return false;
     return IsVertical() ? Screen.Y < O.Y : Screen.X < O.X;
@@ -1707,9 +1753,7 @@ void TBarControl::WMNCLButtonDblClk(TMessage& M) {
 void TBarControl::WMNCPaint(TMessage&) {
     if (!HandleAllocated() || !FBar || !FManager) return;
     HDC Dc = GetWindowDC(FHandle);
-    TRect WR;
-    GetWindowRect(FHandle, &WR);
-    OffsetRect(&WR, -WR.Left, -WR.Top);
+    TRect WR = PaintShadowNC(Dc);
     TRect CR;
     ::GetClientRect(FHandle, &CR);
     TPoint O(0, 0);

@@ -101,6 +101,12 @@ protected:
     // The window rect in window coordinates for WM_NCPAINT; a window with a shadow paints it along the
     // right and bottom edges first and leaves it out of the rect.
     TRect PaintShadowNC(HDC Dc) const;
+    // The window region of a window with a shadow: the squares beside the shadow's ends are cut out so
+    // that what lies under them shows.
+    void ApplyShadowRegion();
+    // The window's width and height without the shadow.
+    int WidthNoShadow() const { return Width() - (HasShadow() ? 2 : 0); }
+    int HeightNoShadow() const { return Height() - (HasShadow() ? 2 : 0); }
 
     TBarManager* FManager;
     TBarItemLinks* FLinks;
@@ -249,6 +255,7 @@ public:
     void CaptionChanged() override;
     void FontChanged() override;
     void FrameChanged() override;
+    void StyleChanged() override;
     bool AllowsClose() const override { return HasCaption; }
 
 protected:
@@ -256,6 +263,7 @@ protected:
     void WMNCCalcSize(TMessage& M);
     void WMNCPaint(TMessage& M);
     void WMNCHitTest(TMessage& M);
+    void WMSize(TMessage& M);
     void WMSizing(TMessage& M);
     void WMWindowPosChanging(TMessage& M);
     void WMWindowPosChanged(TMessage& M);
@@ -301,6 +309,7 @@ private:
     int FCloseButtonState = 0;
     int FHitCode = 0;
     bool FSizeGripShown = false;
+    bool FShadowRegion = false;
     bool FSysPressed = false, FSysInside = false;
     int FSysIndex = 2;
     bool FEditSizing = false, FEditSizingFromRight = false;

@@ -311,3 +311,36 @@ TEST_F(FloatingBarTest, TheFlatCloseButtonIsHotUnderTheCursor) {
     EXPECT_EQ(W()->CloseButtonState(), 0);
     EXPECT_TRUE(Tools->Visible());
 }
+
+// A change of the manager's style makes the bar windows again: the floating bar takes the frame of the
+// new style around its client area (its own 3-pixel frame and the 2-pixel shadow in the flat style), the
+// docked main menu the grab handle's new size.
+TEST_F(FloatingBarTest, AStyleChangeRedoesFramesAndSizes) {
+    UseManualClock();
+    struct TCase {
+        TBarManagerStyle Style;
+        int Grab;
+        bool Shadow;
+    };
+    const TCase Cases[] = {{bmsFlat, 6, true}, {bmsStandard, 9, false}, {bmsEnhanced, 6, false}, {bmsFlat, 6, true}};
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(int(K.Style));
+        Manager->SetStyle(K.Style);
+        Pump();
+        ASSERT_TRUE(W());
+        const TRect WR = WindowRect();
+        EXPECT_EQ(WR.Width(), W()->ClientWidth() + Tools->HorzBorderSize(dsNone));
+        EXPECT_EQ(WR.Height(), W()->ClientHeight() + Tools->VertBorderSize(dsNone));
+        EXPECT_EQ(W()->HasShadow(), K.Shadow);
+        // The shadow's grey at the right edge, below its top corner.
+        EXPECT_EQ(At(WR.Width() - 1, WR.Height() / 2) == 0x808080, K.Shadow);
+        TBarControl* M = Window(MainMenu);
+        ASSERT_TRUE(M);
+        TPoint O(0, 0);
+        ::ClientToScreen(M->Handle(), &O);
+        TRect MR;
+        GetWindowRect(M->Handle(), &MR);
+        EXPECT_EQ(O.X - MR.Left, 2 + K.Grab);
+        EXPECT_EQ(MR.Width(), M->ClientWidth() + MainMenu->HorzBorderSize(dsTop));
+    }
+}
