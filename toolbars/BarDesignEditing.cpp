@@ -22,7 +22,7 @@ public:
         }
     }
     void RenameComponent(TComponent* Component, const String& NewName) override { Component->SetName(NewName); }
-    void DeleteItem(TBarItem* Item) override { delete Item; }
+    void DeleteItem(TBarItem* Item) override { FreeObject(Item); }
     void EditItem(TBarItem*) override {}
     void Modified(TBarManager*) override {}
 };
@@ -199,7 +199,7 @@ int TBarDesignEditing::DeleteGroup(int Index) {
     TBarGroup* G = FManager->GetGroup(Index);
     if (!G) return -1;
     const int Next = Index + 1 < FManager->GroupCount() ? Index : Index - 1;
-    delete G;
+    FreeObject(G);
     Modified();
     return Next;
 }

@@ -305,7 +305,8 @@ void TBarGroup::Loaded() {
 
 void TBarGroup::Notification(TComponent* AComponent, TOperation Operation) {
     inherited::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent != this && IsRemovable(AComponent)) Remove(AComponent);
+    // By what it held, not by its class: a member freed by a plain delete is only a TComponent by now.
+    if (Operation == opRemove && AComponent != this) Remove(AComponent);
 }
 
 // ===== TBarManager =====

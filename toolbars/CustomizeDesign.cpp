@@ -389,6 +389,7 @@ void TBarCustomizingForm::ItemRemoved() {
         LCommandsClick(nullptr);
     }
     FillAllCommands();
+    if (FManager->Designing()) RefillGroupItems();  // the item has left its groups
     if (!DeletingCommands() && PageControl->ActivePage() == TabSheet4) RefreshDesignPage();
 }
 
@@ -459,15 +460,26 @@ void TBarCustomizingForm::CBShowCommandsWithShortCutClick(TObject*) {
 
 // ===== Groups =====
 
+// A row's object is taken only while the manager (or the group) still holds it: a group or member freed
+// since the list was filled is never touched through the row.
 TBarGroup* TBarCustomizingForm::SelectedGroup() {
     const int Row = lbGroups->ItemIndex();
-    return Row >= 0 && Row < lbGroups->Items()->Count() ? static_cast<TBarGroup*>(lbGroups->Items()->Objects(Row)) : nullptr;
+    if (!FManager || Row < 0 || Row >= lbGroups->Items()->Count()) return nullptr;
+    TObject* O = lbGroups->Items()->Objects(Row);
+    for (int I = 0; I < FManager->GroupCount(); ++I)
+        if (static_cast<TObject*>(FManager->GetGroup(I)) == O) return FManager->GetGroup(I);
+    return nullptr;
 }
 
 std::vector<TComponent*> TBarCustomizingForm::SelectedGroupItems() {
     std::vector<TComponent*> R;
-    for (int I = 0; I < lbGroupItems->Items()->Count(); ++I)
-        if (lbGroupItems->Selected(I)) R.push_back(static_cast<TComponent*>(lbGroupItems->Items()->Objects(I)));
+    TBarGroup* G = SelectedGroup();
+    for (int I = 0; G && I < lbGroupItems->Items()->Count(); ++I) {
+        if (!lbGroupItems->Selected(I)) continue;
+        TObject* O = lbGroupItems->Items()->Objects(I);
+        for (int K = 0; K < G->Count(); ++K)
+            if (static_cast<TObject*>(G->Items(K)) == O) R.push_back(G->Items(K));
+    }
     return R;
 }
 
@@ -478,8 +490,8 @@ void TBarCustomizingForm::SelectGroup(TBarGroup* Group) {
 void TBarCustomizingForm::SelectGroupItems(const std::vector<TComponent*>& List) {
     TBarScopedValue<bool> Guard(SelectingMembers, true);
     for (int I = 0; I < lbGroupItems->Items()->Count(); ++I) {
-        auto* C = static_cast<TComponent*>(lbGroupItems->Items()->Objects(I));
-        lbGroupItems->SetSelected(I, std::find(List.begin(), List.end(), C) != List.end());
+        TObject* O = lbGroupItems->Items()->Objects(I);
+        lbGroupItems->SetSelected(I, std::any_of(List.begin(), List.end(), [O](TComponent* C) { return static_cast<TObject*>(C) == O; }));
     }
 }
 
@@ -607,7 +619,10 @@ void TBarCustomizingForm::lbGroupsDrawItem(TWinControl*, Integer Index, TRect Re
 }
 
 void TBarCustomizingForm::lbGroupItemsDrawItem(TWinControl*, Integer Index, TRect Rect, TOwnerDrawState) {
-    DrawGroupRow(lbGroupItems, Index, Rect, dynamic_cast<TBarGroup*>(lbGroupItems->Items()->Objects(Index)) != nullptr);
+    bool Group = false;
+    TObject* O = lbGroupItems->Items()->Objects(Index);
+    for (int I = 0; FManager && I < FManager->GroupCount() && !Group; ++I) Group = static_cast<TObject*>(FManager->GetGroup(I)) == O;
+    DrawGroupRow(lbGroupItems, Index, Rect, Group);
 }
 
 void TBarCustomizingForm::btnGroupAddClick(TObject*) {

@@ -446,3 +446,112 @@ TEST_F(CustomizeDesignTest, AllCommandsListsTheItemsAndFollowsTheirNames) {
     Stat = nullptr;
     EXPECT_EQ(D->LAllCommands->Items()->Count(), 4);
 }
+
+// The Groups page: groups are added (named by the designer), chosen, reordered and deleted; members are
+// added through the picker, moved as blocks and deleted; the buttons follow the list in use.
+TEST_F(CustomizeDesignTest, GroupsPageEditsGroupsAndTheirMembers) {
+    TBarCustomizingForm* D = OpenDialog(&TBarCustomizingForm::TabSheet5);
+    ASSERT_TRUE(D);
+    EXPECT_EQ(D->lbGroups->Items()->Count(), 0);
+    EXPECT_FALSE(D->btnGroupDelete->Enabled());
+    EXPECT_FALSE(D->btnGroupItemAdd->Enabled());
+    Click(CentreOf(D->btnGroupAdd));
+    D->lbGroups->SetFocus();
+    Key(VK_INSERT);
+    EXPECT_EQ(Rows(D->lbGroups), QStringList({QStringLiteral("BarGroup1"), QStringLiteral("BarGroup2")}));
+    EXPECT_EQ(D->lbGroups->ItemIndex(), 1);
+    EXPECT_EQ(Designer.LastSelect(), "BarGroup2");
+    TBarGroup* G1 = DM->GetGroup(0);
+    TBarGroup* G2 = DM->GetGroup(1);
+    // With the group list in use, the second (last) group moves up but not down.
+    EXPECT_TRUE(D->btnMoveUp->Enabled());
+    EXPECT_FALSE(D->btnMoveDown->Enabled());
+    Click(CentreOf(D->btnMoveUp));
+    EXPECT_EQ(DM->GetGroup(0), G2);
+    EXPECT_EQ(D->SelectedGroup(), G2);
+    EXPECT_FALSE(D->btnMoveUp->Enabled());
+
+    // Members through the picker: its rows are the other group, then the items by category.
+    QStringList Picker;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Idle || E.Kind != TModalKind::Form) return;
+        auto* F = dynamic_cast<TfrmAddGroupItems*>(E.Form);
+        if (!F) return E.Close(mrCancel);
+        Picker = Rows(F->lbGroupItems);
+        for (const char* Name : {"BarGroup1", "Open", "Line", "Sub"})
+            F->lbGroupItems->SetSelected(Picker.indexOf(QString::fromUtf8(Name)), true);
+        E.Close(mrOk);
+    });
+    D->lbGroupItems->SetFocus();
+    Key(VK_INSERT);
+    SetModalHook(nullptr);
+    EXPECT_EQ(Picker.first(), QStringLiteral("~< Groups >"));
+    EXPECT_EQ(Rows(D->lbGroupItems),
+              QStringList({QStringLiteral("BarGroup1"), QStringLiteral("Open"), QStringLiteral("Line"), QStringLiteral("Sub")}));
+    EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{0, 1, 2, 3}));  // the added ones
+    EXPECT_EQ(G2->Count(), 4);
+    // A single member chosen is reported; with the members in use, the buttons follow the selection.
+    Click(RowAt(D->lbGroupItems, 1));
+    EXPECT_EQ(Designer.LastSelect(), "Open");
+    EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{1}));
+    EXPECT_TRUE(D->btnMoveUp->Enabled());
+    EXPECT_TRUE(D->btnMoveDown->Enabled());
+    // Members 0 and 2 up: one block from row 0; members 1 and 2 down: one block ending at the last row.
+    D->lbGroupItems->SetSelected(1, false);
+    D->lbGroupItems->SetSelected(0, true);
+    D->lbGroupItems->SetSelected(2, true);
+    D->lbGroupItemsClick(nullptr);
+    D->btnMoveUpClick(nullptr);
+    EXPECT_EQ(Rows(D->lbGroupItems),
+              QStringList({QStringLiteral("BarGroup1"), QStringLiteral("Line"), QStringLiteral("Open"), QStringLiteral("Sub")}));
+    EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{0, 1}));
+    EXPECT_FALSE(D->btnMoveUp->Enabled());  // exactly the first rows
+    D->lbGroupItems->SetSelected(0, false);
+    D->lbGroupItems->SetSelected(2, true);
+    D->lbGroupItemsClick(nullptr);
+    D->btnMoveDownClick(nullptr);
+    EXPECT_EQ(Rows(D->lbGroupItems),
+              QStringList({QStringLiteral("BarGroup1"), QStringLiteral("Sub"), QStringLiteral("Line"), QStringLiteral("Open")}));
+    EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{2, 3}));
+    EXPECT_FALSE(D->btnMoveDown->Enabled());  // exactly the last rows
+    // A member renamed elsewhere: the list shows the new name and keeps the selection.
+    Line->SetName(QStringLiteral("Linia"));
+    EXPECT_EQ(D->lbGroupItems->Items()->Strings(2), QStringLiteral("Linia"));
+    EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{2, 3}));
+    // Del removes the selected members; the nearest unselected member before them is selected.
+    D->lbGroupItems->SetFocus();
+    Key(VK_DELETE);
+    EXPECT_EQ(Rows(D->lbGroupItems), QStringList({QStringLiteral("BarGroup1"), QStringLiteral("Sub")}));
+    EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{1}));
+    // The group cannot take the group that holds it: the error passes on (the groups come first in the
+    // picker, so nothing chosen after it is added) and the list shows the members as they are.
+    D->SelectGroup(G1);
+    D->GroupSelectionChanged(true);
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Idle || E.Kind != TModalKind::Form) return;
+        auto* F = static_cast<TfrmAddGroupItems*>(E.Form);
+        QStringList R = Rows(F->lbGroupItems);
+        F->lbGroupItems->SetSelected(R.indexOf(QStringLiteral("Save")), true);
+        F->lbGroupItems->SetSelected(R.indexOf(QStringLiteral("BarGroup2")), true);
+        E.Close(mrOk);
+    });
+    EXPECT_THROW(D->btnGroupItemAddClick(nullptr), Exception);
+    SetModalHook(nullptr);
+    EXPECT_EQ(G1->Count(), 0);
+    EXPECT_EQ(D->lbGroupItems->Items()->Count(), 0);
+
+    // Deleting the last group selects the one before it; the only group leaves no selection.
+    D->lbGroups->SetItemIndex(1);
+    D->lbGroupsClick(nullptr);
+    D->btnGroupDeleteClick(nullptr);
+    EXPECT_EQ(Rows(D->lbGroups), QStringList({QStringLiteral("BarGroup2")}));
+    EXPECT_EQ(D->SelectedGroup(), G2);
+    EXPECT_EQ(Designer.LastSelect(), "BarGroup2");
+    D->lbGroups->SetFocus();
+    Key(VK_DELETE);
+    EXPECT_EQ(DM->GroupCount(), 0);
+    EXPECT_EQ(D->lbGroups->ItemIndex(), -1);
+    EXPECT_FALSE(D->btnGroupItemAdd->Enabled());
+    EXPECT_FALSE(D->btnGroupItemDelete->Enabled());
+    EXPECT_EQ(Designer.LastSelect(), "Manager");
+}

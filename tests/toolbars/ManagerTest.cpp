@@ -213,6 +213,21 @@ TEST_F(BarTest, GroupsSetTheirMembersTogether) {
     EXPECT_FALSE(A->Enabled());
 }
 
+// A member freed by a plain delete (a designer's way) leaves its group too, an item as well as a nested group.
+TEST_F(BarTest, MembersFreedByAPlainDeleteLeaveTheGroup) {
+    for (bool NestedGroup : {false, true}) {
+        SCOPED_TRACE(NestedGroup);
+        TBarGroup* G = Manager->CreateGroup();
+        TComponent* Member = NestedGroup ? static_cast<TComponent*>(Manager->CreateGroup()) : Item("M");
+        TBarItem* Other = Item(NestedGroup ? "Other2" : "Other1");
+        G->Add(Member);
+        G->Add(Other);
+        delete Member;
+        ASSERT_EQ(G->Count(), 1);
+        EXPECT_EQ(G->Items(0), Other);
+    }
+}
+
 TEST_F(BarTest, BarFontsFollowTheManagerUnlessTheirOwn) {
     EXPECT_EQ(ScaledBarFontHeight(-8), -11);
     EXPECT_EQ(ScaledBarFontHeight(-10), -11);
