@@ -186,6 +186,32 @@ TEST_F(CustomizeTest, CommandListFollowsTheCategoryAndOptionsFollowTheManager) {
 // The dialog disables the form, and the display gives a disabled form no pointer input; while the dialog
 // is active the form's bars take it all the same: a press selects a command. A form disabled for another
 // reason (a modal window) keeps its bars without input.
+// An item that goes while the dialog lists it leaves the command list at once (the list never paints a
+// freed item); the selection keeps its position, the new last row when the last one went.
+TEST_F(CustomizeTest, AnItemThatGoesLeavesTheCommandList) {
+    Manager->SetCustomizing(true);
+    TBarCustomizingForm* D = Dialog();
+    D->PageControl->SetActivePage(D->TabSheet2);
+    D->LCategories->SetItemIndex(2);
+    D->LCategoriesClick(nullptr);
+    ASSERT_EQ(Rows(D->CommandsList).size(), 5);
+    D->CommandsList->SetItemIndex(4);
+    D->LCommandsClick(nullptr);
+    FreeObject(Layer);
+    Layer = nullptr;
+    Pump();
+    EXPECT_EQ(D->CommandsList->Items()->Count(), 4);
+    EXPECT_EQ(D->CommandsList->ItemIndex(), 3);
+    EXPECT_EQ(D->CommandsList->SelectedItem(), Name);
+    D->CommandsList->SetItemIndex(1);
+    New->SetDescription(QStringLiteral("Nowy"));
+    FreeObject(New);
+    New = nullptr;
+    Pump();
+    EXPECT_EQ(Rows(D->CommandsList), QStringList({QStringLiteral("Bold"), QStringLiteral("Cut"), QStringLiteral("Name")}));
+    EXPECT_EQ(D->CommandsList->SelectedItem(), Cut);
+}
+
 TEST_F(CustomizeTest, TheDisabledFormsBarsTakeThePointerWhileCustomizing) {
     TBarItemLinks* T = Tools->ItemLinks();
     TBarControl* W = Window(Tools);
