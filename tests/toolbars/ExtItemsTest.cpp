@@ -498,6 +498,26 @@ const char* const ExtForm = R"(object F_Ext: TF_Ext
       MaxItemCount = 3
       RemoveItemOnClick = True
     end
+    object Large: TBarLargeButton
+      Caption = 'Duży'
+      Category = 0
+      Visible = ivAlways
+      GlyphLayout = glLeft
+      LargeImageIndex = 3
+      ShowCaption = False
+      Width = 60
+    end
+    object Fonts: TBarFontNameCombo
+      Category = 0
+      Visible = ivAlways
+      DropDownCount = 20
+      Width = 140
+    end
+    object Lists: TBarToolbarsListItem
+      Caption = 'Paski'
+      Category = 0
+      Visible = ivAlways
+    end
   end
 end
 )";
@@ -550,9 +570,23 @@ void CheckExtForm(TForm* F) {
     EXPECT_EQ(Look->ListSource(), Find("DS"));
     EXPECT_EQ(Look->KeyField(), QStringLiteral("Id"));
     EXPECT_EQ(Look->RowCount(), 9);
+    auto* Large = dynamic_cast<TBarLargeButton*>(Find("Large"));
+    ASSERT_TRUE(Large);
+    EXPECT_EQ(Large->GlyphLayout(), glLeft);
+    EXPECT_EQ(Large->LargeImageIndex(), 3);
+    EXPECT_FALSE(Large->ShowCaption());
+    EXPECT_EQ(Large->Width(), 60);
+    auto* Fonts = dynamic_cast<TBarFontNameCombo*>(Find("Fonts"));
+    ASSERT_TRUE(Fonts);
+    EXPECT_EQ(Fonts->DropDownCount(), 20);
+    EXPECT_EQ(Fonts->Width(), 140);
+    auto* Lists = dynamic_cast<TBarToolbarsListItem*>(Find("Lists"));
+    ASSERT_TRUE(Lists);
+    EXPECT_EQ(Lists->Caption(), QString::fromUtf8("Paski"));
     auto* M = dynamic_cast<TBarManager*>(Find("M"));
     ASSERT_TRUE(M);
     EXPECT_EQ(M->Bars()->Items(0)->ItemLinks()->Count(), 5);
+    for (TBarItem* I : std::initializer_list<TBarItem*>{Large, Fonts, Lists}) EXPECT_EQ(I->BarManager(), M);
 }
 }  // namespace
 
