@@ -58,6 +58,7 @@ public:
         if (TBarCustomizingForm* D = BarCustomizingForm()) {
             D->CommandsList->Invalidate();
             if (D->SelectingInternally) D->LCommandsClick(nullptr);
+            if (D->Manager() && D->Manager()->Designing()) D->MeasureAllCommands();
         }
     }
     void SelectItemCategory(TBarItem* Item) override {

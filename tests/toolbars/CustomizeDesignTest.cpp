@@ -555,3 +555,41 @@ TEST_F(CustomizeDesignTest, GroupsPageEditsGroupsAndTheirMembers) {
     EXPECT_FALSE(D->btnGroupItemDelete->Enabled());
     EXPECT_EQ(Designer.LastSelect(), "Manager");
 }
+
+// A right press on either list selects the row under the mouse and shows that list's menu there.
+TEST_F(CustomizeDesignTest, ARightPressOnAListShowsItsMenuAtTheMouse) {
+    TBarCustomizingForm* D = OpenDialog(&TBarCustomizingForm::TabSheet2);
+    ASSERT_TRUE(D);
+    struct TCase {
+        TListBox* List;
+        TBarPopupMenu* Menu;
+        int Row;
+    };
+    for (const TCase& C : {TCase{D->LCategories, D->CategoriesPopupMenu, 1}, TCase{D->CommandsList, D->CommandsPopupMenu, 1}}) {
+        SCOPED_TRACE(C.List->Name().toStdString());
+        const TPoint P = RowAt(C.List, C.Row);
+        TPoint MenuAt(-1, -1);
+        bool Open = false;
+        Script({[&] {
+            if (TCustomBarControl* W = BarWindowOf(C.Menu->ItemLinks()->BarControl())) {
+                Open = true;
+                RECT R;
+                GetWindowRect(W->Handle(), &R);
+                MenuAt = TPoint(R.Left, R.Top);
+            }
+            Key(VK_ESCAPE);
+        }});
+        AdvanceClock(1000);
+        MoveTo(P);
+        InputMouseButton(TTestButton::Right, true, P);
+        Pump();
+        InputMouseButton(TTestButton::Right, false, P);
+        Pump();
+        SetWaitHandler(nullptr);
+        EXPECT_TRUE(Open);
+        EXPECT_EQ(MenuAt, P);
+        EXPECT_EQ(C.List->ItemIndex(), C.Row);
+        EXPECT_NE(BarCustomizingForm(), nullptr);  // Escape closed the menu only
+    }
+    EXPECT_EQ(D->CommandsList->SelectedItem(), Sub);
+}
