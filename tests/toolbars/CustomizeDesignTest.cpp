@@ -593,3 +593,27 @@ TEST_F(CustomizeDesignTest, ARightPressOnAListShowsItsMenuAtTheMouse) {
     }
     EXPECT_EQ(D->CommandsList->SelectedItem(), Sub);
 }
+
+// The "... modify" button is flat while the pointer is elsewhere and sunken while its menu is down.
+TEST_F(CustomizeDesignTest, TheModifyButtonIsSunkenWhileItsMenuIsDown) {
+    TBarCustomizingForm* D = OpenDialog(&TBarCustomizingForm::TabSheet2);
+    ASSERT_TRUE(D);
+    TCheckableButton* B = D->CommandsPopupButton;
+    auto Corner = [&] {  // the button's top-left pixel
+        HWND P = B->Parent()->Handle();
+        UpdateWindow(P);
+        const QImage* Img = GetWindowImage(P);
+        return Img ? Img->pixel(B->Left(), B->Top()) & 0xFFFFFF : 0u;
+    };
+    MoveTo(CentreOf(D->LCategories));
+    EXPECT_EQ(Corner(), Sys(COLOR_BTNFACE));
+    QRgb WhileDown = 0;
+    Script({[&] {
+        WhileDown = Corner();
+        Key(VK_ESCAPE);
+    }});
+    Click(CentreOf(B));
+    SetWaitHandler(nullptr);
+    EXPECT_EQ(WhileDown, Sys(COLOR_BTNSHADOW));
+    EXPECT_FALSE(B->Down());
+}
