@@ -470,6 +470,10 @@ TEST_F(CustomizeDesignTest, GroupsPageEditsGroupsAndTheirMembers) {
     EXPECT_EQ(DM->GetGroup(0), G2);
     EXPECT_EQ(D->SelectedGroup(), G2);
     EXPECT_FALSE(D->btnMoveUp->Enabled());
+    // A group renamed elsewhere: the list shows the new name and keeps the selection.
+    G1->SetName(QStringLiteral("Grzejniki"));
+    EXPECT_EQ(Rows(D->lbGroups), QStringList({QStringLiteral("BarGroup2"), QStringLiteral("Grzejniki")}));
+    EXPECT_EQ(D->SelectedGroup(), G2);
 
     // Members through the picker: its rows are the other group, then the items by category.
     QStringList Picker;
@@ -478,7 +482,7 @@ TEST_F(CustomizeDesignTest, GroupsPageEditsGroupsAndTheirMembers) {
         auto* F = dynamic_cast<TfrmAddGroupItems*>(E.Form);
         if (!F) return E.Close(mrCancel);
         Picker = Rows(F->lbGroupItems);
-        for (const char* Name : {"BarGroup1", "Open", "Line", "Sub"})
+        for (const char* Name : {"Grzejniki", "Open", "Line", "Sub"})
             F->lbGroupItems->SetSelected(Picker.indexOf(QString::fromUtf8(Name)), true);
         E.Close(mrOk);
     });
@@ -487,7 +491,7 @@ TEST_F(CustomizeDesignTest, GroupsPageEditsGroupsAndTheirMembers) {
     SetModalHook(nullptr);
     EXPECT_EQ(Picker.first(), QStringLiteral("~< Groups >"));
     EXPECT_EQ(Rows(D->lbGroupItems),
-              QStringList({QStringLiteral("BarGroup1"), QStringLiteral("Open"), QStringLiteral("Line"), QStringLiteral("Sub")}));
+              QStringList({QStringLiteral("Grzejniki"), QStringLiteral("Open"), QStringLiteral("Line"), QStringLiteral("Sub")}));
     EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{0, 1, 2, 3}));  // the added ones
     EXPECT_EQ(G2->Count(), 4);
     // A single member chosen is reported; with the members in use, the buttons follow the selection.
@@ -503,7 +507,7 @@ TEST_F(CustomizeDesignTest, GroupsPageEditsGroupsAndTheirMembers) {
     D->lbGroupItemsClick(nullptr);
     D->btnMoveUpClick(nullptr);
     EXPECT_EQ(Rows(D->lbGroupItems),
-              QStringList({QStringLiteral("BarGroup1"), QStringLiteral("Line"), QStringLiteral("Open"), QStringLiteral("Sub")}));
+              QStringList({QStringLiteral("Grzejniki"), QStringLiteral("Line"), QStringLiteral("Open"), QStringLiteral("Sub")}));
     EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{0, 1}));
     EXPECT_FALSE(D->btnMoveUp->Enabled());  // exactly the first rows
     D->lbGroupItems->SetSelected(0, false);
@@ -511,7 +515,7 @@ TEST_F(CustomizeDesignTest, GroupsPageEditsGroupsAndTheirMembers) {
     D->lbGroupItemsClick(nullptr);
     D->btnMoveDownClick(nullptr);
     EXPECT_EQ(Rows(D->lbGroupItems),
-              QStringList({QStringLiteral("BarGroup1"), QStringLiteral("Sub"), QStringLiteral("Line"), QStringLiteral("Open")}));
+              QStringList({QStringLiteral("Grzejniki"), QStringLiteral("Sub"), QStringLiteral("Line"), QStringLiteral("Open")}));
     EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{2, 3}));
     EXPECT_FALSE(D->btnMoveDown->Enabled());  // exactly the last rows
     // A member renamed elsewhere: the list shows the new name and keeps the selection.
@@ -521,7 +525,7 @@ TEST_F(CustomizeDesignTest, GroupsPageEditsGroupsAndTheirMembers) {
     // Del removes the selected members; the nearest unselected member before them is selected.
     D->lbGroupItems->SetFocus();
     Key(VK_DELETE);
-    EXPECT_EQ(Rows(D->lbGroupItems), QStringList({QStringLiteral("BarGroup1"), QStringLiteral("Sub")}));
+    EXPECT_EQ(Rows(D->lbGroupItems), QStringList({QStringLiteral("Grzejniki"), QStringLiteral("Sub")}));
     EXPECT_EQ(SelectedRows(D->lbGroupItems), (std::vector<int>{1}));
     // The group cannot take the group that holds it: the error passes on (the groups come first in the
     // picker, so nothing chosen after it is added) and the list shows the members as they are.
