@@ -2,11 +2,15 @@
 //  - a command that opens no dialog (a repeated LoadCatDoc), executed by a host, against a bare method
 //    call to the same server process (org.freedesktop.DBus.Peer.Ping, answered by Qt's bus code);
 //  - the server's start until its service is on the bus, against the start of a minimal Qt D-Bus service;
-//  - the server's start until it answers its first command (idle), against the minimal service's first answer.
+//  - the server's start until it answers its first command (idle), against the minimal service's first
+//    answer from its event loop.
 // The counter "ratio" is the first divided by the second. Each benchmark starts its own dbus-daemon, so
 // the binary needs no session; build it Release (build/release) to measure.
 #include "host/HostClient.h"
 #include "host/PrivateBus.h"
+#include "platform/hostlink/HostLink.h"
+
+#include "catalogs/SampleCatalogs.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -15,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
@@ -132,32 +137,42 @@ void BM_ServerStartToServiceRegistered(benchmark::State& State) {
 BENCHMARK(BM_ServerStartToServiceRegistered)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Start until idle: the server queues calls until its modules have started and its message loop runs,
-// so the first answered command marks its idle state; the minimal service is idle once it answers a
-// bare call. Against a widgets application, which loads the same GUI libraries.
+// so the answer to its first command marks its idle state; the minimal service (a widgets application)
+// answers any call from its event loop. Both are asked the same way, over the benchmark's own bus
+// connection, from the start of the process; the server reads the sample catalogues, as a server does.
 void BM_ServerStartToIdle(benchmark::State& State) {
     if (!Bus()) return State.SkipWithError("no dbus-daemon");
+    static QTemporaryDir CatalogDir;
+    static const QString Catalogs = MakeSampleCatalogs(CatalogDir);
+    if (Catalogs.isEmpty()) return State.SkipWithError("the sample catalogues could not be made");
     double ServerNs = 0, MinimalNs = 0, ServerBest = 1e300, MinimalBest = 1e300;
     int64_t N = 0;
     QDBusConnection Conn = QDBusConnection::sessionBus();
-    auto Ping = [&](const QString& Service) {
-        return Conn.call(QDBusMessage::createMethodCall(Service, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
-                                                        QStringLiteral("Ping")))
-                   .type() == QDBusMessage::ReplyMessage;
+    auto Call = [&](const QString& Service, const QString& Path, const QString& Interface, const QString& Member) {
+        return Conn.call(QDBusMessage::createMethodCall(Service, Path, Interface, Member), QDBus::Block, 30000);
     };
+    const QString HostLink = QString::fromLatin1(HostLinkNames::Interface);
+    const QString Topic = THostClient().TopicPath;
     for (auto _ : State) {
         const QString A = QStringLiteral("pl.veltor.BenchIdle%1").arg(++Services);
         const QString B = QStringLiteral("pl.veltor.BenchIdleMinimal%1").arg(Services);
         QProcess Server, Minimal;
         QElapsedTimer T;
         T.start();
-        bool Ok = StartService(Server, Sibling(QStringLiteral("../app/ArdDO16_32Server")), {QStringLiteral("--service"), A}, A) >= 0;
-        THostClient Host;
-        Ok = Ok && Host.Open(A) && Host.Connect();
+        bool Ok = StartService(Server, Sibling(QStringLiteral("../app/ArdDO16_32Server")),
+                               {QStringLiteral("--service"), A, QStringLiteral("--catalogs"), Catalogs}, A) >= 0;
+        const QDBusMessage Connected = Ok ? Call(A, Topic, HostLink, QStringLiteral("Connect")) : QDBusMessage();
         const double S = double(T.nsecsElapsed());
-        if (Ok) Host.Disconnect();
+        Ok = Ok && Connected.type() == QDBusMessage::ReplyMessage && Connected.arguments().size() == 1;
+        if (Ok) {
+            QDBusMessage Disconnect = QDBusMessage::createMethodCall(A, Topic, HostLink, QStringLiteral("Disconnect"));
+            Disconnect << Connected.arguments()[0];
+            Conn.call(Disconnect);
+        }
         T.restart();
         Ok = Ok && StartService(Minimal, Sibling(QStringLiteral("server/ard_minimal_service")), {B, QStringLiteral("--gui")}, B) >= 0 &&
-             Ping(B);
+             Call(B, QStringLiteral("/"), QStringLiteral("pl.veltor.Minimal"), QStringLiteral("Idle")).type() ==
+                 QDBusMessage::ReplyMessage;
         const double M = double(T.nsecsElapsed());
         StopService(Server);
         StopService(Minimal);
