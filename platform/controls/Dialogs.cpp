@@ -2,6 +2,7 @@
 #include "platform/controls/Dialogs.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/graphics/Fonts.h"
 #include "platform/printing/Printer.h"
 
 #include <QColorDialog>
@@ -171,6 +172,7 @@ TFontDialog::~TFontDialog() = default;
 
 bool TFontDialog::Execute() {
     OnShow(this);
+    RegisterDrawingFonts();  // the dialog lists Qt's families: the layer's files among them
     QFontDialog D;
     D.setOption(QFontDialog::DontUseNativeDialog);
     D.setCurrentFont(ToQFont(FFont.get()));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -77,6 +78,19 @@ uint32_t U32(const QByteArray& T, int Off) {
            (uint32_t(uint8_t(T[Off + 2])) << 8) | uint8_t(T[Off + 3]);
 }
 
+// unitsPerEm of the "head" table of a TrueType/OpenType file's bytes; 0 when there is none.
+int SfntUnitsPerEm(const QByteArray& Data) {
+    const int Tables = U16(Data, 4);
+    for (int I = 0; I < Tables; ++I) {
+        const int Record = 12 + 16 * I;
+        if (Record + 16 > Data.size()) break;
+        if (Data.mid(Record, 4) != "head") continue;
+        const int Em = U16(Data, int(U32(Data, Record + 8)) + 18);
+        return Em > 0 ? std::max(16, Em) : 0;
+    }
+    return 0;
+}
+
 QMutex& FontLock() {
     static QMutex M;
     return M;
@@ -116,13 +130,19 @@ const TFontFile* LoadFile(const char* Name) {
     QString Path = LocateFile(Key);
     std::unique_ptr<TFontFile> F;
     if (!Path.isEmpty()) {
-        QRawFont Probe(Path, 16);
-        if (Probe.isValid()) {
+        // The file is read once: its design size comes from the bytes, and one raw font at that size
+        // answers the tables and the advances.
+        QFile In(Path);
+        const QByteArray Data = In.open(QIODevice::ReadOnly) ? In.readAll() : QByteArray();
+        const int Em = SfntUnitsPerEm(Data);
+        QRawFont Design;
+        if (Em > 0) Design.loadFromData(Data, Em, QFont::PreferNoHinting);
+        if (Design.isValid()) {
             F = std::make_unique<TFontFile>();
             F->Path = Path;
-            F->Family = Probe.familyName();
-            QByteArray Head = Probe.fontTable("head"), Hhea = Probe.fontTable("hhea"), Os2 = Probe.fontTable("OS/2"),
-                       Post = Probe.fontTable("post");
+            F->Family = Design.familyName();
+            QByteArray Head = Design.fontTable("head"), Hhea = Design.fontTable("hhea"), Os2 = Design.fontTable("OS/2"),
+                       Post = Design.fontTable("post");
             F->UnitsPerEm = std::max(16, U16(Head, 18));
             F->HheaAscender = S16(Hhea, 4);
             F->HheaDescender = S16(Hhea, 6);
@@ -141,7 +161,7 @@ const TFontFile* LoadFile(const char* Name) {
             F->UnderlinePosition = S16(Post, 8);
             F->UnderlineThickness = S16(Post, 10);
             F->FixedPitch = U32(Post, 12) != 0;
-            F->Design = QRawFont(Path, F->UnitsPerEm, QFont::PreferNoHinting);
+            F->Design = Design;
             // GDI's average width is the classic weighted mean of the lower-case letters and the space,
             // which the metric-compatible faces share with the faces they stand for.
             static const int Weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,

@@ -102,7 +102,8 @@ QRawFont RawFontAt(const TFontFile* File, int Ppem);
 char32_t SymbolToUnicode(char32_t C);
 // The Windows face names this layer offers (with the free families themselves), for enumeration.
 QStringList DrawingFontFamilies();
-// Makes sure Qt knows the Liberation and DejaVu files, so that widgets find them by family name too.
+// Makes sure Qt knows the Liberation and DejaVu files, so that Qt's font dialog lists them too (called
+// when it opens, not at start-up: asking Qt's font database scans the system's fonts).
 void RegisterDrawingFonts();
 // The family under which Qt knows a font file: Family itself when Qt has it from the system's font
 // configuration, else the family of the file added to Qt's application fonts (each file at most once).

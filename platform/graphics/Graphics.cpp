@@ -1207,6 +1207,7 @@ void InitializeGraphics() {
         TPicture::RegisterFileFormat(QStringLiteral("bmp"), QStringLiteral("Bitmaps"), TBitmap::StaticClass());
         TPicture::RegisterFileFormat(QStringLiteral("ico"), QStringLiteral("Icons"), TIcon::StaticClass());
         RegisterMetafileFormats();
-        RegisterDrawingFonts();
+        // The drawing fonts reach Qt when Qt's own font list is first needed (the font dialog) or a file is
+        // drawn with (QtFontOf): asking Qt's font database at start-up costs a scan of the system's fonts.
     });
 }
