@@ -1,10 +1,14 @@
-# ard_library(<target> DEPS <libs...>)
-# Builds every .cpp below the calling folder into one static library. Form resources (*.dfm), string
+# ard_library(<target> DEPS <libs...> [EXCLUDE <regex>])
+# Builds every .cpp below the calling folder into one static library (but the files EXCLUDE matches, which
+# the folder builds otherwise, e.g. into a loadable module). Form resources (*.dfm), string
 # tables (*.str) and images (*.bmp, *.ico, *.cur: named resources) below it are compiled into the binary
 # under :/<target>/.
 function(ard_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})

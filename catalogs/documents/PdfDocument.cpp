@@ -1,15 +1,19 @@
 #include "PdfDocument.h"
 
 #ifdef ARD_HAVE_POPPLER
-#include <poppler-link.h>
-#include <poppler-qt6.h>
+#include "PdfModule.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <dlfcn.h>
 #endif
 
 #include <QFileInfo>
 
 struct TPdfDocument::TData {
 #ifdef ARD_HAVE_POPPLER
-    std::unique_ptr<Poppler::Document> Doc;
+    std::unique_ptr<PdfModule::TDocument> Doc;
 #endif
 };
 
@@ -18,15 +22,31 @@ TPdfDocument::~TPdfDocument() = default;
 
 #ifdef ARD_HAVE_POPPLER
 
-bool PdfDocumentsAvailable() { return true; }
+namespace {
+// The PDF module, loaded on first use from beside the executable (an installed server) or from the build
+// tree; never unloaded (its documents' code lives in it).
+PdfModule::TOpenFunction OpenFunction() {
+    static const PdfModule::TOpenFunction Open = []() -> PdfModule::TOpenFunction {
+        QStringList Paths;
+        if (QCoreApplication::instance())
+            Paths << QCoreApplication::applicationDirPath() + QStringLiteral("/" ARD_PDF_MODULE_NAME);
+        Paths << QStringLiteral(ARD_PDF_MODULE);
+        for (const QString& Path : Paths) {
+            if (!QFileInfo(Path).isFile()) continue;
+            void* Module = dlopen(QFile::encodeName(Path).constData(), RTLD_NOW | RTLD_LOCAL);
+            if (!Module) continue;
+            if (auto F = reinterpret_cast<PdfModule::TOpenFunction>(dlsym(Module, PdfModule::OpenFunctionName))) return F;
+            dlclose(Module);
+        }
+        return nullptr;
+    }();
+    return Open;
+}
+}  // namespace
+
+bool PdfDocumentsAvailable() { return OpenFunction() != nullptr; }
 
 bool TPdfDocument::Open(const String& AFileName, String* Error) {
-    // Poppler's own complaints about damaged files go nowhere: the caller reports the failure.
-    static const bool Quiet = [] {
-        Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
-        return true;
-    }();
-    (void)Quiet;
     Close();
     auto Fail = [&](const QString& Why) {
         if (Error) *Error = Why;
@@ -34,13 +54,15 @@ bool TPdfDocument::Open(const String& AFileName, String* Error) {
         return false;
     };
     if (!QFileInfo(AFileName).isFile()) return Fail(QStringLiteral("Brak pliku %1.").arg(AFileName));
-    std::unique_ptr<Poppler::Document> Doc = Poppler::Document::load(AFileName);
-    if (!Doc) return Fail(QStringLiteral("Plik %1 nie jest poprawnym dokumentem PDF.").arg(AFileName));
-    if (Doc->isLocked()) return Fail(QStringLiteral("Dokument %1 jest chroniony hasłem.").arg(AFileName));
-    if (Doc->numPages() <= 0) return Fail(QStringLiteral("Dokument %1 nie ma stron.").arg(AFileName));
-    Doc->setRenderHint(Poppler::Document::Antialiasing);
-    Doc->setRenderHint(Poppler::Document::TextAntialiasing);
-    FData->Doc = std::move(Doc);
+    const PdfModule::TOpenFunction OpenDocument = OpenFunction();
+    if (!OpenDocument) return Fail(QStringLiteral("Przeglądanie dokumentów PDF nie jest dostępne."));
+    int Result = PdfModule::orNotPdf;
+    FData->Doc.reset(OpenDocument(AFileName, &Result));
+    if (!FData->Doc) {
+        if (Result == PdfModule::orLocked) return Fail(QStringLiteral("Dokument %1 jest chroniony hasłem.").arg(AFileName));
+        if (Result == PdfModule::orNoPages) return Fail(QStringLiteral("Dokument %1 nie ma stron.").arg(AFileName));
+        return Fail(QStringLiteral("Plik %1 nie jest poprawnym dokumentem PDF.").arg(AFileName));
+    }
     FFileName = AFileName;
     return true;
 }
@@ -52,77 +74,35 @@ void TPdfDocument::Close() {
 
 bool TPdfDocument::IsOpen() const { return FData->Doc != nullptr; }
 
-Integer TPdfDocument::PageCount() const { return FData->Doc ? FData->Doc->numPages() : 0; }
+Integer TPdfDocument::PageCount() const { return FData->Doc ? FData->Doc->PageCount() : 0; }
 
 QSizeF TPdfDocument::PageSize(Integer Page) const {
     if (Page < 1 || Page > PageCount()) return QSizeF();
-    std::unique_ptr<Poppler::Page> P = FData->Doc->page(Page - 1);
-    return P ? P->pageSizeF() : QSizeF();
+    return FData->Doc->PageSize(Page);
 }
 
 QImage TPdfDocument::RenderPage(Integer Page, double Dpi) const {
     if (Page < 1 || Page > PageCount() || Dpi <= 0) return QImage();
-    std::unique_ptr<Poppler::Page> P = FData->Doc->page(Page - 1);
-    return P ? P->renderToImage(Dpi, Dpi) : QImage();
+    return FData->Doc->RenderPage(Page, Dpi);
 }
-
-namespace {
-
-Integer PageOf(Poppler::Document* Doc, const Poppler::LinkDestination* Dest) {
-    if (!Dest) return 0;
-    if (!Dest->destinationName().isEmpty()) {
-        std::unique_ptr<Poppler::LinkDestination> Named = Doc->linkDestination(Dest->destinationName());
-        return Named ? std::max(0, Named->pageNumber()) : 0;
-    }
-    return std::max(0, Dest->pageNumber());
-}
-
-void Walk(Poppler::Document* Doc, const QVector<Poppler::OutlineItem>& Items, Integer Level,
-          std::vector<TPdfOutlineEntry>& Out) {
-    for (const Poppler::OutlineItem& Item : Items) {
-        QSharedPointer<const Poppler::LinkDestination> Dest = Item.destination();
-        Out.push_back({Item.name(), PageOf(Doc, Dest.data()), Level});
-        if (Item.hasChildren()) Walk(Doc, Item.children(), Level + 1, Out);
-    }
-}
-
-}  // namespace
 
 std::vector<TPdfOutlineEntry> TPdfDocument::Outline() const {
     std::vector<TPdfOutlineEntry> Out;
-    if (FData->Doc) Walk(FData->Doc.get(), FData->Doc->outline(), 0, Out);
+    if (!FData->Doc) return Out;
+    for (const PdfModule::TOutlineEntry& E : FData->Doc->Outline()) Out.push_back({E.Title, E.Page, E.Level});
     return Out;
 }
 
 Integer TPdfDocument::DestinationPage(const String& Name) const {
     if (!FData->Doc || Name.isEmpty()) return 0;
-    std::unique_ptr<Poppler::LinkDestination> Dest = FData->Doc->linkDestination(Name);
-    const Integer Page = Dest ? Dest->pageNumber() : 0;
+    const Integer Page = FData->Doc->DestinationPage(Name);
     return Page >= 1 && Page <= PageCount() ? Page : 0;
 }
 
 std::vector<TPdfLink> TPdfDocument::Links(Integer Page) const {
     std::vector<TPdfLink> Out;
     if (Page < 1 || Page > PageCount()) return Out;
-    std::unique_ptr<Poppler::Page> P = FData->Doc->page(Page - 1);
-    if (!P) return Out;
-    for (const std::unique_ptr<Poppler::Link>& L : P->links()) {
-        TPdfLink Link;
-        Link.Area = L->linkArea().normalized();
-        if (L->linkType() == Poppler::Link::Goto) {
-            const auto* Goto = static_cast<const Poppler::LinkGoto*>(L.get());
-            // A link into another file leads nowhere here.
-            if (Goto->isExternal()) continue;
-            const Poppler::LinkDestination Dest = Goto->destination();
-            Link.Page = PageOf(FData->Doc.get(), &Dest);
-            if (Link.Page > PageCount()) Link.Page = 0;
-        } else if (L->linkType() == Poppler::Link::Browse) {
-            Link.Url = static_cast<const Poppler::LinkBrowse*>(L.get())->url();
-        } else {
-            continue;
-        }
-        if (Link.Page > 0 || !Link.Url.isEmpty()) Out.push_back(Link);
-    }
+    for (const PdfModule::TLink& L : FData->Doc->Links(Page)) Out.push_back({L.Area, L.Page, L.Url});
     return Out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A PDF document as the document viewer reads it: pages rendered to images, the outline with the page of
-// each entry, and named destinations. Built over Poppler's Qt binding when the build has it
-// (PdfDocumentsAvailable()); without it every document fails to open.
+// each entry, and named destinations. Read through Poppler's Qt binding in a module loaded on first use
+// when the build has it (PdfDocumentsAvailable() loads it); without it every document fails to open.
 #include "platform/core/Types.h"
 
 #include <QImage>

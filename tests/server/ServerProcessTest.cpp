@@ -226,6 +226,18 @@ TEST_F(ServerProcess, MalformedBlocksAreRefusedWithoutHarm) {
     EXPECT_EQ(Item(Host), TLines{"LoadOK"});
 }
 
+TEST_F(ServerProcess, ReachesIdleWithoutLoadingThePdfReader) {
+    // Poppler and the libraries it brings cost a good part of a start: the viewer loads them on first use.
+    THostClient C;
+    ASSERT_TRUE(OpenClient(C, Service));
+    QFile Maps(QStringLiteral("/proc/%1/maps").arg(Server.ProcessId()));
+    ASSERT_TRUE(Maps.open(QIODevice::ReadOnly));
+    const QByteArray Mapped = Maps.readAll();
+    EXPECT_FALSE(Mapped.contains("libpoppler"));
+    EXPECT_FALSE(Mapped.contains("libard_pdf"));
+    EXPECT_TRUE(Mapped.contains("libQt6Core"));  // the maps were read at all
+}
+
 TEST_F(ServerProcess, IntrospectionShowsTheInterface) {
     const QString Gdbus = QStandardPaths::findExecutable(QStringLiteral("gdbus"));
     const QString Busctl = QStandardPaths::findExecutable(QStringLiteral("busctl"));

@@ -21,6 +21,7 @@ public:
     bool StaysRunning(int Ms);
     void Terminate() { FProcess.terminate(); }
     QString ErrorOutput() { return QString::fromLocal8Bit(FProcess.readAllStandardError()); }
+    qint64 ProcessId() const { return FProcess.processId(); }
 
 private:
     QProcess FProcess;
