@@ -1267,6 +1267,19 @@ void TBarControl::RebuildLayout() {
     if (HandleAllocated()) Invalidate();
 }
 
+// A docked bar tracks the mouse only on the form the user works in: an MDI frame while the application
+// is active, any other form while it is active or one of its manager's bar windows is.
+bool TBarControl::IgnoreMouse() const {
+    if (TCustomBarControl::IgnoreMouse()) return true;
+    TCustomForm* F = FManager ? FManager->OwnerForm() : nullptr;
+    if (FDockingStyle == dsNone || !F) return false;
+    if (F->FormStyle() == fsMDIForm) return GetActiveWindow() == nullptr;
+    const HWND A = GetActiveWindow();
+    if (F->HandleAllocated() && A == F->Handle()) return false;
+    auto* W = dynamic_cast<TCustomBarControl*>(TWinControl::FindControl(A));
+    return !(W && W->BarManager() == FManager);
+}
+
 void TBarControl::DrawItem(TBarItemControl* Control) {
     if (FManager && FManager->UpdateLock()) return;
     TCustomBarControl::DrawItem(Control);

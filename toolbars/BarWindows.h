@@ -157,6 +157,7 @@ public:
     void HideAllWindows() override;
     void RebuildLayout() override;
     bool HandleKey(Word Key) override;
+    bool IgnoreMouse() const override;
     void EnterMenuMode(TBarItemControl* Control);
     void LeaveMenuMode();
 

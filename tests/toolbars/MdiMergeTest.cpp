@@ -329,3 +329,55 @@ TEST_F(MdiMergeTest, TheMainMenuCarriesTheMaximizedChildsButtons) {
     EXPECT_TRUE(Commands.empty());
     A.Form->WindowProc = Old;
 }
+
+// Docked bars track the mouse only where the user works: a form's bars while the form is active, an MDI
+// frame's bars while the application is active (whichever of its windows is).
+TEST_F(MdiMergeTest, DockedBarsIgnoreTheMouseOnInactiveFormsAndFramesOfAnInactiveApplication) {
+    TBarButton* Tile = new TBarButton(Frame);
+    Tile->SetCaption(QStringLiteral("&Tile"));
+    Link(FrameMenu->ItemLinks(), Tile);
+    Pump();
+    auto* FW = dynamic_cast<TBarControl*>(FrameMenu->ItemLinks()->BarControl());
+    ASSERT_TRUE(FW && Window(Tools));
+    FW->RecalcLayout();
+    Pump();
+    struct TCase {
+        const char* Why;
+        std::function<void()> Activate;
+        TBarItemLinks* Links;
+        TBarItem* Item;
+        bool Tracked;
+    };
+    // The forms overlap: the one activated comes on top.
+    auto ActivateForm = [](TForm* F) {
+        SetWindowPos(F->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetActiveWindow(F->Handle());
+        Pump();
+    };
+    const TCase Cases[] = {
+        {"its form active", [&] { ActivateForm(Form); }, Tools->ItemLinks(), New, true},
+        {"its form inactive",
+         [&] {
+             ActivateForm(Frame);
+             SetWindowPos(Form->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+         },
+         Tools->ItemLinks(), New, false},
+        {"the frame active", [&] { ActivateForm(Frame); }, FrameMenu->ItemLinks(), Tile, true},
+        {"the frame inactive, the application active", [&] { ActivateForm(Form); }, FrameMenu->ItemLinks(), Tile, true},
+        {"the application inactive", [&] { InputApplicationActivation(false); Pump(); }, FrameMenu->ItemLinks(), Tile, false},
+    };
+    int Step = 0;
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.Why);
+        K.Activate();
+        TCustomBarControl* W = BarWindowOf(K.Links->BarControl());
+        ASSERT_TRUE(W);
+        // Off the bar first (the selection goes), then onto the item at a point not used before.
+        MoveTo(TPoint(5, 700 - Step));
+        MoveTo(At(K.Links, K.Item, 3 + Step % 4, 3));
+        ++Step;
+        EXPECT_EQ(W->Selected() != nullptr && W->Selected()->Item() == K.Item, K.Tracked);
+    }
+    InputApplicationActivation(true, Form->Handle());
+    Pump();
+}
