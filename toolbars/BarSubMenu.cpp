@@ -37,6 +37,7 @@ BEGIN_MESSAGE_MAP(TBarSubMenuControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
     MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
     MESSAGE_HANDLER(WM_MOUSELEAVE, WMMouseLeave)
+    MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
 END_MESSAGE_MAP
 
 TBarSubMenuControl::TBarSubMenuControl(TBarManager* Manager, TBarItemLinks* Links) : TCustomBarControl(Manager, Links) {
@@ -442,6 +443,11 @@ void TBarSubMenuControl::WMNCCalcSize(TMessage& M) {
 void TBarSubMenuControl::WMSize(TMessage& M) {
     INHERITED_MESSAGE(M);
     ApplyShadowRegion();
+}
+
+void TBarSubMenuControl::CMFontChanged(TMessage& M) {
+    CalcMetrics();
+    INHERITED_MESSAGE(M);
 }
 
 void TBarSubMenuControl::WMNCHitTest(TMessage& M) {

@@ -122,6 +122,7 @@ protected:
     void WMMouseMove(TMessage& M);
     void WMLButtonDown(TMessage& M);
     void WMMouseLeave(TMessage& M);
+    void CMFontChanged(TMessage& M);
     void MouseLeft() override;
 
 private:

@@ -87,6 +87,7 @@ BEGIN_MESSAGE_MAP(TCustomBarControl, TCustomControl)
     MESSAGE_HANDLER(WM_CAPTURECHANGED, WMCaptureChanged)
     MESSAGE_HANDLER(WM_USER + 1, WMRecalc)
     MESSAGE_HANDLER(WM_COMMAND, WMCommand)
+    MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode)
 END_MESSAGE_MAP
 
 TCustomBarControl::TCustomBarControl(TBarManager* Manager, TBarItemLinks* Links)
@@ -394,6 +395,9 @@ void TCustomBarControl::WMRecalc(TMessage&) { RebuildLayout(); }
 
 void TCustomBarControl::WMCommand(TMessage& M) { INHERITED_MESSAGE(M); }
 
+// A dialog leaves every key to a bar window.
+void TCustomBarControl::WMGetDlgCode(TMessage& M) { M.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS; }
+
 void TCustomBarControl::WMCaptureChanged(TMessage& M) {
     INHERITED_MESSAGE(M);
     if (FPressedControl) {
@@ -614,6 +618,7 @@ BEGIN_MESSAGE_MAP(TBarControl, TCustomBarControl)
     MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor)
     MESSAGE_HANDLER(WM_NCMOUSEMOVE, WMNCMouseMove)
     MESSAGE_HANDLER(WM_NCMOUSELEAVE, WMNCMouseLeave)
+    MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
     MESSAGE_HANDLER(WM_TIMER, WMTimer)
     MESSAGE_HANDLER(WM_DESTROY, WMDestroy)
     MESSAGE_HANDLER(WM_SIZE, WMSize)
@@ -1205,10 +1210,18 @@ void TBarControl::CaptionChanged() {
     if (HandleAllocated()) SetWindowText(FHandle, FBar->Caption());
 }
 
-void TBarControl::FontChanged() {
+void TBarControl::FontChanged() { Perform(CM_FONTCHANGED, 0, 0); }
+
+// The rotated copy is made again from the new font on the next paint; the selection starts afresh in
+// the new layout.
+void TBarControl::CMFontChanged(TMessage& M) {
     FreeRotatedFont();
     CalcMetrics();
-    RebuildLayout();
+    if (!InRecreate()) {
+        SelectAndOpen(nullptr);
+        RebuildLayout();
+    }
+    INHERITED_MESSAGE(M);
 }
 
 // A vertical bar that rotates its captions paints with a copy of its font running downwards.

@@ -95,6 +95,7 @@ protected:
     void WMCaptureChanged(TMessage& M);
     void WMRecalc(TMessage& M);
     void WMCommand(TMessage& M);
+    void WMGetDlgCode(TMessage& M);
     virtual void MouseLeft();
     void StartLeaveTracking();
     bool ForwardBesideEdit(TBarItemControl* C, TPoint P, const TMessage& M);
@@ -278,6 +279,7 @@ protected:
     void WMSetCursor(TMessage& M);
     void WMNCMouseMove(TMessage& M);
     void WMNCMouseLeave(TMessage& M);
+    void CMFontChanged(TMessage& M);
     void TrackCloseButtonHot(TPoint Screen);
     void WMTimer(TMessage& M);
     void WMDestroy(TMessage& M);

@@ -613,3 +613,36 @@ TEST_F(BarWindowTest, TheStatusBarSizeGripSizesTheForm) {
         EXPECT_TRUE(Window(Status)->SizeGripShown());
     }
 }
+
+// Bar windows take every key a dialog would keep (arrows, Tab, all keys), toolbars and menus alike.
+TEST_F(BarWindowTest, BarWindowsWantArrowsTabAndAllKeys) {
+    UseManualClock();
+    Click(At(MainMenu->ItemLinks(), File));
+    ASSERT_TRUE(Menu(File));
+    for (TCustomBarControl* W : {static_cast<TCustomBarControl*>(Window(Tools)), static_cast<TCustomBarControl*>(Window(MainMenu)),
+                                 static_cast<TCustomBarControl*>(Menu(File))}) {
+        SCOPED_TRACE(W->ClassName().toStdString());
+        EXPECT_EQ(SendMessage(W->Handle(), WM_GETDLGCODE, 0, 0), LRESULT(DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS));
+    }
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+}
+
+// A new font of a bar: the metrics are measured again, the bar is laid out again in the new size and
+// the hot item loses its selection (the layout under the cursor changed).
+TEST_F(BarWindowTest, ANewBarFontRemeasuresRelaysAndDropsTheSelection) {
+    UseManualClock();
+    TBarControl* W = Window(Tools);
+    AdvanceClock(1000);
+    MoveTo(At(Tools->ItemLinks(), New));
+    ASSERT_TRUE(W->Selected() && W->Selected()->Item() == New);
+    const int Height = W->ItemHeight, Bottom = LinkOf(Tools->ItemLinks(), Name)->ItemRect.Bottom;
+    Tools->Font()->SetSize(20);
+    Tools->SetUseOwnFont(true);
+    Pump();
+    W = Window(Tools);
+    ASSERT_TRUE(W);
+    EXPECT_EQ(W->Selected(), nullptr);
+    EXPECT_GT(W->ItemHeight, Height + 5);
+    EXPECT_GT(LinkOf(Tools->ItemLinks(), Name)->ItemRect.Bottom, Bottom + 5);  // the edit grew with its text
+}
