@@ -751,8 +751,21 @@ void TBarSubMenuControl::CloseMenu() {
     FVisible = false;
     auto Up = OnCloseUp;
     OnCloseUp = nullptr;
-    if (OpenerButton && IsBarControlAlive(OpenerButton->Parent()) && OpenerButton->Parent()->HasControl(OpenerButton))
-        OpenerButton->CloseUp();
+    if (OpenerButton && IsBarControlAlive(OpenerButton->Parent()) && OpenerButton->Parent()->HasControl(OpenerButton)) {
+        TBarButtonControl* B = OpenerButton;
+        TCustomBarControl* Bar = B->Parent();
+        B->CloseUp();
+        // Closed by a press on the opener: the release of a press on its arrow must not open the menu
+        // again; a press on the button itself goes on as a press on the button.
+        TPoint P;
+        GetCursorPos(&P);
+        P = Bar->ScreenToClient(P);
+        const TRect R = B->ItemRect();
+        if (IsPrimaryButtonDown() && PtInRect(&R, P)) {
+            Bar->IgnoreMouseButton = B->IsMouseOverArrow();
+            if (!Bar->IsMenuLike()) Bar->HideAllWindows();
+        }
+    }
     OpenerButton = nullptr;
     TCustomBarControl* Parent = FParentBar;
     FParentBar = nullptr;

@@ -1954,6 +1954,14 @@ void TBarControl::WMLButtonDown(TMessage& M) {
         return;
     }
     TBarItemControl* C = ControlAtPos(P);
+    // A press on a drop-down button whose menu is open closes the menu first, as a press outside it would.
+    if (auto* B = dynamic_cast<TBarButtonControl*>(C); B && B->DroppedDown())
+        if (auto* I = dynamic_cast<TBarButton*>(B->Item()); I && I->DropDownMenu())
+            if (auto* Menu = dynamic_cast<TBarSubMenuControl*>(BarWindowOf(I->DropDownMenu()->ItemLinks()->BarControl()))) {
+                Menu->CloseMenu();
+                if (!IsBarControlAlive(this) || FDestroying || IgnoreMouseButton) return;
+                C = ControlAtPos(P);
+            }
     if (C && C->GetEnabled() && C->CanTakeMouse()) {
         if (FActive && (C != FSelectedControl || (C->IsWindowControl() && !C->EditorShown()))) {
             KeyboardMode = false;

@@ -646,3 +646,49 @@ TEST_F(BarWindowTest, ANewBarFontRemeasuresRelaysAndDropsTheSelection) {
     EXPECT_GT(W->ItemHeight, Height + 5);
     EXPECT_GT(LinkOf(Tools->ItemLinks(), Name)->ItemRect.Bottom, Bottom + 5);  // the edit grew with its text
 }
+
+// A drop-down button's menu closed by pressing the button's arrow again stays closed when the button is
+// released (the release neither reopens it nor clicks the button); pressed on the button's own part, the
+// menu closes and the press clicks the button as usual.
+TEST_F(BarWindowTest, PressingTheOpenersArrowClosesItsMenuForGood) {
+    UseManualClock();
+    auto* Menu = new TBarPopupMenu(Form);
+    auto* Drop = new TBarButton(Form);
+    Drop->SetCaption(QStringLiteral("Drop"));
+    Drop->SetButtonStyle(bsDropDown);
+    Drop->SetDropDownMenu(Menu);
+    int Clicks = 0;
+    Drop->OnClick = [&](TObject*) { ++Clicks; };
+    Link(Menu->ItemLinks(), Item("Entry"));
+    auto* C = PutOnTools<TBarButtonControl>(Drop);
+    ASSERT_TRUE(C);
+    const TRect R = LinkOf(Tools->ItemLinks(), Drop)->ItemRect;
+    const TPoint Arrow = At(Tools->ItemLinks(), Drop, R.Width() - C->GetArrowWidth() / 2 - 1);
+    const TPoint Face = At(Tools->ItemLinks(), Drop, 4);
+    auto Open = [&] { return Menu->ItemLinks()->BarControl() != nullptr; };
+    Click(Arrow);
+    ASSERT_TRUE(Open());
+    // The arrow again: closed on the press, and the release changes nothing.
+    AdvanceClock(1000);
+    MoveTo(Arrow);
+    Down(Arrow);
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(Window(Tools)->IgnoreMouseButton);
+    Up(Arrow);
+    Pump();
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(Window(Tools)->IgnoreMouseButton);
+    EXPECT_EQ(Clicks, 0);
+    // The next press on the arrow opens it again.
+    Click(Arrow);
+    EXPECT_TRUE(Open());
+    // Pressed on the button's face: closed, nothing ignored; the press goes on and clicks the button.
+    AdvanceClock(1000);
+    MoveTo(Face);
+    Down(Face);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(Window(Tools)->IgnoreMouseButton);
+    Up(Face);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(Clicks, 1);
+}
