@@ -152,7 +152,8 @@ void TBarItemControl::Click(bool ByMouse) {
     if (P && P->IsMenuLike() && dynamic_cast<TBarButtonControl*>(this)) PlayMenuSound(msMenuCommand);
     TBarItemLink* Base = FItemLink ? FItemLink->BaseLink() : nullptr;
     TBarItemLink* Own = FItemLink;
-    TBarItem* It = Base ? Base->Item() : nullptr;
+    // The control's own item runs (a listed entry's button), told the link it stands for.
+    TBarItem* It = Item();
     const bool Runs = RunsItemClick();
     const bool Closes = ClosesMenus();
     if (Closes && Base) {

@@ -700,6 +700,47 @@ void TBarSubMenuControl::SelectLink(TBarItemLink* Link) {
     SelectControl(Link->Control());
 }
 
+// Last to first, so that the places recorded before stay right; a replaced container's own link leaves
+// the collection until the menu is done with the listed ones.
+void TBarSubMenuControl::CreateControls() {
+    if (FLinks && !FContainersExpanded && !IsCustomizingWindow()) {
+        FContainersExpanded = true;
+        for (int I = FLinks->GetVisibleLinkCount() - 1; I >= 0; --I) {
+            TBarItemLink* L = FLinks->GetVisibleLink(I);
+            auto* C = dynamic_cast<TCustomBarContainerItem*>(L->Item());
+            if (!C) continue;
+            const int Index = L->Index();
+            const bool Replaced = C->ReplacedByList();
+            FContainerLinks.push_back({Index, L, Replaced});
+            C->AddListedLinks(FLinks, Index + 1, L, true);
+            if (Replaced) L->SetCollection(nullptr);
+        }
+    }
+    TCustomBarControl::CreateControls();
+}
+
+void TBarSubMenuControl::DestroyControls() {
+    TCustomBarControl::DestroyControls();
+    CollapseContainers();
+}
+
+// First to last: each container finds its listed links where it put them.
+void TBarSubMenuControl::CollapseContainers() {
+    if (!FContainersExpanded) return;
+    FContainersExpanded = false;
+    std::vector<TContainerLink> Links;
+    Links.swap(FContainerLinks);
+    if (!FLinks) return;
+    for (auto It = Links.rbegin(); It != Links.rend(); ++It) {
+        auto* C = dynamic_cast<TCustomBarContainerItem*>(It->Link->Item());
+        if (C) C->DeleteListedLinks(FLinks, It->Replaced ? It->Index : It->Index + 1);
+        if (It->Replaced) {
+            It->Link->SetCollection(FLinks);
+            It->Link->SetIndex(std::min(It->Index, FLinks->Count() - 1));
+        }
+    }
+}
+
 void TBarSubMenuControl::RebuildLayout() {
     if (FDestroying || !HandleAllocated()) return;
     TBarItemLink* Sel = IsCustomizingWindow() && FSelectedControl ? FSelectedControl->ItemLink() : nullptr;

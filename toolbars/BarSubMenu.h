@@ -30,6 +30,11 @@ public:
     void SetActive(bool Value) override;
     void SetMarkState(int State) override;
     bool HasMark() const override;
+    // Container items (lists, containers) show their listed links in place of their own entry (or after
+    // it, for a container that keeps its entry) while the menu is open; customizing shows them as they are.
+    void CreateControls() override;
+    void DestroyControls() override;
+    bool ContainersExpanded() const { return FContainersExpanded; }
     int GlyphBoxSize() const;
     int MenuBorderOffset() const;
     int DropDownPartWidth() const { return ItemHeight / 4 * 3 + 1; }
@@ -134,6 +139,15 @@ private:
     void ScrollTick();
     void FollowSelection(TBarItemControl* Control);
     HBRUSH RecentBrush() const;
+    void CollapseContainers();
+    // The container links replaced or followed by their listed links, with their places.
+    struct TContainerLink {
+        int Index;
+        TBarItemLink* Link;
+        bool Replaced;
+    };
+    std::vector<TContainerLink> FContainerLinks;
+    bool FContainersExpanded = false;
     HWND FOwnerWindow = nullptr;
     bool FByMouse = true;
     bool FClosing = false;

@@ -692,3 +692,58 @@ TEST_F(BarWindowTest, PressingTheOpenersArrowClosesItsMenuForGood) {
     EXPECT_FALSE(Open());
     EXPECT_EQ(Clicks, 1);
 }
+
+// Container items in a menu: a list item's strings and a container's links stand in the menu in place
+// of the item's own entry while the menu is open; the menu's links are as before once it closes, and
+// the next opening lists them again.
+TEST_F(BarWindowTest, ContainersListTheirLinksInPlaceInAMenu) {
+    UseManualClock();
+    auto* List = new TBarListItem(Form);
+    List->SetCaption(QStringLiteral("Windows"));
+    List->Items()->Add(QStringLiteral("One"));
+    List->Items()->Add(QStringLiteral("Two"));
+    List->Items()->Add(QStringLiteral("-"));
+    List->Items()->Add(QStringLiteral("Three"));
+    int Chosen = -2;
+    List->OnClick = [&](TObject*) { Chosen = List->ItemIndex(); };
+    auto* Box = new TBarContainerItem(Form);
+    Box->SetCaption(QStringLiteral("Box"));
+    TBarButton *In1 = Item("Inside one"), *In2 = Item("Inside two");
+    Link(Box->ItemLinks(), In1);
+    Link(Box->ItemLinks(), In2);
+    TBarItemLinks* L = File->ItemLinks();
+    LinkOf(L, Save)->SetIndex(L->Count() - 1);  // Open, Recent, Exit, Save
+    Link(L, List)->SetIndex(1);                  // Open, List, Recent, Exit, Save
+    Link(L, Box)->SetIndex(4);                   // ..., Exit, Box, Save
+    auto Captions = [&] {
+        std::vector<std::string> R;
+        for (int I = 0; I < L->GetVisibleLinkCount(); ++I) R.push_back(L->GetVisibleLink(I)->Item()->Caption().toStdString());
+        return R;
+    };
+    const std::vector<std::string> Closed = Captions();
+    const std::vector<std::string> Open = {"&Open",      "&1 One", "&2 Two", "&3 Three", "&Recent", "E&xit",
+                                           "Inside one", "Inside two", "&Save"};
+    for (int Round = 0; Round < 2; ++Round) {
+        SCOPED_TRACE(Round);
+        Click(At(MainMenu->ItemLinks(), File));
+        TBarSubMenuControl* M = Menu(File);
+        ASSERT_TRUE(M && M->ContainersExpanded());
+        EXPECT_EQ(Captions(), Open);
+        // Groups: the list's first entry and the one after its separator, the container's first link.
+        auto Group = [&](int I) { return L->GetVisibleLink(I)->BeginGroup(); };
+        EXPECT_TRUE(Group(1));
+        EXPECT_FALSE(Group(2));
+        EXPECT_TRUE(Group(3));
+        EXPECT_TRUE(Group(6));
+        for (int I = 0; I < L->GetShownLinkCount(); ++I) EXPECT_FALSE(IsRectEmpty(&L->GetShownLink(I)->ItemRect));
+        // The second string chosen by its number.
+        Key('2');
+        EXPECT_EQ(Chosen, 1);
+        EXPECT_EQ(Menu(File), nullptr);
+        Pump();
+        EXPECT_EQ(Captions(), Closed);
+        EXPECT_EQ(LinkOf(L, List)->Index(), 1);
+        EXPECT_EQ(LinkOf(L, Box)->Index(), 4);
+        Chosen = -2;
+    }
+}
