@@ -127,16 +127,15 @@ constexpr std::size_t NameIndexFrom = 16;
 void TComponent::IndexName(TComponent* AComponent, bool Add) {
     if (!FNames) {
         if (!Add || FComponents.size() < NameIndexFrom) return;
-        FNames = std::make_unique<QHash<String, TComponent*>>();
+        FNames = std::make_unique<std::unordered_map<String, TComponent*, TNameHash, TNameEqual>>();
         for (TComponent* C : FComponents)
-            if (!C->FName.isEmpty()) FNames->insert(C->FName.toCaseFolded(), C);
+            if (!C->FName.isEmpty()) FNames->insert_or_assign(C->FName, C);
         return;
     }
     if (AComponent->FName.isEmpty()) return;
-    const String Key = AComponent->FName.toCaseFolded();
     if (Add) {
-        FNames->insert(Key, AComponent);
-    } else if (const auto It = FNames->constFind(Key); It != FNames->constEnd() && It.value() == AComponent) {
+        FNames->insert_or_assign(AComponent->FName, AComponent);
+    } else if (const auto It = FNames->find(QStringView(AComponent->FName)); It != FNames->end() && It->second == AComponent) {
         FNames->erase(It);
     }
 }
@@ -157,7 +156,10 @@ void TComponent::ValidateInsert(TComponent*) {}
 
 TComponent* TComponent::FindComponent(const String& AName) const {
     if (AName.isEmpty()) return nullptr;
-    if (FNames) return FNames->value(AName.toCaseFolded());
+    if (FNames) {
+        const auto It = FNames->find(QStringView(AName));
+        return It == FNames->end() ? nullptr : It->second;
+    }
     for (TComponent* C : FComponents)
         if (C->FName.compare(AName, Qt::CaseInsensitive) == 0) return C;
     return nullptr;
@@ -231,7 +233,8 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    if (Operation == opInsert) return;  // the owner alone hears of an arrival
+    if (AComponent) RemoveFreeNotification(AComponent);
     // By index: a notified component may free others.
     for (std::size_t I = 0; I < FComponents.size(); ++I) FComponents[I]->Notification(AComponent, Operation);
 }

@@ -8,7 +8,10 @@
 //   - every component that asked C->FreeNotification(this) (the request is mutual: either side going
 //     away removes the other from its list);
 //   - C's owner, whose default Notification passes it on to every component it owns.
+// Notification(C, opInsert) reaches C's new owner only: no component of the library reacts to another
+// one's arrival, and passing it on made reading a form quadratic in its number of components.
 // A component that keeps a pointer to another component clears it there.
+#include "NameHash.h"
 #include "Persistent.h"
 #include "Set.h"
 
@@ -16,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 enum TOperation { opInsert, opRemove };
@@ -138,9 +142,9 @@ private:
     Integer FTag = 0;
     TComponentState FComponentState;
     std::vector<TComponent*> FComponents;
-    // Owned components by case-folded name, kept once there are enough of them for a search to cost
+    // Owned components by name (ignoring case), kept once there are enough of them for a search to cost
     // (a form of hundreds of components checks each new name against all the others).
-    std::unique_ptr<QHash<String, TComponent*>> FNames;
+    std::unique_ptr<std::unordered_map<String, TComponent*, TNameHash, TNameEqual>> FNames;
     std::vector<TComponent*> FFreeNotifies;
     bool FNotified = false;  // removal notifications already sent
 };

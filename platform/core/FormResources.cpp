@@ -268,6 +268,13 @@ public:
     void ReadProperty(TPersistent* Instance, const TFormProperty& Prop) override {
         FPropName = Prop.Name;
         try {
+            if (!Prop.Name.contains(QLatin1Char('.'))) {
+                if (const TPropInfo* P = GetPropInfo(Instance, Prop.Name))
+                    ReadPropValue(Instance, P, Prop);
+                else if (!ReadDefined(Instance, Prop.Name, Prop.Value))
+                    throw EReadError(QStringLiteral("Property %1 does not exist").arg(Prop.Name));
+                return;
+            }
             const QStringList Parts = Prop.Name.split(QLatin1Char('.'));
             TPersistent* Obj = Instance;
             for (int I = 0; I + 1 < Parts.size(); ++I) {

@@ -1,6 +1,10 @@
 #include "Object.h"
 
+#include "NameHash.h"
+
 #include <QHash>
+
+#include <unordered_map>
 
 TClass TObject::StaticClass() {
     static TMetaClass* M = new TMetaClass("TObject", nullptr);
@@ -21,13 +25,15 @@ TComponent* TMetaClass::NewComponent(TComponent* Owner) const {
 void Abort() { throw EAbort(QStringLiteral("Operation aborted")); }
 
 namespace {
-QHash<QString, TClass>& Registry() {
-    static QHash<QString, TClass> R;
+// By name ignoring case; looked up for every object a form resource creates.
+using TRegistry = std::unordered_map<QString, TClass, TNameHash, TNameEqual>;
+TRegistry& Registry() {
+    static TRegistry R;
     return R;
 }
 }  // namespace
 
-void RegisterClass(TClass C) { Registry().insert(C->ClassName().toUpper(), C); }
+void RegisterClass(TClass C) { Registry().insert_or_assign(C->ClassName(), C); }
 
 void RegisterClasses(std::initializer_list<TClass> Classes) {
     for (TClass C : Classes) RegisterClass(C);
@@ -35,11 +41,15 @@ void RegisterClasses(std::initializer_list<TClass> Classes) {
 
 void UnRegisterClass(TClass C) {
     auto& R = Registry();
-    auto It = R.find(C->ClassName().toUpper());
-    if (It != R.end() && It.value() == C) R.erase(It);
+    auto It = R.find(QStringView(C->ClassName()));
+    if (It != R.end() && It->second == C) R.erase(It);
 }
 
-TClass GetClass(const String& Name) { return Registry().value(Name.toUpper(), nullptr); }
+TClass GetClass(const String& Name) {
+    const auto& R = Registry();
+    const auto It = R.find(QStringView(Name));
+    return It == R.end() ? nullptr : It->second;
+}
 
 TClass FindClass(const String& Name) {
     if (TClass C = GetClass(Name)) return C;

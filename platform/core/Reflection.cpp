@@ -1,11 +1,13 @@
 #include "Reflection.h"
 
 #include "FormResources.h"
+#include "NameHash.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 
 #include <limits>
+#include <unordered_map>
 
 // ---- Enumerations ----
 
@@ -124,10 +126,55 @@ const T* FindMember(TClass Class, const String& Name, QHash<QString, int> TClass
         }
     return nullptr;
 }
+
+// Members found by (class, name), misses too: reading a form asks each class for the same few names
+// hundreds of times. Per thread, so that no lock is taken; class tables never change once built.
+template <class T>
+class TMemberCache {
+public:
+    const T* Find(TClass Class, const String& Name, QHash<QString, int> TClassInfo::*Index,
+                  std::vector<T> TClassInfo::*Members) {
+        const auto It = FMap.find(TKeyView{Class, Name});
+        if (It != FMap.end()) return It->second;
+        const T* Found = FindMember(Class, Name, Index, Members);
+        // Names asked for at random (by scripts or records) must not make it grow without end.
+        if (FMap.size() >= 8192) FMap.clear();
+        FMap.emplace(TKey{Class, Name}, Found);
+        return Found;
+    }
+
+private:
+    struct TKey {
+        TClass Class;
+        QString Name;
+    };
+    struct TKeyView {
+        TClass Class;
+        QStringView Name;
+    };
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(const TKey& K) const { return Of(K.Class, K.Name); }
+        std::size_t operator()(const TKeyView& K) const { return Of(K.Class, K.Name); }
+        static std::size_t Of(TClass C, QStringView N) {
+            return NameHash::Hash(N) ^ (reinterpret_cast<std::uintptr_t>(C) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    struct TEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& X, const B& Y) const {
+            return X.Class == Y.Class && NameHash::Equal(X.Name, Y.Name);
+        }
+    };
+    std::unordered_map<TKey, const T*, THash, TEqual> FMap;
+};
 }  // namespace
 
 const TPropInfo* GetPropInfo(TClass Class, const String& Name) {
-    return FindMember(Class, Name, &TClassInfo::PropIndex, &TClassInfo::Properties);
+    if (!Class) return nullptr;
+    thread_local TMemberCache<TPropInfo> Cache;
+    return Cache.Find(Class, Name, &TClassInfo::PropIndex, &TClassInfo::Properties);
 }
 
 const TPropInfo* GetPropInfo(const TObject* Obj, const String& Name) {
@@ -189,7 +236,9 @@ bool IsPublishedProp(const TObject* Obj, const String& Name) {
 }
 
 const TFieldInfo* FindPublishedField(TClass Class, const String& Name) {
-    return FindMember(Class, Name, &TClassInfo::FieldIndex, &TClassInfo::Fields);
+    if (!Class) return nullptr;
+    thread_local TMemberCache<TFieldInfo> Cache;
+    return Cache.Find(Class, Name, &TClassInfo::FieldIndex, &TClassInfo::Fields);
 }
 
 const TMethodEntry* FindPublishedMethod(TClass Class, const String& Name) {
