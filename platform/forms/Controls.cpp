@@ -36,6 +36,12 @@ void SetOwnValue(TControl* C, T& Field, T Value, bool& ParentSwitch, UINT Msg) {
     ParentSwitch = false;
 }
 
+bool SameFont(TFont& A, TFont& B) {
+    return A.PixelsPerInch() == B.PixelsPerInch() && A.Color() == B.Color() && A.Height() == B.Height() &&
+           A.Style() == B.Style() && A.Pitch() == B.Pitch() && A.Charset() == B.Charset() &&
+           A.Orientation() == B.Orientation() && A.Name() == B.Name();
+}
+
 // The control takes every value it follows from its parent.
 void TakeParentValues(TControl* C) {
     if (C->ParentColor()) C->Perform(CM_PARENTCOLORCHANGED);
@@ -462,6 +468,8 @@ void TControl::SetCursor(TCursor Value) {
 
 void TControl::CMParentFontChanged(TMessage&) {
     if (!FParentFont || !FParent) return;
+    // Every control of a form just read asks this once; most already have their parent's font.
+    if (SameFont(*FFont, *FParent->Font())) return;
     GUpdatingParentFont = true;
     FFont->Assign(FParent->Font());
     GUpdatingParentFont = false;
@@ -1150,18 +1158,27 @@ void TWinControl::EnableAlign() {
 
 void TWinControl::Realign() {
     if (FAlignLevel > 0 || IsLoading() || IsDestroying()) return;
+    // While the children of a form just read get their Loaded one by one, each asks for this; the last
+    // one's request places them all (newest first: they are loaded in the order they were made).
+    for (auto It = FControls.rbegin(); It != FControls.rend(); ++It)
+        if ((*It)->IsLoading()) return;
     AlignAll();
 }
 
 void TWinControl::AlignAll() {
-    TRect R = ClientRect();
+    // The client area only matters for placing children; without a handle it costs the window's
+    // parameters.
+    TRect R = FControls.empty() ? TRect() : ClientRect();
     ++FAlignLevel;
     AlignControls(nullptr, R);
     --FAlignLevel;
 }
 
 void TWinControl::AlignControls(TControl*, TRect& R) {
+    const bool AnyAligned =
+        std::any_of(FControls.begin(), FControls.end(), [](const TControl* C) { return C->FAlign != alNone; });
     for (TAlign A : {alTop, alBottom, alLeft, alRight, alClient}) {
+        if (!AnyAligned) break;
         for (TControl* C : std::vector<TControl*>(FControls)) {
             if (C->FAlign != A || !C->FVisible) continue;
             switch (A) {
@@ -1175,10 +1192,15 @@ void TWinControl::AlignControls(TControl*, TRect& R) {
         }
     }
     // Anchored controls keep their distances to the edges they are anchored to.
-    TRect PR = ClientRect();
+    TRect PR;
+    bool HavePR = false;
     for (TControl* C : std::vector<TControl*>(FControls)) {
         if (C->FAlign != alNone || C->IsLoading()) continue;
         if (C->FAnchorParentSize == TSize()) continue;
+        if (!HavePR) {
+            PR = ClientRect();
+            HavePR = true;
+        }
         int L = C->FLeft, T = C->FTop, W = C->FWidth, H = C->FHeight;
         if (C->FAnchors.Contains(akRight)) {
             if (C->FAnchors.Contains(akLeft)) W = PR.Width() - C->FAnchorOrigin.X - L;
