@@ -92,19 +92,13 @@ private:
         return S.mid(Start, Pos - Start);
     }
 
-    // The identifier at the current position without consuming it.
-    String PeekIdent() const {
-        int P = Pos;
-        if (P >= S.size() || !IsIdentStart(S.at(P))) return String();
-        while (P < S.size() && IsIdentChar(S.at(P))) ++P;
-        return S.mid(Pos, P - Pos);
-    }
-
     // True when the next word is the keyword (not a property of that name).
-    bool AtKeyword(const char* Word) const {
-        const String W = PeekIdent();
-        if (W.compare(QLatin1String(Word), Qt::CaseInsensitive) != 0) return false;
-        int P = Pos + W.size();
+    bool AtKeyword(QLatin1StringView Word) const {
+        int P = Pos;
+        while (P < S.size() && IsIdentChar(S.at(P))) ++P;
+        if (P == Pos || !IsIdentStart(S.at(Pos)) ||
+            QStringView(S).mid(Pos, P - Pos).compare(Word, Qt::CaseInsensitive) != 0)
+            return false;
         while (P < S.size() && (S.at(P) == QLatin1Char(' ') || S.at(P) == QLatin1Char('\t'))) ++P;
         return P >= S.size() || (S.at(P) != QLatin1Char('=') && S.at(P) != QLatin1Char('.'));
     }
@@ -148,11 +142,11 @@ private:
         for (;;) {
             SkipSpace();
             if (AtEnd()) Error(QStringLiteral("'end' expected"));
-            if (AtKeyword("end")) {
+            if (AtKeyword(QLatin1StringView("end"))) {
                 ReadIdent(false);
                 return O;
             }
-            if (AtKeyword("object") || AtKeyword("inherited") || AtKeyword("inline")) {
+            if (AtKeyword(QLatin1StringView("object")) || AtKeyword(QLatin1StringView("inherited")) || AtKeyword(QLatin1StringView("inline"))) {
                 O.Children.push_back(ParseObject());
                 continue;
             }
@@ -207,18 +201,22 @@ private:
                     Any = true;
                     Next();
                     for (;;) {
-                        if (AtEnd() || Peek() == QLatin1Char('\n') || Peek() == QLatin1Char('\r'))
-                            Error(QStringLiteral("Unterminated string"));
-                        const QChar Ch = Next();
-                        if (Ch == QLatin1Char('\'')) {
-                            if (Peek() == QLatin1Char('\'')) {
-                                Next();
-                                Result += QLatin1Char('\'');
-                                continue;
-                            }
-                            break;
+                        // The characters up to the next quote in one piece.
+                        const int Start = Pos;
+                        const QChar* P = S.constData() + Pos;
+                        const QChar* End = S.constData() + S.size();
+                        while (P < End && *P != QLatin1Char('\'') && *P != QLatin1Char('\n') && *P != QLatin1Char('\r'))
+                            ++P;
+                        Pos = static_cast<int>(P - S.constData());
+                        Result += QStringView(S).mid(Start, Pos - Start);
+                        if (AtEnd() || Peek() != QLatin1Char('\'')) Error(QStringLiteral("Unterminated string"));
+                        Next();
+                        if (Peek() == QLatin1Char('\'')) {
+                            Next();
+                            Result += QLatin1Char('\'');
+                            continue;
                         }
-                        Result += Ch;
+                        break;
                     }
                 } else if (Peek() == QLatin1Char('#')) {
                     Any = true;
@@ -293,7 +291,7 @@ private:
             while (IsDigit(Peek())) Next();
         }
         if (DigitsStart == Pos) Error(QStringLiteral("Invalid number"));
-        const QByteArray Text = S.mid(DigitsStart, Pos - DigitsStart).toLatin1();
+        const int DigitsEnd = Pos;
         TValueType FloatType = vaExtended;
         if (Peek() == QLatin1Char('s') || Peek() == QLatin1Char('S')) FloatType = vaSingle;
         else if (Peek() == QLatin1Char('c') || Peek() == QLatin1Char('C')) FloatType = vaCurrency;
@@ -304,14 +302,21 @@ private:
         }
         if (IsIdentChar(Peek())) Error(QStringLiteral("Invalid number"));
         if (!IsFloat) {
+            // Digits only here; more than 19 of them (after leading zeros) cannot fit.
             uint64_t V = 0;
-            const auto R = std::from_chars(Text.constData(), Text.constData() + Text.size(), V);
-            if (R.ec != std::errc() || V > (Negative ? uint64_t(1) << 63 : uint64_t(INT64_MAX))) {
+            bool Overflow = false;
+            for (int I = DigitsStart; I < DigitsEnd; ++I) {
+                const uint64_t D = S.at(I).unicode() - u'0';
+                if (V > (UINT64_MAX - D) / 10) Overflow = true;
+                V = V * 10 + D;
+            }
+            if (Overflow || V > (Negative ? uint64_t(1) << 63 : uint64_t(INT64_MAX))) {
                 Pos = Start;
                 Error(QStringLiteral("Integer out of range"));
             }
             return TFormValue::MakeInteger(static_cast<Int64>(Negative ? 0 - V : V));
         }
+        const QByteArray Text = S.mid(DigitsStart, DigitsEnd - DigitsStart).toLatin1();
         long double V = 0;
         const auto R = std::from_chars(Text.constData(), Text.constData() + Text.size(), V);
         if (R.ec != std::errc()) Error(QStringLiteral("Invalid number"));
@@ -373,14 +378,14 @@ private:
                 Next();
                 return V;
             }
-            if (!AtKeyword("item")) Error(QStringLiteral("'item' expected"));
+            if (!AtKeyword(QLatin1StringView("item"))) Error(QStringLiteral("'item' expected"));
             ReadIdent(false);
             ReadPosition();  // an item order index carries nothing the items' order does not
             TFormItem Item;
             for (;;) {
                 SkipSpace();
                 if (AtEnd()) Error(QStringLiteral("'end' expected"));
-                if (AtKeyword("end")) {
+                if (AtKeyword(QLatin1StringView("end"))) {
                     ReadIdent(false);
                     break;
                 }
