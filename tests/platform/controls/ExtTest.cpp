@@ -248,3 +248,44 @@ TEST_F(ExtTest, ScrollBoxScrollsItsContents) {
     EXPECT_FALSE(V->IsScrollBarVisible());
     EXPECT_EQ(V->Position(), 0);
 }
+
+TEST_F(ExtTest, AFormReadPlacesAlignedPanelsAndSizesLabelsOnceLoaded) {
+    Form->Font()->SetHeight(-20);
+    ReadComponentFromText(QStringLiteral("object F: TForm\n"
+                                         "  object Top1: TPanel\n    Align = alTop\n    Height = 40\n    BevelOuter = bvNone\n"
+                                         "    object Inner: TPanel\n      Align = alClient\n      BevelOuter = bvNone\n"
+                                         "      object L1: TLabel\n        Caption = 'Średnica'\n      end\n"
+                                         "      object L2: TLabel\n        Top = 20\n        Caption = 'Średnica'\n"
+                                         "        Font.Height = -9\n      end\n"
+                                         "    end\n  end\n"
+                                         "  object Top2: TPanel\n    Align = alTop\n    Height = 30\n  end\n"
+                                         "  object Rest: TPanel\n    Align = alClient\n  end\n"
+                                         "end\n"),
+                          Form);
+    auto* Top1 = static_cast<TPanel*>(Form->FindComponent(QStringLiteral("Top1")));
+    auto* Inner = static_cast<TPanel*>(Form->FindComponent(QStringLiteral("Inner")));
+    auto* L1 = static_cast<TLabel*>(Form->FindComponent(QStringLiteral("L1")));
+    auto* L2 = static_cast<TLabel*>(Form->FindComponent(QStringLiteral("L2")));
+    ASSERT_TRUE(Top1 && Inner && L1 && L2);
+    const TRect C = Form->ClientRect();
+    ASSERT_GT(C.Height(), 70);
+    // Each aligned panel below the one before it, the last filling the rest; nested ones too.
+    EXPECT_EQ(Top1->BoundsRect(), TRect(0, 0, C.Width(), 40));
+    const auto Bounds = [&](const char* Name) {
+        return static_cast<TControl*>(Form->FindComponent(QString::fromLatin1(Name)))->BoundsRect();
+    };
+    EXPECT_EQ(Bounds("Top2"), TRect(0, 40, C.Width(), 70));
+    EXPECT_EQ(Bounds("Rest"), TRect(0, 70, C.Width(), C.Height()));
+    EXPECT_EQ(Inner->BoundsRect(), TRect(0, 0, C.Width(), 40));
+    // A label takes the font of its parent unless it has its own, and is sized to its text in it.
+    EXPECT_EQ(L1->Font()->Height(), -20);
+    EXPECT_TRUE(L1->ParentFont());
+    EXPECT_EQ(L2->Font()->Height(), -9);
+    EXPECT_FALSE(L2->ParentFont());
+    EXPECT_GT(L1->Width(), L2->Width());
+    const TRect Sized = L1->BoundsRect();
+    L1->SetAutoSize(false);
+    L1->SetBounds(0, 0, 5, 5);
+    L1->SetAutoSize(true);
+    EXPECT_EQ(L1->BoundsRect(), Sized);
+}

@@ -27,6 +27,8 @@ protected:
             // The whole object is still there: its class can be asked.
             Log().push_back(Name() + QStringLiteral(" hears ") + C->Name() + QStringLiteral(" is a ") + C->ClassName());
             if (C == Watched) Watched = nullptr;
+        } else {
+            Log().push_back(Name() + QStringLiteral(" hears an arrival"));
         }
     }
 };
@@ -111,6 +113,26 @@ TEST_F(Components, OwnerPassesRemovalsToTheOtherComponents) {
     Owner.Destroying();
     EXPECT_TRUE(A->IsDestroying());
     EXPECT_TRUE(C->IsDestroying());
+}
+
+TEST_F(Components, ArrivalsReachTheNewOwnerOnly) {
+    TWatcher Owner(nullptr, "Owner");
+    TWatcher Other(nullptr, "Other");
+    new TWatcher(&Owner, "A");
+    auto* B = new TWatcher(&Owner, "B");
+    const auto Arrivals = [] {
+        std::vector<String> A;
+        for (const String& S : Log())
+            if (S.endsWith(QLatin1String("an arrival"))) A.push_back(S);
+        Log().clear();
+        return A;
+    };
+    Log().clear();
+    new TWatcher(&Owner, "C");
+    EXPECT_EQ(Arrivals(), std::vector<String>{QStringLiteral("Owner hears an arrival")});
+    // Moved to another owner: the new one hears it, its old companions do not (they hear it leave).
+    Other.InsertComponent(B);
+    EXPECT_EQ(Arrivals(), std::vector<String>{QStringLiteral("Other hears an arrival")});
 }
 
 TEST_F(Components, PlainDeleteStillNotifies) {

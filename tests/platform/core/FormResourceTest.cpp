@@ -245,6 +245,10 @@ TEST_F(FormResources, ErrorsNameThePlace) {
         {"  Byte = 300\n", "out of range"},
         {"  Count = 9223372036854775808\n", "Integer out of range on line 2"},
         {"  Count = -9223372036854775809\n", "Integer out of range on line 2"},
+        // 2^64 and more digits than 64 bits hold: no wrapping round to a small number.
+        {"  Count = 18446744073709551616\n", "Integer out of range on line 2"},
+        {"  Count = 100000000000000000000\n", "Integer out of range on line 2"},
+        {"  Caption = 'it''s\n", "Unterminated string on line 2"},
         {"  Style = gsRound\n", "gsRound"},
         {"  Options = [goWrap, goNone]\n", "goNone"},
         {"  Visible = 1\n", "Invalid property value"},
@@ -352,6 +356,10 @@ TEST_F(FormResources, ValuesReadAndPrintInTheirTextForm) {
         {"$8000000000000000", "-9223372036854775808"},
         {"-9223372036854775808", "-9223372036854775808"},
         {"$7FFFFFFFFFFFFFFF", "9223372036854775807"},
+        {"9223372036854775807", "9223372036854775807"},  // the largest Int64 in decimal
+        {"007", "7"},
+        {"''''", "''''"},
+        {"'a'''#39", "'a'''''"},
         {"1.5E-3", "0.0015"},
         {"-2.50", "-2.5"},
         {"1E20", "1E20"},
