@@ -610,6 +610,17 @@ void TCustomTabData::SetCompareKey(Integer Value) {
     inherited::SetCompareKey(Value);
 }
 
+void TCustomTabData::SortAgain(Integer Value) {
+    Value = std::max(Value, 0);
+    if (Value != CompareKey()) {
+        SetCompareKey(Value);
+        return;
+    }
+    CloseEditors(true);
+    TWaitCursor Wait;
+    if (OnCompareKeyChange) OnCompareKeyChange(this, Value);
+}
+
 void TCustomTabData::EditCompareKey() {
     CountColumns();
     if (OnCompareKeyEdit) {

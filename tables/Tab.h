@@ -231,6 +231,9 @@ public:
     void GetHeaderLine(Integer Index, String& S) override;
     void PaintRow(Integer Row, TCanvas* Canvas, Word Flags, const TRect& Rect, TCellPaintInfo& Info) override;
     void SetCompareKey(Integer Value) override;
+    // The sort button of a view: the key becomes Value and the owner sorts again even when it already
+    // was the key.
+    void SortAgain(Integer Value);
     // The sort command: the handler or the sort dialog chooses the key.
     void EditCompareKey() override;
 

@@ -1,0 +1,215 @@
+#pragma once
+// TTab: the window that shows a table data source (Tab.h) as a grid of character cells. The header
+// lines stay at the top, the rows scroll below them in whole rows and whole characters. The view keeps
+// a current cell and a rectangular selection, paints through the data source's row painter and hears
+// the data source's notifications through TTabView.
+//
+// Coordinates: columns are view columns (hidden columns left out), rows are data rows (0 = the first row
+// under the header); horizontal positions count character cells of the displayed text.
+#include "objects/windows/WinBases.h"
+#include "tables/Tab.h"
+
+class TTab;
+
+// Message the view gets after the drag loop scrolled it: WParam the horizontal step, LParam the vertical.
+constexpr UINT TM_TABAUTOSCROLL = 0x468;
+
+// The view's scroller: the header rows do not scroll and do not count as rows of a page.
+class TTabViewScroller : public TScroller {
+    DECLARE_CLASS(TTabViewScroller, TScroller)
+public:
+    TTabViewScroller(TTab* AView, DWORD AStyle, Integer AXUnit, Integer AYUnit);
+
+    Integer HeaderRows = 0;
+    bool NoVerticalAutoScroll = false;
+
+    // Rows per page: the rows below the header that fit whole.
+    void SetPageSize() override;
+    // Only the area under the header moves vertically; the header moves with the columns.
+    void ScrollTo(Integer X, Integer Y) override;
+    // One step toward the mouse while a selection is dragged outside the cell area; the view then
+    // extends its selection to the newly shown edge (TM_TABAUTOSCROLL).
+    void AutoScroll() override;
+
+private:
+    TTab* FView;
+};
+
+using TTabScrollEvent = TEvent<void(TObject* Sender, Integer NewXPos, Integer NewYPos)>;
+
+class TTab : public TFontWindow, public TTabView {
+    DECLARE_CLASS(TTab, TFontWindow)
+    DECLARE_MESSAGE_MAP
+public:
+    explicit TTab(TComponent* AOwner);
+    ~TTab() override;
+
+    // ---- properties ----
+    TCustomTabData* TabData() const { return FTabData; }
+    void SetTabData(TCustomTabData* Value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    bool TabNextCell = false;
+    bool WantReturns = true;
+    bool Showheader() const { return FShowheader; }
+    void SetShowheader(bool Value);
+    bool ShowFormatBtn() const { return FShowFormatBtn; }
+    void SetShowFormatBtn(bool Value);
+    TColor HeaderColor() const { return FHeaderColor; }
+    void SetHeaderColor(TColor Value);
+    TColor BackGroundColor() const { return Color(); }
+    void SetBackGroundColor(TColor Value) { SetColor(Value); }
+    void SetScrollBars(TScrollStyle Value) override;
+
+    TNotifyEvent OnEnter, OnExit, OnMakeVisible;
+    TTabScrollEvent OnScroll;
+    TNotifyEvent OnPaint;
+
+    // ---- state ----
+    TPoint Current() const { return FCurrent; }
+    // Left/Top: SelStart, Right/Bottom: SelEnd (both included).
+    TRect Selection() const { return TRect(FSelStart.X, FSelStart.Y, FSelEnd.X, FSelEnd.Y); }
+    TPoint Anchor() const { return FAnchor; }
+    bool Active() const { return FActive; }
+    bool NeverFocused() const { return FNeverFocused; }
+    Integer ButtonSize() const { return FButtonSize; }
+    Integer FillRow() const { return FFillRow; }
+    Integer HeaderRows() const;
+    // Whole rows under the header (the scroller's page).
+    Integer VisibleRows() const;
+
+    // ---- operations ----
+    Integer GetRowCount() const;
+    void GoToRow(Integer Row);
+    void GoToCol(Integer Col);
+    void GoToCell(Integer Row, Integer Col);
+    void GoToCurrent();
+    void ScrollCellInView(TPoint& Cell);
+    bool SetCurrentCell(TPoint Cell, bool Extend);
+    void SelectColumns(Integer Col, bool Extend);
+    void SelectRows(Integer Row, bool Extend);
+    void ShowSelection();
+    // The cell editor comes with its own piece; until then there is never one open.
+    void CloseEditor() {}
+    bool CommitEditor() { return true; }
+    // Loads Row (a row at or past the end is asked for first); False leaves Row at the last row.
+    bool LoadRow(Integer& Row);
+    bool InsertRowAt(Integer Row);
+    // The cell under a client point; False when the point is not over the table.
+    bool HitTest(TPoint Mouse, TPoint& Cell);
+    TRect CellRect(Integer Col1, Integer Row1, Integer Col2, Integer Row2);
+    TRect HandleRect();
+    bool OnFillHandle(TPoint P);
+    bool HasSelection() const;
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanPaste() const;
+    bool CanInsertRow() const;
+    bool CanDeleteRow() const;
+    bool CanSort() const;
+    bool CanFormat() const;
+
+    // ---- the loaded row (RowText) ----
+    const String& RowText() const { return FRowText; }
+    Integer CellCount() const { return Integer(FCells.size()); }
+    Integer CellAt(Integer CharCol) const;
+    Integer CellStart(Integer Col) const;
+    Integer CellWidth(Integer Col) const;
+    QChar CellCodeAt(Integer Col) const;
+
+    void SetThumbTracking(bool Value) override { FThumbTracking = Value; }
+
+    // ---- TTabView ----
+    TComponent* ViewComponent() override { return this; }
+    void TabDataDropped(TCustomTabData* Data) override;
+    bool ViewFocused() const override;
+    TRect ViewScreenRect() const override;
+    Integer ViewCharWidth() const override { return CharWidth; }
+    Integer ViewRowHeight() const override { return LineHeight; }
+    TTabViewSelection PaintSelection() const override;
+    void ViewRepaint() override;
+    void ViewInvalidateCells(Integer Col1, Integer Row1, Integer Col2, Integer Row2, bool Erase) override;
+    void ViewHeaderChanged() override;
+    void ViewDataChanged() override;
+    void ViewRowCountChanged() override;
+    void ViewCloseEditor(bool Post) override;
+    void ViewRowInserted(TPoint Cell, bool ShowEditor) override;
+    void ViewRowDeleted(TPoint Cell, bool ShowEditor) override;
+    void ViewCollapseSelection() override;
+    void ViewSelectRow(Integer Row) override;
+
+    // Which header button a point of the client area is on.
+    enum class THeaderButton { None, Sort, Hide, ShowRight, ShowLeft };
+    THeaderButton HeaderButtonAt(TPoint Mouse, Integer Col);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void Loaded() override;
+    void PaintWindow(const PAINTSTRUCT& PaintStruct) override;
+    using TFontWindow::PaintWindow;
+
+    void WMSize(TMessage& M);
+    void WMSetFocus(TMessage& M);
+    void WMKillFocus(TMessage& M);
+    void WMKeyDown(TMessage& M);
+    void WMMouseMove(TMessage& M);
+    void WMLButtonDown(TMessage& M);
+    void WMLButtonUp(TMessage& M);
+    void WMMButtonDown(TMessage& M);
+    void CMFontChanged(TMessage& M);
+    void CMEnabledChanged(TMessage& M);
+    void CMMouseLeave(TMessage& M);
+    void TMAutoScroll(TMessage& M);
+
+private:
+    struct TCellSpan {
+        Integer Pos;      // index in the text of the cell's first character (its code included)
+        Integer CodeLen;  // 0 or 2
+        Integer Start;    // display column of its first character
+        Integer Width;    // its characters up to the separator, code excluded
+    };
+    void SetRowText(const String& S);
+    void LoadHeaderForMeasure();
+    void RebuildLayout();
+    void SizeChanged();
+    void AddRowsAtEnd();
+    void SetRanges();
+    Integer RowTop(Integer Row) const;
+    TTabViewScroller* TabScroller() const { return static_cast<TTabViewScroller*>(Scroller()); }
+    void InvalidateSelectionChange(const TRect& Old, const TRect& New);
+    void InvalidateClientRect(TRect R);
+    void SetStatus();
+    TRect HeaderCellRect(Integer Col);
+    void PaintHeaderButtons(TCanvas* C, Integer Col, THeaderButton Hot);
+    void SetHotButton(Integer Col, THeaderButton Button);
+    void DoHeaderButton(THeaderButton Button, Integer Col);
+    bool IsDataColumnShown(Integer DataCol) const;
+
+    TCustomTabData* FTabData = nullptr;
+    bool FReadOnly = false;
+    bool FShowheader = true;
+    bool FShowFormatBtn = true;
+    TColor FHeaderColor = clBtnFace;
+
+    String FRowText;
+    std::vector<TCellSpan> FCells;
+    Integer FDisplayLength = 0;
+    TPoint FSelStart, FSelEnd, FAnchor, FCurrent;
+    TRect FPaintedSel{0, 0, -1, -1};
+    bool FNeverFocused = true;
+    bool FHeaderClicked = false;
+    bool FHeaderDrag = false;
+    bool FActive = true;
+    bool FMouseSelecting = false;
+    Integer FButtonSize = 8;
+    Integer FHotCol = -1;
+    THeaderButton FHotButton = THeaderButton::None;
+    Integer FFillRow = -1;
+    Integer FFillCol1 = 0, FFillCol2 = 0;
+    bool FFirstPaint = true;
+    bool FThumbTracking = false;
+    bool FAddingRows = false;
+};

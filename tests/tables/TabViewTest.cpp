@@ -1,0 +1,422 @@
+// The table view window: its cells measured on the loaded row, the selection moved by keys and the mouse
+// (synthetic input), scrolling exactly at the last visible row, rows added to fill an editable view,
+// header clicks and buttons, and painting checked at chosen pixels.
+#include "TableTestSupport.h"
+
+#include "objects/tools/DrawHelpers.h"
+#include "objects/windows/Progress.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/system/MessageBox.h"
+#include "platform/windows/TestServices.h"
+#include "tables/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QRgb Px(TColor C) { return ColorRefToQRgb(COLORREF(ColorToRGB(C))) & 0xFFFFFF; }
+
+// Three columns 4, 3 and 2 characters wide; the rows are "rNN" texts, so a row shows which it is.
+class TabView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetTestServices();
+        Application->ResetTerminated();
+        Form = new TForm(Application, TCustomForm::TCreateNew{});
+        Form->AfterConstruction();
+        Form->SetBounds(0, 0, 500, 400);
+        Data = new TTabData(Form);
+        Data->HeaderLines()->Add(Row("Name|Qty|U "));
+        Data->OnGetCount = [this](TObject*, Integer& N) { N = Integer(Rows.size()); };
+        Data->OnGetLine = [this](TObject*, Integer R, String& S) {
+            if (R >= 0 && R < Integer(Rows.size())) S = Rows[std::size_t(R)];
+        };
+        for (int I = 0; I < 30; ++I) Rows.push_back(RowFor(I));
+        Data->HeaderChanged();
+        Before = new TButton(Form);
+        Before->SetParent(Form);
+        Before->SetBounds(400, 10, 60, 20);
+        W = new TTab(Form);
+        W->SetParent(Form);
+        W->SetBounds(10, 10, 300, 200);
+        W->SetReadOnly(true);  // tests that want an editable view say so
+        W->SetTabData(Data);
+        After = new TButton(Form);
+        After->SetParent(Form);
+        After->SetBounds(400, 40, 60, 20);
+        Form->Show();
+        Application->ProcessMessages();
+        W->SetFocus();
+        Application->ProcessMessages();
+        CW = W->CharWidth;
+        LH = W->LineHeight;
+    }
+    void TearDown() override {
+        SetWaitHandler(nullptr);
+        FreeObject(Form);
+        Application->ProcessMessages();
+        ResetTestServices();
+    }
+    static String RowFor(int I) {
+        const std::string N = (I < 10 ? "0" : "") + std::to_string(I);
+        return Row(("r" + N + " |" + N + " |x ").c_str());
+    }
+    TPoint Screen(int X, int Y) const {
+        TPoint P(X, Y);
+        ClientToScreen(W->Handle(), &P);
+        return P;
+    }
+    // Client point inside the cell (Col, Row of the view, header rows counted as negative rows).
+    TPoint CellPoint(int Col, int Row) const {
+        static const int Starts[] = {0, 5, 9};
+        return TPoint((Starts[Col] - W->Scroller()->XPos) * CW + CW + 2,
+                      (Row - W->Scroller()->YPos + W->HeaderRows()) * LH + LH / 2);
+    }
+    void Click(TPoint Client, bool Shift = false) {
+        if (Shift) SetKeyDown(VK_SHIFT, true);
+        InputMouseButton(TTestButton::Left, true, Screen(Client.X, Client.Y));
+        InputMouseButton(TTestButton::Left, false, Screen(Client.X, Client.Y));
+        Application->ProcessMessages();
+        if (Shift) SetKeyDown(VK_SHIFT, false);
+    }
+    void Key(WORD K, bool Ctrl = false, bool Shift = false) {
+        if (Ctrl) SetKeyDown(VK_CONTROL, true);
+        if (Shift) SetKeyDown(VK_SHIFT, true);
+        InputKeyPress(K);
+        Application->ProcessMessages();
+        if (Ctrl) SetKeyDown(VK_CONTROL, false);
+        if (Shift) SetKeyDown(VK_SHIFT, false);
+    }
+    QRgb Pixel(int X, int Y) {
+        W->Update();
+        TPoint P = Screen(X, Y);
+        TRect R;
+        GetWindowRect(W->Handle(), &R);
+        return GetWindowImage(W->Handle())->pixel(P.X - R.Left, P.Y - R.Top) & 0xFFFFFF;
+    }
+    void Accepting() {
+        W->SetReadOnly(false);
+        Data->OnInsRow = [this](TObject*, Integer R, bool& Ok) {
+            Rows.insert(Rows.begin() + R, Row("    |   |  "));
+            Ok = true;
+        };
+    }
+    TMessageBoxTestSink Boxes;
+    TForm* Form = nullptr;
+    TTabData* Data = nullptr;
+    TTab* W = nullptr;
+    TButton *Before = nullptr, *After = nullptr;
+    std::vector<String> Rows;
+    int CW = 0, LH = 0;
+};
+
+}  // namespace
+
+TEST_F(TabView, CellsOfTheLoadedRowSkipCodesAndOwnTheirSeparator) {
+    Rows[0] = Row("%Rab|%%x|cd");  // display "ab|x|cd"; "%%" counts as a code
+    Integer R = 0;
+    ASSERT_TRUE(W->LoadRow(R));
+    EXPECT_EQ(W->CellCount(), 3);
+    struct Case {
+        int Col, Start, Width;
+        char Code;
+    };
+    for (const Case& C : {Case{0, 0, 2, 'R'}, Case{1, 3, 1, '%'}, Case{2, 5, 2, ' '}}) {
+        EXPECT_EQ(W->CellStart(C.Col), C.Start) << C.Col;
+        EXPECT_EQ(W->CellWidth(C.Col), C.Width) << C.Col;
+        EXPECT_EQ(W->CellCodeAt(C.Col), QLatin1Char(C.Code)) << C.Col;
+    }
+    EXPECT_EQ(W->CellStart(3), 8);  // past the last cell: display length + 1
+    // A display column belongs to the cell whose separator follows it; beyond the row: the last cell.
+    struct At {
+        int Char, Cell;
+    };
+    for (const At& A : {At{-1, 0}, At{0, 0}, At{1, 0}, At{2, 1}, At{3, 1}, At{4, 2}, At{6, 2}, At{50, 2}})
+        EXPECT_EQ(W->CellAt(A.Char), A.Cell) << A.Char;
+    // An empty row text has no cells; a row past the end of a read-only view is not added.
+    Integer Past = 40;
+    EXPECT_FALSE(W->LoadRow(Past));
+    EXPECT_EQ(Past, 29);
+}
+
+TEST_F(TabView, HitTestPutsTheCellBoundaryHalfACharacterIn) {
+    // Cell k's rectangle runs from its first character to the first character of the next cell.
+    struct Case {
+        int X, Col;
+    };
+    for (const Case& C : {Case{0, 0}, Case{5 * CW - 1, 0}, Case{5 * CW, 1}, Case{9 * CW - 1, 1}, Case{9 * CW, 2},
+                          Case{60 * CW, 2}}) {
+        TPoint Cell;
+        ASSERT_TRUE(W->HitTest(TPoint(C.X, LH + 1), Cell));
+        EXPECT_EQ(Cell, TPoint(C.Col, 0)) << C.X;
+    }
+    TPoint Cell;
+    W->HitTest(TPoint(1, LH - 1), Cell);
+    EXPECT_EQ(Cell.Y, -1);  // the header line
+    W->HitTest(TPoint(1, 1000), Cell);
+    EXPECT_EQ(Cell.Y, 29);  // at most the last row
+    EXPECT_EQ(W->CellRect(1, 2, 2, 3), TRect(5 * CW, 3 * LH, 12 * CW, 5 * LH));
+}
+
+TEST_F(TabView, KeysMoveTheCurrentCell) {
+    struct Case {
+        TPoint From;
+        WORD Key;
+        bool Ctrl;
+        TPoint To;
+    };
+    const Case Cases[] = {
+        {{1, 3}, VK_UP, false, {1, 2}},      {{1, 0}, VK_UP, false, {1, 0}},
+        {{1, 3}, VK_DOWN, false, {1, 4}},    {{1, 29}, VK_DOWN, false, {1, 29}},  // read-only: no new row
+        {{1, 3}, VK_LEFT, false, {0, 3}},    {{0, 5}, VK_LEFT, false, {2, 4}},
+        {{0, 0}, VK_LEFT, false, {0, 0}},    {{1, 3}, VK_RIGHT, false, {2, 3}},
+        {{2, 3}, VK_RIGHT, false, {0, 4}},   {{2, 29}, VK_RIGHT, false, {2, 29}},
+        {{2, 7}, VK_HOME, false, {0, 7}},    {{2, 7}, VK_HOME, true, {0, 0}},
+        {{0, 7}, VK_END, false, {2, 7}},     {{0, 7}, VK_END, true, {2, 29}},
+        {{1, 20}, VK_PRIOR, false, {1, 20 - W->VisibleRows()}},
+        {{1, 2}, VK_PRIOR, false, {1, 0}},   {{1, 20}, VK_PRIOR, true, {1, 0}},
+        {{1, 2}, VK_NEXT, false, {1, 2 + W->VisibleRows()}},
+        {{1, 27}, VK_NEXT, false, {1, 29}},  {{1, 2}, VK_NEXT, true, {1, 29}},
+        {{1, 3}, VK_RETURN, false, {1, 4}},
+    };
+    for (const Case& C : Cases) {
+        W->GoToCell(C.From.Y, C.From.X);
+        ASSERT_EQ(W->Current(), C.From);
+        Key(C.Key, C.Ctrl);
+        EXPECT_EQ(W->Current(), C.To) << "key " << C.Key << (C.Ctrl ? " ctrl" : "") << " from " << C.From.X << ","
+                                      << C.From.Y;
+        EXPECT_FALSE(W->HasSelection());
+    }
+}
+
+TEST_F(TabView, ShiftExtendsFromTheAnchorAndAPlainKeyCollapses) {
+    W->GoToCell(2, 1);
+    Key(VK_DOWN, false, true);
+    Key(VK_RIGHT, false, true);
+    EXPECT_EQ(W->Selection(), TRect(1, 2, 2, 3));
+    Key(VK_UP, false, true);
+    Key(VK_UP, false, true);
+    Key(VK_LEFT, false, true);
+    Key(VK_LEFT, false, true);
+    // Past the anchor the corners swap so that SelStart stays the smaller.
+    EXPECT_EQ(W->Current(), TPoint(0, 1));
+    EXPECT_EQ(W->Selection(), TRect(0, 1, 1, 2));
+    EXPECT_EQ(W->Anchor(), TPoint(1, 2));
+    Key(VK_DOWN);
+    EXPECT_EQ(W->Selection(), TRect(0, 2, 0, 2));
+    EXPECT_FALSE(W->HasSelection());
+    EXPECT_EQ(ApplPosLine->Text, QStringLiteral("3 : 1"));
+}
+
+TEST_F(TabView, DownScrollsExactlyWhenLeavingTheLastVisibleRow) {
+    const int V = W->VisibleRows();
+    ASSERT_EQ(V, W->ClientHeight() / LH - 1);  // whole rows under the one header line
+    EXPECT_EQ(W->Scroller()->YRange, 30 - V);
+    W->GoToCell(V - 2, 0);
+    Key(VK_DOWN);
+    EXPECT_EQ(W->Current().Y, V - 1);
+    EXPECT_EQ(W->Scroller()->YPos, 0);  // the last visible row: no scrolling yet
+    Key(VK_DOWN);
+    EXPECT_EQ(W->Current().Y, V);
+    EXPECT_EQ(W->Scroller()->YPos, 1);
+    // The newly shown row is painted under the header, not over it.
+    const TRect R = W->CellRect(0, V, 0, V);
+    EXPECT_EQ(R.Top, V * LH);
+    Key(VK_UP);
+    EXPECT_EQ(W->Scroller()->YPos, 1);  // row 1 is still the first visible one
+    Key(VK_HOME, true);
+    EXPECT_EQ(W->Scroller()->YPos, 0);
+    Key(VK_END, true);
+    EXPECT_EQ(W->Scroller()->YPos, 30 - V);  // the range's end, exactly
+}
+
+TEST_F(TabView, DownOnTheLastRowAddsARowInAnEditableView) {
+    Accepting();
+    W->GoToCell(29, 0);
+    // Scrolled to its end, the table grows no row by painting alone.
+    EXPECT_EQ(Rows.size(), 30u);
+    Key(VK_DOWN);
+    EXPECT_EQ(Rows.size(), 31u);
+    EXPECT_EQ(W->Current(), TPoint(0, 30));
+    EXPECT_TRUE(Data->Modified);
+    // Ctrl+End asks for one more and goes to the row that was last before.
+    const Integer Before = W->GetRowCount();
+    Key(VK_END, true);
+    EXPECT_EQ(W->Current(), TPoint(2, Before - 1));
+    EXPECT_GT(W->GetRowCount(), Before);
+    // A read-only view inserts none.
+    Data->Modified = false;
+    EXPECT_TRUE(W->InsertRowAt(5));
+    EXPECT_TRUE(Data->Modified);
+    EXPECT_EQ(Shown(Rows[5]), "    |   |  ");
+    W->SetReadOnly(true);
+    EXPECT_FALSE(W->InsertRowAt(5));
+}
+
+TEST_F(TabView, AnEditableViewFillsItsWindowWithRows) {
+    Rows.resize(2);
+    Accepting();
+    Data->RowCountChanged();
+    EXPECT_EQ(Integer(Rows.size()), W->VisibleRows() + 1);
+    // An owner that says yes but adds nothing does not keep the view asking.
+    int Asked = 0;
+    Data->OnInsRow = [&](TObject*, Integer, bool& Ok) {
+        ++Asked;
+        Ok = true;
+    };
+    Rows.resize(2);
+    Data->RowCountChanged();
+    EXPECT_EQ(Asked, 1);
+}
+
+TEST_F(TabView, TabAndEnterLeaveTheTableUnlessItWantsThem) {
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), After->Handle());
+    W->SetFocus();
+    W->TabNextCell = true;
+    W->GoToCell(0, 2);
+    Key(VK_TAB);
+    EXPECT_EQ(W->Current(), TPoint(0, 1));
+    EXPECT_EQ(GetFocus(), W->Handle());
+
+    W->WantReturns = false;
+    int ParentKeys = 0;
+    auto Old = Form->WindowProc;
+    Form->WindowProc = [&](TMessage& M) {
+        if (M.Msg == WM_KEYDOWN && M.WParam == VK_RETURN) ++ParentKeys;
+        Old(M);
+    };
+    Key(VK_RETURN);
+    EXPECT_EQ(ParentKeys, 1);
+    EXPECT_EQ(W->Current(), TPoint(0, 1));
+    Form->WindowProc = Old;
+}
+
+TEST_F(TabView, ClicksSelectCellsAndShiftClickExtends) {
+    Click(CellPoint(1, 2));
+    EXPECT_EQ(W->Current(), TPoint(1, 2));
+    Click(CellPoint(2, 4), true);
+    EXPECT_EQ(W->Selection(), TRect(1, 2, 2, 4));
+    Click(CellPoint(0, 0));
+    EXPECT_EQ(W->Selection(), TRect(0, 0, 0, 0));
+    // Dragging extends cell by cell.
+    InputMouseButton(TTestButton::Left, true, Screen(CellPoint(0, 1).X, CellPoint(0, 1).Y));
+    InputMouseMove(Screen(CellPoint(1, 3).X, CellPoint(1, 3).Y));
+    InputMouseButton(TTestButton::Left, false, Screen(CellPoint(1, 3).X, CellPoint(1, 3).Y));
+    Application->ProcessMessages();
+    EXPECT_EQ(W->Selection(), TRect(0, 1, 1, 3));
+}
+
+TEST_F(TabView, HeaderClicksSelectWholeColumns) {
+    Data->FormatEnabled = false;
+    Click(TPoint(5 * CW + CW + 3, LH / 2));
+    EXPECT_EQ(W->Selection(), TRect(1, 0, 1, 29));
+    Click(TPoint(9 * CW + 3, LH / 2), true);
+    EXPECT_EQ(W->Selection(), TRect(1, 0, 2, 29));
+    // Dragging in the header extends the column selection and never scrolls vertically.
+    InputMouseButton(TTestButton::Left, true, Screen(CW * 2, LH / 2));
+    InputMouseMove(Screen(CW * 6, LH / 2));
+    InputMouseMove(Screen(CW * 6, W->ClientHeight() + 40));
+    InputMouseButton(TTestButton::Left, false, Screen(CW * 6, W->ClientHeight() + 40));
+    Application->ProcessMessages();
+    EXPECT_EQ(W->Selection(), TRect(0, 0, 1, 29));
+    EXPECT_EQ(W->Scroller()->YPos, 0);
+}
+
+TEST_F(TabView, HeaderButtonsSortHideAndShowColumns) {
+    Data->FormatEnabled = true;
+    Data->SortEnabled = true;
+    int Sorts = 0;
+    Data->OnCompareKeyChange = [&](TObject*, Integer) { ++Sorts; };
+    const TPoint SortAt(2, 2);
+    EXPECT_EQ(W->HeaderButtonAt(SortAt, 0), TTab::THeaderButton::Sort);
+    Click(SortAt);
+    EXPECT_EQ(Sorts, 1);  // key 0 was already the key: sorted again all the same
+    EXPECT_EQ(Data->CompareKey(), 0);
+    const TRect Qty = W->CellRect(1, 0, 1, 0);
+    Click(TPoint(Qty.Left + 2, 2));
+    EXPECT_EQ(Data->CompareKey(), 1);
+    EXPECT_EQ(Sorts, 2);
+
+    // Hide: the top-right corner of the column, both edges included.
+    const Integer S = W->ButtonSize();
+    struct Case {
+        int X, Y;
+        TTab::THeaderButton B;
+    };
+    for (const Case& C : {Case{Qty.Right - S - 1, 0, TTab::THeaderButton::Hide},
+                          Case{Qty.Right - 1, S, TTab::THeaderButton::Hide},
+                          Case{Qty.Right - 1, S + 1, TTab::THeaderButton::None},
+                          Case{Qty.Right - S - 2, 0, TTab::THeaderButton::None}})
+        EXPECT_EQ(W->HeaderButtonAt(TPoint(C.X, C.Y), 1), C.B) << C.X << "," << C.Y;
+    Click(TPoint(Qty.Right - 2, 1));
+    EXPECT_EQ(Data->ColMask() & 7, 5);
+    // Now column 0 offers to show its right neighbour again.
+    const TRect Name = W->CellRect(0, 0, 0, 0);
+    const TPoint ShowRight(Name.Right - 2, LH - 2 - 1);
+    EXPECT_EQ(W->HeaderButtonAt(ShowRight, 0), TTab::THeaderButton::ShowRight);
+    Click(ShowRight);
+    EXPECT_EQ(Data->ColMask() & 7, 7);
+
+    // Hiding the last shown column is refused with the message of the table.
+    Data->SetColMask(1);
+    Click(TPoint(W->CellRect(0, 0, 0, 0).Right - 2, 1));
+    EXPECT_EQ(Data->ColMask(), 1);
+    ASSERT_GE(Boxes.Count(), 1);
+}
+
+TEST_F(TabView, PaintingShowsHeaderRowsSelectionAndBackground) {
+    W->SetHeaderColor(TColor(RGB(200, 10, 10)));
+    W->SetColor(TColor(RGB(10, 200, 10)));
+    W->Invalidate();
+    // Inside the first header cell, between characters; right of the table: the background.
+    EXPECT_EQ(Pixel(1, 2), Px(TColor(RGB(200, 10, 10))));
+    EXPECT_EQ(Pixel(13 * CW, LH + 2), Px(TColor(RGB(10, 200, 10))));
+    EXPECT_EQ(Pixel(1, LH + 2), Px(TColor(RGB(10, 200, 10))));
+    // A one-cell selection is not painted.
+    W->GoToCell(1, 0);
+    EXPECT_EQ(Pixel(CW / 2 - 1 + 5, 2 * LH + LH / 2), Px(TColor(RGB(10, 200, 10))));
+    // Two cells: tint inside, black frame, fill handle at the bottom-right unless read-only.
+    Key(VK_RIGHT, false, true);
+    const TRect R = W->CellRect(0, 1, 1, 1);
+    EXPECT_EQ(Pixel(R.Left + 4, R.Top + LH / 2), Px(W->SelectionTint()));
+    EXPECT_EQ(Pixel(R.Left, R.Top + LH / 2), 0u);
+    EXPECT_EQ(Pixel(R.Left + 1, R.Top + LH / 2), 0u);
+    EXPECT_EQ(Pixel(R.Right - 1, R.Top + LH / 2), 0u);
+    EXPECT_EQ(Pixel(R.Right - 2, R.Top + LH / 2), 0u);
+    EXPECT_EQ(Pixel(R.Right - 3, R.Top + LH / 2), Px(TColor(RGB(10, 200, 10))));  // the inner frame
+    EXPECT_EQ(Pixel(R.Right - 3, R.Bottom - 3), Px(TColor(RGB(10, 200, 10))));  // read-only: no handle
+    W->SetReadOnly(false);
+    W->Invalidate();
+    EXPECT_EQ(Pixel(R.Right - 3, R.Bottom - 3), 0u);  // the handle's inside
+    EXPECT_EQ(Pixel(R.Right - 3, R.Bottom - 6), Px(TColor(RGB(10, 200, 10))));  // its outline
+    // Unfocused, the selection is shown no more.
+    After->SetFocus();
+    Application->ProcessMessages();
+    EXPECT_EQ(Pixel(R.Left + 4, R.Top + LH / 2), Px(TColor(RGB(10, 200, 10))));
+}
+
+TEST_F(TabView, NotificationsAndTheDataSourceGoingAway) {
+    W->GoToCell(4, 0);
+    Key(VK_DOWN, false, true);
+    Data->CollapseSelections();
+    EXPECT_FALSE(W->HasSelection());
+    Data->SelectRow(6);
+    EXPECT_EQ(W->Selection(), TRect(0, 6, 2, 6));
+    W->GoToCell(3, 2);
+    // The header and the rows lose their last column: the current column is clamped into the row.
+    for (String& R : Rows) R.truncate(R.lastIndexOf(TabSeparator));
+    Data->HeaderLines()->SetStrings(0, Row("Name|Qty"));
+    EXPECT_EQ(W->Current(), TPoint(1, 3));
+    EXPECT_FALSE(W->HasSelection());
+    delete Data;
+    Data = nullptr;
+    EXPECT_EQ(W->TabData(), nullptr);
+    EXPECT_EQ(W->GetRowCount(), 0);
+    Key(VK_DOWN);  // a view without data ignores keys
+    W->Invalidate();
+    W->Update();
+}
