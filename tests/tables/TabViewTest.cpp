@@ -6,6 +6,7 @@
 #include "objects/tools/DrawHelpers.h"
 #include "objects/windows/Progress.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/core/FormResources.h"
 #include "platform/forms/Forms.h"
 #include "platform/system/MessageBox.h"
 #include "platform/windows/TestServices.h"
@@ -419,4 +420,118 @@ TEST_F(TabView, NotificationsAndTheDataSourceGoingAway) {
     Key(VK_DOWN);  // a view without data ignores keys
     W->Invalidate();
     W->Update();
+}
+
+TEST_F(TabView, DraggingBelowTheViewScrollsAndExtendsExceptInTheHeader) {
+    struct Case {
+        bool FromHeader;
+        bool Scrolls;
+    };
+    for (const Case& C : {Case{false, true}, Case{true, false}}) {
+        W->GoToCell(0, 0);
+        W->Scroller()->ScrollTo(0, 0);
+        AdvanceClock(1000);  // a press, not the second half of a double click
+        const TPoint From = C.FromHeader ? TPoint(CW * 2, LH / 2) : CellPoint(1, 2);
+        const TPoint Below(From.X, W->ClientHeight() + 20);  // 20 pixels out: two lines a tick
+        int Waits = 0;
+        SetWaitHandler([&] {
+            switch (++Waits) {
+            case 1: InputMouseMove(Screen(Below.X, Below.Y)); return true;
+            case 5: InputMouseButton(TTestButton::Left, false, Screen(Below.X, Below.Y)); return true;
+            default: return false;  // the clock goes on to the next tick
+            }
+        });
+        InputMouseButton(TTestButton::Left, true, Screen(From.X, From.Y));
+        Application->ProcessMessages();
+        SetWaitHandler(nullptr);
+        const Integer Y = W->Scroller()->YPos;
+        if (C.Scrolls) {
+            EXPECT_GT(Y, 1);
+            // The selection runs from the pressed cell to the last row shown whole.
+            EXPECT_EQ(W->Selection(), TRect(1, 2, 1, Y + W->VisibleRows() - 1));
+        } else {
+            EXPECT_EQ(Y, 0);
+            EXPECT_EQ(W->Selection(), TRect(0, 0, 0, 29));
+        }
+    }
+}
+
+TEST_F(TabView, WheelScrollsOneRowAndTheMiddleButtonFirstOnlyFocuses) {
+    InputMouseWheel(-WHEEL_DELTA, Screen(20, 2 * LH));
+    InputMouseWheel(-WHEEL_DELTA, Screen(20, 2 * LH));
+    Application->ProcessMessages();
+    EXPECT_EQ(W->Scroller()->YPos, 2);
+    EXPECT_EQ(W->CellRect(0, 2, 0, 2).Top, LH);  // row 2 right under the header
+    EXPECT_EQ(W->CellRect(0, 1, 0, 1).Top, LH - 3);  // a row above the view
+    InputMouseWheel(WHEEL_DELTA, Screen(20, 2 * LH));
+    Application->ProcessMessages();
+    EXPECT_EQ(W->Scroller()->YPos, 1);
+
+    auto* Second = new TTab(Form);
+    Second->SetParent(Form);
+    Second->SetBounds(10, 220, 300, 100);
+    Second->SetTabData(Data);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Second->NeverFocused());
+    TPoint P(20, 2 * LH);
+    ClientToScreen(Second->Handle(), &P);
+    InputMouseButton(TTestButton::Middle, true, P);
+    InputMouseButton(TTestButton::Middle, false, P);
+    Application->ProcessMessages();
+    EXPECT_EQ(GetFocus(), Second->Handle());
+    EXPECT_FALSE(Second->NeverFocused());
+    EXPECT_EQ(Second->Current(), TPoint(0, 0));
+    // Two views on one table: the one with the focus is the active one.
+    EXPECT_EQ(Data->GetActiveTab(), static_cast<TTabView*>(Second));
+}
+
+TEST_F(TabView, HintsComeFromTheTableAndTheHeaderButtons) {
+    Data->FormatEnabled = true;
+    Data->OnGetHint = [](TObject*, Integer Row, Integer Col, String& H) {
+        H = QStringLiteral("row %1 col %2").arg(Row).arg(Col);
+    };
+    InputMouseMove(Screen(CellPoint(2, 3).X, CellPoint(2, 3).Y));
+    Application->ProcessMessages();
+    EXPECT_EQ(W->Hint(), QStringLiteral("row 3 col 2"));
+    const TRect Qty = W->CellRect(1, 0, 1, 0);
+    InputMouseMove(Screen(Qty.Right - 2, 1));
+    Application->ProcessMessages();
+    EXPECT_EQ(W->Hint(), QStringLiteral("Ukryj kolumnę"));
+    W->SetShowFormatBtn(false);
+    InputMouseMove(Screen(Qty.Right - 3, 1));
+    Application->ProcessMessages();
+    EXPECT_EQ(W->Hint(), QStringLiteral("row 0 col 1"));  // the header asks for the first row
+}
+
+TEST_F(TabView, ReadFromAFormResourceWithItsTable) {
+    EXPECT_EQ(FindClass(QStringLiteral("TTab")), TTab::StaticClass());
+    auto* F = new TForm(Application, TCustomForm::TCreateNew{});
+    F->AfterConstruction();
+    ReadComponentFromText(QStringLiteral("object F: TForm\n"
+                                         "  object T_Rows: TTabData\n"
+                                         "  end\n"
+                                         "  object Tab1: TTab\n"
+                                         "    Left = 4\n"
+                                         "    Top = 4\n"
+                                         "    Width = 200\n"
+                                         "    Height = 120\n"
+                                         "    TabData = T_Rows\n"
+                                         "    ReadOnly = True\n"
+                                         "    Showheader = False\n"
+                                         "    HeaderColor = clYellow\n"
+                                         "  end\n"
+                                         "end\n"),
+                          F);
+    auto* T = static_cast<TTab*>(F->FindComponent(QStringLiteral("Tab1")));
+    ASSERT_TRUE(T);
+    EXPECT_EQ(T->TabData(), F->FindComponent(QStringLiteral("T_Rows")));
+    EXPECT_TRUE(T->ReadOnly());
+    EXPECT_FALSE(T->Showheader());
+    EXPECT_EQ(T->HeaderRows(), 0);
+    EXPECT_EQ(T->HeaderColor(), clYellow);
+    // Writing gives back what differs from the defaults only.
+    const String Text = WriteComponentToText(F);
+    EXPECT_TRUE(Text.contains(QStringLiteral("TabData = T_Rows")));
+    EXPECT_FALSE(Text.contains(QStringLiteral("WantReturns")));
+    FreeObject(F);
 }
