@@ -1042,11 +1042,31 @@ void TBarSubMenuControl::Paint() {
         LastDrawn = L;
     }
     (void)LastDrawn;
-    // The owner's side bar.
-    if (const int Side = BarSize(); Side > 0) {
-        const TRect R(CR.Left + (Flat ? 1 : 2), CR.Top + (Flat ? 1 : 2), CR.Left + (Flat ? 1 : 2) + Side, CR.Bottom - (Flat ? 1 : 2));
-        if (auto* P = dynamic_cast<TBarPopupMenu*>(FLinks->OwnerObject())) P->DoPaintBar(Canvas(), R);
-        else if (auto* Sub = dynamic_cast<TCustomBarSubItem*>(FLinks->OwnerObject())) Sub->DoPaintBar(Canvas(), R);
-    }
+    if (const int Side = BarSize(); Side > 0)
+        PaintSideBar(TRect(CR.Left + (Flat ? 1 : 2), CR.Top + (Flat ? 1 : 2), CR.Left + (Flat ? 1 : 2) + Side,
+                           CR.Bottom - (Flat ? 1 : 2)));
     SelectObject(Dc, OldFont);
+}
+
+// The owner paints its side bar; while the form is designed the bar only marks its place (hatched in
+// the shadow colour on the menu's background, framed), as the owner's painting is not run there.
+void TBarSubMenuControl::PaintSideBar(TRect R) {
+    if (!FLinks) return;
+    if (FManager && FManager->Designing()) {
+        HDC Dc = Canvas()->Handle();
+        FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNSHADOW));
+        InflateRect(&R, -1, -1);
+        LOGBRUSH LB{};
+        GetObject(BackgroundBrush(), sizeof(LB), &LB);
+        HBRUSH Hatch = CreateHatchBrush(HS_BDIAGONAL, GetSysColor(COLOR_BTNSHADOW));
+        const COLORREF OldBk = SetBkColor(Dc, LB.lbColor);
+        const int OldMode = SetBkMode(Dc, OPAQUE);
+        FillRect(Dc, &R, Hatch);
+        SetBkMode(Dc, OldMode);
+        SetBkColor(Dc, OldBk);
+        DeleteObject(Hatch);
+        return;
+    }
+    if (auto* P = dynamic_cast<TBarPopupMenu*>(FLinks->OwnerObject())) P->DoPaintBar(Canvas(), R);
+    else if (auto* Sub = dynamic_cast<TCustomBarSubItem*>(FLinks->OwnerObject())) Sub->DoPaintBar(Canvas(), R);
 }

@@ -47,8 +47,9 @@ public:
     int AvoidWidth = 0, AvoidHeight = 0;
     bool FlippedH = false, FlippedV = false;
     bool PreferRight = true, PreferDown = true;
-    // The width of the owner's side bar (a popup menu's or a sub-item's BarSize).
+    // The width of the owner's side bar (a popup menu's or a sub-item's BarSize), and its painting.
     int BarSize() const;
+    void PaintSideBar(TRect R);
 
     // Personalized menus: only the recently used links are shown until the menu is expanded.
     bool MarkUnusedItems() const;

@@ -747,3 +747,54 @@ TEST_F(BarWindowTest, ContainersListTheirLinksInPlaceInAMenu) {
         Chosen = -2;
     }
 }
+
+// A popup menu's side bar: painted by the owner's OnPaintBar at run time; on a form being designed the
+// owner's painting is not run and a hatched, framed placeholder marks the bar's place.
+TEST_F(BarWindowTest, AMenuSideBarIsPaintedByItsOwnerAndMarkedAtDesignTime) {
+    UseManualClock();
+    auto* Design = new TForm(Application, TCustomForm::TCreateNew{});
+    Design->AfterConstruction();
+    Design->SetDesigning(true);
+    auto* DM = new TBarManager(Design);
+    DM->SetStyle(bmsStandard);
+    struct TCase {
+        const char* Why;
+        TBarManager* M;
+        TComponent* Owner;
+        bool Designing;
+    };
+    const TCase Cases[] = {{"run time", Manager, Form, false}, {"design time", DM, Design, true}};
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.Why);
+        auto* P = new TBarPopupMenu(K.Owner);
+        P->SetBarSize(20);
+        auto* B = new TBarButton(K.Owner);
+        B->SetCaption(QStringLiteral("Entry"));
+        Link(P->ItemLinks(), B);
+        int Painted = 0;
+        P->OnPaintBar = [&](TObject*, TCanvas* C, const TRect& R) {
+            ++Painted;
+            HBRUSH Red = CreateSolidBrush(RGB(255, 0, 0));
+            FillRect(C->Handle(), &R, Red);
+            DeleteObject(Red);
+        };
+        P->SetAsDropDown(true);
+        P->Popup(300, 200);
+        Pump();
+        auto* W = dynamic_cast<TBarSubMenuControl*>(BarWindowOf(P->ItemLinks()->BarControl()));
+        ASSERT_TRUE(W);
+        W->Invalidate();
+        Pump();
+        const TRect Side(2, 2, 22, W->ClientHeight() - 2);
+        EXPECT_EQ(Painted > 0, !K.Designing);
+        EXPECT_EQ(Count(W, Side, 0xFF0000) > 0, !K.Designing);
+        const int Shadow = Count(W, TRect(Side.Left + 1, Side.Top + 1, Side.Right - 1, Side.Bottom - 1), Sys(COLOR_BTNSHADOW));
+        EXPECT_EQ(Shadow > 10, K.Designing);
+        if (K.Designing) {
+            EXPECT_EQ(Pixel(W, Side.Left, Side.Top + 5), Sys(COLOR_BTNSHADOW));  // the frame
+            EXPECT_GT(Count(W, Side, Sys(COLOR_BTNFACE)), 10);                  // the hatch's background
+        }
+        W->CloseMenu();
+        Pump();
+    }
+}
