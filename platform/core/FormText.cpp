@@ -92,16 +92,22 @@ private:
         return S.mid(Start, Pos - Start);
     }
 
-    // True when the next word is the keyword (not a property of that name).
-    bool AtKeyword(QLatin1StringView Word) const {
+    // The word at the current position when it stands as a keyword (not followed by '=' or '.', as a
+    // property of that name would be); empty otherwise.
+    QStringView KeywordHere() const {
+        if (AtEnd() || !IsIdentStart(S.at(Pos))) return QStringView();
         int P = Pos;
         while (P < S.size() && IsIdentChar(S.at(P))) ++P;
-        if (P == Pos || !IsIdentStart(S.at(Pos)) ||
-            QStringView(S).mid(Pos, P - Pos).compare(Word, Qt::CaseInsensitive) != 0)
-            return false;
+        const QStringView Word = QStringView(S).mid(Pos, P - Pos);
         while (P < S.size() && (S.at(P) == QLatin1Char(' ') || S.at(P) == QLatin1Char('\t'))) ++P;
-        return P >= S.size() || (S.at(P) != QLatin1Char('=') && S.at(P) != QLatin1Char('.'));
+        if (P < S.size() && (S.at(P) == QLatin1Char('=') || S.at(P) == QLatin1Char('.'))) return QStringView();
+        return Word;
     }
+    static bool Is(QStringView Word, QLatin1StringView Keyword) {
+        return Word.size() == Keyword.size() && Word.compare(Keyword, Qt::CaseInsensitive) == 0;
+    }
+    // True when the next word is the keyword (not a property of that name).
+    bool AtKeyword(QLatin1StringView Word) const { return Is(KeywordHere(), Word); }
 
     int ReadPosition() {
         SkipSpace();
@@ -142,11 +148,13 @@ private:
         for (;;) {
             SkipSpace();
             if (AtEnd()) Error(QStringLiteral("'end' expected"));
-            if (AtKeyword(QLatin1StringView("end"))) {
+            const QStringView Kw = KeywordHere();
+            if (Is(Kw, QLatin1StringView("end"))) {
                 ReadIdent(false);
                 return O;
             }
-            if (AtKeyword(QLatin1StringView("object")) || AtKeyword(QLatin1StringView("inherited")) || AtKeyword(QLatin1StringView("inline"))) {
+            if (Is(Kw, QLatin1StringView("object")) || Is(Kw, QLatin1StringView("inherited")) ||
+                Is(Kw, QLatin1StringView("inline"))) {
                 O.Children.push_back(ParseObject());
                 continue;
             }

@@ -372,6 +372,9 @@ void TControl::UpdateBoundsRect(const TRect& R) {
 
 void TControl::UpdateAnchorRules() {
     if (!FParent || FParent->FAlignLevel > 0 || IsLoading()) return;
+    // Held to the left and top only, a control never moves with its parent's size: no need to ask the
+    // parent for its client area (which costs its window parameters while it has no handle).
+    if (!FAnchors.Contains(akRight) && !FAnchors.Contains(akBottom)) return;
     TRect PR = FParent->ClientRect();
     FAnchorParentSize = TSize(PR.Width(), PR.Height());
     FAnchorOrigin = TPoint(PR.Width() - (FLeft + FWidth), PR.Height() - (FTop + FHeight));
