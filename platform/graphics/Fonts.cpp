@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -310,6 +312,10 @@ class TFontCache {
 public:
     QMutex Lock;
     std::unordered_map<char32_t, TCharInfo> Chars;
+    // ASCII, Latin-1 and Latin Extended-A (the Polish letters) by index: most text is only these.
+    static constexpr char32_t TableSize = 0x180;
+    std::array<TCharInfo, TableSize> Table{};
+    std::bitset<TableSize> InTable;
     std::unordered_map<uint64_t, TGlyphMask> Masks;  // by file number << 32 | glyph
     std::vector<const TFontFile*> FileNumbers;
 };
@@ -410,6 +416,14 @@ void TRealizedFont::CharInfos(const char32_t* C, size_t N, TCharInfo* Out) const
     }
     QMutexLocker L(&Cache->Lock);
     for (size_t I = 0; I < N; ++I) {
+        if (C[I] < TFontCache::TableSize) {
+            if (!Cache->InTable.test(C[I])) {
+                Cache->Table[C[I]] = LookUp(*this, C[I]);
+                Cache->InTable.set(C[I]);
+            }
+            Out[I] = Cache->Table[C[I]];
+            continue;
+        }
         auto It = Cache->Chars.find(C[I]);
         if (It == Cache->Chars.end()) It = Cache->Chars.emplace(C[I], LookUp(*this, C[I])).first;
         Out[I] = It->second;

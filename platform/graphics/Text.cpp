@@ -561,7 +561,8 @@ int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modif
     TEXTMETRIC TM;
     if (!GetTextMetrics(Dc, &TM)) return 0;
     int LineH = TM.tmHeight + ((Fmt & DT_EXTERNALLEADING) ? TM.tmExternalLeading : 0);
-    int TabW = TabWidth(Dc, Fmt);
+    // Only tab stops need the average character width.
+    const int TabW = (Fmt & DT_EXPANDTABS) && Text.contains(QLatin1Char('\t')) ? TabWidth(Dc, Fmt) : 0;
     int Width = R->Right - R->Left;
     bool Single = Fmt & DT_SINGLELINE;
     bool Prefix = !(Fmt & DT_NOPREFIX);
