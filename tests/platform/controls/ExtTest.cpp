@@ -259,7 +259,12 @@ TEST_F(ExtTest, AFormReadPlacesAlignedPanelsAndSizesLabelsOnceLoaded) {
                                          "        Font.Height = -9\n      end\n"
                                          "    end\n  end\n"
                                          "  object Top2: TPanel\n    Align = alTop\n    Height = 30\n  end\n"
-                                         "  object Rest: TPanel\n    Align = alClient\n  end\n"
+                                         "  object Rest: TPanel\n    Align = alClient\n"
+                                         "    object Stretched: TPanel\n      Left = 10\n      Top = 10\n      Width = 100\n"
+                                         "      Height = 20\n      Anchors = [akLeft, akTop, akRight]\n    end\n"
+                                         "    object Held: TPanel\n      Left = 10\n      Top = 40\n      Width = 100\n"
+                                         "      Height = 20\n    end\n"
+                                         "  end\n"
                                          "end\n"),
                           Form);
     auto* Top1 = static_cast<TPanel*>(Form->FindComponent(QStringLiteral("Top1")));
@@ -288,4 +293,9 @@ TEST_F(ExtTest, AFormReadPlacesAlignedPanelsAndSizesLabelsOnceLoaded) {
     L1->SetBounds(0, 0, 5, 5);
     L1->SetAutoSize(true);
     EXPECT_EQ(L1->BoundsRect(), Sized);
+    // Anchored to the right, a control read with the form follows its parent's width; one held left
+    // and top stays.
+    Form->SetBounds(Form->Left(), Form->Top(), Form->Width() + 50, Form->Height());
+    EXPECT_EQ(Bounds("Stretched"), TRect(10, 10, 160, 30));
+    EXPECT_EQ(Bounds("Held"), TRect(10, 40, 110, 60));
 }

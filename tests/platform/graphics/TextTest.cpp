@@ -83,6 +83,27 @@ TEST(Text, HeightSignConvention) {
     }
 }
 
+TEST(Text, ARunMeasuresAsTheSumOfItsCharactersWhereverTheyAreKept) {
+    // Characters up to U+017F come from a table per font, later ones from a map: on either side of that
+    // limit, and whichever way a character was first measured, widths add up.
+    TestCanvasDC Dc(10, 10);
+    Selected F(Dc, MakeFont("Arial", -16));
+    const auto Width = [&](const QString& T) {
+        TSize S;
+        EXPECT_TRUE(GetTextExtentPoint32(Dc, T, &S));
+        return S.cx;
+    };
+    const QString Run = QString::fromUtf16(u"Aą\u017F\u0180\u0101W");
+    const int Whole = Width(Run);  // first seen together
+    int Sum = 0;
+    for (const QChar C : Run) Sum += Width(QString(C));
+    EXPECT_EQ(Whole, Sum);
+    EXPECT_EQ(Width(Run), Whole);
+    EXPECT_GT(Width(QString(QChar(0x017F))), 0);
+    EXPECT_GT(Width(QString(QChar(0x0180))), 0);
+    EXPECT_GT(Width(QStringLiteral("WW")), Width(QStringLiteral("W")));
+}
+
 TEST(Text, WidthUnderlineAndStrikeOut) {
     TestCanvasDC Dc(200, 40);
     HFONT Normal = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
