@@ -37,6 +37,8 @@ std::vector<TCustomBarControl*>& Released() {
     return L;
 }
 UINT_PTR GReleaseTimer = 0;
+// A bar's caption or system button is held with the mouse: every key is swallowed meanwhile.
+bool GCaptionButtonPressed = false;
 
 void FreeReleased() {
     if (GReleaseTimer) KillTimer(nullptr, GReleaseTimer);
@@ -1560,6 +1562,7 @@ void TBarControl::TrackCloseButton() {
     bool Close = false;
     SetCloseButtonState(2);
     SetCapture(H);
+    TBarScopedValue<bool> Held(GCaptionButtonPressed, true);
     auto OnButton = [&] {
         TPoint P;
         GetCursorPos(&P);
@@ -1981,6 +1984,7 @@ void TBarControl::WMLButtonDown(TMessage& M) {
         if (const int Sys = SysButtonAt(P); Sys >= 0 && !IsCustomizingWindow()) {
             if (!IsSysButtonEnabled(Sys)) return;
             FSysPressed = FSysInside = true;
+            GCaptionButtonPressed = true;
             FSysIndex = Sys;
             const TRect SR = GetSysButtonRect(Sys);
             InvalidateRect(FHandle, &SR, FALSE);
@@ -2006,6 +2010,7 @@ void TBarControl::WMLButtonDown(TMessage& M) {
 void TBarControl::WMCaptureChanged(TMessage& M) {
     if (FSysPressed && reinterpret_cast<HWND>(M.LParam) != FHandle) {
         FSysPressed = false;
+        GCaptionButtonPressed = false;
         Invalidate();
     }
     if (FEditNewWidth && reinterpret_cast<HWND>(M.LParam) != FHandle) StopEditSizing();
@@ -2037,6 +2042,8 @@ void TBarControl::WMTimer(TMessage& M) {
 }
 
 void TBarControl::WMDestroy(TMessage& M) {
+    if (FSysPressed) GCaptionButtonPressed = false;
+    FSysPressed = false;
     if (FMarkTimer) KillTimer(FHandle, 1);
     FMarkTimer = false;
     INHERITED_MESSAGE(M);
@@ -2160,6 +2167,7 @@ void TBarControl::WMLButtonUp(TMessage& M) {
         return;
     }
     FSysPressed = false;
+    GCaptionButtonPressed = false;
     if (GetCapture() == FHandle) ReleaseCapture();
     const TRect SR = GetSysButtonRect(FSysIndex);
     const bool Fire = PtInRect(&SR, LParamPoint(M.LParam)) != 0;
@@ -2375,6 +2383,7 @@ TBarControl* MainMenuWindow(TBarManager* M) {
 }
 
 LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
+    if (GCaptionButtonPressed) return 1;
     if (Code != HC_ACTION) return CallNextHookEx(GKeyHook, Code, W, L);
     const bool Up = (L & (1 << 31)) != 0;
     const Word Key = Word(W);

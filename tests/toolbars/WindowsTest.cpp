@@ -798,3 +798,29 @@ TEST_F(BarWindowTest, AMenuSideBarIsPaintedByItsOwnerAndMarkedAtDesignTime) {
         Pump();
     }
 }
+
+// While the main menu's close button is held, keys are swallowed (the focused edit gets none); after the
+// release they reach it again.
+TEST_F(BarWindowTest, KeysAreSwallowedWhileACaptionButtonIsHeld) {
+    UseManualClock();
+    Manager->SetShowCloseButton(true);
+    Pump();
+    TBarControl* M = Window(MainMenu);
+    const TRect B = M->GetSysButtonRect();
+    TPoint On((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2);
+    ::ClientToScreen(M->Handle(), &On);
+    Edit->SetFocus();
+    Edit->SetText(QString());
+    Pump();
+    AdvanceClock(1000);
+    MoveTo(On);
+    Down(On);
+    ASSERT_TRUE(M->SysButtonPressed());
+    Key('A', U'a');
+    EXPECT_EQ(Edit->Text(), QString());
+    MoveTo(TPoint(On.X - 100, On.Y));
+    Up(TPoint(On.X - 100, On.Y));
+    EXPECT_FALSE(M->SysButtonPressed());
+    Key('B', U'b');
+    EXPECT_EQ(Edit->Text(), QStringLiteral("b"));
+}
