@@ -381,3 +381,26 @@ TEST_F(MdiMergeTest, DockedBarsIgnoreTheMouseOnInactiveFormsAndFramesOfAnInactiv
     InputApplicationActivation(true, Form->Handle());
     Pump();
 }
+
+// On a main menu docked at the side the child's buttons run down the bar's end, 2 pixels before close.
+TEST_F(MdiMergeTest, TheChildsButtonsRunAlongAVerticalMainMenu) {
+    FrameMenu->SetDockingStyle(dsLeft);
+    Frame->Activate(A.Form);
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Pump();
+    auto* W = dynamic_cast<TBarControl*>(FrameMenu->ItemLinks()->BarControl());
+    ASSERT_TRUE(W && W->HasMDIButtons() && W->IsVertical());
+    const int BW = GetSystemMetrics(SM_CXMENUSIZE) - 2, BH = GetSystemMetrics(SM_CYMENUSIZE) - 4;
+    const TRect Min = W->GetSysButtonRect(0), Restore = W->GetSysButtonRect(1), Close = W->GetSysButtonRect(2);
+    for (const TRect& R : {Min, Restore, Close}) {
+        EXPECT_EQ(R.Width(), BW);
+        EXPECT_EQ(R.Height(), BH);
+        EXPECT_GE(R.Left, 0);
+        EXPECT_LE(R.Right, W->ClientWidth());
+    }
+    EXPECT_EQ(Close.Bottom, W->ClientHeight());
+    EXPECT_EQ(Close.Top, Restore.Bottom + 2);
+    EXPECT_EQ(Restore.Top, Min.Bottom);
+    TBarItemLinks* L = FrameMenu->ItemLinks();
+    for (int I = 0; I < L->GetShownLinkCount(); ++I) EXPECT_LE(L->GetShownLink(I)->ItemRect.Bottom, Min.Top);
+}
