@@ -6,6 +6,7 @@
 #include "MemoryStream.h"
 #include "Reflection.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QFile>
@@ -155,18 +156,18 @@ QString HeaderClass(const QString& Path) {
         QString Rest = Line.mid(Words[0].size()).trimmed();
         const int Colon = Rest.indexOf(QLatin1Char(':'));
         if (Colon >= 0) Rest = Rest.mid(Colon + 1).trimmed();
-        const int End = Rest.indexOf(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
-        return End < 0 ? Rest : Rest.left(End);
+        qsizetype End = 0;
+        while (End < Rest.size() && (Rest[End].isLetterOrNumber() || Rest[End] == u'_') && Rest[End].unicode() < 128) ++End;
+        return Rest.left(End);
     }
     return QString();
 }
 
 void BuildIndex(TResourceIndex& I) {
     I.Found.clear();
-    QDirIterator It(QStringLiteral(":/"), QStringList{QStringLiteral("*.dfm")}, QDir::Files,
-                    QDirIterator::Subdirectories);
     QStringList Paths;
-    while (It.hasNext()) Paths.push_back(It.next());
+    for (const QString& P : ApplicationResourceFiles())
+        if (P.endsWith(QLatin1String(".dfm"), Qt::CaseInsensitive)) Paths.push_back(P);
     Paths.sort();
     for (const QString& P : Paths) {
         const QString C = HeaderClass(P);
@@ -175,6 +176,21 @@ void BuildIndex(TResourceIndex& I) {
     I.Built = true;
 }
 }  // namespace
+
+QStringList ApplicationResourceFiles() {
+    static const QStringList QtOwn = {QStringLiteral("qt-project.org"), QStringLiteral("qpdf")};
+    QStringList Files;
+    for (const QFileInfo& Top : QDir(QStringLiteral(":/")).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (Top.isFile()) {
+            Files.push_back(Top.filePath());
+            continue;
+        }
+        if (QtOwn.contains(Top.fileName())) continue;
+        QDirIterator It(Top.filePath(), QDir::Files, QDirIterator::Subdirectories);
+        while (It.hasNext()) Files.push_back(It.next());
+    }
+    return Files;
+}
 
 void RegisterFormResource(const String& ClassName, const String& Path) {
     QMutexLocker L(&IndexLock());

@@ -1,5 +1,6 @@
 #include "platform/windows/Resources.h"
 
+#include "platform/core/FormResources.h"
 #include "platform/graphics/Bmp.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/windows/WindowObjects.h"
@@ -18,9 +19,7 @@ const char* const Extensions[] = {"bmp", "ico", "cur"};
 struct TIndex {
     QHash<QString, QString> Paths[3];
     TIndex() {
-        QDirIterator It(QStringLiteral(":/"), QDirIterator::Subdirectories);
-        while (It.hasNext()) {
-            const QString Path = It.next();
+        for (const QString& Path : ApplicationResourceFiles()) {
             const QFileInfo Info(Path);
             const QString Ext = Info.suffix().toLower();
             for (int K = 0; K < 3; ++K)
