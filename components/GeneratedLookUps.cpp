@@ -144,6 +144,35 @@ void TFontLookUp::SetFontOptions(TFontDialogOptions Value) {
 }
 
 void TFontLookUp::RebuildItems() {
+    FRowsDue = true;
+    if (!Updating()) ItemsChanged();
+}
+
+Integer TFontLookUp::GetCount() const {
+    if (FRowsDue) const_cast<TFontLookUp*>(this)->MakeRows();
+    return inherited::GetCount();
+}
+
+TCustomLookUpItem* TFontLookUp::GetItem(Integer Index) {
+    if (FRowsDue) MakeRows();
+    return inherited::GetItem(Index);
+}
+
+void TFontLookUp::ClearItems() {
+    FRowsDue = false;
+    inherited::ClearItems();
+}
+
+void TFontLookUp::MakeRows() {
+    FRowsDue = false;
+    // Quietly: whoever reads the rows now is the first to see them.
+    const bool Was = Updating();
+    SetUpdatingFlag(true);
+    struct TRestore {
+        TFontLookUp* L;
+        bool Was;
+        ~TRestore() { L->SetUpdatingFlag(Was); }
+    } Restore{this, Was};
     Rebuild(this, [this] {
         // The font name row keeps the empty Id.
         AddByLayerRow(-2147483647);

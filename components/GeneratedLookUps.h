@@ -64,8 +64,13 @@ class TFontLookUp : public TFontLookUp0 {
     DECLARE_CLASS(TFontLookUp, TFontLookUp0)
 public:
     explicit TFontLookUp(TComponent* AOwner) : TFontLookUp0(AOwner) { RebuildNow(); }
-    // "Jak warstwa", then the face names of the eastern-European character set, sorted, each once.
+    // "Jak warstwa", then the face names of the eastern-European character set, sorted, each once. The rows
+    // are made when they are first read (enumerating the faces realises each of them, which costs a
+    // program start that shows no font list); the clients are told at once.
     void RebuildItems() override;
+    Integer GetCount() const override;
+    TCustomLookUpItem* GetItem(Integer Index) override;
+    void ClearItems() override;
 
     TFontDialogDevice FontDevice() const { return FFontDevice; }
     void SetFontDevice(TFontDialogDevice Value);
@@ -73,8 +78,10 @@ public:
     void SetFontOptions(TFontDialogOptions Value);
 
 private:
+    void MakeRows();
     TFontDialogDevice FFontDevice = fdScreen;
     TFontDialogOptions FFontOptions;
+    bool FRowsDue = false;
 };
 
 class TFontStyleLookUp : public TFontLookUp0 {

@@ -197,6 +197,43 @@ TEST_F(GeneratedLookUps, FontsStylesAndSizes) {
     EXPECT_EQ(Z.IndexOfId(13), -1);
 }
 
+// A client that reads every row when told the rows changed, as a combo box rebuilding its strings does.
+class TReadingClient : public TComponent, public TLookUpClient {
+public:
+    TReadingClient() : TComponent(nullptr) {}
+    void LookUpItemsChanged(TCustomLookUp* L) override {
+        ++Reloads;
+        Seen = Captions(L);
+    }
+    void LookUpDropped(TCustomLookUp*) override {}
+    int Reloads = 0;
+    QStringList Seen;
+};
+
+TEST_F(GeneratedLookUps, FontRowsMadeOnFirstReadReachClientsOnceAndWhole) {
+    TFontLookUp F(nullptr);
+    TReadingClient Client;
+    F.AttachControl(&Client);
+    // Each change tells the client once; the rows it reads inside the notice are the new ones, each once.
+    F.SetAddByLayer(true);
+    EXPECT_EQ(Client.Reloads, 1);
+    ASSERT_GT(Client.Seen.size(), 2);
+    EXPECT_EQ(U(Client.Seen[0]), "Jak warstwa");
+    EXPECT_EQ(Client.Seen.count(QStringLiteral("Arial")), 1);
+    EXPECT_EQ(Client.Seen, Captions(&F));
+    F.SetFontOptions(TFontDialogOptions{fdFixedPitchOnly, fdTrueTypeOnly});
+    EXPECT_EQ(Client.Reloads, 2);
+    EXPECT_EQ(Client.Seen.count(QStringLiteral("Courier New")), 1);
+    EXPECT_EQ(Client.Seen.count(QStringLiteral("Arial")), 0);
+    EXPECT_EQ(Client.Seen, Captions(&F));
+    // Cleared rows stay cleared until the next rebuild.
+    F.ClearItems();
+    EXPECT_EQ(F.GetCount(), 0);
+    F.RebuildItems();
+    EXPECT_EQ(F.GetCount(), Client.Seen.size());
+    F.DetachControl(&Client);
+}
+
 TEST_F(GeneratedLookUps, PrintersPapersAndBinsOverThePrinterList) {
     Fake.Names = {QStringLiteral("Laser"), QStringLiteral("Ploter A0")};
     Fake.Papers = {QStringLiteral("A4"), QStringLiteral("A3") + QChar(0) + QStringLiteral("junk")};
