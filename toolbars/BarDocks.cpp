@@ -128,7 +128,38 @@ void TDockControl::WndProc(TMessage& M) {
         BarCustomization()->ShowToolbarsPopup(Mgr, P.X, P.Y);
         return;
     }
+    if (M.Msg == WM_NCCALCSIZE) {
+        inherited::WndProc(M);
+        if (GetSunkenBorder()) {
+            TRect& R = M.WParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam)->rgrc[0] : *reinterpret_cast<TRect*>(M.LParam);
+            InflateRect(&R, -1, -1);
+            if (R.Right < R.Left) R.Right = R.Left;
+            if (R.Bottom < R.Top) R.Bottom = R.Top;
+        }
+        return;
+    }
+    if (M.Msg == WM_NCPAINT) {
+        inherited::WndProc(M);
+        if (GetSunkenBorder() && HandleAllocated()) {
+            HDC Dc = GetWindowDC(FHandle);
+            TRect R;
+            GetWindowRect(FHandle, &R);
+            OffsetRect(&R, -R.Left, -R.Top);
+            DrawEdge(Dc, &R, BDR_SUNKENOUTER, BF_RECT);
+            ReleaseDC(FHandle, Dc);
+        }
+        return;
+    }
     inherited::WndProc(M);
+}
+
+void TDockControl::FrameChanged() {
+    if (HandleAllocated())
+        SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const auto& R : FRows)
+        for (const auto& C : R->Cols)
+            if (C->BarControl) C->BarControl->FrameChanged();
+    UpdateDock();
 }
 
 // ---- Rows ----
@@ -315,7 +346,10 @@ void TDockControl::RepositionBars() {
 void TDockControl::UpdateSize() {
     if (!FBarManager) return;
     const int Size = GetTotalSize();
-    if (Size != DepthSize()) SetDepthSize(Size);
+    if (Size == DepthSize()) return;
+    SetDepthSize(Size);
+    // An open menu would no longer stand where it was opened from.
+    if (BarWindowFactory().DockDepthChanged) BarWindowFactory().DockDepthChanged();
 }
 
 // Without the bar windows (the model alone) the docks keep the sizes they were given.
@@ -399,11 +433,26 @@ void TBarDockControl::SetSunkenBorder(bool Value) {
     if (Value == GetSunkenBorder()) return;
     FSunkenBorder = Value;
     FUseOwnSunkenBorder = true;
+    FrameChanged();
 }
 
 void TBarDockControl::SetUseOwnSunkenBorder(bool Value) {
-    if (Value) FSunkenBorder = GetSunkenBorder();
+    const bool Was = GetSunkenBorder();
+    if (Value) FSunkenBorder = Was;
     FUseOwnSunkenBorder = Value;
+    if (GetSunkenBorder() != Was) FrameChanged();
+}
+
+void TBarDockControl::CreateWnd() {
+    inherited::CreateWnd();
+    if (!FBarManager || IsDesigning()) return;
+    std::vector<TBar*> Show;
+    for (TBar* B : FBarManager->BarsToShow())
+        if (B->DockedDockControl() == this && B->DockingStyle() != dsNone) Show.push_back(B);
+    for (TBar* B : Show) {
+        FBarManager->RemoveBarToShow(B);
+        B->SetVisible(true);
+    }
 }
 
 void TBarDockControl::BarManagerChanged() {

@@ -83,6 +83,8 @@ public:
     void RepositionBars();
     void UpdateSize();
     void UpdateDock();
+    // The dock and every toolbar window in it compute their frames again (the sunken border changed).
+    void FrameChanged();
 
     virtual void BarManagerChanged() {}
     virtual bool CanDocking(TBar* Bar) const;
@@ -96,7 +98,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // A resized dock arranges its toolbar windows again (through DockArrangeHook).
     void Resize() override;
-    // A double click switches customizing on; a right click opens the toolbars popup.
+    // A double click switches customizing on; a right click opens the toolbars popup; the sunken border
+    // is a one-pixel frame outside the client area.
     void WndProc(TMessage& M) override;
     void CreateParams(TCreateParams& Params) override;
     bool FAllowDocking = true;
@@ -131,6 +134,10 @@ public:
     bool GetSunkenBorder() const override;
     int GetRowsSize() const override;
     bool IsColorStored() const { return FUseOwnColor && !ParentColor(); }
+
+protected:
+    // The window made again: the bars whose windows went with the dock's come back.
+    void CreateWnd() override;
 
 private:
     TBarDockAlign FDockAlign = dalTop;

@@ -694,6 +694,7 @@ void TBarManager::CreateFlatBrushes() {
 void TBarManager::SetSunkenBorder(bool V) {
     if (V == FSunkenBorder) return;
     FSunkenBorder = V;
+    for (int I = 0; I < DockControlCount(); ++I) GetDockControl(I)->FrameChanged();
 }
 
 void TBarManager::SetUseSystemFont(bool V) {

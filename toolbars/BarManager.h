@@ -352,8 +352,10 @@ public:
     void UpdateFloatingBars(bool Active, HWND OtherWindow);
     // Moves every floating toolbar (or its stored place) into the work area of the owner form's monitor.
     void KeepFloatingBarsOnScreen();
-    // Bars whose window went with a dock's window; shown again when the owner form's window is made.
+    // Bars whose window went with a dock's window; shown again when the owner form's window, or their free
+    // dock's, is made again.
     void AddBarToShow(TBar* Bar);
+    void RemoveBarToShow(TBar* Bar);
     const std::vector<TBar*>& BarsToShow() const { return FBarsToShow; }
 
     // The design layout: a hidden form, read from the owner form's own resource, that holds only a
@@ -421,7 +423,6 @@ private:
     void AddItem(TBarItem* Item) { FItems.push_back(Item); }
     void RemoveItem(TBarItem* Item);
     void AddPopupMenu(TBarPopupMenu* Menu) { FPopupMenus.push_back(Menu); }
-    void RemoveBarToShow(TBar* Bar);
     bool IsOwnBarWindow(HWND Window) const;
     void RemovePopupMenu(TBarPopupMenu* Menu);
 

@@ -102,6 +102,8 @@ struct TBarWindowFactory {
     std::function<IBarSubMenuWindow*(TBarItemLinks* Links, TBarManager* Owner)> CreateSubMenu;
     // The manager is going: its open menus and popups close before its bars and items go.
     std::function<void(TBarManager* Manager)> ManagerDestroying;
+    // A dock's depth changed: the open menus close, unless one of them holds the mouse capture.
+    std::function<void()> DockDepthChanged;
 };
 TBarWindowFactory& BarWindowFactory();
 

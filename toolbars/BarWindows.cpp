@@ -2041,12 +2041,20 @@ void TBarControl::WMTimer(TMessage& M) {
     if (!(Visible() && PtInRect(&R, P))) StopMarkTracking();
 }
 
+// The window goes without the bar being hidden: its dock's or its form's window went. The bar hides and
+// waits to be shown again when that window is made again.
 void TBarControl::WMDestroy(TMessage& M) {
     if (FSysPressed) GCaptionButtonPressed = false;
     FSysPressed = false;
     if (FMarkTimer) KillTimer(FHandle, 1);
     FMarkTimer = false;
     INHERITED_MESSAGE(M);
+    if (InRecreate() || FDestroying || !FBar || !FManager || FManager->IsDestroying()) return;
+    TCustomForm* F = FManager->OwnerForm();
+    if (!F || F->IsDestroying() || (FDock && FDock->IsDestroying())) return;
+    TBar* B = FBar;
+    FManager->AddBarToShow(B);
+    B->SetVisible(false);
 }
 
 // The close button of a floating flat bar is hot while the cursor is over it; leaving the frame (a
@@ -2324,6 +2332,13 @@ void InstallBarWindows() {
     };
     DockArrangeHook() = [](TDockControl* D) { ArrangeDock(D); };
     BarWindowFactory().ManagerDestroying = [](TBarManager* M) { CloseBarWindowsOf(M); };
+    BarWindowFactory().DockDepthChanged = [] {
+        for (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A); A = ActiveBarWindow()) {
+            if (dynamic_cast<TBarQuickControl*>(A) || (A->HandleAllocated() && GetCapture() == A->Handle())) break;
+            A->HideAllWindows();
+            if (ActiveBarWindow() == A) break;
+        }
+    };
     InstallBarHooks();
 }
 

@@ -1028,7 +1028,8 @@ void TWinControl::DefaultHandler(TMessage& M) {
 
 void TWinControl::DestroyHandle() {
     if (!FHandle) return;
-    for (TControl* C : FControls)
+    // A child may leave this control while its window goes (a toolbar hides itself then).
+    for (TControl* C : std::vector<TControl*>(FControls))
         if (auto* W = dynamic_cast<TWinControl*>(C)) W->DestroyHandle();
     DestroyWnd();
 }

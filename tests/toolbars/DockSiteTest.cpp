@@ -286,3 +286,125 @@ TEST_F(DockSiteTest, ADoubleClickOnADockCustomizes) {
     Manager->SetCustomizing(false);
     Pump();
 }
+
+// The sunken border: a one-pixel frame around a dock that holds bars (shadow at the top and left,
+// highlight at the bottom and right), outside its client area, so the dock grows by two pixels. An empty
+// dock stays 0 deep. A free dock may keep a border of its own while the manager has none.
+TEST_F(DockSiteTest, TheSunkenBorderFramesDocksThatHoldBars) {
+    TDockControl* Bottom = Manager->Bars()->EdgeDock(dsBottom);
+    const int Depth = Top()->Height();
+    ASSERT_GT(Depth, 0);
+    auto EdgePixels = [this](TDockControl* D) {
+        const QImage* I = GetWindowImage(D->Handle());
+        const int W = D->Width(), H = D->Height();
+        return std::vector<QRgb>{I->pixel(0, H / 2) & 0xFFFFFF, I->pixel(W / 2, 0) & 0xFFFFFF,
+                                 I->pixel(W - 1, H / 2) & 0xFFFFFF, I->pixel(W / 2, H - 1) & 0xFFFFFF};
+    };
+    const std::vector<QRgb> Sunken{Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT),
+                                   Sys(COLOR_BTNHIGHLIGHT)};
+    Manager->SetSunkenBorder(true);
+    Pump();
+    EXPECT_EQ(Top()->Height(), Depth + 2);
+    EXPECT_EQ(Top()->ClientHeight(), Depth);
+    EXPECT_EQ(Top()->ClientWidth(), Top()->Width() - 2);
+    EXPECT_EQ(Window(MainMenu)->Top(), 0);  // the rows start inside the frame
+    TRect DockR, MenuR;
+    GetWindowRect(Top()->Handle(), &DockR);
+    GetWindowRect(Window(MainMenu)->Handle(), &MenuR);
+    EXPECT_EQ(MenuR.Left, DockR.Left + 1);
+    EXPECT_EQ(MenuR.Top, DockR.Top + 1);
+    EXPECT_EQ(EdgePixels(Top()), Sunken);
+    EXPECT_EQ(Bottom->Height(), 0);
+
+    // A free dock with its own border while the manager's is off; back to the manager's, it goes.
+    Manager->SetSunkenBorder(false);
+    Pump();
+    EXPECT_EQ(Top()->Height(), Depth);
+    EXPECT_EQ(Top()->ClientWidth(), Top()->Width());
+    auto* Free = new TBarDockControl(Form);
+    Free->SetParent(Form);
+    Free->SetBounds(0, 0, 400, 22);
+    Free->SetBarManager(Manager);
+    Tools->SetDockControl(Free);
+    Pump();
+    const int FreeDepth = Free->Height();
+    Free->SetSunkenBorder(true);
+    Pump();
+    EXPECT_TRUE(Free->UseOwnSunkenBorder());
+    EXPECT_EQ(Free->Height(), FreeDepth + 2);
+    EXPECT_EQ(EdgePixels(Free), Sunken);
+    EXPECT_EQ(Top()->Height(), Top()->GetRowsSize());
+    Free->SetUseOwnSunkenBorder(false);
+    Pump();
+    EXPECT_EQ(Free->Height(), FreeDepth);
+    EXPECT_EQ(Free->ClientHeight(), FreeDepth);
+}
+
+// A dock whose depth changes closes the open menus (they would no longer stand at their bar); an
+// arrangement that keeps the depth leaves them open.
+TEST_F(DockSiteTest, AChangeOfTheDocksDepthClosesTheOpenMenus) {
+    UseManualClock();
+    Click(At(MainMenu->ItemLinks(), File));
+    ASSERT_TRUE(Menu(File));
+    Top()->UpdateDock();
+    Pump();
+    EXPECT_TRUE(Menu(File));
+    const int Depth = Top()->Height();
+    Long->SetVisible(false);
+    Pump();
+    ASSERT_NE(Top()->Height(), Depth);
+    EXPECT_EQ(Menu(File), nullptr);
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+}
+
+// A free dock's window made again brings back the bars whose windows went with it, in their places;
+// a bar waiting for another dock stays hidden. The form's window made again brings back every bar.
+TEST_F(DockSiteTest, BarsComeBackWhenTheirDocksWindowIsMadeAgain) {
+    auto* Free = new TBarDockControl(Form);
+    Free->SetParent(Form);
+    Free->SetBounds(0, 0, 400, 22);
+    Free->SetBarManager(Manager);
+    Tools->SetDockControl(Free);
+    Pump();
+    TBarControl* Old = Window(Tools);
+    ASSERT_TRUE(Old);
+    const TRect Place = Old->BoundsRect();
+    Long->SetVisible(false);
+    Manager->AddBarToShow(Long);
+    Free->RecreateWnd();
+    Pump();
+    ASSERT_TRUE(Tools->Visible());
+    ASSERT_TRUE(Window(Tools));
+    EXPECT_EQ(Window(Tools)->Parent(), Free);
+    EXPECT_TRUE(IsWindowVisible(Window(Tools)->Handle()));
+    EXPECT_EQ(Window(Tools)->BoundsRect(), Place);
+    EXPECT_EQ(Free->Height(), Place.Height());
+    EXPECT_FALSE(Long->Visible());
+    EXPECT_EQ(Manager->BarsToShow(), std::vector<TBar*>{Long});
+    Manager->RemoveBarToShow(Long);
+    Long->SetVisible(true);
+    Pump();
+
+    // The whole form: docked bars (edge and free docks) come back in their rows, and a floating bar,
+    // whose window the form's took with it, at its place.
+    const int LongRow = RowOf(Long), MenuRow = RowOf(MainMenu);
+    Tools->SetDockingStyle(dsNone);
+    Pump();
+    ASSERT_TRUE(Window(Tools));
+    const TRect Floating = Window(Tools)->BoundsRect();
+    Form->RecreateWnd();
+    ShowWindow(Form->Handle(), SW_SHOW);  // the floating bar shows when the form is active again
+    SetForegroundWindow(Form->Handle());
+    Pump();
+    for (TBar* B : {MainMenu, Tools, Long}) {
+        SCOPED_TRACE(B->Caption().toStdString());
+        EXPECT_TRUE(B->Visible());
+        ASSERT_TRUE(Window(B));
+        ASSERT_TRUE(Window(B)->HandleAllocated());
+        EXPECT_TRUE(GetWindowLong(Window(B)->WindowHandle(), GWL_STYLE) & WS_VISIBLE);
+    }
+    EXPECT_EQ(RowOf(Long), LongRow);
+    EXPECT_EQ(RowOf(MainMenu), MenuRow);
+    EXPECT_EQ(Window(Tools)->BoundsRect(), Floating);
+    EXPECT_TRUE(Manager->BarsToShow().empty());
+}
