@@ -1,5 +1,7 @@
 #include "tables/TabView.h"
 
+#include "tables/TabEdit.h"
+
 #include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Messages.h"
 #include "objects/windows/Progress.h"
@@ -58,6 +60,7 @@ void TTabViewScroller::ScrollTo(Integer X, Integer Y) {
         if (std::abs(DX) < XPage && DY == 0) ScrollWindow(H, DX * XUnit, 0, &Client, &Client);
         else InvalidateRect(H, nullptr, TRUE);
     }
+    FView->EditorFollow();
     UpdateWindow(H);
 }
 
@@ -117,21 +120,30 @@ BEGIN_MESSAGE_MAP(TTab, TFontWindow)
     MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged)
     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave)
     MESSAGE_HANDLER(TM_TABAUTOSCROLL, TMAutoScroll)
+    MESSAGE_HANDLER(TM_EDITORLEFT, TMEditorLeft)
 END_MESSAGE_MAP
 
 TTab::TTab(TComponent* AOwner) : TFontWindow(AOwner) {
     FWidth = 200;
     FHeight = 150;
+    // The focus is in the cell editor while a selection is dragged from its cell.
+    ScrollWithoutFocus = true;
     RebuildLayout();
 }
 
 TTab::~TTab() {
+    FEditorCloseAllowed = true;
+    FEditorChanging = true;
+    delete FEditor;
+    FEditor = nullptr;
     if (FTabData) FTabData->DetachView(this);
     if (ApplPosLine && !IsDesigning()) ApplPosLine->SetText(String());
 }
 
 void TTab::Notification(TComponent* AComponent, TOperation Operation) {
     inherited::Notification(AComponent, Operation);
+    // The editor goes with the view's child controls before the view's own destructor runs.
+    if (Operation == opRemove && FEditor && AComponent == FEditor) FEditor = nullptr;
     if (Operation == opRemove && AComponent == FTabData) {
         FTabData = nullptr;
         RebuildLayout();
@@ -457,7 +469,12 @@ void TTab::GoToCurrent() {
     ShowSelection();
     TPoint Cell = FCurrent;
     ScrollCellInView(Cell);
-    if (HasSelection() && CanFocus() && HandleAllocated() && GetFocus() != Handle()) SetFocus();
+    if (!CanFocus() || !HandleAllocated()) return;
+    if (HasSelection()) {
+        if (GetFocus() != Handle()) SetFocus();
+    } else if (!FEditor || FEditor->Cell() != FCurrent) {
+        ShowEditor();
+    }
 }
 
 void TTab::GoToRow(Integer Row) { GoToCell(Row, FCurrent.X); }
@@ -551,6 +568,10 @@ bool TTab::CanFormat() const { return FTabData && FTabData->FormatEnabled; }
 
 bool TTab::ViewFocused() const { return HandleAllocated() && GetFocus() == FHandle; }
 
+bool TTab::EditorFocused() const {
+    return FEditor && FEditor->HandleAllocated() && GetFocus() == FEditor->Handle();
+}
+
 TRect TTab::ViewScreenRect() const {
     TRect R;
     if (HandleAllocated()) GetWindowRect(FHandle, &R);
@@ -618,6 +639,177 @@ void TTab::ViewCloseEditor(bool Post) {
     CloseEditor();
 }
 
+// ---- the cell editor ----
+
+void TTab::EditorFollow() {
+    if (!FEditor || !Scroller()) return;
+    const TPoint C = FEditor->Cell();
+    const Integer Y = Scroller()->YPos;
+    if (C.Y < Y || C.Y > Y + VisibleRows() - 1) {
+        FEditor->SetBounds(FEditor->Left(), -32000, FEditor->Width(), FEditor->Height());
+        return;
+    }
+    const String Saved = FRowText;
+    Integer Row = C.Y;
+    LoadRow(Row);
+    const Integer Left = (CellStart(C.X) - Scroller()->XPos) * CharWidth;
+    SetRowText(Saved);
+    FEditor->SetBounds(Left, (HeaderRows() + C.Y - Y) * LineHeight, FEditor->Width(), FEditor->Height());
+}
+
+void TTab::ShowEditor() {
+    if (!FTabData) return;
+    Integer Row = FCurrent.Y;
+    LoadRow(Row);
+    FCurrent.X = std::clamp(FCurrent.X, 0, std::max(0, CellCount() - 1));
+    TScroller* S = Scroller();
+    if (!FEditorCloseAllowed || !Showing() || !Enabled() || GetRowCount() <= 0 || !S || IsDesigning()) return;
+    if (FCurrent.Y < S->YPos || FCurrent.Y > S->YPos + VisibleRows() - 1) return;
+    FEditorChanging = true;
+    try {
+        if (FEditor && FEditor->Cell() != FCurrent) CloseEditor();
+        FEditorChanging = true;
+        if (!FEditor && !FHeaderDrag) {
+            const Integer Col = FCurrent.X;
+            const TCellSpan Span = FCells[std::size_t(Col)];
+            const String CellText = FRowText.mid(Span.Pos + Span.CodeLen, Span.Width);
+            Integer Hashes = 0;
+            for (Integer I = 0; I + 1 < CellText.length(); ++I)
+                if (CellText[I] == QLatin1Char('#')) {
+                    ++Hashes;
+                    ++I;
+                }
+            const Integer Left = (Span.Start - S->XPos) * CharWidth;
+            const Integer Width = (Span.Width - Hashes + 1) * CharWidth;
+            const Integer Top = (HeaderRows() + FCurrent.Y - S->YPos) * LineHeight;
+            const QChar Code = CellCodeAt(Col);
+            const char C = char(Code.toLatin1());
+            Word Style = 0;
+            if (C == 'P') Style |= esPullDown;
+            if (C == 'O') Style |= esButton;
+            TBtnStyle Btn = (Style & (esPullDown | esButton)) ? btnsArrowDown : btnsNo;
+            if (C == 'D' || C == 'R') Style |= esRed | esReadOnlyCell;
+            if (C == 'X') Style |= esBlue;
+            if (C == '-') Style |= esHatched;
+            else if (C == 'D') Style |= esGray;
+            Integer MaxLen = Span.Width + 1;
+            Byte Charset = Code >= QLatin1Char('0') && Code <= QLatin1Char('9') ? CellCodeCharset(Code)
+                                                                                 : Font()->Charset();
+            String EditText = CellText;
+            const Integer DataCol = FTabData->ViewToDataCol(Col);
+            FTabData->GetCellEditText(FCurrent.Y, DataCol, EditText);
+            void* Params = nullptr;
+            FTabData->GetCellEditOptions(FCurrent.Y, DataCol, MaxLen, Style, Btn, Params);
+            if (MaxLen == 0) MaxLen = Span.Width + 1;
+            if (C == '-' || C == 'D' || C == 'N' || C == 'X' || (C == 'R' && (Btn == btnsSpin || Btn == btnsArrowDown)))
+                Style &= Word(~(esPullDown | esButton));
+            if (C == '-') Style |= esHatched;
+            if (C == 'D') Style |= esGray;
+            if ((Style & esReadOnlyCell) && !FReadOnly) Style |= esRed;
+            if (FReadOnly && Btn == btnsSpin) Btn = btnsNo;
+            if ((Style & esCharsetParam) && Params) Charset = *static_cast<Byte*>(Params);
+            FEditor = new TTabEdit(this, Charset, Btn, Style, FCurrent, MaxLen, LineHeight, Width, Top, Left, EditText);
+            const bool RO = C == '-' || C == 'N' || C == 'R' || C == 'X' || (Style & esClearOnly) || FReadOnly ||
+                            (Style & esReadOnlyCell);
+            FEditor->SetReadOnly(RO);
+            FTabData->DoCellEnter(FCurrent.Y, Col);
+        }
+        Row = FCurrent.Y;
+        LoadRow(Row);
+        if (FEditor) {
+            FEditor->Show();
+            if (FEditor->CanFocus()) {
+                try {
+                    FEditor->SetFocus();
+                } catch (const Exception&) {
+                }
+            }
+        }
+    } catch (...) {
+        FEditorChanging = false;
+        throw;
+    }
+    FEditorChanging = false;
+    Update();
+    SetStatus();
+}
+
+bool TTab::PostEditor() {
+    if (GetRowCount() <= 0 || !FEditor) return true;
+    if (FEditor->IsModified()) FTabData->Modified = true;
+    FEditorCloseAllowed = false;
+    struct TAllowClose {
+        bool& Flag;
+        ~TAllowClose() { Flag = true; }
+    } Allow{FEditorCloseAllowed};
+    Integer Row = FCurrent.Y;
+    LoadRow(Row);
+    const TPoint Cell = FEditor->Cell();
+    const Integer Col = std::clamp(Cell.X, 0, std::max(0, CellCount() - 1));
+    const char C = char(CellCodeAt(Col).toLatin1());
+    if (C == '-' || C == 'D' || C == 'R') return true;
+    if (SetCellText(Cell.Y, Cell.X, FEditor->GetText())) return true;
+    if (!Visible()) OnMakeVisible(this);
+    FEditor->Show();
+    if (FEditor->CanFocus()) FEditor->SetFocus();
+    return false;
+}
+
+bool TTab::CommitEditor() {
+    if (!FEditor) return true;
+    if (PostEditor()) return true;
+    if (FEditor && FEditor->CanFocus()) FEditor->SetFocus();
+    return false;
+}
+
+void TTab::CloseEditor() {
+    if (!FEditor || !FEditorCloseAllowed) return;
+    const bool Was = FEditorChanging;
+    FEditorChanging = true;
+    const bool HadFocus = EditorFocused();
+    TTabEdit* E = FEditor;
+    FEditor = nullptr;
+    // The focus stays in the view rather than going nowhere.
+    if (HadFocus && HandleAllocated() && CanFocus()) SetFocus();
+    delete E;
+    FEditorChanging = Was;
+}
+
+bool TTab::SetCellText(Integer Row, Integer Col, const String& Text) {
+    if (FReadOnly || !FTabData) return true;
+    if (Row >= GetRowCount()) return InsertRowAt(Row);
+    Integer End = 0;
+    while (End < Text.length()) {
+        const QChar Ch = Text[End];
+        if (Ch == QLatin1Char('\t') || Ch == QLatin1Char('\r') || Ch.unicode() == 0 || Ch == FTabData->Separator()) break;
+        ++End;
+    }
+    const String Cell = Text.left(End);
+    const String Upper = Trim(Cell).toUpper();
+    const String Saved = FRowText;
+    Integer R = Row;
+    LoadRow(R);
+    const char C = char(CellCodeAt(Col).toLatin1());
+    SetRowText(Saved);
+    if (C == '-' || C == 'D' || C == 'R') return true;
+    return FTabData->ChangeCell(Row, Col, Upper, Cell);
+}
+
+void TTab::GetCellText(Integer Row, Integer Col, String& S) {
+    S.clear();
+    if (!FTabData) return;
+    const String Saved = FRowText;
+    String Line;
+    FTabData->GetLine(Row, Line);
+    SetRowText(Line);
+    if (Col >= 0 && Col < CellCount()) {
+        const TCellSpan& Span = FCells[std::size_t(Col)];
+        S = Trim(FRowText.mid(Span.Pos + Span.CodeLen, Span.Width));
+    }
+    SetRowText(Saved);
+    FTabData->GetCellEditText(Row, FTabData->ViewToDataCol(Col), S);
+}
+
 void TTab::ViewRowInserted(TPoint Cell, bool ShowEditor) {
     Cell.X = std::max(0, Cell.X);
     SetCurrentCell(Cell, false);
@@ -655,6 +847,7 @@ void TTab::PaintWindow(const PAINTSTRUCT& PS) {
     Word Flags = pfScreen;
     if (!Enabled()) Flags |= pfDisabled;
     if (!ViewFocused()) Flags |= pfNoFocus;
+    if (FEditor && FEditor->Cell().Y >= GetRowCount()) CloseEditor();
     if (!FTabData || !S || CharWidth <= 0 || LineHeight <= 0) {
         C->Brush()->SetColor(Color());
         C->FillRect(Region);
@@ -766,7 +959,17 @@ void TTab::PaintWindow(const PAINTSTRUCT& PS) {
 
     Integer Row = FCurrent.Y;
     if (Row >= 0 && Row < GetRowCount()) LoadRow(Row);
+    if (FRefreshEditorText && FEditor) {
+        Integer SelS = 0, SelE = 0;
+        FEditor->GetSelection(SelS, SelE);
+        String Text;
+        GetCellText(FEditor->Cell().Y, FEditor->Cell().X, Text);
+        FEditor->SetText(Text);
+        SendMessage(FEditor->Handle(), EM_SETSEL, WPARAM(SelS), LPARAM(SelE));
+    }
+    FRefreshEditorText = false;
     if (OnPaint) OnPaint(this);
+    if (FEditor) FEditor->Invalidate();
 }
 
 // ---- header buttons ----
@@ -883,13 +1086,39 @@ void TTab::WMSetFocus(TMessage& M) {
     SetStatus();
     Integer Row = FCurrent.Y;
     LoadRow(Row);
+    if (FEditorChanging) return;
     if (HasSelection()) InvalidateClientRect(CellRect(FSelStart.X, FSelStart.Y, FSelEnd.X, FSelEnd.Y));
+    else if (!FEditor || FEditor->Cell() != FCurrent) ShowEditor();
+    else if (FEditor->CanFocus()) FEditor->SetFocus();
     OnEnter(this);
 }
 
 void TTab::WMKillFocus(TMessage& M) {
     INHERITED_MESSAGE(M);
     if (IsLoading()) return;
+    // Focus going to the view's own editor leaves the view active.
+    if (FEditor && FEditor->HandleAllocated() && HWND(M.WParam) == FEditor->Handle()) return;
+    LeaveView(HWND(M.WParam));
+}
+
+void TTab::TMEditorLeft(TMessage& M) {
+    const HWND To = HWND(M.WParam);
+    if (HandleAllocated() && (To == Handle() || GetFocus() == Handle())) return;
+    if (FEditor && FEditor->HandleAllocated() && GetFocus() == FEditor->Handle()) return;
+    LeaveView(To);
+}
+
+void TTab::LeaveView(HWND To) {
+    if (ApplPosLine && FEditor) ApplPosLine->SetText(String());
+    if (FEditor && !FEditorChanging) {
+        // A Cancel button does not make the cell be written.
+        TControl* Target = FindControl(To);
+        auto* Button = dynamic_cast<TButton*>(Target);
+        if (!(Button && Button->Cancel())) {
+            if (CommitEditor()) CloseEditor();
+            else return;
+        }
+    }
     FActive = false;
     if (HasSelection()) InvalidateClientRect(CellRect(FSelStart.X, FSelStart.Y, FSelEnd.X, FSelEnd.Y));
     OnExit(this);
@@ -972,7 +1201,10 @@ void TTab::WMKeyDown(TMessage& M) {
     Row = Cell.Y;
     LoadRow(Row);
     Cell.X = std::clamp(Cell.X, 0, std::max(0, CellCount() - 1));
-    if (SetCurrentCell(Cell, Shift)) GoToCurrent();
+    if (SetCurrentCell(Cell, Shift)) {
+        GoToCurrent();
+        if (!Shift && (Key == VK_TAB || Move == VK_RIGHT) && !FEditor) ShowEditor();
+    }
     M.WParam = Key;
     INHERITED_MESSAGE(M);
 }

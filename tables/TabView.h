@@ -10,7 +10,10 @@
 #include "tables/Tab.h"
 
 class TTab;
+class TTabEdit;
 
+// Posted by the cell editor to its view when it lost the focus (WParam: the window that got it).
+constexpr UINT TM_EDITORLEFT = 0x469;
 // Message the view gets after the drag loop scrolled it: WParam the horizontal step, LParam the vertical.
 constexpr UINT TM_TABAUTOSCROLL = 0x468;
 
@@ -89,9 +92,22 @@ public:
     void SelectColumns(Integer Col, bool Extend);
     void SelectRows(Integer Row, bool Extend);
     void ShowSelection();
-    // The cell editor comes with its own piece; until then there is never one open.
-    void CloseEditor() {}
-    bool CommitEditor() { return true; }
+    // ---- the cell editor ----
+    TTabEdit* Editor() const { return FEditor; }
+    bool EditorChanging() const { return FEditorChanging; }
+    // Opens the editor on the current cell (when the view can show one there).
+    void ShowEditor();
+    // Writes the editor's text into its cell; False when the table refused it (the editor stays).
+    bool PostEditor();
+    // PostEditor, and on failure the editor takes the focus again.
+    bool CommitEditor();
+    // Closes the editor without writing it (unless a write is running).
+    void CloseEditor();
+    // Writes one cell as typing, paste, fill and undo do; False when the table refused the text.
+    bool SetCellText(Integer Row, Integer Col, const String& Text);
+    void GetCellText(Integer Row, Integer Col, String& S);
+    // Told by the editor.
+    void EditorGotFocus() { FNeverFocused = false; }
     // Loads Row (a row at or past the end is asked for first); False leaves Row at the last row.
     bool LoadRow(Integer& Row);
     bool InsertRowAt(Integer Row);
@@ -124,6 +140,8 @@ public:
     TComponent* ViewComponent() override { return this; }
     void TabDataDropped(TCustomTabData* Data) override;
     bool ViewFocused() const override;
+    bool EditorFocused() const override;
+    bool EditorOpen() const override { return FEditor != nullptr; }
     TRect ViewScreenRect() const override;
     Integer ViewCharWidth() const override { return CharWidth; }
     Integer ViewRowHeight() const override { return LineHeight; }
@@ -163,6 +181,15 @@ protected:
     void CMEnabledChanged(TMessage& M);
     void CMMouseLeave(TMessage& M);
     void TMAutoScroll(TMessage& M);
+    void TMEditorLeft(TMessage& M);
+    // The focus went elsewhere than the view and its editor: the editor is written and closed.
+    void LeaveView(HWND To);
+
+public:
+    // Keeps the editor over its cell after scrolling (out of sight while its row is scrolled away).
+    void EditorFollow();
+
+protected:
 
 private:
     struct TCellSpan {
@@ -212,4 +239,8 @@ private:
     bool FFirstPaint = true;
     bool FThumbTracking = false;
     bool FAddingRows = false;
+    TTabEdit* FEditor = nullptr;
+    bool FEditorChanging = false;
+    bool FEditorCloseAllowed = true;
+    bool FRefreshEditorText = false;
 };

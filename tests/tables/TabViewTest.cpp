@@ -281,7 +281,7 @@ TEST_F(TabView, TabAndEnterLeaveTheTableUnlessItWantsThem) {
     W->GoToCell(0, 2);
     Key(VK_TAB);
     EXPECT_EQ(W->Current(), TPoint(0, 1));
-    EXPECT_EQ(GetFocus(), W->Handle());
+    EXPECT_TRUE(W->EditorFocused());  // Tab to the next cell opens its editor
 
     W->WantReturns = false;
     int ParentKeys = 0;
@@ -478,7 +478,7 @@ TEST_F(TabView, WheelScrollsOneRowAndTheMiddleButtonFirstOnlyFocuses) {
     InputMouseButton(TTestButton::Middle, true, P);
     InputMouseButton(TTestButton::Middle, false, P);
     Application->ProcessMessages();
-    EXPECT_EQ(GetFocus(), Second->Handle());
+    EXPECT_TRUE(Second->EditorFocused());  // the view got the focus and handed it to its editor
     EXPECT_FALSE(Second->NeverFocused());
     EXPECT_EQ(Second->Current(), TPoint(0, 0));
     // Two views on one table: the one with the focus is the active one.
