@@ -1,0 +1,324 @@
+// The cell editor of the table view: what opening selects and how the first keys move between cells,
+// the full buffer, protected cells, the clear-only style, paste, undo and redo, a refused value that
+// keeps the editor, and the editor following its row when the view scrolls.
+#include "TableTestSupport.h"
+
+#include "objects/windows/Progress.h"
+#include "objects/tools/DrawHelpers.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/MessageBox.h"
+#include "platform/windows/TestServices.h"
+#include "tables/TabEdit.h"
+#include "tables/TabView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two columns, "Name" 4 characters and "Qty" 3; the owner stores what its check accepts.
+class TabEdit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetTestServices();
+        Application->ResetTerminated();
+        Form = new TForm(Application, TCustomForm::TCreateNew{});
+        Form->AfterConstruction();
+        Form->SetBounds(0, 0, 500, 400);
+        Data = new TTabData(Form);
+        Data->HeaderLines()->Add(Row("Name|Qty"));
+        Data->OnGetCount = [this](TObject*, Integer& N) { N = Integer(Rows.size()); };
+        Data->OnGetLine = [this](TObject*, Integer R, String& S) {
+            if (R >= 0 && R < Integer(Rows.size())) S = Rows[std::size_t(R)];
+        };
+        Data->OnCheckCell = [this](TObject*, Integer R, Integer C, const String& Up, const String& Cell, bool& Ok) {
+            Checks.push_back(std::to_string(R) + "," + std::to_string(C) + " " + Up.toStdString() + "/" +
+                             Cell.toStdString());
+            Ok = Accept;
+            if (!Ok) return;
+            QStringList Cells = Rows[std::size_t(R)].split(TabSeparator);
+            Cells[C] = Cell.leftJustified(C == 0 ? 4 : 3, QLatin1Char(' '), true);
+            Rows[std::size_t(R)] = Cells.join(TabSeparator);
+        };
+        for (int I = 0; I < 20; ++I) Rows.push_back(Row(("ab" + std::to_string(I % 10) + " |" + std::to_string(I % 10) + "  ").c_str()));
+        Data->HeaderChanged();
+        W = new TTab(Form);
+        W->SetParent(Form);
+        W->SetBounds(10, 10, 300, 200);
+        W->SetTabData(Data);
+        Form->Show();
+        Application->ProcessMessages();
+        W->SetFocus();
+        Application->ProcessMessages();
+    }
+    void TearDown() override {
+        FreeObject(Form);
+        Application->ProcessMessages();
+        ResetTestServices();
+    }
+    TTabEdit* E() const { return W->Editor(); }
+    void Key(WORD K, bool Shift = false) {
+        if (Shift) SetKeyDown(VK_SHIFT, true);
+        InputKeyPress(K);
+        Application->ProcessMessages();
+        if (Shift) SetKeyDown(VK_SHIFT, false);
+    }
+    void Type(const char* Text) {
+        for (const char* P = Text; *P; ++P) InputKeyPress(WORD(toupper(*P)), char32_t(*P));
+        Application->ProcessMessages();
+    }
+    TMessageBoxTestSink Boxes;
+    TForm* Form = nullptr;
+    TTabData* Data = nullptr;
+    TTab* W = nullptr;
+    std::vector<String> Rows;
+    std::vector<std::string> Checks;
+    bool Accept = true;
+};
+
+}  // namespace
+
+TEST_F(TabEdit, OpeningSelectsTheTextSoTheFirstCharacterReplacesIt) {
+    ASSERT_TRUE(E());
+    EXPECT_TRUE(W->EditorFocused());
+    EXPECT_EQ(E()->Cell(), TPoint(0, 0));
+    EXPECT_EQ(E()->GetText(), QStringLiteral("ab0 "));
+    Integer S = -1, End = -1;
+    E()->GetSelection(S, End);
+    EXPECT_EQ(S, 0);
+    EXPECT_EQ(End, 4);
+    EXPECT_EQ(E()->Capacity(), 6);  // the longer of the text and the cell width + 1, plus 1
+    Type("xy");
+    EXPECT_EQ(E()->GetText(), QStringLiteral("xy"));
+    EXPECT_TRUE(E()->IsModified());
+    // Leaving the cell writes it through the table's check: trimmed and upper-cased, and as typed.
+    Key(VK_RETURN);
+    ASSERT_EQ(Checks.size(), 1u);
+    EXPECT_EQ(Checks[0], "0,0 XY/xy");
+    EXPECT_EQ(Shown(Rows[0]), "xy  |0  ");
+    EXPECT_TRUE(Data->Modified);
+    EXPECT_EQ(W->Current(), TPoint(0, 1));
+    ASSERT_TRUE(E());
+    EXPECT_EQ(E()->Cell(), TPoint(0, 1));
+    // An editor left unchanged is written too (the table decides), but marks nothing modified.
+    Data->Modified = false;
+    Key(VK_DOWN);
+    EXPECT_FALSE(Data->Modified);
+}
+
+TEST_F(TabEdit, FirstArrowsMoveBetweenCellsThenTheCaret) {
+    Key(VK_RIGHT);
+    EXPECT_EQ(W->Current(), TPoint(1, 0));
+    ASSERT_TRUE(E());
+    EXPECT_TRUE(E()->Fresh());
+    Key(VK_LEFT);
+    EXPECT_EQ(W->Current(), TPoint(0, 0));
+    // A click in the text places the caret: the arrows then stay in the cell until its ends.
+    const TPoint In(E()->Left() + E()->Width() / 2, E()->Top() + E()->Height() / 2);
+    TPoint P = In;
+    ClientToScreen(W->Handle(), &P);
+    InputMouseButton(TTestButton::Left, true, P);
+    InputMouseButton(TTestButton::Left, false, P);
+    Application->ProcessMessages();
+    ASSERT_TRUE(E());
+    EXPECT_FALSE(E()->Fresh());
+    const Integer Caret = E()->GetCaret();
+    Key(VK_LEFT);
+    EXPECT_EQ(E()->GetCaret(), Caret - 1);
+    EXPECT_EQ(W->Current(), TPoint(0, 0));
+    Key(VK_END);
+    EXPECT_EQ(E()->GetCaret(), 4);
+    Key(VK_RIGHT);  // at the end: the next cell
+    EXPECT_EQ(W->Current(), TPoint(1, 0));
+}
+
+TEST_F(TabEdit, AFullBufferDropsASpaceAtItsEndThenAtItsStartElseTakesNothing) {
+    struct Case {
+        const char* Text;
+        Integer Caret;
+        const char* After;
+        Integer CaretAfter;
+    };
+    const Case Cases[] = {
+        {"ab ", 1, "axb", 2},   // the trailing space goes
+        {" ab", 3, "abx", 3},   // the leading one, the caret one left first
+        {"abc", 1, "abc", 1},   // no room: nothing taken
+        {"ab", 2, "abx", 3},    // room left
+    };
+    for (const Case& C : Cases) {
+        W->CloseEditor();
+        const String Text = QString::fromLatin1(C.Text);
+        Data->OnGetCellEditText = [&](TObject*, Integer, Integer, String& S) { S = Text; };
+        Data->OnGetCellEditOptions = [](TObject*, Integer, Integer, Integer& MaxLen, Word&, TBtnStyle&, void*&) {
+            MaxLen = 3;
+        };
+        W->ShowEditor();
+        ASSERT_TRUE(E());
+        SendMessage(E()->Handle(), EM_SETSEL, WPARAM(C.Caret), LPARAM(C.Caret));
+        E()->TypeChar(QLatin1Char('x'));
+        EXPECT_EQ(E()->GetText(), QString::fromLatin1(C.After)) << C.Text;
+        EXPECT_EQ(E()->GetCaret(), C.CaretAfter) << C.Text;
+    }
+}
+
+TEST_F(TabEdit, ProtectedCellsOpenReadOnlyAndAreNeverWritten) {
+    Rows[2] = Row("%Dkg  |%R7  ");
+    struct Case {
+        int Col;
+        Word Style;
+    };
+    for (const Case& C : {Case{0, esRed | esReadOnlyCell | esGray}, Case{1, esRed | esReadOnlyCell}}) {
+        W->GoToCell(2, C.Col);
+        ASSERT_TRUE(E());
+        EXPECT_EQ(E()->Style(), C.Style) << C.Col;
+        EXPECT_TRUE(E()->ReadOnly());
+        Type("z");
+        EXPECT_EQ(E()->GetText().trimmed(), C.Col == 0 ? QStringLiteral("kg") : QStringLiteral("7"));
+    }
+    // The grey cell copies nothing.
+    W->GoToCell(2, 0);
+    Clipboard()->SetAsText(QStringLiteral("before"));
+    SendMessage(E()->Handle(), EM_SETSEL, 0, -1);
+    SendMessage(E()->Handle(), WM_COPY, 0, 0);
+    EXPECT_EQ(Clipboard()->AsText(), QStringLiteral("before"));
+    Key(VK_DOWN);
+    EXPECT_TRUE(Checks.empty());
+    // SetCellText passes them over too.
+    EXPECT_TRUE(W->SetCellText(2, 0, QStringLiteral("new")));
+    EXPECT_TRUE(Checks.empty());
+}
+
+TEST_F(TabEdit, ClearOnlyCellsTakeNoTypingButBackspaceAndDeleteEmptyThem) {
+    Data->OnGetCellEditOptions = [](TObject*, Integer, Integer, Integer&, Word& Style, TBtnStyle&, void*&) {
+        Style |= esClearOnly;
+    };
+    W->CloseEditor();
+    W->ShowEditor();
+    ASSERT_TRUE(E());
+    EXPECT_TRUE(E()->ReadOnly());
+    Type("q");
+    EXPECT_EQ(E()->GetText(), QStringLiteral("ab0 "));
+    Key(VK_BACK);  // the whole text was selected
+    EXPECT_EQ(E()->GetText(), QString());
+    W->CloseEditor();
+    W->ShowEditor();
+    SendMessage(E()->Handle(), EM_SETSEL, 0, 0);
+    Key(VK_DELETE);
+    EXPECT_EQ(E()->GetText(), QStringLiteral("b0 "));
+}
+
+TEST_F(TabEdit, PasteInsertsOneWordAtTheCaretAndUndoRedoStayInTheEditor) {
+    Clipboard()->SetAsText(QStringLiteral("kg"));
+    SendMessage(E()->Handle(), EM_SETSEL, 2, 2);
+    SendMessage(E()->Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(E()->GetText(), QStringLiteral("abkg0"));  // five characters fit: the trailing space made room
+    EXPECT_EQ(E()->GetCaret(), 4);
+    // Text of more cells is not the editor's: it goes on to the view.
+    Clipboard()->SetAsText(QStringLiteral("a\tb"));
+    SendMessage(E()->Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(E()->GetText(), QStringLiteral("abkg0"));
+
+    EXPECT_TRUE(E()->CanUndo());
+    SendMessage(E()->Handle(), WM_UNDO, 0, 0);
+    EXPECT_EQ(E()->GetText(), QStringLiteral("ab0 "));
+    EXPECT_FALSE(E()->IsModified());
+    EXPECT_TRUE(E()->CanRedo());
+    SendMessage(E()->Handle(), TM_REDO, 0, 0);
+    EXPECT_EQ(E()->GetText(), QStringLiteral("abkg0"));
+    EXPECT_TRUE(E()->IsModified());
+    // A typed character after an undo forgets the redo.
+    SendMessage(E()->Handle(), WM_UNDO, 0, 0);
+    Type("q");
+    EXPECT_FALSE(E()->CanRedo());
+}
+
+TEST_F(TabEdit, ARefusedValueKeepsTheEditorOnItsCell) {
+    Accept = false;
+    Type("bad");
+    Key(VK_DOWN);
+    EXPECT_EQ(W->Current(), TPoint(0, 0));
+    ASSERT_TRUE(E());
+    EXPECT_EQ(E()->GetText(), QStringLiteral("bad"));
+    EXPECT_TRUE(W->EditorFocused());
+    // A click on another cell does not leave it either.
+    TPoint P(W->CharWidth * 2, W->LineHeight * 4 + 3);
+    ClientToScreen(W->Handle(), &P);
+    InputMouseButton(TTestButton::Left, true, P);
+    InputMouseButton(TTestButton::Left, false, P);
+    Application->ProcessMessages();
+    EXPECT_EQ(W->Current(), TPoint(0, 0));
+    Accept = true;
+    Key(VK_DOWN);
+    EXPECT_EQ(W->Current(), TPoint(0, 1));
+    EXPECT_EQ(Shown(Rows[0]), "bad |0  ");
+}
+
+TEST_F(TabEdit, TheEditorFollowsItsRowAndHidesWhileItIsScrolledAway) {
+    W->GoToCell(1, 0);
+    ASSERT_TRUE(E());
+    const Integer LH = W->LineHeight;
+    EXPECT_EQ(E()->Top(), 2 * LH);
+    TPoint P(20, 3 * LH);
+    ClientToScreen(W->Handle(), &P);
+    InputMouseWheel(-WHEEL_DELTA, P);
+    Application->ProcessMessages();
+    EXPECT_EQ(E()->Top(), LH);
+    InputMouseWheel(-WHEEL_DELTA, P);
+    Application->ProcessMessages();
+    EXPECT_EQ(E()->Top(), -32000);
+    InputMouseWheel(WHEEL_DELTA, P);
+    Application->ProcessMessages();
+    EXPECT_EQ(E()->Top(), LH);
+}
+
+TEST_F(TabEdit, LeavingForAnotherControlWritesTheCellUnlessItIsACancelButton) {
+    auto* Ok = new TButton(Form);
+    Ok->SetParent(Form);
+    Ok->SetBounds(400, 10, 60, 20);
+    auto* Cancel = new TButton(Form);
+    Cancel->SetParent(Form);
+    Cancel->SetBounds(400, 40, 60, 20);
+    Cancel->SetCancel(true);
+    struct Case {
+        TButton* To;
+        bool Written;
+    };
+    for (const Case& C : {Case{Cancel, false}, Case{Ok, true}}) {
+        Checks.clear();
+        W->SetFocus();
+        Application->ProcessMessages();
+        ASSERT_TRUE(E());
+        SendMessage(E()->Handle(), EM_SETSEL, 0, -1);
+        Type("new");
+        C.To->SetFocus();
+        Application->ProcessMessages();
+        EXPECT_EQ(Checks.size(), C.Written ? 1u : 0u);
+        EXPECT_FALSE(W->Active());
+        if (C.Written) {
+            EXPECT_EQ(W->Editor(), nullptr);
+        }
+    }
+    EXPECT_EQ(Shown(Rows[0]), "new |0  ");
+}
+
+TEST_F(TabEdit, TheEditorPaintsItsFrameTextColourAndFillHandle) {
+    Rows[0] = Row("%Rab  |1  ");
+    W->CloseEditor();
+    W->ShowEditor();
+    ASSERT_TRUE(E());
+    E()->Update();
+    const QImage* Img = GetWindowImage(E()->Handle());
+    ASSERT_TRUE(Img);
+    auto At = [&](int X, int Y) { return Img->pixel(X, Y) & 0xFFFFFF; };
+    const int Wd = E()->Width(), Ht = E()->Height();
+    EXPECT_EQ(At(0, Ht / 2), 0u);
+    EXPECT_EQ(At(1, Ht / 2), 0u);
+    EXPECT_EQ(At(Wd - 3, Ht - 3), 0u);  // the fill handle of an editable view
+    EXPECT_EQ(At(Wd - 8, Ht - 3), ColorRefToQRgb(COLORREF(ColorToRGB(W->Color()))) & 0xFFFFFF);
+    // Some pixel of the text is red (code R).
+    bool Red = false;
+    for (int Y = 2; Y < Ht - 2 && !Red; ++Y)
+        for (int X = 2; X < Wd - 8 && !Red; ++X) Red = At(X, Y) == 0xFF0000;
+    EXPECT_TRUE(Red);
+}
