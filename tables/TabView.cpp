@@ -340,6 +340,7 @@ void TTab::SizeChanged() {
     if (CharWidth > 0) S->XPage = std::max(1, (ClientWidth() - CharWidth / 2) / CharWidth);
     AddRowsAtEnd();
     SetRanges();
+    EditorFollow();
 }
 
 void TTab::AddRowsAtEnd() {
@@ -1319,7 +1320,7 @@ void TTab::WMMButtonDown(TMessage& M) {
 void TTab::CMFontChanged(TMessage& M) {
     CloseEditor();
     INHERITED_MESSAGE(M);
-    FButtonSize = LineHeight < 19 ? 9 : Integer(std::lround(LineHeight * 0.45));
+    FButtonSize = LineHeight < 19 ? 9 : Integer(std::nearbyint(LineHeight * 0.45));
     if (Scroller()) Scroller()->SetUnits(CharWidth, LineHeight);
     if (ViewFocused()) GoToCurrent();
 }

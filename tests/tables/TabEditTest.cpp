@@ -322,3 +322,31 @@ TEST_F(TabEdit, TheEditorPaintsItsFrameTextColourAndFillHandle) {
         for (int X = 2; X < Wd - 8 && !Red; ++X) Red = At(X, Y) == 0xFF0000;
     EXPECT_TRUE(Red);
 }
+
+TEST_F(TabEdit, AGrowingEditorWidensWithItsTextOthersScrollTheText) {
+    for (bool Grow : {true, false}) {
+        Data->OnGetCellEditOptions = [Grow](TObject*, Integer, Integer, Integer& MaxLen, Word& Style, TBtnStyle&,
+                                            void*&) {
+            MaxLen = 20;
+            if (Grow) Style |= esGrow;
+        };
+        W->GoToCell(3, 1);
+        W->CloseEditor();
+        W->ShowEditor();
+        ASSERT_TRUE(E());
+        const Integer Cw = W->CharWidth;
+        const Integer Orig = E()->Width();
+        EXPECT_EQ(Orig, 4 * Cw);  // the cell's three characters and its separator column
+        Type("abcdefghij");
+        ASSERT_EQ(E()->GetText(), QStringLiteral("abcdefghij"));
+        if (Grow) {
+            EXPECT_EQ(E()->Width(), 11 * Cw);  // the text and one character more
+            EXPECT_EQ(E()->FirstVisible(), 0);
+        } else {
+            EXPECT_EQ(E()->Width(), Orig);
+            // Scrolled so that the caret stays inside the editor.
+            EXPECT_GT(E()->FirstVisible(), 0);
+            EXPECT_LT((E()->GetCaret() - E()->FirstVisible()) * Cw, Orig);
+        }
+    }
+}

@@ -535,3 +535,17 @@ TEST_F(TabView, ReadFromAFormResourceWithItsTable) {
     EXPECT_FALSE(Text.contains(QStringLiteral("WantReturns")));
     FreeObject(F);
 }
+
+TEST_F(TabView, HeaderButtonsGrowWithTheLineHeightFromNineteen) {
+    EXPECT_EQ(W->ButtonSize(), 8);  // until the font changes
+    const int Cell = W->CharHeight + W->ExternalLeading;
+    struct Case {
+        int LineHeight, Button;
+    };
+    for (const Case& C : {Case{17, 9}, Case{18, 9}, Case{19, 9}, Case{22, 10}, Case{25, 11}, Case{40, 18}}) {
+        W->SetccYMul((C.LineHeight + 0.2) / Cell);
+        W->Perform(CM_FONTCHANGED, 0, 0);
+        ASSERT_EQ(W->LineHeight, C.LineHeight);
+        EXPECT_EQ(W->ButtonSize(), C.Button) << C.LineHeight;
+    }
+}
