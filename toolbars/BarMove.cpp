@@ -18,6 +18,8 @@ namespace {
 struct TMoveState {
     TBar* Bar = nullptr;
     TPoint Grab;          // cursor minus the window's top-left corner at the start
+    TPoint GrabSize;      // the window's size at the start
+    TBarDockingStyle StartStyle = dsNone;
     TPoint RowOffset;     // added to the cursor so that a docked bar keeps its row until moved clearly
     UINT_PTR Timer = 0;   // the docking wait of a floating bar
     bool InTimer = false;
@@ -69,8 +71,14 @@ void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P) {
         Dock = nullptr;
     }
     const TPoint Cursor(P.X - GMove.RowOffset.X, P.Y - GMove.RowOffset.Y);
-    const TPoint TopLeft(Cursor.X - GMove.Grab.X, Cursor.Y - GMove.Grab.Y);
+    // The window's corner for its shape in a style: the cursor keeps its relative place in the bar.
+    auto TopLeftFor = [&](TBarDockingStyle S) {
+        IBarToolbarWindow* W = Bar->Control();
+        const TPoint G = W ? W->GetGripPoint(S) : GMove.Grab;
+        return TPoint(Cursor.X - G.X, Cursor.Y - G.Y);
+    };
     if (Style == dsNone) {
+        const TPoint TopLeft = TopLeftFor(dsNone);
         if (Floating) {
             if (IBarToolbarWindow* W = Bar->Control()) {
                 TRect R = W->BoundsRect();
@@ -90,11 +98,15 @@ void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P) {
     TDockControl* Target = Dock ? Dock : M->Bars()->EdgeDock(Style);
     if (!Target) return;
     IBarToolbarWindow* W = Bar->Control();
+    const TPoint TopLeft = TopLeftFor(Style);
     if (W && Bar->GetDockControl() == Target && Bar->DockingStyle() == Style && Target->FindCol(W)) {
         Target->MoveBarTo(Bar, W, P, TopLeft);
         return;
     }
-    // Another place: the bar is shown there by its row and place, as the dock would insert it.
+    // Another place: the bar is shown there by its row and place, as the dock would insert it. It leaves
+    // its old place first: a dock it leaves may shrink and move the target dock.
+    const bool Shown = Bar->Visible();
+    Bar->SetVisible(false);
     bool NewRow = true;
     const int Row = Target->RowAt(P, NewRow);
     const TPoint C = Target->ScreenToClient(TopLeft);
@@ -103,10 +115,19 @@ void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P) {
     Bar->SetRow(Row);
     Bar->SetOneOnRow(NewRow);
     Bar->SetDockingStyleAndControl(Style, Dock ? Dock : nullptr);
+    if (Shown) Bar->SetVisible(true);
 }
 }  // namespace
 
 bool BarMoving() { return GMove.Bar != nullptr; }
+
+bool MoveGrab(const TBar* Bar, TPoint& Offset, TPoint& Size, TBarDockingStyle& Style) {
+    if (!Bar || GMove.Bar != Bar) return false;
+    Offset = GMove.Grab;
+    Size = GMove.GrabSize;
+    Style = GMove.StartStyle;
+    return true;
+}
 TBar* MovingBar() { return GMove.Bar; }
 
 TBarDockingStyle FindDockAt(TBar* Bar, TPoint P, TDockControl** Dock) {
@@ -169,6 +190,8 @@ void MoveBar(TBar* Bar, const TPoint* PressedAt) {
             }
         }
     GMove.Grab = TPoint(C0.X - TL.X, C0.Y - TL.Y);
+    GMove.GrabSize = TPoint(R.Width(), R.Height());
+    GMove.StartStyle = Bar->DockingStyle();
     HWND Capture = M->OwnerForm() && M->OwnerForm()->HandleAllocated() ? M->OwnerForm()->Handle() : W->WindowHandle();
     struct TEnd {
         HWND Capture;

@@ -20,6 +20,9 @@ void MoveBar(TBar* Bar, const TPoint* PressedAt = nullptr);
 // True while a move runs; the bar being moved (nullptr when none).
 bool BarMoving();
 TBar* MovingBar();
+// The grab of the move of Bar: the cursor's offset from its window's top-left corner, the window's size
+// and the bar's docking style when the move began. False when Bar is not being moved.
+bool MoveGrab(const TBar* Bar, TPoint& Offset, TPoint& Size, TBarDockingStyle& Style);
 // Double click on the grip of a docked bar or the caption of a floating one: docked bars float; floating
 // ones go back to their last docked place, or, never docked, to a new row at the top. False when the
 // manager refuses the place.

@@ -74,6 +74,9 @@ public:
     virtual void StyleChanged() { FrameChanged(); }
     // The window allows its bar to be closed.
     virtual bool AllowsClose() const = 0;
+    // The point of the window (from its top-left corner) that stays under the cursor while the bar is
+    // moved, for the window's shape in a docking style.
+    virtual TPoint GetGripPoint(TBarDockingStyle) { return TPoint(); }
 };
 
 // A sub-menu window used by a popup menu (and by sub-item controls).

@@ -1089,6 +1089,15 @@ TPoint TBarControl::GetSize(TBarDockingStyle Style) {
     return S;
 }
 
+TPoint TBarControl::GetGripPoint(TBarDockingStyle Style) {
+    TPoint Grab, Size;
+    TBarDockingStyle Start = dsNone;
+    if (!MoveGrab(FBar, Grab, Size, Start)) return TPoint();
+    if (Style == Start || Size.X <= 0 || Size.Y <= 0) return Grab;
+    const TPoint S = GetSize(Style);
+    return TPoint(MulDiv(S.X, Grab.X, Size.X), MulDiv(S.Y, Grab.Y, Size.Y));
+}
+
 // Flat: a caption-high square at the right end of the text (left of the close button); otherwise 13
 // pixels at the caption's left end.
 TRect TBarControl::GetCaptionMarkRect() const {

@@ -177,6 +177,9 @@ public:
     TPoint GetSizeForHeight(TBarDockingStyle Style, int Height);
     // The window size (client plus the bar's borders) in a docking style.
     TPoint GetSize(TBarDockingStyle Style);
+    // While the bar is moved: the grab offset in the style the move began in, else the same relative
+    // place of the window's size in Style (the bar changes shape under the cursor); (0, 0) otherwise.
+    TPoint GetGripPoint(TBarDockingStyle Style) override;
     // The mark: client coordinates (above the client area in a floating bar's caption), and the
     // caption's mark in window coordinates.
     TRect GetMarkRect() const;

@@ -57,16 +57,17 @@ TEST_F(BarMoveTest, FloatByDraggingDockAfterTheWaitAndByDoubleClick) {
     GetWindowRect(Window(Tools)->Handle(), &Before);
     const int GrabX = G.X - Before.Left, GrabY = G.Y - Before.Top;
     MoveTo(G);
-    // Dragged far from every dock: the bar floats there, keeping the grab offset.
+    // Dragged far from every dock: the bar floats there, the pointer at the same relative place in it.
     Script({[] { InputMouseMove(TPoint(600, 500)); },
             [] { InputMouseButton(TTestButton::Left, false, TPoint(600, 500)); }});
     MoveBar(Tools);
     EXPECT_FALSE(BarMoving());
     ASSERT_EQ(Tools->DockingStyle(), dsNone);
-    EXPECT_EQ(Tools->FloatLeft(), 600 - GrabX);
-    EXPECT_EQ(Tools->FloatTop(), 500 - GrabY);
     ASSERT_TRUE(Tools->Control());
-    EXPECT_EQ(Tools->Control()->BoundsRect().Left, 600 - GrabX);
+    const TRect F = Tools->Control()->BoundsRect();
+    EXPECT_EQ(Tools->FloatLeft(), 600 - MulDiv(F.Width(), GrabX, Before.Width()));
+    EXPECT_EQ(Tools->FloatTop(), 500 - MulDiv(F.Height(), GrabY, Before.Height()));
+    EXPECT_EQ(F.Left, Tools->FloatLeft());
     Pump();
     // Over the top dock with Ctrl held: it stays floating, also when the wait is over.
     const TRect Top = DockRect(dsTop);
@@ -137,8 +138,9 @@ TEST_F(BarMoveTest, GrabHandleAndDoubleClickOnTheBarWindow) {
     SetWaitHandler(nullptr);
     EXPECT_FALSE(BarMoving());
     ASSERT_EQ(Tools->DockingStyle(), dsNone);
-    EXPECT_EQ(Tools->FloatLeft(), 600 - 4);
-    EXPECT_EQ(Tools->FloatTop(), 500 - 5);
+    ASSERT_TRUE(Tools->Control());
+    EXPECT_EQ(Tools->FloatLeft(), 600 - MulDiv(Tools->Control()->BoundsRect().Width(), 4, Before.Width()));
+    EXPECT_EQ(Tools->FloatTop(), 500 - MulDiv(Tools->Control()->BoundsRect().Height(), 5, Before.Height()));
     EXPECT_EQ(GetCapture(), nullptr);
     Pump();
     // A double click on the caption of the floating bar: the first press runs a move that changes
@@ -180,4 +182,40 @@ TEST_F(BarMoveTest, GrabHandleAndDoubleClickOnTheBarWindow) {
     Up(Inside);
     EXPECT_EQ(Long->DockingStyle(), dsTop);
     EXPECT_FALSE(BarMoving());
+}
+
+// A bar that changes shape under the pointer (a horizontal bar dropped on the left dock) keeps the pointer
+// at the same relative place: the grab offset scaled from the old window's size to the new one's. Back in
+// the shape the move began with, the grab offset holds exactly.
+TEST_F(BarMoveTest, TheBarKeepsThePointerAtTheSameRelativePlace) {
+    Form->SetBounds(100, 100, 500, 600);
+    Pump();
+    UseManualClock();
+    TRect Before;
+    GetWindowRect(Window(Tools)->Handle(), &Before);
+    const TPoint Grab(Before.Width() * 3 / 4, Before.Height() / 2);
+    const TPoint Start(Before.Left + Grab.X, Before.Top + Grab.Y);
+    const TRect Left = DockRect(dsLeft);
+    const TPoint OnLeft(Left.Left + 5, Left.Top + 150);
+    MoveTo(Start);
+    TPoint During;
+    Script({[&] { InputMouseMove(OnLeft); },
+            [&] {
+                TRect R;
+                GetWindowRect(Window(Tools)->Handle(), &R);
+                During = TPoint(R.Left, R.Top);
+                InputMouseMove(Start);
+            },
+            [&] { InputMouseButton(TTestButton::Left, false, Start); }});
+    MoveBar(Tools, &Start);
+    SetWaitHandler(nullptr);
+    // On the way: vertical on the left dock, the pointer as far down the bar as it was across it.
+    ASSERT_EQ(Tools->DockingStyle(), dsTop);
+    const TPoint Vertical = Window(Tools)->GetSize(dsLeft);
+    EXPECT_EQ(OnLeft.Y - During.Y, MulDiv(Vertical.Y, Grab.Y, Before.Height()));
+    // Back on the top dock where it started: exactly where it was.
+    TRect After;
+    GetWindowRect(Window(Tools)->Handle(), &After);
+    EXPECT_EQ(After.Left, Before.Left);
+    EXPECT_EQ(After.Top, Before.Top);
 }
