@@ -296,6 +296,12 @@ void TTabEdit::AdjustWidth() {
     if (L != Left() || W != Width()) SetBounds(L, Top(), W, Height());
 }
 
+TRect TTabEdit::ButtonRect() {
+    Canvas()->Font()->Assign(Font());
+    const Integer W = std::min(WWidth(), Canvas()->TextHeight(QStringLiteral("W")) / 2);
+    return TRect(Width() - 2 * W + 1, 1, Width() - 1, Height() - 1);
+}
+
 TRect TTabEdit::FillHandle() const {
     return TRect(Width() - 6, Height() - 6, Width(), Height());
 }
@@ -334,10 +340,9 @@ void TTabEdit::Paint() {
         }
     }
     if (FStyle & (esPullDown | esButton)) {
-        const Integer Bw = std::min(Cw, Th / 2);
-        const TRect B(R.Width() - 2 * Bw + 1, 1, R.Width() - 1, R.Height() - 1);
-        if (FBtnStyle == btnsSpin) DrawSpinButton(C, B, FBtnStyle, true, false);
-        else DrawEditButton(C, B, FBtnStyle, true, false);
+        const TRect B = ButtonRect();
+        if (FBtnStyle == btnsSpin) DrawSpinButton(C, B, FBtnStyle, true, FButtonPressed);
+        else DrawEditButton(C, B, FBtnStyle, true, FButtonPressed);
     }
     if (!(FStyle & esHatched)) {
         C->Brush()->SetColor(clBlack);
@@ -355,6 +360,18 @@ void TTabEdit::WMLButtonDown(TMessage& M) {
     if (!(FStyle & esHatched) && !FView->ReadOnly() && P.X >= H.Left && P.Y >= H.Top) {
         // The fill drag itself belongs to the view's block commands.
         FView->CommitEditor();
+        return;
+    }
+    const TRect B = ButtonRect();
+    if ((FStyle & (esPullDown | esButton)) && P.X >= B.Left && P.X < B.Right && P.Y >= B.Top && P.Y < B.Bottom) {
+        FButtonPressed = true;
+        Repaint();
+        if (TCustomTabData* D = FView->TabData()) {
+            const TPoint Org = ClientToScreen(TPoint(0, 0));
+            D->DoCellPullDown(this, FCell.Y, D->ViewToDataCol(FCell.X), Org.X, Org.Y, Width(), Height(), FBuffer);
+        }
+        FButtonPressed = false;
+        Invalidate();
         return;
     }
     if (CanFocus()) SetFocus();

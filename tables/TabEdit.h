@@ -119,6 +119,7 @@ private:
     Integer PosAt(Integer X);
     void PlaceCaret();
     TRect FillHandle() const;
+    TRect ButtonRect();
     void PostToView(UINT Msg, WPARAM W, LPARAM L);
     LRESULT SendToView(UINT Msg, WPARAM W, LPARAM L);
 
@@ -143,4 +144,5 @@ private:
     TPoint FCell;
     Integer FOrigWidth, FOrigLeft;
     bool FCaretMade = false;
+    bool FButtonPressed = false;
 };

@@ -350,3 +350,41 @@ TEST_F(TabEdit, AGrowingEditorWidensWithItsTextOthersScrollTheText) {
         }
     }
 }
+
+TEST_F(TabEdit, ThePullDownButtonAsksTheTableAndItsAnswerReplacesTheText) {
+    Rows[1] = Row("%Pab  |1  ");
+    std::vector<std::string> Calls;
+    Data->OnCellPullDown = [&](TObject* Sender, Integer R, Integer C, Integer X, Integer Y, Integer Wd, Integer H,
+                               const String& Text, bool& Default) {
+        Calls.push_back(std::to_string(R) + "," + std::to_string(C) + " " + Text.toStdString());
+        auto* Ed = dynamic_cast<TTabEdit*>(Sender);
+        ASSERT_TRUE(Ed);
+        const TPoint Org = Ed->ClientToScreen(TPoint(0, 0));
+        EXPECT_EQ(TPoint(X, Y), Org);
+        EXPECT_EQ(Wd, Ed->Width());
+        EXPECT_EQ(H, Ed->Height());
+        Ed->SetTextSelected(QStringLiteral("XYZ"));
+        Default = false;
+    };
+    W->GoToCell(1, 0);
+    ASSERT_TRUE(E());
+    EXPECT_EQ(E()->Style() & esPullDown, esPullDown);
+    EXPECT_EQ(E()->BtnStyle(), btnsArrowDown);
+    // A press on the button at the right edge.
+    TPoint P(E()->Width() - 2, E()->Height() / 2);
+    P = E()->ClientToScreen(P);
+    InputMouseButton(TTestButton::Left, true, P);
+    InputMouseButton(TTestButton::Left, false, P);
+    Application->ProcessMessages();
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls[0], "1,0 ab");  // the text trimmed
+    EXPECT_EQ(E()->GetText(), QStringLiteral("XYZ"));
+    EXPECT_TRUE(E()->IsModified());
+    // A press in the text is not the button's.
+    AdvanceClock(1000);
+    TPoint T = E()->ClientToScreen(TPoint(3, E()->Height() / 2));
+    InputMouseButton(TTestButton::Left, true, T);
+    InputMouseButton(TTestButton::Left, false, T);
+    Application->ProcessMessages();
+    EXPECT_EQ(Calls.size(), 1u);
+}
