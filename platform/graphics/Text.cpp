@@ -476,6 +476,7 @@ int Measure(HDC Dc, const QString& S, UINT Format, int TabW) {
 
 // Strips '&' markers; returns the positions of the marked characters.
 QString StripPrefix(const QString& S, std::vector<int>& Under) {
+    if (!S.contains(QLatin1Char('&'))) return S;
     QString Out;
     for (int I = 0; I < S.size(); ++I) {
         if (S[I] == QLatin1Char('&')) {
@@ -574,6 +575,8 @@ int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modif
         S.remove(QLatin1Char('\r'));
         S.remove(QLatin1Char('\n'));
         Paras << S;
+    } else if (!Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\r'))) {
+        Paras << Text;
     } else {
         QString S = Text;
         S.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -597,7 +600,7 @@ int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modif
             for (int U : Under)
                 if (U >= At && U < At + Part.size()) L.Under.push_back(U - At);
             Offset = At + int(Part.size());
-            Lines.push_back(L);
+            Lines.push_back(std::move(L));
         }
     }
     // Ellipses
