@@ -2,6 +2,7 @@
 
 #include "tables/TabEdit.h"
 
+#include "components/GeneratedLookUps.h"
 #include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Messages.h"
 #include "objects/windows/Progress.h"
@@ -564,6 +565,17 @@ bool TTab::CanDeleteRow() const {
 bool TTab::CanSort() const { return FTabData && FTabData->SortEnabled && GetRowCount() > 1; }
 
 bool TTab::CanFormat() const { return FTabData && FTabData->FormatEnabled; }
+
+bool TTab::CanPrint() const { return FTabData != nullptr; }
+
+void TTab::Print() {
+    if (!FTabData) return;
+    if (NoPrinterInstalled) {
+        ShowError(10336);
+        return;
+    }
+    FTabData->PrintPreview(FShowheader, String());
+}
 
 // ---- TTabView ----
 

@@ -125,6 +125,9 @@ public:
     bool CanDeleteRow() const;
     bool CanSort() const;
     bool CanFormat() const;
+    bool CanPrint() const;
+    // The table's print preview; message 10336 when no printer is installed.
+    void Print();
 
     // ---- the loaded row (RowText) ----
     const String& RowText() const { return FRowText; }

@@ -4,6 +4,7 @@
 #include "TableTestSupport.h"
 
 #include "objects/tools/DrawHelpers.h"
+#include "components/GeneratedLookUps.h"
 #include "objects/windows/Progress.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/FormResources.h"
@@ -548,4 +549,58 @@ TEST_F(TabView, HeaderButtonsGrowWithTheLineHeightFromNineteen) {
         ASSERT_EQ(W->LineHeight, C.LineHeight);
         EXPECT_EQ(W->ButtonSize(), C.Button) << C.LineHeight;
     }
+}
+
+TEST_F(TabView, CommandTestsFollowTheTableAndTheSelection) {
+    W->SetReadOnly(false);
+    Data->SortEnabled = true;
+    Data->SetUndoEnabled(true);
+    Data->SetRedoEnabled(true);
+    // Sorting needs a second row; deleting rows a selection within one row.
+    struct Case {
+        int Rows;
+        bool Sort;
+    };
+    for (const Case& C : {Case{1, false}, Case{2, true}}) {
+        Rows.resize(std::size_t(C.Rows));
+        EXPECT_EQ(W->CanSort(), C.Sort) << C.Rows;
+    }
+    EXPECT_TRUE(W->CanPaste());  // rows to paste into
+    Rows.clear();
+    EXPECT_FALSE(W->CanPaste());  // no rows and none can be inserted
+    Accepting();
+    EXPECT_TRUE(W->CanPaste());
+    EXPECT_TRUE(W->CanInsertRow());
+    Data->RowCountChanged();
+    Data->OnDelRow = [](TObject*, Integer, bool& Ok) { Ok = true; };
+    W->GoToCell(0, 0);
+    EXPECT_TRUE(W->CanDeleteRow());
+    W->SetCurrentCell(TPoint(2, 0), true);
+    EXPECT_TRUE(W->CanDeleteRow());
+    W->SetCurrentCell(TPoint(2, 1), true);
+    EXPECT_FALSE(W->CanDeleteRow());
+    EXPECT_FALSE(W->CanUndo());
+    Data->UndoList()->Insert(new TUndoItem);
+    EXPECT_TRUE(W->CanUndo());
+    W->SetReadOnly(true);
+    for (bool V : {W->CanUndo(), W->CanRedo(), W->CanPaste(), W->CanInsertRow(), W->CanDeleteRow()}) EXPECT_FALSE(V);
+    EXPECT_TRUE(W->CanSort());  // sorting and printing change no cells
+    EXPECT_TRUE(W->CanPrint());
+}
+
+TEST_F(TabView, PrintShowsThePreviewOrSaysThereIsNoPrinter) {
+    std::vector<std::string> Previews;
+    SetTabPrintPreview([&](TCustomTabData* D, bool Header, const String& Config) {
+        Previews.push_back((D == Data ? "data " : "other ") + std::string(Header ? "header " : "") + Config.toStdString());
+    });
+    W->Print();
+    W->SetShowheader(false);
+    W->Print();
+    NoPrinterInstalled = true;
+    W->Print();
+    NoPrinterInstalled = false;
+    SetTabPrintPreview(nullptr);
+    EXPECT_EQ(Previews, (std::vector<std::string>{"data header ", "data "}));
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.startsWith(QStringLiteral("W systemie operacyjnym")));
 }
