@@ -399,6 +399,15 @@ TEST_F(TabView, PaintingShowsHeaderRowsSelectionAndBackground) {
     After->SetFocus();
     Application->ProcessMessages();
     EXPECT_EQ(Pixel(R.Left + 4, R.Top + LH / 2), Px(TColor(RGB(10, 200, 10))));
+    // Collapsing it repaints the cells it left, frame and handle included.
+    W->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_EQ(Pixel(R.Left + 4, R.Top + LH / 2), Px(W->SelectionTint()));
+    ASSERT_EQ(Pixel(R.Right - 2, R.Bottom - 2), 0u);  // the handle
+    Key(VK_UP);
+    EXPECT_EQ(W->Current(), TPoint(1, 0));
+    EXPECT_EQ(Pixel(R.Left + 4, R.Top + LH / 2), Px(TColor(RGB(10, 200, 10))));
+    EXPECT_EQ(Pixel(R.Right - 2, R.Bottom - 2), Px(TColor(RGB(10, 200, 10))));  // where the handle was
 }
 
 TEST_F(TabView, NotificationsAndTheDataSourceGoingAway) {
