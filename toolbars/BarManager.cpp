@@ -1334,10 +1334,19 @@ void TBarManager::HandleOwnerFormMessage(UINT Message, WPARAM WParam, LPARAM LPa
         for (auto It = Show.rbegin(); It != Show.rend(); ++It) (*It)->SetVisible(true);
         break;
     }
-    case WM_ACTIVATE:
+    case WM_ACTIVATE: {
         if (LOWORD(WParam) == WA_INACTIVE && IsOwnBarWindow(reinterpret_cast<HWND>(LParam))) break;
+        const bool Nested = FUpdatingFloatingBars;
         UpdateFloatingBars(LOWORD(WParam) != WA_INACTIVE, reinterpret_cast<HWND>(LParam));
+        // The locked form activated while customizing: the dialog is what the user works in. It gets the
+        // form's window as the one that lost activation, so it does not send the message back.
+        if (!Nested && LOWORD(WParam) != WA_INACTIVE && FCustomizing && FOwnerForm && FOwnerForm->HandleAllocated() &&
+            !IsWindowEnabled(FOwnerForm->Handle()))
+            if (IBarCustomizeNotifier* N = BarCustomizeNotifier())
+                if (HWND Dialog = N->DialogWindow(this))
+                    SendMessage(Dialog, WM_ACTIVATE, WParam, reinterpret_cast<LPARAM>(FOwnerForm->Handle()));
         break;
+    }
     case WM_SYSCOLORCHANGE:
         CreateDitherBrush();
         CreateFlatBrushes();

@@ -125,6 +125,8 @@ public:
     virtual void ItemRemoved(TBarItem*) {}
     // An item was renamed (the design pages list items by name).
     virtual void ItemNameChanged(TBarItem*) {}
+    // The dialog's window while it customizes Manager, else nullptr (activation is passed on to it).
+    virtual HWND DialogWindow(TBarManager*) const { return nullptr; }
 };
 // nullptr while no customize dialog is open.
 IBarCustomizeNotifier*& BarCustomizeNotifier();

@@ -560,9 +560,15 @@ TBarCustomizingForm::~TBarCustomizingForm() {
 
 void TBarCustomizingForm::WndProc(TMessage& Message) {
     TForm::WndProc(Message);
-    if (Message.Msg == WM_ACTIVATE && LOWORD(Message.WParam) != WA_INACTIVE && !GDestroying && GDialog == this &&
-        !ActiveCustomizingPopup() && FManager)
-        PageControlChange(nullptr);
+    if (Message.Msg != WM_ACTIVATE || LOWORD(Message.WParam) == WA_INACTIVE || GDestroying || GDialog != this ||
+        !FManager)
+        return;
+    // The owner form keeps its active caption (and its floating bars) while the dialog is in front. An
+    // activation coming from the owner form itself is not sent back, so the two never bounce it forever.
+    TCustomForm* Owner = FManager->OwnerForm();
+    if (Owner && Owner->HandleAllocated() && reinterpret_cast<HWND>(Message.LParam) != Owner->Handle())
+        SendMessage(Owner->Handle(), WM_ACTIVATE, Message.WParam, Message.LParam);
+    if (GDialog == this && !GDestroying && FManager && !ActiveCustomizingPopup()) PageControlChange(nullptr);
 }
 
 void TBarCustomizingForm::FillBars() {

@@ -85,6 +85,10 @@ public:
         D->BarsList->Click();
         D->BarsList->Invalidate();
     }
+    HWND DialogWindow(TBarManager* M) const override {
+        TBarCustomizingForm* D = BarCustomizingForm();
+        return D && D->Manager() == M && D->HandleAllocated() ? D->Handle() : nullptr;
+    }
     void OptionsChanged(TBarManager*) override {
         if (TBarCustomizingForm* D = BarCustomizingForm()) D->UpdateOptions();
     }

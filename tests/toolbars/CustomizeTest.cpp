@@ -421,3 +421,84 @@ TEST_F(CustomizeTest, AnEditItemIsResizedByItsSides) {
     Pump();
     EXPECT_EQ(L->ItemRect.Width(), Cap + 20);
 }
+
+TEST_F(CustomizeTest, TheDialogPassesItsActivationToTheOwnerFormOnce) {
+    auto* Other = new TForm(Application, TCustomForm::TCreateNew{});
+    Other->AfterConstruction();
+    Other->SetBounds(10, 10, 120, 80);
+    Other->Show();
+    Manager->SetCustomizing(true);
+    Pump();
+    ASSERT_TRUE(Dialog());
+    const HWND D = Dialog()->Handle(), F = Form->Handle(), O = Other->Handle();
+    struct TSeen {
+        HWND To;
+        WPARAM W;
+        LPARAM L;
+    };
+    std::vector<TSeen> Seen;
+    HHOOK Hook = nullptr;
+    Hook = SetWindowsHookEx(WH_CALLWNDPROC, [&](int Code, WPARAM W, LPARAM L) {
+        if (Code == HC_ACTION && L)
+            if (const auto* C = reinterpret_cast<const CWPSTRUCT*>(L); C->message == WM_ACTIVATE)
+                Seen.push_back({C->hwnd, C->wParam, C->lParam});
+        return CallNextHookEx(Hook, Code, W, L);
+    }, nullptr, GetCurrentThreadId());
+    auto SentTo = [&](HWND To) {
+        std::vector<TSeen> R;
+        for (const TSeen& S : Seen)
+            if (S.To == To) R.push_back(S);
+        return R;
+    };
+
+    // The user comes back from another window: the owner form gets the same message, the dialog stays in
+    // front with the focus, and the round trip ends after one message back to the dialog.
+    SetActiveWindow(O);
+    ASSERT_EQ(GetActiveWindow(), O);
+    Seen.clear();
+    SetActiveWindow(D);
+    EXPECT_EQ(GetActiveWindow(), D);
+    EXPECT_EQ(GetAncestor(GetFocus(), GA_ROOT), D);
+    const auto ToForm = SentTo(F);
+    ASSERT_EQ(ToForm.size(), 1u);
+    EXPECT_EQ(ToForm[0].W, WPARAM(WA_ACTIVE));
+    EXPECT_EQ(ToForm[0].L, reinterpret_cast<LPARAM>(O));
+    EXPECT_LE(SentTo(D).size(), 2u);
+    EXPECT_LE(Seen.size(), 4u);
+
+    // Sent by hand: only an activation that does not come from the owner form is passed on, unchanged.
+    struct TCase {
+        WPARAM W;
+        HWND Lost;
+        bool Passed;
+    } Cases[] = {
+        {WA_CLICKACTIVE, O, true},
+        {MAKEWPARAM(WA_ACTIVE, 1), nullptr, true},
+        {WA_ACTIVE, F, false},
+        {WA_INACTIVE, O, false},
+    };
+    for (const TCase& C : Cases) {
+        Seen.clear();
+        SendMessage(D, WM_ACTIVATE, C.W, reinterpret_cast<LPARAM>(C.Lost));
+        const auto Got = SentTo(F);
+        ASSERT_EQ(Got.size(), C.Passed ? 1u : 0u) << C.W << " lost " << C.Lost;
+        if (C.Passed) {
+            EXPECT_EQ(Got[0].W, C.W);
+            EXPECT_EQ(Got[0].L, reinterpret_cast<LPARAM>(C.Lost));
+        }
+        EXPECT_LE(Seen.size(), 3u);
+        EXPECT_EQ(GetActiveWindow(), D);
+    }
+
+    // A dialog that is being destroyed passes nothing on.
+    Dialog()->OnDestroy = [&](TObject*) {
+        Seen.clear();
+        SendMessage(D, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(O));
+        EXPECT_EQ(Seen.size(), 1u);
+        EXPECT_TRUE(SentTo(F).empty());
+    };
+    Manager->SetCustomizing(false);
+    EXPECT_EQ(Dialog(), nullptr);
+    UnhookWindowsHookEx(Hook);
+    FreeObject(Other);
+}
