@@ -22,6 +22,7 @@ struct TMoveState {
     TBarDockingStyle StartStyle = dsNone;
     TPoint RowOffset;     // added to the cursor so that a docked bar keeps its row until moved clearly
     UINT_PTR Timer = 0;   // the docking wait of a floating bar
+    bool Dragging = false;  // the bar's window keeps a docked and a floating window for the move
     bool InTimer = false;
 };
 TMoveState GMove;
@@ -92,6 +93,15 @@ void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P) {
         Bar->SetFloatTop(TopLeft.Y);
         Bar->ItemLinks()->SetRecentItemCount(-1);
         GMove.RowOffset = TPoint();
+        if (IBarToolbarWindow* W = Bar->Control(); W && GMove.Dragging) {
+            W->Hide();
+            W->ChangeDockStyle(dsNone, nullptr);
+            Bar->WindowPlaceChanged(dsNone, nullptr);
+            const TPoint S = W->GetSize(dsNone);
+            W->SetBoundsRect(TRect(TopLeft.X, TopLeft.Y, TopLeft.X + S.X, TopLeft.Y + S.Y));
+            W->ShowNoActivate();
+            return;
+        }
         Bar->SetDockingStyle(dsNone);
         return;
     }
@@ -101,6 +111,16 @@ void PlaceAt(TBar* Bar, TBarDockingStyle Style, TDockControl* Dock, TPoint P) {
     const TPoint TopLeft = TopLeftFor(Style);
     if (W && Bar->GetDockControl() == Target && Bar->DockingStyle() == Style && Target->FindCol(W)) {
         Target->MoveBarTo(Bar, W, P, TopLeft);
+        return;
+    }
+    if (W && GMove.Dragging) {
+        // The window leaves its place, takes the style and dock, and the dock inserts it by the point.
+        W->Hide();
+        Bar->ItemLinks()->SetRecentItemCount(-1);
+        W->ChangeDockStyle(Style, Target);
+        Bar->WindowPlaceChanged(Style, Target);
+        Target->InsertBar(Bar, W, P, TopLeftFor(Style), false, true);
+        W->ShowNoActivate();
         return;
     }
     // Another place: the bar is shown there by its row and place, as the dock would insert it. It leaves
@@ -193,13 +213,16 @@ void MoveBar(TBar* Bar, const TPoint* PressedAt) {
     GMove.GrabSize = TPoint(R.Width(), R.Height());
     GMove.StartStyle = Bar->DockingStyle();
     HWND Capture = M->OwnerForm() && M->OwnerForm()->HandleAllocated() ? M->OwnerForm()->Handle() : W->WindowHandle();
+    GMove.Dragging = W->SetDragging(true);
     struct TEnd {
         HWND Capture;
         TBar* Bar;
         ~TEnd() {
             KillDockingTimer();
             if (GetCapture() == Capture) ReleaseCapture();
+            const bool Dragging = GMove.Dragging;
             GMove = TMoveState{};
+            if (IBarToolbarWindow* W = Dragging && Bar->Visible() ? Bar->Control() : nullptr) W->SetDragging(false);
             // The bar's place as the move left it.
             if (TDockControl* D = Bar->Visible() ? Bar->GetDockControl() : nullptr) D->UpdateColPositions();
             if (IBarToolbarWindow* W = Bar->Visible() ? Bar->Control() : nullptr) W->StorePosition();

@@ -77,6 +77,13 @@ public:
     // The point of the window (from its top-left corner) that stays under the cursor while the bar is
     // moved, for the window's shape in a docking style.
     virtual TPoint GetGripPoint(TBarDockingStyle) { return TPoint(); }
+    // A move of the bar begins or ends: while it runs the window keeps a docked and a floating window
+    // and switches between them (ChangeDockStyle) instead of being made again. False when the window
+    // cannot (the bar is then hidden and shown again at its new place).
+    virtual bool SetDragging(bool) { return false; }
+    virtual void ChangeDockStyle(TBarDockingStyle, TDockControl*) {}
+    // The window's size in a docking style.
+    virtual TPoint GetSize(TBarDockingStyle) { return TPoint(); }
 };
 
 // A sub-menu window used by a popup menu (and by sub-item controls).

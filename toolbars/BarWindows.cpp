@@ -1198,6 +1198,106 @@ void TBarControl::CreateParams(TCreateParams& P) {
     P.WndParent = F && F->HandleAllocated() ? F->Handle() : nullptr;
 }
 
+// While a move runs the window takes the handle it keeps for its place instead of making one.
+void TBarControl::CreateWnd() {
+    HWND Kept = FDockingStyle != dsNone ? FDockedHandle : FFloatingHandle;
+    if (!(FDragging && InRecreate() && Kept && IsWindow(Kept))) {
+        TCustomBarControl::CreateWnd();
+        if (FMakingTwin) ShowWindow(FHandle, SW_HIDE);
+        return;
+    }
+    FHandle = Kept;
+    if (FDockingStyle != dsNone) {
+        if (FDock && FDock->HandleAllocated()) ::SetParent(Kept, FDock->Handle());
+    } else if (FDockedHandle && IsWindow(FDockedHandle)) {
+        ShowWindow(FDockedHandle, SW_HIDE);
+        ::SetParent(FDockedHandle, nullptr);
+    }
+    // The handle takes the control's bounds; the move places it right after.
+    SetWindowPos(FHandle, nullptr, Left(), Top(), Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (FBar) SetWindowText(FHandle, FBar->Caption());
+    SendMessage(FHandle, WM_NCACTIVATE, TRUE, 0);
+    CalcMetrics();
+}
+
+// Drops the current handle (kept, not destroyed) and takes the one of Style: a docked one in Dock, or
+// the floating one.
+void TBarControl::SwitchHandle(TBarDockingStyle Style, TDockControl* Dock) {
+    DestroyControls();
+    if (Style != FDockingStyle) ItemsHidden = false;
+    FDockingStyle = Style;
+    FDock = Style != dsNone ? Dock : nullptr;
+    FreeRotatedFont();
+    FHandle = nullptr;
+    BeginRecreate();
+    SetParent(FDock);
+    HandleNeeded();
+    EndRecreate();
+}
+
+bool TBarControl::SetDragging(bool Value) {
+    if (Value == FDragging) return true;
+    if (Value && (!HandleAllocated() || !FManager || FDestroying)) return false;
+    if (Value) {
+        const TBarDockingStyle Style = FDockingStyle;
+        TDockControl* Dock = FDock;
+        FDragging = true;
+        DestroyControls();
+        // The twin: a floating window for a docked bar, a docked one (in the left edge dock, then taken
+        // off it) for a floating bar; made hidden.
+        if (Style != dsNone) {
+            FDockedHandle = FHandle;
+            FHandle = nullptr;
+            FDockingStyle = dsNone;
+            FDock = nullptr;
+            TBarScopedValue Twin(FMakingTwin, true);
+            SetParent(nullptr);
+            HandleNeeded();
+            FFloatingHandle = FHandle;
+        } else {
+            FFloatingHandle = FHandle;
+            FHandle = nullptr;
+            FDockingStyle = dsLeft;
+            FDock = FManager->Bars()->EdgeDock(dsLeft);
+            TBarScopedValue Twin(FMakingTwin, true);
+            SetParent(FDock);
+            HandleNeeded();
+            FDockedHandle = FHandle;
+            FHandle = nullptr;
+            SetParent(nullptr);
+            if (FDockedHandle) ::SetParent(FDockedHandle, nullptr);
+        }
+        SwitchHandle(Style, Dock);
+    } else {
+        FDragging = false;
+        const HWND Unused = FHandle == FDockedHandle ? FFloatingHandle : FDockedHandle;
+        FDockedHandle = FFloatingHandle = nullptr;
+        if (Unused && Unused != FHandle && IsWindow(Unused)) DestroyWindow(Unused);
+        StorePosition();
+    }
+    if (HandleAllocated()) {
+        // The kept window paints its frame and caption anew.
+        SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Perform(WM_SIZE, 0, MAKELPARAM(ClientWidth(), ClientHeight()));
+    }
+    RebuildLayout();
+    return true;
+}
+
+void TBarControl::ChangeDockStyle(TBarDockingStyle Style, TDockControl* Dock) {
+    if (FDestroying) return;
+    TDockControl* D = Style != dsNone ? (Dock ? Dock : FManager->Bars()->EdgeDock(Style)) : nullptr;
+    if (FDragging) {
+        SwitchHandle(Style, D);
+        if (HandleAllocated())
+            SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RebuildLayout();
+        return;
+    }
+    if (Style == dsNone) PlaceFloating(Left(), Top());
+    else PlaceDocked(Style, D);
+}
+
 void TBarControl::ShowNoActivate() {
     if (FDock) {
         BeginRecreate();

@@ -176,7 +176,7 @@ public:
     TPoint GetSizeForWidth(TBarDockingStyle Style, int Width);
     TPoint GetSizeForHeight(TBarDockingStyle Style, int Height);
     // The window size (client plus the bar's borders) in a docking style.
-    TPoint GetSize(TBarDockingStyle Style);
+    TPoint GetSize(TBarDockingStyle Style) override;
     // While the bar is moved: the grab offset in the style the move began in, else the same relative
     // place of the window's size in Style (the bar changes shape under the cursor); (0, 0) otherwise.
     TPoint GetGripPoint(TBarDockingStyle Style) override;
@@ -194,6 +194,13 @@ public:
     void BeginRecreate() { ++FRecreateLock; }
     void EndRecreate() { FRecreateLock = FRecreateLock > 0 ? FRecreateLock - 1 : 0; }
     bool InRecreate() const { return FRecreateLock > 0; }
+    // The move's switch between the docked and the floating window: both windows are kept while the
+    // move runs (DockedHandle, FloatingHandle); at its end the one not in use is destroyed.
+    bool SetDragging(bool Value) override;
+    void ChangeDockStyle(TBarDockingStyle Style, TDockControl* Dock) override;
+    bool Dragging() const { return FDragging; }
+    HWND DockedHandle() const { return FDockedHandle; }
+    HWND FloatingHandle() const { return FFloatingHandle; }
 
     // The floating frame (window coordinates): the caption, its close button; 0 normal, 1 hot, 2 pressed.
     bool HasCaption = true;
@@ -300,6 +307,8 @@ protected:
     template <class F>
     auto InStyle(TBarDockingStyle Style, F Fn);
     void CreateParams(TCreateParams& P) override;
+    void CreateWnd() override;
+    void SwitchHandle(TBarDockingStyle Style, TDockControl* Dock);
     void MouseLeft() override;
     void DrawSeparator(HDC Dc, TBarItemControl* C);
     void DrawMark(HDC Dc);
@@ -312,6 +321,8 @@ private:
     TDockControl* FDock = nullptr;
     HWND FSavedFocus = nullptr;
     int FRecreateLock = 0;
+    bool FDragging = false, FMakingTwin = false;
+    HWND FDockedHandle = nullptr, FFloatingHandle = nullptr;
     int FCloseButtonState = 0;
     int FHitCode = 0;
     bool FSizeGripShown = false;

@@ -222,6 +222,16 @@ void TBar::SetDockingStyleAndControl(TBarDockingStyle Style, TDockControl* Dock)
     else SetDockingStyle(Style);
 }
 
+void TBar::WindowPlaceChanged(TBarDockingStyle Style, TDockControl* Dock) {
+    auto* Free = Style != dsNone ? dynamic_cast<TBarDockControl*>(Dock) : nullptr;
+    if (Free && Free->IsEdgeDock()) Free = nullptr;
+    if (Style == DockingStyle() && Free == FDockControl) return;
+    FDockingStyle = Style;
+    FDockControl = Free;
+    FItemLinks->SetRecentItemCount(-1);
+    DockingStyleChanged();
+}
+
 namespace {
 void Modified(TBar* B) {
     if (TBarManager* M = B->BarManager()) M->DesignerModified();

@@ -114,6 +114,9 @@ public:
     // Asks first (39001 with the caption, OK/Cancel).
     void ResetWithConfirmation();
     void SetDockingStyleAndControl(TBarDockingStyle Style, TDockControl* Dock);
+    // The bar's window went to another place by itself (a move switching its window): the bar takes the
+    // place without hiding and showing the window.
+    void WindowPlaceChanged(TBarDockingStyle Style, TDockControl* Dock);
     const std::vector<TCustomBarSubItem*>& DetachingSubItems() const { return FDetachingSubItems; }
     void AddDetachingSubItem(TCustomBarSubItem* Item) { FDetachingSubItems.push_back(Item); }
     void RemoveDetachingSubItem(TCustomBarSubItem* Item);

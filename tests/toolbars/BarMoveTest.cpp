@@ -186,8 +186,10 @@ TEST_F(BarMoveTest, GrabHandleAndDoubleClickOnTheBarWindow) {
 
 // A bar that changes shape under the pointer (a horizontal bar dropped on the left dock) keeps the pointer
 // at the same relative place: the grab offset scaled from the old window's size to the new one's. Back in
-// the shape the move began with, the grab offset holds exactly.
+// the shape the move began with, the grab offset holds exactly. The window object stays through the move,
+// switching between the windows it keeps for it.
 TEST_F(BarMoveTest, TheBarKeepsThePointerAtTheSameRelativePlace) {
+    auto Top = [this] { return Manager->Bars()->EdgeDock(dsTop); };
     Form->SetBounds(100, 100, 500, 600);
     Pump();
     UseManualClock();
@@ -199,11 +201,19 @@ TEST_F(BarMoveTest, TheBarKeepsThePointerAtTheSameRelativePlace) {
     const TPoint OnLeft(Left.Left + 5, Left.Top + 150);
     MoveTo(Start);
     TPoint During;
+    int Height = 0;
+    HWND DockedHandle = nullptr, OnTheWay = nullptr, Twin = nullptr;
+    TBarControl* const Moved = Window(Tools);
+    const HWND H0 = Moved->Handle();
     Script({[&] { InputMouseMove(OnLeft); },
             [&] {
                 TRect R;
                 GetWindowRect(Window(Tools)->Handle(), &R);
                 During = TPoint(R.Left, R.Top);
+                Height = R.Height();
+                DockedHandle = Window(Tools)->DockedHandle();
+                OnTheWay = Window(Tools)->WindowHandle();
+                Twin = Window(Tools)->FloatingHandle();
                 InputMouseMove(Start);
             },
             [&] { InputMouseButton(TTestButton::Left, false, Start); }});
@@ -211,8 +221,17 @@ TEST_F(BarMoveTest, TheBarKeepsThePointerAtTheSameRelativePlace) {
     SetWaitHandler(nullptr);
     // On the way: vertical on the left dock, the pointer as far down the bar as it was across it.
     ASSERT_EQ(Tools->DockingStyle(), dsTop);
-    const TPoint Vertical = Window(Tools)->GetSize(dsLeft);
-    EXPECT_EQ(OnLeft.Y - During.Y, MulDiv(Vertical.Y, Grab.Y, Before.Height()));
+    EXPECT_EQ(OnLeft.Y - During.Y, MulDiv(Height, Grab.Y, Before.Height()));
+    // One window object all the way: its docked window went to the left dock and back, the floating one
+    // kept for the move is gone at its end.
+    EXPECT_EQ(DockedHandle, H0);
+    EXPECT_EQ(OnTheWay, H0);
+    EXPECT_TRUE(Twin && Twin != H0);
+    EXPECT_EQ(Window(Tools), Moved);
+    EXPECT_EQ(Moved->WindowHandle(), H0);
+    EXPECT_EQ(GetParent(H0), Top()->Handle());
+    EXPECT_FALSE(IsWindow(Twin));
+    EXPECT_FALSE(Moved->Dragging());
     // Back on the top dock where it started: exactly where it was.
     TRect After;
     GetWindowRect(Window(Tools)->Handle(), &After);
