@@ -222,6 +222,7 @@ void TCustomForm::CreateParams(TCreateParams& P) {
         }
     }
     if (FFormStyle == fsStayOnTop) P.ExStyle |= WS_EX_TOPMOST;
+    if (FFormStyle == fsMDIChild) P.ExStyle |= WS_EX_MDICHILD;
     if (!FEnabled) P.Style |= WS_DISABLED;
     P.WndParent = nullptr;
     if (Application && Application->MainForm() && Application->MainForm() != this &&

@@ -230,6 +230,16 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     }
     case WM_GETTEXTLENGTH: return W->Text.length();
     case WM_CLOSE: DestroyWindow(W); return 0;
+    case WM_SETICON: {
+        HICON& Slot = WParam == ICON_BIG ? W->BigIcon : W->SmallIcon;
+        HICON Old = Slot;
+        Slot = reinterpret_cast<HICON>(LParam);
+        return reinterpret_cast<LRESULT>(Old);
+    }
+    case WM_GETICON:
+        if (WParam == ICON_BIG) return reinterpret_cast<LRESULT>(W->BigIcon);
+        if (WParam == ICON_SMALL2) return reinterpret_cast<LRESULT>(W->SmallIcon ? W->SmallIcon : W->BigIcon);
+        return reinterpret_cast<LRESULT>(W->SmallIcon);
     case WM_SYSCOMMAND:
         switch (WParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(W, WM_CLOSE, 0, 0); break;
@@ -240,6 +250,14 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
             TPoint P;
             GetCursorPos(&P);
             Win::TrackMoveSize(W, HTCAPTION, P);
+            break;
+        }
+        case SC_SIZE: {
+            // From the system menu: the pointer drags the bottom-right corner until a click or Escape.
+            if (!(W->Style & WS_THICKFRAME) || W->Minimized || W->Maximized) break;
+            TPoint P;
+            GetCursorPos(&P);
+            Win::TrackMoveSize(W, HTBOTTOMRIGHT, P);
             break;
         }
         default: break;

@@ -56,6 +56,8 @@ struct TWnd {
     TRect NormalRect;
     TWndPeer* Peer = nullptr;
     int Serial = 0;         // creation order
+    HMENU SystemMenu = nullptr;  // made by the first GetSystemMenu
+    HICON SmallIcon = nullptr, BigIcon = nullptr;  // WM_SETICON (not owned)
 
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent; }
     TPoint WindowOrigin() const;  // screen
@@ -84,6 +86,7 @@ struct TPumpChores {
     bool Graveyard = false, Caret = false, Hover = false;
 };
 extern TPumpChores PumpChores;
+void FreeSystemMenu(TWnd* W);
 // Geometry
 void SetImageSize(TWnd* W);
 void RecalcClient(TWnd* W, bool SendCalc);

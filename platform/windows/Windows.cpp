@@ -184,6 +184,7 @@ void DestroyTree(TWnd* W) {
         if (T->Owner == W) T->Owner = nullptr;
     Live().erase(W);
     if (GLastLive == W) GLastLive = nullptr;
+    Win::FreeSystemMenu(W);
     W->Destroyed = true;
     W->Image = QImage();
     W->Proc = nullptr;
