@@ -331,8 +331,18 @@ public:
     void Click(bool ByMouse) override;
     void Draw(const TRect& R, int PaintType) override;
 };
+// The icon entry of the system menu: never customized, a small icon's size; a double click runs the
+// window's default system command (closes the child).
 class TSystemMenuSubItemControl : public TBarSubItemControl {
     DECLARE_CLASS(TSystemMenuSubItemControl, TBarSubItemControl)
 public:
     TSystemMenuSubItemControl() = default;
+    bool IsCustomizable() const override { return false; }
+    bool CanSelect() const override;
+    int CalcHeight() const override;
+    int CalcWidth() const override;
+    bool IsSubMenuOpener() const override { return false; }
+    bool WantsDblClick() const override { return true; }
+    void DblClick() override;
+    void Draw(const TRect& R, int PaintType) override;
 };

@@ -508,8 +508,22 @@ public:
     void Click() override;
 };
 
+// The first entry of an MDI frame's main menu while a child is maximized: the child's small icon. Its
+// entries are made again from the child's system menu at every click (temporary items).
 class TSystemMenuSubItem : public TCustomBarSubItem {
     DECLARE_CLASS(TSystemMenuSubItem, TCustomBarSubItem)
 public:
     explicit TSystemMenuSubItem(TComponent* Owner) : TCustomBarSubItem(Owner) {}
+    HWND Window() const { return FWindow; }
+    void SetWindow(HWND Value) { FWindow = Value; }
+    void Click() override;
+
+private:
+    HWND FWindow = nullptr;
 };
+
+// Appends to SubItem's links one temporary item per entry of Menu (owned by SubItem's owner): a
+// sub-item for an entry with a sub-menu, else a button whose Tag is the command and whose click sends
+// it as WM_SYSCOMMAND to SubItem's window (when SubItem is the system-menu item). A separator begins a
+// group.
+void BuildSystemMenuItems(TCustomBarSubItem* SubItem, HMENU Menu);

@@ -8,6 +8,7 @@
 #include "Bars.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/windows/WinMenus.h"
 
 HWND TBarManager::GetActiveMDIChild() const {
     if (!FOwnerForm || FOwnerForm->FormStyle() != fsMDIForm) return nullptr;
@@ -40,6 +41,15 @@ void TBarManager::UpdateMDIChildMenus() {
 }
 
 namespace {
+// Locks a bar and gives it back the lock it had, so that a merge by hand leaves no bar locked (inside
+// UpdateMDIChildMenus the remembered lock is put back afterwards anyway).
+struct TRelockBar {
+    TBar* Bar;
+    bool Was;
+    explicit TRelockBar(TBar* B) : Bar(B), Was(B->LockUpdate()) { Bar->SetLockUpdate(true); }
+    ~TRelockBar() { Bar->SetLockUpdate(Was); }
+};
+
 // Hiding or showing the child's menu bar must not change the child form's recorded bounds.
 void KeepingBounds(TCustomForm* Form, const std::function<void()>& Fn) {
     const TRect Before = Form->BoundsRect();
@@ -87,14 +97,31 @@ void TBarManager::MergeChildMenu(HWND ChildWindow, bool Merge, bool SystemItemOn
     }
 }
 
-// The layer keeps no system menus of windows: a window without one gets no entry.
-void TBarManager::AddSystemMenuItem(HWND ChildWindow) { (void)ChildWindow; }
+void TBarManager::AddSystemMenuItem(HWND ChildWindow) {
+    if (!FMainMenuBar || !GetSystemMenu(ChildWindow, FALSE)) return;
+    TBarItemLinks* Links = FMainMenuBar->ItemLinks();
+    TRelockBar Lock(FMainMenuBar);
+    // One entry at most: a second maximized child takes over the one there.
+    if (Links->Count() > 0)
+        if (auto* S = dynamic_cast<TSystemMenuSubItem*>(Links->Items(0)->Item())) {
+            S->SetWindow(ChildWindow);
+            return;
+        }
+    FreeUnusedTemporaryItems();
+    auto* S = new TSystemMenuSubItem(FOwnerForm);
+    S->AttachToManager(this);
+    AddTemporaryItem(S);
+    S->SetWindow(ChildWindow);
+    TBarItemLink* L = Links->Add();
+    L->SetItem(S);
+    L->SetIndex(0);
+}
 
 void TBarManager::RemoveSystemMenuItem() {
     if (!FMainMenuBar || FMainMenuBar->ItemLinks()->Count() == 0) return;
     TBarItemLink* First = FMainMenuBar->ItemLinks()->Items(0);
     if (!dynamic_cast<TSystemMenuSubItem*>(First->Item())) return;
-    FMainMenuBar->SetLockUpdate(true);
+    TRelockBar Lock(FMainMenuBar);
     delete First;
     FreeUnusedTemporaryItems();
 }

@@ -2,7 +2,11 @@
 // active one, and child forms with their own main menus that the frame activates and maximizes.
 #include "WindowsSupport.h"
 
+#include "toolbars/BarItemControl.h"
 #include "toolbars/BarRegistry.h"
+
+#include "platform/windows/Resources.h"
+#include "platform/windows/WinMenus.h"
 
 namespace {
 // The frame: fsMDIForm, its active child set by Activate (which tells the children as MDI does).
@@ -25,6 +29,8 @@ public:
         Child->SetWindowState(S);
         SendMessage(Child->Handle(), WM_CHILDACTIVATE, 0, 0);
     }
+    // The stand-in children are top-level windows: a maximized one covers the frame's menu.
+    void Raise() { SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
     void Forget(TForm* Child) {
         if (FActive == Child) FActive = nullptr;
     }
@@ -90,7 +96,10 @@ public:
     std::vector<std::string> FrameCaptions() const {
         std::vector<std::string> R;
         TBarItemLinks* L = FrameMenu->ItemLinks();
-        for (int I = 0; I < L->GetVisibleLinkCount(); ++I) R.push_back(L->GetVisibleLink(I)->Item()->Caption().toStdString());
+        for (int I = 0; I < L->GetVisibleLinkCount(); ++I) {
+            TBarItem* It = L->GetVisibleLink(I)->Item();
+            R.push_back(dynamic_cast<TSystemMenuSubItem*>(It) ? "<icon>" : It->Caption().toStdString());
+        }
         return R;
     }
     TMdiFrame* Frame = nullptr;
@@ -114,12 +123,12 @@ TEST_F(MdiMergeTest, AMaximizedChildsMenuMergesIntoTheFramesAndLeavesWhenRestore
     TMdiFrame::SetState(A.Form, wsMaximized);
     Pump();
     EXPECT_TRUE(FM->MDIChildMaximized());
-    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window", "&Document", "F&ormat"}));
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"<icon>", "&File", "&Window", "&Document", "F&ormat"}));
     EXPECT_FALSE(A.Menu->Visible());
     // The merged titles are laid out in the frame's main-menu window.
     auto* W = dynamic_cast<TBarControl*>(FrameMenu->ItemLinks()->BarControl());
     ASSERT_TRUE(W);
-    EXPECT_FALSE(IsRectEmpty(&FrameMenu->ItemLinks()->GetVisibleLink(3)->ItemRect));
+    EXPECT_FALSE(IsRectEmpty(&FrameMenu->ItemLinks()->GetVisibleLink(4)->ItemRect));
     // Restored: the titles leave and the child's bar shows again.
     TMdiFrame::SetState(A.Form, wsNormal);
     Pump();
@@ -132,11 +141,14 @@ TEST_F(MdiMergeTest, AnotherActiveChildReplacesTheMergedMenu) {
     Frame->Activate(A.Form);
     TMdiFrame::SetState(A.Form, wsMaximized);
     Pump();
-    ASSERT_EQ(FrameCaptions().size(), 4u);
+    ASSERT_EQ(FrameCaptions().size(), 5u);
     TMdiFrame::SetState(B.Form, wsMaximized);
     Frame->Activate(B.Form);
     Pump();
-    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window", "&Sheet"}));
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"<icon>", "&File", "&Window", "&Sheet"}));
+    auto* Icon = dynamic_cast<TSystemMenuSubItem*>(FrameMenu->ItemLinks()->Items(0)->Item());
+    ASSERT_TRUE(Icon);
+    EXPECT_EQ(Icon->Window(), B.Form->Handle());
     EXPECT_TRUE(A.Menu->Visible());
     EXPECT_FALSE(B.Menu->Visible());
     // The active child closes: its titles go with it and nothing else is merged.
@@ -180,8 +192,8 @@ TEST_F(MdiMergeTest, OnMenuMergeDoesTheMergingItself) {
     Pump();
     ASSERT_EQ(Calls.size(), 1u);
     EXPECT_EQ(Calls[0], std::make_pair(A.Manager, true));
-    EXPECT_EQ(LinksAtCall[0], 2u);  // nothing copied before the call
-    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window", "&Document"}));
+    EXPECT_EQ(LinksAtCall[0], 3u);  // only the icon entry before the call: no title copied
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"<icon>", "&File", "&Window", "&Document"}));
     EXPECT_FALSE(A.Menu->Visible());
     TMdiFrame::SetState(A.Form, wsNormal);
     Pump();
@@ -196,10 +208,17 @@ TEST_F(MdiMergeTest, MergingByHandNeedsAChildFormWindow) {
     Manager->MergeChildMenu(A.Form->Handle(), true, false, false);
     TMdiFrame::SetState(A.Form, wsMaximized);
     Manager->MergeChildMenu(A.Form->Handle(), true, false, false);
-    EXPECT_EQ(MainMenu->ItemLinks()->Count(), 4);
+    // The icon entry first, then the two titles; a second merge keeps one icon entry.
+    ASSERT_EQ(MainMenu->ItemLinks()->Count(), 5);
+    EXPECT_TRUE(dynamic_cast<TSystemMenuSubItem*>(MainMenu->ItemLinks()->Items(0)->Item()));
+    Manager->MergeChildMenu(A.Form->Handle(), true, true, false);
+    EXPECT_EQ(MainMenu->ItemLinks()->Count(), 5);
     EXPECT_FALSE(A.Menu->Visible());
+    // Merging outside the activation update leaves the bar unlocked.
+    EXPECT_FALSE(MainMenu->LockUpdate());
     Manager->MergeChildMenu(A.Form->Handle(), false, false, false);
     EXPECT_EQ(MainMenu->ItemLinks()->Count(), 2);
+    EXPECT_FALSE(MainMenu->LockUpdate());
     EXPECT_TRUE(A.Menu->Visible());
     // A window of no form of the layer: nothing.
     Manager->MergeChildMenu(Window(Tools)->Handle(), true, false, false);
@@ -328,6 +347,219 @@ TEST_F(MdiMergeTest, TheMainMenuCarriesTheMaximizedChildsButtons) {
     EXPECT_EQ(CloseClicks, 1);
     EXPECT_TRUE(Commands.empty());
     A.Form->WindowProc = Old;
+
+// ----- The system-menu entry -----
+
+namespace {
+struct TEntry {
+    std::string Caption;
+    bool Enabled, BeginGroup;
+    TShortCut ShortCut;
+};
+std::vector<TEntry> Entries(TCustomBarSubItem* S) {
+    std::vector<TEntry> R;
+    for (int I = 0; I < S->ItemLinks()->Count(); ++I) {
+        TBarItemLink* L = S->ItemLinks()->Items(I);
+        R.push_back({L->Item()->Caption().toStdString(), L->Item()->Enabled(), L->BeginGroup(), L->Item()->ShortCut()});
+    }
+    return R;
+}
+bool operator==(const TEntry& A, const TEntry& B) {
+    return A.Caption == B.Caption && A.Enabled == B.Enabled && A.BeginGroup == B.BeginGroup && A.ShortCut == B.ShortCut;
+}
+void PrintTo(const TEntry& E, std::ostream* O) {
+    *O << E.Caption << (E.Enabled ? "" : " (off)") << (E.BeginGroup ? " |" : "") << " " << E.ShortCut;
+}
+QImage ResourceImage(const char* Name) {
+    TBitmap B;
+    B.LoadFromResourceName(HInstance, QString::fromLatin1(Name));
+    return B.Image();
+}
+}  // namespace
+
+TEST_F(MdiMergeTest, TheIconEntryOpensTheChildsSystemMenuAndRunsItsCommands) {
+    Frame->Activate(A.Form);
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Frame->Raise();
+    Pump();
+    auto* Icon = dynamic_cast<TSystemMenuSubItem*>(FrameMenu->ItemLinks()->Items(0)->Item());
+    ASSERT_TRUE(Icon);
+    TBarItemLink* IconLink = FrameMenu->ItemLinks()->Items(0);
+    auto* C = dynamic_cast<TSystemMenuSubItemControl*>(IconLink->Control());
+    ASSERT_TRUE(C);
+    EXPECT_EQ(IconLink->ItemRect.Width(), GetSystemMetrics(SM_CXSMICON));
+    EXPECT_FALSE(C->IsCustomizable());
+
+    Click(At(FrameMenu->ItemLinks(), Icon));
+    ASSERT_TRUE(Menu(Icon));
+    const TShortCut CtrlF4 = ShortCut(VK_F4, TShiftState{ssCtrl});
+    // A maximized MDI child: restore and minimize on, move, size and maximize off; close after a group.
+    const std::vector<TEntry> Maximized = {{"&Przywróć", true, false, 0},    {"P&rzenieś", false, false, 0},
+                                           {"&Rozmiar", false, false, 0},    {"Mi&nimalizuj", true, false, 0},
+                                           {"M&aksymalizuj", false, false, 0}, {"&Zamknij", true, true, CtrlF4}};
+    EXPECT_EQ(Entries(Icon), Maximized);
+    // The four window commands show the framework's pictures, the others none.
+    const std::pair<int, const char*> Glyphs[] = {{0, "BARRESTORE"}, {3, "BARMINIMIZE"}, {4, "BARMAXIMIZE"}, {5, "BARCLOSE"}};
+    for (auto [Index, Name] : Glyphs) {
+        SCOPED_TRACE(Name);
+        EXPECT_FALSE(ResourceImage(Name).isNull());
+        EXPECT_EQ(Icon->ItemLinks()->Items(Index)->Item()->Glyph()->Image(), ResourceImage(Name));
+    }
+    EXPECT_TRUE(Icon->ItemLinks()->Items(1)->Item()->Glyph()->Empty());
+    const size_t Temporary = TemporaryItems().size();
+
+    // "Przywróć" restores the child: the icon entry leaves with the merged titles.
+    Click(At(Icon->ItemLinks(), Icon->ItemLinks()->Items(0)->Item()));
+    Pump();
+    EXPECT_EQ(A.Form->WindowState(), wsNormal);
+    SendMessage(A.Form->Handle(), WM_CHILDACTIVATE, 0, 0);  // as MDI tells a child whose size changed
+    EXPECT_EQ(FrameCaptions(), (std::vector<std::string>{"&File", "&Window"}));
+
+    // Maximized again: a new entry, built again at its click, and the old entries do not pile up.
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Frame->Raise();
+    Pump();
+    Icon = dynamic_cast<TSystemMenuSubItem*>(FrameMenu->ItemLinks()->Items(0)->Item());
+    ASSERT_TRUE(Icon);
+    Click(At(FrameMenu->ItemLinks(), Icon));
+    ASSERT_TRUE(Menu(Icon));
+    EXPECT_EQ(Entries(Icon), Maximized);
+    Icon->Click();  // a second build while the menu shows the first one
+    EXPECT_EQ(Entries(Icon).size(), Maximized.size());
+    EXPECT_LE(TemporaryItems().size(), Temporary + 1);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    // "Minimalizuj" through the menu.
+    Click(At(FrameMenu->ItemLinks(), Icon));
+    ASSERT_TRUE(Menu(Icon));
+    Click(At(Icon->ItemLinks(), Icon->ItemLinks()->Items(3)->Item()));
+    Pump();
+    EXPECT_EQ(A.Form->WindowState(), wsMinimized);
+}
+
+TEST_F(MdiMergeTest, ADoubleClickOnTheIconClosesTheChild) {
+    int Closed = 0;
+    A.Form->OnClose = [&](TObject*, TCloseAction& Action) {
+        ++Closed;
+        Action = caNone;  // the test keeps its child
+    };
+    Frame->Activate(A.Form);
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Frame->Raise();
+    Pump();
+    TBarItem* Icon = FrameMenu->ItemLinks()->Items(0)->Item();
+    ASSERT_TRUE(dynamic_cast<TSystemMenuSubItem*>(Icon));
+    const TPoint P = At(FrameMenu->ItemLinks(), Icon);
+    AdvanceClock(1000);
+    MoveTo(P);
+    Down(P);
+    Up(P);
+    Down(P);
+    Up(P);
+    EXPECT_EQ(Closed, 1);
+    EXPECT_EQ(Menu(static_cast<TCustomBarSubItem*>(Icon)), nullptr);
+    // While customizing the entry cannot be selected.
+    auto* C = FrameMenu->ItemLinks()->Items(0)->Control();
+    ASSERT_TRUE(C);
+    EXPECT_TRUE(C->CanSelect());
+    FM->SetCustomizing(true);
+    Pump();
+    C = FrameMenu->ItemLinks()->Items(0)->Control();  // the bar shows its links again
+    ASSERT_TRUE(C);
+    EXPECT_FALSE(C->CanSelect());
+    FM->SetCustomizing(false);
+    Pump();
+}
+
+TEST_F(MdiMergeTest, TheIconEntryDrawsTheChildsSmallIconElseItsBigOne) {
+    // Two plain icons of a colour each, 16 x 16.
+    auto MakeIcon = [](QRgb Colour) {
+        ICONINFO Info{};
+        Info.fIcon = TRUE;
+        QImage Img(16, 16, QImage::Format_ARGB32);
+        Img.fill(Colour);
+        Info.hbmColor = CreateBitmapFromImage(Img);
+        QImage Mask(16, 16, QImage::Format_ARGB32);
+        Mask.fill(0xFF000000);
+        Info.hbmMask = CreateBitmapFromImage(Mask);
+        HICON I = CreateIconIndirect(&Info);
+        DeleteObject(Info.hbmColor);
+        DeleteObject(Info.hbmMask);
+        return I;
+    };
+    HICON Big = MakeIcon(0xFF0000FF), Small = MakeIcon(0xFF00FF00);
+    SendMessage(A.Form->Handle(), WM_SETICON, ICON_BIG, LPARAM(Big));
+    Frame->Activate(A.Form);
+    TMdiFrame::SetState(A.Form, wsMaximized);
+    Frame->Raise();
+    Pump();
+    TBarItemLink* L = FrameMenu->ItemLinks()->Items(0);
+    ASSERT_TRUE(dynamic_cast<TSystemMenuSubItem*>(L->Item()));
+    TCustomBarControl* W = Window(FrameMenu);
+    const TPoint Mid((L->ItemRect.Left + L->ItemRect.Right) / 2, (L->ItemRect.Top + L->ItemRect.Bottom) / 2);
+    EXPECT_EQ(Pixel(W, Mid.X, Mid.Y), 0x0000FFu);
+    SendMessage(A.Form->Handle(), WM_SETICON, ICON_SMALL, LPARAM(Small));
+    InvalidateRect(W->Handle(), nullptr, FALSE);
+    UpdateWindow(W->Handle());
+    EXPECT_EQ(Pixel(W, Mid.X, Mid.Y), 0x00FF00u);
+    SendMessage(A.Form->Handle(), WM_SETICON, ICON_BIG, 0);
+    SendMessage(A.Form->Handle(), WM_SETICON, ICON_SMALL, 0);
+    DestroyIcon(Big);
+    DestroyIcon(Small);
+}
+
+TEST_F(MdiMergeTest, EntriesAreBuiltFromAnyMenu) {
+    HMENU M = CreatePopupMenu(), Sub = CreatePopupMenu();
+    QImage Red(8, 8, QImage::Format_ARGB32), Blue(8, 8, QImage::Format_ARGB32), Green(8, 8, QImage::Format_ARGB32);
+    Red.fill(0xFFFF0000);
+    Blue.fill(0xFF0000FF);
+    Green.fill(0xFF00FF00);
+    HBITMAP RedB = CreateBitmapFromImage(Red), BlueB = CreateBitmapFromImage(Blue), GreenB = CreateBitmapFromImage(Green);
+    AppendMenu(M, MF_SEPARATOR, 0, QString());  // a leading separator groups the first entry
+    AppendMenu(M, MF_STRING, SC_CLOSE, QStringLiteral("Close\tCtrl+F4"));
+    AppendMenu(M, MF_SEPARATOR, 0, QString());
+    AppendMenu(M, MF_SEPARATOR, 0, QString());
+    AppendMenu(M, MF_STRING | MF_CHECKED, 0x200, QStringLiteral("Grid"));
+    AppendMenu(M, MF_STRING | MF_DISABLED, 0x201, QStringLiteral("Snap"));
+    AppendMenu(Sub, MF_STRING | MF_GRAYED, 0x300, QStringLiteral("Inner"));
+    AppendMenu(M, MF_POPUP, UINT_PTR(Sub), QStringLiteral("More"));
+    AppendMenu(M, MF_BITMAP, 0x202, GreenB);
+    SetMenuItemBitmaps(M, 0x200, MF_BYCOMMAND, BlueB, RedB);
+    SetMenuItemBitmaps(M, 0x201, MF_BYCOMMAND, BlueB, RedB);
+
+    auto* S = new TBarSubItem(Form);
+    BuildSystemMenuItems(S, M);
+    // (A leading separator gives nothing: the first link never begins a group.)
+    const std::vector<TEntry> Expected = {{"Close", true, false, ShortCut(VK_F4, TShiftState{ssCtrl})},
+                                          {"Grid", true, true, 0},
+                                          {"Snap", false, false, 0},
+                                          {"More", true, false, 0},
+                                          {"", true, false, 0}};
+    EXPECT_EQ(Entries(S), Expected);
+    auto Glyph = [S](int I) { return S->ItemLinks()->Items(I)->Item()->Glyph()->Image(); };
+    EXPECT_EQ(Glyph(0), ResourceImage("BARCLOSE"));
+    // The marked state's picture for a checked entry, the unmarked one's otherwise, the entry's own bitmap last.
+    EXPECT_EQ(Glyph(1).pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(Glyph(2).pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(Glyph(4).pixel(0, 0), 0xFF00FF00u);
+    auto* Grid = dynamic_cast<TBarButton*>(S->ItemLinks()->Items(1)->Item());
+    ASSERT_TRUE(Grid);
+    EXPECT_EQ(Grid->ButtonStyle(), bsChecked);
+    EXPECT_TRUE(Grid->Down());
+    EXPECT_EQ(Grid->Tag(), 0x200);
+    auto* More = dynamic_cast<TBarSubItem*>(S->ItemLinks()->Items(3)->Item());
+    ASSERT_TRUE(More);
+    EXPECT_EQ(Entries(More), (std::vector<TEntry>{{"Inner", false, false, 0}}));
+    // A bad handle builds nothing; the entries are temporary items, freed once nothing shows them.
+    BuildSystemMenuItems(S, reinterpret_cast<HMENU>(intptr_t(0x1234)));
+    EXPECT_EQ(S->ItemLinks()->Count(), 5);
+    FreeObject(S);
+    FreeUnusedTemporaryItems();
+    for (TBarItem* T : TemporaryItems()) EXPECT_NE(T->Caption(), QStringLiteral("Inner"));
+    DestroyMenu(M);
+    DeleteObject(RedB);
+    DeleteObject(BlueB);
+    DeleteObject(GreenB);
 }
 
 // Docked bars track the mouse only where the user works: a form's bars while the form is active, an MDI
