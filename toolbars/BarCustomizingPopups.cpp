@@ -171,6 +171,20 @@ void TBarCustomizingPopup::NameEditAccepted(TObject* Sender) {
     if (Application) Application->MessageBox(LoadStr(sBarBlankCommandName), Application->Title, MB_ICONERROR);
 }
 
+namespace {
+// At design time the selection the right click made goes with the popup; in customizing mode it stays
+// (the customize dialog works on it).
+void ClearDesignSelection() {
+    TBarItemLink* L = GCustomizingLink;
+    TBarItemControl* C = L ? L->Control() : nullptr;
+    TBarManager* M = C ? C->BarManager() : nullptr;
+    TCustomBarControl* W = C ? C->Parent() : nullptr;
+    if (!M || M->Customizing() || !W || !IsBarControlAlive(W) || W->Selected() != C) return;
+    M->SetSelectedControl(nullptr);
+    W->SetSelectedControl(nullptr);
+}
+}  // namespace
+
 TBarCustomizingPopup* ActiveCustomizingPopup() { return GCustomizingPopup; }
 TBarItemLink* CustomizingPopupLink() { return GCustomizingLink; }
 
@@ -182,6 +196,7 @@ void ShowCustomizingPopup(TBarManager* Manager, TBarItemLink* Link, TPoint Scree
     P->PrepareForLink(Link);
     P->OnCloseUp = [P] {
         if (GCustomizingPopup == P) GCustomizingPopup = nullptr;
+        ClearDesignSelection();
     };
     P->SetPosition(Screen.X, Screen.Y);
     P->ShowMenu();
@@ -210,6 +225,22 @@ String TBarQuickCustItemControl::GetHint() const {
 TShortCut TBarQuickCustItemControl::GetShortCut() const {
     TBarItemLink* T = TargetLink();
     return T && T->Item() ? T->Item()->ShortCut() : TShortCut(0);
+}
+
+TBitmap* TBarQuickCustItemControl::GetGlyph() const {
+    TBarItemLink* T = TargetLink();
+    return T ? T->Glyph() : TBarButtonControl::GetGlyph();
+}
+
+TCustomImageList* TBarQuickCustItemControl::GetImages() const {
+    TBarItemLink* T = TargetLink();
+    return T && T->Item() ? (T->Item()->BarManager() ? T->Item()->BarManager()->Images() : nullptr)
+                          : TBarButtonControl::GetImages();
+}
+
+Integer TBarQuickCustItemControl::GetImageIndex() const {
+    TBarItemLink* T = TargetLink();
+    return T && T->Item() ? T->Item()->ImageIndex() : TBarButtonControl::GetImageIndex();
 }
 
 int TBarQuickCustItemControl::CalcWidth() const { return TBarButtonControl::CalcWidth() + CalcHeight(); }

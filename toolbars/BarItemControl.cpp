@@ -193,10 +193,17 @@ String TBarItemControl::GetHint() const { return Item() ? Item()->Hint() : Strin
 TShortCut TBarItemControl::GetShortCut() const { return Item() ? Item()->ShortCut() : TShortCut(0); }
 TBitmap* TBarItemControl::GetGlyph() const { return FItemLink ? FItemLink->Glyph() : nullptr; }
 
-bool TBarItemControl::HasListImage() const {
+TCustomImageList* TBarItemControl::GetImages() const {
     TBarManager* M = BarManager();
-    TCustomImageList* IL = M ? M->Images() : nullptr;
-    return IL && Item() && Item()->ImageIndex() >= 0 && Item()->ImageIndex() < IL->Count();
+    return M ? M->Images() : nullptr;
+}
+
+Integer TBarItemControl::GetImageIndex() const { return Item() ? Item()->ImageIndex() : -1; }
+
+bool TBarItemControl::HasListImage() const {
+    TCustomImageList* IL = GetImages();
+    const Integer Index = GetImageIndex();
+    return IL && Index >= 0 && Index < IL->Count();
 }
 
 bool TBarItemControl::HasGlyph() const {
@@ -260,7 +267,7 @@ void TBarItemControl::DrawGlyph(TRect R, int PaintType, bool CaptionOnly, bool S
     int GW = 0, GH = 0;
     if (Glyph) {
         if (TBitmap* G = GetGlyph(); G && !G->Empty()) GW = G->Width(), GH = G->Height();
-        else GW = M->Images()->Width(), GH = M->Images()->Height();
+        else GW = GetImages()->Width(), GH = GetImages()->Height();
         if (PaintType != ptMenu && M->LargeIcons()) GW *= 2, GH *= 2;
     }
     TRect GR = Bounds(Area.Left + (Area.Width() - GW) / 2, Area.Top + (Area.Height() - GH) / 2, GW, GH);
@@ -281,7 +288,7 @@ void TBarItemControl::DrawGlyph(TRect R, int PaintType, bool CaptionOnly, bool S
         if (PaintType == ptMenu && Down) DrawCheckMark(Dc, R);
     } else {
         TBitmap* G = GetGlyph();
-        DrawItemGlyph(Dc, Bg, Inner, GR, G && !G->Empty() ? G : nullptr, M->Images(), Item()->ImageIndex(), Enabled,
+        DrawItemGlyph(Dc, Bg, Inner, GR, G && !G->Empty() ? G : nullptr, GetImages(), GetImageIndex(), Enabled,
                       false, Flat, Selected, Down, COLORREF(ColorToRGB(M->ImageListBkColor())));
     }
     if (Down || (Selected && (PaintType != ptMenu || (Glyph && !Flat)))) {

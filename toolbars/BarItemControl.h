@@ -11,6 +11,7 @@
 #include "platform/windows/WinApi.h"
 
 class TBitmap;
+class TCustomImageList;
 class TCustomBarControl;
 class TBarSubMenuControl;
 class TCanvas;
@@ -92,7 +93,11 @@ public:
     virtual bool GetEnabled() const;
     virtual String GetHint() const;
     virtual TShortCut GetShortCut() const;
-    TBitmap* GetGlyph() const;
+    // The picture: the link's glyph, else the image of the manager's list (quick-customization entries
+    // show their toolbar link's).
+    virtual TBitmap* GetGlyph() const;
+    virtual TCustomImageList* GetImages() const;
+    virtual Integer GetImageIndex() const;
     bool HasGlyph() const;
     bool HasListImage() const;
     int GetMenuBandWidth() const;
@@ -326,6 +331,9 @@ public:
     String GetCaption() const override;
     String GetHint() const override;
     TShortCut GetShortCut() const override;
+    TBitmap* GetGlyph() const override;
+    TCustomImageList* GetImages() const override;
+    Integer GetImageIndex() const override;
     int CalcWidth() const override;
     bool ClosesMenus() const override { return false; }
     void Click(bool ByMouse) override;

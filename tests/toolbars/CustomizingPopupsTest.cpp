@@ -262,6 +262,51 @@ TEST_F(QuickCustomizeTest, AddOrRemoveButtonsSwitchesAToolbarButtonAndStaysOpen)
     EXPECT_TRUE(Menu(Q->AddRemoveItem()));
 }
 
+TEST_F(QuickCustomizeTest, AddOrRemoveButtonsEntriesShowTheirButtonsPictures) {
+    // A glyph of a colour; its bottom-left pixel (the transparent colour) white.
+    auto Picture = [](TColor C, TBitmap& B) {
+        B.SetSize(16, 16);
+        B.Canvas()->Brush()->SetColor(C);
+        B.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        B.Canvas()->SetPixels(0, 15, clWhite);
+    };
+    TBitmap Red, Green, Blue;
+    Picture(clRed, Red);
+    Picture(clLime, Green);
+    Picture(clBlue, Blue);
+    auto* IL = new TImageList(Form);
+    IL->Add(&Blue, nullptr);
+    Manager->SetImages(IL);
+    TBarItemLinks* LL = Long->ItemLinks();
+    LL->Items(0)->Item()->SetGlyph(&Red);        // the item's glyph
+    LL->Items(1)->Item()->SetImageIndex(0);      // the manager's image
+    LL->Items(2)->Item()->SetGlyph(&Red);
+    LL->Items(2)->SetUserGlyph(&Green);          // the link's own glyph wins
+    Pump();
+    ClickMark();
+    TBarQuickControl* Q = BarQuickControl();
+    ASSERT_TRUE(Q);
+    Click(At(Q->Links(), Q->AddRemoveItem()));
+    TBarSubMenuControl* M = Menu(Q->AddRemoveItem());
+    ASSERT_TRUE(M);
+    M->Update();
+    TBarItemLinks* AL = Q->AddRemoveItem()->ItemLinks();
+    struct TCase {
+        int Entry;
+        QRgb Shown, NotShown;
+    } Cases[] = {{0, 0xFF0000, 0x00FF00}, {1, 0x0000FF, 0xFF0000}, {2, 0x00FF00, 0xFF0000}, {3, 0, 0xFF0000}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Entry);
+        TBarItemControl* E = AL->Items(C.Entry)->Control();
+        ASSERT_TRUE(E);
+        EXPECT_EQ(E->HasGlyph(), C.Shown != 0);
+        const TRect R = AL->Items(C.Entry)->ItemRect;
+        if (C.Shown) EXPECT_GT(Count(M, R, C.Shown), 100);
+        EXPECT_EQ(Count(M, R, C.NotShown), 0);
+    }
+    Key(VK_ESCAPE);
+}
+
 TEST_F(QuickCustomizeTest, SelectingInAnotherToolbarClosesTheQuickBarAfter200Ms) {
     ClickMark();
     ASSERT_TRUE(BarQuickControl());
@@ -271,4 +316,61 @@ TEST_F(QuickCustomizeTest, SelectingInAnotherToolbarClosesTheQuickBarAfter200Ms)
     Wait(1);
     EXPECT_EQ(BarQuickControl(), nullptr);
     EXPECT_EQ(L->MarkState(), 0);
+}
+
+TEST_F(CustomizingPopupsTest, ClosingTheItemPopupClearsTheSelectionOnlyAtDesignTime) {
+    // Customizing at run time: the right-clicked item stays selected for the dialog.
+    Manager->SetCustomizing(true);
+    Pump();
+    TBarItemControl* C = LinkOf(Tools->ItemLinks(), Bold)->Control();
+    Window(Tools)->SelectControl(C);
+    ShowCustomizingPopup(Manager, LinkOf(Tools->ItemLinks(), Bold), TPoint(300, 300));
+    ASSERT_TRUE(ActiveCustomizingPopup());
+    ActiveCustomizingPopup()->CloseMenu();
+    Pump();
+    EXPECT_EQ(Window(Tools)->Selected(), C);
+    EXPECT_EQ(Manager->SelectedControl(), C);
+    Manager->SetCustomizing(false);
+    Pump();
+
+    // A form being designed: its manager customizes without the customizing mode.
+    auto* D = new TForm(Application, TCustomForm::TCreateNew{});
+    D->AfterConstruction();
+    D->SetBounds(150, 420, 300, 120);
+    D->SetDesigning(true);
+    auto* DM = new TBarManager(D);
+    DM->SetStyle(bmsStandard);
+    ASSERT_TRUE(DM->Designing());
+    TBar* Bar = DM->Bars()->Add();
+    Bar->SetDockingStyle(dsTop);
+    auto* One = new TBarButton(D);
+    One->SetCaption(QStringLiteral("One"));
+    auto* Two = new TBarButton(D);
+    Two->SetCaption(QStringLiteral("Two"));
+    Link(Bar->ItemLinks(), One);
+    Link(Bar->ItemLinks(), Two);
+    Bar->SetVisible(true);
+    D->Show();
+    Pump();
+    ASSERT_TRUE(Window(Bar));
+    // The second link: the first one's selection is not what the rule looks at.
+    TBarItemControl* TwoC = LinkOf(Bar->ItemLinks(), Two)->Control();
+    Window(Bar)->SelectControl(TwoC);
+    ASSERT_EQ(DM->SelectedControl(), TwoC);
+    ShowCustomizingPopup(DM, LinkOf(Bar->ItemLinks(), Two), TPoint(300, 300));
+    TBarCustomizingPopup* P = ActiveCustomizingPopup();
+    ASSERT_TRUE(P);
+    EXPECT_TRUE(P->Entry(8));  // the design-time entries are there
+    P->CloseMenu();
+    Pump();
+    EXPECT_EQ(Window(Bar)->Selected(), nullptr);
+    EXPECT_EQ(DM->SelectedControl(), nullptr);
+    // Another control selected meanwhile: it stays.
+    TBarItemControl* OneC = LinkOf(Bar->ItemLinks(), One)->Control();
+    ShowCustomizingPopup(DM, LinkOf(Bar->ItemLinks(), Two), TPoint(300, 300));
+    ASSERT_TRUE(ActiveCustomizingPopup());
+    Window(Bar)->SelectControl(OneC);
+    ActiveCustomizingPopup()->CloseMenu();
+    Pump();
+    EXPECT_EQ(Window(Bar)->Selected(), OneC);
 }
