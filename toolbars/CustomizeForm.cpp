@@ -392,6 +392,7 @@ void TCommandsListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     if (Button != mbLeft || ItemIndex() < 0) return;
     Click();
     FPressPoint = TPoint(X, Y);
+    FPressIndex = ItemIndex();
     FPressed = true;
 }
 
@@ -405,6 +406,12 @@ void TCommandsListBox::MouseMove(TShiftState Shift, int X, int Y) {
     if (std::abs(X - FPressPoint.X) <= GetSystemMetrics(SM_CXDRAG) && std::abs(Y - FPressPoint.Y) <= GetSystemMetrics(SM_CYDRAG))
         return;
     FPressed = false;
+    // The list's own tracking may have moved the selection on a quick move out of the list: the
+    // command dragged is the one pressed.
+    if (ItemIndex() != FPressIndex && FPressIndex >= 0 && FPressIndex < Items()->Count()) {
+        SetItemIndex(FPressIndex);
+        Click();
+    }
     if (Manager && SelectedItem()) BarCustomizeDragItem(Manager, SelectedItem(), nullptr);
 }
 

@@ -51,6 +51,7 @@ protected:
 
 private:
     TPoint FPressPoint;
+    int FPressIndex = -1;
     bool FPressed = false;
 };
 

@@ -35,6 +35,17 @@ public:
         for (int I = 0; I < L->Items()->Count(); ++I) R << L->Items()->Strings(I);
         return R;
     }
+    // A press, then two moves the drag loop sees one by one (a key between them keeps the queue from
+    // merging them), then the release.
+    void DragVia(TPoint From, TPoint Via, TPoint To) {
+        Down(From);
+        InputMouseMove(Via);
+        InputKey(VK_SHIFT, true);
+        InputKey(VK_SHIFT, false);
+        InputMouseMove(To);
+        InputMouseButton(TTestButton::Left, false, To);
+        Pump();
+    }
     // Drags with the left button from one screen point to another, as the display delivers it.
     void Drag(TPoint From, TPoint To, bool Ctrl = false) {
         MoveTo(From);
@@ -277,6 +288,31 @@ TEST_F(CustomizeTest, DraggingCommandsOntoBetweenAndOffBars) {
     BarCustomizeDragItem(Manager, Bold, T->Items(2));
     EXPECT_EQ(T->Count(), 6);
     Pump();
+}
+
+// By the pointer: a command pressed in the dialog's list and dragged onto a bar.
+TEST_F(CustomizeTest, ACommandPressedInTheDialogIsDraggedOntoABar) {
+    Manager->SetCustomizing(true);
+    Pump();
+    TBarCustomizingForm* D = Dialog();
+    ASSERT_TRUE(D);
+    D->SetBounds(640, 60, D->Width(), D->Height());  // clear of the form's bars
+    D->PageControl->SetActivePage(D->TabSheet2);
+    D->LCategories->SetItemIndex(1);
+    D->LCategoriesClick(nullptr);
+    Pump();
+    ASSERT_EQ(D->CommandsList->Items()->Strings(2), QStringLiteral("E&xit"));
+    UseManualClock();
+    const TRect Row = D->CommandsList->ItemRect(2);
+    TPoint From((Row.Left + Row.Right) / 2, (Row.Top + Row.Bottom) / 2);
+    ::ClientToScreen(D->CommandsList->Handle(), &From);
+    TBarItemLinks* T = Tools->ItemLinks();
+    const int ToolsBefore = T->Count();
+    // A quick move: the first position the list sees is above it, where its own tracking selects row 0.
+    DragVia(From, TPoint(From.X, From.Y - 80), At(T, Bold, 3));
+    ASSERT_EQ(T->Count(), ToolsBefore + 1);
+    EXPECT_EQ(T->Items(1)->Item(), Exit);
+    EXPECT_FALSE(Manager->Dragging());
 }
 
 TEST_F(CustomizeTest, DropRulesOfTheModel) {
