@@ -439,6 +439,13 @@ void TCustomBarControl::WMLButtonDown(TMessage& M) {
         return;
     }
     if (ForwardBesideEdit(C, P, M)) return;
+    if (IsCustomizingWindow() && C->IsCustomizable() && C->ItemLink()) {
+        FDragPending = true;
+        FDragPressPoint = P;
+        FDragControl = C;
+        SetCapture(FHandle);
+        return;
+    }
     if (!IsMenuLike() && C == FSelectedControl && C->CapturesMouse()) {
         FPressedControl = C;
         FPressedUnderMouse = true;
@@ -447,12 +454,39 @@ void TCustomBarControl::WMLButtonDown(TMessage& M) {
     }
 }
 
+// Beyond the drag rectangle (SM_CXDRAG by SM_CYDRAG centred on the press) a pending press becomes the
+// modal drag of the pressed link. Answers whether the move was taken.
+bool TCustomBarControl::ContinuePendingDrag(const TMessage& M) {
+    if (!FDragPending) return false;
+    const TPoint P = LParamPoint(M.LParam);
+    if (!(M.WParam & MK_LBUTTON) || !HasControl(FDragControl) || !IsCustomizingWindow()) {
+        FDragPending = false;
+        if (GetCapture() == FHandle) ReleaseCapture();
+        return false;
+    }
+    if (std::abs(P.X - FDragPressPoint.X) <= GetSystemMetrics(SM_CXDRAG) / 2 &&
+        std::abs(P.Y - FDragPressPoint.Y) <= GetSystemMetrics(SM_CYDRAG) / 2)
+        return true;
+    FDragPending = false;
+    if (GetCapture() == FHandle) ReleaseCapture();
+    TBarItemControl* C = FDragControl;
+    if (C->Active()) C->Deactivate(true);
+    if (!IsBarControlAlive(this) || !HasControl(C) || !C->ItemLink() || !C->Item()) return true;
+    BarCustomizeDragItem(FManager, C->Item(), C->ItemLink());
+    return true;
+}
+
 void TCustomBarControl::WMLButtonUp(TMessage& M) {
     if (IgnoreMouseButton) {
         IgnoreMouseButton = false;
         return;
     }
     INHERITED_MESSAGE(M);
+    if (FDragPending) {
+        FDragPending = false;
+        if (GetCapture() == FHandle) ReleaseCapture();
+        return;
+    }
     const bool HadPressed = FPressedControl != nullptr;
     if (FPressedControl) {
         FPressedControl = nullptr;
@@ -514,6 +548,7 @@ void TCustomBarControl::StartLeaveTracking() {
 
 void TCustomBarControl::WMMouseMove(TMessage& M) {
     if (FDestroyingControls) return;
+    if (ContinuePendingDrag(M)) return;
     const TPoint P = LParamPoint(M.LParam);
     if (FPressedControl) {
         const bool Under = ControlAtPos(P) == FPressedControl;

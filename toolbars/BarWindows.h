@@ -99,6 +99,7 @@ protected:
     virtual void MouseLeft();
     void StartLeaveTracking();
     bool ForwardBesideEdit(TBarItemControl* C, TPoint P, const TMessage& M);
+    bool ContinuePendingDrag(const TMessage& M);
     // The window rect in window coordinates for WM_NCPAINT; a window with a shadow paints it along the
     // right and bottom edges first and leaves it out of the rect.
     TRect PaintShadowNC(HDC Dc) const;
@@ -119,6 +120,11 @@ protected:
     TBarItemControl* FSelectedControl = nullptr;
     TBarItemControl* FPressedControl = nullptr;
     bool FPressedUnderMouse = false;
+    // Customizing: a press on a control becomes a drag of its link once the pointer leaves the drag
+    // rectangle around the press point.
+    bool FDragPending = false;
+    TPoint FDragPressPoint;
+    TBarItemControl* FDragControl = nullptr;
     int FMarkState = 0;
     bool FDestroyingControls = false;
     bool FDestroying = false;

@@ -315,6 +315,39 @@ TEST_F(CustomizeTest, ACommandPressedInTheDialogIsDraggedOntoABar) {
     EXPECT_FALSE(Manager->Dragging());
 }
 
+// A button pressed on a bar in customizing mode: a click only selects it; a move within the drag
+// rectangle is no drag; beyond it the button is dragged onto another bar, and then off every bar.
+TEST_F(CustomizeTest, AButtonDraggedByThePointerMovesBetweenBarsAndLeavesOffThem) {
+    Manager->SetCustomizing(true);
+    Pump();
+    Dialog()->SetBounds(640, 60, Dialog()->Width(), Dialog()->Height());
+    UseManualClock();
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarItemLinks* Lg = Long->ItemLinks();
+    const int ToolsBefore = T->Count(), LongBefore = Lg->Count(), BoldLinks = Bold->GetLinkCount();
+    const int Half = GetSystemMetrics(SM_CXDRAG) / 2;
+    // Within the drag rectangle, exactly at its edge: still a click.
+    DragVia(At(T, Bold), At(T, Bold, -1, -1), TPoint(At(T, Bold).X + Half, At(T, Bold).Y));
+    EXPECT_EQ(T->Count(), ToolsBefore);
+    EXPECT_EQ(Window(Tools)->Selected(), LinkOf(T, Bold)->Control());
+    EXPECT_EQ(GetCapture(), nullptr);
+    // Onto the right half of the long bar's first button (after it): moved, not copied.
+    const TPoint OnLong = At(Lg, Lg->Items(0)->Item(), Lg->Items(0)->ItemRect.Width() - 3);
+    DragVia(At(T, Bold), TPoint(At(T, Bold).X + Half + 1, At(T, Bold).Y), OnLong);
+    EXPECT_EQ(T->Count(), ToolsBefore - 1);
+    EXPECT_EQ(LinkOf(T, Bold), nullptr);
+    ASSERT_TRUE(LinkOf(Lg, Bold));
+    EXPECT_EQ(LinkOf(Lg, Bold)->Index(), 1);
+    EXPECT_EQ(Lg->Count(), LongBefore + 1);
+    EXPECT_FALSE(Manager->Dragging());
+    // Dropped where no bar is: the button goes, the command stays.
+    const TPoint B = At(Lg, Bold);
+    DragVia(B, TPoint(B.X, B.Y + 30), TPoint(5, 740));
+    EXPECT_EQ(LinkOf(Lg, Bold), nullptr);
+    EXPECT_EQ(Lg->Count(), LongBefore);
+    EXPECT_EQ(Bold->GetLinkCount(), BoldLinks - 1);
+}
+
 TEST_F(CustomizeTest, DropRulesOfTheModel) {
     TBarItemLinks* T = Tools->ItemLinks();
     // Before a link that starts a group: the new link takes the group start.
