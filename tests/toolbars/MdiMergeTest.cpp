@@ -347,6 +347,7 @@ TEST_F(MdiMergeTest, TheMainMenuCarriesTheMaximizedChildsButtons) {
     EXPECT_EQ(CloseClicks, 1);
     EXPECT_TRUE(Commands.empty());
     A.Form->WindowProc = Old;
+}
 
 // ----- The system-menu entry -----
 
