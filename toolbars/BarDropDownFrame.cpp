@@ -159,3 +159,87 @@ void DropDownNCPaint(HWND Window, bool Sizeable, bool Flat, bool Pressed, bool H
     RestoreDC(Dc, Saved);
     ReleaseDC(Window, Dc);
 }
+
+void TDropDownFrame::Repaint(HWND Window) {
+    if (Window) SendMessage(Window, WM_NCPAINT, 1, 0);
+}
+
+bool TDropDownFrame::Message(TMessage& M, HWND Window, TCustomBarCombo* Combo, bool Sizeable, bool DoubleClickPresses,
+                             const std::function<void(TMessage&)>& Inherited, const std::function<void()>& Close) {
+    switch (M.Msg) {
+    case WM_NCCALCSIZE: {
+        Inherited(M);
+        TRect* R = M.WParam ? reinterpret_cast<TRect*>(&reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam)->rgrc[0])
+                            : reinterpret_cast<TRect*>(M.LParam);
+        if (R) DropDownNCCalcSize(Window, *R, Corner, Combo, Sizeable);
+        return true;
+    }
+    case WM_NCPAINT:
+        Inherited(M);
+        DropDownNCPaint(Window, Sizeable, Combo->IsFlatStyle(), Pressed, Hot, CloseRect, GripRect, Corner);
+        return true;
+    case WM_NCHITTEST: {
+        const TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+        if (PtInRect(&GripRect, P)) {
+            M.Result = CornerHitTest(Corner);
+            return true;
+        }
+        Inherited(M);
+        const bool NowHot = (!GetCapture() || Pressed) && PtInRect(&CloseRect, P);
+        if (NowHot) M.Result = HTBORDER;
+        if (NowHot != Hot) {
+            Hot = NowHot;
+            Repaint(Window);
+        }
+        return true;
+    }
+    case WM_NCLBUTTONDBLCLK:
+        if (!DoubleClickPresses) return false;
+        [[fallthrough]];
+    case WM_NCLBUTTONDOWN:
+        if (!Hot) return false;
+        Pressed = true;
+        SetCapture(Window);
+        Repaint(Window);
+        M.Result = 0;
+        return true;
+    case WM_MOUSEMOVE: {
+        if (!Pressed) return false;
+        TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+        ::ClientToScreen(Window, &P);
+        if (const bool NowHot = PtInRect(&CloseRect, P); NowHot != Hot) {
+            Hot = NowHot;
+            Repaint(Window);
+        }
+        M.Result = 0;
+        return true;
+    }
+    case WM_LBUTTONUP:
+        if (!Pressed) return false;
+        Pressed = false;
+        ReleaseCapture();
+        if (Hot) {
+            Hot = false;
+            Close();
+        } else {
+            Repaint(Window);
+        }
+        M.Result = 0;
+        return true;
+    case CM_MOUSELEAVE:
+        if (!Hot) return false;
+        Inherited(M);
+        Hot = false;
+        Repaint(Window);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TDropDownFrame::CaptureLost(HWND Window) {
+    if (!Pressed) return false;
+    Pressed = Hot = false;
+    Repaint(Window);
+    return true;
+}

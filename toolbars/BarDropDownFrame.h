@@ -4,7 +4,10 @@
 #include "BarTypes.h"
 
 #include "platform/graphics/Gdi.h"
+#include "platform/windows/Messages.h"
 #include "platform/windows/WinApi.h"
+
+#include <functional>
 
 class TCustomBarCombo;
 
@@ -21,3 +24,22 @@ void DropDownNCCalcSize(HWND Window, TRect& Rect, TDropDownCorner& Corner, TCust
 // WM_NCPAINT of a drop-down, after the default; CloseRect and GripRect come back in screen coordinates.
 void DropDownNCPaint(HWND Window, bool Sizeable, bool Flat, bool Pressed, bool Hot, TRect& CloseRect, TRect& GripRect,
                      TDropDownCorner Corner);
+
+// The frame's state on one drop-down window and its messages: the grip's corner, the grip and close
+// button rectangles (screen coordinates) and the close button's hot and pressed states.
+class TDropDownFrame {
+public:
+    TDropDownCorner Corner = dcBottomRight;
+    TRect GripRect, CloseRect;
+    bool Pressed = false, Hot = false;
+
+    // Handles WM_NCCALCSIZE, WM_NCPAINT, WM_NCHITTEST, the close button's press, tracking and release, and
+    // CM_MOUSELEAVE; true when the message was handled. Inherited is the window's default handling, Close
+    // what a click on the close button does; Sizeable shows the grip. With DoubleClickPresses a second quick press on the button
+    // is a press too. WM_CAPTURECHANGED is left to the window (see CaptureLost).
+    bool Message(TMessage& M, HWND Window, TCustomBarCombo* Combo, bool Sizeable, bool DoubleClickPresses,
+                  const std::function<void(TMessage&)>& Inherited, const std::function<void()>& Close);
+    // The capture went elsewhere: a held close button comes up. False when it was not held.
+    bool CaptureLost(HWND Window);
+    static void Repaint(HWND Window);
+};

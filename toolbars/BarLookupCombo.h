@@ -75,8 +75,8 @@ public:
     bool Tracking() const { return FTracking; }
     UINT TrackingDelay() const { return FTimerDelay; }
     // Frame of a resizable drop-down (screen coordinates, as last painted).
-    const TRect& SizeGripRect() const { return FSizeGripRect; }
-    const TRect& CloseButtonRect() const { return FCloseButtonRect; }
+    const TRect& SizeGripRect() const { return FFrame.GripRect; }
+    const TRect& CloseButtonRect() const { return FFrame.CloseRect; }
 
     void BindFields();
     void RefreshList();
@@ -118,9 +118,7 @@ private:
     bool FTracking = false, FTimerActive = false;
     UINT FTimerDelay = 0;
     int FMouseY = 0;
-    TDropDownCorner FGripCorner = dcBottomRight;
-    TRect FSizeGripRect, FCloseButtonRect;
-    bool FCloseButtonPressed = false, FCloseButtonHot = false;
+    TDropDownFrame FFrame;
 };
 
 class TBarLookupCombo : public TCustomBarCombo {

@@ -88,90 +88,24 @@ bool TBarTreeView::NodeAt(LPARAM Pos) {
 }
 
 void TBarTreeView::RepaintFrame() {
-    if (HandleAllocated()) SendMessage(FHandle, WM_NCPAINT, 1, 0);
+    if (HandleAllocated()) TDropDownFrame::Repaint(FHandle);
 }
 
-// The frame of the drop-down: the border, the strip with the size grip and the close button.
+// The frame of the drop-down: the border, the strip with the size grip and the close button; a second
+// quick press on the button is a press too.
 bool TBarTreeView::FrameMessage(TMessage& M) {
     if (!FDropDownMode || !FCombo) return false;
-    const bool Sizeable = FCombo->AllowResizing();
-    switch (M.Msg) {
-    case WM_NCCALCSIZE: {
+    if (M.Msg == WM_CAPTURECHANGED) {
+        if (!FFrame.Pressed) return false;
         inherited::WndProc(M);
-        TRect* R = M.WParam ? reinterpret_cast<TRect*>(&reinterpret_cast<NCCALCSIZE_PARAMS*>(M.LParam)->rgrc[0])
-                            : reinterpret_cast<TRect*>(M.LParam);
-        if (R) DropDownNCCalcSize(FHandle, *R, FGripCorner, FCombo, Sizeable);
+        FFrame.CaptureLost(FHandle);
         return true;
     }
-    case WM_NCPAINT:
-        inherited::WndProc(M);
-        DropDownNCPaint(FHandle, Sizeable, FCombo->IsFlatStyle(), FCloseButtonPressed, FCloseButtonHot, FCloseButtonRect,
-                        FSizeGripRect, FGripCorner);
-        return true;
-    case WM_NCHITTEST: {
-        const TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
-        if (PtInRect(&FSizeGripRect, P)) {
-            M.Result = CornerHitTest(FGripCorner);
-            return true;
-        }
-        inherited::WndProc(M);
-        const HWND Capture = GetCapture();
-        const bool Hot = (!Capture || FCloseButtonPressed) && PtInRect(&FCloseButtonRect, P);
-        if (Hot) M.Result = HTBORDER;
-        if (Hot != FCloseButtonHot) {
-            FCloseButtonHot = Hot;
-            RepaintFrame();
-        }
-        return true;
-    }
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:  // a second quick press on the button is a press too
-        if (!FCloseButtonHot) return false;
-        FCloseButtonPressed = true;
-        SetCapture(FHandle);
-        RepaintFrame();
-        M.Result = 0;
-        return true;
-    case WM_MOUSEMOVE:
-        if (!FCloseButtonPressed) return false;
-        {
-            TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
-            ::ClientToScreen(FHandle, &P);
-            const bool Hot = PtInRect(&FCloseButtonRect, P);
-            if (Hot != FCloseButtonHot) {
-                FCloseButtonHot = Hot;
-                RepaintFrame();
-            }
-        }
-        M.Result = 0;
-        return true;
-    case WM_LBUTTONUP:
-        if (!FCloseButtonPressed) return false;
-        FCloseButtonPressed = false;
-        ReleaseCapture();
-        if (FCloseButtonHot) {
-            FCloseButtonHot = false;
+    return FFrame.Message(
+        M, FHandle, FCombo, FCombo->AllowResizing(), true, [this](TMessage& Msg) { inherited::WndProc(Msg); },
+        [] {
             if (IBarWindow* A = ActiveBarControl()) A->HideAll();
-        } else {
-            RepaintFrame();
-        }
-        M.Result = 0;
-        return true;
-    case WM_CAPTURECHANGED:
-        if (!FCloseButtonPressed) return false;
-        inherited::WndProc(M);
-        FCloseButtonPressed = FCloseButtonHot = false;
-        RepaintFrame();
-        return true;
-    case CM_MOUSELEAVE:
-        if (!FCloseButtonHot) return false;
-        inherited::WndProc(M);
-        FCloseButtonHot = false;
-        RepaintFrame();
-        return true;
-    default:
-        return false;
-    }
+        });
 }
 
 void TBarTreeView::WndProc(TMessage& M) {

@@ -26,10 +26,10 @@ public:
     // Chooses the selected node (unless the item vetoes it): the item takes it, the menus close.
     void ChooseSelected();
     // The strip of a resizable drop-down (screen coordinates, as last painted).
-    TDropDownCorner GripCorner() const { return FGripCorner; }
-    const TRect& SizeGripRect() const { return FSizeGripRect; }
-    const TRect& CloseButtonRect() const { return FCloseButtonRect; }
-    bool CloseButtonHot() const { return FCloseButtonHot; }
+    TDropDownCorner GripCorner() const { return FFrame.Corner; }
+    const TRect& SizeGripRect() const { return FFrame.GripRect; }
+    const TRect& CloseButtonRect() const { return FFrame.CloseRect; }
+    bool CloseButtonHot() const { return FFrame.Hot; }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -45,9 +45,7 @@ private:
     void SyncSelection();
     void RepaintFrame();
     bool FrameMessage(TMessage& M);
-    TDropDownCorner FGripCorner = dcBottomRight;
-    TRect FSizeGripRect, FCloseButtonRect;
-    bool FCloseButtonPressed = false, FCloseButtonHot = false;
+    TDropDownFrame FFrame;
     TBarTreeViewCombo* FCombo;
     bool FDropDownMode;
 };
