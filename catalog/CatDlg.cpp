@@ -10,8 +10,10 @@
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 
+#include <exception>
 #include <memory>
 #include <set>
+#include <utility>
 
 BEGIN_CLASS(TCatDlg, TCatDlgBase)
     PROPERTY("Caption", &TCatDlg::Caption, &TCatDlg::Caption)
@@ -150,6 +152,30 @@ namespace {
 void Reactivate(HWND Wnd) {
     if (Wnd && IsWindow(Wnd)) SetActiveWindow(Wnd);
 }
+
+// Runs its function when the scope is left, by an exception too. A failure while an exception is already
+// on its way is dropped so that the first one, the cause, arrives.
+template <class Fn>
+class TOnExit {
+public:
+    explicit TOnExit(Fn F) : FFn(std::move(F)) {}
+    TOnExit(const TOnExit&) = delete;
+    TOnExit& operator=(const TOnExit&) = delete;
+    ~TOnExit() noexcept(false) {
+        if (std::uncaught_exceptions() == FExceptions) {
+            FFn();
+            return;
+        }
+        try {
+            FFn();
+        } catch (...) {
+        }
+    }
+
+private:
+    Fn FFn;
+    int FExceptions = std::uncaught_exceptions();
+};
 }  // namespace
 
 void TCatDlg::RunSimple(const String& Symbol, String& Result) {
@@ -163,45 +189,39 @@ void TCatDlg::RunSimple(const String& Symbol, String& Result) {
     String Chosen;
     {
         std::unique_ptr<TF_Cat, TFreeObject> F(Create<TF_Cat>(Application));
-        auto Restore = [&] {
+        TOnExit Restore([&] {
             SetCurrentForm(nullptr);
             F.reset();
             if (FCat == Cat) Cat->SetInDialog(OldInDialog);
             Reactivate(Active);
-        };
-        try {
-            F->ChosenSymbol = Symbol.trimmed();
-            F->SetCatDlg(this);
-            F->SetCaption(DialogCaption());
-            if (!ListCaption.isEmpty()) F->SymboleItems->SetCaption(ListCaption);
-            F->SetHelpContext(HelpContext);
-            F->Btn_DKman->SetVisible(false);
-            const bool Info = Options.Contains(voInfoItemBtn) && !OldInDialog;
-            F->Btn_Info->SetVisible(Info);
-            F->M_Characteristics->SetEnabled(Info);
-            const bool Prod = Options.Contains(voProd);
-            F->ED_Producer->SetVisible(Prod);
-            F->L_Prod->SetVisible(Prod);
-            F->SB_ProdInfo->SetVisible(Prod);
-            F->CB_SelProducer->SetVisible(Options.Contains(voSelProd));
-            F->L_SelProducer->SetVisible(Options.Contains(voSelProd));
-            F->CB_SelTyp->SetVisible(Options.Contains(voSeltyp));
-            F->L_SelTyp->SetVisible(Options.Contains(voSeltyp));
-            const TCatDisplayMode Mode = Cat->DisplayMode();
-            F->Btn_Select->SetVisible(Mode == cdmSelectItem || Mode == cdmEditandSelectItems);
-            F->M_Select->SetVisible(F->Btn_Select->Visible());
-            const bool Closes = Mode == cdmViewItems || Mode == cdmEditItems;
-            F->Btn_Cancel->SetKind(Closes ? bkClose : bkCancel);
-            F->Btn_Cancel->SetCaption(TBitBtn::KindCaption(Closes ? bkClose : bkCancel));
-            Cat->SetInDialog(true);
-            SetCurrentForm(F.get());
-            MR = F->ShowModal();
-            Chosen = F->ChosenSymbol;
-        } catch (...) {
-            Restore();
-            throw;
-        }
-        Restore();
+        });
+        F->ChosenSymbol = Symbol.trimmed();
+        F->SetCatDlg(this);
+        F->SetCaption(DialogCaption());
+        if (!ListCaption.isEmpty()) F->SymboleItems->SetCaption(ListCaption);
+        F->SetHelpContext(HelpContext);
+        F->Btn_DKman->SetVisible(false);
+        const bool Info = Options.Contains(voInfoItemBtn) && !OldInDialog;
+        F->Btn_Info->SetVisible(Info);
+        F->M_Characteristics->SetEnabled(Info);
+        const bool Prod = Options.Contains(voProd);
+        F->ED_Producer->SetVisible(Prod);
+        F->L_Prod->SetVisible(Prod);
+        F->SB_ProdInfo->SetVisible(Prod);
+        F->CB_SelProducer->SetVisible(Options.Contains(voSelProd));
+        F->L_SelProducer->SetVisible(Options.Contains(voSelProd));
+        F->CB_SelTyp->SetVisible(Options.Contains(voSeltyp));
+        F->L_SelTyp->SetVisible(Options.Contains(voSeltyp));
+        const TCatDisplayMode Mode = Cat->DisplayMode();
+        F->Btn_Select->SetVisible(Mode == cdmSelectItem || Mode == cdmEditandSelectItems);
+        F->M_Select->SetVisible(F->Btn_Select->Visible());
+        const bool Closes = Mode == cdmViewItems || Mode == cdmEditItems;
+        F->Btn_Cancel->SetKind(Closes ? bkClose : bkCancel);
+        F->Btn_Cancel->SetCaption(TBitBtn::KindCaption(Closes ? bkClose : bkCancel));
+        Cat->SetInDialog(true);
+        SetCurrentForm(F.get());
+        MR = F->ShowModal();
+        Chosen = F->ChosenSymbol;
     }
     if (TakeDialogResult(Cat, MR, Chosen, true, Result)) {
         const String From = Result;
@@ -237,20 +257,16 @@ void TCatDlg::RunExtended(const String& Symbol, bool Modal, String& Result) {
     }
     TModalResult MR = mrNone;
     String Chosen;
-    auto Restore = [&] {
-        SetCurrentForm(nullptr);
-        FreeObject(F);
-        if (FCat == Cat) Cat->SetInDialog(OldInDialog);
-        Reactivate(Active);
-    };
-    try {
+    {
+        TOnExit Restore([&] {
+            SetCurrentForm(nullptr);
+            FreeObject(F);
+            if (FCat == Cat) Cat->SetInDialog(OldInDialog);
+            Reactivate(Active);
+        });
         MR = F->ShowModal();
         Chosen = F->ChosenSymbol;
-    } catch (...) {
-        Restore();
-        throw;
     }
-    Restore();
     if (TakeDialogResult(Cat, MR, Chosen, false, Result)) {
         const String From = Result;
         RunSimple(From, Result);

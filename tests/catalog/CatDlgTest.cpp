@@ -673,3 +673,23 @@ TEST_F(CatDlgTest, ExtendedDialogLaysItsControlsOutByItsEdges) {
     Cat->Edit(QStringLiteral("A1"), true, Result);
     EXPECT_TRUE(Steps.empty());
 }
+
+TEST_F(CatDlgTest, AFailureInsideEitherDialogFreesItAndLeavesTheCatalogueOutOfItsDialog) {
+    for (bool Extended : {false, true}) {
+        SCOPED_TRACE(Extended ? "extended" : "simple");
+        Cat->SelectEx = Extended;
+        Handled = nullptr;
+        const int Forms = Screen->FormCount();
+        Then([](TObject*) { throw std::runtime_error("broken"); });
+        String Result;
+        EXPECT_THROW(Cat->Select(QStringLiteral("A1"), nullptr, Result), std::runtime_error);
+        EXPECT_FALSE(Cat->InDialog());
+        EXPECT_EQ(Screen->FormCount(), Forms);
+        // The launcher works again afterwards.
+        Handled = nullptr;
+        Then([](TObject* O) { dynamic_cast<TForm*>(O)->SetModalResult(mrCancel); });
+        Cat->Select(QStringLiteral("A2"), nullptr, Result);
+        EXPECT_EQ(Result, "A2");
+        EXPECT_FALSE(Cat->InDialog());
+    }
+}
