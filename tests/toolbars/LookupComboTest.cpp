@@ -69,6 +69,15 @@ TEST_F(LookupComboTest, TheArrowDropsAListOfWholeRowsAtTheKey) {
     SendMessage(L->Handle(), WM_NCPAINT, 1, 0);
     EXPECT_FALSE(IsRectEmpty(&L->SizeGripRect()));
     EXPECT_FALSE(IsRectEmpty(&L->CloseButtonRect()));
+    {
+        // Unlike the tree view's, its close button takes no double click as a press.
+        const TRect& X = L->CloseButtonRect();
+        const LPARAM Close = MAKELPARAM((X.Left + X.Right) / 2, (X.Top + X.Bottom) / 2);
+        ASSERT_EQ(SendMessage(L->Handle(), WM_NCHITTEST, 0, Close), HTBORDER);
+        SendMessage(L->Handle(), WM_NCLBUTTONDBLCLK, HTBORDER, Close);
+        EXPECT_NE(GetCapture(), L->Handle());
+        EXPECT_TRUE(IsWindowVisible(L->Handle()));
+    }
     // Resized to between two row multiples: whole rows again; the list grows away from the edit.
     SetWindowPos(L->Handle(), nullptr, 0, 0, W.Width(), W.Height() + 3 * L->RowHeight() + L->RowHeight() / 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -472,6 +472,15 @@ TEST_F(TreeComboTest, AResizableDropDownHasAGripAndACloseButton) {
     MoveTo(TPoint(Close.X + 60, Close.Y - 60));
     Up(TPoint(Close.X + 60, Close.Y - 60));
     EXPECT_TRUE(IsWindowVisible(W));
+    // A second quick press on it presses it as well.
+    MoveTo(Close);
+    ASSERT_TRUE(V->CloseButtonHot());
+    SendMessage(W, WM_NCLBUTTONDBLCLK, HTBORDER, MAKELPARAM(Close.X, Close.Y));
+    EXPECT_EQ(GetCapture(), W);
+    MoveTo(TPoint(Close.X + 60, Close.Y - 60));
+    Up(TPoint(Close.X + 60, Close.Y - 60));
+    EXPECT_NE(GetCapture(), W);
+    EXPECT_TRUE(IsWindowVisible(W));
     // Released over it, it closes the menus.
     MoveTo(Close);
     EXPECT_TRUE(V->CloseButtonHot());
