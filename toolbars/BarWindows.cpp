@@ -402,6 +402,7 @@ void TCustomBarControl::WMGetDlgCode(TMessage& M) { M.Result = DLGC_WANTARROWS |
 
 void TCustomBarControl::WMCaptureChanged(TMessage& M) {
     INHERITED_MESSAGE(M);
+    AbandonDrag();
     if (FPressedControl) {
         TBarItemControl* C = FPressedControl;
         FPressedControl = nullptr;
@@ -421,11 +422,45 @@ bool TCustomBarControl::ForwardBesideEdit(TBarItemControl* C, TPoint P, const TM
     return true;
 }
 
+// The press only prepares the drag: the manager knows the command at once, the drag itself waits for
+// the pointer to move. A disabled command is customized like any other.
+void TCustomBarControl::CustomizingPress(TBarItemControl* C, bool Inside, TPoint P) {
+    if (C && !C->IsCustomizable()) return;
+    if (!C && Inside) return;
+    if (C && C == FSelectedControl) {
+        if (C->Active()) C->Deactivate(true);
+        else C->Activate(true);
+        if (!IsBarControlAlive(this) || !HasControl(C)) return;
+        if (FManager) FManager->SetSelectedControl(C);
+        DrawItem(C);
+    }
+    SelectAndOpen(C);
+    if (!C || !FManager || !C->ItemLink() || !IsBarControlAlive(this) || !HasControl(C)) return;
+    FDragPressPoint = P;
+    FDragControl = C;
+    // Captured before the drag is marked pending: a capture taken from this window abandons it.
+    SetCapture(FHandle);
+    FManager->SetDragState(FManager->Dragging(), C->Item(), C->ItemLink());
+    FDragPending = true;
+}
+
+void TCustomBarControl::AbandonDrag() {
+    if (!FDragPending) return;
+    FDragPending = false;
+    if (FManager) FManager->SetDragState(FManager->Dragging(), nullptr, nullptr);
+}
+
 void TCustomBarControl::WMLButtonDown(TMessage& M) {
     if (IgnoreMouseButton || !FLinks || FLinks->GetShownLinkCount() == 0) return;
     INHERITED_MESSAGE(M);
     const TPoint P = LParamPoint(M.LParam);
-    TBarItemControl* C = ControlAtPos(P);
+    const TRect CR = ClientRect();
+    const bool Inside = PtInRect(&CR, P) != 0;
+    TBarItemControl* C = Inside ? ControlAtPos(P) : nullptr;
+    if (IsCustomizingWindow()) {
+        CustomizingPress(C, Inside, P);
+        return;
+    }
     if (C && (!C->GetEnabled() || !C->CanSelect())) C = nullptr;
     if (!C) return;
     SelectControl(C);
@@ -439,13 +474,6 @@ void TCustomBarControl::WMLButtonDown(TMessage& M) {
         return;
     }
     if (ForwardBesideEdit(C, P, M)) return;
-    if (IsCustomizingWindow() && C->IsCustomizable() && C->ItemLink()) {
-        FDragPending = true;
-        FDragPressPoint = P;
-        FDragControl = C;
-        SetCapture(FHandle);
-        return;
-    }
     if (!IsMenuLike() && C == FSelectedControl && C->CapturesMouse()) {
         FPressedControl = C;
         FPressedUnderMouse = true;
@@ -460,8 +488,8 @@ bool TCustomBarControl::ContinuePendingDrag(const TMessage& M) {
     if (!FDragPending) return false;
     const TPoint P = LParamPoint(M.LParam);
     if (!(M.WParam & MK_LBUTTON) || !HasControl(FDragControl) || !IsCustomizingWindow()) {
-        FDragPending = false;
         if (GetCapture() == FHandle) ReleaseCapture();
+        AbandonDrag();
         return false;
     }
     if (std::abs(P.X - FDragPressPoint.X) <= GetSystemMetrics(SM_CXDRAG) / 2 &&
@@ -470,9 +498,13 @@ bool TCustomBarControl::ContinuePendingDrag(const TMessage& M) {
     FDragPending = false;
     if (GetCapture() == FHandle) ReleaseCapture();
     TBarItemControl* C = FDragControl;
+    TBarManager* Mgr = FManager;
     if (C->Active()) C->Deactivate(true);
-    if (!IsBarControlAlive(this) || !HasControl(C) || !C->ItemLink() || !C->Item()) return true;
-    BarCustomizeDragItem(FManager, C->Item(), C->ItemLink());
+    if (!IsBarControlAlive(this) || !HasControl(C) || !C->ItemLink() || !C->Item()) {
+        if (Mgr) Mgr->SetDragState(Mgr->Dragging(), nullptr, nullptr);
+        return true;
+    }
+    BarCustomizeDragItem(Mgr, C->Item(), C->ItemLink());
     return true;
 }
 
@@ -482,9 +514,10 @@ void TCustomBarControl::WMLButtonUp(TMessage& M) {
         return;
     }
     INHERITED_MESSAGE(M);
+    // Released before the pointer left the drag rectangle: the press only selected.
     if (FDragPending) {
-        FDragPending = false;
         if (GetCapture() == FHandle) ReleaseCapture();
+        AbandonDrag();
         return;
     }
     const bool HadPressed = FPressedControl != nullptr;

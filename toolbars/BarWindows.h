@@ -30,6 +30,7 @@ public:
     void SetChildMenu(TBarSubMenuControl* M) { FChildMenu = M; }
     bool IsBarActive() const { return FActive; }
     TBarItemControl* Selected() const { return FSelectedControl; }
+    bool DragPending() const { return FDragPending; }
     int MarkState() const { return FMarkState; }
     bool IgnoreMouseButton = false;
     bool Destroying() const { return FDestroying; }
@@ -100,6 +101,8 @@ protected:
     void StartLeaveTracking();
     bool ForwardBesideEdit(TBarItemControl* C, TPoint P, const TMessage& M);
     bool ContinuePendingDrag(const TMessage& M);
+    void CustomizingPress(TBarItemControl* C, bool Inside, TPoint P);
+    void AbandonDrag();
     // The window rect in window coordinates for WM_NCPAINT; a window with a shadow paints it along the
     // right and bottom edges first and leaves it out of the rect.
     TRect PaintShadowNC(HDC Dc) const;

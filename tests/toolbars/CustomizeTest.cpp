@@ -348,6 +348,62 @@ TEST_F(CustomizeTest, AButtonDraggedByThePointerMovesBetweenBarsAndLeavesOffThem
     EXPECT_EQ(Bold->GetLinkCount(), BoldLinks - 1);
 }
 
+// The press itself: the manager learns the command and its link at once and the bar holds the pointer;
+// a release in place or within the drag rectangle leaves no drag state behind. Leaving the rectangle
+// downwards with Ctrl copies; a disabled command is dragged like any other.
+TEST_F(CustomizeTest, APressedCommandIsTheManagersDraggedCommandUntilReleased) {
+    Manager->SetCustomizing(true);
+    Pump();
+    Dialog()->SetBounds(640, 60, Dialog()->Width(), Dialog()->Height());
+    UseManualClock();
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarItemLinks* Lg = Long->ItemLinks();
+    TBarControl* W = Window(Tools);
+    const int Count = T->Count(), LongCount = Lg->Count();
+    const int Half = GetSystemMetrics(SM_CYDRAG) / 2;
+    const TPoint P = At(T, Bold);
+    Click(P);
+    EXPECT_EQ(W->Selected(), LinkOf(T, Bold)->Control());
+    EXPECT_FALSE(W->DragPending());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Manager->DraggedItem(), nullptr);
+    EXPECT_EQ(Manager->DraggedLink(), nullptr);
+
+    AdvanceClock(1000);
+    Down(P);
+    EXPECT_TRUE(W->DragPending());
+    EXPECT_EQ(Manager->DraggedItem(), Bold);
+    EXPECT_EQ(Manager->DraggedLink(), LinkOf(T, Bold));
+    EXPECT_EQ(GetCapture(), W->Handle());
+    for (const TPoint E : {TPoint(P.X - Half, P.Y - Half), TPoint(P.X + Half, P.Y + Half)}) {
+        MoveTo(E);
+        EXPECT_TRUE(W->DragPending()) << E.X - P.X << "," << E.Y - P.Y;
+        EXPECT_FALSE(Manager->Dragging());
+    }
+    Up(TPoint(P.X + Half, P.Y + Half));
+    EXPECT_FALSE(W->DragPending());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Manager->DraggedItem(), nullptr);
+    EXPECT_EQ(Manager->DraggedLink(), nullptr);
+    EXPECT_EQ(T->Count(), Count);
+
+    // Disabled, leaving the rectangle one pixel below it, with Ctrl: copied after the long bar's first button.
+    Bold->SetEnabled(false);
+    Pump();
+    AdvanceClock(1000);
+    SetKeyDown(VK_CONTROL, true);
+    DragVia(P, TPoint(P.X, P.Y + Half + 1), At(Lg, Lg->Items(0)->Item(), Lg->Items(0)->ItemRect.Width() - 3));
+    SetKeyDown(VK_CONTROL, false);
+    ASSERT_TRUE(LinkOf(Lg, Bold));
+    EXPECT_EQ(LinkOf(Lg, Bold)->Index(), 1);
+    EXPECT_TRUE(LinkOf(T, Bold));
+    EXPECT_EQ(T->Count(), Count);
+    EXPECT_EQ(Lg->Count(), LongCount + 1);
+    EXPECT_FALSE(Manager->Dragging());
+    EXPECT_EQ(Manager->DraggedItem(), nullptr);
+    EXPECT_TRUE(Log.empty());
+}
+
 TEST_F(CustomizeTest, DropRulesOfTheModel) {
     TBarItemLinks* T = Tools->ItemLinks();
     // Before a link that starts a group: the new link takes the group start.
