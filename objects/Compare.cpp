@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflection.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/WaitCursor.h"
 
 BEGIN_CLASS(TCompare, TComponent)
     PROPERTY("CompareKey", &TCompare::FCompareKey, &TCompare::SetCompareKey) DEFAULT(0)
@@ -9,28 +10,6 @@ BEGIN_CLASS(TCompare, TComponent)
     EVENT("OnCompareKeyChange", &TCompare::OnCompareKeyChange)
     EVENT("OnCompareKeyEdit", &TCompare::OnCompareKeyEdit)
 END_CLASS
-
-namespace {
-// Shows the hourglass on the screen for its lifetime and puts the previous cursor back, also on an
-// exception.
-class TWaitCursor {
-public:
-    TWaitCursor() {
-        if (Screen) {
-            FPrevious = Screen->Cursor();
-            Screen->SetCursor(crHourGlass);
-        }
-    }
-    ~TWaitCursor() {
-        if (Screen) Screen->SetCursor(FPrevious);
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    TCursor FPrevious = crDefault;
-};
-}  // namespace
 
 TCompare::TCompare(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -5,6 +5,7 @@
 #include "objects/tools/Settings.h"
 #include "platform/core/Reflection.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/WaitCursor.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,24 +22,6 @@ TTabPrintPreview& PrintPreviewHook() {
     return P;
 }
 
-// The hourglass for the lifetime of the object, the previous cursor back also on an exception.
-class TWaitCursor {
-public:
-    TWaitCursor() {
-        if (Screen) {
-            FPrevious = Screen->Cursor();
-            Screen->SetCursor(crHourGlass);
-        }
-    }
-    ~TWaitCursor() {
-        if (Screen) Screen->SetCursor(FPrevious);
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    TCursor FPrevious = crDefault;
-};
 
 bool MaskShows(Int64 Mask, Integer Col) {
     if (Col < 0 || Col >= 64) return true;

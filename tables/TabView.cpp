@@ -37,16 +37,8 @@ void TTabViewScroller::SetPageSize() {
 
 void TTabViewScroller::ScrollTo(Integer X, Integer Y) {
     if (!Window) return;
-    const Integer NewX = std::clamp(X, 0, XRange), NewY = std::clamp(Y, 0, YRange);
-    const Integer DX = XPos - NewX, DY = YPos - NewY;
-    if (DX != 0) {
-        OnScrollX(Window, NewX);
-        XPos = NewX;
-    }
-    if (DY != 0) {
-        OnScrollY(Window, NewY);
-        YPos = NewY;
-    }
+    const TPoint Moved = MovePosition(X, Y);
+    const Integer DX = Moved.X, DY = Moved.Y;
     HWND H = WindowHandle();
     if (!H || (DX == 0 && DY == 0)) return;
     TRect Client;

@@ -415,3 +415,17 @@ TBarManager* BarWindowManager(HWND Window) {
     auto* W = dynamic_cast<TCustomBarControl*>(Window ? TWinControl::FindControl(Window) : nullptr);
     return W && IsBarControlAlive(W) ? W->BarManager() : nullptr;
 }
+
+void DrawDesignPlaceholder(HDC Dc, TRect& R, HBRUSH Background) {
+    FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNSHADOW));
+    InflateRect(&R, -1, -1);
+    LOGBRUSH LB{};
+    GetObject(Background, sizeof(LB), &LB);
+    HBRUSH Hatch = CreateHatchBrush(HS_BDIAGONAL, GetSysColor(COLOR_BTNSHADOW));
+    const COLORREF OldBk = SetBkColor(Dc, LB.lbColor);
+    const int OldMode = SetBkMode(Dc, OPAQUE);
+    FillRect(Dc, &R, Hatch);
+    SetBkMode(Dc, OldMode);
+    SetBkColor(Dc, OldBk);
+    DeleteObject(Hatch);
+}

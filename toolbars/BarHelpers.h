@@ -34,6 +34,9 @@ void DrawDropArrow(HDC Dc, const TRect& R, bool Down, bool Enabled, bool Selecte
 // A down (Down) or right-pointing triangle of Size centred in R; grey with a highlight edge when disabled.
 void DrawArrow(HDC Dc, const TRect& R, bool Down, int Size, bool Selected, bool Enabled, bool Flat);
 void DrawFlatSelectionFrame(HDC Dc, const TRect& R);
+// The place of something not drawn at design time: framed and hatched in the shadow colour on the
+// background brush's colour; R shrinks to the inside of the frame.
+void DrawDesignPlaceholder(HDC Dc, TRect& R, HBRUSH Background);
 
 // The 8x8 pattern of the button-face and highlight colours behind checked buttons; made again when the
 // system colours change.

@@ -15,6 +15,7 @@
 #include "platform/core/FormResources.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/windows/Messages.h"
@@ -1227,18 +1228,6 @@ const TFormObject* FindObject(const TFormObject& O, const String& Name, const St
     return nullptr;
 }
 
-class TCursorGuard {
-public:
-    TCursorGuard() : FSaved(Screen ? Screen->Cursor() : crDefault) {
-        if (Screen) Screen->SetCursor(crHourGlass);
-    }
-    ~TCursorGuard() {
-        if (Screen) Screen->SetCursor(FSaved);
-    }
-
-private:
-    TCursor FSaved;
-};
 }  // namespace
 
 bool TBarManager::BuildingDesignLayout() { return GBuildingDesignLayout; }
@@ -1247,7 +1236,7 @@ TCustomForm* TBarManager::BuildDesignLayoutForm() {
     if (!FOwnerForm) return nullptr;
     const String Text = FormResourceText(FOwnerForm->ClassName());
     if (Text.isNull()) return nullptr;
-    TCursorGuard Cursor;
+    TWaitCursor Cursor;
     const TFormObject Root = ParseFormText(Text);
     const TFormObject* Own = FindObject(Root, Name(), ClassName());
     if (!Own) return nullptr;

@@ -1054,17 +1054,7 @@ void TBarSubMenuControl::PaintSideBar(TRect R) {
     if (!FLinks) return;
     if (FManager && FManager->Designing()) {
         HDC Dc = Canvas()->Handle();
-        FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNSHADOW));
-        InflateRect(&R, -1, -1);
-        LOGBRUSH LB{};
-        GetObject(BackgroundBrush(), sizeof(LB), &LB);
-        HBRUSH Hatch = CreateHatchBrush(HS_BDIAGONAL, GetSysColor(COLOR_BTNSHADOW));
-        const COLORREF OldBk = SetBkColor(Dc, LB.lbColor);
-        const int OldMode = SetBkMode(Dc, OPAQUE);
-        FillRect(Dc, &R, Hatch);
-        SetBkMode(Dc, OldMode);
-        SetBkColor(Dc, OldBk);
-        DeleteObject(Hatch);
+        DrawDesignPlaceholder(Dc, R, BackgroundBrush());
         return;
     }
     if (auto* P = dynamic_cast<TBarPopupMenu*>(FLinks->OwnerObject())) P->DoPaintBar(Canvas(), R);

@@ -1686,17 +1686,7 @@ void TBarControlContainerControl::Draw(const TRect& Rect, int PaintType) {
     }
     HDC Dc = FParent->Canvas()->Handle();
     TRect R = Rect;
-    FrameRect(Dc, &R, GetSysColorBrush(COLOR_BTNSHADOW));
-    InflateRect(&R, -1, -1);
-    LOGBRUSH LB{};
-    GetObject(FParent->BackgroundBrush(), sizeof(LB), &LB);
-    HBRUSH Hatch = CreateHatchBrush(HS_BDIAGONAL, GetSysColor(COLOR_BTNSHADOW));
-    const COLORREF OldBk = SetBkColor(Dc, LB.lbColor);
-    const int OldMode = SetBkMode(Dc, OPAQUE);
-    FillRect(Dc, &R, Hatch);
-    SetBkMode(Dc, OldMode);
-    SetBkColor(Dc, OldBk);
-    DeleteObject(Hatch);
+    DrawDesignPlaceholder(Dc, R, FParent->BackgroundBrush());
     const String Text = I->Control() ? LoadStr(10561) + I->Control()->Name() : I->Name();
     DrawItemCaption(this, Dc, Text, IsFlat(), true, PaintType == ptRotated, false, true, 1, R);
 }

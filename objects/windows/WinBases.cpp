@@ -99,8 +99,7 @@ void TScroller::SetRange(Integer AXRange, Integer AYRange) {
     }
 }
 
-void TScroller::ScrollTo(Integer X, Integer Y) {
-    if (!Window) return;
+TPoint TScroller::MovePosition(Integer X, Integer Y) {
     const Integer NewX = std::clamp(X, 0, XRange), NewY = std::clamp(Y, 0, YRange);
     const Integer DX = XPos - NewX, DY = YPos - NewY;
     if (DX != 0) {
@@ -111,6 +110,13 @@ void TScroller::ScrollTo(Integer X, Integer Y) {
         OnScrollY(Window, NewY);
         YPos = NewY;
     }
+    return TPoint(DX, DY);
+}
+
+void TScroller::ScrollTo(Integer X, Integer Y) {
+    if (!Window) return;
+    const TPoint Moved = MovePosition(X, Y);
+    const Integer DX = Moved.X, DY = Moved.Y;
     HWND H = WindowHandle();
     if (!H) return;
     if (DX == 0 && DY == 0) {

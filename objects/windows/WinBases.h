@@ -68,6 +68,8 @@ public:
 
 protected:
     HWND WindowHandle() const;  // nullptr while the window has none
+    // The position clamped to the ranges, listeners told first; answers old minus new position.
+    TPoint MovePosition(Integer X, Integer Y);
     static Integer PosToBar(Integer Pos, Integer Range);
     static Integer BarToPos(Integer Bar, Integer Range);
     void SetThumb(int Bar, Integer BarPos, bool Redraw);
