@@ -1327,6 +1327,12 @@ void TBarManager::HandleOwnerFormMessage(UINT Message, WPARAM WParam, LPARAM LPa
         if (LOWORD(WParam) == WA_INACTIVE && IsOwnBarWindow(reinterpret_cast<HWND>(LParam))) break;
         const bool Nested = FUpdatingFloatingBars;
         UpdateFloatingBars(LOWORD(WParam) != WA_INACTIVE, reinterpret_cast<HWND>(LParam));
+        // The active MDI child's caption and bars follow the frame; while customizing only its
+        // deactivation does, as the dialog is what is active then.
+        if (!Nested && FOwnerForm && FOwnerForm->FormStyle() == fsMDIForm && (WParam == 0 || !IsCustomizing()))
+            if (const HWND Client = FOwnerForm->ClientHandle())
+                if (const HWND Child = reinterpret_cast<HWND>(SendMessage(Client, WM_MDIGETACTIVE, 0, 0)))
+                    SendMessage(Child, WM_ACTIVATE, WParam, LParam);
         // The locked form activated while customizing: the dialog is what the user works in. It gets the
         // form's window as the one that lost activation, so it does not send the message back.
         if (!Nested && LOWORD(WParam) != WA_INACTIVE && FCustomizing && FOwnerForm && FOwnerForm->HandleAllocated() &&

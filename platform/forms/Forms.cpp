@@ -87,6 +87,7 @@ BEGIN_MESSAGE_MAP(TCustomForm, TCustomControl)
     MESSAGE_HANDLER(WM_GETMINMAXINFO, WMGetMinMaxInfo)
     MESSAGE_HANDLER(WM_SYSCOMMAND, WMSysCommand)
     MESSAGE_HANDLER(WM_HELP, WMHelp)
+    MESSAGE_HANDLER(WM_MDIGETACTIVE, WMMDIGetActive)
     MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey)
     MESSAGE_HANDLER(CM_RELEASE, CMRelease)
 END_MESSAGE_MAP
@@ -380,6 +381,19 @@ void TCustomForm::WMActivate(TMessage& M) {
 }
 
 void TCustomForm::WMClose(TMessage&) { Close(); }
+
+// The frame stands in for the MDI client window: the active child's window, and through LParam (when
+// given) whether that child is maximized.
+void TCustomForm::WMMDIGetActive(TMessage& M) {
+    if (FFormStyle != fsMDIForm) {
+        INHERITED_MESSAGE(M);
+        return;
+    }
+    TCustomForm* C = ActiveMDIChild();
+    const HWND H = C && C->HandleAllocated() ? C->Handle() : nullptr;
+    if (M.LParam) *reinterpret_cast<BOOL*>(M.LParam) = H && IsZoomed(H);
+    M.Result = reinterpret_cast<LRESULT>(H);
+}
 
 void TCustomForm::WMGetMinMaxInfo(TMessage& M) {
     DefaultHandler(M);

@@ -74,6 +74,9 @@ public:
     // An MDI frame (fsMDIForm) answers its active MDI child. The layer has no MDI client window of its
     // own: a frame form that keeps children overrides this.
     virtual TCustomForm* ActiveMDIChild() const { return nullptr; }
+    // The window that answers the MDI client's messages (WM_MDIGETACTIVE): an MDI frame's own window,
+    // as there is no separate client window; nullptr for other forms or before the window exists.
+    HWND ClientHandle() const { return FFormStyle == fsMDIForm && HandleAllocated() ? FHandle : nullptr; }
     void SetFormStyle(TFormStyle V);
     TPosition Position() const { return FPosition; }
     void SetPosition(TPosition V) { FPosition = V; }
@@ -121,6 +124,7 @@ protected:
     void WMGetMinMaxInfo(TMessage& M);
     void WMSysCommand(TMessage& M);
     void WMHelp(TMessage& M);
+    void WMMDIGetActive(TMessage& M);
     void CMDialogKey(TMessage& M);
     void CMRelease(TMessage& M);
 

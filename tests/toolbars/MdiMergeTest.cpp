@@ -637,3 +637,65 @@ TEST_F(MdiMergeTest, TheChildsButtonsRunAlongAVerticalMainMenu) {
     TBarItemLinks* L = FrameMenu->ItemLinks();
     for (int I = 0; I < L->GetShownLinkCount(); ++I) EXPECT_LE(L->GetShownLink(I)->ItemRect.Bottom, Min.Top);
 }
+
+// The frame's activation reaches its active child once, with the same parameters; while customizing only
+// a WParam of exactly 0 does (a deactivation of a minimized frame is not 0). No active child, or a frame
+// that is no MDI frame, passes nothing on.
+TEST_F(MdiMergeTest, FrameActivationReachesTheActiveChild) {
+    std::vector<std::pair<WPARAM, LPARAM>> ToA, ToB;
+    auto Record = [](TForm* F, std::vector<std::pair<WPARAM, LPARAM>>& To) {
+        TWndMethod Old = F->WindowProc;
+        F->WindowProc = [&To, Old](TMessage& M) {
+            if (M.Msg == WM_ACTIVATE) To.emplace_back(M.WParam, M.LParam);
+            Old(M);
+        };
+        return Old;
+    };
+    const TWndMethod OldA = Record(A.Form, ToA), OldB = Record(B.Form, ToB);
+    // The stand-in children are top-level windows: the active child is also the active window, so that
+    // the focus an activated child takes moves no activation of its own.
+    auto MakeActive = [&](TForm* Child) {
+        Frame->Activate(Child);
+        if (Child) SetActiveWindow(Child->Handle());
+        Pump();
+        ToA.clear();
+        ToB.clear();
+    };
+    MakeActive(A.Form);
+    const LPARAM Other = reinterpret_cast<LPARAM>(B.Form->Handle());
+    const WPARAM MinimizedOff = MAKEWPARAM(WA_INACTIVE, 1);
+    struct TCase {
+        bool Customizing;
+        WPARAM WParam;
+        bool Passed;
+    } Cases[] = {
+        {false, WA_ACTIVE, true},      {false, WA_CLICKACTIVE, true}, {false, WA_INACTIVE, true},
+        {false, MinimizedOff, true},   {true, WA_INACTIVE, true},     {true, WA_ACTIVE, false},
+        {true, WA_CLICKACTIVE, false}, {true, MinimizedOff, false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "customizing " << C.Customizing << ", wParam " << C.WParam);
+        ToA.clear();
+        FM->SetCustomizingState(C.Customizing);
+        FM->HandleOwnerFormMessage(WM_ACTIVATE, C.WParam, Other);
+        FM->SetCustomizingState(false);
+        if (C.Passed) EXPECT_EQ(ToA, (std::vector<std::pair<WPARAM, LPARAM>>{{C.WParam, Other}}));
+        else EXPECT_TRUE(ToA.empty());
+    }
+    EXPECT_TRUE(ToB.empty());
+    // Another active child gets it instead; then none, and a frame turned normal form, pass nothing.
+    MakeActive(B.Form);
+    FM->HandleOwnerFormMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(ToA.empty());
+    EXPECT_EQ(ToB.size(), 1u);
+    MakeActive(nullptr);
+    FM->HandleOwnerFormMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    MakeActive(A.Form);
+    Frame->SetFormStyle(fsNormal);
+    FM->HandleOwnerFormMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    Frame->SetFormStyle(fsMDIForm);
+    EXPECT_TRUE(ToA.empty());
+    EXPECT_TRUE(ToB.empty());
+    A.Form->WindowProc = OldA;
+    B.Form->WindowProc = OldB;
+}

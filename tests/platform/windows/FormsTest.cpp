@@ -283,3 +283,39 @@ TEST_F(FormsTest, HintShowsAfterThePauseWithoutTakingTheActivation) {
     Application->ProcessMessages();
     EXPECT_FALSE(IsWindowVisible(Application->HintWindow()->Handle()));
 }
+
+// An MDI frame's window answers WM_MDIGETACTIVE for the client window the layer does not make: the
+// active child's window and, through LParam, whether that child is maximized. Other forms have no client.
+TEST_F(FormsTest, MdiFrameAnswersItsActiveChild) {
+    struct TFrame : TForm {
+        TFrame() : TForm(Application, TCreateNew{}) { AfterConstruction(); }
+        TCustomForm* ActiveMDIChild() const override { return Child; }
+        TCustomForm* Child = nullptr;
+    };
+    auto* Frame = new TFrame();
+    auto* Child = new TForm(Application, TCustomForm::TCreateNew{});
+    Child->AfterConstruction();
+    Child->SetFormStyle(fsMDIChild);
+    Frame->Child = Child;
+    Frame->Show();
+    Child->Show();
+    auto Ask = [](HWND Client, BOOL* Maximized) {
+        return reinterpret_cast<HWND>(SendMessage(Client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(Maximized)));
+    };
+    // Not a frame yet: no client window, and its window does not answer for one.
+    EXPECT_EQ(Frame->ClientHandle(), nullptr);
+    EXPECT_EQ(Ask(Frame->Handle(), nullptr), nullptr);
+    Frame->SetFormStyle(fsMDIForm);
+    ASSERT_EQ(Frame->ClientHandle(), Frame->Handle());
+    BOOL Maximized = TRUE;
+    EXPECT_EQ(Ask(Frame->ClientHandle(), &Maximized), Child->Handle());
+    EXPECT_FALSE(Maximized);
+    Child->SetWindowState(wsMaximized);
+    EXPECT_EQ(Ask(Frame->ClientHandle(), &Maximized), Child->Handle());
+    EXPECT_TRUE(Maximized);
+    EXPECT_EQ(Ask(Frame->ClientHandle(), nullptr), Child->Handle());  // LParam 0: only the window
+    Frame->Child = nullptr;
+    Maximized = TRUE;
+    EXPECT_EQ(Ask(Frame->ClientHandle(), &Maximized), nullptr);
+    EXPECT_FALSE(Maximized);
+}
