@@ -2,7 +2,7 @@
 
 #include "components/Fields.h"
 #include "components/LookUps.h"
-#include "WaitCursor.h"
+#include "platform/forms/WaitCursor.h"
 
 #include "objects/Compare.h"
 #include "objects/tools/DrawHelpers.h"
@@ -344,7 +344,7 @@ TCatItem* TCustomCat::FindBySymbolAndPipeDepth(const String& Symbol, const Strin
 
 void TCustomCat::ResolveLinks() {
     if (!FItems) return;
-    TCatWaitCursor Wait;
+    TWaitCursor Wait;
     for (TObject* O : *FItems) {
         auto* Item = static_cast<TCatItem*>(O);
         Item->SetOwner(this);

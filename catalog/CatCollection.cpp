@@ -1,7 +1,7 @@
 #include "CatCollection.h"
 
 #include "RecordView.h"
-#include "WaitCursor.h"
+#include "platform/forms/WaitCursor.h"
 
 #include "objects/Compare.h"
 #include "objects/ObjStream.h"
@@ -154,7 +154,7 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
     Integer BadCount = 0;
     // Index entries share the texts of equal producers.
     TTextCache Producers;
-    TCatWaitCursor Wait;
+    TWaitCursor Wait;
     try {
         // The header is checked by the versioned stream; the whole file is then read at once.
         QByteArray Bytes;

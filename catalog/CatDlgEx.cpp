@@ -2,7 +2,7 @@
 
 #include "CatItemForm.h"
 #include "CatListBox.h"
-#include "WaitCursor.h"
+#include "platform/forms/WaitCursor.h"
 
 #include "components/ComponentTypes.h"
 #include "components/Split.h"
@@ -112,7 +112,7 @@ bool TF_CatEx::EditMode() const {
 }
 
 void TF_CatEx::SetCatDlg(TCatDlg* Dlg) {
-    TCatWaitCursor Wait;
+    TWaitCursor Wait;
     SetFormStyle(fsStayOnTop);
     FCatDlg = Dlg;
     FCat = Dlg ? Dlg->Cat() : nullptr;

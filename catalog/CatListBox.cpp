@@ -1,6 +1,6 @@
 #include "CatListBox.h"
 
-#include "WaitCursor.h"
+#include "platform/forms/WaitCursor.h"
 
 #include "objects/ObjStream.h"
 #include "objects/tools/DrawHelpers.h"
@@ -133,7 +133,7 @@ bool TCustomCatListBox::Passes(TCatItem* Item) const {
 }
 
 void TCustomCatListBox::FillItems() {
-    TCatWaitCursor Wait;
+    TWaitCursor Wait;
     FLastIndex = -1;
     TStrings* Rows = Items();
     Rows->BeginUpdate();

@@ -1,6 +1,6 @@
 #include "server/CopyData.h"
 
-#include "catalog/WaitCursor.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/core/Codec.h"
 #include "platform/hostlink/HostLink.h"
 #include "server/CatalogModules.h"
@@ -182,7 +182,7 @@ int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
             THostPicture Pic;
             bool Rendered;
             {
-                TCatWaitCursor Wait;
+                TWaitCursor Wait;
                 Rendered = P->Render(HandleOf(FPicHandle), Pic);
             }
             const bool Sent = Rendered && SendPicture(Pic);
@@ -240,7 +240,7 @@ int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
         case 15: {
             if (!IntoArea(Block, FConvertName, Code)) return -1;
             if (!GDrawingFiles) return Malformed("no CAD module is built into this server");
-            TCatWaitCursor Wait;
+            TWaitCursor Wait;
             return GDrawingFiles->RewriteAsDwg(AreaFileName(FConvertName, 0)) ? 1 : -1;
         }
         case 16:
@@ -302,7 +302,7 @@ bool TCopyDataObject::LoadPictureFromFile() {
     THostPictures* P = NeedPictures();
     if (!P) throw ECatalogNotAvailable(QStringLiteral("Pictures are not available in this server"));
     THostPicture Pic;
-    TCatWaitCursor Wait;
+    TWaitCursor Wait;
     const uint32_t H = P->LoadFromFile(AreaFileName(FParams, 8), Pic);
     if (!H) return false;
     if (SendPicture(Pic)) return true;
