@@ -124,22 +124,35 @@ void Win::InvalidateFrame(TWnd* W) {
     WakeUp();
 }
 
+bool Win::OffScreen(const TWnd* W) {
+    while (W->IsChild()) W = W->Parent;
+    const QRect R = W->Rect.ToQRect();  // screen coordinates
+    if (R.isEmpty()) return false;
+    const int N = MonitorCount();
+    for (int I = 0; I < N; ++I) {
+        MONITORINFO Info;
+        if (GetMonitorInfo(MonitorAt(I), &Info) && Info.rcMonitor.ToQRect().intersects(R)) return false;
+    }
+    return true;
+}
+
 TWnd* Win::NextPaintWindow(TWnd* Filter) {
     std::function<TWnd*(TWnd*)> Walk = [&](TWnd* W) -> TWnd* {
         if (!(W->Style & WS_VISIBLE) || Locked(W)) return nullptr;
+        if (!W->IsChild() && OffScreen(W)) return nullptr;
         if (!W->Update.isEmpty() || W->NcDirty || W->InternalPaint) return W;
         for (TWnd* C : W->Children)
             if (TWnd* R = Walk(C)) return R;
         return nullptr;
     };
-    if (Filter) return Walk(Filter);
+    if (Filter) return OffScreen(Filter) ? nullptr : Walk(Filter);
     for (TWnd* T : TopLevels())
         if (TWnd* R = Walk(T)) return R;
     return nullptr;
 }
 
 void Win::PaintNow(TWnd* W, bool Children) {
-    if (!Get(W) || !Visible(W) || Locked(W)) return;
+    if (!Get(W) || !Visible(W) || Locked(W) || OffScreen(W)) return;
     if (!W->Update.isEmpty() || W->NcDirty || W->InternalPaint) Send(W, WM_PAINT, 0, 0);
     if (Get(W) && !W->Update.isEmpty()) {
         W->Update = QRegion();
@@ -519,6 +532,11 @@ bool Win::ScrollThumbRect(TWnd* W, int Bar, TRect* Thumb) {
 
 void Win::DefNcPaint(TWnd* W) {
     if (!Visible(W)) return;
+    if (OffScreen(W)) {
+        // Drawn when the window comes onto a screen.
+        W->NcDirty = true;
+        return;
+    }
     HDC Dc = GetWindowDC(W);
     if (!Dc) return;
     TRect Whole(0, 0, W->Rect.Width(), W->Rect.Height());

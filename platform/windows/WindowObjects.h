@@ -92,6 +92,9 @@ void SetImageSize(TWnd* W);
 void RecalcClient(TWnd* W, bool SendCalc);
 TWnd* HitWindow(TPoint Screen, int* Hit, bool SendHitTest);  // deepest window under a point
 bool Visible(const TWnd* W);
+// The window's top-level window lies wholly off every monitor: it gets no paint messages (what is invalid
+// waits) until part of it comes onto a screen.
+bool OffScreen(const TWnd* W);
 bool Enabled(const TWnd* W);
 // Painting
 void InvalidateClient(TWnd* W, const QRegion& R, bool Erase);

@@ -273,6 +273,63 @@ TEST_F(WindowModelTest, StandardFrameGivesClientAreaHitCodesAndPaintsTheCaption)
     EXPECT_EQ(WindowPixel(Other, 50, CapY), Rgb(GetSysColor(COLOR_ACTIVECAPTION)));
 }
 
+// The default screen is one 1024x768 monitor at (0, 0).
+TEST_F(WindowModelTest, WindowOffEveryScreenIsNotPaintedTillPartOfItComesOnOne) {
+    struct TCase {
+        TRect R;
+        bool OnScreen;
+    };
+    const TCase Cases[] = {
+        {Bounds(-1500, -1500, 300, 200), false}, {Bounds(-300, 100, 300, 200), false},
+        {Bounds(-299, 100, 300, 200), true},     {Bounds(1024, 100, 300, 200), false},
+        {Bounds(1023, 100, 300, 200), true},     {Bounds(100, -200, 300, 200), false},
+        {Bounds(100, -199, 300, 200), true},     {Bounds(100, 768, 300, 200), false},
+        {Bounds(100, 767, 300, 200), true},
+    };
+    for (const TCase& T : Cases) {
+        SCOPED_TRACE(testing::Message() << T.R.Left << "," << T.R.Top);
+        Log.clear();
+        HWND W = Make(FormStyle, 0, T.R);
+        HWND Child = Make(WS_CHILD | WS_VISIBLE, 0, Bounds(10, 10, 50, 40), W);
+        Drain();
+        UpdateWindow(W);
+        SetWindowText(W, QStringLiteral("Renamed"));
+        EXPECT_EQ(Count(W, WM_PAINT) > 0, T.OnScreen);
+        EXPECT_EQ(Count(W, WM_NCPAINT) > 0, T.OnScreen);
+        EXPECT_EQ(Count(Child, WM_PAINT) > 0, T.OnScreen);
+        const int CapY = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+        const QRgb Caption = Rgb(GetSysColor(COLOR_ACTIVECAPTION));
+        EXPECT_EQ(WindowPixel(W, 150, CapY) == Caption, T.OnScreen);
+        if (!T.OnScreen) {
+            // What was left unpainted is painted, frame and children too, once part of it shows.
+            SetWindowPos(W, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Drain();
+            EXPECT_EQ(Count(W, WM_PAINT), 1);
+            EXPECT_EQ(Count(W, WM_NCPAINT), 1);
+            EXPECT_EQ(Count(Child, WM_PAINT), 1);
+            EXPECT_EQ(WindowPixel(W, 150, CapY), Caption);
+        }
+        DestroyWindow(W);
+        Drain();
+    }
+}
+
+TEST_F(WindowModelTest, WindowOnASecondMonitorIsPainted) {
+    SetScreenGeometry({{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)},
+                       {QRect(1024, 0, 800, 600), QRect(1024, 0, 800, 600)}});
+    HWND Second = Make(FormStyle, 0, Bounds(1300, 100, 300, 200));
+    HWND Beyond = Make(FormStyle, 0, Bounds(1824, 100, 300, 200));
+    HWND Below = Make(FormStyle, 0, Bounds(1300, 600, 300, 200));
+    Drain();
+    EXPECT_EQ(Count(Second, WM_PAINT), 1);
+    EXPECT_EQ(Count(Beyond, WM_PAINT), 0);
+    EXPECT_EQ(Count(Below, WM_PAINT), 0);
+    // Beyond the second monitor's bottom but still above the first one's.
+    SetWindowPos(Below, nullptr, 900, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Drain();
+    EXPECT_EQ(Count(Below, WM_PAINT), 1);
+}
+
 TEST_F(WindowModelTest, CustomFrameIsPaintedIntoTheSameImageAndHitTested) {
     const COLORREF Red = RGB(255, 0, 0);
     HWND W = Make(PopupStyle & ~WS_BORDER, WS_EX_TOOLWINDOW, Bounds(100, 100, 120, 60), nullptr,
