@@ -28,6 +28,11 @@ void TQVField0::SetRecord(TQVDBRecord* Value) {
     if (Value) Value->AttachField(Self);
 }
 
+void TQVField0::ChangeName(const String& NewName) {
+    inherited::ChangeName(NewName);
+    if (FRecord) FRecord->FieldRenamed();
+}
+
 Integer TQVField0::GetIndex() const {
     return FRecord ? FRecord->IndexOfField(const_cast<TCustomQVField*>(static_cast<const TCustomQVField*>(this))) : -1;
 }

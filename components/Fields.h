@@ -85,6 +85,7 @@ public:
 
 protected:
     void ReadState(TReader* Reader) override;
+    void ChangeName(const String& NewName) override;
 
 private:
     friend class TQVDBRecord;

@@ -254,6 +254,26 @@ TCustomQVField* TQVDBRecord::GetField(Integer Index) const {
 
 void TQVDBRecord::AssignField(Integer Index, TCustomQVField* Source) { GetField(Index)->Assign(Source); }
 
+namespace {
+bool IsAsciiName(QStringView S) {
+    for (QChar C : S)
+        if (C.unicode() >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
+TCustomQVField* TQVDBRecord::FindField(const String& Name) const {
+    if (!IsAsciiName(Name)) return TCustomQVDBRecord::FindField(Name);
+    if (FIndexStale) {
+        FAsciiIndex.clear();
+        for (TCustomQVField* F : FFields)
+            if (IsAsciiName(F->Name())) FAsciiIndex.emplace(F->Name(), F);
+        FIndexStale = false;
+    }
+    const auto It = FAsciiIndex.find(QStringView(Name));
+    return It == FAsciiIndex.end() ? nullptr : It->second;
+}
+
 void TQVDBRecord::AttachField(TCustomQVField* Field) {
     if (!Field || std::find(FFields.begin(), FFields.end(), Field) != FFields.end()) return;
     if (FindField(Field->Name())) {
@@ -261,6 +281,7 @@ void TQVDBRecord::AttachField(TCustomQVField* Field) {
         return;
     }
     FFields.push_back(Field);
+    if (!FIndexStale && IsAsciiName(Field->Name())) FAsciiIndex.emplace(Field->Name(), Field);
     Field->FRecord = this;
     Field->FreeNotification(this);
 }
@@ -269,6 +290,7 @@ void TQVDBRecord::DetachField(TCustomQVField* Field) {
     auto It = std::find(FFields.begin(), FFields.end(), Field);
     if (It == FFields.end()) return;
     FFields.erase(It);
+    FIndexStale = true;
     Field->FRecord = nullptr;
     Field->RemoveFreeNotification(this);
 }
@@ -293,6 +315,7 @@ void TQVDBRecord::Notification(TComponent* AComponent, TOperation Operation) {
     if (It != FFields.end()) {
         (*It)->FRecord = nullptr;
         FFields.erase(It);
+        FIndexStale = true;
     }
 }
 

@@ -10,8 +10,10 @@
 //   - the registry: below Path\RecordName\FieldName, value "F" (text or formula) and "V" (typed value).
 // Fields are matched back by name, so streams stay readable when fields are added, removed or moved.
 #include "components/Fields.h"
+#include "platform/core/NameHash.h"
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class TCustomQVDBRecord;
@@ -38,8 +40,8 @@ public:
     TObject* LinkObject() const { return FLinkObject; }
     const std::vector<TComponent*>& Consumers() const { return FConsumers; }
 
-    // The first field whose Name equals Name ignoring case; nil when none.
-    TCustomQVField* FindField(const String& Name) const;
+    // The first field whose Name equals Name ignoring case (AnsiSameText); nil when none.
+    virtual TCustomQVField* FindField(const String& Name) const;
     Integer IndexOfField(TCustomQVField* Field) const;
     void UpdateControls();
     // False at the first field with an invalid control (the rest are not checked).
@@ -93,6 +95,7 @@ public:
     void DetachField(TCustomQVField* Field);
     // Frees every field, last first.
     void ClearFields();
+    TCustomQVField* FindField(const String& Name) const override;
 
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
@@ -100,7 +103,16 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    friend class TQVField0;
+    // An attached field took another name.
+    void FieldRenamed() { FIndexStale = true; }
+
     std::vector<TCustomQVField*> FFields;
+    // The first field of each ASCII name, found ignoring case: an ASCII name is the same text only as
+    // another ASCII name, so other names are still compared one by one. Rebuilt when a field leaves or
+    // is renamed.
+    mutable std::unordered_map<QString, TCustomQVField*, TNameHash, TNameEqual> FAsciiIndex;
+    mutable bool FIndexStale = false;
 };
 
 // The fields of several records in sequence.

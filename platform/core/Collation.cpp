@@ -209,8 +209,25 @@ inline QChar FoldAscii(QChar C) {
 
 int AnsiCompareStr(QStringView S1, QStringView S2) { return Collate(S1, S2, false); }
 int AnsiCompareText(QStringView S1, QStringView S2) { return Collate(S1, S2, true); }
-bool AnsiSameStr(QStringView S1, QStringView S2) { return Collate(S1, S2, false) == 0; }
-bool AnsiSameText(QStringView S1, QStringView S2) { return Collate(S1, S2, true) == 0; }
+namespace {
+bool IsAscii(QStringView S) {
+    for (QChar C : S)
+        if (C.unicode() >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
+// Between ASCII texts the collation tells apart exactly what an ordinal comparison does (each character
+// has weights of its own; a left-out one keeps its place at the last level), so names compare without
+// building keys.
+bool AnsiSameStr(QStringView S1, QStringView S2) {
+    if (IsAscii(S1) && IsAscii(S2)) return S1 == S2;
+    return Collate(S1, S2, false) == 0;
+}
+bool AnsiSameText(QStringView S1, QStringView S2) {
+    if (IsAscii(S1) && IsAscii(S2)) return S1.compare(S2, Qt::CaseInsensitive) == 0;
+    return Collate(S1, S2, true) == 0;
+}
 
 String AnsiUpperCase(QStringView S) {
     String R = S.toString();

@@ -11,22 +11,30 @@
 
 // ---- Enumerations ----
 
-TEnumInfo::TEnumInfo(const char* TypeName, const char* Names) : FTypeName(QString::fromLatin1(TypeName)) {
-    for (const QString& Part : QString::fromLatin1(Names).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString N = Part.trimmed();
-        if (!N.isEmpty()) FNames.push_back(N);
-    }
+TEnumInfo::TEnumInfo(const char* TypeName, const char* Names)
+    : FTypeName(QString::fromLatin1(TypeName)), FRaw(Names) {}
+
+const QStringList& TEnumInfo::List() const {
+    std::call_once(FSplit, [this] {
+        for (const QString& Part : QString::fromLatin1(FRaw).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString N = Part.trimmed();
+            if (!N.isEmpty()) FNames.push_back(N);
+        }
+    });
+    return FNames;
 }
 
 String TEnumInfo::Name(Int64 Value) const {
-    if (Value < 0 || Value >= FNames.size()) return String();
-    return FNames[static_cast<int>(Value)];
+    const QStringList& L = List();
+    if (Value < 0 || Value >= L.size()) return String();
+    return L[static_cast<int>(Value)];
 }
 
 int TEnumInfo::Value(const String& Name) const {
+    const QStringList& L = List();
     const String N = Name.trimmed();
-    for (int I = 0; I < FNames.size(); ++I)
-        if (FNames[I].compare(N, Qt::CaseInsensitive) == 0) return I;
+    for (int I = 0; I < L.size(); ++I)
+        if (L[I].compare(N, Qt::CaseInsensitive) == 0) return I;
     return -1;
 }
 
@@ -35,16 +43,16 @@ const TEnumInfo& BooleanEnumInfo() {
     return Info;
 }
 
-const char* ReflectionDetail::OrdTypeName(TOrdType T) {
+String ReflectionDetail::OrdTypeName(TOrdType T) {
     switch (T) {
-        case otSByte: return "ShortInt";
-        case otUByte: return "Byte";
-        case otSWord: return "SmallInt";
-        case otUWord: return "Word";
-        case otSLong: return "Integer";
-        case otULong: return "Cardinal";
+        case otSByte: return QStringLiteral("ShortInt");
+        case otUByte: return QStringLiteral("Byte");
+        case otSWord: return QStringLiteral("SmallInt");
+        case otUWord: return QStringLiteral("Word");
+        case otSLong: return QStringLiteral("Integer");
+        case otULong: return QStringLiteral("Cardinal");
     }
-    return "Integer";
+    return QStringLiteral("Integer");
 }
 
 Int64 TPropInfo::MinValue() const {
@@ -114,15 +122,28 @@ TComponent* LookupRootOf(TObject* Obj) {
     return C->Owner() ? C->Owner() : C;
 }
 
+// The indexes of a class's own members, made by its first look-up: registering a class builds none.
+// Of two members whose names differ only in case the later one is found, as it always was.
+const TClassInfo& Indexed(const TClassInfo& Info) {
+    std::call_once(const_cast<TClassInfo&>(Info).Indexed, [&Info] {
+        auto& I = const_cast<TClassInfo&>(Info);
+        for (int K = 0; K < static_cast<int>(I.Properties.size()); ++K) I.PropIndex.insert_or_assign(I.Properties[K].Name, K);
+        for (int K = 0; K < static_cast<int>(I.Methods.size()); ++K) I.MethodIndex.insert_or_assign(I.Methods[K].Name, K);
+        for (int K = 0; K < static_cast<int>(I.Fields.size()); ++K) I.FieldIndex.insert_or_assign(I.Fields[K].Name, K);
+    });
+    return Info;
+}
+
 // A published member by name (any case), from the class itself up through its ancestors.
 template <class T>
-const T* FindMember(TClass Class, const String& Name, QHash<QString, int> TClassInfo::*Index,
+const T* FindMember(TClass Class, const String& Name, TClassInfo::TIndex TClassInfo::*Index,
                     std::vector<T> TClassInfo::*Members) {
-    const String Key = Name.toLower();
+    const QStringView Key(Name);
     for (TClass C = Class; C; C = C->ClassParent())
         if (const TClassInfo* I = InfoOf(C)) {
-            const auto It = (I->*Index).constFind(Key);
-            if (It != (I->*Index).cend()) return &(I->*Members)[static_cast<std::size_t>(*It)];
+            const auto& Map = Indexed(*I).*Index;
+            const auto It = Map.find(Key);
+            if (It != Map.end()) return &(I->*Members)[static_cast<std::size_t>(It->second)];
         }
     return nullptr;
 }
@@ -132,7 +153,7 @@ const T* FindMember(TClass Class, const String& Name, QHash<QString, int> TClass
 template <class T>
 class TMemberCache {
 public:
-    const T* Find(TClass Class, const String& Name, QHash<QString, int> TClassInfo::*Index,
+    const T* Find(TClass Class, const String& Name, TClassInfo::TIndex TClassInfo::*Index,
                   std::vector<T> TClassInfo::*Members) {
         const auto It = FMap.find(TKeyView{Class, Name});
         if (It != FMap.end()) return It->second;

@@ -33,6 +33,7 @@
 // predicate that answers false keeps it out.
 #include "Component.h"
 #include "Event.h"
+#include "NameHash.h"
 #include "Set.h"
 #include "Value.h"
 
@@ -41,6 +42,8 @@
 
 #include <any>
 #include <functional>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,19 +56,24 @@ enum TFloatType : uint8_t { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 // Value names of an enumeration: names and order are part of the form-resource format.
 class TEnumInfo {
 public:
-    // Names is the comma-separated list of the enumerators, as the ENUM macro spells it.
+    // Names is the comma-separated list of the enumerators, as the ENUM macro spells it; it is split on
+    // first use (registering a class that publishes the type only keeps the pointer).
     TEnumInfo(const char* TypeName, const char* Names);
     const String& TypeName() const { return FTypeName; }
-    int Count() const { return static_cast<int>(FNames.size()); }
-    const QStringList& Names() const { return FNames; }
+    int Count() const { return static_cast<int>(List().size()); }
+    const QStringList& Names() const { return List(); }
     // Name of Value; empty when out of range.
     String Name(Int64 Value) const;
     // Value of Name (ignoring case); -1 when no value has that name.
     int Value(const String& Name) const;
 
 private:
+    const QStringList& List() const;
+
     String FTypeName;
-    QStringList FNames;
+    const char* FRaw;
+    mutable std::once_flag FSplit;
+    mutable QStringList FNames;
 };
 
 // Declares an enumeration (values from 0 in order) together with its value names:
@@ -140,7 +148,10 @@ struct TClassInfo {
     std::vector<TPropInfo> Properties;
     std::vector<TMethodEntry> Methods;
     std::vector<TFieldInfo> Fields;
-    QHash<QString, int> PropIndex, MethodIndex, FieldIndex;  // lower-case name -> position
+    // Name (ignoring case) -> position; made by the first look-up, not when the class registers.
+    using TIndex = std::unordered_map<QString, int, TNameHash, TNameEqual>;
+    TIndex PropIndex, MethodIndex, FieldIndex;
+    std::once_flag Indexed;
 };
 
 // ---- Lookup ----
@@ -290,7 +301,7 @@ constexpr TOrdType OrdTypeOf() {
     else if constexpr (sizeof(T) == 2) return std::is_signed_v<T> ? otSWord : otUWord;
     else return std::is_signed_v<T> ? otSLong : otULong;
 }
-const char* OrdTypeName(TOrdType T);
+String OrdTypeName(TOrdType T);
 }  // namespace ReflectionDetail
 
 // Fills the tables of class C (used through BEGIN_CLASS ... END_CLASS).
@@ -298,7 +309,7 @@ template <class C>
 class TClassBuilder {
 public:
     explicit TClassBuilder(TMetaClass& Meta) : FMeta(Meta), FInfo(new TClassInfo) { Meta.Info = FInfo; }
-    ~TClassBuilder() { Finish(FMeta, *FInfo); }
+    ~TClassBuilder() = default;
     TClassBuilder(const TClassBuilder&) = delete;
     TClassBuilder& operator=(const TClassBuilder&) = delete;
 
@@ -307,55 +318,55 @@ public:
     void End() const {}
 
     template <class R, class W>
-    TClassBuilder& Property(const char* Name, R Reader, W Writer) {
+    TClassBuilder& Property(const String& Name, R Reader, W Writer) {
         using namespace ReflectionDetail;
         using V = typename ValueOf<C, R>::Type;
         constexpr bool RO = std::is_null_pointer_v<W>;
         TPropInfo& P = NewProp(Name);
         P.ReadOnly = RO;
-        auto Self = [](TObject* O) { return static_cast<C*>(O); };
+        // Accessors capture only the member (a pointer fits in std::function without an allocation).
 
         if constexpr (std::is_same_v<V, bool>) {
             P.Kind = tkBoolean;
             P.Enum = &BooleanEnumInfo();
             P.TypeName = QStringLiteral("Boolean");
-            P.GetOrd = [Reader, Self](TObject* O) -> Int64 { return Read(Reader, Self(O)) ? 1 : 0; };
+            P.GetOrd = [Reader](TObject* O) -> Int64 { return Read(Reader, static_cast<C*>(O)) ? 1 : 0; };
             if constexpr (!RO)
-                P.SetOrd = [Writer, Self](TObject* O, Int64 X) { ReflectionDetail::Write(Writer, Self(O), X != 0); };
+                P.SetOrd = [Writer](TObject* O, Int64 X) { ReflectionDetail::Write(Writer, static_cast<C*>(O), X != 0); };
         } else if constexpr (std::is_same_v<V, QChar>) {
             P.Kind = tkChar;
             P.TypeName = QStringLiteral("Char");
-            P.GetOrd = [Reader, Self](TObject* O) -> Int64 { return QChar(Read(Reader, Self(O))).unicode(); };
+            P.GetOrd = [Reader](TObject* O) -> Int64 { return QChar(Read(Reader, static_cast<C*>(O))).unicode(); };
             if constexpr (!RO)
-                P.SetOrd = [Writer, Self](TObject* O, Int64 X) {
-                    ReflectionDetail::Write(Writer, Self(O), QChar(static_cast<char16_t>(X)));
+                P.SetOrd = [Writer](TObject* O, Int64 X) {
+                    ReflectionDetail::Write(Writer, static_cast<C*>(O), QChar(static_cast<char16_t>(X)));
                 };
         } else if constexpr (std::is_integral_v<V> && sizeof(V) == 8) {
             P.Kind = tkInt64;
             P.TypeName = QStringLiteral("Int64");
-            P.GetOrd = [Reader, Self](TObject* O) -> Int64 { return static_cast<Int64>(Read(Reader, Self(O))); };
+            P.GetOrd = [Reader](TObject* O) -> Int64 { return static_cast<Int64>(Read(Reader, static_cast<C*>(O))); };
             if constexpr (!RO)
-                P.SetOrd = [Writer, Self](TObject* O, Int64 X) {
-                    ReflectionDetail::Write(Writer, Self(O), static_cast<V>(X));
+                P.SetOrd = [Writer](TObject* O, Int64 X) {
+                    ReflectionDetail::Write(Writer, static_cast<C*>(O), static_cast<V>(X));
                 };
         } else if constexpr (std::is_integral_v<V>) {
             P.Kind = tkInteger;
             P.OrdType = OrdTypeOf<V>();
-            P.TypeName = QLatin1String(OrdTypeName(P.OrdType));
-            P.GetOrd = [Reader, Self](TObject* O) -> Int64 { return static_cast<Int64>(Read(Reader, Self(O))); };
+            P.TypeName = OrdTypeName(P.OrdType);
+            P.GetOrd = [Reader](TObject* O) -> Int64 { return static_cast<Int64>(Read(Reader, static_cast<C*>(O))); };
             if constexpr (!RO)
-                P.SetOrd = [Writer, Self](TObject* O, Int64 X) {
-                    ReflectionDetail::Write(Writer, Self(O), static_cast<V>(X));
+                P.SetOrd = [Writer](TObject* O, Int64 X) {
+                    ReflectionDetail::Write(Writer, static_cast<C*>(O), static_cast<V>(X));
                 };
         } else if constexpr (std::is_enum_v<V>) {
             static_assert(HasEnumInfo<V>, "declare the enumeration with ENUM or ENUM_NAMES");
             P.Kind = tkEnumeration;
             P.Enum = &EnumInfoOf<V>();
             P.TypeName = P.Enum->TypeName();
-            P.GetOrd = [Reader, Self](TObject* O) -> Int64 { return static_cast<Int64>(Read(Reader, Self(O))); };
+            P.GetOrd = [Reader](TObject* O) -> Int64 { return static_cast<Int64>(Read(Reader, static_cast<C*>(O))); };
             if constexpr (!RO)
-                P.SetOrd = [Writer, Self](TObject* O, Int64 X) {
-                    ReflectionDetail::Write(Writer, Self(O), static_cast<V>(X));
+                P.SetOrd = [Writer](TObject* O, Int64 X) {
+                    ReflectionDetail::Write(Writer, static_cast<C*>(O), static_cast<V>(X));
                 };
         } else if constexpr (IsTSet<V>::value) {
             using E = typename V::Element;
@@ -363,58 +374,58 @@ public:
             P.Kind = tkSet;
             P.Enum = &EnumInfoOf<E>();
             P.TypeName = QStringLiteral("set of ") + P.Enum->TypeName();
-            P.GetOrd = [Reader, Self](TObject* O) -> Int64 {
-                return static_cast<Int64>(V(Read(Reader, Self(O))).ToBits());
+            P.GetOrd = [Reader](TObject* O) -> Int64 {
+                return static_cast<Int64>(V(Read(Reader, static_cast<C*>(O))).ToBits());
             };
             if constexpr (!RO)
-                P.SetOrd = [Writer, Self](TObject* O, Int64 X) {
-                    ReflectionDetail::Write(Writer, Self(O), V::FromBits(static_cast<uint64_t>(X)));
+                P.SetOrd = [Writer](TObject* O, Int64 X) {
+                    ReflectionDetail::Write(Writer, static_cast<C*>(O), V::FromBits(static_cast<uint64_t>(X)));
                 };
         } else if constexpr (std::is_floating_point_v<V>) {
             P.Kind = tkFloat;
             P.FloatType = std::is_same_v<V, float> ? ftSingle : std::is_same_v<V, double> ? ftDouble : ftExtended;
             P.TypeName = std::is_same_v<V, float> ? QStringLiteral("Single")
                          : std::is_same_v<V, double> ? QStringLiteral("Double") : QStringLiteral("Extended");
-            P.GetFloat = [Reader, Self](TObject* O) -> long double { return Read(Reader, Self(O)); };
+            P.GetFloat = [Reader](TObject* O) -> long double { return Read(Reader, static_cast<C*>(O)); };
             if constexpr (!RO)
-                P.SetFloat = [Writer, Self](TObject* O, long double X) {
-                    ReflectionDetail::Write(Writer, Self(O), static_cast<V>(X));
+                P.SetFloat = [Writer](TObject* O, long double X) {
+                    ReflectionDetail::Write(Writer, static_cast<C*>(O), static_cast<V>(X));
                 };
         } else if constexpr (std::is_same_v<V, QString>) {
             P.Kind = tkString;
             P.TypeName = QStringLiteral("String");
-            P.GetStr = [Reader, Self](TObject* O) -> String { return Read(Reader, Self(O)); };
+            P.GetStr = [Reader](TObject* O) -> String { return Read(Reader, static_cast<C*>(O)); };
             if constexpr (!RO)
-                P.SetStr = [Writer, Self](TObject* O, const String& X) { ReflectionDetail::Write(Writer, Self(O), X); };
+                P.SetStr = [Writer](TObject* O, const String& X) { ReflectionDetail::Write(Writer, static_cast<C*>(O), X); };
         } else if constexpr (std::is_pointer_v<V> && std::is_base_of_v<TObject, std::remove_pointer_t<V>>) {
             using T = std::remove_pointer_t<V>;
             P.Kind = tkClass;
             P.ClassFn = &T::StaticClass;
             P.IsReference = std::is_base_of_v<TComponent, T>;
-            P.GetObj = [Reader, Self](TObject* O) -> TObject* { return Read(Reader, Self(O)); };
+            P.GetObj = [Reader](TObject* O) -> TObject* { return Read(Reader, static_cast<C*>(O)); };
             if constexpr (!RO)
-                P.SetObj = [Writer, Self](TObject* O, TObject* X) {
+                P.SetObj = [Writer](TObject* O, TObject* X) {
                     T* Typed = X ? dynamic_cast<T*>(X) : nullptr;
                     if (X && !Typed)
                         throw EInvalidCast(QStringLiteral("Invalid class typecast: %1 is not a %2")
                                                .arg(X->ClassName(), T::StaticClass()->ClassName()));
-                    ReflectionDetail::Write(Writer, Self(O), Typed);
+                    ReflectionDetail::Write(Writer, static_cast<C*>(O), Typed);
                 };
         } else if constexpr (IsTEvent<V>::value) {
             P.Kind = tkMethod;
             P.EventType = &typeid(V);
-            P.GetEventId = [Reader, Self](TObject* O) -> TEventBase { return Read(Reader, Self(O)); };
-            P.GetEvent = [Reader, Self](TObject* O) -> std::any { return V(Read(Reader, Self(O))); };
+            P.GetEventId = [Reader](TObject* O) -> TEventBase { return Read(Reader, static_cast<C*>(O)); };
+            P.GetEvent = [Reader](TObject* O) -> std::any { return V(Read(Reader, static_cast<C*>(O))); };
             P.MakeEvent = [](TObject* Instance, const TMethodEntry* E) -> std::any {
                 V Event;
                 if (E) Event.BindEntry(Instance, E);
                 return Event;
             };
             if constexpr (!RO)
-                P.SetEvent = [Writer, Self](TObject* O, const std::any& X) {
+                P.SetEvent = [Writer](TObject* O, const std::any& X) {
                     const V* Event = std::any_cast<V>(&X);
                     if (!Event) throw EPropertyError(QStringLiteral("Event of another type"));
-                    ReflectionDetail::Write(Writer, Self(O), *Event);
+                    ReflectionDetail::Write(Writer, static_cast<C*>(O), *Event);
                 };
         } else {
             static_assert(DependentFalse<V>, "this type cannot be a published property");
@@ -466,22 +477,22 @@ public:
         Last().StoredFn = [Predicate](TObject* O) { return (static_cast<C*>(O)->*Predicate)(); };
         return *this;
     }
-    TClassBuilder& TypeName(const char* Name) {
-        Last().TypeName = QString::fromLatin1(Name);
+    TClassBuilder& TypeName(const String& Name) {
+        Last().TypeName = Name;
         return *this;
     }
 
     template <class M>
-    TClassBuilder& Method(const char* Name, M Member) {
-        FInfo->Methods.push_back(MakeMethodEntry(QString::fromLatin1(Name), Member));
+    TClassBuilder& Method(const String& Name, M Member) {
+        FInfo->Methods.push_back(MakeMethodEntry(Name, Member));
         return *this;
     }
 
     template <class B, class T>
-    TClassBuilder& Field(const char* Name, T* B::*Member) {
+    TClassBuilder& Field(const String& Name, T* B::*Member) {
         static_assert(std::is_base_of_v<TComponent, T>, "published fields hold components");
         TFieldInfo F;
-        F.Name = QString::fromLatin1(Name);
+        F.Name = Name;
         F.ClassFn = &T::StaticClass;
         F.Get = [Member](TObject* O) -> TObject* { return static_cast<C*>(O)->*Member; };
         F.Set = [Member](TObject* O, TObject* X) {
@@ -496,33 +507,21 @@ public:
     }
 
 private:
-    TPropInfo& NewProp(const char* Name) {
-        TPropInfo P;
-        P.Name = QString::fromLatin1(Name);
+    TPropInfo& NewProp(const String& Name) {
+        TPropInfo& P = FInfo->Properties.emplace_back();
+        P.Name = Name;
         P.Owner = &FMeta;
-        P.Index = static_cast<int>(FInfo->Properties.size());
-        FInfo->Properties.push_back(std::move(P));
-        return FInfo->Properties.back();
+        P.Index = static_cast<int>(FInfo->Properties.size()) - 1;
+        return P;
     }
     TPropInfo& Last() {
         if (FInfo->Properties.empty()) throw EPropertyError(QStringLiteral("Property modifier without a property"));
         return FInfo->Properties.back();
     }
-    static void Finish(TMetaClass& Meta, TClassInfo& Info);
 
     TMetaClass& FMeta;
     TClassInfo* FInfo;
 };
-
-template <class C>
-void TClassBuilder<C>::Finish(TMetaClass&, TClassInfo& Info) {
-    for (int I = 0; I < static_cast<int>(Info.Properties.size()); ++I)
-        Info.PropIndex.insert(Info.Properties[I].Name.toLower(), I);
-    for (int I = 0; I < static_cast<int>(Info.Methods.size()); ++I)
-        Info.MethodIndex.insert(Info.Methods[I].Name.toLower(), I);
-    for (int I = 0; I < static_cast<int>(Info.Fields.size()); ++I)
-        Info.FieldIndex.insert(Info.Fields[I].Name.toLower(), I);
-}
 
 // Defines Class::StaticClass() with the published members listed up to END_CLASS.
 #define BEGIN_CLASS(Class, Parent)                                              \
@@ -539,13 +538,14 @@ void TClassBuilder<C>::Finish(TMetaClass&, TClassInfo& Info) {
         return M;                                                               \
     }
 
-#define PROPERTY(Name, Read, Write) .Property(Name, Read, Write)
-#define PROPERTY_READONLY(Name, Read) .Property(Name, Read, nullptr)
+// Names are string literals, kept as static text (no copy per member).
+#define PROPERTY(Name, Read, Write) .Property(QStringLiteral(Name), Read, Write)
+#define PROPERTY_READONLY(Name, Read) .Property(QStringLiteral(Name), Read, nullptr)
 // An event kept in a data member, read and written there: EVENT("OnChange", &TFoo::FOnChange).
-#define EVENT(Name, Member) .Property(Name, Member, Member)
+#define EVENT(Name, Member) .Property(QStringLiteral(Name), Member, Member)
 #define DEFAULT(Value) .Default(Value)
 #define NODEFAULT .NoDefault()
 #define STORED(Value) .Stored(Value)
-#define TYPE_NAME(Name) .TypeName(Name)
-#define PUBLISHED_METHOD(Name, Member) .Method(Name, Member)
-#define PUBLISHED_FIELD(Name, Member) .Field(Name, Member)
+#define TYPE_NAME(Name) .TypeName(QStringLiteral(Name))
+#define PUBLISHED_METHOD(Name, Member) .Method(QStringLiteral(Name), Member)
+#define PUBLISHED_FIELD(Name, Member) .Field(QStringLiteral(Name), Member)

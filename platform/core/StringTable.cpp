@@ -32,12 +32,17 @@ TTable& Table() {
 }
 
 String Unescape(QStringView Raw, const QString& Source, int Line) {
+    qsizetype Next = Raw.indexOf(u'\\');
+    if (Next < 0) return Raw.toString();
     String R;
     R.reserve(Raw.size());
     for (qsizetype I = 0; I < Raw.size(); ++I) {
-        const QChar C = Raw.at(I);
-        if (C != u'\\') {
-            R += C;
+        // Plain text up to the next backslash in one piece.
+        if (Next < I) Next = Raw.indexOf(u'\\', I);
+        if (Next < 0) Next = Raw.size();
+        if (Next > I) {
+            R.append(Raw.mid(I, Next - I));
+            I = Next - 1;
             continue;
         }
         if (++I >= Raw.size()) BadLine(Source, Line, QStringLiteral("a backslash ends the line"));

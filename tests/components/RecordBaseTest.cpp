@@ -132,6 +132,41 @@ TEST(RecordBase, ASecondFieldOfTheSameNameIsRefused) {
     EXPECT_EQ(Dup->GetIndex(), -1);
 }
 
+// Fields are found by name ignoring case after each change of the record: attached, renamed, detached,
+// freed.
+TEST(RecordBase, FindFieldFollowsAttachRenameDetachAndFree) {
+    TComponent Owner(nullptr);
+    auto* R = new TQVDBRecord(&Owner);
+    auto* A = AddField(R, "PF_A");
+    auto* B = AddField(R, "PF_B");
+    auto* C = AddField(R, "PF_C");
+    struct TCase {
+        const char* Name;
+        TCustomQVField* Expected;
+    };
+    for (const TCase& T : {TCase{"pf_a", A}, TCase{"PF_B", B}, TCase{"Pf_c", C}, TCase{"PF_D", nullptr},
+                           TCase{"PF_", nullptr}, TCase{"PF_AB", nullptr}, TCase{"", nullptr},
+                           TCase{"PF_\xC4\x84", nullptr}})  // PF_Ą
+        EXPECT_EQ(R->FindField(QString::fromUtf8(T.Name)), T.Expected) << T.Name;
+    B->SetName(QStringLiteral("PF_X"));
+    EXPECT_EQ(R->FindField(QStringLiteral("pf_b")), nullptr);
+    EXPECT_EQ(R->FindField(QStringLiteral("pf_x")), B);
+    // Renamed to a name another field had: the first one in the record is found.
+    A->SetName(QStringLiteral("PF_Y"));
+    C->SetName(QStringLiteral("PF_A"));
+    EXPECT_EQ(R->FindField(QStringLiteral("PF_A")), C);
+    R->DetachField(C);
+    EXPECT_EQ(R->FindField(QStringLiteral("PF_A")), nullptr);
+    EXPECT_EQ(R->FindField(QStringLiteral("PF_Y")), A);
+    delete C;
+    auto* D = AddField(R, "PF_A");
+    EXPECT_EQ(R->FindField(QStringLiteral("pf_a")), D);
+    delete B;
+    EXPECT_EQ(R->FindField(QStringLiteral("PF_X")), nullptr);
+    EXPECT_EQ(R->FindField(QStringLiteral("PF_Y")), A);
+    EXPECT_EQ(R->GetFieldCount(), 2);
+}
+
 TEST(RecordBase, LinkingFiresOnlyForANewObjectUnlessSilent) {
     TComponent Owner(nullptr), X(nullptr);
     auto* R = new TQVDBRecord(&Owner);

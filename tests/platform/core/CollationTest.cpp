@@ -81,6 +81,31 @@ TEST(Collation, LevelsAndPunctuation) {
     }
 }
 
+// Equality answers as the full comparison does, also where ASCII texts are compared without keys:
+// every pair of short texts over characters that have weights of their own, share a letter, or are left
+// out at the first levels (the hyphen, the apostrophe, a control character).
+TEST(Collation, SameTextAgreesWithTheComparison) {
+    const QString Alphabet = QStringLiteral("aAbB1 -'_~") + QChar(0x01) + QChar(0x7F);
+    QStringList Texts{QString()};
+    for (QChar C : Alphabet) Texts.push_back(QString(C));
+    for (QChar C : Alphabet)
+        for (QChar D : Alphabet) Texts.push_back(QString(C) + D);
+    for (int I = 0; I < 0x80; ++I) Texts.push_back(QString(QChar(I)) + QStringLiteral("x"));
+    // Beside ASCII: look-alikes of ASCII letters and digits, Polish letters.
+    for (const char* U : {"\u212A", "\u0130", "\u0131", "\u017F", "\u00DF", "\u0661", "\u00A0", "\u00AD", "\u0105", "\u0104",
+                          "\uFF41", "\u00E9"})
+        Texts.push_back(QString::fromUtf8(U));
+    for (const QString& A : Texts)
+        for (const QString& B : Texts) {
+            ASSERT_EQ(AnsiSameText(A, B), AnsiCompareText(A, B) == 0) << A.toStdString() << " / " << B.toStdString();
+            ASSERT_EQ(AnsiSameStr(A, B), AnsiCompareStr(A, B) == 0) << A.toStdString() << " / " << B.toStdString();
+        }
+    EXPECT_TRUE(AnsiSameText(QStringLiteral("PF_Symbol"), QStringLiteral("pf_SYMBOL")));
+    EXPECT_FALSE(AnsiSameText(QStringLiteral("co-op"), QStringLiteral("coop")));
+    EXPECT_FALSE(AnsiSameText(QStringLiteral("a-b"), QStringLiteral("ab-")));
+    EXPECT_FALSE(AnsiSameStr(QStringLiteral("PF_Symbol"), QStringLiteral("PF_symbol")));
+}
+
 TEST(Collation, CaseMappingKeepsLength) {
     EXPECT_EQ(AnsiUpperCase(QStringLiteral("zażółć gęślą jaźń")), QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ"));
     EXPECT_EQ(AnsiLowerCase(QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ 1")), QStringLiteral("zażółć gęślą jaźń 1"));

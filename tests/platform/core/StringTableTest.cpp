@@ -19,6 +19,27 @@ TEST(StringTable, LoadsAResourceWithEscapes) {
     EXPECT_TRUE(StringTableIds().contains(990003));
 }
 
+// Escapes anywhere in the text: first, last, side by side, between plain runs.
+TEST(StringTable, EscapesAtEveryPlace) {
+    struct TCase {
+        const char16_t* Line;
+        const char16_t* Text;
+    };
+    const TCase Cases[] = {
+        {u"990040=plain", u"plain"},
+        {u"990040=\\nfirst", u"\nfirst"},
+        {u"990040=last\\s", u"last "},
+        {u"990040=\\t\\\\\\u0041", u"\t\\A"},
+        {u"990040=a\\nb\\rc", u"a\nb\rc"},
+        {u"990040=\\u017Bó\\u0142w", u"Żółw"},
+        {u"990040=", u""},
+    };
+    for (const TCase& C : Cases) {
+        RegisterStringTableText(QStringView(C.Line), QStringLiteral("escapes"));
+        EXPECT_EQ(LoadStr(990040), QString::fromUtf16(C.Text)) << QString::fromUtf16(C.Line).toStdString();
+    }
+}
+
 TEST(StringTable, MissingEntryIsEmpty) {
     EXPECT_TRUE(LoadStr(990999).isEmpty());
     EXPECT_TRUE(FmtLoadStr(990999, {1}).isEmpty());
