@@ -1,6 +1,7 @@
 // Reading and writing components through form resources, the resource index, and the list of forms and
 // data modules that references between modules resolve against.
 #include "FormResources.h"
+#include "FormTextParser.h"
 
 #include "Collection.h"
 #include "MemoryStream.h"
@@ -231,36 +232,61 @@ class TFormReader : public TReader {
 public:
     explicit TFormReader(TLoadSession& Session) : FSession(Session) {}
 
-    void ReadRoot(TComponent* Root, const TFormObject& O) {
+    // Reads the text into Root, whose header Parser has just read; components are made as their
+    // objects come, with no tree of the text in between.
+    void ReadRoot(TComponent* Root, TFormTextParser& Parser, const TFormTextParser::THeader& H) {
         FRoot = FLookupRoot = Root;
         FOwner = Root;
         FParent = nullptr;
-        if (!O.Name.isEmpty() && !Root->IsDesigning() && Root->Name() != O.Name)
-            Root->SetName(UniqueRootName(Root, O.Name));
+        FParser = &Parser;
+        if (!H.Name.isEmpty() && !Root->IsDesigning() && Root->Name() != H.Name)
+            Root->SetName(UniqueRootName(Root, H.Name));
         Root->IncludeState(csLoading);
         Root->IncludeState(csReading);
         AddLoaded(Root);
-        FCurrent = &O;
         FComponent = Root;
+        const int Depth = Parser.Depth();
         Root->ReadState(this);
+        // A ReadState that did not read its data leaves it unread, as if it were not there.
+        if (Parser.Depth() == Depth) Parser.SkipRest();
         Root->ExcludeState(csReading);
+        Parser.ExpectEndOfText();
     }
 
     void ReadData(TComponent* Instance) override {
-        if (!FCurrent) TReader::ReadData(Instance);
-        const TFormObject* O = FCurrent;
+        if (!FParser || FParser->Depth() == 0) TReader::ReadData(Instance);
         TComponent* OldComponent = FComponent;
-        FComponent = Instance;
-        for (const TFormProperty& P : O->Properties) ReadProperty(Instance, P);
         TComponent* OldParent = FParent;
         TComponent* OldOwner = FOwner;
-        FParent = Instance->GetChildParent();
-        FOwner = Instance->GetChildOwner();
-        if (!FOwner) FOwner = FRoot;
-        for (const TFormObject& Child : O->Children) ReadComponent(Child);
+        FComponent = Instance;
+        bool Children = false;
+        TFormTextParser::THeader H;
+        for (bool Done = false; !Done;) {
+            switch (FParser->Next()) {
+                case TFormTextParser::itEnd:
+                    FParser->ReadEnd();
+                    Done = true;
+                    break;
+                case TFormTextParser::itProperty:
+                    FParser->ReadProperty(FProp);
+                    ReadProperty(Instance, FProp);
+                    break;
+                case TFormTextParser::itObject:
+                    if (!Children) {
+                        // Asked once the properties before the first child are set.
+                        Children = true;
+                        FParent = Instance->GetChildParent();
+                        FOwner = Instance->GetChildOwner();
+                        if (!FOwner) FOwner = FRoot;
+                    }
+                    FParser->ReadHeader(H);
+                    ReadComponent(H);
+                    FComponent = Instance;
+                    break;
+            }
+        }
         FParent = OldParent;
         FOwner = OldOwner;
-        FCurrent = O;
         FComponent = OldComponent;
     }
 
@@ -282,7 +308,7 @@ public:
     }
 
     void ReadProperty(TPersistent* Instance, const TFormProperty& Prop) override {
-        FPropName = Prop.Name;
+        TFormTextParser::Assign(FPropName, Prop.Name);
         try {
             if (!Prop.Name.contains(QLatin1Char('.'))) {
                 if (const TPropInfo* P = GetPropInfo(Instance, Prop.Name))
@@ -496,7 +522,7 @@ private:
         return Result;
     }
 
-    void ReadComponent(const TFormObject& O) {
+    void ReadComponent(const TFormTextParser::THeader& O) {
         TComponent* C = nullptr;
         bool Created = false;
         try {
@@ -538,15 +564,14 @@ private:
         AddLoaded(C);
         const bool Inherited = O.Kind == fkInherited;
         if (Inherited) C->Updating();
-        const TFormObject* OldCurrent = FCurrent;
         TComponent* OldLookupRoot = FLookupRoot;
-        FCurrent = &O;
         if (O.Kind == fkInline) FLookupRoot = C;
         try {
             if (O.Position >= 0) (FParent ? FParent : FRoot)->SetChildOrder(C, O.Position);
+            const int Depth = FParser->Depth();
             C->ReadState(this);
+            if (FParser->Depth() == Depth) FParser->SkipRest();
         } catch (...) {
-            FCurrent = OldCurrent;
             FLookupRoot = OldLookupRoot;
             if (Created) {
                 FreeObject(C);
@@ -556,14 +581,14 @@ private:
             }
             throw;
         }
-        FCurrent = OldCurrent;
         FLookupRoot = OldLookupRoot;
         C->ExcludeState(csReading);
         if (Inherited) C->Updated();
     }
 
     TLoadSession& FSession;
-    const TFormObject* FCurrent = nullptr;
+    TFormTextParser* FParser = nullptr;
+    TFormProperty FProp;  // the property being read, reused from one to the next
     TComponent* FComponent = nullptr;  // component whose data is being read
     String FDefinedName;
     bool FDefinedHit = false;
@@ -679,33 +704,36 @@ bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
         const String Path = FindFormResource(C->ClassName());
         if (Path.isEmpty()) continue;
         const String Text = FormResourceText(C->ClassName());
-        TFormObject O;
-        try {
-            O = ParseFormText(Text);
-        } catch (Exception& E) {
-            E.SetMessage(QStringLiteral("Form resource %1: %2").arg(Path, E.Message()));
-            throw;
-        }
+        TFormTextParser Parser(Text);
+        TFormTextParser::THeader H;
         Found = true;
         TFormReader R(S);
-        R.ReadRoot(Instance, O);
+        try {
+            Parser.ReadRootHeader(H);
+            R.ReadRoot(Instance, Parser, H);
+        } catch (Exception& E) {
+            if (Parser.Failed()) E.SetMessage(QStringLiteral("Form resource %1: %2").arg(Path, E.Message()));
+            throw;
+        }
     }
     if (!Joined) TFormReader::Finish(S);
     return Found;
 }
 
 TComponent* ReadComponentFromText(const String& Text, TComponent* Instance, TComponent* Owner) {
-    const TFormObject O = ParseFormText(Text);
+    TFormTextParser Parser(Text);
+    TFormTextParser::THeader H;
+    Parser.ReadRootHeader(H);
     std::unique_ptr<TComponent, TFreeObject> Made;
     if (!Instance) {
-        TClass Class = FindClass(O.ClassName);
+        TClass Class = FindClass(H.ClassName);
         Made.reset(Class->NewComponent(Owner));
         Instance = Made.get();
     }
     TLoadSession S;
     TSessionScope Scope(&S);
     TFormReader R(S);
-    R.ReadRoot(Instance, O);
+    R.ReadRoot(Instance, Parser, H);
     TFormReader::Finish(S);
     Made.release();
     return Instance;

@@ -1,424 +1,443 @@
 // The text form of form resources: parser and printer.
 #include "FormResources.h"
+#include "FormTextParser.h"
 
 #include <charconv>
 #include <cstring>
 
-namespace {
-bool IsIdentStart(QChar C) {
-    const char16_t U = C.unicode();
-    return (U >= u'A' && U <= u'Z') || (U >= u'a' && U <= u'z') || U == u'_';
-}
-bool IsIdentChar(QChar C) { return IsIdentStart(C) || (C.unicode() >= u'0' && C.unicode() <= u'9'); }
-bool IsDigit(QChar C) { return C.unicode() >= u'0' && C.unicode() <= u'9'; }
-bool IsHexDigit(QChar C) {
-    const char16_t U = C.unicode();
-    return IsDigit(C) || (U >= u'A' && U <= u'F') || (U >= u'a' && U <= u'f');
+TFormTextParser::TFormTextParser(const String& Text)
+    : P(reinterpret_cast<const char16_t*>(Text.constData())), End(P + Text.size()) {
+    if (P < End && *P == 0xFEFF) ++P;
 }
 
-class TFormParser {
-public:
-    explicit TFormParser(const String& Text) : S(Text) {
-        if (S.startsWith(QChar(0xFEFF))) Pos = 1;
+TFormTextParser::TNestingGuard::TNestingGuard(TFormTextParser& AP) : Parser(AP) {
+    if (++Parser.FNesting + Parser.FDepth > MaxNesting) {
+        --Parser.FNesting;
+        Parser.Error(QStringLiteral("Nesting deeper than %1 levels").arg(MaxNesting));
     }
+}
 
-    TFormObject ParseRoot() {
-        SkipSpace();
-        TFormObject O = ParseObject();
-        SkipSpace();
-        if (!AtEnd()) Error(QStringLiteral("Text after the last 'end'"));
-        return O;
-    }
+void TFormTextParser::Error(const String& Message) const {
+    FFailed = true;
+    throw EReadError(QStringLiteral("%1 on line %2").arg(Message).arg(FLine));
+}
 
-private:
-    const String& S;
-    int Pos = 0;
-    int Line = 1;
-    // Objects, lists and collections inside each other: bounded, so that a small damaged or hostile
-    // text cannot exhaust the stack of this recursive reader (or of the writers of its tree).
-    static constexpr int MaxNesting = 256;
-    int Nesting = 0;
-    struct TNestingGuard {
-        TFormParser& P;
-        explicit TNestingGuard(TFormParser& AP) : P(AP) {
-            if (++P.Nesting > MaxNesting) {
-                --P.Nesting;
-                P.Error(QStringLiteral("Nesting deeper than %1 levels").arg(MaxNesting));
-            }
+void TFormTextParser::Expect(char16_t C) {
+    SkipSpace();
+    if (Peek() != C) Error(QStringLiteral("'%1' expected").arg(QChar(C)));
+    Take();
+}
+
+QStringView TFormTextParser::ReadIdentView(bool Dotted) {
+    SkipSpace();
+    if (AtEnd() || !IsIdentStart(*P)) Error(QStringLiteral("Identifier expected"));
+    const char16_t* Start = P;
+    for (;;) {
+        while (P < End && IsIdentChar(*P)) ++P;
+        if (Dotted && P + 1 < End && *P == u'.' && IsIdentStart(P[1])) {
+            ++P;
+            continue;
         }
-        ~TNestingGuard() { --P.Nesting; }
-    };
-
-    bool AtEnd() const { return Pos >= S.size(); }
-    QChar Peek(int Ahead = 0) const { return Pos + Ahead < S.size() ? S.at(Pos + Ahead) : QChar(); }
-    QChar Next() {
-        const QChar C = S.at(Pos++);
-        if (C == QLatin1Char('\n')) ++Line;
-        return C;
+        break;
     }
+    return QStringView(Start, P - Start);
+}
 
-    [[noreturn]] void Error(const String& Message) const {
-        throw EReadError(QStringLiteral("%1 on line %2").arg(Message).arg(Line));
+// The word at the current position when it stands as a keyword (not followed by '=' or '.', as a
+// property of that name would be); empty otherwise.
+QStringView TFormTextParser::KeywordHere() const {
+    if (AtEnd() || !IsIdentStart(*P)) return QStringView();
+    const char16_t* Q = P;
+    while (Q < End && IsIdentChar(*Q)) ++Q;
+    const QStringView Word(P, Q - P);
+    while (Q < End && (*Q == u' ' || *Q == u'\t')) ++Q;
+    if (Q < End && (*Q == u'=' || *Q == u'.')) return QStringView();
+    return Word;
+}
+
+int TFormTextParser::ReadPosition() {
+    SkipSpace();
+    if (Peek() != u'[') return -1;
+    Take();
+    SkipSpace();
+    const char16_t* Start = P;
+    while (P < End && IsDigit(*P)) ++P;
+    if (Start == P) Error(QStringLiteral("Number expected"));
+    const int N = QStringView(Start, P - Start).toInt();
+    Expect(u']');
+    return N;
+}
+
+void TFormTextParser::ExpectEndOfText() {
+    SkipSpace();
+    if (!AtEnd()) Error(QStringLiteral("Text after the last 'end'"));
+}
+
+void TFormTextParser::ReadHeader(THeader& H) {
+    // Objects count with the lists and collections open around them.
+    if (FDepth + FNesting + 1 > MaxNesting) Error(QStringLiteral("Nesting deeper than %1 levels").arg(MaxNesting));
+    H.Line = FLine;
+    const QStringView Kw = ReadIdentView(false);
+    if (Is(Kw, QLatin1StringView("object")))
+        H.Kind = fkObject;
+    else if (Is(Kw, QLatin1StringView("inherited")))
+        H.Kind = fkInherited;
+    else if (Is(Kw, QLatin1StringView("inline")))
+        H.Kind = fkInline;
+    else
+        Error(QStringLiteral("'object' expected"));
+    const QStringView First = ReadIdentView(false);
+    SkipSpace();
+    if (Peek() == u':') {
+        Take();
+        H.Name = First.toString();
+        Assign(H.ClassName, ReadIdentView(false));
+    } else {
+        H.Name = String();
+        Assign(H.ClassName, First);
     }
+    H.Position = ReadPosition();
+    ++FDepth;
+}
 
-    void SkipSpace() {
-        while (!AtEnd()) {
-            const QChar C = Peek();
-            if (C == QLatin1Char('\n') || C == QLatin1Char('\r') || C == QLatin1Char(' ') || C == QLatin1Char('\t'))
-                Next();
-            else
+TFormTextParser::TItem TFormTextParser::Next() {
+    SkipSpace();
+    if (AtEnd()) Error(QStringLiteral("'end' expected"));
+    const QStringView Kw = KeywordHere();
+    if (Kw.isEmpty()) return itProperty;
+    if (Is(Kw, QLatin1StringView("end"))) return itEnd;
+    if (Is(Kw, QLatin1StringView("object")) || Is(Kw, QLatin1StringView("inherited")) ||
+        Is(Kw, QLatin1StringView("inline")))
+        return itObject;
+    return itProperty;
+}
+
+void TFormTextParser::ReadEnd() {
+    ReadIdentView(false);
+    --FDepth;
+}
+
+void TFormTextParser::ReadProperty(TFormProperty& Prop) {
+    Prop.Line = FLine;
+    Assign(Prop.Name, ReadIdentView(true));
+    Expect(u'=');
+    ParseValue(Prop.Value);
+}
+
+void TFormTextParser::SkipRest() {
+    const int Level = FDepth;
+    TFormProperty Prop;
+    THeader H;
+    while (FDepth >= Level) {
+        switch (Next()) {
+            case itEnd: ReadEnd(); break;
+            case itObject: ReadHeader(H); break;
+            case itProperty: ReadProperty(Prop); break;
+        }
+    }
+}
+
+void TFormTextParser::ReadBody(TFormObject& O) {
+    for (;;) {
+        switch (Next()) {
+            case itEnd: ReadEnd(); return;
+            case itObject: O.Children.push_back(ParseObject()); break;
+            case itProperty:
+                O.Properties.emplace_back();
+                ReadProperty(O.Properties.back());
                 break;
         }
     }
+}
 
-    void Expect(QChar C) {
-        SkipSpace();
-        if (Peek() != C) Error(QStringLiteral("'%1' expected").arg(C));
-        Next();
+TFormObject TFormTextParser::ParseObject() {
+    THeader H;
+    ReadHeader(H);
+    TFormObject O;
+    O.Kind = H.Kind;
+    O.Name = H.Name;
+    O.ClassName = H.ClassName;
+    O.Position = H.Position;
+    O.Line = H.Line;
+    ReadBody(O);
+    return O;
+}
+
+TFormObject TFormTextParser::ParseRoot() {
+    SkipSpace();
+    TFormObject O = ParseObject();
+    ExpectEndOfText();
+    return O;
+}
+
+void TFormTextParser::ParseValue(TFormValue& V) {
+    // The value is reused from property to property: clear what the last one left.
+    V.Int = 0;
+    V.Float = 0;
+    if (!V.Str.isNull()) V.Str = String();
+    if (!V.Bytes.isNull()) V.Bytes = QByteArray();
+    if (!V.Names.isEmpty()) V.Names.clear();
+    if (!V.Items.empty()) V.Items.clear();
+    if (!V.Collection.empty()) V.Collection.clear();
+    SkipSpace();
+    const char16_t C = Peek();
+    if (C == u'\'' || C == u'#') {
+        V.Str = ParseString();
+        V.Type = V.Str.size() <= 255 ? vaString : vaLString;
+        return;
     }
+    if (C == u'-' || C == u'+' || C == u'$' || IsDigit(C)) return ParseNumber(V);
+    if (C == u'[') return ParseSet(V);
+    if (C == u'(') return ParseList(V);
+    if (C == u'<') return ParseCollection(V);
+    if (C == u'{') return ParseBinary(V);
+    if (IsIdentStart(C)) {
+        const QStringView Id = ReadIdentView(true);
+        if (Is(Id, QLatin1StringView("True")))
+            V.Type = vaTrue;
+        else if (Is(Id, QLatin1StringView("False")))
+            V.Type = vaFalse;
+        else if (Is(Id, QLatin1StringView("nil")))
+            V.Type = vaNil;
+        else if (Is(Id, QLatin1StringView("Null")))
+            V.Type = vaNull;
+        else {
+            V.Type = vaIdent;
+            V.Str = Id.toString();
+        }
+        return;
+    }
+    if (AtEnd()) Error(QStringLiteral("Value expected"));
+    Error(QStringLiteral("Invalid character '%1'").arg(QChar(C)));
+}
 
-    String ReadIdent(bool Dotted) {
-        SkipSpace();
-        if (!IsIdentStart(Peek())) Error(QStringLiteral("Identifier expected"));
-        const int Start = Pos;
+String TFormTextParser::ParseString() {
+    String Result;
+    for (;;) {
+        // One string token: quoted parts and #codes with nothing between them.
+        bool Any = false;
         for (;;) {
-            while (IsIdentChar(Peek())) Next();
-            if (Dotted && Peek() == QLatin1Char('.') && IsIdentStart(Peek(1))) {
-                Next();
-                continue;
+            if (Peek() == u'\'') {
+                Any = true;
+                Take();
+                for (;;) {
+                    // The characters up to the next quote in one piece.
+                    const char16_t* Start = P;
+                    while (P < End && *P != u'\'' && *P != u'\n' && *P != u'\r') ++P;
+                    if (P > Start) {
+                        if (Result.isNull())
+                            Result = QStringView(Start, P - Start).toString();
+                        else
+                            Result += QStringView(Start, P - Start);
+                    }
+                    if (AtEnd() || *P != u'\'') Error(QStringLiteral("Unterminated string"));
+                    Take();
+                    if (Peek() == u'\'') {
+                        Take();
+                        Result += QLatin1Char('\'');
+                        continue;
+                    }
+                    break;
+                }
+            } else if (Peek() == u'#') {
+                Any = true;
+                Take();
+                uint32_t Code = 0;
+                int Digits = 0;
+                if (Peek() == u'$') {
+                    Take();
+                    while (IsHexDigit(Peek()) && Digits < 8) {
+                        Code = Code * 16 + static_cast<uint32_t>(QString(QChar(Take())).toUInt(nullptr, 16));
+                        ++Digits;
+                    }
+                } else {
+                    while (IsDigit(Peek()) && Digits < 8) {
+                        Code = Code * 10 + static_cast<uint32_t>(Take() - u'0');
+                        ++Digits;
+                    }
+                }
+                if (Digits == 0 || Code > 0x10FFFF) Error(QStringLiteral("Invalid character code"));
+                const char32_t C32 = Code;
+                Result += QString::fromUcs4(&C32, 1);
+            } else {
+                break;
             }
-            break;
         }
-        return S.mid(Start, Pos - Start);
-    }
-
-    // The word at the current position when it stands as a keyword (not followed by '=' or '.', as a
-    // property of that name would be); empty otherwise.
-    QStringView KeywordHere() const {
-        if (AtEnd() || !IsIdentStart(S.at(Pos))) return QStringView();
-        int P = Pos;
-        while (P < S.size() && IsIdentChar(S.at(P))) ++P;
-        const QStringView Word = QStringView(S).mid(Pos, P - Pos);
-        while (P < S.size() && (S.at(P) == QLatin1Char(' ') || S.at(P) == QLatin1Char('\t'))) ++P;
-        if (P < S.size() && (S.at(P) == QLatin1Char('=') || S.at(P) == QLatin1Char('.'))) return QStringView();
-        return Word;
-    }
-    static bool Is(QStringView Word, QLatin1StringView Keyword) {
-        return Word.size() == Keyword.size() && Word.compare(Keyword, Qt::CaseInsensitive) == 0;
-    }
-    // True when the next word is the keyword (not a property of that name).
-    bool AtKeyword(QLatin1StringView Word) const { return Is(KeywordHere(), Word); }
-
-    int ReadPosition() {
+        if (!Any) Error(QStringLiteral("String expected"));
+        // `+` continues the string, usually on the next line.
+        const char16_t* SavePos = P;
+        const int SaveLine = FLine;
         SkipSpace();
-        if (Peek() != QLatin1Char('[')) return -1;
-        Next();
-        SkipSpace();
-        const int Start = Pos;
-        while (IsDigit(Peek())) Next();
-        if (Start == Pos) Error(QStringLiteral("Number expected"));
-        const int N = S.mid(Start, Pos - Start).toInt();
-        Expect(QLatin1Char(']'));
-        return N;
+        if (Peek() == u'+') {
+            Take();
+            SkipSpace();
+            continue;
+        }
+        P = SavePos;
+        FLine = SaveLine;
+        return Result;
     }
+}
 
-    TFormObject ParseObject() {
-        TNestingGuard Guard(*this);
-        TFormObject O;
-        O.Line = Line;
-        const String Kw = ReadIdent(false);
-        if (Kw.compare(QLatin1String("object"), Qt::CaseInsensitive) == 0)
-            O.Kind = fkObject;
-        else if (Kw.compare(QLatin1String("inherited"), Qt::CaseInsensitive) == 0)
-            O.Kind = fkInherited;
-        else if (Kw.compare(QLatin1String("inline"), Qt::CaseInsensitive) == 0)
-            O.Kind = fkInline;
-        else
-            Error(QStringLiteral("'object' expected"));
-        const String First = ReadIdent(false);
+void TFormTextParser::ParseNumber(TFormValue& V) {
+    const char16_t* Start = P;
+    bool Negative = false;
+    if (Peek() == u'-' || Peek() == u'+') {
+        Negative = Take() == u'-';
         SkipSpace();
-        if (Peek() == QLatin1Char(':')) {
-            Next();
-            O.Name = First;
-            O.ClassName = ReadIdent(false);
+    }
+    if (Peek() == u'$') {
+        Take();
+        const char16_t* HexStart = P;
+        while (IsHexDigit(Peek())) Take();
+        if (HexStart == P || P - HexStart > 16) Error(QStringLiteral("Invalid number"));
+        bool Ok = false;
+        const uint64_t U = QStringView(HexStart, P - HexStart).toULongLong(&Ok, 16);
+        if (!Ok) Error(QStringLiteral("Invalid number"));
+        // Negated as unsigned: -$8000000000000000 is the smallest Int64, not an overflow.
+        V = TFormValue::MakeInteger(static_cast<Int64>(Negative ? 0 - U : U));
+        return;
+    }
+    const char16_t* DigitsStart = P;
+    while (P < End && IsDigit(*P)) ++P;
+    bool IsFloat = false;
+    if (Peek() == u'.' && IsDigit(Peek(1))) {
+        IsFloat = true;
+        Take();
+        while (P < End && IsDigit(*P)) ++P;
+    }
+    if ((Peek() == u'E' || Peek() == u'e') &&
+        (IsDigit(Peek(1)) || ((Peek(1) == u'-' || Peek(1) == u'+') && IsDigit(Peek(2))))) {
+        IsFloat = true;
+        Take();
+        if (Peek() == u'-' || Peek() == u'+') Take();
+        while (P < End && IsDigit(*P)) ++P;
+    }
+    if (DigitsStart == P) Error(QStringLiteral("Invalid number"));
+    const char16_t* DigitsEnd = P;
+    TValueType FloatType = vaExtended;
+    if (Peek() == u's' || Peek() == u'S') FloatType = vaSingle;
+    else if (Peek() == u'c' || Peek() == u'C') FloatType = vaCurrency;
+    else if (Peek() == u'd' || Peek() == u'D') FloatType = vaDate;
+    if (FloatType != vaExtended) {
+        IsFloat = true;
+        Take();
+    }
+    if (IsIdentChar(Peek())) Error(QStringLiteral("Invalid number"));
+    if (!IsFloat) {
+        // Digits only here; more than 19 of them (after leading zeros) cannot fit.
+        uint64_t N = 0;
+        bool Overflow = false;
+        for (const char16_t* D = DigitsStart; D < DigitsEnd; ++D) {
+            const uint64_t Digit = *D - u'0';
+            if (N > (UINT64_MAX - Digit) / 10) Overflow = true;
+            N = N * 10 + Digit;
+        }
+        if (Overflow || N > (Negative ? uint64_t(1) << 63 : uint64_t(INT64_MAX))) {
+            P = Start;
+            Error(QStringLiteral("Integer out of range"));
+        }
+        const Int64 I = static_cast<Int64>(Negative ? 0 - N : N);
+        V.Int = I;
+        V.Type = I >= -128 && I <= 127 ? vaInt8 : I >= -32768 && I <= 32767 ? vaInt16
+                 : I >= INT32_MIN && I <= INT32_MAX                           ? vaInt32
+                                                                              : vaInt64;
+        return;
+    }
+    const QByteArray Text = QStringView(DigitsStart, DigitsEnd - DigitsStart).toLatin1();
+    long double F = 0;
+    const auto R = std::from_chars(Text.constData(), Text.constData() + Text.size(), F);
+    if (R.ec != std::errc()) Error(QStringLiteral("Invalid number"));
+    V = TFormValue::MakeFloat(Negative ? -F : F, FloatType);
+}
+
+void TFormTextParser::ParseSet(TFormValue& V) {
+    V.Type = vaSet;
+    Take();
+    SkipSpace();
+    if (Peek() == u']') {
+        Take();
+        return;
+    }
+    for (;;) {
+        SkipSpace();
+        if (IsDigit(Peek())) {
+            const char16_t* Start = P;
+            while (P < End && IsDigit(*P)) ++P;
+            V.Names.push_back(QStringView(Start, P - Start).toString());
         } else {
-            O.ClassName = First;
+            V.Names.push_back(ReadIdentView(false).toString());
         }
-        O.Position = ReadPosition();
+        SkipSpace();
+        if (Peek() == u',') {
+            Take();
+            continue;
+        }
+        Expect(u']');
+        return;
+    }
+}
+
+void TFormTextParser::ParseList(TFormValue& V) {
+    TNestingGuard Guard(*this);
+    V.Type = vaList;
+    Take();
+    for (;;) {
+        SkipSpace();
+        if (Peek() == u')') {
+            Take();
+            return;
+        }
+        if (AtEnd()) Error(QStringLiteral("')' expected"));
+        V.Items.emplace_back();
+        ParseValue(V.Items.back());
+    }
+}
+
+void TFormTextParser::ParseCollection(TFormValue& V) {
+    TNestingGuard Guard(*this);
+    V.Type = vaCollection;
+    Take();
+    for (;;) {
+        SkipSpace();
+        if (Peek() == u'>') {
+            Take();
+            return;
+        }
+        if (!Is(KeywordHere(), QLatin1StringView("item"))) Error(QStringLiteral("'item' expected"));
+        ReadIdentView(false);
+        ReadPosition();  // an item order index carries nothing the items' order does not
+        TFormItem Item;
         for (;;) {
             SkipSpace();
             if (AtEnd()) Error(QStringLiteral("'end' expected"));
-            const QStringView Kw = KeywordHere();
-            if (Is(Kw, QLatin1StringView("end"))) {
-                ReadIdent(false);
-                return O;
+            if (Is(KeywordHere(), QLatin1StringView("end"))) {
+                ReadIdentView(false);
+                break;
             }
-            if (Is(Kw, QLatin1StringView("object")) || Is(Kw, QLatin1StringView("inherited")) ||
-                Is(Kw, QLatin1StringView("inline"))) {
-                O.Children.push_back(ParseObject());
-                continue;
-            }
-            O.Properties.push_back(ParseProperty());
+            Item.Properties.emplace_back();
+            ReadProperty(Item.Properties.back());
         }
+        V.Collection.push_back(std::move(Item));
     }
+}
 
-    TFormProperty ParseProperty() {
-        TFormProperty P;
-        P.Line = Line;
-        P.Name = ReadIdent(true);
-        Expect(QLatin1Char('='));
-        P.Value = ParseValue();
-        return P;
-    }
-
-    TFormValue ParseValue() {
+void TFormTextParser::ParseBinary(TFormValue& V) {
+    Take();
+    QByteArray Hex;
+    for (;;) {
         SkipSpace();
-        const QChar C = Peek();
-        if (C == QLatin1Char('\'') || C == QLatin1Char('#')) return TFormValue::MakeText(ParseString());
-        if (C == QLatin1Char('-') || C == QLatin1Char('+') || C == QLatin1Char('$') || IsDigit(C)) return ParseNumber();
-        if (C == QLatin1Char('[')) return ParseSet();
-        if (C == QLatin1Char('(')) return ParseList();
-        if (C == QLatin1Char('<')) return ParseCollection();
-        if (C == QLatin1Char('{')) return ParseBinary();
-        if (IsIdentStart(C)) {
-            const String Id = ReadIdent(true);
-            if (Id.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return TFormValue::MakeBoolean(true);
-            if (Id.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return TFormValue::MakeBoolean(false);
-            TFormValue V;
-            if (Id.compare(QLatin1String("nil"), Qt::CaseInsensitive) == 0) {
-                V.Type = vaNil;
-                return V;
-            }
-            if (Id.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0) {
-                V.Type = vaNull;
-                return V;
-            }
-            return TFormValue::MakeIdent(Id);
-        }
-        if (AtEnd()) Error(QStringLiteral("Value expected"));
-        Error(QStringLiteral("Invalid character '%1'").arg(C));
+        if (AtEnd()) Error(QStringLiteral("'}' expected"));
+        const char16_t C = Take();
+        if (C == u'}') break;
+        if (!IsHexDigit(C)) Error(QStringLiteral("Invalid binary data"));
+        Hex.append(static_cast<char>(C));
     }
+    if (Hex.size() % 2) Error(QStringLiteral("Odd number of hex digits in binary data"));
+    V = TFormValue::MakeBinary(QByteArray::fromHex(Hex));
+}
 
-    String ParseString() {
-        String Result;
-        for (;;) {
-            // One string token: quoted parts and #codes with nothing between them.
-            bool Any = false;
-            for (;;) {
-                if (Peek() == QLatin1Char('\'')) {
-                    Any = true;
-                    Next();
-                    for (;;) {
-                        // The characters up to the next quote in one piece.
-                        const int Start = Pos;
-                        const QChar* P = S.constData() + Pos;
-                        const QChar* End = S.constData() + S.size();
-                        while (P < End && *P != QLatin1Char('\'') && *P != QLatin1Char('\n') && *P != QLatin1Char('\r'))
-                            ++P;
-                        Pos = static_cast<int>(P - S.constData());
-                        Result += QStringView(S).mid(Start, Pos - Start);
-                        if (AtEnd() || Peek() != QLatin1Char('\'')) Error(QStringLiteral("Unterminated string"));
-                        Next();
-                        if (Peek() == QLatin1Char('\'')) {
-                            Next();
-                            Result += QLatin1Char('\'');
-                            continue;
-                        }
-                        break;
-                    }
-                } else if (Peek() == QLatin1Char('#')) {
-                    Any = true;
-                    Next();
-                    uint32_t Code = 0;
-                    int Digits = 0;
-                    if (Peek() == QLatin1Char('$')) {
-                        Next();
-                        while (IsHexDigit(Peek()) && Digits < 8) {
-                            Code = Code * 16 + static_cast<uint32_t>(QString(Next()).toUInt(nullptr, 16));
-                            ++Digits;
-                        }
-                    } else {
-                        while (IsDigit(Peek()) && Digits < 8) {
-                            Code = Code * 10 + static_cast<uint32_t>(Next().unicode() - u'0');
-                            ++Digits;
-                        }
-                    }
-                    if (Digits == 0 || Code > 0x10FFFF) Error(QStringLiteral("Invalid character code"));
-                    const char32_t C32 = Code;
-                    Result += QString::fromUcs4(&C32, 1);
-                } else {
-                    break;
-                }
-            }
-            if (!Any) Error(QStringLiteral("String expected"));
-            // `+` continues the string, usually on the next line.
-            const int SavePos = Pos, SaveLine = Line;
-            SkipSpace();
-            if (Peek() == QLatin1Char('+')) {
-                Next();
-                SkipSpace();
-                continue;
-            }
-            Pos = SavePos;
-            Line = SaveLine;
-            return Result;
-        }
-    }
-
-    TFormValue ParseNumber() {
-        const int Start = Pos;
-        bool Negative = false;
-        if (Peek() == QLatin1Char('-') || Peek() == QLatin1Char('+')) {
-            Negative = Next() == QLatin1Char('-');
-            SkipSpace();
-        }
-        if (Peek() == QLatin1Char('$')) {
-            Next();
-            const int HexStart = Pos;
-            while (IsHexDigit(Peek())) Next();
-            if (HexStart == Pos || Pos - HexStart > 16) Error(QStringLiteral("Invalid number"));
-            bool Ok = false;
-            const uint64_t U = S.mid(HexStart, Pos - HexStart).toULongLong(&Ok, 16);
-            if (!Ok) Error(QStringLiteral("Invalid number"));
-            // Negated as unsigned: -$8000000000000000 is the smallest Int64, not an overflow.
-            return TFormValue::MakeInteger(static_cast<Int64>(Negative ? 0 - U : U));
-        }
-        const int DigitsStart = Pos;
-        while (IsDigit(Peek())) Next();
-        bool IsFloat = false;
-        if (Peek() == QLatin1Char('.') && IsDigit(Peek(1))) {
-            IsFloat = true;
-            Next();
-            while (IsDigit(Peek())) Next();
-        }
-        if ((Peek() == QLatin1Char('E') || Peek() == QLatin1Char('e')) &&
-            (IsDigit(Peek(1)) || ((Peek(1) == QLatin1Char('-') || Peek(1) == QLatin1Char('+')) && IsDigit(Peek(2))))) {
-            IsFloat = true;
-            Next();
-            if (Peek() == QLatin1Char('-') || Peek() == QLatin1Char('+')) Next();
-            while (IsDigit(Peek())) Next();
-        }
-        if (DigitsStart == Pos) Error(QStringLiteral("Invalid number"));
-        const int DigitsEnd = Pos;
-        TValueType FloatType = vaExtended;
-        if (Peek() == QLatin1Char('s') || Peek() == QLatin1Char('S')) FloatType = vaSingle;
-        else if (Peek() == QLatin1Char('c') || Peek() == QLatin1Char('C')) FloatType = vaCurrency;
-        else if (Peek() == QLatin1Char('d') || Peek() == QLatin1Char('D')) FloatType = vaDate;
-        if (FloatType != vaExtended) {
-            IsFloat = true;
-            Next();
-        }
-        if (IsIdentChar(Peek())) Error(QStringLiteral("Invalid number"));
-        if (!IsFloat) {
-            // Digits only here; more than 19 of them (after leading zeros) cannot fit.
-            uint64_t V = 0;
-            bool Overflow = false;
-            for (int I = DigitsStart; I < DigitsEnd; ++I) {
-                const uint64_t D = S.at(I).unicode() - u'0';
-                if (V > (UINT64_MAX - D) / 10) Overflow = true;
-                V = V * 10 + D;
-            }
-            if (Overflow || V > (Negative ? uint64_t(1) << 63 : uint64_t(INT64_MAX))) {
-                Pos = Start;
-                Error(QStringLiteral("Integer out of range"));
-            }
-            return TFormValue::MakeInteger(static_cast<Int64>(Negative ? 0 - V : V));
-        }
-        const QByteArray Text = S.mid(DigitsStart, DigitsEnd - DigitsStart).toLatin1();
-        long double V = 0;
-        const auto R = std::from_chars(Text.constData(), Text.constData() + Text.size(), V);
-        if (R.ec != std::errc()) Error(QStringLiteral("Invalid number"));
-        return TFormValue::MakeFloat(Negative ? -V : V, FloatType);
-    }
-
-    TFormValue ParseSet() {
-        TFormValue V;
-        V.Type = vaSet;
-        Next();
-        SkipSpace();
-        if (Peek() == QLatin1Char(']')) {
-            Next();
-            return V;
-        }
-        for (;;) {
-            SkipSpace();
-            if (IsDigit(Peek())) {
-                const int Start = Pos;
-                while (IsDigit(Peek())) Next();
-                V.Names.push_back(S.mid(Start, Pos - Start));
-            } else {
-                V.Names.push_back(ReadIdent(false));
-            }
-            SkipSpace();
-            if (Peek() == QLatin1Char(',')) {
-                Next();
-                continue;
-            }
-            Expect(QLatin1Char(']'));
-            return V;
-        }
-    }
-
-    TFormValue ParseList() {
-        TNestingGuard Guard(*this);
-        TFormValue V;
-        V.Type = vaList;
-        Next();
-        for (;;) {
-            SkipSpace();
-            if (Peek() == QLatin1Char(')')) {
-                Next();
-                return V;
-            }
-            if (AtEnd()) Error(QStringLiteral("')' expected"));
-            V.Items.push_back(ParseValue());
-        }
-    }
-
-    TFormValue ParseCollection() {
-        TNestingGuard Guard(*this);
-        TFormValue V;
-        V.Type = vaCollection;
-        Next();
-        for (;;) {
-            SkipSpace();
-            if (Peek() == QLatin1Char('>')) {
-                Next();
-                return V;
-            }
-            if (!AtKeyword(QLatin1StringView("item"))) Error(QStringLiteral("'item' expected"));
-            ReadIdent(false);
-            ReadPosition();  // an item order index carries nothing the items' order does not
-            TFormItem Item;
-            for (;;) {
-                SkipSpace();
-                if (AtEnd()) Error(QStringLiteral("'end' expected"));
-                if (AtKeyword(QLatin1StringView("end"))) {
-                    ReadIdent(false);
-                    break;
-                }
-                Item.Properties.push_back(ParseProperty());
-            }
-            V.Collection.push_back(std::move(Item));
-        }
-    }
-
-    TFormValue ParseBinary() {
-        Next();
-        QByteArray Hex;
-        for (;;) {
-            SkipSpace();
-            if (AtEnd()) Error(QStringLiteral("'}' expected"));
-            const QChar C = Next();
-            if (C == QLatin1Char('}')) break;
-            if (!IsHexDigit(C)) Error(QStringLiteral("Invalid binary data"));
-            Hex.append(static_cast<char>(C.unicode()));
-        }
-        if (Hex.size() % 2) Error(QStringLiteral("Odd number of hex digits in binary data"));
-        return TFormValue::MakeBinary(QByteArray::fromHex(Hex));
-    }
-};
-
+namespace {
 const int LineLength = 64;
 
 String Spaces(int N) { return String(N, QLatin1Char(' ')); }
@@ -492,7 +511,7 @@ void AppendObject(String& Out, const TFormObject& O, int Indent) {
 }
 }  // namespace
 
-TFormObject ParseFormText(const String& Text) { return TFormParser(Text).ParseRoot(); }
+TFormObject ParseFormText(const String& Text) { return TFormTextParser(Text).ParseRoot(); }
 
 String FormObjectToText(const TFormObject& Object) {
     String Out;

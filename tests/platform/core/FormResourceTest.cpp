@@ -204,6 +204,85 @@ TEST_F(FormResources, TextIntoAComponentWithoutOwner) {
     EXPECT_EQ(Root.Gadget1->LoadedCalls, 1);
 }
 
+TEST_F(FormResources, EachPropertyGetsItsOwnValueAsTheTextIsRead) {
+    // Values of every kind one after the other, and a property after a nested object: nothing of one
+    // value reaches the next, and the late property is still set.
+    const String Text = QStringLiteral(
+        "object Temp: TTestModule\n"
+        "  object Gadget1: TGadget\n"
+        "    Heights = (7 8)\n"
+        "    Count = 5\n"
+        "    Options = [goWrap]\n"
+        "    Caption = 'długi'\n"
+        "    Data = {0A0B}\n"
+        "    Hint = ''\n"
+        "    Style = gsFlat\n"
+        "    Big = -$8000000000000000\n"
+        "    Lines.Strings = (\n"
+        "      'a'\n"
+        "      'b')\n"
+        "    Letter = 'x'\n"
+        "  end\n"
+        "  object Gadget2: TGadget\n"
+        "    Caption = 'B'\n"
+        "  end\n"
+        "end\n");
+    TTestModule Root(nullptr, TDataModule::TCreateNew{});
+    ReadComponentFromText(Text, &Root);
+    ASSERT_NE(Root.Gadget1, nullptr);
+    TGadget* G = Root.Gadget1;
+    EXPECT_EQ(G->Heights, (std::vector<Integer>{7, 8}));
+    EXPECT_EQ(G->FCount, 5);
+    EXPECT_TRUE(G->FOptions.Contains(goWrap));
+    EXPECT_EQ(G->FCaption, QStringLiteral("długi"));
+    EXPECT_EQ(G->Data, QByteArray("\x0A\x0B"));
+    EXPECT_TRUE(G->FHint.isEmpty());
+    EXPECT_EQ(G->FStyle, gsFlat);
+    EXPECT_EQ(G->FBig, std::numeric_limits<Int64>::min());
+    ASSERT_EQ(G->Lines()->Count(), 2);
+    EXPECT_EQ(G->Lines()->Strings(1), QStringLiteral("b"));
+    EXPECT_EQ(G->FLetter, QLatin1Char('x'));
+    auto* G2 = dynamic_cast<TGadget*>(Root.FindComponent(QStringLiteral("Gadget2")));
+    ASSERT_NE(G2, nullptr);
+    EXPECT_EQ(G2->FCaption, QStringLiteral("B"));
+    EXPECT_EQ(G2->LoadedCalls, 1);
+
+    const String Late = QStringLiteral(
+        "object G: TGadget\n"
+        "  object Inner: TGadget\n"
+        "    Count = 2\n"
+        "  end\n"
+        "  Caption = 'po'\n"
+        "end\n");
+    TGadget Outer(nullptr);
+    ReadComponentFromText(Late, &Outer);
+    EXPECT_EQ(Outer.FCaption, QStringLiteral("po"));
+    ASSERT_EQ(Outer.ComponentCount(), 1);
+    EXPECT_EQ(static_cast<TGadget*>(Outer.Components(0))->FCount, 2);
+}
+
+TEST_F(FormResources, SyntaxErrorAfterComponentsWereMade) {
+    // Components are made as the text is read: a fault further down still names its line, and a root
+    // made for the text is freed with what it holds.
+    const struct {
+        const char* Text;
+        const char* Message;
+    } Cases[] = {
+        {"object G: TGadget\n  object A: TGadget\n    Count = 1\n  end\n  Count = ?\nend\n", "Invalid character '?' on line 5"},
+        {"object G: TGadget\n  object A: TGadget\n  end\nend\nend\n", "Text after the last 'end' on line 5"},
+        {"object G: TGadget\n  object A: TGadget\n    Caption = 'x'\n", "'end' expected on line 4"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        try {
+            ReadComponentFromText(QString::fromUtf8(C.Text), nullptr, nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& E) {
+            EXPECT_TRUE(E.Message().contains(QString::fromUtf8(C.Message))) << E.Message().toStdString();
+        }
+    }
+}
+
 TEST_F(FormResources, FramePlacedInline) {
     // The frame reads its own resource, then the module's `inline` block changes what it placed.
     const String Text = QStringLiteral(
