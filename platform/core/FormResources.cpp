@@ -260,7 +260,6 @@ public:
         TComponent* OldOwner = FOwner;
         FComponent = Instance;
         bool Children = false;
-        TFormTextParser::THeader H;
         for (bool Done = false; !Done;) {
             switch (FParser->Next()) {
                 case TFormTextParser::itEnd:
@@ -279,8 +278,9 @@ public:
                         FOwner = Instance->GetChildOwner();
                         if (!FOwner) FOwner = FRoot;
                     }
-                    FParser->ReadHeader(H);
-                    ReadComponent(H);
+                    // One header for all: ReadComponent is done with it before it reads the body.
+                    FParser->ReadHeader(FHeader);
+                    ReadComponent(FHeader);
                     FComponent = Instance;
                     break;
             }
@@ -561,7 +561,11 @@ private:
 
         C->IncludeState(csLoading);
         C->IncludeState(csReading);
-        AddLoaded(C);
+        // A component made here is new to the list: no need to look for it there.
+        if (Created)
+            FSession.Loaded.push_back(C);
+        else
+            AddLoaded(C);
         const bool Inherited = O.Kind == fkInherited;
         if (Inherited) C->Updating();
         TComponent* OldLookupRoot = FLookupRoot;
@@ -589,6 +593,7 @@ private:
     TLoadSession& FSession;
     TFormTextParser* FParser = nullptr;
     TFormProperty FProp;  // the property being read, reused from one to the next
+    TFormTextParser::THeader FHeader;
     TComponent* FComponent = nullptr;  // component whose data is being read
     String FDefinedName;
     bool FDefinedHit = false;

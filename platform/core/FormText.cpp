@@ -193,13 +193,13 @@ void TFormTextParser::ParseValue(TFormValue& V) {
     if (C == u'{') return ParseBinary(V);
     if (IsIdentStart(C)) {
         const QStringView Id = ReadIdentView(true);
-        if (Is(Id, QLatin1StringView("True")))
+        if (Is(Id, QLatin1StringView("true")))
             V.Type = vaTrue;
-        else if (Is(Id, QLatin1StringView("False")))
+        else if (Is(Id, QLatin1StringView("false")))
             V.Type = vaFalse;
         else if (Is(Id, QLatin1StringView("nil")))
             V.Type = vaNil;
-        else if (Is(Id, QLatin1StringView("Null")))
+        else if (Is(Id, QLatin1StringView("null")))
             V.Type = vaNull;
         else {
             V.Type = vaIdent;

@@ -102,8 +102,15 @@ private:
     void Expect(char16_t C);
     QStringView ReadIdentView(bool Dotted);
     QStringView KeywordHere() const;
+    // Keyword is lower-case ASCII; a word with other letters is never one.
     static bool Is(QStringView Word, QLatin1StringView Keyword) {
-        return Word.size() == Keyword.size() && Word.compare(Keyword, Qt::CaseInsensitive) == 0;
+        if (Word.size() != Keyword.size()) return false;
+        for (qsizetype I = 0; I < Word.size(); ++I) {
+            char16_t C = Word[I].unicode();
+            if (C >= u'A' && C <= u'Z') C += 32;
+            if (C != char16_t(Keyword[I].unicode())) return false;
+        }
+        return true;
     }
     int ReadPosition();
 
