@@ -1,5 +1,6 @@
 // TEdit and TMemo over the EDIT window.
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/ScreenMeasure.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -84,12 +85,12 @@ void TCustomEdit::Loaded() {
 
 void TCustomEdit::AdjustHeight() {
     if (!FAutoSize || IsLoading()) return;
-    HDC Dc = GetDC(nullptr);
-    HGDIOBJ Old = SelectObject(Dc, reinterpret_cast<HGDIOBJ>(FFont->Handle()));
     TEXTMETRIC TM;
-    GetTextMetrics(Dc, &TM);
-    SelectObject(Dc, Old);
-    ReleaseDC(nullptr, Dc);
+    {
+        const TScreenMeasure Measure;
+        SelectObject(Measure.Dc(), reinterpret_cast<HGDIOBJ>(FFont->Handle()));
+        GetTextMetrics(Measure.Dc(), &TM);
+    }
     // The text and the sunken border with its margins, as a single-line edit needs.
     const int Extra = FBorderStyle == bsSingle ? 8 : 2;
     if (FControlStyle.Contains(csFixedHeight)) SetHeight(TM.tmHeight + Extra);

@@ -2,6 +2,7 @@
 #include "platform/controls/StdCtrls.h"
 
 #include "platform/controls/NativeSupport.h"
+#include "platform/graphics/ScreenMeasure.h"
 
 #include <algorithm>
 
@@ -158,12 +159,18 @@ void TCustomLabel::Paint() {
 void TCustomLabel::AdjustBounds() {
     if (IsLoading() || !FAutoSize) return;
     TRect R = ClientRect();
-    HDC Dc = GetDC(nullptr);
-    Canvas()->SetHandle(Dc);
-    UINT Flags = DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? UINT(DT_WORDBREAK) : 0u);
-    DoDrawText(R, Flags);
-    Canvas()->SetHandle(nullptr);
-    ReleaseDC(nullptr, Dc);
+    {
+        const TScreenMeasure Measure;
+        Canvas()->SetHandle(Measure.Dc());
+        UINT Flags = DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? UINT(DT_WORDBREAK) : 0u);
+        try {
+            DoDrawText(R, Flags);
+        } catch (...) {
+            Canvas()->SetHandle(nullptr);
+            throw;
+        }
+        Canvas()->SetHandle(nullptr);
+    }
     int X = FLeft;
     // A right-aligned label keeps its right edge, a centred one its middle.
     if (FAlignment == taRightJustify) X = FLeft + FWidth - R.Right;

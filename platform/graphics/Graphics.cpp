@@ -7,14 +7,19 @@
 #include "platform/core/Streams.h"
 #include "platform/graphics/Bmp.h"
 #include "platform/graphics/Fonts.h"
+#include "platform/graphics/GdiObjects.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/graphics/Metafiles.h"
 #include "platform/graphics/ScreenInfo.h"
 #include "platform/windows/Resources.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <cstring>
+#include <unordered_map>
 
 // ---- Helpers ----
 
@@ -39,6 +44,70 @@ void WriteAll(TStream* Stream, const QByteArray& D) {
 }
 }  // namespace
 
+// ---- Shared font handles ----
+
+namespace {
+// Fonts of the same description share one handle (the controls of a form mostly have the same font):
+// made for the first, deleted when the last lets it go.
+struct TFontKey {
+    LOGFONT LF;
+    bool operator==(const TFontKey& O) const { return std::memcmp(&LF, &O.LF, sizeof(LOGFONT)) == 0; }
+};
+struct TFontKeyHash {
+    std::size_t operator()(const TFontKey& K) const {
+        static_assert(sizeof(LOGFONT) % sizeof(uint32_t) == 0);
+        uint32_t W[sizeof(LOGFONT) / sizeof(uint32_t)];
+        std::memcpy(W, &K.LF, sizeof W);
+        uint64_t H = 0x9E3779B97F4A7C15ull;
+        for (uint32_t X : W) H = (H ^ X) * 0x100000001B3ull;
+        return std::size_t(H ^ (H >> 32));
+    }
+};
+struct TSharedFonts {
+    QMutex Lock;
+    std::unordered_map<TFontKey, HFONT, TFontKeyHash> ByDescription;
+    std::unordered_map<HGDIOBJ, std::pair<TFontKey, int>> Refs;
+};
+// Never freed: fonts of static objects may let go of their handles after the end of main.
+TSharedFonts& SharedFonts() {
+    static auto* S = new TSharedFonts;
+    return *S;
+}
+
+HFONT AcquireSharedFont(const LOGFONT& LF) {
+    TSharedFonts& S = SharedFonts();
+    QMutexLocker L(&S.Lock);
+    const TFontKey Key{LF};
+    const auto It = S.ByDescription.find(Key);
+    if (It != S.ByDescription.end()) {
+        // Still the font it was made as (a caller may have deleted it behind our back)?
+        const TGdiFont* F = Gdi::Font(It->second);
+        if (F && std::memcmp(&F->LogFont, &LF, sizeof LF) == 0) {
+            ++S.Refs[It->second].second;
+            return It->second;
+        }
+        S.Refs.erase(It->second);
+        S.ByDescription.erase(It);
+    }
+    HFONT H = CreateFontIndirect(&LF);
+    if (!H) return nullptr;
+    S.ByDescription.emplace(Key, H);
+    S.Refs[H] = {Key, 1};
+    return H;
+}
+
+void ReleaseSharedFont(HGDIOBJ H) {
+    TSharedFonts& S = SharedFonts();
+    QMutexLocker L(&S.Lock);
+    const auto It = S.Refs.find(H);
+    if (It == S.Refs.end() || --It->second.second > 0) return;
+    const auto D = S.ByDescription.find(It->second.first);
+    if (D != S.ByDescription.end() && D->second == H) S.ByDescription.erase(D);
+    S.Refs.erase(It);
+    DeleteObject(H);
+}
+}  // namespace
+
 // ---- TGraphicsObject ----
 
 IMPLEMENT_CLASS(TGraphicsObject, TPersistent)
@@ -46,7 +115,9 @@ IMPLEMENT_CLASS(TGraphicsObject, TPersistent)
 TGraphicsObject::~TGraphicsObject() { FreeHandle(); }
 
 void TGraphicsObject::FreeHandle() {
+    // A handle not owned is a font's shared one.
     if (FHandle && FOwnsHandle) DeleteObject(FHandle);
+    else if (FHandle) ReleaseSharedFont(FHandle);
     FHandle = nullptr;
     FOwnsHandle = true;
 }
@@ -268,8 +339,9 @@ LOGFONT TFont::LogFont() const {
 
 HFONT TFont::Handle() {
     if (!FHandle) {
-        LOGFONT LF = LogFont();
-        FHandle = CreateFontIndirect(&LF);
+        const LOGFONT LF = LogFont();
+        FHandle = AcquireSharedFont(LF);
+        FOwnsHandle = false;
     }
     return static_cast<HFONT>(FHandle);
 }

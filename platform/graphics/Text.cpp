@@ -325,8 +325,33 @@ BOOL GetTextExtentPoint32(HDC Dc, const QString& Text, TSize* Size) {
         *Size = TSize();
         return FALSE;
     }
+    // Summed in pieces through a buffer on the stack: labels and edits measure often, mostly short texts.
+    const int Extra = D->DeviceLengthX(D->S.TextCharExtra);
+    constexpr size_t Piece = 64;
+    char32_t C[Piece];
+    TCharInfo Info[Piece];
+    size_t N = 0;
     int W = 0;
-    for (int A : DeviceAdvances(D, F, Chars(Text))) W += A;
+    auto Sum = [&] {
+        F.CharInfos(C, N, Info);
+        for (size_t I = 0; I < N; ++I) W += Info[I].Advance + Extra;
+        N = 0;
+    };
+    const char16_t* P = reinterpret_cast<const char16_t*>(Text.constData());
+    const char16_t* End = P + Text.size();
+    while (P < End) {
+        // As QString::toUcs4 decodes: a pair is one character, a lone surrogate U+FFFD.
+        char32_t U = *P++;
+        if (QChar::isSurrogate(U)) {
+            if (QChar::isHighSurrogate(U) && P < End && QChar::isLowSurrogate(*P))
+                U = QChar::surrogateToUcs4(char16_t(U), *P++);
+            else
+                U = QChar::ReplacementCharacter;
+        }
+        C[N++] = U;
+        if (N == Piece) Sum();
+    }
+    if (N) Sum();
     *Size = TSize(LogicalX(D, W), LogicalY(D, F.Height));
     return TRUE;
 }
@@ -567,6 +592,15 @@ int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modif
     int Width = R->Right - R->Left;
     bool Single = Fmt & DT_SINGLELINE;
     bool Prefix = !(Fmt & DT_NOPREFIX);
+
+    // Measuring one line (a label sizing itself to its caption): nothing to split, wrap or shorten.
+    if ((Fmt & DT_CALCRECT) && !(Fmt & (DT_WORDBREAK | DT_PATH_ELLIPSIS | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) &&
+        !(Modified && (Fmt & DT_MODIFYSTRING)) && !Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\r'))) {
+        std::vector<int> Under;
+        R->Right = R->Left + Measure(Dc, Prefix ? StripPrefix(Text, Under) : Text, Fmt, TabW);
+        R->Bottom = R->Top + LineH;
+        return LineH;
+    }
 
     // Paragraphs
     QStringList Paras;

@@ -57,6 +57,58 @@ TEST(GraphicsObjects, FontSizeAndHeightAndNotifications) {
 }
 
 // BrushCopy paints the brush over the key colour only and copies every other pixel as it is.
+TEST(GraphicsObjects, FontsOfOneDescriptionShareAHandleUntilTheLastLetsGo) {
+    auto F = std::make_unique<TFont>();
+    auto G = std::make_unique<TFont>();
+    G->Assign(F.get());
+    const HFONT H = F->Handle();
+    ASSERT_NE(H, nullptr);
+    EXPECT_EQ(G->Handle(), H);
+    // A change gives that font a handle of its own; the other keeps the shared one.
+    G->SetStyle(TFontStyles{fsBold});
+    const HFONT Bold = G->Handle();
+    EXPECT_NE(Bold, H);
+    EXPECT_EQ(F->Handle(), H);
+    LOGFONT LF;
+    ASSERT_EQ(GetObject(Bold, sizeof LF, &LF), int(sizeof LF));
+    EXPECT_EQ(LF.lfWeight, FW_BOLD);
+    // The colour is not part of the handle.
+    F->SetColor(clRed);
+    EXPECT_EQ(F->Handle(), H);
+    // Deleted with the last font that holds it, not before.
+    auto K = std::make_unique<TFont>();
+    EXPECT_EQ(K->Handle(), H);
+    F.reset();
+    EXPECT_TRUE(IsGdiObject(H));
+    K.reset();
+    EXPECT_FALSE(IsGdiObject(H));
+    G.reset();
+    EXPECT_FALSE(IsGdiObject(Bold));
+    // A handle taken over with SetHandle stays the font's own.
+    TFont Own;
+    LOGFONT Arial = TFont().LogFont();
+    SetLogFontFaceName(Arial, QStringLiteral("Arial"));
+    const HFONT Given = CreateFontIndirect(&Arial);
+    Own.SetHandle(Given);
+    EXPECT_EQ(Own.Handle(), Given);
+    EXPECT_EQ(Own.Name(), "Arial");
+    Own.SetSize(14);
+    EXPECT_FALSE(IsGdiObject(Given));
+}
+
+TEST(GraphicsObjects, ASharedFontHandleDeletedBehindItsBackIsMadeAgain) {
+    TFont F;
+    const HFONT H = F.Handle();
+    DeleteObject(H);  // not the caller's to delete, but it must not leave later fonts without a font
+    TFont G;
+    const HFONT Again = G.Handle();
+    ASSERT_TRUE(IsGdiObject(Again));
+    LOGFONT LF;
+    ASSERT_EQ(GetObject(Again, sizeof LF, &LF), int(sizeof LF));
+    EXPECT_EQ(LogFontFaceName(LF), "MS Sans Serif");
+    EXPECT_EQ(LF.lfHeight, -11);
+}
+
 TEST(GraphicsObjects, BrushCopyReplacesOnlyTheKeyColour) {
     TBitmap Src;
     Src.SetSize(6, 2);

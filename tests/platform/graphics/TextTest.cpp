@@ -2,6 +2,7 @@
 #include "Support.h"
 
 #include "platform/graphics/Fonts.h"
+#include "platform/graphics/ScreenMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,94 @@ TEST(Text, ARunMeasuresAsTheSumOfItsCharactersWhereverTheyAreKept) {
     EXPECT_GT(Width(QString(QChar(0x017F))), 0);
     EXPECT_GT(Width(QString(QChar(0x0180))), 0);
     EXPECT_GT(Width(QStringLiteral("WW")), Width(QStringLiteral("W")));
+}
+
+TEST(Text, LongRunsAndSurrogatesMeasureAsTheirCharacters) {
+    // Runs are summed in pieces of 64 characters: at, below and beyond that, with pairs and lone halves
+    // of surrogates, a run measures as GetTextExtentExPoint's character by character sum.
+    TestCanvasDC Dc(10, 10);
+    Selected F(Dc, MakeFont("Arial", -16));
+    SetTextCharacterExtra(Dc, 1);
+    const QString Pair = QString::fromUtf16(u"\U0001D11E");
+    const QString Lone = QString(QChar(0xD800));
+    const QString Cases[] = {
+        QString(),
+        QString(63, QLatin1Char('W')),
+        QString(64, QLatin1Char('W')),
+        QString(65, QLatin1Char('i')),
+        QString(63, QLatin1Char('a')) + Pair + QStringLiteral("b"),
+        QStringLiteral("x") + Lone + QStringLiteral("y") + QString(QChar(0xDC00)),
+        QString(200, QChar(0x0105)),
+    };
+    for (const QString& T : Cases) {
+        SCOPED_TRACE(T.size());
+        TSize Whole, Each;
+        ASSERT_TRUE(GetTextExtentPoint32(Dc, T, &Whole));
+        int Fit = 0;
+        ASSERT_TRUE(GetTextExtentExPoint(Dc, T, 0, &Fit, nullptr, &Each));
+        EXPECT_EQ(Whole.cx, Each.cx);
+        EXPECT_EQ(Whole.cy, Each.cy);
+    }
+    TSize A, B;
+    GetTextExtentPoint32(Dc, Lone, &A);
+    GetTextExtentPoint32(Dc, QString(QChar(0xFFFD)), &B);
+    EXPECT_EQ(A.cx, B.cx);  // a lone half is the replacement character
+}
+
+TEST(Text, MeasuringOneLineAsTheFullLayoutDoes) {
+    // DT_CALCRECT on one line takes a short way; with DT_WORDBREAK and room enough the full layout runs,
+    // and both must agree.
+    TestCanvasDC Dc(10, 10);
+    Selected F(Dc, MakeFont("Arial", -16));
+    const char16_t* Cases[] = {u"", u"&Plik", u"a&&b", u"tab\there", u"Średnica przyłącza 15 [mm]", u"&"};
+    for (const UINT Extra : {0u, UINT(DT_NOPREFIX), UINT(DT_EXPANDTABS), UINT(DT_SINGLELINE)}) {
+        for (const char16_t* C : Cases) {
+            const QString T = QString::fromUtf16(C);
+            SCOPED_TRACE(T.toStdString() + " " + std::to_string(Extra));
+            TRect Short(5, 7, 5, 7), Full(5, 7, 5005, 7);
+            const int H1 = DrawText(Dc, T, &Short, DT_CALCRECT | Extra);
+            const int H2 = DrawText(Dc, T, &Full, DT_CALCRECT | DT_WORDBREAK | Extra);
+            EXPECT_EQ(H1, H2);
+            EXPECT_EQ(Short.Right - Short.Left, Full.Right - Full.Left);
+            EXPECT_EQ(Short.Bottom, Full.Bottom);
+            EXPECT_EQ(Short.Top, 7);
+        }
+    }
+}
+
+TEST(Text, TheScreenMeasureGivesEachScopeAFreshState) {
+    const HFONT Big = MakeFont("Arial", -40);
+    HDC First = nullptr;
+    int Plain = 0;
+    {
+        const TScreenMeasure M;
+        First = M.Dc();
+        TEXTMETRIC TM;
+        ASSERT_TRUE(GetTextMetrics(M.Dc(), &TM));
+        Plain = TM.tmHeight;
+        SelectObject(M.Dc(), Big);
+        SetTextCharacterExtra(M.Dc(), 5);
+        {
+            // Nested: starts from the outer scope's state and leaves it as it was.
+            const TScreenMeasure Inner;
+            EXPECT_EQ(Inner.Dc(), M.Dc());
+            EXPECT_EQ(GetCurrentObject(Inner.Dc(), OBJ_FONT), HGDIOBJ(Big));
+            SelectObject(Inner.Dc(), GetStockObject(SYSTEM_FONT));
+            SetTextCharacterExtra(Inner.Dc(), 0);
+        }
+        EXPECT_EQ(GetCurrentObject(M.Dc(), OBJ_FONT), HGDIOBJ(Big));
+        EXPECT_EQ(GetTextCharacterExtra(M.Dc()), 5);
+        ASSERT_TRUE(GetTextMetrics(M.Dc(), &TM));
+        EXPECT_GT(TM.tmHeight, Plain);
+    }
+    const TScreenMeasure Next;
+    EXPECT_EQ(Next.Dc(), First);  // one DC per thread, kept
+    EXPECT_NE(GetCurrentObject(Next.Dc(), OBJ_FONT), HGDIOBJ(Big));
+    EXPECT_EQ(GetTextCharacterExtra(Next.Dc()), 0);
+    TEXTMETRIC TM;
+    ASSERT_TRUE(GetTextMetrics(Next.Dc(), &TM));
+    EXPECT_EQ(TM.tmHeight, Plain);
+    EXPECT_TRUE(DeleteObject(Big));  // no longer selected anywhere
 }
 
 TEST(Text, WidthUnderlineAndStrikeOut) {

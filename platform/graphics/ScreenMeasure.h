@@ -1,0 +1,19 @@
+#pragma once
+// A device context of the screen for measuring text, one per thread and kept: controls that size
+// themselves to their text (labels, edits) measure many times while a form is read, and making a DC for
+// each measure cost more than the measuring. The scope saves the DC's state and puts it back, so that
+// what a measure selects or sets does not reach the next one.
+#include "platform/graphics/Gdi.h"
+
+class TScreenMeasure {
+public:
+    TScreenMeasure();
+    ~TScreenMeasure();
+    TScreenMeasure(const TScreenMeasure&) = delete;
+    TScreenMeasure& operator=(const TScreenMeasure&) = delete;
+    HDC Dc() const { return FDc; }
+
+private:
+    HDC FDc;
+    int FSaved;
+};
