@@ -321,9 +321,17 @@ void TControl::SetParentComponent(TComponent* Value) {
     if (auto* W = dynamic_cast<TWinControl*>(Value)) SetParent(W);
 }
 
+namespace {
+// Asked of every control a form reads: the class system answers without the run-time's search through
+// the type names (a label is no windowed control, and finding that out was the slow case).
+TWinControl* AsWinControl(TComponent* C) {
+    return C && C->InheritsFrom(TWinControl::StaticClass()) ? static_cast<TWinControl*>(C) : nullptr;
+}
+}  // namespace
+
 void TControl::ReadState(TReader* Reader) {
     FControlState.Include(csReadingState);
-    if (auto* W = dynamic_cast<TWinControl*>(Reader->Parent())) SetParent(W);
+    if (auto* W = AsWinControl(Reader->Parent())) SetParent(W);
     inherited::ReadState(Reader);
     FControlState.Exclude(csReadingState);
 }
@@ -1077,7 +1085,7 @@ void TWinControl::UpdateBoundsFromWindow() {
 void TWinControl::InsertControl(TControl* C) {
     C->FParent = this;
     FControls.push_back(C);
-    if (auto* W = dynamic_cast<TWinControl*>(C)) {
+    if (auto* W = AsWinControl(C)) {
         FTabList.push_back(W);
         if (FHandle && !IsLoading()) W->HandleNeeded();
     }
