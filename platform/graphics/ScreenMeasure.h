@@ -1,8 +1,9 @@
 #pragma once
 // A device context of the screen for measuring text, one per thread and kept: controls that size
 // themselves to their text (labels, edits) measure many times while a form is read, and making a DC for
-// each measure cost more than the measuring. The scope saves the DC's state and puts it back, so that
-// what a measure selects or sets does not reach the next one.
+// each measure cost more than the measuring. The scope puts the DC's state back as it found it (as
+// SaveDC/RestoreDC would, touching only what changed), so that what a measure selects or sets does not
+// reach the next one.
 #include "platform/graphics/Gdi.h"
 
 class TScreenMeasure {
@@ -15,5 +16,4 @@ public:
 
 private:
     HDC FDc;
-    int FSaved;
 };
