@@ -6,12 +6,72 @@
 #include <QSet>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
+// The live objects, asked for by nearly every call (is this handle one of ours?): an open-addressing
+// table of addresses, one probe in the common case.
+class TObjectTable {
+public:
+    void Insert(const void* P) {
+        if ((FCount + FDeleted + 1) * 2 > FSlots.size()) Grow();
+        const std::size_t Mask = FSlots.size() - 1;
+        std::size_t I = Hash(P) & Mask;
+        std::size_t Tomb = SIZE_MAX;
+        for (;; I = (I + 1) & Mask) {
+            const uintptr_t K = FSlots[I];
+            if (K == uintptr_t(P)) return;
+            if (K == Deleted && Tomb == SIZE_MAX) Tomb = I;
+            if (K == Empty) break;
+        }
+        if (Tomb != SIZE_MAX) {
+            I = Tomb;
+            --FDeleted;
+        }
+        FSlots[I] = uintptr_t(P);
+        ++FCount;
+    }
+    void Remove(const void* P) {
+        const std::size_t I = Find(P);
+        if (I == SIZE_MAX) return;
+        FSlots[I] = Deleted;
+        --FCount;
+        ++FDeleted;
+    }
+    bool Contains(const void* P) const { return Find(P) != SIZE_MAX; }
+
+private:
+    static constexpr uintptr_t Empty = 0, Deleted = 1;  // no object lives at these addresses
+    static std::size_t Hash(const void* P) {
+        const uint64_t H = (uint64_t(uintptr_t(P)) >> 4) * 0x9E3779B97F4A7C15ull;
+        return std::size_t(H ^ (H >> 31));
+    }
+    std::size_t Find(const void* P) const {
+        if (FSlots.empty() || uintptr_t(P) <= Deleted) return SIZE_MAX;
+        const std::size_t Mask = FSlots.size() - 1;
+        for (std::size_t I = Hash(P) & Mask;; I = (I + 1) & Mask) {
+            if (FSlots[I] == uintptr_t(P)) return I;
+            if (FSlots[I] == Empty) return SIZE_MAX;
+        }
+    }
+    void Grow() {
+        std::vector<uintptr_t> Old = std::move(FSlots);
+        std::size_t N = 64;
+        while (N < (FCount + 1) * 4) N *= 2;
+        FSlots.assign(N, Empty);
+        FCount = FDeleted = 0;
+        for (const uintptr_t K : Old)
+            if (K > Deleted) Insert(reinterpret_cast<const void*>(K));
+    }
+    std::vector<uintptr_t> FSlots;
+    std::size_t FCount = 0, FDeleted = 0;
+};
+
 // Never destroyed: pictures held by other statics are freed at exit after it would be.
-QSet<const void*>& Table() {
-    static auto* T = new QSet<const void*>;
+TObjectTable& Table() {
+    static auto* T = new TObjectTable;
     return *T;
 }
 
@@ -80,8 +140,8 @@ std::array<TGdiBrush*, SysColorCount>& SysBrushes() {
 }  // namespace
 
 namespace Gdi {
-void Register(TGdiObject* Obj) { Table().insert(static_cast<const void*>(Obj)); }
-void Unregister(TGdiObject* Obj) { Table().remove(static_cast<const void*>(Obj)); }
+void Register(TGdiObject* Obj) { Table().Insert(static_cast<const void*>(Obj)); }
+void Unregister(TGdiObject* Obj) { Table().Remove(static_cast<const void*>(Obj)); }
 TDeviceContext* DC(HDC Dc) {
     if (!Dc || !IsGdiObject(Dc)) return nullptr;
     auto* O = static_cast<TGdiObject*>(Dc);
@@ -105,7 +165,7 @@ COLORREF ToMono(COLORREF C) {
 }
 }  // namespace Gdi
 
-bool IsGdiObject(const void* Obj) { return Obj && Table().contains(Obj); }
+bool IsGdiObject(const void* Obj) { return Obj && Table().Contains(Obj); }
 
 QString LogFontFaceName(const LOGFONT& LF) {
     int N = 0;

@@ -57,6 +57,35 @@ TEST(GraphicsObjects, FontSizeAndHeightAndNotifications) {
 }
 
 // BrushCopy paints the brush over the key colour only and copies every other pixel as it is.
+TEST(GraphicsObjects, ManyHandlesComeAndGoAndAreKnownExactlyWhileTheyLive) {
+    // Enough to make the table of live objects grow several times, and deletions in between that leave
+    // gaps other handles must still be found past.
+    std::vector<HBRUSH> Brushes;
+    for (int I = 0; I < 5000; ++I) {
+        Brushes.push_back(CreateSolidBrush(RGB(I & 0xFF, 0, 0)));
+        if (I % 3 == 0) {
+            ASSERT_TRUE(DeleteObject(Brushes[size_t(I / 2)]));
+            Brushes[size_t(I / 2)] = nullptr;
+        }
+    }
+    for (const HBRUSH B : Brushes)
+        if (B) EXPECT_TRUE(IsGdiObject(B));
+    int Deleted = 0;
+    for (HBRUSH& B : Brushes)
+        if (B) {
+            EXPECT_TRUE(DeleteObject(B));
+            EXPECT_FALSE(IsGdiObject(B));
+            EXPECT_FALSE(DeleteObject(B));  // twice is refused, not a crash
+            ++Deleted;
+        }
+    EXPECT_GT(Deleted, 3000);
+    const HBRUSH After = CreateSolidBrush(0);
+    EXPECT_TRUE(IsGdiObject(After));
+    EXPECT_FALSE(IsGdiObject(nullptr));
+    EXPECT_FALSE(IsGdiObject(reinterpret_cast<const void*>(uintptr_t(1))));
+    DeleteObject(After);
+}
+
 TEST(GraphicsObjects, FontsOfOneDescriptionShareAHandleUntilTheLastLetsGo) {
     auto F = std::make_unique<TFont>();
     auto G = std::make_unique<TFont>();
