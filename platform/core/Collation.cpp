@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -120,22 +121,37 @@ int Classify(char16_t C, TElem Out[2]) {
     return 1;
 }
 
-// The elements of the characters below this are computed once.
+// The elements of the characters below this are computed once, a block of 256 at a time when a
+// character of the block is first compared: building the whole table took half a millisecond at the
+// first comparison, mostly for scripts a catalogue never shows.
 constexpr char16_t CachedLimit = 0x2200;
+constexpr int BlockBits = 8;
+constexpr int BlockSize = 1 << BlockBits;
 
 struct TCached {
     TElem Elems[2];
     uint8_t Count;
 };
 
-const TCached* Cache() {
-    static const std::unique_ptr<TCached[]> Table = [] {
-        std::unique_ptr<TCached[]> T(new TCached[CachedLimit]);
-        for (char16_t C = 0; C < CachedLimit; ++C)
-            T[C].Count = static_cast<uint8_t>(Classify(C, T[C].Elems));
-        return T;
-    }();
-    return Table.get();
+struct TBlock {
+    TCached Entries[BlockSize];
+};
+
+// Threads may meet on an empty block: each builds one, the first stored is kept by all.
+std::atomic<const TBlock*> Blocks[CachedLimit / BlockSize];
+
+const TCached& Cached(char16_t C) {
+    std::atomic<const TBlock*>& Slot = Blocks[C >> BlockBits];
+    const TBlock* B = Slot.load(std::memory_order_acquire);
+    if (!B) {
+        auto* New = new TBlock;
+        const char16_t First = char16_t(C & ~(BlockSize - 1));
+        for (int I = 0; I < BlockSize; ++I)
+            New->Entries[I].Count = static_cast<uint8_t>(Classify(char16_t(First + I), New->Entries[I].Elems));
+        if (Slot.compare_exchange_strong(B, New, std::memory_order_acq_rel)) B = New;
+        else delete New;
+    }
+    return B->Entries[C & (BlockSize - 1)];
 }
 
 struct TIgnored {
@@ -149,15 +165,15 @@ struct TKey {
 };
 
 void BuildKey(QStringView S, TKey& Key) {
-    const TCached* Table = Cache();
     for (QChar Q : S) {
         const char16_t C = Q.unicode();
         TElem Tmp[2];
         const TElem* Elems;
         int Count;
         if (C < CachedLimit) {
-            Elems = Table[C].Elems;
-            Count = Table[C].Count;
+            const TCached& E = Cached(C);
+            Elems = E.Elems;
+            Count = E.Count;
         } else {
             Count = Classify(C, Tmp);
             Elems = Tmp;

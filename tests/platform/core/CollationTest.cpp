@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace {
 QStringList Sorted(QStringList L, bool IgnoreCase) {
@@ -104,6 +106,50 @@ TEST(Collation, SameTextAgreesWithTheComparison) {
     EXPECT_FALSE(AnsiSameText(QStringLiteral("co-op"), QStringLiteral("coop")));
     EXPECT_FALSE(AnsiSameText(QStringLiteral("a-b"), QStringLiteral("ab-")));
     EXPECT_FALSE(AnsiSameStr(QStringLiteral("PF_Symbol"), QStringLiteral("PF_symbol")));
+}
+
+TEST(Collation, CharactersAtTheEdgesOfTheCachedRange) {
+    // The weights of characters below U+2200 are kept in blocks of 256 made on first use; those above are
+    // worked out each time. Pairs across block edges and across the limit.
+    struct TCase {
+        const char* A;
+        const char* B;
+        int IgnoreCase;  // sign of AnsiCompareText(A, B)
+    };
+    const TCase Cases[] = {
+        {"\u00FF", "\u0100", 1},   // ÿ (y with an accent), Ā (a with an accent): letters decide
+        {"\u0100", "\u0101", 0},   // Ā, ā: case only
+        {"\u00FF", "y", 1},         // the accent after the plain letter
+        {"\u00FF", "z", -1},
+        {"\u03A9", "\u0430", -1},  // Greek omega (block 3) before Cyrillic a (block 4)
+        {"\u0430", "\u0431", -1},
+        {"\u21FF", "\u2200", -1},  // the last cached symbol, the first computed one
+        {"\u2200", "\u21FF", 1},
+        {"\u1EA1", "a", 1},         // ạ (block 0x1E): a with a dot below, after a, before b
+        {"\u1EA1", "b", -1},
+        {"\u1EA0", "\u1EA1", 0},
+        {"\u0436", "\uFF41", -1},  // Cyrillic zhe before the full-width a (not decomposed canonically)
+    };
+    for (const TCase& C : Cases) {
+        const QString A = QString::fromUtf8(C.A), B = QString::fromUtf8(C.B);
+        SCOPED_TRACE(A.toStdString() + " / " + B.toStdString());
+        const int Sign = AnsiCompareText(A, B);
+        EXPECT_EQ((Sign > 0) - (Sign < 0), C.IgnoreCase);
+        EXPECT_EQ(AnsiSameText(A, B), C.IgnoreCase == 0);
+    }
+}
+
+TEST(Collation, ThreadsMeetingOnANewBlockAgree) {
+    // Armenian (block 5) is compared nowhere else in these tests: the threads race to make its block.
+    QStringList Words;
+    for (char16_t C = 0x0586; C >= 0x0531; --C) Words.push_back(QString(QChar(C)) + QStringLiteral("x"));
+    std::vector<QStringList> Results(8);
+    std::vector<std::thread> Threads;
+    for (QStringList& R : Results) Threads.emplace_back([&R, &Words] { R = Sorted(Words, true); });
+    for (std::thread& T : Threads) T.join();
+    const QStringList Expected = Sorted(Words, true);
+    for (const QStringList& R : Results) EXPECT_EQ(R, Expected);
+    EXPECT_LT(AnsiCompareText(QStringLiteral("\u0531"), QStringLiteral("\u0532")), 0);
 }
 
 TEST(Collation, CaseMappingKeepsLength) {
