@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "Types.h"
 #include <initializer_list>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -44,8 +45,11 @@ public:
     TObject* NewInstance() const;
     TComponent* NewComponent(TComponent* Owner) const;
 
-    // Filled by the reflection layer (Reflection.h); opaque here.
+    // Filled by the reflection layer (Reflection.h) through BuildInfo when it first looks at the class;
+    // opaque here.
     struct TClassInfo* Info = nullptr;
+    void (*BuildInfo)(TMetaClass& Meta) = nullptr;
+    mutable std::once_flag InfoBuilt;
 
     // The factories create with `new` and then run AfterConstruction (see Create<T>).
     template <class T>

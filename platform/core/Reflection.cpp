@@ -93,7 +93,13 @@ Int64 TPropInfo::MaxValue() const {
 // ---- Lookup ----
 
 namespace {
-const TClassInfo* InfoOf(TClass C) { return C ? C->Info : nullptr; }
+// The published members' tables of a class are filled when the reflection first asks for them, not
+// when the class registers: most classes registered at start-up are never looked at.
+const TClassInfo* InfoOf(TClass C) {
+    if (!C) return nullptr;
+    if (C->BuildInfo) std::call_once(C->InfoBuilt, C->BuildInfo, const_cast<TMetaClass&>(*C));
+    return C->Info;
+}
 
 [[noreturn]] void NotFound(const String& Name) {
     throw EPropertyNotFound(QStringLiteral("Property %1 does not exist").arg(Name));

@@ -25,7 +25,8 @@
 // Cardinal), Int64, bool, float/double/long double, String, QChar, an enumeration declared with ENUM or
 // ENUM_NAMES, TSet<E> of such an enumeration, a pointer to a TComponent descendant (a reference, stored by
 // name), a pointer to another TPersistent descendant (an owned sub-object, stored by its properties), and
-// TEvent<...>. Tables are built on first use of StaticClass(); nothing runs at static-initialisation time.
+// TEvent<...>. The metaclass is made on first use of StaticClass() (nothing runs at static-initialisation
+// time), its member tables when the reflection first looks at the class.
 //
 // What a form writer stores, as in the class library: an ordinal or set property only when it differs
 // from its DEFAULT (without DEFAULT it is always stored), a float when not 0, a string when not empty, a
@@ -524,15 +525,18 @@ private:
 };
 
 // Defines Class::StaticClass() with the published members listed up to END_CLASS.
+// The member list runs when the reflection first looks at the class (TMetaClass::BuildInfo).
 #define BEGIN_CLASS(Class, Parent)                                              \
     TClass Class::StaticClass() {                                               \
         static TMetaClass* M = [] {                                             \
             auto* Meta = new TMetaClass(#Class, Parent::StaticClass());         \
             TMetaClass::SetFactories<Class>(*Meta);                             \
-            TClassBuilder<Class> Builder(*Meta);                                \
-            Builder.Begin()
+            Meta->BuildInfo = [](TMetaClass& Built) {                           \
+                TClassBuilder<Class> Builder(Built);                            \
+                Builder.Begin()
 #define END_CLASS                                                               \
-            .End();                                                             \
+                .End();                                                         \
+            };                                                                  \
             return Meta;                                                        \
         }();                                                                    \
         return M;                                                               \

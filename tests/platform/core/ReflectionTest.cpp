@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 using namespace CoreTest;
 
@@ -46,6 +47,39 @@ BEGIN_CLASS(TLamp, TComponent)
     PROPERTY("Level", &TLamp::Level, &TLamp::Level) STORED([](TObject* O) { return static_cast<TLamp*>(O)->Lit; })
     PROPERTY("Spare", &TLamp::Spare, &TLamp::Spare) STORED(&LampLit)
     PROPERTY("Serial", &TLamp::Serial, &TLamp::Serial) STORED(false)
+END_CLASS
+
+// Classes that nothing else looks at: their member tables are made by the first look-up only.
+class TLazyBase : public TComponent {
+    DECLARE_CLASS(TLazyBase, TComponent)
+public:
+    using TComponent::TComponent;
+    Integer Width = 0;
+    void Clicked(TObject*) {}
+};
+BEGIN_CLASS(TLazyBase, TComponent)
+    PROPERTY("Width", &TLazyBase::Width, &TLazyBase::Width) DEFAULT(0)
+    PUBLISHED_METHOD("Clicked", &TLazyBase::Clicked)
+END_CLASS
+
+class TLazyLeft : public TLazyBase {
+    DECLARE_CLASS(TLazyLeft, TLazyBase)
+public:
+    using TLazyBase::TLazyBase;
+    Integer Height = 0;
+};
+BEGIN_CLASS(TLazyLeft, TLazyBase)
+    PROPERTY("Height", &TLazyLeft::Height, &TLazyLeft::Height)
+END_CLASS
+
+class TLazyRight : public TLazyBase {
+    DECLARE_CLASS(TLazyRight, TLazyBase)
+public:
+    using TLazyBase::TLazyBase;
+    Integer Depth = 0;
+};
+BEGIN_CLASS(TLazyRight, TLazyBase)
+    PROPERTY("Depth", &TLazyRight::Depth, &TLazyRight::Depth)
 END_CLASS
 
 class Reflection : public ::testing::Test {
@@ -258,6 +292,38 @@ TEST_F(Reflection, PropertiesAreListedAncestorsFirstAndFoundIgnoringCase) {
     SetPropValue(&Box, QStringLiteral("Top"), TValue(7));
     EXPECT_EQ(Box.Coords[1], 7);
     EXPECT_EQ(GetPropValue(&Box, QStringLiteral("top")), TValue(7));
+}
+
+TEST(ReflectionTables, MadeByTheFirstLookUpOnceForAllThreads) {
+    RegisterClasses({TLazyLeft::StaticClass(), TLazyRight::StaticClass()});
+    EXPECT_EQ(GetClass(QStringLiteral("tlazyleft")), TLazyLeft::StaticClass());
+    EXPECT_EQ(TLazyBase::StaticClass()->Info, nullptr);
+    EXPECT_EQ(TLazyLeft::StaticClass()->Info, nullptr);
+    EXPECT_EQ(TLazyRight::StaticClass()->Info, nullptr);
+
+    // Several threads ask at once for an inherited member: one table, the same answer.
+    std::vector<const TPropInfo*> Found(4, nullptr);
+    std::vector<std::thread> Threads;
+    for (std::size_t I = 0; I < Found.size(); ++I)
+        Threads.emplace_back([&Found, I] { Found[I] = GetPropInfo(TLazyLeft::StaticClass(), QStringLiteral("WIDTH")); });
+    for (std::thread& T : Threads) T.join();
+    ASSERT_NE(Found[0], nullptr);
+    for (const TPropInfo* P : Found) EXPECT_EQ(P, Found[0]);
+    EXPECT_EQ(Found[0]->Owner, TLazyBase::StaticClass());
+    EXPECT_NE(TLazyLeft::StaticClass()->Info, nullptr);
+    EXPECT_NE(TLazyBase::StaticClass()->Info, nullptr);
+    EXPECT_EQ(TLazyRight::StaticClass()->Info, nullptr);
+
+    // The sibling's own table is made by its own first look-up: a list, a method.
+    std::vector<String> Names;
+    for (const TPropInfo* P : GetPropList(TLazyRight::StaticClass())) Names.push_back(P->Name);
+    EXPECT_EQ(Names.back(), QStringLiteral("Depth"));
+    EXPECT_EQ(std::count(Names.begin(), Names.end(), QStringLiteral("Width")), 1);
+    EXPECT_NE(TLazyRight::StaticClass()->Info, nullptr);
+    EXPECT_EQ(GetPropInfo(TLazyRight::StaticClass(), QStringLiteral("Height")), nullptr);
+    EXPECT_NE(FindPublishedMethod(TLazyRight::StaticClass(), QStringLiteral("clicked")), nullptr);
+    UnRegisterClass(TLazyLeft::StaticClass());
+    UnRegisterClass(TLazyRight::StaticClass());
 }
 
 TEST_F(Reflection, DefaultAndStoredRulesDecideWhatIsWritten) {
