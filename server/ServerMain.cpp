@@ -79,13 +79,10 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
         if (Application) Application->Terminate();
     });
 
-    // The service goes on the bus at once: what the hosts send waits in the message queue until the
-    // start-up below has made the form and the loop runs.
+    // The service goes on the bus at once, from a worker while the start-up below runs: what the hosts
+    // send waits in the message queue until the start-up has made the form and the loop runs.
     const String Service = ServiceOption.isEmpty() ? HostLinkServiceName(QCoreApplication::applicationFilePath()) : ServiceOption;
-    if (QString Error; !THostLinkServer::Instance().Start(Service, &Error)) {
-        std::fprintf(stderr, "ArdDO16_32Server: %s\n", qPrintable(Error));
-        return 1;
-    }
+    THostLinkServer::Instance().BeginStart(Service);
 
     // Module start-up: the classes, the edition and its settings stores.
     InitializeObjects();
@@ -115,6 +112,12 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
     for (int I = 0; I < 2; ++I)
         if (PrepareBlocks) PrepareBlocks();
 
+    // Without the bus (no session, or the name taken) there is no server.
+    if (QString Error; !THostLinkServer::Instance().FinishStart(&Error)) {
+        std::fprintf(stderr, "ArdDO16_32Server: %s\n", qPrintable(Error));
+        FinalizeModules();
+        return 1;
+    }
     // 7. Hidden, in the message loop until the application terminates.
     Application->ShowMainForm = false;
     Application->Run();

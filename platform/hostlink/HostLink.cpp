@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <climits>
+#include <thread>
 #include <cstdio>
 #include <unistd.h>
 
@@ -106,6 +107,10 @@ struct THostLinkServer::TImpl {
     QHash<UINT, QString> ExportedNames;
     int FromHost = 0;  // > 0 while a host's broadcast is being delivered: it is not echoed
     std::unique_ptr<QDBusServiceWatcher> Watcher;
+    // Between BeginStart and FinishStart: the worker that connects and takes the name, and its result.
+    std::thread Starter;
+    bool Starting = false;
+    QString StartError;
 
     void Queue(const QString& Topic, const QDBusMessage& Msg) {
         Pending.push_back({Topic, Msg, QString()});
@@ -337,14 +342,19 @@ THostLinkServer::~THostLinkServer() = default;
 bool THostLinkServer::Started() const { return F->Connected; }
 
 bool THostLinkServer::Start(const QString& ServiceName, QString* Error) {
-    auto Fail = [&](const QString& Text) {
-        if (Error) *Error = Text;
-        return false;
-    };
-    if (F->Connected) return Fail(QStringLiteral("The host link is already started as %1").arg(FServiceName));
+    BeginStart(ServiceName);
+    return FinishStart(Error);
+}
+
+void THostLinkServer::BeginStart(const QString& ServiceName) {
+    if (F->Starting) return;
+    F->Starting = true;
+    F->StartError.clear();
+    if (F->Connected) {
+        F->StartError = QStringLiteral("The host link is already started as %1").arg(FServiceName);
+        return;
+    }
     InitializePlatformWindows();
-    QDBusConnection Conn = QDBusConnection::sessionBus();
-    if (!Conn.isConnected()) return Fail(QStringLiteral("No session bus: %1").arg(Conn.lastError().message()));
     if (!F->Wnd || !IsWindow(F->Wnd)) {
         TImpl* Impl = F.get();
         F->Wnd = CreateWindowExProc(
@@ -371,23 +381,53 @@ bool THostLinkServer::Start(const QString& ServiceName, QString* Error) {
             WS_EX_TOOLWINDOW, QStringLiteral("ArdWindow"), QStringLiteral("ArdHostLink"), WS_POPUP, -32000, -32000, 0, 0,
             nullptr, nullptr, nullptr);
     }
+    // The root object belongs to this thread, so the bus delivers its calls here, through the loop.
     if (!F->Root) F->Root = std::make_unique<TRootObject>(F.get());
-    if (!Conn.registerVirtualObject(QStringLiteral("/"), F->Root.get(), QDBusConnection::SubPath))
-        return Fail(QStringLiteral("The objects of %1 cannot be offered").arg(ServiceName));
-    auto* Bus = Conn.interface();
-    auto R = Bus->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
-                                  QDBusConnectionInterface::DontAllowReplacement);
-    if (!R.isValid() || R.value() != QDBusConnectionInterface::ServiceRegistered) {
-        Conn.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
-        F->Root.reset();
-        return Fail(R.isValid() ? QStringLiteral("The name %1 is held by another process").arg(ServiceName)
-                                : QStringLiteral("The name %1 cannot be taken: %2").arg(ServiceName, R.error().message()));
-    }
-    F->Conn = Conn;
-    F->Connected = true;
+    TImpl* Impl = F.get();
+    TRootObject* Root = F->Root.get();
+    // The worker touches only the bus and its own result until FinishStart joins it.
+    F->Starter = std::thread([Impl, Root, ServiceName] {
+        QDBusConnection Conn = QDBusConnection::sessionBus();
+        if (!Conn.isConnected()) {
+            Impl->StartError = QStringLiteral("No session bus: %1").arg(Conn.lastError().message());
+            return;
+        }
+        if (!Conn.registerVirtualObject(QStringLiteral("/"), Root, QDBusConnection::SubPath)) {
+            Impl->StartError = QStringLiteral("The objects of %1 cannot be offered").arg(ServiceName);
+            return;
+        }
+        auto R = Conn.interface()->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
+                                                   QDBusConnectionInterface::DontAllowReplacement);
+        if (!R.isValid() || R.value() != QDBusConnectionInterface::ServiceRegistered) {
+            Conn.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+            Impl->StartError = R.isValid() ? QStringLiteral("The name %1 is held by another process").arg(ServiceName)
+                                           : QStringLiteral("The name %1 cannot be taken: %2").arg(ServiceName, R.error().message());
+            return;
+        }
+        Impl->Conn = Conn;
+    });
     FServiceName = ServiceName;
+}
+
+bool THostLinkServer::FinishStart(QString* Error) {
+    if (!F->Starting) {
+        if (Error) *Error = QStringLiteral("The host link was not started");
+        return false;
+    }
+    if (F->Starter.joinable()) F->Starter.join();
+    F->Starting = false;
+    if (!F->StartError.isEmpty()) {
+        if (Error) *Error = F->StartError;
+        if (!F->Connected) {
+            F->Root.reset();
+            F->Conn = QDBusConnection(QString());
+            FServiceName.clear();
+        }
+        return false;
+    }
+    F->Connected = true;
     F->Watcher = std::make_unique<QDBusServiceWatcher>();
-    F->Watcher->setConnection(Conn);
+    F->Watcher->setConnection(F->Conn);
     F->Watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     TImpl* Impl = F.get();
     QObject::connect(F->Watcher.get(), &QDBusServiceWatcher::serviceUnregistered, [Impl](const QString& Peer) {

@@ -74,6 +74,11 @@ public:
     // Connects to the session bus and takes the service name (single instance per name). False with
     // Error when there is no session bus or another process holds the name.
     bool Start(const QString& ServiceName, QString* Error = nullptr);
+    // Start in two steps, so that start-up work runs while the bus connects and answers: BeginStart
+    // (on the thread that runs the loop) makes the link window and hands the connection and the name to a
+    // worker; FinishStart waits for it and is Start's answer. Calls that come in between are queued.
+    void BeginStart(const QString& ServiceName);
+    bool FinishStart(QString* Error = nullptr);
     void Stop();
     bool Started() const;
     QString ServiceName() const { return FServiceName; }

@@ -145,6 +145,17 @@ TEST_F(ServerProcess, ASecondServerUnderTheSameNameEndsAtOnce) {
     EXPECT_TRUE(Server.Running());
 }
 
+TEST_F(ServerProcess, WithoutASessionBusTheServerEndsWithAClearError) {
+    QProcess Lone;
+    QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+    E.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/ard-no-bus"));
+    Lone.setProcessEnvironment(E);
+    Lone.start(QStringLiteral(ARD_SERVER_EXE), {QStringLiteral("--service"), Service + QStringLiteral("Lone")});
+    ASSERT_TRUE(Lone.waitForFinished(30000));
+    EXPECT_EQ(Lone.exitCode(), 1);
+    EXPECT_TRUE(Lone.readAllStandardError().contains("No session bus"));
+}
+
 TEST_F(ServerProcess, SigtermEndsTheProcess) {
     THostClient A;
     ASSERT_TRUE(OpenClient(A, Service));
