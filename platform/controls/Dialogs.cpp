@@ -4,26 +4,20 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/printing/Printer.h"
+#include "platform/printing/PrintSupport.h"
 
 #include <QColorDialog>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QRadioButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <functional>
 
 namespace {
 QPrinter* GPrinter = nullptr;
-std::unique_ptr<QPrinter> GOwnPrinter;
+struct TPrinterDeleter {
+    void operator()(QPrinter* P) const { PrintSupport::Module()->DeletePrinter(P); }
+};
+std::unique_ptr<QPrinter, TPrinterDeleter> GOwnPrinter;
 
 // How a dialog ended.
 enum class TEnd { Cancelled, Chosen, ChosenByHook };
@@ -63,41 +57,6 @@ TEnd RunDialog(QDialog& D, TCommonDialog* Component, const String& Caption) {
     return ByHook ? TEnd::ChosenByHook : TEnd::Chosen;
 }
 
-// The page set-up of a printer that is not the system's (a PDF file): paper and orientation.
-class TPageSetup : public QDialog {
-public:
-    explicit TPageSetup(QPrinter* P) : FPrinter(P) {
-        auto* Form = new QFormLayout;
-        for (QPageSize::PageSizeId Id : {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::Letter,
-                                         QPageSize::Legal})
-            FPaper->addItem(QPageSize::name(Id), int(Id));
-        FPaper->setCurrentIndex(std::max(0, FPaper->findData(int(P->pageLayout().pageSize().id()))));
-        Form->addRow(QStringLiteral("&Rozmiar papieru:"), FPaper);
-        auto* Orient = new QHBoxLayout;
-        Orient->addWidget(FPortrait);
-        Orient->addWidget(FLandscape);
-        (P->pageLayout().orientation() == QPageLayout::Landscape ? FLandscape : FPortrait)->setChecked(true);
-        Form->addRow(QStringLiteral("Orientacja:"), Orient);
-        auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        auto* All = new QVBoxLayout(this);
-        All->addLayout(Form);
-        All->addWidget(Buttons);
-    }
-    void accept() override {
-        FPrinter->setPageSize(QPageSize(QPageSize::PageSizeId(FPaper->currentData().toInt())));
-        FPrinter->setPageOrientation(FLandscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QDialog::accept();
-    }
-
-private:
-    QPrinter* FPrinter;
-    QComboBox* FPaper = new QComboBox;
-    QRadioButton* FPortrait = new QRadioButton(QStringLiteral("&Pionowa"));
-    QRadioButton* FLandscape = new QRadioButton(QStringLiteral("Pozi&oma"));
-};
-
 QFont ToQFont(TFont* F) {
     QFont Q(F->Name());
     Q.setPointSize(std::max(1, F->Size()));
@@ -120,23 +79,22 @@ void FromQFont(const QFont& Q, TFont* F) {
 }
 
 // The choice of a print dialog goes to the class library's printer, which prints the document.
-void ChosenToPrinter(QPrinter* P, bool PageSettings) {
+void ChosenToPrinter(const PrintSupport::TChoice& P, bool PageSettings) {
     TPrinter* Prn = Printer();
     Prn->Refresh();
-    const QString Name = P->outputFormat() == QPrinter::PdfFormat && P->printerName().isEmpty() ? QStringLiteral("PDF")
-                                                                                                : P->printerName();
+    const QString Name = P.Pdf && P.Printer.isEmpty() ? QStringLiteral("PDF") : P.Printer;
     if (Prn->Printers().contains(Name) && Name != Prn->PrinterName()) Prn->SetPrinterIndex(int(Prn->Printers().indexOf(Name)));
     DEVMODE D = Prn->DevMode();
     D.dmFields = DM_COPIES | DM_COLLATE;
-    D.dmCopies = short(std::clamp(P->copyCount(), 1, 999));
-    D.dmCollate = P->collateCopies() ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+    D.dmCopies = short(std::clamp(P.Copies, 1, 999));
+    D.dmCollate = P.Collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
     if (PageSettings) {
         D.dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
-        D.dmOrientation = P->pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        D.dmPaperSize = short(P->pageLayout().pageSize().windowsId());
+        D.dmOrientation = P.Layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        D.dmPaperSize = short(P.Layout.pageSize().windowsId());
     }
     Prn->SetDevMode(D);
-    if (P->outputFormat() == QPrinter::PdfFormat || !P->outputFileName().isEmpty()) Prn->SetFileName(P->outputFileName());
+    if (P.Pdf || !P.File.isEmpty()) Prn->SetFileName(P.File);
 }
 
 QColor ToQColor(TColor C) { return ColorRefToQColor(COLORREF(ColorToRGB(C))); }
@@ -146,10 +104,9 @@ TColor FromQColor(const QColor& Q) { return TColor(RGB(Q.red(), Q.green(), Q.blu
 QPrinter* DialogPrinter() {
     if (GPrinter) return GPrinter;
     if (!GOwnPrinter) {
-        GOwnPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        const QPrinterInfo Default = QPrinterInfo::defaultPrinter();
-        if (Default.isNull()) GOwnPrinter->setOutputFormat(QPrinter::PdfFormat);
-        else GOwnPrinter->setPrinterName(Default.printerName());
+        const PrintSupport::TModule* M = PrintSupport::Module();
+        if (!M) return nullptr;
+        GOwnPrinter.reset(M->NewDialogPrinter());
     }
     return GOwnPrinter.get();
 }
@@ -246,45 +203,41 @@ END_CLASS
 TPrintDialog::TPrintDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
 
 bool TPrintDialog::Execute() {
+    const PrintSupport::TModule* M = PrintSupport::Module();
+    QPrinter* P = M ? DialogPrinter() : nullptr;
+    if (!P) return false;
     OnShow(this);
-    QPrinter* P = DialogPrinter();
-    if (FPrinterName.isEmpty()) FPrinterName = P->printerName();
+    if (FPrinterName.isEmpty()) FPrinterName = M->Choice(P).Printer;
     auto Give = [&] {
-        if (!FPrinterName.isEmpty() && FPrinterName != P->printerName()) P->setPrinterName(FPrinterName);
-        P->setCopyCount(FCopies);
-        P->setCollateCopies(FCollate);
-        P->setFromTo(FPrintRange == prPageNums ? FFromPage : 0, FPrintRange == prPageNums ? FToPage : 0);
-        P->setPrintRange(FPrintRange == prPageNums ? QPrinter::PageRange : FPrintRange == prSelection ? QPrinter::Selection
-                                                                                                      : QPrinter::AllPages);
+        M->GivePrint(P, FPrinterName, FCopies, FCollate,
+                     FPrintRange == prPageNums    ? PrintSupport::TRange::Pages
+                     : FPrintRange == prSelection ? PrintSupport::TRange::Selection
+                                                  : PrintSupport::TRange::All,
+                     FFromPage, FToPage);
     };
     Give();
-    QPrintDialog D(P);
-    D.setMinMax(FMinPage, FMaxPage);
-    QAbstractPrintDialog::PrintDialogOptions O = QAbstractPrintDialog::PrintShowPageSize;
-    if (FOptions.Contains(poPageNums)) O |= QAbstractPrintDialog::PrintPageRange;
-    if (FOptions.Contains(poSelection)) O |= QAbstractPrintDialog::PrintSelection;
-    if (FOptions.Contains(poPrintToFile) && !FOptions.Contains(poDisablePrintToFile)) O |= QAbstractPrintDialog::PrintToFile;
-    O |= QAbstractPrintDialog::PrintCollateCopies;
-    D.setOptions(O);
-    const TEnd End = RunDialog(D, this, QStringLiteral("Drukuj"));
+    std::unique_ptr<QDialog> D = M->PrintDialog(P, FMinPage, FMaxPage, FOptions.Contains(poPageNums), FOptions.Contains(poSelection),
+                                                FOptions.Contains(poPrintToFile) && !FOptions.Contains(poDisablePrintToFile));
+    const TEnd End = RunDialog(*D, this, QStringLiteral("Drukuj"));
     const bool Ok = End != TEnd::Cancelled;
     if (End == TEnd::ChosenByHook) Give();
     else if (Ok) {
-        FPrinterName = P->printerName();
-        FCopies = std::max(1, P->copyCount());
-        FCollate = P->collateCopies();
-        switch (P->printRange()) {
-        case QPrinter::PageRange:
+        const PrintSupport::TChoice C = M->Choice(P);
+        FPrinterName = C.Printer;
+        FCopies = std::max(1, C.Copies);
+        FCollate = C.Collate;
+        switch (C.Range) {
+        case PrintSupport::TRange::Pages:
             FPrintRange = prPageNums;
-            FFromPage = P->fromPage();
-            FToPage = P->toPage();
+            FFromPage = C.From;
+            FToPage = C.To;
             break;
-        case QPrinter::Selection: FPrintRange = prSelection; break;
+        case PrintSupport::TRange::Selection: FPrintRange = prSelection; break;
         default: FPrintRange = prAllPages; break;
         }
-        FPrintToFile = !P->outputFileName().isEmpty();
+        FPrintToFile = !C.File.isEmpty();
     }
-    if (Ok) ChosenToPrinter(P, false);
+    if (Ok) ChosenToPrinter(M->Choice(P), false);
     OnClose(this);
     return Ok;
 }
@@ -294,32 +247,24 @@ bool TPrintDialog::Execute() {
 IMPLEMENT_CLASS(TPrinterSetupDialog, TCommonDialog)
 
 bool TPrinterSetupDialog::Execute() {
+    const PrintSupport::TModule* M = PrintSupport::Module();
+    QPrinter* P = M ? DialogPrinter() : nullptr;
+    if (!P) return false;
     OnShow(this);
-    QPrinter* P = DialogPrinter();
-    if (FPrinterName.isEmpty()) FPrinterName = P->printerName();
-    auto Give = [&] {
-        if (!FPrinterName.isEmpty() && FPrinterName != P->printerName()) P->setPrinterName(FPrinterName);
-        P->setPageOrientation(FOrientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        if (!FPaperName.isEmpty())
-            for (int Id = 0; Id < int(QPageSize::LastPageSize); ++Id)
-                if (QPageSize::name(QPageSize::PageSizeId(Id)).compare(FPaperName, Qt::CaseInsensitive) == 0) {
-                    P->setPageSize(QPageSize(QPageSize::PageSizeId(Id)));
-                    break;
-                }
-    };
+    if (FPrinterName.isEmpty()) FPrinterName = M->Choice(P).Printer;
+    auto Give = [&] { M->GivePageSetup(P, FPrinterName, FOrientation == poLandscape, FPaperName); };
     Give();
     // The system's page set-up serves the system's printers only.
-    std::unique_ptr<QDialog> D;
-    if (P->outputFormat() == QPrinter::NativeFormat) D = std::make_unique<QPageSetupDialog>(P);
-    else D = std::make_unique<TPageSetup>(P);
+    std::unique_ptr<QDialog> D = M->PageSetupDialog(P);
     const TEnd End = RunDialog(*D, this, QStringLiteral("Ustawienia wydruku"));
     const bool Ok = End != TEnd::Cancelled;
     if (End == TEnd::ChosenByHook) Give();
     if (Ok) {
-        FPrinterName = P->printerName();
-        FOrientation = P->pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
-        FPaperName = P->pageLayout().pageSize().name();
-        ChosenToPrinter(P, true);
+        const PrintSupport::TChoice C = M->Choice(P);
+        FPrinterName = C.Printer;
+        FOrientation = C.Layout.orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+        FPaperName = C.Layout.pageSize().name();
+        ChosenToPrinter(C, true);
     }
     OnClose(this);
     return Ok;

@@ -3,6 +3,7 @@
 #include "platform/graphics/DCDriver.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/printing/PrintSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPagedPaintDevice>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -50,18 +50,15 @@ TState& State() {
     return S;
 }
 
-QList<QPrinterInfo> SystemPrinters() {
-    if (!State().SystemPrinters) return {};
-    return QPrinterInfo::availablePrinters();
+// The system's printers are asked of the printing module, loaded only then.
+const PrintSupport::TModule* SystemPrinting() { return State().SystemPrinters ? PrintSupport::Module() : nullptr; }
+
+QStringList SystemPrinters() {
+    const PrintSupport::TModule* M = SystemPrinting();
+    return M ? M->PrinterNames() : QStringList();
 }
 
-QPrinterInfo SystemPrinter(const QString& Name) {
-    for (const QPrinterInfo& P : SystemPrinters())
-        if (P.printerName() == Name) return P;
-    return QPrinterInfo();
-}
-
-bool KnownPrinter(const QString& Name) { return Name == PdfName || !SystemPrinter(Name).isNull(); }
+bool KnownPrinter(const QString& Name) { return Name == PdfName || SystemPrinters().contains(Name); }
 
 // Papers of a printer: id, name and size.
 std::vector<TPaper> PapersOf(const QString& Device, std::vector<QString>* Names = nullptr) {
@@ -73,13 +70,12 @@ std::vector<TPaper> PapersOf(const QString& Device, std::vector<QString>* Names 
         }
         return L;
     }
-    QPrinterInfo I = SystemPrinter(Device);
-    for (const QPageSize& S : I.supportedPageSizes()) {
-        int Id = S.windowsId();
-        if (Id <= 0) continue;
-        QSizeF MM = S.size(QPageSize::Millimeter);
-        L.push_back(TPaper{short(Id), nullptr, int(std::lround(MM.width() * 10)), int(std::lround(MM.height() * 10))});
-        if (Names) Names->push_back(S.name());
+    const PrintSupport::TModule* M = SystemPrinting();
+    if (!M || !SystemPrinters().contains(Device)) return L;
+    for (const PrintSupport::TPaper& S : M->Papers(Device)) {
+        if (S.WindowsId <= 0) continue;
+        L.push_back(TPaper{short(S.WindowsId), nullptr, int(std::lround(S.MM.width() * 10)), int(std::lround(S.MM.height() * 10))});
+        if (Names) Names->push_back(S.Name);
     }
     return L;
 }
@@ -101,8 +97,8 @@ DEVMODE DefaultDevMode(const QString& Device) {
     D.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR |
                  DM_YRESOLUTION | DM_COLLATE;
     if (Device != PdfName) {
-        QPrinterInfo I = SystemPrinter(Device);
-        int Id = I.defaultPageSize().windowsId();
+        const PrintSupport::TModule* M = SystemPrinting();
+        const int Id = M && SystemPrinters().contains(Device) ? M->DefaultPaper(Device) : 0;
         if (Id > 0) D.dmPaperSize = short(Id);
     }
     return D;
@@ -186,7 +182,7 @@ public:
     DEVMODE DevMode;
     QString Output;         // the file of the DC (CreateDC) or of the document (StartDoc)
     bool Information = false;
-    std::unique_ptr<QPrinter> Printer;
+    std::unique_ptr<QPagedPaintDevice> Printer;
     std::unique_ptr<QPainter> Painter;
     bool InPage = false;
     int Pages = 0;
@@ -236,24 +232,24 @@ public:
 
     bool Begin(const QString& File, const QString& Title) {
         QSize Sheet = SheetTenthMM(Device, DevMode);
-        Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (Device != PdfName) Printer->setPrinterName(Device);
-        if (!File.isEmpty() || Device == PdfName) {
-            Printer->setOutputFormat(QPrinter::PdfFormat);
-            Printer->setOutputFileName(File);
-        }
-        Printer->setDocName(Title);
-        Printer->setCreator(QStringLiteral("Ardol"));
-        Printer->setResolution(Target.DpiX);
-        Printer->setFullPage(true);
-        Printer->setCopyCount(Device == PdfName ? 1 : DevMode.dmCopies);
-        Printer->setCollateCopies(DevMode.dmCollate == DMCOLLATE_TRUE);
-        Printer->setColorMode(DevMode.dmColor == DMCOLOR_MONOCHROME ? QPrinter::GrayScale : QPrinter::Color);
+        const PrintSupport::TModule* M = PrintSupport::Module();
+        if (!M) return false;
+        PrintSupport::TJob Job;
+        Job.Pdf = Device == PdfName;
+        if (!Job.Pdf) Job.Printer = Device;
+        Job.File = File;
+        Job.Title = Title;
+        Job.Creator = QStringLiteral("Ardol");
+        Job.Resolution = Target.DpiX;
+        Job.Copies = Device == PdfName ? 1 : DevMode.dmCopies;
+        Job.Collate = DevMode.dmCollate == DMCOLLATE_TRUE;
+        Job.Gray = DevMode.dmColor == DMCOLOR_MONOCHROME;
         QPageSize Size(QSizeF(Sheet.width() / 10.0, Sheet.height() / 10.0), QPageSize::Millimeter, QString(),
                        QPageSize::ExactMatch);
-        Printer->setPageLayout(QPageLayout(Size, DevMode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
-                                                                                                : QPageLayout::Portrait,
-                                           QMarginsF(0, 0, 0, 0)));
+        Job.Layout = QPageLayout(Size, DevMode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(0, 0, 0, 0));
+        Printer = M->Open(Job);
+        if (!Printer) return false;
         Painter = std::make_unique<QPainter>();
         if (!Painter->begin(Printer.get())) {
             Painter.reset();
@@ -530,15 +526,15 @@ QString DevModeDeviceName(const DEVMODE& D) {
 
 QStringList PrinterNames() {
     QStringList L{PdfName};
-    for (const QPrinterInfo& P : SystemPrinters())
-        if (P.printerName() != PdfName) L << P.printerName();
+    for (const QString& P : SystemPrinters())
+        if (P != PdfName) L << P;
     return L;
 }
 
 QString DefaultPrinterName() {
-    if (State().SystemPrinters) {
-        QPrinterInfo D = QPrinterInfo::defaultPrinter();
-        if (!D.isNull()) return D.printerName();
+    if (const PrintSupport::TModule* M = SystemPrinting()) {
+        const QString D = M->DefaultPrinterName();
+        if (!D.isEmpty()) return D;
     }
     return PdfName;
 }

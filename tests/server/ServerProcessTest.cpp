@@ -93,6 +93,18 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
     EXPECT_EQ(B.LParam, 0);
 }
 
+TEST_F(ServerProcess, PrintingIsLoadedOnlyWhenUsed) {
+    // Idle after its start, the server has not loaded Qt's printing nor the module that wraps it.
+    THostClient Host;
+    ASSERT_TRUE(OpenClient(Host, Service));
+    QFile Maps(QStringLiteral("/proc/%1/maps").arg(Server.ProcessId()));
+    ASSERT_TRUE(Maps.open(QIODevice::ReadOnly));
+    const QByteArray Mapped = Maps.readAll();
+    EXPECT_TRUE(Mapped.contains("libQt6Gui"));
+    EXPECT_FALSE(Mapped.contains("libQt6PrintSupport"));
+    EXPECT_FALSE(Mapped.contains("libard_print"));
+}
+
 TEST_F(ServerProcess, AdviseSendsTheNewItemToTheAdvisingHostOnly) {
     THostClient A, B;
     ASSERT_TRUE(OpenClient(A, Service));
