@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 struct TImageListData {
@@ -33,33 +34,53 @@ QImage Blank(int W, int H, QRgb C) {
     return I;
 }
 
-// Cuts a strip into images of the list's size (a part beyond the last whole image is dropped).
+// Cuts a strip into images of the list's size (a part beyond the last whole image is dropped). Works on
+// whole scan lines: a strip holds dozens of images and start-up cuts many strips.
 int AddStrip(TImageListData* L, const QImage& Strip, const QImage* Mask, const QRgb* Key, int At = -1) {
     if (Strip.height() < 1 || Strip.width() < L->CX) return -1;
-    int N = Strip.width() / L->CX;
-    int First = At < 0 ? int(L->Images.size()) : At;
+    // Bitmaps keep RGB32; anything else is read as pixel() would give it.
+    auto Readable = [](const QImage& I) {
+        return I.format() == QImage::Format_RGB32 || I.format() == QImage::Format_ARGB32 ? I
+                                                                                         : I.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage S = Readable(Strip);
+    const QImage M = Mask && !Key ? Readable(*Mask) : QImage();
+    const bool UseMask = !M.isNull();
+    const bool Masked = L->HasMask();
+    const QRgb KeyColor = Key ? (*Key | 0xFF000000u) : 0;
+    const int N = Strip.width() / L->CX;
+    const int Rows = std::min(L->CY, S.height());
+    const int First = At < 0 ? int(L->Images.size()) : At;
     for (int I = 0; I < N; ++I) {
         QImage Img = Blank(L->CX, L->CY, 0xFF000000u);
-        QImage M = Blank(L->CX, L->CY, 0xFF000000u);
-        for (int Y = 0; Y < std::min(L->CY, Strip.height()); ++Y)
-            for (int X = 0; X < L->CX; ++X) {
-                QRgb P = Strip.pixel(I * L->CX + X, Y) | 0xFF000000u;
-                bool Transparent = false;
-                if (Key) Transparent = P == (*Key | 0xFF000000u);
-                else if (Mask && I * L->CX + X < Mask->width() && Y < Mask->height())
-                    Transparent = (Mask->pixel(I * L->CX + X, Y) & 0xFFFFFF) != 0;
-                if (Transparent && L->HasMask()) {
-                    M.setPixel(X, Y, 0xFFFFFFFFu);
-                    if (Key) P = 0xFF000000u;  // masked-out pixels turn black, as the list keeps them
-                }
-                Img.setPixel(X, Y, P);
+        QImage MI = Blank(L->CX, L->CY, 0xFF000000u);
+        const int X0 = I * L->CX;
+        // Columns of this image that the mask bitmap covers.
+        const int MaskCols = UseMask ? std::clamp(M.width() - X0, 0, L->CX) : 0;
+        for (int Y = 0; Y < Rows; ++Y) {
+            const QRgb* Src = reinterpret_cast<const QRgb*>(S.constScanLine(Y)) + X0;
+            QRgb* Dst = reinterpret_cast<QRgb*>(Img.scanLine(Y));
+            QRgb* DstMask = reinterpret_cast<QRgb*>(MI.scanLine(Y));
+            for (int X = 0; X < L->CX; ++X) Dst[X] = Src[X] | 0xFF000000u;
+            if (!Masked) continue;
+            if (Key) {
+                for (int X = 0; X < L->CX; ++X)
+                    if (Dst[X] == KeyColor) {
+                        DstMask[X] = 0xFFFFFFFFu;
+                        Dst[X] = 0xFF000000u;  // masked-out pixels turn black, as the list keeps them
+                    }
+            } else if (MaskCols > 0 && Y < M.height()) {
+                const QRgb* MS = reinterpret_cast<const QRgb*>(M.constScanLine(Y)) + X0;
+                for (int X = 0; X < MaskCols; ++X)
+                    if (MS[X] & 0xFFFFFF) DstMask[X] = 0xFFFFFFFFu;
             }
+        }
         if (At < 0 || At >= int(L->Images.size())) {
-            L->Images.push_back(Img);
-            L->Masks.push_back(M);
+            L->Images.push_back(std::move(Img));
+            L->Masks.push_back(std::move(MI));
         } else {
-            L->Images.insert(L->Images.begin() + At + I, Img);
-            L->Masks.insert(L->Masks.begin() + At + I, M);
+            L->Images.insert(L->Images.begin() + At + I, std::move(Img));
+            L->Masks.insert(L->Masks.begin() + At + I, std::move(MI));
         }
     }
     return First;

@@ -2,6 +2,7 @@
 #include "Support.h"
 
 #include "platform/graphics/ImgList.h"
+#include "platform/graphics/Bmp.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +139,82 @@ TEST(ImageList, WriteAndReadBack) {
     ImageList_Destroy(L);
     ImageList_Destroy(R);
     EXPECT_FALSE(ImageList_Destroy(R));
+}
+
+namespace {
+// A 40x12 pattern of eight colours (fuchsia among them), written as a BMP file of the given depth.
+QByteArray PatternBmp(int Bits) {
+    static const QRgb Colors[8] = {qRgb(255, 0, 255), qRgb(255, 0, 0),     qRgb(0, 0, 255),   qRgb(255, 255, 255),
+                                   qRgb(0, 0, 0),     qRgb(0, 255, 0),     qRgb(0, 0, 128),   qRgb(128, 128, 128)};
+    TDib D;
+    D.Image = QImage(40, 12, QImage::Format_RGB32);
+    for (int Y = 0; Y < 12; ++Y)
+        for (int X = 0; X < 40; ++X) D.Image.setPixel(X, Y, Colors[(X * 7 + Y * 3 + X * Y) % 8]);
+    D.BitsPixel = Bits;
+    return WriteBmp(D);
+}
+
+uint64_t Print(uint64_t H, const QImage& I) {
+    for (int Y = 0; Y < I.height(); ++Y) {
+        const QRgb* Row = reinterpret_cast<const QRgb*>(I.constScanLine(Y));
+        for (int X = 0; X < I.width(); ++X) H = (H ^ Row[X]) * 1099511628211ull;
+    }
+    return H;
+}
+
+// Every image and mask the list holds, folded into one number.
+uint64_t ListPrint(HIMAGELIST L) {
+    uint64_t H = 14695981039346656037ull;
+    for (int I = 0; I < ImageList_GetImageCount(L); ++I) {
+        HBITMAP Img = nullptr, Mask = nullptr;
+        if (!ImageList_GetImages(L, I, &Img, &Mask)) return 0;
+        H = Print(Print(H, *BitmapImage(Img)), *BitmapImage(Mask));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(Img));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(Mask));
+    }
+    return H;
+}
+}  // namespace
+
+// The images and masks cut from strips of every depth, pinned: a colour key in a masked list (fuchsia
+// and white, the second also in a list lower than the strip), a mask bitmap narrower than the strip,
+// a key in a list without mask, and no mask at all. The strip's last 8 columns make no image.
+TEST(ImageList, StripsOfEveryDepthKeepTheirPixels) {
+    struct TCase {
+        int Bits;
+        uint64_t Prints[5];
+    };
+    const TCase Cases[] = {
+        {1, {0x721bf6c5f2106a85ull, 0x7bc992610cb19385ull, 0xb5e78c3af7a820aeull, 0x721bf6c5f2106a85ull, 0x721bf6c5f2106a85ull}},
+        {4, {0x929f7d47407639b5ull, 0x125f1906d59a6dc5ull, 0x57600d320db2f7aeull, 0x1ac074f767343b65ull, 0x1ac074f767343b65ull}},
+        {8, {0x929f7d47407639b5ull, 0x125f1906d59a6dc5ull, 0x57600d320db2f7aeull, 0x1ac074f767343b65ull, 0x1ac074f767343b65ull}},
+        {16, {0x7742fd8430492435ull, 0xd51da5d1168fe85ull, 0x1991b9b7bdf9c59eull, 0x872ea1e4d108d295ull, 0x872ea1e4d108d295ull}},
+        {24, {0x929f7d47407639b5ull, 0x125f1906d59a6dc5ull, 0x57600d320db2f7aeull, 0x1ac074f767343b65ull, 0x1ac074f767343b65ull}},
+        {32, {0x929f7d47407639b5ull, 0x125f1906d59a6dc5ull, 0x57600d320db2f7aeull, 0x1ac074f767343b65ull, 0x1ac074f767343b65ull}},
+    };
+    QImage MaskPattern(24, 12, QImage::Format_RGB32);
+    for (int Y = 0; Y < 12; ++Y)
+        for (int X = 0; X < 24; ++X) MaskPattern.setPixel(X, Y, (X + 2 * Y) % 5 < 2 ? 0xFFFFFFFFu : 0xFF000000u);
+    HBITMAP MaskBmp = CreateBitmapFromImage(MaskPattern, 1);
+    for (const TCase& C : Cases) {
+        TBitmap B;
+        B.LoadFromBytes(PatternBmp(C.Bits));
+        ASSERT_EQ(B.Width(), 40) << C.Bits;
+        uint64_t Got[5];
+        auto Run = [&](int K, int CY, UINT Flags, auto Add) {
+            HIMAGELIST L = ImageList_Create(16, CY, Flags, 0, 4);
+            EXPECT_EQ(Add(L), 0) << C.Bits << " case " << K;
+            EXPECT_EQ(ImageList_GetImageCount(L), 2) << C.Bits << " case " << K;
+            Got[K] = ListPrint(L);
+            ImageList_Destroy(L);
+        };
+        Run(0, 16, ILC_COLOR32 | ILC_MASK, [&](HIMAGELIST L) { return ImageList_AddMasked(L, B.Handle(), RGB(255, 0, 255)); });
+        Run(1, 10, ILC_COLOR32 | ILC_MASK, [&](HIMAGELIST L) { return ImageList_AddMasked(L, B.Handle(), RGB(255, 255, 255)); });
+        Run(2, 16, ILC_COLOR32 | ILC_MASK, [&](HIMAGELIST L) { return ImageList_Add(L, B.Handle(), MaskBmp); });
+        Run(3, 16, ILC_COLOR32, [&](HIMAGELIST L) { return ImageList_AddMasked(L, B.Handle(), RGB(255, 0, 255)); });
+        Run(4, 16, ILC_COLOR32 | ILC_MASK, [&](HIMAGELIST L) { return ImageList_Add(L, B.Handle(), nullptr); });
+        for (int K = 0; K < 5; ++K)
+            EXPECT_EQ(Got[K], C.Prints[K]) << "depth " << C.Bits << " case " << K << ": 0x" << std::hex << Got[K] << "ull";
+    }
+    DeleteObject(reinterpret_cast<HGDIOBJ>(MaskBmp));
 }
