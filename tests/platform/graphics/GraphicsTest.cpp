@@ -9,6 +9,9 @@
 
 #include <QDir>
 
+#include <cstring>
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -320,4 +323,108 @@ TEST(GraphicsObjects, PicturesPickTheirGraphicByExtension) {
     EXPECT_NE(Q.Graphic(), P.Graphic());
     EXPECT_NE(Q.Icon(), nullptr);  // asking for another kind replaces the graphic
     EXPECT_EQ(Q.Width(), 0);
+}
+
+namespace {
+// An icon (Type 1) or cursor (Type 2, hot spot (5, 9)) file with a 16 and a 32 pixel image of the given
+// depth: eight colours in a pattern, the AND plane a second pattern. DropAnd cuts the last byte of the
+// 32 pixel image's AND plane off.
+QByteArray IconFile(int Type, int Bits, bool DropAnd = false) {
+    static const QRgb Colors[8] = {qRgb(255, 0, 255), qRgb(255, 0, 0), qRgb(0, 0, 255),   qRgb(255, 255, 255),
+                                   qRgb(0, 0, 0),     qRgb(0, 255, 0), qRgb(0, 0, 128),   qRgb(128, 128, 128)};
+    QByteArray Images[2];
+    for (int K = 0; K < 2; ++K) {
+        const int S = K == 0 ? 16 : 32;
+        TDib D;
+        D.Image = QImage(S, S, QImage::Format_RGB32);
+        for (int Y = 0; Y < S; ++Y)
+            for (int X = 0; X < S; ++X) D.Image.setPixel(X, Y, Colors[(X * 5 + Y * 3 + X * Y + K) % 8]);
+        D.BitsPixel = Bits;
+        QByteArray Img = WritePackedDib(D);
+        const int32_t H2 = 2 * S;
+        std::memcpy(Img.data() + 8, &H2, 4);
+        const int AndRow = DibRowBytes(S, 1);
+        for (int Y = S - 1; Y >= 0; --Y) {
+            QByteArray Row(AndRow, '\0');
+            for (int X = 0; X < S; ++X)
+                if ((X + 3 * Y) % 7 < 3) Row[X / 8] = char(uint8_t(Row[X / 8]) | (0x80 >> (X % 8)));
+            Img.append(Row);
+        }
+        if (DropAnd && K == 1) Img.chop(1);
+        Images[K] = Img;
+    }
+    QByteArray F;
+    auto P16 = [&](int V) { F.append(char(V & 0xFF)).append(char((V >> 8) & 0xFF)); };
+    auto P32 = [&](uint32_t V) { for (int I = 0; I < 4; ++I) F.append(char((V >> (8 * I)) & 0xFF)); };
+    P16(0);
+    P16(Type);
+    P16(2);
+    uint32_t Offset = 6 + 2 * 16;
+    for (int K = 0; K < 2; ++K) {
+        F.append(char(K == 0 ? 16 : 32)).append(char(K == 0 ? 16 : 32)).append('\0').append('\0');
+        P16(Type == 2 ? 5 : 1);
+        P16(Type == 2 ? 9 : Bits);
+        P32(uint32_t(Images[K].size()));
+        P32(Offset);
+        Offset += uint32_t(Images[K].size());
+    }
+    F.append(Images[0]).append(Images[1]);
+    return F;
+}
+
+uint64_t PlanePrint(uint64_t H, HBITMAP B) {
+    const QImage& I = *BitmapImage(B);
+    for (int Y = 0; Y < I.height(); ++Y) {
+        const QRgb* Row = reinterpret_cast<const QRgb*>(I.constScanLine(Y));
+        for (int X = 0; X < I.width(); ++X) H = (H ^ Row[X]) * 1099511628211ull;
+    }
+    return H;
+}
+
+struct TIconPrint {
+    int Width = 0;
+    bool IsIcon = false;
+    DWORD HotX = 0, HotY = 0;
+    uint64_t Planes = 0;
+    bool operator==(const TIconPrint&) const = default;
+};
+std::ostream& operator<<(std::ostream& O, const TIconPrint& P) {
+    return O << "{" << P.Width << ", " << P.IsIcon << ", " << P.HotX << ", " << P.HotY << ", 0x" << std::hex << P.Planes
+             << "ull}" << std::dec;
+}
+
+TIconPrint PrintOf(HICON I) {
+    TIconPrint P;
+    ICONINFO II{};
+    if (!GetIconInfo(I, &II)) return P;
+    P.Width = BitmapImage(II.hbmMask)->width();
+    P.IsIcon = II.fIcon;
+    P.HotX = II.xHotspot;
+    P.HotY = II.yHotspot;
+    P.Planes = PlanePrint(PlanePrint(14695981039346656037ull, II.hbmMask), II.hbmColor);
+    DeleteObject(II.hbmMask);
+    DeleteObject(II.hbmColor);
+    return P;
+}
+}  // namespace
+
+// Icon files of every depth give the same planes: the image nearest the system icon size (32 here), its
+// AND plane (none when the file is one byte short of it: all opaque).
+TEST(GraphicsObjects, IconFilesOfEveryDepthKeepTheirPlanes) {
+    struct TCase {
+        int Bits;
+        bool DropAnd;
+        TIconPrint Print;
+    };
+    const TCase Cases[] = {
+        {1, false, {32, true, 16, 16, 0x568dc992ac49af38ull}},  {4, false, {32, true, 16, 16, 0xf1a1156766eeeb8ull}},
+        {8, false, {32, true, 16, 16, 0xf1a1156766eeeb8ull}},   {16, false, {32, true, 16, 16, 0x7d34f3a19c022eb8ull}},
+        {24, false, {32, true, 16, 16, 0xf1a1156766eeeb8ull}},  {32, false, {32, true, 16, 16, 0xf1a1156766eeeb8ull}},
+        {8, true, {32, true, 16, 16, 0xc1cbc76154b220a5ull}},
+    };
+    for (const TCase& C : Cases) {
+        TIcon Icon;
+        Icon.LoadFromBytes(IconFile(1, C.Bits, C.DropAnd));
+        EXPECT_EQ(PrintOf(Icon.Handle()), C.Print) << C.Bits << (C.DropAnd ? " without AND plane" : "");
+    }
 }

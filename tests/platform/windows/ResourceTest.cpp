@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/windows/Resources.h"
+#include "platform/windows/WindowObjects.h"
 
 namespace {
 QRgb PixelOf(HBITMAP B, int X, int Y) {
@@ -113,4 +114,64 @@ TEST(Resources, ImageListsCutTheStripAtTheirWidth) {
     EXPECT_EQ(List.Count(), 2);
     EXPECT_FALSE(ImageListGetResource(&List, QStringLiteral("Missing"), 8, clNone));
     EXPECT_EQ(List.Count(), 2);  // a missing resource leaves the list alone
+}
+
+namespace {
+uint64_t PlanePrint(uint64_t H, HBITMAP B) {
+    const QImage& I = *BitmapImage(B);
+    for (int Y = 0; Y < I.height(); ++Y) {
+        const QRgb* Row = reinterpret_cast<const QRgb*>(I.constScanLine(Y));
+        for (int X = 0; X < I.width(); ++X) H = (H ^ Row[X]) * 1099511628211ull;
+    }
+    return H;
+}
+}  // namespace
+
+// The resource icon and cursor as first used: asked for their planes, drawn, copied.
+TEST(Resources, IconsAndCursorsKeepTheirPlanesWhenFirstUsed) {
+    struct TCase {
+        bool Cursor;
+        QString Name;
+        int Width;
+        DWORD HotX, HotY;
+        uint64_t Planes;
+        COLORREF Drawn[3];  // at (0, 0), (8, 8), (15, 15) over green
+    };
+    const TCase Cases[] = {
+        {false, QStringLiteral("TESTICON"), 16, 8, 8, 0xa599b43cb5597ce5ull, {RGB(0, 127, 0), RGB(0, 128, 0), RGB(0, 128, 0)}},
+        {true, QStringLiteral("#1077"), 16, 3, 5, 0x57c11df9f82dd25ull, {RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 255, 0)}},
+    };
+    Win::FreeResourceHandles();  // loaded afresh: what follows is their first use
+    for (const TCase& C : Cases) {
+        const HICON H = C.Cursor ? LoadCursor(HInstance, C.Name) : LoadIcon(HInstance, C.Name);
+        ASSERT_NE(H, nullptr) << C.Name.toStdString();
+        // Drawn first, before anything else asked for its planes.
+        HDC Dc = CreateCompatibleDC(nullptr);
+        HBITMAP Surface = CreateBitmapFromImage(QImage(20, 20, QImage::Format_RGB32), 32);
+        HGDIOBJ Old = SelectObject(Dc, reinterpret_cast<HGDIOBJ>(Surface));
+        HBRUSH Green = CreateSolidBrush(RGB(0, 255, 0));
+        TRect All(0, 0, 20, 20);
+        FillRect(Dc, &All, Green);
+        EXPECT_TRUE(DrawIconEx(Dc, 0, 0, H, 0, 0, 0, nullptr, DI_NORMAL));
+        const TPoint At[3] = {{0, 0}, {8, 8}, {15, 15}};
+        for (int K = 0; K < 3; ++K)
+            EXPECT_EQ(GetPixel(Dc, At[K].X, At[K].Y), C.Drawn[K]) << C.Name.toStdString() << " at " << K;
+        SelectObject(Dc, Old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(Green));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(Surface));
+        DeleteDC(Dc);
+        for (HICON I : {H, CopyIcon(H)}) {
+            ICONINFO II{};
+            ASSERT_TRUE(GetIconInfo(I, &II));
+            EXPECT_EQ(II.fIcon, !C.Cursor);
+            EXPECT_EQ(BitmapImage(II.hbmMask)->width(), C.Width);
+            EXPECT_EQ(II.xHotspot, C.HotX);
+            EXPECT_EQ(II.yHotspot, C.HotY);
+            const uint64_t P = PlanePrint(PlanePrint(14695981039346656037ull, II.hbmMask), II.hbmColor);
+            EXPECT_EQ(P, C.Planes) << C.Name.toStdString() << ": 0x" << std::hex << P << "ull";
+            DeleteObject(II.hbmMask);
+            DeleteObject(II.hbmColor);
+            if (I != H) DestroyIcon(I);
+        }
+    }
 }
