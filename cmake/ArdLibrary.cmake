@@ -2,7 +2,7 @@
 # Builds every .cpp below the calling folder into one static library (but the files EXCLUDE matches, which
 # the folder builds otherwise, e.g. into a loadable module). Form resources (*.dfm), string
 # tables (*.str) and images (*.bmp, *.ico, *.cur: named resources) below it are compiled into the binary
-# under :/<target>/.
+# under :/<target>/, uncompressed: they are small, and start-up reads many of them.
 function(ard_library target)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -16,7 +16,7 @@ function(ard_library target)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str ${CMAKE_CURRENT_SOURCE_DIR}/*.bmp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ico ${CMAKE_CURRENT_SOURCE_DIR}/*.cur)
   if(resources)
-    qt_add_resources(${target} "${target}_resources" PREFIX "/${target}" FILES ${resources})
+    qt_add_resources(${target} "${target}_resources" PREFIX "/${target}" OPTIONS --no-compress FILES ${resources})
   endif()
 endfunction()
 

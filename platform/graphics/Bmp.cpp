@@ -104,7 +104,9 @@ bool DecodeRle(const QByteArray& D, qsizetype Off, qsizetype End, int W, int H, 
     return true;
 }
 
-bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDib& Out, QString* E) {
+// Out null: the headers are only checked. Height (not 0) stands for the header's height: an icon image
+// is a DIB of twice its height, the colour plane read alone.
+bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDib* Out, QString* E, int Height = 0) {
     const qsizetype Size = D.size();
     if (HeaderOff + 12 > Size) return Fail(E, "BMP header is truncated");
     uint32_t HSize = Get32(D, HeaderOff);
@@ -114,12 +116,12 @@ bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDi
     bool Core = HSize == 12;
     if (Core) {
         W = Get16(D, HeaderOff + 4);
-        H = int16_t(Get16(D, HeaderOff + 6));
+        H = Height ? Height : int16_t(Get16(D, HeaderOff + 6));
         Bits = Get16(D, HeaderOff + 10);
     } else {
         if (HSize < 40 || HeaderOff + qsizetype(HSize) > Size) return Fail(E, "BMP header is truncated");
         W = int32_t(Get32(D, HeaderOff + 4));
-        H = int32_t(Get32(D, HeaderOff + 8));
+        H = Height ? Height : int32_t(Get32(D, HeaderOff + 8));
         Bits = Get16(D, HeaderOff + 14);
         Compression = Get32(D, HeaderOff + 16);
         XPM = int32_t(Get32(D, HeaderOff + 24));
@@ -184,24 +186,27 @@ bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDi
     } else if (PixelOff + RowBytes * H > Size) {
         return Fail(E, "BMP pixel data is truncated");
     }
-    Out.Image = QImage(W, H, QImage::Format_RGB32);
-    if (Out.Image.isNull()) return Fail(E, "BMP is too large");
-    Out.BitsPixel = Bits;
-    Out.Palette = Bits <= 8 ? Pal : std::vector<QRgb>();
-    Out.XPelsPerMeter = XPM;
-    Out.YPelsPerMeter = YPM;
+    if (!Out) return true;
+    Out->Image = QImage(W, H, QImage::Format_RGB32);
+    if (Out->Image.isNull()) return Fail(E, "BMP is too large");
+    Out->BitsPixel = Bits;
+    Out->Palette = Bits <= 8 ? Pal : std::vector<QRgb>();
+    Out->XPelsPerMeter = XPM;
+    Out->YPelsPerMeter = YPM;
+    uchar* Bits0 = Out->Image.bits();
+    const qsizetype Stride = Out->Image.bytesPerLine();
     if (Rle) {
         std::vector<uint8_t> Idx;
         if (!DecodeRle(D, PixelOff, Size, W, H, Bits, Idx)) return Fail(E, "BMP pixel data is truncated");
         for (int Y = 0; Y < H; ++Y) {
-            QRgb* Row = reinterpret_cast<QRgb*>(Out.Image.scanLine(H - 1 - Y));
+            QRgb* Row = reinterpret_cast<QRgb*>(Bits0 + Stride * (H - 1 - Y));
             for (int X = 0; X < W; ++X) Row[X] = 0xFF000000u | Pal[Idx[size_t(Y) * size_t(W) + size_t(X)] % Pal.size()];
         }
         return true;
     }
     for (int Y = 0; Y < H; ++Y) {
         const uint8_t* Src = reinterpret_cast<const uint8_t*>(D.constData() + PixelOff + RowBytes * Y);
-        QRgb* Row = reinterpret_cast<QRgb*>(Out.Image.scanLine(TopDown ? Y : H - 1 - Y));
+        QRgb* Row = reinterpret_cast<QRgb*>(Bits0 + Stride * (TopDown ? Y : H - 1 - Y));
         UnpackRow(Src, W, Bits, Pal, Row, Masks);
     }
     return true;
@@ -314,10 +319,68 @@ bool ReadBmp(const QByteArray& Data, TDib& Out, QString* Error) {
     if (Data.size() < 14 + 12 || Data[0] != 'B' || Data[1] != 'M') return Fail(Error, "Not a BMP file");
     uint32_t PixelOff = Get32(Data, 10);
     if (PixelOff >= uint32_t(Data.size())) return Fail(Error, "BMP pixel data is truncated");
-    return ReadDibAt(Data, 14, qsizetype(PixelOff), Out, Error);
+    return ReadDibAt(Data, 14, qsizetype(PixelOff), &Out, Error);
 }
 
-bool ReadPackedDib(const QByteArray& Data, TDib& Out, QString* Error) { return ReadDibAt(Data, 0, -1, Out, Error); }
+bool ReadPackedDib(const QByteArray& Data, TDib& Out, QString* Error) { return ReadDibAt(Data, 0, -1, &Out, Error); }
+
+QByteArray IconFileImage(const QByteArray& File, int Want, TIconImageInfo* Info) {
+    const qsizetype Size = File.size();
+    if (Size < 6 || Get16(File, 0) != 0 || (Get16(File, 2) != 1 && Get16(File, 2) != 2) || Get16(File, 4) == 0)
+        return QByteArray();
+    const int Count = Get16(File, 4);
+    int Best = -1, BestScore = std::numeric_limits<int>::max();
+    for (int I = 0; I < Count; ++I) {
+        const qsizetype E = 6 + qsizetype(I) * 16;
+        if (E + 16 > Size) break;
+        const int W = uint8_t(File[E]) ? uint8_t(File[E]) : 256;
+        const int Score = std::abs(W - Want);
+        if (Score < BestScore) BestScore = Score, Best = I;
+    }
+    if (Best < 0) return QByteArray();
+    const qsizetype E = 6 + qsizetype(Best) * 16;
+    const int64_t Bytes = Get32(File, E + 8), Offset = Get32(File, E + 12);
+    if (Bytes <= 40 || Offset + Bytes > Size) return QByteArray();
+    QByteArray Img(File.constData() + Offset, qsizetype(Bytes));  // a copy: File may be borrowed bytes
+    // A DIB of double height: the XOR plane above the AND plane, both bottom-up.
+    const int32_t W = int32_t(Get32(Img, 4)), H2 = int32_t(Get32(Img, 8));
+    if (W <= 0 || W > 256 || H2 < 2 || H2 > 512) return QByteArray();
+    if (!ReadDibAt(Img, 0, -1, nullptr, nullptr, H2 / 2)) return QByteArray();
+    if (Info) {
+        Info->Width = W;
+        Info->Height = H2 / 2;
+        // A cursor file keeps its hot spot where an icon file has planes and bits (the first entry's).
+        Info->Cursor = Get16(File, 2) == 2 && Size >= 22;
+        Info->HotX = Info->Cursor ? Get16(File, 10) : 0;
+        Info->HotY = Info->Cursor ? Get16(File, 12) : 0;
+    }
+    return Img;
+}
+
+bool ReadIconImage(const QByteArray& Img, QImage& Color, QImage& Mask) {
+    if (Img.size() < 40) return false;
+    const int W = int32_t(Get32(Img, 4)), H = int32_t(Get32(Img, 8)) / 2;
+    TDib Dib;
+    if (W <= 0 || H <= 0 || !ReadDibAt(Img, 0, -1, &Dib, nullptr, H)) return false;
+    const int Bits = Get16(Img, 14);
+    int PalCount = Bits <= 8 ? (1 << Bits) : 0;
+    const int ClrUsed = Get16(Img, 32);
+    if (Bits <= 8 && ClrUsed) PalCount = ClrUsed;
+    const qsizetype AndOff = 40 + qsizetype(PalCount) * 4 + qsizetype(DibRowBytes(W, Bits)) * H;
+    const int AndRow = DibRowBytes(W, 1);
+    Mask = QImage(W, H, QImage::Format_RGB32);
+    if (AndOff + qsizetype(AndRow) * H <= Img.size()) {
+        for (int Y = 0; Y < H; ++Y) {
+            const uint8_t* Src = reinterpret_cast<const uint8_t*>(Img.constData() + AndOff + qsizetype(AndRow) * (H - 1 - Y));
+            QRgb* Row = reinterpret_cast<QRgb*>(Mask.scanLine(Y));
+            for (int X = 0; X < W; ++X) Row[X] = ((Src[X / 8] >> (7 - X % 8)) & 1) ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+    } else {
+        Mask.fill(0xFF000000u);  // no AND plane: opaque
+    }
+    Color = std::move(Dib.Image);
+    return true;
+}
 
 QByteArray WritePackedDib(const TDib& Dib) {
     const QImage Img = Dib.Image.format() == QImage::Format_RGB32 ? Dib.Image : Dib.Image.convertToFormat(QImage::Format_RGB32);

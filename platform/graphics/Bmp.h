@@ -23,6 +23,18 @@ struct TDib {
 bool ReadBmp(const QByteArray& Data, TDib& Out, QString* Error = nullptr);
 // Reads a packed DIB (BITMAPINFOHEADER or BITMAPCOREHEADER, colour table, pixels) without file header.
 bool ReadPackedDib(const QByteArray& Data, TDib& Out, QString* Error = nullptr);
+// Icon and cursor files (.ico, .cur). The image of the entry nearest Want pixels wide, its headers
+// checked (a null array when the file has none readable), with its size and, for a cursor file, the
+// hot spot of the first entry.
+struct TIconImageInfo {
+    int Width = 0, Height = 0;
+    bool Cursor = false;
+    int HotX = 0, HotY = 0;
+};
+QByteArray IconFileImage(const QByteArray& File, int Want, TIconImageInfo* Info = nullptr);
+// Decodes such an image: the XOR plane and the AND plane (white = transparent; all black when the image
+// has no AND plane). False when its pixels are not readable.
+bool ReadIconImage(const QByteArray& Image, QImage& Color, QImage& Mask);
 // Writes a BMP file; 1, 4 and 8-bit images use the palette given (a default one when it is empty),
 // mapping each pixel to the nearest entry.
 QByteArray WriteBmp(const TDib& Dib);

@@ -596,6 +596,10 @@ HICON CreateIconIndirect(const ICONINFO* Info);
 HCURSOR CreateCursor(void* Instance, int XHot, int YHot, int W, int H, const void* AndPlane, const void* XorPlane);
 HICON CreateIcon(void* Instance, int W, int H, BYTE Planes, BYTE BitsPixel, const void* AndBits, const void* XorBits);
 BOOL GetIconInfo(HICON Icon, ICONINFO* Info);
+// An icon (Icon true) or a cursor from the bytes of an .ico or .cur file: the image nearest the system
+// icon size; a cursor has the hot spot of the file's first entry (an .ico file's: the middle). The
+// handle is made at once and its planes when first used; nullptr when the file holds no readable image.
+HICON CreateIconFromFile(const QByteArray& File, bool Icon);
 HICON CopyIcon(HICON Icon);
 BOOL DestroyIcon(HICON Icon);
 inline BOOL DestroyCursor(HCURSOR Cursor) { return DestroyIcon(Cursor); }

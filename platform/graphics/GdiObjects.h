@@ -80,7 +80,14 @@ struct TGdiIcon : TGdiObject {
     QImage Mask;   // AND plane, black and white, RGB32
     QImage Color;  // XOR plane, RGB32 (for monochrome cursors: black and white)
     bool MonoColor = false;
+    // An icon or cursor made from a file keeps the file's image until first used (start-up loads
+    // cursors that are seldom shown); RealizeIcon decodes it into the planes.
+    QByteArray Pending;
+    int PendingWidth = 0, PendingHeight = 0;
 };
+// Decodes a pending icon's planes; false when its pixels turned out unreadable (the icon is then
+// transparent, of its stated size). Everything that reads the planes calls it first.
+bool RealizeIcon(TGdiIcon* Icon);
 
 // Everything SaveDC keeps.
 struct TDCState {

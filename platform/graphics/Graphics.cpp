@@ -956,10 +956,14 @@ TIcon::~TIcon() {
 }
 
 int TIcon::Width() const {
-    return FHandle ? FHandle->Mask.width() : 0;
+    if (!FHandle) return 0;
+    RealizeIcon(FHandle);
+    return FHandle->Mask.width();
 }
 int TIcon::Height() const {
-    return FHandle ? FHandle->Mask.height() : 0;
+    if (!FHandle) return 0;
+    RealizeIcon(FHandle);
+    return FHandle->Mask.height();
 }
 
 void TIcon::SetHandle(HICON Value) {
@@ -993,65 +997,18 @@ void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect) {
 }
 
 void TIcon::LoadFromBytes(const QByteArray& Data) {
-    auto U16 = [&](qsizetype O) { return O + 2 <= Data.size() ? int(uint8_t(Data[O]) | (uint8_t(Data[O + 1]) << 8)) : -1; };
-    auto U32 = [&](qsizetype O) {
-        return O + 4 <= Data.size() ? int64_t(uint32_t(U16(O)) | (uint32_t(U16(O + 2)) << 16)) : int64_t(-1);
-    };
-    if (U16(0) != 0 || (U16(2) != 1 && U16(2) != 2) || U16(4) <= 0) throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
-    int Count = U16(4);
-    int Want = GetScreenInfo().IconSize.width();
-    int Best = -1, BestScore = INT32_MAX;
-    for (int I = 0; I < Count; ++I) {
-        qsizetype E = 6 + qsizetype(I) * 16;
-        if (E + 16 > Data.size()) break;
-        int W = uint8_t(Data[E]) ? uint8_t(Data[E]) : 256;
-        int Score = std::abs(W - Want);
-        if (Score < BestScore) BestScore = Score, Best = I;
+    // Decoded now, so that a damaged file fails here.
+    HICON Icon = CreateIconFromFile(Data, true);
+    if (!Icon || !RealizeIcon(Icon)) {
+        DestroyIcon(Icon);
+        throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
     }
-    if (Best < 0) throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
-    qsizetype E = 6 + qsizetype(Best) * 16;
-    int64_t Size = U32(E + 8), Offset = U32(E + 12);
-    if (Size <= 40 || Offset < 0 || Offset + Size > Data.size()) throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
-    QByteArray Img = Data.mid(Offset, Size);
-    // The image: a DIB of double height (the XOR plane above the AND plane, both bottom-up).
-    int32_t W = int32_t(uint32_t(uint8_t(Img[4])) | (uint32_t(uint8_t(Img[5])) << 8) | (uint32_t(uint8_t(Img[6])) << 16) |
-                        (uint32_t(uint8_t(Img[7])) << 24));
-    int32_t H2 = int32_t(uint32_t(uint8_t(Img[8])) | (uint32_t(uint8_t(Img[9])) << 8) | (uint32_t(uint8_t(Img[10])) << 16) |
-                         (uint32_t(uint8_t(Img[11])) << 24));
-    if (W <= 0 || W > 256 || H2 <= 0 || H2 > 512) throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
-    int H = H2 / 2;
-    QByteArray Xor = Img;
-    // Read the XOR plane with the height halved.
-    Xor[8] = char(H & 0xFF);
-    Xor[9] = char((H >> 8) & 0xFF);
-    Xor[10] = 0;
-    Xor[11] = 0;
-    TDib Dib;
-    QString Error;
-    if (!ReadPackedDib(Xor, Dib, &Error)) throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
-    int Bits = uint8_t(Img[14]) | (uint8_t(Img[15]) << 8);
-    int PalCount = Bits <= 8 ? (1 << Bits) : 0;
-    int ClrUsed = int(uint32_t(uint8_t(Img[32])) | (uint32_t(uint8_t(Img[33])) << 8));
-    if (Bits <= 8 && ClrUsed) PalCount = ClrUsed;
-    qsizetype AndOff = 40 + qsizetype(PalCount) * 4 + qsizetype(DibRowBytes(W, Bits)) * H;
-    int AndRow = DibRowBytes(W, 1);
-    QImage Mask(W, H, QImage::Format_RGB32);
-    Mask.fill(0xFF000000u);
-    if (AndOff + qsizetype(AndRow) * H <= Img.size()) {
-        for (int Y = 0; Y < H; ++Y) {
-            const uint8_t* Row = reinterpret_cast<const uint8_t*>(Img.constData() + AndOff + qsizetype(AndRow) * (H - 1 - Y));
-            for (int X = 0; X < W; ++X) Mask.setPixel(X, Y, ((Row[X / 8] >> (7 - X % 8)) & 1) ? 0xFFFFFFFFu : 0xFF000000u);
-        }
-    }
-    ICONINFO II{TRUE, 0, 0, CreateBitmapFromImage(Mask, 1), CreateBitmapFromImage(Dib.Image, 32)};
-    HICON Icon = CreateIconIndirect(&II);
-    DeleteObject(II.hbmMask);
-    DeleteObject(II.hbmColor);
     SetHandle(Icon);
 }
 
 QByteArray TIcon::SaveToBytes() {
     if (!FHandle) return QByteArray();
+    RealizeIcon(FHandle);
     const QImage& Color = FHandle->Color;
     const QImage& Mask = FHandle->Mask;
     int W = Color.width(), H = Color.height();

@@ -1,9 +1,12 @@
 // Icons and cursors: an AND plane and an XOR plane; drawing gives (screen AND mask) XOR image.
 #include "Raster.h"
 
+#include "platform/graphics/Bmp.h"
 #include "platform/graphics/ScreenInfo.h"
 
 #include <QSet>
+
+#include <utility>
 
 using namespace Raster;
 
@@ -13,7 +16,13 @@ QSet<const void*>& IconTable() {
     return T;
 }
 
-TGdiIcon* IconOf(HICON H) { return H && IconTable().contains(H) ? H : nullptr; }
+TGdiIcon* Known(HICON H) { return H && IconTable().contains(H) ? H : nullptr; }
+// A live icon with its planes decoded.
+TGdiIcon* IconOf(HICON H) {
+    TGdiIcon* I = Known(H);
+    if (I) RealizeIcon(I);
+    return I;
+}
 
 HICON Register(TGdiIcon* I) {
     IconTable().insert(I);
@@ -36,6 +45,31 @@ QImage Plane(const void* Bits, int W, int H) {
 }  // namespace
 
 bool IsIcon(const void* Icon) { return Icon && IconTable().contains(Icon); }
+
+bool RealizeIcon(TGdiIcon* I) {
+    if (!I || I->Pending.isNull()) return true;
+    const QByteArray Img = std::exchange(I->Pending, QByteArray());
+    if (ReadIconImage(Img, I->Color, I->Mask)) return true;
+    I->Mask = QImage(I->PendingWidth, I->PendingHeight, QImage::Format_RGB32);
+    I->Mask.fill(0xFFFFFFFFu);
+    I->Color = QImage(I->PendingWidth, I->PendingHeight, QImage::Format_RGB32);
+    I->Color.fill(0xFF000000u);
+    return false;
+}
+
+HICON CreateIconFromFile(const QByteArray& File, bool Icon) {
+    TIconImageInfo Info;
+    QByteArray Img = IconFileImage(File, GetScreenInfo().IconSize.width(), &Info);
+    if (Img.isNull()) return nullptr;
+    auto* I = new TGdiIcon;
+    I->IsIcon = Icon;
+    I->HotX = Icon || !Info.Cursor ? Info.Width / 2 : Info.HotX;
+    I->HotY = Icon || !Info.Cursor ? Info.Height / 2 : Info.HotY;
+    I->Pending = std::move(Img);
+    I->PendingWidth = Info.Width;
+    I->PendingHeight = Info.Height;
+    return Register(I);
+}
 
 HICON CreateIconIndirect(const ICONINFO* Info) {
     if (!Info) return nullptr;
@@ -132,7 +166,7 @@ HICON CopyIcon(HICON Icon) {
 }
 
 BOOL DestroyIcon(HICON Icon) {
-    TGdiIcon* I = IconOf(Icon);
+    TGdiIcon* I = Known(Icon);
     if (!I) return FALSE;
     IconTable().remove(I);
     delete I;

@@ -292,7 +292,8 @@ void Win::SyncPeerCursor(HCURSOR Cursor) {
     case IDC_ARROW: break;
     default:
         if (Cursor && IsIcon(Cursor)) {
-            const TGdiIcon* I = static_cast<const TGdiIcon*>(Cursor);
+            TGdiIcon* I = Cursor;
+            RealizeIcon(I);  // a resource cursor is decoded when first shown
             QImage Img(I->Color.size(), QImage::Format_ARGB32);
             for (int Y = 0; Y < Img.height(); ++Y)
                 for (int X = 0; X < Img.width(); ++X) {

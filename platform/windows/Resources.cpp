@@ -5,10 +5,8 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/windows/WindowObjects.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
+#include <QResource>
 
 #include <memory>
 
@@ -19,11 +17,14 @@ const char* const Extensions[] = {"bmp", "ico", "cur"};
 struct TIndex {
     QHash<QString, QString> Paths[3];
     TIndex() {
+        // Names taken apart as strings: a QFileInfo of a resource path makes a file engine.
         for (const QString& Path : ApplicationResourceFiles()) {
-            const QFileInfo Info(Path);
-            const QString Ext = Info.suffix().toLower();
+            const qsizetype Dot = Path.lastIndexOf(u'.'), Slash = Path.lastIndexOf(u'/');
+            if (Dot <= Slash + 1) continue;
+            const QStringView Ext = QStringView(Path).sliced(Dot + 1);
             for (int K = 0; K < 3; ++K)
-                if (Ext == QLatin1String(Extensions[K])) Paths[K].insert(Info.completeBaseName().toUpper(), Path);
+                if (Ext.compare(QLatin1String(Extensions[K]), Qt::CaseInsensitive) == 0)
+                    Paths[K].insert(QStringView(Path).sliced(Slash + 1, Dot - Slash - 1).toString().toUpper(), Path);
         }
     }
 };
@@ -37,11 +38,15 @@ QString Key(const QString& Name) {
     return (Name.startsWith(u'#') ? Name.mid(1) : Name).toUpper();
 }
 
+// The bytes as compiled in, without a file engine; they stay valid while the resource is registered
+// (callers decode them at once or copy what they keep).
 QByteArray ReadResource(TResourceKind Kind, const QString& Name) {
     const QString Path = FindImageResource(Kind, Name);
     if (Path.isEmpty()) return QByteArray();
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    const QResource R(Path);
+    if (!R.isValid() || !R.data()) return QByteArray();  // a folder has no data
+    if (R.compressionAlgorithm() != QResource::NoCompression) return R.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(R.data()), qsizetype(R.size()));
 }
 
 QHash<QString, HICON>& Shared(TResourceKind Kind) {
@@ -50,36 +55,14 @@ QHash<QString, HICON>& Shared(TResourceKind Kind) {
 }
 
 // An icon or cursor file: the image nearest the system size, as an icon or as a cursor with the hot spot
-// of its directory entry.
+// of its directory entry. Its pixels are decoded when first used: start-up loads cursors seldom shown.
 HICON LoadIconOrCursor(TResourceKind Kind, const QString& Name) {
     const QString K = Key(Name);
     auto& Cache = Shared(Kind);
     if (auto It = Cache.constFind(K); It != Cache.constEnd()) return It.value();
     const QByteArray Data = ReadResource(Kind, Name);
     if (Data.isEmpty()) return nullptr;
-    TIcon Icon;
-    try {
-        Icon.LoadFromBytes(Data);
-    } catch (const Exception&) {
-        return nullptr;
-    }
-    HICON H = Icon.ReleaseHandle();
-    if (Kind == TResourceKind::Cursor && H) {
-        // The hot spot of the first entry (a cursor file has it where an icon file has planes and bits).
-        auto U16 = [&](int O) { return int(uint8_t(Data[O]) | (uint8_t(Data[O + 1]) << 8)); };
-        ICONINFO II{};
-        GetIconInfo(H, &II);
-        II.fIcon = FALSE;
-        if (Data.size() >= 22 && U16(2) == 2) {
-            II.xHotspot = DWORD(U16(10));
-            II.yHotspot = DWORD(U16(12));
-        }
-        HCURSOR C = CreateIconIndirect(&II);
-        DeleteObject(II.hbmMask);
-        DeleteObject(II.hbmColor);
-        DestroyIcon(H);
-        H = C;
-    }
+    HICON H = CreateIconFromFile(Data, Kind == TResourceKind::Icon);
     if (H) Cache.insert(K, H);
     return H;
 }

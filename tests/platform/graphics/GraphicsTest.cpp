@@ -423,8 +423,95 @@ TEST(GraphicsObjects, IconFilesOfEveryDepthKeepTheirPlanes) {
         {8, true, {32, true, 16, 16, 0xc1cbc76154b220a5ull}},
     };
     for (const TCase& C : Cases) {
+        const std::string What = std::to_string(C.Bits) + (C.DropAnd ? " without AND plane" : "");
         TIcon Icon;
         Icon.LoadFromBytes(IconFile(1, C.Bits, C.DropAnd));
-        EXPECT_EQ(PrintOf(Icon.Handle()), C.Print) << C.Bits << (C.DropAnd ? " without AND plane" : "");
+        EXPECT_EQ(PrintOf(Icon.Handle()), C.Print) << What;
+        // Made from the file and decoded when first asked: the same planes; as a cursor, the hot spot of
+        // a cursor file or the middle of an icon file.
+        HICON Lazy = CreateIconFromFile(IconFile(1, C.Bits, C.DropAnd), true);
+        EXPECT_EQ(PrintOf(Lazy), C.Print) << What;
+        DestroyIcon(Lazy);
+        for (int Type : {1, 2}) {
+            HCURSOR Cursor = CreateIconFromFile(IconFile(Type, C.Bits, C.DropAnd), false);
+            TIconPrint Want = C.Print;
+            Want.IsIcon = false;
+            if (Type == 2) Want.HotX = 5, Want.HotY = 9;
+            EXPECT_EQ(PrintOf(Cursor), Want) << What << " type " << Type;
+            DestroyCursor(Cursor);
+        }
     }
+}
+
+// Files without a readable image make no icon; an image whose pixels fail only when first used gives a
+// transparent icon of its size, and TIcon, which decodes at once, refuses it.
+TEST(GraphicsObjects, DamagedIconFiles) {
+    const QByteArray Good = IconFile(2, 8);
+    struct TCase {
+        const char* Name;
+        QByteArray File;
+    };
+    QByteArray WrongType = Good, NoEntries = Good, Beyond = Good, BadDepth = Good;
+    WrongType[2] = 3;
+    NoEntries[4] = 0;
+    Beyond.chop(1);             // the 32 pixel image ends past the file; the 16 pixel one is too far off
+    uint32_t Second = 0;  // where the image nearest 32 pixels starts
+    std::memcpy(&Second, Good.constData() + 6 + 16 + 12, 4);
+    BadDepth[qsizetype(Second) + 14] = 7;  // 7 bits a pixel
+    const TCase Cases[] = {{"empty", QByteArray()},           {"no icon file", WrongType}, {"no entries", NoEntries},
+                           {"image beyond the end", Beyond}, {"depth", BadDepth}};
+    for (const TCase& C : Cases) {
+        EXPECT_EQ(CreateIconFromFile(C.File, false), nullptr) << C.Name;
+        TIcon I;
+        EXPECT_THROW(I.LoadFromBytes(C.File), EInvalidGraphic) << C.Name;
+    }
+    // Made by hand: one image W wide and H2 high (both planes), 32 bits or RLE8, its pixel bytes given.
+    auto Single = [](int32_t W, int32_t H2, bool Rle, const QByteArray& Pixels) {
+        QByteArray Dib(40, '\0');
+        auto Put32 = [&](int O, uint32_t V) { std::memcpy(Dib.data() + O, &V, 4); };
+        Put32(0, 40);
+        Put32(4, uint32_t(W));
+        Put32(8, uint32_t(H2));
+        Dib[12] = 1;
+        Dib[14] = char(Rle ? 8 : 32);
+        Put32(16, Rle ? 1 : 0);
+        if (Rle) Dib.append(QByteArray(256 * 4, '\0'));
+        Dib.append(Pixels);
+        QByteArray F("\0\0\1\0\1\0", 6);
+        QByteArray Entry(16, '\0');
+        const uint32_t Size = uint32_t(Dib.size()), Offset = 22;
+        std::memcpy(Entry.data() + 8, &Size, 4);
+        std::memcpy(Entry.data() + 12, &Offset, 4);
+        return F + Entry + Dib;
+    };
+    // 4 x 1: a colour row and an AND row; the least height there is.
+    const QByteArray OneRow = Single(4, 2, false, QByteArray(16, '\x40') + QByteArray(4, '\0'));
+    HICON Small = CreateIconFromFile(OneRow, true);
+    ASSERT_NE(Small, nullptr);
+    ICONINFO II{};
+    ASSERT_TRUE(GetIconInfo(Small, &II));
+    EXPECT_EQ(BitmapImage(II.hbmColor)->size(), QSize(4, 1));
+    EXPECT_EQ(BitmapImage(II.hbmColor)->pixel(3, 0), qRgb(0x40, 0x40, 0x40));
+    DeleteObject(II.hbmMask);
+    DeleteObject(II.hbmColor);
+    DestroyIcon(Small);
+    EXPECT_EQ(CreateIconFromFile(Single(4, 1, false, QByteArray(20, '\0')), true), nullptr);  // no row
+    EXPECT_EQ(CreateIconFromFile(Single(257, 2, false, QByteArray(257 * 4 + 36, '\0')), true), nullptr);
+    HICON Widest = CreateIconFromFile(Single(256, 2, false, QByteArray(256 * 4 + 32, '\0')), true);
+    EXPECT_NE(Widest, nullptr);
+    DestroyIcon(Widest);
+    // RLE data that breaks off inside a move: the headers are sound, the pixels are not.
+    const QByteArray Broken = Single(4, 8, true, QByteArray("\0\2", 2));
+    HICON Lazy = CreateIconFromFile(Broken, true);
+    ASSERT_NE(Lazy, nullptr);
+    ASSERT_TRUE(GetIconInfo(Lazy, &II));
+    const QImage& Mask = *BitmapImage(II.hbmMask);
+    EXPECT_EQ(Mask.size(), QSize(4, 4));
+    for (int Y = 0; Y < 4; ++Y)
+        for (int X = 0; X < 4; ++X) EXPECT_EQ(Mask.pixel(X, Y), 0xFFFFFFFFu) << X << "," << Y;
+    DeleteObject(II.hbmMask);
+    DeleteObject(II.hbmColor);
+    DestroyIcon(Lazy);
+    TIcon I;
+    EXPECT_THROW(I.LoadFromBytes(Broken), EInvalidGraphic);
 }
