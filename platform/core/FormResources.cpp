@@ -7,13 +7,12 @@
 #include "MemoryStream.h"
 #include "Reflection.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QRegularExpression>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QResource>
 
 #include <algorithm>
 #include <memory>
@@ -135,18 +134,44 @@ QMutex& IndexLock() {
     return M;
 }
 
-QString ReadText(const QString& Path) {
+// QResource keeps the walk of its tree for subclasses; QDir and QDirIterator would make a file engine
+// and a file info for every entry.
+struct TResourceNode : QResource {
+    using QResource::QResource;
+    using QResource::children;
+    using QResource::isDir;
+};
+
+// A file's bytes, a resource's straight from the data compiled in (without a file engine, and without
+// a copy when it is stored uncompressed: read it before resources are unregistered). A null array when
+// there is no such file.
+QByteArray FileBytes(const QString& Path) {
+    if (Path.startsWith(u':')) {
+        const TResourceNode R(Path);
+        if (!R.isValid() || R.isDir()) return QByteArray();
+        if (R.compressionAlgorithm() != QResource::NoCompression) return R.uncompressedData();
+        if (!R.data()) return QByteArray("");
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(R.data()), qsizetype(R.size()));
+    }
     QFile F(Path);
-    if (!F.open(QIODevice::ReadOnly)) return QString();
-    return QString::fromUtf8(F.readAll());
+    if (!F.open(QIODevice::ReadOnly)) return QByteArray();
+    return F.readAll();
+}
+
+QString ReadText(const QString& Path) {
+    const QByteArray Bytes = FileBytes(Path);
+    if (Bytes.isNull()) return QString();
+    return QString::fromUtf8(Bytes);
 }
 
 // The class named in the first line ("object Name: TClass").
 QString HeaderClass(const QString& Path) {
-    QFile F(Path);
-    if (!F.open(QIODevice::ReadOnly)) return QString();
-    while (!F.atEnd()) {
-        QString Line = QString::fromUtf8(F.readLine()).trimmed();
+    const QByteArray Bytes = FileBytes(Path);
+    for (qsizetype At = 0; At < Bytes.size();) {
+        const qsizetype Eol = Bytes.indexOf('\n', At);
+        const qsizetype Next = Eol < 0 ? Bytes.size() : Eol + 1;
+        QString Line = QString::fromUtf8(Bytes.constData() + At, Next - At).trimmed();
+        At = Next;
         if (Line.startsWith(QChar(0xFEFF))) Line.remove(0, 1);
         if (Line.isEmpty()) continue;
         const QStringList Words = Line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -178,18 +203,22 @@ void BuildIndex(TResourceIndex& I) {
 }
 }  // namespace
 
-QStringList ApplicationResourceFiles() {
+namespace {
+// The files below Folder (":/" or ":/a/b/"); hidden names (".x") are left out, as a folder listing would.
+void WalkResources(const QString& Folder, QStringList& Files, bool Top) {
     static const QStringList QtOwn = {QStringLiteral("qt-project.org"), QStringLiteral("qpdf")};
-    QStringList Files;
-    for (const QFileInfo& Top : QDir(QStringLiteral(":/")).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (Top.isFile()) {
-            Files.push_back(Top.filePath());
-            continue;
-        }
-        if (QtOwn.contains(Top.fileName())) continue;
-        QDirIterator It(Top.filePath(), QDir::Files, QDirIterator::Subdirectories);
-        while (It.hasNext()) Files.push_back(It.next());
+    for (const QString& Name : TResourceNode(Folder).children()) {
+        if (Name.startsWith(u'.')) continue;
+        const QString Path = Folder + Name;
+        if (!TResourceNode(Path).isDir()) Files.push_back(Path);
+        else if (!Top || !QtOwn.contains(Name)) WalkResources(Path + u'/', Files, false);
     }
+}
+}  // namespace
+
+QStringList ApplicationResourceFiles() {
+    QStringList Files;
+    WalkResources(QStringLiteral(":/"), Files, true);
     return Files;
 }
 

@@ -3,8 +3,11 @@
 #include "WindowSupport.h"
 
 #include "platform/graphics/Graphics.h"
+#include "platform/core/FormResources.h"
 #include "platform/windows/Resources.h"
 #include "platform/windows/WindowObjects.h"
+
+#include <QFile>
 
 namespace {
 QRgb PixelOf(HBITMAP B, int X, int Y) {
@@ -174,4 +177,16 @@ TEST(Resources, IconsAndCursorsKeepTheirPlanesWhenFirstUsed) {
             if (I != H) DestroyIcon(I);
         }
     }
+}
+
+// The program's files, nested folders too, without Qt's own resources (its styles' pictures).
+TEST(Resources, ApplicationFilesLeaveQtsOwnOut) {
+    const QStringList Files = ApplicationResourceFiles();
+    EXPECT_TRUE(Files.contains(QStringLiteral(":/tests/data/1077.cur")));
+    EXPECT_TRUE(Files.contains(QStringLiteral(":/tests/data/TestStrip.bmp")));
+    EXPECT_FALSE(Files.contains(QStringLiteral(":/tests/data")));  // folders are no files
+    for (const QString& F : Files) EXPECT_FALSE(F.startsWith(QLatin1String(":/qt-project.org/"))) << F.toStdString();
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/qt-project.org")));  // there, and left out
+    QStringList Once = Files;
+    EXPECT_EQ(Once.removeDuplicates(), 0);
 }
