@@ -171,6 +171,8 @@ TEST_F(MenuTest, RadioItemsAndTheMenusChangeNotice) {
     EXPECT_FALSE(Open->Checked());
     EXPECT_EQ(More->Find(QStringLiteral("drugi")), Second);
     EXPECT_EQ(MenuItemText(Save), QStringLiteral("&Zapisz"));
+    // The handler counts into this frame; the menu still reports changes while the form is destroyed.
+    Menu->OnChange = nullptr;
 }
 
 namespace {
