@@ -12,6 +12,7 @@
 #include <QDBusVirtualObject>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 
 #include <climits>
 #include <thread>
@@ -381,30 +382,35 @@ void THostLinkServer::BeginStart(const QString& ServiceName) {
             WS_EX_TOOLWINDOW, QStringLiteral("ArdWindow"), QStringLiteral("ArdHostLink"), WS_POPUP, -32000, -32000, 0, 0,
             nullptr, nullptr, nullptr);
     }
-    // The root object belongs to this thread, so the bus delivers its calls here, through the loop.
-    if (!F->Root) F->Root = std::make_unique<TRootObject>(F.get());
+    // The worker touches only the bus and its own results until FinishStart joins it. The root object is
+    // made and offered there (the bus hangs helpers of its own on it), then handed to this thread, which
+    // runs the loop that its calls are delivered through; all before the name is taken, so no call can
+    // reach it on the way.
+    F->Root.reset();
     TImpl* Impl = F.get();
-    TRootObject* Root = F->Root.get();
-    // The worker touches only the bus and its own result until FinishStart joins it.
-    F->Starter = std::thread([Impl, Root, ServiceName] {
+    QThread* LoopThread = QThread::currentThread();
+    F->Starter = std::thread([Impl, LoopThread, ServiceName] {
         QDBusConnection Conn = QDBusConnection::sessionBus();
         if (!Conn.isConnected()) {
             Impl->StartError = QStringLiteral("No session bus: %1").arg(Conn.lastError().message());
             return;
         }
-        if (!Conn.registerVirtualObject(QStringLiteral("/"), Root, QDBusConnection::SubPath)) {
+        auto Root = std::make_unique<TRootObject>(Impl);
+        if (!Conn.registerVirtualObject(QStringLiteral("/"), Root.get(), QDBusConnection::SubPath)) {
             Impl->StartError = QStringLiteral("The objects of %1 cannot be offered").arg(ServiceName);
             return;
         }
+        Root->moveToThread(LoopThread);
         auto R = Conn.interface()->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
                                                    QDBusConnectionInterface::DontAllowReplacement);
         if (!R.isValid() || R.value() != QDBusConnectionInterface::ServiceRegistered) {
             Conn.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
             Impl->StartError = R.isValid() ? QStringLiteral("The name %1 is held by another process").arg(ServiceName)
                                            : QStringLiteral("The name %1 cannot be taken: %2").arg(ServiceName, R.error().message());
-            return;
+            // Unregistered, it is no longer the bus's: FinishStart frees it on the loop's thread.
         }
         Impl->Conn = Conn;
+        Impl->Root = std::move(Root);
     });
     FServiceName = ServiceName;
 }

@@ -157,6 +157,16 @@ TEST_F(ServerProcess, ASecondServerUnderTheSameNameEndsAtOnce) {
     EXPECT_TRUE(Server.Running());
 }
 
+// The bus name is taken from a worker thread: the objects it offers must still belong to the loop's thread.
+TEST_F(ServerProcess, TheServiceGoesOnTheBusWithoutThreadWarnings) {
+    THostClient Host;
+    ASSERT_TRUE(OpenClient(Host, Service));
+    ASSERT_TRUE(Host.Execute({"CloseEnabled"}));
+    const QString Err = Server.ErrorOutput();
+    EXPECT_FALSE(Err.contains(QStringLiteral("QObject:"))) << qPrintable(Err);
+    EXPECT_FALSE(Err.contains(QStringLiteral("different thread"))) << qPrintable(Err);
+}
+
 TEST_F(ServerProcess, WithoutASessionBusTheServerEndsWithAClearError) {
     QProcess Lone;
     QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
