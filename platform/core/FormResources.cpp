@@ -216,10 +216,28 @@ void WalkResources(const QString& Folder, QStringList& Files, bool Top) {
 }
 }  // namespace
 
-QStringList ApplicationResourceFiles() {
+namespace {
+// The walk's result, shared by the form and picture indexes; RescanFormResources walks again.
+struct TFileList {
+    QMutex Lock;
+    bool Valid = false;
     QStringList Files;
-    WalkResources(QStringLiteral(":/"), Files, true);
-    return Files;
+};
+TFileList& FileList() {
+    static TFileList L;
+    return L;
+}
+}  // namespace
+
+QStringList ApplicationResourceFiles() {
+    TFileList& L = FileList();
+    QMutexLocker Guard(&L.Lock);
+    if (!L.Valid) {
+        L.Files.clear();
+        WalkResources(QStringLiteral(":/"), L.Files, true);
+        L.Valid = true;
+    }
+    return L.Files;
 }
 
 void RegisterFormResource(const String& ClassName, const String& Path) {
@@ -228,6 +246,10 @@ void RegisterFormResource(const String& ClassName, const String& Path) {
 }
 
 void RescanFormResources() {
+    {
+        QMutexLocker Guard(&FileList().Lock);
+        FileList().Valid = false;
+    }
     QMutexLocker L(&IndexLock());
     Index().Built = false;
 }

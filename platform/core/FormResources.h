@@ -68,13 +68,14 @@ String FormValueToText(const TFormValue& Value, int Indent = 0);
 // The resource path of ClassName's form resource, empty when there is none.
 String FindFormResource(const String& ClassName);
 // Every file compiled into the program under ":/" (forms, string tables, pictures), without Qt's own
-// resources, which are many and never the program's: the resource indexes walk this.
+// resources, which are many and never the program's: the resource indexes walk this. Walked once (again
+// after RescanFormResources).
 QStringList ApplicationResourceFiles();
 // The text of ClassName's form resource; a null string when there is none.
 String FormResourceText(const String& ClassName);
 // Names the resource of a class explicitly (a path in the Qt resource system or a file name).
 void RegisterFormResource(const String& ClassName, const String& Path);
-// Forgets the index of resources (after resources are registered at run time).
+// Forgets the index of resources and the list of files (after resources are registered at run time).
 void RescanFormResources();
 
 // ---- Reading ----
