@@ -233,7 +233,6 @@ const TMessageMap& TControl::StaticMessageMap() {
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     FFont = std::make_unique<TFont>();
     FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
-    FConstraints = std::make_unique<TSizeConstraints>(this);
     WindowProc = [this](TMessage& M) { WndProc(M); };
 }
 
@@ -355,9 +354,19 @@ void TControl::SetPopupMenu(TComponent* Value) {
 
 void TControl::ConstrainedResize(Integer&, Integer&, Integer&, Integer&) {}
 
+TSizeConstraints* TControl::Constraints() const {
+    if (!FConstraints) FConstraints = std::make_unique<TSizeConstraints>(const_cast<TControl*>(this));
+    return FConstraints.get();
+}
+
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-    Integer MinW = FConstraints->MinWidth, MinH = FConstraints->MinHeight, MaxW = FConstraints->MaxWidth,
-            MaxH = FConstraints->MaxHeight;
+    Integer MinW = 0, MinH = 0, MaxW = 0, MaxH = 0;
+    if (FConstraints) {
+        MinW = FConstraints->MinWidth;
+        MinH = FConstraints->MinHeight;
+        MaxW = FConstraints->MaxWidth;
+        MaxH = FConstraints->MaxHeight;
+    }
     ConstrainedResize(MinW, MinH, MaxW, MaxH);
     if (MaxW > 0 && AWidth > MaxW) AWidth = MaxW;
     if (MinW > 0 && AWidth < MinW) AWidth = MinW;
@@ -1332,8 +1341,13 @@ TPoint TWinControl::ClientOrigin() {
 void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
     const bool Sized = AWidth != FWidth || AHeight != FHeight;
     if (FHandle && !IsLoading()) {
-        Integer MinW = FConstraints->MinWidth, MinH = FConstraints->MinHeight, MaxW = FConstraints->MaxWidth,
-                MaxH = FConstraints->MaxHeight;
+        Integer MinW = 0, MinH = 0, MaxW = 0, MaxH = 0;
+        if (FConstraints) {
+            MinW = FConstraints->MinWidth;
+            MinH = FConstraints->MinHeight;
+            MaxW = FConstraints->MaxWidth;
+            MaxH = FConstraints->MaxHeight;
+        }
         ConstrainedResize(MinW, MinH, MaxW, MaxH);
         if (MaxW > 0 && AWidth > MaxW) AWidth = MaxW;
         if (MinW > 0 && AWidth < MinW) AWidth = MinW;
@@ -1762,14 +1776,23 @@ BEGIN_MESSAGE_MAP(TGraphicControl, TControl)
 END_MESSAGE_MAP
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-    FCanvas = std::make_unique<TControlCanvas>();
-    FCanvas->SetControl(this);
 }
 
-TGraphicControl::~TGraphicControl() { FCanvas->SetControl(nullptr); }
+TGraphicControl::~TGraphicControl() {
+    if (FCanvas) FCanvas->SetControl(nullptr);
+}
+
+TControlCanvas* TGraphicControl::ControlCanvas() const {
+    if (!FCanvas) {
+        FCanvas = std::make_unique<TControlCanvas>();
+        FCanvas->SetControl(const_cast<TGraphicControl*>(this));
+    }
+    return FCanvas.get();
+}
 
 void TGraphicControl::WMPaint(TMessage& M) {
     if (!M.WParam) return;
+    ControlCanvas();
     FCanvas->Lock();
     FCanvas->SetPaintDC(reinterpret_cast<HDC>(M.WParam), TPoint());
     FCanvas->Font()->Assign(FFont.get());
@@ -1796,11 +1819,19 @@ BEGIN_MESSAGE_MAP(TCustomControl, TWinControl)
 END_MESSAGE_MAP
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
-    FCanvas = std::make_unique<TControlCanvas>();
-    FCanvas->SetControl(this);
 }
 
-TCustomControl::~TCustomControl() { FCanvas->SetControl(nullptr); }
+TCustomControl::~TCustomControl() {
+    if (FCanvas) FCanvas->SetControl(nullptr);
+}
+
+TControlCanvas* TCustomControl::ControlCanvas() const {
+    if (!FCanvas) {
+        FCanvas = std::make_unique<TControlCanvas>();
+        FCanvas->SetControl(const_cast<TCustomControl*>(this));
+    }
+    return FCanvas.get();
+}
 
 void TCustomControl::WMPaint(TMessage& M) {
     FControlState.Include(csCustomPaint);
@@ -1809,6 +1840,7 @@ void TCustomControl::WMPaint(TMessage& M) {
 }
 
 void TCustomControl::PaintWindow(HDC Dc) {
+    ControlCanvas();
     FCanvas->Lock();
     FCanvas->SetPaintDC(Dc, TPoint());
     FCanvas->Font()->Assign(FFont.get());
@@ -1825,7 +1857,7 @@ void TCustomControl::PaintWindow(HDC Dc) {
 }
 
 void TCustomControl::DestroyWnd() {
-    FCanvas->FreeHandle();
+    if (FCanvas) FCanvas->FreeHandle();
     inherited::DestroyWnd();
 }
 

@@ -211,8 +211,9 @@ public:
     void SetAlign(TAlign Value);
     TAnchors Anchors() const { return FAnchors; }
     void SetAnchors(TAnchors Value);
-    TSizeConstraints* Constraints() const { return FConstraints.get(); }
-    void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+    // Made on first use: most controls have no limits.
+    TSizeConstraints* Constraints() const;
+    void SetConstraints(TSizeConstraints* Value) { Constraints()->Assign(Value); }
 
     // State
     bool Visible() const { return FVisible; }
@@ -349,7 +350,7 @@ protected:
     TComponent* FPopupMenu = nullptr;
     TCursor FCursor = crDefault;
     Integer FHelpContext = 0;
-    std::unique_ptr<TSizeConstraints> FConstraints;
+    mutable std::unique_ptr<TSizeConstraints> FConstraints;  // nullptr: no limits asked for yet
     TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     TControlState FControlState;
     bool FMouseInControl = false;
@@ -552,15 +553,18 @@ class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // Made on first use: many controls are never painted or measured through it.
+    TCanvas* Canvas() const { return ControlCanvas(); }
     TNotifyEvent OnPaint;
 
 protected:
     virtual void Paint();
     void WMPaint(TMessage& M);
 
+    TControlCanvas* ControlCanvas() const;
+
 private:
-    std::unique_ptr<TControlCanvas> FCanvas;
+    mutable std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 class TCustomControl : public TWinControl {
@@ -569,7 +573,8 @@ class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* AOwner);
     ~TCustomControl() override;
-    TCanvas* Canvas() const { return FCanvas.get(); }
+    // Made on first use: many controls are never painted or measured through it.
+    TCanvas* Canvas() const { return ControlCanvas(); }
     TNotifyEvent OnPaint;
 
 protected:
@@ -578,8 +583,10 @@ protected:
     void DestroyWnd() override;
     void WMPaint(TMessage& M);
 
+    TControlCanvas* ControlCanvas() const;
+
 private:
-    std::unique_ptr<TControlCanvas> FCanvas;
+    mutable std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 // The control that has the mouse captured (a graphic control captures through its parent's window).

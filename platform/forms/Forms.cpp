@@ -399,6 +399,7 @@ void TCustomForm::WMGetMinMaxInfo(TMessage& M) {
     DefaultHandler(M);
     auto* MI = reinterpret_cast<MINMAXINFO*>(M.LParam);
     if (!MI) return;
+    if (!FConstraints) return;
     if (FConstraints->MinWidth > 0) MI->ptMinTrackSize.X = FConstraints->MinWidth;
     if (FConstraints->MinHeight > 0) MI->ptMinTrackSize.Y = FConstraints->MinHeight;
     if (FConstraints->MaxWidth > 0) MI->ptMaxTrackSize.X = FConstraints->MaxWidth;

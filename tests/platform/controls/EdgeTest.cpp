@@ -2,6 +2,7 @@
 // shortcut deep in sub-menus, radio buttons' clicks from code and from a resource, and scroll-bar limits.
 #include "ControlsSupport.h"
 
+#include "platform/controls/ExtCtrls.h"
 #include "platform/controls/Menus.h"
 #include "platform/core/FormResources.h"
 
@@ -143,4 +144,50 @@ TEST_F(EdgeTest, ScrollBarStopsAtTheLastPageAndReportsOnlyRealChanges) {
     EXPECT_EQ(SB->Position(), 20);
     EXPECT_EQ(SB->Max(), 50);
     EXPECT_EQ(Changes, 0);
+}
+
+TEST_F(EdgeTest, SizeLimitsMadeOnFirstUseStillHoldForBothKindsOfControl) {
+    // Limits are made when first asked for: a label (no window) and a panel given a window, each
+    // without limits first, then held to them at exactly the limit and beyond it.
+    auto* L = Add<TLabel>(10, 10, 50, 20);
+    L->SetAutoSize(false);
+    auto* P = Add<TPanel>(10, 40, 100, 50);
+    P->HandleNeeded();
+    for (TControl* C : {static_cast<TControl*>(L), static_cast<TControl*>(P)}) {
+        SCOPED_TRACE(C->ClassName().toStdString());
+        C->SetBounds(C->Left(), C->Top(), 300, 200);
+        EXPECT_EQ(C->Width(), 300);  // no limits yet
+        TSizeConstraints* K = C->Constraints();
+        ASSERT_NE(K, nullptr);
+        EXPECT_EQ(C->Constraints(), K);  // made once
+        K->SetMaxWidth(120);
+        K->SetMinHeight(30);
+        const struct {
+            int W, H, WantW, WantH;
+        } Cases[] = {{120, 30, 120, 30}, {121, 29, 120, 30}, {60, 80, 60, 80}};
+        for (const auto& T : Cases) {
+            C->SetBounds(C->Left(), C->Top(), T.W, T.H);
+            EXPECT_EQ(C->Width(), T.WantW) << T.W;
+            EXPECT_EQ(C->Height(), T.WantH) << T.H;
+        }
+    }
+}
+
+TEST_F(EdgeTest, ACanvasMadeOnFirstUseBelongsToItsControl) {
+    auto* L = Add<TLabel>(10, 10, 50, 20);
+    auto* P = Add<TPanel>(10, 40, 100, 50);
+    TCanvas* LC = L->Canvas();
+    TCanvas* PC = P->Canvas();
+    ASSERT_NE(LC, nullptr);
+    ASSERT_NE(PC, nullptr);
+    EXPECT_EQ(L->Canvas(), LC);
+    EXPECT_EQ(P->Canvas(), PC);
+    EXPECT_EQ(static_cast<TControlCanvas*>(PC)->Control(), P);
+    EXPECT_EQ(static_cast<TControlCanvas*>(LC)->Control(), L);
+    // A panel that never asked for its canvas still paints (the canvas is made then) and is freed cleanly.
+    auto* Q = Add<TPanel>(120, 40, 60, 50);
+    Form->Show();
+    Application->ProcessMessages();
+    EXPECT_NE(Q->Canvas(), nullptr);
+    FreeObject(Q);
 }
