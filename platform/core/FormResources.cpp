@@ -362,7 +362,7 @@ public:
         TFormTextParser::Assign(FPropName, Prop.Name);
         try {
             if (!Prop.Name.contains(QLatin1Char('.'))) {
-                if (const TPropInfo* P = GetPropInfo(Instance, Prop.Name))
+                if (const TPropInfo* P = PropOf(Instance->ClassType(), Prop.Name))
                     ReadPropValue(Instance, P, Prop);
                 else if (!ReadDefined(Instance, Prop.Name, Prop.Value))
                     throw EReadError(QStringLiteral("Property %1 does not exist").arg(Prop.Name));
@@ -581,7 +581,7 @@ private:
                 C = FOwner->FindComponent(O.Name);
                 if (!C) throw EReadError(QStringLiteral("Ancestor for '%1' not found").arg(O.Name));
             } else {
-                TClass Class = FindClass(O.ClassName);
+                TClass Class = ClassOf(O.ClassName);
                 if (!Class->InheritsFrom(TComponent::StaticClass()))
                     throw EReadError(QStringLiteral("%1 is not a component class").arg(O.ClassName));
                 ComponentDetail::SetCreatingForLoad(true);
@@ -639,6 +639,45 @@ private:
         FLookupRoot = OldLookupRoot;
         C->ExcludeState(csReading);
         if (Inherited) C->Updated();
+    }
+
+    // A form names few classes and properties many times over: the last ones found, by their exact
+    // spelling, before the general look-ups (which fold case and hash the whole name).
+    struct TPropMemo {
+        TClass Class = nullptr;
+        String Name;
+        const TPropInfo* Prop = nullptr;
+    };
+    TPropMemo FPropMemo[64];
+    struct TClassMemo {
+        String Name;
+        TClass Class = nullptr;
+    };
+    TClassMemo FClassMemo[4];
+    int FClassMemoNext = 0;
+
+    const TPropInfo* PropOf(TClass Class, const String& Name) {
+        if (Name.isEmpty()) return GetPropInfo(Class, Name);
+        const std::size_t Slot = ((reinterpret_cast<std::uintptr_t>(Class) >> 4) ^ std::size_t(Name.size()) * 31 ^
+                                  std::size_t(Name.front().unicode()) * 7 ^ std::size_t(Name.back().unicode())) & 63;
+        TPropMemo& M = FPropMemo[Slot];
+        if (M.Class == Class && M.Name == Name) return M.Prop;
+        const TPropInfo* P = GetPropInfo(Class, Name);
+        M.Class = Class;
+        M.Name = QString(Name.constData(), Name.size());  // Name's buffer is reused by the parser
+        M.Prop = P;
+        return P;
+    }
+
+    TClass ClassOf(const String& Name) {
+        for (const TClassMemo& M : FClassMemo)
+            if (M.Class && M.Name == Name) return M.Class;
+        TClass C = FindClass(Name);
+        TClassMemo& M = FClassMemo[FClassMemoNext];
+        FClassMemoNext = (FClassMemoNext + 1) % 4;
+        M.Name = QString(Name.constData(), Name.size());
+        M.Class = C;
+        return C;
     }
 
     TLoadSession& FSession;

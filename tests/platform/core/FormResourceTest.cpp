@@ -261,6 +261,39 @@ TEST_F(FormResources, EachPropertyGetsItsOwnValueAsTheTextIsRead) {
     EXPECT_EQ(static_cast<TGadget*>(Outer.Components(0))->FCount, 2);
 }
 
+TEST_F(FormResources, OneNameOnTwoClassesAndInAnyCaseFindsEachClasssOwnProperty) {
+    // "Caption" of a gadget (a setter) and of a field (a plain member), spelled in different cases and
+    // taking turns, as a form names the same few properties over and over; class names likewise.
+    const String Text = QStringLiteral(
+        "object Temp: TTestModule\n"
+        "  object G1: TGadget\n    Caption = 'g1'\n  end\n"
+        "  object R: TTestRecord\n"
+        "    object F1: TTestField\n      caption = 'f1'\n    end\n"
+        "    object F2: ttestfield\n      CAPTION = 'f2'\n      Value = 2.5\n    end\n"
+        "  end\n"
+        "  object G2: tgadget\n    caption = 'g2'\n    Count = 3\n  end\n"
+        "end\n");
+    TTestModule Root(nullptr, TDataModule::TCreateNew{});
+    ReadComponentFromText(Text, &Root);
+    const struct {
+        const char* Name;
+        const char* Caption;
+    } Gadgets[] = {{"G1", "g1"}, {"G2", "g2"}}, Fields[] = {{"F1", "f1"}, {"F2", "f2"}};
+    for (const auto& G : Gadgets) {
+        auto* C = dynamic_cast<TGadget*>(Root.FindComponent(QString::fromLatin1(G.Name)));
+        ASSERT_NE(C, nullptr) << G.Name;
+        EXPECT_EQ(C->FCaption, QString::fromLatin1(G.Caption));
+        EXPECT_TRUE(C->CaptionSetWhileLoading);
+    }
+    for (const auto& F : Fields) {
+        auto* C = dynamic_cast<TTestField*>(Root.FindComponent(QString::fromLatin1(F.Name)));
+        ASSERT_NE(C, nullptr) << F.Name;
+        EXPECT_EQ(C->FCaption, QString::fromLatin1(F.Caption));
+    }
+    EXPECT_EQ(static_cast<TTestField*>(Root.FindComponent(QStringLiteral("F2")))->FValue, 2.5);
+    EXPECT_EQ(static_cast<TGadget*>(Root.FindComponent(QStringLiteral("G2")))->FCount, 3);
+}
+
 TEST_F(FormResources, SyntaxErrorAfterComponentsWereMade) {
     // Components are made as the text is read: a fault further down still names its line, and a root
     // made for the text is freed with what it holds.
