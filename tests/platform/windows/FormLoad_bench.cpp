@@ -1,6 +1,6 @@
 // Reading a form resource of 500 components (panels holding labels that size themselves to their text,
 // and edits) against tokenizing the same text with a trivial tokenizer. Each run prints both times and
-// their ratio, by the wall clock and in CPU time (best of the iterations).
+// their ratio, by the wall clock and in CPU time (the best single read and pass).
 #include "BenchApp.h"
 
 #include "platform/controls/PlatformControls.h"
@@ -69,29 +69,26 @@ static void BM_FormResource500(benchmark::State& State) {
     EnsureBenchApp();
     InitializePlatformControls();
     const QString Text = BenchFormText();
-    // Per read and per tokenizing pass, best of the iterations (the least disturbed by other work).
+    // The best single read and the best single tokenizing pass of all the iterations (the least
+    // disturbed by other work: on a busy machine an average over a few reads measured mostly that work).
     TBenchSpan Read{1e300, 1e300}, Tok{1e300, 1e300};
+    const auto Keep = [](TBenchSpan& Best, const TBenchSpan& One) {
+        Best = {std::min(Best.WallNs, One.WallNs), std::min(Best.CpuNs, One.CpuNs)};
+    };
     int Components = 0;
     for (auto _ : State) {
         constexpr int Rounds = 5;
         // Only the reading is timed: the empty form is made before, and freed after.
-        TBenchSpan R;
         for (int I = 0; I < Rounds; ++I) {
             auto* F = new TForm(nullptr, TCustomForm::TCreateNew{});
-            const TBenchSpan One = MeasureSpan([&] { ReadComponentFromText(Text, F); });
-            R.WallNs += One.WallNs;
-            R.CpuNs += One.CpuNs;
+            Keep(Read, MeasureSpan([&] { ReadComponentFromText(Text, F); }));
             Components = F->ComponentCount();
             delete F;
         }
         constexpr int TokRounds = 200;
         int Tokens = 0;
-        const TBenchSpan T = MeasureSpan([&] {
-            for (int I = 0; I < TokRounds; ++I) Tokens += Tokenize(Text);
-        });
+        for (int I = 0; I < TokRounds; ++I) Keep(Tok, MeasureSpan([&] { Tokens += Tokenize(Text); }));
         benchmark::DoNotOptimize(Tokens);
-        Read = {std::min(Read.WallNs, R.WallNs / Rounds), std::min(Read.CpuNs, R.CpuNs / Rounds)};
-        Tok = {std::min(Tok.WallNs, T.WallNs / TokRounds), std::min(Tok.CpuNs, T.CpuNs / TokRounds)};
     }
     State.counters["components"] = Components;
     State.counters["read_us"] = Read.WallNs / 1000;
