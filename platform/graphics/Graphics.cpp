@@ -66,7 +66,14 @@ struct TFontKeyHash {
 struct TSharedFonts {
     QMutex Lock;
     std::unordered_map<TFontKey, HFONT, TFontKeyHash> ByDescription;
-    std::unordered_map<HGDIOBJ, std::pair<TFontKey, int>> Refs;
+    using TRefs = std::unordered_map<HGDIOBJ, std::pair<TFontKey, int>>;
+    TRefs Refs;
+    // The one asked for last: a form's controls ask for the same font one after the other.
+    TRefs::value_type* Last = nullptr;
+    void Forget(TRefs::iterator It) {
+        if (&*It == Last) Last = nullptr;
+        Refs.erase(It);
+    }
 };
 // Never freed: fonts of static objects may let go of their handles after the end of main.
 TSharedFonts& SharedFonts() {
@@ -77,22 +84,32 @@ TSharedFonts& SharedFonts() {
 HFONT AcquireSharedFont(const LOGFONT& LF) {
     TSharedFonts& S = SharedFonts();
     QMutexLocker L(&S.Lock);
+    // Still the font it was made as (a caller may have deleted it behind our back)?
+    // (Looked at as an address until known to be alive: no cast of a dead object.)
+    const auto Intact = [&LF](const void* H) {
+        const TGdiFont* F = Gdi::Cast<TGdiFont>(H, OBJ_FONT);
+        return F && std::memcmp(&F->LogFont, &LF, sizeof LF) == 0;
+    };
+    if (S.Last && std::memcmp(&S.Last->second.first.LF, &LF, sizeof LF) == 0 && Intact(S.Last->first)) {
+        ++S.Last->second.second;
+        return static_cast<HFONT>(S.Last->first);
+    }
     const TFontKey Key{LF};
     const auto It = S.ByDescription.find(Key);
     if (It != S.ByDescription.end()) {
-        // Still the font it was made as (a caller may have deleted it behind our back)?
-        const TGdiFont* F = Gdi::Font(It->second);
-        if (F && std::memcmp(&F->LogFont, &LF, sizeof LF) == 0) {
-            ++S.Refs[It->second].second;
+        const auto R = S.Refs.find(It->second);
+        if (R != S.Refs.end() && Intact(It->second)) {
+            ++R->second.second;
+            S.Last = &*R;
             return It->second;
         }
-        S.Refs.erase(It->second);
+        if (R != S.Refs.end()) S.Forget(R);
         S.ByDescription.erase(It);
     }
     HFONT H = CreateFontIndirect(&LF);
     if (!H) return nullptr;
     S.ByDescription.emplace(Key, H);
-    S.Refs[H] = {Key, 1};
+    S.Last = &*S.Refs.insert_or_assign(H, std::pair<TFontKey, int>{Key, 1}).first;
     return H;
 }
 
@@ -103,7 +120,7 @@ void ReleaseSharedFont(HGDIOBJ H) {
     if (It == S.Refs.end() || --It->second.second > 0) return;
     const auto D = S.ByDescription.find(It->second.first);
     if (D != S.ByDescription.end() && D->second == H) S.ByDescription.erase(D);
-    S.Refs.erase(It);
+    S.Forget(It);
     DeleteObject(H);
 }
 }  // namespace
