@@ -317,15 +317,9 @@ BOOL ExtTextOut(HDC Dc, int X, int Y, UINT Options, const TRect* R, const QStrin
 
 BOOL TextOut(HDC Dc, int X, int Y, const QString& Text) { return ExtTextOut(Dc, X, Y, 0, nullptr, Text, nullptr); }
 
-BOOL GetTextExtentPoint32(HDC Dc, const QString& Text, TSize* Size) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || !Size) return FALSE;
-    TRealizedFont F = RealizeDCFont(D);
-    if (!F.Valid()) {
-        *Size = TSize();
-        return FALSE;
-    }
-    // Summed in pieces through a buffer on the stack: labels and edits measure often, mostly short texts.
+// The width of a run in device units, summed in pieces through a buffer on the stack: labels and edits
+// measure often, mostly short texts.
+static int RunWidth(TDeviceContext* D, const TRealizedFont& F, const QString& Text) {
     const int Extra = D->DeviceLengthX(D->S.TextCharExtra);
     constexpr size_t Piece = 64;
     char32_t C[Piece];
@@ -352,7 +346,18 @@ BOOL GetTextExtentPoint32(HDC Dc, const QString& Text, TSize* Size) {
         if (N == Piece) Sum();
     }
     if (N) Sum();
-    *Size = TSize(LogicalX(D, W), LogicalY(D, F.Height));
+    return W;
+}
+
+BOOL GetTextExtentPoint32(HDC Dc, const QString& Text, TSize* Size) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Size) return FALSE;
+    TRealizedFont F = RealizeDCFont(D);
+    if (!F.Valid()) {
+        *Size = TSize();
+        return FALSE;
+    }
+    *Size = TSize(LogicalX(D, RunWidth(D, F, Text)), LogicalY(D, F.Height));
     return TRUE;
 }
 
@@ -381,11 +386,8 @@ BOOL GetTextExtentExPoint(HDC Dc, const QString& Text, int MaxExtent, int* Fit, 
     return TRUE;
 }
 
-BOOL GetTextMetrics(HDC Dc, TEXTMETRIC* TM) {
-    TDeviceContext* D = Gdi::DC(Dc);
-    if (!D || !TM) return FALSE;
-    TRealizedFont F = RealizeDCFont(D);
-    if (!F.Valid()) return FALSE;
+// The metrics of a realised font in the DC's logical units.
+static void LogicalTextMetric(TDeviceContext* D, const TRealizedFont& F, TEXTMETRIC* TM) {
     FillTextMetric(F, *TM);
     TM->tmHeight = LogicalY(D, TM->tmHeight);
     TM->tmAscent = LogicalY(D, TM->tmAscent);
@@ -394,6 +396,14 @@ BOOL GetTextMetrics(HDC Dc, TEXTMETRIC* TM) {
     TM->tmExternalLeading = LogicalY(D, TM->tmExternalLeading);
     TM->tmAveCharWidth = LogicalX(D, TM->tmAveCharWidth);
     TM->tmMaxCharWidth = LogicalX(D, TM->tmMaxCharWidth);
+}
+
+BOOL GetTextMetrics(HDC Dc, TEXTMETRIC* TM) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !TM) return FALSE;
+    TRealizedFont F = RealizeDCFont(D);
+    if (!F.Valid()) return FALSE;
+    LogicalTextMetric(D, F, TM);
     return TRUE;
 }
 
@@ -584,8 +594,11 @@ std::vector<QString> Wrap(HDC Dc, const QString& P, int Width, UINT Fmt, int Tab
 int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modified) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !R) return 0;
+    // Realised once for the metrics and, on the short way below, the width too.
+    const TRealizedFont Font = RealizeDCFont(D);
+    if (!Font.Valid()) return 0;
     TEXTMETRIC TM;
-    if (!GetTextMetrics(Dc, &TM)) return 0;
+    LogicalTextMetric(D, Font, &TM);
     int LineH = TM.tmHeight + ((Fmt & DT_EXTERNALLEADING) ? TM.tmExternalLeading : 0);
     // Only tab stops need the average character width.
     const int TabW = (Fmt & DT_EXPANDTABS) && Text.contains(QLatin1Char('\t')) ? TabWidth(Dc, Fmt) : 0;
@@ -597,7 +610,9 @@ int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modif
     if ((Fmt & DT_CALCRECT) && !(Fmt & (DT_WORDBREAK | DT_PATH_ELLIPSIS | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) &&
         !(Modified && (Fmt & DT_MODIFYSTRING)) && !Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\r'))) {
         std::vector<int> Under;
-        R->Right = R->Left + Measure(Dc, Prefix ? StripPrefix(Text, Under) : Text, Fmt, TabW);
+        const QString Vis = Prefix ? StripPrefix(Text, Under) : Text;
+        const bool Tabs = (Fmt & DT_EXPANDTABS) && Vis.contains(QLatin1Char('\t'));
+        R->Right = R->Left + (Tabs ? Measure(Dc, Vis, Fmt, TabW) : LogicalX(D, RunWidth(D, Font, Vis)));
         R->Bottom = R->Top + LineH;
         return LineH;
     }
