@@ -271,15 +271,38 @@ void TControl::WndProc(TMessage& M) {
 
 void TControl::Dispatch(TMessage& M) { DispatchFrom(MessageMap(), M); }
 
+namespace {
+// The handler of a message from a map up through its ancestors' maps, kept per (map, message) once
+// found (nullptr: none, the default handler takes it): looking in each map of the chain in turn was a
+// good part of dispatching. Maps never change once made. Direct-mapped: a clash costs only a new search.
+struct TDispatchEntry {
+    const TMessageMap* Map = nullptr;
+    UINT Msg = 0;
+    void (*Handler)(TControl*, TMessage&) = nullptr;
+};
+}  // namespace
+
 void TControl::DispatchFrom(const TMessageMap& Map, TMessage& M) {
-    for (const TMessageMap* P = &Map; P; P = P->Parent) {
-        auto It = P->Handlers.find(M.Msg);
-        if (It != P->Handlers.end()) {
-            It->second(this, M);
-            return;
+    constexpr std::size_t Slots = 1024;
+    thread_local std::vector<TDispatchEntry> Cache(Slots);
+    const uint64_t H = (uint64_t(reinterpret_cast<std::uintptr_t>(&Map)) ^ (uint64_t(M.Msg) << 20)) * 0x9E3779B97F4A7C15ull;
+    TDispatchEntry& E = Cache[std::size_t(H >> 54)];
+    if (E.Map != &Map || E.Msg != M.Msg) {
+        E.Map = &Map;
+        E.Msg = M.Msg;
+        E.Handler = nullptr;
+        for (const TMessageMap* P = &Map; P; P = P->Parent) {
+            const auto It = P->Handlers.find(M.Msg);
+            if (It != P->Handlers.end()) {
+                E.Handler = It->second;
+                break;
+            }
         }
     }
-    DefaultHandler(M);
+    if (E.Handler)
+        E.Handler(this, M);
+    else
+        DefaultHandler(M);
 }
 
 void TControl::DefaultHandler(TMessage& M) {

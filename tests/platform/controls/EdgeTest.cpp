@@ -191,3 +191,59 @@ TEST_F(EdgeTest, ACanvasMadeOnFirstUseBelongsToItsControl) {
     EXPECT_NE(Q->Canvas(), nullptr);
     FreeObject(Q);
 }
+
+namespace {
+const UINT CM_PROBE = WM_USER + 0x3F1;
+// A panel that handles a message of its own, and one below it that handles it too and passes it on.
+class TProbePanel : public TPanel {
+public:
+    using inherited = TPanel;
+    using TPanel::TPanel;
+    static const TMessageMap& StaticMessageMap();
+    const TMessageMap& MessageMap() const override { return StaticMessageMap(); }
+    int Probes = 0;
+    void CMProbe(TMessage& M) {
+        ++Probes;
+        M.Result += 7;
+    }
+};
+BEGIN_MESSAGE_MAP(TProbePanel, TPanel)
+    MESSAGE_HANDLER(CM_PROBE, CMProbe)
+END_MESSAGE_MAP
+
+class TProbeChild : public TProbePanel {
+public:
+    using inherited = TProbePanel;
+    using TProbePanel::TProbePanel;
+    static const TMessageMap& StaticMessageMap();
+    const TMessageMap& MessageMap() const override { return StaticMessageMap(); }
+    int Own = 0;
+    void CMProbe(TMessage& M) {
+        ++Own;
+        M.Result += 100;
+        INHERITED_MESSAGE(M);
+    }
+};
+BEGIN_MESSAGE_MAP(TProbeChild, TProbePanel)
+    MESSAGE_HANDLER(CM_PROBE, CMProbe)
+END_MESSAGE_MAP
+}  // namespace
+
+TEST_F(EdgeTest, EachClassGetsItsOwnHandlerWhicheverAskedFirst) {
+    // The same message to a class without a handler, one with, and one below that passes it on, taking
+    // turns: each answers by its own map every time.
+    auto* Plain = Add<TPanel>(0, 0, 10, 10);
+    auto* Probe = new TProbePanel(Form);
+    auto* Child = new TProbeChild(Form);
+    for (int Round = 0; Round < 3; ++Round) {
+        EXPECT_EQ(Plain->Perform(CM_PROBE, 0, 0), 0);
+        EXPECT_EQ(Probe->Perform(CM_PROBE, 0, 0), 7);
+        EXPECT_EQ(Child->Perform(CM_PROBE, 0, 0), 107);
+        // Another message to the same controls still finds the common handlers.
+        Probe->SetCaption(QStringLiteral("p%1").arg(Round));
+        EXPECT_EQ(Probe->Caption(), QStringLiteral("p%1").arg(Round));
+    }
+    EXPECT_EQ(Probe->Probes, 3);
+    EXPECT_EQ(Child->Own, 3);
+    EXPECT_EQ(Child->Probes, 3);
+}
