@@ -648,7 +648,9 @@ private:
         String Name;
         const TPropInfo* Prop = nullptr;
     };
-    TPropMemo FPropMemo[64];
+    static constexpr std::size_t PropMemoSlots = 128;
+    TPropMemo FPropMemo[PropMemoSlots];
+    std::size_t FPropMemoCount = 0;
     struct TClassMemo {
         String Name;
         TClass Class = nullptr;
@@ -658,15 +660,27 @@ private:
 
     const TPropInfo* PropOf(TClass Class, const String& Name) {
         if (Name.isEmpty()) return GetPropInfo(Class, Name);
-        const std::size_t Slot = ((reinterpret_cast<std::uintptr_t>(Class) >> 4) ^ std::size_t(Name.size()) * 31 ^
-                                  std::size_t(Name.front().unicode()) * 7 ^ std::size_t(Name.back().unicode())) & 63;
-        TPropMemo& M = FPropMemo[Slot];
-        if (M.Class == Class && M.Name == Name) return M.Prop;
-        const TPropInfo* P = GetPropInfo(Class, Name);
-        M.Class = Class;
-        M.Name = QString(Name.constData(), Name.size());  // Name's buffer is reused by the parser
-        M.Prop = P;
-        return P;
+        uint64_t H = uint64_t(reinterpret_cast<std::uintptr_t>(Class)) ^ (uint64_t(Name.size()) << 48) ^
+                     (uint64_t(Name.front().unicode()) << 32) ^ (uint64_t(Name.back().unicode()) << 16);
+        H *= 0x9E3779B97F4A7C15ull;
+        // Open addressing, nothing evicted: a read names few (class, property) pairs; past half full
+        // the rest are only looked up.
+        constexpr std::size_t Slots = PropMemoSlots;
+        for (std::size_t I = std::size_t(H >> 57), N = 0; N < Slots; I = (I + 1) % Slots, ++N) {
+            TPropMemo& M = FPropMemo[I];
+            if (!M.Class) {
+                const TPropInfo* P = GetPropInfo(Class, Name);
+                if (FPropMemoCount * 2 < Slots) {
+                    ++FPropMemoCount;
+                    M.Class = Class;
+                    M.Name = QString(Name.constData(), Name.size());  // Name's buffer is reused by the parser
+                    M.Prop = P;
+                }
+                return P;
+            }
+            if (M.Class == Class && M.Name == Name) return M.Prop;
+        }
+        return GetPropInfo(Class, Name);
     }
 
     TClass ClassOf(const String& Name) {
