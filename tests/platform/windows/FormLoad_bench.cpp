@@ -1,6 +1,6 @@
 // Reading a form resource of 500 components (panels holding labels that size themselves to their text,
 // and edits) against tokenizing the same text with a trivial tokenizer. Each run prints both times and
-// their ratio, by the wall clock and in CPU time (the best single read and pass).
+// their ratio, by the wall clock and in CPU time (the best read and the best span of tokenizing passes).
 #include "BenchApp.h"
 
 #include "platform/controls/PlatformControls.h"
@@ -69,8 +69,8 @@ static void BM_FormResource500(benchmark::State& State) {
     EnsureBenchApp();
     InitializePlatformControls();
     const QString Text = BenchFormText();
-    // The best single read and the best single tokenizing pass of all the iterations (the least
-    // disturbed by other work: on a busy machine an average over a few reads measured mostly that work).
+    // The best read and the best tokenizing span of all the iterations (the least disturbed by other
+    // work: on a busy machine an average over a few reads measured mostly that work).
     TBenchSpan Read{1e300, 1e300}, Tok{1e300, 1e300};
     const auto Keep = [](TBenchSpan& Best, const TBenchSpan& One) {
         Best = {std::min(Best.WallNs, One.WallNs), std::min(Best.CpuNs, One.CpuNs)};
@@ -85,9 +85,18 @@ static void BM_FormResource500(benchmark::State& State) {
             Components = F->ComponentCount();
             delete F;
         }
-        constexpr int TokRounds = 200;
+        // Tokenizing timed in spans of ten passes, about as long as one read: a span much shorter than
+        // the other would be the likelier of the two to fall wholly in a quiet (or turbo) moment.
+        constexpr int TokSpans = 20, TokPasses = 10;
         int Tokens = 0;
-        for (int I = 0; I < TokRounds; ++I) Keep(Tok, MeasureSpan([&] { Tokens += Tokenize(Text); }));
+        for (int I = 0; I < TokSpans; ++I) {
+            TBenchSpan T = MeasureSpan([&] {
+                for (int J = 0; J < TokPasses; ++J) Tokens += Tokenize(Text);
+            });
+            T.WallNs /= TokPasses;
+            T.CpuNs /= TokPasses;
+            Keep(Tok, T);
+        }
         benchmark::DoNotOptimize(Tokens);
     }
     State.counters["components"] = Components;
