@@ -9,27 +9,36 @@
 namespace {
 
 constexpr int StripCell = 18;
-TBitmap* Strip = nullptr;
+bool StripWanted = false;
+TBitmap* StripBitmap = nullptr;
+
+// The strip is read when a box first measures or paints itself: start-up initialises the unit long
+// before any box shows. Null before InitializeCheckBoxStrip and after FinalizeCheckBoxStrip.
+TBitmap* Strip() {
+    if (!StripBitmap && StripWanted) {
+        StripBitmap = new TBitmap;
+        // A failure to load leaves the strip empty: the boxes then show no picture.
+        if (HBITMAP B = LoadBitmap(HInstance, QStringLiteral("CHECKBOX"))) StripBitmap->SetHandle(B);
+    }
+    return StripBitmap;
+}
 
 }  // namespace
 
-void InitializeCheckBoxStrip() {
-    if (Strip) return;
-    Strip = new TBitmap;
-    // A failure to load leaves the strip empty: the boxes then show no picture.
-    if (HBITMAP B = LoadBitmap(HInstance, QStringLiteral("CHECKBOX"))) Strip->SetHandle(B);
-}
+void InitializeCheckBoxStrip() { StripWanted = true; }
 
 void FinalizeCheckBoxStrip() {
-    delete Strip;
-    Strip = nullptr;
+    delete StripBitmap;
+    StripBitmap = nullptr;
+    StripWanted = false;
 }
 
-TBitmap* CheckBoxStrip() { return Strip; }
+TBitmap* CheckBoxStrip() { return Strip(); }
 
 int CheckBoxStripStyles() {
-    if (!Strip || Strip->Empty()) return 0;
-    return Strip->Width() / (Strip->Height() * 4);
+    TBitmap* S = Strip();
+    if (!S || S->Empty()) return 0;
+    return S->Width() / (S->Height() * 4);
 }
 
 // ---- TQVCustomExtCheckBox ----
@@ -91,7 +100,8 @@ void TQVCustomExtCheckBox::SetGlyphUnChecked(TBitmap* Value) {
 }
 
 TSize TQVCustomExtCheckBox::GlyphBoxSize() const {
-    const int Cell = Strip ? Strip->Height() : StripCell;
+    TBitmap* S = Strip();
+    const int Cell = S ? S->Height() : StripCell;
     const int CW = FGlyphChecked->Empty() ? Cell : FGlyphChecked->Width();
     const int CH = FGlyphChecked->Empty() ? Cell : FGlyphChecked->Height();
     const int UW = FGlyphUnChecked->Empty() ? Cell : FGlyphUnChecked->Width();
@@ -103,7 +113,8 @@ TRect TQVCustomExtCheckBox::PictureSource(bool& Own) const {
     TBitmap* G = FChecked ? FGlyphChecked.get() : FGlyphUnChecked.get();
     Own = !G->Empty();
     if (Own) return TRect(0, 0, G->Width(), G->Height());
-    const int H = Strip ? Strip->Height() : StripCell;
+    TBitmap* S = Strip();
+    const int H = S ? S->Height() : StripCell;
     const int Cell = (FChecked ? 1 : 0) + (Enabled() ? 0 : 2);
     const int X = StripCellLeft(H, Cell, FStyle);
     return TRect(X, 0, X + H, H);
@@ -135,7 +146,7 @@ void TQVCustomExtCheckBox::Paint() {
                                                     : TRect(Width() - G.cx, GTop, Width(), GTop + G.cy);
     bool Own = false;
     const TRect Src = PictureSource(Own);
-    TBitmap* Pic = Own ? (FChecked ? FGlyphChecked.get() : FGlyphUnChecked.get()) : Strip;
+    TBitmap* Pic = Own ? (FChecked ? FGlyphChecked.get() : FGlyphUnChecked.get()) : Strip();
     if (Pic && !Pic->Empty()) {
         const int X = Box.Left + (Box.Width() - Src.Width()) / 2;
         const int Y = Box.Top + (Box.Height() - Src.Height()) / 2;

@@ -226,6 +226,21 @@ TEST_F(Controls, BoundCheckBoxGroupLosesNoRowOfItsField) {
 
 // ---- Image check box ----
 
+// The strip is read on first use, only between the unit's start and end; a second start changes nothing.
+TEST_F(Controls, ImageCheckBoxStripIsReadWhenFirstAsked) {
+    FinalizeCheckBoxStrip();
+    EXPECT_EQ(CheckBoxStrip(), nullptr);
+    EXPECT_EQ(CheckBoxStripStyles(), 0);
+    InitializeCheckBoxStrip();
+    TBitmap* S = CheckBoxStrip();
+    ASSERT_NE(S, nullptr);
+    EXPECT_EQ(S->Width(), 1008);
+    EXPECT_EQ(S->Height(), 18);
+    InitializeCheckBoxStrip();
+    EXPECT_EQ(CheckBoxStrip(), S);
+    EXPECT_EQ(CheckBoxStripStyles(), 14);
+}
+
 TEST_F(Controls, ImageCheckBoxStripStylesAndReadOnly) {
     ASSERT_EQ(CheckBoxStripStyles(), 14);
     ASSERT_EQ(CheckBoxStrip()->Width(), 1008);
