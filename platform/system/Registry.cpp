@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <climits>
+#include <sys/stat.h>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -280,9 +281,11 @@ struct TRegRoot {
     bool Loaded = false;
     bool ReadOnly = false;
     bool FileExisted = false;
-    qint64 Stamp = 0;
+    qint64 Stamp = 0;  // modification time in ns
     qint64 Size = -1;
+    quint64 Inode = 0;  // a file written anew (safely, by rename) is another file
     bool Dirty = false;  // changed inside a batch, not yet written
+    QByteArray Path;     // the file's name as the system takes it; empty until first asked
 };
 
 struct TRegStore {
@@ -295,11 +298,14 @@ struct TRegStore {
                QLatin1String(".reg");
     }
 
-    void Stat(HKEY Key, bool& Exists, qint64& Stamp, qint64& Size) const {
-        QFileInfo Info(FileName(Key));
-        Exists = Info.exists();
-        Stamp = Exists ? Info.lastModified().toMSecsSinceEpoch() : 0;
-        Size = Exists ? Info.size() : -1;
+    // Every access looks whether another process changed the file: one stat(2) of a name made once.
+    void Stat(TRegRoot& R, bool& Exists, qint64& Stamp, qint64& Size, quint64& Inode) const {
+        if (R.Path.isEmpty()) R.Path = QFile::encodeName(FileName(R.Key));
+        struct stat St;
+        Exists = ::stat(R.Path.constData(), &St) == 0 && S_ISREG(St.st_mode);
+        Stamp = Exists ? qint64(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec : 0;
+        Size = Exists ? qint64(St.st_size) : -1;
+        Inode = Exists ? quint64(St.st_ino) : 0;
     }
 
     // The root with the content of its file, read again when the file changed since.
@@ -308,8 +314,11 @@ struct TRegStore {
         R.Key = Key;
         bool Exists;
         qint64 Stamp, Size;
-        Stat(Key, Exists, Stamp, Size);
-        if (R.Loaded && (R.Dirty || (Exists == R.FileExisted && Stamp == R.Stamp && Size == R.Size))) return R;
+        quint64 Inode;
+        Stat(R, Exists, Stamp, Size, Inode);
+        if (R.Loaded &&
+            (R.Dirty || (Exists == R.FileExisted && Stamp == R.Stamp && Size == R.Size && Inode == R.Inode)))
+            return R;
         R.Tree = TRegNode();
         QFile F(FileName(Key));
         if (Exists && F.open(QIODevice::ReadOnly)) ParseRoot(F.readAll(), RegistryRootName(Key), R.Tree);
@@ -317,6 +326,7 @@ struct TRegStore {
         R.FileExisted = Exists;
         R.Stamp = Stamp;
         R.Size = Size;
+        R.Inode = Inode;
         return R;
     }
 
@@ -335,7 +345,7 @@ struct TRegStore {
             Root(R.Key);
             return false;
         }
-        Stat(R.Key, R.FileExisted, R.Stamp, R.Size);
+        Stat(R, R.FileExisted, R.Stamp, R.Size, R.Inode);
         return true;
     }
 };
@@ -451,6 +461,7 @@ void RegistryReload() {
     for (auto& [Key, R] : Store().Roots) {
         R.Loaded = false;
         R.Tree = TRegNode();
+        R.Path.clear();  // the folder may have changed
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 QByteArray ReadFile(const QString& Name) {
@@ -222,6 +223,27 @@ TEST_F(RegistryStore, ReadsAHandWrittenFileAndPicksUpChangesOfAnotherProcess) {
               "\"Num\"=dword:00000007\r\n");
     EXPECT_EQ(R.ReadInteger(QStringLiteral("Num")), 7);
     EXPECT_FALSE(R.ValueExists(QStringLiteral("Name")));
+}
+
+// Rewrites of the same size at once after a read, each a new file renamed over the old one (the way a
+// safe writer does, within one tick of the file system's clock): each must be seen by the next read.
+TEST_F(RegistryStore, PicksUpSameSizeReplacementsMadeAtOnce) {
+    const auto Text = [](int N) {
+        return QByteArray("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Same]\r\n"
+                          "\"Num\"=dword:0000000") +
+               QByteArray::number(N) + "\r\n";
+    };
+    const QString Name = RegistryFileName(HKEY_CURRENT_USER);
+    WriteFile(Name, Text(1));
+    TRegistry R;
+    ASSERT_TRUE(R.OpenKey(QStringLiteral("Software\\Same"), false));
+    ASSERT_EQ(R.ReadInteger(QStringLiteral("Num")), 1);
+    for (int N = 2; N <= 9; ++N) {
+        const QString Other = Name + QStringLiteral(".new");
+        WriteFile(Other, Text(N));
+        ASSERT_EQ(::rename(QFile::encodeName(Other).constData(), QFile::encodeName(Name).constData()), 0);
+        EXPECT_EQ(R.ReadInteger(QStringLiteral("Num")), N) << N;
+    }
 }
 
 TEST_F(RegistryStore, WritesReplaceTheFileAndLeaveNoTemporaryFiles) {
