@@ -112,9 +112,21 @@ void TCustomLabel::SetWordWrap(bool Value) {
     Invalidate();
 }
 
-void TCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
+void TCustomLabel::CalcTextRect(HDC Dc, TRect& Rect, UINT Flags) {
     String Text = GetLabelText();
-    if ((Flags & DT_CALCRECT) && (Text.isEmpty() || (FShowAccelChar && Text == QLatin1String("&")))) Text += QLatin1Char(' ');
+    if (Text.isEmpty() || (FShowAccelChar && Text == QLatin1String("&"))) Text += QLatin1Char(' ');
+    if (!FShowAccelChar) Flags |= DT_NOPREFIX;
+    HGDIOBJ Old = SelectObject(Dc, reinterpret_cast<HGDIOBJ>(Font()->Handle()));
+    DrawText(Dc, Text, &Rect, Flags | DT_CALCRECT);
+    SelectObject(Dc, Old);
+}
+
+void TCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
+    if (Flags & DT_CALCRECT) {
+        CalcTextRect(Canvas()->Handle(), Rect, Flags);
+        return;
+    }
+    String Text = GetLabelText();
     if (!FShowAccelChar) Flags |= DT_NOPREFIX;
     HDC Dc = Canvas()->Handle();
     Canvas()->Font()->Assign(Font());
@@ -160,16 +172,9 @@ void TCustomLabel::AdjustBounds() {
     if (IsLoading() || !FAutoSize) return;
     TRect R = ClientRect();
     {
+        // Straight on the screen measure: a label that only sizes itself makes no canvas.
         const TScreenMeasure Measure;
-        Canvas()->SetHandle(Measure.Dc());
-        UINT Flags = DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? UINT(DT_WORDBREAK) : 0u);
-        try {
-            DoDrawText(R, Flags);
-        } catch (...) {
-            Canvas()->SetHandle(nullptr);
-            throw;
-        }
-        Canvas()->SetHandle(nullptr);
+        CalcTextRect(Measure.Dc(), R, DT_EXPANDTABS | (FWordWrap ? UINT(DT_WORDBREAK) : 0u));
     }
     int X = FLeft;
     // A right-aligned label keeps its right edge, a centred one its middle.

@@ -60,6 +60,8 @@ protected:
     // Draws (or with DT_CALCRECT measures) the caption in Rect.
     virtual void DoDrawText(TRect& Rect, UINT Flags);
     virtual void AdjustBounds();
+    // The caption's extent (DT_CALCRECT) on Dc, in the label's font; needs no canvas.
+    void CalcTextRect(HDC Dc, TRect& Rect, UINT Flags);
     void CMTextChanged(TMessage& M);
     void CMFontChanged(TMessage& M);
     void CMDialogChar(TMessage& M);
