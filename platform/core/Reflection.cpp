@@ -264,6 +264,18 @@ bool IsPublishedProp(const TObject* Obj, const String& Name) {
 
 const TFieldInfo* FindPublishedField(TClass Class, const String& Name) {
     if (!Class) return nullptr;
+    // Most owners (a form made at run time, a data module) publish no fields at all: each of their
+    // components asks when it is named, and needs no name hashed to hear no.
+    thread_local TClass Walked = nullptr;
+    thread_local bool WalkedAny = false;
+    if (Class != Walked) {
+        bool Any = false;
+        for (TClass C = Class; C && !Any; C = C->ClassParent())
+            if (const TClassInfo* I = InfoOf(C)) Any = !I->Fields.empty();
+        Walked = Class;
+        WalkedAny = Any;
+    }
+    if (!WalkedAny) return nullptr;
     thread_local TMemberCache<TFieldInfo> Cache;
     return Cache.Find(Class, Name, &TClassInfo::FieldIndex, &TClassInfo::Fields);
 }

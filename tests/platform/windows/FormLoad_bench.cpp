@@ -108,3 +108,26 @@ static void BM_FormResource500(benchmark::State& State) {
     State.counters["cpu_ratio"] = Read.CpuNs / Tok.CpuNs;
 }
 BENCHMARK(BM_FormResource500)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Freeing the form just read, against reading it: each component that goes is told to every other one
+// the form owns, so this grows with the square of the count if the telling is not kept cheap.
+static void BM_FormFree500(benchmark::State& State) {
+    EnsureBenchApp();
+    InitializePlatformControls();
+    const QString Text = BenchFormText();
+    TBenchSpan Read{1e300, 1e300}, Free{1e300, 1e300};
+    const auto Keep = [](TBenchSpan& Best, const TBenchSpan& One) {
+        Best = {std::min(Best.WallNs, One.WallNs), std::min(Best.CpuNs, One.CpuNs)};
+    };
+    for (auto _ : State) {
+        for (int I = 0; I < 5; ++I) {
+            auto* F = new TForm(nullptr, TCustomForm::TCreateNew{});
+            Keep(Read, MeasureSpan([&] { ReadComponentFromText(Text, F); }));
+            Keep(Free, MeasureSpan([&] { delete F; }));
+        }
+    }
+    State.counters["read_us"] = Read.WallNs / 1000;
+    State.counters["free_us"] = Free.WallNs / 1000;
+    State.counters["free_ratio"] = Free.WallNs / Read.WallNs;
+}
+BENCHMARK(BM_FormFree500)->Unit(benchmark::kMillisecond)->Iterations(5);
