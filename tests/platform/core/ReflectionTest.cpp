@@ -399,6 +399,27 @@ TEST_F(Reflection, PublishedMethodsAndFields) {
     EXPECT_THROW(R->SetName(QStringLiteral("Gadget1")), EInvalidCast);
 }
 
+// Owners with and without published fields by turns: a "no fields" answer for one class must not
+// stick to the next, nor hide fields a class has only through its ancestor.
+TEST_F(Reflection, FieldLinksWhenOwnersAlternate) {
+    TDataModule Plain(nullptr, TDataModule::TCreateNew{});
+    TTestModule Base(nullptr, TDataModule::TCreateNew{});
+    TTestModuleEx Derived(nullptr, TDataModule::TCreateNew{});
+    TComponent* const Order[] = {&Plain, &Base, &Plain, &Derived, &Plain, &Base};
+    for (TComponent* Owner : Order) {
+        auto* G = new TGadget(Owner);
+        G->SetName(QStringLiteral("Gadget1"));
+        if (Owner == &Base) EXPECT_EQ(Base.Gadget1, G);
+        if (Owner == &Derived) EXPECT_EQ(Derived.Gadget1, G);
+        EXPECT_EQ(FindPublishedField(Owner->ClassType(), QStringLiteral("Gadget1")) != nullptr, Owner != &Plain);
+        FreeObject(G);
+    }
+    EXPECT_EQ(Base.Gadget1, nullptr);
+    EXPECT_EQ(Derived.Gadget1, nullptr);
+    EXPECT_EQ(FindPublishedField(TDataModule::StaticClass(), QStringLiteral("Gadget1")), nullptr);
+    EXPECT_NE(FindPublishedField(TTestModuleEx::StaticClass(), QStringLiteral("Gadget2")), nullptr);
+}
+
 TEST(Values, ConversionsRaiseOnFailure) {
     EXPECT_EQ(TValue(2.5).AsInteger(), 2);
     EXPECT_EQ(TValue(-2.5).AsInteger(), -2);
