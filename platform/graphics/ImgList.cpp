@@ -17,6 +17,18 @@ struct TImageListData {
     std::vector<QImage> Images;  // RGB32
     std::vector<QImage> Masks;   // RGB32, white = transparent
     int Overlays[16];
+    // Strips added or read keep their pixels and the images are cut out when one is first asked for:
+    // most lists are loaded with their module and never drawn. Until then Images and Masks hold null
+    // images (no allocation) from First on, so the count is right.
+    struct TPending {
+        QImage Strip, Mask;  // the list's own copies
+        int First = 0, Count = 0;
+        int Cols = 0;        // > 0: a stream's grid, Cols images a row; 0: a strip, one row
+        int CX = 0, CY = 0;
+        bool Masked = false, Keyed = false;
+        QRgb Key = 0;
+    };
+    std::vector<TPending> Pending;
     TImageListData() { std::fill(std::begin(Overlays), std::end(Overlays), -1); }
     bool HasMask() const { return Flags & ILC_MASK; }
 };
@@ -28,54 +40,105 @@ QSet<const void*>& Lists() {
 }
 TImageListData* ListOf(HIMAGELIST H) { return H && Lists().contains(H) ? H : nullptr; }
 
+QImage Blank(int W, int H, QRgb C);
+
+void CutStripImage(const TImageListData::TPending& P, int I, QImage& Img, QImage& MI);
+
+void CutPending(TImageListData* L) {
+    if (!L || L->Pending.empty()) return;
+    std::vector<TImageListData::TPending> All;
+    All.swap(L->Pending);
+    for (const TImageListData::TPending& P : All)
+        for (int I = 0; I < P.Count; ++I) {
+            const size_t At = size_t(P.First + I);
+            if (P.Cols > 0) {
+                const int X0 = (I % P.Cols) * P.CX, Y0 = (I / P.Cols) * P.CY;
+                L->Images[At] = P.Strip.copy(X0, Y0, P.CX, P.CY);
+                L->Masks[At] = P.Masked && Y0 + P.CY <= P.Mask.height() ? P.Mask.copy(X0, Y0, P.CX, P.CY)
+                                                                         : Blank(P.CX, P.CY, 0xFF000000u);
+            } else {
+                CutStripImage(P, I, L->Images[At], L->Masks[At]);
+            }
+        }
+}
+
+// The list with every image cut out: for everything that reads or changes images.
+TImageListData* ListCut(HIMAGELIST H) {
+    TImageListData* L = ListOf(H);
+    CutPending(L);
+    return L;
+}
+
 QImage Blank(int W, int H, QRgb C) {
     QImage I(W, H, QImage::Format_RGB32);
     I.fill(C);
     return I;
 }
 
-// Cuts a strip into images of the list's size (a part beyond the last whole image is dropped). Works on
-// whole scan lines: a strip holds dozens of images and start-up cuts many strips.
-int AddStrip(TImageListData* L, const QImage& Strip, const QImage* Mask, const QRgb* Key, int At = -1) {
-    if (Strip.height() < 1 || Strip.width() < L->CX) return -1;
-    // Bitmaps keep RGB32; anything else is read as pixel() would give it.
-    auto Readable = [](const QImage& I) {
-        return I.format() == QImage::Format_RGB32 || I.format() == QImage::Format_ARGB32 ? I
-                                                                                         : I.convertToFormat(QImage::Format_ARGB32);
-    };
-    const QImage S = Readable(Strip);
-    const QImage M = Mask && !Key ? Readable(*Mask) : QImage();
-    const bool UseMask = !M.isNull();
-    const bool Masked = L->HasMask();
-    const QRgb KeyColor = Key ? (*Key | 0xFF000000u) : 0;
-    const int N = Strip.width() / L->CX;
-    const int Rows = std::min(L->CY, S.height());
-    const int First = At < 0 ? int(L->Images.size()) : At;
-    for (int I = 0; I < N; ++I) {
-        QImage Img = Blank(L->CX, L->CY, 0xFF000000u);
-        QImage MI = Blank(L->CX, L->CY, 0xFF000000u);
-        const int X0 = I * L->CX;
-        // Columns of this image that the mask bitmap covers.
-        const int MaskCols = UseMask ? std::clamp(M.width() - X0, 0, L->CX) : 0;
-        for (int Y = 0; Y < Rows; ++Y) {
-            const QRgb* Src = reinterpret_cast<const QRgb*>(S.constScanLine(Y)) + X0;
-            QRgb* Dst = reinterpret_cast<QRgb*>(Img.scanLine(Y));
-            QRgb* DstMask = reinterpret_cast<QRgb*>(MI.scanLine(Y));
-            for (int X = 0; X < L->CX; ++X) Dst[X] = Src[X] | 0xFF000000u;
-            if (!Masked) continue;
-            if (Key) {
-                for (int X = 0; X < L->CX; ++X)
-                    if (Dst[X] == KeyColor) {
-                        DstMask[X] = 0xFFFFFFFFu;
-                        Dst[X] = 0xFF000000u;  // masked-out pixels turn black, as the list keeps them
-                    }
-            } else if (MaskCols > 0 && Y < M.height()) {
-                const QRgb* MS = reinterpret_cast<const QRgb*>(M.constScanLine(Y)) + X0;
-                for (int X = 0; X < MaskCols; ++X)
-                    if (MS[X] & 0xFFFFFF) DstMask[X] = 0xFFFFFFFFu;
-            }
+// Image I of a strip (whole scan lines: a strip holds dozens of images).
+void CutStripImage(const TImageListData::TPending& P, int I, QImage& Img, QImage& MI) {
+    const QImage& S = P.Strip;
+    const QImage& M = P.Mask;
+    Img = Blank(P.CX, P.CY, 0xFF000000u);
+    MI = Blank(P.CX, P.CY, 0xFF000000u);
+    const int X0 = I * P.CX;
+    const int Rows = std::min(P.CY, S.height());
+    // Columns of this image that the mask bitmap covers.
+    const int MaskCols = M.isNull() ? 0 : std::clamp(M.width() - X0, 0, P.CX);
+    for (int Y = 0; Y < Rows; ++Y) {
+        const QRgb* Src = reinterpret_cast<const QRgb*>(S.constScanLine(Y)) + X0;
+        QRgb* Dst = reinterpret_cast<QRgb*>(Img.scanLine(Y));
+        QRgb* DstMask = reinterpret_cast<QRgb*>(MI.scanLine(Y));
+        for (int X = 0; X < P.CX; ++X) Dst[X] = Src[X] | 0xFF000000u;
+        if (!P.Masked) continue;
+        if (P.Keyed) {
+            for (int X = 0; X < P.CX; ++X)
+                if (Dst[X] == P.Key) {
+                    DstMask[X] = 0xFFFFFFFFu;
+                    Dst[X] = 0xFF000000u;  // masked-out pixels turn black, as the list keeps them
+                }
+        } else if (MaskCols > 0 && Y < M.height()) {
+            const QRgb* MS = reinterpret_cast<const QRgb*>(M.constScanLine(Y)) + X0;
+            for (int X = 0; X < MaskCols; ++X)
+                if (MS[X] & 0xFFFFFF) DstMask[X] = 0xFFFFFFFFu;
         }
-        if (At < 0 || At >= int(L->Images.size())) {
+    }
+}
+
+// Cuts a strip into images of the list's size (a part beyond the last whole image is dropped). Lazy:
+// appended images are cut when the list is first asked for one.
+int AddStrip(TImageListData* L, const QImage& Strip, const QImage* Mask, const QRgb* Key, int At = -1,
+             bool Lazy = false) {
+    if (Strip.height() < 1 || Strip.width() < L->CX) return -1;
+    // Kept for later, the list takes its own copy (the bitmap may be drawn on or be a DIB section written
+    // through its bits); anything other than RGB32 is read as pixel() would give it.
+    auto Own = [Lazy](const QImage& I) {
+        if (I.format() != QImage::Format_RGB32 && I.format() != QImage::Format_ARGB32)
+            return I.convertToFormat(QImage::Format_ARGB32);
+        return Lazy ? I.copy() : I;
+    };
+    TImageListData::TPending P;
+    P.CX = L->CX;
+    P.CY = L->CY;
+    P.Masked = L->HasMask();
+    P.Keyed = Key != nullptr;
+    P.Key = Key ? (*Key | 0xFF000000u) : 0;
+    P.Count = Strip.width() / L->CX;
+    P.Strip = Own(Strip);
+    if (Mask && !Key && P.Masked) P.Mask = Own(*Mask);
+    const bool Append = At < 0 || At >= int(L->Images.size());
+    P.First = Append ? int(L->Images.size()) : At;
+    if (Append && Lazy) {
+        L->Images.resize(L->Images.size() + size_t(P.Count));
+        L->Masks.resize(L->Masks.size() + size_t(P.Count));
+        const int First = P.First;
+        L->Pending.push_back(std::move(P));
+        return First;
+    }
+    for (int I = 0; I < P.Count; ++I) {
+        QImage Img, MI;
+        CutStripImage(P, I, Img, MI);
+        if (Append) {
             L->Images.push_back(std::move(Img));
             L->Masks.push_back(std::move(MI));
         } else {
@@ -83,7 +146,7 @@ int AddStrip(TImageListData* L, const QImage& Strip, const QImage* Mask, const Q
             L->Masks.insert(L->Masks.begin() + At + I, std::move(MI));
         }
     }
-    return First;
+    return P.First;
 }
 
 HBITMAP ToBitmap(const QImage& I, int Bits = 32) { return CreateBitmapFromImage(I, Bits); }
@@ -131,7 +194,7 @@ int ImageList_GetImageCount(HIMAGELIST List) {
 }
 
 BOOL ImageList_SetImageCount(HIMAGELIST List, UINT Count) {
-    TImageListData* L = ListOf(List);
+    TImageListData* L = ListCut(List);
     if (!L || Count > 65535) return FALSE;
     L->Images.resize(Count, Blank(L->CX, L->CY, 0xFF000000u));
     L->Masks.resize(Count, Blank(L->CX, L->CY, 0xFF000000u));
@@ -153,6 +216,7 @@ BOOL ImageList_SetIconSize(HIMAGELIST List, int CX, int CY) {
     L->CY = CY;
     L->Images.clear();
     L->Masks.clear();
+    L->Pending.clear();
     return TRUE;
 }
 
@@ -160,7 +224,7 @@ int ImageList_Add(HIMAGELIST List, HBITMAP Image, HBITMAP Mask) {
     TImageListData* L = ListOf(List);
     QImage* I = BitmapImage(Image);
     if (!L || !I) return -1;
-    return AddStrip(L, *I, BitmapImage(Mask), nullptr);
+    return AddStrip(L, *I, BitmapImage(Mask), nullptr, -1, true);
 }
 
 int ImageList_AddMasked(HIMAGELIST List, HBITMAP Image, COLORREF Mask) {
@@ -168,11 +232,11 @@ int ImageList_AddMasked(HIMAGELIST List, HBITMAP Image, COLORREF Mask) {
     QImage* I = BitmapImage(Image);
     if (!L || !I) return -1;
     QRgb Key = ColorRefToQRgb(Mask & 0xFFFFFF);
-    return AddStrip(L, *I, nullptr, &Key);
+    return AddStrip(L, *I, nullptr, &Key, -1, true);
 }
 
 BOOL ImageList_Replace(HIMAGELIST List, int Index, HBITMAP Image, HBITMAP Mask) {
-    TImageListData* L = ListOf(List);
+    TImageListData* L = ListCut(List);
     QImage* I = BitmapImage(Image);
     if (!L || !I || Index < 0 || Index >= int(L->Images.size())) return FALSE;
     TImageListData Tmp;
@@ -186,7 +250,7 @@ BOOL ImageList_Replace(HIMAGELIST List, int Index, HBITMAP Image, HBITMAP Mask) 
 }
 
 int ImageList_ReplaceIcon(HIMAGELIST List, int Index, HICON Icon) {
-    TImageListData* L = ListOf(List);
+    TImageListData* L = ListCut(List);
     if (!L || !IsIcon(Icon) || Index < -1 || Index >= int(L->Images.size())) return -1;
     // The icon drawn at the list's size on black (image) and its mask.
     QImage Img = Icon->Color.scaled(L->CX, L->CY).convertToFormat(QImage::Format_RGB32);
@@ -203,7 +267,7 @@ int ImageList_ReplaceIcon(HIMAGELIST List, int Index, HICON Icon) {
 }
 
 BOOL ImageList_Remove(HIMAGELIST List, int Index) {
-    TImageListData* L = ListOf(List);
+    TImageListData* L = ListCut(List);
     if (!L) return FALSE;
     if (Index == -1) {
         L->Images.clear();
@@ -220,8 +284,8 @@ BOOL ImageList_Remove(HIMAGELIST List, int Index) {
 }
 
 BOOL ImageList_Copy(HIMAGELIST Dest, int IDest, HIMAGELIST Src, int ISrc, UINT) {
-    TImageListData* D = ListOf(Dest);
-    TImageListData* S = ListOf(Src);
+    TImageListData* D = ListCut(Dest);
+    TImageListData* S = ListCut(Src);
     if (!D || !S || ISrc < 0 || ISrc >= int(S->Images.size()) || IDest < 0 || IDest >= int(D->Images.size()))
         return FALSE;
     if (D == S) {
@@ -256,7 +320,7 @@ BOOL ImageList_SetOverlayImage(HIMAGELIST List, int Image, int Overlay) {
 
 BOOL ImageList_DrawEx(HIMAGELIST List, int Index, HDC Dc, int X, int Y, int DX, int DY, COLORREF Bk, COLORREF Fg,
                       UINT Style) {
-    TImageListData* L = ListOf(List);
+    TImageListData* L = ListCut(List);
     if (!L || !Gdi::DC(Dc) || Index < 0 || Index >= int(L->Images.size())) return FALSE;
     int W = DX > 0 ? std::min(DX, L->CX) : L->CX, H = DY > 0 ? std::min(DY, L->CY) : L->CY;
     QImage Img = L->Images[size_t(Index)].copy(0, 0, W, H);
@@ -309,7 +373,7 @@ BOOL ImageList_Draw(HIMAGELIST List, int Index, HDC Dc, int X, int Y, UINT Style
 }
 
 BOOL ImageList_GetImages(HIMAGELIST List, int Index, HBITMAP* Image, HBITMAP* Mask) {
-    TImageListData* L = ListOf(List);
+    TImageListData* L = ListCut(List);
     if (!L || Index < 0 || Index >= int(L->Images.size())) return FALSE;
     if (Image) *Image = ToBitmap(L->Images[size_t(Index)]);
     if (Mask) *Mask = ToBitmap(L->Masks[size_t(Index)], 1);
@@ -317,7 +381,7 @@ BOOL ImageList_GetImages(HIMAGELIST List, int Index, HBITMAP* Image, HBITMAP* Ma
 }
 
 HICON ImageList_GetIcon(HIMAGELIST List, int Index, UINT) {
-    TImageListData* L = ListOf(List);
+    TImageListData* L = ListCut(List);
     if (!L || Index < 0 || Index >= int(L->Images.size())) return nullptr;
     ICONINFO II{TRUE, 0, 0, ToBitmap(L->Masks[size_t(Index)], 1), ToBitmap(L->Images[size_t(Index)])};
     HICON I = CreateIconIndirect(&II);
@@ -327,7 +391,7 @@ HICON ImageList_GetIcon(HIMAGELIST List, int Index, UINT) {
 }
 
 QByteArray ImageList_Write(HIMAGELIST List) {
-    TImageListData* L = ListOf(List);
+    TImageListData* L = ListCut(List);
     if (!L) return QByteArray();
     const int N = int(L->Images.size()), Cols = 4, Rows = std::max(1, (N + Cols - 1) / Cols);
     QByteArray D;
@@ -389,11 +453,20 @@ HIMAGELIST ImageList_Read(const QByteArray& Data) {
         return nullptr;
     }
     const int Cols = std::max(1, Img.Image.width() / CX);
-    for (int I = 0; I < N; ++I) {
-        int X0 = (I % Cols) * CX, Y0 = (I / Cols) * CY;
-        if (Y0 + CY > Img.Image.height()) break;
-        L->Images.push_back(Img.Image.copy(X0, Y0, CX, CY));
-        L->Masks.push_back(HasMask && Y0 + CY <= Mask.Image.height() ? Mask.Image.copy(X0, Y0, CX, CY) : Blank(CX, CY, 0xFF000000u));
+    // Images whose row the strip holds whole.
+    const int Whole = std::min(N, (Img.Image.height() / CY) * Cols);
+    if (Whole > 0) {
+        TImageListData::TPending Grid;
+        Grid.Strip = std::move(Img.Image);
+        Grid.Mask = HasMask ? std::move(Mask.Image) : QImage();
+        Grid.Count = Whole;
+        Grid.Cols = Cols;
+        Grid.CX = CX;
+        Grid.CY = CY;
+        Grid.Masked = HasMask;
+        L->Images.resize(size_t(Whole));
+        L->Masks.resize(size_t(Whole));
+        L->Pending.push_back(std::move(Grid));
     }
     return L;
 }
@@ -532,6 +605,7 @@ void TCustomImageList::SetMasked(bool Value) {
     if (Value == FMasked) return;
     FMasked = Value;
     if (FHandle) {
+        CutPending(FHandle);
         FHandle->Flags = Value ? (FHandle->Flags | ILC_MASK) : (FHandle->Flags & ~UINT(ILC_MASK));
         if (!Value)
             for (QImage& M : FHandle->Masks) M.fill(0xFF000000u);
@@ -564,6 +638,8 @@ int TCustomImageList::AddIcon(TIcon* Image) {
 
 void TCustomImageList::AddImages(TCustomImageList* Value) {
     if (!Value || !Value->HandleAllocated()) return;
+    CutPending(Value->FHandle);
+    CutPending(Handle());
     for (int I = 0; I < Value->Count(); ++I) {
         HIMAGELIST S = Value->FHandle;
         TImageListData* D = Handle();
@@ -604,6 +680,7 @@ void TCustomImageList::Move(int CurIndex, int NewIndex) {
     if (CurIndex < 0 || CurIndex >= N || NewIndex < 0 || NewIndex >= N) throw EInvalidOperation(QStringLiteral("Invalid ImageList Index"));
     if (CurIndex == NewIndex) return;
     TImageListData* D = Handle();
+    CutPending(D);
     QImage I = D->Images[size_t(CurIndex)], M = D->Masks[size_t(CurIndex)];
     D->Images.erase(D->Images.begin() + CurIndex);
     D->Masks.erase(D->Masks.begin() + CurIndex);
@@ -633,6 +710,7 @@ void TCustomImageList::ReplaceMasked(int Index, TBitmap* NewImage, TColor MaskCo
     QRgb Key = ColorRefToQRgb(COLORREF(ColorToRGB(MaskColor)));
     if (AddStrip(&Tmp, NewImage->Image(), nullptr, FMasked ? &Key : nullptr) < 0)
         throw EInvalidOperation(QStringLiteral("Failed to replace image"));
+    CutPending(FHandle);
     FHandle->Images[size_t(Index)] = Tmp.Images[0];
     FHandle->Masks[size_t(Index)] = Tmp.Masks[0];
     Change();
@@ -685,6 +763,7 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, UINT Sty
     }
     // Disabled: the image's shape (visible pixels that are not white) in the highlight colour one pixel
     // lower right, then in the shadow colour.
+    CutPending(FHandle);
     const QImage& Img = FHandle->Images[size_t(Index)];
     const QImage& Mask = FHandle->Masks[size_t(Index)];
     QImage Shape(Img.size(), QImage::Format_RGB32);

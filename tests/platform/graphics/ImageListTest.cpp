@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace {
 const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), Green = RGB(0, 255, 0);
 
@@ -217,4 +221,131 @@ TEST(ImageList, StripsOfEveryDepthKeepTheirPixels) {
             EXPECT_EQ(Got[K], C.Prints[K]) << "depth " << C.Bits << " case " << K << ": 0x" << std::hex << Got[K] << "ull";
     }
     DeleteObject(reinterpret_cast<HGDIOBJ>(MaskBmp));
+}
+
+// Lists read from a stream or added strips cut their images only when first asked for: whatever is done
+// first to such a list gives what it gives on a list already cut, with and without masks, for three
+// strips added one after the other and on the second row of a stream's grid (six images, four a row).
+TEST(ImageList, LazilyCutListsActLikeCutOnes) {
+    QImage MaskPattern(24, 12, QImage::Format_RGB32);
+    for (int Y = 0; Y < 12; ++Y)
+        for (int X = 0; X < 24; ++X) MaskPattern.setPixel(X, Y, (X + 2 * Y) % 5 < 2 ? 0xFFFFFFFFu : 0xFF000000u);
+    HBITMAP MaskBmp = CreateBitmapFromImage(MaskPattern, 1);
+    TBitmap B;
+    B.LoadFromBytes(PatternBmp(24));
+    TBitmap Other;
+    FillStrip(Other);
+    struct TOp {
+        const char* Name;
+        std::function<void(HIMAGELIST)> Run;
+    };
+    uint64_t Drawn = 0;
+    const TOp Ops[] = {
+        {"nothing", [](HIMAGELIST) {}},
+        {"remove 1", [](HIMAGELIST L) { EXPECT_TRUE(ImageList_Remove(L, 1)); }},
+        {"remove all", [](HIMAGELIST L) { EXPECT_TRUE(ImageList_Remove(L, -1)); }},
+        {"copy within", [](HIMAGELIST L) { EXPECT_TRUE(ImageList_Copy(L, 0, L, 5, 0)); }},
+        {"grow", [](HIMAGELIST L) { EXPECT_TRUE(ImageList_SetImageCount(L, 8)); }},
+        {"shrink", [](HIMAGELIST L) { EXPECT_TRUE(ImageList_SetImageCount(L, 5)); }},
+        {"resize", [](HIMAGELIST L) { EXPECT_TRUE(ImageList_SetIconSize(L, 8, 8)); }},
+        {"replace", [&](HIMAGELIST L) { EXPECT_TRUE(ImageList_Replace(L, 4, Other.Handle(), nullptr)); }},
+        {"add", [&](HIMAGELIST L) { EXPECT_EQ(ImageList_AddMasked(L, Other.Handle(), RGB(255, 0, 255)), 6); }},
+        {"draw", [&](HIMAGELIST L) {
+             TestCanvasDC Dc(16, 16);
+             EXPECT_TRUE(ImageList_Draw(L, 5, Dc, 0, 0, ILD_TRANSPARENT));
+             Drawn = Print(Drawn, Dc.Image);
+         }},
+        {"move", [](HIMAGELIST L) {
+             TImageList IL(nullptr);
+             IL.SetShareImages(true);
+             IL.SetHandle(L);
+             IL.Move(5, 0);
+         }},
+        {"unmask", [](HIMAGELIST L) {
+             TImageList IL(nullptr);
+             IL.SetShareImages(true);
+             IL.SetHandle(L);
+             IL.SetMasked(false);
+         }},
+    };
+    for (UINT Flags : {UINT(ILC_COLOR32 | ILC_MASK), UINT(ILC_COLOR32)}) {
+        HIMAGELIST Src = ImageList_Create(16, 12, Flags, 0, 4);
+        ImageList_AddMasked(Src, B.Handle(), RGB(255, 0, 255));
+        ImageList_Add(Src, B.Handle(), MaskBmp);
+        ImageList_AddMasked(Src, B.Handle(), RGB(255, 255, 255));
+        ASSERT_EQ(ImageList_GetImageCount(Src), 6);
+        const QByteArray D = ImageList_Write(Src);
+        auto Added = [&] {
+            HIMAGELIST L = ImageList_Create(16, 12, Flags, 0, 4);
+            EXPECT_EQ(ImageList_AddMasked(L, B.Handle(), RGB(255, 0, 255)), 0);
+            EXPECT_EQ(ImageList_Add(L, B.Handle(), MaskBmp), 2);
+            EXPECT_EQ(ImageList_AddMasked(L, B.Handle(), RGB(255, 255, 255)), 4);
+            return L;
+        };
+        for (int Read = 0; Read < 2; ++Read)
+        for (const TOp& Op : Ops) {
+            HIMAGELIST Lazy = Read ? ImageList_Read(D) : Added(), Cut = Read ? ImageList_Read(D) : Added();
+            ASSERT_TRUE(Lazy && Cut);
+            EXPECT_EQ(ImageList_GetImageCount(Lazy), 6) << Op.Name << Read;
+            ASSERT_TRUE(ImageList_GetImages(Cut, 0, nullptr, nullptr));
+            Drawn = 0;
+            Op.Run(Lazy);
+            const uint64_t LazyDrawn = Drawn;
+            Drawn = 0;
+            Op.Run(Cut);
+            const std::string What = std::string(Op.Name) + (Read ? " read" : " added") + " flags " + std::to_string(Flags);
+            EXPECT_EQ(LazyDrawn, Drawn) << What;
+            EXPECT_EQ(ImageList_GetImageCount(Lazy), ImageList_GetImageCount(Cut)) << What;
+            EXPECT_EQ(ListPrint(Lazy), ListPrint(Cut)) << What;
+            if (std::string_view(Op.Name) == "nothing") EXPECT_EQ(ListPrint(Lazy), ListPrint(Src)) << What;
+            EXPECT_EQ(ImageList_Write(Lazy), ImageList_Write(Cut)) << What;
+            ImageList_Destroy(Lazy);
+            ImageList_Destroy(Cut);
+        }
+        // Written before anything is cut: the same stream.
+        HIMAGELIST Lazy = ImageList_Read(D);
+        EXPECT_EQ(ImageList_Write(Lazy), D) << Flags;
+        ImageList_Destroy(Lazy);
+        ImageList_Destroy(Src);
+    }
+    DeleteObject(reinterpret_cast<HGDIOBJ>(MaskBmp));
+}
+
+// A strip added and not yet cut is the list's own: drawing on the bitmap afterwards, or writing through
+// a DIB section's bits, changes nothing in the list.
+TEST(ImageList, AddedStripsAreTheListsOwn) {
+    TBitmap B;
+    FillStrip(B);
+    HIMAGELIST Lazy = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 0, 4);
+    HIMAGELIST Cut = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 0, 4);
+    ASSERT_EQ(ImageList_AddMasked(Lazy, B.Handle(), RGB(255, 0, 255)), 0);
+    ASSERT_EQ(ImageList_AddMasked(Cut, B.Handle(), RGB(255, 0, 255)), 0);
+    const uint64_t Before = ListPrint(Cut);
+    B.Canvas()->Brush()->SetColor(clGreen);
+    B.Canvas()->FillRect(TRect(0, 0, 32, 16));
+    EXPECT_EQ(ListPrint(Lazy), Before);
+
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    Info.bmiHeader.biWidth = 32;
+    Info.bmiHeader.biHeight = -16;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    void* Bits = nullptr;
+    HBITMAP Dib = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    ASSERT_TRUE(Dib && Bits);
+    auto* Px = static_cast<uint32_t*>(Bits);
+    for (int I = 0; I < 32 * 16; ++I) Px[I] = (I % 32) < 16 ? 0xFF0000FFu : 0xFFFF00FFu;
+    HIMAGELIST DibLazy = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 0, 4);
+    HIMAGELIST DibCut = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 0, 4);
+    ASSERT_EQ(ImageList_AddMasked(DibLazy, Dib, RGB(255, 0, 255)), 0);
+    ASSERT_EQ(ImageList_AddMasked(DibCut, Dib, RGB(255, 0, 255)), 0);
+    const uint64_t DibBefore = ListPrint(DibCut);
+    for (int I = 0; I < 32 * 16; ++I) Px[I] = 0xFF00FF00u;
+    EXPECT_EQ(ListPrint(DibLazy), DibBefore);
+    EXPECT_NE(DibBefore, ListPrint(Cut));
+    // The DIB's bits are still the bitmap's: the list's copy took none of them.
+    EXPECT_EQ(BitmapImage(Dib)->constBits(), Bits);
+    for (HIMAGELIST L : {Lazy, Cut, DibLazy, DibCut}) ImageList_Destroy(L);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(Dib));
 }
