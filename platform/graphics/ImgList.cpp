@@ -3,6 +3,7 @@
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/Bmp.h"
+#include "platform/graphics/GdiObjects.h"
 
 #include <QSet>
 
@@ -108,14 +109,15 @@ void CutStripImage(const TImageListData::TPending& P, int I, QImage& Img, QImage
 // Cuts a strip into images of the list's size (a part beyond the last whole image is dropped). Lazy:
 // appended images are cut when the list is first asked for one.
 int AddStrip(TImageListData* L, const QImage& Strip, const QImage* Mask, const QRgb* Key, int At = -1,
-             bool Lazy = false) {
+             bool Lazy = false, bool Share = false) {
     if (Strip.height() < 1 || Strip.width() < L->CX) return -1;
-    // Kept for later, the list takes its own copy (the bitmap may be drawn on or be a DIB section written
-    // through its bits); anything other than RGB32 is read as pixel() would give it.
-    auto Own = [Lazy](const QImage& I) {
+    // Kept for later, the list takes its own copy unless sharing is safe (a bitmap later drawn on copies
+    // its pixels first, but a painter already on them or a DIB section's bits would write into the list's);
+    // anything other than RGB32 is read as pixel() would give it.
+    auto Own = [Lazy, Share](const QImage& I) {
         if (I.format() != QImage::Format_RGB32 && I.format() != QImage::Format_ARGB32)
             return I.convertToFormat(QImage::Format_ARGB32);
-        return Lazy ? I.copy() : I;
+        return Lazy && !Share ? I.copy() : I;
     };
     TImageListData::TPending P;
     P.CX = L->CX;
@@ -147,6 +149,13 @@ int AddStrip(TImageListData* L, const QImage& Strip, const QImage* Mask, const Q
         }
     }
     return P.First;
+}
+
+// Whether a strip may be kept shared with its bitmap: no DC and no painter holds its pixels, and it is no
+// DIB section (whose bits the caller writes directly).
+bool Shareable(HBITMAP B) {
+    const TGdiBitmap* G = B ? Gdi::Bitmap(B) : nullptr;
+    return !B || (G && !G->DIBSection && !G->SelectedInto && !G->Image.paintingActive());
 }
 
 HBITMAP ToBitmap(const QImage& I, int Bits = 32) { return CreateBitmapFromImage(I, Bits); }
@@ -224,7 +233,7 @@ int ImageList_Add(HIMAGELIST List, HBITMAP Image, HBITMAP Mask) {
     TImageListData* L = ListOf(List);
     QImage* I = BitmapImage(Image);
     if (!L || !I) return -1;
-    return AddStrip(L, *I, BitmapImage(Mask), nullptr, -1, true);
+    return AddStrip(L, *I, BitmapImage(Mask), nullptr, -1, true, Shareable(Image) && Shareable(Mask));
 }
 
 int ImageList_AddMasked(HIMAGELIST List, HBITMAP Image, COLORREF Mask) {
@@ -232,7 +241,7 @@ int ImageList_AddMasked(HIMAGELIST List, HBITMAP Image, COLORREF Mask) {
     QImage* I = BitmapImage(Image);
     if (!L || !I) return -1;
     QRgb Key = ColorRefToQRgb(Mask & 0xFFFFFF);
-    return AddStrip(L, *I, nullptr, &Key, -1, true);
+    return AddStrip(L, *I, nullptr, &Key, -1, true, Shareable(Image));
 }
 
 BOOL ImageList_Replace(HIMAGELIST List, int Index, HBITMAP Image, HBITMAP Mask) {

@@ -311,8 +311,8 @@ TEST(ImageList, LazilyCutListsActLikeCutOnes) {
     DeleteObject(reinterpret_cast<HGDIOBJ>(MaskBmp));
 }
 
-// A strip added and not yet cut is the list's own: drawing on the bitmap afterwards, or writing through
-// a DIB section's bits, changes nothing in the list.
+// A strip added and not yet cut is the list's own: drawing on the bitmap afterwards (held by a canvas
+// or not), or writing through a DIB section's bits, changes nothing in the list.
 TEST(ImageList, AddedStripsAreTheListsOwn) {
     TBitmap B;
     FillStrip(B);
@@ -346,6 +346,18 @@ TEST(ImageList, AddedStripsAreTheListsOwn) {
     EXPECT_NE(DibBefore, ListPrint(Cut));
     // The DIB's bits are still the bitmap's: the list's copy took none of them.
     EXPECT_EQ(BitmapImage(Dib)->constBits(), Bits);
-    for (HIMAGELIST L : {Lazy, Cut, DibLazy, DibCut}) ImageList_Destroy(L);
+    // A bitmap no DC holds (read from a file) is shared until either side writes.
+    TBitmap Loaded;
+    Loaded.LoadFromBytes(PatternBmp(32));
+    HIMAGELIST LoadedLazy = ImageList_Create(16, 12, ILC_MASK | ILC_COLOR32, 0, 4);
+    HIMAGELIST LoadedCut = ImageList_Create(16, 12, ILC_MASK | ILC_COLOR32, 0, 4);
+    ASSERT_EQ(ImageList_AddMasked(LoadedLazy, Loaded.Handle(), RGB(255, 0, 255)), 0);
+    ASSERT_EQ(ImageList_AddMasked(LoadedCut, Loaded.Handle(), RGB(255, 0, 255)), 0);
+    const uint64_t LoadedBefore = ListPrint(LoadedCut);
+    Loaded.Canvas()->Brush()->SetColor(clGreen);
+    Loaded.Canvas()->FillRect(TRect(0, 0, 40, 12));
+    EXPECT_EQ(Loaded.Canvas()->Pixels(3, 3), clGreen);
+    EXPECT_EQ(ListPrint(LoadedLazy), LoadedBefore);
+    for (HIMAGELIST L : {Lazy, Cut, DibLazy, DibCut, LoadedLazy, LoadedCut}) ImageList_Destroy(L);
     DeleteObject(reinterpret_cast<HGDIOBJ>(Dib));
 }
