@@ -2,11 +2,7 @@
 
 #ifdef ARD_HAVE_POPPLER
 #include "PdfModule.h"
-
-#include <QCoreApplication>
-#include <QFile>
-
-#include <dlfcn.h>
+#include "platform/system/LoadableModule.h"
 #endif
 
 #include <QFileInfo>
@@ -23,23 +19,10 @@ TPdfDocument::~TPdfDocument() = default;
 #ifdef ARD_HAVE_POPPLER
 
 namespace {
-// The PDF module, loaded on first use from beside the executable (an installed server) or from the build
-// tree; never unloaded (its documents' code lives in it).
+// The PDF module, loaded on first use; never unloaded (its documents' code lives in it).
 PdfModule::TOpenFunction OpenFunction() {
-    static const PdfModule::TOpenFunction Open = []() -> PdfModule::TOpenFunction {
-        QStringList Paths;
-        if (QCoreApplication::instance())
-            Paths << QCoreApplication::applicationDirPath() + QStringLiteral("/" ARD_PDF_MODULE_NAME);
-        Paths << QStringLiteral(ARD_PDF_MODULE);
-        for (const QString& Path : Paths) {
-            if (!QFileInfo(Path).isFile()) continue;
-            void* Module = dlopen(QFile::encodeName(Path).constData(), RTLD_NOW | RTLD_LOCAL);
-            if (!Module) continue;
-            if (auto F = reinterpret_cast<PdfModule::TOpenFunction>(dlsym(Module, PdfModule::OpenFunctionName))) return F;
-            dlclose(Module);
-        }
-        return nullptr;
-    }();
+    static const auto Open = reinterpret_cast<PdfModule::TOpenFunction>(
+        LoadModuleFunction(ARD_PDF_MODULE_NAME, ARD_PDF_MODULE, PdfModule::OpenFunctionName));
     return Open;
 }
 }  // namespace

@@ -1805,30 +1805,43 @@ TGraphicControl::~TGraphicControl() {
     if (FCanvas) FCanvas->SetControl(nullptr);
 }
 
-TControlCanvas* TGraphicControl::ControlCanvas() const {
-    if (!FCanvas) {
-        FCanvas = std::make_unique<TControlCanvas>();
-        FCanvas->SetControl(const_cast<TGraphicControl*>(this));
+namespace {
+// A control's canvas is made when first painted or measured on: most controls read from a form never are.
+TControlCanvas* LazyControlCanvas(std::unique_ptr<TControlCanvas>& Canvas, TControl* Control) {
+    if (!Canvas) {
+        Canvas = std::make_unique<TControlCanvas>();
+        Canvas->SetControl(Control);
     }
-    return FCanvas.get();
+    return Canvas.get();
+}
+
+// Paint runs with the canvas on Dc in the control's font and colour; the canvas lets go of Dc however
+// Paint ends.
+template <typename TPaint>
+void PaintOnCanvas(TControlCanvas* Canvas, HDC Dc, TFont* Font, TColor Color, TPaint&& Paint) {
+    Canvas->Lock();
+    Canvas->SetPaintDC(Dc, TPoint());
+    Canvas->Font()->Assign(Font);
+    Canvas->Brush()->SetColor(Color);
+    try {
+        Paint();
+    } catch (...) {
+        Canvas->SetPaintDC(nullptr, TPoint());
+        Canvas->Unlock();
+        throw;
+    }
+    Canvas->SetPaintDC(nullptr, TPoint());
+    Canvas->Unlock();
+}
+}  // namespace
+
+TControlCanvas* TGraphicControl::ControlCanvas() const {
+    return LazyControlCanvas(FCanvas, const_cast<TGraphicControl*>(this));
 }
 
 void TGraphicControl::WMPaint(TMessage& M) {
     if (!M.WParam) return;
-    ControlCanvas();
-    FCanvas->Lock();
-    FCanvas->SetPaintDC(reinterpret_cast<HDC>(M.WParam), TPoint());
-    FCanvas->Font()->Assign(FFont.get());
-    FCanvas->Brush()->SetColor(FColor);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetPaintDC(nullptr, TPoint());
-        FCanvas->Unlock();
-        throw;
-    }
-    FCanvas->SetPaintDC(nullptr, TPoint());
-    FCanvas->Unlock();
+    PaintOnCanvas(ControlCanvas(), reinterpret_cast<HDC>(M.WParam), FFont.get(), FColor, [this] { Paint(); });
 }
 
 void TGraphicControl::Paint() { OnPaint(this); }
@@ -1849,11 +1862,7 @@ TCustomControl::~TCustomControl() {
 }
 
 TControlCanvas* TCustomControl::ControlCanvas() const {
-    if (!FCanvas) {
-        FCanvas = std::make_unique<TControlCanvas>();
-        FCanvas->SetControl(const_cast<TCustomControl*>(this));
-    }
-    return FCanvas.get();
+    return LazyControlCanvas(FCanvas, const_cast<TCustomControl*>(this));
 }
 
 void TCustomControl::WMPaint(TMessage& M) {
@@ -1863,20 +1872,7 @@ void TCustomControl::WMPaint(TMessage& M) {
 }
 
 void TCustomControl::PaintWindow(HDC Dc) {
-    ControlCanvas();
-    FCanvas->Lock();
-    FCanvas->SetPaintDC(Dc, TPoint());
-    FCanvas->Font()->Assign(FFont.get());
-    FCanvas->Brush()->SetColor(FColor);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetPaintDC(nullptr, TPoint());
-        FCanvas->Unlock();
-        throw;
-    }
-    FCanvas->SetPaintDC(nullptr, TPoint());
-    FCanvas->Unlock();
+    PaintOnCanvas(ControlCanvas(), Dc, FFont.get(), FColor, [this] { Paint(); });
 }
 
 void TCustomControl::DestroyWnd() {

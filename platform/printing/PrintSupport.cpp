@@ -1,33 +1,19 @@
 #include "platform/printing/PrintSupport.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
+#include "platform/system/LoadableModule.h"
 
-#include <dlfcn.h>
+#include <QtGlobal>
 
 namespace PrintSupport {
 
 // Never unloaded: printers and dialogs made by it may live until the end.
 const TModule* Module() {
     static const TModule* const Loaded = []() -> const TModule* {
-        QStringList Paths;
-        if (QCoreApplication::instance())
-            Paths << QCoreApplication::applicationDirPath() + QStringLiteral("/" ARD_PRINT_MODULE_NAME);
-        Paths << QStringLiteral(ARD_PRINT_MODULE);
-        for (const QString& Path : Paths) {
-            if (!QFileInfo(Path).isFile()) continue;
-            void* Handle = dlopen(QFile::encodeName(Path).constData(), RTLD_NOW | RTLD_LOCAL);
-            if (!Handle) {
-                qWarning("Printing: %s", dlerror());
-                continue;
-            }
-            if (auto F = reinterpret_cast<TModuleFunction>(dlsym(Handle, ModuleFunctionName)))
-                if (const TModule* M = F()) return M;
-            dlclose(Handle);
-        }
-        qWarning("Printing: the module %s was not found; nothing can be printed", ARD_PRINT_MODULE_NAME);
-        return nullptr;
+        auto F = reinterpret_cast<TModuleFunction>(
+            LoadModuleFunction(ARD_PRINT_MODULE_NAME, ARD_PRINT_MODULE, ModuleFunctionName, "Printing"));
+        const TModule* M = F ? F() : nullptr;
+        if (!M) qWarning("Printing: nothing can be printed");
+        return M;
     }();
     return Loaded;
 }
