@@ -3,6 +3,7 @@
 #include "Codec.h"
 
 #include <QFile>
+#include <QResource>
 
 #include <cctype>
 #include <map>
@@ -110,6 +111,17 @@ void RegisterStringTableText(QStringView Text, const QString& SourceName) {
 }
 
 void RegisterStringTable(const QString& ResourcePath) {
+    // A compiled-in table is read from the registered data itself: no file engine, no copy of the bytes.
+    if (ResourcePath.startsWith(u':')) {
+        const QResource R(ResourcePath);
+        if (R.isValid() && R.data()) {
+            const QString Text = R.compressionAlgorithm() == QResource::NoCompression
+                                     ? QString::fromUtf8(reinterpret_cast<const char*>(R.data()), qsizetype(R.size()))
+                                     : QString::fromUtf8(R.uncompressedData());
+            RegisterStringTableText(Text, ResourcePath);
+            return;
+        }
+    }
     QFile File(ResourcePath);
     if (!File.open(QIODevice::ReadOnly))
         throw EResNotFound(QStringLiteral("Resource %1 not found").arg(ResourcePath));

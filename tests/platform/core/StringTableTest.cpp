@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 // Ids of these tests lie at 990000 and above, clear of the system's own.
 
 TEST(StringTable, LoadsAResourceWithEscapes) {
@@ -96,4 +99,19 @@ TEST(StringTable, EveryRegisteredTextFitsTheCodePage) {
         const QString Text = LoadStr(Id);
         EXPECT_EQ(AnsiDecode(AnsiEncode(Text)), Text) << Id;
     }
+}
+
+// A table outside the compiled-in resources is read from its file the same way.
+TEST(StringTable, LoadsATableFromAFile) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString Path = Dir.filePath(QStringLiteral("Plik.str"));
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(QStringLiteral("990060=Zażółć z pliku\n990061=\\sdwa\n").toUtf8());
+    F.close();
+    RegisterStringTable(Path);
+    EXPECT_EQ(LoadStr(990060), QStringLiteral("Zażółć z pliku"));
+    EXPECT_EQ(LoadStr(990061), QStringLiteral(" dwa"));
+    EXPECT_THROW(RegisterStringTable(Dir.filePath(QStringLiteral("Brak.str"))), EResNotFound);
 }
