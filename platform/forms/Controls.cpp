@@ -382,7 +382,8 @@ TSizeConstraints* TControl::Constraints() const {
     return FConstraints.get();
 }
 
-void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+// The size limits (the constraints, as ConstrainedResize may change them) applied to a size asked for.
+void TControl::ApplyConstraints(Integer& AWidth, Integer& AHeight) {
     Integer MinW = 0, MinH = 0, MaxW = 0, MaxH = 0;
     if (FConstraints) {
         MinW = FConstraints->MinWidth;
@@ -395,6 +396,10 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
     if (MinW > 0 && AWidth < MinW) AWidth = MinW;
     if (MaxH > 0 && AHeight > MaxH) AHeight = MaxH;
     if (MinH > 0 && AHeight < MinH) AHeight = MinH;
+}
+
+void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+    ApplyConstraints(AWidth, AHeight);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     const bool Sized = AWidth != FWidth || AHeight != FHeight;
     InvalidateControl(FVisible, false);
@@ -1364,18 +1369,7 @@ TPoint TWinControl::ClientOrigin() {
 void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
     const bool Sized = AWidth != FWidth || AHeight != FHeight;
     if (FHandle && !IsLoading()) {
-        Integer MinW = 0, MinH = 0, MaxW = 0, MaxH = 0;
-        if (FConstraints) {
-            MinW = FConstraints->MinWidth;
-            MinH = FConstraints->MinHeight;
-            MaxW = FConstraints->MaxWidth;
-            MaxH = FConstraints->MaxHeight;
-        }
-        ConstrainedResize(MinW, MinH, MaxW, MaxH);
-        if (MaxW > 0 && AWidth > MaxW) AWidth = MaxW;
-        if (MinW > 0 && AWidth < MinW) AWidth = MinW;
-        if (MaxH > 0 && AHeight > MaxH) AHeight = MaxH;
-        if (MinH > 0 && AHeight < MinH) AHeight = MinH;
+        ApplyConstraints(AWidth, AHeight);
         if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
         FLeft = ALeft, FTop = ATop, FWidth = AWidth, FHeight = AHeight;
         SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -301,6 +301,7 @@ protected:
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight);
+    void ApplyConstraints(Integer& AWidth, Integer& AHeight);
     void UpdateBoundsRect(const TRect& R);
     void RequestAlign();
     virtual void VisibleChanging() {}
