@@ -18,20 +18,10 @@
 namespace {
 
 // Two columns, "Name" 4 characters and "Qty" 3; the owner stores what its check accepts.
-class TabEdit : public ::testing::Test {
+class TabEdit : public TTabFormTest {
 protected:
     void SetUp() override {
-        ResetTestServices();
-        Application->ResetTerminated();
-        Form = new TForm(Application, TCustomForm::TCreateNew{});
-        Form->AfterConstruction();
-        Form->SetBounds(0, 0, 500, 400);
-        Data = new TTabData(Form);
-        Data->HeaderLines()->Add(Row("Name|Qty"));
-        Data->OnGetCount = [this](TObject*, Integer& N) { N = Integer(Rows.size()); };
-        Data->OnGetLine = [this](TObject*, Integer R, String& S) {
-            if (R >= 0 && R < Integer(Rows.size())) S = Rows[std::size_t(R)];
-        };
+        MakeFormAndData("Name|Qty");
         Data->OnCheckCell = [this](TObject*, Integer R, Integer C, const String& Up, const String& Cell, bool& Ok) {
             Checks.push_back(std::to_string(R) + "," + std::to_string(C) + " " + Up.toStdString() + "/" +
                              Cell.toStdString());
@@ -69,10 +59,7 @@ protected:
         Application->ProcessMessages();
     }
     TMessageBoxTestSink Boxes;
-    TForm* Form = nullptr;
-    TTabData* Data = nullptr;
     TTab* W = nullptr;
-    std::vector<String> Rows;
     std::vector<std::string> Checks;
     bool Accept = true;
 };

@@ -22,20 +22,10 @@ namespace {
 QRgb Px(TColor C) { return ColorRefToQRgb(COLORREF(ColorToRGB(C))) & 0xFFFFFF; }
 
 // Three columns 4, 3 and 2 characters wide; the rows are "rNN" texts, so a row shows which it is.
-class TabView : public ::testing::Test {
+class TabView : public TTabFormTest {
 protected:
     void SetUp() override {
-        ResetTestServices();
-        Application->ResetTerminated();
-        Form = new TForm(Application, TCustomForm::TCreateNew{});
-        Form->AfterConstruction();
-        Form->SetBounds(0, 0, 500, 400);
-        Data = new TTabData(Form);
-        Data->HeaderLines()->Add(Row("Name|Qty|U "));
-        Data->OnGetCount = [this](TObject*, Integer& N) { N = Integer(Rows.size()); };
-        Data->OnGetLine = [this](TObject*, Integer R, String& S) {
-            if (R >= 0 && R < Integer(Rows.size())) S = Rows[std::size_t(R)];
-        };
+        MakeFormAndData("Name|Qty|U ");
         for (int I = 0; I < 30; ++I) Rows.push_back(RowFor(I));
         Data->HeaderChanged();
         Before = new TButton(Form);
@@ -107,11 +97,8 @@ protected:
         };
     }
     TMessageBoxTestSink Boxes;
-    TForm* Form = nullptr;
-    TTabData* Data = nullptr;
     TTab* W = nullptr;
     TButton *Before = nullptr, *After = nullptr;
-    std::vector<String> Rows;
     int CW = 0, LH = 0;
 };
 

@@ -1,7 +1,11 @@
 #pragma once
-// Shared pieces of the table tests: rows written with '|' for the cell separator, and a view that
-// records what the table data tells it.
+// Shared pieces of the table tests: rows written with '|' for the cell separator, a view that records
+// what the table data tells it, and a form with table data whose rows the test keeps.
+#include "platform/forms/Forms.h"
+#include "platform/windows/TestServices.h"
 #include "tables/Tab.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -63,4 +67,25 @@ struct TRecordingView : TTabView {
     }
     void ViewCollapseSelection() override { Calls.push_back("collapse"); }
     void ViewSelectRow(Integer R) override { Calls.push_back("select " + std::to_string(R)); }
+};
+
+// A new form with table data on it whose header is Header and whose lines are the test's Rows.
+class TTabFormTest : public ::testing::Test {
+protected:
+    void MakeFormAndData(const char* Header) {
+        ResetTestServices();
+        Application->ResetTerminated();
+        Form = new TForm(Application, TCustomForm::TCreateNew{});
+        Form->AfterConstruction();
+        Form->SetBounds(0, 0, 500, 400);
+        Data = new TTabData(Form);
+        Data->HeaderLines()->Add(Row(Header));
+        Data->OnGetCount = [this](TObject*, Integer& N) { N = Integer(Rows.size()); };
+        Data->OnGetLine = [this](TObject*, Integer R, String& S) {
+            if (R >= 0 && R < Integer(Rows.size())) S = Rows[std::size_t(R)];
+        };
+    }
+    TForm* Form = nullptr;
+    TTabData* Data = nullptr;
+    std::vector<String> Rows;
 };
