@@ -15,8 +15,8 @@
 #include <QThread>
 
 #include <climits>
-#include <thread>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -361,6 +361,9 @@ void THostLinkServer::BeginStart(const QString& ServiceName) {
         F->Wnd = CreateWindowExProc(
             [Impl](HWND W, UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
                 if (Msg == WM_HOSTLINKCALL) {
+                    // Until the start has finished the connection is the worker's: calls wait, and
+                    // FinishStart posts for them again.
+                    if (Impl->Starting) return 0;
                     TPendingCall Call;
                     if (Impl->TakeNext(Call, false)) Impl->Handle(Call);
                     return 0;
@@ -432,6 +435,8 @@ bool THostLinkServer::FinishStart(QString* Error) {
         return false;
     }
     F->Connected = true;
+    // Calls that came while start-up ran the loop were held back.
+    for (std::size_t I = 0; I < F->Pending.size(); ++I) PostMessage(F->Wnd, WM_HOSTLINKCALL, 0, 0);
     F->Watcher = std::make_unique<QDBusServiceWatcher>();
     F->Watcher->setConnection(F->Conn);
     F->Watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
