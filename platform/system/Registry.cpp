@@ -3,19 +3,19 @@
 #include "ConfigFiles.h"
 
 #include <algorithm>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <climits>
-#include <sys/stat.h>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 IMPLEMENT_CLASS(TRegistry, TObject)
 IMPLEMENT_CLASS(TRegIniFile, TRegistry)
@@ -275,15 +275,21 @@ void ParseRoot(const QByteArray& Bytes, const String& RootName, TRegNode& Tree) 
 // ---------------------------------------------------------------------------------------------------
 // The process-wide store
 
+// What a root's file looked like when last read: another process may change it under us.
+struct TFileState {
+    bool Exists = false;
+    qint64 Stamp = 0;   // modification time in ns
+    qint64 Size = -1;
+    quint64 Inode = 0;  // a file written anew (safely, by rename) is another file
+    bool operator==(const TFileState&) const = default;
+};
+
 struct TRegRoot {
     HKEY Key = 0;
     TRegNode Tree;
     bool Loaded = false;
     bool ReadOnly = false;
-    bool FileExisted = false;
-    qint64 Stamp = 0;  // modification time in ns
-    qint64 Size = -1;
-    quint64 Inode = 0;  // a file written anew (safely, by rename) is another file
+    TFileState File;
     bool Dirty = false;  // changed inside a batch, not yet written
     QByteArray Path;     // the file's name as the system takes it; empty until first asked
 };
@@ -299,34 +305,25 @@ struct TRegStore {
     }
 
     // Every access looks whether another process changed the file: one stat(2) of a name made once.
-    void Stat(TRegRoot& R, bool& Exists, qint64& Stamp, qint64& Size, quint64& Inode) const {
+    TFileState Stat(TRegRoot& R) const {
         if (R.Path.isEmpty()) R.Path = QFile::encodeName(FileName(R.Key));
         struct stat St;
-        Exists = ::stat(R.Path.constData(), &St) == 0 && S_ISREG(St.st_mode);
-        Stamp = Exists ? qint64(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec : 0;
-        Size = Exists ? qint64(St.st_size) : -1;
-        Inode = Exists ? quint64(St.st_ino) : 0;
+        if (::stat(R.Path.constData(), &St) != 0 || !S_ISREG(St.st_mode)) return {};
+        return {true, qint64(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec, qint64(St.st_size),
+                quint64(St.st_ino)};
     }
 
     // The root with the content of its file, read again when the file changed since.
     TRegRoot& Root(HKEY Key) {
         TRegRoot& R = Roots[Key];
         R.Key = Key;
-        bool Exists;
-        qint64 Stamp, Size;
-        quint64 Inode;
-        Stat(R, Exists, Stamp, Size, Inode);
-        if (R.Loaded &&
-            (R.Dirty || (Exists == R.FileExisted && Stamp == R.Stamp && Size == R.Size && Inode == R.Inode)))
-            return R;
+        const TFileState Now = Stat(R);
+        if (R.Loaded && (R.Dirty || Now == R.File)) return R;
         R.Tree = TRegNode();
-        QFile F(FileName(Key));
-        if (Exists && F.open(QIODevice::ReadOnly)) ParseRoot(F.readAll(), RegistryRootName(Key), R.Tree);
+        QFile F(QFile::decodeName(R.Path));
+        if (Now.Exists && F.open(QIODevice::ReadOnly)) ParseRoot(F.readAll(), RegistryRootName(Key), R.Tree);
         R.Loaded = true;
-        R.FileExisted = Exists;
-        R.Stamp = Stamp;
-        R.Size = Size;
-        R.Inode = Inode;
+        R.File = Now;
         return R;
     }
 
@@ -345,7 +342,7 @@ struct TRegStore {
             Root(R.Key);
             return false;
         }
-        Stat(R, R.FileExisted, R.Stamp, R.Size, R.Inode);
+        R.File = Stat(R);
         return true;
     }
 };
