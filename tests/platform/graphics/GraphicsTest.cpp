@@ -3,6 +3,7 @@
 #include "Support.h"
 
 #include "TestSupport.h"
+#include "GdiTestSupport.h"
 #include "platform/core/MemoryStream.h"
 #include "platform/graphics/Bmp.h"
 #include "platform/graphics/Graphics.h"
@@ -372,14 +373,6 @@ QByteArray IconFile(int Type, int Bits, bool DropAnd = false) {
     return F;
 }
 
-uint64_t PlanePrint(uint64_t H, HBITMAP B) {
-    const QImage& I = *BitmapImage(B);
-    for (int Y = 0; Y < I.height(); ++Y) {
-        const QRgb* Row = reinterpret_cast<const QRgb*>(I.constScanLine(Y));
-        for (int X = 0; X < I.width(); ++X) H = (H ^ Row[X]) * 1099511628211ull;
-    }
-    return H;
-}
 
 struct TIconPrint {
     int Width = 0;

@@ -1,6 +1,7 @@
 // Named resources compiled in from image files: bitmaps, icons and cursors by name and by number, and
 // the image-list loaders.
 #include "WindowSupport.h"
+#include "GdiTestSupport.h"
 
 #include "platform/graphics/Graphics.h"
 #include "platform/core/FormResources.h"
@@ -118,17 +119,6 @@ TEST(Resources, ImageListsCutTheStripAtTheirWidth) {
     EXPECT_FALSE(ImageListGetResource(&List, QStringLiteral("Missing"), 8, clNone));
     EXPECT_EQ(List.Count(), 2);  // a missing resource leaves the list alone
 }
-
-namespace {
-uint64_t PlanePrint(uint64_t H, HBITMAP B) {
-    const QImage& I = *BitmapImage(B);
-    for (int Y = 0; Y < I.height(); ++Y) {
-        const QRgb* Row = reinterpret_cast<const QRgb*>(I.constScanLine(Y));
-        for (int X = 0; X < I.width(); ++X) H = (H ^ Row[X]) * 1099511628211ull;
-    }
-    return H;
-}
-}  // namespace
 
 // The resource icon and cursor as first used: asked for their planes, drawn, copied.
 TEST(Resources, IconsAndCursorsKeepTheirPlanesWhenFirstUsed) {
