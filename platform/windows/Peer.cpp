@@ -1,6 +1,8 @@
 // The Qt peers: each window shows its backing image in a widget and turns the widget's input into the
 // thread's queue. Top-level windows are real top-level windows without system decoration; popups never
-// take the activation.
+// take the activation. A top-level window wholly off every monitor (the server's hidden main form) gets
+// no peer until part of it comes onto one: nothing of it could be seen, and making and mapping a Qt
+// window is most of what a window costs at start-up. A peer that goes off every monitor is hidden.
 #include "platform/graphics/GdiObjects.h"
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WindowObjects.h"
@@ -155,7 +157,11 @@ QRect PeerGeometry(const TWnd* W) {
     return W->Rect.ToQRect();
 }
 
-bool ShownAsPeer(const TWnd* W) { return (W->Style & WS_VISIBLE) && !(W->Minimized && W->IsChild()); }
+bool OffMonitors(const TWnd* W) { return !W->IsChild() && Win::OffScreen(W); }
+
+bool ShownAsPeer(const TWnd* W) {
+    return (W->Style & WS_VISIBLE) && !(W->Minimized && W->IsChild()) && !OffMonitors(W);
+}
 
 // Windows are placed and painted in device pixels; a display that Qt scales shows them shrunk or
 // grown and out of place. Said once, as it comes from how the program started.
@@ -171,7 +177,7 @@ void CheckScale(const QWidget* P) {
 }  // namespace
 
 void Win::CreatePeer(TWnd* W) {
-    if (W->Peer || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (W->Peer || !qobject_cast<QApplication*>(QCoreApplication::instance()) || OffMonitors(W)) return;
     TWndPeer* P;
     if (W->IsChild()) {
         if (!W->Parent->Peer) return;
@@ -211,12 +217,28 @@ void Win::DestroyPeer(TWnd* W) {
 }
 
 void Win::SyncPeerGeometry(TWnd* W) {
-    if (!W->Peer) return;
-    TSyncGuard G(W->Peer);
-    W->Peer->setGeometry(PeerGeometry(W));
-    if (W->HasWindowRgn) W->Peer->setMask(W->WindowRgn);
-    else W->Peer->clearMask();
-    W->Peer->update();
+    if (!W->Peer) {
+        if (!W->IsChild()) CreatePeer(W);  // come onto a monitor
+        return;
+    }
+    {
+        TSyncGuard G(W->Peer);
+        W->Peer->setGeometry(PeerGeometry(W));
+        if (W->HasWindowRgn) W->Peer->setMask(W->WindowRgn);
+        else W->Peer->clearMask();
+        W->Peer->update();
+    }
+    // Moved off every monitor or back onto one.
+    if (!W->IsChild() && W->Peer->isVisible() != ShownAsPeer(W)) SyncPeerVisible(W);
+}
+
+void Win::SyncPeersToMonitors() {
+    const std::vector<TWnd*> L = TopLevels();
+    for (TWnd* W : L) {
+        if (!Get(W) || W->Destroying) continue;
+        if (!W->Peer) CreatePeer(W);
+        else if (W->Peer->isVisible() != ShownAsPeer(W)) SyncPeerVisible(W);
+    }
 }
 
 void Win::SyncPeerVisible(TWnd* W) {
@@ -231,6 +253,8 @@ void Win::SyncPeerVisible(TWnd* W) {
     } else {
         W->Peer->hide();
     }
+    // A popup that holds the capture grabs the pointer while its peer is shown.
+    if (!W->IsChild() && RealDisplay()) SyncPeerGrab(Get(GetCapture()));
 }
 
 void Win::SyncPeerZOrder(TWnd* W) {

@@ -94,6 +94,7 @@ void NotifyModal(const TModalEvent& Event);
 // buttons, no queued input or messages, no thread timers, the default screen and metrics, no wait
 // handler and no modal hook.
 void ResetTestServices();
-// The Qt widget that shows a window (nullptr without a QApplication), for tests of input translation.
+// The Qt widget that shows a window, for tests of input translation; nullptr without a QApplication and
+// for a top-level window that has not yet been on a monitor (and for its children).
 class QWidget;
 QWidget* PeerWidget(HWND Wnd);

@@ -123,7 +123,11 @@ TWnd* ActiveWindow();
 // Peers
 void CreatePeer(TWnd* W);
 void DestroyPeer(TWnd* W);
+// Also makes the peer of a top-level window that has come onto a monitor, and hides or shows one that
+// went off every monitor or came back.
 void SyncPeerGeometry(TWnd* W);
+// The same for every top-level window, after the monitors changed.
+void SyncPeersToMonitors();
 void SyncPeerVisible(TWnd* W);
 void SyncPeerZOrder(TWnd* W);
 void SyncPeerCursor(HCURSOR Cursor);

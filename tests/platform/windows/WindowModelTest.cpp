@@ -1,9 +1,20 @@
-// Activation and focus, hooks, painting through DCs at any time, frames and hit testing, scroll bars.
+// Activation and focus, hooks, painting through DCs at any time, frames and hit testing, scroll bars,
+// Qt windows only for windows on a monitor.
 #include "WindowSupport.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 const DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 const DWORD PopupStyle = WS_POPUP | WS_BORDER;
+
+bool PeerShown(HWND W) {
+    const QWidget* P = PeerWidget(W);
+    return P && P->isVisible();
+}
 }  // namespace
 
 class WindowModelTest : public TWindowFixture {};
@@ -300,7 +311,14 @@ TEST_F(WindowModelTest, WindowOffEveryScreenIsNotPaintedTillPartOfItComesOnOne) 
         const int CapY = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
         const QRgb Caption = Rgb(GetSysColor(COLOR_ACTIVECAPTION));
         EXPECT_EQ(WindowPixel(W, 150, CapY) == Caption, T.OnScreen);
+        // Only a window on a monitor has a Qt window; off every monitor it has none, nor its children.
+        EXPECT_EQ(PeerShown(W), T.OnScreen);
+        EXPECT_EQ(PeerShown(Child), T.OnScreen);
         if (!T.OnScreen) {
+            EXPECT_EQ(PeerWidget(W), nullptr);
+            EXPECT_EQ(PeerWidget(Child), nullptr);
+            EXPECT_TRUE(IsWindowVisible(W));
+            EXPECT_TRUE(IsWindowVisible(Child));
             // What was left unpainted is painted, frame and children too, once part of it shows.
             SetWindowPos(W, nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             Drain();
@@ -308,7 +326,32 @@ TEST_F(WindowModelTest, WindowOffEveryScreenIsNotPaintedTillPartOfItComesOnOne) 
             EXPECT_EQ(Count(W, WM_NCPAINT), 1);
             EXPECT_EQ(Count(Child, WM_PAINT), 1);
             EXPECT_EQ(WindowPixel(W, 150, CapY), Caption);
+            ASSERT_TRUE(PeerShown(W));
+            EXPECT_EQ(PeerWidget(W)->geometry(), QRect(200, 200, T.R.Width(), T.R.Height()));
+            EXPECT_EQ(PeerWidget(W)->windowTitle(), QStringLiteral("Renamed"));
+            ASSERT_TRUE(PeerShown(Child));
+            EXPECT_EQ(PeerWidget(Child)->parentWidget(), PeerWidget(W));
         }
+        // Back where it was: the Qt window is hidden again (and what is invalidated waits), then shown.
+        SetWindowPos(W, nullptr, T.R.Left, T.R.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Drain();
+        EXPECT_EQ(PeerShown(W), T.OnScreen);
+        EXPECT_NE(PeerWidget(W), nullptr);
+        Log.clear();
+        InvalidateRect(W, nullptr, TRUE);
+        Drain();
+        EXPECT_EQ(Count(W, WM_PAINT), T.OnScreen ? 1 : 0);
+        SetWindowPos(W, nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Drain();
+        EXPECT_TRUE(PeerShown(W));
+        EXPECT_EQ(Count(W, WM_PAINT), 1);
+        // Hidden on a monitor, hidden off it, shown off it: never a shown Qt window.
+        ShowWindow(W, SW_HIDE);
+        EXPECT_FALSE(PeerShown(W));
+        SetWindowPos(W, nullptr, -1500, -1500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(W, SW_SHOWNA);
+        EXPECT_FALSE(PeerShown(W));
+        EXPECT_TRUE(IsWindowVisible(W));
         DestroyWindow(W);
         Drain();
     }
@@ -324,10 +367,88 @@ TEST_F(WindowModelTest, WindowOnASecondMonitorIsPainted) {
     EXPECT_EQ(Count(Second, WM_PAINT), 1);
     EXPECT_EQ(Count(Beyond, WM_PAINT), 0);
     EXPECT_EQ(Count(Below, WM_PAINT), 0);
+    EXPECT_TRUE(PeerShown(Second));
+    EXPECT_EQ(PeerWidget(Beyond), nullptr);
+    EXPECT_EQ(PeerWidget(Below), nullptr);
     // Beyond the second monitor's bottom but still above the first one's.
     SetWindowPos(Below, nullptr, 900, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Drain();
     EXPECT_EQ(Count(Below, WM_PAINT), 1);
+    EXPECT_TRUE(PeerShown(Below));
+    // A monitor added under a window gives it its Qt window; taken away again, the window is hidden.
+    SetScreenGeometry({{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)},
+                       {QRect(1024, 0, 800, 600), QRect(1024, 0, 800, 600)},
+                       {QRect(1824, 0, 800, 600), QRect(1824, 0, 800, 600)}});
+    Drain();
+    EXPECT_TRUE(PeerShown(Beyond));
+    EXPECT_EQ(Count(Beyond, WM_PAINT), 1);
+    SetScreenGeometry({{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)}});
+    EXPECT_FALSE(PeerShown(Beyond));
+    EXPECT_FALSE(PeerShown(Second));
+    EXPECT_TRUE(PeerShown(Below));
+    EXPECT_TRUE(IsWindowVisible(Second));
+}
+
+// What the layer answers and sends does not depend on whether a window has a Qt window: the same calls
+// on a window on a monitor and on one off every monitor give the same messages (painting aside) and
+// the same answers.
+TEST_F(WindowModelTest, WindowOffEveryMonitorActsAsOneOnAMonitor) {
+    struct TRun {
+        std::vector<std::tuple<int, UINT, WPARAM>> Messages;
+        std::vector<LONG_PTR> Answers;
+    };
+    auto Run = [&](TPoint At) {
+        Log.clear();
+        HWND Back = Make(FormStyle, 0, Bounds(50, 50, 300, 200));
+        HWND W = Make(FormStyle, 0, Bounds(At.X, At.Y, 300, 200));
+        HWND Child = Make(WS_CHILD | WS_VISIBLE, 0, Bounds(10, 10, 50, 40), W);
+        Drain();
+        TRun R;
+        auto Answer = [&](LONG_PTR A) { R.Answers.push_back(A); };
+        auto Role = [&](HWND H) { return H == W ? 1 : H == Back ? 2 : H == Child ? 3 : 0; };
+        SetActiveWindow(Back);
+        SetActiveWindow(W);
+        Answer(Role(GetActiveWindow()));
+        SetFocus(Child);
+        Answer(Role(GetFocus()));
+        SetCapture(W);
+        Answer(Role(GetCapture()));
+        ReleaseCapture();
+        SetWindowPos(W, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Answer(Role(GetWindow(Back, GW_HWNDNEXT)));
+        BringWindowToTop(W);
+        Answer(Role(GetTopWindow(nullptr)));
+        SetActiveWindow(Back);
+        Answer(Role(GetActiveWindow()));
+        ShowWindow(W, SW_HIDE);
+        Answer(IsWindowVisible(W));
+        ShowWindow(W, SW_SHOW);
+        Answer(IsWindowVisible(Child));
+        Answer(Role(GetActiveWindow()));
+        SetActiveWindow(nullptr);
+        Answer(Role(GetActiveWindow()));
+        TRect WR, CR;
+        GetWindowRect(W, &WR);
+        GetClientRect(W, &CR);
+        Answer(WR.Left - At.X);
+        Answer(WR.Width());
+        Answer(CR.Height());
+        Drain();
+        DestroyWindow(W);
+        DestroyWindow(Back);
+        Drain();
+        for (const TLogged& L : Log) {
+            if (L.Msg == WM_PAINT || L.Msg == WM_NCPAINT || L.Msg == WM_ERASEBKGND) continue;
+            const bool Wnd = L.Msg == WM_SETFOCUS || L.Msg == WM_KILLFOCUS;  // WParam: the other window
+            R.Messages.emplace_back(Role(L.Wnd), L.Msg, Wnd ? WPARAM(Role(reinterpret_cast<HWND>(L.WParam))) : L.WParam);
+        }
+        return R;
+    };
+    const TRun On = Run(TPoint(400, 300)), Off = Run(TPoint(-1500, -1500));
+    EXPECT_EQ(On.Answers, Off.Answers);
+    EXPECT_EQ(On.Messages, Off.Messages);
+    EXPECT_NE(std::count(On.Messages.begin(), On.Messages.end(), std::make_tuple(1, UINT(WM_ACTIVATE), WPARAM(WA_ACTIVE))), 0);
+    EXPECT_NE(std::count(On.Messages.begin(), On.Messages.end(), std::make_tuple(1, UINT(WM_ACTIVATEAPP), WPARAM(FALSE))), 0);
 }
 
 TEST_F(WindowModelTest, CustomFrameIsPaintedIntoTheSameImageAndHitTested) {

@@ -1,6 +1,7 @@
 // The window layer on a real display (Xvfb, no window manager): topmost changed after creation, owned
 // windows above their owner, a popup holding the capture that sees a click outside the application, and
-// a local loop that ends when the application loses the activation.
+// a local loop that ends when the application loses the activation; a window off every monitor is no X
+// window until it comes onto one.
 #include "XvfbSupport.h"
 
 #include <QProcess>
@@ -30,6 +31,15 @@ bool Send(const TXvfbSession& S, const QByteArray& Command, const QByteArray& An
     S.Demo->write(Command + '\n');
     S.Demo->waitForBytesWritten(1000);
     return S.WaitFor(Answer, Ms);
+}
+
+// How the X server has the window of a title: "IsViewable", "IsUnMapped", or empty when there is none.
+QString MapState(const QString& Display, const QString& Title) {
+    QProcess P;
+    P.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), Title, QStringLiteral("-display"), Display});
+    if (!P.waitForFinished(5000) || P.exitCode() != 0) return QString();
+    const auto M = QRegularExpression(QStringLiteral("Map State: (\\w+)")).match(QString::fromLocal8Bit(P.readAllStandardOutput()));
+    return M.hasMatch() ? M.captured(1) : QStringLiteral("?");
 }
 
 QString RootWindow(const QString& Display) {
@@ -93,4 +103,36 @@ TEST(XvfbStackingTest, StackingGrabAndDeactivationOnARealDisplay) {
     }
     EXPECT_TRUE(Run.Output.contains("OUTSIDE 900 60")) << Run.Output.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOOP ENDED INACTIVE")) << Run.Output.toStdString();
+}
+
+TEST(XvfbStackingTest, WindowOffEveryMonitorIsMappedOnlyOnceItComesOnOne) {
+    const QString Title = QStringLiteral("Daleko");
+    QStringList States;
+    QRgb Centre[3] = {};
+    bool Answered[3] = {};
+    auto Look = [&](const TXvfbSession& S, int I) {
+        States << MapState(S.Display, Title);
+        TXwdImage Img;
+        if (Img.Read(S.Shot())) Centre[I] = Img.Pixel(800, 525);
+    };
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_WINDOWS_STACKING),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")}, {}, [&](const TXvfbSession& S) {
+            Answered[0] = Send(S, "far-make", "OK");
+            Look(S, 0);
+            Answered[1] = Send(S, "far-on", "OK");
+            Look(S, 1);
+            Answered[2] = Send(S, "far-off", "OK");
+            Look(S, 2);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    for (bool A : Answered) EXPECT_TRUE(A) << Run.Output.toStdString() << Run.Errors.toStdString();
+    // Made and shown off every monitor: no X window at all; moved on: mapped and painted; off again: unmapped.
+    EXPECT_EQ(States, (QStringList{QString(), QStringLiteral("IsViewable"), QStringLiteral("IsUnMapped")}));
+    const QRgb Cyan = 0x00FFFF;
+    EXPECT_NE(Centre[0], Cyan);
+    EXPECT_EQ(Centre[1], Cyan);
+    EXPECT_NE(Centre[2], Cyan);
 }

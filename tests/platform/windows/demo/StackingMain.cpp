@@ -1,7 +1,8 @@
 // Windows of the layer on a real display, driven by commands on standard input, for the Xvfb tests of
 // stacking, the popup's pointer grab and the end of a local loop when the application loses the
-// activation. Three windows filled with one colour each: an owner (red), a tool window it owns (blue)
-// and another form (green). Prints READY once painted; each command answers with a line.
+// activation, and for a window made off every monitor. Three windows filled with one colour each: an
+// owner (red), a tool window it owns (blue) and another form (green). Prints READY once painted; each
+// command answers with a line.
 #include "platform/core/Modules.h"
 #include "platform/forms/Forms.h"
 #include "platform/windows/Display.h"
@@ -15,7 +16,7 @@
 #include <unistd.h>
 
 namespace {
-HWND Owner, Tool, Other;
+HWND Owner, Tool, Other, Far;
 
 void Say(const char* Format, int A = 0, int B = 0) {
     std::printf(Format, A, B);
@@ -38,10 +39,10 @@ LRESULT ColourProc(COLORREF Colour, HWND W, UINT Msg, WPARAM WP, LPARAM LP) {
     return DefWindowProc(W, Msg, WP, LP);
 }
 
-HWND MakeColoured(COLORREF Colour, DWORD Style, DWORD ExStyle, int X, int Y, int CX, int CY, HWND Parent) {
+HWND MakeColoured(COLORREF Colour, DWORD Style, DWORD ExStyle, int X, int Y, int CX, int CY, HWND Parent,
+                  const QString& Title = QStringLiteral("Okno")) {
     return CreateWindowExProc([Colour](HWND W, UINT M, WPARAM WP, LPARAM LP) { return ColourProc(Colour, W, M, WP, LP); },
-                              ExStyle, QStringLiteral("ArdWindow"), QStringLiteral("Okno"), Style, X, Y, CX, CY, Parent,
-                              nullptr, nullptr);
+                              ExStyle, QStringLiteral("ArdWindow"), Title, Style, X, Y, CX, CY, Parent, nullptr, nullptr);
 }
 
 // A popup that holds the capture, as an open menu does: it ends on a click outside it (or when the capture
@@ -86,6 +87,14 @@ void Command(const QByteArray& Line) {
     } else if (Line == "notopmost-other") {
         SetWindowPos(Other, HWND_NOTOPMOST, 0, 0, 0, 0, Keep);
         SetWindowPos(Owner, HWND_TOP, 0, 0, 0, 0, Keep);
+    } else if (Line == "far-make") {
+        // Shown where no monitor is, as the server's main form.
+        Far = MakeColoured(RGB(0, 255, 255), WS_OVERLAPPEDWINDOW | WS_VISIBLE, WS_EX_TOOLWINDOW, -1500, -1500, 200, 150,
+                           nullptr, QStringLiteral("Daleko"));
+    } else if (Line == "far-on") {
+        SetWindowPos(Far, nullptr, 700, 450, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (Line == "far-off") {
+        SetWindowPos(Far, nullptr, -1500, -1500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (Line == "popup") {
         RunPopup();
     } else if (Line == "loop") {
