@@ -106,7 +106,8 @@ bool DecodeRle(const QByteArray& D, qsizetype Off, qsizetype End, int W, int H, 
 
 // Out null: the headers are only checked. Height (not 0) stands for the header's height: an icon image
 // is a DIB of twice its height, the colour plane read alone.
-bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDib* Out, QString* E, int Height = 0) {
+bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDib* Out, QString* E, int Height = 0,
+              TBmpInfo* Info = nullptr) {
     const qsizetype Size = D.size();
     if (HeaderOff + 12 > Size) return Fail(E, "BMP header is truncated");
     uint32_t HSize = Get32(D, HeaderOff);
@@ -186,6 +187,7 @@ bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDi
     } else if (PixelOff + RowBytes * H > Size) {
         return Fail(E, "BMP pixel data is truncated");
     }
+    if (Info) *Info = TBmpInfo{W, H, Bits, Rle};
     if (!Out) return true;
     Out->Image = QImage(W, H, QImage::Format_RGB32);
     if (Out->Image.isNull()) return Fail(E, "BMP is too large");
@@ -315,11 +317,19 @@ void UnpackRow(const uint8_t* Src, int Width, int BitsPixel, const std::vector<Q
     }
 }
 
-bool ReadBmp(const QByteArray& Data, TDib& Out, QString* Error) {
+namespace {
+bool ReadBmpFile(const QByteArray& Data, TDib* Out, TBmpInfo* Info, QString* Error) {
     if (Data.size() < 14 + 12 || Data[0] != 'B' || Data[1] != 'M') return Fail(Error, "Not a BMP file");
     uint32_t PixelOff = Get32(Data, 10);
     if (PixelOff >= uint32_t(Data.size())) return Fail(Error, "BMP pixel data is truncated");
-    return ReadDibAt(Data, 14, qsizetype(PixelOff), &Out, Error);
+    return ReadDibAt(Data, 14, qsizetype(PixelOff), Out, Error, 0, Info);
+}
+}  // namespace
+
+bool ReadBmp(const QByteArray& Data, TDib& Out, QString* Error) { return ReadBmpFile(Data, &Out, nullptr, Error); }
+
+bool ReadBmpInfo(const QByteArray& Data, TBmpInfo& Info, QString* Error) {
+    return ReadBmpFile(Data, nullptr, &Info, Error);
 }
 
 bool ReadPackedDib(const QByteArray& Data, TDib& Out, QString* Error) { return ReadDibAt(Data, 0, -1, &Out, Error); }

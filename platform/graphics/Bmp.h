@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
 #include <vector>
 
 struct TDib {
@@ -21,6 +22,17 @@ struct TDib {
 // readable BMP. A truncated or inconsistent file is refused, never read past its end; the image is made
 // only once the data can fill it (RLE data: at most 255 x 255 pixels per two bytes).
 bool ReadBmp(const QByteArray& Data, TDib& Out, QString* Error = nullptr);
+// What a BMP file's headers say, checked as ReadBmp checks them but without reading the pixels: false
+// with ReadBmp's reason where ReadBmp would fail before decoding. Uncompressed pixels that pass are
+// decoded by ReadBmp; run-length coded ones (Rle) are checked only when decoded.
+struct TBmpInfo {
+    int Width = 0, Height = 0, BitsPixel = 0;
+    bool Rle = false;
+    // ReadBmp may still fail: the pixels are run-length coded, or the image is large enough that making
+    // it may fail.
+    bool MayFailToDecode() const { return Rle || int64_t(Width) * Height > (int64_t(1) << 24); }
+};
+bool ReadBmpInfo(const QByteArray& Data, TBmpInfo& Info, QString* Error = nullptr);
 // Reads a packed DIB (BITMAPINFOHEADER or BITMAPCOREHEADER, colour table, pixels) without file header.
 bool ReadPackedDib(const QByteArray& Data, TDib& Out, QString* Error = nullptr);
 // Icon and cursor files (.ico, .cur). The image of the entry nearest Want pixels wide, its headers

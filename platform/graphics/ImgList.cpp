@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 struct TImageListData {
     int CX = 16, CY = 16;
@@ -23,6 +24,7 @@ struct TImageListData {
     // images (no allocation) from First on, so the count is right.
     struct TPending {
         QImage Strip, Mask;  // the list's own copies
+        QByteArray File;     // not empty: a BMP file whose pixels become Strip when cut
         int First = 0, Count = 0;
         int Cols = 0;        // > 0: a stream's grid, Cols images a row; 0: a strip, one row
         int CX = 0, CY = 0;
@@ -45,11 +47,14 @@ QImage Blank(int W, int H, QRgb C);
 
 void CutStripImage(const TImageListData::TPending& P, int I, QImage& Img, QImage& MI);
 
+QImage DecodeStrip(const QByteArray& File);
+
 void CutPending(TImageListData* L) {
     if (!L || L->Pending.empty()) return;
     std::vector<TImageListData::TPending> All;
     All.swap(L->Pending);
-    for (const TImageListData::TPending& P : All)
+    for (TImageListData::TPending& P : All) {
+        if (!P.File.isEmpty()) P.Strip = DecodeStrip(std::exchange(P.File, QByteArray()));
         for (int I = 0; I < P.Count; ++I) {
             const size_t At = size_t(P.First + I);
             if (P.Cols > 0) {
@@ -61,6 +66,7 @@ void CutPending(TImageListData* L) {
                 CutStripImage(P, I, L->Images[At], L->Masks[At]);
             }
         }
+    }
 }
 
 // The list with every image cut out: for everything that reads or changes images.
@@ -149,6 +155,22 @@ int AddStrip(TImageListData* L, const QImage& Strip, const QImage* Mask, const Q
         }
     }
     return P.First;
+}
+
+// The pixels of a BMP file as the bitmap it makes holds them (so that a file added undecoded gives what
+// the bitmap would have given); its headers were checked when it was added.
+QImage DecodeStrip(const QByteArray& File) {
+    TBitmap B;
+    try {
+        B.LoadFromBytes(File);
+    } catch (const Exception&) {
+        return QImage();
+    }
+    const QImage* I = BitmapImage(B.Handle());
+    if (!I) return QImage();
+    if (I->format() != QImage::Format_RGB32 && I->format() != QImage::Format_ARGB32)
+        return I->convertToFormat(QImage::Format_ARGB32);
+    return *I;
 }
 
 // Whether a strip may be kept shared with its bitmap: no DC and no painter holds its pixels, and it is no
@@ -242,6 +264,36 @@ int ImageList_AddMasked(HIMAGELIST List, HBITMAP Image, COLORREF Mask) {
     if (!L || !I) return -1;
     QRgb Key = ColorRefToQRgb(Mask & 0xFFFFFF);
     return AddStrip(L, *I, nullptr, &Key, -1, true, Shareable(Image));
+}
+
+int ImageListAddBitmapFile(HIMAGELIST List, const QByteArray& File, COLORREF Mask) {
+    TImageListData* L = ListOf(List);
+    TBmpInfo Info;
+    if (!L || !ReadBmpInfo(File, Info)) return -1;
+    // Pixels that may fail to decode are decoded now, so that they fail now.
+    if (Info.MayFailToDecode()) {
+        TBitmap B;
+        try {
+            B.LoadFromBytes(File);
+        } catch (const Exception&) {
+            return -1;
+        }
+        return Mask == CLR_NONE ? ImageList_Add(List, B.Handle(), nullptr) : ImageList_AddMasked(List, B.Handle(), Mask);
+    }
+    if (Info.Width < L->CX) return -1;
+    TImageListData::TPending P;
+    P.CX = L->CX;
+    P.CY = L->CY;
+    P.Masked = L->HasMask();
+    P.Keyed = Mask != CLR_NONE;
+    P.Key = P.Keyed ? (ColorRefToQRgb(Mask & 0xFFFFFF) | 0xFF000000u) : 0;
+    P.Count = Info.Width / L->CX;
+    P.File = QByteArray(File.constData(), File.size());  // the caller's bytes may be a resource's, not ours
+    const int First = P.First = int(L->Images.size());
+    L->Images.resize(L->Images.size() + size_t(P.Count));
+    L->Masks.resize(L->Masks.size() + size_t(P.Count));
+    L->Pending.push_back(std::move(P));
+    return First;
 }
 
 BOOL ImageList_Replace(HIMAGELIST List, int Index, HBITMAP Image, HBITMAP Mask) {
@@ -634,6 +686,13 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
     int R;
     if (FMasked && MaskColor != clNone) R = ImageList_AddMasked(Handle(), Image->Handle(), COLORREF(ColorToRGB(MaskColor)));
     else R = ImageList_Add(Handle(), Image->Handle(), nullptr);
+    Change();
+    return R;
+}
+
+int TCustomImageList::AddMaskedFile(const QByteArray& File, TColor MaskColor) {
+    const bool Keyed = FMasked && MaskColor != clNone;
+    int R = ImageListAddBitmapFile(Handle(), File, Keyed ? COLORREF(ColorToRGB(MaskColor)) : CLR_NONE);
     Change();
     return R;
 }

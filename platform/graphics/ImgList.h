@@ -54,6 +54,11 @@ BOOL ImageList_DrawEx(HIMAGELIST List, int Index, HDC Dc, int X, int Y, int DX, 
 HICON ImageList_GetIcon(HIMAGELIST List, int Index, UINT Flags);
 // Image Index as bitmaps the caller owns (colour; monochrome mask).
 BOOL ImageList_GetImages(HIMAGELIST List, int Index, HBITMAP* Image, HBITMAP* Mask);
+// Adds the images of a BMP file as ImageList_AddMasked (Mask CLR_NONE: ImageList_Add without a mask)
+// adds those of the bitmap the file makes. The count comes from the file's headers; its pixels are
+// decoded when the list is first drawn or asked for an image. -1 when the file is no readable BMP (or
+// narrower than one image), the list unchanged.
+int ImageListAddBitmapFile(HIMAGELIST List, const QByteArray& File, COLORREF Mask);
 // The list's stream form ("IL" header, then the images and the mask as BMP files, four per row).
 QByteArray ImageList_Write(HIMAGELIST List);
 HIMAGELIST ImageList_Read(const QByteArray& Data);
@@ -91,6 +96,8 @@ public:
     int AddIcon(TIcon* Image);
     void AddImages(TCustomImageList* Value);
     int AddMasked(TBitmap* Image, TColor MaskColor);
+    // AddMasked of the bitmap a BMP file makes, decoded when first needed (ImageListAddBitmapFile).
+    int AddMaskedFile(const QByteArray& File, TColor MaskColor);
     void Clear();
     void Delete(int Index);
     void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);

@@ -124,21 +124,44 @@ HIMAGELIST ImageList_LoadImage(HINSTANCE, const QString& Name, int CX, int Grow,
     return L;
 }
 
+namespace {
+// A bitmap resource for an image list: its file with the headers checked, the pixels decoded when the list
+// first needs them. Pixels that may fail to decode are decoded here, so that such a resource fails before
+// the list is touched.
+struct TStripResource {
+    QByteArray File;
+    TBmpInfo Info;
+    std::unique_ptr<TBitmap> Bitmap;  // decoded already
+
+    bool Read(const QString& Name) {
+        File = ReadResource(TResourceKind::Bitmap, Name);
+        if (File.isEmpty() || !ReadBmpInfo(File, Info)) return false;
+        if (Info.MayFailToDecode()) {
+            Bitmap = LoadResourceBitmap(Name);
+            return Bitmap != nullptr;
+        }
+        return true;
+    }
+    void AddTo(TCustomImageList* List, TColor MaskColor) {
+        if (Bitmap) List->AddMasked(Bitmap.get(), MaskColor);
+        else List->AddMaskedFile(File, MaskColor);
+    }
+};
+}  // namespace
+
 bool ImageListResourceLoad(TCustomImageList* List, const QString& Name, TColor MaskColor) {
-    std::unique_ptr<TBitmap> B = LoadResourceBitmap(Name);
-    if (!List || !B) return false;
-    if (MaskColor == clNone) List->Add(B.get(), nullptr);
-    else List->AddMasked(B.get(), MaskColor);
+    TStripResource R;
+    if (!List || !R.Read(Name)) return false;
+    R.AddTo(List, MaskColor);
     return true;
 }
 
 bool ImageListGetResource(TCustomImageList* List, const QString& Name, int Width, TColor MaskColor) {
-    std::unique_ptr<TBitmap> B = LoadResourceBitmap(Name);
-    if (!List || !B) return false;
+    TStripResource R;
+    if (!List || !R.Read(Name)) return false;
     List->Clear();
-    List->SetWidth(Width > 0 ? Width : B->Height());
-    List->SetHeight(B->Height());
-    if (MaskColor == clNone) List->Add(B.get(), nullptr);
-    else List->AddMasked(B.get(), MaskColor);
+    List->SetWidth(Width > 0 ? Width : R.Info.Height);
+    List->SetHeight(R.Info.Height);
+    R.AddTo(List, MaskColor);
     return true;
 }

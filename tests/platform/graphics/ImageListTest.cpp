@@ -219,6 +219,20 @@ TEST(ImageList, StripsOfEveryDepthKeepTheirPixels) {
         Run(4, 16, ILC_COLOR32 | ILC_MASK, [&](HIMAGELIST L) { return ImageList_Add(L, B.Handle(), nullptr); });
         for (int K = 0; K < 5; ++K)
             EXPECT_EQ(Got[K], C.Prints[K]) << "depth " << C.Bits << " case " << K << ": 0x" << std::hex << Got[K] << "ull";
+        // The file itself added undecoded (all but the mask bitmap's case): counted from its headers, the
+        // same pixels once decoded.
+        const QByteArray File = PatternBmp(C.Bits);
+        auto RunFile = [&](int K, int CY, UINT Flags, COLORREF Key) {
+            HIMAGELIST L = ImageList_Create(16, CY, Flags, 0, 4);
+            EXPECT_EQ(ImageListAddBitmapFile(L, File, Key), 0) << C.Bits << " case " << K;
+            EXPECT_EQ(ImageList_GetImageCount(L), 2) << C.Bits << " case " << K;
+            EXPECT_EQ(ListPrint(L), C.Prints[K]) << "file of depth " << C.Bits << " case " << K;
+            ImageList_Destroy(L);
+        };
+        RunFile(0, 16, ILC_COLOR32 | ILC_MASK, RGB(255, 0, 255));
+        RunFile(1, 10, ILC_COLOR32 | ILC_MASK, RGB(255, 255, 255));
+        RunFile(3, 16, ILC_COLOR32, RGB(255, 0, 255));
+        RunFile(4, 16, ILC_COLOR32 | ILC_MASK, CLR_NONE);
     }
     DeleteObject(reinterpret_cast<HGDIOBJ>(MaskBmp));
 }
@@ -226,6 +240,7 @@ TEST(ImageList, StripsOfEveryDepthKeepTheirPixels) {
 // Lists read from a stream or added strips cut their images only when first asked for: whatever is done
 // first to such a list gives what it gives on a list already cut, with and without masks, for three
 // strips added one after the other and on the second row of a stream's grid (six images, four a row).
+// Strips added as BMP files not yet decoded (the first and the third) act as the bitmaps they make.
 TEST(ImageList, LazilyCutListsActLikeCutOnes) {
     QImage MaskPattern(24, 12, QImage::Format_RGB32);
     for (int Y = 0; Y < 12; ++Y)
@@ -282,18 +297,29 @@ TEST(ImageList, LazilyCutListsActLikeCutOnes) {
             EXPECT_EQ(ImageList_AddMasked(L, B.Handle(), RGB(255, 255, 255)), 4);
             return L;
         };
-        for (int Read = 0; Read < 2; ++Read)
+        const QByteArray File = PatternBmp(24);
+        auto FromFiles = [&] {
+            HIMAGELIST L = ImageList_Create(16, 12, Flags, 0, 4);
+            EXPECT_EQ(ImageListAddBitmapFile(L, File, RGB(255, 0, 255)), 0);
+            EXPECT_EQ(ImageList_Add(L, B.Handle(), MaskBmp), 2);
+            EXPECT_EQ(ImageListAddBitmapFile(L, File, RGB(255, 255, 255)), 4);
+            return L;
+        };
+        for (int Kind = 0; Kind < 3; ++Kind)
         for (const TOp& Op : Ops) {
-            HIMAGELIST Lazy = Read ? ImageList_Read(D) : Added(), Cut = Read ? ImageList_Read(D) : Added();
+            const bool Read = Kind == 1;
+            HIMAGELIST Lazy = Read ? ImageList_Read(D) : Kind == 2 ? FromFiles() : Added();
+            HIMAGELIST Cut = Read ? ImageList_Read(D) : Added();
             ASSERT_TRUE(Lazy && Cut);
-            EXPECT_EQ(ImageList_GetImageCount(Lazy), 6) << Op.Name << Read;
+            EXPECT_EQ(ImageList_GetImageCount(Lazy), 6) << Op.Name << Kind;
             ASSERT_TRUE(ImageList_GetImages(Cut, 0, nullptr, nullptr));
             Drawn = 0;
             Op.Run(Lazy);
             const uint64_t LazyDrawn = Drawn;
             Drawn = 0;
             Op.Run(Cut);
-            const std::string What = std::string(Op.Name) + (Read ? " read" : " added") + " flags " + std::to_string(Flags);
+            const std::string What =
+                std::string(Op.Name) + (Read ? " read" : Kind == 2 ? " files" : " added") + " flags " + std::to_string(Flags);
             EXPECT_EQ(LazyDrawn, Drawn) << What;
             EXPECT_EQ(ImageList_GetImageCount(Lazy), ImageList_GetImageCount(Cut)) << What;
             EXPECT_EQ(ListPrint(Lazy), ListPrint(Cut)) << What;
@@ -360,4 +386,88 @@ TEST(ImageList, AddedStripsAreTheListsOwn) {
     EXPECT_EQ(ListPrint(LoadedLazy), LoadedBefore);
     for (HIMAGELIST L : {Lazy, Cut, DibLazy, DibCut, LoadedLazy, LoadedCut}) ImageList_Destroy(L);
     DeleteObject(reinterpret_cast<HGDIOBJ>(Dib));
+}
+
+namespace {
+// A BMP file of 8-bit run-length coded pixels (two colours: fuchsia and red).
+QByteArray Rle8Bmp(int W, int H, const QByteArray& Pixels) {
+    QByteArray D;
+    auto P16 = [&](int V) { D.append(char(V & 0xFF)); D.append(char((V >> 8) & 0xFF)); };
+    auto P32 = [&](uint32_t V) { for (int I = 0; I < 4; ++I) D.append(char((V >> (8 * I)) & 0xFF)); };
+    const int Off = 14 + 40 + 2 * 4;
+    D.append("BM");
+    P32(uint32_t(Off + Pixels.size()));
+    P32(0);
+    P32(Off);
+    P32(40);
+    P32(uint32_t(W));
+    P32(uint32_t(H));
+    P16(1);
+    P16(8);
+    P32(1);  // BI_RLE8
+    P32(uint32_t(Pixels.size()));
+    P32(0);
+    P32(0);
+    P32(2);
+    P32(0);
+    P32(0x00FF00FF);  // fuchsia (blue, green, red, 0)
+    P32(0x00FF0000);  // red
+    D.append(Pixels);
+    return D;
+}
+}  // namespace
+
+// A file added undecoded fails where the bitmap it makes could not be had or added, leaving the list as
+// it was; run-length coded pixels, checked only by decoding them, are decoded at once.
+TEST(ImageList, BitmapFilesFailAsTheirBitmapsWould) {
+    const QByteArray Rows = QByteArray("\x08\x00\x08\x01\x00\x00", 6);
+    const QByteArray GoodRle = Rle8Bmp(16, 2, Rows + Rows + QByteArray("\x00\x01", 2));
+    struct TCase {
+        const char* Name;
+        QByteArray File;
+        int CX;
+        bool Added;
+    };
+    const TCase Cases[] = {
+        {"24 bits", PatternBmp(24), 16, true},
+        {"exactly one image wide", PatternBmp(24), 40, true},
+        {"narrower than an image", PatternBmp(24), 41, false},
+        {"not a BMP", QByteArray("BM not a bitmap"), 16, false},
+        {"pixels cut short", PatternBmp(24).chopped(1), 16, false},
+        {"run-length coded", GoodRle, 8, true},
+        {"run-length coded, cut short", Rle8Bmp(16, 2, QByteArray("\x08\x00\x00\x10\x01", 5)), 8, false},
+        {"empty", QByteArray(), 16, false},
+    };
+    TBitmap Before;
+    FillStrip(Before);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        // What the bitmap the file makes gives, added after the same two images.
+        TBitmap B;
+        bool Decodes = true;
+        try {
+            B.LoadFromBytes(C.File);
+        } catch (const Exception&) {
+            Decodes = false;
+        }
+        HIMAGELIST Eager = ImageList_Create(C.CX, 16, ILC_COLOR32 | ILC_MASK, 0, 4);
+        HIMAGELIST Lazy = ImageList_Create(C.CX, 16, ILC_COLOR32 | ILC_MASK, 0, 4);
+        ImageList_AddMasked(Eager, Before.Handle(), RGB(255, 0, 255));
+        ImageList_AddMasked(Lazy, Before.Handle(), RGB(255, 0, 255));
+        const int Count = ImageList_GetImageCount(Lazy);
+        const uint64_t PrintBefore = ListPrint(Lazy);
+        const int EagerAt = Decodes ? ImageList_AddMasked(Eager, B.Handle(), RGB(255, 0, 255)) : -1;
+        const int LazyAt = ImageListAddBitmapFile(Lazy, C.File, RGB(255, 0, 255));
+        EXPECT_EQ(LazyAt >= 0, C.Added);
+        EXPECT_EQ(LazyAt, EagerAt);
+        EXPECT_EQ(ImageList_GetImageCount(Lazy), ImageList_GetImageCount(Eager));
+        EXPECT_EQ(ListPrint(Lazy), ListPrint(Eager));
+        if (!C.Added) {
+            EXPECT_EQ(ImageList_GetImageCount(Lazy), Count);
+            EXPECT_EQ(ListPrint(Lazy), PrintBefore);
+        }
+        ImageList_Destroy(Eager);
+        ImageList_Destroy(Lazy);
+    }
+    EXPECT_EQ(ImageListAddBitmapFile(nullptr, PatternBmp(24), CLR_NONE), -1);
 }

@@ -120,6 +120,83 @@ TEST(Resources, ImageListsCutTheStripAtTheirWidth) {
     EXPECT_EQ(List.Count(), 2);  // a missing resource leaves the list alone
 }
 
+namespace {
+uint64_t ListPrint(TCustomImageList& L) {
+    uint64_t H = 14695981039346656037ull;
+    for (int I = 0; I < L.Count(); ++I) {
+        HBITMAP Img = nullptr, Mask = nullptr;
+        if (!ImageList_GetImages(L.Handle(), I, &Img, &Mask)) return 0;
+        H = PlanePrint(PlanePrint(H, Img), Mask);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(Img));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(Mask));
+    }
+    return H;
+}
+}  // namespace
+
+// The class library's loaders keep a resource's file and decode its pixels when the list is first drawn
+// or asked for an image: counted and sized from the headers at once, with the images and the change
+// notifications of the bitmap added as it was. A damaged resource fails and leaves the list alone.
+TEST(Resources, ImageListsFromResourcesDecodeWhenFirstUsed) {
+    struct TCase {
+        bool Get;  // ImageListGetResource; else ImageListResourceLoad into an 8x8 list
+        int Width;
+        TColor Mask;
+        int Count;
+    };
+    const TCase Cases[] = {
+        {true, 8, clFuchsia, 3}, {true, 0, clFuchsia, 3}, {true, 12, clNone, 2}, {true, 24, clFuchsia, 1},
+        {true, 25, clFuchsia, 0}, {false, 0, clFuchsia, 3}, {false, 0, clNone, 3},
+    };
+    HBITMAP Loaded = LoadBitmap(HInstance, QStringLiteral("TESTSTRIP"));
+    ASSERT_NE(Loaded, nullptr);
+    TBitmap Strip;
+    Strip.SetHandle(Loaded);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Get << " " << C.Width << " " << C.Mask);
+        TImageList Lazy(nullptr), Eager(nullptr);
+        int LazyChanges = 0, EagerChanges = 0;
+        for (TImageList* L : {&Lazy, &Eager}) {
+            L->SetWidth(8);
+            L->SetHeight(8);
+        }
+        Lazy.OnChange = [&](TObject*) { ++LazyChanges; };
+        Eager.OnChange = [&](TObject*) { ++EagerChanges; };
+        if (C.Get) {
+            EXPECT_TRUE(ImageListGetResource(&Lazy, QStringLiteral("TestStrip"), C.Width, C.Mask));
+            Eager.Clear();
+            Eager.SetWidth(C.Width > 0 ? C.Width : Strip.Height());
+            Eager.SetHeight(Strip.Height());
+        } else {
+            EXPECT_TRUE(ImageListResourceLoad(&Lazy, QStringLiteral("TestStrip"), C.Mask));
+        }
+        Eager.AddMasked(&Strip, C.Mask);
+        EXPECT_EQ(Lazy.Count(), C.Count);
+        EXPECT_EQ(Lazy.Width(), Eager.Width());
+        EXPECT_EQ(Lazy.Height(), 8);
+        EXPECT_EQ(LazyChanges, EagerChanges);
+        EXPECT_EQ(ListPrint(Lazy), ListPrint(Eager));
+        EXPECT_EQ(Lazy.Count(), C.Count);
+    }
+    for (const char* Name : {"Broken", "TruncatedStrip", "DamagedRle", "Missing"}) {
+        SCOPED_TRACE(Name);
+        TImageList List(nullptr);
+        List.SetWidth(8);
+        List.SetHeight(8);
+        List.AddMasked(&Strip, clFuchsia);
+        const uint64_t Before = ListPrint(List);
+        int Changes = 0;
+        List.OnChange = [&](TObject*) { ++Changes; };
+        EXPECT_EQ(LoadBitmap(HInstance, QString::fromLatin1(Name)), nullptr);
+        EXPECT_FALSE(ImageListGetResource(&List, QString::fromLatin1(Name), 16, clFuchsia));
+        EXPECT_FALSE(ImageListResourceLoad(&List, QString::fromLatin1(Name), clFuchsia));
+        EXPECT_EQ(List.Width(), 8);
+        EXPECT_EQ(List.Count(), 3);
+        EXPECT_EQ(ListPrint(List), Before);
+        EXPECT_EQ(Changes, 0);
+    }
+}
+
 // The resource icon and cursor as first used: asked for their planes, drawn, copied.
 TEST(Resources, IconsAndCursorsKeepTheirPlanesWhenFirstUsed) {
     struct TCase {
