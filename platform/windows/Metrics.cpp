@@ -280,7 +280,7 @@ void SetScreenGeometry(const std::vector<TMonitorGeometry>& List) {
     TScreenInfo Info = GetScreenInfo();
     Info.Size = List.front().Bounds.size();
     SetScreenInfo(Info);
-    // Windows that a monitor now shows get their Qt windows; those off every monitor lose them.
+    // Windows that a monitor now shows get their Qt windows.
     if (Display) Win::SyncPeersToMonitors();
     // Screens added, removed or resized: WM_DISPLAYCHANGE with the depth and the primary screen's size;
     // only a work area moved (a panel of the desktop): WM_SETTINGCHANGE for the work area.

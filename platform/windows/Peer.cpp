@@ -2,7 +2,9 @@
 // thread's queue. Top-level windows are real top-level windows without system decoration; popups never
 // take the activation. A top-level window wholly off every monitor (the server's hidden main form) gets
 // no peer until part of it comes onto one: nothing of it could be seen, and making and mapping a Qt
-// window is most of what a window costs at start-up. A peer that goes off every monitor is hidden.
+// window is most of what a window costs at start-up. Once made, a peer stays as the window is, off
+// every monitor or not: hiding the display's focused window would take the activation from the
+// application.
 #include "platform/graphics/GdiObjects.h"
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WindowObjects.h"
@@ -159,9 +161,7 @@ QRect PeerGeometry(const TWnd* W) {
 
 bool OffMonitors(const TWnd* W) { return !W->IsChild() && Win::OffScreen(W); }
 
-bool ShownAsPeer(const TWnd* W) {
-    return (W->Style & WS_VISIBLE) && !(W->Minimized && W->IsChild()) && !OffMonitors(W);
-}
+bool ShownAsPeer(const TWnd* W) { return (W->Style & WS_VISIBLE) && !(W->Minimized && W->IsChild()); }
 
 // Windows are placed and painted in device pixels; a display that Qt scales shows them shrunk or
 // grown and out of place. Said once, as it comes from how the program started.
@@ -221,24 +221,17 @@ void Win::SyncPeerGeometry(TWnd* W) {
         if (!W->IsChild()) CreatePeer(W);  // come onto a monitor
         return;
     }
-    {
-        TSyncGuard G(W->Peer);
-        W->Peer->setGeometry(PeerGeometry(W));
-        if (W->HasWindowRgn) W->Peer->setMask(W->WindowRgn);
-        else W->Peer->clearMask();
-        W->Peer->update();
-    }
-    // Moved off every monitor or back onto one.
-    if (!W->IsChild() && W->Peer->isVisible() != ShownAsPeer(W)) SyncPeerVisible(W);
+    TSyncGuard G(W->Peer);
+    W->Peer->setGeometry(PeerGeometry(W));
+    if (W->HasWindowRgn) W->Peer->setMask(W->WindowRgn);
+    else W->Peer->clearMask();
+    W->Peer->update();
 }
 
 void Win::SyncPeersToMonitors() {
     const std::vector<TWnd*> L = TopLevels();
-    for (TWnd* W : L) {
-        if (!Get(W) || W->Destroying) continue;
-        if (!W->Peer) CreatePeer(W);
-        else if (W->Peer->isVisible() != ShownAsPeer(W)) SyncPeerVisible(W);
-    }
+    for (TWnd* W : L)
+        if (Get(W) && !W->Destroying && !W->Peer) CreatePeer(W);
 }
 
 void Win::SyncPeerVisible(TWnd* W) {

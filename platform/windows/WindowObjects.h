@@ -123,8 +123,7 @@ TWnd* ActiveWindow();
 // Peers
 void CreatePeer(TWnd* W);
 void DestroyPeer(TWnd* W);
-// Also makes the peer of a top-level window that has come onto a monitor, and hides or shows one that
-// went off every monitor or came back.
+// Also makes the peer of a top-level window that has come onto a monitor for the first time.
 void SyncPeerGeometry(TWnd* W);
 // The same for every top-level window, after the monitors changed.
 void SyncPeersToMonitors();

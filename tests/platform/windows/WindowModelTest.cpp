@@ -332,26 +332,31 @@ TEST_F(WindowModelTest, WindowOffEveryScreenIsNotPaintedTillPartOfItComesOnOne) 
             ASSERT_TRUE(PeerShown(Child));
             EXPECT_EQ(PeerWidget(Child)->parentWidget(), PeerWidget(W));
         }
-        // Back where it was: the Qt window is hidden again (and what is invalidated waits), then shown.
+        // Back where it was: a Qt window once made stays as it was (shown), and what is invalidated waits.
         SetWindowPos(W, nullptr, T.R.Left, T.R.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         Drain();
-        EXPECT_EQ(PeerShown(W), T.OnScreen);
-        EXPECT_NE(PeerWidget(W), nullptr);
+        EXPECT_TRUE(PeerShown(W));
         Log.clear();
         InvalidateRect(W, nullptr, TRUE);
         Drain();
         EXPECT_EQ(Count(W, WM_PAINT), T.OnScreen ? 1 : 0);
         SetWindowPos(W, nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         Drain();
-        EXPECT_TRUE(PeerShown(W));
         EXPECT_EQ(Count(W, WM_PAINT), 1);
-        // Hidden on a monitor, hidden off it, shown off it: never a shown Qt window.
         ShowWindow(W, SW_HIDE);
         EXPECT_FALSE(PeerShown(W));
-        SetWindowPos(W, nullptr, -1500, -1500, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ShowWindow(W, SW_SHOWNA);
-        EXPECT_FALSE(PeerShown(W));
-        EXPECT_TRUE(IsWindowVisible(W));
+        // Made hidden where no monitor is and shown there: still no Qt window; sized onto a monitor, one.
+        HWND Hidden = Make(WS_OVERLAPPEDWINDOW, 0, T.R);
+        EXPECT_EQ(PeerWidget(Hidden) != nullptr, T.OnScreen);
+        ShowWindow(Hidden, SW_SHOWNA);
+        EXPECT_EQ(PeerShown(Hidden), T.OnScreen);
+        EXPECT_TRUE(IsWindowVisible(Hidden));
+        if (!T.OnScreen) {
+            SetWindowPos(Hidden, nullptr, 0, 0, 2000, 2000, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            const bool Reaches = T.R.Left < 1024 && T.R.Left + 2000 > 0 && T.R.Top < 768 && T.R.Top + 2000 > 0;
+            EXPECT_EQ(PeerShown(Hidden), Reaches);
+        }
+        DestroyWindow(Hidden);
         DestroyWindow(W);
         Drain();
     }
@@ -375,17 +380,17 @@ TEST_F(WindowModelTest, WindowOnASecondMonitorIsPainted) {
     Drain();
     EXPECT_EQ(Count(Below, WM_PAINT), 1);
     EXPECT_TRUE(PeerShown(Below));
-    // A monitor added under a window gives it its Qt window; taken away again, the window is hidden.
+    // A monitor added under a window gives it its Qt window.
     SetScreenGeometry({{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)},
                        {QRect(1024, 0, 800, 600), QRect(1024, 0, 800, 600)},
                        {QRect(1824, 0, 800, 600), QRect(1824, 0, 800, 600)}});
     Drain();
     EXPECT_TRUE(PeerShown(Beyond));
     EXPECT_EQ(Count(Beyond, WM_PAINT), 1);
+    // Taken away again: the Qt windows stay as they are.
     SetScreenGeometry({{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 740)}});
-    EXPECT_FALSE(PeerShown(Beyond));
-    EXPECT_FALSE(PeerShown(Second));
-    EXPECT_TRUE(PeerShown(Below));
+    EXPECT_TRUE(PeerShown(Beyond));
+    EXPECT_TRUE(PeerShown(Second));
     EXPECT_TRUE(IsWindowVisible(Second));
 }
 

@@ -129,8 +129,9 @@ TEST(XvfbStackingTest, WindowOffEveryMonitorIsMappedOnlyOnceItComesOnOne) {
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     for (bool A : Answered) EXPECT_TRUE(A) << Run.Output.toStdString() << Run.Errors.toStdString();
-    // Made and shown off every monitor: no X window at all; moved on: mapped and painted; off again: unmapped.
-    EXPECT_EQ(States, (QStringList{QString(), QStringLiteral("IsViewable"), QStringLiteral("IsUnMapped")}));
+    // Made and shown off every monitor: no X window at all; moved on: mapped and painted; off again: still
+    // mapped (as any window moved off), out of sight.
+    EXPECT_EQ(States, (QStringList{QString(), QStringLiteral("IsViewable"), QStringLiteral("IsViewable")}));
     const QRgb Cyan = 0x00FFFF;
     EXPECT_NE(Centre[0], Cyan);
     EXPECT_EQ(Centre[1], Cyan);
