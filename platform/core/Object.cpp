@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <atomic>
 #include <unordered_map>
 
 TClass TObject::StaticClass() {
@@ -31,9 +32,17 @@ TRegistry& Registry() {
     static TRegistry R;
     return R;
 }
+std::atomic<TClassRegisteredHook> RegisteredHook{nullptr};
 }  // namespace
 
-void RegisterClass(TClass C) { Registry().insert_or_assign(C->ClassName(), C); }
+void RegisterClass(TClass C) {
+    Registry().insert_or_assign(C->ClassName(), C);
+    if (const TClassRegisteredHook Hook = RegisteredHook.load(std::memory_order_acquire)) Hook(C);
+}
+
+TClassRegisteredHook SetClassRegisteredHook(TClassRegisteredHook Hook) {
+    return RegisteredHook.exchange(Hook, std::memory_order_acq_rel);
+}
 
 void RegisterClasses(std::initializer_list<TClass> Classes) {
     for (TClass C : Classes) RegisterClass(C);

@@ -170,6 +170,10 @@ bool IsPublishedProp(const TObject* Obj, const String& Name);
 std::pair<TObject*, const TPropInfo*> ResolvePropPath(TObject* Obj, const String& Path);
 
 const TFieldInfo* FindPublishedField(TClass Class, const String& Name);
+// Makes what the first look-ups of Class would make (its and its ancestors' tables and indexes, the
+// names of their enumerations), safe beside look-ups on other threads; start-up runs it on a worker.
+// Returns the classes of the owned sub-objects its properties hold (Font, Lines, ...).
+std::vector<TClass> WarmClassInfo(TClass Class);
 std::vector<const TMethodEntry*> GetMethodList(TClass Class);
 
 // ---- Access by name (dotted paths allowed) ----

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 class TAnimal : public TObject {
@@ -38,6 +39,29 @@ TEST(ClassModel, MetaclassChainAndVirtualConstructor) {
     EXPECT_EQ(FindClass("tdog"), TDog::StaticClass());
     UnRegisterClass(TDog::StaticClass());
     EXPECT_THROW(FindClass("TDog"), EClassNotFound);
+}
+
+namespace {
+std::vector<TClass> Heard;
+bool RegisteredWhenHeard = true;
+void HearRegistration(TClass C) {
+    Heard.push_back(C);
+    RegisteredWhenHeard = RegisteredWhenHeard && GetClass(C->ClassName()) == C;
+}
+}  // namespace
+
+TEST(ClassModel, RegistrationHookHearsEachClassOnceRegisteredUntilReplaced) {
+    Heard.clear();
+    const TClassRegisteredHook Before = SetClassRegisteredHook(&HearRegistration);
+    RegisterClasses({TAnimal::StaticClass(), TDog::StaticClass()});
+    // The second hook replaces the first and hands it back.
+    EXPECT_EQ(SetClassRegisteredHook(Before), &HearRegistration);
+    RegisterClass(TDog::StaticClass());
+    EXPECT_EQ(Heard, (std::vector<TClass>{TAnimal::StaticClass(), TDog::StaticClass()}));
+    EXPECT_TRUE(RegisteredWhenHeard);
+    UnRegisterClass(TDog::StaticClass());
+    UnRegisterClass(TAnimal::StaticClass());
+    EXPECT_EQ(Heard.size(), 2u);
 }
 
 namespace {

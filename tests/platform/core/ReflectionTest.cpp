@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace CoreTest;
@@ -80,6 +81,44 @@ public:
 };
 BEGIN_CLASS(TLazyRight, TLazyBase)
     PROPERTY("Depth", &TLazyRight::Depth, &TLazyRight::Depth)
+END_CLASS
+
+// Classes warmed on one thread while another looks them up; nothing else looks at them.
+ENUM(TWarmShade, wsPale, wsDeep, wsDark)
+
+class TWarmPart : public TPersistent {
+    DECLARE_CLASS(TWarmPart, TPersistent)
+public:
+    Integer Size = 0;
+};
+BEGIN_CLASS(TWarmPart, TPersistent)
+    PROPERTY("Size", &TWarmPart::Size, &TWarmPart::Size)
+END_CLASS
+
+class TWarmBase : public TComponent {
+    DECLARE_CLASS(TWarmBase, TComponent)
+public:
+    using TComponent::TComponent;
+    TWarmPart* Part() const { return FPart.get(); }
+    void SetPart(TWarmPart* V) { FPart->Assign(V); }
+    std::unique_ptr<TWarmPart> FPart = std::make_unique<TWarmPart>();
+    TComponent* Buddy = nullptr;
+};
+BEGIN_CLASS(TWarmBase, TComponent)
+    PROPERTY("Part", &TWarmBase::Part, &TWarmBase::SetPart)
+    PROPERTY("Buddy", &TWarmBase::Buddy, &TWarmBase::Buddy)
+END_CLASS
+
+class TWarmLeaf : public TWarmBase {
+    DECLARE_CLASS(TWarmLeaf, TWarmBase)
+public:
+    using TWarmBase::TWarmBase;
+    TWarmShade Shade = wsPale;
+    void Clicked(TObject*) {}
+};
+BEGIN_CLASS(TWarmLeaf, TWarmBase)
+    PROPERTY("Shade", &TWarmLeaf::Shade, &TWarmLeaf::Shade)
+    PUBLISHED_METHOD("Clicked", &TWarmLeaf::Clicked)
 END_CLASS
 
 class Reflection : public ::testing::Test {
@@ -324,6 +363,44 @@ TEST(ReflectionTables, MadeByTheFirstLookUpOnceForAllThreads) {
     EXPECT_NE(FindPublishedMethod(TLazyRight::StaticClass(), QStringLiteral("clicked")), nullptr);
     UnRegisterClass(TLazyLeft::StaticClass());
     UnRegisterClass(TLazyRight::StaticClass());
+}
+
+TEST(ReflectionTables, WarmedOnOneThreadWhileAnotherLooksThemUp) {
+    const TClass Leaf = TWarmLeaf::StaticClass();
+    ASSERT_EQ(Leaf->Info, nullptr);
+    ASSERT_EQ(TWarmBase::StaticClass()->Info, nullptr);
+
+    // The warming and the first look-ups race; both see the same tables.
+    std::vector<TClass> Owned;
+    const TPropInfo* Shade = nullptr;
+    const TPropInfo* Part = nullptr;
+    const TMethodEntry* Clicked = nullptr;
+    QStringList Shades;
+    std::thread Warmer([&] { Owned = WarmClassInfo(Leaf); });
+    std::thread Looker([&] {
+        Shade = GetPropInfo(Leaf, QStringLiteral("SHADE"));
+        Part = GetPropInfo(Leaf, QStringLiteral("part"));
+        Clicked = FindPublishedMethod(Leaf, QStringLiteral("clicked"));
+        if (Shade) Shades = Shade->Enum->Names();
+    });
+    Warmer.join();
+    Looker.join();
+
+    ASSERT_NE(Shade, nullptr);
+    ASSERT_NE(Part, nullptr);
+    EXPECT_EQ(Shade, GetPropInfo(Leaf, QStringLiteral("Shade")));
+    EXPECT_EQ(Part, GetPropInfo(TWarmBase::StaticClass(), QStringLiteral("Part")));
+    EXPECT_EQ(Part->Owner, TWarmBase::StaticClass());
+    EXPECT_EQ(Clicked, FindPublishedMethod(Leaf, QStringLiteral("Clicked")));
+    EXPECT_NE(Clicked, nullptr);
+    EXPECT_EQ(Shades, (QStringList{QStringLiteral("wsPale"), QStringLiteral("wsDeep"), QStringLiteral("wsDark")}));
+    // The owned sub-object's class is handed back for warming; the referenced component's is not.
+    EXPECT_EQ(Owned, std::vector<TClass>{TWarmPart::StaticClass()});
+    EXPECT_NE(TWarmBase::StaticClass()->Info, nullptr);
+    EXPECT_EQ(TWarmPart::StaticClass()->Info, nullptr);
+    // Warming again changes nothing.
+    EXPECT_EQ(WarmClassInfo(Leaf), Owned);
+    EXPECT_EQ(GetPropInfo(Leaf, QStringLiteral("Shade")), Shade);
 }
 
 TEST_F(Reflection, DefaultAndStoredRulesDecideWhatIsWritten) {

@@ -1,0 +1,186 @@
+// Start-up's worker: which form texts name which classes, the tables it makes while the main thread
+// registers and looks up the same classes, and that it ends quietly whatever it meets.
+#include "server/StartupWarmer.h"
+
+#include "platform/core/FormResources.h"
+#include "platform/core/Reflection.h"
+#include "platform/windows/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace {
+ENUM(TWarmProbeShade, wpPale, wpDeep)
+
+class TWarmProbeFont : public TPersistent {
+    DECLARE_CLASS(TWarmProbeFont, TPersistent)
+public:
+    Integer Size = 8;
+};
+BEGIN_CLASS(TWarmProbeFont, TPersistent)
+    PROPERTY("Size", &TWarmProbeFont::Size, &TWarmProbeFont::Size)
+END_CLASS
+
+class TWarmProbeItem : public TComponent {
+    DECLARE_CLASS(TWarmProbeItem, TComponent)
+public:
+    using TComponent::TComponent;
+    TWarmProbeFont* Font() const { return FFont.get(); }
+    void SetFont(TWarmProbeFont*) {}
+    std::unique_ptr<TWarmProbeFont> FFont = std::make_unique<TWarmProbeFont>();
+    TWarmProbeShade Shade = wpPale;
+    String Caption;
+};
+BEGIN_CLASS(TWarmProbeItem, TComponent)
+    PROPERTY("Font", &TWarmProbeItem::Font, &TWarmProbeItem::SetFont)
+    PROPERTY("Shade", &TWarmProbeItem::Shade, &TWarmProbeItem::Shade)
+    PROPERTY("Caption", &TWarmProbeItem::Caption, &TWarmProbeItem::Caption)
+END_CLASS
+
+// The module's ancestor has a form of its own, naming a class the module's form does not.
+class TWarmProbeBase : public TComponent {
+    DECLARE_CLASS(TWarmProbeBase, TComponent)
+public:
+    using TComponent::TComponent;
+    Integer Version = 0;
+};
+BEGIN_CLASS(TWarmProbeBase, TComponent)
+    PROPERTY("Version", &TWarmProbeBase::Version, &TWarmProbeBase::Version)
+END_CLASS
+
+class TWarmProbeModule : public TWarmProbeBase {
+    DECLARE_CLASS(TWarmProbeModule, TWarmProbeBase)
+public:
+    using TWarmProbeBase::TWarmProbeBase;
+    void FirstClick(TObject*) {}
+};
+BEGIN_CLASS(TWarmProbeModule, TWarmProbeBase)
+    PUBLISHED_METHOD("FirstClick", &TWarmProbeModule::FirstClick)
+END_CLASS
+
+class TWarmProbeExtra : public TComponent {
+    DECLARE_CLASS(TWarmProbeExtra, TComponent)
+public:
+    using TComponent::TComponent;
+    Integer Level = 0;
+};
+BEGIN_CLASS(TWarmProbeExtra, TComponent)
+    PROPERTY("Level", &TWarmProbeExtra::Level, &TWarmProbeExtra::Level)
+END_CLASS
+
+// Registered at the same time but named by no form: left to its first look-up.
+class TWarmProbeUnused : public TComponent {
+    DECLARE_CLASS(TWarmProbeUnused, TComponent)
+public:
+    using TComponent::TComponent;
+    Integer Level = 0;
+};
+BEGIN_CLASS(TWarmProbeUnused, TComponent)
+    PROPERTY("Level", &TWarmProbeUnused::Level, &TWarmProbeUnused::Level)
+END_CLASS
+
+std::vector<TClass> Chained;
+void ChainedHook(TClass C) { Chained.push_back(C); }
+}  // namespace
+
+TEST(StartupWarmer, FormTextClassNamesListsEachCreatedClassOnceInOrder) {
+    struct TCase {
+        const char* Text;
+        QStringList Names;
+    };
+    const TCase Cases[] = {
+        {"object A: TOne\n  object B: TTwo\n  end\n  object C: TONE\n  end\nend\n", {"TOne", "TTwo"}},
+        // inherited and inline, an unnamed object, a position, CR LF, a byte order mark.
+        {"\xEF\xBB\xBFinherited F: TForm1\r\n  inline Fr: TFrame1 [2]\r\n  end\r\n  object TBare\r\n  end\r\nend\r\n",
+         {"TForm1", "TFrame1", "TBare"}},
+        // Property lines and string values that look like headers name nothing.
+        {"object A: TOne\n  Inline = True\n  Objects = 3\n  Caption = 'object X: TNot'\n"
+         "  Lines.Strings = (\n    'inherited Y: TNot2')\nend\n",
+         {"TOne"}},
+        {"", {}},
+        {"object : \nobject\n", {}},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(FormTextClassNames(QString::fromUtf8(C.Text)), C.Names) << C.Text;
+}
+
+TEST(StartupWarmer, MakesTheTablesOfTheFormsClassesWhileTheyAreRegisteredAndLookedUp) {
+    for (TClass C : {TWarmProbeModule::StaticClass(), TWarmProbeBase::StaticClass(), TWarmProbeItem::StaticClass(),
+                     TWarmProbeFont::StaticClass(), TWarmProbeExtra::StaticClass(), TWarmProbeUnused::StaticClass()})
+        ASSERT_EQ(C->Info, nullptr) << C->ClassNameRaw();
+    // The form index is made again, by whichever thread comes first.
+    RescanFormResources();
+    const TClassRegisteredHook Before = SetClassRegisteredHook(&ChainedHook);
+    Chained.clear();
+    TStartupWarmer Warmer({QStringLiteral("TWarmProbeModule"), QStringLiteral("TNoSuchProbe")});
+    // The main thread's start-up meanwhile: registering, then the first look-ups.
+    RegisterClasses({TWarmProbeModule::StaticClass(), TWarmProbeBase::StaticClass(), TWarmProbeItem::StaticClass(),
+                     TWarmProbeExtra::StaticClass(), TWarmProbeUnused::StaticClass()});
+    const String Path = FindFormResource(QStringLiteral("TWarmProbeModule"));
+    const TPropInfo* Shade = GetPropInfo(TWarmProbeItem::StaticClass(), QStringLiteral("Shade"));
+    const TPropInfo* Size = GetPropInfo(TWarmProbeFont::StaticClass(), QStringLiteral("size"));
+    const QString Bitmap = FindImageResource(TResourceKind::Bitmap, QStringLiteral("NoSuchProbePicture"));
+    Warmer.ClassesRegistered();
+    Warmer.Finish(true);
+
+    EXPECT_EQ(Path, QStringLiteral(":/tests/WarmProbeModule.dfm"));
+    EXPECT_EQ(FindFormResource(QStringLiteral("twarmprobemodule")), Path);
+    ASSERT_NE(Shade, nullptr);
+    EXPECT_EQ(Shade, GetPropInfo(TWarmProbeItem::StaticClass(), QStringLiteral("SHADE")));
+    EXPECT_EQ(Shade->Enum->Names(), (QStringList{QStringLiteral("wpPale"), QStringLiteral("wpDeep")}));
+    ASSERT_NE(Size, nullptr);
+    EXPECT_EQ(Size->Owner, TWarmProbeFont::StaticClass());
+    EXPECT_TRUE(Bitmap.isEmpty());
+
+    // The module, its items and their fonts, the ancestor and what the ancestor's form names; not the
+    // class no form names, nor the one only a string value mentions.
+    const std::vector<TClass>& Warmed = Warmer.WarmedClasses();
+    const std::set<TClass> Expected{TWarmProbeModule::StaticClass(), TWarmProbeItem::StaticClass(),
+                                    TWarmProbeFont::StaticClass(), TWarmProbeBase::StaticClass(),
+                                    TWarmProbeExtra::StaticClass()};
+    EXPECT_EQ(std::set<TClass>(Warmed.begin(), Warmed.end()), Expected);
+    EXPECT_EQ(Warmed.size(), Expected.size());
+    for (TClass C : Expected) EXPECT_NE(C->Info, nullptr) << C->ClassNameRaw();
+    EXPECT_EQ(TWarmProbeUnused::StaticClass()->Info, nullptr);
+    // An item's font is taken right after the item.
+    const auto Item = std::find(Warmed.begin(), Warmed.end(), TWarmProbeItem::StaticClass());
+    ASSERT_TRUE(Item != Warmed.end() && Item + 1 != Warmed.end());
+    EXPECT_EQ(Item[1], TWarmProbeFont::StaticClass());
+
+    // The hook it replaced heard every registration, and has its place back.
+    EXPECT_EQ(Chained.size(), 5u);
+    EXPECT_EQ(SetClassRegisteredHook(Before), &ChainedHook);
+    for (TClass C : {TWarmProbeModule::StaticClass(), TWarmProbeBase::StaticClass(), TWarmProbeItem::StaticClass(),
+                     TWarmProbeExtra::StaticClass(), TWarmProbeUnused::StaticClass()})
+        UnRegisterClass(C);
+}
+
+TEST(StartupWarmer, EndsQuietlyWhenStoppedEarlyOrSecond) {
+    // Stopped before the classes are registered: it ends without waiting for them.
+    {
+        TStartupWarmer Warmer({QStringLiteral("TWarmProbeModule")});
+        Warmer.Finish();
+        EXPECT_TRUE(Warmer.WarmedClasses().empty());
+        Warmer.Finish();
+    }
+    // A second warmer while one follows the registrations makes only the indexes; the first goes on
+    // hearing of them, and takes the classes its root's form names.
+    const TClassRegisteredHook Before = SetClassRegisteredHook(nullptr);
+    TStartupWarmer First({QStringLiteral("TWarmProbeBase")});
+    {
+        TStartupWarmer Second({QStringLiteral("TWarmProbeModule")});
+        Second.ClassesRegistered();
+        Second.Finish();
+        EXPECT_TRUE(Second.WarmedClasses().empty());
+    }
+    RegisterClasses({TWarmProbeBase::StaticClass(), TWarmProbeExtra::StaticClass()});
+    First.ClassesRegistered();
+    First.Finish(true);
+    EXPECT_EQ(First.WarmedClasses(), (std::vector<TClass>{TWarmProbeBase::StaticClass(), TWarmProbeExtra::StaticClass()}));
+    EXPECT_EQ(SetClassRegisteredHook(Before), nullptr);
+    UnRegisterClass(TWarmProbeBase::StaticClass());
+    UnRegisterClass(TWarmProbeExtra::StaticClass());
+}

@@ -1,0 +1,4 @@
+object WarmProbeBase: TWarmProbeBase
+  object Extra: TWarmProbeExtra
+  end
+end
