@@ -29,16 +29,34 @@ HICON Register(TGdiIcon* I) {
     return I;
 }
 
+// A monochrome plane of word-aligned rows, eight pixels a byte (the stock cursors' planes are made at
+// start).
 QImage Plane(const void* Bits, int W, int H) {
     QImage Img(W, H, QImage::Format_RGB32);
-    Img.fill(0xFF000000u);
-    if (!Bits) return Img;
-    int RowBytes = ((W + 15) / 16) * 2;
-    const uint8_t* P = static_cast<const uint8_t*>(Bits);
-    for (int Y = 0; Y < H; ++Y) {
-        QRgb* Row = reinterpret_cast<QRgb*>(Img.scanLine(Y));
-        for (int X = 0; X < W; ++X)
-            Row[X] = ((P[size_t(Y) * size_t(RowBytes) + size_t(X / 8)] >> (7 - X % 8)) & 1) ? 0xFFFFFFFFu : 0xFF000000u;
+    if (!Bits) {
+        Img.fill(0xFF000000u);
+        return Img;
+    }
+    const int RowBytes = ((W + 15) / 16) * 2, Whole = W / 8, Rest = W % 8;
+    auto Put = [](QRgb* Dst, uint8_t B, int N) {
+        for (int K = 0; K < N; ++K) Dst[K] = (B >> (7 - K)) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
+    };
+    // Bytes of one colour (most of a cursor's planes) are stored eight pixels at once.
+    auto PutByte = [&Put](QRgb* Dst, uint8_t B) {
+        if (B == 0x00 || B == 0xFF) {
+            const QRgb C = B ? 0xFFFFFFFFu : 0xFF000000u;
+            for (int K = 0; K < 8; ++K) Dst[K] = C;
+        } else {
+            Put(Dst, B, 8);
+        }
+    };
+    const uint8_t* Src = static_cast<const uint8_t*>(Bits);
+    uchar* Out = Img.bits();
+    const qsizetype Stride = Img.bytesPerLine();
+    for (int Y = 0; Y < H; ++Y, Src += RowBytes, Out += Stride) {
+        QRgb* Row = reinterpret_cast<QRgb*>(Out);
+        for (int I = 0; I < Whole; ++I) PutByte(Row + 8 * I, Src[I]);
+        if (Rest) Put(Row + 8 * Whole, Src[Whole], Rest);
     }
     return Img;
 }
@@ -159,8 +177,8 @@ HICON CopyIcon(HICON Icon) {
     C->IsIcon = I->IsIcon;
     C->HotX = I->HotX;
     C->HotY = I->HotY;
-    C->Mask = I->Mask.copy();
-    C->Color = I->Color.copy();
+    C->Mask = I->Mask;  // shared until either is changed
+    C->Color = I->Color;
     C->MonoColor = I->MonoColor;
     return Register(C);
 }

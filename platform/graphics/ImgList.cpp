@@ -288,7 +288,7 @@ int ImageListAddBitmapFile(HIMAGELIST List, const QByteArray& File, COLORREF Mas
     P.Keyed = Mask != CLR_NONE;
     P.Key = P.Keyed ? (ColorRefToQRgb(Mask & 0xFFFFFF) | 0xFF000000u) : 0;
     P.Count = Info.Width / L->CX;
-    P.File = QByteArray(File.constData(), File.size());  // the caller's bytes may be a resource's, not ours
+    P.File = File;
     const int First = P.First = int(L->Images.size());
     L->Images.resize(L->Images.size() + size_t(P.Count));
     L->Masks.resize(L->Masks.size() + size_t(P.Count));

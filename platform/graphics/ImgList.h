@@ -56,8 +56,9 @@ HICON ImageList_GetIcon(HIMAGELIST List, int Index, UINT Flags);
 BOOL ImageList_GetImages(HIMAGELIST List, int Index, HBITMAP* Image, HBITMAP* Mask);
 // Adds the images of a BMP file as ImageList_AddMasked (Mask CLR_NONE: ImageList_Add without a mask)
 // adds those of the bitmap the file makes. The count comes from the file's headers; its pixels are
-// decoded when the list is first drawn or asked for an image. -1 when the file is no readable BMP (or
-// narrower than one image), the list unchanged.
+// decoded when the list is first drawn or asked for an image. The file is kept as given (shared, not
+// copied): bytes of QByteArray::fromRawData, as the program's compiled-in resources give, must stay until
+// then. -1 when the file is no readable BMP (or narrower than one image), the list unchanged.
 int ImageListAddBitmapFile(HIMAGELIST List, const QByteArray& File, COLORREF Mask);
 // The list's stream form ("IL" header, then the images and the mask as BMP files, four per row).
 QByteArray ImageList_Write(HIMAGELIST List);

@@ -627,9 +627,15 @@ HCURSOR LoadCursor(HINSTANCE Instance, int Id) {
     // The program's own cursor of that number.
     default: return Instance ? LoadCursor(Instance, MakeIntResource(Id)) : nullptr;
     }
-    // A blank 32x32 cursor stands for the system one; the peers show the matching Qt shape.
-    std::vector<BYTE> And(32 * 4, 0xFF), Xor(32 * 4, 0x00);
-    HCURSOR C = CreateCursor(nullptr, 0, 0, 32, 32, And.data(), Xor.data());
+    // A blank 32x32 cursor stands for the system one; the peers show the matching Qt shape. The first
+    // one made lends its planes to the others.
+    HCURSOR C;
+    if (!H.isEmpty()) {
+        C = CopyIcon(*H.begin());
+    } else {
+        std::vector<BYTE> And(32 * 4, 0xFF), Xor(32 * 4, 0x00);
+        C = CreateCursor(nullptr, 0, 0, 32, 32, And.data(), Xor.data());
+    }
     H.insert(Id, C);
     return C;
 }

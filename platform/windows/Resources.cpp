@@ -38,8 +38,8 @@ QString Key(const QString& Name) {
     return (Name.startsWith(u'#') ? Name.mid(1) : Name).toUpper();
 }
 
-// The bytes as compiled in, without a file engine; they stay valid while the resource is registered
-// (callers decode them at once or copy what they keep).
+// The bytes as compiled in, without a file engine, not copied; they stay valid while the resource is
+// registered, and the program's are from its start to its end (nothing unregisters them).
 QByteArray ReadResource(TResourceKind Kind, const QString& Name) {
     const QString Path = FindImageResource(Kind, Name);
     if (Path.isEmpty()) return QByteArray();

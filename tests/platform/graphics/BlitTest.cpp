@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <functional>
 
 namespace {
@@ -181,6 +183,45 @@ TEST(Icons, AndXorPlanes) {
     DeleteObject(II.hbmColor);
     EXPECT_TRUE(DestroyCursor(C));
     EXPECT_FALSE(DestroyCursor(C));
+}
+
+// Monochrome planes of cursors and icons take every bit of their word-aligned rows: widths with a part
+// byte, exactly one byte and one word, and one bit past them; bytes all set, all clear and mixed.
+TEST(Icons, PlanesTakeEveryBitOfTheirRows) {
+    const uint8_t Bytes[] = {0xFF, 0x00, 0xA5, 0x3C, 0xFF, 0x81, 0x00, 0x7E};
+    for (int W : {1, 7, 8, 9, 13, 16, 17, 32, 33}) {
+        SCOPED_TRACE(W);
+        const int H = 3, RowBytes = ((W + 15) / 16) * 2;
+        std::vector<uint8_t> And(size_t(RowBytes * H)), Xor(size_t(RowBytes * H));
+        for (size_t I = 0; I < And.size(); ++I) {
+            And[I] = Bytes[I % 8];
+            Xor[I] = Bytes[(I + 3) % 8];
+        }
+        for (bool Cursor : {true, false}) {
+            HICON C = Cursor ? CreateCursor(nullptr, 0, 0, W, H, And.data(), Xor.data())
+                             : CreateIcon(nullptr, W, H, 1, 1, And.data(), Xor.data());
+            ASSERT_NE(C, nullptr);
+            ICONINFO II;
+            ASSERT_TRUE(GetIconInfo(C, &II));
+            const QImage& M = *BitmapImage(II.hbmMask);
+            const QImage& X = *BitmapImage(II.hbmColor);
+            ASSERT_EQ(M.size(), QSize(W, H));
+            ASSERT_EQ(X.size(), QSize(W, H));
+            int Wrong = 0;
+            for (int Y = 0; Y < H; ++Y)
+                for (int Col = 0; Col < W; ++Col) {
+                    auto Bit = [&](const std::vector<uint8_t>& P) {
+                        return (P[size_t(Y * RowBytes + Col / 8)] >> (7 - Col % 8)) & 1 ? 0xFFFFFFu : 0u;
+                    };
+                    Wrong += (M.pixel(Col, Y) & 0xFFFFFF) != Bit(And);
+                    Wrong += (X.pixel(Col, Y) & 0xFFFFFF) != Bit(Xor);
+                }
+            EXPECT_EQ(Wrong, 0) << (Cursor ? "cursor" : "icon");
+            DeleteObject(II.hbmMask);
+            DeleteObject(II.hbmColor);
+            DestroyIcon(C);
+        }
+    }
 }
 
 TEST(Edges, ClassicColoursOfRaisedAndSunkenEdges) {

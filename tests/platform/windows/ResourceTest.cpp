@@ -9,6 +9,7 @@
 #include "platform/windows/WindowObjects.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace {
 QRgb PixelOf(HBITMAP B, int X, int Y) {
@@ -243,6 +244,40 @@ TEST(Resources, IconsAndCursorsKeepTheirPlanesWhenFirstUsed) {
             DeleteObject(II.hbmColor);
             if (I != H) DestroyIcon(I);
         }
+    }
+}
+
+// The system's cursors: one handle each, the same asked twice, each a blank 32x32 cursor with its hot
+// spot at the top left (the first made lends its planes to the others); made afresh after being freed.
+TEST(Resources, StockCursorsAreBlankCursorsOfTheirOwn) {
+    for (int Round = 0; Round < 2; ++Round) {
+        if (Round) Win::FreeStockCursors();
+        const int Ids[] = {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_HAND};
+        QSet<HCURSOR> Seen;
+        for (int Id : Ids) {
+            const HCURSOR C = LoadCursor(nullptr, Id);
+            ASSERT_NE(C, nullptr) << Id;
+            EXPECT_EQ(LoadCursor(nullptr, Id), C);
+            EXPECT_EQ(Win::StockCursorId(C), Id);
+            Seen.insert(C);
+            ICONINFO II{};
+            ASSERT_TRUE(GetIconInfo(C, &II));
+            EXPECT_FALSE(II.fIcon);
+            EXPECT_EQ(II.xHotspot, 0u);
+            EXPECT_EQ(II.yHotspot, 0u);
+            const QImage& M = *BitmapImage(II.hbmMask);
+            const QImage& X = *BitmapImage(II.hbmColor);
+            ASSERT_EQ(M.size(), QSize(32, 32));
+            ASSERT_EQ(X.size(), QSize(32, 32));
+            int Wrong = 0;
+            for (int Y = 0; Y < 32; ++Y)
+                for (int Col = 0; Col < 32; ++Col)
+                    Wrong += (M.pixel(Col, Y) & 0xFFFFFF) != 0xFFFFFFu || (X.pixel(Col, Y) & 0xFFFFFF) != 0u;
+            EXPECT_EQ(Wrong, 0) << Id;
+            DeleteObject(II.hbmMask);
+            DeleteObject(II.hbmColor);
+        }
+        EXPECT_EQ(Seen.size(), 4);
     }
 }
 
