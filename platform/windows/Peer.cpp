@@ -159,7 +159,10 @@ QRect PeerGeometry(const TWnd* W) {
     return W->Rect.ToQRect();
 }
 
-bool OffMonitors(const TWnd* W) { return !W->IsChild() && Win::OffScreen(W); }
+// A window of no size counts as off every monitor too (the host link's message window): none shows it.
+bool OffMonitors(const TWnd* W) {
+    return !W->IsChild() && (W->Rect.Width() <= 0 || W->Rect.Height() <= 0 || Win::OffScreen(W));
+}
 
 bool ShownAsPeer(const TWnd* W) { return (W->Style & WS_VISIBLE) && !(W->Minimized && W->IsChild()); }
 

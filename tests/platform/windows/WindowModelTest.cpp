@@ -394,6 +394,27 @@ TEST_F(WindowModelTest, WindowOnASecondMonitorIsPainted) {
     EXPECT_TRUE(IsWindowVisible(Second));
 }
 
+// A window of no size, which no monitor shows, has no Qt window until it is given a size.
+TEST_F(WindowModelTest, WindowOfNoSizeHasNoQtWindowTillItHasOne) {
+    struct TCase {
+        int Width, Height;
+        bool Peer;
+    };
+    const TCase Cases[] = {{0, 0, false}, {0, 10, false}, {10, 0, false}, {1, 1, true}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Width << "x" << C.Height);
+        HWND W = Make(WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW, Bounds(100, 100, C.Width, C.Height));
+        HWND Child = Make(WS_CHILD | WS_VISIBLE, 0, Bounds(0, 0, 5, 5), W);
+        EXPECT_EQ(PeerShown(W), C.Peer);
+        EXPECT_EQ(PeerWidget(Child) != nullptr, C.Peer);
+        EXPECT_TRUE(IsWindowVisible(W));
+        SetWindowPos(W, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_TRUE(PeerShown(W));
+        EXPECT_TRUE(PeerShown(Child));
+        DestroyWindow(W);
+    }
+}
+
 // What the layer answers and sends does not depend on whether a window has a Qt window: the same calls
 // on a window on a monitor and on one off every monitor give the same messages (painting aside) and
 // the same answers.
