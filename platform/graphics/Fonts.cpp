@@ -105,8 +105,22 @@ std::map<QString, std::unique_ptr<TFontFile>>& Files() {
     return *F;
 }
 
-QString LocateFile(const QString& Name) {
+// Files loaded before fonts were registered: realisations made then still point at them.
+std::vector<std::unique_ptr<TFontFile>>& RetiredFiles() {
+    static auto* F = new std::vector<std::unique_ptr<TFontFile>>;
+    return *F;
+}
+
+// Where each file name was found ("" when nowhere).
+QHash<QString, QString>& LocatedFiles() {
     static QHash<QString, QString> Cache;
+    return Cache;
+}
+
+std::atomic<unsigned> RegistrationGeneration{0};
+
+QString LocateFile(const QString& Name) {
+    QHash<QString, QString>& Cache = LocatedFiles();
     auto It = Cache.find(Name);
     if (It != Cache.end()) return It.value();
     QString Found;
@@ -316,6 +330,9 @@ public:
     static constexpr char32_t TableSize = 0x180;
     std::array<TCharInfo, TableSize> Table{};
     std::bitset<TableSize> InTable;
+    // The advances of the same characters for measuring, read without the lock: the advance + 1, 0 for
+    // not asked yet.
+    std::array<std::atomic<int32_t>, TableSize> Advances{};
     std::unordered_map<uint64_t, TGlyphMask> Masks;  // by file number << 32 | glyph
     std::vector<const TFontFile*> FileNumbers;
 };
@@ -449,6 +466,33 @@ void TRealizedFont::GlyphMasks(const TCharInfo* Infos, size_t N, const TGlyphMas
     }
 }
 
+int TRealizedFont::RunAdvance(const char16_t* P, const char16_t* End, int Extra) const {
+    int W = 0;
+    while (P < End) {
+        // As QString::toUcs4 decodes.
+        char32_t U = *P++;
+        if (QChar::isSurrogate(U)) {
+            if (QChar::isHighSurrogate(U) && P < End && QChar::isLowSurrogate(*P))
+                U = QChar::surrogateToUcs4(char16_t(U), *P++);
+            else
+                U = QChar::ReplacementCharacter;
+        }
+        int A;
+        if (Cache && U < TFontCache::TableSize) {
+            int32_t V = Cache->Advances[U].load(std::memory_order_relaxed);
+            if (V == 0) {
+                V = Advance(U) + 1;
+                Cache->Advances[U].store(V, std::memory_order_relaxed);
+            }
+            A = V - 1;
+        } else {
+            A = Advance(U);
+        }
+        W += A + Extra;
+    }
+    return W;
+}
+
 int TRealizedFont::Advance(char32_t C) const {
     if (!File) return 0;
     char32_t M = MapChar(C);
@@ -468,13 +512,13 @@ TRealizedFont RealizeFont(const LOGFONT& LF, double ScaleX, double ScaleY) {
         TRealizedFont Font;
     };
     static std::vector<TEntry> Recent;
-    static QStringList Folders;
+    static unsigned Generation = 0;
     static QMutex Lock;
     {
         QMutexLocker L(&Lock);
-        if (Folders != FontFolders()) {
+        if (Generation != FontRegistrationGeneration()) {
             Recent.clear();
-            Folders = FontFolders();
+            Generation = FontRegistrationGeneration();
         }
         for (const TEntry& E : Recent)
             if (E.ScaleX == ScaleX && E.ScaleY == ScaleY && std::memcmp(&E.LF, &LF, sizeof(LOGFONT)) == 0) return E.Font;
@@ -535,15 +579,71 @@ static TRealizedFont RealizeFontUncached(const LOGFONT& LF, double ScaleX, doubl
     return R;
 }
 
-TRealizedFont RealizeDCFont(TDeviceContext* D) {
+void FillTextMetric(const TRealizedFont& R, TEXTMETRIC& TM);
+
+void FontRegistrationChanged() {
+    QMutexLocker L(&FontLock());
+    LocatedFiles().clear();
+    for (auto& [Name, File] : Files())
+        if (File) RetiredFiles().push_back(std::move(File));
+    Files().clear();
+    RegistrationGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+unsigned FontRegistrationGeneration() { return RegistrationGeneration.load(std::memory_order_acquire); }
+
+TGdiFont::TGdiFont() : TGdiObject(OBJ_FONT) {}
+TGdiFont::~TGdiFont() = default;
+
+TRealizedFont RealizeDCFont(TDeviceContext* D) { return DCFontRealization(D).Font; }
+
+const TFontRealization& DCFontRealization(TDeviceContext* D) {
+    // A DC without a font object realises the default description.
+    static TGdiFont NoFont;
     TGdiFont* F = Gdi::Font(D->S.Font);
-    LOGFONT LF;
-    if (F) LF = F->LogFont;
-    if (!D->HasWorld()) return RealizeFont(LF, D->ScaleX(), D->ScaleY());
+    if (!F) F = &NoFont;
     // Under a world transform the text turns with the logical x axis and takes its scale.
-    LF.lfEscapement = (LF.lfEscapement + D->WorldAngle()) % 3600;
-    LF.lfOrientation = (LF.lfOrientation + D->WorldAngle()) % 3600;
-    return RealizeFont(LF, D->LengthScaleX(), D->LengthScaleY());
+    const bool World = D->HasWorld();
+    const double SX = World ? D->LengthScaleX() : D->ScaleX();
+    const double SY = World ? D->LengthScaleY() : D->ScaleY();
+    const int Angle = World ? D->WorldAngle() : 0;
+    const unsigned Generation = FontRegistrationGeneration();
+    const auto Fits = [&](const TFontRealization* R) {
+        return R && R->Generation == Generation && R->ScaleX == SX && R->ScaleY == SY && R->Angle == Angle;
+    };
+    if (const TFontRealization* R = F->Realized.load(std::memory_order_acquire); Fits(R)) return *R;
+    static QMutex Lock;
+    {
+        QMutexLocker L(&Lock);
+        for (const auto& R : F->Realizations)
+            if (Fits(R.get())) {
+                F->Realized.store(R.get(), std::memory_order_release);
+                return *R;
+            }
+    }
+    auto R = std::make_unique<TFontRealization>();
+    R->Generation = Generation;
+    R->ScaleX = SX;
+    R->ScaleY = SY;
+    R->Angle = Angle;
+    LOGFONT LF = F->LogFont;
+    if (World) {
+        LF.lfEscapement = (LF.lfEscapement + Angle) % 3600;
+        LF.lfOrientation = (LF.lfOrientation + Angle) % 3600;
+    }
+    R->Font = RealizeFont(LF, SX, SY);
+    if (R->Font.Valid()) FillTextMetric(R->Font, R->Metric);
+    QMutexLocker L(&Lock);
+    // Another thread may have made it meanwhile.
+    for (const auto& Made : F->Realizations)
+        if (Fits(Made.get())) {
+            F->Realized.store(Made.get(), std::memory_order_release);
+            return *Made;
+        }
+    const TFontRealization* Kept = R.get();
+    F->Realizations.push_back(std::move(R));
+    F->Realized.store(Kept, std::memory_order_release);
+    return *Kept;
 }
 
 QRawFont RawFontAt(const TFontFile* File, int Ppem) {
@@ -675,6 +775,7 @@ int AddFontResource(const QString& FileName) {
     if (!QFileInfo::exists(FileName)) return 0;
     QString Dir = QFileInfo(FileName).absolutePath();
     if (!FontFolders().contains(Dir)) FontFolders().prepend(Dir);
+    FontRegistrationChanged();
     return 1;
 }
 

@@ -87,7 +87,19 @@ struct TRealizedFont {
     // The rasterised glyphs of characters (null where nothing is drawn); only for fonts drawn unstretched.
     // The masks live as long as this font.
     void GlyphMasks(const TCharInfo* Infos, size_t N, const TGlyphMask** Out) const;
+    // The summed advances of a run of UTF-16 text (device pixels), each character's plus Extra; a pair
+    // of surrogates is one character, a lone one U+FFFD.
+    int RunAdvance(const char16_t* P, const char16_t* End, int Extra) const;
     std::shared_ptr<TFontCache> Cache;
+};
+
+// A font object's realisation for one device scale, with its metrics in device units.
+struct TFontRealization {
+    unsigned Generation = 0;  // of the fonts registered when it was made
+    double ScaleX = 1, ScaleY = 1;
+    int Angle = 0;            // the world transform's turn added to the escapement
+    TRealizedFont Font;
+    TEXTMETRIC Metric{};
 };
 
 // The file of a face name with weight and italic (nullptr when no font file could be found).
@@ -96,6 +108,14 @@ const TFontFile* FindFontFile(const QString& Face, bool Bold, bool Italic, BYTE 
 TRealizedFont RealizeFont(const LOGFONT& LF, double ScaleX, double ScaleY);
 // The font of a DC, realised for its mapping.
 TRealizedFont RealizeDCFont(TDeviceContext* D);
+// The same, kept with the font object: made once per font, scale and generation of registered fonts.
+// The reference stays good as long as the font object (a font selected into a DC cannot be deleted).
+const TFontRealization& DCFontRealization(TDeviceContext* D);
+// Fonts were registered (AddFontResource) or the font folders changed: the files are looked for again and
+// every realisation is made anew. Whoever changes FontFolders() calls it.
+void FontRegistrationChanged();
+// Counts FontRegistrationChanged calls: what was realised under another value is stale.
+unsigned FontRegistrationGeneration();
 // A raw font of the file at a pixel size (cached).
 QRawFont RawFontAt(const TFontFile* File, int Ppem);
 // Symbol encoding of the "Symbol" face (0x20..0xFF, also U+F020..U+F0FF) to Unicode.

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRegion>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,9 +46,16 @@ struct TGdiBrush : TGdiObject {
     bool DCBrush = false;  // the DC_BRUSH stock object: colour from the DC
 };
 
+struct TFontRealization;  // Fonts.h
+
 struct TGdiFont : TGdiObject {
-    TGdiFont() : TGdiObject(OBJ_FONT) {}
+    TGdiFont();
+    ~TGdiFont() override;
     LOGFONT LogFont;
+    // The font as last realised for a DC (Fonts.cpp), read without a lock. Every realisation made stays
+    // until the font is deleted, so that one in use is not freed by a newer one.
+    std::atomic<const TFontRealization*> Realized{nullptr};
+    std::vector<std::unique_ptr<TFontRealization>> Realizations;  // under the realisations' lock
 };
 
 struct TGdiBitmap : TGdiObject {

@@ -9,8 +9,6 @@
 
 using namespace Raster;
 
-void FillTextMetric(const TRealizedFont& R, TEXTMETRIC& TM);
-
 namespace {
 
 std::vector<char32_t> Chars(const QString& S) {
@@ -317,42 +315,16 @@ BOOL ExtTextOut(HDC Dc, int X, int Y, UINT Options, const TRect* R, const QStrin
 
 BOOL TextOut(HDC Dc, int X, int Y, const QString& Text) { return ExtTextOut(Dc, X, Y, 0, nullptr, Text, nullptr); }
 
-// The width of a run in device units, summed in pieces through a buffer on the stack: labels and edits
-// measure often, mostly short texts.
+// The width of a run in device units: labels and edits measure often, mostly short texts.
 static int RunWidth(TDeviceContext* D, const TRealizedFont& F, const QString& Text) {
-    const int Extra = D->DeviceLengthX(D->S.TextCharExtra);
-    constexpr size_t Piece = 64;
-    char32_t C[Piece];
-    TCharInfo Info[Piece];
-    size_t N = 0;
-    int W = 0;
-    auto Sum = [&] {
-        F.CharInfos(C, N, Info);
-        for (size_t I = 0; I < N; ++I) W += Info[I].Advance + Extra;
-        N = 0;
-    };
     const char16_t* P = reinterpret_cast<const char16_t*>(Text.constData());
-    const char16_t* End = P + Text.size();
-    while (P < End) {
-        // As QString::toUcs4 decodes: a pair is one character, a lone surrogate U+FFFD.
-        char32_t U = *P++;
-        if (QChar::isSurrogate(U)) {
-            if (QChar::isHighSurrogate(U) && P < End && QChar::isLowSurrogate(*P))
-                U = QChar::surrogateToUcs4(char16_t(U), *P++);
-            else
-                U = QChar::ReplacementCharacter;
-        }
-        C[N++] = U;
-        if (N == Piece) Sum();
-    }
-    if (N) Sum();
-    return W;
+    return F.RunAdvance(P, P + Text.size(), D->DeviceLengthX(D->S.TextCharExtra));
 }
 
 BOOL GetTextExtentPoint32(HDC Dc, const QString& Text, TSize* Size) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !Size) return FALSE;
-    TRealizedFont F = RealizeDCFont(D);
+    const TRealizedFont& F = DCFontRealization(D).Font;
     if (!F.Valid()) {
         *Size = TSize();
         return FALSE;
@@ -387,8 +359,8 @@ BOOL GetTextExtentExPoint(HDC Dc, const QString& Text, int MaxExtent, int* Fit, 
 }
 
 // The metrics of a realised font in the DC's logical units.
-static void LogicalTextMetric(TDeviceContext* D, const TRealizedFont& F, TEXTMETRIC* TM) {
-    FillTextMetric(F, *TM);
+static void LogicalTextMetric(TDeviceContext* D, const TFontRealization& F, TEXTMETRIC* TM) {
+    *TM = F.Metric;
     TM->tmHeight = LogicalY(D, TM->tmHeight);
     TM->tmAscent = LogicalY(D, TM->tmAscent);
     TM->tmDescent = LogicalY(D, TM->tmDescent);
@@ -401,8 +373,8 @@ static void LogicalTextMetric(TDeviceContext* D, const TRealizedFont& F, TEXTMET
 BOOL GetTextMetrics(HDC Dc, TEXTMETRIC* TM) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !TM) return FALSE;
-    TRealizedFont F = RealizeDCFont(D);
-    if (!F.Valid()) return FALSE;
+    const TFontRealization& F = DCFontRealization(D);
+    if (!F.Font.Valid()) return FALSE;
     LogicalTextMetric(D, F, TM);
     return TRUE;
 }
@@ -595,10 +567,11 @@ int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modif
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !R) return 0;
     // Realised once for the metrics and, on the short way below, the width too.
-    const TRealizedFont Font = RealizeDCFont(D);
+    const TFontRealization& Realization = DCFontRealization(D);
+    const TRealizedFont& Font = Realization.Font;
     if (!Font.Valid()) return 0;
     TEXTMETRIC TM;
-    LogicalTextMetric(D, Font, &TM);
+    LogicalTextMetric(D, Realization, &TM);
     int LineH = TM.tmHeight + ((Fmt & DT_EXTERNALLEADING) ? TM.tmExternalLeading : 0);
     // Only tab stops need the average character width.
     const int TabW = (Fmt & DT_EXPANDTABS) && Text.contains(QLatin1Char('\t')) ? TabWidth(Dc, Fmt) : 0;

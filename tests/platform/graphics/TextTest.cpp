@@ -4,6 +4,10 @@
 #include "platform/graphics/Fonts.h"
 #include "platform/graphics/ScreenMeasure.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,6 +195,84 @@ TEST(Text, TheScreenMeasureGivesEachScopeAFreshState) {
     ASSERT_TRUE(GetTextMetrics(Next.Dc(), &TM));
     EXPECT_EQ(TM.tmHeight, Plain);
     EXPECT_TRUE(DeleteObject(Big));  // no longer selected anywhere
+}
+
+TEST(Text, AFontKeepsItsRealisationForEachScale) {
+    // One font in DCs of different mappings, asked in turn: each DC gets the metrics of its own scale,
+    // also when the font was realised for the other one in between.
+    const HFONT Font = MakeFont("Arial", -16);
+    TestCanvasDC Plain(10, 10), Doubled(10, 10);
+    SetMapMode(Doubled, MM_ANISOTROPIC);
+    SetWindowExtEx(Doubled, 1, 1, nullptr);
+    SetViewportExtEx(Doubled, 2, 2, nullptr);
+    const HGDIOBJ OldPlain = SelectObject(Plain, Font), OldDoubled = SelectObject(Doubled, Font);
+    const auto Metric = [](HDC Dc) {
+        TEXTMETRIC TM;
+        EXPECT_TRUE(GetTextMetrics(Dc, &TM));
+        TSize S;
+        EXPECT_TRUE(GetTextExtentPoint32(Dc, "Hello", &S));
+        return std::make_pair(TM.tmHeight, S.cx);
+    };
+    const auto First = Metric(Plain);
+    const auto Scaled = Metric(Doubled);
+    EXPECT_EQ(First, std::make_pair(17, 38));
+    // Realised at 32 pixels per em: ascent 29 and descent 7 pixels, 18 logical units (the realisation at
+    // 16 pixels would give 17).
+    EXPECT_EQ(Scaled.first, 18);
+    EXPECT_NE(Scaled, First);
+    EXPECT_EQ(Metric(Plain), First);
+    EXPECT_EQ(Metric(Doubled), Scaled);
+    SelectObject(Plain, OldPlain);
+    SelectObject(Doubled, OldDoubled);
+    EXPECT_TRUE(DeleteObject(Font));
+}
+
+TEST(Text, MetricsKeptWithAFontAreMadeAnewWhenFontsAreRegistered) {
+    // A file registered under the name Arial is found (DejaVu Sans renamed): the font realised before,
+    // and its metrics kept, give way to the new file; taking the folder away again brings them back.
+    QString DejaVu;
+    for (const QString& Dir : FontFolders())
+        if (QFileInfo::exists(Dir + QStringLiteral("/DejaVuSans.ttf"))) DejaVu = Dir + QStringLiteral("/DejaVuSans.ttf");
+    if (DejaVu.isEmpty()) GTEST_SKIP() << "DejaVuSans.ttf not installed";
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const QString Copy = Folder.filePath(QStringLiteral("LiberationSans-Regular.ttf"));
+    ASSERT_TRUE(QFile::copy(DejaVu, Copy));
+
+    TestCanvasDC Dc(10, 10), Reference(10, 10);
+    Selected Arial(Dc, MakeFont("Arial", -20));
+    Selected DejaVuFont(Reference, MakeFont("DejaVu Sans", -20));
+    struct TMeasure {
+        int Height = 0, Width = 0, LabelWidth = 0;
+        bool operator==(const TMeasure&) const = default;
+    };
+    const auto Measure = [](HDC D) {
+        TMeasure M;
+        TEXTMETRIC TM;
+        EXPECT_TRUE(GetTextMetrics(D, &TM));
+        M.Height = TM.tmHeight;
+        TSize S;
+        EXPECT_TRUE(GetTextExtentPoint32(D, "Hello", &S));
+        M.Width = S.cx;
+        TRect R(0, 0, 0, 0);
+        DrawText(D, QStringLiteral("Średnica"), &R, DT_CALCRECT);
+        M.LabelWidth = R.Width();
+        return M;
+    };
+    const unsigned Generation = FontRegistrationGeneration();
+    const TMeasure Before = Measure(Dc);
+    EXPECT_EQ(Measure(Dc), Before);  // kept
+    const TMeasure Wanted = Measure(Reference);
+    ASSERT_NE(Wanted.Height, Before.Height);
+    ASSERT_NE(Wanted.Width, Before.Width);
+
+    ASSERT_EQ(AddFontResource(Copy), 1);
+    EXPECT_NE(FontRegistrationGeneration(), Generation);
+    EXPECT_EQ(Measure(Dc), Wanted);
+
+    FontFolders().removeAll(Folder.path());
+    FontRegistrationChanged();
+    EXPECT_EQ(Measure(Dc), Before);
 }
 
 TEST(Text, WidthUnderlineAndStrikeOut) {
