@@ -23,6 +23,86 @@ bool IsValidIdent(const String& Ident) {
 
 namespace {
 thread_local bool CreatingForLoad = false;
+
+// The name a SetName is giving, hashed once for its look-up and its entry in the owner's index (valid
+// while that SetName runs: the name's buffer is alive and unchanged, shared with the new FName).
+struct THashedName {
+    const QChar* Data = nullptr;
+    qsizetype Size = -1;
+    std::size_t Hash = 0;
+};
+thread_local THashedName Hashed;
+
+std::size_t HashOfName(QStringView Name) {
+    if (Name.data() == Hashed.Data && Name.size() == Hashed.Size) return Hashed.Hash;
+    return NameHash::Hash(Name);
+}
+}  // namespace
+
+struct TComponent::TNameIndex {
+    struct TSlot {
+        std::size_t Hash = 0;
+        TComponent* Component = nullptr;  // nullptr: empty
+    };
+    std::vector<TSlot> Slots = std::vector<TSlot>(64);  // a power of two, at most 3/4 full
+    std::size_t Count = 0;
+
+    std::size_t Mask() const { return Slots.size() - 1; }
+
+    // Adds C under its name, or puts it in place of the component that has that name.
+    void Add(TComponent* C, std::size_t Hash) {
+        if ((Count + 1) * 4 > Slots.size() * 3) Grow();
+        for (std::size_t I = Hash & Mask();; I = (I + 1) & Mask()) {
+            TSlot& S = Slots[I];
+            if (!S.Component) {
+                S = {Hash, C};
+                ++Count;
+                return;
+            }
+            if (S.Hash == Hash && NameHash::Equal(S.Component->FName, C->FName)) {
+                S.Component = C;
+                return;
+            }
+        }
+    }
+
+    void Remove(TComponent* C, std::size_t Hash) {
+        std::size_t I = Hash & Mask();
+        while (Slots[I].Component != C) {
+            if (!Slots[I].Component) return;
+            I = (I + 1) & Mask();
+        }
+        // Later entries of the run move back into the gap when their home is not after it.
+        for (std::size_t J = (I + 1) & Mask(); Slots[J].Component; J = (J + 1) & Mask()) {
+            const std::size_t Home = Slots[J].Hash & Mask();
+            const bool Stays = I <= J ? (I < Home && Home <= J) : (I < Home || Home <= J);
+            if (Stays) continue;
+            Slots[I] = Slots[J];
+            I = J;
+        }
+        Slots[I] = TSlot();
+        --Count;
+    }
+
+    void Grow() {
+        std::vector<TSlot> Old(Slots.size() * 2);
+        Old.swap(Slots);
+        for (const TSlot& S : Old) {
+            if (!S.Component) continue;
+            std::size_t I = S.Hash & Mask();
+            while (Slots[I].Component) I = (I + 1) & Mask();
+            Slots[I] = S;
+        }
+    }
+};
+
+TComponent* TComponent::FindByName(QStringView Name, std::size_t Hash) const {
+    const std::size_t Mask = FNames->Mask();
+    for (std::size_t I = Hash & Mask;; I = (I + 1) & Mask) {
+        const TNameIndex::TSlot& S = FNames->Slots[I];
+        if (!S.Component) return nullptr;
+        if (S.Hash == Hash && NameHash::Equal(S.Component->FName, Name)) return S.Component;
+    }
 }
 
 void ComponentDetail::SetCreatingForLoad(bool Value) { CreatingForLoad = Value; }
@@ -109,6 +189,12 @@ void TComponent::SetName(const String& NewName) {
     if (FName == NewName) return;
     if (!NewName.isEmpty() && !IsValidIdent(NewName))
         throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(NewName));
+    struct TScope {
+        THashedName Saved = Hashed;
+        ~TScope() { Hashed = Saved; }
+    } Scope;
+    if (FOwner && FOwner->FNames && !NewName.isEmpty())
+        Hashed = {NewName.constData(), NewName.size(), NameHash::Hash(NewName)};
     if (FOwner)
         FOwner->ValidateRename(this, FName, NewName);
     else
@@ -127,17 +213,16 @@ constexpr std::size_t NameIndexFrom = 16;
 void TComponent::IndexName(TComponent* AComponent, bool Add) {
     if (!FNames) {
         if (!Add || FComponents.size() < NameIndexFrom) return;
-        FNames = std::make_unique<std::unordered_map<String, TComponent*, TNameHash, TNameEqual>>();
+        FNames = std::make_unique<TNameIndex>();
         for (TComponent* C : FComponents)
-            if (!C->FName.isEmpty()) FNames->insert_or_assign(C->FName, C);
+            if (!C->FName.isEmpty()) FNames->Add(C, NameHash::Hash(C->FName));
         return;
     }
     if (AComponent->FName.isEmpty()) return;
-    if (Add) {
-        FNames->insert_or_assign(AComponent->FName, AComponent);
-    } else if (const auto It = FNames->find(QStringView(AComponent->FName)); It != FNames->end() && It->second == AComponent) {
-        FNames->erase(It);
-    }
+    if (Add)
+        FNames->Add(AComponent, HashOfName(AComponent->FName));
+    else
+        FNames->Remove(AComponent, HashOfName(AComponent->FName));
 }
 
 void TComponent::ChangeName(const String& NewName) { FName = NewName; }
@@ -156,10 +241,7 @@ void TComponent::ValidateInsert(TComponent*) {}
 
 TComponent* TComponent::FindComponent(const String& AName) const {
     if (AName.isEmpty()) return nullptr;
-    if (FNames) {
-        const auto It = FNames->find(QStringView(AName));
-        return It == FNames->end() ? nullptr : It->second;
-    }
+    if (FNames) return FindByName(AName, HashOfName(AName));
     for (TComponent* C : FComponents)
         if (C->FName.compare(AName, Qt::CaseInsensitive) == 0) return C;
     return nullptr;

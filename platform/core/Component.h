@@ -143,8 +143,11 @@ private:
     TComponentState FComponentState;
     std::vector<TComponent*> FComponents;
     // Owned components by name (ignoring case), kept once there are enough of them for a search to cost
-    // (a form of hundreds of components checks each new name against all the others).
-    std::unique_ptr<std::unordered_map<String, TComponent*, TNameHash, TNameEqual>> FNames;
+    // (a form of hundreds of components checks each new name against all the others): open addressing
+    // over (hash, component), the names read from the components themselves.
+    struct TNameIndex;
+    std::unique_ptr<TNameIndex> FNames;
+    TComponent* FindByName(QStringView Name, std::size_t Hash) const;
     std::vector<TComponent*> FFreeNotifies;
     bool FNotified = false;  // removal notifications already sent
 };

@@ -222,6 +222,44 @@ TEST_F(Components, NameLookupKeepsItsRulesForOwnersOfManyComponents) {
     }
 }
 
+// Names leaving the index (renames, frees) in a scrambled order, around the counts where it grows:
+// every name still there is found after each step, and none that left.
+TEST_F(Components, NameIndexFindsEveryNameThroughRenamesAndFrees) {
+    for (int Count : {48, 49, 97, 300}) {
+        SCOPED_TRACE(Count);
+        TComponent Owner(nullptr);
+        std::vector<TComponent*> C;
+        std::vector<QString> Names;
+        for (int I = 0; I < Count; ++I) {
+            C.push_back(new TComponent(&Owner));
+            Names.push_back(QStringLiteral("N%1").arg(I));
+            C.back()->SetName(Names.back());
+        }
+        const auto Check = [&] {
+            for (int I = 0; I < Count; ++I) {
+                if (!C[I]) continue;
+                ASSERT_EQ(Owner.FindComponent(Names[I].toLower()), C[I]) << Names[I].toStdString();
+            }
+        };
+        uint32_t Seed = 7;
+        for (int Step = 0; Step < Count; ++Step) {
+            Seed = Seed * 1103515245u + 12345u;
+            const int I = int((Seed >> 8) % uint32_t(Count));
+            if (!C[I]) continue;
+            const QString Old = Names[I];
+            if (Step % 3 == 0) {
+                FreeObject(C[I]);
+                C[I] = nullptr;
+            } else {
+                Names[I] = QStringLiteral("R%1_%2").arg(I).arg(Step);
+                C[I]->SetName(Names[I]);
+            }
+            EXPECT_EQ(Owner.FindComponent(Old), nullptr);
+            Check();
+        }
+    }
+}
+
 TEST_F(Components, InsertAndRemoveMoveOwnership) {
     TComponent First(nullptr), Second(nullptr);
     auto* C = new TComponent(&First);
