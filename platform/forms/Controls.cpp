@@ -1215,9 +1215,11 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::AlignAll() {
-    // The client area only matters for placing children; without a handle it costs the window's
-    // parameters.
-    TRect R = FControls.empty() ? TRect() : ClientRect();
+    // The client area only matters for placing aligned children (anchored ones ask for it themselves);
+    // without a handle it costs the window's parameters.
+    const bool AnyAligned =
+        std::any_of(FControls.begin(), FControls.end(), [](const TControl* C) { return C->FAlign != alNone; });
+    TRect R = AnyAligned ? ClientRect() : TRect();
     ++FAlignLevel;
     AlignControls(nullptr, R);
     --FAlignLevel;
@@ -1241,11 +1243,14 @@ void TWinControl::AlignControls(TControl*, TRect& R) {
         }
     }
     // Anchored controls keep their distances to the edges they are anchored to.
+    const auto Anchored = [](const TControl* C) {
+        return C->FAlign == alNone && !C->IsLoading() && !(C->FAnchorParentSize == TSize());
+    };
+    if (std::none_of(FControls.begin(), FControls.end(), Anchored)) return;
     TRect PR;
     bool HavePR = false;
     for (TControl* C : std::vector<TControl*>(FControls)) {
-        if (C->FAlign != alNone || C->IsLoading()) continue;
-        if (C->FAnchorParentSize == TSize()) continue;
+        if (!Anchored(C)) continue;
         if (!HavePR) {
             PR = ClientRect();
             HavePR = true;
