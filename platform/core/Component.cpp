@@ -45,14 +45,18 @@ struct TComponent::TNameIndex {
         TComponent* Component = nullptr;  // nullptr: empty
     };
     std::vector<TSlot> Slots = std::vector<TSlot>(64);  // a power of two, at most 3/4 full
+    unsigned Shift = 64 - 6;
     std::size_t Count = 0;
 
     std::size_t Mask() const { return Slots.size() - 1; }
+    // Where a hash's run starts: its bits mixed, so that names differing in their last characters
+    // spread over the whole table.
+    std::size_t Home(std::size_t Hash) const { return std::size_t((uint64_t(Hash) * 0x9E3779B97F4A7C15ull) >> Shift); }
 
     // Adds C under its name, or puts it in place of the component that has that name.
     void Add(TComponent* C, std::size_t Hash) {
         if ((Count + 1) * 4 > Slots.size() * 3) Grow();
-        for (std::size_t I = Hash & Mask();; I = (I + 1) & Mask()) {
+        for (std::size_t I = Home(Hash);; I = (I + 1) & Mask()) {
             TSlot& S = Slots[I];
             if (!S.Component) {
                 S = {Hash, C};
@@ -67,15 +71,15 @@ struct TComponent::TNameIndex {
     }
 
     void Remove(TComponent* C, std::size_t Hash) {
-        std::size_t I = Hash & Mask();
+        std::size_t I = Home(Hash);
         while (Slots[I].Component != C) {
             if (!Slots[I].Component) return;
             I = (I + 1) & Mask();
         }
         // Later entries of the run move back into the gap when their home is not after it.
         for (std::size_t J = (I + 1) & Mask(); Slots[J].Component; J = (J + 1) & Mask()) {
-            const std::size_t Home = Slots[J].Hash & Mask();
-            const bool Stays = I <= J ? (I < Home && Home <= J) : (I < Home || Home <= J);
+            const std::size_t H = Home(Slots[J].Hash);
+            const bool Stays = I <= J ? (I < H && H <= J) : (I < H || H <= J);
             if (Stays) continue;
             Slots[I] = Slots[J];
             I = J;
@@ -87,9 +91,10 @@ struct TComponent::TNameIndex {
     void Grow() {
         std::vector<TSlot> Old(Slots.size() * 2);
         Old.swap(Slots);
+        --Shift;
         for (const TSlot& S : Old) {
             if (!S.Component) continue;
-            std::size_t I = S.Hash & Mask();
+            std::size_t I = Home(S.Hash);
             while (Slots[I].Component) I = (I + 1) & Mask();
             Slots[I] = S;
         }
@@ -98,7 +103,7 @@ struct TComponent::TNameIndex {
 
 TComponent* TComponent::FindByName(QStringView Name, std::size_t Hash) const {
     const std::size_t Mask = FNames->Mask();
-    for (std::size_t I = Hash & Mask;; I = (I + 1) & Mask) {
+    for (std::size_t I = FNames->Home(Hash);; I = (I + 1) & Mask) {
         const TNameIndex::TSlot& S = FNames->Slots[I];
         if (!S.Component) return nullptr;
         if (S.Hash == Hash && NameHash::Equal(S.Component->FName, Name)) return S.Component;
