@@ -361,10 +361,13 @@ public:
     void ReadProperty(TPersistent* Instance, const TFormProperty& Prop) override {
         TFormTextParser::Assign(FPropName, Prop.Name);
         try {
+            // A published property first (no property's name has a dot), then the dotted path.
+            if (const TPropInfo* P = PropOf(Instance->ClassType(), Prop.Name)) {
+                ReadPropValue(Instance, P, Prop);
+                return;
+            }
             if (!Prop.Name.contains(QLatin1Char('.'))) {
-                if (const TPropInfo* P = PropOf(Instance->ClassType(), Prop.Name))
-                    ReadPropValue(Instance, P, Prop);
-                else if (!ReadDefined(Instance, Prop.Name, Prop.Value))
+                if (!ReadDefined(Instance, Prop.Name, Prop.Value))
                     throw EReadError(QStringLiteral("Property %1 does not exist").arg(Prop.Name));
                 return;
             }

@@ -325,12 +325,14 @@ void TFormTextParser::ParseNumber(TFormValue& V) {
     }
     if (IsIdentChar(Peek())) Error(QStringLiteral("Invalid number"));
     if (!IsFloat) {
-        // Digits only here; more than 19 of them (after leading zeros) cannot fit.
+        // Digits only here; more than 19 of them (after leading zeros) cannot fit. Up to 19 digits
+        // cannot overflow 64 bits: only longer runs are checked digit by digit.
         uint64_t N = 0;
         bool Overflow = false;
+        const bool Short = DigitsEnd - DigitsStart <= 19;
         for (const char16_t* D = DigitsStart; D < DigitsEnd; ++D) {
             const uint64_t Digit = *D - u'0';
-            if (N > (UINT64_MAX - Digit) / 10) Overflow = true;
+            if (!Short && N > (UINT64_MAX - Digit) / 10) Overflow = true;
             N = N * 10 + Digit;
         }
         if (Overflow || N > (Negative ? uint64_t(1) << 63 : uint64_t(INT64_MAX))) {
