@@ -15,6 +15,7 @@
 #include <QResource>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -661,6 +662,10 @@ private:
     TClassMemo FClassMemo[4];
     int FClassMemoNext = 0;
 
+    static bool SameSpelling(const String& A, const String& B) {
+        return A.size() == B.size() && std::memcmp(A.constData(), B.constData(), sizeof(QChar) * A.size()) == 0;
+    }
+
     const TPropInfo* PropOf(TClass Class, const String& Name) {
         if (Name.isEmpty()) return GetPropInfo(Class, Name);
         uint64_t H = uint64_t(reinterpret_cast<std::uintptr_t>(Class)) ^ (uint64_t(Name.size()) << 48) ^
@@ -681,14 +686,14 @@ private:
                 }
                 return P;
             }
-            if (M.Class == Class && M.Name == Name) return M.Prop;
+            if (M.Class == Class && SameSpelling(M.Name, Name)) return M.Prop;
         }
         return GetPropInfo(Class, Name);
     }
 
     TClass ClassOf(const String& Name) {
         for (const TClassMemo& M : FClassMemo)
-            if (M.Class && M.Name == Name) return M.Class;
+            if (M.Class && SameSpelling(M.Name, Name)) return M.Class;
         TClass C = FindClass(Name);
         TClassMemo& M = FClassMemo[FClassMemoNext];
         FClassMemoNext = (FClassMemoNext + 1) % 4;

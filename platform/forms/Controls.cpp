@@ -1121,8 +1121,12 @@ void TWinControl::UpdateBoundsFromWindow() {
 
 void TWinControl::InsertControl(TControl* C) {
     C->FParent = this;
+    // Children come several at a time (a form's panel gets its labels and edits): room for a few at once.
+    constexpr std::size_t FirstRoom = 8;
+    if (FControls.empty()) FControls.reserve(FirstRoom);
     FControls.push_back(C);
     if (auto* W = AsWinControl(C)) {
+        if (FTabList.empty()) FTabList.reserve(FirstRoom);
         FTabList.push_back(W);
         if (FHandle && !IsLoading()) W->HandleNeeded();
     }

@@ -577,18 +577,28 @@ int DrawTextImpl(HDC Dc, const QString& Text, TRect* R, UINT Fmt, QString* Modif
     TEXTMETRIC TM;
     LogicalTextMetric(D, Realization, &TM);
     int LineH = TM.tmHeight + ((Fmt & DT_EXTERNALLEADING) ? TM.tmExternalLeading : 0);
+    // One look at the text for the characters that take more than measuring a run.
+    bool HasTab = false, HasBreak = false, HasAmpersand = false;
+    for (const QChar C : Text) {
+        const char16_t U = C.unicode();
+        if (U > u'&') continue;
+        HasTab = HasTab || U == u'\t';
+        HasBreak = HasBreak || U == u'\n' || U == u'\r';
+        HasAmpersand = HasAmpersand || U == u'&';
+    }
     // Only tab stops need the average character width.
-    const int TabW = (Fmt & DT_EXPANDTABS) && Text.contains(QLatin1Char('\t')) ? TabWidth(Dc, Fmt) : 0;
+    const int TabW = (Fmt & DT_EXPANDTABS) && HasTab ? TabWidth(Dc, Fmt) : 0;
     int Width = R->Right - R->Left;
     bool Single = Fmt & DT_SINGLELINE;
     bool Prefix = !(Fmt & DT_NOPREFIX);
 
     // Measuring one line (a label sizing itself to its caption): nothing to split, wrap or shorten.
     if ((Fmt & DT_CALCRECT) && !(Fmt & (DT_WORDBREAK | DT_PATH_ELLIPSIS | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) &&
-        !(Modified && (Fmt & DT_MODIFYSTRING)) && !Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\r'))) {
+        !(Modified && (Fmt & DT_MODIFYSTRING)) && !HasBreak) {
         std::vector<int> Under;
-        const QString Vis = Prefix ? StripPrefix(Text, Under) : Text;
-        const bool Tabs = (Fmt & DT_EXPANDTABS) && Vis.contains(QLatin1Char('\t'));
+        const QString Vis = Prefix && HasAmpersand ? StripPrefix(Text, Under) : Text;
+        // Taking the prefixes out leaves the tabs.
+        const bool Tabs = (Fmt & DT_EXPANDTABS) && HasTab;
         R->Right = R->Left + (Tabs ? Measure(Dc, Vis, Fmt, TabW) : LogicalX(D, RunWidth(D, Font, Vis)));
         R->Bottom = R->Top + LineH;
         return LineH;
