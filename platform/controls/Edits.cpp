@@ -86,11 +86,7 @@ void TCustomEdit::Loaded() {
 void TCustomEdit::AdjustHeight() {
     if (!FAutoSize || IsLoading()) return;
     TEXTMETRIC TM;
-    {
-        const TScreenMeasure Measure;
-        SelectObject(Measure.Dc(), reinterpret_cast<HGDIOBJ>(FFont->Handle()));
-        GetTextMetrics(Measure.Dc(), &TM);
-    }
+    if (!ScreenTextMetrics(FFont->Handle(), &TM)) return;
     // The text and the sunken border with its margins, as a single-line edit needs.
     const int Extra = FBorderStyle == bsSingle ? 8 : 2;
     if (FControlStyle.Contains(csFixedHeight)) SetHeight(TM.tmHeight + Extra);

@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "ScreenMeasure.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -606,10 +607,22 @@ const TFontRealization& DCFontRealization(TDeviceContext* D) {
     const bool World = D->HasWorld();
     const double SX = World ? D->LengthScaleX() : D->ScaleX();
     const double SY = World ? D->LengthScaleY() : D->ScaleY();
-    const int Angle = World ? D->WorldAngle() : 0;
+    return FontRealization(F, SX, SY, World, World ? D->WorldAngle() : 0);
+}
+
+bool ScreenTextMetrics(HFONT Font, TEXTMETRIC* TM) {
+    TGdiFont* F = Gdi::Font(Font);
+    if (!F || !TM) return false;
+    const TFontRealization& R = FontRealization(F, 1, 1, false, 0);
+    if (!R.Font.Valid()) return false;
+    *TM = R.Metric;
+    return true;
+}
+
+const TFontRealization& FontRealization(TGdiFont* F, double SX, double SY, bool World, int Angle) {
     const unsigned Generation = FontRegistrationGeneration();
     const auto Fits = [&](const TFontRealization* R) {
-        return R && R->Generation == Generation && R->ScaleX == SX && R->ScaleY == SY && R->Angle == Angle;
+        return R && R->Generation == Generation && R->ScaleX == SX && R->ScaleY == SY && R->World == World && R->Angle == Angle;
     };
     if (const TFontRealization* R = F->Realized.load(std::memory_order_acquire); Fits(R)) return *R;
     static QMutex Lock;
@@ -625,6 +638,7 @@ const TFontRealization& DCFontRealization(TDeviceContext* D) {
     R->Generation = Generation;
     R->ScaleX = SX;
     R->ScaleY = SY;
+    R->World = World;
     R->Angle = Angle;
     LOGFONT LF = F->LogFont;
     if (World) {

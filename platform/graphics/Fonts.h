@@ -97,7 +97,8 @@ struct TRealizedFont {
 struct TFontRealization {
     unsigned Generation = 0;  // of the fonts registered when it was made
     double ScaleX = 1, ScaleY = 1;
-    int Angle = 0;            // the world transform's turn added to the escapement
+    bool World = false;       // realised under a world transform,
+    int Angle = 0;            // turning by this much (added to the escapement)
     TRealizedFont Font;
     TEXTMETRIC Metric{};
 };
@@ -111,6 +112,8 @@ TRealizedFont RealizeDCFont(TDeviceContext* D);
 // The same, kept with the font object: made once per font, scale and generation of registered fonts.
 // The reference stays good as long as the font object (a font selected into a DC cannot be deleted).
 const TFontRealization& DCFontRealization(TDeviceContext* D);
+// A font object realised for a device scale (World: under a world transform turning by Angle).
+const TFontRealization& FontRealization(TGdiFont* F, double ScaleX, double ScaleY, bool World, int Angle);
 // Fonts were registered (AddFontResource) or the font folders changed: the files are looked for again and
 // every realisation is made anew. Whoever changes FontFolders() calls it.
 void FontRegistrationChanged();

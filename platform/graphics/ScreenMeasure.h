@@ -6,6 +6,10 @@
 // reach the next one.
 #include "platform/graphics/Gdi.h"
 
+// The metrics GetTextMetrics gives for Font selected on the screen's DC, without selecting it anywhere;
+// false for no font.
+bool ScreenTextMetrics(HFONT Font, TEXTMETRIC* TM);
+
 class TScreenMeasure {
 public:
     TScreenMeasure();

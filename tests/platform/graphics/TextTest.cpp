@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 const COLORREF Red = RGB(255, 0, 0), White = RGB(255, 255, 255), Black = 0;
 
@@ -273,6 +275,34 @@ TEST(Text, MetricsKeptWithAFontAreMadeAnewWhenFontsAreRegistered) {
     FontFolders().removeAll(Folder.path());
     FontRegistrationChanged();
     EXPECT_EQ(Measure(Dc), Before);
+}
+
+TEST(Text, ScreenMetricsOfAFontAreThoseOfTheScreenMeasure) {
+    // Asked without selecting the font anywhere: the same metrics as GetTextMetrics on the screen's
+    // measuring DC, for each font (also a second one asked after the first, and a cell height).
+    const HFONT Fonts[] = {MakeFont("MS Sans Serif", -11), MakeFont("Times New Roman", -20, 0, FW_BOLD),
+                           MakeFont("Courier New", 16)};
+    for (const HFONT F : Fonts) {
+        TEXTMETRIC Selected{}, Direct{};
+        {
+            const TScreenMeasure M;
+            SelectObject(M.Dc(), F);
+            ASSERT_TRUE(GetTextMetrics(M.Dc(), &Selected));
+        }
+        ASSERT_TRUE(ScreenTextMetrics(F, &Direct));
+        const auto Fields = [](const TEXTMETRIC& T) {
+            return std::make_tuple(T.tmHeight, T.tmAscent, T.tmDescent, T.tmInternalLeading, T.tmExternalLeading,
+                                   T.tmAveCharWidth, T.tmMaxCharWidth, T.tmWeight, T.tmFirstChar, T.tmLastChar,
+                                   T.tmItalic, T.tmPitchAndFamily, T.tmCharSet);
+        };
+        EXPECT_EQ(Fields(Direct), Fields(Selected));
+    }
+    TEXTMETRIC TM;
+    EXPECT_FALSE(ScreenTextMetrics(nullptr, &TM));
+    const HBRUSH Brush = CreateSolidBrush(Red);
+    EXPECT_FALSE(ScreenTextMetrics(reinterpret_cast<HFONT>(Brush), &TM));
+    DeleteObject(Brush);
+    for (const HFONT F : Fonts) EXPECT_TRUE(DeleteObject(F));
 }
 
 TEST(Text, WidthUnderlineAndStrikeOut) {
