@@ -32,15 +32,17 @@ QStringView TFormTextParser::ReadIdentView(bool Dotted) {
     SkipSpace();
     if (AtEnd() || !IsIdentStart(*P)) Error(QStringLiteral("Identifier expected"));
     const char16_t* Start = P;
+    const char16_t* Q = P;
     for (;;) {
-        while (P < End && IsIdentChar(*P)) ++P;
-        if (Dotted && P + 1 < End && *P == u'.' && IsIdentStart(P[1])) {
-            ++P;
+        while (Q < End && IsIdentChar(*Q)) ++Q;
+        if (Dotted && Q + 1 < End && *Q == u'.' && IsIdentStart(Q[1])) {
+            ++Q;
             continue;
         }
         break;
     }
-    return QStringView(Start, P - Start);
+    P = Q;
+    return QStringView(Start, Q - Start);
 }
 
 // The word at the current position when it stands as a keyword (not followed by '=' or '.', as a
@@ -223,7 +225,11 @@ String TFormTextParser::ParseString() {
                 for (;;) {
                     // The characters up to the next quote in one piece.
                     const char16_t* Start = P;
-                    while (P < End && *P != u'\'' && *P != u'\n' && *P != u'\r') ++P;
+                    {
+                        const char16_t* Q = P;
+                        while (Q < End && *Q != u'\'' && *Q != u'\n' && *Q != u'\r') ++Q;
+                        P = Q;
+                    }
                     if (P > Start) {
                         if (Result.isNull())
                             Result = QStringView(Start, P - Start).toString();
@@ -299,7 +305,11 @@ void TFormTextParser::ParseNumber(TFormValue& V) {
         return;
     }
     const char16_t* DigitsStart = P;
-    while (P < End && IsDigit(*P)) ++P;
+    {
+        const char16_t* Q = P;
+        while (Q < End && IsDigit(*Q)) ++Q;
+        P = Q;
+    }
     bool IsFloat = false;
     if (Peek() == u'.' && IsDigit(Peek(1))) {
         IsFloat = true;

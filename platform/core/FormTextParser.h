@@ -84,18 +84,21 @@ private:
         if (C == u'\n') ++FLine;
         return C;
     }
+    // The hot loops walk a local copy of the position: the member is written back once.
     void SkipSpace() {
-        while (P < End) {
-            const char16_t C = *P;
+        const char16_t* Q = P;
+        while (Q < End) {
+            const char16_t C = *Q;
             if (C == u'\n') {
                 ++FLine;
-                ++P;
+                ++Q;
             } else if (C == u' ' || C == u'\r' || C == u'\t') {
-                ++P;
+                ++Q;
             } else {
                 break;
             }
         }
+        P = Q;
     }
 
     [[noreturn]] void Error(const String& Message) const;
