@@ -30,6 +30,10 @@ const char* const ServerDataModules[16] = {
 std::function<void()> PrepareBlocks;
 
 namespace {
+// What start-up allocates from main to idle (about 1.5 MB with the sample catalogues), reserved and made
+// present by the warmer.
+constexpr size_t StartupHeapBytes = 2 * 1024 * 1024;
+
 int SignalPipe[2] = {-1, -1};
 
 void OnTerminate(int) {
@@ -70,7 +74,7 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
 
     // 1. The application object.
     PrepareDisplay();
-    TStartupWarmer Warmer(StartupClasses);
+    TStartupWarmer Warmer(StartupClasses, StartupHeapBytes);
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ArdDO16_32Server"));
     QApplication::setQuitOnLastWindowClosed(false);
