@@ -105,6 +105,8 @@ TEST(StartupWarmer, FormTextClassNamesListsEachCreatedClassOnceInOrder) {
         {"object A: TOne\n  Inline = True\n  Objects = 3\n  Caption = 'object X: TNot'\n"
          "  Lines.Strings = (\n    'inherited Y: TNot2')\nend\n",
          {"TOne"}},
+        // Keywords and class names in any case: the first spelling is kept.
+        {"OBJECT A: TUp\n  Inherited B: tup\n  INLINE C: TUP_2\nend\n", {"TUp", "TUP_2"}},
         {"", {}},
         {"object : \nobject\n", {}},
     };
