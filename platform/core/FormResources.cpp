@@ -205,13 +205,23 @@ void BuildIndex(TResourceIndex& I) {
 }  // namespace
 
 namespace {
+// A name the build compiles in as a file (forms, string tables, pictures): no folder is named so, and
+// asking the resource system costs several thousand instructions a name, as it searches every
+// registered tree.
+bool IsResourceFileName(const QString& Name) {
+    static const char* const Kinds[] = {".dfm", ".str", ".bmp", ".ico", ".cur"};
+    for (const char* K : Kinds)
+        if (Name.endsWith(QLatin1String(K), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 // The files below Folder (":/" or ":/a/b/"); hidden names (".x") are left out, as a folder listing would.
 void WalkResources(const QString& Folder, QStringList& Files, bool Top) {
     static const QStringList QtOwn = {QStringLiteral("qt-project.org"), QStringLiteral("qpdf")};
     for (const QString& Name : TResourceNode(Folder).children()) {
         if (Name.startsWith(u'.')) continue;
         const QString Path = Folder + Name;
-        if (!TResourceNode(Path).isDir()) Files.push_back(Path);
+        if (IsResourceFileName(Name) || !TResourceNode(Path).isDir()) Files.push_back(Path);
         else if (!Top || !QtOwn.contains(Name)) WalkResources(Path + u'/', Files, false);
     }
 }
