@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <string_view>
 
 #include <link.h>
 #include <malloc.h>
@@ -24,63 +23,11 @@
 #endif
 
 namespace {
-bool IsIdentChar(QChar C) {
-    const char16_t U = C.unicode();
-    return (U >= u'a' && U <= u'z') || (U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9') || U == u'_';
-}
-
-// Word equals the lower-case ASCII Keyword, ignoring case: most lines of a form start with a property
-// name, which this turns away by its length or first letter.
-bool IsKeyword(QStringView Word, std::u16string_view Keyword) {
-    if (size_t(Word.size()) != Keyword.size()) return false;
-    for (size_t I = 0; I < Keyword.size(); ++I) {
-        char16_t C = Word[qsizetype(I)].unicode();
-        if (C >= u'A' && C <= u'Z') C = char16_t(C + (u'a' - u'A'));
-        if (C != Keyword[I]) return false;
-    }
-    return true;
-}
-
 // The warmer that hears of registrations, and the hook it replaced (told too).
 std::mutex HookLock;
 TStartupWarmer* Active = nullptr;
 TClassRegisteredHook Chained = nullptr;
-}  // namespace
 
-QStringList FormTextClassNames(QStringView Text) {
-    QStringList Names;
-    QSet<QString> Seen;
-    const QChar* P = Text.data();
-    for (qsizetype At = 0; At < Text.size();) {
-        qsizetype Eol = Text.indexOf(QChar(u'\n'), At);
-        if (Eol < 0) Eol = Text.size();
-        // Leading blanks (and a byte order mark); most lines then start with a property name.
-        qsizetype Word = At;
-        while (Word < Eol && (P[Word].isSpace() || P[Word].unicode() == 0xFEFF)) ++Word;
-        const qsizetype From = Word;
-        while (Word < Eol && IsIdentChar(P[Word])) ++Word;
-        const QStringView Line = Text.sliced(From, Eol - From);
-        At = Eol + 1;
-        const QStringView Kw = Line.first(Word - From);
-        if (!IsKeyword(Kw, u"object") && !IsKeyword(Kw, u"inherited") && !IsKeyword(Kw, u"inline")) continue;
-        // "object Name: TClass" or "object TClass" (no name), either maybe followed by " [n]".
-        QStringView Rest = Line.sliced(Kw.size()).trimmed();
-        if (const qsizetype Colon = Rest.indexOf(QChar(u':')); Colon >= 0) Rest = Rest.sliced(Colon + 1).trimmed();
-        qsizetype End = 0;
-        while (End < Rest.size() && IsIdentChar(Rest[End])) ++End;
-        if (End == 0) continue;
-        const QString Name = Rest.first(End).toString();
-        QString Key = Name;  // ASCII: an identifier
-        for (QChar& C : Key)
-            if (C >= u'a' && C <= u'z') C = QChar(char16_t(C.unicode() - (u'a' - u'A')));
-        if (Seen.contains(Key)) continue;
-        Seen.insert(Key);
-        Names.push_back(Name);
-    }
-    return Names;
-}
-
-namespace {
 uintptr_t PageDown(uintptr_t A) { return A & ~uintptr_t(::getpagesize() - 1); }
 uintptr_t PageUp(uintptr_t A) { return PageDown(A + uintptr_t(::getpagesize() - 1)); }
 

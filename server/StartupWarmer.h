@@ -81,7 +81,3 @@ private:
     std::vector<TClass> FWarmed;
     std::thread FThread;
 };
-
-// The class names a form text creates ("object Name: TClass", "inherited ...", "inline ..."), each once,
-// in the order they first appear.
-QStringList FormTextClassNames(QStringView Text);

@@ -54,6 +54,25 @@ public:
         if (!Source.isEmpty()) std::memcpy(Target.data(), Source.data(), sizeof(QChar) * Source.size());
     }
 
+    // Identifiers are ASCII letters, digits and '_', not starting with a digit.
+    static bool IsIdentStart(char16_t U) { return (U >= u'A' && U <= u'Z') || (U >= u'a' && U <= u'z') || U == u'_'; }
+    static bool IsIdentChar(char16_t U) { return IsIdentStart(U) || (U >= u'0' && U <= u'9'); }
+    // Keyword is lower-case ASCII; a word with other letters is never one.
+    static bool Is(QStringView Word, QLatin1StringView Keyword) {
+        if (Word.size() != Keyword.size()) return false;
+        for (qsizetype I = 0; I < Word.size(); ++I) {
+            char16_t C = Word[I].unicode();
+            if (C >= u'A' && C <= u'Z') C += 32;
+            if (C != char16_t(Keyword[I].unicode())) return false;
+        }
+        return true;
+    }
+    // "object", "inherited" or "inline" in any case: the words that open an object.
+    static bool IsObjectKeyword(QStringView Word) {
+        return Is(Word, QLatin1StringView("object")) || Is(Word, QLatin1StringView("inherited")) ||
+               Is(Word, QLatin1StringView("inline"));
+    }
+
 private:
     const char16_t* P;
     const char16_t* End;
@@ -70,8 +89,6 @@ private:
         ~TNestingGuard() { --Parser.FNesting; }
     };
 
-    static bool IsIdentStart(char16_t U) { return (U >= u'A' && U <= u'Z') || (U >= u'a' && U <= u'z') || U == u'_'; }
-    static bool IsIdentChar(char16_t U) { return IsIdentStart(U) || (U >= u'0' && U <= u'9'); }
     static bool IsDigit(char16_t U) { return U >= u'0' && U <= u'9'; }
     static bool IsHexDigit(char16_t U) {
         return IsDigit(U) || (U >= u'A' && U <= u'F') || (U >= u'a' && U <= u'f');
@@ -105,16 +122,6 @@ private:
     void Expect(char16_t C);
     QStringView ReadIdentView(bool Dotted);
     QStringView KeywordHere() const;
-    // Keyword is lower-case ASCII; a word with other letters is never one.
-    static bool Is(QStringView Word, QLatin1StringView Keyword) {
-        if (Word.size() != Keyword.size()) return false;
-        for (qsizetype I = 0; I < Word.size(); ++I) {
-            char16_t C = Word[I].unicode();
-            if (C >= u'A' && C <= u'Z') C += 32;
-            if (C != char16_t(Keyword[I].unicode())) return false;
-        }
-        return true;
-    }
     int ReadPosition();
 
     void ParseValue(TFormValue& V);

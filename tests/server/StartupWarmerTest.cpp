@@ -1,6 +1,5 @@
-// Start-up's worker: which form texts name which classes, the tables it makes while the main thread
-// registers and looks up the same classes, that it ends quietly whatever it meets, and the memory it makes
-// present ahead.
+// Start-up's worker: the tables it makes while the main thread registers and looks up the same
+// classes, that it ends quietly whatever it meets, and the memory it makes present ahead.
 #include "server/StartupWarmer.h"
 
 #include "platform/core/FormResources.h"
@@ -90,29 +89,6 @@ END_CLASS
 std::vector<TClass> Chained;
 void ChainedHook(TClass C) { Chained.push_back(C); }
 }  // namespace
-
-TEST(StartupWarmer, FormTextClassNamesListsEachCreatedClassOnceInOrder) {
-    struct TCase {
-        const char* Text;
-        QStringList Names;
-    };
-    const TCase Cases[] = {
-        {"object A: TOne\n  object B: TTwo\n  end\n  object C: TONE\n  end\nend\n", {"TOne", "TTwo"}},
-        // inherited and inline, an unnamed object, a position, CR LF, a byte order mark.
-        {"\xEF\xBB\xBFinherited F: TForm1\r\n  inline Fr: TFrame1 [2]\r\n  end\r\n  object TBare\r\n  end\r\nend\r\n",
-         {"TForm1", "TFrame1", "TBare"}},
-        // Property lines and string values that look like headers name nothing.
-        {"object A: TOne\n  Inline = True\n  Objects = 3\n  Caption = 'object X: TNot'\n"
-         "  Lines.Strings = (\n    'inherited Y: TNot2')\nend\n",
-         {"TOne"}},
-        // Keywords and class names in any case: the first spelling is kept.
-        {"OBJECT A: TUp\n  Inherited B: tup\n  INLINE C: TUP_2\nend\n", {"TUp", "TUP_2"}},
-        {"", {}},
-        {"object : \nobject\n", {}},
-    };
-    for (const TCase& C : Cases)
-        EXPECT_EQ(FormTextClassNames(QString::fromUtf8(C.Text)), C.Names) << C.Text;
-}
 
 TEST(StartupWarmer, MakesTheTablesOfTheFormsClassesWhileTheyAreRegisteredAndLookedUp) {
     for (TClass C : {TWarmProbeModule::StaticClass(), TWarmProbeBase::StaticClass(), TWarmProbeItem::StaticClass(),
