@@ -626,13 +626,18 @@ const TFontRealization& FontRealization(TGdiFont* F, double SX, double SY, bool 
     };
     if (const TFontRealization* R = F->Realized.load(std::memory_order_acquire); Fits(R)) return *R;
     static QMutex Lock;
-    {
-        QMutexLocker L(&Lock);
+    // One made already (under the lock), now the one last realised.
+    const auto Kept = [&]() -> const TFontRealization* {
         for (const auto& R : F->Realizations)
             if (Fits(R.get())) {
                 F->Realized.store(R.get(), std::memory_order_release);
-                return *R;
+                return R.get();
             }
+        return nullptr;
+    };
+    {
+        QMutexLocker L(&Lock);
+        if (const TFontRealization* R = Kept()) return *R;
     }
     auto R = std::make_unique<TFontRealization>();
     R->Generation = Generation;
@@ -649,15 +654,11 @@ const TFontRealization& FontRealization(TGdiFont* F, double SX, double SY, bool 
     if (R->Font.Valid()) FillTextMetric(R->Font, R->Metric);
     QMutexLocker L(&Lock);
     // Another thread may have made it meanwhile.
-    for (const auto& Made : F->Realizations)
-        if (Fits(Made.get())) {
-            F->Realized.store(Made.get(), std::memory_order_release);
-            return *Made;
-        }
-    const TFontRealization* Kept = R.get();
+    if (const TFontRealization* Other = Kept()) return *Other;
+    const TFontRealization* Made = R.get();
     F->Realizations.push_back(std::move(R));
-    F->Realized.store(Kept, std::memory_order_release);
-    return *Kept;
+    F->Realized.store(Made, std::memory_order_release);
+    return *Made;
 }
 
 QRawFont RawFontAt(const TFontFile* File, int Ppem) {

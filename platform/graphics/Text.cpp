@@ -361,17 +361,14 @@ BOOL GetTextExtentExPoint(HDC Dc, const QString& Text, int MaxExtent, int* Fit, 
 // The metrics of a realised font in the DC's logical units.
 static void LogicalTextMetric(TDeviceContext* D, const TFontRealization& F, TEXTMETRIC* TM) {
     *TM = F.Metric;
-    const double SX = D->LengthScaleX(), SY = D->LengthScaleY();
-    if (SX == 1 && SY == 1) return;  // the screen's mapping: logical units are pixels
-    const auto Y = [SY](LONG& V) { V = Gdi::Round(V / SY); };
-    const auto X = [SX](LONG& V) { V = Gdi::Round(V / SX); };
-    Y(TM->tmHeight);
-    Y(TM->tmAscent);
-    Y(TM->tmDescent);
-    Y(TM->tmInternalLeading);
-    Y(TM->tmExternalLeading);
-    X(TM->tmAveCharWidth);
-    X(TM->tmMaxCharWidth);
+    if (D->LengthScaleX() == 1 && D->LengthScaleY() == 1) return;  // the screen's mapping: logical units are pixels
+    TM->tmHeight = LogicalY(D, TM->tmHeight);
+    TM->tmAscent = LogicalY(D, TM->tmAscent);
+    TM->tmDescent = LogicalY(D, TM->tmDescent);
+    TM->tmInternalLeading = LogicalY(D, TM->tmInternalLeading);
+    TM->tmExternalLeading = LogicalY(D, TM->tmExternalLeading);
+    TM->tmAveCharWidth = LogicalX(D, TM->tmAveCharWidth);
+    TM->tmMaxCharWidth = LogicalX(D, TM->tmMaxCharWidth);
 }
 
 BOOL GetTextMetrics(HDC Dc, TEXTMETRIC* TM) {
