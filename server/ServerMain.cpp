@@ -11,7 +11,7 @@
 #include "server/Edition.h"
 #include "server/ServerForm.h"
 #include "server/ServerPaths.h"
-#include "server/StartupWarmer.h"
+#include "server/StartupPages.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -31,7 +31,7 @@ std::function<void()> PrepareBlocks;
 
 namespace {
 // What start-up allocates from main to idle (about 1.5 MB with the sample catalogues), reserved and made
-// present by the warmer.
+// present before the application object.
 constexpr size_t StartupHeapBytes = 2 * 1024 * 1024;
 
 int SignalPipe[2] = {-1, -1};
@@ -67,14 +67,9 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
         return 2;
     }
 
-    // What the start-up below makes on first use, a worker makes meanwhile (see StartupWarmer.h).
-    QStringList StartupClasses;
-    for (const char* Name : ServerDataModules) StartupClasses.push_back(QLatin1String(Name));
-    StartupClasses.push_back(TF_DO16_32Server::StaticClass()->ClassName());
-
     // 1. The application object.
     PrepareDisplay();
-    TStartupWarmer Warmer(StartupClasses, StartupHeapBytes);
+    PrepareStartupMemory(StartupHeapBytes);
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ArdDO16_32Server"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -101,7 +96,6 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
     InitializeEdition();
     RegisterClass(TF_DO16_32Server::StaticClass());
     if (Init) Init();
-    Warmer.ClassesRegistered();
 
     // 2. The process paths.
     ExeDir = ExeFolder(QCoreApplication::applicationFilePath());
@@ -123,8 +117,6 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
     // 6. The blocks module's block preparation, twice.
     for (int I = 0; I < 2; ++I)
         if (PrepareBlocks) PrepareBlocks();
-
-    Warmer.Finish();
 
     // Without the bus (no session, or the name taken) there is no server.
     if (QString Error; !THostLinkServer::Instance().FinishStart(&Error)) {

@@ -1,0 +1,67 @@
+// Start-up's memory made present ahead: the heap reserved for it and its pages populated without being
+// touched.
+#include "server/StartupPages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+// How many pages of [From, To) are present in the process (anonymous memory: touched or populated).
+size_t PresentPages(const char* From, const char* To) {
+    const size_t Page = size_t(::getpagesize());
+    std::vector<unsigned char> Vec((size_t(To - From) + Page - 1) / Page);
+    if (::mincore(const_cast<char*>(From), size_t(To - From), Vec.data()) != 0) return 0;
+    return size_t(std::count_if(Vec.begin(), Vec.end(), [](unsigned char V) { return V & 1; }));
+}
+
+bool PopulateSupported() {
+    void* P = ::mmap(nullptr, size_t(::getpagesize()), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const bool Ok = P != MAP_FAILED && ::madvise(P, size_t(::getpagesize()), 23 /*MADV_POPULATE_WRITE*/) == 0;
+    if (P != MAP_FAILED) ::munmap(P, size_t(::getpagesize()));
+    return Ok;
+}
+}  // namespace
+
+TEST(StartupPages, ReservesTheHeapAndMakesItsPagesPresentWithoutTouchingThem) {
+    EXPECT_EQ(ReserveStartupHeap(0).HeapFrom, nullptr);
+    EXPECT_EQ(PrefaultStartupPages(TStartupPages{nullptr, nullptr, false}), 0u);
+    if (!PopulateSupported()) GTEST_SKIP() << "the kernel cannot populate pages ahead";
+    EXPECT_GT(PrefaultStartupPages(TStartupPages{}), 0u);  // the program's code and constants
+
+    // More than the heap's top holds now, so that it grows by pages never touched.
+    const size_t Reserve = ::mallinfo2().keepcost + 1024 * 1024;
+    const TStartupPages Pages = ReserveStartupHeap(Reserve);
+    if (!Pages.HeapFrom) GTEST_SKIP() << "not the C library's own allocator (a sanitizer's)";
+    const size_t Page = size_t(::getpagesize());
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(Pages.HeapFrom) % Page, 0u);
+    EXPECT_EQ(Pages.HeapTo, static_cast<char*>(::sbrk(0)));
+    EXPECT_GE(size_t(Pages.HeapTo - Pages.HeapFrom) + 2 * Page, Reserve);
+    EXPECT_LE(size_t(Pages.HeapTo - Pages.HeapFrom), 3 * Reserve);
+    // The growth was never touched; after the populating step all of the top is present.
+    const size_t Total = size_t(Pages.HeapTo - Pages.HeapFrom) / Page;
+    EXPECT_LT(PresentPages(Pages.HeapFrom, Pages.HeapTo), Total);
+    TStartupPages HeapOnly = Pages;
+    HeapOnly.Program = false;
+    EXPECT_EQ(PrefaultStartupPages(HeapOnly), Total * Page);
+    EXPECT_EQ(PresentPages(Pages.HeapFrom, Pages.HeapTo), Total);
+    // A large block that no freed one can hold now comes from that range, not from a mapping of its own.
+    const struct mallinfo2 Now = ::mallinfo2();
+    const size_t Ask = std::max(Reserve / 2, Now.fordblks - Now.keepcost + Page);
+    if (Ask < Now.keepcost) {
+        void* volatile Block = std::malloc(Ask);
+        EXPECT_TRUE(Block >= static_cast<void*>(Pages.HeapFrom - Page) && Block < static_cast<void*>(Pages.HeapTo)) << Block;
+        std::free(Block);
+    }
+
+    // Both steps at once: a reservation already there is kept, and made present again.
+    EXPECT_GE(PrepareStartupMemory(Reserve), Total * Page);
+    EXPECT_EQ(PresentPages(Pages.HeapFrom, Pages.HeapTo), Total);
+}

@@ -1,4 +1,0 @@
-object WarmProbeBase: TWarmProbeBase
-  object Extra: TWarmProbeExtra
-  end
-end
