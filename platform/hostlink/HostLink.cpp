@@ -8,7 +8,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
-#include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QFileInfo>
 #include <QSet>
@@ -107,7 +106,11 @@ struct THostLinkServer::TImpl {
     QSet<UINT> Exported;
     QHash<UINT, QString> ExportedNames;
     int FromHost = 0;  // > 0 while a host's broadcast is being delivered: it is not echoed
-    std::unique_ptr<QDBusServiceWatcher> Watcher;
+    // Hosts that hold conversations or windows here: their leaving the bus ends them. One subscription
+    // to the bus's name changes, made while starting, serves every host: a host's first call then costs
+    // no round trip to the bus, and a host that leaves before its first call is handled is heard too.
+    QSet<QString> Watched;
+    std::unique_ptr<QObject> PeerWatch;
     // Between BeginStart and FinishStart: the worker that connects and takes the name, and its result.
     std::thread Starter;
     bool Starting = false;
@@ -150,8 +153,16 @@ struct THostLinkServer::TImpl {
         return &*It;
     }
 
-    void Watch(const QString& Peer) {
-        if (Watcher && !Watcher->watchedServices().contains(Peer)) Watcher->addWatchedService(Peer);
+    void Watch(const QString& Peer) { Watched.insert(Peer); }
+
+    // A name left the bus (loop's thread): a host of ours, or one whose calls still wait, is gone.
+    void NameLeft(const QString& Name) {
+        bool Ours = Watched.contains(Name);
+        for (auto It = Pending.begin(); !Ours && It != Pending.end(); ++It) Ours = It->GonePeer.isEmpty() && It->Msg.service() == Name;
+        if (!Ours) return;
+        // Closing conversations may run the topic's code: do it from the queue, as any other call.
+        Pending.push_back({QString(), QDBusMessage(), Name});
+        if (Wnd && IsWindow(Wnd)) PostMessage(Wnd, WM_HOSTLINKCALL, 0, 0);
     }
 
     void PeerGone(const QString& Peer) {
@@ -161,7 +172,7 @@ struct THostLinkServer::TImpl {
             if (It->Peer == Peer) Gone.push_back(It.key());
         for (auto It = Owner->FWindowOwners.begin(); It != Owner->FWindowOwners.end();)
             It = It.value() == Peer ? Owner->FWindowOwners.erase(It) : std::next(It);
-        if (Watcher) Watcher->removeWatchedService(Peer);
+        Watched.remove(Peer);
         for (uint32_t C : Gone) CloseConversation(C);
     }
 
@@ -390,6 +401,8 @@ void THostLinkServer::BeginStart(const QString& ServiceName) {
     // runs the loop that its calls are delivered through; all before the name is taken, so no call can
     // reach it on the way.
     F->Root.reset();
+    F->Watched.clear();
+    F->PeerWatch = std::make_unique<QObject>();  // this thread's: names that leave are heard here
     TImpl* Impl = F.get();
     QThread* LoopThread = QThread::currentThread();
     F->Starter = std::thread([Impl, LoopThread, ServiceName] {
@@ -404,6 +417,11 @@ void THostLinkServer::BeginStart(const QString& ServiceName) {
             return;
         }
         Root->moveToThread(LoopThread);
+        // Subscribed before the name is taken: no host can reach us before it.
+        QObject::connect(Conn.interface(), &QDBusConnectionInterface::serviceOwnerChanged, Impl->PeerWatch.get(),
+                         [Impl](const QString& Name, const QString&, const QString& NewOwner) {
+                             if (NewOwner.isEmpty()) Impl->NameLeft(Name);
+                         });
         auto R = Conn.interface()->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
                                                    QDBusConnectionInterface::DontAllowReplacement);
         if (!R.isValid() || R.value() != QDBusConnectionInterface::ServiceRegistered) {
@@ -429,6 +447,7 @@ bool THostLinkServer::FinishStart(QString* Error) {
         if (Error) *Error = F->StartError;
         if (!F->Connected) {
             F->Root.reset();
+            F->PeerWatch.reset();
             F->Conn = QDBusConnection(QString());
             FServiceName.clear();
         }
@@ -437,15 +456,6 @@ bool THostLinkServer::FinishStart(QString* Error) {
     F->Connected = true;
     // Calls that came while start-up ran the loop were held back.
     for (std::size_t I = 0; I < F->Pending.size(); ++I) PostMessage(F->Wnd, WM_HOSTLINKCALL, 0, 0);
-    F->Watcher = std::make_unique<QDBusServiceWatcher>();
-    F->Watcher->setConnection(F->Conn);
-    F->Watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
-    TImpl* Impl = F.get();
-    QObject::connect(F->Watcher.get(), &QDBusServiceWatcher::serviceUnregistered, [Impl](const QString& Peer) {
-        // Closing conversations may run the topic's code: do it from the queue, as any other call.
-        Impl->Pending.push_back({QString(), QDBusMessage(), Peer});
-        if (Impl->Wnd && IsWindow(Impl->Wnd)) PostMessage(Impl->Wnd, WM_HOSTLINKCALL, 0, 0);
-    });
     return true;
 }
 
@@ -454,7 +464,8 @@ void THostLinkServer::Stop() {
     F->Conn.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
     F->Root.reset();  // while the bus code still runs: it watches the object's end
     F->Conn.interface()->unregisterService(FServiceName);
-    F->Watcher.reset();
+    F->PeerWatch.reset();
+    F->Watched.clear();
     F->Connected = false;
     F->Pending.clear();
     F->Conversations.clear();

@@ -47,3 +47,51 @@ TEST(HostLinkStart, ACallDuringStartUpWaitsForTheStartToFinish) {
     Link.Stop();
     Link.UnregisterTopic(QStringLiteral("DDECatView32Topic"));
 }
+
+// A host that calls during start-up and leaves the bus before the start has finished: its call is still
+// answered into a conversation, and its leaving, heard meanwhile, closes that conversation afterwards.
+TEST(HostLinkStart, AHostThatLeavesBeforeTheStartFinishesLosesItsConversation) {
+    THostLinkServer& Link = THostLinkServer::Instance();
+    const QString Service = QStringLiteral("pl.veltor.LeaveTest%1").arg(QCoreApplication::applicationPid());
+    int Opened = 0, Closed = 0;
+    Link.RegisterTopic(QStringLiteral("DDECatView32Topic"), {[&](uint32_t) { ++Opened; }, [&](uint32_t) { ++Closed; }, {}, {}});
+    Link.BeginStart(Service);
+    QDBusConnectionInterface* Bus = QDBusConnection::sessionBus().interface();
+    QElapsedTimer T;
+    T.start();
+    while (!Bus->isServiceRegistered(Service).value() && T.elapsed() < 10000) Application->ProcessMessages();
+    ASSERT_TRUE(Bus->isServiceRegistered(Service).value());
+
+    // A connection of its own, closed right after its call is sent: no answer is waited for.
+    {
+        const QString Name = QStringLiteral("leaving-host");
+        QString HostName;
+        {
+            QDBusConnection Host = QDBusConnection::connectToBus(QDBusConnection::SessionBus, Name);
+            ASSERT_TRUE(Host.isConnected());
+            HostName = Host.baseService();
+            ASSERT_TRUE(Host.send(QDBusMessage::createMethodCall(Service, THostClient().TopicPath,
+                                                                 QString::fromLatin1(HostLinkNames::Interface),
+                                                                 QStringLiteral("Connect"))));
+        }
+        // The call reaches the server's queue before the host leaves.
+        T.restart();
+        while (T.elapsed() < 300) Application->ProcessMessages();
+        QDBusConnection::disconnectFromBus(Name);
+        T.restart();
+        while (Bus->isServiceRegistered(HostName).value() && T.elapsed() < 10000) Application->ProcessMessages();
+        ASSERT_FALSE(Bus->isServiceRegistered(HostName).value());
+    }
+    T.restart();
+    while (T.elapsed() < 200) Application->ProcessMessages();
+    EXPECT_EQ(Opened, 0);
+
+    QString Error;
+    EXPECT_TRUE(Link.FinishStart(&Error)) << qPrintable(Error);
+    T.restart();
+    while (Closed == 0 && T.elapsed() < 10000) Application->ProcessMessages();
+    EXPECT_EQ(Opened, 1);
+    EXPECT_EQ(Closed, 1);
+    Link.Stop();
+    Link.UnregisterTopic(QStringLiteral("DDECatView32Topic"));
+}
