@@ -1,14 +1,13 @@
 #include "StringTable.h"
 
 #include "Codec.h"
-
-#include <QFile>
-#include <QResource>
+#include "FormResources.h"
 
 #include <cctype>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 namespace {
 
@@ -74,59 +73,74 @@ String Unescape(QStringView Raw, const QString& Source, int Line) {
 void RegisterStringTableText(QStringView Text, const QString& SourceName) {
     // Parse everything first, so that a bad table leaves the registered entries untouched.
     std::vector<std::pair<int, String>> Parsed;
+    Parsed.reserve(std::size_t(Text.size() / 48 + 1));
     int LineNo = 0;
-    for (QStringView Line : Text.split(u'\n')) {
+    const QChar* const Chars = Text.data();
+    for (qsizetype At = 0; At <= Text.size();) {
+        // One pass to the line's end finds the '=' and tells whether the text after it is plain ASCII
+        // without escapes, to be taken as it stands.
+        qsizetype Eol = At, Eq = -1;
+        bool Plain = true;
+        for (; Eol < Text.size(); ++Eol) {
+            const char16_t C = Chars[Eol].unicode();
+            if (C > u'\\' && C < 0x80) continue;
+            if (C == u'\n') break;
+            if (C == u'=') {
+                if (Eq < 0) Eq = Eol - At;
+            } else if (C == u'\\' || C >= 0x80) {
+                Plain = false;
+            }
+        }
+        QStringView Line = Text.sliced(At, Eol - At);
+        At = Eol + 1;
         ++LineNo;
         if (Line.endsWith(u'\r')) Line.chop(1);
-        QStringView Lead = Line.trimmed();
-        if (Lead.isEmpty() || Lead.startsWith(u'#') || Lead.startsWith(u';') || Lead.startsWith(u"//")) continue;
-        const qsizetype Eq = Line.indexOf(u'=');
+        // Blank lines and comments: the first character that is no blank tells.
+        qsizetype First = 0;
+        while (First < Line.size() && Line[First].isSpace()) ++First;
+        if (First == Line.size()) continue;
+        const char16_t Lead = Line[First].unicode();
+        if (Lead == u'#' || Lead == u';' || (Lead == u'/' && First + 1 < Line.size() && Line[First + 1] == u'/')) continue;
         if (Eq < 0) BadLine(SourceName, LineNo, QStringLiteral("no '=' after the id"));
-        const QStringView IdText = Line.left(Eq);
-        const QStringView Digits = IdText.trimmed();
-        bool Ok = !Digits.isEmpty() && Digits.size() <= 9 && IdText.endsWith(Digits);
-        for (QChar D : Digits) Ok = Ok && D.unicode() >= u'0' && D.unicode() <= u'9';
-        if (!Ok) BadLine(SourceName, LineNo, QStringLiteral("'%1' is not an id").arg(IdText.toString()));
-        const int Id = Digits.toInt();
-        const String Value = Unescape(Line.mid(Eq + 1), SourceName, LineNo);
-        for (QChar C : Value)
-            if (!IsAnsiChar(C))
-                BadLine(SourceName, LineNo, QStringLiteral("character U+%1 is not in Windows-1250")
-                                                .arg(C.unicode(), 4, 16, QChar(u'0')));
-        Parsed.emplace_back(Id, Value);
+        // Blanks may lead the id, nothing may follow it; nine digits fit an int.
+        int Id = 0;
+        bool Ok = First < Eq && Eq - First <= 9;
+        for (qsizetype I = First; Ok && I < Eq; ++I) {
+            const char16_t D = Line[I].unicode();
+            Ok = D >= u'0' && D <= u'9';
+            Id = Id * 10 + (D - u'0');
+        }
+        if (!Ok) BadLine(SourceName, LineNo, QStringLiteral("'%1' is not an id").arg(Line.left(Eq).toString()));
+        String Value = Plain ? Line.sliced(Eq + 1).toString() : Unescape(Line.sliced(Eq + 1), SourceName, LineNo);
+        if (!Plain) {
+            for (QChar C : std::as_const(Value))
+                if (C.unicode() >= 0x80 && !IsAnsiChar(C))
+                    BadLine(SourceName, LineNo, QStringLiteral("character U+%1 is not in Windows-1250")
+                                                    .arg(C.unicode(), 4, 16, QChar(u'0')));
+        }
+        Parsed.emplace_back(Id, std::move(Value));
     }
 
     TTable& T = Table();
     std::unique_lock Guard(T.Lock);
     for (auto& [Id, Value] : Parsed) {
-        auto It = T.Entries.find(Id);
-        if (It != T.Entries.end()) {
+        // A table's ids mostly ascend: the place found serves as the hint for the new entry.
+        const auto It = T.Entries.lower_bound(Id);
+        if (It != T.Entries.end() && It->first == Id) {
             if (It->second.Text != Value)
                 T.Conflicts.append(QStringLiteral("%1: %2 and %3").arg(Id).arg(It->second.Source, SourceName));
-            It->second = TEntry{Value, SourceName};
+            It->second = TEntry{std::move(Value), SourceName};
         } else {
-            T.Entries.emplace(Id, TEntry{Value, SourceName});
+            T.Entries.emplace_hint(It, Id, TEntry{std::move(Value), SourceName});
         }
     }
 }
 
 void RegisterStringTable(const QString& ResourcePath) {
     // A compiled-in table is read from the registered data itself: no file engine, no copy of the bytes.
-    if (ResourcePath.startsWith(u':')) {
-        const QResource R(ResourcePath);
-        if (R.isValid() && R.data()) {
-            const QString Text = R.compressionAlgorithm() == QResource::NoCompression
-                                     ? QString::fromUtf8(reinterpret_cast<const char*>(R.data()), qsizetype(R.size()))
-                                     : QString::fromUtf8(R.uncompressedData());
-            RegisterStringTableText(Text, ResourcePath);
-            return;
-        }
-    }
-    QFile File(ResourcePath);
-    if (!File.open(QIODevice::ReadOnly))
-        throw EResNotFound(QStringLiteral("Resource %1 not found").arg(ResourcePath));
-    const QString Text = QString::fromUtf8(File.readAll());
-    RegisterStringTableText(Text, ResourcePath);
+    const QByteArray Bytes = ResourceFileBytes(ResourcePath);
+    if (Bytes.isNull()) throw EResNotFound(QStringLiteral("Resource %1 not found").arg(ResourcePath));
+    RegisterStringTableText(QString::fromUtf8(Bytes), ResourcePath);
 }
 
 String LoadStr(int Id) {

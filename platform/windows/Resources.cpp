@@ -6,12 +6,23 @@
 #include "platform/windows/WindowObjects.h"
 
 #include <QHash>
-#include <QResource>
 
 #include <memory>
 
 namespace {
-const char* const Extensions[] = {"bmp", "ico", "cur"};
+const char16_t* const Extensions[] = {u"bmp", u"ico", u"cur"};
+
+// The name in upper case, made at once in the string's own buffer when it is ASCII, as names are.
+QString UpperName(QStringView Name) {
+    QString Upper(Name.size(), Qt::Uninitialized);
+    QChar* Out = Upper.data();
+    for (qsizetype I = 0; I < Name.size(); ++I) {
+        const char16_t C = Name[I].unicode();
+        if (C >= 0x80) return Name.toString().toUpper();
+        Out[I] = QChar(C >= u'a' && C <= u'z' ? char16_t(C - 32) : C);
+    }
+    return Upper;
+}
 
 // Name (upper case) -> resource path, per kind; built once from what the build compiled in.
 struct TIndex {
@@ -23,8 +34,10 @@ struct TIndex {
             if (Dot <= Slash + 1) continue;
             const QStringView Ext = QStringView(Path).sliced(Dot + 1);
             for (int K = 0; K < 3; ++K)
-                if (Ext.compare(QLatin1String(Extensions[K]), Qt::CaseInsensitive) == 0)
-                    Paths[K].insert(QStringView(Path).sliced(Slash + 1, Dot - Slash - 1).toString().toUpper(), Path);
+                if (Ext.compare(QStringView(Extensions[K]), Qt::CaseInsensitive) == 0) {
+                    Paths[K].insert(UpperName(QStringView(Path).sliced(Slash + 1, Dot - Slash - 1)), Path);
+                    break;
+                }
         }
     }
 };
@@ -35,7 +48,7 @@ TIndex& Index() {
 
 QString Key(const QString& Name) {
     // "#1041" is the resource numbered 1041, the file 1041.cur.
-    return (Name.startsWith(u'#') ? Name.mid(1) : Name).toUpper();
+    return UpperName(Name.startsWith(u'#') ? QStringView(Name).sliced(1) : QStringView(Name));
 }
 
 // The bytes as compiled in, without a file engine, not copied; they stay valid while the resource is
@@ -43,10 +56,7 @@ QString Key(const QString& Name) {
 QByteArray ReadResource(TResourceKind Kind, const QString& Name) {
     const QString Path = FindImageResource(Kind, Name);
     if (Path.isEmpty()) return QByteArray();
-    const QResource R(Path);
-    if (!R.isValid() || !R.data()) return QByteArray();  // a folder has no data
-    if (R.compressionAlgorithm() != QResource::NoCompression) return R.uncompressedData();
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(R.data()), qsizetype(R.size()));
+    return ResourceFileBytes(Path);
 }
 
 QHash<QString, HICON>& Shared(TResourceKind Kind) {
