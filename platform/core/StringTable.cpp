@@ -75,22 +75,9 @@ void RegisterStringTableText(QStringView Text, const QString& SourceName) {
     std::vector<std::pair<int, String>> Parsed;
     Parsed.reserve(std::size_t(Text.size() / 48 + 1));
     int LineNo = 0;
-    const QChar* const Chars = Text.data();
     for (qsizetype At = 0; At <= Text.size();) {
-        // One pass to the line's end finds the '=' and tells whether the text after it is plain ASCII
-        // without escapes, to be taken as it stands.
-        qsizetype Eol = At, Eq = -1;
-        bool Plain = true;
-        for (; Eol < Text.size(); ++Eol) {
-            const char16_t C = Chars[Eol].unicode();
-            if (C > u'\\' && C < 0x80) continue;
-            if (C == u'\n') break;
-            if (C == u'=') {
-                if (Eq < 0) Eq = Eol - At;
-            } else if (C == u'\\' || C >= 0x80) {
-                Plain = false;
-            }
-        }
+        qsizetype Eol = Text.indexOf(u'\n', At);
+        if (Eol < 0) Eol = Text.size();
         QStringView Line = Text.sliced(At, Eol - At);
         At = Eol + 1;
         ++LineNo;
@@ -101,23 +88,23 @@ void RegisterStringTableText(QStringView Text, const QString& SourceName) {
         if (First == Line.size()) continue;
         const char16_t Lead = Line[First].unicode();
         if (Lead == u'#' || Lead == u';' || (Lead == u'/' && First + 1 < Line.size() && Line[First + 1] == u'/')) continue;
-        if (Eq < 0) BadLine(SourceName, LineNo, QStringLiteral("no '=' after the id"));
-        // Blanks may lead the id, nothing may follow it; nine digits fit an int.
+        // The id: blanks may lead it, '=' follows it directly; nine digits fit an int.
+        qsizetype Eq = First;
         int Id = 0;
-        bool Ok = First < Eq && Eq - First <= 9;
-        for (qsizetype I = First; Ok && I < Eq; ++I) {
-            const char16_t D = Line[I].unicode();
-            Ok = D >= u'0' && D <= u'9';
-            Id = Id * 10 + (D - u'0');
+        while (Eq < Line.size() && Eq - First < 9 && Line[Eq].unicode() >= u'0' && Line[Eq].unicode() <= u'9')
+            Id = Id * 10 + (Line[Eq++].unicode() - u'0');
+        if (Eq == First || Eq == Line.size() || Line[Eq] != u'=') {
+            // Whatever else the line is, it is wrong.
+            Eq = Line.indexOf(u'=');
+            if (Eq < 0) BadLine(SourceName, LineNo, QStringLiteral("no '=' after the id"));
+            BadLine(SourceName, LineNo, QStringLiteral("'%1' is not an id").arg(Line.left(Eq).toString()));
         }
-        if (!Ok) BadLine(SourceName, LineNo, QStringLiteral("'%1' is not an id").arg(Line.left(Eq).toString()));
-        String Value = Plain ? Line.sliced(Eq + 1).toString() : Unescape(Line.sliced(Eq + 1), SourceName, LineNo);
-        if (!Plain) {
+        String Value = Unescape(Line.sliced(Eq + 1), SourceName, LineNo);
+        if (!QtPrivate::isAscii(Value))
             for (QChar C : std::as_const(Value))
                 if (C.unicode() >= 0x80 && !IsAnsiChar(C))
                     BadLine(SourceName, LineNo, QStringLiteral("character U+%1 is not in Windows-1250")
                                                     .arg(C.unicode(), 4, 16, QChar(u'0')));
-        }
         Parsed.emplace_back(Id, std::move(Value));
     }
 
