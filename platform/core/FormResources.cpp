@@ -19,6 +19,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,7 +149,7 @@ struct TFileRecord {
 
 struct TWalk {
     QStringList Files;
-    QHash<QString, TFileRecord> Records;  // by path
+    std::vector<std::pair<qsizetype, QByteArray>> Read;  // files whose node the walk made: index, bytes
 };
 
 // The walk's result, shared by the form and picture indexes and by the readers of compiled-in files;
@@ -191,13 +193,12 @@ void WalkResources(const TResourceNode& Folder, const QString& FolderPath, TWalk
         if (Name.startsWith(u'.')) continue;
         QString Path = FolderPath + Name;
         if (IsResourceFileName(Name)) {
-            W.Records.insert(Path, TFileRecord());
             W.Files.push_back(std::move(Path));
             continue;
         }
         const TResourceNode Node(Path);
         if (!Node.isDir()) {
-            W.Records.insert(Path, TFileRecord{true, NodeBytes(Node)});
+            W.Read.emplace_back(W.Files.size(), NodeBytes(Node));
             W.Files.push_back(std::move(Path));
         } else if (!Top || !QtOwn.contains(Name)) {
             WalkResources(Node, Path + u'/', W, false);
@@ -216,9 +217,14 @@ QStringList ApplicationResourceFiles() {
     TWalk W;
     const QString Root = QStringLiteral(":/");
     WalkResources(TResourceNode(Root), Root, W, true);
+    // The records made at once, in a table of the size they need.
+    QHash<QString, TFileRecord> Records;
+    Records.reserve(W.Files.size());
+    for (const QString& P : std::as_const(W.Files)) Records.emplace(P);
+    for (auto& [I, Bytes] : W.Read) Records[W.Files[I]] = TFileRecord{true, std::move(Bytes), QString()};
     QMutexLocker Guard(&L.Lock);
     L.Files = std::move(W.Files);
-    L.Records = std::move(W.Records);
+    L.Records = std::move(Records);
     L.Valid = true;
     return L.Files;
 }

@@ -7,10 +7,27 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <memory>
 
 namespace {
-const char16_t* const Extensions[] = {u"bmp", u"ico", u"cur"};
+const char* const Extensions[] = {"bmp", "ico", "cur"};
+
+// The kind of a picture file by its extension, in any case; -1 for other files and for a name that is
+// only the extension.
+int PictureKind(QStringView Path) {
+    const qsizetype N = Path.size();
+    if (N < 5 || Path[N - 4] != u'.' || Path[N - 5] == u'/') return -1;
+    char Ext[3];
+    for (int I = 0; I < 3; ++I) {
+        const char16_t C = Path[N - 3 + I].unicode();
+        if (C >= 0x80) return -1;
+        Ext[I] = char(C >= u'A' && C <= u'Z' ? C + 32 : C);
+    }
+    for (int K = 0; K < 3; ++K)
+        if (std::memcmp(Ext, Extensions[K], 3) == 0) return K;
+    return -1;
+}
 
 // The name in upper case, made at once in the string's own buffer when it is ASCII, as names are.
 QString UpperName(QStringView Name) {
@@ -30,14 +47,10 @@ struct TIndex {
     TIndex() {
         // Names taken apart as strings: a QFileInfo of a resource path makes a file engine.
         for (const QString& Path : ApplicationResourceFiles()) {
-            const qsizetype Dot = Path.lastIndexOf(u'.'), Slash = Path.lastIndexOf(u'/');
-            if (Dot <= Slash + 1) continue;
-            const QStringView Ext = QStringView(Path).sliced(Dot + 1);
-            for (int K = 0; K < 3; ++K)
-                if (Ext.compare(QStringView(Extensions[K]), Qt::CaseInsensitive) == 0) {
-                    Paths[K].insert(UpperName(QStringView(Path).sliced(Slash + 1, Dot - Slash - 1)), Path);
-                    break;
-                }
+            const int K = PictureKind(Path);
+            if (K < 0) continue;
+            const qsizetype Slash = Path.lastIndexOf(u'/'), Dot = Path.size() - 4;
+            Paths[K].insert(UpperName(QStringView(Path).sliced(Slash + 1, Dot - Slash - 1)), Path);
         }
     }
 };
