@@ -338,13 +338,13 @@ String LineClass(const QString& Line) {
 // made in Buffer, with no string of its own.
 QString UpperKey(const QString& Name, QVarLengthArray<QChar, 64>& Buffer) {
     const qsizetype N = Name.size();
-    qsizetype Lower = -1;
+    bool Lower = false;
     for (qsizetype I = 0; I < N; ++I) {
         const char16_t C = Name[I].unicode();
         if (C >= 0x80) return Name.toUpper();
-        if (Lower < 0 && C >= u'a' && C <= u'z') Lower = I;
+        Lower = Lower || (C >= u'a' && C <= u'z');
     }
-    if (Lower < 0) return Name;
+    if (!Lower) return Name;
     Buffer.resize(N);
     for (qsizetype I = 0; I < N; ++I) {
         const char16_t C = Name[I].unicode();

@@ -4,6 +4,7 @@
 #include "FormResources.h"
 
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -68,6 +69,22 @@ String Unescape(QStringView Raw, const QString& Source, int Line) {
     return R;
 }
 
+// Whether a text is ASCII only, four characters at a time: most entries are, and need no look at the
+// code page.
+bool IsAscii(QStringView Text) {
+    const char16_t* P = Text.utf16();
+    const qsizetype N = Text.size();
+    qsizetype I = 0;
+    for (; I + 4 <= N; I += 4) {
+        quint64 Four;
+        std::memcpy(&Four, P + I, sizeof Four);
+        if (Four & 0xFF80FF80FF80FF80ull) return false;
+    }
+    for (; I < N; ++I)
+        if (P[I] >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 void RegisterStringTableText(QStringView Text, const QString& SourceName) {
@@ -100,7 +117,7 @@ void RegisterStringTableText(QStringView Text, const QString& SourceName) {
             BadLine(SourceName, LineNo, QStringLiteral("'%1' is not an id").arg(Line.left(Eq).toString()));
         }
         String Value = Unescape(Line.sliced(Eq + 1), SourceName, LineNo);
-        if (!QtPrivate::isAscii(Value))
+        if (!IsAscii(Value))
             for (QChar C : std::as_const(Value))
                 if (C.unicode() >= 0x80 && !IsAnsiChar(C))
                     BadLine(SourceName, LineNo, QStringLiteral("character U+%1 is not in Windows-1250")

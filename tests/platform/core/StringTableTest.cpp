@@ -153,3 +153,25 @@ TEST(StringTable, IdsAndCommentsAtTheirLimits) {
     }
     EXPECT_FALSE(StringTableHas(990079)) << "nothing of a bad table is kept";
 }
+
+// A character beyond ASCII is checked wherever it stands in texts of every length around a few words.
+TEST(StringTable, CodePageCheckedAtEveryPlace) {
+    const char16_t InCodePage[] = {u'\u00F3', u'\u0142'}, NotInCodePage[] = {u'\u00A3', u'\u4E2D'};
+    for (int Length = 1; Length <= 9; ++Length)
+        for (int At = 0; At < Length; ++At)
+            for (int K = 0; K < 2; ++K) {
+                QString Text(Length, u'a');
+                Text[At] = QChar(InCodePage[K]);
+                RegisterStringTableText(QStringLiteral("990080=") + Text, "place");
+                EXPECT_EQ(LoadStr(990080), Text);
+                Text[At] = QChar(NotInCodePage[K]);
+                try {
+                    RegisterStringTableText(QStringLiteral("990081=") + Text, "place");
+                    ADD_FAILURE() << Length << " " << At << " " << K;
+                } catch (const EReadError& E) {
+                    EXPECT_EQ(E.Message(), QStringLiteral("String table place, line 1: character U+%1 is not in Windows-1250")
+                                               .arg(ushort(NotInCodePage[K]), 4, 16, QChar(u'0')));
+                }
+            }
+    EXPECT_FALSE(StringTableHas(990081));
+}
