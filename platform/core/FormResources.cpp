@@ -13,11 +13,14 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QResource>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,6 +119,141 @@ void ForgetFixups(TPersistent* Object) {
             R.end());
 }
 
+// ---- Compiled-in files ----
+
+namespace {
+// QResource keeps the walk of its tree for subclasses; QDir and QDirIterator would make a file engine
+// and a file info for every entry.
+struct TResourceNode : QResource {
+    using QResource::QResource;
+    using QResource::children;
+    using QResource::isDir;
+};
+
+// A file's bytes as its node reports them: straight from the data compiled in (without a file engine,
+// and without a copy when it is stored uncompressed). A null array for a folder or no file.
+QByteArray NodeBytes(const TResourceNode& R) {
+    if (!R.isValid() || R.isDir()) return QByteArray();
+    if (R.compressionAlgorithm() != QResource::NoCompression) return R.uncompressedData();
+    if (!R.data()) return QByteArray("");
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(R.data()), qsizetype(R.size()));
+}
+
+// A file the walk found. Its bytes are asked of the resource system when first read, and only then:
+// each question searches every registered tree.
+struct TFileRecord {
+    bool Read = false;
+    QByteArray Bytes;  // null: no file (any more)
+    QString Text;      // the bytes decoded, once a form's text was asked for (start-up reads forms twice)
+};
+
+struct TWalk {
+    QStringList Files;
+    std::vector<std::pair<qsizetype, QByteArray>> Read;  // files whose node the walk made: index, bytes
+};
+
+// The walk's result, shared by the form and picture indexes and by the readers of compiled-in files;
+// RescanFormResources walks again. A walk holds WalkLock (one at a time, and a rescan waits for it); its
+// result is published and read under Lock, so that reading a file never waits for a walk.
+struct TFileList {
+    QMutex WalkLock;
+    QMutex Lock;
+    bool Valid = false;
+    QStringList Files;
+    QHash<QString, TFileRecord> Records;
+};
+TFileList& FileList() {
+    static TFileList L;
+    return L;
+}
+
+// A name the build compiles in as a file (forms, string tables, pictures): no folder is named so, and
+// asking the resource system costs several thousand instructions a name, as it searches every
+// registered tree.
+bool IsResourceFileName(QStringView Name) {
+    static const char* const Kinds[] = {"dfm", "str", "bmp", "ico", "cur"};
+    const qsizetype N = Name.size();
+    if (N < 4 || Name[N - 4] != u'.') return false;
+    char Ext[3];
+    for (int I = 0; I < 3; ++I) {
+        const char16_t C = Name[N - 3 + I].unicode();
+        if (C >= 0x80) return false;
+        Ext[I] = char(C >= u'A' && C <= u'Z' ? C + 32 : C);
+    }
+    for (const char* K : Kinds)
+        if (Ext[0] == K[0] && Ext[1] == K[1] && Ext[2] == K[2]) return true;
+    return false;
+}
+
+// The files below Folder (":/" or ":/a/b/"); hidden names (".x") are left out, as a folder listing
+// would. A file whose node the walk makes anyway (to tell it from a folder) is recorded read.
+void WalkResources(const TResourceNode& Folder, const QString& FolderPath, TWalk& W, bool Top) {
+    static const QStringList QtOwn = {QStringLiteral("qt-project.org"), QStringLiteral("qpdf")};
+    for (const QString& Name : Folder.children()) {
+        if (Name.startsWith(u'.')) continue;
+        QString Path = FolderPath + Name;
+        if (IsResourceFileName(Name)) {
+            W.Files.push_back(std::move(Path));
+            continue;
+        }
+        const TResourceNode Node(Path);
+        if (!Node.isDir()) {
+            W.Read.emplace_back(W.Files.size(), NodeBytes(Node));
+            W.Files.push_back(std::move(Path));
+        } else if (!Top || !QtOwn.contains(Name)) {
+            WalkResources(Node, Path + u'/', W, false);
+        }
+    }
+}
+}  // namespace
+
+QStringList ApplicationResourceFiles() {
+    TFileList& L = FileList();
+    QMutexLocker Walking(&L.WalkLock);
+    {
+        QMutexLocker Guard(&L.Lock);
+        if (L.Valid) return L.Files;
+    }
+    TWalk W;
+    const QString Root = QStringLiteral(":/");
+    WalkResources(TResourceNode(Root), Root, W, true);
+    // The records made at once, in a table of the size they need.
+    QHash<QString, TFileRecord> Records;
+    Records.reserve(W.Files.size());
+    for (const QString& P : std::as_const(W.Files)) Records.emplace(P);
+    for (auto& [I, Bytes] : W.Read) Records[W.Files[I]] = TFileRecord{true, std::move(Bytes), QString()};
+    QMutexLocker Guard(&L.Lock);
+    L.Files = std::move(W.Files);
+    L.Records = std::move(Records);
+    L.Valid = true;
+    return L.Files;
+}
+
+QByteArray ResourceFileBytes(const QString& Path) {
+    if (Path.startsWith(u':')) {
+        TFileList& L = FileList();
+        {
+            QMutexLocker Guard(&L.Lock);
+            if (L.Valid) {
+                const auto It = L.Records.find(Path);
+                if (It != L.Records.end()) {
+                    if (!It->Read) {
+                        It->Bytes = NodeBytes(TResourceNode(Path));
+                        It->Read = true;
+                    }
+                    return It->Bytes;
+                }
+            }
+        }
+        // Not walked yet, or registered since the walk.
+        return NodeBytes(TResourceNode(Path));
+    }
+    QFile F(Path);
+    if (!F.open(QIODevice::ReadOnly)) return QByteArray();
+    const QByteArray Bytes = F.readAll();
+    return Bytes.isNull() ? QByteArray("") : Bytes;  // an empty file is there
+}
+
 // ---- Resources by class name ----
 
 namespace {
@@ -135,59 +273,84 @@ QMutex& IndexLock() {
     return M;
 }
 
-// QResource keeps the walk of its tree for subclasses; QDir and QDirIterator would make a file engine
-// and a file info for every entry.
-struct TResourceNode : QResource {
-    using QResource::QResource;
-    using QResource::children;
-    using QResource::isDir;
-};
-
-// A file's bytes, a resource's straight from the data compiled in (without a file engine, and without
-// a copy when it is stored uncompressed: read it before resources are unregistered). A null array when
-// there is no such file.
-QByteArray FileBytes(const QString& Path) {
-    if (Path.startsWith(u':')) {
-        const TResourceNode R(Path);
-        if (!R.isValid() || R.isDir()) return QByteArray();
-        if (R.compressionAlgorithm() != QResource::NoCompression) return R.uncompressedData();
-        if (!R.data()) return QByteArray("");
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(R.data()), qsizetype(R.size()));
-    }
-    QFile F(Path);
-    if (!F.open(QIODevice::ReadOnly)) return QByteArray();
-    return F.readAll();
-}
-
+// A file's text; a walked file's is decoded once.
 QString ReadText(const QString& Path) {
-    const QByteArray Bytes = FileBytes(Path);
+    TFileList& L = FileList();
+    const bool Walked = Path.startsWith(u':');
+    if (Walked) {
+        QMutexLocker Guard(&L.Lock);
+        const auto It = L.Records.constFind(Path);
+        if (It != L.Records.cend() && !It->Text.isNull()) return It->Text;
+    }
+    const QByteArray Bytes = ResourceFileBytes(Path);
     if (Bytes.isNull()) return QString();
-    return QString::fromUtf8(Bytes);
+    const QString Text = QString::fromUtf8(Bytes);
+    if (Walked) {
+        QMutexLocker Guard(&L.Lock);
+        const auto It = L.Records.find(Path);
+        if (It != L.Records.end() && It->Read && !It->Bytes.isNull()) It->Text = Text;
+    }
+    return Text;
 }
 
-// The class named in the first line ("object Name: TClass").
-QString HeaderClass(const QString& Path) {
-    const QByteArray Bytes = FileBytes(Path);
-    for (qsizetype At = 0; At < Bytes.size();) {
-        const qsizetype Eol = Bytes.indexOf('\n', At);
-        const qsizetype Next = Eol < 0 ? Bytes.size() : Eol + 1;
-        QString Line = QString::fromUtf8(Bytes.constData() + At, Next - At).trimmed();
-        At = Next;
-        if (Line.startsWith(QChar(0xFEFF))) Line.remove(0, 1);
-        if (Line.isEmpty()) continue;
-        const QStringList Words = Line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (Words.size() < 2) return QString();
-        const QString Kw = Words[0].toLower();
-        if (Kw != QLatin1String("object") && Kw != QLatin1String("inherited") && Kw != QLatin1String("inline"))
-            return QString();
-        QString Rest = Line.mid(Words[0].size()).trimmed();
-        const int Colon = Rest.indexOf(QLatin1Char(':'));
-        if (Colon >= 0) Rest = Rest.mid(Colon + 1).trimmed();
-        qsizetype End = 0;
-        while (End < Rest.size() && (Rest[End].isLetterOrNumber() || Rest[End] == u'_') && Rest[End].unicode() < 128) ++End;
-        return Rest.left(End);
+// The class named in a header is ASCII (LineClass keeps ASCII letters, digits and '_' only).
+QString AsciiUpper(QString S) {
+    for (QChar& C : S)
+        if (C.unicode() >= u'a' && C.unicode() <= u'z') C = QChar(char16_t(C.unicode() - 32));
+    return S;
+}
+
+// The class of a trimmed, non-empty first line of ASCII: "object Name: TClass" (or inherited, inline).
+// The first word ends at a space, not at a tab.
+String LineClass(QByteArrayView Line) {
+    const qsizetype Space = Line.indexOf(' ');
+    if (Space < 0) return String();
+    bool Keyword = false;
+    for (const char* K : {"object", "inherited", "inline"})
+        Keyword = Keyword || (Space == qsizetype(std::strlen(K)) && qstrnicmp(Line.data(), K, uint(Space)) == 0);
+    if (!Keyword) return String();
+    QByteArrayView Rest = Line.sliced(Space).trimmed();
+    if (const qsizetype Colon = Rest.indexOf(':'); Colon >= 0) Rest = Rest.sliced(Colon + 1).trimmed();
+    qsizetype End = 0;
+    for (; End < Rest.size(); ++End) {
+        const char C = Rest[End];
+        if (!((C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_')) break;
     }
-    return QString();
+    return QString::fromLatin1(Rest.data(), End);
+}
+
+// The same for a line with other characters, as a string.
+String LineClass(const QString& Line) {
+    const QStringList Words = Line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (Words.size() < 2) return QString();
+    const QString Kw = Words[0].toLower();
+    if (Kw != QLatin1String("object") && Kw != QLatin1String("inherited") && Kw != QLatin1String("inline"))
+        return QString();
+    QString Rest = Line.mid(Words[0].size()).trimmed();
+    const int Colon = Rest.indexOf(QLatin1Char(':'));
+    if (Colon >= 0) Rest = Rest.mid(Colon + 1).trimmed();
+    qsizetype End = 0;
+    while (End < Rest.size() && (Rest[End].isLetterOrNumber() || Rest[End] == u'_') && Rest[End].unicode() < 128) ++End;
+    return Rest.left(End);
+}
+
+// A name in upper case as the indexes key it. Class names are ASCII: the key is then the name itself or
+// made in Buffer, with no string of its own.
+QString UpperKey(const QString& Name, QVarLengthArray<QChar, 64>& Buffer) {
+    const qsizetype N = Name.size();
+    bool Lower = false;
+    for (qsizetype I = 0; I < N; ++I) {
+        const char16_t C = Name[I].unicode();
+        if (C >= 0x80) return Name.toUpper();
+        Lower = Lower || (C >= u'a' && C <= u'z');
+    }
+    if (!Lower) return Name;
+    Buffer.resize(N);
+    for (qsizetype I = 0; I < N; ++I) {
+        const char16_t C = Name[I].unicode();
+        Buffer[I] = QChar(C >= u'a' && C <= u'z' ? char16_t(C - 32) : C);
+    }
+    return QString::fromRawData(Buffer.constData(), N);
 }
 
 void BuildIndex(TResourceIndex& I) {
@@ -197,58 +360,33 @@ void BuildIndex(TResourceIndex& I) {
         if (P.endsWith(QLatin1String(".dfm"), Qt::CaseInsensitive)) Paths.push_back(P);
     Paths.sort();
     for (const QString& P : Paths) {
-        const QString C = HeaderClass(P);
-        if (!C.isEmpty()) I.Found[C.toUpper()].push_back(P);
+        String C = FormResourceClass(ResourceFileBytes(P));
+        if (!C.isEmpty()) I.Found[AsciiUpper(std::move(C))].push_back(P);
     }
     I.Built = true;
 }
 }  // namespace
 
-namespace {
-// A name the build compiles in as a file (forms, string tables, pictures): no folder is named so, and
-// asking the resource system costs several thousand instructions a name, as it searches every
-// registered tree.
-bool IsResourceFileName(const QString& Name) {
-    static const char* const Kinds[] = {".dfm", ".str", ".bmp", ".ico", ".cur"};
-    for (const char* K : Kinds)
-        if (Name.endsWith(QLatin1String(K), Qt::CaseInsensitive)) return true;
-    return false;
-}
-
-// The files below Folder (":/" or ":/a/b/"); hidden names (".x") are left out, as a folder listing would.
-void WalkResources(const QString& Folder, QStringList& Files, bool Top) {
-    static const QStringList QtOwn = {QStringLiteral("qt-project.org"), QStringLiteral("qpdf")};
-    for (const QString& Name : TResourceNode(Folder).children()) {
-        if (Name.startsWith(u'.')) continue;
-        const QString Path = Folder + Name;
-        if (IsResourceFileName(Name) || !TResourceNode(Path).isDir()) Files.push_back(Path);
-        else if (!Top || !QtOwn.contains(Name)) WalkResources(Path + u'/', Files, false);
+String FormResourceClass(QByteArrayView Text) {
+    for (qsizetype At = 0; At < Text.size();) {
+        const void* Eol = std::memchr(Text.data() + At, '\n', size_t(Text.size() - At));
+        const qsizetype Next = Eol ? static_cast<const char*>(Eol) - Text.data() + 1 : Text.size();
+        const QByteArrayView Raw = Text.sliced(At, Next - At);
+        At = Next;
+        bool Ascii = true;
+        for (char C : Raw) Ascii = Ascii && uchar(C) < 0x80;
+        if (Ascii) {
+            const QByteArrayView Line = Raw.trimmed();
+            if (Line.isEmpty()) continue;
+            return LineClass(Line);
+        }
+        // Spaces beyond ASCII, a byte order mark: the line as text.
+        QString Line = QString::fromUtf8(Raw).trimmed();
+        if (Line.startsWith(QChar(0xFEFF))) Line.remove(0, 1);
+        if (Line.isEmpty()) continue;
+        return LineClass(Line);
     }
-}
-}  // namespace
-
-namespace {
-// The walk's result, shared by the form and picture indexes; RescanFormResources walks again.
-struct TFileList {
-    QMutex Lock;
-    bool Valid = false;
-    QStringList Files;
-};
-TFileList& FileList() {
-    static TFileList L;
-    return L;
-}
-}  // namespace
-
-QStringList ApplicationResourceFiles() {
-    TFileList& L = FileList();
-    QMutexLocker Guard(&L.Lock);
-    if (!L.Valid) {
-        L.Files.clear();
-        WalkResources(QStringLiteral(":/"), L.Files, true);
-        L.Valid = true;
-    }
-    return L.Files;
+    return String();
 }
 
 void RegisterFormResource(const String& ClassName, const String& Path) {
@@ -258,25 +396,30 @@ void RegisterFormResource(const String& ClassName, const String& Path) {
 
 void RescanFormResources() {
     {
-        QMutexLocker Guard(&FileList().Lock);
-        FileList().Valid = false;
+        TFileList& F = FileList();
+        QMutexLocker Walking(&F.WalkLock);
+        QMutexLocker Guard(&F.Lock);
+        F.Valid = false;
+        F.Files.clear();
+        F.Records.clear();
     }
     QMutexLocker L(&IndexLock());
     Index().Built = false;
 }
 
 String FindFormResource(const String& ClassName) {
+    QVarLengthArray<QChar, 64> Buffer;
+    const QString Key = UpperKey(ClassName, Buffer);
     QMutexLocker L(&IndexLock());
     TResourceIndex& I = Index();
-    const QString Key = ClassName.toUpper();
     const auto R = I.Registered.constFind(Key);
     if (R != I.Registered.cend()) return *R;
     if (!I.Built) BuildIndex(I);
-    const QStringList Paths = I.Found.value(Key);
-    if (Paths.isEmpty()) return String();
-    if (Paths.size() > 1)
-        throw EResNotFound(QStringLiteral("Form resource of %1 is ambiguous: %2").arg(ClassName, Paths.join(QLatin1String(", "))));
-    return Paths.first();
+    const auto F = I.Found.constFind(Key);
+    if (F == I.Found.cend()) return String();
+    if (F->size() > 1)
+        throw EResNotFound(QStringLiteral("Form resource of %1 is ambiguous: %2").arg(ClassName, F->join(QLatin1String(", "))));
+    return F->first();
 }
 
 String FormResourceText(const String& ClassName) {

@@ -74,11 +74,20 @@ String FindFormResource(const String& ClassName);
 // resources, which are many and never the program's: the resource indexes walk this. Walked once (again
 // after RescanFormResources).
 QStringList ApplicationResourceFiles();
+// The bytes of a file: a compiled-in one (":/...") straight from its registered data, not copied when it
+// is stored uncompressed, else read from disk; a null array when there is no such file. A file of the
+// walk above is looked up in the resource system once, when first read; the bytes stay valid while its
+// resource is registered (the program's are from its start to its end).
+QByteArray ResourceFileBytes(const QString& Path);
+// The class the first line of a form text names ("object Name: TClass", "inherited", "inline"), as
+// written; empty when the first line that is not blank names none. The form index keys files by it.
+String FormResourceClass(QByteArrayView Text);
 // The text of ClassName's form resource; a null string when there is none.
 String FormResourceText(const String& ClassName);
 // Names the resource of a class explicitly (a path in the Qt resource system or a file name).
 void RegisterFormResource(const String& ClassName, const String& Path);
-// Forgets the index of resources and the list of files (after resources are registered at run time).
+// Forgets the index of resources, the list of files and what was read of them (after resources are
+// registered or unregistered at run time).
 void RescanFormResources();
 
 // ---- Reading ----

@@ -1,14 +1,14 @@
 #include "StringTable.h"
 
 #include "Codec.h"
-
-#include <QFile>
-#include <QResource>
+#include "FormResources.h"
 
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 namespace {
 
@@ -69,64 +69,82 @@ String Unescape(QStringView Raw, const QString& Source, int Line) {
     return R;
 }
 
+// Whether a text is ASCII only, four characters at a time: most entries are, and need no look at the
+// code page.
+bool IsAscii(QStringView Text) {
+    const char16_t* P = Text.utf16();
+    const qsizetype N = Text.size();
+    qsizetype I = 0;
+    for (; I + 4 <= N; I += 4) {
+        quint64 Four;
+        std::memcpy(&Four, P + I, sizeof Four);
+        if (Four & 0xFF80FF80FF80FF80ull) return false;
+    }
+    for (; I < N; ++I)
+        if (P[I] >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 void RegisterStringTableText(QStringView Text, const QString& SourceName) {
     // Parse everything first, so that a bad table leaves the registered entries untouched.
     std::vector<std::pair<int, String>> Parsed;
+    Parsed.reserve(std::size_t(Text.size() / 48 + 1));
     int LineNo = 0;
-    for (QStringView Line : Text.split(u'\n')) {
+    for (qsizetype At = 0; At <= Text.size();) {
+        qsizetype Eol = Text.indexOf(u'\n', At);
+        if (Eol < 0) Eol = Text.size();
+        QStringView Line = Text.sliced(At, Eol - At);
+        At = Eol + 1;
         ++LineNo;
         if (Line.endsWith(u'\r')) Line.chop(1);
-        QStringView Lead = Line.trimmed();
-        if (Lead.isEmpty() || Lead.startsWith(u'#') || Lead.startsWith(u';') || Lead.startsWith(u"//")) continue;
-        const qsizetype Eq = Line.indexOf(u'=');
-        if (Eq < 0) BadLine(SourceName, LineNo, QStringLiteral("no '=' after the id"));
-        const QStringView IdText = Line.left(Eq);
-        const QStringView Digits = IdText.trimmed();
-        bool Ok = !Digits.isEmpty() && Digits.size() <= 9 && IdText.endsWith(Digits);
-        for (QChar D : Digits) Ok = Ok && D.unicode() >= u'0' && D.unicode() <= u'9';
-        if (!Ok) BadLine(SourceName, LineNo, QStringLiteral("'%1' is not an id").arg(IdText.toString()));
-        const int Id = Digits.toInt();
-        const String Value = Unescape(Line.mid(Eq + 1), SourceName, LineNo);
-        for (QChar C : Value)
-            if (!IsAnsiChar(C))
-                BadLine(SourceName, LineNo, QStringLiteral("character U+%1 is not in Windows-1250")
-                                                .arg(C.unicode(), 4, 16, QChar(u'0')));
-        Parsed.emplace_back(Id, Value);
+        // Blank lines and comments: the first character that is no blank tells.
+        qsizetype First = 0;
+        while (First < Line.size() && Line[First].isSpace()) ++First;
+        if (First == Line.size()) continue;
+        const char16_t Lead = Line[First].unicode();
+        if (Lead == u'#' || Lead == u';' || (Lead == u'/' && First + 1 < Line.size() && Line[First + 1] == u'/')) continue;
+        // The id: blanks may lead it, '=' follows it directly; nine digits fit an int.
+        qsizetype Eq = First;
+        int Id = 0;
+        while (Eq < Line.size() && Eq - First < 9 && Line[Eq].unicode() >= u'0' && Line[Eq].unicode() <= u'9')
+            Id = Id * 10 + (Line[Eq++].unicode() - u'0');
+        if (Eq == First || Eq == Line.size() || Line[Eq] != u'=') {
+            // Whatever else the line is, it is wrong.
+            Eq = Line.indexOf(u'=');
+            if (Eq < 0) BadLine(SourceName, LineNo, QStringLiteral("no '=' after the id"));
+            BadLine(SourceName, LineNo, QStringLiteral("'%1' is not an id").arg(Line.left(Eq).toString()));
+        }
+        String Value = Unescape(Line.sliced(Eq + 1), SourceName, LineNo);
+        if (!IsAscii(Value))
+            for (QChar C : std::as_const(Value))
+                if (C.unicode() >= 0x80 && !IsAnsiChar(C))
+                    BadLine(SourceName, LineNo, QStringLiteral("character U+%1 is not in Windows-1250")
+                                                    .arg(C.unicode(), 4, 16, QChar(u'0')));
+        Parsed.emplace_back(Id, std::move(Value));
     }
 
     TTable& T = Table();
     std::unique_lock Guard(T.Lock);
     for (auto& [Id, Value] : Parsed) {
-        auto It = T.Entries.find(Id);
-        if (It != T.Entries.end()) {
+        // A table's ids mostly ascend: the place found serves as the hint for the new entry.
+        const auto It = T.Entries.lower_bound(Id);
+        if (It != T.Entries.end() && It->first == Id) {
             if (It->second.Text != Value)
                 T.Conflicts.append(QStringLiteral("%1: %2 and %3").arg(Id).arg(It->second.Source, SourceName));
-            It->second = TEntry{Value, SourceName};
+            It->second = TEntry{std::move(Value), SourceName};
         } else {
-            T.Entries.emplace(Id, TEntry{Value, SourceName});
+            T.Entries.emplace_hint(It, Id, TEntry{std::move(Value), SourceName});
         }
     }
 }
 
 void RegisterStringTable(const QString& ResourcePath) {
     // A compiled-in table is read from the registered data itself: no file engine, no copy of the bytes.
-    if (ResourcePath.startsWith(u':')) {
-        const QResource R(ResourcePath);
-        if (R.isValid() && R.data()) {
-            const QString Text = R.compressionAlgorithm() == QResource::NoCompression
-                                     ? QString::fromUtf8(reinterpret_cast<const char*>(R.data()), qsizetype(R.size()))
-                                     : QString::fromUtf8(R.uncompressedData());
-            RegisterStringTableText(Text, ResourcePath);
-            return;
-        }
-    }
-    QFile File(ResourcePath);
-    if (!File.open(QIODevice::ReadOnly))
-        throw EResNotFound(QStringLiteral("Resource %1 not found").arg(ResourcePath));
-    const QString Text = QString::fromUtf8(File.readAll());
-    RegisterStringTableText(Text, ResourcePath);
+    const QByteArray Bytes = ResourceFileBytes(ResourcePath);
+    if (Bytes.isNull()) throw EResNotFound(QStringLiteral("Resource %1 not found").arg(ResourcePath));
+    RegisterStringTableText(QString::fromUtf8(Bytes), ResourcePath);
 }
 
 String LoadStr(int Id) {

@@ -6,12 +6,40 @@
 #include "platform/windows/WindowObjects.h"
 
 #include <QHash>
-#include <QResource>
 
+#include <cstring>
 #include <memory>
 
 namespace {
 const char* const Extensions[] = {"bmp", "ico", "cur"};
+
+// The kind of a picture file by its extension, in any case; -1 for other files and for a name that is
+// only the extension.
+int PictureKind(QStringView Path) {
+    const qsizetype N = Path.size();
+    if (N < 5 || Path[N - 4] != u'.' || Path[N - 5] == u'/') return -1;
+    char Ext[3];
+    for (int I = 0; I < 3; ++I) {
+        const char16_t C = Path[N - 3 + I].unicode();
+        if (C >= 0x80) return -1;
+        Ext[I] = char(C >= u'A' && C <= u'Z' ? C + 32 : C);
+    }
+    for (int K = 0; K < 3; ++K)
+        if (std::memcmp(Ext, Extensions[K], 3) == 0) return K;
+    return -1;
+}
+
+// The name in upper case, made at once in the string's own buffer when it is ASCII, as names are.
+QString UpperName(QStringView Name) {
+    QString Upper(Name.size(), Qt::Uninitialized);
+    QChar* Out = Upper.data();
+    for (qsizetype I = 0; I < Name.size(); ++I) {
+        const char16_t C = Name[I].unicode();
+        if (C >= 0x80) return Name.toString().toUpper();
+        Out[I] = QChar(C >= u'a' && C <= u'z' ? char16_t(C - 32) : C);
+    }
+    return Upper;
+}
 
 // Name (upper case) -> resource path, per kind; built once from what the build compiled in.
 struct TIndex {
@@ -19,12 +47,10 @@ struct TIndex {
     TIndex() {
         // Names taken apart as strings: a QFileInfo of a resource path makes a file engine.
         for (const QString& Path : ApplicationResourceFiles()) {
-            const qsizetype Dot = Path.lastIndexOf(u'.'), Slash = Path.lastIndexOf(u'/');
-            if (Dot <= Slash + 1) continue;
-            const QStringView Ext = QStringView(Path).sliced(Dot + 1);
-            for (int K = 0; K < 3; ++K)
-                if (Ext.compare(QLatin1String(Extensions[K]), Qt::CaseInsensitive) == 0)
-                    Paths[K].insert(QStringView(Path).sliced(Slash + 1, Dot - Slash - 1).toString().toUpper(), Path);
+            const int K = PictureKind(Path);
+            if (K < 0) continue;
+            const qsizetype Slash = Path.lastIndexOf(u'/'), Dot = Path.size() - 4;
+            Paths[K].insert(UpperName(QStringView(Path).sliced(Slash + 1, Dot - Slash - 1)), Path);
         }
     }
 };
@@ -35,7 +61,7 @@ TIndex& Index() {
 
 QString Key(const QString& Name) {
     // "#1041" is the resource numbered 1041, the file 1041.cur.
-    return (Name.startsWith(u'#') ? Name.mid(1) : Name).toUpper();
+    return UpperName(Name.startsWith(u'#') ? QStringView(Name).sliced(1) : QStringView(Name));
 }
 
 // The bytes as compiled in, without a file engine, not copied; they stay valid while the resource is
@@ -43,10 +69,7 @@ QString Key(const QString& Name) {
 QByteArray ReadResource(TResourceKind Kind, const QString& Name) {
     const QString Path = FindImageResource(Kind, Name);
     if (Path.isEmpty()) return QByteArray();
-    const QResource R(Path);
-    if (!R.isValid() || !R.data()) return QByteArray();  // a folder has no data
-    if (R.compressionAlgorithm() != QResource::NoCompression) return R.uncompressedData();
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(R.data()), qsizetype(R.size()));
+    return ResourceFileBytes(Path);
 }
 
 QHash<QString, HICON>& Shared(TResourceKind Kind) {

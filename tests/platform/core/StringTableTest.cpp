@@ -115,3 +115,63 @@ TEST(StringTable, LoadsATableFromAFile) {
     EXPECT_EQ(LoadStr(990061), QStringLiteral(" dwa"));
     EXPECT_THROW(RegisterStringTable(Dir.filePath(QStringLiteral("Brak.str"))), EResNotFound);
 }
+
+// The id and the comment marks at their limits: blanks before the id, nine digits and ten, a line that is
+// all blanks, a single slash.
+TEST(StringTable, IdsAndCommentsAtTheirLimits) {
+    struct TCase {
+        const char16_t* Text;
+        int Id;                // 0: the table is refused
+        const char16_t* Value; // or the error
+    };
+    const TCase Cases[] = {
+        {u"\t 990070=a", 990070, u"a"},
+        {u"\u00A0990071=led by a no-break space", 990071, u"led by a no-break space"},
+        {u"000990072=nine digits", 990072, u"nine digits"},
+        {u"0000990073=ten digits", 0, u"String table bad, line 1: '0000990073' is not an id"},
+        {u"990074==a=b", 990074, u"=a=b"},
+        {u"990075=x\r\r\n", 990075, u"x\r"},
+        {u"990076=Zażółć", 990076, u"Zażółć"},
+        {u"  // comment\n ;comment\n\t#comment\n \u00A0\n990077=after comments", 990077, u"after comments"},
+        {u"/990078=x", 0, u"String table bad, line 1: '/990078' is not an id"},
+        {u"\n\n990079", 0, u"String table bad, line 3: no '=' after the id"},
+        {u"=x", 0, u"String table bad, line 1: '' is not an id"},
+        {u" \t=x", 0, u"String table bad, line 1: ' \t' is not an id"},
+        {u"99007a=x", 0, u"String table bad, line 1: '99007a' is not an id"},
+        {u"990079=ok\n99\u00B2=x", 0, u"String table bad, line 2: '99\u00B2' is not an id"},
+    };
+    for (const TCase& C : Cases) {
+        const QString Text = QString::fromUtf16(C.Text);
+        try {
+            RegisterStringTableText(Text, "bad");
+            EXPECT_NE(C.Id, 0) << Text.toStdString();
+            if (C.Id) EXPECT_EQ(LoadStr(C.Id), QString::fromUtf16(C.Value)) << Text.toStdString();
+        } catch (const EReadError& E) {
+            EXPECT_EQ(C.Id, 0) << Text.toStdString();
+            EXPECT_EQ(E.Message(), QString::fromUtf16(C.Value));
+        }
+    }
+    EXPECT_FALSE(StringTableHas(990079)) << "nothing of a bad table is kept";
+}
+
+// A character beyond ASCII is checked wherever it stands in texts of every length around a few words.
+TEST(StringTable, CodePageCheckedAtEveryPlace) {
+    const char16_t InCodePage[] = {u'\u00F3', u'\u0142'}, NotInCodePage[] = {u'\u00A3', u'\u4E2D'};
+    for (int Length = 1; Length <= 9; ++Length)
+        for (int At = 0; At < Length; ++At)
+            for (int K = 0; K < 2; ++K) {
+                QString Text(Length, u'a');
+                Text[At] = QChar(InCodePage[K]);
+                RegisterStringTableText(QStringLiteral("990080=") + Text, "place");
+                EXPECT_EQ(LoadStr(990080), Text);
+                Text[At] = QChar(NotInCodePage[K]);
+                try {
+                    RegisterStringTableText(QStringLiteral("990081=") + Text, "place");
+                    ADD_FAILURE() << Length << " " << At << " " << K;
+                } catch (const EReadError& E) {
+                    EXPECT_EQ(E.Message(), QStringLiteral("String table place, line 1: character U+%1 is not in Windows-1250")
+                                               .arg(ushort(NotInCodePage[K]), 4, 16, QChar(u'0')));
+                }
+            }
+    EXPECT_FALSE(StringTableHas(990081));
+}

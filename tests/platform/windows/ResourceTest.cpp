@@ -9,6 +9,7 @@
 #include "platform/windows/WindowObjects.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -291,4 +292,28 @@ TEST(Resources, ApplicationFilesLeaveQtsOwnOut) {
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/qt-project.org")));  // there, and left out
     QStringList Once = Files;
     EXPECT_EQ(Once.removeDuplicates(), 0);
+}
+
+// Every picture the walk lists is found by its file name in any case, with or without '#', the last of
+// one name in the walk's order winning, and the names listed are those of the files.
+TEST(Resources, EveryPictureFileIsFoundByItsName) {
+    const std::pair<TResourceKind, QLatin1String> Kinds[] = {{TResourceKind::Bitmap, QLatin1String("bmp")},
+                                                             {TResourceKind::Icon, QLatin1String("ico")},
+                                                             {TResourceKind::Cursor, QLatin1String("cur")}};
+    for (const auto& [Kind, Ext] : Kinds) {
+        QHash<QString, QString> Expected;
+        for (const QString& Path : ApplicationResourceFiles()) {
+            const qsizetype Dot = Path.lastIndexOf(u'.'), Slash = Path.lastIndexOf(u'/');
+            if (Dot > Slash + 1 && Path.mid(Dot + 1).compare(Ext, Qt::CaseInsensitive) == 0)
+                Expected.insert(Path.mid(Slash + 1, Dot - Slash - 1).toUpper(), Path);
+        }
+        ASSERT_FALSE(Expected.isEmpty()) << Ext.data();
+        for (auto It = Expected.cbegin(); It != Expected.cend(); ++It) {
+            EXPECT_EQ(FindImageResource(Kind, It.key().toLower()), It.value());
+            EXPECT_EQ(FindImageResource(Kind, QLatin1Char('#') + It.key()), It.value());
+        }
+        QStringList Names = Expected.keys();
+        Names.sort();
+        EXPECT_EQ(ImageResourceNames(Kind), Names) << Ext.data();
+    }
 }
