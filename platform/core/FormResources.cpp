@@ -655,11 +655,11 @@ private:
         if (Inherited) C->Updated();
     }
 
-    // A form names few classes and properties many times over: the last ones found, by their exact
-    // spelling, before the general look-ups (which fold case and hash the whole name).
+    // A form names few classes and properties many times over: the ones found, by their exact spelling,
+    // before the general look-up (which folds case and walks the ancestors). A name is remembered by the
+    // property found, whose name is static text: nothing is copied.
     struct TPropMemo {
         TClass Class = nullptr;
-        String Name;
         const TPropInfo* Prop = nullptr;
     };
     static constexpr std::size_t PropMemoSlots = 128;
@@ -682,21 +682,20 @@ private:
                      (uint64_t(Name.front().unicode()) << 32) ^ (uint64_t(Name.back().unicode()) << 16);
         H *= 0x9E3779B97F4A7C15ull;
         // Open addressing, nothing evicted: a read names few (class, property) pairs; past half full
-        // the rest are only looked up.
+        // the rest are only looked up. Names spelt otherwise than the property are not remembered.
         constexpr std::size_t Slots = PropMemoSlots;
         for (std::size_t I = std::size_t(H >> 57), N = 0; N < Slots; I = (I + 1) % Slots, ++N) {
             TPropMemo& M = FPropMemo[I];
             if (!M.Class) {
                 const TPropInfo* P = GetPropInfo(Class, Name);
-                if (FPropMemoCount * 2 < Slots) {
+                if (P && FPropMemoCount * 2 < Slots && SameSpelling(P->Name, Name)) {
                     ++FPropMemoCount;
                     M.Class = Class;
-                    M.Name = QString(Name.constData(), Name.size());  // Name's buffer is reused by the parser
                     M.Prop = P;
                 }
                 return P;
             }
-            if (M.Class == Class && SameSpelling(M.Name, Name)) return M.Prop;
+            if (M.Class == Class && SameSpelling(M.Prop->Name, Name)) return M.Prop;
         }
         return GetPropInfo(Class, Name);
     }

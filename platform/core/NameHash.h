@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace NameHash {
 inline char32_t Fold(char16_t C) {
@@ -42,4 +43,83 @@ struct TNameHash {
 struct TNameEqual {
     using is_transparent = void;
     bool operator()(QStringView A, QStringView B) const { return NameHash::Equal(A, B); }
+};
+
+// Names (ignoring case) -> positions in a table that keeps the names itself: open addressing over the
+// names' hashes, without a copy of any name. Filled once, then only read (from any thread); the names
+// must stay where they are while the index is used. Of two names that differ only in case the later
+// one added is found. A look-up takes the name's NameHash::Hash, so that one hash serves a walk
+// through several indexes (a class and its ancestors).
+class TNameIndex {
+public:
+    // Room for Count names without growing.
+    void Reserve(std::size_t Count) {
+        if (Count == 0) return;  // most classes publish no methods or fields: no table for them
+        std::size_t Size = 4;
+        unsigned Bits = 2;
+        while (Size * 3 < Count * 4 + 4) {
+            Size *= 2;
+            ++Bits;
+        }
+        if (Size <= FSlots.size()) return;
+        std::vector<TSlot> Old(Size);
+        Old.swap(FSlots);
+        FShift = 64 - Bits;
+        for (const TSlot& S : Old)
+            if (S.Name) Place(S);
+    }
+
+    void Add(const QString& Name, int Position) { Add(Name, Position, NameHash::Hash(Name)); }
+    void Add(const QString& Name, int Position, std::size_t Hash) {
+        if ((FCount + 1) * 4 > FSlots.size() * 3) Reserve(FCount + 1 > 8 ? (FCount + 1) * 2 : 8);
+        const std::size_t Mask = FSlots.size() - 1;
+        for (std::size_t I = Home(Hash);; I = (I + 1) & Mask) {
+            TSlot& S = FSlots[I];
+            if (!S.Name) {
+                S = {Hash, &Name, Position};
+                ++FCount;
+                return;
+            }
+            if (S.Hash == Hash && NameHash::Equal(*S.Name, Name)) {
+                S.Name = &Name;
+                S.Position = Position;
+                return;
+            }
+        }
+    }
+
+    // Position of Name, -1 when it is not there.
+    int Find(QStringView Name) const { return FCount ? Find(Name, NameHash::Hash(Name)) : -1; }
+    int Find(QStringView Name, std::size_t Hash) const {
+        if (!FCount) return -1;
+        const std::size_t Mask = FSlots.size() - 1;
+        for (std::size_t I = Home(Hash);; I = (I + 1) & Mask) {
+            const TSlot& S = FSlots[I];
+            if (!S.Name) return -1;
+            if (S.Hash == Hash && NameHash::Equal(*S.Name, Name)) return S.Position;
+        }
+    }
+
+    std::size_t Count() const { return FCount; }
+
+private:
+    struct TSlot {
+        std::size_t Hash = 0;
+        const QString* Name = nullptr;  // nullptr: empty
+        int Position = -1;
+    };
+    // The hash's bits mixed, so that names differing in their last characters spread over the table.
+    std::size_t Home(std::size_t Hash) const {
+        return static_cast<std::size_t>((std::uint64_t(Hash) * 0x9E3779B97F4A7C15ull) >> FShift);
+    }
+    void Place(const TSlot& S) {
+        const std::size_t Mask = FSlots.size() - 1;
+        std::size_t I = Home(S.Hash);
+        while (FSlots[I].Name) I = (I + 1) & Mask;
+        FSlots[I] = S;
+    }
+
+    std::vector<TSlot> FSlots;
+    unsigned FShift = 64;
+    std::size_t FCount = 0;
 };

@@ -149,10 +149,9 @@ struct TClassInfo {
     std::vector<TPropInfo> Properties;
     std::vector<TMethodEntry> Methods;
     std::vector<TFieldInfo> Fields;
-    // Name (ignoring case) -> position; made by the first look-up, not when the class registers.
-    using TIndex = std::unordered_map<QString, int, TNameHash, TNameEqual>;
-    TIndex PropIndex, MethodIndex, FieldIndex;
-    std::once_flag Indexed;
+    // Name (ignoring case) -> position, over the names kept above; made with the tables when the
+    // reflection first looks at the class, not when the class registers.
+    TNameIndex PropIndex, MethodIndex, FieldIndex;
 };
 
 // ---- Lookup ----
@@ -170,6 +169,8 @@ bool IsPublishedProp(const TObject* Obj, const String& Name);
 std::pair<TObject*, const TPropInfo*> ResolvePropPath(TObject* Obj, const String& Path);
 
 const TFieldInfo* FindPublishedField(TClass Class, const String& Name);
+// The same with the name's NameHash::Hash known already (a component being named has it).
+const TFieldInfo* FindPublishedField(TClass Class, QStringView Name, std::size_t Hash);
 // Makes what the first look-ups of Class would make (its and its ancestors' tables and indexes, the
 // names of their enumerations), safe beside look-ups on other threads; start-up runs it on a worker.
 // Returns the classes of the owned sub-objects its properties hold (Font, Lines, ...).
