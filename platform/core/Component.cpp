@@ -4,22 +4,31 @@
 #include "Reflection.h"
 
 #include <algorithm>
+#include <array>
 
 BEGIN_CLASS(TComponent, TPersistent)
     PROPERTY("Name", &TComponent::GetName, &TComponent::SetName) STORED(false)
     PROPERTY("Tag", &TComponent::Tag, &TComponent::SetTag) DEFAULT(0)
 END_CLASS
 
+namespace {
+// Per ASCII character: 1 for a letter or '_', 2 for a digit.
+constexpr std::array<uint8_t, 128> IdentChars = [] {
+    std::array<uint8_t, 128> T{};
+    for (int C = 'A'; C <= 'Z'; ++C) T[std::size_t(C)] = T[std::size_t(C + 32)] = 1;
+    T['_'] = 1;
+    for (int C = '0'; C <= '9'; ++C) T[std::size_t(C)] = 2;
+    return T;
+}();
+}  // namespace
+
 bool IsValidIdent(const String& Ident) {
     if (Ident.isEmpty()) return false;
     const char16_t* P = reinterpret_cast<const char16_t*>(Ident.constData());
     const char16_t* const End = P + Ident.size();
-    for (const char16_t* Q = P; Q < End; ++Q) {
-        const char16_t C = *Q;
-        const bool Letter = (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C == u'_';
-        const bool Digit = C >= u'0' && C <= u'9';
-        if (!(Letter || (Q > P && Digit))) return false;
-    }
+    if (*P >= 128 || IdentChars[*P] != 1) return false;
+    for (const char16_t* Q = P + 1; Q < End; ++Q)
+        if (*Q >= 128 || !IdentChars[*Q]) return false;
     return true;
 }
 

@@ -442,26 +442,30 @@ private:
     }
 
     bool ReadDefined(TPersistent* Obj, const String& Name, const TFormValue& Value) {
-        const String OldName = FDefinedName;
-        const bool OldHit = FDefinedHit;
-        auto OldValues = std::move(FDefinedValues);
+        // The value of the property this reader parsed is its own: lent to the custom reader and taken
+        // back, not copied (a list of strings or items is a value of its own).
+        struct TScope {
+            TFormReader& R;
+            TFormValue* Lent;
+            String OldName = R.FDefinedName;
+            bool OldHit = R.FDefinedHit;
+            std::vector<TFormValue> OldValues = std::move(R.FDefinedValues);
+            ~TScope() {
+                if (Lent) *Lent = std::move(R.FDefinedValues.front());
+                R.FDefinedName = OldName;
+                R.FDefinedHit = OldHit;
+                R.FDefinedValues = std::move(OldValues);
+            }
+        } Scope{*this, &Value == &FProp.Value ? &FProp.Value : nullptr};
         FDefinedName = Name;
         FDefinedHit = false;
-        FDefinedValues = {Value};
-        bool Hit = false;
-        try {
-            CallDefineProperties(Obj, this);
-            Hit = FDefinedHit;
-        } catch (...) {
-            FDefinedName = OldName;
-            FDefinedHit = OldHit;
-            FDefinedValues = std::move(OldValues);
-            throw;
-        }
-        FDefinedName = OldName;
-        FDefinedHit = OldHit;
-        FDefinedValues = std::move(OldValues);
-        return Hit;
+        FDefinedValues.clear();
+        if (Scope.Lent)
+            FDefinedValues.push_back(std::move(*Scope.Lent));
+        else
+            FDefinedValues.push_back(Value);
+        CallDefineProperties(Obj, this);
+        return FDefinedHit;
     }
 
     [[noreturn]] static void InvalidValue() { throw EReadError(QStringLiteral("Invalid property value")); }
