@@ -507,7 +507,11 @@ private:
             }
             case tkSet:
                 if (V.Type != vaSet) InvalidValue();
-                SetOrdProp(Obj, P, static_cast<Int64>(StringToSet(*P->Enum, V.Names.join(QLatin1Char(',')))));
+                {
+                    uint64_t Bits = 0;
+                    for (const QString& N : V.Names) Bits |= SetElementBit(*P->Enum, N);
+                    SetOrdProp(Obj, P, static_cast<Int64>(Bits));
+                }
                 return;
             case tkFloat:
                 if (V.IsFloat())
@@ -540,9 +544,9 @@ private:
                 if (V.Type == vaNil) {
                     SetMethodProp(Obj, P, nullptr, String());
                 } else if (V.Type == vaIdent) {
-                    if (!FLookupRoot || !FindPublishedMethod(FLookupRoot->ClassType(), V.Str))
-                        throw EReadError(QStringLiteral("Method %1 not found").arg(V.Str));
-                    SetMethodProp(Obj, P, FLookupRoot, V.Str);
+                    const TMethodEntry* M = FLookupRoot ? FindPublishedMethod(FLookupRoot->ClassType(), V.Str) : nullptr;
+                    if (!M) throw EReadError(QStringLiteral("Method %1 not found").arg(V.Str));
+                    SetMethodProp(Obj, P, FLookupRoot, M);
                 } else {
                     InvalidValue();
                 }

@@ -42,9 +42,9 @@ String TEnumInfo::Name(Int64 Value) const {
 
 int TEnumInfo::Value(const String& Name) const {
     const QStringList& L = List();
-    const String N = Name.trimmed();
+    const QStringView N = QStringView(Name).trimmed();
     for (int I = 0; I < L.size(); ++I)
-        if (L[I].compare(N, Qt::CaseInsensitive) == 0) return I;
+        if (NameHash::Equal(L[I], N)) return I;
     return -1;
 }
 
@@ -303,21 +303,26 @@ String SetToString(const TEnumInfo& Enum, uint64_t Bits, bool Brackets) {
 }
 
 uint64_t StringToSet(const TEnumInfo& Enum, const String& Text) {
-    String S = Text.trimmed();
+    QStringView S = QStringView(Text).trimmed();
     if (S.startsWith(QLatin1Char('['))) {
         if (!S.endsWith(QLatin1Char(']')))
             throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(Text));
         S = S.mid(1, S.size() - 2);
     }
     uint64_t Bits = 0;
-    for (const QString& Part : S.split(QLatin1Char(','))) {
-        const QString N = Part.trimmed();
+    for (const QStringView Part : S.tokenize(QLatin1Char(','))) {
+        const QStringView N = Part.trimmed();
         if (N.isEmpty()) continue;
-        const int V = Enum.Value(N);
-        if (V < 0 || V >= 64) throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(N));
-        Bits |= uint64_t(1) << V;
+        Bits |= SetElementBit(Enum, N);
     }
     return Bits;
+}
+
+uint64_t SetElementBit(const TEnumInfo& Enum, QStringView Name) {
+    const QStringList& L = Enum.Names();
+    for (int I = 0; I < L.size() && I < 64; ++I)
+        if (NameHash::Equal(L[I], Name)) return uint64_t(1) << I;
+    throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(Name));
 }
 
 // ---- Typed access ----
@@ -434,6 +439,12 @@ void SetMethodProp(TObject* Obj, const TPropInfo* P, TObject* Instance, const St
         throw EPropertyError(
             QStringLiteral("Method %1 not found in %2").arg(MethodName, Instance->ClassName()));
     P->SetEvent(Obj, P->MakeEvent(Instance, E));
+}
+
+void SetMethodProp(TObject* Obj, const TPropInfo* P, TObject* Instance, const TMethodEntry* Method) {
+    if (P->Kind != tkMethod) WrongKind(P);
+    CheckWritable(P);
+    P->SetEvent(Obj, P->MakeEvent(Method ? Instance : nullptr, Instance ? Method : nullptr));
 }
 
 void CopyMethodProp(TObject* Obj, const TPropInfo* P, const TObject* Source, const TPropInfo* SourceProp) {

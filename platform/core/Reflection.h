@@ -211,6 +211,8 @@ TEventBase GetMethodProp(const TObject* Obj, const TPropInfo* Prop);
 // Binds the event to Instance's published method MethodName (an empty name clears it).
 // Raises EPropertyError when Instance publishes no such method or its parameters differ.
 void SetMethodProp(TObject* Obj, const TPropInfo* Prop, TObject* Instance, const String& MethodName);
+// The same with Instance's published method already found (nullptr clears the event).
+void SetMethodProp(TObject* Obj, const TPropInfo* Prop, TObject* Instance, const TMethodEntry* Method);
 // Copies the event (whatever it is bound to) from Source's SourceProp; both must have the same type.
 void CopyMethodProp(TObject* Obj, const TPropInfo* Prop, const TObject* Source, const TPropInfo* SourceProp);
 
@@ -228,6 +230,8 @@ void SetMethodProp(TObject* Obj, const String& Name, TObject* Instance, const St
 // Set text: element names separated by commas, optionally in brackets.
 String SetToString(const TEnumInfo& Enum, uint64_t Bits, bool Brackets = false);
 uint64_t StringToSet(const TEnumInfo& Enum, const String& Text);  // EPropertyConvertError on an unknown name
+// The bit of one element (a name, ignoring case); EPropertyConvertError for a name that is none.
+uint64_t SetElementBit(const TEnumInfo& Enum, QStringView Name);
 
 // ---- Stored and default ----
 

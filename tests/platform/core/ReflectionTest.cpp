@@ -507,6 +507,34 @@ TEST(NameIndex, LaterOfTwinNamesWinsAndAncestorsAreSearched) {
     EXPECT_EQ(FindPublishedField(Leaf, QStringLiteral("part"), NameHash::Hash(u"PaRt")), F);
 }
 
+// Set text in its spellings, element by element and whole; unknown elements and a lone bracket raise.
+TEST(SetText, ElementsFoundIgnoringCaseInAnySpelling) {
+    const TEnumInfo& Enum = EnumInfoOf<TGadgetOption>();
+    struct TCase {
+        const char* Text;
+        uint64_t Bits;  // ~0: EPropertyConvertError
+    };
+    const TCase Cases[] = {
+        {"", 0},          {"[]", 0},      {" [ ] ", 0},         {"goWrap", 2},      {"GOWRAP,gohidden", 10},
+        {"[goAutoSize, goBold]", 5},      {" goBold ,, goWrap ", 6}, {"[goWrap", ~0ull}, {"goWrap]", ~0ull},
+        {"goWra", ~0ull}, {"goWrapX", ~0ull}, {"[goWrap, goNone]", ~0ull},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        if (C.Bits == ~0ull) {
+            EXPECT_THROW(StringToSet(Enum, QString::fromLatin1(C.Text)), EPropertyConvertError);
+        } else {
+            EXPECT_EQ(StringToSet(Enum, QString::fromLatin1(C.Text)), C.Bits);
+        }
+    }
+    EXPECT_EQ(SetElementBit(Enum, u"GOHIDDEN"), 8u);
+    EXPECT_EQ(SetElementBit(Enum, u"goautosize"), 1u);
+    EXPECT_THROW(SetElementBit(Enum, u"goHidde"), EPropertyConvertError);
+    EXPECT_THROW(SetElementBit(Enum, u""), EPropertyConvertError);
+    EXPECT_EQ(Enum.Value(QStringLiteral(" GoBold ")), 2);
+    EXPECT_EQ(Enum.Value(QStringLiteral("goBolder")), -1);
+}
+
 TEST_F(Reflection, DefaultAndStoredRulesDecideWhatIsWritten) {
     auto Default = [&](const char* Name) { return IsDefaultPropValue(G, GetPropInfo(G, QString::fromLatin1(Name))); };
     auto Stored = [&](const char* Name) { return IsStoredProp(G, GetPropInfo(G, QString::fromLatin1(Name))); };
