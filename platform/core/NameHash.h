@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace NameHash {
@@ -15,11 +17,34 @@ inline char32_t Fold(char16_t C) {
     return QChar::toCaseFolded(char32_t(C));
 }
 
+// Four characters at a time: ASCII ones folded by setting their 0x20 bit (which also merges a few
+// punctuation pairs, a collision only), others by their case folding. Names that Equal calls the same
+// hash alike whichever way a block goes.
 inline std::size_t Hash(QStringView S) {
-    std::uint64_t H = 1469598103934665603ull;  // FNV-1a
-    for (const QChar C : S) {
-        H ^= Fold(C.unicode());
-        H *= 1099511628211ull;
+    const char16_t* P = reinterpret_cast<const char16_t*>(S.data());
+    qsizetype N = S.size();
+    std::uint64_t H = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(N);
+    while (N > 0) {
+        const qsizetype Count = N < 4 ? N : 4;
+        std::uint64_t Block = 0;
+        if (Count == 4 && std::endian::native == std::endian::little)
+            std::memcpy(&Block, P, sizeof Block);
+        else
+            for (qsizetype K = 0; K < Count; ++K) Block |= std::uint64_t(P[K]) << (16 * K);
+        if (Block & 0xFF80FF80FF80FF80ull) {
+            Block = 0;
+            for (qsizetype K = 0; K < Count; ++K) {
+                const char32_t F = Fold(P[K]);
+                const std::uint64_t Lane = F < 0x80 ? (F | 0x20) : std::uint16_t(F ^ (F >> 16));
+                Block |= Lane << (16 * K);
+            }
+        } else {
+            Block |= 0x0020002000200020ull >> (16 * (4 - Count));
+        }
+        H = (H ^ Block) * 0x9E3779B97F4A7C15ull;
+        H ^= H >> 32;
+        P += Count;
+        N -= Count;
     }
     return static_cast<std::size_t>(H ^ (H >> 29));
 }

@@ -469,6 +469,41 @@ TEST(NameIndex, AnswersAsTheMapOfNamesDid) {
     }
 }
 
+// Names equal but for case hash alike at every length, whether a block of four is ASCII or not
+// (the Kelvin sign folds to 'k', the long s to 's'); unequal names are told apart by Equal.
+TEST(NameIndex, NamesEqualButForCaseHashAlike) {
+    const std::pair<const char16_t*, const char16_t*> Same[] = {
+        {u"a", u"A"},         {u"Ab", u"aB"},          {u"abc", u"ABC"},          {u"Name", u"nAME"},
+        {u"Names", u"NAMES"}, {u"Caption_1", u"CAPTION_1"}, {u"kelvin", u"\u212Aelvin"}, {u"Klasa", u"\u212Alasa"},
+        {u"is", u"i\u017F"},  {u"\u0141\u00F3d\u017A", u"\u0142\u00D3D\u0179"}, {u"ab\u00C9cdefgh", u"AB\u00E9CDEFGH"},
+        {u"", u""},
+    };
+    for (const auto& [A, B] : Same) {
+        const QString SA = QString::fromUtf16(A), SB = QString::fromUtf16(B);
+        SCOPED_TRACE(SA.toStdString());
+        EXPECT_TRUE(NameHash::Equal(SA, SB));
+        EXPECT_EQ(NameHash::Hash(SA), NameHash::Hash(SB));
+        TNameIndex Index;
+        Index.Add(SA, 7);
+        EXPECT_EQ(Index.Find(SB), 7);
+    }
+    // Characters the hash merges are still different names.
+    const std::pair<const char16_t*, const char16_t*> Different[] = {
+        {u"a@", u"a`"}, {u"a[", u"a{"}, {u"ab", u"abc"}, {u"abcd", u"abce"}, {u"abcde", u"abcdf"}, {u"\u0141", u"L"},
+    };
+    for (const auto& [A, B] : Different) {
+        const QString SA = QString::fromUtf16(A), SB = QString::fromUtf16(B);
+        SCOPED_TRACE(SA.toStdString());
+        EXPECT_FALSE(NameHash::Equal(SA, SB));
+        TNameIndex Index;
+        Index.Add(SA, 1);
+        EXPECT_EQ(Index.Find(SB), -1);
+        Index.Add(SB, 2);
+        EXPECT_EQ(Index.Find(SA), 1);
+        EXPECT_EQ(Index.Find(SB), 2);
+    }
+}
+
 TEST(NameIndex, LaterOfTwinNamesWinsAndAncestorsAreSearched) {
     const TClass Base = TTwinBase::StaticClass();
     const TClass Leaf = TTwinLeaf::StaticClass();
