@@ -451,7 +451,7 @@ private:
             bool OldHit = R.FDefinedHit;
             std::vector<TFormValue> OldValues = std::move(R.FDefinedValues);
             ~TScope() {
-                if (Lent) *Lent = std::move(R.FDefinedValues.front());
+                if (Lent && !R.FDefinedValues.empty()) *Lent = std::move(R.FDefinedValues.front());
                 R.FDefinedName = OldName;
                 R.FDefinedHit = OldHit;
                 R.FDefinedValues = std::move(OldValues);
