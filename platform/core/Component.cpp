@@ -4,20 +4,31 @@
 #include "Reflection.h"
 
 #include <algorithm>
+#include <array>
 
 BEGIN_CLASS(TComponent, TPersistent)
     PROPERTY("Name", &TComponent::GetName, &TComponent::SetName) STORED(false)
     PROPERTY("Tag", &TComponent::Tag, &TComponent::SetTag) DEFAULT(0)
 END_CLASS
 
+namespace {
+// Per ASCII character: 1 for a letter or '_', 2 for a digit.
+constexpr std::array<uint8_t, 128> IdentChars = [] {
+    std::array<uint8_t, 128> T{};
+    for (int C = 'A'; C <= 'Z'; ++C) T[std::size_t(C)] = T[std::size_t(C + 32)] = 1;
+    T['_'] = 1;
+    for (int C = '0'; C <= '9'; ++C) T[std::size_t(C)] = 2;
+    return T;
+}();
+}  // namespace
+
 bool IsValidIdent(const String& Ident) {
     if (Ident.isEmpty()) return false;
-    for (int I = 0; I < Ident.size(); ++I) {
-        const char16_t C = Ident.at(I).unicode();
-        const bool Letter = (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C == u'_';
-        const bool Digit = C >= u'0' && C <= u'9';
-        if (!(Letter || (I > 0 && Digit))) return false;
-    }
+    const char16_t* P = reinterpret_cast<const char16_t*>(Ident.constData());
+    const char16_t* const End = P + Ident.size();
+    if (*P >= 128 || IdentChars[*P] != 1) return false;
+    for (const char16_t* Q = P + 1; Q < End; ++Q)
+        if (*Q >= 128 || !IdentChars[*Q]) return false;
     return true;
 }
 
@@ -198,8 +209,8 @@ void TComponent::SetName(const String& NewName) {
         THashedName Saved = Hashed;
         ~TScope() { Hashed = Saved; }
     } Scope;
-    if (FOwner && FOwner->FNames && !NewName.isEmpty())
-        Hashed = {NewName.constData(), NewName.size(), NameHash::Hash(NewName)};
+    // Hashed once for the owner's index and the owner's published field.
+    if (FOwner && !NewName.isEmpty()) Hashed = {NewName.constData(), NewName.size(), NameHash::Hash(NewName)};
     if (FOwner)
         FOwner->ValidateRename(this, FName, NewName);
     else
@@ -233,7 +244,7 @@ void TComponent::IndexName(TComponent* AComponent, bool Add) {
 void TComponent::ChangeName(const String& NewName) { FName = NewName; }
 
 void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
-    if (AComponent && !NewName.isEmpty() && CurName.compare(NewName, Qt::CaseInsensitive) != 0) {
+    if (AComponent && !NewName.isEmpty() && !NameHash::Equal(CurName, NewName)) {
         TComponent* Other = FindComponent(NewName);
         if (Other && Other != AComponent)
             throw EComponentError(QStringLiteral("A component named %1 already exists").arg(NewName));
@@ -248,7 +259,7 @@ TComponent* TComponent::FindComponent(const String& AName) const {
     if (AName.isEmpty()) return nullptr;
     if (FNames) return FindByName(AName, HashOfName(AName));
     for (TComponent* C : FComponents)
-        if (C->FName.compare(AName, Qt::CaseInsensitive) == 0) return C;
+        if (NameHash::Equal(C->FName, AName)) return C;
     return nullptr;
 }
 
@@ -355,7 +366,7 @@ void TComponent::Updated() { FComponentState.Exclude(csUpdating); }
 
 void TComponent::SetReference(bool Enable) {
     if (!FOwner || FName.isEmpty()) return;
-    const TFieldInfo* F = FindPublishedField(FOwner->ClassType(), FName);
+    const TFieldInfo* F = FindPublishedField(FOwner->ClassType(), FName, HashOfName(FName));
     if (!F) return;
     if (Enable)
         F->Set(FOwner, this);

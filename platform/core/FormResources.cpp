@@ -585,26 +585,30 @@ private:
     }
 
     bool ReadDefined(TPersistent* Obj, const String& Name, const TFormValue& Value) {
-        const String OldName = FDefinedName;
-        const bool OldHit = FDefinedHit;
-        auto OldValues = std::move(FDefinedValues);
+        // The value of the property this reader parsed is its own: lent to the custom reader and taken
+        // back, not copied (a list of strings or items is a value of its own).
+        struct TScope {
+            TFormReader& R;
+            TFormValue* Lent;
+            String OldName = R.FDefinedName;
+            bool OldHit = R.FDefinedHit;
+            std::vector<TFormValue> OldValues = std::move(R.FDefinedValues);
+            ~TScope() {
+                if (Lent && !R.FDefinedValues.empty()) *Lent = std::move(R.FDefinedValues.front());
+                R.FDefinedName = OldName;
+                R.FDefinedHit = OldHit;
+                R.FDefinedValues = std::move(OldValues);
+            }
+        } Scope{*this, &Value == &FProp.Value ? &FProp.Value : nullptr};
         FDefinedName = Name;
         FDefinedHit = false;
-        FDefinedValues = {Value};
-        bool Hit = false;
-        try {
-            CallDefineProperties(Obj, this);
-            Hit = FDefinedHit;
-        } catch (...) {
-            FDefinedName = OldName;
-            FDefinedHit = OldHit;
-            FDefinedValues = std::move(OldValues);
-            throw;
-        }
-        FDefinedName = OldName;
-        FDefinedHit = OldHit;
-        FDefinedValues = std::move(OldValues);
-        return Hit;
+        FDefinedValues.clear();
+        if (Scope.Lent)
+            FDefinedValues.push_back(std::move(*Scope.Lent));
+        else
+            FDefinedValues.push_back(Value);
+        CallDefineProperties(Obj, this);
+        return FDefinedHit;
     }
 
     [[noreturn]] static void InvalidValue() { throw EReadError(QStringLiteral("Invalid property value")); }
@@ -646,7 +650,11 @@ private:
             }
             case tkSet:
                 if (V.Type != vaSet) InvalidValue();
-                SetOrdProp(Obj, P, static_cast<Int64>(StringToSet(*P->Enum, V.Names.join(QLatin1Char(',')))));
+                {
+                    uint64_t Bits = 0;
+                    for (const QString& N : V.Names) Bits |= SetElementBit(*P->Enum, N);
+                    SetOrdProp(Obj, P, static_cast<Int64>(Bits));
+                }
                 return;
             case tkFloat:
                 if (V.IsFloat())
@@ -679,9 +687,9 @@ private:
                 if (V.Type == vaNil) {
                     SetMethodProp(Obj, P, nullptr, String());
                 } else if (V.Type == vaIdent) {
-                    if (!FLookupRoot || !FindPublishedMethod(FLookupRoot->ClassType(), V.Str))
-                        throw EReadError(QStringLiteral("Method %1 not found").arg(V.Str));
-                    SetMethodProp(Obj, P, FLookupRoot, V.Str);
+                    const TMethodEntry* M = FLookupRoot ? FindPublishedMethod(FLookupRoot->ClassType(), V.Str) : nullptr;
+                    if (!M) throw EReadError(QStringLiteral("Method %1 not found").arg(V.Str));
+                    SetMethodProp(Obj, P, FLookupRoot, M);
                 } else {
                     InvalidValue();
                 }
@@ -798,11 +806,11 @@ private:
         if (Inherited) C->Updated();
     }
 
-    // A form names few classes and properties many times over: the last ones found, by their exact
-    // spelling, before the general look-ups (which fold case and hash the whole name).
+    // A form names few classes and properties many times over: the ones found, by their exact spelling,
+    // before the general look-up (which folds case and walks the ancestors). A name is remembered by the
+    // property found, whose name is static text: nothing is copied.
     struct TPropMemo {
         TClass Class = nullptr;
-        String Name;
         const TPropInfo* Prop = nullptr;
     };
     static constexpr std::size_t PropMemoSlots = 128;
@@ -825,21 +833,20 @@ private:
                      (uint64_t(Name.front().unicode()) << 32) ^ (uint64_t(Name.back().unicode()) << 16);
         H *= 0x9E3779B97F4A7C15ull;
         // Open addressing, nothing evicted: a read names few (class, property) pairs; past half full
-        // the rest are only looked up.
+        // the rest are only looked up. Names spelt otherwise than the property are not remembered.
         constexpr std::size_t Slots = PropMemoSlots;
         for (std::size_t I = std::size_t(H >> 57), N = 0; N < Slots; I = (I + 1) % Slots, ++N) {
             TPropMemo& M = FPropMemo[I];
             if (!M.Class) {
                 const TPropInfo* P = GetPropInfo(Class, Name);
-                if (FPropMemoCount * 2 < Slots) {
+                if (P && FPropMemoCount * 2 < Slots && SameSpelling(P->Name, Name)) {
                     ++FPropMemoCount;
                     M.Class = Class;
-                    M.Name = QString(Name.constData(), Name.size());  // Name's buffer is reused by the parser
                     M.Prop = P;
                 }
                 return P;
             }
-            if (M.Class == Class && SameSpelling(M.Name, Name)) return M.Prop;
+            if (M.Class == Class && SameSpelling(M.Prop->Name, Name)) return M.Prop;
         }
         return GetPropInfo(Class, Name);
     }

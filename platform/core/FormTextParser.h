@@ -6,6 +6,8 @@
 // nested object's header, or its `end`). Syntax errors raise EReadError "<what> on line <n>".
 #include "FormResources.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 class TFormTextParser {
@@ -55,8 +57,8 @@ public:
     }
 
     // Identifiers are ASCII letters, digits and '_', not starting with a digit.
-    static bool IsIdentStart(char16_t U) { return (U >= u'A' && U <= u'Z') || (U >= u'a' && U <= u'z') || U == u'_'; }
-    static bool IsIdentChar(char16_t U) { return IsIdentStart(U) || (U >= u'0' && U <= u'9'); }
+    static bool IsIdentStart(char16_t U) { return U < 128 && IdentChars[U] == 1; }
+    static bool IsIdentChar(char16_t U) { return U < 128 && IdentChars[U] != 0; }
     // Keyword is lower-case ASCII; a word with other letters is never one.
     static bool Is(QStringView Word, QLatin1StringView Keyword) {
         if (Word.size() != Keyword.size()) return false;
@@ -74,6 +76,16 @@ public:
     }
 
 private:
+    // Per ASCII character: 1 for a letter or '_', 2 for a digit (one look-up per character in the
+    // loops that walk identifiers).
+    static constexpr std::array<uint8_t, 128> IdentChars = [] {
+        std::array<uint8_t, 128> T{};
+        for (int C = 'A'; C <= 'Z'; ++C) T[std::size_t(C)] = T[std::size_t(C + 32)] = 1;
+        T['_'] = 1;
+        for (int C = '0'; C <= '9'; ++C) T[std::size_t(C)] = 2;
+        return T;
+    }();
+
     const char16_t* P;
     const char16_t* End;
     int FLine = 1;

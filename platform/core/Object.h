@@ -5,6 +5,7 @@
 // and defines it with IMPLEMENT_CLASS (or the property-table form, see Reflection.h) in its .cpp.
 #include "Exceptions.h"
 #include "Types.h"
+#include <atomic>
 #include <initializer_list>
 #include <mutex>
 #include <type_traits>
@@ -50,6 +51,8 @@ public:
     struct TClassInfo* Info = nullptr;
     void (*BuildInfo)(TMetaClass& Meta) = nullptr;
     mutable std::once_flag InfoBuilt;
+    // Set once Info is complete: look-ups then skip the once-flag.
+    mutable std::atomic<bool> InfoReady{false};
 
     // The factories create with `new` and then run AfterConstruction (see Create<T>).
     template <class T>

@@ -16,9 +16,19 @@ TEnumInfo::TEnumInfo(const char* TypeName, const char* Names)
 
 const QStringList& TEnumInfo::List() const {
     std::call_once(FSplit, [this] {
-        for (const QString& Part : QString::fromLatin1(FRaw).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString N = Part.trimmed();
-            if (!N.isEmpty()) FNames.push_back(N);
+        // Straight from the macro's text: one string made per name.
+        auto Blank = [](char C) { return QChar::isSpace(static_cast<uchar>(C)); };
+        qsizetype Parts = 1;
+        for (const char* P = FRaw; *P; ++P) Parts += *P == ',';
+        FNames.reserve(Parts);
+        for (const char* P = FRaw; *P;) {
+            const char* Start = P;
+            while (*P && *P != ',') ++P;
+            const char* Stop = P;
+            if (*P) ++P;
+            while (Start < Stop && Blank(*Start)) ++Start;
+            while (Stop > Start && Blank(Stop[-1])) --Stop;
+            if (Stop > Start) FNames.push_back(QString::fromLatin1(Start, Stop - Start));
         }
     });
     return FNames;
@@ -32,9 +42,9 @@ String TEnumInfo::Name(Int64 Value) const {
 
 int TEnumInfo::Value(const String& Name) const {
     const QStringList& L = List();
-    const String N = Name.trimmed();
+    const QStringView N = QStringView(Name).trimmed();
     for (int I = 0; I < L.size(); ++I)
-        if (L[I].compare(N, Qt::CaseInsensitive) == 0) return I;
+        if (NameHash::Equal(L[I], N)) return I;
     return -1;
 }
 
@@ -94,10 +104,26 @@ Int64 TPropInfo::MaxValue() const {
 
 namespace {
 // The published members' tables of a class are filled when the reflection first asks for them, not
-// when the class registers: most classes registered at start-up are never looked at.
+// when the class registers: most classes registered at start-up are never looked at. Their indexes are
+// made at the same time, over the names the tables keep (of two members whose names differ only in
+// case the later one is found, as it always was).
+void BuildClassInfo(TMetaClass& C) {
+    C.BuildInfo(C);
+    if (TClassInfo* I = C.Info) {
+        I->PropIndex.Reserve(I->Properties.size());
+        for (int K = 0; K < static_cast<int>(I->Properties.size()); ++K) I->PropIndex.Add(I->Properties[K].Name, K);
+        I->MethodIndex.Reserve(I->Methods.size());
+        for (int K = 0; K < static_cast<int>(I->Methods.size()); ++K) I->MethodIndex.Add(I->Methods[K].Name, K);
+        I->FieldIndex.Reserve(I->Fields.size());
+        for (int K = 0; K < static_cast<int>(I->Fields.size()); ++K) I->FieldIndex.Add(I->Fields[K].Name, K);
+    }
+    C.InfoReady.store(true, std::memory_order_release);
+}
+
 const TClassInfo* InfoOf(TClass C) {
     if (!C) return nullptr;
-    if (C->BuildInfo) std::call_once(C->InfoBuilt, C->BuildInfo, const_cast<TMetaClass&>(*C));
+    if (C->BuildInfo && !C->InfoReady.load(std::memory_order_acquire))
+        std::call_once(C->InfoBuilt, BuildClassInfo, const_cast<TMetaClass&>(*C));
     return C->Info;
 }
 
@@ -128,80 +154,28 @@ TComponent* LookupRootOf(TObject* Obj) {
     return C->Owner() ? C->Owner() : C;
 }
 
-// The indexes of a class's own members, made by its first look-up: registering a class builds none.
-// Of two members whose names differ only in case the later one is found, as it always was.
-const TClassInfo& Indexed(const TClassInfo& Info) {
-    std::call_once(const_cast<TClassInfo&>(Info).Indexed, [&Info] {
-        auto& I = const_cast<TClassInfo&>(Info);
-        for (int K = 0; K < static_cast<int>(I.Properties.size()); ++K) I.PropIndex.insert_or_assign(I.Properties[K].Name, K);
-        for (int K = 0; K < static_cast<int>(I.Methods.size()); ++K) I.MethodIndex.insert_or_assign(I.Methods[K].Name, K);
-        for (int K = 0; K < static_cast<int>(I.Fields.size()); ++K) I.FieldIndex.insert_or_assign(I.Fields[K].Name, K);
-    });
-    return Info;
-}
-
-// A published member by name (any case), from the class itself up through its ancestors.
+// A published member by name (any case), from the class itself up through its ancestors: the name is
+// hashed once for all of them. Tables never change once built, so no lock is taken.
 template <class T>
-const T* FindMember(TClass Class, const String& Name, TClassInfo::TIndex TClassInfo::*Index,
+const T* FindMember(TClass Class, QStringView Name, std::size_t Hash, TNameIndex TClassInfo::*Index,
                     std::vector<T> TClassInfo::*Members) {
-    const QStringView Key(Name);
     for (TClass C = Class; C; C = C->ClassParent())
         if (const TClassInfo* I = InfoOf(C)) {
-            const auto& Map = Indexed(*I).*Index;
-            const auto It = Map.find(Key);
-            if (It != Map.end()) return &(I->*Members)[static_cast<std::size_t>(It->second)];
+            const int K = (I->*Index).Find(Name, Hash);
+            if (K >= 0) return &(I->*Members)[static_cast<std::size_t>(K)];
         }
     return nullptr;
 }
 
-// Members found by (class, name), misses too: reading a form asks each class for the same few names
-// hundreds of times. Per thread, so that no lock is taken; class tables never change once built.
 template <class T>
-class TMemberCache {
-public:
-    const T* Find(TClass Class, const String& Name, TClassInfo::TIndex TClassInfo::*Index,
-                  std::vector<T> TClassInfo::*Members) {
-        const auto It = FMap.find(TKeyView{Class, Name});
-        if (It != FMap.end()) return It->second;
-        const T* Found = FindMember(Class, Name, Index, Members);
-        // Names asked for at random (by scripts or records) must not make it grow without end.
-        if (FMap.size() >= 8192) FMap.clear();
-        FMap.emplace(TKey{Class, Name}, Found);
-        return Found;
-    }
-
-private:
-    struct TKey {
-        TClass Class;
-        QString Name;
-    };
-    struct TKeyView {
-        TClass Class;
-        QStringView Name;
-    };
-    struct THash {
-        using is_transparent = void;
-        std::size_t operator()(const TKey& K) const { return Of(K.Class, K.Name); }
-        std::size_t operator()(const TKeyView& K) const { return Of(K.Class, K.Name); }
-        static std::size_t Of(TClass C, QStringView N) {
-            return NameHash::Hash(N) ^ (reinterpret_cast<std::uintptr_t>(C) * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    struct TEqual {
-        using is_transparent = void;
-        template <class A, class B>
-        bool operator()(const A& X, const B& Y) const {
-            return X.Class == Y.Class && NameHash::Equal(X.Name, Y.Name);
-        }
-    };
-    std::unordered_map<TKey, const T*, THash, TEqual> FMap;
-};
+const T* FindMember(TClass Class, QStringView Name, TNameIndex TClassInfo::*Index, std::vector<T> TClassInfo::*Members) {
+    return FindMember(Class, Name, NameHash::Hash(Name), Index, Members);
+}
 }  // namespace
 
 const TPropInfo* GetPropInfo(TClass Class, const String& Name) {
     if (!Class) return nullptr;
-    thread_local TMemberCache<TPropInfo> Cache;
-    return Cache.Find(Class, Name, &TClassInfo::PropIndex, &TClassInfo::Properties);
+    return FindMember(Class, Name, &TClassInfo::PropIndex, &TClassInfo::Properties);
 }
 
 const TPropInfo* GetPropInfo(const TObject* Obj, const String& Name) {
@@ -262,10 +236,10 @@ bool IsPublishedProp(const TObject* Obj, const String& Name) {
     }
 }
 
-const TFieldInfo* FindPublishedField(TClass Class, const String& Name) {
+const TFieldInfo* FindPublishedField(TClass Class, QStringView Name, std::size_t Hash) {
     if (!Class) return nullptr;
     // Most owners (a form made at run time, a data module) publish no fields at all: each of their
-    // components asks when it is named, and needs no name hashed to hear no.
+    // components asks when it is named, and needs no walk through the indexes to hear no.
     thread_local TClass Walked = nullptr;
     thread_local bool WalkedAny = false;
     if (Class != Walked) {
@@ -276,15 +250,18 @@ const TFieldInfo* FindPublishedField(TClass Class, const String& Name) {
         WalkedAny = Any;
     }
     if (!WalkedAny) return nullptr;
-    thread_local TMemberCache<TFieldInfo> Cache;
-    return Cache.Find(Class, Name, &TClassInfo::FieldIndex, &TClassInfo::Fields);
+    return FindMember(Class, Name, Hash, &TClassInfo::FieldIndex, &TClassInfo::Fields);
+}
+
+const TFieldInfo* FindPublishedField(TClass Class, const String& Name) {
+    return FindPublishedField(Class, Name, NameHash::Hash(Name));
 }
 
 std::vector<TClass> WarmClassInfo(TClass Class) {
     std::vector<TClass> Owned;
     for (TClass C = Class; C; C = C->ClassParent())
         if (const TClassInfo* I = InfoOf(C))
-            for (const TPropInfo& P : Indexed(*I).Properties) {
+            for (const TPropInfo& P : I->Properties) {
                 if (P.Enum) P.Enum->Count();
                 if (P.Kind == tkClass && !P.IsReference)
                     if (TClass Sub = P.PropClass()) Owned.push_back(Sub);
@@ -326,21 +303,26 @@ String SetToString(const TEnumInfo& Enum, uint64_t Bits, bool Brackets) {
 }
 
 uint64_t StringToSet(const TEnumInfo& Enum, const String& Text) {
-    String S = Text.trimmed();
+    QStringView S = QStringView(Text).trimmed();
     if (S.startsWith(QLatin1Char('['))) {
         if (!S.endsWith(QLatin1Char(']')))
             throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(Text));
         S = S.mid(1, S.size() - 2);
     }
     uint64_t Bits = 0;
-    for (const QString& Part : S.split(QLatin1Char(','))) {
-        const QString N = Part.trimmed();
+    for (const QStringView Part : S.tokenize(QLatin1Char(','))) {
+        const QStringView N = Part.trimmed();
         if (N.isEmpty()) continue;
-        const int V = Enum.Value(N);
-        if (V < 0 || V >= 64) throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(N));
-        Bits |= uint64_t(1) << V;
+        Bits |= SetElementBit(Enum, N);
     }
     return Bits;
+}
+
+uint64_t SetElementBit(const TEnumInfo& Enum, QStringView Name) {
+    const QStringList& L = Enum.Names();
+    for (int I = 0; I < L.size() && I < 64; ++I)
+        if (NameHash::Equal(L[I], Name)) return uint64_t(1) << I;
+    throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(Name));
 }
 
 // ---- Typed access ----
@@ -457,6 +439,12 @@ void SetMethodProp(TObject* Obj, const TPropInfo* P, TObject* Instance, const St
         throw EPropertyError(
             QStringLiteral("Method %1 not found in %2").arg(MethodName, Instance->ClassName()));
     P->SetEvent(Obj, P->MakeEvent(Instance, E));
+}
+
+void SetMethodProp(TObject* Obj, const TPropInfo* P, TObject* Instance, const TMethodEntry* Method) {
+    if (P->Kind != tkMethod) WrongKind(P);
+    CheckWritable(P);
+    P->SetEvent(Obj, P->MakeEvent(Method ? Instance : nullptr, Instance ? Method : nullptr));
 }
 
 void CopyMethodProp(TObject* Obj, const TPropInfo* P, const TObject* Source, const TPropInfo* SourceProp) {

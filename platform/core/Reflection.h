@@ -149,10 +149,9 @@ struct TClassInfo {
     std::vector<TPropInfo> Properties;
     std::vector<TMethodEntry> Methods;
     std::vector<TFieldInfo> Fields;
-    // Name (ignoring case) -> position; made by the first look-up, not when the class registers.
-    using TIndex = std::unordered_map<QString, int, TNameHash, TNameEqual>;
-    TIndex PropIndex, MethodIndex, FieldIndex;
-    std::once_flag Indexed;
+    // Name (ignoring case) -> position, over the names kept above; made with the tables when the
+    // reflection first looks at the class, not when the class registers.
+    TNameIndex PropIndex, MethodIndex, FieldIndex;
 };
 
 // ---- Lookup ----
@@ -170,6 +169,8 @@ bool IsPublishedProp(const TObject* Obj, const String& Name);
 std::pair<TObject*, const TPropInfo*> ResolvePropPath(TObject* Obj, const String& Path);
 
 const TFieldInfo* FindPublishedField(TClass Class, const String& Name);
+// The same with the name's NameHash::Hash known already (a component being named has it).
+const TFieldInfo* FindPublishedField(TClass Class, QStringView Name, std::size_t Hash);
 // Makes what the first look-ups of Class would make (its and its ancestors' tables and indexes, the
 // names of their enumerations), safe beside look-ups on other threads; start-up runs it on a worker.
 // Returns the classes of the owned sub-objects its properties hold (Font, Lines, ...).
@@ -210,6 +211,8 @@ TEventBase GetMethodProp(const TObject* Obj, const TPropInfo* Prop);
 // Binds the event to Instance's published method MethodName (an empty name clears it).
 // Raises EPropertyError when Instance publishes no such method or its parameters differ.
 void SetMethodProp(TObject* Obj, const TPropInfo* Prop, TObject* Instance, const String& MethodName);
+// The same with Instance's published method already found (nullptr clears the event).
+void SetMethodProp(TObject* Obj, const TPropInfo* Prop, TObject* Instance, const TMethodEntry* Method);
 // Copies the event (whatever it is bound to) from Source's SourceProp; both must have the same type.
 void CopyMethodProp(TObject* Obj, const TPropInfo* Prop, const TObject* Source, const TPropInfo* SourceProp);
 
@@ -227,6 +230,8 @@ void SetMethodProp(TObject* Obj, const String& Name, TObject* Instance, const St
 // Set text: element names separated by commas, optionally in brackets.
 String SetToString(const TEnumInfo& Enum, uint64_t Bits, bool Brackets = false);
 uint64_t StringToSet(const TEnumInfo& Enum, const String& Text);  // EPropertyConvertError on an unknown name
+// The bit of one element (a name, ignoring case); EPropertyConvertError for a name that is none.
+uint64_t SetElementBit(const TEnumInfo& Enum, QStringView Name);
 
 // ---- Stored and default ----
 

@@ -178,6 +178,33 @@ TEST_F(Components, NamesAreIdentifiersUniqueWithinTheOwner) {
     EXPECT_EQ(C->Owner(), &Other);
 }
 
+// Identifier characters at the edges of their ranges, and characters beyond ASCII whose low byte is one.
+TEST(ComponentNames, IdentifiersAreAsciiLettersDigitsAndUnderscores) {
+    struct TCase {
+        const char16_t* Text;
+        bool Valid;
+    };
+    const TCase Cases[] = {
+        {u"a", true},      {u"_", true},       {u"A0", true},      {u"z9_Z", true},   {u"_0", true},
+        {u"", false},      {u"0a", false},     {u"9", false},      {u"@a", false},    {u"[a", false},
+        {u"`a", false},    {u"{a", false},     {u"a/", false},     {u"a:", false},    {u"a@", false},
+        {u"a[", false},    {u"a`", false},     {u"a{", false},     {u"a b", false},   {u"\u0141", false},
+        {u"a\u0161", false}, {u"a\u0130", false}, {u"\u00C0", false}, {u"a\x7F", false},
+    };
+    for (const TCase& C : Cases) {
+        const String Text = QString::fromUtf16(C.Text);
+        SCOPED_TRACE(Text.toStdString());
+        EXPECT_EQ(IsValidIdent(Text), C.Valid);
+        TComponent Owner(nullptr);
+        auto* A = new TComponent(&Owner);
+        if (C.Valid || Text.isEmpty()) {
+            EXPECT_NO_THROW(A->SetName(Text));
+        } else {
+            EXPECT_THROW(A->SetName(Text), EComponentError);
+        }
+    }
+}
+
 // Owners of many components find names through an index: the same rules hold below, at and above the
 // count where it starts, through renames, removals and frees.
 TEST_F(Components, NameLookupKeepsItsRulesForOwnersOfManyComponents) {

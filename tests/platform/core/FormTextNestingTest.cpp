@@ -49,3 +49,39 @@ TEST(FormTextNesting, UpTo256LevelsAreReadDeeperIsARefusal) {
     }
 }
 }  // namespace
+
+namespace {
+// Identifiers in form text: letters, digits and '_' of ASCII, characters just outside those ranges
+// and beyond ASCII end them (and so break the line), as names of properties, objects and values.
+TEST(FormTextIdentifiers, EndAtTheFirstCharacterOutsideTheirRanges) {
+    struct TCase {
+        const char16_t* Name;
+        bool Ok;
+    };
+    const TCase Cases[] = {
+        {u"a", true},    {u"Z", true},    {u"_", true},    {u"z9_A0", true}, {u"Font.Name", true},
+        {u"@a", false},  {u"[a", false},  {u"`a", false},  {u"{a", false},   {u"0a", false},
+        {u"a/", false},  {u"a:", false},  {u"a@", false},  {u"a[", false},   {u"a`", false},
+        {u"a{", false},  {u"\u0141a", false}, {u"a\u0161", false}, {u"a.", false}, {u"a.0", false},
+    };
+    for (const TCase& C : Cases) {
+        const String Name = QString::fromUtf16(C.Name);
+        SCOPED_TRACE(Name.toStdString());
+        const String Text = QStringLiteral("object O: TThing\n  ") + Name + QStringLiteral(" = X\nend\n");
+        if (!C.Ok) {
+            EXPECT_THROW(ParseFormText(Text), EReadError);
+            continue;
+        }
+        const TFormObject O = ParseFormText(Text);
+        ASSERT_EQ(O.Properties.size(), 1u);
+        EXPECT_EQ(O.Properties[0].Name, Name);
+        // The same word as a value and as an object's class.
+        if (!Name.contains(QLatin1Char('.'))) {
+            EXPECT_EQ(ParseFormText(QStringLiteral("object O: TThing\n  V = ") + Name + QStringLiteral("\nend\n"))
+                          .Properties[0].Value.Str,
+                      Name);
+            EXPECT_EQ(ParseFormText(QStringLiteral("object O: ") + Name + QStringLiteral("\nend\n")).ClassName, Name);
+        }
+    }
+}
+}  // namespace

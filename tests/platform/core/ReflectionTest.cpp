@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 
 using namespace CoreTest;
 
@@ -119,6 +120,38 @@ public:
 BEGIN_CLASS(TWarmLeaf, TWarmBase)
     PROPERTY("Shade", &TWarmLeaf::Shade, &TWarmLeaf::Shade)
     PUBLISHED_METHOD("Clicked", &TWarmLeaf::Clicked)
+END_CLASS
+
+// Members whose names differ only in case, in one class and across a descendant.
+class TTwinBase : public TComponent {
+    DECLARE_CLASS(TTwinBase, TComponent)
+public:
+    using TComponent::TComponent;
+    Integer Level = 0, LevelAgain = 0, Inner = 0;
+    TComponent* Part = nullptr;
+    TComponent* PartAgain = nullptr;
+    void Pressed(TObject*) {}
+    void PressedAgain(TObject*) {}
+};
+BEGIN_CLASS(TTwinBase, TComponent)
+    PROPERTY("Level", &TTwinBase::Level, &TTwinBase::Level)
+    PROPERTY("Inner", &TTwinBase::Inner, &TTwinBase::Inner)
+    PROPERTY("LEVEL", &TTwinBase::LevelAgain, &TTwinBase::LevelAgain)
+    PUBLISHED_METHOD("Pressed", &TTwinBase::Pressed)
+    PUBLISHED_METHOD("pressed", &TTwinBase::PressedAgain)
+    PUBLISHED_FIELD("Part", &TTwinBase::Part)
+    PUBLISHED_FIELD("PART", &TTwinBase::PartAgain)
+END_CLASS
+
+class TTwinLeaf : public TTwinBase {
+    DECLARE_CLASS(TTwinLeaf, TTwinBase)
+public:
+    using TTwinBase::TTwinBase;
+    Integer Outer = 0, InnerAgain = 0;
+};
+BEGIN_CLASS(TTwinLeaf, TTwinBase)
+    PROPERTY("Outer", &TTwinLeaf::Outer, &TTwinLeaf::Outer)
+    PROPERTY("inner", &TTwinLeaf::InnerAgain, &TTwinLeaf::InnerAgain)
 END_CLASS
 
 class Reflection : public ::testing::Test {
@@ -401,6 +434,140 @@ TEST(ReflectionTables, WarmedOnOneThreadWhileAnotherLooksThemUp) {
     // Warming again changes nothing.
     EXPECT_EQ(WarmClassInfo(Leaf), Owned);
     EXPECT_EQ(GetPropInfo(Leaf, QStringLiteral("Shade")), Shade);
+}
+
+// The index over names kept elsewhere: the answers of the map it replaced (a later name that differs
+// only in case takes the place of the earlier one), at sizes around each growth of its table.
+TEST(NameIndex, AnswersAsTheMapOfNamesDid) {
+    for (const int Count : {0, 1, 2, 3, 4, 6, 7, 12, 13, 100}) {
+        for (const bool Reserved : {false, true}) {
+            SCOPED_TRACE(testing::Message() << Count << (Reserved ? " reserved" : ""));
+            std::vector<QString> Names;
+            for (int K = 0; K < Count; ++K)
+                // Every third name repeats an earlier one in upper case.
+                Names.push_back(K % 3 == 2 ? Names[std::size_t(K - 1)].toUpper() : QStringLiteral("Name%1x").arg(K));
+            TNameIndex Index;
+            std::unordered_map<QString, int, TNameHash, TNameEqual> Map;
+            if (Reserved) Index.Reserve(Names.size());
+            for (int K = 0; K < Count; ++K) {
+                Index.Add(Names[std::size_t(K)], K);
+                Map.insert_or_assign(Names[std::size_t(K)], K);
+            }
+            EXPECT_EQ(Index.Count(), Map.size());
+            for (const QString& N : Names) {
+                for (const QString& Asked : {N, N.toLower(), N.toUpper()}) {
+                    EXPECT_EQ(Index.Find(Asked), Map.at(N)) << Asked.toStdString();
+                    EXPECT_EQ(Index.Find(Asked, NameHash::Hash(Asked)), Map.at(N)) << Asked.toStdString();
+                }
+            }
+            for (const char* Missing : {"", "Name", "Name1", "Name1xy", "ame1x", "Other"}) {
+                if (!Map.count(QString::fromLatin1(Missing))) {
+                    EXPECT_EQ(Index.Find(QString::fromLatin1(Missing)), -1) << Missing;
+                }
+            }
+        }
+    }
+}
+
+// Names equal but for case hash alike at every length, whether a block of four is ASCII or not
+// (the Kelvin sign folds to 'k', the long s to 's'); unequal names are told apart by Equal.
+TEST(NameIndex, NamesEqualButForCaseHashAlike) {
+    const std::pair<const char16_t*, const char16_t*> Same[] = {
+        {u"a", u"A"},         {u"Ab", u"aB"},          {u"abc", u"ABC"},          {u"Name", u"nAME"},
+        {u"Names", u"NAMES"}, {u"Caption_1", u"CAPTION_1"}, {u"kelvin", u"\u212Aelvin"}, {u"Klasa", u"\u212Alasa"},
+        {u"is", u"i\u017F"},  {u"\u0141\u00F3d\u017A", u"\u0142\u00D3D\u0179"}, {u"ab\u00C9cdefgh", u"AB\u00E9CDEFGH"},
+        {u"", u""},
+    };
+    for (const auto& [A, B] : Same) {
+        const QString SA = QString::fromUtf16(A), SB = QString::fromUtf16(B);
+        SCOPED_TRACE(SA.toStdString());
+        EXPECT_TRUE(NameHash::Equal(SA, SB));
+        EXPECT_EQ(NameHash::Hash(SA), NameHash::Hash(SB));
+        TNameIndex Index;
+        Index.Add(SA, 7);
+        EXPECT_EQ(Index.Find(SB), 7);
+    }
+    // Characters the hash merges are still different names.
+    const std::pair<const char16_t*, const char16_t*> Different[] = {
+        {u"a@", u"a`"}, {u"a[", u"a{"}, {u"ab", u"abc"}, {u"abcd", u"abce"}, {u"abcde", u"abcdf"}, {u"\u0141", u"L"},
+    };
+    for (const auto& [A, B] : Different) {
+        const QString SA = QString::fromUtf16(A), SB = QString::fromUtf16(B);
+        SCOPED_TRACE(SA.toStdString());
+        EXPECT_FALSE(NameHash::Equal(SA, SB));
+        TNameIndex Index;
+        Index.Add(SA, 1);
+        EXPECT_EQ(Index.Find(SB), -1);
+        Index.Add(SB, 2);
+        EXPECT_EQ(Index.Find(SA), 1);
+        EXPECT_EQ(Index.Find(SB), 2);
+    }
+}
+
+TEST(NameIndex, LaterOfTwinNamesWinsAndAncestorsAreSearched) {
+    const TClass Base = TTwinBase::StaticClass();
+    const TClass Leaf = TTwinLeaf::StaticClass();
+    struct TCase {
+        TClass Class;
+        const char* Asked;
+        const char* Found;  // the declared name, nullptr when none
+        TClass Owner;
+    };
+    const TCase Cases[] = {
+        {Base, "level", "LEVEL", Base}, {Base, "Level", "LEVEL", Base}, {Leaf, "lEvEl", "LEVEL", Base},
+        {Base, "INNER", "Inner", Base}, {Leaf, "Inner", "inner", Leaf}, {Leaf, "OUTER", "Outer", Leaf},
+        {Base, "Outer", nullptr, nullptr}, {Leaf, "Tag", "Tag", TComponent::StaticClass()},
+        {Leaf, "Levels", nullptr, nullptr}, {Leaf, "Leve", nullptr, nullptr}, {Leaf, "", nullptr, nullptr},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Asked);
+        const TPropInfo* P = GetPropInfo(C.Class, QString::fromLatin1(C.Asked));
+        if (!C.Found) {
+            EXPECT_EQ(P, nullptr);
+            continue;
+        }
+        ASSERT_NE(P, nullptr);
+        EXPECT_EQ(P->Name, QString::fromLatin1(C.Found));
+        EXPECT_EQ(P->Owner, C.Owner);
+    }
+    // Methods and fields alike.
+    const TMethodEntry* M = FindPublishedMethod(Leaf, QStringLiteral("PRESSED"));
+    ASSERT_NE(M, nullptr);
+    EXPECT_EQ(M->Name, QStringLiteral("pressed"));
+    EXPECT_EQ(FindPublishedMethod(Leaf, QStringLiteral("Press")), nullptr);
+    const TFieldInfo* F = FindPublishedField(Leaf, QStringLiteral("part"));
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(F->Name, QStringLiteral("PART"));
+    EXPECT_EQ(FindPublishedField(Leaf, QStringLiteral("Parts")), nullptr);
+    EXPECT_EQ(FindPublishedField(Leaf, QStringLiteral("part"), NameHash::Hash(u"PaRt")), F);
+}
+
+// Set text in its spellings, element by element and whole; unknown elements and a lone bracket raise.
+TEST(SetText, ElementsFoundIgnoringCaseInAnySpelling) {
+    const TEnumInfo& Enum = EnumInfoOf<TGadgetOption>();
+    struct TCase {
+        const char* Text;
+        uint64_t Bits;  // ~0: EPropertyConvertError
+    };
+    const TCase Cases[] = {
+        {"", 0},          {"[]", 0},      {" [ ] ", 0},         {"goWrap", 2},      {"GOWRAP,gohidden", 10},
+        {"[goAutoSize, goBold]", 5},      {" goBold ,, goWrap ", 6}, {"[goWrap", ~0ull}, {"goWrap]", ~0ull},
+        {"goWra", ~0ull}, {"goWrapX", ~0ull}, {"[goWrap, goNone]", ~0ull},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        if (C.Bits == ~0ull) {
+            EXPECT_THROW(StringToSet(Enum, QString::fromLatin1(C.Text)), EPropertyConvertError);
+        } else {
+            EXPECT_EQ(StringToSet(Enum, QString::fromLatin1(C.Text)), C.Bits);
+        }
+    }
+    EXPECT_EQ(SetElementBit(Enum, u"GOHIDDEN"), 8u);
+    EXPECT_EQ(SetElementBit(Enum, u"goautosize"), 1u);
+    EXPECT_THROW(SetElementBit(Enum, u"goHidde"), EPropertyConvertError);
+    EXPECT_THROW(SetElementBit(Enum, u""), EPropertyConvertError);
+    EXPECT_EQ(Enum.Value(QStringLiteral(" GoBold ")), 2);
+    EXPECT_EQ(Enum.Value(QStringLiteral("goBolder")), -1);
 }
 
 TEST_F(Reflection, DefaultAndStoredRulesDecideWhatIsWritten) {
