@@ -144,7 +144,7 @@ QByteArray NodeBytes(const TResourceNode& R) {
 struct TFileRecord {
     bool Read = false;
     QByteArray Bytes;  // null: no file (any more)
-    QString Text;      // the bytes decoded, once a form's text was asked for (start-up reads forms twice)
+    QString Text;      // the bytes decoded, once a form's text was asked for (each form made reads it again)
 };
 
 struct TWalk {

@@ -62,9 +62,6 @@ TFormObject ParseFormText(const String& Text);
 String FormObjectToText(const TFormObject& Object);
 // A single value as it would appear after "Name = " at the given indentation.
 String FormValueToText(const TFormValue& Value, int Indent = 0);
-// The class names a form text creates ("object Name: TClass", "inherited ...", "inline ..."), each once,
-// in the order they first appear; a quick scan of the lines' first words, without parsing the text.
-QStringList FormTextClassNames(QStringView Text);
 
 // ---- Resources by class name ----
 

@@ -525,39 +525,6 @@ void AppendObject(String& Out, const TFormObject& O, int Indent) {
 
 TFormObject ParseFormText(const String& Text) { return TFormTextParser(Text).ParseRoot(); }
 
-QStringList FormTextClassNames(QStringView Text) {
-    QStringList Names;
-    QSet<QString> Seen;
-    const QChar* P = Text.data();
-    for (qsizetype At = 0; At < Text.size();) {
-        qsizetype Eol = Text.indexOf(QChar(u'\n'), At);
-        if (Eol < 0) Eol = Text.size();
-        // Leading blanks (and a byte order mark); most lines then start with a property name.
-        qsizetype Word = At;
-        while (Word < Eol && (P[Word].isSpace() || P[Word].unicode() == 0xFEFF)) ++Word;
-        const qsizetype From = Word;
-        while (Word < Eol && TFormTextParser::IsIdentChar(P[Word].unicode())) ++Word;
-        const QStringView Line = Text.sliced(From, Eol - From);
-        At = Eol + 1;
-        const QStringView Kw = Line.first(Word - From);
-        if (!TFormTextParser::IsObjectKeyword(Kw)) continue;
-        // "object Name: TClass" or "object TClass" (no name), either maybe followed by " [n]".
-        QStringView Rest = Line.sliced(Kw.size()).trimmed();
-        if (const qsizetype Colon = Rest.indexOf(QChar(u':')); Colon >= 0) Rest = Rest.sliced(Colon + 1).trimmed();
-        qsizetype End = 0;
-        while (End < Rest.size() && TFormTextParser::IsIdentChar(Rest[End].unicode())) ++End;
-        if (End == 0) continue;
-        const QString Name = Rest.first(End).toString();
-        QString Key = Name;  // ASCII: an identifier
-        for (QChar& C : Key)
-            if (C >= u'a' && C <= u'z') C = QChar(char16_t(C.unicode() - (u'a' - u'A')));
-        if (Seen.contains(Key)) continue;
-        Seen.insert(Key);
-        Names.push_back(Name);
-    }
-    return Names;
-}
-
 String FormObjectToText(const TFormObject& Object) {
     String Out;
     AppendObject(Out, Object, 0);

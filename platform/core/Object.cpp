@@ -32,16 +32,10 @@ TRegistry& Registry() {
     static TRegistry R;
     return R;
 }
-std::atomic<TClassRegisteredHook> RegisteredHook{nullptr};
 }  // namespace
 
 void RegisterClass(TClass C) {
     Registry().insert_or_assign(C->ClassName(), C);
-    if (const TClassRegisteredHook Hook = RegisteredHook.load(std::memory_order_acquire)) Hook(C);
-}
-
-TClassRegisteredHook SetClassRegisteredHook(TClassRegisteredHook Hook) {
-    return RegisteredHook.exchange(Hook, std::memory_order_acq_rel);
 }
 
 void RegisterClasses(std::initializer_list<TClass> Classes) {

@@ -181,7 +181,3 @@ void RegisterClasses(std::initializer_list<TClass> Classes);
 void UnRegisterClass(TClass C);
 TClass GetClass(const String& Name);   // nullptr when not registered
 TClass FindClass(const String& Name);  // raises EClassNotFound when not registered
-// Told of every class RegisterClass registers, on the registering thread, after the registry has it;
-// one at a time (start-up's worker follows the registrations with it). Returns the one it replaces.
-using TClassRegisteredHook = void (*)(TClass C);
-TClassRegisteredHook SetClassRegisteredHook(TClassRegisteredHook Hook);

@@ -257,18 +257,6 @@ const TFieldInfo* FindPublishedField(TClass Class, const String& Name) {
     return FindPublishedField(Class, Name, NameHash::Hash(Name));
 }
 
-std::vector<TClass> WarmClassInfo(TClass Class) {
-    std::vector<TClass> Owned;
-    for (TClass C = Class; C; C = C->ClassParent())
-        if (const TClassInfo* I = InfoOf(C))
-            for (const TPropInfo& P : I->Properties) {
-                if (P.Enum) P.Enum->Count();
-                if (P.Kind == tkClass && !P.IsReference)
-                    if (TClass Sub = P.PropClass()) Owned.push_back(Sub);
-            }
-    return Owned;
-}
-
 const TMethodEntry* FindPublishedMethod(TClass Class, const String& Name) {
     return FindMember(Class, Name, &TClassInfo::MethodIndex, &TClassInfo::Methods);
 }

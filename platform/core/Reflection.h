@@ -171,10 +171,6 @@ std::pair<TObject*, const TPropInfo*> ResolvePropPath(TObject* Obj, const String
 const TFieldInfo* FindPublishedField(TClass Class, const String& Name);
 // The same with the name's NameHash::Hash known already (a component being named has it).
 const TFieldInfo* FindPublishedField(TClass Class, QStringView Name, std::size_t Hash);
-// Makes what the first look-ups of Class would make (its and its ancestors' tables and indexes, the
-// names of their enumerations), safe beside look-ups on other threads; start-up runs it on a worker.
-// Returns the classes of the owned sub-objects its properties hold (Font, Lines, ...).
-std::vector<TClass> WarmClassInfo(TClass Class);
 std::vector<const TMethodEntry*> GetMethodList(TClass Class);
 
 // ---- Access by name (dotted paths allowed) ----

@@ -501,27 +501,4 @@ TEST_F(FormResources, ValuesReadAndPrintInTheirTextForm) {
     EXPECT_EQ(ParseFormText(QStringLiteral("object A: T\n  P =") + Printed + QStringLiteral("\nend")).Properties[0].Value.Str, Long);
 }
 
-// The quick scan for the classes a form text creates (start-up reads its forms ahead with it).
-TEST(FormText, ClassNamesListsEachCreatedClassOnceInOrder) {
-    struct TCase {
-        const char* Text;
-        QStringList Names;
-    };
-    const TCase Cases[] = {
-        {"object A: TOne\n  object B: TTwo\n  end\n  object C: TONE\n  end\nend\n", {"TOne", "TTwo"}},
-        // inherited and inline, an unnamed object, a position, CR LF, a byte order mark.
-        {"\xEF\xBB\xBFinherited F: TForm1\r\n  inline Fr: TFrame1 [2]\r\n  end\r\n  object TBare\r\n  end\r\nend\r\n",
-         {"TForm1", "TFrame1", "TBare"}},
-        // Property lines and string values that look like headers name nothing.
-        {"object A: TOne\n  Inline = True\n  Objects = 3\n  Caption = 'object X: TNot'\n"
-         "  Lines.Strings = (\n    'inherited Y: TNot2')\nend\n",
-         {"TOne"}},
-        // Keywords and class names in any case: the first spelling is kept.
-        {"OBJECT A: TUp\n  Inherited B: tup\n  INLINE C: TUP_2\nend\n", {"TUp", "TUP_2"}},
-        {"", {}},
-        {"object : \nobject\n", {}},
-    };
-    for (const TCase& C : Cases)
-        EXPECT_EQ(FormTextClassNames(QString::fromUtf8(C.Text)), C.Names) << C.Text;
-}
 }  // namespace

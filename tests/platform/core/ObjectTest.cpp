@@ -42,29 +42,6 @@ TEST(ClassModel, MetaclassChainAndVirtualConstructor) {
 }
 
 namespace {
-std::vector<TClass> Heard;
-bool RegisteredWhenHeard = true;
-void HearRegistration(TClass C) {
-    Heard.push_back(C);
-    RegisteredWhenHeard = RegisteredWhenHeard && GetClass(C->ClassName()) == C;
-}
-}  // namespace
-
-TEST(ClassModel, RegistrationHookHearsEachClassOnceRegisteredUntilReplaced) {
-    Heard.clear();
-    const TClassRegisteredHook Before = SetClassRegisteredHook(&HearRegistration);
-    RegisterClasses({TAnimal::StaticClass(), TDog::StaticClass()});
-    // The second hook replaces the first and hands it back.
-    EXPECT_EQ(SetClassRegisteredHook(Before), &HearRegistration);
-    RegisterClass(TDog::StaticClass());
-    EXPECT_EQ(Heard, (std::vector<TClass>{TAnimal::StaticClass(), TDog::StaticClass()}));
-    EXPECT_TRUE(RegisteredWhenHeard);
-    UnRegisterClass(TDog::StaticClass());
-    UnRegisterClass(TAnimal::StaticClass());
-    EXPECT_EQ(Heard.size(), 2u);
-}
-
-namespace {
 // Constructors taking what a pointer converts to (a bool, a base class pointer) beside the real Owner
 // and collection constructors: only the real ones are virtual constructors.
 class TOwnedPart : public TComponent {

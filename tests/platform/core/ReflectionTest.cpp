@@ -398,42 +398,41 @@ TEST(ReflectionTables, MadeByTheFirstLookUpOnceForAllThreads) {
     UnRegisterClass(TLazyRight::StaticClass());
 }
 
-TEST(ReflectionTables, WarmedOnOneThreadWhileAnotherLooksThemUp) {
+TEST(ReflectionTables, MadeOnTwoThreadsAtOnceTheyAreTheSame) {
     const TClass Leaf = TWarmLeaf::StaticClass();
     ASSERT_EQ(Leaf->Info, nullptr);
     ASSERT_EQ(TWarmBase::StaticClass()->Info, nullptr);
 
-    // The warming and the first look-ups race; both see the same tables.
-    std::vector<TClass> Owned;
-    const TPropInfo* Shade = nullptr;
-    const TPropInfo* Part = nullptr;
-    const TMethodEntry* Clicked = nullptr;
-    QStringList Shades;
-    std::thread Warmer([&] { Owned = WarmClassInfo(Leaf); });
-    std::thread Looker([&] {
-        Shade = GetPropInfo(Leaf, QStringLiteral("SHADE"));
-        Part = GetPropInfo(Leaf, QStringLiteral("part"));
-        Clicked = FindPublishedMethod(Leaf, QStringLiteral("clicked"));
-        if (Shade) Shades = Shade->Enum->Names();
-    });
-    Warmer.join();
-    Looker.join();
+    // Both threads' first look-ups race to make the tables; both see the same ones.
+    const TPropInfo* Shade[2] = {};
+    const TPropInfo* Part[2] = {};
+    const TMethodEntry* Clicked[2] = {};
+    QStringList Shades[2];
+    auto Look = [&](int I, const QString& ShadeName, const QString& PartName) {
+        Shade[I] = GetPropInfo(Leaf, ShadeName);
+        Part[I] = GetPropInfo(Leaf, PartName);
+        Clicked[I] = FindPublishedMethod(Leaf, QStringLiteral("clicked"));
+        if (Shade[I]) Shades[I] = Shade[I]->Enum->Names();
+    };
+    std::thread First([&] { Look(0, QStringLiteral("SHADE"), QStringLiteral("part")); });
+    std::thread Second([&] { Look(1, QStringLiteral("shade"), QStringLiteral("Part")); });
+    First.join();
+    Second.join();
 
-    ASSERT_NE(Shade, nullptr);
-    ASSERT_NE(Part, nullptr);
-    EXPECT_EQ(Shade, GetPropInfo(Leaf, QStringLiteral("Shade")));
-    EXPECT_EQ(Part, GetPropInfo(TWarmBase::StaticClass(), QStringLiteral("Part")));
-    EXPECT_EQ(Part->Owner, TWarmBase::StaticClass());
-    EXPECT_EQ(Clicked, FindPublishedMethod(Leaf, QStringLiteral("Clicked")));
-    EXPECT_NE(Clicked, nullptr);
-    EXPECT_EQ(Shades, (QStringList{QStringLiteral("wsPale"), QStringLiteral("wsDeep"), QStringLiteral("wsDark")}));
-    // The owned sub-object's class is handed back for warming; the referenced component's is not.
-    EXPECT_EQ(Owned, std::vector<TClass>{TWarmPart::StaticClass()});
+    for (int I = 0; I < 2; ++I) {
+        SCOPED_TRACE(I);
+        ASSERT_NE(Shade[I], nullptr);
+        ASSERT_NE(Part[I], nullptr);
+        EXPECT_EQ(Shade[I], GetPropInfo(Leaf, QStringLiteral("Shade")));
+        EXPECT_EQ(Part[I], GetPropInfo(TWarmBase::StaticClass(), QStringLiteral("Part")));
+        EXPECT_EQ(Part[I]->Owner, TWarmBase::StaticClass());
+        EXPECT_NE(Clicked[I], nullptr);
+        EXPECT_EQ(Clicked[I], FindPublishedMethod(Leaf, QStringLiteral("Clicked")));
+        EXPECT_EQ(Shades[I], (QStringList{QStringLiteral("wsPale"), QStringLiteral("wsDeep"), QStringLiteral("wsDark")}));
+    }
+    // Only the classes looked up have tables: the owned sub-object's class is left to its own first use.
     EXPECT_NE(TWarmBase::StaticClass()->Info, nullptr);
     EXPECT_EQ(TWarmPart::StaticClass()->Info, nullptr);
-    // Warming again changes nothing.
-    EXPECT_EQ(WarmClassInfo(Leaf), Owned);
-    EXPECT_EQ(GetPropInfo(Leaf, QStringLiteral("Shade")), Shade);
 }
 
 // The index over names kept elsewhere: the answers of the map it replaced (a later name that differs
