@@ -4,6 +4,7 @@
 // Every class that takes part in the class model declares its metaclass with DECLARE_CLASS in its body
 // and defines it with IMPLEMENT_CLASS (or the property-table form, see Reflection.h) in its .cpp.
 #include "Exceptions.h"
+#include "Once.h"
 #include "Types.h"
 #include <atomic>
 #include <initializer_list>
@@ -50,9 +51,7 @@ public:
     // opaque here.
     struct TClassInfo* Info = nullptr;
     void (*BuildInfo)(TMetaClass& Meta) = nullptr;
-    mutable std::once_flag InfoBuilt;
-    // Set once Info is complete: look-ups then skip the once-flag.
-    mutable std::atomic<bool> InfoReady{false};
+    mutable TOnce InfoBuilt;
 
     // The factories create with `new` and then run AfterConstruction (see Create<T>).
     template <class T>

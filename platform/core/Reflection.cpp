@@ -15,7 +15,7 @@ TEnumInfo::TEnumInfo(const char* TypeName, const char* Names)
     : FTypeName(QString::fromLatin1(TypeName)), FRaw(Names) {}
 
 const QStringList& TEnumInfo::List() const {
-    std::call_once(FSplit, [this] {
+    FSplit.Call([this] {
         // Straight from the macro's text: one string made per name.
         auto Blank = [](char C) { return QChar::isSpace(static_cast<uchar>(C)); };
         qsizetype Parts = 1;
@@ -117,13 +117,11 @@ void BuildClassInfo(TMetaClass& C) {
         I->FieldIndex.Reserve(I->Fields.size());
         for (int K = 0; K < static_cast<int>(I->Fields.size()); ++K) I->FieldIndex.Add(I->Fields[K].Name, K);
     }
-    C.InfoReady.store(true, std::memory_order_release);
 }
 
 const TClassInfo* InfoOf(TClass C) {
     if (!C) return nullptr;
-    if (C->BuildInfo && !C->InfoReady.load(std::memory_order_acquire))
-        std::call_once(C->InfoBuilt, BuildClassInfo, const_cast<TMetaClass&>(*C));
+    if (C->BuildInfo) C->InfoBuilt.Call([C] { BuildClassInfo(const_cast<TMetaClass&>(*C)); });
     return C->Info;
 }
 

@@ -73,7 +73,7 @@ private:
 
     String FTypeName;
     const char* FRaw;
-    mutable std::once_flag FSplit;
+    mutable TOnce FSplit;
     mutable QStringList FNames;
 };
 

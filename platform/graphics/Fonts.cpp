@@ -270,10 +270,10 @@ namespace {
 // The cached answer for C, asking Ask once (two threads asking at once both ask, and store the same
 // answer); the table is made on first use.
 template <class TAsk>
-int32_t Cached(std::unique_ptr<std::atomic<int32_t>[]>& Table, std::once_flag& Made, char32_t Limit, char32_t C,
+int32_t Cached(std::unique_ptr<std::atomic<int32_t>[]>& Table, TOnce& Made, char32_t Limit, char32_t C,
                int32_t Bias, TAsk Ask) {
     if (C >= Limit) return Ask();
-    std::call_once(Made, [&] {
+    Made.Call([&] {
         Table = std::make_unique<std::atomic<int32_t>[]>(Limit);
         for (char32_t I = 0; I < Limit; ++I) Table[I].store(0, std::memory_order_relaxed);
     });

@@ -6,6 +6,7 @@
 // folders by path, and metrics come from the files' own tables, so measurements do not depend on
 // fontconfig. Widths follow GDI: each character advances by its design width scaled to the pixel size
 // and rounded.
+#include "platform/core/Once.h"
 #include "platform/graphics/Gdi.h"
 
 #include <QRawFont>
@@ -36,7 +37,7 @@ private:
     // of its characters): the glyph index + 1 and the advance + 2, 0 for not asked yet.
     static constexpr char32_t CachedChars = 0x2200;
     mutable std::unique_ptr<std::atomic<int32_t>[]> FGlyphs, FAdvances;
-    mutable std::once_flag FGlyphsMade, FAdvancesMade;
+    mutable TOnce FGlyphsMade, FAdvancesMade;
     quint32 LookUpGlyph(char32_t C) const;
     int LookUpAdvance(char32_t C) const;
 };

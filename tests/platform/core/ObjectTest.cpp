@@ -111,3 +111,35 @@ TEST(ClassModel, VirtualConstructorsOnlyFromRealOwnerAndCollectionParameters) {
     EXPECT_TRUE(static_cast<TObjectList*>(List.get())->OwnsObjects());
 }
 
+
+// Once: many threads asking at once run the function once and all see its work done; a function that
+// throws leaves the work to the next caller.
+TEST(Once, RunsOnceForManyThreadsAndAgainAfterAThrow) {
+    TOnce Once;
+    std::atomic<int> Runs{0};
+    int Value = 0;
+    std::vector<std::thread> Threads;
+    std::vector<int> Seen(8, -1);
+    for (int I = 0; I < 8; ++I)
+        Threads.emplace_back([&, I] {
+            Once.Call([&] {
+                ++Runs;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                Value = 42;
+            });
+            Seen[std::size_t(I)] = Value;
+        });
+    for (std::thread& T : Threads) T.join();
+    EXPECT_EQ(Runs, 1);
+    EXPECT_TRUE(Once.Done());
+    EXPECT_EQ(Seen, std::vector<int>(8, 42));
+
+    TOnce Failing;
+    EXPECT_THROW(Failing.Call([] { throw std::runtime_error("first"); }), std::runtime_error);
+    EXPECT_FALSE(Failing.Done());
+    int Second = 0;
+    Failing.Call([&] { ++Second; });
+    Failing.Call([&] { ++Second; });
+    EXPECT_EQ(Second, 1);
+    EXPECT_TRUE(Failing.Done());
+}
