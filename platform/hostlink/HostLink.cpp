@@ -1,4 +1,5 @@
 #include "platform/hostlink/HostLink.h"
+#include "platform/hostlink/PeerWatch.h"
 
 #include "platform/hostlink/HostWait.h"
 #include "platform/windows/Messages.h"
@@ -110,7 +111,7 @@ struct THostLinkServer::TImpl {
     // to the bus's name changes, made while starting, serves every host: a host's first call then costs
     // no round trip to the bus, and a host that leaves before its first call is handled is heard too.
     QSet<QString> Watched;
-    std::unique_ptr<QObject> PeerWatch;
+    std::unique_ptr<THostPeerWatch> PeerWatch;
     // Between BeginStart and FinishStart: the worker that connects and takes the name, and its result.
     std::thread Starter;
     bool Starting = false;
@@ -402,7 +403,6 @@ void THostLinkServer::BeginStart(const QString& ServiceName) {
     // reach it on the way.
     F->Root.reset();
     F->Watched.clear();
-    F->PeerWatch = std::make_unique<QObject>();  // this thread's: names that leave are heard here
     TImpl* Impl = F.get();
     QThread* LoopThread = QThread::currentThread();
     F->Starter = std::thread([Impl, LoopThread, ServiceName] {
@@ -417,11 +417,19 @@ void THostLinkServer::BeginStart(const QString& ServiceName) {
             return;
         }
         Root->moveToThread(LoopThread);
-        // Subscribed before the name is taken: no host can reach us before it.
-        QObject::connect(Conn.interface(), &QDBusConnectionInterface::serviceOwnerChanged, Impl->PeerWatch.get(),
-                         [Impl](const QString& Name, const QString&, const QString& NewOwner) {
-                             if (NewOwner.isEmpty()) Impl->NameLeft(Name);
-                         });
+        // Hosts leaving are followed before the name is taken, so that no host can reach us before; the
+        // receiver is the loop thread's, as the root object, and FinishStart frees it there.
+        Impl->PeerWatch = std::make_unique<THostPeerWatch>([Impl](const QString& Name) { Impl->NameLeft(Name); });
+        Impl->PeerWatch->moveToThread(LoopThread);
+        const QString Bus = QStringLiteral("org.freedesktop.DBus");
+        if (!Conn.connect(Bus, QStringLiteral("/org/freedesktop/DBus"), Bus, QStringLiteral("NameOwnerChanged"),
+                          Impl->PeerWatch.get(), SLOT(NameOwnerChanged(QString, QString, QString)))) {
+            Conn.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
+            Impl->StartError = QStringLiteral("The bus's name changes cannot be followed: %1").arg(Conn.lastError().message());
+            Impl->Conn = Conn;
+            Impl->Root = std::move(Root);
+            return;
+        }
         auto R = Conn.interface()->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
                                                    QDBusConnectionInterface::DontAllowReplacement);
         if (!R.isValid() || R.value() != QDBusConnectionInterface::ServiceRegistered) {
