@@ -13,17 +13,26 @@
 #include <atomic>
 #include <thread>
 
-TEST(HostLinkStart, ACallDuringStartUpWaitsForTheStartToFinish) {
-    THostLinkServer& Link = THostLinkServer::Instance();
-    const QString Service = QStringLiteral("pl.veltor.StartTest%1").arg(QCoreApplication::applicationPid());
-    std::atomic<int> Opened{0};
-    Link.RegisterTopic(QStringLiteral("DDECatView32Topic"), {[&](uint32_t) { ++Opened; }, {}, {}, {}});
+namespace {
+// Begins the start and runs the loop, as start-up does meanwhile, until the name is on the bus.
+bool BeginStartUntilOnTheBus(THostLinkServer& Link, const QString& Service) {
     Link.BeginStart(Service);
     QDBusConnectionInterface* Bus = QDBusConnection::sessionBus().interface();
     QElapsedTimer T;
     T.start();
     while (!Bus->isServiceRegistered(Service).value() && T.elapsed() < 10000) Application->ProcessMessages();
-    ASSERT_TRUE(Bus->isServiceRegistered(Service).value());
+    return Bus->isServiceRegistered(Service).value();
+}
+}  // namespace
+
+TEST(HostLinkStart, ACallDuringStartUpWaitsForTheStartToFinish) {
+    THostLinkServer& Link = THostLinkServer::Instance();
+    const QString Service = QStringLiteral("pl.veltor.StartTest%1").arg(QCoreApplication::applicationPid());
+    std::atomic<int> Opened{0};
+    Link.RegisterTopic(QStringLiteral("DDECatView32Topic"), {[&](uint32_t) { ++Opened; }, {}, {}, {}});
+    ASSERT_TRUE(BeginStartUntilOnTheBus(Link, Service));
+    QElapsedTimer T;
+    T.start();
 
     std::atomic<bool> Done{false}, Connected{false};
     std::thread Host([&] {
@@ -55,12 +64,10 @@ TEST(HostLinkStart, AHostThatLeavesBeforeTheStartFinishesLosesItsConversation) {
     const QString Service = QStringLiteral("pl.veltor.LeaveTest%1").arg(QCoreApplication::applicationPid());
     int Opened = 0, Closed = 0;
     Link.RegisterTopic(QStringLiteral("DDECatView32Topic"), {[&](uint32_t) { ++Opened; }, [&](uint32_t) { ++Closed; }, {}, {}});
-    Link.BeginStart(Service);
+    ASSERT_TRUE(BeginStartUntilOnTheBus(Link, Service));
     QDBusConnectionInterface* Bus = QDBusConnection::sessionBus().interface();
     QElapsedTimer T;
     T.start();
-    while (!Bus->isServiceRegistered(Service).value() && T.elapsed() < 10000) Application->ProcessMessages();
-    ASSERT_TRUE(Bus->isServiceRegistered(Service).value());
 
     // A connection of its own, closed right after its call is sent: no answer is waited for.
     {
