@@ -196,11 +196,14 @@ void WalkResources(const TResourceNode& Folder, const QString& FolderPath, TWalk
             W.Files.push_back(std::move(Path));
             continue;
         }
+        // Qt's own folders (names Qt keeps for itself at the top) are left out before a node is made for
+        // them: each node searches every registered tree.
+        if (Top && QtOwn.contains(Name)) continue;
         const TResourceNode Node(Path);
         if (!Node.isDir()) {
             W.Read.emplace_back(W.Files.size(), NodeBytes(Node));
             W.Files.push_back(std::move(Path));
-        } else if (!Top || !QtOwn.contains(Name)) {
+        } else {
             WalkResources(Node, Path + u'/', W, false);
         }
     }

@@ -73,12 +73,13 @@ struct TRegNode {
         const auto It = IsAsciiName(N) ? SubKeys.find(TFoldProbe{N}) : SubKeys.find(Fold(N.toString()));
         return It == SubKeys.end() ? nullptr : It->second.get();
     }
-    TRegNode* AddSub(const String& N) {
+    TRegNode* AddSub(QStringView N) {
         if (TRegNode* Old = Sub(N)) return Old;
-        auto& Slot = SubKeys[Fold(N)];
-        Slot = std::make_unique<TRegNode>();
-        Slot->Name = N;
-        return Slot.get();
+        auto C = std::make_unique<TRegNode>();
+        C->Name = N.toString();
+        TRegNode* Made = C.get();
+        SubKeys.emplace(Fold(C->Name), std::move(C));
+        return Made;
     }
     TRegValue* Value(const String& N) {
         for (auto& V : Values)
@@ -275,7 +276,7 @@ void ParseRoot(const QByteArray& Bytes, const String& RootName, TRegNode& Tree) 
         }
         if (Line.trimmed().isEmpty() || Line.startsWith(QLatin1Char(';'))) continue;
         if (Line.startsWith(QLatin1Char('[')) && Line.endsWith(QLatin1Char(']'))) {
-            const QStringList Parts = Line.mid(1, Line.size() - 2).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+            const QList<QStringView> Parts = QStringView(Line).sliced(1, Line.size() - 2).split(u'\\', Qt::SkipEmptyParts);
             Current = nullptr;
             if (Parts.isEmpty() || Parts[0].compare(RootName, Qt::CaseInsensitive) != 0) continue;
             if (Parts.size() - 1 > MaxKeyDepth) {
@@ -426,8 +427,8 @@ TRegNode* FindNode(TRegNode& Tree, const QStringList& Path) {
 TRegNode* FindNode(TRegNode& Tree, QStringView Path) {
     TRegNode* N = &Tree;
     for (qsizetype At = 0; N && At < Path.size();) {
-        qsizetype End = Path.indexOf(u'\\', At);
-        if (End < 0) End = Path.size();
+        qsizetype End = At;
+        while (End < Path.size() && Path[End] != u'\\') ++End;
         if (End > At) N = N->Sub(Path.sliced(At, End - At));
         At = End + 1;
     }
@@ -540,12 +541,19 @@ bool TRegistry::ResolvePath(const String& Key, QStringList& Path) const {
 bool TRegistry::ResolvePath(const String& Key, String& Path) const {
     if (RegistryRootName(FRootKey).isEmpty()) return false;
     const bool Relative = !Key.startsWith(QLatin1Char('\\'));
-    Path = (Relative && FCurrentKey) ? FCurrentPath : String();
-    // The usual key, one or more plain names, is appended whole.
-    const bool Plain = !Key.isEmpty() && !Key.endsWith(QLatin1Char('\\')) && Relative &&
-                       !Key.contains(QLatin1String("\\\\"));
+    const QStringView Base = (Relative && FCurrentKey) ? QStringView(FCurrentPath) : QStringView();
+    // The usual key, plain names between single backslashes, is appended whole.
+    bool Plain = Relative && !Key.isEmpty() && !Key.endsWith(QLatin1Char('\\'));
+    for (qsizetype I = 1; Plain && I < Key.size(); ++I) Plain = !(Key[I] == u'\\' && Key[I - 1] == u'\\');
+    if (Plain && Base.isEmpty()) {
+        Path = Key;
+        return true;
+    }
+    Path.clear();
+    Path.reserve(Base.size() + 1 + Key.size());
+    Path += Base;
     if (Plain) {
-        if (!Path.isEmpty()) Path += QLatin1Char('\\');
+        Path += QLatin1Char('\\');
         Path += Key;
         return true;
     }
