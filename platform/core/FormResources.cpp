@@ -185,6 +185,18 @@ bool IsResourceFileName(QStringView Name) {
     return false;
 }
 
+// A name ending in ".dfm" in any case, told without a case-folding comparison.
+bool IsFormFileName(QStringView Name) {
+    const qsizetype N = Name.size();
+    if (N < 4 || Name[N - 4] != u'.') return false;
+    const char* const Ext = "dfm";
+    for (int I = 0; I < 3; ++I) {
+        const char16_t C = Name[N - 3 + I].unicode();
+        if ((C >= u'A' && C <= u'Z' ? C + 32 : C) != char16_t(Ext[I])) return false;
+    }
+    return true;
+}
+
 // The files below Folder (":/" or ":/a/b/"); hidden names (".x") are left out, as a folder listing
 // would. A file whose node the walk makes anyway (to tell it from a folder) is recorded read.
 void WalkResources(const TResourceNode& Folder, const QString& FolderPath, TWalk& W, bool Top) {
@@ -196,11 +208,14 @@ void WalkResources(const TResourceNode& Folder, const QString& FolderPath, TWalk
             W.Files.push_back(std::move(Path));
             continue;
         }
+        // Qt's own folders (names Qt keeps for itself at the top) are left out before a node is made for
+        // them: each node searches every registered tree.
+        if (Top && QtOwn.contains(Name)) continue;
         const TResourceNode Node(Path);
         if (!Node.isDir()) {
             W.Read.emplace_back(W.Files.size(), NodeBytes(Node));
             W.Files.push_back(std::move(Path));
-        } else if (!Top || !QtOwn.contains(Name)) {
+        } else {
             WalkResources(Node, Path + u'/', W, false);
         }
     }
@@ -357,7 +372,7 @@ void BuildIndex(TResourceIndex& I) {
     I.Found.clear();
     QStringList Paths;
     for (const QString& P : ApplicationResourceFiles())
-        if (P.endsWith(QLatin1String(".dfm"), Qt::CaseInsensitive)) Paths.push_back(P);
+        if (IsFormFileName(P)) Paths.push_back(P);
     Paths.sort();
     for (const QString& P : Paths) {
         String C = FormResourceClass(ResourceFileBytes(P));

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <memory_resource>
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
@@ -19,7 +20,10 @@ struct TEntry {
 
 struct TTable {
     std::shared_mutex Lock;
-    std::map<int, TEntry> Entries;
+    // Entries are replaced, never taken out: their nodes come from one growing pool instead of one
+    // allocation each.
+    std::pmr::monotonic_buffer_resource Pool{16 * 1024};
+    std::pmr::map<int, TEntry> Entries{&Pool};
     QStringList Conflicts;
 };
 

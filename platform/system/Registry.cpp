@@ -35,22 +35,51 @@ struct TRegValue {
 
 String Fold(const String& S) { return S.toUpper(); }
 
+// A name as its folded key would read, made on the fly: an ASCII name is looked up without a folded copy.
+struct TFoldProbe {
+    QStringView Name;
+};
+
+bool IsAsciiName(QStringView N) {
+    for (QChar C : N)
+        if (C.unicode() >= 0x80) return false;
+    return true;
+}
+
+// The order of the folded keys (as QString's operator<); a probe compares as its folded name would.
+struct TFoldLess {
+    using is_transparent = void;
+    static int Compare(QStringView Key, QStringView Probe) {
+        const qsizetype N = std::min(Key.size(), Probe.size());
+        for (qsizetype I = 0; I < N; ++I) {
+            char16_t P = Probe[I].unicode();
+            if (P >= u'a' && P <= u'z') P = char16_t(P - 32);
+            const char16_t K = Key[I].unicode();
+            if (K != P) return K < P ? -1 : 1;
+        }
+        return Key.size() < Probe.size() ? -1 : Key.size() > Probe.size() ? 1 : 0;
+    }
+    bool operator()(const String& A, const String& B) const { return A < B; }
+    bool operator()(const String& Key, TFoldProbe P) const { return Compare(Key, P.Name) < 0; }
+    bool operator()(TFoldProbe P, const String& Key) const { return Compare(Key, P.Name) > 0; }
+};
+
 struct TRegNode {
     String Name;
-    std::map<String, std::unique_ptr<TRegNode>> SubKeys;  // by folded name: enumerates sorted
-    std::vector<TRegValue> Values;                        // in creation order
+    std::map<String, std::unique_ptr<TRegNode>, TFoldLess> SubKeys;  // by folded name: enumerates sorted
+    std::vector<TRegValue> Values;                                   // in creation order
 
-    TRegNode* Sub(const String& N) const {
-        auto It = SubKeys.find(Fold(N));
+    TRegNode* Sub(QStringView N) const {
+        const auto It = IsAsciiName(N) ? SubKeys.find(TFoldProbe{N}) : SubKeys.find(Fold(N.toString()));
         return It == SubKeys.end() ? nullptr : It->second.get();
     }
-    TRegNode* AddSub(const String& N) {
-        auto& Slot = SubKeys[Fold(N)];
-        if (!Slot) {
-            Slot = std::make_unique<TRegNode>();
-            Slot->Name = N;
-        }
-        return Slot.get();
+    TRegNode* AddSub(QStringView N) {
+        if (TRegNode* Old = Sub(N)) return Old;
+        auto C = std::make_unique<TRegNode>();
+        C->Name = N.toString();
+        TRegNode* Made = C.get();
+        SubKeys.emplace(Fold(C->Name), std::move(C));
+        return Made;
     }
     TRegValue* Value(const String& N) {
         for (auto& V : Values)
@@ -247,7 +276,7 @@ void ParseRoot(const QByteArray& Bytes, const String& RootName, TRegNode& Tree) 
         }
         if (Line.trimmed().isEmpty() || Line.startsWith(QLatin1Char(';'))) continue;
         if (Line.startsWith(QLatin1Char('[')) && Line.endsWith(QLatin1Char(']'))) {
-            const QStringList Parts = Line.mid(1, Line.size() - 2).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+            const QList<QStringView> Parts = QStringView(Line).sliced(1, Line.size() - 2).split(u'\\', Qt::SkipEmptyParts);
             Current = nullptr;
             if (Parts.isEmpty() || Parts[0].compare(RootName, Qt::CaseInsensitive) != 0) continue;
             if (Parts.size() - 1 > MaxKeyDepth) {
@@ -394,6 +423,18 @@ TRegNode* FindNode(TRegNode& Tree, const QStringList& Path) {
     return N;
 }
 
+// The same for a path of names between backslashes (empty ones ignored), taken apart without copies.
+TRegNode* FindNode(TRegNode& Tree, QStringView Path) {
+    TRegNode* N = &Tree;
+    for (qsizetype At = 0; N && At < Path.size();) {
+        qsizetype End = At;
+        while (End < Path.size() && Path[End] != u'\\') ++End;
+        if (End > At) N = N->Sub(Path.sliced(At, End - At));
+        At = End + 1;
+    }
+    return N;
+}
+
 [[noreturn]] void RaiseCreate(const String& Key) {
     throw ERegistryException(QStringLiteral("Failed to create key %1").arg(Key));
 }
@@ -497,15 +538,47 @@ bool TRegistry::ResolvePath(const String& Key, QStringList& Path) const {
     return true;
 }
 
+bool TRegistry::ResolvePath(const String& Key, String& Path) const {
+    if (RegistryRootName(FRootKey).isEmpty()) return false;
+    const bool Relative = !Key.startsWith(QLatin1Char('\\'));
+    const QStringView Base = (Relative && FCurrentKey) ? QStringView(FCurrentPath) : QStringView();
+    // The usual key, plain names between single backslashes, is appended whole.
+    bool Plain = Relative && !Key.isEmpty() && !Key.endsWith(QLatin1Char('\\'));
+    for (qsizetype I = 1; Plain && I < Key.size(); ++I) Plain = !(Key[I] == u'\\' && Key[I - 1] == u'\\');
+    if (Plain && Base.isEmpty()) {
+        Path = Key;
+        return true;
+    }
+    Path.clear();
+    Path.reserve(Base.size() + 1 + Key.size());
+    Path += Base;
+    if (Plain) {
+        Path += QLatin1Char('\\');
+        Path += Key;
+        return true;
+    }
+    for (qsizetype At = 0; At < Key.size();) {
+        qsizetype End = Key.indexOf(QLatin1Char('\\'), At);
+        if (End < 0) End = Key.size();
+        if (End > At) {
+            if (!Path.isEmpty()) Path += QLatin1Char('\\');
+            Path += QStringView(Key).sliced(At, End - At);
+        }
+        At = End + 1;
+    }
+    return true;
+}
+
 bool TRegistry::OpenKey(const String& Key, bool CanCreate) {
-    QStringList Path;
-    if (!ResolvePath(Key, Path)) return false;
+    String Joined;
+    if (!ResolvePath(Key, Joined)) return false;
     TRegRoot& R = Store().Root(FRootKey);
     const bool WantWrite = (FAccess & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0;
     // As on a root without rights: a key opened for writing cannot be opened at all.
     if (WantWrite && R.ReadOnly) return false;
-    TRegNode* N = FindNode(R.Tree, Path);
+    TRegNode* N = FindNode(R.Tree, Joined);
     if (!N) {
+        const QStringList Path = Joined.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
         if (!CanCreate || Path.size() > MaxKeyDepth) return false;
         for (const String& P : Path)
             if (!ValidKeyName(P)) return false;
@@ -514,7 +587,7 @@ bool TRegistry::OpenKey(const String& Key, bool CanCreate) {
         if (!Store().Save(R)) return false;
     }
     CloseKey();
-    FCurrentPath = Path.join(QLatin1Char('\\'));
+    FCurrentPath = std::move(Joined);
     FCurrentKey = NextHandle();
     FWritable = WantWrite;
     return true;
@@ -555,7 +628,7 @@ bool TRegistry::DeleteKey(const String& Key) {
 }
 
 bool TRegistry::KeyExists(const String& Key) {
-    QStringList Path;
+    String Path;
     if (!ResolvePath(Key, Path)) return false;
     return FindNode(Store().Root(FRootKey).Tree, Path) != nullptr;
 }
@@ -590,7 +663,7 @@ void TRegistry::MoveKey(const String& OldName, const String& NewName, bool Delet
 bool TRegistry::DeleteValue(const String& Name) {
     if (!FCurrentKey || !FWritable) return false;
     TRegRoot& R = Store().Root(FRootKey);
-    TRegNode* N = FindNode(R.Tree, CurrentParts());
+    TRegNode* N = FindNode(R.Tree, FCurrentPath);
     if (!N || R.ReadOnly) return false;
     for (auto It = N->Values.begin(); It != N->Values.end(); ++It)
         if (It->Name.compare(Name, Qt::CaseInsensitive) == 0) {
@@ -603,7 +676,7 @@ bool TRegistry::DeleteValue(const String& Name) {
 bool TRegistry::GetDataInfo(const String& Name, TRegDataInfo& Value) {
     Value = TRegDataInfo();
     if (!FCurrentKey) return false;
-    TRegNode* N = FindNode(Store().Root(FRootKey).Tree, CurrentParts());
+    TRegNode* N = FindNode(Store().Root(FRootKey).Tree, FCurrentPath);
     TRegValue* V = N ? N->Value(Name) : nullptr;
     if (!V) return false;
     Value.RegData = DataType(V->Type);
@@ -629,7 +702,7 @@ TRegDataType TRegistry::GetDataType(const String& Name) {
 bool TRegistry::GetKeyInfo(TRegKeyInfo& Value) {
     Value = TRegKeyInfo();
     if (!FCurrentKey) return false;
-    TRegNode* N = FindNode(Store().Root(FRootKey).Tree, CurrentParts());
+    TRegNode* N = FindNode(Store().Root(FRootKey).Tree, FCurrentPath);
     if (!N) return false;
     Value.NumSubKeys = int32_t(N->SubKeys.size());
     for (const auto& [Key, Child] : N->SubKeys) Value.MaxSubKeyLen = std::max(Value.MaxSubKeyLen, int32_t(Child->Name.size()));
@@ -644,14 +717,14 @@ bool TRegistry::GetKeyInfo(TRegKeyInfo& Value) {
 void TRegistry::GetKeyNames(QStringList& Strings) {
     Strings.clear();
     if (!FCurrentKey) return;
-    if (TRegNode* N = FindNode(Store().Root(FRootKey).Tree, CurrentParts()))
+    if (TRegNode* N = FindNode(Store().Root(FRootKey).Tree, FCurrentPath))
         for (const auto& [Key, Child] : N->SubKeys) Strings.append(Child->Name);
 }
 
 void TRegistry::GetValueNames(QStringList& Strings) {
     Strings.clear();
     if (!FCurrentKey) return;
-    if (TRegNode* N = FindNode(Store().Root(FRootKey).Tree, CurrentParts()))
+    if (TRegNode* N = FindNode(Store().Root(FRootKey).Tree, FCurrentPath))
         for (const auto& V : N->Values) Strings.append(V.Name);
 }
 
@@ -663,7 +736,7 @@ bool TRegistry::HasSubKeys() {
 void TRegistry::RenameValue(const String& OldName, const String& NewName) {
     if (!FCurrentKey || !FWritable) return;
     TRegRoot& R = Store().Root(FRootKey);
-    TRegNode* N = FindNode(R.Tree, CurrentParts());
+    TRegNode* N = FindNode(R.Tree, FCurrentPath);
     if (!N || R.ReadOnly) return;
     TRegValue* V = N->Value(OldName);
     if (!V || (N->Value(NewName) && OldName.compare(NewName, Qt::CaseInsensitive) != 0)) return;
@@ -673,7 +746,7 @@ void TRegistry::RenameValue(const String& OldName, const String& NewName) {
 
 String TRegistry::ReadString(const String& Name) {
     if (!FCurrentKey) return String();
-    TRegNode* N = FindNode(Store().Root(FRootKey).Tree, CurrentParts());
+    TRegNode* N = FindNode(Store().Root(FRootKey).Tree, FCurrentPath);
     TRegValue* V = N ? N->Value(Name) : nullptr;
     if (!V) return String();
     if (V->Type != REG_SZ && V->Type != REG_EXPAND_SZ) RaiseType(Name);
@@ -681,7 +754,7 @@ String TRegistry::ReadString(const String& Name) {
 }
 
 int32_t TRegistry::ReadInteger(const String& Name) {
-    TRegNode* N = FCurrentKey ? FindNode(Store().Root(FRootKey).Tree, CurrentParts()) : nullptr;
+    TRegNode* N = FCurrentKey ? FindNode(Store().Root(FRootKey).Tree, FCurrentPath) : nullptr;
     TRegValue* V = N ? N->Value(Name) : nullptr;
     if (!V) RaiseGet(Name);
     if (V->Type != REG_DWORD) RaiseType(Name);
@@ -691,7 +764,7 @@ int32_t TRegistry::ReadInteger(const String& Name) {
 bool TRegistry::ReadBool(const String& Name) { return ReadInteger(Name) != 0; }
 
 double TRegistry::ReadFloat(const String& Name) {
-    TRegNode* N = FCurrentKey ? FindNode(Store().Root(FRootKey).Tree, CurrentParts()) : nullptr;
+    TRegNode* N = FCurrentKey ? FindNode(Store().Root(FRootKey).Tree, FCurrentPath) : nullptr;
     TRegValue* V = N ? N->Value(Name) : nullptr;
     if (!V) RaiseGet(Name);
     if (V->Type != REG_BINARY || V->Bytes.size() != int(sizeof(double))) RaiseType(Name);
@@ -703,7 +776,7 @@ double TRegistry::ReadFloat(const String& Name) {
 TDateTime TRegistry::ReadDateTime(const String& Name) { return ReadFloat(Name); }
 
 int32_t TRegistry::ReadBinaryData(const String& Name, void* Buffer, int32_t BufSize) {
-    TRegNode* N = FCurrentKey ? FindNode(Store().Root(FRootKey).Tree, CurrentParts()) : nullptr;
+    TRegNode* N = FCurrentKey ? FindNode(Store().Root(FRootKey).Tree, FCurrentPath) : nullptr;
     TRegValue* V = N ? N->Value(Name) : nullptr;
     if (!V) return 0;
     const TRegDataType T = DataType(V->Type);
@@ -713,7 +786,7 @@ int32_t TRegistry::ReadBinaryData(const String& Name, void* Buffer, int32_t BufS
 }
 
 QByteArray TRegistry::ReadBinaryData(const String& Name) {
-    TRegNode* N = FCurrentKey ? FindNode(Store().Root(FRootKey).Tree, CurrentParts()) : nullptr;
+    TRegNode* N = FCurrentKey ? FindNode(Store().Root(FRootKey).Tree, FCurrentPath) : nullptr;
     TRegValue* V = N ? N->Value(Name) : nullptr;
     if (!V) return QByteArray();
     const TRegDataType T = DataType(V->Type);
@@ -724,7 +797,7 @@ QByteArray TRegistry::ReadBinaryData(const String& Name) {
 void TRegistry::PutData(const String& Name, uint32_t Type, const String& Text, int32_t Int, const QByteArray& Bytes) {
     if (!FCurrentKey || !FWritable) RaiseSet(Name);
     TRegRoot& R = Store().Root(FRootKey);
-    TRegNode* N = FindNode(R.Tree, CurrentParts());
+    TRegNode* N = FindNode(R.Tree, FCurrentPath);
     if (!N || R.ReadOnly) RaiseSet(Name);
     TRegValue* V = N->Value(Name);
     if (!V) {
@@ -763,7 +836,7 @@ void TRegistry::WriteBinaryData(const String& Name, const QByteArray& Data) { Pu
 
 template <class F> bool TRegistry::WithKey(const String& Key, bool CanCreate, F Fn) {
     if (!FCurrentKey) return false;
-    QStringList Path;
+    String Path;
     if (!ResolvePath(Key, Path)) return false;
     TRegRoot& R = Store().Root(FRootKey);
     if (!FindNode(R.Tree, Path)) {
@@ -771,7 +844,7 @@ template <class F> bool TRegistry::WithKey(const String& Key, bool CanCreate, F 
         CreateKey(Key);
     }
     const String SavedPath = FCurrentPath;
-    FCurrentPath = Path.join(QLatin1Char('\\'));
+    FCurrentPath = std::move(Path);
     struct TRestore {
         String& Target;
         const String& Value;

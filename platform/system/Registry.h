@@ -164,6 +164,8 @@ protected:
 
 private:
     bool ResolvePath(const String& Key, QStringList& Path) const;
+    // The same path joined with "\\" (no empty parts), as FCurrentPath keeps it.
+    bool ResolvePath(const String& Key, String& Path) const;
     QStringList CurrentParts() const;
     void PutData(const String& Name, uint32_t Type, const String& Text, int32_t Int, const QByteArray& Bytes);
 

@@ -122,7 +122,10 @@ TEST(ResourceFiles, RescanTakesInResourcesRegisteredAtRunTime) {
                                           {{QStringLiteral("Late.dfm"), Late, true},
                                            {QStringLiteral("B.dfm"), Twice},
                                            {QStringLiteral("A.dfm"), Twice},
-                                           {QStringLiteral("Notes.txt"), QByteArray("notes")}});
+                                           {QStringLiteral("Notes.txt"), QByteArray("notes")},
+                                           {QStringLiteral("Upper.DFM"), QByteArray("object UpperProbe: TUpperProbe\nend\n")},
+                                           {QStringLiteral("Near.dfn"), QByteArray("object NearProbe: TNearProbe\nend\n")},
+                                           {QStringLiteral("dfm"), QByteArray("object BareProbe: TBareProbe\nend\n")}});
     const auto* Data = reinterpret_cast<const uchar*>(Rcc.constData());
     const QString LatePath = QStringLiteral(":/lateprobe/Late.dfm");
 
@@ -140,6 +143,11 @@ TEST(ResourceFiles, RescanTakesInResourcesRegisteredAtRunTime) {
         EXPECT_TRUE(Files.contains(QString::fromLatin1(P))) << P;
     EXPECT_EQ(ResourceFileBytes(QStringLiteral(":/lateprobe/Notes.txt")), QByteArray("notes"));
     EXPECT_EQ(FindFormResource(QStringLiteral("tlateprobe")), LatePath);
+    // A form file is told by its extension in any case, and only by it.
+    EXPECT_EQ(FindFormResource(QStringLiteral("TUpperProbe")), QStringLiteral(":/lateprobe/Upper.DFM"));
+    EXPECT_TRUE(FindFormResource(QStringLiteral("TNearProbe")).isEmpty());
+    EXPECT_TRUE(FindFormResource(QStringLiteral("TBareProbe")).isEmpty());
+    EXPECT_TRUE(Files.contains(QStringLiteral(":/lateprobe/dfm")));
     EXPECT_EQ(FormResourceText(QStringLiteral("TLateProbe")), QString::fromUtf8(Late));
     EXPECT_EQ(FormResourceText(QStringLiteral("TLATEPROBE")), QString::fromUtf8(Late));  // the kept text
     EXPECT_EQ(ResourceFileBytes(LatePath), Late);

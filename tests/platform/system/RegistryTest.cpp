@@ -121,6 +121,44 @@ TEST_F(RegistryStore, KeysResolveRelativeOrFromTheRootAndEnumerateSorted) {
     EXPECT_FALSE(R.OpenKey(QStringLiteral("Bad\x01Name"), true));
 }
 
+// Names are found in any case whatever characters they hold; letters beyond ASCII fold as QString's
+// upper case does (the sharp s becomes "SS"), and keys enumerate in the order of their folded names.
+TEST_F(RegistryStore, KeyNamesFoldInAnyCaseAndSortByTheirFoldedNames) {
+    TRegistry R;
+    ASSERT_TRUE(R.OpenKey(QStringLiteral("\\Software\\Fold"), true));
+    const QStringList Made = {QStringLiteral("a_b"), QStringLiteral("A`"), QStringLiteral("Ab"),
+                              QStringLiteral("\u00c4rger"), QStringLiteral("Stra\u00dfe"), QStringLiteral("z"),
+                              QStringLiteral("Z1"), QStringLiteral("@x")};
+    for (const QString& N : Made) ASSERT_TRUE(R.CreateKey(N)) << qPrintable(N);
+    QStringList Keys;
+    R.GetKeyNames(Keys);
+    EXPECT_EQ(Keys, (QStringList{QStringLiteral("@x"), QStringLiteral("Ab"), QStringLiteral("a_b"), QStringLiteral("A`"),
+                                 QStringLiteral("Stra\u00dfe"), QStringLiteral("z"), QStringLiteral("Z1"),
+                                 QStringLiteral("\u00c4rger")}));
+    const struct {
+        const char16_t* Name;
+        bool Found;
+    } Cases[] = {
+        {u"A_B", true},       {u"a`", true},        {u"aB", true},         {u"\u00e4RGER", true},
+        {u"STRASSE", true},   {u"strasse", true},   {u"STRA\u00dfE", true}, {u"Z", true},
+        {u"z1", true},        {u"@X", true},        {u"A", false},         {u"Ab\\a_b", false},
+        {u"ab\\", true},     {u"\\\\Software\\\\fold\\AB", true}, {u"Stras", false}, {u"Z10", false},
+    };
+    for (const auto& C : Cases) {
+        const QString Name = QString::fromUtf16(C.Name);
+        EXPECT_EQ(R.KeyExists(Name), C.Found) << qPrintable(Name);
+    }
+    // Sections of an ini file go the same way, relative or from the root.
+    TRegIniFile Ini(QStringLiteral("Software\\fold"));
+    Ini.WriteString(QStringLiteral("ab\\\\Sub\\"), QStringLiteral("V"), QStringLiteral("1"));
+    for (const QString& Section : {QStringLiteral("AB\\sub"), QStringLiteral("\\software\\FOLD\\aB\\SUB"),
+                                   QStringLiteral("\\ab\\\\sub\\")})
+        EXPECT_EQ(Ini.ReadString(Section, QStringLiteral("v"), QStringLiteral("-")),
+                  Section.startsWith(QStringLiteral("\\ab")) ? QStringLiteral("-") : QStringLiteral("1"))
+            << qPrintable(Section);
+    EXPECT_TRUE(R.KeyExists(QStringLiteral("Ab\\SUB")));
+}
+
 TEST_F(RegistryStore, DeleteAndMoveWorkOnWholeSubtrees) {
     TRegistry R;
     ASSERT_TRUE(R.OpenKey(QStringLiteral("A\\B\\C"), true));
