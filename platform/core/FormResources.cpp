@@ -513,13 +513,14 @@ public:
     }
 
     void ReadProperty(TPersistent* Instance, const TFormProperty& Prop) override {
-        TFormTextParser::Assign(FPropName, Prop.Name);
         try {
             // A published property first (no property's name has a dot), then the dotted path.
             if (const TPropInfo* P = PropOf(Instance->ClassType(), Prop.Name)) {
                 ReadPropValue(Instance, P, Prop);
                 return;
             }
+            // The name the reader's own errors give: only custom data is read through the reader.
+            TFormTextParser::Assign(FPropName, Prop.Name);
             if (!Prop.Name.contains(QLatin1Char('.'))) {
                 if (!ReadDefined(Instance, Prop.Name, Prop.Value))
                     throw EReadError(QStringLiteral("Property %1 does not exist").arg(Prop.Name));

@@ -424,8 +424,12 @@ TEST_F(FormResources, ErrorsNameThePlace) {
         {"  Color = clPink\n", "clPink"},
         {"  Summary = 'x'\n", "read-only"},
         {"  OnChange = GadgetChange\n", "Method GadgetChange not found"},
-        {"  Heights = (1 'x')\n", "integer expected"},
+        {"  Heights = (1 'x')\n", "G.Heights (line 2): Invalid property value of property Heights: integer expected"},
         {"  Heights = (1 2) \n  Data = 5\n", "binary data"},
+        // Custom data names its own property, whatever was read before it.
+        {"  Caption = 'a'\n  Heights = (1 'x')\n", "(line 3): Invalid property value of property Heights: integer"},
+        {"  Heights = (1 2)\n  Caption = 'a'\n  Data = 5\n",
+         "G.Data (line 4): Invalid property value of property Data: binary data expected"},
         {"  object X: TUnknownThing\n  end\n", "Class TUnknownThing not found", true},
         {"  inherited X: TGadget\n  end\n", "Ancestor for 'X' not found"},
         {"  object 9X: TGadget\n  end\n", "Identifier expected on line 2"},
