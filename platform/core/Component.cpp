@@ -255,7 +255,9 @@ void TComponent::ValidateContainer(TComponent* AComponent) { AComponent->Validat
 
 void TComponent::ValidateInsert(TComponent*) {}
 
-TComponent* TComponent::FindComponent(const String& AName) const {
+TComponent* TComponent::FindComponent(const String& AName) const { return FindComponent(QStringView(AName)); }
+
+TComponent* TComponent::FindComponent(QStringView AName) const {
     if (AName.isEmpty()) return nullptr;
     if (FNames) return FindByName(AName, HashOfName(AName));
     for (TComponent* C : FComponents)

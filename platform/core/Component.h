@@ -70,6 +70,8 @@ public:
 
     // The owned component of that name (ignoring case); nullptr when none or Name is empty.
     TComponent* FindComponent(const String& AName) const;
+    // The same for a part of a longer text (a reference path), without copying it.
+    TComponent* FindComponent(QStringView AName) const;
 
     // Makes AComponent owned by this one (taking it from its previous owner); RemoveComponent gives it up
     // without freeing it.

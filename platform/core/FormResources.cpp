@@ -528,13 +528,14 @@ public:
     }
 
     void ReadProperty(TPersistent* Instance, const TFormProperty& Prop) override {
-        TFormTextParser::Assign(FPropName, Prop.Name);
         try {
             // A published property first (no property's name has a dot), then the dotted path.
             if (const TPropInfo* P = PropOf(Instance->ClassType(), Prop.Name)) {
                 ReadPropValue(Instance, P, Prop);
                 return;
             }
+            // The name the reader's own errors give: only custom data is read through the reader.
+            TFormTextParser::Assign(FPropName, Prop.Name);
             if (!Prop.Name.contains(QLatin1Char('.'))) {
                 if (!ReadDefined(Instance, Prop.Name, Prop.Value))
                     throw EReadError(QStringLiteral("Property %1 does not exist").arg(Prop.Name));
@@ -887,9 +888,36 @@ private:
     std::vector<TFormValue> FDefinedValues;
 };
 
+namespace {
+// FindReferencedComponent for the reader's fix-ups: the path is walked in place, a part at a time,
+// without a list of copies of its parts.
+TComponent* ResolveReference(TComponent* LookupRoot, QStringView Path) {
+    qsizetype Dot = Path.indexOf(u'.');
+    const QStringView First = Path.first(Dot < 0 ? Path.size() : Dot);
+    if (First.isEmpty()) return nullptr;
+    TComponent* C = nullptr;
+    if (LookupRoot) {
+        C = LookupRoot->FindComponent(First);
+        if (!C && LookupRoot->Name().compare(First, Qt::CaseInsensitive) == 0) C = LookupRoot;
+    }
+    if (!C)
+        for (TComponent* R : Roots())
+            if (R->Name().compare(First, Qt::CaseInsensitive) == 0) {
+                C = R;
+                break;
+            }
+    while (C && Dot >= 0) {
+        const qsizetype Start = Dot + 1;
+        Dot = Path.indexOf(u'.', Start);
+        C = C->FindComponent(Path.sliced(Start, (Dot < 0 ? Path.size() : Dot) - Start));
+    }
+    return C;
+}
+}  // namespace
+
 void TFormReader::Finish(TLoadSession& S) {
     for (const TFixup& F : S.Fixups) {
-        TComponent* C = FindReferencedComponent(F.LookupRoot, F.Name);
+        TComponent* C = ResolveReference(F.LookupRoot, F.Name);
         if (!C) {
             PendingFixups().push_back(F);
             continue;
@@ -926,12 +954,12 @@ void TFormReader::Finish(TLoadSession& S) {
 void TFormReader::RetryPending() {
     auto& L = PendingFixups();
     for (std::size_t I = 0; I < L.size();) {
-        const TFixup F = L[I];
-        TComponent* C = FindReferencedComponent(F.LookupRoot, F.Name);
+        TComponent* C = ResolveReference(L[I].LookupRoot, L[I].Name);
         if (!C) {
             ++I;
             continue;
         }
+        const TFixup F = L[I];
         L.erase(L.begin() + static_cast<std::ptrdiff_t>(I));
         // A late reference that does not fit its property stays nil: the form it belongs to is in use
         // already and cannot report the error any more.

@@ -34,7 +34,7 @@ QStringView TFormTextParser::ReadIdentView(bool Dotted) {
     SkipSpace();
     if (AtEnd() || !IsIdentStart(*P)) Error(QStringLiteral("Identifier expected"));
     const char16_t* Start = P;
-    const char16_t* Q = P;
+    const char16_t* Q = P == FWordStart ? FWordEnd : P;
     for (;;) {
         while (Q < End && IsIdentChar(*Q)) ++Q;
         if (Dotted && Q + 1 < End && *Q == u'.' && IsIdentStart(Q[1])) {
@@ -53,6 +53,8 @@ QStringView TFormTextParser::KeywordHere() const {
     if (AtEnd() || !IsIdentStart(*P)) return QStringView();
     const char16_t* Q = P;
     while (Q < End && IsIdentChar(*Q)) ++Q;
+    FWordStart = P;
+    FWordEnd = Q;
     const QStringView Word(P, Q - P);
     while (Q < End && (*Q == u' ' || *Q == u'\t')) ++Q;
     if (Q < End && (*Q == u'=' || *Q == u'.')) return QStringView();

@@ -88,6 +88,10 @@ private:
 
     const char16_t* P;
     const char16_t* End;
+    // Where the identifier KeywordHere last looked at starts and ends: ReadIdentView reading the same
+    // word next does not walk it again.
+    mutable const char16_t* FWordStart = nullptr;
+    mutable const char16_t* FWordEnd = nullptr;
     int FLine = 1;
     int FDepth = 0;
     mutable bool FFailed = false;

@@ -149,6 +149,63 @@ TEST_F(FormResources, ReferenceWaitsForTheModuleItNames) {
     EXPECT_EQ(PendingFixupCount(), 0);
 }
 
+TEST_F(FormResources, ReferencePathsResolvePartByPartInAnyCase) {
+    // First part: a component of the root, the root itself, or a form or data module; each further part
+    // a component owned by the one before.
+    auto* Other = Make<TOtherModule>();
+    enum TWhat { wG2, wRoot, wOther, wTarget, wNone };
+    const struct {
+        const char* Path;
+        TWhat What;
+    } Cases[] = {
+        {"G2", wG2},
+        {"g2", wG2},
+        {"Temp", wRoot},
+        {"TEMP.g2", wG2},
+        {"OtherModule", wOther},
+        {"OtherModule.Target", wTarget},
+        {"othermodule.TARGET", wTarget},
+        {"Nobody", wNone},
+        {"OtherModule.Nobody", wNone},
+        {"Temp.Nobody", wNone},
+        {"G2.Target", wNone},
+        {"OtherModule.Target.Target", wNone},
+    };
+    for (const auto& C : Cases) {
+        const String Text = QStringLiteral(
+                                "object Temp: TTestModule\n"
+                                "  object G1: TGadget\n    Buddy = %1\n  end\n"
+                                "  object G2: TGadget\n  end\n"
+                                "end\n")
+                                .arg(QString::fromLatin1(C.Path));
+        TTestModule Root(nullptr, TDataModule::TCreateNew{});
+        ReadComponentFromText(Text, &Root);
+        auto* G1 = static_cast<TGadget*>(Root.FindComponent(QStringLiteral("G1")));
+        ASSERT_NE(G1, nullptr) << C.Path;
+        TComponent* const Expected[] = {Root.FindComponent(QStringLiteral("G2")), &Root, Other, Other->Target, nullptr};
+        EXPECT_EQ(G1->FBuddy, Expected[C.What]) << C.Path;
+        // One that names nothing waits for a module of that name.
+        EXPECT_EQ(PendingFixupCount(), C.What == wNone ? 1 : 0) << C.Path;
+        EXPECT_EQ(G1->ComponentState().Contains(csFixups), C.What == wNone) << C.Path;
+    }
+    EXPECT_EQ(PendingFixupCount(), 0);
+
+    // A waiting path spelt in other case than the module's name resolves when the module comes.
+    Free(Other);
+    TTestModule Root(nullptr, TDataModule::TCreateNew{});
+    ReadComponentFromText(QStringLiteral("object Temp: TTestModule\n"
+                                         "  object G1: TGadget\n    Buddy = othermodule.TARGET\n  end\n"
+                                         "end\n"),
+                          &Root);
+    auto* G1 = static_cast<TGadget*>(Root.FindComponent(QStringLiteral("G1")));
+    ASSERT_EQ(PendingFixupCount(), 1);
+    Other = Make<TOtherModule>();
+    EXPECT_EQ(PendingFixupCount(), 0);
+    EXPECT_EQ(G1->FBuddy, Other->Target);
+    EXPECT_FALSE(G1->ComponentState().Contains(csFixups));
+    Free(Other);
+}
+
 TEST_F(FormResources, InheritedModuleReadsTheAncestorsResourceFirst) {
     auto* Other = Make<TOtherModule>();
     auto* M = Make<TTestModuleEx>();
@@ -367,8 +424,12 @@ TEST_F(FormResources, ErrorsNameThePlace) {
         {"  Color = clPink\n", "clPink"},
         {"  Summary = 'x'\n", "read-only"},
         {"  OnChange = GadgetChange\n", "Method GadgetChange not found"},
-        {"  Heights = (1 'x')\n", "integer expected"},
+        {"  Heights = (1 'x')\n", "G.Heights (line 2): Invalid property value of property Heights: integer expected"},
         {"  Heights = (1 2) \n  Data = 5\n", "binary data"},
+        // Custom data names its own property, whatever was read before it.
+        {"  Caption = 'a'\n  Heights = (1 'x')\n", "(line 3): Invalid property value of property Heights: integer"},
+        {"  Heights = (1 2)\n  Caption = 'a'\n  Data = 5\n",
+         "G.Data (line 4): Invalid property value of property Data: binary data expected"},
         {"  object X: TUnknownThing\n  end\n", "Class TUnknownThing not found", true},
         {"  inherited X: TGadget\n  end\n", "Ancestor for 'X' not found"},
         {"  object 9X: TGadget\n  end\n", "Identifier expected on line 2"},

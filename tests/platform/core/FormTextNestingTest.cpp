@@ -63,6 +63,9 @@ TEST(FormTextIdentifiers, EndAtTheFirstCharacterOutsideTheirRanges) {
         {u"@a", false},  {u"[a", false},  {u"`a", false},  {u"{a", false},   {u"0a", false},
         {u"a/", false},  {u"a:", false},  {u"a@", false},  {u"a[", false},   {u"a`", false},
         {u"a{", false},  {u"\u0141a", false}, {u"a\u0161", false}, {u"a.", false}, {u"a.0", false},
+        // Words that open or close an object, standing as (the start of) a property's name.
+        {u"End", true},  {u"object", true}, {u"Inherited.Left", true}, {u"end.X", true}, {u"endless", true},
+        {u"INLINE_2", true},
     };
     for (const TCase& C : Cases) {
         const String Name = QString::fromUtf16(C.Name);
