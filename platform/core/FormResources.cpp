@@ -76,23 +76,29 @@ void UnregisterGlobalRoot(TComponent* Root) {
 
 std::vector<TComponent*> GlobalRoots() { return Roots(); }
 
-TComponent* FindGlobalComponent(const String& Name) {
+TComponent* FindGlobalComponent(QStringView Name) {
     if (Name.isEmpty()) return nullptr;
     for (TComponent* C : Roots())
         if (C->Name().compare(Name, Qt::CaseInsensitive) == 0) return C;
     return nullptr;
 }
 
-TComponent* FindReferencedComponent(TComponent* LookupRoot, const String& Path) {
-    const QStringList Parts = Path.split(QLatin1Char('.'));
-    if (Parts.isEmpty() || Parts.first().isEmpty()) return nullptr;
+// The path is walked in place, a part at a time, without a list of copies of its parts.
+TComponent* FindReferencedComponent(TComponent* LookupRoot, QStringView Path) {
+    qsizetype Dot = Path.indexOf(u'.');
+    const QStringView First = Path.first(Dot < 0 ? Path.size() : Dot);
+    if (First.isEmpty()) return nullptr;
     TComponent* C = nullptr;
     if (LookupRoot) {
-        C = LookupRoot->FindComponent(Parts.first());
-        if (!C && LookupRoot->Name().compare(Parts.first(), Qt::CaseInsensitive) == 0) C = LookupRoot;
+        C = LookupRoot->FindComponent(First);
+        if (!C && LookupRoot->Name().compare(First, Qt::CaseInsensitive) == 0) C = LookupRoot;
     }
-    if (!C) C = FindGlobalComponent(Parts.first());
-    for (int I = 1; C && I < Parts.size(); ++I) C = C->FindComponent(Parts[I]);
+    if (!C) C = FindGlobalComponent(First);
+    while (C && Dot >= 0) {
+        const qsizetype Start = Dot + 1;
+        Dot = Path.indexOf(u'.', Start);
+        C = C->FindComponent(Path.sliced(Start, (Dot < 0 ? Path.size() : Dot) - Start));
+    }
     return C;
 }
 
@@ -888,36 +894,10 @@ private:
     std::vector<TFormValue> FDefinedValues;
 };
 
-namespace {
-// FindReferencedComponent for the reader's fix-ups: the path is walked in place, a part at a time,
-// without a list of copies of its parts.
-TComponent* ResolveReference(TComponent* LookupRoot, QStringView Path) {
-    qsizetype Dot = Path.indexOf(u'.');
-    const QStringView First = Path.first(Dot < 0 ? Path.size() : Dot);
-    if (First.isEmpty()) return nullptr;
-    TComponent* C = nullptr;
-    if (LookupRoot) {
-        C = LookupRoot->FindComponent(First);
-        if (!C && LookupRoot->Name().compare(First, Qt::CaseInsensitive) == 0) C = LookupRoot;
-    }
-    if (!C)
-        for (TComponent* R : Roots())
-            if (R->Name().compare(First, Qt::CaseInsensitive) == 0) {
-                C = R;
-                break;
-            }
-    while (C && Dot >= 0) {
-        const qsizetype Start = Dot + 1;
-        Dot = Path.indexOf(u'.', Start);
-        C = C->FindComponent(Path.sliced(Start, (Dot < 0 ? Path.size() : Dot) - Start));
-    }
-    return C;
-}
-}  // namespace
 
 void TFormReader::Finish(TLoadSession& S) {
     for (const TFixup& F : S.Fixups) {
-        TComponent* C = ResolveReference(F.LookupRoot, F.Name);
+        TComponent* C = FindReferencedComponent(F.LookupRoot, F.Name);
         if (!C) {
             PendingFixups().push_back(F);
             continue;
@@ -954,7 +934,7 @@ void TFormReader::Finish(TLoadSession& S) {
 void TFormReader::RetryPending() {
     auto& L = PendingFixups();
     for (std::size_t I = 0; I < L.size();) {
-        TComponent* C = ResolveReference(L[I].LookupRoot, L[I].Name);
+        TComponent* C = FindReferencedComponent(L[I].LookupRoot, L[I].Name);
         if (!C) {
             ++I;
             continue;

@@ -116,11 +116,11 @@ String WriteComponentResText(TComponent* Root);
 void RegisterGlobalRoot(TComponent* Root);
 void UnregisterGlobalRoot(TComponent* Root);
 std::vector<TComponent*> GlobalRoots();
-TComponent* FindGlobalComponent(const String& Name);
+TComponent* FindGlobalComponent(QStringView Name);
 // Resolves a reference as form loading does: "Name" is a component of LookupRoot (or LookupRoot itself,
 // or a registered form or data module), "Module.Name[.Name...]" starts at a form or data module (or a
 // component of LookupRoot). nullptr when not found.
-TComponent* FindReferencedComponent(TComponent* LookupRoot, const String& Path);
+TComponent* FindReferencedComponent(TComponent* LookupRoot, QStringView Path);
 
 // References that could not be resolved when their form was read wait for the form or data module they
 // name; this is how many are waiting (for tests and diagnostics).
