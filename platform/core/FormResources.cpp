@@ -127,6 +127,28 @@ void ForgetFixups(TPersistent* Object) {
 
 // ---- Compiled-in files ----
 
+bool FileExtension(QStringView Name, char (&Ext)[3]) {
+    const qsizetype N = Name.size();
+    if (N < 4 || Name[N - 4] != u'.') return false;
+    for (int I = 0; I < 3; ++I) {
+        const char16_t C = Name[N - 3 + I].unicode();
+        if (C >= 0x80) return false;
+        Ext[I] = char(C >= u'A' && C <= u'Z' ? C + 32 : C);
+    }
+    return true;
+}
+
+QString ResourceNameKey(QStringView Name) {
+    QString Upper(Name.size(), Qt::Uninitialized);
+    QChar* Out = Upper.data();
+    for (qsizetype I = 0; I < Name.size(); ++I) {
+        const char16_t C = Name[I].unicode();
+        if (C >= 0x80) return Name.toString().toUpper();
+        Out[I] = QChar(C >= u'a' && C <= u'z' ? char16_t(C - 32) : C);
+    }
+    return Upper;
+}
+
 namespace {
 // QResource keeps the walk of its tree for subclasses; QDir and QDirIterator would make a file engine
 // and a file info for every entry.
@@ -150,7 +172,6 @@ QByteArray NodeBytes(const TResourceNode& R) {
 struct TFileRecord {
     bool Read = false;
     QByteArray Bytes;  // null: no file (any more)
-    QString Text;      // the bytes decoded, once a form's text was asked for (each form made reads it again)
 };
 
 struct TWalk {
@@ -178,29 +199,17 @@ TFileList& FileList() {
 // registered tree.
 bool IsResourceFileName(QStringView Name) {
     static const char* const Kinds[] = {"dfm", "str", "bmp", "ico", "cur"};
-    const qsizetype N = Name.size();
-    if (N < 4 || Name[N - 4] != u'.') return false;
     char Ext[3];
-    for (int I = 0; I < 3; ++I) {
-        const char16_t C = Name[N - 3 + I].unicode();
-        if (C >= 0x80) return false;
-        Ext[I] = char(C >= u'A' && C <= u'Z' ? C + 32 : C);
-    }
+    if (!FileExtension(Name, Ext)) return false;
     for (const char* K : Kinds)
-        if (Ext[0] == K[0] && Ext[1] == K[1] && Ext[2] == K[2]) return true;
+        if (std::memcmp(Ext, K, 3) == 0) return true;
     return false;
 }
 
-// A name ending in ".dfm" in any case, told without a case-folding comparison.
+// A name ending in ".dfm" in any case.
 bool IsFormFileName(QStringView Name) {
-    const qsizetype N = Name.size();
-    if (N < 4 || Name[N - 4] != u'.') return false;
-    const char* const Ext = "dfm";
-    for (int I = 0; I < 3; ++I) {
-        const char16_t C = Name[N - 3 + I].unicode();
-        if ((C >= u'A' && C <= u'Z' ? C + 32 : C) != char16_t(Ext[I])) return false;
-    }
-    return true;
+    char Ext[3];
+    return FileExtension(Name, Ext) && std::memcmp(Ext, "dfm", 3) == 0;
 }
 
 // The files below Folder (":/" or ":/a/b/"); hidden names (".x") are left out, as a folder listing
@@ -242,7 +251,7 @@ QStringList ApplicationResourceFiles() {
     QHash<QString, TFileRecord> Records;
     Records.reserve(W.Files.size());
     for (const QString& P : std::as_const(W.Files)) Records.emplace(P);
-    for (auto& [I, Bytes] : W.Read) Records[W.Files[I]] = TFileRecord{true, std::move(Bytes), QString()};
+    for (auto& [I, Bytes] : W.Read) Records[W.Files[I]] = TFileRecord{true, std::move(Bytes)};
     QMutexLocker Guard(&L.Lock);
     L.Files = std::move(W.Files);
     L.Records = std::move(Records);
@@ -294,31 +303,10 @@ QMutex& IndexLock() {
     return M;
 }
 
-// A file's text; a walked file's is decoded once.
 QString ReadText(const QString& Path) {
-    TFileList& L = FileList();
-    const bool Walked = Path.startsWith(u':');
-    if (Walked) {
-        QMutexLocker Guard(&L.Lock);
-        const auto It = L.Records.constFind(Path);
-        if (It != L.Records.cend() && !It->Text.isNull()) return It->Text;
-    }
     const QByteArray Bytes = ResourceFileBytes(Path);
     if (Bytes.isNull()) return QString();
-    const QString Text = QString::fromUtf8(Bytes);
-    if (Walked) {
-        QMutexLocker Guard(&L.Lock);
-        const auto It = L.Records.find(Path);
-        if (It != L.Records.end() && It->Read && !It->Bytes.isNull()) It->Text = Text;
-    }
-    return Text;
-}
-
-// The class named in a header is ASCII (LineClass keeps ASCII letters, digits and '_' only).
-QString AsciiUpper(QString S) {
-    for (QChar& C : S)
-        if (C.unicode() >= u'a' && C.unicode() <= u'z') C = QChar(char16_t(C.unicode() - 32));
-    return S;
+    return QString::fromUtf8(Bytes);
 }
 
 // The class of a trimmed, non-empty first line of ASCII: "object Name: TClass" (or inherited, inline).
@@ -381,8 +369,8 @@ void BuildIndex(TResourceIndex& I) {
         if (IsFormFileName(P)) Paths.push_back(P);
     Paths.sort();
     for (const QString& P : Paths) {
-        String C = FormResourceClass(ResourceFileBytes(P));
-        if (!C.isEmpty()) I.Found[AsciiUpper(std::move(C))].push_back(P);
+        const String C = FormResourceClass(ResourceFileBytes(P));
+        if (!C.isEmpty()) I.Found[ResourceNameKey(C)].push_back(P);
     }
     I.Built = true;
 }

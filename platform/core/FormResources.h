@@ -76,6 +76,12 @@ QStringList ApplicationResourceFiles();
 // walk above is looked up in the resource system once, when first read; the bytes stay valid while its
 // resource is registered (the program's are from its start to its end).
 QByteArray ResourceFileBytes(const QString& Path);
+// The extension of a file name in lower case: its last three characters after a dot, when they are
+// ASCII ("A.DFM" -> "dfm"); false for a name that does not end so.
+bool FileExtension(QStringView Name, char (&Ext)[3]);
+// A resource's name in upper case, as the resource indexes key names: ASCII at once, a name with other
+// characters through QString::toUpper.
+QString ResourceNameKey(QStringView Name);
 // The class the first line of a form text names ("object Name: TClass", "inherited", "inline"), as
 // written; empty when the first line that is not blank names none. The form index keys files by it.
 String FormResourceClass(QByteArrayView Text);

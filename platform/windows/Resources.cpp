@@ -17,28 +17,11 @@ const char* const Extensions[] = {"bmp", "ico", "cur"};
 // only the extension.
 int PictureKind(QStringView Path) {
     const qsizetype N = Path.size();
-    if (N < 5 || Path[N - 4] != u'.' || Path[N - 5] == u'/') return -1;
     char Ext[3];
-    for (int I = 0; I < 3; ++I) {
-        const char16_t C = Path[N - 3 + I].unicode();
-        if (C >= 0x80) return -1;
-        Ext[I] = char(C >= u'A' && C <= u'Z' ? C + 32 : C);
-    }
+    if (N < 5 || Path[N - 5] == u'/' || !FileExtension(Path, Ext)) return -1;
     for (int K = 0; K < 3; ++K)
         if (std::memcmp(Ext, Extensions[K], 3) == 0) return K;
     return -1;
-}
-
-// The name in upper case, made at once in the string's own buffer when it is ASCII, as names are.
-QString UpperName(QStringView Name) {
-    QString Upper(Name.size(), Qt::Uninitialized);
-    QChar* Out = Upper.data();
-    for (qsizetype I = 0; I < Name.size(); ++I) {
-        const char16_t C = Name[I].unicode();
-        if (C >= 0x80) return Name.toString().toUpper();
-        Out[I] = QChar(C >= u'a' && C <= u'z' ? char16_t(C - 32) : C);
-    }
-    return Upper;
 }
 
 // Name (upper case) -> resource path, per kind; built once from what the build compiled in.
@@ -50,7 +33,7 @@ struct TIndex {
             const int K = PictureKind(Path);
             if (K < 0) continue;
             const qsizetype Slash = Path.lastIndexOf(u'/'), Dot = Path.size() - 4;
-            Paths[K].insert(UpperName(QStringView(Path).sliced(Slash + 1, Dot - Slash - 1)), Path);
+            Paths[K].insert(ResourceNameKey(QStringView(Path).sliced(Slash + 1, Dot - Slash - 1)), Path);
         }
     }
 };
@@ -61,7 +44,7 @@ TIndex& Index() {
 
 QString Key(const QString& Name) {
     // "#1041" is the resource numbered 1041, the file 1041.cur.
-    return UpperName(Name.startsWith(u'#') ? QStringView(Name).sliced(1) : QStringView(Name));
+    return ResourceNameKey(Name.startsWith(u'#') ? QStringView(Name).sliced(1) : QStringView(Name));
 }
 
 // The bytes as compiled in, without a file engine, not copied; they stay valid while the resource is

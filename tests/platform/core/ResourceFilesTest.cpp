@@ -149,7 +149,7 @@ TEST(ResourceFiles, RescanTakesInResourcesRegisteredAtRunTime) {
     EXPECT_TRUE(FindFormResource(QStringLiteral("TBareProbe")).isEmpty());
     EXPECT_TRUE(Files.contains(QStringLiteral(":/lateprobe/dfm")));
     EXPECT_EQ(FormResourceText(QStringLiteral("TLateProbe")), QString::fromUtf8(Late));
-    EXPECT_EQ(FormResourceText(QStringLiteral("TLATEPROBE")), QString::fromUtf8(Late));  // the kept text
+    EXPECT_EQ(FormResourceText(QStringLiteral("TLATEPROBE")), QString::fromUtf8(Late));  // read again
     EXPECT_EQ(ResourceFileBytes(LatePath), Late);
     try {
         FindFormResource(QStringLiteral("TTwiceProbe"));
