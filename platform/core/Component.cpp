@@ -1,34 +1,24 @@
 #include "Component.h"
 
 #include "FormResources.h"
+#include "FormTextParser.h"
 #include "Reflection.h"
 
 #include <algorithm>
-#include <array>
 
 BEGIN_CLASS(TComponent, TPersistent)
     PROPERTY("Name", &TComponent::GetName, &TComponent::SetName) STORED(false)
     PROPERTY("Tag", &TComponent::Tag, &TComponent::SetTag) DEFAULT(0)
 END_CLASS
 
-namespace {
-// Per ASCII character: 1 for a letter or '_', 2 for a digit.
-constexpr std::array<uint8_t, 128> IdentChars = [] {
-    std::array<uint8_t, 128> T{};
-    for (int C = 'A'; C <= 'Z'; ++C) T[std::size_t(C)] = T[std::size_t(C + 32)] = 1;
-    T['_'] = 1;
-    for (int C = '0'; C <= '9'; ++C) T[std::size_t(C)] = 2;
-    return T;
-}();
-}  // namespace
-
 bool IsValidIdent(const String& Ident) {
     if (Ident.isEmpty()) return false;
     const char16_t* P = reinterpret_cast<const char16_t*>(Ident.constData());
     const char16_t* const End = P + Ident.size();
-    if (*P >= 128 || IdentChars[*P] != 1) return false;
+    // The characters of form text's identifiers.
+    if (!TFormTextParser::IsIdentStart(*P)) return false;
     for (const char16_t* Q = P + 1; Q < End; ++Q)
-        if (*Q >= 128 || !IdentChars[*Q]) return false;
+        if (!TFormTextParser::IsIdentChar(*Q)) return false;
     return true;
 }
 

@@ -40,9 +40,9 @@ String TEnumInfo::Name(Int64 Value) const {
     return L[static_cast<int>(Value)];
 }
 
-int TEnumInfo::Value(const String& Name) const {
+int TEnumInfo::Value(QStringView Name) const {
     const QStringList& L = List();
-    const QStringView N = QStringView(Name).trimmed();
+    const QStringView N = Name.trimmed();
     for (int I = 0; I < L.size(); ++I)
         if (NameHash::Equal(L[I], N)) return I;
     return -1;
@@ -305,10 +305,9 @@ uint64_t StringToSet(const TEnumInfo& Enum, const String& Text) {
 }
 
 uint64_t SetElementBit(const TEnumInfo& Enum, QStringView Name) {
-    const QStringList& L = Enum.Names();
-    for (int I = 0; I < L.size() && I < 64; ++I)
-        if (NameHash::Equal(L[I], Name)) return uint64_t(1) << I;
-    throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(Name));
+    const int V = Enum.Value(Name);
+    if (V < 0 || V >= 64) throw EPropertyConvertError(QStringLiteral("Invalid property element: %1").arg(Name));
+    return uint64_t(1) << V;
 }
 
 // ---- Typed access ----

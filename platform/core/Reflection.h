@@ -66,7 +66,7 @@ public:
     // Name of Value; empty when out of range.
     String Name(Int64 Value) const;
     // Value of Name (ignoring case); -1 when no value has that name.
-    int Value(const String& Name) const;
+    int Value(QStringView Name) const;
 
 private:
     const QStringList& List() const;
@@ -226,7 +226,8 @@ void SetMethodProp(TObject* Obj, const String& Name, TObject* Instance, const St
 // Set text: element names separated by commas, optionally in brackets.
 String SetToString(const TEnumInfo& Enum, uint64_t Bits, bool Brackets = false);
 uint64_t StringToSet(const TEnumInfo& Enum, const String& Text);  // EPropertyConvertError on an unknown name
-// The bit of one element (a name, ignoring case); EPropertyConvertError for a name that is none.
+// The bit of one element (a name, as TEnumInfo::Value finds it); EPropertyConvertError for a name that is
+// none.
 uint64_t SetElementBit(const TEnumInfo& Enum, QStringView Name);
 
 // ---- Stored and default ----

@@ -526,15 +526,10 @@ void TRegistry::CloseKey() {
     FWritable = false;
 }
 
-QStringList TRegistry::CurrentParts() const {
-    return FCurrentPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-}
-
 bool TRegistry::ResolvePath(const String& Key, QStringList& Path) const {
-    if (RegistryRootName(FRootKey).isEmpty()) return false;
-    const bool Relative = !Key.startsWith(QLatin1Char('\\'));
-    Path = (Relative && FCurrentKey) ? CurrentParts() : QStringList();
-    Path += Key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    String Joined;
+    if (!ResolvePath(Key, Joined)) return false;
+    Path = Joined.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     return true;
 }
 

@@ -163,10 +163,11 @@ protected:
     template <class F> bool WithKey(const String& Key, bool CanCreate, F Fn);
 
 private:
-    bool ResolvePath(const String& Key, QStringList& Path) const;
-    // The same path joined with "\\" (no empty parts), as FCurrentPath keeps it.
+    // Key (relative to the open key unless it starts with "\\") as the path of names from the root,
+    // joined with "\\" (no empty parts), as FCurrentPath keeps it; false without a root.
     bool ResolvePath(const String& Key, String& Path) const;
-    QStringList CurrentParts() const;
+    // The same path as its names.
+    bool ResolvePath(const String& Key, QStringList& Path) const;
     void PutData(const String& Name, uint32_t Type, const String& Text, int32_t Int, const QByteArray& Bytes);
 
     HKEY FRootKey = HKEY_CURRENT_USER;
