@@ -2,8 +2,6 @@
 #include "FormResources.h"
 #include "FormTextParser.h"
 
-#include <QSet>
-
 #include <charconv>
 #include <cstring>
 

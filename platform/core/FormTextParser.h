@@ -59,21 +59,6 @@ public:
     // Identifiers are ASCII letters, digits and '_', not starting with a digit.
     static bool IsIdentStart(char16_t U) { return U < 128 && IdentChars[U] == 1; }
     static bool IsIdentChar(char16_t U) { return U < 128 && IdentChars[U] != 0; }
-    // Keyword is lower-case ASCII; a word with other letters is never one.
-    static bool Is(QStringView Word, QLatin1StringView Keyword) {
-        if (Word.size() != Keyword.size()) return false;
-        for (qsizetype I = 0; I < Word.size(); ++I) {
-            char16_t C = Word[I].unicode();
-            if (C >= u'A' && C <= u'Z') C += 32;
-            if (C != char16_t(Keyword[I].unicode())) return false;
-        }
-        return true;
-    }
-    // "object", "inherited" or "inline" in any case: the words that open an object.
-    static bool IsObjectKeyword(QStringView Word) {
-        return Is(Word, QLatin1StringView("object")) || Is(Word, QLatin1StringView("inherited")) ||
-               Is(Word, QLatin1StringView("inline"));
-    }
 
 private:
     // Per ASCII character: 1 for a letter or '_', 2 for a digit (one look-up per character in the
@@ -138,6 +123,21 @@ private:
     void Expect(char16_t C);
     QStringView ReadIdentView(bool Dotted);
     QStringView KeywordHere() const;
+    // Keyword is lower-case ASCII; a word with other letters is never one.
+    static bool Is(QStringView Word, QLatin1StringView Keyword) {
+        if (Word.size() != Keyword.size()) return false;
+        for (qsizetype I = 0; I < Word.size(); ++I) {
+            char16_t C = Word[I].unicode();
+            if (C >= u'A' && C <= u'Z') C += 32;
+            if (C != char16_t(Keyword[I].unicode())) return false;
+        }
+        return true;
+    }
+    // "object", "inherited" or "inline" in any case: the words that open an object.
+    static bool IsObjectKeyword(QStringView Word) {
+        return Is(Word, QLatin1StringView("object")) || Is(Word, QLatin1StringView("inherited")) ||
+               Is(Word, QLatin1StringView("inline"));
+    }
     int ReadPosition();
 
     void ParseValue(TFormValue& V);

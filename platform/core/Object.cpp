@@ -4,7 +4,6 @@
 
 #include <QHash>
 
-#include <atomic>
 #include <unordered_map>
 
 TClass TObject::StaticClass() {

@@ -6,7 +6,6 @@
 #include "Exceptions.h"
 #include "Once.h"
 #include "Types.h"
-#include <atomic>
 #include <initializer_list>
 #include <mutex>
 #include <type_traits>
