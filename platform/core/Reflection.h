@@ -34,6 +34,7 @@
 // predicate that answers false keeps it out.
 #include "Component.h"
 #include "Event.h"
+#include "InlineFn.h"
 #include "NameHash.h"
 #include "Set.h"
 #include "Value.h"
@@ -112,23 +113,23 @@ struct TPropInfo {
     bool HasDefault = false;
     Int64 Default = 0;                   // ordinal value / set bits
     enum TStored : uint8_t { stAlways, stNever, stPredicate } Stored = stAlways;
-    std::function<bool(TObject*)> StoredFn;
+    TInlineFn<bool(TObject*)> StoredFn;
     TClass Owner = nullptr;              // declaring class
     int Index = 0;                       // order of declaration within the class
 
     // Accessors for the kind (the others are empty).
-    std::function<Int64(TObject*)> GetOrd;  // integers, Int64, char, enumeration, boolean, set bits
-    std::function<void(TObject*, Int64)> SetOrd;
-    std::function<long double(TObject*)> GetFloat;
-    std::function<void(TObject*, long double)> SetFloat;
-    std::function<String(TObject*)> GetStr;
-    std::function<void(TObject*, const String&)> SetStr;
-    std::function<TObject*(TObject*)> GetObj;
-    std::function<void(TObject*, TObject*)> SetObj;
-    std::function<TEventBase(TObject*)> GetEventId;              // who the event calls
-    std::function<std::any(TObject*)> GetEvent;                  // the TEvent itself
-    std::function<void(TObject*, const std::any&)> SetEvent;     // from a TEvent of the same type
-    std::function<std::any(TObject*, const TMethodEntry*)> MakeEvent;  // a TEvent bound to Instance's method
+    TInlineFn<Int64(TObject*)> GetOrd;  // integers, Int64, char, enumeration, boolean, set bits
+    TInlineFn<void(TObject*, Int64)> SetOrd;
+    TInlineFn<long double(TObject*)> GetFloat;
+    TInlineFn<void(TObject*, long double)> SetFloat;
+    TInlineFn<String(TObject*)> GetStr;
+    TInlineFn<void(TObject*, const String&)> SetStr;
+    TInlineFn<TObject*(TObject*)> GetObj;
+    TInlineFn<void(TObject*, TObject*)> SetObj;
+    TInlineFn<TEventBase(TObject*)> GetEventId;              // who the event calls
+    TInlineFn<std::any(TObject*)> GetEvent;                  // the TEvent itself
+    TInlineFn<void(TObject*, const std::any&)> SetEvent;     // from a TEvent of the same type
+    TInlineFn<std::any(TObject*, const TMethodEntry*)> MakeEvent;  // a TEvent bound to Instance's method
 
     TClass PropClass() const { return ClassFn ? ClassFn() : nullptr; }
     // Range of tkInteger values by OrdType.
@@ -140,8 +141,8 @@ struct TPropInfo {
 struct TFieldInfo {
     String Name;
     TClass (*ClassFn)() = nullptr;
-    std::function<TObject*(TObject*)> Get;
-    std::function<void(TObject*, TObject*)> Set;
+    TInlineFn<TObject*(TObject*)> Get;
+    TInlineFn<void(TObject*, TObject*)> Set;
 };
 
 // The published members a class declares itself (its ancestors have their own).
@@ -331,7 +332,7 @@ public:
         constexpr bool RO = std::is_null_pointer_v<W>;
         TPropInfo& P = NewProp(Name);
         P.ReadOnly = RO;
-        // Accessors capture only the member (a pointer fits in std::function without an allocation).
+        // Accessors capture only the member, kept in place.
 
         if constexpr (std::is_same_v<V, bool>) {
             P.Kind = tkBoolean;
