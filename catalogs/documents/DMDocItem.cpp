@@ -6,45 +6,129 @@
 #include "platform/core/Reflection.h"
 #include "platform/graphics/Graphics.h"
 
-#include <QPainter>
+#include <QImage>
 
 namespace {
 TDM_DocItem* Instance = nullptr;
 
-// The five 16x16 document images, on the magenta key colour.
+// The five 16x16 document images, a character a pixel on the magenta key colour (.): outline (k),
+// folder (y, Y), page (w), text lines (b, g), globe (c). Kept as pixels: drawing them would start the
+// paint engine at every start for five small pictures.
+const char* const DocumentGlyphs[5][16] = {
+    {
+        "................",
+        "................",
+        ".kkkkkk.........",
+        ".kyyyyk.........",
+        ".kkkkkkkkkkkkkk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kkkkkkkkkkkkkk.",
+        "................",
+        "................",
+    },
+    {
+        "................",
+        "................",
+        ".kkkkkk.........",
+        ".kyyyyk.........",
+        ".kkkkkkkkkkkkkk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kyyyyyyyyyyyyk.",
+        ".kykkkkkkkkkkkkk",
+        ".kkYYYYYYYYYYYk.",
+        ".kkYYYYYYYYYYYk.",
+        ".kkYYYYYYYYYYYk.",
+        ".kYYYYYYYYYYYkk.",
+        ".kYYYYYYYYYYYkk.",
+        ".kkkkkkkkkkkkkk.",
+        "................",
+        "................",
+    },
+    {
+        "................",
+        "...kkkkkkkkkkk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kwbbbbbbbwk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kwbbbbbbbwk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kwbbbbbbbwk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kkkkkkkkkkk..",
+        "................",
+    },
+    {
+        "................",
+        ".....kkkkkk.....",
+        "...kkccckcckk...",
+        "..kccccckcccck..",
+        "..kccccckcccck..",
+        ".kcccccckccccck.",
+        ".kcccccckccccck.",
+        ".kcccccckccccck.",
+        ".kkkkkkkkkkkkkk.",
+        ".kcccccckccccck.",
+        ".kcccccckccccck.",
+        "..kccccckcccck..",
+        "..kccccckcccck..",
+        "...kkccckcckk...",
+        ".....kkkkkk.....",
+        "................",
+    },
+    {
+        "................",
+        "...kkkkkkkkkkk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kwgggggggwk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kwgggggggwk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kwgggggggwk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kwwwwwwwwwk..",
+        "...kkkkkkkkkkk..",
+        "................",
+    },
+};
+
+QRgb GlyphColour(char C) {
+    switch (C) {
+        case 'k': return qRgb(64, 64, 64);
+        case 'y': return qRgb(240, 200, 80);
+        case 'Y': return qRgb(255, 230, 140);
+        case 'w': return qRgb(255, 255, 255);
+        case 'b': return qRgb(0, 0, 160);
+        case 'g': return qRgb(0, 128, 0);
+        case 'c': return qRgb(120, 170, 240);
+        default: return qRgb(255, 0, 255);
+    }
+}
+
 void AddDocumentGlyphs(TImageList* List) {
     List->SetWidth(16);
     List->SetHeight(16);
-    for (int I = 0; I < 5; ++I) {
+    for (const auto& Rows : DocumentGlyphs) {
         QImage Image(16, 16, QImage::Format_RGB32);
-        Image.fill(QColor(255, 0, 255));
-        QPainter P(&Image);
-        P.setPen(QColor(64, 64, 64));
-        switch (I) {
-            case 0:
-            case 1:
-                P.setBrush(QColor(240, 200, 80));
-                P.drawRect(1, 4, 13, 9);
-                P.drawRect(1, 2, 5, 2);
-                if (I == 1) {
-                    P.setBrush(QColor(255, 230, 140));
-                    P.drawPolygon(QPolygon({QPoint(3, 7), QPoint(15, 7), QPoint(13, 13), QPoint(1, 13)}));
-                }
-                break;
-            case 3:
-                P.setBrush(QColor(120, 170, 240));
-                P.drawEllipse(1, 1, 13, 13);
-                P.drawLine(1, 8, 14, 8);
-                P.drawLine(8, 1, 8, 14);
-                break;
-            default:
-                P.setBrush(Qt::white);
-                P.drawRect(3, 1, 10, 13);
-                P.setPen(I == 4 ? QColor(0, 128, 0) : QColor(0, 0, 160));
-                for (int Y = 4; Y < 13; Y += 3) P.drawLine(5, Y, 11, Y);
-                break;
+        for (int Y = 0; Y < 16; ++Y) {
+            auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+            for (int X = 0; X < 16; ++X) Line[X] = GlyphColour(Rows[Y][X]);
         }
-        P.end();
         TBitmap Bitmap;
         Bitmap.SetImage(Image);
         List->AddMasked(&Bitmap, clFuchsia);

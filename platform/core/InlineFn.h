@@ -25,7 +25,7 @@ public:
         using T = std::remove_cvref_t<F>;
         static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                       "keep only member pointers, function pointers and lambdas capturing them");
-        static_assert(sizeof(T) <= sizeof(FStore) && alignof(T) <= alignof(std::max_align_t));
+        static_assert(sizeof(T) <= sizeof(FStore) && alignof(T) <= alignof(void*));
         ::new (static_cast<void*>(FStore)) T(std::forward<F>(Fn));
         FInvoke = [](const void* Store, A... Args) -> R {
             return std::invoke(*std::launder(static_cast<const T*>(Store)), std::forward<A>(Args)...);
@@ -41,6 +41,6 @@ public:
     }
 
 private:
-    alignas(std::max_align_t) unsigned char FStore[16] = {};
+    alignas(void*) unsigned char FStore[16] = {};
     R (*FInvoke)(const void*, A...) = nullptr;
 };
