@@ -2,7 +2,8 @@
 # Builds every .cpp below the calling folder into one static library (but the files EXCLUDE matches, which
 # the folder builds otherwise, e.g. into a loadable module). Form resources (*.dfm), string
 # tables (*.str) and images (*.bmp, *.ico, *.cur: named resources) below it are compiled into the binary
-# under :/<target>/, uncompressed: they are small, and start-up reads many of them.
+# under :/<target>/, uncompressed: they are small, and start-up reads many of them. Their list goes in
+# as :/<target>/.files, one path below :/<target>/ a line.
 function(ard_library target)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -16,7 +17,14 @@ function(ard_library target)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str ${CMAKE_CURRENT_SOURCE_DIR}/*.bmp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ico ${CMAKE_CURRENT_SOURCE_DIR}/*.cur)
   if(resources)
-    qt_add_resources(${target} "${target}_resources" PREFIX "/${target}" OPTIONS --no-compress FILES ${resources})
+    # The list of these files goes in with them (":/<target>/.files", a hidden name): start-up reads it
+    # instead of walking the library's tree folder by folder. Written only when the list changes.
+    set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt")
+    string(REPLACE ";" "\n" listed "${resources}")
+    file(CONFIGURE OUTPUT "${list_file}" CONTENT "${listed}\n" @ONLY)
+    set_source_files_properties("${list_file}" PROPERTIES QT_RESOURCE_ALIAS ".files")
+    qt_add_resources(${target} "${target}_resources" PREFIX "/${target}" OPTIONS --no-compress
+                     FILES ${resources} "${list_file}")
   endif()
 endfunction()
 

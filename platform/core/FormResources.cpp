@@ -212,6 +212,32 @@ bool IsFormFileName(QStringView Name) {
     return FileExtension(Name, Ext) && std::memcmp(Ext, "dfm", 3) == 0;
 }
 
+// The files that Folder's list (Folder + ".files", one path below Folder a line) names; false when Folder
+// has no list.
+bool AddListedFiles(const QString& Folder, TWalk& W) {
+    const QByteArray List = NodeBytes(TResourceNode(Folder + QLatin1String(".files")));
+    if (List.isNull()) return false;
+    for (qsizetype At = 0; At < List.size();) {
+        qsizetype Eol = List.indexOf('\n', At);
+        if (Eol < 0) Eol = List.size();
+        const QByteArrayView Line = QByteArrayView(List).sliced(At, Eol - At).trimmed();
+        At = Eol + 1;
+        if (Line.isEmpty()) continue;
+        // Names are ASCII as a rule: the path made in one piece.
+        QString Path(Folder.size() + Line.size(), Qt::Uninitialized);
+        QChar* Out = Path.data();
+        std::copy(Folder.cbegin(), Folder.cend(), Out);
+        Out += Folder.size();
+        bool Ascii = true;
+        for (const char C : Line) {
+            Ascii = Ascii && uchar(C) < 0x80;
+            *Out++ = QChar(char16_t(uchar(C)));
+        }
+        W.Files.push_back(Ascii ? std::move(Path) : Folder + QString::fromUtf8(Line));
+    }
+    return true;
+}
+
 // The files below Folder (":/" or ":/a/b/"); hidden names (".x") are left out, as a folder listing
 // would. A file whose node the walk makes anyway (to tell it from a folder) is recorded read.
 void WalkResources(const TResourceNode& Folder, const QString& FolderPath, TWalk& W, bool Top) {
@@ -226,6 +252,9 @@ void WalkResources(const TResourceNode& Folder, const QString& FolderPath, TWalk
         // Qt's own folders (names Qt keeps for itself at the top) are left out before a node is made for
         // them: each node searches every registered tree.
         if (Top && QtOwn.contains(Name)) continue;
+        // A library's folder comes with the list of its files (made by the build): one look-up instead
+        // of one for each of its folders.
+        if (Top && AddListedFiles(Path + u'/', W)) continue;
         const TResourceNode Node(Path);
         if (!Node.isDir()) {
             W.Read.emplace_back(W.Files.size(), NodeBytes(Node));

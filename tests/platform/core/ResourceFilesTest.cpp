@@ -179,6 +179,36 @@ TEST(ResourceFiles, RescanTakesInResourcesRegisteredAtRunTime) {
     EXPECT_TRUE(ResourceFileBytes(LatePath).isNull());
 }
 
+// A folder at the top that comes with a list of its files (as each library's does, made by the build)
+// is taken as listed: the walk does not look into it; the list itself, a hidden name, is no file of it.
+// The program's own libraries list every file they hold.
+TEST(ResourceFiles, AListedFolderIsTakenAsListed) {
+    const QStringList Before = ApplicationResourceFiles();
+    EXPECT_TRUE(Before.contains(QStringLiteral(":/platform/res/IDC_MOVE.cur")));
+    for (const QString& P : Before) {
+        EXPECT_FALSE(P.endsWith(QLatin1String("/.files"))) << P.toStdString();
+        EXPECT_FALSE(ResourceFileBytes(P).isNull()) << P.toStdString();  // a list naming a file not there
+    }
+    static const QByteArray Rcc = RccData(QStringLiteral("listprobe"),
+                                          {{QStringLiteral(".files"), QByteArray("Listed.dfm\r\n\n  \nNo/Such.str\n")},
+                                           {QStringLiteral("Listed.dfm"), QByteArray("object L: TListedProbe\nend\n")},
+                                           {QStringLiteral("Unlisted.dfm"), QByteArray("object U: TUnlistedProbe\nend\n")}});
+    const auto* Data = reinterpret_cast<const uchar*>(Rcc.constData());
+    ASSERT_TRUE(QResource::registerResource(Data));
+    RescanFormResources();
+    const QStringList Files = ApplicationResourceFiles();
+    EXPECT_TRUE(Files.contains(QStringLiteral(":/listprobe/Listed.dfm")));
+    EXPECT_TRUE(Files.contains(QStringLiteral(":/listprobe/No/Such.str")));  // as listed: reads as no file
+    EXPECT_TRUE(ResourceFileBytes(QStringLiteral(":/listprobe/No/Such.str")).isNull());
+    EXPECT_FALSE(Files.contains(QStringLiteral(":/listprobe/Unlisted.dfm")));
+    EXPECT_FALSE(Files.contains(QStringLiteral(":/listprobe/.files")));
+    EXPECT_EQ(FindFormResource(QStringLiteral("TListedProbe")), QStringLiteral(":/listprobe/Listed.dfm"));
+    EXPECT_TRUE(FindFormResource(QStringLiteral("TUnlistedProbe")).isEmpty());
+    ASSERT_TRUE(QResource::unregisterResource(Data));
+    RescanFormResources();
+    EXPECT_EQ(ApplicationResourceFiles(), Before);
+}
+
 TEST(ResourceFiles, FirstLineNamesTheClass) {
     struct TCase {
         const char* Text;
