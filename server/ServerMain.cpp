@@ -30,9 +30,10 @@ const char* const ServerDataModules[16] = {
 std::function<void()> PrepareBlocks;
 
 namespace {
-// What start-up allocates from main to idle (about 1.5 MB with the sample catalogues), reserved and made
-// present before the application object.
-constexpr size_t StartupHeapBytes = 2 * 1024 * 1024;
+// What start-up allocates from main to idle (about 1.1 MB with the sample catalogues), reserved and made
+// present before the application object. No more: a page made present and never used costs about as
+// much as a quarter of a fault, a fault four times that.
+constexpr size_t StartupHeapBytes = 1280 * 1024;
 
 int SignalPipe[2] = {-1, -1};
 
