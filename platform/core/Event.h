@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -110,32 +111,40 @@ TMethodEntry MakeMethodEntry(const String& Name, R (C::*Member)(A...)) {
 class TEventBase {
 public:
     // The object whose method is bound (nullptr for callables and for objects outside the class model).
-    TObject* Instance() const { return FInstance; }
+    TObject* Instance() const { return FHasInstance ? static_cast<TObject*>(const_cast<void*>(FData)) : nullptr; }
     const TMethodCode& Code() const { return FCode; }
     bool Assigned() const { return !FCode.IsNull(); }
     explicit operator bool() const { return Assigned(); }
     // The published name of the bound method, empty when the method is not published.
     String MethodName() const {
-        if (!FInstance || !FCode.IsMember()) return String();
-        const TMethodEntry* E = FindPublishedMethodByCode(FInstance->ClassType(), FCode);
+        TObject* Obj = Instance();
+        if (!Obj || !FCode.IsMember()) return String();
+        const TMethodEntry* E = FindPublishedMethodByCode(Obj->ClassType(), FCode);
         return E ? E->Name : String();
     }
     bool SameMethod(const TEventBase& Other) const { return FData == Other.FData && FCode == Other.FCode; }
 
 protected:
-    const void* FData = nullptr;
-    TObject* FInstance = nullptr;
+    // What the event's own store holds (TEvent): nothing, a callable in place, a callable on the heap.
+    enum TStoreKind : uint8_t { skNone, skInPlace, skBoxed };
+    const void* FData = nullptr;  // the bound object (as TObject* when FHasInstance)
     TMethodCode FCode;
+    bool FHasInstance = false;
+    TStoreKind FStoreKind = skNone;
 };
 
 template <class Sig>
 class TEvent;
 
+// An event is as small as a bound method needs (a control carries a dozen of them): the object and the
+// member pointer are kept once, in the base, and called through one function pointer; a callable of a
+// pointer's size is kept in place, a larger one on the heap.
 template <class R, class... A>
 class TEvent<R(A...)> : public TEventBase {
+    using TInvoke = R (*)(const TEvent&, A&&...);
+
 public:
     using Signature = R(A...);
-
     TEvent() = default;
     TEvent(std::nullptr_t) {}
     template <class C, class M>
@@ -144,15 +153,38 @@ public:
                                                !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
                                                std::is_invocable_r_v<R, F&, A...>>>
     TEvent(F&& Fn) {
-        FCall = std::forward<F>(Fn);
+        Store(std::forward<F>(Fn));
         FCode = TMethodCode::Unique();
     }
-
+    TEvent(const TEvent& Other) : TEventBase(Other), FInvoke(Other.FInvoke) { CopyStore(Other); }
+    TEvent(TEvent&& Other) noexcept : TEventBase(Other), FInvoke(Other.FInvoke) {
+        std::memcpy(FStore, Other.FStore, sizeof FStore);
+        Other.FStoreKind = skNone;
+        Other.Clear();
+    }
+    TEvent& operator=(const TEvent& Other) {
+        if (this != &Other) {
+            TEvent Copy(Other);
+            *this = std::move(Copy);
+        }
+        return *this;
+    }
+    TEvent& operator=(TEvent&& Other) noexcept {
+        if (this != &Other) {
+            ReleaseStore();
+            static_cast<TEventBase&>(*this) = Other;
+            FInvoke = Other.FInvoke;
+            std::memcpy(FStore, Other.FStore, sizeof FStore);
+            Other.FStoreKind = skNone;
+            Other.Clear();
+        }
+        return *this;
+    }
+    ~TEvent() { ReleaseStore(); }
     TEvent& operator=(std::nullptr_t) {
         Clear();
         return *this;
     }
-
     template <class C, class M>
     void Bind(C* Obj, R (M::*Method)(A...)) {
         static_assert(std::is_base_of_v<M, C>, "the method must belong to the object's class");
@@ -160,17 +192,17 @@ public:
             Clear();
             return;
         }
-        FCall = [Obj, Method](A... Args) -> R { return (Obj->*Method)(std::forward<A>(Args)...); };
+        ReleaseStore();
         FCode = TMethodCode::FromMember(Method);
         if constexpr (std::is_base_of_v<TObject, C>) {
-            FInstance = static_cast<TObject*>(Obj);
-            FData = FInstance;
+            FData = static_cast<TObject*>(Obj);
+            FHasInstance = true;
         } else {
-            FInstance = nullptr;
             FData = Obj;
+            FHasInstance = false;
         }
+        FInvoke = &InvokeMember<C, M>;
     }
-
     // Binds to the published method Name of Obj's class. Returns false (and leaves the event as it was)
     // when there is none; raises EPropertyError when the method exists with another signature.
     bool BindByName(TObject* Obj, const String& Name) {
@@ -183,39 +215,122 @@ public:
     void BindEntry(TObject* Obj, const TMethodEntry* E) {
         if (*E->Signature != typeid(Signature))
             throw EPropertyError(QStringLiteral("Method %1 does not have the parameters of the event").arg(E->Name));
-        FCall = [Obj, E](A... Args) -> R {
-            std::array<void*, sizeof...(A) + 1> Ptrs{
-                const_cast<void*>(static_cast<const void*>(std::addressof(Args)))..., nullptr};
-            if constexpr (std::is_void_v<R>) {
-                E->Invoke(*E, Obj, Ptrs.data(), nullptr);
-            } else {
-                R Result{};
-                E->Invoke(*E, Obj, Ptrs.data(), &Result);
-                return Result;
-            }
-        };
-        FInstance = Obj;
+        ReleaseStore();
+        std::memcpy(FStore, &E, sizeof E);
+        FStoreKind = skNone;  // a plain pointer: nothing to copy or free
+        FInvoke = &InvokeEntry;
         FData = Obj;
+        FHasInstance = Obj != nullptr;
         FCode = E->Code;
     }
-
     void Clear() {
-        FCall = nullptr;
-        FInstance = nullptr;
+        ReleaseStore();
+        FInvoke = nullptr;
         FData = nullptr;
+        FHasInstance = false;
         FCode = TMethodCode();
     }
-
     R operator()(A... Args) const {
-        if (!FCall) return R();
-        return FCall(std::forward<A>(Args)...);
+        if (!FInvoke) return R();
+        return FInvoke(*this, std::forward<A>(Args)...);
     }
-
     friend bool operator==(const TEvent& X, const TEvent& Y) { return X.SameMethod(Y); }
 
 private:
-    std::function<R(A...)> FCall;
+    // A callable kept on the heap, with what copying and freeing it takes.
+    struct TBox {
+        void (*Free)(TBox*);
+        TBox* (*Clone)(const TBox*);
+    };
+    template <class F>
+    struct TBoxOf : TBox {
+        F Fn;
+        explicit TBoxOf(F&& AFn) : TBox{&FreeBox, &CloneBox}, Fn(std::move(AFn)) {}
+        explicit TBoxOf(const F& AFn) : TBox{&FreeBox, &CloneBox}, Fn(AFn) {}
+        static void FreeBox(TBox* B) { delete static_cast<TBoxOf*>(B); }
+        static TBox* CloneBox(const TBox* B) { return new TBoxOf(static_cast<const TBoxOf*>(B)->Fn); }
+    };
+
+    template <class T>
+    struct IsStdFunction : std::false_type {};
+    template <class S>
+    struct IsStdFunction<std::function<S>> : std::true_type {};
+
+    template <class F>
+    void Store(F&& Fn) {
+        using D = std::decay_t<F>;
+        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || IsStdFunction<D>::value) {
+            if (!Fn) return;  // an empty target makes an event that calls nothing, as before
+        }
+        if constexpr (sizeof(D) <= sizeof(FStore) && alignof(D) <= alignof(void*) && std::is_trivially_copyable_v<D> &&
+                      std::is_trivially_destructible_v<D>) {
+            ::new (static_cast<void*>(FStore)) D(std::forward<F>(Fn));
+            FStoreKind = skInPlace;
+            FInvoke = &InvokeInPlace<D>;
+        } else {
+            TBox* B = new TBoxOf<D>(std::forward<F>(Fn));
+            std::memcpy(FStore, &B, sizeof B);
+            FStoreKind = skBoxed;
+            FInvoke = &InvokeBoxed<D>;
+        }
+    }
+    TBox* Box() const {
+        TBox* B;
+        std::memcpy(&B, FStore, sizeof B);
+        return B;
+    }
+    void CopyStore(const TEvent& Other) {
+        if (Other.FStoreKind == skBoxed) {
+            TBox* B = Other.Box()->Clone(Other.Box());
+            std::memcpy(FStore, &B, sizeof B);
+        } else {
+            std::memcpy(FStore, Other.FStore, sizeof FStore);
+        }
+    }
+    void ReleaseStore() {
+        if (FStoreKind == skBoxed) {
+            TBox* B = Box();
+            B->Free(B);
+        }
+        FStoreKind = skNone;
+    }
+
+    template <class C, class M>
+    static R InvokeMember(const TEvent& E, A&&... Args) {
+        C* Obj;
+        if constexpr (std::is_base_of_v<TObject, C>)
+            Obj = static_cast<C*>(static_cast<TObject*>(const_cast<void*>(E.FData)));
+        else
+            Obj = static_cast<C*>(const_cast<void*>(E.FData));
+        const auto Method = E.FCode.template ToMember<R (M::*)(A...)>();
+        return (Obj->*Method)(std::forward<A>(Args)...);
+    }
+    static R InvokeEntry(const TEvent& E, A&&... Args) {
+        const TMethodEntry* Entry;
+        std::memcpy(&Entry, E.FStore, sizeof Entry);
+        std::array<void*, sizeof...(A) + 1> Ptrs{const_cast<void*>(static_cast<const void*>(std::addressof(Args)))..., nullptr};
+        if constexpr (std::is_void_v<R>) {
+            Entry->Invoke(*Entry, E.Instance(), Ptrs.data(), nullptr);
+        } else {
+            R Result{};
+            Entry->Invoke(*Entry, E.Instance(), Ptrs.data(), &Result);
+            return Result;
+        }
+    }
+    template <class D>
+    static R InvokeInPlace(const TEvent& E, A&&... Args) {
+        D& Fn = *std::launder(reinterpret_cast<D*>(E.FStore));
+        return static_cast<R>(std::invoke(Fn, std::forward<A>(Args)...));
+    }
+    template <class D>
+    static R InvokeBoxed(const TEvent& E, A&&... Args) {
+        return static_cast<R>(std::invoke(static_cast<TBoxOf<D>*>(E.Box())->Fn, std::forward<A>(Args)...));
+    }
+
+    TInvoke FInvoke = nullptr;
+    alignas(void*) mutable unsigned char FStore[sizeof(void*)] = {};
 };
+static_assert(sizeof(TEvent<void(TObject*)>) <= 48, "an event is kept to two pointers past its base");
 
 template <class T>
 struct IsTEvent : std::false_type {};

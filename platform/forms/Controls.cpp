@@ -991,7 +991,6 @@ void TWinControl::CreateWnd() {
         P.WindowClass.lpszClassName = P.WinClassName;
         RegisterClassEx(&P.WindowClass);
     }
-    FLastParams = P;
     FControlState.Include(csCreating);
     try {
         CreateWindowHandle(P);

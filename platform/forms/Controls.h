@@ -511,7 +511,6 @@ protected:
     bool FTabStop = false;
     int FAlignLevel = 0;
     bool FShowing = false;
-    TCreateParams FLastParams;
 
     friend class TControl;
     friend class TCustomForm;

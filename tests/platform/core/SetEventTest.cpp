@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 enum TColorChannel { ccRed, ccGreen, ccBlue, ccAlpha };
 using TChannels = TSet<TColorChannel>;
@@ -83,5 +86,50 @@ TEST(Events, CompareLikeMethodPointers) {
     EXPECT_FALSE(F == H);
     EXPECT_TRUE(TNotifyEvent() == TNotifyEvent());
     EXPECT_FALSE(X == TNotifyEvent());
+}
+// Callables larger than a pointer live on the heap: copies are independent (as copies of the callable),
+// and whatever the callable holds is let go exactly once, however the event is copied, moved,
+// reassigned or rebound.
+TEST(Events, LargeCallablesAreCopiedAndFreedWithTheEvent) {
+    auto Held = std::make_shared<int>(0);
+    {
+        int Count = 0;
+        TEvent<int(int)> A = [Held, Count](int X) mutable { return (Count += X) + *Held; };
+        EXPECT_EQ(Held.use_count(), 2);
+        TEvent<int(int)> B = A;
+        EXPECT_EQ(Held.use_count(), 3);
+        EXPECT_EQ(A(5), 5);
+        EXPECT_EQ(A(5), 10);
+        EXPECT_EQ(B(1), 1);  // B counts on its own
+        EXPECT_TRUE(A == B);
+
+        TEvent<int(int)> C = std::move(A);
+        EXPECT_EQ(Held.use_count(), 3);
+        EXPECT_FALSE(A.Assigned());
+        EXPECT_EQ(A(7), 0);
+        EXPECT_EQ(C(1), 11);
+
+        B = C;  // the old copy goes, a new one comes
+        EXPECT_EQ(Held.use_count(), 3);
+        B = B;
+        EXPECT_EQ(B(1), 12);
+        TListener L;
+        B.Bind(&L, &TListener::Other);
+        EXPECT_EQ(Held.use_count(), 2);
+        EXPECT_EQ(B(4), 8);
+        C = nullptr;
+        EXPECT_EQ(Held.use_count(), 1);
+    }
+    EXPECT_EQ(Held.use_count(), 1);
+}
+
+TEST(Events, EmptyTargetsCallNothing) {
+    TEvent<int(int)> FromEmptyFunction = std::function<int(int)>();
+    EXPECT_EQ(FromEmptyFunction(3), 0);
+    int (*NoFunction)(int) = nullptr;
+    TEvent<int(int)> FromNullPointer = NoFunction;
+    EXPECT_EQ(FromNullPointer(3), 0);
+    TEvent<int(int)> FromFunction = std::function<int(int)>([](int X) { return X + 1; });
+    EXPECT_EQ(FromFunction(3), 4);
 }
 }  // namespace
