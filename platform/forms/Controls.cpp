@@ -231,8 +231,7 @@ const TMessageMap& TControl::StaticMessageMap() {
 }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
-    FFont = std::make_unique<TFont>();
-    FFont->OnChange = [this](TObject* Sender) { FontChanged(Sender); };
+    FFont->OnChange.Bind(this, &TControl::FontChanged);
     WindowProc = [this](TMessage& M) { WndProc(M); };
 }
 

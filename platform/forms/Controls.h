@@ -166,6 +166,18 @@ private:
     TControl* FControl = nullptr;
 };
 
+// A control's font, kept inside the control (a form reads hundreds of controls: one allocation less
+// each) and used as the pointer it was.
+class TControlFont {
+public:
+    TFont* get() const { return &FFont; }
+    TFont* operator->() const { return &FFont; }
+    TFont& operator*() const { return FFont; }
+
+private:
+    mutable TFont FFont;
+};
+
 class TControl : public TComponent {
     DECLARE_CLASS(TControl, TComponent)
 public:
@@ -342,7 +354,7 @@ protected:
     TSize FAnchorParentSize;
     bool FVisible = true, FEnabled = true;
     String FText;
-    std::unique_ptr<TFont> FFont;
+    TControlFont FFont;
     bool FParentFont = true;
     TColor FColor = clWindow;
     bool FParentColor = false;

@@ -36,8 +36,16 @@ QString BenchFormText() {
     return T + QStringLiteral("end\n");
 }
 
+// The loop below is placed at the start of a cache line: where the linker put it moved its time by a
+// fifth between builds. Kept out of line and out of the optimiser's sight, so that each pass runs.
+#if defined(__clang__)
+#define ARD_PINNED_LOOP __attribute__((noinline, aligned(64)))
+#else
+#define ARD_PINNED_LOOP __attribute__((noipa, aligned(64), optimize("align-loops=64")))
+#endif
+
 // The least a reader must do: walk the text once, cutting it into words, numbers, strings and symbols.
-int Tokenize(const QString& S) {
+ARD_PINNED_LOOP int Tokenize(const QString& S) {
     int Tokens = 0;
     const QChar* P = S.constData();
     const QChar* End = P + S.size();
@@ -91,7 +99,10 @@ static void BM_FormResource500(benchmark::State& State) {
         int Tokens = 0;
         for (int I = 0; I < TokSpans; ++I) {
             TBenchSpan T = MeasureSpan([&] {
-                for (int J = 0; J < TokPasses; ++J) Tokens += Tokenize(Text);
+                for (int J = 0; J < TokPasses; ++J) {
+                    Tokens += Tokenize(Text);
+                    benchmark::ClobberMemory();
+                }
             });
             T.WallNs /= TokPasses;
             T.CpuNs /= TokPasses;
