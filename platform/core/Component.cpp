@@ -111,6 +111,79 @@ TComponent* TComponent::FindByName(QStringView Name, std::size_t Hash) const {
     }
 }
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PoolComponents = false;  // the address sanitizer sees every block come and go
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool PoolComponents = false;
+#else
+constexpr bool PoolComponents = true;
+#endif
+#else
+constexpr bool PoolComponents = true;
+#endif
+
+// Size classes of 64 bytes up to 4 KB; a class keeps at most PoolDepth blocks (a large form's worth).
+constexpr std::size_t PoolGrain = 64, PoolClasses = 4096 / PoolGrain + 1, PoolDepth = 1024;
+
+struct TPoolBlock {
+    TPoolBlock* Next;
+};
+// Plain data, so that each use costs no initialisation check; the reaper frees the blocks when the
+// thread ends, and blocks freed after that go back to the general allocator.
+struct TComponentPool {
+    TPoolBlock* Head[PoolClasses];
+    uint16_t Count[PoolClasses];
+    bool Armed;
+    bool Gone;
+};
+thread_local TComponentPool Pool{};
+
+struct TPoolReaper {
+    ~TPoolReaper() {
+        for (std::size_t C = 0; C < PoolClasses; ++C)
+            while (TPoolBlock* B = Pool.Head[C]) {
+                Pool.Head[C] = B->Next;
+                ::operator delete(B);
+            }
+        Pool.Gone = true;
+    }
+    void Arm() {}
+};
+thread_local TPoolReaper Reaper;
+
+std::size_t PoolClass(std::size_t Size) { return (Size + PoolGrain - 1) / PoolGrain; }
+}  // namespace
+
+void* TComponent::operator new(std::size_t Size) {
+    const std::size_t C = PoolClass(Size);
+    if (!PoolComponents || C >= PoolClasses) return ::operator new(Size);
+    if (TPoolBlock* B = Pool.Head[C]) {
+        Pool.Head[C] = B->Next;
+        --Pool.Count[C];
+        return B;
+    }
+    return ::operator new(C * PoolGrain);
+}
+
+void TComponent::operator delete(void* P, std::size_t Size) noexcept {
+    if (!P) return;
+    const std::size_t C = PoolClass(Size);
+    if (!PoolComponents || C >= PoolClasses || Pool.Gone || Pool.Count[C] >= PoolDepth) {
+        ::operator delete(P);
+        return;
+    }
+    if (!Pool.Armed) {
+        Pool.Armed = true;
+        Reaper.Arm();  // its destructor runs when the thread ends
+    }
+    auto* B = static_cast<TPoolBlock*>(P);
+    B->Next = Pool.Head[C];
+    Pool.Head[C] = B;
+    ++Pool.Count[C];
+}
+
 void ComponentDetail::SetCreatingForLoad(bool Value) { CreatingForLoad = Value; }
 
 TComponent::TComponent(TComponent* AOwner) {

@@ -47,6 +47,10 @@ class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;
+    // The blocks of freed components are kept, per thread and size, for the next ones made: a form read
+    // after another was freed takes them back instead of glibc's slow path for blocks of a control's size.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* P, std::size_t Size) noexcept;
 
     TComponent* Owner() const { return FOwner; }
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }

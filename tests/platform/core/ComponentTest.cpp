@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
 using namespace CoreTest;
 
 namespace {
@@ -352,5 +360,59 @@ TEST_F(Components, CollectionsOwnTheirItems) {
     } catch (const EConvertError& E) {
         EXPECT_EQ(E.Message(), QStringLiteral("Cannot assign a TOwnedCollection to a TGadgetFont"));
     }
+}
+// The memory of freed components is kept per thread for the next ones: components of every size
+// (beyond the kept sizes too), freed on the thread that made them, on another one after that thread
+// has ended, or by a constructor that throws, all come and go whole.
+TEST(ComponentMemory, BlocksComeBackWhereverAComponentEnds) {
+    struct TLarge : TComponent {
+        using TComponent::TComponent;
+        char Pad[5000] = {};
+    };
+    struct TMedium : TComponent {
+        explicit TMedium(TComponent* Owner, char Mark) : TComponent(Owner) { std::memset(Pad, Mark, sizeof Pad); }
+        bool Intact(char Mark) const {
+            return std::all_of(std::begin(Pad), std::end(Pad), [Mark](char C) { return C == Mark; });
+        }
+        char Pad[1500 + 7];
+    };
+    struct TFailing : TComponent {
+        explicit TFailing(TComponent* Owner) : TComponent(Owner) { throw std::runtime_error("no"); }
+    };
+    std::vector<TComponent*> FromWorker;
+    std::thread Worker([&] {
+        for (int I = 0; I < 64; ++I) {
+            TComponent* C = I % 4 == 3 ? new TLarge(nullptr) : new TComponent(nullptr);
+            if (I % 2)
+                delete C;
+            else
+                FromWorker.push_back(C);
+        }
+    });
+    Worker.join();
+    auto Owner = std::make_unique<TComponent>(nullptr);
+    for (TComponent* C : FromWorker) {
+        C->SetTag(7);
+        Owner->InsertComponent(C);
+    }
+    EXPECT_THROW(new TFailing(Owner.get()), std::runtime_error);
+    EXPECT_EQ(Owner->ComponentCount(), int(FromWorker.size()));
+    for (int Round = 0; Round < 3; ++Round) {
+        // Blocks of three sizes, each written whole: no two may overlap.
+        std::vector<TComponent*> Made;
+        std::vector<TMedium*> Medium;
+        for (int I = 0; I < 60; ++I) {
+            if (I % 3 == 0)
+                Medium.push_back(new TMedium(Owner.get(), char('a' + I % 26)));
+            else
+                Made.push_back(I % 3 == 1 ? new TComponent(Owner.get()) : new TLarge(Owner.get()));
+        }
+        for (TComponent* C : Made) EXPECT_EQ(C->Tag(), 0);  // a reused block is a new component
+        for (std::size_t I = 0; I < Medium.size(); ++I) EXPECT_TRUE(Medium[I]->Intact(char('a' + (I * 3) % 26)));
+        for (TComponent* C : Made) delete C;
+        for (TMedium* M : Medium) delete M;
+    }
+    EXPECT_EQ(Owner->ComponentCount(), int(FromWorker.size()));
+    for (int I = 0; I < Owner->ComponentCount(); ++I) EXPECT_EQ(Owner->Components(I)->Tag(), 7);
 }
 }  // namespace
