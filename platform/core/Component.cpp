@@ -3,6 +3,7 @@
 #include "FormResources.h"
 #include "FormTextParser.h"
 #include "Reflection.h"
+#include "Sanitizers.h"
 
 #include <algorithm>
 
@@ -112,17 +113,8 @@ TComponent* TComponent::FindByName(QStringView Name, std::size_t Hash) const {
 }
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool PoolComponents = false;  // the address sanitizer sees every block come and go
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool PoolComponents = false;
-#else
-constexpr bool PoolComponents = true;
-#endif
-#else
-constexpr bool PoolComponents = true;
-#endif
+// With the address sanitizer every block comes and goes, so that it sees each use after a free.
+constexpr bool PoolComponents = !ARD_ADDRESS_SANITIZER;
 
 // Size classes of 64 bytes up to 4 KB; a class keeps at most PoolDepth blocks (a large form's worth).
 constexpr std::size_t PoolGrain = 64, PoolClasses = 4096 / PoolGrain + 1, PoolDepth = 1024;

@@ -1,6 +1,8 @@
 // Window objects: classes, creation and destruction, the window tree and z-order, geometry, styles.
 #include "platform/windows/WindowObjects.h"
 
+#include "platform/core/Sanitizers.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <new>
 #include <unordered_set>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ARD_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define ARD_POISON(P, N) ASAN_POISON_MEMORY_REGION(P, N)
 #define ARD_UNPOISON(P, N) ASAN_UNPOISON_MEMORY_REGION(P, N)
