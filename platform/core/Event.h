@@ -215,9 +215,8 @@ public:
     void BindEntry(TObject* Obj, const TMethodEntry* E) {
         if (*E->Signature != typeid(Signature))
             throw EPropertyError(QStringLiteral("Method %1 does not have the parameters of the event").arg(E->Name));
-        ReleaseStore();
+        ReleaseStore();  // the entry is a plain pointer: the store then holds nothing to copy or free
         std::memcpy(FStore, &E, sizeof E);
-        FStoreKind = skNone;  // a plain pointer: nothing to copy or free
         FInvoke = &InvokeEntry;
         FData = Obj;
         FHasInstance = Obj != nullptr;
