@@ -14,6 +14,7 @@
 #include "server/StartupPages.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -36,6 +37,12 @@ namespace {
 constexpr size_t StartupHeapBytes = 1280 * 1024;
 
 int SignalPipe[2] = {-1, -1};
+
+// The executable's file as the application object gives it, before there is one.
+QString ExecutablePath(const char* Argv0) {
+    const QString Exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return Exe.isEmpty() ? QString::fromLocal8Bit(Argv0) : Exe;
+}
 
 void OnTerminate(int) {
     char C = 1;
@@ -71,6 +78,12 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
     // 1. The application object.
     PrepareDisplay();
     PrepareStartupMemory(StartupHeapBytes);
+    // The service goes on the bus at once, from a worker while the application object and the start-up
+    // below are made (connecting takes about as long as the application object): what the hosts send
+    // waits in the message queue until the start-up has made the form and the loop runs. After the
+    // memory above, which is made present best with no other thread running.
+    const String Service = ServiceOption.isEmpty() ? HostLinkServiceName(ExecutablePath(argv[0])) : ServiceOption;
+    THostLinkServer::Instance().BeginStart(Service);
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ArdDO16_32Server"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -85,11 +98,6 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
         [[maybe_unused]] auto N = ::read(SignalPipe[0], &C, 1);
         if (Application) Application->Terminate();
     });
-
-    // The service goes on the bus at once, from a worker while the start-up below runs: what the hosts
-    // send waits in the message queue until the start-up has made the form and the loop runs.
-    const String Service = ServiceOption.isEmpty() ? HostLinkServiceName(QCoreApplication::applicationFilePath()) : ServiceOption;
-    THostLinkServer::Instance().BeginStart(Service);
 
     // Module start-up: the classes, the edition and its settings stores.
     InitializeObjects();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include <link.h>
 #include <malloc.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -34,13 +36,67 @@ int PopulateProgram(dl_phdr_info* Info, size_t, void* Total) {
     }
     return 1;  // the executable comes first and alone
 }
+
+#ifdef __GLIBC__
+constexpr size_t Limit = size_t(16) << 20;  // half the mapping threshold's limit
+constexpr size_t HugePage = size_t(2) << 20;
+void* KeptSpacer = nullptr;  // reachable, for leak checkers
+
+// The heap's top made to begin 16 bytes before a huge-page boundary (its header takes those) and to
+// hold whole huge pages from there, marked for the kernel to back with huge pages while still
+// untouched: populating them is then one fault. A block reaching past them is taken from the top, the
+// range is marked, and the block is shrunk in place to a spacer that ends at the top's header; the
+// spacer stays allocated, its pages never touched, so that later blocks come from the huge pages.
+bool ReserveHugeTop(size_t Bytes, TStartupPages& Pages) {
+    const size_t Span = (Bytes + HugePage - 1) / HugePage * HugePage;
+    const struct mallinfo2 Info = ::mallinfo2();
+    const auto Break = reinterpret_cast<uintptr_t>(::sbrk(0));
+    if (Info.keepcost == 0 || Info.keepcost > Break) return false;
+    const uintptr_t Top = Break - Info.keepcost;  // the top chunk
+    // Above the break: pages below it may have been touched by blocks since freed, and one present
+    // small page keeps the kernel from putting a huge page around it.
+    const uintptr_t From = (std::max(Top + 256, Break) + HugePage - 1) & ~uintptr_t(HugePage - 1);
+    const size_t Ask = From + Span + size_t(::getpagesize()) - (Top + 16);
+    if (Ask > Limit) return false;
+    ::mallopt(M_TOP_PAD, int(Span));  // what the top keeps when it shrinks: the huge pages stay in it
+    ::mallopt(M_MMAP_THRESHOLD, int(2 * Ask));
+    void* Block = std::malloc(Ask);
+    if (reinterpret_cast<uintptr_t>(Block) != Top + 16) {  // not the top's: a freed block held it
+        std::free(Block);
+        return false;
+    }
+    const bool Marked = ::madvise(reinterpret_cast<void*>(From), Span, MADV_HUGEPAGE) == 0;
+    void* Spacer = std::realloc(Block, From - 16 - Top - 8);  // a chunk of From - 16 - Top bytes
+    if (Spacer != Block) {
+        std::free(Spacer);
+        return false;
+    }
+    KeptSpacer = Spacer;
+    if (!Marked) return false;
+    Pages.HeapFrom = reinterpret_cast<char*>(From);
+    Pages.HeapTo = reinterpret_cast<char*>(From + Span);
+    Pages.Huge = true;
+    return true;
+}
+#endif
 }  // namespace
 
-TStartupPages ReserveStartupHeap(size_t Bytes) {
+bool HugePagesOnRequest() {
+    const int F = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+    if (F < 0) return false;
+    char Text[64];
+    const ssize_t N = ::read(F, Text, sizeof Text - 1);
+    ::close(F);
+    if (N <= 0) return false;
+    Text[N] = 0;
+    return std::strstr(Text, "[always]") || std::strstr(Text, "[madvise]");
+}
+
+TStartupPages ReserveStartupHeap(size_t Bytes, bool HugePages) {
     TStartupPages Pages;
 #ifdef __GLIBC__
-    constexpr size_t Limit = size_t(16) << 20;  // half the mapping threshold's limit
     if (Bytes == 0 || Bytes > Limit) return Pages;
+    if (HugePages && HugePagesOnRequest() && ReserveHugeTop(Bytes, Pages)) return Pages;
     // The heap's top (what allocations take once the freed blocks do not fit) ends at the break; the
     // top pad makes it keep Bytes when it shrinks.
     ::mallopt(M_TOP_PAD, int(Bytes));
@@ -65,6 +121,7 @@ TStartupPages ReserveStartupHeap(size_t Bytes) {
     }
 #else
     (void)Bytes;
+    (void)HugePages;
 #endif
     return Pages;
 }

@@ -156,6 +156,9 @@ struct THostLinkServer::TImpl {
 
     void Watch(const QString& Peer) { Watched.insert(Peer); }
 
+    // The window the loop delivers calls through; it needs the application object.
+    void MakeWindow();
+
     // A name left the bus (loop's thread): a host of ours, or one whose calls still wait, is gone.
     void NameLeft(const QString& Name) {
         bool Ours = Watched.contains(Name);
@@ -367,36 +370,9 @@ void THostLinkServer::BeginStart(const QString& ServiceName) {
         F->StartError = QStringLiteral("The host link is already started as %1").arg(FServiceName);
         return;
     }
-    InitializePlatformWindows();
-    if (!F->Wnd || !IsWindow(F->Wnd)) {
-        TImpl* Impl = F.get();
-        F->Wnd = CreateWindowExProc(
-            [Impl](HWND W, UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
-                if (Msg == WM_HOSTLINKCALL) {
-                    // Until the start has finished the connection is the worker's: calls wait, and
-                    // FinishStart posts for them again.
-                    if (Impl->Starting) return 0;
-                    TPendingCall Call;
-                    if (Impl->TakeNext(Call, false)) Impl->Handle(Call);
-                    return 0;
-                }
-                if (Msg == WM_NCDESTROY && Impl->Wnd == W) Impl->Wnd = nullptr;
-                if (Impl->Exported.contains(Msg) && Impl->FromHost == 0 && Impl->Connected) {
-                    // Every topic object carries the signal (there is one topic in practice).
-                    for (auto It = Impl->Topics.begin(); It != Impl->Topics.end(); ++It) {
-                        QDBusMessage S = QDBusMessage::createSignal(QLatin1Char('/') + It.key(),
-                                                                    QString::fromLatin1(HostLinkNames::Interface),
-                                                                    QStringLiteral("Broadcast"));
-                        S << Impl->ExportedNames.value(Msg) << uint32_t(WParam) << int32_t(LParam);
-                        Impl->Conn.send(S);
-                    }
-                    return 0;
-                }
-                return DefWindowProc(W, Msg, WParam, LParam);
-            },
-            WS_EX_TOOLWINDOW, QStringLiteral("ArdWindow"), QStringLiteral("ArdHostLink"), WS_POPUP, -32000, -32000, 0, 0,
-            nullptr, nullptr, nullptr);
-    }
+    // Before the application object (a start that connects while it is made) the window waits for
+    // FinishStart.
+    if (QCoreApplication::instance()) F->MakeWindow();
     // The worker touches only the bus and its own results until FinishStart joins it. The root object is
     // made and offered there (the bus hangs helpers of its own on it), then handed to this thread, which
     // runs the loop that its calls are delivered through; all before the name is taken, so no call can
@@ -404,6 +380,8 @@ void THostLinkServer::BeginStart(const QString& ServiceName) {
     F->Root.reset();
     F->Watched.clear();
     TImpl* Impl = F.get();
+    // Asked here, before the worker exists: before the application object, the first thread to ask Qt
+    // for its thread becomes Qt's main thread.
     QThread* LoopThread = QThread::currentThread();
     F->Starter = std::thread([Impl, LoopThread, ServiceName] {
         QDBusConnection Conn = QDBusConnection::sessionBus();
@@ -444,11 +422,44 @@ void THostLinkServer::BeginStart(const QString& ServiceName) {
     FServiceName = ServiceName;
 }
 
+void THostLinkServer::TImpl::MakeWindow() {
+    if (Wnd && IsWindow(Wnd)) return;
+    InitializePlatformWindows();
+    TImpl* Impl = this;
+    Wnd = CreateWindowExProc(
+        [Impl](HWND W, UINT Msg, WPARAM WParam, LPARAM LParam) -> LRESULT {
+            if (Msg == WM_HOSTLINKCALL) {
+                // Until the start has finished the connection is the worker's: calls wait, and
+                // FinishStart posts for them again.
+                if (Impl->Starting) return 0;
+                TPendingCall Call;
+                if (Impl->TakeNext(Call, false)) Impl->Handle(Call);
+                return 0;
+            }
+            if (Msg == WM_NCDESTROY && Impl->Wnd == W) Impl->Wnd = nullptr;
+            if (Impl->Exported.contains(Msg) && Impl->FromHost == 0 && Impl->Connected) {
+                // Every topic object carries the signal (there is one topic in practice).
+                for (auto It = Impl->Topics.begin(); It != Impl->Topics.end(); ++It) {
+                    QDBusMessage S = QDBusMessage::createSignal(QLatin1Char('/') + It.key(),
+                                                                QString::fromLatin1(HostLinkNames::Interface),
+                                                                QStringLiteral("Broadcast"));
+                    S << Impl->ExportedNames.value(Msg) << uint32_t(WParam) << int32_t(LParam);
+                    Impl->Conn.send(S);
+                }
+                return 0;
+            }
+            return DefWindowProc(W, Msg, WParam, LParam);
+        },
+        WS_EX_TOOLWINDOW, QStringLiteral("ArdWindow"), QStringLiteral("ArdHostLink"), WS_POPUP, -32000, -32000, 0, 0,
+        nullptr, nullptr, nullptr);
+}
+
 bool THostLinkServer::FinishStart(QString* Error) {
     if (!F->Starting) {
         if (Error) *Error = QStringLiteral("The host link was not started");
         return false;
     }
+    F->MakeWindow();
     if (F->Starter.joinable()) F->Starter.join();
     F->Starting = false;
     if (!F->StartError.isEmpty()) {

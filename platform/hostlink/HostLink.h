@@ -75,8 +75,9 @@ public:
     // Error when there is no session bus or another process holds the name.
     bool Start(const QString& ServiceName, QString* Error = nullptr);
     // Start in two steps, so that start-up work runs while the bus connects and answers: BeginStart
-    // (on the thread that runs the loop) makes the link window and hands the connection and the name to a
-    // worker; FinishStart waits for it and is Start's answer. Calls that come in between are queued.
+    // (on the thread that runs the loop, also before the application object exists) hands the connection
+    // and the name to a worker; FinishStart waits for it and is Start's answer. The link window is made
+    // by whichever of them first finds the application object. Calls that come in between are queued.
     void BeginStart(const QString& ServiceName);
     bool FinishStart(QString* Error = nullptr);
     void Stop();

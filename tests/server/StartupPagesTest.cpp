@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -20,6 +24,21 @@ size_t PresentPages(const char* From, const char* To) {
     std::vector<unsigned char> Vec((size_t(To - From) + Page - 1) / Page);
     if (::mincore(const_cast<char*>(From), size_t(To - From), Vec.data()) != 0) return 0;
     return size_t(std::count_if(Vec.begin(), Vec.end(), [](unsigned char V) { return V & 1; }));
+}
+
+// Whether the mapping that holds At is marked for huge pages (its "THPeligible" in smaps).
+bool MarkedForHugePages(const void* At) {
+    std::ifstream Maps("/proc/self/smaps");
+    const auto A = reinterpret_cast<uintptr_t>(At);
+    bool Inside = false;
+    for (std::string Line; std::getline(Maps, Line);) {
+        uintptr_t From = 0, To = 0;
+        if (std::sscanf(Line.c_str(), "%" SCNxPTR "-%" SCNxPTR " ", &From, &To) == 2 && Line.find(':') > Line.find(' '))
+            Inside = From <= A && A < To;
+        else if (Inside && Line.rfind("THPeligible:", 0) == 0)
+            return Line.find('1') != std::string::npos;
+    }
+    return false;
 }
 
 bool PopulateSupported() {
@@ -38,7 +57,7 @@ TEST(StartupPages, ReservesTheHeapAndMakesItsPagesPresentWithoutTouchingThem) {
 
     // More than the heap's top holds now, so that it grows by pages never touched.
     const size_t Reserve = ::mallinfo2().keepcost + 1024 * 1024;
-    const TStartupPages Pages = ReserveStartupHeap(Reserve);
+    const TStartupPages Pages = ReserveStartupHeap(Reserve, false);
     if (!Pages.HeapFrom) GTEST_SKIP() << "not the C library's own allocator (a sanitizer's)";
     const size_t Page = size_t(::getpagesize());
     EXPECT_EQ(reinterpret_cast<uintptr_t>(Pages.HeapFrom) % Page, 0u);
@@ -61,7 +80,44 @@ TEST(StartupPages, ReservesTheHeapAndMakesItsPagesPresentWithoutTouchingThem) {
         std::free(Block);
     }
 
-    // Both steps at once: a reservation already there is kept, and made present again.
-    EXPECT_GE(PrepareStartupMemory(Reserve), Total * Page);
+    // A reservation already there is kept, and made present again.
+    TStartupPages Again = ReserveStartupHeap(Reserve, false);
+    Again.Program = false;
+    EXPECT_EQ(Again.HeapTo, Pages.HeapTo);
+    EXPECT_EQ(PrefaultStartupPages(Again), size_t(Again.HeapTo - Again.HeapFrom));
     EXPECT_EQ(PresentPages(Pages.HeapFrom, Pages.HeapTo), Total);
+}
+
+// Where the kernel gives huge pages on request, the heap's top starts at a huge-page boundary with whole
+// huge pages, untouched until populated (one touched small page would keep the kernel from putting a
+// huge page there), and the blocks the freed ones cannot hold come from it. The first case follows a
+// small-page top made present by the test above, below the break.
+TEST(StartupPages, TheHeapTopOfHugePagesStartsAtTheirBoundaryUntouched) {
+    if (!PopulateSupported() || !HugePagesOnRequest()) GTEST_SKIP() << "no populating or no huge pages on request";
+    constexpr size_t Huge = size_t(2) << 20;
+    const size_t Page = size_t(::getpagesize());
+    for (const size_t Reserve : {size_t(1280) * 1024, Huge, Huge + 1}) {
+        SCOPED_TRACE(Reserve);
+        TStartupPages Pages = ReserveStartupHeap(Reserve);
+        if (!Pages.HeapFrom) GTEST_SKIP() << "not the C library's own allocator (a sanitizer's)";
+        ASSERT_TRUE(Pages.Huge);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(Pages.HeapFrom) % Huge, 0u);
+        EXPECT_EQ(size_t(Pages.HeapTo - Pages.HeapFrom), (Reserve + Huge - 1) / Huge * Huge);
+        EXPECT_LE(Pages.HeapTo, static_cast<char*>(::sbrk(0)));
+        EXPECT_EQ(PresentPages(Pages.HeapFrom, Pages.HeapTo), 0u);
+        EXPECT_TRUE(MarkedForHugePages(Pages.HeapFrom));
+        Pages.Program = false;
+        EXPECT_EQ(PrefaultStartupPages(Pages), size_t(Pages.HeapTo - Pages.HeapFrom));
+        EXPECT_EQ(PresentPages(Pages.HeapFrom, Pages.HeapTo), size_t(Pages.HeapTo - Pages.HeapFrom) / Page);
+        const struct mallinfo2 Now = ::mallinfo2();
+        const size_t Ask = Now.fordblks - Now.keepcost + Page;
+        if (Ask < Huge / 2) {
+            void* volatile Block = std::malloc(Ask);
+            const char* At = static_cast<char*>(Block);
+            EXPECT_TRUE(At >= Pages.HeapFrom && At < Pages.HeapFrom + Huge / 2) << Block;
+            std::free(Block);
+        }
+    }
+    // Both steps at once: the program's pages and the heap's.
+    EXPECT_GT(PrepareStartupMemory(Huge), Huge);
 }
