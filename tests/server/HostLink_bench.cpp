@@ -140,12 +140,16 @@ BENCHMARK(BM_ServerStartToServiceRegistered)->Arg(0)->Arg(1)->Iterations(20)->Un
 // so the answer to its first command marks its idle state; the minimal service (a widgets application)
 // answers any call from its event loop. Both are asked the same way, over the benchmark's own bus
 // connection, from the start of the process; the server reads the sample catalogues, as a server does.
+// The two start one after the other, and which starts first alternates: on the virtual machines CI uses,
+// the process started first after the previous pair has ended takes about 3 ms longer to reach main,
+// whichever it is. The ratios of each order are printed too.
 void BM_ServerStartToIdle(benchmark::State& State) {
     if (!Bus()) return State.SkipWithError("no dbus-daemon");
     static QTemporaryDir CatalogDir;
     static const QString Catalogs = MakeSampleCatalogs(CatalogDir);
     if (Catalogs.isEmpty()) return State.SkipWithError("the sample catalogues could not be made");
     double ServerNs = 0, MinimalNs = 0, ServerBest = 1e300, MinimalBest = 1e300;
+    double OrderNs[2][2] = {};  // [server first?][server, minimal]
     int64_t N = 0;
     QDBusConnection Conn = QDBusConnection::sessionBus();
     auto Call = [&](const QString& Service, const QString& Path, const QString& Interface, const QString& Member) {
@@ -157,28 +161,46 @@ void BM_ServerStartToIdle(benchmark::State& State) {
         const QString A = QStringLiteral("pl.veltor.BenchIdle%1").arg(++Services);
         const QString B = QStringLiteral("pl.veltor.BenchIdleMinimal%1").arg(Services);
         QProcess Server, Minimal;
-        QElapsedTimer T;
-        T.start();
-        bool Ok = StartService(Server, Sibling(QStringLiteral("../app/ArdDO16_32Server")),
-                               {QStringLiteral("--service"), A, QStringLiteral("--catalogs"), Catalogs}, A) >= 0;
-        const QDBusMessage Connected = Ok ? Call(A, Topic, HostLink, QStringLiteral("Connect")) : QDBusMessage();
-        const double S = double(T.nsecsElapsed());
-        Ok = Ok && Connected.type() == QDBusMessage::ReplyMessage && Connected.arguments().size() == 1;
-        if (Ok) {
+        // The time to idle in ns, or -1.
+        auto StartServer = [&]() -> double {
+            QElapsedTimer T;
+            T.start();
+            if (StartService(Server, Sibling(QStringLiteral("../app/ArdDO16_32Server")),
+                             {QStringLiteral("--service"), A, QStringLiteral("--catalogs"), Catalogs}, A) < 0)
+                return -1;
+            const QDBusMessage Connected = Call(A, Topic, HostLink, QStringLiteral("Connect"));
+            const double Ns = double(T.nsecsElapsed());
+            if (Connected.type() != QDBusMessage::ReplyMessage || Connected.arguments().size() != 1) return -1;
             QDBusMessage Disconnect = QDBusMessage::createMethodCall(A, Topic, HostLink, QStringLiteral("Disconnect"));
             Disconnect << Connected.arguments()[0];
             Conn.call(Disconnect);
+            return Ns;
+        };
+        auto StartMinimal = [&]() -> double {
+            QElapsedTimer T;
+            T.start();
+            if (StartService(Minimal, Sibling(QStringLiteral("server/ard_minimal_service")), {B, QStringLiteral("--gui")}, B) < 0 ||
+                Call(B, QStringLiteral("/"), QStringLiteral("pl.veltor.Minimal"), QStringLiteral("Idle")).type() !=
+                    QDBusMessage::ReplyMessage)
+                return -1;
+            return double(T.nsecsElapsed());
+        };
+        const bool ServerFirst = N % 2 == 0;
+        double S = -1, M = -1;
+        if (ServerFirst) {
+            S = StartServer();
+            if (S >= 0) M = StartMinimal();
+        } else {
+            M = StartMinimal();
+            if (M >= 0) S = StartServer();
         }
-        T.restart();
-        Ok = Ok && StartService(Minimal, Sibling(QStringLiteral("server/ard_minimal_service")), {B, QStringLiteral("--gui")}, B) >= 0 &&
-             Call(B, QStringLiteral("/"), QStringLiteral("pl.veltor.Minimal"), QStringLiteral("Idle")).type() ==
-                 QDBusMessage::ReplyMessage;
-        const double M = double(T.nsecsElapsed());
         StopService(Server);
         StopService(Minimal);
-        if (!Ok) return State.SkipWithError("a service did not become idle");
+        if (S < 0 || M < 0) return State.SkipWithError("a service did not become idle");
         ServerNs += S;
         MinimalNs += M;
+        OrderNs[ServerFirst][0] += S;
+        OrderNs[ServerFirst][1] += M;
         ServerBest = std::min(ServerBest, S);
         MinimalBest = std::min(MinimalBest, M);
         ++N;
@@ -186,6 +208,8 @@ void BM_ServerStartToIdle(benchmark::State& State) {
     State.counters["server_ms"] = ServerNs / double(N) / 1e6;
     State.counters["minimal_ms"] = MinimalNs / double(N) / 1e6;
     State.counters["ratio"] = ServerNs / MinimalNs;
+    State.counters["ratio_server_first"] = OrderNs[1][0] / OrderNs[1][1];
+    if (N > 1) State.counters["ratio_minimal_first"] = OrderNs[0][0] / OrderNs[0][1];
     // Best of the starts on each side: the least disturbed by other work on the machine.
     State.counters["server_best_ms"] = ServerBest / 1e6;
     State.counters["minimal_best_ms"] = MinimalBest / 1e6;
