@@ -215,5 +215,5 @@ void BM_ServerStartToIdle(benchmark::State& State) {
     State.counters["minimal_best_ms"] = MinimalBest / 1e6;
     State.counters["best_ratio"] = ServerBest / MinimalBest;
 }
-BENCHMARK(BM_ServerStartToIdle)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerStartToIdle)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
