@@ -81,7 +81,8 @@ int RunServer(int argc, char** argv, const std::function<void()>& Init) {
     // The service goes on the bus at once, from a worker while the application object and the start-up
     // below are made (connecting takes about as long as the application object): what the hosts send
     // waits in the message queue until the start-up has made the form and the loop runs. After the
-    // memory above, which is made present best with no other thread running.
+    // environment and the memory above: the environment is no thread's to change once others run, and
+    // the memory is made present best with no other thread running.
     const String Service = ServiceOption.isEmpty() ? HostLinkServiceName(ExecutablePath(argv[0])) : ServiceOption;
     THostLinkServer::Instance().BeginStart(Service);
     QApplication App(argc, argv);
