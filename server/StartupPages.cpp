@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <link.h>
 #include <malloc.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 

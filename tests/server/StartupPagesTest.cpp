@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include <malloc.h>
