@@ -65,25 +65,35 @@ uint8_t Channel(uint32_t V, uint32_t M) {
     return uint8_t((X * 255 + ((1u << Bits) - 1) / 2) / ((1u << Bits) - 1));
 }
 
-// Decodes RLE8/RLE4 data into index rows (bottom-up order as stored).
-bool DecodeRle(const QByteArray& D, qsizetype Off, qsizetype End, int W, int H, int Bits, std::vector<uint8_t>& Idx) {
-    Idx.assign(size_t(W) * size_t(H), 0);
-    int X = 0, Y = 0;
-    qsizetype P = Off;
+// Decodes RLE8/RLE4 data straight into the image (rows stored bottom-up); pixels the data leaves out
+// keep colour 0 of the table.
+bool DecodeRle(const QByteArray& D, qsizetype Off, qsizetype End, int Bits, const std::vector<QRgb>& Pal, QImage& Img) {
+    const int W = Img.width(), H = Img.height();
+    Img.fill(0xFF000000u | Pal[0]);
+    uchar* Bits0 = Img.bits();
+    const qsizetype Stride = Img.bytesPerLine();
+    int64_t X = 0, Y = 0;  // moves may carry them far past the image
+    QRgb* Row = reinterpret_cast<QRgb*>(Bits0 + Stride * (H - 1));
     auto Put = [&](uint8_t V) {
-        if (X < W && Y < H) Idx[size_t(Y) * size_t(W) + size_t(X)] = V;
+        if (X < W) Row[X] = 0xFF000000u | Pal[V % Pal.size()];
         ++X;
     };
+    auto NextRow = [&] { Row = Y < H ? reinterpret_cast<QRgb*>(Bits0 + Stride * (H - 1 - Y)) : nullptr; };
+    qsizetype P = Off;
     while (P + 1 < End && Y < H) {
         uint8_t N = uint8_t(D[P]), V = uint8_t(D[P + 1]);
         P += 2;
         if (N > 0) {
-            for (int I = 0; I < N; ++I) Put(Bits == 8 ? V : uint8_t(I % 2 == 0 ? V >> 4 : V & 15));
+            // Pixels past the row's end are dropped, as a run never wraps.
+            const int Count = int(std::min<int64_t>(N, std::max<int64_t>(0, W - X)));
+            for (int I = 0; I < Count; ++I) Put(Bits == 8 ? V : uint8_t(I % 2 == 0 ? V >> 4 : V & 15));
+            X += N - Count;
             continue;
         }
         if (V == 0) {  // end of line
             X = 0;
             ++Y;
+            NextRow();
         } else if (V == 1) {  // end of bitmap
             return true;
         } else if (V == 2) {  // delta
@@ -91,10 +101,15 @@ bool DecodeRle(const QByteArray& D, qsizetype Off, qsizetype End, int W, int H, 
             X += uint8_t(D[P]);
             Y += uint8_t(D[P + 1]);
             P += 2;
+            NextRow();
         } else {  // absolute run of V pixels
             int Bytes = Bits == 8 ? V : (V + 1) / 2;
             if (P + Bytes > End) return false;
             for (int I = 0; I < V; ++I) {
+                if (X >= W) {
+                    X += V - I;
+                    break;
+                }
                 uint8_t B = uint8_t(D[P + (Bits == 8 ? I : I / 2)]);
                 Put(Bits == 8 ? B : uint8_t(I % 2 == 0 ? B >> 4 : B & 15));
             }
@@ -187,6 +202,8 @@ bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDi
     } else if (PixelOff + RowBytes * H > Size) {
         return Fail(E, "BMP pixel data is truncated");
     }
+    // Data that can fill the image may still stand for far more pixels than it holds.
+    if (int64_t(W) * H > MaxDibPixels) return Fail(E, "BMP is too large");
     if (Info) *Info = TBmpInfo{W, H, Bits, Rle};
     if (!Out) return true;
     Out->Image = QImage(W, H, QImage::Format_RGB32);
@@ -198,12 +215,7 @@ bool ReadDibAt(const QByteArray& D, qsizetype HeaderOff, qsizetype PixelOff, TDi
     uchar* Bits0 = Out->Image.bits();
     const qsizetype Stride = Out->Image.bytesPerLine();
     if (Rle) {
-        std::vector<uint8_t> Idx;
-        if (!DecodeRle(D, PixelOff, Size, W, H, Bits, Idx)) return Fail(E, "BMP pixel data is truncated");
-        for (int Y = 0; Y < H; ++Y) {
-            QRgb* Row = reinterpret_cast<QRgb*>(Bits0 + Stride * (H - 1 - Y));
-            for (int X = 0; X < W; ++X) Row[X] = 0xFF000000u | Pal[Idx[size_t(Y) * size_t(W) + size_t(X)] % Pal.size()];
-        }
+        if (!DecodeRle(D, PixelOff, Size, Bits, Pal, Out->Image)) return Fail(E, "BMP pixel data is truncated");
         return true;
     }
     for (int Y = 0; Y < H; ++Y) {

@@ -18,9 +18,15 @@ struct TDib {
     int YPelsPerMeter = 0;
 };
 
+// The most pixels a BMP file or DIB may have to be read: 8192 x 8192 (256 MB as 32-bit pixels, an A4
+// page at 600 dpi with room to spare). A few kilobytes of RLE data, or a file of one bit per pixel, can
+// stand for far more; larger images are refused as "BMP is too large" before anything is made.
+constexpr int64_t MaxDibPixels = int64_t(8192) * 8192;
+
 // Reads a BMP file (with its 14-byte file header); false with a reason when the data is not a
 // readable BMP. A truncated or inconsistent file is refused, never read past its end; the image is made
-// only once the data can fill it (RLE data: at most 255 x 255 pixels per two bytes).
+// only once the data can fill it (RLE data: at most 255 x 255 pixels per two bytes) and when it is
+// within MaxDibPixels. RLE data is decoded straight into the image.
 bool ReadBmp(const QByteArray& Data, TDib& Out, QString* Error = nullptr);
 // What a BMP file's headers say, checked as ReadBmp checks them but without reading the pixels: false
 // with ReadBmp's reason where ReadBmp would fail before decoding. Uncompressed pixels that pass are

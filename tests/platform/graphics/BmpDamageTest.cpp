@@ -113,3 +113,75 @@ TEST(BmpDamage, RleDataMustBeAbleToDescribeItsImage) {
         EXPECT_EQ(Out.Image.pixel(2, 0), qRgb(0, 0, 0xFF));
     }
 }
+
+namespace {
+// An RLE8 or RLE4 DIB of W x H with two colours (black, then red): a run of Run pixels of colour 1 at
+// the bottom-left, the end of the bitmap, then padding up to DataBytes bytes of pixel data.
+QByteArray RleDib(int32_t W, int32_t H, int Bits, int Run, qsizetype DataBytes) {
+    QByteArray Dib = InfoHeader(40, W, H, Bits, Bits == 8 ? BI_RLE8 : BI_RLE4);
+    Dib.replace(32, 4, QByteArray("\x02\x00\x00\x00", 4));
+    Le(Dib, 0x00000000, 4);
+    Le(Dib, 0x00FF0000, 4);
+    const qsizetype Start = Dib.size();
+    Dib.append(char(Run));
+    Dib.append(char(Bits == 8 ? 1 : 0x11));
+    Dib.append("\x00\x01", 2);
+    Dib.append(QByteArray(DataBytes - (Dib.size() - Start), '\0'));
+    return Dib;
+}
+}  // namespace
+
+// The decoder makes at most 8192 x 8192 pixels (MaxDibPixels) whatever the data: a few kilobytes of RLE
+// data can describe a billion pixels, and so can a file of one bit per pixel a few hundred times
+// smaller than the image. The budget is checked before anything is made.
+TEST(BmpDamage, ImagesBeyondThePixelBudgetAreRefusedBeforeTheyAreMade) {
+    const auto Start = std::chrono::steady_clock::now();
+    struct TCase {
+        int32_t W, H;
+        int Bits;
+        qsizetype DataBytes;
+    };
+    // 34 KB of RLE data may stand for 32768 x 32768 pixels; one pixel over the budget (8065 x 8321 is
+    // 2^26 + 1) needs about 2 KB.
+    for (const TCase& C : {TCase{32768, 32768, 8, 34400}, TCase{32768, 32768, 4, 34400}, TCase{8065, 8321, 8, 2200},
+                           TCase{8065, 8321, 4, 2200}}) {
+        SCOPED_TRACE(testing::Message() << C.W << "x" << C.H << " RLE" << C.Bits);
+        const QByteArray File = FileOf(RleDib(C.W, C.H, C.Bits, 5, C.DataBytes), 14 + 48);
+        QString Error;
+        const size_t Largest = LargestAllocationIn([&] { EXPECT_FALSE(ReadExact(File, false, &Error)); });
+        EXPECT_EQ(Error, QStringLiteral("BMP is too large"));
+        EXPECT_LT(Largest, size_t(1) << 20);
+        TBmpInfo Info;
+        EXPECT_FALSE(ReadBmpInfo(File, Info, &Error));
+        EXPECT_EQ(Error, QStringLiteral("BMP is too large"));
+    }
+    // Uncompressed, one bit per pixel: 8.4 MB of data for 268 MB of image.
+    QByteArray Mono = InfoHeader(40, 8065, 8321, 1, BI_RGB);
+    Le(Mono, 0x00000000, 4);
+    Le(Mono, 0x00FFFFFF, 4);
+    Mono.append(QByteArray(qsizetype(DibRowBytes(8065, 1)) * 8321, '\0'));
+    QString Error;
+    TDib Out;
+    const size_t Largest = LargestAllocationIn([&] { EXPECT_FALSE(ReadPackedDib(Mono, Out, &Error)); });
+    EXPECT_EQ(Error, QStringLiteral("BMP is too large"));
+    EXPECT_LT(Largest, size_t(1) << 20);
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(3));
+}
+
+// At the budget the image is read, and RLE data is decoded straight into it: the image is the only
+// large block made.
+TEST(BmpDamage, RleImageAtThePixelBudgetIsDecodedWithoutACopy) {
+    for (int Bits : {8, 4}) {
+        SCOPED_TRACE(Bits);
+        const QByteArray File = FileOf(RleDib(8192, 8192, Bits, 5, 2200), 14 + 48);
+        TDib Out;
+        QString Error;
+        const TAllocations A = AllocationsIn([&] { EXPECT_TRUE(ReadBmp(File, Out, &Error)) << Error.toStdString(); });
+        ASSERT_EQ(Out.Image.size(), QSize(8192, 8192));
+        EXPECT_EQ(Out.Image.pixel(4, 8191), qRgb(0xFF, 0, 0));
+        EXPECT_EQ(Out.Image.pixel(5, 8191), qRgb(0, 0, 0));
+        EXPECT_EQ(Out.Image.pixel(0, 0), qRgb(0, 0, 0));
+        const size_t ImageBytes = size_t(8192) * 8192 * 4;
+        EXPECT_LE(A.Total, ImageBytes + (size_t(1) << 20));
+    }
+}
