@@ -786,9 +786,9 @@ bool TEmfPlayer::Play(const TRec& R) {
     }
     case EMR_SELECTPALETTE: {
         if (!Need(12)) return false;
-        auto* P = static_cast<HPALETTE>(Object(R.U(8)));
-        if (!P || P->Kind != OBJ_PAL) return false;
-        SelectPalette(D, P, FALSE);
+        HGDIOBJ O = Object(R.U(8));
+        if (!O || O->Kind != OBJ_PAL) return false;  // any other kind named here is damage
+        SelectPalette(D, static_cast<HPALETTE>(O), FALSE);
         return true;
     }
     case EMR_DELETEOBJECT: {
@@ -964,8 +964,9 @@ bool TEmfPlayer::Play(const TRec& R) {
         if (!Ok) return false;
         HRGN Rg = CreateRgnFromQRegion(Q);
         if (T == EMR_FILLRGN || T == EMR_FRAMERGN) {
-            auto* Br = static_cast<HBRUSH>(Object(R.U(28)));
-            if (Br && Br->Kind == OBJ_BRUSH) {
+            HGDIOBJ O = Object(R.U(28));
+            if (O && O->Kind == OBJ_BRUSH) {
+                auto* Br = static_cast<HBRUSH>(O);
                 if (T == EMR_FILLRGN) FillRgn(D, Rg, Br);
                 else FrameRgn(D, Rg, Br, std::max(1, Gdi::Round(R.I(32) * std::fabs(SX))),
                               std::max(1, Gdi::Round(R.I(36) * std::fabs(SY))));
@@ -1427,7 +1428,7 @@ void TEmfToWmf::Convert(const TRec& R) {
         QByteArray Dib = R.Bytes(OffBmi, CbBmi) + R.Bytes(OffBits, CbBits);
         if (T != EMR_STRETCHDIBITS && CbBmi >= 12 && R.I(OffBmi + 8) > 0) {
             // BITBLT sources count rows from the top; a bottom-up DIB's from the bottom.
-            YS = R.I(OffBmi + 8) - YS - HS;
+            YS = int(std::clamp<qint64>(qint64(R.I(OffBmi + 8)) - YS - HS, INT_MIN, INT_MAX));
         }
         if (Dib.size() % 2) Dib.append('\0');
         std::vector<uint16_t> V{uint16_t(Rop & 0xFFFF), uint16_t(Rop >> 16), DIB_RGB_COLORS, W(HS), W(WS), W(YS), W(XS),

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../graphics/AllocationWatch.h"
+
 #include <QtEndian>
 
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -423,4 +427,185 @@ TEST(EnhMetaFilePlay, DamagedCopiesAreRefusedOrPlaySafely) {
     }
     EXPECT_GT(Read, 100);
     DeleteDC(Dc);
+}
+
+namespace {
+// A packed RLE8 DIB of W x H whose few bytes of data stand for its whole size: a run of red, the end
+// of the bitmap, zeros up to DataBytes.
+QByteArray RleBombDib(int32_t W, int32_t H, int DataBytes) {
+    QByteArray D;
+    auto P32 = [&](uint32_t V) { for (int I = 0; I < 4; ++I) D.append(char((V >> (8 * I)) & 0xFF)); };
+    P32(40); P32(uint32_t(W)); P32(uint32_t(H)); P32(1 | (8 << 16)); P32(BI_RLE8); P32(0); P32(0); P32(0); P32(2); P32(0);
+    P32(0x000000); P32(0xFF0000);
+    D.append("\x05\x01\x00\x01", 4);
+    D.append(QByteArray(DataBytes - 4, '\0'));
+    return D;
+}
+
+// EMR_STRETCHDIBITS of a packed DIB (header and colour table HeaderBytes long) over the destination.
+void PutStretchDIBits(TEmfWriter& W, const QByteArray& Dib, DWORD HeaderBytes, const TRect& Dest, int SrcW, int SrcH) {
+    W.Begin(EMR_STRETCHDIBITS);
+    W.PutRect(Dest);
+    W.PutInt(Dest.Left);
+    W.PutInt(Dest.Top);
+    W.PutInt(0);
+    W.PutInt(0);
+    W.PutInt(SrcW);
+    W.PutInt(SrcH);
+    W.Put32(80);
+    W.Put32(HeaderBytes);
+    W.Put32(80 + HeaderBytes);
+    W.Put32(DWORD(Dib.size()) - HeaderBytes);
+    W.Put32(DIB_RGB_COLORS);
+    W.Put32(SRCCOPY);
+    W.PutInt(Dest.Width());
+    W.PutInt(Dest.Height());
+    W.PutBytes(Dib);
+    W.Pad4();
+    W.End();
+}
+
+QByteArray Finished(TEmfWriter& W, int Handles = 1) {
+    W.SetHandleCount(Handles);
+    W.AddBounds(TRect(0, 0, 99, 99));
+    TRect Frame = PixelFrame(100, 100);
+    return W.Finish(&Frame, FixtureDevice, FixtureMM, QString());
+}
+}  // namespace
+
+// A bitmap record whose RLE data stands for more pixels than the decoder makes is left out, quickly and
+// without making the image; one within the budget is drawn.
+TEST(EnhMetaFilePlay, BitmapRecordsBeyondThePixelBudgetAreLeftOut) {
+    TEmfWriter W;
+    PutStretchDIBits(W, RleBombDib(16384, 8192, 4400), 48, TRect(0, 0, 50, 50), 16384, 8192);
+    PutStretchDIBits(W, RleBombDib(8, 8, 4), 48, TRect(50, 50, 58, 58), 8, 8);
+    const QByteArray Emf = Finished(W);
+    const auto Start = std::chrono::steady_clock::now();
+    std::unique_ptr<TPlayed> P;
+    const size_t Largest = LargestAllocationIn([&] { P = std::make_unique<TPlayed>(Emf, 100, 100); });
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(3));
+    EXPECT_LT(Largest, size_t(16) << 20);
+    EXPECT_EQ(CountColour(P->Image, Black, QRect(0, 0, 50, 50)), 0);
+    EXPECT_EQ(P->At(50, 57), Red);
+    EXPECT_EQ(P->At(55, 57), Black);
+    // Converted to a Windows metafile, the bitmap goes on as bytes; read back, it is left out again.
+    HENHMETAFILE E = SetEnhMetaFileBits(Emf);
+    const QByteArray Wmf = WinMetaFileBits(E, MM_ANISOTROPIC, nullptr);
+    HENHMETAFILE Back = SetWinMetaFileBits(UINT(Wmf.size()), reinterpret_cast<const BYTE*>(Wmf.constData()), nullptr, nullptr);
+    ASSERT_NE(Back, nullptr);
+    const size_t BackLargest = LargestAllocationIn([&] { TPlayed Again(EnhMetaFileBits(Back), 100, 100); });
+    EXPECT_LT(BackLargest, size_t(16) << 20);
+    DeleteEnhMetaFile(Back);
+    DeleteEnhMetaFile(E);
+}
+
+// An object of another kind named where a palette or a brush belongs (a pen selected as a palette,
+// filling a region) is left out; the right kinds still work.
+TEST(EnhMetaFilePlay, ObjectsOfTheWrongKindAreLeftOut) {
+    auto FillRgn = [](TEmfWriter& W, int32_t Brush, const TRect& R) {
+        W.Begin(EMR_FILLRGN);
+        W.PutRect(R);
+        W.Put32(48);
+        W.PutInt(Brush);
+        for (uint32_t V : {32u, 1u, 1u, 16u}) W.Put32(V);
+        W.PutRect(R);
+        W.PutRect(R);
+        W.End();
+    };
+    TEmfWriter W;
+    W.Record(EMR_CREATEPEN, {1, PS_SOLID, 1, 0, 0x0000FF});
+    W.Record(EMR_CREATEBRUSHINDIRECT, {2, BS_SOLID, 0x00FF00, 0});
+    W.Begin(EMR_CREATEPALETTE);
+    W.Put32(3);
+    W.Put32(0x300 | (1 << 16));
+    W.Put32(0x00FF0000);
+    W.End();
+    W.Record(EMR_SELECTPALETTE, {1});  // a pen
+    W.Record(EMR_SELECTPALETTE, {2});  // a brush
+    W.Record(EMR_SELECTPALETTE, {3});
+    FillRgn(W, 1, TRect(10, 10, 40, 40));  // a pen
+    FillRgn(W, 3, TRect(10, 50, 40, 80));  // a palette
+    FillRgn(W, 2, TRect(50, 10, 80, 40));
+    W.Begin(EMR_FRAMERGN);
+    W.PutRect(TRect(50, 50, 80, 80));
+    W.Put32(48);
+    W.PutInt(1);  // a pen
+    W.PutInt(2);
+    W.PutInt(2);
+    for (uint32_t V : {32u, 1u, 1u, 16u}) W.Put32(V);
+    W.PutRect(TRect(50, 50, 80, 80));
+    W.PutRect(TRect(50, 50, 80, 80));
+    W.End();
+    const QByteArray Emf = Finished(W, 4);
+    TPlayed P(Emf, 100, 100);
+    EXPECT_EQ(CountColour(P.Image, White, QRect(0, 0, 50, 100)), 50 * 100);
+    EXPECT_EQ(CountColour(P.Image, White, QRect(50, 50, 50, 50)), 50 * 50);
+    EXPECT_EQ(CountColour(P.Image, Green, QRect(50, 10, 30, 30)), 30 * 30);
+    // Record by record through a hook, and turned into Windows metafile records.
+    HENHMETAFILE E = SetEnhMetaFileBits(Emf);
+    QImage I(100, 100, QImage::Format_RGB32);
+    I.fill(0xFFFFFFFF);
+    TImageTarget T(&I);
+    HDC Dc = CreateTargetDC(&T);
+    TRect R(0, 0, 100, 100);
+    EXPECT_TRUE(EnumEnhMetaFile(Dc, E, [](HDC D, HANDLETABLE* Table, const ENHMETARECORD* Rec, int N, void*) {
+        PlayEnhMetaFileRecord(D, Table, Rec, UINT(N));
+        return 1;
+    }, nullptr, &R));
+    EXPECT_EQ(CountColour(I, Green, QRect(0, 0, 100, 100)), 30 * 30);
+    EXPECT_EQ(CheckWinMetaFile(WinMetaFileBits(E, MM_ANISOTROPIC, nullptr)), QString());
+    DeleteDC(Dc);
+    DeleteEnhMetaFile(E);
+}
+
+// Bit transfers from a bottom-up bitmap count their source rows from its last row: the row is computed
+// without overflow for any values a record holds, and kept within the 16 bits of the Windows record.
+TEST(EnhMetaFilePlay, WindowsMetafileBitTransferSourceRowsAreClamped) {
+    struct TCase {
+        int32_t BitmapH, YS, HS;
+        int16_t Written;
+    };
+    for (const TCase& C : {TCase{10, 2, 3, 5}, TCase{10, 0, 10, 0}, TCase{1, INT_MIN, 1, 32767},
+                           TCase{1, INT_MAX, 1000, -32768}, TCase{-10, 2, 3, 2}, TCase{INT_MAX, -1, INT_MIN, 32767}}) {
+        SCOPED_TRACE(testing::Message() << C.BitmapH << " " << C.YS << " " << C.HS);
+        QByteArray Bmi;
+        auto P32 = [&](uint32_t V) { for (int I = 0; I < 4; ++I) Bmi.append(char((V >> (8 * I)) & 0xFF)); };
+        P32(40); P32(1); P32(uint32_t(C.BitmapH)); P32(1 | (32 << 16)); P32(BI_RGB); P32(0); P32(0); P32(0); P32(0); P32(0);
+        const QByteArray Bits(40, '\x7F');
+        TEmfWriter W;
+        W.Begin(EMR_STRETCHBLT);
+        W.PutRect(TRect(0, 0, 10, 10));
+        for (int32_t V : {0, 0, 10, 10}) W.PutInt(V);
+        W.Put32(SRCCOPY);
+        W.PutInt(0);
+        W.PutInt(C.YS);
+        for (float V : {1.f, 0.f, 0.f, 1.f, 0.f, 0.f}) W.PutFloat(V);
+        W.Put32(0);
+        W.Put32(DIB_RGB_COLORS);
+        W.Put32(108);
+        W.Put32(DWORD(Bmi.size()));
+        W.Put32(DWORD(108 + Bmi.size()));
+        W.Put32(DWORD(Bits.size()));
+        W.PutInt(1);
+        W.PutInt(C.HS);
+        W.PutBytes(Bmi);
+        W.PutBytes(Bits);
+        W.End();
+        HENHMETAFILE E = SetEnhMetaFileBits(Finished(W));
+        ASSERT_NE(E, nullptr);
+        const QByteArray Wmf = WinMetaFileBits(E, MM_ANISOTROPIC, nullptr);
+        EXPECT_EQ(CheckWinMetaFile(Wmf), QString());
+        // The META_STRETCHDIB record: rop (2 words), usage, source height, width, y, x, ...
+        std::optional<int16_t> SourceY;
+        for (qsizetype At = 18; At + 6 <= Wmf.size();) {
+            const uint32_t Words = qFromLittleEndian<uint32_t>(Wmf.constData() + At);
+            const uint16_t F = qFromLittleEndian<uint16_t>(Wmf.constData() + At + 4);
+            if (F == META_STRETCHDIB) SourceY = qFromLittleEndian<int16_t>(Wmf.constData() + At + 6 + 5 * 2);
+            if (Words < 3) break;
+            At += qsizetype(Words) * 2;
+        }
+        ASSERT_TRUE(SourceY.has_value());
+        EXPECT_EQ(*SourceY, C.Written);
+        DeleteEnhMetaFile(E);
+    }
 }
