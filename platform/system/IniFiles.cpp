@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <QHash>
+#include <QSet>
+
 #include <climits>
 #include <cmath>
+#include <list>
 #include <vector>
 
 IMPLEMENT_CLASS(TCustomIniFile, TObject)
@@ -102,17 +106,33 @@ String Render(const TIniLine& L) {
 bool HasLineBreak(const String& S) { return S.contains(QLatin1Char('\n')) || S.contains(QLatin1Char('\r')); }
 }  // namespace
 
+namespace {
+Qt::CaseSensitivity Cs(bool CaseSensitive) { return CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
+
+// What section names compare by: the name itself, or its case-folded form when case does not count.
+String NameKey(const String& Name, bool CaseSensitive) { return CaseSensitive ? Name : Name.toCaseFolded(); }
+
+TIniLine* FindLine(TIniSection* S, const String& Ident, bool CaseSensitive) {
+    if (!S) return nullptr;
+    for (auto& L : S->Lines)
+        if (L.IsValue && L.Ident.compare(Ident, Cs(CaseSensitive)) == 0) return &L;
+    return nullptr;
+}
+}  // namespace
+
+// The sections in file order, and an index from each name to its sections (a file may repeat a name:
+// the first counts), so that a file of thousands of sections is not walked for each one.
 struct TMemIniFile::TDocument {
+    using TSectionList = std::list<TIniSection>;
     std::vector<TIniLine> Head;  // lines before the first section
-    std::vector<TIniSection> Sections;
+    TSectionList Sections;
     TIniEncoding Encoding = TIniEncoding::Ansi;
     bool Exists = false;
     qint64 Stamp = 0;
     qint64 Size = -1;
 
     void Parse(const QStringList& Lines) {
-        Head.clear();
-        Sections.clear();
+        Clear();
         std::vector<TIniLine>* Target = &Head;
         for (String Line : Lines) {
             while (Line.endsWith(QLatin1Char('\r'))) Line.chop(1);
@@ -135,6 +155,13 @@ struct TMemIniFile::TDocument {
         }
     }
 
+    void Clear() {
+        Head.clear();
+        Sections.clear();
+        IndexValid = false;
+        FIndex.clear();
+    }
+
     QStringList Lines() const {
         QStringList R;
         for (const auto& L : Head) R.append(Render(L));
@@ -144,25 +171,58 @@ struct TMemIniFile::TDocument {
         }
         return R;
     }
+
+    TIniSection* Find(const String& Name, bool CaseSensitive) {
+        const TIndex& I = Index(CaseSensitive);
+        const auto It = I.constFind(NameKey(Name, CaseSensitive));
+        return It == I.cend() ? nullptr : &*It->front();
+    }
+
+    // A new section at the end of the file.
+    TIniSection* Add(const String& Name, bool CaseSensitive) {
+        Index(CaseSensitive);
+        Sections.push_back(TIniSection{Name, QLatin1Char('[') + Name + QLatin1Char(']'), {}});
+        FIndex[NameKey(Name, CaseSensitive)].push_back(std::prev(Sections.end()));
+        return &Sections.back();
+    }
+
+    // Every section of the name.
+    void Erase(const String& Name, bool CaseSensitive) {
+        Index(CaseSensitive);
+        const auto It = FIndex.find(NameKey(Name, CaseSensitive));
+        if (It == FIndex.end()) return;
+        for (TSectionList::iterator S : *It) Sections.erase(S);
+        FIndex.erase(It);
+    }
+
+    // The names of the sections in file order, each once.
+    QStringList Names(bool CaseSensitive) {
+        QStringList R;
+        QSet<String> Seen;
+        for (const auto& S : Sections)
+            if (const String Key = NameKey(S.Name, CaseSensitive); !Seen.contains(Key)) {
+                Seen.insert(Key);
+                R.append(S.Name);
+            }
+        return R;
+    }
+
+private:
+    using TIndex = QHash<String, std::vector<TSectionList::iterator>>;
+    // Made when first needed, and again after the sections were read anew or the case rule changed.
+    TIndex FIndex;
+    bool IndexValid = false;
+    bool IndexCaseSensitive = false;
+
+    const TIndex& Index(bool CaseSensitive) {
+        if (IndexValid && IndexCaseSensitive == CaseSensitive) return FIndex;
+        FIndex.clear();
+        for (auto It = Sections.begin(); It != Sections.end(); ++It) FIndex[NameKey(It->Name, CaseSensitive)].push_back(It);
+        IndexValid = true;
+        IndexCaseSensitive = CaseSensitive;
+        return FIndex;
+    }
 };
-
-namespace {
-Qt::CaseSensitivity Cs(bool CaseSensitive) { return CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
-
-template <class TSections>
-auto FindSection(TSections& Sections, const String& Name, bool CaseSensitive) -> decltype(&Sections[0]) {
-    for (auto& S : Sections)
-        if (S.Name.compare(Name, Cs(CaseSensitive)) == 0) return &S;
-    return nullptr;
-}
-
-TIniLine* FindLine(TIniSection* S, const String& Ident, bool CaseSensitive) {
-    if (!S) return nullptr;
-    for (auto& L : S->Lines)
-        if (L.IsValue && L.Ident.compare(Ident, Cs(CaseSensitive)) == 0) return &L;
-    return nullptr;
-}
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // TMemIniFile
@@ -207,7 +267,7 @@ bool TMemIniFile::FileChanged() const {
 }
 
 String TMemIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
-    TIniLine* L = FindLine(FindSection(FDoc->Sections, Section, FCaseSensitive), Ident, FCaseSensitive);
+    TIniLine* L = FindLine(FDoc->Find(Section, FCaseSensitive), Ident, FCaseSensitive);
     return L ? L->Value : Default;
 }
 
@@ -220,11 +280,8 @@ void TMemIniFile::WriteString(const String& Section, const String& Ident, const 
         throw EIniFileException(QStringLiteral("Invalid value name '%1' in %2").arg(Ident, FileName()));
     if (HasLineBreak(Value))
         throw EIniFileException(QStringLiteral("A value of %1 cannot hold a line break ('%2')").arg(FileName(), Id));
-    TIniSection* S = FindSection(FDoc->Sections, Section, FCaseSensitive);
-    if (!S) {
-        FDoc->Sections.push_back(TIniSection{Section.trimmed(), QLatin1Char('[') + Section.trimmed() + QLatin1Char(']'), {}});
-        S = &FDoc->Sections.back();
-    }
+    TIniSection* S = FDoc->Find(Section, FCaseSensitive);
+    if (!S) S = FDoc->Add(Section.trimmed(), FCaseSensitive);
     if (TIniLine* L = FindLine(S, Id, FCaseSensitive)) {
         if (L->Value == Value) return;
         L->Value = Value;
@@ -243,21 +300,17 @@ void TMemIniFile::WriteString(const String& Section, const String& Ident, const 
 
 void TMemIniFile::ReadSection(const String& Section, QStringList& Strings) {
     Strings.clear();
-    if (TIniSection* S = FindSection(FDoc->Sections, Section, FCaseSensitive))
+    if (TIniSection* S = FDoc->Find(Section, FCaseSensitive))
         for (const auto& L : S->Lines)
             if (L.IsValue && !Strings.contains(L.Ident, Cs(FCaseSensitive))) Strings.append(L.Ident);
 }
 
-void TMemIniFile::ReadSections(QStringList& Strings) {
-    Strings.clear();
-    for (const auto& S : FDoc->Sections)
-        if (!Strings.contains(S.Name, Cs(FCaseSensitive))) Strings.append(S.Name);
-}
+void TMemIniFile::ReadSections(QStringList& Strings) { Strings = FDoc->Names(FCaseSensitive); }
 
 void TMemIniFile::ReadSectionValues(const String& Section, QStringList& Strings) {
     Strings.clear();
     QStringList Seen;
-    if (TIniSection* S = FindSection(FDoc->Sections, Section, FCaseSensitive))
+    if (TIniSection* S = FDoc->Find(Section, FCaseSensitive))
         for (const auto& L : S->Lines)
             if (L.IsValue && !Seen.contains(L.Ident, Cs(FCaseSensitive))) {
                 Seen.append(L.Ident);
@@ -265,14 +318,10 @@ void TMemIniFile::ReadSectionValues(const String& Section, QStringList& Strings)
             }
 }
 
-void TMemIniFile::EraseSection(const String& Section) {
-    auto& V = FDoc->Sections;
-    for (auto It = V.begin(); It != V.end();)
-        It = It->Name.compare(Section, Cs(FCaseSensitive)) == 0 ? V.erase(It) : It + 1;
-}
+void TMemIniFile::EraseSection(const String& Section) { FDoc->Erase(Section, FCaseSensitive); }
 
 void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
-    TIniSection* S = FindSection(FDoc->Sections, Section, FCaseSensitive);
+    TIniSection* S = FDoc->Find(Section, FCaseSensitive);
     if (!S) return;
     auto& V = S->Lines;
     for (auto It = V.begin(); It != V.end();)
@@ -280,11 +329,11 @@ void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
 }
 
 bool TMemIniFile::SectionExists(const String& Section) {
-    return FindSection(FDoc->Sections, Section, FCaseSensitive) != nullptr;
+    return FDoc->Find(Section, FCaseSensitive) != nullptr;
 }
 
 bool TMemIniFile::ValueExists(const String& Section, const String& Ident) {
-    return FindLine(FindSection(FDoc->Sections, Section, FCaseSensitive), Ident, FCaseSensitive) != nullptr;
+    return FindLine(FDoc->Find(Section, FCaseSensitive), Ident, FCaseSensitive) != nullptr;
 }
 
 void TMemIniFile::UpdateFile() {
@@ -316,10 +365,7 @@ void TMemIniFile::UpdateFile() {
     FDoc->Size = Info.size();
 }
 
-void TMemIniFile::Clear() {
-    FDoc->Head.clear();
-    FDoc->Sections.clear();
-}
+void TMemIniFile::Clear() { FDoc->Clear(); }
 
 void TMemIniFile::GetStrings(QStringList& Strings) { Strings = FDoc->Lines(); }
 

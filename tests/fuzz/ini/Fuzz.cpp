@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         QStringList Sections;
         Ini.ReadSections(Sections);
         for (const String& Section : Sections) {
+            FUZZ_CHECK(Ini.SectionExists(Section));
             QStringList Names, Values;
             Ini.ReadSection(Section, Names);
             Ini.ReadSectionValues(Section, Values);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 QByteArray ReadFile(const QString& Name) {
     QFile F(Name);
@@ -164,4 +166,93 @@ TEST(IniFile, AFailedWriteRaisesAndKeepsWhatTheFileHolds) {
     Mem.WriteString(QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("v"));
     EXPECT_THROW(Mem.UpdateFile(), EIniFileException);
     EXPECT_EQ(Mem.ReadString(QStringLiteral("S"), QStringLiteral("I"), QString()), QStringLiteral("v"));  // still in memory
+}
+
+// Files of many sections (large bar layouts hold thousands): sections are found by name, not by a walk
+// over all of them, and the file keeps its order and its text.
+TEST(IniFile, ManySectionsKeepTheirOrderAndTextAndAreFoundQuickly) {
+    const QString Name = TestTempFolder() + QStringLiteral("/many.ini");
+    const int Count = 16000;
+    const auto Start = std::chrono::steady_clock::now();
+    {
+        TMemIniFile Ini(Name);
+        for (int I = 0; I < Count; ++I) {
+            const QString S = QStringLiteral("Bar%1").arg(I);
+            Ini.WriteInteger(S, QStringLiteral("Row"), I);
+            Ini.WriteString(S, QStringLiteral("Caption"), QStringLiteral("Pasek %1").arg(I));
+        }
+        for (int I = 0; I < Count; ++I) ASSERT_EQ(Ini.ReadInteger(QStringLiteral("BAR%1").arg(I), QStringLiteral("row"), -1), I);
+        QStringList Sections;
+        Ini.ReadSections(Sections);
+        ASSERT_EQ(Sections.size(), Count);
+        EXPECT_EQ(Sections.first(), QStringLiteral("Bar0"));
+        EXPECT_EQ(Sections.last(), QStringLiteral("Bar%1").arg(Count - 1));
+        // As a layout is saved again: every section of its prefix erased, then written anew.
+        for (int I = 0; I < Count; I += 2) Ini.EraseSection(QStringLiteral("bar%1").arg(I));
+        Ini.UpdateFile();
+    }
+    TMemIniFile Back(Name);
+    QStringList Sections;
+    Back.ReadSections(Sections);
+    ASSERT_EQ(Sections.size(), Count / 2);
+    for (int I = 0; I < Count / 2; ++I) ASSERT_EQ(Sections[I], QStringLiteral("Bar%1").arg(2 * I + 1));
+    EXPECT_FALSE(Back.SectionExists(QStringLiteral("Bar0")));
+    EXPECT_EQ(Back.ReadString(QStringLiteral("Bar15999"), QStringLiteral("Caption"), QString()), QStringLiteral("Pasek 15999"));
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(6));
+}
+
+// Sections of one name: the first counts for reading and writing, erasing takes them all, and the text
+// comes back exactly as read, whatever the case the index was made for.
+TEST(IniFile, RepeatedSectionsAndCaseAfterIndexing) {
+    const QString Name = TestTempFolder() + QStringLiteral("/repeated.ini");
+    const QByteArray Text = AnsiEncode(QStringLiteral(
+        "; head\r\n"
+        "[Ąb]\r\n"
+        "K=1\r\n"
+        "[Other]\r\n"
+        "K=o\r\n"
+        "  [ąB]  ; the same name in other letters\r\n"
+        "K=2\r\n"
+        "L=3\r\n"
+        "[Ąb]\r\n"
+        "K=4\r\n"));
+    WriteFile(Name, Text);
+    TMemIniFile Ini(Name);
+    QStringList Lines;
+    Ini.GetStrings(Lines);
+    EXPECT_EQ(AnsiEncode(Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), Text);
+    QStringList Sections;
+    Ini.ReadSections(Sections);
+    EXPECT_EQ(Sections, (QStringList{QStringLiteral("Ąb"), QStringLiteral("Other")}));
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("ĄB"), QStringLiteral("K"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("ąb"), QStringLiteral("L"), QStringLiteral("none")), QStringLiteral("none"));
+
+    Ini.SetCaseSensitive(true);
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("ąB"), QStringLiteral("K"), QString()), QStringLiteral("2"));
+    EXPECT_FALSE(Ini.SectionExists(QStringLiteral("ĄB")));
+    Ini.ReadSections(Sections);
+    EXPECT_EQ(Sections, (QStringList{QStringLiteral("Ąb"), QStringLiteral("Other"), QStringLiteral("ąB")}));
+    Ini.EraseSection(QStringLiteral("Ąb"));  // both of this exact name
+    Ini.ReadSections(Sections);
+    EXPECT_EQ(Sections, (QStringList{QStringLiteral("Other"), QStringLiteral("ąB")}));
+
+    Ini.SetCaseSensitive(false);
+    Ini.WriteString(QStringLiteral("ĄB"), QStringLiteral("M"), QStringLiteral("5"));  // into the section there
+    Ini.WriteString(QStringLiteral("New"), QStringLiteral("K"), QStringLiteral("6"));
+    Ini.WriteString(QStringLiteral("NEW"), QStringLiteral("K"), QStringLiteral("7"));
+    Ini.GetStrings(Lines);
+    EXPECT_EQ(Lines, (QStringList{QStringLiteral("; head"), QStringLiteral("[Other]"), QStringLiteral("K=o"),
+                                  QStringLiteral("  [ąB]  ; the same name in other letters"), QStringLiteral("K=2"),
+                                  QStringLiteral("L=3"), QStringLiteral("M=5"), QStringLiteral("[New]"),
+                                  QStringLiteral("K=7")}));
+    Ini.EraseSection(QStringLiteral("new"));
+    EXPECT_FALSE(Ini.SectionExists(QStringLiteral("New")));
+    Ini.SetStrings({QStringLiteral("[A]"), QStringLiteral("K=8")});
+    EXPECT_FALSE(Ini.SectionExists(QStringLiteral("Other")));
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("a"), QStringLiteral("K"), QString()), QStringLiteral("8"));
+    Ini.Clear();
+    EXPECT_FALSE(Ini.SectionExists(QStringLiteral("A")));
+    Ini.WriteString(QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("9"));
+    Ini.GetStrings(Lines);
+    EXPECT_EQ(Lines, (QStringList{QStringLiteral("[A]"), QStringLiteral("K=9")}));
 }
