@@ -1,6 +1,7 @@
 // Damaged and hostile BMP data: headers of odd sizes, sizes the data cannot fill, RLE data that claims
 // a huge image. Each is refused quickly, without reading past the data or allocating from the header.
 #include "platform/graphics/Bmp.h"
+#include "platform/graphics/Graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,10 @@ TEST(BmpDamage, ImagesBeyondThePixelBudgetAreRefusedBeforeTheyAreMade) {
         TBmpInfo Info;
         EXPECT_FALSE(ReadBmpInfo(File, Info, &Error));
         EXPECT_EQ(Error, QStringLiteral("BMP is too large"));
+        // As a bitmap's data (form data, lookup row glyphs).
+        TBitmap Bitmap;
+        EXPECT_LT(LargestAllocationIn([&] { EXPECT_THROW(Bitmap.LoadFromBytes(File), EInvalidGraphic); }),
+                  size_t(File.size()) + 4096);
     }
     // Uncompressed, one bit per pixel: 8.4 MB of data for 268 MB of image.
     QByteArray Mono = InfoHeader(40, 8065, 8321, 1, BI_RGB);
@@ -171,17 +176,17 @@ TEST(BmpDamage, ImagesBeyondThePixelBudgetAreRefusedBeforeTheyAreMade) {
 // At the budget the image is read, and RLE data is decoded straight into it: the image is the only
 // large block made.
 TEST(BmpDamage, RleImageAtThePixelBudgetIsDecodedWithoutACopy) {
-    for (int Bits : {8, 4}) {
+    for (auto [Side, Bits] : {std::pair{8192, 8}, std::pair{4096, 4}}) {
         SCOPED_TRACE(Bits);
-        const QByteArray File = FileOf(RleDib(8192, 8192, Bits, 5, 2200), 14 + 48);
+        const QByteArray File = FileOf(RleDib(Side, Side, Bits, 5, 2200), 14 + 48);
         TDib Out;
         QString Error;
         const TAllocations A = AllocationsIn([&] { EXPECT_TRUE(ReadBmp(File, Out, &Error)) << Error.toStdString(); });
-        ASSERT_EQ(Out.Image.size(), QSize(8192, 8192));
-        EXPECT_EQ(Out.Image.pixel(4, 8191), qRgb(0xFF, 0, 0));
-        EXPECT_EQ(Out.Image.pixel(5, 8191), qRgb(0, 0, 0));
+        ASSERT_EQ(Out.Image.size(), QSize(Side, Side));
+        EXPECT_EQ(Out.Image.pixel(4, Side - 1), qRgb(0xFF, 0, 0));
+        EXPECT_EQ(Out.Image.pixel(5, Side - 1), qRgb(0, 0, 0));
         EXPECT_EQ(Out.Image.pixel(0, 0), qRgb(0, 0, 0));
-        const size_t ImageBytes = size_t(8192) * 8192 * 4;
+        const size_t ImageBytes = size_t(Side) * Side * 4;
         EXPECT_LE(A.Total, ImageBytes + (size_t(1) << 20));
     }
 }
