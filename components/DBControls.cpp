@@ -168,6 +168,8 @@ void TQVDBEdit::Reload() {
     FFormula = FField->Text();  // stored as it is, no ShowFormula
     SetText(TrimSpaces(FField->DisplayText()));
     SetCharCase(FField->CharCase());
+    FShownText = Text();
+    FShownFormula = FFormula;
     ApplyFieldSettings();
 }
 
@@ -243,28 +245,50 @@ bool TQVDBEdit::CheckLookUpText(bool ShowMessages) {
     return false;
 }
 
+bool TQVDBEdit::ChangedByUser(const String& T) const {
+    if (FField && FField->FieldKind() == fkString) return T != FShownText && T != FShownFormula;
+    // Other kinds show their values padded: the spaces around them are no change.
+    const String S = T.trimmed();
+    return S != FShownText.trimmed() && S != FShownFormula.trimmed();
+}
+
+String TQVDBEdit::ValueText() {
+    // A formula field stores the formula, not its rounded display: that is what must pass the checks.
+    if (FFormulaEnabled && !(HandleAllocated() && Focused()) && !IsBlank(FFormula)) return FFormula;
+    return Text();
+}
+
+// Only what the user changed is written: the text shown for an untouched value may be rounded, and an
+// entry that fails its check writes nothing (leaving for Cancel must not empty the object).
 void TQVDBEdit::SetFieldData() {
     if (!FField || FUpdating) return;
     const String T = (HandleAllocated() && Focused()) || !FFormulaEnabled ? Text() : FFormula;
+    if (!ChangedByUser(T)) return;
     TUpdatingScope Scope(FUpdating);
     const Byte Kind = FField->FieldKind();
+    bool Written = true;
     if (Kind == fkString) {
         FField->SetText(T);
     } else if (Kind == fkLookUp) {
-        FField->SetText(FField->CheckText(T, false, false) == 0 ? T : String());
+        Written = IsBlank(T) || FField->CheckText(T, false, false) == 0;
+        if (Written) FField->SetText(T);
     } else if (auto* FF = dynamic_cast<TQVFormulaField*>(FField)) {
-        if (CheckValue(false)) {
+        Written = IsBlank(T) ? !GetRequired() : CheckValue(false);
+        if (Written) {
             FField->SetText(T);
             if (!FF->FormulaEnabled()) {
                 FUpdating = false;
                 SetFormula(FField->Text());
                 FUpdating = true;
             }
-        } else {
-            FField->SetText(String());
         }
     } else if (dynamic_cast<TCustomBooleanField*>(FField)) {
         FField->SetText(T);
+    }
+    if (Written) {
+        // The field's refresh is held off while writing: what is shown now is the object's value.
+        FShownText = Text();
+        FShownFormula = T;
     }
 }
 

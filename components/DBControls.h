@@ -123,6 +123,7 @@ public:
     String GetDisplayText() override;
     bool CheckText(bool ShowMessages, Integer MsgId) override;
     bool CheckValue(bool ShowMessages) override;
+    String ValueText() override;
     void Help() override;
     void PullDown(Integer X, Integer Y, Integer W, Integer H) override;
 
@@ -131,9 +132,12 @@ protected:
     void DoExit() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void ReloadCalculated();
+    // Whether Text differs from what the last refresh showed (the shown text or the formula).
+    bool ChangedByUser(const String& Text) const;
 
 private:
     TQVField* FField = nullptr;
+    String FShownText, FShownFormula;
     bool FUpdating = false;
     bool FSetFieldDataOnExit = false;
     bool FFieldAlignment = true;

@@ -249,8 +249,16 @@ void TCustomLookUpComboBox::CreateWnd() {
 void TCustomLookUpComboBox::SelectText(const String& Text) {
     const Integer I = Items()->IndexOf(Text);
     SetItemIndex(I);
-    if (I < 0 && (FStyle == csDropDown || FStyle == csSimple)) TCustomComboBox::SetText(Text);
+    FKeptText = I < 0 && ListOnly() ? Text : String();
+    if (I < 0 && !ListOnly()) TCustomComboBox::SetText(Text);
     else if (I < 0) FText = Text;
+}
+
+String TCustomLookUpComboBox::GetText() const {
+    // The list's window knows only its items: a text none of them holds is kept here.
+    if (!FKeptText.isEmpty() && ListOnly() && const_cast<TCustomLookUpComboBox*>(this)->ItemIndex() < 0)
+        return FKeptText;
+    return TQVCustomComboBox::GetText();
 }
 
 void TCustomLookUpComboBox::RebuildItems() {
@@ -292,6 +300,12 @@ void TCustomLookUpComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState 
     C->FillRect(Rect);
     if (OnDrawItem) {
         OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    if (Index < 0) {
+        // Nothing selected: the field shows the kept text, if any.
+        if (!FKeptText.isEmpty())
+            DrawLookUpItem(C, Rect, ToOdsState(State), FAlignment, dsCaption, FKeptText, nullptr);
         return;
     }
     if (!IsItemEnabled(Index)) State.Include(odDisabled);
@@ -497,6 +511,27 @@ void BindField(TBox* Box, TBoundBoxState& B, TQVField* Value) {
     Box->Reload();
 }
 
+// What a refresh showed; SetFieldData writes only when the user changed it.
+template <class TBox>
+void MarkShown(TBox* Box, TBoundBoxState& B) {
+    B.ShownIndex = Box->ItemIndex();
+    B.ShownText = Box->Text();
+}
+
+template <class TBox>
+bool ChangedByUser(TBox* Box, const TBoundBoxState& B) {
+    return Box->ItemIndex() != B.ShownIndex || Box->Text() != B.ShownText;
+}
+
+// A value the box cannot show (an Id or index not in its list, a text no item holds) passes the check
+// of a required field while the user leaves it as it is.
+template <class TBox>
+bool FieldCheckOf(TBox* Box, const TBoundBoxState& B, bool ShowErrMsg) {
+    if (!B.Field || !B.Field->Required()) return true;
+    if (!ChangedByUser(Box, B) && !B.Field->IsEmpty()) return true;
+    return Box->CheckSelection(ShowErrMsg);
+}
+
 // The value of an index-valued field as an item index: only 0 .. Count - 1 selects (the empty integer
 // and other negative values select nothing).
 Integer FieldIndex(TQVField* F, Integer Count) {
@@ -536,9 +571,12 @@ void TQVDBComboBox::Reload() {
         SetItemIndex(I);
         if (I < 0) SetText(String());
     }
+    MarkShown(this, B);
     ApplyFieldSettings();
     if (ItemIndex() != OldIndex || Text() != OldText) OnChange(this);
 }
+
+bool TQVDBComboBox::FieldCheck(bool ShowErrMsg) { return FieldCheckOf(this, B, ShowErrMsg); }
 
 void TQVDBComboBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
@@ -548,11 +586,14 @@ void TQVDBComboBox::ApplyFieldSettings() {
 }
 
 void TQVDBComboBox::SetFieldData() {
-    if (!B.Field || B.Updating) return;
-    TGuard G(B.Updating);
-    if (B.Field->ValueMode() == vmDefault) B.Field->SetText(Text());
-    else if (ItemIndex() < 0) B.Field->SetText(String());
-    else B.Field->SetAsVariant(TValue(ItemIndex()));
+    if (!B.Field || B.Updating || !ChangedByUser(this, B)) return;
+    {
+        TGuard G(B.Updating);
+        if (B.Field->ValueMode() == vmDefault) B.Field->SetText(Text());
+        else if (ItemIndex() < 0) B.Field->SetText(String());
+        else B.Field->SetAsVariant(TValue(ItemIndex()));
+    }
+    MarkShown(this, B);
 }
 
 void TQVDBComboBox::DoExit() {
@@ -596,9 +637,14 @@ void TQVDBLookUpComboBox::Reload() {
     } else {
         SelectText(B.Field->Text());
     }
+    if (Mode != vmDefault) FKeptText.clear();
+    FLastText = Text();  // what choosing the edit row comes back to
+    MarkShown(this, B);
     ApplyFieldSettings();
     if (ItemIndex() != OldIndex) OnChange(this);
 }
+
+bool TQVDBLookUpComboBox::FieldCheck(bool ShowErrMsg) { return FieldCheckOf(this, B, ShowErrMsg); }
 
 void TQVDBLookUpComboBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
@@ -613,16 +659,20 @@ void TQVDBLookUpComboBox::ApplyFieldSettings() {
 }
 
 void TQVDBLookUpComboBox::SetFieldData() {
-    if (!B.Field || B.Updating) return;
-    TGuard G(B.Updating);
-    const TValueMode Mode = B.Field->ValueMode();
-    const Integer I = ItemIndex();
-    if (Mode == vmDefault) B.Field->SetText(Text());
-    else if (I < 0) B.Field->SetText(String());
-    else if (!FLookUp) B.Field->SetAsVariant(TValue(I));
-    else if (I >= FLookUp->GetCount()) B.Field->SetText(String());
-    else if (Mode == vmItemIndex) B.Field->SetAsVariant(TValue(I));
-    else B.Field->SetAsVariant(TValue(GetItemId(I)));
+    // The edit row is no value: it only opens the lookup's editor.
+    if (!B.Field || B.Updating || EditRowSelected() || !ChangedByUser(this, B)) return;
+    {
+        TGuard G(B.Updating);
+        const TValueMode Mode = B.Field->ValueMode();
+        const Integer I = ItemIndex();
+        if (Mode == vmDefault) B.Field->SetText(Text());
+        else if (I < 0) B.Field->SetText(String());
+        else if (!FLookUp) B.Field->SetAsVariant(TValue(I));
+        else if (I >= FLookUp->GetCount()) return;
+        else if (Mode == vmItemIndex) B.Field->SetAsVariant(TValue(I));
+        else B.Field->SetAsVariant(TValue(GetItemId(I)));
+    }
+    MarkShown(this, B);
 }
 
 TBitmap* TQVDBLookUpComboBox::GetItemGlyph(Integer Index) {
@@ -640,8 +690,11 @@ void TQVDBLookUpComboBox::DoExit() {
 }
 
 void TQVDBLookUpComboBox::Select() {
-    if (B.Field && B.OnSelChange && !IsDesigning()) SetFieldData();
+    const bool EditRow = EditRowSelected();
+    if (B.Field && B.OnSelChange && !IsDesigning() && !EditRow) SetFieldData();
     TLookUpComboBox0::Select();
+    // The edit row ran the lookup's editor: the row it left chosen is the user's choice.
+    if (B.Field && B.OnSelChange && !IsDesigning() && EditRow) SetFieldData();
 }
 
 void TQVDBLookUpComboBox::DropDown() {
@@ -671,8 +724,11 @@ void TQVDBListBox::Reload() {
     if (B.Updating || !B.Field) return;
     if (B.Field->ValueMode() == vmDefault) SetItemIndex(Items()->IndexOf(B.Field->Text()));
     else SetItemIndex(FieldIndex(B.Field, Items()->Count()));
+    MarkShown(this, B);
     ApplyFieldSettings();
 }
+
+bool TQVDBListBox::FieldCheck(bool ShowErrMsg) { return FieldCheckOf(this, B, ShowErrMsg); }
 
 void TQVDBListBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
@@ -681,12 +737,15 @@ void TQVDBListBox::ApplyFieldSettings() {
 }
 
 void TQVDBListBox::SetFieldData() {
-    if (!B.Field || B.Updating) return;
-    TGuard G(B.Updating);
-    const Integer I = ItemIndex();
-    if (I < 0) B.Field->SetText(String());
-    else if (B.Field->ValueMode() == vmDefault) B.Field->SetText(Items()->Strings(I));
-    else B.Field->SetAsVariant(TValue(I));
+    if (!B.Field || B.Updating || !ChangedByUser(this, B)) return;
+    {
+        TGuard G(B.Updating);
+        const Integer I = ItemIndex();
+        if (I < 0) B.Field->SetText(String());
+        else if (B.Field->ValueMode() == vmDefault) B.Field->SetText(Items()->Strings(I));
+        else B.Field->SetAsVariant(TValue(I));
+    }
+    MarkShown(this, B);
 }
 
 void TQVDBListBox::DoExit() {
@@ -724,8 +783,11 @@ void TQVDBLookUpListBox::Reload() {
     } else {
         SetItemIndex(Items()->IndexOf(B.Field->Text()));
     }
+    MarkShown(this, B);
     ApplyFieldSettings();
 }
+
+bool TQVDBLookUpListBox::FieldCheck(bool ShowErrMsg) { return FieldCheckOf(this, B, ShowErrMsg); }
 
 void TQVDBLookUpListBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
@@ -737,16 +799,19 @@ void TQVDBLookUpListBox::ApplyFieldSettings() {
 }
 
 void TQVDBLookUpListBox::SetFieldData() {
-    if (!B.Field || B.Updating) return;
-    TGuard G(B.Updating);
-    const Integer I = ItemIndex();
-    const TValueMode Mode = B.Field->ValueMode();
-    if (I < 0) B.Field->SetText(String());
-    else if (Mode == vmDefault) B.Field->SetText(Items()->Strings(I));
-    else if (!FLookUp) B.Field->SetAsVariant(TValue(I));
-    else if (I >= FLookUp->GetCount()) B.Field->SetText(String());
-    else if (Mode == vmItemIndex) B.Field->SetAsVariant(TValue(I));
-    else B.Field->SetAsVariant(TValue(GetItemId(I)));
+    if (!B.Field || B.Updating || !ChangedByUser(this, B)) return;
+    {
+        TGuard G(B.Updating);
+        const Integer I = ItemIndex();
+        const TValueMode Mode = B.Field->ValueMode();
+        if (I < 0) B.Field->SetText(String());
+        else if (Mode == vmDefault) B.Field->SetText(Items()->Strings(I));
+        else if (!FLookUp) B.Field->SetAsVariant(TValue(I));
+        else if (I >= FLookUp->GetCount()) return;
+        else if (Mode == vmItemIndex) B.Field->SetAsVariant(TValue(I));
+        else B.Field->SetAsVariant(TValue(GetItemId(I)));
+    }
+    MarkShown(this, B);
 }
 
 void TQVDBLookUpListBox::DoExit() {

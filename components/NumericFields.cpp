@@ -89,7 +89,7 @@ void TCustomFloatField::SetAsWord(Word Value) { SetAsFloat(Value == EmptyWord ? 
 void TCustomFloatField::SetAsByte(Byte Value) { SetAsFloat(Value == EmptyByte ? EmptyFloat : double(Value)); }
 
 bool TCustomFloatField::IsEmpty() {
-    if (FFormulaEnabled) return IsBlank(Formula());
+    if (FFormulaEnabled && !IsBlank(Formula())) return false;
     return GetAsFloat() == EmptyFloat;
 }
 
@@ -222,7 +222,7 @@ BEGIN_CLASS(TDataFloatField, TCustomFloatField)
 END_CLASS
 
 double TDataFloatField::GetAsFloat() {
-    if (FFormulaEnabled) CalcFormula(FFormula);
+    if (FFormulaEnabled && !IsBlank(FFormula)) CalcFormula(FFormula);
     return FValue;
 }
 
@@ -253,7 +253,11 @@ void TPropertyFloatField::SetFormulaProperty(const String& Value) {
 }
 
 double TPropertyFloatField::GetAsFloat() {
-    if (FFormulaEnabled) CalcFormula(Formula());
+    // A blank formula is no formula: evaluating it would write the empty value over the object's value.
+    if (FFormulaEnabled) {
+        const String F = Formula();
+        if (!IsBlank(F)) CalcFormula(F);
+    }
     return ReadLinkedValue(FValueProperty, EmptyFloat, [](const TValue& V) { return V.AsDouble(); });
 }
 
@@ -360,7 +364,7 @@ void TQVIntegerField0::SetAsWord(Word Value) { SetAsInteger(Value == EmptyWord ?
 void TQVIntegerField0::SetAsByte(Byte Value) { SetAsInteger(Value == EmptyByte ? EmptyInt : Integer(Value)); }
 
 bool TQVIntegerField0::IsEmpty() {
-    if (FFormulaEnabled) return IsBlank(Formula());
+    if (FFormulaEnabled && !IsBlank(Formula())) return false;
     return GetAsInteger() == EmptyInt;
 }
 
@@ -534,7 +538,7 @@ BEGIN_CLASS(TDataIntegerField, TCustomIntegerField)
 END_CLASS
 
 Integer TDataIntegerField::GetAsInteger() {
-    if (FFormulaEnabled) CalcFormula(FFormula);
+    if (FFormulaEnabled && !IsBlank(FFormula)) CalcFormula(FFormula);
     return FValue;
 }
 
@@ -549,7 +553,10 @@ void TDataIntegerField::SetAsInteger(Integer Value) {
 // ---- Property integers, words and bytes ----
 
 Integer TIntegerPropertyAccess::ReadValue(TQVIntegerField0* Field) {
-    if (Field->FormulaEnabled()) Field->CalcFormula(Field->Formula());
+    if (Field->FormulaEnabled()) {
+        const String F = Field->Formula();
+        if (!IsBlank(F)) Field->CalcFormula(F);
+    }
     return Field->ReadLinkedValue(FValueProperty, EmptyInt,
                                   [Field](const TValue& V) { return Field->Normalize(V.AsInteger()); });
 }
