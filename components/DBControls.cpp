@@ -3,8 +3,11 @@
 #include "components/LookUps.h"
 #include "objects/tools/Checks.h"
 #include "objects/tools/ColorHelpers.h"
+#include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Evaluator.h"
 #include "objects/tools/Messages.h"
+
+#include <cmath>
 
 namespace {
 
@@ -112,6 +115,84 @@ void TQVDBTextLabel::RefreshLabel() {
         if (FFieldAlignment) SetAlignment(ToAlignment(FField->Alignment()));
     }
     TCustomDBCaptionLabel::RefreshLabel();
+}
+
+Integer TQVDBTextLabel::LookUpIndex(TCustomLookUp*& LookUp) const {
+    LookUp = FField && FField->FieldKind() == fkLookUp ? FField->LookUp() : nullptr;
+    if (!LookUp) return -1;
+    // The item as the field's value names it: by index or by Id, as the field's glyph finds it.
+    const Integer V = FField->GetAsInteger();
+    return FField->ValueMode() == vmItemIndex ? V : LookUp->IndexOfId(V);
+}
+
+void TQVDBTextLabel::AdjustBounds() {
+    if (!FField || !AutoSize() || IsLoading()) {
+        TCustomDBCaptionLabel::AdjustBounds();
+        return;
+    }
+    TBitmap Measure;
+    TCanvas* C = Measure.Canvas();
+    C->Font()->Assign(Font());
+    Integer W = 0, H = 0;
+    TCustomLookUp* L = nullptr;
+    const Integer Index = LookUpIndex(L);
+    if (L) {
+        Integer GlyphsWidth = 0;
+        L->MeasureItem(this, C, GlyphsWidth, H, W, Index, FField->DisplayStyle());
+    } else {
+        const TSize T = C->TextExtent(GetLabelText());
+        TBitmap* G = FDisplayStyle == dsCaption ? nullptr : FField->GetGlyph();
+        switch (FDisplayStyle) {
+            case dsCaption: W = T.cx; H = T.cy; break;
+            case dsGlyph:
+                if (G) {
+                    W = G->Width();
+                    H = G->Height();
+                }
+                break;
+            case dsCaptionGlyph:
+                W = T.cx + (G ? G->Width() + 2 : 0);
+                H = std::max<Integer>(T.cy, G ? G->Height() : 0);
+                break;
+            default: break;
+        }
+    }
+    // Centred vertically on the old bounds; the right edge stays for right alignment, the middle for
+    // centred text.
+    Integer X = Left();
+    if (Alignment() == taRightJustify) X = Left() + Width() - W;
+    else if (Alignment() == taCenter) X = Left() + Integer(std::lround((Width() - W) / 2.0));
+    SetBounds(X, Top() + Integer(std::lround((Height() - H) / 2.0)), W, H);
+}
+
+void TQVDBTextLabel::Paint() {
+    if (!FField) {
+        TCustomDBCaptionLabel::Paint();
+        return;
+    }
+    TCanvas* C = Canvas();
+    const TRect R = ClientRect();
+    if (!Transparent()) {
+        C->Brush()->SetColor(Color());
+        C->Brush()->SetStyle(bsSolid);
+        C->FillRect(R);
+    }
+    C->Brush()->SetStyle(bsClear);
+    C->Font()->Assign(Font());
+    const UINT State = FField->Enabled() ? 0u : UINT(ODS_DISABLED);
+    const Integer Align = Alignment() == taRightJustify ? 1 : Alignment() == taCenter ? 2 : 0;
+    TCustomLookUp* L = nullptr;
+    const Integer Index = LookUpIndex(L);
+    if (L) {
+        L->DrawItem(this, C, 0, State, Align, R, 2, Index, FDisplayStyle);
+        return;
+    }
+    switch (FDisplayStyle) {
+        case dsCaption: DrawItemTextGlyph(C, 0, R, State, Align, GetLabelText(), nullptr); break;
+        case dsGlyph: DrawItemTextGlyph(C, 0, R, State, Align, String(), FField->GetGlyph()); break;
+        case dsCaptionGlyph: DrawItemTextGlyph(C, 0, R, State, Align, GetLabelText(), FField->GetGlyph()); break;
+        default: break;
+    }
 }
 
 // ---- TQVDBEdit ----
@@ -398,6 +479,8 @@ String TQVDBEdit::GetDisplayText() {
 BEGIN_CLASS(TQVDBMemo, TQVCustomMemo)
     PROPERTY("QVField", &TQVDBMemo::QVField, &TQVDBMemo::SetQVField)
     PROPERTY("SetFieldDataOnExit", &TQVDBMemo::SetFieldDataOnExit, &TQVDBMemo::SetSetFieldDataOnExit) DEFAULT(false)
+    PROPERTY("FieldAlignment", &TQVDBMemo::FieldAlignment, &TQVDBMemo::SetFieldAlignment) DEFAULT(true)
+    PROPERTY("FieldDisplayStyle", &TQVDBMemo::FieldDisplayStyle, &TQVDBMemo::SetFieldDisplayStyle) DEFAULT(true)
 END_CLASS
 
 TQVDBMemo::TQVDBMemo(TComponent* AOwner) : TQVCustomMemo(AOwner) {}
@@ -423,7 +506,18 @@ void TQVDBMemo::Reload() {
     }
     Lines()->SetText(FField->Text());
     SetCharCase(FField->CharCase());
+    FShownText = Lines()->Text();
     ApplyFieldSettings();
+}
+
+void TQVDBMemo::SetFieldAlignment(bool Value) {
+    FFieldAlignment = Value;
+    if (Value && FField) SetAlignment(ToAlignment(FField->Alignment()));
+}
+
+void TQVDBMemo::SetFieldDisplayStyle(bool Value) {
+    FFieldDisplayStyle = Value;
+    Invalidate();
 }
 
 void TQVDBMemo::ApplyFieldSettings() {
@@ -431,15 +525,23 @@ void TQVDBMemo::ApplyFieldSettings() {
     ApplyFieldBasics(this, FField);
     SetMaxLength(FField->MaxLength());
     SetReadOnly(FField->ReadOnly());
-    SetColor(FField->BackGroundColor() != clFieldNone ? NearestScreenColor(FField->BackGroundColor()) : clWindow);
-    Font()->SetColor(FField->FontColor() != clFieldNone ? NearestScreenColor(FField->FontColor()) : clWindowText);
-    SetAlignment(ToAlignment(FField->Alignment()));
+    if (FFieldDisplayStyle) {
+        SetColor(FField->BackGroundColor() != clFieldNone ? NearestScreenColor(FField->BackGroundColor()) : clWindow);
+        Font()->SetColor(FField->FontColor() != clFieldNone ? NearestScreenColor(FField->FontColor()) : clWindowText);
+    }
+    if (FFieldAlignment) SetAlignment(ToAlignment(FField->Alignment()));
 }
 
+// The lines come back joined with CR LF: an untouched text with other line breaks is not written over.
 void TQVDBMemo::SetFieldData() {
     if (!FField || FUpdating) return;
-    TUpdatingScope Scope(FUpdating);
-    FField->SetText(Lines()->Text());
+    const String T = Lines()->Text();
+    if (T == FShownText) return;
+    {
+        TUpdatingScope Scope(FUpdating);
+        FField->SetText(T);
+    }
+    FShownText = T;
 }
 
 void TQVDBMemo::DoExit() {

@@ -63,8 +63,14 @@ public:
 
 protected:
     String FieldText() const override { return FField ? FField->DisplayText() : String(); }
+    // The field's text, glyph or lookup item by DisplayStyle; without a field the label's own way.
+    void Paint() override;
+    void AdjustBounds() override;
 
 private:
+    // The lookup item a lookup field's value names (-1 for none), and the lookup.
+    Integer LookUpIndex(TCustomLookUp*& LookUp) const;
+
     TDisplayStyle FDisplayStyle = dsCaption;
     bool FFieldAlignment = true;
     bool FFieldDisplayStyle = true;
@@ -155,6 +161,10 @@ public:
     void SetQVField(TQVField* Value);
     bool SetFieldDataOnExit() const { return FSetFieldDataOnExit; }
     void SetSetFieldDataOnExit(bool Value) { FSetFieldDataOnExit = Value; }
+    bool FieldAlignment() const { return FFieldAlignment; }
+    void SetFieldAlignment(bool Value);
+    bool FieldDisplayStyle() const { return FFieldDisplayStyle; }
+    void SetFieldDisplayStyle(bool Value);
     void Reload();
     void ApplyFieldSettings();
     void SetFieldData();
@@ -171,8 +181,11 @@ protected:
 
 private:
     TQVField* FField = nullptr;
+    String FShownText;  // the lines the last refresh showed, joined: unchanged, nothing is written back
     bool FUpdating = false;
     bool FSetFieldDataOnExit = false;
+    bool FFieldAlignment = true;
+    bool FFieldDisplayStyle = true;
 };
 
 // ---- Check boxes ----

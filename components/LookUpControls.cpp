@@ -511,6 +511,19 @@ void BindField(TBox* Box, TBoundBoxState& B, TQVField* Value) {
     Box->Reload();
 }
 
+// The field's display style and colours, and its alignment, as the box's flags ask.
+template <class TBox>
+void ApplyFieldLook(TBox* Box, const TBoundBoxState& B) {
+    if (B.FieldDisplayStyle) {
+        Box->SetDisplayStyle(B.Field->DisplayStyle());
+        Box->SetColor(B.Field->BackGroundColor() != clFieldNone ? NearestScreenColor(B.Field->BackGroundColor())
+                                                                : clWindow);
+        Box->Font()->SetColor(B.Field->FontColor() != clFieldNone ? NearestScreenColor(B.Field->FontColor())
+                                                                  : clWindowText);
+    }
+    if (B.FieldAlignment) Box->SetAlignment(ToAlignment(B.Field->Alignment()));
+}
+
 // What a refresh showed; SetFieldData writes only when the user changed it.
 template <class TBox>
 void MarkShown(TBox* Box, TBoundBoxState& B) {
@@ -609,8 +622,13 @@ void TQVDBComboBox::Select() {
     if (B.Field && B.OnSelChange) SetFieldData();
 }
 
+#define FIELD_LOOK_PROPERTIES(C)                                                                \
+    PROPERTY("FieldAlignment", &C::FieldAlignment, &C::SetFieldAlignment) DEFAULT(true)          \
+    PROPERTY("FieldDisplayStyle", &C::FieldDisplayStyle, &C::SetFieldDisplayStyle) DEFAULT(true)
+
 BEGIN_CLASS(TQVDBLookUpComboBox, TLookUpComboBox0)
     BOUND_BOX_PROPERTIES(TQVDBLookUpComboBox)
+    FIELD_LOOK_PROPERTIES(TQVDBLookUpComboBox)
 END_CLASS
 
 TQVDBLookUpComboBox::TQVDBLookUpComboBox(TComponent* AOwner) : TLookUpComboBox0(AOwner) {}
@@ -652,10 +670,17 @@ void TQVDBLookUpComboBox::ApplyFieldSettings() {
     SetMaxLength(B.Field->MaxLength());
     FReadOnly = B.Field->ReadOnly();
     SetEnabled(B.Field->Enabled() && !B.Field->ReadOnly());
-    SetDisplayStyle(B.Field->DisplayStyle());
-    SetAlignment(ToAlignment(B.Field->Alignment()));
-    SetColor(B.Field->BackGroundColor() != clFieldNone ? NearestScreenColor(B.Field->BackGroundColor()) : clWindow);
-    Font()->SetColor(B.Field->FontColor() != clFieldNone ? NearestScreenColor(B.Field->FontColor()) : clWindowText);
+    ApplyFieldLook(this, B);
+}
+
+void TQVDBLookUpComboBox::SetFieldAlignment(bool Value) {
+    B.FieldAlignment = Value;
+    if (Value && B.Field) SetAlignment(ToAlignment(B.Field->Alignment()));
+}
+
+void TQVDBLookUpComboBox::SetFieldDisplayStyle(bool Value) {
+    B.FieldDisplayStyle = Value;
+    if (Value && B.Field) SetDisplayStyle(B.Field->DisplayStyle());
 }
 
 void TQVDBLookUpComboBox::SetFieldData() {
@@ -760,6 +785,7 @@ void TQVDBListBox::Click() {
 
 BEGIN_CLASS(TQVDBLookUpListBox, TLookUpListBox0)
     BOUND_BOX_PROPERTIES(TQVDBLookUpListBox)
+    FIELD_LOOK_PROPERTIES(TQVDBLookUpListBox)
 END_CLASS
 
 TQVDBLookUpListBox::TQVDBLookUpListBox(TComponent* AOwner) : TLookUpListBox0(AOwner) {}
@@ -792,10 +818,17 @@ bool TQVDBLookUpListBox::FieldCheck(bool ShowErrMsg) { return FieldCheckOf(this,
 void TQVDBLookUpListBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
     ApplyFieldBasics(this, B.Field);
-    SetDisplayStyle(B.Field->DisplayStyle());
-    SetAlignment(ToAlignment(B.Field->Alignment()));
-    SetColor(B.Field->BackGroundColor() != clFieldNone ? NearestScreenColor(B.Field->BackGroundColor()) : clWindow);
-    Font()->SetColor(B.Field->FontColor() != clFieldNone ? NearestScreenColor(B.Field->FontColor()) : clWindowText);
+    ApplyFieldLook(this, B);
+}
+
+void TQVDBLookUpListBox::SetFieldAlignment(bool Value) {
+    B.FieldAlignment = Value;
+    if (Value && B.Field) SetAlignment(ToAlignment(B.Field->Alignment()));
+}
+
+void TQVDBLookUpListBox::SetFieldDisplayStyle(bool Value) {
+    B.FieldDisplayStyle = Value;
+    if (Value && B.Field) SetDisplayStyle(B.Field->DisplayStyle());
 }
 
 void TQVDBLookUpListBox::SetFieldData() {

@@ -219,6 +219,9 @@ struct TBoundBoxState {
     bool OnSelChange = false;
     Integer ShownIndex = -1;
     String ShownText;
+    // The lookup boxes take their alignment, respectively display style and colours, from the field.
+    bool FieldAlignment = true;
+    bool FieldDisplayStyle = true;
 };
 
 class TQVDBComboBox : public TQVCustomComboBox, public TFieldControlLink {
@@ -262,6 +265,10 @@ public:
     void SetSetFieldDataOnExit(bool V) { B.OnExit = V; }
     bool SetFieldDataOnSelChange() const { return B.OnSelChange; }
     void SetSetFieldDataOnSelChange(bool V) { B.OnSelChange = V; }
+    bool FieldAlignment() const { return B.FieldAlignment; }
+    void SetFieldAlignment(bool Value);
+    bool FieldDisplayStyle() const { return B.FieldDisplayStyle; }
+    void SetFieldDisplayStyle(bool Value);
     void Reload();
     void ApplyFieldSettings();
     void SetFieldData();
@@ -324,6 +331,10 @@ public:
     void SetSetFieldDataOnExit(bool V) { B.OnExit = V; }
     bool SetFieldDataOnSelChange() const { return B.OnSelChange; }
     void SetSetFieldDataOnSelChange(bool V) { B.OnSelChange = V; }
+    bool FieldAlignment() const { return B.FieldAlignment; }
+    void SetFieldAlignment(bool Value);
+    bool FieldDisplayStyle() const { return B.FieldDisplayStyle; }
+    void SetFieldDisplayStyle(bool Value);
     void Reload();
     void ApplyFieldSettings();
     void SetFieldData();

@@ -87,6 +87,8 @@ TEST_F(UntouchedData, CommitWritesOnlyWhatTheUserChanged) {
     PF_Plain->SetDisplayLength(8);
     PF_Plain->SetRequired(false);
     auto* E_Plain = AddControl<TQVDBEdit>(PF_Plain, 300);
+    const String Note = QStringLiteral("Pierwsza\nDruga ");
+    F->DF_Note->SetText(Note);
     Relink();
     EXPECT_EQ(E_Plain->Text(), "  0,0025");
     F->E_L2->SetFocus();
@@ -99,6 +101,7 @@ TEST_F(UntouchedData, CommitWritesOnlyWhatTheUserChanged) {
     EXPECT_DOUBLE_EQ(Item.L2, 0.00253);
     EXPECT_EQ(Item.L2Formula, "");
     EXPECT_DOUBLE_EQ(Item.L, 0.00253);
+    EXPECT_EQ(F->DF_Note->Text(), Note);
 
     // What the user typed is written, also the text shown at first once the value was changed since.
     Relink();
