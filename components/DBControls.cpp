@@ -390,7 +390,7 @@ void TQVDBEdit::DoExit() {
             SetShowHint(true);
         }
     }
-    if (FSetFieldDataOnExit) {
+    if (FSetFieldDataOnExit && !FocusGoesToCancel()) {
         FFormula = GetCat() ? Text().toUpper() : Text();
         SetFieldData();
     }
@@ -545,7 +545,7 @@ void TQVDBMemo::SetFieldData() {
 }
 
 void TQVDBMemo::DoExit() {
-    if (FSetFieldDataOnExit) SetFieldData();
+    if (FSetFieldDataOnExit && !FocusGoesToCancel()) SetFieldData();
     TQVCustomMemo::DoExit();
 }
 

@@ -418,7 +418,7 @@ void TQVDBRadioGroup::Click() {
 
 void TQVDBRadioGroup::DoExit() {
     TCustomQVRadioGroup::DoExit();
-    if (FOnExit) {
+    if (FOnExit && !FocusGoesToCancel()) {
         SetFieldData();
         Invalidate();
     }
@@ -514,7 +514,7 @@ void TQVDBCheckBoxGroup::Click() {
 
 void TQVDBCheckBoxGroup::DoExit() {
     TCustomQVCheckBoxGroup::DoExit();
-    if (FOnExit) {
+    if (FOnExit && !FocusGoesToCancel()) {
         SetFieldData();
         Invalidate();
     }

@@ -610,7 +610,7 @@ void TQVDBComboBox::SetFieldData() {
 }
 
 void TQVDBComboBox::DoExit() {
-    if (B.Field && B.OnExit) {
+    if (B.Field && B.OnExit && !FocusGoesToCancel()) {
         if (B.Field->ValueMode() != vmDefault) SetItemIndex(Items()->IndexOf(Text()));
         SetFieldData();
     }
@@ -707,7 +707,7 @@ TBitmap* TQVDBLookUpComboBox::GetItemGlyph(Integer Index) {
 }
 
 void TQVDBLookUpComboBox::DoExit() {
-    if (B.Field && B.OnExit) {
+    if (B.Field && B.OnExit && !FocusGoesToCancel()) {
         if (B.Field->ValueMode() != vmDefault) SetItemIndex(Items()->IndexOf(Text()));
         SetFieldData();
     }
@@ -774,7 +774,7 @@ void TQVDBListBox::SetFieldData() {
 }
 
 void TQVDBListBox::DoExit() {
-    if (B.Field && B.OnExit) SetFieldData();
+    if (B.Field && B.OnExit && !FocusGoesToCancel()) SetFieldData();
     TQVCustomListBox::DoExit();
 }
 
@@ -848,7 +848,7 @@ void TQVDBLookUpListBox::SetFieldData() {
 }
 
 void TQVDBLookUpListBox::DoExit() {
-    if (B.Field && B.OnExit) SetFieldData();
+    if (B.Field && B.OnExit && !FocusGoesToCancel()) SetFieldData();
     TLookUpListBox0::DoExit();
 }
 

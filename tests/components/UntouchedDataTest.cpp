@@ -157,8 +157,8 @@ TEST_F(UntouchedData, FormulasAreCheckedAsTheyWillBeStored) {
     }
 }
 
-// An edit that writes on leaving writes nothing when its text fails the check: Cancel after an
-// invalid entry leaves the object as it was.
+// An edit that writes on leaving writes nothing when its text fails the check, nor when the focus
+// leaves for Cancel: Cancel leaves the object as it was.
 TEST_F(UntouchedData, AFailedCheckWritesNothingOnLeaving) {
     F->E_L2->SetSetFieldDataOnExit(true);
     F->E_Style->SetSetFieldDataOnExit(true);
@@ -174,6 +174,19 @@ TEST_F(UntouchedData, AFailedCheckWritesNothingOnLeaving) {
     InputClick(F->B_Cancel->Handle(), TPoint(5, 5));
     Pump();
     EXPECT_EQ(Item.Style, 3);
+    // Valid entries are not written when the focus leaves for Cancel either; leaving for another
+    // control writes them.
+    Retype(F->E_L2, "7");
+    InputClick(F->B_Cancel->Handle(), TPoint(5, 5));
+    Pump();
+    EXPECT_EQ(Item.L2Formula, "5");
+    Retype(F->E_Style, "Zasuwa");
+    InputClick(F->B_Cancel->Handle(), TPoint(5, 5));
+    Pump();
+    EXPECT_EQ(Item.Style, 3);
+    Retype(F->E_L2, "7");
+    Key(VK_TAB);
+    EXPECT_EQ(Item.L2Formula, "7");
     EXPECT_EQ(F->Commits, 0);
 }
 
