@@ -129,7 +129,8 @@ bool TCustomFloatField::CalcFormula(const String& Text) {
 }
 
 void TCustomFloatField::SaveValueToStream(TObjectStream& Stream) {
-    if (FFormulaEnabled) {
+    // A blank formula is no formula: the value goes as it is, not as its rounded text.
+    if (FFormulaEnabled && !IsBlank(Formula())) {
         Stream.WriteByte(fkString);
         Stream.WriteString(Text());
     } else {
@@ -140,13 +141,13 @@ void TCustomFloatField::SaveValueToStream(TObjectStream& Stream) {
 
 void TCustomFloatField::SaveToRegistry(const String& Path, Byte Store) {
     const String Section = Path + QLatin1Char('\\') + Name();
-    if (FFormulaEnabled) WriteSettingString(Text(), Section, QStringLiteral("F"), Store);
+    if (FFormulaEnabled) WriteSettingString(Formula(), Section, QStringLiteral("F"), Store);
     WriteSettingFloat(Section, QStringLiteral("V"), Store, GetAsFloat());
 }
 
 void TCustomFloatField::LoadFromRegistry(const String& Path, Byte Store) {
     const String Section = Path + QLatin1Char('\\') + Name();
-    if (FFormulaEnabled) SetAsString(ReadSettingString(Section, QStringLiteral("F"), Store, Text()));
+    if (FFormulaEnabled) SetAsString(ReadSettingString(Section, QStringLiteral("F"), Store, Formula()));
     SetAsVariant(TValue(ReadSettingFloat(Section, QStringLiteral("V"), Store, GetAsFloat())));
 }
 
@@ -229,8 +230,9 @@ double TDataFloatField::GetAsFloat() {
 void TDataFloatField::SetAsFloat(double Value) {
     if (Value == GetAsFloat()) return;
     FValue = Value;
-    if (FFormulaEnabled) FFormula = ValueAsFormula(Value);
-    else FFormula.clear();
+    // The formula follows the value; a blank one stays blank (no formula).
+    if (!FFormulaEnabled) FFormula.clear();
+    else if (!IsBlank(FFormula)) FFormula = ValueAsFormula(Value);
     ValueChanged();
 }
 
@@ -274,7 +276,8 @@ void TPropertyFloatField::SetFormula(const String& Text) {
 
 void TPropertyFloatField::SetAsFloat(double Value) {
     if (!GetLinkObject() || Value == GetAsFloat()) return;
-    if (FFormulaEnabled) {
+    // The formula follows the value; without one (blank) the value is stored as it is, unrounded.
+    if (FFormulaEnabled && !IsBlank(Formula())) {
         SetFormula(ValueAsFormula(Value));
         return;
     }
@@ -418,7 +421,7 @@ bool TQVIntegerField0::CalcFormula(const String& Text) {
 }
 
 void TQVIntegerField0::SaveValueToStream(TObjectStream& Stream) {
-    if (FFormulaEnabled) {
+    if (FFormulaEnabled && !IsBlank(Formula())) {
         Stream.WriteByte(fkString);
         Stream.WriteString(Text());
         return;
@@ -441,7 +444,7 @@ void TQVIntegerField0::SaveValueToStream(TObjectStream& Stream) {
 
 void TQVIntegerField0::SaveToRegistry(const String& Path, Byte Store) {
     const String Section = Path + QLatin1Char('\\') + Name();
-    if (FFormulaEnabled) WriteSettingString(Text(), Section, QStringLiteral("F"), Store);
+    if (FFormulaEnabled) WriteSettingString(Formula(), Section, QStringLiteral("F"), Store);
     const QString V = QStringLiteral("V");
     switch (FFieldKind) {
         case fkWord: WriteSettingWord(GetAsWord(), Section, V, Store); break;
@@ -452,7 +455,7 @@ void TQVIntegerField0::SaveToRegistry(const String& Path, Byte Store) {
 
 void TQVIntegerField0::LoadFromRegistry(const String& Path, Byte Store) {
     const String Section = Path + QLatin1Char('\\') + Name();
-    if (FFormulaEnabled) SetAsString(ReadSettingString(Section, QStringLiteral("F"), Store, Text()));
+    if (FFormulaEnabled) SetAsString(ReadSettingString(Section, QStringLiteral("F"), Store, Formula()));
     const QString V = QStringLiteral("V");
     switch (FFieldKind) {
         case fkWord: SetAsWord(ReadSettingWord(Section, V, Store, GetAsWord())); break;
@@ -545,8 +548,8 @@ Integer TDataIntegerField::GetAsInteger() {
 void TDataIntegerField::SetAsInteger(Integer Value) {
     if (Value == GetAsInteger()) return;
     FValue = Value;
-    if (FFormulaEnabled) FFormula = TrimStr(IntToStrW(Value, FDisplayLength));
-    else FFormula.clear();
+    if (!FFormulaEnabled) FFormula.clear();
+    else if (!IsBlank(FFormula)) FFormula = TrimStr(IntToStrW(Value, FDisplayLength));
     ValueChanged();
 }
 
@@ -572,7 +575,7 @@ void TIntegerPropertyAccess::WriteValue(TQVIntegerField0* Field, Integer Value) 
     if (!Field->GetLinkObject()) return;
     Value = Field->Normalize(Value);
     if (Value == ReadValue(Field)) return;
-    if (Field->FormulaEnabled()) {
+    if (Field->FormulaEnabled() && !IsBlank(Field->Formula())) {
         // The formula follows the value; otherwise the next read would evaluate the old formula again
         // and lose what was written.
         WriteFormula(Field, TrimStr(IntToStrW(Value, 0)));

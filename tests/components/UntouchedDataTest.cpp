@@ -4,6 +4,7 @@
 #include "BoundDialogFixture.h"
 
 #include "components/TaggedValues.h"
+#include "objects/ObjStream.h"
 #include "platform/core/Filer.h"
 
 #include <functional>
@@ -366,4 +367,39 @@ TEST_F(UntouchedData, ASplitPositionPastAnyWindowGivesAFullPercent) {
         S->SetPositionY(P);
         EXPECT_EQ(S->PercentY(), 100);
     }
+}
+
+// A formula field whose formula is blank goes through the record stream and the registry with its value
+// unrounded and its formula still blank; registry values that are missing change nothing.
+TEST(UntouchedFormulaFields, ABlankFormulaRoundTripsItsValue) {
+    RegisterClasses({TDM_FieldTest::StaticClass()});
+    auto* DM = Create<TDM_FieldTest>(nullptr);
+    TTestItem Item;
+    Item.L2 = 0.00253;  // shown as "2,5"
+    Item.Count = 17;
+    DM->R_Item->SetLinkObjectSilent(&Item);
+    TObjectStream S;
+    DM->R_Item->SaveToStream(S);
+    TTestSettings Settings;
+    DM->R_Item->SaveToRegistry(QStringLiteral("Test"), 1);
+    DM->R_Item->LoadFromRegistry(QStringLiteral("Elsewhere"), 1);
+    EXPECT_DOUBLE_EQ(Item.L2, 0.00253);
+    EXPECT_EQ(Item.L2Formula, "");
+    EXPECT_EQ(Item.CountFormula, "");
+    for (int Way = 0; Way < 2; ++Way) {
+        SCOPED_TRACE(Way);
+        TTestItem Other;
+        if (Way == 0) {
+            DM->R_Item->SetLinkObjectSilent(&Other);
+            S.SetPosition(0);
+            DM->R_Item->LoadFromStream(S);
+        } else {
+            DM->R_Item->LoadObjectFromRegistry(&Other, QStringLiteral("Test"), 1);
+        }
+        EXPECT_DOUBLE_EQ(Other.L2, 0.00253);
+        EXPECT_EQ(Other.L2Formula, "");
+        EXPECT_EQ(Other.Count, 17);
+        EXPECT_EQ(Other.CountFormula, "");
+    }
+    FreeObject(DM);
 }
