@@ -99,6 +99,10 @@ TBitmap* CommonPicture(Integer Index);
 // while that module does not exist). Controls take it when they are made or loaded.
 TComponent*& SharedEditPopupMenu();
 
+// Whether the focus is going to a Cancel button (Cancel set, or modal result mrCancel): controls that
+// write back on leaving write nothing then, so that Cancel leaves the object as it was.
+bool FocusGoesToCancel();
+
 // ---- Clients ----
 
 // A control bound to a field; the field-bound controls implement it. The field keeps the control as a

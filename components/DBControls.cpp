@@ -3,8 +3,11 @@
 #include "components/LookUps.h"
 #include "objects/tools/Checks.h"
 #include "objects/tools/ColorHelpers.h"
+#include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Evaluator.h"
 #include "objects/tools/Messages.h"
+
+#include <cmath>
 
 namespace {
 
@@ -114,6 +117,84 @@ void TQVDBTextLabel::RefreshLabel() {
     TCustomDBCaptionLabel::RefreshLabel();
 }
 
+Integer TQVDBTextLabel::LookUpIndex(TCustomLookUp*& LookUp) const {
+    LookUp = FField && FField->FieldKind() == fkLookUp ? FField->LookUp() : nullptr;
+    if (!LookUp) return -1;
+    // The item as the field's value names it: by index or by Id, as the field's glyph finds it.
+    const Integer V = FField->GetAsInteger();
+    return FField->ValueMode() == vmItemIndex ? V : LookUp->IndexOfId(V);
+}
+
+void TQVDBTextLabel::AdjustBounds() {
+    if (!FField || !AutoSize() || IsLoading()) {
+        TCustomDBCaptionLabel::AdjustBounds();
+        return;
+    }
+    TBitmap Measure;
+    TCanvas* C = Measure.Canvas();
+    C->Font()->Assign(Font());
+    Integer W = 0, H = 0;
+    TCustomLookUp* L = nullptr;
+    const Integer Index = LookUpIndex(L);
+    if (L) {
+        Integer GlyphsWidth = 0;
+        L->MeasureItem(this, C, GlyphsWidth, H, W, Index, FField->DisplayStyle());
+    } else {
+        const TSize T = C->TextExtent(GetLabelText());
+        TBitmap* G = FDisplayStyle == dsCaption ? nullptr : FField->GetGlyph();
+        switch (FDisplayStyle) {
+            case dsCaption: W = T.cx; H = T.cy; break;
+            case dsGlyph:
+                if (G) {
+                    W = G->Width();
+                    H = G->Height();
+                }
+                break;
+            case dsCaptionGlyph:
+                W = T.cx + (G ? G->Width() + 2 : 0);
+                H = std::max<Integer>(T.cy, G ? G->Height() : 0);
+                break;
+            default: break;
+        }
+    }
+    // Centred vertically on the old bounds; the right edge stays for right alignment, the middle for
+    // centred text.
+    Integer X = Left();
+    if (Alignment() == taRightJustify) X = Left() + Width() - W;
+    else if (Alignment() == taCenter) X = Left() + Integer(std::lround((Width() - W) / 2.0));
+    SetBounds(X, Top() + Integer(std::lround((Height() - H) / 2.0)), W, H);
+}
+
+void TQVDBTextLabel::Paint() {
+    if (!FField) {
+        TCustomDBCaptionLabel::Paint();
+        return;
+    }
+    TCanvas* C = Canvas();
+    const TRect R = ClientRect();
+    if (!Transparent()) {
+        C->Brush()->SetColor(Color());
+        C->Brush()->SetStyle(bsSolid);
+        C->FillRect(R);
+    }
+    C->Brush()->SetStyle(bsClear);
+    C->Font()->Assign(Font());
+    const UINT State = FField->Enabled() ? 0u : UINT(ODS_DISABLED);
+    const Integer Align = Alignment() == taRightJustify ? 1 : Alignment() == taCenter ? 2 : 0;
+    TCustomLookUp* L = nullptr;
+    const Integer Index = LookUpIndex(L);
+    if (L) {
+        L->DrawItem(this, C, 0, State, Align, R, 2, Index, FDisplayStyle);
+        return;
+    }
+    switch (FDisplayStyle) {
+        case dsCaption: DrawItemTextGlyph(C, 0, R, State, Align, GetLabelText(), nullptr); break;
+        case dsGlyph: DrawItemTextGlyph(C, 0, R, State, Align, String(), FField->GetGlyph()); break;
+        case dsCaptionGlyph: DrawItemTextGlyph(C, 0, R, State, Align, GetLabelText(), FField->GetGlyph()); break;
+        default: break;
+    }
+}
+
 // ---- TQVDBEdit ----
 
 BEGIN_CLASS(TQVDBEdit, TCustomNumEdit)
@@ -168,6 +249,8 @@ void TQVDBEdit::Reload() {
     FFormula = FField->Text();  // stored as it is, no ShowFormula
     SetText(TrimSpaces(FField->DisplayText()));
     SetCharCase(FField->CharCase());
+    FShownText = Text();
+    FShownFormula = FFormula;
     ApplyFieldSettings();
 }
 
@@ -243,28 +326,50 @@ bool TQVDBEdit::CheckLookUpText(bool ShowMessages) {
     return false;
 }
 
+bool TQVDBEdit::ChangedByUser(const String& T) const {
+    if (FField && FField->FieldKind() == fkString) return T != FShownText && T != FShownFormula;
+    // Other kinds show their values padded: the spaces around them are no change.
+    const String S = T.trimmed();
+    return S != FShownText.trimmed() && S != FShownFormula.trimmed();
+}
+
+String TQVDBEdit::ValueText() {
+    // A formula field stores the formula, not its rounded display: that is what must pass the checks.
+    if (FFormulaEnabled && !(HandleAllocated() && Focused()) && !IsBlank(FFormula)) return FFormula;
+    return Text();
+}
+
+// Only what the user changed is written: the text shown for an untouched value may be rounded, and an
+// entry that fails its check writes nothing (leaving for Cancel must not empty the object).
 void TQVDBEdit::SetFieldData() {
     if (!FField || FUpdating) return;
     const String T = (HandleAllocated() && Focused()) || !FFormulaEnabled ? Text() : FFormula;
+    if (!ChangedByUser(T)) return;
     TUpdatingScope Scope(FUpdating);
     const Byte Kind = FField->FieldKind();
+    bool Written = true;
     if (Kind == fkString) {
         FField->SetText(T);
     } else if (Kind == fkLookUp) {
-        FField->SetText(FField->CheckText(T, false, false) == 0 ? T : String());
+        Written = IsBlank(T) || FField->CheckText(T, false, false) == 0;
+        if (Written) FField->SetText(T);
     } else if (auto* FF = dynamic_cast<TQVFormulaField*>(FField)) {
-        if (CheckValue(false)) {
+        Written = IsBlank(T) ? !GetRequired() : CheckValue(false);
+        if (Written) {
             FField->SetText(T);
             if (!FF->FormulaEnabled()) {
                 FUpdating = false;
                 SetFormula(FField->Text());
                 FUpdating = true;
             }
-        } else {
-            FField->SetText(String());
         }
     } else if (dynamic_cast<TCustomBooleanField*>(FField)) {
         FField->SetText(T);
+    }
+    if (Written) {
+        // The field's refresh is held off while writing: what is shown now is the object's value.
+        FShownText = Text();
+        FShownFormula = T;
     }
 }
 
@@ -285,7 +390,7 @@ void TQVDBEdit::DoExit() {
             SetShowHint(true);
         }
     }
-    if (FSetFieldDataOnExit) {
+    if (FSetFieldDataOnExit && !FocusGoesToCancel()) {
         FFormula = GetCat() ? Text().toUpper() : Text();
         SetFieldData();
     }
@@ -374,6 +479,8 @@ String TQVDBEdit::GetDisplayText() {
 BEGIN_CLASS(TQVDBMemo, TQVCustomMemo)
     PROPERTY("QVField", &TQVDBMemo::QVField, &TQVDBMemo::SetQVField)
     PROPERTY("SetFieldDataOnExit", &TQVDBMemo::SetFieldDataOnExit, &TQVDBMemo::SetSetFieldDataOnExit) DEFAULT(false)
+    PROPERTY("FieldAlignment", &TQVDBMemo::FieldAlignment, &TQVDBMemo::SetFieldAlignment) DEFAULT(true)
+    PROPERTY("FieldDisplayStyle", &TQVDBMemo::FieldDisplayStyle, &TQVDBMemo::SetFieldDisplayStyle) DEFAULT(true)
 END_CLASS
 
 TQVDBMemo::TQVDBMemo(TComponent* AOwner) : TQVCustomMemo(AOwner) {}
@@ -399,7 +506,18 @@ void TQVDBMemo::Reload() {
     }
     Lines()->SetText(FField->Text());
     SetCharCase(FField->CharCase());
+    FShownText = Lines()->Text();
     ApplyFieldSettings();
+}
+
+void TQVDBMemo::SetFieldAlignment(bool Value) {
+    FFieldAlignment = Value;
+    if (Value && FField) SetAlignment(ToAlignment(FField->Alignment()));
+}
+
+void TQVDBMemo::SetFieldDisplayStyle(bool Value) {
+    FFieldDisplayStyle = Value;
+    Invalidate();
 }
 
 void TQVDBMemo::ApplyFieldSettings() {
@@ -407,19 +525,27 @@ void TQVDBMemo::ApplyFieldSettings() {
     ApplyFieldBasics(this, FField);
     SetMaxLength(FField->MaxLength());
     SetReadOnly(FField->ReadOnly());
-    SetColor(FField->BackGroundColor() != clFieldNone ? NearestScreenColor(FField->BackGroundColor()) : clWindow);
-    Font()->SetColor(FField->FontColor() != clFieldNone ? NearestScreenColor(FField->FontColor()) : clWindowText);
-    SetAlignment(ToAlignment(FField->Alignment()));
+    if (FFieldDisplayStyle) {
+        SetColor(FField->BackGroundColor() != clFieldNone ? NearestScreenColor(FField->BackGroundColor()) : clWindow);
+        Font()->SetColor(FField->FontColor() != clFieldNone ? NearestScreenColor(FField->FontColor()) : clWindowText);
+    }
+    if (FFieldAlignment) SetAlignment(ToAlignment(FField->Alignment()));
 }
 
+// The lines come back joined with CR LF: an untouched text with other line breaks is not written over.
 void TQVDBMemo::SetFieldData() {
     if (!FField || FUpdating) return;
-    TUpdatingScope Scope(FUpdating);
-    FField->SetText(Lines()->Text());
+    const String T = Lines()->Text();
+    if (T == FShownText) return;
+    {
+        TUpdatingScope Scope(FUpdating);
+        FField->SetText(T);
+    }
+    FShownText = T;
 }
 
 void TQVDBMemo::DoExit() {
-    if (FSetFieldDataOnExit) SetFieldData();
+    if (FSetFieldDataOnExit && !FocusGoesToCancel()) SetFieldData();
     TQVCustomMemo::DoExit();
 }
 

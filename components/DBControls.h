@@ -63,8 +63,14 @@ public:
 
 protected:
     String FieldText() const override { return FField ? FField->DisplayText() : String(); }
+    // The field's text, glyph or lookup item by DisplayStyle; without a field the label's own way.
+    void Paint() override;
+    void AdjustBounds() override;
 
 private:
+    // The lookup item a lookup field's value names (-1 for none), and the lookup.
+    Integer LookUpIndex(TCustomLookUp*& LookUp) const;
+
     TDisplayStyle FDisplayStyle = dsCaption;
     bool FFieldAlignment = true;
     bool FFieldDisplayStyle = true;
@@ -123,6 +129,7 @@ public:
     String GetDisplayText() override;
     bool CheckText(bool ShowMessages, Integer MsgId) override;
     bool CheckValue(bool ShowMessages) override;
+    String ValueText() override;
     void Help() override;
     void PullDown(Integer X, Integer Y, Integer W, Integer H) override;
 
@@ -131,9 +138,12 @@ protected:
     void DoExit() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void ReloadCalculated();
+    // Whether Text differs from what the last refresh showed (the shown text or the formula).
+    bool ChangedByUser(const String& Text) const;
 
 private:
     TQVField* FField = nullptr;
+    String FShownText, FShownFormula;
     bool FUpdating = false;
     bool FSetFieldDataOnExit = false;
     bool FFieldAlignment = true;
@@ -151,6 +161,10 @@ public:
     void SetQVField(TQVField* Value);
     bool SetFieldDataOnExit() const { return FSetFieldDataOnExit; }
     void SetSetFieldDataOnExit(bool Value) { FSetFieldDataOnExit = Value; }
+    bool FieldAlignment() const { return FFieldAlignment; }
+    void SetFieldAlignment(bool Value);
+    bool FieldDisplayStyle() const { return FFieldDisplayStyle; }
+    void SetFieldDisplayStyle(bool Value);
     void Reload();
     void ApplyFieldSettings();
     void SetFieldData();
@@ -167,8 +181,11 @@ protected:
 
 private:
     TQVField* FField = nullptr;
+    String FShownText;  // the lines the last refresh showed, joined: unchanged, nothing is written back
     bool FUpdating = false;
     bool FSetFieldDataOnExit = false;
+    bool FFieldAlignment = true;
+    bool FFieldDisplayStyle = true;
 };
 
 // ---- Check boxes ----

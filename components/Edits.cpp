@@ -663,7 +663,7 @@ void TCustomNumEdit::DoExit() {
             double V = EmptyFloat;
             if (EvaluateFloat(Text(), V)) {
                 SetValue(V);
-                FValid = CheckFloatText(Text(), 0, GetMinValue(), GetMaxValue());
+                FValid = CheckFloatText(ValueText(), 0, GetMinValue(), GetMaxValue());
             } else {
                 FValid = false;
             }
@@ -678,7 +678,11 @@ void TCustomNumEdit::DoExit() {
 void TCustomNumEdit::SetNumErrorHint() {
     MessageBeep(MB_ICONHAND);
     const Byte Kind = GetFieldKind();
-    const double V = GetValue();
+    double V = EmptyFloat;
+    {
+        TMessagesEnabledScope Quiet(false);
+        if (!EvaluateFloat(ValueText(), V)) V = EmptyFloat;
+    }
     if (IsBoolKind(Kind)) {
         SetHint(GetRequired() ? LoadStr(20040) : LoadMessageText(20037, {Text()}));
     } else if (V != EmptyFloat) {
@@ -694,7 +698,8 @@ bool TCustomNumEdit::CheckText(bool ShowMessages, Integer MsgId) {
     TMessagesEnabledScope Scope(ShowMessages);
     const Byte Kind = GetFieldKind();
     bool Ok = true;
-    if (IsTextKind(Kind)) {
+    if (IsTextKind(Kind) || IsLookUpKind(Kind)) {
+        // A lookup text is a caption, not a number: the bound edit checks it against its lookup.
         Ok = true;
     } else if (IsBoolKind(Kind)) {
         String Texts[2];
@@ -703,7 +708,7 @@ bool TCustomNumEdit::CheckText(bool ShowMessages, Integer MsgId) {
         Ok = GetRequired() ? CheckBoolTextReq(Text(), Texts, B) : CheckBoolText(Text(), Texts, B);
     } else {
         double V = EmptyFloat;
-        if (!EvaluateFloat(Text(), V)) Ok = false;
+        if (!EvaluateFloat(ValueText(), V)) Ok = false;
         else if (GetMinValue() > GetMaxValue()) Ok = true;
         else {
             // One box per invalid value: with an error message of its own only that message shows.
@@ -731,10 +736,10 @@ bool TCustomNumEdit::CheckRequiredText(bool ShowMessages, Integer MsgId) {
     } else {
         // A required edit rejects a blank text also when its range is open.
         double V = EmptyFloat;
-        if (IsBlank(Text())) {
+        if (IsBlank(ValueText())) {
             Ok = false;
             ShowError(20039);
-        } else if (!EvaluateFloat(Text(), V)) {
+        } else if (!EvaluateFloat(ValueText(), V)) {
             Ok = false;
         } else if (GetMinValue() <= GetMaxValue()) {
             if (!IsBlank(GetErrorMsg())) {

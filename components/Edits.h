@@ -200,6 +200,8 @@ public:
     virtual bool CheckValue(bool ShowMessages) { return CheckText(ShowMessages, 0); }
     virtual bool CheckRequiredText(bool ShowMessages, Integer MsgId);
     virtual bool CheckRequiredValue(bool ShowMessages) { return CheckRequiredText(ShowMessages, 0); }
+    // The text whose value the edit gives away, which is what the checks look at: here the text shown.
+    virtual String ValueText() { return Text(); }
 
     double GetValue() override;
     void SetValue(double Value) override;

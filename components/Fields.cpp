@@ -9,6 +9,7 @@
 #include "platform/core/Collation.h"
 #include "platform/core/Filer.h"
 #include "platform/core/StringTable.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/forms/Controls.h"
 
 #include <algorithm>
@@ -561,6 +562,11 @@ bool TCustomQVField::CalcFormulaAndNotify(const String& Text) {
     const bool Result = CalcFormula(Text);
     ValueChanged();
     return Result;
+}
+
+bool FocusGoesToCancel() {
+    auto* B = dynamic_cast<TButton*>(TWinControl::FindControl(GetFocus()));
+    return B && (B->Cancel() || B->ModalResult() == mrCancel);
 }
 
 // ---- Glyph ----

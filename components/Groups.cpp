@@ -386,8 +386,10 @@ void TQVDBRadioGroup::Reload() {
     }
     const Integer V = FField->GetAsInteger();
     FWriting = true;  // showing the value writes nothing back
-    SetItemIndex(V == EmptyInt ? -1 : V);
+    // A value past the rows (or empty) shows no row rather than the nearest one.
+    SetItemIndex(V >= 0 && V < Items()->Count() ? V : -1);
     FWriting = false;
+    FShownIndex = ItemIndex();
     ApplyFieldSettings();
 }
 
@@ -396,7 +398,8 @@ void TQVDBRadioGroup::ApplyFieldSettings() {
 }
 
 void TQVDBRadioGroup::SetFieldData() {
-    if (!FField || FWriting) return;
+    // A value the group cannot show (past its rows, or empty) stays unless the user chooses a row.
+    if (!FField || FWriting || ItemIndex() == FShownIndex) return;
     FWriting = true;
     try {
         FField->SetAsVariant(TValue(ItemIndex()));
@@ -405,6 +408,7 @@ void TQVDBRadioGroup::SetFieldData() {
         throw;
     }
     FWriting = false;
+    FShownIndex = ItemIndex();
 }
 
 void TQVDBRadioGroup::Click() {
@@ -414,7 +418,7 @@ void TQVDBRadioGroup::Click() {
 
 void TQVDBRadioGroup::DoExit() {
     TCustomQVRadioGroup::DoExit();
-    if (FOnExit) {
+    if (FOnExit && !FocusGoesToCancel()) {
         SetFieldData();
         Invalidate();
     }
@@ -455,6 +459,7 @@ void TQVDBCheckBoxGroup::Reload() {
     FWriting = true;
     SetChecked(V == EmptyInt ? 0 : uint64_t(uint32_t(V)));
     FWriting = false;
+    FShownChecked = GetChecked();
     ApplyFieldSettings();
 }
 
@@ -484,7 +489,8 @@ bool TQVDBCheckBoxGroup::FieldCheck(bool ShowErrMsg) {
 }
 
 void TQVDBCheckBoxGroup::SetFieldData() {
-    if (!FField || FWriting) return;
+    // The empty value shows as no row: unchanged, it stays empty.
+    if (!FField || FWriting || GetChecked() == FShownChecked) return;
     // Rows the field cannot hold are not cut off: the field keeps its value.
     if (!FieldHolds(GetChecked())) {
         ShowCannotHold();
@@ -498,6 +504,7 @@ void TQVDBCheckBoxGroup::SetFieldData() {
         throw;
     }
     FWriting = false;
+    FShownChecked = GetChecked();
 }
 
 void TQVDBCheckBoxGroup::Click() {
@@ -507,7 +514,7 @@ void TQVDBCheckBoxGroup::Click() {
 
 void TQVDBCheckBoxGroup::DoExit() {
     TCustomQVCheckBoxGroup::DoExit();
-    if (FOnExit) {
+    if (FOnExit && !FocusGoesToCancel()) {
         SetFieldData();
         Invalidate();
     }

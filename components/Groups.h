@@ -179,6 +179,7 @@ protected:
 
 private:
     TQVIntegerField0* FField = nullptr;
+    Integer FShownIndex = -1;  // the row the last refresh chose: unchanged, nothing is written back
     bool FWriting = false, FOnExit = false, FOnClick = false;
 };
 
@@ -219,5 +220,6 @@ private:
     void ShowCannotHold() const;
 
     TQVIntegerField0* FField = nullptr;
+    uint64_t FShownChecked = 0;  // the set the last refresh showed: unchanged, nothing is written back
     bool FWriting = false, FOnExit = false, FOnClick = false;
 };

@@ -249,8 +249,16 @@ void TCustomLookUpComboBox::CreateWnd() {
 void TCustomLookUpComboBox::SelectText(const String& Text) {
     const Integer I = Items()->IndexOf(Text);
     SetItemIndex(I);
-    if (I < 0 && (FStyle == csDropDown || FStyle == csSimple)) TCustomComboBox::SetText(Text);
+    FKeptText = I < 0 && ListOnly() ? Text : String();
+    if (I < 0 && !ListOnly()) TCustomComboBox::SetText(Text);
     else if (I < 0) FText = Text;
+}
+
+String TCustomLookUpComboBox::GetText() const {
+    // The list's window knows only its items: a text none of them holds is kept here.
+    if (!FKeptText.isEmpty() && ListOnly() && const_cast<TCustomLookUpComboBox*>(this)->ItemIndex() < 0)
+        return FKeptText;
+    return TQVCustomComboBox::GetText();
 }
 
 void TCustomLookUpComboBox::RebuildItems() {
@@ -292,6 +300,12 @@ void TCustomLookUpComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState 
     C->FillRect(Rect);
     if (OnDrawItem) {
         OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    if (Index < 0) {
+        // Nothing selected: the field shows the kept text, if any.
+        if (!FKeptText.isEmpty())
+            DrawLookUpItem(C, Rect, ToOdsState(State), FAlignment, dsCaption, FKeptText, nullptr);
         return;
     }
     if (!IsItemEnabled(Index)) State.Include(odDisabled);
@@ -497,6 +511,40 @@ void BindField(TBox* Box, TBoundBoxState& B, TQVField* Value) {
     Box->Reload();
 }
 
+// The field's display style and colours, and its alignment, as the box's flags ask.
+template <class TBox>
+void ApplyFieldLook(TBox* Box, const TBoundBoxState& B) {
+    if (B.FieldDisplayStyle) {
+        Box->SetDisplayStyle(B.Field->DisplayStyle());
+        Box->SetColor(B.Field->BackGroundColor() != clFieldNone ? NearestScreenColor(B.Field->BackGroundColor())
+                                                                : clWindow);
+        Box->Font()->SetColor(B.Field->FontColor() != clFieldNone ? NearestScreenColor(B.Field->FontColor())
+                                                                  : clWindowText);
+    }
+    if (B.FieldAlignment) Box->SetAlignment(ToAlignment(B.Field->Alignment()));
+}
+
+// What a refresh showed; SetFieldData writes only when the user changed it.
+template <class TBox>
+void MarkShown(TBox* Box, TBoundBoxState& B) {
+    B.ShownIndex = Box->ItemIndex();
+    B.ShownText = Box->Text();
+}
+
+template <class TBox>
+bool ChangedByUser(TBox* Box, const TBoundBoxState& B) {
+    return Box->ItemIndex() != B.ShownIndex || Box->Text() != B.ShownText;
+}
+
+// A value the box cannot show (an Id or index not in its list, a text no item holds) passes the check
+// of a required field while the user leaves it as it is.
+template <class TBox>
+bool FieldCheckOf(TBox* Box, const TBoundBoxState& B, bool ShowErrMsg) {
+    if (!B.Field || !B.Field->Required()) return true;
+    if (!ChangedByUser(Box, B) && !B.Field->IsEmpty()) return true;
+    return Box->CheckSelection(ShowErrMsg);
+}
+
 // The value of an index-valued field as an item index: only 0 .. Count - 1 selects (the empty integer
 // and other negative values select nothing).
 Integer FieldIndex(TQVField* F, Integer Count) {
@@ -536,9 +584,12 @@ void TQVDBComboBox::Reload() {
         SetItemIndex(I);
         if (I < 0) SetText(String());
     }
+    MarkShown(this, B);
     ApplyFieldSettings();
     if (ItemIndex() != OldIndex || Text() != OldText) OnChange(this);
 }
+
+bool TQVDBComboBox::FieldCheck(bool ShowErrMsg) { return FieldCheckOf(this, B, ShowErrMsg); }
 
 void TQVDBComboBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
@@ -548,15 +599,18 @@ void TQVDBComboBox::ApplyFieldSettings() {
 }
 
 void TQVDBComboBox::SetFieldData() {
-    if (!B.Field || B.Updating) return;
-    TGuard G(B.Updating);
-    if (B.Field->ValueMode() == vmDefault) B.Field->SetText(Text());
-    else if (ItemIndex() < 0) B.Field->SetText(String());
-    else B.Field->SetAsVariant(TValue(ItemIndex()));
+    if (!B.Field || B.Updating || !ChangedByUser(this, B)) return;
+    {
+        TGuard G(B.Updating);
+        if (B.Field->ValueMode() == vmDefault) B.Field->SetText(Text());
+        else if (ItemIndex() < 0) B.Field->SetText(String());
+        else B.Field->SetAsVariant(TValue(ItemIndex()));
+    }
+    MarkShown(this, B);
 }
 
 void TQVDBComboBox::DoExit() {
-    if (B.Field && B.OnExit) {
+    if (B.Field && B.OnExit && !FocusGoesToCancel()) {
         if (B.Field->ValueMode() != vmDefault) SetItemIndex(Items()->IndexOf(Text()));
         SetFieldData();
     }
@@ -568,8 +622,13 @@ void TQVDBComboBox::Select() {
     if (B.Field && B.OnSelChange) SetFieldData();
 }
 
+#define FIELD_LOOK_PROPERTIES(C)                                                                \
+    PROPERTY("FieldAlignment", &C::FieldAlignment, &C::SetFieldAlignment) DEFAULT(true)          \
+    PROPERTY("FieldDisplayStyle", &C::FieldDisplayStyle, &C::SetFieldDisplayStyle) DEFAULT(true)
+
 BEGIN_CLASS(TQVDBLookUpComboBox, TLookUpComboBox0)
     BOUND_BOX_PROPERTIES(TQVDBLookUpComboBox)
+    FIELD_LOOK_PROPERTIES(TQVDBLookUpComboBox)
 END_CLASS
 
 TQVDBLookUpComboBox::TQVDBLookUpComboBox(TComponent* AOwner) : TLookUpComboBox0(AOwner) {}
@@ -596,9 +655,14 @@ void TQVDBLookUpComboBox::Reload() {
     } else {
         SelectText(B.Field->Text());
     }
+    if (Mode != vmDefault) FKeptText.clear();
+    FLastText = Text();  // what choosing the edit row comes back to
+    MarkShown(this, B);
     ApplyFieldSettings();
     if (ItemIndex() != OldIndex) OnChange(this);
 }
+
+bool TQVDBLookUpComboBox::FieldCheck(bool ShowErrMsg) { return FieldCheckOf(this, B, ShowErrMsg); }
 
 void TQVDBLookUpComboBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
@@ -606,23 +670,34 @@ void TQVDBLookUpComboBox::ApplyFieldSettings() {
     SetMaxLength(B.Field->MaxLength());
     FReadOnly = B.Field->ReadOnly();
     SetEnabled(B.Field->Enabled() && !B.Field->ReadOnly());
-    SetDisplayStyle(B.Field->DisplayStyle());
-    SetAlignment(ToAlignment(B.Field->Alignment()));
-    SetColor(B.Field->BackGroundColor() != clFieldNone ? NearestScreenColor(B.Field->BackGroundColor()) : clWindow);
-    Font()->SetColor(B.Field->FontColor() != clFieldNone ? NearestScreenColor(B.Field->FontColor()) : clWindowText);
+    ApplyFieldLook(this, B);
+}
+
+void TQVDBLookUpComboBox::SetFieldAlignment(bool Value) {
+    B.FieldAlignment = Value;
+    if (Value && B.Field) SetAlignment(ToAlignment(B.Field->Alignment()));
+}
+
+void TQVDBLookUpComboBox::SetFieldDisplayStyle(bool Value) {
+    B.FieldDisplayStyle = Value;
+    if (Value && B.Field) SetDisplayStyle(B.Field->DisplayStyle());
 }
 
 void TQVDBLookUpComboBox::SetFieldData() {
-    if (!B.Field || B.Updating) return;
-    TGuard G(B.Updating);
-    const TValueMode Mode = B.Field->ValueMode();
-    const Integer I = ItemIndex();
-    if (Mode == vmDefault) B.Field->SetText(Text());
-    else if (I < 0) B.Field->SetText(String());
-    else if (!FLookUp) B.Field->SetAsVariant(TValue(I));
-    else if (I >= FLookUp->GetCount()) B.Field->SetText(String());
-    else if (Mode == vmItemIndex) B.Field->SetAsVariant(TValue(I));
-    else B.Field->SetAsVariant(TValue(GetItemId(I)));
+    // The edit row is no value: it only opens the lookup's editor.
+    if (!B.Field || B.Updating || EditRowSelected() || !ChangedByUser(this, B)) return;
+    {
+        TGuard G(B.Updating);
+        const TValueMode Mode = B.Field->ValueMode();
+        const Integer I = ItemIndex();
+        if (Mode == vmDefault) B.Field->SetText(Text());
+        else if (I < 0) B.Field->SetText(String());
+        else if (!FLookUp) B.Field->SetAsVariant(TValue(I));
+        else if (I >= FLookUp->GetCount()) return;
+        else if (Mode == vmItemIndex) B.Field->SetAsVariant(TValue(I));
+        else B.Field->SetAsVariant(TValue(GetItemId(I)));
+    }
+    MarkShown(this, B);
 }
 
 TBitmap* TQVDBLookUpComboBox::GetItemGlyph(Integer Index) {
@@ -632,7 +707,7 @@ TBitmap* TQVDBLookUpComboBox::GetItemGlyph(Integer Index) {
 }
 
 void TQVDBLookUpComboBox::DoExit() {
-    if (B.Field && B.OnExit) {
+    if (B.Field && B.OnExit && !FocusGoesToCancel()) {
         if (B.Field->ValueMode() != vmDefault) SetItemIndex(Items()->IndexOf(Text()));
         SetFieldData();
     }
@@ -640,8 +715,11 @@ void TQVDBLookUpComboBox::DoExit() {
 }
 
 void TQVDBLookUpComboBox::Select() {
-    if (B.Field && B.OnSelChange && !IsDesigning()) SetFieldData();
+    const bool EditRow = EditRowSelected();
+    if (B.Field && B.OnSelChange && !IsDesigning() && !EditRow) SetFieldData();
     TLookUpComboBox0::Select();
+    // The edit row ran the lookup's editor: the row it left chosen is the user's choice.
+    if (B.Field && B.OnSelChange && !IsDesigning() && EditRow) SetFieldData();
 }
 
 void TQVDBLookUpComboBox::DropDown() {
@@ -671,8 +749,11 @@ void TQVDBListBox::Reload() {
     if (B.Updating || !B.Field) return;
     if (B.Field->ValueMode() == vmDefault) SetItemIndex(Items()->IndexOf(B.Field->Text()));
     else SetItemIndex(FieldIndex(B.Field, Items()->Count()));
+    MarkShown(this, B);
     ApplyFieldSettings();
 }
+
+bool TQVDBListBox::FieldCheck(bool ShowErrMsg) { return FieldCheckOf(this, B, ShowErrMsg); }
 
 void TQVDBListBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
@@ -681,16 +762,19 @@ void TQVDBListBox::ApplyFieldSettings() {
 }
 
 void TQVDBListBox::SetFieldData() {
-    if (!B.Field || B.Updating) return;
-    TGuard G(B.Updating);
-    const Integer I = ItemIndex();
-    if (I < 0) B.Field->SetText(String());
-    else if (B.Field->ValueMode() == vmDefault) B.Field->SetText(Items()->Strings(I));
-    else B.Field->SetAsVariant(TValue(I));
+    if (!B.Field || B.Updating || !ChangedByUser(this, B)) return;
+    {
+        TGuard G(B.Updating);
+        const Integer I = ItemIndex();
+        if (I < 0) B.Field->SetText(String());
+        else if (B.Field->ValueMode() == vmDefault) B.Field->SetText(Items()->Strings(I));
+        else B.Field->SetAsVariant(TValue(I));
+    }
+    MarkShown(this, B);
 }
 
 void TQVDBListBox::DoExit() {
-    if (B.Field && B.OnExit) SetFieldData();
+    if (B.Field && B.OnExit && !FocusGoesToCancel()) SetFieldData();
     TQVCustomListBox::DoExit();
 }
 
@@ -701,6 +785,7 @@ void TQVDBListBox::Click() {
 
 BEGIN_CLASS(TQVDBLookUpListBox, TLookUpListBox0)
     BOUND_BOX_PROPERTIES(TQVDBLookUpListBox)
+    FIELD_LOOK_PROPERTIES(TQVDBLookUpListBox)
 END_CLASS
 
 TQVDBLookUpListBox::TQVDBLookUpListBox(TComponent* AOwner) : TLookUpListBox0(AOwner) {}
@@ -724,33 +809,46 @@ void TQVDBLookUpListBox::Reload() {
     } else {
         SetItemIndex(Items()->IndexOf(B.Field->Text()));
     }
+    MarkShown(this, B);
     ApplyFieldSettings();
 }
+
+bool TQVDBLookUpListBox::FieldCheck(bool ShowErrMsg) { return FieldCheckOf(this, B, ShowErrMsg); }
 
 void TQVDBLookUpListBox::ApplyFieldSettings() {
     if (B.Updating || !B.Field) return;
     ApplyFieldBasics(this, B.Field);
-    SetDisplayStyle(B.Field->DisplayStyle());
-    SetAlignment(ToAlignment(B.Field->Alignment()));
-    SetColor(B.Field->BackGroundColor() != clFieldNone ? NearestScreenColor(B.Field->BackGroundColor()) : clWindow);
-    Font()->SetColor(B.Field->FontColor() != clFieldNone ? NearestScreenColor(B.Field->FontColor()) : clWindowText);
+    ApplyFieldLook(this, B);
+}
+
+void TQVDBLookUpListBox::SetFieldAlignment(bool Value) {
+    B.FieldAlignment = Value;
+    if (Value && B.Field) SetAlignment(ToAlignment(B.Field->Alignment()));
+}
+
+void TQVDBLookUpListBox::SetFieldDisplayStyle(bool Value) {
+    B.FieldDisplayStyle = Value;
+    if (Value && B.Field) SetDisplayStyle(B.Field->DisplayStyle());
 }
 
 void TQVDBLookUpListBox::SetFieldData() {
-    if (!B.Field || B.Updating) return;
-    TGuard G(B.Updating);
-    const Integer I = ItemIndex();
-    const TValueMode Mode = B.Field->ValueMode();
-    if (I < 0) B.Field->SetText(String());
-    else if (Mode == vmDefault) B.Field->SetText(Items()->Strings(I));
-    else if (!FLookUp) B.Field->SetAsVariant(TValue(I));
-    else if (I >= FLookUp->GetCount()) B.Field->SetText(String());
-    else if (Mode == vmItemIndex) B.Field->SetAsVariant(TValue(I));
-    else B.Field->SetAsVariant(TValue(GetItemId(I)));
+    if (!B.Field || B.Updating || !ChangedByUser(this, B)) return;
+    {
+        TGuard G(B.Updating);
+        const Integer I = ItemIndex();
+        const TValueMode Mode = B.Field->ValueMode();
+        if (I < 0) B.Field->SetText(String());
+        else if (Mode == vmDefault) B.Field->SetText(Items()->Strings(I));
+        else if (!FLookUp) B.Field->SetAsVariant(TValue(I));
+        else if (I >= FLookUp->GetCount()) return;
+        else if (Mode == vmItemIndex) B.Field->SetAsVariant(TValue(I));
+        else B.Field->SetAsVariant(TValue(GetItemId(I)));
+    }
+    MarkShown(this, B);
 }
 
 void TQVDBLookUpListBox::DoExit() {
-    if (B.Field && B.OnExit) SetFieldData();
+    if (B.Field && B.OnExit && !FocusGoesToCancel()) SetFieldData();
     TLookUpListBox0::DoExit();
 }
 

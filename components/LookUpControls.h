@@ -96,14 +96,19 @@ protected:
     void DropDown() override;
     void Change() override;
     void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+    String GetText() const override;
     // Whether the edit row is there and selected.
     bool EditRowSelected();
     // Shows Text and selects the string equal to it (none when absent).
     void SelectText(const String& Text);
+    // Whether the box is a list only (no edit of its own that could keep a text).
+    bool ListOnly() const { return FStyle != csDropDown && FStyle != csSimple; }
 
     TDisplayStyle FDisplayStyle = dsCaption;
     TAlignment FAlignment = taLeftJustify;
     String FLastText;
+    // A text no item holds, kept by a list-only box while nothing is selected.
+    String FKeptText;
     bool FInChange = false;
 };
 
@@ -205,12 +210,18 @@ public:
 
 // ---- Field-bound boxes ----
 
-// What every bound box shares: the field, the write-back moments and the updating guard.
+// What every bound box shares: the field, the write-back moments, the updating guard, and what the
+// last refresh showed (a box the user did not change writes nothing back).
 struct TBoundBoxState {
     TQVField* Field = nullptr;
     bool Updating = false;
     bool OnExit = false;
     bool OnSelChange = false;
+    Integer ShownIndex = -1;
+    String ShownText;
+    // The lookup boxes take their alignment, respectively display style and colours, from the field.
+    bool FieldAlignment = true;
+    bool FieldDisplayStyle = true;
 };
 
 class TQVDBComboBox : public TQVCustomComboBox, public TFieldControlLink {
@@ -230,7 +241,7 @@ public:
 
     void FieldUpdate(bool Full) override { if (Full) ApplyFieldSettings(); else Reload(); }
     bool FieldValidates() const override { return true; }
-    bool FieldCheck(bool ShowErrMsg) override { return B.Field && B.Field->Required() ? CheckSelection(ShowErrMsg) : true; }
+    bool FieldCheck(bool ShowErrMsg) override;
     bool FieldWritesBack() const override { return true; }
     void FieldWriteBack() override { SetFieldData(); }
     void FieldDropped() override { SetQVField(nullptr); }
@@ -254,6 +265,10 @@ public:
     void SetSetFieldDataOnExit(bool V) { B.OnExit = V; }
     bool SetFieldDataOnSelChange() const { return B.OnSelChange; }
     void SetSetFieldDataOnSelChange(bool V) { B.OnSelChange = V; }
+    bool FieldAlignment() const { return B.FieldAlignment; }
+    void SetFieldAlignment(bool Value);
+    bool FieldDisplayStyle() const { return B.FieldDisplayStyle; }
+    void SetFieldDisplayStyle(bool Value);
     void Reload();
     void ApplyFieldSettings();
     void SetFieldData();
@@ -261,7 +276,7 @@ public:
 
     void FieldUpdate(bool Full) override { if (Full) ApplyFieldSettings(); else Reload(); }
     bool FieldValidates() const override { return true; }
-    bool FieldCheck(bool ShowErrMsg) override { return B.Field && B.Field->Required() ? CheckSelection(ShowErrMsg) : true; }
+    bool FieldCheck(bool ShowErrMsg) override;
     bool FieldWritesBack() const override { return true; }
     void FieldWriteBack() override { SetFieldData(); }
     void FieldDropped() override { SetQVField(nullptr); }
@@ -292,7 +307,7 @@ public:
 
     void FieldUpdate(bool Full) override { if (Full) ApplyFieldSettings(); else Reload(); }
     bool FieldValidates() const override { return true; }
-    bool FieldCheck(bool ShowErrMsg) override { return B.Field && B.Field->Required() ? CheckSelection(ShowErrMsg) : true; }
+    bool FieldCheck(bool ShowErrMsg) override;
     bool FieldWritesBack() const override { return true; }
     void FieldWriteBack() override { SetFieldData(); }
     void FieldDropped() override { SetQVField(nullptr); }
@@ -316,13 +331,17 @@ public:
     void SetSetFieldDataOnExit(bool V) { B.OnExit = V; }
     bool SetFieldDataOnSelChange() const { return B.OnSelChange; }
     void SetSetFieldDataOnSelChange(bool V) { B.OnSelChange = V; }
+    bool FieldAlignment() const { return B.FieldAlignment; }
+    void SetFieldAlignment(bool Value);
+    bool FieldDisplayStyle() const { return B.FieldDisplayStyle; }
+    void SetFieldDisplayStyle(bool Value);
     void Reload();
     void ApplyFieldSettings();
     void SetFieldData();
 
     void FieldUpdate(bool Full) override { if (Full) ApplyFieldSettings(); else Reload(); }
     bool FieldValidates() const override { return true; }
-    bool FieldCheck(bool ShowErrMsg) override { return B.Field && B.Field->Required() ? CheckSelection(ShowErrMsg) : true; }
+    bool FieldCheck(bool ShowErrMsg) override;
     bool FieldWritesBack() const override { return true; }
     void FieldWriteBack() override { SetFieldData(); }
     void FieldDropped() override { SetQVField(nullptr); }

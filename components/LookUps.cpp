@@ -198,8 +198,9 @@ void TLookUpItems::ReadItems(TReader* Reader) {
     try {
         Reader->ReadListBegin();
         while (!Reader->EndOfList()) {
-            FItems.push_back(std::make_unique<TLookUpItem>());
-            TLookUpItem* Item = FItems.back().get();
+            // A row joins the list only when it is read whole: nothing of a damaged row remains.
+            auto Row = std::make_unique<TLookUpItem>();
+            TLookUpItem* Item = Row.get();
             Item->SetLookUp(FLookUp);
             const String Caption = Reader->ReadString();
             const String Hint = Reader->ReadString();
@@ -219,6 +220,7 @@ void TLookUpItems::ReadItems(TReader* Reader) {
                 Glyph->LoadFromBytes(Block.mid(4, qsizetype(Length)));
                 Glyph->Dormant();
             }
+            FItems.push_back(std::move(Row));
         }
         Reader->ReadListEnd();
     } catch (...) {

@@ -89,7 +89,7 @@ void TCustomFloatField::SetAsWord(Word Value) { SetAsFloat(Value == EmptyWord ? 
 void TCustomFloatField::SetAsByte(Byte Value) { SetAsFloat(Value == EmptyByte ? EmptyFloat : double(Value)); }
 
 bool TCustomFloatField::IsEmpty() {
-    if (FFormulaEnabled) return IsBlank(Formula());
+    if (FFormulaEnabled && !IsBlank(Formula())) return false;
     return GetAsFloat() == EmptyFloat;
 }
 
@@ -129,7 +129,8 @@ bool TCustomFloatField::CalcFormula(const String& Text) {
 }
 
 void TCustomFloatField::SaveValueToStream(TObjectStream& Stream) {
-    if (FFormulaEnabled) {
+    // A blank formula is no formula: the value goes as it is, not as its rounded text.
+    if (FFormulaEnabled && !IsBlank(Formula())) {
         Stream.WriteByte(fkString);
         Stream.WriteString(Text());
     } else {
@@ -140,13 +141,13 @@ void TCustomFloatField::SaveValueToStream(TObjectStream& Stream) {
 
 void TCustomFloatField::SaveToRegistry(const String& Path, Byte Store) {
     const String Section = Path + QLatin1Char('\\') + Name();
-    if (FFormulaEnabled) WriteSettingString(Text(), Section, QStringLiteral("F"), Store);
+    if (FFormulaEnabled) WriteSettingString(Formula(), Section, QStringLiteral("F"), Store);
     WriteSettingFloat(Section, QStringLiteral("V"), Store, GetAsFloat());
 }
 
 void TCustomFloatField::LoadFromRegistry(const String& Path, Byte Store) {
     const String Section = Path + QLatin1Char('\\') + Name();
-    if (FFormulaEnabled) SetAsString(ReadSettingString(Section, QStringLiteral("F"), Store, Text()));
+    if (FFormulaEnabled) SetAsString(ReadSettingString(Section, QStringLiteral("F"), Store, Formula()));
     SetAsVariant(TValue(ReadSettingFloat(Section, QStringLiteral("V"), Store, GetAsFloat())));
 }
 
@@ -222,15 +223,16 @@ BEGIN_CLASS(TDataFloatField, TCustomFloatField)
 END_CLASS
 
 double TDataFloatField::GetAsFloat() {
-    if (FFormulaEnabled) CalcFormula(FFormula);
+    if (FFormulaEnabled && !IsBlank(FFormula)) CalcFormula(FFormula);
     return FValue;
 }
 
 void TDataFloatField::SetAsFloat(double Value) {
     if (Value == GetAsFloat()) return;
     FValue = Value;
-    if (FFormulaEnabled) FFormula = ValueAsFormula(Value);
-    else FFormula.clear();
+    // The formula follows the value; a blank one stays blank (no formula).
+    if (!FFormulaEnabled) FFormula.clear();
+    else if (!IsBlank(FFormula)) FFormula = ValueAsFormula(Value);
     ValueChanged();
 }
 
@@ -253,7 +255,11 @@ void TPropertyFloatField::SetFormulaProperty(const String& Value) {
 }
 
 double TPropertyFloatField::GetAsFloat() {
-    if (FFormulaEnabled) CalcFormula(Formula());
+    // A blank formula is no formula: evaluating it would write the empty value over the object's value.
+    if (FFormulaEnabled) {
+        const String F = Formula();
+        if (!IsBlank(F)) CalcFormula(F);
+    }
     return ReadLinkedValue(FValueProperty, EmptyFloat, [](const TValue& V) { return V.AsDouble(); });
 }
 
@@ -270,7 +276,8 @@ void TPropertyFloatField::SetFormula(const String& Text) {
 
 void TPropertyFloatField::SetAsFloat(double Value) {
     if (!GetLinkObject() || Value == GetAsFloat()) return;
-    if (FFormulaEnabled) {
+    // The formula follows the value; without one (blank) the value is stored as it is, unrounded.
+    if (FFormulaEnabled && !IsBlank(Formula())) {
         SetFormula(ValueAsFormula(Value));
         return;
     }
@@ -360,7 +367,7 @@ void TQVIntegerField0::SetAsWord(Word Value) { SetAsInteger(Value == EmptyWord ?
 void TQVIntegerField0::SetAsByte(Byte Value) { SetAsInteger(Value == EmptyByte ? EmptyInt : Integer(Value)); }
 
 bool TQVIntegerField0::IsEmpty() {
-    if (FFormulaEnabled) return IsBlank(Formula());
+    if (FFormulaEnabled && !IsBlank(Formula())) return false;
     return GetAsInteger() == EmptyInt;
 }
 
@@ -414,7 +421,7 @@ bool TQVIntegerField0::CalcFormula(const String& Text) {
 }
 
 void TQVIntegerField0::SaveValueToStream(TObjectStream& Stream) {
-    if (FFormulaEnabled) {
+    if (FFormulaEnabled && !IsBlank(Formula())) {
         Stream.WriteByte(fkString);
         Stream.WriteString(Text());
         return;
@@ -437,7 +444,7 @@ void TQVIntegerField0::SaveValueToStream(TObjectStream& Stream) {
 
 void TQVIntegerField0::SaveToRegistry(const String& Path, Byte Store) {
     const String Section = Path + QLatin1Char('\\') + Name();
-    if (FFormulaEnabled) WriteSettingString(Text(), Section, QStringLiteral("F"), Store);
+    if (FFormulaEnabled) WriteSettingString(Formula(), Section, QStringLiteral("F"), Store);
     const QString V = QStringLiteral("V");
     switch (FFieldKind) {
         case fkWord: WriteSettingWord(GetAsWord(), Section, V, Store); break;
@@ -448,7 +455,7 @@ void TQVIntegerField0::SaveToRegistry(const String& Path, Byte Store) {
 
 void TQVIntegerField0::LoadFromRegistry(const String& Path, Byte Store) {
     const String Section = Path + QLatin1Char('\\') + Name();
-    if (FFormulaEnabled) SetAsString(ReadSettingString(Section, QStringLiteral("F"), Store, Text()));
+    if (FFormulaEnabled) SetAsString(ReadSettingString(Section, QStringLiteral("F"), Store, Formula()));
     const QString V = QStringLiteral("V");
     switch (FFieldKind) {
         case fkWord: SetAsWord(ReadSettingWord(Section, V, Store, GetAsWord())); break;
@@ -534,22 +541,25 @@ BEGIN_CLASS(TDataIntegerField, TCustomIntegerField)
 END_CLASS
 
 Integer TDataIntegerField::GetAsInteger() {
-    if (FFormulaEnabled) CalcFormula(FFormula);
+    if (FFormulaEnabled && !IsBlank(FFormula)) CalcFormula(FFormula);
     return FValue;
 }
 
 void TDataIntegerField::SetAsInteger(Integer Value) {
     if (Value == GetAsInteger()) return;
     FValue = Value;
-    if (FFormulaEnabled) FFormula = TrimStr(IntToStrW(Value, FDisplayLength));
-    else FFormula.clear();
+    if (!FFormulaEnabled) FFormula.clear();
+    else if (!IsBlank(FFormula)) FFormula = TrimStr(IntToStrW(Value, FDisplayLength));
     ValueChanged();
 }
 
 // ---- Property integers, words and bytes ----
 
 Integer TIntegerPropertyAccess::ReadValue(TQVIntegerField0* Field) {
-    if (Field->FormulaEnabled()) Field->CalcFormula(Field->Formula());
+    if (Field->FormulaEnabled()) {
+        const String F = Field->Formula();
+        if (!IsBlank(F)) Field->CalcFormula(F);
+    }
     return Field->ReadLinkedValue(FValueProperty, EmptyInt,
                                   [Field](const TValue& V) { return Field->Normalize(V.AsInteger()); });
 }
@@ -565,7 +575,7 @@ void TIntegerPropertyAccess::WriteValue(TQVIntegerField0* Field, Integer Value) 
     if (!Field->GetLinkObject()) return;
     Value = Field->Normalize(Value);
     if (Value == ReadValue(Field)) return;
-    if (Field->FormulaEnabled()) {
+    if (Field->FormulaEnabled() && !IsBlank(Field->Formula())) {
         // The formula follows the value; otherwise the next read would evaluate the old formula again
         // and lose what was written.
         WriteFormula(Field, TrimStr(IntToStrW(Value, 0)));

@@ -727,6 +727,8 @@ void ShowChoicePopup(TControl* Control, const String Texts[2], const TSetTextEve
     if (GActive && !GActive->Closing() && GActive->IsPopup()) GActive->Close();
     auto* L = new TLookUpList(Control);
     L->FOwnLookUp = std::make_unique<TLookUp>(nullptr);
+    // The tick and the cross are pictures of the common image list.
+    L->FOwnLookUp->SetImages(CommonImages());
     TLookUpItem* T = L->FOwnLookUp->Items()->Add();
     T->SetCaption(Texts[1]);
     T->SetImageIndex(2);

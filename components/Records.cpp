@@ -89,7 +89,10 @@ void TCustomQVDBRecord::SetFieldData() {
 void TCustomQVDBRecord::RecalcFormulas() {
     for (Integer I = 0; I < GetFieldCount(); ++I) {
         auto* F = dynamic_cast<TQVFormulaField*>(GetField(I));
-        if (F && IsNumericFieldKind(F->FieldKind()) && F->FormulaEnabled()) F->CalcFormula(F->Formula());
+        if (!F || !IsNumericFieldKind(F->FieldKind()) || !F->FormulaEnabled()) continue;
+        // A blank formula is no formula: the value stays.
+        const String Text = F->Formula();
+        if (!IsBlank(Text)) F->CalcFormula(Text);
     }
 }
 

@@ -539,8 +539,9 @@ void ToxCustomSplit::UpdatePositions() {
         FPosX = std::max(FPosX, 0);
         FPosY = std::max(FPosY, 0);
     }
-    if (A.X > 0) FPercentX = Byte(std::clamp(FPosX * 100 / A.X, 0, 100));
-    if (A.Y > 0) FPercentY = Byte(std::clamp(FPosY * 100 / A.Y, 0, 100));
+    // In 64 bits: a position past 21,474,836 pixels times 100 does not fit an Integer.
+    if (A.X > 0) FPercentX = Byte(std::clamp<int64_t>(int64_t(FPosX) * 100 / A.X, 0, 100));
+    if (A.Y > 0) FPercentY = Byte(std::clamp<int64_t>(int64_t(FPosY) * 100 / A.Y, 0, 100));
     if (IsLoading() || IsDestroying()) return;
     Realign();
     Invalidate();
@@ -553,8 +554,8 @@ void ToxCustomSplit::UpdatePositions() {
 
 void ToxCustomSplit::UpdatePercents() {
     const TPoint A = Available();
-    FPosX = std::clamp(A.X * FPercentX / 100, 0, std::max(A.X, 0));
-    FPosY = std::clamp(A.Y * FPercentY / 100, 0, std::max(A.Y, 0));
+    FPosX = Integer(std::clamp<int64_t>(int64_t(A.X) * FPercentX / 100, 0, std::max(A.X, 0)));
+    FPosY = Integer(std::clamp<int64_t>(int64_t(A.Y) * FPercentY / 100, 0, std::max(A.Y, 0)));
     if (IsLoading() || IsDestroying()) return;
     Realign();
     Invalidate();
@@ -580,7 +581,9 @@ std::vector<TRect> ToxCustomSplit::PaneRects(int N) {
         Y = std::min(Y, C.Height());
     }
     const int BW = FBarWidth, L = C.Left, T = C.Top, Rt = C.Right, B = C.Bottom;
-    const int PX = FPosX, PY = FPosY;
+    // A position past the client area puts the panes after it out of sight either way; capped there,
+    // adding the bar to it cannot overflow.
+    const int PX = std::min(FPosX, C.Width()), PY = std::min(FPosY, C.Height());
     const bool HorzPair = FOrientation == oxsHorz || FOrientation == oxsTop || FOrientation == oxsBottom;
     switch (N) {
         case 0: break;
@@ -617,10 +620,11 @@ TRect ToxCustomSplit::VertBar() {
     const int N = int(LayoutPanes().size());
     const bool HorzPair = FOrientation == oxsHorz || FOrientation == oxsTop || FOrientation == oxsBottom;
     if (N < 2 || (N == 2 && HorzPair)) return TRect();
-    TRect R(FPosX + FInset, 0, FPosX + FInset + FBarWidth, Height());
+    const int PX = std::min(FPosX, Width()), PY = std::min(FPosY, Height());
+    TRect R(PX + FInset, 0, PX + FInset + FBarWidth, Height());
     if (N == 3) {
-        if (FOrientation == oxsHorz || FOrientation == oxsBottom) R.Bottom = FPosY + FInset + FBarWidth;
-        else if (FOrientation == oxsTop) R.Top = FPosY;
+        if (FOrientation == oxsHorz || FOrientation == oxsBottom) R.Bottom = PY + FInset + FBarWidth;
+        else if (FOrientation == oxsTop) R.Top = PY;
     }
     return R;
 }
@@ -629,10 +633,11 @@ TRect ToxCustomSplit::HorzBar() {
     const int N = int(LayoutPanes().size());
     const bool HorzPair = FOrientation == oxsHorz || FOrientation == oxsTop || FOrientation == oxsBottom;
     if (N < 2 || (N == 2 && !HorzPair)) return TRect();
-    TRect R(0, FPosY + FInset, Width(), FPosY + FInset + FBarWidth);
+    const int PX = std::min(FPosX, Width()), PY = std::min(FPosY, Height());
+    TRect R(0, PY + FInset, Width(), PY + FInset + FBarWidth);
     if (N == 3) {
-        if (FOrientation == oxsVert || FOrientation == oxsLeft) R.Left = FPosX;
-        else if (FOrientation == oxsRight) R.Right = FPosX + FInset + FBarWidth;
+        if (FOrientation == oxsVert || FOrientation == oxsLeft) R.Left = PX;
+        else if (FOrientation == oxsRight) R.Right = PX + FInset + FBarWidth;
     }
     return R;
 }
@@ -694,7 +699,7 @@ void ToxCustomSplit::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     if (Button != mbLeft || (FLocked && !IsDesigning())) return;
     FDragBar = BarAt(TPoint(X, Y));
     if (FDragBar == 2) return;
-    FGrip = TPoint(X - FPosX - FInset, Y - FPosY - FInset);
+    FGrip = TPoint(X - std::min(FPosX, Width()) - FInset, Y - std::min(FPosY, Height()) - FInset);
     FDragPoint = TPoint(X, Y);
     SetCaptureControl(this);
     if (!FAutoUpdate) DrawGhost();

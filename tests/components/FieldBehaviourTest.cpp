@@ -1,6 +1,6 @@
 // Field behaviour that needs the services of later subsystems (catalogue, popup list, text editor,
 // bound controls), faked here: help and pull-down, control refresh and write-back, inheritance,
-// catalogue validation and the spec's record stream vectors.
+// catalogue validation and the byte layout of record streams and registry sections.
 #include "TestItems.h"
 
 #include "objects/ObjStream.h"
