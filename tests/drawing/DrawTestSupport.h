@@ -38,6 +38,7 @@ public:
 
     void Load(TObjectStream& S) override;
     void Store(TObjectStream& S) override;
+    void StoreEx(TObjectStream& S) override { Store(S); }
     void Paint(HDC Dc, double Scale) override;
     void AddToRegion(TUpdateRegion* Region) override;
     bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override;
@@ -56,6 +57,7 @@ public:
 
     void Load(TObjectStream& S) override;
     void Store(TObjectStream& S) override;
+    void StoreEx(TObjectStream& S) override { Store(S); }
     void AddToRegion(TUpdateRegion* Region) override;
     bool IsBezier() const override { return Bezier; }
     TPoint Vertex(Integer Index) const override { return Points.at(size_t(Index)); }
