@@ -290,6 +290,17 @@ bool TLayer::AddObject(TGraphObject* Obj) {
     return true;
 }
 
+bool TLayer::InsertObjectAt(TGraphObject* Obj, Integer Index) {
+    if (Obj->Layer) throw EGraphError(LoadStr(20108));
+    if (!Obj->CanAddToLayer(this)) return false;
+    if (Index < 0 || Index > Objects->Count())
+        Objects->Insert(Obj);
+    else
+        Objects->AtInsert(Index, Obj);
+    Obj->Layer = this;
+    return true;
+}
+
 void TLayer::RemoveObject(TGraphObject* Obj) {
     if ((Obj->PaintMode == pmSelected || Obj->PaintMode == pmFoundSelected) && Picture) Picture->RemoveFromSelection(Obj);
     Objects->Delete(Obj);

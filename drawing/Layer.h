@@ -113,6 +113,8 @@ public:
     void SetPicture(TVectPicture* APicture);
     // Raises EGraphError 20108 for an object that lies on a layer; False when the object refuses.
     bool AddObject(TGraphObject* Obj);
+    // As AddObject, at position Index of the painting order (the end when Index is out of range).
+    bool InsertObjectAt(TGraphObject* Obj, Integer Index);
     void RemoveObject(TGraphObject* Obj);
     void RemoveIfDeletable(TGraphObject* Obj);
     void UnlinkAll();

@@ -335,8 +335,10 @@ void TUndoDelete::AddObject(TGraphObject* Obj) {
         }
     }
     TLayer* L = Obj->Layer;
+    const Integer Position = L ? L->Objects->IndexOf(Obj) : -1;
     Obj->Unlink();
     Objects.push_back(Obj);
+    Positions.push_back(Position);
     Obj->Layer = L;
 }
 
@@ -348,28 +350,36 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
         TSuppress Suppress;
         std::vector<TGraphObject*> Back;
         TObjRefs Refused;
-        for (TGraphObject* O : Objects) {
+        std::vector<Integer> RefusedAt;
+        // Last deleted first, each at its former place: the painting order comes back as it was.
+        for (size_t I = Objects.size(); I-- > 0;) {
+            TGraphObject* O = Objects[I];
+            const Integer At = I < Positions.size() ? Positions[I] : -1;
             O->StateFlags &= ~sfUnlinked;
             TLayer* L = O->Layer;
             O->Layer = nullptr;
-            if (!L || !L->AddObject(O)) {
+            if (!L || !L->InsertObjectAt(O, At)) {
                 // Kept by the record rather than lost.
                 O->StateFlags |= sfUnlinked;
                 O->Layer = L;
-                Refused.push_back(O);
+                Refused.insert(Refused.begin(), O);
+                RefusedAt.insert(RefusedAt.begin(), At);
                 continue;
             }
+            Back.insert(Back.begin(), O);
+        }
+        for (TGraphObject* O : Back) {
             TGraphObject* Partner = O->Partner;
             O->Partner = nullptr;
             O->SetPartner(Partner);
             P->AddToSelection(O);
-            Back.push_back(O);
         }
         for (TGraphObject* O : Back) {
             O->EndMove();
             O->AddToRegion(&R);
         }
         Objects = Refused;
+        Positions = RefusedAt;
     }
     R.Invalidate(P, false);
     P->EndMulSelect();
@@ -377,7 +387,11 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
 }
 
 void TUndoDelete::ForgetObject(TGraphObject* Obj) {
-    Forget(Objects, Obj);
+    for (size_t I = Objects.size(); I-- > 0;)
+        if (Objects[I] == Obj) {
+            Objects.erase(Objects.begin() + I);
+            if (I < Positions.size()) Positions.erase(Positions.begin() + I);
+        }
     // A held object must not link back to an object freed meanwhile.
     for (TGraphObject* O : Objects)
         if (O->Partner == Obj) O->Partner = nullptr;

@@ -126,6 +126,8 @@ public:
     ~TUndoDelete() override;
     // The deleted objects, owned; each keeps its former Layer and Partner.
     TObjRefs Objects;
+    // Where each stood in its layer's painting order when it was deleted.
+    std::vector<Integer> Positions;
     void GetUndoCaption(String& S) override;
     void GetRedoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture* Picture) override;

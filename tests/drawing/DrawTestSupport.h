@@ -62,10 +62,20 @@ public:
     bool IsBezier() const override { return Bezier; }
     TPoint Vertex(Integer Index) const override { return Points.at(size_t(Index)); }
     void SetVertex(Integer Index, TPoint P) override { Points.at(size_t(Index)) = P; }
+    // A curve's anchor comes and goes with its two control points, which start at the anchor.
     void InsertVertex(Integer Index, Integer AbsX, Integer AbsY) override {
-        Points.insert(Points.begin() + Index, TPoint{AbsX - X, AbsY - Y});
+        const TPoint P{AbsX - X, AbsY - Y};
+        if (Bezier)
+            Points.insert(Points.begin() + Index - 1, {P, P, P});
+        else
+            Points.insert(Points.begin() + Index, P);
     }
-    void DeleteVertex(Integer Index) override { Points.erase(Points.begin() + Index); }
+    void DeleteVertex(Integer Index) override {
+        if (Bezier)
+            Points.erase(Points.begin() + Index - 1, Points.begin() + Index + 2);
+        else
+            Points.erase(Points.begin() + Index);
+    }
 };
 
 // A window of 200 x 200 pixels at 1 world unit a pixel, scrolled so that world (0, 0) is pixel (0, 0).
