@@ -6,15 +6,38 @@
 #include "drawing/VectPicture.h"
 #include "editor/DrawConfig.h"
 #include "objects/tools/Messages.h"
+#include "objects/windows/Progress.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/core/StringTable.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 void Forget(TObjRefs& V, TGraphObject* Obj) { V.erase(std::remove(V.begin(), V.end(), Obj), V.end()); }
 
 String Caption(Integer Id) { return LoadStr(Id); }
+
+// The hourglass and the progress panel for a long replay, taken down again also when an exception passes.
+class TReplayProgress {
+public:
+    TReplayProgress(bool Show, Integer MsgId) : FOn(Show && ApplProgress) {
+        if (!FOn) return;
+        FWait = std::make_unique<TWaitCursor>();
+        ApplProgress->StartRes(MsgId);
+    }
+    ~TReplayProgress() {
+        if (FOn) ApplProgress->Finish();
+    }
+    void Percent(Integer P) {
+        if (FOn) ApplProgress->SetPercent(P);
+    }
+
+private:
+    bool FOn;
+    std::unique_ptr<TWaitCursor> FWait;
+};
 
 // Puts PaintingSuppressed back as it was, also when an exception passes.
 struct TSuppress {
@@ -108,6 +131,7 @@ void TPictureUndo::Run(bool IsUndo) {
     if (Count() == 0 || !Picture) return;
     TPictureUndo* Other = IsUndo ? Picture->RedoList : Picture->UndoList;
     TFlagScope Busy(Executing, true);
+    TWaitCursor Wait;
     TDrawState& St = DrawState();
     TUndoItem* Opposite = nullptr;
     try {
@@ -169,6 +193,7 @@ void TUndoSynchroObject::ForgetObject(TGraphObject* Obj) {
 }
 
 void TUndoMove::AddSelection(TVectPicture* Picture) {
+    TReplayProgress Progress(Picture->Selection.size() > 20, 10356);
     for (TGraphObject* O : Picture->Selection)
         if (!(O->Layer && O->Layer->Frozen())) Objects.push_back(O);
 }
@@ -186,29 +211,41 @@ TUndoItem* TUndoMove::CreateOpposite(TVectPicture*) {
 void TUndoMove::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
     TUpdateRegion R1, R2;
+    const Integer Total = RoundCoord(4 * double(Objects.size()) * 1.1);
+    TReplayProgress Progress(Total > 110, 10299);
+    Integer Counter = 0;
+    auto Step = [&] {
+        ++Counter;
+        if (Total > 0) Progress.Percent(RoundCoord(double(Counter) / Total * 100));
+    };
     {
         TSuppress Suppress;
         P->BeginMulSelect();
         for (TGraphObject* O : Objects) {
             O->MarkSelected();
             O->AddToRegion(&R1);
+            Step();
         }
         for (TGraphObject* O : P->Selection) {
             if (auto* L = dynamic_cast<ILabelMoveTarget*>(O)) L->SetHitPart(0);
             O->SetMoving();
             O->BeginMove();
+            Step();
         }
         for (TGraphObject* O : P->MovingObjects) {
             O->X += DX;
             O->Y += DY;
+            Step();
         }
         for (TGraphObject* O : P->Selection) {
             O->EndMove();
             O->PaintMode = pmSelected;
             O->AddToRegion(&R2);
+            Step();
         }
     }
     R1.Invalidate(P, true);
+    Progress.Percent(95);
     R2.Invalidate(P, false);
     P->EndMulSelect();
     if (P->Selection.size() == 1) P->Selection.front()->Select();
@@ -345,6 +382,7 @@ void TUndoDelete::AddObject(TGraphObject* Obj) {
 void TUndoDelete::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
     P->BeginMulSelect();
+    TReplayProgress Progress(Objects.size() > 100, 10299);
     TUpdateRegion R;
     {
         TSuppress Suppress;

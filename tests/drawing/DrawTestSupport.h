@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     Integer W = 0, H = 0;
     int Painted = 0;
     bool ThrowOnPaint = false;
+    // Called by every EndMove (tests look at the state of a replay there).
+    static inline std::function<void(TTestShape*)> OnEndMove;
+    void EndMove() override {
+        if (OnEndMove) OnEndMove(this);
+        TGraphObject::EndMove();
+    }
 
     void Load(TObjectStream& S) override;
     void Store(TObjectStream& S) override;

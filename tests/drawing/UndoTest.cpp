@@ -1,6 +1,7 @@
 #include "DrawTestSupport.h"
 
 #include "editor/DrawConfig.h"
+#include "objects/windows/Progress.h"
 #include "platform/system/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,36 @@ TEST(UndoProperty, TypedCellsMergeIntoOneStep) {
     F.Picture->UndoList->Undo();
     EXPECT_EQ(A->IdStr, QStringLiteral("Z1"));
     EditedTabHooks() = nullptr;
+}
+
+TEST(UndoProperty, ALongReplayShowsItsProgress) {
+    TPictureFixture F;
+    std::vector<TTestShape*> Shapes;
+    for (int I = 0; I < 150; ++I) Shapes.push_back(F.AddShape(F.A, I * 10, 0));
+    for (TTestShape* O : Shapes) F.Picture->SelectObject(O, true);
+    F.Picture->UndoList->Add(F.Picture->NewUndoDelete(150));
+    F.Picture->DeleteSelection();
+    DrawState().CurrentUndoDelete = nullptr;
+    ASSERT_NE(ApplProgress, nullptr);
+    int During = 0;
+    TTestShape::OnEndMove = [&](TTestShape*) { During += ApplProgress->Active; };
+    F.Picture->UndoList->Undo();
+    TTestShape::OnEndMove = nullptr;
+    EXPECT_EQ(During, 150);
+    EXPECT_FALSE(ApplProgress->Active);
+    EXPECT_EQ(F.A->Objects->Count(), 150);
+    EXPECT_EQ(F.Picture->Selection.size(), 150u);
+    // 100 objects or fewer: no progress.
+    F.Picture->DeselectAll();
+    for (int I = 0; I < 100; ++I) F.Picture->SelectObject(Shapes[size_t(I)], true);
+    F.Picture->UndoList->Add(F.Picture->NewUndoDelete(100));
+    F.Picture->DeleteSelection();
+    DrawState().CurrentUndoDelete = nullptr;
+    During = 0;
+    TTestShape::OnEndMove = [&](TTestShape*) { During += ApplProgress->Active; };
+    F.Picture->UndoList->Undo();
+    TTestShape::OnEndMove = nullptr;
+    EXPECT_EQ(During, 0);
 }
 
 TEST(UndoLists, LimitAndCaptions) {
