@@ -376,8 +376,10 @@ void TGraphObject::DetachDependent(TGraphObject* Obj) {
     if (!Obj || !IsDependent(Obj)) return;
     Dependents->Delete(Obj);
     Obj->DetachedNotify(this);
-    // A group's member stands in the list without being attached: its own host is not ours to clear.
+    // A group's member stands in the list without being attached: its own host is not ours to clear,
+    // and out of the list it is no longer a member.
     if (Obj->Host == this) Obj->Host = nullptr;
+    if (Obj->OwnerGroup == this) Obj->OwnerGroup = nullptr;
 }
 
 void TGraphObject::DetachedNotify(TGraphObject* OldHost) {

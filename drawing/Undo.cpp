@@ -302,6 +302,7 @@ void TUndoUnGroup::Execute(bool, TVectPicture* P) {
 
 void TUndoUnGroup::ForgetObject(TGraphObject* Obj) { Forget(Groups, Obj); }
 
+void TUndoMultyGroup::GetUndoCaption(String& S) { S = Caption(10431); }
 void TUndoMultyGroup::GetRedoCaption(String& S) { S = Caption(10432); }
 
 TUndoItem* TUndoMultyGroup::CreateOpposite(TVectPicture*) {

@@ -99,10 +99,13 @@ public:
     void ForgetObject(TGraphObject* Obj) override;
 };
 
+// The opposite of an ungroup step. Redoing an ungroup puts it on the undo list, where it stands for
+// the grouping made again, so it is named so there.
 class TUndoMultyGroup : public TUndoItem {
     DECLARE_CLASS(TUndoMultyGroup, TUndoItem)
 public:
     TObjRefs Groups;
+    void GetUndoCaption(String& S) override;
     void GetRedoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture*) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;

@@ -6,6 +6,31 @@
 
 IMPLEMENT_CLASS(TTestShape, TGraphObject)
 IMPLEMENT_CLASS(TTestPoly, TGraphObject)
+IMPLEMENT_CLASS(TTestGroup, TGraphObject)
+IMPLEMENT_CLASS(TTestLabel, TTestShape)
+IMPLEMENT_CLASS(TTestPicture, TVectPicture)
+
+void TTestLabel::Load(TObjectStream& S) {
+    TTestShape::Load(S);
+    RequireBytes(S, 1);
+    Dir = S.ReadByte();
+}
+
+void TTestLabel::Store(TObjectStream& S) {
+    TTestShape::Store(S);
+    S.WriteByte(Dir);
+}
+
+void TTestPicture::UnGroupSelection() {
+    std::vector<TGraphObject*> Sel = Selection;
+    for (TGraphObject* G : Sel) {
+        if (G->ObjClass != okGroup) continue;
+        G->UnselectRedraw();
+        RemoveFromSelection(G);
+        for (Integer I = 0; I < G->Dependents->Count(); ++I) G->DependentAt(I)->OwnerGroup = nullptr;
+        if (G->Layer) G->Layer->RemoveObject(G);
+    }
+}
 
 QByteArray HexBytes(const char* Hex) {
     QByteArray Digits;
@@ -113,7 +138,7 @@ void TTestWindow::PaintObject(TGraphObject* Obj) {
     SetROP2(Dc, Rop);
 }
 
-TPictureFixture::TPictureFixture() : Picture(new TVectPicture()) {
+TPictureFixture::TPictureFixture() : Picture(new TTestPicture()) {
     Picture->EnableUndo(true, true);
     Base = Picture->Layers.front();
     A = Picture->NewLayer(QStringLiteral("A"));
@@ -136,4 +161,6 @@ TTestShape* TPictureFixture::AddShape(TLayer* L, Integer X, Integer Y, Integer W
 void RegisterDrawingTestClasses() {
     RegisterStreamClass<TTestShape>();
     RegisterStreamClass<TTestPoly>();
+    RegisterStreamClass<TTestGroup>();
+    RegisterStreamClass<TTestLabel>();
 }

@@ -24,6 +24,8 @@ void FillStream(TObjectStream& S, const QByteArray& Bytes);
 
 constexpr Cardinal TestShapeCode = 9700;
 constexpr Cardinal TestPolyCode = 9701;
+constexpr Cardinal TestGroupCode = 9702;
+constexpr Cardinal TestLabelCode = 9703;
 
 // A box W x H at X, Y (kind 15). Its record adds W and H (Int32 each) to the base record. Handle 0 is
 // the bottom right corner.
@@ -83,6 +85,40 @@ public:
         else
             Points.erase(Points.begin() + Index);
     }
+};
+
+// A group (kind 110): its members stand in its Dependents with the group as OwnerGroup.
+class TTestGroup : public TGraphObject {
+    DECLARE_CLASS(TTestGroup, TGraphObject)
+    DECLARE_REG_CODE(TestGroupCode)
+public:
+    TTestGroup() { ObjClass = okGroup; }
+};
+
+// A label whose record adds its direction byte.
+class TTestLabel : public TTestShape, public ILabelMoveTarget {
+    DECLARE_CLASS(TTestLabel, TTestShape)
+    DECLARE_REG_CODE(TestLabelCode)
+public:
+    TTestLabel() { ObjClass = 55; }
+    Byte Part = 0;
+    Byte Dir = 1;
+    void Load(TObjectStream& S) override;
+    void Store(TObjectStream& S) override;
+    void StoreEx(TObjectStream& S) override { Store(S); }
+    Byte HitPart() const override { return Part; }
+    void SetHitPart(Byte P) override { Part = P; }
+    Byte Direction() const override { return Dir; }
+    void SetDirection(Byte D) override { Dir = D; }
+    void UpdateLineData() override {}
+};
+
+// A picture whose ungrouping takes the selected groups off the group layer and lets their members go
+// (they stay in the group's list, as the ungroup step's undo expects).
+class TTestPicture : public TVectPicture {
+    DECLARE_CLASS(TTestPicture, TVectPicture)
+public:
+    void UnGroupSelection() override;
 };
 
 // A window of 200 x 200 pixels at 1 world unit a pixel, scrolled so that world (0, 0) is pixel (0, 0).

@@ -175,6 +175,74 @@ TEST(UndoProperty, CompoundStepUndoesInOne) {
     EXPECT_TRUE(F.Picture->UndoList->Last()->Is<TUndoSubItems>());
 }
 
+TEST(UndoProperty, GroupUngroupAndGroupAgain) {
+    TPictureFixture F;
+    TTestShape* A = F.AddShape(F.A, 0, 0);
+    TTestShape* B = F.AddShape(F.Base, 20, 20);
+    auto* G = new TTestGroup();
+    CheckUndoProperty(F, [&] {
+        A->SetOwnerGroup(G);
+        B->SetOwnerGroup(G);
+        F.Picture->GroupLayer->AddObject(G);
+        F.Picture->UndoList->Add(new TUndoGroup(G));
+    });
+    // Undo dissolves the group; Redo makes it again and names the step "Grupowanie" once more.
+    EXPECT_EQ(A->OwnerGroup, G);
+    EXPECT_EQ(UndoCaption(F.Picture->UndoList), QStringLiteral("Grupowanie"));
+    F.Picture->UndoList->Undo();
+    EXPECT_EQ(A->OwnerGroup, nullptr);
+    EXPECT_EQ(G->Layer, nullptr);
+    EXPECT_EQ(RedoCaption(F.Picture->RedoList), QStringLiteral("Grupowanie"));
+    F.Picture->RedoList->Redo();
+    EXPECT_EQ(G->Layer, F.Picture->GroupLayer);
+    EXPECT_EQ(B->OwnerGroup, G);
+}
+
+TEST(UndoProperty, UngroupStep) {
+    TPictureFixture F;
+    TTestShape* A = F.AddShape(F.A, 0, 0);
+    auto* G = new TTestGroup();
+    A->SetOwnerGroup(G);
+    F.Picture->GroupLayer->AddObject(G);
+    CheckUndoProperty(F, [&] {
+        F.Picture->SelectObject(G, false);
+        auto* U = new TUndoUnGroup(F.Picture);
+        ASSERT_EQ(U->Groups.size(), 1u);
+        F.Picture->UnGroupSelection();
+        F.Picture->UndoList->Add(U);
+    });
+    // The groups are dissolved again after Undo and Redo; in between the redo caption is "Rozgrupowanie".
+    EXPECT_EQ(G->Layer, nullptr);
+    F.Picture->UndoList->Undo();
+    EXPECT_EQ(RedoCaption(F.Picture->RedoList), QStringLiteral("Rozgrupowanie"));
+    F.Picture->RedoList->Redo();
+    EXPECT_EQ(G->Layer, nullptr);
+    EXPECT_EQ(A->OwnerGroup, nullptr);
+    F.Picture->UndoList->Undo();  // the group back on its layer, which frees it with the picture
+    EXPECT_EQ(G->Layer, F.Picture->GroupLayer);
+}
+
+TEST(UndoProperty, LabelMove) {
+    TPictureFixture F;
+    auto* L = new TTestLabel();
+    L->X = 10;
+    L->Y = 10;
+    L->Part = 2;
+    F.A->AddObject(L);
+    CheckUndoProperty(F, [&] {
+        auto* U = new TUndoMoveLabel(L);
+        L->MoveBy(5, 7);
+        L->Dir = 4;
+        U->DX = -5;
+        U->DY = -7;
+        F.Picture->UndoList->Add(U);
+    });
+    EXPECT_EQ(L->X, 15);
+    EXPECT_EQ(L->Dir, 4);
+    EXPECT_EQ(L->PaintMode, pmSelected);
+    EXPECT_TRUE(F.Picture->MovingObjects.empty());
+}
+
 TEST(UndoProperty, PartnerLink) {
     TPictureFixture F;
     TTestShape* A = F.AddShape(F.A, 0, 0);
@@ -284,8 +352,8 @@ TEST(UndoLists, LimitAndCaptions) {
     EXPECT_EQ(S, QStringLiteral("Rozgrupowanie"));
     U.GetRedoCaption(S);
     EXPECT_EQ(S, QStringLiteral("Grupowanie"));
-    M.GetUndoCaption(S);
-    EXPECT_EQ(S, QStringLiteral("???"));
+    M.GetUndoCaption(S);  // on the undo list after an ungroup was redone: the grouping again
+    EXPECT_EQ(S, QStringLiteral("Grupowanie"));
     M.GetRedoCaption(S);
     EXPECT_EQ(S, QStringLiteral("Rozgrupowanie"));
     TUndoSubItems Empty;
