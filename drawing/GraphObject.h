@@ -18,6 +18,7 @@ class TLayer;
 class TVectPicture;
 class TUpdateRegion;
 class IExportCanvas;
+class ILabelLayout;
 
 using TKindSet = std::bitset<256>;
 
@@ -167,8 +168,8 @@ public:
     virtual void GetTextLine(Integer, String& S) { GetText(S); }
     virtual void GetLabelText(String& S);
     virtual TLayer* GetLabelLayer() { return nullptr; }
-    virtual void PaintLabel(HDC, TGraphObject*) {}
-    virtual void ExportLabel(IExportCanvas&, TGraphObject*) {}
+    virtual void PaintLabel(HDC Dc, TGraphObject* Label);
+    virtual void ExportLabel(IExportCanvas& Canvas, TGraphObject* Label);
     virtual void MirrorX(Integer) {}
     virtual void MirrorY(Integer) {}
     virtual void MoveBy(Integer DX, Integer DY);
@@ -216,6 +217,20 @@ private:
     TPenFontBrush& Own();
     void InvalidateOldArea(TUpdateRegion& Old);
     template <class F> void ChangeFontAttribute(F&& Change);
+    Integer SizeLabel(HDC Dc, ILabelLayout& L, String& Text);
+};
+
+// What a label offers the object it labels for sizing and drawing it: the size the text needs goes in,
+// the box the label then takes comes out.
+class ILabelLayout {
+public:
+    virtual ~ILabelLayout() = default;
+    virtual void SetLabelSize(Integer Width, Integer Height) = 0;
+    virtual TRect LabelBox() const = 0;
+    // The leader runs from the label's X, Y by this offset.
+    virtual TPoint LeaderDelta() const = 0;
+    // 1 or 2 horizontal, 4 or 8 vertical.
+    virtual Byte LabelDirection() const = 0;
 };
 
 // Prepares the shared pen, brush and font for the object's paint mode and attributes, then paints it.
