@@ -157,3 +157,31 @@ TEST(DrawConfigHelpers, PolyBezierDistance) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the editor's records store and load is the published properties by name: every writable one
+// read from a changed configuration and written into a fresh one gives the same values.
+TEST(GlobalDrawConfig, EveryPropertyRoundTripsByName) {
+    TGlobalDrawConfig Changed;
+    Changed.SelectorSize = 7;
+    Changed.GridColor = 0x123456;
+    Changed.ForDefMonoColor = QStringLiteral("RGB(1,2,3)");
+    Changed.SetLightGrayLevel(200);
+    Changed.SetConnSupport(false);
+    Changed.Orto = true;
+    Changed.MaxUndoLimit = 50;
+    TGlobalDrawConfig Fresh;
+    const auto Props = GetPropList(TGlobalDrawConfig::StaticClass());
+    EXPECT_EQ(Props.size(), 44u);  // 46 less the two window lists, which are not values
+    for (const TPropInfo* P : Props) {
+        if (P->ReadOnly) continue;
+        SetPropValue(&Fresh, P->Name, GetPropValue(&Changed, P->Name));
+    }
+    for (const TPropInfo* P : Props)
+        EXPECT_EQ(GetPropValue(&Fresh, P->Name).AsString(), GetPropValue(&Changed, P->Name).AsString()) << P->Name.toStdString();
+    EXPECT_EQ(Fresh.LightGrayColor(), 0xC8C8C8);
+    EXPECT_EQ(Fresh.AutoConnectDist, 0);
+}
+
+}  // namespace
