@@ -208,12 +208,15 @@ TLayer::TLayer() : Objects(new TLayerObjects(50)) {
 }
 
 TLayer::~TLayer() {
-    if (Picture) Picture->RemoveLayer(this);
-    // Each object is taken out of the list before it goes, so unlinking it finds nothing to remove.
+    TVectPicture* P = Picture;
+    if (P) P->RemoveLayer(this);
+    // Each object is taken out of the list before it goes, so unlinking it finds nothing to remove; the
+    // picture's selection and undo steps let go of it first.
     while (Objects->Count() > 0) {
         TObject* O = Objects->At(0);
         Objects->AtDelete(0);
         auto* G = static_cast<TGraphObject*>(O);
+        if (P) P->ForgetObject(G);
         G->Layer = nullptr;
         FreeObject(G);
     }

@@ -248,7 +248,9 @@ TEST(LayerLifecycle, FreeingALayerFreesItsObjectsAndLeavesThePicture) {
     TTestShape* D = F.AddShape(F.Base, 0, 0);
     O->AttachDependent(D);
     F.Picture->SelectObject(O, false);
+    ASSERT_EQ(F.Picture->Selection.size(), 1u);
     delete F.A;
+    EXPECT_TRUE(F.Picture->Selection.empty());  // no freed object left in it
     EXPECT_EQ(F.Picture->FindLayer(QStringLiteral("A")), nullptr);
     EXPECT_EQ(D->Host, nullptr);
     EXPECT_EQ(F.Base->Objects->Count(), 1);
