@@ -209,3 +209,56 @@ TEST(WindowHelpers, RoundingAndAutoScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+// A curve owner whose point K is (10 K, K).
+struct TCurve : TTestShape, IPointOwner {
+    TPoint RelativePoint(Integer K) const override { return TPoint{10 * K, K}; }
+};
+
+TEST(SelectorHandles, ControlHandleAnchors) {
+    TCurve C;
+    C.X = 1000;
+    C.Y = 2000;
+    struct TCase {
+        Integer Index;
+        TPoint Anchor;
+    };
+    // A control point (index not a multiple of 3) belongs to the anchor before it, else the one after.
+    const TCase Cases[] = {{1, {990, 1999}}, {2, {1000, 2000}}, {3, {1030, 2003}}, {4, {1020, 2002}}};
+    for (const TCase& T : Cases) {
+        TSelector S(&C, T.Index, 0, 0, hsBezierControl);
+        EXPECT_EQ(S.GetAnchorPoint(), T.Anchor) << T.Index;
+    }
+    TSelector S(&C, 2, 1500, 2000, hsBezierControl);
+    // The guide line from (1500, 2000) to the anchor (1000, 2000) is horizontal: touched where it runs.
+    EXPECT_TRUE(S.TouchesRect(1200, 1990, 1210, 2010));
+    EXPECT_FALSE(S.TouchesRect(1200, 2010, 1210, 2020));
+    TUpdateRegion R;
+    S.AddToRegion(&R);
+    EXPECT_EQ(R.Left, 999);
+    TGraphObject* Copy = nullptr;
+    S.Clone(nullptr, nullptr, Copy);
+    auto* SC = dynamic_cast<TSelector*>(Copy);
+    ASSERT_NE(SC, nullptr);
+    EXPECT_EQ(SC->Owner, &C);
+    EXPECT_EQ(SC->Index, 2);
+    EXPECT_EQ(SC->GetStyle(), hsBezierControl);
+    EXPECT_EQ(SC->ObjClass, okSelector);
+    delete Copy;
+}
+
+TEST(SelectorHandles, FoundHandleIsDrawnInTheConfigurationColours) {
+    TTestWindow W;
+    TSelector S(nullptr, 0, 50, 50, hsSquare);
+    S.PaintMode = pmFound;
+    S.Paint(W.Dc, 1);
+    ReleaseDrawObjects(W.Dc);
+    EXPECT_EQ(GetROP2(W.Dc), R2_COPYPEN);
+    // Brush FoundSelObjectColor $FFFF00 (aqua) inside, pen SelectorColor black on the outline.
+    EXPECT_EQ(QColor(W.Image.pixel(50, 50)), QColor(0, 255, 255));
+    EXPECT_EQ(QColor(W.Image.pixel(46, 50)), QColor(Qt::black));
+}
+
+}  // namespace

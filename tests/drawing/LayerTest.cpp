@@ -1,6 +1,7 @@
 #include "DrawTestSupport.h"
 
 #include "drawing/Seams.h"
+#include "platform/system/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,67 @@ TEST(LayerLifecycle, FreeingALayerFreesItsObjectsAndLeavesThePicture) {
     EXPECT_EQ(D->Host, nullptr);
     EXPECT_EQ(F.Base->Objects->Count(), 1);
     F.A = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayerPainting, ShiftedPaintingPutsEverythingBack) {
+    TPictureFixture F;
+    TTestWindow W;
+    TTestShape* A = F.AddShape(F.A, 0, 0);
+    TTestShape* B = F.AddShape(F.A, 50, 0);
+    B->PaintMode = pmSelected;
+    DrawState().MoveDeltaX = 100;
+    DrawState().MoveDeltaY = 7;
+    F.A->PaintMoved(W.Dc, true, 1);  // only the selected one
+    EXPECT_EQ(A->Painted, 0);
+    EXPECT_EQ(B->Painted, 1);
+    EXPECT_EQ(B->X, 50);
+    EXPECT_EQ(B->PaintMode, pmSelected);
+    F.A->PaintMoved(W.Dc, false, 1);
+    EXPECT_EQ(A->Painted, 1);
+    DrawState().MoveDeltaX = DrawState().MoveDeltaY = 0;
+    ReleaseDrawObjects(W.Dc);
+    // The shifted copy of A lies at x 100..110: painted there in the layer's black.
+    EXPECT_EQ(QColor(W.Image.pixel(100, 7)), QColor(Qt::black));
+}
+
+TEST(LayerAttributes, CopiedForTheLayerEditor) {
+    TCustomLayer S;
+    S.SetName(QStringLiteral("Rury"));
+    S.SetPenColor(0xFF);
+    S.SetFontSize(14);
+    S.SetFrozen(true);
+    S.EditOptions = 7;
+    TLayer D;
+    CopyLayerAttributes(&S, &D);
+    EXPECT_EQ(D.GetName(), QStringLiteral("Rury"));
+    EXPECT_EQ(D.PenColor, 0xFF);
+    EXPECT_EQ(D.FontSize, 14);
+    EXPECT_TRUE(D.Frozen());
+    EXPECT_EQ(D.EditOptions, 7);
+    EXPECT_EQ(D.Order, -1);  // not copied
+}
+
+TEST(LayerObjects, PredefinedLayerRefusesObjectsOutsideSystemEditing) {
+    TMessageBoxTestSink Boxes;
+    TPictureFixture F;
+    struct TNames : TNullEditorServices {
+        String GetLayerIdName(Integer Id) override { return Id == 5 ? QStringLiteral("Rury") : String(); }
+    } Names;
+    SetEditorServices(&Names);
+    TLayer* Pre = F.Picture->NewLayer(QString());
+    Pre->Id = 5;
+    TTestShape* O = F.AddShape(F.A, 0, 0);
+    O->SetFLayerName(QStringLiteral("Rury"));
+    EXPECT_EQ(Boxes.Count(), 1);  // 10363
+    EXPECT_EQ(O->Layer, F.A);
+    F.Picture->SystemEdit = true;
+    O->SetFLayerName(QStringLiteral("Rury"));
+    EXPECT_EQ(O->Layer, Pre);
+    SetEditorServices(nullptr);
 }
 
 }  // namespace
