@@ -31,6 +31,9 @@ public:
     virtual void DrawParamsChanged() = 0;
     // Background colour of the window (the colour an erased object is drawn in).
     virtual TColor BackColor() const = 0;
+    // Wipes and draws again the XOR feedback (cross-hair, rubber band, moving objects) around a scroll.
+    virtual void HideXorFeedback() {}
+    virtual void ShowXorFeedback() {}
 };
 
 // Nothing there: invisible, no client area, scale 1; every request is ignored.

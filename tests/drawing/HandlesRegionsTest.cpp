@@ -1,5 +1,6 @@
 #include "DrawTestSupport.h"
 
+#include "drawing/DrawWndScroller.h"
 #include "drawing/Selector.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,32 @@ TEST(SelectorHandles, FoundHandleIsDrawnInTheConfigurationColours) {
     // Brush FoundSelObjectColor $FFFF00 (aqua) inside, pen SelectorColor black on the outline.
     EXPECT_EQ(QColor(W.Image.pixel(50, 50)), QColor(0, 255, 255));
     EXPECT_EQ(QColor(W.Image.pixel(46, 50)), QColor(Qt::black));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawWndScroller, ViewportOriginPutsTheWorldCornerAtTheScrolledLeftTop) {
+    TTestWindow W;
+    TDrawWndScroller S(nullptr, &W, 0);
+    S.UnitsPerPixelX = 2;
+    S.UnitsPerPixelY = 4;
+    S.XRange = S.YRange = 100000;
+    S.XPos = 7000;
+    S.YPos = 100;
+    S.BeginView(W.Dc);
+    TPoint Org;
+    GetViewportOrgEx(W.Dc, &Org);
+    EXPECT_EQ(Org, TPoint(16000 / 2 - 7000, 16000 / 4 - 100));
+    S.UnitsPerPixelX = 0.01;  // far out: clamped
+    S.BeginView(W.Dc);
+    GetViewportOrgEx(W.Dc, &Org);
+    EXPECT_EQ(Org.X, 512000);
+    // Without a window, or while zooming or panning, nothing scrolls.
+    S.AutoScroll();
+    EXPECT_EQ(S.XPos, 7000);
+    EXPECT_EQ(TDrawWndScroller::AutoScrollSteps(TPoint(-10, 250), TSize(200, 200)), TPoint(-11, 50));
 }
 
 }  // namespace
