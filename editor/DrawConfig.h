@@ -29,7 +29,8 @@ public:
     ~TDrawWndConfig() override;
 
     void SetDefaults();
-    // Windows register themselves through their configuration property; not owned.
+    // Windows register themselves through their configuration property and unregister before they go;
+    // not owned. A configuration freed first lets each registered window refresh with the defaults.
     void RegisterWindow(IDrawWindow* Wnd);
     void UnregisterWindow(IDrawWindow* Wnd);
     const std::vector<IDrawWindow*>& Windows() const { return FWindows; }
