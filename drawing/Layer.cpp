@@ -190,6 +190,13 @@ TLayerObjects::~TLayerObjects() { FreeAll(); }
 
 TGraphObject* TLayerObjects::Obj(Integer I) const { return static_cast<TGraphObject*>(At(I)); }
 
+TObject* TLayerObjects::Checked(TObject* Item) {
+    if (!Item || dynamic_cast<TGraphObject*>(Item)) return Item;
+    const String Name = Item->ClassName();
+    delete Item;
+    throw EObjectStream(-12, {Name, "TGraphObject"});
+}
+
 void TLayerObjects::FreeItem(TObject* Item) {
     auto* G = static_cast<TGraphObject*>(Item);
     // The object is already out of the list; it must not try to leave it again.

@@ -90,6 +90,13 @@ public:
 
 protected:
     void FreeItem(TObject* Item) override;
+    // Only drawing objects: another class read from a damaged stream is an error, not an object.
+    TObject* ReadItem(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem(S)); }
+    TObject* ReadItem16(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem16(S)); }
+    TObject* ReadItemEx(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItemEx(S)); }
+
+private:
+    static TObject* Checked(TObject* Item);
 };
 
 class TLayer : public TCustomLayer {

@@ -1,6 +1,7 @@
 #include "DrawTestSupport.h"
 
 #include "drawing/Seams.h"
+#include "objects/SortedCollections.h"
 #include "platform/system/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,29 @@ TEST(LayerObjects, PredefinedLayerRefusesObjectsOutsideSystemEditing) {
     O->SetFLayerName(QStringLiteral("Rury"));
     EXPECT_EQ(O->Layer, Pre);
     SetEditorServices(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayerRecord, AnObjectOfAnotherClassInTheListIsAnError) {
+    // The layer's list holds a framed sorted collection of the object library (code 250) where a
+    // drawing object belongs.
+    TObjectStream Foreign;
+    {
+        TCompareObjectSortedCollection C(4);
+        Foreign.WriteObject(&C);
+    }
+    const QByteArray Bytes =
+        HexBytes("FFFFFFFF 0400 52757279 FFFFFFFF 0500 417269616C 0A000000 00 EE DF0F 00000000 FFFFFF00 01000000 00 00 2D00"
+                 "01000000 32000000 0A000000") +
+        StreamBytes(Foreign) + HexBytes("01 00");
+    TObjectStream R;
+    FillStream(R, Bytes);
+    TLayer L;
+    EXPECT_THROW(L.Load(R), EObjectStream);
+    EXPECT_EQ(L.Objects->Count(), 0);
 }
 
 }  // namespace
