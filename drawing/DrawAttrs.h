@@ -1,0 +1,84 @@
+#pragma once
+// Pens, brushes and fonts of the drawing objects: the per-object override of the layer's attributes
+// (TPenFontBrush), the style codes shared with the layers, the colour modes, the procedures that turn
+// the shared pen, brush and font into GDI objects of a device context, and the small drawing
+// procedures the object classes share.
+#include "objects/ObjStream.h"
+#include "platform/graphics/Graphics.h"
+
+class TPenFontBrush : public TObject {
+    DECLARE_CLASS(TPenFontBrush, TObject)
+public:
+    TPenFontBrush() = default;
+
+    Integer PenColor = -1;
+    Integer BrushColor = -1;
+    Integer PenWidth = -1;
+    Integer PenStyle = -1;
+    Integer BrushStyle = -1;
+    Integer FontColor = -1;
+    String FontName;
+    Integer FontSize = -1;
+    Integer FontStyle = -1;
+    Integer FontCharSet = -1;
+
+    // The record: PenColor, PenWidth, PenStyle, BrushColor, BrushStyle, FontColor (Int32 each),
+    // FontName (string), FontSize, FontStyle, FontCharSet (Int32 each).
+    void Load(TObjectStream& S);
+    void Store(TObjectStream& S) const;
+    void Assign(const TPenFontBrush& Src);
+
+    bool PenIsDefault() const { return PenColor == -1 && PenWidth == -1 && PenStyle == -1; }
+    bool BrushIsDefault() const { return BrushColor == -1 && BrushStyle == -1; }
+    bool FontIsDefault() const {
+        return FontColor == -1 && FontSize == -1 && FontStyle == -1 && FontCharSet == -1 && FontName.isEmpty();
+    }
+    bool IsDefault() const { return PenIsDefault() && BrushIsDefault() && FontIsDefault(); }
+};
+
+// Pen style code 0..6 as the GDI pen style; higher codes (linetypes named by the CAD export) are solid.
+int PenStyleCodeToGdi(Integer Code);
+TPenStyle PenStyleCodeToStyle(Integer Code);
+// Brush style code 0..7 (0 solid, 1 clear, 2..7 the hatches 0..5); other codes are solid.
+TBrushStyle BrushStyleCodeToStyle(Integer Code);
+// Font style code 0..7: bit 0 italic, bit 1 bold, bit 2 underline.
+TFontStyles FontStyleCodeToStyles(Integer Code);
+
+// The colour given to GDI for a pen or text colour (Brush false) or a brush colour (Brush true) under the
+// colour mode DrawColorMode.
+TColor DrawModeColor(TColor Color, bool Brush);
+
+// Make a GDI pen, brush or font from the shared object and select it into Dc. The object that the first
+// selection of a kind replaces is remembered as the device context's own; an object made by an earlier
+// call is deleted when the next one replaces it.
+void SelectDrawPen(HDC Dc, TPen* Pen);
+void SelectDrawBrush(HDC Dc, TBrush* Brush);
+void SelectDrawFont(HDC Dc, TFont* Font);
+HPEN CreateDrawPen(TPen* Pen);
+// Selects back what Dc held before and deletes what the three procedures made.
+void ReleaseDrawObjects(HDC Dc);
+// The LOGFONT SelectDrawFont makes from Font, with an escapement in tenths of a degree.
+LOGFONT DrawLogFont(TFont* Font, Integer Escapement);
+
+// Drawing procedures.
+void PolygonN(HDC Dc, const TPoint* Points, Integer LastIndex);
+void PolylineN(HDC Dc, const TPoint* Points, Integer LastIndex);
+Integer TextWidth(HDC Dc, const String& S);
+Integer TextHeight(HDC Dc, const String& S);
+void TextOutStr(HDC Dc, Integer X, Integer Y, const String& S);
+void TextOutRotated(HDC Dc, TFont* Font, Integer X, Integer Y, const String& S, double Angle);
+void DrawCircle(HDC Dc, Integer X, Integer Y, Integer R);
+void DrawSegment(HDC Dc, Integer X1, Integer Y1, Integer X2, Integer Y2);
+void DrawLineInQuarters(HDC Dc, Integer X, Integer Y, Integer DX, Integer DY);
+void DrawRectInQuarters(HDC Dc, Integer X, Integer Y, Integer W, Integer H);
+void DrawRectOutline(HDC Dc, Integer X, Integer Y, Integer W, Integer H);
+void FillRectPolygon(HDC Dc, Integer X1, Integer Y1, Integer X2, Integer Y2);
+
+// Floating values become coordinates by rounding, halves to the even neighbour.
+Integer RoundCoord(double V);
+
+// Raises EObjectStream -15 when fewer than N bytes are left in S: a damaged record gives an error,
+// never a record of leftover bytes.
+void RequireBytes(TObjectStream& S, int64_t N);
+// A string (16-bit length and characters) whose length is checked against the bytes left.
+String ReadCheckedString(TObjectStream& S);

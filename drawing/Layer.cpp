@@ -1,0 +1,508 @@
+#include "drawing/Layer.h"
+
+#include "drawing/DrawAttrs.h"
+#include "drawing/DrawState.h"
+#include "drawing/GraphObject.h"
+#include "drawing/Seams.h"
+#include "drawing/UpdateRegion.h"
+#include "drawing/VectPicture.h"
+#include "objects/ObjStream.h"
+#include "objects/tools/ColorHelpers.h"
+#include "platform/core/Codec.h"
+#include "platform/core/StringTable.h"
+
+// ---------------------------------------------------------------------------------------------------------
+// TCustomLayer
+
+BEGIN_CLASS(TCustomLayer, TStreamableObject)
+    PROPERTY("Name", &TCustomLayer::GetName, &TCustomLayer::SetName)
+    PROPERTY("Id", &TCustomLayer::Id, &TCustomLayer::Id)
+    PROPERTY("PenColor", &TCustomLayer::PenColor, &TCustomLayer::SetPenColor)
+    PROPERTY("BrushColor", &TCustomLayer::BrushColor, &TCustomLayer::SetBrushColor)
+    PROPERTY("PenWidth", &TCustomLayer::PenWidth, &TCustomLayer::SetPenWidth)
+    PROPERTY("PenStyle", [](TCustomLayer* L) { return Integer(L->PenStyle); }, &TCustomLayer::SetPenStyle)
+    PROPERTY("BrushStyle", [](TCustomLayer* L) { return Integer(L->BrushStyle); }, &TCustomLayer::SetBrushStyle)
+    PROPERTY("FontName", &TCustomLayer::FontName, &TCustomLayer::FontName)
+    PROPERTY("FontSize", &TCustomLayer::FontSize, &TCustomLayer::SetFontSize)
+    PROPERTY("FontStyle", [](TCustomLayer* L) { return Integer(L->FontStyle); }, &TCustomLayer::SetFontStyle)
+    PROPERTY("FontCharSet", [](TCustomLayer* L) { return Integer(L->FontCharSet); }, &TCustomLayer::SetFontCharSet)
+    PROPERTY("EditOptions", &TCustomLayer::EditOptions, &TCustomLayer::EditOptions)
+    PROPERTY("Visible", &TCustomLayer::Visible, &TCustomLayer::SetVisible)
+    PROPERTY("Frozen", &TCustomLayer::Frozen, &TCustomLayer::SetFrozen)
+    PROPERTY("Printable", &TCustomLayer::Printable, &TCustomLayer::SetPrintable)
+    PROPERTY("CanRemove", &TCustomLayer::CanRemove, &TCustomLayer::SetCanRemove)
+    PROPERTY("NeedStoreForRes", &TCustomLayer::NeedStoreForRes, &TCustomLayer::SetNeedStoreForRes)
+    PROPERTY("StoreGraphObjects", &TCustomLayer::StoreGraphObjects, &TCustomLayer::SetStoreGraphObjects)
+    PROPERTY_READONLY("UserLayer", &TCustomLayer::UserLayer)
+END_CLASS
+
+TCustomLayer::TCustomLayer() = default;
+
+void TCustomLayer::Load(TObjectStream& S) {
+    RequireBytes(S, 4);
+    Id = S.ReadInteger();
+    FName = Id < 0 ? ReadCheckedString(S) : String();
+    RequireBytes(S, 4);
+    Order = S.ReadInteger();
+    FontName = ReadCheckedString(S);
+    RequireBytes(S, 4 + 1 + 1 + 2 + 4 + 4 + 4 + 1 + 1 + 2);
+    FontSize = S.ReadInteger();
+    FontStyle = S.ReadByte();
+    FontCharSet = S.ReadByte();
+    EditOptions = Word(S.ReadSmallInt());
+    PenColor = S.ReadInteger();
+    BrushColor = S.ReadInteger();
+    PenWidth = S.ReadInteger();
+    PenStyle = S.ReadByte();
+    BrushStyle = S.ReadByte();
+    Flags = Word(S.ReadSmallInt());
+}
+
+void TCustomLayer::StoreRecord(TObjectStream& S) {
+    S.WriteInteger(Id);
+    if (Id < 0) S.WriteString(FName);
+    S.WriteInteger(Order);
+    S.WriteString(FontName);
+    S.WriteInteger(FontSize);
+    S.WriteByte(FontStyle);
+    S.WriteByte(FontCharSet);
+    S.WriteSmallInt(SmallInt(EditOptions));
+    S.WriteInteger(PenColor);
+    S.WriteInteger(BrushColor);
+    S.WriteInteger(PenWidth);
+    S.WriteByte(PenStyle);
+    S.WriteByte(BrushStyle);
+    S.WriteSmallInt(SmallInt(Flags));
+}
+
+void TCustomLayer::Store(TObjectStream& S) { StoreRecord(S); }
+
+void TCustomLayer::LoadRecord16(TObjectStream& S) {
+    RequireBytes(S, 1);
+    const int64_t Start = S.GetPosition();
+    Byte NameLen = S.ReadByte();
+    RequireBytes(S, NameLen);
+    S.SetPosition(Start);
+    FName = String();
+    S.ReadShortStr(FName);
+    RequireBytes(S, 2 + 32 + 2 + 1 + 4 + 2 + 4 + 4 + 2 + 1 + 1 + 2);
+    Integer O = S.ReadSmallIntEmpty();
+    Order = O;
+    char Face[32];
+    S.Read(Face, 32);
+    FontName = AnsiDecode(Face + 1, std::min<qsizetype>(Byte(Face[0]), 31));
+    Integer Size = S.ReadSmallIntEmpty();
+    FontSize = Size;
+    FontStyle = Byte(MapLayerStyleCode(S.ReadByte()));
+    Flags = 0;
+    SetFlag(lfVisible, S.ReadBool());
+    SetFlag(lfPrintable, S.ReadBool());
+    SetFlag(lfFrozen, S.ReadBool());
+    SetFlag(lfCanRemove, S.ReadBool());
+    EditOptions = Word(S.ReadSmallInt());
+    PenColor = S.ReadInteger();
+    BrushColor = S.ReadInteger();
+    PenWidth = S.ReadSmallIntEmpty();
+    PenStyle = S.ReadByte();
+    BrushStyle = S.ReadByte();
+    SetFlag(lfStoreGraphObjects, S.ReadBool());
+    SetFlag(lfNeedStoreForRes, S.ReadBool());
+    Id = -1;
+    FontCharSet = 238;
+}
+
+void TCustomLayer::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TCustomLayer> D(Dest);
+    D->FontName = FontName;
+    D->FontSize = FontSize;
+    D->FontStyle = FontStyle;
+    D->FontCharSet = FontCharSet;
+    D->Id = Id;
+    D->FName = FName;
+    D->EditOptions = EditOptions;
+    D->PenColor = PenColor;
+    D->BrushColor = BrushColor;
+    D->PenWidth = PenWidth;
+    D->PenStyle = PenStyle;
+    D->BrushStyle = BrushStyle;
+    D->Flags = Flags;
+    D.Commit();
+}
+
+String TCustomLayer::GetName() const {
+    if (Id == 0) return QStringLiteral("0");
+    String N = EditorServices().GetLayerIdName(Id);
+    return N.isEmpty() ? FName : N;
+}
+
+void TCustomLayer::SetName(const String& Value) {
+    if (Id < 0)
+        FName = Value;
+    else
+        FName.clear();
+}
+
+#define ARD_LAYER_SETTER(Setter, Field, Type, Clamp) \
+    void TCustomLayer::Setter(Integer V) {           \
+        Clamp;                                       \
+        if (Field == Type(V)) return;                \
+        Field = Type(V);                             \
+        Changed();                                   \
+    }
+ARD_LAYER_SETTER(SetPenColor, PenColor, Integer, (void)0)
+ARD_LAYER_SETTER(SetBrushColor, BrushColor, Integer, (void)0)
+ARD_LAYER_SETTER(SetPenWidth, PenWidth, Integer, if (V < 0) V = 0)
+ARD_LAYER_SETTER(SetFontSize, FontSize, Integer, if (V <= 0) V = 1)
+ARD_LAYER_SETTER(SetPenStyle, PenStyle, Byte, if (V < 0 || V > 255) V = 0)
+ARD_LAYER_SETTER(SetBrushStyle, BrushStyle, Byte, if (V < 0 || V > 7) V = 0)
+ARD_LAYER_SETTER(SetFontStyle, FontStyle, Byte, if (V < 0 || V > 7) V = 0)
+ARD_LAYER_SETTER(SetFontCharSet, FontCharSet, Byte, if (V < 0 || V > 254) V = 1)
+#undef ARD_LAYER_SETTER
+
+void TCustomLayer::SetVisible(bool V) {
+    if (V == Visible()) return;
+    SetFlag(lfVisible, V);
+    Changed();
+}
+
+void CopyLayerAttributes(TCustomLayer* Source, TCustomLayer* Dest) {
+    Dest->Id = Source->Id;
+    Dest->SetName(Source->GetName());
+    Dest->Flags = Source->Flags;
+    Dest->SetPenColor(Source->PenColor);
+    Dest->SetBrushColor(Source->BrushColor);
+    Dest->SetPenWidth(Source->PenWidth);
+    Dest->SetPenStyle(Source->PenStyle);
+    Dest->SetBrushStyle(Source->BrushStyle);
+    Dest->FontName = Source->FontName;
+    Dest->SetFontSize(Source->FontSize);
+    Dest->SetFontStyle(Source->FontStyle);
+    Dest->FontCharSet = Source->FontCharSet;
+    Dest->EditOptions = Source->EditOptions;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TLayerObjects
+
+IMPLEMENT_CLASS(TLayerObjects, TCustomSortedCollection)
+
+TLayerObjects::~TLayerObjects() { FreeAll(); }
+
+TGraphObject* TLayerObjects::Obj(Integer I) const { return static_cast<TGraphObject*>(At(I)); }
+
+TObject* TLayerObjects::Checked(TObject* Item) {
+    if (!Item || dynamic_cast<TGraphObject*>(Item)) return Item;
+    const String Name = Item->ClassName();
+    delete Item;
+    throw EObjectStream(-12, {Name, "TGraphObject"});
+}
+
+void TLayerObjects::FreeItem(TObject* Item) {
+    auto* G = static_cast<TGraphObject*>(Item);
+    // The object is already out of the list; it must not try to leave it again.
+    G->Layer = nullptr;
+    FreeObject(G);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TLayer
+
+IMPLEMENT_CLASS(TLayer, TCustomLayer)
+
+TLayer::TLayer() : Objects(new TLayerObjects(50)) {
+    Order = -1;
+    SetFlag(lfStoreGraphObjects, true);
+}
+
+TLayer::~TLayer() {
+    TVectPicture* P = Picture;
+    if (P) P->RemoveLayer(this);
+    // Each object is taken out of the list before it goes, so unlinking it finds nothing to remove; the
+    // picture's selection and undo steps let go of it first.
+    while (Objects->Count() > 0) {
+        TObject* O = Objects->At(0);
+        Objects->AtDelete(0);
+        auto* G = static_cast<TGraphObject*>(O);
+        if (P) P->ForgetObject(G);
+        G->Layer = nullptr;
+        FreeObject(G);
+    }
+    delete Objects;
+}
+
+void TLayer::AdoptLoaded() {
+    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->Layer = this;
+}
+
+void TLayer::Load(TObjectStream& S) {
+    TCustomLayer::Load(S);
+    Objects->FreeAll();
+    if (StoreGraphObjects()) {
+        Objects->Load(S);
+        AdoptLoaded();
+    } else {
+        Objects->SetDuplicates(true);
+    }
+}
+
+void TLayer::Load16(TObjectStream& S) {
+    LoadRecord16(S);
+    Objects->FreeAll();
+    if (StoreGraphObjects()) {
+        Objects->Load16(S);
+        AdoptLoaded();
+    } else {
+        Objects->SetDuplicates(true);
+    }
+}
+
+void TLayer::StoreObjects(TObjectStream& S, bool Ex) {
+    if (!StoreGraphObjects()) return;
+    if (Ex && NeedStoreForRes())
+        Objects->StoreEx(S);
+    else
+        Objects->Store(S);
+}
+
+void TLayer::Store(TObjectStream& S) {
+    StoreRecord(S);
+    StoreObjects(S, false);
+}
+
+void TLayer::StoreEx(TObjectStream& S) {
+    StoreRecord(S);
+    StoreObjects(S, true);
+}
+
+void TLayer::CopyTo(TStreamableObject*& Dest) const {
+    TCopyDest<TLayer> D(Dest);
+    TCustomLayer::CopyTo(Dest);
+    D->Objects->SetDuplicates(true);
+    D->Picture = nullptr;
+    D.Commit();
+}
+
+void TLayer::Changed() {
+    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->Redraw();
+}
+
+void TLayer::SetPicture(TVectPicture* APicture) {
+    if (APicture == Picture) return;
+    if (Picture) Picture->RemoveLayer(this);
+    if (APicture) APicture->AddLayer(this);
+}
+
+bool TLayer::AddObject(TGraphObject* Obj) {
+    if (Obj->Layer) throw EGraphError(LoadStr(20108));
+    if (!Obj->CanAddToLayer(this)) return false;
+    Objects->Insert(Obj);
+    Obj->Layer = this;
+    return true;
+}
+
+bool TLayer::InsertObjectAt(TGraphObject* Obj, Integer Index) {
+    if (Obj->Layer) throw EGraphError(LoadStr(20108));
+    if (!Obj->CanAddToLayer(this)) return false;
+    if (Index < 0 || Index > Objects->Count())
+        Objects->Insert(Obj);
+    else
+        Objects->AtInsert(Index, Obj);
+    Obj->Layer = this;
+    return true;
+}
+
+void TLayer::RemoveObject(TGraphObject* Obj) {
+    if ((Obj->PaintMode == pmSelected || Obj->PaintMode == pmFoundSelected) && Picture) Picture->RemoveFromSelection(Obj);
+    Objects->Delete(Obj);
+    Obj->Layer = nullptr;
+}
+
+void TLayer::RemoveIfDeletable(TGraphObject* Obj) {
+    if (Obj->CanDelete()) RemoveObject(Obj);
+}
+
+void TLayer::UnlinkAll() {
+    for (Integer I = 0; I < Objects->Count(); ++I)
+        if (Objects->Obj(I)->CanDelete()) Objects->Obj(I)->Layer = nullptr;
+    Objects->DeleteAll();
+}
+
+void TLayer::ScaleObjects(double Factor) {
+    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->Scale(Factor);
+}
+void TLayer::MirrorObjectsX(Integer A) {
+    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->MirrorX(A);
+}
+void TLayer::MirrorObjectsY(Integer A) {
+    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->MirrorY(A);
+}
+void TLayer::ResolveRefsPass() {
+    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->ResolveRefs();
+}
+void TLayer::ResolveRefsPass2() {
+    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->ResolveRefs2();
+}
+void TLayer::CollectBlocks(TObjectCollection* List) {
+    if (!Visible()) return;
+    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->CollectBlocks(List);
+}
+
+void TLayer::Paint(HDC Dc, double Scale) {
+    if (!Visible() || Objects->Count() == 0) return;
+    TDrawState& St = DrawState();
+    St.LastPaintMode = -1;
+    const TRect& C = St.ClipBox;
+    for (Integer I = 0; I < Objects->Count(); ++I) {
+        TGraphObject* O = Objects->Obj(I);
+        if (O->PaintMode == pmErased || O->PaintMode == pmMoving) continue;
+        if (!O->TouchesRect(C.Left, C.Top, C.Right, C.Bottom)) continue;
+        PaintObject(O, Dc, -Scale);
+    }
+}
+
+void TLayer::PaintMoved(HDC Dc, bool SelectedOnly, double Scale) {
+    TDrawState& St = DrawState();
+    St.LastPaintMode = -1;
+    for (Integer I = 0; I < Objects->Count(); ++I) {
+        TGraphObject* O = Objects->Obj(I);
+        if (SelectedOnly && O->PaintMode != pmSelected && O->PaintMode != pmFoundSelected) continue;
+        Byte Mode = O->PaintMode;
+        O->PaintMode = pmNormal;
+        O->X += St.MoveDeltaX;
+        O->Y += St.MoveDeltaY;
+        struct TBack {
+            TGraphObject* O;
+            Byte Mode;
+            TDrawState& St;
+            ~TBack() {
+                O->X -= St.MoveDeltaX;
+                O->Y -= St.MoveDeltaY;
+                O->PaintMode = Mode;
+            }
+        } Back{O, Mode, St};
+        PaintObject(O, Dc, -Scale);
+    }
+}
+
+void TLayer::PaintForPrint(HDC Dc, Integer ColorMode) {
+    TDrawState& St = DrawState();
+    struct TRestore {
+        TDrawState& St;
+        Integer Mode;
+        TColor Fixed;
+        ~TRestore() {
+            St.DrawColorMode = Mode;
+            St.DrawFixedColor = Fixed;
+        }
+    } Restore{St, St.DrawColorMode, St.DrawFixedColor};
+    St.DrawColorMode = ColorMode;
+    if (!St.DrawFont || !St.DrawPen || !St.DrawBrush) return;
+    TFont* F = St.DrawFont;
+    F->SetName(FontName);
+    F->SetStyle(FontStyleCodeToStyles(FontStyle));
+    F->SetColor(PenColor);
+    F->SetPixelsPerInch(ScreenFontPixelsPerInch());
+    F->SetSize(FontSize);
+    F->SetCharset(FontCharSet);
+    St.DrawPen->SetColor(PenColor);
+    St.DrawPen->SetWidth(PenWidth);
+    St.DrawPen->SetStyle(PenStyleCodeToStyle(PenStyle));
+    St.DrawBrush->SetStyle(BrushStyleCodeToStyle(BrushStyle));
+    St.DrawBrush->SetColor(BrushColor);
+    SelectDrawPen(Dc, St.DrawPen);
+    SelectDrawFont(Dc, F);
+    SelectDrawBrush(Dc, St.DrawBrush);
+    const TRect& C = St.ClipBox;
+    for (Integer I = 0; I < Objects->Count(); ++I) {
+        TGraphObject* O = Objects->Obj(I);
+        if (!O->TouchesRect(C.Left - St.PrintOffsetX, C.Top - St.PrintOffsetY, C.Right - St.PrintOffsetX,
+                            C.Bottom - St.PrintOffsetY))
+            continue;
+        Byte Mode = O->PaintMode;
+        O->PaintMode = pmNormal;
+        O->X += St.PrintOffsetX;
+        O->Y += St.PrintOffsetY;
+        struct TBack {
+            TGraphObject* O;
+            Byte Mode;
+            TDrawState& St;
+            ~TBack() {
+                O->X -= St.PrintOffsetX;
+                O->Y -= St.PrintOffsetY;
+                O->PaintMode = Mode;
+                St.PrintingObject = false;
+            }
+        } Back{O, Mode, St};
+        F->SetPixelsPerInch(ScreenFontPixelsPerInch());
+        F->SetSize(FontSize);
+        SelectDrawFont(Dc, F);
+        St.PrintingObject = true;
+        PaintObject(O, Dc, -1);
+    }
+}
+
+void TLayer::ExportToCanvas(IExportCanvas& Canvas) {
+    TDrawState& St = DrawState();
+    Canvas.SetLayerAttributes(GetName(), PenColor, PenWidth, PenStyle, BrushColor, BrushStyle, PenColor, FontStyle,
+                              FontSize, FontName);
+    for (Integer I = 0; I < Objects->Count(); ++I) {
+        TGraphObject* O = Objects->Obj(I);
+        TFont* F = St.DrawFont;
+        const TPenFontBrush* P = O->PenFontBrush.get();
+        if (F) {
+            F->SetSize(P && P->FontSize != -1 ? P->FontSize : FontSize);
+            F->SetName(P && !P->FontName.isEmpty() ? P->FontName : FontName);
+            F->SetCharset(Byte(P && P->FontCharSet != -1 ? P->FontCharSet : FontCharSet));
+            F->SetStyle(FontStyleCodeToStyles(P && P->FontStyle != -1 ? P->FontStyle : FontStyle));
+            if (St.PaintDC) SelectDrawFont(St.PaintDC, F);
+        }
+        if (P)
+            Canvas.SetObjectAttributes(P->PenColor, P->PenWidth, P->PenStyle, P->BrushColor, P->BrushStyle, P->FontColor,
+                                       P->FontStyle, P->FontSize, P->FontName);
+        else
+            Canvas.SetObjectAttributes(-1, -1, -1, -1, -1, -1, -1, -1, String());
+        O->ExportToCanvas(Canvas);
+        if (St.PaintDC) ReleaseDrawObjects(St.PaintDC);
+    }
+}
+
+void TLayer::RedrawObject(TGraphObject* Obj) {
+    if (!Visible() || !Obj || !Picture) return;
+    for (IDrawWindow* W : Picture->Windows)
+        if (W->Visible() && W->ClientSize().cx > 1 && W->ClientSize().cy > 1) W->PaintObject(Obj);
+}
+
+void TLayer::AssignNumbers(Integer& Counter) {
+    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->Number = Counter++;
+}
+
+TGraphObject* TLayer::ObjectByNumber(Integer N) const {
+    Integer C = Objects->Count();
+    if (C == 0) return nullptr;
+    Integer First = Objects->Obj(0)->Number;
+    if (N < First || N > Objects->Obj(C - 1)->Number || N - First >= C) return nullptr;
+    return Objects->Obj(N - First);
+}
+
+TGraphObject* TLayer::FindByIdStr(const String& Name) const {
+    const String U = Name.toUpper();
+    for (Integer I = 0; I < Objects->Count(); ++I)
+        if (Objects->Obj(I)->IdStr.toUpper() == U) return Objects->Obj(I);
+    return nullptr;
+}
+
+TGraphObject* TLayer::FindByObjClass(Integer Kind) const {
+    for (Integer I = 0; I < Objects->Count(); ++I)
+        if (Objects->Obj(I)->ObjClass == Kind) return Objects->Obj(I);
+    return nullptr;
+}
+
+Integer TLayer::UserX(Integer X) const {
+    if (Picture && Picture->ZeroPosY != EmptyInt) return X - Picture->ZeroPosX;
+    return X;
+}
+
+Integer TLayer::UserY(Integer Y) const {
+    if (Picture && Picture->ZeroPosY != EmptyInt) return Picture->ZeroPosY - Y;
+    return -Y;
+}

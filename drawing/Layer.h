@@ -1,0 +1,154 @@
+#pragma once
+// Layers: TCustomLayer holds a layer's attributes (identity, name, pen, brush, font, visibility and edit
+// permissions) and is streamable alone; TLayer adds the owned list of drawing objects in painting order
+// and the link to its picture, and carries the per-layer part of painting, printing and exporting.
+#include "objects/SortedCollections.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Set.h"
+#include "platform/graphics/Gdi.h"
+
+class TGraphObject;
+class TVectPicture;
+class IExportCanvas;
+
+ENUM(TLayerEditOption, leName, lePenColor, lePenStyle, le_PenWidth, leBrushColor, leBrushStyle, leFontName,
+     leFontStyle, leFontSize, leVisible, lePrintable, leFrozen)
+using TLayerEditOptions = TSet<TLayerEditOption>;
+
+// Flag bits of the layer record.
+constexpr Word lfVisible = 1, lfFrozen = 2, lfPrintable = 4, lfCanRemove = 8, lfNeedStoreForRes = 0x10,
+               lfStoreGraphObjects = 0x20;
+
+class TCustomLayer : public TStreamableObject {
+    DECLARE_CLASS(TCustomLayer, TStreamableObject)
+public:
+    TCustomLayer();
+
+    Integer Id = -1;
+    Integer PenColor = 0;
+    Integer BrushColor = 0xFFFFFF;
+    Integer PenWidth = 1;
+    Byte PenStyle = 0;
+    Byte BrushStyle = 0;
+    String FontName = QStringLiteral("Arial");
+    Integer FontSize = 10;
+    Byte FontStyle = 0;
+    Byte FontCharSet = 238;
+    Word EditOptions = 4063;
+    Word Flags = lfVisible | lfPrintable | lfCanRemove;
+    Integer Order = 0;
+
+    void Load(TObjectStream& S) override;
+    void Store(TObjectStream& S) override;
+    void StoreEx(TObjectStream& S) override { TCustomLayer::Store(S); }
+    void CopyTo(TStreamableObject*& Dest) const override;
+
+    virtual void Changed() {}
+    String GetName() const;
+    void SetName(const String& Value);
+    const String& StoredName() const { return FName; }
+    bool UserLayer() const { return Id < 0; }
+
+    void SetPenColor(Integer V);
+    void SetBrushColor(Integer V);
+    void SetPenWidth(Integer V);
+    void SetFontSize(Integer V);
+    void SetPenStyle(Integer V);
+    void SetBrushStyle(Integer V);
+    void SetFontStyle(Integer V);
+    void SetFontCharSet(Integer V);
+    bool Visible() const { return Flags & lfVisible; }
+    void SetVisible(bool V);
+    bool Frozen() const { return Flags & lfFrozen; }
+    void SetFrozen(bool V) { SetFlag(lfFrozen, V); }
+    bool Printable() const { return Flags & lfPrintable; }
+    void SetPrintable(bool V) { SetFlag(lfPrintable, V); }
+    bool CanRemove() const { return Flags & lfCanRemove; }
+    void SetCanRemove(bool V) { SetFlag(lfCanRemove, V); }
+    bool NeedStoreForRes() const { return Flags & lfNeedStoreForRes; }
+    void SetNeedStoreForRes(bool V) { SetFlag(lfNeedStoreForRes, V); }
+    bool StoreGraphObjects() const { return Flags & lfStoreGraphObjects; }
+    void SetStoreGraphObjects(bool V) { SetFlag(lfStoreGraphObjects, V); }
+
+protected:
+    void LoadRecord16(TObjectStream& S);
+    void StoreRecord(TObjectStream& S);
+    void SetFlag(Word Bit, bool V) { Flags = V ? Word(Flags | Bit) : Word(Flags & ~Bit); }
+    String FName;
+};
+
+// Dest takes Source's name, flags and attributes through the setters (the layer table editor).
+void CopyLayerAttributes(TCustomLayer* Source, TCustomLayer* Dest);
+
+// The layer's object list: never sorts (every new object goes after the others), owns its objects.
+class TLayerObjects : public TCustomSortedCollection {
+    DECLARE_CLASS(TLayerObjects, TCustomSortedCollection)
+public:
+    explicit TLayerObjects(Integer ALimit = 50) : TCustomSortedCollection(ALimit) {}
+    ~TLayerObjects() override;
+    TGraphObject* Obj(Integer I) const;
+
+protected:
+    void FreeItem(TObject* Item) override;
+    // Only drawing objects: another class read from a damaged stream is an error, not an object.
+    TObject* ReadItem(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem(S)); }
+    TObject* ReadItem16(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem16(S)); }
+    TObject* ReadItemEx(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItemEx(S)); }
+
+private:
+    static TObject* Checked(TObject* Item);
+};
+
+class TLayer : public TCustomLayer {
+    DECLARE_CLASS(TLayer, TCustomLayer)
+public:
+    TLayer();
+    ~TLayer() override;
+
+    TVectPicture* Picture = nullptr;
+    TLayerObjects* Objects;
+
+    void Load(TObjectStream& S) override;
+    void LoadEx(TObjectStream& S) override { Load(S); }
+    void Load16(TObjectStream& S) override;
+    void Store(TObjectStream& S) override;
+    void StoreEx(TObjectStream& S) override;
+    void CopyTo(TStreamableObject*& Dest) const override;
+    bool IsEmpty() const override { return Objects->Count() == 0; }
+    void Changed() override;
+
+    void SetPicture(TVectPicture* APicture);
+    // Raises EGraphError 20108 for an object that lies on a layer; False when the object refuses.
+    bool AddObject(TGraphObject* Obj);
+    // As AddObject, at position Index of the painting order (the end when Index is out of range).
+    bool InsertObjectAt(TGraphObject* Obj, Integer Index);
+    void RemoveObject(TGraphObject* Obj);
+    void RemoveIfDeletable(TGraphObject* Obj);
+    void UnlinkAll();
+    void ScaleObjects(double Factor);
+    void MirrorObjectsX(Integer A);
+    void MirrorObjectsY(Integer A);
+    void ResolveRefsPass();
+    void ResolveRefsPass2();
+    void CollectBlocks(TObjectCollection* List);
+    void Paint(HDC Dc, double Scale);
+    void PaintMoved(HDC Dc, bool SelectedOnly, double Scale);
+    void PaintForPrint(HDC Dc, Integer ColorMode);
+    void ExportToCanvas(IExportCanvas& Canvas);
+    void RedrawObject(TGraphObject* Obj);
+    void AssignNumbers(Integer& Counter);
+    TGraphObject* ObjectByNumber(Integer N) const;
+    TGraphObject* FindByIdStr(const String& Name) const;
+    TGraphObject* FindByObjClass(Integer Kind) const;
+    Integer UserX(Integer X) const;
+    Integer UserY(Integer Y) const;
+
+private:
+    void StoreObjects(TObjectStream& S, bool Ex);
+    void AdoptLoaded();
+};
+
+class EGraphError : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,674 @@
+#include "drawing/Undo.h"
+
+#include "drawing/DrawState.h"
+#include "drawing/Layer.h"
+#include "drawing/UpdateRegion.h"
+#include "drawing/VectPicture.h"
+#include "editor/DrawConfig.h"
+#include "objects/tools/Messages.h"
+#include "objects/windows/Progress.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/core/StringTable.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+void Forget(TObjRefs& V, TGraphObject* Obj) { V.erase(std::remove(V.begin(), V.end(), Obj), V.end()); }
+
+String Caption(Integer Id) { return LoadStr(Id); }
+
+// The hourglass and the progress panel for a long replay, taken down again also when an exception passes.
+class TReplayProgress {
+public:
+    TReplayProgress(bool Show, Integer MsgId) : FOn(Show && ApplProgress) {
+        if (!FOn) return;
+        FWait = std::make_unique<TWaitCursor>();
+        ApplProgress->StartRes(MsgId);
+    }
+    ~TReplayProgress() {
+        if (FOn) ApplProgress->Finish();
+    }
+    void Percent(Integer P) {
+        if (FOn) ApplProgress->SetPercent(P);
+    }
+
+private:
+    bool FOn;
+    std::unique_ptr<TWaitCursor> FWait;
+};
+
+// Puts PaintingSuppressed back as it was, also when an exception passes.
+struct TSuppress {
+    TFlagScope Scope{DrawState().PaintingSuppressed, true};
+};
+
+}  // namespace
+
+IMPLEMENT_CLASS(TUndoItem, TCustomUndoItem)
+IMPLEMENT_CLASS(TPictureUndo, TCustomUndoRedo)
+IMPLEMENT_CLASS(TUndoSynchroObject, TUndoItem)
+IMPLEMENT_CLASS(TUndoMove, TUndoItem)
+IMPLEMENT_CLASS(TUndoGroup, TUndoItem)
+IMPLEMENT_CLASS(TUndoUnGroup, TUndoItem)
+IMPLEMENT_CLASS(TUndoMultyGroup, TUndoItem)
+IMPLEMENT_CLASS(TUndoPaste, TUndoItem)
+IMPLEMENT_CLASS(TUndoDelete, TUndoItem)
+IMPLEMENT_CLASS(TUndoMovePoint, TUndoItem)
+IMPLEMENT_CLASS(TUndoMoveLabel, TUndoItem)
+IMPLEMENT_CLASS(TUndoCatObject, TUndoItem)
+IMPLEMENT_CLASS(TUndoGlueObject, TUndoItem)
+IMPLEMENT_CLASS(TUndoGlueBezierObject, TUndoGlueObject)
+IMPLEMENT_CLASS(TUndoChangeCell, TUndoItem)
+IMPLEMENT_CLASS(TUndoSubItems, TUndoItem)
+
+ITableEditHooks*& EditedTabHooks() {
+    static ITableEditHooks* Hooks = nullptr;
+    return Hooks;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TPictureUndo
+
+TPictureUndo::TPictureUndo(TVectPicture* APicture) : TCustomUndoRedo(APicture), Picture(APicture) { DrawingList = true; }
+
+TPictureUndo::~TPictureUndo() { Clear(); }
+
+void TPictureUndo::FreeItem(TObject* Item) { delete Item; }
+
+TUndoItem* TPictureUndo::Last() const { return Count() > 0 ? static_cast<TUndoItem*>(At(Count() - 1)) : nullptr; }
+
+void TPictureUndo::Trim() {
+    const Integer Limit = GlobalDrawConfig() ? GlobalDrawConfig()->MaxUndoLimit : 1000;
+    while (Count() > 0 && Count() >= Limit) AtFree(0);
+}
+
+void TPictureUndo::AddItem(TUndoItem* Item, bool ClearRedo) {
+    if (!Item) return;
+    if (Executing) {
+        delete Item;
+        return;
+    }
+    if (ClearRedo && Picture) Picture->ClearRedo();
+    Trim();
+    Insert(Item);
+}
+
+void TPictureUndo::Add(TUndoItem* Item) { AddItem(Item, true); }
+void TPictureUndo::AddKeepRedo(TUndoItem* Item) { AddItem(Item, false); }
+
+void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
+    if (!Item) return;
+    if (Executing) {
+        delete Item;
+        return;
+    }
+    if (ClearRedo && Picture) Picture->ClearRedo();
+    if (Count() == 0) {
+        Insert(Item);
+        return;
+    }
+    // The last step stays: only older ones make room.
+    const Integer Limit = GlobalDrawConfig() ? GlobalDrawConfig()->MaxUndoLimit : 1000;
+    while (Count() > 1 && Count() > Limit) AtFree(0);
+    auto* Compound = dynamic_cast<TUndoSubItems*>(Last());
+    if (!Compound) {
+        Compound = new TUndoSubItems(2);
+        Compound->SubItems.push_back(Last());
+        AtPut(Count() - 1, Compound);
+    }
+    Compound->SubItems.push_back(Item);
+}
+
+void TPictureUndo::AddSubItem(TUndoItem* Item) { AddSub(Item, true); }
+void TPictureUndo::AddSubItemKeepRedo(TUndoItem* Item) { AddSub(Item, false); }
+
+void TPictureUndo::Undo() { Run(true); }
+void TPictureUndo::Redo() { Run(false); }
+
+void TPictureUndo::Run(bool IsUndo) {
+    if (Count() == 0 || !Picture) return;
+    TPictureUndo* Other = IsUndo ? Picture->RedoList : Picture->UndoList;
+    TFlagScope Busy(Executing, true);
+    TWaitCursor Wait;
+    TDrawState& St = DrawState();
+    TUndoItem* Opposite = nullptr;
+    try {
+        TUndoItem* Item = Last();
+        Opposite = Other ? Item->CreateOpposite(Picture) : nullptr;
+        {
+            struct TReset {
+                TPictureUndo* Other;
+                TDrawState& St;
+                ~TReset() {
+                    if (Other) Other->Executing = false;
+                    St.CurrentUndoDelete = nullptr;
+                    St.CompoundCounterItems = false;
+                }
+            } Reset{Other, St};
+            if (Other) Other->Executing = true;
+            Item->Execute(IsUndo, Picture);
+        }
+        Picture->ResolveConnections();
+        AtFree(Count() - 1);
+        if (Opposite) {
+            TUndoItem* O = Opposite;
+            Opposite = nullptr;
+            Other->AddKeepRedo(O);
+        }
+        if (Picture->Selection.size() == 1) {
+            TGraphObject* S = Picture->Selection.front();
+            if (!(S->Layer && S->Layer->Frozen()) && !Picture->ReadOnly && !S->OwnerGroup) S->CreateSelectors();
+        }
+    } catch (const Exception& E) {
+        // The drawing stays as the failed step left it; the lists no longer match it and are emptied.
+        delete Opposite;
+        St.CurrentUndoDelete = nullptr;
+        St.CompoundCounterItems = false;
+        Executing = false;
+        Picture->ClearUndo();
+        Picture->ClearRedo();
+        ShowErrorText(E.Message());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Items
+
+void TUndoSynchroObject::GetUndoCaption(String& S) { S = Caption(10436); }
+
+void TUndoSynchroObject::Execute(bool IsUndo, TVectPicture*) {
+    if (IsUndo) {
+        if (A) A->SetPartner(nullptr);
+        if (B) B->SetPartner(nullptr);
+    } else if (A && B) {
+        A->SetPartner(B);
+    }
+}
+
+void TUndoSynchroObject::ForgetObject(TGraphObject* Obj) {
+    if (A == Obj) A = nullptr;
+    if (B == Obj) B = nullptr;
+}
+
+void TUndoMove::AddSelection(TVectPicture* Picture) {
+    TReplayProgress Progress(Picture->Selection.size() > 20, 10356);
+    for (TGraphObject* O : Picture->Selection)
+        if (!(O->Layer && O->Layer->Frozen())) Objects.push_back(O);
+}
+
+void TUndoMove::GetUndoCaption(String& S) { S = Caption(10430); }
+
+TUndoItem* TUndoMove::CreateOpposite(TVectPicture*) {
+    auto* M = new TUndoMove(Integer(Objects.size()));
+    M->Objects = Objects;
+    M->DX = -DX;
+    M->DY = -DY;
+    return M;
+}
+
+void TUndoMove::Execute(bool, TVectPicture* P) {
+    P->DeselectAll();
+    TUpdateRegion R1, R2;
+    const Integer Total = RoundCoord(4 * double(Objects.size()) * 1.1);
+    TReplayProgress Progress(Total > 110, 10299);
+    Integer Counter = 0;
+    auto Step = [&] {
+        ++Counter;
+        if (Total > 0) Progress.Percent(RoundCoord(double(Counter) / Total * 100));
+    };
+    {
+        TSuppress Suppress;
+        P->BeginMulSelect();
+        for (TGraphObject* O : Objects) {
+            O->MarkSelected();
+            O->AddToRegion(&R1);
+            Step();
+        }
+        for (TGraphObject* O : P->Selection) {
+            if (auto* L = dynamic_cast<ILabelMoveTarget*>(O)) L->SetHitPart(0);
+            O->SetMoving();
+            O->BeginMove();
+            Step();
+        }
+        for (TGraphObject* O : P->MovingObjects) {
+            O->X += DX;
+            O->Y += DY;
+            Step();
+        }
+        for (TGraphObject* O : P->Selection) {
+            O->EndMove();
+            O->PaintMode = pmSelected;
+            O->AddToRegion(&R2);
+            Step();
+        }
+    }
+    R1.Invalidate(P, true);
+    Progress.Percent(95);
+    R2.Invalidate(P, false);
+    P->EndMulSelect();
+    if (P->Selection.size() == 1) P->Selection.front()->Select();
+    P->MovingObjects.clear();
+}
+
+void TUndoMove::ForgetObject(TGraphObject* Obj) { Forget(Objects, Obj); }
+
+void TUndoGroup::GetUndoCaption(String& S) { S = Caption(10431); }
+void TUndoGroup::GetRedoCaption(String& S) { S = Caption(10432); }
+
+TUndoItem* TUndoGroup::CreateOpposite(TVectPicture*) {
+    auto* U = new TUndoUnGroup();
+    if (Group) U->Groups.push_back(Group);
+    return U;
+}
+
+void TUndoGroup::Execute(bool, TVectPicture* P) {
+    P->DeselectAll();
+    P->SelectObject(Group, false);
+    P->UnGroupSelection();
+}
+
+void TUndoGroup::ForgetObject(TGraphObject* Obj) {
+    if (Group == Obj) Group = nullptr;
+}
+
+TUndoUnGroup::TUndoUnGroup(TVectPicture* Picture) {
+    for (TGraphObject* O : Picture->Selection)
+        if (O->ObjClass == okGroup && !O->OwnerGroup) Groups.push_back(O);
+}
+
+void TUndoUnGroup::GetUndoCaption(String& S) { S = Caption(10432); }
+void TUndoUnGroup::GetRedoCaption(String& S) { S = Caption(10431); }
+
+TUndoItem* TUndoUnGroup::CreateOpposite(TVectPicture*) {
+    auto* M = new TUndoMultyGroup();
+    M->Groups = Groups;
+    return M;
+}
+
+void TUndoUnGroup::Execute(bool, TVectPicture* P) {
+    P->DeselectAll();
+    for (TGraphObject* G : Groups) {
+        for (Integer I = 0; I < G->Dependents->Count(); ++I) {
+            TGraphObject* M = G->DependentAt(I);
+            M->OwnerGroup = G;
+            P->SelectObject(M, false);
+        }
+        if (!G->Layer) P->GroupLayer->AddObject(G);
+    }
+    Groups.clear();
+}
+
+void TUndoUnGroup::ForgetObject(TGraphObject* Obj) { Forget(Groups, Obj); }
+
+void TUndoMultyGroup::GetUndoCaption(String& S) { S = Caption(10431); }
+void TUndoMultyGroup::GetRedoCaption(String& S) { S = Caption(10432); }
+
+TUndoItem* TUndoMultyGroup::CreateOpposite(TVectPicture*) {
+    auto* U = new TUndoUnGroup();
+    U->Groups = Groups;
+    return U;
+}
+
+void TUndoMultyGroup::Execute(bool, TVectPicture* P) {
+    P->DeselectAll();
+    for (TGraphObject* G : Groups) P->SelectObject(G, false);
+    P->UnGroupSelection();
+    Groups.clear();
+}
+
+void TUndoMultyGroup::ForgetObject(TGraphObject* Obj) { Forget(Groups, Obj); }
+
+void TUndoPaste::GetUndoCaption(String& S) { S = Caption(10435); }
+void TUndoPaste::GetRedoCaption(String& S) { S = Caption(10434); }
+
+TUndoItem* TUndoPaste::CreateOpposite(TVectPicture* P) { return P->NewUndoDelete(Integer(Objects.size())); }
+
+void TUndoPaste::Execute(bool, TVectPicture* P) {
+    P->DeselectAll();
+    const bool Many = Objects.size() > 1;
+    if (Many) P->BeginMulSelect();
+    for (TGraphObject* O : Objects) O->MarkSelected();
+    if (Many) P->EndMulSelect();
+    P->DeleteSelection();
+}
+
+void TUndoPaste::ForgetObject(TGraphObject* Obj) { Forget(Objects, Obj); }
+
+TUndoDelete::~TUndoDelete() {
+    if (DrawState().CurrentUndoDelete == this) DrawState().CurrentUndoDelete = nullptr;
+    for (TGraphObject* O : Objects) {
+        O->Layer = nullptr;
+        O->Partner = nullptr;
+    }
+    for (TGraphObject* O : Objects) FreeObject(O);
+}
+
+void TUndoDelete::GetUndoCaption(String& S) { S = Caption(10434); }
+void TUndoDelete::GetRedoCaption(String& S) { S = Caption(10435); }
+
+TUndoItem* TUndoDelete::CreateOpposite(TVectPicture* P) {
+    TUndoPaste* U = P->NewUndoPaste(Integer(Objects.size()));
+    DrawState().CurrentUndoPaste = nullptr;
+    U->Objects = Objects;
+    return U;
+}
+
+void TUndoDelete::AddObject(TGraphObject* Obj) {
+    if (!Obj || std::find(Objects.begin(), Objects.end(), Obj) != Objects.end() || Obj->OwnerGroup ||
+        (Obj->Layer && Obj->Layer->Frozen()))
+        return;
+    if (Obj->ObjClass != okGroup) {
+        while (Obj->Dependents->Count() > 0) {
+            TGraphObject* D = Obj->DependentAt(0);
+            D->SetAttachedTo(nullptr);
+            if (Obj->IsDependent(D)) Obj->Dependents->Delete(D);  // a member that was not attached
+            if (D->ObjClass == okConnector) {
+                if (TVectPicture* P = D->GetPicture()) P->ForgetObject(D);
+                FreeObject(D);
+            } else {
+                AddObject(D);
+            }
+        }
+    }
+    TLayer* L = Obj->Layer;
+    const Integer Position = L ? L->Objects->IndexOf(Obj) : -1;
+    Obj->Unlink();
+    Objects.push_back(Obj);
+    Positions.push_back(Position);
+    Obj->Layer = L;
+}
+
+void TUndoDelete::Execute(bool, TVectPicture* P) {
+    P->DeselectAll();
+    P->BeginMulSelect();
+    TReplayProgress Progress(Objects.size() > 100, 10299);
+    TUpdateRegion R;
+    {
+        TSuppress Suppress;
+        std::vector<TGraphObject*> Back;
+        TObjRefs Refused;
+        std::vector<Integer> RefusedAt;
+        // Last deleted first, each at its former place: the painting order comes back as it was.
+        for (size_t I = Objects.size(); I-- > 0;) {
+            TGraphObject* O = Objects[I];
+            const Integer At = I < Positions.size() ? Positions[I] : -1;
+            O->StateFlags &= ~sfUnlinked;
+            TLayer* L = O->Layer;
+            O->Layer = nullptr;
+            if (!L || !L->InsertObjectAt(O, At)) {
+                // Kept by the record rather than lost.
+                O->StateFlags |= sfUnlinked;
+                O->Layer = L;
+                Refused.insert(Refused.begin(), O);
+                RefusedAt.insert(RefusedAt.begin(), At);
+                continue;
+            }
+            Back.insert(Back.begin(), O);
+        }
+        for (TGraphObject* O : Back) {
+            TGraphObject* Partner = O->Partner;
+            O->Partner = nullptr;
+            O->SetPartner(Partner);
+            P->AddToSelection(O);
+        }
+        for (TGraphObject* O : Back) {
+            O->EndMove();
+            O->AddToRegion(&R);
+        }
+        Objects = Refused;
+        Positions = RefusedAt;
+    }
+    R.Invalidate(P, false);
+    P->EndMulSelect();
+    if (P->Selection.size() == 1) P->Selection.front()->Select();
+}
+
+void TUndoDelete::ForgetObject(TGraphObject* Obj) {
+    for (size_t I = Objects.size(); I-- > 0;)
+        if (Objects[I] == Obj) {
+            Objects.erase(Objects.begin() + I);
+            if (I < Positions.size()) Positions.erase(Positions.begin() + I);
+        }
+    // A held object must not link back to an object freed meanwhile.
+    for (TGraphObject* O : Objects)
+        if (O->Partner == Obj) O->Partner = nullptr;
+}
+
+void TUndoMovePoint::GetUndoCaption(String& S) { S = Caption(10433); }
+
+TUndoItem* TUndoMovePoint::CreateOpposite(TVectPicture*) {
+    auto* M = new TUndoMovePoint(Obj, Index, HandleAngle);
+    M->NewX = NewX - DX;
+    M->NewY = NewY - DY;
+    M->DX = -DX;
+    M->DY = -DY;
+    return M;
+}
+
+void TUndoMovePoint::Execute(bool, TVectPicture* P) {
+    if (!Obj) return;
+    P->DeselectAll();
+    Obj->HideInRegion(nullptr);
+    TUpdateRegion R;
+    {
+        TSuppress Suppress;
+        Obj->SetMoving();
+        Obj->BeginMove();
+        Obj->MoveHandle(Index, NewX, NewY, DX, DY, HandleAngle);
+        Obj->EndMove();
+        Obj->PaintMode = pmNormal;
+        Obj->AddToRegion(&R);
+    }
+    R.Invalidate(P, false);
+    P->MovingObjects.clear();
+    P->SelectObject(Obj, false);
+}
+
+void TUndoMovePoint::ForgetObject(TGraphObject* O) {
+    if (Obj == O) Obj = nullptr;
+}
+
+TUndoMoveLabel::TUndoMoveLabel(TGraphObject* ALabel) : Label(ALabel) {
+    if (auto* L = dynamic_cast<ILabelMoveTarget*>(ALabel)) {
+        HitPart = L->HitPart();
+        Direction = L->Direction();
+    }
+}
+
+void TUndoMoveLabel::GetUndoCaption(String& S) { S = Caption(10430); }
+
+TUndoItem* TUndoMoveLabel::CreateOpposite(TVectPicture*) {
+    auto* M = new TUndoMoveLabel(Label);
+    M->HitPart = HitPart;
+    M->DX = -DX;
+    M->DY = -DY;
+    return M;
+}
+
+void TUndoMoveLabel::Execute(bool, TVectPicture* P) {
+    auto* L = dynamic_cast<ILabelMoveTarget*>(Label);
+    if (!L) return;
+    P->DeselectAll();
+    Label->MarkErased();
+    Label->Redraw();
+    L->SetHitPart(HitPart);
+    Label->SetPaintMode(pmMoving);
+    Label->DragBy(0, 0, DX, DY);
+    L->SetDirection(Direction);
+    Label->SetPaintMode(pmNormal);
+    L->UpdateLineData();
+    P->SelectObject(Label, false);
+    Label->EndMove();
+    P->MovingObjects.clear();
+}
+
+void TUndoMoveLabel::ForgetObject(TGraphObject* O) {
+    if (Label == O) Label = nullptr;
+}
+
+namespace {
+// The frame the vertex items share: wiped, changed with painting held back, the area repainted (also when
+// the change fails), the line selected again.
+template <class F> void VertexFrame(TGraphObject* Line, TVectPicture* P, F&& Change) {
+    P->DeselectAll();
+    Line->HideInRegion(nullptr);
+    TUpdateRegion R;
+    struct TRepaint {
+        TUpdateRegion& R;
+        TGraphObject* Line;
+        TVectPicture* P;
+        ~TRepaint() {
+            Line->AddToRegion(&R);
+            R.Invalidate(P, false);
+        }
+    } Repaint{R, Line, P};
+    {
+        TSuppress Suppress;
+        Change();
+        Line->PaintMode = pmNormal;
+    }
+    P->SelectObject(Line, false);
+}
+}  // namespace
+
+void TUndoCatObject::GetUndoCaption(String& S) { S = Caption(10437); }
+void TUndoCatObject::GetRedoCaption(String& S) { S = Caption(10438); }
+
+TUndoItem* TUndoCatObject::CreateOpposite(TVectPicture*) {
+    auto* V = dynamic_cast<IVertexEditable*>(Line);
+    if (!V) return nullptr;
+    TPoint A = V->Vertex(Index);
+    if (V->IsBezier()) {
+        TPoint C1 = V->Vertex(Index - 1), C2 = V->Vertex(Index + 1);
+        return new TUndoGlueBezierObject(Line, A.X, A.Y, C1.X, C1.Y, C2.X, C2.Y, Index);
+    }
+    return new TUndoGlueObject(Line, A.X, A.Y, Index);
+}
+
+void TUndoCatObject::Execute(bool, TVectPicture* P) {
+    auto* V = dynamic_cast<IVertexEditable*>(Line);
+    if (!V) return;
+    VertexFrame(Line, P, [&] { V->DeleteVertex(Index); });
+}
+
+void TUndoCatObject::ForgetObject(TGraphObject* O) {
+    if (Line == O) Line = nullptr;
+}
+
+void TUndoGlueObject::GetUndoCaption(String& S) { S = Caption(10438); }
+void TUndoGlueObject::GetRedoCaption(String& S) { S = Caption(10437); }
+
+TUndoItem* TUndoGlueObject::CreateOpposite(TVectPicture*) { return Line ? new TUndoCatObject(Line, Index) : nullptr; }
+
+void TUndoGlueObject::Apply(IVertexEditable& V) { V.InsertVertex(Index, X + Line->X, Y + Line->Y); }
+
+void TUndoGlueObject::Execute(bool, TVectPicture* P) {
+    auto* V = dynamic_cast<IVertexEditable*>(Line);
+    if (!V) return;
+    VertexFrame(Line, P, [&] { Apply(*V); });
+}
+
+void TUndoGlueObject::ForgetObject(TGraphObject* O) {
+    if (Line == O) Line = nullptr;
+}
+
+void TUndoGlueBezierObject::Apply(IVertexEditable& V) {
+    TUndoGlueObject::Apply(V);
+    V.SetVertex(Index - 1, TPoint{X1, Y1});
+    V.SetVertex(Index + 1, TPoint{X2, Y2});
+}
+
+void TUndoChangeCell::GetUndoCaption(String& S) { S = Caption(10329); }
+
+void TUndoChangeCell::Execute(bool IsUndo, TVectPicture* P) {
+    if (!Obj) return;
+    ITableEditHooks* Tab = EditedTabHooks();
+    Integer Row = Tab ? Tab->RowOf(Obj) : -1;
+    if (Row == -1) {
+        P->DeselectAll();
+        P->SelectObject(Obj, false);
+        if (Tab) Tab->ShowObject(Obj);
+        Row = 0;
+    }
+    if (!Tab) return;
+    Tab->CloseEditors();
+    String Current = Tab->CellText(Row, Column);
+    TPictureUndo* Other = IsUndo ? P->RedoList : P->UndoList;
+    if (Other) {
+        TFlagScope Lift(Other->Executing, false);
+        auto* Counter = new TUndoChangeCell(Obj, Current, Column);
+        if (DrawState().CompoundCounterItems)
+            Other->AddSubItemKeepRedo(Counter);
+        else
+            Other->AddKeepRedo(Counter);
+    }
+    Tab->SetCellText(Row, Column, OldText);
+}
+
+void TUndoChangeCell::ForgetObject(TGraphObject* O) {
+    if (Obj == O) Obj = nullptr;
+}
+
+TUndoSubItems::~TUndoSubItems() {
+    for (TUndoItem* I : SubItems) delete I;
+}
+
+void TUndoSubItems::GetUndoCaption(String& S) {
+    if (SubItems.empty())
+        S = QStringLiteral("-");
+    else
+        SubItems.front()->GetUndoCaption(S);
+}
+
+void TUndoSubItems::GetRedoCaption(String& S) {
+    if (SubItems.empty())
+        S = QStringLiteral("-");
+    else
+        SubItems.front()->GetRedoCaption(S);
+}
+
+TUndoItem* TUndoSubItems::CreateOpposite(TVectPicture* P) {
+    auto* C = new TUndoSubItems(Integer(SubItems.size()));
+    try {
+        for (TUndoItem* I : SubItems)
+            if (TUndoItem* O = I->CreateOpposite(P)) C->SubItems.push_back(O);
+    } catch (...) {
+        delete C;
+        throw;
+    }
+    if (C->SubItems.empty()) {
+        delete C;
+        DrawState().CompoundCounterItems = true;
+        return nullptr;
+    }
+    return C;
+}
+
+void TUndoSubItems::Execute(bool IsUndo, TVectPicture* P) {
+    TGlobalDrawConfig* Cfg = GlobalDrawConfig();
+    struct TRestore {
+        TGlobalDrawConfig* Cfg;
+        Integer Dist;
+        ~TRestore() {
+            if (Cfg) Cfg->AutoConnectDist = Dist;
+        }
+    } Restore{Cfg, Cfg ? Cfg->AutoConnectDist : 0};
+    if (Cfg) Cfg->AutoConnectDist = 0;
+    for (auto It = SubItems.rbegin(); It != SubItems.rend(); ++It) (*It)->Execute(IsUndo, P);
+}
+
+void TUndoSubItems::ForgetObject(TGraphObject* Obj) {
+    for (TUndoItem* I : SubItems) I->ForgetObject(Obj);
+}
+
+void AddChangeCellUndo(TGraphObject* Obj, Integer Column, const String& OldText, bool Merge) {
+    TVectPicture* P = Obj ? Obj->GetPicture() : nullptr;
+    if (!P || !P->CanAddUndo()) return;
+    auto* Item = new TUndoChangeCell(Obj, OldText, Column);
+    if (Merge)
+        P->UndoList->AddSubItem(Item);
+    else
+        P->UndoList->Add(Item);
+}

@@ -1,0 +1,277 @@
+#pragma once
+// Drawing undo and redo: TPictureUndo, the two lists a picture keeps, and the item classes. An editing
+// operation records one item; Undo executes the last one and puts its opposite on the redo list, Redo
+// the reverse. Items refer to the objects they concern (a deletion holds the deleted objects) and replay
+// the change through the objects' and the picture's operations.
+#include "drawing/GraphObject.h"
+#include "objects/tools/UndoRedo.h"
+
+#include <vector>
+
+class TVectPicture;
+
+class TUndoItem : public TCustomUndoItem {
+    DECLARE_CLASS(TUndoItem, TCustomUndoItem)
+public:
+    // An item that undoes what Execute is about to do, made before Execute; nil: none.
+    virtual TUndoItem* CreateOpposite(TVectPicture*) { return nullptr; }
+    virtual void Execute(bool IsUndo, TVectPicture* Picture) = 0;
+    virtual void ForgetObject(TGraphObject*) {}
+    virtual void AddObject(TGraphObject*) {}
+};
+
+class TPictureUndo : public TCustomUndoRedo {
+    DECLARE_CLASS(TPictureUndo, TCustomUndoRedo)
+public:
+    explicit TPictureUndo(TVectPicture* APicture);
+    ~TPictureUndo() override;
+    TVectPicture* Picture;
+
+    void Undo() override;
+    void Redo() override;
+    void Add(TUndoItem* Item);
+    void AddKeepRedo(TUndoItem* Item);
+    void AddSubItem(TUndoItem* Item);
+    void AddSubItemKeepRedo(TUndoItem* Item);
+    TUndoItem* Last() const;
+
+protected:
+    void FreeItem(TObject* Item) override;
+
+private:
+    void Run(bool IsUndo);
+    void AddItem(TUndoItem* Item, bool ClearRedo);
+    void AddSub(TUndoItem* Item, bool ClearRedo);
+    void Trim();
+};
+
+// A list of object references (not owning).
+using TObjRefs = std::vector<TGraphObject*>;
+
+class TUndoSynchroObject : public TUndoItem {
+    DECLARE_CLASS(TUndoSynchroObject, TUndoItem)
+public:
+    TUndoSynchroObject(TGraphObject* AA, TGraphObject* AB) : A(AA), B(AB) {}
+    TGraphObject* A;
+    TGraphObject* B;
+    void GetUndoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override { return new TUndoSynchroObject(A, B); }
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* Obj) override;
+};
+
+class TUndoMove : public TUndoItem {
+    DECLARE_CLASS(TUndoMove, TUndoItem)
+public:
+    explicit TUndoMove(Integer Capacity = 10) { Objects.reserve(size_t(std::max(Capacity, 0))); }
+    TObjRefs Objects;
+    Integer DX = 0, DY = 0;
+    void AddSelection(TVectPicture* Picture);
+    void GetUndoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* Obj) override;
+};
+
+class TUndoGroup : public TUndoItem {
+    DECLARE_CLASS(TUndoGroup, TUndoItem)
+public:
+    explicit TUndoGroup(TGraphObject* AGroup) : Group(AGroup) {}
+    TGraphObject* Group;
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* Obj) override;
+};
+
+class TUndoUnGroup : public TUndoItem {
+    DECLARE_CLASS(TUndoUnGroup, TUndoItem)
+public:
+    // Every selected group (kind 110) that is not itself a member.
+    explicit TUndoUnGroup(TVectPicture* Picture);
+    TUndoUnGroup() = default;
+    TObjRefs Groups;
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* Obj) override;
+};
+
+// The opposite of an ungroup step. Redoing an ungroup puts it on the undo list, where it stands for
+// the grouping made again, so it is named so there.
+class TUndoMultyGroup : public TUndoItem {
+    DECLARE_CLASS(TUndoMultyGroup, TUndoItem)
+public:
+    TObjRefs Groups;
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* Obj) override;
+};
+
+class TUndoPaste : public TUndoItem {
+    DECLARE_CLASS(TUndoPaste, TUndoItem)
+public:
+    TObjRefs Objects;
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture* Picture) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* Obj) override;
+};
+
+class TUndoDelete : public TUndoItem {
+    DECLARE_CLASS(TUndoDelete, TUndoItem)
+public:
+    ~TUndoDelete() override;
+    // The deleted objects, owned; each keeps its former Layer and Partner.
+    TObjRefs Objects;
+    // Where each stood in its layer's painting order when it was deleted.
+    std::vector<Integer> Positions;
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture* Picture) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* Obj) override;
+    void AddObject(TGraphObject* Obj) override;
+};
+
+class TUndoMovePoint : public TUndoItem {
+    DECLARE_CLASS(TUndoMovePoint, TUndoItem)
+public:
+    TUndoMovePoint(TGraphObject* AObj, Integer AIndex, double AHandleAngle)
+        : Obj(AObj), Index(AIndex), HandleAngle(AHandleAngle) {}
+    TGraphObject* Obj;
+    Integer Index;
+    double HandleAngle;
+    Integer NewX = 0, NewY = 0, DX = 0, DY = 0;
+    void GetUndoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* O) override;
+};
+
+// What the label class offers the label-move item: which part was dragged and the label's direction.
+class ILabelMoveTarget {
+public:
+    virtual ~ILabelMoveTarget() = default;
+    virtual Byte HitPart() const = 0;
+    virtual void SetHitPart(Byte Part) = 0;
+    virtual Byte Direction() const = 0;
+    virtual void SetDirection(Byte Direction) = 0;
+    virtual void UpdateLineData() = 0;
+};
+
+class TUndoMoveLabel : public TUndoItem {
+    DECLARE_CLASS(TUndoMoveLabel, TUndoItem)
+public:
+    explicit TUndoMoveLabel(TGraphObject* ALabel);
+    TGraphObject* Label;
+    Byte HitPart = 0;
+    Integer DX = 0, DY = 0;
+    Byte Direction = 0;
+    void GetUndoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* O) override;
+};
+
+// What the polyline and curve classes offer the cut and glue items.
+class IVertexEditable {
+public:
+    virtual ~IVertexEditable() = default;
+    virtual bool IsBezier() const = 0;
+    // Vertex Index relative to the object's X, Y.
+    virtual TPoint Vertex(Integer Index) const = 0;
+    virtual void SetVertex(Integer Index, TPoint P) = 0;
+    virtual void InsertVertex(Integer Index, Integer AbsX, Integer AbsY) = 0;
+    virtual void DeleteVertex(Integer Index) = 0;
+};
+
+class TUndoCatObject : public TUndoItem {
+    DECLARE_CLASS(TUndoCatObject, TUndoItem)
+public:
+    TUndoCatObject(TGraphObject* ALine, Integer AIndex) : Line(ALine), Index(AIndex) {}
+    TGraphObject* Line;
+    Integer Index;
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* O) override;
+};
+
+class TUndoGlueObject : public TUndoItem {
+    DECLARE_CLASS(TUndoGlueObject, TUndoItem)
+public:
+    TUndoGlueObject(TGraphObject* ALine, Integer AX, Integer AY, Integer AIndex) : Line(ALine), Index(AIndex), X(AX), Y(AY) {}
+    TGraphObject* Line;
+    Integer Index;
+    Integer X, Y;
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* O) override;
+
+protected:
+    virtual void Apply(IVertexEditable& V);
+};
+
+class TUndoGlueBezierObject : public TUndoGlueObject {
+    DECLARE_CLASS(TUndoGlueBezierObject, TUndoGlueObject)
+public:
+    TUndoGlueBezierObject(TGraphObject* ALine, Integer AX, Integer AY, Integer AX1, Integer AY1, Integer AX2, Integer AY2,
+                          Integer AIndex)
+        : TUndoGlueObject(ALine, AX, AY, AIndex), X1(AX1), Y1(AY1), X2(AX2), Y2(AY2) {}
+    Integer X1, Y1, X2, Y2;
+
+protected:
+    void Apply(IVertexEditable& V) override;
+};
+
+// What the editor's object table offers the cell-typing item.
+class ITableEditHooks {
+public:
+    virtual ~ITableEditHooks() = default;
+    // Row of Obj in the edited list, -1 when it is not there.
+    virtual Integer RowOf(TGraphObject* Obj) = 0;
+    // Shows Obj alone in the table.
+    virtual void ShowObject(TGraphObject* Obj) = 0;
+    virtual void CloseEditors() = 0;
+    virtual String CellText(Integer Row, Integer Column) = 0;
+    virtual void SetCellText(Integer Row, Integer Column, const String& Text) = 0;
+};
+
+class TUndoChangeCell : public TUndoItem {
+    DECLARE_CLASS(TUndoChangeCell, TUndoItem)
+public:
+    TUndoChangeCell(TGraphObject* AObj, const String& AOldText, Integer AColumn) : Obj(AObj), Column(AColumn), OldText(AOldText) {}
+    TGraphObject* Obj;
+    Integer Column;
+    String OldText;
+    void GetUndoCaption(String& S) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* O) override;
+};
+
+class TUndoSubItems : public TUndoItem {
+    DECLARE_CLASS(TUndoSubItems, TUndoItem)
+public:
+    explicit TUndoSubItems(Integer Capacity = 2) { SubItems.reserve(size_t(std::max(Capacity, 0))); }
+    ~TUndoSubItems() override;
+    std::vector<TUndoItem*> SubItems;  // owned
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture* Picture) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* Obj) override;
+};
+
+// Records a typed cell text before the table changes it: merged into the last step when Merge is set.
+void AddChangeCellUndo(TGraphObject* Obj, Integer Column, const String& OldText, bool Merge);
+// The table that shows the objects being typed into (set by the editor; nil: none).
+ITableEditHooks*& EditedTabHooks();

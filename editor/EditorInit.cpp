@@ -1,0 +1,12 @@
+#include "editor/EditorInit.h"
+
+#include "editor/DrawConfig.h"
+#include "objects/ObjectsInit.h"
+#include "platform/core/Modules.h"
+
+void InitializeEditor() {
+    StartModule("editor", [] {
+        InitializeObjects();
+        RegisterClasses({TDrawWndConfig::StaticClass()});
+    });
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Start-up of the editor library: registers its classes.
+void InitializeEditor();

@@ -1,0 +1,245 @@
+#include "DrawTestSupport.h"
+
+#include "drawing/DrawAttrs.h"
+#include "drawing/Geometry.h"
+#include "editor/DrawConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+// PenColor $0000FF, PenWidth 2, PenStyle -1, BrushColor -1, BrushStyle 3, FontColor -1, "Arial",
+// FontSize 12, FontStyle 2, FontCharSet 238.
+const char* const PenFontBrushHex =
+    "FF000000 02000000 FFFFFFFF FFFFFFFF 03000000 FFFFFFFF 0500 417269616C 0C000000 02000000 EE000000";
+
+TEST(PenFontBrush, RecordWrittenAndReadBack) {
+    TPenFontBrush P;
+    P.PenColor = 0xFF;
+    P.PenWidth = 2;
+    P.BrushStyle = 3;
+    P.FontName = QStringLiteral("Arial");
+    P.FontSize = 12;
+    P.FontStyle = 2;
+    P.FontCharSet = 238;
+    TObjectStream S;
+    P.Store(S);
+    EXPECT_EQ(StreamBytes(S).toHex(), HexBytes(PenFontBrushHex).toHex());
+
+    TObjectStream R;
+    FillStream(R, HexBytes(PenFontBrushHex));
+    TPenFontBrush Q;
+    Q.Load(R);
+    EXPECT_EQ(Q.PenColor, 0xFF);
+    EXPECT_EQ(Q.PenWidth, 2);
+    EXPECT_EQ(Q.PenStyle, -1);
+    EXPECT_EQ(Q.BrushColor, -1);
+    EXPECT_EQ(Q.BrushStyle, 3);
+    EXPECT_EQ(Q.FontName, QStringLiteral("Arial"));
+    EXPECT_EQ(Q.FontCharSet, 238);
+}
+
+TEST(PenFontBrush, ShortRecordIsAnErrorNotGarbage) {
+    QByteArray Bytes = HexBytes(PenFontBrushHex);
+    for (int Cut : {3, 24, 27, 30, int(Bytes.size()) - 1}) {
+        TObjectStream R;
+        FillStream(R, Bytes.left(Cut));
+        TPenFontBrush Q;
+        EXPECT_THROW(Q.Load(R), EObjectStream) << Cut;
+    }
+}
+
+TEST(PenFontBrush, DefaultParts) {
+    TPenFontBrush P;
+    EXPECT_TRUE(P.IsDefault());
+    P.FontName = QStringLiteral("Arial");
+    EXPECT_FALSE(P.IsDefault());
+    EXPECT_TRUE(P.PenIsDefault());
+    EXPECT_FALSE(P.FontIsDefault());
+    P.FontName.clear();
+    EXPECT_TRUE(P.IsDefault());
+    P.BrushStyle = 0;
+    EXPECT_FALSE(P.BrushIsDefault());
+}
+
+TEST(DrawAttrs, StyleCodes) {
+    EXPECT_EQ(PenStyleCodeToGdi(2), PS_DOT);
+    EXPECT_EQ(PenStyleCodeToGdi(6), PS_INSIDEFRAME);
+    EXPECT_EQ(PenStyleCodeToGdi(7), PS_SOLID);  // a CAD linetype
+    EXPECT_EQ(BrushStyleCodeToStyle(1), bsClear);
+    EXPECT_EQ(BrushStyleCodeToStyle(7), bsDiagCross);
+    EXPECT_EQ(FontStyleCodeToStyles(0), TFontStyles());
+    EXPECT_EQ(FontStyleCodeToStyles(3), (TFontStyles{fsBold, fsItalic}));
+    EXPECT_EQ(FontStyleCodeToStyles(4), (TFontStyles{fsUnderline}));
+}
+
+struct TColorModeScope {
+    Integer Mode = DrawState().DrawColorMode;
+    TColor Fixed = DrawState().DrawFixedColor;
+    ~TColorModeScope() {
+        DrawState().DrawColorMode = Mode;
+        DrawState().DrawFixedColor = Fixed;
+    }
+};
+
+TEST(DrawAttrs, ColourModes) {
+    TColorModeScope Keep;
+    struct TCase {
+        Integer Mode;
+        TColor In;
+        bool Brush;
+        TColor Out;
+    };
+    const TCase Cases[] = {
+        {1, 0x123456, false, 0x123456},
+        {2, 0x0000FF, false, 0x4C4C4C},  // 0.30 x 255 = 76.5: halves to even
+        {3, 0x00FFFF, false, 0xC0C0C0},  // yellow is silver in the 16-colour table
+        {4, 0xFFFFFF, false, 0xFFFFFF},
+        {4, 0xFFFFFE, false, 0x000000},
+        {5, 0x000000, false, 0xE6E6E6},
+        {6, 0x123456, true, 0xE6E6E6},
+        {7, 0x00FF00, false, 0x0000FF},  // pens and text in the fixed colour
+        {7, 0x00FF00, true, 0xFFFFFF},   // fills white
+        {8, 0x00FF00, true, 0x0000FF},
+        {99, 0x123456, false, 0x123456},
+    };
+    DrawState().DrawFixedColor = 0x0000FF;
+    for (const TCase& C : Cases) {
+        DrawState().DrawColorMode = C.Mode;
+        EXPECT_EQ(DrawModeColor(C.In, C.Brush), C.Out) << C.Mode << " " << std::hex << C.In;
+    }
+}
+
+TEST(DrawAttrs, SelectionRemembersTheInitialObjectsAndReleasesThem) {
+    QImage Img(20, 20, QImage::Format_RGB32);
+    Img.fill(Qt::white);
+    TImageTarget T(&Img);
+    HDC Dc = CreateTargetDC(&T);
+    HGDIOBJ OwnPen = GetCurrentObject(Dc, OBJ_PEN);
+    TPen Pen;
+    Pen.SetColor(0x0000FF);
+    SelectDrawPen(Dc, &Pen);
+    HGDIOBJ First = DrawState().MadePen;
+    SelectDrawPen(Dc, &Pen);
+    EXPECT_EQ(DrawState().InitialPen, OwnPen);
+    EXPECT_NE(DrawState().MadePen, First);
+    ReleaseDrawObjects(Dc);
+    EXPECT_EQ(GetCurrentObject(Dc, OBJ_PEN), OwnPen);
+    EXPECT_EQ(DrawState().InitialPen, nullptr);
+    EXPECT_EQ(DrawState().MadePen, nullptr);
+    DeleteDC(Dc);
+}
+
+TEST(DrawAttrs, RotatedTextEscapementAndQuarters) {
+    TFont F;
+    F.SetName(QStringLiteral("Arial"));
+    F.SetStyle(TFontStyles{fsBold});
+    LOGFONT LF = DrawLogFont(&F, RoundCoord(std::numbers::pi / 2 / std::numbers::pi * 1800));
+    EXPECT_EQ(LF.lfEscapement, 900);
+    EXPECT_EQ(LF.lfWeight, 700);
+    EXPECT_EQ(LF.lfCharSet, 238);
+    // 10 / 4 = 2.5 and 7.5: halves go to the even neighbour.
+    EXPECT_EQ(RoundCoord(2.5), 2);
+    EXPECT_EQ(RoundCoord(7.5), 8);
+    EXPECT_EQ(RoundCoord(-2.5), -2);
+}
+
+TEST(Geometry, BoxesPointsAndDistances) {
+    EXPECT_TRUE(BoxTouchesRect(0, 0, 100, 100, 10, 10, 20, 20));
+    EXPECT_TRUE(BoxTouchesRect(0, 0, 100, 100, 0, 10, 20, 20));
+    {
+        TFlagScope Outline(DrawState().OutlineOnlySelection, true);
+        EXPECT_FALSE(BoxTouchesRect(0, 0, 100, 100, 10, 10, 20, 20));
+        EXPECT_TRUE(BoxTouchesRect(0, 0, 100, 100, 0, 10, 20, 20));
+    }
+    EXPECT_TRUE(BoxOverlapsRect(100, 100, 0, 0, 100, 50, 120, 60));   // edges touching
+    EXPECT_FALSE(BoxOverlapsRect(100, 100, 0, 0, 101, 50, 120, 60));
+    EXPECT_TRUE(PointInBox(5, 5, 10, 10, -5, -5));
+    EXPECT_FALSE(PointStrictlyInBox(5, 5, 10, 10, -5, -5));
+    EXPECT_EQ(PointDistance(0, 0, 0, 0), 0);
+    EXPECT_EQ(PointDistance(0, 0, 3, 4), 5);
+    EXPECT_EQ(DistanceToSegment(0, 10, 0, 0, 0, 5), 5);
+    EXPECT_EQ(DistanceToSegment(5, 2, 0, 0, 10, 0), 2);
+    EXPECT_EQ(DistanceToRectOutline(5, 5, 0, 0, 100, 100), 5);
+    EXPECT_EQ(DistanceToRectOutline(110, -20, 0, 0, 100, 100), 20);
+    EXPECT_EQ(DistanceToRect(50, 50, 0, 0, 100, 100), 0);
+    EXPECT_EQ(DistanceToInsetRectOutline(5, 5, 0, 0, 100, 100), 4);
+}
+
+TEST(Geometry, ProjectionsAndNearestPoints) {
+    Integer PX = 7, PY = 3;
+    ProjectOntoLine(PX, PY, 0, 0, 0, 10);
+    EXPECT_EQ(PX, 0);
+    EXPECT_EQ(PY, 3);
+    PX = 0, PY = 10;
+    ProjectOntoLine(PX, PY, 0, 0, 10, 10);
+    EXPECT_EQ(PX, 5);
+    EXPECT_EQ(PY, 5);
+    // Inside: the nearer vertical edge first (the left one on a tie), then top or bottom when nearer.
+    PX = 50, PY = 50;
+    NearestPointOnRect(PX, PY, 0, 0, 100, 100);
+    EXPECT_EQ(PX, 0);
+    EXPECT_EQ(PY, 50);
+    PX = 40, PY = 90;
+    NearestPointOnRect(PX, PY, 0, 0, 100, 100);
+    EXPECT_EQ(PX, 40);
+    EXPECT_EQ(PY, 100);
+    PX = 150, PY = -5;
+    NearestPointOnRect(PX, PY, 0, 0, 100, 100);
+    EXPECT_EQ(PX, 100);
+    EXPECT_EQ(PY, 0);
+}
+
+TEST(Geometry, LineIntersectionAndCrossing) {
+    double PX = 0, PY = 0;
+    EXPECT_FALSE(LineIntersection(0, 0, 10, 0, 0, 5, 10, 0, PX, PY));  // parallel
+    PX = 100, PY = 0;
+    EXPECT_TRUE(LineIntersection(0, 0, 10, 0, 20, 0, 5, 0, PX, PY));   // the same line: the nearer end
+    EXPECT_EQ(PX, 10);
+    EXPECT_TRUE(LineIntersection(0, 0, 10, 10, 5, -5, 0, 10, PX, PY));  // line 2 vertical
+    EXPECT_EQ(PX, 5);
+    EXPECT_EQ(PY, 5);
+    EXPECT_TRUE(LineIntersection(3, 0, 0, 10, 0, 1, 10, 10, PX, PY));   // line 1 vertical
+    EXPECT_EQ(PX, 3);
+    EXPECT_EQ(PY, 4);
+    // The line runs through the rectangle although the segment ends short of it.
+    EXPECT_TRUE(SegmentCrossesRect(0, 0, 1, 1, TRect(10, 10, 20, 20)));
+    EXPECT_FALSE(SegmentCrossesRect(0, 100, 1, 0, TRect(10, 10, 20, 20)));
+}
+
+TEST(DrawModule, StartAndEndNest) {
+    const Integer Count = GraphInitCount();
+    ASSERT_GE(Count, 1);
+    TGlobalDrawConfig* Config = GlobalDrawConfig();
+    ASSERT_NE(Config, nullptr);
+    GraphInitialization();
+    EXPECT_EQ(GlobalDrawConfig(), Config);  // only the first start-up does anything
+    GraphFinalization();
+    EXPECT_EQ(GraphInitCount(), Count);
+    EXPECT_EQ(GlobalDrawConfig(), Config);
+    EXPECT_NE(DrawState().DrawPen, nullptr);
+    EXPECT_EQ(DrawState().WorldOffset, 16000);
+    EXPECT_EQ(DrawState().WorldSize, 32000);
+    EXPECT_TRUE(DrawState().PickKinds.test(255));
+    EXPECT_EQ(DrawState().SavedSelMode, EmptyInt);
+    EXPECT_GE(DrawState().PointBuffer.size(), 50u);
+    EnsurePointBuffer(80);
+    EXPECT_EQ(DrawState().PointBuffer.size(), 80u);
+    EnsurePointBuffer(10);
+    EXPECT_EQ(DrawState().PointBuffer.size(), 80u);
+}
+
+TEST(DrawModule, FlagScopeRestoresOnException) {
+    bool& F = DrawState().PaintingSuppressed;
+    ASSERT_FALSE(F);
+    try {
+        TFlagScope S(F, true);
+        throw Exception(QStringLiteral("x"));
+    } catch (const Exception&) {
+    }
+    EXPECT_FALSE(F);
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#include "TestSupport.h"
+
+#include "DrawTestSupport.h"
+#include "drawing/DrawState.h"
+#include "platform/system/MessageBox.h"
+
+void ArdTestInitialize() {
+    InitializeDrawing();
+    RegisterDrawingTestClasses();
+    // A box no test expects is answered with its default button instead of waiting for a user.
+    static TMessageBoxTestSink Unexpected;
+}

@@ -1,0 +1,5 @@
+#include "TestSupport.h"
+
+#include "editor/EditorInit.h"
+
+void ArdTestInitialize() { InitializeEditor(); }
