@@ -507,6 +507,8 @@ void TCustomCat::RemoveItemsWatcher(TCatItemsWatcher* Watcher) {
 }
 
 void TCustomCat::TellWatchers(TCatItem* Item) {
+    // Told for every item an unload frees: nothing to do for a catalogue nobody watches.
+    if (FWatchers.empty()) return;
     // A watcher may leave the list while it is told.
     const std::vector<TCatItemsWatcher*> Watchers = FWatchers;
     for (TCatItemsWatcher* W : Watchers)
