@@ -239,8 +239,9 @@ public:
             return Coll->Compare(Coll->KeyOf(A), Coll->KeyOf(B)) < 0;
         };
         if (Coll->Sorted() && !std::is_sorted(FItems.begin(), FItems.end(), [&](TObject* A, TObject* B) { return !Less(B, A); })) {
+            // A file stored in reverse order is in order once reversed.
             std::reverse(FItems.begin(), FItems.end());
-            std::stable_sort(FItems.begin(), FItems.end(), Less);
+            if (!std::is_sorted(FItems.begin(), FItems.end(), Less)) std::stable_sort(FItems.begin(), FItems.end(), Less);
         }
         if (Coll->Limit() < Coll->Count() + Integer(FItems.size())) Coll->SetLimit(Coll->Count() + Integer(FItems.size()));
         for (TObject* O : FItems) Coll->PlaceAt(Coll->Count(), O);
