@@ -120,9 +120,12 @@ TCustomCat* TCustomCat::CreateFromFile16(TComponent* AOwner, const String& AFile
 }
 
 void TCustomCat::SetItems(TCatCollection* Items) {
-    if (FItems != Items) delete FItems;
+    TCatCollection* Old = FItems != Items ? FItems : nullptr;
+    // Whoever is told of the items going meanwhile finds the new collection, never the one being freed.
     FItems = Items;
+    delete Old;
     if (FItems && FCompare) FItems->SetCompare(FCompare);
+    if (Old) TellWatchers(nullptr);
 }
 
 void TCustomCat::LoadFromFile(const String& AFileName, TFileVerInfo* VerInfo, bool ShowErrors, bool ASorted) {
@@ -142,6 +145,10 @@ void TCustomCat::LoadFromFile16(const String& AFileName, TFileVerInfo* VerInfo, 
 void TCustomCat::ReadItems(TObjectStream& S) {
     if (!FItems) SetItems(NewCollection());
     FModified = false;
+    struct TTell {
+        TCustomCat* Cat;
+        ~TTell() { Cat->TellWatchers(nullptr); }
+    } Tell{this};
     FItems->ReadItems(S);
 }
 
@@ -183,11 +190,13 @@ bool TCustomCat::SaveToFile(const String& AFileName, TFileVerInfo* VerInfo) {
 
 void TCustomCat::Unload() {
     if (FCurrentItem && FItems && FItems->IndexOf(FCurrentItem) >= 0) FCurrentItem = nullptr;
-    delete FItems;
+    TCatCollection* Old = FItems;
     FItems = nullptr;
+    delete Old;
     FSymbols.reset();
     FProducers.reset();
     FTypes.reset();
+    if (Old) TellWatchers(nullptr);
 }
 
 Integer TCustomCat::GetCount() const {
@@ -239,11 +248,15 @@ void TCustomCat::DeleteItem(TCatItem* Item) {
 void TCustomCat::DeleteItemAt(Integer Index) { DeleteItem(FItems ? FItems->Item(Index) : nullptr); }
 
 void TCustomCat::FreeItem(TCatItem* Item) {
-    if (FItems && Item) FItems->DeleteAndFree(Item);
+    if (!FItems || !Item || FItems->IndexOf(Item) < 0) return;
+    TellWatchers(Item);
+    FItems->DeleteAndFree(Item);
 }
 
 void TCustomCat::FreeItemAt(Integer Index) {
-    if (FItems) FItems->AtFree(Index);
+    if (!FItems) return;
+    if (Index >= 0 && Index < FItems->Count()) TellWatchers(FItems->Item(Index));
+    FItems->AtFree(Index);
 }
 
 void TCustomCat::DetachItems() {
@@ -259,6 +272,7 @@ void TCustomCat::Clear() {
     FCurrentItem = nullptr;
     FItems->FreeAll();
     FItems->CloseStream();
+    TellWatchers(nullptr);
 }
 
 bool TCustomCat::GetModified() const { return FModified || (FItems && FItems->Modified()); }
@@ -481,6 +495,24 @@ void TCustomCat::RemoveLinkedField(TCustomQVField* Field) {
 
 void TCustomCat::ItemDestroyed(TCatItem* Item) {
     if (FCurrentItem == Item) FCurrentItem = nullptr;
+    TellWatchers(Item);
+}
+
+void TCustomCat::AddItemsWatcher(TCatItemsWatcher* Watcher) {
+    if (Watcher && std::find(FWatchers.begin(), FWatchers.end(), Watcher) == FWatchers.end()) FWatchers.push_back(Watcher);
+}
+
+void TCustomCat::RemoveItemsWatcher(TCatItemsWatcher* Watcher) {
+    FWatchers.erase(std::remove(FWatchers.begin(), FWatchers.end(), Watcher), FWatchers.end());
+}
+
+void TCustomCat::TellWatchers(TCatItem* Item) {
+    // Told for every item an unload frees: nothing to do for a catalogue nobody watches.
+    if (FWatchers.empty()) return;
+    // A watcher may leave the list while it is told.
+    const std::vector<TCatItemsWatcher*> Watchers = FWatchers;
+    for (TCatItemsWatcher* W : Watchers)
+        if (std::find(FWatchers.begin(), FWatchers.end(), W) != FWatchers.end()) W->CatItemsFreed(this, Item);
 }
 
 void TCustomCat::SetItemsTypeLookUp(TCustomLookUp* Value) {

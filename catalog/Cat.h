@@ -57,6 +57,17 @@ using TDrawCatItemEvent = TEvent<void(TWinControl* Control, TCanvas* Canvas, TCa
 using TMeasureCatItemEvent =
     TEvent<void(TWinControl* Control, TCanvas* Canvas, TCatItem* CatItem, Integer& Height, Integer ControlType)>;
 
+// What keeps pointers to a catalogue's items without owning them (a lookup's own list): told when the
+// catalogue frees items, so that it forgets them first.
+class TCatItemsWatcher {
+public:
+    // Item is going; nil: every item of Cat went (unloaded, cleared, read again).
+    virtual void CatItemsFreed(TCustomCat* Cat, TCatItem* Item) = 0;
+
+protected:
+    ~TCatItemsWatcher() = default;
+};
+
 class TCustomCat : public TCatalogBase {
     DECLARE_CLASS(TCustomCat, TCatalogBase)
 public:
@@ -144,6 +155,8 @@ public:
     const std::vector<TCustomQVField*>& LinkedFields() const { return FLinkedFields; }
     // Called by an item that is being destroyed.
     void ItemDestroyed(TCatItem* Item);
+    void AddItemsWatcher(TCatItemsWatcher* Watcher);
+    void RemoveItemsWatcher(TCatItemsWatcher* Watcher);
 
     // ---- dialogs ----
     void Select(const String& Symbol, const TTypeFilter* Filter, String& Result);
@@ -219,6 +232,7 @@ private:
     TCatItem* FindBySymbolDepth(const String& Symbol, int Depth);
     TCatItem* FindByDisplaySymbolDepth(const String& Symbol, int Depth);
     TCatItem* FindBySymbolAndPipeDepth(const String& Symbol, const String& PipeSymbol, int Depth);
+    void TellWatchers(TCatItem* Item);
 
     TCatCollection* FItems = nullptr;
     std::unique_ptr<TStringList> FSymbols, FProducers, FTypes;
@@ -237,6 +251,7 @@ private:
     TCatItem* FCurrentItem = nullptr;
     TComponent* FCurrentItemForm = nullptr;
     std::vector<TCustomQVField*> FLinkedFields;
+    std::vector<TCatItemsWatcher*> FWatchers;
 };
 
 // The multi-selection dialog that maintains a lookup's own list (the catalogue manager).

@@ -13,8 +13,15 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_CLASS(TCatCollection, TCompareObjectSortedCollection)
 IMPLEMENT_CLASS(TIndCatCollection, TCatCollection)
@@ -29,15 +36,80 @@ constexpr int64_t MaxRecordSize = 64 * 1024 * 1024;
 // Most skipped items named in one message.
 constexpr int MaxNamedBadItems = 10;
 
+// A file of a save in progress is locked (flock) by the save that writes it: a save killed midway
+// leaves its file unlocked, and the next save of the same file removes it.
+class TSaveFileLock {
+public:
+    // Creates Name (which must not exist) and locks it; false when it exists or cannot be made.
+    bool Create(const String& Name) {
+        FFd = ::open(QFile::encodeName(Name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (FFd < 0) return false;
+        ::flock(FFd, LOCK_EX);
+        return true;
+    }
+    int Fd() const { return FFd; }
+    ~TSaveFileLock() {
+        if (FFd >= 0) ::close(FFd);
+    }
+
+private:
+    int FFd = -1;
+};
+
+// The temporary names of a save (the ".TMP" sibling with its counter, as MakeTempFileName makes them)
+// and the backup copy in progress.
+QStringList SaveFileNames(const String& FileName) {
+    QStringList Names;
+    const String Base = ChangeFileExt(FileName, QStringLiteral(".TMP"));
+    Names << Base;
+    // The counters that stay inside the extension (1 to 99).
+    for (int N = 1; N <= 99; ++N) {
+        const String Digits = QString::number(N);
+        Names << Base.left(Base.size() - Digits.size()) + Digits;
+    }
+    Names << BackupFileName(FileName) + QStringLiteral(".part");
+    return Names;
+}
+
+// Removes what saves of FileName that did not finish left behind; the file of a save still running
+// (locked) stays.
+void RemoveStaleSaveFiles(const String& FileName) {
+    for (const String& Name : SaveFileNames(FileName)) {
+        const QByteArray Path = QFile::encodeName(Name);
+        const int Fd = ::open(Path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (Fd < 0) continue;
+        struct stat St;
+        if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && ::flock(Fd, LOCK_EX | LOCK_NB) == 0) ::unlink(Path.constData());
+        ::close(Fd);
+    }
+}
+
+bool CopyFileInto(const String& Source, int Fd) {
+    QFile In(Source);
+    if (!In.open(QIODevice::ReadOnly)) return false;
+    QByteArray Block;
+    while (!(Block = In.read(1 << 20)).isEmpty()) {
+        for (qsizetype Done = 0; Done < Block.size();) {
+            const ssize_t N = ::write(Fd, Block.constData() + Done, size_t(Block.size() - Done));
+            if (N <= 0) return false;
+            Done += N;
+        }
+    }
+    return In.error() == QFileDevice::NoError && ::fsync(Fd) == 0;
+}
+
 TCatFileOps DefaultFileOps() {
     TCatFileOps Ops;
     Ops.MakeBackup = [](const String& FileName, const String& BackupName) {
         // A copy, not a rename: the file keeps its name until the new one replaces it.
         const String Part = BackupName + QStringLiteral(".part");
+        TSaveFileLock Lock;
+        if (!Lock.Create(Part)) return false;
+        if (CopyFileInto(FileName, Lock.Fd()) && (QFile::remove(BackupName) || !QFile::exists(BackupName)) &&
+            QFile::rename(Part, BackupName))
+            return true;
         QFile::remove(Part);
-        if (!QFile::copy(FileName, Part)) return false;
-        QFile::remove(BackupName);
-        return QFile::rename(Part, BackupName);
+        return false;
     };
     Ops.Replace = [](const String& TempName, const String& FileName) { return ReplaceFileWithTemp(TempName, FileName); };
     return Ops;
@@ -143,6 +215,46 @@ TCatCollection* TCatCollection::LoadIndex16(const String& FileName, TFileVerInfo
     return LoadFile(new TIndCatCollection(20), FileName, VerInfo, ShowErrors, rkIndex16);
 }
 
+namespace {
+
+// The items of a load in file order, put into the collection at once: sorted with one sort, in the order
+// that inserting them one by one gives (a later item before its equals), without moving the array for
+// every item that comes out of order.
+class TLoadedItems {
+public:
+    explicit TLoadedItems(bool Index) : FIndex(Index) {}
+    ~TLoadedItems() {
+        for (TObject* O : FItems) delete O;
+    }
+    void Add(TObject* Item) { FItems.push_back(Item); }
+    void FreeAll() {
+        for (TObject* O : FItems) delete O;
+        FItems.clear();
+    }
+    void MoveInto(TCatCollection* Coll) {
+        auto Less = [&](TObject* A, TObject* B) {
+            if (FIndex)
+                return CompareCatalogOrder(static_cast<TIndCatItem*>(A)->IndexDisplaySymbol(),
+                                           static_cast<TIndCatItem*>(B)->IndexDisplaySymbol()) < 0;
+            return Coll->Compare(Coll->KeyOf(A), Coll->KeyOf(B)) < 0;
+        };
+        if (Coll->Sorted() && !std::is_sorted(FItems.begin(), FItems.end(), [&](TObject* A, TObject* B) { return !Less(B, A); })) {
+            // A file stored in reverse order is in order once reversed.
+            std::reverse(FItems.begin(), FItems.end());
+            if (!std::is_sorted(FItems.begin(), FItems.end(), Less)) std::stable_sort(FItems.begin(), FItems.end(), Less);
+        }
+        if (Coll->Limit() < Coll->Count() + Integer(FItems.size())) Coll->SetLimit(Coll->Count() + Integer(FItems.size()));
+        for (TObject* O : FItems) Coll->PlaceAt(Coll->Count(), O);
+        FItems.clear();
+    }
+
+private:
+    bool FIndex;
+    std::vector<TObject*> FItems;
+};
+
+}  // namespace
+
 TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& FileName, TFileVerInfo* VerInfo,
                                          bool ShowErrors, TReadKind Kind) {
     if (IsBlank(FileName)) return Coll;
@@ -154,11 +266,13 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
     Integer BadCount = 0;
     // Index entries share the texts of equal producers.
     TTextCache Producers;
+    TLoadedItems Loaded(Index);
     TWaitCursor Wait;
     try {
         // The header is checked by the versioned stream; the whole file is then read at once.
         QByteArray Bytes;
         int64_t BodyStart;
+        Coll->FStamp = StampOf(FileName);
         {
             TObjectStream File(10149, FileName, VerInfo, smRead);
             BodyStart = File.GetPosition();
@@ -174,6 +288,9 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
         TObjectStream S(&View);
         S.SetPosition(BodyStart);
         Integer N, Capacity;
+        // Replaced while it was read: the entries' positions would point into the other file.
+        if (StampOf(FileName) != Coll->FStamp || Coll->FStamp.Size != FileSize)
+            throw EReadError(QStringLiteral("Plik zmienił się w trakcie wczytywania."));
         if (Layout16) {
             N = S.ReadSmallIntEmpty();
             Capacity = S.ReadSmallIntEmpty();
@@ -189,7 +306,6 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
         if (N < 0 || N > Room) throw EReadError(QStringLiteral("Nieprawidłowa liczba elementów: %1.").arg(N));
         Coll->SetLimit(Capacity >= N && Capacity <= 2 * N + 1024 ? Capacity : N);
 
-        const TIndCatItem* Last = nullptr;
         int64_t At = S.GetPosition();
         for (Integer I = 1; I <= N; ++I) {
             const int64_t EntryPos = At;
@@ -210,12 +326,7 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
                     delete Entry;
                     throw EReadError(DamageText(QStringLiteral("Uszkodzony indeks: ") + Ex.Message(), I, Pos));
                 }
-                // Index files are mostly in catalogue order: an entry after the last one is appended.
-                if (Last && CompareCatalogOrder(Last->IndexDisplaySymbol(), Entry->IndexDisplaySymbol()) < 0)
-                    Coll->PlaceAt(Coll->Count(), Entry);
-                else
-                    Coll->Insert(Entry);
-                Last = static_cast<const TIndCatItem*>(Coll->At(Coll->Count() - 1));
+                Loaded.Add(Entry);
                 continue;
             }
             S.SetPosition(Pos);
@@ -235,7 +346,7 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
                 if (Reason.isEmpty()) {
                     auto* Item = static_cast<TCatItem*>(Obj);
                     Item->SetStreamPos(Integer(Pos));
-                    Coll->Insert(Item);
+                    Loaded.Add(Item);
                 } else {
                     delete Obj;
                     ++BadCount;
@@ -255,11 +366,13 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
         }
     } catch (const Exception& Ex) {
         if (Index) {
+            Loaded.FreeAll();
             Coll->FreeAll();
             Coll->SetLimit(20);
         }
         if (ShowErrors) ShowErrorFmt(10150, {FileName, Ex.Message()});
     }
+    Loaded.MoveInto(Coll);
     if (BadCount > 0 && ShowErrors) ShowErrorFmt(10155, {FileName, BadCount, BadItems.join(QStringLiteral("; "))});
     Coll->SetModified(false);
     return Coll;
@@ -360,10 +473,17 @@ bool TCatCollection::SaveFile(const String& FileName, TFileVerInfo* VerInfo, boo
     CloseStream();
     FFileName = FileName;
     FVerInfo = VerInfo;
+    RemoveStaleSaveFiles(FileName);
     String TempName;
-    MakeTempFileName(FileName, TempName);
+    // The temporary file is made and locked here, so that no other save takes it for a stale one.
+    TSaveFileLock TempLock;
+    for (int Try = 0; Try < 3; ++Try) {
+        MakeTempFileName(FileName, TempName);
+        if (TempLock.Create(TempName)) break;
+    }
     const bool WasModified = Modified();
     try {
+        if (TempLock.Fd() < 0) throw EWriteError(QStringLiteral("Nie można utworzyć pliku %1.").arg(TempName));
         TObjectStream S(10151, TempName, VerInfo, smCreate);
         // The body is made in memory (its end positions count from the file's start) and written at once.
         const int64_t HeaderSize = S.GetPosition();
@@ -379,7 +499,7 @@ bool TCatCollection::SaveFile(const String& FileName, TFileVerInfo* VerInfo, boo
     } catch (const Exception& Ex) {
         SetModified(WasModified);
         ShowErrorFmt(10151, {FileName, Ex.Message()});
-        QFile::remove(TempName);
+        if (TempLock.Fd() >= 0) QFile::remove(TempName);
         return false;
     }
     if (QFile::exists(FileName)) CatFileOps().MakeBackup(FileName, BackupFileName(FileName));
@@ -388,6 +508,7 @@ bool TCatCollection::SaveFile(const String& FileName, TFileVerInfo* VerInfo, boo
         SetModified(WasModified);
         return false;
     }
+    FStamp = StampOf(FileName);
     return true;
 }
 
@@ -397,6 +518,17 @@ bool TCatCollection::SaveFile(const String& FileName, TFileVerInfo* VerInfo, boo
 void TCatCollection::SetKeepStreamOpen(bool Value) {
     FKeepStreamOpen = Value;
     if (!Value) CloseStream();
+}
+
+TCatCollection::TFileStamp TCatCollection::StampOf(const String& FileName) {
+    TFileStamp Stamp;
+    struct stat St;
+    if (FileName.isEmpty() || ::stat(QFile::encodeName(FileName).constData(), &St) != 0) return Stamp;
+    Stamp.Size = St.st_size;
+    Stamp.ModifiedNs = int64_t(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec;
+    Stamp.Device = St.st_dev;
+    Stamp.Inode = St.st_ino;
+    return Stamp;
 }
 
 TObjectStream* TCatCollection::OpenStream() {
@@ -420,6 +552,10 @@ QByteArray TCatCollection::ReadRecord(Integer Pos, Integer End) {
     };
     if (Pos < 0 || End <= Pos || int64_t(End) - Pos > MaxRecordSize)
         throw EReadError(QStringLiteral("Nieprawidłowe położenie elementu w pliku %1.").arg(FFileName));
+    if (StampOf(FFileName) != FStamp) {
+        CloseStream();
+        throw EReadError(QStringLiteral("Plik %1 zmienił się od wczytania katalogu.").arg(FFileName));
+    }
     TObjectStream* S = OpenStream();
     TCloser Closer{this};
     QByteArray Bytes(End - Pos, '\0');
@@ -430,7 +566,10 @@ QByteArray TCatCollection::ReadRecord(Integer Pos, Integer End) {
 }
 
 TCatItem* TCatCollection::ReadItemAt(Integer Pos, Integer End, bool Layout16) {
-    const QByteArray Record = ReadRecord(Pos, End);
+    return ItemFromRecord(ReadRecord(Pos, End), Pos, Layout16);
+}
+
+TCatItem* TCatCollection::ItemFromRecord(const QByteArray& Record, Integer Pos, bool Layout16) const {
     TRecordView View(Record.constData(), Record.size());
     TObjectStream S(&View);
     std::unique_ptr<TStreamableObject> Obj(Layout16 ? S.ReadObject16() : S.ReadObject());

@@ -67,10 +67,13 @@ public:
     TObjectStream* OpenStream();
     void CloseStreamUnlessKept();
     void CloseStream();
-    // The bytes [Pos, End) of the file (raises EReadError when they are not all there).
+    // The bytes [Pos, End) of the file (raises EReadError when they are not all there, or when the file
+    // is no longer the one read: another size, time or file under the name).
     QByteArray ReadRecord(Integer Pos, Integer End);
     // The full item whose record lies at [Pos, End) of the file, owned by the caller (raises on failure).
     TCatItem* ReadItemAt(Integer Pos, Integer End, bool Layout16);
+    // The full item of a record read with ReadRecord from Pos, owned by the caller (raises on failure).
+    TCatItem* ItemFromRecord(const QByteArray& Record, Integer Pos, bool Layout16) const;
 
     // ---- order ----
     Integer Compare(void* Key1, void* Key2) override;
@@ -87,7 +90,17 @@ protected:
     void ReadBody(TObjectStream& S, bool Layout16);
 
 private:
+    // What tells one state of a file from the next.
+    struct TFileStamp {
+        int64_t Size = -1, ModifiedNs = 0;
+        uint64_t Device = 0, Inode = 0;
+        bool operator==(const TFileStamp&) const = default;
+    };
+    static TFileStamp StampOf(const String& FileName);
+
     TObjectStream* FStream = nullptr;
+    // The file as it was read or written (Size -1: unknown).
+    TFileStamp FStamp;
     String FFileName;
     TFileVerInfo* FVerInfo = nullptr;
     bool FKeepStreamOpen = false;

@@ -144,6 +144,9 @@ String TCatItem::SymbolsToWrite() const {
     return Symbol + QLatin1Char('\t') + FDisplaySymbol;
 }
 
+// One mark: '~' NeedOrder, '-' Removed. Both flags are written "-~": a reader that knows one mark still
+// sees Removed (the flag that matters most), and "~-" keeps meaning NeedOrder before a producer that
+// begins with '-'.
 void TCatItem::DecodeProducerMarks(String& Producer) {
     if (Producer.isEmpty()) return;
     if (Producer[0] == QLatin1Char('~')) {
@@ -152,10 +155,15 @@ void TCatItem::DecodeProducerMarks(String& Producer) {
     } else if (Producer[0] == QLatin1Char('-')) {
         SetRemoved(true);
         Producer.remove(0, 1);
+        if (Producer.startsWith(QLatin1Char('~'))) {
+            SetNeedOrder(true);
+            Producer.remove(0, 1);
+        }
     }
 }
 
 String TCatItem::EncodeProducerMarks(const String& Producer) const {
+    if (Removed() && NeedOrder()) return QStringLiteral("-~") + Producer;
     if (NeedOrder()) return QLatin1Char('~') + Producer;
     if (Removed()) return QLatin1Char('-') + Producer;
     return Producer;
@@ -595,12 +603,25 @@ void TIndCatItem::LoadEntry(const char* Data, int64_t Pos, int64_t End, bool Lay
     else SetVisible(Visible() && RawTyp() != AliasItemTyp);
 }
 
+QByteArray TIndCatItem::ReadOwnRecord() const {
+    TCustomCat* Cat = Owner();
+    const QByteArray Record = Cat->Items()->ReadRecord(StreamPos(), FEndPos);
+    // The record read must still be this entry's: a file rewritten in place may keep its size and time.
+    TIndCatItem Check;
+    Check.LoadEntry(Record.constData(), 0, Record.size(), Cat->Layout16(), nullptr);
+    if (Check.RawTyp() != RawTyp() || Check.FSymbol != FSymbol || Check.FDisplaySymbol != FDisplaySymbol)
+        throw EReadError(QStringLiteral("W pliku %1 na pozycji %2 nie ma już elementu '%3'.")
+                             .arg(Cat->Items()->FileName())
+                             .arg(StreamPos())
+                             .arg(FSymbol));
+    return Record;
+}
+
 String TIndCatItem::GetDescription() const {
     TCustomCat* Cat = Owner();
     if (!Cat || !Cat->Items()) return String();
     try {
-        TCatCollection* Items = Cat->Items();
-        const QByteArray Record = Items->ReadRecord(StreamPos(), FEndPos);
+        const QByteArray Record = ReadOwnRecord();
         TRecordView View(Record.constData(), Record.size());
         TObjectStream S(&View);
         S.SetPosition(Cat->Layout16() ? 4 : 10);
@@ -615,7 +636,7 @@ String TIndCatItem::GetDescription() const {
 TCatItem* TIndCatItem::LoadItem() const {
     TCustomCat* Cat = Owner();
     if (!Cat || !Cat->Items()) return nullptr;
-    return Cat->Items()->ReadItemAt(StreamPos(), FEndPos, Cat->Layout16());
+    return Cat->Items()->ItemFromRecord(ReadOwnRecord(), StreamPos(), Cat->Layout16());
 }
 
 void TIndCatItem::ShowInfo(TComponent* AOwner) {

@@ -313,6 +313,9 @@ public:
     static void operator delete(void* P, size_t Size);
 
 private:
+    // This entry's record from the owner's file; raises EReadError when the record there is another's.
+    QByteArray ReadOwnRecord() const;
+
     String FSymbol;
     String FProducer;
     Integer FEndPos = -1;

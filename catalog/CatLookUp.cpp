@@ -16,15 +16,36 @@ TCatLookUp::TCatLookUp(TComponent* AOwner) : TCustomLookUp(AOwner), FWrapper(std
     FItems.reserve(10);
 }
 
-TCatLookUp::~TCatLookUp() = default;
+TCatLookUp::~TCatLookUp() {
+    if (FCat) FCat->RemoveItemsWatcher(this);
+}
 
 void TCatLookUp::SetCat(TCustomCat* Value) {
     if (FCat == Value) return;
     FItems.clear();
     FWrapper->CatItem = nullptr;
-    if (FCat) FCat->RemoveFreeNotification(this);
+    if (FCat) {
+        FCat->RemoveFreeNotification(this);
+        FCat->RemoveItemsWatcher(this);
+    }
     FCat = Value;
-    if (Value) Value->FreeNotification(this);
+    if (Value) {
+        Value->FreeNotification(this);
+        Value->AddItemsWatcher(this);
+    }
+}
+
+void TCatLookUp::CatItemsFreed(TCustomCat*, TCatItem* Item) {
+    if (Item) {
+        if (FWrapper->CatItem == Item) FWrapper->CatItem = nullptr;
+        const auto It = std::find(FItems.begin(), FItems.end(), Item);
+        if (It == FItems.end()) return;
+        FItems.erase(It);
+    } else {
+        FItems.clear();
+        FWrapper->CatItem = nullptr;
+    }
+    ItemsChanged();
 }
 
 void TCatLookUp::SetCatManagerDlg(TCatManagerDlgBase* Value) {
@@ -46,6 +67,8 @@ void TCatLookUp::Notification(TComponent* AComponent, TOperation Operation) {
     inherited::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (AComponent == FCat) {
+        // Told while the catalogue is being freed (it is no catalogue any more) or only leaving its owner.
+        if (IsLiveCatalogue(FCat)) FCat->RemoveItemsWatcher(this);
         FCat = nullptr;
         FItems.clear();
         FWrapper->CatItem = nullptr;

@@ -22,7 +22,7 @@ public:
 // A list of 49 items or more opens the catalogue dialog instead of the popup list.
 constexpr Integer CatLookUpDialogThreshold = 49;
 
-class TCatLookUp : public TCustomLookUp {
+class TCatLookUp : public TCustomLookUp, private TCatItemsWatcher {
     DECLARE_CLASS(TCatLookUp, TCustomLookUp)
 public:
     explicit TCatLookUp(TComponent* AOwner);
@@ -66,6 +66,8 @@ protected:
 private:
     // True when the catalogue dialog took the place of the popup list.
     bool PullDownDialog(const TSetTextEvent& OnSetText);
+    // The own list holds the catalogue's items: those the catalogue frees leave it.
+    void CatItemsFreed(TCustomCat* Cat, TCatItem* Item) override;
 
     TCustomCat* FCat = nullptr;
     TCatManagerDlgBase* FCatManagerDlg = nullptr;

@@ -129,6 +129,7 @@ Integer EObjectStream::MessageId(Integer Code) {
         case -14: return 20033;
         case -15: return 20034;
         case -16: return 20035;
+        case -17: return 20038;
         default: return 20014;
     }
 }
@@ -473,8 +474,26 @@ const TStreamRec& LookUpForWrite(TStreamableObject* Obj) {
 }
 
 using TLoader = void (TStreamableObject::*)(TObjectStream&);
+}  // namespace
 
+// One level of framed objects being read; refuses the level past the bound.
+class TNestingLevel {
+public:
+    explicit TNestingLevel(TObjectStream& S) : FS(S) {
+        if (FS.FNesting >= MaxObjectNesting) throw EObjectStream(-17, {Integer(MaxObjectNesting)});
+        ++FS.FNesting;
+    }
+    ~TNestingLevel() { --FS.FNesting; }
+    TNestingLevel(const TNestingLevel&) = delete;
+    TNestingLevel& operator=(const TNestingLevel&) = delete;
+
+private:
+    TObjectStream& FS;
+};
+
+namespace {
 TStreamableObject* Construct(const TStreamRec& Rec, TObjectStream& S, TLoader Loader) {
+    TNestingLevel Level(S);
     std::unique_ptr<TStreamableObject> Obj(Rec.Factory());
     ((*Obj).*Loader)(S);
     return Obj.release();

@@ -21,9 +21,9 @@
 class TStreamableObject;
 
 // The object stream's own error: codes -1 to -12 take the string-table texts 20015 to 20026; -13 (text
-// too long), -14 (too many items for the 16-bit layout), -15 (stored block size out of range) and -16
-// (stored item count out of range) take 20031, 20033, 20034 and 20035; any other code takes 20014 with
-// the code as its argument.
+// too long), -14 (too many items for the 16-bit layout), -15 (stored block size out of range), -16
+// (stored item count out of range) and -17 (objects nested too deep) take 20031, 20033, 20034, 20035 and
+// 20038; any other code takes 20014 with the code as its argument.
 class EObjectStream : public EStreamError {
 public:
     // Args fill the message's placeholders in order: strings for %s, integers for %D.
@@ -105,6 +105,11 @@ constexpr Word smCreate = 0xFFFF;
 constexpr Word smRead = 0;
 constexpr Word smWrite = 1;
 constexpr Word smReadWrite = 2;
+
+// How deep framed objects may nest while they are read (an object inside a collection inside ...). Each
+// level is a call of the reader, so without a bound a few kilobytes of stored data could use up the stack;
+// the deepest data the system writes nests a handful of levels.
+constexpr int MaxObjectNesting = 256;
 
 class TObjectStream {
 public:
@@ -192,7 +197,8 @@ public:
     Integer Read(void* Buffer, Integer Count);
     Integer Write(const void* Buffer, Integer Count);
 
-    // Object framing (layouts A, B and C); see StreamRegistry.h for the registry.
+    // Object framing (layouts A, B and C); see StreamRegistry.h for the registry. An object that would
+    // be read more than MaxObjectNesting levels deep raises EObjectStream -17 before it is made.
     TStreamableObject* ReadObject();
     TStreamableObject* ReadObject16();
     TStreamableObject* ReadObjectEx();
@@ -215,6 +221,9 @@ private:
     TStream* FStream = nullptr;
     std::unique_ptr<TStream> FOwned;
     Integer FVersionIndex = 0;
+    // Framed objects being read now, one inside the other.
+    int FNesting = 0;
+    friend class TNestingLevel;
 };
 
 // True when the file opens for reading with VerInfo (header and edition accepted); False on any error.

@@ -15,6 +15,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -152,6 +157,9 @@ TEST_F(CatFile, DamagedFilesKeepWhatCanBeReadOrAreRefusedWithAMessage) {
     HugeCount[Body + 3] = 0x10;
     QByteArray NegativeCount = Good;
     NegativeCount[Body + 3] = char(0xF0);
+    QByteArray Count1000 = Good;  // three records cannot hold 1000 entries
+    Count1000[Body] = char(0xE8);
+    Count1000[Body + 1] = 0x03;
     struct {
         const char* Name;
         QByteArray Data;
@@ -163,6 +171,7 @@ TEST_F(CatFile, DamagedFilesKeepWhatCanBeReadOrAreRefusedWithAMessage) {
         {"end position backwards", BadEnd, {"C"}},
         {"count beyond the file", HugeCount, {}},
         {"negative count", NegativeCount, {}},
+        {"count of 1000 over three records", Count1000, {}},
         {"empty file", QByteArray(), {}},
     };
     for (const auto& C : Cases) {
@@ -179,6 +188,49 @@ TEST_F(CatFile, DamagedFilesKeepWhatCanBeReadOrAreRefusedWithAMessage) {
         EXPECT_EQ(Index->Count(), 0);
         EXPECT_EQ(Boxes.Count(), 1);
     }
+}
+
+// The message of skipped records names the first ten and counts them all.
+TEST_F(CatFile, TheSkippedRecordsMessageNamesTenAtMost) {
+    for (int Bad : {10, 11}) {
+        SCOPED_TRACE(Bad);
+        Boxes.Clear();
+        std::vector<int> Codes;
+        std::vector<QByteArray> Records;
+        for (int I = 1; I <= Bad; ++I) {
+            Codes.push_back(999);
+            Records.push_back(DocRecordA(qPrintable(QStringLiteral("X%1").arg(I))));
+        }
+        Codes.push_back(355);
+        Records.push_back(DocRecordA("G"));
+        const QString File = WriteFile(Dir.path(), QStringLiteral("bad.cdoc"), CatalogFile("QOTKDOKU1.00", false, Codes, Records));
+        std::unique_ptr<TCatCollection> C(TCatCollection::LoadFromFile(File, TestVerInfo(), true, false));
+        EXPECT_EQ(Symbols(C.get()), QStringList({"G"}));
+        ASSERT_EQ(Boxes.Count(), 1);
+        const QString Text = Boxes.Last().Text;
+        EXPECT_TRUE(Text.contains(QStringLiteral("(%1)").arg(Bad))) << Text.toStdString();
+        EXPECT_TRUE(Text.contains(QStringLiteral("nr 10 'X10'"))) << Text.toStdString();
+        EXPECT_FALSE(Text.contains(QStringLiteral("'X11'"))) << Text.toStdString();
+        EXPECT_EQ(Text.count(QStringLiteral("nr ")), 10);
+    }
+}
+
+// An alias entry (type 255) of an index is never visible, whatever its stored flags say; other entries
+// keep their flag.
+TEST_F(CatFile, AnAliasEntryIsHiddenWhateverItsVisibleFlagInLayoutA) {
+    auto Record = [](int Typ, int Flags, const char* Symbol) {
+        return TBytes().I16(Typ).I32(Flags).Str(QString::fromLatin1(Symbol)).Str("").Str("").Data;
+    };
+    const QString File = WriteFile(Dir.path(), QStringLiteral("alias.cdoc"),
+                                   CatalogFile("QOTKDOKU1.00", false, {355, 355, 355},
+                                               {Record(255, 1, "ALIAS"), Record(1, 1, "SHOWN"), Record(1, 0, "HIDDEN")}));
+    std::unique_ptr<TCatCollection> C(TCatCollection::LoadIndex(File, TestVerInfo(), true));
+    ASSERT_EQ(C->Count(), 3);
+    for (TObject* O : *C) {
+        auto* Item = static_cast<TCatItem*>(O);
+        EXPECT_EQ(Item->Visible(), Item->GetSymbol() == "SHOWN") << Item->GetSymbol().toStdString();
+    }
+    EXPECT_EQ(Boxes.Count(), 0);
 }
 
 TEST_F(CatFile, MissingFileWrongVersionAndBlankName) {
@@ -223,6 +275,76 @@ TEST_F(CatFile, OrderIsPolishCaseSensitiveWithLaterDuplicatesFirst) {
     EXPECT_EQ(Symbols(Unsorted.get()), QStringList({"b", "A", "a", "ł", "a"}));
 }
 
+// Two items of equal symbols, alone in the file (the second right after the first): the later one comes
+// first in every sorted load, full or index, in both layouts.
+TEST_F(CatFile, ALaterItemOfAnEqualSymbolComesFirstInEverySortedLoad) {
+    for (bool Layout16 : {false, true}) {
+        const std::vector<QByteArray> Records = Layout16
+            ? std::vector<QByteArray>{DocRecordB("a", "first"), DocRecordB("a", "second")}
+            : std::vector<QByteArray>{DocRecordA("a", "first"), DocRecordA("a", "second")};
+        const QString File = WriteFile(Dir.path(), QStringLiteral("twins.cdoc"),
+                                       CatalogFile("QOTKDOKU1.00", Layout16, {355, 355}, Records));
+        for (bool Index : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (Layout16 ? "layout B" : "layout A") << (Index ? ", index" : ", full"));
+            std::unique_ptr<TCustomCat> Cat(Index ? static_cast<TCustomCat*>(new TIndCat(nullptr)) : new TCat(nullptr));
+            if (Layout16) Cat->LoadFromFile16(File, TestVerInfo(), true, true);
+            else Cat->LoadFromFile(File, TestVerInfo(), true, true);
+            Cat->ResolveLinks();
+            ASSERT_EQ(Cat->GetCount(), 2);
+            EXPECT_EQ(Cat->GetItem(0)->GetDescription(), "second");
+            EXPECT_EQ(Cat->GetItem(1)->GetDescription(), "first");
+        }
+    }
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
+// Files in reverse order, shuffled and with runs of equal symbols load into the order that inserting
+// their items one by one gives.
+TEST_F(CatFile, AnyFileOrderLoadsIntoTheCatalogueOrder) {
+    std::mt19937 Random(54);
+    std::vector<int> Reverse(3000), Shuffled(3000), Runs;
+    for (int I = 0; I < 3000; ++I) Reverse[size_t(I)] = 2999 - I;
+    for (int I = 0; I < 3000; ++I) Shuffled[size_t(I)] = int(Random() % 700);
+    for (int I = 0; I < 50; ++I) Runs.insert(Runs.end(), {I, I, I});
+    for (const auto* Keys : {&Reverse, &Shuffled, &Runs}) {
+        for (bool Layout16 : {false, true}) {
+            std::vector<QByteArray> Records;
+            std::vector<int> Codes;
+            for (size_t I = 0; I < Keys->size(); ++I) {
+                const QByteArray Symbol = QStringLiteral("K%1").arg((*Keys)[I], 4, 10, QLatin1Char('0')).toLatin1();
+                const QByteArray Description = QByteArray::number(qulonglong(I));
+                Records.push_back(Layout16 ? DocRecordB(Symbol.constData(), Description.constData())
+                                           : DocRecordA(Symbol.constData(), Description.constData()));
+                Codes.push_back(355);
+            }
+            const QString File = WriteFile(Dir.path(), QStringLiteral("order.cdoc"),
+                                           CatalogFile("QOTKDOKU1.00", Layout16, Codes, Records));
+            // The one-by-one order, from the items read in file order.
+            std::unique_ptr<TCatCollection> InFileOrder(Layout16 ? TCatCollection::LoadFromFile16(File, TestVerInfo(), true, false)
+                                                                 : TCatCollection::LoadFromFile(File, TestVerInfo(), true, false));
+            TCatCollection OneByOne;
+            struct TBorrowed {
+                TCatCollection& C;
+                ~TBorrowed() { C.DeleteAll(); }
+            } Borrowed{OneByOne};
+            for (TObject* O : *InFileOrder) OneByOne.Insert(O);
+            const Integer N = OneByOne.Count();
+            ASSERT_EQ(N, Integer(Keys->size()));
+            std::unique_ptr<TCatCollection> Full(Layout16 ? TCatCollection::LoadFromFile16(File, TestVerInfo(), true, true)
+                                                          : TCatCollection::LoadFromFile(File, TestVerInfo(), true, true));
+            std::unique_ptr<TCatCollection> Index(Layout16 ? TCatCollection::LoadIndex16(File, TestVerInfo(), true)
+                                                           : TCatCollection::LoadIndex(File, TestVerInfo(), true));
+            ASSERT_EQ(Full->Count(), N);
+            ASSERT_EQ(Index->Count(), N);
+            for (Integer I = 0; I < N; ++I) {
+                ASSERT_EQ(Full->Item(I)->StreamPos(), OneByOne.Item(I)->StreamPos()) << I;
+                ASSERT_EQ(Index->Item(I)->StreamPos(), OneByOne.Item(I)->StreamPos()) << I;
+            }
+        }
+    }
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
 TEST_F(CatFile, IndexOfTenThousandItemsReadsEntriesAndFullItemsOnDemand) {
     TCatCollection C(10);
     C.SetSorted(false);
@@ -265,11 +387,16 @@ TEST_F(CatFile, IndexOfTenThousandItemsReadsEntriesAndFullItemsOnDemand) {
 
 TEST_F(CatFile, IndexEntriesOfLayoutBDecodeTheirProducerAndReadTheirDescription) {
     const QString File = WriteFile(Dir.path(), QStringLiteral("i16.pro"),
-                                   CatalogFile("QOTKDOKU1.00", true, {355, 355}, {DocRecordB("B", "bee", 3, "-Old"),
-                                                                                 DocRecordB("A", "ay", 255, "~New")}));
+                                   CatalogFile("QOTKDOKU1.00", true, {355, 355, 355},
+                                               {DocRecordB("B", "bee", 3, "-Old"), DocRecordB("A", "ay", 255, "~New"),
+                                                DocRecordB("C", "cee", 3, "-~Both")}));
     TIndCat Index(nullptr);
     Index.LoadFromFile16(File, TestVerInfo(), true, true);
-    ASSERT_EQ(Index.GetCount(), 2);
+    ASSERT_EQ(Index.GetCount(), 3);
+    TCatItem* C = Index.GetItem(2);
+    EXPECT_TRUE(C->NeedOrder());
+    EXPECT_TRUE(C->Removed());
+    EXPECT_EQ(C->GetProducer(), "Both");
     TCatItem* A = Index.GetItem(0);
     EXPECT_EQ(A->GetSymbol(), "A");
     EXPECT_FALSE(A->Visible());
@@ -295,6 +422,67 @@ TEST_F(CatFile, OnDemandReadOfAFileChangedSinceTheIndexFailsCleanly) {
     auto* Entry = static_cast<TIndCatItem*>(Index.GetItem(0));
     EXPECT_EQ(Entry->GetDescription(), "");
     EXPECT_THROW(delete Entry->LoadItem(), EReadError);
+}
+
+// The file of an index replaced under it, with the same size: by another file under the name, or
+// rewritten in place with its time put back. An entry never shows another's record.
+TEST_F(CatFile, AnIndexEntryOfAReplacedFileNeverReadsAnotherRecord) {
+    const QByteArray Old = CatalogFile("QOTKDOKU1.00", false, {355, 355},
+                                       {DocRecordA("ALFA", "opis ALFA"), DocRecordA("BETA", "opis BETA")});
+    const QByteArray New = CatalogFile("QOTKDOKU1.00", false, {355, 355},
+                                       {DocRecordA("BETA", "opis BETA"), DocRecordA("ALFA", "opis ALFA")});
+    ASSERT_EQ(Old.size(), New.size());
+    enum TChange { cNone, cOtherFile, cInPlaceSameTime };
+    // (A stream kept open over a file rewritten in place may still serve the old bytes it read ahead.)
+    const std::pair<TChange, bool> Cases[] = {
+        {cNone, false}, {cNone, true}, {cOtherFile, false}, {cOtherFile, true}, {cInPlaceSameTime, false}};
+    for (const auto& [Change, Kept] : Cases) {
+        {
+            SCOPED_TRACE(testing::Message() << "change " << int(Change) << (Kept ? ", stream kept open" : ""));
+            Boxes.Clear();
+            const QString File = WriteFile(Dir.path(), QStringLiteral("r.cdoc"), Old);
+            TIndCat Index(nullptr);
+            Index.LoadFromFile(File, TestVerInfo(), true, true);
+            Index.ResolveLinks();
+            Index.SetKeepStreamOpen(Kept);
+            auto* Alfa = static_cast<TIndCatItem*>(Index.FindBySymbol(QStringLiteral("ALFA")));
+            ASSERT_TRUE(Alfa);
+            EXPECT_EQ(Alfa->GetDescription(), "opis ALFA");
+            struct stat Before;
+            ASSERT_EQ(::stat(QFile::encodeName(File).constData(), &Before), 0);
+            if (Change == cOtherFile) {
+                WriteFile(Dir.path(), QStringLiteral("other.cdoc"), New);
+                QFile::remove(File);
+                ASSERT_TRUE(QFile::rename(Path("other.cdoc"), File));
+            } else if (Change == cInPlaceSameTime) {
+                QFile F(File);
+                ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+                F.write(New);
+                F.close();
+                const timespec Times[2] = {Before.st_atim, Before.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(File).constData(), Times, 0), 0);
+            }
+            if (Change == cNone) {
+                EXPECT_EQ(Alfa->GetDescription(), "opis ALFA");
+                std::unique_ptr<TCatItem> Full(Alfa->LoadItem());
+                EXPECT_EQ(Full->GetSymbol(), "ALFA");
+                continue;
+            }
+            EXPECT_EQ(Alfa->GetDescription(), "");
+            try {
+                delete Alfa->LoadItem();
+                ADD_FAILURE() << "read";
+            } catch (const EReadError& E) {
+                EXPECT_TRUE(E.Message().contains(File)) << E.Message().toStdString();
+            }
+            // Through the module's cache the user is told, and nothing is cached.
+            TCat Temp(nullptr);
+            TCatItem* Found = nullptr;
+            EXPECT_FALSE(FindCachedCatItem(QStringLiteral("ALFA"), &Temp, &Index, Found));
+            EXPECT_EQ(Temp.GetCount(), 0);
+            EXPECT_EQ(Boxes.Count(), 1);
+        }
+    }
 }
 
 TEST_F(CatFile, SavingOverAReadOnlyFileChangesNothing) {
@@ -337,6 +525,8 @@ TEST_F(CatFile, ASaveInterruptedAtAnyStepKeepsThePreviousFileUnderItsName) {
         C.Insert(Item);
         const bool Saved = C.SaveToFile(File, TestVerInfo());
         EXPECT_EQ(Saved, Step == sBackup || Step == sNone);
+        // What was not saved is still to be saved.
+        EXPECT_EQ(C.Modified(), !Saved);
         std::unique_ptr<TCatCollection> Back(TCatCollection::LoadFromFile(File, TestVerInfo(), true, true));
         EXPECT_EQ(Symbols(Back.get()), QStringList({Saved ? "NEW" : "OLD"}));
         const QStringList Temps = QDir(Dir.path()).entryList({QStringLiteral("*.TM*"), QStringLiteral("*.T1*")});
@@ -347,6 +537,46 @@ TEST_F(CatFile, ASaveInterruptedAtAnyStepKeepsThePreviousFileUnderItsName) {
         }
         if (Step == sNone) EXPECT_EQ(ReadWholeFile(BackupFileName(File)), Old);
     }
+}
+
+// What saves that did not finish left behind (killed while writing, a backup that failed) goes with the
+// next save; the file of a save still running (locked by it) stays.
+TEST_F(CatFile, NoTemporaryFileOutlivesTheSaveThatMadeIt) {
+    const QByteArray Old = CatalogFile("QOTKDOKU1.00", false, {355}, {DocRecordA("OLD")});
+    const QString File = WriteFile(Dir.path(), QStringLiteral("left.cdoc"), Old);
+    const QStringList Stale = {"left.TMP", "left.TM1", "left.T12", "left.~cdo.part"};
+    for (const QString& Name : Stale) WriteFile(Dir.path(), Name, "stale");
+    // Another save, still writing its temporary file.
+    WriteFile(Dir.path(), QStringLiteral("left.TM2"), "running");
+    const int Running = ::open(QFile::encodeName(Path("left.TM2")).constData(), O_RDONLY);
+    ASSERT_GE(Running, 0);
+    ASSERT_EQ(::flock(Running, LOCK_EX), 0);
+    // A file of the user's that only looks alike.
+    WriteFile(Dir.path(), QStringLiteral("left.100"), "mine");
+
+    auto Others = [&] {
+        QStringList L = QDir(Dir.path()).entryList(QDir::Files, QDir::Name);
+        L.removeAll(QStringLiteral("left.cdoc"));
+        L.sort();
+        return L;
+    };
+    TCatCollection C;
+    auto* Item = new TCatDocItem();
+    Item->SetSymbol(QStringLiteral("NEW"));
+    C.Insert(Item);
+    ASSERT_TRUE(C.SaveToFile(File, TestVerInfo()));
+    EXPECT_EQ(Others(), QStringList({"left.100", "left.TM2", "left.~cdo"}));
+    ::close(Running);
+
+    // A backup that cannot take its name (a folder is there) leaves no part copy behind.
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("blocked/left.~cdo/x")));
+    const QString Blocked = QDir(Dir.path()).filePath(QStringLiteral("blocked/left.cdoc"));
+    WriteFile(QDir(Dir.path()).filePath(QStringLiteral("blocked")), QStringLiteral("left.cdoc"), Old);
+    ASSERT_TRUE(C.SaveToFile(Blocked, TestVerInfo()));
+    EXPECT_EQ(QDir(QFileInfo(Blocked).path()).entryList(QDir::Files), QStringList({"left.cdoc"}));
+    std::unique_ptr<TCatCollection> Back(TCatCollection::LoadFromFile(Blocked, TestVerInfo(), true, true));
+    EXPECT_EQ(Symbols(Back.get()), QStringList({"NEW"}));
+    EXPECT_EQ(Boxes.Count(), 0);
 }
 
 TEST(CatFiles, NamesAreFoundWhateverTheirCaseOnDisk) {

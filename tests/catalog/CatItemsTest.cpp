@@ -177,6 +177,8 @@ TEST(CatItemRecord, Layout16ProducerMarksAreDecodedOnceAndWrittenBack) {
         {"~Firm", "Firm", true, false},
         {"-Firm", "Firm", false, true},
         {"~-Firm", "-Firm", true, false},
+        {"-~Firm", "Firm", true, true},
+        {"-~", "", true, true},
         {"", "", false, false},
         {"Firm", "Firm", false, false},
     };
@@ -193,6 +195,29 @@ TEST(CatItemRecord, Layout16ProducerMarksAreDecodedOnceAndWrittenBack) {
         TObjectStream W;
         Item.Store16(W);
         EXPECT_EQ(Bytes(W), Record);
+    }
+}
+
+TEST(CatItemRecord, Layout16KeepsNeedOrderAndRemovedInEveryCombination) {
+    for (const char* Producer : {"Firm", "-Firm", ""}) {
+        // (A producer that begins with '-' needs a mark before it; without flags it has none.)
+        for (int Flags = Producer[0] == '-' ? 1 : 0; Flags < 4; ++Flags) {
+            const bool NeedOrder = Flags & 1, Removed = Flags & 2;
+            SCOPED_TRACE(testing::Message() << Producer << " NeedOrder " << NeedOrder << " Removed " << Removed);
+            TSDPCatItem Item;
+            Item.SetSymbol(QStringLiteral("S"));
+            Item.SetProducer(QString::fromLatin1(Producer));
+            Item.SetNeedOrder(NeedOrder);
+            Item.SetRemoved(Removed);
+            TObjectStream S;
+            Item.Store16(S);
+            S.SetPosition(0);
+            TSDPCatItem Back;
+            Back.Load16(S);
+            EXPECT_EQ(Back.NeedOrder(), NeedOrder);
+            EXPECT_EQ(Back.Removed(), Removed);
+            EXPECT_EQ(Back.GetProducer(), QString::fromLatin1(Producer));
+        }
     }
 }
 

@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -209,6 +214,65 @@ TEST_F(CatLookUpTest, AFreedCatalogueIsForgotten) {
     delete Cat;
     EXPECT_EQ(LookUp.Cat(), nullptr);
     EXPECT_EQ(LookUp.GetCount(), 0);
+}
+
+// Whatever frees the catalogue's items takes them out of the own list first: nothing the lookup hands
+// out afterwards points at a freed item.
+TEST_F(CatLookUpTest, ItemsTheCatalogueFreesLeaveTheOwnList) {
+    TEditionHeader Header;
+    QTemporaryDir Dir;
+    TFileVerInfo VerInfo(true, QStringLiteral("QOTKDOKU1.00"));
+    const QString File = QDir(Dir.path()).filePath(QStringLiteral("new.cdoc"));
+    {
+        TCat Saved(nullptr);
+        Saved.AddItem(Item("X", 1, "nowy"));
+        ASSERT_TRUE(Saved.SaveToFile(File, &VerInfo));
+    }
+    TObjectStream Body;
+    {
+        TCat Stored(nullptr);
+        Stored.AddItem(Item("Y", 2, "inny"));
+        Stored.WriteItems(Body);
+    }
+    struct {
+        const char* Name;
+        std::function<void(TCustomCat&)> Free;
+        QStringList Left;  // captions of the own list afterwards
+    } Cases[] = {
+        {"reloaded", [&](TCustomCat& C) { C.LoadFromFile(File, &VerInfo, true, true); }, {}},
+        {"index reloaded", [&](TCustomCat& C) { C.LoadFromFile(File, &VerInfo, true, true); }, {}},
+        {"unloaded", [](TCustomCat& C) { C.Unload(); }, {}},
+        {"cleared", [](TCustomCat& C) { C.Clear(); }, {}},
+        {"items read again", [&](TCustomCat& C) { Body.SetPosition(0); C.ReadItems(Body); }, {}},
+        {"one item freed", [](TCustomCat& C) { C.FreeItem(C.FindBySymbol(QStringLiteral("A"))); }, {"B"}},
+        {"one item freed by index", [](TCustomCat& C) { C.FreeItemAt(0); }, {"B"}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::unique_ptr<TCustomCat> Cat(std::strcmp(C.Name, "index reloaded") == 0 ? static_cast<TCustomCat*>(new TIndCat(nullptr))
+                                                                                  : new TCat(nullptr));
+        for (const char* S : {"A", "B", "C"}) Cat->AddItem(Item(S, 1, "stary"));
+        TCatLookUp LookUp(nullptr);
+        LookUp.SetCat(Cat.get());
+        LookUp.AddItem(Cat->GetItem(0));
+        LookUp.AddItem(Cat->GetItem(1));
+        ASSERT_EQ(LookUp.GetItem(0)->GetCaption(), "A");
+        C.Free(*Cat);
+        QStringList Own;
+        for (TCatItem* I : LookUp.OwnItems()) Own << I->GetSymbol();
+        EXPECT_EQ(Own, C.Left);
+        if (!C.Left.isEmpty()) {
+            EXPECT_EQ(LookUp.GetItem(0)->GetCaption(), C.Left[0]);
+            continue;
+        }
+        // Without an own list the lookup shows the catalogue as it is now.
+        EXPECT_EQ(LookUp.GetCount(), Cat->GetCount());
+        for (Integer I = 0; I < LookUp.GetCount(); ++I) {
+            TCustomLookUpItem* Shown = LookUp.GetItem(I);
+            EXPECT_FALSE(Shown->GetCaption().isEmpty());
+            EXPECT_NE(Shown->GetHint(), "stary") << I;
+        }
+    }
 }
 
 // The row chosen in the real popup list becomes the lookup's last choice; an action given the lookup

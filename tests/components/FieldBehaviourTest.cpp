@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -247,6 +248,31 @@ TEST_F(FieldBehaviour, CharCaseConvertsTheTextAtOnce) {
     EXPECT_EQ(Changes, 2);
     DM->DF_Note->SetText(QStringLiteral("mała"));
     EXPECT_EQ(U(DM->DF_Note->Text()), "MAŁA");
+}
+
+// Setting a data field tells OnChange when the value changes, and only then: 5, 5, 6 make two calls.
+TEST_F(FieldBehaviour, DataFieldsTellAChangeAndNotTheSameValue) {
+    TComponent Owner(nullptr);
+    auto* N = new TDataIntegerField(&Owner);
+    auto* F = new TDataFloatField(&Owner);
+    F->SetFormulaEnabled(false);
+    struct {
+        const char* Name;
+        TQVField* Field;
+        std::function<void(int)> Set;
+    } Cases[] = {
+        {"integer", N, [&](int V) { N->SetAsInteger(V); }},
+        {"integer as value", N, [&](int V) { N->SetValue(V + 10); }},
+        {"float", F, [&](int V) { F->SetAsFloat(V); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        int Changes = 0;
+        C.Field->OnChange = [&](TObject*) { ++Changes; };
+        for (int V : {5, 5, 6}) C.Set(V);
+        EXPECT_EQ(Changes, 2);
+        C.Field->OnChange = TQVFieldNotifyEvent();
+    }
 }
 
 TEST_F(FieldBehaviour, RecordStreamVectors) {

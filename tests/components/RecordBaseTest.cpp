@@ -106,6 +106,29 @@ TEST(RecordBase, UnknownEntriesAreSkippedByTagAndATruncatedStreamRaises) {
     EXPECT_TRUE(A->Value.isEmpty());
 }
 
+// A field whose storing is off keeps its value when a stream that names it is loaded; its entry is
+// stepped over.
+TEST(RecordBase, AFieldThatIsNotStoredIsNotLoaded) {
+    TComponent Owner(nullptr);
+    auto* R = new TQVDBRecord(&Owner);
+    auto* Kept = AddField(R, "Kept");
+    auto* A = AddField(R, "A");
+    Kept->SetStoreEnabled(false);
+    Kept->Value = QStringLiteral("own");
+    TObjectStream S;
+    S.WriteInteger(2);
+    for (const char* Name : {"Kept", "A"}) {
+        S.WriteString(QString::fromLatin1(Name));
+        S.WriteByte(1);
+        S.WriteString(QStringLiteral("from stream"));
+    }
+    S.SetPosition(0);
+    R->LoadFromStream(S);
+    EXPECT_EQ(Kept->Value, QStringLiteral("own"));
+    EXPECT_EQ(A->Value, QStringLiteral("from stream"));
+    EXPECT_EQ(S.GetPosition(), Bytes(S).size());
+}
+
 TEST(RecordBase, ARecordWithoutStoredFieldsWritesZeroCount) {
     TComponent Owner(nullptr);
     auto* R = new TQVDBRecord(&Owner);

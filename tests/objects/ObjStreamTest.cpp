@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -507,6 +508,78 @@ TEST(FileVerInfo, ReadIndexIsHeldAsAByte) {
     EXPECT_EQ(Info.GetReadIndex(), -4);
     Info.SetReadIndex(EmptyInt);
     EXPECT_EQ(Info.GetReadIndex(), EmptyInt);
+}
+
+// ---- Nesting ----
+
+// Collections nested Depth deep (each holding the next), the innermost holding one test item; layout 0
+// A, 1 B, 2 C.
+QByteArray NestedCollections(int Layout, int Depth) {
+    TObjectStream S;
+    auto Header = [&](Cardinal Code) {
+        if (Layout == 1) {
+            S.WriteSmallInt(SmallInt(Code));
+            for (int V : {1, 1, 10}) S.WriteSmallIntEmpty(V);
+        } else {
+            S.WriteInteger(Integer(Code) + (Layout == 2 ? 10000 : 0));
+            for (int V : {1, 1, 10}) S.WriteInteger(V);
+        }
+    };
+    for (int I = 0; I < Depth - 1; ++I) Header(150);
+    TTestItem Item(7);
+    switch (Layout) {
+    case 0: S.WriteObject(&Item); break;
+    case 1: S.WriteObject16(&Item); break;
+    default: S.WriteObjectEx(&Item); break;
+    }
+    return StreamBytes(S);
+}
+
+TStreamableObject* ReadIn(int Layout, TObjectStream& S) {
+    return Layout == 0 ? S.ReadObject() : Layout == 1 ? S.ReadObject16() : S.ReadObjectEx();
+}
+
+TEST(ObjectStream, ObjectsNestDownToTheLimitAndNoDeeper) {
+    RegisterTestStreamClasses();
+    struct {
+        int Depth;
+        bool Read;
+    } Cases[] = {{1, true}, {MaxObjectNesting, true}, {MaxObjectNesting + 1, false}, {100000, false}};
+    for (int Layout : {0, 1, 2}) {
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(testing::Message() << "layout " << Layout << ", depth " << C.Depth);
+            const int LiveBefore = TTestItem::Live;
+            TObjectStream S;
+            // Twice in a row: a refused read leaves the stream's count of levels as it found it.
+            const QByteArray One = NestedCollections(Layout, C.Depth);
+            FillStream(S, One + One);
+            for (int Round = 0; Round < 2; ++Round) {
+                S.SetPosition(Round * One.size());
+                if (C.Read) {
+                    std::unique_ptr<TStreamableObject> Obj(ReadIn(Layout, S));
+                    EXPECT_EQ(S.GetPosition(), (Round + 1) * One.size());
+                    TStreamableObject* Inner = Obj.get();
+                    for (int Level = 1; Level < C.Depth; ++Level) {
+                        auto* Coll = dynamic_cast<TObjectCollection*>(Inner);
+                        ASSERT_TRUE(Coll && Coll->Count() == 1);
+                        Inner = static_cast<TStreamableObject*>(Coll->At(0));
+                    }
+                    ASSERT_TRUE(dynamic_cast<TTestItem*>(Inner));
+                    EXPECT_EQ(static_cast<TTestItem*>(Inner)->Key, 7);
+                } else {
+                    try {
+                        delete ReadIn(Layout, S);
+                        ADD_FAILURE() << "read";
+                    } catch (const EObjectStream& E) {
+                        EXPECT_EQ(E.ErrorCode(), -17);
+                        EXPECT_EQ(E.Message(), QStringLiteral("Obiekty w strumieniu są zagnieżdżone głębiej niż %1 poziomów.")
+                                                   .arg(MaxObjectNesting));
+                    }
+                }
+            }
+            EXPECT_EQ(TTestItem::Live, LiveBefore);
+        }
+    }
 }
 
 // ---- Messages ----

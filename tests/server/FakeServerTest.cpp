@@ -159,6 +159,33 @@ TEST_F(FakeServer, PictureCommandsAnswerOkOrNoLines) {
     EXPECT_EQ(Host.Request().value_or(TLines{"?"}).size(), 0);
 }
 
+// A window that names a file that cannot be loaded and a picture that is there: loading from the file
+// answers no lines, editing the picture "OK", each command through its own handler.
+TEST_F(FakeServer, EachPictureCommandReachesItsOwnHandler) {
+    const uint32_t H = SendPicture("\x02 a picture");
+    ASSERT_NE(H, 0u);
+    const QByteArray Window = QByteArray::number(Host.Window());
+    struct {
+        const char* Command;
+        TLines Answer;
+    } Cases[] = {
+        {"VipImageEdit", {"OK"}},
+        {"VipImageLoadFromFile", {}},
+        {"VipImageEdit", {"OK"}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Command);
+        QByteArray Params(8, '\0');
+        Params += "/no/such/file";
+        Params += '\0';
+        ASSERT_EQ(Host.SendRaw(2, Counted(Params)), 1);
+        TCopyDataPictureRec Rec;
+        Rec.PictureHandle = H;
+        ASSERT_EQ(Host.SendRaw(9, Counted(reinterpret_cast<const char*>(&Rec), sizeof(Rec))), 1);
+        EXPECT_EQ(Run({C.Command, Window}), C.Answer);
+    }
+}
+
 TEST_F(FakeServer, GoneWindowsLoseTheirExchangeObject) {
     ASSERT_TRUE(Host.AppendStream("data", true));
     EXPECT_EQ(Host.SendRaw(250, QByteArray()), -1);

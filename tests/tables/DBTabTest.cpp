@@ -196,6 +196,7 @@ TEST_F(DBTab, EditTextAndEditorOptionsComeFromTheField) {
         Integer MaxLen;
         Word Style;
         TBtnStyle Btn;
+        TBtnStyle FieldBtn = btnsNo;  // given to the field for the case (else its own)
     } Cases[] = {
         {0, false, 0, 6, 0, btnsNo},
         {1, false, 0, 0, 0x10, btnsSpin},          // a button, not the last column
@@ -203,8 +204,12 @@ TEST_F(DBTab, EditTextAndEditorOptionsComeFromTheField) {
         {3, false, 0, 0, 1 | 8, btnsDots},         // the last column; stretched editor
         {3, true, 0, 0, 0x100 | 1 | 8, btnsDots},  // a dots button stays
         {1, false, 1, 0, 1, btnsSpin},             // a side already chosen is kept
+        {2, false, 0, 0, 0x10, btnsArrowDown, btnsArrowDown},
+        {2, true, 0, 0, 0x100, btnsNo, btnsArrowDown},  // read-only loses the drop-down button
     };
     for (const Case& C : Cases) {
+        const TBtnStyle OwnBtn = DM->R_Pump->GetField(C.Col)->BtnStyle();
+        if (C.FieldBtn != btnsNo) DM->R_Pump->GetField(C.Col)->SetBtnStyle(C.FieldBtn);
         DM->R_Pump->GetField(C.Col)->SetReadOnly(C.ReadOnly);
         Integer MaxLen = -1;
         Word Style = C.StyleIn;
@@ -215,6 +220,7 @@ TEST_F(DBTab, EditTextAndEditorOptionsComeFromTheField) {
         EXPECT_EQ(Style, C.Style) << C.Col << " " << C.ReadOnly;
         EXPECT_EQ(Btn, C.Btn) << C.Col << " " << C.ReadOnly;
         DM->R_Pump->GetField(C.Col)->SetReadOnly(false);
+        DM->R_Pump->GetField(C.Col)->SetBtnStyle(OwnBtn);
     }
 }
 
