@@ -127,8 +127,7 @@ TTab::TTab(TComponent* AOwner) : TFontWindow(AOwner) {
 TTab::~TTab() {
     FEditorCloseAllowed = true;
     FEditorChanging = true;
-    delete FEditor;
-    FEditor = nullptr;
+    FreeAndNil(FEditor);
     if (FTabData) FTabData->DetachView(this);
     if (ApplPosLine && !IsDesigning()) ApplPosLine->SetText(String());
 }
@@ -778,7 +777,8 @@ void TTab::CloseEditor() {
     FEditor = nullptr;
     // The focus stays in the view rather than going nowhere.
     if (HadFocus && HandleAllocated() && CanFocus()) SetFocus();
-    delete E;
+    // Freed as the class library frees: the application forgets it as the control under the mouse.
+    FreeObject(E);
     FEditorChanging = Was;
 }
 

@@ -491,3 +491,21 @@ TEST_F(TabEdit, F1AndADoubleClickShowTheCellsHelpOrTheTablesOwn) {
     ASSERT_TRUE(E());
     EXPECT_EQ(E()->GetText(), QStringLiteral("kg"));
 }
+
+TEST_F(TabEdit, AClosedEditorIsForgottenAsTheControlUnderTheMouse) {
+    // The application's idle work looks at the control under the mouse; it must not be the freed editor.
+    Application->OnIdle = [](TObject*, bool& Done) { Done = false; };
+    ASSERT_TRUE(E());
+    TPoint P(E()->Width() / 2, E()->Height() / 2);
+    ClientToScreen(E()->Handle(), &P);
+    InputMouseMove(P);
+    Application->ProcessMessages();
+    Application->HandleMessage();
+    W->CloseEditor();
+    EXPECT_EQ(E(), nullptr);
+    InputMouseMove(TPoint(P.X, P.Y + 3 * W->LineHeight));
+    Application->ProcessMessages();
+    Application->HandleMessage();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(E(), nullptr);
+}
