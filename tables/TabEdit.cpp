@@ -2,6 +2,7 @@
 
 #include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Messages.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Reflection.h"
 #include "platform/system/Clipboard.h"
 #include "tables/TabView.h"
@@ -11,6 +12,11 @@
 namespace {
 bool KeyHeld(int VirtKey) { return GetKeyState(VirtKey) < 0; }
 }  // namespace
+
+bool IsCellChar(QChar Ch) {
+    // A cell's text is stored as Windows-1250 bytes: any character with a byte of its own from 32 up.
+    return IsAnsiChar(Ch) && CharToAnsi(Ch) >= 32 && Ch.category() != QChar::Other_Control;
+}
 
 IMPLEMENT_CLASS(TTabEdit, TCustomControl)
 
@@ -140,9 +146,9 @@ void TTabEdit::DeleteSelection() {
 }
 
 void TTabEdit::TypeChar(QChar Ch) {
-    const ushort C = Ch.unicode();
-    if (C != '\r' && C != '\t' && C != 27) DeleteSelection();
-    if (C < 32 || C > 255) return;
+    // Control characters (Ctrl+C, Ctrl+V, Ctrl+Z, ... arrive as such) type nothing and keep the selection.
+    if (!IsCellChar(Ch)) return;
+    DeleteSelection();
     if (Length() >= FCapacity - 1) {
         // A full buffer makes room from a space at its end, else from one at its start.
         if (Length() > 0 && FBuffer.back() == QLatin1Char(' ')) {

@@ -7,6 +7,9 @@
 
 class TTab;
 
+// Whether the cell editor takes Ch when it is typed or pasted.
+bool IsCellChar(QChar Ch);
+
 // Edit style bits of a cell (OnGetCellEditOptions; the view derives the first ones from the cell code).
 enum : Word {
     esPullDown = 0x0001,

@@ -127,8 +127,7 @@ TTab::TTab(TComponent* AOwner) : TFontWindow(AOwner) {
 TTab::~TTab() {
     FEditorCloseAllowed = true;
     FEditorChanging = true;
-    delete FEditor;
-    FEditor = nullptr;
+    FreeAndNil(FEditor);
     if (FTabData) FTabData->DetachView(this);
     if (ApplPosLine && !IsDesigning()) ApplPosLine->SetText(String());
 }
@@ -670,6 +669,8 @@ void TTab::ShowEditor() {
     TScroller* S = Scroller();
     if (!FEditorCloseAllowed || !Showing() || !Enabled() || GetRowCount() <= 0 || !S || IsDesigning()) return;
     if (FCurrent.Y < S->YPos || FCurrent.Y > S->YPos + VisibleRows() - 1) return;
+    // A row whose cells are all masked has no cell to edit.
+    if (CellCount() == 0) return;
     FEditorChanging = true;
     try {
         if (FEditor && FEditor->Cell() != FCurrent) CloseEditor();
@@ -776,7 +777,8 @@ void TTab::CloseEditor() {
     FEditor = nullptr;
     // The focus stays in the view rather than going nowhere.
     if (HadFocus && HandleAllocated() && CanFocus()) SetFocus();
-    delete E;
+    // Freed as the class library frees: the application forgets it as the control under the mouse.
+    FreeObject(E);
     FEditorChanging = Was;
 }
 
@@ -1129,8 +1131,53 @@ void TTab::LeaveView(HWND To) {
     OnExit(this);
 }
 
+bool TTab::CellHelp() {
+    // The platform's own context help must not start as well: the nearest help context is 0 meanwhile.
+    TWinControl* Holder = this;
+    while (Holder && Holder->HelpContext() == 0) Holder = Holder->Parent();
+    const Integer SavedContext = Holder ? Holder->HelpContext() : 0;
+    if (Holder) Holder->SetHelpContext(0);
+    struct TRestore {
+        TWinControl* Holder;
+        Integer Context;
+        ~TRestore() {
+            if (Holder) Holder->SetHelpContext(Context);
+        }
+    } Restore{Holder, SavedContext};
+    if (FNeverFocused) {
+        if (CanFocus()) SetFocus();
+        return false;
+    }
+    String Cell;
+    if (FEditor) Cell = FEditor->GetText();
+    else GetCellText(FCurrent.Y, FCurrent.X, Cell);
+    bool ShowDefault = true;
+    if (FTabData) {
+        String Hint;
+        FTabData->GetHint(FCurrent.Y, FCurrent.X, Hint, String());
+        TSetTextMode Mode = stmReplace;
+        FTabData->DoHelp(FEditor, FCurrent.Y, FTabData->ViewToDataCol(FCurrent.X), Cell, Hint, Mode, ShowDefault);
+        if (ShowDefault) {
+            FTabData->GetHint(FCurrent.Y, FCurrent.X, Hint, String());
+            if (!Hint.trimmed().isEmpty()) {
+                const qsizetype Sep = Hint.indexOf(TabSeparator);
+                ShowHelpText(Sep >= 0 ? Hint.mid(Sep + 1) : Hint);
+                ShowDefault = false;
+            }
+        }
+    }
+    Update();
+    if (!ShowDefault) SuppressNextHelpMessage();
+    return !ShowDefault;
+}
+
 void TTab::WMKeyDown(TMessage& M) {
     const Word Key = Word(M.WParam);
+    if (Key == VK_F1 && !IsLoading() && FTabData) {
+        if (CellHelp() || GetRowCount() <= 0 || !CommitEditor()) return;
+        INHERITED_MESSAGE(M);
+        return;
+    }
     const bool Moves = Key == VK_TAB || Key == VK_RETURN || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END ||
                        Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
     if (IsLoading() || !FTabData || !Moves || GetRowCount() <= 0 || !CommitEditor()) {

@@ -106,6 +106,10 @@ public:
     // Writes one cell as typing, paste, fill and undo do; False when the table refused the text.
     bool SetCellText(Integer Row, Integer Col, const String& Text);
     void GetCellText(Integer Row, Integer Col, String& S);
+    // The help of the current cell (F1 in the view or the editor, a double click in the editor): the
+    // table's help, else the part of the cell's hint after its separator in a help box. True when help
+    // was shown (the key then goes no further).
+    bool CellHelp();
     // Told by the editor.
     void EditorGotFocus() { FNeverFocused = false; }
     // Loads Row (a row at or past the end is asked for first); False leaves Row at the last row.

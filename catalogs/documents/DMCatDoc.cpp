@@ -18,6 +18,8 @@
 #include "platform/core/StringTable.h"
 #include "server/ServerPaths.h"
 
+#include <unordered_map>
+
 namespace {
 TDM_CatDoc* Instance = nullptr;
 }  // namespace
@@ -36,6 +38,7 @@ END_CLASS
 TDM_CatDoc* DM_CatDoc() { return Instance; }
 
 TDM_CatDoc::~TDM_CatDoc() {
+    RetireHeldItems();
     if (Instance == this) {
         Instance = nullptr;
         CatItemHooks().FindDocItem = nullptr;
@@ -61,6 +64,7 @@ void TDM_CatDoc::DoCreate() {
 
 void TDM_CatDoc::LoadIndex() {
     Cat->Unload();
+    RetireHeldItems();
     TempCat->Clear();
     IndCat->LoadFromFile(FindCatalogFile(DocDir, QString::fromLatin1(DocumentationFile)), DocVerInfo(), true, true);
     IndCat->ResolveLinks();
@@ -83,13 +87,60 @@ bool TDM_CatDoc::FindDocItem(const String& Symbol, TCatItem*& Item) {
             Items->AtDelete(At);
             Items->PlaceAt(Items->Count(), Item);
         }
+        TrimCache(Item);
         return true;
     }
     auto* Entry = dynamic_cast<TIndCatItem*>(IndCat->FindBySymbol(Symbol));
     if (!Entry || !(Item = LoadIntoCache(Entry, TempCat, IndCat))) return false;
-    if (TempCat->GetCount() > CacheSize) TempCat->FreeItemAt(0);
+    TrimCache(Item);
     return true;
 }
+
+void TDM_CatDoc::TrimCache(TCatItem* Keep) {
+    for (Integer I = 0; TempCat->GetCount() > CacheSize && I < TempCat->GetCount();) {
+        if (TempCat->GetItem(I) == Keep || DocItemHeld(TempCat->GetItem(I))) ++I;
+        else TempCat->FreeItemAt(I);
+    }
+}
+
+namespace {
+struct THold {
+    int Count = 0;
+    // The cache let it go: the last holder frees it.
+    bool Retired = false;
+};
+std::unordered_map<TCatItem*, THold>& HeldItems() {
+    static std::unordered_map<TCatItem*, THold> Held;
+    return Held;
+}
+}  // namespace
+
+void TDM_CatDoc::RetireHeldItems() {
+    TCatCollection* Items = TempCat ? TempCat->Items() : nullptr;
+    if (!Items) return;
+    for (Integer I = Items->Count() - 1; I >= 0; --I) {
+        TCatItem* Item = Items->Item(I);
+        auto It = HeldItems().find(Item);
+        if (It == HeldItems().end()) continue;
+        Items->AtDelete(I);
+        It->second.Retired = true;
+    }
+}
+
+void HoldDocItem(TCatItem* Item) {
+    if (Item) ++HeldItems()[Item].Count;
+}
+
+void ReleaseDocItem(TCatItem* Item) {
+    auto& Held = HeldItems();
+    auto It = Held.find(Item);
+    if (It == Held.end() || --It->second.Count > 0) return;
+    const bool Retired = It->second.Retired;
+    Held.erase(It);
+    if (Retired) delete Item;
+}
+
+bool DocItemHeld(TCatItem* Item) { return HeldItems().count(Item) > 0; }
 
 void TDM_CatDoc::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
     if (ItemFormSettled(R_CatItem, Item, Form)) return;

@@ -33,6 +33,10 @@ public:
     TCustomCat* ActiveCat();
     // Cat when loaded; else the cache, filled from the index (the least recently used item goes past 100).
     bool FindDocItem(const String& Symbol, TCatItem*& Item);
+    // Frees the least recently used items past CacheSize that nobody holds, Keep (just found) aside.
+    void TrimCache(TCatItem* Keep);
+    // Takes the held items out of the cache before it is emptied; their last holder frees them.
+    void RetireHeldItems();
 
     String Select(const String& Symbol, const TTypeFilter* Filter) override;
     void View(const String& Symbol, const TTypeFilter* Filter) override;
@@ -47,6 +51,13 @@ protected:
 };
 
 TDM_CatDoc* DM_CatDoc();
+
+// A documentation item whose entries are shown (a viewer's tree points into them) is held: the cache
+// does not free it, whatever its size, until every holder let it go; one the cache drops while held
+// (a new index, the module going) is freed by its last holder.
+void HoldDocItem(TCatItem* Item);
+void ReleaseDocItem(TCatItem* Item);
+bool DocItemHeld(TCatItem* Item);
 
 // Registers the documentation modules' classes (the server creates them by their class names).
 void InitializeDocuments();

@@ -157,6 +157,8 @@ void TDM_DocItem::DoCreate() {
         Glyphs->SetName(QStringLiteral("Glyphs"));
     }
     if (Glyphs->Count() == 0) AddDocumentGlyphs(Glyphs);
+    // The type lookup shows its rows' pictures from the same list.
+    LUp_Types->SetImages(Glyphs);
     DocItemHooks().TypeCaption = [this](Integer Code) { return TypeCaption(Code); };
     DocItemHooks().TypeImageIndex = [this](Integer Code) { return TypeImageIndex(Code); };
     DocItemHooks().FamilyDocDir = [] { return FamilyDocDir; };

@@ -55,8 +55,10 @@ void TF_DocItems::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TF_DocItems::FormCloseQuery(TObject*, bool& CanClose) {
-    // A pane in full screen closes only by going back.
-    CanClose = !(WindowState() == wsMaximized && BorderStyle() == bsNone);
+    // A pane in full screen closes only by going back (the viewer gives it the screen's size rather
+    // than maximizing it).
+    const bool FullScreen = (FViewer && FViewer->IsFullScreen()) || WindowState() == wsMaximized;
+    CanClose = !(FullScreen && BorderStyle() == bsNone);
 }
 
 void TF_DocItems::FormClose(TObject*, TCloseAction& Action) {

@@ -1,5 +1,7 @@
 #include "DocViewer.h"
 
+#include "DMCatDoc.h"
+
 #include "catalog/CatItems.h"
 #include "catalog/DocItems.h"
 #include "objects/tools/Messages.h"
@@ -76,6 +78,8 @@ struct TGuard {
 };
 
 const String SettingsSection = QStringLiteral("F_DocPDFViewer");
+const String RefusedDocumentText =
+    QStringLiteral("Dokument %S nie zostanie otwarty: leży poza folderem dokumentacji albo jest programem.");
 
 }  // namespace
 
@@ -101,6 +105,56 @@ String DocumentPath(const String& FileName) {
     const String Name = HostFileToLocal(TrimStr(FileName));
     if (Name.isEmpty() || QDir::isAbsolutePath(Name) || DocDir.isEmpty()) return Name;
     return DocDir + Name;
+}
+
+namespace {
+bool InsideFolder(const String& Canonical, const String& Folder) {
+    if (Folder.isEmpty()) return false;
+    const String Dir = QFileInfo(Folder).canonicalFilePath();
+    return !Dir.isEmpty() && Canonical.startsWith(Dir + QLatin1Char('/'));
+}
+
+bool HasScheme(const String& Text, std::initializer_list<const char*> Schemes) {
+    for (const char* S : Schemes)
+        if (Text.startsWith(QLatin1String(S), Qt::CaseInsensitive)) return true;
+    return false;
+}
+}  // namespace
+
+bool InsideDocumentFolders(const String& Path) {
+    // The real place of the file: ".." and links resolved (empty for a missing file).
+    const String Canonical = Path.isEmpty() ? String() : QFileInfo(Path).canonicalFilePath();
+    return !Canonical.isEmpty() && (InsideFolder(Canonical, DocDir) || InsideFolder(Canonical, FamilyDocDir));
+}
+
+bool IsProgramFile(const String& Path) {
+    const QFileInfo Info(Path);
+    if (Info.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)) return true;
+    static const QStringList Launchers{
+        QStringLiteral("desktop"), QStringLiteral("exe"),  QStringLiteral("com"),  QStringLiteral("bat"),
+        QStringLiteral("cmd"),     QStringLiteral("msi"),  QStringLiteral("lnk"),  QStringLiteral("scr"),
+        QStringLiteral("pif"),     QStringLiteral("cpl"),  QStringLiteral("vbs"),  QStringLiteral("ps1"),
+        QStringLiteral("sh"),      QStringLiteral("bash"), QStringLiteral("py"),   QStringLiteral("pl"),
+        QStringLiteral("rb"),      QStringLiteral("jar"),  QStringLiteral("run"),  QStringLiteral("appimage"),
+        QStringLiteral("bin"),     QStringLiteral("so"),   QStringLiteral("js"),   QStringLiteral("command")};
+    if (Launchers.contains(Info.suffix(), Qt::CaseInsensitive)) return true;
+    QFile F(Path);
+    if (!F.open(QIODevice::ReadOnly)) return true;  // nothing that can be looked at is handed on
+    const QByteArray Head = F.read(4);
+    return Head.startsWith("#!") || Head.startsWith("\x7f" "ELF") || Head.startsWith("MZ");
+}
+
+String ShellTarget(const String& FileName) {
+    const String File = TrimStr(FileName);
+    if (File.isEmpty()) return String();
+    if (File.contains(QLatin1String("://")))
+        return HasScheme(File, {"http://", "https://", "ftp://"}) ? File : String();
+    if (HasScheme(File, {"mailto:"})) return File;
+    if (File.contains(QLatin1Char('@')) && !File.contains(QLatin1Char('/'))) return QStringLiteral("mailto:") + File;
+    if (File.startsWith(QLatin1String("www."), Qt::CaseInsensitive)) return QStringLiteral("http://") + File;
+    const String Path = DocumentPath(File);
+    if (!InsideDocumentFolders(Path) || !QFileInfo(Path).isFile() || IsProgramFile(Path)) return String();
+    return QFileInfo(Path).canonicalFilePath();
 }
 
 // ---- TF_DocPDFViewer ----
@@ -153,6 +207,8 @@ TF_DocPDFViewer::~TF_DocPDFViewer() {
         FReader->SetParent(nullptr);
         FReader = nullptr;
     }
+    // The tree is gone with the controls: its documentation items may leave the cache now.
+    ReleaseDocItems();
 }
 
 TDocItem0* TF_DocPDFViewer::EntryOf(TTreeNode* Node) const { return Node ? static_cast<TDocItem0*>(Node->Data()) : nullptr; }
@@ -247,7 +303,12 @@ void TF_DocPDFViewer::SetDocItems(TDocItemsCollection* List, TCustomImageList* I
         Nodes->Clear();
         std::fill(std::begin(FNodes), std::end(FNodes), nullptr);
         std::fill(std::begin(FOffsets), std::end(FOffsets), 0);
+        // The items the old tree showed are let go only after the new one holds its own.
+        std::vector<TCatItem*> Shown;
+        Shown.swap(FHeldItems);
+        FNestingStopped = false;
         if (List) AddEntries(List, 0);
+        for (TCatItem* Item : Shown) ReleaseDocItem(Item);
         if (CB_ExpandAll->Checked()) PdfTreeView->FullExpand();
         // Folders expanded here show open like those the user expands.
         for (int I = 0; I < Nodes->Count(); ++I)
@@ -260,38 +321,52 @@ void TF_DocPDFViewer::SetDocItems(TDocItemsCollection* List, TCustomImageList* I
     SelectInitialDocument();
 }
 
+Integer TF_DocPDFViewer::LevelAt(Integer Level, int Depth) const {
+    // Levels of a damaged catalogue may be anything: the sum is kept inside the node table.
+    return Integer(std::clamp<qint64>(qint64(Level) + FOffsets[Depth], 0, MaxLevel));
+}
+
 void TF_DocPDFViewer::AddEntries(TDocItemsCollection* List, int Depth) {
     const Integer Count = List->Count();
     for (Integer I = 0; I < Count; ++I) {
         TDocItem0* E = List->Doc(I);
         if (!E) continue;
         if (E->IsDocItem()) {
+            // After the one message about too deep a chain, no reference is followed any more.
+            if (FNestingStopped) continue;
             auto* Item = dynamic_cast<TCatDocViewerItem*>(E->GetCatDocItem());
             if (!Item || !E->VisibleForUser) continue;
             if (Depth + 1 <= MaxDepth) {
-                FOffsets[Depth + 1] = E->GetLevel() + FOffsets[Depth];
+                HoldDocItem(Item);
+                FHeldItems.push_back(Item);
+                FOffsets[Depth + 1] = LevelAt(E->GetLevel(), Depth);
                 if (Item->GetDocItems()) AddEntries(Item->GetDocItems(), Depth + 1);
             } else {
+                FNestingStopped = true;
                 ShowErrorFmt(10341, {E->GetCaption()});
             }
             continue;
         }
         const String Caption = E->GetCaption();
         if (IsBlank(Caption) || !E->VisibleForUser) continue;
-        // Levels beyond the table's last place stay at its last place.
-        const Integer Level = std::min<Integer>(MaxLevel, E->GetLevel() + FOffsets[Depth]);
+        const Integer Level = LevelAt(E->GetLevel(), Depth);
         TTreeNode* Parent = Level > 0 ? FNodes[Level - 1] : nullptr;
         TTreeNodes* Nodes = PdfTreeView->Items();
         TTreeNode* Node = Parent ? Nodes->AddChildObject(Parent, Caption, E) : Nodes->AddObject(nullptr, Caption, E);
         FNodes[Level] = Node;
         Integer Image;
-        if (I + 1 < Count && List->Doc(I + 1) && Level < List->Doc(I + 1)->GetLevel() + FOffsets[Depth])
+        if (I + 1 < Count && List->Doc(I + 1) && Level < LevelAt(List->Doc(I + 1)->GetLevel(), Depth))
             Image = 0;
         else
             Image = E->TypeImageIndex() >= 0 ? E->TypeImageIndex() : 2;
         Node->SetImageIndex(Image);
         Node->SetSelectedIndex(Image);
     }
+}
+
+void TF_DocPDFViewer::ReleaseDocItems() {
+    for (TCatItem* Item : FHeldItems) ReleaseDocItem(Item);
+    FHeldItems.clear();
 }
 
 void TF_DocPDFViewer::SelectInitialDocument() {
@@ -364,20 +439,17 @@ void TF_DocPDFViewer::PDFUpdateTimerTimer(TObject*) {
     if (!IsPdfDocument(File)) {
         // Office documents, web and mail addresses open outside, and only when the user asked.
         if (FUserChoice) {
-            const String Target = File.contains(QLatin1String("://")) || File.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
-                                      ? TrimStr(File)
-                                      : (File.contains(QLatin1Char('@')) && !File.contains(QLatin1Char('/'))
-                                             ? QStringLiteral("mailto:") + TrimStr(File)
-                                             : (File.startsWith(QLatin1String("www."), Qt::CaseInsensitive)
-                                                    ? QStringLiteral("http://") + TrimStr(File)
-                                                    : DocumentPath(File)));
-            ShellExecute(Handle(), String(), Target, String(), String(), SW_SHOWNORMAL);
+            const String Target = ShellTarget(File);
+            if (Target.isEmpty()) ShowErrorTextFmt(RefusedDocumentText, {TrimStr(File)});
+            else ShellExecute(Handle(), String(), Target, String(), String(), SW_SHOWNORMAL);
         }
         FUserChoice = false;
         return;
     }
     FUserChoice = false;
-    ShowDocument(DocumentPath(File), FShowEntry->StartPage(), FShowEntry->Destination);
+    // A document outside the documentation folders shows as a missing one.
+    const String Path = DocumentPath(File);
+    ShowDocument(InsideDocumentFolders(Path) ? Path : String(), FShowEntry->StartPage(), FShowEntry->Destination);
 }
 
 // ---- showing ----

@@ -6,8 +6,9 @@
 // Reader controls come from a process-wide pool of four; a control is free when it has no parent. A
 // fifth viewer that needs one takes the control attached longest ago from the viewer holding it (that
 // viewer attaches a control again when it next shows a document). Entries whose file is no PDF, and web
-// and mail addresses, go to the shell when the user picks them. A missing or unreadable document shows
-// "Brak dokumentacji." and the viewer stays usable.
+// and mail addresses, go to the shell when the user picks them; only documents inside the documentation
+// folders are opened, and never a program. A missing or unreadable document shows "Brak dokumentacji."
+// and the viewer stays usable.
 #include "PdfReader.h"
 
 #include "components/BarForm.h"
@@ -18,7 +19,9 @@
 #include "platform/controls/StdCtrls.h"
 
 #include <functional>
+#include <vector>
 
+class TCatItem;
 class TDocItem0;
 class TDocItemsCollection;
 
@@ -42,6 +45,15 @@ bool IsPdfDocument(const String& FileName);
 // An entry's file as the viewer opens it: a relative name lies in the documentation folder, Windows
 // separators become local.
 String DocumentPath(const String& FileName);
+
+// Whether Path lies inside DocDir or FamilyDocDir once links and ".." are resolved (a missing file
+// does not).
+bool InsideDocumentFolders(const String& Path);
+// An executable file, a script or a launcher: never handed to the shell.
+bool IsProgramFile(const String& Path);
+// What the shell is asked to open for an entry that is no PDF: a web or mail address, or a document
+// inside the documentation folders that is no program; empty when nothing may be opened.
+String ShellTarget(const String& FileName);
 
 class TF_DocPDFViewer : public TBar_Form {
     DECLARE_CLASS(TF_DocPDFViewer, TBar_Form)
@@ -125,6 +137,9 @@ public:
 
 private:
     void AddEntries(TDocItemsCollection* List, int Depth);
+    // An entry's Level plus the offset of Depth, within the node table.
+    Integer LevelAt(Integer Level, int Depth) const;
+    void ReleaseDocItems();
     void SelectInitialDocument();
     void ReadSettings();
     void SaveSettings();
@@ -149,6 +164,9 @@ private:
     TFormBorderStyle FSavedBorder = bsNone;
     TPDF* FReader = nullptr;
     TDocItemsCollection* FList = nullptr;
+    // The documentation items whose entries the tree shows, held in the documentation cache.
+    std::vector<TCatItem*> FHeldItems;
+    bool FNestingStopped = false;
     // The tree's last node at each level and the level offset of each nesting depth.
     static constexpr int MaxLevel = 64;
     static constexpr int MaxDepth = 20;

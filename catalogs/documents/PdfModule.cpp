@@ -30,29 +30,31 @@ void Walk(Poppler::Document* Doc, const QVector<Poppler::OutlineItem>& Items, in
 
 class TPopplerDocument : public TDocument {
 public:
-    explicit TPopplerDocument(std::unique_ptr<Poppler::Document> D) : Doc(std::move(D)) {}
+    explicit TPopplerDocument(std::unique_ptr<Poppler::Document> D, std::vector<int> Pages)
+        : Doc(std::move(D)), Existing(std::move(Pages)) {}
 
-    int PageCount() const override { return Doc->numPages(); }
+    int PageCount() const override { return int(Existing.size()); }
     QSizeF PageSize(int Page) const override {
-        std::unique_ptr<Poppler::Page> P = Doc->page(Page - 1);
+        std::unique_ptr<Poppler::Page> P = PageAt(Page);
         return P ? P->pageSizeF() : QSizeF();
     }
     QImage RenderPage(int Page, double Dpi) const override {
-        std::unique_ptr<Poppler::Page> P = Doc->page(Page - 1);
+        std::unique_ptr<Poppler::Page> P = PageAt(Page);
         return P ? P->renderToImage(Dpi, Dpi) : QImage();
     }
     std::vector<TOutlineEntry> Outline() const override {
         std::vector<TOutlineEntry> Out;
         Walk(Doc.get(), Doc->outline(), 0, Out);
+        for (TOutlineEntry& E : Out) E.Page = Shown(E.Page);
         return Out;
     }
     int DestinationPage(const QString& Name) const override {
         std::unique_ptr<Poppler::LinkDestination> Dest = Doc->linkDestination(Name);
-        return Dest ? Dest->pageNumber() : 0;
+        return Dest ? Shown(Dest->pageNumber()) : 0;
     }
     std::vector<TLink> Links(int Page) const override {
         std::vector<TLink> Out;
-        std::unique_ptr<Poppler::Page> P = Doc->page(Page - 1);
+        std::unique_ptr<Poppler::Page> P = PageAt(Page);
         if (!P) return Out;
         for (const std::unique_ptr<Poppler::Link>& L : P->links()) {
             TLink Link;
@@ -62,8 +64,7 @@ public:
                 // A link into another file leads nowhere here.
                 if (Goto->isExternal()) continue;
                 const Poppler::LinkDestination Dest = Goto->destination();
-                Link.Page = PageOf(Doc.get(), &Dest);
-                if (Link.Page > PageCount()) Link.Page = 0;
+                Link.Page = Shown(PageOf(Doc.get(), &Dest));
             } else if (L->linkType() == Poppler::Link::Browse) {
                 Link.Url = static_cast<const Poppler::LinkBrowse*>(L.get())->url();
             } else {
@@ -75,7 +76,18 @@ public:
     }
 
 private:
+    // Page (1-based, as shown) of the pages that exist.
+    std::unique_ptr<Poppler::Page> PageAt(int Page) const {
+        return Page >= 1 && Page <= PageCount() ? Doc->page(Existing[size_t(Page - 1)]) : nullptr;
+    }
+    // The shown number of the document's page Number (1-based); 0 when that page does not exist.
+    int Shown(int Number) const {
+        const auto It = std::lower_bound(Existing.begin(), Existing.end(), Number - 1);
+        return It != Existing.end() && *It == Number - 1 ? int(It - Existing.begin()) + 1 : 0;
+    }
     std::unique_ptr<Poppler::Document> Doc;
+    // The indexes of the pages that are there: a damaged page tree may claim more than it holds.
+    std::vector<int> Existing;
 };
 }  // namespace
 
@@ -93,9 +105,12 @@ extern "C" __attribute__((visibility("default"))) PdfModule::TDocument* ArdPdfOp
     std::unique_ptr<Poppler::Document> Doc = Poppler::Document::load(FileName);
     if (!Doc) return Fail(orNotPdf);
     if (Doc->isLocked()) return Fail(orLocked);
-    if (Doc->numPages() <= 0) return Fail(orNoPages);
+    std::vector<int> Pages;
+    for (int I = 0; I < Doc->numPages(); ++I)
+        if (std::unique_ptr<Poppler::Page> P = Doc->page(I); P && !P->pageSizeF().isEmpty()) Pages.push_back(I);
+    if (Pages.empty()) return Fail(orNoPages);
     Doc->setRenderHint(Poppler::Document::Antialiasing);
     Doc->setRenderHint(Poppler::Document::TextAntialiasing);
     *Result = orOpened;
-    return new TPopplerDocument(std::move(Doc));
+    return new TPopplerDocument(std::move(Doc), std::move(Pages));
 }

@@ -16,10 +16,13 @@
 #include "objects/tools/Tools.h"
 #include "platform/core/Collation.h"
 #include "platform/core/Modules.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Resources.h"
 #include "server/ServerPaths.h"
 #include "tables/TablesInit.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -28,6 +31,53 @@ TDM_CatProd* Instance = nullptr;
 // The documentation index of a catalogue file: the same name with the extension ".cdoc".
 String DocIndexName(const char* CatalogueFile) {
     return QFileInfo(QString::fromLatin1(CatalogueFile)).completeBaseName() + QStringLiteral(".cdoc");
+}
+
+// The catalogue's picture (image 3), a character a pixel on the magenta key colour (.): a closed book.
+const char* const CatalogueGlyph[16] = {
+    "................",
+    "...kkkkkkkkkk...",
+    "...kbbbbbbbbkk..",
+    "...kbbbbbbbbkwk.",
+    "...kbwwwwwwbkwk.",
+    "...kbbbbbbbbkwk.",
+    "...kbwwwwwbbkwk.",
+    "...kbbbbbbbbkwk.",
+    "...kbbbbbbbbkwk.",
+    "...kbbbbbbbbkwk.",
+    "...kbbbbbbbbkwk.",
+    "...kbbbbbbbbkwk.",
+    "...kbbbbbbbbkwk.",
+    "...kkkkkkkkkkwk.",
+    "....kwwwwwwwwwk.",
+    ".....kkkkkkkkkk.",
+};
+
+// The producer-type pictures of the catalogue lists (0 all, 1 unknown producer, 2 producer), then the
+// catalogue's own.
+void AddProducerGlyphs(TImageList* List) {
+    ImageListGetResource(List, QStringLiteral("PRODGLYPHS"), 16, clFuchsia);
+    List->SetWidth(16);
+    List->SetHeight(16);
+    while (List->Count() < 3) {
+        // Without the strip the indexes still keep their places.
+        TBitmap Blank;
+        QImage Image(16, 16, QImage::Format_RGB32);
+        Image.fill(qRgb(255, 0, 255));
+        Blank.SetImage(Image);
+        List->AddMasked(&Blank, clFuchsia);
+    }
+    QImage Image(16, 16, QImage::Format_RGB32);
+    for (int Y = 0; Y < 16; ++Y) {
+        auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+        for (int X = 0; X < 16; ++X) {
+            const char C = CatalogueGlyph[Y][X];
+            Line[X] = C == 'k' ? qRgb(0, 0, 0) : C == 'b' ? qRgb(0, 0, 128) : C == 'w' ? qRgb(255, 255, 255) : qRgb(255, 0, 255);
+        }
+    }
+    TBitmap Book;
+    Book.SetImage(Image);
+    List->AddMasked(&Book, clFuchsia);
 }
 
 }  // namespace
@@ -44,6 +94,7 @@ BEGIN_CLASS(TDM_CatProd, TDataModule)
     PUBLISHED_FIELD("IndCatDlg", &TDM_CatProd::IndCatDlg)
     PUBLISHED_FIELD("R_CatItem", &TDM_CatProd::R_CatItem)
     PUBLISHED_FIELD("TD_CatProdItems", &TDM_CatProd::TD_CatProdItems)
+    PUBLISHED_FIELD("Glyphs", &TDM_CatProd::Glyphs)
 END_CLASS
 
 TDM_CatProd* DM_CatProd() { return Instance; }
@@ -61,6 +112,14 @@ TDM_CatProd::~TDM_CatProd() {
 }
 
 void TDM_CatProd::DoCreate() {
+    if (!Glyphs) {
+        Glyphs = new TImageList(this);
+        Glyphs->SetName(QStringLiteral("Glyphs"));
+    }
+    if (Glyphs->Count() == 0) AddProducerGlyphs(Glyphs);
+    for (TCustomCat* C : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat), static_cast<TCustomCat*>(TempCat)})
+        C->SetImages(Glyphs);
+    LUp_Types->SetImages(Glyphs);
     ReadCatOptions(Cat, IndCat, Name());
     SetPlainItemEvents<TCatProdItem>(Cat);
     IndCat->OnFindCatItemEx = [this](const String& Symbol, const String&, TCatItem*& Item) { FindProducer(Symbol, Item); };

@@ -14,6 +14,7 @@
 #include "server/CatalogModules.h"
 
 #include "platform/core/DataModule.h"
+#include "platform/graphics/ImgList.h"
 
 class TDM_CatProd : public TDataModule, public TCatalogModule {
     DECLARE_CLASS(TDM_CatProd, TDataModule)
@@ -33,6 +34,8 @@ public:
     TCatDlg* IndCatDlg = nullptr;
     TQVDBRecord* R_CatItem = nullptr;
     TDBTabData* TD_CatProdItems = nullptr;
+    // The catalogue and producer-type pictures (clFuchsia transparent); made when the resource has none.
+    TImageList* Glyphs = nullptr;
 
     // ---- loading ----
     void LoadIndex() override;

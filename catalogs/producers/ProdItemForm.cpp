@@ -116,7 +116,13 @@ void TF_CatProdItem::FormResize(TObject*) { Arrange(); }
 void TF_CatProdItem::Arrange() {
     if (!Notebook) return;
     const Integer W = ClientWidth();
+    // The documents page covers the symbol and the description: they are hidden under it, so that
+    // nothing of them is drawn over the tree and the document or takes the focus there.
+    for (TControl* C : {static_cast<TControl*>(L_Symbol), static_cast<TControl*>(ED_Symbol),
+                        static_cast<TControl*>(L_Description), static_cast<TControl*>(MB_Description)})
+        if (C) C->SetVisible(FPage != 1);
     if (FPage == 1) {
+        Notebook->BringToFront();
         Notebook->SetBounds(0, 0, W, std::max(0, QVTabSet->Top()));
         if (FDocItems) {
             FDocItems->SetBounds(4, 2, std::max(0, Notebook->Width() - 6), std::max(0, Notebook->Height() - 6));

@@ -87,6 +87,9 @@ private:
         if (!Wnd) return;
         if (!Down && E->isAutoRepeat()) return;
         WORD Vk = QtKeyToVk(E->key());
+        // A character without a key of its own (Polish letters of the layout, "€", a composed letter)
+        // comes as Windows' packet key with its character, as injected Unicode input does there.
+        if (!Vk && !E->text().isEmpty()) Vk = PacketKey;
         if (!Vk) return;
         char32_t C = 0;
         if (Down) {
@@ -95,6 +98,7 @@ private:
         }
         Win::QueueKey(Vk, Down, C);
     }
+    static constexpr WORD PacketKey = 0xE7;  // VK_PACKET
     static WORD QtKeyToVk(int K) {
         if (K >= Qt::Key_A && K <= Qt::Key_Z) return WORD('A' + (K - Qt::Key_A));
         if (K >= Qt::Key_0 && K <= Qt::Key_9) return WORD('0' + (K - Qt::Key_0));

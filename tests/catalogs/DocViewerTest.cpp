@@ -1,9 +1,12 @@
 // The document viewer in its documentation pane: the tree of document entries, the documents shown
 // through the reader control on the sample PDFs, the reader pool, documents that go to the shell, the
 // settings and full screen.
+#include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
 #include "catalogs/documents/DocItemsPane.h"
 
+#include "catalog/CatCollection.h"
+#include "catalog/CatFiles.h"
 #include "catalog/CatItems.h"
 #include "catalog/DocItems.h"
 #include "objects/tools/Settings.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -458,4 +462,253 @@ TEST_F(DocViewer, FullScreenStaysOnTopOnlyWhenTheServerRunsForAHost) {
         FreeObject(Holder);
         Settle();
     }
+}
+
+TEST_F(DocViewer, ASelfReferenceTwiceGivesOneMessageAndTheChainStops) {
+    TCatDocViewerItem Self;
+    Self.SetSymbol(QStringLiteral("SAM"));
+    Self.GetDocItems()->Insert(Entry("Własny", "w.pdf", 0));
+    Self.GetDocItems()->Insert(Entry("<SAM>", "", 0));
+    Self.GetDocItems()->Insert(Entry("<SAM>", "", 0));
+    CatItemHooks().FindDocItem = [&](const String& S) -> TCatItem* { return S == "SAM" ? &Self : nullptr; };
+    auto L = List({Entry("<SAM>", "", 0), Entry("Po odwołaniach", "p.pdf", 0)});
+    TMessageBoxTestSink Boxes;
+    TF_DocItems* Pane = NewPane();
+    Pane->SetDocItems(L.get());
+    EXPECT_EQ(Boxes.Count(), 1);
+    const std::vector<TTreeRow> Got = Rows(Pane->Viewer());
+    ASSERT_EQ(Got.size(), 21u);  // one "Własny" for each of the 20 depths, then the entry after the chain
+    EXPECT_EQ(Got.back().Text, "Po odwołaniach");
+    // Built again, the tree says it once more, and once only.
+    Pane->SetDocItems(L.get());
+    EXPECT_EQ(Boxes.Count(), 2);
+}
+
+TEST_F(DocViewer, DamagedLevelsStayInsideTheNodeTable) {
+    TCatDocViewerItem Deep;
+    Deep.SetSymbol(QStringLiteral("G"));
+    Deep.GetDocItems()->Insert(Entry("W głębi", "g.pdf", 0));
+    Deep.GetDocItems()->Insert(Entry("Jeszcze głębiej", "h.pdf", std::numeric_limits<Integer>::max()));
+    CatItemHooks().FindDocItem = [&](const String& S) -> TCatItem* { return S == "G" ? &Deep : nullptr; };
+    auto L = List({Entry("Początek", "a.pdf", 0), Entry("Ogromny", "b.pdf", std::numeric_limits<Integer>::max()),
+                   Entry("<G>", "", std::numeric_limits<Integer>::max()), Entry("Ujemny", "c.pdf", -7),
+                   Entry("Najmniejszy", "d.pdf", std::numeric_limits<Integer>::min())});
+    TF_DocItems* Pane = NewPane();
+    Pane->SetDocItems(L.get());
+    const std::vector<TTreeRow> Got = Rows(Pane->Viewer());
+    ASSERT_EQ(Got.size(), 6u);
+    EXPECT_EQ(Got[0], (TTreeRow{0, "Początek", 0}));  // a folder by the rule: the next one is deeper
+    EXPECT_EQ(Got[1], (TTreeRow{0, "Ogromny", 2}));   // at the table's last place, no node above it: a root
+    EXPECT_EQ(Got[2], (TTreeRow{0, "W głębi", 2}));
+    EXPECT_EQ(Got[3], (TTreeRow{0, "Jeszcze głębiej", 2}));
+    EXPECT_EQ(Got[4], (TTreeRow{0, "Ujemny", 2}));
+    EXPECT_EQ(Got[5], (TTreeRow{0, "Najmniejszy", 2}));
+}
+
+TEST_F(DocViewer, OnlyDocumentsInsideTheDocumentationFoldersOpenAndNeverAProgram) {
+    QTemporaryDir Outside;
+    const QString Dir = SampleDocDir();
+    auto Write = [](const QString& Path, const QByteArray& Bytes, bool Executable) {
+        QFile F(Path);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Bytes);
+        F.close();
+        if (Executable) F.setPermissions(F.permissions() | QFileDevice::ExeOwner);
+    };
+    Write(Dir + "instrukcja.doc", "DOC", false);
+    Write(Dir + "uruchom.sh", "#!/bin/sh\necho\n", true);
+    Write(Dir + "skrypt.txt", "#!/bin/sh\necho\n", false);       // a script by its content
+    Write(Dir + "program.dat", "\x7f" "ELF\x02\x01", false);     // a program by its content
+    Write(Dir + "setup.exe", "MZ\x90", false);
+    Write(Dir + "start.desktop", "[Desktop Entry]\nExec=sh\n", false);
+    Write(Dir + "wykonywalny.doc", "DOC", true);
+    Write(Outside.path() + "/run.sh", "#!/bin/sh\n", true);
+    Write(Outside.path() + "/tajne.pdf", "%PDF-1.4\n", false);
+    Write(Outside.path() + "/list.doc", "DOC", false);
+    ASSERT_TRUE(QFile::link(Outside.path() + "/list.doc", Dir + "dowiazanie.doc"));
+    const QByteArray Escape = QDir(Dir).relativeFilePath(Outside.path() + "/list.doc").toUtf8();
+    const QByteArray EscapeWin = QByteArray(Escape).replace('/', '\\');
+    const QByteArray RunWin = QByteArray(EscapeWin).replace("list.doc", "run.sh");
+    const QByteArray Secret = (Outside.path() + "/tajne.pdf").toUtf8();
+
+    struct TCase {
+        const char* Caption;
+        QByteArray File;
+        bool Opens;
+    } Cases[] = {
+        {"Dokument", "instrukcja.doc", true},
+        {"Skrypt wykonywalny", "uruchom.sh", false},
+        {"Skrypt", "skrypt.txt", false},
+        {"Program", "program.dat", false},
+        {"Program Windows", "setup.exe", false},
+        {"Skrót", "start.desktop", false},
+        {"Plik wykonywalny", "wykonywalny.doc", false},
+        {"Powłoka", "/bin/sh", false},
+        {"Wyjście z folderu", EscapeWin, false},
+        {"Skrypt poza folderem", RunWin, false},
+        {"W górę", "..\\run.sh", false},
+        {"Dowiązanie na zewnątrz", "dowiazanie.doc", false},
+        {"Plik z adresem", "file:///bin/sh", false},
+        {"Brak", "nie_ma.doc", false},
+    };
+    auto L = std::make_unique<TDocItemsCollection>();
+    for (const TCase& C : Cases) L->Insert(Entry(C.Caption, C.File.constData(), 0));
+    TMessageBoxTestSink Boxes;
+    TF_DocItems* Pane = NewPane();
+    Pane->SetDocItems(L.get());
+    Settle();
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Caption);
+        const size_t Before = Shell.size();
+        const int BoxesBefore = Boxes.Count();
+        Choose(Pane->Viewer(), C.Caption);
+        EXPECT_EQ(Shell.size(), Before + (C.Opens ? 1 : 0));
+        EXPECT_EQ(Boxes.Count(), BoxesBefore + (C.Opens ? 0 : 1));  // a refusal is said
+    }
+    ASSERT_FALSE(Shell.empty());
+    EXPECT_EQ(Shell[0], QUrl::fromLocalFile(QFileInfo(Dir + "instrukcja.doc").canonicalFilePath()).toString());
+
+    // A PDF outside the folders is not read either: it shows as a missing document.
+    auto Pdf = List({Entry("Poza folderem", Secret.constData(), 0)});
+    Pane->SetDocItems(Pdf.get());
+    Settle();
+    EXPECT_NE(Pane->Viewer()->CurrentFile(), QString::fromUtf8(Secret));
+    EXPECT_TRUE(Shell.size() == 1u);
+    EXPECT_FALSE(InsideDocumentFolders(QString::fromUtf8(Secret)));
+    EXPECT_TRUE(InsideDocumentFolders(Dir + "poradnik.pdf"));
+    EXPECT_FALSE(InsideDocumentFolders(Dir + "../Documentation/../x.pdf"));
+    QFile::remove(Dir + "dowiazanie.doc");
+}
+
+TEST_F(DocViewer, TheFullScreenPaneRefusesToCloseAndKeepsItsReader) {
+    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    auto* Holder = new TPanel(Form);
+    Holder->SetParent(Form);
+    Holder->SetBounds(10, 10, 640, 400);
+    auto L = List({Entry("Nastawy", "poradnik.pdf", 0, "", "nastawy")});
+    TF_DocItems* Pane = NewPane(Holder);
+    TF_DocPDFViewer* V = Pane->Viewer();
+    Pane->SetDocItems(L.get());
+    Settle();
+    V->SB_FullScreenClick(nullptr);
+    Settle();
+    ASSERT_TRUE(V->IsFullScreen());
+    TPDF* Reader = V->Reader();
+    ASSERT_NE(Reader, nullptr);
+    // Closed as the window manager closes a window.
+    SendMessage(Pane->Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_TRUE(Pane->Visible());
+    EXPECT_TRUE(V->IsFullScreen());
+    EXPECT_EQ(Pane->Width(), GetScreenInfo().Size.width());
+    EXPECT_EQ(V->Reader(), Reader);
+    EXPECT_EQ(PooledReader(0), Reader);
+    EXPECT_EQ(Reader->Parent(), V->P_Pdf);
+    // Back from full screen it is an ordinary pane again.
+    V->SB_NormalClick(nullptr);
+    Settle();
+    EXPECT_EQ(Pane->Parent(), Holder);
+    ASSERT_NE(V->Reader(), nullptr);
+    EXPECT_EQ(V->Reader()->CurrentPage(), 25);
+}
+
+TEST_F(DocViewer, DocumentationItemsTheTreeShowsStayInTheCacheWhileShown) {
+    // A general documentation catalogue of 150 items, each with one document, and a product naming them all.
+    QTemporaryDir Folder;
+    const String SavedDocDir = DocDir;
+    DocDir = Folder.path() + QLatin1Char('/');
+    constexpr int Items = 150;
+    {
+        TCatCollection General(10);
+        for (int I = 0; I < Items; ++I) {
+            auto* Item = new TCatDocViewerItem();
+            Item->SetTyp(1);
+            Item->SetSymbol(QStringLiteral("D%1").arg(I, 3, 10, QLatin1Char('0')));
+            Item->GetDocItems()->Insert(Entry(QStringLiteral("Dokument %1").arg(I).toUtf8().constData(), "d.pdf", 0));
+            General.Insert(Item);
+        }
+        ASSERT_TRUE(General.SaveToFile(DocDir + QString::fromLatin1(DocumentationFile), DocVerInfo()));
+    }
+    auto* Module = Create<TDM_CatDoc>(nullptr);
+    Module->LoadIndex();
+    ASSERT_EQ(Module->IndCat->GetCount(), Items);
+    auto L = std::make_unique<TDocItemsCollection>();
+    for (int I = 0; I < Items; ++I) L->Insert(Entry(QStringLiteral("<D%1>").arg(I, 3, 10, QLatin1Char('0')).toUtf8().constData(), "", 0));
+    TF_DocItems* Pane = NewPane();
+    Pane->SetDocItems(L.get());
+    TF_DocPDFViewer* V = Pane->Viewer();
+    TTreeNodes* N = V->PdfTreeView->Items();
+    ASSERT_EQ(N->Count(), Items);
+    // Every node's entry is still there to be read.
+    for (int I = 0; I < N->Count(); ++I) EXPECT_EQ(V->EntryOf(N->Item(I))->GetCaption(), QStringLiteral("Dokument %1").arg(I));
+    EXPECT_EQ(Module->TempCat->GetCount(), Items);  // held past the cache's size while shown
+    V->PdfTreeView->SetSelected(N->Item(3));
+    Settle();
+    EXPECT_EQ(V->LastCaptionTyp(), EmptyInt);
+
+    // Once another list is shown, the next look-up brings the cache back to its size.
+    auto Other = List({Entry("Inny", "i.pdf", 0)});
+    Pane->SetDocItems(Other.get());
+    TCatItem* Found = nullptr;
+    ASSERT_TRUE(Module->FindDocItem(QStringLiteral("D000"), Found));
+    EXPECT_EQ(Module->TempCat->GetCount(), TDM_CatDoc::CacheSize);
+
+    // A new index empties the cache, but what the tree shows stays until the tree lets it go.
+    Pane->SetDocItems(L.get());
+    ASSERT_EQ(N->Count(), Items);
+    Module->LoadIndex();
+    EXPECT_EQ(Module->TempCat->GetCount(), 0);
+    for (int I = 0; I < N->Count(); ++I) EXPECT_EQ(V->EntryOf(N->Item(I))->GetCaption(), QStringLiteral("Dokument %1").arg(I));
+    Pane->SetDocItems(Other.get());
+    FreeObject(Pane);
+    FreeObject(Module);
+    DocDir = SavedDocDir;
+}
+
+namespace {
+// A PDF whose page tree claims Claimed pages but holds Held (A4, blank).
+QByteArray ShortPageTree(int Claimed, int Held) {
+    QList<QByteArray> Objects{"<< /Type /Catalog /Pages 2 0 R >>"};
+    QByteArray Kids;
+    for (int I = 0; I < Held; ++I) Kids += QByteArray::number(3 + I) + " 0 R ";
+    Objects.push_back("<< /Type /Pages /Kids [" + Kids + "] /Count " + QByteArray::number(Claimed) + " >>");
+    for (int I = 0; I < Held; ++I) Objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>");
+    // Enough objects that the claim is not refused at once as larger than the file.
+    for (int I = 0; I < Claimed; ++I) Objects.push_back("<< /Filler " + QByteArray::number(I) + " >>");
+    QByteArray Out = "%PDF-1.4\n";
+    QList<qsizetype> Offsets;
+    for (int I = 0; I < Objects.size(); ++I) {
+        Offsets.push_back(Out.size());
+        Out += QByteArray::number(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
+    }
+    const qsizetype Xref = Out.size();
+    Out += "xref\n0 " + QByteArray::number(Objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype O : Offsets) Out += QByteArray::number(O).rightJustified(10, '0') + " 00000 n \n";
+    Out += "trailer\n<< /Size " + QByteArray::number(Objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(Xref) + "\n%%EOF\n";
+    return Out;
+}
+}  // namespace
+
+TEST_F(DocViewer, APageTreeClaimingMorePagesThanItHoldsShowsThePagesThatExist) {
+    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    QFile F(SampleDocDir() + QStringLiteral("krotki.pdf"));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(ShortPageTree(9, 3));
+    F.close();
+    TPdfDocument Doc;
+    ASSERT_TRUE(Doc.Open(F.fileName()));
+    EXPECT_EQ(Doc.PageCount(), 3);
+    EXPECT_FALSE(Doc.RenderPage(3, 36).isNull());
+    EXPECT_TRUE(Doc.RenderPage(4, 36).isNull());
+
+    auto L = List({Entry("Krótki", "krotki.pdf", 0, "9")});
+    TF_DocItems* Pane = NewPane();
+    Pane->SetDocItems(L.get());
+    Settle();
+    TPDF* R = Pane->Viewer()->Reader();
+    ASSERT_NE(R, nullptr);
+    EXPECT_EQ(R->PageCount(), 3);
+    EXPECT_EQ(R->CurrentPage(), 3);
+    EXPECT_EQ(R->PageText(), "Strona 3 z 3");
 }

@@ -8,7 +8,9 @@
 #include "catalog/CatFiles.h"
 #include "catalog/DocItems.h"
 #include "objects/ObjStream.h"
+#include "objects/tools/DrawHelpers.h"
 #include "platform/core/MemoryStream.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/system/MessageBox.h"
 #include "server/ServerPaths.h"
 #include "SampleCatalogs.h"
@@ -433,4 +435,39 @@ TEST_F(CatalogModules, TypingIntoTheProducersTableGoesThroughTheFieldIntoTheItem
     // A free-text field takes the text as typed.
     EXPECT_TRUE(Tab->ChangeCell(R, 3, QStringLiteral("32 000 00 00"), QStringLiteral("32 000 00 00")));
     EXPECT_EQ(Item->Phone(), "32 000 00 00");
+}
+
+TEST_F(CatalogModules, CataloguesAndTypeListsHaveThePicturesTheirIndexesName) {
+    // How many pixels of a picture differ from its corner (the background).
+    auto Inked = [](TCustomImageList* List, Integer Index) {
+        TBitmap* B = GetImageListBitmap(List, Index);
+        const QImage Image = B ? B->Image() : QImage();
+        int N = 0;
+        for (int Y = 0; Y < Image.height(); ++Y)
+            for (int X = 0; X < Image.width(); ++X) N += Image.pixel(X, Y) != Image.pixel(0, 0);
+        return N;
+    };
+    ASSERT_NE(Prod->Glyphs, nullptr);
+    for (TCustomCat* C : {static_cast<TCustomCat*>(Prod->Cat), static_cast<TCustomCat*>(Prod->IndCat)}) {
+        EXPECT_EQ(C->Images(), Prod->Glyphs);
+        ASSERT_LT(C->ImageIndex, Prod->Glyphs->Count());
+        EXPECT_GT(Inked(Prod->Glyphs, C->ImageIndex), 20);
+        EXPECT_GT(Inked(Prod->Glyphs, C->GetTabImageIndex()), 20);
+    }
+    EXPECT_EQ(Prod->LUp_Types->GetImages(), Prod->Glyphs);
+    for (Integer Code : {0, 1}) {
+        TCustomLookUpItem* Row = Prod->LUp_Types->FindItemById(Code);
+        ASSERT_NE(Row, nullptr);
+        ASSERT_GE(Row->GetImageIndex(), 0);
+        ASSERT_LT(Row->GetImageIndex(), Prod->Glyphs->Count());
+        EXPECT_GT(Inked(Prod->Glyphs, Row->GetImageIndex()), 20) << Code;
+    }
+    // The two producer types look different.
+    EXPECT_NE(Inked(Prod->Glyphs, 1), Inked(Prod->Glyphs, 2));
+
+    EXPECT_EQ(DocItems->LUp_Types->GetImages(), DocItems->Glyphs);
+    TCustomLookUpItem* PriceList = DocItems->LUp_Types->FindItemById(3);
+    ASSERT_NE(PriceList, nullptr);
+    EXPECT_EQ(PriceList->GetImageIndex(), 4);
+    EXPECT_GT(Inked(DocItems->Glyphs, 4), 20);
 }

@@ -5,6 +5,7 @@
 
 #include "objects/windows/Progress.h"
 #include "objects/tools/DrawHelpers.h"
+#include "objects/tools/Messages.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/system/Clipboard.h"
@@ -374,4 +375,137 @@ TEST_F(TabEdit, ThePullDownButtonAsksTheTableAndItsAnswerReplacesTheText) {
     InputMouseButton(TTestButton::Left, false, T);
     Application->ProcessMessages();
     EXPECT_EQ(Calls.size(), 1u);
+}
+
+TEST_F(TabEdit, PolishLettersTypedOrPastedAreStoredAndCharactersOutsideTheCodePageAreNot) {
+    Data->OnGetCellEditOptions = [](TObject*, Integer, Integer, Integer& MaxLen, Word&, TBtnStyle&, void*&) { MaxLen = 40; };
+    W->CloseEditor();
+    W->ShowEditor();
+    ASSERT_TRUE(E());
+    const String Polish = QStringLiteral("Łódź Świętokrzyska");
+    for (QChar Ch : Polish) InputKeyPress(WORD('A'), char32_t(Ch.unicode()));
+    Application->ProcessMessages();
+    EXPECT_EQ(E()->GetText(), Polish);
+    Key(VK_RETURN);
+    ASSERT_EQ(Checks.size(), 1u);
+    EXPECT_EQ(Checks[0], "0,0 ŁÓDŹ ŚWIĘTOKRZYSKA/Łódź Świętokrzyska");
+
+    // Pasted text keeps them too; what 1250 has no byte for is left out, as are control characters.
+    W->GoToCell(0, 0);
+    ASSERT_TRUE(E());
+    Clipboard()->SetAsText(QStringLiteral("Żółć€ Ω→ß"));
+    SendMessage(E()->Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(E()->GetText(), QStringLiteral("Żółć€ ß"));
+
+    const struct {
+        char16_t Ch;
+        bool Taken;
+    } Cases[] = {{u' ', true},  {u'~', true},   {u'Ł', true},   {u'ź', true},   {u'€', true},  {u'„', true},
+                 {u'ß', true},  {u'\x7f', false}, {u'\x81', false}, {u'\x1f', false}, {u'Ω', false}, {u'ё', false},
+                 {u'ä', true},  {u'à', false}};
+    for (const auto& C : Cases) {
+        E()->SetText(String());
+        E()->TypeChar(QChar(C.Ch));
+        EXPECT_EQ(E()->GetText(), C.Taken ? String(QChar(C.Ch)) : String()) << int(C.Ch);
+    }
+}
+
+TEST_F(TabEdit, ControlKeyCharactersLeaveTheTextAlone) {
+    // Ctrl+A, C, V, X and Z arrive as the characters 1, 3, 22, 24 and 26 after their keys.
+    Clipboard()->SetAsText(QStringLiteral("zz"));
+    const struct {
+        WORD Key;
+        char32_t Ch;
+    } Keys[] = {{'A', 1}, {'C', 3}, {'V', 22}, {'X', 24}, {'Z', 26}};
+    for (const auto& K : Keys) {
+        SetKeyDown(VK_CONTROL, true);
+        InputKeyPress(K.Key, K.Ch);
+        SetKeyDown(VK_CONTROL, false);
+        Application->ProcessMessages();
+        ASSERT_TRUE(E());
+        EXPECT_EQ(E()->GetText(), QStringLiteral("ab0 ")) << char(K.Key);
+        EXPECT_FALSE(E()->IsModified()) << char(K.Key);
+        Integer S = -1, End = -1;
+        E()->GetSelection(S, End);
+        EXPECT_EQ(End - S, 4) << char(K.Key);  // still all selected
+    }
+    Key(VK_DOWN);
+    EXPECT_EQ(Shown(Rows[0]), "ab0 |0  ");
+    EXPECT_FALSE(Data->Modified);
+}
+
+TEST_F(TabEdit, NoEditorOpensOnARowWhoseCellsAreAllMasked) {
+    // Row 3 has only the first cell, and the mask shows only the second column.
+    Rows[3] = Row("ab");
+    W->CloseEditor();
+    Data->SetColMask(0b10);
+    W->GoToCell(3, 0);
+    EXPECT_EQ(W->Current().Y, 3);
+    EXPECT_EQ(E(), nullptr);
+    Key(VK_DOWN);
+    EXPECT_EQ(W->Current(), TPoint(0, 4));
+    ASSERT_TRUE(E());
+    EXPECT_EQ(E()->GetText(), QStringLiteral("4  "));
+    EXPECT_TRUE(Checks.empty());
+    EXPECT_EQ(Shown(Rows[3]), "ab");
+}
+
+TEST_F(TabEdit, F1AndADoubleClickShowTheCellsHelpOrTheTablesOwn) {
+    Data->OnGetHint = [](TObject*, Integer Row, Integer Col, String& Hint) {
+        Hint = Col == 0 ? QStringLiteral("Nazwa") + TabSeparator + QStringLiteral("Nazwa wiersza %1").arg(Row) : String();
+    };
+    // F1 in the editor: the hint's part after the separator in a help box.
+    Key(VK_F1);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Nazwa wiersza 0"));
+    EXPECT_EQ(Boxes.Last().Caption, LoadMessageText(502, {}));
+    // A double click in the editor asks the same.
+    ASSERT_TRUE(E());
+    TPoint P(E()->Width() / 2, E()->Height() / 2);
+    ClientToScreen(E()->Handle(), &P);
+    for (int I = 0; I < 2; ++I) {
+        InputMouseButton(TTestButton::Left, true, P);
+        InputMouseButton(TTestButton::Left, false, P);
+    }
+    Application->ProcessMessages();
+    ASSERT_EQ(Boxes.Count(), 2);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Nazwa wiersza 0"));
+    // A cell without a hint shows nothing.
+    W->GoToCell(0, 1);
+    ASSERT_EQ(W->Current(), TPoint(1, 0));
+    Key(VK_F1);
+    EXPECT_EQ(Boxes.Count(), 2);
+
+    // The table's own help takes the cell text and gives the editor a new one; no box then.
+    std::vector<std::string> Asked;
+    Data->OnHelp = [&](TObject*, Integer Row, Integer Col, String& Cell, TSetTextMode&, const String& Default, bool& Show) {
+        Asked.push_back(std::to_string(Row) + "," + std::to_string(Col) + " " + Cell.toStdString() + " " + Default.toStdString());
+        Cell = QStringLiteral("kg");
+        Show = false;
+    };
+    W->GoToCell(0, 0);
+    Key(VK_F1);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], "0,0 ab0 " + Row("Nazwa|Nazwa wiersza 0").toStdString());
+    EXPECT_EQ(Boxes.Count(), 2);
+    ASSERT_TRUE(E());
+    EXPECT_EQ(E()->GetText(), QStringLiteral("kg"));
+}
+
+TEST_F(TabEdit, AClosedEditorIsForgottenAsTheControlUnderTheMouse) {
+    // The application's idle work looks at the control under the mouse; it must not be the freed editor.
+    Application->OnIdle = [](TObject*, bool& Done) { Done = false; };
+    ASSERT_TRUE(E());
+    TPoint P(E()->Width() / 2, E()->Height() / 2);
+    ClientToScreen(E()->Handle(), &P);
+    InputMouseMove(P);
+    Application->ProcessMessages();
+    Application->HandleMessage();
+    W->CloseEditor();
+    EXPECT_EQ(E(), nullptr);
+    InputMouseMove(TPoint(P.X, P.Y + 3 * W->LineHeight));
+    Application->ProcessMessages();
+    Application->HandleMessage();
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(E(), nullptr);
 }

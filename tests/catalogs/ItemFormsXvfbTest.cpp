@@ -1,0 +1,174 @@
+// The item forms as real windows on a virtual display, driven by real X input (xdotool): every page of
+// the producer and documentation forms shows its own controls and nothing of another page, checked by
+// the pixels of colours the demo gives each page's controls; and Polish letters typed into a table cell
+// and into a bound edit of a dialog reach the table and the object.
+#include "demo/ItemFormColours.h"
+
+#include "XvfbSupport.h"
+#include "SampleCatalogs.h"
+
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const QStringList Screen{QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")};
+
+bool HaveXdotool() { return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(); }
+
+int Pixels(const TXwdImage& Shot, unsigned Colour) {
+    int Count = 0;
+    Shot.Box(ScreenRgb(TColor(Colour)), Shot.Rect(), &Count);
+    return Count;
+}
+
+// The demo's "NAME x y" line as a point.
+QStringList At(const QByteArray& Output, const QByteArray& Name) {
+    const QList<int> P = OutputNumbers(Output, Name);
+    return P.size() == 2 ? QStringList{QString::number(P[0]), QString::number(P[1])} : QStringList{};
+}
+
+bool Click(const TXvfbSession& S, const QStringList& Point) {
+    if (Point.isEmpty()) return false;
+    return S.Tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + Point) &&
+           S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+}
+
+struct TPageShot {
+    int Page = -1;
+    std::map<unsigned, int> Counts;
+};
+
+}  // namespace
+
+TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
+    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    using namespace ItemFormColours;
+    const unsigned Colours[] = {Symbol, Description, PageField, Tree};
+
+    struct TFormCase {
+        const char* Mode;
+        // Per page: the colours that must show; every other colour must not.
+        std::vector<std::vector<unsigned>> Pages;
+    } Forms[] = {
+        {"prod", {{Symbol, Description, PageField}, {Tree}}},
+        {"doc", {{Symbol, Description, Tree}}},
+    };
+    for (const TFormCase& F : Forms) {
+        SCOPED_TRACE(F.Mode);
+        std::vector<TPageShot> Shots;
+        // Each page in turn by a click on its tab, then back to the first: what shows must not depend
+        // on where the form came from.
+        std::vector<int> Order;
+        for (int P = 0; P < int(F.Pages.size()); ++P) Order.push_back(P);
+        if (F.Pages.size() > 1) Order.push_back(0), Order.push_back(1);
+        const TXvfbRun Run = RunOnXvfb(
+            QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+            {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QString::fromLatin1(F.Mode)}},
+            [&](const TXvfbSession& S) {
+                for (int Page : Order) {
+                    if (F.Pages.size() > 1 && !Click(S, At(*S.Output, "TAB" + QByteArray::number(Page)))) break;
+                    const qsizetype From = S.Output->size();
+                    S.Demo->write("report\n");
+                    if (!S.WaitFor("SHOWN", 10000)) break;
+                    TPageShot Shot;
+                    Shot.Page = OutputNumbers(S.Output->mid(From), "SHOWN").value(0, -1);
+                    TXwdImage Image;
+                    if (!Image.Read(S.Shot())) break;
+                    Image.SaveIfAsked();
+                    for (unsigned C : Colours) Shot.Counts[C] = Pixels(Image, C);
+                    Shots.push_back(Shot);
+                }
+            });
+        if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+        ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+        ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+        ASSERT_EQ(Shots.size(), Order.size()) << Run.Output.toStdString() << Run.Errors.toStdString();
+        for (size_t I = 0; I < Order.size(); ++I) {
+            SCOPED_TRACE(I);
+            ASSERT_EQ(Shots[I].Page, Order[I]);
+            const std::vector<unsigned>& Own = F.Pages[size_t(Order[I])];
+            for (unsigned C : Colours) {
+                const bool Expected = std::find(Own.begin(), Own.end(), C) != Own.end();
+                if (Expected) EXPECT_GT(Shots[I].Counts[C], 100) << std::hex << C;
+                else EXPECT_EQ(Shots[I].Counts[C], 0) << std::hex << C;
+            }
+        }
+    }
+}
+
+TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
+    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Polish = QStringLiteral("Łódź Świętokrzyska");
+    QByteArray Report, Steps;
+    // xdotool reads its text in the locale's encoding: a UTF-8 one that exists (the tests' own Polish
+    // locale may not be installed).
+    struct TLocale {
+        const QByteArray Saved = qgetenv("LC_ALL");
+        TLocale() { qputenv("LC_ALL", "C.UTF-8"); }
+        ~TLocale() {
+            if (Saved.isNull()) qunsetenv("LC_ALL");
+            else qputenv("LC_ALL", Saved);
+        }
+    } Utf8;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("bound")}},
+        [&](const TXvfbSession& S) {
+            auto Type = [&](const QString& Text) {
+                const bool Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text});
+                Steps += Ok ? "typed " : "not typed ";
+                return Ok;
+            };
+            auto Key = [&](const QString& K) {
+                const bool Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), K});
+                Steps += Ok ? "key " : "no key ";
+                return Ok;
+            };
+            // The window takes the keyboard as the window manager would give it on a click.
+            if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                                    QStringLiteral("ard_itemforms_demo"), QStringLiteral("windowfocus"),
+                                                    QStringLiteral("--sync")}))
+                return;
+            QThread::msleep(300);
+            // The table cell: a click opens its editor with the text selected, typing replaces it, Enter writes it.
+            if (!Click(S, At(*S.Output, "CELL"))) return;
+            QThread::msleep(300);
+            Type(Polish);
+            Key(QStringLiteral("Return"));
+            QThread::msleep(300);
+            // The bound edit: a click in it, everything selected, the text typed; OK writes the record back.
+            if (!Click(S, At(*S.Output, "EDIT"))) return;
+            Key(QStringLiteral("ctrl+a"));
+            Type(Polish);
+            QThread::msleep(300);
+            if (!Click(S, At(*S.Output, "OK"))) return;
+            QThread::msleep(500);
+            const qsizetype From = S.Output->size();
+            S.Demo->write("report\n");
+            if (S.WaitFor("CELL0", 10000)) Report = S.Output->mid(From);
+            TXwdImage Image;
+            if (Image.Read(S.Shot())) Image.SaveIfAsked();
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_FALSE(Report.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
+    auto Line = [&](const QByteArray& Word) {
+        const qsizetype At = Report.indexOf(Word + ' ');
+        return At < 0 ? QString() : QString::fromUtf8(Report.mid(At + Word.size() + 1, Report.indexOf('\n', At) - At - Word.size() - 1));
+    };
+    EXPECT_EQ(Line("CELL0"), Polish) << Steps.constData();
+    EXPECT_EQ(Line("ADDRESS"), Polish);
+}

@@ -1,0 +1,225 @@
+// The item forms on a real display for the Xvfb tests, over the sample folder (ARD_SAMPLE_DIR).
+//
+// ARD_DEMO_FORM=prod or doc: Valtec's producer form or the documentation item form "PORADNIK", edit
+// mode, in a window "Formularz". Controls of each page have colours of their own (ItemFormColours.h) so
+// that a screenshot tells which page's controls are drawn. Prints "TABi x y" (the screen centre of each
+// tab) and READY; each line "report" prints "SHOWN page" once the page has been painted.
+//
+// ARD_DEMO_FORM=bound: the producer form of a new producer bound to the producers' record, a table of
+// two text cells and an OK button in a window "Dialog". Prints "CELL x y" (screen centre of the table's
+// first cell), "EDIT x y" (the address edit) and "OK x y", then READY. OK writes the record back into
+// the producer; "report" prints "ADDRESS text" and "CELL0 text" (what the producer and the table hold).
+#include "ItemFormColours.h"
+
+#include "catalogs/documents/DMCatDoc.h"
+#include "catalogs/documents/DMDocItem.h"
+#include "catalogs/documents/DocItemForm.h"
+#include "catalogs/documents/DocItemsPane.h"
+#include "catalogs/producers/DMCatProd.h"
+#include "catalogs/producers/ProdItemForm.h"
+
+#include "catalog/CatItems.h"
+#include "components/DBControls.h"
+#include "components/Records.h"
+#include "components/TabSets.h"
+#include "platform/controls/PlatformControls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/core/Modules.h"
+#include "platform/windows/Display.h"
+#include "server/ServerPaths.h"
+#include "tables/TabView.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+TForm* Host = nullptr;
+TF_CatProdItem* ProdForm = nullptr;
+TF_CatDocItem* DocForm = nullptr;
+TTab* Table = nullptr;
+TCatProdItem* Fresh = nullptr;
+std::vector<String> Cells{String(QLatin1Char(' ')).repeated(24)};
+
+void Print(const QByteArray& Line) {
+    std::printf("%s\n", Line.constData());
+    std::fflush(stdout);
+}
+
+QByteArray Centre(const char* Name, TControl* C, TRect R) {
+    POINT A{R.Left + R.Width() / 2, R.Top + R.Height() / 2};
+    ClientToScreen(static_cast<TWinControl*>(C)->Handle(), &A);
+    return QByteArray(Name) + ' ' + QByteArray::number(int(A.X)) + ' ' + QByteArray::number(int(A.Y));
+}
+
+// Runs After once the forms' timers have had their turn.
+void Later(UINT Ms, void (*After)()) {
+    static void (*Pending)() = nullptr;
+    Pending = After;
+    SetTimer(nullptr, 0, Ms, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        if (Pending) Pending();
+    });
+}
+
+// The tree of a documentation pane in its page's colour.
+void ColourTree(TF_DocItems* Pane) {
+    if (Pane && Pane->Viewer()) {
+        Pane->Viewer()->PdfTreeView->SetColor(TColor(ItemFormColours::Tree));
+        Pane->Viewer()->PdfTreeView->Invalidate();
+    }
+}
+
+void ReportPage() {
+    if (ProdForm) {
+        ColourTree(ProdForm->DocItemsForm());
+        Later(600, [] { Print("SHOWN " + QByteArray::number(ProdForm->PageIndex())); });
+    } else {
+        Print("SHOWN 0");
+    }
+}
+
+void ShowItemForm(bool Producer, TDM_CatProd* Prod, TDM_CatDoc* Doc) {
+    Host->SetCaption(QStringLiteral("Formularz"));
+    using namespace ItemFormColours;
+    if (Producer) {
+        TCatItem* Valtec = nullptr;
+        Prod->FindProducer(QStringLiteral("VALTEC"), Valtec);
+        ProdForm = Create<TF_CatProdItem>(Host);
+        ProdForm->BindRecord(Prod->R_CatItem);
+        ProdForm->SetBorderStyle(bsNone);
+        ProdForm->SetParent(Host);
+        ProdForm->SetAlign(alClient);
+        Prod->R_CatItem->SetReadOnly(false);
+        Prod->R_CatItem->SetLinkObject(Valtec);
+        ProdForm->ED_Symbol->SetColor(TColor(Symbol));
+        ProdForm->MB_Description->SetColor(TColor(Description));
+        ProdForm->ED_Address->SetColor(TColor(PageField));
+        ProdForm->Show();
+        ProdForm->RefreshDocs();
+        ColourTree(ProdForm->DocItemsForm());
+        for (Integer I = 0; I < 2; ++I)
+            Print(Centre(("TAB" + std::to_string(I)).c_str(), ProdForm->QVTabSet, ProdForm->QVTabSet->TabRect(I)));
+    } else {
+        TCatItem* Item = nullptr;
+        Doc->FindDocItem(QStringLiteral("PORADNIK"), Item);
+        DocForm = Create<TF_CatDocItem>(Host);
+        DocForm->BindRecord(Doc->R_CatItem);
+        DocForm->SetBorderStyle(bsNone);
+        DocForm->SetParent(Host);
+        DocForm->SetAlign(alClient);
+        Doc->R_CatItem->SetReadOnly(false);
+        Doc->R_CatItem->SetLinkObject(Item);
+        DocForm->ED_Symbol->SetColor(TColor(Symbol));
+        DocForm->MB_Description->SetColor(TColor(Description));
+        DocForm->Show();
+        DocForm->RefreshDocs();
+        ColourTree(DocForm->DocItemsForm());
+    }
+}
+
+void ShowBoundDialog(TDM_CatProd* Prod) {
+    Host->SetCaption(QStringLiteral("Dialog"));
+    Fresh = new TCatProdItem();
+    Fresh->SetSymbol(QStringLiteral("NOWY"));
+    ProdForm = Create<TF_CatProdItem>(Host);
+    ProdForm->BindRecord(Prod->R_CatItem);
+    ProdForm->SetBorderStyle(bsNone);
+    ProdForm->SetParent(Host);
+    ProdForm->SetBounds(0, 0, Host->ClientWidth(), 300);
+    Prod->R_CatItem->SetReadOnly(false);
+    Prod->R_CatItem->SetLinkObject(Fresh);
+    ProdForm->ShowPage(0);
+    ProdForm->Show();
+
+    auto* Data = new TTabData(Host);
+    Data->HeaderLines()->Add(QStringLiteral("Nazwa").leftJustified(24) + TabSeparator + QStringLiteral("Nr"));
+    Data->OnGetCount = [](TObject*, Integer& N) { N = Integer(Cells.size()); };
+    Data->OnGetLine = [](TObject*, Integer Row, String& S) {
+        if (Row >= 0 && Row < Integer(Cells.size())) S = Cells[size_t(Row)] + TabSeparator + QStringLiteral("1 ");
+    };
+    Data->OnCheckCell = [](TObject*, Integer Row, Integer Col, const String&, const String& Cell, bool& Ok) {
+        Ok = true;
+        if (Col == 0 && Row >= 0 && Row < Integer(Cells.size())) Cells[size_t(Row)] = Cell.leftJustified(24, QLatin1Char(' '), true);
+    };
+    Data->HeaderChanged();
+    Table = new TTab(Host);
+    Table->SetParent(Host);
+    Table->SetBounds(8, 310, 400, 120);
+    Table->SetTabData(Data);
+
+    auto* Ok = new TButton(Host);
+    Ok->SetParent(Host);
+    Ok->SetCaption(QStringLiteral("OK"));
+    Ok->SetBounds(430, 310, 90, 25);
+    Ok->OnClick = [Prod](TObject*) { Prod->R_CatItem->SetFieldData(); };
+    Host->Show();
+    Application->ProcessMessages();
+    Print(Centre("CELL", Table, Table->CellRect(0, 0, 0, 0)));
+    Print(Centre("EDIT", ProdForm->ED_Address, ProdForm->ED_Address->ClientRect()));
+    Print(Centre("OK", Ok, Ok->ClientRect()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrepareDisplay();
+    QApplication App(argc, argv);
+    InitializePlatformControls();
+    InitializeProducers();
+    InitializeDocuments();
+    CatDir = QString::fromLocal8Bit(qgetenv("ARD_SAMPLE_DIR"));
+    if (!CatDir.endsWith(QLatin1Char('/'))) CatDir += QLatin1Char('/');
+    DocDir = CatDir + QStringLiteral("Documentation/");
+    const QByteArray Mode = qgetenv("ARD_DEMO_FORM");
+
+    auto* DocItems = Create<TDM_DocItem>(Application);
+    auto* Prod = Create<TDM_CatProd>(Application);
+    auto* Doc = Create<TDM_CatDoc>(Application);
+    Prod->LoadIndex();
+    Doc->LoadIndex();
+    Prod->LoadDocIndex();
+    (void)DocItems;
+
+    Host = Create<TForm>(Application, TForm::TCreateNew{});
+    Host->SetBounds(20, 20, 760, 560);
+    Host->Show();
+    if (Mode == "bound") ShowBoundDialog(Prod);
+    else ShowItemForm(Mode != "doc", Prod, Doc);
+    Later(1500, [] { Print("READY"); });
+
+    QSocketNotifier Input(0, QSocketNotifier::Read);
+    std::string Line;
+    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
+        char C;
+        while (::read(0, &C, 1) == 1) {
+            if (C != '\n') {
+                Line += C;
+                continue;
+            }
+            const std::string Command = Line;
+            Line.clear();
+            if (Command == "report") {
+                if (Fresh) {
+                    Print("ADDRESS " + Fresh->Address().toUtf8());
+                    Print("CELL0 " + Cells[0].trimmed().toUtf8());
+                } else {
+                    ReportPage();
+                }
+            } else {
+                Input.setEnabled(false);
+                Application->Terminate();
+            }
+            return;
+        }
+        Input.setEnabled(false);
+        Application->Terminate();
+    });
+    Application->Run();
+    FinalizeModules();
+    return 0;
+}
