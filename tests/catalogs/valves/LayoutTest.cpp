@@ -283,3 +283,90 @@ TEST(ValveLayout, CountsBeyondTheDataAreRefused) {
     TCatDztKvItem VB;
     EXPECT_THROW(VB.Load16(S), EObjectStream);
 }
+
+namespace {
+
+// Little-endian bytes of a legacy record, written field by field.
+struct TLegacy {
+    TObjectStream S;
+    TLegacy& I16(int V) { return S.WriteSmallInt(SmallInt(V)), *this; }
+    TLegacy& I32(Integer V) { return S.WriteInteger(V), *this; }
+    TLegacy& B(int V) { return S.WriteByte(Byte(V)), *this; }
+    TLegacy& Str(const char* T) { return S.WriteString(QString::fromUtf8(T)), *this; }
+    TLegacy& R48(double V) { return S.WriteReal48(V), *this; }
+    TLegacy& Fixed(const char* T) { return WriteFixedText(S, QString::fromUtf8(T), 15), *this; }
+    // The legacy valve record with no connections of note.
+    TLegacy& Valve(int Typ, LongWord Usage, Integer DnSet) {
+        I16(Typ).Str("V").Str("").Str("").Str("").Str("").Str("");
+        S.WriteLongWord(Usage);
+        return I32(DnSet).B(0).B(0).B(2).B(0).Str("");
+    }
+    TLegacy& PriceList(int Count) {
+        I16(Count).I16(Count).I16(35);
+        for (int I = 0; I < Count; ++I) R48(1.0).Fixed("").S.Write("              ", 14);
+        return *this;
+    }
+    QByteArray Data() { return Bytes(S); }
+};
+
+}  // namespace
+
+// A legacy flow-meter row's points: point 0 gives Qmin and Kv, point 1 Qn, Qmax = 2 Qn and Kv, further points
+// are read and not used.
+TEST(ValveLegacyKinds, FlowMeterPoints) {
+    TLegacy L;
+    L.Valve(11, 0, 1).B(1).PriceList(1);
+    L.I16(3).I16(3).I16(18).R48(9).R48(0.6).R48(1.5).R48(9).R48(1.5).R48(2.5).R48(9).R48(4).R48(7);
+    L.R48(180).Fixed("WM-15");
+    auto M = FromB<TCatDztFMItem>(L.Data());
+    ASSERT_EQ(M->GetDnCount(), 1);
+    EXPECT_NEAR(M->FMRow(0)->Qmin, 0.6, 1e-9);  // Real48 keeps 40 bits
+    EXPECT_EQ(M->FMRow(0)->Qn, 1.5);
+    EXPECT_EQ(M->FMRow(0)->Qmax, 3.0);
+    EXPECT_EQ(M->FMRow(0)->Kv, 2.5);
+    EXPECT_EQ(M->FMRow(0)->CatSymbol(), "WM-15");
+    EXPECT_TRUE(M->UsageBit<31>() && M->UsageBit<27>() && M->UsageBit<21>());
+    EXPECT_FALSE(M->UsageBit<13>()) << "coRegQ cleared";
+}
+
+// A legacy stabiliser with two shared presets and three rows, the second empty: rows one and three get
+// copies of both presets, row two none.
+TEST(ValveLegacyKinds, StabiliserSharesItsPresets) {
+    TLegacy L;
+    L.Valve(70, 0, 5).I16(2).I16(2).I16(18).R48(1).R48(5000).R48(0.4).R48(-46).R48(10000).R48(0.8);
+    L.I16(3).I16(3).I16(87);
+    for (int Row = 0; Row < 3; ++Row) {
+        const double V = Row == 1 ? EmptyFloat : 1.0 + Row;
+        for (int K = 0; K < 7; ++K) L.R48(V);
+        L.Fixed(Row == 1 ? "" : "ASV");
+        for (int K = 0; K < 5; ++K) L.R48(V);
+    }
+    const QByteArray Record = L.Data();
+    auto S = FromB<TCatDZTSDPItem>(Record);
+    ASSERT_EQ(S->GetDnCount(), 3);
+    EXPECT_EQ(S->SDPRow(0)->PresetCount(), 2);
+    EXPECT_EQ(S->SDPRow(1)->PresetCount(), 0);
+    ASSERT_EQ(S->SDPRow(2)->PresetCount(), 2);
+    EXPECT_EQ(S->SDPRow(2)->SDPPreset(1)->Symbol(), "N");
+    EXPECT_EQ(S->SDPRow(2)->SDPPreset(1)->dPst, 10000);
+    EXPECT_NE(S->SDPRow(0)->Preset(0), S->SDPRow(2)->Preset(0)) << "copies of their own";
+    EXPECT_EQ(S->SDPRow(0)->dPmax, 1000.0) << "kPa read as Pa";
+    EXPECT_EQ(H(RecordB(S.get())), H(Record));
+}
+
+// The one-pipe valve's Boolean only ever sets coSmoothKvReg; the flow regulator's sets it either way.
+TEST(ValveLegacyKinds, SmoothKvRegBoolean) {
+    for (bool Value : {false, true}) {
+        TLegacy L;
+        L.Valve(90, ufSmoothKvReg, 0).B(Value).PriceList(0);
+        auto One = FromB<TCatDzt1PipeKvItem>(L.Data());
+        EXPECT_TRUE(One->UsageBit<20>()) << "the usage word had it";
+        TLegacy R;
+        R.Valve(75, ufSmoothKvReg, 0).B(Value).PriceList(0);
+        auto Rq = FromB<TCatDztRQItem>(R.Data());
+        EXPECT_EQ(Rq->UsageBit<20>(), Value);
+    }
+    TLegacy L;
+    L.Valve(90, 0, 0).B(0).PriceList(0);
+    EXPECT_FALSE(FromB<TCatDzt1PipeKvItem>(L.Data())->UsageBit<20>());
+}
