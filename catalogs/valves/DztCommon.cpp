@@ -134,7 +134,8 @@ void PresetNumberToText(Integer Width, String& Text, double Value) {
         double N = std::nearbyint(std::fabs(Value));  // halves to even
         QByteArray Bytes;
         while (N > 0 && Bytes.size() < 64) {
-            const double Digit = N - 100 * std::trunc(N / 100);
+            // fmod is exact: N - 100 * Trunc(N / 100) is not once N has more digits than a double holds.
+            const double Digit = std::fmod(N, 100);
             Bytes.append(char(Byte(Digit + 32)));
             N = std::trunc(N / 100);
         }

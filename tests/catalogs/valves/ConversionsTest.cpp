@@ -4,6 +4,7 @@
 #include "ValveTestSupport.h"
 
 #include "catalog/Cat.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Reflection.h"
 
 TEST(ValveConversions, PresetTextToNumber) {
@@ -291,4 +292,19 @@ TEST(ValveInterface, SideVariantAndSymmetricLink) {
     EXPECT_EQ(Item, V);
     EXPECT_EQ(V->SelectSideVariant(Item, 2), 2);
     EXPECT_EQ(V->SelectSideVariant(Item, 3), 0);
+}
+
+// A packed symbol far beyond six characters (damaged data) still gives characters of the packing's range,
+// one per base-100 digit.
+TEST(ValveConversions, PresetNumberFarBeyondTheSymbolRange) {
+    for (double Value : {-3.6028797018963968e16, -1e18, -1e30, -1.7e308}) {
+        String T;
+        PresetNumberToText(64, T, Value);
+        const QByteArray Bytes = AnsiEncode(TrimStr(T));
+        ASSERT_FALSE(Bytes.isEmpty()) << Value;
+        for (char C : Bytes) {
+            EXPECT_GE(Byte(C), 32) << Value;
+            EXPECT_LE(Byte(C), 131) << Value;
+        }
+    }
 }
