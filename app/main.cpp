@@ -3,11 +3,13 @@
 
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/producers/DMCatProd.h"
+#include "catalogs/valves/DztInit.h"
 
 int main(int argc, char** argv) {
     // The libraries built into the server start in RunServer's Init as they are added.
     return RunServer(argc, argv, [] {
         InitializeProducers();
         InitializeDocuments();
+        InitializeValves();
     });
 }

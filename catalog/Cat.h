@@ -186,6 +186,8 @@ public:
     bool SelectEx = false;
     bool System = true;
     Integer NewCatItemClassTypeId = 0;
+    // The item that holds this catalogue inside its record (a pipe's sub-catalogues); not owned.
+    TCatItem* OwnerItem = nullptr;
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
     // Picture ImageIndex of Images through the shared scratch bitmap (valid until its next use); nil

@@ -412,70 +412,394 @@ def pipes():
     return items
 
 
-# Thermostatic valves with presets (TCatDztRKvItem, 312): per DN a row with Kv per preset.
-PRESETS = [("1", 0.05), ("2", 0.09), ("3", 0.16), ("4", 0.25), ("5", 0.39), ("6", 0.58), ("N", 0.90)]
+# ---------------------------------------------------------------------------------------------------
+# Valves and fittings. Layout A: the valve record, then (kinds with DN rows) the additional fittings and
+# the DN rows, one per DN index from 0 (rows below the first DN offered are empty). Layout B: the legacy
+# record, then the kind's legacy rows. Values follow the valve and row layouts, written here field by
+# field.
+
+E = EMPTY_FLOAT
+STEEL_DN = [10, 15, 20, 25, 32, 40, 50, 65, 80, 100]
 
 
 def preset_number(text):
+    """A preset symbol as the legacy number: numeric as its value, else packed base 100, negative."""
     try:
         return float(text)
     except ValueError:
         value = 0
-        for ch in reversed(text):
-            value = value * 100 + min(max(ord(ch) - 32, 0) & 0xFFFF, 99)
+        for ch in reversed(text.encode("cp1250")):
+            value = value * 100 + min((ch - 32) & 0xFFFF, 99)
         return -value
 
 
-def tv_valve(symbol, description, producer, dns, kv_scale, price, straight):
-    usage = 0b111  # supply, return, supply or return
-    conn = [5, 5]  # DW, DW
-    a = base_a(117, VISIBLE, symbol, description, producer).s("").s("").s("")
-    a.s("").s("").i32(usage).i32(0)
-    dn_set = 0
-    for i in dns:
-        dn_set |= 1 << i
-    a.i32(dn_set).i8(2).i8(conn[0]).i8(conn[1]).s("S/X" if straight else "X/X").s("mosiądz")
-    a.i32(120).i32(110).i32(EMPTY_INT).i32(EMPTY_INT).f64(1.0e6).f64(1.0e6)
-    a.raw(collection([], False, 0))  # additional fittings
-    a.i32(len(dns))
-    for n, i in enumerate(dns):
-        dn_mm = (10, 15, 20, 25)[i]
-        a.s("DN%d" % dn_mm).s("%s-%d" % (symbol, dn_mm)).i16(0).f64(price + 8 * n)
-        a.f64(EMPTY_FLOAT).f64(100000.0).f64(EMPTY_FLOAT).f64(EMPTY_FLOAT)
-        a.i32(EMPTY_INT).i32(EMPTY_INT).f64(EMPTY_FLOAT).f64(1.0e6).f64(0.3 + 0.1 * n).f64(EMPTY_FLOAT)
-        a.i32(len(PRESETS))
-        for text, kv in PRESETS:
-            a.s(text).s("").i16(0).f64(EMPTY_FLOAT).f64(EMPTY_FLOAT).f64(100000.0).f64(EMPTY_FLOAT).f64(EMPTY_FLOAT)
-            a.f64(round(kv * kv_scale * (1 + 0.25 * n), 3))
+def kpa(pa):
+    return E if pa == E else pa / 1000.0
 
-    b = W().i16(14).s(symbol).s(description).s(producer).s("").s("").i32(usage).i32(dn_set)
-    b.i8(1).i8(1).i8(1 if straight else 0).i8(0).s("")
+
+def dzt_a(typ, symbol, desc, usage, install, dn_set, conns, pref="", material="mosiądz", flags=VISIBLE,
+          producer="VALTEC", temps=(120, 130, EMPTY_INT, EMPTY_INT), pressures=(1.0, 1.6), sr="", matset="",
+          picture=""):
+    """The valve record of layout A (TCatDztItem)."""
+    a = base_a(typ, flags, symbol, desc, producer).s(picture).s("").s("").s(sr).s(matset)
+    a.i32(usage).i32(install).i32(dn_set).i8(len(conns))
+    for c in conns:
+        a.i8(255 if c is None else c)
+    a.s(pref).s(material)
+    for t in temps:
+        a.i32(t)
+    for p in pressures:
+        a.f64(p)
+    return a
+
+
+def dzt_b(typ, symbol, desc, usage, dn_set, conn1, conn2, count, cu=0, pref16="", legacy="", producer="VALTEC",
+          flags=VISIBLE, sr="", matset=""):
+    """The valve record of layout B (legacy connection bytes, the legacy count byte)."""
+    return (W().i16(typ).s(symbol).s(desc).s(producer_b(producer, flags)).s(legacy).s(sr).s(matset)
+            .i32(usage).i32(dn_set).i8(conn1).i8(conn2).i8(count).i8(cu).s(pref16))
+
+
+def fittings_a(entries=()):
+    """The additional fittings: (symbol, pieces, DN index) entries, class 359."""
+    return collection([(359, W().s(s).i8(n).i8(d).b) for s, n, d in entries], False)
+
+
+def row_head_a(w, symbol="", cat="", flags=0, price=E, dpmin=E, dpmax=E, qmin=E, qmax=E):
+    w.s(symbol).s(cat).i16(flags).f64(price).f64(dpmin).f64(dpmax).f64(qmin).f64(qmax)
+    return w
+
+
+def dn_row_a(w, symbol="", cat="", flags=0, price=E, dpmin=E, dpmax=E, qmin=E, qmax=E, key1=EMPTY_INT,
+             key2=EMPTY_INT, pmin=E, pmax=E, weight=E, capacity=E):
+    row_head_a(w, symbol, cat, flags, price, dpmin, dpmax, qmin, qmax)
+    w.i32(key1).i32(key2).f64(pmin).f64(pmax).f64(weight).f64(capacity)
+    return w
+
+
+def price_list_b(w, rows):
+    """The legacy list of prices and catalogue numbers that precedes the rows: (price, cat) per row."""
+    w.i16(len(rows)).i16(len(rows)).i16(35)
+    for price, cat in rows:
+        w.real48(price).fixed(cat, 15).raw(b" " * 14)
+
+
+def dn_set_of(dns):
+    s = 0
+    for i in dns:
+        s |= 1 << i
+    return s
+
+
+# Thermostatic valves with presets (TCatDztRKvItem, 312): per DN a row with the Kv of each preset.
+PRESETS = [("N", 0.90), ("6", 0.58), ("5", 0.39), ("4", 0.25), ("3", 0.16), ("2", 0.09), ("1", 0.05)]
+
+
+def tv_valve(symbol, description, dns, kv_scale, price, straight):
+    usage = 0b111  # supply, return, supply or return
+    dn_set = dn_set_of(dns)
+    a = dzt_a(117, symbol, description, usage, 0, dn_set, [5, 5], "S/X" if straight else "X/X")
+    a.raw(fittings_a())
+    b = dzt_b(14, symbol, description, usage, dn_set, 1, 1, 1 if straight else 0)
     b.boolean(False)
-    b.i16(len(dns)).i16(len(dns)).i16(35)
-    for n, i in enumerate(dns):
-        dn_mm = (10, 15, 20, 25)[i]
-        b.real48(price + 8 * n).fixed("%s-%d" % (symbol, dn_mm), 15).raw(b" " * 14)
-    for n, i in enumerate(dns):
-        dn_mm = (10, 15, 20, 25)[i]
-        b.real48(price + 8 * n).fixed("%s-%d" % (symbol, dn_mm), 15)
-        b.i16(len(PRESETS)).i16(len(PRESETS)).i16(18)
-        for text, kv in PRESETS:
-            b.real48(preset_number(text)).real48(round(kv * kv_scale * (1 + 0.25 * n), 3)).real48(100.0)
+    rows = []
+    for i in range(max(dns) + 1):
+        if i in dns:
+            n = dns.index(i)
+            dn_mm = STEEL_DN[i]
+            presets = [(t, round(kv * kv_scale * (1 + 0.25 * n), 3)) for t, kv in PRESETS]
+            rows.append(("DN%d" % dn_mm, "%s-%d" % (symbol, dn_mm), price + 8 * n, 0.3 + 0.1 * n, presets))
+        else:
+            rows.append(None)
+    a.i32(len(rows))
+    for r in rows:
+        if r is None:
+            dn_row_a(a).i32(0)
+            continue
+        sym, cat, pr, weight, presets = r
+        dn_row_a(a, sym, cat, 0, pr, dpmax=100000.0, pmax=1.0e6, weight=weight)
+        a.i32(len(presets))
+        for text, kv in presets:
+            row_head_a(a, text, "", 4 if text == "N" else 0, dpmax=100000.0).f64(kv)
+    price_list_b(b, [(E, "") if r is None else (r[2], r[1]) for r in rows])
+    for r in rows:
+        if r is None:
+            b.real48(E).fixed("", 15).i16(0).i16(0).i16(18)
+            continue
+        sym, cat, pr, weight, presets = r
+        b.real48(pr).fixed(cat, 15).i16(len(presets)).i16(len(presets)).i16(18)
+        for text, kv in presets:
+            b.real48(preset_number(text)).real48(kv).real48(100.0)
+    return bytes(a.b), bytes(b.b)
+
+
+def kv_valve(symbol, description, dn, kv, price, fittings=()):
+    """A ball valve (TCatDztKvItem, 311) of one DN; threads GW/GW."""
+    usage, dn_set = 0b111, 1 << dn
+    a = dzt_a(1, symbol, description, usage, 0b11, dn_set, [105, 105], "X/X")
+    a.raw(fittings_a(fittings))
+    a.i32(dn + 1)
+    b = dzt_b(1, symbol, description, usage, dn_set, 4, 4, 0)
+    b.i16(dn + 1).i16(dn + 1).i16(33)
+    for i in range(dn + 1):
+        if i == dn:
+            dn_row_a(a, "DN%d" % STEEL_DN[i], "%s" % symbol, 0, price, dpmax=50000.0, qmax=kv / 4, pmax=1.6e6,
+                     weight=0.2 + 0.1 * i).f64(kv)
+            b.real48(kv).real48(50.0).real48(price).fixed(symbol, 15)
+        else:
+            dn_row_a(a).f64(E)
+            b.real48(E).real48(E).real48(E).fixed("", 15)
+    return bytes(a.b), bytes(b.b)
+
+
+def series_records(symbol, description, typ, members, flags=VISIBLE):
+    a = base_a(typ, flags, symbol, description, "VALTEC").s("")
+    a.raw(collection([(304, W().s(m).b) for m in members], False))
+    # Layout B keeps the legacy type codes (14 for the thermostatic valves).
+    b = base_b({117: 14, 118: 78, 119: 14}.get(typ, typ), symbol, description, "VALTEC", flags)
+    b.raw(collection([(304, W().s(m).b) for m in members], True))
+    return bytes(a.b), bytes(b.b)
+
+
+def orifice():
+    bores = [3, 4, 5, 6, 7, 8]
+    a = dzt_a(105, "KRYZA", "Kryza dławiąca, otwory 3-8 mm", 0x04000343, 0x67, 0, [], material="stal nierdzewna")
+    a.i32(len(bores))
+    for d in bores:
+        row_head_a(a, "d%d" % d, "KR-%02d" % d, 0, 12.0 + d).f64(d / 1000.0)
+    b = dzt_b(105, "KRYZA", "Kryza dławiąca, otwory 3-8 mm", 0x43, 0, 255, 255, 0)
+    b.i16(len(bores)).i16(len(bores)).i16(6)
+    for d in bores:
+        b.real48(float(d))
+    return bytes(a.b), bytes(b.b)
+
+
+def flow_meter():
+    rows = [None, (1.5, 0.03, 2.5, 185.0), (2.5, 0.05, 4.0, 240.0)]  # Qn, Qmin, Kv, price
+    usage = 0b111
+    a = dzt_a(11, "WODOMIERZ-MJ", "Wodomierz skrzydełkowy jednostrumieniowy", usage | 0x88200000, 0b11, 0b110,
+              [105, 105], "X/X")
+    a.raw(fittings_a()).i32(len(rows))
+    b = dzt_b(11, "WODOMIERZ-MJ", "Wodomierz skrzydełkowy jednostrumieniowy", usage, 0b110, 4, 4, 0)
+    b.boolean(True)
+    price_list_b(b, [(E, "") if r is None else (r[3], "WMJ-%d" % STEEL_DN[i]) for i, r in enumerate(rows)])
+    for i, r in enumerate(rows):
+        if r is None:
+            dn_row_a(a).f64(E).f64(E).f64(E)
+            b.i16(0).i16(0).i16(18).real48(E).fixed("", 15)
+            continue
+        qn, qmin, kv, price = r
+        cat = "WMJ-%d" % STEEL_DN[i]
+        dn_row_a(a, "DN%d" % STEEL_DN[i], cat, 0, price, qmin=qmin, qmax=2 * qn, pmax=1.6e6).f64(kv).f64(E).f64(qn)
+        b.i16(2).i16(2).i16(18)
+        for q in (qmin, qn):
+            b.real48(q).real48(q).real48(kv)
+        b.real48(price).fixed(cat, 15)
+    return bytes(a.b), bytes(b.b)
+
+
+def pressure_regulator():
+    a = dzt_a(160, "REDUKTOR-20", "Reduktor ciśnienia wody", 0x00200000 | 0b11, 0b11, 0b110, [105, 105], "X/X")
+    a.raw(fittings_a()).i32(3)
+    dn_row_a(a).f64(E).f64(E).f64(E).f64(E)
+    for i, (kv, house, industry) in ((1, (2.4, 1.5, 2.2)), (2, (4.0, 2.5, 3.6))):
+        dn_row_a(a, "DN%d" % STEEL_DN[i], "RED-%d" % STEEL_DN[i], 0, 160.0 + 40 * i, qmax=house,
+                 pmax=1.6e6).f64(kv).f64(industry).f64(150000.0).f64(550000.0)
+    b = dzt_b(160, "REDUKTOR-20", "Reduktor ciśnienia wody", 0b11, 0b110, 4, 4, 0)
+    return bytes(a.b), bytes(b.b)
+
+
+SDP_PRESETS = [("1", 5000.0, 0.4), ("2", 10000.0, 0.6), ("3", 15000.0, 0.8), ("4", 20000.0, 1.0), ("5", 25000.0, 1.2)]
+
+
+def sdp_row_b(w, r):
+    if r is None:
+        for _ in range(7):
+            w.real48(E)
+        w.fixed("", 15)
+        for _ in range(5):
+            w.real48(E)
+        return
+    kvmin, kvopt, kvmax, qmin, qmax, dpmax, price, cat, coeffs = r
+    w.real48(kvmin).real48(kvmax).real48(kvopt).real48(qmin).real48(qmax).real48(kpa(dpmax)).real48(price)
+    w.fixed(cat, 15)
+    for c in coeffs:
+        w.real48(c)
+
+
+def sdp_row_a(w, r, i, kv_presets=None):
+    if r is None:
+        dn_row_a(w)
+        for _ in range(13):
+            w.f64(E)
+        w.i32(0)
+        if kv_presets is not None:
+            w.i32(0)
+        return
+    kvmin, kvopt, kvmax, qmin, qmax, dpmax, price, cat, coeffs = r
+    dn_row_a(w, "", cat, 0, price, dpmax=dpmax, qmin=qmin, qmax=qmax)
+    w.f64(kvmin).f64(kvopt).f64(kvmax)
+    for c in list(coeffs) + [E] * 5:
+        w.f64(c)
+    w.i32(len(SDP_PRESETS))
+    for text, dpst, q in SDP_PRESETS:
+        # The legacy preset symbol is the number written back as text: the same digits.
+        dn_row_a(w, text, "", 0, E, qmax=q).f64(dpst)
+        for _ in range(5):
+            w.f64(E)
+    if kv_presets is not None:
+        w.i32(len(kv_presets))
+        for text, kv in kv_presets:
+            row_head_a(w, text, "", 0, dpmax=30000.0).f64(kv)
+
+
+def stabiliser(code):
+    rows = [None, (1.0, 2.0, 2.5, 0.05, 0.8, 150000.0, 420.0, "ASV-15", (0.1, 0.2, 0.0, 0.0, 0.0)),
+            (1.6, 3.2, 4.0, 0.08, 1.3, 150000.0, 480.0, "ASV-20", (0.15, 0.25, 0.0, 0.0, 0.0))]
+    kv_presets = [("4", 2.5), ("3", 1.6), ("2", 1.0), ("1", 0.5)]
+    if code == 314:
+        symbol, desc, usage = "STAB-DP", "Stabilizator różnicy ciśnień z nastawą", 0x1000 | 0b10
+    else:
+        symbol, desc, usage = "STAB-DP-KV", "Stabilizator różnicy ciśnień z nastawą Kv", 0x0800 | 0b10
+    a = dzt_a(70, symbol, desc, usage, 0b11, 0b110, [105, 105], "X/X")
+    a.raw(fittings_a()).i32(len(rows))
+    for i, r in enumerate(rows):
+        sdp_row_a(a, r, i, kv_presets if code == 315 else None)
+    b = dzt_b(70, symbol, desc, usage, 0b110, 4, 4, 0)
+    b.i16(len(SDP_PRESETS)).i16(len(SDP_PRESETS)).i16(18)
+    for text, dpst, q in SDP_PRESETS:
+        b.real48(preset_number(text)).real48(dpst).real48(q)
+    b.i16(len(rows)).i16(len(rows)).i16(87)
+    for r in rows:
+        sdp_row_b(b, r)
+    if code == 315:
+        price_list_b(b, [(E, "") if r is None else (r[6], r[7]) for r in rows])
+        for r in rows:
+            if r is None:
+                b.real48(E).fixed("", 15).i16(0).i16(0).i16(18)
+                continue
+            b.real48(r[6]).fixed(r[7], 15).i16(len(kv_presets)).i16(len(kv_presets)).i16(18)
+            for text, kv in kv_presets:
+                b.real48(preset_number(text)).real48(kv).real48(30.0)
+    return bytes(a.b), bytes(b.b)
+
+
+def one_pipe_valve():
+    presets = [("1", 0.35, 1.2, 2.5), ("2", 0.45, 1.6, 2.2), ("3", 0.5, 2.0, 2.0)]  # Beta, Kvb, Kvr
+    a = dzt_a(90, "ZJ-15", "Zawór jednorurowy z sondą", 0x0800 | 0b111, 0, 0b10, [5, 5], "S/X")
+    a.raw(fittings_a()).i32(2)
+    dn_row_a(a).i32(0)
+    dn_row_a(a, "DN15", "ZJ-15", 0, 96.0, dpmax=20000.0).i32(len(presets))
+    for text, beta, kvb, kvr in presets:
+        row_head_a(a, text, "", 0, dpmax=20000.0).f64(beta).f64(kvb).f64(kvr)
+    b = dzt_b(90, "ZJ-15", "Zawór jednorurowy z sondą", 0b111, 0b10, 1, 1, 1)
+    b.boolean(False)
+    price_list_b(b, [(E, ""), (96.0, "ZJ-15")])
+    b.real48(E).fixed("", 15).i16(0).i16(0).i16(30)
+    b.real48(96.0).fixed("ZJ-15", 15).i16(len(presets)).i16(len(presets)).i16(30)
+    for text, beta, kvb, kvr in presets:
+        b.real48(preset_number(text)).real48(beta).real48(kvb).real48(kvr).real48(20.0)
+    return bytes(a.b), bytes(b.b)
+
+
+def flow_regulator():
+    presets = [("1", 0.2, 0.8), ("2", 0.35, 1.2), ("3", 0.5, 1.6)]  # Qmax, Kv
+    a = dzt_a(75, "RQ-20", "Regulator przepływu z nastawą", 0x00202000 | 0b11, 0b11, 0b100, [105, 105], "X/X")
+    a.raw(fittings_a()).i32(3)
+    dn_row_a(a).i32(0)
+    dn_row_a(a).i32(0)
+    dn_row_a(a, "DN20", "RQ-20", 0, 310.0).i32(len(presets))
+    for text, qmax, kv in presets:
+        row_head_a(a, text, "", 0, qmax=qmax).f64(kv)
+    b = dzt_b(75, "RQ-20", "Regulator przepływu z nastawą", 0x2000 | 0b11, 0b100, 4, 4, 0)
+    b.boolean(False)
+    price_list_b(b, [(E, ""), (E, ""), (310.0, "RQ-20")])
+    for _ in range(2):
+        b.i16(0).i16(0).i16(18).real48(E).fixed("", 15)
+    b.i16(len(presets)).i16(len(presets)).i16(18)
+    for text, qmax, kv in presets:
+        b.real48(preset_number(text)).real48(qmax).real48(kv)
+    b.real48(310.0).fixed("RQ-20", 15)
+    return bytes(a.b), bytes(b.b)
+
+
+def kv_of_flow_valve():
+    a = dzt_a(3, "ZKV-Q-15", "Zawór o Kv zależnym od przepływu", 0b111, 0, 0b10, [105, 105])
+    a.raw(fittings_a()).i32(2)
+    dn_row_a(a)
+    for _ in range(7):
+        a.f64(E)
+    dn_row_a(a, "DN15", "ZKVQ-15", 0, 75.0, qmax=0.8)
+    for c in (1.2, 0.5, E, E, E, E, E):
+        a.f64(c)
+    return bytes(a.b), None
+
+
+def circulation_valve():
+    a = dzt_a(117, "ZT-CYR-15", "Termostatyczny zawór cyrkulacyjny", 0x0800 | 0x0400 | 0b111, 0b110, 0b10,
+              [105, 105])
+    a.raw(fittings_a()).i32(2)
+    dn_row_a(a).i32(0).f64(E).f64(E)
+    xp = [("5", 0.55), ("4", 0.45), ("3", 0.33), ("2", 0.2), ("1", 0.1)]
+    dn_row_a(a, "DN15", "CYR-15", 0, 140.0).i32(len(xp))
+    for text, kv in xp:
+        row_head_a(a, text, "").f64(kv)
+    a.f64(0.25).f64(1.6)  # Kvdismin, Kvdis
+    a.f64(2.0).f64(65.0).f64(70.0)  # Xpo, TdisStart, Tdis
+    temps = [35.0, 45.0, 55.0, 60.0]
+    a.i32(len(temps))
+    for t in temps:
+        a.s("").s("").i16(0).f64(E).f64(t)
+    b = dzt_b(14, "ZT-CYR-15", "Termostatyczny zawór cyrkulacyjny", 0x0800 | 0x0400 | 0b111, 0b10, 4, 4, 0)
+    return bytes(a.b), bytes(b.b)
+
+
+def mixing_valve():
+    a = dzt_a(78, "ZM-CWU-20", "Termostatyczny zawór mieszający c.w.u.", 0x00200000 | 0b11, 0b11, 0b100,
+              [105, 105, 105])
+    a.raw(fittings_a()).i32(3)
+    dn_row_a(a).f64(E)
+    dn_row_a(a).f64(E)
+    dn_row_a(a, "DN20", "ZM-20", 0, 260.0, qmax=2.0).f64(1.6)
+    a.f64(0.2)  # dPcwhwmax
+    a.i32(2)
+    for t in (35.0, 60.0):
+        a.s("").s("").i16(0).f64(E).f64(t)
+    b = dzt_b(78, "ZM-CWU-20", "Termostatyczny zawór mieszający c.w.u.", 0b11, 0b100, 4, 4, 2)
+    b.i16(3).i16(3).i16(33)
+    for _ in range(2):
+        b.real48(E).real48(E).real48(E).fixed("", 15)
+    b.real48(1.6).real48(E).real48(260.0).fixed("ZM-20", 15)
     return bytes(a.b), bytes(b.b)
 
 
 def valves():
+    """(code, record A, record B or None, symbol) of every valve item."""
     items = []
     for sym, desc, dns, scale, price, straight in (
             ("ZT-15-W", "Zawór termostatyczny z nastawą wstępną, kątowy", [1], 1.0, 48.0, False),
             ("ZT-15-P", "Zawór termostatyczny z nastawą wstępną, prosty", [1], 1.0, 46.0, True),
             ("ZT-PRO", "Zawór termostatyczny z nastawą wstępną, DN 10-20", [0, 1, 2], 1.1, 52.0, True)):
-        a, b = tv_valve(sym, desc, "VALTEC", dns, scale, price, straight)
+        a, b = tv_valve(sym, desc, dns, scale, price, straight)
         items.append((312, a, b, sym))
-    series_members = ["ZT-15-W", "ZT-15-P"]
-    a = base_a(117, VISIBLE, "SERIA-ZT-15", "Seria zaworów termostatycznych DN 15", "VALTEC").s("")
-    a.raw(collection([(304, W().s(m).b) for m in series_members], False))
-    items.append((300, bytes(a.b), None, "SERIA-ZT-15"))
+    a, b = series_records("SERIA-ZT-15", "Seria zaworów termostatycznych DN 15", 117, ["ZT-15-W", "ZT-15-P"])
+    items.append((300, a, b, "SERIA-ZT-15"))
+    for dn, kv, price in ((1, 8.5, 38.0), (2, 14.0, 52.0), (3, 23.0, 79.0)):
+        sym = "ZK-%d" % STEEL_DN[dn]
+        fittings = [("KOLANO-%d" % STEEL_DN[dn], 2, dn), ("USZCZELKA", 255, 255)] if dn == 2 else ()
+        a, b = kv_valve(sym, "Zawór kulowy DN %d" % STEEL_DN[dn], dn, kv, price, fittings)
+        items.append((311, a, b, sym))
+    a, b = series_records("SERIA-ZK", "Seria zaworów kulowych DN 15-25", 1, ["ZK-15", "ZK-20", "ZK-25"])
+    items.append((300, a, b, "SERIA-ZK"))
+    for code, make, sym in ((310, orifice, "KRYZA"), (319, flow_meter, "WODOMIERZ-MJ"),
+                            (371, pressure_regulator, "REDUKTOR-20"), (313, flow_regulator, "RQ-20"),
+                            (357, one_pipe_valve, "ZJ-15"), (330, kv_of_flow_valve, "ZKV-Q-15"),
+                            (352, circulation_valve, "ZT-CYR-15"), (370, mixing_valve, "ZM-CWU-20")):
+        a, b = make()
+        items.append((code, a, b, sym))
+    for code in (314, 315):
+        a, b = stabiliser(code)
+        items.append((code, a, b, "STAB-DP" if code == 314 else "STAB-DP-KV"))
     return items
 
 

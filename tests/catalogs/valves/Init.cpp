@@ -1,0 +1,5 @@
+#include "TestSupport.h"
+
+#include "catalogs/valves/DztInit.h"
+
+void ArdTestInitialize() { InitializeValves(); }

@@ -1,0 +1,152 @@
+// The valve catalogues of tools/make_sample_catalogs.py (a second implementation of the layouts): every
+// class loads from "Armatura.dzt" (layout A) and "Global.dzt" (layout B) and is written back byte for byte.
+#include "TestSupport.h"
+#include "ValveTestSupport.h"
+
+#include "catalog/Cat.h"
+#include "catalog/CatCollection.h"
+#include "catalog/CatFiles.h"
+#include "platform/system/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace {
+
+QString Generate(const QTemporaryDir& Dir) {
+    QProcess P;
+    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
+    if (!P.waitForFinished(60000) || P.exitCode() != 0) return QString();
+    return Dir.path();
+}
+
+QByteArray ReadAll(const QString& Path) {
+    QFile F(Path);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// The edition's file header while alive.
+class THeaderTexts {
+public:
+    THeaderTexts() : FVersion(FileFormatVersion) {
+        const char* Values[5] = {"DO16_32_1_0    ", "POLISH         ", "POLISH         ", "Ardol          ", ">=95           "};
+        for (int I = 0; I < 5; ++I) {
+            FSaved[I] = *Texts()[I];
+            *Texts()[I] = QString::fromLatin1(Values[I]);
+        }
+        FileFormatVersion = 1;
+    }
+    ~THeaderTexts() {
+        for (int I = 0; I < 5; ++I) *Texts()[I] = FSaved[I];
+        FileFormatVersion = FVersion;
+    }
+
+private:
+    static String* const* Texts() {
+        static String* const T[5] = {&FileHeaderText1, &FileHeaderText2, &FileHeaderText3, &FileHeaderText4, &FileHeaderText5};
+        return T;
+    }
+    Word FVersion;
+    String FSaved[5];
+};
+
+class ValveSamples : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Out = Generate(Dir);
+        ASSERT_FALSE(Out.isEmpty()) << "the generator failed";
+    }
+    QString File(const char* Name) const { return FindCatalogFile(Out, QString::fromLatin1(Name)); }
+    THeaderTexts Header;
+    TMessageBoxTestSink Boxes;
+    QTemporaryDir Dir;
+    QString Out;
+};
+
+std::set<Cardinal> Codes(TCatCollection* C) {
+    std::set<Cardinal> R;
+    for (Integer I = 0; I < C->Count(); ++I) R.insert(C->Item(I)->GetRegCode());
+    return R;
+}
+
+}  // namespace
+
+TEST_F(ValveSamples, BothFilesLoadEveryClassAndWriteBackByteForByte) {
+    for (bool Layout16 : {false, true}) {
+        SCOPED_TRACE(Layout16 ? "Global.dzt" : "Armatura.dzt");
+        const QString Path = File(Layout16 ? ValvesIndexFile : ValvesFile);
+        std::unique_ptr<TCatCollection> C(Layout16 ? TCatCollection::LoadFromFile16(Path, ValvesIndexVerInfo(), true, false)
+                                                   : TCatCollection::LoadFromFile(Path, ValvesVerInfo(), true, false));
+        ASSERT_TRUE(C);
+        EXPECT_EQ(Boxes.Count(), 0) << "nothing skipped or damaged";
+        std::set<Cardinal> Expected = {300, 310, 311, 312, 313, 314, 315, 319, 352, 357, 370, 371};
+        if (!Layout16) Expected.insert(330);  // code 330 of a legacy stream is the one-pipe valve
+        EXPECT_EQ(Codes(C.get()), Expected);
+        EXPECT_EQ(C->Count(), Layout16 ? 17 : 18);
+        const QString Back = QDir(Out).filePath(QStringLiteral("back.dzt"));
+        ASSERT_TRUE(Layout16 ? C->SaveToFile16(Back, ValvesIndexVerInfo()) : C->SaveToFile(Back, ValvesVerInfo()));
+        EXPECT_EQ(H(ReadAll(Back)), H(ReadAll(Path)));
+    }
+}
+
+// What the files hold, read through the classes' own questions.
+TEST_F(ValveSamples, ValuesAndHydraulicsOfTheSampleCatalogue) {
+    TSelOptionsScope Options;
+    for (bool Layout16 : {false, true}) {
+        SCOPED_TRACE(Layout16 ? "Global.dzt" : "Armatura.dzt");
+        TCat Cat(nullptr);
+        if (Layout16) Cat.LoadFromFile16(File(ValvesIndexFile), ValvesIndexVerInfo(), true, false);
+        else Cat.LoadFromFile(File(ValvesFile), ValvesVerInfo(), true, false);
+        Cat.ResolveLinks();
+
+        auto* Tv = dynamic_cast<TCatDztRKvItem*>(Cat.FindBySymbol("ZT-15-W"));
+        ASSERT_TRUE(Tv);
+        EXPECT_EQ(Tv->GetTypProp(), 117);
+        EXPECT_EQ(Tv->GetConnType(1), 5) << "DW";
+        ASSERT_EQ(Tv->PresetRow(1)->PresetCount(), 7);
+        EXPECT_EQ(Tv->PresetRow(1)->KvPreset(6)->Symbol(), "1");
+        EXPECT_NEAR(Tv->GetKvMin(1), 0.05, 1e-9);
+        EXPECT_NEAR(Tv->GetKvMax(1), Layout16 ? 0.9 : 0.58, 1e-9) << "N is marked not recommended in layout A";
+
+        auto* Series = dynamic_cast<TCatDztSeriesItem*>(Cat.FindBySymbol("SERIA-ZK"));
+        ASSERT_TRUE(Series);
+        ASSERT_EQ(Series->MemberCount(), 3);
+        EXPECT_EQ(Series->GetDnSet(), 0xE);
+        Integer J = 0;
+        EXPECT_EQ(Series->MemberForDn(2, J)->GetSymbol(), "ZK-20");
+        EXPECT_DOUBLE_EQ(Series->GetDp(3, 2.3), 1e5 * (2.3 / 23.0) * (2.3 / 23.0));
+
+        auto* Orifice = dynamic_cast<TCatDztOrificeItem*>(Cat.FindBySymbol("KRYZA"));
+        ASSERT_TRUE(Orifice);
+        ASSERT_EQ(Orifice->BoreCount(), 6);
+        EXPECT_DOUBLE_EQ(Orifice->Bore(0)->Dinsmm(), 3);
+        EXPECT_DOUBLE_EQ(Orifice->Bore(5)->Dinsmm(), 8);
+        EXPECT_EQ(Orifice->GetDpThrottled(2, 0, 0.5), EmptyFloat) << "not in a pipe";
+
+        auto* Meter = dynamic_cast<TCatDztFMItem*>(Cat.FindBySymbol("WODOMIERZ-MJ"));
+        ASSERT_TRUE(Meter);
+        EXPECT_EQ(Meter->GetQmaxNominal(), 2.5);
+        EXPECT_EQ(Meter->FMRow(1)->Qmax, 3.0);
+        EXPECT_TRUE(Meter->UsageBit<31>()) << "coFlowmeter";
+
+        auto* Stab = dynamic_cast<TCatDZTSDPItem*>(Cat.FindBySymbol("STAB-DP"));
+        ASSERT_TRUE(Stab);
+        EXPECT_EQ(Stab->SDPRow(0)->PresetCount(), 0) << "the empty row has no presets";
+        ASSERT_EQ(Stab->SDPRow(2)->PresetCount(), 5);
+        EXPECT_EQ(Stab->SDPRow(2)->SDPPreset(4)->dPst, 25000);
+
+        auto* OnePipe = dynamic_cast<TCatDzt1PipeKvItem*>(Cat.FindBySymbol("ZJ-15"));
+        ASSERT_TRUE(OnePipe);
+        EXPECT_EQ(OnePipe->PipeRow(1)->PipePreset(2)->Kvb, 2.0);
+        EXPECT_EQ(OnePipe->PipeRow(1)->PipePreset(2)->dPmax, 20000);
+
+        auto* Fitted = dynamic_cast<TCatDztKvItem*>(Cat.FindBySymbol("ZK-20"));
+        ASSERT_TRUE(Fitted);
+        EXPECT_EQ(Fitted->GetAddFittCount(), Layout16 ? 0 : 2);
+        EXPECT_DOUBLE_EQ(Fitted->GetDp(2, 1.4), 1000);
+    }
+}
