@@ -149,19 +149,25 @@ void TF_DO16_32Server::doMacro(TObject*, TStrings* Msg) {
 
 void TF_DO16_32Server::RunMacro(TStrings* Msg) {
     // Each command writes an answer of its own: one run inside another command's dialog leaves the
-    // outer command's answer (and its name, for the log) as they were.
+    // outer command's answer as it was, and its name (for the log) and type filter (which its open
+    // dialog reads) as they were before.
     TStringList Answer;
     struct TRestore {
         TStringList*& Current;
         TStringList* Outer;
         String& Command;
         String OuterCommand;
+        TTypeFilter OuterFilterSet;
+        const TTypeFilter* OuterFilter;
         bool Nested;
         ~TRestore() {
             Current = Outer;
-            if (Nested) Command = OuterCommand;
+            if (!Nested) return;
+            Command = OuterCommand;
+            TypeFilterSet = OuterFilterSet;
+            TypeFilter = OuterFilter;
         }
-    } Restore{FAnswer, FAnswer, FCommand, FCommand, FBusy > 1};
+    } Restore{FAnswer, FAnswer, FCommand, FCommand, TypeFilterSet, TypeFilter, FBusy > 1};
     FAnswer = &Answer;
     if (!Msg || Msg->Count() < 1) return;
     FCommand = Msg->Strings(0);

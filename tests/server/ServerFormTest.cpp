@@ -16,7 +16,11 @@ namespace {
 class TScriptedModule : public TCatalogModule {
 public:
     std::function<String(const String&)> OnSelect;
-    String Select(const String& Symbol, const TTypeFilter*) override { return OnSelect ? OnSelect(Symbol) : Symbol; }
+    String Select(const String& Symbol, const TTypeFilter* Filter) override {
+        if (Symbol == QLatin1String("outer")) LastFilter = Filter;  // as a dialog keeps it
+        return OnSelect ? OnSelect(Symbol) : Symbol;
+    }
+    const TTypeFilter* LastFilter = nullptr;
     void View(const String&, const TTypeFilter*) override {}
     bool Info(TComponent*, const String&) override { return false; }
     void LoadIndex() override { ++Loads; }
@@ -136,6 +140,17 @@ TEST_F(ServerForm, ACommandInsideADialogHasItsOwnAnswerAndLoadCatDocWaitsForTheD
     // The outer command's answer is its own line only.
     EXPECT_EQ(Form->DDECatView32Item->Lines()->Text(), QStringLiteral("R1-chosen\r\n"));
     EXPECT_EQ(Form->Command(), QStringLiteral("SelectRad"));
+    // The outer dialog's type filter is its own again once a nested Select with another one has ended.
+    std::vector<int> TypesAfterNested;
+    Module.OnSelect = [&](const String& S) {
+        if (S != QLatin1String("outer")) return S;
+        Macro({"SelectRad", "inner", "\x05"});
+        for (int T = 0; T < 256; ++T)
+            if (Module.LastFilter && Module.LastFilter->test(size_t(T))) TypesAfterNested.push_back(T);
+        return S;
+    };
+    Macro({"SelectRad", "outer", "\x01\x02"});
+    EXPECT_EQ(TypesAfterNested, (std::vector<int>{1, 2}));
     // With the dialog closed the load goes ahead.
     Module.OnSelect = nullptr;
     Macro({"LoadCatDoc", "", "", qPrintable(Folder)});
