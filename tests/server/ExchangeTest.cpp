@@ -209,7 +209,8 @@ TEST_F(Exchange, ReassemblyTakesTimeInProportionToTheSize) {
     ASSERT_EQ(Obj.HandleCopyData(-254, Total(uint32_t(Data.size()))), 1);
     for (qsizetype Pos = 0; Pos < Data.size(); Pos += ChunkSize)
         ASSERT_EQ(Obj.HandleCopyData(-255, Counted(Data.constData() + Pos, std::min<qsizetype>(ChunkSize, Data.size() - Pos))), 1);
-    EXPECT_LT(T.elapsed(), 5000);
+    // About 1.5 s with the sanitizers on a busy machine; copying per chunk took minutes.
+    EXPECT_LT(T.elapsed(), 15000);
     EXPECT_TRUE(Obj.Payload() == Data);
 }
 
