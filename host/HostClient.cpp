@@ -276,8 +276,7 @@ int32_t THostClient::HandleServerBlock(int32_t Code, const QByteArray& Block) {
         case 252:
         case 254:
             if (!ReadTotal(Block, Total)) return -1;
-            (Abs == 252 ? F->StreamRx : F->PayloadRx).Start(Total);
-            return 1;
+            return (Abs == 252 ? F->StreamRx : F->PayloadRx).Start(Total) ? 1 : -1;
         case 253:
         case 255:
             if (!ReadCounted(Block, Data)) return -1;

@@ -51,10 +51,11 @@ void HostLog(const String& Message) {
         std::fprintf(stderr, "host link: %s\n", qPrintable(Message));
 }
 
-TCopyDataObject::TCopyDataObject(uint32_t Wnd, TCopyDataSender Send) : FWnd(Wnd), FSend(std::move(Send)) {
+TCopyDataObject::TCopyDataObject(uint32_t Wnd, TCopyDataSender Send, const QString& Peer)
+    : FWnd(Wnd), FPeer(Peer), FSend(std::move(Send)) {
     if (!FSend)
-        FSend = [](uint32_t To, int32_t Code, const QByteArray& Block) {
-            return int32_t(THostLinkServer::Instance().SendCopyData(To, Code, Block));
+        FSend = [Peer](uint32_t To, int32_t Code, const QByteArray& Block) {
+            return int32_t(THostLinkServer::Instance().SendCopyData(Peer, To, Code, Block));
         };
 }
 
@@ -263,6 +264,11 @@ int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
         case 254: {
             uint32_t Total;
             if (!ReadTotal(Block, Total)) return Malformed("a total block needs 4 bytes");
+            if (Total > MaxTransferSize) {
+                // Its chunks must not go into the transfer before it; the inbound stream stays.
+                FChunks.Reset();
+                return Malformed("the total is over the 64 MiB a transfer may carry");
+            }
             Reset();
             FChunks.Start(Total);
             return 1;
@@ -272,7 +278,6 @@ int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
             if (!ReadCounted(Block, Data)) return Malformed("its length field runs past the block");
             if (!FChunks.Active()) return Malformed("a chunk without a total before it");
             if (!FChunks.Append(Data)) return Malformed("the chunks run past the announced total");
-            FPayload = FChunks.Data();
             return 1;
         }
         default:

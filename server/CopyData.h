@@ -1,6 +1,7 @@
 #pragma once
 // The data blocks a host window exchanges with the server (WM_COPYDATA over the host link): one
-// exchange object per host window, with the inbound block and stream, the pictures the server holds
+// exchange object per host window (a window id of one host connection), with the inbound block and
+// stream, the pictures the server holds
 // for that window, the parameter areas the host fills, and the sending side of the protocol. The codes,
 // shapes and results are listed in docs/host-protocol.md; HostBlocks.h builds and reads the shapes.
 //
@@ -105,13 +106,14 @@ using TCopyDataSender = std::function<int32_t(uint32_t ToWindow, int32_t Code, c
 
 class TCopyDataObject {
 public:
-    // Send defaults to the host link.
-    explicit TCopyDataObject(uint32_t Wnd, TCopyDataSender Send = nullptr);
+    // The window Wnd of the host connection Peer. Send defaults to the host link, to that connection.
+    explicit TCopyDataObject(uint32_t Wnd, TCopyDataSender Send = nullptr, const QString& Peer = QString());
     ~TCopyDataObject();
     TCopyDataObject(const TCopyDataObject&) = delete;
     TCopyDataObject& operator=(const TCopyDataObject&) = delete;
 
     uint32_t Wnd() const { return FWnd; }
+    const QString& Peer() const { return FPeer; }
     // One inbound block; 1 handled, -1 not (also for every malformed block, which is logged).
     int32_t HandleCopyData(int32_t Code, const QByteArray& Block);
 
@@ -125,13 +127,16 @@ public:
     bool LoadPictureFromFile();
     bool EditPicture();
 
-    // Code 250 came: the host window is gone.
+    // Code 250 came, or the host left the bus: the host window is gone.
     bool Gone() const { return FGone; }
+    void SetGone() { FGone = true; }
     // Whether a call of this object is running (the form frees it only afterwards).
     bool Busy() const { return FDepth > 0; }
 
     // Inspection for the form and tests.
-    const QByteArray& Payload() const { return FPayload; }
+    // While chunks come, the part reassembled so far, read in place (a copy per chunk would make
+    // reassembly quadratic).
+    const QByteArray& Payload() const { return FChunks.Active() ? FChunks.Data() : FPayload; }
     QByteArray InStream() const { return FInStream ? FInStream->Bytes() : QByteArray(); }
     const QByteArray& Params() const { return FParams; }
     const TCopyDataPictureRec& PicRec() const { return FPicRec; }
@@ -149,6 +154,7 @@ private:
     String AreaFileName(const QByteArray& Area, int Offset) const;
 
     uint32_t FWnd;
+    QString FPeer;
     TCopyDataSender FSend;
     QByteArray FPayload;
     HostBlocks::TChunkReceiver FChunks;

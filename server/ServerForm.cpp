@@ -7,6 +7,8 @@
 #include "platform/system/MessageBox.h"
 #include "server/ServerPaths.h"
 
+#include <QFileInfo>
+
 TTypeFilter TypeFilterSet;
 const TTypeFilter* TypeFilter = nullptr;
 
@@ -89,6 +91,12 @@ void TF_DO16_32Server::FormCreate(TObject*) {
     FActivateMsg = RegisterWindowMessage(QStringLiteral("WM_COApplActivated"));
     THostLinkServer::Instance().ExportMessage(QStringLiteral("WM_COApplActivated"));
     THostLinkServer::Instance().SetCopyDataTarget(Handle());
+    // A host that leaves the bus takes its windows with it.
+    THostLinkServer::Instance().SetPeerGone([this](const QString& Peer) {
+        for (const auto& O : FCopyDataObjects)
+            if (O->Peer() == Peer) O->SetGone();
+        DropGoneObjects();
+    });
     SetLeft(-1500);
     SetTop(-1500);
     Show();
@@ -109,8 +117,10 @@ void TF_DO16_32Server::FormActivate(TObject*) {
 }
 
 void TF_DO16_32Server::FormDestroy(TObject*) {
-    if (HandleAllocated() && THostLinkServer::Instance().CopyDataTarget() == Handle())
+    if (HandleAllocated() && THostLinkServer::Instance().CopyDataTarget() == Handle()) {
         THostLinkServer::Instance().SetCopyDataTarget(nullptr);
+        THostLinkServer::Instance().SetPeerGone(nullptr);
+    }
     FCopyDataObjects.clear();
     delete FAnswer;
     FAnswer = nullptr;
@@ -138,7 +148,27 @@ void TF_DO16_32Server::doMacro(TObject*, TStrings* Msg) {
 }
 
 void TF_DO16_32Server::RunMacro(TStrings* Msg) {
-    FAnswer->Clear();
+    // Each command writes an answer of its own: one run inside another command's dialog leaves the
+    // outer command's answer as it was, and its name (for the log) and type filter (which its open
+    // dialog reads) as they were before.
+    TStringList Answer;
+    struct TRestore {
+        TStringList*& Current;
+        TStringList* Outer;
+        String& Command;
+        String OuterCommand;
+        TTypeFilter OuterFilterSet;
+        const TTypeFilter* OuterFilter;
+        bool Nested;
+        ~TRestore() {
+            Current = Outer;
+            if (!Nested) return;
+            Command = OuterCommand;
+            TypeFilterSet = OuterFilterSet;
+            TypeFilter = OuterFilter;
+        }
+    } Restore{FAnswer, FAnswer, FCommand, FCommand, TypeFilterSet, TypeFilter, FBusy > 1};
+    FAnswer = &Answer;
     if (!Msg || Msg->Count() < 1) return;
     FCommand = Msg->Strings(0);
     for (const TCommandEntry& C : Commands) {
@@ -205,9 +235,26 @@ void TF_DO16_32Server::LoadCatDoc(TStrings* Msg) {
     HostMode = true;
     if (FCatLoaded) return;
     FAnswer->Clear();
+    if (FInDialog > 0 || (Application && Application->ModalForm())) {
+        // Loading would free the catalogue items an open dialog shows: the host sends it again later.
+        HostLog(QStringLiteral("LoadCatDoc: a dialog is open, nothing loaded"));
+        FAnswer->Add(QLatin1String(LoadBusyAnswer));
+        Publish();
+        return;
+    }
     // An empty folder line keeps the folder the server started with.
     const String Folder = HostFolderToLocal(MacroLine(Msg, 3));
-    if (!Folder.isEmpty()) CatDir = Folder;
+    const String Dir = Folder.isEmpty() ? CatDir : Folder;
+    if (const QFileInfo Info(Dir); !Info.isDir() || !Info.isReadable() || !Info.isExecutable()) {
+        // The catalogues would all stay empty: the host is told, and a later LoadCatDoc may name another.
+        HostLog(QStringLiteral("LoadCatDoc: the catalogue folder \"%1\" (%2) cannot be read, nothing loaded")
+                    .arg(MacroLine(Msg, 3), Dir));
+        FAnswer->Add(QLatin1String(LoadErrorAnswer));
+        FAnswer->Add(Dir);
+        Publish();
+        return;
+    }
+    CatDir = Dir;
     DocDir = CatDir + QStringLiteral("Documentation/");
     FamilyDocDir = CommonFilesDir() + QStringLiteral("/Zaldrix/Documentation/");
     using TLoad = void (TCatalogModule::*)();
@@ -245,7 +292,7 @@ static bool ReadWindowLine(TStrings* Msg, LongWord& Wnd) {
 TCopyDataObject* TF_DO16_32Server::WindowObject(TStrings* Msg) {
     LongWord Wnd = 0;
     if (!ReadWindowLine(Msg, Wnd)) return nullptr;
-    return FindCopyDataObject(Wnd);
+    return FindCopyDataObject(THostLinkServer::Instance().CurrentPeer(), Wnd);
 }
 
 void TF_DO16_32Server::CalcUFRad(TStrings* Msg) {
@@ -261,7 +308,7 @@ void TF_DO16_32Server::PictureCommand(TStrings* Msg, bool Edit) {
     LongWord Wnd = 0;
     if (ReadWindowLine(Msg, Wnd)) {
         FAnswer->Clear();
-        if (TCopyDataObject* O = FindCopyDataObject(Wnd)) {
+        if (TCopyDataObject* O = FindCopyDataObject(THostLinkServer::Instance().CurrentPeer(), Wnd)) {
             bool Ok;
             {
                 TCount D(FInDialog);
@@ -280,9 +327,9 @@ void TF_DO16_32Server::VipImageEdit(TStrings* Msg) { PictureCommand(Msg, true); 
 
 void TF_DO16_32Server::CloseEnabledCmd(TStrings*) { FCloseEnabled = true; }
 
-TCopyDataObject* TF_DO16_32Server::FindCopyDataObject(uint32_t Wnd) const {
+TCopyDataObject* TF_DO16_32Server::FindCopyDataObject(const QString& Peer, uint32_t Wnd) const {
     for (const auto& O : FCopyDataObjects)
-        if (O->Wnd() == Wnd && !O->Gone()) return O.get();
+        if (O->Wnd() == Wnd && O->Peer() == Peer && !O->Gone()) return O.get();
     return nullptr;
 }
 
@@ -295,10 +342,12 @@ void TF_DO16_32Server::WMCopyData(TMessage& M) {
     const auto* Cds = reinterpret_cast<const COPYDATASTRUCT*>(M.LParam);
     M.Result = -1;
     if (!Cds) return;
+    // Window ids are the hosts' own numbers: the same id from two hosts names two windows.
     const auto Wnd = uint32_t(M.WParam);
-    TCopyDataObject* O = FindCopyDataObject(Wnd);
+    const QString Peer = THostLinkServer::Instance().CurrentPeer();
+    TCopyDataObject* O = FindCopyDataObject(Peer, Wnd);
     if (!O) {
-        FCopyDataObjects.push_back(std::make_unique<TCopyDataObject>(Wnd));
+        FCopyDataObjects.push_back(std::make_unique<TCopyDataObject>(Wnd, nullptr, Peer));
         O = FCopyDataObjects.back().get();
     }
     const QByteArray Block(static_cast<const char*>(Cds->lpData), qsizetype(Cds->cbData));

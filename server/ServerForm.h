@@ -14,6 +14,9 @@
 
 // The answer a command writes when the module it needs is not built into this server.
 inline constexpr char NotAvailableAnswer[] = "NotAvailable";
+// What LoadCatDoc answers when it loaded nothing: a dialog is open, or the folder cannot be read.
+inline constexpr char LoadBusyAnswer[] = "LoadBusy";
+inline constexpr char LoadErrorAnswer[] = "LoadError";
 
 // The filter the last Select or View built (null: all types).
 extern const TTypeFilter* TypeFilter;
@@ -46,8 +49,9 @@ public:
     int ConvCount() const { return FConvCount; }
     UINT ActivateMsg() const { return FActivateMsg; }
     const String& Command() const { return FCommand; }
-    // The exchange object of a host window, null when it has sent no block (or said it is gone).
-    TCopyDataObject* FindCopyDataObject(uint32_t Wnd) const;
+    // The exchange object of the window Wnd of the host connection Peer, null when it has sent no block
+    // (or is gone).
+    TCopyDataObject* FindCopyDataObject(const QString& Peer, uint32_t Wnd) const;
     // How many times the form was raised for the host (the activation message with wParam 1).
     int RaiseCount() const { return FRaiseCount; }
 

@@ -35,17 +35,29 @@ void TDdeServerConv::Offer() {
     Withdraw();
     FOffered = Name();
     THostTopic T;
-    T.Open = [this](uint32_t) { OnOpen(this); };
-    T.Close = [this](uint32_t) { OnClose(this); };
-    T.Execute = [this](const QByteArray& Macro) {
+    T.Open = [this](uint32_t Conversation) {
+        for (TDdeServerItem* I : FItems) I->FConversationValues.insert(Conversation, I->Value());
+        OnOpen(this);
+    };
+    T.Close = [this](uint32_t Conversation) {
+        for (TDdeServerItem* I : FItems) I->FConversationValues.remove(Conversation);
+        OnClose(this);
+    };
+    T.Execute = [this](uint32_t Conversation, const QByteArray& Macro) {
         TStringList Msg;
         for (const QByteArray& L : SplitHostLines(Macro)) Msg.Add(AnsiDecode(L));
+        struct TRestore {
+            uint32_t& Current;
+            uint32_t Outer;
+            ~TRestore() { Current = Outer; }
+        } Restore{FConversation, FConversation};
+        FConversation = Conversation;
         ExecuteMacro(&Msg);
     };
-    T.Request = [this](const QString& Item, bool& Known) {
+    T.Request = [this](uint32_t Conversation, const QString& Item, bool& Known) {
         TDdeServerItem* I = FindItem(Item);
         Known = I != nullptr;
-        return I ? I->Value() : QByteArray();
+        return I ? I->ValueFor(Conversation) : QByteArray();
     };
     THostLinkServer::Instance().RegisterTopic(FOffered, std::move(T));
 }
@@ -81,6 +93,11 @@ QByteArray TDdeServerItem::Value() const {
     return JoinHostLines(L);
 }
 
+QByteArray TDdeServerItem::ValueFor(uint32_t Conversation) const {
+    auto It = FConversationValues.constFind(Conversation);
+    return It != FConversationValues.constEnd() ? *It : Value();
+}
+
 void TDdeServerItem::SetServerConv(TDdeServerConv* Value) {
     if (Value == FServerConv) return;
     if (FServerConv) {
@@ -101,8 +118,13 @@ void TDdeServerItem::Notification(TComponent* AComponent, TOperation Operation) 
 }
 
 void TDdeServerItem::LinesChanged(TObject*) {
-    if (FServerConv && FServerConv->Offered() && !IsLoading())
-        THostLinkServer::Instance().ItemChanged(FServerConv->Name(), Name(), Value());
+    // Lines written outside a host's macro are what conversations opened later start from.
+    if (!FServerConv || IsLoading() || FServerConv->Conversation() == 0) return;
+    const uint32_t Conversation = FServerConv->Conversation();
+    auto It = FConversationValues.find(Conversation);
+    if (It == FConversationValues.end()) return;  // closed while its macro ran
+    *It = Value();
+    if (FServerConv->Offered()) THostLinkServer::Instance().ItemChanged(FServerConv->Name(), Name(), *It, Conversation);
 }
 
 void InitializeDdeComponents() {

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace HostBlocks {
 namespace {
 void PutU16(QByteArray& B, uint16_t V) {
@@ -98,10 +100,14 @@ bool SendStream(const TSender& Send, int16_t Code, const QByteArray& Header, con
     return SendBlock(Send, int16_t(-Code), Header, QByteArray());
 }
 
-void TChunkReceiver::Start(uint32_t Total) {
-    FData.clear();
+bool TChunkReceiver::Start(uint32_t Total) {
+    Reset();
+    if (Total > MaxTransferSize) return false;
+    // Room for a first part only: the buffer grows with what comes, not with what was announced.
+    FData.reserve(qsizetype(std::min<uint32_t>(Total, 1u << 20)));
     FTotal = Total;
     FActive = true;
+    return true;
 }
 
 bool TChunkReceiver::Append(const QByteArray& Chunk) {
@@ -111,7 +117,7 @@ bool TChunkReceiver::Append(const QByteArray& Chunk) {
 }
 
 void TChunkReceiver::Reset() {
-    FData.clear();
+    FData = QByteArray();
     FTotal = 0;
     FActive = false;
 }

@@ -15,6 +15,10 @@
 namespace HostBlocks {
 inline constexpr int BufferSize = 8192;
 inline constexpr int ChunkSize = 8190;
+// The largest total a chunked transfer may announce (64 MiB). The biggest transfer of the protocol is a
+// picture's metafile on its way to the host, a few MB for a large drawing; a bigger total is refused
+// before anything is allocated for it (docs/host-protocol.md).
+inline constexpr uint32_t MaxTransferSize = 64u << 20;
 
 QByteArray Framed(const QByteArray& Header, const QByteArray& Payload = QByteArray());
 QByteArray Counted(const char* Data, qsizetype Count);
@@ -40,11 +44,12 @@ bool SendBlock(const TSender& Send, int16_t Code, const QByteArray& Header, cons
 // Code is not 0, the header alone under -Code.
 bool SendStream(const TSender& Send, int16_t Code, const QByteArray& Header, const QByteArray& Bytes);
 
-// Reassembles a chunked transfer: Start with the announced total, Append each chunk. Refuses a chunk
-// before a start or past the total.
+// Reassembles a chunked transfer: Start with the announced total, Append each chunk, in time linear in
+// the total. Refuses a total over MaxTransferSize (and is then inactive), a chunk before a start or past
+// the total.
 class TChunkReceiver {
 public:
-    void Start(uint32_t Total);
+    bool Start(uint32_t Total);
     bool Append(const QByteArray& Chunk);
     void Reset();
     bool Active() const { return FActive; }

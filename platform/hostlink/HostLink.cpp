@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdio>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -107,6 +108,8 @@ struct THostLinkServer::TImpl {
     QSet<UINT> Exported;
     QHash<UINT, QString> ExportedNames;
     int FromHost = 0;  // > 0 while a host's broadcast is being delivered: it is not echoed
+    // The hosts whose macros and blocks are being handled, the innermost last.
+    std::vector<QString> Callers;
     // Hosts that hold conversations or windows here: their leaving the bus ends them. One subscription
     // to the bus's name changes, made while starting, serves every host: a host's first call then costs
     // no round trip to the bus, and a host that leaves before its first call is handled is heard too.
@@ -174,9 +177,11 @@ struct THostLinkServer::TImpl {
         QList<uint32_t> Gone;
         for (auto It = Conversations.begin(); It != Conversations.end(); ++It)
             if (It->Peer == Peer) Gone.push_back(It.key());
-        for (auto It = Owner->FWindowOwners.begin(); It != Owner->FWindowOwners.end();)
-            It = It.value() == Peer ? Owner->FWindowOwners.erase(It) : std::next(It);
         Watched.remove(Peer);
+        if (Owner->FPeerGone) {
+            auto Notify = Owner->FPeerGone;  // it may be replaced meanwhile
+            Notify(Peer);
+        }
         for (uint32_t C : Gone) CloseConversation(C);
     }
 
@@ -232,6 +237,12 @@ void THostLinkServer::TImpl::Handle(TPendingCall& Call) {
         Conn.send(Msg.createErrorReply(QDBusError::UnknownObject, QStringLiteral("No topic %1").arg(Call.Topic)));
         return;
     }
+    // The caller, for the code its macro or block runs.
+    struct TCaller {
+        std::vector<QString>& Callers;
+        TCaller(std::vector<QString>& C, const QString& Peer) : Callers(C) { Callers.push_back(Peer); }
+        ~TCaller() { Callers.pop_back(); }
+    };
     auto BadArgs = [&] {
         Conn.send(Msg.createErrorReply(QDBusError::InvalidArgs,
                                        QStringLiteral("Wrong arguments (%1) for %2").arg(Msg.signature(), Member)));
@@ -258,14 +269,15 @@ void THostLinkServer::TImpl::Handle(TPendingCall& Call) {
             if (!FindConversation(Msg, Call.Topic)) return;
             if (TopicIt->Execute) {
                 auto Execute = TopicIt->Execute;  // the topic may be replaced while the command runs
-                Execute(A[1].toByteArray());
+                TCaller Caller(Callers, Msg.service());
+                Execute(A[0].toUInt(), A[1].toByteArray());
             }
             Reply(Msg);
         } else if (Member == QLatin1String("Request")) {
             if (!HasSignature(Msg, "us")) return BadArgs();
             if (!FindConversation(Msg, Call.Topic)) return;
             bool Known = false;
-            QByteArray Value = TopicIt->Request ? TopicIt->Request(A[1].toString(), Known) : QByteArray();
+            QByteArray Value = TopicIt->Request ? TopicIt->Request(A[0].toUInt(), A[1].toString(), Known) : QByteArray();
             if (!Known) return Refuse(Msg, HostLinkNames::ErrorUnknownItem, QStringLiteral("No item %1").arg(A[1].toString()));
             Reply(Msg, {Value});
         } else if (Member == QLatin1String("Advise")) {
@@ -273,7 +285,7 @@ void THostLinkServer::TImpl::Handle(TPendingCall& Call) {
             TConversation* C = FindConversation(Msg, Call.Topic);
             if (!C) return;
             bool Known = false;
-            if (TopicIt->Request) TopicIt->Request(A[1].toString(), Known);
+            if (TopicIt->Request) TopicIt->Request(A[0].toUInt(), A[1].toString(), Known);
             if (!Known) return Refuse(Msg, HostLinkNames::ErrorUnknownItem, QStringLiteral("No item %1").arg(A[1].toString()));
             if (A[2].toBool())
                 C->Advised.insert(A[1].toString());
@@ -284,10 +296,10 @@ void THostLinkServer::TImpl::Handle(TPendingCall& Call) {
             if (!HasSignature(Msg, "uuiay")) return BadArgs();
             const uint32_t From = A[1].toUInt();
             const QByteArray Data = A[3].toByteArray();
-            Owner->FWindowOwners.insert(From, Msg.service());
             Watch(Msg.service());
             LRESULT R = -1;
             if (Data.size() <= HostLinkNames::MaxBlockSize && Owner->FCopyDataTarget && IsWindow(Owner->FCopyDataTarget)) {
+                TCaller Caller(Callers, Msg.service());
                 COPYDATASTRUCT Cds;
                 Cds.dwData = A[2].toInt();
                 Cds.cbData = DWORD(Data.size());
@@ -488,7 +500,7 @@ void THostLinkServer::Stop() {
     F->Connected = false;
     F->Pending.clear();
     F->Conversations.clear();
-    FWindowOwners.clear();
+    F->Callers.clear();
     FServiceName.clear();
 }
 
@@ -496,17 +508,18 @@ void THostLinkServer::RegisterTopic(const QString& Name, THostTopic Topic) { F->
 
 void THostLinkServer::UnregisterTopic(const QString& Name) { F->Topics.remove(Name); }
 
-void THostLinkServer::ItemChanged(const QString& Topic, const QString& Item, const QByteArray& Value) {
+void THostLinkServer::ItemChanged(const QString& Topic, const QString& Item, const QByteArray& Value, uint32_t Conversation) {
     if (!F->Connected) return;
-    for (const TConversation& C : F->Conversations) {
-        if (C.Topic != Topic || !C.Advised.contains(Item)) continue;
-        QDBusMessage S = QDBusMessage::createTargetedSignal(C.Peer, QLatin1Char('/') + Topic,
-                                                           QString::fromLatin1(HostLinkNames::Interface),
-                                                           QStringLiteral("ItemChanged"));
-        S << Item << Value;
-        F->Conn.send(S);
-    }
+    auto It = F->Conversations.constFind(Conversation);
+    if (It == F->Conversations.constEnd() || It->Topic != Topic || !It->Advised.contains(Item)) return;
+    QDBusMessage S = QDBusMessage::createTargetedSignal(It->Peer, QLatin1Char('/') + Topic,
+                                                       QString::fromLatin1(HostLinkNames::Interface),
+                                                       QStringLiteral("ItemChanged"));
+    S << Item << Value;
+    F->Conn.send(S);
 }
+
+QString THostLinkServer::CurrentPeer() const { return F->Callers.empty() ? QString() : F->Callers.back(); }
 
 int THostLinkServer::ConversationCount() const { return int(F->Conversations.size()); }
 
@@ -516,10 +529,8 @@ void THostLinkServer::ExportMessage(const QString& Name) {
     F->ExportedNames.insert(Id, Name);
 }
 
-LRESULT THostLinkServer::SendCopyData(uint32_t ToWindow, int32_t Code, const QByteArray& Data) {
-    if (!F->Connected || Data.size() > HostLinkNames::MaxBlockSize) return -1;
-    const QString Peer = FWindowOwners.value(ToWindow);
-    if (Peer.isEmpty()) return -1;
+LRESULT THostLinkServer::SendCopyData(const QString& Peer, uint32_t ToWindow, int32_t Code, const QByteArray& Data) {
+    if (!F->Connected || Data.size() > HostLinkNames::MaxBlockSize || Peer.isEmpty()) return -1;
     QDBusMessage Msg = QDBusMessage::createMethodCall(Peer, QString::fromLatin1(HostLinkNames::HostPath),
                                                       QString::fromLatin1(HostLinkNames::HostInterface),
                                                       QStringLiteral("Block"));

@@ -10,6 +10,10 @@
 // sent to the copy-data target window with wParam = the host window id; a host's broadcast becomes the
 // registered message sent to every top-level window. A block the server sends waits for the host's
 // answer in a loop that handles only incoming blocks (the nested answers), never macros or input.
+//
+// Several hosts may talk to the server at once, each over a bus connection of its own: a conversation
+// belongs to the connection that opened it, and a host window is named by its connection (its unique bus
+// name, the "peer") together with its 32-bit id.
 #include "platform/windows/WinApi.h"
 
 #include <QByteArray>
@@ -59,10 +63,12 @@ QList<QByteArray> SplitHostLines(const QByteArray& Text);
 struct THostTopic {
     std::function<void(uint32_t Conversation)> Open;
     std::function<void(uint32_t Conversation)> Close;
-    // The macro's text; returns when the command has ended (a modal dialog included).
-    std::function<void(const QByteArray& Macro)> Execute;
-    // The value of an item (its lines, CR LF after each); Known := false for an item the topic lacks.
-    std::function<QByteArray(const QString& Item, bool& Known)> Request;
+    // The macro's text, executed in Conversation; returns when the command has ended (a modal dialog
+    // included).
+    std::function<void(uint32_t Conversation, const QByteArray& Macro)> Execute;
+    // The value of an item as Conversation sees it (its lines, CR LF after each); Known := false for an
+    // item the topic lacks.
+    std::function<QByteArray(uint32_t Conversation, const QString& Item, bool& Known)> Request;
 };
 
 class THostLinkServer {
@@ -90,16 +96,23 @@ public:
     // Registering again replaces the callbacks.
     void RegisterTopic(const QString& Name, THostTopic Topic);
     void UnregisterTopic(const QString& Name);
-    // Tells the conversations that advise the item of its new value (signal ItemChanged).
-    void ItemChanged(const QString& Topic, const QString& Item, const QByteArray& Value);
+    // Tells Conversation, when it advises the item, of the item's new value (signal ItemChanged).
+    void ItemChanged(const QString& Topic, const QString& Item, const QByteArray& Value, uint32_t Conversation);
     int ConversationCount() const;
 
-    // The window that incoming blocks are sent to as WM_COPYDATA (wParam = the host window id).
+    // The window that incoming blocks are sent to as WM_COPYDATA (wParam = the host window id; the
+    // host's connection is CurrentPeer while the message is handled).
     void SetCopyDataTarget(HWND Wnd) { FCopyDataTarget = Wnd; }
     HWND CopyDataTarget() const { return FCopyDataTarget; }
-    // Sends a block to a host window synchronously and returns the host's result. A window no host
-    // has announced, a host that has gone or an error on the bus give -1 (refused).
-    LRESULT SendCopyData(uint32_t ToWindow, int32_t Code, const QByteArray& Data);
+    // The connection of the host whose block or macro is being handled now (the innermost one when they
+    // nest); empty outside them.
+    QString CurrentPeer() const;
+    // Sends a block to the window ToWindow of the host connection Peer synchronously and returns the
+    // host's result. An empty peer, a host that has gone or an error on the bus give -1 (refused).
+    LRESULT SendCopyData(const QString& Peer, uint32_t ToWindow, int32_t Code, const QByteArray& Data);
+    // Called (from the message loop) when a host that has sent blocks or held conversations leaves the
+    // bus, before its conversations are closed.
+    void SetPeerGone(std::function<void(const QString& Peer)> PeerGone) { FPeerGone = std::move(PeerGone); }
 
     // A registered message whose broadcasts (SendMessage or PostMessage to HWND_BROADCAST) go to the
     // hosts as the signal Broadcast, and which hosts may send to the server's windows (PostBroadcast).
@@ -114,5 +127,5 @@ private:
     QString FServiceName;
     uint32_t FServerWindowId = 0;
     HWND FCopyDataTarget = nullptr;
-    QHash<uint32_t, QString> FWindowOwners;  // host window id -> the bus name that sent from it
+    std::function<void(const QString& Peer)> FPeerGone;
 };

@@ -7,6 +7,7 @@
 #include "server/Edition.h"
 #include "server/TypeFilter.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,44 @@ TEST_F(Exchange, ChunksAreReassembledIntoThePayload) {
     EXPECT_EQ(Obj.HandleCopyData(-255, Counted("x")), -1);  // past the total
     EXPECT_EQ(Obj.Payload(), Data);
     EXPECT_EQ(Log.size(), 1u);
+}
+
+TEST_F(Exchange, ATotalOverTheLimitIsRefusedAndLeavesNoTransfer) {
+    struct TCase {
+        uint32_t Total;
+        int32_t Result;
+    } Cases[] = {{MaxTransferSize, 1}, {MaxTransferSize + 1, -1}, {0xFFFFFFFFu, -1}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Total);
+        ASSERT_EQ(Obj.HandleCopyData(-254, Total(C.Total)), C.Result);
+        // A refused total opens no transfer: its chunks are refused as chunks without a total.
+        EXPECT_EQ(Obj.HandleCopyData(-255, Counted("abc")), C.Result);
+    }
+    EXPECT_EQ(Log.size(), 4u);
+}
+
+TEST_F(Exchange, ReassemblyTakesTimeInProportionToTheSize) {
+    // 32 MB in 8190-byte chunks: copying what has come for every chunk would move 64 GB.
+    QByteArray Data(32 << 20, '\0');
+    for (qsizetype I = 0; I < Data.size(); I += 4096) Data[I] = char(I >> 12);
+    QElapsedTimer T;
+    T.start();
+    ASSERT_EQ(Obj.HandleCopyData(-254, Total(uint32_t(Data.size()))), 1);
+    for (qsizetype Pos = 0; Pos < Data.size(); Pos += ChunkSize)
+        ASSERT_EQ(Obj.HandleCopyData(-255, Counted(Data.constData() + Pos, std::min<qsizetype>(ChunkSize, Data.size() - Pos))), 1);
+    // About 1.5 s with the sanitizers on a busy machine; copying per chunk took minutes.
+    EXPECT_LT(T.elapsed(), 15000);
+    EXPECT_TRUE(Obj.Payload() == Data);
+}
+
+TEST(HostBlocks, TheChunkReceiverTakesATotalUpToTheLimit) {
+    TChunkReceiver R;
+    R.Start(MaxTransferSize + 1);
+    EXPECT_FALSE(R.Active());
+    EXPECT_FALSE(R.Append("x"));
+    R.Start(MaxTransferSize);
+    EXPECT_TRUE(R.Active());
+    EXPECT_TRUE(R.Append("x"));
 }
 
 TEST_F(Exchange, AreasTakeWhatFitsAndRefuseTheRest) {

@@ -35,7 +35,8 @@ protected:
     void SetUp() override {
         Service = NextServiceName();
         Mark = TestTempFolder() + QStringLiteral("/dialog-open");
-        ASSERT_TRUE(Server.Start(QStringLiteral(ARD_FAKE_SERVER_EXE), Service, {}, {QStringLiteral("ARD_FAKE_DIALOG_MARK=") + Mark}));
+        ASSERT_TRUE(Server.Start(QStringLiteral(ARD_FAKE_SERVER_EXE), Service, {QStringLiteral("--catalogs"), TestTempFolder()},
+                                 {QStringLiteral("ARD_FAKE_DIALOG_MARK=") + Mark}));
         ASSERT_TRUE(OpenClient(Host, Service));
     }
     TLines Run(const TLines& Macro) {

@@ -6,6 +6,7 @@
 //    answer from its event loop.
 // The counter "ratio" is the first divided by the second. Each benchmark starts its own dbus-daemon, so
 // the binary needs no session; build it Release (build/release) to measure.
+#include "BenchBus.h"
 #include "host/HostClient.h"
 #include "host/PrivateBus.h"
 #include "platform/hostlink/HostLink.h"
@@ -27,25 +28,7 @@
 #include <memory>
 
 namespace {
-// The benchmark main makes no application object; the bus code needs one.
-QCoreApplication* App() {
-    static int Argc = 1;
-    static char Name[] = "ard_benchmarks";
-    static char* Argv[] = {Name, nullptr};
-    static QCoreApplication* A = QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(Argc, Argv);
-    return A;
-}
-
-bool Bus() {
-    static std::unique_ptr<TPrivateBus> B;
-    if (!B) {
-        App();
-        B = std::make_unique<TPrivateBus>();
-        QString Error;
-        if (!B->Start(&Error)) return false;
-    }
-    return true;
-}
+bool Bus() { return BenchBus(); }
 
 QString Sibling(const QString& Relative) {
     return QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') + Relative).absoluteFilePath();

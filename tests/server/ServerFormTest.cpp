@@ -5,7 +5,9 @@
 #include "server/CatalogModules.h"
 #include "server/ServerForm.h"
 #include "server/ServerPaths.h"
+#include "TestSupport.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +16,11 @@ namespace {
 class TScriptedModule : public TCatalogModule {
 public:
     std::function<String(const String&)> OnSelect;
-    String Select(const String& Symbol, const TTypeFilter*) override { return OnSelect ? OnSelect(Symbol) : Symbol; }
+    String Select(const String& Symbol, const TTypeFilter* Filter) override {
+        if (Symbol == QLatin1String("outer")) LastFilter = Filter;  // as a dialog keeps it
+        return OnSelect ? OnSelect(Symbol) : Symbol;
+    }
+    const TTypeFilter* LastFilter = nullptr;
     void View(const String&, const TTypeFilter*) override {}
     bool Info(TComponent*, const String&) override { return false; }
     void LoadIndex() override { ++Loads; }
@@ -93,14 +99,16 @@ TEST_F(ServerForm, ANestedCommandLeavesTheOuterOneBusyAndInItsDialog) {
 }
 
 TEST_F(ServerForm, LoadCatDocLoadsOnceAndTheRaiseRequestNeedsADialog) {
-    Macro({"LoadCatDoc", "a", "b", "C:\\Ardol\\Rozavez"});
+    const String Base = TestTempFolder();
+    ASSERT_TRUE(QDir(Base).mkpath(QStringLiteral("Ardol/Rozavez")));
+    Macro({"LoadCatDoc", "a", "b", qPrintable(Base + QStringLiteral("\\Ardol\\Rozavez"))});
     EXPECT_EQ(Module.Loads, 1);
     EXPECT_EQ(Module.DocLoads, 1);
-    EXPECT_EQ(CatDir, QStringLiteral("C:/Ardol/Rozavez/"));
-    EXPECT_EQ(DocDir, QStringLiteral("C:/Ardol/Rozavez/Documentation/"));
+    EXPECT_EQ(CatDir, Base + QStringLiteral("/Ardol/Rozavez/"));
+    EXPECT_EQ(DocDir, Base + QStringLiteral("/Ardol/Rozavez/Documentation/"));
     Macro({"LoadCatDoc", "a", "b", "/other/"});
     EXPECT_EQ(Module.Loads, 1);
-    EXPECT_EQ(CatDir, QStringLiteral("C:/Ardol/Rozavez/"));
+    EXPECT_EQ(CatDir, Base + QStringLiteral("/Ardol/Rozavez/"));
     EXPECT_TRUE(Heard.empty());
     // wParam 1 without a dialog goes on to the default handling.
     SendMessage(Form->Handle(), Form->ActivateMsg(), 1, 0);
@@ -112,6 +120,42 @@ TEST_F(ServerForm, LoadCatDocLoadsOnceAndTheRaiseRequestNeedsADialog) {
     };
     Macro({"SelectRad", "R"});
     EXPECT_EQ(Form->RaiseCount(), 1);
+}
+
+TEST_F(ServerForm, ACommandInsideADialogHasItsOwnAnswerAndLoadCatDocWaitsForTheDialog) {
+    const String Folder = TestTempFolder();
+    String NestedAnswer;
+    int LoadsInside = -1;
+    Module.OnSelect = [&](const String& S) {
+        Macro({"LoadCatDoc", "", "", qPrintable(Folder)});
+        NestedAnswer = Form->DDECatView32Item->Lines()->Text();
+        LoadsInside = Module.Loads;
+        return S + QStringLiteral("-chosen");
+    };
+    Macro({"SelectRad", "R1"});
+    // Nothing was loaded under the dialog, and the host heard why.
+    EXPECT_EQ(LoadsInside, 0);
+    EXPECT_EQ(NestedAnswer, QStringLiteral("LoadBusy\r\n"));
+    EXPECT_FALSE(Form->CatLoaded());
+    // The outer command's answer is its own line only.
+    EXPECT_EQ(Form->DDECatView32Item->Lines()->Text(), QStringLiteral("R1-chosen\r\n"));
+    EXPECT_EQ(Form->Command(), QStringLiteral("SelectRad"));
+    // The outer dialog's type filter is its own again once a nested Select with another one has ended.
+    std::vector<int> TypesAfterNested;
+    Module.OnSelect = [&](const String& S) {
+        if (S != QLatin1String("outer")) return S;
+        Macro({"SelectRad", "inner", "\x05"});
+        for (int T = 0; T < 256; ++T)
+            if (Module.LastFilter && Module.LastFilter->test(size_t(T))) TypesAfterNested.push_back(T);
+        return S;
+    };
+    Macro({"SelectRad", "outer", "\x01\x02"});
+    EXPECT_EQ(TypesAfterNested, (std::vector<int>{1, 2}));
+    // With the dialog closed the load goes ahead.
+    Module.OnSelect = nullptr;
+    Macro({"LoadCatDoc", "", "", qPrintable(Folder)});
+    EXPECT_EQ(Module.Loads, 1);
+    EXPECT_EQ(Form->DDECatView32Item->Lines()->Text(), QStringLiteral("LoadOK\r\n"));
 }
 
 TEST_F(ServerForm, AConversationThatEndsDuringACommandEndsTheServerAfterIt) {

@@ -51,13 +51,14 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
     ASSERT_EQ(Host.SendRaw(2, Counted(QByteArray(10, 'p'))), 1);
     const QByteArray Known = QByteArray::number(Host.Window());
     EXPECT_EQ(Item(Host), TLines{""});  // one empty line at the start
+    const QByteArray Folder = TestTempFolder().toLocal8Bit();
 
     struct TCase {
         TLines Macro;
         TLines Answer;  // the item afterwards
         int Broadcasts;
     } Cases[] = {
-        {{"LoadCatDoc", "a", "b", "/nowhere/Rozavez"}, {"LoadOK"}, 0},
+        {{"LoadCatDoc", "a", "b", Folder}, {"LoadOK"}, 0},  // a folder without catalogues
         {{"selectrad", "X"}, {"LoadOK"}, 0},  // case matters: nothing happens
         {{""}, {"LoadOK"}, 0},
         {{"CalcUFRad", "4711"}, {"LoadOK"}, 1},
@@ -113,8 +114,11 @@ TEST_F(ServerProcess, AdviseSendsTheNewItemToTheAdvisingHostOnly) {
     QString Error;
     EXPECT_FALSE(A.Advise(QStringLiteral("NoSuchItem"), true, &Error));
     EXPECT_TRUE(Error.contains(QStringLiteral("UnknownItem")));
-    ASSERT_TRUE(B.Execute({"LoadCatDoc", "", "", ""}));
+    // Each conversation has its own item: B's answer is not A's change.
+    ASSERT_TRUE(B.Execute({"SelectRad", "R"}));
+    ASSERT_TRUE(A.Execute({"LoadCatDoc", "", "", ""}));
     A.Serve(10000, [&] { return !A.ItemChanges.empty(); });
+    A.Serve(100);
     ASSERT_EQ(A.ItemChanges.size(), 1u);
     EXPECT_EQ(A.ItemChanges[0].second, QByteArray("LoadOK\r\n"));
     B.Serve(100);
@@ -199,9 +203,10 @@ TEST_F(ServerProcess, TwoHostsAtOnce) {
     EXPECT_TRUE(B.Execute({"ViewRad"}));
     EXPECT_TRUE(A.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
     EXPECT_TRUE(B.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
-    // Both answer items are the one item of the topic.
+    // Each conversation reads the answers of its own commands.
     ASSERT_TRUE(A.Execute({"LoadCatDoc", "", "", ""}));
-    EXPECT_EQ(Item(B), TLines{"LoadOK"});
+    EXPECT_EQ(Item(A), TLines{"LoadOK"});
+    EXPECT_EQ(Item(B), TLines{"NotAvailable"});  // of its ViewRad
 }
 
 TEST_F(ServerProcess, A100kBlockIsChunkedAndReassembled) {
@@ -243,6 +248,7 @@ TEST_F(ServerProcess, MalformedBlocksAreRefusedWithoutHarm) {
         {"unknown code", -77, QByteArray("zz")},
         {"unknown big code", INT32_MIN, QByteArray()},
         {"too big for one message", -14, Counted(QByteArray(8200, 'x'))},
+        {"a total over the limit", -254, Total(MaxTransferSize + 1)},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.What);
