@@ -3,10 +3,12 @@
 #include "MatLayer.h"
 
 #include "catalog/CatFiles.h"
+#include "catalog/CatalogInit.h"
 #include "objects/Collections.h"
 #include "objects/ObjStream.h"
 #include "objects/StreamRegistry.h"
 #include "objects/tools/MathHelpers.h"
+#include "platform/core/Modules.h"
 #include "platform/core/Reflection.h"
 
 #include <unordered_map>
@@ -342,6 +344,14 @@ double TCatMatSWWPItem::GetLayerR(Integer FlowGroup, Integer HumCond, Integer La
     const double Table = inherited::GetLayerR(FlowGroup, HumCond, LayerIndex, Layers, D);
     if (Table == EmptyFloat) return EmptyFloat;
     double R = Table / 2;
+    // A slightly ventilated layer after this one sums the layers after it in turn; a list that holds a
+    // layer twice would make that endless, so the nesting stops at the list's length.
+    static thread_local Integer Depth = 0;
+    if (Layers && Depth > Layers->Count()) return EmptyFloat;
+    struct TDepth {
+        TDepth() { ++Depth; }
+        ~TDepth() { --Depth; }
+    } Nesting;
     if (Layers) {
         double After = 0;
         for (Integer I = LayerIndex + 1; I < Layers->Count(); ++I) {
@@ -370,13 +380,13 @@ double TCatMatDWWPItem::GetLayerR(Integer, Integer, Integer, TObjectCollection*,
 }
 
 void InitializeMaterials() {
-    static bool Done = false;
-    if (Done) return;
-    Done = true;
-    RegisterStreamClass<TCatMatLamItem>();
-    RegisterStreamClass<TCatMatRItem>();
-    RegisterStreamClass<TCatMatWPItem>();
-    RegisterStreamClass<TCatMatSWWPItem>();
-    RegisterStreamClass<TCatMatDWWPItem>();
-    RegisterStreamClass<TMatLayer>();
+    StartModule("materials", [] {
+        InitializeCatalog();
+        RegisterStreamClass<TCatMatLamItem>();
+        RegisterStreamClass<TCatMatRItem>();
+        RegisterStreamClass<TCatMatWPItem>();
+        RegisterStreamClass<TCatMatSWWPItem>();
+        RegisterStreamClass<TCatMatDWWPItem>();
+        RegisterStreamClass<TMatLayer>();
+    });
 }

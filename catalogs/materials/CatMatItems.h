@@ -235,5 +235,6 @@ protected:
 // The resistance that a layer placed after a well ventilated air layer counts.
 constexpr double VentilatedLayerR = 1e-5;
 
-// Registers the material classes and creates the resistance catalogue's version description.
+// Starts the catalogue engine (which makes the version descriptions of both material files) and
+// registers the material classes, once.
 void InitializeMaterials();

@@ -710,3 +710,23 @@ TEST_F(MaterialLayers, AMaterialFreedSinceIsLookedUpAgain) {
     EXPECT_EQ(Layer->MatSymbol(), "MW");
     EXPECT_DOUBLE_EQ(Layer->R(), 4.0);
 }
+
+TEST_F(MaterialLayers, ALayerHeldTwiceEndsTheSumOfTheLayersAfterIt) {
+    Air<TCatMatSWWPItem>("WSW");
+    Component.FlowGroup = 7;
+    TMatLayer* AirLayer = Add("WSW", 0.05);
+    Layers.Insert(AirLayer);  // the same layer again after itself
+    EXPECT_DOUBLE_EQ(AirLayer->R(), 0.105);
+    Layers.AtDelete(1);  // handed back, not freed twice
+}
+
+TEST(MaterialRecords, EmptyValuesSurviveTheOlderLayout) {
+    TCatMatLamItem Lam;
+    Lam.SetSymbol(QStringLiteral("L"));
+    Lam.SetLamSW(0.04);
+    auto Back = Read<TCatMatLamItem>(Record(&Lam, true), true);
+    EXPECT_EQ(Back->LamW(), EmptyFloat);
+    EXPECT_EQ(Back->Delta(), EmptyFloat);
+    EXPECT_EQ(Back->GetRo(), EmptyFloat);
+    EXPECT_NEAR(Back->LamSW(), 0.04, 1e-12);  // 40 significant bits
+}
