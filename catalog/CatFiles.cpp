@@ -22,7 +22,7 @@ const char* const DocumentationFile = "Dokumentacja.cdoc";
 namespace {
 
 enum { viProducersIndex, viProducers, viRadiatorsIndex, viRadiators, viValvesIndex, viValves, viPipesIndex, viPipes,
-       viMaterialsLambda, viDoc, viCount };
+       viMaterialsLambda, viMaterialsR, viDoc, viCount };
 
 std::unique_ptr<TFileVerInfo> VerInfos[viCount];
 
@@ -39,6 +39,7 @@ TFileVerInfo* ValvesVerInfo() { return Get(viValves); }
 TFileVerInfo* PipesIndexVerInfo() { return Get(viPipesIndex); }
 TFileVerInfo* PipesVerInfo() { return Get(viPipes); }
 TFileVerInfo* MaterialsLambdaVerInfo() { return Get(viMaterialsLambda); }
+TFileVerInfo* MaterialsRVerInfo() { return Get(viMaterialsR); }
 TFileVerInfo* DocVerInfo() { return Get(viDoc); }
 
 void CreateCatalogVerInfos() {
@@ -54,6 +55,7 @@ void CreateCatalogVerInfos() {
     Make(viPipesIndex, "QOTDKRUR3.00");
     Make(viPipes, "QOTDKRUR4.00");
     Make(viMaterialsLambda, "ZALCDMLA1.00", "DKMATLAM3.00");
+    Make(viMaterialsR, "ZALCDMR1.00 ", "DKMATR3.00  ");
     Make(viDoc, "REZADIVI1.00");
 }
 

@@ -29,6 +29,7 @@ TFileVerInfo* ValvesVerInfo();           // "QOTKDZTG4.00"
 TFileVerInfo* PipesIndexVerInfo();       // "QOTDKRUR3.00"
 TFileVerInfo* PipesVerInfo();            // "QOTDKRUR4.00"
 TFileVerInfo* MaterialsLambdaVerInfo();  // "ZALCDMLA1.00", "DKMATLAM3.00"
+TFileVerInfo* MaterialsRVerInfo();       // "ZALCDMR1.00 ", "DKMATR3.00  "
 // The documentation indexes (".cdoc"): "REZADIVI1.00".
 TFileVerInfo* DocVerInfo();
 

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "catalogs/documents/DMCatDoc.h"
+#include "catalogs/materials/CatMatItems.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "platform/controls/PlatformControls.h"
 #include "platform/system/MessageBox.h"
@@ -9,6 +10,7 @@ void ArdTestInitialize() {
     InitializePlatformControls();
     InitializeProducers();
     InitializeDocuments();
+    InitializeMaterials();
     // A box no test expects is answered with its default button instead of waiting for a user.
     static TMessageBoxTestSink Unexpected;
 }
