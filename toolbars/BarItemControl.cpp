@@ -1373,5 +1373,16 @@ TBarSubMenuControl* TBarContainerItemControl::CreateSubMenuControl() {
     auto* C = dynamic_cast<TCustomBarContainerItem*>(Item());
     if (!C || !C->ItemLinks()) return nullptr;
     C->AddListedLinks(C->ItemLinks(), 0, FItemLink, true);
-    return TBarSubItemControl::CreateSubMenuControl();
+    // The listed links live as long as this menu: closing takes them out again and the next opening
+    // lists the container's present state.
+    auto Watch = std::make_shared<TBarFreeWatch>(C);
+    auto Collapse = [C, Watch] {
+        if (Watch->Gone()) return;
+        C->DeleteListedLinks(C->ItemLinks(), 0);
+        C->SetListStale(true);
+    };
+    TBarSubMenuControl* S = TBarSubItemControl::CreateSubMenuControl();
+    if (!S) Collapse();
+    else S->OnCloseUp = Collapse;
+    return S;
 }

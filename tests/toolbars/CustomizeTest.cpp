@@ -2,6 +2,7 @@
 // list, the command list with its categories, the options, and dragging commands onto and off bars.
 #include "WindowsSupport.h"
 
+#include "toolbars/BarCustomizingPopups.h"
 #include "toolbars/BarHelpers.h"
 #include "toolbars/CustomizeForm.h"
 
@@ -626,4 +627,45 @@ TEST_F(CustomizeTest, TheDialogPassesItsActivationToTheOwnerFormOnce) {
     EXPECT_EQ(Dialog(), nullptr);
     UnhookWindowsHookEx(Hook);
     FreeObject(Other);
+}
+
+// A bar that does not allow customizing (the program's own forms: no reset either) keeps its buttons:
+// no press selects or drags them, no right click offers to delete them, nothing is dropped onto it.
+TEST_F(CustomizeTest, AFixedBarGivesUpNothingWhileCustomizing) {
+    Tools->SetAllowCustomizing(false);
+    Manager->SetCustomizing(true);
+    Pump();
+    Dialog()->SetBounds(640, 60, Dialog()->Width(), Dialog()->Height());
+    UseManualClock();
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarItemLinks* Lg = Long->ItemLinks();
+    const int Count = T->Count(), LongCount = Lg->Count();
+    const TPoint P = At(T, Bold);
+    AdvanceClock(1000);
+    Down(P);
+    EXPECT_FALSE(Window(Tools)->DragPending());
+    EXPECT_EQ(Manager->DraggedItem(), nullptr);
+    EXPECT_EQ(Window(Tools)->Selected(), nullptr);
+    Up(P);
+    // Dragged off every bar and onto the long bar: still there, nothing added.
+    DragVia(P, TPoint(P.X, P.Y + 30), TPoint(5, 740));
+    DragVia(P, TPoint(P.X, P.Y + 30), At(Lg, Lg->Items(0)->Item()));
+    EXPECT_EQ(T->Count(), Count);
+    EXPECT_TRUE(LinkOf(T, Bold));
+    EXPECT_EQ(Lg->Count(), LongCount);
+    // No customizing popup on the fixed bar.
+    AdvanceClock(1000);
+    InputMouseButton(TTestButton::Right, true, P);
+    Pump();
+    InputMouseButton(TTestButton::Right, false, P);
+    Pump();
+    EXPECT_EQ(ActiveCustomizingPopup(), nullptr);
+    // A button of the long bar is dropped where the fixed bar is: the fixed bar takes nothing.
+    const TPoint B = At(Lg, Lg->Items(0)->Item());
+    DragVia(B, TPoint(B.X, B.Y + 30), At(T, Bold));
+    EXPECT_EQ(T->Count(), Count);
+    // The long bar, which allows customizing, gives its button up as before.
+    DragVia(B, TPoint(B.X, B.Y + 30), TPoint(5, 740));
+    EXPECT_LT(Lg->Count(), LongCount);
+    EXPECT_TRUE(Log.empty());
 }
