@@ -10,6 +10,9 @@
 #include "Bars.h"
 
 #include "platform/controls/ControlMessages.h"
+
+// The keyboard hook's handling of a key an in-place edit hands on (toolbars/BarWindows.cpp).
+LRESULT BarKeyFromInPlaceEdit(WPARAM Key, LPARAM KeyData);
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/ImgList.h"
@@ -841,6 +844,15 @@ LRESULT TBarWinControl::EditWndProc(UINT Msg, WPARAM W, LPARAM L) {
         if (Item_) Item_->KeyUp(Key, KeyDataToShiftState(L));
         if (Key == 0) return 0;
         return CallOld(Msg, Key, L);
+    }
+    case WM_SYSKEYDOWN: {
+        // Alt alone is the edit's; Alt + a key ends the editing and goes the form's way (shortcuts, the
+        // menus' letters), as it would without an editor open. Shift+F10 is no context menu here.
+        if (W == VK_MENU) return CallOld(Msg, W, L);
+        if (P && IsBarControlAlive(P)) P->HideAllWindows();
+        if (W == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) return 0;
+        if (BarKeyFromInPlaceEdit(W, L)) return 0;
+        return CallOld(Msg, W, L);
     }
     default: break;
     }

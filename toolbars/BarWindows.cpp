@@ -2635,9 +2635,13 @@ bool HandleKeyDown(TBarManager* M, Word Key) {
 Word GForwardedKey = 0;
 bool GForwardPending = false;
 
+// Set while an in-place edit hands a system key to the hook itself: the chain is not called then.
+bool GHookPassThrough = false;
+
 LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
+    auto Next = [&]() -> LRESULT { return GHookPassThrough ? 0 : CallNextHookEx(GKeyHook, Code, W, L); };
     if (GCaptionButtonPressed) return 1;
-    if (Code != HC_ACTION || W == 0xE5) return CallNextHookEx(GKeyHook, Code, W, L);
+    if (Code != HC_ACTION || W == 0xE5) return Next();
     const bool Up = (L & (1 << 31)) != 0;
     const Word Key = Word(W);
     if (Up && GForwardPending && Key == GForwardedKey) {
@@ -2647,10 +2651,10 @@ LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
     // While a menu chain is open, keys go to its innermost window.
     if (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A)) {
         // The drag of a detached menu reads its keys itself.
-        if (A->BarManager() && A->BarManager()->DetachingSubMenu()) return CallNextHookEx(GKeyHook, Code, W, L);
+        if (A->BarManager() && A->BarManager()->DetachingSubMenu()) return Next();
         if (!A->IsCustomizingWindow()) {
             if (auto* Cw = A->Selected(); Cw && Cw->IsWindowControl() && Cw->EditorShown())
-                return CallNextHookEx(GKeyHook, Code, W, L);
+                return Next();
             if (!Up) {
                 GForwardedKey = Key;
                 GForwardPending = true;
@@ -2670,7 +2674,7 @@ LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
             return 1;
         }
     }
-    if (GetCapture()) return CallNextHookEx(GKeyHook, Code, W, L);
+    if (GetCapture()) return Next();
     // The context-menu key (or Shift+F10) opens the focused control's linked popup menu.
     if ((Key == VK_APPS && Up) ||
         (Key == VK_F10 && !Up && KeyDown_(VK_SHIFT) && !KeyDown_(VK_CONTROL) && !KeyDown_(VK_MENU))) {
@@ -2680,7 +2684,7 @@ LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
                 if (Mc->PopupMenuLinks()->PopupForControl(C, F, TPoint(-1, -1))) return 1;
     }
     TBarManager* M = ManagerOfFocus();
-    if (!M || M->IsCustomizing() || M->MenuModeControl()) return CallNextHookEx(GKeyHook, Code, W, L);
+    if (!M || M->IsCustomizing() || M->MenuModeControl()) return Next();
     if (Up) {
         TBarControl* Mm = MainMenuWindow(M);
         const bool Alt = Key == VK_MENU && GAltPressed;
@@ -2692,16 +2696,16 @@ LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
             Mm->KeyboardMode = true;
             return 1;
         }
-        return CallNextHookEx(GKeyHook, Code, W, L);
+        return Next();
     }
     if (Key == VK_MENU) {
         if (!(L & (1 << 30))) GAltPressed = true;
-        return CallNextHookEx(GKeyHook, Code, W, L);
+        return Next();
     }
     GAltPressed = false;
     // Shortcuts reach their items even with the focus in an edit of the form.
     if (HandleKeyDown(M, Key)) return 1;
-    return CallNextHookEx(GKeyHook, Code, W, L);
+    return Next();
 }
 
 // A press anywhere outside the open menus closes them, innermost first; the press itself goes on
@@ -2840,4 +2844,11 @@ void RemoveBarHooks() {
     if (GCallHook) UnhookWindowsHookEx(GCallHook);
     if (GRetHook) UnhookWindowsHookEx(GRetHook);
     GKeyHook = GMouseHook = GCallHook = GRetHook = nullptr;
+}
+
+// An in-place edit's system key (Alt + a letter while editing): the bar window has closed its menus; the
+// key takes the form's path (shortcuts, accelerators). Answers 1 when it was taken.
+LRESULT BarKeyFromInPlaceEdit(WPARAM Key, LPARAM KeyData) {
+    TBarScopedValue<bool> Through(GHookPassThrough, true);
+    return KeyboardHook(HC_ACTION, Key, KeyData);
 }

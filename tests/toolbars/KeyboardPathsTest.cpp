@@ -103,3 +103,23 @@ TEST_F(KeyboardPathsTest, ShortcutsOfPlainKeysRunAndComeBeforeAccelerators) {
     Key('A', 'a');
     EXPECT_EQ(Edit->Text(), QStringLiteral("a"));
 }
+
+// Alt + a letter typed while a toolbar edit is being edited ends the editing and opens the menu.
+TEST_F(KeyboardPathsTest, AltLetterInAToolbarEditReachesTheMenus) {
+    Click(At(Tools->ItemLinks(), Name, 5));
+    auto* E = dynamic_cast<TBarWinControl*>(LinkOf(Tools->ItemLinks(), Name)->Control());
+    ASSERT_TRUE(E && E->EditorShown());
+    AltKey('F', 'f');
+    EXPECT_FALSE(E->EditorShown());
+    ASSERT_TRUE(Menu(File));
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    // A shortcut with Alt works the same way.
+    TBarButton* Find = Item("Find");
+    Find->SetShortCut(scAlt | 'D');
+    Link(EditMenu->ItemLinks(), Find);
+    Click(At(Tools->ItemLinks(), Name, 5));
+    ASSERT_TRUE(E->EditorShown());
+    AltKey('D', 'd');
+    EXPECT_EQ(Log, std::vector<std::string>{"click Find"});
+}
