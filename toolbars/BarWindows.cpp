@@ -192,6 +192,34 @@ void TCustomBarControl::DrawItem(TBarItemControl* Control) {
     if (!IsRectEmpty(&R)) InvalidateRect(FHandle, &R, FALSE);
 }
 
+namespace {
+// Customizing: the selected command (this window's and the manager's selection, while nothing is dragged)
+// and the command being dragged carry a two-pixel frame; a sub-menu entry in a menu an inverted one.
+void DrawCustomizeFrame(TCustomBarControl* W, HDC Dc, TBarItemControl* C) {
+    TBarManager* FManager = W->BarManager();
+    if (!C || !FManager || !W->IsCustomizingWindow() || !C->ItemLink()) return;
+    const bool Dragged = FManager->Dragging() && FManager->DraggedLink() == C->ItemLink();
+    const bool Selected = !FManager->Dragging() && W->Selected() == C && FManager->SelectedControl() == C;
+    if (!Dragged && !Selected) return;
+    TRect R = C->ItemLink()->ItemRect;
+    if (IsRectEmpty(&R)) return;
+    if (W->IsMenuLike() && dynamic_cast<TBarSubItemControl*>(C)) {
+        const int Saved = SaveDC(Dc);
+        SetROP2(Dc, R2_NOT);
+        SelectObject(Dc, GetStockObject(NULL_BRUSH));
+        SelectObject(Dc, GetStockObject(BLACK_PEN));
+        Rectangle(Dc, R.Left, R.Top, R.Right, R.Bottom);
+        Rectangle(Dc, R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+        RestoreDC(Dc, Saved);
+        return;
+    }
+    HBRUSH B = GetSysColorBrush(COLOR_WINDOWTEXT);
+    FrameRect(Dc, &R, B);
+    InflateRect(&R, -1, -1);
+    FrameRect(Dc, &R, B);
+}
+}  // namespace
+
 // A control paints clipped to its area, and leaves the DC as it found it.
 void TCustomBarControl::PaintControl(HDC Dc, TBarItemControl* C, const TRect& Clip, int PaintType) {
     const int Saved = SaveDC(Dc);
@@ -200,6 +228,7 @@ void TCustomBarControl::PaintControl(HDC Dc, TBarItemControl* C, const TRect& Cl
     C->Draw(C->ItemRect(), PaintType);
     RestoreDC(Dc, Saved);
     SelectObject(Dc, CanvasFont());
+    DrawCustomizeFrame(this, Dc, C);
 }
 
 void TCustomBarControl::RepaintSelection(TBarItemControl* Old) {

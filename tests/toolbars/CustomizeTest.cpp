@@ -669,3 +669,31 @@ TEST_F(CustomizeTest, AFixedBarGivesUpNothingWhileCustomizing) {
     EXPECT_LT(Lg->Count(), LongCount);
     EXPECT_TRUE(Log.empty());
 }
+
+// The command selected while customizing carries a two-pixel frame in the window-text colour.
+TEST_F(CustomizeTest, TheSelectedCommandIsFramedWhileCustomizing) {
+    Manager->SetCustomizing(true);
+    Pump();
+    Dialog()->SetBounds(640, 60, Dialog()->Width(), Dialog()->Height());
+    UseManualClock();
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarControl* W = Window(Tools);
+    const TRect R = LinkOf(T, Bold)->ItemRect;
+    const int MidY = (R.Top + R.Bottom) / 2, MidX = (R.Left + R.Right) / 2;
+    const QRgb Text = Sys(COLOR_WINDOWTEXT);
+    W->Update();
+    ASSERT_NE(Pixel(W, R.Left + 1, MidY), Text);
+    Click(At(T, Bold));
+    ASSERT_EQ(W->Selected(), LinkOf(T, Bold)->Control());
+    W->Update();
+    for (const TPoint P : {TPoint(R.Left, MidY), TPoint(R.Left + 1, MidY), TPoint(R.Right - 1, MidY),
+                           TPoint(R.Right - 2, MidY), TPoint(MidX, R.Top), TPoint(MidX, R.Top + 1),
+                           TPoint(MidX, R.Bottom - 1), TPoint(MidX, R.Bottom - 2)})
+        EXPECT_EQ(Pixel(W, P.X, P.Y), Text) << P.X << "," << P.Y;
+    // Another selection takes the frame with it.
+    Click(At(T, New));
+    W->Update();
+    EXPECT_NE(Pixel(W, R.Left + 1, MidY), Text);
+    const TRect N = LinkOf(T, New)->ItemRect;
+    EXPECT_EQ(Pixel(W, N.Left + 1, (N.Top + N.Bottom) / 2), Text);
+}
