@@ -836,7 +836,8 @@ void TBarDateCombo::DoClick() {
     if (Clear) Clear->SetBounds(BL, CH - E - BH, BW, BH);
     Edit->SetText(DateToText(Date()));
     if (Date() != NullDate) Cal->SetSelStart(Date());
-    if (F->ShowModal() == mrOk) SetDate(TextToDate(Edit->Text()));
+    // Text that is no date is refused (the date stays), as typed in the combo.
+    if (F->ShowModal() == mrOk) SetText(Edit->Text());
 }
 
 IMPLEMENT_CLASS(TBarDateComboControl, TCustomBarComboControl)

@@ -517,6 +517,10 @@ void BarSelectionMoved(TCustomBarControl* Window, TBarItemControl* Control) {
     TBarQuickControl::StartQuickTimer();
 }
 
+void BarQuickSourceGoing(TBarControl* Toolbar) {
+    if (GQuick && Toolbar && GQuick->Source() == Toolbar) GQuick->Close();
+}
+
 // A press outside the open quick bar (and the menus opened from it) closes it.
 void BarQuickMousePress(HWND Window) {
     TBarQuickControl* Q = GQuick;

@@ -89,5 +89,7 @@ TBarQuickControl* BarQuickControl();
 void BarMarkStateChanged(TBarControl* Toolbar, int State);
 // The selection of a bar window moved to Control (the quick bar closes when it moves elsewhere).
 void BarSelectionMoved(TCustomBarControl* Window, TBarItemControl* Control);
+// A toolbar window is going: its quick-customization bar closes with it.
+void BarQuickSourceGoing(TBarControl* Toolbar);
 // A mouse press reached Window: outside the quick bar it closes the quick bar.
 void BarQuickMousePress(HWND Window);

@@ -1,5 +1,6 @@
 #include "BarDocks.h"
 
+#include "BarLinks.h"
 #include "BarManager.h"
 #include "BarMove.h"
 #include "Bars.h"
@@ -114,6 +115,13 @@ void TDockControl::CreateParams(TCreateParams& P) {
     inherited::CreateParams(P);
     P.Style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     P.WindowClass.style |= CS_DBLCLKS;
+}
+
+void TDockControl::InitiateAction() {
+    TBars* Bars = FBarManager && !FBarManager->IsDestroying() ? FBarManager->Bars() : nullptr;
+    if (!Bars || FBarManager->Designing()) return;
+    for (int I = 0; I < Bars->Count(); ++I)
+        if (TBar* B = Bars->Items(I); B->Visible()) B->ItemLinks()->UpdateActions();
 }
 
 void TDockControl::WndProc(TMessage& M) {

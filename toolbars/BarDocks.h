@@ -6,6 +6,7 @@
 #include "BarDockLayout.h"
 #include "BarTypes.h"
 
+#include "platform/controls/ActnList.h"
 #include "platform/forms/Controls.h"
 
 #include <functional>
@@ -32,9 +33,16 @@ public:
     TDockCol* Col(int I) const { return I >= 0 && I < ColCount() ? Cols[size_t(I)].get() : nullptr; }
 };
 
-class TDockControl : public TCustomControl {
+// A dock takes part in the form's idle-time action update (as an action client without an action of its
+// own): the buttons of its manager's visible bars follow their actions' OnUpdate.
+class TDockControl : public TCustomControl, public TActionClient {
     DECLARE_CLASS(TDockControl, TCustomControl)
 public:
+    TBasicAction* Action() const override { return nullptr; }
+    void SetAction(TBasicAction*) override {}
+    void InitiateAction() override;
+    void ActionChange(TBasicAction*, bool) override {}
+
     explicit TDockControl(TComponent* Owner);
     ~TDockControl() override;
     void BeforeDestruction() override;

@@ -88,12 +88,16 @@ void TBarDropDownListBox::WMMouseMove(TMessage& M) {
 // The release chooses the entry: the menus close, then the combo takes the index.
 void TBarDropDownListBox::WMLButtonUp(TMessage& M) {
     INHERITED_MESSAGE(M);
+    const TPoint P(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam));
+    const int I = ItemAtPos(P, true);
     if (PressPending) {
+        // The release of the press that dropped the list: over an entry (dragged into the list) it
+        // chooses that entry; elsewhere (on the arrow) the list stays open.
         PressPending = false;
         if (GetCapture() == Handle()) ReleaseCapture();
-        return;
+        const TRect CR = ClientRect();
+        if (I < 0 || !PtInRect(&CR, P)) return;
     }
-    const int I = ItemAtPos(TPoint(GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)), true);
     TBarCustomCombo* C = FCombo;
     if (TBarItemLink* L = C->GetActiveLink()) {
         L->BaseLink()->MarkUsed(true);

@@ -10,6 +10,9 @@
 #include "Bars.h"
 
 #include "platform/controls/ControlMessages.h"
+
+// The keyboard hook's handling of a key an in-place edit hands on (toolbars/BarWindows.cpp).
+LRESULT BarKeyFromInPlaceEdit(WPARAM Key, LPARAM KeyData);
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/ImgList.h"
@@ -842,6 +845,15 @@ LRESULT TBarWinControl::EditWndProc(UINT Msg, WPARAM W, LPARAM L) {
         if (Key == 0) return 0;
         return CallOld(Msg, Key, L);
     }
+    case WM_SYSKEYDOWN: {
+        // Alt alone is the edit's; Alt + a key ends the editing and goes the form's way (shortcuts, the
+        // menus' letters), as it would without an editor open. Shift+F10 is no context menu here.
+        if (W == VK_MENU) return CallOld(Msg, W, L);
+        if (P && IsBarControlAlive(P)) P->HideAllWindows();
+        if (W == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) return 0;
+        if (BarKeyFromInPlaceEdit(W, L)) return 0;
+        return CallOld(Msg, W, L);
+    }
     default: break;
     }
     return CallOld(Msg, W, L);
@@ -1373,5 +1385,16 @@ TBarSubMenuControl* TBarContainerItemControl::CreateSubMenuControl() {
     auto* C = dynamic_cast<TCustomBarContainerItem*>(Item());
     if (!C || !C->ItemLinks()) return nullptr;
     C->AddListedLinks(C->ItemLinks(), 0, FItemLink, true);
-    return TBarSubItemControl::CreateSubMenuControl();
+    // The listed links live as long as this menu: closing takes them out again and the next opening
+    // lists the container's present state.
+    auto Watch = std::make_shared<TBarFreeWatch>(C);
+    auto Collapse = [C, Watch] {
+        if (Watch->Gone()) return;
+        C->DeleteListedLinks(C->ItemLinks(), 0);
+        C->SetListStale(true);
+    };
+    TBarSubMenuControl* S = TBarSubItemControl::CreateSubMenuControl();
+    if (!S) Collapse();
+    else S->OnCloseUp = Collapse;
+    return S;
 }

@@ -342,8 +342,17 @@ bool TBarItem::HasControls() const {
 }
 
 void TBarItem::ClickThrough(TBarItemLink* Link) {
-    TBarScopedValue<TBarItemLink*> Clicking(FClickItemLink, Link);
-    Click();
+    // The command may free this item (its form closed): nothing of it is touched afterwards.
+    TBarFreeWatch Self(this);
+    TBarItemLink* Saved = FClickItemLink;
+    FClickItemLink = Link;
+    try {
+        Click();
+    } catch (...) {
+        if (!Self.Gone()) FClickItemLink = Saved;
+        throw;
+    }
+    if (!Self.Gone()) FClickItemLink = Saved;
 }
 
 void TBarItem::Click() {

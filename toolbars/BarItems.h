@@ -17,6 +17,27 @@ class TBitmap;
 
 class TBarItemActionLink;
 
+// Tells whether a component was freed meanwhile (a command may free its own form, and so its items).
+class TBarFreeWatch : public TComponent {
+public:
+    explicit TBarFreeWatch(TComponent* Watched) : TComponent(nullptr), FWatched(Watched) {
+        if (FWatched) FWatched->FreeNotification(this);
+    }
+    ~TBarFreeWatch() override {
+        if (FWatched) FWatched->RemoveFreeNotification(this);
+    }
+    bool Gone() const { return !FWatched; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FWatched) FWatched = nullptr;
+    }
+
+private:
+    TComponent* FWatched;
+};
+
 class TBarItem : public TComponent {
     DECLARE_CLASS(TBarItem, TComponent)
 public:

@@ -176,11 +176,23 @@ void TBarLookupCombo::KeyPress(QChar& Key) {
     Key = QChar(0);
     TCustomBarCombo::KeyPress(Key);
     if (!FListActive) return;
+    TBarItemControl* Ctl = GetActiveLink() ? GetActiveLink()->Control() : nullptr;
+    auto* Edit = dynamic_cast<TBarWinControl*>(Ctl);
+    // The completed part after the typed one is selected, so that the next letter replaces it.
+    auto SelectRest = [&] {
+        if (Edit && Edit->EditHandle()) SendMessage(Edit->EditHandle(), EM_SETSEL, WPARAM(FSearchText.size()), -1);
+    };
+    auto DropDown = [&] {
+        if (Ctl && !FListVisible && !Ctl->DroppedDown()) Ctl->SetDroppedDown(true);
+    };
     if (C.unicode() == 8) {
         if (!FSearchText.isEmpty()) FSearchText.chop(1);
+        SelectRest();
         return;
     }
     if (C.unicode() < 32) return;
+    // Opened first: the list opens at the combo's key, the search then moves on from there.
+    if (FImmediateDropDown) DropDown();
     FSearchText += C;
     bool Found = false;
     try {
@@ -191,11 +203,14 @@ void TBarLookupCombo::KeyPress(QChar& Key) {
     }
     if (Found) {
         SetCurrentText(FListFieldObject->DisplayText());
+        SelectRest();
     } else if (FSearchText.size() > 1) {
         FSearchText.chop(1);
+        SelectRest();
     } else {
+        // A letter that starts no entry keeps what the edit shows (the key stays) and offers the list.
         FSearchText.clear();
-        SetCurrentText(String());
+        DropDown();
     }
 }
 

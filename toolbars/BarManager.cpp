@@ -415,6 +415,9 @@ void TBarManager::SaveLayoutOnDestroy() {
     if (FLayoutSaved || FDesigning || !FOwnerForm || !FOwnerForm->IsDestroying() || !FBars) return;
     FLayoutSaved = true;
     if (!FStoreInRegistry && !FStoreInIniFile) return;
+    // Open menus list containers' entries in place of their links and the quick-customization bar has a
+    // bar of its own: both go first, so that only the real layout is stored.
+    if (BarWindowFactory().ManagerDestroying) BarWindowFactory().ManagerDestroying(this);
     // Windows moved by the user hold the newest places.
     for (int I = 0; I < FBars->Count(); ++I)
         if (IBarToolbarWindow* W = FBars->Items(I)->Control()) W->StorePosition();

@@ -270,6 +270,14 @@ bool ToggleBarDocking(TBar* Bar) {
     const TBarDockingStyle Style = Bar->DockedDockingStyle() == dsNone ? dsTop : Bar->DockedDockingStyle();
     if (!M->DoDocking(Bar, Style, Dock)) return false;
     if (IBarToolbarWindow* W = Bar->Control()) W->StorePosition();
+    // A bar never docked still has the initial place (row 0 at the dock's start, which the main menu holds).
+    const bool NeverDocked = !Dock && Bar->Row() == 0 && Bar->DockedLeft() == 0 && Bar->DockedTop() == 0 && !Bar->OneOnRow();
+    if (NeverDocked) {
+        // Never docked: a row of its own after the dock's last one (row 0 keeps the main menu).
+        TDockControl* Edge = M->Bars()->EdgeDock(Style);
+        Bar->SetOneOnRow(true);
+        Bar->SetRow(Edge ? Edge->RowCount() : 0);
+    }
     if (Dock) Bar->SetDockControl(Dock);
     else Bar->SetDockingStyle(Style);
     return true;

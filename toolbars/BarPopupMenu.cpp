@@ -2,6 +2,7 @@
 
 #include "BarHelpers.h"
 #include "BarItemControl.h"
+#include "BarItems.h"
 #include "BarLinks.h"
 #include "BarManager.h"
 #include "BarRegistry.h"
@@ -119,13 +120,15 @@ void TBarPopupMenu::Popup(int X, int Y) {
         if (OnPopup) OnPopup(this);
     };
     W->SetByMouse(FByMouse);
+    // A chosen command may free the form and so this menu: the loop then ends without touching it.
+    TBarFreeWatch Self(this);
     W->ShowMenu();
-    if (FAsDropDown) return;
+    if (Self.Gone() || FAsDropDown) return;
     FShowing = true;
     MSG Msg;
-    while (FShowing) {
+    while (!Self.Gone() && FShowing) {
         if (!GetModalLoopMessage(Msg)) break;
-        if (!FShowing) {
+        if (Self.Gone() || !FShowing) {
             // Read after the menu closed: handled after the loop.
             PostMessage(Msg.hwnd, Msg.message, Msg.wParam, Msg.lParam);
             break;
@@ -140,13 +143,16 @@ void TBarPopupMenu::PopupEx(int X, int Y, bool ByMouse, int DropHeight, int Drop
     FByMouse = ByMouse;
     FDropHeight = DropHeight;
     FDropWidth = DropWidth;
+    TBarFreeWatch Self(this);
     try {
         Popup(X, Y);
     } catch (...) {
+        if (Self.Gone()) throw;
         FByMouse = true;
         FDropHeight = FDropWidth = 0;
         throw;
     }
+    if (Self.Gone()) return;
     FByMouse = true;
     FDropHeight = FDropWidth = 0;
 }

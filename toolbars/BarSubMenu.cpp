@@ -128,6 +128,13 @@ void TBarSubMenuControl::CreateParams(TCreateParams& P) {
 
 // ---- Personalized menus ----
 
+bool TBarSubMenuControl::CanCustomizeItems() const {
+    if (TCustomBarControl::CanCustomizeItems()) return true;
+    TPersistent* Owner = FLinks ? FLinks->OwnerObject() : nullptr;
+    if (auto* S = dynamic_cast<TBarSubItem*>(Owner)) return S->AllowCustomizing();
+    return dynamic_cast<TBarPopupMenu*>(Owner) != nullptr;
+}
+
 bool TBarSubMenuControl::MarkUnusedItems() const {
     return FManager && FManager->IsPersonalizedMenus() && GMenusExpanded;
 }
@@ -733,7 +740,10 @@ void TBarSubMenuControl::CollapseContainers() {
     if (!FLinks) return;
     for (auto It = Links.rbegin(); It != Links.rend(); ++It) {
         auto* C = dynamic_cast<TCustomBarContainerItem*>(It->Link->Item());
-        if (C) C->DeleteListedLinks(FLinks, It->Replaced ? It->Index : It->Index + 1);
+        if (C) {
+            C->DeleteListedLinks(FLinks, It->Replaced ? It->Index : It->Index + 1);
+            C->SetListStale(true);
+        }
         if (It->Replaced) {
             It->Link->SetCollection(FLinks);
             It->Link->SetIndex(std::min(It->Index, FLinks->Count() - 1));

@@ -20,6 +20,7 @@ public:
 
     int SeparatorSize() const override;
     bool IsMenuLike() const override { return true; }
+    bool CanCustomizeItems() const override;
     HBRUSH BackgroundBrush() const override;
     HFONT ItemFontHandle() const override;
     void CalcMetrics() override;

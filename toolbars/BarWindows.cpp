@@ -192,6 +192,34 @@ void TCustomBarControl::DrawItem(TBarItemControl* Control) {
     if (!IsRectEmpty(&R)) InvalidateRect(FHandle, &R, FALSE);
 }
 
+namespace {
+// Customizing: the selected command (this window's and the manager's selection, while nothing is dragged)
+// and the command being dragged carry a two-pixel frame; a sub-menu entry in a menu an inverted one.
+void DrawCustomizeFrame(TCustomBarControl* W, HDC Dc, TBarItemControl* C) {
+    TBarManager* FManager = W->BarManager();
+    if (!C || !FManager || !W->IsCustomizingWindow() || !C->ItemLink()) return;
+    const bool Dragged = FManager->Dragging() && FManager->DraggedLink() == C->ItemLink();
+    const bool Selected = !FManager->Dragging() && W->Selected() == C && FManager->SelectedControl() == C;
+    if (!Dragged && !Selected) return;
+    TRect R = C->ItemLink()->ItemRect;
+    if (IsRectEmpty(&R)) return;
+    if (W->IsMenuLike() && dynamic_cast<TBarSubItemControl*>(C)) {
+        const int Saved = SaveDC(Dc);
+        SetROP2(Dc, R2_NOT);
+        SelectObject(Dc, GetStockObject(NULL_BRUSH));
+        SelectObject(Dc, GetStockObject(BLACK_PEN));
+        Rectangle(Dc, R.Left, R.Top, R.Right, R.Bottom);
+        Rectangle(Dc, R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+        RestoreDC(Dc, Saved);
+        return;
+    }
+    HBRUSH B = GetSysColorBrush(COLOR_WINDOWTEXT);
+    FrameRect(Dc, &R, B);
+    InflateRect(&R, -1, -1);
+    FrameRect(Dc, &R, B);
+}
+}  // namespace
+
 // A control paints clipped to its area, and leaves the DC as it found it.
 void TCustomBarControl::PaintControl(HDC Dc, TBarItemControl* C, const TRect& Clip, int PaintType) {
     const int Saved = SaveDC(Dc);
@@ -200,6 +228,7 @@ void TCustomBarControl::PaintControl(HDC Dc, TBarItemControl* C, const TRect& Cl
     C->Draw(C->ItemRect(), PaintType);
     RestoreDC(Dc, Saved);
     SelectObject(Dc, CanvasFont());
+    DrawCustomizeFrame(this, Dc, C);
 }
 
 void TCustomBarControl::RepaintSelection(TBarItemControl* Old) {
@@ -238,8 +267,12 @@ TCustomBarControl* TCustomBarControl::RootBar() {
     return W;
 }
 
+bool TCustomBarControl::CanCustomizeItems() const { return FManager && FManager->Designing(); }
+
 TBarItemControl* TCustomBarControl::ControlAtPos(TPoint P) const {
     if (!FLinks) return nullptr;
+    // A fixed bar gives nothing to customizing: no press, drag, popup or deletion reaches its links.
+    if (IsCustomizingWindow() && !CanCustomizeItems()) return nullptr;
     for (int I = 0; I < FLinks->GetShownLinkCount(); ++I) {
         TBarItemLink* L = FLinks->GetShownLink(I);
         if (L->Control() && PtInRect(&L->ItemRect, P)) return L->Control();
@@ -703,6 +736,7 @@ TBarControl::TBarControl(TBarManager* Manager, TBar* Bar) : TCustomBarControl(Ma
 }
 
 TBarControl::~TBarControl() {
+    BarQuickSourceGoing(this);
     FDestroying = true;
     FreeRotatedFont();
     if (FBar && FLinks) {
@@ -716,6 +750,10 @@ TBarControl::~TBarControl() {
         SetParent(nullptr);
         D->RemoveBar(this, true);
     }
+}
+
+bool TBarControl::CanCustomizeItems() const {
+    return TCustomBarControl::CanCustomizeItems() || (FBar && FBar->AllowCustomizing());
 }
 
 bool TBarControl::IsMultiLine() const { return FDockingStyle == dsNone || FBar->MultiLine(); }
@@ -762,6 +800,7 @@ void TBarControl::PostRecalc() {
 }
 
 void TBarControl::FreeWindow() {
+    BarQuickSourceGoing(this);
     FDestroying = true;
     HideAllWindows();
     if (FLinks && FLinks->BarControl() == this) FLinks->SetBarControl(nullptr);
@@ -2574,81 +2613,128 @@ TBarControl* MainMenuWindow(TBarManager* M) {
     return nullptr;
 }
 
+// The link an Alt + letter means: the main menu's first, else the first of the other shown bars in bar order.
+TBarItemLink* FindAcceleratorLink(TBarManager* M, Word Key, TShiftState Shift) {
+    TBar* Main = nullptr;
+    for (int I = 0; I < M->Bars()->Count() && !Main; ++I)
+        if (TBar* B = M->Bars()->Items(I); B->IsMainMenu()) Main = B;
+    if (Main && Main->Visible() && Main->ItemLinks()->BarControl())
+        if (TBarItemLink* L = Main->ItemLinks()->FindAccelLink(Key, Shift, nullptr)) return L;
+    for (int I = 0; I < M->Bars()->Count(); ++I) {
+        TBar* B = M->Bars()->Items(I);
+        if (B == Main || !B->Visible() || !B->ItemLinks()->BarControl()) continue;
+        if (TBarItemLink* L = B->ItemLinks()->FindAccelLink(Key, Shift, nullptr)) return L;
+    }
+    return nullptr;
+}
+
+// A key pressed on the form: a shortcut first (any key), then, with Alt held, the accelerator of a bar's
+// link. One match runs (a command) or opens (a menu) at once; several only select the first, and the
+// open bar's own key handling moves on to the next at the following press.
+bool HandleKeyDown(TBarManager* M, Word Key) {
+    TShortCut SC = Key;
+    if (KeyDown_(VK_SHIFT)) SC |= scShift;
+    if (KeyDown_(VK_CONTROL)) SC |= scCtrl;
+    if (KeyDown_(VK_MENU)) SC |= scAlt;
+    if (M->DispatchShortCut(Word(SC))) return true;
+    if (!KeyDown_(VK_MENU) || Key == VK_SHIFT || Key == VK_CONTROL) return false;
+    const UINT Ch = MapVirtualKey(Key, 2);
+    if (!Ch) return false;
+    const Word Accel = Word(QChar(char16_t(Ch)).toUpper().unicode());
+    TShiftState Shift;
+    if (KeyDown_(VK_SHIFT)) Shift << ssShift;
+    if (KeyDown_(VK_CONTROL)) Shift << ssCtrl;
+    TBarItemLink* Link = FindAcceleratorLink(M, Accel, Shift);
+    if (!Link || !Link->Item() || !Link->Item()->GetEnabled() || !Link->Links()) return false;
+    const bool Unique = Link->Links()->FindAccelLink(Accel, Shift, Link) == Link;
+    auto* Bar = dynamic_cast<TBarControl*>(BarWindowOf(Link->Links()->BarControl()));
+    if (!Bar) return false;
+    if (!Link->Control()) Link->CreateControl();
+    TBarItemControl* C = Link->Control();
+    if (!C) return false;
+    if (!(C->ClosesMenus() && Unique)) Bar->EnterMenuMode(C);
+    if (Unique) {
+        if (dynamic_cast<TBarSubItemControl*>(C)) Bar->KeyboardMode = true;
+        C->ControlClick(false);
+    }
+    return true;
+}
+
+// A key-down sent to the open menus whose press closed them all: its release is not for the form.
+Word GForwardedKey = 0;
+bool GForwardPending = false;
+
+// Set while an in-place edit hands a system key to the hook itself: the chain is not called then.
+bool GHookPassThrough = false;
+
 LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
+    auto Next = [&]() -> LRESULT { return GHookPassThrough ? 0 : CallNextHookEx(GKeyHook, Code, W, L); };
     if (GCaptionButtonPressed) return 1;
-    if (Code != HC_ACTION) return CallNextHookEx(GKeyHook, Code, W, L);
+    if (Code != HC_ACTION || W == 0xE5) return Next();
     const bool Up = (L & (1 << 31)) != 0;
     const Word Key = Word(W);
+    if (Up && GForwardPending && Key == GForwardedKey) {
+        GForwardPending = false;
+        return 1;
+    }
     // While a menu chain is open, keys go to its innermost window.
     if (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A)) {
         // The drag of a detached menu reads its keys itself.
-        if (A->BarManager() && A->BarManager()->DetachingSubMenu()) return CallNextHookEx(GKeyHook, Code, W, L);
-        if (auto* Cw = A->Selected(); Cw && Cw->IsWindowControl() && Cw->EditorShown())
-            return CallNextHookEx(GKeyHook, Code, W, L);
-        if (!Up) {
-            if (Key == VK_MENU || (Key == VK_F10 && A->BarManager() && A->BarManager()->UseF10ForMenu())) {
-                A->HideAllWindows();
-                return 1;
+        if (A->BarManager() && A->BarManager()->DetachingSubMenu()) return Next();
+        if (!A->IsCustomizingWindow()) {
+            if (auto* Cw = A->Selected(); Cw && Cw->IsWindowControl() && Cw->EditorShown())
+                return Next();
+            if (!Up) {
+                GForwardedKey = Key;
+                GForwardPending = true;
+                if (Key == VK_MENU || (Key == VK_F10 && A->BarManager() && A->BarManager()->UseF10ForMenu()))
+                    A->HideAllWindows();
+                else
+                    A->HandleKey(Key);
+                TCustomBarControl* Now = ActiveBarWindow();
+                // The thread's key state, not the device's: injected input may already hold the release.
+                if ((Now && IsBarControlAlive(Now)) || !KeyDown_(Key)) GForwardPending = false;
             }
-            A->HandleKey(Key);
+            return 1;
         }
-        return 1;
+        // Customizing: Escape ends a drag held by the window; other keys are the dialog's.
+        if (!Up && Key == VK_ESCAPE && A->HandleAllocated() && GetCapture() == A->Handle()) {
+            ReleaseCapture();
+            return 1;
+        }
     }
+    if (GetCapture()) return Next();
     // The context-menu key (or Shift+F10) opens the focused control's linked popup menu.
-    if (!GetCapture() && ((Key == VK_APPS && Up) || (Key == VK_F10 && !Up && KeyDown_(VK_SHIFT) &&
-                                                      !KeyDown_(VK_CONTROL) && !KeyDown_(VK_MENU)))) {
+    if ((Key == VK_APPS && Up) ||
+        (Key == VK_F10 && !Up && KeyDown_(VK_SHIFT) && !KeyDown_(VK_CONTROL) && !KeyDown_(VK_MENU))) {
         const HWND F = GetFocus();
         if (TWinControl* C = FindOwningControl(F))
             if (TBarManager* Mc = GetBarManagerByForm(GetParentForm(C)); Mc && Mc->PopupMenuLinks())
                 if (Mc->PopupMenuLinks()->PopupForControl(C, F, TPoint(-1, -1))) return 1;
     }
     TBarManager* M = ManagerOfFocus();
-    if (!M) return CallNextHookEx(GKeyHook, Code, W, L);
-    if (Key == VK_MENU) {
-        if (!Up) {
-            if (!(L & (1 << 30))) GAltPressed = true;
-            return CallNextHookEx(GKeyHook, Code, W, L);
-        }
-        if (GAltPressed) {
-            GAltPressed = false;
-            if (TBarControl* Mm = MainMenuWindow(M)) {
-                Mm->EnterMenuMode(nullptr);
-                Mm->KeyboardMode = true;
-                return 1;
-            }
-        }
-        return CallNextHookEx(GKeyHook, Code, W, L);
-    }
-    if (Up) return CallNextHookEx(GKeyHook, Code, W, L);
-    GAltPressed = false;
-    if (Key == VK_F10 && M->UseF10ForMenu() && !KeyDown_(VK_SHIFT)) {
-        if (TBarControl* Mm = MainMenuWindow(M)) {
+    if (!M || M->IsCustomizing() || M->MenuModeControl()) return Next();
+    if (Up) {
+        TBarControl* Mm = MainMenuWindow(M);
+        const bool Alt = Key == VK_MENU && GAltPressed;
+        const bool F10 = Key == VK_F10 && M->UseF10ForMenu() && !KeyDown_(VK_SHIFT) && !KeyDown_(VK_CONTROL) &&
+                         !KeyDown_(VK_MENU);
+        GAltPressed = false;
+        if (Mm && (Alt || F10)) {
             Mm->EnterMenuMode(nullptr);
             Mm->KeyboardMode = true;
             return 1;
         }
+        return Next();
     }
-    // Alt + a letter opens the main-menu entry with that mnemonic.
-    if (KeyDown_(VK_MENU) && Key != VK_SHIFT && Key != VK_CONTROL)
-        if (TBarControl* Mm = MainMenuWindow(M)) {
-            const UINT Ch = MapVirtualKey(Key, 2);
-            const QChar C = QChar(char16_t(Ch)).toUpper();
-            if (TBarItemLink* Link = Mm->Links()->FindAccelLink(Word(C.unicode()), TShiftState(), nullptr);
-                Link && Link->Item() && Link->Item()->GetEnabled()) {
-                Mm->EnterMenuMode(nullptr);
-                Mm->KeyboardMode = true;
-                Mm->HandleKey(Key);
-                return 1;
-            }
-        }
+    if (Key == VK_MENU) {
+        if (!(L & (1 << 30))) GAltPressed = true;
+        return Next();
+    }
+    GAltPressed = false;
     // Shortcuts reach their items even with the focus in an edit of the form.
-    TShortCut SC = Key;
-    if (KeyDown_(VK_SHIFT)) SC |= scShift;
-    if (KeyDown_(VK_CONTROL)) SC |= scCtrl;
-    if (KeyDown_(VK_MENU)) SC |= scAlt;
-    if ((SC & (scCtrl | scAlt)) || (Key >= VK_F1 && Key <= VK_F12) || Key == VK_DELETE || Key == VK_INSERT)
-        if (M->DispatchShortCut(Word(SC))) return 1;
-    return CallNextHookEx(GKeyHook, Code, W, L);
+    if (HandleKeyDown(M, Key)) return 1;
+    return Next();
 }
 
 // A press anywhere outside the open menus closes them, innermost first; the press itself goes on
@@ -2787,4 +2873,11 @@ void RemoveBarHooks() {
     if (GCallHook) UnhookWindowsHookEx(GCallHook);
     if (GRetHook) UnhookWindowsHookEx(GRetHook);
     GKeyHook = GMouseHook = GCallHook = GRetHook = nullptr;
+}
+
+// An in-place edit's system key (Alt + a letter while editing): the bar window has closed its menus; the
+// key takes the form's path (shortcuts, accelerators). Answers 1 when it was taken.
+LRESULT BarKeyFromInPlaceEdit(WPARAM Key, LPARAM KeyData) {
+    TBarScopedValue<bool> Through(GHookPassThrough, true);
+    return KeyboardHook(HC_ACTION, Key, KeyData);
 }

@@ -39,6 +39,8 @@ public:
     int ItemHeight = 19, TextMargin = 4, FontItemHeight = 19, DoubleDigitWidth = 13;
     virtual void CalcMetrics();
     virtual bool CanAlignItems() const { return false; }
+    // Whether customizing may select, drag or delete the window's links (a designed form always may).
+    virtual bool CanCustomizeItems() const;
     virtual int SeparatorSize() const = 0;
     virtual HFONT ItemFontHandle() const;
     // The font the window paints its controls with.
@@ -155,6 +157,7 @@ public:
     bool IsVertical() const { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
     bool IsRotated() const;
     bool CanAlignItems() const override { return !IsMultiLine(); }
+    bool CanCustomizeItems() const override;
     int SeparatorSize() const override;
     bool HasMark() const override;
     HFONT ItemFontHandle() const override;

@@ -29,6 +29,11 @@ public:
     void SetCustomizing(TBarManager* M, bool Value) override {
         if (Value == M->Customizing()) return;
         if (Value && BarCustomizingForm()) return;
+        // Nothing closes the quick-customization bar in customizing mode.
+        if (TBarQuickControl* Q = BarQuickControl()) {
+            if (IsBarControlAlive(Q->Source())) Q->Source()->SetMarkState(0);
+            if (BarQuickControl() == Q) Q->Close();
+        }
         EachBarWindow(M, [](TCustomBarControl* C) {
             C->HideAllWindows();
             C->DestroyControls();

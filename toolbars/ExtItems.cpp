@@ -154,17 +154,24 @@ String DateToText(TDateTime D) {
 }
 
 TDateTime TextToDate(const String& S) {
-    String T = S;
-    const qsizetype Sp = T.indexOf(u' ');
-    if (Sp >= 0) T = T.mid(Sp + 1);
-    T.replace(u'.', u' ');
+    String T = S.trimmed();
+    // The short day name DateToText writes first (a word, not a number) is not part of the date.
+    if (const qsizetype Sp = T.indexOf(u' '); Sp > 0 && !T.at(0).isDigit()) T = T.mid(Sp + 1);
+    // The locale's separator and the common ones ("10.12.2026", "10/12/2026", "10-12-2026", "2026-12-10").
+    for (QChar C : {QChar(u'.'), QChar(u'/'), QChar(u'-')}) T.replace(C, u' ');
     const QStringList Parts = T.simplified().split(u' ', Qt::SkipEmptyParts);
     if (Parts.size() != 3) return NullDate;
-    bool Ok1 = false, Ok2 = false, Ok3 = false;
-    const int Day = Parts[0].toInt(&Ok1), Month = Parts[1].toInt(&Ok2);
-    int Year = Parts[2].toInt(&Ok3);
-    if (!Ok1 || !Ok2 || !Ok3) return NullDate;
-    if (Parts[2].size() <= 2) Year += Year < 50 ? 2000 : 1900;
+    int N[3];
+    for (int I = 0; I < 3; ++I) {
+        bool Ok = false;
+        N[I] = Parts[I].toInt(&Ok);
+        if (!Ok || Parts[I].size() > 4 || N[I] < 0) return NullDate;
+    }
+    // A four-digit first part is the ISO order year-month-day; otherwise the locale's day-month-year.
+    const bool Iso = Parts[0].size() == 4;
+    int Year = Iso ? N[0] : N[2], Month = N[1], Day = Iso ? N[2] : N[0];
+    if (!Iso && Parts[2].size() <= 2) Year += Year < 50 ? 2000 : 1900;
+    if (!Iso && Parts[2].size() == 3) return NullDate;
     TDateTime R;
     if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || !TryEncodeDate(Word(Year), Word(Month), Word(Day), R))
         return NullDate;
@@ -985,7 +992,13 @@ TBarDateCombo::TBarDateCombo(TComponent* Owner) : TCustomBarCombo(Owner) {
     FNavigator->FreeNotification(this);
 }
 
-void TBarDateCombo::SetText(const String& Value) { TCustomBarCombo::SetText(DateToText(TextToDate(Value))); }
+// Text that is no date is refused and the date kept; empty text clears it.
+void TBarDateCombo::SetText(const String& Value) {
+    const TDateTime D = TextToDate(Value);
+    if (D == NullDate && !Value.trimmed().isEmpty())
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(Value.trimmed()));
+    TCustomBarCombo::SetText(DateToText(D));
+}
 
 bool TBarDateCombo::CheckKeyForDropDownWindow(Word Key, TShiftState Shift) {
     if (Key == VK_RETURN) return true;

@@ -49,7 +49,8 @@ String CalendarShortDayName(int DayOfWeek);  // 1 = Sunday ... 7 = Saturday
 
 // Date text of the date combo: the short day name, a space and the short date ("czw. 10.12.2026").
 String DateToText(TDateTime D);
-// Everything up to the first space dropped, "." read as a separator; NullDate when no date.
+// A leading day name dropped; day-month-year with ".", "/", "-" or spaces (two-digit years: 1950-2049),
+// or ISO year-month-day; NullDate when no date.
 TDateTime TextToDate(const String& S);
 
 // ---- Static item ----

@@ -238,3 +238,24 @@ TEST_F(BarMoveTest, TheBarKeepsThePointerAtTheSameRelativePlace) {
     EXPECT_EQ(After.Left, Before.Left);
     EXPECT_EQ(After.Top, Before.Top);
 }
+
+// A bar made floating and never docked docks at the top in a new last row, not above the main menu.
+TEST_F(BarMoveTest, ANeverDockedBarDocksInANewLastRow) {
+    TBar* Fresh = Manager->Bars()->Add();
+    Fresh->SetCaption(QStringLiteral("Fresh"));
+    Fresh->SetDockingStyle(dsNone);
+    Link(Fresh->ItemLinks(), Item("Pen"));
+    Fresh->SetVisible(true);
+    Pump();
+    TDockControl* Top = Manager->Bars()->EdgeDock(dsTop);
+    const int Rows = Top->RowCount();
+    ASSERT_TRUE(ToggleBarDocking(Fresh));
+    Pump();
+    EXPECT_EQ(Fresh->DockingStyle(), dsTop);
+    EXPECT_EQ(Top->RowCount(), Rows + 1);
+    EXPECT_EQ(Fresh->Row(), Rows);
+    EXPECT_TRUE(Fresh->OneOnRow());
+    EXPECT_EQ(MainMenu->Row(), 0);
+    EXPECT_GT(Window(Fresh)->Top(), Window(Long)->Top());
+    EXPECT_EQ(Window(MainMenu)->Top(), 0);
+}

@@ -2,6 +2,7 @@
 // list, the command list with its categories, the options, and dragging commands onto and off bars.
 #include "WindowsSupport.h"
 
+#include "toolbars/BarCustomizingPopups.h"
 #include "toolbars/BarHelpers.h"
 #include "toolbars/CustomizeForm.h"
 
@@ -626,4 +627,73 @@ TEST_F(CustomizeTest, TheDialogPassesItsActivationToTheOwnerFormOnce) {
     EXPECT_EQ(Dialog(), nullptr);
     UnhookWindowsHookEx(Hook);
     FreeObject(Other);
+}
+
+// A bar that does not allow customizing (the program's own forms: no reset either) keeps its buttons:
+// no press selects or drags them, no right click offers to delete them, nothing is dropped onto it.
+TEST_F(CustomizeTest, AFixedBarGivesUpNothingWhileCustomizing) {
+    Tools->SetAllowCustomizing(false);
+    Manager->SetCustomizing(true);
+    Pump();
+    Dialog()->SetBounds(640, 60, Dialog()->Width(), Dialog()->Height());
+    UseManualClock();
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarItemLinks* Lg = Long->ItemLinks();
+    const int Count = T->Count(), LongCount = Lg->Count();
+    const TPoint P = At(T, Bold);
+    AdvanceClock(1000);
+    Down(P);
+    EXPECT_FALSE(Window(Tools)->DragPending());
+    EXPECT_EQ(Manager->DraggedItem(), nullptr);
+    EXPECT_EQ(Window(Tools)->Selected(), nullptr);
+    Up(P);
+    // Dragged off every bar and onto the long bar: still there, nothing added.
+    DragVia(P, TPoint(P.X, P.Y + 30), TPoint(5, 740));
+    DragVia(P, TPoint(P.X, P.Y + 30), At(Lg, Lg->Items(0)->Item()));
+    EXPECT_EQ(T->Count(), Count);
+    EXPECT_TRUE(LinkOf(T, Bold));
+    EXPECT_EQ(Lg->Count(), LongCount);
+    // No customizing popup on the fixed bar.
+    AdvanceClock(1000);
+    InputMouseButton(TTestButton::Right, true, P);
+    Pump();
+    InputMouseButton(TTestButton::Right, false, P);
+    Pump();
+    EXPECT_EQ(ActiveCustomizingPopup(), nullptr);
+    // A button of the long bar is dropped where the fixed bar is: the fixed bar takes nothing.
+    const TPoint B = At(Lg, Lg->Items(0)->Item());
+    DragVia(B, TPoint(B.X, B.Y + 30), At(T, Bold));
+    EXPECT_EQ(T->Count(), Count);
+    // The long bar, which allows customizing, gives its button up as before.
+    DragVia(B, TPoint(B.X, B.Y + 30), TPoint(5, 740));
+    EXPECT_LT(Lg->Count(), LongCount);
+    EXPECT_TRUE(Log.empty());
+}
+
+// The command selected while customizing carries a two-pixel frame in the window-text colour.
+TEST_F(CustomizeTest, TheSelectedCommandIsFramedWhileCustomizing) {
+    Manager->SetCustomizing(true);
+    Pump();
+    Dialog()->SetBounds(640, 60, Dialog()->Width(), Dialog()->Height());
+    UseManualClock();
+    TBarItemLinks* T = Tools->ItemLinks();
+    TBarControl* W = Window(Tools);
+    const TRect R = LinkOf(T, Bold)->ItemRect;
+    const int MidY = (R.Top + R.Bottom) / 2, MidX = (R.Left + R.Right) / 2;
+    const QRgb Text = Sys(COLOR_WINDOWTEXT);
+    W->Update();
+    ASSERT_NE(Pixel(W, R.Left + 1, MidY), Text);
+    Click(At(T, Bold));
+    ASSERT_EQ(W->Selected(), LinkOf(T, Bold)->Control());
+    W->Update();
+    for (const TPoint P : {TPoint(R.Left, MidY), TPoint(R.Left + 1, MidY), TPoint(R.Right - 1, MidY),
+                           TPoint(R.Right - 2, MidY), TPoint(MidX, R.Top), TPoint(MidX, R.Top + 1),
+                           TPoint(MidX, R.Bottom - 1), TPoint(MidX, R.Bottom - 2)})
+        EXPECT_EQ(Pixel(W, P.X, P.Y), Text) << P.X << "," << P.Y;
+    // Another selection takes the frame with it.
+    Click(At(T, New));
+    W->Update();
+    EXPECT_NE(Pixel(W, R.Left + 1, MidY), Text);
+    const TRect N = LinkOf(T, New)->ItemRect;
+    EXPECT_EQ(Pixel(W, N.Left + 1, (N.Top + N.Bottom) / 2), Text);
 }

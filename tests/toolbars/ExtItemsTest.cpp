@@ -260,6 +260,32 @@ TEST_F(ExtItemsTest, SpinEditStepsTypesAndKeepsItsLimits) {
     EXPECT_EQ(TBarSpinEditControl::ButtonsWidth(38, 22), 0);
 }
 
+// The forms a user types: the locale's day-month-year with any of the usual separators, two-digit years,
+// and ISO; anything else is no date.
+TEST_F(ExtItemsTest, DateTextAcceptsTheLocalesAndIsoFormsAndNothingElse) {
+    const TDateTime D = EncodeDate(2026, 12, 10);
+    struct TCase {
+        const char* Text;
+        TDateTime Expected;
+    } Cases[] = {
+        {"10.12.2026", D},        {"2026-12-10", D},        {"10/12/2026", D},       {"10-12-2026", D},
+        {"10 12 2026", D},        {"10.12.26", D},          {" 10.12.2026 ", D},     {"śr. 2026-12-10", D},
+        {"1.1.2000", EncodeDate(2000, 1, 1)},               {"31.12.49", EncodeDate(2049, 12, 31)},
+        {"1.1.50", EncodeDate(1950, 1, 1)},                 {"29.02.2028", EncodeDate(2028, 2, 29)},
+        {"29.02.2026", NullDate}, {"2026-13-01", NullDate}, {"10.12", NullDate},     {"10.12.2026.1", NullDate},
+        {"10.12.202", NullDate},  {"dziś", NullDate},       {"", NullDate},          {"10.x.2026", NullDate},
+        {"0.12.2026", NullDate},
+    };
+    for (const TCase& C : Cases) EXPECT_EQ(TextToDate(QString::fromUtf8(C.Text)), C.Expected) << C.Text;
+    auto* Combo = Item<TBarDateCombo>("Date");
+    Combo->SetText(QStringLiteral("2026-12-10"));
+    EXPECT_EQ(Combo->Text(), QStringLiteral("czw. 10.12.2026"));
+    Combo->SetText(QStringLiteral("10/12/2026"));
+    EXPECT_EQ(Combo->Date(), D);
+    EXPECT_THROW(Combo->SetText(QStringLiteral("10.12")), EConvertError);
+    EXPECT_EQ(Combo->Date(), D);
+}
+
 TEST_F(ExtItemsTest, DateTextReadsBackTheSameDayInPolish) {
     const TDateTime D = EncodeDate(2026, 12, 10);
     const String T = DateToText(D);
@@ -273,8 +299,12 @@ TEST_F(ExtItemsTest, DateTextReadsBackTheSameDayInPolish) {
     auto* C = Item<TBarDateCombo>("Date");
     C->SetDate(D);
     EXPECT_EQ(C->Date(), D);
-    C->SetText(QStringLiteral("nie data"));
+    // Text that is no date is refused with a message; the date stays. Empty text clears it.
+    EXPECT_THROW(C->SetText(QStringLiteral("nie data")), EConvertError);
+    EXPECT_EQ(C->Date(), D);
+    C->SetText(QStringLiteral("  "));
     EXPECT_EQ(C->Text(), String());
+    C->SetDate(D);
     EXPECT_EQ(TBarDateCombo::StepDateText(T, 1), QStringLiteral("pt. 11.12.2026"));
     EXPECT_EQ(TBarDateCombo::StepDateText(String(), 1), String());
     EXPECT_TRUE(C->CheckKeyForDropDownWindow(VK_RETURN, {}));

@@ -184,3 +184,39 @@ TEST_F(LookupComboTest, AClickOffersTheListInADialog) {
     SetModalHook(nullptr);
     EXPECT_EQ(Combo->KeyValue(), QVariant(5));
 }
+
+// Typing in the edit: with ImmediateDropDown the first letter opens the list; a match completes the text
+// with the completed part selected; a letter matching nothing keeps the text and the key and offers the list.
+TEST_F(LookupComboTest, TypingSearchesCompletesAndOpensTheList) {
+    ASSERT_TRUE(Control);
+    auto Selection = [&] {
+        DWORD From = 0, To = 0;
+        SendMessage(Control->EditHandle(), EM_GETSEL, WPARAM(&From), LPARAM(&To));
+        return std::pair<int, int>(int(From), int(To));
+    };
+    // A letter that starts no entry: the text and the key stay, the list drops down.
+    Click(At(Tools->ItemLinks(), Combo, 5));
+    ASSERT_TRUE(Control->EditorShown());
+    Key('Z', 'z');
+    EXPECT_EQ(Control->EditorText(), QStringLiteral("Rura 3"));
+    EXPECT_TRUE(Combo->ListVisible());
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Combo->KeyValue(), QVariant(3));
+    // ImmediateDropDown: the first letter opens the list and completes the first match.
+    Combo->SetImmediateDropDown(true);
+    Click(At(Tools->ItemLinks(), Combo, 5));
+    ASSERT_TRUE(Control->EditorShown());
+    EXPECT_FALSE(Combo->ListVisible());
+    Key('R', 'r');
+    EXPECT_TRUE(Combo->ListVisible());
+    EXPECT_EQ(Control->EditorText(), QStringLiteral("Rura 1"));
+    EXPECT_EQ(Selection(), std::make_pair(1, 6));
+    // A second letter matching nothing keeps the match and the selection after the typed part.
+    Key('X', 'x');
+    EXPECT_EQ(Control->EditorText(), QStringLiteral("Rura 1"));
+    EXPECT_EQ(Selection(), std::make_pair(1, 6));
+    Key('U', 'u');
+    EXPECT_EQ(Selection(), std::make_pair(2, 6));
+    Key(VK_ESCAPE);
+}

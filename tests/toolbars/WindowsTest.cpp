@@ -422,6 +422,38 @@ TEST_F(BarWindowTest, ComboDropDownListChoosesAValueWithTheMouse) {
     EXPECT_EQ(Layer->ItemIndex(), 2);
 }
 
+// Pressed on the arrow, dragged into the list and released over an entry: that entry is chosen.
+TEST_F(BarWindowTest, ComboListChoosesTheEntryAPressOnTheArrowIsReleasedOver) {
+    auto* C = dynamic_cast<TBarComboControl*>(LinkOf(Tools->ItemLinks(), Layer)->Control());
+    ASSERT_TRUE(C);
+    Window(Tools)->Update();
+    TRect A = C->ArrowRect();
+    TPoint P((A.Left + A.Right) / 2, (A.Top + A.Bottom) / 2);
+    ::ClientToScreen(Window(Tools)->Handle(), &P);
+    AdvanceClock(1000);
+    MoveTo(P);
+    Down(P);
+    ASSERT_TRUE(C->DroppedDown());
+    HWND List = Layer->GetDropDownWindow();
+    auto* LB = dynamic_cast<TCustomListBox*>(TWinControl::FindControl(List));
+    ASSERT_TRUE(LB);
+    TPoint Second(10, (LB->ItemRect(1).Top + LB->ItemRect(1).Bottom) / 2);
+    ::ClientToScreen(List, &Second);
+    MoveTo(Second);
+    Up(Second);
+    EXPECT_EQ(Layer->ItemIndex(), 1);
+    EXPECT_EQ(Layer->Text(), QStringLiteral("Pipes"));
+    EXPECT_FALSE(IsWindowVisible(List));
+    EXPECT_FALSE(C->DroppedDown());
+    // Released where it was pressed (on the arrow): the list stays open and nothing is chosen.
+    AdvanceClock(1000);
+    Down(P);
+    Up(P);
+    EXPECT_TRUE(IsWindowVisible(List));
+    EXPECT_EQ(Layer->ItemIndex(), 1);
+    Key(VK_ESCAPE);
+}
+
 TEST_F(BarWindowTest, MenusOpenOnTheOtherSideWhenTheScreenEndsAndByTheRightArrow) {
     // Near the bottom of the work area the File menu opens above its title.
     Form->SetTop(680);
