@@ -8,6 +8,7 @@
 #include "drawing/VectPicture.h"
 #include "objects/ObjStream.h"
 #include "objects/tools/ColorHelpers.h"
+#include "objects/tools/DrawHelpers.h"
 #include "platform/core/Codec.h"
 #include "platform/core/StringTable.h"
 
@@ -133,6 +134,13 @@ String TCustomLayer::GetName() const {
     if (Id == 0) return QStringLiteral("0");
     String N = EditorServices().GetLayerIdName(Id);
     return N.isEmpty() ? FName : N;
+}
+
+TBitmap* TCustomLayer::GetGlyph() const {
+    IEditorServices& Services = EditorServices();
+    if (Id == -2147483645) return GetImageListBitmap(Services.ActionImages(), 104);
+    if (TBitmap* Glyph = Services.PredefinedLayerGlyph(Id)) return Glyph;
+    return GetImageListBitmap(Services.ActionImages(), 94);
 }
 
 void TCustomLayer::SetName(const String& Value) {

@@ -7,6 +7,7 @@
 #include "platform/core/Set.h"
 #include "platform/graphics/Gdi.h"
 
+class TBitmap;
 class TGraphObject;
 class TVectPicture;
 class IExportCanvas;
@@ -48,6 +49,9 @@ public:
     void SetName(const String& Value);
     const String& StoredName() const { return FName; }
     bool UserLayer() const { return Id < 0; }
+    // The small picture of the layer in tables: the action picture 104 for the layer of Id
+    // -2147483645, a predefined layer's own glyph, else the action picture 94. Nil without pictures.
+    TBitmap* GetGlyph() const;
 
     void SetPenColor(Integer V);
     void SetBrushColor(Integer V);

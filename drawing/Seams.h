@@ -7,6 +7,8 @@
 #include "platform/graphics/Gdi.h"
 
 class TGraphObject;
+class TBitmap;
+class TCustomImageList;
 
 class IEditorServices {
 public:
@@ -17,6 +19,10 @@ public:
     virtual String KindCaption(Integer Kind) = 0;
     // Shows an object's plan/diagram partner in its window.
     virtual void ShowLinkedObject(TGraphObject* Obj) = 0;
+    // The application's action pictures; nil when there are none.
+    virtual TCustomImageList* ActionImages() = 0;
+    // The glyph of a predefined layer Id from the editor's layer list; nil when the Id is not there.
+    virtual TBitmap* PredefinedLayerGlyph(Integer Id) = 0;
 };
 
 class TNullEditorServices : public IEditorServices {
@@ -24,6 +30,8 @@ public:
     String GetLayerIdName(Integer) override { return String(); }
     String KindCaption(Integer) override { return String(); }
     void ShowLinkedObject(TGraphObject*) override {}
+    TCustomImageList* ActionImages() override { return nullptr; }
+    TBitmap* PredefinedLayerGlyph(Integer) override { return nullptr; }
 };
 
 // The export canvas of the CAD exchange: layer attributes, per-object attributes (-1 or empty where the

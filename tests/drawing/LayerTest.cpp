@@ -2,6 +2,8 @@
 
 #include "drawing/Seams.h"
 #include "objects/SortedCollections.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/system/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +343,49 @@ TEST(LayerRecord, AnObjectOfAnotherClassInTheListIsAnError) {
     TLayer L;
     EXPECT_THROW(L.Load(R), EObjectStream);
     EXPECT_EQ(L.Objects->Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An action picture list whose picture I is a solid RGB(I, 0, 0), so a glyph tells which picture it is.
+struct TGlyphServices : TNullEditorServices {
+    TImageList Pictures{nullptr, 16, 16};
+    TBitmap Own;
+    TGlyphServices() {
+        TBitmap Strip;
+        Strip.SetSize(16, 16);
+        for (int I = 0; I < 105; ++I) {
+            Strip.Canvas()->Brush()->SetColor(TColor(I));
+            Strip.Canvas()->FillRect(TRect(0, 0, 16, 16));
+            Pictures.AddMasked(&Strip, clFuchsia);
+        }
+        Own.SetSize(16, 16);
+    }
+    TCustomImageList* ActionImages() override { return &Pictures; }
+    TBitmap* PredefinedLayerGlyph(Integer Id) override { return Id == 7 ? &Own : nullptr; }
+};
+
+TEST(LayerGlyph, ComesFromTheActionPicturesOrThePredefinedLayer) {
+    TCustomLayer L;
+    EXPECT_EQ(L.GetGlyph(), nullptr);  // no pictures: no glyph, no fault
+    TGlyphServices Services;
+    SetEditorServices(&Services);
+    const struct {
+        Integer Id;
+        int Picture;  // -1: the predefined layer's own glyph
+    } Cases[] = {{-2147483645, 104}, {-2147483644, 94}, {-2147483646, 94}, {7, -1}, {8, 94}, {0, 94}, {-1, 94}};
+    for (const auto& C : Cases) {
+        L.Id = C.Id;
+        TBitmap* G = L.GetGlyph();
+        ASSERT_NE(G, nullptr) << C.Id;
+        if (C.Picture < 0)
+            EXPECT_EQ(G, &Services.Own) << C.Id;
+        else
+            EXPECT_EQ(G->Canvas()->Pixels(8, 8), TColor(C.Picture)) << C.Id;
+    }
+    SetEditorServices(nullptr);
 }
 
 }  // namespace
