@@ -1,5 +1,7 @@
 #include "Cat.h"
 
+#include "CatHolds.h"
+
 #include "components/Fields.h"
 #include "components/LookUps.h"
 #include "platform/forms/WaitCursor.h"
@@ -644,6 +646,7 @@ bool FindCachedCatItem(const String& Symbol, TCustomCat* TempCat, TCustomCat* In
         TCatCollection* Items = TempCat->Items();
         const Integer I = Items->IndexOf(Item);
         if (I >= 0) Items->MoveItem(I, Items->Count() - 1);
+        TrimCatCache(TempCat, CatCacheSize, Item);
         return true;
     }
     TCatItem* Entry = IndCat->FindBySymbol(Symbol);
@@ -664,7 +667,8 @@ bool FindCachedCatItem(const String& Symbol, TCustomCat* TempCat, TCustomCat* In
     TempCat->AddItem(Item);
     Item->ResolveLinks(IndCat);
     Item->AfterResolveLinks();
-    if (TempCat->Items()->Count() > CatCacheSize) TempCat->FreeItemAt(0);
+    // Items shown somewhere are held and stay past the size.
+    TrimCatCache(TempCat, CatCacheSize, Item);
     return true;
 }
 

@@ -294,7 +294,8 @@ bool IsLiveCatalogue(const TCustomCat* Cat);
 void NotifyCatItemDestroyed(TCustomCat* Cat, TCatItem* Item);
 
 // The most-recently-used cache of full items: TempCat's item, else IndCat's entry read in full and
-// added to TempCat (at most 20 kept; the least recently used goes). True when Item was found.
+// added to TempCat (at most 20 kept, items held by a view aside, CatHolds.h; the least recently used
+// goes). True when Item was found.
 constexpr Integer CatCacheSize = 20;
 bool FindCachedCatItem(const String& Symbol, TCustomCat* TempCat, TCustomCat* IndCat, TCatItem*& Item);
 

@@ -371,7 +371,7 @@ void TCatDocItem::CopyTo(TStreamableObject*& Dest) const {
 
 IMPLEMENT_CLASS(TCatDocViewerItem, TSDPCatItem)
 
-TCatDocViewerItem::TCatDocViewerItem() : FDocItems(new TDocItemsCollection(2)) {}
+TCatDocViewerItem::TCatDocViewerItem() : FDocItems(new TDocItemsCollection(2)) { FDocItems->OwnerItem = this; }
 
 TCatDocViewerItem::~TCatDocViewerItem() { delete FDocItems; }
 

@@ -72,5 +72,7 @@ class TDocItemsCollection : public TObjectCollection {
     DECLARE_CLASS(TDocItemsCollection, TObjectCollection)
 public:
     explicit TDocItemsCollection(Integer ALimit = 0) : TObjectCollection(ALimit) {}
+    // The item whose list this is (nil for a list of its own): a view of the list holds it (CatHolds.h).
+    TCatItem* OwnerItem = nullptr;
     TDocItem0* Doc(Integer Index) const { return static_cast<TDocItem0*>(At(Index)); }
 };

@@ -7,6 +7,7 @@
 #include "catalogs/producers/DMCatProd.h"
 
 #include "catalog/CatFiles.h"
+#include "catalog/CatHolds.h"
 #include "catalog/CatalogInit.h"
 #include "catalog/CatItemForm.h"
 #include "components/TextFields.h"
@@ -17,8 +18,6 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/StringTable.h"
 #include "server/ServerPaths.h"
-
-#include <unordered_map>
 
 namespace {
 TDM_CatDoc* Instance = nullptr;
@@ -96,51 +95,9 @@ bool TDM_CatDoc::FindDocItem(const String& Symbol, TCatItem*& Item) {
     return true;
 }
 
-void TDM_CatDoc::TrimCache(TCatItem* Keep) {
-    for (Integer I = 0; TempCat->GetCount() > CacheSize && I < TempCat->GetCount();) {
-        if (TempCat->GetItem(I) == Keep || DocItemHeld(TempCat->GetItem(I))) ++I;
-        else TempCat->FreeItemAt(I);
-    }
-}
+void TDM_CatDoc::TrimCache(TCatItem* Keep) { TrimCatCache(TempCat, CacheSize, Keep); }
 
-namespace {
-struct THold {
-    int Count = 0;
-    // The cache let it go: the last holder frees it.
-    bool Retired = false;
-};
-std::unordered_map<TCatItem*, THold>& HeldItems() {
-    static std::unordered_map<TCatItem*, THold> Held;
-    return Held;
-}
-}  // namespace
-
-void TDM_CatDoc::RetireHeldItems() {
-    TCatCollection* Items = TempCat ? TempCat->Items() : nullptr;
-    if (!Items) return;
-    for (Integer I = Items->Count() - 1; I >= 0; --I) {
-        TCatItem* Item = Items->Item(I);
-        auto It = HeldItems().find(Item);
-        if (It == HeldItems().end()) continue;
-        Items->AtDelete(I);
-        It->second.Retired = true;
-    }
-}
-
-void HoldDocItem(TCatItem* Item) {
-    if (Item) ++HeldItems()[Item].Count;
-}
-
-void ReleaseDocItem(TCatItem* Item) {
-    auto& Held = HeldItems();
-    auto It = Held.find(Item);
-    if (It == Held.end() || --It->second.Count > 0) return;
-    const bool Retired = It->second.Retired;
-    Held.erase(It);
-    if (Retired) delete Item;
-}
-
-bool DocItemHeld(TCatItem* Item) { return HeldItems().count(Item) > 0; }
+void TDM_CatDoc::RetireHeldItems() { RetireHeldCatItems(TempCat); }
 
 void TDM_CatDoc::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
     if (ItemFormSettled(R_CatItem, Item, Form)) return;

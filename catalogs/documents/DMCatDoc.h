@@ -52,12 +52,5 @@ protected:
 
 TDM_CatDoc* DM_CatDoc();
 
-// A documentation item whose entries are shown (a viewer's tree points into them) is held: the cache
-// does not free it, whatever its size, until every holder let it go; one the cache drops while held
-// (a new index, the module going) is freed by its last holder.
-void HoldDocItem(TCatItem* Item);
-void ReleaseDocItem(TCatItem* Item);
-bool DocItemHeld(TCatItem* Item);
-
 // Registers the documentation modules' classes (the server creates them by their class names).
 void InitializeDocuments();

@@ -2,6 +2,7 @@
 
 #include "DMCatDoc.h"
 
+#include "catalog/CatHolds.h"
 #include "catalog/CatItems.h"
 #include "catalog/DocItems.h"
 #include "objects/tools/Messages.h"
@@ -307,8 +308,13 @@ void TF_DocPDFViewer::SetDocItems(TDocItemsCollection* List, TCustomImageList* I
         std::vector<TCatItem*> Shown;
         Shown.swap(FHeldItems);
         FNestingStopped = false;
+        // The list's own item too: a cache may hold it (a producer's documents).
+        if (List && List->OwnerItem) {
+            HoldCatItem(List->OwnerItem);
+            FHeldItems.push_back(List->OwnerItem);
+        }
         if (List) AddEntries(List, 0);
-        for (TCatItem* Item : Shown) ReleaseDocItem(Item);
+        for (TCatItem* Item : Shown) ReleaseCatItem(Item);
         if (CB_ExpandAll->Checked()) PdfTreeView->FullExpand();
         // Folders expanded here show open like those the user expands.
         for (int I = 0; I < Nodes->Count(); ++I)
@@ -337,7 +343,7 @@ void TF_DocPDFViewer::AddEntries(TDocItemsCollection* List, int Depth) {
             auto* Item = dynamic_cast<TCatDocViewerItem*>(E->GetCatDocItem());
             if (!Item || !E->VisibleForUser) continue;
             if (Depth + 1 <= MaxDepth) {
-                HoldDocItem(Item);
+                HoldCatItem(Item);
                 FHeldItems.push_back(Item);
                 FOffsets[Depth + 1] = LevelAt(E->GetLevel(), Depth);
                 if (Item->GetDocItems()) AddEntries(Item->GetDocItems(), Depth + 1);
@@ -365,7 +371,7 @@ void TF_DocPDFViewer::AddEntries(TDocItemsCollection* List, int Depth) {
 }
 
 void TF_DocPDFViewer::ReleaseDocItems() {
-    for (TCatItem* Item : FHeldItems) ReleaseDocItem(Item);
+    for (TCatItem* Item : FHeldItems) ReleaseCatItem(Item);
     FHeldItems.clear();
 }
 

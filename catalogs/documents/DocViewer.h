@@ -164,7 +164,7 @@ private:
     TFormBorderStyle FSavedBorder = bsNone;
     TPDF* FReader = nullptr;
     TDocItemsCollection* FList = nullptr;
-    // The documentation items whose entries the tree shows, held in the documentation cache.
+    // The items whose entries the tree shows (the list's own and those entries name), held in their caches.
     std::vector<TCatItem*> FHeldItems;
     bool FNestingStopped = false;
     // The tree's last node at each level and the level offset of each nesting depth.

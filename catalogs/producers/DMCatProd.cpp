@@ -3,6 +3,7 @@
 #include "ProdItemForm.h"
 
 #include "catalog/CatFiles.h"
+#include "catalog/CatHolds.h"
 #include "catalog/CatalogInit.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatSmallDlgs.h"
@@ -102,6 +103,8 @@ TDM_CatProd* DM_CatProd() { return Instance; }
 TDM_CatProd::TDM_CatProd(TComponent* AOwner) : TDataModule(AOwner) {}
 
 TDM_CatProd::~TDM_CatProd() {
+    // Documents still shown outlive the cache; their last holder frees them.
+    RetireHeldCatItems(TempCatDoc);
     if (Instance == this) {
         Instance = nullptr;
         CatItemHooks().FindProducer = nullptr;
@@ -173,6 +176,7 @@ void TDM_CatProd::LoadFull() {
 
 void TDM_CatProd::LoadDocIndex() {
     IndCatDoc->Unload();
+    RetireHeldCatItems(TempCatDoc);
     TempCatDoc->Clear();
     IndCatDoc->LoadFromFile(FindCatalogFile(DocDir, DocIndexName(ProducersFile)), DocVerInfo(), true, true);
     IndCatDoc->ResolveLinks();

@@ -51,7 +51,7 @@ public:
     bool FindProducerByDisplaySymbol(const String& DisplaySymbol, TCatItem*& Item);
     // The producer's information window; message 20130 when there is no such producer.
     bool ShowProducerInfo(TComponent* Owner, const String& DisplaySymbol);
-    // The producers' documentation entry of Symbol (cache of 20).
+    // The producers' documentation entry of Symbol (cache of 20; items a view holds stay past it).
     bool FindDocItem(const String& Symbol, TCatItem*& Item);
 
     // ---- host commands ----

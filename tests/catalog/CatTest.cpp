@@ -2,6 +2,7 @@
 // items, type filters, dialog entry points and renaming.
 #include "CatTestSupport.h"
 
+#include "catalog/CatHolds.h"
 #include "catalog/DocItems.h"
 #include "components/LookUps.h"
 #include "platform/core/Reflection.h"
@@ -232,6 +233,48 @@ TEST(Cat, CacheKeepsTheTwentyItemsUsedLastAndReadsACachedItemNoMore) {
     EXPECT_FALSE(FindCachedCatItem(QStringLiteral("S25"), &Temp, &Index, Item));
     EXPECT_EQ(Boxes.Count(), 1);
     EXPECT_FALSE(FindCachedCatItem(QStringLiteral("nothing"), &Temp, &Index, Item));
+}
+
+TEST(Cat, CacheKeepsHeldItemsAndTheLastHolderFreesThoseItDropped) {
+    TEditionHeader Header;
+    QTemporaryDir Dir;
+    TCatCollection Full(10);
+    for (int I = 0; I < 30; ++I) Full.Insert(NewItem(qPrintable(QStringLiteral("S%1").arg(I, 2, 10, QLatin1Char('0')))));
+    const QString File = Dir.filePath(QStringLiteral("c.cat"));
+    ASSERT_TRUE(Full.SaveToFile(File, VerInfo()));
+    TIndCat Index(nullptr);
+    Index.LoadFromFile(File, VerInfo(), true, true);
+    Index.ResolveLinks();
+    auto Symbol = [](int I) { return QStringLiteral("S%1").arg(I, 2, 10, QLatin1Char('0')); };
+    TCat Temp(nullptr);
+    TCatItem* Shown = nullptr;
+    TCatItem* Other = nullptr;
+    ASSERT_TRUE(FindCachedCatItem(Symbol(0), &Temp, &Index, Shown));
+    ASSERT_TRUE(FindCachedCatItem(Symbol(1), &Temp, &Index, Other));
+    HoldCatItem(Shown);
+    HoldCatItem(Shown);  // two views
+    HoldCatItem(Other);
+    TCatItem* Item = nullptr;
+    for (int I = 2; I < 30; ++I) ASSERT_TRUE(FindCachedCatItem(Symbol(I), &Temp, &Index, Item));
+    // The held ones stay; the others least recently used go down to the size.
+    EXPECT_EQ(Temp.GetCount(), CatCacheSize);
+    EXPECT_EQ(Temp.FindBySymbol(Symbol(0)), Shown);
+    EXPECT_EQ(Temp.FindBySymbol(Symbol(1)), Other);
+    EXPECT_EQ(Temp.FindBySymbol(Symbol(11)), nullptr);
+    // Let go, it is the next to leave.
+    ReleaseCatItem(Other);
+    EXPECT_FALSE(CatItemHeld(Other));
+    ASSERT_TRUE(FindCachedCatItem(Symbol(2), &Temp, &Index, Item));
+    EXPECT_EQ(Temp.FindBySymbol(Symbol(1)), nullptr);
+    EXPECT_EQ(Temp.FindBySymbol(Symbol(0)), Shown);
+    // Emptied (a new index), the cache leaves the held item to its holders; the last one frees it.
+    RetireHeldCatItems(&Temp);
+    EXPECT_EQ(Temp.IndexOf(Shown), -1);
+    Temp.Clear();
+    ReleaseCatItem(Shown);
+    EXPECT_EQ(Shown->GetSymbol(), Symbol(0));
+    ReleaseCatItem(Shown);
+    EXPECT_FALSE(CatItemHeld(Shown));
 }
 
 TEST(Cat, KeepStreamOpenBelongsToTheLoadedCollection) {

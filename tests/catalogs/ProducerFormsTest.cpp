@@ -8,6 +8,9 @@
 #include "catalogs/producers/ProdItemForm.h"
 
 #include "catalog/CatDlgEx.h"
+#include "catalog/CatFiles.h"
+#include "catalog/CatItems.h"
+#include "catalog/DocItems.h"
 #include "catalog/CatListBox.h"
 #include "catalog/CatSmallDlgs.h"
 #include "components/DBControls.h"
@@ -207,6 +210,86 @@ TEST_F(ProducerForms, DocumentsPageShowsTheProducersDocumentsAndIsRemembered) {
     });
     Prod->View(QStringLiteral("VALTEC"), nullptr);
     EXPECT_TRUE(Steps.empty());
+}
+
+TEST_F(ProducerForms, DocumentsThePageShowsStayWhileOtherProducersFillTheCacheOrTheIndexReloads) {
+    // A producers' documentation index: CALORA with two documents and more other producers than the cache holds.
+    QTemporaryDir Folder;
+    const String SavedDocDir = DocDir;
+    DocDir = Folder.path() + QLatin1Char('/');
+    constexpr int Others = CatCacheSize + 5;
+    auto Document = [](const char* Caption, const char* File, Integer Typ) {
+        auto* E = new TDocItem();
+        E->Caption = QString::fromUtf8(Caption);
+        E->SetFileName(QString::fromLatin1(File));
+        E->CaptionTyp = Typ;
+        return E;
+    };
+    {
+        TCatCollection Index(10);
+        auto* Calora = new TCatDocViewerItem();
+        Calora->SetTyp(1);
+        Calora->SetSymbol(QStringLiteral("CALORA"));
+        Calora->GetDocItems()->Insert(Document("O firmie", "calora.pdf", EmptyInt));
+        Calora->GetDocItems()->Insert(Document("", "cennik.pdf", 3));
+        Index.Insert(Calora);
+        for (int I = 0; I < Others; ++I) {
+            auto* Item = new TCatDocViewerItem();
+            Item->SetTyp(1);
+            Item->SetSymbol(QStringLiteral("P%1").arg(I, 2, 10, QLatin1Char('0')));
+            Item->GetDocItems()->Insert(Document("Katalog", "k.pdf", EmptyInt));
+            Index.Insert(Item);
+        }
+        ASSERT_TRUE(Index.SaveToFile(DocDir + QStringLiteral("Producenci.cdoc"), DocVerInfo()));
+    }
+    Prod->LoadDocIndex();
+    ASSERT_EQ(Prod->IndCatDoc->GetCount(), Others + 1);
+    WriteSettingInt(1, QStringLiteral("FCatProd"), QStringLiteral("TabIndex"), 1);
+    auto LookAtOthers = [this] {
+        TCatItem* Item = nullptr;
+        for (int I = 0; I < Others; ++I)
+            ASSERT_TRUE(Prod->FindDocItem(QStringLiteral("P%1").arg(I, 2, 10, QLatin1Char('0')), Item));
+    };
+    const struct {
+        const char* What;
+        std::function<void()> Step;
+        Integer Cached;
+        bool InCache;
+    } Cases[] = {{"other producers looked at", LookAtOthers, CatCacheSize, true},  // kept, the others go
+                 {"the index read again", [this] { Prod->LoadDocIndex(); }, 0, false}};
+    ThenIn<TF_CatEx>([&](TF_CatEx* F) {
+        TF_CatProdItem* Form = ItemForm(F);
+        ASSERT_NE(Form, nullptr);
+        ASSERT_EQ(Form->PageIndex(), 1);
+        ASSERT_NE(Form->DocItemsForm(), nullptr);
+        TF_DocPDFViewer* V = Form->DocItemsForm()->Viewer();
+        ASSERT_NE(V, nullptr);
+        TTreeNodes* N = V->PdfTreeView->Items();
+        for (const auto& C : Cases) {
+            ASSERT_EQ(N->Count(), 2) << C.What;
+            V->PdfTreeView->SetSelected(N->Item(0));
+            Application->ProcessMessages();
+            C.Step();
+            EXPECT_EQ(Prod->TempCatDoc->GetCount(), C.Cached) << C.What;
+            EXPECT_EQ(Prod->TempCatDoc->FindBySymbol(QStringLiteral("CALORA")) != nullptr, C.InCache) << C.What;
+            // The page is used after the cache let its item go: the entries are still those shown.
+            V->PdfTreeView->SetSelected(N->Item(1));
+            Application->ProcessMessages();
+            EXPECT_EQ(V->LastCaptionTyp(), 3) << C.What;
+            EXPECT_EQ(V->EntryOf(N->Item(1))->GetCaption(), "Cennik") << C.What;
+            EXPECT_EQ(V->EntryOf(N->Item(0))->GetFileName(), "calora.pdf") << C.What;
+        }
+        F->Btn_Cancel->Click();
+    });
+    Prod->View(QStringLiteral("CALORA"), nullptr);
+    EXPECT_TRUE(Steps.empty());
+    // Once the form is gone, the cache keeps to its size again.
+    TCatItem* Item = nullptr;
+    ASSERT_TRUE(Prod->FindDocItem(QStringLiteral("CALORA"), Item));
+    LookAtOthers();
+    EXPECT_EQ(Prod->TempCatDoc->GetCount(), CatCacheSize);
+    EXPECT_EQ(Prod->TempCatDoc->FindBySymbol(QStringLiteral("CALORA")), nullptr);
+    DocDir = SavedDocDir;
 }
 
 TEST_F(ProducerForms, InfoShowsTheProducersFormReadOnlyInAWindowOfItsOwn) {
