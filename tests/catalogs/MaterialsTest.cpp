@@ -1,6 +1,7 @@
 // Building materials: the records of every material class in both layouts, the catalogue files with
 // both accepted version names, layer resistances, the air-layer tables of both standards and the layer
 // rules of ventilated air layers.
+#include "EditionHeader.h"
 #include "catalogs/materials/CatMatItems.h"
 #include "catalogs/materials/MatLayer.h"
 
@@ -249,30 +250,6 @@ QByteArray CatalogFile(const char* VersionName, bool Layout16, const std::vector
     return F;
 }
 
-class TEditionTexts {
-public:
-    TEditionTexts() : FVersion(FileFormatVersion) {
-        const char* Values[5] = {"DO16_32_1_0    ", "POLISH         ", "POLISH         ", "Ardol          ", ">=95           "};
-        for (int I = 0; I < 5; ++I) {
-            FSaved[I] = *Texts()[I];
-            *Texts()[I] = QString::fromLatin1(Values[I]);
-        }
-        FileFormatVersion = 1;
-    }
-    ~TEditionTexts() {
-        for (int I = 0; I < 5; ++I) *Texts()[I] = FSaved[I];
-        FileFormatVersion = FVersion;
-    }
-
-private:
-    static String* const* Texts() {
-        static String* const T[5] = {&FileHeaderText1, &FileHeaderText2, &FileHeaderText3, &FileHeaderText4, &FileHeaderText5};
-        return T;
-    }
-    Word FVersion;
-    String FSaved[5];
-};
-
 class MaterialFiles : public ::testing::Test {
 protected:
     QString Write(const char* Name, const QByteArray& Data) {
@@ -291,7 +268,7 @@ protected:
         for (TObject* O : *C) L << QString::number(static_cast<TStreamableObject*>(O)->GetRegCode());
         return L;
     }
-    TEditionTexts Texts;
+    TEditionHeaderTexts Texts;
     QTemporaryDir Dir;
     TMessageBoxTestSink Boxes;
 };

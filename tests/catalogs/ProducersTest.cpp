@@ -1,5 +1,6 @@
 // The producers and documentation modules over the sample catalogue folder: producer records of both
 // layouts, the producer look-ups every catalogue uses, document entries and the documentation cache.
+#include "EditionHeader.h"
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
 #include "catalogs/documents/PdfDocument.h"
@@ -49,31 +50,6 @@ std::unique_ptr<T> Read(const QByteArray& Bytes, bool Layout16) {
     EXPECT_EQ(S.GetPosition(), Bytes.size());
     return Item;
 }
-
-// The edition's file header while alive (files written here are read back).
-class TEditionHeaderTexts {
-public:
-    TEditionHeaderTexts() : FVersion(FileFormatVersion) {
-        const char* Values[5] = {"DO16_32_1_0    ", "POLISH         ", "POLISH         ", "Ardol          ", ">=95           "};
-        for (int I = 0; I < 5; ++I) {
-            FSaved[I] = *Texts()[I];
-            *Texts()[I] = QString::fromLatin1(Values[I]);
-        }
-        FileFormatVersion = 1;
-    }
-    ~TEditionHeaderTexts() {
-        for (int I = 0; I < 5; ++I) *Texts()[I] = FSaved[I];
-        FileFormatVersion = FVersion;
-    }
-
-private:
-    static String* const* Texts() {
-        static String* const T[5] = {&FileHeaderText1, &FileHeaderText2, &FileHeaderText3, &FileHeaderText4, &FileHeaderText5};
-        return T;
-    }
-    Word FVersion;
-    String FSaved[5];
-};
 
 // The producers and documentation modules on the sample folder, as the server makes them.
 class CatalogModules : public ::testing::Test {

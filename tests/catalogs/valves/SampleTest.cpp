@@ -1,5 +1,6 @@
 // The valve catalogues of tools/make_sample_catalogs.py (a second implementation of the layouts): every
 // class loads from "Armatura.dzt" (layout A) and "Global.dzt" (layout B) and is written back byte for byte.
+#include "../EditionHeader.h"
 #include "TestSupport.h"
 #include "ValveTestSupport.h"
 
@@ -29,31 +30,6 @@ QByteArray ReadAll(const QString& Path) {
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-// The edition's file header while alive.
-class THeaderTexts {
-public:
-    THeaderTexts() : FVersion(FileFormatVersion) {
-        const char* Values[5] = {"DO16_32_1_0    ", "POLISH         ", "POLISH         ", "Ardol          ", ">=95           "};
-        for (int I = 0; I < 5; ++I) {
-            FSaved[I] = *Texts()[I];
-            *Texts()[I] = QString::fromLatin1(Values[I]);
-        }
-        FileFormatVersion = 1;
-    }
-    ~THeaderTexts() {
-        for (int I = 0; I < 5; ++I) *Texts()[I] = FSaved[I];
-        FileFormatVersion = FVersion;
-    }
-
-private:
-    static String* const* Texts() {
-        static String* const T[5] = {&FileHeaderText1, &FileHeaderText2, &FileHeaderText3, &FileHeaderText4, &FileHeaderText5};
-        return T;
-    }
-    Word FVersion;
-    String FSaved[5];
-};
-
 class ValveSamples : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,7 +37,7 @@ protected:
         ASSERT_FALSE(Out.isEmpty()) << "the generator failed";
     }
     QString File(const char* Name) const { return FindCatalogFile(Out, QString::fromLatin1(Name)); }
-    THeaderTexts Header;
+    TEditionHeaderTexts Header;
     TMessageBoxTestSink Boxes;
     QTemporaryDir Dir;
     QString Out;
