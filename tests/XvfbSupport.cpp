@@ -98,6 +98,18 @@ bool TXvfbSession::Tool(const QString& Program, const QStringList& Args) const {
     return P.waitForFinished(10000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
 }
 
+bool TXvfbSession::MapPolishLetters() const {
+    // Key codes that the server's default key map leaves empty.
+    static const char* const Keys[] = {"keycode 93 = aogonek Aogonek",  "keycode 97 = cacute Cacute",
+                                       "keycode 103 = eogonek Eogonek", "keycode 120 = lstroke Lstroke",
+                                       "keycode 132 = nacute Nacute",   "keycode 149 = oacute Oacute",
+                                       "keycode 154 = sacute Sacute",   "keycode 168 = zacute Zacute",
+                                       "keycode 178 = zabovedot Zabovedot"};
+    QStringList Args;
+    for (const char* K : Keys) Args << QStringLiteral("-e") << QString::fromLatin1(K);
+    return Tool(QStringLiteral("xmodmap"), Args);
+}
+
 bool TXvfbSession::WaitFor(const QByteArray& Text, int Ms) const {
     const qsizetype From = Output->size();
     for (int Waited = 0; Waited <= Ms; Waited += 50) {

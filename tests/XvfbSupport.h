@@ -58,6 +58,10 @@ struct TXvfbSession {
     QByteArray Shot() const;
     // Runs a tool of the display (xdotool ...) and waits for it; false when it failed or is missing.
     bool Tool(const QString& Program, const QStringList& Args) const;
+    // Puts the Polish letters on keys of their own (xmodmap). Without them xdotool maps each such letter
+    // onto a spare key just before pressing it, and a client busy with the previous change of the key
+    // map can read the press with the old map and lose the letter.
+    bool MapPolishLetters() const;
     // Reads the demo's output until it holds Text (from the end of what was read before), at most Ms.
     bool WaitFor(const QByteArray& Text, int Ms) const;
 };

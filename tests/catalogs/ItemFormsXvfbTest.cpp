@@ -141,6 +141,7 @@ TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
                                                     QStringLiteral("ard_itemforms_demo"), QStringLiteral("windowfocus"),
                                                     QStringLiteral("--sync")}))
                 return;
+            S.MapPolishLetters();
             QThread::msleep(300);
             // The table cell: a click opens its editor with the text selected, typing replaces it, Enter writes it.
             if (!Click(S, At(*S.Output, "CELL"))) return;
