@@ -54,7 +54,7 @@ void TPenFontBrush::Assign(const TPenFontBrush& Src) {
     FontCharSet = Src.FontCharSet;
 }
 
-int PenStyleCodeToGdi(Integer Code) { return Code >= 0 && Code <= 6 ? int(Code) : PS_SOLID; }
+int PenStyleCodeToGdi(Integer Code) { return Code >= 0 && Code <= 6 ? int(Code) : int(PS_SOLID); }
 
 TPenStyle PenStyleCodeToStyle(Integer Code) { return TPenStyle(PenStyleCodeToGdi(Code)); }
 

@@ -98,7 +98,7 @@ public:
     virtual double GetKv(Integer DnIndex, double Q) const;  // abstract
     virtual double GetPresetDp(Integer DnIndex, Integer Mode, double Q) const;
     virtual double GetDp(Integer DnIndex, double Q) const;
-    virtual double GetDpThrottled(Integer DnIndex, Integer Mode, double Q) const { return GetDp(DnIndex, Q); }
+    virtual double GetDpThrottled(Integer DnIndex, Integer /*Mode*/, double Q) const { return GetDp(DnIndex, Q); }
     virtual double GetDnQmin(Integer) const { return EmptyFloat; }
     virtual double GetDnQmax(Integer) const { return EmptyFloat; }
     virtual double GetKvMin(Integer DnIndex) const;    // abstract

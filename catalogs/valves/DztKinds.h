@@ -61,7 +61,7 @@ public:
     TCatDztRKvItem();
     TDztDNItem0* NewDnRow() const override { return new TDztDNPresetItem; }
     TDztDNPresetItem* PresetRow(Integer Index) const { return static_cast<TDztDNPresetItem*>(DnRow(Index)); }
-    double GetKv(Integer DnIndex, double Q) const override { return GetKvMax(DnIndex); }
+    double GetKv(Integer DnIndex, double /*Q*/) const override { return GetKvMax(DnIndex); }
     double GetKvMax(Integer DnIndex) const override;
     double GetKvMin(Integer DnIndex) const override;
     double GetDp(Integer DnIndex, double Q) const override;
@@ -90,7 +90,7 @@ public:
     double Tcyrmin() const;
     double Tcyrmax() const;
     TDztDNItem0* NewDnRow() const override { return new TTVCyrDztDNItem; }
-    double GetKv(Integer DnIndex, double Q) const override { return GetKvMax(DnIndex); }
+    double GetKv(Integer DnIndex, double /*Q*/) const override { return GetKvMax(DnIndex); }
     double GetKvMax(Integer DnIndex) const override;
     double GetKvMin(Integer DnIndex) const override;
     double GetDp(Integer DnIndex, double Q) const override;
