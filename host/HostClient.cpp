@@ -211,8 +211,32 @@ int32_t THostClient::SendRaw(int32_t Code, const QByteArray& Block, QString* Err
     return R.arguments()[0].toInt();
 }
 
+HostBlocks::TPipe THostClient::Pipe(QString* Error) {
+    auto Posted = std::make_shared<std::deque<QDBusPendingCall>>();
+    TPipe P;
+    P.Post = [this, Posted](int32_t Code, const QByteArray& Block) {
+        QDBusMessage Msg = QDBusMessage::createMethodCall(FService, TopicPath, QString::fromLatin1(HostLinkNames::Interface),
+                                                          QStringLiteral("Block"));
+        Msg.setArguments({QVariant::fromValue(uint32_t(0)), QVariant::fromValue(FWindow), QVariant::fromValue(Code), Block});
+        Posted->push_back(F->Conn.asyncCall(Msg, INT_MAX));
+    };
+    P.Collect = [this, Posted, Error]() -> int32_t {
+        if (Posted->empty()) return -1;
+        QDBusPendingCall Call = Posted->front();
+        Posted->pop_front();
+        WaitForHostReply(Call, [this] { F->ServePending(); });
+        const QDBusMessage R = Call.reply();
+        if (R.type() != QDBusMessage::ReplyMessage || R.arguments().size() != 1) {
+            if (Error && Error->isEmpty()) *Error = ErrorText(R);
+            return -1;
+        }
+        return R.arguments()[0].toInt();
+    };
+    return P;
+}
+
 bool THostClient::SendBlock(int16_t Code, const QByteArray& Header, const QByteArray& Payload, QString* Error) {
-    return HostBlocks::SendBlock([&](int32_t C, const QByteArray& B) { return SendRaw(C, B, Error); }, Code, Header, Payload);
+    return SendBlockPipelined(Pipe(Error), Code, Header, Payload);
 }
 
 bool THostClient::AppendStream(const QByteArray& Bytes, bool Fresh, QString* Error) {

@@ -62,7 +62,11 @@ public:
 
     // One block as it is; the server's result, or -1 with Error when the call itself failed.
     int32_t SendRaw(int32_t Code, const QByteArray& Block, QString* Error = nullptr);
-    // A framed block, chunked as the protocol says when it is bigger than one message.
+    // Blocks sent without waiting for each answer (HostBlocks::TPipe); a failed call answers -1 and sets
+    // Error, when it is still empty. Every posted block must be collected before the next other call.
+    HostBlocks::TPipe Pipe(QString* Error = nullptr);
+    // A framed block, chunked as the protocol says when it is bigger than one message; the chunks are
+    // pipelined.
     bool SendBlock(int16_t Code, const QByteArray& Header, const QByteArray& Payload, QString* Error = nullptr);
     // Bytes into the server's inbound stream: the first piece as 14 (which starts the stream afresh)
     // when Fresh, every other as -14, in counted pieces of at most 8190 bytes.

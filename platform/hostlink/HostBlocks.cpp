@@ -100,6 +100,44 @@ bool SendStream(const TSender& Send, int16_t Code, const QByteArray& Header, con
     return SendBlock(Send, int16_t(-Code), Header, QByteArray());
 }
 
+namespace {
+bool PostChunks(const TPipe& Pipe, int32_t Code, const QByteArray& Bytes, int InFlight) {
+    InFlight = std::max(1, InFlight);
+    int Open = 0;
+    bool Refused = false;
+    qsizetype Pos = 0;
+    do {
+        if (Open == InFlight) {
+            --Open;
+            if (Pipe.Collect() < 0) {
+                Refused = true;
+                break;
+            }
+        }
+        const qsizetype N = std::min<qsizetype>(ChunkSize, Bytes.size() - Pos);
+        Pipe.Post(Code, Counted(Bytes.constData() + Pos, N));
+        ++Open;
+        Pos += N;
+    } while (Pos < Bytes.size());
+    // Every answer is taken, a refusal's too: none is left for the caller's next block.
+    for (; Open > 0; --Open) Refused |= Pipe.Collect() < 0;
+    return !Refused;
+}
+}  // namespace
+
+bool SendBlockPipelined(const TPipe& Pipe, int16_t Code, const QByteArray& Header, const QByteArray& Payload, int InFlight) {
+    auto Send = [&Pipe](int32_t C, const QByteArray& B) {
+        Pipe.Post(C, B);
+        return Pipe.Collect();
+    };
+    if (Header.size() + Payload.size() + 4 <= BufferSize) return Send(Code, Framed(Header, Payload)) >= 0;
+    // The total is answered first: a refused total (over the limit) has no chunks after it.
+    if (Send(-254, Total(uint32_t(Payload.size()))) < 0) return false;
+    if (!PostChunks(Pipe, -255, Payload, InFlight)) return false;
+    if (Code == 0) return true;
+    return SendBlockPipelined(Pipe, int16_t(-Code), Header, QByteArray(), InFlight);
+}
+
 bool TChunkReceiver::Start(uint32_t Total) {
     Reset();
     if (Total > MaxTransferSize) return false;

@@ -44,6 +44,23 @@ bool SendBlock(const TSender& Send, int16_t Code, const QByteArray& Header, cons
 // Code is not 0, the header alone under -Code.
 bool SendStream(const TSender& Send, int16_t Code, const QByteArray& Header, const QByteArray& Bytes);
 
+// A sender that does not wait for each answer: Post sends a block at once, Collect waits for the answer
+// of the oldest block posted and not yet collected. The link keeps the order of one sender's blocks, so
+// the receiver sees them as a waiting sender would send them.
+struct TPipe {
+    std::function<void(int32_t Code, const QByteArray& Block)> Post;
+    std::function<int32_t()> Collect;
+};
+// The chunks a pipelined transfer keeps unanswered at most.
+inline constexpr int MaxChunksInFlight = 64;
+
+// SendBlock with the chunks pipelined: the same blocks in the same order, the total and the closing
+// header each answered before anything follows them, at most InFlight chunks unanswered. False at the
+// first refused block: no chunk is posted after it, and the answers of those already posted are
+// collected before the call returns.
+bool SendBlockPipelined(const TPipe& Pipe, int16_t Code, const QByteArray& Header, const QByteArray& Payload,
+                        int InFlight = MaxChunksInFlight);
+
 // Reassembles a chunked transfer: Start with the announced total, Append each chunk, in time linear in
 // the total. Refuses a total over MaxTransferSize (and is then inactive), a chunk before a start or past
 // the total.

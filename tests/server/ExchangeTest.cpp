@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 using namespace HostBlocks;
@@ -88,6 +89,86 @@ TEST(HostBlocks, SendStreamAlwaysChunksAndStopsAtTheFirstRefusal) {
     Refusing.Answer = [&](int32_t Code, const QByteArray&) { return Code == -253 && Refusing.Sent.size() == 3 ? -1 : 0; };
     EXPECT_FALSE(SendStream(Refusing.Sender(), 4, QByteArray(), QByteArray(30000, 's')));
     EXPECT_EQ(Refusing.Sent.size(), 3u);  // total, two chunks, then nothing
+}
+
+namespace {
+// A host behind a pipe: blocks are answered in the order posted, the answer fixed when the block is posted.
+struct TPipedHost {
+    TScriptedHost Host;
+    std::deque<int32_t> Unanswered;
+    size_t MostInFlight = 0;
+    TPipe Pipe() {
+        return {[this](int32_t Code, const QByteArray& Block) {
+                    Unanswered.push_back(Host.Sender()(Code, Block));
+                    MostInFlight = std::max(MostInFlight, Unanswered.size());
+                },
+                [this] {
+                    EXPECT_FALSE(Unanswered.empty());
+                    if (Unanswered.empty()) return -1;
+                    const int32_t R = Unanswered.front();
+                    Unanswered.pop_front();
+                    return R;
+                }};
+    }
+};
+}  // namespace
+
+TEST(HostBlocks, PipelinedBlockSendsWhatTheWaitingSenderSendsWithABoundInFlight) {
+    QByteArray Data(5 * ChunkSize + 17, '\0');
+    QRandomGenerator Rng(5);
+    for (char& C : Data) C = char(Rng.bounded(256));
+    for (const qsizetype PayloadLen : {qsizetype(100), Data.size()}) {
+        SCOPED_TRACE(PayloadLen);
+        const QByteArray Payload = Data.left(PayloadLen);
+        TScriptedHost Waiting;
+        ASSERT_TRUE(SendBlock(Waiting.Sender(), 9, QByteArray(4, 'h'), Payload));
+        TPipedHost Piped;
+        ASSERT_TRUE(SendBlockPipelined(Piped.Pipe(), 9, QByteArray(4, 'h'), Payload, 3));
+        ASSERT_EQ(Piped.Host.Sent.size(), Waiting.Sent.size());
+        for (size_t I = 0; I < Waiting.Sent.size(); ++I) {
+            EXPECT_EQ(Piped.Host.Sent[I].Code, Waiting.Sent[I].Code);
+            EXPECT_EQ(Piped.Host.Sent[I].Block, Waiting.Sent[I].Block);
+        }
+        EXPECT_TRUE(Piped.Unanswered.empty());
+        if (PayloadLen < BufferSize) continue;
+        EXPECT_EQ(Piped.MostInFlight, 3u);  // six chunks, three unanswered at most
+        // The receiver puts the chunks together into the bytes sent.
+        TChunkReceiver Rx;
+        uint32_t Total;
+        ASSERT_TRUE(ReadTotal(Piped.Host.Sent[0].Block, Total));
+        ASSERT_TRUE(Rx.Start(Total));
+        for (const TSent& S : Piped.Host.Sent) {
+            QByteArray Chunk;
+            if (S.Code == -255) ASSERT_TRUE(ReadCounted(S.Block, Chunk) && Rx.Append(Chunk));
+        }
+        EXPECT_TRUE(Rx.Complete());
+        EXPECT_EQ(Rx.Data(), Payload);
+    }
+}
+
+TEST(HostBlocks, PipelinedBlockFailsAtARefusedChunkAndPostsNoChunkAfterIt) {
+    const QByteArray Payload(10 * ChunkSize, 'p');
+    // The fourth chunk is refused; with four in flight, chunks 5 to 7 were posted before its answer came.
+    TPipedHost Piped;
+    int Chunks = 0;
+    Piped.Host.Answer = [&](int32_t Code, const QByteArray&) { return Code == -255 && ++Chunks == 4 ? -1 : 1; };
+    EXPECT_FALSE(SendBlockPipelined(Piped.Pipe(), 9, QByteArray(4, 'h'), Payload, 4));
+    EXPECT_EQ(Piped.Host.ChunkSizes(-255).size(), 7u);
+    EXPECT_EQ(Piped.Host.Sent.back().Code, -255);  // no closing header
+    EXPECT_TRUE(Piped.Unanswered.empty());          // every answer taken
+
+    // The last chunk refused: the closing header does not go either.
+    TPipedHost Last;
+    Chunks = 0;
+    Last.Host.Answer = [&](int32_t Code, const QByteArray&) { return Code == -255 && ++Chunks == 10 ? -1 : 1; };
+    EXPECT_FALSE(SendBlockPipelined(Last.Pipe(), 9, QByteArray(4, 'h'), Payload, 4));
+    EXPECT_EQ(Last.Host.Sent.back().Code, -255);
+
+    // A refused total: no chunk at all.
+    TPipedHost NoTotal;
+    NoTotal.Host.Answer = [](int32_t Code, const QByteArray&) { return Code == -254 ? -1 : 1; };
+    EXPECT_FALSE(SendBlockPipelined(NoTotal.Pipe(), 9, QByteArray(4, 'h'), Payload));
+    EXPECT_EQ(NoTotal.Host.Sent.size(), 1u);
 }
 
 TEST(HostBlocks, ReadersRefuseLengthsPastTheBlockAndChunksPastTheTotal) {

@@ -1,6 +1,6 @@
 // A big data block through the server process, against the bus alone, in the same run: a host sends a
-// 16 MB block as the protocol does (a -254 total, then 2049 chunks of at most 8190 bytes, each answered
-// before the next goes) and the server reassembles it; the baseline is one bus call to the same server
+// 16 MB block as the protocol does (a -254 total, then 2049 chunks of at most 8190 bytes, pipelined as
+// the host client sends them) and the server reassembles it; the baseline is one bus call to the same server
 // that carries the 16 MB at once (the server refuses it as over 8192 bytes after it has received it).
 // The counter "ratio" is the first divided by the second. Build it Release (build/release) to measure.
 #include "BenchBus.h"
@@ -50,12 +50,13 @@ void BM_ChunkedBlockAgainstOneBusCall(benchmark::State& State) {
         QElapsedTimer T;
         T.start();
         int Chunks = 0;
-        const bool Sent = HostBlocks::SendBlock(
-            [&](int32_t Code, const QByteArray& Block) {
-                Chunks += Code == -255;
-                return Host.SendRaw(Code, Block);
-            },
-            0, QByteArray(), Data);
+        const HostBlocks::TPipe Through = Host.Pipe();
+        const HostBlocks::TPipe Counting{[&](int32_t Code, const QByteArray& Block) {
+                                             Chunks += Code == -255;
+                                             Through.Post(Code, Block);
+                                         },
+                                         Through.Collect};
+        const bool Sent = HostBlocks::SendBlockPipelined(Counting, 0, QByteArray(), Data);
         ChunkedNs += double(T.nsecsElapsed());
         if (!Sent || Chunks != 2049) return State.SkipWithError("the server refused a chunk");
         T.restart();

@@ -231,6 +231,34 @@ TEST_F(ServerProcess, A100kBlockIsChunkedAndReassembled) {
     EXPECT_EQ(Blocks, 1 + 13 + 1);  // total, ceil(102400 / 8190) chunks, the closing header
 }
 
+TEST_F(ServerProcess, APipelinedBlockIsTakenWholeAndFailsAtARefusedChunk) {
+    THostClient Host;
+    ASSERT_TRUE(OpenClient(Host, Service, false));
+    QByteArray Data(20 * ChunkSize + 5, '\0');
+    QRandomGenerator Rng(22);
+    for (char& C : Data) C = char(Rng.bounded(256));
+    QString Error;
+    ASSERT_TRUE(Host.SendBlock(0, QByteArray(), Data, &Error)) << qPrintable(Error);
+    // The server holds exactly the announced total: one byte more runs past it.
+    EXPECT_EQ(Host.SendRaw(-255, Counted("x")), -1);
+
+    // A chunk in the middle that the server refuses (its length field runs past it) fails the send,
+    // with chunks in flight behind it; the closing header does not go.
+    int Posted = 0, Headers = 0;
+    const TPipe Through = Host.Pipe(&Error);
+    const TPipe Damaging{[&](int32_t Code, const QByteArray& Block) {
+                             Headers += Code == -2;
+                             Through.Post(Code, Code == -255 && ++Posted == 7 ? QByteArray("\xff\xff", 2) : Block);
+                         },
+                         Through.Collect};
+    EXPECT_FALSE(SendBlockPipelined(Damaging, 2, QByteArray(4, 'h'), Data));
+    EXPECT_TRUE(Error.isEmpty()) << qPrintable(Error);  // a refusal, not a failed call
+    EXPECT_EQ(Posted, 21);  // all posted before the seventh's answer was taken
+    EXPECT_EQ(Headers, 0);
+    // The link goes on in order afterwards.
+    EXPECT_TRUE(Host.SendBlock(2, QByteArray(4, 'h'), Data, &Error)) << qPrintable(Error);
+}
+
 TEST_F(ServerProcess, MalformedBlocksAreRefusedWithoutHarm) {
     THostClient Host;
     ASSERT_TRUE(OpenClient(Host, Service));
