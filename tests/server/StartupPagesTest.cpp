@@ -94,6 +94,16 @@ TEST(StartupPages, ReservesTheHeapAndMakesItsPagesPresentWithoutTouchingThem) {
 // small-page top made present by the test above, below the break.
 TEST(StartupPages, TheHeapTopOfHugePagesStartsAtTheirBoundaryUntouched) {
     if (!PopulateSupported() || !HugePagesOnRequest()) GTEST_SKIP() << "no populating or no huge pages on request";
+    // The server reserves this on a fresh heap; after other tests have freed big blocks, one of them may
+    // hold the reservation instead of the top. So these tests run again in a process of their own.
+    if (!std::getenv("ARD_STARTUP_PAGES_CHILD")) {
+        char Exe[4096] = {};
+        ASSERT_GT(::readlink("/proc/self/exe", Exe, sizeof(Exe) - 1), 0);
+        const std::string Command =
+            std::string("ARD_STARTUP_PAGES_CHILD=1 '") + Exe + "' --gtest_filter='StartupPages.*' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(Command.c_str()), 0) << "the start-up page tests failed in a fresh process";
+        return;
+    }
     constexpr size_t Huge = size_t(2) << 20;
     const size_t Page = size_t(::getpagesize());
     for (const size_t Reserve : {size_t(1280) * 1024, Huge, Huge + 1}) {
