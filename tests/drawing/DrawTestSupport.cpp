@@ -32,25 +32,6 @@ void TTestPicture::UnGroupSelection() {
     }
 }
 
-QByteArray HexBytes(const char* Hex) {
-    QByteArray Digits;
-    for (const char* P = Hex; *P; ++P)
-        if (!(*P == ' ' || *P == '\n' || *P == '\t')) Digits += *P;
-    return QByteArray::fromHex(Digits);
-}
-
-QByteArray StreamBytes(const TObjectStream& S) {
-    auto* M = dynamic_cast<TCustomMemoryStream*>(S.Stream());
-    return M ? M->Bytes() : QByteArray();
-}
-
-void FillStream(TObjectStream& S, const QByteArray& Bytes) {
-    S.Stream()->SetSize(0);
-    S.SetPosition(0);
-    S.Write(Bytes.constData(), Integer(Bytes.size()));
-    S.SetPosition(0);
-}
-
 void TTestShape::Load(TObjectStream& S) {
     TGraphObject::Load(S);
     RequireBytes(S, 8);

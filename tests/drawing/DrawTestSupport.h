@@ -2,6 +2,7 @@
 // Shared pieces of the drawing-model tests: hex fixtures, a small shape class and a polyline class
 // registered under test codes, a window that records what it is asked to repaint and paints objects
 // into an image, and a picture fixture.
+#include "StreamBytes.h"
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
@@ -18,9 +19,6 @@
 #include <memory>
 #include <vector>
 
-QByteArray HexBytes(const char* Hex);
-QByteArray StreamBytes(const TObjectStream& S);
-void FillStream(TObjectStream& S, const QByteArray& Bytes);
 
 constexpr Cardinal TestShapeCode = 9700;
 constexpr Cardinal TestPolyCode = 9701;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the object-stream and collection tests: hex fixtures and small streamable classes.
 #include "objects/Collections.h"
+#include "StreamBytes.h"
 #include "objects/ObjStream.h"
 #include "objects/StreamRegistry.h"
 
@@ -11,12 +12,6 @@
 
 #include <vector>
 
-// "01 0A ff" -> bytes; spaces and line breaks are ignored.
-QByteArray HexBytes(const char* Hex);
-// The bytes written so far into a memory object stream.
-QByteArray StreamBytes(const TObjectStream& S);
-// Makes the memory object stream S hold exactly Bytes, positioned at 0.
-void FillStream(TObjectStream& S, const QByteArray& Bytes);
 
 // Registration codes of the test classes; far from the codes the system uses.
 constexpr Cardinal TestItemCode = 9100;      // 0x238C
