@@ -74,33 +74,9 @@ bool ReadFramed(const QByteArray& Block, QByteArray& Header, QByteArray& Payload
 }
 
 namespace {
-bool SendChunks(const TSender& Send, int32_t Code, const QByteArray& Bytes) {
-    qsizetype Pos = 0;
-    do {
-        const qsizetype N = std::min<qsizetype>(ChunkSize, Bytes.size() - Pos);
-        if (Send(Code, Counted(Bytes.constData() + Pos, N)) < 0) return false;
-        Pos += N;
-    } while (Pos < Bytes.size());
-    return true;
-}
-}  // namespace
-
-bool SendBlock(const TSender& Send, int16_t Code, const QByteArray& Header, const QByteArray& Payload) {
-    if (Header.size() + Payload.size() + 4 <= BufferSize) return Send(Code, Framed(Header, Payload)) >= 0;
-    if (Send(-254, Total(uint32_t(Payload.size()))) < 0) return false;
-    if (!SendChunks(Send, -255, Payload)) return false;
-    if (Code == 0) return true;
-    return SendBlock(Send, int16_t(-Code), Header, QByteArray());
-}
-
-bool SendStream(const TSender& Send, int16_t Code, const QByteArray& Header, const QByteArray& Bytes) {
-    if (Send(-252, Total(uint32_t(Bytes.size()))) < 0) return false;
-    if (!SendChunks(Send, -253, Bytes)) return false;
-    if (Code == 0) return true;
-    return SendBlock(Send, int16_t(-Code), Header, QByteArray());
-}
-
-namespace {
+// Posts Bytes in chunks under Code with at most InFlight unanswered. False at the first refusal: no
+// chunk is posted after it, and every answer is taken, a refusal's too, so that none is left for the
+// caller's next block.
 bool PostChunks(const TPipe& Pipe, int32_t Code, const QByteArray& Bytes, int InFlight) {
     InFlight = std::max(1, InFlight);
     int Open = 0;
@@ -119,20 +95,44 @@ bool PostChunks(const TPipe& Pipe, int32_t Code, const QByteArray& Bytes, int In
         ++Open;
         Pos += N;
     } while (Pos < Bytes.size());
-    // Every answer is taken, a refusal's too: none is left for the caller's next block.
     for (; Open > 0; --Open) Refused |= Pipe.Collect() < 0;
     return !Refused;
 }
+
+int32_t SendOne(const TPipe& Pipe, int32_t Code, const QByteArray& Block) {
+    Pipe.Post(Code, Block);
+    return Pipe.Collect();
+}
+
+// The waiting sender as a pipe that is answered as soon as it is posted to.
+struct TWaitingPipe {
+    explicit TWaitingPipe(const TSender& Send)
+        : Pipe{[this, &Send](int32_t Code, const QByteArray& Block) { Answer = Send(Code, Block); },
+               [this] { return Answer; }} {}
+    TWaitingPipe(const TWaitingPipe&) = delete;
+    TWaitingPipe& operator=(const TWaitingPipe&) = delete;
+    int32_t Answer = 0;
+    TPipe Pipe;
+};
 }  // namespace
 
+bool SendBlock(const TSender& Send, int16_t Code, const QByteArray& Header, const QByteArray& Payload) {
+    const TWaitingPipe Waiting(Send);
+    return SendBlockPipelined(Waiting.Pipe, Code, Header, Payload, 1);
+}
+
+bool SendStream(const TSender& Send, int16_t Code, const QByteArray& Header, const QByteArray& Bytes) {
+    const TWaitingPipe Waiting(Send);
+    if (SendOne(Waiting.Pipe, -252, Total(uint32_t(Bytes.size()))) < 0) return false;
+    if (!PostChunks(Waiting.Pipe, -253, Bytes, 1)) return false;
+    if (Code == 0) return true;
+    return SendBlockPipelined(Waiting.Pipe, int16_t(-Code), Header, QByteArray(), 1);
+}
+
 bool SendBlockPipelined(const TPipe& Pipe, int16_t Code, const QByteArray& Header, const QByteArray& Payload, int InFlight) {
-    auto Send = [&Pipe](int32_t C, const QByteArray& B) {
-        Pipe.Post(C, B);
-        return Pipe.Collect();
-    };
-    if (Header.size() + Payload.size() + 4 <= BufferSize) return Send(Code, Framed(Header, Payload)) >= 0;
+    if (Header.size() + Payload.size() + 4 <= BufferSize) return SendOne(Pipe, Code, Framed(Header, Payload)) >= 0;
     // The total is answered first: a refused total (over the limit) has no chunks after it.
-    if (Send(-254, Total(uint32_t(Payload.size()))) < 0) return false;
+    if (SendOne(Pipe, -254, Total(uint32_t(Payload.size()))) < 0) return false;
     if (!PostChunks(Pipe, -255, Payload, InFlight)) return false;
     if (Code == 0) return true;
     return SendBlockPipelined(Pipe, int16_t(-Code), Header, QByteArray(), InFlight);
