@@ -845,10 +845,21 @@ LRESULT TBarWinControl::EditWndProc(UINT Msg, WPARAM W, LPARAM L) {
         if (Key == 0) return 0;
         return CallOld(Msg, Key, L);
     }
-    case WM_SYSKEYDOWN: {
-        // Alt alone is the edit's; Alt + a key ends the editing and goes the form's way (shortcuts, the
-        // menus' letters), as it would without an editor open. Shift+F10 is no context menu here.
-        if (W == VK_MENU) return CallOld(Msg, W, L);
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: {
+        // The release of a system key pressed before the editing began (the Alt + letter that opened
+        // the editor) is not for it.
+        if (Msg == WM_SYSKEYDOWN) {
+            ++FSysKeyCount;
+        } else {
+            if (FSysKeyCount == 0) return 0;
+            --FSysKeyCount;
+        }
+        // The press of Alt is the edit's; anything else (Alt + a key, Alt released alone) ends the
+        // editing and goes the form's way (shortcuts, the menus' letters, the main menu on Alt), as it
+        // would without an editor open. Shift+F10 is no context menu here.
+        if (Msg == WM_SYSKEYDOWN && W == VK_MENU) return CallOld(Msg, W, L);
+        FSysKeyCount = 0;
         if (P && IsBarControlAlive(P)) P->HideAllWindows();
         if (W == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) return 0;
         if (BarKeyFromInPlaceEdit(W, L)) return 0;
@@ -1063,6 +1074,7 @@ LRESULT TCustomBarComboControl::EditWndProc(UINT Msg, WPARAM W, LPARAM L) {
     }
     if ((Msg == WM_SYSKEYDOWN || Msg == WM_SYSKEYUP) && (W == VK_UP || W == VK_DOWN)) {
         if (Msg == WM_SYSKEYDOWN) SetDroppedDown(!FDroppedDown);
+        FSysKeyCount = 0;  // Alt went with a key: its release opens no menu
         return 0;
     }
     HWND H = FHandle;

@@ -214,6 +214,8 @@ protected:
     WNDPROC FOldProc;
     bool FFocused = false;
     bool FSettingText = false;
+    // System key presses the in-place window has seen and not yet seen released.
+    int FSysKeyCount = 0;
     HWND FPrevFocus = nullptr;
     TRect FEditRect;
 };

@@ -1366,6 +1366,11 @@ void TBarManager::HandleOwnerFormMessage(UINT Message, WPARAM WParam, LPARAM LPa
     case WM_DISPLAYCHANGE:
         KeepFloatingBarsOnScreen();
         break;
+    case WM_HELP:
+        if (const auto* Info = reinterpret_cast<const HELPINFO*>(LParam);
+            Info && Info->iContextType == HELPINFO_WINDOW && !FDesigning && BarWindowFactory().ContextHelp)
+            BarWindowFactory().ContextHelp(this, *Info);
+        break;
     case WM_SYSCOMMAND: {
         const WPARAM Command = WParam & 0xFFF0;
         if (Command == SC_CLOSE && FDesigning) CloseMenus();

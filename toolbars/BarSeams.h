@@ -114,6 +114,8 @@ struct TBarWindowFactory {
     std::function<void(TBarManager* Manager)> ManagerDestroying;
     // A dock's depth changed: the open menus close, unless one of them holds the mouse capture.
     std::function<void()> DockDepthChanged;
+    // Help asked for (WM_HELP of the owner form): the command of the open menus or under the pointer.
+    std::function<void(TBarManager* Manager, const HELPINFO& Info)> ContextHelp;
 };
 TBarWindowFactory& BarWindowFactory();
 

@@ -689,13 +689,22 @@ bool TCustomBarControl::HandleKey(Word Key) {
     if (KeyDown_(VK_SHIFT)) Shift << ssShift;
     TBarItemLink* Found = FLinks->FindAccelLink(Word(C.unicode()), Shift, Cur);
     if (!Found || !Found->Item() || !Found->Item()->GetEnabled()) return false;
-    bool Multiple = false;
+    // Every match once: several of them, and whether one is hidden in a shortened menu.
+    bool Multiple = false, Hidden = Found->ShownIndex() < 0;
     for (TBarItemLink* N = FLinks->FindAccelLink(Word(C.unicode()), Shift, Found); N && N != Found;
          N = FLinks->FindAccelLink(Word(C.unicode()), Shift, N)) {
         Multiple = true;
-        break;
+        if (N->ShownIndex() < 0) Hidden = true;
     }
     if (!Found->Control()) Found->CreateControl();
+    // A shortened menu shows its rarely used entries first when the letter leaves one selected in it.
+    if (auto* Menu_ = dynamic_cast<TBarSubMenuControl*>(this);
+        Menu_ && Hidden && FManager && FManager->Style() != bmsStandard &&
+        (Multiple || !Found->Control() || !Found->Control()->ClosesMenus())) {
+        Menu_->SetMarkState(2);
+        if (!IsBarControlAlive(this)) return true;
+        if (!Found->Control()) Found->CreateControl();
+    }
     SelectControl(Found->Control());
     if (!Multiple && IsBarControlAlive(this) && FSelectedControl == Found->Control()) HandleKey(VK_RETURN);
     return true;
@@ -1083,17 +1092,46 @@ int TBarControl::GetMaxHeight(TBarDockingStyle Style) {
 
 namespace {
 // One row along a length: the items up to the first that would pass it (the first always counts).
-TPoint FitRow(const std::vector<TBarLayoutItem>& Items, int Length, int Sep) {
-    int Along = 0, Across = 0;
-    for (size_t I = 0; I < Items.size(); ++I) {
-        const int L = Items[I].Len + (Items[I].BeginGroup ? Sep : 0);
-        if (I > 0 && Along + L > Length) break;
-        Along += L;
-        Across = std::max(Across, Items[I].Cross);
+struct TRowFit {
+    TPoint Size;
+    size_t Count = 0;
+};
+TRowFit FitRow(const std::vector<TBarLayoutItem>& Items, int Length, int Sep) {
+    TRowFit F;
+    for (; F.Count < Items.size(); ++F.Count) {
+        const TBarLayoutItem& It = Items[F.Count];
+        const int L = It.Len + (It.BeginGroup ? Sep : 0);
+        if (F.Count > 0 && F.Size.X + L > Length) break;
+        F.Size.X += L;
+        F.Size.Y = std::max(F.Size.Y, It.Cross);
     }
-    return TPoint(Along, Across);
+    return F;
 }
 }  // namespace
+
+// One row along Length (the window seen in the style asked): every link when all fit; otherwise, with
+// personalized toolbars, as many of the most recently used links as fit, which the links then keep
+// showing (their recent count stays at that limit).
+TPoint TBarControl::FitSingleRow(int Length) {
+    FLinks->SetRecentItemCount(-1);
+    std::vector<TBarLayoutItem> Items = LayoutItems();
+    const int Sep = SeparatorSize();
+    const int Avail = Length - (Items.empty() ? 0 : (HasMark() ? BarMarkSize : 0));
+    TRowFit Fit = FitRow(Items, Avail, Sep);
+    if (Fit.Count < Items.size() && FLinks->RecentItemsActive() && !FManager->Designing()) {
+        const int Visible = FLinks->GetVisibleLinkCount();
+        int N = 1;
+        for (; N < Visible; ++N) {
+            FLinks->SetRecentItemCount(N + 1);
+            Items = LayoutItems();
+            if (FitRow(Items, Avail, Sep).Count < Items.size()) break;
+        }
+        FLinks->SetRecentItemCount(N < Visible ? N : -1);
+        Items = LayoutItems();
+        Fit = FitRow(Items, Avail, Sep);
+    }
+    return Fit.Size;
+}
 
 // Several rows wrap to the width (the controls' NewLine flags follow); a vertical window with several
 // rows narrows its height until it is as wide as asked.
@@ -1120,13 +1158,11 @@ TPoint TBarControl::GetSizeForWidth(TBarDockingStyle Style, int Width) {
         } else if (IsVertical()) {
             Size = TPoint(Min.X, GetMaxHeight(Style));
         } else {
-            FLinks->SetRecentItemCount(-1);
-            const std::vector<TBarLayoutItem> Items = LayoutItems();
-            FLinks->RestoreRecentItemCount();
             const int Mark = HasMark() ? BarMarkSize : 0;
             const int Sys = HasSysButtons() ? SysButtonsWidth() : 0;
-            const TPoint Fit = FitRow(Items, std::max(Width, Min.X) - Sys - (Items.empty() ? 0 : Mark), SeparatorSize());
-            Size = TPoint(std::max(Min.X, Fit.X + Mark), Items.empty() ? Min.Y : Fit.Y);
+            const TPoint Fit = FitSingleRow(std::max(Width, Min.X) - Sys);
+            const bool None = FLinks->GetShownLinkCount() == 0;
+            Size = TPoint(std::max(Min.X, Fit.X + Mark), None ? Min.Y : Fit.Y);
             if (Sys) Size.X += Sys, Size.Y = std::max(Size.Y, SysButtonsHeight());
         }
         return Size;
@@ -1156,13 +1192,11 @@ TPoint TBarControl::GetSizeForHeight(TBarDockingStyle Style, int Height) {
         } else if (!IsVertical()) {
             Size = TPoint(GetMaxWidth(Style), Min.Y);
         } else {
-            FLinks->SetRecentItemCount(-1);
-            const std::vector<TBarLayoutItem> Items = LayoutItems();
-            FLinks->RestoreRecentItemCount();
             const int Mark = HasMark() ? BarMarkSize : 0;
             const int Sys = HasSysButtons() ? SysButtonsHeight() : 0;
-            const TPoint Fit = FitRow(Items, std::max(Height, Min.Y) - Sys - (Items.empty() ? 0 : Mark), SeparatorSize());
-            Size = TPoint(Items.empty() ? Min.X : Fit.Y, std::max(Min.Y, Fit.X + Mark));
+            const TPoint Fit = FitSingleRow(std::max(Height, Min.Y) - Sys);
+            const bool None = FLinks->GetShownLinkCount() == 0;
+            Size = TPoint(None ? Min.X : Fit.Y, std::max(Min.Y, Fit.X + Mark));
             if (Sys) Size.Y += Sys, Size.X = std::max(Size.X, SysButtonsWidth());
         }
         return Size;
@@ -1170,8 +1204,17 @@ TPoint TBarControl::GetSizeForHeight(TBarDockingStyle Style, int Height) {
 }
 #undef BAR_ITEMS
 
-// A bar never floated before (no floating width yet) floats as one row.
+// A bar never floated before (no floating width yet) floats as one row. Asking leaves the window showing
+// the links it shows.
 TPoint TBarControl::GetSize(TBarDockingStyle Style) {
+    struct TKeepShown {
+        TBarControl* W;
+        int Count;
+        ~TKeepShown() {
+            if (W->FLinks && W->FLinks->RecentItemCount() != Count) W->FLinks->SetRecentItemCount(Count);
+            W->CalcItemRects();
+        }
+    } Keep{this, FLinks ? FLinks->RecentItemCount() : -1};
     const int HB = FBar->HorzBorderSize(Style), VB = FBar->VertBorderSize(Style);
     TPoint S;
     if (Style == dsNone) {
@@ -2548,6 +2591,7 @@ void InstallBarWindows() {
     };
     DockArrangeHook() = [](TDockControl* D) { ArrangeDock(D); };
     BarWindowFactory().ManagerDestroying = [](TBarManager* M) { CloseBarWindowsOf(M); };
+    BarWindowFactory().ContextHelp = [](TBarManager* M, const HELPINFO& Info) { BarContextHelp(M, Info); };
     BarWindowFactory().DockDepthChanged = [] {
         for (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A); A = ActiveBarWindow()) {
             if (dynamic_cast<TBarQuickControl*>(A) || (A->HandleAllocated() && GetCapture() == A->Handle())) break;
@@ -2689,6 +2733,9 @@ LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
                 GForwardPending = true;
                 if (Key == VK_MENU || (Key == VK_F10 && A->BarManager() && A->BarManager()->UseF10ForMenu()))
                     A->HideAllWindows();
+                else if (Key == VK_F1 && A->HandleAllocated())
+                    // The window's default key handling asks for help (WM_HELP) on the open menus.
+                    SendMessage(A->Handle(), WM_KEYDOWN, W, L);
                 else
                     A->HandleKey(Key);
                 TCustomBarControl* Now = ActiveBarWindow();
@@ -2849,11 +2896,24 @@ LRESULT CallWndRetHook(int Code, WPARAM W, LPARAM L) {
     return CallNextHookEx(GRetHook, Code, W, L);
 }
 
-// The owner forms' messages reach their managers (activation, system colours and metrics, work area).
+// The window itself or its nearest ancestor that is a form's window.
+HWND TopLevelFormWindow(HWND Wnd) {
+    for (HWND H = Wnd; H; H = GetParent(H))
+        if (dynamic_cast<TCustomForm*>(TWinControl::FindControl(H))) return H;
+    return nullptr;
+}
+
+// The owner forms' messages reach their managers (activation, system colours and metrics, work area,
+// help). Help asked for while a menu is open (the menu window asks) goes to the menu's manager.
 LRESULT CallWndHook(int Code, WPARAM W, LPARAM L) {
     if (Code == HC_ACTION && L) {
         const auto* C = reinterpret_cast<const CWPSTRUCT*>(L);
-        if (auto* Form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(C->hwnd)))
+        HWND Wnd = C->hwnd;
+        if (C->message == WM_HELP)
+            if (TCustomBarControl* A = ActiveBarWindow(); A && IsBarControlAlive(A) && A->BarManager())
+                if (TCustomForm* F = A->BarManager()->OwnerForm(); F && F->HandleAllocated() && F->Handle() != TopLevelFormWindow(Wnd))
+                    Wnd = F->Handle();
+        if (auto* Form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(Wnd)))
             if (TBarManager* M = GetBarManagerByForm(Form)) M->HandleOwnerFormMessage(C->message, C->wParam, C->lParam);
     }
     return CallNextHookEx(GCallHook, Code, W, L);
@@ -2875,9 +2935,12 @@ void RemoveBarHooks() {
     GKeyHook = GMouseHook = GCallHook = GRetHook = nullptr;
 }
 
-// An in-place edit's system key (Alt + a letter while editing): the bar window has closed its menus; the
-// key takes the form's path (shortcuts, accelerators). Answers 1 when it was taken.
+// An in-place edit's system key (Alt + a letter while editing, Alt released alone): the bar window has
+// closed its menus; the key takes the form's path (shortcuts, accelerators, the main menu). Answers 1
+// when it was taken.
 LRESULT BarKeyFromInPlaceEdit(WPARAM Key, LPARAM KeyData) {
     TBarScopedValue<bool> Through(GHookPassThrough, true);
+    // Alt went down in the edit, where the hook did not see it: its release alone enters the main menu.
+    GAltPressed = true;
     return KeyboardHook(HC_ACTION, Key, KeyData);
 }

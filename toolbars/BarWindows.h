@@ -180,7 +180,8 @@ public:
     TBarLayoutFrame LayoutFrame() const;
     std::vector<TBarLayoutItem> LayoutItems();
     // Client sizes in a docking style: the least and the full length along each axis, and the size for a
-    // given width or height (several rows wrap to it; one row shows what fits).
+    // given width or height (several rows wrap to it; one row shows what fits: a personalized toolbar
+    // too short for all its buttons keeps showing its most recently used ones that fit).
     int GetMinWidth(TBarDockingStyle Style);
     int GetMinHeight(TBarDockingStyle Style);
     int GetMaxWidth(TBarDockingStyle Style);
@@ -328,6 +329,7 @@ protected:
     void FreeRotatedFont();
 
 private:
+    TPoint FitSingleRow(int Length);
     TBar* FBar;
     HFONT FRotatedFont = nullptr;
     TDockControl* FDock = nullptr;
@@ -364,5 +366,8 @@ void CloseBarWindowsOf(TBarManager* Manager);
 
 // The row layout of a dock's toolbar windows (the dock's RepositionBars).
 void ArrangeDock(TDockControl* Dock);
+
+// Help asked for on a manager's form (its WM_HELP): the command of the open menus or under the pointer.
+void BarContextHelp(TBarManager* Manager, const HELPINFO& Info);
 
 #include "BarSubMenu.h"

@@ -123,3 +123,92 @@ TEST_F(KeyboardPathsTest, AltLetterInAToolbarEditReachesTheMenus) {
     AltKey('D', 'd');
     EXPECT_EQ(Log, std::vector<std::string>{"click Find"});
 }
+
+// F1 on an open menu: the help of the selected entry, else of the entry that opened its menu (up to the
+// main menu); the menus close. Without a context anywhere nothing is shown.
+TEST_F(KeyboardPathsTest, F1OnAnOpenMenuShowsTheHelpOfItsCommand) {
+    Application->ClearHelpLog();
+    Open->SetHelpContext(101);
+    File->SetHelpContext(202);
+    AltKey('F', 'f');
+    ASSERT_TRUE(Menu(File));
+    ASSERT_EQ(Menu(File)->Selected(), LinkOf(File->ItemLinks(), Open)->Control());
+    Key(VK_F1);
+    EXPECT_EQ(Application->HelpLog(), QStringList{QStringLiteral("HelpContext 101")});
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+    // In the Recent sub-menu, First has no help: the walk goes up to File, which opened File's menu.
+    Application->ClearHelpLog();
+    AltKey('F', 'f');
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_RIGHT);
+    ASSERT_TRUE(Menu(Recent));
+    ASSERT_EQ(ActiveBarWindow(), Menu(Recent));
+    Key(VK_F1);
+    EXPECT_EQ(Application->HelpLog(), QStringList{QStringLiteral("HelpContext 202")});
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+    // Edit and Copy have none.
+    Application->ClearHelpLog();
+    AltKey('E', 'e');
+    ASSERT_TRUE(Menu(EditMenu));
+    Key(VK_F1);
+    EXPECT_TRUE(Application->HelpLog().isEmpty());
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+    EXPECT_TRUE(Log.empty());
+}
+
+// On a modal form the help comes as a popup below the entry.
+TEST_F(KeyboardPathsTest, F1OnAMenuOfAModalFormShowsAPopupBelowTheEntry) {
+    Open->SetHelpContext(101);
+    Form->Hide();
+    Pump();
+    Application->ClearHelpLog();
+    QString Expected;
+    bool Done = false;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Idle || E.Form != Form || Done) return;
+        Done = true;
+        Edit->SetFocus();
+        AltKey('F', 'f');
+        ASSERT_TRUE(Menu(File));
+        const TRect R = LinkOf(File->ItemLinks(), Open)->ItemRect;
+        TPoint P((R.Left + R.Right) / 2, R.Bottom);
+        ::ClientToScreen(Menu(File)->Handle(), &P);
+        Expected = QStringLiteral("HelpCommand 13 %1").arg(qint64(MAKELPARAM(WORD(short(P.X)), WORD(short(P.Y)))));
+        Key(VK_F1);
+        E.Close(mrCancel);
+    });
+    Form->ShowModal();
+    SetModalHook(nullptr);
+    ASSERT_TRUE(Done);
+    EXPECT_EQ(Application->HelpLog(), (QStringList{Expected, QStringLiteral("HelpCommand 8 101")}));
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+}
+
+// Alt pressed and released alone while a toolbar edit is being edited ends the editing and selects the
+// main menu's first title, as it does on the form; the releases of the Alt + letter that opened the editor
+// leave it open.
+TEST_F(KeyboardPathsTest, AltAloneInAToolbarEditSelectsTheMainMenu) {
+    Click(At(Tools->ItemLinks(), Name, 5));
+    auto* E = dynamic_cast<TBarWinControl*>(LinkOf(Tools->ItemLinks(), Name)->Control());
+    ASSERT_TRUE(E && E->EditorShown());
+    InputKey(VK_MENU, true);
+    Pump();
+    EXPECT_TRUE(E->EditorShown());
+    InputKey(VK_MENU, false);
+    Pump();
+    EXPECT_FALSE(E->EditorShown());
+    ASSERT_TRUE(MM()->IsBarActive());
+    EXPECT_EQ(MM()->Selected(), TitleOf(File));
+    EXPECT_EQ(Menu(File), nullptr);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(MM()->IsBarActive());
+    // Alt + N opens the editor of "&Name"; the releases of N and Alt come to it and are not its.
+    Name->SetCaption(QStringLiteral("&Name"));
+    AltKey('N', 'n');
+    ASSERT_TRUE(E->EditorShown());
+    EXPECT_FALSE(MM()->IsBarActive());
+    Key('X', 'x');
+    EXPECT_EQ(E->EditorText(), QStringLiteral("x"));
+    EXPECT_TRUE(Log.empty());
+}

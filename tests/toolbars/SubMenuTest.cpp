@@ -128,6 +128,45 @@ TEST_F(SubMenuTest, ExpandingByKeysAndByTheButton) {
     EXPECT_EQ(M->MarkState(), 0);
 }
 
+// A letter whose entry waits behind the expand button: a unique command runs at once; when the letter
+// only selects (several entries have it, or a sub-menu entry that keeps the menu open), the menu shows
+// its rarely used entries first, so that the selection is seen.
+TEST_F(SubMenuTest, ALetterOfAHiddenEntryExpandsTheMenuWhenItOnlySelects) {
+    Personalize();
+    // Two entries with S, both rarely used: the first is selected in the expanded menu, nothing runs.
+    TBarButton* Sort = Item("&Sort");
+    Link(File->ItemLinks(), Sort)->SetMostRecentlyUsed(false);
+    TBarSubMenuControl* M = OpenFile();
+    ASSERT_TRUE(M && M->HasMark());
+    ASSERT_EQ(Shown(File->ItemLinks()), 2);
+    Key('S', 's');
+    ASSERT_TRUE(IsBarControlAlive(M));
+    EXPECT_FALSE(M->HasMark());
+    EXPECT_EQ(Shown(File->ItemLinks()), 5);
+    EXPECT_EQ(M->Selected(), LinkOf(File->ItemLinks(), Save)->Control());
+    EXPECT_FALSE(IsRectEmpty(&LinkOf(File->ItemLinks(), Save)->ItemRect));
+    EXPECT_TRUE(Log.empty());
+    CloseAll();
+    // Save alone: it runs at once, from the shortened menu.
+    LinkOf(File->ItemLinks(), Sort)->SetItem(nullptr);
+    M = OpenFile();
+    ASSERT_TRUE(M && M->HasMark());
+    Key('S', 's');
+    EXPECT_EQ(Log, std::vector<std::string>{"click Save"});
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+    // A rarely used sub-menu entry: the menu expands and its sub-menu opens.
+    LinkOf(File->ItemLinks(), Recent)->SetMostRecentlyUsed(false);
+    M = OpenFile();
+    ASSERT_TRUE(M && M->HasMark());
+    ASSERT_TRUE(IsRectEmpty(&LinkOf(File->ItemLinks(), Recent)->ItemRect));
+    Key('R', 'r');
+    ASSERT_TRUE(IsBarControlAlive(M));
+    EXPECT_FALSE(M->HasMark());
+    EXPECT_EQ(M->Selected(), LinkOf(File->ItemLinks(), Recent)->Control());
+    EXPECT_FALSE(IsRectEmpty(&LinkOf(File->ItemLinks(), Recent)->ItemRect));
+    EXPECT_TRUE(Menu(Recent));
+}
+
 TEST_F(SubMenuTest, HoveringTheExpandButtonExpandsAfterOneSecondOrShowsItsHint) {
     Personalize();
     Manager->SetShowHint(true);

@@ -74,6 +74,9 @@ void TDemoBars::Build(TComponent* Form, TBarManager* Manager) {
     Long = MakeBar(Manager, "Long", 2);
     for (int I = 0; I < 30; ++I) Link(Long->ItemLinks(), Item(Form, ("Button" + std::to_string(I)).c_str()));
 
+    // The recent order of a form resource's bars is their order (links added one by one each come first).
+    for (TBar* B : {MainMenu, Tools, Long}) B->ItemLinks()->ApplyLoadedState(false);
+
     MainMenu->SetVisible(true);
     Tools->SetVisible(true);
     Long->SetVisible(true);
