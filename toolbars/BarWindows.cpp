@@ -45,7 +45,8 @@ void FreeReleased() {
     GReleaseTimer = 0;
     auto L = std::move(Released());
     Released().clear();
-    for (TCustomBarControl* W : L) delete W;
+    // Freed as the class library frees (the application forgets a control under the pointer).
+    for (TCustomBarControl* W : L) FreeObject(W);
 }
 
 void ReleaseLater(TCustomBarControl* W) {

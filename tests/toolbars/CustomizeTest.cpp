@@ -99,6 +99,38 @@ TEST_F(CustomizeTest, CustomizingOpensTheDialogAndLocksTheForms) {
     Manager->OnHideCustomizingForm = {};
 }
 
+// While customizing the keys are the dialog's: the customized form's shortcuts and its main menu's Alt do
+// nothing.
+TEST_F(CustomizeTest, KeysWhileCustomizingAreTheDialogs) {
+    Manager->SetCustomizing(true);
+    ASSERT_TRUE(Dialog());
+    Pump();
+    auto InDialog = [] {
+        for (HWND H = GetFocus(); H; H = GetParent(H))
+            if (H == Dialog()->Handle()) return true;
+        return false;
+    };
+    ASSERT_TRUE(InDialog());
+    InputKey(VK_CONTROL, true);
+    InputKeyPress('S', 's');
+    InputKey(VK_CONTROL, false);
+    InputKey(VK_MENU, true);
+    InputKey(VK_MENU, false);
+    Pump();
+    EXPECT_TRUE(Log.empty());
+    EXPECT_FALSE(Window(MainMenu)->IsBarActive());
+    EXPECT_EQ(ActiveBarWindow(), nullptr);
+    EXPECT_TRUE(InDialog());
+    // Out of customizing mode the same keys are the form's again.
+    Manager->SetCustomizing(false);
+    Pump();
+    InputKey(VK_CONTROL, true);
+    InputKeyPress('S', 's');
+    InputKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(Log, std::vector<std::string>{"click Save"});
+}
+
 TEST_F(CustomizeTest, ToolbarListShowsTogglesAndDeletes) {
     Long->SetHidden(true);
     MainMenu->SetVisible(false);
