@@ -2764,7 +2764,15 @@ LRESULT KeyboardHook(int Code, WPARAM W, LPARAM L) {
     if (!M || M->IsCustomizing() || M->MenuModeControl()) return Next();
     if (Up) {
         TBarControl* Mm = MainMenuWindow(M);
-        const bool Alt = Key == VK_MENU && GAltPressed;
+        // Alt released alone: no other key (nor mouse button) is held.
+        auto AnyKeyDown = [] {
+            BYTE State[256];
+            if (!GetKeyboardState(State)) return false;
+            for (BYTE B : State)
+                if (B & 0x80) return true;
+            return false;
+        };
+        const bool Alt = Key == VK_MENU && GAltPressed && !AnyKeyDown();
         const bool F10 = Key == VK_F10 && M->UseF10ForMenu() && !KeyDown_(VK_SHIFT) && !KeyDown_(VK_CONTROL) &&
                          !KeyDown_(VK_MENU);
         GAltPressed = false;

@@ -212,3 +212,19 @@ TEST_F(KeyboardPathsTest, AltAloneInAToolbarEditSelectsTheMainMenu) {
     EXPECT_EQ(E->EditorText(), QStringLiteral("x"));
     EXPECT_TRUE(Log.empty());
 }
+
+// Alt released alone selects the main menu's first title; with another key still held it does not.
+TEST_F(KeyboardPathsTest, AltReleasedWhileAnotherKeyIsHeldEntersNoMenu) {
+    InputKey(VK_SHIFT, true);
+    InputKey(VK_MENU, true);
+    InputKey(VK_MENU, false);
+    Pump();
+    EXPECT_FALSE(MM()->IsBarActive());
+    InputKey(VK_SHIFT, false);
+    InputKey(VK_MENU, true);
+    InputKey(VK_MENU, false);
+    Pump();
+    ASSERT_TRUE(MM()->IsBarActive());
+    EXPECT_EQ(MM()->Selected(), TitleOf(File));
+    Key(VK_ESCAPE);
+}
