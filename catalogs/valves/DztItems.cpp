@@ -1,10 +1,14 @@
 #include "DztItems.h"
 
+#include "DztModuleSeam.h"
+
 #include "catalog/Cat.h"
+#include "components/LookUps.h"
 #include "objects/ObjStream.h"
 #include "platform/core/Reflection.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -175,7 +179,17 @@ bool TCatDztOrFittItem0::HasConn3Dn(Byte DnIndex1, Byte DnIndex2, double Dn) con
     return HasDnIn(GetDnKind(3), GetConn3DnSet(DnIndex1, DnIndex2), RoundDn(Dn));
 }
 
-void TCatDztOrFittItem0::GetDnText(Integer DnIndex, bool WithWall, String& Text) const {
+void TCatDztOrFittItem0::GetDnText(const TCustomLookUpItem* Entry, bool WithWall, String& Text) const {
+    const Integer DnIndex = Entry ? Entry->GetId() : EmptyInt;
+    if (DnIndex < 0 || DnIndex > 254) {
+        Text.clear();
+        return;
+    }
+    DnIndexText(DnIndex, WithWall, Text);
+}
+
+void TCatDztOrFittItem0::DnIndexText(Integer DnIndex, bool WithWall, String& Text) const {
+    Text.clear();
     switch (GetDnKind(1)) {
         case dkPipe:
             if (TDztPipeHost* Pipe = GetPipeItem()) Pipe->PipeDnText(DnIndex, WithWall, Text);
@@ -252,6 +266,8 @@ void TCatDztOrFittItem0::SetPictureSymbol(const String& Value) {
     if (Value != FPictureSymbol) FPictureSymbol = TrimStr(Value);
 }
 
+void TCatDztOrFittItem0::ShowInfo(TComponent* Owner) { DztModuleServices().ShowItemInfo(Owner, this); }
+
 bool TCatDztOrFittItem0::IsSelectable() const {
     const TDztSelOptions& O = DztSelOptions();
     if (NeedOrder() && O.NoSelNeedOrder) return false;
@@ -278,6 +294,20 @@ void TCatDztItem0::CopyTo(TStreamableObject*& Dest) const {
     D->FBlockForDiagramSymbol = FBlockForDiagramSymbol;
     D->FBlockForPlanSymbol = FBlockForPlanSymbol;
     D.Commit();
+}
+
+TObject* TCatDztItem0::GetPictureBlock() const { return DztModuleServices().PictureBlock(GetPictureSymbol()); }
+
+TObject* TCatDztItem0::GetBlockForDiagram(Integer A, Integer B) const {
+    IDztModuleServices& Module = DztModuleServices();
+    TObject* Block = IsBlank(FBlockForDiagramSymbol) ? nullptr : Module.BlockBySymbol(FBlockForDiagramSymbol, A, B);
+    return Block ? Block : Module.DefaultDiagramBlock(GetTypProp(), A, B);
+}
+
+TObject* TCatDztItem0::GetBlockForPlan(Integer A, Integer B) const {
+    IDztModuleServices& Module = DztModuleServices();
+    TObject* Block = IsBlank(FBlockForPlanSymbol) ? nullptr : Module.BlockBySymbol(FBlockForPlanSymbol, A, B);
+    return Block ? Block : Module.DefaultPlanBlock(GetTypProp(), A, B);
 }
 
 IMPLEMENT_CLASS(TCatDztSetKvItem, TCatDztItem0)
@@ -615,7 +645,13 @@ TDztDNItem0* TCatDztDnItemsItem::DnRowOrNil(Integer Index) const {
     return Index >= 0 && Index < FDnItems->Count() ? DnRow(Index) : nullptr;
 }
 
+TClass TCatDztDnItemsItem::DnRowClass() const {
+    std::unique_ptr<TDztDNItem0> Row(NewDnRow());
+    return Row ? Row->ClassType() : nullptr;
+}
+
 void TCatDztDnItemsItem::InsertRow(Integer Index, TDztDNItem0* Row) {
+    CheckRowClass(Row, DnRowClass());
     FDnItems->AtInsert(std::min(std::max(Index, 0), FDnItems->Count()), Row);
 }
 

@@ -20,6 +20,8 @@
 
 #include <vector>
 
+class TCustomLookUpItem;
+
 // UsageFlags bits.
 constexpr LongWord ufCHSupply = 1u << 0, ufCHReturn = 1u << 1, ufCHSupplyOrReturn = 1u << 2,
                    ufNeedMatInfo = 1u << 8, ufInsertInRes = 1u << 9, ufRegXp = 1u << 10, ufRegKv = 1u << 11,
@@ -81,6 +83,8 @@ public:
     virtual Integer GetConn2Dn(Integer DnIndex) const;
     virtual Integer GetConn3Dn(Integer DnIndex) const;
     virtual Integer GetConn4Dn(Integer DnIndex) const;
+    // Spare slot of the interface: blank.
+    virtual String GetSpareText() const { return String(); }
     virtual TCatDztOrFittItem0* GetAddFittItem(Integer) const { return nullptr; }
     virtual Integer GetAddFittCount() const { return 0; }
     virtual TObjectCollection* GetAddFittList() const { return nullptr; }
@@ -90,8 +94,13 @@ public:
     virtual Integer GetConn3DnSet(Byte, Byte) const { return 0; }
     virtual Byte NearestDnDown(Byte DnIndex) const { return DnIndex; }
     virtual Byte NearestDnUp(Byte DnIndex) const { return DnIndex; }
-    // The DN text of a DN index by the kind of connection 1.
-    void GetDnText(Integer DnIndex, bool WithWall, String& Text) const;
+    // Spare slot of the interface: the index given.
+    virtual Byte GetSpareDnIndex(Byte DnIndex) const { return DnIndex; }
+    // The DN text of the DN index a lookup entry answers (its Id), by the kind of connection 1; blank for
+    // no entry or an Id that is no DN index.
+    virtual void GetDnText(const TCustomLookUpItem* Entry, bool WithWall, String& Text) const;
+    // The same for a DN index.
+    void DnIndexText(Integer DnIndex, bool WithWall, String& Text) const;
     virtual Integer GetConnKey(Integer ConnIndex, Integer DnIndex) const;
 
     // ---- hydraulics (Q in m3/h, drops in Pa; an empty Q or Kv gives an empty answer) ----
@@ -105,12 +114,18 @@ public:
     virtual double GetKvMax(Integer DnIndex) const;    // abstract
     virtual double GetQmaxNominal() const;             // abstract
     virtual Integer GetVariant(TCatDztOrFittItem0*& Item) { Item = this; return 0; }
+    // Spare slots of the interface: 0, the empty Double and 0.0.
+    virtual Integer GetSpareInteger() const { return 0; }
+    virtual double GetSpareEmptyDouble() const { return EmptyFloat; }
+    virtual double GetSpareDouble() const { return 0.0; }
     virtual Byte GetCalcDnIndex(Byte DnIndex, Integer Mode) const;  // abstract
     virtual bool IsFirstConn(Integer ConnIndex) const { return ConnIndex == 1; }
     virtual bool HasDn(double Dn) const;
     virtual bool HasConn1Dn(double Dn) const;
     virtual bool HasConn2Dn(Byte Conn1DnIndex, double Dn) const;
     virtual bool HasConn3Dn(Byte DnIndex1, Byte DnIndex2, double Dn) const;
+    // Spare slot of the interface: 0.
+    virtual Integer GetSpareZero() const { return 0; }
     virtual TCatDztOrFittItem0* GetSeriesMemberItem(Integer) const { return nullptr; }
     virtual double GetDnWeight(Integer) const { return EmptyFloat; }
     virtual double GetDnCapacity(Integer) const { return EmptyFloat; }
@@ -134,6 +149,8 @@ public:
     String GetPictureSymbol() const override { return FPictureSymbol; }
     void SetPictureSymbol(const String& Value) override;
     bool IsSelectable() const override;
+    // The valve module's information window for the item (nothing without the module).
+    void ShowInfo(TComponent* Owner) override;
 
     // ---- published flag properties ----
     template <int Bit> bool UsageBit() const { return (GetUsageFlags() >> Bit) & 1; }
@@ -173,6 +190,13 @@ public:
     void SetBlockForDiagramSymbol(const String& Value) override;
     void SetBlockForPlanSymbol(const String& Value) override;
     void CopyTo(TStreamableObject*& Dest) const override;
+    // The valve module's blocks: the picture block of the picture symbol; the diagram (plan) block of its
+    // symbol, else the module's default for the item's type. Nil without the module.
+    TObject* GetPictureBlock() const override;
+    TObject* GetBlockForDiagram(Integer A, Integer B) const;
+    TObject* GetBlockForPlan(Integer A, Integer B) const;
+    TObject* GetBlockForDiagram() const override { return GetBlockForDiagram(0, 0); }
+    TObject* GetBlockForPlan() const override { return GetBlockForPlan(0, 0); }
 
 protected:
     String FBlockForDiagramSymbol, FBlockForPlanSymbol;
@@ -310,7 +334,11 @@ public:
     // The row of a DN index, nil beyond the rows.
     TDztDNItem0* DnRowOrNil(Integer Index) const;
     // The rows from Index on move up; at or beyond the count: appended. The row is owned from here on.
+    // A row of another class than the kind's (which its record could not hold) raises EInvalidCast and
+    // stays the caller's; the valve is unchanged.
     void InsertRow(Integer Index, TDztDNItem0* Row);
+    // The class of the kind's DN rows.
+    TClass DnRowClass() const;
     void DeleteRow(Integer Index) { FDnItems->AtFree(Index); }
     Byte IndexOfDnRow(TDztDNItem0* Row) const;
     // A new empty row at Index (below the row count only); nothing for kinds without rows of their own.

@@ -49,6 +49,7 @@ class TCatDztKvFQItem : public TCatDztDnItemsItem {
     DECLARE_REG_CODE(330)
 public:
     TDztDNItem0* NewDnRow() const override { return new TDztKvFQDNItem; }
+    TDztKvFQDNItem* KvFQRow(Integer Index) const { return static_cast<TDztKvFQDNItem*>(DnRow(Index)); }
     double GetKv(Integer DnIndex, double Q) const override;
     void CopyTo(TStreamableObject*& Dest) const override;
 };
@@ -90,6 +91,7 @@ public:
     double Tcyrmin() const;
     double Tcyrmax() const;
     TDztDNItem0* NewDnRow() const override { return new TTVCyrDztDNItem; }
+    TTVCyrDztDNItem* TVCyrRow(Integer Index) const { return static_cast<TTVCyrDztDNItem*>(DnRow(Index)); }
     double GetKv(Integer DnIndex, double /*Q*/) const override { return GetKvMax(DnIndex); }
     double GetKvMax(Integer DnIndex) const override;
     double GetKvMin(Integer DnIndex) const override;

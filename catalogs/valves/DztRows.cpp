@@ -6,6 +6,8 @@
 #include "objects/tools/Messages.h"
 #include "platform/core/Reflection.h"
 
+#include <memory>
+
 namespace {
 
 bool AllEmpty(std::initializer_list<double> Values) {
@@ -460,6 +462,13 @@ void TSDPPresetItem::CopyTo(TStreamableObject*& Dest) const {
 }
 bool TSDPPresetItem::IsSelectableRow() const { return inherited::IsSelectableRow() && dPst != EmptyFloat; }
 
+void CheckRowClass(const TObject* Row, TClass Expected) {
+    if (Row && Row->ClassType() == Expected) return;
+    throw EInvalidCast(QStringLiteral("Invalid class typecast: %1 is not a %2")
+                           .arg(Row ? Row->ClassName() : QStringLiteral("nil"),
+                                Expected ? Expected->ClassName() : QStringLiteral("nil")));
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // DN rows with presets
 
@@ -473,6 +482,8 @@ TDztDNOrPresetItem0* TDztDNPresetItem0::Preset(Integer Index) const {
 }
 
 void TDztDNPresetItem0::InsertPreset(Integer Index, TDztDNOrPresetItem0* Row) {
+    std::unique_ptr<TDztDNOrPresetItem0> Sample(NewPreset());
+    CheckRowClass(Row, Sample->ClassType());
     FPresets->AtInsert(std::min(std::max(Index, 0), FPresets->Count()), Row);
 }
 

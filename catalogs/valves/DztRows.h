@@ -207,6 +207,7 @@ public:
     Integer PresetCount() const { return FPresets->Count(); }
     TDztDNOrPresetItem0* Preset(Integer Index) const;
     // The rows from Index on move up; at or beyond the count: appended. The row is owned from here on.
+    // A row of another class than the kind's preset class raises EInvalidCast and stays the caller's.
     void InsertPreset(Integer Index, TDztDNOrPresetItem0* Row);
     void DeletePreset(Integer Index);
     Integer IndexOfPreset(TDztDNOrPresetItem0* Row) const { return FPresets->IndexOf(Row); }
@@ -324,5 +325,8 @@ void LoadRows(TObjectStream& S, TObjectCollection* List, Integer Count, Make Mak
 void StoreRows(TObjectStream& S, const TObjectCollection* List);
 // Frees the list's rows and fills it with copies of Source's rows.
 void CopyRows(const TObjectCollection* Source, TObjectCollection* Dest);
+// Raises EInvalidCast unless Row is of the class Expected exactly (a row of another class, even a
+// descendant, would be written in a layout its reader does not expect).
+void CheckRowClass(const TObject* Row, TClass Expected);
 // Smallest size of a row in layout A (two text lengths and the flags): bounds a stored count.
 constexpr Integer MinRowSize = 6;

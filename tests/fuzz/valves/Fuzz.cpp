@@ -50,6 +50,8 @@ void Ask(TCatItem* Item) {
         V->ZetaToKv(I, 10.0);
         V->GetDnPmax(I);
         V->GetDnQmax(I);
+        String Text;
+        V->DnIndexText(I, true, Text);
         for (double Q : {0.0, 0.5, EmptyFloat}) {
             try {
                 V->GetKv(I, Q);
