@@ -396,6 +396,8 @@ void TVectPicture::DeleteObject(TGraphObject* Obj, bool AddToPrevious, bool Clea
     if (RecordUndo && St.CurrentUndoDelete) {
         St.CurrentUndoDelete->AddObject(Obj);
     } else {
+        // Freed for good: its group must not keep it.
+        Obj->SetOwnerGroup(nullptr);
         ForgetObject(Obj);
         Obj->Unlink();
         FreeObject(Obj);

@@ -158,6 +158,7 @@ void TVectPicture::RemoveEmptyGroups() {
     for (Integer I = GroupLayer->Objects->Count() - 1; I >= 0; --I) {
         TGraphObject* G = GroupLayer->Objects->Obj(I);
         if (G->ObjClass != okGroup || G->Dependents->Count() > 0) continue;
+        G->SetOwnerGroup(nullptr);
         ForgetObject(G);
         FreeObject(G);
     }
