@@ -273,8 +273,9 @@ void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
     PayBack(MoveRest.Y, DY);
     if (DragCopy) MovingBox = TRect{DragCopy->X, DragCopy->Y, DragCopy->X, DragCopy->Y};
     const Integer Off = DrawState().WorldOffset;
+    // The far edge of the area is Limit - 16000 (for the usual 32000 the same as half the limit).
     auto Axis = [Off](Integer Lo, Integer Hi, Integer Limit, Integer& Rest, Integer& D) {
-        const Integer L = Integer(std::nearbyint(Limit / 2.0));
+        const Integer L = Limit - Off;
         if (Lo + D < -Off + 5) {
             Rest += Lo + Off + D;
             D = 5 - Off - Lo;

@@ -101,6 +101,10 @@ public:
     void StoreEx(TObjectStream& S) override { Store(S); }
     // Clones the members into their layers and the group into RefLayer.
     void Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) override;
+    void MoveBy(Integer DX, Integer DY) override {
+        for (TGraphObject* M : MemberList()) M->MoveBy(DX, DY);
+        TGraphObject::MoveBy(DX, DY);
+    }
     // Members of this group, in list order.
     std::vector<TGraphObject*> MemberList() const;
 };
