@@ -208,6 +208,8 @@ public:
     virtual void HideSelectors() {}
     virtual void ShowSelectors() {}
     virtual void SetHotObject(TGraphObject* Obj) { HotObject = Obj; }
+    // Rebuilds the handles: those of the one selected object, none for several.
+    virtual void UpdateSelectors();
     TGraphObject* AddToSelection(TGraphObject* Obj);
     // Selects Obj's top-level owner; with Toggle a selected one is unselected instead. The selected
     // object, or nil.

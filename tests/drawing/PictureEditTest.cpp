@@ -1,6 +1,7 @@
 #include "DrawTestSupport.h"
 
 #include "drawing/GraphClipBoard.h"
+#include "drawing/ToolState.h"
 #include "editor/DrawConfig.h"
 #include "platform/forms/Forms.h"
 #include "platform/system/MessageBox.h"
@@ -518,6 +519,94 @@ TEST(GraphClipBoard, GroupsTravelWithTheirMembers) {
     EXPECT_EQ(F.A->Objects->Count(), 2);
     EXPECT_EQ(F.A->Objects->Obj(1)->OwnerGroup, G);
     EXPECT_EQ(F.A->Objects->Obj(1)->Y, 290);
+}
+
+}  // namespace
+
+namespace {
+
+class TConstructedPoly : public TTestPoly, public IConstructedPolyline {
+public:
+    bool UnderConstruction = true;
+    Integer VertexCount() const override { return Integer(Points.size()); }
+    void DeleteLastVertex() override { Points.pop_back(); }
+    void SetUnderConstruction(bool V) override { UnderConstruction = V; }
+};
+
+// The tool changes while an object is under construction; the creation was recorded as one step.
+struct TConstruction {
+    TEditFixture F;
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    Integer StepsBefore;
+    explicit TConstruction(TGraphObject* Obj) {
+        F.P->UndoList->Add(new TUndoMove());  // an earlier step
+        StepsBefore = F.P->UndoList->Count();
+        F.A->AddObject(Obj);
+        F.P->UndoList->Add(new TUndoPaste());  // stands for the creation
+        C->SetSelMode(1);
+        C->ConstructedObject = Obj;
+    }
+    ~TConstruction() {
+        C->ConstructedObject = nullptr;
+        C->LastVertexFixed = false;
+        C->SetSelMode(112);
+    }
+};
+
+TEST(ToolState, ChangingTheToolEndsTheConstruction) {
+    {
+        auto* S = new TTestShape(0, 0, 5, 5);
+        TConstruction T(S);
+        T.C->SetSelMode(113);  // zoom window keeps it
+        EXPECT_EQ(T.C->ConstructedObject, S);
+        T.C->SetSelMode(112);
+        EXPECT_EQ(T.C->ConstructedObject, nullptr);
+        EXPECT_EQ(T.F.A->Objects->Count(), 0);  // abandoned: deleted
+        EXPECT_EQ(T.F.P->UndoList->Count(), T.StepsBefore);  // and no step left of it
+    }
+    {
+        auto* P = new TConstructedPoly();
+        P->Points = {{0, 0}, {10, 0}};  // the second one floats
+        TConstruction T(P);
+        T.C->SetSelMode(112);
+        EXPECT_EQ(T.F.A->Objects->Count(), 0);
+        EXPECT_EQ(T.F.P->UndoList->Count(), T.StepsBefore);
+    }
+    {
+        auto* P = new TConstructedPoly();
+        P->Points = {{0, 0}, {10, 0}, {10, 10}};
+        TConstruction T(P);
+        T.C->SetSelMode(112);
+        EXPECT_EQ(T.C->ConstructedObject, nullptr);
+        ASSERT_EQ(T.F.A->Objects->Count(), 1);
+        EXPECT_EQ(P->Points.size(), 2u);  // the floating vertex went
+        EXPECT_FALSE(P->UnderConstruction);
+        ASSERT_EQ(T.F.P->Selection.size(), 1u);
+        EXPECT_EQ(T.F.P->Selection.front(), P);
+        EXPECT_EQ(T.F.P->UndoList->Count(), T.StepsBefore + 1);  // its creation stays
+    }
+    {
+        auto* P = new TConstructedPoly();
+        P->Points = {{0, 0}, {10, 0}};
+        TConstruction T(P);
+        T.C->LastVertexFixed = true;  // both fixed: it stays whole
+        T.C->SetSelMode(112);
+        ASSERT_EQ(T.F.A->Objects->Count(), 1);
+        EXPECT_EQ(P->Points.size(), 2u);
+        EXPECT_FALSE(T.C->LastVertexFixed);
+    }
+}
+
+TEST(ToolState, TheCrossHairOptionReloadsTheToolCursors) {
+    ASSERT_TRUE(GlobalDrawConfig()->OnReloadToolCursors);
+    if (!Screen) GTEST_SKIP() << "no screen";
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    const bool Was = C->ThreadCursor;
+    C->SetThreadCursor(!Was);
+    HCURSOR First = Screen->Cursors(TCursor(3));
+    EXPECT_NE(First, nullptr);
+    C->SetThreadCursor(Was);
+    EXPECT_NE(Screen->Cursors(TCursor(3)), First);  // the other variant
 }
 
 }  // namespace
