@@ -76,6 +76,7 @@ struct TDrawState {
     // The shared counter the compact store numbers from.
     Integer ObjectCounter = 0;
     TGraphObject* LastDeletedObject = nullptr;
+    Integer LastMinDistance = 0;
     bool Selecting = false, ReadOnlyPainting = false, Exporting = false, XorSuppressed = false;
     TObject* PlottedPicture = nullptr;
     TGraphObject* SynchroSource = nullptr;

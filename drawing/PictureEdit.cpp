@@ -74,18 +74,6 @@ private:
 
 // ---- Selection ----
 
-void TVectPicture::ClearHandles() {
-    HotObject = nullptr;
-    SelectionLayer->UnlinkAll();
-}
-
-void TVectPicture::UpdateSelectors() {
-    ClearHandles();
-    if (Selection.size() != 1 || ReadOnly || EditMode != 0) return;
-    TGraphObject* S = Selection.front();
-    if (!FrozenLayer(S) && !S->OwnerGroup) S->CreateSelectors();
-}
-
 TGraphObject* TVectPicture::AddToSelection(TGraphObject* Obj) {
     if (!Obj) return nullptr;
     Obj = TopOwner(Obj);

@@ -65,6 +65,7 @@ TVectPicture::~TVectPicture() {
         DragCopy = nullptr;
     }
     SelectionLayer->UnlinkAll();
+    FreeHandles();
     DetachWindows();
     Selection.clear();
     MovingObjects.clear();

@@ -203,13 +203,38 @@ public:
     void BeginMulSelect();
     void EndMulSelect();
 
-    // ---- Selection (PictureEdit.cpp) ----
-    virtual void ClearHandles();
-    virtual void HideSelectors() {}
-    virtual void ShowSelectors() {}
-    virtual void SetHotObject(TGraphObject* Obj) { HotObject = Obj; }
+    // ---- Painting, hit tests and handles (PicturePaint.cpp) ----
+    // The user layers in order, then the group frames; "L" and "S" are the window's to paint.
+    virtual void Paint(HDC Dc, double Scale);
+    // The printable user layers in ColorMode, clipped to the device context's clip box.
+    virtual void PaintForPrint(HDC Dc, Integer ColorMode);
+    // The printable user layers shifted by MoveDeltaX, MoveDeltaY; SelectedOnly: the selected objects.
+    void PaintForExport(HDC Dc, bool SelectedOnly);
+    // The XOR image of the objects being moved (or of the object under construction); drawn twice it
+    // leaves the pixels as they were.
+    void PaintMovingObjects(HDC Dc);
+    // The same on the screen of every attached window.
+    void EraseMovingObjects();
+    Integer MinDistance(Integer X, Integer Y);
+    TRect GetExtents(bool SelectedOnly);
+    virtual void SetHotObject(TGraphObject* Obj);
+    void SetFoundObject(TGraphObject* Obj);
+    // Handles by 1-based position (empty positions allowed); owned.
+    TGraphObject* GetSelector(Integer I) const;
+    void SetSelector(Integer I, TGraphObject* Sel);
+    Integer SelectorCount() const { return Integer(Handles.size()); }
+    void ShowPointSelector(Integer X, Integer Y, IDrawWindow* Wnd);
+    void RemovePointSelectors(IDrawWindow* Wnd);
     // Rebuilds the handles: those of the one selected object, none for several.
     virtual void UpdateSelectors();
+    virtual void HideSelectors();
+    virtual void ShowSelectors();
+    void RemoveSelectorsFromLayer();
+    void ClearHandleList();
+    virtual void ClearHandles();
+    std::vector<TGraphObject*> Handles;
+
+    // ---- Selection (PictureEdit.cpp) ----
     TGraphObject* AddToSelection(TGraphObject* Obj);
     // Selects Obj's top-level owner; with Toggle a selected one is unselected instead. The selected
     // object, or nil.
@@ -280,8 +305,9 @@ public:
     void OffsetObjects(Integer DX, Integer DY);
     bool SetTextById(const String& Name, const String& Text, bool WithOwners, bool Show);
 
-    // The object under a point within Dist, other than Except; the painting part finds it.
-    virtual TGraphObject* ObjectAt(Integer, Integer, Integer, TGraphObject*) { return nullptr; }
+    // The object of the visible user layers nearest to X, Y within MaxDist, other than Exclude; on equal
+    // distance the later one. Nil when none.
+    virtual TGraphObject* ObjectAt(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude);
     // Undo items and the layers tell the drawing that an object is being freed.
     void ForgetObject(TGraphObject* Obj);
 
@@ -303,6 +329,7 @@ private:
     friend class TGraphClipBoard;
     friend class TLayerSet;
     void MirrorCopy(int Edge, Integer Grid);
+    void FreeHandles();
     bool IsBatch() const;
 
     TLayer* FCurLayer = nullptr;

@@ -52,6 +52,10 @@ public:
     virtual void ScrollIntoView(const TRect&) {}
     // Wipes the cursor marks (cross-hair) before objects go.
     virtual void HideCursorMarks() {}
+    // A device context of the window's screen outside painting, prepared with the window's mapping, for
+    // XOR feedback; nil when the window has none. Given back with ReleaseXorDC.
+    virtual HDC GetXorDC() { return nullptr; }
+    virtual void ReleaseXorDC(HDC) {}
 };
 
 // Nothing there: invisible, no client area, scale 1; every request is ignored.
