@@ -168,6 +168,7 @@ public:
     void PaintObject(TGraphObject* Obj) override;
     void DrawParamsChanged() override {}
     TColor BackColor() const override { return 0xFFFFFF; }
+    HDC GetXorDC() override { return Dc; }
 
 private:
     std::unique_ptr<TDCTarget> FTarget;
