@@ -1,4 +1,5 @@
 #include "drawing/DrawState.h"
+#include "drawing/ToolState.h"
 
 #include "drawing/GraphObject.h"
 #include "drawing/UpdateRegion.h"
@@ -46,6 +47,8 @@ void GraphInitialization() {
     GState = TDrawState();
     SetGlobalDrawConfig(new TGlobalDrawConfig());
     GlobalDrawConfig()->SetActiveWindow(nullptr);
+    GlobalDrawConfig()->OnFinishConstruction = FinishConstruction;
+    GlobalDrawConfig()->OnReloadToolCursors = LoadToolCursors;
     for (TDrawingClassRegistration R : Registrations()) R();
     GState.DefaultInsertingObject = MakeDefaultInsertingObject ? MakeDefaultInsertingObject() : nullptr;
     GState.DrawFont = new TFont();

@@ -72,6 +72,11 @@ struct TDrawState {
     TObject* EditedTabData = nullptr;
     // Undo items being filled by grouping, ungrouping, moving, moving a handle and moving a label.
     TUndoItem* FillingUndo[7] = {};
+    bool FillingLayerCombo = false;
+    // The shared counter the compact store numbers from.
+    Integer ObjectCounter = 0;
+    TGraphObject* LastDeletedObject = nullptr;
+    Integer LastMinDistance = 0;
     bool Selecting = false, ReadOnlyPainting = false, Exporting = false, XorSuppressed = false;
     TObject* PlottedPicture = nullptr;
     TGraphObject* SynchroSource = nullptr;

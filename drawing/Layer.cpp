@@ -217,6 +217,39 @@ void TLayerObjects::FreeItem(TObject* Item) {
 
 IMPLEMENT_CLASS(TLayer, TCustomLayer)
 
+namespace {
+// The stream a list is being read from, for the length check of its closing bytes.
+class TReadingScope {
+public:
+    TReadingScope(TObjectStream*& Slot, TObjectStream& S) : FSlot(Slot) { Slot = &S; }
+    ~TReadingScope() { FSlot = nullptr; }
+
+private:
+    TObjectStream*& FSlot;
+};
+}  // namespace
+
+void TLayerObjects::Load(TObjectStream& S) {
+    TReadingScope R(FReading, S);
+    TCustomSortedCollection::Load(S);
+}
+
+void TLayerObjects::Load16(TObjectStream& S) {
+    TReadingScope R(FReading, S);
+    TCustomSortedCollection::Load16(S);
+}
+
+void TLayerObjects::LoadEx(TObjectStream& S) {
+    TReadingScope R(FReading, S);
+    TCustomSortedCollection::LoadEx(S);
+}
+
+void TLayerObjects::Changed() {
+    // The closing Duplicates and spare bytes follow every item read: a record cut there is damaged, not
+    // a default.
+    if (FReading) RequireBytes(*FReading, 2);
+}
+
 TLayer::TLayer() : Objects(new TLayerObjects(50)) {
     Order = -1;
     SetFlag(lfStoreGraphObjects, true);

@@ -91,9 +91,14 @@ public:
     explicit TLayerObjects(Integer ALimit = 50) : TCustomSortedCollection(ALimit) {}
     ~TLayerObjects() override;
     TGraphObject* Obj(Integer I) const;
+    void Load(TObjectStream& S) override;
+    void Load16(TObjectStream& S) override;
+    void LoadEx(TObjectStream& S) override;
 
 protected:
     void FreeItem(TObject* Item) override;
+    // At the end of the items read: the list's two closing bytes must be there.
+    void Changed() override;
     // Only drawing objects: another class read from a damaged stream is an error, not an object.
     TObject* ReadItem(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem(S)); }
     TObject* ReadItem16(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem16(S)); }
@@ -101,6 +106,7 @@ protected:
 
 private:
     static TObject* Checked(TObject* Item);
+    TObjectStream* FReading = nullptr;
 };
 
 class TLayer : public TCustomLayer {

@@ -593,6 +593,13 @@ void TUndoChangeCell::Execute(bool IsUndo, TVectPicture* P) {
         Row = 0;
     }
     if (!Tab) return;
+    // Writing the old text back is not typing: the table must not react to it as to a change.
+    struct THandlerOff {
+        ITableEditHooks* T;
+        bool Was;
+        explicit THandlerOff(ITableEditHooks* A) : T(A), Was(A->ChangeHandlerEnabled()) { T->SetChangeHandlerEnabled(false); }
+        ~THandlerOff() { T->SetChangeHandlerEnabled(Was); }
+    } Off(Tab);
     Tab->CloseEditors();
     String Current = Tab->CellText(Row, Column);
     TPictureUndo* Other = IsUndo ? P->RedoList : P->UndoList;

@@ -244,6 +244,9 @@ public:
     virtual void CloseEditors() = 0;
     virtual String CellText(Integer Row, Integer Column) = 0;
     virtual void SetCellText(Integer Row, Integer Column, const String& Text) = 0;
+    // The table's own reaction to a changed cell (which records a typing step) on or off.
+    virtual bool ChangeHandlerEnabled() const = 0;
+    virtual void SetChangeHandlerEnabled(bool On) = 0;
 };
 
 class TUndoChangeCell : public TUndoItem {

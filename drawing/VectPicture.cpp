@@ -4,10 +4,15 @@
 #include "drawing/GraphObject.h"
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
+#include "editor/DrawConfig.h"
+#include "platform/core/StringTable.h"
+#include "platform/forms/Forms.h"
 
 #include <algorithm>
 
 IMPLEMENT_CLASS(TVectPicture, TObject)
+
+TGraphObject* (*MakeGroupFromSelection)(TVectPicture* Picture) = nullptr;
 
 namespace {
 template <class T> void Remove(std::vector<T*>& V, T* Item) { V.erase(std::remove(V.begin(), V.end(), Item), V.end()); }
@@ -20,55 +25,368 @@ TLayer* SpecialLayer(const char* Name) {
 }
 }  // namespace
 
-TVectPicture::TVectPicture()
-    : ConnectorLayer(SpecialLayer("L")), GroupLayer(SpecialLayer("G")), SelectionLayer(SpecialLayer("S")) {
+void TVectPicture::MakeSpecialLayers() {
+    ConnectorLayer = SpecialLayer("L");
+    GroupLayer = SpecialLayer("G");
+    SelectionLayer = SpecialLayer("S");
+    if (TGlobalDrawConfig* C = GlobalDrawConfig()) {
+        GroupLayer->PenColor = C->GroupFrameColor;
+        SelectionLayer->BrushColor = C->SelectorColor;
+        ConnectorLayer->BrushColor = C->ConnectorBrushColor;
+        ConnectorLayer->PenColor = C->ConnectorPenColor;
+    }
     for (TLayer* L : {ConnectorLayer, GroupLayer, SelectionLayer}) L->Picture = this;
-    TLayer* Base = new TLayer();
-    Base->Id = 0;
-    Base->EditOptions = 4062;
-    Base->SetCanRemove(false);
-    AddLayer(Base);
+}
+
+TVectPicture::TVectPicture(TBare) { MakeSpecialLayers(); }
+
+TVectPicture::TVectPicture() {
+    MakeSpecialLayers();
+    {
+        TFlagScope U(Updating, true);
+        CreateBaseLayer();
+        SetActiveLayer(BaseLayer);
+    }
+    EnableUndo(true, true);
 }
 
 TVectPicture::~TVectPicture() {
+    TDrawState& St = DrawState();
+    if (St.PlottedPicture == this) St.PlottedPicture = nullptr;
+    FreeTimers();
     // Undo first: a deletion record holds objects that still name their former layers.
     delete UndoList;
     UndoList = nullptr;
     delete RedoList;
     RedoList = nullptr;
+    FCurLayer = nullptr;
+    if (DragCopy) {
+        FreeObject(DragCopy);
+        DragCopy = nullptr;
+    }
+    SelectionLayer->UnlinkAll();
+    FreeHandles();
+    DetachWindows();
     Selection.clear();
     MovingObjects.clear();
-    HotObject = nullptr;
-    SelectionLayer->UnlinkAll();
-    for (TLayer* L : {SelectionLayer, GroupLayer, ConnectorLayer}) {
-        L->Picture = nullptr;
-        delete L;
-    }
+    PendingConnections.clear();
+    HotObject = FoundObject = CurrentObject = nullptr;
+    // "G" goes before the user layers: a group lets go of its members as it is freed, and they must
+    // still be there.
+    GroupLayer->Picture = nullptr;
+    delete ConnectorLayer;
+    ConnectorLayer = nullptr;
+    delete GroupLayer;
+    GroupLayer = nullptr;
     while (!Layers.empty()) delete Layers.back();  // each removes itself
+    SelectionLayer->Picture = nullptr;
+    delete SelectionLayer;
+    if (FViews)
+        for (TView* V : *FViews) delete V;
 }
 
+// ---- Properties ----
+
+void TVectPicture::SetCurLayer(TLayer* L) {
+    if (L == FCurLayer) return;
+    FCurLayer = L;
+    if (OnCurLayerChange) OnCurLayerChange(this, L);
+}
+
+void TVectPicture::SetXLimit(Integer V) {
+    V = std::min(V, DrawState().WorldSize);
+    if (V == FXLimit) return;
+    FXLimit = V;
+    for (IDrawWindow* W : Windows) {
+        W->UpdateScrollRange();
+        W->ReapplyScale();
+    }
+}
+
+void TVectPicture::SetYLimit(Integer V) {
+    V = std::min(V, DrawState().WorldSize);
+    if (V == FYLimit) return;
+    FYLimit = V;
+    for (IDrawWindow* W : Windows) {
+        W->UpdateScrollRange();
+        W->ReapplyScale();
+    }
+}
+
+void TVectPicture::SetReadOnly(bool V) {
+    if (V == ReadOnly) return;
+    ReadOnly = V;
+    if (V) EnableUndo(false, false);
+}
+
+void TVectPicture::SetUndoEnabled(bool V) {
+    if (V && !ReadOnly) {
+        if (!UndoList) UndoList = new TPictureUndo(this);
+    } else {
+        delete UndoList;
+        UndoList = nullptr;
+    }
+}
+
+void TVectPicture::SetRedoEnabled(bool V) {
+    if (V && !ReadOnly) {
+        if (!RedoList) RedoList = new TPictureUndo(this);
+    } else {
+        delete RedoList;
+        RedoList = nullptr;
+    }
+}
+
+void TVectPicture::EnableUndo(bool Undo, bool Redo) {
+    SetUndoEnabled(Undo);
+    SetRedoEnabled(Redo);
+}
+
+void TVectPicture::SetStoreViews(bool V) {
+    if (V) {
+        if (!FViews) {
+            FViews = std::make_unique<std::vector<TView*>>();
+            FViews->reserve(2);
+        }
+    } else if (FViews) {
+        for (TView* W : *FViews) delete W;
+        FViews.reset();
+    }
+}
+
+// ---- Layers ----
+
 void TVectPicture::AddLayer(TLayer* L) {
-    if (std::find(Layers.begin(), Layers.end(), L) == Layers.end()) Layers.push_back(L);
+    if (std::find(Layers.begin(), Layers.end(), L) != Layers.end()) {
+        L->Picture = this;
+        return;
+    }
+    if (FindLayer(L->GetName()))
+        throw EGraphError(FmtLoadStr(20109, {Name, L->GetName()}));
+    Layers.push_back(L);
     L->Picture = this;
+    if (Layers.size() == 1) SetCurLayer(L);
+    Modified = true;
+    RepaintWindows();
 }
 
 void TVectPicture::RemoveLayer(TLayer* L) {
-    Remove(Layers, L);
+    Selection.clear();
+    MovingObjects.clear();
+    if (DragCopy) {
+        FreeObject(DragCopy);
+        DragCopy = nullptr;
+    }
+    SelectionLayer->UnlinkAll();
     if (L->Picture == this) L->Picture = nullptr;
+    Remove(Layers, L);
+    if (FCurLayer == L) FCurLayer = Layers.empty() ? nullptr : Layers.front();
+    if (ActiveLayer == L) ActiveLayer = nullptr;
+    if (BaseLayer == L) BaseLayer = nullptr;
+    ClearUndo();
+    ClearRedo();
+    Modified = true;
+    RepaintWindows();
 }
 
-TLayer* TVectPicture::FindLayer(const String& Name) const {
+TLayer* TVectPicture::FindLayer(const String& LName) const {
     for (TLayer* L : Layers)
-        if (L->GetName() == Name) return L;
+        if (L->GetName() == LName) return L;
     return nullptr;
 }
 
-TLayer* TVectPicture::NewLayer(const String& Name) {
-    auto* L = new TLayer();
-    L->SetName(Name);
-    AddLayer(L);
-    return L;
+TLayer* TVectPicture::FindLayerById(Integer Id) const {
+    for (TLayer* L : Layers)
+        if (L->Id == Id) return L;
+    return nullptr;
 }
+
+Integer TVectPicture::LayerIndex(const String& LName) const {
+    for (size_t I = 0; I < Layers.size(); ++I)
+        if (Layers[I]->GetName() == LName) return Integer(I);
+    return -1;
+}
+
+TLayer* TVectPicture::NewLayer(const String& LName) {
+    auto L = std::make_unique<TLayer>();
+    L->SetName(LName);
+    AddLayer(L.get());
+    return L.release();
+}
+
+void TVectPicture::FindBaseLayer() {
+    BaseLayer = FindLayerById(0);
+    if (BaseLayer) return;
+    BaseLayer = FindLayer(QStringLiteral("0"));
+    if (BaseLayer) BaseLayer->Id = 0;
+}
+
+void TVectPicture::CreateBaseLayer() {
+    if (BaseLayer) return;
+    auto L = std::make_unique<TLayer>();
+    L->Id = 0;
+    L->PenWidth = 1;
+    L->BrushColor = 0xFFFFFF;
+    L->PenColor = 0;
+    L->SetCanRemove(false);
+    L->EditOptions = 4062;
+    AddLayer(L.get());
+    BaseLayer = L.release();
+}
+
+void TVectPicture::RemoveEmptyLayers() {
+    std::vector<TLayer*> Empty;
+    for (TLayer* L : Layers)
+        if (L->Objects->Count() == 0) Empty.push_back(L);
+    for (TLayer* L : Empty) {
+        if (L == ActiveLayer) SetActiveLayer(nullptr);
+        if (L == ActiveLayer) ActiveLayer = nullptr;
+        if (L == BaseLayer) {
+            BaseLayer = nullptr;
+            if (ActiveLayer == L) ActiveLayer = nullptr;
+        }
+        RemoveLayer(L);
+        delete L;
+    }
+}
+
+void TVectPicture::CopyLayersTo(TVectPicture* Target) {
+    for (TLayer* L : Layers) {
+        TLayer* T = Target->FindLayer(L->GetName());
+        if (!T) {
+            TFlagScope U(Target->Updating, true);
+            T = Target->NewLayer(L->GetName());
+        }
+        T->Flags = L->Flags;
+        T->PenColor = L->PenColor;
+        T->BrushColor = L->BrushColor;
+        T->PenWidth = L->PenWidth;
+        T->PenStyle = L->PenStyle;
+        T->BrushStyle = L->BrushStyle;
+        T->FontName = L->FontName;
+        T->FontSize = L->FontSize;
+        T->FontStyle = L->FontStyle;
+        T->FontCharSet = L->FontCharSet;
+        T->Id = L->Id;
+        T->EditOptions = L->EditOptions;
+        T->Objects->SetDuplicates(true);
+    }
+    for (size_t I = 0; I < Layers.size(); ++I) {
+        Integer N = Target->LayerIndex(Layers[I]->GetName());
+        if (N >= 0 && size_t(N) != I && I < Target->Layers.size()) {
+            TLayer* T = Target->Layers[size_t(N)];
+            Target->Layers.erase(Target->Layers.begin() + N);
+            Target->Layers.insert(Target->Layers.begin() + Integer(I), T);
+        }
+    }
+}
+
+void TVectPicture::SetActiveLayer(TLayer* L) {
+    if ((L == ActiveLayer && L) || ReadOnly) return;
+    ActiveLayer = L ? L : FindLayerById(0);
+    if (LayerCombo && ActiveLayer && !DrawState().FillingLayerCombo) {
+        if (!LayerCombo->Select(ActiveLayer->GetName()) && LayerCombo->Count() > 0) {
+            LayerCombo->SelectIndex(0);
+            if (LayerCombo->Count() > 1)
+                if (TLayer* F = FindLayer(LayerCombo->Item(0))) ActiveLayer = F;
+        }
+    }
+}
+
+void TVectPicture::SetLayerCombo(ILayerCombo* Combo) {
+    if (Combo == LayerCombo) return;
+    LayerCombo = Combo;
+    ActiveLayer = nullptr;
+    SetActiveLayer(BaseLayer);
+    FillLayerCombo();
+}
+
+void TVectPicture::FillLayerCombo() {
+    if (!LayerCombo || ReadOnly) return;
+    TFlagScope F(DrawState().FillingLayerCombo, true);
+    const String Remembered = ActiveLayer ? ActiveLayer->GetName() : LayerCombo->Text();
+    LayerCombo->Clear();
+    LayerCombo->SetSorted(true);
+    for (TLayer* L : Layers)
+        if (L->Id != 0 && (L->CanRemove() || SystemEdit)) LayerCombo->Add(L->GetName());
+    LayerCombo->SetSorted(false);
+    if (FindLayerById(0)) LayerCombo->Insert(0, QStringLiteral("0"));
+    LayerCombo->Add(LoadStr(10361));
+    if (!LayerCombo->Select(Remembered)) {
+        LayerCombo->SelectIndex(0);
+        if (LayerCombo->Count() > 1)
+            if (TLayer* L = FindLayer(LayerCombo->Item(0))) ActiveLayer = L;
+    }
+}
+
+// ---- Windows and timers ----
+
+void TVectPicture::AddWindow(IDrawWindow* W) {
+    if (!W || std::find(Windows.begin(), Windows.end(), W) != Windows.end()) return;
+    Windows.push_back(W);
+    W->SetPicture(this);
+    W->UpdateRulerZeros();
+    if (!RedrawTimer || !PanTimer) StartTimers();
+}
+
+void TVectPicture::RemoveWindow(IDrawWindow* W) {
+    auto It = std::find(Windows.begin(), Windows.end(), W);
+    if (It == Windows.end()) return;
+    Windows.erase(It);
+    W->SetPicture(nullptr);
+    if (!Updating && !DrawState().PaintingSuppressed && !W->Destroying()) W->Repaint();
+    if (Windows.empty()) FreeTimers();
+}
+
+void TVectPicture::DetachWindows() {
+    std::vector<IDrawWindow*> Was;
+    Was.swap(Windows);
+    for (IDrawWindow* W : Was) W->SetPicture(nullptr);
+}
+
+void TVectPicture::StartTimers() {
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    if (!RedrawTimer) {
+        RedrawTimer = new TTimer(nullptr);
+        RedrawTimer->SetEnabled(false);
+        RedrawTimer->SetInterval(Cardinal(C ? std::max(C->DrawDelay, 1) : 300));
+        TTimer* T = RedrawTimer;
+        RedrawTimer->SetOnTimer([T](TObject*) { T->SetEnabled(false); });
+    }
+    if (!PanTimer) {
+        PanTimer = new TTimer(nullptr);
+        PanTimer->SetEnabled(false);
+        PanTimer->SetInterval(Cardinal(C ? std::max(C->PanTimerInterval, 1) : 50));
+    }
+}
+
+void TVectPicture::FreeTimers() {
+    delete RedrawTimer;
+    RedrawTimer = nullptr;
+    delete PanTimer;
+    PanTimer = nullptr;
+}
+
+void TVectPicture::RepaintWindows() {
+    if (Updating || DrawState().PaintingSuppressed) return;
+    for (IDrawWindow* W : Windows)
+        if (W->Visible()) W->Repaint();
+}
+
+void TVectPicture::RepaintAllWindows() {
+    for (IDrawWindow* W : Windows) W->Repaint();
+}
+
+bool TVectPicture::SetZeroPos(Integer X, Integer Y) {
+    if (X == ZeroPosX && Y == ZeroPosY) return false;
+    ZeroPosX = X;
+    ZeroPosY = Y;
+    if (OnZeroPosChange) OnZeroPosChange(this, X, Y);
+    for (IDrawWindow* W : Windows) W->UpdateRulerZeros();
+    return true;
+}
+
+// ---- Objects ----
 
 TGraphObject* TVectPicture::ObjectByNumber(Integer N) const {
     for (TLayer* L : Layers)
@@ -76,43 +394,43 @@ TGraphObject* TVectPicture::ObjectByNumber(Integer N) const {
     return nullptr;
 }
 
-void TVectPicture::AssignNumbers() {
-    Integer Counter = 0;
-    for (TLayer* L : Layers) L->AssignNumbers(Counter);
+TGraphObject* TVectPicture::FindByIdStr(const String& IdName) const {
+    for (TLayer* L : Layers)
+        if (TGraphObject* O = L->FindByIdStr(IdName)) return O;
+    return nullptr;
 }
 
-void TVectPicture::StoreLayers(TObjectStream& S) {
-    AssignNumbers();
-    S.WriteInteger(Integer(Layers.size()));
-    for (TLayer* L : Layers) L->Store(S);
-    GroupLayer->Store(S);
+void TVectPicture::ResolveAfterLoad() {
+    for (TLayer* L : Layers) L->ResolveRefsPass();
+    for (TLayer* L : Layers) L->ResolveRefsPass2();
+    RelinkBlocks();
 }
 
-void TVectPicture::EnableUndo(bool Undo, bool Redo) {
-    if (Undo && !UndoList) UndoList = new TPictureUndo(this);
-    if (!Undo) {
-        delete UndoList;
-        UndoList = nullptr;
-    }
-    if (Redo && !RedoList) RedoList = new TPictureUndo(this);
-    if (!Redo) {
-        delete RedoList;
-        RedoList = nullptr;
-    }
+void TVectPicture::RelinkBlocks() {
+    for (TLayer* L : Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I) L->Objects->Obj(I)->RelinkBlock();
 }
+
+void TVectPicture::CollectBlocks(TObjectCollection* List) {
+    for (TLayer* L : Layers)
+        if (L->Visible()) L->CollectBlocks(List);
+}
+
+// ---- Undo ----
 
 bool TVectPicture::CanAddUndo() const { return UndoList && !UndoList->Executing && !ReadOnly; }
 
 void TVectPicture::ClearUndo() {
-    if (UndoList) UndoList->Clear();
+    if (UndoList && !UndoList->Executing) UndoList->Clear();
 }
 
 void TVectPicture::ClearRedo() {
-    if (RedoList) RedoList->Clear();
+    if (RedoList && !RedoList->Executing) RedoList->Clear();
 }
 
-TUndoDelete* TVectPicture::NewUndoDelete(Integer) {
+TUndoDelete* TVectPicture::NewUndoDelete(Integer Count) {
     auto* D = new TUndoDelete();
+    D->Objects.reserve(size_t(std::max(Count, 0)));
     DrawState().CurrentUndoDelete = D;
     return D;
 }
@@ -124,87 +442,36 @@ TUndoPaste* TVectPicture::NewUndoPaste(Integer Count) {
     return P;
 }
 
-void TVectPicture::ClearHandles() {
-    HotObject = nullptr;
-    SelectionLayer->UnlinkAll();
+// ---- Events ----
+
+void TVectPicture::DoObjectSelChange(TGraphObject* Obj, bool Selected) {
+    if (OnObjectSelChange) OnObjectSelChange(this, Obj, Selected);
 }
 
-void TVectPicture::AddToSelection(TGraphObject* Obj) {
-    if (!Obj) return;
-    Obj->MarkSelected();
+TGraphObject* TVectPicture::GetConnectedToObject(TGraphObject* Obj, Integer X, Integer Y) {
+    TGraphObject* Found = nullptr;
+    if (OnGetConnectedToObjectForObject) OnGetConnectedToObjectForObject(this, Obj, X, Y, Found);
+    return Found;
 }
 
-TGraphObject* TVectPicture::SelectObject(TGraphObject* Obj, bool Toggle) {
-    if (!Obj) return nullptr;
-    TFlagScope Sel(DrawState().Selecting, true);
-    while (Obj->OwnerGroup) Obj = Obj->OwnerGroup;
-    if (std::find(Selection.begin(), Selection.end(), Obj) != Selection.end()) {
-        if (!Toggle) return Obj;
-        Obj->UnselectRedraw();
-        RemoveFromSelection(Obj);
-        if (!Selection.empty())
-            Selection.front()->Select();
-        else
-            ClearHandles();
-        return nullptr;
-    }
-    Obj->Select();
-    return Obj;
+void TVectPicture::BeginMulSelect() {
+    ++FMulSelect;
+    MultiSelecting = true;
+    if (OnBeginMulSelect) OnBeginMulSelect(this);
 }
 
-void TVectPicture::Deselect(TGraphObject* Obj) {
-    if (!Obj) return;
-    if (Obj->PaintMode == pmSelected || Obj->PaintMode == pmFoundSelected) Obj->UnselectRedraw();
-    RemoveFromSelection(Obj);
-}
-
-void TVectPicture::DeselectAll() {
-    ClearHandles();
-    TFlagScope Sel(DrawState().Selecting, true);
-    std::vector<TGraphObject*> Was;
-    Was.swap(Selection);
-    if (Was.empty()) return;
-    TUpdateRegion R;
-    for (TGraphObject* O : Was) {
-        O->Unselect();
-        O->AddToRegion(&R);
-        O->PaintMode = pmNormal;
-    }
-    if (!Windows.empty()) R.Invalidate(this, false);
-}
-
-void TVectPicture::RemoveFromSelection(TGraphObject* Obj) { Remove(Selection, Obj); }
-
-void TVectPicture::RemoveFromMoving(TGraphObject* Obj) { Remove(MovingObjects, Obj); }
-
-void TVectPicture::DeleteObject(TGraphObject* Obj) {
-    if (!Obj || !Obj->CanDelete()) return;
-    if (TUndoDelete* D = DrawState().CurrentUndoDelete) {
-        D->AddObject(Obj);
-        return;
-    }
-    ForgetObject(Obj);
-    FreeObject(Obj);
-}
-
-void TVectPicture::DeleteSelection() {
-    std::vector<TGraphObject*> Sel = Selection;
-    for (TGraphObject* O : Sel) {
-        if (!O->CanDelete()) continue;
-        RemoveFromSelection(O);
-        DeleteObject(O);
-    }
-}
-
-void TVectPicture::ResolveConnections() {
-    for (TLayer* L : Layers)
-        for (Integer I = 0; I < L->Objects->Count(); ++I) L->Objects->Obj(I)->ResolveConnection();
+void TVectPicture::EndMulSelect() {
+    if (FMulSelect > 0) --FMulSelect;
+    if (OnEndMulSelect) OnEndMulSelect(this);
 }
 
 void TVectPicture::ForgetObject(TGraphObject* Obj) {
     RemoveFromSelection(Obj);
     RemoveFromMoving(Obj);
+    Remove(PendingConnections, Obj);
     if (HotObject == Obj) HotObject = nullptr;
+    if (FoundObject == Obj) FoundObject = nullptr;
+    if (CurrentObject == Obj) CurrentObject = nullptr;
     for (TPictureUndo* U : {UndoList, RedoList})
         if (U)
             for (TObject* I : *U) static_cast<TUndoItem*>(I)->ForgetObject(Obj);

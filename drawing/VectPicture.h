@@ -1,94 +1,343 @@
 #pragma once
-// TVectPicture: the drawing document, as far as the object base, the layers, the handles and undo use
-// it: its layers (user layers and the special ones: connectors "L", groups "G", selection handles "S"),
-// the selection, the objects being moved, the windows that show it and the two undo lists. The
-// document's records, events and editing commands build on this class.
-#include "drawing/Layer.h"
+// TVectPicture: the drawing document. It owns its layers (the user layers in painting and stored order,
+// and the special layers: connectors "L", groups "G", selection handles "S"), keeps the drawing's limits,
+// zero position and optional views, the windows that show it, the selection, the objects being moved,
+// the undo and redo lists and the events through which the editor and plotting customise it. It reads
+// and writes the drawing record (current, legacy, compact and results layouts). The editing commands
+// are in PictureEdit.cpp, the records in PictureRecords.cpp.
 #include "drawing/DrawState.h"
+#include "drawing/Layer.h"
 #include "editor/DrawWindowIntf.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class TGraphObject;
 class TPictureUndo;
 class TUndoDelete;
 class TUndoPaste;
+class TView;
+class TTimer;
+class TGraphClipBoard;
+
+// What the group class offers the document: the member numbers its record carried, kept from reading
+// until the document resolves them into members.
+class IGroupMembers {
+public:
+    virtual ~IGroupMembers() = default;
+    virtual std::vector<Integer>& StoredMembers() = 0;
+};
+
+// What a layer selector on a toolbar offers the document (a combo box of layer names).
+class ILayerCombo {
+public:
+    virtual ~ILayerCombo() = default;
+    virtual void Clear() = 0;
+    virtual void SetSorted(bool Value) = 0;
+    virtual void Add(const String& Name) = 0;
+    virtual void Insert(Integer Index, const String& Name) = 0;
+    virtual Integer Count() const = 0;
+    virtual String Item(Integer Index) const = 0;
+    virtual String Text() const = 0;
+    // Selects the entry of that name; False when there is none.
+    virtual bool Select(const String& Name) = 0;
+    virtual void SelectIndex(Integer Index) = 0;
+};
 
 class TVectPicture : public TObject {
     DECLARE_CLASS(TVectPicture, TObject)
 public:
     TVectPicture();
     ~TVectPicture() override;
+    TVectPicture(const TVectPicture&) = delete;
+    TVectPicture& operator=(const TVectPicture&) = delete;
 
-    // Layers: owned. The base layer "0" is the first user layer.
+    // The drawing from the current record (raises EObjectStream on damaged bytes; nothing is left
+    // behind). The caller runs ResolveAfterLoad.
+    static TVectPicture* Load(TObjectStream& S);
+    // The drawing from the legacy record.
+    static TVectPicture* Load16(TObjectStream& S);
+    virtual void Store(TObjectStream& S);
+    virtual void StoreCompact(TObjectStream& S);
+    virtual void StoreEx(TObjectStream& S);
+    virtual TVectPicture* GetLinkedPicture() { return nullptr; }
+
+    // ---- Fields of the record ----
+    String Name;  // the component name that error messages quote
+    String NameStr;
+    Byte PictureType = 0;
+    Integer Reserved1 = EmptyInt;
+    Integer FirstObjectNo = 0, LastObjectNo = 0;
+    Integer Reserved2 = 0, Reserved3 = 0;
+    bool SystemEdit = false;
+    bool ReadOnly = false;
+    bool ResultPicture = false;
+    // Zero position of the rulers and the snap grid; ZeroPosY empty: none.
+    Integer ZeroPosX = 0;
+    Integer ZeroPosY = -2147483647;
+
+    // ---- Layers: owned. The user layers in order; the base layer has Id 0 ----
     std::vector<TLayer*> Layers;
     TLayer* ConnectorLayer;
     TLayer* GroupLayer;
     TLayer* SelectionLayer;
-    // Not owned.
+    TLayer* BaseLayer = nullptr;
+    TLayer* ActiveLayer = nullptr;
+
+    // ---- Not owned ----
     std::vector<TGraphObject*> Selection;
     std::vector<TGraphObject*> MovingObjects;
     std::vector<IDrawWindow*> Windows;
+    std::vector<TGraphObject*> PendingConnections;  // sorted by kind byte, duplicates allowed
     TGraphObject* HotObject = nullptr;
-    bool SystemEdit = false;
-    bool ReadOnly = false;
-    bool ResultPicture = false;
-    // Zero position of user coordinates; ZeroPosY empty: none.
-    Integer ZeroPosX = 0;
-    Integer ZeroPosY = -2147483647;
+    TGraphObject* FoundObject = nullptr;
+    TGraphObject* CurrentObject = nullptr;
+    TObject* BlockCatalogue = nullptr;
+    TObject* PlotData = nullptr;
+    ILayerCombo* LayerCombo = nullptr;
+    // Owned: the copy that follows the mouse while an object is dragged.
+    TGraphObject* DragCopy = nullptr;
+
+    Byte EditMode = 0;
+    bool MultiSelecting = false;
+    bool Modified = false;
+    bool Updating = false;
+    TRect MovingBox{0, 0, 0, 0};
+    TPoint MoveRest{0, 0};
+
     // Owned; nil while undo (redo) is off.
     TPictureUndo* UndoList = nullptr;
     TPictureUndo* RedoList = nullptr;
+    TTimer* RedrawTimer = nullptr;
+    TTimer* PanTimer = nullptr;
 
-    // Layer bookkeeping (SetPicture of a layer calls these).
+    // ---- Events ----
+    std::function<void(TVectPicture*, TGraphObject*, Integer, Integer, TGraphObject*&)> OnGetConnectedToObjectForObject;
+    std::function<void(TVectPicture*, TGraphObject*, bool)> OnObjectSelChange;
+    std::function<void(TVectPicture*, TLayer*)> OnCurLayerChange;
+    std::function<void(TObject*)> OnBeginMulSelect, OnEndMulSelect;
+    std::function<void(TVectPicture*)> OnAddedLayersDuringPaste;
+    std::function<void(TVectPicture*, Integer, Integer, Integer, TLayer*&, TGraphObject*&, bool&)> OnGetNewGraphObject;
+    std::function<void(TObject*, Integer, Integer)> OnZeroPosChange;
+    std::function<void(TObject*, bool&)> OnPlot, OnPlotPrev, OnPlotFormat;
+    std::function<void(TObject*, const String&, Integer, bool&, TLayer*&)> OnEditLayers;
+    std::function<void(TObject*)> OnEditLayersEnd;
+    std::function<void(TObject*, TGraphObject*, bool&)> OnEditLabels;
+    std::function<void(TVectPicture*)> OnNextTop, OnNextLeft, OnNextRight;
+
+    // ---- Properties ----
+    TLayer* CurLayer() const { return FCurLayer; }
+    void SetCurLayer(TLayer* L);
+    Integer XLimit() const { return FXLimit; }
+    Integer YLimit() const { return FYLimit; }
+    void SetXLimit(Integer V);
+    void SetYLimit(Integer V);
+    void SetReadOnly(bool V);
+    bool UndoEnabled() const { return UndoList != nullptr; }
+    bool RedoEnabled() const { return RedoList != nullptr; }
+    void SetUndoEnabled(bool V);
+    void SetRedoEnabled(bool V);
+    void EnableUndo(bool Undo, bool Redo);
+    // The stored views; nil while the drawing keeps none.
+    std::vector<TView*>* Views() const { return FViews.get(); }
+    bool StoreViews() const { return FViews != nullptr; }
+    void SetStoreViews(bool V);
+
+    // ---- Layer bookkeeping ----
+    // Raises EGraphError 20109 when a user layer of that name exists.
     void AddLayer(TLayer* L);
+    // Takes a user layer out without freeing it.
     void RemoveLayer(TLayer* L);
-    // The user layer named Name (exact comparison), nil when none.
     TLayer* FindLayer(const String& Name) const;
-    // A new user layer appended to the picture.
+    TLayer* LayerByName(const String& Name) const { return FindLayer(Name); }
+    TLayer* FindLayerById(Integer Id) const;
+    Integer LayerIndex(const String& Name) const;
+    // A new user layer appended to the drawing.
     TLayer* NewLayer(const String& Name);
+    virtual void FindBaseLayer();
+    void CreateBaseLayer();
+    void RemoveEmptyLayers();
+    void CopyLayersTo(TVectPicture* Target);
+    void SetActiveLayer(TLayer* L);
+    void SetLayerCombo(ILayerCombo* Combo);
+    void FillLayerCombo();
+    void SetSystemEdit(bool V) { SystemEdit = V; }
+
+    // ---- Windows and timers ----
+    void AddWindow(IDrawWindow* W);
+    void RemoveWindow(IDrawWindow* W);
+    void DetachWindows();
+    void StartTimers();
+    void FreeTimers();
+    void RepaintWindows();
+    void RepaintAllWindows();
+    bool SetZeroPos(Integer X, Integer Y);
+
+    // ---- Objects and numbers ----
     TGraphObject* ObjectByNumber(Integer N) const;
-    void AssignNumbers();
-    // Every layer's record and objects in the current layout: what a drawing stores of them.
+    TGraphObject* FindByIdStr(const String& Name) const;
+    // Numbers "L", "G" and the user layers from Counter on; user-layer objects wholly outside the
+    // drawing area are freed first.
+    virtual void Renumber(Integer& Counter);
+    // Fresh numbers from FirstObjectNo on, dropping nothing: what every writer does first, so that the
+    // member and reference numbers it writes are those of the objects.
+    void NumberObjects();
+    void AssignNumbers() { NumberObjects(); }
+    void ResolveAfterLoad();
+    void RelinkBlocks();
+    void CollectBlocks(TObjectCollection* List);
+    // Every layer's record and objects in the current layout (the user layers and "G").
     void StoreLayers(TObjectStream& S);
 
-    void EnableUndo(bool Undo, bool Redo);
+    // ---- Undo ----
     bool CanAddUndo() const;
     void ClearUndo();
     void ClearRedo();
-    TUndoDelete* NewUndoDelete(Integer Count);
-    TUndoPaste* NewUndoPaste(Integer Count);
+    virtual TUndoDelete* NewUndoDelete(Integer Count);
+    virtual TUndoPaste* NewUndoPaste(Integer Count);
 
-    // Selection.
-    virtual void DoObjectSelChange(TGraphObject*, bool) {}
+    // ---- Events fired for others ----
+    virtual void DoObjectSelChange(TGraphObject* Obj, bool Selected);
+    TGraphObject* GetConnectedToObject(TGraphObject* Obj, Integer X, Integer Y);
+    void BeginMulSelect();
+    void EndMulSelect();
+
+    // ---- Painting, hit tests and handles (PicturePaint.cpp) ----
+    // The user layers in order, then the group frames; "L" and "S" are the window's to paint.
+    virtual void Paint(HDC Dc, double Scale);
+    // The printable user layers in ColorMode, clipped to the device context's clip box.
+    virtual void PaintForPrint(HDC Dc, Integer ColorMode);
+    // The printable user layers shifted by MoveDeltaX, MoveDeltaY; SelectedOnly: the selected objects.
+    void PaintForExport(HDC Dc, bool SelectedOnly);
+    // The XOR image of the objects being moved (or of the object under construction); drawn twice it
+    // leaves the pixels as they were.
+    void PaintMovingObjects(HDC Dc);
+    // The same on the screen of every attached window.
+    void EraseMovingObjects();
+    Integer MinDistance(Integer X, Integer Y);
+    TRect GetExtents(bool SelectedOnly);
+    virtual void SetHotObject(TGraphObject* Obj);
+    void SetFoundObject(TGraphObject* Obj);
+    // Handles by 1-based position (empty positions allowed); owned.
+    TGraphObject* GetSelector(Integer I) const;
+    void SetSelector(Integer I, TGraphObject* Sel);
+    Integer SelectorCount() const { return Integer(Handles.size()); }
+    void ShowPointSelector(Integer X, Integer Y, IDrawWindow* Wnd);
+    void RemovePointSelectors(IDrawWindow* Wnd);
+    // Rebuilds the handles: those of the one selected object, none for several.
+    virtual void UpdateSelectors();
+    virtual void HideSelectors();
+    virtual void ShowSelectors();
+    void RemoveSelectorsFromLayer();
+    void ClearHandleList();
     virtual void ClearHandles();
-    virtual void HideSelectors() {}
-    virtual void ShowSelectors() {}
-    void BeginMulSelect() { ++FMulSelect; }
-    void EndMulSelect() {
-        if (FMulSelect > 0) --FMulSelect;
-    }
-    void AddToSelection(TGraphObject* Obj);
+    std::vector<TGraphObject*> Handles;
+
+    // ---- Selection (PictureEdit.cpp) ----
+    TGraphObject* AddToSelection(TGraphObject* Obj);
     // Selects Obj's top-level owner; with Toggle a selected one is unselected instead. The selected
     // object, or nil.
     TGraphObject* SelectObject(TGraphObject* Obj, bool Toggle);
     void Deselect(TGraphObject* Obj);
-    void DeselectAll();
+    void DeselectAll(TGraphObject* Keep = nullptr);
+    // Rubber band: objects inside it (SelInWindow without Ctrl) or touching it join the selection.
+    void SelectInRect(Integer X1, Integer Y1, Integer X2, Integer Y2);
     void RemoveFromSelection(TGraphObject* Obj);
     void RemoveFromMoving(TGraphObject* Obj);
-    // Deletes the selected objects that may be deleted: into CurrentUndoDelete when one is being filled,
-    // else freed.
-    void DeleteSelection();
-    void DeleteObject(TGraphObject* Obj);
-    // Dissolves the selected groups; the group object's module does it.
-    virtual void UnGroupSelection() {}
-    // Labels and other attached objects find their hosts again.
+
+    // ---- Moving ----
+    void BeginMove();
+    void ClampMoveDelta(Integer& DX, Integer& DY);
+    void EndMove();
+    void QueueConnection(TGraphObject* Obj);
+    void UnqueueConnection(TGraphObject* Obj);
     virtual void ResolveConnections();
-    // The object under a point within Dist, other than Except; the painting module finds it.
-    virtual TGraphObject* ObjectAt(Integer, Integer, Integer, TGraphObject*) { return nullptr; }
-    // Undo items tell the picture that an object they hold is being freed elsewhere.
+
+    // ---- Deleting and the clipboard ----
+    void DeleteObject(TGraphObject* Obj, bool AddToPrevious = false, bool ClearSelectionHandles = true,
+                      bool RecordUndo = false);
+    void DeleteSelection();
+    bool CutSelection();
+    bool CopySelection();
+    void PasteAt(Integer X, Integer Y);
+    void MirrorLeft(Integer Grid);
+    void MirrorRight(Integer Grid);
+    void MirrorTop(Integer Grid);
+    void MirrorBottom(Integer Grid);
+    virtual bool CanPasteObject(TGraphObject*) { return true; }
+    void GroupSelection();
+    virtual void UnGroupSelection();
+    void MoveSelectionToCurLayer();
+
+    // ---- Enable tests ----
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanCopy() const;
+    bool CanPaste() const;
+    bool CanDelete() const;
+    bool CanMove() const;
+    bool CanChangeLayer() const;
+    bool CanGroup() const;
+    bool CanUnGroup() const;
+    bool CanMirror() const { return CanDelete(); }
+    bool CanAddNext() const;
+
+    // ---- Commands handed to the events ----
+    TLayer* EditLayers(const String& LayerName, Integer Mode);
+    TLayer* PickLayer(const String& Name) { return EditLayers(Name, 1); }
+    void EditLayersSetActive() { SetActiveLayer(EditLayers(String(), 0)); }
+    void EditLabels(TGraphObject* LabelObject);
+    void PlotFormat();
+    void PlotPrev();
+    void NextTop();
+    void NextLeft();
+    void NextRight();
+
+    // ---- Whole-drawing operations ----
+    void SetEditMode(Byte Mode);
+    virtual void CopyTo(TVectPicture*& Dest);
+    void ScaleObjects(double Factor);
+    void FlipHorizontal() { MirrorObjectsX(0); }
+    void FlipVertical() { MirrorObjectsY(0); }
+    void MirrorObjectsX(Integer A);
+    void MirrorObjectsY(Integer A);
+    void OffsetObjects(Integer DX, Integer DY);
+    bool SetTextById(const String& Name, const String& Text, bool WithOwners, bool Show);
+
+    // The object of the visible user layers nearest to X, Y within MaxDist, other than Exclude; on equal
+    // distance the later one. Nil when none.
+    virtual TGraphObject* ObjectAt(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude);
+    // Undo items and the layers tell the drawing that an object is being freed.
     void ForgetObject(TGraphObject* Obj);
 
+protected:
+    // For the loaders: no base layer, no undo lists.
+    struct TBare {};
+    explicit TVectPicture(TBare);
+
 private:
+    void MakeSpecialLayers();
+    void LoadRecord(TObjectStream& S);
+    void LoadRecord16(TObjectStream& S);
+    void FinishLoad();
+    void WriteRecord(TObjectStream& S, bool Ex);
+    void RemoveLooseConnectors();
+    void ResolveGroups();
+    void RemoveEmptyGroups();
+    // The paste target: every user layer in a collection Clone can extend; new layers join the drawing.
+    friend class TGraphClipBoard;
+    friend class TLayerSet;
+    void MirrorCopy(int Edge, Integer Grid);
+    void FreeHandles();
+    bool IsBatch() const;
+
+    TLayer* FCurLayer = nullptr;
+    Integer FXLimit = 32000, FYLimit = 32000;
+    std::unique_ptr<std::vector<TView*>> FViews;
     Integer FMulSelect = 0;
 };
+
+// Makes a group of the selected top-level objects and puts it on "G" (the group class sets it); nil:
+// grouping is not available.
+extern TGraphObject* (*MakeGroupFromSelection)(TVectPicture* Picture);

@@ -5,6 +5,7 @@
 #include "platform/graphics/Gdi.h"
 
 class TGraphObject;
+class TVectPicture;
 
 class IDrawWindow {
 public:
@@ -34,6 +35,27 @@ public:
     // Wipes and draws again the XOR feedback (cross-hair, rubber band, moving objects) around a scroll.
     virtual void HideXorFeedback() {}
     virtual void ShowXorFeedback() {}
+    // The drawing shown (set by the drawing when it attaches or lets go of the window).
+    virtual void SetPicture(TVectPicture*) {}
+    // The drawing's limits or zero position changed.
+    virtual void UpdateScrollRange() {}
+    virtual void ReapplyScale() {}
+    virtual void UpdateRulerZeros() {}
+    // Repaints the whole client area at once.
+    virtual void Repaint() {}
+    // The window is being destroyed (no repaint then).
+    virtual bool Destroying() const { return false; }
+    // Snap step in world units and whether snapping is on.
+    virtual Integer Snap() const { return 5; }
+    virtual bool SnapOn() const { return false; }
+    // Scrolls so that the world rectangle is in view.
+    virtual void ScrollIntoView(const TRect&) {}
+    // Wipes the cursor marks (cross-hair) before objects go.
+    virtual void HideCursorMarks() {}
+    // A device context of the window's screen outside painting, prepared with the window's mapping, for
+    // XOR feedback; nil when the window has none. Given back with ReleaseXorDC.
+    virtual HDC GetXorDC() { return nullptr; }
+    virtual void ReleaseXorDC(HDC) {}
 };
 
 // Nothing there: invisible, no client area, scale 1; every request is ignored.

@@ -32,6 +32,54 @@ void TTestPicture::UnGroupSelection() {
     }
 }
 
+void TTestGroup::Load(TObjectStream& S) {
+    TGraphObject::Load(S);
+    RequireBytes(S, 4);
+    const Integer N = S.ReadInteger();
+    RequireBytes(S, int64_t(N) * 4);
+    Members.resize(size_t(std::max(N, 0)));
+    for (Integer& M : Members) M = S.ReadInteger();
+}
+
+std::vector<TGraphObject*> TTestGroup::MemberList() const {
+    std::vector<TGraphObject*> L;
+    for (Integer I = 0; I < Dependents->Count(); ++I)
+        if (DependentAt(I)->OwnerGroup == this) L.push_back(DependentAt(I));
+    return L;
+}
+
+void TTestGroup::Store(TObjectStream& S) {
+    TGraphObject::Store(S);
+    const std::vector<TGraphObject*> L = MemberList();
+    S.WriteInteger(Integer(L.size()));
+    for (TGraphObject* M : L) S.WriteInteger(M->Number);
+}
+
+void TTestGroup::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) {
+    auto* G = new TTestGroup();
+    Dest = G;
+    TGraphObject::Clone(nullptr, nullptr, Dest);
+    for (TGraphObject* M : MemberList()) {
+        TGraphObject* C = nullptr;
+        M->Clone(Layers, RefLayer, C);
+        if (C) C->SetOwnerGroup(G);
+    }
+    if (RefLayer) RefLayer->AddObject(G);
+}
+
+TGraphObject* MakeTestGroup(TVectPicture* Picture) {
+    auto* G = new TTestGroup();
+    bool First = true;
+    for (TGraphObject* O : Picture->Selection) {
+        if (O->OwnerGroup) continue;
+        if (First || O->X < G->X) G->X = O->X;
+        if (First || O->Y < G->Y) G->Y = O->Y;
+        First = false;
+        O->SetOwnerGroup(G);
+    }
+    return G;
+}
+
 void TTestShape::Load(TObjectStream& S) {
     TGraphObject::Load(S);
     RequireBytes(S, 8);

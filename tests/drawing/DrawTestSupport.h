@@ -51,6 +51,8 @@ public:
     bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override;
     void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle) override;
     void Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) override;
+    void MirrorX(Integer A) override { X = 2 * A - X - W; }
+    void MirrorY(Integer A) override { Y = 2 * A - Y - H; }
 };
 
 // A polyline of points relative to X, Y (kind 20); its record adds the count and the points.
@@ -85,13 +87,30 @@ public:
     }
 };
 
-// A group (kind 110): its members stand in its Dependents with the group as OwnerGroup.
-class TTestGroup : public TGraphObject {
+// A group (kind 110): its members stand in its Dependents with the group as OwnerGroup. Its record adds
+// the member count and the members' numbers.
+class TTestGroup : public TGraphObject, public IGroupMembers {
     DECLARE_CLASS(TTestGroup, TGraphObject)
     DECLARE_REG_CODE(TestGroupCode)
 public:
     TTestGroup() { ObjClass = okGroup; }
+    std::vector<Integer> Members;
+    std::vector<Integer>& StoredMembers() override { return Members; }
+    void Load(TObjectStream& S) override;
+    void Store(TObjectStream& S) override;
+    void StoreEx(TObjectStream& S) override { Store(S); }
+    // Clones the members into their layers and the group into RefLayer.
+    void Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) override;
+    void MoveBy(Integer DX, Integer DY) override {
+        for (TGraphObject* M : MemberList()) M->MoveBy(DX, DY);
+        TGraphObject::MoveBy(DX, DY);
+    }
+    // Members of this group, in list order.
+    std::vector<TGraphObject*> MemberList() const;
 };
+
+// Makes a TTestGroup of the selected top-level objects (the group module's hook).
+TGraphObject* MakeTestGroup(TVectPicture* Picture);
 
 // A label whose record adds its direction byte.
 class TTestLabel : public TTestShape, public ILabelMoveTarget {
@@ -149,6 +168,7 @@ public:
     void PaintObject(TGraphObject* Obj) override;
     void DrawParamsChanged() override {}
     TColor BackColor() const override { return 0xFFFFFF; }
+    HDC GetXorDC() override { return Dc; }
 
 private:
     std::unique_ptr<TDCTarget> FTarget;

@@ -259,15 +259,21 @@ TEST(UndoProperty, PartnerLink) {
 }
 
 // A table of one row whose column 0 is the object's IdStr.
+// A table whose change handler, while on, counts the changes it would react to.
 struct TIdTable : ITableEditHooks {
     TGraphObject* Shown = nullptr;
+    bool HandlerOn = true;
+    int Reactions = 0;
     Integer RowOf(TGraphObject* Obj) override { return Obj == Shown ? 0 : -1; }
     void ShowObject(TGraphObject* Obj) override { Shown = Obj; }
     void CloseEditors() override {}
     String CellText(Integer, Integer) override { return Shown ? Shown->IdStr : String(); }
     void SetCellText(Integer, Integer, const String& Text) override {
+        if (HandlerOn) ++Reactions;
         if (Shown) Shown->IdStr = Text;
     }
+    bool ChangeHandlerEnabled() const override { return HandlerOn; }
+    void SetChangeHandlerEnabled(bool On) override { HandlerOn = On; }
 };
 
 TEST(UndoProperty, TypedCellsMergeIntoOneStep) {
@@ -290,6 +296,12 @@ TEST(UndoProperty, TypedCellsMergeIntoOneStep) {
     ASSERT_EQ(F.Picture->UndoList->Count(), 1);
     F.Picture->UndoList->Undo();
     EXPECT_EQ(A->IdStr, QStringLiteral("Z1"));
+    // Undo and redo wrote the cells with the table's change handler off, and switched it on again.
+    EXPECT_EQ(Table.Reactions, 0);
+    EXPECT_TRUE(Table.HandlerOn);
+    Table.HandlerOn = false;  // a handler that was off stays off
+    F.Picture->RedoList->Redo();
+    EXPECT_FALSE(Table.HandlerOn);
     EditedTabHooks() = nullptr;
 }
 

@@ -1,6 +1,9 @@
 // Drawing-model records: the first byte chooses the record (0 layer, 1 legacy layer, 2 object base
-// record, 3 legacy object base record, 4 attribute override, 5 view), the rest is the stream. What was
-// read in the current layout is written again, read back and written once more: the bytes must agree.
+// record, 3 legacy object base record, 4 attribute override, 5 view, 6 drawing, 7 legacy drawing,
+// 8 drawing written in the results and compact layouts), the rest is the stream. What was read in the
+// current layout is written again, read back and written once more: the bytes must agree. A box (code
+// 9700) and a group (9702, its record adds the member numbers) are registered so that drawings carry
+// objects and groups to resolve.
 #include "FuzzSupport.h"
 
 #include "drawing/DrawAttrs.h"
@@ -8,16 +11,118 @@
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
 #include "drawing/UpdateRegion.h"
+#include "drawing/VectPicture.h"
+#include "objects/StreamRegistry.h"
 #include "objects/ObjStream.h"
 #include "platform/core/MemoryStream.h"
+
+namespace {
+class TFuzzBox : public TGraphObject {
+    DECLARE_CLASS(TFuzzBox, TGraphObject)
+    DECLARE_REG_CODE(9700)
+public:
+    TFuzzBox() { ObjClass = 15; }
+    Integer W = 0, H = 0;
+    void Load(TObjectStream& S) override {
+        TGraphObject::Load(S);
+        RequireBytes(S, 8);
+        W = S.ReadInteger();
+        H = S.ReadInteger();
+    }
+    void Store(TObjectStream& S) override {
+        TGraphObject::Store(S);
+        S.WriteInteger(W);
+        S.WriteInteger(H);
+    }
+    void StoreEx(TObjectStream& S) override { Store(S); }
+    bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override {
+        return !(int64_t(X) + W < L || X > R || int64_t(Y) + H < T || Y > B);
+    }
+};
+
+class TFuzzGroup : public TGraphObject, public IGroupMembers {
+    DECLARE_CLASS(TFuzzGroup, TGraphObject)
+    DECLARE_REG_CODE(9702)
+public:
+    TFuzzGroup() { ObjClass = okGroup; }
+    std::vector<Integer> Members;
+    std::vector<Integer>& StoredMembers() override { return Members; }
+    void Load(TObjectStream& S) override {
+        TGraphObject::Load(S);
+        RequireBytes(S, 4);
+        const Integer N = S.ReadInteger();
+        RequireBytes(S, int64_t(N) * 4);
+        Members.resize(size_t(std::max(N, 0)));
+        for (Integer& M : Members) M = S.ReadInteger();
+    }
+    void Store(TObjectStream& S) override {
+        TGraphObject::Store(S);
+        std::vector<Integer> N;
+        for (Integer I = 0; I < Dependents->Count(); ++I)
+            if (DependentAt(I)->OwnerGroup == this) N.push_back(DependentAt(I)->Number);
+        S.WriteInteger(Integer(N.size()));
+        for (Integer V : N) S.WriteInteger(V);
+    }
+    void StoreEx(TObjectStream& S) override { Store(S); }
+};
+
+IMPLEMENT_CLASS(TFuzzBox, TGraphObject)
+IMPLEMENT_CLASS(TFuzzGroup, TGraphObject)
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
     InitializeDrawing();
+    RegisterStreamClass<TFuzzBox>();
+    RegisterStreamClass<TFuzzGroup>();
     return 0;
 }
 
 namespace {
+QByteArray Bytes(const TObjectStream& S);
+TObjectStream* Fill(TObjectStream& S, const QByteArray& B);
+// A drawing read, written, read again and written again: the two writes agree.
+void PictureRoundTrip(const QByteArray& Data, bool Legacy) {
+    TObjectStream In;
+    Fill(In, Data);
+    std::unique_ptr<TVectPicture> First;
+    try {
+        First.reset(Legacy ? TVectPicture::Load16(In) : TVectPicture::Load(In));
+    } catch (const Exception&) {
+        return;
+    }
+    First->ResolveAfterLoad();
+    TObjectStream Out1;
+    First->Store(Out1);
+    TObjectStream Again;
+    Fill(Again, Bytes(Out1));
+    std::unique_ptr<TVectPicture> Second(TVectPicture::Load(Again));
+    Second->ResolveAfterLoad();
+    TObjectStream Out2;
+    Second->Store(Out2);
+    FUZZ_CHECK(Bytes(Out1) == Bytes(Out2));
+}
+
+void PictureOtherLayouts(const QByteArray& Data) {
+    TObjectStream In;
+    Fill(In, Data);
+    std::unique_ptr<TVectPicture> P;
+    try {
+        P.reset(TVectPicture::Load(In));
+    } catch (const Exception&) {
+        return;
+    }
+    TObjectStream Ex;
+    P->StoreEx(Ex);
+    DrawState().ObjectCounter = 0;
+    TObjectStream Compact;
+    P->StoreCompact(Compact);
+    TObjectStream Again;
+    Fill(Again, Bytes(Compact));
+    std::unique_ptr<TVectPicture> Q(TVectPicture::Load(Again));
+    FUZZ_CHECK(Q->XLimit() <= 32000 && Q->YLimit() <= 32000);
+}
+
 QByteArray Bytes(const TObjectStream& S) {
     auto* M = dynamic_cast<TCustomMemoryStream*>(S.Stream());
     return M ? M->Bytes() : QByteArray();
@@ -54,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < 1) return 0;
     const QByteArray Rest = FuzzBytes(Data + 1, Size - 1);
     try {
-        switch (Data[0] % 6) {
+        switch (Data[0] % 9) {
         case 0:
             RoundTrip<TLayer>(Rest, [](TLayer& L, TObjectStream& S) { L.Load(S); },
                               [](TLayer& L, TObjectStream& S) { L.Store(S); });
@@ -83,6 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             RoundTrip<TPenFontBrush>(Rest, [](TPenFontBrush& P, TObjectStream& S) { P.Load(S); },
                                      [](TPenFontBrush& P, TObjectStream& S) { P.Store(S); });
             break;
+        case 6: PictureRoundTrip(Rest, false); break;
+        case 7: PictureRoundTrip(Rest, true); break;
+        case 8: PictureOtherLayouts(Rest); break;
         default:
             RoundTrip<TView>(Rest, [](TView& V, TObjectStream& S) { V.Load(S); },
                              [](TView& V, TObjectStream& S) { V.Store(S); });

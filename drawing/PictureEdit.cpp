@@ -1,0 +1,799 @@
+// The editing commands of the drawing: selecting, moving, deleting, cut, copy, paste and mirrored copies
+// through the drawing clipboard, grouping, moving to another layer, the enable tests, the commands handed
+// to the events and the whole-drawing transforms.
+#include "drawing/GraphClipBoard.h"
+#include "drawing/GraphObject.h"
+#include "drawing/Undo.h"
+#include "drawing/UpdateRegion.h"
+#include "drawing/VectPicture.h"
+#include "editor/DrawConfig.h"
+#include "objects/tools/Messages.h"
+#include "objects/windows/Progress.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/windows/WinApi.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+template <class T> void Remove(std::vector<T*>& V, T* Item) { V.erase(std::remove(V.begin(), V.end(), Item), V.end()); }
+
+bool Contains(const std::vector<TGraphObject*>& V, TGraphObject* O) { return std::find(V.begin(), V.end(), O) != V.end(); }
+
+TGraphObject* TopOwner(TGraphObject* O) {
+    while (O->OwnerGroup) O = O->OwnerGroup;
+    return O;
+}
+
+Integer StartInvalidateNo() {
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    return C ? C->StartInvalidateNo : 100;
+}
+
+Byte SelMode() {
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    return C ? C->SelMode : 112;
+}
+
+bool FrozenLayer(TGraphObject* O) { return O->Layer && O->Layer->Frozen(); }
+
+// Adds the object's area; a picture object's area widened by 9 units. True for a picture object (its
+// bitmap makes any change a batch).
+bool AddArea(TUpdateRegion& R, TGraphObject* O) {
+    if (O->ObjClass == 65) {
+        AddBoundsInflated(O, &R);
+        return true;
+    }
+    O->AddToRegion(&R);
+    return false;
+}
+
+// The hourglass and the progress panel of a long operation, taken down also when an exception passes.
+class TLongOperation {
+public:
+    TLongOperation(bool Show, Integer MsgId) : FOn(Show && ApplProgress) {
+        if (!FOn) return;
+        FWait = std::make_unique<TWaitCursor>();
+        ApplProgress->StartRes(MsgId);
+    }
+    ~TLongOperation() {
+        if (!FOn) return;
+        ApplProgress->SetPercent(100);
+        ApplProgress->Finish();
+    }
+    void Percent(Integer P) {
+        if (FOn) ApplProgress->SetPercent(P);
+    }
+    bool On() const { return FOn; }
+
+private:
+    bool FOn;
+    std::unique_ptr<TWaitCursor> FWait;
+};
+}  // namespace
+
+// ---- Selection ----
+
+TGraphObject* TVectPicture::AddToSelection(TGraphObject* Obj) {
+    if (!Obj) return nullptr;
+    Obj = TopOwner(Obj);
+    Obj->MarkSelected();
+    return Obj;
+}
+
+TGraphObject* TVectPicture::SelectObject(TGraphObject* Obj, bool Toggle) {
+    if (!Obj) return nullptr;
+    TFlagScope Sel(DrawState().Selecting, true);
+    Obj = TopOwner(Obj);
+    const bool Group = Obj->ObjClass == okGroup;
+    if (Contains(Selection, Obj)) {
+        if (!Toggle) return Obj;
+        if (Group) BeginMulSelect();
+        Obj->UnselectRedraw();
+        RemoveFromSelection(Obj);
+        if (!Selection.empty())
+            Selection.front()->Select();
+        else
+            ClearHandles();
+        if (Group) EndMulSelect();
+        Obj->Redraw();
+        return nullptr;
+    }
+    if (Group) BeginMulSelect();
+    Obj->Select();
+    if (Group) EndMulSelect();
+    Obj->Redraw();
+    return Obj;
+}
+
+void TVectPicture::Deselect(TGraphObject* Obj) {
+    if (!Obj) return;
+    Obj = TopOwner(Obj);
+    Obj->UnselectRedraw();
+    RemoveFromSelection(Obj);
+}
+
+void TVectPicture::DeselectAll(TGraphObject* Keep) {
+    ClearHandles();
+    TFlagScope Sel(DrawState().Selecting, true);
+    const bool Kept = Keep && Contains(Selection, Keep);
+    if (Kept) RemoveFromSelection(Keep);
+    std::vector<TGraphObject*> Was;
+    Was.swap(Selection);
+    if (!Was.empty()) {
+        const bool Many = Was.size() > 1;
+        if (Many) BeginMulSelect();
+        TUpdateRegion R;
+        for (TGraphObject* O : Was) {
+            O->Unselect();
+            O->AddToRegion(&R);
+            O->PaintMode = pmNormal;
+        }
+        if (!Windows.empty()) R.Invalidate(this, false);
+        if (Many) EndMulSelect();
+    }
+    if (Kept) Selection.push_back(Keep);
+}
+
+void TVectPicture::SelectInRect(Integer X1, Integer Y1, Integer X2, Integer Y2) {
+    if (X1 == X2 && Y1 == Y2) return;
+    if (X1 > X2) std::swap(X1, X2);
+    if (Y1 > Y2) std::swap(Y1, Y2);
+    TDrawState& St = DrawState();
+    TUpdateRegion R(X1, Y1, X2, Y2);
+    TFlagScope Outline(St.OutlineOnlySelection, true);
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    const bool Inside = C && C->SelInWindow && !(GetKeyState(VK_CONTROL) & 0x8000);
+    const Byte Mode = SelMode();
+    const bool Link = Mode == 118 || Mode == 119;
+    auto Passes = [&](TGraphObject* O) {
+        return Inside ? O->InsideRect(X1, Y1, X2, Y2) : O->TouchesRect(X1, Y1, X2, Y2);
+    };
+    std::unique_ptr<TLongOperation> Progress;
+    try {
+        std::vector<TLayer*> Scan = Layers;
+        Scan.push_back(GroupLayer);
+        const Integer UserCount = Integer(Layers.size());
+        Integer Counter = 0;
+        bool LinkDone = false;
+        for (size_t I = 0; I < Scan.size(); ++I) {
+            TLayer* L = Scan[I];
+            const bool IsGroups = L == GroupLayer;
+            if (L->Visible() && !(Link && LinkDone && !IsGroups)) {
+                for (Integer J = 0; J < L->Objects->Count(); ++J) {
+                    TGraphObject* O = L->Objects->Obj(J);
+                    if (O->OwnerGroup) continue;
+                    if (Link && !St.PickKinds.test(O->ObjClass)) continue;
+                    if (Inside && O->ObjClass == okGroup) ++Counter;
+                    if (!Passes(O)) continue;
+                    AddToSelection(O);
+                    O->AddToRegion(&R);
+                    if (Counter == 1 && OnBeginMulSelect) OnBeginMulSelect(this);
+                    ++Counter;
+                    if (!Progress && Selection.size() >= 100) Progress = std::make_unique<TLongOperation>(true, 10354);
+                    if (Link) {
+                        LinkDone = true;
+                        break;
+                    }
+                }
+            }
+            if (!IsGroups && Progress && UserCount > 0)
+                Progress->Percent(Integer(std::nearbyint(double(I + 1) / UserCount * 95)));
+        }
+    } catch (const Exception&) {
+        ShowError(20112);
+    }
+    R.Invalidate(this, false);
+}
+
+void TVectPicture::RemoveFromSelection(TGraphObject* Obj) { Remove(Selection, Obj); }
+
+void TVectPicture::RemoveFromMoving(TGraphObject* Obj) { Remove(MovingObjects, Obj); }
+
+// ---- Moving ----
+
+bool TVectPicture::IsBatch() const {
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    const bool Constructing = C && C->ConstructedObject;
+    return !Constructing && Integer(Selection.size()) >= StartInvalidateNo();
+}
+
+void TVectPicture::BeginMove() {
+    HotObject = nullptr;
+    SelectionLayer->UnlinkAll();
+    if (SelMode() == 117 && CopySelection()) {
+        TGraphClipBoard* Clip = GraphClipBoard();
+        PasteAt(Clip->Bounds.Left, Clip->Bounds.Bottom);
+        ClearHandles();
+    }
+    BeginMulSelect();
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    TGraphObject* Constructed = C ? C->ConstructedObject : nullptr;
+    bool Batch = IsBatch();
+    TUpdateRegion R;
+    std::vector<TGraphObject*> Moving;
+    if (Constructed)
+        Moving.push_back(Constructed);
+    else
+        for (TGraphObject* O : Selection)
+            if (!FrozenLayer(O)) Moving.push_back(O);
+    for (TGraphObject* O : Moving) {
+        O->SetMoving();
+        if (AddArea(R, O)) Batch = true;
+    }
+    for (TGraphObject* O : Moving) O->BeginMove();
+    if (!Batch)
+        for (TGraphObject* O : MovingObjects) {
+            const Byte Was = O->PaintMode;
+            O->PaintMode = pmErased;
+            O->Redraw();
+            O->PaintMode = Was;
+        }
+    if (!Constructed) {
+        if (Batch) {
+            TFlagScope Sup(DrawState().PaintingSuppressed, false);
+            R.Invalidate(this, true);
+        } else {
+            R.Invalidate(this, true);
+        }
+    }
+    if (!R.IsEmpty()) {
+        const Integer D = (C && C->ConnSupport) ? C->DefaultAutoConnectDist : 0;
+        MovingBox = TRect{R.Left + D, R.Top + D, R.Right - D, R.Bottom - D};
+    }
+    MoveRest = TPoint{0, 0};
+}
+
+void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
+    auto PayBack = [](Integer& Rest, Integer& Step) {
+        if (Rest < 0 && Step > 0) {
+            Rest += Step;
+            if (Rest <= 0) {
+                Step = 0;
+            } else {
+                Step = Rest;
+                Rest = 0;
+            }
+        } else if (Rest > 0 && Step < 0) {
+            Rest += Step;
+            if (Rest >= 0) {
+                Step = 0;
+            } else {
+                Step = Rest;
+                Rest = 0;
+            }
+        }
+    };
+    PayBack(MoveRest.X, DX);
+    PayBack(MoveRest.Y, DY);
+    if (DragCopy) MovingBox = TRect{DragCopy->X, DragCopy->Y, DragCopy->X, DragCopy->Y};
+    const Integer Off = DrawState().WorldOffset;
+    // The far edge of the area is Limit - 16000 (for the usual 32000 the same as half the limit).
+    auto Axis = [Off](Integer Lo, Integer Hi, Integer Limit, Integer& Rest, Integer& D) {
+        const Integer L = Limit - Off;
+        if (Lo + D < -Off + 5) {
+            Rest += Lo + Off + D;
+            D = 5 - Off - Lo;
+        } else if (Hi + D > L - 5) {
+            Rest += Hi + D - L;
+            D = L - Hi - 5;
+        }
+    };
+    Axis(MovingBox.Left, MovingBox.Right, FXLimit, MoveRest.X, DX);
+    Axis(MovingBox.Top, MovingBox.Bottom, FYLimit, MoveRest.Y, DY);
+    MovingBox.Left += DX;
+    MovingBox.Right += DX;
+    MovingBox.Top += DY;
+    MovingBox.Bottom += DY;
+}
+
+void TVectPicture::EndMove() {
+    ClearHandles();
+    TDrawState& St = DrawState();
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    TGraphObject* Constructed = C ? C->ConstructedObject : nullptr;
+    TUpdateRegion R;
+    {
+        TFlagScope Sup(St.PaintingSuppressed, true);
+        std::vector<TGraphObject*> Moved;
+        if (Constructed)
+            Moved.push_back(Constructed);
+        else
+            for (TGraphObject* O : Selection)
+                if (!FrozenLayer(O)) Moved.push_back(O);
+        for (TGraphObject* O : Moved) {
+            O->AddToRegion(&R);
+            O->EndMove();
+        }
+        for (TGraphObject* O : Moved) O->PaintMode = pmSelected;
+    }
+    {
+        TFlagScope Sup(St.PaintingSuppressed, IsBatch());
+        ResolveConnections();
+    }
+    EndMulSelect();
+    if (!Constructed && Selection.size() == 1) {
+        TFlagScope Sup(St.PaintingSuppressed, true);
+        Selection.front()->Select();
+    }
+    R.Invalidate(this, true);
+    MovingObjects.clear();
+    Modified = true;
+}
+
+void TVectPicture::QueueConnection(TGraphObject* Obj) {
+    if (ResultPicture || !Obj || Contains(PendingConnections, Obj)) return;
+    auto It = std::upper_bound(PendingConnections.begin(), PendingConnections.end(), Obj,
+                               [](TGraphObject* A, TGraphObject* B) { return A->ObjClass < B->ObjClass; });
+    PendingConnections.insert(It, Obj);
+}
+
+void TVectPicture::UnqueueConnection(TGraphObject* Obj) { Remove(PendingConnections, Obj); }
+
+void TVectPicture::ResolveConnections() {
+    if (ResultPicture) {
+        PendingConnections.clear();
+        return;
+    }
+    const size_t Start = PendingConnections.size();
+    TLongOperation Progress(Start > 10, 10352);
+    struct TEmpty {
+        std::vector<TGraphObject*>& L;
+        ~TEmpty() { L.clear(); }
+    } Empty{PendingConnections};
+    Integer Shown = 0;
+    size_t Done = 0;
+    // An object that does not resolve stays queued once: the walk goes through the list once.
+    size_t I = 0;
+    while (I < PendingConnections.size()) {
+        TGraphObject* O = PendingConnections[I];
+        if (O->ResolveConnection()) {
+            auto It = std::find(PendingConnections.begin(), PendingConnections.end(), O);
+            if (It != PendingConnections.end()) PendingConnections.erase(It);
+        } else {
+            ++I;
+        }
+        ++Done;
+        const Integer P = Start ? Integer(std::nearbyint(double(Done) / Start * 100)) : 100;
+        if (P > Shown) {
+            Shown = P;
+            Progress.Percent(P);
+        }
+    }
+}
+
+// ---- Deleting ----
+
+void TVectPicture::DeleteObject(TGraphObject* Obj, bool AddToPrevious, bool ClearSelectionHandles, bool RecordUndo) {
+    if (!Obj || ReadOnly || EditMode == 1 || FrozenLayer(Obj)) return;
+    TDrawState& St = DrawState();
+    bool Made = false;
+    if (RecordUndo && CanAddUndo() && !St.CurrentUndoDelete) {
+        TUndoDelete* D = NewUndoDelete(1);
+        if (AddToPrevious)
+            UndoList->AddSubItem(D);
+        else
+            UndoList->Add(D);
+        St.CurrentUndoDelete = D;
+        Made = true;
+    }
+    if (Obj->PaintMode == pmSelected || Obj->PaintMode == pmFoundSelected) SetHotObject(nullptr);
+    if (FoundObject == Obj) FoundObject = nullptr;
+    if (CurrentObject == Obj) CurrentObject = nullptr;
+    if (TGlobalDrawConfig* C = GlobalDrawConfig())
+        if (C->ConstructedObject == Obj) C->ConstructedObject = nullptr;
+    if (ClearSelectionHandles) ClearHandles();
+    TUpdateRegion R;
+    SelectionLayer->UnlinkAll();
+    Obj->AddToRegion(&R);
+    Remove(PendingConnections, Obj);
+    RemoveFromSelection(Obj);
+    RemoveFromMoving(Obj);
+    if (RecordUndo && St.CurrentUndoDelete) {
+        St.CurrentUndoDelete->AddObject(Obj);
+    } else {
+        // Freed for good: its group must not keep it.
+        Obj->SetOwnerGroup(nullptr);
+        ForgetObject(Obj);
+        Obj->Unlink();
+        FreeObject(Obj);
+    }
+    St.LastDeletedObject = Obj;
+    {
+        TFlagScope Sup(St.PaintingSuppressed, false);
+        R.Invalidate(this, true);
+    }
+    if (Made) St.CurrentUndoDelete = nullptr;
+    Modified = true;
+}
+
+void TVectPicture::DeleteSelection() {
+    if (!CanDelete()) return;
+    TDrawState& St = DrawState();
+    bool Made = false;
+    if (!St.CurrentUndoDelete && CanAddUndo()) {
+        TUndoDelete* D = NewUndoDelete(Integer(Selection.size()));
+        UndoList->Add(D);
+        St.CurrentUndoDelete = D;
+        Made = true;
+    }
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    if (C && C->SelMode == 119) C->SetSelMode(118);
+    SetHotObject(nullptr);
+    for (IDrawWindow* W : Windows) W->HideCursorMarks();
+    ClearHandles();
+    FoundObject = CurrentObject = nullptr;
+    const size_t N = Selection.size();
+    {
+        if (N > 1) BeginMulSelect();
+        TLongOperation Progress(N > 100, 10353);
+        TUpdateRegion Region;
+        TUpdateRegion* Saved = St.PendingUpdateRegion;
+        St.PendingUpdateRegion = &Region;
+        bool Batch = Integer(N) >= StartInvalidateNo();
+        struct TFinish {
+            TVectPicture* P;
+            TDrawState& St;
+            TUpdateRegion* Saved;
+            TUpdateRegion& Region;
+            bool& Batch;
+            size_t N;
+            bool SavedSup;
+            ~TFinish() {
+                P->DeselectAll(nullptr);
+                P->Selection.clear();
+                if (N > 1) P->EndMulSelect();
+                St.PaintingSuppressed = SavedSup;
+                Region.Invalidate(P, true);
+                St.PendingUpdateRegion = Saved;
+            }
+        } Finish{this, St, Saved, Region, Batch, N, St.PaintingSuppressed};
+        std::vector<TGraphObject*> Sel = Selection;
+        for (TGraphObject* O : Sel) {
+            if (FrozenLayer(O)) continue;
+            if (AddArea(Region, O)) Batch = true;
+        }
+        if (!Batch)
+            for (TGraphObject* O : Sel) {
+                if (FrozenLayer(O)) continue;
+                const Byte Was = O->PaintMode;
+                O->MarkErased();
+                O->RedrawAll();
+                O->SetPaintMode(Was);
+            }
+        St.PaintingSuppressed = true;
+        size_t Done = 0;
+        for (TGraphObject* O : Sel) {
+            ++Done;
+            if (!O->CanDelete()) continue;
+            RemoveFromSelection(O);
+            Remove(PendingConnections, O);
+            RemoveFromMoving(O);
+            if (St.CurrentUndoDelete) {
+                St.CurrentUndoDelete->AddObject(O);
+            } else {
+                ForgetObject(O);
+                O->Unlink();
+                FreeObject(O);
+            }
+            St.LastDeletedObject = O;
+            Progress.Percent(Integer(std::nearbyint(double(Done) / double(N) * 100)));
+        }
+    }
+    if (Made) St.CurrentUndoDelete = nullptr;
+    Modified = true;
+}
+
+bool TVectPicture::CutSelection() {
+    if (!CanDelete()) return false;
+    CopySelection();
+    DeleteSelection();
+    Modified = true;
+    return true;
+}
+
+bool TVectPicture::CopySelection() {
+    if (!CanCopy()) return false;
+    SetGraphClipBoard(nullptr);
+    auto Clip = std::make_unique<TGraphClipBoard>();
+    Clip->CopyFrom(this);
+    SetGraphClipBoard(Clip.release());
+    return true;
+}
+
+void TVectPicture::PasteAt(Integer X, Integer Y) {
+    TGraphClipBoard* Clip = GraphClipBoard();
+    if (!Clip) return;
+    DeselectAll(nullptr);
+    BeginMulSelect();
+    struct TEnd {
+        TVectPicture* P;
+        ~TEnd() { P->EndMulSelect(); }
+    } End{this};
+    const Integer W = Clip->Bounds.Right - Clip->Bounds.Left;
+    const Integer H = Clip->Bounds.Bottom - Clip->Bounds.Top;
+    const Integer Off = DrawState().WorldOffset;
+    if (X + W >= FXLimit - Off) X = FXLimit - Off - W - 1;
+    if (Y - H <= -Off) Y = H - Off + 1;
+    Clip->PasteDX = X - Clip->Bounds.Left;
+    Clip->PasteDY = Y - Clip->Bounds.Bottom;
+    Clip->PasteTo(this, false);
+    if (DrawState().LayersAddedByClone && OnAddedLayersDuringPaste) OnAddedLayersDuringPaste(this);
+    Modified = true;
+}
+
+void TVectPicture::MirrorCopy(int Edge, Integer Grid) {
+    if (!CanMirror()) return;
+    if (!CopySelection()) return;
+    TGraphClipBoard* Clip = GraphClipBoard();
+    bool Done = false;
+    const Integer OY = ZeroPosY == EmptyInt ? 0 : ZeroPosY;
+    switch (Edge) {
+    case 0: Done = Clip->MirrorLeft(ZeroPosX, Grid); break;
+    case 1: Done = Clip->MirrorRight(ZeroPosX, Grid); break;
+    case 2: Done = Clip->MirrorTop(OY, Grid); break;
+    default: Done = Clip->MirrorBottom(OY, Grid); break;
+    }
+    if (!Done) return;
+    PasteAt(Clip->Bounds.Left, Clip->Bounds.Bottom);
+    if (!Windows.empty())
+        if (IDrawWindow* W = FindOtherDrawWnd(Windows, nullptr))
+            W->ScrollIntoView(TRect{Clip->Bounds.Left + Clip->PasteDX, Clip->Bounds.Top + Clip->PasteDY,
+                                    Clip->Bounds.Right + Clip->PasteDX, Clip->Bounds.Bottom + Clip->PasteDY});
+    BeginMove();
+    EndMove();
+}
+
+void TVectPicture::MirrorLeft(Integer Grid) { MirrorCopy(0, Grid); }
+void TVectPicture::MirrorRight(Integer Grid) { MirrorCopy(1, Grid); }
+void TVectPicture::MirrorTop(Integer Grid) { MirrorCopy(2, Grid); }
+void TVectPicture::MirrorBottom(Integer Grid) { MirrorCopy(3, Grid); }
+
+// ---- Groups and layers ----
+
+void TVectPicture::GroupSelection() {
+    if (!CanGroup() || !MakeGroupFromSelection) return;
+    TGraphObject* G = MakeGroupFromSelection(this);
+    if (!G) return;
+    if (!G->Layer) GroupLayer->AddObject(G);
+    DeselectAll(nullptr);
+    G->PaintMode = pmNormal;
+    G->MarkSelected();
+    G->PaintMode = pmSelected;
+    G->Redraw();
+    if (CanAddUndo()) UndoList->Add(new TUndoGroup(G));
+    Modified = true;
+}
+
+void TVectPicture::UnGroupSelection() {
+    if (!CanUnGroup()) return;
+    if (CanAddUndo()) UndoList->Add(new TUndoUnGroup(this));
+    std::vector<TGraphObject*> Sel = Selection;
+    for (TGraphObject* G : Sel) {
+        if (G->ObjClass != okGroup || G->OwnerGroup) continue;
+        // The members stay in the group's list: the group goes into the undo step whole.
+        for (Integer I = 0; I < G->Dependents->Count(); ++I) {
+            TGraphObject* M = G->DependentAt(I);
+            if (M->OwnerGroup != G) continue;
+            M->OwnerGroup = nullptr;
+            M->PaintMode = pmSelected;
+            M->MarkSelected();
+            M->Redraw();
+        }
+        G->StateFlags &= ~sfSelected;
+        G->PaintMode = pmNormal;
+        RemoveFromSelection(G);
+        if (G->Layer) G->Layer->RemoveIfDeletable(G);
+        if (CurrentObject == G) CurrentObject = nullptr;
+    }
+    Modified = true;
+}
+
+void TVectPicture::MoveSelectionToCurLayer() {
+    if (!CanChangeLayer()) return;
+    {
+        TFlagScope U(Updating, true);
+        TLayer* Target = PickLayer(ActiveLayer ? ActiveLayer->GetName() : String());
+        if (Target && (SystemEdit || Target->CanRemove() || Target->Id == 0)) {
+            for (TGraphObject* O : Selection) {
+                if (!O->CanChangeLayer() || O->Layer == Target) continue;
+                if (O->Layer) O->Layer->Objects->Delete(O);
+                O->Layer = nullptr;
+                Target->AddObject(O);
+            }
+        }
+        Modified = true;
+    }
+    RepaintWindows();
+}
+
+// ---- Enable tests ----
+
+bool TVectPicture::CanUndo() const { return !ReadOnly && UndoList && UndoList->Count() > 0; }
+bool TVectPicture::CanRedo() const { return !ReadOnly && RedoList && RedoList->Count() > 0; }
+
+bool TVectPicture::CanCopy() const {
+    if (EditMode == 2) return false;
+    for (TGraphObject* O : Selection)
+        if (O->CanCopy()) return true;
+    return false;
+}
+
+bool TVectPicture::CanPaste() const {
+    if (EditMode == 1 || EditMode == 2) return false;
+    TGraphClipBoard* Clip = GraphClipBoard();
+    return Clip && !Clip->IsEmpty();
+}
+
+bool TVectPicture::CanDelete() const {
+    if (EditMode == 1 || EditMode == 2) return false;
+    for (TGraphObject* O : Selection)
+        if (!O->OwnerGroup && O->CanDelete()) return true;
+    return false;
+}
+
+bool TVectPicture::CanMove() const {
+    if (EditMode == 1) return false;
+    for (TGraphObject* O : Selection)
+        if (!O->OwnerGroup && O->CanMove()) return true;
+    return false;
+}
+
+bool TVectPicture::CanChangeLayer() const {
+    if (ReadOnly) return false;
+    for (TGraphObject* O : Selection)
+        if (O->CanChangeLayer()) return true;
+    return false;
+}
+
+bool TVectPicture::CanGroup() const {
+    if (ReadOnly || !GroupLayer) return false;
+    Integer N = 0;
+    for (TGraphObject* O : Selection)
+        if (!O->OwnerGroup) ++N;
+    return N >= 2;
+}
+
+// A selected group that may be copied: the selection holds top-level objects only, so a group is what
+// ungrouping dissolves.
+bool TVectPicture::CanUnGroup() const {
+    if (ReadOnly || !GroupLayer) return false;
+    for (TGraphObject* O : Selection)
+        if (O->ObjClass == okGroup && O->CanCopy()) return true;
+    return false;
+}
+
+bool TVectPicture::CanAddNext() const { return PictureType == 0 && CanMirror() && OnNextTop != nullptr; }
+
+// ---- Commands handed to the events ----
+
+TLayer* TVectPicture::EditLayers(const String& LayerName, Integer Mode) {
+    TLayer* Result = nullptr;
+    bool UseDefault = true;
+    struct TEnd {
+        TVectPicture* P;
+        ~TEnd() {
+            if (P->OnEditLayersEnd) P->OnEditLayersEnd(P);
+        }
+    } End{this};
+    if (OnEditLayers) OnEditLayers(this, LayerName, Mode, UseDefault, Result);
+    // Without a handler a pick by name finds the layer itself.
+    if (UseDefault && Mode == 1) Result = FindLayer(LayerName);
+    return Result;
+}
+
+void TVectPicture::EditLabels(TGraphObject* LabelObject) {
+    bool UseDefault = true;
+    if (OnEditLabels) OnEditLabels(this, LabelObject, UseDefault);
+    RepaintWindows();
+}
+
+void TVectPicture::PlotFormat() {
+    bool UseDefault = true;
+    if (OnPlotFormat) OnPlotFormat(this, UseDefault);
+}
+
+void TVectPicture::PlotPrev() {
+    bool UseDefault = true;
+    if (OnPlotPrev) OnPlotPrev(this, UseDefault);
+}
+
+void TVectPicture::NextTop() {
+    if (OnNextTop) OnNextTop(this);
+}
+void TVectPicture::NextLeft() {
+    if (OnNextLeft) OnNextLeft(this);
+}
+void TVectPicture::NextRight() {
+    if (OnNextRight) OnNextRight(this);
+}
+
+// ---- Whole-drawing operations ----
+
+void TVectPicture::SetEditMode(Byte Mode) {
+    if (Mode == EditMode) return;
+    EditMode = Mode;
+    TFlagScope U(Updating, true);
+    ClearHandles();
+    SelectionLayer->SetVisible(Mode == 0);
+}
+
+void TVectPicture::CopyTo(TVectPicture*& Dest) {
+    if (!Dest) Dest = new TVectPicture();
+    TFlagScope U(Dest->Updating, true);
+    Dest->NameStr = NameStr;
+    Dest->PictureType = PictureType;
+    Dest->SetXLimit(FXLimit);
+    Dest->SetYLimit(FYLimit);
+    Dest->ResultPicture = ResultPicture;
+    TObjectCollection Targets(Integer(Dest->Layers.size()) + 1);
+    for (TLayer* L : Dest->Layers) Targets.Insert(L);
+    struct TRelease {
+        TObjectCollection& C;
+        ~TRelease() { C.DeleteAll(); }
+    } Release{Targets};
+    auto Adopt = [&] {
+        for (TObject* O : Targets) {
+            auto* L = static_cast<TLayer*>(O);
+            if (std::find(Dest->Layers.begin(), Dest->Layers.end(), L) == Dest->Layers.end()) Dest->AddLayer(L);
+        }
+    };
+    auto CloneOne = [&](TGraphObject* O) {
+        TGraphObject* Copy = nullptr;
+        O->StateFlags |= 0x10;
+        try {
+            O->Clone(&Targets, Dest->GroupLayer, Copy);
+        } catch (...) {
+            O->StateFlags &= ~Cardinal(0x10);
+            Adopt();
+            throw;
+        }
+        O->StateFlags &= ~Cardinal(0x10);
+        Adopt();
+    };
+    for (TLayer* L : Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (!L->Objects->Obj(I)->OwnerGroup) CloneOne(L->Objects->Obj(I));
+    for (Integer I = 0; I < GroupLayer->Objects->Count(); ++I)
+        if (!GroupLayer->Objects->Obj(I)->OwnerGroup) CloneOne(GroupLayer->Objects->Obj(I));
+}
+
+void TVectPicture::ScaleObjects(double Factor) {
+    for (TLayer* L : Layers) L->ScaleObjects(Factor);
+}
+
+void TVectPicture::MirrorObjectsX(Integer A) {
+    for (TLayer* L : Layers) L->MirrorObjectsX(A);
+}
+
+void TVectPicture::MirrorObjectsY(Integer A) {
+    for (TLayer* L : Layers) L->MirrorObjectsY(A);
+}
+
+void TVectPicture::OffsetObjects(Integer DX, Integer DY) {
+    std::vector<TLayer*> All = Layers;
+    All.insert(All.end(), {GroupLayer, ConnectorLayer, SelectionLayer});
+    for (TLayer* L : All)
+        for (Integer I = 0; I < L->Objects->Count(); ++I) {
+            TGraphObject* O = L->Objects->Obj(I);
+            O->X += DX;
+            O->Y += DY;
+        }
+    // Zero elevation marks take their value from their place again.
+    for (TLayer* L : Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (L->Objects->Obj(I)->ClassName() == QLatin1String("TKota0Object")) L->Objects->Obj(I)->EndMove();
+}
+
+bool TVectPicture::SetTextById(const String& IdName, const String& Text, bool WithOwners, bool Show) {
+    TGraphObject* O = FindByIdStr(IdName);
+    if (!O) return false;
+    for (TGraphObject* T = O; T; T = WithOwners ? T->OwnerGroup : nullptr) {
+        T->SetText(Text);
+        if (Show)
+            T->Show();
+        else
+            T->Hide();
+    }
+    return true;
+}

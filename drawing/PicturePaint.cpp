@@ -1,0 +1,319 @@
+// Painting of the drawing on screen, for print and for export, the XOR image of moving objects, hit
+// tests and extents, the highlighted and found objects, and the handles on the selection layer.
+#include "drawing/DrawAttrs.h"
+#include "drawing/GraphObject.h"
+#include "drawing/Selector.h"
+#include "drawing/UpdateRegion.h"
+#include "drawing/VectPicture.h"
+#include "editor/DrawConfig.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+const TRect RestingClipBox{-64000, -64000, 64000, 64000};
+
+bool FrozenLayer(TGraphObject* O) { return O->Layer && O->Layer->Frozen(); }
+
+bool IsReferencePoint(const TGraphObject* O) { return O->ObjClass >= 96 && O->ObjClass <= 100; }
+
+// Shows an object again after a change of its paint mode: its area is invalidated, a large object is
+// drawn at once instead.
+void ShowChanged(TGraphObject* O) {
+    TUpdateRegion R;
+    O->AddToRegion(&R);
+    if (!R.IsEmpty() && (R.Right - R.Left > 1000 || R.Bottom - R.Top > 1000))
+        O->RedrawAll();
+    else
+        R.Invalidate(O->GetPicture(), false);
+}
+}  // namespace
+
+// ---- Painting ----
+
+void TVectPicture::Paint(HDC Dc, double Scale) {
+    TDrawState& St = DrawState();
+    St.PaintDC = Dc;
+    for (TLayer* L : Layers)
+        if (L->Visible()) L->Paint(Dc, Scale);
+    GroupLayer->Paint(Dc, Scale);
+    ReleaseDrawObjects(Dc);
+}
+
+void TVectPicture::PaintForPrint(HDC Dc, Integer ColorMode) {
+    TDrawState& St = DrawState();
+    TRect Clip{};
+    GetClipBox(Dc, &Clip);
+    St.ClipBox = Clip;
+    struct TBack {
+        TDrawState& St;
+        HDC Dc;
+        ~TBack() {
+            ReleaseDrawObjects(Dc);
+            St.ClipBox = RestingClipBox;
+        }
+    } Back{St, Dc};
+    for (TLayer* L : Layers)
+        if (L->Printable()) L->PaintForPrint(Dc, ColorMode);
+}
+
+void TVectPicture::PaintForExport(HDC Dc, bool SelectedOnly) {
+    TDrawState& St = DrawState();
+    struct TBack {
+        TDrawState& St;
+        HDC Dc, Was;
+        ~TBack() {
+            ReleaseDrawObjects(Dc);
+            St.PaintDC = Was;
+        }
+    } Back{St, Dc, St.PaintDC};
+    St.PaintDC = Dc;
+    for (TLayer* L : Layers)
+        if (L->Printable()) L->PaintMoved(Dc, SelectedOnly, 1);
+}
+
+void TVectPicture::PaintMovingObjects(HDC Dc) {
+    TDrawState& St = DrawState();
+    if (St.XorSuppressed) return;
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    std::vector<TGraphObject*> One;
+    if (C && C->ConstructedObject) One.push_back(C->ConstructedObject);
+    const std::vector<TGraphObject*>& Objs = One.empty() ? MovingObjects : One;
+    // Each object is prepared in its moving mode: the XOR pen of the configuration, no fill, italic
+    // Arial 10 (PaintObject), drawn with its Paint slot.
+    St.LastPaintMode = -1;
+    for (TGraphObject* O : Objs) {
+        if (O->PaintMode != pmMoving || (O->Layer && !O->Layer->Visible())) continue;
+        PaintObject(O, Dc, -1);
+    }
+    ReleaseDrawObjects(Dc);
+    SetROP2(Dc, R2_COPYPEN);
+}
+
+void TVectPicture::EraseMovingObjects() {
+    TDrawState& St = DrawState();
+    for (IDrawWindow* W : Windows) {
+        HDC Dc = W->GetXorDC();
+        if (!Dc) continue;
+        const bool Own = !St.PaintDC;
+        if (Own) St.PaintDC = Dc;
+        PaintMovingObjects(Dc);
+        W->ReleaseXorDC(Dc);
+        if (St.PaintDC == Dc) St.PaintDC = nullptr;
+    }
+    St.ClipBox = RestingClipBox;
+}
+
+// ---- Hit tests and extents ----
+
+Integer TVectPicture::MinDistance(Integer X, Integer Y) {
+    Integer Best = INT_MAX;
+    for (TLayer* L : Layers) {
+        if (!L->Visible()) continue;
+        for (Integer I = 0; I < L->Objects->Count(); ++I) Best = std::min(Best, L->Objects->Obj(I)->DistanceTo(X, Y));
+    }
+    DrawState().LastMinDistance = Best;
+    return Best;
+}
+
+TGraphObject* TVectPicture::ObjectAt(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude) {
+    TGraphObject* Result = nullptr;
+    Integer Best = MaxDist;
+    for (TLayer* L : Layers) {
+        if (!L->Visible()) continue;
+        for (Integer I = 0; I < L->Objects->Count(); ++I) {
+            TGraphObject* O = L->Objects->Obj(I);
+            if (O == Exclude) continue;
+            const Integer D = O->DistanceTo(X, Y);
+            if (D <= Best) {
+                Best = D;
+                Result = O;
+            }
+        }
+    }
+    return Result;
+}
+
+TRect TVectPicture::GetExtents(bool SelectedOnly) {
+    TUpdateRegion R;
+    for (TLayer* L : Layers) {
+        if (!L->Visible()) continue;
+        for (Integer I = 0; I < L->Objects->Count(); ++I) {
+            TGraphObject* O = L->Objects->Obj(I);
+            if (IsReferencePoint(O)) continue;
+            if (SelectedOnly && O->PaintMode != pmSelected && O->PaintMode != pmFoundSelected) continue;
+            O->AddToRegion(&R);
+        }
+    }
+    if (R.IsEmpty()) return TRect{0, 0, 1, 1};
+    return TRect{R.Left, R.Top, R.Right, R.Bottom};
+}
+
+// ---- Highlighted and found objects ----
+
+void TVectPicture::SetHotObject(TGraphObject* Obj) {
+    if (Obj == HotObject) return;
+    if (TGraphObject* Old = HotObject) {
+        HotObject = nullptr;
+        if (TGlobalDrawConfig* C = GlobalDrawConfig())
+            if (C->ActiveWindow) C->ActiveWindow->HideCursorMarks();
+        Old->Hide();
+        Old->PaintMode = pmNormal;
+    }
+    HotObject = Obj;
+    if (Obj) Obj->PaintMode = pmFound;
+}
+
+void TVectPicture::SetFoundObject(TGraphObject* Obj) {
+    if (Obj == FoundObject) return;
+    TDrawState& St = DrawState();
+    TFlagScope Xor(St.XorSuppressed, true);
+    if (TGraphObject* Old = FoundObject) {
+        Old->PaintMode = (Old->StateFlags & sfSelected) ? pmSelected : pmNormal;
+        TFlagScope Sel(St.Selecting, Old->ObjClass == 65 ? true : St.Selecting);
+        ShowChanged(Old);
+    }
+    FoundObject = Obj;
+    if (Obj) {
+        Obj->PaintMode = (Obj->StateFlags & sfSelected) ? pmFoundSelected : pmFound;
+        ShowChanged(Obj);
+    }
+}
+
+// ---- Handles ----
+
+TGraphObject* TVectPicture::GetSelector(Integer I) const {
+    if (I < 1 || I > Integer(Handles.size())) return nullptr;
+    return Handles[size_t(I - 1)];
+}
+
+void TVectPicture::SetSelector(Integer I, TGraphObject* Sel) {
+    if (I < 1 || !Sel) return;
+    if (I <= Integer(Handles.size())) {
+        if (TGraphObject* Old = Handles[size_t(I - 1)]) {
+            Handles[size_t(I - 1)] = nullptr;
+            FreeObject(Old);  // its unlink takes it off "S"
+        }
+        SelectionLayer->AddObject(Sel);
+        Handles[size_t(I - 1)] = Sel;
+    } else {
+        Handles.resize(size_t(I - 1), nullptr);
+        SelectionLayer->AddObject(Sel);
+        Handles.push_back(Sel);
+    }
+    Sel->Redraw();
+}
+
+void TVectPicture::ShowPointSelector(Integer X, Integer Y, IDrawWindow* Wnd) {
+    for (TGraphObject* H : Handles)
+        if (H && H->GetStyle() == hsCross && H->X == X && H->Y == Y) return;
+    RemovePointSelectors(Wnd);
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    if (C && (C->SelMode == 118 || C->SelMode == 119)) return;
+    SetSelector(SelectorCount() + 1, new TSelector(nullptr, 2147483643, X, Y, hsCross));
+}
+
+void TVectPicture::RemovePointSelectors(IDrawWindow* Wnd) {
+    TDrawState& St = DrawState();
+    EraseMovingObjects();
+    {
+        TFlagScope Xor(St.XorSuppressed, true);
+        if (Wnd) Wnd->HideCursorMarks();
+        Handles.erase(std::remove(Handles.begin(), Handles.end(), nullptr), Handles.end());
+        for (size_t I = 0; I < Handles.size();) {
+            TGraphObject* H = Handles[I];
+            if (H->GetStyle() != hsCross) {
+                ++I;
+                continue;
+            }
+            H->Hide();
+            Handles.erase(Handles.begin() + Integer(I));
+            FreeObject(H);
+        }
+    }
+    EraseMovingObjects();
+}
+
+void TVectPicture::UpdateSelectors() {
+    ClearHandles();
+    if (Selection.size() != 1 || ReadOnly || EditMode != 0) return;
+    TGraphObject* S = Selection.front();
+    if (!FrozenLayer(S) && !S->OwnerGroup) S->CreateSelectors();
+}
+
+namespace {
+// Erases many handles through one region invalidated once; the shared region is put back after.
+class THandleBatch {
+public:
+    explicit THandleBatch(bool On) : FOn(On), FSaved(DrawState().PendingUpdateRegion) {
+        if (On) DrawState().PendingUpdateRegion = &FRegion;
+    }
+    ~THandleBatch() {
+        if (FOn) DrawState().PendingUpdateRegion = FSaved;
+    }
+    void Finish(TVectPicture* P) {
+        if (!FOn) return;
+        DrawState().PendingUpdateRegion = FSaved;
+        FOn = false;
+        FRegion.Invalidate(P, false);
+    }
+
+private:
+    bool FOn;
+    TUpdateRegion* FSaved;
+    TUpdateRegion FRegion;
+};
+}  // namespace
+
+void TVectPicture::HideSelectors() {
+    const Integer N = SelectionLayer->Objects->Count();
+    THandleBatch Batch(N >= 4);
+    for (Integer I = 0; I < N; ++I) SelectionLayer->Objects->Obj(I)->Hide();
+    Batch.Finish(this);
+}
+
+void TVectPicture::ShowSelectors() {
+    for (Integer I = 0; I < SelectionLayer->Objects->Count(); ++I) SelectionLayer->Objects->Obj(I)->Show();
+}
+
+void TVectPicture::RemoveSelectorsFromLayer() {
+    HotObject = nullptr;
+    const Integer N = SelectionLayer->Objects->Count();
+    if (N > 0) {
+        THandleBatch Batch(N >= 4);
+        for (Integer I = 0; I < N; ++I) {
+            TGraphObject* H = SelectionLayer->Objects->Obj(I);
+            H->Hide();
+            if (N < 4) H->RedrawAll();
+        }
+        Batch.Finish(this);
+    }
+    SelectionLayer->UnlinkAll();
+}
+
+void TVectPicture::FreeHandles() {
+    std::vector<TGraphObject*> Was;
+    Was.swap(Handles);
+    for (TGraphObject* H : Was)
+        if (H) {
+            // Off "S" already, or taken off now: the layer does not free it.
+            if (H->Layer == SelectionLayer) SelectionLayer->Objects->Delete(H);
+            H->Layer = nullptr;
+            FreeObject(H);
+        }
+}
+
+void TVectPicture::ClearHandleList() {
+    RemoveSelectorsFromLayer();
+    FreeHandles();
+}
+
+void TVectPicture::ClearHandles() {
+    RemoveSelectorsFromLayer();
+    if (DragCopy) {
+        FreeObject(DragCopy);
+        DragCopy = nullptr;
+    }
+    FreeHandles();
+    SetHotObject(nullptr);
+}

@@ -1,0 +1,158 @@
+#include "DrawTestSupport.h"
+
+#include "drawing/Selector.h"
+#include "editor/DrawConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+TEST(PictureHitTest, NearestObjectLaterWinsTiesAndTheExcludedNeverComes) {
+    TVectPicture P;
+    TLayer* A = P.NewLayer(QStringLiteral("A"));
+    auto* Near1 = new TTestShape(10, 0, 1, 1);
+    auto* Near2 = new TTestShape(-10, 0, 1, 1);  // the same distance from the origin, later in order
+    auto* Nearest = new TTestShape(0, 3, 1, 1);
+    P.BaseLayer->AddObject(Near1);
+    A->AddObject(Near2);
+    struct TCase {
+        Integer X, Y, MaxDist;
+        TGraphObject* Exclude;
+        TGraphObject* Want;
+    };
+    const TCase Cases[] = {
+        {0, 0, 10, nullptr, Near2},
+        {0, 0, 9, nullptr, nullptr},  // nothing within 9
+        {0, 0, 10, Near2, Near1},
+        {10, 0, 0, nullptr, Near1},  // exactly on it, distance 0 <= 0
+    };
+    for (const TCase& C : Cases) EXPECT_EQ(P.ObjectAt(C.X, C.Y, C.MaxDist, C.Exclude), C.Want) << C.X << " " << C.MaxDist;
+    A->AddObject(Nearest);
+    EXPECT_EQ(P.ObjectAt(0, 0, 10, nullptr), Nearest);
+    EXPECT_EQ(P.ObjectAt(0, 0, 10, Nearest), Near2);
+    EXPECT_EQ(P.MinDistance(0, 0), 3);
+    A->SetVisible(false);  // hidden layers are not hit
+    EXPECT_EQ(P.ObjectAt(0, 0, 10, nullptr), Near1);
+    TVectPicture Empty;
+    EXPECT_EQ(Empty.MinDistance(0, 0), INT_MAX);
+}
+
+TEST(PictureHitTest, ExtentsLeaveOutReferencePointsAndFollowTheSelection) {
+    TVectPicture P;
+    auto* Ref = new TTestShape(100, 100, 5, 5);
+    Ref->ObjClass = 96;
+    P.BaseLayer->AddObject(Ref);
+    auto* Ref2 = new TTestShape(-50, 0, 5, 5);
+    Ref2->ObjClass = 100;
+    P.BaseLayer->AddObject(Ref2);
+    EXPECT_EQ(P.GetExtents(false), (TRect{0, 0, 1, 1}));
+    auto* S = new TTestShape(10, 20, 30, 40);
+    auto* T = new TTestShape(-5, -6, 1, 1);
+    P.BaseLayer->AddObject(S);
+    P.BaseLayer->AddObject(T);
+    EXPECT_EQ(P.GetExtents(false), (TRect{-5, -6, 40, 60}));
+    P.SelectObject(S, false);
+    EXPECT_EQ(P.GetExtents(true), (TRect{10, 20, 40, 60}));
+}
+
+TEST(PicturePaint, PrintSkipsLayersNotPrintableAndPutsTheClipBoxBack) {
+    TVectPicture P;
+    TLayer* A = P.NewLayer(QStringLiteral("A"));
+    auto* Printed = new TTestShape(10, 10, 5, 5);
+    auto* Hidden = new TTestShape(20, 20, 5, 5);
+    P.BaseLayer->AddObject(Printed);
+    A->AddObject(Hidden);
+    A->SetPrintable(false);
+    TTestWindow W;
+    P.PaintForPrint(W.Dc, 1);
+    EXPECT_EQ(Printed->Painted, 1);
+    EXPECT_EQ(Hidden->Painted, 0);
+    EXPECT_EQ(DrawState().ClipBox, (TRect{-64000, -64000, 64000, 64000}));
+    // The screen paint takes every visible layer and skips hidden ones.
+    P.Paint(W.Dc, 1);
+    EXPECT_EQ(Printed->Painted, 2);
+    EXPECT_EQ(Hidden->Painted, 1);
+    A->SetVisible(false);
+    P.Paint(W.Dc, 1);
+    EXPECT_EQ(Hidden->Painted, 1);
+}
+
+TEST(PicturePaint, MovingImageDrawnTwiceLeavesThePixels) {
+    TVectPicture P;
+    TTestWindow W;
+    P.Windows.push_back(&W);
+    auto* S = new TTestShape(20, 20, 60, 40);
+    auto* Still = new TTestShape(50, 30, 60, 60);
+    P.BaseLayer->AddObject(Still);
+    P.BaseLayer->AddObject(S);
+    P.Paint(W.Dc, 1);
+    P.SelectObject(S, false);  // drawn selected
+    S->SetMoving();
+    const QImage Before = W.Image.copy();
+    P.EraseMovingObjects();  // draws the image
+    EXPECT_NE(W.Image, Before);
+    P.EraseMovingObjects();  // and wipes it
+    EXPECT_EQ(W.Image, Before);
+    // While XOR feedback is suppressed nothing is drawn.
+    {
+        TFlagScope Off(DrawState().XorSuppressed, true);
+        P.EraseMovingObjects();
+        EXPECT_EQ(W.Image, Before);
+    }
+    P.Windows.clear();
+}
+
+TEST(PictureHandles, PointMarkersAndPositions) {
+    TVectPicture P;
+    TTestWindow W;
+    P.ShowPointSelector(10, 20, &W);
+    ASSERT_EQ(P.SelectorCount(), 1);
+    TGraphObject* M = P.GetSelector(1);
+    P.ShowPointSelector(10, 20, &W);  // the same point: no second marker
+    EXPECT_EQ(P.SelectorCount(), 1);
+    EXPECT_EQ(P.GetSelector(1), M);
+    P.ShowPointSelector(30, 20, &W);  // elsewhere: the old one goes
+    ASSERT_EQ(P.SelectorCount(), 1);
+    EXPECT_EQ(P.GetSelector(1)->X, 30);
+    EXPECT_EQ(P.SelectionLayer->Objects->Count(), 1);
+    // Positions with gaps.
+    auto* H = new TSelector(nullptr, 0, 5, 5, hsSquare);
+    P.SetSelector(4, H);
+    EXPECT_EQ(P.SelectorCount(), 4);
+    EXPECT_EQ(P.GetSelector(2), nullptr);
+    EXPECT_EQ(P.GetSelector(4), H);
+    EXPECT_EQ(P.GetSelector(5), nullptr);
+    P.SetSelector(4, new TSelector(nullptr, 0, 6, 6, hsSquare));  // the one there is freed
+    EXPECT_EQ(P.SelectionLayer->Objects->Count(), 2);
+    P.RemovePointSelectors(&W);  // markers go, other handles stay, gaps are dropped
+    EXPECT_EQ(P.SelectorCount(), 1);
+    EXPECT_EQ(P.GetSelector(1)->X, 6);
+    P.ClearHandles();
+    EXPECT_EQ(P.SelectorCount(), 0);
+    EXPECT_EQ(P.SelectionLayer->Objects->Count(), 0);
+}
+
+TEST(PictureHandles, FoundAndHotObjectsTakeTheirModes) {
+    TVectPicture P;
+    auto* A = new TTestShape(0, 0, 5, 5);
+    auto* B = new TTestShape(10, 0, 5, 5);
+    P.BaseLayer->AddObject(A);
+    P.BaseLayer->AddObject(B);
+    P.SelectObject(B, false);
+    P.SetFoundObject(A);
+    EXPECT_EQ(A->PaintMode, pmFound);
+    P.SetFoundObject(B);
+    EXPECT_EQ(A->PaintMode, pmNormal);
+    EXPECT_EQ(B->PaintMode, pmFoundSelected);
+    P.SetFoundObject(nullptr);
+    EXPECT_EQ(B->PaintMode, pmSelected);
+    P.SetHotObject(A);
+    EXPECT_EQ(A->PaintMode, pmFound);
+    P.SetHotObject(nullptr);
+    EXPECT_EQ(A->PaintMode, pmNormal);
+    EXPECT_EQ(P.HotObject, nullptr);
+}
+
+}  // namespace
