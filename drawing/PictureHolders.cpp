@@ -4,6 +4,7 @@
 #include "drawing/DrawState.h"
 #include "editor/DrawConfig.h"
 #include "platform/core/Streams.h"
+#include "platform/graphics/Colors.h"
 
 #include <array>
 #include <cstring>
