@@ -29,7 +29,7 @@ String PicFormatText(Integer Format) {
 namespace {
 
 // The data of a record: Count bytes, checked against what the stream holds.
-QByteArray ReadData(TObjectStream& S, Integer Count) {
+QByteArray ReadRecordData(TObjectStream& S, Integer Count) {
     RequireBytes(S, Count);
     QByteArray D(qsizetype(Count), '\0');
     if (Count > 0) S.Read(D.data(), Count);
@@ -54,7 +54,7 @@ void TNewMetaFile::Load(TObjectStream& S) {
     const Integer L = S.ReadInteger();
     Clear();
     if (L <= 4) return;
-    const QByteArray D = ReadData(S, L - 4);
+    const QByteArray D = ReadRecordData(S, L - 4);
     LoadFromBytes(D);
     FData = D;
 }
@@ -103,7 +103,7 @@ void TNewBitmap::Load(TObjectStream& S) {
     RequireBytes(S, 4);
     const Integer N = S.ReadInteger();
     if (N < 0) throw EObjectStream(-15, {N, Integer(0)});
-    const QByteArray D = ReadData(S, N);
+    const QByteArray D = ReadRecordData(S, N);
     if (D.isEmpty()) {
         SetImage(QImage());
         return;

@@ -8,6 +8,7 @@
 #include "drawing/MetafileExport.h"
 #include "drawing/PicturePreview.h"
 #include "editor/DrawConfig.h"
+#include "objects/tools/ColorHelpers.h"
 #include "objects/tools/FileTools.h"
 #include "platform/graphics/Metafiles.h"
 #include "platform/graphics/ScreenInfo.h"
@@ -50,7 +51,8 @@ public:
     } Seen;
 
     TItem& Add(const TRect& R) {
-        Items.push_back(TItem{R});
+        Items.emplace_back();
+        Items.back().R = R;
         return Items.back();
     }
     TRect GetExtents(bool SelectedOnly) override {
@@ -192,7 +194,8 @@ TEST(SaveAsMetafile, WritesEmfAndPlaceableWmf) {
         if (C.Enhanced) {
             ENHMETAHEADER H;
             ASSERT_EQ(CheckEnhMetaFile(B, &H), QString());
-            EXPECT_EQ(EnhMetaFileDescription(B), (QStringList{QStringLiteral("Ardol C.O."), QString()}));
+            EXPECT_EQ(EnhMetaFileDescription(B).value(0), QStringLiteral("Ardol C.O."));
+            EXPECT_EQ(EnhMetaFileDescription(B).value(1), QString());
         } else {
             ASSERT_GE(B.size(), 22);
             EXPECT_EQ(B.left(4).toHex(), QByteArray("d7cdc69a"));
@@ -331,30 +334,26 @@ TEST(SaveAsMetafile, ReadByEmf2svg) {
     ASSERT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
     const QString Text = QString::fromUtf8(FileBytes(Svg));
     EXPECT_TRUE(Text.contains(QStringLiteral("Rysunek"))) << Text.toStdString();
-    // Each box is a rectangle or path filled in its colour whose first point is its corner.
+    // Each box a rectangle in its colour at its place in the picture's pixels.
     struct TBox {
         const char* Fill;
-        int X, Y;
-    } Boxes[] = {{"#FF0000", 0, 0}, {"#00FF00", 20, 40}};
+        int X, Y, W, H;
+    } Boxes[] = {{"#FF0000", 0, 0, 40, 30}, {"#00FF00", 20, 40, 40, 20}};
     for (const TBox& B : Boxes) {
         SCOPED_TRACE(B.Fill);
-        const int At = int(Text.indexOf(QString::fromLatin1(B.Fill), 0, Qt::CaseInsensitive));
+        const int At = int(Text.indexOf(QStringLiteral("fill=\"%1\"").arg(QString::fromLatin1(B.Fill)), 0, Qt::CaseInsensitive));
         ASSERT_GE(At, 0) << Text.toStdString();
         const int Start = int(Text.lastIndexOf(QLatin1Char('<'), At));
-        const int End = int(Text.indexOf(QLatin1Char('>'), At));
-        const QString Element = Text.mid(Start, End - Start + 1);
-        QRegularExpression Num(QStringLiteral("-?\\d+(\\.\\d+)?"));
-        const int D = int(Element.indexOf(QStringLiteral(" d=\"")));
-        ASSERT_GE(D, 0) << Element.toStdString();
-        auto It = Num.globalMatch(Element.mid(D));
-        ASSERT_TRUE(It.hasNext());
-        const double X = It.next().captured().toDouble();
-        ASSERT_TRUE(It.hasNext());
-        const double Y = It.next().captured().toDouble();
-        // emf2svg scales by the frame; the picture is 61 pixels of 0.2646 mm wide.
-        const double Unit = X == 0 && Y == 0 ? 1 : (B.X ? X / B.X : 1);
-        EXPECT_NEAR(X, B.X * Unit, 0.6) << Element.toStdString();
-        EXPECT_NEAR(Y, B.Y * Unit, 0.6) << Element.toStdString();
+        const QString Element = Text.mid(Start, Text.indexOf(QLatin1Char('>'), At) - Start + 1);
+        ASSERT_TRUE(Element.startsWith(QStringLiteral("<rect"))) << Element.toStdString();
+        auto Attr = [&](const char* Name) {
+            const QRegularExpression E(QStringLiteral(" %1=\"(-?[0-9.]+)\"").arg(QString::fromLatin1(Name)));
+            return E.match(Element).captured(1).toDouble();
+        };
+        EXPECT_NEAR(Attr("x"), B.X, 0.01) << Element.toStdString();
+        EXPECT_NEAR(Attr("y"), B.Y, 0.01);
+        EXPECT_NEAR(Attr("width"), B.W, 0.01);
+        EXPECT_NEAR(Attr("height"), B.H, 0.01);
     }
 }
 
@@ -408,7 +407,9 @@ TEST(DrawingPreview, PaintsTheDrawingInTheControl) {
     EXPECT_EQ(Gray, COLORREF(RGB(200, 200, 200)));
     EXPECT_EQ(Img->At(Box.Left + 10, Box.Top + 10), RGB(255, 255, 255));  // fills white
     EXPECT_EQ(Img->At(Box.Left - 1, Box.Top + 10), Gray);                // lines grey
-    EXPECT_EQ(Img->BoxOf(Fill).Width() < 0 || Img->BoxOf(Fill).Left == INT_MAX, true);
+    int FillLeft = 0;
+    Img->BoxOf(Fill, &FillLeft);
+    EXPECT_EQ(FillLeft, 0);
 
     S->Throw = true;
     EXPECT_THROW(F.Paint(), EInvalidOperation);
@@ -442,4 +443,48 @@ TEST(DrawingPreview, SmallDrawingsAndFixedScale) {
     EXPECT_EQ(Box.Width(), 38);  // 20 units less the outline, two pixels each
     EXPECT_EQ(Box.Height(), 18);
     EXPECT_LE(std::abs(Box.Left - (100 - Box.Right)), 1);
+}
+
+// LibreOffice Draw reads both exported files: inside the picture, the red box at the top left, the green
+// one below it to the right, paper elsewhere.
+TEST(SaveAsMetafile, ReadByLibreOffice) {
+    QString Office = Tool("soffice");
+    if (Office.isEmpty()) Office = Tool("libreoffice");
+    if (Office.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed (scripts/setup installs it)";
+    TSketch S;
+    FillSketch(S);
+    const QString Dir = Folder() + QStringLiteral("/office");
+    QDir().mkpath(Dir);
+    QStringList Files;
+    for (const char* Ext : {"emf", "wmf"}) {
+        String Name = Dir + QStringLiteral("/drawing-%1.%1").arg(QString::fromLatin1(Ext));
+        ASSERT_TRUE(SaveAsMetafile(S, Name, false));
+        Files << Name;
+    }
+    QProcess P;
+    P.start(Office, QStringList{QStringLiteral("-env:UserInstallation=file://") + Dir + QStringLiteral("/profile"),
+                                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("png"),
+                                QStringLiteral("--outdir"), Dir} + Files);
+    ASSERT_TRUE(P.waitForFinished(240000));
+    for (const char* Ext : {"emf", "wmf"}) {
+        SCOPED_TRACE(Ext);
+        QImage Png(Dir + QStringLiteral("/drawing-%1.png").arg(QString::fromLatin1(Ext)));
+        ASSERT_FALSE(Png.isNull());
+        Png = Png.convertToFormat(QImage::Format_RGB32);
+        QRect Box;
+        for (int Y = 0; Y < Png.height(); ++Y)
+            for (int X = 0; X < Png.width(); ++X)
+                if ((Png.pixel(X, Y) & 0xFFFFFF) != 0xFFFFFF) Box |= QRect(X, Y, 1, 1);
+        ASSERT_FALSE(Box.isEmpty());
+        auto At = [&](double FX, double FY) {
+            return Png.pixel(Box.left() + int(FX * Box.width()), Box.top() + int(FY * Box.height()));
+        };
+        auto Is = [](QRgb C, int R, int G, int B) {
+            return std::abs(qRed(C) - R) < 60 && std::abs(qGreen(C) - G) < 60 && std::abs(qBlue(C) - B) < 60;
+        };
+        EXPECT_TRUE(Is(At(0.33, 0.25), 255, 0, 0));
+        EXPECT_TRUE(Is(At(0.66, 0.82), 0, 255, 0));
+        EXPECT_TRUE(Is(At(0.08, 0.82), 255, 255, 255));
+        EXPECT_TRUE(Is(At(0.85, 0.25), 255, 255, 255));
+    }
 }
