@@ -97,7 +97,7 @@ bool SaveAsMetafile(IDrawingSource& Drawing, String& FileName, bool Backup) {
     }
     if (Ext != QLatin1String("emf") && Ext != QLatin1String("wmf")) {
         // Anything else would get metafile bytes under a name that promises another format.
-        ShowErrorFmt(10153, {QStringLiteral("Nieznane rozszerzenie pliku metafile (.%1)").arg(Ext)});
+        ShowErrorFmt(10153, {QStringLiteral("Nieznane rozszerzenie pliku (.%1): rysunek można zapisać w pliku EMF lub WMF.").arg(Ext)});
         return false;
     }
     String Temp;
