@@ -7,12 +7,14 @@
 #include "drawing/DrawState.h"
 #include "drawing/MetafileExport.h"
 #include "drawing/PicturePreview.h"
+#include "drawing/VectPicture.h"
 #include "editor/DrawConfig.h"
 #include "objects/tools/ColorHelpers.h"
 #include "objects/tools/FileTools.h"
 #include "platform/graphics/Metafiles.h"
 #include "platform/graphics/ScreenInfo.h"
 #include "platform/system/Clipboard.h"
+#include "platform/system/GlobalMemory.h"
 #include "platform/system/MessageBox.h"
 
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -311,6 +314,58 @@ TEST(CopyMetafileToClipboard, SelectedObjectsOnly) {
     EXPECT_EQ(Img.BoxOf(RGB(0, 255, 0), &Green), TRect(151, 61, 179, 69));
     EXPECT_EQ(Red, 28 * 8);
     EXPECT_EQ(Green, 28 * 8);
+}
+
+// A failing paint puts nothing on the clipboard and says so; what was there stays.
+TEST(CopyMetafileToClipboard, FailureLeavesTheClipboard) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL Text = GlobalAlloc(GMEM_MOVEABLE, 4);
+    std::memcpy(GlobalLock(Text), "abc", 4);
+    GlobalUnlock(Text);
+    SetClipboardData(CF_TEXT, Text);
+    CloseClipboard();
+    TSketch S;
+    FillSketch(S);
+    S.Throw = true;
+    TMessageBoxTestSink Boxes;
+    EXPECT_FALSE(CopyMetafileToClipboard(S, false));
+    EXPECT_EQ(Boxes.Count(), 0);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_FALSE(DrawState().Exporting);
+    EXPECT_EQ(DrawState().MoveDeltaX, 0);
+}
+
+// The DXF/DWG export runs through the CAD exchange's entry, unless the target is read-only.
+TEST(SavePictureAsDxfDwg, RunsTheCadExport) {
+    static int Runs = 0;
+    static String Seen;
+    Runs = 0;
+    TVectPicture Picture;
+    String Name = Folder() + QStringLiteral("/plan.dxf");
+    EXPECT_FALSE(SavePictureAsDxfDwg(&Picture, Name, true));  // no export module
+    ExportPictureToDxfDwg = [](TVectPicture*, bool ShowWait, String& FileName, bool Backup) {
+        ++Runs;
+        Seen = FileName;
+        EXPECT_TRUE(ShowWait);
+        EXPECT_TRUE(Backup);
+    };
+    EXPECT_TRUE(SavePictureAsDxfDwg(&Picture, Name, true));
+    EXPECT_EQ(Runs, 1);
+    EXPECT_EQ(Seen, Name);
+    const QString ReadOnly = Folder() + QStringLiteral("/tylko.dxf");
+    WriteFile(ReadOnly, "old");
+    QFile::setPermissions(ReadOnly, QFile::ReadOwner);
+    {
+        TMessageBoxTestSink Boxes;
+        String N = ReadOnly;
+        EXPECT_FALSE(SavePictureAsDxfDwg(&Picture, N, true));
+        EXPECT_EQ(Boxes.Count(), 1);
+    }
+    EXPECT_EQ(Runs, 1);
+    QFile::setPermissions(ReadOnly, QFile::ReadOwner | QFile::WriteOwner);
+    ExportPictureToDxfDwg = nullptr;
 }
 
 namespace {
