@@ -1,15 +1,17 @@
 // Drawing-model records: the first byte chooses the record (0 layer, 1 legacy layer, 2 object base
 // record, 3 legacy object base record, 4 attribute override, 5 view, 6 drawing, 7 legacy drawing,
-// 8 drawing written in the results and compact layouts), the rest is the stream. What was read in the
-// current layout is written again, read back and written once more: the bytes must agree. A box (code
-// 9700) and a group (9702, its record adds the member numbers) are registered so that drawings carry
-// objects and groups to resolve.
+// 8 drawing written in the results and compact layouts, 9 metafile holder, 10 bitmap holder), the rest
+// is the stream. What was read in the current layout is written again, read back and written once more:
+// the bytes must agree. The holders' pictures are also painted, in a colour mode. A box (code 9700) and a
+// group (9702, its record adds the member numbers) are registered so that drawings carry objects and
+// groups to resolve.
 #include "FuzzSupport.h"
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
+#include "drawing/PictureHolders.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "objects/StreamRegistry.h"
@@ -153,13 +155,40 @@ template <class T, class Load, class Store> void RoundTrip(const QByteArray& Dat
     W(Second, Out2);
     FUZZ_CHECK(Bytes(Out1) == Bytes(Out2));
 }
+
+// Plays what a holder read into a small image in the colour mode Mode.
+void PaintHolder(TGraphic* G, Integer Mode) {
+    QImage Image(32, 32, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    TImageTarget Target(&Image);
+    HDC Dc = CreateTargetDC(&Target);
+    DrawState().DrawColorMode = Mode;
+    DrawState().DrawFixedColor = TColor(RGB(0, 128, 0));
+    if (auto* B = dynamic_cast<TBitmap*>(G)) StretchBitmap(B, Dc, 1, 1, 30, 30);
+    else PlayMetafileColored(G, Dc, 1, 1, 30, 30, Mode != 7);
+    DrawState().DrawColorMode = 1;
+    DeleteDC(Dc);
+}
+
+template <class T> void Holder(const QByteArray& Data) {
+    RoundTrip<T>(Data, [](T& H, TObjectStream& S) { H.Load(S); }, [](T& H, TObjectStream& S) { H.Store(S); });
+    TObjectStream In;
+    Fill(In, Data);
+    T H;
+    try {
+        H.Load(In);
+    } catch (const Exception&) {
+        return;
+    }
+    PaintHolder(&H, Data.isEmpty() ? 1 : Integer(Data.back()) % 9);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < 1) return 0;
     const QByteArray Rest = FuzzBytes(Data + 1, Size - 1);
     try {
-        switch (Data[0] % 9) {
+        switch (Data[0] % 11) {
         case 0:
             RoundTrip<TLayer>(Rest, [](TLayer& L, TObjectStream& S) { L.Load(S); },
                               [](TLayer& L, TObjectStream& S) { L.Store(S); });
@@ -191,6 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         case 6: PictureRoundTrip(Rest, false); break;
         case 7: PictureRoundTrip(Rest, true); break;
         case 8: PictureOtherLayouts(Rest); break;
+        case 9: Holder<TNewMetaFile>(Rest); break;
+        case 10: Holder<TNewBitmap>(Rest); break;
         default:
             RoundTrip<TView>(Rest, [](TView& V, TObjectStream& S) { V.Load(S); },
                              [](TView& V, TObjectStream& S) { V.Store(S); });
