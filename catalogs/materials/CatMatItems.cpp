@@ -1,9 +1,12 @@
 #include "CatMatItems.h"
 
+#include "DMCatMat.h"
+#include "MatItemForms.h"
 #include "MatLayer.h"
 
 #include "catalog/CatFiles.h"
 #include "catalog/CatalogInit.h"
+#include "catalogs/producers/DMCatProd.h"
 #include "objects/Collections.h"
 #include "objects/ObjStream.h"
 #include "objects/StreamRegistry.h"
@@ -388,5 +391,8 @@ void InitializeMaterials() {
         RegisterStreamClass<TCatMatSWWPItem>();
         RegisterStreamClass<TCatMatDWWPItem>();
         RegisterStreamClass<TMatLayer>();
+        InitializeProducers();
+        RegisterClasses({TDM_CatMat::StaticClass(), TDM_CatMatLam::StaticClass(), TDM_CatMatR::StaticClass(),
+                         TF_CatMatLamItem::StaticClass(), TF_CatMatRItem::StaticClass()});
     });
 }
