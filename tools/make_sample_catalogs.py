@@ -842,7 +842,8 @@ def materials():
     # An air layer stores the base record only; it takes its Typ (1) whenever it is read.
     air = base_a(1, VISIBLE | PREDEFINIED, "PUSTKA-POW", "Niewentylowana warstwa powietrza", "").s("")
     items.append((608, bytes(air.b), None, "PUSTKA-POW"))
-    return items
+    # Catalogue order: by symbol.
+    return sorted(items, key=lambda i: i[3])
 
 
 def resistance_materials():

@@ -12,6 +12,7 @@
 #include "objects/StreamRegistry.h"
 #include "objects/tools/MathHelpers.h"
 #include "platform/core/Modules.h"
+#include "platform/core/StringTable.h"
 #include "platform/core/Reflection.h"
 
 #include <unordered_map>
@@ -392,6 +393,7 @@ void InitializeMaterials() {
         RegisterStreamClass<TCatMatDWWPItem>();
         RegisterStreamClass<TMatLayer>();
         InitializeProducers();
+        RegisterStringTable(QStringLiteral(":/catalogs/materials/Materials.str"));
         RegisterClasses({TDM_CatMat::StaticClass(), TDM_CatMatLam::StaticClass(), TDM_CatMatR::StaticClass(),
                          TF_CatMatLamItem::StaticClass(), TF_CatMatRItem::StaticClass()});
     });

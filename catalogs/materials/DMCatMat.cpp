@@ -166,10 +166,13 @@ void TDM_CatMat::PF_LayerSymbolCheckText(TObject* Sender, bool, bool, const Stri
         LUp_UsedMat->AddItem(Item);
         return;
     }
-    CheckResult->SetKind(ckNotInList);
+    // The message of a symbol missing from a list, naming both material catalogues: the field would
+    // name its own catalogue (the homogeneous one) for that kind.
+    CheckResult->SetKind(ckMessageText);
     CheckResult->ListCaption = LoadStr(10501);
     CheckResult->InputText = Text;
-    Result = ckNotInList;
+    CheckResult->MessageText = LoadMessageText(20140, {CheckResult->ListCaption, Text});
+    Result = ckMessageText;
 }
 
 void TDM_CatMat::PF_LayerSymbolHelp(TObject*, TSetTextEvent OnSetText, const String& Text) {
@@ -275,17 +278,21 @@ bool TDM_CatMatBase::FindDocItem(const String& Symbol, TCatItem*& Item) {
 void TDM_CatMatBase::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
     if (ItemFormSettled(R_CatItem, Item, Form)) return;
     auto* Owner = dynamic_cast<TComponent*>(Sender);
-    if (IsOwnItem(Item)) {
+    // An index entry is shown by the form of its full item's class.
+    TCatItem* Full = Item;
+    if (dynamic_cast<TIndCatItem*>(Item)) {
+        String Symbol = Item->GetSymbol();
+        if (!FindBySymbol(Symbol, Full)) Full = nullptr;
+    }
+    if (Full && IsOwnItem(Full)) {
         Form = MakeItemForm(Owner, Form);
-    } else if (dynamic_cast<TMatCatItem*>(Item)) {
+    } else {
+        // Air layers and material-index items: the symbol, description, producer and group.
         auto* Mat = dynamic_cast<TF_CatMatItem*>(Form);
         if (!Mat) Mat = Create<TF_CatMatItem>(Owner);
         Mat->BindRecord(R_CatItem);
         Form = Mat;
-    } else {
-        Form = nullptr;
     }
-    if (auto* F = dynamic_cast<TCatMatItemFormBase*>(Form)) F->SetTag(Integer(Item->GetRegCode()));
     R_CatItem->SetReadOnly(Mode != cdmEditItems);
 }
 
@@ -346,7 +353,8 @@ void TDM_CatMatLam::LoadIndex() {
 void TDM_CatMatLam::Select(const String& Symbol, const TTypeFilter* Filter, String& Result, const TSetTextEvent& OnSetText) {
     if (auto* Producer = dynamic_cast<TCustomQVField*>(R_CatItem->FindField(QStringLiteral("PF_Producer"))))
         if (TDM_CatProd* Producers = DM_CatProd()) Producer->SetCat(Producers->IndCat);
-    if (!CatInUse() && IndCat->IsNotLoaded()) LoadIndex();
+    // Catalogues are made loaded and empty: an empty index is one not read yet.
+    if (!CatInUse() && (IndCat->IsNotLoaded() || IndCat->GetCount() == 0)) LoadIndex();
     TCustomCat* C = ActiveCat();
     struct TClear {
         TCustomCat* C;

@@ -19,6 +19,7 @@
 #include "objects/Collections.h"
 #include "objects/tools/Checks.h"
 #include "objects/tools/Settings.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/system/MessageBox.h"
 #include "platform/windows/TestServices.h"
@@ -42,6 +43,13 @@ const QString& SampleDir() {
 QByteArray ReadAll(const QString& Path) {
     QFile F(Path);
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// Where A and B first differ, -1 when they are equal.
+qsizetype FirstDifference(const QByteArray& A, const QByteArray& B) {
+    for (qsizetype I = 0; I < std::min(A.size(), B.size()); ++I)
+        if (A[I] != B[I]) return I;
+    return A.size() == B.size() ? -1 : std::min(A.size(), B.size());
 }
 
 const char* const UserRFile = "Warstwy_niejednorodne.mr";
@@ -142,7 +150,10 @@ TEST_F(MaterialModules, SampleFilesReadAndWriteByteForByteUnderEitherVersionName
             const QString Written = QDir(Out.path()).filePath(QStringLiteral("written"));
             QFile::remove(Written);
             ASSERT_TRUE(Coll->SaveToFile(Written, C.VerInfo));
-            EXPECT_EQ(ReadAll(Written).toHex(' '), Sample.toHex(' '));
+            const QByteArray Bytes = ReadAll(Written);
+            const qsizetype At = FirstDifference(Bytes, Sample);
+            EXPECT_EQ(At, -1) << Bytes.mid(At - 8, 24).toHex(' ').constData() << " against "
+                              << Sample.mid(At - 8, 24).toHex(' ').constData();
         }
     }
     EXPECT_EQ(Boxes.Count(), 0);
@@ -198,16 +209,17 @@ TEST_F(MaterialModules, TheLayerSymbolCheckNamesTheMaterialCatalogueAndCollectsT
         const char* Text;
         Byte Kind;
     } Cases[] = {{"", ckRequired}, {"   ", ckRequired}, {"plytki-cer", ckNone}, {"EPS-200", ckNone},
-                 {"GRANIT", ckNotInList}, {"EPS-20", ckNotInList}};
+                 {"GRANIT", ckMessageText}, {"EPS-20", ckMessageText}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Text);
         EXPECT_EQ(CheckSymbol(QString::fromUtf8(C.Text)), C.Kind);
-        if (C.Kind == ckNotInList) {
-            EXPECT_EQ(CheckResult->ListCaption, "Katalog materiałów budowlanych");
+        if (C.Kind == ckMessageText) {
+            // The message of a symbol missing from a list, naming the material catalogues.
             EXPECT_EQ(CheckResult->InputText, QString::fromUtf8(C.Text));
             String Message;
             CheckResult->GetText(Message);
-            EXPECT_TRUE(Message.contains(QStringLiteral("Katalog materiałów budowlanych"))) << Message.toStdString();
+            EXPECT_EQ(Message, QStringLiteral("W katalogu 'Katalog materiałów budowlanych' nie ma elementu o symbolu '%1'.")
+                                   .arg(QString::fromUtf8(C.Text)));
         }
     }
     // Not required: a blank symbol passes.
@@ -225,7 +237,7 @@ TEST_F(MaterialModules, TheLayerSymbolCheckNamesTheMaterialCatalogueAndCollectsT
 
 TEST_F(MaterialModules, AMaterialChosenInTheCatalogueDialogGoesIntoTheLayer) {
     TOwner Owner;
-    TObjectCollection Layers(2, 2);
+    TObjectCollection Layers;
     auto* Layer = new TMatLayer();
     Layers.Insert(Layer);
     Layer->SetOwners(&Layers, &Owner);
@@ -246,10 +258,16 @@ TEST_F(MaterialModules, AMaterialChosenInTheCatalogueDialogGoesIntoTheLayer) {
         Shown = Form->ED_Symbol->Text();
         const Integer Row = F->LB_Items->Items()->IndexOf(QStringLiteral("WELNA-MIN"));
         ASSERT_GE(Row, 0);
-        F->LB_Items->SetItemIndex(Row);
-        F->LB_Items->Click();
+        // As the user moves there with the keys.
+        F->LB_Items->SetFocus();
+        InputKeyPress(VK_HOME);
+        for (Integer I = 0; I < Row; ++I) InputKeyPress(VK_DOWN);
         Application->ProcessMessages();
-        EXPECT_EQ(Form->ED_Symbol->Text(), "WELNA-MIN");
+        EXPECT_EQ(F->LB_Items->ItemIndex(), Row);
+        // On the way the air layer showed in the generic form; the wool in a lambda form again.
+        auto* Wool = dynamic_cast<TF_CatMatLamItem*>(F->ItemForm());
+        ASSERT_NE(Wool, nullptr);
+        EXPECT_EQ(Wool->ED_Symbol->Text(), "WELNA-MIN");
         F->Btn_Select->Click();
     });
     String Chosen;
@@ -277,7 +295,7 @@ TEST_F(MaterialModules, HostMaterialsOfBothClassesAreFoundInTheHomogeneousCatalo
     Mat->LUp_UsedMat->AddItem(Item);
     R->Cat->LoadFromFile(SampleDir() + QString::fromLatin1(UserRFile), MaterialsRVerInfo(), true, true);
 
-    TObjectCollection Sent(4, 4);
+    TObjectCollection Sent;
     auto* Screed = new TCatMatLamItem();
     Screed->SetSymbol(QStringLiteral("JASTRYCH-X"));
     Screed->SetLamSW(1.0);
@@ -354,7 +372,7 @@ TEST_F(MaterialModules, ItemFormsShowTheirClassesValuesAndFlagColours) {
         EXPECT_EQ(Value->Text().trimmed(), QString::fromLatin1(C.Value));
         // The same form serves the next item of its class.
         TComponent* Again = Made;
-        C.Cat->GetFormEx(Host.get(), cdmEditItems, Item, Again);
+        C.Cat->OnGetFormEx(Host.get(), cdmEditItems, Item, Again);
         EXPECT_EQ(Again, Made);
         // Flags: withdrawn red, to order magenta, only while ticked.
         EXPECT_EQ(Form->CHB_Removed->Color(), clBtnFace);

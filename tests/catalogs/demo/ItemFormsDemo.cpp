@@ -23,6 +23,7 @@
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/producers/ProdItemForm.h"
 
+#include "catalog/CatFiles.h"
 #include "catalog/CatItems.h"
 #include "components/DBControls.h"
 #include "components/Records.h"
@@ -154,7 +155,7 @@ void ShowMaterialForm(bool Lambda) {
     MatForm->RefreshState();
     MatForm->ED_Symbol->SetColor(TColor(Symbol));
     if (auto* D = dynamic_cast<TControl*>(MatForm->FindComponent(QStringLiteral("ED_Description")))) D->SetColor(TColor(Description));
-    if (auto* V = dynamic_cast<TControl*>(MatForm->FindComponent(QStringLiteral(Lambda ? "ED_LamSW" : "ED_RSW"))))
+    if (auto* V = dynamic_cast<TControl*>(MatForm->FindComponent(QString::fromLatin1(Lambda ? "ED_LamSW" : "ED_RSW"))))
         V->SetColor(TColor(PageField));
     MatForm->Show();
     for (Integer I = 0; I < 2; ++I)
