@@ -827,7 +827,7 @@ def materials():
         ("BETON", "Beton zwykły z kruszywa kamiennego", GROUP_CONCRETE, 1.7, 1.9, 2400, 0.84, 0.03, EMPTY_FLOAT),
         ("EPS-100", "Styropian EPS 100-038", GROUP_THERMAL, 0.038, 0.040, 20, 1.46, 0.012, EMPTY_FLOAT),
         ("EPS-200", "Styropian EPS 200-036 (podłogowy)", GROUP_THERMAL, 0.036, 0.038, 30, 1.46, 0.009, EMPTY_FLOAT),
-        ("FOLIA-PE", "Folia paroizolacyjna PE 0,2 mm", GROUP_DAMP_PROOF, 0.35, 0.35, 930, 1.7, 0.00003, 0.0002),
+        ("FOLIA-PE", "Folia przeciwwilgociowa PE 1 mm", GROUP_DAMP_PROOF, 0.35, 0.35, 930, 1.7, 0.00003, 0.001),
         ("JASTRYCH-ANH", "Jastrych anhydrytowy", GROUP_CONCRETE, 1.2, 1.4, 2100, 1.0, 0.035, EMPTY_FLOAT),
         ("JASTRYCH-CEM", "Jastrych cementowy", GROUP_CONCRETE, 1.0, 1.2, 2000, 0.84, 0.045, EMPTY_FLOAT),
         ("PARKIET", "Parkiet dębowy", GROUP_FLOORS, 0.22, 0.25, 700, 2.51, 0.0225, 0.022),

@@ -4,7 +4,7 @@ object F_CatMatLamItem: TF_CatMatLamItem
   Top = 200
   BorderStyle = bsNone
   Caption = 'Charakterystyka materiału jednorodnego'
-  ClientHeight = 420
+  ClientHeight = 432
   ClientWidth = 600
   Color = clBtnFace
   Font.Height = -11
@@ -18,14 +18,14 @@ object F_CatMatLamItem: TF_CatMatLamItem
     Left = 0
     Top = 0
     Width = 600
-    Height = 399
+    Height = 411
     BevelOuter = bvNone
     TabOrder = 0
     object P_Page0: TPanel
       Left = 0
       Top = 0
       Width = 600
-      Height = 399
+      Height = 411
       Align = alClient
       BevelOuter = bvNone
       TabOrder = 0
@@ -124,7 +124,7 @@ object F_CatMatLamItem: TF_CatMatLamItem
         Left = 4
         Top = 108
         Width = 592
-        Height = 176
+        Height = 190
         Caption = 'Podstawowe parametry fizyczne'
         TabOrder = 8
         object L_LamSW: TQVDBCaptionLabel
@@ -257,7 +257,7 @@ object F_CatMatLamItem: TF_CatMatLamItem
       end
       object GB_Optical: TGroupBox
         Left = 4
-        Top = 288
+        Top = 300
         Width = 592
         Height = 106
         Caption = 'Parametry optyczne'
@@ -359,7 +359,7 @@ object F_CatMatLamItem: TF_CatMatLamItem
       Left = 0
       Top = 0
       Width = 600
-      Height = 399
+      Height = 411
       Align = alClient
       BevelOuter = bvNone
       TabOrder = 1
@@ -368,7 +368,7 @@ object F_CatMatLamItem: TF_CatMatLamItem
   end
   object QVTabSet: TQVTabSet
     Left = 0
-    Top = 399
+    Top = 411
     Width = 600
     Height = 21
     Align = alBottom

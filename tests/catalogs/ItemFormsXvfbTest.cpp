@@ -61,8 +61,8 @@ TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
     } Forms[] = {
         {"prod", {{Symbol, Description, PageField}, {Tree}}},
         {"doc", {{Symbol, Description, Tree}}},
-        {"matr", {{Symbol, Description, PageField}, {Tree}}},
         {"matlam", {{Symbol, Description, PageField}, {Tree}}},
+        {"matr", {{Symbol, Description, PageField}, {Tree}}},
     };
     for (const TFormCase& F : Forms) {
         SCOPED_TRACE(F.Mode);

@@ -149,6 +149,7 @@ void ShowMaterialForm(bool Lambda) {
     MatForm = dynamic_cast<TCatMatItemFormBase*>(Made);
     MatForm->SetBorderStyle(bsNone);
     MatForm->SetParent(Host);
+    MatForm->SetBounds(0, 0, Host->ClientWidth(), Host->ClientHeight());
     MatForm->SetAlign(alClient);
     Module->R_CatItem->SetReadOnly(false);
     Module->R_CatItem->SetLinkObject(Item);
@@ -158,6 +159,8 @@ void ShowMaterialForm(bool Lambda) {
     if (auto* V = dynamic_cast<TControl*>(MatForm->FindComponent(QString::fromLatin1(Lambda ? "ED_LamSW" : "ED_RSW"))))
         V->SetColor(TColor(PageField));
     MatForm->Show();
+    // The tabs where the form's alignment has put them.
+    Application->ProcessMessages();
     for (Integer I = 0; I < 2; ++I)
         Print(Centre(("TAB" + std::to_string(I)).c_str(), MatForm->QVTabSet, MatForm->QVTabSet->TabRect(I)));
 }
