@@ -31,6 +31,7 @@ VER_VALVES = "QOTKDZTG4.00"         # chosen
 VER_PIPES_INDEX = "QOTDKRUR3.00"
 VER_PIPES = "QOTDKRUR4.00"          # chosen
 VER_MATERIALS = "ZALCDMLA1.00"
+VER_MATERIALS_R = "ZALCDMR1.00 "
 VER_DOC = "REZADIVI1.00"
 
 
@@ -803,26 +804,64 @@ def valves():
     return items
 
 
+def material_a(typ, symbol, description, producer, roughness, ro, cw, d, flags=VISIBLE | PREDEFINIED):
+    """The record every lambda and resistance material starts with: the base record with the picture
+    symbol, the catalogue number, the roughness byte, AbsS, AbsT, Trans, TransS, Ref, RefFactor,
+    ShadingFactor, Ro, CW and the imposed thickness D."""
+    a = base_a(typ, flags, symbol, description, producer).s("")
+    a.s("").i8(roughness)
+    for v in (0.9, 0.9, 0.0, 0.0, 0.1, 0.0, 1.0, ro, cw, d):
+        a.f64(v)
+    return a
+
+
+# Material groups (the material module's group lookup).
+GROUP_CONCRETE, GROUP_WOOD, GROUP_DAMP_PROOF, GROUP_THERMAL, GROUP_FLOORS, GROUP_SLABS = 1, 2, 3, 6, 24, 20
+
+
 def materials():
+    """Homogeneous materials (class 600) of "Materialy_Lambda.mla" and one unventilated air layer (608).
+    Lambdas in W/(m K) in moderately humid and in humid conditions, density kg/m3, specific heat
+    kJ/(kg K), vapour permeability ug/(m h Pa), imposed thickness m (empty: the layer gives it)."""
     rows = [
-        ("JASTRYCH-CEM", "Jastrych cementowy", 1.0, 1.2, 2000, 840, 0.05),
-        ("JASTRYCH-ANH", "Jastrych anhydrytowy", 1.2, 1.4, 2100, 1000, 0.045),
-        ("BETON", "Beton zwykły", 1.7, 1.7, 2400, 840, EMPTY_FLOAT),
-        ("EPS-100", "Styropian EPS 100-038", 0.038, 0.04, 20, 1460, 0.05),
-        ("EPS-200", "Styropian EPS 200-036 (podłogowy)", 0.036, 0.038, 30, 1460, 0.03),
-        ("PLYTKI-CER", "Płytki ceramiczne", 1.05, 1.3, 2000, 920, 0.01),
-        ("PARKIET", "Parkiet dębowy", 0.2, 0.22, 700, 2510, 0.015),
-        ("FOLIA-PE", "Folia paroizolacyjna PE", 0.2, 0.2, 930, 1700, 0.0002),
+        ("BETON", "Beton zwykły z kruszywa kamiennego", GROUP_CONCRETE, 1.7, 1.9, 2400, 0.84, 0.03, EMPTY_FLOAT),
+        ("EPS-100", "Styropian EPS 100-038", GROUP_THERMAL, 0.038, 0.040, 20, 1.46, 0.012, EMPTY_FLOAT),
+        ("EPS-200", "Styropian EPS 200-036 (podłogowy)", GROUP_THERMAL, 0.036, 0.038, 30, 1.46, 0.009, EMPTY_FLOAT),
+        ("FOLIA-PE", "Folia przeciwwilgociowa PE 1 mm", GROUP_DAMP_PROOF, 0.35, 0.35, 930, 1.7, 0.00003, 0.001),
+        ("JASTRYCH-ANH", "Jastrych anhydrytowy", GROUP_CONCRETE, 1.2, 1.4, 2100, 1.0, 0.035, EMPTY_FLOAT),
+        ("JASTRYCH-CEM", "Jastrych cementowy", GROUP_CONCRETE, 1.0, 1.2, 2000, 0.84, 0.045, EMPTY_FLOAT),
+        ("PARKIET", "Parkiet dębowy", GROUP_FLOORS, 0.22, 0.25, 700, 2.51, 0.0225, 0.022),
+        ("PLYTKI-CER", "Płytki ceramiczne", GROUP_FLOORS, 1.05, 1.3, 2000, 0.92, 0.0036, 0.01),
+        ("WELNA-MIN", "Wełna mineralna (płyty podłogowe)", GROUP_THERMAL, 0.035, 0.042, 150, 0.75, 0.6, EMPTY_FLOAT),
     ]
     items = []
-    for sym, desc, lam_dry, lam_wet, ro, cw, d in rows:
-        a = base_a(1, VISIBLE | PREDEFINIED, sym, desc, "BUDMAT").s("")
-        a.s("").i8(1)
-        for v in (0.9, 0.9, 0.0, 0.0, 0.1, 0.0, 1.0, ro, cw):
-            a.f64(v)
-        a.f64(d).f64(lam_dry).f64(lam_wet).f64(EMPTY_FLOAT)
+    for sym, desc, group, lam_sw, lam_w, ro, cw, delta, d in rows:
+        a = material_a(group, sym, desc, "BUDMAT", 2, ro, cw, d)
+        a.f64(lam_sw).f64(lam_w).f64(delta)
         items.append((600, bytes(a.b), None, sym))
-    return items
+    # An air layer stores the base record only; it takes its Typ (1) whenever it is read.
+    air = base_a(1, VISIBLE | PREDEFINIED, "PUSTKA-POW", "Niewentylowana warstwa powietrza", "").s("")
+    items.append((608, bytes(air.b), None, "PUSTKA-POW"))
+    # Catalogue order: by symbol.
+    return sorted(items, key=lambda i: i[3])
+
+
+def resistance_materials():
+    """Non-homogeneous layers (class 601) of the user file "Warstwy_niejednorodne.mr": resistances in
+    m2K/W in moderately humid and in humid conditions, diffusion resistance (m2 h Pa)/g, layer thickness
+    m."""
+    rows = [
+        ("PLYTA-KAN-24", "Płyta kanałowa żelbetowa 24 cm", 0.18, 0.16, 180, 1440, 0.24),
+        ("TERIVA-24", "Strop Teriva 24 (pustak betonowy)", 0.23, 0.21, 140, 1200, 0.24),
+        ("DZ-3", "Strop DZ-3 (pustak ceramiczny)", 0.21, 0.19, 110, 1100, 0.23),
+    ]
+    items = []
+    for sym, desc, r_sw, r_w, r_pary, ro, d in rows:
+        a = material_a(GROUP_SLABS, sym, desc, "", 4, ro, 0.88, d, VISIBLE)
+        a.f64(r_sw).f64(r_w).f64(r_pary)
+        items.append((601, bytes(a.b), None, sym))
+    # Catalogue order: by symbol.
+    return sorted(items, key=lambda i: i[3])
 
 
 def doc_viewer(symbol, description, producer, entries):
@@ -1045,6 +1084,8 @@ def make_catalogues(out):
 
     write(os.path.join(out, "Materialy_Lambda.mla"),
           catalogue_file(VER_MATERIALS, [(c, a) for c, a, b, s in materials()], False))
+    write(os.path.join(out, "Warstwy_niejednorodne.mr"),
+          catalogue_file(VER_MATERIALS_R, [(c, a) for c, a, b, s in resistance_materials()], False))
 
     general, per_catalogue = documentation()
     doc_dir = os.path.join(out, "Documentation")

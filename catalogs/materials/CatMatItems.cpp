@@ -1,14 +1,18 @@
 #include "CatMatItems.h"
 
+#include "DMCatMat.h"
+#include "MatItemForms.h"
 #include "MatLayer.h"
 
 #include "catalog/CatFiles.h"
 #include "catalog/CatalogInit.h"
+#include "catalogs/producers/DMCatProd.h"
 #include "objects/Collections.h"
 #include "objects/ObjStream.h"
 #include "objects/StreamRegistry.h"
 #include "objects/tools/MathHelpers.h"
 #include "platform/core/Modules.h"
+#include "platform/core/StringTable.h"
 #include "platform/core/Reflection.h"
 
 #include <unordered_map>
@@ -388,5 +392,9 @@ void InitializeMaterials() {
         RegisterStreamClass<TCatMatSWWPItem>();
         RegisterStreamClass<TCatMatDWWPItem>();
         RegisterStreamClass<TMatLayer>();
+        InitializeProducers();
+        RegisterStringTable(QStringLiteral(":/catalogs/materials/Materials.str"));
+        RegisterClasses({TDM_CatMat::StaticClass(), TDM_CatMatLam::StaticClass(), TDM_CatMatR::StaticClass(),
+                         TF_CatMatLamItem::StaticClass(), TF_CatMatRItem::StaticClass()});
     });
 }

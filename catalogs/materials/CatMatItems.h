@@ -235,6 +235,7 @@ protected:
 // The resistance that a layer placed after a well ventilated air layer counts.
 constexpr double VentilatedLayerR = 1e-5;
 
-// Starts the catalogue engine (which makes the version descriptions of both material files) and
-// registers the material classes, once.
+// Starts the catalogue engine (which makes the version descriptions of both material files) and the
+// producers module, and registers the material classes, the three material modules and their forms
+// (the server creates the modules by class name), once.
 void InitializeMaterials();

@@ -137,7 +137,8 @@ TEST(Generator, SampleFolderIndexesLoadWithDescriptionsOnDemand) {
         {ValvesFile, ValvesVerInfo(), false, 18, "SERIA-ZT-15", "Seria zaworów termostatycznych DN 15"},
         {PipesIndexFile, PipesIndexVerInfo(), true, 4, "PEX-EVOH", "Rura PE-X z barierą antydyfuzyjną EVOH do ogrzewania podłogowego"},
         {PipesFile, PipesVerInfo(), false, 4, "CU-R220", "Rura miedziana twarda R220 wg PN-EN 1057"},
-        {MaterialsLambdaFile, MaterialsLambdaVerInfo(), false, 8, "EPS-100", "Styropian EPS 100-038"},
+        {MaterialsLambdaFile, MaterialsLambdaVerInfo(), false, 10, "EPS-100", "Styropian EPS 100-038"},
+        {"Warstwy_niejednorodne.mr", MaterialsRVerInfo(), false, 3, "TERIVA-24", "Strop Teriva 24 (pustak betonowy)"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.File);

@@ -1,5 +1,5 @@
 // The item forms as real windows on a virtual display, driven by real X input (xdotool): every page of
-// the producer and documentation forms shows its own controls and nothing of another page, checked by
+// the producer, documentation and material forms shows its own controls and nothing of another page, checked by
 // the pixels of colours the demo gives each page's controls; and Polish letters typed into a table cell
 // and into a bound edit of a dialog reach the table and the object.
 #include "demo/ItemFormColours.h"
@@ -61,6 +61,8 @@ TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
     } Forms[] = {
         {"prod", {{Symbol, Description, PageField}, {Tree}}},
         {"doc", {{Symbol, Description, Tree}}},
+        {"matlam", {{Symbol, Description, PageField}, {Tree}}},
+        {"matr", {{Symbol, Description, PageField}, {Tree}}},
     };
     for (const TFormCase& F : Forms) {
         SCOPED_TRACE(F.Mode);
@@ -83,7 +85,8 @@ TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
                     Shot.Page = OutputNumbers(S.Output->mid(From), "SHOWN").value(0, -1);
                     TXwdImage Image;
                     if (!Image.Read(S.Shot())) break;
-                    Image.SaveIfAsked();
+                    // The picture kept is the first page of the lambda material's form.
+                    if (std::string(F.Mode) == "matlam" && Shots.empty()) Image.SaveIfAsked();
                     for (unsigned C : Colours) Shot.Counts[C] = Pixels(Image, C);
                     Shots.push_back(Shot);
                 }

@@ -5,6 +5,9 @@
 // that a screenshot tells which page's controls are drawn. Prints "TABi x y" (the screen centre of each
 // tab) and READY; each line "report" prints "SHOWN page" once the page has been painted.
 //
+// ARD_DEMO_FORM=matlam or matr: the material form of "FOLIA-PE" (from "Materialy_Lambda.mla") or of
+// "TERIVA-24" (from the user file "Warstwy_niejednorodne.mr"), as prod.
+//
 // ARD_DEMO_FORM=bound: the producer form of a new producer bound to the producers' record, a table of
 // two text cells and an OK button in a window "Dialog". Prints "CELL x y" (screen centre of the table's
 // first cell), "EDIT x y" (the address edit) and "OK x y", then READY. OK writes the record back into
@@ -15,9 +18,12 @@
 #include "catalogs/documents/DMDocItem.h"
 #include "catalogs/documents/DocItemForm.h"
 #include "catalogs/documents/DocItemsPane.h"
+#include "catalogs/materials/DMCatMat.h"
+#include "catalogs/materials/MatItemForms.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/producers/ProdItemForm.h"
 
+#include "catalog/CatFiles.h"
 #include "catalog/CatItems.h"
 #include "components/DBControls.h"
 #include "components/Records.h"
@@ -41,6 +47,7 @@ namespace {
 TForm* Host = nullptr;
 TF_CatProdItem* ProdForm = nullptr;
 TF_CatDocItem* DocForm = nullptr;
+TCatMatItemFormBase* MatForm = nullptr;
 TTab* Table = nullptr;
 TCatProdItem* Fresh = nullptr;
 std::vector<String> Cells{String(QLatin1Char(' ')).repeated(24)};
@@ -75,7 +82,10 @@ void ColourTree(TF_DocItems* Pane) {
 }
 
 void ReportPage() {
-    if (ProdForm) {
+    if (MatForm) {
+        ColourTree(MatForm->DocItemsForm());
+        Later(600, [] { Print("SHOWN " + QByteArray::number(MatForm->PageIndex())); });
+    } else if (ProdForm) {
         ColourTree(ProdForm->DocItemsForm());
         Later(600, [] { Print("SHOWN " + QByteArray::number(ProdForm->PageIndex())); });
     } else {
@@ -120,6 +130,39 @@ void ShowItemForm(bool Producer, TDM_CatProd* Prod, TDM_CatDoc* Doc) {
         DocForm->RefreshDocs();
         ColourTree(DocForm->DocItemsForm());
     }
+}
+
+void ShowMaterialForm(bool Lambda) {
+    Host->SetCaption(QStringLiteral("Formularz"));
+    using namespace ItemFormColours;
+    Create<TDM_CatMat>(Application);
+    auto* Lam = Create<TDM_CatMatLam>(Application);
+    auto* R = Create<TDM_CatMatR>(Application);
+    TDM_CatMatBase* Module = Lambda ? static_cast<TDM_CatMatBase*>(Lam) : R;
+    if (Lambda) Lam->LoadIndex();
+    else R->Cat->LoadFromFile(CatDir + QStringLiteral("Warstwy_niejednorodne.mr"), MaterialsRVerInfo(), true, true);
+    String Wanted = QString::fromLatin1(Lambda ? "FOLIA-PE" : "TERIVA-24");
+    TCatItem* Item = nullptr;
+    Module->FindBySymbol(Wanted, Item);
+    TComponent* Made = nullptr;
+    (Lambda ? static_cast<TCustomCat*>(Lam->IndCat) : R->Cat)->GetFormEx(Host, cdmEditItems, Item, Made);
+    MatForm = dynamic_cast<TCatMatItemFormBase*>(Made);
+    MatForm->SetBorderStyle(bsNone);
+    MatForm->SetParent(Host);
+    MatForm->SetBounds(0, 0, Host->ClientWidth(), Host->ClientHeight());
+    MatForm->SetAlign(alClient);
+    Module->R_CatItem->SetReadOnly(false);
+    Module->R_CatItem->SetLinkObject(Item);
+    MatForm->RefreshState();
+    MatForm->ED_Symbol->SetColor(TColor(Symbol));
+    if (auto* D = dynamic_cast<TControl*>(MatForm->FindComponent(QStringLiteral("ED_Description")))) D->SetColor(TColor(Description));
+    if (auto* V = dynamic_cast<TControl*>(MatForm->FindComponent(QString::fromLatin1(Lambda ? "ED_LamSW" : "ED_RSW"))))
+        V->SetColor(TColor(PageField));
+    MatForm->Show();
+    // The tabs where the form's alignment has put them.
+    Application->ProcessMessages();
+    for (Integer I = 0; I < 2; ++I)
+        Print(Centre(("TAB" + std::to_string(I)).c_str(), MatForm->QVTabSet, MatForm->QVTabSet->TabRect(I)));
 }
 
 void ShowBoundDialog(TDM_CatProd* Prod) {
@@ -172,6 +215,7 @@ int main(int argc, char** argv) {
     InitializePlatformControls();
     InitializeProducers();
     InitializeDocuments();
+    InitializeMaterials();
     CatDir = QString::fromLocal8Bit(qgetenv("ARD_SAMPLE_DIR"));
     if (!CatDir.endsWith(QLatin1Char('/'))) CatDir += QLatin1Char('/');
     DocDir = CatDir + QStringLiteral("Documentation/");
@@ -189,6 +233,7 @@ int main(int argc, char** argv) {
     Host->SetBounds(20, 20, 760, 560);
     Host->Show();
     if (Mode == "bound") ShowBoundDialog(Prod);
+    else if (Mode == "matlam" || Mode == "matr") ShowMaterialForm(Mode == "matlam");
     else ShowItemForm(Mode != "doc", Prod, Doc);
     Later(1500, [] { Print("READY"); });
 

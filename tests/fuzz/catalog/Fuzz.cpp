@@ -1,10 +1,12 @@
 // Catalogue files: the bytes as a catalogue file read in both layouts as full items and as an index,
 // every index entry's description and full item read on demand, and what loaded written again and read
-// back to the same items. Producer records are among the classes read.
+// back to the same items. Producer and material records (every material class and layer) are among the
+// classes read.
 #include "FuzzSupport.h"
 
 #include "catalog/Cat.h"
 #include "catalog/CatalogInit.h"
+#include "catalogs/materials/CatMatItems.h"
 #include "catalogs/producers/DMCatProd.h"
 
 #include "objects/ObjStream.h"
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InitializeCatalog();
     // Producer records (both layouts) are read by the same catalogue readers.
     InitializeProducers();
+    InitializeMaterials();
     return 0;
 }
 
