@@ -5,6 +5,7 @@
 #include "drawing/Selector.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
+#include "drawing/MetafileExport.h"
 #include "editor/DrawConfig.h"
 
 #include <algorithm>
@@ -147,6 +148,14 @@ TRect TVectPicture::GetExtents(bool SelectedOnly) {
     }
     if (R.IsEmpty()) return TRect{0, 0, 1, 1};
     return TRect{R.Left, R.Top, R.Right, R.Bottom};
+}
+
+bool TVectPicture::SaveAsMetafile(String& FileName, bool Backup) {
+    return ::SaveAsMetafile(*this, FileName, Backup);
+}
+
+bool TVectPicture::CopyMetafileToClipboard(bool SelectedOnly) {
+    return ::CopyMetafileToClipboard(*this, SelectedOnly);
 }
 
 // ---- Highlighted and found objects ----

@@ -6,6 +6,7 @@
 // and writes the drawing record (current, legacy, compact and results layouts). The editing commands
 // are in PictureEdit.cpp, the records in PictureRecords.cpp.
 #include "drawing/DrawState.h"
+#include "drawing/DrawingSource.h"
 #include "drawing/Layer.h"
 #include "editor/DrawWindowIntf.h"
 
@@ -45,7 +46,7 @@ public:
     virtual void SelectIndex(Integer Index) = 0;
 };
 
-class TVectPicture : public TObject {
+class TVectPicture : public TObject, public IDrawingSource {
     DECLARE_CLASS(TVectPicture, TObject)
 public:
     TVectPicture();
@@ -205,18 +206,21 @@ public:
 
     // ---- Painting, hit tests and handles (PicturePaint.cpp) ----
     // The user layers in order, then the group frames; "L" and "S" are the window's to paint.
-    virtual void Paint(HDC Dc, double Scale);
+    void Paint(HDC Dc, double Scale) override;
     // The printable user layers in ColorMode, clipped to the device context's clip box.
     virtual void PaintForPrint(HDC Dc, Integer ColorMode);
     // The printable user layers shifted by MoveDeltaX, MoveDeltaY; SelectedOnly: the selected objects.
-    void PaintForExport(HDC Dc, bool SelectedOnly);
+    void PaintForExport(HDC Dc, bool SelectedOnly) override;
     // The XOR image of the objects being moved (or of the object under construction); drawn twice it
     // leaves the pixels as they were.
     void PaintMovingObjects(HDC Dc);
     // The same on the screen of every attached window.
     void EraseMovingObjects();
     Integer MinDistance(Integer X, Integer Y);
-    TRect GetExtents(bool SelectedOnly);
+    TRect GetExtents(bool SelectedOnly) override;
+    // The drawing as a metafile file (by the name's extension) or on the clipboard (MetafileExport.h).
+    bool SaveAsMetafile(String& FileName, bool Backup);
+    bool CopyMetafileToClipboard(bool SelectedOnly);
     virtual void SetHotObject(TGraphObject* Obj);
     void SetFoundObject(TGraphObject* Obj);
     // Handles by 1-based position (empty positions allowed); owned.

@@ -2,6 +2,10 @@
 
 #include "drawing/Selector.h"
 #include "editor/DrawConfig.h"
+#include "platform/graphics/Metafiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,29 @@ TEST(PictureHandles, FoundAndHotObjectsTakeTheirModes) {
     P.SetHotObject(nullptr);
     EXPECT_EQ(A->PaintMode, pmNormal);
     EXPECT_EQ(P.HotObject, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The document is a drawing source: its own export paints its objects into a metafile of its extents.
+TEST(PictureExport, TheDocumentSavesItselfAsAMetafile) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    TVectPicture P;
+    auto* S = new TTestShape(1000, 500, 60, 60);
+    P.BaseLayer->AddObject(S);
+    String Name = Dir.filePath(QStringLiteral("rysunek"));
+    ASSERT_TRUE(P.SaveAsMetafile(Name, false));
+    EXPECT_TRUE(Name.endsWith(QStringLiteral(".emf")));
+    EXPECT_GT(S->Painted, 0);
+    QFile F(Name);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    TMetafile M;
+    M.LoadFromBytes(F.readAll());
+    EXPECT_EQ(M.Width(), 61);
+    EXPECT_EQ(M.Height(), 61);
 }
 
 }  // namespace
