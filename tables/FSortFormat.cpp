@@ -135,6 +135,7 @@ void TF_SortFormat::CloseQuery(bool& CanClose) {
 }
 
 void TF_SortFormat::Arrange() {
+    HandleNeeded();
     TCanvas* C = Canvas();
     const Integer H = std::max(1, C->TextHeight(QStringLiteral("Wj")));
     const Integer N = Integer(FColumns.size());

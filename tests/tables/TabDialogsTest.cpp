@@ -19,13 +19,7 @@ class TabDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         SetModalHook([this](const TModalEvent& E) {
-            if (E.Kind == TModalKind::MessageBox) {
-                if (E.Phase == TModalPhase::Opened) {
-                    Boxes.push_back(E.Text);
-                    E.Close(IDOK);
-                }
-                return;
-            }
+            if (E.Kind != TModalKind::Form) return;
             if (E.Phase != TModalPhase::Idle || Steps.empty()) return;
             auto Step = std::move(Steps.front());
             Steps.erase(Steps.begin());
@@ -52,12 +46,12 @@ protected:
     }
     void Then(std::function<void(TForm*)> Step) { Steps.push_back(std::move(Step)); }
     std::vector<std::function<void(TForm*)>> Steps;
-    std::vector<QString> Boxes;
+    TMessageBoxTestSink Boxes;
 };
 
 QStringList Titles(int N, const char* Prefix = "Kolumna ") {
     QStringList L;
-    for (int I = 0; I < N; ++I) L << QStringLiteral("%1%2|opis %2").arg(QString::fromLatin1(Prefix)).arg(I);
+    for (int I = 0; I < N; ++I) L << QStringLiteral("%1%2|opis %2").arg(QString::fromUtf8(Prefix)).arg(I);
     return L;
 }
 
@@ -128,7 +122,8 @@ TEST_F(TabDialogs, FormatModeLaysOutManyColumnsInTwoAndNeedsOneTicked) {
         EXPECT_FALSE(F.GB_FirstLineOnly->Visible());
     }
     {
-        TF_SortFormat F(nullptr, 0, false, AllColumnsMask, Titles(10, "K"));
+        // Ten titles as wide as the form is tall fit one column.
+        TF_SortFormat F(nullptr, 0, false, AllColumnsMask, Titles(10, "Średnica wewnętrzna przewodu nr "));
         EXPECT_EQ(F.CheckBoxGroup->Columns(), 1);
     }
     TTabFormatRequest R;
@@ -147,8 +142,8 @@ TEST_F(TabDialogs, FormatModeLaysOutManyColumnsInTwoAndNeedsOneTicked) {
         Find<TButton>(F, "B_OK")->Click();
     });
     EXPECT_TRUE(RunSortFormatDialog(nullptr, R));
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], QStringLiteral("Tabela musi zawierać przynajmniej jedną kolumnę."));
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Tabela musi zawierać przynajmniej jedną kolumnę."));
     EXPECT_EQ(R.ColMask, 0b010);
 }
 

@@ -151,10 +151,10 @@ TEST_F(TabUndo, AFailingStepIsReportedAndOnlyItIsDropped) {
     Data->SetRedoEnabled(true);
     Data->RedoList()->Insert(Step("r"));
     Data->UndoList()->AddUndo(Step("a"));
-    Data->RedoList()->Insert(Step("r"));
     TCellStep* S = Step("b");
     S->Fail = true;
     Data->UndoList()->AddUndo(S);
+    Data->RedoList()->Insert(Step("r"));
     EXPECT_NO_THROW(Data->UndoList()->Undo());
     // The failure is said; the older step and the redo list are kept.
     ASSERT_EQ(Boxes.Count(), 1);
