@@ -886,3 +886,35 @@ void TTab::TMCommand(TMessage& M) {
         ShowErrorText(E.Message());
     }
 }
+
+// ---- the application's edit actions ----
+
+void TTab::TableCommand(TTableCommand Command) {
+    if (Command == tcPrint) {
+        Print();
+        return;
+    }
+    if (HandleAllocated()) SendMessage(Handle(), UINT(Command), 0, 0);
+}
+
+TTableTarget* TTabEdit::CellEditorTable() { return FView; }
+bool TTabEdit::CanPaste() { return !FReadOnly || FView->CanPaste(); }
+bool TTabEdit::CanUndo() { return std::as_const(*this).CanUndo(); }
+bool TTabEdit::CanRedo() { return std::as_const(*this).CanRedo(); }
+bool TTabEdit::CanInsertRow() { return static_cast<TTableTarget*>(FView)->CanInsertRow(); }
+bool TTabEdit::CanDeleteRow() { return static_cast<TTableTarget*>(FView)->CanDeleteRow(); }
+bool TTabEdit::CanSort() { return static_cast<TTableTarget*>(FView)->CanSort(); }
+bool TTabEdit::CanFormat() { return static_cast<TTableTarget*>(FView)->CanFormat(); }
+bool TTabEdit::CanPrint() { return static_cast<TTableTarget*>(FView)->CanPrint(); }
+
+void TTabEdit::TableCommand(TTableCommand Command) {
+    if (Command == tcPrint) {
+        FView->Print();
+        return;
+    }
+    if (Command == tcSelectAll) {
+        if (HandleAllocated()) SendMessage(Handle(), EM_SETSEL, 0, LPARAM(-1));
+        return;
+    }
+    if (HandleAllocated()) SendMessage(Handle(), UINT(Command), 0, 0);
+}

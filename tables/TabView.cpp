@@ -3,6 +3,7 @@
 #include "tables/TabCommands.h"
 #include "tables/TabEdit.h"
 
+#include "catalog/DMBarPopUpMenus.h"
 #include "components/GeneratedLookUps.h"
 #include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Messages.h"
@@ -87,7 +88,7 @@ void TTabViewScroller::AutoScroll() {
 
 BEGIN_CLASS(TTab, TFontWindow)
     PROPERTY("TabData", &TTab::TabData, &TTab::SetTabData)
-    PROPERTY("ReadOnly", &TTab::ReadOnly, &TTab::SetReadOnly) DEFAULT(false)
+    PROPERTY("ReadOnly", static_cast<bool (TTab::*)() const>(&TTab::ReadOnly), &TTab::SetReadOnly) DEFAULT(false)
     PROPERTY("TabNextCell", &TTab::TabNextCell, &TTab::TabNextCell) DEFAULT(false)
     PROPERTY("WantReturns", &TTab::WantReturns, &TTab::WantReturns) DEFAULT(true)
     PROPERTY("Showheader", &TTab::Showheader, &TTab::SetShowheader) DEFAULT(true)
@@ -136,6 +137,8 @@ TTab::TTab(TComponent* AOwner) : TFontWindow(AOwner) {
     // The focus is in the cell editor while a selection is dragged from its cell.
     ScrollWithoutFocus = true;
     RebuildLayout();
+    // The table popup menu with the edit actions, when the application made its menus.
+    if (TDM_BarPopUpMenus* Menus = DM_BarPopUpMenus()) SetPopupMenu(Menus->PMC_Tab);
 }
 
 TTab::~TTab() {

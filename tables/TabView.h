@@ -6,10 +6,12 @@
 //
 // Coordinates: columns are view columns (hidden columns left out), rows are data rows (0 = the first row
 // under the header); horizontal positions count character cells of the displayed text.
+#include "catalog/DMActions.h"
 #include "objects/windows/WinBases.h"
 #include "tables/Tab.h"
 
 #include <memory>
+#include <utility>
 
 class TTab;
 class TTabEdit;
@@ -46,7 +48,7 @@ private:
 
 using TTabScrollEvent = TEvent<void(TObject* Sender, Integer NewXPos, Integer NewYPos)>;
 
-class TTab : public TFontWindow, public TTabView {
+class TTab : public TFontWindow, public TTabView, public TTableTarget {
     DECLARE_CLASS(TTab, TFontWindow)
     DECLARE_MESSAGE_MAP
 public:
@@ -187,6 +189,22 @@ public:
     QChar CellCodeAt(Integer Col) const;
 
     void SetThumbTracking(bool Value) override { FThumbTracking = Value; }
+
+    // ---- TTableTarget: the application's edit actions ----
+    TTableTarget* CellEditorTable() override { return nullptr; }
+    bool ReadOnly() override { return FReadOnly; }
+    bool HasSelection() override { return FSelStart != FSelEnd; }
+    bool HasText() override { return FSelStart != FSelEnd; }
+    bool CanPaste() override { return std::as_const(*this).CanPaste(); }
+    bool CanUndo() override { return std::as_const(*this).CanUndo(); }
+    bool CanRedo() override { return std::as_const(*this).CanRedo(); }
+    bool HasRows() override { return GetRowCount() > 0; }
+    bool CanInsertRow() override { return std::as_const(*this).CanInsertRow(); }
+    bool CanDeleteRow() override { return std::as_const(*this).CanDeleteRow(); }
+    bool CanSort() override { return std::as_const(*this).CanSort(); }
+    bool CanFormat() override { return std::as_const(*this).CanFormat(); }
+    bool CanPrint() override { return std::as_const(*this).CanPrint(); }
+    void TableCommand(TTableCommand Command) override;
 
     // ---- TTabView ----
     TComponent* ViewComponent() override { return this; }

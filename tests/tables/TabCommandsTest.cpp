@@ -523,3 +523,21 @@ TEST_F(TabCommands, AReplaceRunPastWhatItsStepKeepsAsksAndStopsOrGoesOn) {
     EXPECT_EQ(Cell(2, 18), "kg");
     EXPECT_EQ(Cell(2, 17), "t");
 }
+
+TEST_F(TabCommands, TheEditActionsReachTheTableThroughTheViewOrItsEditor) {
+    ASSERT_TRUE(W->Editor());
+    TTableTarget* Editor = W->Editor();
+    EXPECT_EQ(Editor->CellEditorTable(), static_cast<TTableTarget*>(W));
+    EXPECT_TRUE(Editor->CanInsertRow());
+    // The editor hands the table's commands on.
+    Editor->TableCommand(tcInsRow);
+    EXPECT_EQ(Rows.size(), 21u);
+    EXPECT_EQ(Cell(0, 0), "");
+    Select(0, 1, 1, 2);
+    TTableTarget* View = W;
+    EXPECT_TRUE(View->HasSelection());
+    View->TableCommand(tcCopy);
+    EXPECT_EQ(Clipboard()->AsText(), QStringLiteral("r0\t0\r\nr1\t1\r\n"));
+    View->TableCommand(tcUndo);
+    EXPECT_EQ(Rows.size(), 20u);
+}
