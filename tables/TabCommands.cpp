@@ -2,6 +2,7 @@
 #include "tables/TabCommands.h"
 
 #include "objects/tools/Messages.h"
+#include "objects/windows/Progress.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/system/Clipboard.h"
@@ -662,8 +663,17 @@ bool TTab::FindNext() {
     R2 = std::min(R2, N - 1);
     const Integer D1 = FTabData->ViewToDataCol(C1), D2 = FTabData->ViewToDataCol(C2);
     const String Pattern = E.CaseSensitive ? E.FindText : E.FindText.toUpper();
+    struct TProgressScope {
+        bool Shown;
+        ~TProgressScope() {
+            if (Shown) ApplProgress->Finish();
+        }
+    } Progress{ApplProgress && !ApplProgress->Active};
+    if (Progress.Shown) ApplProgress->StartRes(10322);
+    const Integer Total = std::max(1, R2 - R1 + 1);
     for (Integer I = 0; I <= R2 - R1; ++I) {
         const Integer Row = Up ? R2 - I : R1 + I;
+        if (Progress.Shown && I % 10 == 0) ApplProgress->SetPercent(Integer(qint64(I) * 100 / Total));
         String Line;
         FTabData->GetSearchLine(Row, Line);
         if (!(E.CaseSensitive ? Line : Line.toUpper()).contains(Pattern)) continue;
