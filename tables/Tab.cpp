@@ -142,8 +142,9 @@ void TTabUndo::Run(TTabUndo* Other) {
     TWaitCursor Wait;
     std::unique_ptr<TUndoItem> Opposite;
     std::unique_ptr<TUndoItem> Step;
+    auto* Newest = static_cast<TUndoItem*>(At(Count() - 1));
+    String Failure;
     try {
-        auto* Newest = static_cast<TUndoItem*>(At(Count() - 1));
         TTabView* View = TableData ? TableData->GetActiveTab() : nullptr;
         if (View && Other) Opposite.reset(Newest->CreateOpposite(View));
         // Out of the list before it runs: a step that changes the table's format clears the list, which
@@ -173,11 +174,21 @@ void TTabUndo::Run(TTabUndo* Other) {
                 delete O;
             }
         }
+    } catch (const Exception& E) {
+        Failure = E.Message();
+    } catch (const std::exception& E) {
+        Failure = QString::fromUtf8(E.what());
     } catch (...) {
-        Clear();
-        if (Other && Other->Owner == TableData) Other->Clear();
+        Failure = QStringLiteral("?");
     }
     Executing = false;
+    if (!Failure.isEmpty()) {
+        // Only the failed step goes (it would fail again); the steps before it and the other list still
+        // restore their own cells, so they stay. The user hears why nothing (or not all) was undone.
+        const Integer I = IndexOf(Newest);
+        if (I >= 0) AtFree(I);
+        ShowErrorText(Failure);
+    }
 }
 
 // ---- TCustomTabData ----

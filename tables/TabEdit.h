@@ -2,8 +2,11 @@
 // TTabEdit: the in-place editor a table view (TabView.h) lays over its current cell. It holds its own
 // fixed-capacity text, caret, selection and one step of undo; the view commits its text to the table
 // data when the cell is left. The editor is made again for every cell.
+#include "catalog/DMActions.h"
 #include "platform/forms/Controls.h"
 #include "tables/Tab.h"
+
+#include <utility>
 
 class TTab;
 
@@ -37,7 +40,7 @@ enum : UINT {
     TM_SORT = 4082,
 };
 
-class TTabEdit : public TCustomControl, public TTabCellEditor {
+class TTabEdit : public TCustomControl, public TTabCellEditor, public TTableTarget {
     DECLARE_CLASS(TTabEdit, TCustomControl)
     DECLARE_MESSAGE_MAP
 public:
@@ -76,6 +79,22 @@ public:
     bool Fresh() const { return FFresh; }
     Integer FirstVisible() const { return FFirstVisible; }
     bool EditFocused() const { return FFocused; }
+
+    // ---- TTableTarget: the application's edit actions reach the editor, which hands the table's on ----
+    TTableTarget* CellEditorTable() override;
+    bool ReadOnly() override { return FReadOnly; }
+    bool HasSelection() override { return FSelStart != FSelEnd; }
+    bool HasText() override { return !FBuffer.isEmpty(); }
+    bool CanPaste() override;
+    bool CanUndo() override;
+    bool CanRedo() override;
+    bool HasRows() override { return true; }
+    bool CanInsertRow() override;
+    bool CanDeleteRow() override;
+    bool CanSort() override;
+    bool CanFormat() override;
+    bool CanPrint() override;
+    void TableCommand(TTableCommand Command) override;
 
     // ---- TTabCellEditor ----
     TObject* EditorObject() override { return this; }

@@ -1,7 +1,9 @@
 #include "tables/TabView.h"
 
+#include "tables/TabCommands.h"
 #include "tables/TabEdit.h"
 
+#include "catalog/DMBarPopUpMenus.h"
 #include "components/GeneratedLookUps.h"
 #include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Messages.h"
@@ -86,7 +88,7 @@ void TTabViewScroller::AutoScroll() {
 
 BEGIN_CLASS(TTab, TFontWindow)
     PROPERTY("TabData", &TTab::TabData, &TTab::SetTabData)
-    PROPERTY("ReadOnly", &TTab::ReadOnly, &TTab::SetReadOnly) DEFAULT(false)
+    PROPERTY("ReadOnly", static_cast<bool (TTab::*)() const>(&TTab::ReadOnly), &TTab::SetReadOnly) DEFAULT(false)
     PROPERTY("TabNextCell", &TTab::TabNextCell, &TTab::TabNextCell) DEFAULT(false)
     PROPERTY("WantReturns", &TTab::WantReturns, &TTab::WantReturns) DEFAULT(true)
     PROPERTY("Showheader", &TTab::Showheader, &TTab::SetShowheader) DEFAULT(true)
@@ -114,6 +116,19 @@ BEGIN_MESSAGE_MAP(TTab, TFontWindow)
     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave)
     MESSAGE_HANDLER(TM_TABAUTOSCROLL, TMAutoScroll)
     MESSAGE_HANDLER(TM_EDITORLEFT, TMEditorLeft)
+    MESSAGE_HANDLER(WM_COPY, TMCommand)
+    MESSAGE_HANDLER(WM_CUT, TMCommand)
+    MESSAGE_HANDLER(WM_CLEAR, TMCommand)
+    MESSAGE_HANDLER(WM_PASTE, TMCommand)
+    MESSAGE_HANDLER(WM_UNDO, TMCommand)
+    MESSAGE_HANDLER(TM_REDO, TMCommand)
+    MESSAGE_HANDLER(TM_INSERTROW, TMCommand)
+    MESSAGE_HANDLER(TM_DELETEROW, TMCommand)
+    MESSAGE_HANDLER(TM_FIND, TMCommand)
+    MESSAGE_HANDLER(TM_REPLACE, TMCommand)
+    MESSAGE_HANDLER(TM_FINDNEXT, TMCommand)
+    MESSAGE_HANDLER(TM_FORMAT, TMCommand)
+    MESSAGE_HANDLER(TM_SORT, TMCommand)
 END_MESSAGE_MAP
 
 TTab::TTab(TComponent* AOwner) : TFontWindow(AOwner) {
@@ -122,6 +137,8 @@ TTab::TTab(TComponent* AOwner) : TFontWindow(AOwner) {
     // The focus is in the cell editor while a selection is dragged from its cell.
     ScrollWithoutFocus = true;
     RebuildLayout();
+    // The table popup menu with the edit actions, when the application made its menus.
+    if (TDM_BarPopUpMenus* Menus = DM_BarPopUpMenus()) SetPopupMenu(Menus->PMC_Tab);
 }
 
 TTab::~TTab() {
@@ -293,6 +310,7 @@ bool TTab::LoadRow(Integer& Row) {
 bool TTab::InsertRowAt(Integer Row) {
     if (!FTabData || FReadOnly || !Scroller() || FThumbTracking) return false;
     const Integer N = GetRowCount();
+    if (N >= 0x7FFFFFF) throw ETabError(LoadMessageText(20092, {}));
     Row = std::min(Row, N);
     if (!FTabData->InsertRow(Row)) return false;
     FTabData->Modified = true;
@@ -742,7 +760,6 @@ void TTab::ShowEditor() {
 
 bool TTab::PostEditor() {
     if (GetRowCount() <= 0 || !FEditor) return true;
-    if (FEditor->IsModified()) FTabData->Modified = true;
     FEditorCloseAllowed = false;
     struct TAllowClose {
         bool& Flag;
@@ -754,7 +771,15 @@ bool TTab::PostEditor() {
     const Integer Col = std::clamp(Cell.X, 0, std::max(0, CellCount() - 1));
     const char C = char(CellCodeAt(Col).toLatin1());
     if (C == '-' || C == 'D' || C == 'R') return true;
-    if (SetCellText(Cell.Y, Cell.X, FEditor->GetText())) return true;
+    // The cell as it was is kept before the write and recorded only once the table took the text, so
+    // a refused value leaves neither a step nor the modified mark.
+    const bool Typed = FEditor->IsModified();
+    std::unique_ptr<TUndoCell> Step(Typed && FTabData->UndoList() ? new TUndoCell(this, Cell) : nullptr);
+    if (SetCellText(Cell.Y, Cell.X, FEditor->GetText())) {
+        if (Typed) FTabData->Modified = true;
+        if (Step) AddUndo(Step.release());
+        return true;
+    }
     if (!Visible()) OnMakeVisible(this);
     FEditor->Show();
     if (FEditor->CanFocus()) FEditor->SetFocus();
@@ -1353,6 +1378,7 @@ void TTab::WMLButtonUp(TMessage& M) {
     FHeaderDrag = false;
     FHeaderClicked = false;
     if (FFillRow >= 0) {
+        FillRows();
         FFillRow = -1;
         Invalidate();
     }

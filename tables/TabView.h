@@ -6,11 +6,19 @@
 //
 // Coordinates: columns are view columns (hidden columns left out), rows are data rows (0 = the first row
 // under the header); horizontal positions count character cells of the displayed text.
+#include "catalog/DMActions.h"
 #include "objects/windows/WinBases.h"
 #include "tables/Tab.h"
 
+#include <memory>
+#include <utility>
+
 class TTab;
 class TTabEdit;
+class TTabClipObject;
+
+// Raised by the view for a copy too large for the clipboard and a table with too many rows.
+DECLARE_EXCEPTION(ETabError, Exception)
 
 // Posted by the cell editor to its view when it lost the focus (WParam: the window that got it).
 constexpr UINT TM_EDITORLEFT = 0x469;
@@ -40,7 +48,7 @@ private:
 
 using TTabScrollEvent = TEvent<void(TObject* Sender, Integer NewXPos, Integer NewYPos)>;
 
-class TTab : public TFontWindow, public TTabView {
+class TTab : public TFontWindow, public TTabView, public TTableTarget {
     DECLARE_CLASS(TTab, TFontWindow)
     DECLARE_MESSAGE_MAP
 public:
@@ -115,6 +123,45 @@ public:
     // Loads Row (a row at or past the end is asked for first); False leaves Row at the last row.
     bool LoadRow(Integer& Row);
     bool InsertRowAt(Integer Row);
+    bool DeleteRowAt(Integer Row);
+
+    // ---- commands (TabCommands.cpp) ----
+    // Records Step before (or, for steps that always keep a snapshot, after) its operation; the table's
+    // undo list takes it. False: the user declined an operation that cannot be undone.
+    bool AddUndo(TUndoItem* Step);
+    // The selection as clipboard text (tab between cells, CR LF after each row), the objects behind its
+    // cells into Objects when given. False when the text would pass TabClipboardLimit bytes.
+    bool BlockText(TRect Cells, std::vector<std::unique_ptr<TTabClipObject>>* Objects, String& Text);
+    // The selection to the clipboard as text and its objects to the process's object clipboard; a
+    // one-cell selection copies nothing (the editor copies its own text).
+    bool CopySelection();
+    // Writes Text from the current cell on, inserting rows past the end; the rows written.
+    Integer PasteText(const String& Text, const std::vector<std::unique_ptr<TTabClipObject>>* Objects);
+    void ClearSelection();
+    // The fill drag's release: the source row's cells of the fill columns into the dragged rows.
+    void FillRows();
+    // The release of a fill drag from SourceRow over the present selection's columns and rows.
+    void FillRowsFrom(Integer SourceRow);
+    void InsertRowCommand();
+    void DeleteRowCommand();
+    void PasteCommand();
+    void CutCommand();
+    void ClearCommand();
+    void UndoCommand();
+    void RedoCommand();
+    void FindCommand();
+    void ReplaceCommand();
+    void FindNextCommand();
+    void FormatCommand(bool Sort);
+    bool FindNext();
+    void ShowFound();
+    bool ReplaceOne();
+    // Makes Cell (view column, row) current with a one-cell selection and goes there.
+    void GoTo(TPoint Cell);
+    // The paste origin of the last paste (current cell with negative parts 0).
+    TPoint PasteOrigin() const { return TPoint(std::max(0, FCurrent.X), std::max(0, FCurrent.Y)); }
+    // Sets the selection (view columns, rows) with Cell current.
+    void SetSelection(TRect Cells, TPoint Cell);
     // The cell under a client point; False when the point is not over the table.
     bool HitTest(TPoint Mouse, TPoint& Cell);
     TRect CellRect(Integer Col1, Integer Row1, Integer Col2, Integer Row2);
@@ -142,6 +189,22 @@ public:
     QChar CellCodeAt(Integer Col) const;
 
     void SetThumbTracking(bool Value) override { FThumbTracking = Value; }
+
+    // ---- TTableTarget: the application's edit actions ----
+    TTableTarget* CellEditorTable() override { return nullptr; }
+    bool ReadOnly() override { return FReadOnly; }
+    bool HasSelection() override { return FSelStart != FSelEnd; }
+    bool HasText() override { return FSelStart != FSelEnd; }
+    bool CanPaste() override { return std::as_const(*this).CanPaste(); }
+    bool CanUndo() override { return std::as_const(*this).CanUndo(); }
+    bool CanRedo() override { return std::as_const(*this).CanRedo(); }
+    bool HasRows() override { return GetRowCount() > 0; }
+    bool CanInsertRow() override { return std::as_const(*this).CanInsertRow(); }
+    bool CanDeleteRow() override { return std::as_const(*this).CanDeleteRow(); }
+    bool CanSort() override { return std::as_const(*this).CanSort(); }
+    bool CanFormat() override { return std::as_const(*this).CanFormat(); }
+    bool CanPrint() override { return std::as_const(*this).CanPrint(); }
+    void TableCommand(TTableCommand Command) override;
 
     // ---- TTabView ----
     TComponent* ViewComponent() override { return this; }
@@ -189,6 +252,8 @@ protected:
     void CMMouseLeave(TMessage& M);
     void TMAutoScroll(TMessage& M);
     void TMEditorLeft(TMessage& M);
+    // The command messages (clipboard, undo, rows, find, format, sort).
+    void TMCommand(TMessage& M);
     // The focus went elsewhere than the view and its editor: the editor is written and closed.
     void LeaveView(HWND To);
 
@@ -250,4 +315,14 @@ private:
     bool FEditorChanging = false;
     bool FEditorCloseAllowed = true;
     bool FRefreshEditorText = false;
+    // Where the last search found its text: row, view column, position in the cell's text.
+    TPoint FFound{-1, -1};
+    Integer FFoundPos = 0;
+    // Where the next search in the found cell starts without an editor, whether the last match was
+    // replaced, and whether a replace run is past its first pass (it then goes on behind its caret).
+    Integer FSearchCaret = 0;
+    bool FFoundReplaced = false;
+    bool FReplaceRun = false;
+    // A replace run over a selection: showing a match keeps the selection (the run's range).
+    bool FKeepRange = false;
 };

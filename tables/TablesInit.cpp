@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/windows/Resources.h"
 #include "tables/DBTab.h"
+#include "tables/FSortFormat.h"
 #include "tables/TabView.h"
 
 void InitializeTables() {
@@ -13,6 +14,7 @@ void InitializeTables() {
         InitializeComponents();
         RegisterStringTable(QStringLiteral(":/tables/Tables.str"));
         RegisterClasses({TTabData::StaticClass(), TDBTabData::StaticClass(), TTab::StaticClass()});
+        SetTabFormatDialog(RunSortFormatDialog);
         // The table view's cursors: the cell area and the fill handle.
         if (Screen) {
             Screen->SetCursors(1, LoadCursor(nullptr, QStringLiteral("TABCURSOR")));

@@ -147,19 +147,24 @@ TEST_F(TabUndo, StepsRecordedWhileAStepRunsAreDropped) {
     EXPECT_FALSE(Data->UndoList()->Executing);
 }
 
-TEST_F(TabUndo, AFailingStepEmptiesBothListsAndGoesNoFurther) {
+TEST_F(TabUndo, AFailingStepIsReportedAndOnlyItIsDropped) {
     Data->SetRedoEnabled(true);
     Data->RedoList()->Insert(Step("r"));
     Data->UndoList()->AddUndo(Step("a"));
-    Data->RedoList()->Insert(Step("r"));
     TCellStep* S = Step("b");
     S->Fail = true;
     Data->UndoList()->AddUndo(S);
+    Data->RedoList()->Insert(Step("r"));
     EXPECT_NO_THROW(Data->UndoList()->Undo());
-    EXPECT_EQ(Data->UndoList()->Count(), 0);
-    EXPECT_EQ(Data->RedoList()->Count(), 0);
+    // The failure is said; the older step and the redo list are kept.
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("step failed")));
+    EXPECT_EQ(Data->UndoList()->Count(), 1);
+    EXPECT_EQ(Data->RedoList()->Count(), 1);
     EXPECT_FALSE(Data->UndoList()->Executing);
     EXPECT_FALSE(Data->RedoList()->Executing);
+    Data->UndoList()->Undo();
+    EXPECT_EQ(Log, (std::vector<String>{"a"}));
 }
 
 TEST_F(TabUndo, AStepThatChangesTheWholeTableRunsToItsEnd) {

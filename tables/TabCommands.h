@@ -1,0 +1,124 @@
+#pragma once
+// The block commands of the table view and their undo steps: the objects behind copied cells, the
+// snapshots of cell blocks and the steps typing, rows, clearing, pasting and replacing record.
+#include "tables/TabView.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+// Clipboard text and snapshots larger than this many bytes are refused.
+extern Integer TabClipboardLimit;
+// Cells one replace step keeps before it asks whether to go on (then dropping its oldest).
+extern Integer TabReplaceUndoLimit;
+
+// An object behind a copied cell: its row relative to the first copied row and its data column. Owns Obj.
+class TTabClipObject : public TObject {
+    DECLARE_CLASS(TTabClipObject, TObject)
+public:
+    TTabClipObject(Integer ARow, Integer ACol, TObject* AObj) : Row(ARow), Col(ACol), Obj(AObj) {}
+    ~TTabClipObject() override;
+    Integer Row;
+    Integer Col;
+    TObject* Obj;
+};
+
+using TTabClipObjects = std::vector<std::unique_ptr<TTabClipObject>>;
+// The process-wide object clipboard: the objects of the last multi-cell copy.
+TTabClipObjects& TabClipObjects();
+
+// A block of cells as clipboard text and the objects behind them.
+struct TBlockSnapshot {
+    String Text;
+    TTabClipObjects Objects;
+    // False (the step not Valid) when the block is too large.
+    bool Take(TTab* View, TRect Cells);
+};
+
+// A deleted row: its cells and objects come back in a row inserted at its index.
+class TUndoDelRow : public TUndoItem {
+    DECLARE_CLASS(TUndoDelRow, TUndoItem)
+public:
+    TUndoDelRow() = default;
+    // The current cell and the whole row's cells.
+    explicit TUndoDelRow(TTab* View);
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TTabView* View) override;
+    void Execute(TTabView* View) override;
+    // Data column and row.
+    TPoint Cell;
+    TBlockSnapshot Snapshot;
+};
+
+// A typed cell: its text (and object) before the typing.
+class TUndoCell : public TUndoDelRow {
+    DECLARE_CLASS(TUndoCell, TUndoDelRow)
+public:
+    TUndoCell(TTab* View, TPoint ViewCell);
+    ~TUndoCell() override;
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TTabView* View) override;
+    void Execute(TTabView* View) override;
+    String Text;
+    TTabClipObject* Object = nullptr;
+};
+
+class TUndoInsRow : public TUndoItem {
+    DECLARE_CLASS(TUndoInsRow, TUndoItem)
+public:
+    explicit TUndoInsRow(TTab* View);
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TTabView* View) override;
+    void Execute(TTabView* View) override;
+    TPoint Cell;
+};
+
+// Cleared or cut cells.
+class TUndoDel : public TUndoItem {
+    DECLARE_CLASS(TUndoDel, TUndoItem)
+public:
+    explicit TUndoDel(TTab* View);
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TTabView* View) override;
+    void Execute(TTabView* View) override;
+    TPoint TopLeft, Current;  // data columns
+    TBlockSnapshot Snapshot;
+};
+
+// A paste (and a fill): the cells it covers and the rows it adds at the end.
+class TUndoPaste : public TUndoDelRow {
+    DECLARE_CLASS(TUndoPaste, TUndoDelRow)
+public:
+    // Text: what is pasted at the current cell.
+    TUndoPaste(TTab* View, const String& Text);
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TTabView* View) override;
+    void Execute(TTabView* View) override;
+    Integer RowCount = 0, ColCount = 0, ExtraRows = 0;
+};
+
+struct TUndoReplaceItem {
+    TPoint Cell;  // data column, row
+    String Text;
+};
+
+// A replace run: the cells it changed (newest last), undone newest first.
+class TUndoReplace : public TUndoItem {
+    DECLARE_CLASS(TUndoReplace, TUndoItem)
+public:
+    static constexpr Integer MaxItems = 0x7FFFFFF;
+    TUndoReplace() = default;
+    void GetUndoCaption(String& S) override;
+    void GetRedoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TTabView* View) override;
+    void Execute(TTabView* View) override;
+    // Records the view's current cell before it is replaced; False when the user stops the run.
+    bool AddCell(TTab* View);
+    std::deque<TUndoReplaceItem> Items;
+    bool Warned = false;
+};

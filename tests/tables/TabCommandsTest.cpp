@@ -1,0 +1,543 @@
+// The table view's commands on a table whose rows the test keeps: undo and redo of typing, rows, paste,
+// clearing, fill and replace; block copy and paste through the clipboard; the fill drag; find, find next
+// and replace over the rows.
+#include "TableTestSupport.h"
+
+#include "platform/controls/StdCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/MessageBox.h"
+#include "platform/windows/TestServices.h"
+#include "tables/Search.h"
+#include "tables/TabCommands.h"
+#include "tables/TabEdit.h"
+#include "tables/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// An object behind a cell.
+struct TTag : TObject {
+    explicit TTag(int V) : Value(V) {}
+    int Value;
+};
+
+constexpr int Widths[] = {6, 3, 2};
+
+// Three columns of widths 6, 3 and 2; the owner stores what its check accepts, inserts and deletes rows,
+// and keeps an object per cell of column 0.
+class TabCommands : public TTabFormTest {
+protected:
+    void SetUp() override {
+        MakeFormAndData("Name  |Qty|Un");
+        Data->SetRedoEnabled(true);
+        Data->OnCheckCell = [this](TObject*, Integer R, Integer C, const String&, const String& Cell, bool& Ok) {
+            Ok = !Refuse || Cell != *Refuse;
+            if (!Ok) return;
+            QStringList Cells = Rows[std::size_t(R)].split(TabSeparator);
+            if (C < 0 || C >= Cells.size()) return;
+            Cells[C] = Cell.leftJustified(Widths[C], QLatin1Char(' '), true);
+            Rows[std::size_t(R)] = Cells.join(TabSeparator);
+        };
+        Data->OnInsRow = [this](TObject*, Integer R, bool& Ok) {
+            Ok = !NoInsert;
+            if (Ok) Rows.insert(Rows.begin() + std::min<std::size_t>(std::size_t(R), Rows.size()), Row("      |   |  "));
+        };
+        Data->OnDelRow = [this](TObject*, Integer R, bool& Ok) {
+            Ok = R >= 0 && R < Integer(Rows.size());
+            if (Ok) Rows.erase(Rows.begin() + R);
+        };
+        for (int I = 0; I < 20; ++I)
+            Rows.push_back(QStringLiteral("r%1").arg(I).leftJustified(6) + TabSeparator + QString::number(I % 10).leftJustified(3) +
+                           TabSeparator + QStringLiteral("kg"));
+        Data->HeaderChanged();
+        W = new TTab(Form);
+        W->SetParent(Form);
+        W->SetBounds(10, 10, 300, 200);
+        W->SetTabData(Data);
+        Form->Show();
+        Application->ProcessMessages();
+        W->SetFocus();
+        Application->ProcessMessages();
+        SetSearchDialogRunner([this](TSearchReplace& E, bool Replace, const String&, TCustomQVField*) {
+            ++Dialogs;
+            if (Dialog) return Dialog(E, Replace);
+            return Integer(mrOk);
+        });
+    }
+    void TearDown() override {
+        SetSearchDialogRunner(nullptr);
+        TSearchReplace& E = SearchReplace();
+        E.FindHistory.Clear();
+        E.ReplaceHistory.Clear();
+        E.FindText.clear();
+        E.ReplaceText.clear();
+        E.CaseSensitive = E.WholeWords = E.ScopeSelection = E.ScopeColumn = E.SearchUp = E.FromStart = false;
+        E.ReplaceAll = E.LastWasReplace = false;
+        E.ScopeGlobal = E.SearchDown = E.FromCaret = E.ConfirmReplace = true;
+        FreeObject(Form);
+        Application->ProcessMessages();
+        TabClipObjects().clear();
+        TabClipboardLimit = 0x40000000;
+        TabReplaceUndoLimit = TUndoReplace::MaxItems;
+        ResetTestServices();
+    }
+    void Key(WORD K) {
+        InputKeyPress(K);
+        Application->ProcessMessages();
+    }
+    void Type(const char* Text) {
+        for (const char* P = Text; *P; ++P) InputKeyPress(WORD(toupper(*P)), char32_t(*P));
+        Application->ProcessMessages();
+    }
+    void Send(UINT Msg) {
+        SendMessage(W->Handle(), Msg, 0, 0);
+        Application->ProcessMessages();
+    }
+    void Select(Integer Col1, Integer Row1, Integer Col2, Integer Row2) {
+        W->GoToCell(Row1, Col1);
+        if (Col1 != Col2 || Row1 != Row2) W->SetCurrentCell(TPoint(Col2, Row2), true);
+    }
+    std::string Cell(Integer Col, Integer R) const {
+        return Rows[std::size_t(R)].split(TabSeparator)[Col].trimmed().toStdString();
+    }
+    std::vector<std::string> Table() const {
+        std::vector<std::string> T;
+        for (const String& S : Rows) T.push_back(Shown(S));
+        return T;
+    }
+    Integer UndoCount() const { return Data->UndoList()->Count(); }
+    Integer RedoCount() const { return Data->RedoList()->Count(); }
+    String UndoCaption() const {
+        String S;
+        static_cast<TCustomUndoItem*>(Data->UndoList()->At(UndoCount() - 1))->GetUndoCaption(S);
+        return S;
+    }
+    TMessageBoxTestSink Boxes;
+    TTab* W = nullptr;
+    const String* Refuse = nullptr;
+    bool NoInsert = false;
+    int Dialogs = 0;
+    std::function<Integer(TSearchReplace&, bool)> Dialog;
+};
+
+}  // namespace
+
+TEST_F(TabCommands, ElevenTypedCellsLeaveTenStepsAndRedoEndsWithANewEdit) {
+    for (int I = 0; I < 11; ++I) {
+        Type("x");
+        Key(VK_RETURN);
+    }
+    EXPECT_EQ(Cell(0, 10), "x");
+    EXPECT_EQ(UndoCount(), 10);
+    EXPECT_EQ(UndoCaption(), QStringLiteral("Pisanie tekstu"));
+    Send(WM_UNDO);
+    EXPECT_EQ(Cell(0, 10), "r10");
+    EXPECT_EQ(UndoCount(), 9);
+    EXPECT_EQ(RedoCount(), 1);
+    Send(TM_REDO);
+    EXPECT_EQ(Cell(0, 10), "x");
+    EXPECT_EQ(RedoCount(), 0);
+    for (int I = 0; I < 10; ++I) Send(WM_UNDO);
+    // The first typing fell off the list.
+    EXPECT_EQ(Cell(0, 0), "x");
+    EXPECT_EQ(Cell(0, 1), "r1");
+    EXPECT_EQ(RedoCount(), 10);
+    W->GoToCell(5, 1);
+    Type("7");
+    Key(VK_RETURN);
+    EXPECT_EQ(Cell(1, 5), "7");
+    EXPECT_EQ(RedoCount(), 0);
+    EXPECT_EQ(UndoCount(), 1);
+}
+
+TEST_F(TabCommands, ARefusedValueRecordsNoStepAndMarksNothingModified) {
+    const String Bad = QStringLiteral("bad");
+    Refuse = &Bad;
+    Data->Modified = false;
+    Type("bad");
+    Key(VK_RETURN);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_FALSE(Data->Modified);
+    Refuse = nullptr;
+}
+
+TEST_F(TabCommands, PastedBlocksFillCellsFromTheCurrentOneAndGrowTheTable) {
+    Clipboard()->SetAsText(QStringLiteral("a\tb\r\n"));
+    W->GoToCell(2, 1);
+    Send(WM_PASTE);
+    EXPECT_EQ(Cell(1, 2), "a");
+    EXPECT_EQ(Cell(2, 2), "b");
+    EXPECT_EQ(Cell(0, 2), "r2");
+    EXPECT_EQ(UndoCaption(), QStringLiteral("Wklejenie tekstu"));
+    // Two lines at the last row add one row.
+    Clipboard()->SetAsText(QStringLiteral("p\r\nq\r\n"));
+    W->GoToCell(19, 0);
+    Send(WM_PASTE);
+    ASSERT_EQ(Rows.size(), 21u);
+    EXPECT_EQ(Cell(0, 19), "p");
+    EXPECT_EQ(Cell(0, 20), "q");
+    // A read-only view pastes nothing.
+    const auto Before = Table();
+    W->SetReadOnly(true);
+    W->GoToCell(0, 0);
+    Send(WM_PASTE);
+    EXPECT_EQ(Table(), Before);
+}
+
+TEST_F(TabCommands, ACopiedBlockIsTabbedTextWithItsObjects) {
+    Rows[3] = Row("x     |y  |kg");
+    Rows[4] = Row("z     |w  |kg");
+    Data->OnGetObject = [](TObject*, Integer R, Integer C, TObject*& O) {
+        if (C == 0) O = new TTag(R);
+    };
+    Select(0, 3, 1, 4);
+    Send(WM_COPY);
+    EXPECT_EQ(Clipboard()->AsText(), QStringLiteral("x\ty\r\nz\tw\r\n"));
+    ASSERT_EQ(TabClipObjects().size(), 2u);
+    EXPECT_EQ(TabClipObjects()[1]->Row, 1);
+    EXPECT_EQ(static_cast<TTag*>(TabClipObjects()[1]->Obj)->Value, 4);
+    // Pasted elsewhere, the objects go to the owner with their cells.
+    std::vector<std::pair<int, int>> Put;
+    Data->OnPutObject = [&](TObject*, Integer R, Integer, TObject*& O) { Put.push_back({R, static_cast<TTag*>(O)->Value}); };
+    W->GoToCell(10, 0);
+    Send(WM_PASTE);
+    EXPECT_EQ(Cell(0, 11), "z");
+    EXPECT_EQ(Put, (std::vector<std::pair<int, int>>{{10, 3}, {11, 4}}));
+    // A single cell copies nothing: the editor copies its own text.
+    Clipboard()->SetAsText(QStringLiteral("kept"));
+    W->GoToCell(0, 0);
+    W->CopySelection();
+    EXPECT_EQ(Clipboard()->AsText(), QStringLiteral("kept"));
+}
+
+TEST_F(TabCommands, EveryCommandIsUndoneExactlyAndRedoneAgain) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const Case Cases[] = {
+        {"typing", [&] { Type("new"); Key(VK_RETURN); }},
+        {"cut", [&] { Select(0, 2, 2, 4); Send(WM_CUT); }},
+        {"clear", [&] { Select(1, 0, 2, 1); Send(WM_CLEAR); }},
+        {"paste", [&] { Clipboard()->SetAsText(QStringLiteral("a\tb\r\nc\td\r\n")); W->GoToCell(5, 1); Send(WM_PASTE); }},
+        {"paste past the end", [&] { Clipboard()->SetAsText(QStringLiteral("a\r\nb\r\nc\r\n")); W->GoToCell(18, 0); Send(WM_PASTE); }},
+        {"insert row", [&] { W->GoToCell(3, 0); Send(TM_INSERTROW); }},
+        {"delete row", [&] { W->GoToCell(3, 1); Send(TM_DELETEROW); }},
+        {"fill", [&] { Select(0, 2, 1, 5); W->FillRowsFrom(2); }},
+        {"replace all", [&] {
+             Dialog = [](TSearchReplace& E, bool) { E.FindText = "kg"; E.ReplaceText = "m"; E.ConfirmReplace = false;
+                                                     E.FromCaret = false; return Integer(mrAll); };
+             Send(TM_REPLACE); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Data->ClearUndo();
+        Data->ClearRedo();
+        W->GoToCell(0, 0);
+        const auto Before = Table();
+        C.Run();
+        const auto After = Table();
+        EXPECT_NE(After, Before);
+        EXPECT_EQ(UndoCount(), 1);
+        Send(WM_UNDO);
+        EXPECT_EQ(Table(), Before);
+        EXPECT_EQ(RedoCount(), 1);
+        Send(TM_REDO);
+        EXPECT_EQ(Table(), After);
+        Send(WM_UNDO);
+        EXPECT_EQ(Table(), Before);
+    }
+}
+
+TEST_F(TabCommands, DeletedRowsComeBackWithTheirObjects) {
+    std::vector<std::pair<int, int>> Put;
+    Data->OnGetObject = [](TObject*, Integer R, Integer C, TObject*& O) {
+        if (C == 0) O = new TTag(100 + R);
+    };
+    Data->OnPutObject = [&](TObject*, Integer R, Integer, TObject*& O) { Put.push_back({R, static_cast<TTag*>(O)->Value}); };
+    W->GoToCell(4, 1);
+    Send(TM_DELETEROW);
+    EXPECT_EQ(Cell(0, 4), "r5");
+    EXPECT_EQ(UndoCaption(), QStringLiteral("Usunięcie wiersza"));
+    Send(WM_UNDO);
+    EXPECT_EQ(Cell(0, 4), "r4");
+    EXPECT_EQ(Cell(1, 4), "4");
+    EXPECT_EQ(Put, (std::vector<std::pair<int, int>>{{4, 104}}));
+    // A refused insertion records nothing (its undo would delete a row of data).
+    NoInsert = true;
+    const Integer Steps = UndoCount();
+    Send(TM_INSERTROW);
+    EXPECT_EQ(UndoCount(), Steps);
+}
+
+TEST_F(TabCommands, TheFillCopiesTheSourceRowDownOrUpAsOneStep) {
+    Rows[2] = Row("src   |9  |m ");
+    Select(0, 2, 1, 5);
+    W->FillRowsFrom(2);
+    for (int R = 3; R <= 5; ++R) {
+        EXPECT_EQ(Cell(0, R), "src") << R;
+        EXPECT_EQ(Cell(1, R), "9") << R;
+        EXPECT_EQ(Cell(2, R), "kg") << R;
+    }
+    EXPECT_EQ(UndoCount(), 1);
+    // Upward from row 2 to row 0.
+    Select(0, 2, 0, 0);
+    W->SetSelection(TRect(0, 0, 0, 2), TPoint(0, 0));
+    W->FillRowsFrom(2);
+    EXPECT_EQ(Cell(0, 1), "src");
+    EXPECT_EQ(Cell(0, 0), "src");
+    // A column whose owner gives no edit text gets the source's own text, not the column before's.
+    Data->OnGetCellEditText = [](TObject*, Integer, Integer C, String& S) {
+        if (C == 0) S = QStringLiteral("e0");
+    };
+    W->SetSelection(TRect(0, 10, 1, 12), TPoint(0, 10));
+    W->FillRowsFrom(10);
+    EXPECT_EQ(Cell(0, 11), "e0");
+    EXPECT_EQ(Cell(1, 11), "0");
+    Data->OnGetCellEditText = nullptr;
+    // A refused text stops the fill with its message; the step undoes what was written.
+    const String Bad = QStringLiteral("r15");
+    Refuse = &Bad;
+    const auto Before = Table();
+    W->SetSelection(TRect(0, 15, 0, 17), TPoint(0, 15));
+    W->FillRowsFrom(15);
+    Refuse = nullptr;
+    ASSERT_GE(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("Wiersz: 17 kolumna: 1"))) << Boxes.Last().Text.toStdString();
+    EXPECT_EQ(Table(), Before);
+}
+
+TEST_F(TabCommands, ATooLargeSnapshotAsksBeforeTheCut) {
+    TabClipboardLimit = 8;
+    const auto Before = Table();
+    Boxes.QueueAnswer(IDNO);
+    Select(0, 0, 2, 2);
+    Send(WM_CUT);
+    EXPECT_EQ(Table(), Before);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Program nie będzie w stanie cofnąć tej operacji. Czy chcesz ją wykonać?"));
+    W->GoToCell(1, 0);
+    Type("q");
+    Key(VK_RETURN);
+    ASSERT_EQ(UndoCount(), 1);
+    // Answered yes, the cut still cannot put so much on the clipboard: it says so and clears nothing.
+    Boxes.QueueAnswer(IDYES);
+    Select(0, 0, 2, 2);
+    Send(WM_CUT);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Zaznaczony fragment tabeli jest zbyt duży i nie mieści się w schowku."));
+    EXPECT_EQ(Cell(0, 1), "q");
+    // Clearing answered yes clears, and empties the list: what came before can no longer be restored.
+    Data->ClearUndo();
+    W->GoToCell(1, 0);
+    Type("q");
+    Key(VK_RETURN);
+    ASSERT_EQ(UndoCount(), 1);
+    Boxes.QueueAnswer(IDYES);
+    Select(0, 0, 2, 2);
+    Send(WM_CLEAR);
+    EXPECT_EQ(Cell(0, 1), "");
+    EXPECT_EQ(UndoCount(), 0);
+}
+
+TEST_F(TabCommands, ThePasteOfThreeLinesAtTheSecondToLastRowAppendsOneRowThatUndoRemoves) {
+    const auto Before = Table();
+    Clipboard()->SetAsText(QStringLiteral("a\r\nb\r\nc\r\n"));
+    W->GoToCell(18, 0);
+    Send(WM_PASTE);
+    ASSERT_EQ(Rows.size(), 21u);
+    Send(WM_UNDO);
+    EXPECT_EQ(Table(), Before);
+}
+
+// ---- find and replace ----
+
+TEST(SearchMatch, TheEnginesRules) {
+    struct Case {
+        const char* Pattern;
+        bool Case, Words, Up;
+        const char* Data;
+        Integer Pos;
+        Integer Found;
+    };
+    const Case Cases[] = {
+        {"abc", false, true, false, "xabc abc", 0, 5},
+        {"abc", false, true, false, "abc-d", 0, -1},
+        {"abc", false, true, false, "abc|d", 0, 0},
+        {"abc", false, true, false, "abc\xC2\xA6" "d", 0, 0},
+        {"ŁÓDŹ", false, false, false, "x łódź", 0, 2},
+        {"ŁÓDŹ", true, false, false, "x łódź", 0, -1},
+        {"abc", false, true, false, "%Gabc", 0, 2},
+        {"bc", false, true, false, "%Gabc", 0, -1},
+        {"abc", false, true, false, "d|%Rabc", 0, 4},
+        {"a", false, false, true, "aaaa", 4, 2},
+        {"a", false, false, true, "aaaa", 1, -1},
+        {"", false, false, false, "aaaa", 0, -1},
+        {"a", false, false, false, "aaaa", 4, -1},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(MatchText(QString::fromUtf8(C.Pattern), C.Case, C.Words, C.Up, QString::fromUtf8(C.Data), C.Pos), C.Found)
+            << C.Pattern << " in " << C.Data;
+}
+
+TEST(SearchHistory, TenEntriesNewestFirstWithoutDuplicates) {
+    TStringList H;
+    for (int I = 0; I < 10; ++I) AddSearchHistory(H, QString::number(I));
+    EXPECT_EQ(H.Count(), 10);
+    AddSearchHistory(H, QStringLiteral("new"));
+    EXPECT_EQ(H.Count(), 10);
+    EXPECT_EQ(H.Strings(0), QStringLiteral("new"));
+    EXPECT_EQ(H.Strings(9), QStringLiteral("1"));
+    AddSearchHistory(H, QStringLiteral("5"));
+    EXPECT_EQ(H.Count(), 10);
+    EXPECT_EQ(H.Strings(0), QStringLiteral("5"));
+    EXPECT_EQ(H.IndexOf(QStringLiteral("new")), 1);
+}
+
+TEST_F(TabCommands, FindAndFindNextWalkTheRangeWithoutRecordingSteps) {
+    Rows[6] = Row("abc   |abc|kg");
+    Rows[9] = Row("xabc  |1  |kg");
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("ABC");
+        return Integer(mrOk);
+    };
+    Send(TM_FIND);
+    EXPECT_EQ(W->Current(), TPoint(0, 6));
+    Send(TM_FINDNEXT);
+    EXPECT_EQ(W->Current(), TPoint(1, 6));
+    Send(TM_FINDNEXT);
+    EXPECT_EQ(W->Current(), TPoint(0, 9));
+    EXPECT_EQ(UndoCount(), 0);
+    Send(TM_FINDNEXT);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Szukany ciąg znaków 'ABC' nie został znaleziony."));
+    // Only the current column.
+    SearchReplace().ScopeColumn = true;
+    W->GoToCell(7, 1);
+    Send(TM_FINDNEXT);
+    EXPECT_EQ(W->Current(), TPoint(1, 7));
+    EXPECT_EQ(Boxes.Count(), 2);
+    // The selection only.
+    SearchReplace().ScopeColumn = false;
+    SearchReplace().ScopeSelection = true;
+    SearchReplace().FromCaret = false;
+    Select(0, 7, 2, 10);
+    EXPECT_TRUE(W->FindNext());
+    SearchReplace().FindText.clear();
+    EXPECT_FALSE(W->FindNext());
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Nie wprowadzono ciągu znaków przeznaczonego do szukania."));
+}
+
+TEST_F(TabCommands, ReplaceAllIsOneStepAndReplacesTheOccurrenceFound) {
+    Rows[1] = Row("Ab ab |ab |kg");
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("ab");
+        E.ReplaceText = QStringLiteral("Q");
+        E.ConfirmReplace = false;
+        E.FromCaret = false;
+        return Integer(mrAll);
+    };
+    const auto Before = Table();
+    Send(TM_REPLACE);
+    // Case-folded: both occurrences of the first cell, the one in the second.
+    EXPECT_EQ(Cell(0, 1), "Q Q");
+    EXPECT_EQ(Cell(1, 1), "Q");
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(UndoCaption(), QStringLiteral("Zamiana tekstu"));
+    Send(WM_UNDO);
+    EXPECT_EQ(Table(), Before);
+    // One replacement: the occurrence found from the caret is the one replaced, not the first of the cell.
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("ab");
+        E.ReplaceText = QStringLiteral("Q");
+        E.ConfirmReplace = false;
+        E.FromCaret = true;
+        return Integer(mrOk);
+    };
+    W->GoToCell(1, 0);
+    SendMessage(W->Editor()->Handle(), EM_SETSEL, 1, 1);
+    Send(TM_REPLACE);
+    EXPECT_EQ(Cell(0, 1), "Ab Q");
+}
+
+TEST_F(TabCommands, AConfirmedReplaceAnsweredNoGoesOnToTheNextMatch) {
+    Rows[2] = Row("kg    |   |kg");
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("kg");
+        E.ReplaceText = QStringLiteral("t");
+        E.ConfirmReplace = true;
+        E.FromCaret = false;
+        E.ScopeSelection = true;
+        return Integer(mrAll);
+    };
+    Select(0, 2, 2, 3);
+    Boxes.QueueAnswer(IDNO);
+    Boxes.QueueAnswer(IDYES);
+    Boxes.QueueAnswer(IDCANCEL);
+    Send(TM_REPLACE);
+    EXPECT_EQ(Cell(0, 2), "kg");
+    EXPECT_EQ(Cell(2, 2), "t");
+    EXPECT_EQ(Cell(2, 3), "kg");  // cancelled there
+    EXPECT_EQ(Boxes.Boxes()[0].Text, QStringLiteral("Czy chcesz zamienić znaleziony tekst 'kg' na 't'?"));
+}
+
+TEST_F(TabCommands, AReplaceRunInASelectionEndsWhenTheNewTextHoldsTheOldOne) {
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("k");
+        E.ReplaceText = QStringLiteral("kk");
+        E.ConfirmReplace = false;
+        E.FromCaret = false;
+        E.ScopeSelection = true;
+        return Integer(mrAll);
+    };
+    Select(2, 2, 2, 4);
+    Send(TM_REPLACE);
+    EXPECT_EQ(Cell(2, 2), "kk");
+    EXPECT_EQ(Cell(2, 4), "kk");
+    EXPECT_EQ(Cell(2, 5), "kg");
+}
+
+TEST_F(TabCommands, AReplaceRunPastWhatItsStepKeepsAsksAndStopsOrGoesOn) {
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("kg");
+        E.ReplaceText = QStringLiteral("t");
+        E.ConfirmReplace = false;
+        E.FromCaret = false;
+        return Integer(mrAll);
+    };
+    TabReplaceUndoLimit = 2;
+    Boxes.QueueAnswer(IDNO);
+    Send(TM_REPLACE);
+    EXPECT_EQ(Cell(2, 1), "t");
+    EXPECT_EQ(Cell(2, 2), "kg");  // stopped there
+    EXPECT_TRUE(Boxes.Boxes()[0].Text.startsWith(QStringLiteral("Program nie będzie w stanie w pełni cofnąć zamiany")));
+    Send(WM_UNDO);
+    EXPECT_EQ(Cell(2, 0), "kg");
+    // Answered yes: the run goes on to the end and its step keeps the newest two cells.
+    Boxes.QueueAnswer(IDYES);
+    Send(TM_REPLACE);
+    EXPECT_EQ(Cell(2, 19), "t");
+    Send(WM_UNDO);
+    EXPECT_EQ(Cell(2, 19), "kg");
+    EXPECT_EQ(Cell(2, 18), "kg");
+    EXPECT_EQ(Cell(2, 17), "t");
+}
+
+TEST_F(TabCommands, TheEditActionsReachTheTableThroughTheViewOrItsEditor) {
+    ASSERT_TRUE(W->Editor());
+    TTableTarget* Editor = W->Editor();
+    EXPECT_EQ(Editor->CellEditorTable(), static_cast<TTableTarget*>(W));
+    EXPECT_TRUE(Editor->CanInsertRow());
+    // The editor hands the table's commands on.
+    Editor->TableCommand(tcInsRow);
+    EXPECT_EQ(Rows.size(), 21u);
+    EXPECT_EQ(Cell(0, 0), "");
+    Select(0, 1, 1, 2);
+    TTableTarget* View = W;
+    EXPECT_TRUE(View->HasSelection());
+    View->TableCommand(tcCopy);
+    EXPECT_EQ(Clipboard()->AsText(), QStringLiteral("r0\t0\r\nr1\t1\r\n"));
+    View->TableCommand(tcUndo);
+    EXPECT_EQ(Rows.size(), 20u);
+}
