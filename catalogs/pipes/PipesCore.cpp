@@ -6,7 +6,9 @@
 #include "catalog/CatFiles.h"
 #include "catalogs/common/CatModuleSetup.h"
 #include "components/LookUps.h"
+#include "catalog/CatItems.h"
 #include "objects/tools/Checks.h"
+#include "platform/core/Collation.h"
 #include "platform/core/StringTable.h"
 #include "server/ServerPaths.h"
 

@@ -100,7 +100,9 @@ TEST_F(PipeCore, ChecksOfTheCircuitPipe) {
         Boxes.Clear();
         EXPECT_EQ(Pipes.CheckPipeDn(QString::fromUtf8(C.Symbol), C.Dnom, false), C.Kind == 0);
         EXPECT_EQ(CheckResult->Kind(), C.Kind);
-        if (C.Kind) EXPECT_EQ(Text(), QString::fromUtf8(C.Text));
+        if (C.Kind) {
+            EXPECT_EQ(Text(), QString::fromUtf8(C.Text));
+        }
         EXPECT_EQ(Boxes.Count(), 0) << "not shown";
     }
     // Shown at once when asked.
