@@ -382,11 +382,11 @@ def pipe_row_symbol(dout, dins):
 def pipe_valves(at):
     """The armature catalogue of a PE-X pipe, as a body stored inside the pipe's record that begins at the
     absolute position at: a press-fit ball valve on the pipe's own rows 0 and 1 (connection P, 10) and a
-    reducer."""
+    reducer. Their usage and installation bits are those a valve takes over from a heating pipe."""
     items = []
     for symbol, desc, kvs in (("ZK-PEX", "Zawór kulowy zaprasowywany do rur PE-X", (4.0, 7.5)),
                               ("REDUKCJA", "Złączka redukcyjna zaprasowywana", (9.0, 16.0))):
-        a = dzt_a(1, symbol, desc, 0b111, 0b11, dn_set_of(range(len(kvs))), [10, 10], "P/P", producer="RUREX")
+        a = dzt_a(1, symbol, desc, 0b111, 0, dn_set_of(range(len(kvs))), [10, 10], "P/P", producer="RUREX")
         a.raw(fittings_a())
         a.i32(len(kvs))
         for i, kv in enumerate(kvs):

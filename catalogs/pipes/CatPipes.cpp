@@ -578,6 +578,8 @@ void TCatPipeItem::CopyTo(TStreamableObject*& Dest) const {
             throw;
         }
         P->*Member = static_cast<TCat*>(Copy);
+        // The same capacity, so that the copy writes the record the original writes.
+        if (Copy->Items() && Source->Items()) Copy->Items()->SetLimit(std::max(Source->Items()->Limit(), Copy->GetCount()));
     }
     for (Integer I = 0; I < ConnSystemRows * ConnSystemCols; ++I) P->FConnSystem[I] = FConnSystem[I];
     P->SetUpSubCats();

@@ -160,6 +160,7 @@ TEST(PipeLayout, EmbeddedArmatureCatalogue) {
     auto P = SmallPipe();
     auto* V = new TCatDztKvItem;
     V->SetSymbol("ZK");
+    V->SetUsageFlags(3);  // what a valve of a heating pipe has
     V->SetConnType(1, 10);
     V->SetConnType(2, 10);
     V->SetDnSet(1);
@@ -195,7 +196,7 @@ TEST(PipeLayout, EmbeddedArmatureCatalogue) {
 
 TEST(PipeLayout, InsulationItemLayoutA) {
     const QByteArray Expected = Hex("0000 01000000 010049" NOSTR NOSTR NOSTR
-                                    "7b295c8fc275b83f" E8 E8 E8 E8 E8 E8 E8 E8 "0000000000004e40" E8 E8  // A0_L1 0.03 ... RoL1 60
+                                    "b81e85eb51b89e3f" E8 E8 E8 E8 E8 E8 E8 E8 "0000000000004e40" E8 E8  // A0_L1 0.03 ... RoL1 60
                                     "0200 5045" NOSTR NOSTR                                      // "PE", "", ""
                                     "5f000000" E4 E4 E4 "1400"                                   // TRmax 95, flags
                                     "01000000"                                                   // one row

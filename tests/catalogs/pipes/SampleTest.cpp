@@ -125,7 +125,7 @@ TEST_F(PipeSamples, ValuesOfTheSampleCatalogue) {
 
         // The loss of a PE-X 16x2 circuit: 0.1 m3/h, 10 m, 50 deg C.
         const double Dp = Pex->PressureLoss(0, 0.1 / 3600, 50, 10, 1e6, Pex->k, 0);
-        EXPECT_NEAR(Dp, 1023.94, Layout16 ? 0.01 : 0.001);
+        EXPECT_NEAR(Dp, 1023.9388, Layout16 ? 0.01 : 0.001);
 
         // The armature catalogue is in the current layout only.
         EXPECT_EQ(Pex->DztCat()->GetCount(), Layout16 ? 0 : 2);
