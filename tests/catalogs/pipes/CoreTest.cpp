@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "catalog/Cat.h"
+#include "catalog/CatFiles.h"
 #include "catalogs/pipes/PipesCore.h"
 #include "components/LookUps.h"
 #include "objects/tools/Checks.h"
@@ -91,6 +92,7 @@ TEST_F(PipeCore, ChecksOfTheCircuitPipe) {
          "polecenie Dane - Ogólne."},
         {"PEX-EVOH", 25, 20190, "Podano nieprawidłową średnicę nominalną dn= 25 [mm]."},
         {"PEX-EVOH", 0, 20190, "Podano nieprawidłową średnicę nominalną dn= 0 [mm]."},
+        {"PEX-EVOH", EmptyInt, 20190, nullptr},  // no empty diameter, even where a row has none
         {"PEX-EVOH", 20, 0, ""},
         {"PEX-EVOH", 10, 0, ""},
     };
@@ -100,7 +102,7 @@ TEST_F(PipeCore, ChecksOfTheCircuitPipe) {
         Boxes.Clear();
         EXPECT_EQ(Pipes.CheckPipeDn(QString::fromUtf8(C.Symbol), C.Dnom, false), C.Kind == 0);
         EXPECT_EQ(CheckResult->Kind(), C.Kind);
-        if (C.Kind) {
+        if (C.Kind && C.Text) {
             EXPECT_EQ(Text(), QString::fromUtf8(C.Text));
         }
         EXPECT_EQ(Boxes.Count(), 0) << "not shown";
@@ -113,6 +115,22 @@ TEST_F(PipeCore, ChecksOfTheCircuitPipe) {
     EXPECT_FALSE(Pipes.CheckPipeSymbol("A1", Item, false));
     EXPECT_FALSE(Pipes.CheckPipeSymbol("B2", Item, false));
     EXPECT_TRUE(Text().contains("typu B2 lub")) << Text().toStdString();
+}
+
+// Only a pipe is the pipe of a circuit: another item of that symbol in the catalogue is not.
+TEST_F(PipeCore, OnlyPipesPass) {
+    Pipes.Cat->LoadFromFile(FindCatalogFile(Dir.path(), QString::fromLatin1(PipesFile)), PipesVerInfo(), true, true);
+    auto* Insulation = new TCatInsulItem;
+    Insulation->SetSymbol("OTULINA");
+    Pipes.Cat->AddItem(Insulation);
+    Pipes.Cat->ResolveLinks();
+    EXPECT_EQ(Pipes.ActiveCat(), Pipes.Cat) << "the full catalogue once loaded";
+    TCatPipeItem* Item = nullptr;
+    EXPECT_FALSE(Pipes.CheckPipeSymbol("OTULINA", Item, false));
+    EXPECT_EQ(CheckResult->Kind(), 20195);
+    EXPECT_EQ(Item, nullptr);
+    EXPECT_TRUE(Pipes.CheckPipeDn("STAL-OC", 50, false));
+    EXPECT_EQ(Pipes.TempCat->GetCount(), 0) << "found in the full catalogue";
 }
 
 TEST_F(PipeCore, DiameterList) {
