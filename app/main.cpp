@@ -2,6 +2,7 @@
 #include "server/ServerMain.h"
 
 #include "catalogs/documents/DMCatDoc.h"
+#include "catalogs/pipes/PipesInit.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/valves/DztInit.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
         InitializeProducers();
         InitializeDocuments();
         InitializeValves();
+        InitializePipes();
     });
 }
