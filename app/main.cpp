@@ -3,6 +3,7 @@
 
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/materials/CatMatItems.h"
+#include "catalogs/pipes/PipesInit.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/valves/DztInit.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         InitializeProducers();
         InitializeDocuments();
         InitializeValves();
+        InitializePipes();
         InitializeMaterials();
     });
 }

@@ -356,50 +356,103 @@ def radiators():
     return items
 
 
-PIPE_DN = {  # symbol: list of (DN index, nominal, outer, inner) in metres
+# Pipes. Rows: (DN index in the series 10 ... 500, nominal DN, outer and inner diameter in metres). PE-X
+# 16x2, 20x2 and 25x2.3; copper sizes with their inner diameters from the copper table; steel DN 15-50
+# with the inner diameters of the steel table and the usual outer diameters.
+PIPE_DN = {
     "PEX": [(0, 10, 0.016, 0.012), (1, 15, 0.020, 0.016), (2, 20, 0.025, 0.0204)],
-    "CU": [(0, 10, 0.012, 0.010), (1, 15, 0.015, 0.013), (2, 15, 0.018, 0.016), (3, 20, 0.022, 0.020),
-           (4, 25, 0.028, 0.0256)],
+    "CU": [(0, 10, 0.012, 0.010), (1, 15, 0.015, 0.013), (1, 15, 0.018, 0.016), (2, 20, 0.022, 0.020),
+           (3, 25, 0.028, 0.025)],
+    "STAL": [(1, 15, 0.0213, 0.016), (2, 20, 0.0269, 0.0216), (3, 25, 0.0337, 0.0272), (4, 32, 0.0424, 0.0359),
+             (5, 40, 0.0483, 0.0418), (6, 50, 0.0603, 0.053)],
+}
+
+PIPE_TYP = {"STAL": 1, "PEX": 2, "CU": 3}  # the pipe module's types: steel, plastic, copper
+
+PIPE_DATA = {  # temperatures, PRmax, Pmax [MPa], AlFa [mm/(m K)], Ro, PipesConn, DnCollarMin, PipeFlags
+    "PEX": ((90, 95, EMPTY_INT, EMPTY_INT), 0.6, 1.0, 0.18, 940, 3, EMPTY_INT, 0x0004 | 0x0020),
+    "CU": ((110, 120, EMPTY_INT, EMPTY_INT), 1.0, 1.6, 0.017, 8900, 6, EMPTY_INT, 0x0004 | 0x0008 | 0x0010),
+    "STAL": ((120, 150, -20, -30), 1.0, 1.6, 0.012, 7850, 0, 65, 0x0004),
 }
 
 
-def pipe(symbol, description, producer, family, material, lam, k, rows, price_m, flags=VISIBLE):
-    a = base_a(1 if family == "PEX" else 2, flags, symbol, description, producer).s("")
-    a.s(family).s(material)
-    a.i32(95).i32(95 if family == "PEX" else 110).i32(EMPTY_INT).i32(EMPTY_INT)
-    for v in (1.0e6, 0.6e6, 1.8e-4 if family == "PEX" else 1.7e-5, 8.2, 1.0, 1.27, 9.6, 1.0, 1.25, k):
-        a.f64(v)
-    a.i32(940 if family == "PEX" else 8900).f64(lam).f64(0.2).i32(0).i32(0).i32(EMPTY_INT).i16(0)
-    dn_set = (1 << len(rows)) - 1
-    a.i32(dn_set)
-    a.i32(len(rows))
-    for dn_index, dnom, dout, dins in rows:
-        a.s("%dx%.1f" % (dout * 1000, (dout - dins) * 500)).s("%s-%d" % (symbol, dout * 1000)).i8(dn_index).i32(dnom)
-        a.f64(dout).f64(dins).f64(round(price_m * dout / 0.016, 2)).f64(0.1).f64(0.1).f64(1.0).f64(1.5).f64(2.0)
-        a.f64(200.0 if family == "PEX" else EMPTY_FLOAT).f64(EMPTY_FLOAT if family == "PEX" else 5.0).i16(0)
-    for _ in range(20 * 4):
-        a.i16(0)  # ConnSystem: nil texts
-    for _ in range(4):
-        a.i32(0).i32(0).i32(10)  # the four embedded catalogues, empty
+def pipe_row_symbol(dout, dins):
+    return "%gx%.1f" % (dout * 1000, (dout - dins) * 500)
 
-    b = base_b(1 if family == "PEX" else 2, symbol, description, producer, flags)
-    b.real48(k).i16e(940 if family == "PEX" else 8900).real48(lam).real48(0.2).i32(dn_set)
-    for v in (8.2, 1.0, 1.27, 9.6, 1.0, 1.25):
+
+def pipe_valves(at):
+    """The armature catalogue of a PE-X pipe, as a body stored inside the pipe's record that begins at the
+    absolute position at: a press-fit ball valve on the pipe's own rows 0 and 1 (connection P, 10) and a
+    reducer. Their usage and installation bits are those a valve takes over from a heating pipe."""
+    items = []
+    for symbol, desc, kvs in (("ZK-PEX", "Zawór kulowy zaprasowywany do rur PE-X", (4.0, 7.5)),
+                              ("REDUKCJA", "Złączka redukcyjna zaprasowywana", (9.0, 16.0))):
+        a = dzt_a(1, symbol, desc, 0b111, 0, dn_set_of(range(len(kvs))), [10, 10], "P/P", producer="RUREX")
+        a.raw(fittings_a())
+        a.i32(len(kvs))
+        for i, kv in enumerate(kvs):
+            dn_row_a(a, "", "%s-%d" % (symbol, i), 0, 30.0 + 10 * i, qmax=kv / 3, pmax=1.0e6).f64(kv)
+        items.append((311, bytes(a.b)))
+    # An embedded catalogue is read into a collection that starts empty and grows.
+    return body(items, False, capacity=capacity_for(len(items), 0), with_header_at=at)
+
+
+def pipe(symbol, description, producer, family, material, lam, k, rows, price_m, flags=VISIBLE, conn=(),
+         valves=False, beta=1.1):
+    """(layout A record as a function of the absolute position where it begins, layout B record)."""
+    typ = PIPE_TYP[family]
+    temps, prmax, pmax, alfa, ro, pipes_conn, collar, pipe_flags = PIPE_DATA[family]
+    heat = (8.2, 1.0, 0.27, 9.6, 1.0, 0.25)
+    dn_set = (1 << len(rows)) - 1
+    texts = list(conn) + [""] * (80 - len(conn))
+
+    def conn_system(w):
+        for t in texts:
+            w.s(t)  # a nullable text: length 0 is nil
+
+    def row_values(dout):
+        return round(price_m * dout / 0.016, 2)
+
+    def record_a(at):
+        a = base_a(typ, flags, symbol, description, producer).s("")
+        a.s(family).s(material)
+        for t in temps:
+            a.i32(t)
+        for v in (prmax, pmax, alfa) + heat + (k,):
+            a.f64(v)
+        a.i32(ro).f64(lam).f64(beta).i32(pipes_conn).i32(pipes_conn).i32(collar).i16(pipe_flags)
+        a.i32(dn_set)
+        a.i32(len(rows))
+        for dn_index, dnom, dout, dins in rows:
+            a.s(pipe_row_symbol(dout, dins)).s("%s-%g" % (symbol, dout * 1000)).i8(dn_index).i32(dnom)
+            a.f64(dout).f64(dins).f64(row_values(dout)).f64(0.1).f64(0.1).f64(1.0).f64(1.5).f64(2.0)
+            a.f64(200.0 if family == "PEX" else EMPTY_FLOAT).f64(EMPTY_FLOAT if family == "PEX" else 6.0).i16(0)
+        conn_system(a)
+        for cat in ("sets", "conn", "fitt", "dzt"):
+            if cat == "dzt" and valves:
+                a.raw(pipe_valves(at + len(a.b)))
+            else:
+                a.i32(0).i32(0).i32(10)  # empty
+        return bytes(a.b)
+
+    b = base_b(typ, symbol, description, producer, flags)
+    b.real48(k).i16e(ro).real48(lam).real48(beta).i32(dn_set)
+    for v in heat:
         b.real48(v)
-    b.i16(0).i16e(EMPTY_INT).s(family)
+    b.i16(pipes_conn).i16e(collar).s(family)
     b.i16(len(rows)).i16(len(rows)).i16(49)
     for dn_index, dnom, dout, dins in rows:
-        b.i16e(dn_index).i16e(dnom).real48(dout).real48(dins).real48(round(price_m * dout / 0.016, 2)).real48(0.1)
-        b.real48(1.0).fixed("%s-%d" % (symbol, dout * 1000), 15)
-    for _ in range(20 * 4):
-        b.i16(0)
-    return bytes(a.b), bytes(b.b)
+        b.i16e(dn_index).i16e(dnom).real48(dout).real48(dins).real48(row_values(dout)).real48(0.1)
+        b.real48(1.0).fixed("%s-%g" % (symbol, dout * 1000), 15)
+    conn_system(b)
+    return record_a, bytes(b.b)
 
 
 def pipes():
+    """(code, layout A record maker, layout B record, symbol) of every pipe."""
     items = []
     a, b = pipe("PEX-AL-PEX", "Rura wielowarstwowa PE-X/Al/PE-X", "RUREX", "PEX", "PE-X/Al/PE-X", 0.43, 0.000007,
-                PIPE_DN["PEX"][:2], 4.20)
+                PIPE_DN["PEX"][:2], 4.20, conn=("P", "16x2", "20x2", ""), valves=True)
     items.append((301, a, b, "PEX-AL-PEX"))
     a, b = pipe("PEX-EVOH", "Rura PE-X z barierą antydyfuzyjną EVOH do ogrzewania podłogowego", "RUREX", "PEX",
                 "PE-Xa", 0.35, 0.000007, PIPE_DN["PEX"], 3.10)
@@ -410,7 +463,37 @@ def pipes():
     a, b = pipe("CU-R250", "Rura miedziana półtwarda R250", "MIEDZPOL", "CU", "Cu-DHP", 380.0, 0.0000015,
                 PIPE_DN["CU"][:3], 10.40, flags=VISIBLE | NEED_ORDER)
     items.append((301, a, b, "CU-R250"))
+    a, b = pipe("STAL-OC", "Rura stalowa ze szwem ocynkowana wg PN-EN 10255", "RUREX", "STAL", "S195T", 58.0, 0.00015,
+                PIPE_DN["STAL"], 6.50, beta=1.2)
+    items.append((301, a, b, "STAL-OC"))
     return items
+
+
+def pipes_file(version_name, items):
+    """A layout-A catalogue file whose records are made knowing where they begin (the bodies stored inside
+    a record carry absolute end positions)."""
+    h = header(version_name)
+    w = W()
+    n = len(items)
+    w.i32(n).i32(capacity_for(n)).i32(10)
+    for code, make in items:
+        at = len(h) + len(w.b) + 4 + 4
+        record = make(at)
+        w.i32(at + len(record)).i32(code).raw(record)
+    return h + bytes(w.b)
+
+
+def insulation():
+    """An insulation item (309) of layout A: two layers, two sizes (the second marked to order)."""
+    a = base_a(0, VISIBLE, "OTULINA-PE", "Otulina z pianki polietylenowej z płaszczem", "RUREX").s("")
+    for v in (0.035, 0.0001, E, 0.04, 0.0002, E, E, E, E, 30.0, 950.0, E):
+        a.f64(v)
+    a.s("PE").s("PE-LD").s("")
+    a.i32(95).i32(105).i32(-40).i32(EMPTY_INT).i16(0x0004 | 0x0010)
+    a.i32(2)
+    for sym, dins, g1, g2, flags in (("18x9", 0.018, 0.009, 0.0005, 0), ("22x13", 0.022, 0.013, 0.0005, 1)):
+        a.s(sym).s("OTULINA-%s" % sym).f64(dins).f64(g1).f64(g2).f64(E).f64(1.9).f64(E).f64(2.0).i16(flags)
+    return bytes(a.b)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -1080,7 +1163,7 @@ def make_catalogues(out):
 
     ps = pipes()
     write(os.path.join(out, "Rury.rur"), catalogue_file(VER_PIPES_INDEX, [(c, b) for c, a, b, s in ps], True))
-    write(os.path.join(out, "Rury.pipe"), catalogue_file(VER_PIPES, [(c, a) for c, a, b, s in ps], False))
+    write(os.path.join(out, "Rury.pipe"), pipes_file(VER_PIPES, [(c, a) for c, a, b, s in ps]))
 
     write(os.path.join(out, "Materialy_Lambda.mla"),
           catalogue_file(VER_MATERIALS, [(c, a) for c, a, b, s in materials()], False))
@@ -1106,6 +1189,7 @@ def make_fixtures(out):
     write(os.path.join(out, "symbols-b.bin"), collection(symbols, True))
     write(os.path.join(out, "varcat-a.bin"), var_cat_stream(False))
     write(os.path.join(out, "varcat-b.bin"), var_cat_stream(True))
+    write(os.path.join(out, "insulation-a.cat"), catalogue_file(VER_PIPES, [(309, insulation())], False))
     # Real48 reference values: 8 bytes of the double, then the 6-byte real.
     values = [0.0, 1.0, -1.0, 0.5, 2.5, 0.1, 1e-3, 12345.678, -1e17, 1e30, 2.0 ** -128, 3.0 * 2.0 ** -130]
     write(os.path.join(out, "real48.bin"), b"".join(struct.pack("<d", v) + real48(v) for v in values))

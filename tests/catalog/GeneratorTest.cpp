@@ -135,8 +135,8 @@ TEST(Generator, SampleFolderIndexesLoadWithDescriptionsOnDemand) {
         {RadiatorsFile, RadiatorsVerInfo(), false, 20, "SERIA-P11", "Seria grzejników płytowych typ 11"},
         {ValvesIndexFile, ValvesIndexVerInfo(), true, 17, "ZT-PRO", "Zawór termostatyczny z nastawą wstępną, DN 10-20"},
         {ValvesFile, ValvesVerInfo(), false, 18, "SERIA-ZT-15", "Seria zaworów termostatycznych DN 15"},
-        {PipesIndexFile, PipesIndexVerInfo(), true, 4, "PEX-EVOH", "Rura PE-X z barierą antydyfuzyjną EVOH do ogrzewania podłogowego"},
-        {PipesFile, PipesVerInfo(), false, 4, "CU-R220", "Rura miedziana twarda R220 wg PN-EN 1057"},
+        {PipesIndexFile, PipesIndexVerInfo(), true, 5, "PEX-EVOH", "Rura PE-X z barierą antydyfuzyjną EVOH do ogrzewania podłogowego"},
+        {PipesFile, PipesVerInfo(), false, 5, "CU-R220", "Rura miedziana twarda R220 wg PN-EN 1057"},
         {MaterialsLambdaFile, MaterialsLambdaVerInfo(), false, 10, "EPS-100", "Styropian EPS 100-038"},
         {"Warstwy_niejednorodne.mr", MaterialsRVerInfo(), false, 3, "TERIVA-24", "Strop Teriva 24 (pustak betonowy)"},
     };

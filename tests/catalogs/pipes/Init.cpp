@@ -1,0 +1,5 @@
+#include "TestSupport.h"
+
+#include "catalogs/pipes/PipesInit.h"
+
+void ArdTestInitialize() { InitializePipes(); }
