@@ -1,0 +1,5 @@
+#include "TestSupport.h"
+
+#include "catalogs/radiators/RadInit.h"
+
+void ArdTestInitialize() { InitializeRadiators(); }
