@@ -1,5 +1,10 @@
 #include "TestSupport.h"
 
 #include "catalogs/radiators/RadInit.h"
+#include "catalogs/valves/DztInit.h"
 
-void ArdTestInitialize() { InitializeRadiators(); }
+// The valve classes for the built-in valves of the sample catalogue.
+void ArdTestInitialize() {
+    InitializeRadiators();
+    InitializeValves();
+}
