@@ -303,9 +303,10 @@ void TCatRadItem::GetCatSymbol(Integer Index, String& S) const {
             continue;
         }
         const QChar Letter = T[I + 1].toUpper();
-        const Integer Width = std::max(T[I + 2].unicode() - '0', 0);
+        // Digits; what lies below '0' counts as 0 and a damaged template's text no more than 30.
+        const Integer Width = std::clamp(T[I + 2].unicode() - '0', 0, 30);
         const QChar Sep = T[I + 3];
-        const Integer Decimals = std::max(T[I + 4].unicode() - '0', 0);
+        const Integer Decimals = std::clamp(T[I + 4].unicode() - '0', 0, 30);
         const String Unit = T.mid(I + 5, 2).toUpper();
         I += 7;
         double V = EmptyFloat;
@@ -317,7 +318,7 @@ void TCatRadItem::GetCatSymbol(Integer Index, String& S) const {
             V = EmptyIntToFloat(GetNel(Index));
             Factor = 1;
         }
-        if (!Given(V)) continue;
+        if (!Given(V) || !std::isfinite(V * Factor)) continue;
         String Text = FloatToStrWD(Width, Decimals, V * Factor);
         Text.replace(QLatin1Char(' '), QLatin1Char('0'));
         if (Decimals > 0 && !DecimalSep.isEmpty() && Text.contains(DecimalSep)) {

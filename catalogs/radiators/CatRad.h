@@ -260,7 +260,8 @@ private:
     struct TSelCache {
         double Key[12] = {};
         bool Valid = false;
-        std::vector<std::pair<Integer, double>> Outputs;  // Nel, rounded output
+        std::vector<Integer> Nel;     // the count each output belongs to
+        std::vector<double> Output;   // rounded; NaN: not computed yet
     };
     mutable TSelCache FSelCache;
 };

@@ -67,26 +67,31 @@ TCatRadItem0* TCatRadItem::SelectForLoad(Integer& Index, double& Q, double Tz, d
     }
     if (!(Qreq > 0)) Status = rsNoLoad;
     const double Key[12] = {Tz, Ti, G, Beta, C1, C2, MC, A0, A1, F0, Fel, WaterCp};
-    if (!FSelCache.Valid || std::memcmp(Key, FSelCache.Key, sizeof Key) != 0) {
-        std::memcpy(FSelCache.Key, Key, sizeof Key);
-        FSelCache.Outputs.clear();
-        FSelCache.Valid = true;
+    TSelCache& C = FSelCache;
+    if (!C.Valid || std::memcmp(Key, C.Key, sizeof Key) != 0) {
+        std::memcpy(C.Key, Key, sizeof Key);
+        C.Nel.clear();
+        C.Output.clear();
+        C.Valid = true;
     }
-    auto& Outputs = FSelCache.Outputs;
     const Integer Count = NCount();
-    if (Integer(Outputs.size()) > Count) Outputs.resize(size_t(Count));
+    if (Integer(C.Nel.size()) != Count) {
+        C.Nel.resize(size_t(Count), EmptyInt);
+        C.Output.resize(size_t(Count), std::nan(""));
+    }
+    TObject* const* Rows = FNItems->begin();
+    const double Least = AcceptRatio * Qreq;
     for (Integer I = 0; I < Count; ++I) {
-        const Integer Nel = NItem(I)->Nel;
-        // NaN marks an output not computed yet.
-        if (I >= Integer(Outputs.size())) Outputs.emplace_back(Nel, std::nan(""));
-        auto& Entry = Outputs[size_t(I)];
-        if (Entry.first != Nel || std::isnan(Entry.second)) {
+        const Integer Nel = static_cast<const TRadNItem*>(Rows[I])->Nel;
+        double& Out = C.Output[size_t(I)];
+        if (C.Nel[size_t(I)] != Nel || std::isnan(Out)) {
             const double V = Nel == EmptyInt ? EmptyFloat : OutputOf(Nel, Tz - Ti, G, Beta);
-            Entry = {Nel, Given(V) ? std::nearbyint(V) : EmptyFloat};
+            C.Nel[size_t(I)] = Nel;
+            Out = Given(V) ? std::nearbyint(V) : EmptyFloat;
         }
-        Q = Entry.second;
+        Q = Out;
         Index = I;
-        if (Q != EmptyFloat && Q >= AcceptRatio * Qreq && Q - Qreq >= AcceptMargin) {
+        if (Q != EmptyFloat && Q >= Least && Q - Qreq >= AcceptMargin) {
             if (Lmax > NoLengthLimit && Given(Lmax)) {
                 const double L = GetL(I);
                 if (Given(L) && L > Lmax) Status = rsTooLong;
