@@ -705,6 +705,7 @@ bool TCatRadSeriesItem::InAuxSet(Integer Bit) const {
 void TCatRadSeriesItem::ResolveLinks(TCustomCat* Cat) {
     if (!Owner()) SetOwner(Cat);
     TCustomCat* Own = Owner();
+    if (!Own) return;  // outside any catalogue there is nothing to look the members up in
     for (Integer K = 0; K < MemberCount(); ++K) {
         TSeriesItem* M = Member(K);
         TCatItem* Found = Own ? Own->FindBySymbol(M->GetSymbol()) : nullptr;

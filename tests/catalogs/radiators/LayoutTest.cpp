@@ -280,9 +280,13 @@ TEST(RadiatorSeries, MembersResolveInTheCatalogue) {
     EXPECT_TRUE(S->HasSize(0));
     EXPECT_FALSE(S->HasSize(10));
 
-    // A series whose first member is unresolved answers empty values.
+    // A series whose first member is unresolved answers empty values; outside a catalogue nothing is
+    // looked up (and nothing reported).
     TCatRadSeriesItem Lone;
     Lone.InsertMember(0, new TSeriesItem);
+    Boxes.Clear();
+    Lone.Pack();
+    EXPECT_EQ(Boxes.Count(), 0);
     EXPECT_EQ(Lone.GetDztSymbol(), "");
     EXPECT_EQ(Lone.GetHeight(), EmptyFloat);
     EXPECT_EQ(Lone.GetAuxSet(), 0);
