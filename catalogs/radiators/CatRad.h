@@ -260,8 +260,11 @@ private:
     struct TSelCache {
         double Key[12] = {};
         bool Valid = false;
-        std::vector<Integer> Nel;     // the count each output belongs to
-        std::vector<double> Output;   // rounded; NaN: not computed yet
+        struct TEntry {
+            Integer Nel;    // the count the output belongs to
+            double Output;  // rounded; NaN: not computed yet
+        };
+        std::vector<TEntry> Sizes;
     };
     mutable TSelCache FSelCache;
 };

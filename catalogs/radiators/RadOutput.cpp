@@ -70,26 +70,21 @@ TCatRadItem0* TCatRadItem::SelectForLoad(Integer& Index, double& Q, double Tz, d
     TSelCache& C = FSelCache;
     if (!C.Valid || std::memcmp(Key, C.Key, sizeof Key) != 0) {
         std::memcpy(C.Key, Key, sizeof Key);
-        C.Nel.clear();
-        C.Output.clear();
+        C.Sizes.clear();
         C.Valid = true;
     }
     const Integer Count = NCount();
-    if (Integer(C.Nel.size()) != Count) {
-        C.Nel.resize(size_t(Count), EmptyInt);
-        C.Output.resize(size_t(Count), std::nan(""));
-    }
+    if (Integer(C.Sizes.size()) != Count) C.Sizes.resize(size_t(Count), {EmptyInt, std::nan("")});
     TObject* const* Rows = FNItems->begin();
     const double Least = AcceptRatio * Qreq;
     for (Integer I = 0; I < Count; ++I) {
         const Integer Nel = static_cast<const TRadNItem*>(Rows[I])->Nel;
-        double& Out = C.Output[size_t(I)];
-        if (C.Nel[size_t(I)] != Nel || std::isnan(Out)) {
+        TSelCache::TEntry& E = C.Sizes[size_t(I)];
+        if (E.Nel != Nel || std::isnan(E.Output)) {
             const double V = Nel == EmptyInt ? EmptyFloat : OutputOf(Nel, Tz - Ti, G, Beta);
-            C.Nel[size_t(I)] = Nel;
-            Out = Given(V) ? std::nearbyint(V) : EmptyFloat;
+            E = {Nel, Given(V) ? std::nearbyint(V) : EmptyFloat};
         }
-        Q = Out;
+        Q = E.Output;
         Index = I;
         if (Q != EmptyFloat && Q >= Least && Q - Qreq >= AcceptMargin) {
             if (Lmax > NoLengthLimit && Given(Lmax)) {
