@@ -252,66 +252,78 @@ def producer_b16(p):
     return W().i16(1).s(symbol).s(name).s("").s(phone_www).s(fax_mail).s(address)
 
 
-# Radiators: Q50 per element (sectional) or per metre (panels), exponent n = 1 + m.
+# Radiators: Q50 per element at the rating 75/65/20 (arithmetic mean difference 50 K), exponent n = 1 + m,
+# C1 = Q50 / (F 50^n) with C2 = 1 and A0 = A1 = 0. Both layouts from the radiator record (layout B: Real48,
+# volumes in litres, Beta3/KvCor x100 in bytes, seven DN pairs, a negative b0 for Kv per element).
 RAD_CONN_ROWS = 15
+RAD_PREF_L, RAD_KV_PER_ITEM = 4, 8
+ROW_NEED_ORDER, ROW_REMOVED, ROW_NOT_RECOMMEND = 0x01, 0x02, 0x10
 
 
 def radiator(symbol, description, producer, typ, h, h0, l0, lel, g0, q50_item, n, sizes, price_item, flags=VISIBLE,
-             dzt="", template="", display=""):
-    """A radiator item: (layout A record, layout B record)."""
-    m = n - 1
-    f_el = 0.2 if lel < 0.1 else 1.2 * lel  # conventional surface per element/metre
+             dzt="", template="", display="", rad_flags=0, row_extra=None, aux=0):
+    """A radiator item: (layout A record, layout B record). sizes: element counts; row_extra maps a count to
+    (own catalogue number, DztInSeriesIndex, row flags) for layout A (layout B keeps the index only)."""
+    row_extra = row_extra or {}
+    depth_factor = g0 / 0.1  # panels: per 100 mm of length, by the number of plates
+    m = round(n - 1, 6)
+    f_el = 0.2 if lel < 0.1 else 1.2 * lel  # conventional surface per element
     c1 = q50_item / (f_el * 50 ** n)
-    v_el, mass_el = (0.00035, 1.1) if lel < 0.1 else (0.0028 * lel, 12.0 * lel)
+    v_el, mass_el = (0.00035, 1.1) if lel < 0.1 else (0.0006 * depth_factor, 2.5 * depth_factor)
     values = dict(C1=c1, C2=1.0, MC=m, A0=0.0, A1=0.0, H=h, H0=h0, Hel=0.0, G0=g0, Gel=0.0, L0=l0, Lel=lel, F0=0.0,
-                  Fel=f_el, V0=0.0, Vel=v_el, M0=0.0, Mel=mass_el)
+                  Fel=f_el, V0=0.0005 if lel >= 0.1 else 0.0, Vel=v_el, M0=1.5 if lel >= 0.1 else 0.0, Mel=mass_el)
     b_rows = [(0.35, 0.8), (0.55, 1.1), (0.9, 1.3)]  # DN 10, 15, 20
     dn_set = 0b111
+    beta3 = [1.0, 1.0, 1.05, 1.05] + [EMPTY_FLOAT] * 11  # GDJ GDD DGJ DGD
+    kvcor = [1.0, 0.9] + [EMPTY_FLOAT] * 13
     a = base_a(typ, flags, symbol, description, producer, display)
     a.s("").s("").s("")  # diagram block, plan block, picture symbol
-    a.i32(0)  # RadFlags
+    a.i32(rad_flags)
     for k in ("C1", "C2", "MC", "A0", "A1"):
         a.f64(values[k])
     for k in ("C1", "C2", "MC", "A0", "A1", "H", "H0", "Hel", "G0", "Gel", "L0", "Lel", "F0", "Fel", "V0", "Vel",
               "M0", "Mel"):
         a.f64(values[k])
-    a.i32(0).i32(dn_set).s(dzt).s(template)
+    a.i32(aux).i32(dn_set).s(dzt).s(template)
     a.i32(len(b_rows))
     for b0, b1 in b_rows:
         a.f64(b0).f64(b1)
     a.i32(RAD_CONN_ROWS)
     for i in range(RAD_CONN_ROWS):
-        a.f64(1.0 if i < 4 else EMPTY_FLOAT).f64(EMPTY_FLOAT)
+        a.f64(beta3[i]).f64(kvcor[i])
     a.i32(len(sizes))
-    for nel, price in zip(sizes, (price_item * s for s in sizes)):
-        a.s("%s/%d" % (symbol, nel)).s("").i32(nel).f64(round(price, 2)).i8(255).i16(0)
+    for nel in sizes:
+        cat, index, row_flags = row_extra.get(nel, ("", 255, 0))
+        a.s("%s/%d" % (symbol, nel)).s(cat).i32(nel).f64(round(price_item * nel, 2)).i8(index).i16(row_flags)
 
     b = base_b(typ, symbol, description, producer, flags)
     b.s("")  # legacy text
-    b.i8(0)
+    b.i8(1 if rad_flags & RAD_PREF_L else 0)
     b.real48(c1).real48(1.0).real48(m)
     for k in ("A0", "A1", "H", "H0", "Hel", "G0", "Gel", "L0", "Lel", "F0", "Fel"):
         b.real48(values[k])
     b.real48(values["V0"] * 1000).real48(values["Vel"] * 1000).real48(values["M0"]).real48(values["Mel"])
-    b.i16(0).i32(dn_set)
-    b.raw(bytes([100 if i < 4 else 255 for i in range(15)]))
-    b.raw(bytes([255] * 15))
+    b.i16(aux & 0xFFFF).i32(dn_set)
+    b.raw(bytes([255 if v == EMPTY_FLOAT else int(round(v * 100)) for v in beta3]))
+    b.raw(bytes([255 if v == EMPTY_FLOAT else int(round(v * 100)) for v in kvcor]))
     for i in range(7):
         if i < len(b_rows):
-            b.real48(b_rows[i][0]).real48(b_rows[i][1])
+            b0 = -b_rows[i][0] if rad_flags & RAD_KV_PER_ITEM else b_rows[i][0]
+            b.real48(b0).real48(b_rows[i][1])
         else:
             b.real48(EMPTY_FLOAT).real48(EMPTY_FLOAT)
     b.s(dzt)
     b.i16(len(sizes)).i16(len(sizes)).i16(10)
     for nel in sizes:
-        b.i16e(nel).i8(255).i8(0).real48(round(price_item * nel, 2))
+        b.i16e(nel).i8(row_extra.get(nel, ("", 255, 0))[1]).i8(0).real48(round(price_item * nel, 2))
     return bytes(a.b), bytes(b.b)
 
 
-def radiator_series(symbol, description, producer, members):
-    a = base_a(0, VISIBLE, symbol, description, producer).s("").s("").s("")
+def radiator_series(symbol, description, producer, members, typ):
+    """A series as saved once its members were resolved: the type of its first member."""
+    a = base_a(typ, VISIBLE, symbol, description, producer).s("").s("").s("")
     a.raw(collection([(304, W().s(m).b) for m in members], False))
-    b = base_b(0, symbol, description, producer)
+    b = base_b(typ, symbol, description, producer)
     b.raw(collection([(304, W().s(m).b) for m in members], True))
     return bytes(a.b), bytes(b.b)
 
@@ -319,20 +331,22 @@ def radiator_series(symbol, description, producer, members):
 def radiators():
     """(code, record A, record B, symbol) of every radiator item."""
     items = []
-    # Sectional (cast iron and aluminium): Q50 per element 100-180 W, n about 1.3.
-    for height, q50, depth, price in ((500, 108, 0.16, 38.0), (600, 126, 0.16, 42.0), (900, 175, 0.16, 61.0)):
+    # Sectional (type 1, aluminium and cast iron): Q50 per element 100-180 W, n about 1.3, Kv per element.
+    for height, q50, depth, price in ((500, 108, 0.08, 38.0), (600, 126, 0.08, 42.0), (900, 175, 0.08, 61.0)):
         sym = "CZ-AL-%d" % height
         a, b = radiator(sym, "Grzejnik członowy aluminiowy, wysokość %d mm" % height, "CALORA", 1, height / 1000.0,
                         (height - 80) / 1000.0, 0.0, 0.08, depth, q50, 1.32, list(range(4, 21, 2)), price,
-                        template="%s-{N}" % sym)
+                        template="%s-%%N2#0xx" % sym, rad_flags=RAD_KV_PER_ITEM,
+                        row_extra={20: ("", 255, ROW_NOT_RECOMMEND)})
         items.append((302, a, b, sym))
     for height, q50, price in ((500, 118, 46.0), (600, 139, 52.0)):
         sym = "CZ-ZEL-%d" % height
-        a, b = radiator(sym, "Grzejnik członowy żeliwny, wysokość %d mm" % height, "TERMAX", 2, height / 1000.0,
+        a, b = radiator(sym, "Grzejnik członowy żeliwny, wysokość %d mm" % height, "TERMAX", 1, height / 1000.0,
                         (height - 70) / 1000.0, 0.0, 0.06, 0.14, q50, 1.30, list(range(3, 16)), price,
-                        flags=VISIBLE | NEED_ORDER)
+                        flags=VISIBLE | NEED_ORDER, template="ZEL%H3#0MM/%N2#0xx", rad_flags=RAD_KV_PER_ITEM)
         items.append((302, a, b, sym))
-    # Panel radiators 11, 22 and 33 at heights 300-900 mm, Q50 per metre.
+    # Panel radiators 11, 22 and 33 at heights 300-900 mm (type 2; at 600 and 900 mm type 3, VK with a
+    # built-in valve of the valve sample), sized by length in 100 mm steps; Q50 per metre.
     q_per_m = {"11": {300: 420, 500: 640, 600: 750, 900: 1050},
                "22": {300: 790, 500: 1180, 600: 1370, 900: 1900},
                "33": {300: 1120, 500: 1690, 600: 1960, 900: 2700}}
@@ -340,18 +354,28 @@ def radiators():
         for height, q in by_h.items():
             sym = "P%s-%d" % (panel, height)
             depth = {"11": 0.063, "22": 0.1, "33": 0.155}[panel]
+            dzt, extra = "", {}
+            if height == 600:
+                dzt = "ZT-15-W"
+            elif height == 900:
+                dzt = "SERIA-ZK"  # index 0 (DN 15) up to 1 m, 1 (DN 20) above
+                extra = {nel: ("", 0 if nel <= 10 else 1, 0) for nel in range(4, 21)}
+            extra.setdefault(20, ("", extra.get(20, ("", 255, 0))[1], ROW_NEED_ORDER))
+            if panel == "22" and height == 600:
+                extra[10] = ("K22-600-1000-W", 255, 0)
             a, b = radiator(sym, "Grzejnik płytowy typ %s, wysokość %d mm" % (panel, height),
-                            "CALORA" if panel != "33" else "TERMAX", 10 + int(panel[0]), height / 1000.0,
-                            (height - 54) / 1000.0, 0.0, 1.0, depth, q, 1.33, [4, 5, 6, 8, 10, 12, 14, 16, 18, 20],
-                            q * 0.14 / 10, dzt="ZT-15-W" if height == 600 else "")
+                            "CALORA" if panel != "33" else "TERMAX", 3 if dzt else 2, height / 1000.0,
+                            (height - 54) / 1000.0, 0.0, 0.1, depth, q / 10.0, 1.33, [4, 5, 6, 8, 10, 12, 14, 16, 18, 20],
+                            q * 0.014, dzt=dzt, template="C%s-%%H3#0MM-%%L4#0MM" % panel, rad_flags=RAD_PREF_L,
+                            row_extra=extra)
             items.append((302, a, b, sym))
     withdrawn = radiator("STARY-200", "Grzejnik wycofany z produkcji", "STARAFIRMA", 1, 0.2, 0.15, 0.0, 0.05, 0.1,
-                         60, 1.3, [4, 6], 30.0, flags=VISIBLE | REMOVED)
+                         60, 1.3, [4, 6], 30.0, flags=VISIBLE | REMOVED, aux=0x5)
     items.append((302, withdrawn[0], withdrawn[1], "STARY-200"))
     for panel in ("11", "22"):
         sym = "SERIA-P%s" % panel
         members = ["P%s-%d" % (panel, h) for h in (300, 500, 600, 900)]
-        a, b = radiator_series(sym, "Seria grzejników płytowych typ %s" % panel, "CALORA", members)
+        a, b = radiator_series(sym, "Seria grzejników płytowych typ %s" % panel, "CALORA", members, 2)
         items.append((305, a, b, sym))
     return items
 

@@ -1,15 +1,18 @@
 // Catalogue files: the bytes as a catalogue file read in both layouts as full items and as an index,
 // every index entry's description and full item read on demand, and what loaded written again and read
-// back to the same items. Producer and material records (every material class and layer) are among the
-// classes read.
+// back to the same items. Producer, material (every material class and layer), radiator and radiator
+// series records are among the classes read; the radiators answer their calculations too.
 #include "FuzzSupport.h"
 
 #include "catalog/Cat.h"
 #include "catalog/CatalogInit.h"
 #include "catalogs/materials/CatMatItems.h"
 #include "catalogs/producers/DMCatProd.h"
+#include "catalogs/radiators/CatRad.h"
+#include "catalogs/radiators/RadInit.h"
 
 #include "objects/ObjStream.h"
+#include "platform/core/MemoryStream.h"
 #include "platform/system/MessageBox.h"
 
 #include <QFile>
@@ -38,6 +41,47 @@ void ReadIndex(const String& Name, bool Layout16) {
     }
 }
 
+// Every radiator and series asked what the catalogue forms and the selection ask; a radiator's layout-A
+// record read back writes the same bytes.
+void AskRadiators(const String& Name, bool Layout16) {
+    TCat Cat(nullptr);
+    if (Layout16) Cat.LoadFromFile16(Name, FuzzVerInfo(), true, false);
+    else Cat.LoadFromFile(Name, FuzzVerInfo(), true, false);
+    Cat.ResolveLinks();
+    for (Integer K = 0; K < Cat.GetCount(); ++K) {
+        auto* R0 = dynamic_cast<TCatRadItem0*>(Cat.GetItem(K));
+        if (!R0) continue;
+        Integer Index = 0, Status = 0;
+        double Q = 0, G = 0, Price = 0, Mass = 0, Volume = 0;
+        R0->SelectForLoad(Index, Q, 75, 20, 0.03, 1000, 1, 1.0, 0.6, Status);
+        R0->GetHeight();
+        R0->GetDztSymbol();
+        auto* R = dynamic_cast<TCatRadItem*>(R0);
+        if (!R) continue;
+        for (Integer I = 0; I < std::min(R->NCount(), 64); ++I) {
+            R->GetCatSymbol(I);
+            R->CalcOutput(I, 75, 20, 0.03, 1);
+            RadRowDesignOutput(R, I, 75, 65, 20);
+            R->GetTotals(I, 3, Price, Mass, Volume);
+            R->CalcFlowForLoad(I, Q, 75, 20, 1000, 1, Status, G);
+        }
+        R->FindSize(Index, 10);
+        R->HasSize(0.6);
+        TObjectStream First;
+        R->Store(First);
+        First.SetPosition(0);
+        TCatRadItem Back;
+        Back.Load(First);
+        TObjectStream A, B;
+        R->Store(A);
+        Back.Store(B);
+        FUZZ_CHECK(dynamic_cast<TCustomMemoryStream*>(A.Stream())->Bytes() == dynamic_cast<TCustomMemoryStream*>(B.Stream())->Bytes());
+        R->SetNItemsText(R->NItemsText());
+        R->SetB0ItemsText(R->B0ItemsText());
+        R->SetBeta3ItemsText(R->Beta3ItemsText());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -46,6 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Producer records (both layouts) are read by the same catalogue readers.
     InitializeProducers();
     InitializeMaterials();
+    InitializeRadiators();
     return 0;
 }
 
@@ -63,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         std::unique_ptr<TCatCollection> Full(Layout16 ? TCatCollection::LoadFromFile16(Name, FuzzVerInfo(), true, false)
                                                       : TCatCollection::LoadFromFile(Name, FuzzVerInfo(), true, false));
         ReadIndex(Name, Layout16);
+        AskRadiators(Name, Layout16);
         // What loaded is written again and reads back to as many items.
         QFile::remove(Copy);
         if (Layout16 ? Full->SaveToFile16(Copy, FuzzVerInfo()) : Full->SaveToFile(Copy, FuzzVerInfo())) {
