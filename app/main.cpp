@@ -5,6 +5,7 @@
 #include "catalogs/materials/CatMatItems.h"
 #include "catalogs/pipes/PipesInit.h"
 #include "catalogs/producers/DMCatProd.h"
+#include "catalogs/radiators/RadInit.h"
 #include "catalogs/valves/DztInit.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         InitializeDocuments();
         InitializeValves();
         InitializePipes();
+        InitializeRadiators();
         InitializeMaterials();
     });
 }
