@@ -5,6 +5,7 @@
 #include "server/Edition.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -68,7 +69,9 @@ TCatRadItem0* TCatRadItem::SelectForLoad(Integer& Index, double& Q, double Tz, d
     if (!(Qreq > 0)) Status = rsNoLoad;
     const double Key[12] = {Tz, Ti, G, Beta, C1, C2, MC, A0, A1, F0, Fel, WaterCp};
     TSelCache& C = FSelCache;
-    if (!C.Valid || std::memcmp(Key, C.Key, sizeof Key) != 0) {
+    bool Same = C.Valid;
+    for (int K = 0; K < 12; ++K) Same &= std::bit_cast<uint64_t>(Key[K]) == std::bit_cast<uint64_t>(C.Key[K]);
+    if (!Same) {
         std::memcpy(C.Key, Key, sizeof Key);
         C.Sizes.clear();
         C.Valid = true;
@@ -76,6 +79,8 @@ TCatRadItem0* TCatRadItem::SelectForLoad(Integer& Index, double& Q, double Tz, d
     const Integer Count = NCount();
     if (Integer(C.Sizes.size()) != Count) C.Sizes.resize(size_t(Count), {EmptyInt, std::nan("")});
     TObject* const* Rows = FNItems->begin();
+    // The rows are separate objects: ask for all their counts at once rather than one miss at a time.
+    for (Integer I = 0; I < Count; ++I) __builtin_prefetch(&static_cast<const TRadNItem*>(Rows[I])->Nel);
     const double Least = AcceptRatio * Qreq;
     for (Integer I = 0; I < Count; ++I) {
         const Integer Nel = static_cast<const TRadNItem*>(Rows[I])->Nel;
