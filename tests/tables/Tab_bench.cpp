@@ -137,6 +137,7 @@ struct TBenchTable {
     TTabData* Data = nullptr;
     TTab* View = nullptr;
     std::vector<String> Rows;
+    long Fetched = 0;
 
     TBenchTable() {
         EnsureTables();
@@ -148,6 +149,7 @@ struct TBenchTable {
                                  QStringLiteral("Ilość ") + TabSeparator + QStringLiteral("Jm"));
         Data->OnGetCount = [this](TObject*, Integer& N) { N = Integer(Rows.size()); };
         Data->OnGetLine = [this](TObject*, Integer R, String& S) {
+            ++Fetched;
             if (R >= 0 && R < Integer(Rows.size())) S = Rows[std::size_t(R)];
         };
         // The owner stores each accepted cell back into its row.
@@ -263,6 +265,7 @@ void BM_TableRepaintScreen100k(benchmark::State& State) {
         Lines.push_back(T.Rows[std::size_t(R)]);
     constexpr int Runs = 50;
     double Engine = 0, Base = 0;
+    T.Fetched = 0;
     for (auto _ : State) {
         Engine = BestOf(Engine, MeasureSpan([&] {
                                     for (int I = 0; I < Runs; ++I) {
@@ -278,6 +281,9 @@ void BM_TableRepaintScreen100k(benchmark::State& State) {
                                 Runs);
     }
     State.counters["rows"] = double(Lines.size());
+    // Each repaint fetches the rows it shows: a repaint that painted nothing would show here.
+    State.counters["rows_fetched"] = double(T.Fetched) / (3.0 * Runs);
+    if (T.Fetched < 3L * Runs * (long(Lines.size()) - 2)) State.SkipWithError("the view did not repaint its rows");
     Report(State, "repainting one screen of a 100,000-row table", "view", Engine, Base);
 }
 BENCHMARK(BM_TableRepaintScreen100k)->Iterations(3)->Unit(benchmark::kMillisecond);
