@@ -128,7 +128,7 @@ void BM_TableSort100k(benchmark::State& State) {
     delete Data;
     for (TBenchItem* It : Original) delete It;
 }
-BENCHMARK(BM_TableSort100k)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableSort100k)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // ---- a table in a view ----
 
