@@ -14,15 +14,15 @@ TSearchDialogRunner& Runner() {
 
 bool IsCellEnd(QChar Ch) { return Ch == QLatin1Char('|') || Ch == TabSeparator; }
 
-Integer FindOnce(const String& P, const String& D, Integer Pos, bool Up) {
+Integer FindOnce(const String& P, const String& D, Integer Pos, bool Up, Qt::CaseSensitivity Cs) {
     if (Up) {
         // The last occurrence whose start, counted from 1, is below Pos.
         if (Pos - 2 < 0) return -1;
-        return Integer(D.lastIndexOf(P, std::min<Integer>(Pos - 2, Integer(D.length()) - 1)));
+        return Integer(D.lastIndexOf(P, std::min<Integer>(Pos - 2, Integer(D.length()) - 1), Cs));
     }
     if (Pos < 0) Pos = 0;
     if (Pos >= D.length()) return -1;
-    return Integer(D.indexOf(P, Pos));
+    return Integer(D.indexOf(P, Pos, Cs));
 }
 
 }  // namespace
@@ -37,11 +37,14 @@ Integer MatchText(const String& Pattern, bool CaseSensitive, bool WholeWords, bo
     const Integer Len = Integer(Data.length());
     if (Pos >= 0 && Pos + 1 < Len && Data[Pos] == QLatin1Char('%') && !IsCellEnd(Data[Pos + 1])) Pos += 2;
     if (Pattern.isEmpty() || Data.isEmpty()) return -1;
-    const String P = CaseSensitive ? Pattern : Pattern.toUpper();
-    const String D = CaseSensitive ? Data : Data.toUpper();
+    // Case-folded comparison in place: upper-cased copies of every line were most of a replace run's
+    // time, and a letter whose upper case is longer ("ß") moved the positions.
+    const Qt::CaseSensitivity Cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const String& P = Pattern;
+    const String& D = Data;
     const Integer PL = Integer(P.length());
     for (;;) {
-        const Integer At = FindOnce(P, D, Pos, Up);
+        const Integer At = FindOnce(P, D, Pos, Up, Cs);
         if (At < 0 || !WholeWords) return At;
         const Integer After = At + PL;
         const bool RightOk = After >= Len || !IsSearchWordChar(D[After]);

@@ -662,7 +662,6 @@ bool TTab::FindNext() {
     R1 = std::max(0, R1);
     R2 = std::min(R2, N - 1);
     const Integer D1 = FTabData->ViewToDataCol(C1), D2 = FTabData->ViewToDataCol(C2);
-    const String Pattern = E.CaseSensitive ? E.FindText : E.FindText.toUpper();
     struct TProgressScope {
         bool Shown;
         ~TProgressScope() {
@@ -676,7 +675,7 @@ bool TTab::FindNext() {
         if (Progress.Shown && I % 10 == 0) ApplProgress->SetPercent(Integer(qint64(I) * 100 / Total));
         String Line;
         FTabData->GetSearchLine(Row, Line);
-        if (!(E.CaseSensitive ? Line : Line.toUpper()).contains(Pattern)) continue;
+        if (!Line.contains(E.FindText, E.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive)) continue;
         Integer Start;
         const bool AtCaret = Row == FCurrent.Y && E.FromCaret && (!E.ScopeSelection || !HasSelection() || FReplaceRun);
         if (AtCaret) {

@@ -376,6 +376,9 @@ TEST(SearchMatch, TheEnginesRules) {
         {"a", false, false, true, "aaaa", 1, -1},
         {"", false, false, false, "aaaa", 0, -1},
         {"a", false, false, false, "aaaa", 4, -1},
+        // A letter whose upper case is longer moves no position (upper-casing "ß" gives "SS").
+        {"stal", false, false, false, "Straße stal", 0, 7},
+        {"stal", false, true, true, "ßstal stal", 11, 6},
     };
     for (const Case& C : Cases)
         EXPECT_EQ(MatchText(QString::fromUtf8(C.Pattern), C.Case, C.Words, C.Up, QString::fromUtf8(C.Data), C.Pos), C.Found)

@@ -1,0 +1,291 @@
+// The tables' speed on 100,000 rows, each against plain code doing the same work in the same run:
+// sorting by a text column in the Polish order (the sort button: the owner's sorted collection compared
+// through the table data) against std::stable_sort with the same collator; replacing a word in every cell
+// of a column (the table's replace-all, one undo step) against a loop of QString::replace over the same
+// texts; repainting one screen of the table view against QPainter drawing the same cell texts on an image
+// of the view's size. Each side keeps its best run in CPU time (the machine is shared); each run prints
+// both times and their ratio.
+#include "../platform/windows/BenchApp.h"
+
+#include "objects/Collections.h"
+#include "objects/SortedCollections.h"
+#include "platform/controls/PlatformControls.h"
+#include "platform/core/Collation.h"
+#include "platform/forms/Forms.h"
+#include "platform/system/MessageBox.h"
+#include "tables/Search.h"
+#include "tables/Tab.h"
+#include "tables/TabCommands.h"
+#include "tables/TabEdit.h"
+#include "tables/TabView.h"
+#include "tables/TablesInit.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int RowCount = 100000;
+
+// Names made of Polish syllables, so that the collation meets ą, ć, ł, ś, ż and capitals at every level.
+String RandomName(uint32_t& Seed) {
+    static const char* const Parts[] = {"ka", "ła", "ść", "że", "Ża", "zo", "ró", "ro", "ąb", "ab", "ęć",
+                                        "ec", "ńs", "ns", "ół", "ol", "Źd", "zd", "Ca", "ća", "Ło", "lo"};
+    String S;
+    const int N = 3 + int(Seed % 4);
+    for (int I = 0; I < N; ++I) {
+        Seed = Seed * 1103515245u + 12345u;
+        S += QString::fromUtf8(Parts[(Seed >> 8) % (sizeof(Parts) / sizeof(*Parts))]);
+    }
+    return S;
+}
+
+double BestOf(double Best, double Ns) { return Best == 0 || Ns < Best ? Ns : Best; }
+
+void Report(benchmark::State& State, const char* What, const char* Engine, double EngineNs, double PlainNs) {
+    State.counters[std::string(Engine) + "_ms"] = EngineNs / 1e6;
+    State.counters["plain_ms"] = PlainNs / 1e6;
+    State.counters["ratio"] = EngineNs / PlainNs;
+    std::printf("%s: %s %.2f ms, plain %.2f ms, ratio %.2f (CPU, best run)\n", What, Engine, EngineNs / 1e6,
+                PlainNs / 1e6, EngineNs / PlainNs);
+}
+
+void EnsureTables() {
+    EnsureBenchApp();
+    static bool Done = false;
+    if (Done) return;
+    Done = true;
+    InitializePlatformControls();
+    InitializeTables();
+}
+
+// ---- sorting ----
+
+struct TBenchItem : TObject {
+    String Name;
+    Integer Qty = 0;
+};
+
+void BM_TableSort100k(benchmark::State& State) {
+    EnsureTables();
+    uint32_t Seed = 20261213;
+    std::vector<TBenchItem*> Original;
+    for (int I = 0; I < RowCount; ++I) {
+        auto* It = new TBenchItem;
+        It->Name = RandomName(Seed);
+        It->Qty = I;
+        Original.push_back(It);
+    }
+    // The owner: its items in a collection ordered by the table data (a TCompare), the key the column.
+    auto* Data = new TTabData(nullptr);
+    Data->HeaderLines()->Add(QStringLiteral("Nazwa                   ") + TabSeparator + QStringLiteral("Nr    "));
+    auto* Items = new TCompareObjectSortedCollection;
+    Data->OnGetCount = [&](TObject*, Integer& N) { N = Items->Count(); };
+    Data->OnGetLine = [&](TObject*, Integer R, String& S) {
+        auto* It = static_cast<TBenchItem*>(Items->At(R));
+        S = It->Name.leftJustified(24) + TabSeparator + QString::number(It->Qty).leftJustified(6);
+    };
+    Data->OnCompare = [](void* A, void* B, Integer Key, Integer& Result) {
+        auto* X = static_cast<TBenchItem*>(A);
+        auto* Y = static_cast<TBenchItem*>(B);
+        Result = Key == 0 ? AnsiCompareText(X->Name, Y->Name) : (X->Qty > Y->Qty) - (X->Qty < Y->Qty);
+    };
+    Data->OnCompareKeyChange = [&](TObject*, Integer) { Items->Sort(); };
+    auto Reset = [&] {
+        Items->DeleteAll();
+        for (TBenchItem* It : Original) Items->AtInsert(Items->Count(), It);
+    };
+    Data->SetCompareKey(1);
+    Reset();
+    Items->SetCompare(Data);
+
+    std::vector<TBenchItem*> Plain;
+    double Engine = 0, Base = 0;
+    for (auto _ : State) {
+        Reset();
+        Engine = BestOf(Engine, MeasureSpan([&] { Data->SortAgain(0); }).CpuNs);
+        Plain = Original;
+        Base = BestOf(Base, MeasureSpan([&] {
+                            std::stable_sort(Plain.begin(), Plain.end(), [](TBenchItem* A, TBenchItem* B) {
+                                return AnsiCompareText(A->Name, B->Name) < 0;
+                            });
+                        }).CpuNs);
+        for (int I = 0; I < RowCount; I += 997)
+            if (!AnsiSameText(static_cast<TBenchItem*>(Items->At(I))->Name, Plain[std::size_t(I)]->Name))
+                State.SkipWithError("the orders differ");
+    }
+    Report(State, "sorting 100,000 rows by a Polish text column", "table", Engine, Base);
+    Items->SetCompare(nullptr);
+    Items->DeleteAll();
+    delete Items;
+    delete Data;
+    for (TBenchItem* It : Original) delete It;
+}
+BENCHMARK(BM_TableSort100k)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- a table in a view ----
+
+struct TBenchTable {
+    TForm* Form = nullptr;
+    TTabData* Data = nullptr;
+    TTab* View = nullptr;
+    std::vector<String> Rows;
+    long Fetched = 0;
+
+    TBenchTable() {
+        EnsureTables();
+        Form = new TForm(Application, TCustomForm::TCreateNew{});
+        Form->AfterConstruction();
+        Form->SetBounds(0, 0, 900, 700);
+        Data = new TTabData(Form);
+        Data->HeaderLines()->Add(QStringLiteral("Nazwa                         ") + TabSeparator +
+                                 QStringLiteral("Ilość ") + TabSeparator + QStringLiteral("Jm"));
+        Data->OnGetCount = [this](TObject*, Integer& N) { N = Integer(Rows.size()); };
+        Data->OnGetLine = [this](TObject*, Integer R, String& S) {
+            ++Fetched;
+            if (R >= 0 && R < Integer(Rows.size())) S = Rows[std::size_t(R)];
+        };
+        // The owner stores each accepted cell back into its row.
+        Data->OnCheckCell = [this](TObject*, Integer R, Integer C, const String&, const String& Cell, bool& Ok) {
+            Ok = true;
+            static constexpr int Widths[] = {30, 6, 2};
+            QStringList Cells = Rows[std::size_t(R)].split(TabSeparator);
+            if (C < 0 || C >= Cells.size()) return;
+            Cells[C] = Cell.leftJustified(Widths[C], QLatin1Char(' '), true);
+            Rows[std::size_t(R)] = Cells.join(TabSeparator);
+        };
+        uint32_t Seed = 7;
+        for (int I = 0; I < RowCount; ++I)
+            Rows.push_back((QStringLiteral("Rura stalowa ") + RandomName(Seed)).leftJustified(30, QLatin1Char(' '), true) +
+                           TabSeparator + QString::number(I % 1000).leftJustified(6) + TabSeparator +
+                           QStringLiteral("m "));
+        Data->HeaderChanged();
+        View = new TTab(Form);
+        View->SetParent(Form);
+        View->SetBounds(0, 0, 880, 660);
+        View->SetTabData(Data);
+        Form->Show();
+        Application->ProcessMessages();
+        View->SetFocus();
+        Application->ProcessMessages();
+    }
+};
+
+TBenchTable& Table() {
+    static TBenchTable* T = new TBenchTable;
+    return *T;
+}
+
+void BM_TableReplaceAll100k(benchmark::State& State) {
+    TBenchTable& T = Table();
+    TMessageBoxTestSink Boxes;
+    const std::vector<String> Original = T.Rows;
+    std::vector<String> Texts;
+    for (const String& R : Original) Texts.push_back(R.section(TabSeparator, 0, 0).trimmed());
+    SetSearchDialogRunner([](TSearchReplace& E, bool, const String&, TCustomQVField*) {
+        E.FindText = QStringLiteral("stalowa");
+        E.ReplaceText = QStringLiteral("miedziana");
+        E.CaseSensitive = E.WholeWords = E.ScopeSelection = E.ScopeColumn = E.SearchUp = false;
+        E.ConfirmReplace = false;
+        E.FromCaret = false;
+        E.ScopeGlobal = true;
+        return Integer(mrAll);
+    });
+    double Engine = 0, Base = 0;
+    for (auto _ : State) {
+        T.Rows = Original;
+        T.Data->ClearUndo();
+        T.View->GoToCell(0, 0);
+        Application->ProcessMessages();
+        Engine = BestOf(Engine, MeasureSpan([&] { SendMessage(T.View->Handle(), TM_REPLACE, 0, 0); }).CpuNs);
+        std::vector<String> Plain = Texts;
+        Base = BestOf(Base, MeasureSpan([&] {
+                            for (String& S : Plain)
+                                S.replace(QStringLiteral("stalowa"), QStringLiteral("miedziana"), Qt::CaseInsensitive);
+                        }).CpuNs);
+        benchmark::DoNotOptimize(Plain.data());
+        for (int I = 0; I < RowCount; I += 997)
+            if (T.Rows[std::size_t(I)].section(TabSeparator, 0, 0).trimmed() != Plain[std::size_t(I)])
+                State.SkipWithError("the texts differ");
+        if (T.Data->UndoList()->Count() != 1) State.SkipWithError("replace-all is not one undo step");
+        Application->ProcessMessages();
+    }
+    SetSearchDialogRunner(nullptr);
+    T.Rows = Original;
+    T.Data->ClearUndo();
+    T.View->Invalidate();
+    Report(State, "replacing a word in 100,000 cells", "table", Engine, Base);
+}
+BENCHMARK(BM_TableReplaceAll100k)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The baseline screen: the header and the rows the view shows, each cell's background filled and its
+// text drawn at its character position in the view's font.
+void PlainPaint(QImage& Image, const QFont& Font, const std::vector<String>& Lines, int CharWidth, int LineHeight) {
+    QPainter P(&Image);
+    P.setFont(Font);
+    P.fillRect(Image.rect(), Qt::white);
+    int Top = 0;
+    for (const String& Line : Lines) {
+        int Left = 0;
+        for (const String& Cell : Line.split(TabSeparator)) {
+            const QRect R(Left, Top, int(Cell.length() + 1) * CharWidth, LineHeight - 1);
+            P.fillRect(R, Top == 0 ? QColor(240, 240, 240) : QColor(Qt::white));
+            P.setPen(Qt::black);
+            P.drawText(R.adjusted(CharWidth / 2, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine, Cell);
+            P.setPen(QColor(240, 240, 240));
+            P.drawLine(R.bottomLeft(), R.bottomRight());
+            Left = R.right() + 1;
+        }
+        Top += LineHeight;
+        if (Top >= Image.height()) break;
+    }
+}
+
+void BM_TableRepaintScreen100k(benchmark::State& State) {
+    TBenchTable& T = Table();
+    T.View->GoToCell(50000, 0);
+    Application->ProcessMessages();
+    const TRect Client = T.View->ClientRect();
+    QImage Image(Client.Right - Client.Left, Client.Bottom - Client.Top, QImage::Format_RGB32);
+    QFont Font(T.View->Font()->Name());
+    Font.setPixelSize(T.View->CharHeight);
+    std::vector<String> Lines;
+    String Header;
+    T.Data->GetHeaderLine(0, Header);
+    Lines.push_back(Header);
+    const Integer First = T.View->Scroller() ? T.View->Scroller()->YPos : 0;
+    for (Integer R = First; R <= First + T.View->VisibleRows() && R < Integer(T.Rows.size()); ++R)
+        Lines.push_back(T.Rows[std::size_t(R)]);
+    constexpr int Runs = 50;
+    double Engine = 0, Base = 0;
+    T.Fetched = 0;
+    for (auto _ : State) {
+        Engine = BestOf(Engine, MeasureSpan([&] {
+                                    for (int I = 0; I < Runs; ++I) {
+                                        T.View->Invalidate();
+                                        T.View->Update();
+                                    }
+                                }).CpuNs /
+                                    Runs);
+        Base = BestOf(Base, MeasureSpan([&] {
+                                for (int I = 0; I < Runs; ++I)
+                                    PlainPaint(Image, Font, Lines, T.View->CharWidth, T.View->LineHeight);
+                            }).CpuNs /
+                                Runs);
+    }
+    State.counters["rows"] = double(Lines.size());
+    // Each repaint fetches the rows it shows: a repaint that painted nothing would show here.
+    State.counters["rows_fetched"] = double(T.Fetched) / (3.0 * Runs);
+    if (T.Fetched < 3L * Runs * (long(Lines.size()) - 2)) State.SkipWithError("the view did not repaint its rows");
+    Report(State, "repainting one screen of a 100,000-row table", "view", Engine, Base);
+}
+BENCHMARK(BM_TableRepaintScreen100k)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
