@@ -356,9 +356,9 @@ TEST(CopyMetafileToClipboard, ReadByASecondProcess) {
     const QString Writer = Picture(QStringLiteral("WRITER")), Reader = Picture(QStringLiteral("READER"));
     ASSERT_FALSE(Writer.isEmpty()) << Out.toStdString() << Run.Errors.toStdString();
     const QStringList W = Writer.split(QLatin1Char(' '));
-    // The extents 1000,500 .. 1171,621 at one unit a pixel; both boxes there.
-    EXPECT_EQ(W.value(0), QStringLiteral("171"));
-    EXPECT_EQ(W.value(1), QStringLiteral("121"));
+    // The extents 1000,500 .. 1171,621 at one unit a pixel, both edges included; both boxes there.
+    EXPECT_EQ(W.value(0), QStringLiteral("172"));
+    EXPECT_EQ(W.value(1), QStringLiteral("122"));
     EXPECT_GT(W.value(2).toInt(), 1000);  // red fill
     EXPECT_GT(W.value(3).toInt(), 500);   // blue outlines
     EXPECT_EQ(Reader, Writer) << Out.toStdString() << Run.Errors.toStdString();

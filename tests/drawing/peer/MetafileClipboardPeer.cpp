@@ -11,6 +11,7 @@
 #include "platform/core/Modules.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/graphics/Metafiles.h"
 #include "platform/system/Clipboard.h"
 
 #include <QApplication>
