@@ -9,6 +9,9 @@
 
 #include <cmath>
 
+#include <unordered_map>
+#include <vector>
+
 namespace {
 void AddProgress(TLayer* L) {
     if (ApplProgress && ApplProgress->Active) ApplProgress->AddValue(L->Objects->Count());
@@ -155,9 +158,21 @@ void TVectPicture::ResolveGroups() {
 }
 
 void TVectPicture::RemoveEmptyGroups() {
+    // A group whose only members are empty groups is empty too once they go, wherever it stands in the
+    // list: the groups to remove are found first, innermost first, then freed in that order.
+    std::unordered_map<TGraphObject*, Integer> Left;
+    std::vector<TGraphObject*> Empty;
     for (Integer I = GroupLayer->Objects->Count() - 1; I >= 0; --I) {
         TGraphObject* G = GroupLayer->Objects->Obj(I);
-        if (G->ObjClass != okGroup || G->Dependents->Count() > 0) continue;
+        if (G->ObjClass != okGroup) continue;
+        Left[G] = G->Dependents->Count();
+        if (G->Dependents->Count() == 0) Empty.push_back(G);
+    }
+    for (size_t I = 0; I < Empty.size(); ++I) {
+        auto Owner = Left.find(Empty[I]->OwnerGroup);
+        if (Owner != Left.end() && --Owner->second == 0) Empty.push_back(Owner->first);
+    }
+    for (TGraphObject* G : Empty) {
         G->SetOwnerGroup(nullptr);
         ForgetObject(G);
         FreeObject(G);

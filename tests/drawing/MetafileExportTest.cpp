@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "XvfbSupport.h"
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
 #include "drawing/MetafileExport.h"
@@ -335,6 +336,32 @@ TEST(CopyMetafileToClipboard, FailureLeavesTheClipboard) {
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_FALSE(DrawState().Exporting);
     EXPECT_EQ(DrawState().MoveDeltaX, 0);
+}
+
+// A second program on the same X display reads the drawing from the clipboard and plays it with the
+// pixels the first one plays from what it put there: size, colours and every pixel alike.
+TEST(CopyMetafileToClipboard, ReadByASecondProcess) {
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_DRAWING_CLIPBOARD_PEER),
+                                   {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}, {});
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    const QString Out = QString::fromUtf8(Run.Output);
+    const auto Picture = [&](const QString& Who) {
+        const QRegularExpressionMatch M =
+            QRegularExpression(Who + QStringLiteral(" PICTURE (\\S+ \\S+ \\S+ \\S+ \\S+)")).match(Out);
+        return M.hasMatch() ? M.captured(1) : QString();
+    };
+    EXPECT_TRUE(Out.contains(QStringLiteral("WRITER COPIED yes"))) << Out.toStdString();
+    const QString Writer = Picture(QStringLiteral("WRITER")), Reader = Picture(QStringLiteral("READER"));
+    ASSERT_FALSE(Writer.isEmpty()) << Out.toStdString() << Run.Errors.toStdString();
+    const QStringList W = Writer.split(QLatin1Char(' '));
+    // The extents 1000,500 .. 1171,621 at one unit a pixel, both edges included; both boxes there.
+    EXPECT_EQ(W.value(0), QStringLiteral("172"));
+    EXPECT_EQ(W.value(1), QStringLiteral("122"));
+    EXPECT_GT(W.value(2).toInt(), 1000);  // red fill
+    EXPECT_GT(W.value(3).toInt(), 500);   // blue outlines
+    EXPECT_EQ(Reader, Writer) << Out.toStdString() << Run.Errors.toStdString();
 }
 
 // The DXF/DWG export runs through the CAD exchange's entry, unless the target is read-only.

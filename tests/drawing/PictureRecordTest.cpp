@@ -301,6 +301,31 @@ TEST(PictureRecord, EmptyGroupVanishesAndWithoutLayerZeroThereIsNoBase) {
     EXPECT_EQ(M->BaseLayer->Id, 0);
 }
 
+// Groups whose only members are empty groups vanish with them, wherever the outer one stands in the
+// list; a group with a drawing object in it stays. Read back, the drawing writes the same bytes again.
+TEST(PictureRecord, GroupsEmptiedByEmptyMemberGroupsVanishInAnyOrder) {
+    for (bool OuterFirst : {false, true}) {
+        TVectPicture P;
+        auto* Shape = new TTestShape(0, 0, 5, 5);
+        P.BaseLayer->AddObject(Shape);
+        auto* Kept = new TTestGroup();
+        Shape->SetOwnerGroup(Kept);
+        auto* Inner = new TTestGroup();
+        auto* Middle = new TTestGroup();
+        auto* Outer = new TTestGroup();
+        Inner->SetOwnerGroup(Middle);
+        Middle->SetOwnerGroup(Outer);
+        const std::vector<TGraphObject*> Order =
+            OuterFirst ? std::vector<TGraphObject*>{Outer, Kept, Middle, Inner} : std::vector<TGraphObject*>{Inner, Middle, Kept, Outer};
+        for (TGraphObject* G : Order) P.GroupLayer->AddObject(G);
+        auto L = Load(Store(&P));
+        ASSERT_EQ(L->GroupLayer->Objects->Count(), 1) << OuterFirst;
+        EXPECT_EQ(L->BaseLayer->Objects->Obj(0)->OwnerGroup, L->GroupLayer->Objects->Obj(0)) << OuterFirst;
+        const QByteArray Once = Store(L.get());
+        EXPECT_EQ(Store(Load(Once).get()), Once) << OuterFirst;
+    }
+}
+
 TEST(PictureRecord, DamagedGroupNumbersMakeNoRing) {
     // Two groups naming each other, and one naming itself: no member loop comes out of it.
     TVectPicture P;

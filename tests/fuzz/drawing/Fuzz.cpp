@@ -83,7 +83,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 QByteArray Bytes(const TObjectStream& S);
 TObjectStream* Fill(TObjectStream& S, const QByteArray& B);
-// A drawing read, written, read again and written again: the two writes agree.
+// The drawing in Out read back in the current layout and written again.
+QByteArray Rewritten(const QByteArray& Out) {
+    TObjectStream Again;
+    Fill(Again, Out);
+    std::unique_ptr<TVectPicture> P(TVectPicture::Load(Again));
+    P->ResolveAfterLoad();
+    TObjectStream Written;
+    P->Store(Written);
+    return Bytes(Written);
+}
+
+// A drawing read, written, read again and written again: the two writes agree. A legacy drawing's
+// first write keeps the capacities its lists were stored with, and the current layout reads lists at
+// the size of their count: there the second and third writes agree, and the first is as long.
 void PictureRoundTrip(const QByteArray& Data, bool Legacy) {
     TObjectStream In;
     Fill(In, Data);
@@ -96,13 +109,13 @@ void PictureRoundTrip(const QByteArray& Data, bool Legacy) {
     First->ResolveAfterLoad();
     TObjectStream Out1;
     First->Store(Out1);
-    TObjectStream Again;
-    Fill(Again, Bytes(Out1));
-    std::unique_ptr<TVectPicture> Second(TVectPicture::Load(Again));
-    Second->ResolveAfterLoad();
-    TObjectStream Out2;
-    Second->Store(Out2);
-    FUZZ_CHECK(Bytes(Out1) == Bytes(Out2));
+    const QByteArray Out2 = Rewritten(Bytes(Out1));
+    if (!Legacy) {
+        FUZZ_CHECK(Bytes(Out1) == Out2);
+        return;
+    }
+    FUZZ_CHECK(Bytes(Out1).size() == Out2.size());
+    FUZZ_CHECK(Rewritten(Out2) == Out2);
 }
 
 void PictureOtherLayouts(const QByteArray& Data) {
