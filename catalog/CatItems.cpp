@@ -708,3 +708,21 @@ void TSeriesItem::CopyTo(TStreamableObject*& Dest) const {
     D->Series = Series;
     D.Commit();
 }
+
+TCatItem* TSeriesItem::FindMemberItem(TCustomCat* Own, TCustomCat* Cat,
+                                      const std::function<bool(TCatItem*)>& Accept) const {
+    TCatItem* Found = Own ? Own->FindBySymbol(GetSymbol()) : nullptr;
+    if (!Found && Cat && Cat != Own) Found = Cat->FindBySymbol(GetSymbol());
+    if (auto* Entry = dynamic_cast<TIndCatItem*>(Found)) {
+        auto* Full = dynamic_cast<TCat*>(Own);
+        if (!Full) return Entry;
+        TCatItem* Item = Entry->LoadItem();
+        if (Item) {
+            Full->AddItem(Item);
+            Item->ResolveLinks(Full);
+            Item->AfterResolveLinks();
+        }
+        return Item;
+    }
+    return Found && Found != Series && Accept(Found) ? Found : nullptr;
+}

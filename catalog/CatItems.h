@@ -376,6 +376,10 @@ public:
     void Load16(TObjectStream& S) override;
     void GetLineText(Integer Line, Integer Arg, String& Text) override;
     void CopyTo(TStreamableObject*& Dest) const override;
+    // The item this member names: looked up in the series' catalogue Own, then in Cat. An index entry
+    // found while Own is a full catalogue is read, added to it and resolved there; Accept decides which
+    // full items may be members (the series itself never is). Nil when nothing fits.
+    TCatItem* FindMemberItem(TCustomCat* Own, TCustomCat* Cat, const std::function<bool(TCatItem*)>& Accept) const;
 };
 
 // Hooks to the producers and documentation catalogues, set by their modules.

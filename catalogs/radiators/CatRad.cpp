@@ -708,26 +708,12 @@ void TCatRadSeriesItem::ResolveLinks(TCustomCat* Cat) {
     if (!Own) return;  // outside any catalogue there is nothing to look the members up in
     for (Integer K = 0; K < MemberCount(); ++K) {
         TSeriesItem* M = Member(K);
-        TCatItem* Found = Own ? Own->FindBySymbol(M->GetSymbol()) : nullptr;
-        if (!Found && Cat && Cat != Own) Found = Cat->FindBySymbol(M->GetSymbol());
-        TCatItem* Item = nullptr;
-        if (auto* Entry = dynamic_cast<TIndCatItem*>(Found)) {
-            if (auto* Full = dynamic_cast<TCat*>(Own)) {
-                Item = Entry->LoadItem();
-                if (Item) {
-                    Full->AddItem(Item);
-                    Item->ResolveLinks(Full);
-                    Item->AfterResolveLinks();
-                }
-            } else {
-                Item = Entry;
-            }
-        } else if (dynamic_cast<TCatRadItem0*>(Found) && Found != this) {
-            // A series among the members is not followed: members are radiators.
-            if (!dynamic_cast<TCatRadSeriesItem*>(Found)) Item = Found;
-        }
-        M->CatItem = Item;
         M->Series = this;
+        // A series among the members is not followed: members are radiators.
+        TCatItem* Item = M->FindMemberItem(Own, Cat, [](TCatItem* I) {
+            return dynamic_cast<TCatRadItem0*>(I) && !dynamic_cast<TCatRadSeriesItem*>(I);
+        });
+        M->CatItem = Item;
         if (!Item) {
             ShowErrorFmt(20173, {GetSymbol(), M->GetSymbol()});
             continue;

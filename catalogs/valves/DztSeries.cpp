@@ -213,25 +213,10 @@ void TCatDztSeriesItem::ResolveLinks(TCustomCat* Cat) {
     TCustomCat* Own = Owner();
     for (Integer K = 0; K < MemberCount(); ++K) {
         TSeriesItem* M = Member(K);
-        TCatItem* Found = Own ? Own->FindBySymbol(M->GetSymbol()) : nullptr;
-        if (!Found && Cat && Cat != Own) Found = Cat->FindBySymbol(M->GetSymbol());
-        TCatItem* Item = nullptr;
-        if (auto* Entry = dynamic_cast<TIndCatItem*>(Found)) {
-            if (auto* Full = dynamic_cast<TCat*>(Own)) {
-                Item = Entry->LoadItem();
-                if (Item) {
-                    Full->AddItem(Item);
-                    Item->ResolveLinks(Full);
-                    Item->AfterResolveLinks();
-                }
-            } else {
-                Item = Entry;
-            }
-        } else if (dynamic_cast<TCatDztOrFittItem0*>(Found) && Found != this) {
-            Item = Found;
-        }
-        M->CatItem = Item;
         M->Series = this;
+        TCatItem* Item =
+            M->FindMemberItem(Own, Cat, [](TCatItem* I) { return dynamic_cast<TCatDztOrFittItem0*>(I) != nullptr; });
+        M->CatItem = Item;
         auto* V = dynamic_cast<TCatDztOrFittItem0*>(Item);
         if (V && !(V->State() & cisIndexEntry)) {
             if (RawTyp() == 0) SetRawTyp(V->RawTyp());
