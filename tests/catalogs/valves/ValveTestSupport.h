@@ -1,5 +1,7 @@
 #pragma once
 // Helpers of the valve tests: hex bytes, objects written to and read from memory object streams.
+#include "RecordFixtures.h"
+
 #include "catalogs/valves/DztKinds.h"
 #include "catalogs/valves/DztSeries.h"
 #include "objects/ObjStream.h"
@@ -19,9 +21,6 @@ inline QByteArray Hex(const char* Text) {
     return QByteArray::fromHex(Clean);
 }
 
-// Bytes as hex text (what a failing comparison shows).
-inline std::string H(const QByteArray& B) { return B.toHex(' ').toStdString(); }
-
 inline QByteArray Bytes(const TObjectStream& S) { return static_cast<TMemoryStream*>(S.Stream())->Bytes(); }
 
 inline void Fill(TObjectStream& S, const QByteArray& Data) {
@@ -29,36 +28,6 @@ inline void Fill(TObjectStream& S, const QByteArray& Data) {
     M->Clear();
     M->Write(Data.constData(), int32_t(Data.size()));
     M->Seek(0, soBeginning);
-}
-
-// The record an object writes (no class code) in layout A or B.
-inline QByteArray RecordA(TStreamableObject* O) {
-    TObjectStream S;
-    O->Store(S);
-    return Bytes(S);
-}
-inline QByteArray RecordB(TStreamableObject* O) {
-    TObjectStream S;
-    O->Store16(S);
-    return Bytes(S);
-}
-
-// A new T read from a record of layout A or B; the whole record must be read.
-template <class T> std::unique_ptr<T> FromA(const QByteArray& Data) {
-    TObjectStream S;
-    Fill(S, Data);
-    auto O = std::make_unique<T>();
-    O->Load(S);
-    EXPECT_EQ(S.GetPosition(), Data.size()) << "record not read to its end";
-    return O;
-}
-template <class T> std::unique_ptr<T> FromB(const QByteArray& Data) {
-    TObjectStream S;
-    Fill(S, Data);
-    auto O = std::make_unique<T>();
-    O->Load16(S);
-    EXPECT_EQ(S.GetPosition(), Data.size()) << "record not read to its end";
-    return O;
 }
 
 // Hex pieces of the fixtures.
