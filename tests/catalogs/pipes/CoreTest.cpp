@@ -2,6 +2,7 @@
 // active catalogue before it, the finders with their cache, the checks of a circuit's pipe and diameter
 // and the list of diameters.
 #include "../EditionHeader.h"
+#include "../SampleCatalogs.h"
 #include "PipeTestSupport.h"
 #include "TestSupport.h"
 
@@ -12,7 +13,6 @@
 #include "objects/tools/Checks.h"
 #include "platform/system/MessageBox.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -20,9 +20,7 @@ namespace {
 class PipeCore : public ::testing::Test {
 protected:
     void SetUp() override {
-        QProcess P;
-        P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
-        ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0) << "the generator failed";
+        ASSERT_FALSE(MakeSampleCatalogs(Dir).isEmpty()) << "the generator failed";
         Pipes.Folder = Dir.path();
     }
     void TearDown() override { CheckResult->Clear(); }

@@ -2,6 +2,7 @@
 // (layout A, with an armature catalogue inside a pipe) and "Rury.rur" (layout B) load and are written back
 // byte for byte; what they hold answers through the classes; the insulation fixture likewise.
 #include "../EditionHeader.h"
+#include "../SampleCatalogs.h"
 #include "PipeTestSupport.h"
 #include "TestSupport.h"
 
@@ -12,18 +13,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
-
-QString Generate(const QTemporaryDir& Dir, const QStringList& Options = {}) {
-    QProcess P;
-    P.start(QStringLiteral("python3"),
-            QStringList{QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py")} + Options + QStringList{Dir.path()});
-    if (!P.waitForFinished(60000) || P.exitCode() != 0) return QString();
-    return Dir.path();
-}
 
 QByteArray ReadAll(const QString& Path) {
     QFile F(Path);
@@ -33,8 +25,8 @@ QByteArray ReadAll(const QString& Path) {
 class PipeSamples : public ::testing::Test {
 protected:
     void SetUp() override {
-        Out = Generate(Dir);
-        ASSERT_FALSE(Out.isEmpty()) << "the generator failed";
+        ASSERT_FALSE(MakeSampleCatalogs(Dir).isEmpty()) << "the generator failed";
+        Out = Dir.path();
     }
     QString File(const char* Name) const { return FindCatalogFile(Out, QString::fromLatin1(Name)); }
     TEditionHeaderTexts Header;
@@ -149,7 +141,7 @@ TEST(PipeFixtures, InsulationFileReadsAndWritesBack) {
     TEditionHeaderTexts Header;
     TMessageBoxTestSink Boxes;
     QTemporaryDir Dir;
-    ASSERT_FALSE(Generate(Dir, {QStringLiteral("--fixtures")}).isEmpty());
+    ASSERT_FALSE(MakeSampleCatalogs(Dir, {QStringLiteral("--fixtures")}).isEmpty());
     const QString Path = QDir(Dir.path()).filePath(QStringLiteral("insulation-a.cat"));
     std::unique_ptr<TCatCollection> C(TCatCollection::LoadFromFile(Path, PipesVerInfo(), true, false));
     ASSERT_EQ(C->Count(), 1);

@@ -2,6 +2,7 @@
 // "Grzejniki.rad" (layout A) and the index over "grzejnik.grz" and "grzejni2.grz" (layout B) load, are
 // written back byte for byte, merge into one index, and answer the heat-output questions.
 #include "../EditionHeader.h"
+#include "../SampleCatalogs.h"
 #include "RadTestSupport.h"
 #include "TestSupport.h"
 
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -36,9 +36,7 @@ std::string Difference(const QByteArray& A, const QByteArray& B) {
 class RadiatorSamples : public ::testing::Test {
 protected:
     void SetUp() override {
-        QProcess P;
-        P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
-        ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0) << "the generator failed";
+        ASSERT_FALSE(MakeSampleCatalogs(Dir).isEmpty()) << "the generator failed";
         Out = Dir.path();
     }
     QString File(const char* Name) const { return FindCatalogFile(Out, QString::fromLatin1(Name)); }

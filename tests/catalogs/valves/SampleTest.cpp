@@ -1,6 +1,7 @@
 // The valve catalogues of tools/make_sample_catalogs.py (a second implementation of the layouts): every
 // class loads from "Armatura.dzt" (layout A) and "Global.dzt" (layout B) and is written back byte for byte.
 #include "../EditionHeader.h"
+#include "../SampleCatalogs.h"
 #include "TestSupport.h"
 #include "ValveTestSupport.h"
 
@@ -11,19 +12,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <set>
 
 namespace {
-
-QString Generate(const QTemporaryDir& Dir) {
-    QProcess P;
-    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
-    if (!P.waitForFinished(60000) || P.exitCode() != 0) return QString();
-    return Dir.path();
-}
 
 QByteArray ReadAll(const QString& Path) {
     QFile F(Path);
@@ -33,8 +26,8 @@ QByteArray ReadAll(const QString& Path) {
 class ValveSamples : public ::testing::Test {
 protected:
     void SetUp() override {
-        Out = Generate(Dir);
-        ASSERT_FALSE(Out.isEmpty()) << "the generator failed";
+        ASSERT_FALSE(MakeSampleCatalogs(Dir).isEmpty()) << "the generator failed";
+        Out = Dir.path();
     }
     QString File(const char* Name) const { return FindCatalogFile(Out, QString::fromLatin1(Name)); }
     TEditionHeaderTexts Header;
