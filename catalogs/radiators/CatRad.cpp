@@ -182,6 +182,15 @@ void TCatRadItem0::GetTotals(Integer, Word, double& Price, double& Mass, double&
     Price = Mass = Volume = EmptyFloat;
 }
 
+TRadiatorInfoWindow& RadiatorInfoWindow() {
+    static TRadiatorInfoWindow Window;
+    return Window;
+}
+
+void TCatRadItem0::ShowInfo(TComponent* Owner) {
+    if (!RadiatorInfoWindow() || !RadiatorInfoWindow()(Owner, this)) inherited::ShowInfo(Owner);
+}
+
 void TCatRadItem0::CopyTo(TStreamableObject*& Dest) const {
     TCopyDest<TCatRadItem0> D(Dest);
     inherited::CopyTo(Dest);

@@ -21,6 +21,7 @@
 // in kg. Every number starts empty.
 #include "catalog/CatItems.h"
 
+#include <functional>
 #include <vector>
 
 class TCat;
@@ -146,8 +147,15 @@ public:
     // Price, mass [kg] and water volume [l] of Count radiators of size Index (a series: empty).
     virtual void GetTotals(Integer Index, Word Count, double& Price, double& Mass, double& Volume) const;
 
+    // The item's information window (through RadiatorInfoWindow()); error 20131 without one.
+    void ShowInfo(TComponent* Owner) override;
     void CopyTo(TStreamableObject*& Dest) const override;
 };
+
+// Shows a radiator item's information window (set by the module that has the window); False when there
+// is none.
+using TRadiatorInfoWindow = std::function<bool(TComponent* Owner, TCatRadItem0* Item)>;
+TRadiatorInfoWindow& RadiatorInfoWindow();
 
 class TCatRadItem : public TCatRadItem0 {
     DECLARE_CLASS(TCatRadItem, TCatRadItem0)
