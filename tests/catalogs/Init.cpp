@@ -3,6 +3,7 @@
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/materials/CatMatItems.h"
 #include "catalogs/producers/DMCatProd.h"
+#include "catalogs/radiators/RadInit.h"
 #include "platform/controls/PlatformControls.h"
 #include "platform/system/MessageBox.h"
 
@@ -11,6 +12,7 @@ void ArdTestInitialize() {
     InitializeProducers();
     InitializeDocuments();
     InitializeMaterials();
+    InitializeRadiators();
     // A box no test expects is answered with its default button instead of waiting for a user.
     static TMessageBoxTestSink Unexpected;
 }
