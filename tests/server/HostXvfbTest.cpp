@@ -207,3 +207,77 @@ TEST(HostXvfb, ALoadFromAnotherHostDuringADialogIsRefusedAndTheDialogAnswersAlon
     EXPECT_EQ(LoadedLater.Status, 0);
     EXPECT_EQ(LoadedLater.Text, "LoadOK");
 }
+
+// The radiator commands: SelectRad with a type filter answered with the arrow keys and Enter, Escape,
+// ViewRad over two types (its screenshot is docs/radiators-dialog.png when ARD_XVFB_SCREENSHOT names a
+// file) and InfoRad, each closing as a user closes it.
+TEST(HostXvfb, RadiatorCommandsAnsweredWithRealInput) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Log = Dir.path() + QStringLiteral("/server.log");
+    TAnswer Chosen, Cancelled, Viewed, Info;
+    bool SelectShown = false, ViewShown = false, InfoShown = false;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
+         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+         {QStringLiteral("ARD_SERVER_LOG"), Log}},
+        [&](const TXvfbSession& S) {
+            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            auto Send = [&](const QByteArray& Line) {
+                S.Demo->write(Line);
+                S.Demo->waitForBytesWritten(5000);
+            };
+            const QString Radiators = QStringLiteral("^Katalog");
+
+            // Sectional radiators only (type 1): the dialog opens on CZ-AL-600; one row down is CZ-AL-900.
+            Send("run macro SelectRad CZ-AL-600 '\\x01'\n");
+            if ((SelectShown = FocusDialog(S, Radiators))) {
+                Keys({QStringLiteral("key"), QStringLiteral("Down")});
+                QThread::msleep(300);
+                Keys({QStringLiteral("key"), QStringLiteral("Return")});
+            }
+            Chosen = WaitAnswer(S);
+
+            // Escape answers the symbol that came in.
+            Send("run macro SelectRad P22-600 ''\n");
+            if (FocusDialog(S, Radiators)) Keys({QStringLiteral("key"), QStringLiteral("Escape")});
+            Cancelled = WaitAnswer(S);
+
+            // ViewRad over the panel types 2 and 3.
+            Send("run macro ViewRad P22-600 '\\x02\\x03'\n");
+            if ((ViewShown = FocusDialog(S, Radiators))) {
+                TXwdImage Shot;
+                if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
+                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            }
+            Viewed = WaitAnswer(S);
+
+            // InfoRad: the radiator's information window.
+            Send("run macro InfoRad P11-500\n");
+            if ((InfoShown = FocusDialog(S, QStringLiteral("Informacja o grzejniku")))) {
+                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            }
+            Info = WaitAnswer(S);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
+    EXPECT_TRUE(SelectShown);
+    EXPECT_EQ(Chosen.Status, 0);
+    EXPECT_EQ(Chosen.Text, "CZ-AL-900");
+    EXPECT_EQ(Cancelled.Status, 0);
+    EXPECT_EQ(Cancelled.Text, "P22-600");
+    EXPECT_TRUE(ViewShown);
+    EXPECT_EQ(Viewed.Status, 0);
+    EXPECT_NE(Viewed.Text, "NotAvailable");
+    EXPECT_TRUE(InfoShown);
+    EXPECT_EQ(Info.Status, 0);
+    EXPECT_NE(Info.Text, "NotAvailable");
+}
