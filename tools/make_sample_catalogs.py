@@ -3,6 +3,8 @@
 
     python3 tools/make_sample_catalogs.py <outdir>             the catalogue folder
     python3 tools/make_sample_catalogs.py --fixtures <outdir>  files of the engine's own item classes
+    python3 tools/make_sample_catalogs.py --read <file>       the items of a layout-A catalogue file, one
+                                                              line each: code, symbol, description, producer
 
 The bytes are written here from the file layouts (object-stream header, catalogue body with end
 positions, item records of both layouts, Real48), independently of the program's own writer, so that
@@ -1219,8 +1221,41 @@ def make_fixtures(out):
     write(os.path.join(out, "real48.bin"), b"".join(struct.pack("<d", v) + real48(v) for v in values))
 
 
+def read_catalogue(path):
+    """The (version name, [(code, symbol, description, producer)]) of a layout-A catalogue file, read
+    from the layouts above; each record is framed by its end position, so only the item base is parsed."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 122 or data[:12] != b"QVFILEVERINF":
+        raise ValueError("not a catalogue file")
+    version = data[12:24].decode("latin-1")
+    count, _capacity, _delta = struct.unpack_from("<iii", data, 110)
+    at, items = 122, []
+
+    def string(pos):
+        n = struct.unpack_from("<H", data, pos)[0]
+        return data[pos + 2:pos + 2 + n].decode("cp1250"), pos + 2 + n
+
+    for _ in range(count):
+        end, code = struct.unpack_from("<ii", data, at)
+        if not at + 8 <= end <= len(data):
+            raise ValueError("damaged item at %d" % at)
+        pos = at + 8 + 2 + 4  # Typ, flags
+        symbol, pos = string(pos)
+        description, pos = string(pos)
+        producer, pos = string(pos)
+        items.append((code, symbol.split("\t")[0], description, producer))
+        at = end
+    return version, items
+
+
 def main(argv):
-    if len(argv) == 3 and argv[1] == "--fixtures":
+    if len(argv) == 3 and argv[1] == "--read":
+        version, items = read_catalogue(argv[2])
+        sys.stdout.write("version %s\n" % version)
+        for code, symbol, description, producer in items:
+            sys.stdout.write("%d\t%s\t%s\t%s\n" % (code, symbol, description, producer))
+    elif len(argv) == 3 and argv[1] == "--fixtures":
         make_fixtures(argv[2])
     elif len(argv) == 2 and not argv[1].startswith("-"):
         make_catalogues(argv[1])

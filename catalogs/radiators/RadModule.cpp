@@ -207,10 +207,15 @@ void TDM_CatRad::DoCreate() {
     // The catalogues' events.
     Cat->OnGetNewItem = [this](TObject* S, TCatItem*& New) { CatGetNewItem(S, New); };
     Cat->OnInsertItem = [](TObject*, TCatItem*, bool& CanDoIt) { CanDoIt = true; };
-    Cat->OnLoadItems = [](TObject*, String&, TFileVerInfo*&, bool& UseDefault) { UseDefault = true; };
+    // The default routine, with the radiator file's version: under the generic one a saved catalogue was
+    // refused by the next load of "Grzejniki.rad".
+    Cat->OnLoadItems = [](TObject*, String&, TFileVerInfo*& VerInfo, bool& UseDefault) {
+        VerInfo = RadiatorsVerInfo();
+        UseDefault = true;
+    };
     Cat->OnStoreItems = Cat->OnLoadItems;
-    CatDzt->OnLoadItems = Cat->OnLoadItems;
-    CatDzt->OnStoreItems = Cat->OnLoadItems;
+    CatDzt->OnLoadItems = [](TObject*, String&, TFileVerInfo*&, bool& UseDefault) { UseDefault = true; };
+    CatDzt->OnStoreItems = CatDzt->OnLoadItems;
     TGetDocItemsEvent DocItems = [this](TCatItem* Item, TDocItemsCollection*& Docs) {
         TCatItem* Doc = nullptr;
         Docs = Item && FindDocItem(Item->GetSymbol(), Doc) ? Doc->GetDocItems() : nullptr;

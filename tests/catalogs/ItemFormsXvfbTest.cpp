@@ -1,12 +1,14 @@
 // The item forms as real windows on a virtual display, driven by real X input (xdotool): every page of
 // the producer, documentation and material forms shows its own controls and nothing of another page, checked by
-// the pixels of colours the demo gives each page's controls; and Polish letters typed into a table cell
-// and into a bound edit of a dialog reach the table and the object.
+// the pixels of colours the demo gives each page's controls; Polish letters typed into a table cell
+// and into a bound edit of a dialog reach the table and the object; and a radiator edited in the
+// extended dialog and saved is in the catalogue file as the generator's own reader reads it.
 #include "demo/ItemFormColours.h"
 
 #include "XvfbSupport.h"
 #include "SampleCatalogs.h"
 
+#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -175,4 +177,86 @@ TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
     };
     EXPECT_EQ(Line("CELL0"), Polish) << Steps.constData();
     EXPECT_EQ(Line("ADDRESS"), Polish);
+}
+
+// The generator's reader of a layout-A catalogue file: its lines ("version ...", then code TAB symbol TAB
+// description TAB producer per item).
+static QStringList ReadWithGenerator(const QString& File) {
+    QProcess P;
+    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), QStringLiteral("--read"), File});
+    if (!P.waitForFinished(30000) || P.exitCode() != 0) return {};
+    return QString::fromUtf8(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile) {
+    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString File = Sample + QStringLiteral("Grzejniki.rad");
+    const QStringList Before = ReadWithGenerator(File);
+    ASSERT_EQ(Before.size(), 21);
+    const QString Changed = QStringLiteral("Grzejnik płytowy 22 po zmianie");
+    QStringList After;
+    QByteArray Steps;
+    struct TLocale {
+        const QByteArray Saved = qgetenv("LC_ALL");
+        TLocale() { qputenv("LC_ALL", "C.UTF-8"); }
+        ~TLocale() {
+            if (Saved.isNull()) qunsetenv("LC_ALL");
+            else qputenv("LC_ALL", Saved);
+        }
+    } Utf8;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("radedit")}},
+        [&](const TXvfbSession& S) {
+            auto Tool = [&](const QStringList& Args, const char* Step) {
+                const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
+                Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
+                return Ok;
+            };
+            if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
+                       QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+                      "focus"))
+                return;
+            S.MapPolishLetters();
+            QThread::msleep(400);
+            // The description: a click, everything selected, the new text typed.
+            if (!Click(S, At(*S.Output, "DESC"))) return;
+            Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
+            Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Changed}, "type");
+            QThread::msleep(300);
+            // Committed, every item selected, saved.
+            if (!Click(S, At(*S.Output, "OK"))) return;
+            QThread::msleep(400);
+            if (!Click(S, At(*S.Output, "ALL"))) return;
+            QThread::msleep(400);
+            if (!Click(S, At(*S.Output, "SAVE"))) return;
+            for (int Try = 0; Try < 40; ++Try) {
+                QThread::msleep(250);
+                After = ReadWithGenerator(File);
+                if (After.join(QLatin1Char('\n')).contains(Changed)) break;
+            }
+            TXwdImage Image;
+            if (Image.Read(S.Shot())) Image.SaveIfAsked();
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    // Every item is still there (in the catalogue's order), under the radiator file's version; only the
+    // description changed.
+    ASSERT_EQ(After.size(), 21) << Steps.constData() << Run.Output.toStdString();
+    EXPECT_EQ(After[0], "version QOTDKGRZ4.00");
+    auto BySymbol = [](const QStringList& Lines) {
+        std::map<QString, QString> M;
+        for (qsizetype I = 1; I < Lines.size(); ++I) {
+            const QStringList Cells = Lines[I].split(QLatin1Char('\t'));
+            if (Cells.size() == 4) M[Cells[1]] = Cells[0] + QLatin1Char('|') + Cells[2] + QLatin1Char('|') + Cells[3];
+        }
+        return M;
+    };
+    std::map<QString, QString> Expected = BySymbol(Before);
+    Expected[QStringLiteral("P22-600")] = QStringLiteral("302|") + Changed + QStringLiteral("|CALORA");
+    EXPECT_EQ(BySymbol(After), Expected) << Steps.constData();
 }

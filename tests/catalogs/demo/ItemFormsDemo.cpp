@@ -12,6 +12,11 @@
 // two text cells and an OK button in a window "Dialog". Prints "CELL x y" (screen centre of the table's
 // first cell), "EDIT x y" (the address edit) and "OK x y", then READY. OK writes the record back into
 // the producer; "report" prints "ADDRESS text" and "CELL0 text" (what the producer and the table hold).
+//
+// ARD_DEMO_FORM=radedit: the radiator module with "Grzejniki.rad" read into its catalogue, edited in the
+// extended dialog at "P22-600". Prints "DESC x y" (the radiator form's description edit), "OK x y",
+// "ALL x y" and "SAVE x y" (the dialog's commit, select-all and save buttons), then READY. The save's
+// file dialog (which this build leaves to the application) answers the catalogue's own file.
 #include "ItemFormColours.h"
 
 #include "catalogs/documents/DMCatDoc.h"
@@ -22,8 +27,13 @@
 #include "catalogs/materials/MatItemForms.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/producers/ProdItemForm.h"
+#include "catalogs/radiators/RadForms.h"
+#include "catalogs/radiators/RadInit.h"
+#include "catalogs/radiators/RadModule.h"
 
+#include "catalog/CatDlgEx.h"
 #include "catalog/CatFiles.h"
+#include "catalog/CatListBox.h"
 #include "catalog/CatItems.h"
 #include "components/DBControls.h"
 #include "components/Records.h"
@@ -207,6 +217,47 @@ void ShowBoundDialog(TDM_CatProd* Prod) {
     Print(Centre("OK", Ok, Ok->ClientRect()));
 }
 
+TDM_CatRad* Rad = nullptr;
+
+// A control without a window of its own, by its place in its parent.
+QByteArray GraphicCentre(const char* Name, TControl* C) {
+    POINT A{C->Left() + C->Width() / 2, C->Top() + C->Height() / 2};
+    ClientToScreen(C->Parent()->Handle(), &A);
+    return QByteArray(Name) + ' ' + QByteArray::number(int(A.X)) + ' ' + QByteArray::number(int(A.Y));
+}
+
+void EditRadiators() {
+    Host->SetCaption(QStringLiteral("Formularz"));
+    Rad = Create<TDM_CatRad>(Application);
+    Rad->Cat->LoadFromFile(CatDir + QString::fromLatin1(RadiatorsFile), RadiatorsVerInfo(), true, true);
+    Rad->Cat->ResolveLinks();
+    CatFileDialog() = [](TCustomCat*, bool, String& Name) {
+        Name = CatDir + QString::fromLatin1(RadiatorsFile);
+        return true;
+    };
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        // Once the dialog is up: where its controls are.
+        SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR Inner, DWORD) {
+            KillTimer(nullptr, Inner);
+            auto* Dialog = dynamic_cast<TF_CatEx*>(Rad->CatDlg->CurrentForm());
+            auto* Form = Dialog ? dynamic_cast<TF_CatRadItem*>(Dialog->ItemForm()) : nullptr;
+            if (!Form) {
+                Print("NO DIALOG");
+                return;
+            }
+            Print(Centre("DESC", Form->ED_Description, Form->ED_Description->ClientRect()));
+            Print(GraphicCentre("OK", Dialog->SB_Ok));
+            Print(GraphicCentre("ALL", Dialog->SB_SelectAll));
+            Print(GraphicCentre("SAVE", Dialog->SB_SaveFile));
+            Print("READY");
+        });
+        String Result;
+        Rad->Cat->Edit(QStringLiteral("P22-600"), true, Result);
+        Print("CLOSED");
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,6 +267,7 @@ int main(int argc, char** argv) {
     InitializeProducers();
     InitializeDocuments();
     InitializeMaterials();
+    InitializeRadiators();
     CatDir = QString::fromLocal8Bit(qgetenv("ARD_SAMPLE_DIR"));
     if (!CatDir.endsWith(QLatin1Char('/'))) CatDir += QLatin1Char('/');
     DocDir = CatDir + QStringLiteral("Documentation/");
@@ -234,8 +286,9 @@ int main(int argc, char** argv) {
     Host->Show();
     if (Mode == "bound") ShowBoundDialog(Prod);
     else if (Mode == "matlam" || Mode == "matr") ShowMaterialForm(Mode == "matlam");
+    else if (Mode == "radedit") EditRadiators();
     else ShowItemForm(Mode != "doc", Prod, Doc);
-    Later(1500, [] { Print("READY"); });
+    if (Mode != "radedit") Later(1500, [] { Print("READY"); });
 
     QSocketNotifier Input(0, QSocketNotifier::Read);
     std::string Line;
