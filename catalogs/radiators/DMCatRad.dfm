@@ -914,7 +914,7 @@ object DM_CatRad: TDM_CatRad
       ReadOnly = True
       LookUp = LUp_ConnTypes
       ValueMode = vmItemId
-      TabDisplayLength = 4
+      TabDisplayLength = 7
     end
     object PF_Beta3: TPropertyFloatField
       Caption = 'Beta3'

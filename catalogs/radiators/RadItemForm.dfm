@@ -5,7 +5,7 @@ object FCatRad: TF_CatRadItem
   BorderStyle = bsNone
   Caption = 'Informacja o grzejniku'
   ClientHeight = 520
-  ClientWidth = 660
+  ClientWidth = 566
   Color = clBtnFace
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
@@ -28,20 +28,20 @@ object FCatRad: TF_CatRadItem
     TabOrder = 1
   end
   object L_Producer: TQVDBCaptionLabel
-    Left = 300
+    Left = 258
     Top = 8
-    Width = 64
+    Width = 60
     Height = 13
   end
   object ED_Producer: TQVDBEdit
-    Left = 368
+    Left = 322
     Top = 4
     Width = 120
     Height = 21
     TabOrder = 2
   end
   object SB_ProducerInfo: TSpeedButton
-    Left = 492
+    Left = 446
     Top = 4
     Width = 21
     Height = 21
@@ -60,21 +60,21 @@ object FCatRad: TF_CatRadItem
   object ED_Description: TQVDBEdit
     Left = 78
     Top = 30
-    Width = 576
+    Width = 482
     Height = 21
     TabOrder = 3
   end
   object Notebook: TPanel
     Left = 0
     Top = 56
-    Width = 660
+    Width = 566
     Height = 443
     BevelOuter = bvNone
     TabOrder = 10
     object P_Page0: TPanel
       Left = 0
       Top = 0
-      Width = 660
+      Width = 566
       Height = 443
       Align = alClient
       BevelOuter = bvNone
@@ -88,19 +88,19 @@ object FCatRad: TF_CatRadItem
       object CB_Typ: TQVDBLookUpComboBox
         Left = 78
         Top = 2
-        Width = 260
+        Width = 200
         Height = 21
         TabOrder = 1
       end
       object CHB_NeedOrder: TQVDBCheckBox
-        Left = 350
+        Left = 288
         Top = 4
-        Width = 140
+        Width = 120
         Height = 17
         TabOrder = 2
       end
       object CHB_Removed: TQVDBCheckBox
-        Left = 500
+        Left = 412
         Top = 4
         Width = 150
         Height = 17
@@ -123,7 +123,7 @@ object FCatRad: TF_CatRadItem
       object GB_Hydraulic: TGroupBox
         Left = 4
         Top = 50
-        Width = 250
+        Width = 234
         Height = 170
         Caption = 'Charakterystyka hydrauliczna'
         TabOrder = 6
@@ -150,354 +150,354 @@ object FCatRad: TF_CatRadItem
         object P_KvDn: TPanel
           Left = 6
           Top = 62
-          Width = 238
+          Width = 222
           Height = 102
           BevelOuter = bvLowered
           TabOrder = 3
         end
       end
       object GB_Thermal: TGroupBox
-        Left = 258
+        Left = 242
         Top = 50
-        Width = 396
+        Width = 320
         Height = 74
         Caption = 'Charakterystyka cieplna'
         TabOrder = 7
         object L_C1: TQVDBCaptionLabel
-          Left = 6
+          Left = 4
           Top = 20
-          Width = 22
+          Width = 18
           Height = 13
         end
         object ED_C1: TQVDBEdit
-          Left = 32
+          Left = 26
           Top = 16
-          Width = 66
+          Width = 58
           Height = 21
           TabOrder = 5
         end
         object L_C2: TQVDBCaptionLabel
-          Left = 136
+          Left = 104
           Top = 20
-          Width = 22
+          Width = 18
           Height = 13
         end
         object ED_C2: TQVDBEdit
-          Left = 162
+          Left = 126
           Top = 16
-          Width = 66
+          Width = 58
           Height = 21
           TabOrder = 6
         end
         object L_NC: TQVDBCaptionLabel
-          Left = 266
+          Left = 204
           Top = 20
-          Width = 22
+          Width = 18
           Height = 13
         end
         object ED_NC: TQVDBEdit
-          Left = 292
+          Left = 226
           Top = 16
-          Width = 66
+          Width = 58
           Height = 21
           TabOrder = 7
         end
         object L_A0: TQVDBCaptionLabel
-          Left = 6
+          Left = 4
           Top = 48
-          Width = 22
+          Width = 18
           Height = 13
         end
         object ED_A0: TQVDBEdit
-          Left = 32
+          Left = 26
           Top = 44
-          Width = 66
+          Width = 58
           Height = 21
           TabOrder = 8
         end
         object L_A1: TQVDBCaptionLabel
-          Left = 136
+          Left = 104
           Top = 48
-          Width = 22
+          Width = 18
           Height = 13
         end
         object ED_A1: TQVDBEdit
-          Left = 162
+          Left = 126
           Top = 44
-          Width = 66
+          Width = 58
           Height = 21
           TabOrder = 9
         end
         object L_Qo: TQVDBCaptionLabel
-          Left = 266
+          Left = 204
           Top = 48
-          Width = 22
+          Width = 18
           Height = 13
         end
         object ED_Qo: TQVDBEdit
-          Left = 292
+          Left = 226
           Top = 44
-          Width = 66
+          Width = 58
           Height = 21
           TabOrder = 10
         end
         object U_Qo: TQVDBUnitsLabel
-          Left = 362
+          Left = 288
           Top = 48
           Width = 30
           Height = 13
         end
       end
       object GB_Construction: TGroupBox
-        Left = 258
+        Left = 242
         Top = 126
-        Width = 396
+        Width = 320
         Height = 150
         Caption = 'Charakterystyka konstrukcyjna'
         TabOrder = 8
         object L_H: TQVDBCaptionLabel
-          Left = 6
+          Left = 4
           Top = 18
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_H: TQVDBEdit
-          Left = 38
+          Left = 32
           Top = 14
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 11
         end
         object U_H: TQVDBUnitsLabel
-          Left = 112
+          Left = 98
           Top = 18
           Width = 30
           Height = 13
         end
         object L_H0: TQVDBCaptionLabel
-          Left = 6
+          Left = 4
           Top = 37
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_H0: TQVDBEdit
-          Left = 38
+          Left = 32
           Top = 33
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 12
         end
         object U_H0: TQVDBUnitsLabel
-          Left = 112
+          Left = 98
           Top = 37
           Width = 30
           Height = 13
         end
         object L_Hel: TQVDBCaptionLabel
-          Left = 200
+          Left = 160
           Top = 37
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_Hel: TQVDBEdit
-          Left = 232
+          Left = 188
           Top = 33
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 13
         end
         object U_Hel: TQVDBUnitsLabel
-          Left = 306
+          Left = 254
           Top = 37
           Width = 30
           Height = 13
         end
         object L_G0: TQVDBCaptionLabel
-          Left = 6
+          Left = 4
           Top = 56
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_G0: TQVDBEdit
-          Left = 38
+          Left = 32
           Top = 52
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 14
         end
         object U_G0: TQVDBUnitsLabel
-          Left = 112
+          Left = 98
           Top = 56
           Width = 30
           Height = 13
         end
         object L_Gel: TQVDBCaptionLabel
-          Left = 200
+          Left = 160
           Top = 56
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_Gel: TQVDBEdit
-          Left = 232
+          Left = 188
           Top = 52
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 15
         end
         object U_Gel: TQVDBUnitsLabel
-          Left = 306
+          Left = 254
           Top = 56
           Width = 30
           Height = 13
         end
         object L_L0: TQVDBCaptionLabel
-          Left = 6
+          Left = 4
           Top = 75
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_L0: TQVDBEdit
-          Left = 38
+          Left = 32
           Top = 71
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 16
         end
         object U_L0: TQVDBUnitsLabel
-          Left = 112
+          Left = 98
           Top = 75
           Width = 30
           Height = 13
         end
         object L_Lel: TQVDBCaptionLabel
-          Left = 200
+          Left = 160
           Top = 75
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_Lel: TQVDBEdit
-          Left = 232
+          Left = 188
           Top = 71
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 17
         end
         object U_Lel: TQVDBUnitsLabel
-          Left = 306
+          Left = 254
           Top = 75
           Width = 30
           Height = 13
         end
         object L_F0: TQVDBCaptionLabel
-          Left = 6
+          Left = 4
           Top = 94
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_F0: TQVDBEdit
-          Left = 38
+          Left = 32
           Top = 90
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 18
         end
         object U_F0: TQVDBUnitsLabel
-          Left = 112
+          Left = 98
           Top = 94
           Width = 30
           Height = 13
         end
         object L_Fel: TQVDBCaptionLabel
-          Left = 200
+          Left = 160
           Top = 94
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_Fel: TQVDBEdit
-          Left = 232
+          Left = 188
           Top = 90
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 19
         end
         object U_Fel: TQVDBUnitsLabel
-          Left = 306
+          Left = 254
           Top = 94
           Width = 30
           Height = 13
         end
         object L_V0L: TQVDBCaptionLabel
-          Left = 6
+          Left = 4
           Top = 113
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_V0L: TQVDBEdit
-          Left = 38
+          Left = 32
           Top = 109
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 20
         end
         object U_V0L: TQVDBUnitsLabel
-          Left = 112
+          Left = 98
           Top = 113
           Width = 30
           Height = 13
         end
         object L_VelL: TQVDBCaptionLabel
-          Left = 200
+          Left = 160
           Top = 113
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_VelL: TQVDBEdit
-          Left = 232
+          Left = 188
           Top = 109
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 21
         end
         object U_VelL: TQVDBUnitsLabel
-          Left = 306
+          Left = 254
           Top = 113
           Width = 30
           Height = 13
         end
         object L_M0: TQVDBCaptionLabel
-          Left = 6
+          Left = 4
           Top = 132
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_M0: TQVDBEdit
-          Left = 38
+          Left = 32
           Top = 128
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 22
         end
         object U_M0: TQVDBUnitsLabel
-          Left = 112
+          Left = 98
           Top = 132
           Width = 30
           Height = 13
         end
         object L_Mel: TQVDBCaptionLabel
-          Left = 200
+          Left = 160
           Top = 132
-          Width = 28
+          Width = 24
           Height = 13
         end
         object ED_Mel: TQVDBEdit
-          Left = 232
+          Left = 188
           Top = 128
-          Width = 70
+          Width = 62
           Height = 21
           TabOrder = 23
         end
         object U_Mel: TQVDBUnitsLabel
-          Left = 306
+          Left = 254
           Top = 132
           Width = 30
           Height = 13
@@ -506,14 +506,14 @@ object FCatRad: TF_CatRadItem
       object GB_Connections: TGroupBox
         Left = 4
         Top = 222
-        Width = 250
+        Width = 234
         Height = 200
         Caption = 'Warianty podłączenia'
         TabOrder = 9
         object P_Conn: TPanel
           Left = 6
           Top = 16
-          Width = 238
+          Width = 222
           Height = 178
           BevelOuter = bvLowered
           TabOrder = 0
@@ -523,7 +523,7 @@ object FCatRad: TF_CatRadItem
     object P_Page1: TPanel
       Left = 0
       Top = 0
-      Width = 660
+      Width = 566
       Height = 443
       Align = alClient
       BevelOuter = bvNone
@@ -549,39 +549,39 @@ object FCatRad: TF_CatRadItem
         Height = 13
       end
       object L_Tp: TQVDBCaptionLabel
-        Left = 150
+        Left = 140
         Top = 8
         Width = 24
         Height = 13
       end
       object ED_Tp: TQVDBEdit
-        Left = 178
+        Left = 168
         Top = 4
         Width = 60
         Height = 21
         TabOrder = 25
       end
       object U_Tp: TQVDBUnitsLabel
-        Left = 242
+        Left = 232
         Top = 8
         Width = 30
         Height = 13
       end
       object L_Ti: TQVDBCaptionLabel
-        Left = 296
+        Left = 276
         Top = 8
         Width = 24
         Height = 13
       end
       object ED_Ti: TQVDBEdit
-        Left = 324
+        Left = 304
         Top = 4
         Width = 60
         Height = 21
         TabOrder = 26
       end
       object U_Ti: TQVDBUnitsLabel
-        Left = 388
+        Left = 368
         Top = 8
         Width = 30
         Height = 13
@@ -602,7 +602,7 @@ object FCatRad: TF_CatRadItem
       object P_Sizes: TPanel
         Left = 4
         Top = 56
-        Width = 652
+        Width = 558
         Height = 383
         Anchors = [akLeft, akTop, akRight, akBottom]
         BevelOuter = bvLowered
@@ -612,7 +612,7 @@ object FCatRad: TF_CatRadItem
     object P_Page2: TPanel
       Left = 0
       Top = 0
-      Width = 660
+      Width = 566
       Height = 443
       Align = alClient
       BevelOuter = bvNone
@@ -623,7 +623,7 @@ object FCatRad: TF_CatRadItem
   object QVTabSet: TQVTabSet
     Left = 0
     Top = 499
-    Width = 660
+    Width = 566
     Height = 21
     Align = alBottom
     Tabs.Strings = (

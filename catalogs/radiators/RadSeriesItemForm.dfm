@@ -5,7 +5,7 @@ object FCatRadSeries: TF_CatRadSeriesItem
   BorderStyle = bsNone
   Caption = 'Informacja o typoszeregu grzejników'
   ClientHeight = 420
-  ClientWidth = 660
+  ClientWidth = 566
   Color = clBtnFace
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
@@ -28,20 +28,20 @@ object FCatRadSeries: TF_CatRadSeriesItem
     TabOrder = 28
   end
   object L_Producer: TQVDBCaptionLabel
-    Left = 300
+    Left = 258
     Top = 8
-    Width = 64
+    Width = 60
     Height = 13
   end
   object ED_Producer: TQVDBEdit
-    Left = 368
+    Left = 322
     Top = 4
     Width = 120
     Height = 21
     TabOrder = 29
   end
   object SB_ProducerInfo: TSpeedButton
-    Left = 492
+    Left = 446
     Top = 4
     Width = 21
     Height = 21
@@ -60,7 +60,7 @@ object FCatRadSeries: TF_CatRadSeriesItem
   object ED_Description: TQVDBEdit
     Left = 78
     Top = 30
-    Width = 576
+    Width = 482
     Height = 21
     TabOrder = 30
   end
@@ -88,14 +88,14 @@ object FCatRadSeries: TF_CatRadSeriesItem
   object Notebook: TPanel
     Left = 0
     Top = 78
-    Width = 660
+    Width = 566
     Height = 321
     BevelOuter = bvNone
     TabOrder = 10
     object P_Page0: TPanel
       Left = 0
       Top = 0
-      Width = 660
+      Width = 566
       Height = 321
       Align = alClient
       BevelOuter = bvNone
@@ -110,79 +110,79 @@ object FCatRadSeries: TF_CatRadSeriesItem
       object P_Members: TPanel
         Left = 4
         Top = 20
-        Width = 250
+        Width = 200
         Height = 297
         BevelOuter = bvLowered
         TabOrder = 0
       end
       object L_SeriesSymbol: TQVDBCaptionLabel
-        Left = 262
+        Left = 212
         Top = 24
-        Width = 70
+        Width = 64
         Height = 13
       end
       object ED_SeriesSymbol: TQVDBEdit
-        Left = 336
+        Left = 280
         Top = 20
-        Width = 318
+        Width = 280
         Height = 21
         TabOrder = 31
       end
       object L_SeriesDescription: TQVDBCaptionLabel
-        Left = 262
+        Left = 212
         Top = 50
-        Width = 70
+        Width = 64
         Height = 13
       end
       object ED_SeriesDescription: TQVDBEdit
-        Left = 336
+        Left = 280
         Top = 46
-        Width = 318
+        Width = 280
         Height = 21
         TabOrder = 32
       end
       object L_SeriesProducer: TQVDBCaptionLabel
-        Left = 262
+        Left = 212
         Top = 76
-        Width = 70
+        Width = 64
         Height = 13
       end
       object ED_SeriesProducer: TQVDBEdit
-        Left = 336
+        Left = 280
         Top = 72
-        Width = 318
+        Width = 280
         Height = 21
         TabOrder = 33
       end
       object L_SeriesTyp: TQVDBCaptionLabel
-        Left = 262
+        Left = 212
         Top = 102
-        Width = 70
+        Width = 64
         Height = 13
       end
       object CB_SeriesTyp: TQVDBLookUpComboBox
-        Left = 336
+        Left = 280
         Top = 98
-        Width = 318
+        Width = 280
         Height = 21
         TabOrder = 8
       end
       object CHB_SeriesNeedOrder: TQVDBCheckBox
-        Left = 262
+        Left = 212
         Top = 126
         Width = 200
         Height = 17
         TabOrder = 9
       end
       object CHB_SeriesRemoved: TQVDBCheckBox
-        Left = 262
+        Left = 212
         Top = 148
         Width = 200
         Height = 17
         TabOrder = 10
       end
       object CHB_SeriesVisible: TQVDBCheckBox
-        Left = 262
+        Left = 212
         Top = 170
         Width = 200
         Height = 17
@@ -192,7 +192,7 @@ object FCatRadSeries: TF_CatRadSeriesItem
     object P_Page1: TPanel
       Left = 0
       Top = 0
-      Width = 660
+      Width = 566
       Height = 321
       Align = alClient
       BevelOuter = bvNone
@@ -203,7 +203,7 @@ object FCatRadSeries: TF_CatRadSeriesItem
   object QVTabSet: TQVTabSet
     Left = 0
     Top = 399
-    Width = 660
+    Width = 566
     Height = 21
     Align = alBottom
     Tabs.Strings = (
