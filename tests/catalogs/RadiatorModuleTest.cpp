@@ -452,6 +452,17 @@ TEST_F(RadiatorModule, ItemFormsShowTheirPagesFieldsAndFlagColours) {
     EXPECT_EQ(ReadSettingInt(QStringLiteral("FCatRadSeries"), QStringLiteral("TabIndex"), 1, -1), 2);
     Form->QVTabSetChange(Form->QVTabSet, 0, Allow);
     EXPECT_EQ(ReadSettingInt(QStringLiteral("FCatRadSeries"), QStringLiteral("TabIndex"), 1, -1), 0);
+    // The conditions go into their fields as they are typed (a formula too), and the outputs follow.
+    const double Before = F(Rad->R_CatRadItem, "PF_Qo")->GetAsFloat();
+    ASSERT_NE(Before, EmptyFloat);
+    Form->ED_Tz->SetText(QStringLiteral("2*35"));
+    EXPECT_DOUBLE_EQ(Rad->Tz(), 70);
+    const double Cooler = F(Rad->R_CatRadItem, "PF_Qo")->GetAsFloat();
+    EXPECT_LT(Cooler, Before);
+    EXPECT_NEAR(Cooler, RadDesignOutput(dynamic_cast<TCatRadItem*>(Item), 10, 70, 65, 20), 1e-9);
+    // Text that is no value yet (below the range while typing) leaves the field as it was.
+    Form->ED_Tz->SetText(QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(Rad->Tz(), 70);
     // The same form serves the next radiator; a series gets its own.
     TComponent* Again = Made;
     Rad->IndCat->OnGetFormEx(Host.get(), cdmViewItems, Item, Again);
