@@ -12,6 +12,7 @@
 #include "catalog/CatFiles.h"
 #include "catalog/CatListBox.h"
 #include "catalog/CatSmallDlgs.h"
+#include "catalog/DocItems.h"
 #include "components/DBControls.h"
 #include "components/NumericFields.h"
 #include "components/TabSets.h"
@@ -478,4 +479,18 @@ TEST_F(RadiatorModule, ItemFormsShowTheirPagesFieldsAndFlagColours) {
     Rad->R_CatRadItem->SetLinkObject(nullptr);
     FreeObject(S);
     FreeObject(Form);
+}
+
+TEST_F(RadiatorModule, DocumentsComeFromTheRadiatorsDocumentationIndex) {
+    Rad->LoadIndex();
+    Rad->LoadDocIndex();
+    TCatItem* Item = nullptr;
+    String Documented = QStringLiteral("CZ-AL-600");
+    ASSERT_TRUE(Rad->FindBySymbol(Documented, Item));
+    TDocItemsCollection* Docs = Item->GetDocItems();
+    ASSERT_NE(Docs, nullptr);
+    EXPECT_GE(Docs->Count(), 1);
+    String Other = QStringLiteral("P11-300");
+    ASSERT_TRUE(Rad->FindBySymbol(Other, Item));
+    EXPECT_EQ(Item->GetDocItems(), nullptr);
 }

@@ -78,7 +78,7 @@ TEST_F(HostConversations, TwoHostsWithTheSameWindowIdKeepTheirOwnBlocks) {
     const QString ScriptA = WriteFile(Dir, QStringLiteral("a.txt"),
                                       ("stream-in " + InA + "\nrequest\nwait WM_COApplActivated\nstream-out 100 " + OutA + "\n").toUtf8());
     const QString ScriptB = WriteFile(Dir, QStringLiteral("b.txt"),
-                                      ("stream-in " + InB + "\nstream-out 100 " + OutB + "\nmacro ViewRad\n").toUtf8());
+                                      ("stream-in " + InB + "\nstream-out 100 " + OutB + "\nmacro ViewDzt\n").toUtf8());
     THostRun A;
     A.Start(Service, {QStringLiteral("--window"), QStringLiteral("4711"), QStringLiteral("--timeout"), QStringLiteral("60000"),
                       QStringLiteral("script"), ScriptA});
@@ -102,7 +102,7 @@ TEST_F(HostConversations, EachConversationReadsItsOwnAnswer) {
     QByteArray Out;
     EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("LoadCatDoc"), QString(), QString(), Dir}, &Out), 0);
     EXPECT_EQ(Out, QByteArray("LoadOK\n"));
-    EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("SelectRad"), QStringLiteral("R1")}, &Out), 0);
+    EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("SelectDzt"), QStringLiteral("R1")}, &Out), 0);
     EXPECT_EQ(Out, QByteArray("NotAvailable\n"));
     EXPECT_EQ(A.Finish(), 0);
     // A's item is still the one empty line it started with.

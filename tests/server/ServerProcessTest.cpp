@@ -64,11 +64,11 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
         {{"CalcUFRad", "4711"}, {"LoadOK"}, 1},
         {{"VipImageLoadFromFile", "4711"}, {"LoadOK"}, 1},
         {{"VipImageEdit", "not a number"}, {"LoadOK"}, 1},
-        {{"InfoRad", "X"}, {"NotAvailable"}, 1},
+        {{"InfoPipe", "X"}, {"NotAvailable"}, 1},
         {{"LoadCatDoc", "a", "b", "/elsewhere"}, {"NotAvailable"}, 0},  // loads once only
         {{"CloseEnabled"}, {"NotAvailable"}, 0},
-        {{"SelectRad", "R1", "\x01\xFE"}, {"NotAvailable"}, 1},
-        {{"ViewRad", "R1", ""}, {"NotAvailable"}, 1},
+        {{"SelectPipe", "R1", "\x01\xFE"}, {"NotAvailable"}, 1},
+        {{"ViewPipe", "R1", ""}, {"NotAvailable"}, 1},
         {{"SelectDzt", "D", "\x0E"}, {"NotAvailable"}, 1},
         {{"ViewDzt", "D"}, {"NotAvailable"}, 1},
         {{"InfoDzt", "D"}, {"NotAvailable"}, 1},
@@ -86,7 +86,7 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
     }
     // The broadcast names the registered message and carries wParam 2.
     Host.Broadcasts.clear();
-    ASSERT_TRUE(Host.Execute({"ViewRad", "R"}));
+    ASSERT_TRUE(Host.Execute({"ViewDzt", "R"}));
     THostBroadcast B;
     ASSERT_TRUE(Host.WaitForBroadcast(QString(), 10000, &B));
     EXPECT_EQ(B.Message, QStringLiteral("WM_COApplActivated"));
@@ -115,7 +115,7 @@ TEST_F(ServerProcess, AdviseSendsTheNewItemToTheAdvisingHostOnly) {
     EXPECT_FALSE(A.Advise(QStringLiteral("NoSuchItem"), true, &Error));
     EXPECT_TRUE(Error.contains(QStringLiteral("UnknownItem")));
     // Each conversation has its own item: B's answer is not A's change.
-    ASSERT_TRUE(B.Execute({"SelectRad", "R"}));
+    ASSERT_TRUE(B.Execute({"SelectDzt", "R"}));
     ASSERT_TRUE(A.Execute({"LoadCatDoc", "", "", ""}));
     A.Serve(10000, [&] { return !A.ItemChanges.empty(); });
     A.Serve(100);
@@ -200,13 +200,13 @@ TEST_F(ServerProcess, TwoHostsAtOnce) {
     EXPECT_EQ(A.ReadStream(100).value_or("?"), QByteArray("from A"));
     EXPECT_EQ(B.ReadStream(100).value_or("?"), QByteArray("from B, longer"));
     // The broadcast after B's command goes to every host.
-    EXPECT_TRUE(B.Execute({"ViewRad"}));
+    EXPECT_TRUE(B.Execute({"ViewDzt"}));
     EXPECT_TRUE(A.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
     EXPECT_TRUE(B.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
     // Each conversation reads the answers of its own commands.
     ASSERT_TRUE(A.Execute({"LoadCatDoc", "", "", ""}));
     EXPECT_EQ(Item(A), TLines{"LoadOK"});
-    EXPECT_EQ(Item(B), TLines{"NotAvailable"});  // of its ViewRad
+    EXPECT_EQ(Item(B), TLines{"NotAvailable"});  // of its ViewDzt
 }
 
 TEST_F(ServerProcess, A100kBlockIsChunkedAndReassembled) {
@@ -335,7 +335,7 @@ TEST_F(ServerProcess, ArdHostCommandLine) {
     EXPECT_TRUE(Out.startsWith("Usage: ard-host"));
     EXPECT_EQ(Run({QStringLiteral("frobnicate")}), 2);
     EXPECT_EQ(Run({QStringLiteral("--service"), QStringLiteral("pl.veltor.Nobody"), QStringLiteral("macro"), QStringLiteral("ViewRad")}), 3);
-    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("macro"), QStringLiteral("SelectRad"), QStringLiteral("R"),
+    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("macro"), QStringLiteral("SelectDzt"), QStringLiteral("R"),
                    QStringLiteral("\\x01\\xfe")},
                   &Out),
               0);
