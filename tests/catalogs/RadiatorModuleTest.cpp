@@ -475,6 +475,18 @@ TEST_F(RadiatorModule, ItemFormsShowTheirPagesFieldsAndFlagColours) {
     auto* S = dynamic_cast<TF_CatRadSeriesItem*>(SeriesForm);
     ASSERT_NE(S, nullptr);
     EXPECT_EQ(S->Caption(), "Informacja o typoszeregu grzejników");
+    // The series' documents page is 1: the radiator form follows to its page 2 and back to 0.
+    S->QVTabSetChange(S->QVTabSet, 1, Allow);
+    EXPECT_EQ(ReadSettingInt(QStringLiteral("FCatRad"), QStringLiteral("TabIndex"), 1, -1), 2);
+    S->QVTabSetChange(S->QVTabSet, 0, Allow);
+    EXPECT_EQ(ReadSettingInt(QStringLiteral("FCatRad"), QStringLiteral("TabIndex"), 1, -1), 0);
+    // A stored page past the series' last opens its last (the documents).
+    WriteSettingInt(2, QStringLiteral("FCatRadSeries"), QStringLiteral("TabIndex"), 1);
+    {
+        std::unique_ptr<TF_CatRadSeriesItem, TFreeObject> Fresh(Create<TF_CatRadSeriesItem>(Host.get()));
+        EXPECT_EQ(Fresh->PageIndex(), 1);
+    }
+    WriteSettingInt(0, QStringLiteral("FCatRadSeries"), QStringLiteral("TabIndex"), 1);
     EXPECT_FALSE(dynamic_cast<TQVField*>(F(Rad->R_CatRadItem, "PF_Symbol"))->ReadOnly());
     Rad->R_CatRadItem->SetLinkObject(nullptr);
     FreeObject(S);
