@@ -99,6 +99,16 @@ bool TDxfDocument::HeaderExtents(double& MinX, double& MinY, double& MaxX, doubl
 
 // ---- Indexes ----
 
+namespace {
+template <class T> void NameIndex(const std::vector<T>& Items, QHash<QString, int>& Names) {
+    Names.clear();
+    Names.reserve(qsizetype(Items.size()));
+    for (size_t I = Items.size(); I-- > 0;) Names.insert(Items[I].Name.toUpper(), int(I));
+}
+int FindName(const QHash<QString, int>& Names, const QString& Name) { return Names.value(Name.toUpper(), -1); }
+} // namespace
+
+
 void TDxfDocument::Index() const {
     if (!FIndex) FIndex = std::make_unique<TIndex>();
     if (!FIndex->TablesValid) IndexTables();
@@ -190,6 +200,9 @@ void TDxfDocument::IndexTables() const {
             }
         });
     }
+    NameIndex(X.Layers, X.LayerNames);
+    NameIndex(X.Linetypes, X.LinetypeNames);
+    NameIndex(X.TextStyles, X.StyleNames);
 }
 
 namespace {
@@ -273,6 +286,7 @@ void TDxfDocument::IndexBlocks() const {
             X.Blocks.push_back(std::move(B));
         }
     }
+    NameIndex(X.Blocks, X.BlockNames);
 }
 
 void TDxfDocument::IndexEntities() const {
@@ -308,18 +322,13 @@ const std::vector<TDxfEntity>& TDxfDocument::Entities() const {
     return FIndex->Entities;
 }
 
-namespace {
-template <class T> int FindByName(const std::vector<T>& Items, const QString& Name) {
-    for (size_t I = 0; I < Items.size(); ++I)
-        if (DxfSameName(Items[I].Name, Name)) return int(I);
-    return -1;
+int TDxfDocument::FindLayer(const QString& Name) const { return FindName(Tables().LayerNames, Name); }
+int TDxfDocument::FindLinetype(const QString& Name) const { return FindName(Tables().LinetypeNames, Name); }
+int TDxfDocument::FindTextStyle(const QString& Name) const { return FindName(Tables().StyleNames, Name); }
+int TDxfDocument::FindBlock(const QString& Name) const {
+    Blocks();
+    return FindName(FIndex->BlockNames, Name);
 }
-} // namespace
-
-int TDxfDocument::FindLayer(const QString& Name) const { return FindByName(Layers(), Name); }
-int TDxfDocument::FindLinetype(const QString& Name) const { return FindByName(Linetypes(), Name); }
-int TDxfDocument::FindTextStyle(const QString& Name) const { return FindByName(TextStyles(), Name); }
-int TDxfDocument::FindBlock(const QString& Name) const { return FindByName(Blocks(), Name); }
 
 TDxfRange TDxfDocument::FindHandle(uint64_t Handle) const {
     Index();
