@@ -206,6 +206,14 @@ void TDxfDocument::IndexTables() const {
 }
 
 namespace {
+// The handle of an object as the handle index takes it: its first group 5 (DIMSTYLE: 105 too).
+uint64_t ObjectHandle(const std::vector<TDxfTag>& T, size_t B, size_t E) {
+    const bool DimStyle = IsType(T[B].Value, "DIMSTYLE");
+    for (size_t K = B + 1; K < E; ++K)
+        if (T[K].Code == 5 || (DimStyle && T[K].Code == 105)) return DxfToHandle(T[K].Value);
+    return 0;
+}
+
 // Entities of Tags from From to To, with the VERTEX and ATTRIB objects up to SEQEND as children.
 void CollectEntities(uint32_t Section, const std::vector<TDxfTag>& T, size_t From, size_t To,
                      std::vector<TDxfEntity>& Out) {
@@ -216,10 +224,9 @@ void CollectEntities(uint32_t Section, const std::vector<TDxfTag>& T, size_t Fro
         TDxfEntity E;
         E.Type = DxfTrim(T[I].Value);
         E.Range = {Section, uint32_t(I), uint32_t(J)};
-        for (size_t K = I + 1; K < J; ++K) {
-            if (T[K].Code == 5 && !E.Handle) E.Handle = DxfToHandle(T[K].Value);
-            else if (T[K].Code == 67) E.PaperSpace = DxfToInt(T[K].Value) == 1;
-        }
+        E.Handle = ObjectHandle(T, I, J);
+        for (size_t K = I + 1; K < J; ++K)
+            if (T[K].Code == 67) E.PaperSpace = DxfToInt(T[K].Value) == 1;
         I = J;
         // Children: VERTEX or ATTRIB objects up to and including SEQEND.
         if (I < To && (IsType(T[I].Value, "VERTEX") || IsType(T[I].Value, "ATTRIB")) &&
@@ -338,12 +345,7 @@ TDxfRange TDxfDocument::FindHandle(uint64_t Handle) const {
         for (uint32_t S = 0; S < FSections.size(); ++S) {
             const std::vector<TDxfTag>& T = FSections[S].Tags;
             ForObjects(T, 0, T.size(), [&](size_t B, size_t E) {
-                const bool DimStyle = IsType(T[B].Value, "DIMSTYLE");
-                for (size_t K = B + 1; K < E; ++K)
-                    if (T[K].Code == 5 || (DimStyle && T[K].Code == 105)) {
-                        X.Handles.emplace(DxfToHandle(T[K].Value), TDxfRange{S, uint32_t(B), uint32_t(E)});
-                        break;
-                    }
+                if (const uint64_t H = ObjectHandle(T, B, E)) X.Handles.emplace(H, TDxfRange{S, uint32_t(B), uint32_t(E)});
             });
         }
         X.HandlesValid = true;
