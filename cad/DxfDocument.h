@@ -239,6 +239,8 @@ public:
     TDxfRange FindHandle(uint64_t Handle) const;
 
     // ---- Creation (what the export writes) ----
+    // These calls apply to drawings made by Create(); on a drawing read they raise EDxfError
+    // (ceBadArgument), as its tables need not have the handles a new drawing's have.
     // Code page of new text: replaces $DWGCODEPAGE (a Windows code page, e.g. 1250).
     void SetCodePage(uint32_t WindowsCodePage);
     // $INSUNITS of the drawing (4 mm, 5 cm, 6 m, 1 inch, 2 foot).
@@ -335,6 +337,7 @@ private:
     TDxfRelease FRelease = TDxfRelease::R2000;
     uint32_t FCodePage = 1252;
     bool FModified = false;
+    bool FCreated = false;               // made by Create(): the creation calls apply
     mutable std::unique_ptr<TIndex> FIndex;
 
     // Creation state.

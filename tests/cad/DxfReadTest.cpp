@@ -294,5 +294,14 @@ TEST(DxfCreate, ValuesTheFormatCannotHoldAreRefused) {
     D->HatchEnd();   // without edges: nothing written
     EXPECT_TRUE(D->Entities().empty());
     // Nothing refused left anything behind: the drawing still reads.
-    EXPECT_NO_THROW(TDxfDocument::Read(D->Write()));
+    const QByteArray Bytes = D->Write();
+    EXPECT_NO_THROW(TDxfDocument::Read(Bytes));
+    // A drawing read is edited through its layers only: the creation calls refuse it.
+    const auto Read = TDxfDocument::Read(Bytes);
+    EXPECT_TRUE(Refused([&] { Read->AddLine({0, 0, 0}, {1, 1, 0}); }));
+    EXPECT_TRUE(Refused([&] { Read->AddLayer("NEW", 1, true, "CONTINUOUS", -3); }));
+    EXPECT_TRUE(Refused([&] { Read->BlockStart("NEW"); }));
+    EXPECT_TRUE(Refused([&] { Read->HatchStart(); }));
+    EXPECT_EQ(Read->AddLayer("A", 1, true, "CONTINUOUS", -3), Read->FindLayer("A"));
+    EXPECT_EQ(Read->Write(), Bytes);
 }
