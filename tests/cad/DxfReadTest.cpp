@@ -69,7 +69,11 @@ TEST(DxfRead, DamagedInputIsRefusedWithItsErrorNumber) {
             EXPECT_TRUE(Text.contains(QString::fromUtf8(C.Text))) << Text.toStdString();
         }
     }
-    // The smallest drawing: one empty section, with or without EOF and blank lines after it.
+    // The smallest drawing: one empty section, with or without EOF and blank lines after it, or after a
+    // byte order mark; each written back as it came.
+    for (const QByteArray& Small : {Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}),
+                                    QByteArray("\xEF\xBB\xBF") + Dxf({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"}, "\r\n")})
+        EXPECT_EQ(TDxfDocument::Read(Small)->Write(), Small);
     EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"})), 0);
     EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"}) + "\n\n"), 0);
     EXPECT_EQ(CadErrorText(ceOpenFile), QStringLiteral("Nie można odczytać pliku rysunku."));
