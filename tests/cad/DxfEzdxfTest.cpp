@@ -139,6 +139,14 @@ std::unique_ptr<TDxfDocument> MakeFullDrawing() {
     D->HatchAddBezierEdge({0, 10, 0}, {-2, 7, 0}, {-2, 3, 0}, {0, 0, 0});
     D->HatchAddPath();
     D->HatchAddArcEdge({50, 50, 0}, 3, 0, 2 * Pi, true);
+    // A clockwise corner as the canvas writes it, angles measured with y downwards: 270..360 clockwise is
+    // the quarter from the top (90) to the right (0) with y upwards.
+    D->HatchAddPath();
+    D->HatchAddLineEdge({0, 0, 0}, {0, 10, 0});
+    D->HatchAddLineEdge({0, 10, 0}, {5, 10, 0});
+    D->HatchAddArcEdge({5, 5, 0}, 5, 3 * Pi / 2, 2 * Pi, false);
+    D->HatchAddLineEdge({10, 5, 0}, {10, 0, 0});
+    D->HatchAddLineEdge({10, 0, 0}, {0, 0, 0});
     D->HatchEnd();
     D->SetCurrentLayer("0");
     return D;
@@ -187,7 +195,8 @@ const std::vector<std::string> FullDrawingRecords = {
     "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 GRUPA 30,30 s1,1 r0",
     "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 PODKLAD 0,0 s2,2 r0",
     "entity model HATCH layer=F_H20_RURY color=256 lt=BYLAYER lw=-1 solid [L0,0>10,0; A10,5 r5 -90..90ccw; "
-    "E5,10 m5,0 q0.5 0..180ccw; S0,10 -2,7 -2,3 0,0] [A50,50 r3 0..360ccw]",
+    "E5,10 m5,0 q0.5 0..180ccw; S0,10 -2,7 -2,3 0,0] [A50,50 r3 0..360ccw] "
+    "[L0,0>0,10; L0,10>5,10; A5,5 r5 0..90cw; L10,5>10,0; L10,0>0,0]",
 };
 
 std::string Joined(const std::vector<std::string>& Lines) {
