@@ -217,7 +217,8 @@ public:
     int InsUnits() const { return HeaderInt("$INSUNITS", 70, 0); }
     bool HeaderExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const;
 
-    // Tables, in file order.
+    // Tables, in file order. The records and ranges of these index calls stay valid until the next change
+    // of the drawing (a layer edit or a creation call rebuilds them).
     const std::vector<TDxfLayer>& Layers() const;
     const std::vector<TDxfLinetype>& Linetypes() const;
     const std::vector<TDxfTextStyle>& TextStyles() const;
@@ -293,7 +294,8 @@ public:
     void HatchStart();
     void HatchAddPath();
     void HatchAddLineEdge(const TDxfPoint& P1, const TDxfPoint& P2);
-    // Angles in radians; CounterClockwise as group 73.
+    // Angles in radians, written as DXF has them: counterclockwise from StartAngle to EndAngle, or (group
+    // 73 = 0) clockwise from the point at -StartAngle to the point at -EndAngle (docs/cad.md).
     void HatchAddArcEdge(const TDxfPoint& Centre, double Radius, double StartAngle, double EndAngle,
                          bool CounterClockwise);
     void HatchAddEllipseEdge(const TDxfPoint& Centre, const TDxfPoint& MajorAxis, double Ratio, double StartParam,
