@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <functional>
 #include <numbers>
@@ -393,4 +394,24 @@ TEST_F(DxfEzdxf, WrittenDrawingsPassEzdxf) {
         EXPECT_EQ(OurEntities, TheirEntities);
         EXPECT_GT(OurEntities, 0u);
     }
+}
+
+// A drawing with CR LF line ends: the groups a layer edit adds end their lines the same way.
+TEST_F(DxfEzdxf, AddedGroupsTakeTheDrawingsLineEnds) {
+    QByteArray Bytes = ReadAll(Made("ezdxf_r2000.dxf"));
+    ASSERT_FALSE(Bytes.contains('\r'));
+    Bytes.replace("\n", "\r\n");
+    auto D = TDxfDocument::Read(Bytes);
+    EXPECT_EQ(D->Write(), Bytes);
+    const int L = D->FindLayer(QStringLiteral("Ściany"));
+    ASSERT_GE(L, 0);
+    D->SetLayerState(L, {3, false, false, 50});   // 290 and 370 added
+    const QByteArray Written = D->Write();
+    EXPECT_EQ(Written.size(), Bytes.size() + qsizetype(std::strlen("290\r\n0\r\n")));
+    EXPECT_EQ(Written.count("\n"), Written.count("\r\n"));
+    const auto Again = TDxfDocument::Read(Written);
+    const TDxfLayer& Walls = Again->Layers()[size_t(Again->FindLayer(QStringLiteral("Ściany")))];
+    EXPECT_FALSE(Walls.Plot);
+    EXPECT_EQ(Walls.LineWeight, 50);
+    EXPECT_FALSE(Walls.On);
 }
