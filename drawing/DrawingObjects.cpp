@@ -2,11 +2,13 @@
 
 #include "drawing/DrawState.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PointObjects.h"
 
 void InitializeDrawingObjects() {
     // One registration per family, in the order of the families' first codes in the code table. The
     // registry is keyed by code, so the order only matters for a code registered twice.
     const TDrawingClassRegistration Families[] = {
+        RegisterPointObjects,
         RegisterLineObjects,
     };
     for (TDrawingClassRegistration R : Families) {
@@ -14,5 +16,8 @@ void InitializeDrawingObjects() {
         // A module started before the families were added still gets them.
         if (GraphInitCount() > 0) R();
     }
+    MakeDefaultConnectionPoint = MakeConnectionPoint;
+    if (GraphInitCount() > 0 && !DrawState().DefaultConnectionPoint)
+        DrawState().DefaultConnectionPoint = MakeConnectionPoint();
     InitializeDrawing();
 }
