@@ -3,6 +3,7 @@
 #include "drawing/DrawState.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PointObjects.h"
+#include "drawing/PolyObjects.h"
 
 void InitializeDrawingObjects() {
     // One registration per family, in the order of the families' first codes in the code table. The
@@ -10,6 +11,7 @@ void InitializeDrawingObjects() {
     const TDrawingClassRegistration Families[] = {
         RegisterPointObjects,
         RegisterLineObjects,
+        RegisterPolyObjects,
     };
     for (TDrawingClassRegistration R : Families) {
         AddDrawingClassRegistration(R);
