@@ -83,7 +83,7 @@ TLineObject::TLineObject(Integer X1, Integer Y1, Integer X2, Integer Y2) : TGrap
 }
 
 void TLineObject::UpdateLineData() {
-    LongLine = std::abs(dX) > 5000 || std::abs(dY) > 5000;
+    LongLine = dX > 5000 || dX < -5000 || dY > 5000 || dY < -5000;
     if (dX == 0) {
         Slope = Intercept = Norm = EmptyFloat;
         return;
