@@ -5,7 +5,7 @@
 #include "drawing/PointObjects.h"
 #include "drawing/PolyObjects.h"
 
-void InitializeDrawingObjects() {
+void AddDrawingObjectClasses() {
     // One registration per family, in the order of the families' first codes in the code table. The
     // registry is keyed by code, so the order only matters for a code registered twice.
     const TDrawingClassRegistration Families[] = {
@@ -21,5 +21,6 @@ void InitializeDrawingObjects() {
     MakeDefaultConnectionPoint = MakeConnectionPoint;
     if (GraphInitCount() > 0 && !DrawState().DefaultConnectionPoint)
         DrawState().DefaultConnectionPoint = MakeConnectionPoint();
-    InitializeDrawing();
 }
+
+void InitializeDrawingObjects() { InitializeDrawing(); }
