@@ -1,0 +1,26 @@
+#include "drawing/DrawingObjects.h"
+
+#include "drawing/DrawState.h"
+#include "drawing/LineObjects.h"
+#include "drawing/PointObjects.h"
+#include "drawing/PolyObjects.h"
+
+void AddDrawingObjectClasses() {
+    // One registration per family, in the order of the families' first codes in the code table. The
+    // registry is keyed by code, so the order only matters for a code registered twice.
+    const TDrawingClassRegistration Families[] = {
+        RegisterPointObjects,
+        RegisterLineObjects,
+        RegisterPolyObjects,
+    };
+    for (TDrawingClassRegistration R : Families) {
+        AddDrawingClassRegistration(R);
+        // A module started before the families were added still gets them.
+        if (GraphInitCount() > 0) R();
+    }
+    MakeDefaultConnectionPoint = MakeConnectionPoint;
+    if (GraphInitCount() > 0 && !DrawState().DefaultConnectionPoint)
+        DrawState().DefaultConnectionPoint = MakeConnectionPoint();
+}
+
+void InitializeDrawingObjects() { InitializeDrawing(); }
