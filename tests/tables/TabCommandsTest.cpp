@@ -505,6 +505,25 @@ TEST_F(TabCommands, ReplaceAllKeepsTheRangeRulesAndStopsAtARefusedCell) {
         Data->ClearUndo();
         Data->ClearRedo();
     }
+    // An owner's own search line (here the row with its name column blanked): found there, the cell
+    // read from the row as shown.
+    Data->OnGetSearchLine = [this](TObject*, Integer R, String& S) {
+        S = Rows[std::size_t(R)];
+        S.replace(0, 6, String(6, QLatin1Char(' ')));
+    };
+    Rows[7] = Row("kg    |kg |kg");
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("kg");
+        E.ReplaceText = QStringLiteral("t");
+        E.ConfirmReplace = false;
+        E.FromCaret = false;
+        return Integer(mrAll);
+    };
+    Send(TM_REPLACE);
+    EXPECT_EQ(Shown(Rows[7]), Shown(Row("kg    |t  |t ")));
+    Send(WM_UNDO);
+    EXPECT_EQ(Shown(Rows[7]), Shown(Row("kg    |kg |kg")));
+    Data->OnGetSearchLine = nullptr;
     // A refused cell ends the run with 20084; what was written before is one step.
     Rows[5] = Row("r5    |5  |kgx");
     const String Refused = QStringLiteral("tx");
