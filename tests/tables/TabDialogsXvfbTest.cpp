@@ -77,17 +77,22 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
             else qputenv("LC_ALL", Saved);
         }
     } Utf8;
+    const QStringList Screen{QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")};
+    const QString Xdotool = QStringLiteral("xdotool");
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_TABLES_ITEMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}}, [&](const TXvfbSession& S) {
-            auto Key = [&](const QStringList& Keys) { return S.Tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + Keys); };
+        QStringLiteral(ARD_TABLES_ITEMS_DEMO), Screen, {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}},
+        [&](const TXvfbSession& S) {
+            const QStringList Slowly{QStringLiteral("--delay"), QStringLiteral("60")};
+            auto Key = [&](const QStringList& Keys) {
+                return S.Tool(Xdotool, QStringList{QStringLiteral("key")} + Slowly + Keys);
+            };
             auto Type = [&](const QString& Text) {
-                return S.Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text});
+                return S.Tool(Xdotool, QStringList{QStringLiteral("type")} + Slowly + QStringList{Text});
             };
             auto Click = [&](const QStringList& P) {
                 return P.size() == 2 &&
-                       S.Tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + P) &&
-                       S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+                       S.Tool(Xdotool, QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + P) &&
+                       S.Tool(Xdotool, {QStringLiteral("click"), QStringLiteral("1")});
             };
             auto Command = [&](const char* C, const QByteArray& Wait) {
                 S.Demo->write(QByteArray(C) + '\n');
@@ -99,9 +104,9 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
                 if (Command("report", "REPORTED")) Into = S.Output->mid(From);
             };
             // The window takes the keyboard as the window manager would give it on a click.
-            if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                                                    QStringLiteral("ard_tables_items_demo"), QStringLiteral("windowfocus"),
-                                                    QStringLiteral("--sync")}))
+            if (!S.Tool(Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                  QStringLiteral("ard_tables_items_demo"), QStringLiteral("windowfocus"),
+                                  QStringLiteral("--sync")}))
                 return void(Failed = QStringLiteral("no window"));
             if (!S.MapPolishLetters()) Failed = QStringLiteral("xmodmap");
             QThread::msleep(300);
@@ -116,7 +121,8 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
             Keep(S.Shot(), LastNumbers(*S.Output, "DIALOG"), "find");
             Key({QStringLiteral("Return")});
             Report(Found);
-            // Replace: from the first row (a click on its name; the pointer must move for --sync), every "ul." by "ulica", without questions ("Wszystkie").
+            // Replace: from the first row (a click on its name; the pointer must move for --sync), every "ul."
+            // by "ulica", without questions ("Wszystkie").
             Click(Point(*S.Output, "CELL 1 0"));
             QThread::msleep(200);
             if (!Command("replace", "SHOWN F_SearchReplace")) return void(Failed = QStringLiteral("no replace dialog"));
@@ -173,9 +179,9 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
     ASSERT_EQ(Rows.size(), 7) << Sorted.toStdString();
     QStringList Names;
     for (const QString& R : Rows) Names << R.section(QLatin1Char('|'), 1, 1);
-    EXPECT_EQ(Names, (QStringList{QStringLiteral("Budmat Materiały Budowlane"), QStringLiteral("Calora Grzejniki Sp. z o.o."),
-                                  QStringLiteral("Dawny producent grzejników (wycofany)"),
-                                  QStringLiteral("Miedźpol Rury Miedziane"), QStringLiteral("Rurex Systemy Instalacyjne"),
-                                  QStringLiteral("Termax S.A."), QStringLiteral("Valtec Armatura Sp. z o.o.")}))
-        << Sorted.toStdString();
+    const QStringList ByName{QStringLiteral("Budmat Materiały Budowlane"), QStringLiteral("Calora Grzejniki Sp. z o.o."),
+                             QStringLiteral("Dawny producent grzejników (wycofany)"),
+                             QStringLiteral("Miedźpol Rury Miedziane"), QStringLiteral("Rurex Systemy Instalacyjne"),
+                             QStringLiteral("Termax S.A."), QStringLiteral("Valtec Armatura Sp. z o.o.")};
+    EXPECT_EQ(Names, ByName) << Sorted.toStdString();
 }
