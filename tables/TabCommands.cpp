@@ -235,6 +235,12 @@ void TUndoReplace::GetUndoCaption(String& S) { S = Caption(10334); }
 void TUndoReplace::GetRedoCaption(String& S) { S = Caption(10334); }
 
 bool TUndoReplace::AddCell(TTab* View) {
+    String Text;
+    View->GetCellText(View->Current().Y, View->Current().X, Text);
+    return AddCellText(ToData(View, View->Current()), Text);
+}
+
+bool TUndoReplace::AddCellText(TPoint DataCell, const String& Text) {
     if (Integer(Items.size()) >= TabReplaceUndoLimit) {
         if (!Warned) {
             if (AskYesNoFmt(45005, {}) != IDYES) return false;
@@ -242,10 +248,7 @@ bool TUndoReplace::AddCell(TTab* View) {
         }
         Items.pop_front();
     }
-    TUndoReplaceItem Item;
-    Item.Cell = ToData(View, View->Current());
-    View->GetCellText(View->Current().Y, View->Current().X, Item.Text);
-    Items.push_back(std::move(Item));
+    Items.push_back(TUndoReplaceItem{DataCell, Text});
     return true;
 }
 
@@ -837,7 +840,13 @@ void TTab::ReplaceCommand() {
         }
     } Restore{this, E, SavedFromCaret, SavedGlobal};
     FKeepRange = E.ScopeSelection && HasSelection();
+    // Downward without questions each row is read once; the general run re-reads a row per match.
     bool Go = true;
+    if (E.ReplaceAll && !E.ConfirmReplace && !E.SearchUp) {
+        Any = ReplaceAllDown(Step.get());
+        FTabData->MultiLineType = 8;
+        Go = false;
+    }
     while (Go) {
         FReplaceRun = Pass > 0;
         FFoundReplaced = false;
@@ -870,6 +879,132 @@ void TTab::ReplaceCommand() {
     else ShowErrorFmt(20081, {E.FindText});
     if (E.ReplaceAll) Invalidate();
     if (Step && !Step->Items.empty()) AddUndo(Step.release());
+}
+
+bool TTab::ReplaceAllDown(TUndoReplace* Step) {
+    TSearchReplace& E = SearchReplace();
+    if (E.FindText.isEmpty()) {
+        ShowError(20082);
+        return false;
+    }
+    const Integer N = GetRowCount();
+    const QChar Sep = FTabData->Separator();
+    const Qt::CaseSensitivity Cs = E.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const Integer FindLen = Integer(E.FindText.length()), ReplaceLen = Integer(E.ReplaceText.length());
+    const String Saved = FRowText;
+    LoadHeaderForMeasure();
+    const Integer LastCol = std::max(0, CellCount() - 1);
+    SetRowText(Saved);
+    // The range and the start as the first search of a run has them (FindNext); the run then sweeps on.
+    Integer C1, C2, R1, R2;
+    const bool Selected = E.ScopeSelection && HasSelection();
+    if (E.ScopeSelection) {
+        C1 = FSelStart.X, C2 = FSelEnd.X, R1 = FSelStart.Y, R2 = FSelEnd.Y;
+    } else {
+        C1 = E.ScopeColumn ? FCurrent.X : 0;
+        C2 = E.ScopeColumn ? FCurrent.X : LastCol;
+        R1 = E.FromCaret ? FCurrent.Y : 0;
+        R2 = N - 1;
+    }
+    R1 = std::max(0, R1);
+    R2 = std::min(R2, N - 1);
+    const Integer D1 = FTabData->ViewToDataCol(C1), D2 = FTabData->ViewToDataCol(C2);
+    const bool AtCaret = E.FromCaret && !Selected;
+    const TPoint CaretCell = FCurrent;
+    const Integer CaretPos = FFound == FCurrent ? FSearchCaret : 0;
+    const bool OwnSearchLine = bool(FTabData->OnGetSearchLine);
+    struct TProgressScope {
+        bool Shown;
+        ~TProgressScope() {
+            if (Shown) ApplProgress->Finish();
+        }
+    } Progress{ApplProgress && !ApplProgress->Active};
+    if (Progress.Shown) ApplProgress->StartRes(10322);
+    const Integer Total = std::max(1, R2 - R1 + 1);
+    bool Any = false;
+    String Line, Display;
+    for (Integer Row = R1; Row <= R2; ++Row) {
+        if (Progress.Shown && (Row - R1) % 1024 == 0) ApplProgress->SetPercent(Integer(qint64(Row - R1) * 100 / Total));
+        FTabData->GetSearchLine(Row, Line);
+        bool DisplayRead = !OwnSearchLine;
+        Integer Start = AtCaret && Row == CaretCell.Y
+                            ? CellStartInLine(Line, FTabData->ViewToDataCol(CaretCell.X), Sep) + CaretPos
+                            : CellStartInLine(Line, D1, Sep);
+        for (;;) {
+            const Integer At = SearchMatch(E, Line, Start);
+            if (At < 0) break;
+            // As FindNext: a match outside the columns ends the row.
+            const Integer DataCol = DataColAt(Line, At, Sep);
+            if (!FTabData->IsColumnShown(DataCol) || DataCol > D2 || DataCol < D1) break;
+            const Integer CellPos = CellStartInLine(Line, DataCol, Sep);
+            Integer InCell = At - CellPos;
+            if (InCell >= 2 && Line[CellPos] == QLatin1Char('%') && CellPos + 1 < Line.length() &&
+                Line[CellPos + 1] != Sep)
+                InCell -= 2;
+            const Integer Col = FTabData->DataToViewCol(DataCol);
+            Any = true;
+            FFound = TPoint(Col, Row);
+            FFoundPos = std::max(0, InCell);
+            FCurrent = FFound;
+            // The cell as GetCellText reads it, from the row's display text.
+            if (!DisplayRead) {
+                FTabData->GetLine(Row, Display);
+                DisplayRead = true;
+            }
+            const String& Shown = OwnSearchLine ? Display : Line;
+            const Integer Pos = CellStartInLine(Shown, Col, Sep);
+            QChar Code = QLatin1Char(' ');
+            String Old;
+            if (Pos < Shown.length()) {
+                const Integer CodeLen = CellCodeLength(Shown, Pos);
+                if (CodeLen) Code = Shown[Pos + 1];
+                const Integer Next = Integer(Shown.indexOf(Sep, Pos));
+                const Integer End = Next < 0 ? Integer(Shown.length()) : Next;
+                // Trimmed as Trim does, in one copy.
+                Integer B = Pos + CodeLen, L = std::max(End, B);
+                while (B < L && Shown[B].unicode() <= u' ') ++B;
+                while (L > B && Shown[L - 1].unicode() <= u' ') --L;
+                Old = Shown.mid(B, L - B);
+            }
+            FTabData->GetCellEditText(Row, DataCol, Old);
+            // Every occurrence in the cell from the one found on, each search going on behind the last
+            // replacement (a new text holding the old one is not replaced again).
+            String S = Old;
+            // Mostly the cell's text is the row's cell trimmed on the right: the match is where it was found.
+            Integer Hit = FFoundPos + FindLen <= S.length() &&
+                                  QStringView(S).mid(FFoundPos, FindLen).compare(E.FindText, Cs) == 0 &&
+                                  (!E.WholeWords || ((FFoundPos == 0 || !IsSearchWordChar(S[FFoundPos - 1])) &&
+                                                     (FFoundPos + FindLen == S.length() ||
+                                                      !IsSearchWordChar(S[FFoundPos + FindLen]))))
+                              ? FFoundPos
+                              : MatchText(E.FindText, E.CaseSensitive, E.WholeWords, true, S, FFoundPos + 2);
+            if (Hit < 0) Hit = MatchText(E.FindText, E.CaseSensitive, E.WholeWords, false, S, 0);
+            if (Hit < 0) {
+                FFoundReplaced = false;
+                FSearchCaret = FFoundPos + FindLen;
+                Start = At + FindLen;
+                continue;
+            }
+            Integer Last = Hit;
+            while (Hit >= 0) {
+                S.replace(Hit, FindLen, E.ReplaceText);
+                Last = Hit;
+                Hit = MatchText(E.FindText, E.CaseSensitive, E.WholeWords, false, S, Hit + ReplaceLen);
+            }
+            if (Step && !Step->AddCellText(TPoint(DataCol, Row), Old)) return Any;
+            if (!WriteCellText(Row, Col, S, Code)) {
+                if (Step) Step->Items.pop_back();
+                ShowError(20084);
+                return Any;
+            }
+            FTabData->Modified = true;
+            FFoundPos = Last;
+            FFoundReplaced = true;
+            FSearchCaret = Last + ReplaceLen;
+            Start = CellStartInLine(Line, DataCol + 1, Sep);
+        }
+    }
+    return Any;
 }
 
 void TTab::TMCommand(TMessage& M) {

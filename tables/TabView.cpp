@@ -810,6 +810,16 @@ void TTab::CloseEditor() {
 bool TTab::SetCellText(Integer Row, Integer Col, const String& Text) {
     if (FReadOnly || !FTabData) return true;
     if (Row >= GetRowCount()) return InsertRowAt(Row);
+    const String Saved = FRowText;
+    Integer R = Row;
+    LoadRow(R);
+    const QChar Code = CellCodeAt(Col);
+    SetRowText(Saved);
+    return WriteCellText(Row, Col, Text, Code);
+}
+
+bool TTab::WriteCellText(Integer Row, Integer Col, const String& Text, QChar Code) {
+    if (FReadOnly || !FTabData) return true;
     Integer End = 0;
     while (End < Text.length()) {
         const QChar Ch = Text[End];
@@ -817,14 +827,9 @@ bool TTab::SetCellText(Integer Row, Integer Col, const String& Text) {
         ++End;
     }
     const String Cell = Text.left(End);
-    const String Upper = Trim(Cell).toUpper();
-    const String Saved = FRowText;
-    Integer R = Row;
-    LoadRow(R);
-    const char C = char(CellCodeAt(Col).toLatin1());
-    SetRowText(Saved);
+    const char C = char(Code.toLatin1());
     if (C == '-' || C == 'D' || C == 'R') return true;
-    return FTabData->ChangeCell(Row, Col, Upper, Cell);
+    return FTabData->ChangeCell(Row, Col, Trim(Cell).toUpper(), Cell);
 }
 
 void TTab::GetCellText(Integer Row, Integer Col, String& S) {

@@ -16,6 +16,7 @@
 class TTab;
 class TTabEdit;
 class TTabClipObject;
+class TUndoReplace;
 
 // Raised by the view for a copy too large for the clipboard and a table with too many rows.
 DECLARE_EXCEPTION(ETabError, Exception)
@@ -113,6 +114,8 @@ public:
     void CloseEditor();
     // Writes one cell as typing, paste, fill and undo do; False when the table refused the text.
     bool SetCellText(Integer Row, Integer Col, const String& Text);
+    // SetCellText for a row already read: Code is the cell's code in it (' ' for none).
+    bool WriteCellText(Integer Row, Integer Col, const String& Text, QChar Code);
     void GetCellText(Integer Row, Integer Col, String& S);
     // The help of the current cell (F1 in the view or the editor, a double click in the editor): the
     // table's help, else the part of the cell's hint after its separator in a help box. True when help
@@ -156,6 +159,9 @@ public:
     bool FindNext();
     void ShowFound();
     bool ReplaceOne();
+    // A replace-all downward without questions: each row read once, each changed cell written once;
+    // True when anything was found.
+    bool ReplaceAllDown(TUndoReplace* Step);
     // Makes Cell (view column, row) current with a one-cell selection and goes there.
     void GoTo(TPoint Cell);
     // The paste origin of the last paste (current cell with negative parts 0).

@@ -7,13 +7,15 @@
 #include "platform/windows/Resources.h"
 #include "tables/DBTab.h"
 #include "tables/FSortFormat.h"
+#include "tables/TabGrid.h"
 #include "tables/TabView.h"
 
 void InitializeTables() {
     StartModule("tables", [] {
         InitializeComponents();
         RegisterStringTable(QStringLiteral(":/tables/Tables.str"));
-        RegisterClasses({TTabData::StaticClass(), TDBTabData::StaticClass(), TTab::StaticClass()});
+        RegisterClasses({TTabData::StaticClass(), TDBTabData::StaticClass(), TTab::StaticClass(),
+                         TTabGrid::StaticClass()});
         SetTabFormatDialog(RunSortFormatDialog);
         // The table view's cursors: the cell area and the fill handle.
         if (Screen) {

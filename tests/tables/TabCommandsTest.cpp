@@ -3,6 +3,7 @@
 // and replace over the rows.
 #include "TableTestSupport.h"
 
+#include "objects/tools/Messages.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/system/Clipboard.h"
@@ -462,6 +463,88 @@ TEST_F(TabCommands, ReplaceAllIsOneStepAndReplacesTheOccurrenceFound) {
     SendMessage(W->Editor()->Handle(), EM_SETSEL, 1, 1);
     Send(TM_REPLACE);
     EXPECT_EQ(Cell(0, 1), "Ab Q");
+}
+
+// Replace-all downward reads each row once and writes each changed cell once; the range rules, whole
+// words, case and a refused write behave as a run of single replacements does.
+TEST_F(TabCommands, ReplaceAllKeepsTheRangeRulesAndStopsAtARefusedCell) {
+    struct TCase {
+        const char* Find;
+        bool WholeWords, CaseSensitive, FromCaret;
+        const char* Row3;           // row 3 after the run
+        const char* Row2;           // row 2 after the run (before the caret row 3 with FromCaret)
+    } Cases[] = {
+        {"kg", false, false, false, "tx t  |t  |t ", "r2    |2  |t "},
+        {"kg", true, false, false, "kgx t |t  |t ", "r2    |2  |t "},
+        {"KG", false, true, false, "kgx kg|kG |kg", "r2    |2  |kg"},
+        {"kg", false, false, true, "tx t  |t  |t ", "r2    |2  |kg"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Find + std::string(C.WholeWords ? " words" : "") + (C.FromCaret ? " caret" : ""));
+        Rows[3] = Row("kgx kg|kG |kg");
+        Rows[2] = Row("r2    |2  |kg");
+        const auto Before = Table();
+        Dialog = [&](TSearchReplace& E, bool) {
+            E.FindText = QString::fromLatin1(C.Find);
+            E.ReplaceText = QStringLiteral("t");
+            E.WholeWords = C.WholeWords;
+            E.CaseSensitive = C.CaseSensitive;
+            E.ConfirmReplace = false;
+            E.FromCaret = C.FromCaret;
+            return Integer(mrAll);
+        };
+        W->GoToCell(3, 0);
+        if (W->Editor()) SendMessage(W->Editor()->Handle(), EM_SETSEL, 0, 0);
+        Send(TM_REPLACE);
+        EXPECT_EQ(Shown(Rows[3]), Shown(Row(C.Row3)));
+        EXPECT_EQ(Shown(Rows[2]), Shown(Row(C.Row2)));
+        EXPECT_EQ(Cell(2, 19), C.CaseSensitive ? "kg" : "t");
+        EXPECT_EQ(UndoCount(), C.CaseSensitive ? 0 : 1);
+        if (!C.CaseSensitive) Send(WM_UNDO);
+        EXPECT_EQ(Table(), Before);
+        Data->ClearUndo();
+        Data->ClearRedo();
+    }
+    // An owner's own search line (here the row with its name column blanked): found there, the cell
+    // read from the row as shown.
+    Data->OnGetSearchLine = [this](TObject*, Integer R, String& S) {
+        S = Rows[std::size_t(R)];
+        S.replace(0, 6, String(6, QLatin1Char(' ')));
+    };
+    Rows[7] = Row("kg    |kg |kg");
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("kg");
+        E.ReplaceText = QStringLiteral("t");
+        E.ConfirmReplace = false;
+        E.FromCaret = false;
+        return Integer(mrAll);
+    };
+    Send(TM_REPLACE);
+    EXPECT_EQ(Shown(Rows[7]), Shown(Row("kg    |t  |t ")));
+    Send(WM_UNDO);
+    EXPECT_EQ(Shown(Rows[7]), Shown(Row("kg    |kg |kg")));
+    Data->OnGetSearchLine = nullptr;
+    // A refused cell ends the run with 20084; what was written before is one step.
+    Rows[5] = Row("r5    |5  |kgx");
+    const String Refused = QStringLiteral("tx");
+    Refuse = &Refused;
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("kg");
+        E.ReplaceText = QStringLiteral("t");
+        E.ConfirmReplace = false;
+        E.FromCaret = false;
+        return Integer(mrAll);
+    };
+    const auto Before = Table();
+    Send(TM_REPLACE);
+    Refuse = nullptr;
+    EXPECT_EQ(Cell(2, 4), "t");
+    EXPECT_EQ(Cell(2, 5), "kgx");  // refused: the owner kept it
+    EXPECT_EQ(Cell(2, 6), "kg");  // not reached
+    EXPECT_EQ(Boxes.Last().Text, LoadMessageText(20084, {}));
+    EXPECT_EQ(UndoCount(), 1);
+    Send(WM_UNDO);
+    EXPECT_EQ(Table(), Before);
 }
 
 TEST_F(TabCommands, AConfirmedReplaceAnsweredNoGoesOnToTheNextMatch) {

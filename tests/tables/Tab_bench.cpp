@@ -198,7 +198,7 @@ void BM_TableReplaceAll100k(benchmark::State& State) {
         E.ScopeGlobal = true;
         return Integer(mrAll);
     });
-    double Engine = 0, Base = 0;
+    double Engine = 0, Base = 0, Owner = 0;
     for (auto _ : State) {
         T.Rows = Original;
         T.Data->ClearUndo();
@@ -211,6 +211,15 @@ void BM_TableReplaceAll100k(benchmark::State& State) {
                                 S.replace(QStringLiteral("stalowa"), QStringLiteral("miedziana"), Qt::CaseInsensitive);
                         }).CpuNs);
         benchmark::DoNotOptimize(Plain.data());
+        // The owner's own part: storing each new cell into its row as the table's write has it do.
+        const std::vector<String> Replaced = T.Rows;
+        T.Rows = Original;
+        Owner = BestOf(Owner, MeasureSpan([&] {
+                             bool Ok = true;
+                             for (int I = 0; I < RowCount; ++I)
+                                 T.Data->OnCheckCell(T.Data, I, 0, String(), Plain[std::size_t(I)], Ok);
+                         }).CpuNs);
+        T.Rows = Replaced;
         for (int I = 0; I < RowCount; I += 997)
             if (T.Rows[std::size_t(I)].section(TabSeparator, 0, 0).trimmed() != Plain[std::size_t(I)])
                 State.SkipWithError("the texts differ");
@@ -222,6 +231,10 @@ void BM_TableReplaceAll100k(benchmark::State& State) {
     T.Data->ClearUndo();
     T.View->Invalidate();
     Report(State, "replacing a word in 100,000 cells", "table", Engine, Base);
+    // What the table adds to the owner's writes, against the plain loop.
+    State.counters["owner_ms"] = Owner / 1e6;
+    std::printf("  of which the owner's writes %.2f ms; the table's own part %.2f ms, ratio %.2f\n", Owner / 1e6,
+                (Engine - Owner) / 1e6, (Engine - Owner) / Base);
 }
 BENCHMARK(BM_TableReplaceAll100k)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,186 @@
+// The producers' item table of the sample folder (ARD_SAMPLE_DIR) in a window "Producenci", for the
+// Xvfb tests of the find, replace and sort dialogs. The demo stands in for the table's owner in one
+// thing only: the rows follow an order it sorts by the key the sort dialog chooses.
+//
+// Prints "CELL c r x y" (screen centre of each cell of the first rows' first columns), "TABLE l t r b",
+// then READY. Whenever a dialog becomes active it prints "DIALOG name l t r b" and "AT name x y" for
+// each of its named controls and "AT RadioGroup<i> x y" for the sort keys, then "SHOWN name". Lines on
+// its input: "find", "replace", "sort" post the table's command; "report" prints "CURRENT c r",
+// "UNDO n" and "ROW r <cells joined by '|', trimmed>" for every row, then "REPORTED"; anything else quits.
+#include "catalogs/producers/DMCatProd.h"
+
+#include "catalog/CatFiles.h"
+#include "catalog/CatItems.h"
+#include "components/Groups.h"
+#include "components/Records.h"
+#include "platform/controls/PlatformControls.h"
+#include "platform/core/Modules.h"
+#include "platform/core/Collation.h"
+#include "platform/core/SysUtils.h"
+#include "platform/windows/Display.h"
+#include "server/ServerPaths.h"
+#include "tables/DBTab.h"
+#include "tables/TabCommands.h"
+#include "tables/TabEdit.h"
+#include "tables/TabView.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+TForm* Host = nullptr;
+TTab* Table = nullptr;
+TDM_CatProd* Prod = nullptr;
+std::vector<Integer> Order;
+
+void Print(const QByteArray& Line) {
+    std::printf("%s\n", Line.constData());
+    std::fflush(stdout);
+}
+
+QByteArray Centre(TControl* C, TRect R) {
+    TPoint P((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    ClientToScreen(static_cast<TWinControl*>(C)->Handle(), &P);
+    return QByteArray::number(P.X) + ' ' + QByteArray::number(P.Y);
+}
+
+void PrintControls(TWinControl* Parent) {
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+        auto* W = dynamic_cast<TWinControl*>(Parent->Controls(I));
+        if (!W || !W->Visible()) continue;
+        if (auto* G = dynamic_cast<TCustomQVRadioGroup*>(W)) {
+            for (int B = 0; B < G->ButtonCount(); ++B)
+                Print("AT RadioGroup" + QByteArray::number(B) + ' ' + Centre(G->Buttons(B), G->Buttons(B)->ClientRect()));
+        }
+        if (!W->Name().isEmpty()) Print("AT " + W->Name().toUtf8() + ' ' + Centre(W, W->ClientRect()));
+        PrintControls(W);
+    }
+}
+
+void WatchDialogs() {
+    static TCustomForm* Seen = nullptr;
+    TCustomForm* F = Screen->ActiveCustomForm();
+    if (!F || F == Host || F == Seen) {
+        if (F == Host) Seen = nullptr;
+        return;
+    }
+    Seen = F;
+    TRect R;
+    GetWindowRect(F->Handle(), &R);
+    Print("DIALOG " + F->Name().toUtf8() + ' ' + QByteArray::number(R.Left) + ' ' + QByteArray::number(R.Top) + ' ' +
+          QByteArray::number(R.Right) + ' ' + QByteArray::number(R.Bottom));
+    PrintControls(F);
+    Print("SHOWN " + F->Name().toUtf8());
+}
+
+void Report() {
+    Print("CURRENT " + QByteArray::number(Table->Current().X) + ' ' + QByteArray::number(Table->Current().Y));
+    TTabUndo* U = Table->TabData()->UndoList();
+    Print("UNDO " + QByteArray::number(U ? U->Count() : -1));
+    for (Integer R = 0; R < Table->GetRowCount(); ++R) {
+        String Line;
+        Table->TabData()->GetLine(R, Line);
+        QStringList Cells = Line.split(TabSeparator);
+        for (QString& C : Cells) C = C.trimmed();
+        Print("ROW " + QByteArray::number(R) + ' ' + Cells.join(QLatin1Char('|')).toUtf8());
+    }
+    Print("REPORTED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrepareDisplay();
+    QApplication App(argc, argv);
+    InitializePlatformControls();
+    InitializeProducers();
+    String Dir = QString::fromLocal8Bit(qgetenv("ARD_SAMPLE_DIR"));
+    if (!Dir.endsWith(QLatin1Char('/'))) Dir += QLatin1Char('/');
+    CatDir = Dir;
+
+    Prod = Create<TDM_CatProd>(Application);
+    Prod->LoadIndex();
+    Prod->Cat->LoadFromFile(FindCatalogFile(CatDir, QString::fromLatin1(ProducersFile)), ProducersVerInfo(), true, true);
+    Prod->Cat->ResolveLinks();
+    TDBTabData* Data = Prod->TD_CatProdItems;
+    Order.resize(std::size_t(Prod->Cat->GetCount()));
+    std::iota(Order.begin(), Order.end(), 0);
+    Data->OnGetRecordLinkedObject = [](TObject*, Integer Row, TObject*& Obj) {
+        Obj = Row >= 0 && Row < Integer(Order.size()) ? Prod->Cat->GetItem(Order[std::size_t(Row)]) : nullptr;
+    };
+    // The owner's sort: the rows in the order of the key column's texts.
+    Data->SortEnabled = true;
+    Data->OnCompareKeyChange = [Data](TObject*, Integer Key) {
+        std::vector<String> Texts(Order.size());
+        for (std::size_t R = 0; R < Order.size(); ++R) {
+            String Line;
+            Data->GetLine(Integer(R), Line);
+            Texts[std::size_t(Order[R])] = Line.section(TabSeparator, Key, Key).trimmed();
+        }
+        std::stable_sort(Order.begin(), Order.end(),
+                         [&](Integer A, Integer B) { return AnsiCompareText(Texts[std::size_t(A)], Texts[std::size_t(B)]) < 0; });
+        Data->RepaintViews();
+    };
+    Data->SetUndoEnabled(true);
+
+    Host = Create<TForm>(Application, TForm::TCreateNew{});
+    Host->SetCaption(QStringLiteral("Producenci"));
+    Host->SetBounds(10, 10, 1000, 300);
+    Table = new TTab(Host);
+    Table->SetParent(Host);
+    Table->SetBounds(4, 4, 990, 260);
+    Table->SetTabData(Data);
+    Host->Show();
+    Application->ProcessMessages();
+    Table->SetFocus();
+    Application->ProcessMessages();
+    for (Integer R = 0; R < 3; ++R)
+        for (Integer C = 0; C < 3; ++C)
+            Print("CELL " + QByteArray::number(C) + ' ' + QByteArray::number(R) + ' ' +
+                  Centre(Table, Table->CellRect(C, R, C, R)));
+    TRect R;
+    GetWindowRect(Host->Handle(), &R);
+    Print("TABLE " + QByteArray::number(R.Left) + ' ' + QByteArray::number(R.Top) + ' ' + QByteArray::number(R.Right) +
+          ' ' + QByteArray::number(R.Bottom));
+
+    QTimer Watch;
+    QObject::connect(&Watch, &QTimer::timeout, [] { WatchDialogs(); });
+    Watch.start(100);
+    QTimer::singleShot(800, [] { Print("READY"); });
+
+    QSocketNotifier Input(0, QSocketNotifier::Read);
+    std::string Line;
+    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
+        char C;
+        while (::read(0, &C, 1) == 1) {
+            if (C != '\n') {
+                Line += C;
+                continue;
+            }
+            const std::string Command = Line;
+            Line.clear();
+            if (Command == "find") PostMessage(Table->Handle(), TM_FIND, 0, 0);
+            else if (Command == "replace") PostMessage(Table->Handle(), TM_REPLACE, 0, 0);
+            else if (Command == "sort") PostMessage(Table->Handle(), TM_SORT, 0, 0);
+            else if (Command == "report") Report();
+            else {
+                Input.setEnabled(false);
+                Application->Terminate();
+            }
+            return;
+        }
+        Input.setEnabled(false);
+        Application->Terminate();
+    });
+    Application->Run();
+    FinalizeModules();
+    return 0;
+}
