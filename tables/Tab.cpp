@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace TabUndo;
+
 namespace {
 
 TTabFormatDialog& FormatDialog() {

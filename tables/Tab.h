@@ -20,8 +20,11 @@
 
 class TCustomTabData;
 class TCustomQVField;
-class TUndoItem;
 class TTabView;
+// The table's undo steps live in a namespace of their own: the drawing has classes of the same names.
+namespace TabUndo {
+class TUndoItem;
+}
 
 constexpr QChar TabSeparator = QChar(0xA6);
 // ColMask value that means every column (bit 63 reads as clear: the mask is tested as signed).
@@ -131,6 +134,7 @@ public:
 
 // ---- Undo and redo lists of the views ----
 
+namespace TabUndo {
 // One undoable table step. Valid is False when its snapshot could not be taken.
 class TUndoItem : public TCustomUndoItem {
     DECLARE_CLASS(TUndoItem, TCustomUndoItem)
@@ -140,6 +144,7 @@ public:
     virtual TUndoItem* CreateOpposite(TTabView* View);
     virtual void Execute(TTabView* View);
 };
+}  // namespace TabUndo
 
 class TTabUndo : public TCustomUndoRedo {
     DECLARE_CLASS(TTabUndo, TCustomUndoRedo)
@@ -152,7 +157,7 @@ public:
 
     // Records Step before its operation runs (the list takes it). False: the user declined an
     // operation that cannot be undone, which is then not carried out.
-    bool AddUndo(TUndoItem* Step);
+    bool AddUndo(TabUndo::TUndoItem* Step);
     // The newest step undone (redone) through the table's active view; its opposite goes onto the
     // other list when the table has one. An exception in a step empties this list.
     void Undo() override;
@@ -160,7 +165,7 @@ public:
 
 private:
     // The other list's side of AddUndo: no clearing of the redo list.
-    bool Append(TUndoItem* Step);
+    bool Append(TabUndo::TUndoItem* Step);
     void Run(TTabUndo* Other);
 };
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace TabUndo;
+
 Integer TabClipboardLimit = 0x40000000;
 Integer TabReplaceUndoLimit = TUndoReplace::MaxItems;
 

@@ -35,6 +35,8 @@ struct TBlockSnapshot {
     bool Take(TTab* View, TRect Cells);
 };
 
+namespace TabUndo {
+
 // A deleted row: its cells and objects come back in a row inserted at its index.
 class TUndoDelRow : public TUndoItem {
     DECLARE_CLASS(TUndoDelRow, TUndoItem)
@@ -124,3 +126,5 @@ public:
     std::deque<TUndoReplaceItem> Items;
     bool Warned = false;
 };
+
+}  // namespace TabUndo

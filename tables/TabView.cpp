@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace TabUndo;
+
 namespace {
 bool KeyHeld(int VirtKey) { return GetKeyState(VirtKey) < 0; }
 

@@ -16,7 +16,9 @@
 class TTab;
 class TTabEdit;
 class TTabClipObject;
+namespace TabUndo {
 class TUndoReplace;
+}
 
 // Raised by the view for a copy too large for the clipboard and a table with too many rows.
 DECLARE_EXCEPTION(ETabError, Exception)
@@ -131,7 +133,7 @@ public:
     // ---- commands (TabCommands.cpp) ----
     // Records Step before (or, for steps that always keep a snapshot, after) its operation; the table's
     // undo list takes it. False: the user declined an operation that cannot be undone.
-    bool AddUndo(TUndoItem* Step);
+    bool AddUndo(TabUndo::TUndoItem* Step);
     // The selection as clipboard text (tab between cells, CR LF after each row), the objects behind its
     // cells into Objects when given. False when the text would pass TabClipboardLimit bytes.
     bool BlockText(TRect Cells, std::vector<std::unique_ptr<TTabClipObject>>* Objects, String& Text);
@@ -161,7 +163,7 @@ public:
     bool ReplaceOne();
     // A replace-all downward without questions: each row read once, each changed cell written once;
     // True when anything was found.
-    bool ReplaceAllDown(TUndoReplace* Step);
+    bool ReplaceAllDown(TabUndo::TUndoReplace* Step);
     // Makes Cell (view column, row) current with a one-cell selection and goes there.
     void GoTo(TPoint Cell);
     // The paste origin of the last paste (current cell with negative parts 0).

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+using namespace TabUndo;
+
 namespace {
 
 // An object behind a cell.

@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 
+using namespace TabUndo;
+
 namespace {
 
 // A step that writes Text into a cell store when executed; its opposite writes the value it finds.

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace TabUndo;
+
 namespace {
 
 QRgb Px(TColor C) { return ColorRefToQRgb(COLORREF(ColorToRGB(C))) & 0xFFFFFF; }
