@@ -1,13 +1,21 @@
 #include "drawing/DrawingObjects.h"
 
 #include "drawing/DrawState.h"
+#include "drawing/EllipseObjects.h"
+#include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/TextObjects.h"
 
 void InitializeDrawingObjects() {
     // One registration per family, in the order of the families' first codes in the code table. The
     // registry is keyed by code, so the order only matters for a code registered twice.
     const TDrawingClassRegistration Families[] = {
+        RegisterLabelObjects,
         RegisterLineObjects,
+        RegisterRectObjects,
+        RegisterTextObjects,
+        RegisterEllipseObjects,
     };
     for (TDrawingClassRegistration R : Families) {
         AddDrawingClassRegistration(R);
