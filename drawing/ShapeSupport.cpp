@@ -32,7 +32,9 @@ Integer CurrentPickTolerance() {
 }
 
 String JoinIdText(const String& Id, const String& Text) {
-    if (Id.isEmpty()) return Text;
+    // A text of its own that begins with byte 1 gets an empty identifier in front, or it would be
+    // taken for one when read.
+    if (Id.isEmpty() && !Text.startsWith(QChar(1))) return Text;
     return QChar(1) + Id + QChar(1) + Text;
 }
 

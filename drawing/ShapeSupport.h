@@ -16,7 +16,7 @@ TPoint TransformPoint(double PX, double PY, Integer DX, Integer DY, double Cos, 
 Integer CurrentPickTolerance();
 
 // The stored text of an object with an identifier: byte 1, the identifier, byte 1, the text; the text
-// alone when the identifier is empty.
+// alone when the identifier is empty (unless the text itself begins with byte 1).
 String JoinIdText(const String& Id, const String& Text);
 // Splits a stored text at the byte-1 separators into the identifier and the text. A text that starts
 // with byte 1 but has no second separator is all text.
