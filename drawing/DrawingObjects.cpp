@@ -4,6 +4,7 @@
 #include "drawing/EllipseObjects.h"
 #include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PointObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/TextObjects.h"
 
@@ -11,6 +12,7 @@ void InitializeDrawingObjects() {
     // One registration per family, in the order of the families' first codes in the code table. The
     // registry is keyed by code, so the order only matters for a code registered twice.
     const TDrawingClassRegistration Families[] = {
+        RegisterPointObjects,
         RegisterLabelObjects,
         RegisterLineObjects,
         RegisterRectObjects,
@@ -22,5 +24,8 @@ void InitializeDrawingObjects() {
         // A module started before the families were added still gets them.
         if (GraphInitCount() > 0) R();
     }
+    MakeDefaultConnectionPoint = MakeConnectionPoint;
+    if (GraphInitCount() > 0 && !DrawState().DefaultConnectionPoint)
+        DrawState().DefaultConnectionPoint = MakeConnectionPoint();
     InitializeDrawing();
 }
