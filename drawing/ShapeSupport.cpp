@@ -1,5 +1,6 @@
 #include "drawing/ShapeSupport.h"
 
+#include "drawing/DrawState.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
 #include "editor/DrawConfig.h"
@@ -46,4 +47,21 @@ void SplitIdText(const String& Stored, String& Id, String& Text) {
     if (End < 0) return;
     Id = Stored.mid(1, End - 1);
     Text = Stored.mid(End + 1);
+}
+
+TMeasureDC::TMeasureDC(HDC Dc) {
+    FDc = DrawState().PaintDC ? DrawState().PaintDC : Dc;
+    if (FDc) return;
+    FOwn = CreateCompatibleDC(nullptr);
+    FDc = FOwn;
+    if (TFont* F = DrawState().DrawFont) {
+        LOGFONT LF = DrawLogFont(F, 0);
+        FFont = CreateFontIndirect(&LF);
+        SelectObject(FOwn, HGDIOBJ(FFont));
+    }
+}
+
+TMeasureDC::~TMeasureDC() {
+    if (FOwn) DeleteDC(FOwn);
+    if (FFont) DeleteObject(HGDIOBJ(FFont));
 }

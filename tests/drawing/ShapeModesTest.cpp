@@ -3,6 +3,7 @@
 #include "drawing/EllipseObjects.h"
 #include "drawing/LabelObjects.h"
 #include "drawing/TextObjects.h"
+#include "components/ComponentTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,52 @@ TEST(ShapeHints, NamesPositionSizeAndLayer) {
     F.Base->AddObject(A);
     A->GetHint(S);
     EXPECT_TRUE(S.contains(QStringLiteral("dX=-2")) && S.contains(QStringLiteral("dY=0"))) << S.toStdString();
+}
+
+// The text editor of the texts and text labels: multi-line for texts, one line for labels, 2048
+// characters, read-only on a frozen layer; its answer becomes the text.
+TEST(ShapeTextEditing, DoubleClickOpensTheEditorAndTakesItsText) {
+    struct TStub : TTextEditorService {
+        bool MultiLine = false, ReadOnly = false;
+        Integer Max = 0;
+        String Shown, Answer;
+        void ShowTextEditor(TControl*, const String& Text, bool AMultiLine, bool AReadOnly, Integer MaxLength,
+                            const TSetTextEvent& OnSetText) override {
+            Shown = Text;
+            MultiLine = AMultiLine;
+            ReadOnly = AReadOnly;
+            Max = MaxLength;
+            if (OnSetText) OnSetText(nullptr, Answer);
+        }
+    } Stub;
+    TTextEditorService* Saved = TextEditorService();
+    SetTextEditorService(&Stub);
+    struct TRestore {
+        TTextEditorService* S;
+        ~TRestore() { SetTextEditorService(S); }
+    } Restore{Saved};
+    TPictureFixture F;
+    auto* T = new TTextObject(10, 10);
+    T->SetTextValue(QStringLiteral("a|b"));
+    F.Base->AddObject(T);
+    Stub.Answer = QStringLiteral("Łódź|c");
+    T->EditOnDblClick(nullptr);
+    EXPECT_EQ(Stub.Shown, QStringLiteral("a|b"));
+    EXPECT_TRUE(Stub.MultiLine);
+    EXPECT_FALSE(Stub.ReadOnly);
+    EXPECT_EQ(Stub.Max, 2048);
+    EXPECT_EQ(T->Text(), QStringLiteral("Łódź|c"));
+    auto* L = new TTextLabelObject(0, 0, 10, 10);
+    F.A->AddObject(L);
+    F.A->SetFrozen(true);
+    Stub.Answer = QStringLiteral("nowy");
+    L->EditOnDblClick(nullptr);
+    EXPECT_FALSE(Stub.MultiLine);
+    EXPECT_TRUE(Stub.ReadOnly);
+    EXPECT_TRUE(L->Text().isEmpty());
+    F.A->SetFrozen(false);
+    L->EditOnDblClick(nullptr);
+    EXPECT_EQ(L->Text(), QStringLiteral("nowy"));
 }
 
 }  // namespace
