@@ -5,6 +5,7 @@
 #include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PointObjects.h"
+#include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/TextObjects.h"
 
@@ -18,6 +19,7 @@ void InitializeDrawingObjects() {
         RegisterRectObjects,
         RegisterTextObjects,
         RegisterEllipseObjects,
+        RegisterPolyObjects,
     };
     for (TDrawingClassRegistration R : Families) {
         AddDrawingClassRegistration(R);

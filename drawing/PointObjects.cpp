@@ -65,15 +65,15 @@ void TPointObject::Load16(TObjectStream& S) {
 
 void TPointObject::Paint(HDC Dc, double) {
     if (PaintMode == pmMoving) PrepareMovingPen(Dc);
-    Stroke(Dc, {X - 1, Y}, {X + 1, Y});
-    Stroke(Dc, {X, Y - 1}, {X, Y + 1});
+    Stroke(Dc, {WorldSum(X, -1), Y}, {WorldSum(X, 1), Y});
+    Stroke(Dc, {X, WorldSum(Y, -1)}, {X, WorldSum(Y, 1)});
 }
 
 void TPointObject::PaintTransformed(HDC Dc, double, Integer DX, Integer DY, double Cos, double Sin) {
     if (PaintMode == pmMoving) PrepareMovingPen(Dc);
     auto T = [&](Integer PX, Integer PY) { return Transformed(PX, PY, DX, DY, Cos, Sin); };
-    Stroke(Dc, T(X - 1, Y), T(X + 1, Y));
-    Stroke(Dc, T(X, Y - 1), T(X, Y + 1));
+    Stroke(Dc, T(WorldSum(X, -1), Y), T(WorldSum(X, 1), Y));
+    Stroke(Dc, T(X, WorldSum(Y, -1)), T(X, WorldSum(Y, 1)));
 }
 
 void TPointObject::ExportToCanvas(IExportCanvas& Canvas) { Canvas.Point(X, Y); }
@@ -105,7 +105,7 @@ bool TPointObject::TouchesRect(Integer L, Integer T, Integer R, Integer B) { ret
 void TPointObject::AddToRegion(TUpdateRegion* Region) {
     TGraphObject::AddToRegion(Region);
     // The cross reaches one unit around the point.
-    if (Region) Region->AddRect(X - 1, Y - 1, X + 1, Y + 1);
+    if (Region) Region->AddRect(WorldSum(X, -1), WorldSum(Y, -1), WorldSum(X, 1), WorldSum(Y, 1));
 }
 
 TGraphObject* TPointObject::NewOfClass() const {
@@ -126,8 +126,8 @@ void TInsertionPointObject::Paint(HDC Dc, double Scale) {
     TVectPicture* P = GetPicture();
     if (!P || !P->SystemEdit) return;
     if (DrawReferencePointBlock && DrawReferencePointBlock(this, Dc, Scale)) return;
-    Stroke(Dc, {X - 4, Y}, {X + 4, Y});
-    Stroke(Dc, {X, Y - 4}, {X, Y + 4});
+    Stroke(Dc, {WorldSum(X, -4), Y}, {WorldSum(X, 4), Y});
+    Stroke(Dc, {X, WorldSum(Y, -4)}, {X, WorldSum(Y, 4)});
 }
 
 void TInsertionPointObject::PaintTransformed(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin) {
@@ -135,15 +135,15 @@ void TInsertionPointObject::PaintTransformed(HDC Dc, double Scale, Integer DX, I
     TGraphObject::PaintTransformed(Dc, Scale, DX, DY, Cos, Sin);
 }
 
-Integer TInsertionPointObject::DistanceTo(Integer PX, Integer PY) { return DistanceToRect(PX, PY, X - 2, Y - 2, X + 2, Y + 2); }
+Integer TInsertionPointObject::DistanceTo(Integer PX, Integer PY) { return DistanceToRect(PX, PY, WorldSum(X, -2), WorldSum(Y, -2), WorldSum(X, 2), WorldSum(Y, 2)); }
 
 bool TInsertionPointObject::TouchesRect(Integer L, Integer T, Integer R, Integer B) {
-    return BoxTouchesRect(X - 4, Y - 4, X + 4, Y + 4, L, T, R, B);
+    return BoxTouchesRect(WorldSum(X, -4), WorldSum(Y, -4), WorldSum(X, 4), WorldSum(Y, 4), L, T, R, B);
 }
 
 void TInsertionPointObject::AddToRegion(TUpdateRegion* Region) {
     TPointObject::AddToRegion(Region);
-    if (Region) Region->AddRect(X - 4, Y - 4, X + 4, Y + 4);
+    if (Region) Region->AddRect(WorldSum(X, -4), WorldSum(Y, -4), WorldSum(X, 4), WorldSum(Y, 4));
 }
 
 void TRelativeInsertionPointObject::Load(TObjectStream& S) {
@@ -212,17 +212,17 @@ void TConnector::Paint(HDC Dc, double Scale) {
     const TGlobalDrawConfig* C = GlobalDrawConfig();
     if (!C || !(C->MinConnScale > std::fabs(Scale))) return;
     const Integer H = HalfSize();
-    Rectangle(Dc, X - H, Y - H, X + H, Y + H);
+    Rectangle(Dc, WorldSum(X, -H), WorldSum(Y, -H), WorldSum(X, H), WorldSum(Y, H));
 }
 
 void TConnector::AddToRegion(TUpdateRegion* Region) {
     const Integer H = HalfSize() + 1;
-    if (Region) Region->AddRect(X - H, Y - H, X + H, Y + H);
+    if (Region) Region->AddRect(WorldSum(X, -H), WorldSum(Y, -H), WorldSum(X, H), WorldSum(Y, H));
 }
 
 bool TConnector::TouchesRect(Integer L, Integer T, Integer R, Integer B) {
     const Integer H = HalfSize();
-    return BoxOverlapsRect(X - H, Y - H, X + H, Y + H, L, T, R, B);
+    return BoxOverlapsRect(WorldSum(X, -H), WorldSum(Y, -H), WorldSum(X, H), WorldSum(Y, H), L, T, R, B);
 }
 
 void TConnector::HideInRegion(TUpdateRegion* Region) {

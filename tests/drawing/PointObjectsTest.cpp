@@ -173,7 +173,6 @@ TEST(PointPainting, ReferencePointsOnlyInTheBlocksOwnDrawing) {
     EXPECT_EQ(InkBounds(PaintedImage(P)), TRect(46, 56, 53, 63));
     EXPECT_EQ(InkBounds(PaintedImage(P, 2)), TRect(91, 112, 108, 128));
     // The editor's block for the kind is drawn instead of the cross.
-    int Drawn = 0;
     DrawReferencePointBlock = [](TGraphObject* O, HDC Dc, double) {
         Rectangle(Dc, O->X, O->Y, O->X + 3, O->Y + 3);
         return true;
@@ -181,7 +180,6 @@ TEST(PointPainting, ReferencePointsOnlyInTheBlocksOwnDrawing) {
     const QImage Block = PaintedImage(P);
     DrawReferencePointBlock = nullptr;
     EXPECT_EQ(InkBounds(Block), TRect(50, 60, 52, 62));
-    (void)Drawn;
     TRecordingCanvas C;
     P->ExportToCanvas(C);
     EXPECT_TRUE(C.Ops.isEmpty());  // never exported
