@@ -1,16 +1,24 @@
 #include "drawing/DrawingObjects.h"
 
 #include "drawing/DrawState.h"
+#include "drawing/EllipseObjects.h"
+#include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PointObjects.h"
 #include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/TextObjects.h"
 
 void AddDrawingObjectClasses() {
     // One registration per family, in the order of the families' first codes in the code table. The
     // registry is keyed by code, so the order only matters for a code registered twice.
     const TDrawingClassRegistration Families[] = {
         RegisterPointObjects,
+        RegisterLabelObjects,
         RegisterLineObjects,
+        RegisterRectObjects,
+        RegisterTextObjects,
+        RegisterEllipseObjects,
         RegisterPolyObjects,
     };
     for (TDrawingClassRegistration R : Families) {
