@@ -1,0 +1,47 @@
+#pragma once
+// DXF group tags: a group code and its value as the bytes of the file, with the place of the two lines in
+// the bytes read so that an unchanged tag is written back exactly as it came.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+struct TDxfTag {
+    int32_t Code = 0;
+    // Where the tag's two lines (with their line ends) lie in the bytes read; RawLength 0 for a tag made or
+    // changed since, which is written from Code and Value.
+    uint32_t RawStart = 0;
+    uint32_t RawLength = 0;
+    // The value line without its line end, as in the file (string values are not trimmed).
+    std::string_view Value;
+
+    bool Is(int C, std::string_view V) const { return Code == C && Value == V; }
+};
+
+// Value conversions: numbers are read with the blanks around them trimmed; a value that is no number gives
+// the default.
+std::string_view DxfTrim(std::string_view Value);
+double DxfToDouble(std::string_view Value, double Default = 0.0);
+int64_t DxfToInt(std::string_view Value, int64_t Default = 0);
+// Hexadecimal handles (group 5, 105, 330, 340, ...); 0 when not a handle.
+uint64_t DxfToHandle(std::string_view Value);
+
+// One object (the tags from a 0 tag up to the next) or any run of tags, with look-ups by group code.
+class TDxfObject {
+public:
+    TDxfObject() = default;
+    explicit TDxfObject(std::span<const TDxfTag> Tags) : FTags(Tags) {}
+
+    std::span<const TDxfTag> Tags() const { return FTags; }
+    bool Empty() const { return FTags.empty(); }
+    // The value of the 0 tag ("LINE") or empty.
+    std::string_view Type() const { return !FTags.empty() && FTags[0].Code == 0 ? FTags[0].Value : std::string_view(); }
+    // The first tag of the code (after Start), or nullptr.
+    const TDxfTag* Find(int Code, size_t Start = 0) const;
+    std::string_view String(int Code, std::string_view Default = {}) const;
+    double Double(int Code, double Default = 0.0) const;
+    int64_t Int(int Code, int64_t Default = 0) const;
+    uint64_t Handle(int Code = 5) const;
+
+private:
+    std::span<const TDxfTag> FTags;
+};
