@@ -209,6 +209,28 @@ function missingEntities(m, db, nextHandle) {
   return tags;
 }
 
+// libdxfrw-web writes its own default records ("0" layer, "CONTINUOUS" ...) after the drawing's
+// records of the same name; a table holds a name once, and the drawing's record is the one kept.
+function dropDuplicateRecords(tags) {
+  const unique = new Set(['LAYER', 'LTYPE', 'STYLE', 'APPID', 'DIMSTYLE']);
+  const seen = new Set();
+  let inTables = false;
+  for (let i = 0; i < tags.length; ++i) {
+    if (tags[i][0] !== '0') continue;
+    const type = tags[i][1].trim();
+    if (type === 'SECTION') inTables = i + 1 < tags.length && tags[i + 1][1].trim() === 'TABLES';
+    if (!inTables || !unique.has(type)) continue;
+    let end = i + 1, name = null;
+    while (end < tags.length && tags[end][0] !== '0') {
+      if (tags[end][0] === '2' && name === null) name = tags[end][1].trim().toUpperCase();
+      ++end;
+    }
+    if (name === null) continue;
+    const key = `${type}\n${name}`;
+    if (seen.has(key)) { tags.splice(i, end - i); --i; } else seen.add(key);
+  }
+}
+
 async function viaLibDxfrw(bytes) {
   const createModule = require('@mlightcad/libdxfrw-web/dist/libdxfrw.js');
   const m = await createModule(quiet);
@@ -223,6 +245,7 @@ async function viaLibDxfrw(bytes) {
   // Its strings keep their terminating NUL.
   const lines = text.replace(/\0/g, '').split(/\r?\n/);
   const tags = tagPairs(lines.map((l) => Buffer.from(l, 'utf8').toString('latin1')));
+  dropDuplicateRecords(tags);
   let maxHandle = 0;
   for (const [code, value] of tags)
     if (code === '5') maxHandle = Math.max(maxHandle, parseInt(value, 16) || 0);
