@@ -308,6 +308,17 @@ private:
     struct THatch;
 
     void Index() const;
+    TIndex& Tables() const;
+    // Creation: the next handle, a tag of bytes kept by the document, the common groups of an entity,
+    // where new objects go.
+    uint64_t NewHandle() { return FNextHandle++; }
+    TDxfTag MakeTag(int Code, std::string_view Value);
+    TDxfTag MakeTag(int Code, const QByteArray& Value) { return MakeTag(Code, std::string_view(Value.constData(), size_t(Value.size()))); }
+    void InsertTableEntry(const QByteArray& Table, std::vector<TDxfTag>&& Tags);
+    void AddEntityTags(std::vector<TDxfTag>&& Tags);
+    uint64_t CurrentOwner() const;
+    std::vector<TDxfTag> EntityStart(std::string_view Type);
+    uint32_t SectionIndex(std::string_view Name) const;
     void IndexTables() const;
     void IndexBlocks() const;
     void IndexEntities() const;
@@ -332,9 +343,10 @@ private:
     QString FCurStyle = QStringLiteral("STANDARD");
     int FCurColor = aciByLayer;
     int FCurLineWeight = lwByLayer;
-    int FOpenBlock = -1;                 // index in FBlocksOpen, -1: model space
+    bool FInBlock = false;               // between BlockStart and BlockEnd
     QString FOpenBlockName;
     uint64_t FOpenBlockRecord = 0;
     uint64_t FNextHandle = 0;
     std::unique_ptr<THatch> FHatch;
+    std::vector<TDxfTag> FBlockTags;     // the open block: BLOCK and its entities so far
 };

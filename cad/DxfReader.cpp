@@ -1,0 +1,166 @@
+// The tag reader: ASCII DXF bytes into sections of tags that point into the bytes.
+#include "cad/DxfModel.h"
+
+#include "platform/core/Codec.h"
+
+#include <cstring>
+
+namespace {
+[[noreturn]] void Fail(int Number, qsizetype Line = 0) {
+    String Text = CadErrorText(Number);
+    if (Line > 0) Text += QStringLiteral(" (wiersz %1)").arg(Line);
+    throw EDxfError(Number, Text);
+}
+
+// Parses a group code line: blanks around an optional sign and digits.
+bool ParseCode(const char* B, const char* E, int32_t& Code) {
+    while (B < E && (*B == ' ' || *B == '\t')) ++B;
+    while (E > B && (E[-1] == ' ' || E[-1] == '\t')) --E;
+    if (B == E) return false;
+    bool Negative = false;
+    if (*B == '-') { Negative = true; ++B; }
+    if (B == E || E - B > 6) return false;
+    int32_t V = 0;
+    for (; B < E; ++B) {
+        if (*B < '0' || *B > '9') return false;
+        V = V * 10 + (*B - '0');
+    }
+    Code = Negative ? -V : V;
+    return true;
+}
+} // namespace
+
+class TDxfReader {
+public:
+    static void Read(TDxfDocument& Doc) {
+        const QByteArray& Src = Doc.FSource;
+        const char* const Base = Src.constData();
+        const size_t Size = size_t(Src.size());
+        if (Size >= 0xFFFFFFF0u) Fail(ceDamaged);
+        static constexpr char Binary[] = "AutoCAD Binary DXF";
+        if (Size >= sizeof(Binary) - 1 && std::memcmp(Base, Binary, sizeof(Binary) - 1) == 0) Fail(ceBinaryDxf);
+
+        size_t Pos = 0;
+        qsizetype Line = 1;
+        // A byte order mark stays in the prefix.
+        if (Size >= 3 && std::memcmp(Base, "\xEF\xBB\xBF", 3) == 0) Pos = 3;
+        {
+            const void* Nl = std::memchr(Base + Pos, '\n', Size - Pos);
+            if (Nl && static_cast<const char*>(Nl) > Base + Pos && static_cast<const char*>(Nl)[-1] == '\r')
+                Doc.FLineEnd = "\r\n";
+        }
+
+        TDxfSection* Current = nullptr;
+        bool SawSection = false;
+        bool ExpectName = false;
+        size_t PrefixEnd = Pos;
+        while (Pos < Size) {
+            const size_t Start = Pos;
+            // Blank space after the last tag is kept as trailer.
+            const char* Nl1 = static_cast<const char*>(std::memchr(Base + Pos, '\n', Size - Pos));
+            if (!Nl1) {
+                if (DxfTrim(std::string_view(Base + Pos, Size - Pos)).empty() && !Current) break;
+                Fail(SawSection ? ceDamaged : ceNotDxf, Line);
+            }
+            const char* CodeEnd = Nl1;
+            if (CodeEnd > Base + Pos && CodeEnd[-1] == '\r') --CodeEnd;
+            int32_t Code = 0;
+            if (!ParseCode(Base + Pos, CodeEnd, Code)) {
+                if (!Current && DxfTrim(std::string_view(Base + Pos, Size - Pos)).find_first_not_of("\r\n") ==
+                                    std::string_view::npos)
+                    break;
+                Fail(SawSection ? ceDamaged : ceNotDxf, Line);
+            }
+            Pos = size_t(Nl1 - Base) + 1;
+            const char* Nl2 = static_cast<const char*>(std::memchr(Base + Pos, '\n', Size - Pos));
+            const char* ValueEnd = Nl2 ? Nl2 : Base + Size;
+            if (!Nl2 && Pos >= Size) Fail(SawSection ? ceDamaged : ceNotDxf, Line + 1);
+            const char* ValueBegin = Base + Pos;
+            if (ValueEnd > ValueBegin && ValueEnd[-1] == '\r') --ValueEnd;
+            Pos = Nl2 ? size_t(Nl2 - Base) + 1 : Size;
+            const std::string_view Value(ValueBegin, size_t(ValueEnd - ValueBegin));
+            Line += 2;
+
+            TDxfTag Tag;
+            Tag.Code = Code;
+            Tag.RawStart = uint32_t(Start);
+            Tag.RawLength = uint32_t(Pos - Start);
+            Tag.Value = Value;
+
+            if (!Current) {
+                if (Code == 0 && DxfTrim(Value) == "SECTION") {
+                    if (!SawSection) PrefixEnd = Start;
+                    SawSection = true;
+                    Doc.FSections.emplace_back();
+                    Current = &Doc.FSections.back();
+                    Current->Tags.reserve(64);
+                    Current->Tags.push_back(Tag);
+                    ExpectName = true;
+                    continue;
+                }
+                if (Code == 0 && DxfTrim(Value) == "EOF" && SawSection) {
+                    Doc.FTrailer = Src.mid(qsizetype(Start));
+                    Pos = Size;
+                    break;
+                }
+                if (Code == 999 && !SawSection) continue;   // comments before the first section
+                if (!SawSection) Fail(ceNotDxf, Line - 2);
+                // Tags between sections: kept in a section of their own with no name.
+                if (Doc.FSections.empty() || !Doc.FSections.back().Name.isEmpty() ||
+                    Doc.FSections.back().Tags.empty() || Doc.FSections.back().Tags.front().Code == 0) {
+                    Doc.FSections.emplace_back();
+                    Doc.FSections.back().Name.clear();
+                }
+                Doc.FSections.back().Tags.push_back(Tag);
+                continue;
+            }
+            if (ExpectName) {
+                ExpectName = false;
+                if (Code != 2) Fail(ceDamaged, Line - 2);
+                Current->Name = QByteArray(Value.data(), qsizetype(Value.size())).trimmed();
+                if (Current->Name == "ENTITIES") Current->Tags.reserve(size_t(Size / 40));
+                else if (Current->Name == "BLOCKS" || Current->Name == "OBJECTS") Current->Tags.reserve(size_t(Size / 200));
+            }
+            Current->Tags.push_back(Tag);
+            if (Code == 0 && Value.size() >= 6 && DxfTrim(Value) == "ENDSEC") Current = nullptr;
+        }
+        if (Current) Fail(ceDamaged, Line);
+        if (!SawSection) Fail(ceNotDxf);
+        Doc.FPrefix = Src.left(qsizetype(PrefixEnd));
+        // Trailing bytes that are no tag (blank lines) without an EOF.
+        if (Doc.FTrailer.isEmpty() && Pos < Size) Doc.FTrailer = Src.mid(qsizetype(Pos));
+
+        // Release and code page from the header.
+        Doc.FRelease = TDxfRelease::R12;
+        const std::string_view Ver = DxfTrim(Doc.HeaderVariable("$ACADVER").String(1));
+        if (Ver.size() == 6 && (Ver[0] == 'A' || Ver[0] == 'a') && (Ver[1] == 'C' || Ver[1] == 'c')) {
+            const int64_t N = DxfToInt(Ver.substr(2), 0);
+            if (N >= 1032) Doc.FRelease = TDxfRelease::R2018;
+            else if (N >= 1027) Doc.FRelease = TDxfRelease::R2013;
+            else if (N >= 1024) Doc.FRelease = TDxfRelease::R2010;
+            else if (N >= 1021) Doc.FRelease = TDxfRelease::R2007;
+            else if (N >= 1018) Doc.FRelease = TDxfRelease::R2004;
+            else if (N >= 1015) Doc.FRelease = TDxfRelease::R2000;
+            else if (N >= 1014) Doc.FRelease = TDxfRelease::R14;
+            else if (N >= 1012) Doc.FRelease = TDxfRelease::R13;
+        }
+        if (Doc.FRelease >= TDxfRelease::R2007) Doc.FCodePage = CP_UTF8;
+        else {
+            const uint32_t Page = DxfCodePageFromName(Doc.HeaderVariable("$DWGCODEPAGE").String(3));
+            Doc.FCodePage = Page && Page != CP_UTF8 ? Page : 1252;
+        }
+        // The next free handle.
+        Doc.FNextHandle = DxfToHandle(Doc.HeaderVariable("$HANDSEED").String(5));
+    }
+};
+
+TDxfDocument::TDxfDocument() = default;
+TDxfDocument::~TDxfDocument() = default;
+
+std::unique_ptr<TDxfDocument> TDxfDocument::Read(const QByteArray& Bytes) {
+    std::unique_ptr<TDxfDocument> Doc(new TDxfDocument());
+    Doc->FSource = Bytes;
+    TDxfReader::Read(*Doc);
+    Doc->Index();
+    return Doc;
+}
