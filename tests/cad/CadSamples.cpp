@@ -1,19 +1,10 @@
 #include "CadSamples.h"
+#include "CadTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
-
-QString CadSamplesFolder()
-{
-    const QString Source = QStringLiteral(ARD_SOURCE_DIR);
-    // The main checkout has it at ../shared; a worktree below /work/wt one level further up.
-    for (const QString& Candidate : {Source + QStringLiteral("/../shared/cad-samples"),
-                                     Source + QStringLiteral("/../../shared/cad-samples")})
-        if (QFileInfo(Candidate + QStringLiteral("/README.md")).exists()) return QDir(Candidate).canonicalPath();
-    return {};
-}
 
 QStringList CadSampleDwgs()
 {

@@ -8,9 +8,7 @@
 #include <utility>
 #include <vector>
 
-// The samples' folder, or empty when there is none (a clone without the shared folder).
-QString CadSamplesFolder();
-// The .dwg files there, sorted.
+// The .dwg files of the samples' folder (CadSamplesFolder), sorted; none without the folder.
 QStringList CadSampleDwgs();
 
 // What a DXF holds, read by a plain scan of its tags (independent of the DXF reader): the layers with

@@ -2,6 +2,7 @@
 // engines' faults are corrected, conversions are kept per process, and a missing Node or missing
 // packages fail with the DWG reader's own error.
 #include "CadSamples.h"
+#include "CadTestSupport.h"
 #include "TestSupport.h"
 
 #include "cad/DwgHelper.h"
@@ -15,12 +16,6 @@
 #include <set>
 
 namespace {
-
-QByteArray ReadAll(const QString& Path)
-{
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
 
 // Restores the helper's folder and Node after a test that changed them.
 struct THelperSettings {
