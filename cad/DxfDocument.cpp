@@ -99,6 +99,16 @@ bool TDxfDocument::HeaderExtents(double& MinX, double& MinY, double& MaxX, doubl
 
 // ---- Indexes ----
 
+namespace {
+template <class T> void NameIndex(const std::vector<T>& Items, QHash<QString, int>& Names) {
+    Names.clear();
+    Names.reserve(qsizetype(Items.size()));
+    for (size_t I = Items.size(); I-- > 0;) Names.insert(Items[I].Name.toUpper(), int(I));
+}
+int FindName(const QHash<QString, int>& Names, const QString& Name) { return Names.value(Name.toUpper(), -1); }
+} // namespace
+
+
 void TDxfDocument::Index() const {
     if (!FIndex) FIndex = std::make_unique<TIndex>();
     if (!FIndex->TablesValid) IndexTables();
@@ -190,9 +200,20 @@ void TDxfDocument::IndexTables() const {
             }
         });
     }
+    NameIndex(X.Layers, X.LayerNames);
+    NameIndex(X.Linetypes, X.LinetypeNames);
+    NameIndex(X.TextStyles, X.StyleNames);
 }
 
 namespace {
+// The handle of an object as the handle index takes it: its first group 5 (DIMSTYLE: 105 too).
+uint64_t ObjectHandle(const std::vector<TDxfTag>& T, size_t B, size_t E) {
+    const bool DimStyle = IsType(T[B].Value, "DIMSTYLE");
+    for (size_t K = B + 1; K < E; ++K)
+        if (T[K].Code == 5 || (DimStyle && T[K].Code == 105)) return DxfToHandle(T[K].Value);
+    return 0;
+}
+
 // Entities of Tags from From to To, with the VERTEX and ATTRIB objects up to SEQEND as children.
 void CollectEntities(uint32_t Section, const std::vector<TDxfTag>& T, size_t From, size_t To,
                      std::vector<TDxfEntity>& Out) {
@@ -203,10 +224,9 @@ void CollectEntities(uint32_t Section, const std::vector<TDxfTag>& T, size_t Fro
         TDxfEntity E;
         E.Type = DxfTrim(T[I].Value);
         E.Range = {Section, uint32_t(I), uint32_t(J)};
-        for (size_t K = I + 1; K < J; ++K) {
-            if (T[K].Code == 5 && !E.Handle) E.Handle = DxfToHandle(T[K].Value);
-            else if (T[K].Code == 67) E.PaperSpace = DxfToInt(T[K].Value) == 1;
-        }
+        E.Handle = ObjectHandle(T, I, J);
+        for (size_t K = I + 1; K < J; ++K)
+            if (T[K].Code == 67) E.PaperSpace = DxfToInt(T[K].Value) == 1;
         I = J;
         // Children: VERTEX or ATTRIB objects up to and including SEQEND.
         if (I < To && (IsType(T[I].Value, "VERTEX") || IsType(T[I].Value, "ATTRIB")) &&
@@ -273,6 +293,7 @@ void TDxfDocument::IndexBlocks() const {
             X.Blocks.push_back(std::move(B));
         }
     }
+    NameIndex(X.Blocks, X.BlockNames);
 }
 
 void TDxfDocument::IndexEntities() const {
@@ -308,18 +329,13 @@ const std::vector<TDxfEntity>& TDxfDocument::Entities() const {
     return FIndex->Entities;
 }
 
-namespace {
-template <class T> int FindByName(const std::vector<T>& Items, const QString& Name) {
-    for (size_t I = 0; I < Items.size(); ++I)
-        if (DxfSameName(Items[I].Name, Name)) return int(I);
-    return -1;
+int TDxfDocument::FindLayer(const QString& Name) const { return FindName(Tables().LayerNames, Name); }
+int TDxfDocument::FindLinetype(const QString& Name) const { return FindName(Tables().LinetypeNames, Name); }
+int TDxfDocument::FindTextStyle(const QString& Name) const { return FindName(Tables().StyleNames, Name); }
+int TDxfDocument::FindBlock(const QString& Name) const {
+    Blocks();
+    return FindName(FIndex->BlockNames, Name);
 }
-} // namespace
-
-int TDxfDocument::FindLayer(const QString& Name) const { return FindByName(Layers(), Name); }
-int TDxfDocument::FindLinetype(const QString& Name) const { return FindByName(Linetypes(), Name); }
-int TDxfDocument::FindTextStyle(const QString& Name) const { return FindByName(TextStyles(), Name); }
-int TDxfDocument::FindBlock(const QString& Name) const { return FindByName(Blocks(), Name); }
 
 TDxfRange TDxfDocument::FindHandle(uint64_t Handle) const {
     Index();
@@ -329,12 +345,7 @@ TDxfRange TDxfDocument::FindHandle(uint64_t Handle) const {
         for (uint32_t S = 0; S < FSections.size(); ++S) {
             const std::vector<TDxfTag>& T = FSections[S].Tags;
             ForObjects(T, 0, T.size(), [&](size_t B, size_t E) {
-                const bool DimStyle = IsType(T[B].Value, "DIMSTYLE");
-                for (size_t K = B + 1; K < E; ++K)
-                    if (T[K].Code == 5 || (DimStyle && T[K].Code == 105)) {
-                        X.Handles.emplace(DxfToHandle(T[K].Value), TDxfRange{S, uint32_t(B), uint32_t(E)});
-                        break;
-                    }
+                if (const uint64_t H = ObjectHandle(T, B, E)) X.Handles.emplace(H, TDxfRange{S, uint32_t(B), uint32_t(E)});
             });
         }
         X.HandlesValid = true;

@@ -15,6 +15,8 @@ struct TDxfDocument::TIndex {
     std::vector<TDxfBlockRecord> BlockRecords;
     // Where each table's ENDTAB is (section, tag), by table name, and the table object's handle.
     QHash<QByteArray, std::pair<TDxfRange, uint64_t>> TableEnds;
+    // Upper-case name to index, the first of equal names.
+    QHash<QString, int> LayerNames, LinetypeNames, StyleNames, BlockNames;
     std::vector<TDxfBlock> Blocks;
     std::vector<TDxfEntity> Entities;
     std::unordered_map<uint64_t, TDxfRange> Handles;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <functional>
 #include <numbers>
 
@@ -348,6 +349,9 @@ TEST_F(DxfEzdxf, WrittenDrawingsPassEzdxf) {
         std::printf("The sample drawings (../shared/cad-samples) are absent: the sample layer edit is skipped.\n");
     }
 
+    // Drawings of other programs: our model and ezdxf agree on the layers and model-space entities.
+    if (!Samples.isEmpty()) Originals.push_back(Samples + "/entities-2d_2000.dxfrw.dxf");
+
     QStringList Files;
     for (const TCase& C : Cases) Files << C.File;
     for (const QString& O : Originals)
@@ -361,5 +365,23 @@ TEST_F(DxfEzdxf, WrittenDrawingsPassEzdxf) {
         EXPECT_EQ(R.Fixes, 0);
         for (const std::string& M : R.Messages) ADD_FAILURE() << M;
         C.Check(R.Records);
+    }
+    for (const QString& O : Originals) {
+        SCOPED_TRACE(O.toStdString());
+        const auto D = TDxfDocument::Read(ReadAll(O));
+        std::set<std::string> Ours, Theirs;
+        for (const TDxfLayer& L : D->Layers()) Ours.insert(L.Name.toStdString());
+        size_t OurEntities = 0, TheirEntities = 0;
+        for (const TDxfEntity& E : D->Entities()) OurEntities += E.PaperSpace ? 0 : 1;
+        for (const std::string& R : EzdxfResults[O].Records) {
+            if (R.rfind("layer ", 0) == 0) {
+                const std::string Name = R.substr(6, R.find(" color=") - 6);
+                if (Name != "Defpoints" || Ours.count("Defpoints") || Ours.count("DEFPOINTS")) Theirs.insert(Name);
+            }
+            if (R.rfind("entity model ", 0) == 0) ++TheirEntities;
+        }
+        EXPECT_EQ(Ours, Theirs);
+        EXPECT_EQ(OurEntities, TheirEntities);
+        EXPECT_GT(OurEntities, 0u);
     }
 }

@@ -1,0 +1,298 @@
+// The DXF tag reader and document model on small fixtures and the sample drawings: damaged input, code
+// pages, releases, entity grouping, layer edits in old files and line ends, and the creation calls' checks.
+#include "CadTestSupport.h"
+#include "cad/DxfDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace {
+// Tags as alternating code and value lines.
+QByteArray Dxf(std::initializer_list<const char*> Lines, const char* End = "\n") {
+    QByteArray R;
+    for (const char* L : Lines) R += QByteArray(L) + End;
+    return R;
+}
+
+int ErrorOf(const QByteArray& Bytes, QString* Text = nullptr) {
+    try {
+        TDxfDocument::Read(Bytes);
+    } catch (const EDxfError& E) {
+        if (Text) *Text = E.Message();
+        return E.Number();
+    }
+    return 0;
+}
+
+// An R12 drawing: no $ACADVER, a layer without groups 290 and 370, a POLYLINE with vertices and an
+// INSERT with an attribute, comments before the first section and bytes after EOF.
+QByteArray R12(const char* End = "\n") {
+    return Dxf({"999", "made by hand", "  0", "SECTION", "  2", "HEADER", "  9", "$INSUNITS", " 70", "4", "  0",
+                "ENDSEC", "  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", " 70", "     2", "  0",
+                "LAYER", "  2", "RURY", " 70", "     0", " 62", "     5", "  6", "CONTINUOUS", "  0", "LAYER", "  2",
+                "SCIANY", " 70", "     1", " 62", "    -3", "  6", "CONTINUOUS", "  0", "ENDTAB", "  0", "ENDSEC", "  0",
+                "SECTION", "  2", "ENTITIES", "  0", "POLYLINE", "  8", "RURY", " 66", "     1", "  0", "VERTEX", "  8",
+                "RURY", " 10", "0.0", " 20", "0.0", "  0", "VERTEX", "  8", "RURY", " 10", "1.0", " 20", "0.0", "  0",
+                "SEQEND", "  0", "INSERT", "  8", "0", "  2", "B", " 66", "1", "  0", "ATTRIB", "  1", "x", "  0",
+                "SEQEND", "  0", "INSERT", "  8", "0", "  2", "B", "  0", "LINE", "  8", "0", " 67", "1", "  0",
+                "ENDSEC", "  0", "EOF"},
+               End) +
+           QByteArray("trailing bytes");
+}
+} // namespace
+
+TEST(DxfRead, DamagedInputIsRefusedWithItsErrorNumber) {
+    const struct {
+        QByteArray Bytes;
+        int Error;
+        const char* Text;   // part of the message
+    } Cases[] = {
+        {QByteArray(), ceNotDxf, "nie jest rysunkiem DXF"},
+        {QByteArray("hello world\n"), ceNotDxf, nullptr},
+        {QByteArray("  0\nLINE\n  8\n0\n"), ceNotDxf, nullptr},
+        {QByteArray("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25), ceBinaryDxf, "Binarne"},
+        {Dxf({"  0", "SECTION", "  2", "HEADER", "  x", "1", "  0", "ENDSEC"}), ceDamaged, "(wiersz 5)"},
+        {Dxf({"  0", "SECTION", "  2", "HEADER", "1234567", "1", "  0", "ENDSEC"}), ceDamaged, nullptr},
+        {Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "LINE"}), ceDamaged, nullptr},
+        {Dxf({"  0", "SECTION", "  2", "ENTITIES"}) + "  0", ceDamaged, nullptr},
+        {Dxf({"  0", "SECTION", "  3", "ENTITIES", "  0", "ENDSEC"}), ceDamaged, "(wiersz 3)"},
+        {Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}) + "  0\n", ceDamaged, nullptr},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Bytes.left(40).toStdString());
+        QString Text;
+        EXPECT_EQ(ErrorOf(C.Bytes, &Text), C.Error);
+        if (C.Text) {
+            EXPECT_TRUE(Text.contains(QString::fromUtf8(C.Text))) << Text.toStdString();
+        }
+    }
+    // The smallest drawing: one empty section, with or without EOF and blank lines after it.
+    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"})), 0);
+    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"}) + "\n\n"), 0);
+    EXPECT_EQ(CadErrorText(ceOpenFile), QStringLiteral("Nie można odczytać pliku rysunku."));
+    try {
+        TDxfDocument::ReadFile(QStringLiteral("/nonexistent/drawing.dxf"));
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const EDxfError& E) {
+        EXPECT_EQ(E.Number(), ceOpenFile);
+    }
+}
+
+TEST(DxfRead, OldDrawingKeepsItsBytesAndGroupsItsEntities) {
+    for (const char* End : {"\n", "\r\n"}) {
+        SCOPED_TRACE(End[0] == '\r' ? "CRLF" : "LF");
+        const QByteArray Bytes = R12(End);
+        auto D = TDxfDocument::Read(Bytes);
+        EXPECT_EQ(D->Write(), Bytes);
+        EXPECT_EQ(D->Release(), TDxfRelease::R12);
+        EXPECT_EQ(D->Version(), 4);
+        EXPECT_EQ(D->CodePage(), 1252u);
+        EXPECT_EQ(D->InsUnits(), 4);
+        EXPECT_TRUE(D->Prefix().startsWith("999"));
+        EXPECT_TRUE(D->Trailer().endsWith("EOF" + QByteArray(End) + "trailing bytes"));
+        ASSERT_EQ(D->Layers().size(), 2u);
+        EXPECT_EQ(D->Layers()[1].Color, 3);
+        EXPECT_FALSE(D->Layers()[1].On);
+        EXPECT_TRUE(D->Layers()[1].Frozen);
+        EXPECT_TRUE(D->Layers()[1].Plot);
+        EXPECT_EQ(D->Layers()[1].LineWeight, lwDefault);
+        // POLYLINE with its vertices, INSERT with its attribute, INSERT without, LINE in paper space.
+        const auto& E = D->Entities();
+        ASSERT_EQ(E.size(), 4u);
+        EXPECT_EQ(E[0].Type, "POLYLINE");
+        EXPECT_EQ(D->Tags(E[0].Children).size(), 2u * 4 + 1);
+        EXPECT_EQ(E[1].Type, "INSERT");
+        EXPECT_EQ(D->Tags(E[1].Children).size(), 3u);
+        EXPECT_EQ(E[2].Type, "INSERT");
+        EXPECT_FALSE(E[2].Children.Valid());
+        EXPECT_EQ(E[3].Type, "LINE");
+        EXPECT_TRUE(E[3].PaperSpace);
+        EXPECT_FALSE(E[0].PaperSpace);
+
+        // An R12 layer gets no groups 290 or 370; its colour keeps the padded width of the file.
+        D->SetLayerState(0, {1, false, false, 50});
+        const QByteArray Edited = D->Write();
+        QByteArray Expected = Bytes;
+        const QByteArray Old = QByteArray(" 62") + End + "     5" + End;
+        const QByteArray New = QByteArray(" 62") + End + "    -1" + End;
+        ASSERT_EQ(Expected.count(Old), 1);
+        Expected.replace(Old, New);
+        EXPECT_EQ(Edited, Expected);
+        EXPECT_TRUE(D->Modified());
+        EXPECT_FALSE(D->Layers()[0].On);
+        EXPECT_EQ(D->Layers()[0].Color, 1);
+    }
+}
+
+TEST(DxfRead, TextIsDecodedByReleaseAndCodePage) {
+    const struct {
+        const char* Release;
+        const char* Page;
+        QByteArray Bytes;
+        QString Text;
+    } Cases[] = {
+        {"AC1015", "ANSI_1250", "\xA3\xF3" "d\x9F", QStringLiteral("Łódź")},
+        {"AC1015", "ansi_1250", "\xA3", QStringLiteral("Ł")},
+        {"AC1018", "ANSI_1251", "\xCF\xF0", QStringLiteral("Пр")},
+        {"AC1015", "ANSI_1252", "\xE9", QStringLiteral("é")},
+        {"AC1015", "", "\xE9", QStringLiteral("é")},   // no page: 1252
+        // From R2007 the text is UTF-8 whatever $DWGCODEPAGE says.
+        {"AC1021", "ANSI_1250", "\xC5\x81\xC3\xB3" "d\xC5\xBA", QStringLiteral("Łódź")},
+        {"AC1032", "ANSI_1252", "\xE2\x88\x91", QStringLiteral("∑")},
+        // \U+XXXX in every release, either case of hex digits; a short one is left as it is.
+        {"AC1015", "ANSI_1250", "x\\U+2211y\\U+015bl", QStringLiteral("x∑yśl")},
+        {"AC1009", "ANSI_1252", "\\U+0141\\U+12", QStringLiteral("Ł\\U+12")},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Release) + " " + C.Page);
+        const QByteArray Bytes = Dxf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", C.Release, "  9",
+                                      "$DWGCODEPAGE", "  3", C.Page, "  0", "ENDSEC", "  0", "SECTION", "  2",
+                                      "TABLES", "  0", "LAYER", "  2"}) +
+                                 C.Bytes + "\n" + Dxf({"  0", "ENDSEC", "  0", "EOF"});
+        const auto D = TDxfDocument::Read(Bytes);
+        ASSERT_EQ(D->Layers().size(), 1u);
+        EXPECT_EQ(D->Layers()[0].Name, C.Text);
+        EXPECT_EQ(D->Write(), Bytes);
+    }
+    // Writing: what the page lacks becomes \U+XXXX; UTF-8 from R2007.
+    auto D = TDxfDocument::Create();
+    EXPECT_EQ(D->CodePage(), 1250u);
+    EXPECT_EQ(D->Encode(QStringLiteral("Łódź∑")), QByteArray("\xA3\xF3" "d\x9F\\U+2211"));
+    EXPECT_EQ(D->Decode("\xA3\xF3" "d\x9F\\U+2211"), QStringLiteral("Łódź∑"));
+    D->SetCodePage(1251);
+    EXPECT_EQ(D->Encode(QStringLiteral("Пр")), QByteArray("\xCF\xF0"));
+    EXPECT_EQ(TDxfDocument::Read(D->Write())->CodePage(), 1251u);
+    const auto U = TDxfDocument::Read(Dxf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1027",
+                                           "  0", "ENDSEC"}));
+    EXPECT_EQ(U->Encode(QStringLiteral("Łódź∑")), QStringLiteral("Łódź∑").toUtf8());
+}
+
+TEST(DxfRead, VersionsAndCodePageNumbers) {
+    const struct {
+        TDxfRelease Release;
+        int Version;
+        const char* AcadVer;
+    } Cases[] = {{TDxfRelease::R12, 4, "AC1009"},   {TDxfRelease::R13, 5, "AC1012"},
+                 {TDxfRelease::R14, 6, "AC1014"},   {TDxfRelease::R2000, 7, "AC1015"},
+                 {TDxfRelease::R2004, 8, "AC1018"}, {TDxfRelease::R2007, 9, "AC1021"},
+                 {TDxfRelease::R2010, 10, "AC1024"}, {TDxfRelease::R2013, 11, "AC1027"},
+                 {TDxfRelease::R2018, 12, "AC1032"}};
+    for (const auto& C : Cases) {
+        EXPECT_EQ(DxfReleaseToVersion(C.Release), C.Version);
+        EXPECT_EQ(DxfVersionToRelease(C.Version), C.Release);
+        const auto D = TDxfDocument::Read(Dxf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", C.AcadVer,
+                                               "  0", "ENDSEC"}));
+        EXPECT_EQ(D->Release(), C.Release) << C.AcadVer;
+        EXPECT_EQ(D->ReleaseName(), QByteArray(C.AcadVer));
+    }
+    EXPECT_EQ(DxfVersionToRelease(99), TDxfRelease::R2000);
+    EXPECT_EQ(TDxfDocument::Create()->Version(), 7);
+    // Releases older than R12 read as R12, newer than R2018 as R2018.
+    EXPECT_EQ(TDxfDocument::Read(Dxf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1006", "  0",
+                                      "ENDSEC"}))->Release(),
+              TDxfRelease::R12);
+    EXPECT_EQ(TDxfDocument::Read(Dxf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1040", "  0",
+                                      "ENDSEC"}))->Release(),
+              TDxfRelease::R2018);
+    EXPECT_EQ(DxfCodePageFromNumber(28), 1250u);
+    EXPECT_EQ(DxfCodePageNumber(1250), 28);
+    EXPECT_EQ(DxfCodePageFromNumber(30), 1252u);
+    EXPECT_EQ(DxfCodePageName(1250), QByteArray("ANSI_1250"));
+    EXPECT_EQ(DxfCodePageFromName("ANSI_1257"), 1257u);
+    EXPECT_EQ(DxfCodePageFromName("DOS850"), 0u);
+}
+
+TEST(DxfRead, SampleDrawingsSaveByteIdentical) {
+    const QString Dir = CadSamplesFolder();
+    if (Dir.isEmpty()) GTEST_SKIP() << "the sample drawings (../shared/cad-samples) are absent";
+    for (const char* Name : {"sample_2018_ref.dxf", "entities-2d_2000.dxfrw.dxf"}) {
+        SCOPED_TRACE(Name);
+        const QByteArray Bytes = ReadAll(Dir + "/" + Name);
+        ASSERT_FALSE(Bytes.isEmpty());
+        const auto D = TDxfDocument::Read(Bytes);
+        EXPECT_EQ(D->Write(), Bytes);
+        EXPECT_FALSE(D->Layers().empty());
+        EXPECT_FALSE(D->Entities().empty());
+        EXPECT_FALSE(D->Blocks().empty());
+        for (const TDxfEntity& E : D->Entities())
+            if (E.Handle) {
+                EXPECT_EQ(D->FindHandle(E.Handle).Begin, E.Range.Begin);
+            }
+    }
+}
+
+TEST(DxfCreate, HandlesAreUniqueAndBelowTheSeed) {
+    auto D = TDxfDocument::Create();
+    D->AddLayer("A", 1, true, "CONTINUOUS", 25);
+    for (int I = 0; I < 300; ++I) D->AddLine({0, 0, 0}, {double(I), 1, 0});
+    const auto R = TDxfDocument::Read(D->Write());
+    const uint64_t Seed = DxfToHandle(R->HeaderVariable("$HANDSEED").String(5));
+    std::set<uint64_t> Seen;
+    for (const TDxfSection& S : R->Sections())
+        for (const TDxfTag& T : S.Tags)
+            if ((T.Code == 5 || T.Code == 105) && S.Name != "HEADER") {
+                const uint64_t H = DxfToHandle(T.Value);
+                EXPECT_TRUE(Seen.insert(H).second) << std::string(T.Value);
+                EXPECT_LT(H, Seed);
+            }
+    EXPECT_EQ(R->Entities().size(), 300u);
+    // Reading what we wrote and writing it again changes nothing.
+    EXPECT_EQ(R->Write(), D->Write());
+}
+
+TEST(DxfCreate, ValuesTheFormatCannotHoldAreRefused) {
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    auto D = TDxfDocument::Create();
+    auto Refused = [](const std::function<void()>& F) {
+        try {
+            F();
+        } catch (const EDxfError& E) {
+            return E.Number() == ceBadArgument;
+        }
+        return false;
+    };
+    // Colours 1..255 for layers, 0..256 for entities; lineweights -3..211.
+    EXPECT_TRUE(Refused([&] { D->AddLayer("A", 0, true, "CONTINUOUS", -3); }));
+    EXPECT_TRUE(Refused([&] { D->AddLayer("A", 256, true, "CONTINUOUS", -3); }));
+    EXPECT_FALSE(Refused([&] { D->AddLayer("A", 255, true, "CONTINUOUS", 211); }));
+    EXPECT_TRUE(Refused([&] { D->AddLayer("B", 1, true, "CONTINUOUS", 212); }));
+    EXPECT_TRUE(Refused([&] { D->AddLayer("B", 1, true, "NOSUCH", -3); }));
+    EXPECT_TRUE(Refused([&] { D->AddLayer("B<>", 1, true, "CONTINUOUS", -3); }));
+    EXPECT_TRUE(Refused([&] { D->AddLayer("", 1, true, "CONTINUOUS", -3); }));
+    // The same name again (any case) is the layer there already.
+    EXPECT_EQ(D->AddLayer("a", 7, false, "CONTINUOUS", -3), D->FindLayer("A"));
+    EXPECT_FALSE(Refused([&] { D->SetCurrentColor(256); }));
+    EXPECT_TRUE(Refused([&] { D->SetCurrentColor(257); }));
+    EXPECT_TRUE(Refused([&] { D->SetCurrentColor(-1); }));
+    EXPECT_FALSE(Refused([&] { D->SetCurrentLineWeight(-3); }));
+    EXPECT_TRUE(Refused([&] { D->SetCurrentLineWeight(-4); }));
+    EXPECT_TRUE(Refused([&] { D->AddLine({NaN, 0, 0}, {1, 1, 0}); }));
+    EXPECT_TRUE(Refused([&] { D->AddCircle({0, 0, 0}, 0); }));
+    EXPECT_TRUE(Refused([&] { D->AddEllipse({0, 0, 0}, {0, 0, 0}, 0.5, 0, 1); }));
+    EXPECT_TRUE(Refused([&] { D->AddText("x", {0, 0, 0}, 0, 0, 0); }));
+    const TDxfVertex One[1] = {{0, 0, 0}};
+    EXPECT_TRUE(Refused([&] { D->AddPolyline(One); }));
+    const TDxfPoint Five[5] = {};
+    EXPECT_TRUE(Refused([&] { D->AddBezier(Five); }));
+    EXPECT_TRUE(Refused([&] { D->AddBezier(std::span<const TDxfPoint>(Five, 3)); }));
+    EXPECT_TRUE(Refused([&] { D->AddInsert("NOSUCH", {0, 0, 0}, 1, 1, 1, 0); }));
+    // Blocks do not nest and do not insert themselves.
+    D->BlockStart("B1");
+    EXPECT_TRUE(Refused([&] { D->BlockStart("B2"); }));
+    EXPECT_TRUE(Refused([&] { D->AddInsert("B1", {0, 0, 0}, 1, 1, 1, 0); }));
+    D->BlockEnd();
+    EXPECT_TRUE(Refused([&] { D->BlockStart("B1"); }));
+    // Hatch edges need a path; nothing else goes in while a hatch is open.
+    EXPECT_TRUE(Refused([&] { D->HatchAddLineEdge({0, 0, 0}, {1, 0, 0}); }));
+    D->HatchStart();
+    EXPECT_TRUE(Refused([&] { D->HatchAddLineEdge({0, 0, 0}, {1, 0, 0}); }));
+    EXPECT_TRUE(Refused([&] { D->AddPoint({0, 0, 0}); }));
+    EXPECT_TRUE(Refused([&] { D->HatchStart(); }));
+    D->HatchEnd();   // without edges: nothing written
+    EXPECT_TRUE(D->Entities().empty());
+    // Nothing refused left anything behind: the drawing still reads.
+    EXPECT_NO_THROW(TDxfDocument::Read(D->Write()));
+}

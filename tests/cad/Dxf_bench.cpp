@@ -1,0 +1,123 @@
+// The DXF library's speed on a drawing of 100,000 entities, each against plain code doing the same work in
+// the same run: reading the file into the document model against Debian's dxflib parsing the same file
+// with empty callbacks; writing the drawing back (the unchanged one read, and a new one made through the
+// creation calls, whose tags are all formatted) against fprintf of the same tags. Each side keeps its best
+// run in CPU time; each run prints both times and their ratio.
+#include "../platform/windows/BenchApp.h"
+
+#include "cad/DxfDocument.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <cstdio>
+#include <numbers>
+
+namespace {
+constexpr int EntityCount = 100000;
+
+double BestOf(double Best, double Ns) { return Best == 0 || Ns < Best ? Ns : Best; }
+
+void Report(benchmark::State& State, const char* What, double OursNs, double PlainNs) {
+    State.counters["ours_ms"] = OursNs / 1e6;
+    State.counters["plain_ms"] = PlainNs / 1e6;
+    State.counters["ratio"] = OursNs / PlainNs;
+    std::printf("%s: ours %.2f ms, plain %.2f ms, ratio %.2f (CPU, best run)\n", What, OursNs / 1e6, PlainNs / 1e6,
+                OursNs / PlainNs);
+}
+
+// A drawing of lines, circles, arcs, polylines and texts on a few layers.
+std::unique_ptr<TDxfDocument> MakeDrawing() {
+    auto D = TDxfDocument::Create();
+    for (int L = 0; L < 8; ++L) D->AddLayer(QStringLiteral("H20_WARSTWA%1").arg(L), L + 1, true, "CONTINUOUS", 25);
+    uint32_t Seed = 20261213;
+    auto Next = [&] {
+        Seed = Seed * 1103515245u + 12345u;
+        return double((Seed >> 8) % 100000) / 10.0;
+    };
+    for (int I = 0; I < EntityCount; ++I) {
+        D->SetCurrentLayer(QStringLiteral("H20_WARSTWA%1").arg(I % 8));
+        switch (I % 5) {
+        case 0: D->AddLine({Next(), Next(), 0}, {Next(), Next(), 0}); break;
+        case 1: D->AddCircle({Next(), Next(), 0}, Next() + 1); break;
+        case 2: D->AddArc({Next(), Next(), 0}, Next() + 1, 0.5, 2.5); break;
+        case 3: {
+            const TDxfVertex V[4] = {{Next(), Next(), 0}, {Next(), Next(), 0.5}, {Next(), Next(), 0}, {Next(), Next(), 0}};
+            D->AddPolyline(V);
+            break;
+        }
+        default: D->AddText(QStringLiteral("Zawór %1").arg(I), {Next(), Next(), 0}, 2.5, 0, 0); break;
+        }
+    }
+    return D;
+}
+
+const QString& DrawingFile() {
+    static const QString File = [] {
+        const QString F = QDir::tempPath() + QStringLiteral("/ard_dxf_bench_%1.dxf").arg(QCoreApplication::applicationPid());
+        MakeDrawing()->WriteFile(F);
+        std::atexit([] { QFile::remove(DrawingFile()); });
+        return F;
+    }();
+    return File;
+}
+
+void BM_DxfRead100k(benchmark::State& State) {
+    EnsureBenchApp();
+    const QString File = DrawingFile();
+    const std::string Path = File.toStdString();
+    double Ours = 0, Plain = 0;
+    for (auto _ : State) {
+        size_t Count = 0;
+        Ours = BestOf(Ours, MeasureSpan([&] { Count = TDxfDocument::ReadFile(File)->Entities().size(); }).CpuNs);
+        if (Count != size_t(EntityCount)) State.SkipWithError("the entities were not all read");
+        Plain = BestOf(Plain, MeasureSpan([&] {
+                                  DL_CreationAdapter Empty;
+                                  DL_Dxf Dxf;
+                                  if (!Dxf.in(Path, &Empty)) State.SkipWithError("dxflib failed");
+                              }).CpuNs);
+    }
+    Report(State, "read 100k entities (dxflib, empty callbacks)", Ours, Plain);
+}
+BENCHMARK(BM_DxfRead100k)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// fprintf of every tag of the drawing, as a plain writer would.
+void PrintTags(const TDxfDocument& D, FILE* F) {
+    std::fwrite(D.Prefix().constData(), 1, size_t(D.Prefix().size()), F);
+    for (const TDxfSection& S : D.Sections())
+        for (const TDxfTag& T : S.Tags) std::fprintf(F, "%3d\n%.*s\n", T.Code, int(T.Value.size()), T.Value.data());
+    std::fwrite(D.Trailer().constData(), 1, size_t(D.Trailer().size()), F);
+}
+
+void WriteBench(benchmark::State& State, const TDxfDocument& D, const char* What) {
+    FILE* Null = std::fopen("/dev/null", "wb");
+    double Ours = 0, Plain = 0;
+    for (auto _ : State) {
+        Ours = BestOf(Ours, MeasureSpan([&] {
+                                const QByteArray Bytes = D.Write();
+                                std::fwrite(Bytes.constData(), 1, size_t(Bytes.size()), Null);
+                            }).CpuNs);
+        Plain = BestOf(Plain, MeasureSpan([&] { PrintTags(D, Null); }).CpuNs);
+    }
+    std::fclose(Null);
+    Report(State, What, Ours, Plain);
+}
+
+void BM_DxfWriteBack100k(benchmark::State& State) {
+    EnsureBenchApp();
+    const auto D = TDxfDocument::ReadFile(DrawingFile());
+    WriteBench(State, *D, "write back the 100k drawing read (fprintf of its tags)");
+}
+BENCHMARK(BM_DxfWriteBack100k)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_DxfWriteNew100k(benchmark::State& State) {
+    EnsureBenchApp();
+    const auto D = MakeDrawing();
+    WriteBench(State, *D, "write a new 100k drawing (fprintf of its tags)");
+}
+BENCHMARK(BM_DxfWriteNew100k)->Iterations(5)->Unit(benchmark::kMillisecond);
+} // namespace

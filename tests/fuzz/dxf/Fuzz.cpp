@@ -1,0 +1,49 @@
+// DXF drawings: read into the document model, written back byte for byte, every index looked at, a layer
+// edited and the result read again.
+#include "FuzzSupport.h"
+
+#include "cad/DxfDocument.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzStartUp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    const QByteArray Bytes = FuzzBytes(Data, Size);
+    std::unique_ptr<TDxfDocument> D;
+    try {
+        D = TDxfDocument::Read(Bytes);
+    } catch (const Exception&) {
+        return 0;   // a clear error is the right answer to damaged bytes
+    }
+    FUZZ_CHECK(D->Write() == Bytes);
+    for (const TDxfLayer& L : D->Layers()) FUZZ_CHECK(D->FindLayer(L.Name) >= 0);
+    for (const TDxfLinetype& L : D->Linetypes()) (void)D->FindLinetype(L.Name);
+    for (const TDxfBlock& B : D->Blocks())
+        for (const TDxfEntity& E : B.Entities) (void)E.Object(*D).Double(10);
+    for (const TDxfEntity& E : D->Entities()) {
+        if (E.Handle) FUZZ_CHECK(D->FindHandle(E.Handle).Valid());
+        (void)D->Tags(E.Children).size();
+        (void)D->Decode(E.Object(*D).String(1));
+    }
+    double X0, Y0, X1, Y1;
+    (void)D->HeaderExtents(X0, Y0, X1, Y1);
+    (void)D->InsUnits();
+    if (!D->Layers().empty()) {
+        const size_t Count = D->Layers().size();
+        const TDxfLayer First = D->Layers().front();
+        D->SetLayerState(0, {First.Color % 255 + 1, !First.On, !First.Plot, 25});
+        std::unique_ptr<TDxfDocument> Again;
+        try {
+            Again = TDxfDocument::Read(D->Write());
+        } catch (const Exception&) {
+            FUZZ_CHECK(!"an edited drawing no longer reads");
+        }
+        FUZZ_CHECK(Again->Layers().size() == Count);
+        FUZZ_CHECK(Again->Layers().front().Color == First.Color % 255 + 1);
+        FUZZ_CHECK(Again->Layers().front().On == !First.On);
+        FUZZ_CHECK(Again->Entities().size() == D->Entities().size());
+    }
+    return 0;
+}
