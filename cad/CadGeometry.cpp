@@ -16,6 +16,9 @@ constexpr double Degree = Pi / 180.0;
 constexpr int MaxDepth = 32;
 // An INSERT array of more copies than this is drawn as its first copy only.
 constexpr int64_t MaxArrayCopies = 10000;
+// Entities drawn in all (blocks count once per insert); what lies past is left out, so that blocks
+// inserting blocks many times over cannot run for ever.
+constexpr int64_t MaxEntityVisits = 20000000;
 
 bool Finite(double V) { return std::isfinite(V); }
 
@@ -87,6 +90,9 @@ private:
     ICadSink& FSink;
     const TCadWalkOptions& FOptions;
     std::unordered_map<const TDxfDocument*, TLookup> FLooks;
+    // The blocks being expanded: a block inside itself is left out.
+    std::vector<const TDxfBlock*> FActive;
+    int64_t FVisits = 0;
 };
 
 // ---- Curves ----
@@ -404,6 +410,7 @@ void TWalker::Entities(const TState& S, const std::vector<TDxfEntity>& List)
 
 void TWalker::Entity(const TState& S, const TDxfEntity& E)
 {
+    if (++FVisits > MaxEntityVisits) return;
     Object(S, E.Object(*S.Doc), E.Type, &E);
 }
 
@@ -496,6 +503,12 @@ void TWalker::BlockByName(const TState& S, std::string_view Name, const TCadTran
     const int Index = Find(S.Look->Blocks, Name, [&](const QString& N) { return Doc.FindBlock(N); }, Doc);
     if (Index < 0) return;
     const TDxfBlock& Block = Doc.Blocks()[size_t(Index)];
+    if (std::find(FActive.begin(), FActive.end(), &Block) != FActive.end()) return;
+    FActive.push_back(&Block);
+    struct TPop {
+        std::vector<const TDxfBlock*>& Active;
+        ~TPop() { Active.pop_back(); }
+    } Pop{FActive};
     TState Inner = S;
     Inner.Depth = S.Depth + 1;
     Inner.InsertLayer = P.Layer >= 0 ? P.Layer : S.InsertLayer;

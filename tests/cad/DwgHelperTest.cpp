@@ -5,7 +5,9 @@
 #include "CadTestSupport.h"
 #include "TestSupport.h"
 
+#include "cad/CadRender.h"
 #include "cad/DwgHelper.h"
+#include "platform/graphics/Graphics.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +65,18 @@ TEST(DwgHelper, EverySampleOpensAndBothEnginesAgree)
         const QByteArray Fallback = DwgToDxf(Dwg, TDwgEngine::LibDxfrw, &Second);
         EXPECT_EQ(First, "libredwg");
         EXPECT_EQ(Second, "libdxfrw");
+        // Both read by our DXF reader and drawn.
+        for (const QByteArray* Dxf : {&Main, &Fallback}) {
+            std::unique_ptr<TDxfDocument> Doc;
+            ASSERT_NO_THROW(Doc = TDxfDocument::Read(*Dxf));
+            const TCadBox Box = CadExtents(*Doc);
+            ASSERT_FALSE(Box.Empty);
+            InitializeGraphics();
+            HENHMETAFILE Emf = RenderCadToMetafile(*Doc, Box, 400, 300, 32000, 24000);
+            ASSERT_NE(Emf, nullptr);
+            EXPECT_GT(EnhMetaFileBits(Emf).size(), 1000);
+            DeleteEnhMetaFile(Emf);
+        }
         // The fallback's strings lose their terminating NUL.
         EXPECT_FALSE(Fallback.contains('\0'));
         const TDxfSummary A = SummariseDxf(Main), B = SummariseDxf(Fallback);
