@@ -159,31 +159,44 @@ QByteArray DwgToDxf(const QByteArray& Dwg, TDwgEngine Which, QString* Engine)
         if (!In.open(QIODevice::WriteOnly) || In.write(Dwg) != Dwg.size()) Fail(ceDwgUnreadable, In.errorString());
     }
 
-    QProcess Helper;
-    Helper.setProgram(NodePath);
-    // Without --liftoff-only one engine takes 13 to 18 s to start.
-    QStringList Arguments{QStringLiteral("--liftoff-only"), Script};
-    if (Which != TDwgEngine::Auto) Arguments << QStringLiteral("--engine") << QString::fromLatin1(EngineArgument(Which));
-    Arguments << Input << Output;
-    Helper.setArguments(Arguments);
-    Helper.setWorkingDirectory(Folder);
-    // The engines print on stdout: nothing of it is wanted.
-    Helper.setStandardOutputFile(QProcess::nullDevice());
-    Helper.start();
-    {
-        std::lock_guard Guard(State().Lock);
-        ++State().Runs;
-    }
-    if (!Helper.waitForStarted()) Fail(ceNoDwgReader, Helper.errorString());
-    if (!Helper.waitForFinished(HelperTimeoutMs)) {
-        Helper.kill();
-        Helper.waitForFinished();
-        Fail(ceDwgTimeout);
-    }
-    const QString Messages = QString::fromUtf8(Helper.readAllStandardError()).trimmed();
-    const QString Last = Messages.section(QLatin1Char('\n'), -1).trimmed();
-    if (Helper.exitStatus() != QProcess::NormalExit || Helper.exitCode() != 0) {
-        if (Helper.exitStatus() == QProcess::NormalExit && Helper.exitCode() == 3) Fail(ceNoDwgReader, Last);
+    // The helper falls back on its own when the first engine fails; a crash or a hang of the first
+    // engine takes the whole process down, so the runner then asks for the second one.
+    QString Last;
+    TDwgEngine Run = Which;
+    for (;;) {
+        QProcess Helper;
+        Helper.setProgram(NodePath);
+        // Without --liftoff-only one engine takes 13 to 18 s to start.
+        QStringList Arguments{QStringLiteral("--liftoff-only"), Script};
+        if (Run != TDwgEngine::Auto) Arguments << QStringLiteral("--engine") << QString::fromLatin1(EngineArgument(Run));
+        Arguments << Input << Output;
+        Helper.setArguments(Arguments);
+        Helper.setWorkingDirectory(Folder);
+        // The engines print on stdout: nothing of it is wanted.
+        Helper.setStandardOutputFile(QProcess::nullDevice());
+        QFile::remove(Output);
+        Helper.start();
+        {
+            std::lock_guard Guard(State().Lock);
+            ++State().Runs;
+        }
+        if (!Helper.waitForStarted()) Fail(ceNoDwgReader, Helper.errorString());
+        const bool Finished = Helper.waitForFinished(HelperTimeoutMs);
+        if (!Finished) {
+            Helper.kill();
+            Helper.waitForFinished();
+        }
+        const QString Messages = QString::fromUtf8(Helper.readAllStandardError()).trimmed();
+        Last = Messages.section(QLatin1Char('\n'), -1).trimmed();
+        const bool Normal = Finished && Helper.exitStatus() == QProcess::NormalExit;
+        const int Code = Normal ? Helper.exitCode() : -1;
+        if (Code == 0) break;
+        if (Code == 3) Fail(ceNoDwgReader, Last);
+        if (Run == TDwgEngine::Auto && (Code != 2)) {
+            Run = TDwgEngine::LibDxfrw;
+            continue;
+        }
+        if (!Finished) Fail(ceDwgTimeout);
         Fail(ceDwgUnreadable, Last);
     }
     QFile Out(Output);

@@ -189,3 +189,37 @@ TEST(DwgHelper, BytesNoEngineReadsAreRefused)
     for (int I = 0; I < 4000; ++I) Rubbish.append(char((I * 37) & 0xFF));
     EXPECT_EQ(ErrorNumber(Rubbish), ceDwgUnreadable);
 }
+
+TEST(DwgHelper, AHelperThatDiesFallsBackOnTheSecondEngine)
+{
+    THelperSettings Keep;
+    ClearDwgCache();
+    // A stand-in helper: the first engine takes the process down, the second one writes a drawing.
+    const QString Fake = TestTempFolder();
+    for (const char* Package : {"libredwg-web", "libdxfrw-web"}) {
+        QDir().mkpath(Fake + "/node_modules/@mlightcad/" + Package);
+        WriteAll(Fake + "/node_modules/@mlightcad/" + Package + "/package.json", "{}");
+    }
+    WriteAll(Fake + "/dwg2dxf.mjs",
+             "import fs from 'node:fs';\n"
+             "const a = process.argv.slice(2);\n"
+             "if (a[0] !== '--engine' || a[1] !== 'libdxfrw') process.abort();\n"
+             "fs.writeFileSync(a[3], '  0\\nSECTION\\n  2\\nENTITIES\\n  0\\nENDSEC\\n  0\\nEOF\\n');\n"
+             "process.stderr.write(`engine: ${a[1]}\\n`);\n");
+    SetDwgHelperFolder(Fake);
+    const int Runs = DwgHelperRuns();
+    QString Engine;
+    const QByteArray Dxf = DwgToDxf(QByteArray("AC1018") + QByteArray(100, 'x'), TDwgEngine::Auto, &Engine);
+    EXPECT_EQ(Engine, "libdxfrw");
+    EXPECT_TRUE(Dxf.contains("ENTITIES"));
+    EXPECT_EQ(DwgHelperRuns(), Runs + 2);
+    // The engine asked for by name is not replaced.
+    ClearDwgCache();
+    QString Text;
+    try {
+        DwgToDxf(QByteArray("AC1018") + QByteArray(100, 'x'), TDwgEngine::LibreDwg);
+        ADD_FAILURE() << "a crashed helper answered";
+    } catch (const EDxfError& E) {
+        EXPECT_EQ(E.Number(), ceDwgUnreadable);
+    }
+}
