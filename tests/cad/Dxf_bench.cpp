@@ -7,6 +7,7 @@
 
 #include "cad/DxfDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
