@@ -210,6 +210,46 @@ double SignedArea(const std::vector<TCadPoint>& R)
     return A / 2;
 }
 
+// Drops the points of a ring that lie within Tol of the line through their neighbours kept
+// (Douglas-Peucker), so that small text does not carry its glyphs' full outlines.
+void Simplify(std::vector<TCadPoint>& R, double Tol)
+{
+    if (R.size() <= 4 || !(Tol > 0)) return;
+    std::vector<char> Keep(R.size(), 0);
+    Keep[0] = 1;
+    // Split the ring at its point farthest from the first.
+    size_t Far = 0;
+    double FarD = -1;
+    for (size_t I = 1; I < R.size(); ++I) {
+        const double D = std::hypot(R[I].X - R[0].X, R[I].Y - R[0].Y);
+        if (D > FarD) FarD = D, Far = I;
+    }
+    Keep[Far] = 1;
+    std::vector<std::pair<size_t, size_t>> Stack{{0, Far}, {Far, R.size()}};
+    while (!Stack.empty()) {
+        const auto [A, B] = Stack.back();
+        Stack.pop_back();
+        const TCadPoint P = R[A], Q = R[B % R.size()];
+        const double Dx = Q.X - P.X, Dy = Q.Y - P.Y, L = std::hypot(Dx, Dy);
+        size_t Worst = 0;
+        double WorstD = Tol;
+        for (size_t I = A + 1; I < B; ++I) {
+            const double D = L > 0 ? std::abs((R[I].X - P.X) * Dy - (R[I].Y - P.Y) * Dx) / L
+                                   : std::hypot(R[I].X - P.X, R[I].Y - P.Y);
+            if (D > WorstD) WorstD = D, Worst = I;
+        }
+        if (Worst) {
+            Keep[Worst] = 1;
+            Stack.push_back({A, Worst});
+            Stack.push_back({Worst, B});
+        }
+    }
+    size_t N = 0;
+    for (size_t I = 0; I < R.size(); ++I)
+        if (Keep[I]) R[N++] = R[I];
+    R.resize(N);
+}
+
 bool Inside(const std::vector<TCadPoint>& R, TCadPoint P)
 {
     bool In = false;
@@ -803,6 +843,9 @@ void TWalker::DrawText(const TState& S, const QString& Text, const TProps& P, co
     if (Text.isEmpty() || !(Height > 0) || !Finite(Height)) return;
     TCadGlyphs G = CadTextOutline(Text, Font);
     if (G.Rings.empty()) return;
+    // The outlines as fine as the curves, in em units (capital letters 1 high).
+    const double Tol = LocalTolerance(S) / Height;
+    for (auto& Ring : G.Rings) Simplify(Ring, Tol);
     // Em units -> text: height and width factor, slant, alignment offset, mirrors, turn, place.
     TCadTransform T{Height * Width, 0, Height * std::tan(Oblique), Height, -AlignX * G.Advance * Height * Width,
                     -AlignY * Height};

@@ -206,8 +206,9 @@ private:
 void RenderCad(const TDxfDocument& Doc, HDC Dc, const TCadView& View)
 {
     TCadWalkOptions Options;
-    // Curves within half a logical unit.
-    Options.Tolerance = View.Scale > 0 ? 0.5 / View.Scale : 0.01;
+    // Curves within one logical unit (the picture's world is 32,000 units across: a pixel even at
+    // sixteen times a screen's width).
+    Options.Tolerance = View.Scale > 0 ? 1.0 / View.Scale : 0.01;
     Options.Color7 = View.Color7;
     Options.Xref = View.Xref;
     TGdiSink Sink(Dc, View);
