@@ -580,7 +580,8 @@ void TWalker::Insert(const TState& S, const TDxfObject& O, const TDxfEntity* E, 
     const double SX = O.Double(41, 1), SY = O.Double(42, 1);
     const double Rotation = O.Double(50, 0) * Degree;
     const TCadPoint At = Pt(O, 10);
-    const int64_t Columns = std::max<int64_t>(1, O.Int(70, 1)), Rows = std::max<int64_t>(1, O.Int(71, 1));
+    const int64_t Columns = std::clamp<int64_t>(O.Int(70, 1), 1, MaxArrayCopies + 1);
+    const int64_t Rows = std::clamp<int64_t>(O.Int(71, 1), 1, MaxArrayCopies + 1);
     const double ColumnStep = O.Double(44, 0), RowStep = O.Double(45, 0);
     const bool Array = Columns * Rows <= MaxArrayCopies;
     // With its layer off, what takes the insert's layer is hidden and the rest drawn.
@@ -690,13 +691,24 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
     while (I < Tags.size() && Tags[I].Code != 91) ++I;
     if (I == Tags.size()) return;
     const double Tol = LocalTolerance(S);
+    // Set when a value is missing: the counts of a damaged hatch are not believed past that.
+    bool Stalled = false;
     auto Next = [&](int Code, double Default = 0.0) {
         // The next tag of the code, within the run being read.
         while (I < Tags.size() && Tags[I].Code != Code) {
-            if (Tags[I].Code == 92 || Tags[I].Code == 97 || Tags[I].Code == 75) return Default;
+            // An edge's optional value (73 of an arc) is not looked for in the next edge.
+            if (Tags[I].Code == 72 && Code != 72) return Default;
+            if (Tags[I].Code == 92 || Tags[I].Code == 97 || Tags[I].Code == 75) {
+                Stalled = true;
+                return Default;
+            }
             ++I;
         }
-        return I < Tags.size() ? DxfToDouble(Tags[I++].Value) : Default;
+        if (I == Tags.size()) {
+            Stalled = true;
+            return Default;
+        }
+        return DxfToDouble(Tags[I++].Value);
     };
     const int64_t Paths = std::clamp<int64_t>(DxfToInt(Tags[I++].Value), 0, 100000);
     std::vector<std::vector<TCadPoint>> Rings;
@@ -704,6 +716,7 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
         while (I < Tags.size() && Tags[I].Code != 92) ++I;
         if (I == Tags.size()) break;
         const int64_t Type = DxfToInt(Tags[I++].Value);
+        Stalled = false;
         std::vector<TCadPoint> Ring;
         if (Type & 2) {
             const bool HasBulge = Next(72) != 0;
@@ -711,7 +724,7 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
             const int64_t N = std::clamp<int64_t>(int64_t(Next(93)), 0, 1000000);
             std::vector<TCadPoint> V;
             std::vector<double> B;
-            for (int64_t K = 0; K < N && I < Tags.size(); ++K) {
+            for (int64_t K = 0; K < N && I < Tags.size() && !Stalled; ++K) {
                 const double X = Next(10), Y = Next(20);
                 V.push_back({X, Y});
                 B.push_back(HasBulge && I < Tags.size() && Tags[I].Code == 42 ? DxfToDouble(Tags[I++].Value) : 0);
@@ -719,7 +732,7 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
             for (size_t K = 0; K < V.size(); ++K) BulgePoints(Ring, V[K], V[(K + 1) % V.size()], B[K], Tol);
         } else {
             const int64_t Edges = std::clamp<int64_t>(int64_t(Next(93)), 0, 1000000);
-            for (int64_t K = 0; K < Edges && I < Tags.size(); ++K) {
+            for (int64_t K = 0; K < Edges && I < Tags.size() && !Stalled; ++K) {
                 while (I < Tags.size() && Tags[I].Code != 72) ++I;
                 if (I == Tags.size()) break;
                 const int64_t Edge = DxfToInt(Tags[I++].Value);
@@ -747,8 +760,8 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
                     const int64_t NC = std::clamp<int64_t>(int64_t(Next(96)), 0, 100000);
                     std::vector<double> Knots, Weights;
                     std::vector<TCadPoint> Control;
-                    for (int64_t J = 0; J < NK; ++J) Knots.push_back(Next(40));
-                    for (int64_t J = 0; J < NC; ++J) {
+                    for (int64_t J = 0; J < NK && !Stalled; ++J) Knots.push_back(Next(40));
+                    for (int64_t J = 0; J < NC && !Stalled; ++J) {
                         const double X = Next(10), Y = Next(20);
                         Control.push_back({X, Y});
                         if (I < Tags.size() && Tags[I].Code == 42) Weights.push_back(DxfToDouble(Tags[I++].Value));
@@ -904,12 +917,32 @@ void TWalker::MText(const TState& S, const TDxfObject& O, const TProps& P)
     for (const TDxfTag& T : O.Tags())
         if (T.Code == 3) Raw += Doc.Decode(T.Value);
     Raw += Doc.Decode(O.String(1));
-    const QStringList Lines = MTextLines(Raw);
     const int Style = Doc.FindTextStyle(Doc.Decode(O.String(7, "STANDARD")));
     const TDxfTextStyle* St = Style >= 0 ? &Doc.TextStyles()[size_t(Style)] : nullptr;
     double Height = O.Double(40, 0);
     if (!(Height > 0) && St) Height = St->Height;
     if (!(Height > 0)) return;
+    // Lines wrap at spaces where they pass the reference width.
+    QStringList Lines;
+    const double Width = O.Double(41, 0);
+    const double Factor = Height * (St ? St->WidthFactor : 1.0);
+    for (const QString& Line : MTextLines(Raw)) {
+        if (!(Width > 0) || !Finite(Width) || CadTextOutline(Line, St ? St->Font : QString()).Advance * Factor <= Width) {
+            Lines << Line;
+            continue;
+        }
+        QString Current;
+        for (const QString& Word : Line.split(QLatin1Char(' '))) {
+            const QString Longer = Current.isEmpty() ? Word : Current + QLatin1Char(' ') + Word;
+            if (!Current.isEmpty() && CadTextOutline(Longer, St ? St->Font : QString()).Advance * Factor > Width) {
+                Lines << Current;
+                Current = Word;
+            } else {
+                Current = Longer;
+            }
+        }
+        Lines << Current;
+    }
     double Rotation = O.Double(50, 0) * Degree;
     if (O.Find(11)) Rotation = std::atan2(O.Double(21), O.Double(11));
     const int64_t Attach = std::clamp<int64_t>(O.Int(71, 1), 1, 9);

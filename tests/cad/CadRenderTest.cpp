@@ -397,3 +397,23 @@ TEST(CadRenderText, AciColours)
     EXPECT_EQ(AciToRgb(250), 0x333333u);
     EXPECT_EQ(AciToRgb(255), 0xFFFFFFu);
 }
+
+TEST(CadRenderText, MTextWrapsAtItsReferenceWidth)
+{
+    // "H H H" 10 high in a width of 25: "H H" (24 wide) on the first line, "H" on the second.
+    const auto Doc = TDxfDocument::Read(
+        Drawing("0\nMTEXT\n8\n0\n62\n5\n10\n10\n20\n95\n40\n10\n41\n25\n71\n1\n1\nH H H\n"));
+    const QImage Image = Render(*Doc);
+    int First = 0, Second = 0, PastWidth = 0;
+    for (int Py = 0; Py < Pixels; ++Py)
+        for (int Px = 0; Px < Pixels; ++Px) {
+            if ((Image.pixel(Px, Py) | 0xFF000000) != Blue) continue;
+            const double X = Px / 2.0, Y = 100 - Py / 2.0;
+            if (X > 36) ++PastWidth;
+            else if (Y <= 96 && Y >= 84) ++First;
+            else if (Y <= 79.5 && Y >= 67.5) ++Second;
+        }
+    EXPECT_GT(First, 80);
+    EXPECT_GT(Second, 40);
+    EXPECT_EQ(PastWidth, 0);
+}
