@@ -49,6 +49,7 @@ TDxfTag TDxfDocument::MakeTag(int Code, std::string_view Value) {
 std::unique_ptr<TDxfDocument> TDxfDocument::Create() {
     std::unique_ptr<TDxfDocument> Doc = Read(QByteArray::fromRawData(DxfSkeletonR2000(), qsizetype(std::strlen(DxfSkeletonR2000()))));
     Doc->FCodePage = 1250;
+    Doc->FCreated = true;
     return Doc;
 }
 
@@ -59,6 +60,7 @@ uint32_t TDxfDocument::SectionIndex(std::string_view Name) const {
 }
 
 void TDxfDocument::InsertTableEntry(const QByteArray& Table, std::vector<TDxfTag>&& Tags) {
+    if (!FCreated) BadArgument();
     TIndex& X = Tables();
     const auto It = X.TableEnds.constFind(Table);
     if (It == X.TableEnds.constEnd()) BadArgument();
@@ -73,7 +75,7 @@ void TDxfDocument::InsertTableEntry(const QByteArray& Table, std::vector<TDxfTag
 uint64_t TDxfDocument::CurrentOwner() const { return FInBlock ? FOpenBlockRecord : uint64_t(dxfHandleModelSpace); }
 
 std::vector<TDxfTag> TDxfDocument::EntityStart(std::string_view Type) {
-    if (FHatch) BadArgument();
+    if (FHatch || !FCreated) BadArgument();
     TDxfBuilder B(*this);
     B.S(0, Type).H(5, NewHandle()).H(330, CurrentOwner()).S(100, "AcDbEntity").T(8, FCurLayer);
     if (!DxfSameName(FCurLinetype, QStringLiteral("BYLAYER"))) B.T(6, FCurLinetype);
@@ -100,7 +102,7 @@ void TDxfDocument::AddEntityTags(std::vector<TDxfTag>&& Tags) {
 // ---- Settings ----
 
 void TDxfDocument::SetCodePage(uint32_t WindowsCodePage) {
-    if (FRelease >= TDxfRelease::R2007 || !DxfCodePageNumber(WindowsCodePage)) BadArgument();
+    if (!FCreated || FRelease >= TDxfRelease::R2007 || !DxfCodePageNumber(WindowsCodePage)) BadArgument();
     FCodePage = WindowsCodePage;
     const uint32_t S = SectionIndex("HEADER");
     std::vector<TDxfTag>& T = FSections[S].Tags;
@@ -113,6 +115,7 @@ void TDxfDocument::SetCodePage(uint32_t WindowsCodePage) {
 }
 
 void TDxfDocument::SetInsUnits(int Units) {
+    if (!FCreated) BadArgument();
     const uint32_t S = SectionIndex("HEADER");
     std::vector<TDxfTag>& T = FSections[S].Tags;
     for (size_t I = 0; I + 1 < T.size(); ++I)
@@ -153,6 +156,7 @@ bool NameOk(const QString& Name) {
 
 int TDxfDocument::AddLayer(const QString& Name, int Color, bool On, const QString& Linetype, int LineWeight, bool Plot) {
     if (const int I = FindLayer(Name); I >= 0) return I;
+    if (!FCreated) BadArgument();
     if (!NameOk(Name) || Color < 1 || Color > 255 || LineWeight < lwDefault || LineWeight > 211) BadArgument();
     const QString Lt = Linetype.isEmpty() ? QStringLiteral("CONTINUOUS") : Linetype;
     if (FindLinetype(Lt) < 0) BadArgument();
@@ -167,6 +171,7 @@ int TDxfDocument::AddLayer(const QString& Name, int Color, bool On, const QStrin
 
 int TDxfDocument::AddSimpleLinetype(const QString& Name, const QString& Description, std::span<const double> Elements) {
     if (const int I = FindLinetype(Name); I >= 0) return I;
+    if (!FCreated) BadArgument();
     if (!NameOk(Name)) BadArgument();
     double Total = 0;
     for (double E : Elements) {
@@ -185,6 +190,7 @@ int TDxfDocument::AddSimpleLinetype(const QString& Name, const QString& Descript
 int TDxfDocument::AddComplexLinetype(const QString& Name, const QString& Description,
                                      std::span<const TDxfLinetypeElement> Elements) {
     if (const int I = FindLinetype(Name); I >= 0) return I;
+    if (!FCreated) BadArgument();
     if (!NameOk(Name)) BadArgument();
     double Total = 0;
     for (const TDxfLinetypeElement& E : Elements) {
@@ -218,6 +224,7 @@ int TDxfDocument::AddComplexLinetype(const QString& Name, const QString& Descrip
 int TDxfDocument::AddTextStyle(const QString& Name, const QString& Font, double Height, double Oblique,
                                double WidthFactor) {
     if (const int I = FindTextStyle(Name); I >= 0) return I;
+    if (!FCreated) BadArgument();
     if (!NameOk(Name)) BadArgument();
     CheckNumber(Height);
     CheckNumber(Oblique);
@@ -245,7 +252,7 @@ void BlockRecordTags(TDxfBuilder& B, uint64_t Handle, const QString& Name) {
 } // namespace
 
 void TDxfDocument::BlockStart(const QString& Name, const TDxfPoint& Base) {
-    if (FInBlock || FHatch || !NameOk(Name) || FindBlock(Name) >= 0) BadArgument();
+    if (!FCreated || FInBlock || FHatch || !NameOk(Name) || FindBlock(Name) >= 0) BadArgument();
     CheckPoint(Base);
     FOpenBlockRecord = NewHandle();
     FOpenBlockName = Name;
@@ -280,7 +287,7 @@ void TDxfDocument::BlockEnd() {
 
 void TDxfDocument::AddXref(const QString& Name, const QString& Path, const TDxfPoint& Point, double ScaleX,
                            double ScaleY, double ScaleZ, double Rotation) {
-    if (FInBlock || FHatch || !NameOk(Name) || Path.isEmpty()) BadArgument();
+    if (!FCreated || FInBlock || FHatch || !NameOk(Name) || Path.isEmpty()) BadArgument();
     if (FindBlock(Name) < 0) {
         const uint64_t Rec = NewHandle();
         TDxfBuilder R(*this);
@@ -457,7 +464,7 @@ void TDxfDocument::AddInsert(const QString& BlockName, const TDxfPoint& Point, d
 // ---- Hatches ----
 
 void TDxfDocument::HatchStart() {
-    if (FHatch) BadArgument();
+    if (FHatch || !FCreated) BadArgument();
     FHatch = std::make_unique<THatch>();
 }
 

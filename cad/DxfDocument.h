@@ -217,7 +217,8 @@ public:
     int InsUnits() const { return HeaderInt("$INSUNITS", 70, 0); }
     bool HeaderExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const;
 
-    // Tables, in file order.
+    // Tables, in file order. The records and ranges of these index calls stay valid until the next change
+    // of the drawing (a layer edit or a creation call rebuilds them).
     const std::vector<TDxfLayer>& Layers() const;
     const std::vector<TDxfLinetype>& Linetypes() const;
     const std::vector<TDxfTextStyle>& TextStyles() const;
@@ -239,6 +240,8 @@ public:
     TDxfRange FindHandle(uint64_t Handle) const;
 
     // ---- Creation (what the export writes) ----
+    // These calls apply to drawings made by Create(); on a drawing read they raise EDxfError
+    // (ceBadArgument), as its tables need not have the handles a new drawing's have.
     // Code page of new text: replaces $DWGCODEPAGE (a Windows code page, e.g. 1250).
     void SetCodePage(uint32_t WindowsCodePage);
     // $INSUNITS of the drawing (4 mm, 5 cm, 6 m, 1 inch, 2 foot).
@@ -291,7 +294,8 @@ public:
     void HatchStart();
     void HatchAddPath();
     void HatchAddLineEdge(const TDxfPoint& P1, const TDxfPoint& P2);
-    // Angles in radians; CounterClockwise as group 73.
+    // Angles in radians, written as DXF has them: counterclockwise from StartAngle to EndAngle, or (group
+    // 73 = 0) clockwise from the point at -StartAngle to the point at -EndAngle (docs/cad.md).
     void HatchAddArcEdge(const TDxfPoint& Centre, double Radius, double StartAngle, double EndAngle,
                          bool CounterClockwise);
     void HatchAddEllipseEdge(const TDxfPoint& Centre, const TDxfPoint& MajorAxis, double Ratio, double StartParam,
@@ -335,6 +339,7 @@ private:
     TDxfRelease FRelease = TDxfRelease::R2000;
     uint32_t FCodePage = 1252;
     bool FModified = false;
+    bool FCreated = false;               // made by Create(): the creation calls apply
     mutable std::unique_ptr<TIndex> FIndex;
 
     // Creation state.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <functional>
 #include <numbers>
@@ -139,6 +140,14 @@ std::unique_ptr<TDxfDocument> MakeFullDrawing() {
     D->HatchAddBezierEdge({0, 10, 0}, {-2, 7, 0}, {-2, 3, 0}, {0, 0, 0});
     D->HatchAddPath();
     D->HatchAddArcEdge({50, 50, 0}, 3, 0, 2 * Pi, true);
+    // A clockwise corner as the canvas writes it, angles measured with y downwards: 270..360 clockwise is
+    // the quarter from the top (90) to the right (0) with y upwards.
+    D->HatchAddPath();
+    D->HatchAddLineEdge({0, 0, 0}, {0, 10, 0});
+    D->HatchAddLineEdge({0, 10, 0}, {5, 10, 0});
+    D->HatchAddArcEdge({5, 5, 0}, 5, 3 * Pi / 2, 2 * Pi, false);
+    D->HatchAddLineEdge({10, 5, 0}, {10, 0, 0});
+    D->HatchAddLineEdge({10, 0, 0}, {0, 0, 0});
     D->HatchEnd();
     D->SetCurrentLayer("0");
     return D;
@@ -187,7 +196,8 @@ const std::vector<std::string> FullDrawingRecords = {
     "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 GRUPA 30,30 s1,1 r0",
     "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 PODKLAD 0,0 s2,2 r0",
     "entity model HATCH layer=F_H20_RURY color=256 lt=BYLAYER lw=-1 solid [L0,0>10,0; A10,5 r5 -90..90ccw; "
-    "E5,10 m5,0 q0.5 0..180ccw; S0,10 -2,7 -2,3 0,0] [A50,50 r3 0..360ccw]",
+    "E5,10 m5,0 q0.5 0..180ccw; S0,10 -2,7 -2,3 0,0] [A50,50 r3 0..360ccw] "
+    "[L0,0>0,10; L0,10>5,10; A5,5 r5 0..90cw; L10,5>10,0; L10,0>0,0]",
 };
 
 std::string Joined(const std::vector<std::string>& Lines) {
@@ -384,4 +394,24 @@ TEST_F(DxfEzdxf, WrittenDrawingsPassEzdxf) {
         EXPECT_EQ(OurEntities, TheirEntities);
         EXPECT_GT(OurEntities, 0u);
     }
+}
+
+// A drawing with CR LF line ends: the groups a layer edit adds end their lines the same way.
+TEST_F(DxfEzdxf, AddedGroupsTakeTheDrawingsLineEnds) {
+    QByteArray Bytes = ReadAll(Made("ezdxf_r2000.dxf"));
+    ASSERT_FALSE(Bytes.contains('\r'));
+    Bytes.replace("\n", "\r\n");
+    auto D = TDxfDocument::Read(Bytes);
+    EXPECT_EQ(D->Write(), Bytes);
+    const int L = D->FindLayer(QStringLiteral("Ściany"));
+    ASSERT_GE(L, 0);
+    D->SetLayerState(L, {3, false, false, 50});   // 290 and 370 added
+    const QByteArray Written = D->Write();
+    EXPECT_EQ(Written.size(), Bytes.size() + qsizetype(std::strlen("290\r\n0\r\n")));
+    EXPECT_EQ(Written.count("\n"), Written.count("\r\n"));
+    const auto Again = TDxfDocument::Read(Written);
+    const TDxfLayer& Walls = Again->Layers()[size_t(Again->FindLayer(QStringLiteral("Ściany")))];
+    EXPECT_FALSE(Walls.Plot);
+    EXPECT_EQ(Walls.LineWeight, 50);
+    EXPECT_FALSE(Walls.On);
 }

@@ -69,7 +69,11 @@ TEST(DxfRead, DamagedInputIsRefusedWithItsErrorNumber) {
             EXPECT_TRUE(Text.contains(QString::fromUtf8(C.Text))) << Text.toStdString();
         }
     }
-    // The smallest drawing: one empty section, with or without EOF and blank lines after it.
+    // The smallest drawing: one empty section, with or without EOF and blank lines after it, or after a
+    // byte order mark; each written back as it came.
+    for (const QByteArray& Small : {Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}),
+                                    QByteArray("\xEF\xBB\xBF") + Dxf({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"}, "\r\n")})
+        EXPECT_EQ(TDxfDocument::Read(Small)->Write(), Small);
     EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"})), 0);
     EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"}) + "\n\n"), 0);
     EXPECT_EQ(CadErrorText(ceOpenFile), QStringLiteral("Nie można odczytać pliku rysunku."));
@@ -294,5 +298,14 @@ TEST(DxfCreate, ValuesTheFormatCannotHoldAreRefused) {
     D->HatchEnd();   // without edges: nothing written
     EXPECT_TRUE(D->Entities().empty());
     // Nothing refused left anything behind: the drawing still reads.
-    EXPECT_NO_THROW(TDxfDocument::Read(D->Write()));
+    const QByteArray Bytes = D->Write();
+    EXPECT_NO_THROW(TDxfDocument::Read(Bytes));
+    // A drawing read is edited through its layers only: the creation calls refuse it.
+    const auto Read = TDxfDocument::Read(Bytes);
+    EXPECT_TRUE(Refused([&] { Read->AddLine({0, 0, 0}, {1, 1, 0}); }));
+    EXPECT_TRUE(Refused([&] { Read->AddLayer("NEW", 1, true, "CONTINUOUS", -3); }));
+    EXPECT_TRUE(Refused([&] { Read->BlockStart("NEW"); }));
+    EXPECT_TRUE(Refused([&] { Read->HatchStart(); }));
+    EXPECT_EQ(Read->AddLayer("A", 1, true, "CONTINUOUS", -3), Read->FindLayer("A"));
+    EXPECT_EQ(Read->Write(), Bytes);
 }
