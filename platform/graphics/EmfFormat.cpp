@@ -109,9 +109,10 @@ HENHMETAFILE SetEnhMetaFileBits(const QByteArray& Data, QString* Error) {
     }
     auto* E = new TGdiEnhMetaFile;
     E->Bits = Data.left(H.nBytes);
-    // The stored total follows what was kept, so that the bits handed out are consistent.
+    // The stored total follows what was kept, so that the bits handed out are consistent (written only
+    // when it differs: the bytes stay shared with Data otherwise, a copy less of a large picture).
     DWORD N = qToLittleEndian(H.nBytes);
-    std::memcpy(E->Bits.data() + 48, &N, 4);
+    if (std::memcmp(E->Bits.constData() + 48, &N, 4) != 0) std::memcpy(E->Bits.data() + 48, &N, 4);
     E->Header = H;
     Gdi::Register(E);
     return E;
@@ -211,6 +212,9 @@ TRect EnhMetaFileFramePixels(const ENHMETAHEADER& H) {
 TEmfWriter::TEmfWriter() = default;
 
 void TEmfWriter::Begin(DWORD Type) {
+    // Values are appended a few bytes at a time; the room grows by half its size at once, so that a
+    // long recording is not moved again and again.
+    if (FData.capacity() - FData.size() < 1024) FData.reserve(FData.size() + FData.size() / 2 + 4096);
     FStart = int(FData.size());
     Put32(Type);
     Put32(0);
@@ -218,7 +222,9 @@ void TEmfWriter::Begin(DWORD Type) {
 
 void TEmfWriter::Put32(uint32_t V) {
     uint32_t L = qToLittleEndian(V);
-    FData.append(reinterpret_cast<const char*>(&L), 4);
+    const qsizetype At = FData.size();
+    FData.resize(At + 4);
+    std::memcpy(FData.data() + At, &L, 4);
 }
 
 void TEmfWriter::Put16(uint16_t V) {

@@ -431,16 +431,16 @@ void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
         if (!C.Fill) {
             // Open strokes (closed figures of a stroked path come back to their start).
             for (const TPathFigure& F : C.Figures) {
+                if (!C.Curved && F.Points.size() + (F.Closed ? 1 : 0) == 2) {
+                    // A line, as MoveToEx and LineTo record it (the commonest call: no copies made).
+                    const QPoint A = Log(F.Points.front()), B2 = Log(F.Closed ? F.Points.front() : F.Points.back());
+                    W.Record(EMR_MOVETOEX, {A.x(), A.y()});
+                    W.Record(EMR_LINETO, {B2.x(), B2.y()});
+                    continue;
+                }
                 std::vector<QPointF> Pts = F.Points;
                 if (F.Closed && !Pts.empty()) Pts.push_back(Pts.front());
-                if (Pts.size() == 2 && !C.Curved) {
-                    // A line, as MoveToEx and LineTo record it.
-                    std::vector<QPoint> R = Rounded(Pts);
-                    W.Record(EMR_MOVETOEX, {R[0].x(), R[0].y()});
-                    W.Record(EMR_LINETO, {R[1].x(), R[1].y()});
-                } else {
-                    Points(EMR_POLYLINE, Pts);
-                }
+                Points(EMR_POLYLINE, Pts);
             }
             return;
         }

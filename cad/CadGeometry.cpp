@@ -1,0 +1,991 @@
+#include "cad/CadGeometry.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double Degree = Pi / 180.0;
+// Blocks inside blocks deeper than this are taken for a cycle.
+constexpr int MaxDepth = 32;
+// An INSERT array of more copies than this is drawn as its first copy only.
+constexpr int64_t MaxArrayCopies = 10000;
+// Entities drawn in all (blocks count once per insert); what lies past is left out, so that blocks
+// inserting blocks many times over cannot run for ever.
+constexpr int64_t MaxEntityVisits = 20000000;
+
+bool Finite(double V) { return std::isfinite(V); }
+
+// ---- Per-document look-ups by the bytes of a name ----
+
+struct TLookup {
+    std::unordered_map<std::string, int> Layers, Linetypes, Blocks;
+    double LtScale = 1.0;
+    int LayerZero = -1;
+};
+
+std::string Upper(std::string_view V)
+{
+    std::string S(DxfTrim(V));
+    for (char& C : S)
+        if (C >= 'a' && C <= 'z') C = char(C - 'a' + 'A');
+    return S;
+}
+
+struct TCtx;
+
+class TWalker {
+public:
+    TWalker(ICadSink& Sink, const TCadWalkOptions& Options) : FSink(Sink), FOptions(Options) {}
+    void Document(const TDxfDocument& Doc, const TCadTransform& T, int Depth);
+
+private:
+    struct TState {
+        const TDxfDocument* Doc = nullptr;
+        TLookup* Look = nullptr;
+        TCadTransform T;
+        int Depth = 0;
+        int InsertLayer = -1;       // the layer of the INSERT that holds these entities (for layer 0)
+        uint32_t BlockRgb = 0;      // BYBLOCK colour
+        int BlockLineWeight = lwDefault;
+        int BlockLinetype = -1;     // BYBLOCK linetype (index in Linetypes, -1 continuous)
+    };
+    struct TProps {
+        int Layer = -1;
+        TCadStyle Style;
+        int LinetypeIndex = -1;
+        bool Visible = true;
+    };
+
+    TLookup& Look(const TDxfDocument& Doc);
+    int Find(std::unordered_map<std::string, int>& Map, std::string_view Name,
+             const std::function<int(const QString&)>& Slow, const TDxfDocument& Doc);
+    TProps Properties(const TState& S, const TDxfObject& O);
+    void Entities(const TState& S, const std::vector<TDxfEntity>& List);
+    void Entity(const TState& S, const TDxfEntity& E);
+    void Object(const TState& S, const TDxfObject& O, std::string_view Type, const TDxfEntity* E);
+    void Insert(const TState& S, const TDxfObject& O, const TDxfEntity* E, const TProps& P);
+    void BlockByName(const TState& S, std::string_view Name, const TCadTransform& T, const TProps& P);
+    void Text(const TState& S, const TDxfObject& O, const TProps& P, bool Attribute);
+    void MText(const TState& S, const TDxfObject& O, const TProps& P);
+    void Hatch(const TState& S, const TDxfObject& O, const TProps& P);
+    void Spline(const TState& S, const TDxfObject& O, const TProps& P);
+    void Polyline(const TState& S, const TDxfEntity& E, const TDxfObject& O, const TProps& P);
+    void LwPolyline(const TState& S, const TDxfObject& O, const TProps& P);
+    void DrawText(const TState& S, const QString& Text, const TProps& P, const QString& Font, TCadPoint Origin,
+                  double Height, double Width, double Rotation, double Oblique, bool MirrorX, bool MirrorY,
+                  double AlignX, double AlignY);
+
+    // Emitting in world coordinates.
+    void Line(const TState& S, std::vector<TCadPoint> Local, bool Closed, const TProps& P);
+    void Area(const TState& S, std::vector<std::vector<TCadPoint>> Local, const TProps& P);
+    double LocalTolerance(const TState& S) const;
+
+    ICadSink& FSink;
+    const TCadWalkOptions& FOptions;
+    std::unordered_map<const TDxfDocument*, TLookup> FLooks;
+    // The blocks being expanded: a block inside itself is left out.
+    std::vector<const TDxfBlock*> FActive;
+    int64_t FVisits = 0;
+};
+
+// ---- Curves ----
+
+int Segments(double Radius, double Sweep, double Tolerance)
+{
+    if (!(Radius > 0) || !Finite(Radius)) return 1;
+    const double T = std::clamp(Tolerance / Radius, 1e-9, 1.0);
+    const double Step = 2.0 * std::acos(1.0 - T);
+    const double N = std::ceil(std::abs(Sweep) / std::max(Step, 1e-6));
+    return int(std::clamp(N, 2.0, 4096.0));
+}
+
+// Points of an arc from Start to End (radians, counter-clockwise), both included.
+void ArcPoints(std::vector<TCadPoint>& Out, TCadPoint C, double R, double Start, double End, double Tol)
+{
+    double Sweep = End - Start;
+    while (Sweep <= 0) Sweep += 2 * Pi;
+    if (Sweep > 2 * Pi) Sweep = 2 * Pi;
+    const int N = Segments(R, Sweep, Tol);
+    for (int I = 0; I <= N; ++I) {
+        const double A = Start + Sweep * I / N;
+        Out.push_back({C.X + R * std::cos(A), C.Y + R * std::sin(A)});
+    }
+}
+
+// The arc of a bulge from A to B (bulge = tan(sweep / 4), positive counter-clockwise), B left out.
+void BulgePoints(std::vector<TCadPoint>& Out, TCadPoint A, TCadPoint B, double Bulge, double Tol)
+{
+    Out.push_back(A);
+    const double Dx = B.X - A.X, Dy = B.Y - A.Y;
+    const double Chord = std::hypot(Dx, Dy);
+    if (std::abs(Bulge) < 1e-12 || Chord <= 0 || !Finite(Bulge)) return;
+    const double Sweep = 4.0 * std::atan(Bulge);
+    const double R = Chord / (2.0 * std::sin(std::abs(Sweep) / 2.0));
+    // The centre lies off the chord's midpoint, to the left for a counter-clockwise arc.
+    const double H = R * std::cos(std::abs(Sweep) / 2.0) * (Bulge > 0 ? 1 : -1);
+    const TCadPoint C{(A.X + B.X) / 2 - Dy / Chord * H, (A.Y + B.Y) / 2 + Dx / Chord * H};
+    const double Start = std::atan2(A.Y - C.Y, A.X - C.X);
+    const int N = Segments(R, Sweep, Tol);
+    for (int I = 1; I < N; ++I) {
+        const double Angle = Start + Sweep * I / N;
+        Out.push_back({C.X + R * std::cos(Angle), C.Y + R * std::sin(Angle)});
+    }
+}
+
+void EllipsePoints(std::vector<TCadPoint>& Out, TCadPoint C, TCadPoint Major, double Ratio, double Start,
+                   double End, double Tol, bool Ccw = true)
+{
+    const double R = std::hypot(Major.X, Major.Y);
+    double Sweep = End - Start;
+    while (Sweep <= 1e-12) Sweep += 2 * Pi;
+    if (Sweep > 2 * Pi) Sweep = 2 * Pi;
+    const int N = Segments(R * std::max(std::abs(Ratio), 1e-3), Sweep, Tol * std::max(std::abs(Ratio), 1e-3));
+    const TCadPoint Minor{-Major.Y * Ratio, Major.X * Ratio};
+    for (int I = 0; I <= N; ++I) {
+        const double T = Start + Sweep * I / N;
+        const double U = Ccw ? T : -T;
+        Out.push_back({C.X + Major.X * std::cos(U) + Minor.X * std::sin(U),
+                       C.Y + Major.Y * std::cos(U) + Minor.Y * std::sin(U)});
+    }
+}
+
+// A NURBS curve by de Boor's algorithm; knots made uniform (clamped) when they do not fit.
+void NurbsPoints(std::vector<TCadPoint>& Out, int Degree, std::vector<double> Knots,
+                 const std::vector<TCadPoint>& Control, std::vector<double> Weights, double Tol)
+{
+    const int N = int(Control.size());
+    if (N < 2) {
+        if (N == 1) Out.push_back(Control[0]);
+        return;
+    }
+    Degree = std::clamp(Degree, 1, N - 1);
+    if (int(Knots.size()) != N + Degree + 1) {
+        Knots.clear();
+        for (int I = 0; I < N + Degree + 1; ++I) Knots.push_back(std::clamp(I - Degree, 0, N - Degree));
+    }
+    if (int(Weights.size()) != N) Weights.assign(size_t(N), 1.0);
+    double Length = 0;
+    for (int I = 1; I < N; ++I) Length += std::hypot(Control[I].X - Control[I - 1].X, Control[I].Y - Control[I - 1].Y);
+    const int Steps = int(std::clamp(Length / std::max(Tol * 8, 1e-9), double(N * 4), 4096.0));
+    const double T0 = Knots[size_t(Degree)], T1 = Knots[size_t(N)];
+    std::vector<double> X(size_t(Degree + 1)), Y(size_t(Degree + 1)), W(size_t(Degree + 1));
+    for (int Step = 0; Step <= Steps; ++Step) {
+        const double T = T0 + (T1 - T0) * Step / Steps;
+        int K = Degree;
+        while (K < N - 1 && T >= Knots[size_t(K + 1)]) ++K;
+        for (int J = 0; J <= Degree; ++J) {
+            const TCadPoint& P = Control[size_t(K - Degree + J)];
+            const double Wt = Weights[size_t(K - Degree + J)];
+            X[size_t(J)] = P.X * Wt;
+            Y[size_t(J)] = P.Y * Wt;
+            W[size_t(J)] = Wt;
+        }
+        for (int R = 1; R <= Degree; ++R)
+            for (int J = Degree; J >= R; --J) {
+                const double Lo = Knots[size_t(J + K - Degree)], Hi = Knots[size_t(J + 1 + K - R)];
+                const double A = Hi - Lo != 0 ? (T - Lo) / (Hi - Lo) : 0;
+                X[size_t(J)] = (1 - A) * X[size_t(J - 1)] + A * X[size_t(J)];
+                Y[size_t(J)] = (1 - A) * Y[size_t(J - 1)] + A * Y[size_t(J)];
+                W[size_t(J)] = (1 - A) * W[size_t(J - 1)] + A * W[size_t(J)];
+            }
+        const double Wd = W[size_t(Degree)] != 0 ? W[size_t(Degree)] : 1;
+        Out.push_back({X[size_t(Degree)] / Wd, Y[size_t(Degree)] / Wd});
+    }
+}
+
+TCadPoint Pt(const TDxfObject& O, int Code) { return {O.Double(Code), O.Double(Code + 10)}; }
+
+// Signed area: positive for counter-clockwise rings.
+double SignedArea(const std::vector<TCadPoint>& R)
+{
+    double A = 0;
+    for (size_t I = 0, J = R.size() - 1; I < R.size(); J = I++) A += (R[J].X * R[I].Y - R[I].X * R[J].Y);
+    return A / 2;
+}
+
+// Drops the points of a ring that lie within Tol of the line through their neighbours kept
+// (Douglas-Peucker), so that small text does not carry its glyphs' full outlines.
+void Simplify(std::vector<TCadPoint>& R, double Tol)
+{
+    if (R.size() <= 4 || !(Tol > 0)) return;
+    std::vector<char> Keep(R.size(), 0);
+    Keep[0] = 1;
+    // Split the ring at its point farthest from the first.
+    size_t Far = 0;
+    double FarD = -1;
+    for (size_t I = 1; I < R.size(); ++I) {
+        const double D = std::hypot(R[I].X - R[0].X, R[I].Y - R[0].Y);
+        if (D > FarD) FarD = D, Far = I;
+    }
+    Keep[Far] = 1;
+    std::vector<std::pair<size_t, size_t>> Stack{{0, Far}, {Far, R.size()}};
+    while (!Stack.empty()) {
+        const auto [A, B] = Stack.back();
+        Stack.pop_back();
+        const TCadPoint P = R[A], Q = R[B % R.size()];
+        const double Dx = Q.X - P.X, Dy = Q.Y - P.Y, L = std::hypot(Dx, Dy);
+        size_t Worst = 0;
+        double WorstD = Tol;
+        for (size_t I = A + 1; I < B; ++I) {
+            const double D = L > 0 ? std::abs((R[I].X - P.X) * Dy - (R[I].Y - P.Y) * Dx) / L
+                                   : std::hypot(R[I].X - P.X, R[I].Y - P.Y);
+            if (D > WorstD) WorstD = D, Worst = I;
+        }
+        if (Worst) {
+            Keep[Worst] = 1;
+            Stack.push_back({A, Worst});
+            Stack.push_back({Worst, B});
+        }
+    }
+    size_t N = 0;
+    for (size_t I = 0; I < R.size(); ++I)
+        if (Keep[I]) R[N++] = R[I];
+    R.resize(N);
+}
+
+bool Inside(const std::vector<TCadPoint>& R, TCadPoint P)
+{
+    bool In = false;
+    for (size_t I = 0, J = R.size() - 1; I < R.size(); J = I++)
+        if ((R[I].Y > P.Y) != (R[J].Y > P.Y)
+            && P.X < (R[J].X - R[I].X) * (P.Y - R[I].Y) / (R[J].Y - R[I].Y) + R[I].X)
+            In = !In;
+    return In;
+}
+
+// Orients hatch rings by nesting (outer counter-clockwise, islands clockwise, islands in islands
+// counter-clockwise again), so that the non-zero rule fills as the even-odd one does.
+void OrientByNesting(std::vector<std::vector<TCadPoint>>& Rings)
+{
+    for (size_t I = 0; I < Rings.size(); ++I) {
+        if (Rings[I].size() < 3) continue;
+        int Depth = 0;
+        for (size_t J = 0; J < Rings.size(); ++J)
+            if (J != I && Rings[J].size() >= 3 && Inside(Rings[J], Rings[I][0])) ++Depth;
+        const bool WantCcw = Depth % 2 == 0;
+        if ((SignedArea(Rings[I]) > 0) != WantCcw) std::reverse(Rings[I].begin(), Rings[I].end());
+    }
+}
+
+} // namespace
+
+// ---- Transforms ----
+
+TCadTransform TCadTransform::Then(const TCadTransform& O) const
+{
+    return {O.A * A + O.C * B, O.B * A + O.D * B, O.A * C + O.C * D, O.B * C + O.D * D,
+            O.A * E + O.C * F + O.E, O.B * E + O.D * F + O.F};
+}
+
+double TCadTransform::Scale() const { return std::sqrt(std::abs(A * D - B * C)); }
+
+TCadTransform TCadTransform::Rotate(double R) { return {std::cos(R), std::sin(R), -std::sin(R), std::cos(R), 0, 0}; }
+
+void TCadBox::Add(TCadPoint P)
+{
+    if (!Finite(P.X) || !Finite(P.Y)) return;
+    if (Empty) {
+        MinX = MaxX = P.X;
+        MinY = MaxY = P.Y;
+        Empty = false;
+        return;
+    }
+    MinX = std::min(MinX, P.X);
+    MaxX = std::max(MaxX, P.X);
+    MinY = std::min(MinY, P.Y);
+    MaxY = std::max(MaxY, P.Y);
+}
+
+uint32_t AciToRgb(int Index, uint32_t Color7)
+{
+    static const uint32_t Basic[10] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
+                                       0x0000FF, 0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};
+    static const uint32_t Greys[6] = {0x333333, 0x505050, 0x696969, 0x828282, 0xBEBEBE, 0xFFFFFF};
+    Index = std::abs(Index);
+    if (Index == 7) return Color7;
+    if (Index >= 1 && Index <= 9) return Basic[Index];
+    if (Index >= 250 && Index <= 255) return Greys[Index - 250];
+    if (Index < 10 || Index > 249) return Color7;
+    // 10..249: 24 hues 15 degrees apart, each in five values, full and half saturation.
+    static const int Values[5] = {255, 204, 153, 127, 76};
+    const double Hue = (Index / 10 - 1) * 15.0;
+    const int V = Values[(Index % 10) / 2];
+    const double S = Index % 2 ? 0.5 : 1.0;
+    const double H = Hue / 60.0;
+    const int Sector = int(H) % 6;
+    const double F = H - int(H);
+    const double P = V * (1 - S), Q = V * (1 - S * F), T = V * (1 - S * (1 - F));
+    double R = 0, G = 0, B = 0;
+    switch (Sector) {
+    case 0: R = V, G = T, B = P; break;
+    case 1: R = Q, G = V, B = P; break;
+    case 2: R = P, G = V, B = T; break;
+    case 3: R = P, G = Q, B = V; break;
+    case 4: R = T, G = P, B = V; break;
+    default: R = V, G = P, B = Q; break;
+    }
+    return (uint32_t(int(R)) << 16) | (uint32_t(int(G)) << 8) | uint32_t(int(B));
+}
+
+// ---- The walk ----
+
+TLookup& TWalker::Look(const TDxfDocument& Doc)
+{
+    auto [It, Made] = FLooks.try_emplace(&Doc);
+    if (Made) {
+        It->second.LtScale = Doc.HeaderDouble("$LTSCALE", 40, 1.0);
+        if (!(It->second.LtScale > 0) || !Finite(It->second.LtScale)) It->second.LtScale = 1.0;
+        It->second.LayerZero = Doc.FindLayer(QStringLiteral("0"));
+    }
+    return It->second;
+}
+
+int TWalker::Find(std::unordered_map<std::string, int>& Map, std::string_view Name,
+                  const std::function<int(const QString&)>& Slow, const TDxfDocument& Doc)
+{
+    std::string Key = Upper(Name);
+    auto It = Map.find(Key);
+    if (It != Map.end()) return It->second;
+    const int Index = Slow(Doc.Decode(DxfTrim(Name)));
+    Map.emplace(std::move(Key), Index);
+    return Index;
+}
+
+double TWalker::LocalTolerance(const TState& S) const
+{
+    const double Scale = S.T.Scale();
+    return Scale > 1e-12 ? FOptions.Tolerance / Scale : FOptions.Tolerance;
+}
+
+TWalker::TProps TWalker::Properties(const TState& S, const TDxfObject& O)
+{
+    const TDxfDocument& Doc = *S.Doc;
+    TLookup& L = *S.Look;
+    TProps P;
+    const std::string_view LayerName = O.String(8, "0");
+    P.Layer = Find(L.Layers, LayerName, [&](const QString& N) { return Doc.FindLayer(N); }, Doc);
+    // Entities of a block on layer 0 take the layer of its INSERT.
+    int Effective = P.Layer;
+    if (S.InsertLayer >= 0 && (P.Layer == L.LayerZero || P.Layer < 0)) Effective = S.InsertLayer;
+    const TDxfLayer* Layer = Effective >= 0 ? &Doc.Layers()[size_t(Effective)] : nullptr;
+    if (Layer && (!Layer->On || Layer->Frozen)) P.Visible = false;
+    if (O.Int(60, 0) == 1) P.Visible = false;
+
+    const TDxfTag* True = O.Find(420);
+    const int64_t Aci = O.Int(62, aciByLayer);
+    if (True) P.Style.Rgb = uint32_t(DxfToInt(True->Value)) & 0xFFFFFF;
+    else if (Aci == aciByBlock) P.Style.Rgb = S.BlockRgb;
+    else if (Aci == aciByLayer || Aci < 0 || Aci > 256)
+        P.Style.Rgb = Layer ? (Layer->HasTrueColor ? Layer->TrueColor : AciToRgb(Layer->Color, FOptions.Color7))
+                            : FOptions.Color7;
+    else P.Style.Rgb = AciToRgb(int(Aci), FOptions.Color7);
+
+    const int64_t Weight = O.Int(370, lwByLayer);
+    if (Weight == lwByBlock) P.Style.LineWeight = S.BlockLineWeight;
+    else if (Weight == lwByLayer) P.Style.LineWeight = Layer ? Layer->LineWeight : lwDefault;
+    else P.Style.LineWeight = int(Weight);
+
+    const std::string_view Type = O.String(6, "BYLAYER");
+    const std::string TypeUpper = Upper(Type);
+    if (TypeUpper == "BYBLOCK") P.LinetypeIndex = S.BlockLinetype;
+    else if (TypeUpper == "BYLAYER")
+        P.LinetypeIndex = Layer && !Layer->Linetype.isEmpty() ? Doc.FindLinetype(Layer->Linetype) : -1;
+    else P.LinetypeIndex = Find(L.Linetypes, Type, [&](const QString& N) { return Doc.FindLinetype(N); }, Doc);
+    if (P.LinetypeIndex >= 0) {
+        const TDxfLinetype& Lt = Doc.Linetypes()[size_t(P.LinetypeIndex)];
+        double Scale = L.LtScale * O.Double(48, 1.0) * S.T.Scale();
+        if (!(Scale > 0) || !Finite(Scale)) Scale = 1.0;
+        bool AnyDash = false;
+        for (double E : Lt.Elements) {
+            P.Style.Dashes.push_back(E * Scale);
+            if (E < 0) AnyDash = true;
+        }
+        if (!AnyDash) P.Style.Dashes.clear();
+    }
+    return P;
+}
+
+void TWalker::Line(const TState& S, std::vector<TCadPoint> Local, bool Closed, const TProps& P)
+{
+    if (Local.empty()) return;
+    for (TCadPoint& Q : Local) Q = S.T.Apply(Q);
+    FSink.Polyline(Local, Closed, P.Style);
+}
+
+void TWalker::Area(const TState& S, std::vector<std::vector<TCadPoint>> Local, const TProps& P)
+{
+    std::erase_if(Local, [](const auto& R) { return R.size() < 3; });
+    if (Local.empty()) return;
+    const bool Mirrors = S.T.A * S.T.D - S.T.B * S.T.C < 0;
+    for (auto& Ring : Local) {
+        for (TCadPoint& Q : Ring) Q = S.T.Apply(Q);
+        if (Mirrors) std::reverse(Ring.begin(), Ring.end());
+    }
+    FSink.Fill(Local, P.Style);
+}
+
+void TWalker::Document(const TDxfDocument& Doc, const TCadTransform& T, int Depth)
+{
+    TState S;
+    S.Doc = &Doc;
+    S.Look = &Look(Doc);
+    S.T = T;
+    S.Depth = Depth;
+    S.BlockRgb = FOptions.Color7;
+    Entities(S, Doc.Entities());
+}
+
+void TWalker::Entities(const TState& S, const std::vector<TDxfEntity>& List)
+{
+    for (const TDxfEntity& E : List)
+        if (!E.PaperSpace) Entity(S, E);
+}
+
+void TWalker::Entity(const TState& S, const TDxfEntity& E)
+{
+    if (++FVisits > MaxEntityVisits) return;
+    Object(S, E.Object(*S.Doc), E.Type, &E);
+}
+
+void TWalker::Object(const TState& S, const TDxfObject& O, std::string_view Type, const TDxfEntity* E)
+{
+    const TProps P = Properties(S, O);
+    if (Type == "INSERT") {
+        // A frozen layer hides the whole insert; an off one only what takes its layer.
+        const TDxfDocument& Doc = *S.Doc;
+        const int Layer = P.Layer >= 0 ? P.Layer : -1;
+        if (Layer >= 0 && Doc.Layers()[size_t(Layer)].Frozen) return;
+        if (O.Int(60, 0) == 1) return;
+        Insert(S, O, E, P);
+        return;
+    }
+    if (!P.Visible) return;
+    const double Tol = LocalTolerance(S);
+    if (Type == "LINE") {
+        Line(S, {Pt(O, 10), Pt(O, 11)}, false, P);
+    } else if (Type == "POINT") {
+        FSink.Dot(S.T.Apply(Pt(O, 10)), P.Style);
+    } else if (Type == "CIRCLE") {
+        std::vector<TCadPoint> Ring;
+        ArcPoints(Ring, Pt(O, 10), O.Double(40), 0, 2 * Pi, Tol);
+        Ring.pop_back();
+        Line(S, std::move(Ring), true, P);
+    } else if (Type == "ARC") {
+        std::vector<TCadPoint> Arc;
+        ArcPoints(Arc, Pt(O, 10), O.Double(40), O.Double(50) * Degree, O.Double(51) * Degree, Tol);
+        Line(S, std::move(Arc), false, P);
+    } else if (Type == "ELLIPSE") {
+        std::vector<TCadPoint> Curve;
+        const double Start = O.Double(41, 0), End = O.Double(42, 2 * Pi);
+        EllipsePoints(Curve, Pt(O, 10), Pt(O, 11), O.Double(40, 1), Start, End, Tol);
+        const bool Whole = std::abs(End - Start - 2 * Pi) < 1e-9 || std::abs(End - Start) < 1e-12;
+        if (Whole) Curve.pop_back();
+        Line(S, std::move(Curve), Whole, P);
+    } else if (Type == "LWPOLYLINE") {
+        LwPolyline(S, O, P);
+    } else if (Type == "POLYLINE") {
+        if (E) Polyline(S, *E, O, P);
+    } else if (Type == "SPLINE") {
+        Spline(S, O, P);
+    } else if (Type == "SOLID" || Type == "TRACE") {
+        // Corners in the file's order 1, 2, 4, 3 go round the quadrilateral.
+        std::vector<TCadPoint> Ring{Pt(O, 10), Pt(O, 11), Pt(O, 13), Pt(O, 12)};
+        if (!O.Find(13)) Ring[2] = Ring[3];
+        if (Ring[2].X == Ring[3].X && Ring[2].Y == Ring[3].Y) Ring.pop_back();
+        if (SignedArea(Ring) < 0) std::reverse(Ring.begin(), Ring.end());
+        Area(S, {Ring}, P);
+    } else if (Type == "3DFACE") {
+        const TCadPoint C[4] = {Pt(O, 10), Pt(O, 11), Pt(O, 12), O.Find(13) ? Pt(O, 13) : Pt(O, 12)};
+        const int64_t Hidden = O.Int(70, 0);
+        for (int I = 0; I < 4; ++I) {
+            if (Hidden & (1 << I)) continue;
+            const TCadPoint A = C[I], B = C[(I + 1) % 4];
+            if (A.X == B.X && A.Y == B.Y) continue;
+            Line(S, {A, B}, false, P);
+        }
+    } else if (Type == "TEXT") {
+        Text(S, O, P, false);
+    } else if (Type == "ATTRIB") {
+        if (!(O.Int(70, 0) & 1)) Text(S, O, P, true);
+    } else if (Type == "MTEXT") {
+        MText(S, O, P);
+    } else if (Type == "DIMENSION") {
+        // The dimension's picture is its block, in world coordinates.
+        const std::string_view Block = O.String(2);
+        if (!Block.empty()) BlockByName(S, Block, TCadTransform(), P);
+    } else if (Type == "LEADER") {
+        std::vector<TCadPoint> Points;
+        const auto Tags = O.Tags();
+        for (size_t I = 0; I < Tags.size(); ++I)
+            if (Tags[I].Code == 10) {
+                TCadPoint Q{DxfToDouble(Tags[I].Value), 0};
+                if (I + 1 < Tags.size() && Tags[I + 1].Code == 20) Q.Y = DxfToDouble(Tags[I + 1].Value);
+                Points.push_back(Q);
+            }
+        Line(S, std::move(Points), false, P);
+    } else if (Type == "HATCH") {
+        Hatch(S, O, P);
+    }
+    // XLINE and RAY are endless and left out; other kinds have no picture here.
+}
+
+void TWalker::BlockByName(const TState& S, std::string_view Name, const TCadTransform& T, const TProps& P)
+{
+    if (S.Depth >= MaxDepth) return;
+    const TDxfDocument& Doc = *S.Doc;
+    const int Index = Find(S.Look->Blocks, Name, [&](const QString& N) { return Doc.FindBlock(N); }, Doc);
+    if (Index < 0) return;
+    const TDxfBlock& Block = Doc.Blocks()[size_t(Index)];
+    if (std::find(FActive.begin(), FActive.end(), &Block) != FActive.end()) return;
+    FActive.push_back(&Block);
+    struct TPop {
+        std::vector<const TDxfBlock*>& Active;
+        ~TPop() { Active.pop_back(); }
+    } Pop{FActive};
+    TState Inner = S;
+    Inner.Depth = S.Depth + 1;
+    Inner.InsertLayer = P.Layer >= 0 ? P.Layer : S.InsertLayer;
+    if (Inner.InsertLayer == S.Look->LayerZero && S.InsertLayer >= 0) Inner.InsertLayer = S.InsertLayer;
+    Inner.BlockRgb = P.Style.Rgb;
+    Inner.BlockLineWeight = P.Style.LineWeight;
+    Inner.BlockLinetype = P.LinetypeIndex;
+    const TCadTransform Base = TCadTransform::Move(-Block.BaseX, -Block.BaseY);
+    if (Block.IsXref()) {
+        const TDxfDocument* Other = FOptions.Xref ? FOptions.Xref(Block.XrefPath) : nullptr;
+        if (!Other || Other == &Doc) return;
+        TState X;
+        X.Doc = Other;
+        X.Look = &Look(*Other);
+        X.T = Base.Then(T).Then(S.T);
+        X.Depth = Inner.Depth;
+        X.BlockRgb = Inner.BlockRgb;
+        X.BlockLineWeight = Inner.BlockLineWeight;
+        Entities(X, Other->Entities());
+        return;
+    }
+    Inner.T = Base.Then(T).Then(S.T);
+    Entities(Inner, Block.Entities);
+}
+
+void TWalker::Insert(const TState& S, const TDxfObject& O, const TDxfEntity* E, const TProps& P)
+{
+    const std::string_view Name = O.String(2);
+    const double SX = O.Double(41, 1), SY = O.Double(42, 1);
+    const double Rotation = O.Double(50, 0) * Degree;
+    const TCadPoint At = Pt(O, 10);
+    const int64_t Columns = std::clamp<int64_t>(O.Int(70, 1), 1, MaxArrayCopies + 1);
+    const int64_t Rows = std::clamp<int64_t>(O.Int(71, 1), 1, MaxArrayCopies + 1);
+    const double ColumnStep = O.Double(44, 0), RowStep = O.Double(45, 0);
+    const bool Array = Columns * Rows <= MaxArrayCopies;
+    // With its layer off, what takes the insert's layer is hidden and the rest drawn.
+    const TProps& Own = P;
+    for (int64_t R = 0; R < (Array ? Rows : 1); ++R)
+        for (int64_t C = 0; C < (Array ? Columns : 1); ++C) {
+            const TCadTransform T = TCadTransform::Stretch(SX, SY)
+                                        .Then(TCadTransform::Move(double(C) * ColumnStep, double(R) * RowStep))
+                                        .Then(TCadTransform::Rotate(Rotation))
+                                        .Then(TCadTransform::Move(At.X, At.Y));
+            BlockByName(S, Name, T, Own);
+        }
+    // Attributes follow the INSERT, in world coordinates of their own.
+    if (E && E->Children.Valid()) {
+        const auto Tags = S.Doc->Tags(E->Children);
+        size_t Begin = 0;
+        for (size_t I = 1; I <= Tags.size(); ++I)
+            if (I == Tags.size() || Tags[I].Code == 0) {
+                const TDxfObject Child(Tags.subspan(Begin, I - Begin));
+                if (Child.Type() == "ATTRIB") Object(S, Child, "ATTRIB", nullptr);
+                Begin = I;
+            }
+    }
+}
+
+void TWalker::LwPolyline(const TState& S, const TDxfObject& O, const TProps& P)
+{
+    std::vector<TCadPoint> V;
+    std::vector<double> Bulges;
+    for (const TDxfTag& T : O.Tags()) {
+        if (T.Code == 10) {
+            V.push_back({DxfToDouble(T.Value), 0});
+            Bulges.push_back(0);
+        } else if (T.Code == 20 && !V.empty()) V.back().Y = DxfToDouble(T.Value);
+        else if (T.Code == 42 && !V.empty()) Bulges.back() = DxfToDouble(T.Value);
+    }
+    if (V.empty()) return;
+    const bool Closed = O.Int(70, 0) & 1;
+    const double Tol = LocalTolerance(S);
+    std::vector<TCadPoint> Out;
+    const size_t Count = Closed ? V.size() : V.size() - 1;
+    for (size_t I = 0; I < Count; ++I) BulgePoints(Out, V[I], V[(I + 1) % V.size()], Bulges[I], Tol);
+    if (!Closed) Out.push_back(V.back());
+    if (V.size() == 1) Out = {V[0]};
+    Line(S, std::move(Out), Closed, P);
+}
+
+void TWalker::Polyline(const TState& S, const TDxfEntity& E, const TDxfObject& O, const TProps& P)
+{
+    const int64_t Flags = O.Int(70, 0);
+    if (Flags & (16 | 64)) {
+        // Meshes and polyface meshes: their edges are not drawn here.
+        return;
+    }
+    std::vector<TCadPoint> V;
+    std::vector<double> Bulges;
+    if (E.Children.Valid()) {
+        const auto Tags = S.Doc->Tags(E.Children);
+        size_t Begin = 0;
+        for (size_t I = 1; I <= Tags.size(); ++I)
+            if (I == Tags.size() || Tags[I].Code == 0) {
+                const TDxfObject Child(Tags.subspan(Begin, I - Begin));
+                Begin = I;
+                if (Child.Type() != "VERTEX") continue;
+                // Spline frame control points are not on the curve.
+                if (Child.Int(70, 0) & 16) continue;
+                V.push_back(Pt(Child, 10));
+                Bulges.push_back(Child.Double(42, 0));
+            }
+    }
+    if (V.empty()) return;
+    const bool Closed = Flags & 1;
+    const double Tol = LocalTolerance(S);
+    std::vector<TCadPoint> Out;
+    const size_t Count = Closed ? V.size() : V.size() - 1;
+    for (size_t I = 0; I < Count; ++I) BulgePoints(Out, V[I], V[(I + 1) % V.size()], Bulges[I], Tol);
+    if (!Closed) Out.push_back(V.back());
+    if (V.size() == 1) Out = {V[0]};
+    Line(S, std::move(Out), Closed, P);
+}
+
+void TWalker::Spline(const TState& S, const TDxfObject& O, const TProps& P)
+{
+    std::vector<double> Knots, Weights;
+    std::vector<TCadPoint> Control, Fit;
+    const auto Tags = O.Tags();
+    for (size_t I = 0; I < Tags.size(); ++I) {
+        const TDxfTag& T = Tags[I];
+        const double Y = I + 1 < Tags.size() && Tags[I + 1].Code == T.Code + 10 ? DxfToDouble(Tags[I + 1].Value) : 0;
+        if (T.Code == 40) Knots.push_back(DxfToDouble(T.Value));
+        else if (T.Code == 41) Weights.push_back(DxfToDouble(T.Value));
+        else if (T.Code == 10) Control.push_back({DxfToDouble(T.Value), Y});
+        else if (T.Code == 11) Fit.push_back({DxfToDouble(T.Value), Y});
+    }
+    std::vector<TCadPoint> Out;
+    if (Control.size() >= 2) NurbsPoints(Out, int(O.Int(71, 3)), Knots, Control, Weights, LocalTolerance(S));
+    else Out = Fit;   // a spline given by fit points only: through them
+    Line(S, std::move(Out), false, P);
+}
+
+void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
+{
+    // Solid fills only; pattern hatches have no picture here.
+    if (O.Int(70, 0) != 1) return;
+    const auto Tags = O.Tags();
+    size_t I = 0;
+    while (I < Tags.size() && Tags[I].Code != 91) ++I;
+    if (I == Tags.size()) return;
+    const double Tol = LocalTolerance(S);
+    // Set when a value is missing: the counts of a damaged hatch are not believed past that.
+    bool Stalled = false;
+    auto Next = [&](int Code, double Default = 0.0) {
+        // The next tag of the code, within the run being read.
+        while (I < Tags.size() && Tags[I].Code != Code) {
+            // An edge's optional value (73 of an arc) is not looked for in the next edge.
+            if (Tags[I].Code == 72 && Code != 72) return Default;
+            if (Tags[I].Code == 92 || Tags[I].Code == 97 || Tags[I].Code == 75) {
+                Stalled = true;
+                return Default;
+            }
+            ++I;
+        }
+        if (I == Tags.size()) {
+            Stalled = true;
+            return Default;
+        }
+        return DxfToDouble(Tags[I++].Value);
+    };
+    const int64_t Paths = std::clamp<int64_t>(DxfToInt(Tags[I++].Value), 0, 100000);
+    std::vector<std::vector<TCadPoint>> Rings;
+    for (int64_t Path = 0; Path < Paths && I < Tags.size(); ++Path) {
+        while (I < Tags.size() && Tags[I].Code != 92) ++I;
+        if (I == Tags.size()) break;
+        const int64_t Type = DxfToInt(Tags[I++].Value);
+        Stalled = false;
+        std::vector<TCadPoint> Ring;
+        if (Type & 2) {
+            const bool HasBulge = Next(72) != 0;
+            Next(73);
+            const int64_t N = std::clamp<int64_t>(int64_t(Next(93)), 0, 1000000);
+            std::vector<TCadPoint> V;
+            std::vector<double> B;
+            for (int64_t K = 0; K < N && I < Tags.size() && !Stalled; ++K) {
+                const double X = Next(10), Y = Next(20);
+                V.push_back({X, Y});
+                B.push_back(HasBulge && I < Tags.size() && Tags[I].Code == 42 ? DxfToDouble(Tags[I++].Value) : 0);
+            }
+            for (size_t K = 0; K < V.size(); ++K) BulgePoints(Ring, V[K], V[(K + 1) % V.size()], B[K], Tol);
+        } else {
+            const int64_t Edges = std::clamp<int64_t>(int64_t(Next(93)), 0, 1000000);
+            for (int64_t K = 0; K < Edges && I < Tags.size() && !Stalled; ++K) {
+                while (I < Tags.size() && Tags[I].Code != 72) ++I;
+                if (I == Tags.size()) break;
+                const int64_t Edge = DxfToInt(Tags[I++].Value);
+                if (Edge == 1) {
+                    const double X0 = Next(10), Y0 = Next(20), X1 = Next(11), Y1 = Next(21);
+                    if (Ring.empty() || Ring.back().X != X0 || Ring.back().Y != Y0) Ring.push_back({X0, Y0});
+                    Ring.push_back({X1, Y1});
+                } else if (Edge == 2 || Edge == 3) {
+                    const TCadPoint C{Next(10), Next(20)};
+                    TCadPoint Major{1, 0};
+                    if (Edge == 3) Major = {Next(11), Next(21)};
+                    const double R = Next(40);
+                    const double A0 = Next(50), A1 = Next(51);
+                    const bool Ccw = Next(73, 1) != 0;
+                    std::vector<TCadPoint> Piece;
+                    // Clockwise edges keep their angles as 360 - angle: drawn from -A0 to -A1.
+                    if (Edge == 2)
+                        EllipsePoints(Piece, C, {R, 0}, 1.0, A0 * Degree, A1 * Degree, Tol, Ccw);
+                    else
+                        EllipsePoints(Piece, C, Major, R, A0 * Degree, A1 * Degree, Tol, Ccw);
+                    Ring.insert(Ring.end(), Piece.begin(), Piece.end());
+                } else if (Edge == 4) {
+                    const int Degree = int(Next(94, 3));
+                    const int64_t NK = std::clamp<int64_t>(int64_t(Next(95)), 0, 100000);
+                    const int64_t NC = std::clamp<int64_t>(int64_t(Next(96)), 0, 100000);
+                    std::vector<double> Knots, Weights;
+                    std::vector<TCadPoint> Control;
+                    for (int64_t J = 0; J < NK && !Stalled; ++J) Knots.push_back(Next(40));
+                    for (int64_t J = 0; J < NC && !Stalled; ++J) {
+                        const double X = Next(10), Y = Next(20);
+                        Control.push_back({X, Y});
+                        if (I < Tags.size() && Tags[I].Code == 42) Weights.push_back(DxfToDouble(Tags[I++].Value));
+                    }
+                    std::vector<TCadPoint> Piece;
+                    NurbsPoints(Piece, Degree, Knots, Control, Weights, Tol);
+                    Ring.insert(Ring.end(), Piece.begin(), Piece.end());
+                }
+            }
+        }
+        if (Ring.size() >= 2 && Ring.front().X == Ring.back().X && Ring.front().Y == Ring.back().Y) Ring.pop_back();
+        if (Ring.size() >= 3) Rings.push_back(std::move(Ring));
+    }
+    OrientByNesting(Rings);
+    Area(S, std::move(Rings), P);
+}
+
+// ---- Text ----
+
+namespace {
+
+// Control codes of TEXT: %%c diameter, %%d degree, %%p plus-minus, %%% percent; %%o and %%u
+// (over- and underline switches) have no glyph.
+QString PlainText(QString T)
+{
+    QString Out;
+    for (qsizetype I = 0; I < T.size(); ++I) {
+        if (T[I] == QLatin1Char('%') && I + 2 < T.size() && T[I + 1] == QLatin1Char('%')) {
+            const QChar C = T[I + 2].toLower();
+            if (C == QLatin1Char('c')) Out += QChar(0x2300);
+            else if (C == QLatin1Char('d')) Out += QChar(0x00B0);
+            else if (C == QLatin1Char('p')) Out += QChar(0x00B1);
+            else if (C == QLatin1Char('%')) Out += QLatin1Char('%');
+            else if (C.isDigit()) {
+                int N = 0, K = I + 2;
+                while (K < T.size() && K < I + 5 && T[K].isDigit()) N = N * 10 + T[K++].digitValue();
+                Out += QChar(N);
+                I = K - 1;
+                continue;
+            }
+            I += 2;
+            continue;
+        }
+        Out += T[I];
+    }
+    return Out;
+}
+
+// The lines of an MTEXT without its formatting codes.
+QStringList MTextLines(const QString& T)
+{
+    QStringList Lines{QString()};
+    for (qsizetype I = 0; I < T.size(); ++I) {
+        const QChar C = T[I];
+        if (C == QLatin1Char('{') || C == QLatin1Char('}')) continue;
+        if (C != QLatin1Char('\\') || I + 1 >= T.size()) {
+            Lines.back() += C;
+            continue;
+        }
+        const QChar K = T[++I];
+        switch (K.unicode()) {
+        case 'P': Lines << QString(); break;
+        case 'N': Lines << QString(); break;
+        case '~': Lines.back() += QLatin1Char(' '); break;
+        case '\\': case '{': case '}': Lines.back() += K; break;
+        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
+        case 'S': {
+            // A stack: "a^b" shown as "a/b".
+            const qsizetype End = T.indexOf(QLatin1Char(';'), I);
+            const QString Stack = T.mid(I + 1, End < 0 ? -1 : End - I - 1);
+            Lines.back() += QString(Stack).replace(QLatin1Char('^'), QLatin1Char('/')).replace(QLatin1Char('#'), QLatin1Char('/'));
+            I = End < 0 ? T.size() : End;
+            break;
+        }
+        default: {
+            // \f...; \H...; \W...; \C...; \A...; \T...; \Q...; \p...; and others run to their semicolon.
+            const qsizetype End = T.indexOf(QLatin1Char(';'), I);
+            I = End < 0 ? T.size() : End;
+            break;
+        }
+        }
+    }
+    return Lines;
+}
+
+} // namespace
+
+void TWalker::DrawText(const TState& S, const QString& Text, const TProps& P, const QString& Font, TCadPoint Origin,
+                       double Height, double Width, double Rotation, double Oblique, bool MirrorX, bool MirrorY,
+                       double AlignX, double AlignY)
+{
+    if (Text.isEmpty() || !(Height > 0) || !Finite(Height)) return;
+    TCadGlyphs G = CadTextOutline(Text, Font);
+    if (G.Rings.empty()) return;
+    // The outlines as fine as the curves, in em units (capital letters 1 high).
+    const double Tol = LocalTolerance(S) / Height;
+    for (auto& Ring : G.Rings) Simplify(Ring, Tol);
+    // Em units -> text: height and width factor, slant, alignment offset, mirrors, turn, place.
+    TCadTransform T{Height * Width, 0, Height * std::tan(Oblique), Height, -AlignX * G.Advance * Height * Width,
+                    -AlignY * Height};
+    if (MirrorX) T = T.Then(TCadTransform::Stretch(-1, 1));
+    if (MirrorY) T = T.Then(TCadTransform::Stretch(1, -1));
+    T = T.Then(TCadTransform::Rotate(Rotation)).Then(TCadTransform::Move(Origin.X, Origin.Y));
+    TState Inner = S;
+    Inner.T = T.Then(S.T);
+    Area(Inner, std::move(G.Rings), P);
+}
+
+void TWalker::Text(const TState& S, const TDxfObject& O, const TProps& P, bool Attribute)
+{
+    const TDxfDocument& Doc = *S.Doc;
+    const QString Value = PlainText(Doc.Decode(O.String(1)));
+    const int Style = Doc.FindTextStyle(Doc.Decode(O.String(7, "STANDARD")));
+    const TDxfTextStyle* St = Style >= 0 ? &Doc.TextStyles()[size_t(Style)] : nullptr;
+    double Height = O.Double(40, 0);
+    if (!(Height > 0) && St) Height = St->Height;
+    const double Width = O.Double(41, St ? St->WidthFactor : 1.0);
+    const double Oblique = O.Double(51, St ? St->Oblique : 0.0) * Degree;
+    const int64_t Gen = O.Int(71, 0);
+    const int64_t H = O.Int(72, 0);
+    const int64_t V = O.Int(Attribute ? 74 : 73, 0);
+    TCadPoint At = Pt(O, 10);
+    double Rotation = O.Double(50, 0) * Degree;
+    double AlignX = 0, AlignY = 0;
+    double W = Width > 0 ? Width : 1.0;
+    const bool Second = (H != 0 || V != 0) && O.Find(11);
+    if (Second) {
+        const TCadPoint A2 = Pt(O, 11);
+        if (H == 3 || H == 5) {
+            // Aligned and fit: the text runs from the first point to the second.
+            const double Dx = A2.X - At.X, Dy = A2.Y - At.Y;
+            const double Len = std::hypot(Dx, Dy);
+            const TCadGlyphs G = CadTextOutline(Value, St ? St->Font : QString());
+            if (Len > 0 && G.Advance > 0) {
+                Rotation = std::atan2(Dy, Dx);
+                if (H == 3) Height = Len / (G.Advance * W);
+                else W = Len / (G.Advance * Height);
+            }
+        } else {
+            At = A2;
+            AlignX = H == 1 || H == 4 ? 0.5 : H == 2 ? 1.0 : 0.0;
+            AlignY = H == 4 ? 0.5 : V == 1 ? -0.3 : V == 2 ? 0.5 : V == 3 ? 1.0 : 0.0;
+        }
+    }
+    DrawText(S, Value, P, St ? St->Font : QString(), At, Height, W, Rotation, Oblique, Gen & 2, Gen & 4, AlignX,
+             AlignY);
+}
+
+void TWalker::MText(const TState& S, const TDxfObject& O, const TProps& P)
+{
+    const TDxfDocument& Doc = *S.Doc;
+    QString Raw;
+    for (const TDxfTag& T : O.Tags())
+        if (T.Code == 3) Raw += Doc.Decode(T.Value);
+    Raw += Doc.Decode(O.String(1));
+    const int Style = Doc.FindTextStyle(Doc.Decode(O.String(7, "STANDARD")));
+    const TDxfTextStyle* St = Style >= 0 ? &Doc.TextStyles()[size_t(Style)] : nullptr;
+    double Height = O.Double(40, 0);
+    if (!(Height > 0) && St) Height = St->Height;
+    if (!(Height > 0)) return;
+    // Lines wrap at spaces where they pass the reference width.
+    QStringList Lines;
+    const double Width = O.Double(41, 0);
+    const double Factor = Height * (St ? St->WidthFactor : 1.0);
+    for (const QString& Line : MTextLines(Raw)) {
+        if (!(Width > 0) || !Finite(Width) || CadTextOutline(Line, St ? St->Font : QString()).Advance * Factor <= Width) {
+            Lines << Line;
+            continue;
+        }
+        QString Current;
+        for (const QString& Word : Line.split(QLatin1Char(' '))) {
+            const QString Longer = Current.isEmpty() ? Word : Current + QLatin1Char(' ') + Word;
+            if (!Current.isEmpty() && CadTextOutline(Longer, St ? St->Font : QString()).Advance * Factor > Width) {
+                Lines << Current;
+                Current = Word;
+            } else {
+                Current = Longer;
+            }
+        }
+        Lines << Current;
+    }
+    double Rotation = O.Double(50, 0) * Degree;
+    if (O.Find(11)) Rotation = std::atan2(O.Double(21), O.Double(11));
+    const int64_t Attach = std::clamp<int64_t>(O.Int(71, 1), 1, 9);
+    const double Spacing = 5.0 / 3.0 * Height * O.Double(44, 1.0);
+    const double AlignX = ((Attach - 1) % 3) * 0.5;
+    const int Row = int((Attach - 1) / 3);   // 0 top, 1 middle, 2 bottom
+    const double Block = (Lines.size() - 1) * Spacing + Height;
+    // The first line's baseline below the attachment point.
+    const double FirstBaseline = Row == 0 ? -Height : Row == 1 ? Block / 2 - Height : Block - Height;
+    const TCadPoint At = Pt(O, 10);
+    const QString Font = St ? St->Font : QString();
+    for (qsizetype L = 0; L < Lines.size(); ++L) {
+        const double Down = FirstBaseline - L * Spacing;
+        const TCadPoint Origin{At.X - Down * std::sin(Rotation), At.Y + Down * std::cos(Rotation)};
+        DrawText(S, Lines[L], P, Font, Origin, Height, St ? St->WidthFactor : 1.0, Rotation, 0, false, false, AlignX, 0);
+    }
+}
+
+void WalkCad(const TDxfDocument& Doc, ICadSink& Sink, const TCadWalkOptions& Options)
+{
+    TWalker(Sink, Options).Document(Doc, TCadTransform(), 0);
+}
+
+namespace {
+class TExtentsSink : public ICadSink {
+public:
+    TCadBox Box;
+    void Polyline(std::span<const TCadPoint> Points, bool, const TCadStyle&) override
+    {
+        for (const TCadPoint& P : Points) Box.Add(P);
+    }
+    void Fill(std::span<const std::vector<TCadPoint>> Rings, const TCadStyle&) override
+    {
+        for (const auto& R : Rings)
+            for (const TCadPoint& P : R) Box.Add(P);
+    }
+    void Dot(TCadPoint P, const TCadStyle&) override { Box.Add(P); }
+};
+} // namespace
+
+TCadBox CadExtents(const TDxfDocument& Doc, const TCadWalkOptions& Options)
+{
+    TExtentsSink Sink;
+    WalkCad(Doc, Sink, Options);
+    return Sink.Box;
+}

@@ -1,0 +1,304 @@
+// Reads a DWG drawing and writes it as DXF, through libredwg-web first and libdxfrw-web when that fails.
+//
+//   node --liftoff-only dwg2dxf.mjs [--engine auto|libredwg|libdxfrw] INPUT.dwg OUTPUT.dxf
+//
+// The DXF goes to the output file only (the engines print on stdout). The last line on stderr is
+// "engine: <name>" on success. Exit codes: 0 written, 2 no engine could read the drawing, 3 usage or
+// engines missing.
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const require = createRequire(import.meta.url);
+const log = [];
+const quiet = { print: (s) => log.push(s), printErr: (s) => log.push(s) };
+
+function fail(code, text) {
+  process.stderr.write(`error: ${text}\n`);
+  process.exit(code);
+}
+
+// Both engines' glue code prints through console.log as well as through print.
+const consoleLog = console.log;
+console.log = (...a) => log.push(a.join(' '));
+
+function latin1Lines(bytes) {
+  return Buffer.from(bytes).toString('latin1').split(/\r?\n/);
+}
+
+// Pairs of (code, value) lines from a DXF held as latin1 text lines; the last odd line is dropped.
+function tagPairs(lines) {
+  const tags = [];
+  for (let i = 0; i + 1 < lines.length; i += 2) tags.push([lines[i].trim(), lines[i + 1]]);
+  return tags;
+}
+
+function joinTags(tags) {
+  let out = '';
+  for (const [code, value] of tags) out += `${code.padStart(3)}\r\n${value}\r\n`;
+  return Buffer.from(out, 'latin1');
+}
+
+async function viaLibreDwg(bytes) {
+  const { createModule, LibreDwg, Dwg_File_Type } = await import('@mlightcad/libredwg-web');
+  const wasmDir = path.join(here, 'node_modules/@mlightcad/libredwg-web/wasm');
+  const module = await createModule({ ...quiet, locateFile: (f) => path.join(wasmDir, f) });
+  const lib = LibreDwg.createByWasmInstance(module);
+  const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length);
+  const dxf = lib.dwg_write_dxf(buffer);
+  if (!dxf || dxf.length === 0) throw new Error('libredwg-web wrote no DXF');
+  // Its DXF writes every layer as off; the layer table of its own reading knows which really are.
+  const data = lib.dwg_read_data(buffer, Dwg_File_Type.DWG);
+  if (!data) throw new Error('libredwg-web could not read the layers');
+  const db = lib.convert(data);
+  lib.dwg_free(data);
+  const offByHandle = new Map();
+  const offByName = new Map();
+  for (const layer of db.tables?.LAYER?.entries ?? []) {
+    const off = !!layer.off;
+    if (layer.handle) offByHandle.set(String(layer.handle).toUpperCase(), off);
+    offByName.set(layer.name, off);
+  }
+  const tags = tagPairs(latin1Lines(dxf));
+  fixLayerStates(tags, offByHandle, offByName);
+  return joinTags(tags);
+}
+
+// Sets the sign of each LAYER record's colour (62) from the layers' real on/off state.
+function fixLayerStates(tags, offByHandle, offByName) {
+  for (let i = 0; i < tags.length; ++i) {
+    if (tags[i][0] !== '0' || tags[i][1].trim() !== 'LAYER') continue;
+    let end = i + 1;
+    while (end < tags.length && tags[end][0] !== '0') ++end;
+    let handle = null, name = null, colour = -1;
+    for (let k = i + 1; k < end; ++k) {
+      if (tags[k][0] === '5') handle = tags[k][1].trim().toUpperCase();
+      else if (tags[k][0] === '2' && name === null) name = Buffer.from(tags[k][1], 'latin1').toString('utf8');
+      else if (tags[k][0] === '62') colour = k;
+    }
+    if (colour < 0) continue;
+    let off = handle !== null ? offByHandle.get(handle) : undefined;
+    if (off === undefined && name !== null) off = offByName.get(name);
+    if (off === undefined) continue;
+    const value = Math.abs(parseInt(tags[colour][1], 10)) || 7;
+    tags[colour][1] = String(off ? -value : value).padStart(6);
+    i = end - 1;
+  }
+}
+
+function fmt(v) {
+  if (!Number.isFinite(v)) return '0.0';
+  const s = String(v);
+  return /[.eE]/.test(s) ? s : `${s}.0`;
+}
+
+function point(tags, base, c) {
+  tags.push([String(base), fmt(c.x)], [String(base + 10), fmt(c.y)], [String(base + 20), fmt(c.z)]);
+}
+
+function common(tags, e, kind, handle) {
+  tags.push(['0', kind], ['5', handle.toString(16).toUpperCase()], ['100', 'AcDbEntity'],
+            ['8', clean(e.layer) || '0']);
+  const lt = clean(e.lineType);
+  if (lt && lt.toUpperCase() !== 'BYLAYER') tags.push(['6', lt]);
+  if (e.color !== 256) tags.push(['62', String(e.color)]);
+}
+
+function clean(s) {
+  return typeof s === 'string' ? s.replace(/\0+$/g, '') : '';
+}
+
+// Every point a dimension's getters give (its definition points), zero points left out.
+function dimensionPoints(d) {
+  const points = [];
+  for (let proto = Object.getPrototypeOf(d); proto && proto !== Object.prototype; proto = Object.getPrototypeOf(proto)) {
+    for (const key of Object.getOwnPropertyNames(proto)) {
+      if (!key.startsWith('get') || key === 'getExtrusion' || typeof d[key] !== 'function' || d[key].length !== 0) continue;
+      let p;
+      try { p = d[key](); } catch { continue; }
+      if (p && typeof p === 'object' && typeof p.x === 'number' && (p.x !== 0 || p.y !== 0)) points.push([p.x, p.y]);
+    }
+  }
+  return points;
+}
+
+// libdxfrw-web reads a dimension without the name of its block. The block holds points at the
+// dimension's definition points: each dimension takes the unused "*D" block sharing most of them.
+function dimensionBlocks(m, db, dimensions) {
+  const blocks = [];
+  for (let i = 0; i < db.blocks.size(); ++i) {
+    const b = db.blocks.get(i);
+    const name = clean(b.name);
+    if (!name.startsWith('*D')) continue;
+    const points = [];
+    for (let k = 0, es = b.entities; k < es.size(); ++k) {
+      const e = es.get(k);
+      if (e.eType.value === m.DRW_ETYPE.POINT.value) points.push([e.basePoint.x, e.basePoint.y]);
+    }
+    blocks.push({ name, points, used: false });
+  }
+  const near = (a, b) => Math.abs(a[0] - b[0]) <= 1e-6 * (1 + Math.abs(a[0])) && Math.abs(a[1] - b[1]) <= 1e-6 * (1 + Math.abs(a[1]));
+  const names = new Map();
+  for (const d of dimensions) {
+    const own = dimensionPoints(d);
+    let best = null, bestScore = 0;
+    for (const b of blocks) {
+      if (b.used) continue;
+      const score = own.filter((p) => b.points.some((q) => near(p, q))).length;
+      if (score > bestScore) { best = b; bestScore = score; }
+    }
+    if (best) { best.used = true; names.set(d, best.name); }
+  }
+  return names;
+}
+
+const dimensionTypes = { DRW_DimLinear: 0, DRW_DimAligned: 1, DRW_DimAngular: 2, DRW_DimDiametric: 3,
+                         DRW_DimRadial: 4, DRW_DimAngular3p: 5, DRW_DimOrdinate: 6 };
+
+// What libdxfrw-web leaves out of its DXF or writes without geometry (splines without their
+// points, dimensions, traces, 3D faces), written from its reading.
+function missingEntities(m, db, nextHandle) {
+  const tags = [];
+  const entities = db.mBlock.entities;
+  const dimensions = [];
+  for (let i = 0, n = entities.size(); i < n; ++i) {
+    const e = entities.get(i);
+    if (typeof e.getDefPoint === 'function') { e.index = i; dimensions.push(e); }
+  }
+  // Keyed by index: the list gives a new wrapper on every get.
+  const blockOf = new Map([...dimensionBlocks(m, db, dimensions)].map(([d, name]) => [d.index, name]));
+  const kinds = m.DRW_ETYPE;
+  for (let i = 0, n = entities.size(); i < n; ++i) {
+    const e = entities.get(i);
+    const type = e.eType.value;
+    if (type === kinds.SPLINE.value) {
+      const s = e;
+      common(tags, s, 'SPLINE', nextHandle++);
+      tags.push(['100', 'AcDbSpline']);
+      tags.push(['70', String(s.flags)], ['71', String(s.degree)]);
+      const controls = s.getControlList();
+      const fits = s.getFitList();
+      tags.push(['72', String(s.knots.size())], ['73', String(controls.size())], ['74', String(fits.size())]);
+      for (let k = 0; k < s.knots.size(); ++k) tags.push(['40', fmt(s.knots.get(k))]);
+      const weighted = s.weights.size() === controls.size();
+      for (let k = 0; k < controls.size(); ++k) {
+        point(tags, 10, controls.get(k));
+        if (weighted && (s.flags & 4)) tags.push(['41', fmt(s.weights.get(k))]);
+      }
+      for (let k = 0; k < fits.size(); ++k) point(tags, 11, fits.get(k));
+    } else if (type === kinds.TRACE.value || type === kinds.E3DFACE.value) {
+      const face = type === kinds.E3DFACE.value;
+      common(tags, e, face ? '3DFACE' : 'TRACE', nextHandle++);
+      tags.push(['100', face ? 'AcDbFace' : 'AcDbTrace']);
+      point(tags, 10, e.basePoint);
+      point(tags, 11, e.secPoint);
+      point(tags, 12, e.thirdPoint);
+      point(tags, 13, e.fourPoint);
+      if (face && e.invisibleflag) tags.push(['70', String(e.invisibleflag)]);
+    } else if (blockOf.has(i)) {
+      common(tags, e, 'DIMENSION', nextHandle++);
+      tags.push(['100', 'AcDbDimension'], ['2', blockOf.get(i)]);
+      point(tags, 10, e.getDefPoint());
+      point(tags, 11, e.getTextPoint());
+      tags.push(['70', String(32 + (dimensionTypes[e.constructor.name] ?? 0))]);
+      tags.push(['3', clean(e.getStyle()) || 'Standard']);
+    }
+  }
+  return tags;
+}
+
+// libdxfrw-web writes its own default records ("0" layer, "CONTINUOUS" ...) after the drawing's
+// records of the same name; a table holds a name once, and the drawing's record is the one kept.
+function dropDuplicateRecords(tags) {
+  const unique = new Set(['LAYER', 'LTYPE', 'STYLE', 'APPID', 'DIMSTYLE']);
+  const seen = new Set();
+  let inTables = false;
+  for (let i = 0; i < tags.length; ++i) {
+    if (tags[i][0] !== '0') continue;
+    const type = tags[i][1].trim();
+    if (type === 'SECTION') inTables = i + 1 < tags.length && tags[i + 1][1].trim() === 'TABLES';
+    if (!inTables || !unique.has(type)) continue;
+    let end = i + 1, name = null;
+    while (end < tags.length && tags[end][0] !== '0') {
+      if (tags[end][0] === '2' && name === null) name = tags[end][1].trim().toUpperCase();
+      ++end;
+    }
+    if (name === null) continue;
+    const key = `${type}\n${name}`;
+    if (seen.has(key)) { tags.splice(i, end - i); --i; } else seen.add(key);
+  }
+}
+
+async function viaLibDxfrw(bytes) {
+  const createModule = require('@mlightcad/libdxfrw-web/dist/libdxfrw.js');
+  const m = await createModule(quiet);
+  const db = new m.DRW_Database();
+  const handler = new m.DRW_FileHandler();
+  handler.database = db;
+  // read() answers false for drawings it reads in part; what it read is judged below.
+  if (!handler.fileImport(bytes, db, false, false) && (!db.mBlock || db.layers.size() === 0))
+    throw new Error('libdxfrw-web could not read the drawing');
+  const text = handler.fileExport(m.DRW_Version.AC1021, false, db, false);
+  if (typeof text !== 'string' || text.length === 0) throw new Error('libdxfrw-web wrote no DXF');
+  // Its strings keep their terminating NUL.
+  const lines = text.replace(/\0/g, '').split(/\r?\n/);
+  const tags = tagPairs(lines.map((l) => Buffer.from(l, 'utf8').toString('latin1')));
+  dropDuplicateRecords(tags);
+  let maxHandle = 0;
+  for (const [code, value] of tags)
+    if (code === '5') maxHandle = Math.max(maxHandle, parseInt(value, 16) || 0);
+  const extra = missingEntities(m, db, maxHandle + 1)
+    .map(([c, v]) => [c, Buffer.from(v, 'utf8').toString('latin1')]);
+  // Into the ENTITIES section in place of the empty ones, before its ENDSEC.
+  let inEntities = false;
+  for (let i = 0; i < tags.length; ++i) {
+    if (tags[i][0] === '2' && tags[i][1].trim() === 'ENTITIES' && i > 0 && tags[i - 1][1].trim() === 'SECTION') {
+      inEntities = true;
+    } else if (inEntities && tags[i][0] === '0' && tags[i][1].trim() === 'SPLINE') {
+      let end = i + 1;
+      while (end < tags.length && tags[end][0] !== '0') ++end;
+      tags.splice(i, end - i);
+      --i;
+    } else if (inEntities && tags[i][0] === '0' && tags[i][1].trim() === 'ENDSEC') {
+      tags.splice(i, 0, ...extra);
+      break;
+    }
+  }
+  db.delete();
+  handler.delete();
+  return joinTags(tags);
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  let engine = 'auto';
+  if (args[0] === '--engine') { engine = args[1]; args.splice(0, 2); }
+  if (args.length !== 2 || !['auto', 'libredwg', 'libdxfrw'].includes(engine))
+    fail(3, 'usage: dwg2dxf.mjs [--engine auto|libredwg|libdxfrw] INPUT.dwg OUTPUT.dxf');
+  let bytes;
+  try { bytes = fs.readFileSync(args[0]); } catch (e) { fail(2, `cannot read ${args[0]}: ${e.message}`); }
+  if (bytes.length < 6 || bytes.toString('latin1', 0, 2) !== 'AC')
+    fail(2, 'not a DWG drawing');
+  const engines = engine === 'auto' ? ['libredwg', 'libdxfrw'] : [engine];
+  const reasons = [];
+  for (const name of engines) {
+    let dxf;
+    try {
+      dxf = name === 'libredwg' ? await viaLibreDwg(bytes) : await viaLibDxfrw(bytes);
+    } catch (e) {
+      if (e && e.code === 'ERR_MODULE_NOT_FOUND' || e && e.code === 'MODULE_NOT_FOUND')
+        fail(3, `the ${name} package is not installed`);
+      reasons.push(`${name}: ${e && e.message ? e.message : e}`);
+      continue;
+    }
+    fs.writeFileSync(args[1], dxf);
+    process.stderr.write(`engine: ${name}\n`);
+    console.log = consoleLog;
+    process.exit(0);
+  }
+  fail(2, reasons.join('; '));
+}
+
+main().catch((e) => fail(2, e && e.message ? e.message : String(e)));

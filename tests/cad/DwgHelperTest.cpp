@@ -1,0 +1,225 @@
+// The DWG helper: every sample drawing converts, both engines read the same layers and entities, the
+// engines' faults are corrected, conversions are kept per process, and a missing Node or missing
+// packages fail with the DWG reader's own error.
+#include "CadSamples.h"
+#include "CadTestSupport.h"
+#include "TestSupport.h"
+
+#include "cad/CadRender.h"
+#include "cad/DwgHelper.h"
+#include "platform/graphics/Graphics.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// Restores the helper's folder and Node after a test that changed them.
+struct THelperSettings {
+    QString Folder = DwgHelperFolder();
+    QString Node = DwgNodeProgram();
+    ~THelperSettings()
+    {
+        SetDwgHelperFolder(Folder);
+        SetDwgNodeProgram(Node);
+    }
+};
+
+int ErrorNumber(const QByteArray& Bytes, QString* Text = nullptr)
+{
+    try {
+        DwgToDxf(Bytes);
+    } catch (const EDxfError& E) {
+        if (Text) *Text = E.Message();
+        return E.Number();
+    }
+    return 0;
+}
+
+// The entity kinds the renderer draws, which both engines must agree on.
+const std::set<QString> ComparedKinds{
+    "POINT", "LINE", "LWPOLYLINE", "POLYLINE", "SPLINE", "SOLID", "TRACE", "CIRCLE", "ARC", "ELLIPSE",
+    "TEXT", "MTEXT", "INSERT", "DIMENSION", "LEADER", "3DFACE", "HATCH"};
+
+// What libdxfrw-web does not read at all in a sample (its R14 reader skips these kinds).
+const std::map<QString, std::set<QString>> FallbackGaps{{"example_r14.dwg", {"LWPOLYLINE", "HATCH"}}};
+
+} // namespace
+
+TEST(DwgHelper, EverySampleOpensAndBothEnginesAgree)
+{
+    const QStringList Samples = CadSampleDwgs();
+    if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder: the DWG samples are not checked";
+    for (const QString& Path : Samples) {
+        SCOPED_TRACE(Path.toStdString());
+        const QString Name = QFileInfo(Path).fileName();
+        const QByteArray Dwg = ReadAll(Path);
+        ASSERT_TRUE(IsDwg(Dwg));
+        QString First, Second;
+        const QByteArray Main = DwgToDxf(Dwg, TDwgEngine::Auto, &First);
+        const QByteArray Fallback = DwgToDxf(Dwg, TDwgEngine::LibDxfrw, &Second);
+        EXPECT_EQ(First, "libredwg");
+        EXPECT_EQ(Second, "libdxfrw");
+        // Both read by our DXF reader and drawn.
+        for (const QByteArray* Dxf : {&Main, &Fallback}) {
+            std::unique_ptr<TDxfDocument> Doc;
+            ASSERT_NO_THROW(Doc = TDxfDocument::Read(*Dxf));
+            const TCadBox Box = CadExtents(*Doc);
+            ASSERT_FALSE(Box.Empty);
+            InitializeGraphics();
+            HENHMETAFILE Emf = RenderCadToMetafile(*Doc, Box, 400, 300, 32000, 24000);
+            ASSERT_NE(Emf, nullptr);
+            EXPECT_GT(EnhMetaFileBits(Emf).size(), 1000);
+            DeleteEnhMetaFile(Emf);
+        }
+        // The fallback's strings lose their terminating NUL.
+        EXPECT_FALSE(Fallback.contains('\0'));
+        const TDxfSummary A = SummariseDxf(Main), B = SummariseDxf(Fallback);
+        EXPECT_EQ(A.Layers, B.Layers);
+        // libredwg-web's own DXF has every layer off; the corrected one has them as drawn.
+        EXPECT_TRUE(std::any_of(A.Layers.begin(), A.Layers.end(), [](const auto& L) { return L.second; }));
+        EXPECT_FALSE(A.Entities.empty());
+        const auto Gaps = FallbackGaps.count(Name) ? FallbackGaps.at(Name) : std::set<QString>();
+        for (const QString& Kind : ComparedKinds) {
+            if (Gaps.count(Kind)) continue;
+            const int InA = A.Entities.count(Kind) ? A.Entities.at(Kind) : 0;
+            const int InB = B.Entities.count(Kind) ? B.Entities.at(Kind) : 0;
+            EXPECT_EQ(InA, InB) << Kind.toStdString();
+        }
+    }
+}
+
+TEST(DwgHelper, DimensionsSplinesTracesAndFacesSurviveTheFallback)
+{
+    const QString Folder = CadSamplesFolder();
+    if (Folder.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
+    const QByteArray Dxf = DwgToDxf(ReadAll(Folder + "/example_2000.dwg"), TDwgEngine::LibDxfrw);
+    const TDxfSummary S = SummariseDxf(Dxf);
+    EXPECT_EQ(S.Entities.at("DIMENSION"), 9);
+    EXPECT_EQ(S.Entities.at("SPLINE"), 2);
+    EXPECT_EQ(S.Entities.at("3DFACE"), 2);
+    // Each dimension names one of the drawing's own "*D" blocks, none twice.
+    std::set<QByteArray> Blocks;
+    const QList<QByteArray> Lines = Dxf.split('\n');
+    for (qsizetype I = 0; I + 1 < Lines.size(); I += 2) {
+        if (Lines[I].trimmed() != "0" || Lines[I + 1].trimmed() != "DIMENSION") continue;
+        for (qsizetype K = I + 2; K + 1 < Lines.size() && Lines[K].trimmed() != "0"; K += 2)
+            if (Lines[K].trimmed() == "2") Blocks.insert(Lines[K + 1].trimmed());
+    }
+    EXPECT_EQ(Blocks.size(), 9u);
+    for (const QByteArray& B : Blocks) EXPECT_TRUE(B.startsWith("*D")) << B.constData();
+    // The splines carry their points (the engine's own DXF writes them without any).
+    const qsizetype Spline = Dxf.indexOf("\nSPLINE\r\n");
+    ASSERT_GE(Spline, 0);
+    const QByteArray After = Dxf.mid(Spline, Dxf.indexOf("\n  0\r\n", Spline + 1) - Spline);
+    EXPECT_TRUE(After.contains("\n 11\r\n") || After.contains("\n 10\r\n")) << After.constData();
+
+    const TDxfSummary T = SummariseDxf(DwgToDxf(ReadAll(Folder + "/entities-2d_2000.dwg"), TDwgEngine::LibDxfrw));
+    EXPECT_EQ(T.Entities.at("TRACE"), 1);
+    EXPECT_EQ(T.Entities.at("DIMENSION"), 1);
+}
+
+TEST(DwgHelper, ConversionsAreKeptByTheBytesHash)
+{
+    const QString Folder = CadSamplesFolder();
+    if (Folder.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
+    ClearDwgCache();
+    const QByteArray Dwg = ReadAll(Folder + "/sample_2018.dwg");
+    const int Before = DwgHelperRuns();
+    const QByteArray First = DwgToDxf(Dwg);
+    EXPECT_EQ(DwgHelperRuns(), Before + 1);
+    // The same bytes again, in another array: answered from the cache.
+    QString Engine;
+    EXPECT_EQ(DwgToDxf(QByteArray(Dwg.constData(), Dwg.size()), TDwgEngine::Auto, &Engine), First);
+    EXPECT_EQ(Engine, "libredwg");
+    EXPECT_EQ(DwgHelperRuns(), Before + 1);
+    // One byte changed in an unused spot is another drawing.
+    QByteArray Other = Dwg;
+    Other[Other.size() - 1] = char(Other[Other.size() - 1] ^ 0x55);
+    try {
+        DwgToDxf(Other);
+    } catch (const EDxfError&) {
+    }
+    EXPECT_EQ(DwgHelperRuns(), Before + 2);
+}
+
+TEST(DwgHelper, WithoutNodeOrPackagesOpeningFailsWithItsOwnError)
+{
+    THelperSettings Keep;
+    ClearDwgCache();
+    const QByteArray Dwg = QByteArray("AC1015") + QByteArray(200, '\0');
+    QString Text;
+
+    SetDwgNodeProgram(QStringLiteral("/nonexistent/bin/node"));
+    EXPECT_EQ(ErrorNumber(Dwg, &Text), ceNoDwgReader);
+    EXPECT_TRUE(Text.startsWith(DwgErrorText(ceNoDwgReader))) << Text.toStdString();
+    SetDwgNodeProgram(QStringLiteral("no-such-node-program"));
+    EXPECT_EQ(ErrorNumber(Dwg), ceNoDwgReader);
+    SetDwgNodeProgram(Keep.Node);
+
+    // The helper's folder without its packages (scripts/setup not run).
+    const QString Bare = TestTempFolder();
+    ASSERT_TRUE(QFile::copy(Keep.Folder + "/dwg2dxf.mjs", Bare + "/dwg2dxf.mjs"));
+    SetDwgHelperFolder(Bare);
+    EXPECT_EQ(ErrorNumber(Dwg, &Text), ceNoDwgReader);
+    EXPECT_FALSE(DwgErrorText(ceNoDwgReader).isEmpty());
+    EXPECT_NE(DwgErrorText(ceNoDwgReader), DwgErrorText(ceDwgUnreadable));
+}
+
+TEST(DwgHelper, BytesNoEngineReadsAreRefused)
+{
+    if (!QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libredwg-web/package.json"))
+        GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    ClearDwgCache();
+    // Not a DWG at all: refused before any helper runs.
+    const int Runs = DwgHelperRuns();
+    for (const QByteArray& Bytes : {QByteArray(), QByteArray("AC10"), QByteArray("AC1X15xxxx"),
+                                    QByteArray("  0\nSECTION\n  2\nHEADER\n")}) {
+        EXPECT_FALSE(IsDwg(Bytes)) << Bytes.constData();
+        EXPECT_EQ(ErrorNumber(Bytes), ceDwgUnreadable);
+    }
+    EXPECT_EQ(DwgHelperRuns(), Runs);
+    // A DWG signature over rubbish: both engines fail, and the failure says so.
+    QByteArray Rubbish = QByteArray("AC1018");
+    for (int I = 0; I < 4000; ++I) Rubbish.append(char((I * 37) & 0xFF));
+    EXPECT_EQ(ErrorNumber(Rubbish), ceDwgUnreadable);
+}
+
+TEST(DwgHelper, AHelperThatDiesFallsBackOnTheSecondEngine)
+{
+    THelperSettings Keep;
+    ClearDwgCache();
+    // A stand-in helper: the first engine takes the process down, the second one writes a drawing.
+    const QString Fake = TestTempFolder();
+    for (const char* Package : {"libredwg-web", "libdxfrw-web"}) {
+        QDir().mkpath(Fake + "/node_modules/@mlightcad/" + Package);
+        WriteAll(Fake + "/node_modules/@mlightcad/" + Package + "/package.json", "{}");
+    }
+    WriteAll(Fake + "/dwg2dxf.mjs",
+             "import fs from 'node:fs';\n"
+             "const a = process.argv.slice(2);\n"
+             "if (a[0] !== '--engine' || a[1] !== 'libdxfrw') process.abort();\n"
+             "fs.writeFileSync(a[3], '  0\\nSECTION\\n  2\\nENTITIES\\n  0\\nENDSEC\\n  0\\nEOF\\n');\n"
+             "process.stderr.write(`engine: ${a[1]}\\n`);\n");
+    SetDwgHelperFolder(Fake);
+    const int Runs = DwgHelperRuns();
+    QString Engine;
+    const QByteArray Dxf = DwgToDxf(QByteArray("AC1018") + QByteArray(100, 'x'), TDwgEngine::Auto, &Engine);
+    EXPECT_EQ(Engine, "libdxfrw");
+    EXPECT_TRUE(Dxf.contains("ENTITIES"));
+    EXPECT_EQ(DwgHelperRuns(), Runs + 2);
+    // The engine asked for by name is not replaced.
+    ClearDwgCache();
+    QString Text;
+    try {
+        DwgToDxf(QByteArray("AC1018") + QByteArray(100, 'x'), TDwgEngine::LibreDwg);
+        ADD_FAILURE() << "a crashed helper answered";
+    } catch (const EDxfError& E) {
+        EXPECT_EQ(E.Number(), ceDwgUnreadable);
+    }
+}
