@@ -184,6 +184,20 @@ public:
     double H = EmptyFloat, H0 = EmptyFloat, Hel = EmptyFloat, G0 = EmptyFloat, Gel = EmptyFloat;
     double L0 = EmptyFloat, Lel = EmptyFloat, F0 = EmptyFloat, Fel = EmptyFloat;
     double V0 = EmptyFloat, Vel = EmptyFloat, M0 = EmptyFloat, Mel = EmptyFloat;
+
+private:
+    // The rounded outputs of the sizes at the last conditions of SelectForLoad: a selection over many
+    // loads at the same temperatures and flow computes each size once. The sizes are not read again
+    // while RadSizesGeneration() keeps the value the outputs were computed under. Kept beside the
+    // coefficients it is keyed on, so that a selection touches few cache lines.
+    struct TSelCache {
+        uint64_t Generation = 0;      // 0: nothing cached (the generation starts at 1)
+        double Key[12] = {};
+        std::vector<double> Outputs;  // rounded
+    };
+    mutable TSelCache FSelCache;
+
+public:
     String LegacyText;
 
     // n = 1 + m (empty kept).
@@ -276,15 +290,6 @@ private:
     TObjectCollection* FKvDnItems;
     TObjectCollection* FConnItems;
 
-    // The rounded outputs of the sizes at the last conditions of SelectForLoad: a selection over many
-    // loads at the same temperatures and flow computes each size once. The sizes are not read again
-    // while RadSizesGeneration() keeps the value the outputs were computed under.
-    struct TSelCache {
-        double Key[12] = {};
-        uint64_t Generation = 0;      // 0: nothing cached (the generation starts at 1)
-        std::vector<double> Outputs;  // rounded; NaN: not computed yet
-    };
-    mutable TSelCache FSelCache;
 };
 
 class TCatRadSeriesItem : public TCatRadItem0 {

@@ -76,20 +76,19 @@ TCatRadItem0* TCatRadItem::SelectForLoad(Integer& Index, double& Q, double Tz, d
     if (Diff != 0) {
         std::memcpy(C.Key, Key, sizeof Key);
         C.Generation = Generation;
-        C.Outputs.assign(size_t(NCount()), std::nan(""));
+        C.Outputs.resize(size_t(NCount()));
+        for (Integer I = 0; I < NCount(); ++I) {
+            const Integer Nel = NItem(I)->Nel();
+            const double V = Nel == EmptyInt ? EmptyFloat : OutputOf(Nel, Tz - Ti, G, Beta);
+            C.Outputs[size_t(I)] = Given(V) ? std::nearbyint(V) : EmptyFloat;
+        }
     }
     // Under the same generation the size list is the one the outputs were made for.
     const Integer Count = Integer(C.Outputs.size());
-    double* const Outputs = C.Outputs.data();
+    const double* const Outputs = C.Outputs.data();
     const double Least = AcceptRatio * Qreq;
     for (Integer I = 0; I < Count; ++I) {
-        double V = Outputs[I];
-        if (std::isnan(V)) [[unlikely]] {
-            const Integer Nel = NItem(I)->Nel();
-            V = Nel == EmptyInt ? EmptyFloat : OutputOf(Nel, Tz - Ti, G, Beta);
-            V = Given(V) ? std::nearbyint(V) : EmptyFloat;
-            Outputs[I] = V;
-        }
+        const double V = Outputs[I];
         if (V != EmptyFloat && V >= Least && V - Qreq >= AcceptMargin) {
             Index = I;
             Q = V;
