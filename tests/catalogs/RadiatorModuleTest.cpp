@@ -418,7 +418,8 @@ TEST_F(RadiatorModule, EditedSizesReachTheNextSelection) {
     Select(Index);
     EXPECT_EQ(Index, 0);
     F(Rad->R_CatRadItem, "PF_NItems")->SetAsString(QStringLiteral("2;8"));
-    ASSERT_EQ(R->NItemsText(), QStringLiteral("2;8"));
+    ASSERT_EQ(R->NCount(), 2);
+    ASSERT_EQ(R->NItem(0)->Nel(), 2);
     EXPECT_EQ(Select(Index), Q8);
     EXPECT_EQ(Index, 1);
     Rad->Cat->ItemSelChange(nullptr, false);

@@ -232,7 +232,7 @@ TEST(RadiatorSelection, EveryChangeOfTheSizesIsSeen) {
              Row->SetNel(12);
              R.InsertNItem(0, Row);
          }},
-        {"row deleted", [](TCatRadItem& R) { R.DeleteNItem(0); }},
+        {"row deleted", [](TCatRadItem& R) { R.DeleteNItem(1); }},
         {"list text", [](TCatRadItem& R) { R.SetNItemsText(QStringLiteral("12;14;16")); }},
         {"row copied over", [](TCatRadItem& R) {
              TRadNItem Src;
