@@ -47,7 +47,16 @@ bool IsTrueText(const String& T) {
     return S == QLatin1String("T") || S == QLatin1String("t");
 }
 
+// The size list of a radiator: each change moves the sizes' generation on.
+class TRadSizeRows final : public TObjectCollection {
+public:
+    using TObjectCollection::TObjectCollection;
+    void Changed() override { RadSizesChanged(); }
+};
+
 }  // namespace
+
+std::atomic<uint64_t> RadDetail::SizesGeneration{1};
 
 // ---------------------------------------------------------------------------------------------------------
 // Rows
@@ -55,7 +64,7 @@ bool IsTrueText(const String& T) {
 BEGIN_CLASS(TRadNItem, TStreamableObject)
     PROPERTY("Symbol", &TRadNItem::Symbol, &TRadNItem::SetSymbol)
     PROPERTY("CatSymbol", &TRadNItem::CatSymbol, &TRadNItem::SetCatSymbol)
-    PROPERTY("Nel", &TRadNItem::Nel, &TRadNItem::Nel)
+    PROPERTY("Nel", &TRadNItem::Nel, &TRadNItem::SetNel)
     PROPERTY("Price", &TRadNItem::Price, &TRadNItem::Price)
     PROPERTY("DztInSeriesIndex", &TRadNItem::DztInSeriesIndex, &TRadNItem::DztInSeriesIndex)
     PROPERTY("NeedOrder", &TRadNItem::NeedOrder, &TRadNItem::SetNeedOrder)
@@ -63,10 +72,15 @@ BEGIN_CLASS(TRadNItem, TStreamableObject)
     PROPERTY("NotRecommend", &TRadNItem::NotRecommend, &TRadNItem::SetNotRecommend)
 END_CLASS
 
+void TRadNItem::SetNel(Integer V) {
+    FNel = V;
+    RadSizesChanged();
+}
+
 void TRadNItem::Load(TObjectStream& S) {
     SetSymbol(S.ReadString());
     SetCatSymbol(S.ReadString());
-    Nel = S.ReadInteger();
+    SetNel(S.ReadInteger());
     Price = S.ReadDouble();
     DztInSeriesIndex = S.ReadByte();
     SetRowFlags(Word(S.ReadSmallInt()));
@@ -75,7 +89,7 @@ void TRadNItem::Load(TObjectStream& S) {
 void TRadNItem::Store(TObjectStream& S) {
     S.WriteString(FSymbol);
     S.WriteString(FCatSymbol);
-    S.WriteInteger(Nel);
+    S.WriteInteger(FNel);
     S.WriteDouble(Price);
     S.WriteByte(DztInSeriesIndex);
     S.WriteSmallInt(SmallInt(FFlags));
@@ -83,21 +97,21 @@ void TRadNItem::Store(TObjectStream& S) {
 
 void TRadNItem::Load16(TObjectStream& S) {
     // 0x8000 is an empty count, not a number of its own.
-    Nel = S.ReadSmallIntEmpty();
+    SetNel(S.ReadSmallIntEmpty());
     DztInSeriesIndex = S.ReadByte();
     S.ReadByte();
     Price = S.ReadReal48();
 }
 
 void TRadNItem::Store16(TObjectStream& S) {
-    S.WriteSmallIntEmpty(Nel);
+    S.WriteSmallIntEmpty(FNel);
     S.WriteByte(DztInSeriesIndex);
     S.WriteByte(0);
     S.WriteReal48(Price);
 }
 
 bool TRadNItem::IsEmpty() const {
-    return IsBlank(FSymbol) && IsBlank(FCatSymbol) && Nel == EmptyInt && Price == EmptyFloat && DztInSeriesIndex == 255 &&
+    return IsBlank(FSymbol) && IsBlank(FCatSymbol) && FNel == EmptyInt && Price == EmptyFloat && DztInSeriesIndex == 255 &&
            FFlags == 0;
 }
 
@@ -105,7 +119,7 @@ void TRadNItem::CopyTo(TStreamableObject*& Dest) const {
     TCopyDest<TRadNItem> D(Dest);
     D->FSymbol = FSymbol;
     D->FCatSymbol = FCatSymbol;
-    D->Nel = Nel;
+    D->SetNel(FNel);
     D->Price = Price;
     D->DztInSeriesIndex = DztInSeriesIndex;
     D->FFlags = FFlags;
@@ -232,7 +246,7 @@ BEGIN_CLASS(TCatRadItem, TCatRadItem0)
 END_CLASS
 
 TCatRadItem::TCatRadItem()
-    : FNItems(new TObjectCollection(5)), FKvDnItems(new TObjectCollection(5)), FConnItems(new TObjectCollection(15)) {
+    : FNItems(new TRadSizeRows(5)), FKvDnItems(new TObjectCollection(5)), FConnItems(new TObjectCollection(15)) {
     FillConnRows();
 }
 
@@ -268,7 +282,7 @@ Byte TCatRadItem::GetDztInSeriesIndex(Integer Index) const {
 
 // ---- size dimensions ----
 
-Integer TCatRadItem::GetNel(Integer Index) const { return Index >= 0 && Index < NCount() ? NItem(Index)->Nel : EmptyInt; }
+Integer TCatRadItem::GetNel(Integer Index) const { return Index >= 0 && Index < NCount() ? NItem(Index)->Nel() : EmptyInt; }
 
 namespace {
 double Grow(double Base, Integer Nel, double PerElement) {
@@ -294,7 +308,7 @@ void TCatRadItem::GetCatSymbol(Integer Index, String& S) const {
         S = Row->CatSymbol();
         return;
     }
-    if (Row->Nel == EmptyInt) return;
+    if (Row->Nel() == EmptyInt) return;
     const String& T = CatSymbolTemplate;
     qsizetype I = 0;
     while (I < T.size()) {
@@ -384,7 +398,7 @@ String TCatRadItem::NItemsText() const {
     String S;
     for (Integer I = 0; I < NCount(); ++I) {
         const TRadNItem* R = NItem(I);
-        if (R->Nel != EmptyInt) S += String::number(R->Nel);
+        if (R->Nel() != EmptyInt) S += String::number(R->Nel());
         S += QLatin1Char('|') + R->Symbol() + QLatin1Char('|') + R->CatSymbol() + QLatin1Char('|');
         if (R->DztInSeriesIndex != 255) S += String::number(R->DztInSeriesIndex);
         S += QLatin1Char('|');
@@ -407,7 +421,7 @@ void TCatRadItem::SetNItemsText(const String& Text) {
         qsizetype Bar = E.indexOf(QLatin1Char('|'));
         const String Count = TrimStr(Bar < 0 ? E : E.left(Bar));
         Integer Nel = EmptyInt;
-        if (!Count.isEmpty() && EvaluateInt(Count, Nel)) R->Nel = Nel;
+        if (!Count.isEmpty() && EvaluateInt(Count, Nel)) R->SetNel(Nel);
         if (Bar < 0) continue;
         // Fields 1..5 each end at the next '|'; a field without one is cleared and ends the entry.
         qsizetype Pos = Bar + 1;
@@ -438,7 +452,7 @@ void TCatRadItem::SetNItemsText(const String& Text) {
         }
         if (Complete) R->SetRemoved(IsTrueText(E.mid(Pos)));
     }
-    for (Integer I = Integer(List.size()); I < NCount(); ++I) NItem(I)->Nel = EmptyInt;
+    for (Integer I = Integer(List.size()); I < NCount(); ++I) NItem(I)->SetNel(EmptyInt);
     RemoveEmptySizes();
 }
 
@@ -602,14 +616,14 @@ void TCatRadItem::Load16(TObjectStream& S) {
         R->Load16(S);
     }
     // A negative second count (not an empty one) makes the list a range: first, step, last.
-    if (NCount() > 2 && NItem(1)->Nel != EmptyInt && NItem(1)->Nel < 0) {
-        const Integer First = NItem(0)->Nel, Step = -NItem(1)->Nel, Last = NItem(2)->Nel;
+    if (NCount() > 2 && NItem(1)->Nel() != EmptyInt && NItem(1)->Nel() < 0) {
+        const Integer First = NItem(0)->Nel(), Step = -NItem(1)->Nel(), Last = NItem(2)->Nel();
         while (NCount() > 1) FNItems->AtFree(NCount() - 1);
         if (First != EmptyInt && Last != EmptyInt) {
             const Integer Steps = Integer(std::nearbyint(double(Last - First) / Step));
             for (Integer E = 1; E <= Steps; ++E) {
                 auto* R = new TRadNItem;
-                R->Nel = First + E * Step;
+                R->SetNel(First + E * Step);
                 FNItems->Insert(R);
             }
         }
@@ -663,7 +677,7 @@ void TCatRadItem::CopyTo(TStreamableObject*& Dest) const {
         To->FreeAll();
         for (Integer I = 0; I < From->Count(); ++I) To->Insert(CopyObject(static_cast<TStreamableObject*>(From->At(I))));
     }
-    T->FSelCache.Valid = false;
+    T->FSelCache.Generation = 0;
     D.Commit();
 }
 

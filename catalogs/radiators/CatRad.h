@@ -21,6 +21,8 @@
 // in kg. Every number starts empty.
 #include "catalog/CatItems.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -56,7 +58,9 @@ public:
     bool NotRecommend() const { return FFlags & rnNotRecommend; }
     void SetNotRecommend(bool V) { SetBit(rnNotRecommend, V); }
 
-    Integer Nel = EmptyInt;
+    // The element count; every write moves RadSizesGeneration() on.
+    Integer Nel() const { return FNel; }
+    void SetNel(Integer V);
     double Price = EmptyFloat;
     Byte DztInSeriesIndex = 255;
 
@@ -70,8 +74,17 @@ public:
 private:
     void SetBit(Word Bit, bool V) { FFlags = V ? (FFlags | Bit) : (FFlags & ~Bit); }
     String FSymbol, FCatSymbol;
+    Integer FNel = EmptyInt;
     Word FFlags = 0;
 };
+
+// Moves on with every element count written and every change of a radiator's size list (insert,
+// delete, move, reload), in any radiator: outputs cached under one value stay good while it holds.
+namespace RadDetail {
+extern std::atomic<uint64_t> SizesGeneration;
+}
+inline uint64_t RadSizesGeneration() { return RadDetail::SizesGeneration.load(std::memory_order_relaxed); }
+inline void RadSizesChanged() { RadDetail::SizesGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 // Hydraulic coefficients for one connection DN.
 class TRadKvDnItem : public TStreamableObject {
@@ -171,6 +184,20 @@ public:
     double H = EmptyFloat, H0 = EmptyFloat, Hel = EmptyFloat, G0 = EmptyFloat, Gel = EmptyFloat;
     double L0 = EmptyFloat, Lel = EmptyFloat, F0 = EmptyFloat, Fel = EmptyFloat;
     double V0 = EmptyFloat, Vel = EmptyFloat, M0 = EmptyFloat, Mel = EmptyFloat;
+
+private:
+    // The rounded outputs of the sizes at the last conditions of SelectForLoad: a selection over many
+    // loads at the same temperatures and flow computes each size once. The sizes are not read again
+    // while RadSizesGeneration() keeps the value the outputs were computed under. Kept beside the
+    // coefficients it is keyed on, so that a selection touches few cache lines.
+    struct TSelCache {
+        uint64_t Generation = 0;      // 0: nothing cached (the generation starts at 1)
+        double Key[12] = {};
+        std::vector<double> Outputs;  // rounded
+    };
+    mutable TSelCache FSelCache;
+
+public:
     String LegacyText;
 
     // n = 1 + m (empty kept).
@@ -263,18 +290,6 @@ private:
     TObjectCollection* FKvDnItems;
     TObjectCollection* FConnItems;
 
-    // The rounded outputs of the sizes at the last conditions of SelectForLoad: a selection over many
-    // loads at the same temperatures and flow computes each size once.
-    struct TSelCache {
-        double Key[12] = {};
-        bool Valid = false;
-        struct TEntry {
-            Integer Nel;    // the count the output belongs to
-            double Output;  // rounded; NaN: not computed yet
-        };
-        std::vector<TEntry> Sizes;
-    };
-    mutable TSelCache FSelCache;
 };
 
 class TCatRadSeriesItem : public TCatRadItem0 {

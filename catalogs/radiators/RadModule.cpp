@@ -526,12 +526,12 @@ void TDM_CatRad::WireFields() {
     Calc(R_RadNItem, "PF_NQo", [this, Row] {
         TRadNItem* N = Row();
         TCatRadItem* R = ShownRadiator();
-        if (!N || !R || N->Nel == EmptyInt || N->Nel < 1) return EmptyFloat;
-        return RadDesignOutput(R, N->Nel, Tz(), Tp(), Ti());
+        if (!N || !R || N->Nel() == EmptyInt || N->Nel() < 1) return EmptyFloat;
+        return RadDesignOutput(R, N->Nel(), Tz(), Tp(), Ti());
     });
-    Calc(R_RadNItem, "PF_Lall", [this, Row] { return Row() ? RadLall(ShownRadiator(), Row()->Nel) : EmptyFloat; });
-    Calc(R_RadNItem, "PF_Hall", [this, Row] { return Row() ? RadHall(ShownRadiator(), Row()->Nel) : EmptyFloat; });
-    Calc(R_RadNItem, "PF_Gall", [this, Row] { return Row() ? RadGall(ShownRadiator(), Row()->Nel) : EmptyFloat; });
+    Calc(R_RadNItem, "PF_Lall", [this, Row] { return Row() ? RadLall(ShownRadiator(), Row()->Nel()) : EmptyFloat; });
+    Calc(R_RadNItem, "PF_Hall", [this, Row] { return Row() ? RadHall(ShownRadiator(), Row()->Nel()) : EmptyFloat; });
+    Calc(R_RadNItem, "PF_Gall", [this, Row] { return Row() ? RadGall(ShownRadiator(), Row()->Nel()) : EmptyFloat; });
 
     if (auto* F = Field(R_RadKvDnItem, "PF_Dn"))
         F->OnGetText = [this](TObject*, String& Text, bool, bool&) {

@@ -69,35 +69,39 @@ TCatRadItem0* TCatRadItem::SelectForLoad(Integer& Index, double& Q, double Tz, d
     if (!(Qreq > 0)) Status = rsNoLoad;
     const double Key[12] = {Tz, Ti, G, Beta, C1, C2, MC, A0, A1, F0, Fel, WaterCp};
     TSelCache& C = FSelCache;
-    bool Same = C.Valid;
-    for (int K = 0; K < 12; ++K) Same &= std::bit_cast<uint64_t>(Key[K]) == std::bit_cast<uint64_t>(C.Key[K]);
-    if (!Same) {
+    const uint64_t Generation = RadSizesGeneration();
+    // Bit patterns compared without a branch per value: one test for the lot.
+    uint64_t Diff = C.Generation ^ Generation;
+    for (int K = 0; K < 12; ++K) Diff |= std::bit_cast<uint64_t>(Key[K]) ^ std::bit_cast<uint64_t>(C.Key[K]);
+    if (Diff != 0) {
         std::memcpy(C.Key, Key, sizeof Key);
-        C.Sizes.clear();
-        C.Valid = true;
+        C.Generation = Generation;
+        C.Outputs.resize(size_t(NCount()));
+        for (Integer I = 0; I < NCount(); ++I) {
+            const Integer Nel = NItem(I)->Nel();
+            const double V = Nel == EmptyInt ? EmptyFloat : OutputOf(Nel, Tz - Ti, G, Beta);
+            C.Outputs[size_t(I)] = Given(V) ? std::nearbyint(V) : EmptyFloat;
+        }
     }
-    const Integer Count = NCount();
-    if (Integer(C.Sizes.size()) != Count) C.Sizes.resize(size_t(Count), {EmptyInt, std::nan("")});
-    TObject* const* Rows = FNItems->begin();
-    // The rows are separate objects: ask for all their counts at once rather than one miss at a time.
-    for (Integer I = 0; I < Count; ++I) __builtin_prefetch(&static_cast<const TRadNItem*>(Rows[I])->Nel);
+    // Under the same generation the size list is the one the outputs were made for.
+    const Integer Count = Integer(C.Outputs.size());
+    const double* const Outputs = C.Outputs.data();
     const double Least = AcceptRatio * Qreq;
     for (Integer I = 0; I < Count; ++I) {
-        const Integer Nel = static_cast<const TRadNItem*>(Rows[I])->Nel;
-        TSelCache::TEntry& E = C.Sizes[size_t(I)];
-        if (E.Nel != Nel || std::isnan(E.Output)) {
-            const double V = Nel == EmptyInt ? EmptyFloat : OutputOf(Nel, Tz - Ti, G, Beta);
-            E = {Nel, Given(V) ? std::nearbyint(V) : EmptyFloat};
-        }
-        Q = E.Output;
-        Index = I;
-        if (Q != EmptyFloat && Q >= Least && Q - Qreq >= AcceptMargin) {
+        const double V = Outputs[I];
+        if (V != EmptyFloat && V >= Least && V - Qreq >= AcceptMargin) {
+            Index = I;
+            Q = V;
             if (Lmax > NoLengthLimit && Given(Lmax)) {
                 const double L = GetL(I);
                 if (Given(L) && L > Lmax) Status = rsTooLong;
             }
             return this;
         }
+    }
+    if (Count > 0) {
+        Index = Count - 1;
+        Q = Outputs[Count - 1];
     }
     Status = rsTooSmall;
     if (Count == 0) {
@@ -300,7 +304,7 @@ double RadDesignOutput(const TCatRadItem* R, double N, double Tz, double Tp, dou
 
 double RadRowDesignOutput(const TCatRadItem* R, Integer Index, double Tz, double Tp, double Ti) {
     if (!R || Index < 0 || Index >= R->NCount()) return EmptyFloat;
-    const Integer Nel = R->NItem(Index)->Nel;
+    const Integer Nel = R->NItem(Index)->Nel();
     if (Nel == EmptyInt || Nel < 1) return EmptyFloat;
     return RadDesignOutput(R, Nel, Tz, Tp, Ti);
 }

@@ -381,6 +381,50 @@ TEST_F(RadiatorModule, DesignOutputsFollowTheConditions) {
     Rad->Cat->ItemSelChange(nullptr, false);
 }
 
+// An element count typed into the size table or the size list is what the next selection answers from.
+TEST_F(RadiatorModule, EditedSizesReachTheNextSelection) {
+    auto* R = new TCatRadItem();
+    R->SetSymbol(QStringLiteral("TEST"));
+    R->C1 = 2.47;
+    R->C2 = 1;
+    R->MC = 0.3;
+    R->A0 = 0;
+    R->A1 = 0;
+    R->F0 = 0;
+    R->Fel = 0.25;
+    R->SetNItemsText(QStringLiteral("4;8"));
+    Rad->Cat->AddItem(R);
+    Rad->Cat->SetDisplayMode(cdmViewItems);
+    Rad->Cat->ViewEx = true;
+    Rad->Cat->ItemSelChange(R, false);
+    ASSERT_EQ(Rad->ShownRadiator(), R);
+    auto Select = [R](Integer& Index) {
+        Integer Status = -1;
+        double Q = 0;
+        R->SelectForLoad(Index, Q, 75, 20, 0.03, 600, 1, 0, 0, Status);
+        return Q;
+    };
+    Integer Index = -1;
+    const double Q8 = Select(Index);
+    EXPECT_EQ(Index, 1);
+    Rad->TD_RadNItems->LinkRow(1);
+    F(Rad->R_RadNItem, "PF_Nel")->SetAsInteger(12);
+    ASSERT_EQ(R->NItem(1)->Nel(), 12);
+    const double Q12 = Select(Index);
+    EXPECT_EQ(Index, 1);
+    EXPECT_GT(Q12, Q8);
+    Rad->TD_RadNItems->LinkRow(0);
+    F(Rad->R_RadNItem, "PF_Nel")->SetAsInteger(10);
+    Select(Index);
+    EXPECT_EQ(Index, 0);
+    F(Rad->R_CatRadItem, "PF_NItems")->SetAsString(QStringLiteral("2;8"));
+    ASSERT_EQ(R->NCount(), 2);
+    ASSERT_EQ(R->NItem(0)->Nel(), 2);
+    EXPECT_EQ(Select(Index), Q8);
+    EXPECT_EQ(Index, 1);
+    Rad->Cat->ItemSelChange(nullptr, false);
+}
+
 TEST_F(RadiatorModule, TheNewItemFormOffersBothKindsAndKeepsTheChoice) {
     EXPECT_NE(dynamic_cast<TCatRadItem*>(std::unique_ptr<TCatRadItem0>(NewRadItemOfKind(nrkRadiator, Rad->Cat)).get()), nullptr);
     EXPECT_NE(dynamic_cast<TCatRadSeriesItem*>(std::unique_ptr<TCatRadItem0>(NewRadItemOfKind(nrkSeries, Rad->Cat)).get()), nullptr);

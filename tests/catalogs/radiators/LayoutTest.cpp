@@ -74,7 +74,7 @@ TEST(RadiatorLayouts, RadiatorLayoutAReadsAndWritesTheSameBytes) {
     ASSERT_EQ(R->ConnCount(), 15);
     EXPECT_EQ(R->ConnItem(0)->Beta3, 1);
     ASSERT_EQ(R->NCount(), 1);
-    EXPECT_EQ(R->NItem(0)->Nel, 10);
+    EXPECT_EQ(R->NItem(0)->Nel(), 10);
     EXPECT_EQ(R->NItem(0)->Price, 20);
     EXPECT_TRUE(R->NItem(0)->NeedOrder());
     EXPECT_TRUE(R->NItem(0)->NotRecommend());
@@ -110,7 +110,7 @@ TEST(RadiatorLayouts, RadiatorLayoutBReadsAndWritesTheSameBytes) {
     EXPECT_EQ(R->ConnItem(1)->Beta3, EmptyFloat);
     EXPECT_EQ(R->ConnItem(0)->KvCor, EmptyFloat);
     ASSERT_EQ(R->NCount(), 1);
-    EXPECT_EQ(R->NItem(0)->Nel, 10);
+    EXPECT_EQ(R->NItem(0)->Nel(), 10);
     EXPECT_EQ(R->NItem(0)->Price, 20);
     EXPECT_EQ(R->GetDztSymbol(), "Z");
     EXPECT_EQ(H(RecordB(R.get())), H(Bytes));
@@ -150,7 +150,7 @@ QByteArray LegacyWithSizes(std::initializer_list<int> Sizes) {
 
 std::vector<Integer> Counts(const TCatRadItem& R) {
     std::vector<Integer> V;
-    for (Integer I = 0; I < R.NCount(); ++I) V.push_back(R.NItem(I)->Nel);
+    for (Integer I = 0; I < R.NCount(); ++I) V.push_back(R.NItem(I)->Nel());
     return V;
 }
 }  // namespace

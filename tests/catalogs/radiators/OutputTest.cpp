@@ -4,9 +4,11 @@
 #include "TestSupport.h"
 
 #include "catalog/Cat.h"
+#include "platform/core/Reflection.h"
 #include "server/Edition.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -197,7 +199,7 @@ TEST(RadiatorSelection, ChangesAfterASelectionAreSeen) {
     Integer Index = -1, Status = -1;
     double Q = 0, Q2 = 0;
     R->SelectForLoad(Index, Q, 75, 20, 0.03, 10000, 1, 0, 0, Status);
-    R->NItem(1)->Nel = 8;
+    R->NItem(1)->SetNel(8);
     R->SelectForLoad(Index, Q2, 75, 20, 0.03, 10000, 1, 0, 0, Status);
     EXPECT_GT(Q2, Q);
     R->C1 *= 2;
@@ -206,6 +208,63 @@ TEST(RadiatorSelection, ChangesAfterASelectionAreSeen) {
     R->DeleteNItem(1);
     R->SelectForLoad(Index, Q, 75, 20, 0.03, 10000, 1, 0, 0, Status);
     EXPECT_EQ(Index, 0);
+}
+
+// Each way a size list changes after a selection is seen by the next one: its answer is that of a fresh
+// copy that never selected before, and differs from the answer before the change.
+TEST(RadiatorSelection, EveryChangeOfTheSizesIsSeen) {
+    struct {
+        const char* Name;
+        std::function<void(TCatRadItem&)> Edit;
+    } Cases[] = {
+        {"count set", [](TCatRadItem& R) { R.NItem(0)->SetNel(12); }},
+        {"count through the property", [](TCatRadItem& R) { SetPropValue(R.NItem(0), QStringLiteral("Nel"), TValue(12)); }},
+        {"row moved", [](TCatRadItem& R) { R.NItems()->MoveItem(2, 0); }},
+        {"row replaced", [](TCatRadItem& R) {
+             auto* Row = new TRadNItem;
+             Row->SetNel(12);
+             TObject* Old = R.NItems()->At(0);
+             R.NItems()->AtPut(0, Row);
+             delete Old;
+         }},
+        {"row inserted", [](TCatRadItem& R) {
+             auto* Row = new TRadNItem;
+             Row->SetNel(12);
+             R.InsertNItem(0, Row);
+         }},
+        {"row deleted", [](TCatRadItem& R) { R.DeleteNItem(1); }},
+        {"list text", [](TCatRadItem& R) { R.SetNItemsText(QStringLiteral("12;14;16")); }},
+        {"row copied over", [](TCatRadItem& R) {
+             TRadNItem Src;
+             Src.SetNel(12);
+             TStreamableObject* D = R.NItem(0);
+             Src.CopyTo(D);
+         }},
+        {"item copied over", [](TCatRadItem& R) {
+             TStreamableObject* D = &R;
+             Rated({12, 14})->CopyTo(D);
+         }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto R = Rated({4, 6, 8});
+        Integer Index = -1, Status = -1;
+        double Q = 0;
+        // 6 elements cover 800 W, 4 do not.
+        R->SelectForLoad(Index, Q, 75, 20, 0.03, 800, 1, 0, 0, Status);
+        ASSERT_EQ(Index, 1);
+        const double Before = Q;
+        C.Edit(*R);
+        R->SelectForLoad(Index, Q, 75, 20, 0.03, 800, 1, 0, 0, Status);
+        std::unique_ptr<TCatRadItem> Fresh(static_cast<TCatRadItem*>(CopyObject(R.get())));
+        Integer FIndex = -1, FStatus = -1;
+        double FQ = 0;
+        Fresh->SelectForLoad(FIndex, FQ, 75, 20, 0.03, 800, 1, 0, 0, FStatus);
+        EXPECT_EQ(Index, FIndex);
+        EXPECT_EQ(Q, FQ);
+        EXPECT_EQ(Status, FStatus);
+        EXPECT_NE(Q, Before);
+    }
 }
 
 namespace {

@@ -33,7 +33,7 @@ std::vector<std::unique_ptr<TCatRadItem>> MakeCatalogue() {
         R->Lel = 0.08;
         for (int N = 0; N < SizeCount; ++N) {
             auto* Row = new TRadNItem;
-            Row->Nel = 4 + 2 * N;
+            Row->SetNel(4 + 2 * N);
             R->InsertNItem(N, Row);
         }
         Items.push_back(std::move(R));

@@ -32,7 +32,7 @@ inline std::unique_ptr<TCatRadItem> MakeRadiator(double M, double C1, double Fel
     R->Hel = 0;
     for (Integer N : Sizes) {
         auto* Row = new TRadNItem;
-        Row->Nel = N;
+        Row->SetNel(N);
         R->InsertNItem(R->NCount(), Row);
     }
     return R;

@@ -134,7 +134,7 @@ TEST(RadiatorTexts, CatalogueNumbers) {
     R->CatSymbolTemplate = QStringLiteral("P%L4#0MM");
     Row(*R, 1)->SetCatSymbol(QStringLiteral("WŁASNY"));
     EXPECT_EQ(R->GetCatSymbol(1), "WŁASNY") << "a row's own number wins";
-    Row(*R, 0)->Nel = EmptyInt;
+    Row(*R, 0)->SetNel(EmptyInt);
     EXPECT_EQ(R->GetCatSymbol(0), "") << "no count, no number";
     EXPECT_EQ(R->GetCatSymbol(2), "");
     EXPECT_EQ(R->GetCatSymbol(-1), "");
@@ -205,9 +205,9 @@ TEST(RadiatorSizes, Totals) {
         {"the most", [](TCatRadItem&) {}, 0, 65535, 655350, 11 * 65535.0, 4 * 65535.0},
         {"no price", [](TCatRadItem&) {}, 1, 2, EmptyFloat, 28, 10},
         {"negative mass", [](TCatRadItem& X) { X.M0 = -10; }, 0, 1, 10, EmptyFloat, 4},
-        {"empty count", [](TCatRadItem& X) { X.NItem(0)->Nel = EmptyInt; }, 0, 1, 10, EmptyFloat, EmptyFloat},
+        {"empty count", [](TCatRadItem& X) { X.NItem(0)->SetNel(EmptyInt); }, 0, 1, 10, EmptyFloat, EmptyFloat},
         // An empty count times an empty mass is no mass (it used to give about 2e26).
-        {"empty count and mass", [](TCatRadItem& X) { X.NItem(0)->Nel = EmptyInt; X.Mel = EmptyFloat; X.Vel = EmptyFloat; },
+        {"empty count and mass", [](TCatRadItem& X) { X.NItem(0)->SetNel(EmptyInt); X.Mel = EmptyFloat; X.Vel = EmptyFloat; },
          0, 2, 20, EmptyFloat, EmptyFloat},
         {"outside the sizes", [](TCatRadItem&) {}, 2, 1, EmptyFloat, EmptyFloat, EmptyFloat},
     };
