@@ -6,6 +6,7 @@
 #include "catalogs/pipes/PipesInit.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/radiators/RadInit.h"
+#include "catalogs/underfloor/CatUFRad.h"
 #include "catalogs/valves/DztInit.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         InitializePipes();
         InitializeRadiators();
         InitializeMaterials();
+        InitializeUnderfloor();
     });
 }

@@ -4,6 +4,7 @@
 
 #include "objects/Collections.h"
 #include "objects/ObjStream.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Reflection.h"
 
 BEGIN_CLASS(TMatLayer, TLinesItem)
@@ -47,6 +48,18 @@ void TMatLayer::Store(TObjectStream& S) {
     S.WriteString(FForD);
     S.WriteString(FMatSymbol);
     S.WriteString(FRemarks);
+}
+
+void TMatLayer::Store16(TObjectStream& S) {
+    S.WriteInteger(FReserved);
+    S.WriteReal48(FD);
+    S.WriteString(FMatSymbol);
+    for (const String* Text : {&FForD, &FRemarks}) {
+        const QByteArray Bytes = AnsiEncode(*Text);
+        if (Bytes.size() > 255) throw EObjectStream(-13, {qint64(Bytes.size())});
+        S.WriteByte(Byte(Bytes.size()));
+        if (!Bytes.isEmpty()) S.Write(Bytes.constData(), Integer(Bytes.size()));
+    }
 }
 
 void TMatLayer::CopyTo(TStreamableObject*& Dest) const {

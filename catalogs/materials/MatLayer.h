@@ -2,8 +2,8 @@
 // One layer of a partition: a material named by its catalogue symbol and a thickness.
 //
 // Layout A: Int32 (reserved, 0), ForD, MatSymbol, Remarks (strings with a 16-bit length); D is not
-// stored, the owner computes it again from ForD. Layout B (read only): Int32, D (Real48), MatSymbol
-// (16-bit length), ForD and Remarks (8-bit length).
+// stored, the owner computes it again from ForD. Layout B: Int32, D (Real48), MatSymbol (16-bit length),
+// ForD and Remarks (8-bit length).
 #include "objects/Streamable.h"
 #include "objects/tools/Tools.h"
 
@@ -35,6 +35,8 @@ public:
     void Load16(TObjectStream& S) override;
     // Marks a found material as used before writing.
     void Store(TObjectStream& S) override;
+    // What Load16 reads (an underfloor construction written in the host's layout carries its layers).
+    void Store16(TObjectStream& S) override;
     void CopyTo(TStreamableObject*& Dest) const override;
     // Blank symbol and blank thickness formula.
     bool IsEmpty() const override;

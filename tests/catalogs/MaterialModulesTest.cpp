@@ -5,6 +5,10 @@
 #include "SampleCatalogs.h"
 #include "SampleModules.h"
 
+#include "catalogs/pipes/CatPipes.h"
+#include "catalogs/pipes/PipesCore.h"
+#include "catalogs/underfloor/CatUFRad.h"
+
 #include "catalogs/materials/DMCatMat.h"
 #include "catalogs/materials/MatItemForms.h"
 #include "catalogs/materials/MatLayer.h"
@@ -318,6 +322,42 @@ TEST_F(MaterialModules, HostMaterialsOfBothClassesAreFoundInTheHomogeneousCatalo
     // Only what the host sent: the index's materials are not found beside it.
     String Wool = QStringLiteral("WELNA-MIN");
     EXPECT_FALSE(Mat->FindMaterial(Wool, Item));
+}
+
+// The host's CalcUFRad block without its dialog: the construction and its materials read from the block
+// file, the materials taken as the host's, the construction's links resolved: its layers find the sent
+// materials, which become the used ones, and the construction computes.
+TEST_F(MaterialModules, CalcUFRadBlockMaterialsServeTheConstruction) {
+    QFile F(QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-block.bin"));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    TObjectStream S;
+    const QByteArray Block = F.readAll();
+    S.Write(Block.constData(), Integer(Block.size()));
+    S.SetPosition(0);
+    TCatUFRadItem Construction;
+    Construction.Load16(S);
+    TObjectCollection Sent;
+    Sent.Load16(S);
+    ASSERT_EQ(Sent.Count(), 4);
+    Mat->TakeHostMaterials(&Sent);
+    Construction.ResolveLinks(nullptr);
+    Construction.ApplyFormulas();
+    EXPECT_EQ(Mat->LUp_UsedMat->OwnItems().size(), 4u);
+    EXPECT_NEAR(Construction.RTop(), 0.01 / 1.0 + 0.065 / 1.2, 1e-9);
+    EXPECT_NEAR(Construction.RBottom(), 0.05 / 0.04 + 0.15 / 1.7, 1e-9);
+
+    auto* Pipe = new TCatPipeItem;
+    Pipe->SetSymbol(QStringLiteral("PE-X 16X2"));
+    Pipe->Lambda = 0.35;
+    auto* Row = new TPipeDnItem;
+    Row->Dnom = 16;
+    Row->Dout = 0.016;
+    Row->Dins = 0.012;
+    Pipe->InsertDnRow(0, Row);
+    PipeCatalogs().Cat->AddItem(Pipe);
+    EXPECT_TRUE(Construction.IsComplete());
+    EXPECT_NEAR(Construction.Calc(0, 45, 10, 20, 20, 0.15).qg, 87.485, 0.0005);
+    PipeCatalogs().Cat->Unload();
 }
 
 TEST_F(MaterialModules, TheStandardSettingChoosesTheAirLayerTablesAndIsKept) {

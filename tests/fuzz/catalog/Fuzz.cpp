@@ -10,6 +10,8 @@
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/radiators/CatRad.h"
 #include "catalogs/radiators/RadInit.h"
+#include "catalogs/underfloor/CatUFRad.h"
+#include "catalogs/underfloor/UFRadCalc.h"
 
 #include "objects/ObjStream.h"
 #include "platform/core/MemoryStream.h"
@@ -82,6 +84,38 @@ void AskRadiators(const String& Name, bool Layout16) {
     }
 }
 
+// Every underfloor construction asked its sums and calculations (no pipe is found, so the layers and
+// formulas are what is exercised); its layout-A record read back writes the same bytes.
+void AskUnderfloor(const String& Name, bool Layout16) {
+    TCat Cat(nullptr);
+    if (Layout16) Cat.LoadFromFile16(Name, FuzzVerInfo(), true, false);
+    else Cat.LoadFromFile(Name, FuzzVerInfo(), true, false);
+    Cat.ResolveLinks();
+    for (Integer K = 0; K < Cat.GetCount(); ++K) {
+        auto* U = dynamic_cast<TCatUFRadItem*>(Cat.GetItem(K));
+        if (!U) continue;
+        U->ApplyFormulas();
+        U->RTop();
+        U->RBottom();
+        U->IsComplete();
+        U->Calc(0, 45, 10, 20, 20, 0.15);
+        TUFRadCalcData D;
+        UFRadCalcStep(U, D);
+        TObjectStream First;
+        U->Store(First);
+        First.SetPosition(0);
+        TCatUFRadItem Back;
+        Back.Load(First);
+        TObjectStream A, B;
+        U->Store(A);
+        Back.Store(B);
+        FUZZ_CHECK(dynamic_cast<TCustomMemoryStream*>(A.Stream())->Bytes() == dynamic_cast<TCustomMemoryStream*>(B.Stream())->Bytes());
+        TStreamableObject* Copy = nullptr;
+        U->CopyTo(Copy);
+        delete Copy;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -91,6 +125,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InitializeProducers();
     InitializeMaterials();
     InitializeRadiators();
+    InitializeUnderfloor();
     return 0;
 }
 
@@ -109,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                                                       : TCatCollection::LoadFromFile(Name, FuzzVerInfo(), true, false));
         ReadIndex(Name, Layout16);
         AskRadiators(Name, Layout16);
+        AskUnderfloor(Name, Layout16);
         // What loaded is written again and reads back to as many items.
         QFile::remove(Copy);
         if (Layout16 ? Full->SaveToFile16(Copy, FuzzVerInfo()) : Full->SaveToFile(Copy, FuzzVerInfo())) {

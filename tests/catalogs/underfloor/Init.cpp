@@ -1,0 +1,5 @@
+#include "TestSupport.h"
+
+#include "catalogs/underfloor/CatUFRad.h"
+
+void ArdTestInitialize() { InitializeUnderfloor(); }
