@@ -48,6 +48,20 @@ public:
     virtual void LineFromTo(Integer X1, Integer Y1, Integer X2, Integer Y2) = 0;
     // Alignment code 1 left, 3 right; Angle in radians.
     virtual void Text(Integer X, Integer Y, const String& S, Integer Alignment, double Angle, Integer Height) = 0;
+    // A text with its box: HAlign 1 left, 2 centre, 3 right; VAlign 1 top, 2 middle, 3 bottom. A canvas
+    // that places texts by one alignment code takes HAlign.
+    virtual void TextBox(Integer HAlign, Integer VAlign, Integer X, Integer Y, Integer Width, Integer Height,
+                         double Angle, const String& S) {
+        (void)VAlign;
+        (void)Width;
+        Text(X, Y, S, HAlign, Angle, Height);
+    }
+    // An external reference to the DWG/DXF drawing of a picture object (which adds itself to the canvas's
+    // attached pictures first).
+    virtual void Attach(const String& FileName, TGraphObject* Picture) {
+        (void)FileName;
+        (void)Picture;
+    }
 };
 
 class TNullExportCanvas : public IExportCanvas {
