@@ -25,7 +25,9 @@ void RedrawMembers(const TGroupObject* G) {
     }
 }
 
-TGraphObject* MakeGroupOfSelection(TVectPicture* Picture) {
+}  // namespace
+
+TGraphObject* MakeGroupObjectFromSelection(TVectPicture* Picture) {
     std::vector<TGraphObject*> Sel;
     for (TGraphObject* O : Picture->Selection)
         if (!O->OwnerGroup) Sel.push_back(O);
@@ -36,7 +38,6 @@ TGraphObject* MakeGroupOfSelection(TVectPicture* Picture) {
     }
     return G;
 }
-}  // namespace
 
 TGroupObject::TGroupObject() { ObjClass = okGroup; }
 
@@ -242,5 +243,5 @@ void TGroupObject::AddToRegion(TUpdateRegion* Region) {
 void RegisterGroupObjects() {
     RegisterMiscObjectStrings();
     RegisterStreamClass<TGroupObject>();
-    MakeGroupFromSelection = MakeGroupOfSelection;
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
 }

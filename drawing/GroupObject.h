@@ -52,5 +52,8 @@ private:
     void StoreOwn(TObjectStream& S);
 };
 
+// A group of the selected top-level objects (the maker GroupSelection calls); nil when none can join.
+TGraphObject* MakeGroupObjectFromSelection(TVectPicture* Picture);
+
 // Registers the group class and makes it the maker of groups from the selection.
 void RegisterGroupObjects();
