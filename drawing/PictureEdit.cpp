@@ -301,9 +301,13 @@ void TVectPicture::EndMove() {
         else
             for (TGraphObject* O : Selection)
                 if (!FrozenLayer(O)) Moved.push_back(O);
-        for (TGraphObject* O : Moved) {
+        for (auto It = Moved.begin(); It != Moved.end();) {
+            TGraphObject* O = *It;
             O->AddToRegion(&R);
+            // An object may delete itself at the end of its move (a line dragged to zero length).
+            St.LastDeletedObject = nullptr;
             O->EndMove();
+            It = St.LastDeletedObject == O ? Moved.erase(It) : It + 1;
         }
         for (TGraphObject* O : Moved) O->PaintMode = pmSelected;
     }

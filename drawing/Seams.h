@@ -39,11 +39,31 @@ public:
     TBitmap* PredefinedLayerGlyph(Integer) override { return nullptr; }
 };
 
+// A point of a list handed to the export canvas, in world units.
+struct T2DPoint {
+    double X = 0, Y = 0;
+};
+
 // The export canvas of the CAD exchange: layer attributes, per-object attributes (-1 or empty where the
-// layer's apply), lines and texts in world units.
+// layer's apply), lines and texts in world units. The shape operations do nothing unless a canvas
+// takes them; lists of points come with the index of their last point.
 class IExportCanvas {
 public:
     virtual ~IExportCanvas() = default;
+    virtual void Point(Integer, Integer) {}
+    virtual void Line(Integer X, Integer Y, Integer DX, Integer DY) { LineFromTo(X, Y, X + DX, Y + DY); }
+    virtual void Solid(double, double, double, double, double, double, double, double) {}
+    virtual void Polyline(const T2DPoint*, Integer) {}
+    virtual void FilledPolyline(const T2DPoint*, Integer) {}
+    virtual void PolyBezier(const T2DPoint*, Integer) {}
+    virtual void FilledPolyBezier(const T2DPoint*, Integer) {}
+    // A solid with the third corner given twice, then the closed outline.
+    void FilledTriangle(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3) {
+        Solid(X1, Y1, X2, Y2, X3, Y3, X3, Y3);
+        const T2DPoint P[4] = {{double(X1), double(Y1)}, {double(X2), double(Y2)}, {double(X3), double(Y3)},
+                               {double(X1), double(Y1)}};
+        Polyline(P, 3);
+    }
     virtual void SetLayerAttributes(const String& Name, Integer PenColor, Integer PenWidth, Integer PenStyle,
                                     Integer BrushColor, Integer BrushStyle, Integer FontColor, Integer FontStyle,
                                     Integer FontSize, const String& FontName) = 0;

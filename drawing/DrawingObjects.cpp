@@ -1,0 +1,18 @@
+#include "drawing/DrawingObjects.h"
+
+#include "drawing/DrawState.h"
+#include "drawing/LineObjects.h"
+
+void InitializeDrawingObjects() {
+    // One registration per family, in the order of the families' first codes in the code table. The
+    // registry is keyed by code, so the order only matters for a code registered twice.
+    const TDrawingClassRegistration Families[] = {
+        RegisterLineObjects,
+    };
+    for (TDrawingClassRegistration R : Families) {
+        AddDrawingClassRegistration(R);
+        // A module started before the families were added still gets them.
+        if (GraphInitCount() > 0) R();
+    }
+    InitializeDrawing();
+}
