@@ -1,0 +1,48 @@
+#include "drawing/ShapeSupport.h"
+
+#include "drawing/Layer.h"
+#include "editor/DrawConfig.h"
+#include "editor/DrawWindowIntf.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/SysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+String HintNumber(Integer V) { return FloatToStrF(V / 100.0, ffFixed, 15, 2); }
+
+String HintKindAndPosition(TGraphObject* O) {
+    String Kind;
+    O->GetTypeStr(Kind);
+    const Integer UX = O->Layer ? O->Layer->UserX(O->X) : O->X;
+    const Integer UY = O->Layer ? O->Layer->UserY(O->Y) : -O->Y;
+    return Kind + QStringLiteral("  X=") + HintNumber(UX) + QStringLiteral("  Y=") + HintNumber(UY);
+}
+
+String HintLayer(TGraphObject* O) { return QStringLiteral("  ") + LoadStr(10408) + QStringLiteral(": ") + O->GetLayerName(); }
+
+TPoint TransformPoint(double PX, double PY, Integer DX, Integer DY, double Cos, double Sin) {
+    return TPoint{DX + RoundCoord(PX * Cos + PY * Sin), DY + RoundCoord(PY * Cos - PX * Sin)};
+}
+
+Integer CurrentPickTolerance() {
+    const TGlobalDrawConfig* C = GlobalDrawConfig();
+    const Integer Dist = C ? C->MaxSelectDist : 5;
+    const double Units = C && C->ActiveWindow ? C->ActiveWindow->UnitsPerPixelX() : 1.0;
+    return std::max(3, RoundCoord(Dist * Units) + 1);
+}
+
+String JoinIdText(const String& Id, const String& Text) {
+    if (Id.isEmpty()) return Text;
+    return QChar(1) + Id + QChar(1) + Text;
+}
+
+void SplitIdText(const String& Stored, String& Id, String& Text) {
+    Id.clear();
+    Text = Stored;
+    if (Stored.isEmpty() || Stored[0] != QChar(1)) return;
+    const qsizetype End = Stored.indexOf(QChar(1), 1);
+    if (End < 0) return;
+    Id = Stored.mid(1, End - 1);
+    Text = Stored.mid(End + 1);
+}
