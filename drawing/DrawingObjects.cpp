@@ -1,6 +1,8 @@
 #include "drawing/DrawingObjects.h"
 
 #include "drawing/DrawState.h"
+#include "drawing/GroupObject.h"
+#include "drawing/KotaObjects.h"
 #include "drawing/LineObjects.h"
 
 void InitializeDrawingObjects() {
@@ -8,6 +10,8 @@ void InitializeDrawingObjects() {
     // registry is keyed by code, so the order only matters for a code registered twice.
     const TDrawingClassRegistration Families[] = {
         RegisterLineObjects,
+        RegisterGroupObjects,
+        RegisterKotaObjects,
     };
     for (TDrawingClassRegistration R : Families) {
         AddDrawingClassRegistration(R);
