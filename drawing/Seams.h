@@ -64,6 +64,14 @@ public:
                                {double(X1), double(Y1)}};
         Polyline(P, 3);
     }
+    // Box shapes over the box X, Y, DX, DY; arcs and pies as GDI gives them (box, start and end radials).
+    virtual void FilledRectangle(Integer, Integer, Integer, Integer) {}
+    virtual void RectangleOutline(Integer, Integer, Integer, Integer) {}
+    virtual void Ellipse(Integer, Integer, Integer, Integer) {}
+    virtual void FilledEllipse(Integer, Integer, Integer, Integer) {}
+    virtual void EllipticArc(Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer) {}
+    virtual void FilledPie(Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer) {}
+    virtual void Circle(Integer, Integer, Integer) {}
     virtual void SetLayerAttributes(const String& Name, Integer PenColor, Integer PenWidth, Integer PenStyle,
                                     Integer BrushColor, Integer BrushStyle, Integer FontColor, Integer FontStyle,
                                     Integer FontSize, const String& FontName) = 0;
