@@ -1,9 +1,11 @@
 #include "drawing/DrawingObjects.h"
 
+#include "drawing/DimObject.h"
 #include "drawing/DrawState.h"
 #include "drawing/GroupObject.h"
 #include "drawing/KotaObjects.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PictureObject.h"
 
 void InitializeDrawingObjects() {
     // One registration per family, in the order of the families' first codes in the code table. The
@@ -12,6 +14,8 @@ void InitializeDrawingObjects() {
         RegisterLineObjects,
         RegisterGroupObjects,
         RegisterKotaObjects,
+        RegisterDimObjects,
+        RegisterPictureObjects,
     };
     for (TDrawingClassRegistration R : Families) {
         AddDrawingClassRegistration(R);

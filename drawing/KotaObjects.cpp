@@ -36,7 +36,8 @@ bool TextLegibleAt(HDC Dc, double Scale) {
     const TGlobalDrawConfig* C = GlobalDrawConfig();
     const Integer Min = C ? C->MinScreenTextHeigh : 0;
     if (Min <= 0 || Scale == 0) return true;
-    return TextHeight(Dc, QStringLiteral("W")) / std::fabs(Scale) >= Min;
+    HDC M = DrawState().PaintDC ? DrawState().PaintDC : Dc;
+    return TextHeight(M, QStringLiteral("W")) / std::fabs(Scale) >= Min;
 }
 
 // ---- TKotaObject ----
