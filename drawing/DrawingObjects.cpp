@@ -2,20 +2,28 @@
 
 #include "drawing/DimObject.h"
 #include "drawing/DrawState.h"
+#include "drawing/EllipseObjects.h"
 #include "drawing/GroupObject.h"
 #include "drawing/KotaObjects.h"
+#include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PictureObject.h"
+#include "drawing/RectObjects.h"
+#include "drawing/TextObjects.h"
 
 void InitializeDrawingObjects() {
     // One registration per family, in the order of the families' first codes in the code table. The
     // registry is keyed by code, so the order only matters for a code registered twice.
     const TDrawingClassRegistration Families[] = {
+        RegisterLabelObjects,
         RegisterLineObjects,
+        RegisterRectObjects,
+        RegisterTextObjects,
         RegisterGroupObjects,
         RegisterKotaObjects,
-        RegisterDimObjects,
         RegisterPictureObjects,
+        RegisterEllipseObjects,
+        RegisterDimObjects,
     };
     for (TDrawingClassRegistration R : Families) {
         AddDrawingClassRegistration(R);

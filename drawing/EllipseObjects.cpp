@@ -369,8 +369,8 @@ void TArcObject::ExportToCanvas(IExportCanvas& Canvas) {
 }
 
 void TArcObject::GetHint(String& S) {
-    S = HintKindAndPosition(this) + QStringLiteral("  dX=") + HintNumber(-dX) + QStringLiteral("  dY=") +
-        HintNumber(-dY) + HintLayer(this);
+    S = HintKindAndPosition(this) + QStringLiteral("  dX=") + HintNumber(-double(dX)) + QStringLiteral("  dY=") +
+        HintNumber(-double(dY)) + HintLayer(this);
 }
 
 TGraphObject* TArcObject::GetHighlightHandle() {

@@ -502,7 +502,7 @@ void TTextLabelObject::Load16(TObjectStream& S) {
     TLabelObject::Load16(S);
     RequireBytes(S, 1);
     const int64_t Pos = S.GetPosition();
-    RequireBytes(S, 1 + S.ReadByte());
+    RequireBytes(S, int64_t(S.ReadByte()));
     S.SetPosition(Pos);
     String Stored;
     S.ReadShortStr(Stored);

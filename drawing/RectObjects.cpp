@@ -205,7 +205,7 @@ void TRectangleObject::ExportToCanvas(IExportCanvas& Canvas) {
 
 void TRectangleObject::GetHint(String& S) {
     S = HintKindAndPosition(this) + QStringLiteral("  dX=") + HintNumber(dX) + QStringLiteral("  dY=") +
-        HintNumber(-dY) + HintLayer(this);
+        HintNumber(-double(dY)) + HintLayer(this);
 }
 
 void TRectangleObject::CreateSelectors() {

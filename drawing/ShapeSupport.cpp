@@ -1,6 +1,7 @@
 #include "drawing/ShapeSupport.h"
 
 #include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
 #include "editor/DrawConfig.h"
 #include "editor/DrawWindowIntf.h"
 #include "platform/core/StringTable.h"
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-String HintNumber(Integer V) { return FloatToStrF(V / 100.0, ffFixed, 15, 2); }
 
 String HintKindAndPosition(TGraphObject* O) {
     String Kind;

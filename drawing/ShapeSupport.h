@@ -4,8 +4,6 @@
 // texts with an identifier prefix in their records.
 #include "drawing/GraphObject.h"
 
-// A number of a hint: world units / 100 with two decimals.
-String HintNumber(Integer V);
 // Kind name + "  X=" + x + "  Y=" + y (the layer's user coordinates).
 String HintKindAndPosition(TGraphObject* O);
 // "  Warstwa: " + layer name.

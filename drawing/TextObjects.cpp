@@ -440,7 +440,7 @@ void TTextObject::Load16(TObjectStream& S) {
     TRectangleObject::Load16(S);
     RequireBytes(S, 1);
     const int64_t Pos = S.GetPosition();
-    RequireBytes(S, 1 + S.ReadByte() + 2);
+    RequireBytes(S, int64_t(S.ReadByte()) + 2);
     S.SetPosition(Pos);
     String Stored;
     S.ReadShortStr(Stored);

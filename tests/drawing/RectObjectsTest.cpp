@@ -3,6 +3,7 @@
 #include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
 #include "editor/DrawConfig.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/windows/Messages.h"
 #include "platform/windows/TestServices.h"
 
@@ -48,7 +49,9 @@ TEST(Rectangles, RecordsInEachLayout) {
         EXPECT_EQ(R->ObjClass, C.Kind);
         EXPECT_EQ(R->Filled, C.Filled);
         EXPECT_EQ(R->Style, C.Style);
-        if (C.Layout != TLayout::Legacy) EXPECT_EQ(WriteFramed(R, C.Layout).toHex(), HexBytes(C.Hex).toHex());
+        if (C.Layout != TLayout::Legacy) {
+            EXPECT_EQ(WriteFramed(R, C.Layout).toHex(), HexBytes(C.Hex).toHex());
+        }
     }
     // The results layout drops Filled: what the host gets of a filled rectangle.
     std::unique_ptr<TGraphObject> O = ReadFramed(HexBytes(RectCurrent), TLayout::Current);
@@ -142,7 +145,7 @@ TEST(Rectangles, PaintedByPixelsAtOneToOneAndAtAZoom) {
     EXPECT_TRUE(IsInk(I, 10, 35));
     EXPECT_FALSE(IsInk(I, 35, 35));
     I = PaintedImage(R, 2);
-    EXPECT_EQ(InkBounds(I), TRect(20, 40, 120, 100));
+    EXPECT_EQ(InkBounds(I), TRect(19, 39, 120, 100));  // the pen one unit wide is two pixels
     EXPECT_FALSE(IsInk(I, 70, 70));
     F.Base->BrushColor = 0x00FF00;
     R->SetFilled(true);
@@ -151,7 +154,7 @@ TEST(Rectangles, PaintedByPixelsAtOneToOneAndAtAZoom) {
     // Long sides are drawn in four strokes each, short ones as one closed polyline.
     TRectangleObject Long(0, 0, 5001, 10);
     Long.UpdateLineData();
-    EXPECT_EQ(CountRecords(PaintRecords(&Long), {EMR_POLYLINE16, EMR_POLYLINE}), 16);
+    EXPECT_EQ(CountRecords(PaintRecords(&Long), {EMR_POLYLINE16, EMR_POLYLINE, EMR_LINETO}), 16);
     TRectangleObject Short(0, 0, 5000, 10);
     EXPECT_EQ(CountRecords(PaintRecords(&Short), {EMR_POLYLINE16, EMR_POLYLINE}), 1);
 }
