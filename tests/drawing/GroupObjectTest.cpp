@@ -199,7 +199,7 @@ TEST(GroupObject, PaintsNothingOfItsOwn) {
         TObjectImage Img(60, 60, Zoom);
         Img.Paint(G);
         EXPECT_EQ(Img.InkedCount(), 0) << Zoom;
-        TRecordingCanvas C;
+        TMiscRecordingCanvas C;
         G->ExportToCanvas(C);
         EXPECT_TRUE(C.Lines.empty() && C.Texts.empty());
     }

@@ -221,14 +221,14 @@ TEST(KotaObject, ExportWritesTheLinesAndBothTexts) {
     TKotaObject* K = F.Mark(F.Base, 40, 80);
     TObjectImage Ref(10, 10);
     DrawState().PaintDC = Ref.Dc;
-    TRecordingCanvas C;
+    TMiscRecordingCanvas C;
     K->ExportToCanvas(C);
     DrawState().PaintDC = nullptr;
     const Integer H = K->ShelfLeft, E = RoundCoord(H / 5.0);
     ASSERT_EQ(C.Lines.size(), 3u);
-    EXPECT_EQ(C.Lines[0], (TRecordingCanvas::TLine{40, 80 - 2 * H, 40, 80}));
-    EXPECT_EQ(C.Lines[1], (TRecordingCanvas::TLine{40, 80, 40 - H, 80 - H}));
-    EXPECT_EQ(C.Lines[2], (TRecordingCanvas::TLine{40 - H, 80 - H, 40 + K->TextWidth, 80 - H}));
+    EXPECT_EQ(C.Lines[0], (TMiscRecordingCanvas::TLine{40, 80 - 2 * H, 40, 80}));
+    EXPECT_EQ(C.Lines[1], (TMiscRecordingCanvas::TLine{40, 80, 40 - H, 80 - H}));
+    EXPECT_EQ(C.Lines[2], (TMiscRecordingCanvas::TLine{40 - H, 80 - H, 40 + K->TextWidth, 80 - H}));
     ASSERT_EQ(C.Texts.size(), 2u);
     EXPECT_EQ(C.Texts[0].S, QStringLiteral("+"));
     EXPECT_EQ(C.Texts[1].S, QStringLiteral("1.20"));

@@ -34,7 +34,7 @@ private:
 };
 
 // An export canvas that keeps the lines and texts.
-struct TRecordingCanvas : TNullExportCanvas {
+struct TMiscRecordingCanvas : TNullExportCanvas {
     struct TLine {
         Integer X1, Y1, X2, Y2;
         bool operator==(const TLine&) const = default;
