@@ -20,7 +20,14 @@
 
 class TCustomTabData;
 class TCustomQVField;
+// The table's undo steps TUndoItem and TUndoPaste share their names with the drawing's; a namespace of
+// their own keeps the two apart in one program (the server links both).
+namespace TabUndoSteps {
 class TUndoItem;
+class TUndoPaste;
+}  // namespace TabUndoSteps
+using TabUndoSteps::TUndoItem;
+using TabUndoSteps::TUndoPaste;
 class TTabView;
 
 constexpr QChar TabSeparator = QChar(0xA6);
@@ -132,6 +139,7 @@ public:
 // ---- Undo and redo lists of the views ----
 
 // One undoable table step. Valid is False when its snapshot could not be taken.
+namespace TabUndoSteps {
 class TUndoItem : public TCustomUndoItem {
     DECLARE_CLASS(TUndoItem, TCustomUndoItem)
 public:
@@ -140,6 +148,7 @@ public:
     virtual TUndoItem* CreateOpposite(TTabView* View);
     virtual void Execute(TTabView* View);
 };
+}  // namespace TabUndoSteps
 
 class TTabUndo : public TCustomUndoRedo {
     DECLARE_CLASS(TTabUndo, TCustomUndoRedo)

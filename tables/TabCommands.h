@@ -89,6 +89,7 @@ public:
     TBlockSnapshot Snapshot;
 };
 
+namespace TabUndoSteps {
 // A paste (and a fill): the cells it covers and the rows it adds at the end.
 class TUndoPaste : public TUndoDelRow {
     DECLARE_CLASS(TUndoPaste, TUndoDelRow)
@@ -101,6 +102,7 @@ public:
     void Execute(TTabView* View) override;
     Integer RowCount = 0, ColCount = 0, ExtraRows = 0;
 };
+}  // namespace TabUndoSteps
 
 struct TUndoReplaceItem {
     TPoint Cell;  // data column, row
