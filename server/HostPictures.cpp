@@ -8,6 +8,7 @@
 #include "drawing/PictureObject.h"
 #include "drawing/UpdateRegion.h"
 #include "platform/core/Codec.h"
+#include "platform/core/Exceptions.h"
 #include "platform/graphics/Metafiles.h"
 #include "server/CatalogModules.h"
 
@@ -16,18 +17,21 @@
 
 namespace {
 // Reads from the exchange's stream only what is asked, keeping what came so that a reader may step
-// back within it. Its size is the protocol's transfer limit: a record claiming more is damage.
+// back within it. Its size is the protocol's transfer limit: a record claiming more is damage, and so is
+// a stream that ends (the host answers a read request short or refuses it).
 class TPullStream : public TStream {
 public:
     explicit TPullStream(TStream* Source) : FSource(Source) {}
     int32_t Read(void* Buffer, int32_t Count) override {
         if (Count <= 0) return 0;
         const int64_t Need = FPos + Count;
-        if (Need > HostBlocks::MaxTransferSize) return 0;
+        if (Need > HostBlocks::MaxTransferSize) throw EStreamError(QStringLiteral("the record runs past 64 MiB"));
         if (Need > FData.size()) {
             const int32_t More = int32_t(Need - FData.size());
             QByteArray Got(More, '\0');
-            if (FSource->Read(Got.data(), More) != More) return 0;
+            // A reader that went on with zeros would make an object of bytes the host never sent.
+            if (FSource->Read(Got.data(), More) != More)
+                throw EStreamError(QStringLiteral("the host's stream ended inside the record"));
             FData += Got;
         }
         std::memcpy(Buffer, FData.constData() + FPos, size_t(Count));
@@ -180,6 +184,8 @@ uint32_t TDrawingHostPictures::LoadFromFile(const String&, THostPicture&) {
     // Loading needs the CAD exchange and the picture properties dialog.
     throw ECatalogNotAvailable(QStringLiteral("DWG/DXF pictures are not available in this server"));
 }
+
+bool TDrawingHostPictures::EditAvailable() const { return PicturePropertiesDialog != nullptr; }
 
 bool TDrawingHostPictures::Edit(const TCopyDataPictureRec&, THostPicture&) {
     throw ECatalogNotAvailable(QStringLiteral("The picture properties dialog is not available in this server"));

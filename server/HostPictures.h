@@ -25,6 +25,7 @@ public:
     uint32_t Load(TObjectStream& Stream) override;
     uint32_t LoadFromFile(const String& FileName, THostPicture& Out) override;
     bool Edit(const TCopyDataPictureRec& Rec, THostPicture& Out) override;
+    bool EditAvailable() const override;
 
     TPictureObject* Picture(uint32_t Handle) const;
     // The placeable Windows metafile of a picture's painting (the box's corner at 0, 0); empty when it
