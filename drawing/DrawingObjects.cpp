@@ -8,6 +8,8 @@
 #include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PictureObject.h"
+#include "drawing/PointObjects.h"
+#include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/TextObjects.h"
 
@@ -15,6 +17,7 @@ void InitializeDrawingObjects() {
     // One registration per family, in the order of the families' first codes in the code table. The
     // registry is keyed by code, so the order only matters for a code registered twice.
     const TDrawingClassRegistration Families[] = {
+        RegisterPointObjects,
         RegisterLabelObjects,
         RegisterLineObjects,
         RegisterRectObjects,
@@ -23,6 +26,7 @@ void InitializeDrawingObjects() {
         RegisterKotaObjects,
         RegisterPictureObjects,
         RegisterEllipseObjects,
+        RegisterPolyObjects,
         RegisterDimObjects,
     };
     for (TDrawingClassRegistration R : Families) {
@@ -30,5 +34,8 @@ void InitializeDrawingObjects() {
         // A module started before the families were added still gets them.
         if (GraphInitCount() > 0) R();
     }
+    MakeDefaultConnectionPoint = MakeConnectionPoint;
+    if (GraphInitCount() > 0 && !DrawState().DefaultConnectionPoint)
+        DrawState().DefaultConnectionPoint = MakeConnectionPoint();
     InitializeDrawing();
 }

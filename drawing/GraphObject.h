@@ -177,8 +177,8 @@ public:
     virtual void DragBy(Integer PX, Integer PY, Integer DX, Integer DY);
     virtual void OffsetBy(Integer PX, Integer PY, Integer DX, Integer DY);
     virtual void DragAllBy(Integer PX, Integer PY, Integer DX, Integer DY);
-    virtual bool CanCut() { return false; }
-    virtual bool CanGlue() { return false; }
+    virtual bool CanCut(Integer, Integer) { return false; }
+    virtual bool CanGlue(Integer, Integer) { return false; }
     virtual void CutAt(Integer, Integer) {}
     virtual void GlueAt(Integer, Integer) {}
     virtual bool CanCopy() { return Layer != nullptr; }

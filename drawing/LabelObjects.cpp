@@ -110,7 +110,8 @@ void TCustomLabelObject::SetLabelSize(Integer AWidth, Integer AHeight) {
 }
 
 Integer TCustomLabelObject::MeasureLabel(HDC Dc, const String& Text, bool ResetBelow) {
-    HDC M = DrawState().PaintDC ? DrawState().PaintDC : Dc;
+    TMeasureDC Measuring(Dc);
+    HDC M = Measuring.Dc();
     Width = TextWidth(M, Text);
     if (ResetBelow) Below = 0;
     Above = TextHeight(M, QStringLiteral("Śj"));
@@ -165,8 +166,7 @@ void TCustomLabelObject::ExportLabel(IExportCanvas& Canvas) {
     GetLabelText(Text);
     const Integer Margin = MeasureLabel(nullptr, Text, false);
     const TRect B = GetLabelBox();
-    const Integer TextW = Width - 2 * Margin, TextH = Above - 2 * Margin;
-    (void)TextW;
+    const Integer TextH = Above - 2 * Margin;
     switch (Dir) {
     case ldLeft: Canvas.Text(B.Left + Margin, B.Top + Margin, Text, 1, 0, TextH); break;
     case ldRight: Canvas.Text(B.Left + Margin, B.Top + Margin, Text, 3, 0, TextH); break;
@@ -540,7 +540,10 @@ void TTextLabelObject::EditOnDblClick(TObject*) {
     if (!Editor) return;
     const bool ReadOnly = InResultPicture() || (Layer && Layer->Frozen());
     Editor->ShowTextEditor(nullptr, FText, false, ReadOnly, 2048,
-                           TSetTextEvent([this](TObject*, const String& T) { SetText(T); }));
+                           TSetTextEvent([this, ReadOnly](TObject*, const String& T) {
+                               // A read-only view changes nothing, whatever it answers.
+                               if (!ReadOnly) SetText(T);
+                           }));
 }
 
 void RegisterLabelObjects() {

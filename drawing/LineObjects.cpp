@@ -22,8 +22,25 @@ IMPLEMENT_CLASS(TTriangleObject, TLineObject)
 namespace {
 constexpr Integer MaxTriangleOffset = 16000;
 
+// The perpendicular distance D raised to the amount P lies outside the x and y ranges of the segment.
+Integer RangeExcess(double D, Integer PX, Integer PY, Integer X1, Integer Y1, Integer X2, Integer Y2) {
+    double R = D >= 2147483647.0 ? 2147483647.0 : double(RoundCoord(D));
+    const double MinX = std::min(X1, X2), MaxX = std::max(X1, X2), MinY = std::min(Y1, Y2), MaxY = std::max(Y1, Y2);
+    R = std::max({R, MinX - PX, PX - MaxX, MinY - PY, PY - MaxY});
+    return R >= 2147483647.0 ? 2147483647 : Integer(R);
+}
+
+// One two-point polyline, or four between the quarter points for a long line.
+void DrawStrokes(HDC Dc, TPoint A, TPoint B, bool Long) {
+    const int N = Long ? 4 : 1;
+    TPoint P[5];
+    for (int K = 0; K <= N; ++K)
+        P[K] = TPoint{WorldSum(A.X, RoundCoord((double(B.X) - A.X) / N * K)), WorldSum(A.Y, RoundCoord((double(B.Y) - A.Y) / N * K))};
+    for (int K = 0; K < N; ++K) Polyline(Dc, &P[K], 2);
+}
+
 TPoint Transformed(Integer PX, Integer PY, Integer DX, Integer DY, double Cos, double Sin) {
-    return TPoint{DX + RoundCoord(PX * Cos + PY * Sin), DY + RoundCoord(PY * Cos - PX * Sin)};
+    return TPoint{WorldSum(DX, RoundCoord(PX * Cos + PY * Sin)), WorldSum(DY, RoundCoord(PY * Cos - PX * Sin))};
 }
 
 // The user coordinates of a point: from the picture's origin, Y upwards.
@@ -36,6 +53,20 @@ void AddHandle(TGraphObject* Owner, Integer Index, Integer HX, Integer HY, Integ
     if (TVectPicture* P = Owner->GetPicture()) P->SetSelector(Index, new TSelector(Owner, Index, HX, HY, Shape));
 }
 }  // namespace
+
+Integer SegmentDistance(Integer PX, Integer PY, Integer X1, Integer Y1, Integer X2, Integer Y2) {
+    double D;
+    if (X1 == X2)
+        D = std::fabs(double(PX) - X1);
+    else if (Y1 == Y2)
+        D = std::fabs(double(PY) - Y1);
+    else {
+        const double K = (double(Y2) - Y1) / (double(X2) - X1);
+        const double B = Y1 - K * X1;
+        D = std::fabs(K * PX - PY + B) / std::sqrt(K * K + 1);
+    }
+    return RangeExcess(D, PX, PY, X1, Y1, X2, Y2);
+}
 
 String HintNumber(double Value) { return FloatToStrF(Value / 100, ffFixed, 15, 2); }
 
@@ -52,7 +83,7 @@ TLineObject::TLineObject(Integer X1, Integer Y1, Integer X2, Integer Y2) : TGrap
 }
 
 void TLineObject::UpdateLineData() {
-    LongLine = std::abs(dX) > 5000 || std::abs(dY) > 5000;
+    LongLine = dX > 5000 || dX < -5000 || dY > 5000 || dY < -5000;
     if (dX == 0) {
         Slope = Intercept = Norm = EmptyFloat;
         return;
@@ -121,23 +152,13 @@ void TLineObject::EndMove() {
 }
 
 void TLineObject::Paint(HDC Dc, double) {
-    if (LongLine) {
-        DrawLineInQuarters(Dc, X, Y, dX, dY);
-        return;
-    }
-    const TPoint P[2] = {{X, Y}, {X + dX, Y + dY}};
-    Polyline(Dc, P, 2);
+    DrawStrokes(Dc, TPoint{X, Y}, TPoint{EndX(), EndY()}, LongLine);
 }
 
 void TLineObject::PaintTransformed(HDC Dc, double, Integer DX, Integer DY, double Cos, double Sin) {
     const TPoint A = Transformed(X, Y, DX, DY, Cos, Sin);
-    const TPoint B = Transformed(X + dX, Y + dY, DX, DY, Cos, Sin);
-    if (LongLine) {
-        DrawLineInQuarters(Dc, A.X, A.Y, B.X - A.X, B.Y - A.Y);
-        return;
-    }
-    const TPoint P[2] = {A, B};
-    Polyline(Dc, P, 2);
+    const TPoint B = Transformed(EndX(), EndY(), DX, DY, Cos, Sin);
+    DrawStrokes(Dc, A, B, LongLine);
 }
 
 void TLineObject::ExportToCanvas(IExportCanvas& Canvas) { Canvas.Line(X, Y, dX, dY); }
@@ -149,7 +170,7 @@ TGraphObject* TLineObject::GetHighlightHandle() {
 
 void TLineObject::CreateSelectors() {
     AddHandle(this, 1, X, Y, hsSquare);
-    AddHandle(this, 2, X + dX, Y + dY, hsSquare);
+    AddHandle(this, 2, EndX(), EndY(), hsSquare);
 }
 
 void TLineObject::GetHint(String& S) {
@@ -160,11 +181,11 @@ void TLineObject::GetHint(String& S) {
 }
 
 void TLineObject::GetPoint(Integer Index, TPoint& P) {
-    P = Index == 1 ? TPoint{X + dX, Y + dY} : TPoint{X, Y};
+    P = Index == 1 ? TPoint{EndX(), EndY()} : TPoint{X, Y};
 }
 
 void TLineObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) {
-    if (!Dest) Dest = new TLineObject(X, Y, X + dX, Y + dY);
+    if (!Dest) Dest = new TLineObject(X, Y, EndX(), EndY());
     if (auto* D = dynamic_cast<TLineObject*>(Dest)) {
         D->dX = dX;
         D->dY = dY;
@@ -221,45 +242,38 @@ void TLineObject::GlueDependents() {
 }
 
 Integer TLineObject::LineDistance(Integer PX, Integer PY) const {
-    Integer D;
+    double D;
     if (dX == 0)
-        D = std::abs(PX - X);
+        D = std::fabs(double(PX) - X);
     else if (dY == 0)
-        D = std::abs(PY - Y);
-    else {
-        const double V = std::fabs(Slope * PX - PY + Intercept) / Norm;
-        D = V >= 2147483647.0 ? 2147483647 : RoundCoord(V);
-    }
-    const Integer MinX = std::min(X, X + dX), MaxX = std::max(X, X + dX);
-    const Integer MinY = std::min(Y, Y + dY), MaxY = std::max(Y, Y + dY);
-    if (PX < MinX) D = std::max(D, MinX - PX);
-    if (PX > MaxX) D = std::max(D, PX - MaxX);
-    if (PY < MinY) D = std::max(D, MinY - PY);
-    if (PY > MaxY) D = std::max(D, PY - MaxY);
-    return D;
+        D = std::fabs(double(PY) - Y);
+    else
+        D = std::fabs(Slope * PX - PY + Intercept) / Norm;
+    return RangeExcess(D, PX, PY, X, Y, EndX(), EndY());
 }
 
 Integer TLineObject::DistanceTo(Integer PX, Integer PY) { return LineDistance(PX, PY); }
 
 bool TLineObject::LineTouchesRect(Integer L, Integer T, Integer R, Integer B) const {
-    if (!BoxOverlapsRect(X, Y, X + dX, Y + dY, L, T, R, B)) return false;
-    if (dX == 0 || dY == 0 || PointInRect(X, Y, L, T, R, B) || PointInRect(X + dX, Y + dY, L, T, R, B)) return true;
-    return SegmentCrossesRect(X, Y, dX, dY, TRect(L, T, R, B));
+    if (!BoxOverlapsRect(X, Y, EndX(), EndY(), L, T, R, B)) return false;
+    if (dX == 0 || dY == 0 || PointInRect(X, Y, L, T, R, B) || PointInRect(EndX(), EndY(), L, T, R, B)) return true;
+    const Integer SX = WorldSum(X, 0), SY = WorldSum(Y, 0);
+    return SegmentCrossesRect(SX, SY, EndX() - SX, EndY() - SY, TRect(L, T, R, B));
 }
 
 bool TLineObject::TouchesRect(Integer L, Integer T, Integer R, Integer B) { return LineTouchesRect(L, T, R, B); }
 
 bool TLineObject::InsideRect(Integer L, Integer T, Integer R, Integer B) {
-    return PointInRect(X, Y, L, T, R, B) && PointInRect(X + dX, Y + dY, L, T, R, B);
+    return PointInRect(X, Y, L, T, R, B) && PointInRect(EndX(), EndY(), L, T, R, B);
 }
 
 void TLineObject::AddToRegion(TUpdateRegion* Region) {
     TGraphObject::AddToRegion(Region);
-    if (Region) Region->AddRect(X, Y, X + dX, Y + dY);
+    if (Region) Region->AddRect(X, Y, EndX(), EndY());
 }
 
 TGraphObject* TLineObject::GetAttachPoint(TGraphObject*, Integer& PX, Integer& PY) {
-    ProjectOntoLine(PX, PY, X, Y, X + dX, Y + dY);
+    ProjectOntoLine(PX, PY, X, Y, EndX(), EndY());
     return DrawState().DefaultConnectionPoint;
 }
 
@@ -323,7 +337,7 @@ void TTriangleObject::EndMove() {
 }
 
 void TTriangleObject::Paint(HDC Dc, double) {
-    const TPoint P[4] = {{X, Y}, {X + dX, Y + dY}, {X + dX3, Y + dY3}, {X, Y}};
+    const TPoint P[4] = {{X, Y}, {EndX(), EndY()}, {WorldSum(X, dX3), WorldSum(Y, dY3)}, {X, Y}};
     if (Filled)
         Polygon(Dc, P, 3);
     else
@@ -332,7 +346,7 @@ void TTriangleObject::Paint(HDC Dc, double) {
 
 void TTriangleObject::PaintTransformed(HDC Dc, double, Integer DX, Integer DY, double Cos, double Sin) {
     const TPoint A = Transformed(X, Y, DX, DY, Cos, Sin);
-    const TPoint P[4] = {A, Transformed(X + dX, Y + dY, DX, DY, Cos, Sin), Transformed(X + dX3, Y + dY3, DX, DY, Cos, Sin), A};
+    const TPoint P[4] = {A, Transformed(EndX(), EndY(), DX, DY, Cos, Sin), Transformed(WorldSum(X, dX3), WorldSum(Y, dY3), DX, DY, Cos, Sin), A};
     if (Filled)
         Polygon(Dc, P, 3);
     else
@@ -341,7 +355,7 @@ void TTriangleObject::PaintTransformed(HDC Dc, double, Integer DX, Integer DY, d
 
 void TTriangleObject::ExportToCanvas(IExportCanvas& Canvas) {
     if (Filled) {
-        Canvas.FilledTriangle(X, Y, X + dX, Y + dY, X + dX3, Y + dY3);
+        Canvas.FilledTriangle(X, Y, EndX(), EndY(), WorldSum(X, dX3), WorldSum(Y, dY3));
         return;
     }
     const T2DPoint P[4] = {{double(X), double(Y)},
@@ -353,12 +367,12 @@ void TTriangleObject::ExportToCanvas(IExportCanvas& Canvas) {
 
 void TTriangleObject::CreateSelectors() {
     TLineObject::CreateSelectors();
-    AddHandle(this, 3, X + dX3, Y + dY3, hsSquare);
+    AddHandle(this, 3, WorldSum(X, dX3), WorldSum(Y, dY3), hsSquare);
 }
 
 void TTriangleObject::GetHint(String& S) {
     GetTypeStr(S);
-    const TPoint V[3] = {{X, Y}, {X + dX, Y + dY}, {X + dX3, Y + dY3}};
+    const TPoint V[3] = {{X, Y}, {EndX(), EndY()}, {WorldSum(X, dX3), WorldSum(Y, dY3)}};
     for (int I = 0; I < 3; ++I) {
         const String N = QString::number(I + 1);
         S += QStringLiteral("  X") + N + QStringLiteral("=") + HintNumber(UserX(this, V[I].X)) + QStringLiteral("  Y") + N +
@@ -407,21 +421,21 @@ void TTriangleObject::MoveHandle(Integer Index, Integer HX, Integer HY, Integer,
 }
 
 Integer TTriangleObject::DistanceTo(Integer PX, Integer PY) {
-    return std::min({LineDistance(PX, PY), DistanceToSegment(PX, PY, X, Y, X + dX3, Y + dY3),
-                     DistanceToSegment(PX, PY, X + dX, Y + dY, X + dX3, Y + dY3)});
+    return std::min({LineDistance(PX, PY), SegmentDistance(PX, PY, X, Y, WorldSum(X, dX3), WorldSum(Y, dY3)),
+                     SegmentDistance(PX, PY, EndX(), EndY(), WorldSum(X, dX3), WorldSum(Y, dY3))});
 }
 
 bool TTriangleObject::TouchesRect(Integer L, Integer T, Integer R, Integer B) {
-    return LineTouchesRect(L, T, R, B) || BoxTouchesRect(X, Y, X + dX3, Y + dY3, L, T, R, B);
+    return LineTouchesRect(L, T, R, B) || BoxTouchesRect(X, Y, WorldSum(X, dX3), WorldSum(Y, dY3), L, T, R, B);
 }
 
 bool TTriangleObject::InsideRect(Integer L, Integer T, Integer R, Integer B) {
-    return TLineObject::InsideRect(L, T, R, B) && PointInRect(X + dX3, Y + dY3, L, T, R, B);
+    return TLineObject::InsideRect(L, T, R, B) && PointInRect(WorldSum(X, dX3), WorldSum(Y, dY3), L, T, R, B);
 }
 
 void TTriangleObject::AddToRegion(TUpdateRegion* Region) {
     TLineObject::AddToRegion(Region);
-    if (Region) Region->AddRect(X, Y, X + dX3, Y + dY3);
+    if (Region) Region->AddRect(X, Y, WorldSum(X, dX3), WorldSum(Y, dY3));
 }
 
 void RegisterLineObjects() {

@@ -8,6 +8,16 @@
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 
+#include <cstdint>
+
+// A point plus an offset as a world coordinate, held within +-2^29 so that damaged records with huge
+// values cannot overflow the arithmetic of painting and hit tests (differences of two such coordinates
+// and small margins around them stay within 32 bits).
+inline Integer WorldSum(int64_t A, int64_t B) {
+    constexpr int64_t Limit = int64_t(1) << 29;
+    const int64_t S = A + B;
+    return Integer(S < -Limit ? -Limit : S > Limit ? Limit : S);
+}
 // Kind bytes of the classes here.
 constexpr Byte okLine = 5, okTriangle = 10, okFilledTriangle = 11;
 
@@ -24,6 +34,8 @@ public:
     // Intercept and Norm = sqrt(Slope^2 + 1); all three EmptyFloat for a vertical line.
     bool LongLine = false;
     double Slope = EmptyFloat, Intercept = EmptyFloat, Norm = EmptyFloat;
+    Integer EndX() const { return WorldSum(X, dX); }
+    Integer EndY() const { return WorldSum(Y, dY); }
 
     // Recomputes the derived data from X, Y, dX, dY. Virtual so that a class that also answers another
     // interface's UpdateLineData (the label's move item) has one operation for both.
@@ -103,6 +115,11 @@ public:
     bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override;
     void AddToRegion(TUpdateRegion* Region) override;
 };
+
+// Distance from P to the segment 1-2: the perpendicular distance to the line through it (the distance in
+// x or y for a vertical or horizontal segment), raised to the amount P lies outside the segment's x and
+// y ranges; rounded, at most 2147483647.
+Integer SegmentDistance(Integer PX, Integer PY, Integer X1, Integer Y1, Integer X2, Integer Y2);
 
 // The user coordinate of a value as hints show it: divided by 100, two decimals.
 String HintNumber(double Value);

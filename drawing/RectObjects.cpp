@@ -283,6 +283,12 @@ void TCropObject0::ClampToPicture() {
 
 void TCropObject0::Paint(HDC Dc, double) {
     TDrawState& St = DrawState();
+    // Wiping (background colour) and the moving outline (XOR) keep the pen their mode prepared: a red
+    // pen would leave the frame on the screen.
+    if (PaintMode == pmErased || PaintMode == pmMoving) {
+        PaintOutline(Dc);
+        return;
+    }
     if (St.DrawBrush) {
         St.DrawBrush->SetColor(TColor(0x0000FF));
         SelectDrawBrush(Dc, St.DrawBrush);
@@ -293,6 +299,10 @@ void TCropObject0::Paint(HDC Dc, double) {
     }
     // The layer's preparation runs again for the next object.
     St.LastPaintMode = -1;
+    PaintOutline(Dc);
+}
+
+void TCropObject0::PaintOutline(HDC Dc) {
     if (LongLine)
         DrawRectInQuarters(Dc, X, Y, dX, dY);
     else

@@ -88,6 +88,10 @@ public:
     void MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer DX, Integer DY, double HandleAngle) override;
     void OffsetBy(Integer PX, Integer PY, Integer DX, Integer DY) override;
     void EndMove() override;
+private:
+    void PaintOutline(HDC Dc);
+
+public:
     // A frame dragged to nothing becomes 1 x 1 (ClampToPicture); it is never deleted by its move.
     bool DeleteWhenDegenerate() override { return false; }
 };

@@ -1,5 +1,6 @@
 #include "drawing/ShapeSupport.h"
 
+#include "drawing/DrawState.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
 #include "editor/DrawConfig.h"
@@ -32,7 +33,9 @@ Integer CurrentPickTolerance() {
 }
 
 String JoinIdText(const String& Id, const String& Text) {
-    if (Id.isEmpty()) return Text;
+    // A text of its own that begins with byte 1 gets an empty identifier in front, or it would be
+    // taken for one when read.
+    if (Id.isEmpty() && !Text.startsWith(QChar(1))) return Text;
     return QChar(1) + Id + QChar(1) + Text;
 }
 
@@ -44,4 +47,21 @@ void SplitIdText(const String& Stored, String& Id, String& Text) {
     if (End < 0) return;
     Id = Stored.mid(1, End - 1);
     Text = Stored.mid(End + 1);
+}
+
+TMeasureDC::TMeasureDC(HDC Dc) {
+    FDc = DrawState().PaintDC ? DrawState().PaintDC : Dc;
+    if (FDc) return;
+    FOwn = CreateCompatibleDC(nullptr);
+    FDc = FOwn;
+    if (TFont* F = DrawState().DrawFont) {
+        LOGFONT LF = DrawLogFont(F, 0);
+        FFont = CreateFontIndirect(&LF);
+        SelectObject(FOwn, HGDIOBJ(FFont));
+    }
+}
+
+TMeasureDC::~TMeasureDC() {
+    if (FOwn) DeleteDC(FOwn);
+    if (FFont) DeleteObject(HGDIOBJ(FFont));
 }

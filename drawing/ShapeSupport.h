@@ -16,8 +16,25 @@ TPoint TransformPoint(double PX, double PY, Integer DX, Integer DY, double Cos, 
 Integer CurrentPickTolerance();
 
 // The stored text of an object with an identifier: byte 1, the identifier, byte 1, the text; the text
-// alone when the identifier is empty.
+// alone when the identifier is empty (unless the text itself begins with byte 1).
 String JoinIdText(const String& Id, const String& Text);
 // Splits a stored text at the byte-1 separators into the identifier and the text. A text that starts
 // with byte 1 but has no second separator is all text.
 void SplitIdText(const String& Stored, String& Id, String& Text);
+
+// The device context texts are measured on: PaintDC when there is one, else the one being painted on,
+// else (an export without either) a memory device context with the shared DrawFont selected, so that a
+// measured box never comes from a device context without the font.
+class TMeasureDC {
+public:
+    explicit TMeasureDC(HDC Dc);
+    ~TMeasureDC();
+    TMeasureDC(const TMeasureDC&) = delete;
+    TMeasureDC& operator=(const TMeasureDC&) = delete;
+    HDC Dc() const { return FDc; }
+
+private:
+    HDC FDc = nullptr;
+    HDC FOwn = nullptr;
+    HFONT FFont = nullptr;
+};

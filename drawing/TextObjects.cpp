@@ -116,7 +116,8 @@ TRect TTextObject0::TextBox() const {
 }
 
 TTextLayout TTextObject0::Measure(HDC Dc) {
-    HDC M = DrawState().PaintDC ? DrawState().PaintDC : Dc;
+    TMeasureDC Measuring(Dc);
+    HDC M = Measuring.Dc();
     TTextLayout Lay;
     Lay.LineHeight = TextHeight(M, QStringLiteral("Śj"));
     Lay.Quarter = RoundCoord(Lay.LineHeight / 4.0);
@@ -502,7 +503,10 @@ void TTextObject::EditOnDblClick(TObject*) {
     if (!Editor) return;
     const bool ReadOnly = InResultPicture() || (Layer && Layer->Frozen());
     Editor->ShowTextEditor(nullptr, Text(), true, ReadOnly, 2048,
-                           TSetTextEvent([this](TObject*, const String& T) { SetText(T); }));
+                           TSetTextEvent([this, ReadOnly](TObject*, const String& T) {
+                               // A read-only view changes nothing, whatever it answers.
+                               if (!ReadOnly) SetText(T);
+                           }));
 }
 
 void RegisterTextObjects() { RegisterStreamClass<TTextObject>(); }

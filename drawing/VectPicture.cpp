@@ -472,6 +472,12 @@ void TVectPicture::ForgetObject(TGraphObject* Obj) {
     if (HotObject == Obj) HotObject = nullptr;
     if (FoundObject == Obj) FoundObject = nullptr;
     if (CurrentObject == Obj) CurrentObject = nullptr;
+    // A connector lists the objects joined at it without being their host.
+    if (ConnectorLayer && Obj->Layer != ConnectorLayer)
+        for (Integer I = 0; I < ConnectorLayer->Objects->Count(); ++I) {
+            TGraphObject* C = ConnectorLayer->Objects->Obj(I);
+            if (C->ObjClass == okConnector && C->IsDependent(Obj)) C->Dependents->Delete(Obj);
+        }
     for (TPictureUndo* U : {UndoList, RedoList})
         if (U)
             for (TObject* I : *U) static_cast<TUndoItem*>(I)->ForgetObject(Obj);

@@ -75,7 +75,7 @@ TEST(Labels, TextLabelRecordsKeepTheIdentifierAndPolishText) {
 
     // A text that itself begins with byte 1 and has no identifier reads back as it was.
     TTextLabelObject Odd(0, 0, 10, 10);
-    Odd.SetTextValue(QString(QChar(1)) + QStringLiteral("a"));
+    Odd.SetTextValue(QString(QChar(1)) + QStringLiteral("a") + QChar(1) + QStringLiteral("b"));
     O = ReadFramed(WriteFramed(&Odd, TLayout::Current), TLayout::Current);
     String S;
     O->GetText(S);

@@ -33,6 +33,11 @@ std::unique_ptr<TGraphObject> ReadFramed(const QByteArray& Bytes, TLayout Layout
 QImage PaintedImage(TGraphObject* Obj, double Zoom) {
     QImage Image(200, 200, QImage::Format_RGB32);
     Image.fill(Qt::white);
+    PaintInto(Image, Obj, Zoom);
+    return Image;
+}
+
+void PaintInto(QImage& Image, TGraphObject* Obj, double Zoom) {
     TImageTarget Target(&Image);
     HDC Dc = CreateTargetDC(&Target);
     if (Zoom != 1) {
@@ -47,7 +52,6 @@ QImage PaintedImage(TGraphObject* Obj, double Zoom) {
     ReleaseDrawObjects(Dc);
     St.LastPaintMode = -1;
     DeleteDC(Dc);
-    return Image;
 }
 
 std::vector<DWORD> PaintRecords(TGraphObject* Obj, double Scale) {

@@ -23,6 +23,8 @@ std::unique_ptr<TGraphObject> ReadFramed(const QByteArray& Bytes, TLayout Layout
 // The object (on a layer, whose pen and brush it takes) painted into a white 200 x 200 image with
 // Zoom pixels a world unit from world (0, 0); painting gets the scale 1 / Zoom (units a pixel).
 QImage PaintedImage(TGraphObject* Obj, double Zoom = 1);
+// The same into an image that already holds something (XOR painting).
+void PaintInto(QImage& Image, TGraphObject* Obj, double Zoom = 1);
 bool IsInk(const QImage& Image, int X, int Y);
 int InkCount(const QImage& Image);
 // The smallest rectangle holding every inked pixel (Left, Top, Right, Bottom inclusive); empty when none.

@@ -121,6 +121,19 @@ TEST(Texts, LayoutByAlignmentOrientationAndFrame) {
             }
 }
 
+TEST(Texts, ExportWithoutAPaintDeviceMeasuresInTheSharedFont) {
+    ASSERT_EQ(DrawState().PaintDC, nullptr);
+    TTestFontScope Font;
+    DrawState().DrawFont->SetName(QStringLiteral("Arial"));
+    DrawState().DrawFont->SetSize(10);
+    TTextObject T(0, 0);
+    T.SetTextValue(QStringLiteral("Zawór"));
+    TShapeCanvas C;
+    T.ExportToCanvas(C);
+    EXPECT_EQ(T.dX, Font.Width(QStringLiteral("Zawór")));
+    EXPECT_EQ(T.dY, Font.Height(QStringLiteral("Śj")));
+}
+
 TEST(Texts, ABlankTextIsShownAsQuestionMarksInsideItsBox) {
     TTestFontScope Font(true);
     for (const QString& Text : {QStringLiteral(" "), QString()}) {

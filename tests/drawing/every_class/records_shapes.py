@@ -11,6 +11,8 @@ registration code in front of it as the object stream does in each layout:
 
 All numbers are little-endian; Booleans one byte; strings a 16-bit length and Windows-1250 bytes,
 short strings (legacy texts) a 1-byte length. Only the standard library is used.
+
+Run as a script it prints every sample record of every layout in hex (tests/drawing/data/records_shapes.txt).
 """
 
 import struct
@@ -187,15 +189,30 @@ def write_text(layout, number, x, y, lines, dx=10, dy=10, framed=False, filled=F
     return rec
 
 
+# One sample of every class, with the arguments after (layout, number), for a drawing of every class.
+EVERY_CLASS_SAMPLES = [
+    ("rectangle", (10, 520, 80, 40)),
+    ("rectangle", (100, 520, 80, 40, True)),
+    ("rectangle", (10, 580, 6000, 30)),  # long sides, drawn in four strokes each
+    ("ellipse", (200, 520, 80, 40)),  # legacy: the centre (200, 520) and the radii 80, 40
+    ("ellipse", (300, 520, 40, 40, True)),
+    ("arc", (60, 700, -50, 40)),
+    ("arc", (160, 700, 50, -40, True)),
+    ("arc2", (200, 650, 80, 40)),
+    ("arc2", (300, 650, 40, 80, True, True)),
+    ("label", (10, 760, 40, -20)),
+    ("label", (100, 760, 30, 20, 8, 20, 3, 0, 4)),
+    ("text_label", (200, 760, 40, -20, "Zawór kulowy")),
+    ("text", (10, 820, ["Łódź", "żółw"])),
+    ("text", (150, 820, ["Pion 3"], 40, 20, True, True, TEXT_VERTICAL | TEXT_CENTRED, "P3")),
+]
+
+
+def _main():
+    for layout in (CURRENT, EX, LEGACY):
+        for name, args in EVERY_CLASS_SAMPLES:
+            print(layout, name, frame(layout, CODES[name], globals()["write_" + name](layout, 1, *args)).hex())
+
+
 if __name__ == "__main__":
-    # A quick look at one record of each class.
-    for name, rec in [
-        ("rectangle", write_rectangle(CURRENT, 1, 10, 20, 100, 40, True)),
-        ("ellipse", write_ellipse(CURRENT, 2, 0, 0, 60, 30)),
-        ("arc", write_arc(CURRENT, 3, 50, 50, -20, 30)),
-        ("arc2", write_arc2(CURRENT, 4, 0, 0, 40, 20, vertical=True)),
-        ("label", write_label(CURRENT, 5, 0, 0, 30, -10, ref_index=1)),
-        ("text_label", write_text_label(CURRENT, 6, 0, 0, 30, 10, "Zawór ścienny", id_str="Z1")),
-        ("text", write_text(CURRENT, 7, 5, 5, ["Łódź", "żółw"], framed=True)),
-    ]:
-        print(name, frame(CURRENT, CODES[name], rec).hex())
+    _main()

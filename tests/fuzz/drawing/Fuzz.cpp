@@ -1,7 +1,8 @@
 // Drawing-model records: the first byte chooses the record (0 layer, 1 legacy layer, 2 object base
 // record, 3 legacy object base record, 4 attribute override, 5 view, 6 drawing, 7 legacy drawing,
-// 8 drawing written in the results and compact layouts, 9 metafile holder, 10 bitmap holder), the rest
-// is the stream. What was read in the current layout is written again, read back and written once more:
+// 8 drawing written in the results and compact layouts, 9 metafile holder, 10 bitmap holder, 11 a framed
+// rectangle, label, text, ellipse or arc record in the layout the second byte chooses), the rest is the
+// stream. What was read in the current layout is written again, read back and written once more:
 // the bytes must agree. The holders' pictures are also painted, in a colour mode. A box (code 9700) and a
 // group (9702, its record adds the member numbers) are registered so that drawings carry objects and
 // groups to resolve.
@@ -9,9 +10,11 @@
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
+#include "drawing/DrawingObjects.h"
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
 #include "drawing/PictureHolders.h"
+#include "drawing/Seams.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "objects/StreamRegistry.h"
@@ -74,7 +77,7 @@ IMPLEMENT_CLASS(TFuzzGroup, TGraphObject)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
-    InitializeDrawing();
+    InitializeDrawingObjects();
     RegisterStreamClass<TFuzzBox>();
     RegisterStreamClass<TFuzzGroup>();
     return 0;
@@ -195,13 +198,59 @@ template <class T> void Holder(const QByteArray& Data) {
     }
     PaintHolder(&H, Data.isEmpty() ? 1 : Integer(Data.back()) % 9);
 }
+
+// A framed object record (rectangle, label, text, ellipse, arc: any registered class) read in the layout
+// the first byte chooses, written in the current layout, read back and written again: the two writes
+// agree. An object of the world's size is also hit-tested, painted and exported.
+void ShapeObject(const QByteArray& Data) {
+    if (Data.isEmpty()) return;
+    const int Layout = uint8_t(Data[0]) % 3;
+    TObjectStream In;
+    Fill(In, Data.mid(1));
+    std::unique_ptr<TStreamableObject> Read;
+    try {
+        Read.reset(Layout == 0 ? In.ReadObject() : Layout == 1 ? In.ReadObjectEx() : In.ReadObject16());
+    } catch (const Exception&) {
+        return;
+    }
+    auto* O = dynamic_cast<TGraphObject*>(Read.get());
+    if (!O) return;
+    TObjectStream Out1;
+    Out1.WriteObject(O);
+    TObjectStream Again;
+    Fill(Again, Bytes(Out1));
+    std::unique_ptr<TStreamableObject> Second(Again.ReadObject());
+    TObjectStream Out2;
+    Out2.WriteObject(Second.get());
+    FUZZ_CHECK(Bytes(Out1) == Bytes(Out2));
+    TRect Box;
+    {
+        TUpdateRegion R;
+        O->AddToRegion(&R);
+        Box = TRect(R.Left, R.Top, R.Right, R.Bottom);
+    }
+    constexpr Integer World = 1000000;
+    if (Box.Left < -World || Box.Top < -World || Box.Right > World || Box.Bottom > World) return;
+    O->DistanceTo(0, 0);
+    O->DistanceTo(Box.Left - 3, (Box.Top + Box.Bottom) / 2);
+    O->TouchesRect(-10, -10, 10, 10);
+    QImage Image(32, 32, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    TImageTarget Target(&Image);
+    HDC Dc = CreateTargetDC(&Target);
+    O->Paint(Dc, 1);
+    O->PaintTransformed(Dc, 1, 5, 5, 0.6, 0.8);
+    DeleteDC(Dc);
+    TNullExportCanvas Canvas;
+    O->ExportToCanvas(Canvas);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < 1) return 0;
     const QByteArray Rest = FuzzBytes(Data + 1, Size - 1);
     try {
-        switch (Data[0] % 11) {
+        switch (Data[0] % 12) {
         case 0:
             RoundTrip<TLayer>(Rest, [](TLayer& L, TObjectStream& S) { L.Load(S); },
                               [](TLayer& L, TObjectStream& S) { L.Store(S); });
@@ -234,6 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         case 7: PictureRoundTrip(Rest, true); break;
         case 8: PictureOtherLayouts(Rest); break;
         case 9: Holder<TNewMetaFile>(Rest); break;
+        case 11: ShapeObject(Rest); break;
         case 10: Holder<TNewBitmap>(Rest); break;
         default:
             RoundTrip<TView>(Rest, [](TView& V, TObjectStream& S) { V.Load(S); },
