@@ -2,7 +2,7 @@
 """Writes a drawing record holding an object of every drawing class, from the record layouts of the
 drawing, its layers and the object classes (independently of the C++ code):
 
-    python3 make_drawing.py [output]     (default: every_class.drw beside this script)
+    python3 make_drawing.py [output]     (default: ../data/every_class.drw, which the tests read)
 
 The record is the drawing's current record as a drawing's Load reads it (no file header): name,
 picture type, Reserved1, XLimit, YLimit, FirstObjectNo, LastObjectNo, Reserved2, Reserved3, view count
@@ -54,8 +54,10 @@ def layer_record(layer_id, name, order, pen_color=0, brush_color=0xFFFFFF, pen_w
 
 
 def object_list(framed):
-    """The objects as a sorted collection whose capacity is its count, duplicates allowed."""
-    return i32(len(framed)) + i32(len(framed)) + i32(10) + b"".join(framed) + boolean(True) + i8(0)
+    """The objects as a sorted collection, duplicates allowed, with the capacity a layer's list has
+    after loading (that of a new layer's list, 50, or the count when larger): what a drawing writes back."""
+    limit = max(len(framed), 50)
+    return i32(len(framed)) + i32(limit) + i32(10) + b"".join(framed) + boolean(True) + i8(0)
 
 
 class Layer:
@@ -93,13 +95,25 @@ def build(layers_l, layer_g, user_layers, zero=(0, misc.EMPTY_INT), name="Rysune
 
 
 def add_lines(layer):
-    """Points, lines, triangles, polylines and curves, when their writer module is there."""
+    """Points, reference points, lines, triangles, polylines and curves, when their writer module is there.
+    (A connector joins objects of other layers; one that joins nothing is dropped when the drawing is
+    stored, so the drawing has none.)"""
     if lines is None:
         print("records_lines.py is missing: no points, lines, triangles, polylines or curves", file=sys.stderr)
         return
-    for name, args in getattr(lines, "EVERY_CLASS_SAMPLES", []):
-        writer = getattr(lines, "write_" + name)
-        layer.add(lines.CODES[name], lambda num, _n, w=writer, a=args: w(CURRENT, num, *a))
+    c, w = lines.CODES, lines
+    layer.add(c["point"], lambda num, _n: w.write_point(CURRENT, num, 5, 5))
+    layer.add(c["insertion_point"], lambda num, _n: w.write_insertion_point(CURRENT, num, 15, 5))
+    layer.add(c["relative_insertion_point"], lambda num, _n: w.write_relative_insertion_point(CURRENT, num, 25, 5))
+    layer.add(c["mirror_h_point"], lambda num, _n: w.write_mirror_h_point(CURRENT, num, 35, 5))
+    layer.add(c["mirror_v_point"], lambda num, _n: w.write_mirror_v_point(CURRENT, num, 45, 5))
+    layer.add(c["rotate_point"], lambda num, _n: w.write_rotate_point(CURRENT, num, 55, 5))
+    layer.add(c["connection_point"], lambda num, _n: w.write_connection_point(CURRENT, num, 65, 5))
+    layer.add(c["line"], lambda num, _n: w.write_line(CURRENT, num, 10, 200, 150, -20), key="line1")
+    layer.add(c["triangle"], lambda num, _n: w.write_triangle(CURRENT, num, 10, 250, 40, 0, 20, -30, True))
+    layer.add(c["polyline"], lambda num, _n: w.write_polyline(CURRENT, num, 70, 250, [(70, 250), (100, 230), (130, 260)]))
+    layer.add(c["polybezier"], lambda num, _n: w.write_polybezier(
+        CURRENT, num, 140, 280, [(140, 280), (150, 240), (180, 240), (190, 280)]))
 
 
 def add_shapes(layer):
@@ -166,7 +180,7 @@ def every_class_drawing():
 
 
 if __name__ == "__main__":
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "every_class.drw")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "data", "every_class.drw")
     data = every_class_drawing()
     with open(out, "wb") as f:
         f.write(data)
