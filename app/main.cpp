@@ -7,13 +7,11 @@
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/radiators/RadInit.h"
 #include "catalogs/valves/DztInit.h"
-#include "drawing/DrawingObjects.h"
 #include "server/HostPictures.h"
 
 int main(int argc, char** argv) {
     // The libraries built into the server start in RunServer's Init as they are added.
     return RunServer(argc, argv, [] {
-        InitializeDrawingObjects();
         InitializeHostPictures();
         InitializeProducers();
         InitializeDocuments();

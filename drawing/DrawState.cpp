@@ -1,4 +1,5 @@
 #include "drawing/DrawState.h"
+#include "drawing/DrawingObjects.h"
 #include "drawing/ToolState.h"
 
 #include "drawing/GraphObject.h"
@@ -96,6 +97,7 @@ void InitializeDrawing() {
     StartModule("drawing", [] {
         InitializeEditor();
         RegisterStringTable(QStringLiteral(":/drawing/Drawing.str"));
+        AddDrawingObjectClasses();
         GraphInitialization();
     }, [] { GraphFinalization(); });
 }

@@ -13,7 +13,7 @@
 #include "drawing/RectObjects.h"
 #include "drawing/TextObjects.h"
 
-void InitializeDrawingObjects() {
+void AddDrawingObjectClasses() {
     // One registration per family, in the order of the families' first codes in the code table. The
     // registry is keyed by code, so the order only matters for a code registered twice.
     const TDrawingClassRegistration Families[] = {
@@ -37,5 +37,6 @@ void InitializeDrawingObjects() {
     MakeDefaultConnectionPoint = MakeConnectionPoint;
     if (GraphInitCount() > 0 && !DrawState().DefaultConnectionPoint)
         DrawState().DefaultConnectionPoint = MakeConnectionPoint();
-    InitializeDrawing();
 }
+
+void InitializeDrawingObjects() { InitializeDrawing(); }

@@ -2,6 +2,7 @@
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
+#include "drawing/DrawingObjects.h"
 #include "drawing/DrawingSource.h"
 #include "drawing/DwgImageRecord.h"
 #include "drawing/MetafileExport.h"
@@ -192,5 +193,6 @@ bool TDrawingHostPictures::Edit(const TCopyDataPictureRec&, THostPicture&) {
 }
 
 void InitializeHostPictures() {
+    InitializeDrawingObjects();
     SetHostPicturesFactory([] { return std::make_unique<TDrawingHostPictures>(); });
 }

@@ -39,5 +39,5 @@ private:
     uint32_t FNext = 0;
 };
 
-// Installs the drawing model's pictures as the server's (after the drawing objects have started).
+// Starts the drawing module (with every object class) and installs its pictures as the server's.
 void InitializeHostPictures();

@@ -7,6 +7,7 @@
 #include "drawing/LineObjects.h"
 #include "drawing/PointObjects.h"
 #include "drawing/PolyObjects.h"
+#include "editor/DrawConfig.h"
 #include "objects/StreamRegistry.h"
 
 #include <QFile>
@@ -153,6 +154,54 @@ TEST(EveryClassDrawing, StoresAndReadsBackUnchanged) {
     FillStream(ExIn, StreamBytes(Ex));
     std::unique_ptr<TVectPicture> Res(TVectPicture::Load(ExIn));
     EXPECT_EQ(Res->FindLayer(QStringLiteral("A"))->Objects->Count(), Integer(Objects.size()));
+}
+
+// Each class painted in each paint mode and in a fixed colour mode: the pixel on its outline takes the
+// mode's colour (erased: the window's background).
+TEST(EveryClassPainting, PaintModesAndColourModes) {
+    TPictureFixture F;
+    auto* Pt = new TPointObject(50, 50);
+    auto* L = new TLineObject(10, 20, 60, 20);
+    auto* T = new TTriangleObject(10, 100);
+    T->dX = 50;
+    T->dX3 = 20;
+    T->dY3 = 30;
+    auto* P = new TPolyLineObject(10, 150);
+    P->AddVertex(60, 150);
+    P->AddVertex(60, 190);
+    TPolyBezierObject* B = new TPolyBezierObject(110, 100);
+    B->Points = {{0, 0}, {0, -80}, {80, -80}, {80, 0}};  // the top at (150, 40)
+    B->RecalcBounds();
+    struct TProbe {
+        TGraphObject* O;
+        TPoint At;
+    };
+    const TProbe Probes[] = {{Pt, {49, 50}}, {L, {30, 20}}, {T, {30, 100}}, {P, {30, 150}}, {B, {150, 40}}};
+    for (const TProbe& Pr : Probes) F.A->AddObject(Pr.O);
+    auto Rgb = [](TColor C) { return QRgb((C & 0xFF) << 16 | (C & 0xFF00) | (C >> 16 & 0xFF)); };
+    const TGlobalDrawConfig* C = GlobalDrawConfig();
+    struct TMode {
+        Byte Mode;
+        QRgb Expected;
+    };
+    const TMode Modes[] = {{pmNormal, 0}, {pmErased, 0xFFFFFF}, {pmSelected, Rgb(C->SelectedObjectColor)},
+                           {pmFound, Rgb(C->FoundObjectColor)}, {pmFoundSelected, Rgb(C->FoundSelObjectColor)}};
+    for (const TProbe& Pr : Probes)
+        for (const TMode& M : Modes) {
+            Pr.O->PaintMode = M.Mode;
+            const QImage I = PaintedImage(Pr.O);
+            EXPECT_EQ(I.pixel(Pr.At.X, Pr.At.Y) & 0xFFFFFF, M.Expected)
+                << Pr.O->ClassType()->ClassName().toStdString() << " mode " << int(M.Mode);
+        }
+    TDrawState& St = DrawState();
+    St.DrawColorMode = 8;
+    St.DrawFixedColor = 0xFF0000;  // blue
+    for (const TProbe& Pr : Probes) {
+        Pr.O->PaintMode = pmNormal;
+        EXPECT_EQ(PaintedImage(Pr.O).pixel(Pr.At.X, Pr.At.Y) & 0xFFFFFF, 0x0000FFu) << Pr.O->ClassType()->ClassName().toStdString();
+    }
+    St.DrawColorMode = 1;
+    St.DrawFixedColor = 0;
 }
 
 }  // namespace

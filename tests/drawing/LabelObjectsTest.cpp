@@ -274,6 +274,34 @@ TEST(Labels, StoredWithTheirHostsNumberAndAttachedAgainOnReading) {
     EXPECT_TRUE(Read->Host->IsDependent(Read));
 }
 
+// With a host the host draws and exports the label, with its own label text.
+TEST(Labels, TheHostDrawsAndExportsItsLabel) {
+    struct THost : TRectangleObject {
+        using TRectangleObject::TRectangleObject;
+        void GetLabelText(String& S) override { S = QStringLiteral("Zawór Z1"); }
+    };
+    TPictureFixture F;
+    auto* H = new THost(0, 0, 40, 40);
+    F.Base->AddObject(H);
+    auto* L = new TLabelObject(40, 20, 80, 10);
+    F.Base->AddObject(L);
+    H->AttachDependent(L);
+    String Text;
+    L->GetLabelText(Text);
+    EXPECT_EQ(Text, QStringLiteral("Zawór Z1"));
+    TTestFontScope Font(true);
+    PaintedImage(L);
+    const Integer Hh = Font.Height(QStringLiteral("Śj"));
+    const Integer M = RoundCoord(GlobalDrawConfig()->LabelMargin / 100.0 * Hh / 2);
+    EXPECT_EQ(L->Width, Font.Width(Text) + 2 * M);
+    TShapeCanvas C;
+    L->ExportToCanvas(C);
+    ASSERT_EQ(C.Ops.size(), 3);
+    EXPECT_EQ(C.Ops[0], QStringLiteral("LineFromTo 40 20 80 10"));
+    EXPECT_TRUE(C.Ops[1].startsWith(QStringLiteral("Text %1 ").arg(80 + M)));
+    EXPECT_TRUE(C.Ops[1].contains(QStringLiteral("'Zawór Z1' 3")));
+}
+
 TEST(Labels, CloneKeepsTextIdentifierAndStyle) {
     TTextLabelObject T(0, 0, 30, 10);
     T.SetTextValue(QStringLiteral("Grzejnik łazienkowy"));
