@@ -8,10 +8,12 @@
 #include "catalogs/radiators/RadInit.h"
 #include "catalogs/underfloor/CatUFRad.h"
 #include "catalogs/valves/DztInit.h"
+#include "server/HostPictures.h"
 
 int main(int argc, char** argv) {
     // The libraries built into the server start in RunServer's Init as they are added.
     return RunServer(argc, argv, [] {
+        InitializeHostPictures();
         InitializeProducers();
         InitializeDocuments();
         InitializeValves();

@@ -1,9 +1,13 @@
 #include "drawing/DrawingObjects.h"
 
+#include "drawing/DimObject.h"
 #include "drawing/DrawState.h"
 #include "drawing/EllipseObjects.h"
+#include "drawing/GroupObject.h"
+#include "drawing/KotaObjects.h"
 #include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PictureObject.h"
 #include "drawing/PointObjects.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
@@ -18,8 +22,12 @@ void AddDrawingObjectClasses() {
         RegisterLineObjects,
         RegisterRectObjects,
         RegisterTextObjects,
+        RegisterGroupObjects,
+        RegisterKotaObjects,
+        RegisterPictureObjects,
         RegisterEllipseObjects,
         RegisterPolyObjects,
+        RegisterDimObjects,
     };
     for (TDrawingClassRegistration R : Families) {
         AddDrawingClassRegistration(R);

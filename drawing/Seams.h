@@ -6,7 +6,12 @@
 #include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
 
+#include <QByteArray>
+
+#include <memory>
+
 class TGraphObject;
+class TObjectStream;
 class TBitmap;
 class TCustomImageList;
 
@@ -76,6 +81,20 @@ public:
     virtual void LineFromTo(Integer X1, Integer Y1, Integer X2, Integer Y2) = 0;
     // Alignment code 1 left, 3 right; Angle in radians.
     virtual void Text(Integer X, Integer Y, const String& S, Integer Alignment, double Angle, Integer Height) = 0;
+    // A text with its box: HAlign 1 left, 2 centre, 3 right; VAlign 1 top, 2 middle, 3 bottom. A canvas
+    // that places texts by one alignment code takes HAlign.
+    virtual void TextBox(Integer HAlign, Integer VAlign, Integer X, Integer Y, Integer Width, Integer Height,
+                         double Angle, const String& S) {
+        (void)VAlign;
+        (void)Width;
+        Text(X, Y, S, HAlign, Angle, Height);
+    }
+    // An external reference to the DWG/DXF drawing of a picture object (which adds itself to the canvas's
+    // attached pictures first).
+    virtual void Attach(const String& FileName, TGraphObject* Picture) {
+        (void)FileName;
+        (void)Picture;
+    }
 };
 
 class TNullExportCanvas : public IExportCanvas {
@@ -88,20 +107,56 @@ public:
     void Text(Integer, Integer, const String&, Integer, double, Integer) override {}
 };
 
-// A DWG/DXF image held by a picture object.
+// A DWG/DXF image held by a picture object. The CAD exchange gives the full one (SetDwgImageFactory);
+// until then the image keeps its stream record as it came (so that it goes back unchanged), knows what
+// the record says of its size, and neither paints nor loads files nor saves.
 class IDwgImage {
 public:
     virtual ~IDwgImage() = default;
     virtual bool IsEmpty() const = 0;
     // Paints the image into the world rectangle R of Dc.
     virtual void Paint(HDC Dc, const TRect& R) = 0;
+    // 9 DXF, 10 DWG.
+    virtual Byte Format() const { return 10; }
+    // The graphic's size, and the drawing's scale (its larger extent in centimetres / 16000).
+    virtual Integer Width() const { return 0; }
+    virtual Integer Height() const { return 0; }
+    virtual double Scale() const { return 1; }
+    virtual void SetScale(double) {}
+    // Drawing units; 255: not chosen.
+    virtual Byte Units() const { return 255; }
+    virtual void SetUnits(Byte) {}
+    virtual String FileName() const { return String(); }
+    virtual void SetFileName(const String&) {}
+    virtual Integer Version() const { return 0; }
+    virtual void GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const { MinX = MinY = MaxX = MaxY = 0; }
+    // The size of the rendered metafile (the longer side 32000); 0 when nothing is rendered.
+    virtual Integer RenderWidth() const { return 0; }
+    virtual Integer RenderHeight() const { return 0; }
+    // The stream record (raises EObjectStream on damaged bytes, EInvalidGraphic on a damaged drawing
+    // inside a whole record).
+    virtual void Load(TObjectStream&) {}
+    virtual void Store(TObjectStream&) {}
+    virtual std::unique_ptr<IDwgImage> Copy() const = 0;
+    // Loads a DWG or DXF file; raises EInvalidGraphic when it holds no drawing.
+    virtual void LoadFromFile(const String& FileName, bool ShowWait);
+    // False when nothing was written.
+    virtual bool SaveDrawingAs(const String&, Integer, bool) { return false; }
+    // Renders the drawing again as a placeable Windows metafile; false when it cannot.
+    virtual bool RenderToWmf(QByteArray&) { return false; }
 };
 
 class TNullDwgImage : public IDwgImage {
 public:
     bool IsEmpty() const override { return true; }
     void Paint(HDC, const TRect&) override {}
+    std::unique_ptr<IDwgImage> Copy() const override { return std::make_unique<TNullDwgImage>(); }
 };
+
+// The maker of DWG/DXF images (the CAD exchange sets its own); nil restores the record-keeping one.
+using TDwgImageFactory = std::unique_ptr<IDwgImage> (*)();
+void SetDwgImageFactory(TDwgImageFactory Factory);
+std::unique_ptr<IDwgImage> NewDwgImage();
 
 // What painting asks of a plot run in progress.
 class IPlotServices {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <QtEndian>
 
 #include <cstdio>
 #include <optional>
@@ -24,6 +25,9 @@ Commands:
   raw CODE FILE         send FILE's bytes as one block exactly as they are; prints the result
   stream-in FILE        put FILE into the server's inbound stream (14, then -14, 8190 bytes a piece)
   stream-out COUNT FILE read COUNT bytes of the inbound stream back into FILE (13 requests)
+  picture FILE [OUT]    send FILE, a picture object's record, as a drawing block (12; the server reads
+                        it through 13 requests) and ask for its rendering (8); prints the picture's
+                        handle and writes the placeable metafile the server sends back into OUT
   activate WPARAM       send WM_COApplActivated to the server (1: bring its open dialog to the front)
   wait [MESSAGE]        wait for a broadcast (any when no MESSAGE) and print it
   serve SECONDS         answer the server's blocks for that long and print what it sent
@@ -190,6 +194,30 @@ int TRunner::Run(const QStringList& Args) {
         if (!B) return Fail(ExitUsage, QStringLiteral("cannot read %1").arg(Rest[0]));
         if ((R = Open())) return R;
         if (!Client.AppendStream(*B, true, &Error)) return Fail(ExitRefused, Error);
+    } else if (Cmd == QLatin1String("picture")) {
+        if (Rest.isEmpty() || Rest.size() > 2) return Fail(ExitUsage, QStringLiteral("picture needs a file and perhaps an output file"));
+        auto B = ReadFile(Rest[0]);
+        if (!B) return Fail(ExitUsage, QStringLiteral("cannot read %1").arg(Rest[0]));
+        if ((R = Open())) return R;
+        Client.StreamSource = *B;
+        Client.StreamSourcePos = 0;
+        Client.LastHandle = 0;
+        if (!Client.SendBlock(12, QByteArray(), QByteArray(), &Error) || !Client.LastHandle)
+            return Fail(ExitRefused, Error.isEmpty() ? QStringLiteral("the server did not take the picture") : Error);
+        const uint32_t Handle = Client.LastHandle;
+        QByteArray HandleBytes(4, '\0');
+        qToLittleEndian(Handle, HandleBytes.data());
+        const size_t Before = Client.Transfers.size();
+        const int32_t Rendered = Client.SendRaw(8, HostBlocks::Counted(HandleBytes), &Error);
+        Out << Handle << '\n';
+        Out.flush();
+        if (Rendered < 0 || Client.Transfers.size() == Before || Client.Transfers.back().Code != -4)
+            return Fail(ExitRefused, Error.isEmpty() ? QStringLiteral("the server did not render the picture") : Error);
+        if (Rest.size() == 2) {
+            QFile F(Rest[1]);
+            if (!F.open(QIODevice::WriteOnly) || F.write(Client.Transfers.back().Data) != Client.Transfers.back().Data.size())
+                return Fail(ExitUsage, QStringLiteral("cannot write %1").arg(Rest[1]));
+        }
     } else if (Cmd == QLatin1String("stream-out")) {
         int64_t Count;
         if (Rest.size() != 2 || !ParseInt(Rest[0], 0, INT32_MAX, Count))

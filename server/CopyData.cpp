@@ -322,7 +322,7 @@ bool TCopyDataObject::EditPicture() {
         ~TResetAfter() { O->Reset(); }
     } R{this};
     THostPictures* P = NeedPictures();
-    if (!P) throw ECatalogNotAvailable(QStringLiteral("Pictures are not available in this server"));
+    if (!P || !P->EditAvailable()) throw ECatalogNotAvailable(QStringLiteral("Pictures are not available in this server"));
     if (!P->Contains(FPicRec.PictureHandle)) return false;
     THostPicture Pic;
     if (!P->Edit(FPicRec, Pic)) return false;

@@ -74,6 +74,9 @@ public:
     // VipImageEdit: applies the record to the picture it names, runs the properties dialog and fills Out;
     // false when the picture holds no metafile.
     virtual bool Edit(const TCopyDataPictureRec& Rec, THostPicture& Out) = 0;
+    // False while the picture properties dialog VipImageEdit runs is missing: the command then answers
+    // as without a picture module.
+    virtual bool EditAvailable() const { return true; }
 };
 using THostPicturesFactory = std::function<std::unique_ptr<THostPictures>()>;
 // Installed by the drawing module; empty: no pictures.

@@ -1,6 +1,7 @@
 #include "ServerTestSupport.h"
 
 #include "TestSupport.h"
+#include "drawing/DrawingObjects.h"
 #include "host/PrivateBus.h"
 #include "objects/ObjectsInit.h"
 #include "platform/core/Modules.h"
@@ -46,6 +47,7 @@ void ArdTestInitialize() {
     InitializeObjects();
     InitializeDdeComponents();
     InitializeEdition();
+    InitializeDrawingObjects();
 }
 
 QString NextServiceName() { return QStringLiteral("pl.veltor.TestServer%1_%2").arg(QCoreApplication::applicationPid()).arg(++GServices); }

@@ -1,15 +1,22 @@
 // Host data blocks: the input is a run of blocks as a host window sends them to one exchange object,
 // each [int32 code][uint16 length][bytes]; the answers the server's own sends get come from a byte of
 // the input too. Every block must be answered 1 or -1, and nothing may be written past its area.
+// The pictures are the drawing model's: the server's read requests after a code 12 block are answered
+// (nested -251 blocks) from that block's own bytes, so a picture record travels inside it, and the
+// pictures then go through the other picture codes (store, clone, render, free).
 #include "FuzzSupport.h"
 
 #include "platform/hostlink/HostBlocks.h"
+#include "drawing/DrawingObjects.h"
 #include "server/CopyData.h"
+#include "server/HostPictures.h"
 
 #include <QtEndian>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
+    InitializeDrawingObjects();
+    InitializeHostPictures();
     SetHostLog([](const String&) {});
     return 0;
 }
@@ -18,9 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < 1) return 0;
     // The first byte: how the scripted host answers the server's blocks (bit 0: refuse them all).
     const bool Refuse = (Data[0] & 1) != 0;
-    TCopyDataObject Obj(7, [Refuse](uint32_t, int32_t, const QByteArray& Block) -> int32_t {
+    QByteArray Source;
+    qsizetype SourcePos = 0;
+    std::unique_ptr<TCopyDataObject> Obj;
+    Obj = std::make_unique<TCopyDataObject>(7, [&](uint32_t, int32_t Code, const QByteArray& Block) -> int32_t {
         FUZZ_CHECK(Block.size() <= HostBlocks::BufferSize);
-        return Refuse ? -1 : 1;
+        if (Refuse) return -1;
+        uint16_t N;
+        if (Code == -13 && HostBlocks::ReadRequestCount(Block, N)) {
+            const QByteArray Piece = Source.mid(SourcePos, N);
+            SourcePos += Piece.size();
+            return Obj->HandleCopyData(-251, HostBlocks::Counted(Piece));
+        }
+        return 1;
     });
     size_t Pos = 1;
     while (Pos + 6 <= Size) {
@@ -30,9 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const size_t N = std::min<size_t>(Len, Size - Pos);
         const QByteArray Block = FuzzBytes(Data + Pos, N);
         Pos += N;
-        const int32_t R = Obj.HandleCopyData(Code, Block);
+        if (Code == 12 || Code == -12) {
+            Source = Block;
+            SourcePos = 0;
+        }
+        const int32_t R = Obj->HandleCopyData(Code, Block);
         FUZZ_CHECK(R == 1 || R == -1);
-        FUZZ_CHECK(Obj.Params().size() == 264);
+        FUZZ_CHECK(Obj->Params().size() == 264);
         // The shape readers on the same bytes.
         QByteArray A, B;
         uint32_t T;

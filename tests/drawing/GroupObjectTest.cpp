@@ -1,0 +1,271 @@
+#include "MiscObjectsSupport.h"
+
+#include "drawing/GroupObject.h"
+#include "platform/core/StringTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Base record: Number 5, Style 0, X 0, Y 0, Reserved 0, no own attributes.
+const char* const GroupBaseHex = "05000000 0000 00000000 00000000 0000 00";
+
+struct TGroupFixture : TPictureFixture {
+    TGroupFixture() { MakeGroupFromSelection = MakeGroupObjectFromSelection; }
+    ~TGroupFixture() { MakeGroupFromSelection = nullptr; }
+    TGroupObject* GroupOf(std::initializer_list<TGraphObject*> Objs) {
+        auto* G = new TGroupObject(std::vector<TGraphObject*>(Objs));
+        Picture->GroupLayer->AddObject(G);
+        return G;
+    }
+};
+
+TEST(GroupObjectRecord, CurrentAndResultsLayoutsCarryTheBoxAndTheMemberNumbers) {
+    TGroupFixture F;
+    TTestShape* A = F.AddShape(F.A, 0, 0, 10, 10);
+    TTestShape* B = F.AddShape(F.Base, 20, 5, 10, 20);
+    TGroupObject* G = F.GroupOf({A, B});
+    G->Number = 5;
+    A->Number = 3;
+    B->Number = 4;
+    const QByteArray Expected = HexBytes("C0020000") + HexBytes(GroupBaseHex) +
+                                HexBytes("1E000000 19000000 02000000 03000000 04000000");
+    EXPECT_EQ(ObjectBytes(G).toHex(), Expected.toHex());
+    TObjectStream Ex;
+    G->StoreEx(Ex);
+    EXPECT_EQ(StreamBytes(Ex).toHex(), Expected.mid(4).toHex());
+
+    for (bool Results : {false, true}) {
+        TObjectStream R;
+        FillStream(R, Expected.mid(4));
+        TGroupObject Back;
+        if (Results)
+            Back.LoadEx(R);
+        else
+            Back.Load(R);
+        EXPECT_EQ(Back.Width, 30);
+        EXPECT_EQ(Back.Height, 25);
+        EXPECT_EQ(Back.MemberIndexes, (std::vector<Integer>{3, 4}));
+        EXPECT_EQ(Back.ObjClass, okGroup);
+        EXPECT_EQ(R.GetPosition(), Expected.size() - 4);
+    }
+}
+
+TEST(GroupObjectRecord, LegacyLayoutHasNoMembersAndDamagedCountsAreRefused) {
+    // Number 5, owner group none, style 255, X 7, Y 8, Reserved 0; Width 30, Height 25, the Int16 ignored.
+    TObjectStream R;
+    FillStream(R, HexBytes("05000000 FFFF FF 07000000 08000000 0000 1E000000 19000000 0300"));
+    TGroupObject Old;
+    Old.Load16(R);
+    EXPECT_EQ(Old.X, 7);
+    EXPECT_EQ(Old.Width, 30);
+    EXPECT_EQ(Old.Height, 25);
+    EXPECT_TRUE(Old.MemberIndexes.empty());
+    EXPECT_EQ(R.GetPosition(), 27);
+
+    const char* const Damaged[] = {
+        "1E000000 19000000 FFFFFFFF",           // a negative count
+        "1E000000 19000000 03000000 01000000",  // three members, one number
+        "1E000000 19000000",                    // no count
+    };
+    for (const char* Tail : Damaged) {
+        TObjectStream D;
+        FillStream(D, HexBytes(GroupBaseHex) + HexBytes(Tail));
+        TGroupObject G;
+        EXPECT_THROW(G.Load(D), EObjectStream) << Tail;
+    }
+}
+
+TEST(GroupObject, CreatedAroundItsMembersLeavingOutGroupedAndLooseObjects) {
+    TGroupFixture F;
+    TTestShape* A = F.AddShape(F.A, 0, 0, 10, 10);
+    TTestShape* B = F.AddShape(F.Base, 20, 5, 10, 20);
+    TTestShape* C = F.AddShape(F.Base, 50, 50);
+    TGroupObject* First = F.GroupOf({C});
+    TTestShape Loose(0, 0, 100, 100);  // on no layer: cannot be copied
+    TGroupObject* G = F.GroupOf({A, B, C, &Loose});
+    EXPECT_EQ(G->X, 0);
+    EXPECT_EQ(G->Y, 0);
+    EXPECT_EQ(G->Width, 30);
+    EXPECT_EQ(G->Height, 25);
+    EXPECT_EQ(G->Members(), (std::vector<TGraphObject*>{A, B}));
+    EXPECT_EQ(C->OwnerGroup, First);
+    EXPECT_EQ(Loose.OwnerGroup, nullptr);
+    EXPECT_EQ(A->Layer, F.A);  // members stay on their layers
+    String Hint;
+    G->GetHint(Hint);
+    EXPECT_EQ(Hint, QStringLiteral("Grupa obiektów."));
+}
+
+TEST(GroupObject, DrawingRoundTripResolvesTheMembersAndStoresTheSameBytes) {
+    TGroupFixture F;
+    TTestShape* A = F.AddShape(F.A, 0, 0, 10, 10);
+    TTestShape* B = F.AddShape(F.Base, 20, 5, 10, 20);
+    TGroupObject* Inner = F.GroupOf({A});
+    F.GroupOf({Inner, B});
+    TObjectStream S;
+    F.Picture->Store(S);
+    const QByteArray Bytes = StreamBytes(S);
+    TObjectStream R;
+    FillStream(R, Bytes);
+    std::unique_ptr<TVectPicture> Back(TVectPicture::Load(R));
+    Back->ResolveAfterLoad();
+    ASSERT_EQ(Back->GroupLayer->Objects->Count(), 2);
+    auto* BInner = dynamic_cast<TGroupObject*>(Back->GroupLayer->Objects->Obj(0));
+    auto* BOuter = dynamic_cast<TGroupObject*>(Back->GroupLayer->Objects->Obj(1));
+    ASSERT_TRUE(BInner && BOuter);
+    ASSERT_EQ(BInner->Members().size(), 1u);
+    EXPECT_EQ(BInner->Members()[0]->X, 0);
+    EXPECT_EQ(BInner->OwnerGroup, BOuter);
+    EXPECT_EQ(BOuter->Members().size(), 2u);
+    TObjectStream Again;
+    Back->Store(Again);
+    EXPECT_EQ(StreamBytes(Again).toHex(), Bytes.toHex());
+}
+
+TEST(GroupObject, MirroringMovesTheBoxOnlyAndMovingCarriesTheMembers) {
+    TGroupFixture F;
+    TTestShape* A = F.AddShape(F.A, 0, 0, 10, 10);
+    TTestShape* B = F.AddShape(F.Base, 20, 5, 10, 20);
+    TGroupObject* G = F.GroupOf({A, B});
+    G->MirrorX(100);
+    EXPECT_EQ(G->X, 170);
+    EXPECT_EQ(A->X, 0);  // the selection mirrors the members
+    G->MirrorY(100);
+    EXPECT_EQ(G->Y, 175);
+    G->MirrorX(100);
+    G->MirrorY(100);
+    G->MoveBy(3, -4);
+    EXPECT_EQ(TPoint(G->X, G->Y), TPoint(3, -4));
+    EXPECT_EQ(TPoint(A->X, A->Y), TPoint(3, -4));
+    EXPECT_EQ(TPoint(B->X, B->Y), TPoint(23, 1));
+    G->DragBy(0, 0, -3, 4);
+    EXPECT_EQ(TPoint(G->X, G->Y), TPoint(0, 0));
+    EXPECT_EQ(TPoint(B->X, B->Y), TPoint(20, 5));
+}
+
+TEST(GroupObject, HitTestsAtTheEdgesOfTheBox) {
+    TGroupFixture F;
+    TGroupObject* G = F.GroupOf({F.AddShape(F.A, 0, 0, 10, 10), F.AddShape(F.Base, 20, 5, 10, 20)});
+    // Box 0, 0 .. 30, 25.
+    struct TCase {
+        TRect R;
+        bool Touches, Inside;
+    };
+    const TCase Cases[] = {
+        {{30, 25, 40, 40}, true, false},   // touches the far corner
+        {{31, 0, 40, 40}, false, false},   // one unit right of it
+        {{-10, 26, 40, 40}, false, false},  // one unit below
+        {{-10, -10, -1, 40}, false, false}, // one unit left
+        {{0, 0, 30, 25}, true, true},      // exactly the box
+        {{1, 0, 30, 25}, true, false},     // the left edge outside
+        {{0, 0, 30, 24}, true, false},     // the bottom edge outside
+    };
+    for (const TCase& C : Cases) {
+        EXPECT_EQ(G->TouchesRect(C.R.Left, C.R.Top, C.R.Right, C.R.Bottom), C.Touches) << C.R.Left << "," << C.R.Top;
+        EXPECT_EQ(G->InsideRect(C.R.Left, C.R.Top, C.R.Right, C.R.Bottom), C.Inside) << C.R.Left << "," << C.R.Top;
+    }
+    TUpdateRegion Region;
+    G->AddToRegion(&Region);
+    EXPECT_EQ(TRect(Region.Left, Region.Top, Region.Right, Region.Bottom), TRect(0, 0, 30, 25));
+}
+
+TEST(GroupObject, SelectionPassesToTheMembersAndAFrozenMemberKeepsTheGroup) {
+    TGroupFixture F;
+    TTestShape* A = F.AddShape(F.A, 0, 0, 10, 10);
+    TTestShape* B = F.AddShape(F.Base, 20, 5, 10, 20);
+    TGroupObject* G = F.GroupOf({A, B});
+    TTestWindow W;
+    F.Picture->AddWindow(&W);
+    F.Picture->SelectObject(A, false);  // a member picks its group
+    EXPECT_EQ(G->PaintMode, pmSelected);
+    EXPECT_EQ(A->PaintMode, pmSelected);
+    EXPECT_EQ(B->PaintMode, pmSelected);
+    EXPECT_GE(B->Painted, 1);  // redrawn by the group
+    EXPECT_EQ(F.Picture->Selection.size(), 3u);
+    G->Unselect();
+    EXPECT_EQ(A->PaintMode, pmNormal);
+    EXPECT_EQ(B->StateFlags & sfSelected, 0u);
+    EXPECT_TRUE(G->CanDelete());
+    F.A->SetFrozen(true);
+    EXPECT_FALSE(G->CanDelete());
+    F.Picture->RemoveWindow(&W);
+}
+
+TEST(GroupObject, PaintsNothingOfItsOwn) {
+    TGroupFixture F;
+    TGroupObject* G = F.GroupOf({F.AddShape(F.A, 2, 2, 10, 10)});
+    for (int Zoom : {1, 3}) {
+        TObjectImage Img(60, 60, Zoom);
+        Img.Paint(G);
+        EXPECT_EQ(Img.InkedCount(), 0) << Zoom;
+        TMiscRecordingCanvas C;
+        G->ExportToCanvas(C);
+        EXPECT_TRUE(C.Lines.empty() && C.Texts.empty());
+    }
+}
+
+// Refuses every object whose X is 20.
+struct TRefusingPicture : TTestPicture {
+    bool CanPasteObject(TGraphObject* O) override { return O->X != 20; }
+};
+
+TEST(GroupObject, CloneCopiesMembersAndLeavesOutWhatThePasteRefuses) {
+    TGroupFixture F;
+    TTestShape* A = F.AddShape(F.A, 0, 0, 10, 10);
+    TTestShape* B = F.AddShape(F.Base, 20, 5, 10, 20);
+    TGroupObject* G = F.GroupOf({A, B});
+    for (bool Paste : {false, true}) {
+        TRefusingPicture Target;
+        TObjectCollection Layers(5);
+        for (TLayer* L : Target.Layers) Layers.Insert(L);
+        DrawState().PasteRefused = false;
+        DrawState().LayersAddedByClone = false;
+        if (Paste) G->StateFlags |= 0x10;
+        TGraphObject* Copy = nullptr;
+        G->Clone(&Layers, Target.GroupLayer, Copy);
+        G->StateFlags &= ~Cardinal(0x10);
+        for (Integer I = 0; I < Layers.Count(); ++I)
+            if (std::find(Target.Layers.begin(), Target.Layers.end(), Layers.At(I)) == Target.Layers.end())
+                Target.AddLayer(static_cast<TLayer*>(Layers.At(I)));
+        auto* C = dynamic_cast<TGroupObject*>(Copy);
+        ASSERT_NE(C, nullptr);
+        EXPECT_EQ(C->Layer, Target.GroupLayer);
+        EXPECT_EQ(C->Members().size(), Paste ? 1u : 2u) << Paste;
+        EXPECT_EQ(DrawState().PasteRefused, Paste);
+        EXPECT_EQ(C->Width, Paste ? 10 : 30);
+        EXPECT_EQ(C->Members()[0]->Layer->GetName(), QStringLiteral("A"));
+        EXPECT_TRUE(DrawState().LayersAddedByClone);  // "A" was not in the target
+        Layers.DeleteAll();
+    }
+    DrawState().PasteRefused = false;
+}
+
+TEST(GroupObjectUndo, GroupingTheSelectionAndMovingTheGroup) {
+    TGroupFixture F;
+    TTestShape* A = F.AddShape(F.A, 0, 0, 10, 10);
+    TTestShape* B = F.AddShape(F.Base, 20, 5, 10, 20);
+    CheckUndoProperty(F, [&] {
+        F.Picture->SelectObject(A, false);
+        F.Picture->SelectObject(B, false);
+        F.Picture->GroupSelection();
+    });
+    ASSERT_EQ(F.Picture->GroupLayer->Objects->Count(), 1);
+    auto* G = dynamic_cast<TGroupObject*>(F.Picture->GroupLayer->Objects->Obj(0));
+    ASSERT_NE(G, nullptr);
+    EXPECT_EQ(G->Width, 30);
+    F.Picture->UndoList->FreeAll();
+    F.Picture->DeselectAll();
+    CheckUndoProperty(F, [&] {
+        F.Picture->SelectObject(G, false);
+        auto* U = new TUndoMove(3);
+        U->AddSelection(F.Picture);
+        G->MoveBy(7, -3);
+        U->DX = -7;
+        U->DY = 3;
+        F.Picture->UndoList->Add(U);
+    });
+    EXPECT_EQ(B->X, 27);
+}
+
+}  // namespace

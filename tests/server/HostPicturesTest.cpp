@@ -1,0 +1,290 @@
+// The pictures a host window sends and gets back: the picture blocks of an exchange object over the
+// drawing model's picture objects (in one process, with a scripted host), and ard-host sending a
+// drawing block to the server process and receiving the rendered picture.
+#include "ServerTestSupport.h"
+#include "TestSupport.h"
+
+#include "drawing/DwgImageRecord.h"
+#include "drawing/PictureObject.h"
+#include "platform/hostlink/HostBlocks.h"
+#include "server/CatalogModules.h"
+#include "server/HostPictures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace HostBlocks;
+
+namespace {
+QByteArray I16(int16_t V) {
+    QByteArray B(2, '\0');
+    qToLittleEndian(V, B.data());
+    return B;
+}
+QByteArray I32(int32_t V) {
+    QByteArray B(4, '\0');
+    qToLittleEndian(V, B.data());
+    return B;
+}
+QByteArray F64(double V) {
+    QByteArray B(8, '\0');
+    std::memcpy(B.data(), &V, 8);
+    return B;
+}
+QByteArray Str(const QByteArray& Cp1250) { return I16(int16_t(Cp1250.size())) + Cp1250; }
+
+// A 24-bit BMP file of W x H pixels, red on the left half, blue on the right.
+QByteArray Bmp(int W, int H) {
+    const int Row = (W * 3 + 3) & ~3;
+    QByteArray Pixels;
+    for (int Y = 0; Y < H; ++Y) {
+        QByteArray Line;
+        for (int X = 0; X < W; ++X) Line += X < W / 2 ? QByteArray("\x00\x00\xff", 3) : QByteArray("\xff\x00\x00", 3);
+        Pixels += Line + QByteArray(Row - W * 3, '\0');
+    }
+    QByteArray Info = I32(40) + I32(W) + I32(H) + I16(1) + I16(24) + I32(0) + I32(int32_t(Pixels.size())) + I32(2835) +
+                      I32(2835) + I32(0) + I32(0);
+    return QByteArray("BM") + I32(14 + 40 + int32_t(Pixels.size())) + I32(0) + I32(54) + Info + Pixels;
+}
+
+// A picture object's current record written from its layout: the rectangle (X, Y, DX, DY, filled),
+// date-time, stretched, natural size, frame, the format, filled, the colour modes, the mono colour
+// (empty), then the graphic's record.
+QByteArray PictureRecord(int32_t X, int32_t Y, int32_t DX, int32_t DY, uint8_t Format, const QByteArray& Graphic) {
+    QByteArray R = I32(0) + I16(0) + I32(X) + I32(Y) + I16(0) + QByteArray(1, '\0') + I32(DX) + I32(DY);
+    R += QByteArray(1, '\1') + F64(45000.5) + QByteArray("\0\0\1", 3) + QByteArray(1, char(Format));
+    R += QByteArray(1, '\1') + QByteArray(2, '\0') + I32(-2147483647);
+    return R + Graphic;
+}
+
+QByteArray BitmapPicture() {
+    const QByteArray B = Bmp(8, 4);
+    return PictureRecord(5, 6, 40, 20, 3, Str("ceg\xb3" "a.bmp") + I32(int32_t(B.size())) + B);
+}
+
+// A DWG picture whose image record holds a drawing of 1200 x 800 in metres.
+QByteArray DwgPicture() {
+    QByteArray Img = QByteArray(1, '\2') + F64(0) + F64(0) + F64(12) + F64(8) + I32(1200) + I32(800) + I32(1200) +
+                     I32(800) + QByteArray(1, '\x0a') + I32(27);
+    Img += I32(3) + QByteArray("abc") + Str("rzut.dwg") + F64(45000.0) + I32(0) + I32(0) + I32(0);
+    return PictureRecord(0, 0, 1200, 800, 10, Img);
+}
+
+// A host window that answers the server's read requests from Source and collects what comes back.
+struct THostSide {
+    std::unique_ptr<TCopyDataObject> Obj;
+    QByteArray Source;
+    qsizetype Pos = 0;
+    QByteArray ObjectStream;  // -14 pieces since the last 249
+    QByteArray Stream, Header;  // the last -252/-253 transfer and the header that closed it
+    int32_t ClosedBy = 0;
+    uint32_t Handle = 0;
+    THostSide() {
+        Obj = std::make_unique<TCopyDataObject>(7, [this](uint32_t, int32_t Code, const QByteArray& Block) {
+            QByteArray Data, H, P;
+            switch (Code) {
+            case 249: Pos = 0; ObjectStream.clear(); return 1;
+            case -13: {
+                uint16_t N = 0;
+                ReadRequestCount(Block, N);
+                const QByteArray Piece = Source.mid(Pos, N);
+                Pos += Piece.size();
+                return Obj->HandleCopyData(-251, Counted(Piece));
+            }
+            case -14: ReadCounted(Block, Data); ObjectStream += Data; return 1;
+            case -252: Stream.clear(); return 1;
+            case -253: ReadCounted(Block, Data); Stream += Data; return 1;
+            case 7:
+            case 11:
+                ReadFramed(Block, H, P);
+                Handle = qFromLittleEndian<uint32_t>(H.constData());
+                return 1;
+            default:
+                ReadCounted(Block, Header);
+                ClosedBy = Code;
+                return 1;
+            }
+        });
+    }
+    int32_t Send(const QByteArray& Record) {
+        Source = Record;
+        Handle = 0;
+        return Obj->HandleCopyData(12, QByteArray(2, '\0'));
+    }
+    QByteArray HandleBlock(uint32_t H) {
+        QByteArray B(4, '\0');
+        qToLittleEndian(H, B.data());
+        return Counted(B);
+    }
+};
+
+struct HostPictures : ::testing::Test {
+    std::vector<String> Log;
+    void SetUp() override {
+        InitializeHostPictures();
+        SetHostLog([this](const String& M) { Log.push_back(M); });
+    }
+    void TearDown() override {
+        SetHostLog(nullptr);
+        SetHostPicturesFactory(nullptr);
+    }
+};
+
+TEST_F(HostPictures, ADrawingBlockComesInGoesBackAndRendersAsAPlaceableMetafile) {
+    THostSide Host;
+    const QByteArray Record = BitmapPicture();
+    ASSERT_EQ(Host.Send(Record), 1);
+    const uint32_t H = Host.Handle;
+    ASSERT_NE(H, 0u);
+    EXPECT_EQ(Host.Pos, Record.size());  // the server read the record and nothing more
+
+    // Code 10: the picture writes itself back, byte for byte.
+    ASSERT_EQ(Host.Obj->HandleCopyData(10, Host.HandleBlock(H)), 1);
+    EXPECT_EQ(Host.ObjectStream.toHex(), Record.toHex());
+
+    // Code 8: the rendering and the record.
+    ASSERT_EQ(Host.Obj->HandleCopyData(8, Host.HandleBlock(H)), 1);
+    EXPECT_EQ(Host.ClosedBy, -4);
+    ASSERT_EQ(Host.Header.size(), qsizetype(sizeof(TCopyDataPictureRec)));
+    TCopyDataPictureRec Rec;
+    std::memcpy(&Rec, Host.Header.constData(), sizeof(Rec));
+    EXPECT_EQ(+Rec.DX, 40);
+    EXPECT_EQ(+Rec.DY, 20);
+    EXPECT_EQ(+Rec.X, 5);
+    EXPECT_EQ(+Rec.Y, 6);
+    EXPECT_EQ(+Rec.Width, 8);
+    EXPECT_EQ(+Rec.Height, 4);
+    EXPECT_EQ(int(Rec.Filled), 1);
+    EXPECT_EQ(int(Rec.Units), 255);
+    EXPECT_EQ(+Rec.PictureHandle, H);
+    EXPECT_EQ(QByteArray(Rec.FileName), QByteArray("ceg\xb3" "a.bmp"));
+    ASSERT_GT(Host.Stream.size(), 22);
+    EXPECT_EQ(Host.Stream.left(4).toHex(), QByteArray("d7cdc69a"));  // the placeable header's key
+    TMetafile M;
+    M.LoadFromBytes(Host.Stream);
+    EXPECT_GT(M.Width(), 30);
+
+    // Code 7: a copy under a new handle, the same record; 5 frees it, then it is unknown.
+    ASSERT_EQ(Host.Obj->HandleCopyData(7, Host.HandleBlock(H)), 1);
+    const uint32_t Copy = Host.Handle;
+    ASSERT_NE(Copy, H);
+    ASSERT_EQ(Host.Obj->HandleCopyData(10, Host.HandleBlock(Copy)), 1);
+    EXPECT_EQ(Host.ObjectStream.toHex(), Record.toHex());
+    EXPECT_EQ(Host.Obj->HandleCopyData(5, Host.HandleBlock(Copy)), 1);
+    EXPECT_EQ(Host.Obj->HandleCopyData(10, Host.HandleBlock(Copy)), -1);
+    // Code 3 saves DWG/DXF drawings only.
+    QByteArray Save(265, '\0');
+    qToLittleEndian(H, Save.data());
+    EXPECT_EQ(Host.Obj->HandleCopyData(3, Counted(Save)), -1);
+    EXPECT_TRUE(Host.Obj->Pictures()->Contains(H));
+}
+
+TEST_F(HostPictures, AMalformedDrawingBlockIsRefusedLoggedAndLeavesNothing) {
+    THostSide Host;
+    const QByteArray Good = BitmapPicture();
+    const QByteArray Cases[] = {
+        Good.left(20),                                           // cut in the rectangle
+        Good.left(Good.size() - 10),                             // cut in the bitmap
+        PictureRecord(0, 0, 1, 1, 3, Str("x") + I32(-5)),        // a negative bitmap size
+        PictureRecord(0, 0, 1, 1, 10, QByteArray(20, '\x7f')),   // a DWG record past the end
+        PictureRecord(0, 0, 1, 1, 1, Str("x") + I32(100000000)), // a metafile bigger than a transfer
+    };
+    for (const QByteArray& Bad : Cases) {
+        Log.clear();
+        EXPECT_EQ(Host.Send(Bad), -1);
+        EXPECT_EQ(Host.Handle, 0u);
+        ASSERT_EQ(Log.size(), 1u);
+        EXPECT_TRUE(Log[0].startsWith(QStringLiteral("block 12 from window 7 failed"))) << Log[0].toStdString();
+    }
+    EXPECT_LT(Host.Pos, 100000000);
+    // The window goes on: a sound block is taken.
+    ASSERT_EQ(Host.Send(Good), 1);
+    EXPECT_TRUE(Host.Obj->Pictures()->Contains(Host.Handle));
+}
+
+TEST_F(HostPictures, ADwgPictureKeepsItsDrawingAndAnswersAsBeforeWhereTheCadExchangeIsNeeded) {
+    ASSERT_FALSE(DwgImagesAvailable());
+    THostSide Host;
+    const QByteArray Record = DwgPicture();
+    ASSERT_EQ(Host.Send(Record), 1);
+    const uint32_t H = Host.Handle;
+    auto* Pics = static_cast<TDrawingHostPictures*>(Host.Obj->Pictures());
+    TPictureObject* P = Pics->Picture(H);
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->GetPicFormat(), 10);
+    EXPECT_EQ(P->GetFileName(), QStringLiteral("rzut.dwg"));
+    EXPECT_DOUBLE_EQ(P->Aspect, 1.5);
+    ASSERT_EQ(Host.Obj->HandleCopyData(10, Host.HandleBlock(H)), 1);
+    EXPECT_EQ(Host.ObjectStream.toHex(), Record.toHex());
+    Log.clear();
+    EXPECT_EQ(Host.Obj->HandleCopyData(8, Host.HandleBlock(H)), -1);  // rendering needs the CAD exchange
+    EXPECT_EQ(Log.size(), 1u);
+    // The macros that need the CAD exchange or the properties dialog answer "NotAvailable" as before.
+    EXPECT_THROW(Host.Obj->LoadPictureFromFile(), ECatalogNotAvailable);
+    EXPECT_THROW(Host.Obj->EditPicture(), ECatalogNotAvailable);
+}
+
+// ---- ard-host and the server process ----
+
+class HostPicturesProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Service = NextServiceName();
+        ASSERT_TRUE(Server.Start(QStringLiteral(ARD_SERVER_EXE), Service, {QStringLiteral("--catalogs"), TestTempFolder()}));
+    }
+    int Host(const QStringList& Args, QByteArray* Out = nullptr) {
+        QProcess P;
+        P.start(QStringLiteral(ARD_HOST_EXE), QStringList{QStringLiteral("--service"), Service, QStringLiteral("--window"),
+                                                          QStringLiteral("4711")} + Args);
+        if (!P.waitForFinished(60000)) return -1;
+        if (Out) *Out = P.readAllStandardOutput();
+        return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+    }
+    QString Service;
+    TServerProcess Server;
+};
+
+TEST_F(HostPicturesProcess, ArdHostSendsADrawingBlockAndReceivesThePicture) {
+    const QString Dir = TestTempFolder();
+    const QString In = QDir(Dir).filePath(QStringLiteral("picture.bin")), Wmf = QDir(Dir).filePath(QStringLiteral("picture.wmf"));
+    QFile F(In);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(BitmapPicture());
+    F.close();
+    QByteArray Out;
+    ASSERT_EQ(Host({QStringLiteral("picture"), In, Wmf}, &Out), 0);
+    EXPECT_GT(Out.trimmed().toUInt(), 0u);
+    QFile W(Wmf);
+    ASSERT_TRUE(W.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = W.readAll();
+    EXPECT_EQ(Bytes.left(4).toHex(), QByteArray("d7cdc69a"));
+
+    // A damaged drawing block: refused, logged, and the server goes on.
+    QFile Bad(In);
+    ASSERT_TRUE(Bad.open(QIODevice::WriteOnly));
+    Bad.write(BitmapPicture().left(30));
+    Bad.close();
+    EXPECT_EQ(Host({QStringLiteral("picture"), In}), 1);
+    EXPECT_TRUE(Server.Running());
+    F.open(QIODevice::WriteOnly);
+    F.write(BitmapPicture());
+    F.close();
+    EXPECT_EQ(Host({QStringLiteral("picture"), In}), 0);
+    QString Err;
+    QElapsedTimer T;
+    T.start();
+    while (!Err.contains(QStringLiteral("block 12")) && T.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        Err += Server.ErrorOutput();
+    }
+    EXPECT_TRUE(Err.contains(QStringLiteral("block 12 from window 4711 failed"))) << Err.toStdString();
+}
+
+}  // namespace
