@@ -172,7 +172,12 @@ bool LineIntersection(Integer X1, Integer Y1, Integer DX1, Integer DY1, Integer 
     return true;
 }
 
-bool SegmentCrossesRect(Integer X, Integer Y, Integer DX, Integer DY, const TRect& R) {
+bool SegmentCrossesRect(Integer X, Integer Y, Integer DX, Integer DY, const TRect& Box) {
+    // The edges' lengths must fit an Integer: the open clip box spans nearly the whole range, and no
+    // drawing coordinate comes near a billion.
+    constexpr Integer Far = 1000000000;
+    const TRect R(std::clamp(Box.Left, -Far, Far), std::clamp(Box.Top, -Far, Far), std::clamp(Box.Right, -Far, Far),
+                  std::clamp(Box.Bottom, -Far, Far));
     auto Inside = [&](double PX, double PY) {
         return PointInRect(RoundCoord(PX), RoundCoord(PY), R.Left, R.Top, R.Right, R.Bottom);
     };

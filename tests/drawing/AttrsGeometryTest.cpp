@@ -207,6 +207,10 @@ TEST(Geometry, LineIntersectionAndCrossing) {
     // The line runs through the rectangle although the segment ends short of it.
     EXPECT_TRUE(SegmentCrossesRect(0, 0, 1, 1, TRect(10, 10, 20, 20)));
     EXPECT_FALSE(SegmentCrossesRect(0, 100, 1, 0, TRect(10, 10, 20, 20)));
+    // The open clip box spans nearly the whole Integer range: its edges' lengths must not overflow.
+    const TRect Open(-2147483647, -2147483647, 2147483647, 2147483647);
+    EXPECT_TRUE(SegmentCrossesRect(0, 0, 10, 10, Open));
+    EXPECT_TRUE(SegmentCrossesRect(-500, 7, 1000, 0, Open));
 }
 
 TEST(DrawModule, StartAndEndNest) {
