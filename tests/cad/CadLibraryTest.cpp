@@ -393,7 +393,7 @@ TEST(CadLibrary, LineweightsWidenOnlyWhenDisplayed)
     ASSERT_NE(H, 0);
     auto BlueWidth = [&] {
         const QImage Image = Draw(H);
-        // Across the blue diagonal at x = 50 (pixel column 100), away from the crossing.
+        // Down the pixel column of x = 30, away from where the diagonals cross.
         int N = 0;
         for (int Y = 0; Y < Pixels; ++Y) N += (Image.pixel(60, Y) | 0xFF000000) == Blue;
         return N;
