@@ -42,7 +42,10 @@ enum TCadError : int {
     ceWriteFile = 5,     // the file cannot be written
     ceBadArgument = 6,   // a creation call with a value the format cannot hold
     ceNoDrawing = 7,     // a call on a handle that is not open
+    ceNotDrawing = 8,    // the bytes are neither a DWG nor a DXF drawing
+    ceDwgNotWritten = 9, // an edited or new drawing saved to a DWG target
 };
+// The numbers of DWG reading (20-22, cad/DwgHelper.h) give its texts.
 String CadErrorText(int Number);
 
 // Release codes of $ACADVER, and the library's version integers (7 is R2000, what new drawings are).

@@ -1,5 +1,6 @@
 // Code pages, release codes and error texts of the DXF library.
 #include "cad/DxfDocument.h"
+#include "cad/DwgHelper.h"
 
 #include "platform/core/Codec.h"
 
@@ -133,7 +134,12 @@ String CadErrorText(int Number) {
     case ceWriteFile: return QStringLiteral("Nie można zapisać pliku rysunku.");
     case ceBadArgument: return QStringLiteral("Nieprawidłowa wartość w rysunku.");
     case ceNoDrawing: return QStringLiteral("Rysunek nie jest otwarty.");
-    default: return QStringLiteral("Nieznany błąd biblioteki CAD (%1).").arg(Number);
+    case ceNotDrawing: return QStringLiteral("Plik nie jest rysunkiem DWG ani DXF.");
+    case ceDwgNotWritten:
+        return QStringLiteral("Zmieniony lub nowy rysunek nie może być zapisany w formacie DWG. Zapisz go w pliku DXF.");
+    default:
+        if (const String Dwg = DwgErrorText(Number); !Dwg.isEmpty()) return Dwg;
+        return QStringLiteral("Nieznany błąd biblioteki CAD (%1).").arg(Number);
     }
 }
 

@@ -1,0 +1,641 @@
+// The library's operations: handles open and close, calls on a wrong handle fail with their error, input
+// is told apart by content, extents and drawing follow the layers, layer edits go through the model,
+// unchanged drawings save byte for byte, an edited DWG is never written over a .dwg target, and opening
+// from memory agrees with opening the file.
+#include "CadSamples.h"
+#include "CadTestSupport.h"
+#include "TestSupport.h"
+
+#include "cad/CadLibrary.h"
+#include "cad/DwgHelper.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/Metafiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+
+namespace {
+
+// Layers 0, RED (colour 1), BLUE (colour 5, plot off, 0.50 mm), OFF (off); a red diagonal on RED from
+// (0, 0) to (100, 100) and a blue one on BLUE from (0, 100) to (100, 0).
+QByteArray Fixture(const std::string& Header = "9\n$INSUNITS\n70\n6\n", const std::string& Blocks = {},
+                   const std::string& Extra = {})
+{
+    auto Layer = [](const char* Handle, const char* Name, const char* Color, const std::string& More = {}) {
+        return std::string("0\nLAYER\n5\n") + Handle + "\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\n"
+               + Name + "\n70\n0\n62\n" + Color + "\n6\nCONTINUOUS\n" + More;
+    };
+    auto Line = [](const char* Layer, double X1, double Y1, double X2, double Y2) {
+        return std::string("0\nLINE\n8\n") + Layer + "\n10\n" + std::to_string(X1) + "\n20\n" + std::to_string(Y1)
+               + "\n30\n0.0\n11\n" + std::to_string(X2) + "\n21\n" + std::to_string(Y2) + "\n31\n0.0\n";
+    };
+    const std::string D =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1250\n" + Header + "0\nENDSEC\n"
+        "0\nSECTION\n2\nTABLES\n"
+        "0\nTABLE\n2\nLTYPE\n5\n5\n70\n1\n"
+        "0\nLTYPE\n5\n16\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCONTINUOUS\n70\n0\n3\nSolid\n72\n65\n73\n0\n40\n0.0\n"
+        "0\nENDTAB\n"
+        "0\nTABLE\n2\nLAYER\n5\n2\n70\n4\n"
+        + Layer("10", "0", "7") + Layer("20", "RED", "1") + Layer("21", "BLUE", "5", "290\n0\n370\n50\n")
+        + Layer("22", "OFF", "-3") +
+        "0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n" + Blocks + "0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n" + Line("RED", 0, 0, 100, 100) + Line("BLUE", 0, 100, 100, 0) + Extra
+        + "0\nENDSEC\n0\nEOF\n";
+    return QByteArray::fromStdString(D);
+}
+
+// Errors come back as zero results unless a test turns exceptions on; this puts them back off.
+struct TErrorsAsExceptions {
+    explicit TErrorsAsExceptions(bool On) { VIPErrorAsException(On ? -1 : 0); }
+    ~TErrorsAsExceptions() { VIPErrorAsException(0); }
+};
+
+// The number of the error a call raises with exceptions on; 0 when it raises none.
+int ErrorOf(const std::function<void()>& Call, QString* Text = nullptr)
+{
+    TErrorsAsExceptions On(true);
+    try {
+        Call();
+    } catch (const EDxfError& E) {
+        if (Text) *Text = E.Message();
+        return E.Number();
+    }
+    return 0;
+}
+
+TVIPHandle OpenMemory(const QByteArray& Bytes, int W = 32000, int H = 32000)
+{
+    int Version = 0;
+    return VIPReadMemory(Bytes, W, H, 1, Version);
+}
+
+std::vector<TVIPLayerRecord> LayerList(TVIPHandle H)
+{
+    std::vector<TVIPLayerRecord> List;
+    TVIPLayerRecord R;
+    for (int Rc = VIPGetFirstLayer(H, R); Rc == 0; Rc = VIPGetNextLayer(H, R)) List.push_back(R);
+    return List;
+}
+
+std::string Describe(const std::vector<TVIPLayerRecord>& List)
+{
+    std::string S;
+    for (const TVIPLayerRecord& R : List)
+        S += R.Name.toStdString() + ":" + std::to_string(R.Color) + "," + std::to_string(R.Printable) + ","
+             + std::to_string(R.LineWeight) + ";";
+    return S;
+}
+
+// The picture's metafile made through the library as the picture makes it: a world of 2001 x 2001 units
+// (opened as 2002) onto 201 x 201 pixels, y up; played into an image.
+constexpr int Pixels = 201;
+QImage Draw(TVIPHandle H)
+{
+    InitializeGraphics();
+    TMetafile Size;
+    Size.SetWidth(Pixels);
+    Size.SetHeight(Pixels);
+    const TRect Frame(0, 0, Size.MMWidth(), Size.MMHeight());
+    HDC Dc = CreateEnhMetaFile(nullptr, QString(), &Frame, QString());
+    SetMapMode(Dc, MM_ANISOTROPIC);
+    SetViewportExtEx(Dc, Pixels - 1, 1 - Pixels, nullptr);
+    SetWindowExtEx(Dc, 2001, 2001, nullptr);
+    SetViewportOrgEx(Dc, 0, Pixels - 1, nullptr);
+    SetPolyFillMode(Dc, WINDING);
+    VIPSetPenColor(7, 0);
+    EXPECT_EQ(VIPRegen(H), 1);
+    EXPECT_EQ(VIPDraw(H, Dc, TRect(-32000, -32000, 32000, 32000), 0), 1);
+    HENHMETAFILE M = CloseEnhMetaFile(Dc);
+    QImage Image(Pixels, Pixels, QImage::Format_RGB32);
+    Image.fill(0xFFFFFFFF);
+    TImageTarget Target(&Image);
+    HDC Out = CreateTargetDC(&Target);
+    const TRect Rect(0, 0, Pixels, Pixels);
+    PlayEnhMetaFile(Out, M, &Rect);
+    DeleteDC(Out);
+    DeleteEnhMetaFile(M);
+    return Image;
+}
+
+// Whether a pixel of the colour lies within one pixel of the world point (world 0..100 on 0..200 pixels).
+bool Shows(const QImage& Image, double X, double Y, QRgb Color)
+{
+    const int Px = int(std::lround(X * 2)), Py = int(std::lround((100 - Y) * 2));
+    for (int Dy = -1; Dy <= 1; ++Dy)
+        for (int Dx = -1; Dx <= 1; ++Dx)
+            if (Image.valid(Px + Dx, Py + Dy) && (Image.pixel(Px + Dx, Py + Dy) | 0xFF000000) == Color) return true;
+    return false;
+}
+
+constexpr QRgb Red = 0xFFFF0000, Blue = 0xFF0000FF;
+
+bool DwgReaderInstalled()
+{
+    return QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libredwg-web/package.json");
+}
+
+} // namespace
+
+TEST(CadLibrary, HandlesOpenAndClose)
+{
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("a.dxf");
+    WriteAll(File, Fixture());
+    const int Before = VIPOpenDrawings();
+    int V1 = 0, V2 = 0, V3 = 0;
+    const TVIPHandle A = VIPReadFile(File, 32000, 32000, 1, V1);
+    const TVIPHandle B = VIPReadMemory(Fixture(), 32000, 32000, 1, V2);
+    const TVIPHandle C = VIPCreateDrawing(32000, 32000, 1, 7, -1);
+    EXPECT_NE(A, 0);
+    EXPECT_NE(B, 0);
+    EXPECT_NE(C, 0);
+    EXPECT_NE(A, B);
+    EXPECT_NE(B, C);
+    EXPECT_EQ(V1, 7);   // AC1015
+    EXPECT_EQ(V2, 7);
+    EXPECT_EQ(VIPOpenDrawings(), Before + 3);
+    VIPClose(A);
+    VIPClose(A);   // a second close does nothing
+    VIPClose(0);
+    EXPECT_EQ(VIPOpenDrawings(), Before + 2);
+    // A handle closed is not given again.
+    const TVIPHandle D = VIPReadFile(File, 32000, 32000, 1, V3);
+    EXPECT_NE(D, A);
+    for (TVIPHandle H : {B, C, D}) VIPClose(H);
+    EXPECT_EQ(VIPOpenDrawings(), Before);
+}
+
+TEST(CadLibrary, CallsOnAWrongHandleFail)
+{
+    const TVIPHandle Closed = OpenMemory(Fixture());
+    VIPClose(Closed);
+    QTemporaryDir Dir;
+    const QString Target = Dir.filePath("t.dxf");
+    struct TCase {
+        const char* Name;
+        std::function<int(TVIPHandle)> Call;
+        int Failed;
+    };
+    double X = 0;
+    QByteArray Bytes;
+    TVIPLayerRecord Rec;
+    TVIPPosition Pos;
+    const std::vector<TCase> Cases{
+        {"SaveFile", [&](TVIPHandle H) { return VIPSaveFile(H, Target, 7); }, 0},
+        {"SaveMemory", [&](TVIPHandle H) { return VIPSaveMemory(H, Bytes, "DWG", 7); }, 0},
+        {"Regen", [](TVIPHandle H) { return VIPRegen(H); }, 0},
+        {"GetExtentsRect", [&](TVIPHandle H) { return VIPGetExtentsRect(H, X, X, X, X); }, 0},
+        {"SetLwDisplay", [](TVIPHandle H) { return VIPSetLwDisplay(H, -1); }, 0},
+        {"SetModelSpaceLineWeightScale", [](TVIPHandle H) { return VIPSetModelSpaceLineWeightScale(H, 2.0); }, 0},
+        {"Draw", [](TVIPHandle H) { return VIPDraw(H, nullptr, TRect(), 0); }, 0},
+        {"GetFirstLayer", [&](TVIPHandle H) { return VIPGetFirstLayer(H, Rec); }, 1},
+        {"GetNextLayer", [&](TVIPHandle H) { return VIPGetNextLayer(H, Rec); }, 1},
+        {"FindLayerByName", [&](TVIPHandle H) { return int(VIPFindLayerByName(H, "0", Pos)); }, 0},
+        {"SeekLayer", [&](TVIPHandle H) { return VIPSeekLayer(H, {vtLayers, 0}, Rec); }, 0},
+        {"ReplaceLayer", [&](TVIPHandle H) { return VIPReplaceLayer(H, Rec); }, 0},
+        {"GetUnits", [](TVIPHandle H) { return VIPGetUnits(H); }, 255},
+        {"Line", [](TVIPHandle H) { return VIPLine(H, {0, 0, 0}, {1, 1, 0}); }, 0},
+        {"AddLayer", [](TVIPHandle H) { return VIPAddLayer(H, "X", 1, "CONTINUOUS", -3); }, 0},
+    };
+    for (const TCase& C : Cases)
+        for (TVIPHandle H : {TVIPHandle(0), Closed, TVIPHandle(-5)}) {
+            SCOPED_TRACE(std::string(C.Name) + " on " + std::to_string(H));
+            EXPECT_EQ(C.Call(H), C.Failed);
+            QString Text;
+            EXPECT_EQ(ErrorOf([&] { C.Call(H); }, &Text), ceNoDrawing);
+            EXPECT_EQ(Text, "Rysunek nie jest otwarty.");
+        }
+    EXPECT_FALSE(QFileInfo::exists(Target));
+}
+
+TEST(CadLibrary, InputIsToldApartByContent)
+{
+    QTemporaryDir Dir;
+    // A DXF named .dwg opens as DXF; bytes that are neither fail with their own number.
+    WriteAll(Dir.filePath("named.dwg"), Fixture());
+    int Version = 0;
+    const TVIPHandle H = VIPReadFile(Dir.filePath("named.dwg"), 32000, 32000, 1, Version);
+    EXPECT_NE(H, 0);
+    EXPECT_EQ(Version, 7);
+    VIPClose(H);
+
+    WriteAll(Dir.filePath("text.dwg"), "plain text, no drawing\n");
+    struct TCase {
+        const char* Name;
+        std::function<TVIPHandle()> Open;
+        int Error;
+    };
+    const std::vector<TCase> Cases{
+        {"text file", [&] { return VIPReadFile(Dir.filePath("text.dwg"), 32000, 32000, 1, Version); }, ceNotDrawing},
+        {"missing file", [&] { return VIPReadFile(Dir.filePath("none.dxf"), 32000, 32000, 1, Version); }, ceOpenFile},
+        {"empty memory", [] { return OpenMemory(QByteArray()); }, ceNotDrawing},
+        {"damaged DXF", [] { return OpenMemory("0\nSECTION\n2\nHEADER\nX\n"); }, ceDamaged},
+        {"binary DXF", [] { return OpenMemory(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22)); }, ceBinaryDxf},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const int Open = VIPOpenDrawings();
+        EXPECT_EQ(C.Open(), 0);
+        EXPECT_EQ(ErrorOf([&] { C.Open(); }), C.Error);
+        EXPECT_EQ(VIPOpenDrawings(), Open);
+    }
+}
+
+TEST(CadLibrary, ErrorTexts)
+{
+    EXPECT_EQ(VIPErrorString(ceNotDrawing), "Plik nie jest rysunkiem DWG ani DXF.");
+    EXPECT_EQ(VIPErrorString(ceDwgNotWritten),
+              "Zmieniony lub nowy rysunek nie może być zapisany w formacie DWG. Zapisz go w pliku DXF.");
+    for (int N : {int(ceNoDwgReader), int(ceDwgUnreadable), int(ceDwgTimeout)}) {
+        EXPECT_FALSE(DwgErrorText(N).isEmpty());
+        EXPECT_EQ(VIPErrorString(N), DwgErrorText(N));
+        EXPECT_EQ(CadErrorText(N), DwgErrorText(N));
+    }
+    // The number is the low byte of the code.
+    EXPECT_EQ(VIPErrorString(0x300 + ceNoDrawing), "Rysunek nie jest otwarty.");
+}
+
+TEST(CadLibrary, ExtentsFollowTheVisibleLayers)
+{
+    const TVIPHandle H = OpenMemory(Fixture({}, {}, "0\nCIRCLE\n8\nBLUE\n10\n200.0\n20\n50.0\n30\n0.0\n40\n10.0\n"));
+    ASSERT_NE(H, 0);
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    ASSERT_EQ(VIPRegen(H), 1);
+    ASSERT_EQ(VIPGetExtentsRect(H, X0, Y0, X1, Y1), 1);
+    EXPECT_NEAR(X0, 0, 1e-6);
+    EXPECT_NEAR(Y0, 0, 1e-6);
+    EXPECT_NEAR(X1, 210, 1e-3);
+    EXPECT_NEAR(Y1, 100, 1e-6);
+    // Switching BLUE off takes its circle out of the extents.
+    TVIPPosition Pos;
+    TVIPLayerRecord R;
+    ASSERT_GT(VIPFindLayerByName(H, "blue", Pos), 0);
+    ASSERT_EQ(VIPSeekLayer(H, Pos, R), 1);
+    R.Color = -R.Color;
+    ASSERT_EQ(VIPReplaceLayer(H, R), 1);
+    ASSERT_EQ(VIPRegen(H), 1);
+    ASSERT_EQ(VIPGetExtentsRect(H, X0, Y0, X1, Y1), 1);
+    EXPECT_NEAR(X1, 100, 1e-6);
+    VIPClose(H);
+
+    // Nothing drawn: the empty value, and a zero result.
+    const TVIPHandle E = VIPCreateDrawing(32000, 32000, 1, 7, -1);
+    EXPECT_EQ(VIPGetExtentsRect(E, X0, Y0, X1, Y1), 0);
+    EXPECT_EQ(X0, -1e17);
+    EXPECT_EQ(Y1, -1e17);
+    VIPClose(E);
+}
+
+TEST(CadLibrary, LayersListedAndEditedThroughTheModel)
+{
+    const TVIPHandle H = OpenMemory(Fixture());
+    ASSERT_NE(H, 0);
+    EXPECT_EQ(Describe(LayerList(H)), "0:7,1,-3;RED:1,1,-3;BLUE:5,0,50;OFF:-3,1,-3;");
+    // Past the last layer the enumeration keeps saying so.
+    TVIPLayerRecord R;
+    EXPECT_EQ(VIPGetNextLayer(H, R), 1);
+
+    TVIPPosition Pos;
+    EXPECT_EQ(VIPFindLayerByName(H, "NONE", Pos), 0);
+    ASSERT_GT(VIPFindLayerByName(H, "Red", Pos), 0);
+    ASSERT_EQ(VIPSeekLayer(H, Pos, R), 1);
+    EXPECT_EQ(R.Name, "RED");
+    // Off, colour 3, not plotted, 0.35 mm.
+    R.Color = -3;
+    R.Printable = 0;
+    R.LineWeight = 35;
+    ASSERT_EQ(VIPReplaceLayer(H, R), 1);
+    EXPECT_EQ(Describe(LayerList(H)), "0:7,1,-3;RED:-3,0,35;BLUE:5,0,50;OFF:-3,1,-3;");
+    // A record whose place names another layer is matched by its name.
+    R.Index = 0;
+    R.Color = 2;
+    ASSERT_EQ(VIPReplaceLayer(H, R), 1);
+    EXPECT_EQ(Describe(LayerList(H)), "0:7,1,-3;RED:2,0,35;BLUE:5,0,50;OFF:-3,1,-3;");
+    // The edit is in the bytes saved: read again, the layers are as edited.
+    QByteArray Saved;
+    ASSERT_EQ(VIPSaveMemory(H, Saved, "DWG", 7), 1);
+    const TVIPHandle Again = OpenMemory(Saved);
+    EXPECT_EQ(Describe(LayerList(Again)), Describe(LayerList(H)));
+    VIPClose(Again);
+
+    // Wrong positions and records are refused; the layers stay as they were.
+    struct TCase {
+        const char* Name;
+        std::function<int()> Call;
+    };
+    TVIPLayerRecord Bad = R;
+    Bad.LineWeight = 212;
+    TVIPLayerRecord Unknown = R;
+    Unknown.Name = "NONE";
+    Unknown.Index = -1;
+    const std::vector<TCase> Cases{
+        {"seek past the end", [&] { return VIPSeekLayer(H, {vtLayers, 4}, R); }},
+        {"seek a linetype position", [&] { return VIPSeekLayer(H, {vtLinetypes, 0}, R); }},
+        {"seek -1", [&] { return VIPSeekLayer(H, {vtLayers, -1}, R); }},
+        {"lineweight 212", [&] { return VIPReplaceLayer(H, Bad); }},
+        {"unknown layer", [&] { return VIPReplaceLayer(H, Unknown); }},
+    };
+    const std::string Before = Describe(LayerList(H));
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(C.Call(), 0);
+        EXPECT_EQ(ErrorOf([&] { C.Call(); }), ceBadArgument);
+    }
+    EXPECT_EQ(Describe(LayerList(H)), Before);
+    // Lineweight 211 is the largest there is.
+    Bad.LineWeight = 211;
+    EXPECT_EQ(VIPReplaceLayer(H, Bad), 1);
+    VIPClose(H);
+}
+
+TEST(CadLibrary, ALayerSwitchedOffLeavesItsPixelsOut)
+{
+    const TVIPHandle H = OpenMemory(Fixture(), 2002, 2002);
+    ASSERT_NE(H, 0);
+    QImage Image = Draw(H);
+    for (double T : {10.0, 25.0, 40.0, 60.0, 90.0}) {
+        EXPECT_TRUE(Shows(Image, T, T, Red)) << T;
+        EXPECT_TRUE(Shows(Image, T, 100 - T, Blue)) << T;
+    }
+    TVIPPosition Pos;
+    TVIPLayerRecord R;
+    ASSERT_GT(VIPFindLayerByName(H, "BLUE", Pos), 0);
+    ASSERT_EQ(VIPSeekLayer(H, Pos, R), 1);
+    R.Color = -R.Color;
+    ASSERT_EQ(VIPReplaceLayer(H, R), 1);
+    Image = Draw(H);
+    for (double T : {10.0, 25.0, 40.0, 60.0, 90.0}) {
+        EXPECT_TRUE(Shows(Image, T, T, Red)) << T;
+        EXPECT_FALSE(Shows(Image, T, 100 - T, Blue)) << T;
+    }
+    int BluePixels = 0;
+    for (int Y = 0; Y < Pixels; ++Y)
+        for (int X = 0; X < Pixels; ++X) BluePixels += (Image.pixel(X, Y) | 0xFF000000) == Blue;
+    EXPECT_EQ(BluePixels, 0);
+    VIPClose(H);
+}
+
+TEST(CadLibrary, LineweightsWidenOnlyWhenDisplayed)
+{
+    // BLUE has 0.50 mm. A picture 100 units wide at 0.01 cm a unit over 2001 logical units: 2001 / (99 x 0.01
+    // x 1000) = 2.02 units per 0.01 mm, so 101 logical units (10 pixels) for BLUE's line.
+    const TVIPHandle H = OpenMemory(Fixture(), 2002, 2002);
+    ASSERT_NE(H, 0);
+    auto BlueWidth = [&] {
+        const QImage Image = Draw(H);
+        // Down the pixel column of x = 30, away from where the diagonals cross.
+        int N = 0;
+        for (int Y = 0; Y < Pixels; ++Y) N += (Image.pixel(60, Y) | 0xFF000000) == Blue;
+        return N;
+    };
+    const int Thin = BlueWidth();
+    ASSERT_EQ(VIPSetModelSpaceLineWeightScale(H, 254000.0 / (100 - 1) / 0.01), 1);
+    EXPECT_EQ(BlueWidth(), Thin);   // not displayed yet
+    ASSERT_EQ(VIPSetLwDisplay(H, -1), 1);
+    // Ten pixels across, crossed at 45 degrees: about fourteen down a column.
+    EXPECT_NEAR(BlueWidth(), 14, 2);
+    ASSERT_EQ(VIPSetLwDisplay(H, 0), 1);
+    EXPECT_EQ(BlueWidth(), Thin);
+    VIPClose(H);
+}
+
+TEST(CadLibrary, UnitsFromAndIntoTheDrawing)
+{
+    const struct {
+        const char* Header;
+        int Units;
+    } Cases[] = {{"9\n$INSUNITS\n70\n4\n", 0}, {"9\n$INSUNITS\n70\n5\n", 1}, {"9\n$INSUNITS\n70\n6\n", 2},
+                 {"9\n$INSUNITS\n70\n1\n", 3}, {"9\n$INSUNITS\n70\n2\n", 4}, {"9\n$INSUNITS\n70\n0\n", 255},
+                 {"9\n$INSUNITS\n70\n3\n", 255}, {"", 255}};
+    for (const auto& C : Cases) {
+        const TVIPHandle H = OpenMemory(Fixture(C.Header));
+        EXPECT_EQ(VIPGetUnits(H), C.Units) << C.Header;
+        VIPClose(H);
+    }
+    const TVIPHandle N = VIPCreateDrawing(32000, 32000, 1, 7, -1);
+    EXPECT_EQ(VIPGetUnits(N), 1);   // new drawings are in centimetres
+    for (int U = 0; U <= 4; ++U) {
+        EXPECT_EQ(VIPSetUnits(N, U), 1);
+        EXPECT_EQ(VIPGetUnits(N), U);
+    }
+    EXPECT_EQ(ErrorOf([&] { VIPSetUnits(N, 5); }), ceBadArgument);
+    VIPClose(N);
+}
+
+TEST(CadLibrary, ExternalReferencesReportedAndDrawn)
+{
+    QTemporaryDir Dir;
+    // The reference: a blue square outline at (60..80, 60..80) of its own.
+    WriteAll(Dir.filePath("sub.dxf"),
+             "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n62\n5\n90\n4\n70\n1\n10\n60\n20\n60\n10\n80\n20\n60\n"
+             "10\n80\n20\n80\n10\n60\n20\n80\n0\nENDSEC\n0\nEOF\n");
+    const std::string Xref = "0\nBLOCK\n8\n0\n2\nSUB\n70\n4\n10\n0.0\n20\n0.0\n30\n0.0\n3\nSUB\n1\nC:\\plans\\sub.dxf\n"
+                             "0\nENDBLK\n8\n0\n";
+    const std::string Insert = "0\nINSERT\n8\n0\n2\nSUB\n10\n0.0\n20\n0.0\n30\n0.0\n";
+    QStringList Reported;
+    VIPSetXrefFunctions([&](const QString& Path) { Reported << Path; });
+    const TVIPHandle H = OpenMemory(Fixture({}, Xref, Insert), 2002, 2002);
+    VIPSetXrefFunctions({});
+    ASSERT_NE(H, 0);
+    EXPECT_EQ(Reported, QStringList{"C:\\plans\\sub.dxf"});
+    // The path does not exist here; its bare name in the current folder does.
+    const QString Old = QDir::currentPath();
+    QDir::setCurrent(Dir.path());
+    const QImage Image = Draw(H);
+    QDir::setCurrent(Old);
+    EXPECT_TRUE(Shows(Image, 70, 60, Blue));
+    EXPECT_TRUE(Shows(Image, 80, 70, Blue));
+    // Without the hook nothing is reported.
+    const TVIPHandle Quiet = OpenMemory(Fixture({}, Xref, Insert));
+    EXPECT_EQ(Reported.size(), 1);
+    VIPClose(Quiet);
+    VIPClose(H);
+}
+
+TEST(CadLibrary, UnchangedDxfSavesByteForByte)
+{
+    QTemporaryDir Dir;
+    // CR LF lines and padded values, as other programs write them.
+    QByteArray Source = Fixture();
+    Source.replace("\n", "\r\n");
+    Source.replace("62\r\n1\r\n", "62\r\n     1\r\n");
+    WriteAll(Dir.filePath("in.dxf"), Source);
+    int Version = 0;
+    const TVIPHandle H = VIPReadFile(Dir.filePath("in.dxf"), 32000, 32000, 1, Version);
+    ASSERT_NE(H, 0);
+    ASSERT_EQ(VIPRegen(H), 1);
+    EXPECT_EQ(VIPSaveFile(H, Dir.filePath("out.DXF"), Version), 1);
+    EXPECT_EQ(ReadAll(Dir.filePath("out.DXF")), Source);
+    QByteArray Memory;
+    EXPECT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 1);
+    EXPECT_EQ(Memory, Source);
+    // A DXF has no DWG to pass through: a .dwg target (or a temporary name) is refused and kept.
+    for (const char* Name : {"out.dwg", "out.TMP"}) {
+        WriteAll(Dir.filePath(Name), "old");
+        QString Text;
+        EXPECT_EQ(VIPSaveFile(H, Dir.filePath(Name), 7), 0);
+        EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, Dir.filePath(Name), 7); }, &Text), ceDwgNotWritten);
+        EXPECT_EQ(Text, VIPErrorString(ceDwgNotWritten));
+        EXPECT_EQ(ReadAll(Dir.filePath(Name)), "old");
+    }
+    // A folder that does not exist cannot be written.
+    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, Dir.filePath("none/out.dxf"), 7); }), ceWriteFile);
+    VIPClose(H);
+}
+
+TEST(CadLibrary, NewDrawingMadeAndSavedAsDxfOnly)
+{
+    QTemporaryDir Dir;
+    const TVIPHandle H = VIPCreateDrawing(32000, 32000, 1, 7, -1);
+    ASSERT_NE(H, 0);
+    ASSERT_EQ(VIPSetCodePage(H, 28), 1);
+    ASSERT_EQ(VIPSetModelSpace(H), 1);
+    const double Dashed[] = {12.7, -6.35};
+    ASSERT_EQ(VIPAddSimpleLinetype(H, "DASHED", "Dashed __ __", Dashed, 29), 1);
+    TVIPPosition Lt, Layer, Style;
+    ASSERT_GT(VIPFindLinetypeByName(H, "dashed", Lt), 0);
+    ASSERT_EQ(VIPAddLayer(H, "H20_RURY", -1, "DASHED", 35), 1);
+    ASSERT_GT(VIPFindLayerByName(H, "H20_RURY", Layer), 0);
+    ASSERT_GT(VIPFindShapedefByName(H, "STANDARD", Style), 0);
+    EXPECT_EQ(VIPFindShapedefByName(H, "NONE", Style), 0);
+    ASSERT_EQ(VIPSetCurrentLayer(H, Layer), 1);
+    ASSERT_EQ(VIPSetCurrentLinetype(H, Lt), 1);
+    ASSERT_EQ(VIPSetCurrentStyle(H, Style), 1);
+    // A linetype position is no layer position.
+    EXPECT_EQ(ErrorOf([&] { VIPSetCurrentLayer(H, Lt); }), ceBadArgument);
+    ASSERT_EQ(VIPLine(H, {0, 0, 0}, {10, 5, 0}), 1);
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    // The extents follow the entities added (the new layer is off: switch it on).
+    TVIPLayerRecord R;
+    ASSERT_EQ(VIPSeekLayer(H, Layer, R), 1);
+    EXPECT_EQ(Describe({R}), "H20_RURY:-1,1,35;");
+    R.Color = 1;
+    ASSERT_EQ(VIPReplaceLayer(H, R), 1);
+    ASSERT_EQ(VIPGetExtentsRect(H, X0, Y0, X1, Y1), 1);
+    EXPECT_NEAR(X1, 10, 1e-9);
+    EXPECT_NEAR(Y1, 5, 1e-9);
+
+    WriteAll(Dir.filePath("new.dwg"), "old");
+    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, Dir.filePath("new.dwg"), 7); }), ceDwgNotWritten);
+    EXPECT_EQ(ReadAll(Dir.filePath("new.dwg")), "old");
+    ASSERT_EQ(VIPSaveFile(H, Dir.filePath("new.dxf"), 7), 1);
+    int Version = 0;
+    const TVIPHandle Back = VIPReadFile(Dir.filePath("new.dxf"), 32000, 32000, 1, Version);
+    ASSERT_NE(Back, 0);
+    EXPECT_EQ(Version, 7);
+    TVIPPosition P;
+    EXPECT_GT(VIPFindLayerByName(Back, "H20_RURY", P), 0);
+    ASSERT_EQ(VIPGetExtentsRect(Back, X0, Y0, X1, Y1), 1);
+    EXPECT_NEAR(X1, 10, 1e-9);
+    VIPClose(Back);
+    VIPClose(H);
+
+    // The bulge of a quarter circle counterclockwise, and clockwise.
+    double Bulge = 0;
+    VIPBulge({1, 0, 0}, {0, 1, 0}, {0, 0, 0}, Bulge);
+    EXPECT_NEAR(Bulge, std::tan(M_PI / 8), 1e-12);
+    VIPBulge({0, 1, 0}, {1, 0, 0}, {0, 0, 0}, Bulge);
+    EXPECT_NEAR(Bulge, -std::tan(M_PI / 8), 1e-12);
+}
+
+TEST(CadLibrary, MemoryAndFileOpenAgree)
+{
+    QStringList Files;
+    QTemporaryDir Dir;
+    WriteAll(Dir.filePath("fixture.dxf"), Fixture());
+    Files << Dir.filePath("fixture.dxf");
+    const QString Samples = CadSamplesFolder();
+    if (!Samples.isEmpty()) Files << Samples + "/sample_2018_ref.dxf";
+    if (DwgReaderInstalled()) Files << CadSampleDwgs();
+    else std::cout << "[   INFO   ] the DWG helper's packages are not installed: DWG samples left out\n";
+    for (const QString& File : Files) {
+        SCOPED_TRACE(File.toStdString());
+        int V1 = 0, V2 = 0;
+        const TVIPHandle A = VIPReadFile(File, 32000, 32000, 1, V1);
+        const TVIPHandle B = VIPReadMemory(ReadAll(File), 32000, 32000, 1, V2);
+        ASSERT_NE(A, 0);
+        ASSERT_NE(B, 0);
+        EXPECT_EQ(V1, V2);
+        EXPECT_EQ(Describe(LayerList(A)), Describe(LayerList(B)));
+        EXPECT_FALSE(LayerList(A).empty());
+        double A0, A1, A2, A3, B0, B1, B2, B3;
+        EXPECT_EQ(VIPGetExtentsRect(A, A0, A1, A2, A3), VIPGetExtentsRect(B, B0, B1, B2, B3));
+        EXPECT_EQ(A0, B0);
+        EXPECT_EQ(A1, B1);
+        EXPECT_EQ(A2, B2);
+        EXPECT_EQ(A3, B3);
+        QByteArray MA, MB;
+        EXPECT_EQ(VIPSaveMemory(A, MA, "DWG", 7), 1);
+        EXPECT_EQ(VIPSaveMemory(B, MB, "DWG", 7), 1);
+        EXPECT_EQ(MA, MB);
+        EXPECT_EQ(MA, ReadAll(File));
+        VIPClose(A);
+        VIPClose(B);
+    }
+}
+
+TEST(CadLibrary, DwgPassesThroughUnchangedAndAnEditedOneIsNeverWrittenAsDwg)
+{
+    const QStringList Samples = CadSampleDwgs();
+    if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder: the DWG samples are not checked";
+    if (!DwgReaderInstalled()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    QTemporaryDir Dir;
+    const QString Target = Dir.filePath("target.dwg");
+    for (const QString& File : Samples) {
+        SCOPED_TRACE(File.toStdString());
+        const QByteArray Dwg = ReadAll(File);
+        int Version = 0;
+        const TVIPHandle H = VIPReadFile(File, 32000, 32000, 1, Version);
+        ASSERT_NE(H, 0);
+        EXPECT_EQ(Version, DxfReleaseToVersion(TDxfRelease(Dwg.mid(2, 4).toInt())));
+        // Unchanged: the DWG bytes, to a file and in memory.
+        ASSERT_EQ(VIPSaveFile(H, Target, Version), 1);
+        EXPECT_EQ(ReadAll(Target), Dwg);
+        QByteArray Memory;
+        ASSERT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 1);
+        EXPECT_EQ(Memory, Dwg);
+        // A layer set to what it is changes nothing.
+        TVIPLayerRecord R;
+        ASSERT_EQ(VIPGetFirstLayer(H, R), 0);
+        ASSERT_EQ(VIPReplaceLayer(H, R), 1);
+        ASSERT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 1);
+        EXPECT_EQ(Memory, Dwg);
+        // Switched off: refused for a DWG target, which keeps its bytes.
+        WriteAll(Target, "host file");
+        R.Color = int16_t(-R.Color);
+        ASSERT_EQ(VIPReplaceLayer(H, R), 1);
+        QString Text;
+        EXPECT_EQ(VIPSaveFile(H, Target, Version), 0);
+        EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, Target, Version); }, &Text), ceDwgNotWritten);
+        EXPECT_EQ(Text, VIPErrorString(ceDwgNotWritten));
+        EXPECT_EQ(ReadAll(Target), "host file");
+        // In memory and to a DXF target it is the edited DXF.
+        ASSERT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 1);
+        EXPECT_FALSE(IsDwg(Memory));
+        ASSERT_EQ(VIPSaveFile(H, Dir.filePath("edited.dxf"), Version), 1);
+        EXPECT_EQ(ReadAll(Dir.filePath("edited.dxf")), Memory);
+        const TVIPHandle Back = OpenMemory(Memory);
+        ASSERT_NE(Back, 0);
+        TVIPLayerRecord First;
+        ASSERT_EQ(VIPGetFirstLayer(Back, First), 0);
+        EXPECT_EQ(First.Name, R.Name);
+        EXPECT_EQ(First.Color, R.Color);
+        VIPClose(Back);
+        // Switched on again, the drawing is as read and passes through once more.
+        R.Color = int16_t(-R.Color);
+        ASSERT_EQ(VIPReplaceLayer(H, R), 1);
+        ASSERT_EQ(VIPSaveFile(H, Target, Version), 1);
+        EXPECT_EQ(ReadAll(Target), Dwg);
+        VIPClose(H);
+    }
+}
