@@ -20,8 +20,15 @@
 
 class TCustomTabData;
 class TCustomQVField;
-class TUndoItem;
 class TTabView;
+// The table's undo classes live in a namespace of their own: the drawing model has its own TUndoItem
+// and TUndoPaste, and a program links both.
+namespace TabUndo {
+class TUndoItem;
+class TUndoPaste;
+}  // namespace TabUndo
+using TabUndo::TUndoItem;
+using TabUndo::TUndoPaste;
 
 constexpr QChar TabSeparator = QChar(0xA6);
 // ColMask value that means every column (bit 63 reads as clear: the mask is tested as signed).
@@ -132,6 +139,7 @@ public:
 // ---- Undo and redo lists of the views ----
 
 // One undoable table step. Valid is False when its snapshot could not be taken.
+namespace TabUndo {
 class TUndoItem : public TCustomUndoItem {
     DECLARE_CLASS(TUndoItem, TCustomUndoItem)
 public:
@@ -140,6 +148,7 @@ public:
     virtual TUndoItem* CreateOpposite(TTabView* View);
     virtual void Execute(TTabView* View);
 };
+}  // namespace TabUndo
 
 class TTabUndo : public TCustomUndoRedo {
     DECLARE_CLASS(TTabUndo, TCustomUndoRedo)

@@ -90,6 +90,7 @@ public:
 };
 
 // A paste (and a fill): the cells it covers and the rows it adds at the end.
+namespace TabUndo {
 class TUndoPaste : public TUndoDelRow {
     DECLARE_CLASS(TUndoPaste, TUndoDelRow)
 public:
@@ -101,6 +102,7 @@ public:
     void Execute(TTabView* View) override;
     Integer RowCount = 0, ColCount = 0, ExtraRows = 0;
 };
+}  // namespace TabUndo
 
 struct TUndoReplaceItem {
     TPoint Cell;  // data column, row

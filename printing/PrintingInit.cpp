@@ -1,0 +1,14 @@
+#include "printing/PrintingInit.h"
+
+#include "drawing/DrawState.h"
+#include "platform/core/Modules.h"
+#include "platform/core/StringTable.h"
+#include "tables/TablesInit.h"
+
+void InitializePrinting() {
+    StartModule("printing", [] {
+        InitializeTables();
+        InitializeDrawing();
+        RegisterStringTable(QStringLiteral(":/printing/Printing.str"));
+    });
+}
