@@ -134,6 +134,8 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
     if (!L) throw EPrinter(LoadMessageText(20052, {Name()}));
     CheckPrinterHandle();
     TPrintDevice& D = PrintDevice();
+    if (D.PrinterIndex() != L->PrinterIndex()) D.SetPrinterIndex(L->PrinterIndex());
+    L->Update();
     const Integer Copies = std::max<Integer>(1, Choice.Copies);
     TRunModeScope Mode(rmPrinting);
     PrintedSheets.clear();
@@ -219,6 +221,8 @@ bool TDocPrintData::BeginPrint(TCanvas* Canvas, bool Preview, bool Paginate) {
     TPageLayOut* L = GetPageLayOut();
     if (!L) throw EPrinter(LoadMessageText(20050, {Name()}));
     CheckPrinterHandle();
+    // A layout never measured is measured now rather than computing with empty values.
+    if (L->PageWidth == EmptyInt || L->PageHeight == EmptyInt) L->Update();
     TEXTMETRIC Tm{};
     GetTextMetrics(Canvas->Handle(), &Tm);
     CharWidth = Tm.tmAveCharWidth;
