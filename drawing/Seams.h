@@ -7,6 +7,7 @@
 #include "platform/graphics/Gdi.h"
 
 class TGraphObject;
+class TObject;
 class TBitmap;
 class TCustomImageList;
 
@@ -83,6 +84,8 @@ public:
     virtual bool Plotting() const = 0;
     // Colour mode of the plot layout.
     virtual Integer ColorMode() const = 0;
+    // A drawing attached to a plot job (its PlotData) is being freed: the job lets go of it.
+    virtual void PictureFreed(TObject* PlotData, TObject* Picture) { (void)PlotData, (void)Picture; }
 };
 
 class TNullPlotServices : public IPlotServices {

@@ -1,6 +1,8 @@
 #include "printing/PrintingInit.h"
 
 #include "drawing/DrawState.h"
+#include "drawing/Seams.h"
+#include "printing/Plotting.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
 #include "tables/TablesInit.h"
@@ -10,5 +12,8 @@ void InitializePrinting() {
         InitializeTables();
         InitializeDrawing();
         RegisterStringTable(QStringLiteral(":/printing/Printing.str"));
+        SetPlotServices(&PrintingPlotServices());
+    }, [] {
+        if (&PlotServices() == &PrintingPlotServices()) SetPlotServices(nullptr);
     });
 }
