@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "DrawTestSupport.h"
 #include "platform/controls/PlatformControls.h"
 #include "platform/printing/Printer.h"
 #include "platform/system/MessageBox.h"
@@ -8,6 +9,7 @@
 void ArdTestInitialize() {
     InitializePlatformControls();
     InitializePrinting();
+    RegisterDrawingTestClasses();
     // Only the PDF printer: the tests print into files.
     SetSystemPrintersEnabled(false);
     Printer()->Refresh();
