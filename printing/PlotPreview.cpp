@@ -143,7 +143,12 @@ TPlotPrev::TPlotPrev(TComponent* AOwner) : TScrollBox(AOwner) {
     FSheet->SetParent(this);
 }
 
-TPlotPrev::~TPlotPrev() { SetPlotData(nullptr); }
+TPlotPrev::~TPlotPrev() {
+    // The sheet window and the panel went with the other children before.
+    FSheet = nullptr;
+    FShadow = nullptr;
+    SetPlotData(nullptr);
+}
 
 void TPlotPrev::SetPlotData(TCustomPicturePlotData* Value) {
     if (FPlotData == Value) return;
@@ -208,6 +213,8 @@ void TPlotPrev::ZoomAll() {
 void TPlotPrev::PlaceShadow(Integer Offset) {
     if (!FShadow || !FSheet) return;
     FShadow->SetBounds(FSheet->Left() + Offset, FSheet->Top() + Offset, FSheet->Width(), FSheet->Height());
+    // Behind the sheet window, which it only edges.
+    FShadow->SendToBack();
 }
 
 void TPlotPrev::LayoutSheetWindow() {

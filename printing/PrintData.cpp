@@ -224,6 +224,8 @@ bool TDocPrintData::BeginPrint(TCanvas* Canvas, bool Preview, bool Paginate) {
     // A layout never measured is measured now rather than computing with empty values.
     if (L->PageWidth == EmptyInt || L->PageHeight == EmptyInt) L->Update();
     TEXTMETRIC Tm{};
+    // The canvas selects its font on demand: measured through the DC, it must be selected first.
+    Canvas->TextHeight(QStringLiteral("X"));
     GetTextMetrics(Canvas->Handle(), &Tm);
     CharWidth = Tm.tmAveCharWidth;
     TextHeight = Tm.tmHeight;
@@ -404,6 +406,7 @@ void TLinesPrintData::DrawBody(Integer Index) {
     TCanvas* C = PrintCanvas;
     SetTextAlign(C->Handle(), TA_LEFT | TA_TOP);
     TEXTMETRIC Tm{};
+    C->TextHeight(QStringLiteral("X"));
     GetTextMetrics(C->Handle(), &Tm);
     CharWidth = Tm.tmAveCharWidth;
     const Integer LineHeight = Integer(TextHeight * 1.4);

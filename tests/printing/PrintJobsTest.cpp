@@ -80,19 +80,19 @@ TEST_F(PrintJobs, BandsAndBodyFollowTheLayout) {
     Lines.Count = 3;
     Paginate();
     // Courier New 10 points bold at 127 dpi.
-    EXPECT_EQ(Job->TextHeight, 16);
-    EXPECT_EQ(Job->TextGap, 3);
+    EXPECT_EQ(Job->TextHeight, 20);
+    EXPECT_EQ(Job->TextGap, 4);
     EXPECT_DOUBLE_EQ(Job->ScaleX, 0.5);
-    EXPECT_EQ(Job->HeaderHeight(), 32);
-    EXPECT_EQ(Job->FooterHeight(), 32);
+    EXPECT_EQ(Job->HeaderHeight(), 40);
+    EXPECT_EQ(Job->FooterHeight(), 40);
     EXPECT_EQ(Job->BodyWidth, 850);                // (2100 - 400) x 0.5
-    EXPECT_EQ(Job->BodyHeight, 1285 - 64);         // (2970 - 400) x 0.5 less both bands
-    EXPECT_EQ(Job->LinesPerPage, (1285 - 64) / 22);  // line height trunc(16 x 1.4)
+    EXPECT_EQ(Job->BodyHeight, 1285 - 80);         // (2970 - 400) x 0.5 less both bands
+    EXPECT_EQ(Job->LinesPerPage, (1285 - 80) / 28);  // line height trunc(20 x 1.4)
     Layout->PrintHeader = false;
     Layout->SetGutter(1.0);
     Paginate();
     EXPECT_EQ(Job->HeaderHeight(), 0);
-    EXPECT_EQ(Job->BodyHeight, 1285 - 32);
+    EXPECT_EQ(Job->BodyHeight, 1285 - 40);
     EXPECT_EQ(Job->BodyWidth, 800);
 }
 
@@ -168,7 +168,7 @@ TEST_F(PrintJobs, PagesPrintTheirRowsWithHeaderOrTopBorder) {
     // Each page: the header line first, then the rows below one another; the 3-line row is 3 lines high.
     ASSERT_EQ(Lines.Painted[0].Flags, pfPrinting | pfHeader);
     const Integer LH = Lines.Painted[0].Rect.Bottom - Lines.Painted[0].Rect.Top;
-    EXPECT_EQ(LH, 22);
+    EXPECT_EQ(LH, 28);
     EXPECT_EQ(Lines.Painted[1].Rect.Top, LH);
     EXPECT_EQ(Lines.Painted[1].Flags, pfPrinting);
     const auto Second = std::find_if(Lines.Painted.begin() + 1, Lines.Painted.end(),
