@@ -5,7 +5,7 @@
 // plot dialog, the sheet loops and one printer document per drawing; TVectPicturesPlotData serves a list
 // of TVectPicture drawings. Drawing units are centimetres, paper units tenths of a millimetre: at 1:S one
 // tenth of a millimetre of paper shows S/100 cm of drawing.
-#include "printing/PageLayout.h"
+#include "catalog/PageLayOut.h"
 
 #include <functional>
 #include <vector>

@@ -5,7 +5,7 @@
 // (a table), the table's header lines on every page and rows of several lines kept whole. The same job
 // paints the printed pages and the preview's.
 #include "platform/core/Event.h"
-#include "printing/PageLayout.h"
+#include "catalog/PageLayOut.h"
 
 #include <functional>
 #include <vector>

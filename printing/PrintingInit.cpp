@@ -5,10 +5,12 @@
 #include "printing/Plotting.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
+#include "catalog/CatalogInit.h"
 #include "tables/TablesInit.h"
 
 void InitializePrinting() {
     StartModule("printing", [] {
+        InitializeCatalog();
         InitializeTables();
         InitializeDrawing();
         RegisterStringTable(QStringLiteral(":/printing/Printing.str"));

@@ -2,7 +2,7 @@
 #include "PrintTestSupport.h"
 #include "objects/tools/DrawHelpers.h"
 #include "platform/system/MessageBox.h"
-#include "printing/PageLayout.h"
+#include "catalog/PageLayOut.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A printer for the tests: papers with printable areas that leave unprintable bands, papers and bins it
 // refuses, printers that fail to open, and a log of the documents and pages; each page is drawn into an
 // image at the printer's resolution.
-#include "printing/PrintDevice.h"
+#include "catalog/PrintDevice.h"
 
 #include <QImage>
 

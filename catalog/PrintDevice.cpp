@@ -1,4 +1,4 @@
-#include "printing/PrintDevice.h"
+#include "catalog/PrintDevice.h"
 
 namespace {
 TPrintDevice* InForce = nullptr;
