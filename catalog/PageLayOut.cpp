@@ -1,6 +1,5 @@
 #include "catalog/PageLayOut.h"
 
-#include "components/GeneratedLookUps.h"
 #include "objects/tools/Messages.h"
 #include "platform/core/Reflection.h"
 #include "platform/graphics/Graphics.h"
@@ -96,13 +95,7 @@ void TPageLayOut::SetWaterMarkFont(TFont* Value) { FWaterMarkFont->Assign(Value)
 
 void TPageLayOut::SetPrinterIndex(Integer Value) {
     if (Value == FPrinterIndex) return;
-    // The printers the lookups offer (the platform's, or the list in force).
-    QStringList Printers;
-    try {
-        Printers = PrinterList() ? PrinterList()->Printers() : PrintDevice().Printers();
-    } catch (const Exception&) {
-    }
-    if (Value < -1 || Value >= Integer(Printers.size())) Value = -1;
+    if (Value < -1 || Value >= Integer(PrintDevice().Printers().size())) Value = -1;
     FPrinterIndex = Value;
     Update();
 }

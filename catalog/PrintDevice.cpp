@@ -1,5 +1,7 @@
 #include "catalog/PrintDevice.h"
 
+#include "components/GeneratedLookUps.h"
+
 namespace {
 TPrintDevice* InForce = nullptr;
 }  // namespace
@@ -26,7 +28,17 @@ TDeviceCaps DeviceCapsOf(HDC Dc) {
     return C;
 }
 
-QStringList TSystemPrintDevice::Printers() { return Printer()->Printers(); }
+// The printers the lookups offer: the platform's, or the list put in force in their place.
+QStringList TSystemPrintDevice::Printers() {
+    if (TPrinterList* L = PrinterList(); L && L != PlatformPrinterList()) {
+        try {
+            return L->Printers();
+        } catch (const Exception&) {
+            return QStringList();
+        }
+    }
+    return Printer()->Printers();
+}
 Integer TSystemPrintDevice::PrinterIndex() { return Printer()->PrinterIndex(); }
 
 void TSystemPrintDevice::SetPrinterIndex(Integer Index) {
