@@ -12,6 +12,7 @@
 
 class TGraphObject;
 class TObjectStream;
+class TObject;
 class TBitmap;
 class TCustomImageList;
 
@@ -166,6 +167,8 @@ public:
     virtual bool Plotting() const = 0;
     // Colour mode of the plot layout.
     virtual Integer ColorMode() const = 0;
+    // A drawing attached to a plot job (its PlotData) is being freed: the job lets go of it.
+    virtual void PictureFreed(TObject* PlotData, TObject* Picture) { (void)PlotData, (void)Picture; }
 };
 
 class TNullPlotServices : public IPlotServices {

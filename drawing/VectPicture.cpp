@@ -2,6 +2,7 @@
 
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
+#include "drawing/Seams.h"
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
 #include "editor/DrawConfig.h"
@@ -53,6 +54,7 @@ TVectPicture::TVectPicture() {
 TVectPicture::~TVectPicture() {
     TDrawState& St = DrawState();
     if (St.PlottedPicture == this) St.PlottedPicture = nullptr;
+    if (PlotData) PlotServices().PictureFreed(PlotData, this);
     FreeTimers();
     // Undo first: a deletion record holds objects that still name their former layers.
     delete UndoList;

@@ -1,0 +1,312 @@
+#include "printing/PlotPreview.h"
+
+#include "drawing/DrawAttrs.h"
+#include "drawing/DrawState.h"
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_CLASS(TPlotPrev0, TCustomControl)
+IMPLEMENT_CLASS(TPlotPrev, TScrollBox)
+
+namespace {
+constexpr UINT WM_REPAINTLATER = WM_APP + 0x2A1;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(TPlotPrev0, TCustomControl)
+    MESSAGE_HANDLER(WM_REPAINTLATER, WMRepaintLater)
+END_MESSAGE_MAP
+
+void TPlotPrev0::WMRepaintLater(TMessage&) { Invalidate(); }
+
+// ---- TPlotPrev0 ----
+
+TPlotPrev0::TPlotPrev0(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
+
+void TPlotPrev0::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Preview && Preview->CanFocus()) Preview->SetFocus();
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TPlotPrev0::Paint() {
+    TCanvas* C = Canvas();
+    TCustomPicturePlotData* Job = Preview ? Preview->FPlotData : nullptr;
+    TPictureLayOut* L = Job ? Job->PictureLayOut() : nullptr;
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(clWhite);
+    C->Pen()->SetColor(clBlack);
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetWidth(1);
+    C->Rectangle(ClientRect());
+    if (!Job || !L || Job->Plotting || !Job->OnDrawPicture || !Job->OnGetExtents) return;
+    if (Job->NeedsLayout) {
+        Job->NeedsLayout = false;
+        SetCurrentPrinter(L->PrinterIndex());
+        Job->SetExtents(Job->CurrentIndex());
+        L->Update();
+        const TRect Was = BoundsRect();
+        Preview->LayoutSheetWindow();
+        // This paint goes on; a new size is painted whole once it is over (an invalidation made while
+        // painting would be lost).
+        if (BoundsRect() != Was) PostMessage(Handle(), WM_REPAINTLATER, 0, 0);
+    }
+    const TRect Client = ClientRect();
+    C->Rectangle(Client);
+    const HDC Dc = C->Handle();
+    Job->Painting = true;
+    struct TEnd {
+        TCustomPicturePlotData* Job;
+        HDC Dc;
+        ~TEnd() {
+            Job->Painting = false;
+            ReleaseDrawObjects(Dc);
+        }
+    } End{Job, Dc};
+    {
+        const int Saved = SaveDC(Dc);
+        const Integer S = L->Scale;
+        SetMapMode(Dc, MM_ANISOTROPIC);
+        SetWindowExtEx(Dc, RoundEven(L->SheetWidth * S / 1000.0), RoundEven(L->SheetHeight * S / 1000.0), nullptr);
+        SetViewportExtEx(Dc, RoundEven(Client.Width() / 10.0), RoundEven(Client.Height() / 10.0), nullptr);
+        // The drawing's corner lies on the first sheet's margins.
+        const TRect E = L->Extents;
+        SetWindowOrgEx(Dc, E.Left - RoundEven(L->MargL() * S), E.Top - RoundEven(L->MargT() * S), nullptr);
+        SetViewportOrgEx(Dc, 0, 0, nullptr);
+        if (L->PlotWindow) IntersectClipRect(Dc, E.Left, E.Top, E.Right, E.Bottom);
+        else IntersectClipRect(Dc, E.Left - 9, E.Top - 9, E.Right + 9, E.Bottom + 9);
+        struct TRestore {
+            HDC Dc;
+            int Saved;
+            ~TRestore() { RestoreDC(Dc, Saved); }
+        } Restore{Dc, Saved};
+        Job->DrawPicture(Dc);
+    }
+    C->Refresh();
+    if (!L->ShowPagenation || L->SheetWidth <= 0 || L->SheetHeight <= 0) return;
+    const double A = double(Client.Width()) / L->SheetWidth, B = double(Client.Height()) / L->SheetHeight;
+    C->Pen()->SetColor(clRed);
+    C->Pen()->SetStyle(psDot);
+    C->Pen()->SetWidth(0);
+    C->Brush()->SetStyle(bsClear);
+    for (Integer K = 0; K <= L->Columns - 2; ++K) {
+        const Integer X = RoundEven((L->FirstColumnAdvance + K * L->ColumnAdvance) * A);
+        C->MoveTo(X, 0);
+        C->LineTo(X, RoundEven(L->SheetHeight * B));
+    }
+    for (Integer K = 0; K <= L->Rows - 2; ++K) {
+        const Integer Y = RoundEven((L->FirstRowAdvance + K * L->RowAdvance) * B);
+        C->MoveTo(0, Y);
+        C->LineTo(RoundEven(L->SheetWidth * A), Y);
+    }
+    if (!L->ShowPageNumbers) return;
+    // The sheet labels take a font of their own: the layout's font is the one printed.
+    TFont Label;
+    Label.SetName(QStringLiteral("Arial"));
+    Label.SetSize(8);
+    Label.SetStyle(TFontStyles{fsBold});
+    Label.SetColor(clRed);
+    Label.SetCharset(238);
+    C->Font()->Assign(&Label);
+    C->Pen()->SetStyle(psSolid);
+    SetTextAlign(Dc, TA_CENTER | TA_TOP);
+    Integer N = 0;
+    for (Integer R = 1; R <= L->Rows; ++R)
+        for (Integer Col = 1; Col <= L->Columns; ++Col) {
+            ++N;
+            const String Text = QString::number(N);
+            const double TileL = Col == 1 ? 0 : (L->FirstColumnAdvance + (Col - 2) * L->ColumnAdvance) * A;
+            const double TileT = R == 1 ? 0 : (L->FirstRowAdvance + (R - 2) * L->RowAdvance) * B;
+            const Integer W = C->TextWidth(Text + QStringLiteral("(W)"));
+            const Integer H = C->TextHeight(Text);
+            const Integer BoxL = RoundEven(TileL + L->ColumnAdvance * A / 2 - W / 2.0);
+            const Integer BoxT = RoundEven(TileT + L->RowAdvance * B / 2 - 1.25 * H);
+            const Integer BoxH = RoundEven(2.5 * H);
+            C->Rectangle(BoxL, BoxT, BoxL + W, BoxT + BoxH);
+            C->TextOut(BoxL + W / 2, BoxT + RoundEven(H / 4.0), Text);
+            C->TextOut(BoxL + W / 2, BoxT + RoundEven(1.25 * H), QStringLiteral("(") + Text + QStringLiteral(")"));
+        }
+    C->Brush()->SetStyle(bsSolid);
+}
+
+// ---- TPlotPrev ----
+
+TPlotPrev::TPlotPrev(TComponent* AOwner) : TScrollBox(AOwner) {
+    SetBounds(Left(), Top(), 200, 100);
+    SetTabStop(true);
+    FShadow = new TPanel(this);
+    FShadow->SetParent(this);
+    FShadow->SetBevelOuter(bvNone);
+    FShadow->SetBevelInner(bvNone);
+    FShadow->SetColor(clBtnShadow);
+    FSheet = new TPlotPrev0(this);
+    FSheet->Preview = this;
+    FSheet->SetParent(this);
+}
+
+TPlotPrev::~TPlotPrev() {
+    // The sheet window and the panel went with the other children before.
+    FSheet = nullptr;
+    FShadow = nullptr;
+    SetPlotData(nullptr);
+}
+
+void TPlotPrev::SetPlotData(TCustomPicturePlotData* Value) {
+    if (FPlotData == Value) return;
+    if (FPlotData) {
+        if (FPlotData->PlotPreview == this) {
+            FPlotData->PlotPreview = nullptr;
+            FPlotData->RepaintPreview = nullptr;
+        }
+        FPlotData->RemoveFreeNotification(this);
+    }
+    FPlotData = Value;
+    if (Value) {
+        Value->PlotPreview = this;
+        Value->RepaintPreview = [this] {
+            if (FSheet) FSheet->Invalidate();
+        };
+        Value->NeedsLayout = true;
+        Value->FreeNotification(this);
+    }
+    if (FSheet) FSheet->Invalidate();
+}
+
+void TPlotPrev::Notification(TComponent* AComponent, TOperation Operation) {
+    TScrollBox::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FPlotData) FPlotData = nullptr;
+    if (AComponent == FSheet) FSheet = nullptr;
+    if (AComponent == FShadow) FShadow = nullptr;
+}
+
+void TPlotPrev::SetScale(Integer Value) {
+    Value = std::clamp<Integer>(Value, 97, 500);
+    if (Value == FScale) return;
+    FScale = Value;
+    LayoutSheetWindow();
+    PlaceShadow(2);
+}
+
+// Zooming out and back to the whole sheet take effect at once, as zooming in does.
+void TPlotPrev::ZoomIn() {
+    for (Integer S : ZoomSteps)
+        if (S > FScale) {
+            SetScale(S);
+            break;
+        }
+    Invalidate();
+}
+
+void TPlotPrev::ZoomOut() {
+    Integer Next = FScale;
+    for (Integer S : ZoomSteps)
+        if (S < FScale) Next = S;
+    SetScale(Next);
+    Invalidate();
+}
+
+void TPlotPrev::ZoomAll() {
+    SetScale(97);
+    Invalidate();
+}
+
+void TPlotPrev::PlaceShadow(Integer Offset) {
+    if (!FShadow || !FSheet) return;
+    FShadow->SetBounds(FSheet->Left() + Offset, FSheet->Top() + Offset, FSheet->Width(), FSheet->Height());
+    // Behind the sheet window, which it only edges.
+    FShadow->SendToBack();
+}
+
+void TPlotPrev::LayoutSheetWindow() {
+    if (FLayingOut || !FSheet) return;
+    FLayingOut = true;
+    struct TEnd {
+        bool& F;
+        ~TEnd() { F = false; }
+    } End{FLayingOut};
+    double SW = 2100, SH = 2970;
+    TPictureLayOut* L = FPlotData ? FPlotData->PictureLayOut() : nullptr;
+    if (L) {
+        L->Update();
+        SW = L->SheetWidth;
+        SH = L->SheetHeight;
+    }
+    // Twice when the first pass made the scroll bars come or go, which changes the client area.
+    for (int Pass = 0; Pass < 2; ++Pass) {
+    const Integer CW = ClientWidth(), CH = ClientHeight();
+    const double AW = std::max<Integer>(1, RoundEven(CW * FScale / 100.0));
+    const double AH = std::max<Integer>(1, RoundEven(CH * FScale / 100.0));
+    const double Div = std::max(SW / AW, SH / AH);
+    if (Div <= 0) return;
+    const Integer W = Integer(SW / Div), H = Integer(SH / Div);
+    Integer Left = 0, Top = 0;
+    if (CW >= W) {
+        HorzScrollBar()->SetPosition(0);
+        Left = std::max<Integer>(0, RoundEven((CW - W) / 2.0));
+    } else {
+        Left = -HorzScrollBar()->Position();
+    }
+    if (CH >= H) {
+        VertScrollBar()->SetPosition(0);
+        Top = std::max<Integer>(0, RoundEven((CH - H) / 2.0));
+    } else {
+        Top = -VertScrollBar()->Position();
+    }
+    FSheet->SetBounds(Left, Top, W, H);
+    PlaceShadow(1);
+    if (ClientWidth() == CW && ClientHeight() == CH) break;
+    }
+}
+
+void TPlotPrev::Resize() {
+    TScrollBox::Resize();
+    if (FPlotData) FPlotData->NeedsLayout = true;
+    LayoutSheetWindow();
+}
+
+void TPlotPrev::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (CanFocus()) SetFocus();
+    TScrollBox::MouseDown(Button, Shift, X, Y);
+}
+
+bool TPlotPrev::HasHandler(TPlotPrevCommand Command) {
+    if (!FPlotData) return false;
+    switch (Command) {
+    case ppPlot:
+    case ppPlotFormat: return true;
+    case ppEditLayers:
+    case ppEditLabels: return false;  // the editor's layer and label dialogs are not there yet
+    default: return true;
+    }
+}
+
+void TPlotPrev::PlotPrevCommand(TPlotPrevCommand Command) {
+    switch (Command) {
+    case ppZoomIn: ZoomIn(); break;
+    case ppZoomOut: ZoomOut(); break;
+    case ppZoomAll: ZoomAll(); break;
+    case ppRepaint:
+        if (FPlotData) FPlotData->NeedsLayout = true;
+        if (FSheet) FSheet->Invalidate();
+        break;
+    case ppPlot:
+        if (FPlotData) FPlotData->Plot();
+        break;
+    case ppPlotFormat:
+        if (FPlotData) FPlotData->PlotFormat();
+        break;
+    default: break;
+    }
+}
+
+void TPlotPrev::SetShowPagination(bool Value) {
+    if (!HasLayout()) return;
+    FPlotData->PictureLayOut()->ShowPagenation = Value;
+    if (FSheet) FSheet->Invalidate();
+}
+
+void TPlotPrev::SetShowPageNumbers(bool Value) {
+    if (!HasLayout()) return;
+    FPlotData->PictureLayOut()->ShowPageNumbers = Value;
+    if (FSheet) FSheet->Invalidate();
+}

@@ -1,0 +1,502 @@
+#include "printing/Plotting.h"
+
+#include "drawing/DrawState.h"
+#include "drawing/Seams.h"
+#include "drawing/VectPicture.h"
+#include "objects/tools/FileTools.h"
+#include "objects/tools/Messages.h"
+#include "objects/tools/RunMode.h"
+#include "platform/graphics/Graphics.h"
+
+#include "platform/core/StringTable.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+IMPLEMENT_CLASS(TPictureLayOut, TPageLayOut)
+IMPLEMENT_CLASS(TCustomPicturePlotData, TComponent)
+IMPLEMENT_CLASS(TVectPicturesPlotData, TCustomPicturePlotData)
+
+namespace {
+TPlotDialogRunner DialogRunner;
+TPlotFormatRunner FormatRunner;
+TPlotFileRunner FileRunner;
+// Columns or rows beyond this are not counted: a drawing of 32000 cm at 1:1 on A5 needs 2300.
+constexpr Integer MaxTiles = 100000;
+}  // namespace
+
+void SetPlotDialogRunner(TPlotDialogRunner Runner) { DialogRunner = std::move(Runner); }
+void SetPlotFormatRunner(TPlotFormatRunner Runner) { FormatRunner = std::move(Runner); }
+void SetPlotFileRunner(TPlotFileRunner Runner) { FileRunner = std::move(Runner); }
+
+String& LastPlotFileName() {
+    static String Name;
+    return Name;
+}
+
+// ---- TPictureLayOut ----
+
+TPictureLayOut::TPictureLayOut(TComponent* AOwner) : TPageLayOut(AOwner) {
+    SetDefaults();
+    PlotAll = true;
+    ShowPageNumbers = true;
+    ShowPagenation = true;
+}
+
+TPictureLayOut::~TPictureLayOut() {
+    if (PlotData && PlotData->PictureLayOut() == this) PlotData->SetPictureLayOut(nullptr);
+}
+
+void TPictureLayOut::SetDefaults() {
+    TPageLayOut::SetDefaults();
+    OuterMarginX = OuterMarginY = EmptyInt;
+    MinMarginX = MinMarginY = 100;
+    OverlapX = OverlapY = 50;
+    StandardScale = 100;
+    Scale = 100;
+    FColorMode = 1;
+}
+
+void TPictureLayOut::SetColorMode(Integer Value) { FColorMode = std::clamp<Integer>(Value, 0, 6); }
+
+void TPictureLayOut::Update() {
+    TPageLayOut::Update();
+    const Integer RightOff = RightOffset(), BottomOff = BottomOffset();
+    EffOverlapX = OverlapX;
+    OuterMarginX = std::max(OffsetX, RightOff) + EffOverlapX;
+    if (OuterMarginX < MinMarginX) {
+        EffOverlapX += MinMarginX - OuterMarginX;
+        OuterMarginX = MinMarginX;
+    }
+    EffOverlapY = OverlapY;
+    OuterMarginY = std::max(OffsetY, BottomOff) + EffOverlapY;
+    if (OuterMarginY < MinMarginY) {
+        EffOverlapY += MinMarginY - OuterMarginY;
+        OuterMarginY = MinMarginY;
+    }
+    if (StandardScale == -2) {
+        const double W = PageWidth - MargL() * 100 - MargR() * 100;
+        const double H = PageHeight - MargT() * 100 - MargB() * 100;
+        const Integer Sx = W > 0 ? RoundEven((Extents.Right - Extents.Left) * 100.0 / W + 0.5) : 1;
+        const Integer Sy = H > 0 ? RoundEven((Extents.Bottom - Extents.Top) * 100.0 / H + 0.5) : 1;
+        Scale = std::max(Sx, Sy);
+    } else if (StandardScale != -1) {
+        Scale = StandardScale;
+    }
+    // Plotting divides by the scale: nothing below 1.
+    if (Scale < 1) Scale = 1;
+    const double K = Scale / 100.0;
+    FirstColumnSpan = RoundEven((PrintWidth - (MargL() * 100 - OffsetX)) * K);
+    ColumnSpan = RoundEven((PrintWidth - EffOverlapX) * K);
+    FirstRowSpan = RoundEven((PrintHeight - (MargT() * 100 - OffsetY)) * K);
+    RowSpan = RoundEven((PrintHeight - EffOverlapY) * K);
+    const Integer ExtraX = RightOff > OffsetX ? EffOverlapX : 0;
+    const Integer ExtraY = BottomOff > OffsetY ? EffOverlapY : 0;
+    FirstColumnAdvance = PageWidth - RightOff - ExtraX;
+    ColumnAdvance = PrintWidth - EffOverlapX;
+    FirstRowAdvance = PageHeight - BottomOff - ExtraY;
+    RowAdvance = PrintHeight - EffOverlapY;
+    auto Count = [](Integer From, Integer To, Integer First, Integer Next) {
+        Integer N = 1;
+        Int64 Pos = Int64(From) + First;
+        // A sheet that shows nothing beyond its overlap would never reach the end.
+        if (Next < 1) return N;
+        while (Pos < To && N < MaxTiles) {
+            Pos += Next;
+            ++N;
+        }
+        return N;
+    };
+    Columns = Count(Extents.Left, Extents.Right, FirstColumnSpan, ColumnSpan);
+    Rows = Count(Extents.Top, Extents.Bottom, FirstRowSpan, RowSpan);
+    SheetWidth = Columns == 1 ? PageWidth : (Columns - 1) * ColumnAdvance + FirstColumnAdvance + RightOff + ExtraX;
+    SheetHeight = Rows == 1 ? PageHeight : (Rows - 1) * RowAdvance + FirstRowAdvance + BottomOff + ExtraY;
+}
+
+// ---- TCustomPicturePlotData ----
+
+TCustomPicturePlotData::TCustomPicturePlotData(TComponent* AOwner) : TComponent(AOwner) {}
+
+TCustomPicturePlotData::~TCustomPicturePlotData() {
+    SetPictureLayOut(nullptr);
+    SetNextPicturePlotData(nullptr);
+}
+
+void TCustomPicturePlotData::SetPictureLayOut(TPictureLayOut* Value) {
+    if (FLayout == Value) return;
+    if (FLayout) {
+        if (FLayout->PlotData == this) FLayout->PlotData = nullptr;
+        FLayout->RemoveFreeNotification(this);
+    }
+    FLayout = Value;
+    if (Value) {
+        Value->PlotData = this;
+        Value->FreeNotification(this);
+    }
+}
+
+void TCustomPicturePlotData::SetNextPicturePlotData(TCustomPicturePlotData* Value) {
+    if (FNext == Value) return;
+    if (FNext) FNext->RemoveFreeNotification(this);
+    FNext = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TCustomPicturePlotData::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FLayout) FLayout = nullptr;
+    if (AComponent == FNext) FNext = nullptr;
+    if (AComponent == PlotPreview) PlotPreview = nullptr;
+}
+
+void TCustomPicturePlotData::SetCurrentIndex(Integer Index) {
+    if (Index < 0) Index = 0;
+    if (Index == FCurrentIndex) return;
+    FCurrentIndex = Index;
+    if (PlotPreview) {
+        NeedsLayout = true;
+        if (RepaintPreview) RepaintPreview();
+    }
+}
+
+void TCustomPicturePlotData::SetExtents(Integer Index) {
+    if (OnGetExtents && FLayout) OnGetExtents(this, Index, FLayout->Extents, FLayout->PlotWindow);
+}
+
+Integer TCustomPicturePlotData::PictureCount() {
+    Integer N = 0;
+    if (OnGetPictureCount) OnGetPictureCount(this, N);
+    return N;
+}
+
+TObject* TCustomPicturePlotData::GetPicture(Integer Index) {
+    TObject* P = nullptr;
+    if (OnGetPicture) OnGetPicture(this, Index, P);
+    return P;
+}
+
+Integer TCustomPicturePlotData::IndexOfPicture(TObject* Picture) {
+    if (!Picture || !OnGetPictureCount || !OnGetPicture) return -1;
+    const Integer N = PictureCount();
+    for (Integer I = 0; I < N; ++I)
+        if (GetPicture(I) == Picture) return I;
+    return -1;
+}
+
+Integer TCustomPicturePlotData::PageCountOf(Integer Index) {
+    if (Index == -1 || !FLayout) return 0;
+    SetExtents(Index);
+    FLayout->Update();
+    return FLayout->Rows * FLayout->Columns;
+}
+
+Integer TCustomPicturePlotData::TotalPageCount() {
+    const Integer N = OnGetPictureCount ? PictureCount() : 1;
+    Integer Total = 0;
+    for (Integer I = 0; I < N; ++I) Total += PageCountOf(I);
+    return Total;
+}
+
+void TCustomPicturePlotData::DrawPicture(HDC Dc) {
+    if (OnDrawPicture) OnDrawPicture(this, Dc, FCurrentIndex);
+}
+
+void TCustomPicturePlotData::PlotFormat() {
+    if (PrintDevice().Printers().isEmpty()) {
+        ShowError(10336);
+        return;
+    }
+    bool UseDefault = true;
+    if (OnPlotFormat) OnPlotFormat(this, UseDefault);
+    if (UseDefault && FormatRunner) FormatRunner(this);
+    for (TCustomPicturePlotData* J = this; J; J = J->FNext) {
+        J->NeedsLayout = true;
+        if (J->PlotPreview && J->RepaintPreview) J->RepaintPreview();
+        if (J->FNext == this) break;
+    }
+}
+
+void TCustomPicturePlotData::Plot() {
+    if (PrintDevice().Printers().isEmpty()) {
+        ShowError(10336);
+        return;
+    }
+    bool UseDefault = true;
+    if (OnPlot) OnPlot(this, UseDefault);
+    struct TAfter {
+        TCustomPicturePlotData* Job;
+        ~TAfter() { Job->NeedsLayout = true; }
+    } After{this};
+    if (!UseDefault || !OnDrawPicture || !OnGetExtents) return;
+    if (PictureCount() == 0) {
+        ShowError(20106);
+        return;
+    }
+    if (!FLayout) return;
+    CheckPrinterHandle();
+    PrintDevice().SetPrinterIndex(FLayout->PrinterIndex());
+    const Integer Total = TotalPageCount();
+    TPlotChoice Choice;
+    Choice.LastPage = Total;
+    // Without a dialog every sheet is plotted once.
+    if (DialogRunner && !DialogRunner(this, Total, PrintDevice().PrinterName(), Choice)) return;
+    if (Choice.PlotToFile) {
+        String Name = Choice.FileName.isEmpty() ? LastPlotFileName() : Choice.FileName;
+        if (Choice.FileName.isEmpty() && (!FileRunner || !FileRunner(Name))) return;
+        if (CheckReadOnlyFile(Name)) return;
+        LastPlotFileName() = Name;
+        Choice.FileName = Name;
+    }
+    PlotWith(Choice, Total);
+}
+
+void TCustomPicturePlotData::PlotWith(const TPlotChoice& Choice, Integer Total) {
+    TCustomPicturePlotData* Job = this;
+    for (Integer I = 0; I < Choice.Tab && Job->FNext; ++I) Job = Job->FNext;
+    if (!Job->FLayout) throw EPrinter(LoadMessageText(20052, {Job->Name()}));
+    if (Total < 0) Total = Job->TotalPageCount();
+    const Integer WasIndex = Job->FCurrentIndex;
+    TDrawState& St = DrawState();
+    struct TBack {
+        TDrawState& St;
+        TCustomPicturePlotData* Job;
+        Integer Index;
+        ~TBack() {
+            St.PrintOffsetX = St.PrintOffsetY = 0;
+            Job->FCurrentIndex = Index;
+        }
+    } Back{St, Job, WasIndex};
+    Job->RunPlotLoop(Choice, Total);
+}
+
+namespace {
+// What painting asks while a plot runs: the job in force.
+class TRunningPlot : public IPlotServices {
+public:
+    TCustomPicturePlotData* Job = nullptr;
+    IPlotServices* Before = nullptr;
+    bool Plotting() const override { return Job != nullptr; }
+    Integer ColorMode() const override {
+        return Job && Job->PictureLayOut() ? Job->PictureLayOut()->ColorMode() : 1;
+    }
+    void PictureFreed(TObject* PlotData, TObject* Picture) override {
+        if (auto* J = dynamic_cast<TVectPicturesPlotData*>(PlotData)) J->RemovePicture(Picture);
+    }
+};
+TRunningPlot& RunningPlot() {
+    static TRunningPlot R;
+    return R;
+}
+
+// The file of the N-th document (from 0) of a run into File: the first takes the name, the others
+// " (2)", " (3)" ... before the extension.
+String NumberedFile(const String& File, Integer N) {
+    if (File.isEmpty() || N == 0) return File;
+    const QFileInfo F(File);
+    const String Suffix = F.suffix().isEmpty() ? String() : QStringLiteral(".") + F.suffix();
+    return F.path() + QLatin1Char('/') + F.completeBaseName() + QStringLiteral(" (%1)").arg(N + 1) + Suffix;
+}
+}  // namespace
+
+IPlotServices& PrintingPlotServices() { return RunningPlot(); }
+
+void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Total) {
+    TPictureLayOut* L = FLayout;
+    TPrintDevice& D = PrintDevice();
+    TDrawState& St = DrawState();
+    const Integer Copies = std::max<Integer>(1, Choice.Copies);
+    TRunModeScope Mode(rmPrinting);
+    Integer First = 1, Last = Total;
+    if (Choice.PlotPages) {
+        First = Choice.FirstPage;
+        Last = Choice.LastPage;
+    }
+    Last = std::min(Last, Total);
+    PlottedSheets.clear();
+    PlottedFiles.clear();
+    Plotting = true;
+    TRunningPlot& Running = RunningPlot();
+    TCustomPicturePlotData* WasRunning = Running.Job;
+    Running.Job = this;
+    bool Open = false;
+    struct TEnd {
+        TCustomPicturePlotData* Job;
+        TRunningPlot& Running;
+        TCustomPicturePlotData* Was;
+        TPrintDevice& D;
+        bool& Open;
+        ~TEnd() {
+            if (Open && D.Printing()) D.Abort();
+            Running.Job = Was;
+            Job->Plotting = false;
+            Job->NeedsLayout = true;
+        }
+    } End{this, Running, WasRunning, D, Open};
+    const Integer Count = PictureCount();
+    Integer PagesDone = 0;
+    Integer Index = 0;
+    if (Choice.OneDrawing) {
+        Index = std::max<Integer>(0, IndexOfPicture(St.PlottedPicture));
+    } else {
+        while (Index < Count) {
+            const Integer N = PageCountOf(Index);
+            if (PagesDone + N >= First) break;
+            PagesDone += N;
+            ++Index;
+        }
+    }
+    bool Aborted = false;
+    Integer Document = 0;
+    for (; Index < Count && !Aborted; ++Index) {
+        FCurrentIndex = Index;
+        SetExtents(Index);
+        L->Update();
+        const Integer Cols = L->Columns, RowsN = L->Rows;
+        D.BeginDoc(JobTitle, NumberedFile(Choice.PlotToFile ? Choice.FileName : String(), Document));
+        Open = true;
+        const HDC Dc = D.Handle();
+        const double DpiX = GetDeviceCaps(Dc, LOGPIXELSX), DpiY = GetDeviceCaps(Dc, LOGPIXELSY);
+        bool FirstSheet = true;
+        const TRect Ext = L->Extents;
+        const Integer OverX = RoundEven(L->EffOverlapX * L->Scale / 100.0);
+        const Integer OverY = RoundEven(L->EffOverlapY * L->Scale / 100.0);
+        auto ColumnX = [&](Integer I) { return I == 0 ? Ext.Left : Ext.Left + L->FirstColumnSpan - OverX + (I - 1) * L->ColumnSpan; };
+        auto RowY = [&](Integer J) { return J == 0 ? Ext.Top : Ext.Top + L->FirstRowSpan - OverY + (J - 1) * L->RowSpan; };
+        auto Sheet = [&](Integer I, Integer J) {
+            const Integer Number = I + Cols * J + 1;
+            const Integer Page = PagesDone + Number;
+            if (Aborted || Page < First || Page > Last) return;
+            bool Abort = false;
+            if (OnPlotSheet) OnPlotSheet(this, Page, Abort);
+            if (Abort) {
+                Aborted = true;
+                return;
+            }
+            if (!FirstSheet) D.NewPage();
+            FirstSheet = false;
+            const Integer X = ColumnX(I), Y = RowY(J);
+            // The paper window, tenths of a millimetre from the printable area's corner.
+            Integer Left = I == 0 ? RoundEven(L->MargL() * 100 - L->OffsetX) : 0;
+            Integer Top = J == 0 ? RoundEven(L->MargT() * 100 - L->OffsetY) : 0;
+            Integer Right = L->PrintWidth, Bottom = L->PrintHeight;
+            const Integer SpanX = I == 0 ? L->FirstColumnSpan : L->ColumnSpan;
+            const Integer SpanY = J == 0 ? L->FirstRowSpan : L->RowSpan;
+            if (Ext.Right < X + SpanX) Right = RoundEven(100.0 / L->Scale * (Ext.Right - X)) + (I == 0 ? Left : 0);
+            if (Ext.Bottom < Y + SpanY) Bottom = RoundEven(100.0 / L->Scale * (Ext.Bottom - Y)) + (J == 0 ? Top : 0);
+            const HDC Page_ = D.Handle();
+            const int Saved = SaveDC(Page_);
+            SetMapMode(Page_, MM_ANISOTROPIC);
+            SetWindowExtEx(Page_, L->Scale, L->Scale, nullptr);
+            const Integer VX = RoundEven(DpiX / 2.54), VY = RoundEven(DpiY / 2.54);
+            SetViewportExtEx(Page_, VX, VY, nullptr);
+            SetViewportOrgEx(Page_, RoundEven(DpiX / 254 * Left), RoundEven(DpiY / 254 * Top), nullptr);
+            double Wl = Left, Wt = Top, Wr = Right, Wb = Bottom;
+            if (!L->PlotWindow) {
+                const double F = (double(VX) / L->Scale + double(VY) / L->Scale) / 2;
+                const double Widen = F * 9 / 2.54;
+                Wl -= Widen, Wt -= Widen, Wr += Widen, Wb += Widen;
+            }
+            HRGN Clip = CreateRectRgn(RoundEven(DpiX / 254 * Wl), RoundEven(DpiY / 254 * Wt), RoundEven(DpiX / 254 * Wr),
+                                      RoundEven(DpiY / 254 * Wb));
+            SelectClipRgn(Page_, Clip);
+            St.PrintOffsetX = -X;
+            St.PrintOffsetY = -Y;
+            struct TSheetBack {
+                HDC Dc;
+                int Saved;
+                HRGN Clip;
+                ~TSheetBack() {
+                    SelectClipRgn(Dc, nullptr);
+                    RestoreDC(Dc, Saved);
+                    DeleteObject(Clip);
+                }
+            } SheetBack{Page_, Saved, Clip};
+            DrawPicture(Page_);
+            PlottedSheets.push_back({Document, Page});
+        };
+        if (Choice.SortCopies) {
+            for (Integer K = 0; K < Copies && !Aborted; ++K)
+                for (Integer J = 0; J < RowsN && !Aborted; ++J)
+                    for (Integer I = 0; I < Cols && !Aborted; ++I) Sheet(I, J);
+        } else {
+            for (Integer J = 0; J < RowsN && !Aborted; ++J)
+                for (Integer I = 0; I < Cols && !Aborted; ++I)
+                    for (Integer K = 0; K < Copies && !Aborted; ++K) Sheet(I, J);
+        }
+        D.EndDoc();
+        Open = false;
+        PlottedFiles.push_back(D.OutputFile());
+        ++Document;
+        PagesDone += Cols * RowsN;
+        if (Choice.OneDrawing) break;
+        if (PagesDone + 1 > Last) break;
+    }
+}
+
+// ---- TVectPicturesPlotData ----
+
+TVectPicturesPlotData::TVectPicturesPlotData(TComponent* AOwner) : TCustomPicturePlotData(AOwner) {
+    FPictures.reserve(5);
+    OnGetPictureCount = [this](TObject*, Integer& N) { N = Integer(FPictures.size()); };
+    OnGetPicture = [this](TObject*, Integer I, TObject*& P) {
+        P = I >= 0 && I < Integer(FPictures.size()) ? FPictures[size_t(I)] : nullptr;
+    };
+    OnDrawPicture = [this](TObject*, HDC Dc, Integer I) {
+        if (I < 0 || I >= Integer(FPictures.size())) return;
+        FPictures[size_t(I)]->PaintForPrint(Dc, PictureLayOut() ? PictureLayOut()->ColorMode() : 1);
+    };
+    OnGetExtents = [this](TObject*, Integer I, TRect& R, bool PlotWindow) {
+        if (I < 0 || I >= Integer(FPictures.size())) return;
+        TVectPicture* P = FPictures[size_t(I)];
+        R = P->GetExtents(false);
+        if (!PlotWindow || !VisibleWorldRect) return;
+        const TRect V = VisibleWorldRect(P);
+        if (V.Right <= V.Left || V.Bottom <= V.Top) return;
+        R = TRect(std::max(R.Left - 9, V.Left), std::max(R.Top - 9, V.Top), std::min(R.Right + 9, V.Right),
+                  std::min(R.Bottom + 9, V.Bottom));
+    };
+}
+
+TVectPicturesPlotData::~TVectPicturesPlotData() { ClearPictures(); }
+
+void TVectPicturesPlotData::AddPicture(TObject* Picture) {
+    auto* P = dynamic_cast<TVectPicture*>(Picture);
+    if (!P) return;
+    if (P->PlotData && P->PlotData != this) throw EPrinter(LoadMessageText(20051, {P->Name}));
+    if (std::find(FPictures.begin(), FPictures.end(), P) == FPictures.end()) FPictures.push_back(P);
+    P->PlotData = this;
+}
+
+void TVectPicturesPlotData::RemovePicture(TObject* Picture) {
+    auto It = std::find(FPictures.begin(), FPictures.end(), Picture);
+    if (It == FPictures.end()) return;
+    (*It)->PlotData = nullptr;
+    FPictures.erase(It);
+    if (CurrentIndex() > Integer(FPictures.size()) - 1) SetCurrentIndex(Integer(FPictures.size()) - 1);
+}
+
+void TVectPicturesPlotData::ClearPictures() {
+    for (TVectPicture* P : FPictures) P->PlotData = nullptr;
+    FPictures.clear();
+    SetCurrentIndex(0);
+}
+
+void TVectPicturesPlotData::GetPictureText(Integer Index, Integer Kind, String& Text) {
+    Text.clear();
+    if (OnGetPictureText && Index != -1) {
+        OnGetPictureText(this, Index, Text, Kind);
+        return;
+    }
+    if (Index < 0 || Index >= Integer(FPictures.size())) return;
+    const TVectPicture* P = FPictures[size_t(Index)];
+    const String Name = P->NameStr;
+    switch (Kind) {
+    case 1: Text = Name + QLatin1Char(' ') + LoadStr(P->ResultPicture ? 10294 : 10293); break;
+    case 2: Text = LoadStr(P->ResultPicture ? 10422 : 10421) + QStringLiteral(": ") + Name; break;
+    case 3: Text = Name; break;
+    default: break;
+    }
+}

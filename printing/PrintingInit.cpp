@@ -1,0 +1,21 @@
+#include "printing/PrintingInit.h"
+
+#include "drawing/DrawState.h"
+#include "drawing/Seams.h"
+#include "printing/Plotting.h"
+#include "platform/core/Modules.h"
+#include "platform/core/StringTable.h"
+#include "catalog/CatalogInit.h"
+#include "tables/TablesInit.h"
+
+void InitializePrinting() {
+    StartModule("printing", [] {
+        InitializeCatalog();
+        InitializeTables();
+        InitializeDrawing();
+        RegisterStringTable(QStringLiteral(":/printing/Printing.str"));
+        SetPlotServices(&PrintingPlotServices());
+    }, [] {
+        if (&PlotServices() == &PrintingPlotServices()) SetPlotServices(nullptr);
+    });
+}

@@ -1,0 +1,18 @@
+#include "TestSupport.h"
+
+#include "DrawTestSupport.h"
+#include "platform/controls/PlatformControls.h"
+#include "platform/printing/Printer.h"
+#include "platform/system/MessageBox.h"
+#include "printing/PrintingInit.h"
+
+void ArdTestInitialize() {
+    InitializePlatformControls();
+    InitializePrinting();
+    RegisterDrawingTestClasses();
+    // Only the PDF printer: the tests print into files.
+    SetSystemPrintersEnabled(false);
+    Printer()->Refresh();
+    // A box no test expects is answered with its default button instead of waiting for a user.
+    static TMessageBoxTestSink Unexpected;
+}

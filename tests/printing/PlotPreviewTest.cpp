@@ -1,0 +1,84 @@
+// The plot preview on an offscreen window: zoom steps, fitting, the sheet boundaries and labels.
+#include "DrawTestSupport.h"
+#include "PreviewSupport.h"
+#include "printing/PlotPreview.h"
+
+namespace {
+
+TEST_F(PreviewForm, PlotPreviewZoomStepsAndSheets) {
+    auto* P = new TPlotPrev(Form);
+    P->SetParent(Form);
+    P->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    Application->ProcessMessages();
+    // Without a job: an empty portrait sheet fitted into the box.
+    P->LayoutSheetWindow();
+    TPlotPrev0* S = P->SheetWindow();
+    EXPECT_EQ(S->Height(), Integer(2970 / (2970 / (P->ClientHeight() * 0.97))));
+    EXPECT_NEAR(double(S->Width()) / S->Height(), 2100.0 / 2970, 0.01);
+    // Zoom steps.
+    EXPECT_EQ(P->Scale(), 97);
+    P->ZoomIn();
+    EXPECT_EQ(P->Scale(), 150);
+    P->ZoomIn();
+    EXPECT_EQ(P->Scale(), 200);
+    P->SetScale(500);
+    P->ZoomIn();
+    EXPECT_EQ(P->Scale(), 500);
+    P->SetScale(150);
+    const Integer Wide = S->Height();
+    P->ZoomOut();
+    EXPECT_EQ(P->Scale(), 97);
+    EXPECT_LT(S->Height(), Wide);  // at once, not at the next resize
+    P->SetScale(50);
+    EXPECT_EQ(P->Scale(), 97);
+    P->SetScale(300);
+    P->ZoomAll();
+    EXPECT_EQ(P->Scale(), 97);
+    EXPECT_EQ(S->Height(), Integer(2970 / (2970 / (P->ClientHeight() * 0.97))));
+    // A drawing of 3 x 2 sheets: two upright and one level dotted line, six labels.
+    TPictureLayOut L(nullptr);
+    L.StandardScale = 50;
+    TVectPicturesPlotData Job(nullptr);
+    Job.SetPictureLayOut(&L);
+    auto* Pic = new TVectPicture();
+    Pic->BaseLayer->AddObject(new TTestShape(0, 0, 2500, 1500));
+    Job.AddPicture(Pic);
+    P->SetPlotData(&Job);
+    S->Invalidate();
+    S->Update();  // lays out, and paints again at the new size
+    Application->ProcessMessages();
+    S->Update();
+    ASSERT_EQ(L.Columns, 3);
+    ASSERT_EQ(L.Rows, 2);
+    const QImage* Img = GetWindowImage(S->Handle());
+    const double A = double(S->ClientWidth()) / L.SheetWidth, B = double(S->ClientHeight()) / L.SheetHeight;
+    auto RedIn = [&](int X0, int Y0, int X1, int Y1) {
+        int N = 0;
+        for (int Y = std::max(0, Y0); Y <= std::min(Img->height() - 1, Y1); ++Y)
+            for (int X = std::max(0, X0); X <= std::min(Img->width() - 1, X1); ++X) {
+                const QRgb C = Img->pixel(X, Y);
+                N += qRed(C) > 200 && qGreen(C) < 80 && qBlue(C) < 80;
+            }
+        return N;
+    };
+    for (Integer K = 0; K < 2; ++K) {
+        const int X = RoundEven((L.FirstColumnAdvance + K * L.ColumnAdvance) * A);
+        EXPECT_GT(RedIn(X, 0, X, S->ClientHeight()), S->ClientHeight() / 4) << "column line " << K;
+    }
+    const int Y = RoundEven(L.FirstRowAdvance * B);
+    EXPECT_GT(RedIn(0, Y, S->ClientWidth(), Y), S->ClientWidth() / 4);
+    // A label inside each sheet (red text in the middle of the tile), and the layout's font untouched.
+    for (Integer R = 0; R < 2; ++R)
+        for (Integer C = 0; C < 3; ++C) {
+            const int TX = RoundEven(((C == 0 ? 0 : L.FirstColumnAdvance + (C - 1) * L.ColumnAdvance) + L.ColumnAdvance / 2.0) * A);
+            const int TY = RoundEven(((R == 0 ? 0 : L.FirstRowAdvance + (R - 1) * L.RowAdvance) + L.RowAdvance / 2.0) * B);
+            EXPECT_GT(RedIn(TX - 15, TY - 15, TX + 15, TY + 15), 5) << R << "," << C;
+        }
+    EXPECT_EQ(L.Font()->Name(), QStringLiteral("Courier New"));
+    P->SetPlotData(nullptr);
+    Job.ClearPictures();
+    delete Pic;
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The print and plot previews on a real display, driven by X input: Page Down turns the print preview to
+// page 2 (another page picture at the same place), "z" zooms the plot preview in (the sheets grow and the
+// box scrolls). ARD_PRINTING_SHOTS names a folder to keep the screenshots in (docs/printing.md shows them).
+#include "XvfbSupport.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage ToImage(const TXwdImage& X, const QRect& Area) {
+    QImage I(Area.size(), QImage::Format_RGB32);
+    for (int Y = 0; Y < Area.height(); ++Y)
+        for (int Xp = 0; Xp < Area.width(); ++Xp) I.setPixel(Xp, Y, X.Pixel(Area.x() + Xp, Area.y() + Y));
+    return I;
+}
+
+QRect RectOf(const QList<int>& N) { return N.size() == 4 ? QRect(QPoint(N[0], N[1]), QPoint(N[2] - 1, N[3] - 1)) : QRect(); }
+
+// Pixels that differ between two shots inside Area.
+int Differing(const TXwdImage& A, const TXwdImage& B, const QRect& Area) {
+    int N = 0;
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X) N += A.Pixel(X, Y) != B.Pixel(X, Y);
+    return N;
+}
+
+TEST(XvfbPreview, PageDownAndZoomByRealInput) {
+    QByteArray Before, AfterPage, AfterZoom;
+    QByteArray PageOut, ZoomOut;
+    QList<int> PrintPrev, PlotPrev;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_PRINTING_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")}, {},
+        [&](const TXvfbSession& S) {
+            PrintPrev = OutputNumbers(*S.Output, "PRINTPREV");
+            PlotPrev = OutputNumbers(*S.Output, "PLOTPREV");
+            if (PrintPrev.size() != 4 || PlotPrev.size() != 4) return;
+            Before = S.Shot();
+            const QString PX = QString::number((PrintPrev[0] + PrintPrev[2]) / 2), PY = QString::number(PrintPrev[1] + 20);
+            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), PX, PY, QStringLiteral("click"), QStringLiteral("1")});
+            qsizetype From = S.Output->size();
+            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Next")});
+            if (!S.WaitFor("PAGE 2", 10000)) return;
+            PageOut = S.Output->mid(From);
+            AfterPage = S.Shot();
+            const QString QX = QString::number((PlotPrev[0] + PlotPrev[2]) / 2), QY = QString::number((PlotPrev[1] + PlotPrev[3]) / 2);
+            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QX, QY, QStringLiteral("click"), QStringLiteral("1")});
+            From = S.Output->size();
+            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("z")});
+            if (!S.WaitFor("ZOOM 150", 10000)) return;
+            ZoomOut = S.Output->mid(From);
+            AfterZoom = S.Shot();
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_FALSE(AfterZoom.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
+    TXwdImage A, B, C;
+    ASSERT_TRUE(A.Read(Before));
+    ASSERT_TRUE(B.Read(AfterPage));
+    ASSERT_TRUE(C.Read(AfterZoom));
+    // The print preview: the page at the same place, framed, with another page drawn on it.
+    const QRect Page = RectOf(OutputNumbers(Run.Output, "PAGERECT"));
+    const QRect Page2 = RectOf(OutputNumbers(PageOut, "PAGERECT"));
+    ASSERT_TRUE(Page.isValid());
+    EXPECT_EQ(Page, Page2);
+    EXPECT_EQ(A.Pixel(Page.left() - 1, Page.center().y()) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(A.Pixel(Page.right() + 2, Page.center().y()) & 0xFFFFFF, 0x808080u);
+    EXPECT_GT(Differing(A, B, Page), 200);  // other rows, another page number
+    // The footer of page 2 sits where page 1's did: the difference there is the number only.
+    // The plot preview: the sheets grew with the zoom.
+    const QRect Sheet = RectOf(OutputNumbers(Run.Output, "SHEET"));
+    const QRect Sheet2 = RectOf(OutputNumbers(ZoomOut, "SHEET"));
+    ASSERT_TRUE(Sheet.isValid() && Sheet2.isValid());
+    // 150 percent of the box, which loses room to the scroll bars it now needs.
+    EXPECT_GT(double(Sheet2.width()) / Sheet.width(), 1.4);
+    // Red sheet boundaries show in both.
+    auto RedIn = [](const TXwdImage& I, const QRect& R) {
+        int N = 0;
+        for (int Y = R.top(); Y <= R.bottom(); ++Y)
+            for (int X = R.left(); X <= R.right(); ++X) {
+                const QRgb P = I.Pixel(X, Y);
+                N += qRed(P) > 200 && qGreen(P) < 80 && qBlue(P) < 80;
+            }
+        return N;
+    };
+    EXPECT_GT(RedIn(A, Sheet), 100);
+    const QRect Shown = RectOf(PlotPrev).intersected(Sheet2);
+    EXPECT_GT(RedIn(C, Shown), 100);
+    if (const QByteArray Dir = qgetenv("ARD_PRINTING_SHOTS"); !Dir.isEmpty()) {
+        const QRect Print = RectOf(OutputNumbers(Run.Output, "PRINTPREV")).adjusted(-4, -30, 4, 4);
+        const QRect PlotR = RectOf(PlotPrev).adjusted(-4, -30, 4, 4);
+        ToImage(A, Print).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-preview.png")));
+        ToImage(B, Print).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-preview-page2.png")));
+        ToImage(A, PlotR).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-plot-preview.png")));
+        ToImage(C, PlotR).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-plot-preview-zoom.png")));
+    }
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The print preview of a table and the plot preview of a drawing as real windows, for the Xvfb tests:
+// READY once both are painted, with their places on the screen; PAGE n after a key in the print preview,
+// ZOOM n after a key in the plot preview ("z" zooms in, "x" out); "quit" on the standard input ends it.
+#include "../../DemoRun.h"
+#include "platform/controls/PlatformControls.h"
+#include "platform/printing/Printer.h"
+#include "platform/windows/Display.h"
+#include "printing/PlotPreview.h"
+#include "printing/PrintPreview.h"
+#include "printing/PrintingInit.h"
+#include "tables/Tab.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+TObject* MakeDemoDrawing();
+void FreeDemoDrawing(TObject* Drawing);
+
+namespace {
+
+void Place(const char* What, TWinControl* C, const TRect& R) {
+    TPoint A{R.Left, R.Top}, B{R.Right, R.Bottom};
+    ClientToScreen(C->Handle(), &A);
+    ClientToScreen(C->Handle(), &B);
+    std::printf("%s %d %d %d %d\n", What, int(A.X), int(A.Y), int(B.X), int(B.Y));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrepareDisplay();
+    QApplication App(argc, argv);
+    InitializePlatformControls();
+    InitializePrinting();
+    SetSystemPrintersEnabled(false);
+    Printer()->Refresh();
+
+    TPageLayOut Layout(nullptr);
+    TTabData Data(nullptr);
+    Data.HeaderLines()->Add(QStringLiteral("  Lp.") + TabSeparator + QStringLiteral("Nazwa               ") + TabSeparator +
+                            QStringLiteral(" Ilość"));
+    Data.CountColumns();
+    Data.MeasureHeader();
+    Data.OnGetCount = [](TObject*, Integer& N) { N = 130; };
+    Data.OnGetLine = [](TObject*, Integer R, String& S) {
+        S = QString::number(R + 1).rightJustified(5) + TabSeparator +
+            QStringLiteral("Rura miedziana %1").arg(R + 1).leftJustified(20) + TabSeparator +
+            QString::number((R * 7) % 100).rightJustified(6);
+    };
+    TLinesPrintData Job(nullptr);
+    Job.SetPageLayOut(&Layout);
+    Job.SetLinesData(&Data);
+    Job.Header = QStringLiteral("Zestawienie materiałów");
+    Job.Footer = QStringLiteral("Strona");
+
+    auto* F1 = new TForm(Application, TCustomForm::TCreateNew{});
+    F1->AfterConstruction();
+    F1->SetCaption(QStringLiteral("Podgląd wydruku tabeli"));
+    F1->SetBounds(10, 10, 480, 640);
+    auto* Prev = new TPrintPrev(F1);
+    Prev->SetParent(F1);
+    Prev->SetColor(clBtnFace);
+    Prev->SetAlign(alClient);
+    Prev->SetPrintData(&Job);
+    F1->SetKeyPreview(true);
+    F1->OnKeyUp = [Prev](TObject*, Word&, TShiftState) {
+        Prev->Update();
+        std::printf("PAGE %d\n", int(Prev->PageIndex() + 1));
+        Place("PAGERECT", Prev, Prev->PageRect());
+        std::fflush(stdout);
+    };
+
+    TPictureLayOut PlotLayout(nullptr);
+    PlotLayout.StandardScale = 50;
+    TVectPicturesPlotData PlotJob(nullptr);
+    PlotJob.SetPictureLayOut(&PlotLayout);
+    TObject* Drawing = MakeDemoDrawing();
+    PlotJob.AddPicture(Drawing);
+    auto* F2 = new TForm(Application, TCustomForm::TCreateNew{});
+    F2->AfterConstruction();
+    F2->SetCaption(QStringLiteral("Podgląd plotowania rysunku"));
+    F2->SetBounds(510, 10, 500, 420);
+    auto* Plot = new TPlotPrev(F2);
+    Plot->SetParent(F2);
+    Plot->SetAlign(alClient);
+    Plot->SetPlotData(&PlotJob);
+    F2->SetKeyPreview(true);
+    F2->OnKeyDown = [Plot](TObject*, Word& Key, TShiftState) {
+        if (Key == 'Z') Plot->PlotPrevCommand(ppZoomIn);
+        else if (Key == 'X') Plot->PlotPrevCommand(ppZoomOut);
+        else return;
+        Application->ProcessMessages();
+        std::printf("ZOOM %d\n", int(Plot->Scale()));
+        Place("SHEET", Plot->SheetWindow(), Plot->SheetWindow()->ClientRect());
+        std::fflush(stdout);
+    };
+    F1->Show();
+    F2->Show();
+    // Report once both have painted.
+    static TPrintPrev* P1 = Prev;
+    static TPlotPrev* P2 = Plot;
+    SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        Place("PRINTPREV", P1, P1->ClientRect());
+        Place("PAGERECT", P1, P1->PageRect());
+        Place("PLOTPREV", P2, P2->ClientRect());
+        Place("SHEET", P2->SheetWindow(), P2->SheetWindow()->ClientRect());
+        std::printf("PAGE %d\nREADY\n", int(P1->PageIndex() + 1));
+        std::fflush(stdout);
+    });
+    const int R = RunDemoUntilQuit();
+    PlotJob.ClearPictures();
+    FreeDemoDrawing(Drawing);
+    return R;
+}
