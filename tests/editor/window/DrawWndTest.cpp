@@ -71,6 +71,20 @@ protected:
         return GetWindowImage(W->Handle())->copy(P.X - R.Left, P.Y - R.Top, W->ClientWidth(), W->ClientHeight());
     }
     double Zoom() const { return 100.0 / W->Scale(); }
+    // Views found again by zooming agree to the rounding of the mapping.
+    static void ExpectView(const TRect& A, const TRect& B) {
+        EXPECT_NEAR(A.Left, B.Left, 2);
+        EXPECT_NEAR(A.Top, B.Top, 2);
+        EXPECT_NEAR(A.Right, B.Right, 2);
+        EXPECT_NEAR(A.Bottom, B.Bottom, 2);
+    }
+    int CountPixels(QRgb C) const {
+        const QImage Img = Client();
+        int N = 0;
+        for (int Y = 0; Y < Img.height(); ++Y)
+            for (int X = 0; X < Img.width(); ++X) N += (Img.pixel(X, Y) & 0xFFFFFF) == C;
+        return N;
+    }
     TLineObject* AddLine(Integer X1, Integer Y1, Integer X2, Integer Y2) {
         auto* L = new TLineObject(X1, Y1, X2, Y2);
         Pic->BaseLayer->AddObject(L);
@@ -99,7 +113,7 @@ TEST(DrawZoomTable, StepsGoToTheNextEntryMoreThanOnePerCentAway) {
     };
     const Case Cases[] = {
         {100, 125, 75}, {99.5, 125, 75},  // 100 is not more than 1 % above 99.5
-        {125, 150, 100}, {800, 0, 700},   {1, 1.5, 0}, {0.5, 1, 0}, {790, 800, 700}, {808, 0, 800},
+        {125, 150, 100}, {800, 0, 700},   {1, 1.5, 0}, {0.5, 1, 0}, {790, 800, 700}, {808, 0, 700}, {809, 0, 800},
     };
     for (const Case& C : Cases) {
         EXPECT_DOUBLE_EQ(DrawZoom::NextIn(100 / C.Zoom), C.In) << C.Zoom;
@@ -191,17 +205,15 @@ TEST_F(DrawWndTest, ZoomInAndOutWalkTheTable) {
 
 TEST_F(DrawWndTest, ZoomPreviousTwiceReturnsToTheFirstView) {
     ASSERT_TRUE(W->ZoomToRect(-1000, -1000, 3000, 2000));
-    const TRect First = W->GetViewRect();
     ASSERT_TRUE(W->ZoomToRect(0, 0, 400, 300));
     const TRect Second = W->GetViewRect();
     EXPECT_FALSE(W->ZoomPrevious());  // no previous view was stored by plain ZoomToRect
     W->SetScale(W->Scale() * 2);      // SetScale stores the view it leaves
     const TRect Third = W->GetViewRect();
     ASSERT_TRUE(W->ZoomPrevious());
-    EXPECT_EQ(W->GetViewRect(), Second);
+    ExpectView(W->GetViewRect(), Second);
     ASSERT_TRUE(W->ZoomPrevious());
-    EXPECT_EQ(W->GetViewRect(), Third);
-    (void)First;
+    ExpectView(W->GetViewRect(), Third);
 }
 
 TEST_F(DrawWndTest, RectanglesPastTheSpaceAreMovedBack) {
@@ -231,7 +243,8 @@ TEST_F(DrawWndTest, ZoomExtentsShowsTheObjectsAndRemembersTheView) {
     W->ZoomExtents();
     const TRect V = W->GetViewRect();
     const TRect Fit = DrawZoom::FitExtents(Pic->GetExtents(false), W->ClientWidth(), W->ClientHeight());
-    EXPECT_NEAR(W->Scale(), double(Fit.Right - Fit.Left) / W->ClientWidth(), 1e-9);
+    EXPECT_DOUBLE_EQ(W->Scale(), std::max(double(Fit.Right - Fit.Left) / W->ClientWidth(),
+                                          double(Fit.Bottom - Fit.Top) / W->ClientHeight()));
     EXPECT_NEAR(V.Left, Fit.Left, 3);
     EXPECT_NEAR(V.Top, Fit.Top, 3);
     EXPECT_EQ(W->PrevView(), Before);
@@ -239,19 +252,19 @@ TEST_F(DrawWndTest, ZoomExtentsShowsTheObjectsAndRemembersTheView) {
 
 TEST_F(DrawWndTest, ZoomThatKeepsThePositionRepaints) {
     // At the top left corner a zoom out to the whole space keeps the position 0, 0.
-    AddLine(-15900, -15850, -15700, -15850);
+    AddLine(-15905, -15845, -15705, -15845);
     W->ZoomToRect(-16000, -16000, -15600, -15700);
-    Application->ProcessMessages();
+    W->Repaint();
     ASSERT_EQ(W->DrawScroller()->XPos, 0);
-    ASSERT_EQ(WorldPixel(-15800, -15850), Black);
+    ASSERT_EQ(Pixel(TPoint{205, 155}), Black);
     const int Was = Paints;
     EXPECT_FALSE(W->ZoomToRect(-16000, -16000, 16000, 16000));
     Application->ProcessMessages();
     EXPECT_GT(Paints, Was);
-    EXPECT_DOUBLE_EQ(W->Scale(), 32000.0 / 300);
-    // The line is now a few pixels long at the corner; where it was drawn is background again.
-    EXPECT_EQ(Pixel(TPoint{100, 150}), White);
-    EXPECT_EQ(WorldPixel(-15800, -15850), Black);
+    EXPECT_DOUBLE_EQ(W->Scale(), 32000.0 / 400);  // the wider axis fits
+    // The line is now 2.5 pixels long at the corner; where it was drawn is background again.
+    EXPECT_EQ(Pixel(TPoint{205, 155}), White);
+    EXPECT_NEAR(CountPixels(Black), 3, 1);
 }
 
 TEST_F(DrawWndTest, WheelZoomsOrScrollsByCtrlAndTheOption) {
@@ -304,30 +317,30 @@ TEST_F(DrawWndTest, GridDotsFromTheOriginAboveFivePixels) {
     EXPECT_EQ(WorldPixel(103, 54), Grid);
     EXPECT_EQ(WorldPixel(10, 10), White);
     EXPECT_EQ(WorldPixel(18, 14), White);
+    EXPECT_EQ(CountPixels(Grid), 40 * 30);
     // 10 cm at 2 cm per pixel is 5 pixels: no grid; just below, dots.
-    W->SetScale(2);
+    W->ZoomToRect(0, 0, 800, 600);
+    ASSERT_DOUBLE_EQ(W->Scale(), 2);
     W->Repaint();
-    EXPECT_EQ(Client().convertToFormat(QImage::Format_RGB32).pixel(0, 0) & 0xFFFFFF, White);
-    int Dots = 0;
-    QImage Img = Client();
-    for (int Y = 0; Y < Img.height(); ++Y)
-        for (int X = 0; X < Img.width(); ++X) Dots += (Img.pixel(X, Y) & 0xFFFFFF) == Grid;
-    EXPECT_EQ(Dots, 0);
-    W->SetScale(1.99);
+    EXPECT_EQ(CountPixels(Grid), 0);
+    W->ZoomToRect(0, 0, 796, 597);
+    ASSERT_DOUBLE_EQ(W->Scale(), 1.99);
     W->Repaint();
-    EXPECT_EQ(WorldPixel(W->GetViewRect().Left / 10 * 10 + 43, W->GetViewRect().Top / 10 * 10 + 44), Grid);
+    EXPECT_GT(CountPixels(Grid), 4000);
 }
 
 TEST_F(DrawWndTest, ObjectsAtAZoom) {
-    AddLine(100, 50, 300, 50);
+    AddLine(100, 55, 300, 55);
     for (double S : {1.0, 2.0, 0.5}) {
         W->ZoomToRect(0, 0, Integer(400 * S), Integer(300 * S));
         ASSERT_DOUBLE_EQ(W->Scale(), S);
         W->Repaint();
-        EXPECT_EQ(WorldPixel(200, 50), Black) << S;
-        EXPECT_EQ(W->WorldToClient(TPoint{200, 50}).X, Integer(200 / S)) << S;
-        EXPECT_EQ(WorldPixel(200, 60), White) << S;
-        EXPECT_EQ(WorldPixel(320, 50), White) << S;
+        EXPECT_EQ(W->WorldToClient(TPoint{106, 55}).X, Integer(106 / S)) << S;
+        EXPECT_EQ(WorldPixel(106, 55), Black) << S;
+        EXPECT_EQ(WorldPixel(106, 67), White) << S;
+        EXPECT_EQ(WorldPixel(94, 55), White) << S;
+        // A line 200 cm long is 200 / S pixels, give or take its end.
+        EXPECT_NEAR(CountPixels(Black), 200 / S, 1) << S;
     }
 }
 
@@ -337,13 +350,18 @@ TEST_F(DrawWndTest, CursorMarksAreXorOutsidePainting) {
     W->Repaint();
     const QImage Before = Client();
     const int Was = Paints;
-    W->MoveCursorMarks(200, 150);  // not active offscreen: the marks wait
-    W->ToggleCursorMarks(200, 150);
+    const QRgb Thread = ColorRefToQRgb(COLORREF(ColorToRGB(Config->ThreadCursorColor))) & 0xFFFFFF;
+    ASSERT_TRUE(Application->Active());
+    W->MoveCursorMarks(205, 155);
+    EXPECT_EQ(W->MarkPos(), (TPoint{205, 155}));
+    EXPECT_EQ(WorldPixel(235, 155), Thread);
+    EXPECT_EQ(WorldPixel(205, 125), Thread);
+    EXPECT_EQ(WorldPixel(209, 155), Black);  // the small cross of 5 pixels each way
+    EXPECT_EQ(WorldPixel(205, 159), Black);
+    W->MoveCursorMarks(105, 55);  // the old marks go, the new come
+    EXPECT_EQ(WorldPixel(235, 155), White);
+    EXPECT_EQ(WorldPixel(135, 55), Thread);
     EXPECT_EQ(Paints, Was);
-    const QImage With = Client();
-    EXPECT_NE(With, Before);
-    EXPECT_EQ(With.pixel(W->WorldToClient(TPoint{200, 150}).X + 20, W->WorldToClient(TPoint{200, 150}).Y) & 0xFFFFFF,
-              ColorRefToQRgb(COLORREF(ColorToRGB(Config->ThreadCursorColor))) & 0xFFFFFF);
     W->HideCursorMarks();  // erases at the remembered place
     EXPECT_EQ(Client(), Before);
     EXPECT_EQ(Paints, Was);
