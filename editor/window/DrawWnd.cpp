@@ -418,11 +418,7 @@ void TDrawWnd::SetScale(double Value) {
     if (ZoomToRect(CX - HW, CY - HH, CX + HW, CY + HH) && !(G && G->SelMode == smZoomDynamic)) FPrevView = V;
 }
 
-void TDrawWnd::ReapplyScale() {
-    const double S = FScale;
-    FScale = 0;  // not equal, so the setter runs
-    SetScale(S);
-}
+void TDrawWnd::ReapplyScale() { SetScale(FScale); }
 
 void TDrawWnd::ZoomIn() {
     HideCursorMarks();

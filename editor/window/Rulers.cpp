@@ -13,6 +13,7 @@ IMPLEMENT_CLASS(TQVRuler, TGraphicControl)
 IMPLEMENT_CLASS(TDrawWndScrollBar, TScrollBar)
 
 BEGIN_MESSAGE_MAP(TQVRuler, TGraphicControl)
+    MESSAGE_HANDLER(CM_VISIBLECHANGED, CMVisibleChanged)
     MESSAGE_HANDLER(CM_MOUSEENTER, CMMouseEnter)
     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave)
 END_MESSAGE_MAP
@@ -181,9 +182,9 @@ void TQVRuler::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent == Window) Window = nullptr;
 }
 
-void TQVRuler::VisibleChanging() {
-    TGraphicControl::VisibleChanging();
-    if (OnVisibleChange) OnVisibleChange(this, !Visible());
+void TQVRuler::CMVisibleChanged(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (OnVisibleChange) OnVisibleChange(this, Visible());
 }
 
 void TQVRuler::CMMouseEnter(TMessage& M) {

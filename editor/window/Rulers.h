@@ -50,7 +50,7 @@ protected:
     void Paint() override;
     void Click() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void VisibleChanging() override;
+    void CMVisibleChanged(TMessage& M);
     void CMMouseEnter(TMessage& M);
     void CMMouseLeave(TMessage& M);
 

@@ -462,3 +462,34 @@ TEST_F(DrawWndTest, RulersAndBarsFollowTheWindow) {
     VB->SetPosition(16000);
     EXPECT_EQ(W->DrawScroller()->YPos, RoundCoord(double(R) * 16000 / 32000));
 }
+
+TEST_F(DrawWndTest, RulerTicksAndItsXorMark) {
+    auto* HR = new TQVRuler(Form);
+    HR->SetParent(Form);
+    HR->SetBounds(0, 400, 400, 20);
+    HR->SetRange(32000);
+    Application->ProcessMessages();
+    auto FormPixel = [&](int X, int Y) {
+        TPoint P{X, Y};
+        ClientToScreen(Form->Handle(), &P);
+        TRect R;
+        GetWindowRect(Form->Handle(), &R);
+        return GetWindowImage(Form->Handle())->pixel(P.X - R.Left, P.Y - R.Top) & 0xFFFFFF;
+    };
+    const int Base = 400 + 19;
+    EXPECT_EQ(FormPixel(300, Base), Black);
+    EXPECT_EQ(FormPixel(300, Base - 6), Black);    // major tick: 8 pixels
+    EXPECT_EQ(FormPixel(150, Base - 4), Black);    // half: 5
+    EXPECT_NE(FormPixel(150, Base - 5), Black);
+    EXPECT_EQ(FormPixel(110, Base - 2), Black);    // minor: 3
+    EXPECT_NE(FormPixel(110, Base - 3), Black);
+    EXPECT_NE(FormPixel(105, Base - 1), Black);
+    const QRgb Face = FormPixel(250, 405);
+    HR->SetMousePos(250);
+    EXPECT_EQ(FormPixel(250, 405), ~Face & 0xFFFFFF);
+    HR->SetMousePos(260);
+    EXPECT_EQ(FormPixel(250, 405), Face);
+    EXPECT_EQ(FormPixel(260, 405), ~Face & 0xFFFFFF);
+    HR->SetMousePos(EmptyInt);
+    EXPECT_EQ(FormPixel(260, 405), Face);
+}
