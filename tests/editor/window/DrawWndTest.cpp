@@ -493,3 +493,41 @@ TEST_F(DrawWndTest, RulerTicksAndItsXorMark) {
     HR->SetMousePos(EmptyInt);
     EXPECT_EQ(FormPixel(260, 405), Face);
 }
+
+TEST_F(DrawWndTest, ViewOnlyFitsTheDrawingAndShowsNoCrossHair) {
+    AddLine(1000, 1000, 3000, 2000);
+    W->SetPicture(nullptr);
+    W->SetDisplayStyle(ds_ViewOnly);
+    double XScale = 0;
+    W->OnScaleChange = [&](TObject*, double X, double, Integer, Integer) { XScale = X; };
+    W->SetPicture(Pic);
+    const TRect Fit = DrawZoom::FitExtents(Pic->GetExtents(false), W->ClientWidth(), W->ClientHeight());
+    EXPECT_DOUBLE_EQ(W->Scale(), std::max(double(Fit.Right - Fit.Left) / W->ClientWidth(),
+                                          double(Fit.Bottom - Fit.Top) / W->ClientHeight()));
+    EXPECT_NEAR(XScale, W->Scale(), 0.01);
+    EXPECT_EQ(XScale, W->UnitsPerPixelX());
+    Config->ThreadCursor = true;
+    W->Repaint();
+    const QImage Before = Client();
+    W->MoveCursorMarks(2000, 1500);
+    EXPECT_EQ(Client(), Before);
+}
+
+TEST_F(DrawWndTest, ConfigurationChangesRepaintTheGrid) {
+    auto* Cfg = new TDrawWndConfig(Form);
+    W->SetDrawConfig(Cfg);
+    EXPECT_EQ(Cfg->Windows().size(), 1u);
+    W->ZoomToRect(0, 0, 400, 300);
+    W->Repaint();
+    const QRgb Grid = ColorRefToQRgb(COLORREF(ColorToRGB(Config->GridColor))) & 0xFFFFFF;
+    EXPECT_EQ(CountPixels(Grid), 40 * 30);
+    Cfg->SetGrid(20);
+    Application->ProcessMessages();
+    EXPECT_EQ(CountPixels(Grid), 20 * 15);
+    Cfg->SetShowGrid(false);
+    Application->ProcessMessages();
+    EXPECT_EQ(CountPixels(Grid), 0);
+    FreeObject(Cfg);  // the window goes on with the defaults
+    EXPECT_EQ(W->DrawConfig(), nullptr);
+    EXPECT_EQ(W->GetGridStep(), 10);
+}
