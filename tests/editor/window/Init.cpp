@@ -1,0 +1,9 @@
+#include "TestSupport.h"
+
+#include "drawing/DrawingObjects.h"
+#include "editor/EditorInit.h"
+
+void ArdTestInitialize() {
+    InitializeEditor();
+    InitializeDrawingObjects();
+}
