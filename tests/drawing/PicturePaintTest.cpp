@@ -1,6 +1,9 @@
 #include "DrawTestSupport.h"
 #include "ObjectClassSupport.h"
 
+#include "drawing/LineObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
 #include "editor/DrawConfig.h"
 #include "platform/graphics/Metafiles.h"
@@ -60,6 +63,49 @@ TEST(PictureHitTest, ExtentsLeaveOutReferencePointsAndFollowTheSelection) {
     EXPECT_EQ(P.GetExtents(false), (TRect{-5, -6, 40, 60}));
     P.SelectObject(S, false);
     EXPECT_EQ(P.GetExtents(true), (TRect{10, 20, 40, 60}));
+}
+
+TEST(PictureHitTest, SkippingFarBoxesPicksWhatMeasuringEveryObjectPicks) {
+    // Polylines, rectangles (filled or not), lines and boxes of another class, crowded, at random
+    // points and tolerances: the pick is the one of a plain scan of every object's distance.
+    TVectPicture P;
+    uint32_t Seed = 99;
+    auto Next = [&](int N) {
+        Seed = Seed * 1103515245u + 12345u;
+        return Integer((Seed >> 8) % uint32_t(N));
+    };
+    for (int I = 0; I < 400; ++I) {
+        const Integer X = Next(400), Y = Next(400);
+        TGraphObject* O;
+        switch (I % 4) {
+        case 0: {
+            auto* L = new TPolyLineObject(X, Y);
+            for (int K = 0; K < 1 + I % 5; ++K) L->Points.push_back(TPoint{Next(80) - 40, Next(80) - 40});
+            O = L;
+            break;
+        }
+        case 1: {
+            auto* R = new TRectangleObject(X, Y, X + Next(60) - 30, Y + Next(60) - 30);
+            R->Filled = I % 8 == 1;
+            O = R;
+            break;
+        }
+        case 2: O = new TLineObject(X, Y, X + Next(60) - 30, Y + (I % 16 == 2 ? 0 : Next(60) - 30)); break;
+        default: O = new TTestShape(X, Y, Next(30), Next(30)); break;
+        }
+        P.BaseLayer->AddObject(O);
+    }
+    for (int I = 0; I < 2000; ++I) {
+        const Integer X = Next(500) - 50, Y = Next(500) - 50, MaxDist = (I % 3 == 0) ? 0 : (I % 3 == 1) ? 3 : 40;
+        TGraphObject* Expected = nullptr;
+        Integer Best = MaxDist;
+        for (Integer K = 0; K < P.BaseLayer->Objects->Count(); ++K) {
+            TGraphObject* O = P.BaseLayer->Objects->Obj(K);
+            const Integer D = O->DistanceTo(X, Y);
+            if (D <= Best) Best = D, Expected = O;
+        }
+        ASSERT_EQ(P.ObjectAt(X, Y, MaxDist, nullptr), Expected) << X << ", " << Y << " within " << MaxDist;
+    }
 }
 
 TEST(PicturePaint, PrintSkipsLayersNotPrintableAndPutsTheClipBoxBack) {
