@@ -36,9 +36,11 @@ void ShowChanged(TGraphObject* O) {
 // classes whose distance is measured to geometry inside their box: polylines and rectangles themselves (not classes derived from them, which
 // may measure otherwise). -1 for every other object: no bound.
 double DistanceFloor(TGraphObject* O, Integer PX, Integer PY) {
-    const std::type_info& Type = typeid(*O);
+    // The names' addresses only: a class whose type information lives elsewhere is just not bounded
+    // (comparing the names themselves cost more than the distances saved).
+    const char* Type = typeid(*O).name();
     double L, T, R, B;
-    if (Type == typeid(TPolyLineObject)) {
+    if (Type == typeid(TPolyLineObject).name()) {
         auto* P = static_cast<TPolyLineObject*>(O);
         if (P->Count() < 2) return -1;
         const TPoint First = P->Absolute(0);
@@ -49,7 +51,7 @@ double DistanceFloor(TGraphObject* O, Integer PX, Integer PY) {
             L = std::min(L, double(Q.X)), R = std::max(R, double(Q.X));
             T = std::min(T, double(Q.Y)), B = std::max(B, double(Q.Y));
         }
-    } else if (Type == typeid(TRectangleObject)) {
+    } else if (Type == typeid(TRectangleObject).name()) {
         auto* Rc = static_cast<TRectangleObject*>(O);
         L = std::min(double(Rc->X), double(Rc->X) + Rc->dX), R = std::max(double(Rc->X), double(Rc->X) + Rc->dX);
         T = std::min(double(Rc->Y), double(Rc->Y) + Rc->dY), B = std::max(double(Rc->Y), double(Rc->Y) + Rc->dY);
