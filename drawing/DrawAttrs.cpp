@@ -221,8 +221,24 @@ Integer RoundCoord(double V) {
     return Integer(std::nearbyint(V));
 }
 
+namespace {
+struct TKnownSize {
+    const void* Stream = nullptr;
+    int64_t Size = 0;
+};
+thread_local TKnownSize KnownSize;
+}  // namespace
+
+TStreamSizeScope::TStreamSizeScope(TObjectStream& S) : FStream(KnownSize.Stream), FSize(KnownSize.Size) {
+    if (S.Stream()) KnownSize = {S.Stream(), S.Stream()->Size()};
+}
+
+TStreamSizeScope::~TStreamSizeScope() { KnownSize = {FStream, FSize}; }
+
 void RequireBytes(TObjectStream& S, int64_t N) {
-    int64_t Left = S.Stream() ? S.Stream()->Size() - S.GetPosition() : 0;
+    TStream* St = S.Stream();
+    const int64_t Size = !St ? 0 : St == KnownSize.Stream ? KnownSize.Size : St->Size();
+    int64_t Left = St ? Size - S.GetPosition() : 0;
     if (Left < N) throw EObjectStream(-15, {Integer(N), Integer(std::max<int64_t>(Left, 0))});
 }
 

@@ -80,5 +80,19 @@ Integer RoundCoord(double V);
 // Raises EObjectStream -15 when fewer than N bytes are left in S: a damaged record gives an error,
 // never a record of leftover bytes.
 void RequireBytes(TObjectStream& S, int64_t N);
+// While it lives, RequireBytes takes the stream's size as it was when the scope began instead of asking
+// the stream at every field (a file stream asks the system twice each time). For a reader of a whole
+// record that does not write to the stream meanwhile.
+class TStreamSizeScope {
+public:
+    explicit TStreamSizeScope(TObjectStream& S);
+    ~TStreamSizeScope();
+    TStreamSizeScope(const TStreamSizeScope&) = delete;
+    TStreamSizeScope& operator=(const TStreamSizeScope&) = delete;
+
+private:
+    const void* FStream;
+    int64_t FSize;
+};
 // A string (16-bit length and characters) whose length is checked against the bytes left.
 String ReadCheckedString(TObjectStream& S);

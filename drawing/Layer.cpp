@@ -12,6 +12,9 @@
 #include "platform/core/Codec.h"
 #include "platform/core/StringTable.h"
 
+#include <algorithm>
+#include <cmath>
+
 // ---------------------------------------------------------------------------------------------------------
 // TCustomLayer
 
@@ -388,15 +391,50 @@ void TLayer::CollectBlocks(TObjectCollection* List) {
     for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->CollectBlocks(List);
 }
 
+namespace {
+// What a paint on a device context can change: the clip box of the module state and, on a window or an
+// image, the device context's own clip box widened by what a pen reaches past an object's geometry (its
+// width in units or in pixels, whichever it is, and two pixels of rounding). Objects that miss it are
+// not painted: a drawing of many objects costs what its visible part costs.
+class TPaintCull {
+public:
+    TPaintCull(HDC Dc, const TRect& Clip, double Scale) : FClip(Clip), FPixel(std::max(1.0, std::fabs(Scale))) {
+        const DWORD Kind = GetObjectType(Dc);
+        // A metafile has no surface to clip to: its records are all kept.
+        FHasDc = (Kind == OBJ_DC || Kind == OBJ_MEMDC) && GetClipBox(Dc, &FDc) != ERROR && FDc.Right > FDc.Left &&
+                 FDc.Bottom > FDc.Top;
+    }
+    // The box for objects drawn with a pen PenWidth wide.
+    TRect Box(Integer PenWidth) const {
+        if (!FHasDc) return FClip;
+        const Integer W = std::clamp<Integer>(PenWidth, 1, 100000);
+        const Integer M = W + Integer(std::ceil((W + 2) * FPixel));
+        return TRect{std::max(FClip.Left, FDc.Left - M), std::max(FClip.Top, FDc.Top - M),
+                     std::min(FClip.Right, FDc.Right + M), std::min(FClip.Bottom, FDc.Bottom + M)};
+    }
+
+private:
+    TRect FClip, FDc{};
+    double FPixel;
+    bool FHasDc = false;
+};
+}  // namespace
+
 void TLayer::Paint(HDC Dc, double Scale) {
     if (!Visible() || Objects->Count() == 0) return;
     TDrawState& St = DrawState();
     St.LastPaintMode = -1;
-    const TRect& C = St.ClipBox;
+    const TPaintCull Cull(Dc, St.ClipBox, Scale);
+    const TRect C = Cull.Box(PenWidth);
     for (Integer I = 0; I < Objects->Count(); ++I) {
         TGraphObject* O = Objects->Obj(I);
         if (O->PaintMode == pmErased || O->PaintMode == pmMoving) continue;
-        if (!O->TouchesRect(C.Left, C.Top, C.Right, C.Bottom)) continue;
+        if (O->PenFontBrush && O->PenFontBrush->PenWidth > PenWidth) {
+            const TRect Own = Cull.Box(O->PenFontBrush->PenWidth);
+            if (!O->TouchesRect(Own.Left, Own.Top, Own.Right, Own.Bottom)) continue;
+        } else if (!O->TouchesRect(C.Left, C.Top, C.Right, C.Bottom)) {
+            continue;
+        }
         PaintObject(O, Dc, -Scale);
     }
 }

@@ -2,6 +2,8 @@
 // tests and extents, the highlighted and found objects, and the handles on the selection layer.
 #include "drawing/DrawAttrs.h"
 #include "drawing/GraphObject.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <typeinfo>
 
 namespace {
 const TRect RestingClipBox{-64000, -64000, 64000, 64000};
@@ -27,6 +31,36 @@ void ShowChanged(TGraphObject* O) {
         O->RedrawAll();
     else
         R.Invalidate(O->GetPicture(), false);
+}
+// A lower bound of the object's distance to a point (the larger axis distance to its box), for the
+// classes whose distance is measured to geometry inside their box: polylines and rectangles themselves (not classes derived from them, which
+// may measure otherwise). -1 for every other object: no bound.
+double DistanceFloor(TGraphObject* O, Integer PX, Integer PY) {
+    // The names' addresses only: a class whose type information lives elsewhere is just not bounded
+    // (comparing the names themselves cost more than the distances saved).
+    const char* Type = typeid(*O).name();
+    double L, T, R, B;
+    if (Type == typeid(TPolyLineObject).name()) {
+        auto* P = static_cast<TPolyLineObject*>(O);
+        if (P->Count() < 2) return -1;
+        const TPoint First = P->Absolute(0);
+        L = R = First.X;
+        T = B = First.Y;
+        for (Integer I = 1; I < P->Count(); ++I) {
+            const TPoint Q = P->Absolute(I);
+            L = std::min(L, double(Q.X)), R = std::max(R, double(Q.X));
+            T = std::min(T, double(Q.Y)), B = std::max(B, double(Q.Y));
+        }
+    } else if (Type == typeid(TRectangleObject).name()) {
+        auto* Rc = static_cast<TRectangleObject*>(O);
+        L = std::min(double(Rc->X), double(Rc->X) + Rc->dX), R = std::max(double(Rc->X), double(Rc->X) + Rc->dX);
+        T = std::min(double(Rc->Y), double(Rc->Y) + Rc->dY), B = std::max(double(Rc->Y), double(Rc->Y) + Rc->dY);
+    } else {
+        return -1;
+    }
+    const double DX = std::max({L - PX, 0.0, PX - R}), DY = std::max({T - PY, 0.0, PY - B});
+    // Their distances are at least the larger of the two axis distances to the box.
+    return std::max(DX, DY);
 }
 }  // namespace
 
@@ -125,6 +159,9 @@ TGraphObject* TVectPicture::ObjectAt(Integer X, Integer Y, Integer MaxDist, TGra
         for (Integer I = 0; I < L->Objects->Count(); ++I) {
             TGraphObject* O = L->Objects->Obj(I);
             if (O == Exclude) continue;
+            // Objects whose box lies farther than the best distance so far cannot win (one unit of
+            // rounding kept): a hit test costs what the objects near the point cost.
+            if (DistanceFloor(O, X, Y) > double(Best) + 1) continue;
             const Integer D = O->DistanceTo(X, Y);
             if (D <= Best) {
                 Best = D;

@@ -43,12 +43,14 @@ void SetConnectorLayerLook(TLayer* L) {
 
 TVectPicture* TVectPicture::Load(TObjectStream& S) {
     std::unique_ptr<TVectPicture> P(new TVectPicture(TBare{}));
+    const TStreamSizeScope Size(S);
     P->LoadRecord(S);
     return P.release();
 }
 
 TVectPicture* TVectPicture::Load16(TObjectStream& S) {
     std::unique_ptr<TVectPicture> P(new TVectPicture(TBare{}));
+    const TStreamSizeScope Size(S);
     P->LoadRecord16(S);
     return P.release();
 }

@@ -1,5 +1,9 @@
 #include "DrawTestSupport.h"
+#include "ObjectClassSupport.h"
 
+#include "drawing/LineObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
 #include "editor/DrawConfig.h"
 #include "platform/graphics/Metafiles.h"
@@ -61,6 +65,49 @@ TEST(PictureHitTest, ExtentsLeaveOutReferencePointsAndFollowTheSelection) {
     EXPECT_EQ(P.GetExtents(true), (TRect{10, 20, 40, 60}));
 }
 
+TEST(PictureHitTest, SkippingFarBoxesPicksWhatMeasuringEveryObjectPicks) {
+    // Polylines, rectangles (filled or not), lines and boxes of another class, crowded, at random
+    // points and tolerances: the pick is the one of a plain scan of every object's distance.
+    TVectPicture P;
+    uint32_t Seed = 99;
+    auto Next = [&](int N) {
+        Seed = Seed * 1103515245u + 12345u;
+        return Integer((Seed >> 8) % uint32_t(N));
+    };
+    for (int I = 0; I < 400; ++I) {
+        const Integer X = Next(400), Y = Next(400);
+        TGraphObject* O;
+        switch (I % 4) {
+        case 0: {
+            auto* L = new TPolyLineObject(X, Y);
+            for (int K = 0; K < 1 + I % 5; ++K) L->Points.push_back(TPoint{Next(80) - 40, Next(80) - 40});
+            O = L;
+            break;
+        }
+        case 1: {
+            auto* R = new TRectangleObject(X, Y, X + Next(60) - 30, Y + Next(60) - 30);
+            R->Filled = I % 8 == 1;
+            O = R;
+            break;
+        }
+        case 2: O = new TLineObject(X, Y, X + Next(60) - 30, Y + (I % 16 == 2 ? 0 : Next(60) - 30)); break;
+        default: O = new TTestShape(X, Y, Next(30), Next(30)); break;
+        }
+        P.BaseLayer->AddObject(O);
+    }
+    for (int I = 0; I < 2000; ++I) {
+        const Integer X = Next(500) - 50, Y = Next(500) - 50, MaxDist = (I % 3 == 0) ? 0 : (I % 3 == 1) ? 3 : 40;
+        TGraphObject* Expected = nullptr;
+        Integer Best = MaxDist;
+        for (Integer K = 0; K < P.BaseLayer->Objects->Count(); ++K) {
+            TGraphObject* O = P.BaseLayer->Objects->Obj(K);
+            const Integer D = O->DistanceTo(X, Y);
+            if (D <= Best) Best = D, Expected = O;
+        }
+        ASSERT_EQ(P.ObjectAt(X, Y, MaxDist, nullptr), Expected) << X << ", " << Y << " within " << MaxDist;
+    }
+}
+
 TEST(PicturePaint, PrintSkipsLayersNotPrintableAndPutsTheClipBoxBack) {
     TVectPicture P;
     TLayer* A = P.NewLayer(QStringLiteral("A"));
@@ -81,6 +128,68 @@ TEST(PicturePaint, PrintSkipsLayersNotPrintableAndPutsTheClipBoxBack) {
     A->SetVisible(false);
     P.Paint(W.Dc, 1);
     EXPECT_EQ(Hidden->Painted, 1);
+}
+
+TEST(PicturePaint, ObjectsOutsideTheDeviceClipAreNotPainted) {
+    // 10,000 boxes 300 units apart: only the one at the origin lies in the 200 x 200 window.
+    TVectPicture P;
+    std::vector<TTestShape*> Far;
+    for (Integer I = 0; I < 100; ++I)
+        for (Integer J = 0; J < 100; ++J) {
+            auto* S = new TTestShape(I * 300 - 3000, J * 300 - 3000, 30, 30);
+            P.BaseLayer->AddObject(S);
+            Far.push_back(S);
+        }
+    TTestWindow W;
+    P.Paint(W.Dc, 1);
+    int Painted = 0;
+    for (TTestShape* S : Far) Painted += S->Painted;
+    EXPECT_EQ(Painted, 1);
+    EXPECT_EQ(Far[10 * 100 + 10]->Painted, 1);  // the box at 0, 0
+    // Scrolled by the mapping, the window shows another box.
+    SetWindowOrgEx(W.Dc, 600, 900, nullptr);
+    P.Paint(W.Dc, 1);
+    EXPECT_EQ(Far[12 * 100 + 13]->Painted, 1);  // 600, 900
+    Painted = 0;
+    for (TTestShape* S : Far) Painted += S->Painted;
+    EXPECT_EQ(Painted, 2);
+    // A metafile has no surface: every object is recorded.
+    HDC Meta = CreateEnhMetaFile(nullptr, QString(), nullptr, QString());
+    P.Paint(Meta, 1);
+    DeleteEnhMetaFile(CloseEnhMetaFile(Meta));
+    Painted = 0;
+    for (TTestShape* S : Far) Painted += S->Painted;
+    EXPECT_EQ(Painted, 2 + 10000);
+}
+
+TEST(PicturePaint, ObjectsCrossingTheClipEdgeGiveThePixelsOfAnUnculledPaint) {
+    // Boxes across every edge, just outside it (their pen reaches in or not), and one outside whose own
+    // wide pen reaches into the window.
+    const struct {
+        Integer X, Y, W, H, PenWidth;
+    } Cases[] = {
+        {-20, 50, 30, 30, -1}, {190, 60, 30, 30, -1}, {70, -10, 20, 15, -1}, {80, 195, 20, 30, -1},
+        {-30, -30, 235, 235, -1}, {200, 20, 10, 10, -1}, {-11, 100, 10, 10, -1}, {100, -3, 10, 2, 3},
+        {-14, 20, 2, 120, 30},  {205, 20, 2, 120, 20},  {60, 230, 40, 5, 70},    {500, 500, 5, 5, 1},
+    };
+    TVectPicture P;
+    P.BaseLayer->PenColor = 0x0000FF;
+    std::vector<TTestShape*> Shapes;
+    for (const auto& C : Cases) {
+        auto* S = new TTestShape(C.X, C.Y, C.W, C.H);
+        P.BaseLayer->AddObject(S);
+        if (C.PenWidth != -1) S->SetPenWidth(C.PenWidth);
+        Shapes.push_back(S);
+    }
+    TTestWindow Culled, Plain;
+    P.Paint(Culled.Dc, 1);
+    ReleaseDrawObjects(Culled.Dc);
+    for (TTestShape* S : Shapes) Plain.PaintObject(S);
+    EXPECT_EQ(Culled.Image, Plain.Image);
+    EXPECT_GT(InkCount(Culled.Image), 0);
+    // The wide pens reach in: their boxes were painted; the far box was not.
+    EXPECT_EQ(Shapes[8]->Painted, 2);
+    EXPECT_EQ(Shapes[11]->Painted, 1);
 }
 
 TEST(PicturePaint, MovingImageDrawnTwiceLeavesThePixels) {

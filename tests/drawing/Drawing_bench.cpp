@@ -1,0 +1,345 @@
+// The drawing's speed on 10,000 objects (lines, polylines, rectangles, ellipses, arcs, texts), each
+// against plain code doing the same work in the same run: painting the whole drawing into a 1920 x 1080
+// image against QPainter drawing the same primitives; loading the drawing from a file against a reader
+// written for these records that makes one object per record; a hit test at 1,000 random points against
+// a linear scan of the objects' bounding boxes. Each side keeps its best run in CPU time (the machine is
+// shared); each run prints both times and their ratio.
+#include "../platform/windows/BenchApp.h"
+
+#include "drawing/DrawAttrs.h"
+#include "drawing/DrawState.h"
+#include "drawing/DrawingObjects.h"
+#include "drawing/EllipseObjects.h"
+#include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/TextObjects.h"
+#include "drawing/VectPicture.h"
+#include "objects/ObjStream.h"
+#include "platform/graphics/Gdi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int ObjectCount = 10000;
+constexpr int ImageW = 1920, ImageH = 1080;
+
+double BestOf(double Best, double Ns) { return Best == 0 || Ns < Best ? Ns : Best; }
+
+void Report(benchmark::State& State, const char* What, double EngineNs, double PlainNs) {
+    State.counters["drawing_ms"] = EngineNs / 1e6;
+    State.counters["plain_ms"] = PlainNs / 1e6;
+    State.counters["ratio"] = EngineNs / PlainNs;
+    std::printf("%s: drawing %.3f ms, plain %.3f ms, ratio %.2f (CPU, best run)\n", What, EngineNs / 1e6,
+                PlainNs / 1e6, EngineNs / PlainNs);
+}
+
+void EnsureDrawing() {
+    EnsureBenchApp();
+    static bool Done = false;
+    if (Done) return;
+    Done = true;
+    InitializeDrawingObjects();
+}
+
+// One object as the plain side keeps it.
+struct TPlainShape {
+    int Kind = 0;  // 0 line, 1 polyline, 2 rectangle, 3 ellipse, 4 arc, 5 text
+    int X = 0, Y = 0, DX = 0, DY = 0;
+    bool Filled = false;
+    std::vector<QPoint> Points;
+    QString Text;
+    QRect Box() const {
+        if (Kind == 1) {
+            int L = X, T = Y, R = X, B = Y;
+            for (const QPoint& P : Points) {
+                L = std::min(L, X + P.x()), R = std::max(R, X + P.x());
+                T = std::min(T, Y + P.y()), B = std::max(B, Y + P.y());
+            }
+            return QRect(QPoint(L, T), QPoint(R, B));
+        }
+        return QRect(QPoint(std::min(X, X + DX), std::min(Y, Y + DY)), QPoint(std::max(X, X + DX), std::max(Y, Y + DY)));
+    }
+};
+
+uint32_t Next(uint32_t& Seed) {
+    Seed = Seed * 1103515245u + 12345u;
+    return Seed >> 8;
+}
+
+// The same objects spread over the image, for both sides.
+std::vector<TPlainShape> MakeShapes() {
+    uint32_t Seed = 20261213;
+    std::vector<TPlainShape> Shapes;
+    Shapes.reserve(ObjectCount);
+    for (int I = 0; I < ObjectCount; ++I) {
+        TPlainShape S;
+        S.Kind = I % 6;
+        S.X = int(Next(Seed) % (ImageW - 80)) + 10;
+        S.Y = int(Next(Seed) % (ImageH - 80)) + 10;
+        S.DX = int(Next(Seed) % 60) + 4;
+        S.DY = int(Next(Seed) % 60) + 4;
+        S.Filled = (I / 6) % 4 == 0 && (S.Kind >= 2 && S.Kind <= 4);
+        if (S.Kind == 1)
+            for (int K = 0; K < 6; ++K) S.Points.push_back(QPoint(int(Next(Seed) % 60), int(Next(Seed) % 60)));
+        if (S.Kind == 5) S.Text = QStringLiteral("Tekst %1").arg(I);
+        Shapes.push_back(std::move(S));
+    }
+    return Shapes;
+}
+
+TGraphObject* MakeObject(const TPlainShape& S) {
+    switch (S.Kind) {
+    case 0: return new TLineObject(S.X, S.Y, S.X + S.DX, S.Y + S.DY);
+    case 1: {
+        auto* P = new TPolyLineObject(S.X, S.Y);
+        for (const QPoint& Q : S.Points) P->Points.push_back(TPoint{Q.x(), Q.y()});
+        return P;
+    }
+    case 2: {
+        auto* R = new TRectangleObject(S.X, S.Y, S.X + S.DX, S.Y + S.DY);
+        R->Filled = S.Filled;
+        return R;
+    }
+    case 3: {
+        auto* E = new TEllipseObject(S.X, S.Y, S.X + S.DX, S.Y + S.DY);
+        E->Filled = S.Filled;
+        return E;
+    }
+    case 4: {
+        auto* A = new TArcObject(S.X, S.Y, S.X + S.DX, S.Y + S.DY);
+        A->Filled = S.Filled;
+        return A;
+    }
+    default: {
+        auto* T = new TTextObject(S.X, S.Y);
+        T->SetTextValue(S.Text);
+        return T;
+    }
+    }
+}
+
+std::unique_ptr<TVectPicture> MakePicture(const std::vector<TPlainShape>& Shapes) {
+    auto P = std::make_unique<TVectPicture>();
+    TLayer* L = P->Layers.front();
+    for (const TPlainShape& S : Shapes) L->AddObject(MakeObject(S));
+    return P;
+}
+
+// ---- painting ----
+
+void PaintPlain(QImage& Image, const std::vector<TPlainShape>& Shapes) {
+    QPainter Pt(&Image);
+    const QPen Pen(QColor(0, 0, 0), 1);
+    const QBrush Brush(QColor(255, 255, 255));
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPixelSize(13);
+    Pt.setFont(Font);
+    for (const TPlainShape& S : Shapes) {
+        Pt.setPen(Pen);
+        Pt.setBrush(S.Filled ? Brush : QBrush(Qt::NoBrush));
+        switch (S.Kind) {
+        case 0: Pt.drawLine(S.X, S.Y, S.X + S.DX, S.Y + S.DY); break;
+        case 1: {
+            QPoint P[6];
+            for (int K = 0; K < 6; ++K) P[K] = QPoint(S.X, S.Y) + S.Points[size_t(K)];
+            Pt.drawPolyline(P, 6);
+            break;
+        }
+        case 2: Pt.drawRect(S.X, S.Y, S.DX, S.DY); break;
+        case 3: Pt.drawEllipse(S.X, S.Y, S.DX, S.DY); break;
+        case 4:
+            if (S.Filled)
+                Pt.drawPie(S.X - S.DX, S.Y - S.DY, 2 * S.DX, 2 * S.DY, 0, -90 * 16);
+            else
+                Pt.drawArc(S.X - S.DX, S.Y - S.DY, 2 * S.DX, 2 * S.DY, 0, -90 * 16);
+            break;
+        default: Pt.drawText(S.X, S.Y + 12, S.Text); break;
+        }
+    }
+}
+
+void BM_DrawingPaint10k(benchmark::State& State) {
+    EnsureDrawing();
+    const std::vector<TPlainShape> Shapes = MakeShapes();
+    std::unique_ptr<TVectPicture> Picture = MakePicture(Shapes);
+    QImage Image(ImageW, ImageH, QImage::Format_RGB32);
+    TDrawState& St = DrawState();
+    St.WindowBackColor = 0xFFFFFF;
+    double BestEngine = 0, BestPlain = 0;
+    for (auto _ : State) {
+        Image.fill(Qt::white);
+        TImageTarget Target(&Image);
+        HDC Dc = CreateTargetDC(&Target);
+        St.ClipBox = TRect{0, 0, ImageW, ImageH};
+        BestEngine = BestOf(BestEngine, MeasureSpan([&] { Picture->Paint(Dc, 1); }).CpuNs);
+        DeleteDC(Dc);
+        Image.fill(Qt::white);
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] { PaintPlain(Image, Shapes); }).CpuNs);
+    }
+    Report(State, "paint 10k objects, 1920x1080", BestEngine, BestPlain);
+}
+BENCHMARK(BM_DrawingPaint10k)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// ---- loading ----
+
+// The reader written for these records: the header skipped by its known length, then one plain object
+// per framed record (the base record, then the class's fields).
+class TPlainReader {
+public:
+    explicit TPlainReader(const QByteArray& B, qsizetype From) : D(B.constData()), P(From) {}
+    std::vector<std::unique_ptr<TPlainShape>> Read(int Count) {
+        std::vector<std::unique_ptr<TPlainShape>> Out;
+        Out.reserve(size_t(Count));
+        for (int I = 0; I < Count; ++I) {
+            const int32_t Code = I32();
+            auto S = std::make_unique<TPlainShape>();
+            I32();          // number
+            P += 2;         // style
+            S->X = I32();
+            S->Y = I32();
+            P += 2;         // reserved
+            if (D[P++]) P += 10 * 4 + 0;  // no override in these drawings
+            switch (Code) {
+            case 701: S->Kind = 0; Offsets(*S); break;
+            case 726: {
+                S->Kind = 1;
+                S->Filled = D[P++] != 0;
+                const int32_t N = I32();
+                S->Points.reserve(size_t(N));
+                for (int32_t K = 0; K < N; ++K) {
+                    const int32_t PX = I32();
+                    S->Points.push_back(QPoint(PX, I32()));
+                }
+                break;
+            }
+            case 702: S->Kind = 2; Offsets(*S); S->Filled = D[P++] != 0; break;
+            case 703: S->Kind = 3; Offsets(*S); S->Filled = D[P++] != 0; break;
+            case 719: S->Kind = 4; Offsets(*S); P += 1; S->Filled = D[P++] != 0; break;
+            case 715: {
+                S->Kind = 5;
+                Offsets(*S);
+                P += 1;
+                const int Len = uint8_t(D[P]) | uint8_t(D[P + 1]) << 8;
+                P += 2;
+                S->Text = QString::fromLatin1(D + P, Len);
+                P += Len;
+                P += 2;
+                S->Filled = D[P++] != 0;
+                break;
+            }
+            default: return Out;
+            }
+            Out.push_back(std::move(S));
+        }
+        return Out;
+    }
+
+private:
+    const char* D;
+    qsizetype P;
+    int32_t I32() {
+        int32_t V;
+        std::memcpy(&V, D + P, 4);
+        P += 4;
+        return V;
+    }
+    void Offsets(TPlainShape& S) {
+        S.DX = I32();
+        S.DY = I32();
+    }
+};
+
+qint64 StoreToFile(TVectPicture* P, const QString& Name) {
+    QFile::remove(Name);
+    TObjectStream S(Name, 0xFFFF);
+    P->Store(S);
+    return S.GetPosition();
+}
+
+void BM_DrawingLoad10k(benchmark::State& State) {
+    EnsureDrawing();
+    const std::vector<TPlainShape> Shapes = MakeShapes();
+    const QString Name = QDir::tempPath() + QStringLiteral("/ard_drawing_bench.drw");
+    const QString Empty = QDir::tempPath() + QStringLiteral("/ard_drawing_bench_empty.drw");
+    {
+        std::unique_ptr<TVectPicture> Full = MakePicture(Shapes);
+        StoreToFile(Full.get(), Name);
+        TVectPicture None;
+        // The objects start where the empty drawing's list ends (the two bytes after the list).
+        StoreToFile(&None, Empty);
+    }
+    const qsizetype ObjectsAt = QFileInfo(Empty).size() - 2;
+    double BestEngine = 0, BestPlain = 0;
+    size_t Made = 0;
+    for (auto _ : State) {
+        BestEngine = BestOf(BestEngine, MeasureSpan([&] {
+                                            TObjectStream S(Name, 0);
+                                            std::unique_ptr<TVectPicture> P(TVectPicture::Load(S));
+                                            P->ResolveAfterLoad();
+                                            benchmark::DoNotOptimize(P.get());
+                                        }).CpuNs);
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] {
+                                          QFile F(Name);
+                                          F.open(QIODevice::ReadOnly);
+                                          const QByteArray B = F.readAll();
+                                          TPlainReader R(B, ObjectsAt);
+                                          Made = R.Read(ObjectCount).size();
+                                      }).CpuNs);
+    }
+    if (Made != size_t(ObjectCount)) State.SkipWithError("the plain reader lost its way");
+    Report(State, "load 10k objects from a file", BestEngine, BestPlain);
+    QFile::remove(Name);
+    QFile::remove(Empty);
+}
+BENCHMARK(BM_DrawingLoad10k)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// ---- hit tests ----
+
+void BM_DrawingHitTest1000(benchmark::State& State) {
+    EnsureDrawing();
+    const std::vector<TPlainShape> Shapes = MakeShapes();
+    std::unique_ptr<TVectPicture> Picture = MakePicture(Shapes);
+    std::vector<QRect> Boxes;
+    for (const TPlainShape& S : Shapes) Boxes.push_back(S.Box());
+    uint32_t Seed = 7;
+    std::vector<QPoint> Points;
+    for (int I = 0; I < 1000; ++I) {
+        const int X = int(Next(Seed) % ImageW);
+        Points.push_back(QPoint(X, int(Next(Seed) % ImageH)));
+    }
+    constexpr int Tol = 3;
+    double BestEngine = 0, BestPlain = 0;
+    for (auto _ : State) {
+        BestEngine = BestOf(BestEngine, MeasureSpan([&] {
+                                            for (const QPoint& Q : Points)
+                                                benchmark::DoNotOptimize(Picture->ObjectAt(Q.x(), Q.y(), Tol, nullptr));
+                                        }).CpuNs);
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] {
+                                          for (const QPoint& Q : Points) {
+                                              int Hit = -1;
+                                              for (size_t I = 0; I < Boxes.size(); ++I)
+                                                  if (Boxes[I].adjusted(-Tol, -Tol, Tol, Tol).contains(Q)) Hit = int(I);
+                                              benchmark::DoNotOptimize(Hit);
+                                          }
+                                      }).CpuNs);
+    }
+    Report(State, "hit test at 1000 points", BestEngine, BestPlain);
+}
+BENCHMARK(BM_DrawingHitTest1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
