@@ -7,6 +7,7 @@
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/radiators/RadInit.h"
 #include "catalogs/valves/DztInit.h"
+#include "editor/blocks/BlocksInit.h"
 
 int main(int argc, char** argv) {
     // The libraries built into the server start in RunServer's Init as they are added.
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         InitializePipes();
         InitializeRadiators();
         InitializeMaterials();
+        InitializeBlocks();
     });
 }
