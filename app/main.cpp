@@ -9,6 +9,7 @@
 #include "catalogs/underfloor/CatUFRad.h"
 #include "catalogs/valves/DztInit.h"
 #include "server/HostPictures.h"
+#include "editor/blocks/BlocksInit.h"
 
 int main(int argc, char** argv) {
     // The libraries built into the server start in RunServer's Init as they are added.
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
         InitializeRadiators();
         InitializeMaterials();
         InitializeUnderfloor();
+        InitializeBlocks();
     });
 }

@@ -125,6 +125,50 @@ void TVectPicture::PaintMovingObjects(HDC Dc) {
     SetROP2(Dc, R2_COPYPEN);
 }
 
+void TVectPicture::PaintAsBlock(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin, Byte Mode,
+                                bool ByLayer) {
+    TDrawState& St = DrawState();
+    // Painted on its own (a preview), the drawing is the device context's painter for the call.
+    struct TBack {
+        TDrawState& St;
+        HDC Was;
+        ~TBack() { St.PaintDC = Was; }
+    } Back{St, St.PaintDC};
+    if (!St.PaintDC) St.PaintDC = Dc;
+    for (TLayer* L : Layers) {
+        if (!L->Visible() || L->Objects->Count() == 0) continue;
+        if (!ByLayer && Mode != pmMoving) St.LastPaintMode = -1;
+        for (Integer I = 0; I < L->Objects->Count(); ++I) {
+            TGraphObject* O = L->Objects->Obj(I);
+            if (O->ObjClass == 96) continue;
+            struct TMode {
+                TGraphObject* O;
+                Byte Was;
+                ~TMode() { O->PaintMode = Was; }
+            } Keep{O, O->PaintMode};
+            O->PaintMode = Mode;
+            PaintObjectTransformed(O, Dc, Scale, DX, DY, Cos, Sin);
+        }
+    }
+}
+
+void TVectPicture::PaintAt(HDC Dc, double Scale, Integer DX, Integer DY, Byte Mode) {
+    PaintAsBlock(Dc, Scale, DX, DY, 1, 0, Mode, false);
+}
+
+void TVectPicture::PaintAtByLayer(HDC Dc, double Scale, Integer DX, Integer DY, Byte Mode) {
+    PaintAsBlock(Dc, Scale, DX, DY, 1, 0, Mode, true);
+}
+
+void TVectPicture::PaintTransformed(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin, Byte Mode) {
+    PaintAsBlock(Dc, Scale, DX, DY, Cos, Sin, Mode, false);
+}
+
+void TVectPicture::PaintTransformedByLayer(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin,
+                                           Byte Mode) {
+    PaintAsBlock(Dc, Scale, DX, DY, Cos, Sin, Mode, true);
+}
+
 void TVectPicture::EraseMovingObjects() {
     TDrawState& St = DrawState();
     for (IDrawWindow* W : Windows) {

@@ -214,6 +214,16 @@ public:
     // The XOR image of the objects being moved (or of the object under construction); drawn twice it
     // leaves the pixels as they were.
     void PaintMovingObjects(HDC Dc);
+    // The block family: the drawing painted inside another one as a block, every object of the
+    // visible user layers but insertion points in PaintMode (then back in its own mode). PaintAt
+    // shifts by (DX, DY); PaintTransformed turns as well (x' = DX + x Cos + y Sin, y' = DY + y Cos -
+    // x Sin). The ByLayer forms keep the attributes the caller prepared (the layer the block lies on)
+    // for every object without attributes of its own.
+    void PaintAt(HDC Dc, double Scale, Integer DX, Integer DY, Byte PaintMode);
+    void PaintAtByLayer(HDC Dc, double Scale, Integer DX, Integer DY, Byte PaintMode);
+    void PaintTransformed(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin, Byte PaintMode);
+    void PaintTransformedByLayer(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin,
+                                 Byte PaintMode);
     // The same on the screen of every attached window.
     void EraseMovingObjects();
     Integer MinDistance(Integer X, Integer Y);
@@ -322,6 +332,8 @@ protected:
 
 private:
     void MakeSpecialLayers();
+    void PaintAsBlock(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin, Byte PaintMode,
+                      bool ByLayer);
     void LoadRecord(TObjectStream& S);
     void LoadRecord16(TObjectStream& S);
     void FinishLoad();

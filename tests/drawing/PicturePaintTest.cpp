@@ -292,3 +292,64 @@ TEST(PictureExport, TheDocumentSavesItselfAsAMetafile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes, as it is painted, where it stands, its paint mode and the paint mode prepared before it.
+class TNotingShape : public TTestShape {
+public:
+    using TTestShape::TTestShape;
+    struct TNote {
+        Integer X, Y;
+        Byte Mode;
+        Integer LastMode;
+    };
+    std::vector<TNote> Notes;
+    void Paint(HDC Dc, double Scale) override {
+        Notes.push_back({X, Y, PaintMode, DrawState().LastPaintMode});
+        TTestShape::Paint(Dc, Scale);
+    }
+};
+
+TEST(PictureBlockPaint, ShiftedTurnedInTheCallersModeWithoutInsertionPoints) {
+    TVectPicture P;
+    auto* A = new TNotingShape(10, 0, 2, 2);
+    auto* Ins = new TNotingShape(0, 0, 1, 1);
+    Ins->ObjClass = 96;
+    auto* Hidden = new TNotingShape(5, 5, 1, 1);
+    P.BaseLayer->AddObject(A);
+    P.BaseLayer->AddObject(Ins);
+    TLayer* Off = P.NewLayer(QStringLiteral("ukryta"));
+    Off->AddObject(Hidden);
+    Off->SetVisible(false);
+    HDC Dc = CreateCompatibleDC(nullptr);
+    P.PaintAt(Dc, 1, 100, 50, pmMoving);
+    ASSERT_EQ(A->Notes.size(), 1u);
+    EXPECT_EQ(A->Notes[0].X, 110);
+    EXPECT_EQ(A->Notes[0].Y, 50);
+    EXPECT_EQ(A->Notes[0].Mode, pmMoving);
+    EXPECT_EQ(A->PaintMode, pmNormal);  // back in its own mode
+    EXPECT_EQ(A->X, 10);
+    EXPECT_TRUE(Ins->Notes.empty());
+    EXPECT_TRUE(Hidden->Notes.empty());
+    // A quarter turn: x' = DX + y, y' = DY - x.
+    P.PaintTransformed(Dc, 1, 100, 50, 0, 1, pmNormal);
+    ASSERT_EQ(A->Notes.size(), 2u);
+    EXPECT_EQ(A->Notes[1].X, 100);
+    EXPECT_EQ(A->Notes[1].Y, 40);
+    // The plain forms prepare each layer afresh; the by-layer forms keep what the caller prepared.
+    DrawState().LastPaintMode = pmNormal;
+    P.PaintAt(Dc, 1, 0, 0, pmNormal);
+    EXPECT_EQ(A->Notes.back().LastMode, -1);
+    DrawState().LastPaintMode = pmNormal;
+    P.PaintTransformedByLayer(Dc, 1, 0, 0, 1, 0, pmNormal);
+    EXPECT_EQ(A->Notes.back().LastMode, pmNormal);
+    // A paint that fails leaves the object in its own mode.
+    A->ThrowOnPaint = true;
+    EXPECT_ANY_THROW(P.PaintAtByLayer(Dc, 1, 0, 0, pmSelected));
+    EXPECT_EQ(A->PaintMode, pmNormal);
+    ReleaseDrawObjects(Dc);
+    DeleteDC(Dc);
+}
+
+}  // namespace

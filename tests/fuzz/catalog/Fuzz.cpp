@@ -1,7 +1,9 @@
 // Catalogue files: the bytes as a catalogue file read in both layouts as full items and as an index,
 // every index entry's description and full item read on demand, and what loaded written again and read
 // back to the same items. Producer, material (every material class and layer), radiator and radiator
-// series records are among the classes read; the radiators answer their calculations too.
+// series records are among the classes read; the radiators answer their calculations too. Block items
+// (code 817) are read as catalogue items, and the bytes are read as one block record in each version of
+// a block catalogue; what loads writes back the bytes it reads again, paints, and makes its variants.
 #include "FuzzSupport.h"
 
 #include "catalog/Cat.h"
@@ -12,6 +14,9 @@
 #include "catalogs/radiators/RadInit.h"
 #include "catalogs/underfloor/CatUFRad.h"
 #include "catalogs/underfloor/UFRadCalc.h"
+#include "drawing/VectPicture.h"
+#include "editor/blocks/Block.h"
+#include "editor/blocks/BlocksInit.h"
 
 #include "objects/ObjStream.h"
 #include "platform/core/MemoryStream.h"
@@ -116,6 +121,58 @@ void AskUnderfloor(const String& Name, bool Layout16) {
     }
 }
 
+QByteArray BytesOf(const TObjectStream& S) {
+    auto* M = dynamic_cast<TCustomMemoryStream*>(S.Stream());
+    return M ? M->Bytes() : QByteArray();
+}
+
+// A block that loaded: written and read back it writes the same bytes; it paints into a small bitmap
+// and makes its mirrored variants.
+void AskBlock(TBlock* B) {
+    TObjectStream First;
+    B->Store(First);
+    First.SetPosition(0);
+    TBlock Back;
+    Back.Load(First);
+    TObjectStream Again;
+    Back.Store(Again);
+    FUZZ_CHECK(BytesOf(First) == BytesOf(Again));
+    Back.ResolveLinks(nullptr);
+    Back.AfterResolveLinks();
+    HDC Dc = CreateCompatibleDC(nullptr);
+    HBITMAP Bmp = CreateCompatibleBitmap(Dc, 32, 32);
+    HBITMAP Old = SelectBitmap(Dc, Bmp);
+    Back.DrawInRect(Dc, TRect{0, 0, 32, 32}, 10);
+    Back.GetMirrorVariant(true, true)->Draw(Dc, 16, 16, 1, 1, false);
+    SelectBitmap(Dc, Old);
+    DeleteObject(Bmp);
+    DeleteDC(Dc);
+}
+
+void ReadBlockRecords(const uint8_t* Data, size_t Size) {
+    for (Integer Version : {0, -1, -2}) {
+        TObjectStream S;
+        S.Write(Data, Integer(Size));
+        S.SetPosition(0);
+        S.SetVersionIndex(Version);
+        TBlock B;
+        try {
+            B.Load(S);
+        } catch (const Exception&) {
+            continue;
+        }
+        AskBlock(&B);
+    }
+}
+
+void AskBlocks(const String& Name) {
+    TCat Cat(nullptr);
+    Cat.LoadFromFile(Name, FuzzVerInfo(), true, false);
+    Cat.ResolveLinks();
+    for (Integer K = 0; K < Cat.GetCount(); ++K)
+        if (auto* B = dynamic_cast<TBlock*>(Cat.GetItem(K))) AskBlock(B);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -126,6 +183,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InitializeMaterials();
     InitializeRadiators();
     InitializeUnderfloor();
+    InitializeBlocks();
     return 0;
 }
 
@@ -145,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         ReadIndex(Name, Layout16);
         AskRadiators(Name, Layout16);
         AskUnderfloor(Name, Layout16);
+        if (!Layout16) AskBlocks(Name);
         // What loaded is written again and reads back to as many items.
         QFile::remove(Copy);
         if (Layout16 ? Full->SaveToFile16(Copy, FuzzVerInfo()) : Full->SaveToFile(Copy, FuzzVerInfo())) {
@@ -153,5 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             FUZZ_CHECK(Back->Count() == Full->Count());
         }
     }
+    ReadBlockRecords(Data, Size);
+    ReadBlockRecords(Data, Size);
     return 0;
 }
