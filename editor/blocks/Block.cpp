@@ -15,7 +15,10 @@
 #include <climits>
 #include <cmath>
 
+namespace {
+// [x]: to the nearest integer, halves to the even one.
 Integer RoundEven(double X) { return Integer(std::nearbyint(X)); }
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // TBlockPoints

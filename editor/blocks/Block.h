@@ -174,5 +174,3 @@ private:
     bool FCollecting = false;
 };
 
-// [x]: to the nearest integer, halves to the even one.
-Integer RoundEven(double X);
