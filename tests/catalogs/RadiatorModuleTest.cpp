@@ -42,7 +42,13 @@ protected:
         OpenSampleModules(Dir.path() + QLatin1Char('/'), DocItems, Prod, Doc);
         Rad = Create<TDM_CatRad>(nullptr);
         SetModalHook([this](const TModalEvent& E) {
-            if (E.Kind != TModalKind::Form || E.Phase == TModalPhase::Opened || E.Form == Handled || Steps.empty()) return;
+            if (E.Kind != TModalKind::Form) return;
+            // A new form may take the address of the one handled before.
+            if (E.Phase == TModalPhase::Opened) {
+                if (E.Form == Handled) Handled = nullptr;
+                return;
+            }
+            if (E.Form == Handled || Steps.empty()) return;
             Handled = E.Form;
             auto Step = Steps.front();
             Steps.erase(Steps.begin());
