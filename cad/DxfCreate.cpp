@@ -403,18 +403,25 @@ void NormaliseEllipse(TDxfPoint& Major, double& Ratio, double& Start, double& En
     Start -= std::numbers::pi / 2;
     End -= std::numbers::pi / 2;
 }
+
+// The arguments of an ellipse, entity or hatch edge, checked; the major axis comes back normalised.
+TDxfPoint CheckedEllipse(const TDxfPoint& Centre, const TDxfPoint& MajorAxis, double& Ratio, double& Start,
+                         double& End) {
+    CheckPoint(Centre);
+    CheckPoint(MajorAxis);
+    CheckNumber(Ratio);
+    CheckNumber(Start);
+    CheckNumber(End);
+    if (Ratio <= 0 || (MajorAxis.X == 0 && MajorAxis.Y == 0)) BadArgument();
+    TDxfPoint Major = MajorAxis;
+    NormaliseEllipse(Major, Ratio, Start, End);
+    return Major;
+}
 } // namespace
 
 void TDxfDocument::AddEllipse(const TDxfPoint& Centre, const TDxfPoint& MajorAxis, double Ratio, double StartParam,
                               double EndParam) {
-    CheckPoint(Centre);
-    CheckPoint(MajorAxis);
-    CheckNumber(Ratio);
-    CheckNumber(StartParam);
-    CheckNumber(EndParam);
-    if (Ratio <= 0 || (MajorAxis.X == 0 && MajorAxis.Y == 0)) BadArgument();
-    TDxfPoint Major = MajorAxis;
-    NormaliseEllipse(Major, Ratio, StartParam, EndParam);
+    const TDxfPoint Major = CheckedEllipse(Centre, MajorAxis, Ratio, StartParam, EndParam);
     TDxfBuilder B(*this);
     B.Tags = EntityStart("ELLIPSE");
     B.S(100, "AcDbEllipse").P(10, Centre).P(11, Major).R(210, 0.0).R(220, 0.0).R(230, 1.0).R(40, Ratio)
@@ -509,14 +516,7 @@ void TDxfDocument::HatchAddArcEdge(const TDxfPoint& Centre, double Radius, doubl
 void TDxfDocument::HatchAddEllipseEdge(const TDxfPoint& Centre, const TDxfPoint& MajorAxis, double Ratio,
                                        double StartParam, double EndParam, bool CounterClockwise) {
     if (!FHatch || FHatch->PathEdgeCount.empty()) BadArgument();
-    CheckPoint(Centre);
-    CheckPoint(MajorAxis);
-    CheckNumber(Ratio);
-    CheckNumber(StartParam);
-    CheckNumber(EndParam);
-    if (Ratio <= 0 || (MajorAxis.X == 0 && MajorAxis.Y == 0)) BadArgument();
-    TDxfPoint Major = MajorAxis;
-    NormaliseEllipse(Major, Ratio, StartParam, EndParam);
+    const TDxfPoint Major = CheckedEllipse(Centre, MajorAxis, Ratio, StartParam, EndParam);
     TDxfBuilder B(*this);
     B.I(72, 3).P2(10, Centre.X, Centre.Y).P2(11, Major.X, Major.Y).R(40, Ratio).R(50, StartParam * RadToDeg)
         .R(51, EndParam * RadToDeg).I(73, CounterClockwise ? 1 : 0);
