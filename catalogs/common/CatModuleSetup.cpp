@@ -1,7 +1,10 @@
 #include "catalogs/common/CatModuleSetup.h"
 
 #include "catalog/CatItemForm.h"
+#include "components/DBControls.h"
+#include "components/LookUpControls.h"
 #include "components/Records.h"
+#include "components/TextFields.h"
 #include "objects/tools/Settings.h"
 
 namespace {
@@ -76,4 +79,31 @@ void TellItemForm(TObject* Sender, TCatItem* Item, bool GetDataFromItem) {
     auto* C = dynamic_cast<TCustomCat*>(Sender);
     if (auto* Form = C ? dynamic_cast<TCustomCatItemForm0*>(C->CurrentItemForm()) : nullptr; Form && Form->OnItemSelChange)
         Form->OnItemSelChange(Sender, Item, GetDataFromItem);
+}
+
+namespace {
+String FieldNameOf(const String& ControlName) {
+    for (const char* Prefix : {"L_", "U_", "ED_", "CB_", "CHB_", "MB_"}) {
+        const String P = QString::fromLatin1(Prefix);
+        if (ControlName.startsWith(P)) return QStringLiteral("PF_") + ControlName.mid(P.size());
+    }
+    return String();
+}
+
+void Bind(TComponent* C, TCustomQVField* Field) {
+    auto* F = dynamic_cast<TQVField*>(Field);
+    if (auto* L = dynamic_cast<TCustomDBCaptionLabel*>(C)) L->SetQVField(F);
+    else if (auto* E = dynamic_cast<TQVDBEdit*>(C)) E->SetQVField(F);
+    else if (auto* Combo = dynamic_cast<TQVDBLookUpComboBox*>(C)) Combo->SetQVField(F);
+    else if (auto* M = dynamic_cast<TQVDBMemo*>(C)) M->SetQVField(F);
+    else if (auto* B = dynamic_cast<TQVDBCheckBox*>(C)) B->SetQVField(dynamic_cast<TCustomBooleanField*>(Field));
+}
+}  // namespace
+
+void BindFormControls(TComponent* Form, const std::function<TCustomQVField*(const String& FieldName)>& FindField) {
+    for (Integer I = 0; I < Form->ComponentCount(); ++I) {
+        TComponent* C = Form->Components(I);
+        const String Name = FieldNameOf(C->Name());
+        if (!Name.isEmpty()) Bind(C, FindField(Name));
+    }
 }

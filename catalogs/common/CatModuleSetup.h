@@ -6,6 +6,8 @@
 #include <functional>
 
 class TCustomQVDBRecord;
+class TCustomQVField;
+class TComponent;
 
 // SelectEx, ViewEx and InitialDir of the main and the index catalogue, from sections "Cat\<Module>"
 // and "IndCat\<Module>".
@@ -41,3 +43,7 @@ TCatItem* LinkShownItem(TCustomQVDBRecord* Record, TObject* Sender, TCatItem* Ne
                         const TFindFullItem& FindFull);
 // Tells the catalogue's current item form (when it listens) of Item.
 void TellItemForm(TObject* Sender, TCatItem* Item, bool GetDataFromItem);
+
+// Binds the data controls of an item form to their fields by name: a control named after its field
+// behind a prefix ("ED_C1", "CHB_C1" show "PF_C1") gets the field FindField answers, nil when none.
+void BindFormControls(TComponent* Form, const std::function<TCustomQVField*(const String& FieldName)>& FindField);

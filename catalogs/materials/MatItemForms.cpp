@@ -1,6 +1,7 @@
 #include "MatItemForms.h"
 
 #include "catalog/CatItems.h"
+#include "catalogs/common/CatModuleSetup.h"
 #include "catalogs/documents/DocItemsPane.h"
 #include "components/DBControls.h"
 #include "components/LookUpControls.h"
@@ -39,24 +40,6 @@ IMPLEMENT_CLASS(TF_CatMatRItem, TCatMatItemFormBase)
 
 namespace {
 const String TabIndexValue = QStringLiteral("TabIndex");
-
-// Where the field's name follows the control's prefix ("ED_LamSW" shows "PF_LamSW"); empty otherwise.
-String FieldNameOf(const String& ControlName) {
-    for (const char* Prefix : {"L_", "U_", "ED_", "CB_", "CHB_", "MB_"}) {
-        const String P = QString::fromLatin1(Prefix);
-        if (ControlName.startsWith(P)) return QStringLiteral("PF_") + ControlName.mid(P.size());
-    }
-    return String();
-}
-
-void Bind(TComponent* C, TCustomQVField* Field) {
-    auto* F = dynamic_cast<TQVField*>(Field);
-    if (auto* L = dynamic_cast<TCustomDBCaptionLabel*>(C)) L->SetQVField(F);
-    else if (auto* E = dynamic_cast<TQVDBEdit*>(C)) E->SetQVField(F);
-    else if (auto* Combo = dynamic_cast<TQVDBLookUpComboBox*>(C)) Combo->SetQVField(F);
-    else if (auto* M = dynamic_cast<TQVDBMemo*>(C)) M->SetQVField(F);
-    else if (auto* B = dynamic_cast<TQVDBCheckBox*>(C)) B->SetQVField(dynamic_cast<TCustomBooleanField*>(Field));
-}
 }  // namespace
 
 void TCatMatItemFormBase::FormCreate(TObject*) {
@@ -82,11 +65,7 @@ void TCatMatItemFormBase::Notification(TComponent* AComponent, TOperation Operat
 
 void TCatMatItemFormBase::BindRecord(TCustomQVDBRecord* Record) {
     FRecord = Record;
-    for (Integer I = 0; I < ComponentCount(); ++I) {
-        TComponent* C = Components(I);
-        const String Field = FieldNameOf(C->Name());
-        if (!Field.isEmpty()) Bind(C, Record ? Record->FindField(Field) : nullptr);
-    }
+    BindFormControls(this, [Record](const String& Name) { return Record ? Record->FindField(Name) : nullptr; });
     RefreshState();
 }
 

@@ -4,6 +4,7 @@
 
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatItems.h"
+#include "catalogs/common/CatModuleSetup.h"
 #include "catalogs/documents/DocItemsPane.h"
 #include "components/DBControls.h"
 #include "components/LookUpControls.h"
@@ -26,23 +27,6 @@ const String TabIndexValue = QStringLiteral("TabIndex");
 Integer StoredPage(const char* Section) { return ReadSettingInt(QString::fromLatin1(Section), TabIndexValue, 1, 0); }
 void StorePage(const char* Section, Integer Page) { WriteSettingInt(Page, QString::fromLatin1(Section), TabIndexValue, 1); }
 
-// Where the field's name follows the control's prefix ("ED_C1" shows "PF_C1"); empty otherwise.
-String FieldNameOf(const String& ControlName) {
-    for (const char* Prefix : {"L_", "U_", "ED_", "CB_", "CHB_", "MB_"}) {
-        const String P = QString::fromLatin1(Prefix);
-        if (ControlName.startsWith(P)) return QStringLiteral("PF_") + ControlName.mid(P.size());
-    }
-    return String();
-}
-
-void Bind(TComponent* C, TCustomQVField* Field) {
-    auto* F = dynamic_cast<TQVField*>(Field);
-    if (auto* L = dynamic_cast<TCustomDBCaptionLabel*>(C)) L->SetQVField(F);
-    else if (auto* E = dynamic_cast<TQVDBEdit*>(C)) E->SetQVField(F);
-    else if (auto* Combo = dynamic_cast<TQVDBLookUpComboBox*>(C)) Combo->SetQVField(F);
-    else if (auto* M = dynamic_cast<TQVDBMemo*>(C)) M->SetQVField(F);
-    else if (auto* B = dynamic_cast<TQVDBCheckBox*>(C)) B->SetQVField(dynamic_cast<TCustomBooleanField*>(Field));
-}
 
 // A table over Data filling Parent.
 TTab* MakeTable(TComponent* Owner, TWinControl* Parent, TCustomTabData* Data, const char* Name) {
@@ -108,15 +92,12 @@ void TRadItemFormBase::BindControls() {
     TDM_CatRad* M = DM_CatRad();
     if (!M) return;
     const TQVDBRecord* Records[] = {M->R_CatRadItem, M->R_CatRadOptions, M->R_SeriesCatRadItem};
-    for (Integer I = 0; I < ComponentCount(); ++I) {
-        TComponent* C = Components(I);
-        const String Name = FieldNameOf(C->Name());
-        if (Name.isEmpty()) continue;
+    BindFormControls(this, [&](const String& Name) {
         TCustomQVField* Found = nullptr;
         for (const TQVDBRecord* R : Records)
             if (R && !Found) Found = R->FindField(Name);
-        Bind(C, Found);
-    }
+        return Found;
+    });
     RefreshState();
 }
 
