@@ -7,6 +7,7 @@
 #include "objects/tools/Messages.h"
 #include "platform/core/StringTable.h"
 #include "platform/graphics/Colors.h"
+#include "platform/system/FileDialogs.h"
 
 #include <memory>
 #include <set>
@@ -53,8 +54,27 @@ TCustomImageList*& CatProdGlyphs() {
     return Glyphs;
 }
 
+bool RunCatFileDialog(TCustomCat* Cat, bool Save, String& FileName) {
+    if (!Cat) return false;
+    std::unique_ptr<TOpenDialog> Dialog(Save ? new TSaveDialog(nullptr) : new TOpenDialog(nullptr));
+    String Ext = Cat->DefaultExt;
+    if (Ext.startsWith(QLatin1Char('.'))) Ext.remove(0, 1);
+    Dialog->SetDefaultExt(Ext);
+    Dialog->SetFileName(Cat->FileName);
+    Dialog->SetFilter(Cat->Filter);
+    Dialog->SetFilterIndex(Cat->FilterIndex);
+    Dialog->SetInitialDir(Cat->InitialDir);
+    Dialog->SetTitle(Save ? Cat->StoreTitle : Cat->OpenTitle);
+    if (Save) Dialog->SetOptions({ofHideReadOnly, ofEnableSizing});
+    else Dialog->SetOptions({ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
+    if (!Dialog->Execute()) return false;
+    FileName = Dialog->FileName();
+    Cat->FilterIndex = Dialog->FilterIndex();
+    return true;
+}
+
 TCatFileDialog& CatFileDialog() {
-    static TCatFileDialog Dialog;
+    static TCatFileDialog Dialog = RunCatFileDialog;
     return Dialog;
 }
 

@@ -107,9 +107,13 @@ public:
     using TCustomCatListBox::TCustomCatListBox;
 };
 
-// Chooses a file for import (Save False) or export; True with the name. Set by the dialogs' module.
+// Chooses a file for import (Save False) or export; True with the name. By default RunCatFileDialog.
 using TCatFileDialog = std::function<bool(TCustomCat* Cat, bool Save, String& FileName)>;
 TCatFileDialog& CatFileDialog();
+// The platform's open or save dialog with the catalogue's extension, file name, filter, filter index,
+// initial folder and its open or store title (open: the path and the file must exist); the filter chosen
+// becomes the catalogue's.
+bool RunCatFileDialog(TCustomCat* Cat, bool Save, String& FileName);
 
 class TEditCatListBox : public TCustomCatListBox {
     DECLARE_CLASS(TEditCatListBox, TCustomCatListBox)

@@ -433,6 +433,7 @@ object DM_CatRad: TDM_CatRad
   end
   object TempCat: TCat
     Caption = 'Katalog grzejników'
+    ImageIndex = 0
     ItemsTypeLookUp = LUp_Types
   end
   object CatDzt: TCat

@@ -16,6 +16,7 @@
 #include "catalogs/valves/DztCommon.h"
 #include "components/NumericFields.h"
 #include "components/TextFields.h"
+#include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
@@ -191,6 +192,7 @@ void TDM_CatRad::DoCreate() {
     if (Glyphs->Count() == 0) AddRadiatorGlyph(Glyphs);
     IndCat2 = new TIndCat(this);
     IndCat2->Caption = IndCat->Caption;
+    IndCat2->ImageIndex = IndCat->ImageIndex;
     IndCat2->SetItemsTypeLookUp(LUp_Types);
     for (TCustomCat* C : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat), static_cast<TCustomCat*>(IndCat2),
                           static_cast<TCustomCat*>(TempCat)})
@@ -383,6 +385,8 @@ bool TDM_CatRad::Info(TComponent* Owner, const String& Symbol) {
 }
 
 bool TDM_CatRad::ShowItemInfo(TComponent* Owner, TCatRadItem0* Item) {
+    // Outlives the window, which keeps its handle without owning it.
+    std::unique_ptr<TIcon> Icon;
     std::unique_ptr<TF_CatItemInfo, TFreeObject> Window(Create<TF_CatItemInfo>(Owner ? Owner : Application));
     const bool SavedViewEx = IndCat->ViewEx;
     IndCat->ViewEx = true;
@@ -406,6 +410,12 @@ bool TDM_CatRad::ShowItemInfo(TComponent* Owner, TCatRadItem0* Item) {
     Window->SetItemForm(Form);
     Window->SetCat(IndCat);
     IndCat->ItemSelChange(Item, false);
+    // The window's icon: the picture of the item's own catalogue, kept while the window lives.
+    if (TCustomCat* Own = Item->Owner(); Own && Own->GetGlyph()) {
+        Icon.reset(BitmapToIcon(Own->GetGlyph()));
+        for (WPARAM Size : {WPARAM(ICON_BIG), WPARAM(ICON_SMALL)})
+            SendMessage(Window->Handle(), WM_SETICON, Size, reinterpret_cast<LPARAM>(Icon->Handle()));
+    }
     Window->ShowModal();
     Window->SetCat(nullptr);
     return true;

@@ -21,7 +21,9 @@
 #include "platform/core/Collation.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/system/FileDialogService.h"
 #include "platform/system/MessageBox.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/windows/TestServices.h"
 #include "server/TypeFilter.h"
 
@@ -234,6 +236,115 @@ TEST_F(RadiatorModule, InfoShowsTheRadiatorsFormOrTellsThatThereIsNone) {
     EXPECT_FALSE(Rad->Info(nullptr, QStringLiteral("  NIEMA  ")));
     ASSERT_EQ(Boxes.Count(), 1);
     EXPECT_EQ(Boxes.Last().Text, "Brak informacji o grzejniku 'NIEMA'.");
+}
+
+TEST_F(RadiatorModule, TheInformationWindowShowsTheCataloguesPictureAndFollowsTheItemAnnounced) {
+    Rad->LoadIndex();
+    Rad->LoadDocIndex();
+    // The documents page: its list is refilled by the form's own item-change handler only.
+    WriteSettingInt(2, QStringLiteral("FCatRad"), QStringLiteral("TabIndex"), 1);
+    TCatItem* Documented = nullptr;
+    TCatItem* Other = nullptr;
+    String A = QStringLiteral("CZ-AL-600"), B = QStringLiteral("P11-300");
+    ASSERT_TRUE(Rad->FindBySymbol(A, Documented));
+    ASSERT_TRUE(Rad->FindBySymbol(B, Other));
+    ASSERT_NE(Documented->GetDocItems(), nullptr);
+    std::vector<TCatItem*> Heard;
+    QString ShownAfter;
+    TDocItemsCollection* DocsBefore = nullptr;
+    TDocItemsCollection* DocsAfter = reinterpret_cast<TDocItemsCollection*>(1);
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* W = dynamic_cast<TF_CatItemInfo*>(E.Form);
+        ASSERT_NE(W, nullptr);
+        auto* Form = dynamic_cast<TF_CatRadItem*>(W->ItemForm());
+        ASSERT_NE(Form, nullptr);
+        // The picture of the radiator catalogue, as big and small icon: the key colour transparent, the
+        // panel's black frame and white fins drawn.
+        const auto Big = reinterpret_cast<HICON>(SendMessage(W->Handle(), WM_GETICON, ICON_BIG, 0));
+        const auto Small = reinterpret_cast<HICON>(SendMessage(W->Handle(), WM_GETICON, ICON_SMALL, 0));
+        ASSERT_NE(Big, nullptr);
+        EXPECT_EQ(Small, Big);
+        ICONINFO Info{};
+        ASSERT_TRUE(GetIconInfo(Big, &Info));
+        const QImage Colour = BitmapImage(Info.hbmColor)->copy();
+        const QImage Mask = BitmapImage(Info.hbmMask)->copy();
+        DeleteObject(Info.hbmColor);
+        DeleteObject(Info.hbmMask);
+        const int S = Colour.width() / 16;
+        ASSERT_GE(S, 1);
+        auto At = [S](const QImage& I, int X, int Y) { return I.pixel(X * S + S / 2, Y * S + S / 2) & 0xFFFFFFu; };
+        EXPECT_EQ(At(Mask, 0, 0), 0xFFFFFFu);
+        EXPECT_EQ(At(Mask, 2, 2), 0u);
+        EXPECT_EQ(At(Colour, 2, 2), 0u);
+        EXPECT_EQ(At(Colour, 3, 3), 0xFFFFFFu);
+        // The catalogue hands the item it announces to the form registered with it.
+        EXPECT_EQ(Rad->IndCat->CurrentItemForm(), Form);
+        ASSERT_NE(Form->DocItemsForm(), nullptr);
+        DocsBefore = Form->DocItemsForm()->DocItems();
+        auto Handler = Form->OnItemSelChange;
+        Form->OnItemSelChange = [&, Handler](TObject* Sender, TCatItem* Item, bool Get) {
+            Heard.push_back(Item);
+            Handler(Sender, Item, Get);
+        };
+        Rad->IndCat->ItemSelChange(Other, false);
+        ShownAfter = Form->ED_Symbol->Text();
+        DocsAfter = Form->DocItemsForm()->DocItems();
+        E.Close(mrOk);
+    });
+    EXPECT_TRUE(Rad->Info(nullptr, QStringLiteral("CZ-AL-600")));
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(DocsBefore, Documented->GetDocItems());
+    ASSERT_FALSE(Heard.empty());
+    EXPECT_EQ(Heard.front(), Other);
+    EXPECT_EQ(ShownAfter, "P11-300");
+    EXPECT_EQ(DocsAfter, nullptr);
+    // The window gone, the catalogue has no form to tell; the next announcement reaches nothing.
+    EXPECT_EQ(Rad->IndCat->CurrentItemForm(), nullptr);
+    Heard.clear();
+    Rad->IndCat->ItemSelChange(Documented, false);
+    EXPECT_TRUE(Heard.empty());
+    Rad->IndCat->ItemSelChange(nullptr, false);
+    WriteSettingInt(0, QStringLiteral("FCatRad"), QStringLiteral("TabIndex"), 1);
+}
+
+TEST_F(RadiatorModule, TheExtendedDialogSavesTheSelectedItemsToTheFileChosenInTheSaveDialog) {
+    const QString From = Dir.path() + QStringLiteral("/Grzejniki.rad");
+    Rad->Cat->LoadFromFile(From, RadiatorsVerInfo(), true, true);
+    Rad->Cat->ResolveLinks();
+    ASSERT_EQ(Rad->Cat->GetCount(), 20);
+    Rad->Cat->InitialDir = Dir.path();
+    const QString Chosen = Dir.path() + QStringLiteral("/Wybrane.rad");
+    TFileDialogTestSink Files;
+    Files.QueueCancel();
+    Files.QueueChoice(Chosen);
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+        ASSERT_NE(Dlg, nullptr);
+        ASSERT_TRUE(Dlg->SB_SaveFile->Visible());
+        Dlg->SB_SelectAll->Click();
+        // Cancelled: nothing is written.
+        Dlg->SB_SaveFile->Click();
+        EXPECT_FALSE(QFile::exists(Chosen));
+        Dlg->SB_SaveFile->Click();
+        E.Close(mrCancel);
+    });
+    String Result;
+    Rad->Cat->Edit(QStringLiteral("P22-600"), true, Result);
+    EXPECT_TRUE(Steps.empty());
+    ASSERT_EQ(Files.Count(), 2);
+    const TFileDialogRequest& R = Files.Last();
+    EXPECT_EQ(R.Kind, TFileDialogKind::Save);
+    EXPECT_EQ(R.Title, "Zachowaj grzejniki");
+    EXPECT_EQ(R.Filter, "Wszystkie pliki (*.*)|*.*|Grzejniki (*.rad)|*.rad|Grzejniki 16 (*.gr#)|*.gr#");
+    EXPECT_EQ(R.FilterIndex, 2);
+    EXPECT_EQ(R.DefaultExt, "rad");
+    EXPECT_EQ(R.InitialDir, Dir.path());
+    // Every selected item went to the chosen file, under the radiator file's version.
+    ASSERT_TRUE(QFile::exists(Chosen));
+    std::unique_ptr<TCustomCat, TFreeObject> Saved(TCustomCat::CreateFromFile(nullptr, Chosen, RadiatorsVerInfo(), true));
+    ASSERT_NE(Saved, nullptr);
+    EXPECT_EQ(Saved->GetCount(), 20);
+    EXPECT_NE(Saved->FindBySymbol(QStringLiteral("P22-600")), nullptr);
 }
 
 TEST_F(RadiatorModule, RecordsKeepTheirLimitsAtTheBoundaries) {
