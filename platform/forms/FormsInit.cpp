@@ -173,6 +173,8 @@ TFileDialogAnswer RunFileDialogWindow(const TFileDialogRequest& R) {
                   : (R.Options & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
                                                        : QFileDialog::ExistingFile);
     D.setOption(QFileDialog::DontUseNativeDialog);
+    // As the common dialog: a save asks before replacing a file only when asked to.
+    D.setOption(QFileDialog::DontConfirmOverwrite, !(R.Options & OFN_OVERWRITEPROMPT));
     if (!R.InitialDir.isEmpty()) D.setDirectory(R.InitialDir);
     QStringList Filters;
     const QStringList Parts = R.Filter.split(QLatin1Char('|'));

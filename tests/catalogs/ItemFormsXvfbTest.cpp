@@ -233,6 +233,15 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
             if (!Click(S, At(*S.Output, "ALL"))) return;
             QThread::msleep(400);
             if (!Click(S, At(*S.Output, "SAVE"))) return;
+            // The save dialog: the catalogue's own file named and confirmed.
+            if (!Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^Zachowaj grzejniki"), QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+                      "save dialog"))
+                return;
+            QThread::msleep(400);
+            Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select name");
+            Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), File}, "name");
+            Tool({QStringLiteral("key"), QStringLiteral("Return")}, "confirm");
             for (int Try = 0; Try < 40; ++Try) {
                 QThread::msleep(250);
                 After = ReadWithGenerator(File);
@@ -259,4 +268,145 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
     std::map<QString, QString> Expected = BySymbol(Before);
     Expected[QStringLiteral("P22-600")] = QStringLiteral("302|") + Changed + QStringLiteral("|CALORA");
     EXPECT_EQ(BySymbol(After), Expected) << Steps.constData();
+}
+
+// The value after "NAME " on the last line that starts with it.
+static QString LastValue(const QByteArray& Output, const QByteArray& Name) {
+    QString Found;
+    for (const QByteArray& Line : Output.split('\n'))
+        if (Line.startsWith(Name + ' ')) Found = QString::fromUtf8(Line.mid(Name.size() + 1));
+    return Found;
+}
+
+TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) {
+    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    struct TPage {
+        int Page;
+        const char* Edit;      // the edit clicked and typed into ("AT_" line of the demo)
+        QString Typed;
+        const char* Value;     // the report line that must then hold Expected
+        QString Expected;
+        std::vector<QByteArray> Tables;  // the page's row tables: they show every row of the item
+        bool Documents;        // the documents' tree is drawn and shows the item's documents
+    };
+    struct TFormCase {
+        const char* Item;
+        const char* Class;
+        std::vector<TPage> Pages;
+    } Forms[] = {
+        {"CZ-AL-600",
+         "TF_CatRadItem",
+         {// A formula typed into a coefficient is evaluated when the edit is left.
+          {0, "AT_ED_C1", QStringLiteral("2*0,6"), "C1", QStringLiteral("1.2"), {"Tab_KvDn", "Tab_Conn"}, false},
+          // A supply temperature typed as a formula reaches the conditions while typed.
+          {1, "AT_ED_Tz", QStringLiteral("60+10"), "TZ", QStringLiteral("70"), {"Tab_Sizes"}, false},
+          {2, "AT_ED_Description", QStringLiteral("Opis na stronie dokumentacji"), "DESC",
+           QStringLiteral("Opis na stronie dokumentacji"), {}, true}}},
+        {"SERIA-P22",
+         "TF_CatRadSeriesItem",
+         {{0, "AT_ED_Description", QStringLiteral("Typoszereg po zmianie"), "DESC", QStringLiteral("Typoszereg po zmianie"),
+           {"Tab_Members"}, false},
+          {1, "AT_ED_Description", QStringLiteral("Typoszereg z dokumentacja"), "DESC",
+           QStringLiteral("Typoszereg z dokumentacja"), {}, true}}},
+    };
+    const unsigned Tree = ItemFormColours::Tree;
+    for (const TFormCase& F : Forms) {
+        SCOPED_TRACE(F.Item);
+        struct TSeen {
+            QByteArray Before, After;  // the reports before and after typing
+            int TreePixels = -1;
+        };
+        std::vector<TSeen> Seen;
+        QByteArray Steps;
+        const TXvfbRun Run = RunOnXvfb(
+            QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+            {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("radpages")},
+             {QStringLiteral("ARD_DEMO_ITEM"), QString::fromLatin1(F.Item)}},
+            [&](const TXvfbSession& S) {
+                auto Tool = [&](const QStringList& Args, const char* Step) {
+                    const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
+                    Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
+                    return Ok;
+                };
+                auto Report = [&]() {
+                    const qsizetype From = S.Output->size();
+                    S.Demo->write("report\n");
+                    return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
+                };
+                if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
+                           QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+                          "focus"))
+                    return;
+                QByteArray Last = *S.Output;
+                for (const TPage& P : F.Pages) {
+                    TSeen Page;
+                    // The page chosen by a click on its tab.
+                    if (!Click(S, At(Last, "TAB" + QByteArray::number(P.Page)))) return;
+                    QThread::msleep(300);
+                    Page.Before = Report();
+                    if (Page.Before.isEmpty()) return;
+                    // A click in the edit, its text replaced by the typed one, the edit left.
+                    if (!Click(S, At(Page.Before, P.Edit))) return;
+                    Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
+                    Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), P.Typed}, "type");
+                    Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
+                    QThread::msleep(400);
+                    Page.After = Report();
+                    TXwdImage Image;
+                    if (Image.Read(S.Shot())) Page.TreePixels = Pixels(Image, Tree);
+                    Seen.push_back(Page);
+                    Last = Page.After;
+                }
+            });
+        if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+        ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+        ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+        ASSERT_EQ(Seen.size(), F.Pages.size()) << Steps.constData() << Run.Output.toStdString() << Run.Errors.toStdString();
+        for (size_t I = 0; I < F.Pages.size(); ++I) {
+            const TPage& P = F.Pages[I];
+            const TSeen& S = Seen[I];
+            SCOPED_TRACE(P.Page);
+            EXPECT_EQ(LastValue(S.After, "FORM"), QString::fromLatin1(F.Class) + QLatin1Char(' ') + QString::number(P.Page));
+            EXPECT_EQ(LastValue(S.After, P.Value), P.Expected) << Steps.constData();
+            for (const QByteArray& Name : P.Tables) {
+                SCOPED_TRACE(Name.constData());
+                const QStringList Cells = LastValue(S.After, "TABLE " + Name).split(QLatin1Char(' '));
+                ASSERT_GE(Cells.size(), 3);
+                EXPECT_GT(Cells[0].toInt(), 0);
+                EXPECT_EQ(Cells[0], Cells[1]);
+                const QString FirstRow = Cells.mid(2).join(QLatin1Char(' '));
+                if (Name == "Tab_KvDn") EXPECT_TRUE(FirstRow.startsWith(QStringLiteral("10|"))) << FirstRow.toStdString();
+                if (Name == "Tab_Conn") EXPECT_EQ(Cells[1], "15");
+                if (Name == "Tab_Sizes")
+                    EXPECT_TRUE(FirstRow.split(QLatin1Char('|')).contains(LastValue(S.After, "FIRSTNEL"))) << FirstRow.toStdString();
+                if (Name == "Tab_Members") {
+                    EXPECT_TRUE(FirstRow.split(QLatin1Char('|')).contains(LastValue(S.After, "FIRSTMEMBER"))) << FirstRow.toStdString();
+                    // The member record follows the first member.
+                    EXPECT_EQ(LastValue(S.After, "MEMBER"), LastValue(S.After, "FIRSTMEMBER"));
+                }
+            }
+            // The documents: the tree is drawn on the documents page only, with the item's documents.
+            const QStringList Docs = LastValue(S.After, "DOCS").split(QLatin1Char(' '));
+            ASSERT_EQ(Docs.size(), 2);
+            if (P.Documents) {
+                EXPECT_GT(S.TreePixels, 100);
+                EXPECT_EQ(Docs[0], Docs[1]);
+            } else {
+                EXPECT_EQ(S.TreePixels, 0);
+                EXPECT_EQ(Docs[0], "-1");
+            }
+        }
+        if (std::string(F.Item) == "CZ-AL-600") {
+            // The documented radiator shows its two documents; the sizes' outputs followed the cooler supply.
+            EXPECT_EQ(LastValue(Seen[2].After, "DOCS"), "2 2");
+            const double Before = LastValue(Seen[1].Before, "NQO0").toDouble();
+            const double After = LastValue(Seen[1].After, "NQO0").toDouble();
+            EXPECT_GT(Before, 0);
+            EXPECT_LT(After, Before);
+            EXPECT_EQ(LastValue(Seen[0].Before, "TZ"), "75");
+        }
+    }
 }

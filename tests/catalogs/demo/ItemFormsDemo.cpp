@@ -15,8 +15,14 @@
 //
 // ARD_DEMO_FORM=radedit: the radiator module with "Grzejniki.rad" read into its catalogue, edited in the
 // extended dialog at "P22-600". Prints "DESC x y" (the radiator form's description edit), "OK x y",
-// "ALL x y" and "SAVE x y" (the dialog's commit, select-all and save buttons), then READY. The save's
-// file dialog (which this build leaves to the application) answers the catalogue's own file.
+// "ALL x y" and "SAVE x y" (the dialog's commit, select-all and save buttons), then READY. The save asks
+// for its file in the platform's save dialog.
+//
+// ARD_DEMO_FORM=radpages: the same dialog at the item ARD_DEMO_ITEM, its documentation index read, the
+// documents' tree in the tree colour. Each "report" prints, once the page is painted: "FORM class page",
+// "TABi x y" for the item form's tabs, "AT_name x y" for its edits and the dialog's insert button, the
+// shown item's values ("C1", "TZ", "DESC", "TEMPLATE", "NQO0", "ROWS"), each row table as "TABLE name
+// rows-shown rows-of-the-item first-row" and the documents as "DOCS shown of-the-item", then "SHOWN page".
 #include "ItemFormColours.h"
 
 #include "catalogs/documents/DMCatDoc.h"
@@ -231,10 +237,6 @@ void EditRadiators() {
     Rad = Create<TDM_CatRad>(Application);
     Rad->Cat->LoadFromFile(CatDir + QString::fromLatin1(RadiatorsFile), RadiatorsVerInfo(), true, true);
     Rad->Cat->ResolveLinks();
-    CatFileDialog() = [](TCustomCat*, bool, String& Name) {
-        Name = CatDir + QString::fromLatin1(RadiatorsFile);
-        return true;
-    };
     SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
         KillTimer(nullptr, Id);
         // Once the dialog is up: where its controls are.
@@ -254,6 +256,101 @@ void EditRadiators() {
         });
         String Result;
         Rad->Cat->Edit(QStringLiteral("P22-600"), true, Result);
+        Print("CLOSED");
+    });
+}
+
+// ---- radpages ----
+
+TWinControl* PageControl(TComponent* Form, const char* Name) {
+    return dynamic_cast<TWinControl*>(Form->FindComponent(QString::fromLatin1(Name)));
+}
+
+QByteArray Number(double V) { return V == EmptyFloat ? QByteArray("-") : QByteArray::number(V, 'g', 10); }
+
+QByteArray TableLine(TTab* T, Integer ItemRows) {
+    QByteArray Line = "TABLE " + T->Name().toUtf8() + ' ' + QByteArray::number(int(T->GetRowCount())) + ' ' +
+                      QByteArray::number(int(ItemRows)) + ' ';
+    if (T->GetRowCount() > 0)
+        for (Integer Col = 0; Col < 10; ++Col) {
+            String Cell;
+            T->GetCellText(0, Col, Cell);
+            Line += Cell.trimmed().toUtf8() + '|';
+        }
+    return Line;
+}
+
+void ReportRadPage() {
+    auto* Dialog = dynamic_cast<TF_CatEx*>(Rad->CatDlg->CurrentForm());
+    auto* Form = Dialog ? dynamic_cast<TRadItemFormBase*>(Dialog->ItemForm()) : nullptr;
+    if (!Form) {
+        Print("FORM none -1");
+        Print("SHOWN -1");
+        return;
+    }
+    ColourTree(Form->DocItemsForm());
+    Later(600, [] {
+        auto* Dialog = dynamic_cast<TF_CatEx*>(Rad->CatDlg->CurrentForm());
+        auto* Form = Dialog ? dynamic_cast<TRadItemFormBase*>(Dialog->ItemForm()) : nullptr;
+        if (!Form) return;
+        Print("FORM " + QByteArray(Form->ClassName()) + ' ' + QByteArray::number(int(Form->PageIndex())));
+        for (Integer I = 0; I < Form->QVTabSet->Tabs()->Count(); ++I)
+            Print(Centre(("TAB" + std::to_string(I)).c_str(), Form->QVTabSet, Form->QVTabSet->TabRect(I)));
+        for (const char* Name : {"ED_C1", "ED_Tz", "ED_Description", "ED_CatSymbolTemplate"})
+            if (TWinControl* C = PageControl(Form, Name); C && IsWindowVisible(C->Handle()))
+                Print(Centre((std::string("AT_") + Name).c_str(), C, C->ClientRect()));
+        Print(GraphicCentre("AT_Insert", Dialog->SB_Insert));
+        auto* Item = dynamic_cast<TCatRadItem0*>(Rad->R_CatRadItem->LinkObject());
+        Print("DESC " + (Item ? Item->GetDescription().toUtf8() : QByteArray()));
+        Print("ROWS " + QByteArray::number(int(Dialog->LB_Items->Items()->Count())));
+        Print("TZ " + Number(Rad->Tz()));
+        if (TCatRadItem* R = Rad->ShownRadiator()) {
+            Print("C1 " + Number(R->C1));
+            Print("TEMPLATE " + R->CatSymbolTemplate.toUtf8());
+            // The output column's first cell as the size table shows it.
+            if (auto* F = dynamic_cast<TF_CatRadItem*>(Form); F && F->Tab_Sizes->GetRowCount() > 0) {
+                Rad->TD_RadNItems->LinkRow(0);
+                auto* Qo = Rad->R_RadNItem->FindField(QStringLiteral("PF_NQo"));
+                Print("NQO0 " + Number(Qo ? Qo->GetAsFloat() : EmptyFloat));
+            }
+        }
+        if (auto* F = dynamic_cast<TF_CatRadItem*>(Form)) {
+            TCatRadItem* R = Rad->ShownRadiator();
+            Print(TableLine(F->Tab_KvDn, R ? R->KvDnCount() : -1));
+            Print(TableLine(F->Tab_Conn, R ? R->ConnCount() : -1));
+            Print(TableLine(F->Tab_Sizes, R ? R->NCount() : -1));
+            if (R && R->NCount() > 0) Print("FIRSTNEL " + QByteArray::number(int(R->NItem(0)->Nel())));
+        } else if (auto* S = dynamic_cast<TF_CatRadSeriesItem*>(Form)) {
+            TCatRadSeriesItem* Series = Rad->ShownSeries();
+            Print(TableLine(S->Tab_Members, Series ? Series->MemberCount() : -1));
+            if (Series && Series->MemberCount() > 0) Print("FIRSTMEMBER " + Series->Member(0)->GetSymbol().toUtf8());
+            if (auto* M = dynamic_cast<TQVDBEdit*>(PageControl(Form, "ED_SeriesSymbol"))) Print("MEMBER " + M->Text().toUtf8());
+        }
+        TDocItemsCollection* Docs = Item ? Item->GetDocItems() : nullptr;
+        TF_DocItems* Pane = Form->DocItemsForm();
+        const bool PaneShown = Pane && Pane->Visible();
+        TDocItemsCollection* Shown = PaneShown ? Pane->DocItems() : nullptr;
+        Print("DOCS " + QByteArray::number(int(!PaneShown ? -1 : Shown ? Shown->Count() : 0)) + ' ' +
+              QByteArray::number(int(Docs ? Docs->Count() : 0)));
+        Print("SHOWN " + QByteArray::number(int(Form->PageIndex())));
+    });
+}
+
+void RadiatorPages() {
+    Host->SetVisible(false);
+    Rad = Create<TDM_CatRad>(Application);
+    Rad->LoadDocIndex();
+    Rad->Cat->LoadFromFile(CatDir + QString::fromLatin1(RadiatorsFile), RadiatorsVerInfo(), true, true);
+    Rad->Cat->ResolveLinks();
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        Later(1500, [] {
+            ReportRadPage();
+            Later(1000, [] { Print("READY"); });
+        });
+        String Result;
+        QByteArray Item = qgetenv("ARD_DEMO_ITEM");
+        Rad->Cat->Edit(Item.isEmpty() ? QStringLiteral("CZ-AL-600") : QString::fromUtf8(Item), true, Result);
         Print("CLOSED");
     });
 }
@@ -287,8 +384,9 @@ int main(int argc, char** argv) {
     if (Mode == "bound") ShowBoundDialog(Prod);
     else if (Mode == "matlam" || Mode == "matr") ShowMaterialForm(Mode == "matlam");
     else if (Mode == "radedit") EditRadiators();
+    else if (Mode == "radpages") RadiatorPages();
     else ShowItemForm(Mode != "doc", Prod, Doc);
-    if (Mode != "radedit") Later(1500, [] { Print("READY"); });
+    if (Mode != "radedit" && Mode != "radpages") Later(1500, [] { Print("READY"); });
 
     QSocketNotifier Input(0, QSocketNotifier::Read);
     std::string Line;
@@ -302,7 +400,9 @@ int main(int argc, char** argv) {
             const std::string Command = Line;
             Line.clear();
             if (Command == "report") {
-                if (Fresh) {
+                if (Rad && Mode == "radpages") {
+                    ReportRadPage();
+                } else if (Fresh) {
                     Print("ADDRESS " + Fresh->Address().toUtf8());
                     Print("CELL0 " + Cells[0].trimmed().toUtf8());
                 } else {
