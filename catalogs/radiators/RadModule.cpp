@@ -205,6 +205,7 @@ void TDM_CatRad::DoCreate() {
         Sub->SetSubSet(Bits);
     }
     ReadSettings();
+    BindValveTypes();
 
     // The catalogues' events.
     Cat->OnGetNewItem = [this](TObject* S, TCatItem*& New) { CatGetNewItem(S, New); };
@@ -318,7 +319,14 @@ TCustomCat* TDM_CatRad::ActiveCat() {
     return IndCat;
 }
 
+void TDM_CatRad::BindValveTypes() {
+    TCustomLookUp* Types = DM_CatProd() ? DM_CatProd()->LUp_Types : nullptr;
+    for (TCustomCat* C : {static_cast<TCustomCat*>(CatDzt), static_cast<TCustomCat*>(IndCatDzt), static_cast<TCustomCat*>(TempCatDzt)})
+        C->SetItemsTypeLookUp(Types);
+}
+
 void TDM_CatRad::BindLookups() {
+    BindValveTypes();
     TCustomCat* Producers = DM_CatProd() ? DM_CatProd()->ActiveCat() : nullptr;
     for (auto [R, Name] : {std::pair<TQVDBRecord*, const char*>{R_CatRadItem, "PF_Producer"}, {R_SeriesCatRadItem, "PF_SeriesProducer"}})
         if (auto* F = dynamic_cast<TQVField*>(Field(R, Name))) F->SetCat(Producers);
@@ -483,16 +491,18 @@ void TDM_CatRad::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDa
         return FindBySymbol(S, Full);
     });
     (void)Shown;
-    if (!Editing()) {
-        TCatRadItem* R = ShownRadiator();
-        const bool PrefL = R && R->prPrefL();
-        if (auto* F = dynamic_cast<TQVField*>(Field(R_RadNItem, "PF_Nel"))) F->SetVisible(!PrefL);
-        if (auto* F = dynamic_cast<TQVField*>(Field(R_RadNItem, "PF_Lall"))) F->SetVisible(PrefL);
-        for (const char* Name : {"PF_NSymbol", "PF_NDztInSeriesIndex", "PF_NPrice"})
-            if (auto* F = dynamic_cast<TQVField*>(Field(R_RadNItem, Name))) F->SetVisible(false);
-        TD_RadNItems->CountColumns(false);
-        TD_RadNItems->HeaderChanged();
-    }
+    const bool Edit = Editing();
+    TCatRadItem* R = ShownRadiator();
+    const bool PrefL = R && R->prPrefL();
+    // Outside editing the sizes show the count or the length the radiator is chosen by, and nothing
+    // to edit; editing shows the columns a view hid again (the price stays hidden, as at start).
+    if (auto* F = dynamic_cast<TQVField*>(Field(R_RadNItem, "PF_Nel"))) F->SetVisible(Edit || !PrefL);
+    if (auto* F = dynamic_cast<TQVField*>(Field(R_RadNItem, "PF_Lall"))) F->SetVisible(Edit || PrefL);
+    for (const char* Name : {"PF_NSymbol", "PF_NDztInSeriesIndex"})
+        if (auto* F = dynamic_cast<TQVField*>(Field(R_RadNItem, Name))) F->SetVisible(Edit);
+    if (auto* F = dynamic_cast<TQVField*>(Field(R_RadNItem, "PF_NPrice"))) F->SetVisible(false);
+    TD_RadNItems->CountColumns(false);
+    TD_RadNItems->HeaderChanged();
     RowTablesChanged();
     TellItemForm(Sender, NewItem, GetDataFromItem);
 }

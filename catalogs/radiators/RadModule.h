@@ -94,6 +94,8 @@ public:
     // Cat while it holds items; else IndCat, read from "Grzejniki.rad" first when it holds none.
     TCustomCat* ActiveCat();
     void BindLookups();
+    // The radiator valves' item types: the producers module's type lookup.
+    void BindValveTypes();
 
     // ---- finders ----
     // Cat while it holds items; else the cache of full items (never trimmed), filled from the index.

@@ -104,6 +104,10 @@ TEST_F(RadiatorModule, TheIndexMergesBothFilesInOrderAndReadsEachItemFromItsOwnF
     EXPECT_TRUE(All.contains("CZ-AL-500"));
     EXPECT_TRUE(All.contains("P22-600"));
     EXPECT_TRUE(All.contains("SERIA-P11"));
+    // The built-in valves' catalogues take the producers module's item types.
+    for (TCustomCat* C : {static_cast<TCustomCat*>(Rad->CatDzt), static_cast<TCustomCat*>(Rad->IndCatDzt),
+                          static_cast<TCustomCat*>(Rad->TempCatDzt)})
+        EXPECT_EQ(C->ItemsTypeLookUp(), Prod->LUp_Types);
     // With the first file gone, an entry of the second file still reads: it comes from "grzejni2.grz".
     ASSERT_TRUE(QFile::remove(Dir.path() + QStringLiteral("/grzejnik.grz")));
     TCatItem* Item = nullptr;
@@ -455,6 +459,20 @@ TEST_F(RadiatorModule, RowTablesFollowTheirRules) {
     Rad->IndCat->ItemSelChange(Rad->IndCat->FindBySymbol(Panel), false);
     EXPECT_FALSE(dynamic_cast<TQVField*>(F(Rad->R_RadNItem, "PF_Nel"))->Visible());
     EXPECT_TRUE(dynamic_cast<TQVField*>(F(Rad->R_RadNItem, "PF_Lall"))->Visible());
+    auto Visible = [&](const char* Name) { return dynamic_cast<TQVField*>(F(Rad->R_RadNItem, Name))->Visible(); };
+    EXPECT_FALSE(Visible("PF_NSymbol"));
+    // Editing shows what a view hid (the price stays hidden); the next view hides it again.
+    const TCatDisplayMode Mode = Rad->IndCat->DisplayMode();
+    Rad->IndCat->SetDisplayMode(cdmEditItems);
+    Rad->IndCat->ItemSelChange(Rad->IndCat->FindBySymbol(Panel), false);
+    for (const char* Name : {"PF_Nel", "PF_Lall", "PF_NSymbol", "PF_NDztInSeriesIndex"}) EXPECT_TRUE(Visible(Name)) << Name;
+    EXPECT_FALSE(Visible("PF_NPrice"));
+    Rad->IndCat->SetDisplayMode(cdmViewItems);
+    Rad->IndCat->ItemSelChange(Rad->IndCat->FindBySymbol(Panel), false);
+    EXPECT_FALSE(Visible("PF_NSymbol"));
+    EXPECT_FALSE(Visible("PF_NDztInSeriesIndex"));
+    EXPECT_FALSE(Visible("PF_Nel"));
+    Rad->IndCat->SetDisplayMode(Mode);
     // Size rows in the lists' colours: withdrawn before not recommended before to order.
     TRadNItem Row;
     EXPECT_EQ(RadSizeRowColor(&Row), clNone);
