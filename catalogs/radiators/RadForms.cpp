@@ -234,6 +234,9 @@ void TF_CatRadItem::Arrange() {
     if (GB_Construction) GB_Construction->SetVisible(Edit);
     TRadItemFormBase::Arrange();
     if (ED_Description) ED_Description->SetWidth(std::max(40, ClientWidth() - ED_Description->Left() - 6));
+    // The type box reaches the page's right edge (the flags sit on the line below it).
+    if (auto* Typ = dynamic_cast<TControl*>(FindComponent(QStringLiteral("CB_Typ"))); Typ && P_Page0)
+        Typ->SetWidth(std::max(40, P_Page0->ClientWidth() - Typ->Left() - 4));
 }
 
 // ---------------------------------------------------------------------------------------------------------

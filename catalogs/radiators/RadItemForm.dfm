@@ -93,16 +93,16 @@ object FCatRad: TF_CatRadItem
         TabOrder = 1
       end
       object CHB_NeedOrder: TQVDBCheckBox
-        Left = 288
-        Top = 4
+        Left = 294
+        Top = 28
         Width = 120
         Height = 17
         TabOrder = 2
       end
       object CHB_Removed: TQVDBCheckBox
-        Left = 412
-        Top = 4
-        Width = 150
+        Left = 418
+        Top = 28
+        Width = 140
         Height = 17
         TabOrder = 3
       end

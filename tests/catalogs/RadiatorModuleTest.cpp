@@ -624,6 +624,15 @@ TEST_F(RadiatorModule, ItemFormsShowTheirPagesFieldsAndFlagColours) {
     EXPECT_EQ(Form->CHB_NeedOrder->Color(), clFuchsia);
     EXPECT_EQ(Form->CHB_Removed->Color(), clBtnFace);
     EXPECT_EQ(Form->QVTabSet->Tabs()->Count(), 3);
+    // Resizing stretches the description and the type box to the right edge.
+    for (Integer Width : {640, 900}) {
+        Form->SetBounds(0, 0, Width, 560);
+        Application->ProcessMessages();
+        auto* Typ = dynamic_cast<TControl*>(Form->FindComponent(QStringLiteral("CB_Typ")));
+        ASSERT_NE(Typ, nullptr);
+        EXPECT_EQ(Typ->Left() + Typ->Width(), Form->P_Page0->ClientWidth() - 4) << Width;
+        EXPECT_EQ(Form->ED_Description->Left() + Form->ED_Description->Width(), Form->ClientWidth() - 6) << Width;
+    }
     // The page chosen is kept, and the series form follows to its documents.
     bool Allow = true;
     Form->QVTabSetChange(Form->QVTabSet, 1, Allow);
