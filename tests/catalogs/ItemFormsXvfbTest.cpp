@@ -320,7 +320,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
             int TreePixels = -1;
         };
         std::vector<TSeen> Seen;
-        QByteArray Steps;
+        QByteArray Steps, NewItem;
         const TXvfbRun Run = RunOnXvfb(
             QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
             {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("radpages")},
@@ -360,6 +360,19 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
                     Seen.push_back(Page);
                     Last = Page.After;
                 }
+                if (std::string(F.Class) != "TF_CatRadSeriesItem") return;
+                // A new item: the insert button asks for its kind, the second chosen with the keys.
+                if (!Click(S, At(Last, "AT_Insert"))) return;
+                if (!Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                           QStringLiteral("^Nowy grzejnik"), QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+                          "new item"))
+                    return;
+                QThread::msleep(300);
+                Tool({QStringLiteral("key"), QStringLiteral("Home")}, "first");
+                Tool({QStringLiteral("key"), QStringLiteral("Down")}, "second");
+                Tool({QStringLiteral("key"), QStringLiteral("Return")}, "ok");
+                QThread::msleep(600);
+                NewItem = Report();
             });
         if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -378,10 +391,15 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
                 EXPECT_GT(Cells[0].toInt(), 0);
                 EXPECT_EQ(Cells[0], Cells[1]);
                 const QString FirstRow = Cells.mid(2).join(QLatin1Char(' '));
-                if (Name == "Tab_KvDn") EXPECT_TRUE(FirstRow.startsWith(QStringLiteral("10|"))) << FirstRow.toStdString();
-                if (Name == "Tab_Conn") EXPECT_EQ(Cells[1], "15");
-                if (Name == "Tab_Sizes")
+                if (Name == "Tab_KvDn") {
+                    EXPECT_TRUE(FirstRow.startsWith(QStringLiteral("10|"))) << FirstRow.toStdString();
+                }
+                if (Name == "Tab_Conn") {
+                    EXPECT_EQ(Cells[1], "15");
+                }
+                if (Name == "Tab_Sizes") {
                     EXPECT_TRUE(FirstRow.split(QLatin1Char('|')).contains(LastValue(S.After, "FIRSTNEL"))) << FirstRow.toStdString();
+                }
                 if (Name == "Tab_Members") {
                     EXPECT_TRUE(FirstRow.split(QLatin1Char('|')).contains(LastValue(S.After, "FIRSTMEMBER"))) << FirstRow.toStdString();
                     // The member record follows the first member.
@@ -398,6 +416,13 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
                 EXPECT_EQ(S.TreePixels, 0);
                 EXPECT_EQ(Docs[0], "-1");
             }
+        }
+        if (std::string(F.Class) == "TF_CatRadSeriesItem") {
+            // The new series is a row of its own, shown in the series form with no members.
+            EXPECT_EQ(LastValue(Seen[0].Before, "ROWS"), "20");
+            EXPECT_EQ(LastValue(NewItem, "ROWS"), "21") << Steps.constData();
+            EXPECT_EQ(LastValue(NewItem, "FORM"), "TF_CatRadSeriesItem 1");
+            EXPECT_TRUE(LastValue(NewItem, "TABLE Tab_Members").startsWith(QStringLiteral("0 0"))) << NewItem.constData();
         }
         if (std::string(F.Item) == "CZ-AL-600") {
             // The documented radiator shows its two documents; the sizes' outputs followed the cooler supply.

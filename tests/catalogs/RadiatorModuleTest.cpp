@@ -5,6 +5,7 @@
 #include "SampleCatalogs.h"
 #include "SampleModules.h"
 
+#include "catalogs/documents/DocItemsPane.h"
 #include "catalogs/radiators/RadForms.h"
 #include "catalogs/radiators/RadModule.h"
 
@@ -280,7 +281,7 @@ TEST_F(RadiatorModule, TheInformationWindowShowsTheCataloguesPictureAndFollowsTh
         EXPECT_EQ(At(Mask, 0, 0), 0xFFFFFFu);
         EXPECT_EQ(At(Mask, 2, 2), 0u);
         EXPECT_EQ(At(Colour, 2, 2), 0u);
-        EXPECT_EQ(At(Colour, 3, 3), 0xFFFFFFu);
+        EXPECT_EQ(At(Colour, 2, 3), 0xFFFFFFu);
         // The catalogue hands the item it announces to the form registered with it.
         EXPECT_EQ(Rad->IndCat->CurrentItemForm(), Form);
         ASSERT_NE(Form->DocItemsForm(), nullptr);

@@ -41,6 +41,7 @@
 #include "catalog/CatFiles.h"
 #include "catalog/CatListBox.h"
 #include "catalog/CatItems.h"
+#include "catalog/DocItems.h"
 #include "components/DBControls.h"
 #include "components/Records.h"
 #include "components/TabSets.h"
@@ -293,7 +294,7 @@ void ReportRadPage() {
         auto* Dialog = dynamic_cast<TF_CatEx*>(Rad->CatDlg->CurrentForm());
         auto* Form = Dialog ? dynamic_cast<TRadItemFormBase*>(Dialog->ItemForm()) : nullptr;
         if (!Form) return;
-        Print("FORM " + QByteArray(Form->ClassName()) + ' ' + QByteArray::number(int(Form->PageIndex())));
+        Print("FORM " + Form->ClassName().toUtf8() + ' ' + QByteArray::number(int(Form->PageIndex())));
         for (Integer I = 0; I < Form->QVTabSet->Tabs()->Count(); ++I)
             Print(Centre(("TAB" + std::to_string(I)).c_str(), Form->QVTabSet, Form->QVTabSet->TabRect(I)));
         for (const char* Name : {"ED_C1", "ED_Tz", "ED_Description", "ED_CatSymbolTemplate"})
