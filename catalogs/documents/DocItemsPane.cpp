@@ -17,8 +17,9 @@ END_CLASS
 
 void TF_DocItems::FormCreate(TObject*) {
     FFirstShow = true;
-    // The pane shows documents through the viewer only.
-    delete oxTablePane;
+    // The pane shows documents through the viewer only. Freed as a control, so that its parent lets it
+    // go (a plain delete left it in the form's tab order, read after it was freed on the next Tab key).
+    FreeObject(oxTablePane);
     oxTablePane = nullptr;
     if (PdfViewingEnabled) {
         // Shown with the pane: showing it now would give the pane a window before the item form has

@@ -382,7 +382,8 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
             const TPage& P = F.Pages[I];
             const TSeen& S = Seen[I];
             SCOPED_TRACE(P.Page);
-            EXPECT_EQ(LastValue(S.After, "FORM"), QString::fromLatin1(F.Class) + QLatin1Char(' ') + QString::number(P.Page));
+            EXPECT_EQ(LastValue(S.After, "FORM"), QString::fromLatin1(F.Class) + QLatin1Char(' ') + QString::number(P.Page))
+                << S.Before.constData() << "----\n" << S.After.constData() << "----\n" << Run.Errors.right(30000).toStdString();
             EXPECT_EQ(LastValue(S.After, P.Value), P.Expected) << Steps.constData();
             for (const QByteArray& Name : P.Tables) {
                 SCOPED_TRACE(Name.constData());

@@ -298,8 +298,10 @@ void ReportRadPage() {
         for (Integer I = 0; I < Form->QVTabSet->Tabs()->Count(); ++I)
             Print(Centre(("TAB" + std::to_string(I)).c_str(), Form->QVTabSet, Form->QVTabSet->TabRect(I)));
         for (const char* Name : {"ED_C1", "ED_Tz", "ED_Description", "ED_CatSymbolTemplate"})
-            if (TWinControl* C = PageControl(Form, Name); C && IsWindowVisible(C->Handle()))
+            if (TWinControl* C = PageControl(Form, Name); C && IsWindowVisible(C->Handle())) {
                 Print(Centre((std::string("AT_") + Name).c_str(), C, C->ClientRect()));
+                Print("TEXT_" + QByteArray(Name) + ' ' + C->Text().toUtf8());
+            }
         Print(GraphicCentre("AT_Insert", Dialog->SB_Insert));
         auto* Item = dynamic_cast<TCatRadItem0*>(Rad->R_CatRadItem->LinkObject());
         Print("DESC " + (Item ? Item->GetDescription().toUtf8() : QByteArray()));
@@ -334,6 +336,9 @@ void ReportRadPage() {
         Print("DOCS " + QByteArray::number(int(!PaneShown ? -1 : Shown ? Shown->Count() : 0)) + ' ' +
               QByteArray::number(int(Docs ? Docs->Count() : 0)));
         Print("SHOWN " + QByteArray::number(int(Form->PageIndex())));
+        static bool Ready = false;
+        if (!Ready) Print("READY");
+        Ready = true;
     });
 }
 
@@ -345,10 +350,8 @@ void RadiatorPages() {
     Rad->Cat->ResolveLinks();
     SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
         KillTimer(nullptr, Id);
-        Later(1500, [] {
-            ReportRadPage();
-            Later(1000, [] { Print("READY"); });
-        });
+        // The first report ends with READY.
+        Later(1500, ReportRadPage);
         String Result;
         QByteArray Item = qgetenv("ARD_DEMO_ITEM");
         Rad->Cat->Edit(Item.isEmpty() ? QStringLiteral("CZ-AL-600") : QString::fromUtf8(Item), true, Result);
