@@ -661,7 +661,11 @@ String TTextCache::Decode(const char* Data, qsizetype Length) {
 // ---------------------------------------------------------------------------------------------------------
 // Symbols and series members
 
-IMPLEMENT_CLASS(TSymbol, TLinesItem)
+// Published for the records that show a member row (a series' member table).
+BEGIN_CLASS(TSymbol, TLinesItem)
+    PROPERTY("Symbol", &TSymbol::GetSymbol, &TSymbol::SetSymbol)
+    PROPERTY_READONLY("DisplaySymbol", &TSymbol::GetDisplaySymbol)
+END_CLASS
 
 void TSymbol::Load(TObjectStream& S) { SetSymbol(S.ReadString()); }
 void TSymbol::Load16(TObjectStream& S) { SetSymbol(S.ReadString()); }

@@ -1,6 +1,7 @@
 object F_NewRadCatItem: TF_NewRadCatItem
   Left = 400
   Top = 300
+  ActiveControl = LB_Kinds
   BorderStyle = bsDialog
   Caption = 'Nowy grzejnik'
   ClientHeight = 120

@@ -353,6 +353,9 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
                     Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
                     Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), P.Typed}, "type");
                     Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
+                    QThread::msleep(300);
+                    // Committed: the dialog's item takes what the form holds.
+                    if (!Click(S, At(Page.Before, "AT_Ok"))) return;
                     QThread::msleep(400);
                     Page.After = Report();
                     TXwdImage Image;
@@ -384,7 +387,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
             SCOPED_TRACE(P.Page);
             EXPECT_EQ(LastValue(S.After, "FORM"), QString::fromLatin1(F.Class) + QLatin1Char(' ') + QString::number(P.Page))
                 << S.Before.constData() << "----\n" << S.After.constData() << "----\n" << Run.Errors.right(30000).toStdString();
-            EXPECT_EQ(LastValue(S.After, P.Value), P.Expected) << Steps.constData();
+            EXPECT_EQ(LastValue(S.After, P.Value), P.Expected) << Steps.constData() << S.Before.constData() << "----\n" << S.After.constData();
             for (const QByteArray& Name : P.Tables) {
                 SCOPED_TRACE(Name.constData());
                 const QStringList Cells = LastValue(S.After, "TABLE " + Name).split(QLatin1Char(' '));

@@ -483,6 +483,22 @@ TEST_F(RadiatorModule, RowTablesFollowTheirRules) {
     EXPECT_EQ(RadSizeRowColor(&Row), TColor(RadRowNotRecommendColor));
     Row.SetRemoved(true);
     EXPECT_EQ(RadSizeRowColor(&Row), TColor(CatRowRemovedColor));
+    // A series' member table names each member, and a symbol written into a member's cell names the
+    // member anew.
+    String Series = QStringLiteral("SERIA-P22");
+    ASSERT_TRUE(Rad->FindBySymbol(Series, Item));
+    auto* S = dynamic_cast<TCatRadSeriesItem*>(Item);
+    ASSERT_NE(S, nullptr);
+    Rad->IndCat->ItemSelChange(Rad->IndCat->FindBySymbol(Series), false);
+    ASSERT_EQ(Rad->TD_Series->GetCount(), S->MemberCount());
+    for (Integer I = 0; I < S->MemberCount(); ++I) {
+        String Line;
+        Rad->TD_Series->GetRowText(I, Line);
+        EXPECT_EQ(Line.trimmed(), S->Member(I)->GetSymbol()) << I;
+    }
+    Rad->TD_Series->LinkRow(1);
+    F(Rad->R_Series, "PF_SeriesItemSymbol")->SetAsString(QStringLiteral("P22-900"));
+    EXPECT_EQ(S->Member(1)->GetSymbol(), "P22-900");
     Rad->IndCat->ItemSelChange(nullptr, false);
 }
 
@@ -602,6 +618,18 @@ TEST_F(RadiatorModule, TheNewItemFormOffersBothKindsAndKeepsTheChoice) {
     Rad->Cat->OnGetNewItem(Rad->Cat, New);
     EXPECT_EQ(New, nullptr);
     EXPECT_EQ(Initial, 1);
+    // The list takes the keys when the form opens: the first kind chosen with them.
+    Steps.push_back([&](const TModalEvent&) {
+        InputKeyPress(VK_UP);
+        Application->ProcessMessages();
+        InputKeyPress(VK_RETURN);
+        Application->ProcessMessages();
+    });
+    Rad->Cat->OnGetNewItem(Rad->Cat, New);
+    std::unique_ptr<TCatItem> Own(New);
+    ASSERT_NE(New, nullptr);
+    EXPECT_FALSE(New->GetSeries());
+    EXPECT_TRUE(Steps.empty());
 }
 
 TEST_F(RadiatorModule, ItemFormsShowTheirPagesFieldsAndFlagColours) {

@@ -20,7 +20,8 @@
 //
 // ARD_DEMO_FORM=radpages: the same dialog at the item ARD_DEMO_ITEM, its documentation index read, the
 // documents' tree in the tree colour. Each "report" prints, once the page is painted: "FORM class page",
-// "TABi x y" for the item form's tabs, "AT_name x y" for its edits and the dialog's insert button, the
+// "TABi x y" for the item form's tabs, "AT_name x y" and "TEXT_name text" for its edits, "AT_Insert" and
+// "AT_Ok" for the dialog's insert and commit buttons, the
 // shown item's values ("C1", "TZ", "DESC", "TEMPLATE", "NQO0", "ROWS"), each row table as "TABLE name
 // rows-shown rows-of-the-item first-row" and the documents as "DOCS shown of-the-item", then "SHOWN page".
 #include "ItemFormColours.h"
@@ -303,6 +304,7 @@ void ReportRadPage() {
                 Print("TEXT_" + QByteArray(Name) + ' ' + C->Text().toUtf8());
             }
         Print(GraphicCentre("AT_Insert", Dialog->SB_Insert));
+        Print(GraphicCentre("AT_Ok", Dialog->SB_Ok));
         auto* Item = dynamic_cast<TCatRadItem0*>(Rad->R_CatRadItem->LinkObject());
         Print("DESC " + (Item ? Item->GetDescription().toUtf8() : QByteArray()));
         Print("ROWS " + QByteArray::number(int(Dialog->LB_Items->Items()->Count())));
