@@ -632,6 +632,60 @@ TEST_F(RadiatorModule, TheNewItemFormOffersBothKindsAndKeepsTheChoice) {
     EXPECT_TRUE(Steps.empty());
 }
 
+TEST_F(RadiatorModule, EnterInTheSymbolCommitsTheItemAndFieldEventsFollowTheirRules) {
+    Rad->Cat->LoadFromFile(Dir.path() + QStringLiteral("/Grzejniki.rad"), RadiatorsVerInfo(), true, true);
+    Rad->Cat->ResolveLinks();
+    QString Selected, Catalogue, Shown;
+    bool ProducerButton = false, BlankProducerButton = true;
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+        ASSERT_NE(Dlg, nullptr);
+        auto* Form = dynamic_cast<TF_CatRadItem*>(Dlg->ItemForm());
+        ASSERT_NE(Form, nullptr);
+        // The producer's information button follows the producer typed.
+        ProducerButton = Form->SB_ProducerInfo->Enabled();
+        const String Producer = Form->ED_Producer->Text();
+        Form->ED_Producer->SetText(QStringLiteral("  "));
+        BlankProducerButton = Form->SB_ProducerInfo->Enabled();
+        Form->ED_Producer->SetText(Producer);
+        // The size's catalogue number: its own, else the template expanded; shown in the style of a
+        // number made from the template while the template is shown.
+        TCatRadItem* R = Rad->ShownRadiator();
+        ASSERT_NE(R, nullptr);
+        ASSERT_GT(R->NCount(), 0);
+        Rad->TD_RadNItems->LinkRow(0);
+        TCustomQVField* Number = F(Rad->R_RadNItem, "PF_NCatSymbol");
+        Catalogue = Number->DisplayText();
+        EXPECT_EQ(Catalogue, R->GetCatSymbol(0));
+        QChar Style = QLatin1Char(' ');
+        Number->OnGetTabCellStyle(Number, Style);
+        EXPECT_EQ(Style, QChar(71));
+        // Enter in the symbol presses the dialog's OK: the description typed reaches the catalogue's
+        // item, and the symbol is selected.
+        Form->ED_Description->SetText(QStringLiteral("Po klawiszu Enter"));
+        Form->ED_Symbol->SetFocus();
+        InputKeyPress(VK_RETURN);
+        Application->ProcessMessages();
+        Selected = Form->ED_Symbol->SelLength() == Form->ED_Symbol->Text().size() ? Form->ED_Symbol->Text() : QString();
+        Shown = Rad->Cat->FindBySymbol(QStringLiteral("P22-600"))->GetDescription();
+        E.Close(mrCancel);
+    });
+    String Result;
+    Rad->Cat->Edit(QStringLiteral("P22-600"), true, Result);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_TRUE(ProducerButton);
+    EXPECT_FALSE(BlankProducerButton);
+    EXPECT_FALSE(Catalogue.isEmpty());
+    EXPECT_EQ(Shown, "Po klawiszu Enter");
+    EXPECT_EQ(Selected, "P22-600");
+    // The size list as text is editable only while "Edycja wielkości w tabeli" is set.
+    auto* Sizes = dynamic_cast<TQVField*>(F(Rad->R_CatRadItem, "PF_NItems"));
+    F(Rad->R_CatRadOptions, "PF_EditNelInTab")->SetAsBoolean(false);
+    EXPECT_TRUE(Sizes->ReadOnly());
+    F(Rad->R_CatRadOptions, "PF_EditNelInTab")->SetAsBoolean(true);
+    EXPECT_FALSE(Sizes->ReadOnly());
+}
+
 TEST_F(RadiatorModule, ItemFormsShowTheirPagesFieldsAndFlagColours) {
     Rad->LoadIndex();
     std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
