@@ -214,7 +214,7 @@ TEmfWriter::TEmfWriter() = default;
 void TEmfWriter::Begin(DWORD Type) {
     // Values are appended a few bytes at a time; the room grows by half its size at once, so that a
     // long recording is not moved again and again.
-    if (FData.capacity() - FData.size() < 1024) FData.reserve(FData.size() + FData.size() / 2 + 4096);
+    Room(1024);
     FStart = int(FData.size());
     Put32(Type);
     Put32(0);
@@ -259,10 +259,35 @@ void TEmfWriter::End() {
     FStart = -1;
 }
 
+void TEmfWriter::Room(qsizetype Bytes) {
+    // Doubling: a long recording is moved a few times, not again and again.
+    if (FData.capacity() - FData.size() < Bytes) FData.reserve(std::max(FData.size() * 2, FData.size() + Bytes) + 4096);
+}
+
+void TEmfWriter::ReserveHeader(int Bytes) {
+    if (!FData.isEmpty() || Bytes <= 0) return;
+    Bytes = (Bytes + 3) & ~3;  // records stay aligned to four bytes
+    FData.resize(Bytes);
+    FGap = Bytes;
+}
+
 void TEmfWriter::Record(DWORD Type, std::initializer_list<int32_t> Params) {
-    Begin(Type);
-    for (int32_t V : Params) PutInt(V);
-    End();
+    // The commonest records (a line is two): written at once, not value by value.
+    const qsizetype Size = 8 + 4 * qsizetype(Params.size());
+    Room(Size + 1024);
+    const qsizetype At = FData.size();
+    FData.resize(At + Size);
+    char* P = FData.data() + At;
+    const uint32_t Head[2] = {qToLittleEndian(uint32_t(Type)), qToLittleEndian(uint32_t(Size))};
+    std::memcpy(P, Head, 8);
+    P += 8;
+    for (int32_t V : Params) {
+        const uint32_t L = qToLittleEndian(uint32_t(V));
+        std::memcpy(P, &L, 4);
+        P += 4;
+    }
+    ++FRecords;
+    FStart = -1;
 }
 
 void TEmfWriter::ExtTextOutW(const TRect& Bounds, int X, int Y, UINT Options, const TRect& Rect, const QString& Text,
@@ -298,6 +323,44 @@ void TEmfWriter::AddBounds(const TRect& R) {
 }
 
 QByteArray TEmfWriter::Finish(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) const {
+    QByteArray Out = Header(Frame, Device, Millimetres, Description);
+    Out.append(FData.constData() + FGap, FData.size() - FGap);
+    Out.append(EofRecord());
+    uint32_t Total = qToLittleEndian(uint32_t(Out.size()));
+    std::memcpy(Out.data() + 48, &Total, 4);
+    return Out;
+}
+
+QByteArray TEmfWriter::TakeFinished(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) {
+    const QByteArray H = Header(Frame, Device, Millimetres, Description);
+    if (H.size() > FGap) {
+        QByteArray Out = Finish(Frame, Device, Millimetres, Description);
+        *this = TEmfWriter();
+        return Out;
+    }
+    // The header goes into the room kept before the records; the room it leaves is dropped from the
+    // front without moving the records.
+    std::memcpy(FData.data() + (FGap - H.size()), H.constData(), size_t(H.size()));
+    FData.remove(0, FGap - H.size());
+    FData.append(EofRecord());
+    uint32_t Total = qToLittleEndian(uint32_t(FData.size()));
+    std::memcpy(FData.data() + 48, &Total, 4);
+    QByteArray Out = std::move(FData);
+    *this = TEmfWriter();
+    return Out;
+}
+
+QByteArray TEmfWriter::EofRecord() {
+    TEmfWriter E;
+    E.Begin(EMR_EOF);
+    E.Put32(0);   // palette entries
+    E.Put32(16);  // offset of the (absent) palette
+    E.Put32(20);  // the record's size repeated
+    E.End();
+    return E.FData;
+}
+
+QByteArray TEmfWriter::Header(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) const {
     TEmfWriter H;
     // Description: UTF-16, even count padded to 4 bytes.
     const DWORD NDesc = DWORD(Description.size());
@@ -336,16 +399,5 @@ QByteArray TEmfWriter::Finish(const TRect* Frame, TSize Device, TSize Millimetre
     H.PutInt(Millimetres.cy * 1000);
     for (QChar C : Description) H.Put16(C.unicode());
     H.End();
-    QByteArray Out = H.FData;
-    Out.append(FData);
-    TEmfWriter E;
-    E.Begin(EMR_EOF);
-    E.Put32(0);   // palette entries
-    E.Put32(16);  // offset of the (absent) palette
-    E.Put32(20);  // the record's size repeated
-    E.End();
-    Out.append(E.FData);
-    uint32_t Total = qToLittleEndian(uint32_t(Out.size()));
-    std::memcpy(Out.data() + 48, &Total, 4);
-    return Out;
+    return H.FData;
 }

@@ -79,19 +79,29 @@ public:
     QString Description;
     QString FileName;
 
+    // Room for the header before the records, so that closing does not copy the picture.
+    TEmfRecorder() { W.ReserveHeader(1024); }
+
     void Figures(TDeviceContext* D, const TFigureCall& C) override;
     void Text(TDeviceContext* D, const TTextCall& C) override;
     bool Transfer(TDeviceContext* D, const TTransferCall& C) override;
     void Region(TDeviceContext* D, const TRegionCall& C) override;
     void Pixel(TDeviceContext* D, const TPixelCall& C) override;
 
+    // The picture, made once: the records are handed over to it, not copied.
     QByteArray Finish() {
-        W.SetHandleCount(hCount);
-        return W.Finish(Frame ? &*Frame : nullptr, TSize(Target.Pixels.width(), Target.Pixels.height()),
-                        TSize(Target.MM.width(), Target.MM.height()), Description);
+        if (!FFinished) {
+            W.SetHandleCount(hCount);
+            FResult = W.TakeFinished(Frame ? &*Frame : nullptr, TSize(Target.Pixels.width(), Target.Pixels.height()),
+                                     TSize(Target.MM.width(), Target.MM.height()), Description);
+            FFinished = true;
+        }
+        return FResult;
     }
 
 private:
+    bool FFinished = false;
+    QByteArray FResult;
     // What was last written.
     std::optional<TPenKey> FPen;
     std::optional<TBrushKey> FBrush;

@@ -176,11 +176,20 @@ public:
     // The finished image: header (with Frame, or the bounds in 0.01 mm when Frame is null), the records
     // written so far and EMR_EOF. Device and Millimetres describe the reference device.
     QByteArray Finish(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) const;
+    // The same, handing over the records without copying them when the header fits the room kept with
+    // ReserveHeader; the writer is empty afterwards.
+    QByteArray TakeFinished(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description);
+    // Keeps Bytes before the first record for the header (before anything is written).
+    void ReserveHeader(int Bytes);
     bool HasBounds() const { return FHasBounds; }
     TRect Bounds() const { return FBounds; }
 
 private:
+    void Room(qsizetype Bytes);
+    QByteArray Header(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) const;
+    static QByteArray EofRecord();
     QByteArray FData;
+    int FGap = 0;  // bytes kept for the header before the records
     int FStart = -1;
     int FRecords = 0;
     int FHandles = 1;
