@@ -466,7 +466,19 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
         }
     }
     const double CX = (MinX + MaxX) / 2, CY = (MinY + MaxY) / 2;
-    auto R = [](double V, double C) { return int(V > C ? std::ceil(V - 0.5) : std::floor(V + 0.5)); };
+    // std::ceil and std::floor are calls on the baseline instruction set; these give the same values
+    // for the coordinates a chain can have (within 2^62), and fall back to them beyond.
+    auto Ceil = [](double V) -> double {
+        if (!(std::fabs(V) < 4.0e18)) return std::ceil(V);
+        const double I = double(int64_t(V));
+        return I < V ? I + 1 : I;
+    };
+    auto Floor = [](double V) -> double {
+        if (!(std::fabs(V) < 4.0e18)) return std::floor(V);
+        const double I = double(int64_t(V));
+        return I > V ? I - 1 : I;
+    };
+    auto R = [&](double V, double C) { return int(V > C ? Ceil(V - 0.5) : Floor(V + 0.5)); };
     // Working buffers kept per thread: a paint walks thousands of curves.
     thread_local std::vector<QPoint> C, L;
     thread_local std::vector<TDist> Err;
@@ -519,12 +531,12 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
         for (size_t I = 0; I < N; ++I) {
             if (!Closed && (I == 0 || I + 1 == N)) continue;
             if (OnVertex(Err[I])) continue;  // a vertex of the figure (the centre of a pie) stays
-            Rem[I] = Near8(C[(I + N - 1) % N], C[(I + 1) % N]);
+            Rem[I] = Near8(C[I == 0 ? N - 1 : I - 1], C[I + 1 == N ? 0 : I + 1]);
         }
         Drop.assign(N, 0);
         for (size_t I = 0; I < N; ++I) {
             if (!Rem[I]) continue;
-            size_t Pv = (I + N - 1) % N, Nx = (I + 1) % N;
+            const size_t Pv = I == 0 ? N - 1 : I - 1, Nx = I + 1 == N ? 0 : I + 1;
             bool Wins = true;
             if ((Closed || I > 0) && Rem[Pv]) {
                 const int K = CompareDist(Err[I], Err[Pv]);
