@@ -260,6 +260,7 @@ public:
         const double SX = double(Printer->width()) / Target.Dots.width(), SY = double(Printer->height()) / Target.Dots.height();
         if (std::fabs(SX - 1) > 1e-3 || std::fabs(SY - 1) > 1e-3) Painter->scale(SX, SY);
         Painter->setRenderHint(QPainter::Antialiasing, false);
+        ClipSet.reset();
         Pages = 0;
         LastFile = File;
         return true;
@@ -267,6 +268,7 @@ public:
     bool NewPage() {
         if (!Painter) return false;
         if (Pages > 0 && !Printer->newPage()) return false;
+        ClipSet.reset();
         ++Pages;
         InPage = true;
         return true;
@@ -282,9 +284,15 @@ public:
     bool Ready(TDeviceContext* D) {
         if (!Painter || !InPage) return false;
         QRegion Clip = D->ClipRegion();
-        Painter->setClipRegion(Clip);
+        // Set only when it changed: the PDF writer writes the clip path out again at every change, and
+        // the state around it, which made most of a page's stream.
+        if (!ClipSet || *ClipSet != Clip) {
+            Painter->setClipRegion(Clip);
+            ClipSet = Clip;
+        }
         return !Clip.isEmpty();
     }
+    std::optional<QRegion> ClipSet;  // the clip last given to the painter (none: give it again)
     QPen PenOf(const TDevicePen& P) {
         if (P.Null) return Qt::NoPen;
         QPen Q(Colour(P.Color));
@@ -333,10 +341,20 @@ public:
         COLORREF C = B ? (B->DCBrush ? D->S.DCBrushColor : B->Color) : 0;
         return BrushOf(B, C, D->S.TextColor, D->S.BkColor, D->S.BkMode == OPAQUE, QPoint(D->S.BrushOrg.X, D->S.BrushOrg.Y), Gaps);
     }
+    // What fillPath and strokePath do, without putting the painter's pen and brush back after each
+    // call: the PDF writer writes a changed pen out again, so lines in one pen now share it.
     void FillAndStroke(const QPainterPath& Path, const QBrush& Fill, const QBrush& Gaps, const QPen& Pen) {
-        if (Gaps.style() != Qt::NoBrush) Painter->fillPath(Path, Gaps);
-        if (Fill.style() != Qt::NoBrush) Painter->fillPath(Path, Fill);
-        if (Pen.style() != Qt::NoPen) Painter->strokePath(Path, Pen);
+        for (const QBrush* B : {&Gaps, &Fill}) {
+            if (B->style() == Qt::NoBrush) continue;
+            Painter->setPen(Qt::NoPen);
+            Painter->setBrush(*B);
+            Painter->drawPath(Path);
+        }
+        if (Pen.style() != Qt::NoPen) {
+            Painter->setPen(Pen);
+            Painter->setBrush(Qt::NoBrush);
+            Painter->drawPath(Path);
+        }
     }
 
     void Figures(TDeviceContext* D, const TFigureCall& C) override {
