@@ -708,7 +708,7 @@ HENHMETAFILE CloseEnhMetaFile(HDC Dc) {
         QSaveFile F(File);
         if (!F.open(QIODevice::WriteOnly) || F.write(Bits) != Bits.size() || !F.commit()) return nullptr;
     }
-    return SetEnhMetaFileBits(Bits);
+    return SetRecordedEnhMetaFileBits(Bits);
 }
 
 bool IsEnhMetaFileDC(HDC Dc) { return Recorder(Dc) != nullptr; }

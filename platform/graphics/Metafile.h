@@ -101,6 +101,9 @@ QStringList EnhMetaFileDescription(const QByteArray& Data);
 // A handle over a copy of the bytes; null (with the reason in *Error) for a damaged image.
 HENHMETAFILE SetEnhMetaFileBits(UINT Size, const BYTE* Data, QString* Error = nullptr);
 HENHMETAFILE SetEnhMetaFileBits(const QByteArray& Data, QString* Error = nullptr);
+// A picture the recorder of this process has just finished: its header is checked, its records (our
+// writer's) are not walked once more.
+HENHMETAFILE SetRecordedEnhMetaFileBits(const QByteArray& Data);
 // Size needed when Buffer is null; else copies at most Size bytes (0 when the buffer is too small).
 UINT GetEnhMetaFileBits(HENHMETAFILE Emf, UINT Size, BYTE* Buffer);
 QByteArray EnhMetaFileBits(HENHMETAFILE Emf);
@@ -185,10 +188,11 @@ public:
     TRect Bounds() const { return FBounds; }
 
 private:
-    void Room(qsizetype Bytes);
+    char* Grow(qsizetype Bytes);
     QByteArray Header(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) const;
     static QByteArray EofRecord();
-    QByteArray FData;
+    QByteArray FData;      // sized to its room; the first FLen bytes are written
+    qsizetype FLen = 0;
     int FGap = 0;  // bytes kept for the header before the records
     int FStart = -1;
     int FRecords = 0;
