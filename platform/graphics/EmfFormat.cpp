@@ -229,9 +229,13 @@ void TEmfWriter::Begin(DWORD Type) {
 }
 
 char* TEmfWriter::Grow(qsizetype Bytes) {
-    // FData is sized to its room and FLen counts what is written: no resize per value, and doubling
-    // moves a long recording only a few times.
-    if (FData.size() - FLen < Bytes) FData.resize(std::max(FData.size() * 2, FLen + Bytes) + 4096);
+    // FData is sized to its room and FLen counts what is written: no resize per value. The room grows
+    // four times past a megabyte, so that a long recording is moved only a few times (room not yet
+    // written costs no memory pages).
+    if (FData.size() - FLen < Bytes) {
+        const qsizetype Factor = FData.size() >= (qsizetype(1) << 20) ? 4 : 2;
+        FData.resize(std::max(FData.size() * Factor, FLen + Bytes) + 4096);
+    }
     char* P = FData.data() + FLen;
     FLen += Bytes;
     return P;
