@@ -374,6 +374,11 @@ private:
     }
 };
 
+static bool IsBoxShape(TFigureKind K) {
+    return K == TFigureKind::Rectangle || K == TFigureKind::Ellipse || K == TFigureKind::RoundRect ||
+           K == TFigureKind::Arc || K == TFigureKind::Chord || K == TFigureKind::Pie;
+}
+
 void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
     State(D, D->S.Rop2);
     Pen(D, C.Pen);
@@ -386,11 +391,21 @@ void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
     if (Tight.isNull() || C.Kind == TFigureKind::Polyline || C.Kind == TFigureKind::PolyPolyline ||
         C.Kind == TFigureKind::PolyBezier || C.Kind == TFigureKind::Polygon || C.Kind == TFigureKind::PolyPolygon ||
         C.Kind == TFigureKind::Path) {
-        QRectF F;
+        // The figures' extent (nothing: an empty box at the origin).
+        double L = 0, T = 0, R = 0, B = 0;
+        bool Any = false;
         for (const TPathFigure& Fig : C.Figures)
-            for (const QPointF& P : Fig.Points) F = F.isNull() ? QRectF(P, QSizeF(0, 0)) : F.united(QRectF(P, QSizeF(0, 0)));
-        Tight = QRect(QPoint(int(std::floor(F.left())), int(std::floor(F.top()))),
-                      QPoint(int(std::ceil(F.right())), int(std::ceil(F.bottom()))));
+            for (const QPointF& P : Fig.Points) {
+                if (!Any) {
+                    L = R = P.x();
+                    T = B = P.y();
+                    Any = true;
+                    continue;
+                }
+                L = std::min(L, P.x()), R = std::max(R, P.x());
+                T = std::min(T, P.y()), B = std::max(B, P.y());
+            }
+        Tight = QRect(QPoint(int(std::floor(L)), int(std::floor(T))), QPoint(int(std::ceil(R)), int(std::ceil(B))));
     }
     if (!C.Pen.Null && !C.Pen.Thin && !C.Pen.InsideFrame) {
         int M = (C.Pen.Width + 1) / 2;
@@ -398,9 +413,12 @@ void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
     }
     Bounds(D, Tight.intersected(C.Bounds));
     const QRect& B = C.Box;
-    // The box's corners in logical units (in the order the mapping gives them).
-    const QPoint LA = Log(QPointF(B.left(), B.top())), LZ = Log(QPointF(B.right() + 1, B.bottom() + 1));
-    const TRect Box(LA.x(), LA.y(), LZ.x(), LZ.y());
+    // The box's corners in logical units (in the order the mapping gives them), for the box shapes.
+    TRect Box;
+    if (IsBoxShape(C.Kind)) {
+        const QPoint LA = Log(QPointF(B.left(), B.top())), LZ = Log(QPointF(B.right() + 1, B.bottom() + 1));
+        Box = TRect(LA.x(), LA.y(), LZ.x(), LZ.y());
+    }
     switch (C.Kind) {
     case TFigureKind::Rectangle: W.Record(EMR_RECTANGLE, {Box.Left, Box.Top, Box.Right, Box.Bottom}); return;
     case TFigureKind::Ellipse: W.Record(EMR_ELLIPSE, {Box.Left, Box.Top, Box.Right, Box.Bottom}); return;
