@@ -24,7 +24,12 @@ constexpr qint64 MaxImageSize = qint64(1) << 31;
 
 }  // namespace
 
-QString CheckEnhMetaFile(const QByteArray& Data, ENHMETAHEADER* Header) {
+static QString CheckEnhMetaFileBytes(const QByteArray& Data, ENHMETAHEADER* Header, bool Walk);
+
+QString CheckEnhMetaFile(const QByteArray& Data, ENHMETAHEADER* Header) { return CheckEnhMetaFileBytes(Data, Header, true); }
+
+// Walk: every record is checked; without, the header alone (bytes this process's writer made).
+static QString CheckEnhMetaFileBytes(const QByteArray& Data, ENHMETAHEADER* Header, bool Walk) {
     const qint64 Size = Data.size();
     if (Size < qint64(MinHeaderSize)) return QStringLiteral("The data is too short for an enhanced metafile header.");
     const char* P = Data.constData();
@@ -42,8 +47,8 @@ QString CheckEnhMetaFile(const QByteArray& Data, ENHMETAHEADER* Header) {
     if (NDesc != 0 && (OffDesc < MinHeaderSize || quint64(OffDesc) + quint64(NDesc) * 2 > HeaderSize))
         return QStringLiteral("The enhanced metafile description lies outside its header.");
     // Walk the records: each must fit, and the last one must be the end record.
-    qint64 Pos = HeaderSize;
-    bool Eof = false;
+    qint64 Pos = Walk ? HeaderSize : Bytes;
+    bool Eof = !Walk;
     while (Pos < Bytes) {
         if (Bytes - Pos < 8) return QStringLiteral("A record of the enhanced metafile is cut short at byte %1.").arg(Pos);
         DWORD Type = Get32(P + Pos), RecSize = Get32(P + Pos + 4);
@@ -98,11 +103,17 @@ QStringList EnhMetaFileDescription(const QByteArray& Data) {
 
 bool IsEnhMetaFile(const void* Emf) { return Gdi::Cast<TGdiEnhMetaFile>(Emf, OBJ_ENHMETAFILE) != nullptr; }
 
+static HENHMETAFILE EnhMetaFileOfBytes(const QByteArray& Data, QString* Error, bool Walk);
+
 static TGdiEnhMetaFile* EmfObject(HENHMETAFILE Emf) { return Gdi::Cast<TGdiEnhMetaFile>(Emf, OBJ_ENHMETAFILE); }
 
-HENHMETAFILE SetEnhMetaFileBits(const QByteArray& Data, QString* Error) {
+HENHMETAFILE SetEnhMetaFileBits(const QByteArray& Data, QString* Error) { return EnhMetaFileOfBytes(Data, Error, true); }
+
+HENHMETAFILE SetRecordedEnhMetaFileBits(const QByteArray& Data) { return EnhMetaFileOfBytes(Data, nullptr, false); }
+
+static HENHMETAFILE EnhMetaFileOfBytes(const QByteArray& Data, QString* Error, bool Walk) {
     ENHMETAHEADER H;
-    QString Why = CheckEnhMetaFile(Data, &H);
+    QString Why = CheckEnhMetaFileBytes(Data, &H, Walk);
     if (!Why.isEmpty()) {
         if (Error) *Error = Why;
         return nullptr;
@@ -212,24 +223,32 @@ TRect EnhMetaFileFramePixels(const ENHMETAHEADER& H) {
 TEmfWriter::TEmfWriter() = default;
 
 void TEmfWriter::Begin(DWORD Type) {
-    // Values are appended a few bytes at a time; the room grows by half its size at once, so that a
-    // long recording is not moved again and again.
-    if (FData.capacity() - FData.size() < 1024) FData.reserve(FData.size() + FData.size() / 2 + 4096);
-    FStart = int(FData.size());
+    FStart = int(FLen);
     Put32(Type);
     Put32(0);
 }
 
+char* TEmfWriter::Grow(qsizetype Bytes) {
+    // FData is sized to its room and FLen counts what is written: no resize per value. The room grows
+    // four times past a megabyte, so that a long recording is moved only a few times (room not yet
+    // written costs no memory pages).
+    if (FData.size() - FLen < Bytes) {
+        const qsizetype Factor = FData.size() >= (qsizetype(1) << 20) ? 4 : 2;
+        FData.resize(std::max(FData.size() * Factor, FLen + Bytes) + 4096);
+    }
+    char* P = FData.data() + FLen;
+    FLen += Bytes;
+    return P;
+}
+
 void TEmfWriter::Put32(uint32_t V) {
     uint32_t L = qToLittleEndian(V);
-    const qsizetype At = FData.size();
-    FData.resize(At + 4);
-    std::memcpy(FData.data() + At, &L, 4);
+    std::memcpy(Grow(4), &L, 4);
 }
 
 void TEmfWriter::Put16(uint16_t V) {
     uint16_t L = qToLittleEndian(V);
-    FData.append(reinterpret_cast<const char*>(&L), 2);
+    std::memcpy(Grow(2), &L, 2);
 }
 
 void TEmfWriter::PutFloat(float V) {
@@ -245,24 +264,43 @@ void TEmfWriter::PutRect(const TRect& R) {
     PutInt(R.Bottom);
 }
 
-void TEmfWriter::PutBytes(const QByteArray& B) { FData.append(B); }
+void TEmfWriter::PutBytes(const QByteArray& B) {
+    if (!B.isEmpty()) std::memcpy(Grow(B.size()), B.constData(), size_t(B.size()));
+}
 
 void TEmfWriter::Pad4() {
-    while (FData.size() % 4) FData.append('\0');
+    while (FLen % 4) *Grow(1) = '\0';
 }
 
 void TEmfWriter::End() {
     Pad4();
-    uint32_t Size = qToLittleEndian(uint32_t(FData.size() - FStart));
+    uint32_t Size = qToLittleEndian(uint32_t(FLen - FStart));
     std::memcpy(FData.data() + FStart + 4, &Size, 4);
     ++FRecords;
     FStart = -1;
 }
 
+void TEmfWriter::ReserveHeader(int Bytes) {
+    if (FLen != 0 || Bytes <= 0) return;
+    Bytes = (Bytes + 3) & ~3;  // records stay aligned to four bytes
+    std::memset(Grow(Bytes), 0, size_t(Bytes));
+    FGap = Bytes;
+}
+
 void TEmfWriter::Record(DWORD Type, std::initializer_list<int32_t> Params) {
-    Begin(Type);
-    for (int32_t V : Params) PutInt(V);
-    End();
+    // The commonest records (a line is two): written at once, not value by value.
+    const qsizetype Size = 8 + 4 * qsizetype(Params.size());
+    char* P = Grow(Size);
+    const uint32_t Head[2] = {qToLittleEndian(uint32_t(Type)), qToLittleEndian(uint32_t(Size))};
+    std::memcpy(P, Head, 8);
+    P += 8;
+    for (int32_t V : Params) {
+        const uint32_t L = qToLittleEndian(uint32_t(V));
+        std::memcpy(P, &L, 4);
+        P += 4;
+    }
+    ++FRecords;
+    FStart = -1;
 }
 
 void TEmfWriter::ExtTextOutW(const TRect& Bounds, int X, int Y, UINT Options, const TRect& Rect, const QString& Text,
@@ -298,6 +336,45 @@ void TEmfWriter::AddBounds(const TRect& R) {
 }
 
 QByteArray TEmfWriter::Finish(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) const {
+    QByteArray Out = Header(Frame, Device, Millimetres, Description);
+    Out.append(FData.constData() + FGap, FLen - FGap);
+    Out.append(EofRecord());
+    uint32_t Total = qToLittleEndian(uint32_t(Out.size()));
+    std::memcpy(Out.data() + 48, &Total, 4);
+    return Out;
+}
+
+QByteArray TEmfWriter::TakeFinished(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) {
+    const QByteArray H = Header(Frame, Device, Millimetres, Description);
+    if (H.size() > FGap) {
+        QByteArray Out = Finish(Frame, Device, Millimetres, Description);
+        *this = TEmfWriter();
+        return Out;
+    }
+    // The header goes into the room kept before the records; the room it leaves is dropped from the
+    // front without moving the records.
+    std::memcpy(FData.data() + (FGap - H.size()), H.constData(), size_t(H.size()));
+    PutBytes(EofRecord());
+    FData.truncate(FLen);
+    FData.remove(0, FGap - H.size());
+    uint32_t Total = qToLittleEndian(uint32_t(FData.size()));
+    std::memcpy(FData.data() + 48, &Total, 4);
+    QByteArray Out = std::move(FData);
+    *this = TEmfWriter();
+    return Out;
+}
+
+QByteArray TEmfWriter::EofRecord() {
+    TEmfWriter E;
+    E.Begin(EMR_EOF);
+    E.Put32(0);   // palette entries
+    E.Put32(16);  // offset of the (absent) palette
+    E.Put32(20);  // the record's size repeated
+    E.End();
+    return E.FData.left(E.FLen);
+}
+
+QByteArray TEmfWriter::Header(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) const {
     TEmfWriter H;
     // Description: UTF-16, even count padded to 4 bytes.
     const DWORD NDesc = DWORD(Description.size());
@@ -336,16 +413,5 @@ QByteArray TEmfWriter::Finish(const TRect* Frame, TSize Device, TSize Millimetre
     H.PutInt(Millimetres.cy * 1000);
     for (QChar C : Description) H.Put16(C.unicode());
     H.End();
-    QByteArray Out = H.FData;
-    Out.append(FData);
-    TEmfWriter E;
-    E.Begin(EMR_EOF);
-    E.Put32(0);   // palette entries
-    E.Put32(16);  // offset of the (absent) palette
-    E.Put32(20);  // the record's size repeated
-    E.End();
-    Out.append(E.FData);
-    uint32_t Total = qToLittleEndian(uint32_t(Out.size()));
-    std::memcpy(Out.data() + 48, &Total, 4);
-    return Out;
+    return H.FData.left(H.FLen);
 }

@@ -79,19 +79,29 @@ public:
     QString Description;
     QString FileName;
 
+    // Room for the header before the records, so that closing does not copy the picture.
+    TEmfRecorder() { W.ReserveHeader(1024); }
+
     void Figures(TDeviceContext* D, const TFigureCall& C) override;
     void Text(TDeviceContext* D, const TTextCall& C) override;
     bool Transfer(TDeviceContext* D, const TTransferCall& C) override;
     void Region(TDeviceContext* D, const TRegionCall& C) override;
     void Pixel(TDeviceContext* D, const TPixelCall& C) override;
 
+    // The picture, made once: the records are handed over to it, not copied.
     QByteArray Finish() {
-        W.SetHandleCount(hCount);
-        return W.Finish(Frame ? &*Frame : nullptr, TSize(Target.Pixels.width(), Target.Pixels.height()),
-                        TSize(Target.MM.width(), Target.MM.height()), Description);
+        if (!FFinished) {
+            W.SetHandleCount(hCount);
+            FResult = W.TakeFinished(Frame ? &*Frame : nullptr, TSize(Target.Pixels.width(), Target.Pixels.height()),
+                                     TSize(Target.MM.width(), Target.MM.height()), Description);
+            FFinished = true;
+        }
+        return FResult;
     }
 
 private:
+    bool FFinished = false;
+    QByteArray FResult;
     // What was last written.
     std::optional<TPenKey> FPen;
     std::optional<TBrushKey> FBrush;
@@ -364,6 +374,11 @@ private:
     }
 };
 
+static bool IsBoxShape(TFigureKind K) {
+    return K == TFigureKind::Rectangle || K == TFigureKind::Ellipse || K == TFigureKind::RoundRect ||
+           K == TFigureKind::Arc || K == TFigureKind::Chord || K == TFigureKind::Pie;
+}
+
 void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
     State(D, D->S.Rop2);
     Pen(D, C.Pen);
@@ -376,11 +391,21 @@ void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
     if (Tight.isNull() || C.Kind == TFigureKind::Polyline || C.Kind == TFigureKind::PolyPolyline ||
         C.Kind == TFigureKind::PolyBezier || C.Kind == TFigureKind::Polygon || C.Kind == TFigureKind::PolyPolygon ||
         C.Kind == TFigureKind::Path) {
-        QRectF F;
+        // The figures' extent (nothing: an empty box at the origin).
+        double L = 0, T = 0, R = 0, B = 0;
+        bool Any = false;
         for (const TPathFigure& Fig : C.Figures)
-            for (const QPointF& P : Fig.Points) F = F.isNull() ? QRectF(P, QSizeF(0, 0)) : F.united(QRectF(P, QSizeF(0, 0)));
-        Tight = QRect(QPoint(int(std::floor(F.left())), int(std::floor(F.top()))),
-                      QPoint(int(std::ceil(F.right())), int(std::ceil(F.bottom()))));
+            for (const QPointF& P : Fig.Points) {
+                if (!Any) {
+                    L = R = P.x();
+                    T = B = P.y();
+                    Any = true;
+                    continue;
+                }
+                L = std::min(L, P.x()), R = std::max(R, P.x());
+                T = std::min(T, P.y()), B = std::max(B, P.y());
+            }
+        Tight = QRect(QPoint(int(std::floor(L)), int(std::floor(T))), QPoint(int(std::ceil(R)), int(std::ceil(B))));
     }
     if (!C.Pen.Null && !C.Pen.Thin && !C.Pen.InsideFrame) {
         int M = (C.Pen.Width + 1) / 2;
@@ -388,9 +413,12 @@ void TEmfRecorder::Figures(TDeviceContext* D, const TFigureCall& C) {
     }
     Bounds(D, Tight.intersected(C.Bounds));
     const QRect& B = C.Box;
-    // The box's corners in logical units (in the order the mapping gives them).
-    const QPoint LA = Log(QPointF(B.left(), B.top())), LZ = Log(QPointF(B.right() + 1, B.bottom() + 1));
-    const TRect Box(LA.x(), LA.y(), LZ.x(), LZ.y());
+    // The box's corners in logical units (in the order the mapping gives them), for the box shapes.
+    TRect Box;
+    if (IsBoxShape(C.Kind)) {
+        const QPoint LA = Log(QPointF(B.left(), B.top())), LZ = Log(QPointF(B.right() + 1, B.bottom() + 1));
+        Box = TRect(LA.x(), LA.y(), LZ.x(), LZ.y());
+    }
     switch (C.Kind) {
     case TFigureKind::Rectangle: W.Record(EMR_RECTANGLE, {Box.Left, Box.Top, Box.Right, Box.Bottom}); return;
     case TFigureKind::Ellipse: W.Record(EMR_ELLIPSE, {Box.Left, Box.Top, Box.Right, Box.Bottom}); return;
@@ -698,7 +726,7 @@ HENHMETAFILE CloseEnhMetaFile(HDC Dc) {
         QSaveFile F(File);
         if (!F.open(QIODevice::WriteOnly) || F.write(Bits) != Bits.size() || !F.commit()) return nullptr;
     }
-    return SetEnhMetaFileBits(Bits);
+    return SetRecordedEnhMetaFileBits(Bits);
 }
 
 bool IsEnhMetaFileDC(HDC Dc) { return Recorder(Dc) != nullptr; }

@@ -101,6 +101,9 @@ QStringList EnhMetaFileDescription(const QByteArray& Data);
 // A handle over a copy of the bytes; null (with the reason in *Error) for a damaged image.
 HENHMETAFILE SetEnhMetaFileBits(UINT Size, const BYTE* Data, QString* Error = nullptr);
 HENHMETAFILE SetEnhMetaFileBits(const QByteArray& Data, QString* Error = nullptr);
+// A picture the recorder of this process has just finished: its header is checked, its records (our
+// writer's) are not walked once more.
+HENHMETAFILE SetRecordedEnhMetaFileBits(const QByteArray& Data);
 // Size needed when Buffer is null; else copies at most Size bytes (0 when the buffer is too small).
 UINT GetEnhMetaFileBits(HENHMETAFILE Emf, UINT Size, BYTE* Buffer);
 QByteArray EnhMetaFileBits(HENHMETAFILE Emf);
@@ -176,11 +179,21 @@ public:
     // The finished image: header (with Frame, or the bounds in 0.01 mm when Frame is null), the records
     // written so far and EMR_EOF. Device and Millimetres describe the reference device.
     QByteArray Finish(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) const;
+    // The same, handing over the records without copying them when the header fits the room kept with
+    // ReserveHeader; the writer is empty afterwards.
+    QByteArray TakeFinished(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description);
+    // Keeps Bytes before the first record for the header (before anything is written).
+    void ReserveHeader(int Bytes);
     bool HasBounds() const { return FHasBounds; }
     TRect Bounds() const { return FBounds; }
 
 private:
-    QByteArray FData;
+    char* Grow(qsizetype Bytes);
+    QByteArray Header(const TRect* Frame, TSize Device, TSize Millimetres, const QString& Description) const;
+    static QByteArray EofRecord();
+    QByteArray FData;      // sized to its room; the first FLen bytes are written
+    qsizetype FLen = 0;
+    int FGap = 0;  // bytes kept for the header before the records
     int FStart = -1;
     int FRecords = 0;
     int FHandles = 1;

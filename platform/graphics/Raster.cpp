@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <cmath>
+#include <cstring>
 
 namespace Raster {
 
@@ -24,17 +25,27 @@ void TMask::Span(int Y, int X0, int X1) {
 }
 
 void TMask::Subtract(const TMask& O) {
-    QRect I = B.intersected(O.B);
-    for (int Y = I.top(); Y <= I.bottom(); ++Y)
-        for (int X = I.left(); X <= I.right(); ++X)
-            if (O.Test(X, Y)) Clear(X, Y);
+    const QRect I = B.intersected(O.B);
+    if (I.isEmpty()) return;
+    const int W = I.width();
+    for (int Y = I.top(); Y <= I.bottom(); ++Y) {
+        uint8_t* Row = Bits.data() + size_t(Y - B.top()) * size_t(B.width()) + size_t(I.left() - B.left());
+        const uint8_t* From = O.Bits.data() + size_t(Y - O.B.top()) * size_t(O.B.width()) + size_t(I.left() - O.B.left());
+        for (int X = 0; X < W; ++X)
+            if (From[X]) Row[X] = 0;
+    }
 }
 
 void TMask::Unite(const TMask& O) {
-    QRect I = B.intersected(O.B);
-    for (int Y = I.top(); Y <= I.bottom(); ++Y)
-        for (int X = I.left(); X <= I.right(); ++X)
-            if (O.Test(X, Y)) Set(X, Y);
+    const QRect I = B.intersected(O.B);
+    if (I.isEmpty()) return;
+    const int W = I.width();
+    for (int Y = I.top(); Y <= I.bottom(); ++Y) {
+        uint8_t* Row = Bits.data() + size_t(Y - B.top()) * size_t(B.width()) + size_t(I.left() - B.left());
+        const uint8_t* From = O.Bits.data() + size_t(Y - O.B.top()) * size_t(O.B.width()) + size_t(I.left() - O.B.left());
+        for (int X = 0; X < W; ++X)
+            if (From[X]) Row[X] = 1;
+    }
 }
 
 void TMask::AddRegion(const QRegion& R) {
@@ -418,6 +429,31 @@ static inline bool Near8(const QPoint& A, const QPoint& B) {
     return std::abs(A.x() - B.x()) <= 1 && std::abs(A.y() - B.y()) <= 1;
 }
 
+namespace {
+// How far a sample stays from the centre of its pixel. The chain compares these distances as
+// std::hypot gives them; the squares decide wherever they are clearly apart, hypot itself only
+// where they are within rounding of each other (ties of symmetric samples, mostly).
+struct TDist {
+    double DX, DY, Sq;
+};
+inline TDist DistOf(double DX, double DY) { return TDist{DX, DY, DX * DX + DY * DY}; }
+constexpr double SqSlack = 1e-12;
+// -1, 0 or 1 as hypot(A) is below, equal to or above hypot(B); 2 when either is no number.
+inline int CompareDist(const TDist& A, const TDist& B) {
+    if (A.Sq < B.Sq * (1 - SqSlack)) return -1;
+    if (B.Sq < A.Sq * (1 - SqSlack)) return 1;
+    const double HA = std::hypot(A.DX, A.DY), HB = std::hypot(B.DX, B.DY);
+    return HA < HB ? -1 : HA > HB ? 1 : HA == HB ? 0 : 2;
+}
+// hypot(E) < 1e-9: a vertex of the figure.
+inline bool OnVertex(const TDist& E) {
+    constexpr double Lim = 1e-18;
+    if (E.Sq < Lim * (1 - 1e-9)) return true;
+    if (E.Sq > Lim * (1 + 1e-9)) return false;
+    return std::hypot(E.DX, E.DY) < 1e-9;
+}
+}  // namespace
+
 void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
     // Halves round towards the middle of the curve, so that symmetric curves give symmetric pixels.
     double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
@@ -430,24 +466,42 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
         }
     }
     const double CX = (MinX + MaxX) / 2, CY = (MinY + MaxY) / 2;
-    auto R = [](double V, double C) { return int(V > C ? std::ceil(V - 0.5) : std::floor(V + 0.5)); };
-    // Every pixel the curve passes, with how far the curve stays from its centre.
-    std::vector<QPoint> C;
-    std::vector<double> Err;
+    // std::ceil and std::floor are calls on the baseline instruction set; these give the same values
+    // for the coordinates a chain can have (within 2^62), and fall back to them beyond.
+    auto Ceil = [](double V) -> double {
+        if (!(std::fabs(V) < 4.0e18)) return std::ceil(V);
+        const double I = double(int64_t(V));
+        return I < V ? I + 1 : I;
+    };
+    auto Floor = [](double V) -> double {
+        if (!(std::fabs(V) < 4.0e18)) return std::floor(V);
+        const double I = double(int64_t(V));
+        return I > V ? I - 1 : I;
+    };
+    auto R = [&](double V, double C) { return int(V > C ? Ceil(V - 0.5) : Floor(V + 0.5)); };
+    // Working buffers kept per thread: a paint walks thousands of curves.
+    thread_local std::vector<QPoint> C, L;
+    thread_local std::vector<TDist> Err;
+    thread_local std::vector<char> Drop, Rem;
+    const TDist Far = DistOf(1.0, 0.0);
+    C.clear();
+    Err.clear();
     C.reserve(Points.size());
+    Err.reserve(Points.size());
+    // Every pixel the curve passes, with how far the curve stays from its centre.
     for (const QPointF& P : Points) {
         QPoint Q(R(P.x(), CX), R(P.y(), CY));
-        double E = std::hypot(P.x() - Q.x(), P.y() - Q.y());
+        const TDist E = DistOf(P.x() - Q.x(), P.y() - Q.y());
         if (!C.empty() && C.back() == Q) {
-            Err.back() = std::min(Err.back(), E);
+            if (CompareDist(E, Err.back()) == -1) Err.back() = E;
             continue;
         }
         if (!C.empty() && !Near8(C.back(), Q)) {
-            std::vector<QPoint> L;
+            L.clear();
             LineChain(L, C.back(), Q, false);
             for (size_t I = 1; I < L.size(); ++I) {
                 C.push_back(L[I]);
-                Err.push_back(1.0);
+                Err.push_back(Far);
             }
         }
         C.push_back(Q);
@@ -455,16 +509,16 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
     }
     if (Closed) {
         while (C.size() > 1 && C.back() == C.front()) {
-            Err.front() = std::min(Err.front(), Err.back());
+            if (CompareDist(Err.back(), Err.front()) == -1) Err.front() = Err.back();
             C.pop_back();
             Err.pop_back();
         }
         if (C.size() > 1 && !Near8(C.back(), C.front())) {
-            std::vector<QPoint> L;
+            L.clear();
             LineChain(L, C.back(), C.front(), false);
             for (size_t I = 1; I < L.size(); ++I) {
                 C.push_back(L[I]);
-                Err.push_back(1.0);
+                Err.push_back(Far);
             }
         }
     }
@@ -473,37 +527,40 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
     for (bool Changed = true; Changed && C.size() > 3;) {
         Changed = false;
         const size_t N = C.size();
-        auto Removable = [&](size_t I) {
-            if (!Closed && (I == 0 || I + 1 == N)) return false;
-            if (Err[I] < 1e-9) return false;  // a vertex of the figure (the centre of a pie) stays
-            const QPoint& A = C[(I + N - 1) % N];
-            const QPoint& B = C[(I + 1) % N];
-            return Near8(A, B);
-        };
-        std::vector<char> Drop(N, 0);
+        Rem.assign(N, 0);
         for (size_t I = 0; I < N; ++I) {
-            if (!Removable(I)) continue;
-            size_t Pv = (I + N - 1) % N, Nx = (I + 1) % N;
+            if (!Closed && (I == 0 || I + 1 == N)) continue;
+            if (OnVertex(Err[I])) continue;  // a vertex of the figure (the centre of a pie) stays
+            Rem[I] = Near8(C[I == 0 ? N - 1 : I - 1], C[I + 1 == N ? 0 : I + 1]);
+        }
+        Drop.assign(N, 0);
+        for (size_t I = 0; I < N; ++I) {
+            if (!Rem[I]) continue;
+            const size_t Pv = I == 0 ? N - 1 : I - 1, Nx = I + 1 == N ? 0 : I + 1;
             bool Wins = true;
-            if ((Closed || I > 0) && Removable(Pv) && !(Err[I] > Err[Pv] || (Err[I] == Err[Pv] && !Drop[Pv] && I < Pv)))
-                Wins = false;
-            if ((Closed || I + 1 < N) && Removable(Nx) && !(Err[I] > Err[Nx] || (Err[I] == Err[Nx] && I < Nx)))
-                Wins = false;
+            if ((Closed || I > 0) && Rem[Pv]) {
+                const int K = CompareDist(Err[I], Err[Pv]);
+                if (!(K == 1 || (K == 0 && !Drop[Pv] && I < Pv))) Wins = false;
+            }
+            if (Wins && (Closed || I + 1 < N) && Rem[Nx]) {
+                const int K = CompareDist(Err[I], Err[Nx]);
+                if (!(K == 1 || (K == 0 && I < Nx))) Wins = false;
+            }
             if (Wins && !Drop[Pv]) {
                 Drop[I] = 1;
                 Changed = true;
             }
         }
         if (!Changed) break;
-        std::vector<QPoint> C2;
-        std::vector<double> E2;
+        size_t W = 0;
         for (size_t I = 0; I < N; ++I)
             if (!Drop[I]) {
-                C2.push_back(C[I]);
-                E2.push_back(Err[I]);
+                C[W] = C[I];
+                Err[W] = Err[I];
+                ++W;
             }
-        C.swap(C2);
-        Err.swap(E2);
+        C.resize(W);
+        Err.resize(W);
     }
     Out.insert(Out.end(), C.begin(), C.end());
 }
@@ -698,11 +755,45 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
     // 10^8 pixels (far beyond any page), and a drawing of many huge arcs must not take seconds each.
     long N = Want >= 65536 ? 65536L : Want > 8 ? long(Want) : 8L;
     N = (N + 3) / 4 * 4;  // symmetric samples about both axes
-    Out.reserve(Out.size() + size_t(N) + 1);
-    for (long I = 0; I <= N; ++I) {
-        double T = T0 + Span * double(I) / double(N);
-        Out.emplace_back(C.x() + RX * std::cos(T), C.y() - RY * std::sin(T));
+    // The cosines and sines depend only on the angles and the count: drawings repeat them (every
+    // circle of a size, every quarter arc), so the last few sets are kept per thread.
+    struct TAngles {
+        double T0 = 0, Span = 0;
+        long N = -1;
+        std::vector<double> Cos, Sin;
+    };
+    constexpr size_t Slots = 64;
+    if (N > 8192) {
+        Out.reserve(Out.size() + size_t(N) + 1);
+        for (long I = 0; I <= N; ++I) {
+            double T = T0 + Span * double(I) / double(N);
+            Out.emplace_back(C.x() + RX * std::cos(T), C.y() - RY * std::sin(T));
+        }
+        return;
     }
+    thread_local std::vector<TAngles> Cache(Slots);
+    uint64_t B0, B1;
+    std::memcpy(&B0, &T0, 8);
+    std::memcpy(&B1, &Span, 8);
+    const uint64_t H = (B0 * 0x9E3779B97F4A7C15ull) ^ (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;
+    TAngles& A = Cache[size_t(H >> 58) % Slots];
+    if (A.N != N || std::memcmp(&A.T0, &T0, 8) != 0 || std::memcmp(&A.Span, &Span, 8) != 0) {
+        A.T0 = T0;
+        A.Span = Span;
+        A.N = N;
+        A.Cos.resize(size_t(N) + 1);
+        A.Sin.resize(size_t(N) + 1);
+        for (long I = 0; I <= N; ++I) {
+            double T = T0 + Span * double(I) / double(N);
+            A.Cos[size_t(I)] = std::cos(T);
+            A.Sin[size_t(I)] = std::sin(T);
+        }
+    }
+    const size_t Base = Out.size();
+    Out.resize(Base + size_t(N) + 1);
+    QPointF* O = Out.data() + Base;
+    const double CX = C.x(), CY = C.y();
+    for (size_t I = 0; I <= size_t(N); ++I) O[I] = QPointF(CX + RX * A.Cos[I], CY - RY * A.Sin[I]);
 }
 
 QRect BoundsOf(const std::vector<QPointF>& P, int Margin) {

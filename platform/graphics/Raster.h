@@ -18,14 +18,16 @@ struct TMask {
     explicit TMask(const QRect& Bounds) { Init(Bounds); }
     void Init(const QRect& Bounds);
     bool Empty() const { return B.isEmpty(); }
+    // Inside B (QRect::contains is not inline).
+    bool Holds(int X, int Y) const { return X >= B.left() && X <= B.right() && Y >= B.top() && Y <= B.bottom(); }
     void Set(int X, int Y) {
-        if (B.contains(X, Y)) Bits[size_t(Y - B.top()) * size_t(B.width()) + size_t(X - B.left())] = 1;
+        if (Holds(X, Y)) Bits[size_t(Y - B.top()) * size_t(B.width()) + size_t(X - B.left())] = 1;
     }
     void Clear(int X, int Y) {
-        if (B.contains(X, Y)) Bits[size_t(Y - B.top()) * size_t(B.width()) + size_t(X - B.left())] = 0;
+        if (Holds(X, Y)) Bits[size_t(Y - B.top()) * size_t(B.width()) + size_t(X - B.left())] = 0;
     }
     bool Test(int X, int Y) const {
-        return B.contains(X, Y) && Bits[size_t(Y - B.top()) * size_t(B.width()) + size_t(X - B.left())];
+        return Holds(X, Y) && Bits[size_t(Y - B.top()) * size_t(B.width()) + size_t(X - B.left())];
     }
     // Pixels X0 .. X1 - 1 of row Y.
     void Span(int Y, int X0, int X1);

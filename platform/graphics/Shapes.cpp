@@ -159,6 +159,60 @@ void PaintThinThroughMasks(TDeviceContext* D, const std::vector<std::vector<QPoi
     if (!Pen.Dash.empty() && D->S.BkMode == OPAQUE) PaintMask(D, Off, SolidPaint(D->S.BkColor), D->S.Rop2);
 }
 
+// The pixels of chains that may come back over themselves, each painted once (the pen's, then the
+// gaps'), marked in a byte map over the chains' box instead of sorted; false (nothing painted) when
+// the box is too large for the number of pixels.
+template <class TPut>
+bool RepeatsByMarks(const std::vector<std::vector<QPoint>>& Cs, bool Dashed, const TDevicePen& Pen, bool Gaps,
+                    const TClipRects& Clip, TPut& Put, const TRop2Terms& On, const TRop2Terms& Off) {
+    int X0 = INT_MAX, Y0 = INT_MAX, X1 = INT_MIN, Y1 = INT_MIN;
+    size_t Count = 0;
+    for (const auto& C : Cs) {
+        Count += C.size();
+        for (const QPoint& P : C) {
+            X0 = std::min(X0, P.x()); X1 = std::max(X1, P.x());
+            Y0 = std::min(Y0, P.y()); Y1 = std::max(Y1, P.y());
+        }
+    }
+    if (Count == 0) return true;
+    const int64_t W = int64_t(X1) - X0 + 1, H = int64_t(Y1) - Y0 + 1;
+    if (W * H > int64_t(Count) * 64 + 4096) return false;
+    thread_local std::vector<uint8_t> Marks;
+    Marks.assign(size_t(W * H), 0);
+    auto At = [&](const QPoint& P) -> uint8_t& { return Marks[size_t(P.y() - Y0) * size_t(W) + size_t(P.x() - X0)]; };
+    size_t Run = 0;
+    int Left = Dashed ? Pen.Dash[0] : 0;
+    for (const auto& C : Cs)
+        for (const QPoint& P : C) {
+            const bool IsOn = !Dashed || Run % 2 == 0;
+            if (Dashed && --Left <= 0) {
+                Run = (Run + 1) % Pen.Dash.size();
+                Left = Pen.Dash[Run];
+            }
+            if (!Clip.Contains(P.x(), P.y())) continue;
+            if (IsOn) At(P) |= 1;
+            else if (Gaps) At(P) |= 2;
+        }
+    for (const auto& C : Cs)
+        for (const QPoint& P : C) {
+            uint8_t& M = At(P);
+            if (M & 1) {
+                Put(P, On);
+                M &= uint8_t(~1u);
+            }
+        }
+    if (Gaps)
+        for (const auto& C : Cs)
+            for (const QPoint& P : C) {
+                uint8_t& M = At(P);
+                if (M & 2) {
+                    Put(P, Off);
+                    M &= uint8_t(~2u);
+                }
+            }
+    return true;
+}
+
 // Draws thin chains with the pen's style, pixel by pixel of the walk: the dash runs go on along the
 // chains, gaps take the background colour when OPAQUE. Every pixel is painted once, the gap colour last,
 // so chains that cross or come back (Repeats) are sorted and made unique first.
@@ -189,6 +243,7 @@ void PaintThin(TDeviceContext* D, const TClipRects& Clip, const std::vector<std:
         for (const auto& C : Cs)
             for (const QPoint& P : C)
                 if (Clip.Contains(P.x(), P.y())) Put(P, On);
+    } else if (Repeats && RepeatsByMarks(Cs, Dashed, Pen, Gaps, Clip, Put, On, Off)) {
     } else {
         std::vector<QPoint> OnPts, OffPts;
         size_t Run = 0;
@@ -628,9 +683,33 @@ BOOL LineTo(HDC Dc, int X, int Y) {
     if (D->PathOpen) {
         PathLineTo(D, {QPointF(D->ToDevice(X, Y))});
     } else {
-        std::vector<TPathFigure> Figs(1);
-        Figs[0].Points = {QPointF(D->ToDevice(D->S.CurPos.X, D->S.CurPos.Y)), QPointF(D->ToDevice(X, Y))};
-        DrawFigures(D, TFigureKind::Polyline, std::move(Figs), false, false, D->S.PolyFillMode == WINDING);
+        const QPointF A(D->ToDevice(D->S.CurPos.X, D->S.CurPos.Y)), B(D->ToDevice(X, Y));
+        // The commonest call: its figure call is kept per thread, so that a line allocates nothing
+        // (a fresh one while it is in use, should a driver draw lines itself).
+        thread_local TFigureCall Line;
+        thread_local bool Busy = false;
+        if (Busy) {
+            std::vector<TPathFigure> Figs(1);
+            Figs[0].Points = {A, B};
+            DrawFigures(D, TFigureKind::Polyline, std::move(Figs), false, false, D->S.PolyFillMode == WINDING);
+        } else {
+            struct TBusy {
+                TBusy() { Busy = true; }
+                ~TBusy() { Busy = false; }
+            } Using;
+            Line.Figures.resize(1);
+            Line.Figures[0].Closed = false;
+            Line.Figures[0].Points.resize(2);
+            Line.Figures[0].Points[0] = A;
+            Line.Figures[0].Points[1] = B;
+            Line.Kind = TFigureKind::Polyline;
+            Line.Pen = RealizePen(D);
+            Line.Fill = false;
+            Line.Winding = D->S.PolyFillMode == WINDING;
+            Line.Curved = false;
+            Line.Bounds = FiguresBounds(Line.Figures, Line.Pen.Width + 2);
+            D->Driver->Figures(D, Line);
+        }
     }
     D->S.CurPos = TPoint(X, Y);
     return TRUE;

@@ -260,6 +260,7 @@ public:
         const double SX = double(Printer->width()) / Target.Dots.width(), SY = double(Printer->height()) / Target.Dots.height();
         if (std::fabs(SX - 1) > 1e-3 || std::fabs(SY - 1) > 1e-3) Painter->scale(SX, SY);
         Painter->setRenderHint(QPainter::Antialiasing, false);
+        ClipSet.reset();
         Pages = 0;
         LastFile = File;
         return true;
@@ -267,6 +268,7 @@ public:
     bool NewPage() {
         if (!Painter) return false;
         if (Pages > 0 && !Printer->newPage()) return false;
+        ClipSet.reset();
         ++Pages;
         InPage = true;
         return true;
@@ -282,9 +284,15 @@ public:
     bool Ready(TDeviceContext* D) {
         if (!Painter || !InPage) return false;
         QRegion Clip = D->ClipRegion();
-        Painter->setClipRegion(Clip);
+        // Set only when it changed: the PDF writer writes the clip path out again at every change, and
+        // the state around it, which made most of a page's stream.
+        if (!ClipSet || *ClipSet != Clip) {
+            Painter->setClipRegion(Clip);
+            ClipSet = Clip;
+        }
         return !Clip.isEmpty();
     }
+    std::optional<QRegion> ClipSet;  // the clip last given to the painter (none: give it again)
     QPen PenOf(const TDevicePen& P) {
         if (P.Null) return Qt::NoPen;
         QPen Q(Colour(P.Color));
@@ -333,10 +341,20 @@ public:
         COLORREF C = B ? (B->DCBrush ? D->S.DCBrushColor : B->Color) : 0;
         return BrushOf(B, C, D->S.TextColor, D->S.BkColor, D->S.BkMode == OPAQUE, QPoint(D->S.BrushOrg.X, D->S.BrushOrg.Y), Gaps);
     }
+    // What fillPath and strokePath do, without putting the painter's pen and brush back after each
+    // call: the PDF writer writes a changed pen out again, so lines in one pen now share it.
     void FillAndStroke(const QPainterPath& Path, const QBrush& Fill, const QBrush& Gaps, const QPen& Pen) {
-        if (Gaps.style() != Qt::NoBrush) Painter->fillPath(Path, Gaps);
-        if (Fill.style() != Qt::NoBrush) Painter->fillPath(Path, Fill);
-        if (Pen.style() != Qt::NoPen) Painter->strokePath(Path, Pen);
+        for (const QBrush* B : {&Gaps, &Fill}) {
+            if (B->style() == Qt::NoBrush) continue;
+            Painter->setPen(Qt::NoPen);
+            Painter->setBrush(*B);
+            Painter->drawPath(Path);
+        }
+        if (Pen.style() != Qt::NoPen) {
+            Painter->setPen(Pen);
+            Painter->setBrush(Qt::NoBrush);
+            Painter->drawPath(Path);
+        }
     }
 
     void Figures(TDeviceContext* D, const TFigureCall& C) override {
@@ -395,14 +413,61 @@ public:
         Painter->setPen(Ink);
         if (F.XScale != 1) Painter->scale(F.XScale, 1);
         // Text as text: each character at its advance, in the face the DC chose (a font the PDF embeds).
+        // The characters of one face go as one glyph run with their places given, so the page holds
+        // one text item per run, not one per character.
+        Glyphs.clear();
+        Places.clear();
+        RunChars.clear();
+        const TFontFile* RunFile = nullptr;
+        const QRawFont* Raw = nullptr;
+        auto Flush = [&] {
+            if (Glyphs.isEmpty()) return;
+            if (Raw) {
+                QGlyphRun Run;
+                Run.setRawFont(*Raw);
+                Run.setGlyphIndexes(Glyphs);
+                Run.setPositions(Places);
+                Painter->drawGlyphRun(QPointF(0, 0), Run);
+            } else {
+                Painter->setFont(QtFontOf(F, RunFile));
+                for (qsizetype K = 0; K < Places.size(); ++K)
+                    Painter->drawText(Places[K], QString::fromUcs4(&RunChars[size_t(K)], 1));
+            }
+            Glyphs.clear();
+            Places.clear();
+            RunChars.clear();
+        };
         for (size_t I = 0; I < C.Chars.size(); ++I) {
             char32_t M = F.MapChar(C.Chars[I]);
             if (M >= 0x20 && M != 0xA0) {
-                Painter->setFont(QtFontOf(F, F.FileFor(C.Chars[I])));
-                Painter->drawText(QPointF(X / F.XScale, Base), QString::fromUcs4(&M, 1));
+                const TFontFile* File = F.FileFor(C.Chars[I]);
+                if (File != RunFile || !Raw) {
+                    Flush();
+                    RunFile = File;
+                    Raw = RawFontOf(F, File);
+                }
+                quint32 G = 0;
+                if (Raw) {
+                    int N = 1;
+                    const QChar* U = nullptr;
+                    char16_t Pair[2];
+                    if (M > 0xFFFF) {
+                        Pair[0] = QChar::highSurrogate(M);
+                        Pair[1] = QChar::lowSurrogate(M);
+                        N = 2;
+                    } else {
+                        Pair[0] = char16_t(M);
+                    }
+                    U = reinterpret_cast<const QChar*>(Pair);
+                    if (!Raw->glyphIndexesForChars(U, N, &G, &N)) G = 0;
+                }
+                Glyphs.push_back(G);
+                Places.push_back(QPointF(X / F.XScale, Base));
+                RunChars.push_back(M);
             }
             X += C.Advances[I];
         }
+        Flush();
         if (F.XScale != 1) Painter->scale(1 / F.XScale, 1);
         double S = double(F.Ppem) / F.File->UnitsPerEm;
         if (F.Underline)
@@ -411,6 +476,22 @@ public:
             Painter->fillRect(QRectF(X0, Base - F.File->StrikeoutPosition * S, W, std::max(1.0, F.File->StrikeoutSize * S)), Ink);
         Painter->restore();
     }
+
+    // The glyphs of a face at a size, as the PDF embeds them (null when Qt has no such face).
+    const QRawFont* RawFontOf(const TRealizedFont& F, const TFontFile* File) {
+        const QString Key = (File ? File->Path : QString()) + QLatin1Char('|') + QString::number(F.Ppem) +
+                            QLatin1Char('|') + QString::number(F.Weight) + QLatin1Char(F.Italic ? 'i' : 'n');
+        auto It = RawFonts.find(Key);
+        if (It == RawFonts.end()) {
+            QRawFont Raw = QRawFont::fromFont(QtFontOf(F, File));
+            It = RawFonts.emplace(Key, Raw.isValid() ? std::optional<QRawFont>(Raw) : std::nullopt).first;
+        }
+        return It->second ? &*It->second : nullptr;
+    }
+    std::map<QString, std::optional<QRawFont>> RawFonts;
+    QList<quint32> Glyphs;
+    QList<QPointF> Places;
+    std::vector<char32_t> RunChars;
 
     bool Transfer(TDeviceContext* D, const TTransferCall& C) override {
         if (Copy && InPage) Copy->Transfer(D, C);

@@ -401,6 +401,24 @@ TEST(EnhMetaFileRecord, BoundsFrameDescriptionAndFile) {
     DeleteEnhMetaFile(Empty);
 }
 
+// Lines and polylines count with every point in the bounds (only their last point counted before, so a
+// picture recorded without a frame got a frame far too small).
+TEST(EnhMetaFileRecord, BoundsHoldEveryPointOfLinesAndPolylines) {
+    TImageDC Ref;
+    HDC M = CreateEnhMetaFile(Ref.Dc, QString(), nullptr, QString());
+    MoveToEx(M, 10, 20, nullptr);
+    LineTo(M, 60, 30);
+    const TPoint P[] = {{5, 50}, {40, 80}, {30, 45}};
+    Polyline(M, P, 3);
+    HENHMETAFILE E = CloseEnhMetaFile(M);
+    ASSERT_NE(E, nullptr);
+    ENHMETAHEADER H;
+    GetEnhMetaFileHeader(E, sizeof(H), &H);
+    EXPECT_EQ(H.rclBounds, TRect(5, 20, 60, 80));
+    EXPECT_EQ(EnhMetaFileFramePixels(H), TRect(5, 20, 60, 80));
+    DeleteEnhMetaFile(E);
+}
+
 // ---- The class library's metafile and canvas ----
 
 TEST(MetafileCanvas, DrawsIntoTheMetafileAndSavesBothKinds) {
