@@ -457,6 +457,7 @@ void TVectPicture::DeleteSelection() {
             if (FrozenLayer(O)) continue;
             if (AddArea(Region, O)) Batch = true;
         }
+        TFlagScope ByObject(ErasingObjectByObject, !Batch);
         if (!Batch)
             for (TGraphObject* O : Sel) {
                 if (FrozenLayer(O)) continue;

@@ -125,7 +125,12 @@ void TPointObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObje
 void TInsertionPointObject::Paint(HDC Dc, double Scale) {
     TVectPicture* P = GetPicture();
     if (!P || !P->SystemEdit) return;
-    if (DrawReferencePointBlock && DrawReferencePointBlock(this, Dc, Scale)) return;
+    if (DrawReferencePointBlock && DrawReferencePointBlock(this, Dc, Scale)) {
+        // The block prepared the shared pen, brush and font for its own objects: the next object of
+        // this layer prepares its own again.
+        DrawState().LastPaintMode = -1;
+        return;
+    }
     Stroke(Dc, {WorldSum(X, -4), Y}, {WorldSum(X, 4), Y});
     Stroke(Dc, {X, WorldSum(Y, -4)}, {X, WorldSum(Y, 4)});
 }
@@ -226,8 +231,12 @@ bool TConnector::TouchesRect(Integer L, Integer T, Integer R, Integer B) {
 }
 
 void TConnector::HideInRegion(TUpdateRegion* Region) {
-    if (DrawState().PaintingSuppressed) return;
     TVectPicture* P = GetPicture();
+    if (P && P->ErasingObjectByObject) {
+        PaintMode = pmErased;
+        if (Layer && !DrawState().RedrawSuppressed) Layer->RedrawObject(this);
+    }
+    if (DrawState().PaintingSuppressed) return;
     if (Region) {
         AddToRegion(Region);
         PaintMode = pmErased;

@@ -91,6 +91,9 @@ public:
     std::vector<TGraphObject*> MovingObjects;
     std::vector<IDrawWindow*> Windows;
     std::vector<TGraphObject*> PendingConnections;  // sorted by kind byte, duplicates allowed
+    // Set while a selection small enough to be wiped object by object is deleted: connectors wipe
+    // themselves at once then.
+    bool ErasingObjectByObject = false;
     TGraphObject* HotObject = nullptr;
     TGraphObject* FoundObject = nullptr;
     TGraphObject* CurrentObject = nullptr;
