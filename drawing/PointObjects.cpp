@@ -1,6 +1,7 @@
 #include "drawing/PointObjects.h"
 
 #include "drawing/DrawAttrs.h"
+#include "drawing/DrawState.h"
 #include "drawing/Geometry.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
@@ -125,11 +126,29 @@ void TPointObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObje
 void TInsertionPointObject::Paint(HDC Dc, double Scale) {
     TVectPicture* P = GetPicture();
     if (!P || !P->SystemEdit) return;
-    if (DrawReferencePointBlock && DrawReferencePointBlock(this, Dc, Scale)) {
-        // The block prepared the shared pen, brush and font for its own objects: the next object of
-        // this layer prepares its own again.
-        DrawState().LastPaintMode = -1;
-        return;
+    if (DrawReferencePointBlock) {
+        // The block's objects use the shared pen, brush and font; the next object of this layer may
+        // skip its preparation, so they get back what this point's layer prepared.
+        TDrawState& St = DrawState();
+        TPen Pen;
+        TBrush Brush;
+        TFont Font;
+        const bool Shared = St.DrawPen && St.DrawBrush && St.DrawFont;
+        if (Shared) {
+            Pen.Assign(St.DrawPen);
+            Brush.Assign(St.DrawBrush);
+            Font.Assign(St.DrawFont);
+        }
+        const bool Drawn = DrawReferencePointBlock(this, Dc, Scale);
+        if (Drawn && Shared) {
+            St.DrawPen->Assign(&Pen);
+            St.DrawBrush->Assign(&Brush);
+            St.DrawFont->Assign(&Font);
+            SelectDrawFont(Dc, St.DrawFont);
+            SelectDrawPen(Dc, St.DrawPen);
+            SelectDrawBrush(Dc, St.DrawBrush);
+        }
+        if (Drawn) return;
     }
     Stroke(Dc, {WorldSum(X, -4), Y}, {WorldSum(X, 4), Y});
     Stroke(Dc, {X, WorldSum(Y, -4)}, {X, WorldSum(Y, 4)});

@@ -71,6 +71,12 @@ std::unique_ptr<TMetafile> Metafile(int W, int H) {
     return M;
 }
 
+QImage RedImage(int W, int H) {
+    QImage I(W, H, QImage::Format_RGB32);
+    I.fill(Qt::red);
+    return I;
+}
+
 void PutOnClipboard(TGraphic* G) {
     Clipboard()->Open();
     Clipboard()->Clear();
@@ -103,8 +109,7 @@ TEST(PictureClipboard, MetafileAsksAboutFillsBitmapGoesByKind) {
     EXPECT_TRUE(P.Filled);
 
     TBitmap B;
-    B.SetWidth(40);
-    B.SetHeight(20);
+    B.SetImage(RedImage(40, 20));
     PutOnClipboard(&B);
     const int Asked = Boxes.Count();
     EXPECT_FALSE(P.LoadFromClipboard(1));  // a bitmap is no metafile
@@ -219,8 +224,7 @@ TEST(PictureFiles, ChangeFileTakesOnlyAPictureThatLoaded) {
     TMessageBoxTestSink Boxes;
     TFileDialogTestSink Dialogs;
     TBitmap B;
-    B.SetWidth(40);
-    B.SetHeight(20);
+    B.SetImage(RedImage(40, 20));
     TPictureObject P(0, 0, 10, 10);
     P.SetGraphic(&B);
     Dialogs.QueueCancel();

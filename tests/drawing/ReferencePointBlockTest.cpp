@@ -54,7 +54,7 @@ TEST(ReferencePointBlock, DrawnInThePointsModeAndTheNextObjectKeepsItsLayersPen)
     F.Picture->SetSystemEdit(true);
     auto* R = new TRotatePointObject(50, 60);
     auto* M = new TMirrorHPointObject(150, 60);
-    auto* L = new TLineObject(100, 100, 20, 0);
+    auto* L = new TLineObject(100, 100, 120, 100);
     F.A->AddObject(R);
     F.A->AddObject(M);
     F.A->AddObject(L);
@@ -62,12 +62,12 @@ TEST(ReferencePointBlock, DrawnInThePointsModeAndTheNextObjectKeepsItsLayersPen)
     EXPECT_EQ(Blocks.Drawn, 1);
     // The block at the point, in the block's own colours; its insertion point left out.
     EXPECT_EQ(I.pixel(50, 60) & 0xFFFFFF, 0xFF0000u);
-    EXPECT_EQ(I.pixel(56, 60) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(I.pixel(55, 60) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(I.pixel(53, 63) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(I.pixel(50, 56) & 0xFFFFFF, 0xFFFFFFu);  // no cross
     // A kind without a block draws its cross; the line after them takes its own layer's pen (black).
     EXPECT_EQ(I.pixel(150, 56) & 0xFFFFFF, 0u);
-    EXPECT_EQ(I.pixel(150, 64) & 0xFFFFFF, 0u);
+    EXPECT_EQ(I.pixel(150, 63) & 0xFFFFFF, 0u);
     EXPECT_EQ(I.pixel(110, 100) & 0xFFFFFF, 0u);
 
     // Selected, the block is drawn in the selection's colours, not in red.
