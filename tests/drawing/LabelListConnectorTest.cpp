@@ -162,4 +162,40 @@ TEST(ConnectorErase, NotAtOnceInABatchNorWhileRedrawsAreSuppressed) {
     F.Picture->RemoveWindow(&W);
 }
 
+// A connector freed while a deletion collects its region wipes itself at once and adds its square; one
+// already wiped does neither.
+TEST(ConnectorErase, FreedWhileARegionIsCollectedWipesItself) {
+    TPictureFixture F;
+    TRecordingWindow W;
+    F.Picture->AddWindow(&W);
+    TDrawState& St = DrawState();
+    TGlobalDrawConfig* Cfg = GlobalDrawConfig();
+    auto* C = new TConnector();
+    C->X = 40;
+    C->Y = 50;
+    F.Picture->ConnectorLayer->AddObject(C);
+    auto* Wiped = new TConnector();
+    Wiped->X = 90;
+    Wiped->Y = 90;
+    Wiped->PaintMode = pmErased;
+    F.Picture->ConnectorLayer->AddObject(Wiped);
+    TUpdateRegion Pending;
+    {
+        TFlagScope Sup(St.PaintingSuppressed, true);
+        St.PendingUpdateRegion = &Pending;
+        TGraphObject* Seen = C;
+        FreeObject(C);
+        EXPECT_TRUE(W.PaintedObject(Seen));
+        EXPECT_TRUE(St.PaintingSuppressed);  // back as it was
+        FreeObject(Wiped);
+        St.PendingUpdateRegion = nullptr;
+    }
+    EXPECT_EQ(W.Painted.size(), 1u);
+    const Integer H = Cfg->ConSize + 1;
+    EXPECT_EQ(Pending.Left, 40 - H);
+    EXPECT_EQ(Pending.Bottom, 50 + H);
+    EXPECT_EQ(F.Picture->ConnectorLayer->Objects->Count(), 0);
+    F.Picture->RemoveWindow(&W);
+}
+
 }  // namespace
