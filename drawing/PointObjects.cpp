@@ -207,7 +207,7 @@ void TRelativeInsertionPointObject::Clone(TObjectCollection* Layers, TLayer* Ref
 
 // ---- TConnector ----
 
-TConnector::~TConnector() {
+void TConnector::WipeIntoPendingRegion() {
     TDrawState& St = DrawState();
     if (St.PendingUpdateRegion && PaintMode != pmErased) {
         AddToRegion(St.PendingUpdateRegion);
@@ -215,6 +215,18 @@ TConnector::~TConnector() {
         TFlagScope Paint(St.PaintingSuppressed, false);
         Redraw();
     }
+}
+
+void TConnector::BeforeDestruction() {
+    // Unlinking takes the connector off its layer and back to paint mode 1: wiped afterwards it would
+    // paint nothing and add its area a second time.
+    if (!(StateFlags & sfUnlinked)) WipeIntoPendingRegion();
+    TPointObject::BeforeDestruction();
+}
+
+TConnector::~TConnector() {
+    // A plain delete: not unlinked yet.
+    if (!(StateFlags & sfUnlinked)) WipeIntoPendingRegion();
 }
 
 void TConnector::Load(TObjectStream& S) {
