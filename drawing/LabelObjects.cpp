@@ -550,3 +550,15 @@ void RegisterLabelObjects() {
     RegisterStreamClass<TLabelObject>();
     RegisterStreamClass<TTextLabelObject>();
 }
+
+// ---- The picture's list of labels ----
+
+void TCustomLabelObject::Unlink() {
+    if (TVectPicture* P = GetPicture()) P->UnqueueConnection(this);
+    TLineObject::Unlink();
+}
+
+void TLabelObject::EndMove() {
+    TLineObject::EndMove();
+    if (TVectPicture* P = GetPicture()) P->QueueConnection(this);
+}

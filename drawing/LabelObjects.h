@@ -61,6 +61,8 @@ public:
     void DetachedNotify(TGraphObject* OldHost) override;
     void Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) override;
     void EditOnDblClick(TObject* Window) override;
+    // Leaves the picture's list of labels to connect, then the base's unlinking.
+    void Unlink() override;
 
     // ILabelLayout: the size the host measured, the box, the leader and the direction.
     void SetLabelSize(Integer AWidth, Integer AHeight) override;
@@ -116,6 +118,9 @@ public:
     void MarkSelected() override;
     void Unselect() override;
     bool ResolveConnection() override;
+    // The line's end of a move; then the label joins the picture's list of labels to connect (once; a
+    // results picture keeps none), which the picture's end of a move resolves.
+    void EndMove() override;
     void Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) override;
 
 protected:

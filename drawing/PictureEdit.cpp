@@ -1,8 +1,10 @@
 // The editing commands of the drawing: selecting, moving, deleting, cut, copy, paste and mirrored copies
 // through the drawing clipboard, grouping, moving to another layer, the enable tests, the commands handed
 // to the events and the whole-drawing transforms.
+#include "components/GeneratedLookUps.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GraphObject.h"
+#include "drawing/Seams.h"
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
@@ -457,6 +459,7 @@ void TVectPicture::DeleteSelection() {
             if (FrozenLayer(O)) continue;
             if (AddArea(Region, O)) Batch = true;
         }
+        TFlagScope ByObject(ErasingObjectByObject, !Batch);
         if (!Batch)
             for (TGraphObject* O : Sel) {
                 if (FrozenLayer(O)) continue;
@@ -689,12 +692,43 @@ TLayer* TVectPicture::EditLayers(const String& LayerName, Integer Mode) {
 void TVectPicture::EditLabels(TGraphObject* LabelObject) {
     bool UseDefault = true;
     if (OnEditLabels) OnEditLabels(this, LabelObject, UseDefault);
+    if (UseDefault && PlotData) PlotServices().JobHandler(PlotData, this, IPlotServices::jcEditLabels, UseDefault);
     RepaintWindows();
 }
 
 void TVectPicture::PlotFormat() {
     bool UseDefault = true;
     if (OnPlotFormat) OnPlotFormat(this, UseDefault);
+    if (UseDefault && PlotData) PlotServices().JobHandler(PlotData, this, IPlotServices::jcPlotFormat, UseDefault);
+    if (UseDefault && PlotData) PlotServices().JobFormat(PlotData);
+}
+
+void TVectPicture::Plot() {
+    IPlotServices& Services = PlotServices();
+    Services.PreparePrinters();
+    if (NoPrinterInstalled) {
+        ShowError(10336);
+        return;
+    }
+    bool UseDefault = true;
+    if (OnPlot) OnPlot(this, UseDefault);
+    if (UseDefault && PlotData) Services.JobHandler(PlotData, this, IPlotServices::jcPlot, UseDefault);
+    if (!UseDefault) return;
+    TDrawState& St = DrawState();
+    struct TBack {
+        TDrawState& St;
+        TVectPicture* P;
+        TObject* Plotted;
+        TObject* Data;
+        ~TBack() {
+            St.PlottedPicture = Plotted;
+            P->PlotData = Data;
+        }
+    } Back{St, this, St.PlottedPicture, PlotData};
+    St.PlottedPicture = this;
+    // A drawing belongs to one plot job at a time.
+    PlotData = nullptr;
+    Services.PlotPicture(this);
 }
 
 void TVectPicture::PlotPrev() {

@@ -227,6 +227,8 @@ bool TPictureObject::LoadFromFile(const String& FileName, bool ShowWait) {
         Filled = true;
         FreeGraphic();
         FDwg = std::move(Image);
+        // The file is what UpdateFromFile reloads.
+        if (FDwg->FileName().isEmpty()) FDwg->SetFileName(FileName);
         dX = std::max(RoundCoord(FDwg->Width() * FDwg->Scale()), 1);
         dY = std::max(RoundCoord(FDwg->Height() * FDwg->Scale()), 1);
         Aspect = std::fabs(double(dX) / dY);

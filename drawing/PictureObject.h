@@ -59,8 +59,21 @@ public:
     void UpdateSize();
     // Loads a DWG or DXF file into a new image; errors are shown (20129) and answered false.
     bool LoadFromFile(const String& FileName, bool ShowWait);
+    // Asks for a DWG or DXF file (starting at FileName, else the last picture file) and loads it; with
+    // OpenProperties a loaded picture opens its properties, whose answer is returned.
+    bool LoadFromFileDialog(String FileName, bool OpenProperties);
+    // Takes the clipboard's picture: Kind 0 any, 1 or 2 a metafile, 3 a bitmap. A metafile asks whether
+    // to paint without fills (message 10365). False when the clipboard holds none of that kind; a picture
+    // that cannot be read is reported and leaves the object as it was.
+    bool LoadFromClipboard(Integer Kind);
+    // Reloads the picture from its file; a missing file offers to choose another (message 10319).
+    void UpdateFromFile();
+    // Lets the user choose another file; the object takes its picture when one was loaded.
+    void ChangeFile(bool OpenProperties);
     // Writes the graphic to a file (a DWG/DXF image in its own version); false when nothing was written.
     bool SaveGraphicToFile(const String& Name, bool KeepBackup);
+    // A DWG/DXF picture asks for a file of its format and saves itself there; other pictures do nothing.
+    bool SaveGraphicAs();
     // The properties dialog; false on a frozen layer (message 20103), in a read-only drawing, without a
     // dialog or when it is cancelled.
     bool EditProperties(TObject* Owner);

@@ -1,6 +1,7 @@
 #include "drawing/PointObjects.h"
 
 #include "drawing/DrawAttrs.h"
+#include "drawing/DrawState.h"
 #include "drawing/Geometry.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
@@ -125,7 +126,30 @@ void TPointObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObje
 void TInsertionPointObject::Paint(HDC Dc, double Scale) {
     TVectPicture* P = GetPicture();
     if (!P || !P->SystemEdit) return;
-    if (DrawReferencePointBlock && DrawReferencePointBlock(this, Dc, Scale)) return;
+    if (DrawReferencePointBlock) {
+        // The block's objects use the shared pen, brush and font; the next object of this layer may
+        // skip its preparation, so they get back what this point's layer prepared.
+        TDrawState& St = DrawState();
+        TPen Pen;
+        TBrush Brush;
+        TFont Font;
+        const bool Shared = St.DrawPen && St.DrawBrush && St.DrawFont;
+        if (Shared) {
+            Pen.Assign(St.DrawPen);
+            Brush.Assign(St.DrawBrush);
+            Font.Assign(St.DrawFont);
+        }
+        const bool Drawn = DrawReferencePointBlock(this, Dc, Scale);
+        if (Drawn && Shared) {
+            St.DrawPen->Assign(&Pen);
+            St.DrawBrush->Assign(&Brush);
+            St.DrawFont->Assign(&Font);
+            SelectDrawFont(Dc, St.DrawFont);
+            SelectDrawPen(Dc, St.DrawPen);
+            SelectDrawBrush(Dc, St.DrawBrush);
+        }
+        if (Drawn) return;
+    }
     Stroke(Dc, {WorldSum(X, -4), Y}, {WorldSum(X, 4), Y});
     Stroke(Dc, {X, WorldSum(Y, -4)}, {X, WorldSum(Y, 4)});
 }
@@ -183,7 +207,7 @@ void TRelativeInsertionPointObject::Clone(TObjectCollection* Layers, TLayer* Ref
 
 // ---- TConnector ----
 
-TConnector::~TConnector() {
+void TConnector::WipeIntoPendingRegion() {
     TDrawState& St = DrawState();
     if (St.PendingUpdateRegion && PaintMode != pmErased) {
         AddToRegion(St.PendingUpdateRegion);
@@ -191,6 +215,18 @@ TConnector::~TConnector() {
         TFlagScope Paint(St.PaintingSuppressed, false);
         Redraw();
     }
+}
+
+void TConnector::BeforeDestruction() {
+    // Unlinking takes the connector off its layer and back to paint mode 1: wiped afterwards it would
+    // paint nothing and add its area a second time.
+    if (!(StateFlags & sfUnlinked)) WipeIntoPendingRegion();
+    TPointObject::BeforeDestruction();
+}
+
+TConnector::~TConnector() {
+    // A plain delete: not unlinked yet.
+    if (!(StateFlags & sfUnlinked)) WipeIntoPendingRegion();
 }
 
 void TConnector::Load(TObjectStream& S) {
@@ -226,8 +262,12 @@ bool TConnector::TouchesRect(Integer L, Integer T, Integer R, Integer B) {
 }
 
 void TConnector::HideInRegion(TUpdateRegion* Region) {
-    if (DrawState().PaintingSuppressed) return;
     TVectPicture* P = GetPicture();
+    if (P && P->ErasingObjectByObject) {
+        PaintMode = pmErased;
+        if (Layer && !DrawState().RedrawSuppressed) Layer->RedrawObject(this);
+    }
+    if (DrawState().PaintingSuppressed) return;
     if (Region) {
         AddToRegion(Region);
         PaintMode = pmErased;

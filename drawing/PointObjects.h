@@ -135,6 +135,9 @@ class TConnector : public TPointObject {
 public:
     TConnector() { ObjClass = okConnector; }
     ~TConnector() override;
+    // Freed while a deletion collects its region, the connector wipes itself first, while it still
+    // lies on its layer and has its paint mode.
+    void BeforeDestruction() override;
 
     Integer ConnectedCount() const { return Dependents->Count(); }
 
@@ -161,6 +164,7 @@ public:
 
 private:
     Integer HalfSize() const;
+    void WipeIntoPendingRegion();
 };
 
 // Draws the editor's block for a reference point's kind at the point in its paint mode; false when the

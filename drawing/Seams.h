@@ -169,6 +169,21 @@ public:
     virtual Integer ColorMode() const = 0;
     // A drawing attached to a plot job (its PlotData) is being freed: the job lets go of it.
     virtual void PictureFreed(TObject* PlotData, TObject* Picture) { (void)PlotData, (void)Picture; }
+
+    // The plot job's own handler of a command the drawing hands on (its OnPlot, OnPlotFormat or
+    // OnEditLabels); clearing UseDefault takes the command.
+    enum TJobCommand { jcPlot, jcPlotFormat, jcEditLabels };
+    virtual void JobHandler(TObject* PlotData, TObject* Picture, TJobCommand Command, bool& UseDefault) {
+        (void)PlotData, (void)Picture, (void)Command, (void)UseDefault;
+    }
+    // The plot job's page-format dialog.
+    virtual void JobFormat(TObject* PlotData) { (void)PlotData; }
+    // The printer, paper-size and paper-source lists, made before a plot (they also set whether any
+    // printer is installed).
+    virtual void PreparePrinters() {}
+    // Plots one drawing: the editor's plot job of the current drawing holds it alone while the plot
+    // preview of that drawing runs, and is emptied afterwards (also when it fails).
+    virtual void PlotPicture(TObject* Picture) { (void)Picture; }
 };
 
 class TNullPlotServices : public IPlotServices {

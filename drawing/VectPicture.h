@@ -91,6 +91,9 @@ public:
     std::vector<TGraphObject*> MovingObjects;
     std::vector<IDrawWindow*> Windows;
     std::vector<TGraphObject*> PendingConnections;  // sorted by kind byte, duplicates allowed
+    // Set while a selection small enough to be wiped object by object is deleted: connectors wipe
+    // themselves at once then.
+    bool ErasingObjectByObject = false;
     TGraphObject* HotObject = nullptr;
     TGraphObject* FoundObject = nullptr;
     TGraphObject* CurrentObject = nullptr;
@@ -302,6 +305,9 @@ public:
     TLayer* PickLayer(const String& Name) { return EditLayers(Name, 1); }
     void EditLayersSetActive() { SetActiveLayer(EditLayers(String(), 0)); }
     void EditLabels(TGraphObject* LabelObject);
+    // Without an installed printer message 10336 and nothing else; else OnPlot, the plot job's handler,
+    // then the plot of this drawing alone (PlottedPicture set and PlotData cleared meanwhile).
+    void Plot();
     void PlotFormat();
     void PlotPrev();
     void NextTop();

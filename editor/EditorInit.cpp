@@ -1,6 +1,7 @@
 #include "editor/EditorInit.h"
 
 #include "editor/DrawConfig.h"
+#include "editor/DrawFileDialogs.h"
 #include "objects/ObjectsInit.h"
 #include "platform/core/Modules.h"
 
@@ -8,5 +9,6 @@ void InitializeEditor() {
     StartModule("editor", [] {
         InitializeObjects();
         RegisterClasses({TDrawWndConfig::StaticClass()});
+        RegisterDrawFileDialogStrings();
     });
 }
