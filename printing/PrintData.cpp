@@ -1,5 +1,9 @@
 #include "printing/PrintData.h"
 
+#include "printing/PrintDialogs.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/core/StringTable.h"
+
 #include "objects/tools/FileTools.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/RunMode.h"
@@ -154,8 +158,21 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
             Job->InUse = false;
         }
     } End{this, D, Begun};
+    Aborted = false;
     D.BeginDoc(JobTitle, Choice.PrintToFile ? Choice.FileName : String());
     Begun = true;
+    // The abort dialog, modeless, for the life of the run.
+    std::unique_ptr<TF_PrintAbort, TFreeObject> AbortDlg;
+    if (Application && ShowAbortDialog) {
+        AbortDlg.reset(Create<TF_PrintAbort>(Application));
+        AbortDlg->PrinterName->SetCaption(D.PrinterName());
+        AbortDlg->Port->SetCaption(Choice.PrintToFile ? Choice.FileName : D.Port());
+        AbortDialog = AbortDlg.get();
+    }
+    struct TDialogBack {
+        TPrintData* Job;
+        ~TDialogBack() { Job->AbortDialog = nullptr; }
+    } DialogBack{this};
     TCanvas* C = D.Canvas();
     TPoint Origin{};
     GetWindowOrgEx(C->Handle(), &Origin);
@@ -164,23 +181,32 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
         throw EPrinter(LoadMessageText(20093, {}));
     }
     C->Pen()->SetWidth(RoundEven(L->PenWidth * GetDeviceCaps(C->Handle(), LOGPIXELSX) / 96.0));
+    if (AbortDlg) {
+        AbortDlg->Show();
+        Application->ProcessMessages();
+    }
     Integer First = 1, Last = PageCount;
     if (Choice.PrintPages) {
         First = Choice.FirstPage;
         Last = Choice.LastPage;
     }
     Last = std::min(Last, PageCount);
-    bool Aborted = false;
     bool FirstSheet = true;
     auto Sheet = [&](Integer P) {
         if (Aborted) return;
         if ((Choice.Filter == ppOddPages && P % 2 == 0) || (Choice.Filter == ppEvenPages && P % 2 == 1)) return;
         bool Abort = false;
         OnPrintSheet(this, P, Abort);
+        if (AbortDlg) {
+            // The abort button is pressed between sheets.
+            Application->ProcessMessages();
+            Abort = Abort || AbortDlg->Aborted;
+        }
         if (Abort) {
             Aborted = true;
             return;
         }
+        if (AbortDlg) AbortDlg->Page->SetCaption(LoadMessageText(10129, {P}));
         if (!FirstSheet) D.NewPage();
         FirstSheet = false;
         SetWindowOrgEx(C->Handle(), Origin.X, Origin.Y, nullptr);

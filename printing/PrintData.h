@@ -90,6 +90,11 @@ public:
     Integer LineTotal = 0, LinesDone = 0, PagesCounted = 0;
     // The pages the last run printed, in order (1-based), a sheet per entry.
     std::vector<Integer> PrintedSheets;
+    // The last run was stopped (abort dialog or OnPrintSheet) before all its sheets were printed.
+    bool Aborted = false;
+    // The abort dialog of the running job (nil between runs); ShowAbortDialog False runs without one.
+    class TF_PrintAbort* AbortDialog = nullptr;
+    bool ShowAbortDialog = true;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
