@@ -82,8 +82,6 @@ object F_Print: TF_Print
       NumFP = 0
       BtnStyle = btnsSpin
       FormulaEnabled = False
-      OnChange = PageEditChange
-      OnMouseDown = PageEditMouseDown
     end
     object L_LastPage: TLabel
       Left = 112
@@ -106,8 +104,6 @@ object F_Print: TF_Print
       NumFP = 0
       BtnStyle = btnsSpin
       FormulaEnabled = False
-      OnChange = PageEditChange
-      OnMouseDown = PageEditMouseDown
     end
   end
   object GB_Copies: TGroupBox

@@ -128,12 +128,8 @@ object F_PrintPrev: TF_PrintPrev
     PaperSize = 9
     Orientation = 1
     PenWidth = 0
-    Left = 40
-    Top = 80
   end
   object AL_Own: TActionList
-    Left = 80
-    Top = 80
     object Act_FormatTab: TAction
       Caption = 'Formatuj tabelę'
       OnExecute = Act_FormatTabExecute

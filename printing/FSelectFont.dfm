@@ -58,7 +58,6 @@ object F_SelectFont: TF_SelectFont
     Width = 52
     Height = 21
     TabOrder = 2
-    OnChange = ED_SizeChange
   end
   object LB_Size: TListBox
     Left = 344

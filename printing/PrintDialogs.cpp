@@ -112,7 +112,13 @@ bool CheckPageRange(bool Pages, TNumEdit* First, TNumEdit* Last, TNumEdit* Copie
 
 // ---- TF_Print ----
 
-void TF_Print::FormCreate(TObject*) { LoadFormPosition(this, 1); }
+void TF_Print::FormCreate(TObject*) {
+    for (TNumEdit* E : {FirstPage, LastPage}) {
+        E->OnChange = [this](TObject* S) { PageEditChange(S); };
+        E->OnMouseDown = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { PageEditMouseDown(S, B, Sh, X, Y); };
+    }
+    LoadFormPosition(this, 1);
+}
 
 void TF_Print::FormDestroy(TObject*) { SaveFormPosition(this, 1); }
 
@@ -243,6 +249,7 @@ END_CLASS
 void TF_SelectFont::FormCreate(TObject*) {
     M_Sample->Lines()->SetText(QStringLiteral("AĄaąBbĆcćDdEĘeęFfGgHhIiJjKkLŁłlMmNŃnń\nOÓoóPpQqRr"));
     M_Sample->SetReadOnly(true);
+    ED_Size->OnChange = [this](TObject* S) { ED_SizeChange(S); };
     TDM_System* M = DM_System();
     if (!M) return;
     M->R_Fonts->SetLinkObjectSilent(nullptr);
