@@ -3,6 +3,7 @@
 #include "drawing/DrawState.h"
 #include "drawing/Seams.h"
 #include "printing/Plotting.h"
+#include "printing/PlotDialogs.h"
 #include "printing/PrintDialogs.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
@@ -17,6 +18,7 @@ void InitializePrinting() {
         RegisterStringTable(QStringLiteral(":/printing/Printing.str"));
         SetPlotServices(&PrintingPlotServices());
         InstallPrintDialogs();
+        InstallPlotDialogs();
     }, [] {
         if (&PlotServices() == &PrintingPlotServices()) SetPlotServices(nullptr);
     });
