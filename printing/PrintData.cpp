@@ -1,6 +1,7 @@
 #include "printing/PrintData.h"
 
 #include "printing/PrintDialogs.h"
+#include "printing/PrintPreview.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/StringTable.h"
 
@@ -102,6 +103,8 @@ void TPrintData::ExecutePrintFormat() {
     OnPrintFormat(this, UseDefault, FormatControl);
     if (UseDefault && FormatRunner) FormatRunner(GetPageLayOut(), FormatControl);
     NeedsPagination = true;
+    // The attached preview paginates again and shows the new format.
+    if (auto* P = dynamic_cast<TPrintPrev*>(PreviewWindow)) P->UpdatePreview();
 }
 
 bool TPrintData::BeginPrint(TCanvas* Canvas, bool Preview, bool Paginate) {
