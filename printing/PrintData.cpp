@@ -8,6 +8,7 @@
 #include "objects/tools/FileTools.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/RunMode.h"
+#include "objects/windows/Progress.h"
 #include "objects/windows/LinesDataSource.h"
 #include "platform/graphics/Graphics.h"
 #include "tables/Tab.h"
@@ -32,6 +33,14 @@ void SetPrintFormatRunner(TPrintFormatRunner Runner) { FormatRunner = std::move(
 String& LastPrintFileName() {
     static String Name;
     return Name;
+}
+
+TPaginationProgress::TPaginationProgress() {
+    if (ApplProgress) ApplProgress->StartRes(10136);
+}
+
+TPaginationProgress::~TPaginationProgress() {
+    if (ApplProgress) ApplProgress->Finish();
 }
 
 void AdjustCanvasFont(TCanvas* Canvas) {
@@ -84,6 +93,10 @@ void TPrintData::ReportPageProgress(Integer Rows) {
     TPrintData* P = FParentPrintData ? FParentPrintData : this;
     P->LinesDone += Rows;
     ++P->PagesCounted;
+    if (ApplProgress && ApplProgress->Active) {
+        ApplProgress->SetPercent(P->LineTotal > 0 ? Integer(Int64(P->LinesDone) * 100 / P->LineTotal) : 100);
+        ApplProgress->SetMessageRes(10136, {QString::number(P->PagesCounted)});
+    }
 }
 
 void TPrintData::ExecutePrint() {
@@ -179,9 +192,12 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
     TCanvas* C = D.Canvas();
     TPoint Origin{};
     GetWindowOrgEx(C->Handle(), &Origin);
-    if (!BeginPrint(C, false, true)) {
-        // Nothing fits a page: the user hears why instead of getting nothing.
-        throw EPrinter(LoadMessageText(20093, {}));
+    {
+        TPaginationProgress Progress;
+        if (!BeginPrint(C, false, true)) {
+            // Nothing fits a page: the user hears why instead of getting nothing.
+            throw EPrinter(LoadMessageText(20093, {}));
+        }
     }
     C->Pen()->SetWidth(RoundEven(L->PenWidth * GetDeviceCaps(C->Handle(), LOGPIXELSX) / 96.0));
     if (AbortDlg) {

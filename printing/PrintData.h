@@ -44,6 +44,15 @@ void SetPrintFormatRunner(TPrintFormatRunner Runner);
 // The last print file name of the process.
 String& LastPrintFileName();
 
+// The progress of a pagination (message 10136) for the life of the object.
+class TPaginationProgress {
+public:
+    TPaginationProgress();
+    ~TPaginationProgress();
+    TPaginationProgress(const TPaginationProgress&) = delete;
+    TPaginationProgress& operator=(const TPaginationProgress&) = delete;
+};
+
 // The font keeps its size in points on Canvas's device.
 void AdjustCanvasFont(TCanvas* Canvas);
 

@@ -9,6 +9,7 @@
 #include "components/LookUpControls.h"
 #include "platform/controls/ComCtrls.h"
 #include "platform/controls/StdCtrls.h"
+#include "objects/windows/Progress.h"
 #include "platform/printing/Printer.h"
 #include "printing/PrintDialogs.h"
 #include "printing/PrintPreview.h"
@@ -340,6 +341,30 @@ TEST_F(PrintDialogs, TablePrintPreviewWindowUnderItsSettingsName) {
         static_cast<TF_PrintPrev*>(F)->Btn_Close->Click();
     });
     Rows.PrintPreview(true, QString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintDialogs, PaginationShowsItsProgress) {
+    Table(3);
+    ASSERT_TRUE(ApplProgress);
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Form);
+    auto* Message = new TEdit(Form);
+    Message->SetParent(Form);
+    QStringList Seen;
+    Message->OnChange = [&](TObject*) { Seen << Message->Text(); };
+    ApplProgress->MessageLabel = Message;
+    Job->PrintWith(TPrintChoice{});
+    ApplProgress->MessageLabel = nullptr;
+    EXPECT_TRUE(Seen.contains(QStringLiteral("Podział wydruków na strony, strona 1"))) << Seen.join(u'|').toStdString();
+    EXPECT_TRUE(Seen.contains(QStringLiteral("Podział wydruków na strony, strona 3"))) << Seen.join(u'|').toStdString();
+    // Finished before the first sheet.
+    EXPECT_FALSE(ApplProgress->Active);
+    EXPECT_TRUE(Seen.last().isEmpty());
 }
 
 }  // namespace
