@@ -11,11 +11,13 @@
 #include "platform/core/StringTable.h"
 #include "platform/controls/StdCtrls.h"
 #include "printing/PlotDialogs.h"
+#include "printing/PrintDialogs.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 IMPLEMENT_CLASS(TPictureLayOut, TPageLayOut)
 IMPLEMENT_CLASS(TCustomPicturePlotData, TComponent)
@@ -353,12 +355,14 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
     Aborted = false;
     // The abort dialog, modeless, for the life of the run.
     std::unique_ptr<TF_PlotAbort, TFreeObject> AbortDlg;
+    std::optional<TRunWindowsDisabled> Others;
     if (Application && ShowAbortDialog) {
         AbortDlg.reset(Create<TF_PlotAbort>(Application));
         AbortDlg->PrinterName->SetCaption(D.PrinterName());
         AbortDlg->Port->SetCaption(Choice.PlotToFile ? Choice.FileName : D.Port());
         AbortDialog = AbortDlg.get();
         AbortDlg->Show();
+        Others.emplace(AbortDlg.get());
         Application->ProcessMessages();
     }
     struct TDialogBack {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 IMPLEMENT_CLASS(TPrintData, TComponent)
 IMPLEMENT_CLASS(TDocPrintData, TPrintData)
@@ -200,8 +201,10 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
         }
     }
     C->Pen()->SetWidth(RoundEven(L->PenWidth * GetDeviceCaps(C->Handle(), LOGPIXELSX) / 96.0));
+    std::optional<TRunWindowsDisabled> Others;
     if (AbortDlg) {
         AbortDlg->Show();
+        Others.emplace(AbortDlg.get());
         Application->ProcessMessages();
     }
     Integer First = 1, Last = PageCount;

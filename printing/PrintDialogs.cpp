@@ -198,6 +198,24 @@ void TF_PrintAbort::AbortClick(TObject*) {
     Close();
 }
 
+TRunWindowsDisabled::TRunWindowsDisabled(TWinControl* Keep) {
+    const HWND Own = Keep ? Keep->Handle() : nullptr;
+    EnumWindows(
+        [&](HWND W, LPARAM) {
+            if (W != Own && IsWindowVisible(W) && IsWindowEnabled(W)) {
+                FDisabled.push_back(W);
+                EnableWindow(W, FALSE);
+            }
+            return TRUE;
+        },
+        0);
+}
+
+TRunWindowsDisabled::~TRunWindowsDisabled() {
+    for (HWND W : FDisabled)
+        if (IsWindow(W)) EnableWindow(W, TRUE);
+}
+
 // ---- TF_GoToPage ----
 
 void TF_GoToPage::FormCloseQuery(TObject*, bool& CanClose) {

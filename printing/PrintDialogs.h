@@ -7,6 +7,7 @@
 #include "printing/PrintData.h"
 
 #include <array>
+#include <vector>
 
 class TButton;
 class TCheckBox;
@@ -88,6 +89,19 @@ public:
     TButton* Btn_Abort = nullptr;
     bool Aborted = false;
     void AbortClick(TObject* Sender);
+};
+
+// The other windows of the application disabled while a print or plot run shows its abort dialog, so
+// that nothing closes a preview or frees a job while the run is in it; enabled again at the end.
+class TRunWindowsDisabled {
+public:
+    explicit TRunWindowsDisabled(TWinControl* Keep);
+    ~TRunWindowsDisabled();
+    TRunWindowsDisabled(const TRunWindowsDisabled&) = delete;
+    TRunWindowsDisabled& operator=(const TRunWindowsDisabled&) = delete;
+
+private:
+    std::vector<HWND> FDisabled;
 };
 
 class TF_GoToPage : public TBar_Form {

@@ -216,12 +216,20 @@ TEST_F(PlotDialogs, PlotFormatOkWritesCancelRestores) {
     EXPECT_EQ(Layout.ColorMode(), 4);
     EXPECT_DOUBLE_EQ(Layout.MargL(), 100);
     EXPECT_TRUE(Layout.PlotAll);
-    // The scale's limits: 1001 refused, 10 taken; a margin past 100 refused.
-    Boxes.Clear();
+    // The scale's limits: 1001 and 9 refused, 1000 and 10 taken; a margin past 100 refused.
     Then([&](TForm* F) {
-        Find<TNumEdit>(F, "ED_PlotScale")->SetText(QStringLiteral("1001"));
+        Find<TNumEdit>(F, "ED_PlotScale")->SetText(QStringLiteral("1000"));
         Find<TButton>(F, "Btn_Ok")->Click();
     });
+    Job.PlotFormat();
+    EXPECT_EQ(Layout.Scale, 1000);
+    Boxes.Clear();
+    for (const char* Refused : {"1001", "9"}) {
+        Then([Refused](TForm* F) {
+            Find<TNumEdit>(F, "ED_PlotScale")->SetText(QString::fromLatin1(Refused));
+            Find<TButton>(F, "Btn_Ok")->Click();
+        });
+    }
     Then([&](TForm* F) {
         Find<TNumEdit>(F, "ED_PlotScale")->SetText(QStringLiteral("10"));
         Find<TNumEdit>(F, "ED_MargB")->SetText(QStringLiteral("100,01"));
@@ -232,7 +240,7 @@ TEST_F(PlotDialogs, PlotFormatOkWritesCancelRestores) {
         Find<TButton>(F, "Btn_Ok")->Click();
     });
     Job.PlotFormat();
-    EXPECT_EQ(Boxes.Count(), 2);
+    EXPECT_EQ(Boxes.Count(), 3);
     EXPECT_EQ(Layout.Scale, 10);
     EXPECT_EQ(Layout.StandardScale, -1);
     // Cancel: printer, paper and margins as they were.

@@ -158,10 +158,18 @@ TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
 
 TEST_F(PrintDialogs, AbortDialogStopsTheRunAndSaysItWasStopped) {
     Table(4);
+    // A window of the application (a preview) cannot be used while the run is in it.
+    auto* Other = new TForm(Application, TCustomForm::TCreateNew{});
+    Other->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Other);
+    Other->Show();
+    bool OtherDisabled = false;
     QString Label;
     Job->OnPrintSheet = [&](TObject*, Integer Page, bool&) {
         TF_PrintAbort* D = Job->AbortDialog;
         ASSERT_TRUE(D);
+        OtherDisabled = !IsWindowEnabled(Other->Handle());
+        EXPECT_TRUE(IsWindowEnabled(D->Handle()));
         EXPECT_TRUE(D->Visible());
         EXPECT_EQ(D->Caption(), QStringLiteral("Drukowanie"));
         EXPECT_EQ(D->PrinterName->Caption(), QStringLiteral("Rec A"));
@@ -174,6 +182,8 @@ TEST_F(PrintDialogs, AbortDialogStopsTheRunAndSaysItWasStopped) {
     EXPECT_EQ(Job->PrintedSheets, (std::vector<Integer>{1, 2}));
     EXPECT_TRUE(Job->Aborted);
     EXPECT_EQ(Job->AbortDialog, nullptr);
+    EXPECT_TRUE(OtherDisabled);
+    EXPECT_TRUE(IsWindowEnabled(Other->Handle()));
     // The pages printed make a whole document.
     EXPECT_EQ(Rec.Log, (std::vector<std::string>{"begin Test", "page", "end"}));
     // The next run starts afresh.
