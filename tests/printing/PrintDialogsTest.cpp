@@ -209,7 +209,9 @@ TEST_F(PrintDialogs, AbortedPdfHoldsOnlyThePagesPrinted) {
     Job->PrintWith(C);
     EXPECT_TRUE(Job->Aborted);
     ASSERT_GT(Job->PageCount, 3);
-    if (PdfPageCount(File) >= 0) EXPECT_EQ(PdfPageCount(File), 2);
+    if (PdfPageCount(File) >= 0) {
+        EXPECT_EQ(PdfPageCount(File), 2);
+    }
     SetPrintDevice(&Rec);
 }
 
