@@ -10,6 +10,7 @@
 #include "catalogs/valves/DztInit.h"
 #include "server/HostPictures.h"
 #include "editor/blocks/BlocksInit.h"
+#include "printing/PrintingInit.h"
 
 int main(int argc, char** argv) {
     // The libraries built into the server start in RunServer's Init as they are added.
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
         InitializeMaterials();
         InitializeUnderfloor();
         InitializeBlocks();
+        InitializePrinting();
     });
 }

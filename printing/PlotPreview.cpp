@@ -1,5 +1,7 @@
 #include "printing/PlotPreview.h"
 
+#include "catalog/DMBarPopUpMenus.h"
+
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
 
@@ -133,6 +135,7 @@ void TPlotPrev0::Paint() {
 TPlotPrev::TPlotPrev(TComponent* AOwner) : TScrollBox(AOwner) {
     SetBounds(Left(), Top(), 200, 100);
     SetTabStop(true);
+    if (TDM_BarPopUpMenus* M = DM_BarPopUpMenus()) SetPopupMenu(M->PMC_PlotPrev);
     FShadow = new TPanel(this);
     FShadow->SetParent(this);
     FShadow->SetBevelOuter(bvNone);

@@ -9,11 +9,15 @@
 #include "platform/graphics/Graphics.h"
 
 #include "platform/core/StringTable.h"
+#include "platform/controls/StdCtrls.h"
+#include "printing/PlotDialogs.h"
+#include "printing/PrintDialogs.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 IMPLEMENT_CLASS(TPictureLayOut, TPageLayOut)
 IMPLEMENT_CLASS(TCustomPicturePlotData, TComponent)
@@ -348,7 +352,23 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
             ++Index;
         }
     }
-    bool Aborted = false;
+    Aborted = false;
+    // The abort dialog, modeless, for the life of the run.
+    std::unique_ptr<TF_PlotAbort, TFreeObject> AbortDlg;
+    std::optional<TRunWindowsDisabled> Others;
+    if (Application && ShowAbortDialog) {
+        AbortDlg.reset(Create<TF_PlotAbort>(Application));
+        AbortDlg->PrinterName->SetCaption(D.PrinterName());
+        AbortDlg->Port->SetCaption(Choice.PlotToFile ? Choice.FileName : D.Port());
+        AbortDialog = AbortDlg.get();
+        AbortDlg->Show();
+        Others.emplace(AbortDlg.get());
+        Application->ProcessMessages();
+    }
+    struct TDialogBack {
+        TCustomPicturePlotData* Job;
+        ~TDialogBack() { Job->AbortDialog = nullptr; }
+    } DialogBack{this};
     Integer Document = 0;
     for (; Index < Count && !Aborted; ++Index) {
         FCurrentIndex = Index;
@@ -371,10 +391,16 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
             if (Aborted || Page < First || Page > Last) return;
             bool Abort = false;
             if (OnPlotSheet) OnPlotSheet(this, Page, Abort);
+            if (AbortDlg) {
+                // The abort button is pressed between sheets.
+                Application->ProcessMessages();
+                Abort = Abort || AbortDlg->Aborted;
+            }
             if (Abort) {
                 Aborted = true;
                 return;
             }
+            if (AbortDlg) AbortDlg->Page->SetCaption(LoadMessageText(10359, {Page}));
             if (!FirstSheet) D.NewPage();
             FirstSheet = false;
             const Integer X = ColumnX(I), Y = RowY(J);

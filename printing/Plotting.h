@@ -95,6 +95,8 @@ public:
     void SetNextPicturePlotData(TCustomPicturePlotData* Value);
     TPlotDefaultEvent OnPlot, OnPlotPrev, OnPlotFormat;
     TPlotSheetEvent OnPlotSheet;
+    // The plot dialog's tab changed (Sender the dialog, NewGroup the tab).
+    std::function<void(TObject* Sender, Integer NewGroup)> OnPictureGroupChange;
 
     // The four callbacks.
     TPlotDrawEvent OnDrawPicture;
@@ -136,6 +138,11 @@ public:
     std::vector<TPlottedSheet> PlottedSheets;
     // The files the last run's documents went to.
     std::vector<String> PlottedFiles;
+    // The last run was stopped (abort dialog or OnPlotSheet) before all its sheets were plotted.
+    bool Aborted = false;
+    // The abort dialog of the running plot (nil between runs); ShowAbortDialog False runs without one.
+    class TF_PlotAbort* AbortDialog = nullptr;
+    bool ShowAbortDialog = true;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

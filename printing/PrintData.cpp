@@ -1,14 +1,21 @@
 #include "printing/PrintData.h"
 
+#include "printing/PrintDialogs.h"
+#include "printing/PrintPreview.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/core/StringTable.h"
+
 #include "objects/tools/FileTools.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/RunMode.h"
+#include "objects/windows/Progress.h"
 #include "objects/windows/LinesDataSource.h"
 #include "platform/graphics/Graphics.h"
 #include "tables/Tab.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 IMPLEMENT_CLASS(TPrintData, TComponent)
 IMPLEMENT_CLASS(TDocPrintData, TPrintData)
@@ -27,6 +34,14 @@ void SetPrintFormatRunner(TPrintFormatRunner Runner) { FormatRunner = std::move(
 String& LastPrintFileName() {
     static String Name;
     return Name;
+}
+
+TPaginationProgress::TPaginationProgress() {
+    if (ApplProgress) ApplProgress->StartRes(10136);
+}
+
+TPaginationProgress::~TPaginationProgress() {
+    if (ApplProgress) ApplProgress->Finish();
 }
 
 void AdjustCanvasFont(TCanvas* Canvas) {
@@ -79,6 +94,10 @@ void TPrintData::ReportPageProgress(Integer Rows) {
     TPrintData* P = FParentPrintData ? FParentPrintData : this;
     P->LinesDone += Rows;
     ++P->PagesCounted;
+    if (ApplProgress && ApplProgress->Active) {
+        ApplProgress->SetPercent(P->LineTotal > 0 ? Integer(Int64(P->LinesDone) * 100 / P->LineTotal) : 100);
+        ApplProgress->SetMessageRes(10136, {QString::number(P->PagesCounted)});
+    }
 }
 
 void TPrintData::ExecutePrint() {
@@ -98,6 +117,8 @@ void TPrintData::ExecutePrintFormat() {
     OnPrintFormat(this, UseDefault, FormatControl);
     if (UseDefault && FormatRunner) FormatRunner(GetPageLayOut(), FormatControl);
     NeedsPagination = true;
+    // The attached preview paginates again and shows the new format.
+    if (auto* P = dynamic_cast<TPrintPrev*>(PreviewWindow)) P->UpdatePreview();
 }
 
 bool TPrintData::BeginPrint(TCanvas* Canvas, bool Preview, bool Paginate) {
@@ -154,33 +175,60 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
             Job->InUse = false;
         }
     } End{this, D, Begun};
+    Aborted = false;
     D.BeginDoc(JobTitle, Choice.PrintToFile ? Choice.FileName : String());
     Begun = true;
+    // The abort dialog, modeless, for the life of the run.
+    std::unique_ptr<TF_PrintAbort, TFreeObject> AbortDlg;
+    if (Application && ShowAbortDialog) {
+        AbortDlg.reset(Create<TF_PrintAbort>(Application));
+        AbortDlg->PrinterName->SetCaption(D.PrinterName());
+        AbortDlg->Port->SetCaption(Choice.PrintToFile ? Choice.FileName : D.Port());
+        AbortDialog = AbortDlg.get();
+    }
+    struct TDialogBack {
+        TPrintData* Job;
+        ~TDialogBack() { Job->AbortDialog = nullptr; }
+    } DialogBack{this};
     TCanvas* C = D.Canvas();
     TPoint Origin{};
     GetWindowOrgEx(C->Handle(), &Origin);
-    if (!BeginPrint(C, false, true)) {
-        // Nothing fits a page: the user hears why instead of getting nothing.
-        throw EPrinter(LoadMessageText(20093, {}));
+    {
+        TPaginationProgress Progress;
+        if (!BeginPrint(C, false, true)) {
+            // Nothing fits a page: the user hears why instead of getting nothing.
+            throw EPrinter(LoadMessageText(20093, {}));
+        }
     }
     C->Pen()->SetWidth(RoundEven(L->PenWidth * GetDeviceCaps(C->Handle(), LOGPIXELSX) / 96.0));
+    std::optional<TRunWindowsDisabled> Others;
+    if (AbortDlg) {
+        AbortDlg->Show();
+        Others.emplace(AbortDlg.get());
+        Application->ProcessMessages();
+    }
     Integer First = 1, Last = PageCount;
     if (Choice.PrintPages) {
         First = Choice.FirstPage;
         Last = Choice.LastPage;
     }
     Last = std::min(Last, PageCount);
-    bool Aborted = false;
     bool FirstSheet = true;
     auto Sheet = [&](Integer P) {
         if (Aborted) return;
         if ((Choice.Filter == ppOddPages && P % 2 == 0) || (Choice.Filter == ppEvenPages && P % 2 == 1)) return;
         bool Abort = false;
         OnPrintSheet(this, P, Abort);
+        if (AbortDlg) {
+            // The abort button is pressed between sheets.
+            Application->ProcessMessages();
+            Abort = Abort || AbortDlg->Aborted;
+        }
         if (Abort) {
             Aborted = true;
             return;
         }
+        if (AbortDlg) AbortDlg->Page->SetCaption(LoadMessageText(10129, {P}));
         if (!FirstSheet) D.NewPage();
         FirstSheet = false;
         SetWindowOrgEx(C->Handle(), Origin.X, Origin.Y, nullptr);

@@ -44,6 +44,15 @@ void SetPrintFormatRunner(TPrintFormatRunner Runner);
 // The last print file name of the process.
 String& LastPrintFileName();
 
+// The progress of a pagination (message 10136) for the life of the object.
+class TPaginationProgress {
+public:
+    TPaginationProgress();
+    ~TPaginationProgress();
+    TPaginationProgress(const TPaginationProgress&) = delete;
+    TPaginationProgress& operator=(const TPaginationProgress&) = delete;
+};
+
 // The font keeps its size in points on Canvas's device.
 void AdjustCanvasFont(TCanvas* Canvas);
 
@@ -90,6 +99,11 @@ public:
     Integer LineTotal = 0, LinesDone = 0, PagesCounted = 0;
     // The pages the last run printed, in order (1-based), a sheet per entry.
     std::vector<Integer> PrintedSheets;
+    // The last run was stopped (abort dialog or OnPrintSheet) before all its sheets were printed.
+    bool Aborted = false;
+    // The abort dialog of the running job (nil between runs); ShowAbortDialog False runs without one.
+    class TF_PrintAbort* AbortDialog = nullptr;
+    bool ShowAbortDialog = true;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

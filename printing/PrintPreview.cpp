@@ -1,5 +1,7 @@
 #include "printing/PrintPreview.h"
 
+#include "catalog/DMBarPopUpMenus.h"
+
 #include "objects/tools/Messages.h"
 #include "objects/windows/Progress.h"
 #include "platform/graphics/Metafile.h"
@@ -16,6 +18,7 @@ END_MESSAGE_MAP
 TPrintPrev::TPrintPrev(TComponent* AOwner) : TCustomControl(AOwner) {
     SetBounds(Left(), Top(), 200, 100);
     SetTabStop(true);
+    if (TDM_BarPopUpMenus* M = DM_BarPopUpMenus()) SetPopupMenu(M->PMC_PrnPrev);
 }
 
 TPrintPrev::~TPrintPrev() {
@@ -76,6 +79,7 @@ void TPrintPrev::PaginateIfNeeded() {
     J->NeedsPagination = false;
     SetCurrentPrinter(L->PrinterIndex());
     L->Update();
+    TPaginationProgress Progress;
     J->BeginPrint(PrintDevice().Canvas(), false, true);
     J->PrintCanvas = nullptr;
     FPageIndex = 0;

@@ -29,6 +29,8 @@ public:
     TRect PageRect() const { return FPageRect; }
     // Paginates now when the job needs it (the first paint does it otherwise).
     void PaginateIfNeeded();
+    // A page key as if pressed in the preview (the tool buttons of the preview window).
+    void PageKey(Word Key, TShiftState Shift) { KeyDown(Key, Shift); }
 
     // ---- TPrintPrevTarget ----
     bool HasPrintData() override { return FPrintData != nullptr; }

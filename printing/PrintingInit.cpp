@@ -3,6 +3,8 @@
 #include "drawing/DrawState.h"
 #include "drawing/Seams.h"
 #include "printing/Plotting.h"
+#include "printing/PlotDialogs.h"
+#include "printing/PrintDialogs.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
 #include "catalog/CatalogInit.h"
@@ -15,6 +17,8 @@ void InitializePrinting() {
         InitializeDrawing();
         RegisterStringTable(QStringLiteral(":/printing/Printing.str"));
         SetPlotServices(&PrintingPlotServices());
+        InstallPrintDialogs();
+        InstallPlotDialogs();
     }, [] {
         if (&PlotServices() == &PrintingPlotServices()) SetPlotServices(nullptr);
     });

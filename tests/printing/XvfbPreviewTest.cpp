@@ -1,12 +1,16 @@
 // The print and plot previews on a real display, driven by X input: Page Down turns the print preview to
 // page 2 (another page picture at the same place), "z" zooms the plot preview in (the sheets grow and the
 // box scrolls). ARD_PRINTING_SHOTS names a folder to keep the screenshots in (docs/printing.md shows them).
+#include "PrintTestSupport.h"
+#include "TestSupport.h"
 #include "XvfbSupport.h"
 
 #include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -102,3 +106,96 @@ TEST(XvfbPreview, PageDownAndZoomByRealInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Types Value into the edit at Where: a click, its old text erased, the digits typed.
+void TypeInto(const TXvfbSession& S, const QList<int>& Where, const QString& Value) {
+    S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(Where[0]), QString::number(Where[1]),
+                                       QStringLiteral("click"), QStringLiteral("1")});
+    QStringList Keys{QStringLiteral("key"), QStringLiteral("End")};
+    for (int I = 0; I < 6; ++I) Keys << QStringLiteral("BackSpace");
+    S.Tool(QStringLiteral("xdotool"), Keys);
+    S.Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), Value});
+}
+void ClickAt(const TXvfbSession& S, const QList<int>& Where) {
+    S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(Where[0]), QString::number(Where[1]),
+                                       QStringLiteral("click"), QStringLiteral("1")});
+}
+
+}  // namespace
+
+TEST(XvfbDialogs, PrintAndPlotDialogsDrivenToPdf) {
+    const QString Out = TestTempFolder() + QStringLiteral("/xvfb-dialogs");
+    QDir(Out).removeRecursively();
+    QDir().mkpath(Out);
+    QByteArray PrintShot, PlotShot, PrintOut, PlotOut;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_PRINTING_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
+        {{QStringLiteral("ARD_DEMO_MODE"), QStringLiteral("dialogs")}, {QStringLiteral("ARD_DEMO_OUT"), Out}},
+        [&](const TXvfbSession& S) {
+            if (!S.WaitFor("PRINTDLG", 15000)) return;
+            PrintOut = *S.Output;
+            const auto N = [&](const char* W) { return OutputNumbers(PrintOut, W); };
+            if (N("P_FIRST").size() != 2) return;
+            // Pages 2 to 3 (typing a page selects the range), two collated copies, into a file.
+            TypeInto(S, N("P_FIRST"), QStringLiteral("2"));
+            TypeInto(S, N("P_LAST"), QStringLiteral("3"));
+            TypeInto(S, N("P_COPIES"), QStringLiteral("2"));
+            ClickAt(S, N("P_SORT"));
+            ClickAt(S, N("P_FILE"));
+            PrintShot = S.Shot();
+            ClickAt(S, N("P_OK"));
+            if (!S.WaitFor("PLOTDLG", 30000)) return;
+            PlotOut = *S.Output;
+            const auto Q = [&](const char* W) { return OutputNumbers(PlotOut, W); };
+            if (Q("Q_FIRST").size() != 2) return;
+            TypeInto(S, Q("Q_FIRST"), QStringLiteral("2"));
+            TypeInto(S, Q("Q_LAST"), QStringLiteral("3"));
+            ClickAt(S, Q("Q_FILE"));
+            PlotShot = S.Shot();
+            ClickAt(S, Q("Q_OK"));
+            S.WaitFor("PLOTTED", 30000);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_FALSE(PlotShot.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
+    EXPECT_EQ(OutputNumbers(Run.Output, "PRINTED"), QList<int>{4});
+    EXPECT_EQ(OutputNumbers(Run.Output, "PLOTTED"), QList<int>{2});
+    // The table: pages 2, 3, 2, 3, each with its own footer.
+    bool Missing = false;
+    const auto Words = PdfWords(Out + QStringLiteral("/table.pdf"), &Missing);
+    if (!Missing) {
+        EXPECT_EQ(PdfPageCount(Out + QStringLiteral("/table.pdf")), 4);
+        std::map<int, QString> Footer;
+        for (size_t I = 0; I + 1 < Words.size(); ++I)
+            if (Words[I].Text == QStringLiteral("Strona")) Footer[Words[I].Page] = Words[I + 1].Text;
+        EXPECT_EQ(Footer, (std::map<int, QString>{{1, "2"}, {2, "3"}, {3, "2"}, {4, "3"}}));
+    }
+    // The plot: sheets 2 and 3 of the drawing, its fill colour on both.
+    const auto Pages = PdfPages(Out + QStringLiteral("/plot.pdf"), 30, &Missing);
+    if (!Missing) {
+        ASSERT_EQ(Pages.size(), 2u);
+        for (const QImage& P : Pages) {
+            int Fill = 0;
+            for (int Y = 0; Y < P.height(); ++Y)
+                for (int X = 0; X < P.width(); ++X) {
+                    const QRgb C = P.pixel(X, Y);
+                    Fill += std::abs(qRed(C) - 0xA0) < 24 && std::abs(qGreen(C) - 0xC0) < 24 && std::abs(qBlue(C) - 0xE0) < 24;
+                }
+            EXPECT_GT(Fill, 200);
+        }
+    }
+    TXwdImage A, B;
+    ASSERT_TRUE(A.Read(PrintShot));
+    ASSERT_TRUE(B.Read(PlotShot));
+    if (const QByteArray Dir = qgetenv("ARD_PRINTING_SHOTS"); !Dir.isEmpty()) {
+        const QRect PD = RectOf(OutputNumbers(PrintOut, "DIALOG")).adjusted(-4, -30, 4, 4);
+        const QRect QD = RectOf(OutputNumbers(PlotOut.mid(PrintOut.size()), "DIALOG")).adjusted(-4, -30, 4, 4);
+        ToImage(A, PD).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-print-dialog.png")));
+        ToImage(B, QD).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-plot-dialog.png")));
+    }
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}

@@ -1,11 +1,19 @@
 // The print preview of a table and the plot preview of a drawing as real windows, for the Xvfb tests:
 // READY once both are painted, with their places on the screen; PAGE n after a key in the print preview,
 // ZOOM n after a key in the plot preview ("z" zooms in, "x" out); "quit" on the standard input ends it.
+// With ARD_DEMO_MODE=dialogs it runs the print dialog and then the plot dialog on the PDF printer instead,
+// printing the places of their controls (PRINTDLG, PLOTDLG) and PRINTED n / PLOTTED n after each run;
+// print and plot to file go to table.pdf and plot.pdf in ARD_DEMO_OUT.
 #include "../../DemoRun.h"
 #include "platform/controls/PlatformControls.h"
 #include "platform/printing/Printer.h"
 #include "platform/windows/Display.h"
+#include "platform/windows/TestServices.h"
+#include "printing/PlotDialogs.h"
 #include "printing/PlotPreview.h"
+#include "printing/PrintDialogs.h"
+#include "components/Edits.h"
+#include "platform/controls/StdCtrls.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrintingInit.h"
 #include "tables/Tab.h"
@@ -24,6 +32,43 @@ void Place(const char* What, TWinControl* C, const TRect& R) {
     ClientToScreen(C->Handle(), &A);
     ClientToScreen(C->Handle(), &B);
     std::printf("%s %d %d %d %d\n", What, int(A.X), int(A.Y), int(B.X), int(B.Y));
+}
+
+void Center(const char* What, TControl* C) {
+    TPoint P{C->Width() / 2, C->Height() / 2};
+    auto* W = dynamic_cast<TWinControl*>(C);
+    if (W) ClientToScreen(W->Handle(), &P);
+    else {
+        P = {C->Left() + C->Width() / 2, C->Top() + C->Height() / 2};
+        ClientToScreen(C->Parent()->Handle(), &P);
+    }
+    std::printf("%s %d %d\n", What, int(P.X), int(P.Y));
+}
+
+// Reports the controls of the print and plot dialogs once each is up.
+void ReportDialogs(const TModalEvent& E) {
+    static TObject* Reported = nullptr;
+    if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Idle || E.Form == Reported) return;
+    auto* F = dynamic_cast<TCustomForm*>(E.Form);
+    if (!F || !F->Visible()) return;
+    Reported = E.Form;
+    Place("DIALOG", F, TRect(0, 0, F->ClientWidth(), F->ClientHeight()));
+    if (auto* P = dynamic_cast<TF_Print*>(F)) {
+        Center("P_FIRST", P->FirstPage);
+        Center("P_LAST", P->LastPage);
+        Center("P_COPIES", P->Copies);
+        Center("P_SORT", P->SortCopies);
+        Center("P_FILE", P->PrintToFile);
+        Center("P_OK", P->Btn_Ok);
+        std::printf("PRINTDLG\n");
+    } else if (auto* Q = dynamic_cast<TF_Plot*>(F)) {
+        Center("Q_FIRST", Q->ED_FirstPage);
+        Center("Q_LAST", Q->ED_LastPage);
+        Center("Q_FILE", Q->CB_PlotToFile);
+        Center("Q_OK", Q->Btn_Ok);
+        std::printf("PLOTDLG\n");
+    }
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -95,6 +140,32 @@ int main(int argc, char** argv) {
         Place("SHEET", Plot->SheetWindow(), Plot->SheetWindow()->ClientRect());
         std::fflush(stdout);
     };
+    if (qEnvironmentVariable("ARD_DEMO_MODE") == QStringLiteral("dialogs")) {
+        static const QString Out = qEnvironmentVariable("ARD_DEMO_OUT");
+        static TLinesPrintData* PJob = &Job;
+        static TVectPicturesPlotData* QJob = &PlotJob;
+        Layout.SetPrinterIndex(0);  // the PDF printer
+        PlotLayout.SetPrinterIndex(0);
+        Job.OnPrint = [](TObject*, bool& UseDefault) { UseDefault = true; };
+        SetPrintFileRunner([](String& F) { F = Out + QStringLiteral("/table.pdf"); return true; });
+        SetPlotFileRunner([](String& F) { F = Out + QStringLiteral("/plot.pdf"); return true; });
+        SetModalHook(ReportDialogs);
+        std::printf("READY\n");
+        std::fflush(stdout);
+        SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
+            KillTimer(nullptr, Id);
+            PJob->ExecutePrint();
+            std::printf("PRINTED %d\n", int(PJob->PrintedSheets.size()));
+            std::fflush(stdout);
+            QJob->Plot();
+            std::printf("PLOTTED %d\n", int(QJob->PlottedSheets.size()));
+            std::fflush(stdout);
+        });
+        const int R = RunDemoUntilQuit();
+        PlotJob.ClearPictures();
+        FreeDemoDrawing(Drawing);
+        return R;
+    }
     F1->Show();
     F2->Show();
     // Report once both have painted.

@@ -1,0 +1,382 @@
+// The print dialogs driven headless: the print dialog's choice reaches the run, its limits at their
+// boundaries, the abort dialog stops a run, the go-to-page dialog, the format dialog's OK and Cancel, the
+// table print preview window.
+#include "DialogSupport.h"
+
+#include "components/DBControls.h"
+#include "components/Edits.h"
+#include "components/ExtCheckBox.h"
+#include "components/LookUpControls.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "objects/windows/Progress.h"
+#include "platform/printing/Printer.h"
+#include "printing/PrintDialogs.h"
+#include "printing/PrintPreview.h"
+#include "tables/Tab.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// A table of Count rows under one header line.
+class TRows : public TTabData {
+public:
+    explicit TRows(Integer Count) : TTabData(nullptr), N(Count) {
+        HeaderLines()->Add(QStringLiteral("  Lp.") + TabSeparator + QStringLiteral("Nazwa               "));
+        CountColumns();
+        MeasureHeader();
+        OnGetCount = [this](TObject*, Integer& C) { C = N; };
+        OnGetLine = [](TObject*, Integer R, String& S) {
+            S = QString::number(R + 1).rightJustified(5) + TabSeparator + QStringLiteral("Wiersz %1").arg(R + 1).leftJustified(20);
+        };
+    }
+    Integer N;
+};
+
+class PrintDialogs : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        Rec.Dpi = 127;
+        Layout = std::make_unique<TPageLayOut>(nullptr);
+        Job = std::make_unique<TLinesPrintData>(nullptr);
+        Job->SetPageLayOut(Layout.get());
+        Job->JobTitle = QStringLiteral("Test");
+        Job->OnPrint = [](TObject*, bool& UseDefault) { UseDefault = true; };
+    }
+    void TearDown() override {
+        Job.reset();
+        Layout.reset();
+        DialogTest::TearDown();
+    }
+    // A table of about Pages pages on the recording printer.
+    void Table(Integer Pages) {
+        Layout->Update();
+        Data = std::make_unique<TRows>(1);
+        Job->SetLinesData(Data.get());
+        Job->BeginPrint(Rec.Canvas(), false, true);
+        Data->N = Pages * (Job->LinesPerPage - 1);
+        Job->BeginPrint(Rec.Canvas(), false, true);
+        ASSERT_EQ(Job->PageCount, Pages);
+    }
+    static void Type(TNumEdit* E, Integer V) { E->SetText(QString::number(V)); }
+    TRecordingPrinter Rec;
+    TPrintDeviceScope Scope{&Rec};
+    std::unique_ptr<TPageLayOut> Layout;
+    std::unique_ptr<TLinesPrintData> Job;
+    std::unique_ptr<TRows> Data;
+};
+
+TEST_F(PrintDialogs, PrintDialogChoiceReachesTheRunAndCancelPrintsNothing) {
+    Table(5);
+    TF_Print* Seen = nullptr;
+    Then([&](TForm* F) {
+        Seen = static_cast<TF_Print*>(F);
+        EXPECT_EQ(F->Caption(), QStringLiteral("Drukuj"));
+        EXPECT_EQ(F->HelpContext(), 62020);
+        EXPECT_EQ(Find<TLabel>(F, "PrinterName")->Caption(), QStringLiteral("Rec A"));
+        EXPECT_TRUE(Find<TRadioButton>(F, "PrintAll")->Checked());
+        EXPECT_FALSE(Find<TLabel>(F, "L_FirstPage")->Enabled());
+        auto* Filter = Find<TComboBox>(F, "Print");
+        EXPECT_EQ(Filter->ItemIndex(), 0);
+        EXPECT_EQ(Filter->Items()->Strings(2), QStringLiteral("Strony parzyste"));
+        EXPECT_EQ(Find<TButton>(F, "Btn_Setup")->Caption(), QStringLiteral("&Ustawienia"));
+        EXPECT_EQ(Find<TCheckBox>(F, "SortCopies")->Caption(), QStringLiteral(" Sortuj &kopie"));
+        // Typing a page number selects the range and enables its labels.
+        Type(Find<TNumEdit>(F, "FirstPage"), 2);
+        EXPECT_TRUE(Find<TRadioButton>(F, "PrintPages")->Checked());
+        EXPECT_TRUE(Find<TLabel>(F, "L_LastPage")->Enabled());
+        Type(Find<TNumEdit>(F, "LastPage"), 9);
+        Type(Find<TNumEdit>(F, "Copies"), 2);
+        Find<TCheckBox>(F, "SortCopies")->SetCheckedValue(true);
+        Filter->SetItemIndex(2);
+        Find<TButton>(F, "Btn_Ok")->Click();
+    });
+    Job->ExecutePrint();
+    ASSERT_TRUE(Seen);
+    // Pages 2..9 of 5 are 2..5; the even ones, two collated copies.
+    EXPECT_EQ(Job->PrintedSheets, (std::vector<Integer>{2, 4, 2, 4}));
+    EXPECT_FALSE(Job->Aborted);
+    // Cancel: no document at all.
+    Rec.Log.clear();
+    Then([](TForm* F) { Find<TButton>(F, "Btn_Cancel")->Click(); });
+    Job->PrintedSheets.clear();
+    Job->ExecutePrint();
+    for (const std::string& L : Rec.Log) EXPECT_NE(L.rfind("begin", 0), 0u) << L;
+    EXPECT_TRUE(Job->PrintedSheets.empty());
+}
+
+TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
+    Table(2);
+    struct TCase {
+        Integer First, Last, Copies;
+        const char* Box;  // nullptr: accepted
+    };
+    const TCase Cases[] = {
+        {0, 2, 1, "Numer strony 0 nie mieści się w zakresie 1 .. 9999."},
+        {1, 10000, 1, "Numer strony 10000 nie mieści się w zakresie 1 .. 9999."},
+        {3, 2, 1, "Zły zakres drukowanych stron. Numer ostatniej drukowanej strony 2 nie może być mniejszy od pierwszej drukowanej 3."},
+        {1, 2, 0, "Liczba kopii 0 nie mieści się w zakresie 1 .. 100."},
+        {1, 2, 101, "Liczba kopii 101 nie mieści się w zakresie 1 .. 100."},
+        {1, 9999, 100, nullptr},
+        {2, 2, 1, nullptr},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Box ? C.Box : "accepted");
+        Boxes.Clear();
+        bool StillOpen = false;
+        Then([&](TForm* F) {
+            Type(Find<TNumEdit>(F, "FirstPage"), C.First);
+            Type(Find<TNumEdit>(F, "LastPage"), C.Last);
+            Type(Find<TNumEdit>(F, "Copies"), C.Copies);
+            Find<TButton>(F, "Btn_Ok")->Click();
+        });
+        Then([&](TForm* F) {
+            // Reached only while the dialog is still open after OK.
+            StillOpen = true;
+            Find<TButton>(F, "Btn_Cancel")->Click();
+        });
+        TPrintChoice Choice;
+        const bool Ok = RunPrintDialog(Job.get(), QStringLiteral("Rec A"), Choice);
+        if (!C.Box) {
+            EXPECT_TRUE(Ok);
+            EXPECT_EQ(Boxes.Count(), 0);
+            EXPECT_EQ(Choice.LastPage, C.Last);
+            EXPECT_EQ(Choice.Copies, C.Copies);
+            // The step for a dialog left open is not needed.
+            Steps.clear();
+        } else {
+            EXPECT_FALSE(Ok);
+            EXPECT_TRUE(StillOpen);
+            ASSERT_EQ(Boxes.Count(), 1);
+            EXPECT_EQ(Boxes.Last().Text, QString::fromUtf8(C.Box));
+        }
+    }
+}
+
+TEST_F(PrintDialogs, AbortDialogStopsTheRunAndSaysItWasStopped) {
+    Table(4);
+    // A window of the application (a preview) cannot be used while the run is in it.
+    auto* Other = new TForm(Application, TCustomForm::TCreateNew{});
+    Other->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Other);
+    Other->Show();
+    bool OtherDisabled = false;
+    QString Label;
+    Job->OnPrintSheet = [&](TObject*, Integer Page, bool&) {
+        TF_PrintAbort* D = Job->AbortDialog;
+        ASSERT_TRUE(D);
+        OtherDisabled = !IsWindowEnabled(Other->Handle());
+        EXPECT_TRUE(IsWindowEnabled(D->Handle()));
+        EXPECT_TRUE(D->Visible());
+        EXPECT_EQ(D->Caption(), QStringLiteral("Drukowanie"));
+        EXPECT_EQ(D->PrinterName->Caption(), QStringLiteral("Rec A"));
+        if (Page == 2) Label = D->Page->Caption();
+        if (Page == 3) D->Btn_Abort->Click();
+    };
+    Rec.Log.clear();
+    Job->PrintWith(TPrintChoice{});
+    EXPECT_EQ(Label, QStringLiteral("Drukowana jest 1 strona"));
+    EXPECT_EQ(Job->PrintedSheets, (std::vector<Integer>{1, 2}));
+    EXPECT_TRUE(Job->Aborted);
+    EXPECT_EQ(Job->AbortDialog, nullptr);
+    EXPECT_TRUE(OtherDisabled);
+    EXPECT_TRUE(IsWindowEnabled(Other->Handle()));
+    // The pages printed make a whole document.
+    EXPECT_EQ(Rec.Log, (std::vector<std::string>{"begin Test", "page", "end"}));
+    // The next run starts afresh.
+    Job->OnPrintSheet = nullptr;
+    Job->PrintWith(TPrintChoice{});
+    EXPECT_FALSE(Job->Aborted);
+    EXPECT_EQ(Job->PrintedSheets.size(), 4u);
+}
+
+TEST_F(PrintDialogs, AbortedPdfHoldsOnlyThePagesPrinted) {
+    SetPrintDevice(nullptr);
+    Layout->SetPrinterIndex(0);  // the PDF printer
+    Data = std::make_unique<TRows>(400);
+    Job->SetLinesData(Data.get());
+    const QString File = TestTempFolder() + QStringLiteral("/aborted.pdf");
+    QFile::remove(File);
+    Job->OnPrintSheet = [&](TObject*, Integer Page, bool&) {
+        if (Page == 3) Job->AbortDialog->Btn_Abort->Click();
+    };
+    TPrintChoice C;
+    C.PrintToFile = true;
+    C.FileName = File;
+    Job->PrintWith(C);
+    EXPECT_TRUE(Job->Aborted);
+    ASSERT_GT(Job->PageCount, 3);
+    if (PdfPageCount(File) >= 0) {
+        EXPECT_EQ(PdfPageCount(File), 2);
+    }
+    SetPrintDevice(&Rec);
+}
+
+TEST_F(PrintDialogs, GoToPageDialogAndItsLimit) {
+    Table(4);
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Form);
+    auto* P = new TPrintPrev(Form);
+    P->SetParent(Form);
+    P->SetBounds(0, 0, 300, 400);
+    P->SetPrintData(Job.get());
+    P->PaginateIfNeeded();
+    ASSERT_EQ(P->PageCount(), 4);
+    // 10001 is refused and the dialog stays; 3 goes to page 3.
+    Then([&](TForm* F) {
+        EXPECT_EQ(F->Caption(), QStringLiteral("Pokaż stronę"));
+        auto* E = Find<TNumEdit>(F, "ED_pageNo");
+        EXPECT_EQ(E->Text().trimmed(), QStringLiteral("1"));
+        E->SetText(QStringLiteral("10001"));
+        Find<TButton>(F, "Btn_Ok")->Click();
+    });
+    Then([&](TForm* F) {
+        auto* E = Find<TNumEdit>(F, "ED_pageNo");
+        E->SetText(QStringLiteral("3"));
+        Find<TButton>(F, "Btn_Ok")->Click();
+    });
+    P->GoToPage();
+    EXPECT_EQ(P->PageIndex(), 2);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Podany numer strony 10001 nie mieści się w zakresie 1 .. 10000."));
+    // 10000 is a page number; the preview lowers it to its last page. Cancel changes nothing.
+    Then([&](TForm* F) {
+        Find<TNumEdit>(F, "ED_pageNo")->SetText(QStringLiteral("10000"));
+        Find<TButton>(F, "Btn_Ok")->Click();
+    });
+    P->GoToPage();
+    EXPECT_EQ(P->PageIndex(), 3);
+    Then([&](TForm* F) {
+        Find<TNumEdit>(F, "ED_pageNo")->SetText(QStringLiteral("1"));
+        Find<TButton>(F, "Btn_Cancel")->Click();
+    });
+    P->GoToPage();
+    EXPECT_EQ(P->PageIndex(), 3);
+}
+
+TEST_F(PrintDialogs, FormatDialogOkWritesTheLayoutCancelRestoresIt) {
+    Rec.BandL = 42;  // the printable area starts 4.2 mm from the left edge
+    Layout->SetMargL(0.3);
+    Layout->SetMargT(2.5);
+    Layout->Font()->SetSize(10);
+    Then([&](TForm* F) {
+        EXPECT_EQ(F->Caption(), QStringLiteral("Format wydruku"));
+        EXPECT_EQ(F->HelpContext(), 62040);
+        auto* PC = Find<TPageControl>(F, "PC_Format");
+        // Without a caller's control the dialog opens on the page layout.
+        EXPECT_EQ(PC->ActivePage(), Find<TTabSheet>(F, "TS_Page"));
+        EXPECT_FALSE(Find<TTabSheet>(F, "TS_Print")->TabVisible());
+        EXPECT_EQ(Find<TTabSheet>(F, "TS_Fonts")->Caption(), QStringLiteral("Czcion&ki"));
+        // Measuring raised the left margin to the unprintable band.
+        EXPECT_EQ(Find<TQVDBEdit>(F, "ED_MargL")->Text().trimmed(), QStringLiteral("0,42"));
+        Find<TQVDBEdit>(F, "ED_MargT")->SetText(QStringLiteral("100"));
+        Find<TQVDBEdit>(F, "ED_Gutter")->SetText(QStringLiteral("1,5"));
+        Find<TQVDBRadioButton>(F, "RB_Landscape")->SetCheckedValue(true);
+        auto* Font = static_cast<TF_PrintFormat*>(F)->FontPage;
+        Font->ED_Size->SetText(QStringLiteral("12"));
+        EXPECT_EQ(Font->LB_Size->ItemIndex(), 4);
+        Find<TButton>(F, "Btn_Ok")->Click();
+    });
+    EXPECT_TRUE(RunPrintFormatDialog(Layout.get(), nullptr));
+    EXPECT_DOUBLE_EQ(Layout->MargT(), 100);
+    EXPECT_DOUBLE_EQ(Layout->Gutter(), 1.5);
+    EXPECT_DOUBLE_EQ(Layout->MargL(), 0.42);
+    EXPECT_EQ(Layout->Orientation, 2);
+    EXPECT_EQ(Layout->Font()->Size(), 12);
+    EXPECT_EQ(Layout->Font()->Charset(), 238);
+    // A margin past 100 cm is refused and the dialog stays open.
+    Boxes.Clear();
+    Then([&](TForm* F) {
+        Find<TQVDBEdit>(F, "ED_MargB")->SetText(QStringLiteral("100,01"));
+        Find<TButton>(F, "Btn_Ok")->Click();
+    });
+    Then([&](TForm* F) { Find<TButton>(F, "Btn_Cancel")->Click(); });
+    EXPECT_FALSE(RunPrintFormatDialog(Layout.get(), nullptr));
+    EXPECT_GE(Boxes.Count(), 1);
+    EXPECT_DOUBLE_EQ(Layout->MargB(), 2.0);
+    // Cancel after another printer, paper and margin: the layout as it was, the margin raising too.
+    Layout->SetPrinterIndex(0);
+    Layout->SetMargL(0.3);
+    const Integer Paper = Layout->PaperSize;
+    Then([&](TForm* F) {
+        // What choosing a printer and a paper in the boxes writes at once.
+        System->PF_PrinterIndex->SetAsInteger(2);
+        System->PF_PaperSize->SetAsInteger(8);
+        EXPECT_EQ(Layout->PrinterIndex(), 2);
+        Find<TQVDBEdit>(F, "ED_MargL")->SetText(QStringLiteral("3"));
+        Find<TButton>(F, "Btn_Cancel")->Click();
+    });
+    EXPECT_FALSE(RunPrintFormatDialog(Layout.get(), nullptr));
+    EXPECT_EQ(Layout->PrinterIndex(), 0);
+    EXPECT_EQ(Layout->PaperSize, Paper);
+    EXPECT_DOUBLE_EQ(Layout->MargL(), 0.3);
+    EXPECT_DOUBLE_EQ(Layout->MargT(), 100);
+}
+
+TEST_F(PrintDialogs, TablePrintPreviewWindowUnderItsSettingsName) {
+    TRows Rows(300);
+    Rows.SetTabTitle(QStringLiteral("Zestawienie"));
+    TF_PrintPrev* Seen = nullptr;
+    Integer PagesShown = 0, AfterDown = -1;
+    Then([&](TForm* F) {
+        Seen = static_cast<TF_PrintPrev*>(F);
+        EXPECT_EQ(F->Caption(), QStringLiteral("Podgląd wydruku tabeli"));
+        EXPECT_EQ(Seen->SettingsName, QStringLiteral("SysPrint"));
+        EXPECT_EQ(Seen->PrintData->JobTitle, QStringLiteral("Drukowanie tabeli"));
+        EXPECT_EQ(Seen->PrintData->Header, QStringLiteral("Zestawienie"));
+        EXPECT_EQ(Seen->PrintData->LinesData(), &Rows);
+        Seen->PrintPrev->PaginateIfNeeded();
+        PagesShown = Seen->PrintPrev->PageCount();
+        Seen->Btn_PageDown->Click();
+        AfterDown = Seen->PrintPrev->PageIndex();
+        Seen->PageLayOut->SetMargT(3.25);
+        Seen->Btn_Close->Click();
+    });
+    ShowTabPrintPreview(&Rows, true, QStringLiteral("  "));
+    EXPECT_GT(PagesShown, 1);
+    EXPECT_EQ(AfterDown, 1);
+    // The layout was stored under "SysPrint" and comes back in the next window.
+    double Top = 0;
+    Then([&](TForm* F) {
+        Top = static_cast<TF_PrintPrev*>(F)->PageLayOut->MargT();
+        static_cast<TF_PrintPrev*>(F)->Btn_Close->Click();
+    });
+    ShowTabPrintPreview(&Rows, true, QString());
+    EXPECT_DOUBLE_EQ(Top, 3.25);
+    // The table's print-preview operation opens it.
+    Then([&](TForm* F) {
+        EXPECT_TRUE(dynamic_cast<TF_PrintPrev*>(F));
+        static_cast<TF_PrintPrev*>(F)->Btn_Close->Click();
+    });
+    Rows.PrintPreview(true, QString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintDialogs, PaginationShowsItsProgress) {
+    Table(3);
+    ASSERT_TRUE(ApplProgress);
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Form);
+    auto* Message = new TEdit(Form);
+    Message->SetParent(Form);
+    QStringList Seen;
+    Message->OnChange = [&](TObject*) { Seen << Message->Text(); };
+    ApplProgress->MessageLabel = Message;
+    Job->PrintWith(TPrintChoice{});
+    ApplProgress->MessageLabel = nullptr;
+    EXPECT_TRUE(Seen.contains(QStringLiteral("Podział wydruków na strony, strona 1"))) << Seen.join(u'|').toStdString();
+    EXPECT_TRUE(Seen.contains(QStringLiteral("Podział wydruków na strony, strona 3"))) << Seen.join(u'|').toStdString();
+    // Finished before the first sheet.
+    EXPECT_FALSE(ApplProgress->Active);
+    EXPECT_TRUE(Seen.last().isEmpty());
+}
+
+}  // namespace
