@@ -186,6 +186,12 @@ void TCustomBlockObject::SetMirrorY(bool V) {
     Redraw();
 }
 
+void TCustomBlockObject::KeepPrepared() {
+    // A block painted by layer keeps the attributes prepared for this object (its own, the layer's, or
+    // the grey of a free block): its objects see them as prepared for their paint mode.
+    if (Block && Block->DrawByLayer()) DrawState().LastPaintMode = PaintMode;
+}
+
 void TCustomBlockObject::PaintNoBlock(HDC Dc, Integer X, Integer Y) { TextOutStr(Dc, X, Y, LoadStr(10355)); }
 
 void TCustomBlockObject::Paint(HDC Dc, double Scale) {
@@ -195,6 +201,7 @@ void TCustomBlockObject::Paint(HDC Dc, double Scale) {
     }
     const bool MarkPoints = Host == nullptr;
     TGrayColors Gray(Dc, !Host && PaintMode == pmNormal && Block->DrawGrayed());
+    KeepPrepared();
     if (Angle != 0)
         Block->DrawTransformed(Dc, X, Y, Scale, AngleCos, AngleSin, Angle, PaintMode, MarkPoints);
     else
@@ -209,6 +216,7 @@ void TCustomBlockObject::PaintTransformed(HDC Dc, double Scale, Integer DX, Inte
         return;
     }
     const double A = Angle + std::atan2(Sin, Cos);
+    KeepPrepared();
     Block->DrawTransformed(Dc, X1, Y1, Scale, std::cos(A), std::sin(A), A, PaintMode, Host == nullptr);
 }
 

@@ -57,6 +57,7 @@ public:
 
 protected:
     void SetAngleFields(double A);
+    void KeepPrepared();
     // The text "Brak bloku" at (X, Y) for a block object without a block.
     static void PaintNoBlock(HDC Dc, Integer X, Integer Y);
     // Dependents follow a turn by the rotation handle from A0 to the current angle.
