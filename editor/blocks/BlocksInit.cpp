@@ -1,6 +1,7 @@
 #include "BlocksInit.h"
 
 #include "Block.h"
+#include "BlockItemForm.h"
 #include "BlockObject.h"
 #include "DMBlocks.h"
 #include "catalog/CatalogInit.h"
@@ -17,6 +18,7 @@ void InitializeBlocks() {
         RegisterStreamClass<TBlock>();
         RegisterBlockObjects();
         // The server makes the blocks module by its class name.
-        RegisterClasses({TDM_Blocks::StaticClass(), TGraphKatalogDlg::StaticClass(), TSystemBlocks::StaticClass()});
+        RegisterClasses({TDM_Blocks::StaticClass(), TGraphKatalogDlg::StaticClass(), TSystemBlocks::StaticClass(),
+                         TF_CatPictureItem::StaticClass(), TF_SelecBlockScale::StaticClass()});
     });
 }
