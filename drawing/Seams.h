@@ -96,6 +96,12 @@ public:
         (void)FileName;
         (void)Picture;
     }
+    // An insertion of the block named Name at X, Y, mirrored about the vertical (MirrorV) or horizontal
+    // axis, turned by Angle (radians) and scaled.
+    virtual void InsertBlock(const String& Name, Integer X, Integer Y, bool MirrorV, bool MirrorH, double Angle,
+                             double Scale) {
+        (void)Name, (void)X, (void)Y, (void)MirrorV, (void)MirrorH, (void)Angle, (void)Scale;
+    }
 };
 
 class TNullExportCanvas : public IExportCanvas {

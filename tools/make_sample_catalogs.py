@@ -1162,6 +1162,165 @@ def var_cat_stream(layout16):
 
 
 # ---------------------------------------------------------------------------------------------------
+# System blocks ("System.sbl") and the drawing-correction programmes ("Programy_Korekcji_Rysunkow.pkr")
+#
+# A block (code 817), version "SYSBLOCK1.50": the item base (Int16 Typ, Int32 flags, symbol, description,
+# producer), byte PictureKind, Int32 Reserved1, Reserved2, BlockFlags, Extents (Left, Top, Right, Bottom),
+# DefaulLayerId, the drawing, then the relative insertion points and the connection points (sorted
+# collections: count, limit, delta 10, framed points, duplicates byte 1, spare byte 0) and the mirror and
+# rotation points (collection: count, limit, delta 10, framed points). The drawing is written as a block
+# writes it: objects numbered from 0 in layer order, limits 32000, named after the block.
+
+VER_BLOCKS = "SYSBLOCK1.50"
+VER_RIPPROG = "H2ORIPPR1.00"
+EMPTY_DRAW_INT = EMPTY_INT
+BF_DRAW_BY_LAYER, BF_SYSTEM, BF_PREC, BF_MIRROR_V, BF_MIRROR_H = 2, 4, 8, 16, 32
+BF_SMOOTH, BF_GRAYED, BF_DIAGRAM, BF_PLAN = 64, 128, 256, 512
+CODE_LINE, CODE_TEXT, CODE_CONN, CODE_REL = 701, 715, 724, 723
+CODE_MIRROR_H, CODE_MIRROR_V, CODE_ROTATE = 728, 729, 730
+
+
+def obj_base(number, x, y):
+    """Int32 Number, Int16 Style (none), Int32 X, Int32 Y, Int16 Reserved, Boolean own attributes."""
+    return W().i32(number).i16(0xFFFF).i32(x).i32(y).i16(0).boolean(False)
+
+
+def line_obj(number, x1, y1, x2, y2):
+    return CODE_LINE, bytes(obj_base(number, x1, y1).i32(x2 - x1).i32(y2 - y1).b), (x1, y1, x2, y2)
+
+
+def text_obj(number, x, y, text, ident, dx, dy):
+    """A text object: the line record (its box), Filled, "\x01id\x01text", Framed, flags (horizontal, left),
+    Filled again."""
+    w = obj_base(number, x, y).i32(dx).i32(dy).boolean(False).s("\x01" + ident + "\x01" + text)
+    return CODE_TEXT, bytes(w.boolean(False).i8(2 | 16).boolean(False).b), (x, y, x + dx, y + dy)
+
+
+def ref_point(code, number, x, y, order=EMPTY_INT, related_class=-1, options=3):
+    """A reference point: the object base; connection and relative points add LayerId, RelatedClass,
+    ObjectType, PointId, ConnPointsGroup, Order, RotAngleRad (float64) and Options."""
+    w = obj_base(number, x, y)
+    if code in (CODE_CONN, CODE_REL):
+        w.i32(-1).i32(related_class).i32(EMPTY_INT).i32(EMPTY_INT).i32(EMPTY_INT).i32(order).f64(0.0).i32(options)
+    return code, bytes(w.b)
+
+
+def draw_layer(layer_id, order, objects, name="", edit_options=4062, pen_color=0, flags=1 | 4 | 0x20):
+    w = W().i32(layer_id)
+    if layer_id < 0:
+        w.s(name)
+    w.i32(order).s("Arial").i32(10).i8(0).i8(238).i16(edit_options)
+    w.i32(pen_color).i32(0xFFFFFF).i32(1).i8(0).i8(0).i16(flags)
+    if flags & 0x20:
+        w.i32(len(objects)).i32(max(50, len(objects))).i32(10)
+        for code, rec in objects:
+            w.i32(code).raw(rec)
+        w.i8(1).i8(0)
+    return bytes(w.b)
+
+
+def block_drawing(name, objects):
+    w = W().s(name).i8(0).i32(0).i32(32000).i32(32000).i32(0).i32(len(objects) - 1).i32(0).i32(0).i32(-1)
+    w.raw(draw_layer(-1, 0, [], "L", 4063)).raw(draw_layer(-1, 0, [], "G", 4063, 0x808080))
+    w.i32(1).i32(0).i32(0).raw(draw_layer(0, 0, objects))
+    return bytes(w.b)
+
+
+def point_list(points, is_sorted):
+    w = W().i32(len(points)).i32(max(2, len(points))).i32(10)
+    for code, rec in points:
+        w.i32(code).raw(rec)
+    if is_sorted:
+        w.i8(1).i8(0)
+    return bytes(w.b)
+
+
+def block(symbol, description, shapes, flags=BF_DIAGRAM, conn=(), rel=(), ctrl=(), typ=0, item_flags=VISIBLE):
+    """shapes: (code, record, box) of the drawing in block coordinates (the insertion point at 0, 0)."""
+    boxes = [b for _c, _r, b in shapes]
+    ext = (min(min(b[0], b[2]) for b in boxes), min(min(b[1], b[3]) for b in boxes),
+           max(max(b[0], b[2]) for b in boxes), max(max(b[1], b[3]) for b in boxes)) if boxes else (0, 0, 1, 1)
+    w = base_a(typ, item_flags, symbol, description, "").i8(0).i32(0).i32(0).i32(flags)
+    for v in ext:
+        w.i32(v)
+    w.i32(-1).raw(block_drawing(symbol, [(c, r) for c, r, _b in shapes]))
+    w.raw(point_list(list(rel), True)).raw(point_list(list(conn), True)).raw(point_list(list(ctrl), False))
+    return 817, bytes(w.b)
+
+
+def lines(*segments):
+    return [line_obj(i, *seg) for i, seg in enumerate(segments)]
+
+
+def system_blocks():
+    out = []
+    # The blocks drawn for the reference points of a block's own drawing, and the scaling markers.
+    marks = {
+        "INSERTIONPOINT": [(-6, 0, 6, 0), (0, -6, 0, 6), (-3, -3, 3, -3), (3, -3, 3, 3), (3, 3, -3, 3), (-3, 3, -3, -3)],
+        "CONNECTIONPOINT": [(-4, -4, 4, 4), (-4, 4, 4, -4), (-4, -4, 4, -4), (4, -4, 4, 4), (4, 4, -4, 4), (-4, 4, -4, -4)],
+        "RELATIVEINSERTIONPOINT": [(-5, 0, 5, 0), (0, -5, 0, 5), (-5, -5, 5, 5)],
+        "MIRRORHPOINT": [(-6, 0, 6, 0), (-3, -3, 0, -6), (0, -6, 3, -3), (-3, 3, 0, 6), (0, 6, 3, 3)],
+        "MIRRORVPOINT": [(0, -6, 0, 6), (-3, -3, -6, 0), (-6, 0, -3, 3), (3, -3, 6, 0), (6, 0, 3, 3)],
+        "ROTATEPOINT": [(-5, -2, -2, -5), (-2, -5, 2, -5), (2, -5, 5, -2), (5, -2, 5, 2), (5, 2, 2, 5), (2, 5, 6, 5)],
+        "HALIGN": [(-20, 0, 20, 0), (-20, -3, -20, 3), (20, -3, 20, 3)],
+        "VALIGN": [(0, -20, 0, 20), (-3, -20, 3, -20), (-3, 20, 3, 20)],
+        "SCALE": [(0, 0, 100, 0), (0, -4, 0, 4), (50, -2, 50, 2)],
+        "SCALEEND": [(-4, -4, 0, 0), (0, 0, -4, 4)],
+        "NOBlOCK": [(-10, -10, 10, 10), (-10, 10, 10, -10), (-10, -10, 10, -10), (10, -10, 10, 10), (10, 10, -10, 10),
+                    (-10, 10, -10, -10)],
+    }
+    for symbol, segs in marks.items():
+        out.append(block(symbol, "Blok systemowy", lines(*segs), BF_DIAGRAM | BF_SYSTEM, item_flags=VISIBLE | PREDEFINIED))
+
+    # The underfloor printout: a room row and the result rows with and without the border zone, each a
+    # frame with the texts the printout fills from the fields named by their identifiers.
+    def printout(symbol, description, width, height, fields):
+        shapes = lines((0, 0, width, 0), (width, 0, width, height), (width, height, 0, height), (0, height, 0, 0))
+        step = width // len(fields)
+        for i, (ident, text) in enumerate(fields):
+            if i:
+                shapes.append(line_obj(len(shapes), i * step, 0, i * step, height))
+            shapes.append(text_obj(len(shapes), i * step + 2, 2, text, ident, step - 4, height - 4))
+        return block(symbol, description, shapes, BF_DIAGRAM | BF_SYSTEM, item_flags=VISIBLE | PREDEFINIED)
+
+    out.append(printout("GP_RES_ROOM", "Wydruk ogrzewania podłogowego - pomieszczenie", 400, 20,
+                        [("PF_Symbol", "Pomieszczenie"), ("PF_Description", "Opis")]))
+    out.append(printout("GP_RES", "Wydruk ogrzewania podłogowego - wyniki", 400, 40,
+                        [("PF_Tz", "tz"), ("PF_Q", "Q"), ("PF_Rozstaw", "a")]))
+    out.append(printout("GP_RES_B", "Wydruk ogrzewania podłogowego - wyniki ze strefą brzegową", 400, 60,
+                        [("PF_Tz", "tz"), ("PF_Q", "Q"), ("PF_Rozstaw", "a"), ("PF_RozstawB", "aB")]))
+    out.append(printout("GP_RES_RZUT", "Wydruk ogrzewania podłogowego - rzut", 400, 120,
+                        [("PF_L", "L"), ("PF_Pow", "F")]))
+    out.append(printout("GP_RES_RZUT_B", "Wydruk ogrzewania podłogowego - rzut ze strefą brzegową", 400, 140,
+                        [("PF_L", "L"), ("PF_Pow", "F"), ("PF_PowB", "FB")]))
+
+    # Valve symbols for the valve catalogue's pictures: a bow tie between two pipe ends, with the
+    # connection points at the ends (for pipes, kind 5), a rotation point and both mirror variants.
+    def valve(symbol, description, extra):
+        shapes = lines((-10, -5, 10, 5), (10, 5, 10, -5), (10, -5, -10, 5), (-10, 5, -10, -5), *extra)
+        conn = [ref_point(CODE_CONN, 0, -10, 0, order=1, related_class=5, options=259),
+                ref_point(CODE_CONN, 0, 10, 0, order=2, related_class=5, options=259)]
+        rel = [ref_point(CODE_REL, 0, 0, -12, order=1, options=3 | 64)]
+        ctrl = [ref_point(CODE_ROTATE, 0, 0, -15), ref_point(CODE_MIRROR_V, 0, 8, 0), ref_point(CODE_MIRROR_H, 0, 0, 8)]
+        flags = BF_DIAGRAM | BF_PLAN | BF_MIRROR_V | BF_MIRROR_H | BF_SMOOTH | BF_DRAW_BY_LAYER
+        return block(symbol, description, shapes, flags, conn, rel, ctrl)
+
+    out.append(valve("ZAW_KUL", "Zawór kulowy", [(0, -5, 0, -10), (-4, -10, 4, -10)]))
+    out.append(valve("ZAW_TERM", "Zawór termostatyczny", [(0, -5, 0, -12), (-4, -12, 4, -12), (-4, -16, 4, -16),
+                                                           (-4, -16, -4, -12), (4, -16, 4, -12)]))
+    out.append(valve("ZAW_ZWR", "Zawór zwrotny", [(-4, 0, 4, 0)]))
+    out.append(valve("ZAW_REG", "Zawór regulacyjny", [(-8, -10, 8, 10)]))
+    return out
+
+
+def correction_programmes():
+    """Drawing-correction programmes: plain items (code 355) with the item base only."""
+    rows = [("KOR_LINIE", "Pogrubienie linii rur"), ("KOR_TEKSTY", "Wyrównanie opisów"),
+            ("KOR_WARSTWY", "Porządkowanie warstw")]
+    return [(355, bytes(base_a(1, VISIBLE, s, d, "").b)) for s, d in rows]
+
+
+# ---------------------------------------------------------------------------------------------------
 
 
 def write(path, data):
@@ -1203,6 +1362,9 @@ def make_catalogues(out):
         write(os.path.join(doc_dir, name), catalogue_file(VER_DOC, items, False))
     for name, data in documents().items():
         write(os.path.join(doc_dir, name), data)
+
+    write(os.path.join(out, "System.sbl"), catalogue_file(VER_BLOCKS, system_blocks(), False))
+    write(os.path.join(out, "Programy_Korekcji_Rysunkow.pkr"), catalogue_file(VER_RIPPROG, correction_programmes(), False))
 
 
 def make_fixtures(out):

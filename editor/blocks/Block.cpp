@@ -10,6 +10,7 @@
 #include "drawing/VectPicture.h"
 #include "editor/DrawConfig.h"
 #include "objects/ObjStream.h"
+#include "platform/core/Reflection.h"
 
 #include <algorithm>
 #include <climits>
@@ -61,7 +62,19 @@ void TBlockPoints::FreeItem(TObject* Item) {
 // ---------------------------------------------------------------------------------------------------------
 // TBlock
 
-IMPLEMENT_CLASS(TBlock, TSDPCatItem)
+BEGIN_CLASS(TBlock, TSDPCatItem)
+    PROPERTY("DXFDWGName", &TBlock::GetDXFDWGName, &TBlock::SetDXFDWGName)
+    PROPERTY("DrawByLayer", &TBlock::DrawByLayer, &TBlock::SetDrawByLayer)
+    PROPERTY("System", &TBlock::System, &TBlock::SetSystem)
+    PROPERTY("PrecDistCalc", &TBlock::PrecDistCalc, &TBlock::SetPrecDistCalc)
+    PROPERTY("HasMirrorV", &TBlock::HasMirrorV, &TBlock::SetHasMirrorV)
+    PROPERTY("HasMirrorH", &TBlock::HasMirrorH, &TBlock::SetHasMirrorH)
+    PROPERTY("SmoothRotation", &TBlock::SmoothRotation, &TBlock::SetSmoothRotation)
+    PROPERTY("DrawGrayed", &TBlock::DrawGrayed, &TBlock::SetDrawGrayed)
+    PROPERTY("ForDiagram", &TBlock::ForDiagram, &TBlock::SetForDiagram)
+    PROPERTY("ForPlan", &TBlock::ForPlan, &TBlock::SetForPlan)
+    PROPERTY("DefaulLayerId", &TBlock::DefaulLayerId, &TBlock::DefaulLayerId)
+END_CLASS
 
 TBlock::TBlock(Byte APictureKind) : PictureKind(APictureKind) {
     RelativePoints = new TBlockPoints(true, okRelativeInsertionPoint, okRelativeInsertionPoint);

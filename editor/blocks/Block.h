@@ -113,6 +113,9 @@ public:
     void CopyTo(TStreamableObject*& Dest) const override;
 
     // ---- catalogue item ----
+    // The catalogue dialogs preview an item's picture block: a block is its own.
+    TObject* GetPictureBlock() const override { return const_cast<TBlock*>(this); }
+    String GetPictureSymbol() const override { return GetSymbol(); }
     void CatItemRenamed(const String& OldSymbol, TCatItem* Item) override;
     void ResolveLinks(TCustomCat* Cat) override;
     void AfterResolveLinks() override;

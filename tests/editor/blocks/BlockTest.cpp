@@ -1,5 +1,7 @@
 // The block's preparation (reference points out of the drawing and back), its mirrored variants, its
 // painting by pixels and the geometry the block objects ask of it.
+#include "BlockTestSupport.h"
+
 #include "drawing/DrawState.h"
 #include "drawing/Layer.h"
 #include "drawing/Selector.h"
@@ -170,40 +172,6 @@ TEST(BlockVariants, ACopyCarriesTheDrawingAndThePoints) {
 }
 
 // ---- painting ----
-
-struct TPixels {
-    static constexpr int W = 120, H = 120;
-    HDC Dc;
-    HBITMAP Bmp, Old;
-    TPixels() {
-        Dc = CreateCompatibleDC(nullptr);
-        Bmp = CreateCompatibleBitmap(Dc, W, H);
-        Old = SelectBitmap(Dc, Bmp);
-        Clear();
-    }
-    ~TPixels() {
-        SelectBitmap(Dc, Old);
-        DeleteObject(Bmp);
-        DeleteDC(Dc);
-    }
-    void Clear() {
-        TRect R{0, 0, W, H};
-        FillRect(Dc, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    // The box of the pixels that are not white (Right and Bottom inclusive); empty: Left > Right.
-    TRect Ink() const {
-        TRect R{W, H, -1, -1};
-        for (int Y = 0; Y < H; ++Y)
-            for (int X = 0; X < W; ++X)
-                if (GetPixel(Dc, X, Y) != RGB(255, 255, 255)) {
-                    R.Left = std::min(R.Left, X);
-                    R.Top = std::min(R.Top, Y);
-                    R.Right = std::max(R.Right, X);
-                    R.Bottom = std::max(R.Bottom, Y);
-                }
-        return R;
-    }
-};
 
 // A plain horizontal bar from (0, 0) to (40, 0) and a tick up at its left end, on a pen of width 1.
 void MakeBar(TBlock& B) {

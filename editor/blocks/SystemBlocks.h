@@ -1,0 +1,59 @@
+#pragma once
+// The system block catalogues: "Bloki Systemowe" (System.sbl: the markers of the picture scaling dialog,
+// the blocks drawn for reference points, "NOBlOCK" for a block object whose block is missing, the
+// blocks of the underfloor printout and the valve symbols) and the drawing-correction programmes
+// (Programy_Korekcji_Rysunkow.pkr), read once from the catalogue folder at start-up, silently: a missing
+// or damaged file leaves its catalogue empty. Also the services the blocks give other parts: the block
+// a missing one shows, the reference points' blocks and the item pictures of the catalogue dialogs.
+//
+// Ownership: the component owns its two catalogues and the block dialog; the references to the system
+// blocks point into Cat_SystemBlocks.
+#include "editor/blocks/Block.h"
+
+#include "catalog/Cat.h"
+#include "catalog/CatDlg.h"
+#include "objects/ObjStream.h"
+
+class TSystemBlocks : public TComponent {
+    DECLARE_CLASS(TSystemBlocks, TComponent)
+public:
+    explicit TSystemBlocks(TComponent* AOwner);
+    ~TSystemBlocks() override;
+
+    TCat* Cat_SystemBlocks = nullptr;
+    TCat* Cat_RipProg = nullptr;
+    TCatDlg* CatBlocksDlg = nullptr;
+
+    // The system blocks by symbol; nil when the catalogue has none.
+    TBlock* HAlign = nullptr;
+    TBlock* VAlign = nullptr;
+    TBlock* ScaleBlock = nullptr;
+    TBlock* ScaleEnd = nullptr;
+    TBlock* InsertionPoint = nullptr;
+    TBlock* ConnectionPoint = nullptr;
+    TBlock* RelativeInsertionPoint = nullptr;
+    TBlock* MirrorHPoint = nullptr;
+    TBlock* MirrorVPoint = nullptr;
+    TBlock* RotatePoint = nullptr;
+    TBlock* NoBlock = nullptr;
+
+    // Both catalogues from Folder (ending in a separator), each resolving its links.
+    void Load(const String& Folder);
+    // The eleven references looked up again by exact symbol.
+    void FindSystemBlocks();
+    // The block drawn for a reference point of Kind (95 to 100); nil when none.
+    TBlock* ReferencePointBlock(Byte Kind) const;
+
+    // The accepted versions: "SYSBLOCK1.50" (written), "SYSBLOCK1.10", "SYSBLOCK1.00"; "H2ORIPPR1.00".
+    static TFileVerInfo* BlocksVerInfo();
+    static TFileVerInfo* RipProgVerInfo();
+};
+
+// The instance in force (nil before the blocks module made it or after it went).
+TSystemBlocks* SystemBlocks();
+void SetSystemBlocks(TSystemBlocks* Value);
+
+// Installs the services of the blocks: NoBlock(), the reference points' blocks and the item pictures of
+// the catalogue dialogs (block items show their drawing, other items their picture block's).
+void InstallBlockServices();
+void RemoveBlockServices();

@@ -1,0 +1,102 @@
+// The block item editor on a real display for the Xvfb test: the block "ZAW_KUL" of the system blocks
+// in ARD_BLOCKS_FOLDER is edited in its form as the catalogue edits it (a copy). Once shown it prints
+// "SCALE x y" (the centre of "Skaluj blok"), "GRAYED x y" (of the check box "Maluj na szaro niepodł.")
+// and READY; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
+// standard input the copy goes back into the catalogue, which is saved to ARD_BLOCKS_SAVE ("SAVED").
+#include "catalog/DMActions.h"
+#include "components/DBControls.h"
+#include "components/Records.h"
+#include "drawing/VectPicture.h"
+#include "editor/blocks/BlockItemForm.h"
+#include "editor/blocks/BlocksInit.h"
+#include "editor/blocks/SystemBlocks.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/windows/Display.h"
+#include "tests/DemoRun.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+void PrintCentre(const char* Name, TControl* C) {
+    const TPoint P = C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2));
+    std::printf("%s %d %d\n", Name, P.X, P.Y);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrepareDisplay();
+    QApplication App(argc, argv);
+    InitializeBlocks();
+    Create<TDM_Actions>(Application);
+    auto* Blocks = new TSystemBlocks(Application);
+    SetSystemBlocks(Blocks);
+    InstallBlockServices();
+    Blocks->Load(QString::fromLocal8Bit(qgetenv("ARD_BLOCKS_FOLDER")));
+    auto* Original = dynamic_cast<TBlock*>(Blocks->Cat_SystemBlocks->FindBySymbol(QStringLiteral("ZAW_KUL")));
+    if (!Original) return 3;
+    // The catalogue edits a copy of the item.
+    TStreamableObject* CopyObj = nullptr;
+    Original->CopyTo(CopyObj);
+    auto* Copy = static_cast<TBlock*>(CopyObj);
+    Copy->SetOwner(Blocks->Cat_SystemBlocks);
+
+    auto* Form = Create<TF_CatPictureItem>(Application);
+    Form->SetBorderStyle(bsSizeable);
+    Form->SetBounds(40, 40, 900, 560);
+    Form->R_Block->SetLinkObject(Copy);
+    Form->ItemChanged(nullptr, Copy, false);
+    Form->Show();
+
+    SetTimer(nullptr, 0, 1500, [Form](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        PrintCentre("SCALE", Form->Sbtn_ScaleBlock);
+        PrintCentre("GRAYED", Form->QVDBCheckBox1);
+        std::printf("READY\n");
+        std::fflush(stdout);
+    });
+    // Tells when the scaling dialog is up, so that the test types into it.
+    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (auto* D = dynamic_cast<TF_SelecBlockScale*>(Screen->Forms(I)); D && D->Visible()) {
+                KillTimer(nullptr, Id);
+                const TRect R = D->LB_Items->ItemRect(3);
+                const TPoint P = D->LB_Items->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+                std::printf("ITEM %d %d\n", P.X, P.Y);
+                PrintCentre("OK", D->Btn_Ok);
+                std::printf("DIALOG\n");
+                std::fflush(stdout);
+            }
+    });
+    double Width0 = Copy->Picture->GetExtents(false).Right;
+    SetTimer(nullptr, 0, 250, [Copy, Width0](HWND, UINT, UINT_PTR Id, DWORD) {
+        const double W = Copy->Picture->GetExtents(false).Right;
+        if (W != Width0) {
+            KillTimer(nullptr, Id);
+            std::printf("SCALED\n");
+            std::fflush(stdout);
+        }
+    });
+    const int Rc = [&] {
+        SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
+        QSocketNotifier Input(0, QSocketNotifier::Read);
+        QObject::connect(&Input, &QSocketNotifier::activated, [&] {
+            Input.setEnabled(false);
+            Application->Terminate();
+        });
+        Application->Run();
+        return 0;
+    }();
+    // Accepted: the edited copy goes back into the catalogue's item, which is saved.
+    Form->R_Block->SetFieldData();
+    TStreamableObject* Dest = Original;
+    Copy->CopyTo(Dest);
+    const bool Saved = Blocks->Cat_SystemBlocks->SaveToFile(QString::fromLocal8Bit(qgetenv("ARD_BLOCKS_SAVE")),
+                                                            TSystemBlocks::BlocksVerInfo());
+    std::printf(Saved ? "SAVED\n" : "NOT SAVED\n");
+    std::fflush(stdout);
+    FinalizeModules();
+    return Rc;
+}
