@@ -128,6 +128,7 @@ public:
     void FinishDC();
     void PaintObject(TGraphObject* Obj) override;
     void HideCursorMarks() override;
+    void ForgetObject(TGraphObject* Obj) override;
     void ToggleCursorMarks(Integer X, Integer Y);
     void EraseCursorMarks();
     // The mouse moved to world point (X, Y): the marks leave their old place and follow.
@@ -275,7 +276,7 @@ private:
     // The mapping of a client area without a handle (the window is not yet shown).
     void ComputeMapping(HDC Dc);
     void LeftDown(TShiftState Shift, int X, int Y);
-    void CreateObject(TPoint S);
+    bool CreateObject(TPoint S);
     void LeftUp(TShiftState Shift, int X, int Y);
     void Hover(TPoint R, TPoint S);
     void DragObjects(TPoint S);

@@ -129,7 +129,8 @@ void TDrawWnd::Undo() {
         FPicture->UndoList->Undo();
         return;
     }
-    // Undoing an unfinished object leaves no redo step.
+    // Undoing an unfinished object leaves no redo step; it is no longer painted as being made.
+    G->ConstructedObject = nullptr;
     TPictureUndo* Redo = FPicture->RedoList;
     FPicture->RedoList = nullptr;
     try {

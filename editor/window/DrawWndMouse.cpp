@@ -300,7 +300,7 @@ void TDrawWnd::ShowHint(TGraphObject* Obj) {
     SetHint(H);
 }
 
-void TDrawWnd::CreateObject(TPoint S) {
+bool TDrawWnd::CreateObject(TPoint S) {
     TVectPicture* P = FPicture;
     if (P->LayerCombo && !P->LayerCombo->Text().isEmpty())
         if (TLayer* L = P->FindLayer(P->LayerCombo->Text())) P->SetActiveLayer(L);
@@ -308,10 +308,10 @@ void TDrawWnd::CreateObject(TPoint S) {
     TGraphObject* Obj = nullptr;
     bool Extended = false;
     P->OnGetNewGraphObject(P, Tool(), S.X, S.Y, Layer, Obj, Extended);
-    if (!Obj) return;
+    if (!Obj) return false;
     if (!Layer) {
         delete Obj;
-        return;
+        return false;
     }
     AttachToTarget(Obj);
     MovePointerTo(TPoint{Obj->X, Obj->Y});
@@ -338,6 +338,12 @@ void TDrawWnd::CreateObject(TPoint S) {
     P->SelectObject(PickedObject, false);
     P->SetHotObject(Obj->GetHighlightHandle());
     DragAnchor = S;
+    return true;
+}
+
+void TDrawWnd::ForgetObject(TGraphObject* Obj) {
+    if (PickedObject == Obj) PickedObject = nullptr;
+    if (ObjectUnderCursor == Obj) ObjectUnderCursor = nullptr;
 }
 
 void TDrawWnd::ForgetPending() {
@@ -420,8 +426,7 @@ void TDrawWnd::LeftDown(TShiftState Shift, int X, int Y) {
                 if (T == smPaste) {
                     P->PasteAt(S.X, S.Y);
                 } else if (P->OnGetNewGraphObject && !Shift.Contains(ssCtrl)) {
-                    CreateObject(S);
-                    Created = Constructed() != nullptr || PickedObject != nullptr;
+                    Created = CreateObject(S);
                 }
                 delete P->DragCopy;
                 P->DragCopy = nullptr;
@@ -546,6 +551,8 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y) {
                 ZoomAt(R.X, R.Y, 1 + 0.015 * D / FScale);
             }
             S = ClientToWorld(TPoint{X, Y});
+        } else if (C) {
+            // The object being made follows the pointer above; nothing is dragged with it.
         } else if (!ReadOnly() && T != smZoomWindow && (T <= smCopyDrag || T >= smCut) &&
                    ((P->EditMode != 1 && !P->Selection.empty() && PickedObject) || P->DragCopy)) {
             DragObjects(S);
@@ -757,9 +764,11 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
     if (((!P->Selection.empty() && PickedObject) || P->DragCopy) && P->EditMode != 1) {
         if (Shift.Contains(ssShift) || G.Orto) OrthoLock(DragAnchor, S);
         DragAnchor = LastMouse = S;
-        auto Settle = [P](TUndoItem* Item, Integer& DX, Integer& DY, TPoint To) {
+        bool Moved = false;
+        auto Settle = [P, &Moved](TUndoItem* Item, Integer& DX, Integer& DY, TPoint To) {
             DX -= To.X;
             DY -= To.Y;
+            Moved = Moved || DX != 0 || DY != 0;
             if (DX == 0 && DY == 0 && P->UndoList && P->UndoList->Last() == Item) {
                 P->UndoList->AtFree(P->UndoList->Count() - 1);
                 return false;
@@ -771,6 +780,7 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
         if (PendingPoint && P->DragCopy)
             Settle(PendingPoint, PendingPoint->DX, PendingPoint->DY, TPoint{P->DragCopy->X, P->DragCopy->Y});
         if (PendingLabel) Settle(PendingLabel, PendingLabel->DX, PendingLabel->DY, S);
+        const bool MovedAny = Moved || G.ConstructionMoved || (Moving && S != Corner);
         ForgetPending();
         TGraphObject* First = P->Selection.empty() ? nullptr : P->Selection.front();
         if (Moving || ((P->Selection.size() == 1 || C) && P->EditMode != 1 && !(First && First->ObjClass == okGroup))) {
@@ -784,15 +794,13 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
                 StartTimer(P);
             } else {
                 if (Moving || (!C && P->Selection.size() == 1)) {
-                    const bool Moved = G.ConstructionMoved || PendingMove != nullptr;
-                    (void)Moved;
-                    if (!P->MovingObjects.empty() || C) {
-                        P->EndMove();
-                    }
-                    if (S == Corner && !G.ConstructionMoved && !C) P->Modified = FModifiedAtPress;
+                    P->EndMove();
+                    // A click alone does not modify the drawing.
+                    if (!MovedAny) P->Modified = FModifiedAtPress;
                 }
                 if (G.ConstructionMoved) {
                     G.ConstructionMoved = false;
+                    if (!Moving) P->EndMove();
                     if (C) {
                         C->PaintMode = pmSelected;
                         C->StateFlags &= ~sfUnderConstruction;
@@ -806,10 +814,6 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
                 }
                 if (!ReadOnly()) P->UpdateSelectors();
             }
-            Moving = false;
-            PickedObject = nullptr;
-            P->SetHotObject(FindHandleAt(R.X, R.Y));
-            if (P->HotObject) UpdateCursor();
             return;
         }
         if (PickedObject && PickedObject->ObjClass != okGroup) PickedObject->EndMove();
@@ -828,10 +832,8 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
         if (T != smZoomDynamic && T != smPan) {
             const bool Link = T == smSynchro1 || T == smSynchro2;
             if (Link) P->DeselectAll();
-            if (FDisplayStyle != ds_ViewOnly && !IsEmptyPoint(Corner)) {
-                TFlagScope Quiet(St.Selecting, true);
+            if (FDisplayStyle != ds_ViewOnly && !IsEmptyPoint(Corner))
                 P->SelectInRect(Corner.X, Corner.Y, LastMouse.X, LastMouse.Y);
-            }
             if (P->MultiSelecting) P->EndMulSelect();
             if (Link && P->Selection.size() == 1) {
                 TKindSet Kinds;
