@@ -569,8 +569,8 @@ TEST_F(DrawToolsTest, ToolTransitions) {
     SendMessage(W->Handle(), WM_PASTE, 0, 0);
     EXPECT_EQ(Config->SelMode, smPaste);
     EXPECT_EQ(DrawState().ToolCursorId, 8);
-    Press(TPoint{101, -61});
-    Release(TPoint{101, -61});
+    Press(TPoint{-51, -21});  // inside the view the zoom window left
+    Release(TPoint{-51, -21});
     Run();
     EXPECT_EQ(Config->SelMode, smSelect);
     EXPECT_EQ(ObjectCount(), 2);
@@ -594,6 +594,7 @@ TEST_F(DrawToolsTest, ZoomToolsAndPanMoveTheView) {
     Move(TPoint{0, -40});
     Check([this, Was] { EXPECT_LT(W->Scale(), Was); });  // up zooms in
     Release(TPoint{0, -40});
+    Run();
     const TRect V = W->GetViewRect();
     Press(TPoint{0, 0}, TTestButton::Middle);
     Move(TPoint{-30, -20});
