@@ -702,7 +702,7 @@ void TDrawWnd::Paint(const PAINTSTRUCT& PS) {
             if (FPicture->SelectionLayer) FPicture->SelectionLayer->Paint(Dc, FScale);
             ReleaseDrawObjects(Dc);
             St.ClipBox = SavedClip;
-            if (Application && Application->Active() && !IsEmptyPoint(FMark)) DrawCursorMarks(Dc, FMark.X, FMark.Y);
+            if (Application && Application->Active() && !FMarksHidden && !IsEmptyPoint(FMark)) DrawCursorMarks(Dc, FMark.X, FMark.Y);
         } else {
             PaintGrid(Dc, World);
         }

@@ -691,3 +691,24 @@ TEST_F(DrawToolsTest, HoverHintsTheObjectOrTheDrawingSpace) {
     EXPECT_EQ(W->Hint(), QStringLiteral("Przestrzeń rysunku."));
     EXPECT_EQ(Pic->FoundObject, nullptr);
 }
+
+TEST_F(DrawToolsTest, HandlesGoWithTheSelection) {
+    auto* R = new TRectangleObject(50, -100, 150, 50);
+    Pic->BaseLayer->AddObject(R);
+    Pic->SelectObject(R, false);
+    Pic->UpdateSelectors();
+    Application->ProcessMessages();
+    auto Px = [this](TPoint P) {
+        TPoint C = W->WorldToClient(P);
+        ClientToScreen(W->Handle(), &C);
+        TRect WR;
+        GetWindowRect(W->Handle(), &WR);
+        return GetWindowImage(W->Handle())->pixel(C.X - WR.Left, C.Y - WR.Top) & 0xFFFFFF;
+    };
+    const TPoint Corner{150, 50}, Beside{153, 53};
+    ASSERT_NE(Px(Beside), 0xFFFFFFu) << "a handle around the corner";
+    Drag(TPoint{-190, -140}, TPoint{20, 80});
+    EXPECT_EQ(Pic->Selection.size(), 0u);
+    EXPECT_EQ(Px(Beside), 0xFFFFFFu);
+    EXPECT_NE(Px(Corner), 0xFFFFFFu);
+}
