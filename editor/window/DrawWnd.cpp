@@ -1,5 +1,6 @@
 #include "editor/window/DrawWnd.h"
 
+#include "components/PopupList.h"
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
 #include "drawing/DrawWndScroller.h"
@@ -819,11 +820,17 @@ void TDrawWnd::HideCursorMarks() {
     if (FVRuler) FVRuler->SetMousePos(EmptyInt);
 }
 
+bool TDrawWnd::LookupFocused() {
+    return dynamic_cast<TCustomLookUpList*>(TWinControl::FindControl(::GetFocus())) != nullptr;
+}
+
 void TDrawWnd::MoveCursorMarks(Integer X, Integer Y) {
     EraseCursorMarks();
+    LastMouse = TPoint{X, Y};
+    // A lookup list dropped over the window has the keys and the pointer: no cross-hair under it.
+    if (LookupFocused()) return;
     FMarksHidden = false;
     FMark = TPoint{EmptyInt, EmptyInt};
-    LastMouse = TPoint{X, Y};
     if (Application && Application->Active()) ToggleCursorMarks(X, Y);
     if (FHRuler) FHRuler->SetMousePos(X + Offset);
     if (FVRuler) FVRuler->SetMousePos(Y + Offset);

@@ -133,6 +133,8 @@ public:
     void EraseCursorMarks();
     // The mouse moved to world point (X, Y): the marks leave their old place and follow.
     void MoveCursorMarks(Integer X, Integer Y);
+    // A lookup list has the focus (it drops over the window): the cross-hair stays away.
+    static bool LookupFocused();
     TPoint MarkPos() const { return FMark; }
     bool MarksHidden() const { return FMarksHidden; }
     // The rubber band from the drag anchor to the last mouse position, toggled in XOR.

@@ -567,11 +567,11 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y) {
     if (FHRuler) FHRuler->SetMousePos(S.X + Offset);
     if (FVRuler) FVRuler->SetMousePos(S.Y + Offset);
     TWindow::MouseMove(Shift, X, Y);
-    EraseCursorMarks();
-    FMarksHidden = false;
-    FMark = TPoint{EmptyInt, EmptyInt};
-    LastMouse = S;
-    if (!DrawState().AutoScrolling && Application && Application->Active()) ToggleCursorMarks(S.X, S.Y);
+    if (DrawState().AutoScrolling) {
+        LastMouse = S;
+        return;
+    }
+    MoveCursorMarks(S.X, S.Y);
 }
 
 void TDrawWnd::Hover(TPoint R, TPoint S) {

@@ -4,6 +4,7 @@
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 
+#include "components/PopupList.h"
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
@@ -711,4 +712,32 @@ TEST_F(DrawToolsTest, HandlesGoWithTheSelection) {
     EXPECT_EQ(Pic->Selection.size(), 0u);
     EXPECT_EQ(Px(Beside), 0xFFFFFFu);
     EXPECT_NE(Px(Corner), 0xFFFFFFu);
+}
+
+TEST_F(DrawToolsTest, NoCrossHairWhileALookupListHasTheFocus) {
+    Move(TPoint{0, -100});
+    Move(TPoint{10, -90});
+    Run();
+    EXPECT_FALSE(W->MarksHidden());
+    // A list of a form: a child control that takes the focus.
+    struct TFormList : TLookUpList {
+        using TLookUpList::TLookUpList;
+        void Embed() { Loaded(); }
+    };
+    auto* List = new TFormList(Form);
+    List->Embed();
+    List->SetParent(Form);
+    List->SetBounds(450, 10, 100, 100);
+    Application->ProcessMessages();
+    ::SetFocus(List->Handle());
+    Application->ProcessMessages();
+    ASSERT_TRUE(TDrawWnd::LookupFocused());
+    EXPECT_TRUE(W->MarksHidden());  // the focus went: the marks were wiped
+    W->MoveCursorMarks(20, -80);
+    EXPECT_TRUE(W->MarksHidden());
+    EXPECT_EQ(W->LastMouse, (TPoint{20, -80}));
+    W->SetFocus();
+    Application->ProcessMessages();
+    W->MoveCursorMarks(25, -80);
+    EXPECT_FALSE(W->MarksHidden());
 }
