@@ -741,3 +741,23 @@ TEST_F(DrawToolsTest, NoCrossHairWhileALookupListHasTheFocus) {
     W->MoveCursorMarks(25, -80);
     EXPECT_FALSE(W->MarksHidden());
 }
+
+TEST_F(DrawToolsTest, DoubleClickEditsTheObjectAndSwallowsThePressAfter) {
+    struct TEditedLine : TLineObject {
+        using TLineObject::TLineObject;
+        int Edits = 0;
+        void EditOnDblClick(TObject*) override { ++Edits; }
+    };
+    auto* L = new TEditedLine(-50, 0, 50, 0);
+    Pic->BaseLayer->AddObject(L);
+    Press(TPoint{0, 0});
+    Release(TPoint{0, 0});
+    // The second press within the double-click time.
+    Step([this] { InputMouseButton(TTestButton::Left, true, Screen(TPoint{0, 0})); });
+    Release(TPoint{0, 0});
+    Run();
+    EXPECT_EQ(L->Edits, 1);
+    EXPECT_FALSE(W->IgnoreNextPress);  // the press of the double click was the one swallowed
+    EXPECT_EQ(L->PaintMode, pmSelected);
+    EXPECT_EQ(UndoCount(), 0);
+}
