@@ -386,6 +386,7 @@ void TVectPicture::DeleteObject(TGraphObject* Obj, bool AddToPrevious, bool Clea
     if (Obj->PaintMode == pmSelected || Obj->PaintMode == pmFoundSelected) SetHotObject(nullptr);
     if (FoundObject == Obj) FoundObject = nullptr;
     if (CurrentObject == Obj) CurrentObject = nullptr;
+    for (IDrawWindow* W : Windows) W->ForgetObject(Obj);
     if (TGlobalDrawConfig* C = GlobalDrawConfig())
         if (C->ConstructedObject == Obj) C->ConstructedObject = nullptr;
     if (ClearSelectionHandles) ClearHandles();

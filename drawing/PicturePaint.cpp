@@ -345,7 +345,8 @@ public:
         if (!FOn) return;
         DrawState().PendingUpdateRegion = FSaved;
         FOn = false;
-        FRegion.Invalidate(P, false);
+        // The handles were not drawn away one by one: the area is erased before it is painted again.
+        FRegion.Invalidate(P, true);
     }
 
 private:

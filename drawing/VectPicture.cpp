@@ -474,6 +474,7 @@ void TVectPicture::ForgetObject(TGraphObject* Obj) {
     if (HotObject == Obj) HotObject = nullptr;
     if (FoundObject == Obj) FoundObject = nullptr;
     if (CurrentObject == Obj) CurrentObject = nullptr;
+    for (IDrawWindow* W : Windows) W->ForgetObject(Obj);
     // A connector lists the objects joined at it without being their host.
     if (ConnectorLayer && Obj->Layer != ConnectorLayer)
         for (Integer I = 0; I < ConnectorLayer->Objects->Count(); ++I) {

@@ -52,6 +52,8 @@ public:
     virtual void ScrollIntoView(const TRect&) {}
     // Wipes the cursor marks (cross-hair) before objects go.
     virtual void HideCursorMarks() {}
+    // The drawing is letting go of an object that is being freed.
+    virtual void ForgetObject(TGraphObject*) {}
     // A device context of the window's screen outside painting, prepared with the window's mapping, for
     // XOR feedback; nil when the window has none. Given back with ReleaseXorDC.
     virtual HDC GetXorDC() { return nullptr; }

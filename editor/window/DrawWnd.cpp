@@ -1,5 +1,6 @@
 #include "editor/window/DrawWnd.h"
 
+#include "components/PopupList.h"
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
 #include "drawing/DrawWndScroller.h"
@@ -8,7 +9,9 @@
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "editor/DrawConfig.h"
+#include "editor/window/EditorTools.h"
 #include "editor/window/Rulers.h"
+#include "objects/windows/Progress.h"
 #include "platform/forms/Forms.h"
 #include "platform/windows/WinApi.h"
 
@@ -25,6 +28,29 @@ BEGIN_MESSAGE_MAP(TDrawWnd, TWindow)
     MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus)
     MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode)
     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave)
+    MESSAGE_HANDLER(WM_RBUTTONDOWN, WMRButtonDown)
+    MESSAGE_HANDLER(WM_CONTEXTMENU, WMContextMenu)
+    MESSAGE_HANDLER(WM_MBUTTONDOWN, WMMButtonDown)
+    MESSAGE_HANDLER(WM_MBUTTONUP, WMMButtonUp)
+    MESSAGE_HANDLER(WM_CUT, WMCommandMessage)
+    MESSAGE_HANDLER(WM_COPY, WMCommandMessage)
+    MESSAGE_HANDLER(WM_PASTE, WMCommandMessage)
+    MESSAGE_HANDLER(WM_CLEAR, WMCommandMessage)
+    MESSAGE_HANDLER(WM_UNDO, WMCommandMessage)
+    MESSAGE_HANDLER(0xFCD, WMCommandMessage)
+    MESSAGE_HANDLER(0xFDD, WMCommandMessage)
+    MESSAGE_HANDLER(0xFDE, WMCommandMessage)
+    MESSAGE_HANDLER(0xFE1, WMCommandMessage)
+    MESSAGE_HANDLER(0xFE2, WMCommandMessage)
+    MESSAGE_HANDLER(0xFE3, WMCommandMessage)
+    MESSAGE_HANDLER(0xFE4, WMCommandMessage)
+    MESSAGE_HANDLER(0xFF3, WMCommandMessage)
+    MESSAGE_HANDLER(0xFF4, WMCommandMessage)
+    MESSAGE_HANDLER(0xFF5, WMCommandMessage)
+    MESSAGE_HANDLER(0xFF6, WMCommandMessage)
+    MESSAGE_HANDLER(0xFF7, WMCommandMessage)
+    MESSAGE_HANDLER(0xFF8, WMCommandMessage)
+    MESSAGE_HANDLER(0xFF9, WMCommandMessage)
 END_MESSAGE_MAP
 
 namespace {
@@ -121,6 +147,7 @@ void DrawZoom::IntoSpace(Integer& Lo, Integer& Hi, Integer Limit) {
 // ---- Construction and binding ----
 
 TDrawWnd::TDrawWnd(TComponent* AOwner) : TWindow(AOwner) {
+    InitializeEditorWindow();
     SetBounds(Left(), Top(), 100, 100);
     FDrawScroller = new TDrawWndScroller(this, this, ScrollBarStyle());
     SetScroller(FDrawScroller);
@@ -619,6 +646,7 @@ void TDrawWnd::WMMouseWheel(TMessage& M) {
 void TDrawWnd::WMKillFocus(TMessage& M) {
     TWindow::WMKillFocus(M);
     HideCursorMarks();
+    if (GetShowCoords() && ApplPosLine) ApplPosLine->SetText(String());
 }
 
 void TDrawWnd::WMGetDlgCode(TMessage& M) {
@@ -675,7 +703,7 @@ void TDrawWnd::Paint(const PAINTSTRUCT& PS) {
             if (FPicture->SelectionLayer) FPicture->SelectionLayer->Paint(Dc, FScale);
             ReleaseDrawObjects(Dc);
             St.ClipBox = SavedClip;
-            if (Application && Application->Active() && !IsEmptyPoint(FMark)) DrawCursorMarks(Dc, FMark.X, FMark.Y);
+            if (Application && Application->Active() && !FMarksHidden && !IsEmptyPoint(FMark)) DrawCursorMarks(Dc, FMark.X, FMark.Y);
         } else {
             PaintGrid(Dc, World);
         }
@@ -792,11 +820,17 @@ void TDrawWnd::HideCursorMarks() {
     if (FVRuler) FVRuler->SetMousePos(EmptyInt);
 }
 
+bool TDrawWnd::LookupFocused() {
+    return dynamic_cast<TCustomLookUpList*>(TWinControl::FindControl(::GetFocus())) != nullptr;
+}
+
 void TDrawWnd::MoveCursorMarks(Integer X, Integer Y) {
     EraseCursorMarks();
+    LastMouse = TPoint{X, Y};
+    // A lookup list dropped over the window has the keys and the pointer: no cross-hair under it.
+    if (LookupFocused()) return;
     FMarksHidden = false;
     FMark = TPoint{EmptyInt, EmptyInt};
-    LastMouse = TPoint{X, Y};
     if (Application && Application->Active()) ToggleCursorMarks(X, Y);
     if (FHRuler) FHRuler->SetMousePos(X + Offset);
     if (FVRuler) FVRuler->SetMousePos(Y + Offset);

@@ -14,6 +14,11 @@ class TDrawWndConfig;
 class TDrawWndScroller;
 class TQVRuler;
 class TDrawWndScrollBar;
+class TUndoMove;
+class TUndoMovePoint;
+class TUndoMoveLabel;
+class TUndoPaste;
+class TLayer;
 
 enum TDrawWndDisplayStyle { dws_Standatd = 0, ds_ViewOnly = 1 };
 
@@ -123,10 +128,13 @@ public:
     void FinishDC();
     void PaintObject(TGraphObject* Obj) override;
     void HideCursorMarks() override;
+    void ForgetObject(TGraphObject* Obj) override;
     void ToggleCursorMarks(Integer X, Integer Y);
     void EraseCursorMarks();
     // The mouse moved to world point (X, Y): the marks leave their old place and follow.
     void MoveCursorMarks(Integer X, Integer Y);
+    // A lookup list has the focus (it drops over the window): the cross-hair stays away.
+    static bool LookupFocused();
     TPoint MarkPos() const { return FMark; }
     bool MarksHidden() const { return FMarksHidden; }
     // The rubber band from the drag anchor to the last mouse position, toggled in XOR.
@@ -136,6 +144,66 @@ public:
     void ShowXorFeedback() override;
     HDC GetXorDC() override;
     void ReleaseXorDC(HDC Dc) override;
+
+    // ---- Tools and mouse ----
+    // The nearest object within the pick tolerance (which it also stores process-wide), or nil.
+    TGraphObject* FindObjectAt(Integer X, Integer Y);
+    // The pick tolerance in cm at a scale: Rnd(MaxSelectDist x Scale) + 1, at least 3.
+    static Integer PickTolerance(Integer MaxSelectDist, double Scale);
+    // The selection handle under the point (or a crop frame's), or nil.
+    TGraphObject* FindHandleAt(Integer X, Integer Y);
+    // P onto the snap grid from the picture's origin (not with Alt, snapping off or a step below 2).
+    void SnapPoint(TPoint& P) const;
+    // The smaller deviation of P from Anchor removed (equal deviations lock y).
+    static void OrthoLock(TPoint Anchor, TPoint& P);
+    // The status-line text of a world point: metres from the origin, upwards positive.
+    String CoordText(TPoint S) const;
+    // The screen cursor slot for the tool and what is under the pointer, applied to the window.
+    void UpdateCursor();
+    Integer CursorSlot() const { return FCursorSlot; }
+    void ZoomWindow();
+    void ZoomDynamic();
+    void StartPan();
+    void EndPan();
+    // Moves a new object onto the attach point of the object it lands on.
+    void AttachToTarget(TGraphObject* Obj);
+    void DragHandle(Integer X, Integer Y, Integer DX, Integer DY);
+    void MoveSelection(Integer X, Integer Y, Integer DX, Integer DY);
+    // The pointer put on a world point (through the platform, so the real pointer follows).
+    void MovePointerTo(TPoint World);
+
+    // ---- Commands and enable tests ----
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanCopy() const;
+    bool CanPaste() const;
+    bool CanDelete() const;
+    bool CanChangeLayer() const;
+    bool CanGroup() const;
+    bool CanUnGroup() const;
+    bool CanMirror() const;
+    bool CanNext() const;
+    bool HasPreviousView() const;
+    void CutSelection();
+    void CopySelection();
+    void StartPaste();
+    void DeleteSelection();
+    void ChangeLayer();
+    void Group();
+    void UnGroup();
+    void MirrorLeft();
+    void MirrorRight();
+    void MirrorTop();
+    void MirrorBottom();
+    void NextTop();
+    void NextLeft();
+    void NextRight();
+    void Undo();
+    void Redo();
+    void EditProperties();
+    TLayer* EditLayers(const String& LayerName, Integer Mode);
+    // The drawing properties dialog; set by the editor's dialogs (nil: none). True on OK.
+    static inline std::function<bool(TDrawWnd*)> RunPropertiesDialog;
 
     // ---- IDrawWindow ----
     bool Visible() const override;
@@ -166,6 +234,11 @@ public:
     TGraphObject* ObjectUnderCursor = nullptr;
     TGraphObject* PickedObject = nullptr;
     TRect PaintView{};
+    // Pending undo items of the current drag, until the button is released.
+    TUndoMove* PendingMove = nullptr;
+    TUndoMovePoint* PendingPoint = nullptr;
+    TUndoMoveLabel* PendingLabel = nullptr;
+    TUndoPaste* PendingPaste = nullptr;
 
     // Process-wide: while set no drawing window paints.
     static inline Integer PaintLock = 0;
@@ -174,6 +247,13 @@ protected:
     void Paint(const PAINTSTRUCT& PS) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void FocusChanged() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyUp(Word& Key, TShiftState Shift) override;
+    void DoEnter() override;
 
     void WMSize(TMessage& M);
     void WMHScroll(TMessage& M);
@@ -182,6 +262,11 @@ protected:
     void WMKillFocus(TMessage& M);
     void WMGetDlgCode(TMessage& M);
     void CMMouseLeave(TMessage& M);
+    void WMRButtonDown(TMessage& M);
+    void WMContextMenu(TMessage& M);
+    void WMMButtonDown(TMessage& M);
+    void WMMButtonUp(TMessage& M);
+    void WMCommandMessage(TMessage& M);
 
 private:
     bool PaintBlocked() const;
@@ -192,6 +277,14 @@ private:
     void PositionChanged(bool Horizontal, Integer NewPos);
     // The mapping of a client area without a handle (the window is not yet shown).
     void ComputeMapping(HDC Dc);
+    void LeftDown(TShiftState Shift, int X, int Y);
+    bool CreateObject(TPoint S);
+    void LeftUp(TShiftState Shift, int X, int Y);
+    void Hover(TPoint R, TPoint S);
+    void DragObjects(TPoint S);
+    void ShowHint(TGraphObject* Obj);
+    void CtrlArrow(Integer DX, Integer DY);
+    void ForgetPending();
 
     TVectPicture* FPicture = nullptr;
     TDrawWndConfig* FDrawConfig = nullptr;
@@ -209,4 +302,7 @@ private:
     TRect FPrevView{1, 1, -1, -1};
     bool FDestroying = false;
     bool FSettingPicture = false;
+    Integer FCursorSlot = 0;
+    bool FModifiedAtPress = false;
+    TComponent* FObjectPopup = nullptr;
 };

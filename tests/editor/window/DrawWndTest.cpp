@@ -531,3 +531,47 @@ TEST_F(DrawWndTest, ConfigurationChangesRepaintTheGrid) {
     EXPECT_EQ(W->DrawConfig(), nullptr);
     EXPECT_EQ(W->GetGridStep(), 10);
 }
+
+TEST_F(DrawWndTest, RulersAndBarsDirectTheWheelAndTheFocus) {
+    auto* HR = new TQVRuler(Form);
+    HR->SetParent(Form);
+    HR->SetBounds(0, 310, 400, 20);
+    auto* VB = new TDrawWndScrollBar(Form);
+    VB->SetKind(sbVertical);
+    VB->SetParent(Form);
+    VB->SetBounds(410, 0, 16, 300);
+    auto* Other = new TEdit(Form);
+    Other->SetParent(Form);
+    Other->SetBounds(450, 10, 100, 20);
+    W->SetHRuler(HR);
+    W->SetVScrollBar(VB);
+    int Shown = -1;
+    HR->OnVisibleChange = [&](TObject*, bool V) { Shown = V; };
+    Application->ProcessMessages();
+    struct Case {
+        TControl* Over;
+        Integer Target;
+    };
+    for (const Case& C : {Case{HR, 1}, Case{VB, 2}}) {
+        C.Over->Perform(CM_MOUSEENTER, 0, 0);
+        EXPECT_EQ(W->WheelTarget, C.Target);
+        C.Over->Perform(CM_MOUSELEAVE, 0, 0);
+        EXPECT_EQ(W->WheelTarget, 0);
+    }
+    // Over the vertical bar the wheel scrolls down the page, whatever the option says.
+    VB->Perform(CM_MOUSEENTER, 0, 0);
+    const Integer Y = W->DrawScroller()->YPos;
+    Wheel(-120, false);
+    EXPECT_GT(W->DrawScroller()->YPos, Y);
+    VB->Perform(CM_MOUSELEAVE, 0, 0);
+    // A click on the ruler gives the window the focus.
+    Other->SetFocus();
+    Application->ProcessMessages();
+    InputClick(Form->Handle(), TPoint{100, 320});
+    Application->ProcessMessages();
+    EXPECT_EQ(GetFocus(), W->Handle());
+    HR->SetVisible(false);
+    EXPECT_EQ(Shown, 0);
+    HR->SetVisible(true);
+    EXPECT_EQ(Shown, 1);
+}

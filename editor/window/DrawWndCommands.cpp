@@ -1,0 +1,283 @@
+// The drawing window's commands with their enable tests, the command messages menus and actions send
+// to it, the keys (Esc, arrows, Ctrl+arrows), and deleting and undoing while an object is being made.
+#include "drawing/DrawState.h"
+#include "drawing/DrawWndScroller.h"
+#include "drawing/GraphObject.h"
+#include "drawing/Layer.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/Selector.h"
+#include "drawing/Undo.h"
+#include "drawing/UpdateRegion.h"
+#include "drawing/VectPicture.h"
+#include "editor/DrawConfig.h"
+#include "editor/window/DrawWnd.h"
+#include "editor/window/EditorTools.h"
+#include "platform/forms/Forms.h"
+#include "platform/windows/WinApi.h"
+
+#include <algorithm>
+
+namespace {
+TGraphObject* Constructed() { return GlobalDrawConfig() ? GlobalDrawConfig()->ConstructedObject : nullptr; }
+void Drop(std::vector<TGraphObject*>& L, TGraphObject* O) { L.erase(std::remove(L.begin(), L.end(), O), L.end()); }
+}  // namespace
+
+// ---- Enable tests ----
+
+bool TDrawWnd::CanUndo() const { return FPicture && !ReadOnly() && FPicture->UndoList && FPicture->UndoList->Count() > 0; }
+bool TDrawWnd::CanRedo() const { return FPicture && !ReadOnly() && FPicture->RedoList && FPicture->RedoList->Count() > 0; }
+bool TDrawWnd::CanCopy() const { return FPicture && EnableCopy && FPicture->CanCopy(); }
+bool TDrawWnd::CanPaste() const { return FPicture && !ReadOnly() && FPicture->CanPaste(); }
+bool TDrawWnd::CanDelete() const { return FPicture && !ReadOnly() && FPicture->CanDelete(); }
+bool TDrawWnd::CanChangeLayer() const { return FPicture && !ReadOnly() && FPicture->CanChangeLayer(); }
+bool TDrawWnd::CanGroup() const { return FPicture && !ReadOnly() && FPicture->CanGroup(); }
+bool TDrawWnd::CanUnGroup() const { return FPicture && !ReadOnly() && FPicture->CanUnGroup(); }
+bool TDrawWnd::CanMirror() const { return FPicture && !ReadOnly() && FPicture->CanMirror(); }
+bool TDrawWnd::CanNext() const { return CanMirror() && FPicture->CanAddNext(); }
+bool TDrawWnd::HasPreviousView() const {
+    return FPrevView.Right - FPrevView.Left > 1 && FPrevView.Bottom - FPrevView.Top > 1;
+}
+
+// ---- Commands ----
+
+void TDrawWnd::CutSelection() {
+    if (CanDelete()) FPicture->CutSelection();
+}
+
+void TDrawWnd::CopySelection() {
+    if (CanCopy()) FPicture->CopySelection();
+}
+
+void TDrawWnd::StartPaste() {
+    if (!CanPaste()) return;
+    TDrawState& St = DrawState();
+    TGlobalDrawConfig* G = GlobalDrawConfig();
+    St.SavedSelMode = G->SelMode;
+    EditorToolState().SavedCursorId = St.ToolCursorId;
+    G->SetSelMode(smPaste);
+    St.ToolCursorId = 8;
+    SetToolCursor(8);
+    FPicture->Modified = true;
+}
+
+void TDrawWnd::DeleteSelection() {
+    if (!CanDelete()) return;
+    TGraphObject* C = Constructed();
+    if (!C) {
+        FPicture->DeleteSelection();
+        return;
+    }
+    if (auto* Poly = dynamic_cast<TPolyLineObject*>(C)) {
+        if (Poly->Count() > 2) {
+            TUpdateRegion R;
+            Poly->AddToRegion(&R);
+            R.Invalidate(FPicture, true);
+            Poly->DeleteLastVertex();
+            TUpdateRegion After;
+            Poly->AddToRegion(&After);
+            After.Invalidate(FPicture, true);
+        }
+        return;
+    }
+    GlobalDrawConfig()->ConstructedObject = nullptr;
+    Drop(FPicture->MovingObjects, C);
+    Drop(FPicture->PendingConnections, C);
+    FPicture->DeleteObject(C);
+    Moving = false;
+}
+
+void TDrawWnd::ChangeLayer() {
+    if (CanChangeLayer()) FPicture->MoveSelectionToCurLayer();
+}
+
+void TDrawWnd::Group() {
+    if (CanGroup()) FPicture->GroupSelection();
+}
+
+void TDrawWnd::UnGroup() {
+    if (CanUnGroup()) FPicture->UnGroupSelection();
+}
+
+void TDrawWnd::MirrorLeft() {
+    if (CanMirror()) FPicture->MirrorLeft(GetSnapStep());
+}
+void TDrawWnd::MirrorRight() {
+    if (CanMirror()) FPicture->MirrorRight(GetSnapStep());
+}
+void TDrawWnd::MirrorTop() {
+    if (CanMirror()) FPicture->MirrorTop(GetSnapStep());
+}
+void TDrawWnd::MirrorBottom() {
+    if (CanMirror()) FPicture->MirrorBottom(GetSnapStep());
+}
+void TDrawWnd::NextTop() {
+    if (CanNext()) FPicture->NextTop();
+}
+void TDrawWnd::NextLeft() {
+    if (CanNext()) FPicture->NextLeft();
+}
+void TDrawWnd::NextRight() {
+    if (CanNext()) FPicture->NextRight();
+}
+
+void TDrawWnd::Undo() {
+    if (!CanUndo()) return;
+    HideCursorMarks();
+    TGlobalDrawConfig* G = GlobalDrawConfig();
+    TGraphObject* C = Constructed();
+    if (!C) {
+        FPicture->UndoList->Undo();
+        return;
+    }
+    // Undoing an unfinished object leaves no redo step; it is no longer painted as being made.
+    G->ConstructedObject = nullptr;
+    TPictureUndo* Redo = FPicture->RedoList;
+    FPicture->RedoList = nullptr;
+    try {
+        FPicture->UndoList->Undo();
+    } catch (...) {
+        FPicture->RedoList = Redo;
+        throw;
+    }
+    FPicture->RedoList = Redo;
+    G->VertexPending = G->LastVertexFixed = G->ConstructionMoved = false;
+    FPicture->ClearHandles();
+    Drop(FPicture->PendingConnections, C);
+    Drop(FPicture->Selection, C);
+    Drop(FPicture->MovingObjects, C);
+    G->ConstructedObject = nullptr;
+    Moving = false;
+}
+
+void TDrawWnd::Redo() {
+    if (!CanRedo()) return;
+    HideCursorMarks();
+    FPicture->RedoList->Redo();
+}
+
+void TDrawWnd::EditProperties() {
+    bool UseDefault = false;
+    if (OnEditProperties) {
+        OnEditProperties(this, UseDefault);
+        if (UseDefault) {
+            if (RunPropertiesDialog && RunPropertiesDialog(this)) DrawParamsChanged();
+        } else {
+            DrawParamsChanged();
+        }
+    }
+    if (Screen) Screen->SetCursors(TCursor(15), Screen->Cursors(TCursor(16)));
+}
+
+TLayer* TDrawWnd::EditLayers(const String& LayerName, Integer Mode) {
+    return FPicture ? FPicture->EditLayers(LayerName, Mode) : nullptr;
+}
+
+void TDrawWnd::DoEnter() {
+    TWindow::DoEnter();
+    if (TGlobalDrawConfig* G = GlobalDrawConfig()) G->SetActiveWindow(this);
+}
+
+// ---- Command messages ----
+
+void TDrawWnd::WMCommandMessage(TMessage& M) {
+    switch (M.Msg) {
+    case WM_CUT: CutSelection(); break;
+    case WM_COPY: CopySelection(); break;
+    case WM_PASTE: StartPaste(); break;
+    case WM_CLEAR: DeleteSelection(); break;
+    case WM_UNDO: Undo(); break;
+    case 0xFCD: Redo(); break;
+    case 0xFDD: Group(); break;
+    case 0xFDE: UnGroup(); break;
+    case 0xFE1: MirrorLeft(); break;
+    case 0xFE2: MirrorRight(); break;
+    case 0xFE3: MirrorTop(); break;
+    case 0xFE4: MirrorBottom(); break;
+    case 0xFF3: ZoomIn(); break;
+    case 0xFF4: ZoomOut(); break;
+    case 0xFF5: ZoomExtents(); break;
+    case 0xFF6: ZoomAll(); break;
+    case 0xFF7: ZoomWindow(); break;
+    case 0xFF8: ZoomPrevious(); break;
+    case 0xFF9: Repaint(); break;
+    default: break;
+    }
+    M.Result = 0;
+}
+
+// ---- Keys ----
+
+void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
+    TGlobalDrawConfig* G = GlobalDrawConfig();
+    const Integer SavedConnect = G->AutoConnectDist;
+    G->AutoConnectDist = 0;
+    const Integer Step = GetSnap() > 1 && GetSnapOn() && GetKeyState(VK_MENU) >= 0 ? GetSnap() : 1;
+    DX *= Step;
+    DY *= Step;
+    TPoint Cur;
+    GetCursorPos(&Cur);
+    TPoint Pt = ScreenToWorld(Cur);
+    Pt.X += DX;
+    Pt.Y += DY;
+    EraseCursorMarks();
+    TVectPicture* P = FPicture;
+    if (auto* H = dynamic_cast<TSelector*>(P->HotObject); H && H->Owner) {
+        TGraphObject* Owner = H->Owner;
+        H->Hide();
+        Owner->SetMoving();
+        Owner->BeginMove();
+        H->DragBy(H->X + DX, H->Y + DY, DX, DY);
+        Owner->EndMove();
+        Owner->PaintMode = pmSelected;
+        Owner->Redraw();
+        H->PaintMode = pmFoundSelected;
+        Pt = TPoint{H->X, H->Y};
+    } else {
+        P->BeginMove();
+        TUndoMove* U = nullptr;
+        if (P->CanAddUndo()) {
+            U = new TUndoMove(Integer(P->Selection.size()));
+            U->DX = -DX;
+            U->DY = -DY;
+            P->UndoList->Add(U);
+        }
+        MoveSelection(Pt.X, Pt.Y, DX, DY);
+        if (U) U->AddSelection(P);
+        P->EndMove();
+        P->UpdateSelectors();
+    }
+    G->AutoConnectDist = SavedConnect;
+    FMarksHidden = false;
+    FMark = TPoint{EmptyInt, EmptyInt};
+    ToggleCursorMarks(Pt.X, Pt.Y);
+    LastMouse = Pt;
+    MovePointerTo(Pt);
+}
+
+void TDrawWnd::KeyDown(Word& Key, TShiftState Shift) {
+    TWindow::KeyDown(Key, Shift);
+    TGlobalDrawConfig* G = GlobalDrawConfig();
+    if (Key == VK_ESCAPE && G) {
+        if (G->SelMode == smZoomDynamic || G->SelMode == smPan)
+            EndPan();
+        else
+            CancelTool();
+        if (FPicture && !ReadOnly()) FPicture->UpdateSelectors();
+    } else if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
+        const Integer DX = Key == VK_LEFT ? -1 : (Key == VK_RIGHT ? 1 : 0);
+        const Integer DY = Key == VK_UP ? -1 : (Key == VK_DOWN ? 1 : 0);
+        if (Shift.Contains(ssCtrl) && FPicture && FPicture->CanMove() && !Constructed()) {
+            CtrlArrow(DX, DY);
+        } else {
+            ScrollWithFeedback([&] {
+                FDrawScroller->ScrollBy(DX * FDrawScroller->XLine, DY * FDrawScroller->YLine);
+            });
+        }
+    }
+    if (ObjectUnderCursor) UpdateCursor();
+}
+
+void TDrawWnd::KeyUp(Word& Key, TShiftState Shift) {
+    TWindow::KeyUp(Key, Shift);
+    UpdateCursor();
+}

@@ -1,0 +1,213 @@
+// The drawing window on a real display driven by X input: a line, a polyline and a rectangle drawn with
+// the mouse, a rubber-band selection moved and the move undone, a wheel zoom. After each step the screen
+// is compared with the one before and the drawing the demo stored is read back. ARD_DRAWWND_SHOT names a
+// PNG file to keep the window after the drawing steps in (docs/drawing-editor.md shows it).
+#include "XvfbSupport.h"
+
+#include "drawing/GraphObject.h"
+#include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/VectPicture.h"
+#include "objects/ObjStream.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct TStep {
+    QByteArray Shot;
+    QList<int> State;  // n, objects, selected, undo steps, scale x 1000
+    std::unique_ptr<TVectPicture> Stored;
+};
+
+std::unique_ptr<TVectPicture> ReadStored(const QString& Name) {
+    TObjectStream S(Name, 0);
+    std::unique_ptr<TVectPicture> P(TVectPicture::Load(S));
+    P->ResolveAfterLoad();
+    return P;
+}
+
+TGraphObject* At(TVectPicture* P, Integer I) {
+    return P && I < P->BaseLayer->Objects->Count() ? P->BaseLayer->Objects->Obj(I) : nullptr;
+}
+
+}  // namespace
+
+TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const QString File = Dir.filePath(QStringLiteral("drawing.drw"));
+    QList<int> Origin, Client;
+    std::vector<TStep> Steps;
+    QString Failed;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_DRAWWND_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+         QStringLiteral("96")},
+        {{QStringLiteral("ARD_DRAWWND_FILE"), File}},
+        [&](const TXvfbSession& S) {
+            Origin = OutputNumbers(*S.Output, "ORIGIN");
+            Client = OutputNumbers(*S.Output, "CLIENT");
+            if (Origin.size() != 3 || Origin[2] != 1000) return;
+            auto X = [&](int Wx) { return QString::number(Origin[0] + Wx); };
+            auto Y = [&](int Wy) { return QString::number(Origin[1] + Wy); };
+            auto Do = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            auto Key = [&](const QString& K) { Do({QStringLiteral("key"), K}); };
+            auto Drag = [&](int X1, int Y1, int X2, int Y2) {
+                Do({"mousemove", X(X1), Y(Y1), "mousedown", "1", "sleep", "0.4", "mousemove", X((X1 + X2) / 2),
+                    Y((Y1 + Y2) / 2), "sleep", "0.1", "mousemove", X(X2), Y(Y2), "sleep", "0.1", "mouseup", "1",
+                    "sleep", "0.2"});
+            };
+            // The stored drawing and the screen after a step.
+            auto Record = [&] {
+                Key(QStringLiteral("d"));
+                const QByteArray Word = "STATE " + QByteArray::number(int(Steps.size()) + 1);
+                if (!S.WaitFor(Word, 10000)) {
+                    Failed = QStringLiteral("no ") + QString::fromLatin1(Word);
+                    return false;
+                }
+                TStep St;
+                St.State = OutputNumbers(S.Output->mid(S.Output->lastIndexOf("STATE ")), "STATE");
+                St.Shot = S.Shot();
+                St.Stored = ReadStored(File);
+                Steps.push_back(std::move(St));
+                return true;
+            };
+            // Focus on the window (a click on empty space in the select tool changes nothing).
+            Do({"mousemove", X(250), Y(180), "click", "1", "sleep", "0.3"});
+            if (!Record()) return;  // 1: empty
+            Key(QStringLiteral("l"));
+            Drag(-200, -100, -50, -100);
+            if (!Record()) return;  // 2: a line
+            Key(QStringLiteral("p"));
+            Drag(-200, 0, -100, 50);
+            Do({"sleep", "0.3", "mousemove", X(-50), Y(20), "sleep", "0.1", "mousemove", X(0), Y(0), "sleep", "0.1",
+                "click", "1", "sleep", "0.3", "click", "3", "sleep", "0.3"});
+            if (!Record()) return;  // 3: a polyline
+            Key(QStringLiteral("r"));
+            Drag(50, -100, 200, 50);
+            if (!Record()) return;  // 4: a rectangle
+            Key(QStringLiteral("s"));
+            Drag(-250, -150, 20, 80);
+            if (!Record()) return;  // 5: the line and the polyline selected
+            Drag(-125, -100, -75, -50);
+            if (!Record()) return;  // 6: moved by (50, 50)
+            Key(QStringLiteral("ctrl+z"));
+            if (!Record()) return;  // 7: back
+            Do({"mousemove", X(0), Y(0), "sleep", "0.1", "click", "4", "sleep", "0.5"});
+            Record();  // 8: zoomed in
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_EQ(Origin.size(), 3);
+    ASSERT_EQ(Origin[2], 1000) << "one centimetre per pixel";
+    ASSERT_EQ(Steps.size(), 8u) << Failed.toStdString() << Run.Output.toStdString() << Run.Errors.toStdString();
+    std::vector<TXwdImage> Img(Steps.size());
+    for (size_t I = 0; I < Steps.size(); ++I) ASSERT_TRUE(Img[I].Read(Steps[I].Shot)) << I;
+    auto Px = [&](size_t Step, int Wx, int Wy) { return Img[Step].Pixel(Origin[0] + Wx, Origin[1] + Wy) & 0xFFFFFF; };
+    const QRgb White = 0xFFFFFF;
+
+    // 1: nothing stored, a white window.
+    EXPECT_EQ(Steps[0].State[1], 0);
+    EXPECT_EQ(Px(0, -125, -100), White);
+
+    // 2: the line, stored with its end where the drag ended, drawn where it lies.
+    ASSERT_EQ(Steps[1].State[1], 1);
+    auto* L = dynamic_cast<TLineObject*>(At(Steps[1].Stored.get(), 0));
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(L->X, -200);
+    EXPECT_EQ(L->Y, -100);
+    EXPECT_EQ(L->dX, 150);
+    EXPECT_EQ(L->dY, 0);
+    EXPECT_NE(Px(1, -125, -100), White);
+    EXPECT_EQ(Px(1, -125, -95), White);
+    EXPECT_EQ(Steps[1].State[3], 1);  // one undo step for the new line
+
+    // 3: the polyline with a vertex at each release.
+    ASSERT_EQ(Steps[2].State[1], 2);
+    auto* P = dynamic_cast<TPolyLineObject*>(At(Steps[2].Stored.get(), 1));
+    ASSERT_NE(P, nullptr);
+    ASSERT_EQ(P->Count(), 3);
+    EXPECT_EQ(P->Absolute(0), (TPoint{-200, 0}));
+    EXPECT_EQ(P->Absolute(1), (TPoint{-100, 50}));
+    EXPECT_EQ(P->Absolute(2), (TPoint{0, 0}));
+    EXPECT_NE(Px(2, -50, 25), White);  // the middle of the second segment
+
+    // 4: the rectangle.
+    ASSERT_EQ(Steps[3].State[1], 3);
+    auto* R = dynamic_cast<TRectangleObject*>(At(Steps[3].Stored.get(), 2));
+    ASSERT_NE(R, nullptr);
+    EXPECT_EQ(R->X, 50);
+    EXPECT_EQ(R->Y, -100);
+    EXPECT_EQ(R->dX, 150);
+    EXPECT_EQ(R->dY, 150);
+    EXPECT_NE(Px(3, 50, -25), White);
+    EXPECT_EQ(Px(3, 125, -25), White);  // not filled
+
+    // 5: the rubber band took the line and the polyline, which now show selected; the band is gone.
+    EXPECT_EQ(Steps[4].State[2], 2);
+    EXPECT_NE(Px(4, -125, -100), Px(3, -125, -100));
+    EXPECT_EQ(Px(4, -250, -50), White);  // where the band's edges were
+    EXPECT_EQ(Px(4, -100, -150), White);
+    EXPECT_NE(Px(4, 50, -25), White);  // the rectangle, no longer selected
+    EXPECT_NE(Px(4, 50, -25), Px(3, 50, -25));
+
+    // 6: both moved by (50, 50) in one undo step; the old place is white again.
+    auto* L6 = dynamic_cast<TLineObject*>(At(Steps[5].Stored.get(), 0));
+    auto* P6 = dynamic_cast<TPolyLineObject*>(At(Steps[5].Stored.get(), 1));
+    ASSERT_TRUE(L6 && P6);
+    EXPECT_EQ(L6->X, -150);
+    EXPECT_EQ(L6->Y, -50);
+    EXPECT_EQ(P6->Absolute(0), (TPoint{-150, 50}));
+    EXPECT_EQ(Steps[5].State[3], Steps[4].State[3] + 1);
+    EXPECT_EQ(Px(5, -175, -100), White);
+    EXPECT_NE(Px(5, -75, -50), White);
+
+    // 7: undone: the stored drawing and the screen are as before the move.
+    auto* L7 = dynamic_cast<TLineObject*>(At(Steps[6].Stored.get(), 0));
+    auto* P7 = dynamic_cast<TPolyLineObject*>(At(Steps[6].Stored.get(), 1));
+    ASSERT_TRUE(L7 && P7);
+    EXPECT_EQ(L7->X, -200);
+    EXPECT_EQ(L7->Y, -100);
+    EXPECT_EQ(P7->Absolute(2), (TPoint{0, 0}));
+    EXPECT_EQ(Steps[6].State[3], Steps[4].State[3]);
+    EXPECT_NE(Px(6, -175, -100), White);
+    EXPECT_EQ(Px(6, -100, -50), White);
+
+    // 8: the wheel away from the user zooms in by 0.8 about the pointer; the drawing is unchanged.
+    EXPECT_NEAR(Steps[7].State[4], 800, 10);
+    EXPECT_EQ(Steps[7].State[1], 3);
+    auto* L8 = dynamic_cast<TLineObject*>(At(Steps[7].Stored.get(), 0));
+    ASSERT_NE(L8, nullptr);
+    EXPECT_EQ(L8->X, -200);
+    // The line's middle, 125 cm left of the pointer, is now 125 / 0.8 pixels left of it.
+    const int Mx = Origin[0] + int(-125 / 0.8), My = Origin[1] + int(-100 / 0.8);
+    int Dark = 0;
+    for (int Dy = -2; Dy <= 2; ++Dy) Dark += (Img[7].Pixel(Mx, My + Dy) & 0xFFFFFF) != White;
+    EXPECT_GT(Dark, 0);
+
+    if (qEnvironmentVariableIsSet("ARD_DRAWWND_ALL"))
+        for (size_t K = 0; K < Img.size(); ++K) {
+            QImage I(Img[K].Width, Img[K].Height, QImage::Format_RGB32);
+            for (int Y = 0; Y < I.height(); ++Y)
+                for (int X = 0; X < I.width(); ++X) I.setPixel(X, Y, Img[K].Pixel(X, Y));
+            I.save(QStringLiteral("/tmp/ew/step%1.png").arg(K + 1));
+        }
+    if (const QByteArray Shot = qgetenv("ARD_DRAWWND_SHOT"); !Shot.isEmpty() && Client.size() == 4) {
+        const QRect Area(QPoint(Client[0] - 8, Client[1] - 30), QPoint(Client[2] + 7, Client[3] + 7));
+        QImage I(Area.size(), QImage::Format_RGB32);
+        for (int Y = 0; Y < Area.height(); ++Y)
+            for (int X = 0; X < Area.width(); ++X) I.setPixel(X, Y, Img[4].Pixel(Area.x() + X, Area.y() + Y));
+        I.save(QString::fromLocal8Bit(Shot));
+    }
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}

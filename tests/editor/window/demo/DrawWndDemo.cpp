@@ -1,0 +1,96 @@
+// A drawing window as a real window, for the Xvfb test: READY with the screen point of world (0, 0) and
+// the scale once painted. Keys choose the tool ("l" line, "r" rectangle, "p" polyline, "s" select),
+// Ctrl+Z undoes, and "d" stores the drawing into the file ARD_DRAWWND_FILE names and prints
+// STATE n with the object count, the selection, the undo steps and the scale. "quit" on the standard
+// input ends it.
+#include "../../../DemoRun.h"
+#include "drawing/DrawingObjects.h"
+#include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/Undo.h"
+#include "drawing/VectPicture.h"
+#include "editor/DrawConfig.h"
+#include "editor/EditorInit.h"
+#include "editor/window/DrawWnd.h"
+#include "editor/window/EditorTools.h"
+#include "objects/ObjStream.h"
+#include "platform/controls/PlatformControls.h"
+#include "platform/windows/Display.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    PrepareDisplay();
+    QApplication App(argc, argv);
+    InitializePlatformControls();
+    InitializeEditor();
+    InitializeDrawingObjects();
+    const QString Out = qEnvironmentVariable("ARD_DRAWWND_FILE", QStringLiteral("/tmp/ard_drawwnd_demo.drw"));
+
+    auto* F = new TForm(Application, TCustomForm::TCreateNew{});
+    F->AfterConstruction();
+    F->SetCaption(QStringLiteral("Rysunek"));
+    F->SetBounds(20, 20, 640, 480);
+    TDrawWndConfig Config(nullptr);
+    Config.SetShowGrid(false);
+    auto* W = new TDrawWnd(F);
+    W->SetParent(F);
+    W->SetScrollBars(ssNone);
+    W->SetColor(clWhite);
+    W->SetAlign(alClient);
+    W->SetDrawConfig(&Config);
+    auto* Pic = new TVectPicture();
+    Pic->ZeroPosY = 0;
+    Pic->OnGetNewGraphObject = [](TVectPicture*, Integer Tool, Integer X, Integer Y, TLayer*&, TGraphObject*& Obj,
+                                  bool& Extended) {
+        if (Tool == okLine) Obj = new TLineObject(X, Y, X, Y);
+        if (Tool == okRectangle) Obj = new TRectangleObject(X, Y, X, Y);
+        if (Tool == okPolyLine) Obj = new TPolyLineObject(X, Y);
+        Extended = true;
+    };
+    int States = 0;
+    F->SetKeyPreview(true);
+    F->OnKeyDown = [&](TObject*, Word& Key, TShiftState Shift) {
+        TGlobalDrawConfig* G = GlobalDrawConfig();
+        if (Key == 'L') G->SetSelMode(okLine);
+        else if (Key == 'R') G->SetSelMode(okRectangle);
+        else if (Key == 'P') G->SetSelMode(okPolyLine);
+        else if (Key == 'S') CancelTool();
+        else if (Key == 'Z' && Shift.Contains(ssCtrl)) SendMessage(W->Handle(), WM_UNDO, 0, 0);
+        else if (Key == 'D') {
+            {
+                TObjectStream S(Out, 0xFFFF);
+                Pic->Store(S);
+            }
+            std::printf("STATE %d %d %d %d %d\n", ++States, int(Pic->BaseLayer->Objects->Count()),
+                        int(Pic->Selection.size()), int(Pic->UndoList ? Pic->UndoList->Count() : 0),
+                        int(W->Scale() * 1000 + 0.5));
+            std::fflush(stdout);
+        } else {
+            return;
+        }
+        Key = 0;
+    };
+    F->Show();
+    W->SetPicture(Pic);
+    const TSize C = W->ClientSize();
+    W->ZoomToRect(-C.cx / 2, -C.cy / 2, C.cx - C.cx / 2, C.cy - C.cy / 2);
+    static TDrawWnd* Wnd = W;
+    SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        const TPoint O = Wnd->WorldToScreen(TPoint{0, 0});
+        TPoint A{0, 0}, B{Wnd->ClientWidth(), Wnd->ClientHeight()};
+        ClientToScreen(Wnd->Handle(), &A);
+        ClientToScreen(Wnd->Handle(), &B);
+        std::printf("ORIGIN %d %d %d\nCLIENT %d %d %d %d\nREADY\n", int(O.X), int(O.Y), int(Wnd->Scale() * 1000 + 0.5),
+                    int(A.X), int(A.Y), int(B.X), int(B.Y));
+        std::fflush(stdout);
+    });
+    const int R = RunDemoUntilQuit();
+    delete Pic;
+    return R;
+}
