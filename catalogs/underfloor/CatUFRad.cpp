@@ -1,6 +1,8 @@
 #include "CatUFRad.h"
 
+#include "DMCatUFRad.h"
 #include "EN1264.h"
+#include "UFRadCalcForm.h"
 
 #include "catalog/Cat.h"
 #include "catalogs/materials/CatMatItems.h"
@@ -675,5 +677,6 @@ void InitializeUnderfloor() {
         InitializeMaterials();
         RegisterStreamClass<TCatUFRadItem>();
         UFRadVerInfo();
+        RegisterClasses({TDM_CatUFRad::StaticClass(), TF_UFRadCalc::StaticClass()});
     });
 }
