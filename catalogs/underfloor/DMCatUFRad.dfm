@@ -642,6 +642,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Opór cieplny warstw nad rurkami.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'm²K/W'
       NumFp = 3
       ValueProperty = 'RTop'
@@ -651,6 +652,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Opór cieplny warstw pod rurkami.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'm²K/W'
       NumFp = 3
       ValueProperty = 'RBottom'
@@ -660,6 +662,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Gęstość strumienia ciepła w górę.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'W/m²'
       NumFp = 1
       MinValue = -10000000000.0
@@ -670,6 +673,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Gęstość strumienia ciepła w dół.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'W/m²'
       NumFp = 1
       MinValue = -10000000000.0
@@ -680,6 +684,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Współczynnik przejmowania ciepła podłogi.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'W/(m²K)'
       NumFp = 2
       MinValue = -10000000000.0
@@ -690,6 +695,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Współczynnik przejmowania ciepła sufitu poniżej.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'W/(m²K)'
       NumFp = 2
       MinValue = -10000000000.0
@@ -700,6 +706,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Temperatura powierzchni podłogi.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = '°C'
       NumFp = 1
       MinValue = -10000000000.0
@@ -710,6 +717,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Temperatura powierzchni sufitu poniżej.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = '°C'
       NumFp = 1
       MinValue = -10000000000.0
@@ -720,6 +728,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Gęstość strumienia ciepła w górę w strefie brzegowej.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'W/m²'
       NumFp = 1
       MinValue = -10000000000.0
@@ -730,6 +739,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Gęstość strumienia ciepła w dół w strefie brzegowej.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'W/m²'
       NumFp = 1
       MinValue = -10000000000.0
@@ -740,6 +750,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Temperatura powierzchni podłogi w strefie brzegowej.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = '°C'
       NumFp = 1
       MinValue = -10000000000.0
@@ -750,6 +761,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Temperatura powierzchni sufitu w strefie brzegowej.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = '°C'
       NumFp = 1
       MinValue = -10000000000.0
@@ -760,6 +772,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Łączna powierzchnia grzejnika.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'm²'
       NumFp = 2
       MinValue = -10000000000.0
@@ -770,6 +783,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Łączna długość przewodu wraz z przyłączem.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'm'
       NumFp = 1
       MinValue = -10000000000.0
@@ -780,6 +794,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Łączna moc cieplna grzejnika.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'W'
       NumFp = 0
       MinValue = -10000000000.0
@@ -790,6 +805,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Strumień masy wody.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'kg/s'
       NumFp = 4
       MinValue = -10000000000.0
@@ -800,6 +816,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Opór hydrauliczny grzejnika.'
       Required = False
       ReadOnly = True
+      BackGroundColor = 16711634
       Units = 'Pa'
       NumFp = 0
       MinValue = -10000000000.0

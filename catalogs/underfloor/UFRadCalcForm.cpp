@@ -36,10 +36,6 @@ void TF_UFRadCalc::FormCreate(TObject*) {
         auto* E = dynamic_cast<TQVDBEdit*>(Components(I));
         if (!E || !M) continue;
         const String Field = QStringLiteral("PF_") + E->Name().mid(3);
-        if (M->R_CalcRes->FindField(Field)) {
-            E->SetColor(UFRadReadOnlyColor);
-            continue;
-        }
         if (!M->R_CalcData->FindField(Field)) continue;
         E->OnChange = [this](TObject* Sender) { InputChanged(Sender); };
     }
@@ -61,8 +57,8 @@ void TF_UFRadCalc::ColourZones() {
     TDM_CatUFRad* M = DM_CatUFRad();
     if (!M) return;
     for (Integer K = 0; K < 3; ++K) {
-        if (TQVDBEdit* E = Edit(MainZone[K])) E->SetColor(K == M->ModeMain ? clWindow : UFRadReadOnlyColor);
-        if (TQVDBEdit* E = Edit(BorderZone[K])) E->SetColor(K == M->ModeBorder ? clWindow : UFRadReadOnlyColor);
+        if (TQVDBEdit* E = Edit(MainZone[K])) E->SetNormalColor(K == M->ModeMain ? clWindow : UFRadReadOnlyColor);
+        if (TQVDBEdit* E = Edit(BorderZone[K])) E->SetNormalColor(K == M->ModeBorder ? clWindow : UFRadReadOnlyColor);
     }
 }
 
