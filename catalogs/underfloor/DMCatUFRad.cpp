@@ -8,6 +8,7 @@
 #include "catalogs/materials/DMCatMat.h"
 #include "catalogs/materials/MatLayer.h"
 #include "catalogs/pipes/CatPipes.h"
+#include "catalogs/pipes/PipesCore.h"
 #include "components/NumericFields.h"
 #include "components/TextFields.h"
 #include "objects/Collections.h"
@@ -82,11 +83,14 @@ TDM_CatUFRad::~TDM_CatUFRad() {
     if (Instance != this) return;
     LinkItem(nullptr);
     // The inputs are kept for the next start (they were read at start-up and never written, so what the
-    // user typed was lost with the process).
-    if (FSaveCalcData) R_CalcData->SaveToRegistry(Section("CatCalcData\\"), 1);
+    // user typed was lost with the process). Their formulas are evaluated on the way, which needs the
+    // process's validation result: a module outliving it has saved after its last dialog.
+    if (CheckResult) SaveCalcData();
     SetHostUnderfloor(nullptr);
     Instance = nullptr;
 }
+
+void TDM_CatUFRad::SaveCalcData() { R_CalcData->SaveToRegistry(Section("CatCalcData\\"), 1); }
 
 String TDM_CatUFRad::Section(const char* Prefix) const { return QString::fromLatin1(Prefix) + Name(); }
 
@@ -94,7 +98,6 @@ void TDM_CatUFRad::DoCreate() {
     Instance = this;
     ReadCatOptions(Cat, IndCat, Name());
     R_CalcData->LoadFromRegistry(Section("CatCalcData\\"), 1);
-    FSaveCalcData = true;
     if (auto* F = R_CatItem->FindField(QStringLiteral("PF_Predefinied"))) F->SetReadOnly(true);
     if (auto* F = R_CatItem->FindField(QStringLiteral("PF_Visible"))) F->SetVisible(false);
     SetUpCatalogues();
@@ -328,6 +331,8 @@ void TDM_CatUFRad::PF_BorderZoneChange(TObject*) {
 void TDM_CatUFRad::RunHostBlock(TObjectStream& S) {
     THostCalcBlock Block = ReadCalcUFRadBlock(S);
     if (TDM_CatMat* Mat = DM_CatMat()) Mat->TakeHostMaterials(Block.Materials.get());
+    // The construction's pipe comes from the active pipe catalogue, its index read when none is.
+    PipeCatalogs().ActiveCat();
     Block.Item->ResolveLinks(nullptr);
     Block.Item->ApplyFormulas();
     if (ShowCalcDialog) {
@@ -341,4 +346,5 @@ void TDM_CatUFRad::RunHostBlock(TObjectStream& S) {
         ~TUnlink() { D->SetItem(nullptr); }
     } Unlink{Dialog.get()};
     Dialog->ShowModal();
+    SaveCalcData();
 }

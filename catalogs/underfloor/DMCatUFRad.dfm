@@ -409,6 +409,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Hint = 'Największa długość wężownicy wraz z przyłączami.'
       Units = 'm'
       NumFp = 0
+      DisplayLength = 8
       MinValue = 10
       MaxValue = 999
       Increment = 5
@@ -546,6 +547,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Required = False
       Units = 'W'
       NumFp = 0
+      DisplayLength = 8
       MinValue = 4
       MaxValue = 9000
       Value = 1000
@@ -607,6 +609,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Required = False
       Units = 'W'
       NumFp = 0
+      DisplayLength = 8
       MinValue = 4
       MaxValue = 9000
       Value = 200
@@ -797,6 +800,7 @@ object DM_CatUFRad: TDM_CatUFRad
       BackGroundColor = 16711634
       Units = 'W'
       NumFp = 0
+      DisplayLength = 8
       MinValue = -10000000000.0
       MaxValue = 10000000000.0
     end
@@ -819,6 +823,7 @@ object DM_CatUFRad: TDM_CatUFRad
       BackGroundColor = 16711634
       Units = 'Pa'
       NumFp = 0
+      DisplayLength = 8
       MinValue = -10000000000.0
       MaxValue = 10000000000.0
     end

@@ -82,6 +82,8 @@ public:
     // module, the construction's links and formulas, then the calculation dialog, modally. EReadError for
     // a malformed block, before anything changed.
     void RunHostBlock(TObjectStream& S);
+    // The inputs into the settings ("CatCalcData\" + the module's name, store 1), read at the next start.
+    void SaveCalcData();
     // The dialog the host entry shows; tests replace it (nil: the real one).
     std::function<void(TCatUFRadItem* Item)> ShowCalcDialog;
 
@@ -108,7 +110,6 @@ private:
     void SetUpPrint();
     void ApplyVisibility();
     bool FCalculating = false;
-    bool FSaveCalcData = false;
 };
 
 // The module while it exists (nil before and after).
