@@ -3,6 +3,7 @@
 #include "DMCatUFRad.h"
 #include "EN1264.h"
 #include "UFRadCalcForm.h"
+#include "UFRadItemForm.h"
 
 #include "catalog/Cat.h"
 #include "catalogs/materials/CatMatItems.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Modules.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Codec.h"
+#include "platform/core/StringTable.h"
 
 #include <cmath>
 #include <memory>
@@ -677,6 +679,7 @@ void InitializeUnderfloor() {
         InitializeMaterials();
         RegisterStreamClass<TCatUFRadItem>();
         UFRadVerInfo();
-        RegisterClasses({TDM_CatUFRad::StaticClass(), TF_UFRadCalc::StaticClass()});
+        RegisterStringTable(QStringLiteral(":/catalogs/underfloor/Underfloor.str"));
+        RegisterClasses({TDM_CatUFRad::StaticClass(), TF_UFRadCalc::StaticClass(), TF_CatUFRadItem::StaticClass()});
     });
 }

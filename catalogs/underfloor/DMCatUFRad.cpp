@@ -2,6 +2,7 @@
 
 #include "UFRadCalcForm.h"
 #include "UFRadHost.h"
+#include "UFRadItemForm.h"
 
 #include "catalog/DMDataCommon.h"
 #include "catalogs/common/CatModuleSetup.h"
@@ -130,11 +131,33 @@ void TDM_CatUFRad::SetUpCatalogues() {
                        ? Doc->GetDocItems()
                        : nullptr;
         };
+        C->OnGetFormEx = [this](TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
+            LinkItem(nullptr);
+            if (!Item) {
+                Form = nullptr;
+                return;
+            }
+            R_CatItem->SetReadOnly(Mode != cdmEditItems);
+            if (auto* F = R_CatItem->FindField(QStringLiteral("PF_Predefinied"))) F->SetReadOnly(true);
+            // The form is kept while the item's class stays.
+            if (Form && Form->Tag() == Integer(Item->GetRegCode())) return;
+            auto* F = dynamic_cast<TF_CatUFRadItem*>(Form);
+            if (!F) F = Create<TF_CatUFRadItem>(dynamic_cast<TComponent*>(Sender));
+            F->SetDisplayMode(Mode);
+            Form = F;
+            Form->SetTag(Integer(Item->GetRegCode()));
+        };
         C->OnItemSelChange = [this](TObject* Sender, TCatItem* NewItem, bool GetDataFromItem) {
             if (GetDataFromItem) R_CatItem->SetFieldData();
             auto* Cat = dynamic_cast<TCustomCat*>(Sender);
             if (Cat && (Cat->ViewEx || Cat->SelectEx || Cat->DisplayMode() == cdmEditItems)) {
-                LinkItem(dynamic_cast<TCatUFRadItem*>(NewItem));
+                TCatItem* Shown = NewItem;
+                if (auto* Entry = dynamic_cast<TIndCatItem*>(NewItem)) {
+                    TCatItem* Full = nullptr;
+                    Cat->OnFindCatItemEx(Entry->GetSymbol(), String(), Full);
+                    if (Full) Shown = Full;
+                }
+                LinkItem(dynamic_cast<TCatUFRadItem*>(Shown));
                 TellItemForm(Sender, NewItem, GetDataFromItem);
             }
             RunCalcStep();

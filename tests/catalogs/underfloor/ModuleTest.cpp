@@ -10,9 +10,14 @@
 #include "catalogs/underfloor/DMCatUFRad.h"
 #include "catalogs/underfloor/UFRadCalcForm.h"
 #include "catalogs/underfloor/UFRadHost.h"
+#include "catalogs/underfloor/UFRadItemForm.h"
 #include "components/DBControls.h"
 #include "components/NumericFields.h"
+#include "components/TabSets.h"
 #include "components/TextFields.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "tables/DBTab.h"
 #include "editor/blocks/Block.h"
 #include "objects/tools/Settings.h"
 #include "platform/system/MessageBox.h"
@@ -319,6 +324,59 @@ TEST_F(UFRadModule, ThePrintoutIsThreeBlockRowsScaledToThePrintWidth) {
     std::unique_ptr<TF_UFRadCalc, TFreeObject> D(Create<TF_UFRadCalc>(nullptr));
     D->Btn_PrintClick(nullptr);
     EXPECT_EQ(Previews, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The construction form: its fields bound, the calculation page only for a complete construction (else
+// message 10492 and the page stays), the element group for type B of the European method, the flags in
+// their colours, the page kept.
+TEST_F(UFRadModule, TheConstructionFormShowsItsPagesAndRefusesAnIncompleteCalculation) {
+    auto Item = Construction();
+    Item->SetPipeSymbol(QStringLiteral("BRAK RURY"));
+    M->LinkItem(Item.get());
+    std::unique_ptr<TF_CatUFRadItem, TFreeObject> F(Create<TF_CatUFRadItem>(nullptr));
+    EXPECT_EQ(F->Tag(), 819);
+    EXPECT_EQ(F->Caption(), "Konstrukcja grzejnika podlogowego");
+    auto* Symbol = dynamic_cast<TQVDBEdit*>(F->FindComponent(QStringLiteral("ED_Symbol")));
+    ASSERT_NE(Symbol, nullptr);
+    EXPECT_EQ(Symbol->Text().trimmed(), "GP");
+    ASSERT_NE(F->Tab_LayersTop, nullptr);
+    EXPECT_EQ(M->TD_MatLayersTop->GetCount(), 2);
+    EXPECT_EQ(M->TD_MatLayersBottom->GetCount(), 2);
+
+    // Without its pipe the construction is not complete.
+    EXPECT_FALSE(F->ShowPage(1));
+    EXPECT_EQ(F->PageIndex(), 0);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("Niepełne dane dotyczące konstrukcji grzejnika podłogowego")))
+        << Boxes.Last().Text.toStdString();
+    Item->SetPipeSymbol(QStringLiteral("PE-X 16X2"));
+    EXPECT_TRUE(F->ShowPage(1));
+    ASSERT_NE(F->CalcPage(), nullptr);
+    EXPECT_NEAR(Value("PF_Qtop"), 87.485, 0.0005);
+
+    // The element group: European method, type B only.
+    struct TCase {
+        Byte Method, Type;
+        bool Shown;
+    };
+    for (const TCase& C : {TCase{ufMethodBalance, ufTypeB, false}, TCase{ufMethodEN1264, ufTypeA, false},
+                           TCase{ufMethodEN1264, ufTypeB, true}}) {
+        Item->CalcMethod = C.Method;
+        Item->ENRadiatorType = C.Type;
+        F->RefreshState();
+        EXPECT_EQ(F->GB_EN->Visible(), C.Shown) << int(C.Method) << " " << int(C.Type);
+    }
+    // Withdrawn in red.
+    Item->SetRemoved(true);
+    M->R_CatItem->UpdateControls();
+    F->RefreshState();
+    EXPECT_EQ(F->CHB_Removed->Color(), clRed);
+    EXPECT_EQ(F->CHB_NeedOrder->Color(), clBtnFace);
+    M->LinkItem(nullptr);
 }
 
 }  // namespace
