@@ -10,10 +10,13 @@
 #include "catalogs/materials/MatLayer.h"
 #include "catalogs/pipes/CatPipes.h"
 #include "catalogs/pipes/PipesCore.h"
+#include "components/Fields.h"
 #include "components/NumericFields.h"
 #include "components/TextFields.h"
 #include "objects/Collections.h"
 #include "objects/tools/Checks.h"
+#include "objects/tools/Evaluator.h"
+#include "objects/tools/Messages.h"
 #include "objects/tools/Tools.h"
 #include "platform/core/Collation.h"
 #include "server/CatalogModules.h"
@@ -76,6 +79,7 @@ BEGIN_CLASS(TDM_CatUFRad, TDataModule)
     PUBLISHED_METHOD("PF_HumCondChange", &TDM_CatUFRad::PF_HumCondChange)
     PUBLISHED_METHOD("PF_CalcMethodChange", &TDM_CatUFRad::PF_CalcMethodChange)
     PUBLISHED_METHOD("PF_BorderZoneChange", &TDM_CatUFRad::PF_BorderZoneChange)
+    PUBLISHED_METHOD("PF_DnCheckText", &TDM_CatUFRad::PF_DnCheckText)
 END_CLASS
 
 TDM_CatUFRad::TDM_CatUFRad(TComponent* AOwner) : TDataModule(AOwner) {}
@@ -347,6 +351,31 @@ void TDM_CatUFRad::PF_CalcMethodChange(TObject*) { ApplyVisibility(); }
 void TDM_CatUFRad::PF_BorderZoneChange(TObject*) {
     ApplyVisibility();
     RunCalcStep();
+}
+
+void TDM_CatUFRad::PF_DnCheckText(TObject* Sender, bool, bool, const String& Text, Byte& Result, bool& UseDefaultProc) {
+    Result = ckNone;
+    auto* Field = dynamic_cast<TQVField*>(Sender);
+    if (IsBlank(Text)) {
+        if (Field && Field->Required()) Result = ckRequired;
+        return;
+    }
+    double Number = EmptyFloat;
+    {
+        TMessagesEnabledScope Quiet(false);
+        // What is no number the field's own check reports.
+        if (!EvaluateFloat(Text, Number) || Number == EmptyFloat) {
+            UseDefaultProc = true;
+            return;
+        }
+    }
+    const Integer Dn = Integer(std::nearbyint(Number));
+    TCatUFRadItem* I = Item();
+    if (I && PipeCatalogs().CheckPipeDn(I->PipeSymbol(), Dn, false)) return;
+    CheckResult->SetKind(ckMessageText);
+    CheckResult->InputText = Text;
+    CheckResult->MessageText = LoadMessageText(20190, {Dn});
+    Result = ckMessageText;
 }
 
 // ---- the host's calculation ----

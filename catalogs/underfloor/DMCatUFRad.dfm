@@ -426,6 +426,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Cat = DM_DataCommon.VarDim
       ValueProperty = 'DnMin'
       FormulaProperty = 'ForDnMin'
+      OnCheckText = PF_DnCheckText
     end
     object PF_Dnmax: TPropertyIntegerField
       Caption = 'Dnmax'
@@ -436,6 +437,7 @@ object DM_CatUFRad: TDM_CatUFRad
       Cat = DM_DataCommon.VarDim
       ValueProperty = 'DnMax'
       FormulaProperty = 'ForDnMax'
+      OnCheckText = PF_DnCheckText
     end
     object PF_HumCond: TPropertyLookUpField
       Caption = 'Warunki wilgotności'
@@ -529,6 +531,7 @@ object DM_CatUFRad: TDM_CatUFRad
       MaxValue = 1000
       FormulaEnabled = True
       Cat = DM_DataCommon.VarDim
+      OnCheckText = PF_DnCheckText
     end
     object PF_B: TDataFloatField
       Caption = 'Rozstaw rurek b'

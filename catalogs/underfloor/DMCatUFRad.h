@@ -99,6 +99,9 @@ public:
     void PF_HumCondChange(TObject* Sender);
     void PF_CalcMethodChange(TObject* Sender);
     void PF_BorderZoneChange(TObject* Sender);
+    // PF_Dnmin, PF_Dnmax, PF_Dn: a diameter the construction's pipe has (empty only where allowed).
+    void PF_DnCheckText(TObject* Sender, bool ShowErrMsg, bool ValidateStrict, const String& Text, Byte& Result,
+                        bool& UseDefaultProc);
 
 protected:
     void DoCreate() override;

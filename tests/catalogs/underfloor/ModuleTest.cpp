@@ -19,6 +19,8 @@
 #include "platform/controls/StdCtrls.h"
 #include "tables/DBTab.h"
 #include "editor/blocks/Block.h"
+#include "objects/tools/Checks.h"
+#include "objects/tools/Messages.h"
 #include "objects/tools/Settings.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/Registry.h"
@@ -376,6 +378,33 @@ TEST_F(UFRadModule, TheConstructionFormShowsItsPagesAndRefusesAnIncompleteCalcul
     F->RefreshState();
     EXPECT_EQ(F->CHB_Removed->Color(), clRed);
     EXPECT_EQ(F->CHB_NeedOrder->Color(), clBtnFace);
+    M->LinkItem(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The diameters: a number the construction's pipe has (16 and 20), a formula giving one, empty where the
+// field may be empty; another number is refused naming it.
+TEST_F(UFRadModule, DiametersMustBeThoseOfTheConstructionsPipe) {
+    auto Item = Construction();
+    M->LinkItem(Item.get());
+    struct TCase {
+        const char* Field;
+        const char* Text;
+        bool Passes;
+    };
+    const TCase Cases[] = {{"PF_Dn", "16", true},       {"PF_Dn", "20", true},     {"PF_Dn", "10+6", true},
+                           {"PF_Dn", "", true},         {"PF_Dn", "25", false},    {"PF_Dn", "15", false},
+                           {"PF_Dnmin", "16", true},    {"PF_Dnmin", "18", false}, {"PF_Dnmax", "20", true},
+                           {"PF_Dnmax", "", false}};
+    TMessagesEnabledScope Quiet(false);
+    for (const TCase& C : Cases) {
+        const Byte Kind = Field(C.Field)->CheckText(QString::fromLatin1(C.Text), true, false);
+        EXPECT_EQ(Kind == ckNone, C.Passes) << C.Field << " '" << C.Text << "' " << int(Kind);
+        if (!C.Passes && *C.Text) EXPECT_TRUE(CheckResult->MessageText.contains(QLatin1String("dn="))) << CheckResult->MessageText.toStdString();
+    }
     M->LinkItem(nullptr);
 }
 
