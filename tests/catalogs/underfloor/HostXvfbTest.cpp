@@ -80,7 +80,9 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
          {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
          {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
          {QStringLiteral("ARD_SERVICE"), QStringLiteral("pl.veltor.test.ufrad%1").arg(QCoreApplication::applicationPid())},
-         {QStringLiteral("ARD_SERVER_LOG"), Log}},
+         {QStringLiteral("ARD_SERVER_LOG"), Log},
+         // The server keeps the inputs typed: in a settings folder of its own, not the user's.
+         {QStringLiteral("XDG_CONFIG_HOME"), Dir.path() + QStringLiteral("/config")}},
         [&](const TXvfbSession& S) {
             auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
             auto Send = [&](const QByteArray& Line) {

@@ -45,6 +45,8 @@ protected:
     void SetUp() override {
         UFRadFixture::SetUp();
         CreateSettingsStores();
+        // Each test starts from the inputs' defaults.
+        GetSettingsStore(1)->EraseSection(QStringLiteral("CatCalcData\\DM_CatUFRad\\R_CalcData"));
         const TMaterialFinder Own = MaterialFinder();
         Common = Create<TDM_DataCommon>(nullptr);
         Mat = Create<TDM_CatMat>(nullptr);
