@@ -34,4 +34,22 @@ object DM_DataCommon: TDM_DataCommon
     NumFp = 2
     MaxValue = 1000.000000000000000000
   end
+  object R_Data: TQVDBRecord
+    object PF_Te: TDataIntegerField
+      Caption = 'Te'
+      Hint = 'Obliczeniowa temperatura zewnętrzna.'
+      Units = '°C'
+      MinValue = -50
+      MaxValue = 50
+      Value = -20
+    end
+    object PF_Tg: TDataIntegerField
+      Caption = 'Tg'
+      Hint = 'Obliczeniowa temperatura gruntu.'
+      Units = '°C'
+      MinValue = -50
+      MaxValue = 50
+      Value = 8
+    end
+  end
 end

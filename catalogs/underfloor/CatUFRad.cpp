@@ -1,6 +1,9 @@
 #include "CatUFRad.h"
 
+#include "DMCatUFRad.h"
 #include "EN1264.h"
+#include "UFRadCalcForm.h"
+#include "UFRadItemForm.h"
 
 #include "catalog/Cat.h"
 #include "catalogs/materials/CatMatItems.h"
@@ -17,6 +20,7 @@
 #include "platform/core/Modules.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Codec.h"
+#include "platform/core/StringTable.h"
 
 #include <cmath>
 #include <memory>
@@ -675,5 +679,7 @@ void InitializeUnderfloor() {
         InitializeMaterials();
         RegisterStreamClass<TCatUFRadItem>();
         UFRadVerInfo();
+        RegisterStringTable(QStringLiteral(":/catalogs/underfloor/Underfloor.str"));
+        RegisterClasses({TDM_CatUFRad::StaticClass(), TF_UFRadCalc::StaticClass(), TF_CatUFRadItem::StaticClass()});
     });
 }

@@ -77,7 +77,9 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
         {{"InfoPipe", "P"}, {"NotAvailable"}, 1},
         {{"VipImageLoadFromFile", Known}, {"NotAvailable"}, 1},
         {{"VipImageEdit", Known}, {"NotAvailable"}, 1},
-        {{"CalcUFRad", Known}, {"NotAvailable"}, 1},
+        // The window sent no calculation block: the underfloor module refuses it (logged), and a command
+        // that fails answers nothing and sends no broadcast.
+        {{"CalcUFRad", Known}, {"NotAvailable"}, 0},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Macro.join(' ').toStdString());

@@ -8,7 +8,9 @@ writes
                        top and bottom layers), hex, 32 bytes a line;
   ufrad-b.hex          the same construction in layout B (the host's layout), hex;
   calcufrad-block.bin  the CalcUFRad data block: the construction in layout B followed by a layout-B
-                       collection of the lambda materials its layers name.
+                       collection of the lambda materials its layers name;
+  calcufrad-sample.bin the same block for the sample catalogues (tools/make_sample_catalogs.py): the
+                       pipe "PEX-EVOH" with its first nominal diameter 10 (16 x 2 mm).
 
 Standard library only; deterministic. Tiles 0.01 m (lambda 1.0) on cement screed 0.065 m (1.2) above the
 pipes, EPS 0.05 m (0.04) on a slab 0.15 m (1.7) below, pipe "PE-X 16X2", between storeys.
@@ -171,6 +173,8 @@ def main():
     (out / 'ufrad-a.hex').write_text(hex_lines(item_a(ITEM)))
     (out / 'ufrad-b.hex').write_text(hex_lines(item_b(ITEM)))
     (out / 'calcufrad-block.bin').write_bytes(item_b(ITEM) + materials_b())
+    sample = dict(ITEM, symbol='GP-PEX-EVOH', pipe='PEX-EVOH', dnmin=10, dnmax=10)
+    (out / 'calcufrad-sample.bin').write_bytes(item_b(sample) + materials_b())
 
 
 if __name__ == '__main__':

@@ -1,0 +1,413 @@
+// The underfloor module and its calculation dialog, offscreen: the inputs from the settings (and kept),
+// the host's CalcUFRad block (the construction and its materials, the dialog on them; malformed blocks
+// refused before anything changes, also through the server's exchange object), typing into the dialog
+// recalculating, the driving value of a zone, the fields the location and the border zone show, and
+// the printout's rows.
+#include "UFRadTestSupport.h"
+
+#include "catalog/DMDataCommon.h"
+#include "catalogs/materials/DMCatMat.h"
+#include "catalogs/underfloor/DMCatUFRad.h"
+#include "catalogs/underfloor/UFRadCalcForm.h"
+#include "catalogs/underfloor/UFRadHost.h"
+#include "catalogs/underfloor/UFRadItemForm.h"
+#include "components/DBControls.h"
+#include "components/NumericFields.h"
+#include "components/TabSets.h"
+#include "components/TextFields.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "tables/DBTab.h"
+#include "editor/blocks/Block.h"
+#include "objects/tools/Checks.h"
+#include "objects/tools/Messages.h"
+#include "objects/tools/Settings.h"
+#include "platform/system/MessageBox.h"
+#include "platform/system/Registry.h"
+#include "platform/windows/TestServices.h"
+#include "server/CopyData.h"
+#include "tables/Tab.h"
+
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+QByteArray Counted(const QByteArray& Data) {
+    QByteArray B(2, '\0');
+    qToLittleEndian<uint16_t>(uint16_t(Data.size()), B.data());
+    return B + Data;
+}
+
+class UFRadModule : public UFRadFixture {
+protected:
+    void SetUp() override {
+        UFRadFixture::SetUp();
+        CreateSettingsStores();
+        // Each test starts from the inputs' defaults.
+        GetSettingsStore(1)->EraseSection(QStringLiteral("CatCalcData\\DM_CatUFRad\\R_CalcData"));
+        const TMaterialFinder Own = MaterialFinder();
+        Common = Create<TDM_DataCommon>(nullptr);
+        Mat = Create<TDM_CatMat>(nullptr);
+        MatLam = Create<TDM_CatMatLam>(nullptr);
+        R = Create<TDM_CatMatR>(nullptr);
+        M = Create<TDM_CatUFRad>(nullptr);
+        // The constructions of the fixture find its own materials; the host's block uses the module's.
+        MaterialFinder() = Own;
+    }
+    void TearDown() override {
+        // Each test starts from the inputs' defaults: what the module keeps goes.
+        const String Kept = M ? M->R_CalcData->RecordSection(QStringLiteral("CatCalcData\\DM_CatUFRad")) : String();
+        if (M) FreeObject(M);
+        if (!Kept.isEmpty()) GetSettingsStore(1)->EraseSection(Kept);
+        FreeObject(R);
+        FreeObject(MatLam);
+        FreeObject(Mat);
+        FreeObject(Common);
+        SetHostLog(nullptr);
+        SetTabPrintPreview(nullptr);
+        UFRadBlocksReset();
+        ResetTestServices();
+        UFRadFixture::TearDown();
+    }
+    static void UFRadBlocksReset() { UFRadSystemBlocks() = nullptr; }
+
+    TCustomQVField* Field(const char* Name) const { return M->FindAnyField(QString::fromLatin1(Name)); }
+    double Value(const char* Name) const { return M->FloatOf(QString::fromLatin1(Name)); }
+    void UseModuleMaterials() {
+        MaterialFinder() = [this](String& S, TCatItem*& I) { return Mat->FindMaterial(S, I); };
+    }
+
+    TMessageBoxTestSink Boxes;
+    TDM_DataCommon* Common = nullptr;
+    TDM_CatMat* Mat = nullptr;
+    TDM_CatMatLam* MatLam = nullptr;
+    TDM_CatMatR* R = nullptr;
+    TDM_CatUFRad* M = nullptr;
+};
+
+TEST_F(UFRadModule, StartsWithTheInputsOfTheSettingsAndKeepsWhatWasTyped) {
+    const std::pair<const char*, double> Defaults[] = {{"PF_Ts", 45},  {"PF_dT", 10},  {"PF_TiTop", 20}, {"PF_Tibottom", 20},
+                                                       {"PF_B", 0.15}, {"PF_Qo", 1000}, {"PF_Bb", 0.1},  {"PF_Qob", 200}};
+    for (const auto& [Name, V] : Defaults) EXPECT_DOUBLE_EQ(Value(Name), V) << Name;
+    EXPECT_EQ(dynamic_cast<TCustomIntegerField*>(Field("PF_Dn"))->GetAsInteger(), EmptyInt);
+    EXPECT_TRUE(dynamic_cast<TCustomBooleanField*>(Field("PF_BorderZone"))->GetAsBoolean());
+    EXPECT_EQ(Field("PF_Ts")->Caption(), "Temperatura zasilania  Tz");
+    EXPECT_TRUE(M->Cat->SelectEx);
+    EXPECT_TRUE(Field("PF_Predefinied")->ReadOnly());
+    EXPECT_FALSE(Field("PF_Visible")->Visible());
+    EXPECT_DOUBLE_EQ(Common->DesignTemperature(false), -20);
+    EXPECT_DOUBLE_EQ(Common->DesignTemperature(true), 8);
+
+    // What the user typed comes back with the next start (it used to be lost with the process).
+    M->SetFloat(QStringLiteral("PF_Ts"), 52);
+    FreeObject(M);
+    M = Create<TDM_CatUFRad>(nullptr);
+    EXPECT_DOUBLE_EQ(Value("PF_Ts"), 52);
+}
+
+TEST_F(UFRadModule, TheHostBlockOpensTheDialogOnItsConstructionAndMaterials) {
+    UseModuleMaterials();
+    const QByteArray Block = FixtureBytes("calcufrad-block.bin");
+    TObjectStream S;
+    FillStream(S, Block);
+    int Shown = 0;
+    double Qtop = EmptyFloat, F = EmptyFloat;
+    Integer Dn = EmptyInt;
+    M->ShowCalcDialog = [&](TCatUFRadItem* Item) {
+        ++Shown;
+        EXPECT_EQ(Item->GetSymbol(), "GP-STROP-16");
+        M->LinkItem(Item);
+        M->FixDn();
+        EXPECT_TRUE(M->RunCalcStep());
+        Dn = dynamic_cast<TCustomIntegerField*>(Field("PF_Dn"))->GetAsInteger();
+        Qtop = Value("PF_Qtop");
+        F = Value("PF_F");
+        M->LinkItem(nullptr);
+    };
+    M->RunHostBlock(S);
+    EXPECT_EQ(Shown, 1);
+    // The block's four materials are the homogeneous catalogue now.
+    EXPECT_EQ(MatLam->Cat->GetCount(), 4);
+    EXPECT_EQ(Dn, 16);
+    EXPECT_NEAR(Qtop, 87.485, 0.0005);
+    EXPECT_NEAR(F, 1000 / Qtop, 1e-9);
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
+TEST_F(UFRadModule, MalformedBlocksAreRefusedBeforeAnythingChanges) {
+    UseModuleMaterials();
+    const QByteArray Good = FixtureBytes("calcufrad-block.bin");
+    const QByteArray ItemB = FixtureBytes("ufrad-b.hex");
+    ASSERT_TRUE(Good.startsWith(ItemB));
+    // The collection's count says three: the slab of the bottom layers is not sent.
+    QByteArray Unsent = Good;
+    qToLittleEndian<int16_t>(3, Unsent.data() + ItemB.size());
+    // The last material carries the layer's code instead of a material's.
+    QByteArray WrongCode = Good;
+    const qsizetype Code = WrongCode.lastIndexOf(QByteArray::fromHex("5802"));
+    WrongCode[Code] = char(0x5c);
+    QByteArray UnknownCode = Good;
+    UnknownCode[Code] = char(0x0f);
+    UnknownCode[Code + 1] = char(0x27);  // 9999, no class
+
+    struct TCase {
+        const char* What;
+        QByteArray Bytes;
+        const char* Says;
+    };
+    std::vector<TCase> Cases = {{"a material not sent", Unsent, "STROP"},
+                                {"a layer among the materials", WrongCode, "materials do not read"},
+                                {"an unknown class code", UnknownCode, "materials do not read"}};
+    // Every truncation: inside the construction and inside the materials.
+    for (qsizetype N = 0; N < Good.size(); ++N)
+        Cases.push_back({"truncated", Good.left(N), N < ItemB.size() ? "construction does not read" : "materials do not read"});
+    M->ShowCalcDialog = [](TCatUFRadItem*) { ADD_FAILURE() << "a refused block opened the dialog"; };
+    // A material the user had: a refused block leaves it.
+    auto* Wool = new TCatMatLamItem();
+    Wool->SetSymbol(QStringLiteral("WELNA"));
+    MatLam->Cat->AddItem(Wool);
+    for (const TCase& C : Cases) {
+        TObjectStream S;
+        FillStream(S, C.Bytes);
+        try {
+            M->RunHostBlock(S);
+            ADD_FAILURE() << C.What << " " << C.Bytes.size() << " was taken";
+        } catch (const EReadError& E) {
+            EXPECT_TRUE(QString::fromUtf8(E.what()).contains(QLatin1String(C.Says))) << C.What << ": " << E.what();
+        }
+        EXPECT_EQ(MatLam->Cat->GetCount(), 1) << C.What;
+    }
+}
+
+// Through the server's exchange object: a malformed block answers -1 with a line in the log, the macro's
+// run raises with the same text (the server logs it), and the next good block opens the dialog.
+TEST_F(UFRadModule, TheServerRefusesAMalformedBlockAndGoesOn) {
+    UseModuleMaterials();
+    QStringList Log;
+    SetHostLog([&](const String& Line) { Log << Line; });
+    int Shown = 0;
+    M->ShowCalcDialog = [&](TCatUFRadItem*) { ++Shown; };
+    TCopyDataObject O(4711, [](uint32_t, int32_t, const QByteArray&) { return 1; });
+    const QByteArray Good = FixtureBytes("calcufrad-block.bin");
+    // The host's pieces and its calculation request come as negative codes (a positive code starts over).
+    ASSERT_EQ(O.HandleCopyData(-14, Counted(Good.left(100))), 1);
+    EXPECT_EQ(O.HandleCopyData(-16, QByteArray()), -1);
+    ASSERT_EQ(Log.size(), 1);
+    EXPECT_TRUE(Log[0].contains(QLatin1String("CalcUFRad block refused"))) << Log[0].toStdString();
+    EXPECT_EQ(Shown, 0);
+    ASSERT_EQ(O.HandleCopyData(-14, Counted(Good.left(100))), 1);
+    EXPECT_THROW(O.RunUnderfloorCalc(), EReadError);
+    ASSERT_EQ(O.HandleCopyData(-14, Counted(Good)), 1);
+    EXPECT_EQ(O.HandleCopyData(-16, QByteArray()), 1);
+    EXPECT_EQ(Shown, 1);
+}
+
+TEST_F(UFRadModule, TypingIntoTheDialogRecalculatesAndTheEnteredValueDrives) {
+    auto Item = Construction();
+    std::unique_ptr<TF_UFRadCalc, TFreeObject> D(Create<TF_UFRadCalc>(nullptr));
+    D->SetItem(Item.get());
+    D->Prepare();
+    EXPECT_EQ(dynamic_cast<TCustomIntegerField*>(Field("PF_Dn"))->GetAsInteger(), 16);
+    EXPECT_NEAR(Value("PF_Qtop"), 87.485, 0.0005);
+    const double At45 = Value("PF_Qtop");
+    // A supply of 50 typed into its edit: the results follow at once.
+    D->Show();
+    D->Edit("ED_Ts")->SetFocus();
+    D->Edit("ED_Ts")->SetText(QStringLiteral("50"));
+    const double At50 = Item->Calc(0, 50, 10, 20, 20, 0.15).qg;
+    EXPECT_NEAR(Value("PF_Qtop"), At50, 1e-9);
+    EXPECT_GT(At50, At45);
+    EXPECT_NEAR(Value("PF_F"), 1000 / At50, 1e-9);
+    // The area entered: it drives, output and length follow; the output edit turns light cyan.
+    D->Edit("ED_F")->SetFocus();
+    EXPECT_EQ(D->Edit("ED_F")->Color(), clWindow);
+    EXPECT_EQ(D->Edit("ED_Qo")->Color(), UFRadReadOnlyColor);
+    EXPECT_EQ(D->Edit("ED_L")->Color(), UFRadReadOnlyColor);
+    D->Edit("ED_F")->SetText(QStringLiteral("12"));
+    EXPECT_EQ(M->ModeMain, ufEnteredArea);
+    EXPECT_NEAR(Value("PF_Qo"), At50 * 12, 1e-9);
+    EXPECT_NEAR(Value("PF_L"), 12 / 0.15, 1e-9);
+    // The connection length belongs with the border zone's length.
+    D->Edit("ED_Lcon")->SetFocus();
+    EXPECT_EQ(M->ModeBorder, ufEnteredLength);
+    EXPECT_EQ(D->Edit("ED_Lb")->Color(), clWindow);
+    EXPECT_EQ(D->Edit("ED_Qob")->Color(), UFRadReadOnlyColor);
+    // The results show on the read-only colour.
+    EXPECT_EQ(D->Edit("ED_Qtop")->Color(), UFRadReadOnlyColor);
+    EXPECT_EQ(Boxes.Count(), 0);
+    D->SetItem(nullptr);
+    EXPECT_EQ(M->Item(), nullptr);
+}
+
+TEST_F(UFRadModule, LocationAndBorderZoneShowTheirFields) {
+    auto Item = Construction(ufLocOnGround);
+    M->LinkItem(Item.get());
+    M->FixDn();
+    for (const char* Name : {"PF_Tbottom", "PF_Alfabottom", "PF_Tbottomb"}) EXPECT_FALSE(Field(Name)->Visible()) << Name;
+    M->RunCalcStep();
+    // The ground's temperature below, read-only.
+    EXPECT_DOUBLE_EQ(Value("PF_Tibottom"), 8);
+    EXPECT_TRUE(Field("PF_Tibottom")->ReadOnly());
+    // Between storeys: visible again, and the room below takes the room above.
+    M->SetFloat(QStringLiteral("PF_TiTop"), 22);
+    Item->Location = ufLocBetweenStoreys;
+    M->PF_LocationChange(nullptr);
+    for (const char* Name : {"PF_Tbottom", "PF_Alfabottom", "PF_Tbottomb"}) EXPECT_TRUE(Field(Name)->Visible()) << Name;
+    EXPECT_DOUBLE_EQ(Value("PF_Tibottom"), 22);
+    // The system type only for the European method.
+    EXPECT_FALSE(Field("PF_ENRadiatorType")->Visible());
+    Item->CalcMethod = ufMethodEN1264;
+    M->PF_CalcMethodChange(nullptr);
+    EXPECT_TRUE(Field("PF_ENRadiatorType")->Visible());
+
+    // The border zone off: its inputs and results go, and so does its part of the totals.
+    Item->CalcMethod = ufMethodBalance;
+    M->RunCalcStep();
+    EXPECT_NEAR(Value("PF_Qtop"), Item->Calc(0, 45, 10, 22, 22, 0.15).qg, 1e-9);
+    const double WithBorder = Value("PF_Qoc");
+    dynamic_cast<TCustomBooleanField*>(Field("PF_BorderZone"))->SetAsBoolean(false);
+    for (const char* Name : {"PF_Bb", "PF_Qob", "PF_Fb", "PF_Lb", "PF_Qtopb", "PF_Qbottomb", "PF_Ttopb", "PF_Tbottomb"})
+        EXPECT_FALSE(Field(Name)->Visible()) << Name;
+    EXPECT_DOUBLE_EQ(Value("PF_Qoc"), 1000);
+    EXPECT_DOUBLE_EQ(WithBorder, 1200);
+    M->LinkItem(nullptr);
+}
+
+TEST_F(UFRadModule, AnUnknownPipeLeavesTheResultsEmptyWithoutAMessage) {
+    auto Item = Construction();
+    Item->SetPipeSymbol(QStringLiteral("BRAK RURY"));
+    std::unique_ptr<TF_UFRadCalc, TFreeObject> D(Create<TF_UFRadCalc>(nullptr));
+    D->SetItem(Item.get());
+    D->Prepare();
+    EXPECT_FALSE(M->RunCalcStep());
+    for (const char* Name : {"PF_Qtop", "PF_Qbottom", "PF_Fc", "PF_G", "PF_dP"}) EXPECT_EQ(Value(Name), EmptyFloat) << Name;
+    EXPECT_EQ(Boxes.Count(), 0);
+    D->SetItem(nullptr);
+}
+
+TEST_F(UFRadModule, ThePrintoutIsThreeBlockRowsScaledToThePrintWidth) {
+    struct TCase {
+        Integer Row;
+        bool Border;
+        const char* Symbol;
+    };
+    for (const TCase& C : {TCase{0, true, "GP_RES_ROOM"}, TCase{0, false, "GP_RES_ROOM"}, TCase{1, true, "GP_RES_B"},
+                           TCase{1, false, "GP_RES"}, TCase{2, true, "GP_RES_RZUT_B"}, TCase{2, false, "GP_RES_RZUT"}})
+        EXPECT_EQ(TDM_CatUFRad::PrintBlockSymbol(C.Row, C.Border), C.Symbol);
+    EXPECT_EQ(M->TD_Print->GetCount(), 3);
+    String Line;
+    M->TD_Print->GetLine(1, Line);
+    EXPECT_EQ(Line, QStringLiteral("%N") + String(75, QLatin1Char(' ')));
+
+    // Without the system blocks a row is one line and drawn the default way.
+    EXPECT_EQ(M->TD_Print->GetRowPrnLines(1, 10, 14, 50, 750), 1);
+    // A block 7500 wide and 3000 high on 75 characters of 10 dots: 300 dots, 21.4 lines of 14, so 22;
+    // and 2940 high gives exactly 21.
+    TBlock Block;
+    Block.Extents = TRect{0, 0, 7500, 3000};
+    QStringList Asked;
+    UFRadSystemBlocks() = [&](const String& Symbol) {
+        Asked << Symbol;
+        return &Block;
+    };
+    EXPECT_EQ(M->TD_Print->GetRowPrnLines(1, 10, 14, 50, 750), 22);
+    Block.Extents = TRect{0, 0, 7500, 2940};
+    EXPECT_EQ(M->TD_Print->GetRowPrnLines(2, 10, 14, 50, 750), 21);
+    EXPECT_EQ(Asked, (QStringList{QStringLiteral("GP_RES_B"), QStringLiteral("GP_RES_RZUT_B")}));
+
+    // "Drukuj": the table's preview without its header under the printout's configuration.
+    int Previews = 0;
+    SetTabPrintPreview([&](TCustomTabData* Data, bool ShowHeader, const String& Config) {
+        ++Previews;
+        EXPECT_EQ(Data, M->TD_Print);
+        EXPECT_FALSE(ShowHeader);
+        EXPECT_EQ(Config, "UFRadCalcResPrint");
+    });
+    std::unique_ptr<TF_UFRadCalc, TFreeObject> D(Create<TF_UFRadCalc>(nullptr));
+    D->Btn_PrintClick(nullptr);
+    EXPECT_EQ(Previews, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The construction form: its fields bound, the calculation page only for a complete construction (else
+// message 10492 and the page stays), the element group for type B of the European method, the flags in
+// their colours, the page kept.
+TEST_F(UFRadModule, TheConstructionFormShowsItsPagesAndRefusesAnIncompleteCalculation) {
+    auto Item = Construction();
+    Item->SetPipeSymbol(QStringLiteral("BRAK RURY"));
+    M->LinkItem(Item.get());
+    std::unique_ptr<TF_CatUFRadItem, TFreeObject> F(Create<TF_CatUFRadItem>(nullptr));
+    EXPECT_EQ(F->Tag(), 819);
+    EXPECT_EQ(F->Caption(), "Konstrukcja grzejnika podlogowego");
+    auto* Symbol = dynamic_cast<TQVDBEdit*>(F->FindComponent(QStringLiteral("ED_Symbol")));
+    ASSERT_NE(Symbol, nullptr);
+    EXPECT_EQ(Symbol->Text().trimmed(), "GP");
+    ASSERT_NE(F->Tab_LayersTop, nullptr);
+    EXPECT_EQ(M->TD_MatLayersTop->GetCount(), 2);
+    EXPECT_EQ(M->TD_MatLayersBottom->GetCount(), 2);
+
+    // Without its pipe the construction is not complete.
+    EXPECT_FALSE(F->ShowPage(1));
+    EXPECT_EQ(F->PageIndex(), 0);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("Niepełne dane dotyczące konstrukcji grzejnika podłogowego")))
+        << Boxes.Last().Text.toStdString();
+    Item->SetPipeSymbol(QStringLiteral("PE-X 16X2"));
+    EXPECT_TRUE(F->ShowPage(1));
+    ASSERT_NE(F->CalcPage(), nullptr);
+    EXPECT_NEAR(Value("PF_Qtop"), 87.485, 0.0005);
+
+    // The element group: European method, type B only.
+    struct TCase {
+        Byte Method, Type;
+        bool Shown;
+    };
+    for (const TCase& C : {TCase{ufMethodBalance, ufTypeB, false}, TCase{ufMethodEN1264, ufTypeA, false},
+                           TCase{ufMethodEN1264, ufTypeB, true}}) {
+        Item->CalcMethod = C.Method;
+        Item->ENRadiatorType = C.Type;
+        F->RefreshState();
+        EXPECT_EQ(F->GB_EN->Visible(), C.Shown) << int(C.Method) << " " << int(C.Type);
+    }
+    // Withdrawn in red.
+    Item->SetRemoved(true);
+    M->R_CatItem->UpdateControls();
+    F->RefreshState();
+    EXPECT_EQ(F->CHB_Removed->Color(), clRed);
+    EXPECT_EQ(F->CHB_NeedOrder->Color(), clBtnFace);
+    M->LinkItem(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The diameters: a number the construction's pipe has (16 and 20), a formula giving one, empty where the
+// field may be empty; another number is refused naming it.
+TEST_F(UFRadModule, DiametersMustBeThoseOfTheConstructionsPipe) {
+    auto Item = Construction();
+    M->LinkItem(Item.get());
+    struct TCase {
+        const char* Field;
+        const char* Text;
+        bool Passes;
+    };
+    const TCase Cases[] = {{"PF_Dn", "16", true},       {"PF_Dn", "20", true},     {"PF_Dn", "10+6", true},
+                           {"PF_Dn", "", true},         {"PF_Dn", "25", false},    {"PF_Dn", "15", false},
+                           {"PF_Dnmin", "16", true},    {"PF_Dnmin", "18", false}, {"PF_Dnmax", "20", true},
+                           {"PF_Dnmax", "", false}};
+    TMessagesEnabledScope Quiet(false);
+    for (const TCase& C : Cases) {
+        const Byte Kind = Field(C.Field)->CheckText(QString::fromLatin1(C.Text), true, false);
+        EXPECT_EQ(Kind == ckNone, C.Passes) << C.Field << " '" << C.Text << "' " << int(Kind);
+        if (!C.Passes && *C.Text) EXPECT_TRUE(CheckResult->MessageText.contains(QLatin1String("dn="))) << CheckResult->MessageText.toStdString();
+    }
+    M->LinkItem(nullptr);
+}
+
+}  // namespace
