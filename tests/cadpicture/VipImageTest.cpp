@@ -45,12 +45,12 @@ QByteArray F64(double V) {
 }
 QByteArray Str(const QByteArray& Cp1250) { return I16(int16_t(Cp1250.size())) + Cp1250; }
 
-void WriteAll(const QString& Name, const QByteArray& Bytes) {
+void WriteFile(const QString& Name, const QByteArray& Bytes) {
     QFile F(Name);
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write(Bytes);
 }
-QByteArray ReadAll(const QString& Name) {
+QByteArray ReadFile(const QString& Name) {
     QFile F(Name);
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
@@ -108,7 +108,7 @@ void Init() {
 // Loads Bytes written as Dir/Name with the units preset.
 std::unique_ptr<TVIPImage> LoadImage(const QTemporaryDir& Dir, const QString& Name, const QByteArray& Bytes, Byte Units = 1) {
     Init();
-    WriteAll(Dir.filePath(Name), Bytes);
+    WriteFile(Dir.filePath(Name), Bytes);
     auto Image = std::make_unique<TVIPImage>();
     Image->SetUnits(Units);
     Image->LoadFromFile(Dir.filePath(Name), false);
@@ -341,7 +341,7 @@ TEST(VipImage, UnitsAskedWhenNotChosenAndACancelLeavesNothing) {
     }
     TUnitsAnswer Cancel(255);
     Init();
-    WriteAll(Dir.filePath("c.dxf"), Drawing());
+    WriteFile(Dir.filePath("c.dxf"), Drawing());
     TVIPImage Image;
     EXPECT_THROW(Image.LoadFromFile(Dir.filePath("c.dxf"), false), ECancelOperation);
     EXPECT_TRUE(Image.IsEmpty());
@@ -358,8 +358,8 @@ TEST(VipImage, UnitsAskedWhenNotChosenAndACancelLeavesNothing) {
 TEST(VipImage, UnreadableFilesRaiseWithTheLibrarysText) {
     Init();
     QTemporaryDir Dir;
-    WriteAll(Dir.filePath("damaged.dxf"), "0\nSECTION\n2\nENTITIES\nxx\n");
-    WriteAll(Dir.filePath("text.dxf"), "just some text\n");
+    WriteFile(Dir.filePath("damaged.dxf"), "0\nSECTION\n2\nENTITIES\nxx\n");
+    WriteFile(Dir.filePath("text.dxf"), "just some text\n");
     struct TCase {
         const char* Name;
         int Error;
@@ -488,7 +488,7 @@ TEST(VipImage, ReferencesKeptAndWrittenBesideTheDrawing) {
     QDir().mkpath(Dir.filePath("src"));
     QDir().mkpath(Dir.filePath("out"));
     const QByteArray Sub = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n5\n10\n60\n20\n60\n11\n80\n21\n80\n0\nENDSEC\n0\nEOF\n";
-    WriteAll(Dir.filePath("src/sub.dxf"), Sub);
+    WriteFile(Dir.filePath("src/sub.dxf"), Sub);
     auto Xref = [](const char* Name, const char* Path) {
         return std::string("0\nBLOCK\n8\n0\n2\n") + Name + "\n70\n4\n10\n0.0\n20\n0.0\n30\n0.0\n3\n" + Name + "\n1\n" + Path +
                "\n0\nENDBLK\n8\n0\n";
@@ -504,8 +504,8 @@ TEST(VipImage, ReferencesKeptAndWrittenBesideTheDrawing) {
     EXPECT_TRUE(Shows(Paint(*Image), 70, 70, Blue));
     // Saving writes the drawing and its reference into the target's folder.
     ASSERT_TRUE(Image->SaveDrawingAs(Dir.filePath("out/copy.dxf"), -1, false));
-    EXPECT_EQ(ReadAll(Dir.filePath("out/copy.dxf")), Image->Buffer().Bytes);
-    EXPECT_EQ(ReadAll(Dir.filePath("out/sub.dxf")), Sub);
+    EXPECT_EQ(ReadFile(Dir.filePath("out/copy.dxf")), Image->Buffer().Bytes);
+    EXPECT_EQ(ReadFile(Dir.filePath("out/sub.dxf")), Sub);
     // The record carries the reference; a copy made from it writes it out too.
     TObjectStream S;
     Image->Store(S);
@@ -520,15 +520,15 @@ TEST(VipImage, SavedAsDxfAndNeverAsAnEditedDwg) {
     QTemporaryDir Dir;
     std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "s.dxf", Drawing(), 1);
     // Unchanged: the same bytes; with a backup of what was there.
-    WriteAll(Dir.filePath("t.dxf"), "old");
+    WriteFile(Dir.filePath("t.dxf"), "old");
     ASSERT_TRUE(Image->SaveDrawingAs(Dir.filePath("t.dxf"), -1, true));
-    EXPECT_EQ(ReadAll(Dir.filePath("t.dxf")), Drawing());
-    EXPECT_EQ(ReadAll(Dir.filePath("t.~dxf")), QByteArray("old"));
+    EXPECT_EQ(ReadFile(Dir.filePath("t.dxf")), Drawing());
+    EXPECT_EQ(ReadFile(Dir.filePath("t.~dxf")), QByteArray("old"));
     EXPECT_EQ(Image->Version(), 7);
     // A DXF cannot be written as DWG: refused, the target kept, no temporary file left.
-    WriteAll(Dir.filePath("t.dwg"), "keep");
+    WriteFile(Dir.filePath("t.dwg"), "keep");
     EXPECT_FALSE(Image->SaveDrawingAs(Dir.filePath("t.dwg"), -1, false));
-    EXPECT_EQ(ReadAll(Dir.filePath("t.dwg")), QByteArray("keep"));
+    EXPECT_EQ(ReadFile(Dir.filePath("t.dwg")), QByteArray("keep"));
     EXPECT_EQ(QDir(Dir.path()).entryList({"*.TMP*"}, QDir::Files), QStringList());
     EXPECT_EQ(Image->Handle(), 0);
     EXPECT_EQ(VIPOpenDrawings(), 0);
@@ -537,7 +537,7 @@ TEST(VipImage, SavedAsDxfAndNeverAsAnEditedDwg) {
 TEST(VipImage, PictureObjectLoadsStoresAndPaintsTheDrawing) {
     QTemporaryDir Dir;
     Init();
-    WriteAll(Dir.filePath("o.dxf"), Drawing(20, 5));
+    WriteFile(Dir.filePath("o.dxf"), Drawing(20, 5));
     TPictureObject P(0, 1, 1, 0);
     P.Units = 2;
     ASSERT_TRUE(P.LoadFromFile(Dir.filePath("o.dxf"), false));
@@ -596,7 +596,7 @@ TEST(VipImage, SampleDwgsLoadAsPictures) {
         EXPECT_NE(Image.Metafile(), nullptr) << Name.toStdString();
         // Unchanged, the DWG passes through to a .dwg target byte for byte.
         ASSERT_TRUE(Image.SaveDrawingAs(Dir.filePath(Name), -1, false)) << Name.toStdString();
-        EXPECT_EQ(ReadAll(Dir.filePath(Name)), ReadAll(QDir(Samples).filePath(Name))) << Name.toStdString();
+        EXPECT_EQ(ReadFile(Dir.filePath(Name)), ReadFile(QDir(Samples).filePath(Name))) << Name.toStdString();
     }
     EXPECT_EQ(VIPOpenDrawings(), 0);
 }

@@ -26,10 +26,8 @@ namespace {
 QByteArray Written(TVIPImage& Image) {
     TObjectStream S;
     Image.Store(S);
-    S.SetPosition(0);
-    QByteArray B(int(S.GetSize()), '\0');
-    S.Read(B.data(), Integer(B.size()));
-    return B;
+    auto* M = dynamic_cast<TCustomMemoryStream*>(S.Stream());
+    return M ? M->Bytes() : QByteArray();
 }
 }  // namespace
 
