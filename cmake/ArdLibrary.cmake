@@ -16,6 +16,16 @@ function(ard_library target)
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str ${CMAKE_CURRENT_SOURCE_DIR}/*.bmp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ico ${CMAKE_CURRENT_SOURCE_DIR}/*.cur)
+  # The resources of an excluded sub-folder belong to the library built there.
+  if(ARG_EXCLUDE)
+    set(kept)
+    foreach(resource ${resources})
+      if(NOT "${CMAKE_CURRENT_SOURCE_DIR}/${resource}" MATCHES "${ARG_EXCLUDE}")
+        list(APPEND kept ${resource})
+      endif()
+    endforeach()
+    set(resources ${kept})
+  endif()
   if(resources)
     # The list of these files goes in with them (":/<target>/.files", a hidden name): start-up reads it
     # instead of walking the library's tree folder by folder. Written only when the list changes.

@@ -1,6 +1,9 @@
 #include "cad/picture/VipImage.h"
 
+#include "cad/picture/PictureDialogs.h"
+
 #include "drawing/DrawAttrs.h"
+#include "drawing/DrawingObjects.h"
 #include "objects/ObjStream.h"
 #include "objects/tools/ColorHelpers.h"
 #include "objects/tools/FileTools.h"
@@ -548,10 +551,13 @@ std::unique_ptr<IDwgImage> NewVipImage() { return std::make_unique<TVIPImage>();
 }  // namespace
 
 void InitializeCadPictures() {
+    InitializeDrawingObjects();
     static const bool Registered = [] {
         RegisterStringTable(QStringLiteral(":/cadpicture/CadPicture.str"));
         return true;
     }();
     (void)Registered;
     SetDwgImageFactory(&NewVipImage);
+    if (!PictureUnitsDialog) PictureUnitsDialog = &RunPictureUnitsDialog;
+    if (!PictureWaitNotice) PictureWaitNotice = &ShowLoadDWGWait;
 }
