@@ -152,7 +152,13 @@ void TDrawingHostPictures::FillRecord(TPictureObject* P, uint32_t Handle, TCopyD
     Rec.Width = P->GraphicWidth();
     if (IDwgImage* D = P->DwgImage()) {
         Rec.DwgVersion = D->Version();
-        D->GetExtents(Rec.ExtMinX, Rec.ExtMinY, Rec.ExtMaxX, Rec.ExtMaxY);
+        // The record is packed: its doubles are not aligned, so they are filled by value.
+        double MinX, MinY, MaxX, MaxY;
+        D->GetExtents(MinX, MinY, MaxX, MaxY);
+        Rec.ExtMinX = MinX;
+        Rec.ExtMinY = MinY;
+        Rec.ExtMaxX = MaxX;
+        Rec.ExtMaxY = MaxY;
         Rec.Scale = D->Scale();
         Rec.RenderWidth = D->RenderWidth();
         Rec.RenderHeight = D->RenderHeight();

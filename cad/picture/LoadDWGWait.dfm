@@ -3,7 +3,7 @@ object F_LoadDWGWait: TF_LoadDWGWait
   Top = 250
   BorderIcons = []
   BorderStyle = bsNone
-  Caption = 'F_LoadDWGWait'
+  Caption = ''
   ClientHeight = 42
   ClientWidth = 252
   Color = clInfoBk
