@@ -553,7 +553,7 @@ void TDWGCanvas::Attach(const String& FileName, TGraphObject* Picture) {
     VIPAttach(FHandle, Name, Name, {Pic->X * UnitFactor - MinX * KX, -Pic->Y * UnitFactor - MaxY * KY, 0}, KX, KY, 1.0);
 }
 
-bool ExportPictureToDxfDwg(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
+bool ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers, bool TurnOffFillLayers) {
     TDWGCanvas Canvas;
     Canvas.TurnOffNotPrintLayers = TurnOffNotPrintLayers;

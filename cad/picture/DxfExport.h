@@ -101,6 +101,8 @@ String CleanDxfName(const String& Name);
 // The exchange format's colour number of a colour (-1: by layer, 256).
 Integer DxfColorIndex(Integer Color);
 
-// The whole export: Units 0 mm, 1 cm, 2 m, 3 inch, 4 foot. False when nothing was written.
-bool ExportPictureToDxfDwg(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
+// The whole export: Units 0 mm, 1 cm, 2 m, 3 inch, 4 foot. False when nothing was written. It is the
+// drawing model's ExportPictureToDxfDwg (in centimetres, as the editor's save command asks) once
+// InitializeCadPictures has run.
+bool ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers = false, bool TurnOffFillLayers = false);

@@ -1,6 +1,8 @@
 #include "cad/picture/VipImage.h"
 
+#include "cad/picture/DxfExport.h"
 #include "cad/picture/PictureDialogs.h"
+#include "drawing/MetafileExport.h"
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawingObjects.h"
@@ -560,4 +562,7 @@ void InitializeCadPictures() {
     SetDwgImageFactory(&NewVipImage);
     if (!PictureUnitsDialog) PictureUnitsDialog = &RunPictureUnitsDialog;
     if (!PictureWaitNotice) PictureWaitNotice = &ShowLoadDWGWait;
+    ExportPictureToDxfDwg = [](TVectPicture* Picture, bool, String& FileName, bool Backup) {
+        ExportDrawingToDxf(Picture, 1, FileName, Backup);
+    };
 }

@@ -10,6 +10,11 @@
 #include "cad/picture/DxfExport.h"
 #include "cad/picture/VipImage.h"
 #include "drawing/DrawingObjects.h"
+#include "drawing/EllipseObjects.h"
+#include "drawing/LineObjects.h"
+#include "drawing/MetafileExport.h"
+#include "drawing/PictureObject.h"
+#include "cad/DxfDocument.h"
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
 #include "drawing/VectPicture.h"
@@ -293,7 +298,7 @@ TEST(DxfExport, SimilarLayerNamesRefuseBeforeAnyFileIsTouched) {
                               {B, 0, 1, 0, 0, 10, 0, true, {}}});
         WriteAll(Dir.filePath("t.dxf"), "old");
         TMessageBoxTestSink Sink;
-        EXPECT_FALSE(ExportPictureToDxfDwg(P.get(), 1, Dir.filePath("t.dxf"), false));
+        EXPECT_FALSE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("t.dxf"), false));
         ASSERT_EQ(Sink.Boxes().size(), 1u);
         EXPECT_TRUE(Sink.Boxes()[0].Text.contains(QStringLiteral("Format DXF nie rozróżnia wielkości liter")));
         EXPECT_TRUE(Sink.Boxes()[0].Text.contains(QStringLiteral("'%1' lub warstwy '%2'").arg(QString::fromUtf8(A), QString::fromUtf8(B))));
@@ -306,7 +311,7 @@ TEST(DxfExport, DwgTargetsAreRefusedAndKeepTheirBytes) {
     QTemporaryDir Dir;
     auto P = MakePicture({Rury({[](IExportCanvas& C) { C.Line(0, 0, 1, 1); }})});
     WriteAll(Dir.filePath("t.dwg"), "keep");
-    EXPECT_FALSE(ExportPictureToDxfDwg(P.get(), 1, Dir.filePath("t.dwg"), true));
+    EXPECT_FALSE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("t.dwg"), true));
     EXPECT_EQ(ReadAll(Dir.filePath("t.dwg")), QByteArray("keep"));
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"t.dwg"});
     EXPECT_EQ(VIPOpenDrawings(), 0);
@@ -320,7 +325,7 @@ TEST(DxfExport, FilesPassEzdxfAndLibdxfrw) {
     for (const TCase& C : All) {
         auto P = MakePicture(C.Layers);
         const QString F = Dir.filePath(C.File);
-        ASSERT_TRUE(ExportPictureToDxfDwg(P.get(), C.Units, F, false, C.OffNotPrinted, C.OffFill)) << C.File;
+        ASSERT_TRUE(ExportDrawingToDxf(P.get(), C.Units, F, false, C.OffNotPrinted, C.OffFill)) << C.File;
         Files << F;
     }
     EXPECT_EQ(VIPOpenDrawings(), 0);
@@ -348,4 +353,37 @@ TEST(DxfExport, FilesPassEzdxfAndLibdxfrw) {
             if (L.startsWith("entity ")) Entities << L;
         EXPECT_EQ(Entities, EntityCounts(Results.at(Files[int(I)]).Records)) << All[I].File << "\n" << Block.toStdString();
     }
+}
+
+// The drawing model's save as DXF runs this export in centimetres over the real objects; a DWG/DXF
+// picture in the drawing becomes an external reference, its drawing written beside the target.
+TEST(DxfExport, DrawingObjectsThroughTheDrawingModelsSave) {
+    QTemporaryDir Dir;
+    auto P = MakePicture({});
+    TLayer* L = P->NewLayer(QStringLiteral("Rury"));
+    L->AddObject(new TLineObject(0, 0, 100, 50));
+    auto* E = new TEllipseObject(0, 0, 40, 20);
+    E->Filled = true;
+    L->AddObject(E);
+    // A picture of a 20 x 5 m drawing.
+    const QByteArray Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n20\n21\n5\n0\nENDSEC\n0\nEOF\n";
+    WriteAll(Dir.filePath("plan.dxf"), Dxf);
+    auto* Pic = new TPictureObject(0, 1, 1, 0);
+    Pic->Units = 2;
+    ASSERT_TRUE(Pic->LoadFromFile(Dir.filePath("plan.dxf"), false));
+    QDir().mkpath(Dir.filePath("out"));
+    L->AddObject(Pic);
+    String Target = Dir.filePath("out/rysunek.dxf");
+    ASSERT_TRUE(SavePictureAsDxfDwg(P.get(), Target, false));
+    const auto Doc = TDxfDocument::Read(ReadAll(Target));
+    std::vector<std::string> Types;
+    for (const TDxfEntity& En : Doc->Entities()) Types.emplace_back(En.Type);
+    EXPECT_EQ(Types, std::vector<std::string>({"LINE", "HATCH", "ELLIPSE", "INSERT"}));
+    EXPECT_GE(Doc->FindLayer("H20_RURY"), 0);
+    EXPECT_GE(Doc->FindLayer("F_H20_RURY"), 0);
+    // The reference: a block with the picture's bare file name as its path, the drawing beside.
+    bool Found = false;
+    for (const TDxfBlock& B : Doc->Blocks()) Found |= B.XrefPath == QStringLiteral("plan.dxf");
+    EXPECT_TRUE(Found);
+    EXPECT_EQ(ReadAll(Dir.filePath("out/plan.dxf")), Dxf);
 }
