@@ -1,6 +1,8 @@
 // ArdDO16_32Server: the server process; RunServer does the start-up in its order and runs the loop.
 #include "server/ServerMain.h"
 
+#include "cad/picture/VipImage.h"
+
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/materials/CatMatItems.h"
 #include "catalogs/pipes/PipesInit.h"
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     // The libraries built into the server start in RunServer's Init as they are added.
     return RunServer(argc, argv, [] {
         InitializeHostPictures();
+        InitializeCadPictures();
         InitializeProducers();
         InitializeDocuments();
         InitializeValves();

@@ -410,8 +410,10 @@ void TPictureObject::Paint(HDC Dc, double) {
             StretchBitmap(B, Dc, X, Y, dX, dY);
         else if (FGraphic)
             PlayMetafileColored(FGraphic.get(), Dc, X, Y, dX, dY, Filled);
-        else if (FDwg)
+        else if (FDwg) {
+            FDwg->SetFilled(Filled);
             FDwg->Paint(Dc, TRect(X, Y, X + dX, Y + dY));
+        }
     }
     const bool Shifted = St.MoveDeltaX != 0 || St.MoveDeltaY != 0;
     if (!ShowFrame && (St.ReadOnlyPainting || St.Exporting || Shifted)) return;

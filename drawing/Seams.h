@@ -123,6 +123,8 @@ public:
     virtual bool IsEmpty() const = 0;
     // Paints the image into the world rectangle R of Dc.
     virtual void Paint(HDC Dc, const TRect& R) = 0;
+    // Without fill, filled areas show their outlines only (the picture object's fill flag).
+    virtual void SetFilled(bool) {}
     // 9 DXF, 10 DWG.
     virtual Byte Format() const { return 10; }
     // The graphic's size, and the drawing's scale (its larger extent in centimetres / 16000).

@@ -1,5 +1,7 @@
 #include "server/HostPictures.h"
 
+#include "cad/CadLibrary.h"
+
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
 #include "drawing/DrawingObjects.h"
@@ -12,6 +14,12 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Metafiles.h"
 #include "server/CatalogModules.h"
+#include "objects/tools/FileTools.h"
+#include "platform/forms/WaitCursor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
 
 #include <algorithm>
 #include <cstring>
@@ -144,7 +152,13 @@ void TDrawingHostPictures::FillRecord(TPictureObject* P, uint32_t Handle, TCopyD
     Rec.Width = P->GraphicWidth();
     if (IDwgImage* D = P->DwgImage()) {
         Rec.DwgVersion = D->Version();
-        D->GetExtents(Rec.ExtMinX, Rec.ExtMinY, Rec.ExtMaxX, Rec.ExtMaxY);
+        // The record is packed: its doubles are not aligned, so they are filled by value.
+        double MinX, MinY, MaxX, MaxY;
+        D->GetExtents(MinX, MinY, MaxX, MaxY);
+        Rec.ExtMinX = MinX;
+        Rec.ExtMinY = MinY;
+        Rec.ExtMaxX = MaxX;
+        Rec.ExtMaxY = MaxY;
         Rec.Scale = D->Scale();
         Rec.RenderWidth = D->RenderWidth();
         Rec.RenderHeight = D->RenderHeight();
@@ -181,9 +195,24 @@ uint32_t TDrawingHostPictures::Load(TObjectStream& Stream) {
     return Add(std::move(P));
 }
 
-uint32_t TDrawingHostPictures::LoadFromFile(const String&, THostPicture&) {
-    // Loading needs the CAD exchange and the picture properties dialog.
-    throw ECatalogNotAvailable(QStringLiteral("DWG/DXF pictures are not available in this server"));
+uint32_t TDrawingHostPictures::LoadFromFile(const String& FileName, THostPicture& Out) {
+    if (!DwgImagesAvailable())
+        throw ECatalogNotAvailable(QStringLiteral("DWG/DXF pictures are not available in this server"));
+    auto P = std::make_unique<TPictureObject>(0, 1, 1, 0);
+    // Errors and a cancelled units choice have been shown (or were silent) by the picture object.
+    if (!P->LoadFromFile(FileName, true)) return 0;
+    // The properties dialog, where the editor provides it; without it the picture goes back as read.
+    if (PicturePropertiesDialog && !P->EditProperties(nullptr)) return 0;
+    QByteArray Wmf = RenderWmf(P.get());
+    if (Wmf.isEmpty()) {
+        HostLog(QStringLiteral("picture %1 cannot be rendered").arg(FileName));
+        return 0;
+    }
+    TPictureObject* Raw = P.get();
+    const uint32_t Handle = Add(std::move(P));
+    Out.Metafile = std::move(Wmf);
+    FillRecord(Raw, Handle, Out.Rec);
+    return Handle;
 }
 
 bool TDrawingHostPictures::EditAvailable() const { return PicturePropertiesDialog != nullptr; }
@@ -192,7 +221,41 @@ bool TDrawingHostPictures::Edit(const TCopyDataPictureRec&, THostPicture&) {
     throw ECatalogNotAvailable(QStringLiteral("The picture properties dialog is not available in this server"));
 }
 
+bool TCadDrawingFiles::RewriteAsDwg(const String& FileName) {
+    TWaitCursor Wait;
+    int Version = 0;
+    const TVIPHandle H = VIPReadFile(FileName, 32000, 32000, 1, Version);
+    if (!H) {
+        HostLog(QStringLiteral("%1 cannot be read as a drawing").arg(FileName));
+        return false;
+    }
+    struct TClose {
+        TVIPHandle H;
+        ~TClose() { VIPClose(H); }
+    } Close{H};
+    // The drawing is written beside the file first: only when that worked is the host's file replaced.
+    // A drawing that cannot be written as DWG (anything but an unchanged DWG) leaves the file as it was.
+    String Temp;
+    MakeTempFileName(FileName, Temp);
+    if (!VIPSaveFile(H, Temp, Version)) {
+        QFile::remove(Temp);
+        HostLog(QStringLiteral("%1 cannot be written as DWG: %2").arg(FileName, VIPErrorString(9)));
+        return false;
+    }
+    const QFileInfo Info(FileName);
+    const String Target = Info.dir().filePath(Info.completeBaseName() + QStringLiteral(".dwg"));
+    QFile::remove(FileName);
+    if (QFileInfo::exists(Target)) QFile::remove(Target);
+    if (!QFile::rename(Temp, Target)) {
+        HostLog(QStringLiteral("%1 cannot be renamed to %2").arg(Temp, Target));
+        return false;
+    }
+    return true;
+}
+
 void InitializeHostPictures() {
     InitializeDrawingObjects();
+    static TCadDrawingFiles Files;
+    SetHostDrawingFiles(&Files);
     SetHostPicturesFactory([] { return std::make_unique<TDrawingHostPictures>(); });
 }

@@ -39,5 +39,14 @@ private:
     uint32_t FNext = 0;
 };
 
-// Starts the drawing module (with every object class) and installs its pictures as the server's.
+// Code 15: a drawing file the host names rewritten as DWG beside it (".dwg" in place of its extension),
+// in the version it was read in. Only an unchanged DWG can be written as DWG: anything else is refused
+// before the host's file is touched.
+class TCadDrawingFiles : public THostDrawingFiles {
+public:
+    bool RewriteAsDwg(const String& FileName) override;
+};
+
+// Starts the drawing module (with every object class) and installs its pictures and the DWG rewrite as
+// the server's.
 void InitializeHostPictures();

@@ -288,3 +288,62 @@ TEST_F(HostPicturesProcess, ArdHostSendsADrawingBlockAndReceivesThePicture) {
 }
 
 }  // namespace
+
+// Code 15 in the server process: an unchanged DWG is written as ".dwg" in place of the host's file (a
+// ".TMP" name becomes ".dwg"); a drawing that cannot be written as DWG is refused before the host's file
+// is touched.
+TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) {
+    const QString Dir = TestTempFolder();
+    auto Name = [&](const QString& File) {
+        const QByteArray N = QDir(Dir).filePath(File).toLocal8Bit() + '\0';
+        QByteArray Block(2, '\0');
+        qToLittleEndian(uint16_t(N.size()), Block.data());
+        const QString F = QDir(Dir).filePath(File + QStringLiteral(".name"));
+        QFile Out(F);
+        EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
+        Out.write(Block + N);
+        return F;
+    };
+    auto Put = [&](const QString& File, const QByteArray& Bytes) {
+        QFile F(QDir(Dir).filePath(File));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Bytes);
+    };
+    auto Get = [&](const QString& File) {
+        QFile F(QDir(Dir).filePath(File));
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    };
+    // A DXF (and a DXF under the host's ".TMP" name) cannot become DWG: refused, the file as it was.
+    const QByteArray Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
+    for (const QString File : {QStringLiteral("plan.dxf"), QStringLiteral("host.TMP")}) {
+        Put(File, Dxf);
+        EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(File)}), 1) << File.toStdString();
+        EXPECT_EQ(Get(File), Dxf) << File.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(QFileInfo(File).completeBaseName() + QStringLiteral(".dwg"))));
+    }
+    // A file that is no drawing, and one that does not exist.
+    Put(QStringLiteral("text.TMP"), "hello");
+    EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("text.TMP"))}), 1);
+    EXPECT_EQ(Get(QStringLiteral("text.TMP")), QByteArray("hello"));
+    EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("missing.TMP"))}), 1);
+    EXPECT_TRUE(Server.Running());
+
+    const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
+    const QString Alt = QStringLiteral("/work/shared/cad-samples/sample_2018.dwg");
+    QFile S(QFileInfo::exists(Sample) ? Sample : Alt);
+    if (!S.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no DWG samples beside the project";
+    if (!QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json")))
+        GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QByteArray Dwg = S.readAll();
+    // The host's exchange: a ".TMP" file becomes the ".dwg" beside it, in the version read.
+    Put(QStringLiteral("exchange.TMP"), Dwg);
+    EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("exchange.TMP"))}), 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(QStringLiteral("exchange.TMP"))));
+    EXPECT_EQ(Get(QStringLiteral("exchange.dwg")), Dwg);
+    // A ".dwg" rewritten in place keeps its bytes.
+    Put(QStringLiteral("same.dwg"), Dwg);
+    EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("same.dwg"))}), 0);
+    EXPECT_EQ(Get(QStringLiteral("same.dwg")), Dwg);
+    EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("*.TM?")}, QDir::Files),
+              QStringList({QStringLiteral("host.TMP"), QStringLiteral("text.TMP")}));
+}

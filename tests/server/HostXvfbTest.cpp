@@ -4,8 +4,15 @@
 #include "ServerTestSupport.h"
 #include "XvfbSupport.h"
 #include "catalogs/SampleCatalogs.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/graphics/Metafiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QtEndian>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -280,4 +287,121 @@ TEST(HostXvfb, RadiatorCommandsAnsweredWithRealInput) {
     EXPECT_TRUE(InfoShown);
     EXPECT_EQ(Info.Status, 0);
     EXPECT_NE(Info.Text, "NotAvailable");
+}
+
+// VipImageLoadFromFile end to end: the host names a DXF and a DWG in its parameter block, the server
+// reads each, asks its units (the user presses Enter on the preselected metres) and sends the rendered
+// picture back with its record. The DXF's layer that is off leaves no pixel in the picture.
+TEST(HostXvfb, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Out = Dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(Out);
+    auto Put = [&](const QString& Name, const QByteArray& Bytes) {
+        QFile F(Dir.filePath(Name));
+        EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Bytes);
+        return Dir.filePath(Name);
+    };
+    // Layers RED (on) and GREEN (off), a diagonal on each, 100 x 100 units.
+    const QByteArray Dxf =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
+        "0\nLAYER\n2\nRED\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nLAYER\n2\nGREEN\n70\n0\n62\n-3\n6\nCONTINUOUS\n"
+        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\nRED\n10\n0\n20\n0\n11\n100\n21\n100\n0\nLINE\n8\nGREEN\n10\n0\n20\n100\n11\n100\n21\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const QString DxfFile = Put(QStringLiteral("plan.dxf"), Dxf);
+    const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
+    QString DwgFile = QFileInfo::exists(Sample) ? Sample : QStringLiteral("/work/shared/cad-samples/sample_2018.dwg");
+    const bool WithDwg = QFileInfo::exists(DwgFile) &&
+        QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
+    // The parameter area: eight bytes, then the file name and its NUL, as a counted block.
+    auto Params = [&](const QString& Name, const QString& File) {
+        const QByteArray Area = QByteArray(8, '\0') + File.toLocal8Bit() + '\0';
+        QByteArray Block(2, '\0');
+        qToLittleEndian(uint16_t(Area.size()), Block.data());
+        return Put(Name, Block + Area);
+    };
+    QByteArray Script = "raw 2 " + Params(QStringLiteral("dxf.par"), DxfFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n";
+    if (WithDwg)
+        Script += "raw 2 " + Params(QStringLiteral("dwg.par"), DwgFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n";
+    const QString ScriptFile = Put(QStringLiteral("session.txt"), Script);
+    const QString Log = Dir.filePath(QStringLiteral("server.log"));
+    TAnswer Answer;
+    int Dialogs = 0;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Dir.path()},
+         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+         {QStringLiteral("ARD_SERVER_LOG"), Log},
+         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+        [&](const TXvfbSession& S) {
+            S.Demo->write("run --window 4711 --save " + Out.toLocal8Bit() + " script " + ScriptFile.toLocal8Bit() + "\n");
+            S.Demo->waitForBytesWritten(5000);
+            const QString Units = QStringLiteral("Jednostki rysunku");
+            for (int I = 0; I < (WithDwg ? 2 : 1); ++I) {
+                if (FocusDialog(S, Units) && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}))
+                    ++Dialogs;
+                // Gone before the next one is looked for.
+                for (int Try = 0; Try < 40; ++Try) {
+                    if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                            QStringLiteral("--name"), Units}))
+                        break;
+                    QThread::msleep(250);
+                }
+            }
+            Answer = WaitWholeAnswer(S);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    EXPECT_EQ(Dialogs, WithDwg ? 2 : 1);
+    QFile ServerLog(Log);
+    ServerLog.open(QIODevice::ReadOnly);
+    EXPECT_EQ(Answer.Status, 0) << Answer.Text.toStdString() << "\n" << Run.Output.toStdString() << ServerLog.readAll().toStdString();
+    EXPECT_EQ(Answer.Text.count("OK"), WithDwg ? 2 : 1) << Answer.Text.toStdString();
+    // Each picture: the placeable metafile and the 338-byte record of the last block (code 4).
+    QStringList Records = QDir(Out).entryList({QStringLiteral("*_-4.hdr")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(Records.size(), WithDwg ? 2 : 1) << QDir(Out).entryList().join(' ').toStdString();
+    auto Read = [&](const QString& Name) {
+        QFile F(QDir(Out).filePath(Name));
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    };
+    const QByteArray Rec = Read(Records[0]);
+    ASSERT_EQ(Rec.size(), 338);
+    EXPECT_EQ(QByteArray(Rec.constData() + 82).toStdString(), DxfFile.toStdString());
+    EXPECT_EQ(uint8_t(Rec[76]), 2);  // metres
+    const QByteArray Wmf = Read(QString(Records[0]).replace(QStringLiteral(".hdr"), QStringLiteral(".bin")));
+    ASSERT_EQ(Wmf.left(4).toHex(), QByteArray("d7cdc69a"));
+    InitializeGraphics();
+    TMetafile M;
+    M.LoadFromBytes(Wmf);
+    QImage Image(200, 200, QImage::Format_RGB32);
+    Image.fill(0xFFFFFFFF);
+    TImageTarget Target(&Image);
+    HDC Dc = CreateTargetDC(&Target);
+    const TRect R(0, 0, 200, 200);
+    PlayEnhMetaFile(Dc, M.Handle(), &R);
+    DeleteDC(Dc);
+    int Red = 0, Green = 0;
+    for (int Y = 0; Y < 200; ++Y)
+        for (int X = 0; X < 200; ++X) {
+            const QRgb C = Image.pixel(X, Y) | 0xFF000000;
+            Red += C == 0xFFFF0000;
+            Green += C == 0xFF00FF00;
+        }
+    EXPECT_GT(Red, 100);
+    EXPECT_EQ(Green, 0);
+    if (WithDwg) {
+        const QByteArray DwgRec = Read(Records[1]);
+        ASSERT_EQ(DwgRec.size(), 338);
+        EXPECT_EQ(QByteArray(DwgRec.constData() + 82).toStdString(), DwgFile.toStdString());
+        EXPECT_EQ(Read(QString(Records[1]).replace(QStringLiteral(".hdr"), QStringLiteral(".bin"))).left(4).toHex(),
+                  QByteArray("d7cdc69a"));
+    } else {
+        std::cout << "no DWG samples or DWG helper packages: the DWG picture is not checked\n";
+    }
 }

@@ -1,0 +1,82 @@
+#include "cad/picture/PictureDialogs.h"
+
+#include "cad/picture/VipImage.h"
+#include "objects/tools/FormPlacement.h"
+#include "objects/tools/Messages.h"
+#include "objects/tools/Tools.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/core/StringTable.h"
+
+BEGIN_CLASS(TF_PictureUnits, TBar_Form)
+    PUBLISHED_FIELD("Label1", &TF_PictureUnits::Label1)
+    PUBLISHED_FIELD("CB_Units", &TF_PictureUnits::CB_Units)
+    PUBLISHED_FIELD("L_Dim", &TF_PictureUnits::L_Dim)
+    PUBLISHED_FIELD("L_Dim2", &TF_PictureUnits::L_Dim2)
+    PUBLISHED_FIELD("Btn_Ok", &TF_PictureUnits::Btn_Ok)
+    PUBLISHED_FIELD("Btn_Cancel", &TF_PictureUnits::Btn_Cancel)
+    PUBLISHED_FIELD("Btn_Help", &TF_PictureUnits::Btn_Help)
+    PUBLISHED_METHOD("CB_UnitsChange", &TF_PictureUnits::CB_UnitsChange)
+    PUBLISHED_METHOD("FormCloseQuery", &TF_PictureUnits::FormCloseQuery)
+    PUBLISHED_METHOD("FormCreate", &TF_PictureUnits::FormCreate)
+    PUBLISHED_METHOD("FormClose", &TF_PictureUnits::FormClose)
+    PUBLISHED_METHOD("FormActivate", &TF_PictureUnits::FormActivate)
+END_CLASS
+
+BEGIN_CLASS(TF_LoadDWGWait, TForm)
+    PUBLISHED_FIELD("Panel1", &TF_LoadDWGWait::Panel1)
+END_CLASS
+
+namespace {
+// The rows of the units look-up: caption and the index, which is the picture's units code.
+const char* const UnitCaptions[] = {"Milimetry [mm]", "Centymetry [cm]", "Metry [m]", "Cale [in]", "Stopy [ft.]"};
+constexpr double SizeLimit = 32000;
+}  // namespace
+
+void TF_PictureUnits::FormCreate(TObject*) {
+    CB_Units->Items()->Clear();
+    for (const char* C : UnitCaptions) CB_Units->Items()->Add(QString::fromUtf8(C));
+    LoadFormPlacement(this, 1);
+}
+
+void TF_PictureUnits::FormClose(TObject*, TCloseAction&) { SaveFormPlacement(this, 1); }
+
+void TF_PictureUnits::FormActivate(TObject*) {}
+
+void TF_PictureUnits::CB_UnitsChange(TObject*) {
+    const Integer I = CB_Units->ItemIndex();
+    if (I < 0) return;
+    const double W = VipUnitsToCm(Byte(I), DX), H = VipUnitsToCm(Byte(I), DY);
+    auto Metres = [](double Cm) { return FloatToStrWD(7, 1, Cm / 100).remove(QLatin1Char(' ')); };
+    L_Dim2->SetCaption(Metres(W) + QStringLiteral(" X ") + Metres(H) + QStringLiteral(" [") + LoadStr(10118) +
+                       QStringLiteral("]"));
+    L_Dim2->Font()->SetColor(W > SizeLimit || H > SizeLimit ? TColor(0x0000FF) : clWindowText);
+}
+
+void TF_PictureUnits::FormCloseQuery(TObject*, bool& CanClose) {
+    if (ModalResult() != mrOk || CB_Units->ItemIndex() >= 0) return;
+    ShowErrorFmt(10423, {});
+    if (CB_Units->CanFocus()) CB_Units->SetFocus();
+    CanClose = false;
+}
+
+bool RunPictureUnitsDialog(double DX, double DY, Byte& Units) {
+    std::unique_ptr<TF_PictureUnits, TFreeObject> F(Create<TF_PictureUnits>(Application));
+    F->DX = DX;
+    F->DY = DY;
+    F->CB_Units->SetItemIndex(Units <= 4 ? Units : -1);
+    F->CB_UnitsChange(F->CB_Units);
+    if (F->ShowModal() != mrOk) return false;
+    const Integer I = F->CB_Units->ItemIndex();
+    if (I < 0) return false;
+    Units = Byte(I);
+    return true;
+}
+
+std::shared_ptr<void> ShowLoadDWGWait() {
+    TF_LoadDWGWait* F = Create<TF_LoadDWGWait>(Application);
+    F->Show();
+    F->Update();
+    return std::shared_ptr<void>(F, [](void* P) { FreeObject(static_cast<TF_LoadDWGWait*>(P)); });
+}

@@ -1,0 +1,568 @@
+#include "cad/picture/VipImage.h"
+
+#include "cad/picture/DxfExport.h"
+#include "cad/picture/PictureDialogs.h"
+#include "drawing/MetafileExport.h"
+
+#include "drawing/DrawAttrs.h"
+#include "drawing/DrawingObjects.h"
+#include "objects/ObjStream.h"
+#include "objects/tools/ColorHelpers.h"
+#include "objects/tools/FileTools.h"
+#include "objects/tools/Settings.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/DateUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Metafiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+std::function<bool(double, double, Byte&)> PictureUnitsDialog;
+std::function<bool(TVipLayers&, const TVipLayers&)> PictureLayersDialog;
+std::function<std::shared_ptr<void>()> PictureWaitNotice;
+
+namespace {
+constexpr int SizeLimit = 32000;
+constexpr int ReadFlag = 1;
+constexpr double Accuracy = 1.0;
+constexpr double EmptyExtent = -1e17;
+constexpr Integer PictureLayerId = -2147483645;
+
+// The image whose file is being read: the reference hook adds to its references.
+TVIPImage* GLoading = nullptr;
+std::vector<TVipBuffer>* GLoadingRefs = nullptr;
+
+double FileDate(const String& Name) {
+    const QFileInfo Info(Name);
+    return Info.exists() ? double(QDateTimeToDateTime(Info.lastModified())) : 0.0;
+}
+
+void ReadBuffer(TObjectStream& S, TVipBuffer& B) {
+    RequireBytes(S, 4);
+    const Integer N = S.ReadInteger();
+    if (N < 0) throw EObjectStream(-15, {N, Integer(0)});
+    RequireBytes(S, N);
+    B.Bytes = QByteArray(N, '\0');
+    if (N > 0) S.Read(B.Bytes.data(), N);
+    B.Name = ReadCheckedString(S);
+    RequireBytes(S, 8);
+    B.TimeDate = S.ReadDouble();
+}
+
+void WriteBuffer(TObjectStream& S, const TVipBuffer& B) {
+    S.WriteInteger(Integer(B.Bytes.size()));
+    if (!B.Bytes.isEmpty()) S.Write(B.Bytes.constData(), Integer(B.Bytes.size()));
+    S.WriteString(B.Name);
+    S.WriteDouble(B.TimeDate);
+}
+
+// The layer collections are sorted by name (locale-aware, case-sensitive) and keep duplicates in the
+// order they came.
+void InsertSorted(TVipLayers& List, std::unique_ptr<TCustomLayer> L) {
+    const String Name = L->GetName();
+    auto It = std::upper_bound(List.begin(), List.end(), Name, [](const String& N, const std::unique_ptr<TCustomLayer>& E) {
+        return QString::localeAwareCompare(N, E->GetName()) < 0;
+    });
+    List.insert(It, std::move(L));
+}
+
+void ReadLayers(TObjectStream& S, TVipLayers& List) {
+    RequireBytes(S, 4);
+    const Integer N = S.ReadInteger();
+    if (N < 0) throw EObjectStream(-15, {N, Integer(0)});
+    for (Integer I = 0; I < N; ++I) {
+        auto L = std::make_unique<TCustomLayer>();
+        L->Load(S);
+        InsertSorted(List, std::move(L));
+    }
+}
+
+void WriteLayers(TObjectStream& S, const TVipLayers& List) {
+    S.WriteInteger(Integer(List.size()));
+    for (const auto& L : List) L->Store(S);
+}
+
+void CopyLayers(const TVipLayers& From, TVipLayers& To) {
+    To.clear();
+    for (const auto& L : From) {
+        TStreamableObject* C = nullptr;
+        L->CopyTo(C);
+        To.emplace_back(static_cast<TCustomLayer*>(C));
+    }
+}
+
+// Saves an open drawing through a temporary file beside Target (".dwg" keeps the DWG writer, anything
+// else gives DXF), then moves it into place; the target stays as it was when saving fails.
+bool SaveThroughTemp(TVIPHandle H, const String& Target, int Version, bool KeepBackup) {
+    String Temp;
+    MakeTempFileName(Target, Temp);
+    Temp += Target.toLower().endsWith(QLatin1String(".dwg")) ? QStringLiteral(".dwg") : QStringLiteral(".dxf");
+    if (!VIPSaveFile(H, Temp, Version)) {
+        QFile::remove(Temp);
+        return false;
+    }
+    if (KeepBackup && QFileInfo::exists(Target)) RenameToBackup(Target);
+    return ReplaceFileWithTemp(Temp, Target);
+}
+
+// Writes each reference into Folder under its bare file name, in the version read from its bytes.
+void SaveReferences(const std::vector<TVipBuffer>& Refs, const String& Folder, bool ThroughTemp, bool KeepBackup) {
+    for (const TVipBuffer& R : Refs) {
+        if (R.Bytes.isEmpty()) continue;
+        int Version = 0;
+        const TVIPHandle H = VIPReadMemory(R.Bytes, SizeLimit, SizeLimit, ReadFlag, Version);
+        if (!H) continue;
+        const String Target = QDir(Folder).filePath(QFileInfo(QString(R.Name).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
+        if (ThroughTemp)
+            SaveThroughTemp(H, Target, Version, KeepBackup);
+        else
+            VIPSaveFile(H, Target, Version);
+        VIPClose(H);
+    }
+}
+
+struct TLoadScope {
+    explicit TLoadScope(TVIPImage* Image, std::vector<TVipBuffer>* Refs) {
+        GLoading = Image;
+        GLoadingRefs = Refs;
+        VIPErrorAsException(-1);
+        VIPSetXrefFunctions([](const QString& Path) {
+            if (!GLoadingRefs || !QFileInfo(Path).isFile()) return;
+            TVipBuffer B;
+            B.Name = Path;
+            B.TimeDate = FileDate(Path);
+            GLoadingRefs->push_back(B);
+        });
+    }
+    ~TLoadScope() {
+        VIPSetXrefFunctions({});
+        VIPErrorAsException(0);
+        GLoading = nullptr;
+        GLoadingRefs = nullptr;
+    }
+};
+}  // namespace
+
+double VipUnitsToCm(Byte Units, double V) {
+    if (V == EmptyExtent) return V;
+    switch (Units) {
+    case 0: return V / 10;
+    case 1: return V;
+    case 2: return V * 100;
+    case 3: return V * 2.54;
+    case 4: return V * 30.4;
+    default: return V;
+    }
+}
+
+TVIPImage::TVIPImage(const TVIPImage& Source) : IDwgImage() { Assign(Source); }
+
+TVIPImage::~TVIPImage() { Clear(); }
+
+void TVIPImage::Clear() {
+    if (FMetafile) DeleteEnhMetaFile(FMetafile);
+    FMetafile = nullptr;
+    CloseDrawing();
+    FBuffer = TVipBuffer();
+    FWidth = FHeight = 10;
+    FFileLayers.clear();
+    FEditedLayers.clear();
+    FReferences.clear();
+}
+
+void TVIPImage::Assign(const TVIPImage& Source) {
+    if (&Source == this) return;
+    Clear();
+    try {
+        FMinX = Source.FMinX;
+        FMinY = Source.FMinY;
+        FMaxX = Source.FMaxX;
+        FMaxY = Source.FMaxY;
+        FWidth = Source.FWidth;
+        FHeight = Source.FHeight;
+        FWorldWidth = Source.FWorldWidth;
+        FWorldHeight = Source.FWorldHeight;
+        FFormat = Source.FFormat;
+        FUnits = Source.FUnits;
+        FVersion = Source.FVersion;
+        FScale = Source.FScale;
+        FFilled = Source.FFilled;
+        FBuffer = Source.FBuffer;
+        CopyLayers(Source.FFileLayers, FFileLayers);
+        CopyLayers(Source.FEditedLayers, FEditedLayers);
+        FReferences = Source.FReferences;
+        if (Source.FMetafile) FMetafile = CopyEnhMetaFile(Source.FMetafile, QString());
+    } catch (...) {
+        Clear();
+    }
+}
+
+void TVIPImage::GetExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) const {
+    MinX = FMinX;
+    MinY = FMinY;
+    MaxX = FMaxX;
+    MaxY = FMaxY;
+}
+
+void TVIPImage::Load(TObjectStream& S) {
+    TStreamSizeScope Sized(S);
+    TVIPImage R;
+    RequireBytes(S, 1 + 32 + 16 + 1 + 4);
+    R.FUnits = S.ReadByte();
+    R.FMinX = S.ReadDouble();
+    R.FMinY = S.ReadDouble();
+    R.FMaxX = S.ReadDouble();
+    R.FMaxY = S.ReadDouble();
+    R.FWidth = S.ReadInteger();
+    R.FHeight = S.ReadInteger();
+    R.FWorldWidth = S.ReadInteger();
+    R.FWorldHeight = S.ReadInteger();
+    R.FFormat = S.ReadByte();
+    R.FVersion = S.ReadInteger();
+    ReadBuffer(S, R.FBuffer);
+    ReadLayers(S, R.FFileLayers);
+    ReadLayers(S, R.FEditedLayers);
+    RequireBytes(S, 4);
+    const Integer Refs = S.ReadInteger();
+    if (Refs < 0) throw EObjectStream(-15, {Refs, Integer(0)});
+    for (Integer I = 0; I < Refs; ++I) {
+        TVipBuffer B;
+        ReadBuffer(S, B);
+        R.FReferences.push_back(std::move(B));
+    }
+    Clear();
+    FUnits = R.FUnits;
+    FMinX = R.FMinX;
+    FMinY = R.FMinY;
+    FMaxX = R.FMaxX;
+    FMaxY = R.FMaxY;
+    FWidth = R.FWidth;
+    FHeight = R.FHeight;
+    FWorldWidth = R.FWorldWidth;
+    FWorldHeight = R.FWorldHeight;
+    FFormat = R.FFormat;
+    FVersion = R.FVersion;
+    FBuffer = std::move(R.FBuffer);
+    FFileLayers = std::move(R.FFileLayers);
+    FEditedLayers = std::move(R.FEditedLayers);
+    FReferences = std::move(R.FReferences);
+    FScale = 1;
+}
+
+void TVIPImage::Store(TObjectStream& S) {
+    S.WriteByte(FUnits);
+    S.WriteDouble(FMinX);
+    S.WriteDouble(FMinY);
+    S.WriteDouble(FMaxX);
+    S.WriteDouble(FMaxY);
+    S.WriteInteger(FWidth);
+    S.WriteInteger(FHeight);
+    S.WriteInteger(FWorldWidth);
+    S.WriteInteger(FWorldHeight);
+    S.WriteByte(FFormat);
+    S.WriteInteger(FVersion);
+    WriteBuffer(S, FBuffer);
+    WriteLayers(S, FFileLayers);
+    WriteLayers(S, FEditedLayers);
+    S.WriteInteger(Integer(FReferences.size()));
+    for (const TVipBuffer& B : FReferences) WriteBuffer(S, B);
+}
+
+bool TVIPImage::OpenFromMemory(int64_t W, int64_t H) {
+    if (FHandle == 0) {
+        // Relative references are read from the drawing's own folder.
+        if (!FBuffer.Name.isEmpty()) {
+            const QFileInfo Info(FBuffer.Name);
+            if (Info.absoluteDir().exists()) QDir::setCurrent(Info.absolutePath());
+        }
+        VIPSetAccuracy(Accuracy);
+        int Version = FVersion;
+        // The world sizes come from a stored record, which may be damaged.
+        const int SafeW = int(std::clamp<int64_t>(W, 2, SizeLimit + 1)), SafeH = int(std::clamp<int64_t>(H, 2, SizeLimit + 1));
+        try {
+            FHandle = VIPReadMemory(FBuffer.Bytes, SafeW, SafeH, ReadFlag, Version);
+        } catch (const EDxfError&) {
+            FHandle = 0;
+        }
+        if (FHandle) FVersion = Version;
+        VIPSetAccuracy(Accuracy);
+    }
+    return FHandle != 0;
+}
+
+void TVIPImage::CloseDrawing() {
+    if (FHandle) VIPClose(FHandle);
+    FHandle = 0;
+}
+
+void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
+    ShowWaitForm = ShowWait;
+    // The current folder changes to the drawing's below, so the name is made absolute first.
+    const QFileInfo Info(Name);
+    const String FileName = Info.absoluteFilePath();
+    if (Info.absoluteDir().exists()) QDir::setCurrent(Info.absolutePath());
+    const String Ext = Info.suffix().toUpper().left(3);
+    Clear();
+    {
+        std::vector<TVipBuffer> Refs;
+        TLoadScope Scope(this, &Refs);
+        std::shared_ptr<void> Wait = ShowWaitForm && PictureWaitNotice ? PictureWaitNotice() : nullptr;
+        try {
+            int Version = 0;
+            FHandle = VIPReadFile(FileName, SizeLimit, SizeLimit, ReadFlag, Version);
+            if (FHandle) {
+                FVersion = Version;
+                VIPSetXrefFunctions({});
+                QByteArray Data;
+                VIPSaveMemory(FHandle, Data, QStringLiteral("DWG"), 7);
+                FBuffer.Bytes = Data;
+                FBuffer.Name = FileName;
+                FBuffer.TimeDate = FileDate(FileName);
+                // Each reference in turn, under the path the library reported.
+                for (TVipBuffer& R : Refs) {
+                    CloseDrawing();
+                    int RefVersion = 0;
+                    FHandle = VIPReadFile(R.Name, SizeLimit, SizeLimit, ReadFlag, RefVersion);
+                    if (FHandle) VIPSaveMemory(FHandle, R.Bytes, QStringLiteral("DWG"), 7);
+                    CloseDrawing();
+                }
+                FReferences = std::move(Refs);
+                FFormat = Ext == QLatin1String("DXF") ? 9 : 10;
+            }
+        } catch (const EDxfError& E) {
+            Clear();
+            throw EInvalidGraphic(FmtLoadStr(10427, {Name, VIPErrorString(E.Number())}));
+        } catch (...) {
+            Clear();
+            throw;
+        }
+    }
+    CloseDrawing();
+    if (FBuffer.Bytes.size() < 1) {
+        Clear();
+        throw EInvalidGraphic(LoadStr(10428));
+    }
+    if (!OpenFromMemory(SizeLimit, SizeLimit)) {
+        Clear();
+        throw EInvalidGraphic(LoadStr(10428));
+    }
+    ReadFileLayers(FFileLayers);
+    if (!ComputeExtents(true)) {
+        Clear();
+        ShowWaitForm = false;
+        throw ECancelOperation(QString());
+    }
+    CloseDrawing();
+    ShowWaitForm = false;
+}
+
+bool TVIPImage::ComputeExtents(bool Render) {
+    if (FBuffer.Bytes.isEmpty() || !OpenFromMemory(SizeLimit, SizeLimit)) return false;
+    VIPRegen(FHandle);
+    VIPGetExtentsRect(FHandle, FMinX, FMinY, FMaxX, FMaxY);
+    if (Render) {
+        FWidth = 100;
+        FHeight = 100;
+        RenderToMetafile();
+        VIPGetExtentsRect(FHandle, FMinX, FMinY, FMaxX, FMaxY);
+    }
+    if (FUnits == 255 && !AskUnits(FMaxX - FMinX, FMaxY - FMinY)) return false;
+    const double SX = VipUnitsToCm(FUnits, FMaxX - FMinX), SY = VipUnitsToCm(FUnits, FMaxY - FMinY);
+    const double Larger = std::max(SX, SY);
+    // A drawing that shows nothing (or one point) has no size to fit: one unit keeps the sizes finite.
+    FScale = std::isfinite(Larger) && Larger > 0 ? Larger / 16000 : 1.0;
+    const double WX = SX / FScale, WY = SY / FScale;
+    const double T = WY != 0 ? WX / WY : 1.0;
+    if (WX > WY) {
+        FWorldWidth = SizeLimit;
+        FWorldHeight = std::clamp(RoundCoord(SizeLimit / T), 1, SizeLimit);
+    } else {
+        FWorldHeight = SizeLimit;
+        FWorldWidth = std::clamp(RoundCoord(SizeLimit * T), 1, SizeLimit);
+    }
+    FWidth = std::max(RoundCoord(WX), 1);
+    FHeight = std::max(RoundCoord(WY), 1);
+    if (Render) RenderToMetafile();
+    return true;
+}
+
+void TVIPImage::SetUnits(Byte U) {
+    if (U == FUnits) return;
+    FUnits = U;
+    if (FBuffer.Bytes.isEmpty()) return;
+    ComputeExtents(true);
+    CloseDrawing();
+}
+
+bool TVIPImage::AskUnits(double DX, double DY) {
+    Byte U = FUnits != 255 ? FUnits : ReadSettingByte(QStringLiteral("Picture"), QStringLiteral("DWGUnits"), 1, 2);
+    if (U > 4) U = 2;
+    if (!PictureUnitsDialog || !PictureUnitsDialog(DX, DY, U)) return false;
+    FUnits = U;
+    WriteSettingByte(U, QStringLiteral("Picture"), QStringLiteral("DWGUnits"), 1);
+    return true;
+}
+
+void TVIPImage::ReadFileLayers(TVipLayers& List) {
+    TWaitCursor Wait;
+    if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
+    TVIPLayerRecord Rec;
+    for (int R = VIPGetFirstLayer(FHandle, Rec); R == 0; R = VIPGetNextLayer(FHandle, Rec)) {
+        auto L = std::make_unique<TCustomLayer>();
+        L->Id = PictureLayerId;
+        L->SetName(Rec.Name);
+        L->PenColor = std::abs(Rec.Color);
+        L->PenWidth = LineWeightToPenWidth(Rec.LineWeight);
+        L->FontName.clear();
+        L->EditOptions = 4062;
+        Word Flags = 0;
+        if (Rec.Color >= 0) Flags |= lfVisible;
+        if (Rec.Printable > 0) Flags |= lfPrintable;
+        L->Flags = Flags;
+        InsertSorted(List, std::move(L));
+    }
+}
+
+void TVIPImage::ApplyPass(const TVipLayers& List, bool WithLineWeight) {
+    for (const auto& L : List) {
+        TVIPPosition Pos;
+        if (VIPFindLayerByName(FHandle, L->GetName(), Pos) <= 0) continue;
+        TVIPLayerRecord Rec;
+        if (!VIPSeekLayer(FHandle, Pos, Rec)) continue;
+        const int Color = std::clamp(L->PenColor, 1, 255);
+        Rec.Color = int16_t(L->Visible() ? Color : -Color);
+        // The first pass leaves the lineweight as it is (zeroing it would write a group 370 into layers
+        // that had none).
+        if (WithLineWeight) {
+            // A pen width that still stands for the drawing's own lineweight keeps it: the pen widths
+            // have no "default" and no 0.05 mm steps, and an untouched layer must not change.
+            const auto Own = FOwnLineWeights.find(L->GetName().toUpper());
+            Rec.LineWeight = Own != FOwnLineWeights.end() && LineWeightToPenWidth(Own->second) == L->PenWidth
+                                 ? Own->second
+                                 : PenWidthToLineWeight(L->PenWidth);
+        }
+        Rec.Printable = L->Printable() ? 1 : 0;
+        VIPReplaceLayer(FHandle, Rec);
+    }
+}
+
+void TVIPImage::ApplyLayers(const TVipLayers& List) {
+    TWaitCursor Wait;
+    struct TClose {
+        TVIPImage* I;
+        ~TClose() { I->CloseDrawing(); }
+    } Close{this};
+    if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
+    FOwnLineWeights.clear();
+    TVIPLayerRecord Rec;
+    for (int R = VIPGetFirstLayer(FHandle, Rec); R == 0; R = VIPGetNextLayer(FHandle, Rec))
+        FOwnLineWeights[Rec.Name.toUpper()] = Rec.LineWeight;
+    ApplyPass(List, false);
+    RenderToMetafile();
+    ApplyPass(List, true);
+    ComputeExtents(false);
+    QByteArray Data;
+    if (VIPSaveMemory(FHandle, Data, QStringLiteral("DWG"), 7)) FBuffer.Bytes = Data;
+    CloseDrawing();
+    if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
+    ApplyPass(List, false);
+    ApplyPass(List, true);
+    ComputeExtents(false);
+    ApplyPass(List, false);
+    RenderToMetafile();
+    ApplyPass(List, true);
+    RenderToMetafile();
+}
+
+void TVIPImage::DropUnchangedLayers() {
+    for (const auto& E : FEditedLayers) {
+        const auto It = std::find_if(FFileLayers.begin(), FFileLayers.end(), [&](const std::unique_ptr<TCustomLayer>& F) {
+            return F->GetName() == E->GetName() && F->PenColor == E->PenColor && F->PenWidth == E->PenWidth &&
+                   F->Visible() == E->Visible() && F->Printable() == E->Printable();
+        });
+        if (It == FFileLayers.end()) return;
+    }
+    FEditedLayers.clear();
+}
+
+bool TVIPImage::EditLayers(TObject* Panel) {
+    (void)Panel;
+    if (FEditedLayers.empty()) CopyLayers(FFileLayers, FEditedLayers);
+    TVipLayers Work;
+    CopyLayers(FEditedLayers, Work);
+    if (!PictureLayersDialog || !PictureLayersDialog(Work, FFileLayers)) {
+        DropUnchangedLayers();
+        return false;
+    }
+    FEditedLayers.clear();
+    for (auto& L : Work) InsertSorted(FEditedLayers, std::move(L));
+    ApplyLayers(FEditedLayers);
+    DropUnchangedLayers();
+    return true;
+}
+
+bool TVIPImage::SaveDrawingAs(const String& FileName, Integer Version, bool KeepBackup) {
+    const Integer Own = FVersion;
+    struct TBack {
+        TVIPImage* I;
+        Integer V;
+        ~TBack() {
+            I->CloseDrawing();
+            I->FVersion = V;
+        }
+    } Back{this, Own};
+    if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return false;
+    const int V = Version == -1 ? FVersion : Version;
+    if (!SaveThroughTemp(FHandle, FileName, V, KeepBackup)) return false;
+    CloseDrawing();
+    SaveReferences(FReferences, QFileInfo(FileName).absolutePath(), true, KeepBackup);
+    return true;
+}
+
+void TVIPImage::SaveToFile(const String& FileName) {
+    if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
+    VIPSaveFile(FHandle, FileName, FVersion);
+    CloseDrawing();
+    SaveReferences(FReferences, QFileInfo(FileName).absolutePath(), false, false);
+}
+
+bool TVIPImage::RenderToWmf(QByteArray& Wmf) {
+    {
+        TWaitCursor Wait;
+        RenderToMetafile();
+        CloseDrawing();
+    }
+    if (!FMetafile) return false;
+    TMetafile M;
+    M.SetHandle(CopyEnhMetaFile(FMetafile, QString()));
+    if (M.Empty()) return false;
+    M.SetEnhanced(false);
+    Wmf = M.SaveToBytes();
+    return !Wmf.isEmpty();
+}
+
+namespace {
+std::unique_ptr<IDwgImage> NewVipImage() { return std::make_unique<TVIPImage>(); }
+}  // namespace
+
+void InitializeCadPictures() {
+    InitializeDrawingObjects();
+    static const bool Registered = [] {
+        RegisterStringTable(QStringLiteral(":/cadpicture/CadPicture.str"));
+        return true;
+    }();
+    (void)Registered;
+    SetDwgImageFactory(&NewVipImage);
+    if (!PictureUnitsDialog) PictureUnitsDialog = &RunPictureUnitsDialog;
+    if (!PictureWaitNotice) PictureWaitNotice = &ShowLoadDWGWait;
+    ExportPictureToDxfDwg = [](TVectPicture* Picture, bool, String& FileName, bool Backup) {
+        ExportDrawingToDxf(Picture, 1, FileName, Backup);
+    };
+}

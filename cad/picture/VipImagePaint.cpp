@@ -1,0 +1,212 @@
+// Rendering the drawing into the cached metafile and replaying it, record by record, into a DC: records
+// outside the clip box are skipped, and in the colour modes pens, pixels and fills are recoloured.
+#include "cad/picture/VipImage.h"
+
+#include "drawing/DrawAttrs.h"
+#include "drawing/DrawState.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/graphics/Metafiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+void TVIPImage::RenderToMetafile() {
+    if (FMetafile) DeleteEnhMetaFile(FMetafile);
+    FMetafile = nullptr;
+    // Sizes outside what loading computes come from a damaged record: nothing is rendered.
+    auto Sound = [](Integer V) { return V > 1 && V <= 32000; };
+    if (!Sound(FWidth) || !Sound(FHeight) || !Sound(FWorldWidth) || !Sound(FWorldHeight) || !(FScale > 0)) return;
+    TWaitCursor Wait;
+    std::shared_ptr<void> Notice = ShowWaitForm && PictureWaitNotice ? PictureWaitNotice() : nullptr;
+    if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
+    TMetafile Size;
+    Size.SetWidth(FWidth);
+    Size.SetHeight(FHeight);
+    const TRect Frame(0, 0, Size.MMWidth(), Size.MMHeight());
+    HDC Dc = CreateEnhMetaFile(nullptr, QString(), &Frame, QString());
+    if (!Dc) return;
+    SetMapMode(Dc, MM_ANISOTROPIC);
+    SetViewportExtEx(Dc, FWidth - 1, 1 - FHeight, nullptr);
+    SetWindowExtEx(Dc, FWorldWidth, FWorldHeight, nullptr);
+    SetViewportOrgEx(Dc, 0, FHeight - 1, nullptr);
+    SetPolyFillMode(Dc, WINDING);
+    try {
+        VIPSetPenColor(7, 0);
+        VIPSetLwDisplay(FHandle, -1);
+        VIPSetModelSpaceLineWeightScale(FHandle, 254000.0 / (FWidth - 1) / FScale);
+        VIPRegen(FHandle);
+        VIPDraw(FHandle, Dc, TRect(-32000, -32000, 32000, 32000), 0);
+    } catch (...) {
+        DeleteEnhMetaFile(CloseEnhMetaFile(Dc));
+        throw;
+    }
+    FMetafile = CloseEnhMetaFile(Dc);
+}
+
+namespace {
+struct TBox {
+    long L, T, R, B;  // in the metafile's units, y up: T below B
+    bool Inside(long X, long Y) const { return X >= L && X <= R && Y >= T && Y <= B; }
+};
+
+int32_t I32At(const ENHMETARECORD* R, size_t Offset) {
+    int32_t V;
+    std::memcpy(&V, reinterpret_cast<const char*>(R) + Offset, 4);
+    return V;
+}
+
+double Cross(double AX, double AY, double BX, double BY, double CX, double CY) {
+    return (BX - AX) * (CY - AY) - (BY - AY) * (CX - AX);
+}
+
+bool SegmentsCross(double AX, double AY, double BX, double BY, double CX, double CY, double DX, double DY) {
+    const double D1 = Cross(CX, CY, DX, DY, AX, AY), D2 = Cross(CX, CY, DX, DY, BX, BY);
+    const double D3 = Cross(AX, AY, BX, BY, CX, CY), D4 = Cross(AX, AY, BX, BY, DX, DY);
+    return ((D1 <= 0 && D2 >= 0) || (D1 >= 0 && D2 <= 0)) && ((D3 <= 0 && D4 >= 0) || (D3 >= 0 && D4 <= 0));
+}
+
+// Whether the segment can show inside the box: its box meets the box, and a slanted one that has no end
+// inside crosses one of the box's diagonals.
+bool SegmentShows(const TBox& C, long X1, long Y1, long X2, long Y2) {
+    if (std::max(X1, X2) < C.L || std::min(X1, X2) > C.R || std::max(Y1, Y2) < C.T || std::min(Y1, Y2) > C.B)
+        return false;
+    if (X1 == X2 || Y1 == Y2 || C.Inside(X1, Y1) || C.Inside(X2, Y2)) return true;
+    return SegmentsCross(X1, Y1, X2, Y2, C.L, C.T, C.R, C.B) || SegmentsCross(X1, Y1, X2, Y2, C.L, C.B, C.R, C.T);
+}
+
+void PlayCopyWithColor(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, size_t Offset, bool Brush) {
+    if (R->nSize < Offset + 4) {
+        PlayEnhMetaFileRecord(Dc, Table, R, UINT(Objects));
+        return;
+    }
+    QByteArray Copy(reinterpret_cast<const char*>(R), qsizetype(R->nSize));
+    uint32_t Color;
+    std::memcpy(&Color, Copy.constData() + Offset, 4);
+    Color = uint32_t(DrawModeColor(TColor(Color & 0xFFFFFF), Brush));
+    std::memcpy(Copy.data() + Offset, &Color, 4);
+    PlayEnhMetaFileRecord(Dc, Table, reinterpret_cast<const ENHMETARECORD*>(Copy.constData()), UINT(Objects));
+}
+
+void PlayWithBrush(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, const LOGBRUSH& Brush) {
+    HBRUSH B = CreateBrushIndirect(&Brush);
+    HGDIOBJ Old = SelectObject(Dc, B);
+    PlayEnhMetaFileRecord(Dc, Table, R, UINT(Objects));
+    SelectObject(Dc, Old);
+    DeleteObject(B);
+}
+
+void PlayPolygon(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, bool Filled, bool Colored) {
+    if (!Filled) {
+        const LOGBRUSH Hollow{BS_NULL, 0, 0};
+        PlayWithBrush(Dc, Table, R, Objects, Hollow);
+        return;
+    }
+    LOGBRUSH Brush{};
+    HGDIOBJ Cur = GetCurrentObject(Dc, OBJ_BRUSH);
+    if (!Colored || !Cur || GetObject(Cur, int(sizeof(Brush)), &Brush) == 0) {
+        PlayEnhMetaFileRecord(Dc, Table, R, UINT(Objects));
+        return;
+    }
+    const COLORREF New = COLORREF(DrawModeColor(TColor(Brush.lbColor & 0xFFFFFF), true));
+    if (New == Brush.lbColor) {
+        PlayEnhMetaFileRecord(Dc, Table, R, UINT(Objects));
+        return;
+    }
+    const LOGBRUSH Solid{BS_SOLID, New, 0};
+    PlayWithBrush(Dc, Table, R, Objects, Solid);
+}
+}  // namespace
+
+void TVIPImage::PaintTo(HDC Dc, Integer X, Integer Y, Integer W, Integer H) {
+    if (W == 0 || H == 0) return;
+    if (!FMetafile) {
+        RenderToMetafile();
+        CloseDrawing();
+    }
+    if (!FMetafile) return;
+    TRect Clip;
+    GetClipBox(Dc, &Clip);
+    const double KX = double(FWorldWidth) / std::abs(W), KY = double(FWorldHeight) / std::abs(H);
+    TBox C;
+    C.L = std::lround(W > 0 ? (Clip.Left - X - 1) * KX : (X - Clip.Right - 1) * KX);
+    C.R = C.L + std::lround((Clip.Right - Clip.Left + 2) * KX);
+    C.T = std::lround(H > 0 ? (Y + H - Clip.Bottom - 1) * KY : (Clip.Top - Y - H - 1) * KY);
+    C.B = C.T + std::lround((Clip.Bottom - Clip.Top + 2) * KY);
+    const Integer Mode = DrawState().DrawColorMode;
+    const bool Colored = Mode >= 2 && Mode <= 8;
+    const bool Filled = FFilled;
+    long CurX = 0, CurY = 0;
+    const TRect Rect(X, Y, X + W, Y + H);
+    const int Saved = SaveDC(Dc);
+    struct TRestore {
+        HDC Dc;
+        int Saved;
+        ~TRestore() { RestoreDC(Dc, Saved); }
+    } Restore{Dc, Saved};
+    EnumEnhMetaFile(
+        Dc, FMetafile,
+        [&](HDC D, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, void*) -> int {
+            switch (R->iType) {
+            case EMR_SETPIXELV:
+                if (R->nSize >= 20 && C.Inside(I32At(R, 8), I32At(R, 12))) {
+                    if (Colored)
+                        PlayCopyWithColor(D, Table, R, Objects, 16, false);
+                    else
+                        PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
+                }
+                return 1;
+            case EMR_MOVETOEX:
+                if (R->nSize >= 16) {
+                    CurX = I32At(R, 8);
+                    CurY = I32At(R, 12);
+                }
+                return 1;
+            case EMR_LINETO: {
+                if (R->nSize < 16) return 1;
+                const long NX = I32At(R, 8), NY = I32At(R, 12);
+                if (SegmentShows(C, CurX, CurY, NX, NY)) {
+                    const int32_t Move[4] = {EMR_MOVETOEX, 16, int32_t(CurX), int32_t(CurY)};
+                    PlayEnhMetaFileRecord(D, Table, reinterpret_cast<const ENHMETARECORD*>(Move), UINT(Objects));
+                    PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
+                }
+                CurX = NX;
+                CurY = NY;
+                return 1;
+            }
+            case EMR_CREATEPEN:
+                if (Colored)
+                    PlayCopyWithColor(D, Table, R, Objects, 24, false);
+                else
+                    PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
+                return 1;
+            case EMR_POLYGON16: {
+                if (R->nSize < 28) return 1;
+                const uint32_t N = uint32_t(I32At(R, 24));
+                if (N == 0 || N > (R->nSize - 28) / 4) return 1;
+                long L = 0, T = 0, Rt = 0, B = 0;
+                const char* P = reinterpret_cast<const char*>(R) + 28;
+                for (uint32_t I = 0; I < N; ++I) {
+                    int16_t PX, PY;
+                    std::memcpy(&PX, P + I * 4, 2);
+                    std::memcpy(&PY, P + I * 4 + 2, 2);
+                    if (I == 0) {
+                        L = Rt = PX;
+                        T = B = PY;
+                    } else {
+                        L = std::min<long>(L, PX);
+                        Rt = std::max<long>(Rt, PX);
+                        T = std::min<long>(T, PY);
+                        B = std::max<long>(B, PY);
+                    }
+                }
+                if (Rt >= C.L && L <= C.R && B >= C.T && T <= C.B) PlayPolygon(D, Table, R, Objects, Filled, Colored);
+                return 1;
+            }
+            default:
+                PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
+                return 1;
+            }
+        },
+        nullptr, &Rect);
+}

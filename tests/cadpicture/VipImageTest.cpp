@@ -1,0 +1,602 @@
+// The DWG/DXF picture: its stream record, loading files with units and references, sizes from the
+// extents, painting with the clip and colour modes, layer edits carried into the stored bytes, saving,
+// and the picture object holding it.
+#include "StreamBytes.h"
+#include "TestSupport.h"
+
+#include "cad/DwgHelper.h"
+#include "cad/picture/VipImage.h"
+#include "drawing/DrawState.h"
+#include "drawing/DrawingObjects.h"
+#include "drawing/PictureObject.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/StringTable.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Metafile.h"
+#include "platform/system/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+QByteArray I16(int16_t V) {
+    QByteArray B(2, '\0');
+    qToLittleEndian(V, B.data());
+    return B;
+}
+QByteArray I32(int32_t V) {
+    QByteArray B(4, '\0');
+    qToLittleEndian(V, B.data());
+    return B;
+}
+QByteArray F64(double V) {
+    QByteArray B(8, '\0');
+    std::memcpy(B.data(), &V, 8);
+    return B;
+}
+QByteArray Str(const QByteArray& Cp1250) { return I16(int16_t(Cp1250.size())) + Cp1250; }
+
+void WriteFile(const QString& Name, const QByteArray& Bytes) {
+    QFile F(Name);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Bytes);
+}
+QByteArray ReadFile(const QString& Name) {
+    QFile F(Name);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// Layers 0, RED (colour 1), BLUE (colour 5, not plotted); a red diagonal from (0, 0) to (Size, Size) on
+// RED and a blue one from (0, Size) to (Size, 0) on BLUE; units by $INSUNITS (5 cm).
+QByteArray Drawing(double SizeX = 100, double SizeY = 100, const std::string& Blocks = {}, const std::string& Extra = {}) {
+    auto Layer = [](const char* Handle, const char* Name, const char* Color, const std::string& More = {}) {
+        return std::string("0\nLAYER\n5\n") + Handle + "\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\n" +
+               Name + "\n70\n0\n62\n" + Color + "\n6\nCONTINUOUS\n" + More;
+    };
+    auto Line = [](const char* Layer, double X1, double Y1, double X2, double Y2) {
+        return std::string("0\nLINE\n8\n") + Layer + "\n10\n" + std::to_string(X1) + "\n20\n" + std::to_string(Y1) +
+               "\n30\n0.0\n11\n" + std::to_string(X2) + "\n21\n" + std::to_string(Y2) + "\n31\n0.0\n";
+    };
+    const std::string D =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n5\n0\nENDSEC\n"
+        "0\nSECTION\n2\nTABLES\n"
+        "0\nTABLE\n2\nLTYPE\n5\n5\n70\n1\n"
+        "0\nLTYPE\n5\n16\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCONTINUOUS\n70\n0\n3\nSolid\n72\n65\n73\n0\n40\n0.0\n"
+        "0\nENDTAB\n"
+        "0\nTABLE\n2\nLAYER\n5\n2\n70\n3\n" +
+        Layer("10", "0", "7") + Layer("20", "RED", "1") + Layer("21", "BLUE", "5", "290\n0\n") +
+        "0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n" + Blocks + "0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n" + Line("RED", 0, 0, SizeX, SizeY) + Line("BLUE", 0, SizeY, SizeX, 0) + Extra +
+        "0\nENDSEC\n0\nEOF\n";
+    return QByteArray::fromStdString(D);
+}
+
+// Answers the units dialog with Units (or cancels with 255) and counts its calls; puts the old one back.
+struct TUnitsAnswer {
+    explicit TUnitsAnswer(Byte Units) : Saved(PictureUnitsDialog) {
+        PictureUnitsDialog = [this, Units](double DX, double DY, Byte& U) {
+            ++Calls;
+            AskedX = DX;
+            AskedY = DY;
+            if (Units == 255) return false;
+            U = Units;
+            return true;
+        };
+    }
+    ~TUnitsAnswer() { PictureUnitsDialog = Saved; }
+    std::function<bool(double, double, Byte&)> Saved;
+    int Calls = 0;
+    double AskedX = 0, AskedY = 0;
+};
+
+void Init() {
+    InitializeGraphics();
+    InitializeDrawingObjects();
+    InitializeCadPictures();
+}
+
+// Loads Bytes written as Dir/Name with the units preset.
+std::unique_ptr<TVIPImage> LoadImage(const QTemporaryDir& Dir, const QString& Name, const QByteArray& Bytes, Byte Units = 1) {
+    Init();
+    WriteFile(Dir.filePath(Name), Bytes);
+    auto Image = std::make_unique<TVIPImage>();
+    Image->SetUnits(Units);
+    Image->LoadFromFile(Dir.filePath(Name), false);
+    return Image;
+}
+
+constexpr int Pixels = 201;
+constexpr QRgb Red = 0xFFFF0000, Blue = 0xFF0000FF, Black = 0xFF000000;
+
+// The image painted onto 201 x 201 pixels at (0, 0, W, H) (W and H 200, or negative to mirror from X).
+QImage Paint(TVIPImage& Image, int X = 0, int W = Pixels - 1, int H = Pixels - 1) {
+    QImage Out(Pixels, Pixels, QImage::Format_RGB32);
+    Out.fill(0xFFFFFFFF);
+    TImageTarget Target(&Out);
+    HDC Dc = CreateTargetDC(&Target);
+    Image.PaintTo(Dc, X, 0, W, H);
+    DeleteDC(Dc);
+    return Out;
+}
+
+// Whether a pixel of the colour lies within one pixel of the world point (0..100 on 0..200 pixels, y up).
+bool Shows(const QImage& Image, double X, double Y, QRgb Color) {
+    const int Px = int(std::lround(X * 2)), Py = int(std::lround((100 - Y) * 2));
+    for (int Dy = -1; Dy <= 1; ++Dy)
+        for (int Dx = -1; Dx <= 1; ++Dx)
+            if (Image.valid(Px + Dx, Py + Dy) && (Image.pixel(Px + Dx, Py + Dy) | 0xFF000000) == Color) return true;
+    return false;
+}
+int Count(const QImage& Image, QRgb Color) {
+    int N = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X) N += (Image.pixel(X, Y) | 0xFF000000) == Color;
+    return N;
+}
+
+std::vector<TVIPLayerRecord> LayersOf(const QByteArray& Bytes) {
+    int Version = 0;
+    const TVIPHandle H = VIPReadMemory(Bytes, 32000, 32000, 1, Version);
+    std::vector<TVIPLayerRecord> List;
+    TVIPLayerRecord R;
+    for (int Rc = VIPGetFirstLayer(H, R); Rc == 0; Rc = VIPGetNextLayer(H, R)) List.push_back(R);
+    VIPClose(H);
+    return List;
+}
+
+// A layer record as the drawing model stores it.
+QByteArray LayerRecord(const QString& Name, Integer PenColor, bool Visible) {
+    TCustomLayer L;
+    L.Id = -2147483645;
+    L.SetName(Name);
+    L.PenColor = PenColor;
+    L.SetVisible(Visible);
+    TObjectStream S;
+    L.Store(S);
+    return StreamBytes(S);
+}
+
+// The image record: units 1, extents (0, 0, 12, 8), sizes 1200 x 800 in a world of 32000 x 21333, DXF,
+// version 7, a drawing of three bytes named "C:\rys\plan.dxf", the layers RED (file) and RED off
+// (edited), one reference.
+QByteArray Record() {
+    return QByteArray(1, '\1') + F64(0) + F64(0) + F64(12) + F64(8) + I32(1200) + I32(800) + I32(32000) + I32(21333) +
+           QByteArray(1, '\x09') + I32(7) + I32(3) + QByteArray("abc") + Str("C:\\rys\\plan.dxf") + F64(45000.25) +
+           I32(1) + LayerRecord("RED", 1, true) + I32(1) + LayerRecord("RED", 1, false) + I32(1) + I32(2) +
+           QByteArray("xy") + Str("C:\\rys\\sub.dwg") + F64(44000.5);
+}
+}  // namespace
+
+TEST(VipImageRecord, ReadAndWrittenBackByteForByte) {
+    Init();
+    const QByteArray Rec = Record();
+    TObjectStream S;
+    FillStream(S, Rec);
+    TVIPImage Image;
+    Image.Load(S);
+    EXPECT_EQ(S.GetPosition(), Rec.size());
+    EXPECT_EQ(Image.Units(), 1);
+    double A, B, C, D;
+    Image.GetExtents(A, B, C, D);
+    EXPECT_EQ(std::vector<double>({A, B, C, D}), std::vector<double>({0, 0, 12, 8}));
+    EXPECT_EQ(Image.Width(), 1200);
+    EXPECT_EQ(Image.Height(), 800);
+    EXPECT_EQ(Image.RenderWidth(), 32000);
+    EXPECT_EQ(Image.RenderHeight(), 21333);
+    EXPECT_EQ(Image.Format(), 9);
+    EXPECT_EQ(Image.Version(), 7);
+    EXPECT_EQ(Image.Scale(), 1.0);
+    EXPECT_EQ(Image.Buffer().Bytes, QByteArray("abc"));
+    EXPECT_EQ(Image.FileName(), "C:\\rys\\plan.dxf");
+    EXPECT_EQ(Image.Buffer().TimeDate, 45000.25);
+    ASSERT_EQ(Image.FileLayers().size(), 1u);
+    ASSERT_EQ(Image.EditedLayers().size(), 1u);
+    EXPECT_TRUE(Image.FileLayers()[0]->Visible());
+    EXPECT_FALSE(Image.EditedLayers()[0]->Visible());
+    ASSERT_EQ(Image.References().size(), 1u);
+    EXPECT_EQ(Image.References()[0].Name, "C:\\rys\\sub.dwg");
+    EXPECT_EQ(Image.References()[0].Bytes, QByteArray("xy"));
+    EXPECT_EQ(Image.Metafile(), nullptr);
+    EXPECT_EQ(Image.Handle(), 0);
+
+    TObjectStream Out;
+    Image.Store(Out);
+    EXPECT_EQ(StreamBytes(Out), Rec);
+    // A copy carries everything.
+    std::unique_ptr<IDwgImage> Copy = Image.Copy();
+    TObjectStream Out2;
+    Copy->Store(Out2);
+    EXPECT_EQ(StreamBytes(Out2), Rec);
+}
+
+TEST(VipImageRecord, DamagedRecordsRaiseAndKeepTheImage) {
+    Init();
+    const QByteArray Rec = Record();
+    // The offsets of the counts: buffer size at 58, the file layer count after the buffer's name and date.
+    const int BufferAt = 1 + 32 + 16 + 1 + 4;
+    const int FileLayersAt = BufferAt + 4 + 3 + 2 + 15 + 8;
+    const int EditedAt = FileLayersAt + 4 + int(LayerRecord("RED", 1, true).size());
+    const int RefsAt = EditedAt + 4 + int(LayerRecord("RED", 1, false).size());
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+    };
+    std::vector<TCase> Cases;
+    for (int Cut : {0, 1, BufferAt - 1, BufferAt + 2, BufferAt + 5, FileLayersAt, FileLayersAt + 10, EditedAt + 4,
+                    RefsAt + 2, int(Rec.size()) - 1})
+        Cases.push_back({"cut", Rec.left(Cut)});
+    for (int At : {BufferAt, FileLayersAt, EditedAt, RefsAt}) {
+        QByteArray B = Rec;
+        B.replace(At, 4, I32(-1));
+        Cases.push_back({"negative count", B});
+    }
+    {
+        QByteArray B = Rec;
+        B.replace(BufferAt, 4, I32(0x7FFFFFF0));
+        Cases.push_back({"size past the end", B});
+    }
+    for (const TCase& C : Cases) {
+        TObjectStream Good;
+        FillStream(Good, Rec);
+        TVIPImage Image;
+        Image.Load(Good);
+        TObjectStream S;
+        FillStream(S, C.Bytes);
+        EXPECT_THROW(Image.Load(S), EStreamError) << C.Name << " " << C.Bytes.size();
+        TObjectStream Out;
+        Image.Store(Out);
+        EXPECT_EQ(StreamBytes(Out), Rec) << C.Name;
+    }
+}
+
+TEST(VipImage, LoadsDxfWithFormatSizesAndLayers) {
+    QTemporaryDir Dir;
+    struct TCase {
+        const char* Name;
+        Byte Format;
+    } Cases[] = {{"plan.dxf", 9}, {"PLAN2.DXF", 9}, {"plan3.Dxf", 9}, {"plan4.dwg", 10}, {"plan5.txt", 10}};
+    for (const TCase& C : Cases) {
+        // A DXF under any name is read by its content; the format follows the extension.
+        std::unique_ptr<TVIPImage> Image = LoadImage(Dir, C.Name, Drawing(2000, 500), 2);
+        EXPECT_EQ(Image->Format(), C.Format) << C.Name;
+        EXPECT_EQ(Image->Handle(), 0) << C.Name;
+        EXPECT_EQ(Image->Buffer().Bytes, Drawing(2000, 500)) << C.Name;
+        EXPECT_EQ(QFileInfo(Image->FileName()).fileName(), C.Name);
+    }
+    // 20 m x 5 m drawn in metres (the drawing's numbers are 20 and 5): Scale 0.125, 16000 x 4000, a world
+    // of 32000 x 8000.
+    std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "m.dxf", Drawing(20, 5), 2);
+    EXPECT_DOUBLE_EQ(Image->Scale(), 0.125);
+    EXPECT_EQ(Image->Width(), 16000);
+    EXPECT_EQ(Image->Height(), 4000);
+    EXPECT_EQ(Image->RenderWidth(), 32000);
+    EXPECT_EQ(Image->RenderHeight(), 8000);
+    EXPECT_EQ(Image->Version(), 7);
+    ASSERT_NE(Image->Metafile(), nullptr);
+    // Taller than wide: the height takes the world's 32000.
+    Image = LoadImage(Dir, "t.dxf", Drawing(50, 200), 0);
+    EXPECT_DOUBLE_EQ(Image->Scale(), 20.0 / 16000);
+    EXPECT_EQ(Image->Width(), 4000);
+    EXPECT_EQ(Image->Height(), 16000);
+    EXPECT_EQ(Image->RenderWidth(), 8000);
+    EXPECT_EQ(Image->RenderHeight(), 32000);
+    // Feet are 30.4 cm.
+    Image = LoadImage(Dir, "f.dxf", Drawing(100, 100), 4);
+    EXPECT_DOUBLE_EQ(Image->Scale(), 3040.0 / 16000);
+    // The layers, sorted by name, as the picture's layers.
+    ASSERT_EQ(Image->FileLayers().size(), 3u);
+    const TCustomLayer& Blue = *Image->FileLayers()[1];
+    EXPECT_EQ(Image->FileLayers()[0]->GetName(), "0");
+    EXPECT_EQ(Blue.GetName(), "BLUE");
+    EXPECT_EQ(Image->FileLayers()[2]->GetName(), "RED");
+    EXPECT_EQ(Blue.PenColor, 5);
+    EXPECT_TRUE(Blue.Visible());
+    EXPECT_FALSE(Blue.Printable());
+    EXPECT_TRUE(Image->FileLayers()[2]->Printable());
+    EXPECT_FALSE(Blue.CanRemove());
+    EXPECT_EQ(Blue.Id, -2147483645);
+    EXPECT_EQ(Blue.EditOptions, 4062);
+    EXPECT_TRUE(Blue.FontName.isEmpty());
+    EXPECT_TRUE(Image->EditedLayers().empty());
+}
+
+TEST(VipImage, EmptyDrawingKeepsFiniteSizes) {
+    QTemporaryDir Dir;
+    std::unique_ptr<TVIPImage> Image =
+        LoadImage(Dir, "e.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", 1);
+    EXPECT_EQ(Image->Scale(), 1.0);
+    EXPECT_EQ(Image->Width(), 1);
+    EXPECT_EQ(Image->Height(), 1);
+    EXPECT_GE(Image->RenderWidth(), 1);
+    EXPECT_GE(Image->RenderHeight(), 1);
+    QImage Out = Paint(*Image);
+    EXPECT_EQ(Count(Out, 0xFFFFFFFF), Pixels * Pixels);
+}
+
+TEST(VipImage, UnitsAskedWhenNotChosenAndACancelLeavesNothing) {
+    QTemporaryDir Dir;
+    {
+        TUnitsAnswer Answer(0);
+        std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "u.dxf", Drawing(4500, 3000), 255);
+        EXPECT_EQ(Answer.Calls, 1);
+        EXPECT_EQ(Answer.AskedX, 4500);
+        EXPECT_EQ(Answer.AskedY, 3000);
+        EXPECT_EQ(Image->Units(), 0);
+        EXPECT_DOUBLE_EQ(Image->Scale(), 450.0 / 16000);
+        // Chosen units are not asked again; changing them computes the sizes again.
+        Image->SetUnits(1);
+        EXPECT_EQ(Answer.Calls, 1);
+        EXPECT_DOUBLE_EQ(Image->Scale(), 4500.0 / 16000);
+        EXPECT_EQ(Image->Handle(), 0);
+    }
+    TUnitsAnswer Cancel(255);
+    Init();
+    WriteFile(Dir.filePath("c.dxf"), Drawing());
+    TVIPImage Image;
+    EXPECT_THROW(Image.LoadFromFile(Dir.filePath("c.dxf"), false), ECancelOperation);
+    EXPECT_TRUE(Image.IsEmpty());
+    EXPECT_TRUE(Image.FileLayers().empty());
+    EXPECT_EQ(VIPOpenDrawings(), 0);
+    // The picture object takes a cancel silently and keeps no picture.
+    TMessageBoxTestSink Messages;
+    TPictureObject P(0, 1, 1, 0);
+    EXPECT_FALSE(P.LoadFromFile(Dir.filePath("c.dxf"), false));
+    EXPECT_FALSE(P.HasGraphic());
+    EXPECT_TRUE(Messages.Boxes().empty());
+}
+
+TEST(VipImage, UnreadableFilesRaiseWithTheLibrarysText) {
+    Init();
+    QTemporaryDir Dir;
+    WriteFile(Dir.filePath("damaged.dxf"), "0\nSECTION\n2\nENTITIES\nxx\n");
+    WriteFile(Dir.filePath("text.dxf"), "just some text\n");
+    struct TCase {
+        const char* Name;
+        int Error;
+    } Cases[] = {{"damaged.dxf", 3}, {"text.dxf", 8}, {"missing.dxf", 1}};
+    for (const TCase& C : Cases) {
+        TVIPImage Image;
+        Image.SetUnits(1);
+        try {
+            Image.LoadFromFile(Dir.filePath(C.Name), false);
+            ADD_FAILURE() << C.Name;
+        } catch (const EInvalidGraphic& E) {
+            const QString Text = E.Message();
+            EXPECT_TRUE(Text.contains(Dir.filePath(C.Name))) << Text.toStdString();
+            EXPECT_TRUE(Text.contains(VIPErrorString(C.Error).left(20))) << Text.toStdString();
+            EXPECT_TRUE(Text.endsWith("Rysunek nie został wczytany.")) << Text.toStdString();
+        }
+        EXPECT_TRUE(Image.IsEmpty()) << C.Name;
+        EXPECT_EQ(VIPOpenDrawings(), 0) << C.Name;
+    }
+    // Stored bytes that are no drawing paint nothing and raise nothing.
+    TObjectStream S;
+    FillStream(S, Record());
+    TVIPImage Image;
+    Image.Load(S);
+    EXPECT_EQ(Count(Paint(Image), 0xFFFFFFFF), Pixels * Pixels);
+    EXPECT_FALSE(Image.SaveDrawingAs(Dir.filePath("out.dxf"), -1, false));
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("out.dxf")));
+}
+
+TEST(VipImage, PaintsWithinTheClipInTheColourModes) {
+    QTemporaryDir Dir;
+    std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "p.dxf", Drawing(), 1);
+    QImage Out = Paint(*Image);
+    for (double T : {5.0, 25.0, 50.0, 75.0, 95.0}) {
+        EXPECT_TRUE(Shows(Out, T, T, Red)) << T;
+        EXPECT_TRUE(Shows(Out, T, 100 - T, Blue)) << T;
+    }
+    // Width or height 0 draws nothing.
+    EXPECT_EQ(Count(Paint(*Image, 0, 0, 200), 0xFFFFFFFF), Pixels * Pixels);
+    EXPECT_EQ(Count(Paint(*Image, 0, 200, 0), 0xFFFFFFFF), Pixels * Pixels);
+    // A negative width mirrors: the red line now rises from right to left.
+    Out = Paint(*Image, 200, -200, 200);
+    for (double T : {10.0, 50.0, 90.0}) {
+        EXPECT_TRUE(Shows(Out, 100 - T, T, Red)) << T;
+        EXPECT_TRUE(Shows(Out, 100 - T, 100 - T, Blue)) << T;
+    }
+    // Monochrome: every line in black.
+    DrawState().DrawColorMode = 4;
+    Out = Paint(*Image);
+    DrawState().DrawColorMode = 1;
+    EXPECT_EQ(Count(Out, Red), 0);
+    EXPECT_EQ(Count(Out, Blue), 0);
+    EXPECT_TRUE(Shows(Out, 50, 50, Black));
+    EXPECT_TRUE(Shows(Out, 25, 75, Black));
+    // A clip over the left quarter: lines elsewhere are left out, those inside still drawn.
+    QImage Clipped(Pixels, Pixels, QImage::Format_RGB32);
+    Clipped.fill(0xFFFFFFFF);
+    TImageTarget Target(&Clipped);
+    HDC Dc = CreateTargetDC(&Target);
+    HRGN Rgn = CreateRectRgn(0, 0, 50, Pixels);
+    SelectClipRgn(Dc, Rgn);
+    DeleteObject(Rgn);
+    Image->PaintTo(Dc, 0, 0, 200, 200);
+    DeleteDC(Dc);
+    EXPECT_TRUE(Shows(Clipped, 10, 10, Red));
+    EXPECT_TRUE(Shows(Clipped, 10, 90, Blue));
+    for (int Y = 0; Y < Pixels; ++Y)
+        for (int X = 51; X < Pixels; ++X) ASSERT_EQ(Clipped.pixel(X, Y) | 0xFF000000, 0xFFFFFFFF) << X << "," << Y;
+}
+
+TEST(VipImage, LayerEditsGoIntoTheBytesAndThePicture) {
+    QTemporaryDir Dir;
+    std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "l.dxf", Drawing(), 1);
+    // BLUE off, RED green and not plotted.
+    TVipLayers Edited;
+    for (const auto& L : Image->FileLayers()) {
+        TStreamableObject* C = nullptr;
+        L->CopyTo(C);
+        Edited.emplace_back(static_cast<TCustomLayer*>(C));
+    }
+    Edited[1]->SetVisible(false);
+    Edited[2]->PenColor = 3;
+    Edited[2]->SetPrintable(false);
+    Image->ApplyLayers(Edited);
+    EXPECT_EQ(Image->Handle(), 0);
+    const QImage Out = Paint(*Image);
+    EXPECT_EQ(Count(Out, Blue), 0);
+    EXPECT_EQ(Count(Out, Red), 0);
+    EXPECT_TRUE(Shows(Out, 50, 50, 0xFF00FF00));
+    const std::vector<TVIPLayerRecord> Stored = LayersOf(Image->Buffer().Bytes);
+    ASSERT_EQ(Stored.size(), 3u);
+    EXPECT_EQ(Stored[1].Name, "RED");
+    EXPECT_EQ(Stored[1].Color, 3);
+    EXPECT_EQ(Stored[1].Printable, 0);
+    EXPECT_EQ(Stored[2].Name, "BLUE");
+    EXPECT_EQ(Stored[2].Color, -5);
+    // Only the edited layers' groups changed: the bytes differ from the file by the changed values.
+    EXPECT_NE(Image->Buffer().Bytes, Drawing());
+
+    // The edit dialog: OK with nothing changed leaves no edited layers; a change stays.
+    PictureLayersDialog = [](TVipLayers&, const TVipLayers&) { return true; };
+    std::unique_ptr<TVIPImage> Fresh = LoadImage(Dir, "l2.dxf", Drawing(), 1);
+    EXPECT_TRUE(Fresh->EditLayers(nullptr));
+    EXPECT_TRUE(Fresh->EditedLayers().empty());
+    EXPECT_EQ(Fresh->Buffer().Bytes, Drawing());
+    PictureLayersDialog = [](TVipLayers& Work, const TVipLayers&) {
+        Work[1]->SetVisible(false);
+        return true;
+    };
+    EXPECT_TRUE(Fresh->EditLayers(nullptr));
+    ASSERT_EQ(Fresh->EditedLayers().size(), 3u);
+    EXPECT_FALSE(Fresh->EditedLayers()[1]->Visible());
+    EXPECT_EQ(Count(Paint(*Fresh), Blue), 0);
+    // Cancel changes nothing.
+    PictureLayersDialog = [](TVipLayers& Work, const TVipLayers&) {
+        Work[2]->SetVisible(false);
+        return false;
+    };
+    EXPECT_FALSE(Fresh->EditLayers(nullptr));
+    EXPECT_TRUE(Fresh->EditedLayers()[2]->Visible());
+    PictureLayersDialog = nullptr;
+}
+
+TEST(VipImage, ReferencesKeptAndWrittenBesideTheDrawing) {
+    QTemporaryDir Dir;
+    QDir().mkpath(Dir.filePath("src"));
+    QDir().mkpath(Dir.filePath("out"));
+    const QByteArray Sub = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n5\n10\n60\n20\n60\n11\n80\n21\n80\n0\nENDSEC\n0\nEOF\n";
+    WriteFile(Dir.filePath("src/sub.dxf"), Sub);
+    auto Xref = [](const char* Name, const char* Path) {
+        return std::string("0\nBLOCK\n8\n0\n2\n") + Name + "\n70\n4\n10\n0.0\n20\n0.0\n30\n0.0\n3\n" + Name + "\n1\n" + Path +
+               "\n0\nENDBLK\n8\n0\n";
+    };
+    const std::string Blocks = Xref("SUB", "sub.dxf") + Xref("GONE", "gone.dxf");
+    const std::string Inserts = "0\nINSERT\n8\n0\n2\nSUB\n10\n0.0\n20\n0.0\n30\n0.0\n";
+    std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "src/main.dxf", Drawing(100, 100, Blocks, Inserts), 1);
+    // The reference that exists is kept under the path the drawing gives; the missing one is not.
+    ASSERT_EQ(Image->References().size(), 1u);
+    EXPECT_EQ(Image->References()[0].Name, "sub.dxf");
+    EXPECT_EQ(Image->References()[0].Bytes, Sub);
+    EXPECT_GT(Image->References()[0].TimeDate, 0);
+    EXPECT_TRUE(Shows(Paint(*Image), 70, 70, Blue));
+    // Saving writes the drawing and its reference into the target's folder.
+    ASSERT_TRUE(Image->SaveDrawingAs(Dir.filePath("out/copy.dxf"), -1, false));
+    EXPECT_EQ(ReadFile(Dir.filePath("out/copy.dxf")), Image->Buffer().Bytes);
+    EXPECT_EQ(ReadFile(Dir.filePath("out/sub.dxf")), Sub);
+    // The record carries the reference; a copy made from it writes it out too.
+    TObjectStream S;
+    Image->Store(S);
+    S.SetPosition(0);
+    TVIPImage Loaded;
+    Loaded.Load(S);
+    ASSERT_EQ(Loaded.References().size(), 1u);
+    EXPECT_EQ(Loaded.References()[0].Bytes, Sub);
+}
+
+TEST(VipImage, SavedAsDxfAndNeverAsAnEditedDwg) {
+    QTemporaryDir Dir;
+    std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "s.dxf", Drawing(), 1);
+    // Unchanged: the same bytes; with a backup of what was there.
+    WriteFile(Dir.filePath("t.dxf"), "old");
+    ASSERT_TRUE(Image->SaveDrawingAs(Dir.filePath("t.dxf"), -1, true));
+    EXPECT_EQ(ReadFile(Dir.filePath("t.dxf")), Drawing());
+    EXPECT_EQ(ReadFile(Dir.filePath("t.~dxf")), QByteArray("old"));
+    EXPECT_EQ(Image->Version(), 7);
+    // A DXF cannot be written as DWG: refused, the target kept, no temporary file left.
+    WriteFile(Dir.filePath("t.dwg"), "keep");
+    EXPECT_FALSE(Image->SaveDrawingAs(Dir.filePath("t.dwg"), -1, false));
+    EXPECT_EQ(ReadFile(Dir.filePath("t.dwg")), QByteArray("keep"));
+    EXPECT_EQ(QDir(Dir.path()).entryList({"*.TMP*"}, QDir::Files), QStringList());
+    EXPECT_EQ(Image->Handle(), 0);
+    EXPECT_EQ(VIPOpenDrawings(), 0);
+}
+
+TEST(VipImage, PictureObjectLoadsStoresAndPaintsTheDrawing) {
+    QTemporaryDir Dir;
+    Init();
+    WriteFile(Dir.filePath("o.dxf"), Drawing(20, 5));
+    TPictureObject P(0, 1, 1, 0);
+    P.Units = 2;
+    ASSERT_TRUE(P.LoadFromFile(Dir.filePath("o.dxf"), false));
+    ASSERT_NE(P.DwgImage(), nullptr);
+    EXPECT_EQ(P.GetPicFormat(), 9);
+    // 16000 x 4000 units at 0.125 cm a unit: 2000 x 500 cm.
+    EXPECT_EQ(P.dX, 2000);
+    EXPECT_EQ(P.dY, 500);
+    TObjectStream S;
+    P.Store(S);
+    const QByteArray Bytes = StreamBytes(S);
+    S.SetPosition(0);
+    TPictureObject Q;
+    Q.Load(S);
+    ASSERT_NE(Q.DwgImage(), nullptr);
+    EXPECT_EQ(Q.DwgImage()->Width(), 16000);
+    TObjectStream S2;
+    Q.Store(S2);
+    EXPECT_EQ(StreamBytes(S2), Bytes);
+    // The loaded object renders on its first paint.
+    auto* Image = dynamic_cast<TVIPImage*>(Q.DwgImage());
+    ASSERT_NE(Image, nullptr);
+    EXPECT_EQ(Image->Metafile(), nullptr);
+    QImage Out(400, 100, QImage::Format_RGB32);
+    Out.fill(0xFFFFFFFF);
+    TImageTarget Target(&Out);
+    HDC Dc = CreateTargetDC(&Target);
+    Image->PaintTo(Dc, 0, 0, 400, 100);
+    DeleteDC(Dc);
+    EXPECT_NE(Image->Metafile(), nullptr);
+    EXPECT_GT(Count(Out, Red), 100);
+    // The host's rendering as a placeable Windows metafile.
+    QByteArray Wmf;
+    ASSERT_TRUE(Image->RenderToWmf(Wmf));
+    EXPECT_EQ(Wmf.left(4), QByteArray("\xd7\xcd\xc6\x9a", 4));
+    EXPECT_EQ(VIPOpenDrawings(), 0);
+}
+
+TEST(VipImage, SampleDwgsLoadAsPictures) {
+    const QString Folder = QDir(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples")).absolutePath();
+    const QString Alt = QStringLiteral("/work/shared/cad-samples");
+    const QString Samples = QFileInfo::exists(Folder) ? Folder : Alt;
+    if (!QFileInfo::exists(Samples)) GTEST_SKIP() << "no DWG samples at " << Folder.toStdString();
+    if (!QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libredwg-web/package.json"))
+        GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    Init();
+    QTemporaryDir Dir;
+    for (const QString& Name : QDir(Samples).entryList({"*.dwg"}, QDir::Files, QDir::Name)) {
+        TVIPImage Image;
+        Image.SetUnits(1);
+        Image.LoadFromFile(QDir(Samples).filePath(Name), false);
+        EXPECT_EQ(Image.Format(), 10) << Name.toStdString();
+        EXPECT_TRUE(Image.Buffer().Bytes.startsWith("AC10")) << Name.toStdString();
+        EXPECT_FALSE(Image.FileLayers().empty()) << Name.toStdString();
+        EXPECT_GT(Image.Width(), 1) << Name.toStdString();
+        EXPECT_NE(Image.Metafile(), nullptr) << Name.toStdString();
+        // Unchanged, the DWG passes through to a .dwg target byte for byte.
+        ASSERT_TRUE(Image.SaveDrawingAs(Dir.filePath(Name), -1, false)) << Name.toStdString();
+        EXPECT_EQ(ReadFile(Dir.filePath(Name)), ReadFile(QDir(Samples).filePath(Name))) << Name.toStdString();
+    }
+    EXPECT_EQ(VIPOpenDrawings(), 0);
+}

@@ -1,0 +1,69 @@
+// The DWG/DXF picture's stream record: read, written back byte for byte as far as it was read, read and
+// written once more, then painted (a DXF drawing inside is opened, rendered and replayed, in a colour
+// mode too) and its layers listed. DWG bytes go nowhere: the DWG helper is pointed at a program that
+// does not exist, so a "AC10" buffer fails at once.
+#include "FuzzSupport.h"
+
+#include "cad/DwgHelper.h"
+#include "cad/picture/VipImage.h"
+#include "drawing/DrawState.h"
+#include "drawing/DrawingObjects.h"
+#include "objects/ObjStream.h"
+#include "platform/core/MemoryStream.h"
+#include "platform/graphics/Graphics.h"
+
+#include <QImage>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzStartUp();
+    InitializeDrawingObjects();
+    InitializeCadPictures();
+    SetDwgNodeProgram(QStringLiteral("/nonexistent/node"));
+    return 0;
+}
+
+namespace {
+QByteArray Written(TVIPImage& Image) {
+    TObjectStream S;
+    Image.Store(S);
+    auto* M = dynamic_cast<TCustomMemoryStream*>(S.Stream());
+    return M ? M->Bytes() : QByteArray();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    const QByteArray Bytes = FuzzBytes(Data, Size);
+    TObjectStream S;
+    S.Write(Bytes.constData(), Integer(Bytes.size()));
+    S.SetPosition(0);
+    TVIPImage Image;
+    try {
+        Image.Load(S);
+    } catch (const Exception&) {
+        return 0;  // a clear error is the right answer to damaged bytes
+    }
+    const QByteArray First = Written(Image);
+    FUZZ_CHECK(First == Bytes.left(int(S.GetPosition())));
+    TObjectStream Again;
+    Again.Write(First.constData(), Integer(First.size()));
+    Again.SetPosition(0);
+    TVIPImage Second;
+    Second.Load(Again);
+    FUZZ_CHECK(Written(Second) == First);
+
+    InitializeGraphics();
+    QImage Out(64, 48, QImage::Format_RGB32);
+    Out.fill(0xFFFFFFFF);
+    TImageTarget Target(&Out);
+    HDC Dc = CreateTargetDC(&Target);
+    Image.PaintTo(Dc, 2, 2, 60, 44);
+    DrawState().DrawColorMode = 4;
+    Image.PaintTo(Dc, 62, 2, -60, 44);
+    DrawState().DrawColorMode = 1;
+    DeleteDC(Dc);
+    TVipLayers Layers;
+    Image.ReadFileLayers(Layers);
+    Image.CloseDrawing();
+    FUZZ_CHECK(Image.Handle() == 0);
+    return 0;
+}
