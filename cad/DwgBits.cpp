@@ -196,6 +196,11 @@ void TDwgBitWriter::PatchBits(int64_t Position, uint64_t Value, int Count)
     }
 }
 
+void TDwgBitWriter::PatchRL(int64_t Position, uint32_t Value)
+{
+    for (int I = 0; I < 4; ++I) PatchBits(Position + 8 * I, (Value >> (8 * I)) & 0xFF, 8);
+}
+
 uint16_t DwgCrc(const char* Data, int64_t Size, uint16_t Seed)
 {
     unsigned C = Seed;

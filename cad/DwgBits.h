@@ -49,6 +49,8 @@ public:
     void Append(const TDwgBitWriter& Other);
     // Overwrites Count bits at bit position Position (a size known only after what it measures).
     void PatchBits(int64_t Position, uint64_t Value, int Count);
+    // An RL at a bit position, as RL writes it (an object's data size in bits).
+    void PatchRL(int64_t Position, uint32_t Value);
 
     int64_t BitPosition() const { return FBits; }
     // The bytes written; a last, partly filled byte has zero bits at its end.

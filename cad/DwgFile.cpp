@@ -1,0 +1,187 @@
+#include "cad/DwgFile.h"
+
+#include <bit>
+#include <stdexcept>
+
+namespace {
+
+// The version the file names as its writer's: an R2000-era writer, as every reader here accepts.
+constexpr uint8_t WriterVersion = 0x17;
+constexpr uint8_t MaintenanceVersion = 6;
+
+const QByteArray Version("AC1015\0\0\0\0\0", 11);
+
+QByteArray Framed(const TDwgSentinel& Begin, const QByteArray& Data, const TDwgSentinel& End)
+{
+    QByteArray Body;
+    DwgAppendRL(Body, uint32_t(Data.size()));
+    Body.append(Data);
+    QByteArray Out;
+    DwgAppendSentinel(Out, Begin);
+    Out.append(Body);
+    DwgAppendRS(Out, DwgCrc(Body));
+    DwgAppendSentinel(Out, End);
+    return Out;
+}
+
+void AppendBigEndianRS(QByteArray& Out, uint16_t Value)
+{
+    Out.append(char(Value >> 8));
+    Out.append(char(Value & 0xFF));
+}
+
+} // namespace
+
+QByteArray DwgFileHeader(const std::vector<TDwgLocator>& Locators, uint32_t PreviewAddress, uint16_t CodePage)
+{
+    QByteArray Out = Version;
+    Out.append(char(MaintenanceVersion));
+    Out.append(char(1));
+    DwgAppendRL(Out, PreviewAddress);
+    Out.append(char(WriterVersion));
+    Out.append(char(MaintenanceVersion));
+    DwgAppendRS(Out, CodePage);
+    DwgAppendRL(Out, uint32_t(Locators.size()));
+    for (const auto& L : Locators) {
+        Out.append(char(L.Number));
+        DwgAppendRL(Out, L.Address);
+        DwgAppendRL(Out, L.Size);
+    }
+    DwgAppendRS(Out, DwgCrc(Out));
+    DwgAppendSentinel(Out, DwgSentinel::FileHeaderEnd);
+    return Out;
+}
+
+QByteArray DwgAuxiliaryHeader(uint32_t CreatedDay, uint32_t CreatedMs, uint32_t UpdatedDay, uint32_t UpdatedMs,
+                              uint64_t HandleSeed)
+{
+    QByteArray Out("\xFF\x77\x01", 3);
+    DwgAppendRS(Out, WriterVersion);
+    DwgAppendRS(Out, MaintenanceVersion);
+    DwgAppendRL(Out, 1);            // saves
+    DwgAppendRL(Out, 0xFFFFFFFF);
+    DwgAppendRS(Out, 1);
+    DwgAppendRS(Out, 0);
+    DwgAppendRL(Out, 0);
+    for (int I = 0; I < 2; ++I) {
+        DwgAppendRS(Out, WriterVersion);
+        DwgAppendRS(Out, MaintenanceVersion);
+    }
+    for (uint16_t V : {0x0206, 0x23F0, 0x0206, 0x23F0, 0, 1}) DwgAppendRS(Out, V);
+    for (int I = 0; I < 5; ++I) DwgAppendRL(Out, 0);
+    for (uint32_t V : {CreatedDay, CreatedMs, UpdatedDay, UpdatedMs}) DwgAppendRL(Out, V);
+    DwgAppendRL(Out, uint32_t(HandleSeed));
+    DwgAppendRL(Out, uint32_t(HandleSeed >> 32));
+    DwgAppendRS(Out, 0);
+    DwgAppendRS(Out, 1);
+    for (uint32_t V : {0, 0, 0, 1, 0, 0}) DwgAppendRL(Out, V);
+    Out.append(QByteArray(8, '\0'));
+    return Out;
+}
+
+QByteArray DwgEmptyPreview()
+{
+    QByteArray Out;
+    DwgAppendSentinel(Out, DwgSentinel::PreviewBegin);
+    DwgAppendRL(Out, 1);
+    Out.append('\0');   // no images
+    DwgAppendSentinel(Out, DwgSentinel::PreviewEnd);
+    return Out;
+}
+
+QByteArray DwgHeaderSection(const QByteArray& Data)
+{
+    return Framed(DwgSentinel::HeaderBegin, Data, DwgSentinel::HeaderEnd);
+}
+
+QByteArray DwgClassesSection(const QByteArray& Data)
+{
+    return Framed(DwgSentinel::ClassesBegin, Data, DwgSentinel::ClassesEnd);
+}
+
+QByteArray DwgObjectRecord(const QByteArray& Data)
+{
+    QByteArray Out = DwgMS(uint32_t(Data.size()));
+    Out.append(Data);
+    DwgAppendRS(Out, DwgCrc(Out));
+    return Out;
+}
+
+QByteArray DwgObjectMap(const std::vector<TDwgMapEntry>& Entries)
+{
+    QByteArray Out;
+    QByteArray Page;
+    uint64_t LastHandle = 0;
+    int64_t LastOffset = 0;
+    const auto Flush = [&] {
+        QByteArray Record;
+        AppendBigEndianRS(Record, uint16_t(Page.size() + 2));
+        Record.append(Page);
+        AppendBigEndianRS(Record, DwgCrc(Record));
+        Out.append(Record);
+        Page.clear();
+        LastHandle = 0;
+        LastOffset = 0;
+    };
+    uint64_t Previous = 0;
+    for (const auto& E : Entries) {
+        if (E.Handle <= Previous) throw std::invalid_argument("DWG object map handles not increasing");
+        Previous = E.Handle;
+        auto Item = DwgUMC(E.Handle - LastHandle) + DwgMC(int64_t(E.Offset) - LastOffset);
+        if (2 + Page.size() + Item.size() > DwgMapPageLimit) {
+            Flush();
+            Item = DwgUMC(E.Handle) + DwgMC(int64_t(E.Offset));
+        }
+        Page.append(Item);
+        LastHandle = E.Handle;
+        LastOffset = E.Offset;
+    }
+    if (!Page.isEmpty()) Flush();
+    Flush();    // the closing page, size 2
+    return Out;
+}
+
+QByteArray DwgSecondHeader(uint32_t Address, const std::vector<TDwgLocator>& Locators, uint16_t CodePage,
+                           const std::vector<uint64_t>& Handles)
+{
+    TDwgBitWriter W;
+    W.BL(Address);
+    W.Bytes(Version);
+    W.RC(MaintenanceVersion);
+    W.RC(1);
+    W.BS(uint16_t(MaintenanceVersion << 8 | WriterVersion));
+    W.RS(CodePage);
+    W.BS(uint16_t(Locators.size()));
+    for (const auto& L : Locators) {
+        W.RC(L.Number);
+        W.BL(L.Address);
+        W.BL(L.Size);
+    }
+    W.BS(uint16_t(Handles.size()));
+    for (size_t I = 0; I < Handles.size(); ++I) {
+        const int Count = (std::bit_width(Handles[I]) + 7) / 8;
+        W.RC(uint8_t(Count));
+        W.RC(uint8_t(I));
+        for (int K = Count - 1; K >= 0; --K) W.RC(uint8_t(Handles[I] >> (8 * K)));
+    }
+    W.PadToByte();
+    // The size counts from itself to the end sentinel: itself, the stream, the CRC and eight bytes.
+    QByteArray Body;
+    DwgAppendRL(Body, uint32_t(4 + W.Data().size() + 2 + 8));
+    Body.append(W.Data());
+    QByteArray Out;
+    DwgAppendSentinel(Out, DwgSentinel::SecondHeaderBegin);
+    Out.append(Body);
+    DwgAppendRS(Out, DwgCrc(Body));
+    Out.append(QByteArray(8, '\0'));
+    DwgAppendSentinel(Out, DwgSentinel::SecondHeaderEnd);
+    return Out;
+}
+
+QByteArray DwgTemplate(uint16_t Measurement)
+{
+    QByteArray Out;
+    DwgAppendRS(Out, 0);
+    DwgAppendRS(Out, Measurement);
+    return Out;
+}

@@ -1,0 +1,147 @@
+// The frame of a DWG R2000 file: each part against the bytes the prototype writer (whose files every
+// reader here accepted) gives for the same values, the object map's page limit at exactly 2032 bytes,
+// and a flipped byte in a part changing its CRC.
+#include "cad/DwgFile.h"
+
+#include <QCryptographicHash>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Sha1(const QByteArray& Bytes)
+{
+    return QCryptographicHash::hash(Bytes, QCryptographicHash::Sha1).toHex();
+}
+
+const std::vector<TDwgLocator> Locators = {
+    {0, 0x1c4, 0x3a2}, {1, 0x566, 0x24d}, {2, 0x9000, 0x150}, {3, 0, 0}, {4, 0x9300, 4}, {5, 0x61, 0x7b},
+};
+
+TEST(DwgFile, PartsAreThePrototypesBytes)
+{
+    const QByteArray Header = DwgFileHeader(Locators, 0xdc, 28);
+    EXPECT_EQ(Header.size(), DwgFileHeaderSize(6));
+    EXPECT_EQ(Header.size(), 97);
+    EXPECT_EQ(Header.toHex(),
+              "41433130313500000000000601dc00000017061c000600000000c4010000a203000001660500004d0200000200900000"
+              "5001000003000000000000000004009300000400000005610000007b000000d5ac95a04e2899821ae55e41e05f9d3a4d00");
+
+    const QByteArray Aux = DwgAuxiliaryHeader(2461389, 43200000, 2461390, 1000, 0x1A2);
+    EXPECT_EQ(Aux.size(), 123);
+    EXPECT_EQ(Aux.toHex(),
+              "ff77011700060001000000ffffffff010000000000000017000600170006000602f0230602f02300000100000000000000"
+              "0000000000000000000000000000cd8e2500002e9302ce8e2500e8030000a20100000000000000000100000000000000"
+              "0000000000000100000000000000000000000000000000000000");
+
+    EXPECT_EQ(DwgEmptyPreview().size(), 37);
+    EXPECT_EQ(DwgEmptyPreview().toHex(),
+              "1f256d07d43628289d57ca3f9d44102b0100000000e0da92f82bc9d7d762a835c062bbefd4");
+
+    const QByteArray Data = QByteArray::fromHex("0102030405060708090a0b");
+    EXPECT_EQ(DwgHeaderSection(Data).toHex(), "cf7b1f23fdde38a95f7c68b84e6d335f0b0000000102030405060708090a0b4f01"
+                                              "3084e0dc0221c756a0839747b192cca0");
+    EXPECT_EQ(DwgClassesSection(Data).toHex(), "8da1c4b8c4a9f8c5c0dcf45fe7cfb68a0b0000000102030405060708090a0b4f01"
+                                               "725e3b473b56073a3f230ba018304975");
+    EXPECT_EQ(DwgHeaderSection(Data).size(), 38 + Data.size());
+
+    const std::vector<uint64_t> Handles = {0x1A2, 1, 2, 3, 5, 6, 7, 8, 9, 0xA, 0xB, 0xC, 0xD, 0x123480};
+    std::vector<TDwgLocator> Second = Locators;
+    Second[4] = {4, 0, 0};
+    EXPECT_EQ(DwgSecondHeader(0x9150, Second, 28, Handles).toHex(),
+              "d47b21ce28939fbf53244009123caa0176000000142440001050cc4c0c4d40000000000180417061c0041800c40100"
+              "002880c0000046605000013408000008009000001400400000e812815615ed0e020001a20101010102020103030104"
+              "0501050601060701070801080901090a010a0b010b0c010c0d030d123480ce7300000000000000002b84de31d76c60"
+              "40acdbbff6edc355fe");
+
+    EXPECT_EQ(DwgTemplate(1).toHex(), "00000100");
+}
+
+TEST(DwgFile, ObjectRecordsCountTheirSizeInModularShorts)
+{
+    auto Pattern = [](int Size) {
+        QByteArray B(Size, '\0');
+        for (int I = 0; I < Size; ++I) B[I] = char((I * 7) & 0xFF);
+        return B;
+    };
+    const QByteArray Small = DwgObjectRecord(Pattern(5));
+    EXPECT_EQ(Small.toHex(), "050000070e151cfb22");
+    // 0x8000 bytes need a second size word.
+    const QByteArray Large = DwgObjectRecord(Pattern(0x8000));
+    EXPECT_EQ(Large.size(), 32774);
+    EXPECT_EQ(Large.left(4).toHex(), "00800100");
+    EXPECT_EQ(Sha1(Large), "ced90bed1a13b6a2e506b60dcf6127ae4738b473");
+}
+
+TEST(DwgFile, ObjectMapPagesAndDeltas)
+{
+    // A backward offset (negative delta), a two-byte handle delta, the closing empty page.
+    EXPECT_EQ(DwgObjectMap({{1, 0x1c0}, {2, 0x1d0}, {5, 0x1f0}, {0x85, 0x180}, {0x4000, 0x9000}}).toHex(),
+              "001201c003011003208001f040fb7e809d024a15000201d0");
+    EXPECT_EQ(DwgObjectMap({}).toHex(), "000201d0");
+
+    std::vector<TDwgMapEntry> Big;
+    uint64_t Handle = 0;
+    uint32_t Offset = 0x200;
+    for (int I = 0; I < 3076; ++I) {
+        Handle += 1 + (I % 7) * (I % 3) * 11;
+        Offset += 40 + (I * 37) % 300;
+        Big.push_back({Handle, Offset});
+    }
+    const QByteArray Map = DwgObjectMap(Big);
+    EXPECT_EQ(Map.size(), 9164);
+    EXPECT_EQ(Sha1(Map), "d53857def63ddc5b1e66e0ea7cef29ccd5fa62ca");
+    std::vector<int> Pages;
+    for (qsizetype At = 0; At < Map.size();) {
+        const int Size = uint8_t(Map[At]) << 8 | uint8_t(Map[At + 1]);
+        Pages.push_back(Size);
+        At += Size + 2;
+    }
+    EXPECT_EQ(Pages, (std::vector<int>{2032, 2030, 2032, 2030, 1026, 2}));
+}
+
+TEST(DwgFile, ObjectMapPageFillsToExactly2032Bytes)
+{
+    // One-byte handle deltas and two-byte offset deltas: three bytes an entry after a first entry of
+    // five; 2032 = 2 + 5 + 675 * 3, so 676 entries fill a page and the 677th opens the next.
+    auto Entries = [](int Count) {
+        std::vector<TDwgMapEntry> E;
+        for (int I = 0; I < Count; ++I) E.push_back({uint64_t(I + 1), uint32_t(0x100000 + 100 * I)});
+        return E;
+    };
+    const QByteArray Full = DwgObjectMap(Entries(676));
+    EXPECT_EQ(uint8_t(Full[0]) << 8 | uint8_t(Full[1]), 2032);
+    EXPECT_EQ(Full.size(), 2032 + 2 + 4);
+    const QByteArray Over = DwgObjectMap(Entries(677));
+    EXPECT_EQ(uint8_t(Over[0]) << 8 | uint8_t(Over[1]), 2032);
+    // The next page holds one entry, again from handle 0 and offset 0: handle 677, offset 0x100000 + 67600.
+    const QByteArray Next = Over.mid(2 + 2030 + 2);
+    EXPECT_EQ(Next.left(2).toHex(), QByteArray("0008"));
+    EXPECT_EQ(Next.mid(2, 6), DwgUMC(677) + DwgMC(0x100000 + 67600));
+}
+
+TEST(DwgFile, ObjectMapRefusesHandlesOutOfOrder)
+{
+    EXPECT_THROW(DwgObjectMap({{2, 10}, {1, 20}}), std::invalid_argument);
+    EXPECT_THROW(DwgObjectMap({{2, 10}, {2, 20}}), std::invalid_argument);
+    EXPECT_THROW(DwgObjectMap({{0, 10}}), std::invalid_argument);
+}
+
+TEST(DwgFile, AFlippedByteChangesEachPartsCrc)
+{
+    const QByteArray Header = DwgFileHeader(Locators, 0xdc, 28);
+    const int CrcAt = 0x19 + 9 * 6;
+    for (int At : {0, 0x0D, 0x13, CrcAt - 1}) {
+        QByteArray Flipped = Header.left(CrcAt);
+        Flipped[At] = char(Flipped[At] ^ 0x01);
+        EXPECT_NE(DwgCrc(Flipped), uint16_t(uint8_t(Header[CrcAt]) | uint8_t(Header[CrcAt + 1]) << 8)) << At;
+    }
+    const QByteArray Map = DwgObjectMap({{1, 0x1c0}, {2, 0x1d0}});
+    QByteArray Page = Map.left(Map.size() - 6);
+    const uint16_t Stored = uint16_t(uint8_t(Map[Page.size()]) << 8 | uint8_t(Map[Page.size() + 1]));
+    EXPECT_EQ(DwgCrc(Page), Stored);
+    Page[3] = char(Page[3] ^ 0x80);
+    EXPECT_NE(DwgCrc(Page), Stored);
+}
+
+} // namespace
