@@ -73,6 +73,64 @@ TEST(DwgFile, ObjectRecordsCountTheirSizeInModularShorts)
     EXPECT_EQ(Sha1(Large), "ced90bed1a13b6a2e506b60dcf6127ae4738b473");
 }
 
+// An object's data stream with its size in bits filled in once known, then its handle stream.
+QByteArray Record(TDwgBitWriter& Data, const TDwgBitWriter& Handles)
+{
+    Data.PatchRL(10, uint32_t(Data.BitPosition()));
+    Data.Append(Handles);
+    Data.PadToByte();
+    return DwgObjectRecord(Data.Data());
+}
+
+TEST(DwgFile, ObjectsBitByBitAsTheFormatsWorkedExamples)
+{
+    TDwgBitWriter Control;  // VIEW_CONTROL, handle 6, of an empty drawing
+    Control.BS(60);
+    Control.RL(0);
+    Control.H(0, 6);
+    Control.BS(0);  // no extended data
+    Control.BL(0);  // reactors
+    Control.BL(0);  // entries
+    TDwgBitWriter ControlHandles;
+    ControlHandles.H(4, 0);     // owner
+    ControlHandles.H(3, 0);     // xdictionary
+    EXPECT_EQ(Record(Control, ControlHandles).toHex(), "0a004f100000000041aa4030e075");
+
+    TDwgBitWriter Line;     // LINE 0x3C, (0,0)-(100,50), colour 1, layer 0x25, linetype 0x28
+    Line.BS(19);
+    Line.RL(0);
+    Line.H(0, 0x3C);
+    Line.BS(0);
+    Line.B(false);  // no graphic
+    Line.BB(2);     // model space
+    Line.BL(0);     // reactors
+    Line.B(false);  // previous and next entity follow
+    Line.CMC(1);
+    Line.BD(1.0);
+    Line.BB(3);     // linetype by handle
+    Line.BB(0);     // plot style ByLayer
+    Line.BS(0);     // visible
+    Line.RC(9);     // 0.35 mm
+    Line.B(true);   // z zero
+    Line.RD(0.0);
+    Line.DD(100.0, 0.0);
+    Line.RD(0.0);
+    Line.DD(50.0, 0.0);
+    Line.BT(0.0);
+    Line.BE(0, 0, 1);
+    EXPECT_EQ(Line.BitPosition(), 355);
+    TDwgBitWriter LineHandles;
+    LineHandles.H(3, 0);
+    LineHandles.H(4, 0x3B);
+    LineHandles.H(4, 0x3D);
+    LineHandles.H(5, 0x25);
+    LineHandles.H(5, 0x28);
+    const QByteArray LineRecord = Record(Line, LineHandles);
+    EXPECT_EQ(LineRecord.size(), 2 + 54 + 2);
+    EXPECT_EQ(LineRecord.toHex(), "360044d8c04000004f25101720980000000000000006000000000000b28000000000000000018000"
+                                  "0000000024a06608276827aa24aa2500dbd9");
+}
+
 TEST(DwgFile, ObjectMapPagesAndDeltas)
 {
     // A backward offset (negative delta), a two-byte handle delta, the closing empty page.
