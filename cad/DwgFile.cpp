@@ -99,6 +99,33 @@ QByteArray DwgClassesSection(const QByteArray& Data)
     return Framed(DwgSentinel::ClassesBegin, Data, DwgSentinel::ClassesEnd);
 }
 
+QByteArray DwgClassesData()
+{
+    struct TClass {
+        uint16_t Number;
+        const char* CppName;
+        const char* DxfName;
+        uint16_t ItemClass;     // 0x1F3 objects, 0x1F2 entities
+    };
+    static const TClass Classes[] = {
+        {DwgClassDictionaryWithDefault, "AcDbDictionaryWithDefault", "ACDBDICTIONARYWDFLT", 0x1F3},
+        {DwgClassPlaceholder, "AcDbPlaceHolder", "ACDBPLACEHOLDER", 0x1F3},
+        {DwgClassLayout, "AcDbLayout", "LAYOUT", 0x1F3},
+    };
+    TDwgBitWriter W;
+    for (const auto& C : Classes) {
+        W.BS(C.Number);
+        W.BS(0);            // proxy flags
+        W.TV("Classes");    // application name; no reader checks it
+        W.TV(C.CppName);
+        W.TV(C.DxfName);
+        W.B(false);         // was a zombie
+        W.BS(C.ItemClass);
+    }
+    W.PadToByte();
+    return W.Data();
+}
+
 QByteArray DwgObjectRecord(const QByteArray& Data)
 {
     QByteArray Out = DwgMS(uint32_t(Data.size()));

@@ -40,6 +40,14 @@ QByteArray DwgEmptyPreview();
 QByteArray DwgHeaderSection(const QByteArray& Data);
 QByteArray DwgClassesSection(const QByteArray& Data);
 
+// The classes a drawing of ours uses, numbered from 500 (the type numbers of their objects):
+// dictionaries with a default, placeholders and layouts.
+constexpr uint16_t DwgClassDictionaryWithDefault = 500;
+constexpr uint16_t DwgClassPlaceholder = 501;
+constexpr uint16_t DwgClassLayout = 502;
+// Their records as the classes section's data.
+QByteArray DwgClassesData();
+
 // An object record: MS byte count, the object's bytes, the CRC of count and bytes.
 QByteArray DwgObjectRecord(const QByteArray& Data);
 

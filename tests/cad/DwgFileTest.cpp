@@ -55,6 +55,12 @@ TEST(DwgFile, PartsAreThePrototypesBytes)
               "40acdbbff6edc355fe");
 
     EXPECT_EQ(DwgTemplate(1).toHex(), "00000100");
+
+    EXPECT_EQ(DwgClassesSection(DwgClassesData()).toHex(),
+              "8da1c4b8c4a9f8c5c0dcf45fe7cfb68a890000003d00641d0db185cdcd95cd194163446244696374696f6e61727957"
+              "69746844656661756c7444d050d110911250d51253d390549655d1119315079809ea0320e86d8c2e6e6cae687a0b1a"
+              "231283630b1b2a437b63232b921e82868884a09882868a909e98888aa43cc04f601907436c6173736573429058d118"
+              "93185e5bdd5d1064c41594f55541e602ee2c725e3b473b56073a3f230ba018304975");
 }
 
 TEST(DwgFile, ObjectRecordsCountTheirSizeInModularShorts)
