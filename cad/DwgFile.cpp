@@ -212,3 +212,51 @@ QByteArray DwgTemplate(uint16_t Measurement)
     DwgAppendRS(Out, Measurement);
     return Out;
 }
+
+QByteArray DwgAssemble(const TDwgFileParts& Parts)
+{
+    constexpr int LocatorCount = 6;
+    const QByteArray Auxiliary = DwgAuxiliaryHeader(Parts.CreatedDay, Parts.CreatedMs, Parts.UpdatedDay,
+                                                    Parts.UpdatedMs, Parts.HandleSeed);
+    const QByteArray Preview = DwgEmptyPreview();
+    const QByteArray Header = DwgHeaderSection(Parts.HeaderVariables);
+    const QByteArray Classes = DwgClassesSection(Parts.Classes);
+
+    QByteArray Body = Auxiliary + Preview + Header + Classes;
+    DwgAppendRL(Body, 0);
+    const auto Offset = [&] {
+        const qint64 At = DwgFileHeaderSize(LocatorCount) + Body.size();
+        if (At > qint64(UINT32_MAX)) throw std::length_error("DWG file past 4 GB");
+        return uint32_t(At);
+    };
+    const uint32_t AuxiliaryAt = Offset() - uint32_t(Body.size());
+    const uint32_t PreviewAt = AuxiliaryAt + uint32_t(Auxiliary.size());
+    const uint32_t HeaderAt = PreviewAt + uint32_t(Preview.size());
+    const uint32_t ClassesAt = HeaderAt + uint32_t(Header.size());
+
+    std::vector<TDwgMapEntry> Map;
+    Map.reserve(Parts.Objects.size());
+    for (const auto& O : Parts.Objects) {
+        Map.push_back({O.Handle, Offset()});
+        Body.append(DwgObjectRecord(O.Data));
+    }
+    const QByteArray ObjectMap = DwgObjectMap(Map);
+    const uint32_t MapAt = Offset();
+    Body.append(ObjectMap);
+
+    const uint32_t SecondAt = Offset();
+    std::vector<TDwgLocator> Locators = {
+        {0, HeaderAt, uint32_t(Header.size())},
+        {1, ClassesAt, uint32_t(Classes.size())},
+        {2, MapAt, uint32_t(ObjectMap.size())},
+        {3, 0, 0},
+        {4, 0, 0},  // the second header's record 4 is empty in every sample
+        {5, AuxiliaryAt, uint32_t(Auxiliary.size())},
+    };
+    Body.append(DwgSecondHeader(SecondAt, Locators, Parts.CodePage, Parts.SecondHeaderHandles));
+    const QByteArray Template = DwgTemplate(Parts.Measurement);
+    Locators[4] = {4, Offset(), uint32_t(Template.size())};
+    Body.append(Template);
+    Offset();
+    return DwgFileHeader(Locators, PreviewAt, Parts.CodePage) + Body;
+}

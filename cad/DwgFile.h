@@ -70,3 +70,25 @@ QByteArray DwgSecondHeader(uint32_t Address, const std::vector<TDwgLocator>& Loc
 
 // The template section (record 4): no description, MEASUREMENT (1 metric).
 QByteArray DwgTemplate(uint16_t Measurement);
+
+// The parts of a whole file, and the file laid out from them in the order every sample has: file header,
+// auxiliary header, preview, header variables, classes, RL 0, the objects by handle, the object map, the
+// second header, the template.
+struct TDwgFileParts {
+    QByteArray HeaderVariables;     // the bit stream's bytes
+    QByteArray Classes;
+    struct TObject {
+        uint64_t Handle = 0;
+        QByteArray Data;            // without the size and CRC
+    };
+    std::vector<TObject> Objects;   // ascending handles
+    // The next free handle, the ten control objects in header order, the named object dictionary, the
+    // ACAD_MLINESTYLE and ACAD_GROUP dictionaries.
+    std::vector<uint64_t> SecondHeaderHandles;
+    uint32_t CreatedDay = 0, CreatedMs = 0, UpdatedDay = 0, UpdatedMs = 0;
+    uint64_t HandleSeed = 0;
+    uint16_t CodePage = 28;
+    uint16_t Measurement = 1;
+};
+// Raises std::length_error when the file would pass the 4 GB its 32-bit offsets reach.
+QByteArray DwgAssemble(const TDwgFileParts& Parts);

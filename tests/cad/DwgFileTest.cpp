@@ -4,6 +4,7 @@
 #include "cad/DwgFile.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,98 @@ TEST(DwgFile, AFlippedByteChangesEachPartsCrc)
     EXPECT_EQ(DwgCrc(Page), Stored);
     Page[3] = char(Page[3] ^ 0x80);
     EXPECT_NE(DwgCrc(Page), Stored);
+}
+
+// Reads back the parts of a file as DwgAssemble takes them: plain offsets, the object map's pages and
+// each object's size (a test's reader; the project reads DWG through the helper).
+uint32_t Rl(const QByteArray& B, qsizetype At)
+{
+    uint32_t V = 0;
+    for (int I = 3; I >= 0; --I) V = V << 8 | uint8_t(B[At + I]);
+    return V;
+}
+
+TDwgFileParts PartsOf(const QByteArray& File, std::vector<uint64_t> SecondHandles)
+{
+    TDwgFileParts P;
+    P.CodePage = uint16_t(uint8_t(File[0x13]) | uint8_t(File[0x14]) << 8);
+    const auto Locator = [&](int Number) { return std::pair(Rl(File, 0x19 + 9 * Number + 1), Rl(File, 0x19 + 9 * Number + 5)); };
+    const auto Section = [&](int Number) {
+        const uint32_t At = Locator(Number).first;
+        return File.mid(At + 20, Rl(File, At + 16));
+    };
+    P.HeaderVariables = Section(0);
+    P.Classes = Section(1);
+    qsizetype At = Locator(2).first;
+    for (;;) {
+        const int Size = uint8_t(File[At]) << 8 | uint8_t(File[At + 1]);
+        if (Size == 2) break;
+        const qsizetype End = At + Size;
+        At += 2;
+        uint64_t Handle = 0;
+        int64_t Offset = 0;
+        while (At < End) {
+            int Shift = 0;
+            uint8_t B;
+            uint64_t Delta = 0;
+            do {
+                B = uint8_t(File[At++]);
+                Delta |= uint64_t(B & 0x7F) << Shift;
+                Shift += 7;
+            } while (B & 0x80);
+            Handle += Delta;
+            int64_t Move = 0;
+            Shift = 0;
+            for (;;) {
+                B = uint8_t(File[At++]);
+                if (!(B & 0x80)) {
+                    Move |= int64_t(B & 0x3F) << Shift;
+                    if (B & 0x40) Move = -Move;
+                    break;
+                }
+                Move |= int64_t(B & 0x7F) << Shift;
+                Shift += 7;
+            }
+            Offset += Move;
+            uint32_t Size = 0;
+            qsizetype Word = Offset;
+            for (int Group = 0;; Group += 15, Word += 2) {
+                const uint16_t W = uint16_t(uint8_t(File[Word]) | uint8_t(File[Word + 1]) << 8);
+                Size |= uint32_t(W & 0x7FFF) << Group;
+                if (!(W & 0x8000)) break;
+            }
+            P.Objects.push_back({Handle, File.mid(Word + 2, Size)});
+        }
+        At += 2;    // CRC
+    }
+    const uint32_t Aux = Locator(5).first;
+    P.CreatedDay = Rl(File, Aux + 63);
+    P.CreatedMs = Rl(File, Aux + 67);
+    P.UpdatedDay = Rl(File, Aux + 71);
+    P.UpdatedMs = Rl(File, Aux + 75);
+    P.HandleSeed = Rl(File, Aux + 79) | uint64_t(Rl(File, Aux + 83)) << 32;
+    P.Measurement = uint16_t(uint8_t(File[Locator(4).first + 2]));
+    P.SecondHeaderHandles = std::move(SecondHandles);
+    return P;
+}
+
+TEST(DwgFile, AssembledFromItsPartsAFileIsThePrototypesByteForByte)
+{
+    // The prototype's files that every reader here accepted: an empty drawing and one of each entity.
+    const std::pair<const char*, uint64_t> Files[] = {{"dwg-prototype-empty.dwg", 37}, {"dwg-prototype-full.dwg", 79}};
+    for (const auto& [Name, Seed] : Files) {
+        SCOPED_TRACE(Name);
+        QFile F(QStringLiteral(":/tests/data/") + QLatin1String(Name));
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        const QByteArray File = F.readAll();
+        const TDwgFileParts Parts = PartsOf(File, {Seed, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 23, 13});
+        EXPECT_GT(Parts.Objects.size(), 30u);
+        EXPECT_EQ(Parts.HandleSeed, Seed);
+        EXPECT_EQ(Parts.Classes, DwgClassesData());
+        const QByteArray Again = DwgAssemble(Parts);
+        EXPECT_EQ(Again.size(), File.size());
+        EXPECT_TRUE(Again == File);
+    }
 }
 
 } // namespace
