@@ -2,6 +2,7 @@
 // reader here accepted) gives for the same values, the object map's page limit at exactly 2032 bytes,
 // and a flipped byte in a part changing its CRC.
 #include "cad/DwgFile.h"
+#include "cad/DwgHeader.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -299,6 +300,60 @@ TEST(DwgFile, AssembledFromItsPartsAFileIsThePrototypesByteForByte)
         EXPECT_EQ(Again.size(), File.size());
         EXPECT_TRUE(Again == File);
     }
+}
+
+QByteArray PrototypeFile(const char* Name)
+{
+    QFile F(QStringLiteral(":/tests/data/") + QLatin1String(Name));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// The objects the prototype's drawings point at from their header.
+const std::map<std::string, uint64_t> PrototypeHandles = {
+    {"CLAYER", 16}, {"TEXTSTYLE", 17}, {"DIMTXSTY", 17}, {"CELTYPE", 21}, {"BYLAYER_LTYPE", 21},
+    {"BYBLOCK_LTYPE", 20}, {"CONTINUOUS_LTYPE", 22}, {"DIMSTYLE", 36}, {"CMLSTYLE", 24},
+    {"PAPER_SPACE_BLOCK_RECORD", 27}, {"MODEL_SPACE_BLOCK_RECORD", 31}, {"ACAD_GROUP_DICTIONARY", 13},
+    {"ACAD_MLINESTYLE_DICTIONARY", 23}, {"NAMED_OBJECTS_DICTIONARY", 12}, {"LAYOUTS_DICTIONARY", 26},
+    {"PLOTSETTINGS_DICTIONARY", 25}, {"PLOTSTYLES_DICTIONARY", 14}, {"BLOCK_CONTROL_OBJECT", 1},
+    {"LAYER_CONTROL_OBJECT", 2}, {"STYLE_CONTROL_OBJECT", 3}, {"LINETYPE_CONTROL_OBJECT", 5},
+    {"VIEW_CONTROL_OBJECT", 6}, {"UCS_CONTROL_OBJECT", 7}, {"VPORT_CONTROL_OBJECT", 8},
+    {"APPID_CONTROL_OBJECT", 9}, {"DIMSTYLE_CONTROL_OBJECT", 10},
+    {"VIEWPORT_ENTITY_HEADER_CONTROL_OBJECT", 11},
+};
+
+TEST(DwgHeader, VariablesAreThePrototypesDrawingsBitForBit)
+{
+    const QByteArray Empty = PartsOf(PrototypeFile("dwg-prototype-empty.dwg"), {}).HeaderVariables;
+    ASSERT_FALSE(Empty.isEmpty());
+    const QByteArray Written = DwgHeaderVariables({}, PrototypeHandles, 37);
+    EXPECT_EQ(Written.size(), 504);
+    EXPECT_EQ(Written, Empty);
+    // The full drawing differs in its extents and handle seed.
+    const QByteArray Full = PartsOf(PrototypeFile("dwg-prototype-full.dwg"), {}).HeaderVariables;
+    EXPECT_EQ(DwgHeaderVariables({{"EXTMIN", TDwgVector{-10, -50, 0}}, {"EXTMAX", TDwgVector{360, 80, 0}}},
+                                 PrototypeHandles, 79),
+              Full);
+}
+
+TEST(DwgHeader, GivenValuesReplaceTheDefaultsAndWrongOnesAreRefused)
+{
+    const QByteArray Default = DwgHeaderVariables({}, {}, 1);
+    // DIMLWD -2 is the two's complement short; giving it explicitly changes nothing.
+    EXPECT_EQ(DwgHeaderVariables({{"DIMLWD", -2.0}, {"MENUNAME", QByteArray(".")}}, {}, 1), Default);
+    EXPECT_NE(DwgHeaderVariables({{"INSUNITS", 6.0}}, {}, 1), Default);
+    EXPECT_NE(DwgHeaderVariables({{"TDCREATE", TDwgDate{2461389, 1}}}, {}, 1), Default);
+    // CPSNID enters the stream only with CEPSNTYPE 3: a two-byte handle reference more than with 2 (both
+    // are a BS of one byte).
+    const QByteArray Named = DwgHeaderVariables({{"CEPSNTYPE", 3.0}}, {{"CPSNID", 0x40}}, 1);
+    const QByteArray Other = DwgHeaderVariables({{"CEPSNTYPE", 2.0}}, {{"CPSNID", 0x40}}, 1);
+    EXPECT_EQ(Named.size(), Other.size() + 2);
+    EXPECT_EQ(Other.size(), Default.size() + 1);
+
+    EXPECT_THROW(DwgHeaderVariables({{"NOSUCHVAR", 1.0}}, {}, 1), std::invalid_argument);
+    EXPECT_THROW(DwgHeaderVariables({{"LTSCALE", QByteArray("1")}}, {}, 1), std::invalid_argument);
+    EXPECT_THROW(DwgHeaderVariables({{"EXTMIN", 1.0}}, {}, 1), std::invalid_argument);
+    EXPECT_THROW(DwgHeaderVariables({{"CLAYER", 16.0}}, {}, 1), std::invalid_argument);
+    EXPECT_THROW(DwgHeaderVariables({{"TDCREATE", TDwgVector{}}}, {}, 1), std::invalid_argument);
 }
 
 } // namespace
