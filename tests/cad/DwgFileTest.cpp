@@ -3,6 +3,7 @@
 // and a flipped byte in a part changing its CRC.
 #include "cad/DwgFile.h"
 #include "cad/DwgHeader.h"
+#include "cad/DwgObject.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -354,6 +355,52 @@ TEST(DwgHeader, GivenValuesReplaceTheDefaultsAndWrongOnesAreRefused)
     EXPECT_THROW(DwgHeaderVariables({{"EXTMIN", 1.0}}, {}, 1), std::invalid_argument);
     EXPECT_THROW(DwgHeaderVariables({{"CLAYER", 16.0}}, {}, 1), std::invalid_argument);
     EXPECT_THROW(DwgHeaderVariables({{"TDCREATE", TDwgVector{}}}, {}, 1), std::invalid_argument);
+}
+
+TEST(DwgObject, ControlObjectsAndALineAreThePrototypesObjects)
+{
+    const TDwgFileParts Parts = PartsOf(PrototypeFile("dwg-prototype-empty.dwg"), {});
+    std::map<uint64_t, QByteArray> Objects;
+    for (const auto& O : Parts.Objects) Objects[O.Handle] = O.Data;
+    struct TCase {
+        uint16_t Type;
+        uint64_t Handle;
+        std::vector<uint64_t> Entries;
+        uint64_t Special1 = 0, Special2 = 0;
+    };
+    const TCase Cases[] = {
+        {dtBlockControl, 1, {}, 31, 27}, {dtLayerControl, 2, {16}}, {dtStyleControl, 3, {17}},
+        {dtLtypeControl, 5, {22}, 20, 21}, {dtViewControl, 6, {}}, {dtUcsControl, 7, {}},
+        {dtVportControl, 8, {35}}, {dtAppidControl, 9, {18}}, {dtDimstyleControl, 10, {36}},
+        {dtVxControl, 11, {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Type);
+        EXPECT_EQ(DwgControlObject(C.Type, C.Handle, C.Entries, C.Special1, C.Special2).toHex(),
+                  Objects[C.Handle].toHex());
+    }
+    // The tables a reader counts with a bit short stop at 255 entries; layers go on.
+    const std::vector<uint64_t> Many(256, 0x40);
+    EXPECT_NO_THROW(DwgControlObject(dtLtypeControl, 5, std::vector<uint64_t>(255, 0x40)));
+    EXPECT_THROW(DwgControlObject(dtLtypeControl, 5, Many), std::length_error);
+    EXPECT_THROW(DwgControlObject(dtAppidControl, 9, Many), std::length_error);
+    EXPECT_NO_THROW(DwgControlObject(dtLayerControl, 2, Many));
+
+    // The LINE of the worked example through the entity's common part.
+    TDwgObjectWriter Line(dtLine, 0x3C);
+    DwgEntityCommon(Line, {.Mode = 2, .Color = 1, .Linetype = 0x28, .Lineweight = 9, .Layer = 0x25,
+                           .Previous = 0x3B, .Next = 0x3D});
+    auto& D = Line.Data();
+    D.B(true);
+    D.RD(0.0);
+    D.DD(100.0, 0.0);
+    D.RD(0.0);
+    D.DD(50.0, 0.0);
+    D.BT(0.0);
+    D.BE(0, 0, 1);
+    EXPECT_EQ(DwgObjectRecord(Line.Finish()).toHex(),
+              "360044d8c04000004f25101720980000000000000006000000000000b28000000000000000018000"
+              "0000000024a06608276827aa24aa2500dbd9");
 }
 
 } // namespace
