@@ -4,6 +4,7 @@
 #include "cad/DwgFile.h"
 #include "cad/DwgHeader.h"
 #include "cad/DwgObject.h"
+#include "cad/DwgTables.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -385,6 +386,22 @@ TEST(DwgObject, ControlObjectsAndALineAreThePrototypesObjects)
     EXPECT_THROW(DwgControlObject(dtLtypeControl, 5, Many), std::length_error);
     EXPECT_THROW(DwgControlObject(dtAppidControl, 9, Many), std::length_error);
     EXPECT_NO_THROW(DwgControlObject(dtLayerControl, 2, Many));
+
+    EXPECT_EQ(DwgLayer({.Handle = 16, .Owner = 2, .Name = "0", .PlotStyle = 15, .Linetype = 22}).toHex(),
+              Objects[16].toHex());
+    EXPECT_EQ(DwgStyle({.Handle = 17, .Owner = 3, .Name = "Standard", .Font = "txt", .BigFont = {}}).toHex(), Objects[17].toHex());
+    EXPECT_EQ(DwgAppid(18, 9, "ACAD").toHex(), Objects[18].toHex());
+    // The full drawing's layers: a lineweight of 0.25 mm (code 7); not plotted, a cp1250 name, its own
+    // linetype.
+    const TDwgFileParts Full = PartsOf(PrototypeFile("dwg-prototype-full.dwg"), {});
+    std::map<uint64_t, QByteArray> FullObjects;
+    for (const auto& O : Full.Objects) FullObjects[O.Handle] = O.Data;
+    EXPECT_EQ(DwgLayer({.Handle = 37, .Owner = 2, .Name = "Warstwa_A", .Lineweight = 7, .Color = 1, .PlotStyle = 15,
+                        .Linetype = 22}),
+              FullObjects[37]);
+    EXPECT_EQ(DwgLayer({.Handle = 38, .Owner = 2, .Name = "\x8c" "ciany_B", .Plotted = false, .Color = 5,
+                        .PlotStyle = 15, .Linetype = 40}),
+              FullObjects[38]);
 
     // The LINE of the worked example through the entity's common part.
     TDwgObjectWriter Line(dtLine, 0x3C);

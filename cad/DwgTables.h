@@ -1,0 +1,31 @@
+#pragma once
+// Table entries of DWG R2000 that need nothing but their fields: layers, text styles, application ids.
+#include <QByteArray>
+
+#include <cstdint>
+
+// Text in the drawing's code page. Every entry is marked referenced and not from an external reference.
+struct TDwgLayerEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the layer control object
+    QByteArray Name;
+    bool Frozen = false, Off = false, FrozenInNewViewports = false, Locked = false, Plotted = true;
+    uint8_t Lineweight = 31;    // code (DwgObject.h's entity lineweight table); 31 default
+    uint16_t Color = 7;         // 1-255; an off layer keeps its colour positive, the flag says off
+    uint64_t PlotStyle = 0;     // the "Normal" placeholder
+    uint64_t Linetype = 0;
+};
+QByteArray DwgLayer(const TDwgLayerEntry& Layer);
+
+struct TDwgStyleEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;
+    QByteArray Name;
+    double FixedHeight = 0, WidthFactor = 1, ObliqueAngle = 0;  // radians
+    uint8_t Generation = 0;     // 2 backwards, 4 upside down
+    double LastHeight = 2.5;
+    QByteArray Font, BigFont;
+};
+QByteArray DwgStyle(const TDwgStyleEntry& Style);
+
+QByteArray DwgAppid(uint64_t Handle, uint64_t Owner, const QByteArray& Name);
