@@ -2,6 +2,9 @@
 
 #include "cad/DwgObject.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace {
 
 // The fields every table entry starts with, after the common part of a non-entity.
@@ -52,5 +55,58 @@ QByteArray DwgAppid(uint64_t Handle, uint64_t Owner, const QByteArray& Name)
     TDwgObjectWriter O(dtAppid, Handle);
     EntryStart(O, Owner, Name);
     O.Data().RC(0);
+    return O.Finish();
+}
+
+QByteArray DwgLinetype(const TDwgLinetypeEntry& L)
+{
+    if (L.Dashes.size() > 255) throw std::length_error("more than 255 dashes in a DWG linetype");
+    TDwgObjectWriter O(dtLtype, L.Handle);
+    EntryStart(O, L.Owner, L.Name);
+    auto& D = O.Data();
+    D.TV(L.Description);
+    double Length = 0;
+    for (double Dash : L.Dashes) Length += std::abs(Dash);
+    D.BD(Length);
+    D.RC('A');      // alignment
+    D.RC(uint8_t(L.Dashes.size()));
+    for (double Dash : L.Dashes) {
+        D.BD(Dash);
+        D.BS(0);        // shape number
+        D.RD2(0, 0);    // offset
+        D.BD(1.0);      // scale
+        D.BD(0);        // rotation
+        D.BS(0);        // a plain dash
+    }
+    D.Bytes(QByteArray(256, '\0'));  // the text area R2000 always has
+    for (size_t I = 0; I < L.Dashes.size(); ++I) O.Handles().H(5, 0);    // no text style
+    return O.Finish();
+}
+
+QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& B)
+{
+    TDwgObjectWriter O(dtBlockHeader, B.Handle);
+    EntryStart(O, B.Owner, B.Name);
+    const QByteArray Upper = B.Name.toUpper();
+    const bool Anonymous = B.Name.startsWith('*') && Upper != "*MODEL_SPACE" && Upper != "*PAPER_SPACE";
+    auto& D = O.Data();
+    D.B(Anonymous);
+    D.B(B.HasAttributeDefinitions);
+    D.B(false);     // external reference
+    D.B(false);     // overlaid
+    D.B(false);     // loaded
+    D.BD3(B.BaseX, B.BaseY, B.BaseZ);
+    D.TV({});       // external reference path
+    for (size_t I = 0; I < B.Inserts.size(); ++I) D.RC(1);
+    D.RC(0);
+    D.TV({});       // description
+    D.BL(0);        // no preview
+    auto& H = O.Handles();
+    H.H(3, B.Block);
+    H.H(4, B.FirstEntity);
+    H.H(4, B.LastEntity);
+    H.H(3, B.EndBlock);
+    for (uint64_t Insert : B.Inserts) H.H(4, Insert);
+    H.H(5, B.Layout);
     return O.Finish();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <vector>
 
 // Text in the drawing's code page. Every entry is marked referenced and not from an external reference.
 struct TDwgLayerEntry {
@@ -29,3 +30,28 @@ struct TDwgStyleEntry {
 QByteArray DwgStyle(const TDwgStyleEntry& Style);
 
 QByteArray DwgAppid(uint64_t Handle, uint64_t Owner, const QByteArray& Name);
+
+// A linetype of plain dashes (negative lengths are gaps); text and shape elements are not written.
+struct TDwgLinetypeEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the linetype control object
+    QByteArray Name;
+    QByteArray Description;
+    std::vector<double> Dashes;
+};
+QByteArray DwgLinetype(const TDwgLinetypeEntry& Linetype);
+
+// A block header. Names starting with "*" other than the two spaces are anonymous blocks (dimensions,
+// hatches). The entities are the block's chain, first and last (0 when empty).
+struct TDwgBlockHeaderEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the block control object
+    QByteArray Name;
+    bool HasAttributeDefinitions = false;
+    double BaseX = 0, BaseY = 0, BaseZ = 0;
+    uint64_t Block = 0, EndBlock = 0;           // its BLOCK and ENDBLK entities
+    uint64_t FirstEntity = 0, LastEntity = 0;
+    std::vector<uint64_t> Inserts;              // the INSERTs of this block
+    uint64_t Layout = 0;                        // the spaces' layouts only
+};
+QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& Block);

@@ -403,6 +403,29 @@ TEST(DwgObject, ControlObjectsAndALineAreThePrototypesObjects)
                         .PlotStyle = 15, .Linetype = 40}),
               FullObjects[38]);
 
+    // Linetypes without dashes and with two, block headers of the two spaces, a named block with an
+    // attribute definition and an insert, an anonymous dimension block.
+    EXPECT_EQ(DwgLinetype({.Handle = 20, .Owner = 5, .Name = "ByBlock", .Description = {}, .Dashes = {}}),
+              FullObjects[20]);
+    EXPECT_EQ(DwgLinetype({.Handle = 22, .Owner = 5, .Name = "Continuous", .Description = "Solid line", .Dashes = {}}),
+              FullObjects[22]);
+    EXPECT_EQ(DwgLinetype({.Handle = 40, .Owner = 5, .Name = "DASHED", .Description = "Dashed __ __ __",
+                           .Dashes = {12.7, -6.35}}),
+              FullObjects[40]);
+    const TDwgBlockHeaderEntry Blocks[] = {
+        {.Handle = 27, .Owner = 1, .Name = "*Paper_Space", .Block = 28, .EndBlock = 29, .Inserts = {}, .Layout = 30},
+        {.Handle = 31, .Owner = 1, .Name = "*Model_Space", .Block = 32, .EndBlock = 33, .FirstEntity = 59,
+         .LastEntity = 78, .Inserts = {}, .Layout = 34},
+        {.Handle = 41, .Owner = 1, .Name = "N", .HasAttributeDefinitions = true, .Block = 42, .EndBlock = 43,
+         .FirstEntity = 44, .LastEntity = 46, .Inserts = {74}},
+        {.Handle = 47, .Owner = 1, .Name = "*D1", .Block = 48, .EndBlock = 49, .FirstEntity = 50, .LastEntity = 58,
+         .Inserts = {}},
+    };
+    for (const auto& B : Blocks) EXPECT_EQ(DwgBlockHeader(B), FullObjects[B.Handle]) << B.Name.constData();
+    EXPECT_THROW(DwgLinetype({.Handle = 40, .Owner = 5, .Name = "X", .Description = {},
+                              .Dashes = std::vector<double>(256, 1.0)}),
+                 std::length_error);
+
     // The LINE of the worked example through the entity's common part.
     TDwgObjectWriter Line(dtLine, 0x3C);
     DwgEntityCommon(Line, {.Mode = 2, .Color = 1, .Linetype = 0x28, .Lineweight = 9, .Layer = 0x25,
