@@ -20,10 +20,11 @@ QByteArray TDwgObjectWriter::Finish()
     return FData.Data();
 }
 
-void DwgNonEntityCommon(TDwgObjectWriter& Object, uint64_t Owner)
+void DwgNonEntityCommon(TDwgObjectWriter& Object, uint64_t Owner, const std::vector<uint64_t>& Reactors)
 {
-    Object.Data().BL(0);            // reactors
+    Object.Data().BL(uint32_t(Reactors.size()));
     Object.Handles().H(4, Owner);
+    for (uint64_t R : Reactors) Object.Handles().H(4, R);
     Object.Handles().H(3, 0);       // extended dictionary
 }
 

@@ -33,8 +33,9 @@ private:
     int64_t FSizeAt = 0;    // class types (500 on) take a longer BS than the fixed ones
 };
 
-// The common part of a non-entity: no reactors, then its owner and no extended dictionary.
-void DwgNonEntityCommon(TDwgObjectWriter& Object, uint64_t Owner);
+// The common part of a non-entity: its reactors (the dictionaries that own it as an item), its owner
+// and no extended dictionary.
+void DwgNonEntityCommon(TDwgObjectWriter& Object, uint64_t Owner, const std::vector<uint64_t>& Reactors = {});
 
 // A control object of the empty or filled tables: the entries it lists, then for BLOCK_CONTROL the
 // model and paper space block headers and for LTYPE_CONTROL "ByBlock" and "ByLayer" (not counted);

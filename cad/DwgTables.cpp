@@ -1,5 +1,6 @@
 #include "cad/DwgTables.h"
 
+#include "cad/DwgFile.h"
 #include "cad/DwgObject.h"
 
 #include <cmath>
@@ -108,5 +109,25 @@ QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& B)
     H.H(3, B.EndBlock);
     for (uint64_t Insert : B.Inserts) H.H(4, Insert);
     H.H(5, B.Layout);
+    return O.Finish();
+}
+
+QByteArray DwgDictionary(const TDwgDictionary& D)
+{
+    TDwgObjectWriter O(D.Default ? DwgClassDictionaryWithDefault : uint16_t(dtDictionary), D.Handle);
+    DwgNonEntityCommon(O, D.Owner, D.Reactors);
+    O.Data().BL(uint32_t(D.Items.size()));
+    O.Data().BS(1);     // cloning: keep existing
+    O.Data().RC(0);     // not a hard owner
+    for (const auto& Item : D.Items) O.Data().TV(Item.first);
+    for (const auto& Item : D.Items) O.Handles().H(2, Item.second);
+    if (D.Default) O.Handles().H(5, D.Default);
+    return O.Finish();
+}
+
+QByteArray DwgPlaceholder(uint64_t Handle, uint64_t Owner, const std::vector<uint64_t>& Reactors)
+{
+    TDwgObjectWriter O(DwgClassPlaceholder, Handle);
+    DwgNonEntityCommon(O, Owner, Reactors);
     return O.Finish();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Table entries of DWG R2000 that need nothing but their fields: layers, text styles, application ids.
+// Table entries and dictionaries of DWG R2000 that need nothing but their fields.
 #include <QByteArray>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Text in the drawing's code page. Every entry is marked referenced and not from an external reference.
@@ -55,3 +56,16 @@ struct TDwgBlockHeaderEntry {
     uint64_t Layout = 0;                        // the spaces' layouts only
 };
 QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& Block);
+
+// A dictionary: its items by name, in the order given. With a default entry (plot style names: the
+// "Normal" placeholder) it is of the class of dictionaries with a default.
+struct TDwgDictionary {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;             // 0 for the named object dictionary
+    std::vector<uint64_t> Reactors;
+    std::vector<std::pair<QByteArray, uint64_t>> Items;
+    uint64_t Default = 0;
+};
+QByteArray DwgDictionary(const TDwgDictionary& Dictionary);
+// The plot style placeholder: nothing but the common part.
+QByteArray DwgPlaceholder(uint64_t Handle, uint64_t Owner, const std::vector<uint64_t>& Reactors);

@@ -426,6 +426,20 @@ TEST(DwgObject, ControlObjectsAndALineAreThePrototypesObjects)
                               .Dashes = std::vector<double>(256, 1.0)}),
                  std::length_error);
 
+    // The dictionaries of a new drawing, one of them with a default, and the placeholder it points at (class
+    // types take the long form of their type field).
+    const TDwgDictionary Dictionaries[] = {
+        {.Handle = 12, .Owner = 0, .Reactors = {},
+         .Items = {{"ACAD_GROUP", 13}, {"ACAD_LAYOUT", 26}, {"ACAD_MLINESTYLE", 23}, {"ACAD_PLOTSETTINGS", 25},
+                   {"ACAD_PLOTSTYLENAME", 14}}},
+        {.Handle = 13, .Owner = 12, .Reactors = {12}, .Items = {}},
+        {.Handle = 14, .Owner = 12, .Reactors = {12}, .Items = {{"Normal", 15}}, .Default = 15},
+        {.Handle = 23, .Owner = 12, .Reactors = {12}, .Items = {{"Standard", 24}}},
+        {.Handle = 26, .Owner = 12, .Reactors = {12}, .Items = {{"Layout1", 30}, {"Model", 34}}},
+    };
+    for (const auto& D : Dictionaries) EXPECT_EQ(DwgDictionary(D), Objects[D.Handle]) << D.Handle;
+    EXPECT_EQ(DwgPlaceholder(15, 14, {14}), Objects[15]);
+
     // The LINE of the worked example through the entity's common part.
     TDwgObjectWriter Line(dtLine, 0x3C);
     DwgEntityCommon(Line, {.Mode = 2, .Color = 1, .Linetype = 0x28, .Lineweight = 9, .Layer = 0x25,
