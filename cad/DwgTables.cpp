@@ -131,3 +131,23 @@ QByteArray DwgPlaceholder(uint64_t Handle, uint64_t Owner, const std::vector<uin
     DwgNonEntityCommon(O, Owner, Reactors);
     return O.Finish();
 }
+
+QByteArray DwgStandardMultilineStyle(uint64_t Handle, uint64_t Owner, const std::vector<uint64_t>& Reactors)
+{
+    TDwgObjectWriter O(dtMlinestyle, Handle);
+    DwgNonEntityCommon(O, Owner, Reactors);
+    auto& D = O.Data();
+    D.TV("Standard");
+    D.TV({});           // description
+    D.BS(0);            // flags
+    D.CMC(256);         // fill colour
+    D.BD(M_PI / 2);     // start and end angle
+    D.BD(M_PI / 2);
+    D.RC(2);
+    for (double Offset : {0.5, -0.5}) {
+        D.BD(Offset);
+        D.CMC(256);
+        D.BS(0x7FFF);   // linetype ByLayer
+    }
+    return O.Finish();
+}

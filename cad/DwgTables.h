@@ -69,3 +69,7 @@ struct TDwgDictionary {
 QByteArray DwgDictionary(const TDwgDictionary& Dictionary);
 // The plot style placeholder: nothing but the common part.
 QByteArray DwgPlaceholder(uint64_t Handle, uint64_t Owner, const std::vector<uint64_t>& Reactors);
+
+// The "Standard" multiline style every drawing has (the header's CMLSTYLE): two ByLayer lines 0.5 either
+// side of the middle.
+QByteArray DwgStandardMultilineStyle(uint64_t Handle, uint64_t Owner, const std::vector<uint64_t>& Reactors);

@@ -439,6 +439,7 @@ TEST(DwgObject, ControlObjectsAndALineAreThePrototypesObjects)
     };
     for (const auto& D : Dictionaries) EXPECT_EQ(DwgDictionary(D), Objects[D.Handle]) << D.Handle;
     EXPECT_EQ(DwgPlaceholder(15, 14, {14}), Objects[15]);
+    EXPECT_EQ(DwgStandardMultilineStyle(24, 23, {23}), Objects[24]);
 
     // The LINE of the worked example through the entity's common part.
     TDwgObjectWriter Line(dtLine, 0x3C);
