@@ -2,6 +2,7 @@
 // reader here accepted) gives for the same values, the object map's page limit at exactly 2032 bytes,
 // and a flipped byte in a part changing its CRC.
 #include "cad/DwgFile.h"
+#include "cad/DwgEntities.h"
 #include "cad/DwgHeader.h"
 #include "cad/DwgObject.h"
 #include "cad/DwgTables.h"
@@ -456,6 +457,69 @@ TEST(DwgObject, ControlObjectsAndALineAreThePrototypesObjects)
     EXPECT_EQ(DwgObjectRecord(Line.Finish()).toHex(),
               "360044d8c04000004f25101720980000000000000006000000000000b28000000000000000018000"
               "0000000024a06608276827aa24aa2500dbd9");
+}
+
+TEST(DwgEntities, ThePrototypesEntitiesBitForBit)
+{
+    const TDwgFileParts Full = PartsOf(PrototypeFile("dwg-prototype-full.dwg"), {});
+    std::map<uint64_t, QByteArray> Objects;
+    for (const auto& O : Full.Objects) Objects[O.Handle] = O.Data;
+    // Common parts: in a space (mode 1 paper, 2 model) or owned by a block (mode 0), on a layer, chained.
+    auto In = [](unsigned Mode, uint64_t Owner, uint64_t Layer, uint64_t Previous, uint64_t Next) {
+        TDwgEntityCommon C;
+        C.Mode = Mode;
+        C.Owner = Owner;
+        C.Layer = Layer;
+        C.Previous = Previous;
+        C.Next = Next;
+        return C;
+    };
+    EXPECT_EQ(DwgBlockEntity(28, In(1, 27, 16, 0, 0), "*Paper_Space"), Objects[28]);
+    EXPECT_EQ(DwgEndBlock(29, In(1, 27, 16, 0, 0)), Objects[29]);
+    EXPECT_EQ(DwgBlockEntity(32, In(2, 31, 16, 0, 0), "*Model_Space"), Objects[32]);
+    EXPECT_EQ(DwgBlockEntity(42, In(0, 41, 16, 0, 0), "N"), Objects[42]);
+    EXPECT_EQ(DwgEndBlock(43, In(0, 41, 16, 0, 0)), Objects[43]);
+    EXPECT_EQ(DwgLineEntity(44, In(0, 41, 16, 0, 45), {0, 0, 0}, {10, 0, 0}), Objects[44]);
+    EXPECT_EQ(DwgCircleEntity(45, In(0, 41, 16, 44, 46), {5, 5, 0}, 2.5), Objects[45]);
+    TDwgEntityCommon ByBlock = In(0, 47, 16, 51, 53);
+    ByBlock.Color = 0;
+    EXPECT_EQ(DwgLineEntity(52, ByBlock, {100, 20, 0}, {150, 20, 0}), Objects[52]);
+    ByBlock = In(0, 47, 39, 57, 0);
+    ByBlock.Color = 0;
+    EXPECT_EQ(DwgPointEntity(58, ByBlock, {150, 20, 0}), Objects[58]);
+    EXPECT_EQ(DwgPointEntity(59, In(2, 31, 37, 0, 60), {1, 2, 0}), Objects[59]);
+    TDwgEntityCommon Dashed = In(2, 31, 37, 59, 61);
+    Dashed.Color = 1;
+    Dashed.Linetype = 40;
+    Dashed.Lineweight = 9;
+    EXPECT_EQ(DwgLineEntity(60, Dashed, {0, 0, 0}, {100, 50, 0}), Objects[60]);
+    EXPECT_EQ(DwgCircleEntity(69, In(2, 31, 37, 68, 70), {120, 60, 0}, 15), Objects[69]);
+    EXPECT_EQ(DwgArcEntity(70, In(2, 31, 37, 69, 71), {120, 60, 0}, 20, 0, M_PI / 2), Objects[70]);
+}
+
+TEST(DwgEntities, ALineOffTheGroundKeepsItsZ)
+{
+    // Both z are written, the end's against the start's; a flat line leaves them out.
+    TDwgEntityCommon C;
+    C.Layer = 16;
+    const QByteArray Flat = DwgLineEntity(0x50, C, {1, 2, 0}, {3, 4, 0});
+    const QByteArray Raised = DwgLineEntity(0x50, C, {1, 2, 5}, {3, 4, 5});
+    // The data stream's size in bits: the RL after the one-byte type, 32 bits from bit 10 on.
+    auto DataBits = [](const QByteArray& O) {
+        uint32_t V = 0;
+        for (int Byte = 0; Byte < 4; ++Byte) {
+            uint32_t B = 0;
+            for (int Bit = 0; Bit < 8; ++Bit) {
+                const int At = 10 + 8 * Byte + Bit;
+                B = B << 1 | ((uint8_t(O[At >> 3]) >> (7 - (At & 7))) & 1);
+            }
+            V |= B << (8 * Byte);
+        }
+        return V;
+    };
+    // 64 bits of the start z and the two bits of "end z as the start's"; a different end z in full.
+    EXPECT_EQ(DataBits(Raised) - DataBits(Flat), 64u + 2u);
+    EXPECT_EQ(DataBits(DwgLineEntity(0x50, C, {1, 2, 5}, {3, 4, -6})) - DataBits(Flat), 64u + 2u + 64u);
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+#include "cad/DwgEntities.h"
+
+namespace {
+
+void ThicknessAndExtrusion(TDwgBitWriter& D, const TDwgPlanar& P)
+{
+    D.BT(P.Thickness);
+    D.BE(P.Extrusion.X, P.Extrusion.Y, P.Extrusion.Z);
+}
+
+} // namespace
+
+QByteArray DwgBlockEntity(uint64_t Handle, const TDwgEntityCommon& Common, const QByteArray& Name)
+{
+    TDwgObjectWriter O(dtBlock, Handle);
+    DwgEntityCommon(O, Common);
+    O.Data().TV(Name);
+    return O.Finish();
+}
+
+QByteArray DwgEndBlock(uint64_t Handle, const TDwgEntityCommon& Common)
+{
+    TDwgObjectWriter O(dtEndblk, Handle);
+    DwgEntityCommon(O, Common);
+    return O.Finish();
+}
+
+QByteArray DwgSeqEnd(uint64_t Handle, const TDwgEntityCommon& Common)
+{
+    TDwgObjectWriter O(dtSeqend, Handle);
+    DwgEntityCommon(O, Common);
+    return O.Finish();
+}
+
+QByteArray DwgPointEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 At, const TDwgPlanar& Planar)
+{
+    TDwgObjectWriter O(dtPoint, Handle);
+    DwgEntityCommon(O, Common);
+    O.Data().BD3(At.X, At.Y, At.Z);
+    ThicknessAndExtrusion(O.Data(), Planar);
+    O.Data().BD(0);     // x-axis angle
+    return O.Finish();
+}
+
+QByteArray DwgLineEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Start, TDwgPoint3 End,
+                         const TDwgPlanar& Planar)
+{
+    TDwgObjectWriter O(dtLine, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    // Each end coordinate is stored against its start coordinate; both z are left out when zero.
+    const bool Flat = Start.Z == 0.0 && End.Z == 0.0;
+    D.B(Flat);
+    D.RD(Start.X);
+    D.DD(End.X, Start.X);
+    D.RD(Start.Y);
+    D.DD(End.Y, Start.Y);
+    if (!Flat) {
+        D.RD(Start.Z);
+        D.DD(End.Z, Start.Z);
+    }
+    ThicknessAndExtrusion(D, Planar);
+    return O.Finish();
+}
+
+QByteArray DwgCircleEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Centre, double Radius,
+                           const TDwgPlanar& Planar)
+{
+    TDwgObjectWriter O(dtCircle, Handle);
+    DwgEntityCommon(O, Common);
+    O.Data().BD3(Centre.X, Centre.Y, Centre.Z);
+    O.Data().BD(Radius);
+    ThicknessAndExtrusion(O.Data(), Planar);
+    return O.Finish();
+}
+
+QByteArray DwgArcEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Centre, double Radius,
+                        double Start, double End, const TDwgPlanar& Planar)
+{
+    TDwgObjectWriter O(dtArc, Handle);
+    DwgEntityCommon(O, Common);
+    O.Data().BD3(Centre.X, Centre.Y, Centre.Z);
+    O.Data().BD(Radius);
+    ThicknessAndExtrusion(O.Data(), Planar);
+    O.Data().BD(Start);
+    O.Data().BD(End);
+    return O.Finish();
+}
