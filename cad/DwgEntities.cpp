@@ -86,3 +86,31 @@ QByteArray DwgArcEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoi
     O.Data().BD(End);
     return O.Finish();
 }
+
+QByteArray DwgEllipseEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Centre, TDwgPoint3 MajorAxis,
+                            double Ratio, double Start, double End, TDwgPoint3 Extrusion)
+{
+    TDwgObjectWriter O(dtEllipse, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.BD3(Centre.X, Centre.Y, Centre.Z);
+    D.BD3(MajorAxis.X, MajorAxis.Y, MajorAxis.Z);
+    D.BD3(Extrusion.X, Extrusion.Y, Extrusion.Z);  // three doubles here, not the short extrusion form
+    D.BD(Ratio);
+    D.BD(Start);
+    D.BD(End);
+    return O.Finish();
+}
+
+QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                          const TDwgPlanar& Planar)
+{
+    TDwgObjectWriter O(dtSolid, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.BT(Planar.Thickness);
+    D.BD(Corners[0].Z);
+    for (const auto& C : Corners) D.RD2(C.X, C.Y);
+    D.BE(Planar.Extrusion.X, Planar.Extrusion.Y, Planar.Extrusion.Z);
+    return O.Finish();
+}

@@ -26,3 +26,9 @@ QByteArray DwgCircleEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwg
 // Counter-clockwise from Start to End.
 QByteArray DwgArcEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Centre, double Radius,
                         double Start, double End, const TDwgPlanar& Planar = {});
+// Parameters 0 and 2 pi make a full ellipse; the major axis is relative to the centre.
+QByteArray DwgEllipseEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Centre, TDwgPoint3 MajorAxis,
+                            double Ratio, double Start, double End, TDwgPoint3 Extrusion = {0, 0, 1});
+// Corners in DXF order (a triangle repeats the third); Z of the first corner is the elevation.
+QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                          const TDwgPlanar& Planar = {});

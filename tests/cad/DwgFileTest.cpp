@@ -495,6 +495,14 @@ TEST(DwgEntities, ThePrototypesEntitiesBitForBit)
     EXPECT_EQ(DwgLineEntity(60, Dashed, {0, 0, 0}, {100, 50, 0}), Objects[60]);
     EXPECT_EQ(DwgCircleEntity(69, In(2, 31, 37, 68, 70), {120, 60, 0}, 15), Objects[69]);
     EXPECT_EQ(DwgArcEntity(70, In(2, 31, 37, 69, 71), {120, 60, 0}, 20, 0, M_PI / 2), Objects[70]);
+    EXPECT_EQ(DwgEllipseEntity(71, In(2, 31, 38, 70, 72), {200, 50, 0}, {30, 0, 0}, 0.5, 0, M_PI), Objects[71]);
+    TDwgEntityCommon Green = In(2, 31, 38, 67, 69);
+    Green.Color = 3;
+    EXPECT_EQ(DwgSolidEntity(68, Green, {{60, 0, 0}, {80, 0, 0}, {60, 10, 0}, {80, 10, 0}}), Objects[68]);
+    ByBlock = In(0, 47, 16, 52, 54);
+    ByBlock.Color = 0;
+    EXPECT_EQ(DwgSolidEntity(53, ByBlock, {{100, 20, 0}, {102.5, 20.4167, 0}, {102.5, 19.5833, 0}, {102.5, 19.5833, 0}}),
+              Objects[53]);
 }
 
 TEST(DwgEntities, ALineOffTheGroundKeepsItsZ)
