@@ -8,6 +8,31 @@ void ThicknessAndExtrusion(TDwgBitWriter& D, const TDwgPlanar& P)
     D.BE(P.Extrusion.X, P.Extrusion.Y, P.Extrusion.Z);
 }
 
+void TextPart(TDwgBitWriter& D, const TDwgText& T)
+{
+    const uint8_t Flags = (T.Elevation == 0 ? 0x01 : 0) | (T.HasAlignmentPoint ? 0 : 0x02) |
+                          (T.Oblique == 0 ? 0x04 : 0) | (T.Rotation == 0 ? 0x08 : 0) |
+                          (T.WidthFactor == 1 ? 0x10 : 0) | (T.Generation == 0 ? 0x20 : 0) |
+                          (T.HorizontalAlignment == 0 ? 0x40 : 0) | (T.VerticalAlignment == 0 ? 0x80 : 0);
+    D.RC(Flags);
+    if (!(Flags & 0x01)) D.RD(T.Elevation);
+    D.RD2(T.X, T.Y);
+    if (!(Flags & 0x02)) {
+        D.DD(T.AlignX, T.X);
+        D.DD(T.AlignY, T.Y);
+    }
+    D.BE(T.Planar.Extrusion.X, T.Planar.Extrusion.Y, T.Planar.Extrusion.Z);
+    D.BT(T.Planar.Thickness);
+    if (!(Flags & 0x04)) D.RD(T.Oblique);
+    if (!(Flags & 0x08)) D.RD(T.Rotation);
+    D.RD(T.Height);
+    if (!(Flags & 0x10)) D.RD(T.WidthFactor);
+    D.TV(T.Value);
+    if (!(Flags & 0x20)) D.BS(T.Generation);
+    if (!(Flags & 0x40)) D.BS(T.HorizontalAlignment);
+    if (!(Flags & 0x80)) D.BS(T.VerticalAlignment);
+}
+
 } // namespace
 
 QByteArray DwgBlockEntity(uint64_t Handle, const TDwgEntityCommon& Common, const QByteArray& Name)
@@ -112,5 +137,41 @@ QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const
     D.BD(Corners[0].Z);
     for (const auto& C : Corners) D.RD2(C.X, C.Y);
     D.BE(Planar.Extrusion.X, Planar.Extrusion.Y, Planar.Extrusion.Z);
+    return O.Finish();
+}
+
+QByteArray DwgTextEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text)
+{
+    TDwgObjectWriter O(dtText, Handle);
+    DwgEntityCommon(O, Common);
+    TextPart(O.Data(), Text);
+    O.Handles().H(5, Text.Style);
+    return O.Finish();
+}
+
+QByteArray DwgAttribEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
+                           const QByteArray& Tag, uint8_t Flags)
+{
+    TDwgObjectWriter O(dtAttrib, Handle);
+    DwgEntityCommon(O, Common);
+    TextPart(O.Data(), Text);
+    O.Data().TV(Tag);
+    O.Data().BS(0);     // field length
+    O.Data().RC(Flags);
+    O.Handles().H(5, Text.Style);
+    return O.Finish();
+}
+
+QByteArray DwgAttdefEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
+                           const QByteArray& Tag, uint8_t Flags, const QByteArray& Prompt)
+{
+    TDwgObjectWriter O(dtAttdef, Handle);
+    DwgEntityCommon(O, Common);
+    TextPart(O.Data(), Text);
+    O.Data().TV(Tag);
+    O.Data().BS(0);
+    O.Data().RC(Flags);
+    O.Data().TV(Prompt);
+    O.Handles().H(5, Text.Style);
     return O.Finish();
 }

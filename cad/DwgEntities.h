@@ -32,3 +32,27 @@ QByteArray DwgEllipseEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDw
 // Corners in DXF order (a triangle repeats the third); Z of the first corner is the elevation.
 QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
                           const TDwgPlanar& Planar = {});
+
+// TEXT and the text part of ATTRIB and ATTDEF. Fields at their defaults are left out of the stream (a
+// flag says so); the alignment point only with an alignment other than left/baseline.
+struct TDwgText {
+    double Elevation = 0;
+    double X = 0, Y = 0;                // insertion point
+    bool HasAlignmentPoint = false;
+    double AlignX = 0, AlignY = 0;
+    TDwgPlanar Planar;
+    double Oblique = 0, Rotation = 0;   // radians
+    double Height = 2.5;
+    double WidthFactor = 1;
+    QByteArray Value;                   // in the drawing's code page
+    uint16_t Generation = 0;            // 2 backwards, 4 upside down
+    uint16_t HorizontalAlignment = 0;   // 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
+    uint16_t VerticalAlignment = 0;     // 0 baseline, 1 bottom, 2 middle, 3 top
+    uint64_t Style = 0;
+};
+QByteArray DwgTextEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text);
+// Flags: 1 invisible, 2 constant, 4 verify, 8 preset. An ATTRIB is owned by its INSERT (mode 0).
+QByteArray DwgAttribEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
+                           const QByteArray& Tag, uint8_t Flags);
+QByteArray DwgAttdefEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
+                           const QByteArray& Tag, uint8_t Flags, const QByteArray& Prompt);

@@ -501,6 +501,26 @@ TEST(DwgEntities, ThePrototypesEntitiesBitForBit)
     EXPECT_EQ(DwgSolidEntity(68, Green, {{60, 0, 0}, {80, 0, 0}, {60, 10, 0}, {80, 10, 0}}), Objects[68]);
     ByBlock = In(0, 47, 16, 52, 54);
     ByBlock.Color = 0;
+    // Text in cp1250, rotated and oblique; an attribute definition of a block and the attribute of its
+    // insert.
+    TDwgText Text;
+    Text.X = 0;
+    Text.Y = -20;
+    Text.Height = 5;
+    Text.Value = QByteArray::fromHex("5a61bff3b3e62067ea9c6cb9206a619ff1");
+    Text.Rotation = 0.17453292519943295;    // 10 and 12 degrees
+    Text.Oblique = 0.20943951023931956;
+    Text.Style = 17;
+    EXPECT_EQ(DwgTextEntity(72, In(2, 31, 37, 71, 73), Text), Objects[72]);
+    TDwgText Attribute;
+    Attribute.Y = -5;
+    Attribute.Value = "X1";
+    Attribute.Style = 17;
+    EXPECT_EQ(DwgAttdefEntity(46, In(0, 41, 16, 45, 0), Attribute, "NR", 0, "Numer"), Objects[46]);
+    Attribute.X = 150;
+    Attribute.Y = -35;
+    Attribute.Value = "A-17";
+    EXPECT_EQ(DwgAttribEntity(75, In(0, 74, 37, 0, 0), Attribute, "NR", 0), Objects[75]);
     EXPECT_EQ(DwgSolidEntity(53, ByBlock, {{100, 20, 0}, {102.5, 20.4167, 0}, {102.5, 19.5833, 0}, {102.5, 19.5833, 0}}),
               Objects[53]);
 }
