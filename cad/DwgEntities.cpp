@@ -175,3 +175,39 @@ QByteArray DwgAttdefEntity(uint64_t Handle, const TDwgEntityCommon& Common, cons
     O.Handles().H(5, Text.Style);
     return O.Finish();
 }
+
+QByteArray DwgInsertEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgInsert& I)
+{
+    TDwgObjectWriter O(dtInsert, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.BD3(I.At.X, I.At.Y, I.At.Z);
+    const auto& S = I.Scale;
+    if (S.X == 1 && S.Y == 1 && S.Z == 1) {
+        D.BB(3);
+    } else if (S.X == S.Y && S.Y == S.Z) {
+        D.BB(2);
+        D.RD(S.X);
+    } else if (S.X == 1) {
+        D.BB(1);
+        D.DD(S.Y, 1.0);
+        D.DD(S.Z, 1.0);
+    } else {
+        D.BB(0);
+        D.RD(S.X);
+        D.DD(S.Y, S.X);
+        D.DD(S.Z, S.X);
+    }
+    D.BD(I.Rotation);
+    D.BD3(I.Extrusion.X, I.Extrusion.Y, I.Extrusion.Z);    // three doubles, not the short form
+    const bool Attributes = I.FirstAttrib != 0;
+    D.B(Attributes);
+    auto& H = O.Handles();
+    H.H(5, I.BlockHeader);
+    if (Attributes) {
+        H.H(4, I.FirstAttrib);
+        H.H(4, I.LastAttrib);
+        H.H(3, I.SeqEnd);
+    }
+    return O.Finish();
+}

@@ -56,3 +56,14 @@ QByteArray DwgAttribEntity(uint64_t Handle, const TDwgEntityCommon& Common, cons
                            const QByteArray& Tag, uint8_t Flags);
 QByteArray DwgAttdefEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
                            const QByteArray& Tag, uint8_t Flags, const QByteArray& Prompt);
+
+// An insert of a block header; with attributes, their first and last ATTRIB and the SEQEND after them.
+struct TDwgInsert {
+    TDwgPoint3 At;
+    TDwgPoint3 Scale{1, 1, 1};
+    double Rotation = 0;
+    TDwgPoint3 Extrusion{0, 0, 1};
+    uint64_t BlockHeader = 0;
+    uint64_t FirstAttrib = 0, LastAttrib = 0, SeqEnd = 0;   // all 0 without attributes
+};
+QByteArray DwgInsertEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgInsert& Insert);

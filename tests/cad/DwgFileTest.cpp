@@ -521,6 +521,43 @@ TEST(DwgEntities, ThePrototypesEntitiesBitForBit)
     Attribute.Y = -35;
     Attribute.Value = "A-17";
     EXPECT_EQ(DwgAttribEntity(75, In(0, 74, 37, 0, 0), Attribute, "NR", 0), Objects[75]);
+    // A mirrored, rotated insert with one attribute and its sequence end; a polyline's sequence end.
+    TDwgInsert Insert;
+    Insert.At = {150, -30, 0};
+    Insert.Scale = {-1, 1, 1};
+    Insert.Rotation = 0.5235987755982988;   // 30 degrees
+    Insert.BlockHeader = 41;
+    Insert.FirstAttrib = Insert.LastAttrib = 75;
+    Insert.SeqEnd = 76;
+    EXPECT_EQ(DwgInsertEntity(74, In(2, 31, 37, 73, 77), Insert), Objects[74]);
+    EXPECT_EQ(DwgSeqEnd(76, In(0, 74, 37, 0, 0)), Objects[76]);
+    // The other three scale forms, as the prototype's variant drawing holds them: scale 1, one scale for
+    // all three axes (in a block and in model space), x 1 with y and z against 1.
+    struct TScaleCase {
+        uint64_t Handle;
+        TDwgEntityCommon Common;
+        TDwgPoint3 At, Scale;
+        uint64_t Block;
+        const char* Hex;
+    };
+    const TScaleCase Scales[] = {
+        {65, In(0, 62, 16, 0, 66), {10, 10, 0}, {2, 2, 2}, 44,
+         "41c94040000050613421d000000000000091000000000000002440a0000000000000040a9209f182020a1288828960"},
+        {87, In(2, 31, 40, 86, 88), {0, 100, 0}, {1, 1, 1}, 62,
+         "41e94000000055e53421d80000000000005940ba91820ab20ac2894289f0"},
+        {88, In(2, 31, 41, 87, 89), {0, 150, 0}, {1, 2, 3}, 62,
+         "41ca4040000056253421d80000000000c062409c00000000000001030000000000000840a91820aba0aca894a89f00"},
+        {89, In(2, 31, 42, 88, 90), {0, 200, 0}, {2.5, 2.5, 2.5}, 62,
+         "41f94000000056653421d80000000000006940a0000000000000440a91820ac20ad2895289f0"},
+    };
+    for (const auto& C : Scales) {
+        TDwgInsert Plain;
+        Plain.At = C.At;
+        Plain.Scale = C.Scale;
+        Plain.BlockHeader = C.Block;
+        EXPECT_EQ(DwgInsertEntity(C.Handle, C.Common, Plain).toHex(), QByteArray(C.Hex)) << C.Handle;
+    }
+    EXPECT_EQ(DwgSeqEnd(66, In(0, 62, 38, 0, 0)), Objects[66]);
     EXPECT_EQ(DwgSolidEntity(53, ByBlock, {{100, 20, 0}, {102.5, 20.4167, 0}, {102.5, 19.5833, 0}, {102.5, 19.5833, 0}}),
               Objects[53]);
 }
