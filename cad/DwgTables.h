@@ -1,0 +1,75 @@
+#pragma once
+// Table entries and dictionaries of DWG R2000 that need nothing but their fields.
+#include <QByteArray>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Text in the drawing's code page. Every entry is marked referenced and not from an external reference.
+struct TDwgLayerEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the layer control object
+    QByteArray Name;
+    bool Frozen = false, Off = false, FrozenInNewViewports = false, Locked = false, Plotted = true;
+    uint8_t Lineweight = 31;    // code (DwgObject.h's entity lineweight table); 31 default
+    uint16_t Color = 7;         // 1-255; an off layer keeps its colour positive, the flag says off
+    uint64_t PlotStyle = 0;     // the "Normal" placeholder
+    uint64_t Linetype = 0;
+};
+QByteArray DwgLayer(const TDwgLayerEntry& Layer);
+
+struct TDwgStyleEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;
+    QByteArray Name;
+    double FixedHeight = 0, WidthFactor = 1, ObliqueAngle = 0;  // radians
+    uint8_t Generation = 0;     // 2 backwards, 4 upside down
+    double LastHeight = 2.5;
+    QByteArray Font, BigFont;
+};
+QByteArray DwgStyle(const TDwgStyleEntry& Style);
+
+QByteArray DwgAppid(uint64_t Handle, uint64_t Owner, const QByteArray& Name);
+
+// A linetype of plain dashes (negative lengths are gaps); text and shape elements are not written.
+struct TDwgLinetypeEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the linetype control object
+    QByteArray Name;
+    QByteArray Description;
+    std::vector<double> Dashes;
+};
+QByteArray DwgLinetype(const TDwgLinetypeEntry& Linetype);
+
+// A block header. Names starting with "*" other than the two spaces are anonymous blocks (dimensions,
+// hatches). The entities are the block's chain, first and last (0 when empty).
+struct TDwgBlockHeaderEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the block control object
+    QByteArray Name;
+    bool HasAttributeDefinitions = false;
+    double BaseX = 0, BaseY = 0, BaseZ = 0;
+    uint64_t Block = 0, EndBlock = 0;           // its BLOCK and ENDBLK entities
+    uint64_t FirstEntity = 0, LastEntity = 0;
+    std::vector<uint64_t> Inserts;              // the INSERTs of this block
+    uint64_t Layout = 0;                        // the spaces' layouts only
+};
+QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& Block);
+
+// A dictionary: its items by name, in the order given. With a default entry (plot style names: the
+// "Normal" placeholder) it is of the class of dictionaries with a default.
+struct TDwgDictionary {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;             // 0 for the named object dictionary
+    std::vector<uint64_t> Reactors;
+    std::vector<std::pair<QByteArray, uint64_t>> Items;
+    uint64_t Default = 0;
+};
+QByteArray DwgDictionary(const TDwgDictionary& Dictionary);
+// The plot style placeholder: nothing but the common part.
+QByteArray DwgPlaceholder(uint64_t Handle, uint64_t Owner, const std::vector<uint64_t>& Reactors);
+
+// The "Standard" multiline style every drawing has (the header's CMLSTYLE): two ByLayer lines 0.5 either
+// side of the middle.
+QByteArray DwgStandardMultilineStyle(uint64_t Handle, uint64_t Owner, const std::vector<uint64_t>& Reactors);
