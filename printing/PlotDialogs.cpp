@@ -529,4 +529,5 @@ void InstallPlotDialogs() {
     SetPlotDialogRunner(RunPlotDialog);
     SetPlotFormatRunner(RunPlotFormatDialog);
     SetPlotFileRunner(SelectPlotFileName);
+    SetPlotPreviewRunner(ShowPlotPreview);
 }

@@ -1,5 +1,6 @@
 #include "printing/Plotting.h"
 
+#include "catalog/DMSystem.h"
 #include "drawing/DrawState.h"
 #include "drawing/Seams.h"
 #include "drawing/VectPicture.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 IMPLEMENT_CLASS(TPictureLayOut, TPageLayOut)
@@ -27,6 +29,7 @@ namespace {
 TPlotDialogRunner DialogRunner;
 TPlotFormatRunner FormatRunner;
 TPlotFileRunner FileRunner;
+TPlotPreviewRunner PreviewRunner;
 // Columns or rows beyond this are not counted: a drawing of 32000 cm at 1:1 on A5 needs 2300.
 constexpr Integer MaxTiles = 100000;
 }  // namespace
@@ -34,6 +37,7 @@ constexpr Integer MaxTiles = 100000;
 void SetPlotDialogRunner(TPlotDialogRunner Runner) { DialogRunner = std::move(Runner); }
 void SetPlotFormatRunner(TPlotFormatRunner Runner) { FormatRunner = std::move(Runner); }
 void SetPlotFileRunner(TPlotFileRunner Runner) { FileRunner = std::move(Runner); }
+void SetPlotPreviewRunner(TPlotPreviewRunner Runner) { PreviewRunner = std::move(Runner); }
 
 String& LastPlotFileName() {
     static String Name;
@@ -215,7 +219,11 @@ void TCustomPicturePlotData::PlotFormat() {
     }
     bool UseDefault = true;
     if (OnPlotFormat) OnPlotFormat(this, UseDefault);
-    if (UseDefault && FormatRunner) FormatRunner(this);
+    if (UseDefault) FormatDialog();
+}
+
+void TCustomPicturePlotData::FormatDialog() {
+    if (FormatRunner) FormatRunner(this);
     for (TCustomPicturePlotData* J = this; J; J = J->FNext) {
         J->NeedsLayout = true;
         if (J->PlotPreview && J->RepaintPreview) J->RepaintPreview();
@@ -289,6 +297,45 @@ public:
     void PictureFreed(TObject* PlotData, TObject* Picture) override {
         if (auto* J = dynamic_cast<TVectPicturesPlotData*>(PlotData)) J->RemovePicture(Picture);
     }
+    void JobHandler(TObject* PlotData, TObject* Picture, TJobCommand Command, bool& UseDefault) override {
+        auto* J = dynamic_cast<TCustomPicturePlotData*>(PlotData);
+        if (!J) return;
+        switch (Command) {
+        case jcPlot:
+            if (J->OnPlot) J->OnPlot(Picture, UseDefault);
+            break;
+        case jcPlotFormat:
+            if (J->OnPlotFormat) J->OnPlotFormat(Picture, UseDefault);
+            break;
+        case jcEditLabels:
+            if (J->OnEditLabels) J->OnEditLabels(Picture, nullptr, UseDefault);
+            break;
+        }
+    }
+    void JobFormat(TObject* PlotData) override {
+        auto* J = dynamic_cast<TCustomPicturePlotData*>(PlotData);
+        if (!J) return;
+        if (PrintDevice().Printers().isEmpty()) {
+            ShowError(10336);
+            return;
+        }
+        J->FormatDialog();
+    }
+    void PreparePrinters() override {
+        // Making the printer lookup also tells whether any printer is installed.
+        if (TDM_System* M = DM_System()) M->CreatePrinterLookUps();
+    }
+    void PlotPicture(TObject* Picture) override {
+        TVectPicturesPlotData& J = CurentPicturePlotData();
+        J.ClearPictures();
+        // Emptied again whatever happens: the drawing must not stay in the job.
+        struct TEmpty {
+            TVectPicturesPlotData& J;
+            ~TEmpty() { J.ClearPictures(); }
+        } Empty{J};
+        J.AddPicture(Picture);
+        if (PreviewRunner) PreviewRunner(&J);
+    }
 };
 TRunningPlot& RunningPlot() {
     static TRunningPlot R;
@@ -306,6 +353,36 @@ String NumberedFile(const String& File, Integer N) {
 }  // namespace
 
 IPlotServices& PrintingPlotServices() { return RunningPlot(); }
+
+namespace {
+struct TCurentJob {
+    std::unique_ptr<TPictureLayOut> Layout;
+    std::unique_ptr<TVectPicturesPlotData> Job;
+};
+TCurentJob& CurentJob() {
+    static TCurentJob C;
+    return C;
+}
+}  // namespace
+
+TVectPicturesPlotData& CurentPicturePlotData() {
+    TCurentJob& C = CurentJob();
+    if (!C.Job) {
+        C.Layout = std::make_unique<TPictureLayOut>(nullptr);
+        C.Layout->SetName(QStringLiteral("CurentPicturePlotLayout"));
+        C.Job = std::make_unique<TVectPicturesPlotData>(nullptr);
+        C.Job->SetName(QStringLiteral("CurentPicturePlotData"));
+        C.Job->PlotingCurentPicture = true;
+        C.Job->SetPictureLayOut(C.Layout.get());
+    }
+    return *C.Job;
+}
+
+void FreeCurentPicturePlotData() {
+    TCurentJob& C = CurentJob();
+    C.Job.reset();
+    C.Layout.reset();
+}
 
 void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Total) {
     TPictureLayOut* L = FLayout;

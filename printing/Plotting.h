@@ -14,7 +14,8 @@ class TCustomPicturePlotData;
 class TVectPicture;
 class IPlotServices;
 
-// What painting asks of the plot run in progress; InitializePrinting puts it in force.
+// What painting asks of the plot run in progress, and what a drawing hands on to its plot job;
+// InitializePrinting puts it in force.
 IPlotServices& PrintingPlotServices();
 
 class TPictureLayOut : public TPageLayOut {
@@ -80,6 +81,9 @@ using TPlotFileRunner = std::function<bool(String& FileName)>;
 void SetPlotDialogRunner(TPlotDialogRunner Runner);
 void SetPlotFormatRunner(TPlotFormatRunner Runner);
 void SetPlotFileRunner(TPlotFileRunner Runner);
+// The modal plot preview of a job.
+using TPlotPreviewRunner = std::function<void(TCustomPicturePlotData* Job)>;
+void SetPlotPreviewRunner(TPlotPreviewRunner Runner);
 String& LastPlotFileName();
 
 class TCustomPicturePlotData : public TComponent {
@@ -94,6 +98,8 @@ public:
     TCustomPicturePlotData* NextPicturePlotData() const { return FNext; }
     void SetNextPicturePlotData(TCustomPicturePlotData* Value);
     TPlotDefaultEvent OnPlot, OnPlotPrev, OnPlotFormat;
+    // A drawing's label command (LabelObject nil when the command names no label).
+    std::function<void(TObject* Sender, TObject* LabelObject, bool& UseDefault)> OnEditLabels;
     TPlotSheetEvent OnPlotSheet;
     // The plot dialog's tab changed (Sender the dialog, NewGroup the tab).
     std::function<void(TObject* Sender, Integer NewGroup)> OnPictureGroupChange;
@@ -128,6 +134,8 @@ public:
     void Plot();
     // The format command: OnPlotFormat, then the plot format dialog.
     void PlotFormat();
+    // The plot format dialog alone, then every preview along the chain lays out again.
+    void FormatDialog();
     // Plots with the dialog's choice (its Tab picks the job of the chain that runs).
     void PlotWith(const TPlotChoice& Choice, Integer Total = -1);
 
@@ -175,3 +183,8 @@ public:
 private:
     std::vector<TVectPicture*> FPictures;
 };
+
+// The job of the current drawing (PlotingCurentPicture, its own layout): a drawing's plot command
+// previews and plots through it. Made on first use; freed when printing ends.
+TVectPicturesPlotData& CurentPicturePlotData();
+void FreeCurentPicturePlotData();

@@ -21,5 +21,6 @@ void InitializePrinting() {
         InstallPlotDialogs();
     }, [] {
         if (&PlotServices() == &PrintingPlotServices()) SetPlotServices(nullptr);
+        FreeCurentPicturePlotData();
     });
 }
