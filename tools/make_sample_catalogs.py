@@ -1284,15 +1284,15 @@ def system_blocks():
         return block(symbol, description, shapes, BF_DIAGRAM | BF_SYSTEM, item_flags=VISIBLE | PREDEFINIED)
 
     out.append(printout("GP_RES_ROOM", "Wydruk ogrzewania podłogowego - pomieszczenie", 400, 20,
-                        [("PF_Symbol", "Pomieszczenie"), ("PF_Description", "Opis")]))
+                        [("PF_RoomSymbol", "Pomieszczenie"), ("PF_RoomDescription", "Opis"), ("PF_Symbol", "Konstrukcja")]))
     out.append(printout("GP_RES", "Wydruk ogrzewania podłogowego - wyniki", 400, 40,
-                        [("PF_Tz", "tz"), ("PF_Q", "Q"), ("PF_Rozstaw", "a")]))
+                        [("PF_Ts", "tz"), ("PF_Qo", "Q"), ("PF_B", "a")]))
     out.append(printout("GP_RES_B", "Wydruk ogrzewania podłogowego - wyniki ze strefą brzegową", 400, 60,
-                        [("PF_Tz", "tz"), ("PF_Q", "Q"), ("PF_Rozstaw", "a"), ("PF_RozstawB", "aB")]))
+                        [("PF_Ts", "tz"), ("PF_Qo", "Q"), ("PF_B", "a"), ("PF_Bb", "aB")]))
     out.append(printout("GP_RES_RZUT", "Wydruk ogrzewania podłogowego - rzut", 400, 120,
-                        [("PF_L", "L"), ("PF_Pow", "F")]))
+                        [("PF_L", "L"), ("PF_F", "F")]))
     out.append(printout("GP_RES_RZUT_B", "Wydruk ogrzewania podłogowego - rzut ze strefą brzegową", 400, 140,
-                        [("PF_L", "L"), ("PF_Pow", "F"), ("PF_PowB", "FB")]))
+                        [("PF_L", "L"), ("PF_F", "F"), ("PF_Fb", "FB")]))
 
     # Valve symbols for the valve catalogue's pictures: a bow tie between two pipe ends, with the
     # connection points at the ends (for pipes, kind 5), a rotation point and both mirror variants.

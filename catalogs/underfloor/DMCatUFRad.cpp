@@ -11,6 +11,7 @@
 #include "catalogs/pipes/CatPipes.h"
 #include "catalogs/pipes/PipesCore.h"
 #include "components/Fields.h"
+#include "editor/blocks/SystemBlocks.h"
 #include "components/NumericFields.h"
 #include "components/TextFields.h"
 #include "objects/Collections.h"
@@ -46,8 +47,17 @@ const char* const CeilingResults[] = {"PF_Tbottom", "PF_Alfabottom", "PF_Tbottom
 
 }  // namespace
 
+TBlock* UFRadSystemBlock(const String& Symbol) {
+    TSystemBlocks* SB = SystemBlocks();
+    TCat* Cat = SB ? SB->Cat_SystemBlocks : nullptr;
+    if (!Cat || Cat->IsNotLoaded()) return nullptr;
+    // Exact symbol: the catalogue's search ignores case.
+    auto* B = dynamic_cast<TBlock*>(Cat->FindBySymbol(Symbol));
+    return B && B->GetSymbol() == Symbol ? B : nullptr;
+}
+
 TUFRadBlockFinder& UFRadSystemBlocks() {
-    static TUFRadBlockFinder F;
+    static TUFRadBlockFinder F = UFRadSystemBlock;
     return F;
 }
 

@@ -23,10 +23,11 @@ class TTabData;
 class TCustomQVField;
 class TObjectStream;
 
-// The system blocks of the printout ("GP_RES_ROOM", "GP_RES", ...) by symbol; nil when missing. The
-// blocks module sets it to its system blocks catalogue.
+// The system blocks of the printout ("GP_RES_ROOM", "GP_RES", ...) by symbol; nil when missing. By
+// default UFRadSystemBlock: the block of that exact symbol in the system blocks catalogue in force.
 using TUFRadBlockFinder = std::function<TBlock*(const String& Symbol)>;
 TUFRadBlockFinder& UFRadSystemBlocks();
+TBlock* UFRadSystemBlock(const String& Symbol);
 
 class TDM_CatUFRad : public TDataModule {
     DECLARE_CLASS(TDM_CatUFRad, TDataModule)

@@ -1,14 +1,18 @@
 // The host's CalcUFRad end to end on a virtual display: the server runs on the sample folder under the
 // test's session bus, ard-host sends the block of tests/catalogs/underfloor/fixtures (written by
 // make_ufrad_fixtures.py) and the macro, the calculation dialog opens, a new supply temperature is typed
-// with real X input (xdotool) and the results shown change; a truncated block before it is refused with
-// a line in the server's log, and the server goes on.
+// with real X input (xdotool) and the results shown change; "Drukuj" opens the print preview, whose own
+// print button prints on the PDF printer (into the documents folder): the results' texts and the system
+// blocks' frames are in the PDF. A truncated block before it is refused with a line in the server's
+// log, and the server goes on.
 #include "XvfbSupport.h"
 #include "../SampleCatalogs.h"
+#include "../../printing/PrintTestSupport.h"
 
 #include "catalogs/underfloor/UFRadCalcForm.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -70,12 +74,18 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
     };
     const QString Bad = Script(QStringLiteral("bad.txt"), Truncated), Good = Script(QStringLiteral("good.txt"), Block);
     const QString Log = Dir.path() + QStringLiteral("/server.log");
+    // The PDF printer writes into the documents folder.
+    const QString Docs = Dir.path() + QStringLiteral("/docs");
+    ASSERT_TRUE(QDir().mkpath(Docs) && QDir().mkpath(Dir.path() + QStringLiteral("/config")));
+    ASSERT_TRUE(WriteFile(Dir.path() + QStringLiteral("/config/user-dirs.dirs"),
+                          QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(Docs).toUtf8()));
     TDone Refused, Closed;
-    bool Shown = false;
+    bool Shown = false, Previewed = false, PrintAsked = false;
     int ResultsChanged = 0, CyanPixels = 0;
     const TXvfbRun Run = RunOnXvfb(
         QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        // At the forms' own resolution, so their controls sit where their resources put them.
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
         {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
          {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
          {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
@@ -120,6 +130,36 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
             After.Read(S.Shot());
             After.SaveIfAsked();
             ResultsChanged = Differing(Before, After, Results);
+            // "Drukuj" of the print group: (365, 462) in the form, the results' box at (168, 24).
+            Keys({QStringLiteral("mousemove"), QString::number(Results.left() + 197), QString::number(Results.top() + 438),
+                  QStringLiteral("click"), QStringLiteral("1")});
+            auto WaitWindow = [&](const QString& Name) {
+                for (int Try = 0; Try < 40; ++Try) {
+                    if (Keys({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Name}))
+                        return true;
+                    QThread::msleep(250);
+                }
+                return false;
+            };
+            Previewed = WaitWindow(QStringLiteral("wydruku tabeli"));
+            if (Previewed) {
+                QThread::msleep(800);
+                // The preview's "Drukuj..." (252, 3 in its tool bar under the caption; 60 x 24; the window fills the
+                // screen), then OK of the print dialog.
+                Keys({QStringLiteral("mousemove"), QStringLiteral("285"), QStringLiteral("38"), QStringLiteral("click"), QStringLiteral("1")});
+                PrintAsked = WaitWindow(QStringLiteral("^Drukuj$"));
+                if (PrintAsked) {
+                    QThread::msleep(500);
+                    // The dialog has the focus; its OK is the default button.
+                    Keys({QStringLiteral("key"), QStringLiteral("Return")});
+                    for (int Try = 0; Try < 40 && QDir(Docs).entryList({QStringLiteral("*.pdf")}).isEmpty(); ++Try) QThread::msleep(250);
+                    QThread::msleep(1000);
+                }
+                // "Zamknij" of the preview.
+                Keys({QStringLiteral("mousemove"), QStringLiteral("562"), QStringLiteral("38"), QStringLiteral("click"), QStringLiteral("1")});
+                QThread::msleep(800);
+                Keys(Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+            }
             Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
             Closed = WaitDone(S, 20000);
         });
@@ -137,4 +177,35 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
     EXPECT_GT(CyanPixels, 1000);
     EXPECT_GT(ResultsChanged, 50);
     EXPECT_EQ(Closed.Status, 0) << Closed.Text.toStdString();
+
+    // The printout of the preview: the results typed and computed as text, the blocks' frames as lines.
+    EXPECT_TRUE(Previewed);
+    EXPECT_TRUE(PrintAsked);
+    const QStringList Pdfs = QDir(Docs).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(Pdfs.size(), 1) << Pdfs.join(' ').toStdString();
+    const QString Pdf = QDir(Docs).filePath(Pdfs.first());
+    bool Missing = false;
+    QStringList Words;
+    for (const TPdfWord& W : PdfWords(Pdf, &Missing)) Words << W.Text;
+    if (Missing) GTEST_SKIP() << "pdftotext is not installed";
+    // The supply temperature typed, the block's label gone.
+    EXPECT_TRUE(Words.contains(QStringLiteral("55")) || Words.contains(QStringLiteral("55.0")) || Words.contains(QStringLiteral("55,0")))
+        << Words.join(' ').toStdString();
+    EXPECT_FALSE(Words.contains(QStringLiteral("tz"))) << Words.join(' ').toStdString();
+    // Results at 55: the areas of both zones as the dialog shows them.
+    for (const char* Result : {"7,51", "1,30"}) EXPECT_TRUE(Words.contains(QString::fromLatin1(Result))) << Result;
+    const std::vector<QImage> Pages = PdfPages(Pdf, 100, &Missing);
+    if (Missing) GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_FALSE(Pages.empty());
+    // The frames: long dark runs across the page.
+    int LongRuns = 0;
+    for (int Y = 0; Y < Pages[0].height(); ++Y) {
+        int Run = 0, Longest = 0;
+        for (int X = 0; X < Pages[0].width(); ++X) {
+            Run = qGray(Pages[0].pixel(X, Y)) < 160 ? Run + 1 : 0;
+            Longest = std::max(Longest, Run);
+        }
+        LongRuns += Longest > Pages[0].width() / 3;
+    }
+    EXPECT_GE(LongRuns, 6);
 }

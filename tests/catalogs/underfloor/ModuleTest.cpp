@@ -4,6 +4,8 @@
 // recalculating, the driving value of a zone, the fields the location and the border zone show, and
 // the printout's rows.
 #include "UFRadTestSupport.h"
+#include "../SampleCatalogs.h"
+#include "../../printing/PrintTestSupport.h"
 
 #include "catalog/DMDataCommon.h"
 #include "catalogs/materials/DMCatMat.h"
@@ -19,6 +21,9 @@
 #include "platform/controls/StdCtrls.h"
 #include "tables/DBTab.h"
 #include "editor/blocks/Block.h"
+#include "editor/blocks/SystemBlocks.h"
+#include "catalog/PageLayOut.h"
+#include "printing/PrintData.h"
 #include "objects/tools/Checks.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/Settings.h"
@@ -71,7 +76,7 @@ protected:
         ResetTestServices();
         UFRadFixture::TearDown();
     }
-    static void UFRadBlocksReset() { UFRadSystemBlocks() = nullptr; }
+    static void UFRadBlocksReset() { UFRadSystemBlocks() = UFRadSystemBlock; }
 
     TCustomQVField* Field(const char* Name) const { return M->FindAnyField(QString::fromLatin1(Name)); }
     double Value(const char* Name) const { return M->FloatOf(QString::fromLatin1(Name)); }
@@ -328,6 +333,80 @@ TEST_F(UFRadModule, ThePrintoutIsThreeBlockRowsScaledToThePrintWidth) {
     std::unique_ptr<TF_UFRadCalc, TFreeObject> D(Create<TF_UFRadCalc>(nullptr));
     D->Btn_PrintClick(nullptr);
     EXPECT_EQ(Previews, 1);
+}
+
+// The printout on the PDF printer with the sample system blocks: each row the block's drawing (its frame
+// darkens the page beyond the texts alone) with its text objects showing the fields, not the block's own
+// labels; the border zone switches the rows to the blocks with its fields.
+TEST_F(UFRadModule, ThePrintoutDrawsTheSystemBlocksWithTheFieldsToPdf) {
+    QTemporaryDir Dir;
+    const QString Folder = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Folder.isEmpty());
+    TSystemBlocks SB(nullptr);
+    SB.Load(Folder);
+    SetSystemBlocks(&SB);
+    ASSERT_NE(UFRadSystemBlock(QStringLiteral("GP_RES_RZUT_B")), nullptr);
+    // The exact symbol only.
+    EXPECT_EQ(UFRadSystemBlock(QStringLiteral("gp_res")), nullptr);
+    Field("PF_RoomSymbol")->SetAsString(QStringLiteral("POK101"));
+    Field("PF_RoomDescription")->SetAsString(QStringLiteral("Salon"));
+    M->SetFloat(QStringLiteral("PF_Ts"), 52.5);
+    M->SetFloat(QStringLiteral("PF_L"), 77.25);
+    M->SetFloat(QStringLiteral("PF_Fb"), 3.75);
+    auto* Border = dynamic_cast<TCustomBooleanField*>(Field("PF_BorderZone"));
+    ASSERT_NE(Border, nullptr);
+
+    TPageLayOut Layout(nullptr);
+    TLinesPrintData Job(nullptr);
+    Job.SetPageLayOut(&Layout);
+    Job.SetLinesData(M->TD_Print);
+    Job.Showheader = false;
+    Layout.Update();
+    auto Print = [&](const char* Name) {
+        TPrintChoice C;
+        C.PrintToFile = true;
+        C.FileName = Dir.filePath(QString::fromLatin1(Name));
+        Job.PrintWith(C);
+        return C.FileName;
+    };
+    auto Dark = [](const QString& File) {
+        int N = 0;
+        for (const QImage& P : PdfPages(File, 100))
+            for (int Y = 0; Y < P.height(); ++Y)
+                for (int X = 0; X < P.width(); ++X) N += qGray(P.pixel(X, Y)) < 160;
+        return N;
+    };
+    auto Words = [](const QString& File) {
+        QStringList W;
+        for (const TPdfWord& Word : PdfWords(File)) W << Word.Text;
+        return W;
+    };
+    Border->SetAsBoolean(true);
+    const QString WithBorder = Print("border.pdf");
+    Border->SetAsBoolean(false);
+    const QString Plain = Print("plain.pdf");
+    UFRadSystemBlocks() = nullptr;
+    const QString Empty = Print("empty.pdf");
+    bool Missing = false;
+    PdfWords(Plain, &Missing);
+    if (Missing || PdfPages(Plain, 10).empty()) GTEST_SKIP() << "pdftotext or pdftoppm is not installed";
+
+    const QStringList B = Words(WithBorder), P = Words(Plain);
+    for (const char* F : {"PF_RoomSymbol", "PF_RoomDescription", "PF_Ts", "PF_L"}) {
+        const String Text = Field(F)->DisplayText().trimmed();
+        ASSERT_FALSE(Text.isEmpty()) << F;
+        EXPECT_TRUE(B.contains(Text)) << F << " " << B.join(' ').toStdString();
+        EXPECT_TRUE(P.contains(Text)) << F << " " << P.join(' ').toStdString();
+    }
+    const String Fb = Field("PF_Fb")->DisplayText().trimmed();
+    EXPECT_TRUE(B.contains(Fb)) << B.join(' ').toStdString();
+    EXPECT_FALSE(P.contains(Fb)) << P.join(' ').toStdString();
+    // The blocks' own labels gave way to the fields.
+    for (const char* Label : {"Pomieszczenie", "tz", "FB"}) EXPECT_FALSE(B.contains(QString::fromLatin1(Label))) << Label;
+    const int Frames = Dark(Plain), None = Dark(Empty);
+    EXPECT_GT(Frames - None, 1500) << Frames << " " << None;
+    EXPECT_GT(Dark(WithBorder), Frames);
+    SetSystemBlocks(nullptr);
 }
 
 }  // namespace

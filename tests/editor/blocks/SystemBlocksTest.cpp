@@ -59,7 +59,7 @@ TEST(SystemBlocks, TheSampleFilesLoadAndWriteBackByteForByte) {
         ASSERT_NE(B, nullptr) << S;
         EXPECT_EQ(B->Extents.Right - B->Extents.Left, 400) << S;
         // The printout fills the texts named after its fields.
-        EXPECT_NE(B->Picture->FindByIdStr(QStringLiteral("PF_Tz")) || B->Picture->FindByIdStr(QStringLiteral("PF_L")) ||
+        EXPECT_NE(B->Picture->FindByIdStr(QStringLiteral("PF_Ts")) || B->Picture->FindByIdStr(QStringLiteral("PF_L")) ||
                       B->Picture->FindByIdStr(QStringLiteral("PF_Symbol")),
                   false)
             << S;
