@@ -2,6 +2,7 @@
 // its catalogue in the list; another item hides the list; scaling scales the drawing; the scaling
 // dialog offers its six factors.
 #include "catalog/Cat.h"
+#include "catalog/CatDlgEx.h"
 #include "catalog/CatListBox.h"
 #include "components/Records.h"
 #include "drawing/Layer.h"
@@ -9,10 +10,14 @@
 #include "drawing/VectPicture.h"
 #include "editor/blocks/Block.h"
 #include "editor/blocks/BlockItemForm.h"
+#include "editor/blocks/SystemBlocks.h"
 #include "editor/window/DrawWnd.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/windows/TestServices.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -69,6 +74,69 @@ TEST(BlockItemForm, ShowsABlockForEditingAndScalesItsDrawing) {
         EXPECT_EQ(D->ChosenPercent(), Want[I]);
     }
     FreeObject(D);
+}
+
+// The system block catalogue's dialog opens the editor on a copy of the chosen block: Cancel throws the
+// copy's changes away, OK puts them into the catalogue's block.
+TEST(BlockItemForm, TheCatalogueDialogEditsACopyOfTheChosenBlock) {
+    auto* Blocks = new TSystemBlocks(nullptr);
+    TCat* Cat = Blocks->Cat_SystemBlocks;
+    for (const char* Symbol : {"B1", "B2"}) {
+        auto* B = new TBlock();
+        B->SetSymbol(QString::fromLatin1(Symbol));
+        B->Picture->BaseLayer->AddObject(new TLineObject(0, 0, 20, 0));
+        Cat->AddItem(B);
+    }
+    Cat->ResolveLinks();
+    auto* B2 = dynamic_cast<TBlock*>(Cat->FindBySymbol(QStringLiteral("B2")));
+    ASSERT_NE(B2, nullptr);
+    auto Lines = [](TBlock* B) { return B->Picture->BaseLayer->Objects->Count(); };
+    const Integer Before = Lines(B2);
+
+    struct TSeen {
+        bool Form = false, Copy = false, Editable = false, CancelKept = false, NewCopy = false;
+        Byte Mode = 0;
+    } Seen;
+    std::function<void(const TModalEvent&)> Step = [&](const TModalEvent& E) {
+        auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+        if (!Dlg) return;
+        auto* F = dynamic_cast<TF_CatPictureItem*>(Dlg->ItemForm());
+        Seen.Form = F && F == Blocks->BlockForm && F->Owner() == Dlg;
+        if (!F || !F->CurrentBlock) return E.Close(mrCancel);
+        TBlock* Copy = F->CurrentBlock;
+        Seen.Copy = Copy != B2 && Copy->GetSymbol() == QStringLiteral("B2") && F->DrawWnd->Picture() == Copy->Picture;
+        Seen.Mode = F->DisplayMode;
+        Seen.Editable = !F->R_Block->FindField(QStringLiteral("PF_Symbol"))->ReadOnly();
+        // Changed in the editor, then cancelled: the catalogue's block stays as it was.
+        Copy->Picture->BaseLayer->AddObject(new TLineObject(0, 10, 20, 10));
+        Dlg->SB_CancelClick(Dlg);
+        Seen.CancelKept = Lines(B2) == Before;
+        Seen.NewCopy = F->CurrentBlock && F->CurrentBlock != Copy && F->CurrentBlock != B2;
+        // Changed again and accepted: the line reaches the catalogue.
+        if (F->CurrentBlock) F->CurrentBlock->Picture->BaseLayer->AddObject(new TLineObject(0, 20, 20, 20));
+        Dlg->SB_OkClick(Dlg);
+        E.Close(mrCancel);
+    };
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Kind != TModalKind::Form || E.Phase == TModalPhase::Opened || !Step) return;
+        auto S = std::move(Step);
+        Step = nullptr;
+        S(E);
+    });
+    String Result;
+    Cat->Edit(QStringLiteral("B2"), true, Result);
+    SetModalHook({});
+    EXPECT_TRUE(Seen.Form);
+    EXPECT_TRUE(Seen.Copy);
+    EXPECT_EQ(Seen.Mode, Byte(cdmEditItems));
+    EXPECT_TRUE(Seen.Editable);
+    EXPECT_TRUE(Seen.CancelKept);
+    EXPECT_TRUE(Seen.NewCopy);
+    EXPECT_EQ(Lines(B2), Before + 1);
+    EXPECT_EQ(Cat->GetCount(), 2);
+    // The dialog went with its form.
+    EXPECT_EQ(Blocks->BlockForm, nullptr);
+    FreeObject(Blocks);
 }
 
 }  // namespace
