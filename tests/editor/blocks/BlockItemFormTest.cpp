@@ -11,7 +11,13 @@
 #include "editor/blocks/Block.h"
 #include "editor/blocks/BlockItemForm.h"
 #include "editor/blocks/SystemBlocks.h"
+#include "drawing/DrawState.h"
+#include "drawing/PointObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "editor/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/windows/TestServices.h"
 
@@ -137,6 +143,40 @@ TEST(BlockItemForm, TheCatalogueDialogEditsACopyOfTheChosenBlock) {
     // The dialog went with its form.
     EXPECT_EQ(Blocks->BlockForm, nullptr);
     FreeObject(Blocks);
+}
+
+// Each tool button sets the window's tool; what the tool makes is an object of that kind at the press.
+TEST(BlockItemForm, ToolButtonsSetTheToolAndTheFactoryMakesItsObject) {
+    auto* F = Create<TF_CatPictureItem>(nullptr);
+    TGlobalDrawConfig* G = GlobalDrawConfig();
+    ASSERT_NE(G, nullptr);
+    struct {
+        TSpeedButton* Button;
+        Byte Tool;
+        bool Point;
+    } Cases[] = {{F->SB_InsertionPoint, okInsertionPoint, true},  {F->SB_ConnectionPoint, okConnectionPoint, true},
+                 {F->SB_RelativePoint, okRelativeInsertionPoint, true}, {F->SB_MirrorVPoint, okMirrorVPoint, true},
+                 {F->SB_MirrorHPoint, okMirrorHPoint, true},   {F->SB_RotatePoint, okRotatePoint, true},
+                 {F->SB_DrawLine, okLine, false},               {F->SB_DrawRect, okRectangle, false},
+                 {F->SB_DrawPolyLine, okPolyLine, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(int(C.Tool));
+        C.Button->Click();
+        EXPECT_EQ(G->SelMode, C.Tool);
+        // The reference points take the insertion cursor and pick nothing.
+        if (C.Point) EXPECT_EQ(DrawState().ToolCursorId, 15);
+        EXPECT_EQ(DrawState().PickKinds.none(), C.Point);
+        std::unique_ptr<TGraphObject> Obj(NewBlockEditorObject(C.Tool, 30, -40));
+        ASSERT_NE(Obj, nullptr);
+        EXPECT_EQ(Obj->ObjClass, C.Tool);
+        EXPECT_EQ(Obj->X, 30);
+        EXPECT_EQ(Obj->Y, -40);
+    }
+    F->SB_DrawSelect->Click();
+    EXPECT_EQ(G->SelMode, smSelect);
+    EXPECT_TRUE(DrawState().PickKinds.test(255));
+    EXPECT_EQ(NewBlockEditorObject(okPoint, 0, 0), nullptr);
+    FreeObject(F);
 }
 
 }  // namespace
