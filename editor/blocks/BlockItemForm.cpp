@@ -1,6 +1,7 @@
 #include "BlockItemForm.h"
 
 #include "Block.h"
+#include "SystemBlocks.h"
 #include "catalog/Cat.h"
 #include "catalog/CatListBox.h"
 #include "components/DBControls.h"
@@ -159,6 +160,10 @@ void TF_CatPictureItem::FormCreate(TObject*) {
 
 void TF_CatPictureItem::FormDestroy(TObject*) {
     if (DrawWnd) DrawWnd->SetPicture(nullptr);
+    // A system block shown for viewing takes its reference points out of its drawing again.
+    if (TSystemBlocks* SB = SystemBlocks(); SB && CurrentBlock && SB->Cat_SystemBlocks->IndexOf(CurrentBlock) >= 0)
+        CurrentBlock->PrepareBlock();
+    CurrentBlock = nullptr;
 }
 
 void TF_CatPictureItem::FormShow(TObject*) { ZoomWhenSized(); }

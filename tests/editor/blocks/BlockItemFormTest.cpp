@@ -179,4 +179,45 @@ TEST(BlockItemForm, ToolButtonsSetTheToolAndTheFactoryMakesItsObject) {
     FreeObject(F);
 }
 
+// Viewed, the catalogue's own blocks are shown: each gets its reference points back in its point lists
+// when the form moves on or goes, and the form is read-only.
+TEST(BlockItemForm, AViewedSystemBlockKeepsItsPoints) {
+    auto* Blocks = new TSystemBlocks(nullptr);
+    SetSystemBlocks(Blocks);
+    TCat* Cat = Blocks->Cat_SystemBlocks;
+    for (const char* Symbol : {"B1", "B2"}) {
+        auto* B = new TBlock();
+        B->SetSymbol(QString::fromLatin1(Symbol));
+        B->Picture->BaseLayer->AddObject(new TLineObject(0, 0, 20, 0));
+        auto* C = new TConnectionPointObject(20, 0);
+        C->Order = 1;
+        B->Picture->BaseLayer->AddObject(C);
+        B->PrepareBlock();
+        Cat->AddItem(B);
+    }
+    Cat->ResolveLinks();
+    auto* B1 = dynamic_cast<TBlock*>(Cat->GetItem(0));
+    auto* B2 = dynamic_cast<TBlock*>(Cat->GetItem(1));
+    Cat->ViewEx = true;
+    Cat->SetDisplayMode(cdmViewItems);
+    TComponent* Form = nullptr;
+    Cat->OnGetFormEx(nullptr, cdmViewItems, B1, Form);
+    auto* F = dynamic_cast<TF_CatPictureItem*>(Form);
+    ASSERT_NE(F, nullptr);
+    EXPECT_TRUE(F->R_Block->FindField(QStringLiteral("PF_Symbol"))->ReadOnly());
+    Cat->ItemSelChange(B1, false);
+    EXPECT_EQ(F->CurrentBlock, B1);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 0);  // in the drawing while shown
+    Cat->OnGetFormEx(nullptr, cdmViewItems, B2, Form);
+    Cat->ItemSelChange(B2, false);
+    EXPECT_EQ(F->CurrentBlock, B2);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 1);
+    EXPECT_EQ(B1->Picture->BaseLayer->FindByObjClass(okConnectionPoint), nullptr);
+    FreeObject(F);
+    EXPECT_EQ(Blocks->BlockForm, nullptr);
+    EXPECT_EQ(B2->ConnectionPoints->Count(), 1);
+    SetSystemBlocks(nullptr);
+    FreeObject(Blocks);
+}
+
 }  // namespace
