@@ -1,19 +1,28 @@
 #include "BlockItemForm.h"
 
 #include "Block.h"
+#include "SystemBlocks.h"
 #include "catalog/Cat.h"
 #include "catalog/CatListBox.h"
 #include "components/DBControls.h"
 #include "components/Records.h"
 #include "components/TextFields.h"
+#include "drawing/DrawState.h"
 #include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
+#include "drawing/PointObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
 #include "drawing/VectPicture.h"
 #include "editor/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
+#include "editor/window/EditorTools.h"
+#include "objects/tools/DrawHelpers.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/Reflection.h"
+#include "platform/forms/Forms.h"
 
 #include <algorithm>
 
@@ -35,6 +44,10 @@ BEGIN_CLASS(TF_CatPictureItem, TCustomCatItemForm0)
     PUBLISHED_FIELD("SB_MirrorVPoint", &TF_CatPictureItem::SB_MirrorVPoint)
     PUBLISHED_FIELD("SB_MirrorHPoint", &TF_CatPictureItem::SB_MirrorHPoint)
     PUBLISHED_FIELD("SB_RotatePoint", &TF_CatPictureItem::SB_RotatePoint)
+    PUBLISHED_FIELD("SB_DrawSelect", &TF_CatPictureItem::SB_DrawSelect)
+    PUBLISHED_FIELD("SB_DrawLine", &TF_CatPictureItem::SB_DrawLine)
+    PUBLISHED_FIELD("SB_DrawRect", &TF_CatPictureItem::SB_DrawRect)
+    PUBLISHED_FIELD("SB_DrawPolyLine", &TF_CatPictureItem::SB_DrawPolyLine)
     PUBLISHED_FIELD("oxP_Properties", &TF_CatPictureItem::oxP_Properties)
     PUBLISHED_FIELD("oxP_DrawRight", &TF_CatPictureItem::oxP_DrawRight)
     PUBLISHED_FIELD("L_Symbol", &TF_CatPictureItem::L_Symbol)
@@ -63,6 +76,7 @@ BEGIN_CLASS(TF_CatPictureItem, TCustomCatItemForm0)
     PUBLISHED_METHOD("Sbtn_ScaleBlockClick", &TF_CatPictureItem::Sbtn_ScaleBlockClick)
     PUBLISHED_METHOD("Btn_RenameClick", &TF_CatPictureItem::Btn_RenameClick)
     PUBLISHED_METHOD("ReferencePointToolClick", &TF_CatPictureItem::ReferencePointToolClick)
+    PUBLISHED_METHOD("DrawToolClick", &TF_CatPictureItem::DrawToolClick)
 END_CLASS
 
 namespace {
@@ -72,6 +86,21 @@ const std::pair<const char*, Integer> ScaleEntries[] = {
     {"Powiększ 2 razy", 200}, {"Powiększ 5 razy", 500}, {"Powiększ 10 razy", 1000},
 };
 }  // namespace
+
+TGraphObject* NewBlockEditorObject(Integer Tool, Integer X, Integer Y) {
+    switch (Tool) {
+    case okLine: return new TLineObject(X, Y, X, Y);
+    case okRectangle: return new TRectangleObject(X, Y, X, Y);
+    case okPolyLine: return new TPolyLineObject(X, Y);
+    case okInsertionPoint: return new TInsertionPointObject(X, Y);
+    case okConnectionPoint: return new TConnectionPointObject(X, Y);
+    case okRelativeInsertionPoint: return new TRelativeInsertionPointObject(X, Y);
+    case okMirrorHPoint: return new TMirrorHPointObject(X, Y);
+    case okMirrorVPoint: return new TMirrorVPointObject(X, Y);
+    case okRotatePoint: return new TRotatePointObject(X, Y);
+    default: return nullptr;
+    }
+}
 
 // ---- TF_SelecBlockScale ----
 
@@ -109,6 +138,9 @@ void TF_CatPictureItem::FormCreate(TObject*) {
     DrawWnd->SetParent(oxP_DrawRight);
     DrawWnd->SetAlign(alClient);
     DrawWnd->SetDrawConfig(DRConf_BlockEdit);
+    DrawWnd->OnResize = [this](TObject*) {
+        if (FZoomPending) ZoomWhenSized();
+    };
     // The controls take the record's fields of their names.
     auto Field = [this](const char* Name) { return R_Block ? R_Block->FindField(QString::fromLatin1(Name)) : nullptr; };
     L_Symbol->SetQVField(dynamic_cast<TQVField*>(Field("PF_Symbol")));
@@ -128,10 +160,22 @@ void TF_CatPictureItem::FormCreate(TObject*) {
 
 void TF_CatPictureItem::FormDestroy(TObject*) {
     if (DrawWnd) DrawWnd->SetPicture(nullptr);
+    // A system block shown for viewing takes its reference points out of its drawing again.
+    if (TSystemBlocks* SB = SystemBlocks(); SB && CurrentBlock && SB->Cat_SystemBlocks->IndexOf(CurrentBlock) >= 0)
+        CurrentBlock->PrepareBlock();
+    CurrentBlock = nullptr;
 }
 
-void TF_CatPictureItem::FormShow(TObject*) {
-    if (DrawWnd && DrawWnd->Picture()) DrawWnd->ZoomExtents();
+void TF_CatPictureItem::FormShow(TObject*) { ZoomWhenSized(); }
+
+void TF_CatPictureItem::ZoomWhenSized() {
+    FZoomPending = false;
+    if (!DrawWnd || !DrawWnd->Picture()) return;
+    if (DrawWnd->ClientWidth() <= 0 || DrawWnd->ClientHeight() <= 0) {
+        FZoomPending = true;
+        return;
+    }
+    DrawWnd->ZoomExtents();
 }
 
 void TF_CatPictureItem::SetBlock(TBlock* Block) {
@@ -150,9 +194,14 @@ void TF_CatPictureItem::SetBlock(TBlock* Block) {
     Block->RestoreReferencePoints();
     // Reference points show while the block's own drawing is edited.
     P->SystemEdit = true;
+    P->OnGetNewGraphObject = [](TVectPicture*, Integer Tool, Integer X, Integer Y, TLayer*&, TGraphObject*& Obj,
+                                bool& Extended) {
+        Obj = NewBlockEditorObject(Tool, X, Y);
+        Extended = true;
+    };
     if (DrawWnd) {
         DrawWnd->SetPicture(P);
-        DrawWnd->ZoomExtents();
+        ZoomWhenSized();
     }
 }
 
@@ -210,13 +259,46 @@ void TF_CatPictureItem::Btn_RenameClick(TObject*) {
 }
 
 void TF_CatPictureItem::ReferencePointToolClick(TObject* Sender) {
+    // The colours of each glyph that the cursor inverts.
+    constexpr auto Bits = [](std::initializer_list<int> Colours) {
+        Cardinal C = 0;
+        for (int I : Colours) C |= Cardinal(1) << I;
+        return C;
+    };
     struct TTool {
         TSpeedButton* Button;
         Byte Mode;
+        Cardinal Colours;
     };
-    const TTool Tools[] = {{SB_InsertionPoint, 96}, {SB_ConnectionPoint, 95}, {SB_RelativePoint, 97},
-                           {SB_MirrorVPoint, 99},   {SB_MirrorHPoint, 98},    {SB_RotatePoint, 100}};
-    for (const TTool& T : Tools)
-        if (T.Button == Sender && GlobalDrawConfig()) GlobalDrawConfig()->SetSelMode(T.Mode);
+    const TTool Tools[] = {{SB_InsertionPoint, 96, Bits({5, 8})},   {SB_ConnectionPoint, 95, Bits({0, 8, 12})},
+                           {SB_RelativePoint, 97, Bits({0, 5, 9})}, {SB_MirrorVPoint, 99, Bits({0, 30})},
+                           {SB_MirrorHPoint, 98, Bits({0, 30})},    {SB_RotatePoint, 100, Bits({0})}};
+    for (const TTool& T : Tools) {
+        if (T.Button != Sender || !GlobalDrawConfig()) continue;
+        GlobalDrawConfig()->SetSelMode(T.Mode);
+        TDrawState& St = DrawState();
+        St.ToolCursorId = 15;
+        TBitmap* Glyph = T.Button->Glyph();
+        if (Screen && Glyph && !Glyph->Empty()) {
+            // Slot 15 is the tool's cursor the window shows; 16 the glyph without the cross-hair.
+            Screen->SetCursors(TCursor(15), CreateGlyphCursor(7, 7, Glyph, T.Colours, true));
+            Screen->SetCursors(TCursor(16), CreateGlyphCursor(7, 7, Glyph, T.Colours, false));
+            St.AppliedCursorId = 15;
+        }
+        St.PickKinds.reset();
+    }
+    if (DrawWnd && DrawWnd->CanFocus()) DrawWnd->SetFocus();
+}
+
+void TF_CatPictureItem::DrawToolClick(TObject* Sender) {
+    auto* B = dynamic_cast<TSpeedButton*>(Sender);
+    if (!B || !GlobalDrawConfig()) return;
+    if (B->Tag() == smSelect) {
+        CancelTool();
+    } else {
+        GlobalDrawConfig()->SetSelMode(Byte(B->Tag()));
+        DrawState().PickKinds.reset();
+        DrawState().PickKinds.set(255);
+    }
     if (DrawWnd && DrawWnd->CanFocus()) DrawWnd->SetFocus();
 }

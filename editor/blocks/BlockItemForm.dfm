@@ -94,6 +94,46 @@ object F_CatPictureItem: TF_CatPictureItem
       ShowHint = True
       OnClick = ReferencePointToolClick
     end
+    object SB_DrawSelect: TSpeedButton
+      Tag = 112
+      Left = 154
+      Top = 2
+      Width = 23
+      Height = 22
+      GroupIndex = 1
+      Caption = 'S'
+      OnClick = DrawToolClick
+    end
+    object SB_DrawLine: TSpeedButton
+      Tag = 5
+      Left = 178
+      Top = 2
+      Width = 23
+      Height = 22
+      GroupIndex = 1
+      Caption = 'L'
+      OnClick = DrawToolClick
+    end
+    object SB_DrawRect: TSpeedButton
+      Tag = 15
+      Left = 202
+      Top = 2
+      Width = 23
+      Height = 22
+      GroupIndex = 1
+      Caption = 'P'
+      OnClick = DrawToolClick
+    end
+    object SB_DrawPolyLine: TSpeedButton
+      Tag = 20
+      Left = 226
+      Top = 2
+      Width = 23
+      Height = 22
+      GroupIndex = 1
+      Caption = 'W'
+      OnClick = DrawToolClick
+    end
   end
   object oxP_Properties: TPanel
     Left = 0

@@ -22,6 +22,7 @@ class TQVDBMemo;
 class TQVDBRecord;
 class TSpeedButton;
 class TDrawWndConfig;
+class TGraphObject;
 
 class TF_SelecBlockScale : public TBar_Form {
     DECLARE_CLASS(TF_SelecBlockScale, TBar_Form)
@@ -51,6 +52,11 @@ public:
     TSpeedButton* SB_MirrorVPoint = nullptr;
     TSpeedButton* SB_MirrorHPoint = nullptr;
     TSpeedButton* SB_RotatePoint = nullptr;
+    // The drawing tools (their Tag is the tool): select, line, rectangle, polyline.
+    TSpeedButton* SB_DrawSelect = nullptr;
+    TSpeedButton* SB_DrawLine = nullptr;
+    TSpeedButton* SB_DrawRect = nullptr;
+    TSpeedButton* SB_DrawPolyLine = nullptr;
     TPanel* oxP_Properties = nullptr;
     TPanel* oxP_DrawRight = nullptr;
     TQVDBCaptionLabel* L_Symbol = nullptr;
@@ -92,4 +98,14 @@ public:
     void Sbtn_ScaleBlockClick(TObject* Sender);
     void Btn_RenameClick(TObject* Sender);
     void ReferencePointToolClick(TObject* Sender);
+    void DrawToolClick(TObject* Sender);
+
+private:
+    // The fit waits for the window's first size when the form is shown before it has one.
+    bool FZoomPending = false;
+    void ZoomWhenSized();
 };
+
+// The objects the block editor's tools make at (X, Y): lines, rectangles, polylines and the reference
+// points; nil for another tool.
+TGraphObject* NewBlockEditorObject(Integer Tool, Integer X, Integer Y);

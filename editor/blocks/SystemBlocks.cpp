@@ -1,8 +1,11 @@
 #include "SystemBlocks.h"
 
+#include "BlockItemForm.h"
 #include "BlockObject.h"
 #include "catalog/CatFiles.h"
 #include "components/PictureWnd.h"
+#include "components/Records.h"
+#include "components/TextFields.h"
 #include "drawing/PicturePreview.h"
 #include "drawing/PointObjects.h"
 #include "drawing/VectPicture.h"
@@ -103,6 +106,10 @@ TSystemBlocks::TSystemBlocks(TComponent* AOwner) : TComponent(AOwner) {
     Cat_SystemBlocks->OnMeasureCatItem = [](TWinControl*, TCanvas*, TCatItem*, Integer& Height, Integer) {
         Height = BlockCatItemHeight;
     };
+    Cat_SystemBlocks->OnGetFormEx = [this](TObject* S, TCatDisplayMode M, TCatItem* I, TComponent*& F) {
+        Cat_SystemBlocksGetFormEx(S, M, I, F);
+    };
+    Cat_SystemBlocks->OnItemSelChange = [this](TObject* S, TCatItem* I, bool G) { Cat_SystemBlocksItemSelChange(S, I, G); };
 
     Cat_RipProg = new TCat(this);
     Cat_RipProg->SetName(QStringLiteral("Cat_RipProg"));
@@ -116,6 +123,44 @@ TSystemBlocks::TSystemBlocks(TComponent* AOwner) : TComponent(AOwner) {
 
 TSystemBlocks::~TSystemBlocks() {
     if (Instance == this) Instance = nullptr;
+}
+
+void TSystemBlocks::Cat_SystemBlocksGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* CatItem,
+                                              TComponent*& Form) {
+    if (BlockForm) BlockForm->R_Block->SetLinkObject(nullptr);
+    if (!Form) Form = CatItem ? Create<TF_CatPictureItem>(dynamic_cast<TComponent*>(Sender)) : nullptr;
+    auto* F = dynamic_cast<TF_CatPictureItem*>(Form);
+    if (!F) return;
+    // The system blocks have no item types to choose from.
+    for (const char* Name : {"PF_Typ", "PF_Symbol"})
+        if (auto* Field = dynamic_cast<TCustomQVField*>(F->R_Block->FindField(QString::fromLatin1(Name)))) Field->SetLookUp(nullptr);
+    if (F != BlockForm) {
+        if (BlockForm) BlockForm->RemoveFreeNotification(this);
+        BlockForm = F;
+        F->FreeNotification(this);
+    }
+    F->DisplayMode = Byte(Mode);
+    F->R_Block->SetReadOnly(Mode != cdmEditItems && Mode != cdmEditandSelectItems);
+}
+
+void TSystemBlocks::Cat_SystemBlocksItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem) {
+    if (GetDataFromItem && BlockForm) BlockForm->R_Block->SetFieldData();
+    auto* Cat = dynamic_cast<TCustomCat*>(Sender);
+    if (!Cat || !BlockForm || !(Cat->ViewEx || Cat->SelectEx || Cat->DisplayMode() == cdmEditItems)) return;
+    // A block of the catalogue itself (not an edited copy) gives its reference points back out of its
+    // drawing when the form leaves it, or they would stay out of its point lists.
+    TBlock* Shown = BlockForm->CurrentBlock;
+    if (Shown && Shown != NewItem && Cat_SystemBlocks->IndexOf(Shown) >= 0) {
+        BlockForm->SetBlock(nullptr);
+        Shown->PrepareBlock();
+    }
+    BlockForm->R_Block->SetLinkObject(NewItem);
+    if (NewItem && BlockForm->OnItemSelChange) BlockForm->OnItemSelChange(Sender, NewItem, GetDataFromItem);
+}
+
+void TSystemBlocks::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == BlockForm) BlockForm = nullptr;
 }
 
 void TSystemBlocks::Load(const String& Folder) {

@@ -14,6 +14,8 @@
 #include "catalog/CatDlg.h"
 #include "objects/ObjStream.h"
 
+class TF_CatPictureItem;
+
 class TSystemBlocks : public TComponent {
     DECLARE_CLASS(TSystemBlocks, TComponent)
 public:
@@ -47,6 +49,15 @@ public:
     // The accepted versions: "SYSBLOCK1.50" (written), "SYSBLOCK1.10", "SYSBLOCK1.00"; "H2ORIPPR1.00".
     static TFileVerInfo* BlocksVerInfo();
     static TFileVerInfo* RipProgVerInfo();
+
+    // The block item editor of the catalogue dialog (made for the first item, then following the
+    // current item); nil when none is open.
+    TF_CatPictureItem* BlockForm = nullptr;
+    void Cat_SystemBlocksGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* CatItem, TComponent*& Form);
+    void Cat_SystemBlocksItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 };
 
 // The instance in force (nil before the blocks module made it or after it went).

@@ -2,6 +2,7 @@
 // its catalogue in the list; another item hides the list; scaling scales the drawing; the scaling
 // dialog offers its six factors.
 #include "catalog/Cat.h"
+#include "catalog/CatDlgEx.h"
 #include "catalog/CatListBox.h"
 #include "components/Records.h"
 #include "drawing/Layer.h"
@@ -9,10 +10,20 @@
 #include "drawing/VectPicture.h"
 #include "editor/blocks/Block.h"
 #include "editor/blocks/BlockItemForm.h"
+#include "editor/blocks/SystemBlocks.h"
+#include "drawing/DrawState.h"
+#include "drawing/PointObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "editor/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/windows/TestServices.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -69,6 +80,144 @@ TEST(BlockItemForm, ShowsABlockForEditingAndScalesItsDrawing) {
         EXPECT_EQ(D->ChosenPercent(), Want[I]);
     }
     FreeObject(D);
+}
+
+// The system block catalogue's dialog opens the editor on a copy of the chosen block: Cancel throws the
+// copy's changes away, OK puts them into the catalogue's block.
+TEST(BlockItemForm, TheCatalogueDialogEditsACopyOfTheChosenBlock) {
+    auto* Blocks = new TSystemBlocks(nullptr);
+    TCat* Cat = Blocks->Cat_SystemBlocks;
+    for (const char* Symbol : {"B1", "B2"}) {
+        auto* B = new TBlock();
+        B->SetSymbol(QString::fromLatin1(Symbol));
+        B->Picture->BaseLayer->AddObject(new TLineObject(0, 0, 20, 0));
+        Cat->AddItem(B);
+    }
+    Cat->ResolveLinks();
+    auto* B2 = dynamic_cast<TBlock*>(Cat->FindBySymbol(QStringLiteral("B2")));
+    ASSERT_NE(B2, nullptr);
+    auto Lines = [](TBlock* B) { return B->Picture->BaseLayer->Objects->Count(); };
+    const Integer Before = Lines(B2);
+
+    struct TSeen {
+        bool Form = false, Copy = false, Editable = false, CancelKept = false, NewCopy = false;
+        Byte Mode = 0;
+    } Seen;
+    std::function<void(const TModalEvent&)> Step = [&](const TModalEvent& E) {
+        auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+        if (!Dlg) return;
+        auto* F = dynamic_cast<TF_CatPictureItem*>(Dlg->ItemForm());
+        Seen.Form = F && F == Blocks->BlockForm && F->Owner() == Dlg;
+        if (!F || !F->CurrentBlock) return E.Close(mrCancel);
+        TBlock* Copy = F->CurrentBlock;
+        Seen.Copy = Copy != B2 && Copy->GetSymbol() == QStringLiteral("B2") && F->DrawWnd->Picture() == Copy->Picture;
+        Seen.Mode = F->DisplayMode;
+        Seen.Editable = !F->R_Block->FindField(QStringLiteral("PF_Symbol"))->ReadOnly();
+        // Changed in the editor, then cancelled: the catalogue's block stays as it was.
+        Copy->Picture->BaseLayer->AddObject(new TLineObject(0, 10, 20, 10));
+        Dlg->SB_CancelClick(Dlg);
+        Seen.CancelKept = Lines(B2) == Before;
+        Seen.NewCopy = F->CurrentBlock && F->CurrentBlock != Copy && F->CurrentBlock != B2;
+        // Changed again and accepted: the line reaches the catalogue.
+        if (F->CurrentBlock) F->CurrentBlock->Picture->BaseLayer->AddObject(new TLineObject(0, 20, 20, 20));
+        Dlg->SB_OkClick(Dlg);
+        E.Close(mrCancel);
+    };
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Kind != TModalKind::Form || E.Phase == TModalPhase::Opened || !Step) return;
+        auto S = std::move(Step);
+        Step = nullptr;
+        S(E);
+    });
+    String Result;
+    Cat->Edit(QStringLiteral("B2"), true, Result);
+    SetModalHook({});
+    EXPECT_TRUE(Seen.Form);
+    EXPECT_TRUE(Seen.Copy);
+    EXPECT_EQ(Seen.Mode, Byte(cdmEditItems));
+    EXPECT_TRUE(Seen.Editable);
+    EXPECT_TRUE(Seen.CancelKept);
+    EXPECT_TRUE(Seen.NewCopy);
+    EXPECT_EQ(Lines(B2), Before + 1);
+    EXPECT_EQ(Cat->GetCount(), 2);
+    // The dialog went with its form.
+    EXPECT_EQ(Blocks->BlockForm, nullptr);
+    FreeObject(Blocks);
+}
+
+// Each tool button sets the window's tool; what the tool makes is an object of that kind at the press.
+TEST(BlockItemForm, ToolButtonsSetTheToolAndTheFactoryMakesItsObject) {
+    auto* F = Create<TF_CatPictureItem>(nullptr);
+    TGlobalDrawConfig* G = GlobalDrawConfig();
+    ASSERT_NE(G, nullptr);
+    struct {
+        TSpeedButton* Button;
+        Byte Tool;
+        bool Point;
+    } Cases[] = {{F->SB_InsertionPoint, okInsertionPoint, true},  {F->SB_ConnectionPoint, okConnectionPoint, true},
+                 {F->SB_RelativePoint, okRelativeInsertionPoint, true}, {F->SB_MirrorVPoint, okMirrorVPoint, true},
+                 {F->SB_MirrorHPoint, okMirrorHPoint, true},   {F->SB_RotatePoint, okRotatePoint, true},
+                 {F->SB_DrawLine, okLine, false},               {F->SB_DrawRect, okRectangle, false},
+                 {F->SB_DrawPolyLine, okPolyLine, false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(int(C.Tool));
+        C.Button->Click();
+        EXPECT_EQ(G->SelMode, C.Tool);
+        // The reference points take the insertion cursor and pick nothing.
+        if (C.Point) EXPECT_EQ(DrawState().ToolCursorId, 15);
+        EXPECT_EQ(DrawState().PickKinds.none(), C.Point);
+        std::unique_ptr<TGraphObject> Obj(NewBlockEditorObject(C.Tool, 30, -40));
+        ASSERT_NE(Obj, nullptr);
+        EXPECT_EQ(Obj->ObjClass, C.Tool);
+        EXPECT_EQ(Obj->X, 30);
+        EXPECT_EQ(Obj->Y, -40);
+    }
+    F->SB_DrawSelect->Click();
+    EXPECT_EQ(G->SelMode, smSelect);
+    EXPECT_TRUE(DrawState().PickKinds.test(255));
+    EXPECT_EQ(NewBlockEditorObject(okPoint, 0, 0), nullptr);
+    FreeObject(F);
+}
+
+// Viewed, the catalogue's own blocks are shown: each gets its reference points back in its point lists
+// when the form moves on or goes, and the form is read-only.
+TEST(BlockItemForm, AViewedSystemBlockKeepsItsPoints) {
+    auto* Blocks = new TSystemBlocks(nullptr);
+    SetSystemBlocks(Blocks);
+    TCat* Cat = Blocks->Cat_SystemBlocks;
+    for (const char* Symbol : {"B1", "B2"}) {
+        auto* B = new TBlock();
+        B->SetSymbol(QString::fromLatin1(Symbol));
+        B->Picture->BaseLayer->AddObject(new TLineObject(0, 0, 20, 0));
+        auto* C = new TConnectionPointObject(20, 0);
+        C->Order = 1;
+        B->Picture->BaseLayer->AddObject(C);
+        B->PrepareBlock();
+        Cat->AddItem(B);
+    }
+    Cat->ResolveLinks();
+    auto* B1 = dynamic_cast<TBlock*>(Cat->GetItem(0));
+    auto* B2 = dynamic_cast<TBlock*>(Cat->GetItem(1));
+    Cat->ViewEx = true;
+    Cat->SetDisplayMode(cdmViewItems);
+    TComponent* Form = nullptr;
+    Cat->OnGetFormEx(nullptr, cdmViewItems, B1, Form);
+    auto* F = dynamic_cast<TF_CatPictureItem*>(Form);
+    ASSERT_NE(F, nullptr);
+    EXPECT_TRUE(F->R_Block->FindField(QStringLiteral("PF_Symbol"))->ReadOnly());
+    Cat->ItemSelChange(B1, false);
+    EXPECT_EQ(F->CurrentBlock, B1);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 0);  // in the drawing while shown
+    Cat->OnGetFormEx(nullptr, cdmViewItems, B2, Form);
+    Cat->ItemSelChange(B2, false);
+    EXPECT_EQ(F->CurrentBlock, B2);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 1);
+    EXPECT_EQ(B1->Picture->BaseLayer->FindByObjClass(okConnectionPoint), nullptr);
+    FreeObject(F);
+    EXPECT_EQ(Blocks->BlockForm, nullptr);
+    EXPECT_EQ(B2->ConnectionPoints->Count(), 1);
+    SetSystemBlocks(nullptr);
+    FreeObject(Blocks);
 }
 
 }  // namespace

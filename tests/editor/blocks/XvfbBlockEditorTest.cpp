@@ -1,14 +1,22 @@
 // The block item editor edited with real X input under Xvfb: "Skaluj blok" opens the scaling dialog,
-// "Powiększ 2 razy" is chosen and OK pressed, the check box "Maluj na szaro niepodł." is clicked; the edited
-// copy goes back into the catalogue, which is saved and read again. ARD_XVFB_SCREENSHOT=<file.png>
-// keeps the last screenshot.
+// "Powiększ 2 razy" is chosen and OK pressed, the check box "Maluj na szaro niepodł." is clicked; or a
+// line is drawn with the line tool by dragging in the drawing window. The edited copy goes back into the
+// catalogue, which is saved and read again. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
 #include "XvfbSupport.h"
 
 #include "catalog/Cat.h"
+#include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
+#include "drawing/VectPicture.h"
 #include "editor/blocks/SystemBlocks.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,18 +29,82 @@ bool Click(const TXvfbSession& S, const QList<int>& At) {
            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
 }
 
-TEST(XvfbBlockEditor, ScalesTheDrawingAndSetsAFlagByXInputThenSaves) {
-    QTemporaryDir Dir;
+bool MakeSamples(const QTemporaryDir& Dir) {
     QProcess P;
     P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
-    ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0);
-    const QString Saved = Dir.filePath(QStringLiteral("saved.sbl"));
-    QByteArray Steps;
-    const TXvfbRun Run = RunOnXvfb(
+    return P.waitForFinished(60000) && P.exitCode() == 0;
+}
+
+TXvfbRun RunEditor(const QTemporaryDir& Dir, const QString& Saved, std::function<void(const TXvfbSession&)> Steps) {
+    return RunOnXvfb(
         QStringLiteral(ARD_BLOCK_EDITOR_DEMO),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
         {{QStringLiteral("ARD_BLOCKS_FOLDER"), Dir.path() + QLatin1Char('/')}, {QStringLiteral("ARD_BLOCKS_SAVE"), Saved}},
-        [&](const TXvfbSession& S) {
+        std::move(Steps));
+}
+
+// The lines of a block's drawing as (x1, y1, x2, y2), either way round.
+std::vector<std::array<Integer, 4>> LinesOf(TBlock* B) {
+    std::vector<std::array<Integer, 4>> R;
+    for (TLayer* L : B->Picture->Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (auto* Line = dynamic_cast<TLineObject*>(L->Objects->At(I))) {
+                std::array<Integer, 4> A{Line->X, Line->Y, Line->EndX(), Line->EndY()};
+                if (std::make_pair(A[2], A[3]) < std::make_pair(A[0], A[1])) A = {A[2], A[3], A[0], A[1]};
+                R.push_back(A);
+            }
+    return R;
+}
+
+TEST(XvfbBlockEditor, DrawsALineWithTheMouseThenSaves) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(MakeSamples(Dir));
+    const QString Saved = Dir.filePath(QStringLiteral("saved.sbl"));
+    QByteArray Steps;
+    const TXvfbRun Run = RunEditor(Dir, Saved, [&](const TXvfbSession& S) {
+        const QList<int> From = OutputNumbers(*S.Output, "FROM"), To = OutputNumbers(*S.Output, "TO");
+        Steps += Click(S, OutputNumbers(*S.Output, "LINE")) ? "tool " : "no tool ";
+        if (From.size() != 2 || To.size() != 2) return;
+        auto X = [&](QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+        const bool Drawn = X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(From[0]), QString::number(From[1])}) &&
+                           X({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
+                           // Past the draw delay: a drag sooner after the press is not a drag.
+                           X({QStringLiteral("sleep"), QStringLiteral("0.6")}) &&
+                           X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number((From[0] + To[0]) / 2),
+                              QString::number(To[1])}) &&
+                           X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(To[0]), QString::number(To[1])}) &&
+                           X({QStringLiteral("sleep"), QStringLiteral("0.3")}) &&
+                           X({QStringLiteral("mouseup"), QStringLiteral("1")});
+        Steps += Drawn ? "drawn " : "not drawn ";
+        TXwdImage Img;
+        if (Img.Read(S.Shot())) Img.SaveIfAsked();
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+
+    // The block read back has its six lines and the new one, its points out of the drawing again.
+    TCat Cat(nullptr);
+    Cat.LoadFromFile(Saved, TSystemBlocks::BlocksVerInfo(), false, false);
+    Cat.ResolveLinks();
+    auto* B = dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
+    ASSERT_NE(B, nullptr);
+    const auto Lines = LinesOf(B);
+    QString Seen;
+    for (const auto& L : Lines) Seen += QStringLiteral("(%1 %2 %3 %4) ").arg(L[0]).arg(L[1]).arg(L[2]).arg(L[3]);
+    EXPECT_EQ(Lines.size(), 7u) << Steps.toStdString() << Seen.toStdString();
+    EXPECT_NE(std::find(Lines.begin(), Lines.end(), std::array<Integer, 4>{-10, -5, 10, -5}), Lines.end()) << Seen.toStdString();
+    EXPECT_EQ(B->ConnectionPoints->Count(), 2);
+    EXPECT_EQ(Cat.GetCount(), 20);
+}
+
+TEST(XvfbBlockEditor, ScalesTheDrawingAndSetsAFlagByXInputThenSaves) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(MakeSamples(Dir));
+    const QString Saved = Dir.filePath(QStringLiteral("saved.sbl"));
+    QByteArray Steps;
+    const TXvfbRun Run = RunEditor(Dir, Saved, [&](const TXvfbSession& S) {
             const QList<int> Scale = OutputNumbers(*S.Output, "SCALE"), Grayed = OutputNumbers(*S.Output, "GRAYED");
             Steps += Click(S, Scale) ? "scale " : "no scale ";
             if (!S.WaitFor("DIALOG", 10000)) return;

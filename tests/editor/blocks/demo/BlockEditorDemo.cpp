@@ -1,7 +1,8 @@
 // The block item editor on a real display for the Xvfb test: the block "ZAW_KUL" of the system blocks
 // in ARD_BLOCKS_FOLDER is edited in its form as the catalogue edits it (a copy). Once shown it prints
 // "SCALE x y" (the centre of "Skaluj blok"), "GRAYED x y" (of the check box "Maluj na szaro niepodł.")
-// and READY; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
+// "LINE x y" (of the line tool's button), "FROM x y" and "TO x y" (world (-10, -5) and (10, -5) in the
+// drawing window) and READY; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
 // standard input the copy goes back into the catalogue, which is saved to ARD_BLOCKS_SAVE ("SAVED").
 #include "catalog/DMActions.h"
 #include "components/DBControls.h"
@@ -10,6 +11,7 @@
 #include "editor/blocks/BlockItemForm.h"
 #include "editor/blocks/BlocksInit.h"
 #include "editor/blocks/SystemBlocks.h"
+#include "editor/window/DrawWnd.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/windows/Display.h"
@@ -54,6 +56,11 @@ int main(int argc, char** argv) {
         KillTimer(nullptr, Id);
         PrintCentre("SCALE", Form->Sbtn_ScaleBlock);
         PrintCentre("GRAYED", Form->QVDBCheckBox1);
+        PrintCentre("LINE", Form->SB_DrawLine);
+        for (const auto& [Name, At] : {std::pair{"FROM", TPoint(-10, -5)}, std::pair{"TO", TPoint(10, -5)}}) {
+            const TPoint P = Form->DrawWnd->WorldToScreen(At);
+            std::printf("%s %d %d\n", Name, P.X, P.Y);
+        }
         std::printf("READY\n");
         std::fflush(stdout);
     });
