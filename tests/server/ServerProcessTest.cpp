@@ -58,6 +58,8 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
         TLines Answer;  // the item afterwards
         int Broadcasts;
     } Cases[] = {
+        // VipImageLoadFromFile for a window with a block reads a picture now, and a file it cannot read
+        // is reported in a message box: that needs a display (the Xvfb host tests drive it).
         {{"LoadCatDoc", "a", "b", Folder}, {"LoadOK"}, 0},  // a folder without catalogues
         {{"selectrad", "X"}, {"LoadOK"}, 0},  // case matters: nothing happens
         {{""}, {"LoadOK"}, 0},
@@ -75,7 +77,6 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
         {{"SelectPipe", "P"}, {"NotAvailable"}, 1},
         {{"ViewPipe", "P"}, {"NotAvailable"}, 1},
         {{"InfoPipe", "P"}, {"NotAvailable"}, 1},
-        {{"VipImageLoadFromFile", Known}, {"NotAvailable"}, 1},
         {{"VipImageEdit", Known}, {"NotAvailable"}, 1},
         // The window sent no calculation block: the underfloor module refuses it (logged), and a command
         // that fails answers nothing and sends no broadcast.
