@@ -12,6 +12,7 @@
 #include "catalogs/valves/DztInit.h"
 #include "server/HostPictures.h"
 #include "editor/blocks/BlocksInit.h"
+#include "editor/graph/GraphInit.h"
 #include "printing/PrintingInit.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         InitializeMaterials();
         InitializeUnderfloor();
         InitializeBlocks();
+        InitializeGraph();
         InitializePrinting();
     });
 }

@@ -23,6 +23,8 @@ public:
     virtual String GetLayerIdName(Integer Id) = 0;
     // The caption of a kind byte from the editor's kind list; empty when none.
     virtual String KindCaption(Integer Kind) = 0;
+    // The hint of a kind (its caption when it has none); empty when none.
+    virtual String KindHint(Integer Kind) { return KindCaption(Kind); }
     // Shows an object's plan/diagram partner in its window.
     virtual void ShowLinkedObject(TGraphObject* Obj) = 0;
     // The application's action pictures; nil when there are none.

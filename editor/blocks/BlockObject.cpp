@@ -418,7 +418,7 @@ void TBlockObject::RelinkBlock() {
 
 void TBlockObject::GetHint(String& S) {
     const Integer UX = Layer ? Layer->UserX(X) : X, UY = Layer ? Layer->UserY(Y) : -Y;
-    S = EditorServices().KindCaption(ObjClass) + QStringLiteral(" \"") + BlockSymbol + QStringLiteral("\"  X=") +
+    S = EditorServices().KindHint(ObjClass) + QStringLiteral(" \"") + BlockSymbol + QStringLiteral("\"  X=") +
         QString::number(UX / 100.0, 'f', 2) + QStringLiteral("  Y=") + QString::number(UY / 100.0, 'f', 2) +
         QStringLiteral("  ") + LoadStr(10408) + QStringLiteral(": ") + GetLayerName();
 }

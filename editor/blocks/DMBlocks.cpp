@@ -5,7 +5,6 @@
 #include "components/TextFields.h"
 #include "platform/core/Reflection.h"
 #include "server/ServerMain.h"
-#include "server/ServerPaths.h"
 
 IMPLEMENT_CLASS(TDiagramAndPlanBlocks, TObject)
 
@@ -86,22 +85,11 @@ TDM_Blocks::~TDM_Blocks() {
                 for (const auto& P : BlockPairs)
                     if (L->GetItemData(I) == P.get()) L->SetItemData(I, nullptr);
     BlockCatalogues.clear();
-    if (SystemBlocks() == Blocks) {
-        RemoveBlockServices();
-        SetSystemBlocks(nullptr);
-    }
 }
 
 void TDM_Blocks::DoCreate() {
     BlockCatalogues.reserve(10);
     BlockPairs.reserve(50);
-    Blocks = new TSystemBlocks(this);
-    Blocks->SetName(QStringLiteral("SystemBlocks"));
-    if (!SystemBlocks()) {
-        SetSystemBlocks(Blocks);
-        InstallBlockServices();
-    }
-    Blocks->Load(CatDir);
     Instance = this;
     ::PrepareBlocks = [this] { PrepareBlocks(); };
     TDataModule::DoCreate();
@@ -145,7 +133,7 @@ void TDM_Blocks::PrepareBlocks() {
         }
     for (int Pass = 0; Pass < 2; ++Pass)
         for (TCustomCat* Cat : BlockCatalogues) PairBlocks(Cat);
-    if (Blocks) Blocks->FindSystemBlocks();
+    if (TSystemBlocks* SB = SystemBlocks()) SB->FindSystemBlocks();
 }
 
 void TDM_Blocks::PF_BlockSFileNameGetText(TObject*, String& Text, bool, bool& UseDefaultProc) {

@@ -2,8 +2,8 @@
 // TDM_Blocks: pairs the blocks of the block-bearing catalogues with their item types (the block for a
 // diagram and the one for a plan of each type, hung on the entries of the catalogue's item-type lookup
 // for the valve module's element insertion), holds ten empty block catalogues, the block catalogue
-// dialog component and the record of the current block file name. It also makes the system block
-// catalogues (SystemBlocks.h) and installs the blocks' services.
+// dialog component and the record of the current block file name. The system block catalogues
+// (SystemBlocks.h) belong to the editor data module, which installs the blocks' services.
 //
 // Ownership: BlockPairs owns the pairs; BlockCatalogues refers to catalogues owned elsewhere.
 #include "editor/blocks/SystemBlocks.h"
@@ -83,11 +83,8 @@ public:
     std::vector<TCustomCat*> BlockCatalogues;
     std::vector<std::unique_ptr<TDiagramAndPlanBlocks>> BlockPairs;
 
-    // The system block catalogues (owned by the module).
-    TSystemBlocks* Blocks = nullptr;
-
     // Resolves the links of every catalogue of BlockCatalogues, pairs the blocks with the item types
-    // twice, then finds the system blocks again.
+    // twice, then finds the system blocks (SystemBlocks()) again.
     void PrepareBlocks();
 
     void PF_BlockSFileNameGetText(TObject* Sender, String& Text, bool DisplayText, bool& UseDefaultProc);

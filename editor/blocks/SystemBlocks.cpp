@@ -121,6 +121,9 @@ TSystemBlocks::TSystemBlocks(TComponent* AOwner) : TComponent(AOwner) {
     Cat_RipProg->StoreTitle = QStringLiteral("Zachowaj program korekcji");
 }
 
+TSystemBlocks::TSystemBlocks(TComponent* AOwner, TCat* SystemBlocksCat, TCat* RipProgCat, TCatDlg* BlocksDlg)
+    : TComponent(AOwner), Cat_SystemBlocks(SystemBlocksCat), Cat_RipProg(RipProgCat), CatBlocksDlg(BlocksDlg) {}
+
 TSystemBlocks::~TSystemBlocks() {
     if (Instance == this) Instance = nullptr;
 }
@@ -171,6 +174,7 @@ void TSystemBlocks::Load(const String& Folder) {
     };
     for (const TFile& F : {TFile{Cat_SystemBlocks, "System.sbl", BlocksVerInfo()},
                            TFile{Cat_RipProg, "Programy_Korekcji_Rysunkow.pkr", RipProgVerInfo()}}) {
+        if (!F.Cat) continue;
         F.Cat->FileName = FindCatalogFile(Folder, QString::fromLatin1(F.Name));
         // Without error messages: a missing or damaged file leaves the catalogue empty (or with the items
         // before the damage).

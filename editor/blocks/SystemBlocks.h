@@ -6,8 +6,9 @@
 // or damaged file leaves its catalogue empty. Also the services the blocks give other parts: the block
 // a missing one shows, the reference points' blocks and the item pictures of the catalogue dialogs.
 //
-// Ownership: the component owns its two catalogues and the block dialog; the references to the system
-// blocks point into Cat_SystemBlocks.
+// The editor data module holds the two catalogues and the block dialog in its resource and hands them to
+// an instance of its own (the adopting constructor); a stand-alone instance (tools, tests) makes and owns
+// its own. The references to the system blocks point into Cat_SystemBlocks.
 #include "editor/blocks/Block.h"
 
 #include "catalog/Cat.h"
@@ -19,7 +20,10 @@ class TF_CatPictureItem;
 class TSystemBlocks : public TComponent {
     DECLARE_CLASS(TSystemBlocks, TComponent)
 public:
+    // Makes and owns its catalogues and dialog, with their settings and handlers.
     explicit TSystemBlocks(TComponent* AOwner);
+    // Works on catalogues and a dialog that another component owns and has set up.
+    TSystemBlocks(TComponent* AOwner, TCat* SystemBlocksCat, TCat* RipProgCat, TCatDlg* BlocksDlg);
     ~TSystemBlocks() override;
 
     TCat* Cat_SystemBlocks = nullptr;

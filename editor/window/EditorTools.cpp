@@ -6,6 +6,7 @@
 #include "drawing/VectPicture.h"
 #include "editor/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
+#include "objects/tools/DrawHelpers.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
@@ -29,6 +30,13 @@ void SetToolCursor(Integer Id) {
     const char* Name = ToolCursorResource(Id, C && C->ThreadCursor);
     if (!*Name || !Screen) return;
     if (HCURSOR H = LoadCursor(HInstance, QString::fromLatin1(Name))) Screen->SetCursors(TCursor(15), H);
+}
+
+void SetGlyphCursor(TBitmap* Glyph, Cardinal Colours) {
+    DrawState().AppliedCursorId = 0;
+    if (!Screen || !Glyph || Glyph->Empty()) return;
+    Screen->SetCursors(TCursor(15), CreateGlyphCursor(7, 7, Glyph, Colours, false));
+    Screen->SetCursors(TCursor(17), CreateGlyphCursor(7, 7, Glyph, Colours, false));
 }
 
 const char* ToolCursorResource(Integer Id, bool ThreadCursor) {

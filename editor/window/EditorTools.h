@@ -9,6 +9,7 @@
 
 class TGraphObject;
 class TVectPicture;
+class TBitmap;
 
 // The tool interrupted by zoom window, dynamic zoom, pan or paste, and the ortho lock at the left press.
 struct TEditorToolState {
@@ -26,6 +27,9 @@ void StartCropSelect();
 void StartSynchroTool();
 // Ids 8 to 14 load their cursor resource into screen slot 15; every other id is only remembered.
 void SetToolCursor(Integer Id);
+// A glyph cursor (hot spot 7,7, no cross-hair; Colours: bit i inverts standard colour i) into screen
+// slots 15 and 17; the id applied last is forgotten, so the next SetToolCursor loads again.
+void SetGlyphCursor(TBitmap* Glyph, Cardinal Colours);
 // The resource SetToolCursor loads for Id (empty for ids without one).
 const char* ToolCursorResource(Integer Id, bool ThreadCursor);
 // The object previewed under the cursor while inserting; the default one is never freed here.

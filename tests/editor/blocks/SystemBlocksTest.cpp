@@ -97,17 +97,24 @@ TEST(SystemBlocks, AMissingFolderLeavesEmptyCataloguesSilently) {
     EXPECT_EQ(SB.ReferencePointBlock(okInsertionPoint), nullptr);
 }
 
-// The blocks module made from its resource on the sample folder, the services installed.
+// The blocks module made from its resource, with the system blocks of the sample folder and their services
+// installed as the editor data module installs them.
 struct TModule {
     QTemporaryDir Dir;
     String SavedCatDir = CatDir;
+    TSystemBlocks SB{nullptr};
     TDM_Blocks* M;
     TModule() {
         CatDir = Samples(Dir);
+        SB.Load(CatDir);
+        SetSystemBlocks(&SB);
+        InstallBlockServices();
         M = Create<TDM_Blocks>(nullptr);
     }
     ~TModule() {
         FreeObject(M);
+        RemoveBlockServices();
+        SetSystemBlocks(nullptr);
         CatDir = SavedCatDir;
     }
 };
