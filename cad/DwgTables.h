@@ -73,3 +73,31 @@ QByteArray DwgPlaceholder(uint64_t Handle, uint64_t Owner, const std::vector<uin
 // The "Standard" multiline style every drawing has (the header's CMLSTYLE): two ByLayer lines 0.5 either
 // side of the middle.
 QByteArray DwgStandardMultilineStyle(uint64_t Handle, uint64_t Owner, const std::vector<uint64_t>& Reactors);
+
+// The "*Active" viewport: the view's height, centre and width (height times the window's aspect).
+struct TDwgViewport {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the viewport control object
+    double ViewHeight = 297, ViewWidth = 445.5;
+    double CentreX = 210, CentreY = 148.5;
+};
+QByteArray DwgActiveViewport(const TDwgViewport& Viewport);
+
+// The "Standard" dimension style with the metric values of the header's dimension variables, its text
+// style given.
+QByteArray DwgStandardDimensionStyle(uint64_t Handle, uint64_t Owner, uint64_t TextStyle);
+
+// A layout of the layouts dictionary: "Model" (tab 0, of *Model_Space) or a paper one ("Layout1", tab 1),
+// A4 landscape on no device, the drawing's limits and extents.
+struct TDwgLayout {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the layouts dictionary, also its reactor
+    QByteArray Name;
+    bool Paper = false;
+    uint16_t TabOrder = 0;
+    uint64_t BlockHeader = 0;
+    double LimitsMinX = 0, LimitsMinY = 0, LimitsMaxX = 420, LimitsMaxY = 297;
+    double ExtMin[3] = {1e20, 1e20, 1e20};
+    double ExtMax[3] = {-1e20, -1e20, -1e20};
+};
+QByteArray DwgLayout(const TDwgLayout& Layout);
