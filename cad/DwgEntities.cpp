@@ -129,10 +129,11 @@ QByteArray DwgEllipseEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDw
     return O.Finish();
 }
 
-QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
-                          const TDwgPlanar& Planar)
+namespace {
+QByteArray Quadrilateral(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                         const TDwgPlanar& Planar)
 {
-    TDwgObjectWriter O(dtSolid, Handle);
+    TDwgObjectWriter O(Type, Handle);
     DwgEntityCommon(O, Common);
     auto& D = O.Data();
     D.BT(Planar.Thickness);
@@ -140,6 +141,19 @@ QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const
     for (const auto& C : Corners) D.RD2(C.X, C.Y);
     D.BE(Planar.Extrusion.X, Planar.Extrusion.Y, Planar.Extrusion.Z);
     return O.Finish();
+}
+} // namespace
+
+QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                          const TDwgPlanar& Planar)
+{
+    return Quadrilateral(dtSolid, Handle, Common, Corners, Planar);
+}
+
+QByteArray DwgTraceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                          const TDwgPlanar& Planar)
+{
+    return Quadrilateral(dtTrace, Handle, Common, Corners, Planar);
 }
 
 QByteArray DwgTextEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text)
@@ -313,6 +327,30 @@ QByteArray DwgVertex2dEntity(uint64_t Handle, const TDwgEntityCommon& Common, co
     return O.Finish();
 }
 
+QByteArray DwgPolyline3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, uint16_t Flags, uint16_t CurveType,
+                               uint64_t FirstVertex, uint64_t LastVertex, uint64_t SeqEnd)
+{
+    TDwgObjectWriter O(dtPolyline3d, Handle);
+    DwgEntityCommon(O, Common);
+    // The spline and curve fit bits, then the closed bit, each a byte of its own.
+    O.Data().RC(uint8_t(CurveType == 5 ? 1 : CurveType == 6 ? 2 : (Flags & 4) ? 1 : 0));
+    O.Data().RC(uint8_t(Flags & 1));
+    auto& H = O.Handles();
+    H.H(4, FirstVertex);
+    H.H(4, LastVertex);
+    H.H(3, SeqEnd);
+    return O.Finish();
+}
+
+QByteArray DwgVertex3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, uint8_t Flags, TDwgPoint3 At)
+{
+    TDwgObjectWriter O(dtVertex3d, Handle);
+    DwgEntityCommon(O, Common);
+    O.Data().RC(Flags);
+    O.Data().BD3(At.X, At.Y, At.Z);
+    return O.Finish();
+}
+
 QByteArray DwgSplineEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgSpline& S)
 {
     const bool ByControlPoints = !S.ControlPoints.empty();
@@ -387,7 +425,7 @@ QByteArray DwgHatchEntity(uint64_t Handle, const TDwgEntityCommon& Common, const
     D.BD(Hatch.Elevation);
     D.BD3(Hatch.Extrusion.X, Hatch.Extrusion.Y, Hatch.Extrusion.Z);
     D.TV(Hatch.Pattern);
-    D.B(true);          // solid fill
+    D.B(Hatch.Solid);
     D.B(false);         // not associative
     D.BL(uint32_t(Hatch.Paths.size()));
     for (const auto& P : Hatch.Paths) {
@@ -448,7 +486,20 @@ QByteArray DwgHatchEntity(uint64_t Handle, const TDwgEntityCommon& Common, const
         D.BL(0);        // no boundary objects
     }
     D.BS(Hatch.Style);
-    D.BS(1);            // predefined pattern
+    D.BS(Hatch.PatternType);
+    if (!Hatch.Solid) {
+        D.BD(Hatch.Angle);
+        D.BD(Hatch.Scale);
+        D.B(Hatch.Double);
+        D.BS(uint16_t(Hatch.Lines.size()));
+        for (const auto& L : Hatch.Lines) {
+            D.BD(L.Angle);
+            D.BD2(L.BaseX, L.BaseY);
+            D.BD2(L.OffsetX, L.OffsetY);
+            D.BS(uint16_t(L.Dashes.size()));
+            for (double Dash : L.Dashes) D.BD(Dash);
+        }
+    }
     D.BL(uint32_t(Hatch.Seeds.size()));
     for (const auto& S : Hatch.Seeds) D.RD2(S.first, S.second);
     return O.Finish();

@@ -35,6 +35,9 @@ QByteArray DwgEllipseEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDw
 // Corners in DXF order (a triangle repeats the third); Z of the first corner is the elevation.
 QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
                           const TDwgPlanar& Planar = {});
+// TRACE: a SOLID's fields under its own type.
+QByteArray DwgTraceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                          const TDwgPlanar& Planar = {});
 
 // TEXT and the text part of ATTRIB and ATTDEF. Fields at their defaults are left out of the stream (a
 // flag says so); the alignment point only with an alignment other than left/baseline.
@@ -124,6 +127,12 @@ struct TDwgVertex2d {
 };
 QByteArray DwgVertex2dEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgVertex2d& Vertex);
 
+// POLYLINE (3D): its flags as DXF 70 (1 closed, 4 spline fit; 8, the 3D flag, is implied), its vertices
+// (3D points, flags as DXF 70 of VERTEX) and SEQEND.
+QByteArray DwgPolyline3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, uint16_t Flags, uint16_t CurveType,
+                               uint64_t FirstVertex, uint64_t LastVertex, uint64_t SeqEnd);
+QByteArray DwgVertex3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, uint8_t Flags, TDwgPoint3 At);
+
 // SPLINE by control points (knots, weights when rational) or, without control points, by fit points.
 struct TDwgSpline {
     uint32_t Degree = 3;
@@ -156,7 +165,7 @@ struct TDwgDimension {
 };
 QByteArray DwgDimensionEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgDimension& Dimension);
 
-// HATCH, solid fill, of paths of edges or polyline paths; no boundary objects.
+// HATCH, a solid fill or a pattern, of paths of edges or polyline paths; no boundary objects.
 struct TDwgHatchEdge {
     uint8_t Type = 1;                   // 1 line, 2 circular arc, 3 elliptic arc, 4 spline
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // line: start, end; arcs: centre, (elliptic) major axis end
@@ -178,11 +187,22 @@ struct TDwgHatchPath {
     };
     std::vector<TVertex> Vertices;
 };
+// A pattern's definition line: angle (radians), base point, offset to the next line, dashes.
+struct TDwgHatchLine {
+    double Angle = 0;
+    double BaseX = 0, BaseY = 0, OffsetX = 0, OffsetY = 0;
+    std::vector<double> Dashes;
+};
 struct TDwgHatch {
     double Elevation = 0;
     TDwgPoint3 Extrusion{0, 0, 1};
     QByteArray Pattern = "SOLID";
-    uint16_t Style = 0;
+    bool Solid = true;
+    uint16_t Style = 0;             // 0 odd parity, 1 outermost, 2 everything
+    uint16_t PatternType = 1;       // 0 user defined, 1 predefined, 2 custom
+    double Angle = 0, Scale = 1;    // a pattern's (radians; scale or spacing)
+    bool Double = false;
+    std::vector<TDwgHatchLine> Lines;
     std::vector<TDwgHatchPath> Paths;
     std::vector<std::pair<double, double>> Seeds;
 };

@@ -39,8 +39,8 @@ QByteArray DwgStyle(const TDwgStyleEntry& S)
     TDwgObjectWriter O(dtStyle, S.Handle);
     EntryStart(O, S.Owner, S.Name);
     auto& D = O.Data();
-    D.B(false);     // not a shape file
-    D.B(false);     // not vertical
+    D.B(S.ShapeFile);
+    D.B(S.Vertical);
     D.BD(S.FixedHeight);
     D.BD(S.WidthFactor);
     D.BD(S.ObliqueAngle);
@@ -62,6 +62,9 @@ QByteArray DwgAppid(uint64_t Handle, uint64_t Owner, const QByteArray& Name)
 QByteArray DwgLinetype(const TDwgLinetypeEntry& L)
 {
     if (L.Dashes.size() > 255) throw std::length_error("more than 255 dashes in a DWG linetype");
+    if (!L.Shapes.empty() && L.Shapes.size() != L.Dashes.size())
+        throw std::invalid_argument("DWG linetype elements without one shape entry per dash");
+    if (L.TextArea.size() > 256) throw std::length_error("DWG linetype texts longer than 256 bytes");
     TDwgObjectWriter O(dtLtype, L.Handle);
     EntryStart(O, L.Owner, L.Name);
     auto& D = O.Data();
@@ -71,16 +74,19 @@ QByteArray DwgLinetype(const TDwgLinetypeEntry& L)
     D.BD(Length);
     D.RC('A');      // alignment
     D.RC(uint8_t(L.Dashes.size()));
-    for (double Dash : L.Dashes) {
-        D.BD(Dash);
-        D.BS(0);        // shape number
-        D.RD2(0, 0);    // offset
-        D.BD(1.0);      // scale
-        D.BD(0);        // rotation
-        D.BS(0);        // a plain dash
+    for (size_t I = 0; I < L.Dashes.size(); ++I) {
+        const TDwgDashShape S = L.Shapes.empty() ? TDwgDashShape{} : L.Shapes[I];
+        D.BD(L.Dashes[I]);
+        D.BS(S.Number);
+        D.RD2(S.X, S.Y);
+        D.BD(S.Scale);
+        D.BD(S.Rotation);
+        D.BS(S.Flags);
     }
-    D.Bytes(QByteArray(256, '\0'));  // the text area R2000 always has
-    for (size_t I = 0; I < L.Dashes.size(); ++I) O.Handles().H(5, 0);    // no text style
+    QByteArray Area = L.TextArea;   // the text area R2000 always has
+    Area.append(QByteArray(256 - Area.size(), '\0'));
+    D.Bytes(Area);
+    for (size_t I = 0; I < L.Dashes.size(); ++I) O.Handles().H(5, L.Shapes.empty() ? 0 : L.Shapes[I].Style);
     return O.Finish();
 }
 
@@ -93,19 +99,21 @@ QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& B)
     auto& D = O.Data();
     D.B(Anonymous);
     D.B(B.HasAttributeDefinitions);
-    D.B(false);     // external reference
-    D.B(false);     // overlaid
-    D.B(false);     // loaded
+    D.B(B.Xref);
+    D.B(B.Overlay);
+    D.B(B.XrefLoaded);
     D.BD3(B.BaseX, B.BaseY, B.BaseZ);
-    D.TV({});       // external reference path
+    D.TV(B.XrefPath);
     for (size_t I = 0; I < B.Inserts.size(); ++I) D.RC(1);
     D.RC(0);
     D.TV({});       // description
     D.BL(0);        // no preview
     auto& H = O.Handles();
     H.H(3, B.Block);
-    H.H(4, B.FirstEntity);
-    H.H(4, B.LastEntity);
+    if (!B.Xref && !B.Overlay) {    // an external reference has no entities of its own
+        H.H(4, B.FirstEntity);
+        H.H(4, B.LastEntity);
+    }
     H.H(3, B.EndBlock);
     for (uint64_t Insert : B.Inserts) H.H(4, Insert);
     H.H(5, B.Layout);

@@ -23,6 +23,7 @@ struct TDwgStyleEntry {
     uint64_t Handle = 0;
     uint64_t Owner = 0;
     QByteArray Name;
+    bool ShapeFile = false, Vertical = false;
     double FixedHeight = 0, WidthFactor = 1, ObliqueAngle = 0;  // radians
     uint8_t Generation = 0;     // 2 backwards, 4 upside down
     double LastHeight = 2.5;
@@ -32,13 +33,24 @@ QByteArray DwgStyle(const TDwgStyleEntry& Style);
 
 QByteArray DwgAppid(uint64_t Handle, uint64_t Owner, const QByteArray& Name);
 
-// A linetype of plain dashes (negative lengths are gaps); text and shape elements are not written.
+// A linetype: dashes (negative lengths are gaps) and, for complex ones, the text or shape each dash
+// carries (Shapes empty, or one per dash). A text element's shape number is the offset of its text in the
+// text area, where each text ends with a NUL (256 bytes at most, all the texts together).
+struct TDwgDashShape {
+    uint16_t Number = 0;        // shape number, or offset of the text
+    double X = 0, Y = 0;
+    double Scale = 1, Rotation = 0;     // radians
+    uint16_t Flags = 0;         // 1 absolute rotation, 2 text, 4 shape
+    uint64_t Style = 0;         // the text style (or shape file) of a text or shape
+};
 struct TDwgLinetypeEntry {
     uint64_t Handle = 0;
     uint64_t Owner = 0;         // the linetype control object
     QByteArray Name;
     QByteArray Description;
     std::vector<double> Dashes;
+    std::vector<TDwgDashShape> Shapes;
+    QByteArray TextArea;
 };
 QByteArray DwgLinetype(const TDwgLinetypeEntry& Linetype);
 
@@ -54,6 +66,8 @@ struct TDwgBlockHeaderEntry {
     uint64_t FirstEntity = 0, LastEntity = 0;
     std::vector<uint64_t> Inserts;              // the INSERTs of this block
     uint64_t Layout = 0;                        // the spaces' layouts only
+    bool Xref = false, Overlay = false, XrefLoaded = false;
+    QByteArray XrefPath;                        // the referenced drawing of an external reference
 };
 QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& Block);
 

@@ -410,25 +410,25 @@ TEST(DwgObject, ControlObjectsAndALineAreThePrototypesObjects)
 
     // Linetypes without dashes and with two, block headers of the two spaces, a named block with an
     // attribute definition and an insert, an anonymous dimension block.
-    EXPECT_EQ(DwgLinetype({.Handle = 20, .Owner = 5, .Name = "ByBlock", .Description = {}, .Dashes = {}}),
+    EXPECT_EQ(DwgLinetype({.Handle = 20, .Owner = 5, .Name = "ByBlock", .Description = {}, .Dashes = {}, .Shapes = {}, .TextArea = {}}),
               FullObjects[20]);
-    EXPECT_EQ(DwgLinetype({.Handle = 22, .Owner = 5, .Name = "Continuous", .Description = "Solid line", .Dashes = {}}),
+    EXPECT_EQ(DwgLinetype({.Handle = 22, .Owner = 5, .Name = "Continuous", .Description = "Solid line", .Dashes = {}, .Shapes = {}, .TextArea = {}}),
               FullObjects[22]);
     EXPECT_EQ(DwgLinetype({.Handle = 40, .Owner = 5, .Name = "DASHED", .Description = "Dashed __ __ __",
-                           .Dashes = {12.7, -6.35}}),
+                           .Dashes = {12.7, -6.35}, .Shapes = {}, .TextArea = {}}),
               FullObjects[40]);
     const TDwgBlockHeaderEntry Blocks[] = {
-        {.Handle = 27, .Owner = 1, .Name = "*Paper_Space", .Block = 28, .EndBlock = 29, .Inserts = {}, .Layout = 30},
+        {.Handle = 27, .Owner = 1, .Name = "*Paper_Space", .Block = 28, .EndBlock = 29, .Inserts = {}, .Layout = 30, .XrefPath = {}},
         {.Handle = 31, .Owner = 1, .Name = "*Model_Space", .Block = 32, .EndBlock = 33, .FirstEntity = 59,
-         .LastEntity = 78, .Inserts = {}, .Layout = 34},
+         .LastEntity = 78, .Inserts = {}, .Layout = 34, .XrefPath = {}},
         {.Handle = 41, .Owner = 1, .Name = "N", .HasAttributeDefinitions = true, .Block = 42, .EndBlock = 43,
-         .FirstEntity = 44, .LastEntity = 46, .Inserts = {74}},
+         .FirstEntity = 44, .LastEntity = 46, .Inserts = {74}, .XrefPath = {}},
         {.Handle = 47, .Owner = 1, .Name = "*D1", .Block = 48, .EndBlock = 49, .FirstEntity = 50, .LastEntity = 58,
-         .Inserts = {}},
+         .Inserts = {}, .XrefPath = {}},
     };
     for (const auto& B : Blocks) EXPECT_EQ(DwgBlockHeader(B), FullObjects[B.Handle]) << B.Name.constData();
     EXPECT_THROW(DwgLinetype({.Handle = 40, .Owner = 5, .Name = "X", .Description = {},
-                              .Dashes = std::vector<double>(256, 1.0)}),
+                              .Dashes = std::vector<double>(256, 1.0), .Shapes = {}, .TextArea = {}}),
                  std::length_error);
 
     // The dictionaries of a new drawing, one of them with a default, and the placeholder it points at (class

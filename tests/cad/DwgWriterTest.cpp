@@ -1,0 +1,299 @@
+// The DWG writer over the DXF model: a drawing of every kind the writer covers, written as DWG, read back by
+// the DWG engines here (libredwg-web's own reader for its error code, both engines through the helper for
+// the tables and entities) equals the drawing written; kinds it does not cover are refused by name.
+#include "CadSamples.h"
+#include "CadTestSupport.h"
+
+#include "cad/DwgHelper.h"
+#include "cad/DwgWriter.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// DXF text of tags, as the creation calls would write them.
+QByteArray Tags(std::initializer_list<std::pair<int, const char*>> List)
+{
+    QByteArray R;
+    for (const auto& [Code, Value] : List) R += QByteArray::number(Code).rightJustified(3) + '\n' + Value + '\n';
+    return R;
+}
+
+QByteArray InsertAfter(QByteArray Dxf, const QByteArray& Mark, const QByteArray& Text)
+{
+    const qsizetype At = Dxf.indexOf(Mark);
+    EXPECT_GE(At, 0) << Mark.constData();
+    return Dxf.insert(At + Mark.size(), Text);
+}
+
+// Every kind the writer covers: the export's through the creation calls, the others as DXF text.
+std::unique_ptr<TDxfDocument> EveryKind()
+{
+    auto D = TDxfDocument::Create();
+    D->SetInsUnits(4);
+    const double Dash[] = {12.7, -6.35};
+    D->AddSimpleLinetype("DASHED", "Dashed __ __", Dash);
+    TDxfLinetypeElement E[3];
+    E[0].Length = 25.4;
+    E[1].Length = -12.7;
+    E[1].Text = "~";
+    E[1].StyleName = "STANDARD";
+    E[1].X = -11.43;
+    E[1].Y = -14.732;
+    E[1].Scale = 25.4;
+    E[2].Length = -12.7;
+    D->AddComplexLinetype("H2OCYR", "Cyrkulacja  _______  ~  ____", E);
+    D->AddTextStyle("RURY", "ISOCP", 2.5, 0.20943951, 1.0);
+    D->AddLayer(QStringLiteral("Warstwa_A"), 1, true, "CONTINUOUS", 35);
+    D->AddLayer(QStringLiteral("Ściany_B"), 5, false, "DASHED", -3);
+    D->AddLayer(QStringLiteral("CYRK"), 6, true, "H2OCYR", 25, false);
+    D->AddLayer(QStringLiteral("Defpoints"), 7, true, "CONTINUOUS", -3, false);
+    D->BlockStart("ZAWOR", {5, 5, 0});
+    D->SetCurrentLayer("Warstwa_A");
+    D->AddLine({0, 0, 0}, {10, 0, 0});
+    D->AddCircle({5, 5, 0}, 2);
+    D->BlockEnd();
+    D->BlockStart("GRUPA");
+    D->AddInsert("ZAWOR", {1, 1, 0}, 2, 2, 1, Pi / 2);
+    D->BlockEnd();
+    D->SetModelSpace();
+    D->SetCurrentColor(1);
+    D->SetCurrentLinetype("DASHED");
+    D->SetCurrentLineWeight(35);
+    D->AddLine({0, 0, 0}, {100, 50, 0});
+    D->SetCurrentColor(256);
+    D->SetCurrentLinetype("BYLAYER");
+    D->SetCurrentLineWeight(-1);
+    const TDxfVertex V[4] = {{0, 0, 0}, {40, 0, 0.4142135623730951}, {40, 20, 0}, {0, 20, 0}};
+    D->AddPolyline(V, true);
+    D->SetCurrentLayer(QStringLiteral("Ściany_B"));
+    D->AddArc({120, 60, 0}, 20, 0, Pi / 2);
+    D->AddCircle({120, 60, 0}, 15);
+    D->AddEllipse({200, 50, 0}, {30, 0, 0}, 0.5, 0, Pi);
+    const TDxfPoint Bz[7] = {{0, 50, 0}, {10, 60, 0}, {20, 40, 0}, {30, 50, 0}, {40, 60, 0}, {50, 40, 0}, {60, 50, 0}};
+    D->AddBezier(Bz);
+    D->SetCurrentColor(3);
+    D->AddSolid({60, 0, 0}, {80, 0, 0}, {60, 10, 0}, {80, 10, 0});
+    D->SetCurrentColor(256);
+    D->AddPoint({1, 2, 0});
+    D->SetCurrentTextStyle("RURY");
+    D->AddText(QStringLiteral("Zażółć gęślą jaźń ∑"), {0, -20, 0}, 5, Pi / 18, 0.20943951);
+    D->SetCurrentTextStyle("STANDARD");
+    D->SetCurrentLayer("CYRK");
+    D->AddInsert("ZAWOR", {20, 20, 0}, -1, 1, 1, Pi / 6);
+    D->AddInsert("GRUPA", {30, 30, 0}, 2.5, 2.5, 2.5, 0);
+    D->AddInsert("ZAWOR", {40, 30, 0}, 1, 2, 3, 0);
+    D->AddXref("PODKLAD", "podklad.dwg", {0, 0, 0}, 2, 2, 1, 0);
+    D->HatchStart();
+    D->HatchAddPath();
+    D->HatchAddLineEdge({300, 0, 0}, {340, 0, 0});
+    D->HatchAddArcEdge({340, 10, 0}, 10, -Pi / 2, Pi / 2, true);
+    D->HatchAddEllipseEdge({320, 20, 0}, {20, 0, 0}, 0.5, 0, Pi, true);
+    D->HatchAddBezierEdge({300, 20, 0}, {290, 15, 0}, {310, 5, 0}, {300, 0, 0});
+    D->HatchEnd();
+
+    QByteArray Dxf = D->Write();
+    // A block with an attribute definition and a dimension's block.
+    const QByteArray Blocks =
+        Tags({{0, "BLOCK"}, {5, "B001"}, {8, "0"}, {2, "N"}, {70, "2"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, "N"},
+              {0, "LINE"}, {5, "B002"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
+              {0, "ATTDEF"}, {5, "B003"}, {8, "0"}, {10, "0"}, {20, "-5"}, {40, "2.5"}, {1, "X1"}, {3, "Numer"},
+              {2, "NR"}, {70, "0"},
+              {0, "ENDBLK"}, {5, "B004"}, {8, "0"},
+              {0, "BLOCK"}, {5, "B005"}, {8, "0"}, {2, "*D1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, "*D1"},
+              {0, "LINE"}, {5, "B006"}, {8, "0"}, {62, "0"}, {10, "100"}, {20, "0"}, {11, "100"}, {21, "21.25"},
+              {0, "LINE"}, {5, "B007"}, {8, "0"}, {62, "0"}, {10, "150"}, {20, "0"}, {11, "150"}, {21, "21.25"},
+              {0, "LINE"}, {5, "B008"}, {8, "0"}, {62, "0"}, {10, "100"}, {20, "20"}, {11, "150"}, {21, "20"},
+              {0, "MTEXT"}, {5, "B009"}, {8, "0"}, {62, "0"}, {10, "125"}, {20, "20.625"}, {40, "2.5"}, {71, "8"},
+              {72, "5"}, {1, "50"},
+              {0, "POINT"}, {5, "B00A"}, {8, "Defpoints"}, {10, "100"}, {20, "0"},
+              {0, "POINT"}, {5, "B00B"}, {8, "Defpoints"}, {10, "150"}, {20, "0"},
+              {0, "ENDBLK"}, {5, "B00C"}, {8, "0"}});
+    Dxf = InsertAfter(Dxf, "  2\nBLOCKS\n", Blocks);
+    const QByteArray Long(300, 'x');
+    const QByteArray Entities =
+        Tags({{0, "MTEXT"}, {5, "A001"}, {8, "Warstwa_A"}, {10, "0"}, {20, "-40"}, {30, "0"}, {40, "3.5"}, {41, "80"},
+              {71, "1"}, {72, "1"}, {3, "Pierwsza linia\\PDruga "}, {1, "linia"},
+              {0, "MTEXT"}, {5, "A002"}, {8, "Warstwa_A"}, {10, "0"}, {20, "-60"}, {40, "2.5"}, {50, "30"}, {71, "5"},
+              {1, Long.constData()},
+              {0, "POLYLINE"}, {5, "A003"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "2"}, {70, "1"},
+              {0, "VERTEX"}, {5, "A004"}, {8, "0"}, {10, "0"}, {20, "30"}, {30, "2"}, {40, "1"}, {41, "1"},
+              {0, "VERTEX"}, {5, "A005"}, {8, "0"}, {10, "20"}, {20, "35"}, {30, "2"}, {42, "0.5"}, {70, "1"},
+              {0, "VERTEX"}, {5, "A006"}, {8, "0"}, {10, "40"}, {20, "30"}, {30, "2"},
+              {0, "SEQEND"}, {5, "A007"}, {8, "0"},
+              {0, "POLYLINE"}, {5, "A008"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "8"},
+              {0, "VERTEX"}, {5, "A009"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "3"}, {70, "32"},
+              {0, "VERTEX"}, {5, "A00A"}, {8, "0"}, {10, "4"}, {20, "5"}, {30, "6"}, {70, "32"},
+              {0, "SEQEND"}, {5, "A00B"}, {8, "0"},
+              {0, "INSERT"}, {5, "A00C"}, {8, "Warstwa_A"}, {66, "1"}, {2, "N"}, {10, "150"}, {20, "-30"},
+              {41, "-1"}, {50, "30"},
+              {0, "ATTRIB"}, {5, "A00D"}, {8, "Warstwa_A"}, {10, "150"}, {20, "-35"}, {40, "2.5"}, {1, "A-17"},
+              {2, "NR"}, {70, "0"},
+              {0, "SEQEND"}, {5, "A00E"}, {8, "Warstwa_A"},
+              {0, "DIMENSION"}, {5, "A00F"}, {8, "Warstwa_A"}, {2, "*D1"}, {10, "150"}, {20, "20"}, {11, "125"},
+              {21, "20"}, {70, "32"}, {3, "Standard"}, {42, "50"}, {13, "100"}, {23, "0"}, {14, "150"}, {24, "0"},
+              {0, "TRACE"}, {5, "A010"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}, {12, "0"}, {22, "1"},
+              {13, "5"}, {23, "1"},
+              {0, "TEXT"}, {5, "A011"}, {8, "0"}, {62, "0"}, {10, "0"}, {20, "0"}, {40, "2.5"}, {1, "Środek"},
+              {41, "0.8"}, {71, "2"}, {72, "1"}, {11, "50"}, {21, "0"}, {73, "2"},
+              {0, "HATCH"}, {5, "A012"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {2, "ANSI31"}, {70, "0"},
+              {71, "0"}, {91, "1"}, {92, "3"}, {72, "1"}, {73, "1"}, {93, "4"}, {10, "0"}, {20, "0"}, {42, "0"},
+              {10, "10"}, {20, "0"}, {42, "0.4142135623730951"}, {10, "10"}, {20, "10"}, {42, "0"}, {10, "0"},
+              {20, "10"}, {42, "0"}, {97, "0"}, {75, "0"}, {76, "1"}, {52, "0"}, {41, "1"}, {77, "0"}, {78, "1"},
+              {53, "45"}, {43, "0"}, {44, "0"}, {45, "-2.2450640303"}, {46, "2.2450640303"}, {79, "0"}, {98, "1"},
+              {10, "5"}, {20, "5"},
+              {0, "LINE"}, {5, "A013"}, {8, "0"}, {67, "1"}, {10, "10"}, {20, "10"}, {11, "200"}, {21, "100"}});
+    Dxf = InsertAfter(Dxf, "  2\nENTITIES\n", Entities);
+    return TDxfDocument::Read(Dxf);
+}
+
+QString Fixed(double V)
+{
+    const double R = std::round(V * 1e4) / 1e4;
+    return QString::number(R == 0 ? 0.0 : R, 'f', 4);
+}
+
+// The drawing in lines that two writers of the same model agree on: layers, linetypes, blocks and the
+// entities of each block, model space and paper space, with their layer and geometry.
+QStringList Dump(const TDxfDocument& Doc)
+{
+    QStringList R;
+    for (const TDxfLayer& L : Doc.Layers())
+        R << QStringLiteral("layer %1 color=%2 on=%3 frozen=%4 plot=%5 lw=%6 lt=%7")
+                 .arg(L.Name).arg(L.Color).arg(L.On).arg(L.Frozen).arg(L.Plot).arg(L.LineWeight).arg(L.Linetype.toUpper());
+    for (const TDxfLinetype& L : Doc.Linetypes()) {
+        QStringList Elements;
+        for (double E : L.Elements) Elements << Fixed(E);
+        R << QStringLiteral("ltype %1 %2").arg(L.Name.toUpper(), Elements.join(' '));
+    }
+    for (const TDxfTextStyle& S : Doc.TextStyles())
+        R << QStringLiteral("style %1 %2 h=%3 w=%4 o=%5").arg(S.Name.toUpper(), S.Font).arg(Fixed(S.Height))
+                 .arg(Fixed(S.WidthFactor)).arg(Fixed(S.Oblique));
+    // Scalars with their defaults by kind; strings; repeated groups in order.
+    struct TKind {
+        std::vector<std::pair<int, double>> Numbers;
+        std::vector<int> Strings;
+        std::vector<int> Repeated;
+    };
+    static const std::map<std::string_view, TKind> Kinds = {
+        {"POINT", {{{10, 0}, {20, 0}}, {}, {}}},
+        {"LINE", {{{10, 0}, {20, 0}, {11, 0}, {21, 0}}, {}, {}}},
+        {"CIRCLE", {{{10, 0}, {20, 0}, {40, 0}}, {}, {}}},
+        {"ARC", {{{10, 0}, {20, 0}, {40, 0}, {50, 0}, {51, 0}}, {}, {}}},
+        {"ELLIPSE", {{{10, 0}, {20, 0}, {11, 0}, {21, 0}, {40, 1}, {41, 0}, {42, 2 * Pi}}, {}, {}}},
+        {"SOLID", {{{10, 0}, {20, 0}, {11, 0}, {21, 0}, {12, 0}, {22, 0}, {13, 0}, {23, 0}}, {}, {}}},
+        {"TRACE", {{{10, 0}, {20, 0}, {11, 0}, {21, 0}, {12, 0}, {22, 0}, {13, 0}, {23, 0}}, {}, {}}},
+        {"TEXT", {{{10, 0}, {20, 0}, {40, 0}, {50, 0}, {51, 0}, {41, 1}, {72, 0}, {73, 0}}, {1}, {}}},
+        {"MTEXT", {{{10, 0}, {20, 0}, {40, 0}, {41, 0}, {71, 1}}, {}, {}}},
+        {"ATTDEF", {{{10, 0}, {20, 0}, {40, 0}}, {1, 2}, {}}},
+        {"INSERT", {{{10, 0}, {20, 0}, {41, 1}, {42, 1}, {43, 1}, {50, 0}}, {2}, {}}},
+        {"LWPOLYLINE", {{}, {}, {10, 20}}},
+        {"SPLINE", {{{71, 3}}, {}, {40, 10, 20}}},
+        {"POLYLINE", {{}, {}, {}}},
+        {"DIMENSION", {{{10, 0}, {20, 0}, {11, 0}, {21, 0}, {13, 0}, {23, 0}, {14, 0}, {24, 0}}, {2}, {}}},
+        {"HATCH", {{{91, 0}}, {2}, {}}},
+    };
+    auto Entity = [&](const QString& Where, const TDxfEntity& E) {
+        const TDxfObject O = E.Object(Doc);
+        QStringList Parts{QStringLiteral("entity"), Where, QString::fromLatin1(E.Type.data(), qsizetype(E.Type.size())),
+                          Doc.Decode(O.String(8, "0")).toUpper(), QString::number(O.Int(62, 256))};
+        const auto Kind = Kinds.find(E.Type);
+        if (Kind == Kinds.end()) {
+            Parts << QStringLiteral("?");
+        } else {
+            for (const auto& [Code, Default] : Kind->second.Numbers) Parts << Fixed(O.Double(Code, Default));
+            for (int Code : Kind->second.Strings) Parts << Doc.Decode(O.String(Code));
+            for (const TDxfTag& T : O.Tags())
+                if (std::find(Kind->second.Repeated.begin(), Kind->second.Repeated.end(), T.Code) !=
+                    Kind->second.Repeated.end())
+                    Parts << Fixed(DxfToDouble(T.Value));
+        }
+        if (E.Type == "MTEXT") {
+            QString Text;
+            for (const TDxfTag& T : O.Tags())
+                if (T.Code == 3) Text += Doc.Decode(T.Value);
+            Parts << Text + Doc.Decode(O.String(1));
+        }
+        if (E.Type == "LWPOLYLINE") Parts << QString::number(O.Int(70, 0) & 1);
+        if (E.Type == "POLYLINE") Parts << QString::number(O.Int(70, 0) & 9);
+        // Sub-entities: their kind, place (z only of a 3D polyline's vertices: the others lie in the
+        // polyline's plane) and text.
+        if (E.Children.Valid()) {
+            const bool Flat = E.Type == "POLYLINE" && !(O.Int(70, 0) & 8);
+            const std::span<const TDxfTag> Tags = Doc.Tags(E.Children);
+            for (size_t I = 0; I < Tags.size();) {
+                size_t End = I + 1;
+                while (End < Tags.size() && Tags[End].Code != 0) ++End;
+                const TDxfObject C(Tags.subspan(I, End - I));
+                Parts << QString::fromLatin1(C.Type().data(), qsizetype(C.Type().size()));
+                if (C.Type() != "SEQEND") {
+                    Parts << Fixed(C.Double(10)) << Fixed(C.Double(20));
+                    if (!Flat) Parts << Fixed(C.Double(30));
+                }
+                if (C.Type() == "ATTRIB") Parts << Doc.Decode(C.String(1)) << Doc.Decode(C.String(2));
+                I = End;
+            }
+        }
+        R << Parts.join(' ');
+    };
+    for (const TDxfBlock& B : Doc.Blocks()) {
+        if (B.IsLayout()) continue;
+        R << QStringLiteral("block %1 xref=%2 path=%3 base=%4,%5")
+                 .arg(B.Name.toUpper()).arg(B.IsXref()).arg(B.XrefPath).arg(Fixed(B.BaseX), Fixed(B.BaseY));
+        for (const TDxfEntity& E : B.Entities) Entity(B.Name.toUpper(), E);
+    }
+    for (bool Paper : {false, true})
+        for (const TDxfEntity& E : Doc.Entities())
+            if (E.PaperSpace == Paper) Entity(Paper ? "paper" : "model", E);
+    return R;
+}
+
+bool DwgReaderReady()
+{
+    static const bool Ready = QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libredwg-web");
+    return Ready;
+}
+
+// libredwg-web's own reader's error code for each file (the helper converts what it can even with a CRC
+// error, so its code is asked for directly).
+std::map<QString, int> LibreDwgErrors(const QStringList& Files)
+{
+    QProcess P;
+    P.start(DwgNodeProgram(), QStringList{"--liftoff-only", ARD_SOURCE_DIR "/tests/cad/dwg_check.mjs", DwgHelperFolder()} + Files);
+    EXPECT_TRUE(P.waitForFinished(300000));
+    std::map<QString, int> R;
+    for (const QByteArray& Line : P.readAllStandardOutput().split('\n')) {
+        const qsizetype At = Line.lastIndexOf(" error ");
+        if (Line.startsWith("file ") && At > 0) R[QString::fromUtf8(Line.mid(5, At - 5))] = Line.mid(At + 7).toInt();
+    }
+    EXPECT_EQ(R.size(), size_t(Files.size())) << P.readAllStandardError().constData();
+    return R;
+}
+
+TEST(DwgWriter, EveryKindReadsBackInLibreDwgAsWritten)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const auto Doc = EveryKind();
+    ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
+    const QByteArray Dwg = DwgWrite(*Doc);
+    ASSERT_TRUE(Dwg.startsWith("AC1015"));
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("every.dwg");
+    WriteAll(File, Dwg);
+    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
+
+    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+    const QStringList Want = Dump(*Doc), Got = Dump(*Back);
+    EXPECT_EQ(Got.join('\n').toStdString(), Want.join('\n').toStdString());
+}
+
+} // namespace
