@@ -296,4 +296,131 @@ TEST(DwgWriter, EveryKindReadsBackInLibreDwgAsWritten)
     EXPECT_EQ(Got.join('\n').toStdString(), Want.join('\n').toStdString());
 }
 
+TEST(DwgWriter, LibDxfrwReadsTheSameTablesAndEntities)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const auto Doc = EveryKind();
+    const auto Back = TDxfDocument::Read(DwgToDxf(DwgWrite(*Doc), TDwgEngine::LibDxfrw));
+    // Its R2000 reader knows only code pages 1251 and 1252, so names are compared in upper case Latin;
+    // what it drops: attribute definitions in blocks, dimensions (its DXF writer), a 3D polyline's kind.
+    auto Names = [](const TDxfDocument& D) {
+        QStringList R;
+        for (const TDxfLayer& L : D.Layers())
+            if (L.Name.toLatin1() == L.Name.toUtf8()) R << QStringLiteral("%1 %2 %3").arg(L.Name.toUpper()).arg(L.Color).arg(L.Plot);
+        for (const TDxfLinetype& L : D.Linetypes()) R << L.Name.toUpper();
+        R.sort();
+        return R;
+    };
+    EXPECT_EQ(Names(*Back), Names(*Doc));
+    auto Kinds = [](const TDxfDocument& D) {
+        std::map<QString, int> R;
+        for (const TDxfEntity& E : D.Entities())
+            if (!E.PaperSpace && E.Type != "DIMENSION") ++R[QString::fromLatin1(E.Type.data(), qsizetype(E.Type.size()))];
+        return R;
+    };
+    EXPECT_EQ(Kinds(*Back), Kinds(*Doc));
+    auto Blocks = [](const TDxfDocument& D) {
+        QStringList R;
+        for (const TDxfBlock& B : D.Blocks())
+            if (!B.IsLayout()) R << B.Name.toUpper();
+        R.sort();
+        return R;
+    };
+    EXPECT_EQ(Blocks(*Back), Blocks(*Doc));
+}
+
+TEST(DwgWriter, AFlippedByteInEachPartIsACrcErrorForLibreDwg)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QByteArray Dwg = DwgWrite(*EveryKind());
+    auto Rl = [&](qsizetype At) {
+        return qsizetype(uint8_t(Dwg[At]) | uint8_t(Dwg[At + 1]) << 8 | uint8_t(Dwg[At + 2]) << 16 | uint8_t(Dwg[At + 3]) << 24);
+    };
+    auto Locator = [&](int Number) { return Rl(0x19 + 9 * Number + 1); };
+    // A byte of: the file header, the header variables, the classes, the first object, the object map.
+    const std::pair<const char*, qsizetype> Places[] = {
+        {"header", 0x0B}, {"variables", Locator(0) + 30}, {"classes", Locator(1) + 30},
+        {"object", Locator(1) + Rl(0x19 + 9 + 5) + 4 + 4}, {"map", Locator(2) + 5},
+    };
+    QTemporaryDir Dir;
+    QStringList Files{Dir.filePath("intact.dwg")};
+    WriteAll(Files[0], Dwg);
+    for (const auto& [Name, At] : Places) {
+        QByteArray Flipped = Dwg;
+        Flipped[At] = char(Flipped[At] ^ 0x10);
+        Files << Dir.filePath(QString::fromLatin1(Name) + ".dwg");
+        WriteAll(Files.back(), Flipped);
+    }
+    const auto Errors = LibreDwgErrors(Files);
+    EXPECT_EQ(Errors.at(Files[0]), 0);
+    for (qsizetype I = 1; I < Files.size(); ++I) EXPECT_NE(Errors.at(Files[I]), 0) << Files[I].toStdString();
+}
+
+// Kinds the writer does not cover, each added to an otherwise writable drawing.
+struct TRefusal {
+    const char* Name;
+    QByteArray Entity;
+    QStringList Kinds;
+};
+
+TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
+{
+    const TRefusal Cases[] = {
+        {"ray", Tags({{0, "RAY"}, {5, "C001"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}}), {"RAY"}},
+        {"viewport and xline", Tags({{0, "VIEWPORT"}, {5, "C001"}, {8, "0"}, {67, "1"}, {0, "XLINE"}, {5, "C002"}, {8, "0"}}),
+         {"VIEWPORT", "XLINE"}},
+        {"angular dimension", Tags({{0, "DIMENSION"}, {5, "C001"}, {8, "0"}, {70, "34"}}), {"DIMENSION (angular)"}},
+        {"ordinate dimension", Tags({{0, "DIMENSION"}, {5, "C001"}, {8, "0"}, {70, "6"}}), {"DIMENSION (ordinate)"}},
+        {"mesh", Tags({{0, "POLYLINE"}, {5, "C001"}, {8, "0"}, {66, "1"}, {70, "16"}, {0, "SEQEND"}, {5, "C002"}}),
+         {"POLYLINE (mesh)"}},
+        {"array", Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "ZAWOR"}, {70, "2"}, {71, "1"}}), {"INSERT (array)"}},
+        {"insert of nothing", Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "BRAK"}}), {"INSERT (without its block)"}},
+    };
+    auto Base = TDxfDocument::Create();
+    Base->BlockStart("ZAWOR");
+    Base->AddLine({0, 0, 0}, {1, 1, 0});
+    Base->BlockEnd();
+    const QByteArray Dxf = Base->Write();
+    EXPECT_NO_THROW(DwgWrite(*TDxfDocument::Read(Dxf)));
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const auto Doc = TDxfDocument::Read(InsertAfter(Dxf, "  2\nENTITIES\n", C.Entity));
+        EXPECT_EQ(DwgUnwritableKinds(*Doc), C.Kinds);
+        try {
+            DwgWrite(*Doc);
+            ADD_FAILURE() << "written";
+        } catch (const EDxfError& E) {
+            EXPECT_EQ(E.Number(), ceDwgNotWritten);
+            EXPECT_EQ(E.Message(), CadErrorText(ceDwgNotWritten) + " (" + C.Kinds.join(", ") + ")");
+        }
+    }
+}
+
+TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QStringList Samples = CadSampleDwgs();
+    if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
+    QTemporaryDir Dir;
+    QStringList Written;
+    int Refused = 0;
+    for (const QString& Path : Samples) {
+        SCOPED_TRACE(Path.toStdString());
+        const auto Doc = TDxfDocument::Read(DwgToDxf(ReadAll(Path)));
+        if (!DwgUnwritableKinds(*Doc).isEmpty()) {
+            EXPECT_THROW(DwgWrite(*Doc), EDxfError);
+            ++Refused;
+            continue;
+        }
+        const QByteArray Dwg = DwgWrite(*Doc);
+        Written << Dir.filePath(QFileInfo(Path).completeBaseName() + ".dwg");
+        WriteAll(Written.back(), Dwg);
+        const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+        EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Doc).join('\n').toStdString());
+    }
+    EXPECT_GE(Written.size(), 3);   // the R2000 text, the R2004 hatches, the R2018 sample
+    EXPECT_GE(Refused, 1);          // shapes, viewports, regions
+    for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
+}
+
 } // namespace
