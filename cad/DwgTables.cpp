@@ -28,7 +28,8 @@ QByteArray DwgLayer(const TDwgLayerEntry& L)
     const unsigned Flags = (L.Frozen ? 1 : 0) | (L.Off ? 2 : 0) | (L.FrozenInNewViewports ? 4 : 0) |
                            (L.Locked ? 8 : 0) | (L.Plotted ? 16 : 0) | (unsigned(L.Lineweight & 0x1F) << 5);
     O.Data().BS(uint16_t(Flags));
-    O.Data().CMC(L.Color);
+    // Off is said twice: by the flag (LibreDWG reads it) and by a negative colour (libdxfrw reads that).
+    O.Data().CMC(L.Off ? uint16_t(-int(L.Color)) : L.Color);
     O.Handles().H(5, L.PlotStyle);
     O.Handles().H(5, L.Linetype);
     return O.Finish();

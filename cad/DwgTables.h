@@ -13,7 +13,7 @@ struct TDwgLayerEntry {
     QByteArray Name;
     bool Frozen = false, Off = false, FrozenInNewViewports = false, Locked = false, Plotted = true;
     uint8_t Lineweight = 31;    // code (DwgObject.h's entity lineweight table); 31 default
-    uint16_t Color = 7;         // 1-255; an off layer keeps its colour positive, the flag says off
+    uint16_t Color = 7;         // 1-255; an off layer's is written negative besides its flag
     uint64_t PlotStyle = 0;     // the "Normal" placeholder
     uint64_t Linetype = 0;
 };

@@ -57,6 +57,7 @@ std::unique_ptr<TDxfDocument> EveryKind()
     D->AddLayer(QStringLiteral("Ściany_B"), 5, false, "DASHED", -3);
     D->AddLayer(QStringLiteral("CYRK"), 6, true, "H2OCYR", 25, false);
     D->AddLayer(QStringLiteral("Defpoints"), 7, true, "CONTINUOUS", -3, false);
+    D->AddLayer(QStringLiteral("WYLACZONA"), 2, false, "CONTINUOUS", 50);
     D->BlockStart("ZAWOR", {5, 5, 0});
     D->SetCurrentLayer("Warstwa_A");
     D->AddLine({0, 0, 0}, {10, 0, 0});
@@ -306,7 +307,7 @@ TEST(DwgWriter, LibDxfrwReadsTheSameTablesAndEntities)
     auto Names = [](const TDxfDocument& D) {
         QStringList R;
         for (const TDxfLayer& L : D.Layers())
-            if (L.Name.toLatin1() == L.Name.toUtf8()) R << QStringLiteral("%1 %2 %3").arg(L.Name.toUpper()).arg(L.Color).arg(L.Plot);
+            if (L.Name.toLatin1() == L.Name.toUtf8()) R << QStringLiteral("%1 %2 %3 %4").arg(L.Name.toUpper()).arg(L.Color).arg(L.Plot).arg(L.On);
         for (const TDxfLinetype& L : D.Linetypes()) R << L.Name.toUpper();
         R.sort();
         return R;
