@@ -372,14 +372,15 @@ TDwgEntityCommon TWriter::Common(const TDxfObject& O, const TBlockPlan& Plan, ui
     TDwgEntityCommon C;
     C.Mode = Plan.Mode;
     C.Owner = Plan.Header.Handle;
-    C.Color = uint16_t(std::clamp<int64_t>(std::abs(O.Int(62, aciByLayer)), 0, 256));
+    const int64_t Color = std::clamp<int64_t>(O.Int(62, aciByLayer), -256, 256);
+    C.Color = uint16_t(std::abs(Color));
     C.LinetypeScale = O.Double(48, 1.0);
     if (const TDxfTag* T = O.Find(6)) {
         const QString Key = Upper(FDoc.Decode(T->Value));
         if (Key != QLatin1String("BYLAYER")) C.Linetype = FLinetypes.value(Key, hContinuous);
     }
     C.Invisible = O.Int(60, 0) != 0;
-    C.Lineweight = LineweightCode(int(O.Int(370, lwByLayer)));
+    C.Lineweight = LineweightCode(int(std::clamp<int64_t>(O.Int(370, lwByLayer), -3, 211)));
     C.Layer = LayerOf(O);
     C.Previous = Previous;
     C.Next = Next;
@@ -658,7 +659,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
             else if (K == 51) Edge->End = V * Degree;
             else if (K == 73 && State == Edges) Edge->CounterClockwise = V != 0;
             if (State != Spline) continue;
-            if (K == 94) Edge->Degree = uint32_t(V);
+            if (K == 94) Edge->Degree = uint32_t(DxfToInt(T.Value));
             else if (K == 73) Edge->Rational = V != 0;
             else if (K == 74) Edge->Periodic = V != 0;
             else if (K == 40) Edge->Knots.push_back(V);
