@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -421,6 +422,37 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
     }
     EXPECT_GE(Written.size(), 3);   // the R2000 text, the R2004 hatches, the R2018 sample
     EXPECT_GE(Refused, 1);          // shapes, viewports, regions
+    for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
+}
+
+// The writer's fuzz corpus (the DXF reader's seeds and a drawing of every kind): each written as DWG reads
+// back with error code 0 and as it was written.
+TEST(DwgWriter, TheFuzzCorpusReadsBack)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QDir Corpus(QStringLiteral(ARD_SOURCE_DIR "/tests/fuzz/dwgwrite/corpus"));
+    QTemporaryDir Dir;
+    QStringList Written;
+    for (const QString& Name : Corpus.entryList(QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(Name.toStdString());
+        const auto Doc = TDxfDocument::Read(ReadAll(Corpus.filePath(Name)));
+        const QByteArray Dwg = DwgWrite(*Doc);
+        Written << Dir.filePath(Name + ".dwg");
+        WriteAll(Written.back(), Dwg);
+        const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+        // The blocks and entities alike; the layers of the source among the DWG's, which adds what every
+        // drawing has (layer 0, the three linetypes, the standard style) to the small seeds.
+        const QStringList Want = Dump(*Doc), Got = Dump(*Back);
+        auto Drawn = [](const QStringList& L) {
+            return L.filter(QRegularExpression("^(block|entity) ")).join('\n').toStdString();
+        };
+        EXPECT_EQ(Drawn(Got), Drawn(Want));
+        for (QString Layer : Want.filter(QRegularExpression("^layer "))) {
+            if (Layer.endsWith(" lt=")) Layer += "CONTINUOUS";
+            EXPECT_TRUE(Got.contains(Layer)) << Layer.toStdString();
+        }
+    }
+    EXPECT_GE(Written.size(), 6);
     for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
 }
 

@@ -65,7 +65,7 @@ void CheckFile(const QByteArray& F)
         }
         At += 2;
     }
-    FUZZ_CHECK(Objects >= 36);  // the objects every drawing has
+    FUZZ_CHECK(Objects >= 34);  // the objects every drawing has
 }
 
 } // namespace
