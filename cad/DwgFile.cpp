@@ -236,9 +236,26 @@ QByteArray DwgAssemble(const TDwgFileParts& Parts)
 
     std::vector<TDwgMapEntry> Map;
     Map.reserve(Parts.Objects.size());
+    qsizetype Total = Body.size() + 4096;
+    for (const auto& O : Parts.Objects) Total += O.Data.size() + 8;
+    Body.reserve(Total + Total / 32);
     for (const auto& O : Parts.Objects) {
         Map.push_back({O.Handle, Offset()});
-        Body.append(DwgObjectRecord(O.Data));
+        // The object record, as DwgObjectRecord makes it, in place.
+        const qsizetype Start = Body.size();
+        // The size in modular shorts (DwgMS), written here to spare a buffer an object.
+        char Ms[8];
+        int MsSize = 0;
+        for (uint32_t Size = uint32_t(O.Data.size());;) {
+            const uint16_t Word = uint16_t((Size & 0x7FFF) | (Size > 0x7FFF ? 0x8000 : 0));
+            Ms[MsSize++] = char(Word & 0xFF);
+            Ms[MsSize++] = char(Word >> 8);
+            Size >>= 15;
+            if (!Size) break;
+        }
+        Body.append(Ms, MsSize);
+        Body.append(O.Data);
+        DwgAppendRS(Body, DwgCrc(Body.constData() + Start, Body.size() - Start));
     }
     const QByteArray ObjectMap = DwgObjectMap(Map);
     const uint32_t MapAt = Offset();

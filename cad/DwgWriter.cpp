@@ -13,9 +13,12 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -63,14 +66,63 @@ std::vector<TDxfObject> Split(std::span<const TDxfTag> Tags)
     return R;
 }
 
-TDwgPoint3 Point(const TDxfObject& O, int Code, TDwgPoint3 Default = {})
+// The first tag of each group code the entities' fields are read from, found in one pass over the tags
+// (an entity is asked for some twenty of them).
+class TFields {
+public:
+    explicit TFields(const TDxfObject& O) : FObject(O)
+    {
+        for (const TDxfTag& T : O.Tags()) {
+            if (T.Code < 0 || T.Code >= int(SlotOf.size())) continue;
+            const int8_t Slot = SlotOf[size_t(T.Code)];
+            if (Slot >= 0 && !FFirst[size_t(Slot)]) FFirst[size_t(Slot)] = &T;
+        }
+    }
+    std::span<const TDxfTag> Tags() const { return FObject.Tags(); }
+    std::string_view Type() const { return FObject.Type(); }
+    const TDxfTag* Find(int Code) const
+    {
+        if (Code >= 0 && Code < int(SlotOf.size()) && SlotOf[size_t(Code)] >= 0) return FFirst[size_t(SlotOf[size_t(Code)])];
+        return FObject.Find(Code);
+    }
+    double Double(int Code, double Default = 0.0) const
+    {
+        const TDxfTag* T = Find(Code);
+        return T ? DxfToDouble(T->Value, Default) : Default;
+    }
+    int64_t Int(int Code, int64_t Default = 0) const
+    {
+        const TDxfTag* T = Find(Code);
+        return T ? DxfToInt(T->Value, Default) : Default;
+    }
+    std::string_view String(int Code, std::string_view Default = {}) const
+    {
+        const TDxfTag* T = Find(Code);
+        return T ? T->Value : Default;
+    }
+
+private:
+    static constexpr std::array<int, 46> Codes = {1,  2,  3,  6,  7,  8,  10, 11, 12, 13, 14, 20, 21, 22, 23, 24,
+                                                  30, 31, 32, 33, 34, 38, 39, 40, 41, 42, 43, 44, 48, 50, 51, 52,
+                                                  53, 60, 62, 66, 70, 71, 72, 73, 74, 75, 210, 220, 230, 370};
+    static constexpr std::array<int8_t, 371> SlotOf = [] {
+        std::array<int8_t, 371> R{};
+        R.fill(-1);
+        for (size_t I = 0; I < Codes.size(); ++I) R[size_t(Codes[I])] = int8_t(I);
+        return R;
+    }();
+    TDxfObject FObject;
+    std::array<const TDxfTag*, Codes.size()> FFirst{};
+};
+
+TDwgPoint3 Point(const TFields& O, int Code, TDwgPoint3 Default = {})
 {
     return {O.Double(Code, Default.X), O.Double(Code + 10, Default.Y), O.Double(Code + 20, Default.Z)};
 }
 
-TDwgPoint3 Extrusion(const TDxfObject& O) { return Point(O, 210, {0, 0, 1}); }
+TDwgPoint3 Extrusion(const TFields& O) { return Point(O, 210, {0, 0, 1}); }
 
-TDwgPlanar Planar(const TDxfObject& O) { return {O.Double(39, 0), Extrusion(O)}; }
+TDwgPlanar Planar(const TFields& O) { return {O.Double(39, 0), Extrusion(O)}; }
 
 // What an entity of a kind needs to be written, or its name among the kinds that are not.
 QString UnwritableKind(const TDxfDocument& Doc, const TDxfEntity& E)
@@ -129,7 +181,13 @@ private:
     };
 
     uint64_t New() { return FNext++; }
-    void Add(uint64_t Handle, QByteArray Data) { FParts.Objects.push_back({Handle, std::move(Data)}); }
+    // Objects by handle (handles are given out densely), laid out in their order at the end.
+    void Add(uint64_t Handle, QByteArray Data)
+    {
+        if (FObjects.size() <= Handle) FObjects.resize(std::max<size_t>(Handle + 1, FObjects.size() * 2));
+        FObjects[Handle] = std::move(Data);
+    }
+    std::vector<QByteArray> FObjects;
     QByteArray Text(std::string_view Bytes) const;
     QByteArray Text(const QString& Value) const;
 
@@ -137,10 +195,10 @@ private:
     void Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool PaperSpace);
     void Encode(const TBlockPlan& Plan);
     void EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t Previous, uint64_t Next);
-    TDwgEntityCommon Common(const TDxfObject& O, const TBlockPlan& Plan, uint64_t Previous, uint64_t Next) const;
-    uint64_t LayerOf(const TDxfObject& O) const;
-    uint64_t StyleOf(const TDxfObject& O) const;
-    TDwgText TextPart(const TDxfObject& O, bool Attribute) const;
+    TDwgEntityCommon Common(const TFields& O, const TBlockPlan& Plan, uint64_t Previous, uint64_t Next) const;
+    uint64_t LayerOf(const TFields& O) const;
+    uint64_t StyleOf(const TFields& O) const;
+    TDwgText TextPart(const TFields& O, bool Attribute) const;
     void HeaderAndLayouts();
 
     const TDxfDocument& FDoc;
@@ -151,6 +209,7 @@ private:
     QHash<QString, uint64_t> FLayers, FLinetypes, FStyles;
     std::vector<uint64_t> FLayerEntries, FLinetypeEntries, FStyleEntries;
     QHash<uint64_t, uint64_t> FStyleByDxfHandle;
+    mutable std::unordered_map<std::string_view, uint64_t> FLayerCache;
     QHash<QString, size_t> FBlockIndex;     // upper-case name to FBlocks
     std::vector<TBlockPlan> FBlocks;        // ordinary blocks, then paper and model space
     std::vector<TDxfLayer> FExtraLayers;    // layers entities name without a table entry
@@ -308,9 +367,12 @@ void TWriter::Tables()
     Zero.Linetype = QStringLiteral("Continuous");
     if (FDoc.FindLayer(Zero.Name) < 0) AddLayer(Zero);
     for (const TDxfLayer& L : FDoc.Layers()) AddLayer(L);
+    std::unordered_set<std::string_view> Seen;     // layer names as their bytes, each looked at once
     auto Visit = [&](const TDxfEntity& E) {
         const TDxfObject O = E.Object(FDoc);
-        if (const TDxfTag* T = O.Find(8); T && !FLayers.contains(Upper(FDoc.Decode(T->Value)))) {
+        const TDxfTag* T = O.Find(8);
+        if (!T || !Seen.insert(T->Value).second) return;
+        if (!FLayers.contains(Upper(FDoc.Decode(T->Value)))) {
             TDxfLayer L;
             L.Name = FDoc.Decode(T->Value);
             L.Linetype = QStringLiteral("Continuous");
@@ -334,13 +396,19 @@ void TWriter::Tables()
                                   .Description = ContinuousDescription, .Dashes = {}, .Shapes = {}, .TextArea = {}}));
 }
 
-uint64_t TWriter::LayerOf(const TDxfObject& O) const
+uint64_t TWriter::LayerOf(const TFields& O) const
 {
     const TDxfTag* T = O.Find(8);
-    return T ? FLayers.value(Upper(FDoc.Decode(T->Value)), hLayer0) : hLayer0;
+    if (!T) return hLayer0;
+    // Most entities name one of a few layers: their bytes, which live as long as the drawing, are the key.
+    const auto Known = FLayerCache.find(T->Value);
+    if (Known != FLayerCache.end()) return Known->second;
+    const uint64_t Handle = FLayers.value(Upper(FDoc.Decode(T->Value)), hLayer0);
+    FLayerCache.emplace(T->Value, Handle);
+    return Handle;
 }
 
-uint64_t TWriter::StyleOf(const TDxfObject& O) const
+uint64_t TWriter::StyleOf(const TFields& O) const
 {
     const TDxfTag* T = O.Find(7);
     return T ? FStyles.value(Upper(FDoc.Decode(T->Value)), hStandard) : hStandard;
@@ -348,6 +416,7 @@ uint64_t TWriter::StyleOf(const TDxfObject& O) const
 
 void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool PaperSpace)
 {
+    Plan.Chain.reserve(Plan.Chain.size() + Entities.size());
     for (const TDxfEntity& E : Entities) {
         if (E.PaperSpace != PaperSpace) continue;
         TPlanned P;
@@ -367,7 +436,7 @@ void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool 
     }
 }
 
-TDwgEntityCommon TWriter::Common(const TDxfObject& O, const TBlockPlan& Plan, uint64_t Previous, uint64_t Next) const
+TDwgEntityCommon TWriter::Common(const TFields& O, const TBlockPlan& Plan, uint64_t Previous, uint64_t Next) const
 {
     TDwgEntityCommon C;
     C.Mode = Plan.Mode;
@@ -387,7 +456,7 @@ TDwgEntityCommon TWriter::Common(const TDxfObject& O, const TBlockPlan& Plan, ui
     return C;
 }
 
-TDwgText TWriter::TextPart(const TDxfObject& O, bool Attribute) const
+TDwgText TWriter::TextPart(const TFields& O, bool Attribute) const
 {
     TDwgText T;
     T.Elevation = O.Double(30, 0);
@@ -411,12 +480,12 @@ TDwgText TWriter::TextPart(const TDxfObject& O, bool Attribute) const
 
 void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t Previous, uint64_t Next)
 {
-    const TDxfObject O = P.Entity->Object(FDoc);
+    const TFields O(P.Entity->Object(FDoc));
     const std::string_view Type = P.Entity->Type;
     const TDwgEntityCommon C = Common(O, Plan, Previous, Next);
     const uint64_t H = P.Handle;
     // The sub-entities: owned by the entity, chained among themselves; the SEQEND unchained.
-    auto Sub = [&](const TDxfObject& S, size_t I) {
+    auto Sub = [&](const TFields& S, size_t I) {
         TBlockPlan Owner;
         Owner.Mode = 0;
         Owner.Header.Handle = H;
@@ -493,9 +562,10 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         const uint64_t First = P.Subs.empty() ? 0 : P.Subs.front(), Last = P.Subs.empty() ? 0 : P.Subs.back();
         if (Flags & 8) {
             Add(H, DwgPolyline3dEntity(H, C, uint16_t(Flags), uint16_t(O.Int(75, 0)), First, Last, P.SeqEnd));
-            for (size_t I = 0; I < P.Children.size(); ++I)
-                Add(P.Subs[I], DwgVertex3dEntity(P.Subs[I], Sub(P.Children[I], I), uint8_t(P.Children[I].Int(70, 32)),
-                                                 Point(P.Children[I], 10)));
+            for (size_t I = 0; I < P.Children.size(); ++I) {
+                const TFields V(P.Children[I]);
+                Add(P.Subs[I], DwgVertex3dEntity(P.Subs[I], Sub(V, I), uint8_t(V.Int(70, 32)), Point(V, 10)));
+            }
         } else {
             TDwgPolyline2d L;
             L.Flags = uint16_t(Flags);
@@ -509,7 +579,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
             L.SeqEnd = P.SeqEnd;
             Add(H, DwgPolyline2dEntity(H, C, L));
             for (size_t I = 0; I < P.Children.size(); ++I) {
-                const TDxfObject& V = P.Children[I];
+                const TFields V(P.Children[I]);
                 TDwgVertex2d X{.Flags = uint8_t(V.Int(70, 0)), .X = V.Double(10), .Y = V.Double(20),
                                .StartWidth = V.Double(40, L.StartWidth), .EndWidth = V.Double(41, L.EndWidth),
                                .Bulge = V.Double(42, 0), .TangentDirection = V.Double(50, 0) * Degree};
@@ -557,7 +627,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         }
         Add(H, DwgInsertEntity(H, C, I));
         for (size_t K = 0; K < P.Children.size(); ++K) {
-            const TDxfObject& A = P.Children[K];
+            const TFields A(P.Children[K]);
             Add(P.Subs[K], DwgAttribEntity(P.Subs[K], Sub(A, K), TextPart(A, true), Text(A.String(2)),
                                            uint8_t(A.Int(70, 0))));
         }
@@ -804,7 +874,7 @@ QByteArray TWriter::Write()
         P.Header.Overlay = (B.Flags & 8) != 0;
         P.Header.XrefLoaded = (B.Flags & 32) != 0;
         P.Header.XrefPath = Text(B.XrefPath);
-        P.BeginLayer = LayerOf(FDoc.Object(B.Begin));
+        P.BeginLayer = LayerOf(TFields(FDoc.Object(B.Begin)));
         FBlockIndex[Key] = FBlocks.size();
         FBlocks.push_back(std::move(P));
     }
@@ -874,8 +944,11 @@ QByteArray TWriter::Write()
     HeaderAndLayouts();
     FParts.Classes = DwgClassesData();
 
-    std::sort(FParts.Objects.begin(), FParts.Objects.end(),
-              [](const auto& A, const auto& B) { return A.Handle < B.Handle; });
+    size_t Count = 0;
+    for (const QByteArray& O : FObjects) Count += O.isEmpty() ? 0 : 1;
+    FParts.Objects.reserve(Count);
+    for (size_t H = 0; H < FObjects.size(); ++H)
+        if (!FObjects[H].isEmpty()) FParts.Objects.push_back({H, std::move(FObjects[H])});
     return DwgAssemble(FParts);
 }
 
