@@ -197,9 +197,13 @@ void TDwgBitWriter::TV(const QByteArray& Text)
 void TDwgBitWriter::H(unsigned Code, uint64_t Value)
 {
     const int Count = (std::bit_width(Value) + 7) / 8;
-    Bits(Code & 0xF, 4);
-    Bits(uint64_t(Count), 4);
-    for (int I = Count - 1; I >= 0; --I) RC(uint8_t(Value >> (8 * I)));
+    // Code, count and the value's bytes highest first: one run of bits.
+    if (Count <= 7) {
+        Bits(uint64_t((Code & 0xF) << 4 | unsigned(Count)) << (8 * Count) | Value, 8 + 8 * Count);
+        return;
+    }
+    Bits((Code & 0xF) << 4 | unsigned(Count), 8);
+    Bits(Value, 64);
 }
 
 void TDwgBitWriter::PadToByte()

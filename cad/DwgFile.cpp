@@ -150,16 +150,30 @@ QByteArray DwgObjectMap(const std::vector<TDwgMapEntry>& Entries)
         LastHandle = 0;
         LastOffset = 0;
     };
+    // An entry's deltas as DwgUMC and DwgMC write them, into a buffer of the stack (one a handle).
+    char Item[24];
+    const auto Encode = [&](uint64_t Handle, int64_t Offset) {
+        int N = 0;
+        for (; Handle >= 0x80; Handle >>= 7) Item[N++] = char((Handle & 0x7F) | 0x80);
+        Item[N++] = char(Handle);
+        const bool Negative = Offset < 0;
+        uint64_t V = Negative ? uint64_t(0) - uint64_t(Offset) : uint64_t(Offset);
+        for (; V >= 0x40; V >>= 7) Item[N++] = char((V & 0x7F) | 0x80);
+        Item[N++] = char(V | (Negative ? 0x40 : 0));
+        return N;
+    };
+    Out.reserve(qsizetype(Entries.size()) * 4 + 64);
+    Page.reserve(DwgMapPageLimit);
     uint64_t Previous = 0;
     for (const auto& E : Entries) {
         if (E.Handle <= Previous) throw std::invalid_argument("DWG object map handles not increasing");
         Previous = E.Handle;
-        auto Item = DwgUMC(E.Handle - LastHandle) + DwgMC(int64_t(E.Offset) - LastOffset);
-        if (2 + Page.size() + Item.size() > DwgMapPageLimit) {
+        int Size = Encode(E.Handle - LastHandle, int64_t(E.Offset) - LastOffset);
+        if (2 + Page.size() + Size > DwgMapPageLimit) {
             Flush();
-            Item = DwgUMC(E.Handle) + DwgMC(int64_t(E.Offset));
+            Size = Encode(E.Handle, int64_t(E.Offset));
         }
-        Page.append(Item);
+        Page.append(Item, Size);
         LastHandle = E.Handle;
         LastOffset = E.Offset;
     }

@@ -55,5 +55,5 @@ void BM_DwgWrite100k(benchmark::State& State) {
     std::printf("write the 100k drawing: DWG %.2f ms (%lld bytes), DXF %.2f ms (%lld bytes), ratio %.2f (CPU, best run)\n",
                 Dwg / 1e6, (long long)DwgSize, Dxf / 1e6, (long long)DxfSize, Dwg / Dxf);
 }
-BENCHMARK(BM_DwgWrite100k)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DwgWrite100k)->Iterations(10)->Unit(benchmark::kMillisecond);
 } // namespace
