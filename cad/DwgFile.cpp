@@ -1,6 +1,7 @@
 #include "cad/DwgFile.h"
 
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -236,14 +237,17 @@ QByteArray DwgAssemble(const TDwgFileParts& Parts)
     const QByteArray Header = DwgHeaderSection(Parts.HeaderVariables);
     const QByteArray Classes = DwgClassesSection(Parts.Classes);
 
-    QByteArray Body = Auxiliary + Preview + Header + Classes;
+    // The file header's room first, filled in at the end when the addresses are known.
+    const int HeaderSize = DwgFileHeaderSize(LocatorCount);
+    QByteArray Body(HeaderSize, '\0');
+    Body += Auxiliary + Preview + Header + Classes;
     DwgAppendRL(Body, 0);
     const auto Offset = [&] {
-        const qint64 At = DwgFileHeaderSize(LocatorCount) + Body.size();
+        const qint64 At = Body.size();
         if (At > qint64(UINT32_MAX)) throw std::length_error("DWG file past 4 GB");
         return uint32_t(At);
     };
-    const uint32_t AuxiliaryAt = Offset() - uint32_t(Body.size());
+    const uint32_t AuxiliaryAt = uint32_t(HeaderSize);
     const uint32_t PreviewAt = AuxiliaryAt + uint32_t(Auxiliary.size());
     const uint32_t HeaderAt = PreviewAt + uint32_t(Preview.size());
     const uint32_t ClassesAt = HeaderAt + uint32_t(Header.size());
@@ -289,5 +293,7 @@ QByteArray DwgAssemble(const TDwgFileParts& Parts)
     Locators[4] = {4, Offset(), uint32_t(Template.size())};
     Body.append(Template);
     Offset();
-    return DwgFileHeader(Locators, PreviewAt, Parts.CodePage) + Body;
+    const QByteArray FileHeader = DwgFileHeader(Locators, PreviewAt, Parts.CodePage);
+    std::memcpy(Body.data(), FileHeader.constData(), size_t(HeaderSize));
+    return Body;
 }
