@@ -2,6 +2,7 @@
 
 #include "cad/CadRender.h"
 #include "cad/DwgHelper.h"
+#include "cad/DwgWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,12 +105,13 @@ bool Edited(const TCadDrawing& D)
     return D.Doc->Modified() && D.Doc->Write() != D.ConvertedDxf;
 }
 
-// The bytes a save writes: the DWG read, unchanged, for a DWG target; the model's DXF for a DXF one.
+// The bytes a save writes: for a DWG target the DWG read while it is unchanged, else the drawing written
+// as DWG R2000 (whatever release it was read in); the model's DXF for a DXF one.
 QByteArray SaveBytes(const TCadDrawing& D, bool AsDwg)
 {
     if (!AsDwg) return D.Doc->Write();
-    if (D.Dwg.isEmpty() || Edited(D)) CadFail(ceDwgNotWritten);
-    return D.Dwg;
+    if (!D.Dwg.isEmpty() && !Edited(D)) return D.Dwg;
+    return DwgWrite(*D.Doc);
 }
 
 const TCadBox& Extents(TCadDrawing& D)
@@ -230,11 +232,23 @@ int VIPSaveMemory(TVIPHandle Handle, QByteArray& Data, const QString& Format, in
 {
     return CadCall(0, [&] {
         TCadDrawing& D = CadDrawing(Handle);
-        // Bytes in memory are told apart by their content when opened again, so a drawing that cannot
-        // be DWG any more is kept as DXF.
-        const bool Dwg = Format.compare(QStringLiteral("DWG"), Qt::CaseInsensitive) == 0 && !D.Dwg.isEmpty()
-                         && !Edited(D);
-        Data = Dwg ? D.Dwg : D.Doc->Write();
+        // Bytes in memory are told apart by their content when opened again. A drawing read from a DWG stays
+        // DWG (written again once edited) unless it holds kinds the writer refuses: then it is kept as DXF
+        // rather than lost. Drawings read from DXF or made new stay DXF, which opens without the DWG reader.
+        const bool Dwg = Format.compare(QStringLiteral("DWG"), Qt::CaseInsensitive) == 0 && !D.Dwg.isEmpty();
+        if (Dwg && !Edited(D)) {
+            Data = D.Dwg;
+            return 1;
+        }
+        Data.clear();
+        if (Dwg) {
+            try {
+                Data = DwgWrite(*D.Doc);
+            } catch (const EDxfError&) {
+                // Kept as DXF below.
+            }
+        }
+        if (Data.isEmpty()) Data = D.Doc->Write();
         return 1;
     });
 }

@@ -1,5 +1,6 @@
 #include "cad/DwgBits.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -36,36 +37,70 @@ TDwgSentinel Complement(const TDwgSentinel& S)
 
 } // namespace
 
-void TDwgBitWriter::Bits(uint64_t Value, int Count)
+void TDwgBitWriter::Grow(size_t Bytes)
 {
-    for (int I = Count - 1; I >= 0; --I) {
-        const int64_t Byte = FBits >> 3;
-        if (Byte == FData.size()) FData.append('\0');
-        if ((Value >> I) & 1) FData[qsizetype(Byte)] = char(uint8_t(FData[qsizetype(Byte)]) | (0x80 >> (FBits & 7)));
-        ++FBits;
+    const size_t Size = std::max(Bytes, 2 * Room());
+    if (FLarge.empty()) {
+        FLarge.assign(Size, 0);
+        std::memcpy(FLarge.data(), FSmall.data(), FSmall.size());
+    } else {
+        FLarge.resize(Size);
     }
 }
 
+const QByteArray& TDwgBitWriter::Data() const
+{
+    const qsizetype Size = qsizetype((FBits + 7) >> 3);
+    FData = Size ? QByteArray(reinterpret_cast<const char*>(Buffer()), Size) : QByteArray();
+    return FData;
+}
+
+void TDwgBitWriter::Bits(uint64_t Value, int Count)
+{
+    if (Count <= 0) return;
+    Reserve((FBits + Count + 7) >> 3);
+    if (Count < 64) Value &= (uint64_t(1) << Count) - 1;
+    uint8_t* D = Buffer();
+    int64_t Byte = FBits >> 3;
+    const int Used = int(FBits & 7);
+    FBits += Count;
+    // The rest of a started byte, then whole bytes, then the start of the last (bytes past the end are 0).
+    if (Used) {
+        const int Free = 8 - Used;
+        if (Count <= Free) {
+            D[Byte] = uint8_t(D[Byte] | (Value << (Free - Count)));
+            return;
+        }
+        D[Byte] = uint8_t(D[Byte] | (Value >> (Count - Free)));
+        ++Byte;
+        Count -= Free;
+    }
+    for (; Count >= 8; Count -= 8) D[Byte++] = uint8_t(Value >> (Count - 8));
+    if (Count) D[Byte] = uint8_t(Value << (8 - Count));
+}
+
+// Raw values: their little-endian bytes, the first written first.
 void TDwgBitWriter::RS(uint16_t Value)
 {
-    RC(uint8_t(Value));
-    RC(uint8_t(Value >> 8));
+    Bits(__builtin_bswap16(Value), 16);
 }
 
 void TDwgBitWriter::RL(uint32_t Value)
 {
-    for (int I = 0; I < 4; ++I) RC(uint8_t(Value >> (8 * I)));
+    Bits(__builtin_bswap32(Value), 32);
 }
 
 void TDwgBitWriter::RD(double Value)
 {
-    for (uint8_t Byte : DoubleBytes(Value)) RC(Byte);
+    Bits(__builtin_bswap64(std::bit_cast<uint64_t>(Value)), 64);
 }
 
 void TDwgBitWriter::Bytes(const QByteArray& Data)
 {
-    if ((FBits & 7) == 0 && FBits == FData.size() * 8) {
-        FData.append(Data);
+    if (Data.isEmpty()) return;
+    if ((FBits & 7) == 0) {
+        Reserve((FBits >> 3) + Data.size());
+        std::memcpy(Buffer() + (FBits >> 3), Data.constData(), size_t(Data.size()));
         FBits += Data.size() * 8;
         return;
     }
@@ -162,9 +197,13 @@ void TDwgBitWriter::TV(const QByteArray& Text)
 void TDwgBitWriter::H(unsigned Code, uint64_t Value)
 {
     const int Count = (std::bit_width(Value) + 7) / 8;
-    Bits(Code & 0xF, 4);
-    Bits(uint64_t(Count), 4);
-    for (int I = Count - 1; I >= 0; --I) RC(uint8_t(Value >> (8 * I)));
+    // Code, count and the value's bytes highest first: one run of bits.
+    if (Count <= 7) {
+        Bits(uint64_t((Code & 0xF) << 4 | unsigned(Count)) << (8 * Count) | Value, 8 + 8 * Count);
+        return;
+    }
+    Bits((Code & 0xF) << 4 | unsigned(Count), 8);
+    Bits(Value, 64);
 }
 
 void TDwgBitWriter::PadToByte()
@@ -176,12 +215,16 @@ void TDwgBitWriter::Append(const TDwgBitWriter& Other)
 {
     const int64_t Whole = Other.FBits >> 3;
     if ((FBits & 7) == 0) {
-        Bytes(Other.FData.left(Whole));
+        if (Whole) {
+            Reserve((FBits >> 3) + Whole);
+            std::memcpy(Buffer() + (FBits >> 3), Other.Buffer(), size_t(Whole));
+            FBits += Whole * 8;
+        }
     } else {
-        for (int64_t I = 0; I < Whole; ++I) RC(uint8_t(Other.FData[qsizetype(I)]));
+        for (int64_t I = 0; I < Whole; ++I) RC(Other.Buffer()[I]);
     }
     const int Rest = int(Other.FBits & 7);
-    if (Rest) Bits(uint8_t(Other.FData[qsizetype(Whole)]) >> (8 - Rest), Rest);
+    if (Rest) Bits(Other.Buffer()[Whole] >> (8 - Rest), Rest);
 }
 
 void TDwgBitWriter::PatchBits(int64_t Position, uint64_t Value, int Count)
@@ -190,9 +233,8 @@ void TDwgBitWriter::PatchBits(int64_t Position, uint64_t Value, int Count)
     for (int I = 0; I < Count; ++I) {
         const int64_t P = Position + I;
         const uint8_t Mask = uint8_t(0x80 >> (P & 7));
-        uint8_t Byte = uint8_t(FData[qsizetype(P >> 3)]);
-        Byte = ((Value >> (Count - 1 - I)) & 1) ? (Byte | Mask) : (Byte & ~Mask);
-        FData[qsizetype(P >> 3)] = char(Byte);
+        uint8_t& Byte = Buffer()[P >> 3];
+        Byte = ((Value >> (Count - 1 - I)) & 1) ? uint8_t(Byte | Mask) : uint8_t(Byte & ~Mask);
     }
 }
 
@@ -246,13 +288,15 @@ QByteArray DwgMS(uint32_t Value)
 
 void DwgAppendRS(QByteArray& Out, uint16_t Value)
 {
-    Out.append(char(Value & 0xFF));
-    Out.append(char(Value >> 8));
+    const char Bytes[2] = {char(Value & 0xFF), char(Value >> 8)};
+    Out.append(Bytes, 2);
 }
 
 void DwgAppendRL(QByteArray& Out, uint32_t Value)
 {
-    for (int I = 0; I < 4; ++I) Out.append(char((Value >> (8 * I)) & 0xFF));
+    char Bytes[4];
+    for (int I = 0; I < 4; ++I) Bytes[I] = char((Value >> (8 * I)) & 0xFF);
+    Out.append(Bytes, 4);
 }
 
 namespace DwgSentinel {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class TDwgBitWriter {
 public:
@@ -54,11 +55,23 @@ public:
 
     int64_t BitPosition() const { return FBits; }
     // The bytes written; a last, partly filled byte has zero bits at its end.
-    const QByteArray& Data() const { return FData; }
+    const QByteArray& Data() const;
 
 private:
-    QByteArray FData;
+    // Room for the bytes to come, zero until written (bits are or-ed in): a small object's bytes stay in
+    // FSmall, larger ones move to FLarge. FData is made from them on asking.
+    std::array<uint8_t, 256> FSmall{};
+    std::vector<uint8_t> FLarge;
+    mutable QByteArray FData;
     int64_t FBits = 0;
+    uint8_t* Buffer() { return FLarge.empty() ? FSmall.data() : FLarge.data(); }
+    const uint8_t* Buffer() const { return FLarge.empty() ? FSmall.data() : FLarge.data(); }
+    size_t Room() const { return FLarge.empty() ? FSmall.size() : FLarge.size(); }
+    void Reserve(int64_t Bytes)
+    {
+        if (size_t(Bytes) > Room()) Grow(size_t(Bytes));
+    }
+    void Grow(size_t Bytes);
 };
 
 // The 16-bit CRC of R2000 (the reflected 0x8005 polynomial, no final XOR); every checksum of the

@@ -1,5 +1,7 @@
 #include "cad/DwgEntities.h"
 
+#include <stdexcept>
+
 namespace {
 
 void ThicknessAndExtrusion(TDwgBitWriter& D, const TDwgPlanar& P)
@@ -127,10 +129,11 @@ QByteArray DwgEllipseEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDw
     return O.Finish();
 }
 
-QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
-                          const TDwgPlanar& Planar)
+namespace {
+QByteArray Quadrilateral(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                         const TDwgPlanar& Planar)
 {
-    TDwgObjectWriter O(dtSolid, Handle);
+    TDwgObjectWriter O(Type, Handle);
     DwgEntityCommon(O, Common);
     auto& D = O.Data();
     D.BT(Planar.Thickness);
@@ -138,6 +141,19 @@ QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const
     for (const auto& C : Corners) D.RD2(C.X, C.Y);
     D.BE(Planar.Extrusion.X, Planar.Extrusion.Y, Planar.Extrusion.Z);
     return O.Finish();
+}
+} // namespace
+
+QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                          const TDwgPlanar& Planar)
+{
+    return Quadrilateral(dtSolid, Handle, Common, Corners, Planar);
+}
+
+QByteArray DwgTraceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                          const TDwgPlanar& Planar)
+{
+    return Quadrilateral(dtTrace, Handle, Common, Corners, Planar);
 }
 
 QByteArray DwgTextEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text)
@@ -209,5 +225,282 @@ QByteArray DwgInsertEntity(uint64_t Handle, const TDwgEntityCommon& Common, cons
         H.H(4, I.LastAttrib);
         H.H(3, I.SeqEnd);
     }
+    return O.Finish();
+}
+
+QByteArray DwgMTextEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgMText& T)
+{
+    TDwgObjectWriter O(dtMText, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.BD3(T.At.X, T.At.Y, T.At.Z);
+    D.BD3(T.Extrusion.X, T.Extrusion.Y, T.Extrusion.Z);
+    D.BD3(T.XAxis.X, T.XAxis.Y, T.XAxis.Z);
+    D.BD(T.RectangleWidth);
+    D.BD(T.Height);
+    D.BS(T.Attachment);
+    D.BS(T.Direction);
+    D.BD(T.ExtentsHeight);
+    D.BD(T.ExtentsWidth);
+    D.TV(T.Value);
+    D.BS(T.LineSpacingStyle);
+    D.BD(T.LineSpacingFactor);
+    D.B(false);
+    O.Handles().H(5, T.Style);
+    return O.Finish();
+}
+
+QByteArray DwgLwPolylineEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgLwPolyline& P)
+{
+    // Readers refuse a polyline without points.
+    if (P.Vertices.empty()) throw std::invalid_argument("DWG polyline without points");
+    bool Bulges = false, Widths = false;
+    for (const auto& V : P.Vertices) {
+        Bulges = Bulges || V.Bulge != 0;
+        Widths = Widths || V.StartWidth != 0 || V.EndWidth != 0;
+    }
+    const auto& E = P.Planar.Extrusion;
+    const bool Extruded = !(E.X == 0 && E.Y == 0 && E.Z == 1);
+    const uint16_t Flags = (Extruded ? 1 : 0) | (P.Planar.Thickness != 0 ? 2 : 0) | (P.ConstantWidth != 0 ? 4 : 0) |
+                           (P.Elevation != 0 ? 8 : 0) | (Bulges ? 16 : 0) | (Widths ? 32 : 0) |
+                           (P.LinetypeGeneration ? 256 : 0) | (P.Closed ? 512 : 0);
+    TDwgObjectWriter O(dtLwPolyline, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.BS(Flags);
+    if (Flags & 4) D.BD(P.ConstantWidth);
+    if (Flags & 8) D.BD(P.Elevation);
+    if (Flags & 2) D.BD(P.Planar.Thickness);
+    if (Flags & 1) D.BD3(E.X, E.Y, E.Z);
+    const auto N = uint32_t(P.Vertices.size());
+    D.BL(N);
+    if (Bulges) D.BL(N);
+    if (Widths) D.BL(N);
+    // Each point against the one before it.
+    D.RD2(P.Vertices[0].X, P.Vertices[0].Y);
+    for (size_t I = 1; I < P.Vertices.size(); ++I) {
+        D.DD(P.Vertices[I].X, P.Vertices[I - 1].X);
+        D.DD(P.Vertices[I].Y, P.Vertices[I - 1].Y);
+    }
+    if (Bulges)
+        for (const auto& V : P.Vertices) D.BD(V.Bulge);
+    if (Widths)
+        for (const auto& V : P.Vertices) D.BD2(V.StartWidth, V.EndWidth);
+    return O.Finish();
+}
+
+QByteArray DwgPolyline2dEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPolyline2d& P)
+{
+    TDwgObjectWriter O(dtPolyline2d, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.BS(P.Flags);
+    D.BS(P.CurveType);
+    D.BD(P.StartWidth);
+    D.BD(P.EndWidth);
+    D.BT(P.Planar.Thickness);
+    D.BD(P.Elevation);
+    D.BE(P.Planar.Extrusion.X, P.Planar.Extrusion.Y, P.Planar.Extrusion.Z);
+    auto& H = O.Handles();
+    H.H(4, P.FirstVertex);
+    H.H(4, P.LastVertex);
+    H.H(3, P.SeqEnd);
+    return O.Finish();
+}
+
+QByteArray DwgVertex2dEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgVertex2d& V)
+{
+    TDwgObjectWriter O(dtVertex2d, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.RC(V.Flags);
+    D.BD3(V.X, V.Y, 0);     // the polyline's elevation applies
+    // Equal widths other than 0 are one negative value.
+    if (V.StartWidth != 0 && V.StartWidth == V.EndWidth && V.StartWidth > 0) {
+        D.BD(-V.StartWidth);
+    } else {
+        D.BD(V.StartWidth);
+        D.BD(V.EndWidth);
+    }
+    D.BD(V.Bulge);
+    D.BD(V.TangentDirection);
+    return O.Finish();
+}
+
+QByteArray DwgPolyline3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, uint16_t Flags, uint16_t CurveType,
+                               uint64_t FirstVertex, uint64_t LastVertex, uint64_t SeqEnd)
+{
+    TDwgObjectWriter O(dtPolyline3d, Handle);
+    DwgEntityCommon(O, Common);
+    // The spline and curve fit bits, then the closed bit, each a byte of its own.
+    O.Data().RC(uint8_t(CurveType == 5 ? 1 : CurveType == 6 ? 2 : (Flags & 4) ? 1 : 0));
+    O.Data().RC(uint8_t(Flags & 1));
+    auto& H = O.Handles();
+    H.H(4, FirstVertex);
+    H.H(4, LastVertex);
+    H.H(3, SeqEnd);
+    return O.Finish();
+}
+
+QByteArray DwgVertex3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, uint8_t Flags, TDwgPoint3 At)
+{
+    TDwgObjectWriter O(dtVertex3d, Handle);
+    DwgEntityCommon(O, Common);
+    O.Data().RC(Flags);
+    O.Data().BD3(At.X, At.Y, At.Z);
+    return O.Finish();
+}
+
+QByteArray DwgSplineEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgSpline& S)
+{
+    const bool ByControlPoints = !S.ControlPoints.empty();
+    if (ByControlPoints && S.Knots.size() != S.ControlPoints.size() + S.Degree + 1)
+        throw std::invalid_argument("DWG spline whose knots do not match its control points");
+    if (S.Rational && S.Weights.size() != S.ControlPoints.size())
+        throw std::invalid_argument("DWG spline without a weight for each control point");
+    if (!ByControlPoints && S.FitPoints.empty()) throw std::invalid_argument("DWG spline without points");
+    TDwgObjectWriter O(dtSpline, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.BL(ByControlPoints ? 1 : 2);
+    D.BL(S.Degree);
+    if (ByControlPoints) {
+        D.B(S.Rational);
+        D.B(S.Closed);
+        D.B(S.Periodic);
+        D.BD(S.KnotTolerance);
+        D.BD(S.ControlTolerance);
+        D.BL(uint32_t(S.Knots.size()));
+        D.BL(uint32_t(S.ControlPoints.size()));
+        D.B(S.Rational);    // weights follow
+        for (double K : S.Knots) D.BD(K);
+        for (size_t I = 0; I < S.ControlPoints.size(); ++I) {
+            D.BD3(S.ControlPoints[I].X, S.ControlPoints[I].Y, S.ControlPoints[I].Z);
+            if (S.Rational) D.BD(S.Weights[I]);
+        }
+    } else {
+        D.BD(S.FitTolerance);
+        D.BD3(S.StartTangent.X, S.StartTangent.Y, S.StartTangent.Z);
+        D.BD3(S.EndTangent.X, S.EndTangent.Y, S.EndTangent.Z);
+        D.BL(uint32_t(S.FitPoints.size()));
+        for (const auto& P : S.FitPoints) D.BD3(P.X, P.Y, P.Z);
+    }
+    return O.Finish();
+}
+
+QByteArray DwgDimensionEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgDimension& M)
+{
+    TDwgObjectWriter O(M.Aligned ? dtDimensionAligned : dtDimensionLinear, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.BD3(M.Extrusion.X, M.Extrusion.Y, M.Extrusion.Z);
+    D.RD2(M.TextX, M.TextY);
+    D.BD(M.Elevation);
+    D.RC(M.Flags);
+    D.TV(M.UserText);
+    D.BD(M.TextRotation);
+    D.BD(M.HorizontalDirection);
+    D.BD3(1, 1, 1);     // insertion scale
+    D.BD(0);            // insertion rotation
+    D.BS(M.Attachment);
+    D.BS(1);            // line spacing: at least
+    D.BD(1);
+    D.BD(M.Measurement);
+    D.RD2(M.CloneX, M.CloneY);
+    D.BD3(M.ExtensionLine1.X, M.ExtensionLine1.Y, M.ExtensionLine1.Z);
+    D.BD3(M.ExtensionLine2.X, M.ExtensionLine2.Y, M.ExtensionLine2.Z);
+    D.BD3(M.Definition.X, M.Definition.Y, M.Definition.Z);
+    D.BD(M.ObliqueAngle);
+    if (!M.Aligned) D.BD(M.Rotation);
+    O.Handles().H(5, M.DimensionStyle);
+    O.Handles().H(5, M.Block);
+    return O.Finish();
+}
+
+QByteArray DwgHatchEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgHatch& Hatch)
+{
+    TDwgObjectWriter O(dtHatch, Handle);
+    DwgEntityCommon(O, Common);
+    auto& D = O.Data();
+    D.BD(Hatch.Elevation);
+    D.BD3(Hatch.Extrusion.X, Hatch.Extrusion.Y, Hatch.Extrusion.Z);
+    D.TV(Hatch.Pattern);
+    D.B(Hatch.Solid);
+    D.B(false);         // not associative
+    D.BL(uint32_t(Hatch.Paths.size()));
+    for (const auto& P : Hatch.Paths) {
+        D.BL(P.Flags & ~4u);     // never "derived": that would need a pixel size
+        if (!(P.Flags & 2)) {
+            D.BL(uint32_t(P.Edges.size()));
+            for (const auto& E : P.Edges) {
+                D.RC(E.Type);
+                switch (E.Type) {
+                case 1:
+                    D.RD2(E.X1, E.Y1);
+                    D.RD2(E.X2, E.Y2);
+                    break;
+                case 2:
+                    D.RD2(E.X1, E.Y1);
+                    D.BD(E.Radius);
+                    D.BD(E.Start);
+                    D.BD(E.End);
+                    D.B(E.CounterClockwise);
+                    break;
+                case 3:
+                    D.RD2(E.X1, E.Y1);
+                    D.RD2(E.X2, E.Y2);
+                    D.BD(E.Radius);
+                    D.BD(E.Start);
+                    D.BD(E.End);
+                    D.B(E.CounterClockwise);
+                    break;
+                case 4:
+                    if (E.Rational && E.Weights.size() != E.ControlPoints.size())
+                        throw std::invalid_argument("DWG hatch spline edge without a weight for each control point");
+                    D.BL(E.Degree);
+                    D.B(E.Rational);
+                    D.B(E.Periodic);
+                    D.BL(uint32_t(E.Knots.size()));
+                    D.BL(uint32_t(E.ControlPoints.size()));
+                    for (double K : E.Knots) D.BD(K);
+                    for (size_t I = 0; I < E.ControlPoints.size(); ++I) {
+                        D.RD2(E.ControlPoints[I].first, E.ControlPoints[I].second);
+                        if (E.Rational) D.BD(E.Weights[I]);
+                    }
+                    break;
+                default:
+                    throw std::invalid_argument("DWG hatch edge of an unknown type");
+                }
+            }
+        } else {
+            bool Bulges = false;
+            for (const auto& V : P.Vertices) Bulges = Bulges || V.Bulge != 0;
+            D.B(Bulges);
+            D.B(P.Closed);
+            D.BL(uint32_t(P.Vertices.size()));
+            for (const auto& V : P.Vertices) {
+                D.RD2(V.X, V.Y);
+                if (Bulges) D.BD(V.Bulge);
+            }
+        }
+        D.BL(0);        // no boundary objects
+    }
+    D.BS(Hatch.Style);
+    D.BS(Hatch.PatternType);
+    if (!Hatch.Solid) {
+        D.BD(Hatch.Angle);
+        D.BD(Hatch.Scale);
+        D.B(Hatch.Double);
+        D.BS(uint16_t(Hatch.Lines.size()));
+        for (const auto& L : Hatch.Lines) {
+            D.BD(L.Angle);
+            D.BD2(L.BaseX, L.BaseY);
+            D.BD2(L.OffsetX, L.OffsetY);
+            D.BS(uint16_t(L.Dashes.size()));
+            for (double Dash : L.Dashes) D.BD(Dash);
+        }
+    }
+    D.BL(uint32_t(Hatch.Seeds.size()));
+    for (const auto& S : Hatch.Seeds) D.RD2(S.first, S.second);
     return O.Finish();
 }

@@ -1,6 +1,7 @@
 #include "cad/DwgFile.h"
 
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -150,16 +151,30 @@ QByteArray DwgObjectMap(const std::vector<TDwgMapEntry>& Entries)
         LastHandle = 0;
         LastOffset = 0;
     };
+    // An entry's deltas as DwgUMC and DwgMC write them, into a buffer of the stack (one a handle).
+    char Item[24];
+    const auto Encode = [&](uint64_t Handle, int64_t Offset) {
+        int N = 0;
+        for (; Handle >= 0x80; Handle >>= 7) Item[N++] = char((Handle & 0x7F) | 0x80);
+        Item[N++] = char(Handle);
+        const bool Negative = Offset < 0;
+        uint64_t V = Negative ? uint64_t(0) - uint64_t(Offset) : uint64_t(Offset);
+        for (; V >= 0x40; V >>= 7) Item[N++] = char((V & 0x7F) | 0x80);
+        Item[N++] = char(V | (Negative ? 0x40 : 0));
+        return N;
+    };
+    Out.reserve(qsizetype(Entries.size()) * 4 + 64);
+    Page.reserve(DwgMapPageLimit);
     uint64_t Previous = 0;
     for (const auto& E : Entries) {
         if (E.Handle <= Previous) throw std::invalid_argument("DWG object map handles not increasing");
         Previous = E.Handle;
-        auto Item = DwgUMC(E.Handle - LastHandle) + DwgMC(int64_t(E.Offset) - LastOffset);
-        if (2 + Page.size() + Item.size() > DwgMapPageLimit) {
+        int Size = Encode(E.Handle - LastHandle, int64_t(E.Offset) - LastOffset);
+        if (2 + Page.size() + Size > DwgMapPageLimit) {
             Flush();
-            Item = DwgUMC(E.Handle) + DwgMC(int64_t(E.Offset));
+            Size = Encode(E.Handle, int64_t(E.Offset));
         }
-        Page.append(Item);
+        Page.append(Item, Size);
         LastHandle = E.Handle;
         LastOffset = E.Offset;
     }
@@ -222,23 +237,43 @@ QByteArray DwgAssemble(const TDwgFileParts& Parts)
     const QByteArray Header = DwgHeaderSection(Parts.HeaderVariables);
     const QByteArray Classes = DwgClassesSection(Parts.Classes);
 
-    QByteArray Body = Auxiliary + Preview + Header + Classes;
+    // The file header's room first, filled in at the end when the addresses are known.
+    const int HeaderSize = DwgFileHeaderSize(LocatorCount);
+    QByteArray Body(HeaderSize, '\0');
+    Body += Auxiliary + Preview + Header + Classes;
     DwgAppendRL(Body, 0);
     const auto Offset = [&] {
-        const qint64 At = DwgFileHeaderSize(LocatorCount) + Body.size();
+        const qint64 At = Body.size();
         if (At > qint64(UINT32_MAX)) throw std::length_error("DWG file past 4 GB");
         return uint32_t(At);
     };
-    const uint32_t AuxiliaryAt = Offset() - uint32_t(Body.size());
+    const uint32_t AuxiliaryAt = uint32_t(HeaderSize);
     const uint32_t PreviewAt = AuxiliaryAt + uint32_t(Auxiliary.size());
     const uint32_t HeaderAt = PreviewAt + uint32_t(Preview.size());
     const uint32_t ClassesAt = HeaderAt + uint32_t(Header.size());
 
     std::vector<TDwgMapEntry> Map;
     Map.reserve(Parts.Objects.size());
+    qsizetype Total = Body.size() + 4096;
+    for (const auto& O : Parts.Objects) Total += O.Data.size() + 8;
+    Body.reserve(Total + Total / 32);
     for (const auto& O : Parts.Objects) {
         Map.push_back({O.Handle, Offset()});
-        Body.append(DwgObjectRecord(O.Data));
+        // The object record, as DwgObjectRecord makes it, in place.
+        const qsizetype Start = Body.size();
+        // The size in modular shorts (DwgMS), written here to spare a buffer an object.
+        char Ms[8];
+        int MsSize = 0;
+        for (uint32_t Size = uint32_t(O.Data.size());;) {
+            const uint16_t Word = uint16_t((Size & 0x7FFF) | (Size > 0x7FFF ? 0x8000 : 0));
+            Ms[MsSize++] = char(Word & 0xFF);
+            Ms[MsSize++] = char(Word >> 8);
+            Size >>= 15;
+            if (!Size) break;
+        }
+        Body.append(Ms, MsSize);
+        Body.append(O.Data);
+        DwgAppendRS(Body, DwgCrc(Body.constData() + Start, Body.size() - Start));
     }
     const QByteArray ObjectMap = DwgObjectMap(Map);
     const uint32_t MapAt = Offset();
@@ -258,5 +293,7 @@ QByteArray DwgAssemble(const TDwgFileParts& Parts)
     Locators[4] = {4, Offset(), uint32_t(Template.size())};
     Body.append(Template);
     Offset();
-    return DwgFileHeader(Locators, PreviewAt, Parts.CodePage) + Body;
+    const QByteArray FileHeader = DwgFileHeader(Locators, PreviewAt, Parts.CodePage);
+    std::memcpy(Body.data(), FileHeader.constData(), size_t(HeaderSize));
+    return Body;
 }

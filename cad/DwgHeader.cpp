@@ -2,10 +2,19 @@
 
 #include "cad/DwgBits.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 
 namespace {
+
+// A number as an integer of the field's range (a value out of it, or no number, would be undefined to
+// convert).
+int64_t Whole(double N, double Low, double High)
+{
+    return std::isnan(N) ? 0 : int64_t(std::clamp(N, Low, High));
+}
 
 enum class TType { B, BS, BL, BD, CMC, TV, TD, H0, H3, H5, RD2, BD3 };
 
@@ -290,9 +299,9 @@ QByteArray DwgHeaderVariables(const std::map<std::string, TDwgHeaderValue>& Valu
             switch (V.Type) {
             case TType::B: W.B(N != 0); break;
             // Negative shorts (DIMLWD -2) go as their two's complement.
-            case TType::BS: W.BS(uint16_t(int32_t(N))); break;
-            case TType::CMC: W.CMC(uint16_t(int32_t(N))); break;
-            case TType::BL: W.BL(uint32_t(int64_t(N))); break;
+            case TType::BS: W.BS(uint16_t(Whole(N, -32768, 65535))); break;
+            case TType::CMC: W.CMC(uint16_t(Whole(N, -32768, 65535))); break;
+            case TType::BL: W.BL(uint32_t(Whole(N, -2147483648.0, 4294967295.0))); break;
             default: W.BD(N); break;
             }
         } else if (V.Type == TType::TV) {

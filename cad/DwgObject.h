@@ -10,8 +10,9 @@
 // Object type numbers of R2000 used by the writer (classes from 500 have theirs in DwgFile.h).
 enum TDwgType : uint16_t {
     dtText = 1, dtAttrib = 2, dtAttdef = 3, dtBlock = 4, dtEndblk = 5, dtSeqend = 6, dtInsert = 7,
-    dtVertex2d = 10, dtPolyline2d = 15, dtArc = 17, dtCircle = 18, dtLine = 19, dtDimensionLinear = 21,
-    dtPoint = 27, dtSolid = 31, dtEllipse = 35, dtSpline = 36, dtDictionary = 42, dtMText = 44,
+    dtVertex2d = 10, dtVertex3d = 11, dtPolyline2d = 15, dtPolyline3d = 16, dtArc = 17, dtCircle = 18, dtLine = 19,
+    dtDimensionLinear = 21, dtDimensionAligned = 22, dtPoint = 27, dtSolid = 31, dtTrace = 32, dtEllipse = 35,
+    dtSpline = 36, dtDictionary = 42, dtMText = 44,
     dtBlockControl = 48, dtBlockHeader = 49, dtLayerControl = 50, dtLayer = 51, dtStyleControl = 52,
     dtStyle = 53, dtLtypeControl = 56, dtLtype = 57, dtViewControl = 60, dtView = 61, dtUcsControl = 62,
     dtUcs = 63, dtVportControl = 64, dtVport = 65, dtAppidControl = 66, dtAppid = 67,

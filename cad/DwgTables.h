@@ -13,7 +13,7 @@ struct TDwgLayerEntry {
     QByteArray Name;
     bool Frozen = false, Off = false, FrozenInNewViewports = false, Locked = false, Plotted = true;
     uint8_t Lineweight = 31;    // code (DwgObject.h's entity lineweight table); 31 default
-    uint16_t Color = 7;         // 1-255; an off layer keeps its colour positive, the flag says off
+    uint16_t Color = 7;         // 1-255; an off layer's is written negative besides its flag
     uint64_t PlotStyle = 0;     // the "Normal" placeholder
     uint64_t Linetype = 0;
 };
@@ -23,6 +23,7 @@ struct TDwgStyleEntry {
     uint64_t Handle = 0;
     uint64_t Owner = 0;
     QByteArray Name;
+    bool ShapeFile = false, Vertical = false;
     double FixedHeight = 0, WidthFactor = 1, ObliqueAngle = 0;  // radians
     uint8_t Generation = 0;     // 2 backwards, 4 upside down
     double LastHeight = 2.5;
@@ -32,13 +33,24 @@ QByteArray DwgStyle(const TDwgStyleEntry& Style);
 
 QByteArray DwgAppid(uint64_t Handle, uint64_t Owner, const QByteArray& Name);
 
-// A linetype of plain dashes (negative lengths are gaps); text and shape elements are not written.
+// A linetype: dashes (negative lengths are gaps) and, for complex ones, the text or shape each dash
+// carries (Shapes empty, or one per dash). A text element's shape number is the offset of its text in the
+// text area, where each text ends with a NUL (256 bytes at most, all the texts together).
+struct TDwgDashShape {
+    uint16_t Number = 0;        // shape number, or offset of the text
+    double X = 0, Y = 0;
+    double Scale = 1, Rotation = 0;     // radians
+    uint16_t Flags = 0;         // 1 absolute rotation, 2 text, 4 shape
+    uint64_t Style = 0;         // the text style (or shape file) of a text or shape
+};
 struct TDwgLinetypeEntry {
     uint64_t Handle = 0;
     uint64_t Owner = 0;         // the linetype control object
     QByteArray Name;
     QByteArray Description;
     std::vector<double> Dashes;
+    std::vector<TDwgDashShape> Shapes;
+    QByteArray TextArea;
 };
 QByteArray DwgLinetype(const TDwgLinetypeEntry& Linetype);
 
@@ -54,6 +66,8 @@ struct TDwgBlockHeaderEntry {
     uint64_t FirstEntity = 0, LastEntity = 0;
     std::vector<uint64_t> Inserts;              // the INSERTs of this block
     uint64_t Layout = 0;                        // the spaces' layouts only
+    bool Xref = false, Overlay = false, XrefLoaded = false;
+    QByteArray XrefPath;                        // the referenced drawing of an external reference
 };
 QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& Block);
 
@@ -73,3 +87,31 @@ QByteArray DwgPlaceholder(uint64_t Handle, uint64_t Owner, const std::vector<uin
 // The "Standard" multiline style every drawing has (the header's CMLSTYLE): two ByLayer lines 0.5 either
 // side of the middle.
 QByteArray DwgStandardMultilineStyle(uint64_t Handle, uint64_t Owner, const std::vector<uint64_t>& Reactors);
+
+// The "*Active" viewport: the view's height, centre and width (height times the window's aspect).
+struct TDwgViewport {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the viewport control object
+    double ViewHeight = 297, ViewWidth = 445.5;
+    double CentreX = 210, CentreY = 148.5;
+};
+QByteArray DwgActiveViewport(const TDwgViewport& Viewport);
+
+// The "Standard" dimension style with the metric values of the header's dimension variables, its text
+// style given.
+QByteArray DwgStandardDimensionStyle(uint64_t Handle, uint64_t Owner, uint64_t TextStyle);
+
+// A layout of the layouts dictionary: "Model" (tab 0, of *Model_Space) or a paper one ("Layout1", tab 1),
+// A4 landscape on no device, the drawing's limits and extents.
+struct TDwgLayout {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;         // the layouts dictionary, also its reactor
+    QByteArray Name;
+    bool Paper = false;
+    uint16_t TabOrder = 0;
+    uint64_t BlockHeader = 0;
+    double LimitsMinX = 0, LimitsMinY = 0, LimitsMaxX = 420, LimitsMaxY = 297;
+    double ExtMin[3] = {1e20, 1e20, 1e20};
+    double ExtMax[3] = {-1e20, -1e20, -1e20};
+};
+QByteArray DwgLayout(const TDwgLayout& Layout);

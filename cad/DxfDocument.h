@@ -43,7 +43,7 @@ enum TCadError : int {
     ceBadArgument = 6,   // a creation call with a value the format cannot hold
     ceNoDrawing = 7,     // a call on a handle that is not open
     ceNotDrawing = 8,    // the bytes are neither a DWG nor a DXF drawing
-    ceDwgNotWritten = 9, // an edited or new drawing saved to a DWG target
+    ceDwgNotWritten = 9, // a drawing with kinds the DWG writer does not cover saved to a DWG target
 };
 // The numbers of DWG reading (20-22, cad/DwgHelper.h) give its texts.
 String CadErrorText(int Number);

@@ -136,7 +136,7 @@ String CadErrorText(int Number) {
     case ceNoDrawing: return QStringLiteral("Rysunek nie jest otwarty.");
     case ceNotDrawing: return QStringLiteral("Plik nie jest rysunkiem DWG ani DXF.");
     case ceDwgNotWritten:
-        return QStringLiteral("Zmieniony lub nowy rysunek nie może być zapisany w formacie DWG. Zapisz go w pliku DXF.");
+        return QStringLiteral("Rysunek zawiera obiekty, których nie można zapisać w formacie DWG. Zapisz go w pliku DXF.");
     default:
         if (const String Dwg = DwgErrorText(Number); !Dwg.isEmpty()) return Dwg;
         return QStringLiteral("Nieznany błąd biblioteki CAD (%1).").arg(Number);

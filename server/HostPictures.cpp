@@ -234,7 +234,8 @@ bool TCadDrawingFiles::RewriteAsDwg(const String& FileName) {
         ~TClose() { VIPClose(H); }
     } Close{H};
     // The drawing is written beside the file first: only when that worked is the host's file replaced.
-    // A drawing that cannot be written as DWG (anything but an unchanged DWG) leaves the file as it was.
+    // A drawing that cannot be written as DWG (one holding kinds the DWG writer does not cover) leaves the
+    // file as it was.
     String Temp;
     MakeTempFileName(FileName, Temp);
     if (!VIPSaveFile(H, Temp, Version)) {

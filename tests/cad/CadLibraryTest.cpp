@@ -8,6 +8,7 @@
 
 #include "cad/CadLibrary.h"
 #include "cad/DwgHelper.h"
+#include "cad/DwgWriter.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Metafiles.h"
@@ -255,7 +256,7 @@ TEST(CadLibrary, ErrorTexts)
 {
     EXPECT_EQ(VIPErrorString(ceNotDrawing), "Plik nie jest rysunkiem DWG ani DXF.");
     EXPECT_EQ(VIPErrorString(ceDwgNotWritten),
-              "Zmieniony lub nowy rysunek nie może być zapisany w formacie DWG. Zapisz go w pliku DXF.");
+              "Rysunek zawiera obiekty, których nie można zapisać w formacie DWG. Zapisz go w pliku DXF.");
     for (int N : {int(ceNoDwgReader), int(ceDwgUnreadable), int(ceDwgTimeout)}) {
         EXPECT_FALSE(DwgErrorText(N).isEmpty());
         EXPECT_EQ(VIPErrorString(N), DwgErrorText(N));
@@ -479,21 +480,35 @@ TEST(CadLibrary, UnchangedDxfSavesByteForByte)
     QByteArray Memory;
     EXPECT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 1);
     EXPECT_EQ(Memory, Source);
-    // A DXF has no DWG to pass through: a .dwg target (or a temporary name) is refused and kept.
+    // A DXF has no DWG to pass through: a .dwg target (or a temporary name) gets it written as R2000.
+    for (const char* Name : {"out.dwg", "out.TMP"}) {
+        WriteAll(Dir.filePath(Name), "old");
+        EXPECT_EQ(VIPSaveFile(H, Dir.filePath(Name), 7), 1);
+        EXPECT_TRUE(ReadAll(Dir.filePath(Name)).startsWith("AC1015"));
+    }
+    VIPClose(H);
+    // One holding a kind the DWG writer does not cover is refused naming it, and the target kept.
+    QByteArray WithRay = Source;
+    WithRay.insert(WithRay.indexOf("ENTITIES\r\n") + 10, "  0\r\nRAY\r\n  8\r\n0\r\n");
+    WriteAll(Dir.filePath("ray.dxf"), WithRay);
+    const TVIPHandle Ray = VIPReadFile(Dir.filePath("ray.dxf"), 32000, 32000, 1, Version);
+    ASSERT_NE(Ray, 0);
     for (const char* Name : {"out.dwg", "out.TMP"}) {
         WriteAll(Dir.filePath(Name), "old");
         QString Text;
-        EXPECT_EQ(VIPSaveFile(H, Dir.filePath(Name), 7), 0);
-        EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, Dir.filePath(Name), 7); }, &Text), ceDwgNotWritten);
-        EXPECT_EQ(Text, VIPErrorString(ceDwgNotWritten));
+        EXPECT_EQ(VIPSaveFile(Ray, Dir.filePath(Name), 7), 0);
+        EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Ray, Dir.filePath(Name), 7); }, &Text), ceDwgNotWritten);
+        EXPECT_EQ(Text, VIPErrorString(ceDwgNotWritten) + " (RAY)");
         EXPECT_EQ(ReadAll(Dir.filePath(Name)), "old");
     }
+    ASSERT_EQ(VIPSaveMemory(Ray, Memory, "DWG", 7), 1);
+    EXPECT_EQ(Memory, WithRay);
     // A folder that does not exist cannot be written.
-    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, Dir.filePath("none/out.dxf"), 7); }), ceWriteFile);
-    VIPClose(H);
+    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Ray, Dir.filePath("none/out.dxf"), 7); }), ceWriteFile);
+    VIPClose(Ray);
 }
 
-TEST(CadLibrary, NewDrawingMadeAndSavedAsDxfOnly)
+TEST(CadLibrary, NewDrawingMadeAndSavedAsDxfAndDwg)
 {
     QTemporaryDir Dir;
     const TVIPHandle H = VIPCreateDrawing(32000, 32000, 1, 7, -1);
@@ -526,18 +541,24 @@ TEST(CadLibrary, NewDrawingMadeAndSavedAsDxfOnly)
     EXPECT_NEAR(Y1, 5, 1e-9);
 
     WriteAll(Dir.filePath("new.dwg"), "old");
-    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, Dir.filePath("new.dwg"), 7); }), ceDwgNotWritten);
-    EXPECT_EQ(ReadAll(Dir.filePath("new.dwg")), "old");
+    ASSERT_EQ(VIPSaveFile(H, Dir.filePath("new.dwg"), 7), 1);
+    EXPECT_TRUE(ReadAll(Dir.filePath("new.dwg")).startsWith("AC1015"));
     ASSERT_EQ(VIPSaveFile(H, Dir.filePath("new.dxf"), 7), 1);
-    int Version = 0;
-    const TVIPHandle Back = VIPReadFile(Dir.filePath("new.dxf"), 32000, 32000, 1, Version);
-    ASSERT_NE(Back, 0);
-    EXPECT_EQ(Version, 7);
-    TVIPPosition P;
-    EXPECT_GT(VIPFindLayerByName(Back, "H20_RURY", P), 0);
-    ASSERT_EQ(VIPGetExtentsRect(Back, X0, Y0, X1, Y1), 1);
-    EXPECT_NEAR(X1, 10, 1e-9);
-    VIPClose(Back);
+    // Either reads back with the layer and extents made (the DWG where the DWG reader is installed).
+    QStringList Files{"new.dxf"};
+    if (DwgReaderInstalled()) Files << "new.dwg";
+    for (const QString& Name : Files) {
+        SCOPED_TRACE(Name.toStdString());
+        int Version = 0;
+        const TVIPHandle Back = VIPReadFile(Dir.filePath(Name), 32000, 32000, 1, Version);
+        ASSERT_NE(Back, 0);
+        EXPECT_EQ(Version, 7);
+        TVIPPosition P;
+        EXPECT_GT(VIPFindLayerByName(Back, "H20_RURY", P), 0);
+        ASSERT_EQ(VIPGetExtentsRect(Back, X0, Y0, X1, Y1), 1);
+        EXPECT_NEAR(X1, 10, 1e-9);
+        VIPClose(Back);
+    }
     VIPClose(H);
 
     // The bulge of a quarter circle counterclockwise, and clockwise.
@@ -584,7 +605,7 @@ TEST(CadLibrary, MemoryAndFileOpenAgree)
     }
 }
 
-TEST(CadLibrary, DwgPassesThroughUnchangedAndAnEditedOneIsNeverWrittenAsDwg)
+TEST(CadLibrary, DwgPassesThroughUnchangedAndAnEditedOneIsWrittenAsR2000)
 {
     const QStringList Samples = CadSampleDwgs();
     if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder: the DWG samples are not checked";
@@ -610,27 +631,60 @@ TEST(CadLibrary, DwgPassesThroughUnchangedAndAnEditedOneIsNeverWrittenAsDwg)
         ASSERT_EQ(VIPReplaceLayer(H, R), 1);
         ASSERT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 1);
         EXPECT_EQ(Memory, Dwg);
-        // Switched off: refused for a DWG target, which keeps its bytes.
+        // Switched off: written as an R2000 DWG whose layer is off in both engines, every entity kept in
+        // kind, count and extent; a drawing holding kinds the writer does not cover is refused, the target
+        // keeping its bytes, and kept in memory as DXF.
+        const auto Read = TDxfDocument::Read(DwgToDxf(Dwg));
+        const bool Writable = DwgUnwritableKinds(*Read).isEmpty();
         WriteAll(Target, "host file");
         R.Color = int16_t(-R.Color);
         ASSERT_EQ(VIPReplaceLayer(H, R), 1);
-        QString Text;
-        EXPECT_EQ(VIPSaveFile(H, Target, Version), 0);
-        EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, Target, Version); }, &Text), ceDwgNotWritten);
-        EXPECT_EQ(Text, VIPErrorString(ceDwgNotWritten));
-        EXPECT_EQ(ReadAll(Target), "host file");
-        // In memory and to a DXF target it is the edited DXF.
         ASSERT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 1);
-        EXPECT_FALSE(IsDwg(Memory));
-        ASSERT_EQ(VIPSaveFile(H, Dir.filePath("edited.dxf"), Version), 1);
-        EXPECT_EQ(ReadAll(Dir.filePath("edited.dxf")), Memory);
-        const TVIPHandle Back = OpenMemory(Memory);
-        ASSERT_NE(Back, 0);
-        TVIPLayerRecord First;
-        ASSERT_EQ(VIPGetFirstLayer(Back, First), 0);
-        EXPECT_EQ(First.Name, R.Name);
-        EXPECT_EQ(First.Color, R.Color);
-        VIPClose(Back);
+        if (!Writable) {
+            QString Text;
+            EXPECT_EQ(VIPSaveFile(H, Target, Version), 0);
+            EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, Target, Version); }, &Text), ceDwgNotWritten);
+            EXPECT_TRUE(Text.startsWith(VIPErrorString(ceDwgNotWritten) + " (")) << Text.toStdString();
+            EXPECT_EQ(ReadAll(Target), "host file");
+            EXPECT_FALSE(IsDwg(Memory));
+            ASSERT_EQ(VIPSaveFile(H, Dir.filePath("edited.dxf"), Version), 1);
+            EXPECT_EQ(ReadAll(Dir.filePath("edited.dxf")), Memory);
+        } else {
+            ASSERT_EQ(VIPSaveFile(H, Target, Version), 1);
+            const QByteArray Written = ReadAll(Target);
+            EXPECT_TRUE(Written.startsWith("AC1015"));
+            EXPECT_TRUE(Memory.startsWith("AC1015"));
+            const TDxfSummary Before = SummariseDxf(DwgToDxf(Dwg));
+            for (TDwgEngine Engine : {TDwgEngine::LibreDwg, TDwgEngine::LibDxfrw}) {
+                SCOPED_TRACE(int(Engine));
+                const auto Back = TDxfDocument::Read(DwgToDxf(Written, Engine));
+                const int Layer = Back->FindLayer(R.Name);
+                ASSERT_GE(Layer, 0);
+                EXPECT_FALSE(Back->Layers()[size_t(Layer)].On);
+                if (Engine == TDwgEngine::LibreDwg) {
+                    EXPECT_EQ(SummariseDxf(DwgToDxf(Written, Engine)).Entities, Before.Entities);
+                }
+            }
+            int BackVersion = 0;
+            const TVIPHandle Back = VIPReadFile(Target, 32000, 32000, 1, BackVersion);
+            ASSERT_NE(Back, 0);
+            EXPECT_EQ(BackVersion, 7);
+            TVIPLayerRecord First;
+            ASSERT_EQ(VIPGetFirstLayer(Back, First), 0);
+            EXPECT_EQ(First.Name, R.Name);
+            EXPECT_EQ(First.Color, R.Color);
+            // The layer off takes its entities out of the extents on both sides alike.
+            double A0, B0, A1, B1, C0, D0, C1, D1;
+            const int Have = VIPGetExtentsRect(H, A0, B0, A1, B1);
+            EXPECT_EQ(VIPGetExtentsRect(Back, C0, D0, C1, D1), Have);
+            if (Have == 1) {
+                EXPECT_NEAR(C0, A0, 1e-6);
+                EXPECT_NEAR(D0, B0, 1e-6);
+                EXPECT_NEAR(C1, A1, 1e-6);
+                EXPECT_NEAR(D1, B1, 1e-6);
+            }
+            VIPClose(Back);
+        }
         // Switched on again, the drawing is as read and passes through once more.
         R.Color = int16_t(-R.Color);
         ASSERT_EQ(VIPReplaceLayer(H, R), 1);

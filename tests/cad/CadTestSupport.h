@@ -30,3 +30,14 @@ std::map<QString, TEzdxfResult> EzdxfCheck(const QStringList& Files);
 
 QByteArray ReadAll(const QString& FileName);
 void WriteAll(const QString& FileName, const QByteArray& Bytes);
+
+class TDxfDocument;
+// A drawing in lines that two writers of the same model agree on (layers, linetypes, styles, blocks and
+// the entities of each block, model space and paper space with their layer, colour and geometry), to
+// compare a drawing with what a DWG written from it reads back as.
+QStringList Dump(const TDxfDocument& Doc);
+// The DWG helper's packages are installed (Node runs them).
+bool DwgReaderReady();
+// libredwg-web's own reader's error code for each file (tests/cad/dwg_check.mjs under Node): the helper
+// converts what it can even with a CRC error, so its code is asked for directly.
+std::map<QString, int> LibreDwgErrors(const QStringList& Files);

@@ -10,6 +10,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <cmath>
+#include <map>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -406,25 +410,25 @@ TEST(DwgObject, ControlObjectsAndALineAreThePrototypesObjects)
 
     // Linetypes without dashes and with two, block headers of the two spaces, a named block with an
     // attribute definition and an insert, an anonymous dimension block.
-    EXPECT_EQ(DwgLinetype({.Handle = 20, .Owner = 5, .Name = "ByBlock", .Description = {}, .Dashes = {}}),
+    EXPECT_EQ(DwgLinetype({.Handle = 20, .Owner = 5, .Name = "ByBlock", .Description = {}, .Dashes = {}, .Shapes = {}, .TextArea = {}}),
               FullObjects[20]);
-    EXPECT_EQ(DwgLinetype({.Handle = 22, .Owner = 5, .Name = "Continuous", .Description = "Solid line", .Dashes = {}}),
+    EXPECT_EQ(DwgLinetype({.Handle = 22, .Owner = 5, .Name = "Continuous", .Description = "Solid line", .Dashes = {}, .Shapes = {}, .TextArea = {}}),
               FullObjects[22]);
     EXPECT_EQ(DwgLinetype({.Handle = 40, .Owner = 5, .Name = "DASHED", .Description = "Dashed __ __ __",
-                           .Dashes = {12.7, -6.35}}),
+                           .Dashes = {12.7, -6.35}, .Shapes = {}, .TextArea = {}}),
               FullObjects[40]);
     const TDwgBlockHeaderEntry Blocks[] = {
-        {.Handle = 27, .Owner = 1, .Name = "*Paper_Space", .Block = 28, .EndBlock = 29, .Inserts = {}, .Layout = 30},
+        {.Handle = 27, .Owner = 1, .Name = "*Paper_Space", .Block = 28, .EndBlock = 29, .Inserts = {}, .Layout = 30, .XrefPath = {}},
         {.Handle = 31, .Owner = 1, .Name = "*Model_Space", .Block = 32, .EndBlock = 33, .FirstEntity = 59,
-         .LastEntity = 78, .Inserts = {}, .Layout = 34},
+         .LastEntity = 78, .Inserts = {}, .Layout = 34, .XrefPath = {}},
         {.Handle = 41, .Owner = 1, .Name = "N", .HasAttributeDefinitions = true, .Block = 42, .EndBlock = 43,
-         .FirstEntity = 44, .LastEntity = 46, .Inserts = {74}},
+         .FirstEntity = 44, .LastEntity = 46, .Inserts = {74}, .XrefPath = {}},
         {.Handle = 47, .Owner = 1, .Name = "*D1", .Block = 48, .EndBlock = 49, .FirstEntity = 50, .LastEntity = 58,
-         .Inserts = {}},
+         .Inserts = {}, .XrefPath = {}},
     };
     for (const auto& B : Blocks) EXPECT_EQ(DwgBlockHeader(B), FullObjects[B.Handle]) << B.Name.constData();
     EXPECT_THROW(DwgLinetype({.Handle = 40, .Owner = 5, .Name = "X", .Description = {},
-                              .Dashes = std::vector<double>(256, 1.0)}),
+                              .Dashes = std::vector<double>(256, 1.0), .Shapes = {}, .TextArea = {}}),
                  std::length_error);
 
     // The dictionaries of a new drawing, one of them with a default, and the placeholder it points at (class
@@ -585,6 +589,166 @@ TEST(DwgEntities, ALineOffTheGroundKeepsItsZ)
     // 64 bits of the start z and the two bits of "end z as the start's"; a different end z in full.
     EXPECT_EQ(DataBits(Raised) - DataBits(Flat), 64u + 2u);
     EXPECT_EQ(DataBits(DwgLineEntity(0x50, C, {1, 2, 5}, {3, 4, -6})) - DataBits(Flat), 64u + 2u + 64u);
+}
+
+} // namespace
+
+namespace {
+
+std::map<uint64_t, QByteArray> PrototypeObjects(const char* Name)
+{
+    std::map<uint64_t, QByteArray> Objects;
+    for (const auto& O : PartsOf(PrototypeFile(Name), {}).Objects) Objects[O.Handle] = O.Data;
+    return Objects;
+}
+
+TDwgEntityCommon Chained(unsigned Mode, uint64_t Owner, uint64_t Layer, uint64_t Previous, uint64_t Next, uint16_t Color = 256)
+{
+    TDwgEntityCommon C;
+    C.Mode = Mode;
+    C.Owner = Owner;
+    C.Layer = Layer;
+    C.Previous = Previous;
+    C.Next = Next;
+    C.Color = Color;
+    return C;
+}
+
+TEST(DwgTables, ViewportDimensionStyleAndLayoutsAreThePrototypes)
+{
+    const auto Objects = PrototypeObjects("dwg-prototype-full.dwg");
+    const std::pair<uint64_t, QByteArray> Cases[] = {
+        {35, DwgActiveViewport({.Handle = 35, .Owner = 8})},
+        {36, DwgStandardDimensionStyle(36, 10, 17)},
+        {30, DwgLayout({.Handle = 30, .Owner = 26, .Name = "Layout1", .Paper = true, .TabOrder = 1, .BlockHeader = 27})},
+        {34, DwgLayout({.Handle = 34, .Owner = 26, .Name = "Model", .BlockHeader = 31})},
+    };
+    for (const auto& [Handle, Bytes] : Cases) EXPECT_EQ(Bytes.toHex(), Objects.at(Handle).toHex()) << Handle;
+}
+
+TEST(DwgEntities, TheRemainingKindsAreThePrototypesBitForBit)
+{
+    const auto Objects = PrototypeObjects("dwg-prototype-full.dwg");
+    const uint64_t A = 37, B = 38, Standard = 17;
+
+    TDwgLwPolyline Lw;
+    Lw.Closed = true;
+    for (auto [X, Y, Bulge] : {std::tuple{0.0, 0.0, 0.0}, {40.0, 0.0, 0.4142135623730951}, {40.0, 20.0, 0.0}, {0.0, 20.0, 0.0}})
+        Lw.Vertices.push_back({.X = X, .Y = Y, .Bulge = Bulge});
+
+    TDwgPolyline2d Polyline{.Planar = {}, .FirstVertex = 63, .LastVertex = 65, .SeqEnd = 66};
+
+    TDwgSpline Spline;
+    Spline.Knots = {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
+    Spline.ControlPoints = {{0, 50, 0}, {10, 60, 0}, {20, 40, 0}, {30, 50, 0}, {40, 60, 0}, {50, 40, 0}, {60, 50, 0}};
+
+    TDwgMText Note{.At = {0, -40, 0}, .RectangleWidth = 80, .Height = 3.5, .ExtentsHeight = 8, .ExtentsWidth = 60,
+                   .Value = "Pierwsza linia\\PDruga linia", .Style = Standard};
+    TDwgMText Measure{.At = {125, 20.625, 0}, .Attachment = 8, .Direction = 5, .ExtentsHeight = 2.5, .ExtentsWidth = 5,
+                      .Value = "50", .Style = Standard};
+
+    TDwgDimension Dimension{.TextX = 125, .TextY = 20, .UserText = {}, .Measurement = 50, .ExtensionLine1 = {100, 0, 0},
+                            .ExtensionLine2 = {150, 0, 0}, .Definition = {150, 20, 0}, .DimensionStyle = 36, .Block = 47};
+
+    TDwgHatch Hatch;
+    TDwgHatchPath Path;
+    // A line, a circular and an elliptic arc, a cubic spline.
+    auto Edge = [](uint8_t Type, double X1, double Y1, double X2, double Y2, double Radius, double Start, double End) {
+        TDwgHatchEdge E;
+        E.Type = Type;
+        E.X1 = X1, E.Y1 = Y1, E.X2 = X2, E.Y2 = Y2;
+        E.Radius = Radius, E.Start = Start, E.End = End;
+        return E;
+    };
+    Path.Edges.push_back(Edge(1, 300, 0, 340, 0, 0, 0, 0));
+    Path.Edges.push_back(Edge(2, 340, 10, 0, 0, 10, -M_PI / 2, M_PI / 2));
+    Path.Edges.push_back(Edge(3, 320, 20, 20, 0, 0.5, 0, M_PI));
+    TDwgHatchEdge Curve = Edge(4, 0, 0, 0, 0, 0, 0, 0);
+    Curve.Knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    Curve.ControlPoints = {{300, 20}, {290, 15}, {310, 5}, {300, 0}};
+    Path.Edges.push_back(Curve);
+    Hatch.Paths.push_back(Path);
+
+    const std::pair<uint64_t, QByteArray> Cases[] = {
+        {61, DwgLwPolylineEntity(61, Chained(2, 31, B, 60, 62), Lw)},
+        {62, DwgPolyline2dEntity(62, Chained(2, 31, B, 61, 67), Polyline)},
+        {63, DwgVertex2dEntity(63, Chained(0, 62, B, 0, 64), {.X = 0, .Y = 30})},
+        {64, DwgVertex2dEntity(64, Chained(0, 62, B, 63, 65), {.X = 20, .Y = 35, .Bulge = 0.5})},
+        {65, DwgVertex2dEntity(65, Chained(0, 62, B, 64, 0), {.X = 40, .Y = 30})},
+        {67, DwgSplineEntity(67, Chained(2, 31, A, 62, 68), Spline)},
+        {73, DwgMTextEntity(73, Chained(2, 31, B, 72, 74), Note)},
+        {55, DwgMTextEntity(55, Chained(0, 47, 16, 54, 56, 0), Measure)},
+        {77, DwgDimensionEntity(77, Chained(2, 31, A, 74, 78), Dimension)},
+        {78, DwgHatchEntity(78, Chained(2, 31, B, 77, 0), Hatch)},
+    };
+    for (const auto& [Handle, Bytes] : Cases) EXPECT_EQ(Bytes.toHex(), Objects.at(Handle).toHex()) << Handle;
+}
+
+TEST(DwgEntities, TheVariantDrawingsForms)
+{
+    // Widths with an elevation, a constant width; vertex widths equal (one negative value) and not; a
+    // spline by fit points and a rational one; a hatch path of a polyline with a bulge and a seed point.
+    const auto Objects = PrototypeObjects("dwg-prototype-variants.dwg");
+    const uint64_t Zero = 16;
+    TDwgLwPolyline Widths;
+    Widths.Elevation = 5;
+    Widths.Vertices = {{.X = 0, .Y = 0, .StartWidth = 0, .EndWidth = 1}, {.X = 10, .Y = 0, .StartWidth = 1, .EndWidth = 2},
+                       {.X = 10, .Y = 10}};
+    TDwgLwPolyline Constant;
+    Constant.ConstantWidth = 0.5;
+    Constant.Vertices = {{.X = 0, .Y = 20}, {.X = 10, .Y = 20}};
+    TDwgSpline Fit;
+    Fit.FitPoints = {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}};
+    Fit.StartTangent = {1, 0, 0};
+    Fit.EndTangent = {0, 1, 0};
+    TDwgSpline Rational;
+    Rational.Degree = 2;
+    Rational.Rational = true;
+    Rational.Knots = {0, 0, 0, 1, 1, 1};
+    Rational.ControlPoints = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    Rational.Weights = {1, 0.7071067811865476, 1};
+    TDwgHatch Hatch;
+    TDwgHatchPath Ring;
+    Ring.Flags = 3;
+    Ring.Vertices = {{0, 0, 0}, {10, 0, 0.4142135623730951}, {10, 10, 0}, {0, 10, 0}};
+    Hatch.Paths.push_back(Ring);
+    Hatch.Seeds = {{5, 5}};
+
+    const std::pair<uint64_t, QByteArray> Cases[] = {
+        {90, DwgLwPolylineEntity(90, Chained(2, 31, Zero, 89, 91), Widths)},
+        {91, DwgLwPolylineEntity(91, Chained(2, 31, Zero, 90, 92), Constant)},
+        {92, DwgPolyline2dEntity(92, Chained(2, 31, Zero, 91, 97),
+                                 {.Flags = 1, .Elevation = 2, .Planar = {}, .FirstVertex = 93, .LastVertex = 95, .SeqEnd = 96})},
+        {93, DwgVertex2dEntity(93, Chained(0, 92, Zero, 0, 94), {.X = 0, .Y = 0, .StartWidth = 1, .EndWidth = 1})},
+        {94, DwgVertex2dEntity(94, Chained(0, 92, Zero, 93, 95), {.X = 5, .Y = 0, .StartWidth = 1, .EndWidth = 2})},
+        {95, DwgVertex2dEntity(95, Chained(0, 92, Zero, 94, 0), {.X = 5, .Y = 5, .Bulge = -1})},
+        {97, DwgSplineEntity(97, Chained(2, 31, Zero, 92, 98), Fit)},
+        {98, DwgSplineEntity(98, Chained(2, 31, Zero, 97, 99), Rational)},
+        {102, DwgHatchEntity(102, Chained(2, 31, Zero, 101, 0), Hatch)},
+    };
+    for (const auto& [Handle, Bytes] : Cases) EXPECT_EQ(Bytes.toHex(), Objects.at(Handle).toHex()) << Handle;
+}
+
+TEST(DwgEntities, InconsistentInputIsRefused)
+{
+    TDwgEntityCommon C;
+    C.Layer = 16;
+    EXPECT_THROW(DwgLwPolylineEntity(0x50, C, {}), std::invalid_argument);
+    TDwgSpline Spline;
+    Spline.ControlPoints = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+    Spline.Knots = {0, 0, 0, 0, 1, 1, 1};   // one short
+    EXPECT_THROW(DwgSplineEntity(0x50, C, Spline), std::invalid_argument);
+    Spline.Knots.push_back(1);
+    EXPECT_NO_THROW(DwgSplineEntity(0x50, C, Spline));
+    Spline.Rational = true;
+    EXPECT_THROW(DwgSplineEntity(0x50, C, Spline), std::invalid_argument);
+    EXPECT_THROW(DwgSplineEntity(0x50, C, TDwgSpline{}), std::invalid_argument);
+    TDwgHatch Hatch;
+    TDwgHatchPath Odd;
+    Odd.Edges.resize(1);
+    Odd.Edges[0].Type = 5;
+    Hatch.Paths.push_back(Odd);
+    EXPECT_THROW(DwgHatchEntity(0x50, C, Hatch), std::invalid_argument);
 }
 
 } // namespace

@@ -307,14 +307,47 @@ TEST(DxfExport, SimilarLayerNamesRefuseBeforeAnyFileIsTouched) {
     }
 }
 
-TEST(DxfExport, DwgTargetsAreRefusedAndKeepTheirBytes) {
+TEST(DxfExport, DwgTargetsGetADwgR2000) {
     QTemporaryDir Dir;
     auto P = MakePicture({Rury({[](IExportCanvas& C) { C.Line(0, 0, 1, 1); }})});
-    WriteAll(Dir.filePath("t.dwg"), "keep");
-    EXPECT_FALSE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("t.dwg"), true));
-    EXPECT_EQ(ReadAll(Dir.filePath("t.dwg")), QByteArray("keep"));
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"t.dwg"});
+    WriteAll(Dir.filePath("t.dwg"), "old");
+    EXPECT_TRUE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("t.dwg"), true));
+    EXPECT_TRUE(ReadAll(Dir.filePath("t.dwg")).startsWith("AC1015"));
+    // What was there kept as the backup.
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), (QStringList{"t.dwg", "t.~dwg"}));
+    EXPECT_EQ(ReadAll(Dir.filePath("t.~dwg")), QByteArray("old"));
     EXPECT_EQ(VIPOpenDrawings(), 0);
+}
+
+// Every export case written to a .dwg name reads with error code 0 in libredwg-web, and through the
+// helper in both engines as its DXF export: libredwg-web entity for entity, libdxfrw-web its layers.
+TEST(DxfExport, EveryCaseAsDwgReadsBackAsItsDxf) {
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    QTemporaryDir Dir;
+    QStringList Files;
+    for (const TCase& C : Cases()) {
+        SCOPED_TRACE(C.File);
+        auto P = MakePicture(C.Layers);
+        const QString Dxf = Dir.filePath(C.File);
+        const QString Dwg = Dir.filePath(QFileInfo(C.File).completeBaseName() + ".dwg");
+        ASSERT_TRUE(ExportDrawingToDxf(P.get(), C.Units, Dxf, false, C.OffNotPrinted, C.OffFill));
+        auto Q = MakePicture(C.Layers);
+        ASSERT_TRUE(ExportDrawingToDxf(Q.get(), C.Units, Dwg, false, C.OffNotPrinted, C.OffFill));
+        Files << Dwg;
+        const auto Want = TDxfDocument::Read(ReadAll(Dxf));
+        const QByteArray Bytes = ReadAll(Dwg);
+        const auto Back = TDxfDocument::Read(DwgToDxf(Bytes, TDwgEngine::LibreDwg));
+        EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Want).join('\n').toStdString());
+        const auto Other = TDxfDocument::Read(DwgToDxf(Bytes, TDwgEngine::LibDxfrw));
+        for (const TDxfLayer& L : Want->Layers()) {
+            const int At = Other->FindLayer(L.Name);
+            if (L.Name.toLatin1() != L.Name.toUtf8()) continue;     // its R2000 reader garbles cp1250 names
+            ASSERT_GE(At, 0) << L.Name.toStdString();
+            EXPECT_EQ(Other->Layers()[size_t(At)].On, L.On) << L.Name.toStdString();
+            EXPECT_EQ(Other->Layers()[size_t(At)].Color, L.Color) << L.Name.toStdString();
+        }
+    }
+    for (const auto& [File, Error] : LibreDwgErrors(Files)) EXPECT_EQ(Error, 0) << File.toStdString();
 }
 
 TEST(DxfExport, FilesPassEzdxfAndLibdxfrw) {

@@ -516,7 +516,7 @@ TEST(VipImage, ReferencesKeptAndWrittenBesideTheDrawing) {
     EXPECT_EQ(Loaded.References()[0].Bytes, Sub);
 }
 
-TEST(VipImage, SavedAsDxfAndNeverAsAnEditedDwg) {
+TEST(VipImage, SavedAsDxfOrAsDwgWhereTheWriterCoversIt) {
     QTemporaryDir Dir;
     std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "s.dxf", Drawing(), 1);
     // Unchanged: the same bytes; with a backup of what was there.
@@ -525,12 +525,18 @@ TEST(VipImage, SavedAsDxfAndNeverAsAnEditedDwg) {
     EXPECT_EQ(ReadFile(Dir.filePath("t.dxf")), Drawing());
     EXPECT_EQ(ReadFile(Dir.filePath("t.~dxf")), QByteArray("old"));
     EXPECT_EQ(Image->Version(), 7);
-    // A DXF cannot be written as DWG: refused, the target kept, no temporary file left.
-    WriteFile(Dir.filePath("t.dwg"), "keep");
-    EXPECT_FALSE(Image->SaveDrawingAs(Dir.filePath("t.dwg"), -1, false));
-    EXPECT_EQ(ReadFile(Dir.filePath("t.dwg")), QByteArray("keep"));
+    // A DXF becomes a DWG R2000 for a .dwg target, no temporary file left.
+    WriteFile(Dir.filePath("t.dwg"), "old");
+    ASSERT_TRUE(Image->SaveDrawingAs(Dir.filePath("t.dwg"), -1, false));
+    EXPECT_TRUE(ReadFile(Dir.filePath("t.dwg")).startsWith("AC1015"));
     EXPECT_EQ(QDir(Dir.path()).entryList({"*.TMP*"}, QDir::Files), QStringList());
-    EXPECT_EQ(Image->Handle(), 0);
+    // One holding a kind the DWG writer does not cover is refused, the target kept.
+    std::unique_ptr<TVIPImage> Ray = LoadImage(Dir, "r.dxf", Drawing(100, 100, {}, "0\nRAY\n8\n0\n"), 1);
+    WriteFile(Dir.filePath("r.dwg"), "keep");
+    EXPECT_FALSE(Ray->SaveDrawingAs(Dir.filePath("r.dwg"), -1, false));
+    EXPECT_EQ(ReadFile(Dir.filePath("r.dwg")), QByteArray("keep"));
+    EXPECT_EQ(QDir(Dir.path()).entryList({"*.TMP*"}, QDir::Files), QStringList());
+    EXPECT_EQ(Ray->Handle(), 0);
     EXPECT_EQ(VIPOpenDrawings(), 0);
 }
 

@@ -290,8 +290,8 @@ TEST_F(HostPicturesProcess, ArdHostSendsADrawingBlockAndReceivesThePicture) {
 }  // namespace
 
 // Code 15 in the server process: an unchanged DWG is written as ".dwg" in place of the host's file (a
-// ".TMP" name becomes ".dwg"); a drawing that cannot be written as DWG is refused before the host's file
-// is touched.
+// ".TMP" name becomes ".dwg"), a DXF as a DWG R2000; a drawing that cannot be written as DWG is refused
+// before the host's file is touched.
 TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) {
     const QString Dir = TestTempFolder();
     auto Name = [&](const QString& File) {
@@ -313,14 +313,20 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
         QFile F(QDir(Dir).filePath(File));
         return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
     };
-    // A DXF (and a DXF under the host's ".TMP" name) cannot become DWG: refused, the file as it was.
+    // A DXF (and a DXF under the host's ".TMP" name) becomes a DWG R2000 beside it.
     const QByteArray Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
     for (const QString File : {QStringLiteral("plan.dxf"), QStringLiteral("host.TMP")}) {
         Put(File, Dxf);
-        EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(File)}), 1) << File.toStdString();
-        EXPECT_EQ(Get(File), Dxf) << File.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(QFileInfo(File).completeBaseName() + QStringLiteral(".dwg"))));
+        EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(File)}), 0) << File.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(File))) << File.toStdString();
+        EXPECT_TRUE(Get(QFileInfo(File).completeBaseName() + QStringLiteral(".dwg")).startsWith("AC1015"));
     }
+    // One holding a kind the DWG writer does not cover: refused, the file as it was.
+    const QByteArray Ray = "0\nSECTION\n2\nENTITIES\n0\nRAY\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    Put(QStringLiteral("ray.TMP"), Ray);
+    EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("ray.TMP"))}), 1);
+    EXPECT_EQ(Get(QStringLiteral("ray.TMP")), Ray);
+    EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(QStringLiteral("ray.dwg"))));
     // A file that is no drawing, and one that does not exist.
     Put(QStringLiteral("text.TMP"), "hello");
     EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("text.TMP"))}), 1);
@@ -345,5 +351,5 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
     EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("same.dwg"))}), 0);
     EXPECT_EQ(Get(QStringLiteral("same.dwg")), Dwg);
     EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("*.TM?")}, QDir::Files),
-              QStringList({QStringLiteral("host.TMP"), QStringLiteral("text.TMP")}));
+              QStringList({QStringLiteral("ray.TMP"), QStringLiteral("text.TMP")}));
 }

@@ -1,0 +1,979 @@
+#include "cad/DwgWriter.h"
+
+#include "cad/DwgEntities.h"
+#include "cad/DwgFile.h"
+#include "cad/DwgHeader.h"
+#include "cad/DwgObject.h"
+#include "cad/DwgTables.h"
+#include "cad/DxfModel.h"
+
+#include "platform/core/Codec.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+constexpr double Degree = M_PI / 180.0;
+
+// The handles every drawing of ours gives the objects a new drawing has (the numbering the samples use).
+enum : uint64_t {
+    hBlockControl = 1, hLayerControl = 2, hStyleControl = 3, hLtypeControl = 5, hViewControl = 6, hUcsControl = 7,
+    hVportControl = 8, hAppidControl = 9, hDimstyleControl = 0xA, hVxControl = 0xB, hNamedObjects = 0xC,
+    hGroups = 0xD, hPlotStyles = 0xE, hNormal = 0xF, hLayer0 = 0x10, hStandard = 0x11, hAcad = 0x12,
+    hByBlock = 0x14, hByLayer = 0x15, hContinuous = 0x16, hMlineStyles = 0x17, hMlineStyle = 0x18,
+    hPlotSettings = 0x19, hLayouts = 0x1A, hPaperSpace = 0x1B, hPaperBlock = 0x1C, hPaperEnd = 0x1D,
+    hPaperLayout = 0x1E, hModelSpace = 0x1F, hModelBlock = 0x20, hModelEnd = 0x21, hModelLayout = 0x22,
+    hActiveViewport = 0x23, hDimStandard = 0x24, hFirstFree = 0x25,
+};
+
+// Lineweights in hundredths of a millimetre by their code; -1, -2, -3 are codes 29, 30, 31.
+constexpr int Lineweights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140,
+                               158, 200, 211};
+
+uint8_t LineweightCode(int Weight)
+{
+    if (Weight == lwByLayer) return 29;
+    if (Weight == lwByBlock) return 30;
+    if (Weight < 0) return 31;
+    // A value between two of the table takes the lower one.
+    uint8_t Code = 0;
+    for (uint8_t I = 0; I < std::size(Lineweights); ++I)
+        if (Lineweights[I] <= Weight) Code = I;
+    return Code;
+}
+
+QString Upper(const QString& Name) { return Name.toUpper(); }
+
+// The objects (from each 0 tag to the next) of a run of tags.
+std::vector<TDxfObject> Split(std::span<const TDxfTag> Tags)
+{
+    std::vector<TDxfObject> R;
+    size_t Start = 0;
+    for (size_t I = 1; I <= Tags.size(); ++I)
+        if (I == Tags.size() || Tags[I].Code == 0) {
+            if (I > Start) R.emplace_back(Tags.subspan(Start, I - Start));
+            Start = I;
+        }
+    return R;
+}
+
+// The first tag of each group code the entities' fields are read from, found in one pass over the tags
+// (an entity is asked for some twenty of them).
+class TFields {
+public:
+    explicit TFields(const TDxfObject& O) : FObject(O)
+    {
+        for (const TDxfTag& T : O.Tags()) {
+            if (T.Code < 0 || T.Code >= int(SlotOf.size())) continue;
+            const int8_t Slot = SlotOf[size_t(T.Code)];
+            if (Slot >= 0 && !FFirst[size_t(Slot)]) FFirst[size_t(Slot)] = &T;
+        }
+    }
+    std::span<const TDxfTag> Tags() const { return FObject.Tags(); }
+    std::string_view Type() const { return FObject.Type(); }
+    const TDxfTag* Find(int Code) const
+    {
+        if (Code >= 0 && Code < int(SlotOf.size()) && SlotOf[size_t(Code)] >= 0) return FFirst[size_t(SlotOf[size_t(Code)])];
+        return FObject.Find(Code);
+    }
+    double Double(int Code, double Default = 0.0) const
+    {
+        const TDxfTag* T = Find(Code);
+        return T ? DxfToDouble(T->Value, Default) : Default;
+    }
+    int64_t Int(int Code, int64_t Default = 0) const
+    {
+        const TDxfTag* T = Find(Code);
+        return T ? DxfToInt(T->Value, Default) : Default;
+    }
+    std::string_view String(int Code, std::string_view Default = {}) const
+    {
+        const TDxfTag* T = Find(Code);
+        return T ? T->Value : Default;
+    }
+
+private:
+    static constexpr std::array<int, 46> Codes = {1,  2,  3,  6,  7,  8,  10, 11, 12, 13, 14, 20, 21, 22, 23, 24,
+                                                  30, 31, 32, 33, 34, 38, 39, 40, 41, 42, 43, 44, 48, 50, 51, 52,
+                                                  53, 60, 62, 66, 70, 71, 72, 73, 74, 75, 210, 220, 230, 370};
+    static constexpr std::array<int8_t, 371> SlotOf = [] {
+        std::array<int8_t, 371> R{};
+        R.fill(-1);
+        for (size_t I = 0; I < Codes.size(); ++I) R[size_t(Codes[I])] = int8_t(I);
+        return R;
+    }();
+    TDxfObject FObject;
+    std::array<const TDxfTag*, Codes.size()> FFirst{};
+};
+
+TDwgPoint3 Point(const TFields& O, int Code, TDwgPoint3 Default = {})
+{
+    return {O.Double(Code, Default.X), O.Double(Code + 10, Default.Y), O.Double(Code + 20, Default.Z)};
+}
+
+TDwgPoint3 Extrusion(const TFields& O) { return Point(O, 210, {0, 0, 1}); }
+
+TDwgPlanar Planar(const TFields& O) { return {O.Double(39, 0), Extrusion(O)}; }
+
+// What an entity of a kind needs to be written, or its name among the kinds that are not.
+QString UnwritableKind(const TDxfDocument& Doc, const TDxfEntity& E)
+{
+    static const std::set<std::string_view> Plain = {"POINT", "LINE", "CIRCLE", "ARC", "ELLIPSE", "SOLID", "TRACE",
+                                                     "TEXT", "MTEXT", "ATTDEF", "LWPOLYLINE", "SPLINE", "HATCH"};
+    const std::string_view Type = E.Type;
+    if (Plain.count(Type)) return {};
+    const TDxfObject O = E.Object(Doc);
+    if (Type == "POLYLINE") {
+        const int64_t Flags = O.Int(70, 0);
+        if (Flags & 16) return QStringLiteral("POLYLINE (mesh)");
+        if (Flags & 64) return QStringLiteral("POLYLINE (polyface)");
+        return {};
+    }
+    if (Type == "INSERT") {
+        if (O.Int(70, 1) > 1 || O.Int(71, 1) > 1) return QStringLiteral("INSERT (array)");
+        const int Block = Doc.FindBlock(Doc.Decode(O.String(2)));
+        if (Block < 0 || Doc.Blocks()[size_t(Block)].IsLayout()) return QStringLiteral("INSERT (without its block)");
+        return {};
+    }
+    if (Type == "DIMENSION") {
+        switch (O.Int(70, 0) & 7) {
+        case 0:
+        case 1: return {};
+        case 2:
+        case 5: return QStringLiteral("DIMENSION (angular)");
+        case 3: return QStringLiteral("DIMENSION (diameter)");
+        case 4: return QStringLiteral("DIMENSION (radius)");
+        default: return QStringLiteral("DIMENSION (ordinate)");
+        }
+    }
+    return QString::fromLatin1(Type.data(), qsizetype(Type.size()));
+}
+
+class TWriter {
+public:
+    explicit TWriter(const TDxfDocument& Doc);
+    QByteArray Write();
+
+private:
+    // An entity of a chain, its sub-entities (vertices or attributes) and their SEQEND.
+    struct TPlanned {
+        const TDxfEntity* Entity = nullptr;
+        uint64_t Handle = 0;
+        std::vector<TDxfObject> Children;
+        std::vector<uint64_t> Subs;
+        uint64_t SeqEnd = 0;
+    };
+    struct TBlockPlan {
+        const TDxfBlock* Block = nullptr;   // nullptr for a space the drawing lacks
+        TDwgBlockHeaderEntry Header;
+        uint64_t BeginLayer = hLayer0;
+        unsigned Mode = 0;
+        std::vector<TPlanned> Chain;
+    };
+
+    uint64_t New() { return FNext++; }
+    // Objects by handle (handles are given out densely), laid out in their order at the end.
+    void Add(uint64_t Handle, QByteArray Data)
+    {
+        if (FObjects.size() <= Handle) FObjects.resize(std::max<size_t>(Handle + 1, FObjects.size() * 2));
+        FObjects[Handle] = std::move(Data);
+    }
+    std::vector<QByteArray> FObjects;
+    QByteArray Text(std::string_view Bytes) const;
+    QByteArray Text(const QString& Value) const;
+
+    void Tables();
+    void Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool PaperSpace);
+    void Encode(const TBlockPlan& Plan);
+    void EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t Previous, uint64_t Next);
+    TDwgEntityCommon Common(const TFields& O, const TBlockPlan& Plan, uint64_t Previous, uint64_t Next) const;
+    uint64_t LayerOf(const TFields& O) const;
+    uint64_t StyleOf(const TFields& O) const;
+    TDwgText TextPart(const TFields& O, bool Attribute) const;
+    void HeaderAndLayouts();
+
+    const TDxfDocument& FDoc;
+    uint32_t FPage = 1250;
+    bool FPassThrough = false;
+    uint64_t FNext = hFirstFree;
+    TDwgFileParts FParts;
+    QHash<QString, uint64_t> FLayers, FLinetypes, FStyles;
+    std::vector<uint64_t> FLayerEntries, FLinetypeEntries, FStyleEntries;
+    QHash<uint64_t, uint64_t> FStyleByDxfHandle;
+    mutable std::unordered_map<std::string_view, uint64_t> FLayerCache;
+    QHash<QString, size_t> FBlockIndex;     // upper-case name to FBlocks
+    std::vector<TBlockPlan> FBlocks;        // ordinary blocks, then paper and model space
+    std::vector<TDxfLayer> FExtraLayers;    // layers entities name without a table entry
+};
+
+TWriter::TWriter(const TDxfDocument& Doc) : FDoc(Doc)
+{
+    const uint32_t Page = Doc.CodePage();
+    if (Page != CP_UTF8 && DxfCodePageNumber(Page) != 0) FPage = Page;
+    FPassThrough = FPage == Page;
+    FParts.CodePage = uint16_t(DxfCodePageNumber(FPage));
+}
+
+QByteArray TWriter::Text(std::string_view Bytes) const
+{
+    if (FPassThrough) return QByteArray(Bytes.data(), qsizetype(Bytes.size()));
+    return Text(FDoc.Decode(Bytes));
+}
+
+// Characters the code page lacks become "\U+XXXX", which every release reads.
+QByteArray TWriter::Text(const QString& Value) const
+{
+    QByteArray R;
+    R.reserve(Value.size());
+    for (QChar C : Value) {
+        const char16_t U = C.unicode();
+        if (U < 0x80) {
+            R += char(U);
+            continue;
+        }
+        bool Used = false;
+        const QByteArray One = CodePageEncode(FPage, QStringView(&C, 1), &Used);
+        if (!Used && One.size() == 1) R += One;
+        else R += "\\U+" + QByteArray::number(U, 16).toUpper().rightJustified(4, '0');
+    }
+    return R;
+}
+
+void TWriter::Tables()
+{
+    // Linetypes: the three every drawing has keep their handles, the drawing's own follow.
+    FLinetypes[QStringLiteral("BYBLOCK")] = hByBlock;
+    FLinetypes[QStringLiteral("BYLAYER")] = hByLayer;
+    FLinetypes[QStringLiteral("CONTINUOUS")] = hContinuous;
+    QByteArray ContinuousDescription = "Solid line";
+    std::vector<TDwgLinetypeEntry> Linetypes;
+    for (const TDxfLinetype& L : FDoc.Linetypes()) {
+        const QString Key = Upper(L.Name);
+        if (Key == QLatin1String("CONTINUOUS")) ContinuousDescription = Text(L.Description);
+        if (FLinetypes.contains(Key)) continue;
+        TDwgLinetypeEntry E;
+        E.Handle = New();
+        E.Owner = hLtypeControl;
+        E.Name = Text(L.Name);
+        E.Description = Text(L.Description);
+        FLinetypes[Key] = E.Handle;
+        FLinetypeEntries.push_back(E.Handle);
+        Linetypes.push_back(std::move(E));
+    }
+    // Text styles: "Standard" keeps its handle.
+    FStyles[QStringLiteral("STANDARD")] = hStandard;
+    FStyleEntries.push_back(hStandard);
+    TDwgStyleEntry Standard{.Handle = hStandard, .Owner = hStyleControl, .Name = "Standard", .Font = "txt", .BigFont = {}};
+    std::vector<TDwgStyleEntry> Styles;
+    for (const TDxfTextStyle& S : FDoc.TextStyles()) {
+        const QString Key = Upper(S.Name);
+        const bool IsStandard = Key == QLatin1String("STANDARD");
+        if (!IsStandard && FStyles.contains(Key)) continue;
+        const TDxfObject O = FDoc.Object(S.Range);
+        TDwgStyleEntry E;
+        E.Handle = IsStandard ? hStandard : New();
+        E.Owner = hStyleControl;
+        E.Name = Text(S.Name);
+        E.ShapeFile = (S.Flags & 1) != 0;
+        E.Vertical = (S.Flags & 4) != 0;
+        E.FixedHeight = S.Height;
+        E.WidthFactor = S.WidthFactor;
+        E.ObliqueAngle = S.Oblique * Degree;
+        E.Generation = uint8_t(O.Int(71, 0));
+        E.LastHeight = O.Double(42, 2.5);
+        E.Font = Text(S.Font);
+        E.BigFont = Text(S.BigFont);
+        if (S.Handle) FStyleByDxfHandle[S.Handle] = E.Handle;
+        if (IsStandard) {
+            Standard = E;
+            continue;
+        }
+        FStyles[Key] = E.Handle;
+        FStyleEntries.push_back(E.Handle);
+        Styles.push_back(std::move(E));
+    }
+    // The linetypes' texts and shapes point at styles, so they are filled now.
+    size_t Own = 0;
+    for (const TDxfLinetype& L : FDoc.Linetypes()) {
+        const QString Key = Upper(L.Name);
+        if (Own >= Linetypes.size() || FLinetypes.value(Key) != Linetypes[Own].Handle) continue;
+        TDwgLinetypeEntry& E = Linetypes[Own++];
+        // The elements in order: 49 the length, then 74 and what its flags bring.
+        const TDxfObject O = FDoc.Object(L.Range);
+        bool Complex = false;
+        for (const TDxfTag& T : O.Tags()) {
+            if (T.Code == 49) {
+                E.Dashes.push_back(DxfToDouble(T.Value));
+                E.Shapes.emplace_back();
+            } else if (E.Shapes.empty()) {
+                continue;
+            } else if (T.Code == 74) {
+                E.Shapes.back().Flags = uint16_t(DxfToInt(T.Value));
+                Complex = Complex || E.Shapes.back().Flags != 0;
+            } else if (T.Code == 75) {
+                E.Shapes.back().Number = uint16_t(DxfToInt(T.Value));
+            } else if (T.Code == 340) {
+                E.Shapes.back().Style = FStyleByDxfHandle.value(DxfToHandle(T.Value), hStandard);
+            } else if (T.Code == 46) {
+                E.Shapes.back().Scale = DxfToDouble(T.Value, 1);
+            } else if (T.Code == 50) {
+                E.Shapes.back().Rotation = DxfToDouble(T.Value) * Degree;
+            } else if (T.Code == 44) {
+                E.Shapes.back().X = DxfToDouble(T.Value);
+            } else if (T.Code == 45) {
+                E.Shapes.back().Y = DxfToDouble(T.Value);
+            } else if (T.Code == 9 && (E.Shapes.back().Flags & 2)) {
+                E.Shapes.back().Number = uint16_t(E.TextArea.size());
+                E.TextArea += Text(T.Value) + '\0';
+            }
+        }
+        if (!Complex) E.Shapes.clear();
+    }
+
+    // Layers: "0" keeps its handle; names entities use without an entry get one.
+    std::vector<TDwgLayerEntry> Layers;
+    auto AddLayer = [&](const TDxfLayer& L) {
+        const QString Key = Upper(L.Name);
+        const bool Zero = Key == QLatin1String("0");
+        if (!Zero && FLayers.contains(Key)) return;
+        TDwgLayerEntry E;
+        E.Handle = Zero ? hLayer0 : New();
+        E.Owner = hLayerControl;
+        E.Name = Text(L.Name);
+        E.Frozen = L.Frozen;
+        E.Off = !L.On;
+        E.Locked = L.Locked;
+        E.Plotted = L.Plot;
+        E.Lineweight = LineweightCode(L.LineWeight);
+        E.Color = uint16_t(std::clamp(L.Color, 1, 255));
+        E.PlotStyle = hNormal;
+        E.Linetype = FLinetypes.value(Upper(L.Linetype), hContinuous);
+        if (E.Linetype == hByLayer || E.Linetype == hByBlock) E.Linetype = hContinuous;
+        if (!FLayers.contains(Key)) FLayerEntries.push_back(E.Handle);
+        FLayers[Key] = E.Handle;
+        Layers.push_back(std::move(E));
+    };
+    TDxfLayer Zero;
+    Zero.Name = QStringLiteral("0");
+    Zero.Linetype = QStringLiteral("Continuous");
+    if (FDoc.FindLayer(Zero.Name) < 0) AddLayer(Zero);
+    for (const TDxfLayer& L : FDoc.Layers()) AddLayer(L);
+    std::unordered_set<std::string_view> Seen;     // layer names as their bytes, each looked at once
+    auto Visit = [&](const TDxfEntity& E) {
+        const TDxfObject O = E.Object(FDoc);
+        const TDxfTag* T = O.Find(8);
+        if (!T || !Seen.insert(T->Value).second) return;
+        if (!FLayers.contains(Upper(FDoc.Decode(T->Value)))) {
+            TDxfLayer L;
+            L.Name = FDoc.Decode(T->Value);
+            L.Linetype = QStringLiteral("Continuous");
+            L.Plot = Upper(L.Name) != QLatin1String("DEFPOINTS");    // dimensions' points are never plotted
+            AddLayer(L);
+        }
+    };
+    for (const TDxfBlock& B : FDoc.Blocks())
+        for (const TDxfEntity& E : B.Entities) Visit(E);
+    for (const TDxfEntity& E : FDoc.Entities()) Visit(E);
+
+    for (const auto& E : Layers) Add(E.Handle, DwgLayer(E));
+    Add(hStandard, DwgStyle(Standard));
+    for (const auto& E : Styles) Add(E.Handle, DwgStyle(E));
+    for (const auto& E : Linetypes) Add(E.Handle, DwgLinetype(E));
+    const std::pair<uint64_t, const char*> Fixed[] = {{hByBlock, "ByBlock"}, {hByLayer, "ByLayer"}};
+    for (const auto& [Handle, Name] : Fixed)
+        Add(Handle, DwgLinetype({.Handle = Handle, .Owner = hLtypeControl, .Name = Name, .Description = {}, .Dashes = {},
+                                 .Shapes = {}, .TextArea = {}}));
+    Add(hContinuous, DwgLinetype({.Handle = hContinuous, .Owner = hLtypeControl, .Name = "Continuous",
+                                  .Description = ContinuousDescription, .Dashes = {}, .Shapes = {}, .TextArea = {}}));
+}
+
+uint64_t TWriter::LayerOf(const TFields& O) const
+{
+    const TDxfTag* T = O.Find(8);
+    if (!T) return hLayer0;
+    // Most entities name one of a few layers: their bytes, which live as long as the drawing, are the key.
+    const auto Known = FLayerCache.find(T->Value);
+    if (Known != FLayerCache.end()) return Known->second;
+    const uint64_t Handle = FLayers.value(Upper(FDoc.Decode(T->Value)), hLayer0);
+    FLayerCache.emplace(T->Value, Handle);
+    return Handle;
+}
+
+uint64_t TWriter::StyleOf(const TFields& O) const
+{
+    const TDxfTag* T = O.Find(7);
+    return T ? FStyles.value(Upper(FDoc.Decode(T->Value)), hStandard) : hStandard;
+}
+
+void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool PaperSpace)
+{
+    Plan.Chain.reserve(Plan.Chain.size() + Entities.size());
+    for (const TDxfEntity& E : Entities) {
+        if (E.PaperSpace != PaperSpace) continue;
+        TPlanned P;
+        P.Entity = &E;
+        P.Handle = New();
+        if (E.Children.Valid()) {
+            for (const TDxfObject& C : Split(FDoc.Tags(E.Children)))
+                if (C.Type() != "SEQEND") P.Children.push_back(C);
+        }
+        for (size_t I = 0; I < P.Children.size(); ++I) P.Subs.push_back(New());
+        if (E.Type == "POLYLINE" || !P.Subs.empty()) P.SeqEnd = New();
+        if (E.Type == "INSERT") {
+            const TDxfObject O = E.Object(FDoc);
+            FBlocks[FBlockIndex.value(Upper(FDoc.Decode(O.String(2))))].Header.Inserts.push_back(P.Handle);
+        }
+        Plan.Chain.push_back(std::move(P));
+    }
+}
+
+TDwgEntityCommon TWriter::Common(const TFields& O, const TBlockPlan& Plan, uint64_t Previous, uint64_t Next) const
+{
+    TDwgEntityCommon C;
+    C.Mode = Plan.Mode;
+    C.Owner = Plan.Header.Handle;
+    const int64_t Color = std::clamp<int64_t>(O.Int(62, aciByLayer), -256, 256);
+    C.Color = uint16_t(std::abs(Color));
+    C.LinetypeScale = O.Double(48, 1.0);
+    if (const TDxfTag* T = O.Find(6)) {
+        const QString Key = Upper(FDoc.Decode(T->Value));
+        if (Key != QLatin1String("BYLAYER")) C.Linetype = FLinetypes.value(Key, hContinuous);
+    }
+    C.Invisible = O.Int(60, 0) != 0;
+    C.Lineweight = LineweightCode(int(std::clamp<int64_t>(O.Int(370, lwByLayer), -3, 211)));
+    C.Layer = LayerOf(O);
+    C.Previous = Previous;
+    C.Next = Next;
+    return C;
+}
+
+TDwgText TWriter::TextPart(const TFields& O, bool Attribute) const
+{
+    TDwgText T;
+    T.Elevation = O.Double(30, 0);
+    T.X = O.Double(10);
+    T.Y = O.Double(20);
+    T.HorizontalAlignment = uint16_t(O.Int(72, 0));
+    T.VerticalAlignment = uint16_t(O.Int(Attribute ? 74 : 73, 0));
+    T.HasAlignmentPoint = (T.HorizontalAlignment != 0 || T.VerticalAlignment != 0) && O.Find(11);
+    T.AlignX = O.Double(11, T.X);
+    T.AlignY = O.Double(21, T.Y);
+    T.Planar = Planar(O);
+    T.Oblique = O.Double(51, 0) * Degree;
+    T.Rotation = O.Double(50, 0) * Degree;
+    T.Height = O.Double(40, 2.5);
+    T.WidthFactor = O.Double(41, 1.0);
+    T.Value = Text(O.String(1));
+    T.Generation = uint16_t(O.Int(71, 0));
+    T.Style = StyleOf(O);
+    return T;
+}
+
+void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t Previous, uint64_t Next)
+{
+    const TFields O(P.Entity->Object(FDoc));
+    const std::string_view Type = P.Entity->Type;
+    const TDwgEntityCommon C = Common(O, Plan, Previous, Next);
+    const uint64_t H = P.Handle;
+    // The sub-entities: owned by the entity, chained among themselves; the SEQEND unchained.
+    auto Sub = [&](const TFields& S, size_t I) {
+        TBlockPlan Owner;
+        Owner.Mode = 0;
+        Owner.Header.Handle = H;
+        return Common(S, Owner, I > 0 ? P.Subs[I - 1] : 0, I + 1 < P.Subs.size() ? P.Subs[I + 1] : 0);
+    };
+    auto SeqEnd = [&] {
+        if (!P.SeqEnd) return;
+        TBlockPlan Owner;
+        Owner.Mode = 0;
+        Owner.Header.Handle = H;
+        TDwgEntityCommon S = Common(O, Owner, 0, 0);
+        Add(P.SeqEnd, DwgSeqEnd(P.SeqEnd, S));
+    };
+
+    if (Type == "POINT") {
+        Add(H, DwgPointEntity(H, C, Point(O, 10), Planar(O)));
+    } else if (Type == "LINE") {
+        Add(H, DwgLineEntity(H, C, Point(O, 10), Point(O, 11), Planar(O)));
+    } else if (Type == "CIRCLE") {
+        Add(H, DwgCircleEntity(H, C, Point(O, 10), O.Double(40), Planar(O)));
+    } else if (Type == "ARC") {
+        Add(H, DwgArcEntity(H, C, Point(O, 10), O.Double(40), O.Double(50) * Degree, O.Double(51) * Degree, Planar(O)));
+    } else if (Type == "ELLIPSE") {
+        Add(H, DwgEllipseEntity(H, C, Point(O, 10), Point(O, 11), O.Double(40, 1), O.Double(41, 0),
+                                O.Double(42, 2 * M_PI), Extrusion(O)));
+    } else if (Type == "SOLID" || Type == "TRACE") {
+        const TDwgPoint3 Third = Point(O, 12);
+        const TDwgPoint3 Corners[4] = {Point(O, 10), Point(O, 11), Third, Point(O, 13, Third)};
+        Add(H, Type == "SOLID" ? DwgSolidEntity(H, C, Corners, Planar(O)) : DwgTraceEntity(H, C, Corners, Planar(O)));
+    } else if (Type == "TEXT") {
+        Add(H, DwgTextEntity(H, C, TextPart(O, false)));
+    } else if (Type == "ATTDEF") {
+        Add(H, DwgAttdefEntity(H, C, TextPart(O, true), Text(O.String(2)), uint8_t(O.Int(70, 0)), Text(O.String(3))));
+    } else if (Type == "MTEXT") {
+        TDwgMText M;
+        M.At = Point(O, 10);
+        M.Extrusion = Extrusion(O);
+        const double Rotation = O.Double(50, 0) * Degree;
+        M.XAxis = O.Find(11) ? Point(O, 11) : TDwgPoint3{std::cos(Rotation), std::sin(Rotation), 0};
+        M.RectangleWidth = O.Double(41, 0);
+        M.Height = O.Double(40, 2.5);
+        M.Attachment = uint16_t(O.Int(71, 1));
+        M.Direction = uint16_t(O.Int(72, 1));
+        M.ExtentsHeight = O.Double(43, 0);
+        M.ExtentsWidth = O.Double(42, 0);
+        QByteArray Value;   // the pieces of 3, then the last of 1
+        for (const TDxfTag& T : O.Tags())
+            if (T.Code == 3) Value += Text(T.Value);
+        M.Value = Value + Text(O.String(1));
+        M.LineSpacingStyle = uint16_t(O.Int(73, 1));
+        M.LineSpacingFactor = O.Double(44, 1);
+        M.Style = StyleOf(O);
+        Add(H, DwgMTextEntity(H, C, M));
+    } else if (Type == "LWPOLYLINE") {
+        TDwgLwPolyline L;
+        const int64_t Flags = O.Int(70, 0);
+        L.Closed = (Flags & 1) != 0;
+        L.LinetypeGeneration = (Flags & 128) != 0;
+        L.ConstantWidth = O.Double(43, 0);
+        L.Elevation = O.Double(38, 0);
+        L.Planar = Planar(O);
+        for (const TDxfTag& T : O.Tags()) {
+            if (T.Code == 10) L.Vertices.push_back({.X = DxfToDouble(T.Value)});
+            else if (L.Vertices.empty()) continue;
+            else if (T.Code == 20) L.Vertices.back().Y = DxfToDouble(T.Value);
+            else if (T.Code == 40) L.Vertices.back().StartWidth = DxfToDouble(T.Value);
+            else if (T.Code == 41) L.Vertices.back().EndWidth = DxfToDouble(T.Value);
+            else if (T.Code == 42) L.Vertices.back().Bulge = DxfToDouble(T.Value);
+        }
+        if (L.Vertices.empty()) L.Vertices.emplace_back();     // readers refuse a polyline without points
+        Add(H, DwgLwPolylineEntity(H, C, L));
+    } else if (Type == "POLYLINE") {
+        const int64_t Flags = O.Int(70, 0);
+        const uint64_t First = P.Subs.empty() ? 0 : P.Subs.front(), Last = P.Subs.empty() ? 0 : P.Subs.back();
+        if (Flags & 8) {
+            Add(H, DwgPolyline3dEntity(H, C, uint16_t(Flags), uint16_t(O.Int(75, 0)), First, Last, P.SeqEnd));
+            for (size_t I = 0; I < P.Children.size(); ++I) {
+                const TFields V(P.Children[I]);
+                Add(P.Subs[I], DwgVertex3dEntity(P.Subs[I], Sub(V, I), uint8_t(V.Int(70, 32)), Point(V, 10)));
+            }
+        } else {
+            TDwgPolyline2d L;
+            L.Flags = uint16_t(Flags);
+            L.CurveType = uint16_t(O.Int(75, 0));
+            L.StartWidth = O.Double(40, 0);
+            L.EndWidth = O.Double(41, 0);
+            L.Elevation = O.Double(30, 0);
+            L.Planar = Planar(O);
+            L.FirstVertex = First;
+            L.LastVertex = Last;
+            L.SeqEnd = P.SeqEnd;
+            Add(H, DwgPolyline2dEntity(H, C, L));
+            for (size_t I = 0; I < P.Children.size(); ++I) {
+                const TFields V(P.Children[I]);
+                TDwgVertex2d X{.Flags = uint8_t(V.Int(70, 0)), .X = V.Double(10), .Y = V.Double(20),
+                               .StartWidth = V.Double(40, L.StartWidth), .EndWidth = V.Double(41, L.EndWidth),
+                               .Bulge = V.Double(42, 0), .TangentDirection = V.Double(50, 0) * Degree};
+                Add(P.Subs[I], DwgVertex2dEntity(P.Subs[I], Sub(V, I), X));
+            }
+        }
+        SeqEnd();
+    } else if (Type == "SPLINE") {
+        TDwgSpline S;
+        const int64_t Flags = O.Int(70, 0);
+        S.Degree = uint32_t(O.Int(71, 3));
+        S.Closed = (Flags & 1) != 0;
+        S.Periodic = (Flags & 2) != 0;
+        S.Rational = (Flags & 4) != 0;
+        S.KnotTolerance = O.Double(42, 1e-10);
+        S.ControlTolerance = O.Double(43, 1e-10);
+        S.FitTolerance = O.Double(44, 1e-10);
+        S.StartTangent = Point(O, 12);
+        S.EndTangent = Point(O, 13);
+        for (const TDxfTag& T : O.Tags()) {
+            if (T.Code == 40) S.Knots.push_back(DxfToDouble(T.Value));
+            else if (T.Code == 41) S.Weights.push_back(DxfToDouble(T.Value, 1));
+            else if (T.Code == 10) S.ControlPoints.push_back({DxfToDouble(T.Value), 0, 0});
+            else if (T.Code == 20 && !S.ControlPoints.empty()) S.ControlPoints.back().Y = DxfToDouble(T.Value);
+            else if (T.Code == 30 && !S.ControlPoints.empty()) S.ControlPoints.back().Z = DxfToDouble(T.Value);
+            else if (T.Code == 11) S.FitPoints.push_back({DxfToDouble(T.Value), 0, 0});
+            else if (T.Code == 21 && !S.FitPoints.empty()) S.FitPoints.back().Y = DxfToDouble(T.Value);
+            else if (T.Code == 31 && !S.FitPoints.empty()) S.FitPoints.back().Z = DxfToDouble(T.Value);
+        }
+        // Weights other than 1 make a spline rational whatever its flag says; missing ones are 1.
+        if (!S.Weights.empty()) S.Rational = true;
+        if (S.Rational) S.Weights.resize(S.ControlPoints.size(), 1.0);
+        Add(H, DwgSplineEntity(H, C, S));
+    } else if (Type == "INSERT") {
+        TDwgInsert I;
+        I.At = Point(O, 10);
+        I.Scale = {O.Double(41, 1), O.Double(42, 1), O.Double(43, 1)};
+        I.Rotation = O.Double(50, 0) * Degree;
+        I.Extrusion = Extrusion(O);
+        I.BlockHeader = FBlocks[FBlockIndex.value(Upper(FDoc.Decode(O.String(2))))].Header.Handle;
+        if (!P.Subs.empty()) {
+            I.FirstAttrib = P.Subs.front();
+            I.LastAttrib = P.Subs.back();
+            I.SeqEnd = P.SeqEnd;
+        }
+        Add(H, DwgInsertEntity(H, C, I));
+        for (size_t K = 0; K < P.Children.size(); ++K) {
+            const TFields A(P.Children[K]);
+            Add(P.Subs[K], DwgAttribEntity(P.Subs[K], Sub(A, K), TextPart(A, true), Text(A.String(2)),
+                                           uint8_t(A.Int(70, 0))));
+        }
+        SeqEnd();
+    } else if (Type == "DIMENSION") {
+        TDwgDimension D;
+        const int64_t Flags = O.Int(70, 0);
+        D.Aligned = (Flags & 7) == 1;
+        D.Extrusion = Extrusion(O);
+        D.TextX = O.Double(11);
+        D.TextY = O.Double(21);
+        D.Elevation = O.Double(31, 0);
+        D.Flags = uint8_t(8 | ((Flags & 128) ? 0 : 1) | ((Flags & 32) ? 2 : 0));
+        D.UserText = Text(O.String(1));
+        D.TextRotation = O.Double(53, 0) * Degree;
+        D.HorizontalDirection = O.Double(51, 0) * Degree;
+        D.Attachment = uint16_t(O.Int(71, 5));
+        D.Measurement = O.Double(42, 0);
+        D.CloneX = O.Double(12, 0);
+        D.CloneY = O.Double(22, 0);
+        D.ExtensionLine1 = Point(O, 13);
+        D.ExtensionLine2 = Point(O, 14);
+        D.Definition = Point(O, 10);
+        D.ObliqueAngle = O.Double(52, 0) * Degree;
+        D.Rotation = O.Double(50, 0) * Degree;
+        D.DimensionStyle = hDimStandard;
+        const auto Block = FBlockIndex.find(Upper(FDoc.Decode(O.String(2))));
+        D.Block = Block != FBlockIndex.end() ? FBlocks[*Block].Header.Handle : 0;
+        Add(H, DwgDimensionEntity(H, C, D));
+    } else if (Type == "HATCH") {
+        TDwgHatch Hatch;
+        Hatch.Elevation = O.Double(30, 0);
+        Hatch.Extrusion = Extrusion(O);
+        Hatch.Pattern = Text(O.String(2, "SOLID"));
+        Hatch.Solid = O.Int(70, 1) != 0;
+        // The groups in file order: paths with their edges or vertices, then style, pattern, seeds.
+        enum { Head, Edges, Vertices, Spline, Tail, Lines } State = Head;
+        TDwgHatchEdge* Edge = nullptr;
+        size_t SplineControl = 0, SplineWeight = 0;
+        for (const TDxfTag& T : O.Tags()) {
+            const int K = T.Code;
+            const double V = DxfToDouble(T.Value);
+            if (K == 92 && State != Tail && State != Lines) {
+                TDwgHatchPath Path;
+                Path.Flags = uint32_t(DxfToInt(T.Value));
+                Hatch.Paths.push_back(std::move(Path));
+                State = (Hatch.Paths.back().Flags & 2) ? Vertices : Edges;
+                Edge = nullptr;
+                continue;
+            }
+            if (K == 75 && State != Lines) {
+                Hatch.Style = uint16_t(DxfToInt(T.Value));
+                State = Tail;
+                continue;
+            }
+            if (State == Head || State == Tail || State == Lines) {
+                if (State == Head) continue;
+                if (K == 76) Hatch.PatternType = uint16_t(DxfToInt(T.Value));
+                else if (K == 52 && State == Tail) Hatch.Angle = V * Degree;
+                else if (K == 41 && State == Tail) Hatch.Scale = V;
+                else if (K == 77) Hatch.Double = V != 0;
+                else if (K == 78) State = Lines;
+                else if (K == 53) Hatch.Lines.push_back({.Angle = V * Degree, .Dashes = {}});
+                else if (Hatch.Lines.empty() || State != Lines) {
+                    if (K == 10) Hatch.Seeds.push_back({V, 0});
+                    else if (K == 20 && !Hatch.Seeds.empty()) Hatch.Seeds.back().second = V;
+                } else if (K == 43) Hatch.Lines.back().BaseX = V;
+                else if (K == 44) Hatch.Lines.back().BaseY = V;
+                else if (K == 45) Hatch.Lines.back().OffsetX = V;
+                else if (K == 46) Hatch.Lines.back().OffsetY = V;
+                else if (K == 49) Hatch.Lines.back().Dashes.push_back(V);
+                else if (K == 98) State = Tail;
+                continue;
+            }
+            TDwgHatchPath& Path = Hatch.Paths.back();
+            if (State == Vertices) {
+                if (K == 73) Path.Closed = V != 0;
+                else if (K == 10) Path.Vertices.push_back({V, 0, 0});
+                else if (K == 20 && !Path.Vertices.empty()) Path.Vertices.back().Y = V;
+                else if (K == 42 && !Path.Vertices.empty()) Path.Vertices.back().Bulge = V;
+                continue;
+            }
+            // Edges: 72 starts each; a spline edge's groups run until the next edge or path end.
+            if (K == 72) {
+                Path.Edges.emplace_back();
+                Edge = &Path.Edges.back();
+                Edge->Type = uint8_t(DxfToInt(T.Value));
+                SplineControl = SplineWeight = 0;
+                State = Edge->Type == 4 ? Spline : Edges;
+                continue;
+            }
+            if (!Edge || K == 97) continue;    // the count of source objects closes a path
+            if (K == 10) Edge->X1 = V;
+            else if (K == 20) Edge->Y1 = V;
+            else if (K == 11) Edge->X2 = V;
+            else if (K == 21) Edge->Y2 = V;
+            else if (K == 40 && State == Edges) Edge->Radius = V;
+            else if (K == 50) Edge->Start = V * Degree;
+            else if (K == 51) Edge->End = V * Degree;
+            else if (K == 73 && State == Edges) Edge->CounterClockwise = V != 0;
+            if (State != Spline) continue;
+            if (K == 94) Edge->Degree = uint32_t(DxfToInt(T.Value));
+            else if (K == 73) Edge->Rational = V != 0;
+            else if (K == 74) Edge->Periodic = V != 0;
+            else if (K == 40) Edge->Knots.push_back(V);
+            else if (K == 10) Edge->ControlPoints.push_back({V, 0}), ++SplineControl;
+            else if (K == 20 && SplineControl) Edge->ControlPoints.back().second = V;
+            else if (K == 42) Edge->Weights.push_back(V), ++SplineWeight;
+        }
+        for (auto& Path : Hatch.Paths)
+            for (auto& E : Path.Edges)
+                if (E.Type == 4) {
+                    // A spline edge's control points were read into X1/Y1 too; the weights make it rational.
+                    if (!E.Weights.empty()) E.Rational = true;
+                    if (E.Rational) E.Weights.resize(E.ControlPoints.size(), 1.0);
+                }
+        Add(H, DwgHatchEntity(H, C, Hatch));
+    }
+}
+
+void TWriter::Encode(const TBlockPlan& Plan)
+{
+    const auto& Chain = Plan.Chain;
+    for (size_t I = 0; I < Chain.size(); ++I)
+        EncodeEntity(Plan, Chain[I], I > 0 ? Chain[I - 1].Handle : 0, I + 1 < Chain.size() ? Chain[I + 1].Handle : 0);
+    TDwgEntityCommon C;
+    C.Mode = Plan.Mode;
+    C.Owner = Plan.Header.Handle;
+    C.Layer = Plan.BeginLayer;
+    Add(Plan.Header.Block, DwgBlockEntity(Plan.Header.Block, C, Plan.Header.Name));
+    Add(Plan.Header.EndBlock, DwgEndBlock(Plan.Header.EndBlock, C));
+    TDwgBlockHeaderEntry Header = Plan.Header;
+    Header.FirstEntity = Chain.empty() ? 0 : Chain.front().Handle;
+    Header.LastEntity = Chain.empty() ? 0 : Chain.back().Handle;
+    Add(Header.Handle, DwgBlockHeader(Header));
+}
+
+// Julian day and milliseconds of a DXF date (days as a real number).
+TDwgDate JulianDate(double Days)
+{
+    if (!(Days > 0) || Days > 1e7) {
+        const QDateTime Now = QDateTime::currentDateTimeUtc();
+        return {uint32_t(Now.date().toJulianDay()), uint32_t(Now.time().msecsSinceStartOfDay())};
+    }
+    const double Day = std::floor(Days);
+    return {uint32_t(Day), uint32_t(std::min((Days - Day) * 86400000.0, 86399999.0))};
+}
+
+void TWriter::HeaderAndLayouts()
+{
+    std::map<std::string, TDwgHeaderValue> Values;
+    double MinX, MinY, MaxX, MaxY;
+    double ExtMin[3] = {1e20, 1e20, 1e20}, ExtMax[3] = {-1e20, -1e20, -1e20};
+    if (FDoc.HeaderExtents(MinX, MinY, MaxX, MaxY) && MinX <= MaxX && MinY <= MaxY) {
+        ExtMin[0] = MinX, ExtMin[1] = MinY, ExtMin[2] = FDoc.HeaderDouble("$EXTMIN", 30, 0);
+        ExtMax[0] = MaxX, ExtMax[1] = MaxY, ExtMax[2] = FDoc.HeaderDouble("$EXTMAX", 30, 0);
+        Values["EXTMIN"] = TDwgVector{ExtMin[0], ExtMin[1], ExtMin[2]};
+        Values["EXTMAX"] = TDwgVector{ExtMax[0], ExtMax[1], ExtMax[2]};
+    }
+    const TDwgVector LimMin{FDoc.HeaderDouble("$LIMMIN", 10, 0), FDoc.HeaderDouble("$LIMMIN", 20, 0), 0};
+    const TDwgVector LimMax{FDoc.HeaderDouble("$LIMMAX", 10, 420), FDoc.HeaderDouble("$LIMMAX", 20, 297), 0};
+    Values["LIMMIN"] = LimMin;
+    Values["LIMMAX"] = LimMax;
+    Values["INSBASE"] = TDwgVector{FDoc.HeaderDouble("$INSBASE", 10, 0), FDoc.HeaderDouble("$INSBASE", 20, 0),
+                                   FDoc.HeaderDouble("$INSBASE", 30, 0)};
+    // Numbers the drawing has kept as they were, by name and group code.
+    const std::pair<const char*, int> Numbers[] = {
+        {"INSUNITS", 70}, {"LTSCALE", 40}, {"TEXTSIZE", 40}, {"PDMODE", 70}, {"PDSIZE", 40}, {"ATTMODE", 70},
+        {"FILLMODE", 70}, {"MIRRTEXT", 70}, {"LUNITS", 70}, {"LUPREC", 70}, {"AUNITS", 70}, {"AUPREC", 70},
+        {"ANGBASE", 50}, {"ANGDIR", 70}, {"PLINEWID", 40}, {"PSLTSCALE", 70}, {"CELTSCALE", 40}, {"DIMSCALE", 40},
+        {"DIMASZ", 40}, {"DIMTXT", 40},
+    };
+    for (const auto& [Name, Code] : Numbers) {
+        const std::string Key = std::string("$") + Name;
+        if (!FDoc.HeaderVariable(Key).Empty()) Values[Name] = FDoc.HeaderDouble(Key, Code, 0);
+    }
+    if (!FDoc.HeaderVariable("$CECOLOR").Empty())
+        Values["CECOLOR"] = double(std::clamp(FDoc.HeaderInt("$CECOLOR", 62, 256), 0, 256));
+    const TDwgDate Created = JulianDate(FDoc.HeaderDouble("$TDCREATE", 40, 0));
+    const TDwgDate Updated = JulianDate(FDoc.HeaderDouble("$TDUPDATE", 40, 0));
+    Values["TDCREATE"] = Created;
+    Values["TDUPDATE"] = Updated;
+    FParts.CreatedDay = Created.Day, FParts.CreatedMs = Created.Milliseconds;
+    FParts.UpdatedDay = Updated.Day, FParts.UpdatedMs = Updated.Milliseconds;
+    FParts.Measurement = uint16_t(FDoc.HeaderInt("$MEASUREMENT", 70, 1) == 0 ? 0 : 1);
+
+    uint64_t Layer = hLayer0;
+    if (const TDxfObject V = FDoc.HeaderVariable("$CLAYER"); !V.Empty())
+        Layer = FLayers.value(Upper(FDoc.Decode(V.String(8))), hLayer0);
+    const std::map<std::string, uint64_t> Handles = {
+        {"CLAYER", Layer}, {"TEXTSTYLE", hStandard}, {"DIMTXSTY", hStandard}, {"CELTYPE", hByLayer},
+        {"BYLAYER_LTYPE", hByLayer}, {"BYBLOCK_LTYPE", hByBlock}, {"CONTINUOUS_LTYPE", hContinuous},
+        {"DIMSTYLE", hDimStandard}, {"CMLSTYLE", hMlineStyle}, {"PAPER_SPACE_BLOCK_RECORD", hPaperSpace},
+        {"MODEL_SPACE_BLOCK_RECORD", hModelSpace}, {"ACAD_GROUP_DICTIONARY", hGroups},
+        {"ACAD_MLINESTYLE_DICTIONARY", hMlineStyles}, {"NAMED_OBJECTS_DICTIONARY", hNamedObjects},
+        {"LAYOUTS_DICTIONARY", hLayouts}, {"PLOTSETTINGS_DICTIONARY", hPlotSettings},
+        {"PLOTSTYLES_DICTIONARY", hPlotStyles}, {"BLOCK_CONTROL_OBJECT", hBlockControl},
+        {"LAYER_CONTROL_OBJECT", hLayerControl}, {"STYLE_CONTROL_OBJECT", hStyleControl},
+        {"LINETYPE_CONTROL_OBJECT", hLtypeControl}, {"VIEW_CONTROL_OBJECT", hViewControl},
+        {"UCS_CONTROL_OBJECT", hUcsControl}, {"VPORT_CONTROL_OBJECT", hVportControl},
+        {"APPID_CONTROL_OBJECT", hAppidControl}, {"DIMSTYLE_CONTROL_OBJECT", hDimstyleControl},
+        {"VIEWPORT_ENTITY_HEADER_CONTROL_OBJECT", hVxControl},
+    };
+    FParts.HandleSeed = FNext;
+    FParts.HeaderVariables = DwgHeaderVariables(Values, Handles, FNext);
+    FParts.SecondHeaderHandles = {FNext, hBlockControl, hLayerControl, hStyleControl, hLtypeControl, hViewControl,
+                                  hUcsControl, hVportControl, hAppidControl, hDimstyleControl, hVxControl,
+                                  hNamedObjects, hMlineStyles, hGroups};
+
+    TDwgLayout Model{.Handle = hModelLayout, .Owner = hLayouts, .Name = "Model", .BlockHeader = hModelSpace};
+    Model.LimitsMinX = LimMin.X, Model.LimitsMinY = LimMin.Y, Model.LimitsMaxX = LimMax.X, Model.LimitsMaxY = LimMax.Y;
+    std::copy(std::begin(ExtMin), std::end(ExtMin), Model.ExtMin);
+    std::copy(std::begin(ExtMax), std::end(ExtMax), Model.ExtMax);
+    Add(hModelLayout, DwgLayout(Model));
+    Add(hPaperLayout, DwgLayout({.Handle = hPaperLayout, .Owner = hLayouts, .Name = "Layout1", .Paper = true,
+                                 .TabOrder = 1, .BlockHeader = hPaperSpace}));
+    // The view shows the extents, or the limits of an empty drawing.
+    TDwgViewport View{.Handle = hActiveViewport, .Owner = hVportControl};
+    if (ExtMin[0] <= ExtMax[0]) {
+        View.CentreX = (ExtMin[0] + ExtMax[0]) / 2;
+        View.CentreY = (ExtMin[1] + ExtMax[1]) / 2;
+        View.ViewHeight = std::max({ExtMax[1] - ExtMin[1], (ExtMax[0] - ExtMin[0]) / 1.5, 1e-6}) * 1.05;
+        View.ViewWidth = View.ViewHeight * 1.5;
+    }
+    Add(hActiveViewport, DwgActiveViewport(View));
+}
+
+QByteArray TWriter::Write()
+{
+    Tables();
+
+    // Blocks: headers first, so that inserts anywhere find theirs; the two spaces keep their handles.
+    for (const TDxfBlock& B : FDoc.Blocks()) {
+        const QString Key = Upper(B.Name);
+        if (FBlockIndex.contains(Key)) continue;
+        TBlockPlan P;
+        P.Block = &B;
+        P.Header.Owner = hBlockControl;
+        P.Header.Name = Text(B.Name);
+        P.Header.BaseX = B.BaseX, P.Header.BaseY = B.BaseY, P.Header.BaseZ = B.BaseZ;
+        if (Key == QLatin1String("*MODEL_SPACE") || Key == QLatin1String("*PAPER_SPACE")) continue;
+        P.Header.Handle = New();
+        P.Header.Xref = (B.Flags & 4) != 0;
+        P.Header.Overlay = (B.Flags & 8) != 0;
+        P.Header.XrefLoaded = (B.Flags & 32) != 0;
+        P.Header.XrefPath = Text(B.XrefPath);
+        P.BeginLayer = LayerOf(TFields(FDoc.Object(B.Begin)));
+        FBlockIndex[Key] = FBlocks.size();
+        FBlocks.push_back(std::move(P));
+    }
+    const size_t Ordinary = FBlocks.size();
+    for (auto [Name, Header, Block, End, Layout, Mode] :
+         {std::tuple{"*Paper_Space", hPaperSpace, hPaperBlock, hPaperEnd, hPaperLayout, 1u},
+          std::tuple{"*Model_Space", hModelSpace, hModelBlock, hModelEnd, hModelLayout, 2u}}) {
+        TBlockPlan P;
+        const int Index = FDoc.FindBlock(QLatin1String(Name));
+        P.Block = Index >= 0 ? &FDoc.Blocks()[size_t(Index)] : nullptr;
+        P.Header = {.Handle = Header, .Owner = hBlockControl, .Name = Name, .Block = Block, .EndBlock = End,
+                    .Inserts = {}, .Layout = Layout, .XrefPath = {}};
+        if (P.Block) P.Header.BaseX = P.Block->BaseX, P.Header.BaseY = P.Block->BaseY, P.Header.BaseZ = P.Block->BaseZ;
+        P.Mode = Mode;
+        FBlockIndex[Upper(QLatin1String(Name))] = FBlocks.size();
+        FBlocks.push_back(std::move(P));
+    }
+    // Then each block's BLOCK, entities and ENDBLK; paper space; model space.
+    for (size_t I = 0; I < Ordinary; ++I) {
+        TBlockPlan& P = FBlocks[I];
+        P.Header.Block = New();
+        Plan(P, P.Block->Entities, false);
+        Plan(P, P.Block->Entities, true);
+        P.Header.EndBlock = New();
+        for (const TDxfEntity& E : P.Block->Entities) P.Header.HasAttributeDefinitions |= E.Type == "ATTDEF";
+    }
+    TBlockPlan& Paper = FBlocks[Ordinary];
+    TBlockPlan& Model = FBlocks[Ordinary + 1];
+    if (Paper.Block) Plan(Paper, Paper.Block->Entities, true), Plan(Paper, Paper.Block->Entities, false);
+    Plan(Paper, FDoc.Entities(), true);
+    if (Model.Block) Plan(Model, Model.Block->Entities, false);
+    Plan(Model, FDoc.Entities(), false);
+    for (const TBlockPlan& P : FBlocks) Encode(P);
+
+    // Controls, dictionaries and the objects every drawing has.
+    std::vector<uint64_t> Blocks;
+    for (size_t I = 0; I < Ordinary; ++I) Blocks.push_back(FBlocks[I].Header.Handle);
+    std::vector<uint64_t> Linetypes = {hContinuous};
+    Linetypes.insert(Linetypes.end(), FLinetypeEntries.begin(), FLinetypeEntries.end());
+    Add(hBlockControl, DwgControlObject(dtBlockControl, hBlockControl, Blocks, hModelSpace, hPaperSpace));
+    Add(hLayerControl, DwgControlObject(dtLayerControl, hLayerControl, FLayerEntries));
+    Add(hStyleControl, DwgControlObject(dtStyleControl, hStyleControl, FStyleEntries));
+    Add(hLtypeControl, DwgControlObject(dtLtypeControl, hLtypeControl, Linetypes, hByBlock, hByLayer));
+    Add(hViewControl, DwgControlObject(dtViewControl, hViewControl, {}));
+    Add(hUcsControl, DwgControlObject(dtUcsControl, hUcsControl, {}));
+    Add(hVportControl, DwgControlObject(dtVportControl, hVportControl, {hActiveViewport}));
+    Add(hAppidControl, DwgControlObject(dtAppidControl, hAppidControl, {hAcad}));
+    Add(hDimstyleControl, DwgControlObject(dtDimstyleControl, hDimstyleControl, {hDimStandard}));
+    Add(hVxControl, DwgControlObject(dtVxControl, hVxControl, {}));
+    const std::vector<uint64_t> Root = {hNamedObjects};
+    Add(hNamedObjects, DwgDictionary({.Handle = hNamedObjects, .Owner = 0, .Reactors = {},
+                                      .Items = {{"ACAD_GROUP", hGroups}, {"ACAD_LAYOUT", hLayouts},
+                                                {"ACAD_MLINESTYLE", hMlineStyles}, {"ACAD_PLOTSETTINGS", hPlotSettings},
+                                                {"ACAD_PLOTSTYLENAME", hPlotStyles}}}));
+    Add(hGroups, DwgDictionary({.Handle = hGroups, .Owner = hNamedObjects, .Reactors = Root, .Items = {}}));
+    Add(hPlotStyles, DwgDictionary({.Handle = hPlotStyles, .Owner = hNamedObjects, .Reactors = Root,
+                                    .Items = {{"Normal", hNormal}}, .Default = hNormal}));
+    Add(hNormal, DwgPlaceholder(hNormal, hPlotStyles, {hPlotStyles}));
+    Add(hAcad, DwgAppid(hAcad, hAppidControl, "ACAD"));
+    Add(hMlineStyles, DwgDictionary({.Handle = hMlineStyles, .Owner = hNamedObjects, .Reactors = Root,
+                                     .Items = {{"Standard", hMlineStyle}}}));
+    Add(hMlineStyle, DwgStandardMultilineStyle(hMlineStyle, hMlineStyles, {hMlineStyles}));
+    Add(hPlotSettings, DwgDictionary({.Handle = hPlotSettings, .Owner = hNamedObjects, .Reactors = Root, .Items = {}}));
+    Add(hLayouts, DwgDictionary({.Handle = hLayouts, .Owner = hNamedObjects, .Reactors = Root,
+                                 .Items = {{"Layout1", hPaperLayout}, {"Model", hModelLayout}}}));
+    Add(hDimStandard, DwgStandardDimensionStyle(hDimStandard, hDimstyleControl, hStandard));
+    HeaderAndLayouts();
+    FParts.Classes = DwgClassesData();
+
+    size_t Count = 0;
+    for (const QByteArray& O : FObjects) Count += O.isEmpty() ? 0 : 1;
+    FParts.Objects.reserve(Count);
+    for (size_t H = 0; H < FObjects.size(); ++H)
+        if (!FObjects[H].isEmpty()) FParts.Objects.push_back({H, std::move(FObjects[H])});
+    return DwgAssemble(FParts);
+}
+
+} // namespace
+
+QStringList DwgUnwritableKinds(const TDxfDocument& Doc)
+{
+    std::set<QString> Kinds;
+    auto Check = [&](const TDxfEntity& E) {
+        if (QString K = UnwritableKind(Doc, E); !K.isEmpty()) Kinds.insert(std::move(K));
+    };
+    for (const TDxfBlock& B : Doc.Blocks())
+        for (const TDxfEntity& E : B.Entities) Check(E);
+    for (const TDxfEntity& E : Doc.Entities()) Check(E);
+    return QStringList(Kinds.begin(), Kinds.end());
+}
+
+QByteArray DwgWrite(const TDxfDocument& Doc)
+{
+    if (const QStringList Kinds = DwgUnwritableKinds(Doc); !Kinds.isEmpty())
+        throw EDxfError(ceDwgNotWritten,
+                        CadErrorText(ceDwgNotWritten) + QStringLiteral(" (") + Kinds.join(QStringLiteral(", ")) + ')');
+    try {
+        return TWriter(Doc).Write();
+    } catch (const std::logic_error& E) {    // also the lengths a field cannot hold
+        throw EDxfError(ceBadArgument, CadErrorText(ceBadArgument) + QStringLiteral(" (") + QString::fromUtf8(E.what()) + ')');
+    }
+}

@@ -1,0 +1,336 @@
+// The DWG writer over the DXF model: a drawing of every kind the writer covers, written as DWG, read back by
+// the DWG engines here (libredwg-web's own reader for its error code, both engines through the helper for
+// the tables and entities) equals the drawing written; kinds it does not cover are refused by name.
+#include "CadSamples.h"
+#include "CadTestSupport.h"
+
+#include "cad/DwgHelper.h"
+#include "cad/DwgWriter.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// DXF text of tags, as the creation calls would write them.
+QByteArray Tags(std::initializer_list<std::pair<int, const char*>> List)
+{
+    QByteArray R;
+    for (const auto& [Code, Value] : List) R += QByteArray::number(Code).rightJustified(3) + '\n' + Value + '\n';
+    return R;
+}
+
+QByteArray InsertAfter(QByteArray Dxf, const QByteArray& Mark, const QByteArray& Text)
+{
+    const qsizetype At = Dxf.indexOf(Mark);
+    EXPECT_GE(At, 0) << Mark.constData();
+    return Dxf.insert(At + Mark.size(), Text);
+}
+
+// Every kind the writer covers: the export's through the creation calls, the others as DXF text.
+std::unique_ptr<TDxfDocument> EveryKind()
+{
+    auto D = TDxfDocument::Create();
+    D->SetInsUnits(4);
+    const double Dash[] = {12.7, -6.35};
+    D->AddSimpleLinetype("DASHED", "Dashed __ __", Dash);
+    TDxfLinetypeElement E[3];
+    E[0].Length = 25.4;
+    E[1].Length = -12.7;
+    E[1].Text = "~";
+    E[1].StyleName = "STANDARD";
+    E[1].X = -11.43;
+    E[1].Y = -14.732;
+    E[1].Scale = 25.4;
+    E[2].Length = -12.7;
+    D->AddComplexLinetype("H2OCYR", "Cyrkulacja  _______  ~  ____", E);
+    D->AddTextStyle("RURY", "ISOCP", 2.5, 0.20943951, 1.0);
+    D->AddLayer(QStringLiteral("Warstwa_A"), 1, true, "CONTINUOUS", 35);
+    D->AddLayer(QStringLiteral("Ściany_B"), 5, false, "DASHED", -3);
+    D->AddLayer(QStringLiteral("CYRK"), 6, true, "H2OCYR", 25, false);
+    D->AddLayer(QStringLiteral("Defpoints"), 7, true, "CONTINUOUS", -3, false);
+    D->AddLayer(QStringLiteral("WYLACZONA"), 2, false, "CONTINUOUS", 50);
+    D->BlockStart("ZAWOR", {5, 5, 0});
+    D->SetCurrentLayer("Warstwa_A");
+    D->AddLine({0, 0, 0}, {10, 0, 0});
+    D->AddCircle({5, 5, 0}, 2);
+    D->BlockEnd();
+    D->BlockStart("GRUPA");
+    D->AddInsert("ZAWOR", {1, 1, 0}, 2, 2, 1, Pi / 2);
+    D->BlockEnd();
+    D->SetModelSpace();
+    D->SetCurrentColor(1);
+    D->SetCurrentLinetype("DASHED");
+    D->SetCurrentLineWeight(35);
+    D->AddLine({0, 0, 0}, {100, 50, 0});
+    D->SetCurrentColor(256);
+    D->SetCurrentLinetype("BYLAYER");
+    D->SetCurrentLineWeight(-1);
+    const TDxfVertex V[4] = {{0, 0, 0}, {40, 0, 0.4142135623730951}, {40, 20, 0}, {0, 20, 0}};
+    D->AddPolyline(V, true);
+    D->SetCurrentLayer(QStringLiteral("Ściany_B"));
+    D->AddArc({120, 60, 0}, 20, 0, Pi / 2);
+    D->AddCircle({120, 60, 0}, 15);
+    D->AddEllipse({200, 50, 0}, {30, 0, 0}, 0.5, 0, Pi);
+    const TDxfPoint Bz[7] = {{0, 50, 0}, {10, 60, 0}, {20, 40, 0}, {30, 50, 0}, {40, 60, 0}, {50, 40, 0}, {60, 50, 0}};
+    D->AddBezier(Bz);
+    D->SetCurrentColor(3);
+    D->AddSolid({60, 0, 0}, {80, 0, 0}, {60, 10, 0}, {80, 10, 0});
+    D->SetCurrentColor(256);
+    D->AddPoint({1, 2, 0});
+    D->SetCurrentTextStyle("RURY");
+    D->AddText(QStringLiteral("Zażółć gęślą jaźń ∑"), {0, -20, 0}, 5, Pi / 18, 0.20943951);
+    D->SetCurrentTextStyle("STANDARD");
+    D->SetCurrentLayer("CYRK");
+    D->AddInsert("ZAWOR", {20, 20, 0}, -1, 1, 1, Pi / 6);
+    D->AddInsert("GRUPA", {30, 30, 0}, 2.5, 2.5, 2.5, 0);
+    D->AddInsert("ZAWOR", {40, 30, 0}, 1, 2, 3, 0);
+    D->AddXref("PODKLAD", "podklad.dwg", {0, 0, 0}, 2, 2, 1, 0);
+    D->HatchStart();
+    D->HatchAddPath();
+    D->HatchAddLineEdge({300, 0, 0}, {340, 0, 0});
+    D->HatchAddArcEdge({340, 10, 0}, 10, -Pi / 2, Pi / 2, true);
+    D->HatchAddEllipseEdge({320, 20, 0}, {20, 0, 0}, 0.5, 0, Pi, true);
+    D->HatchAddBezierEdge({300, 20, 0}, {290, 15, 0}, {310, 5, 0}, {300, 0, 0});
+    D->HatchEnd();
+
+    QByteArray Dxf = D->Write();
+    // A block with an attribute definition and a dimension's block.
+    const QByteArray Blocks =
+        Tags({{0, "BLOCK"}, {5, "B001"}, {8, "0"}, {2, "N"}, {70, "2"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, "N"},
+              {0, "LINE"}, {5, "B002"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
+              {0, "ATTDEF"}, {5, "B003"}, {8, "0"}, {10, "0"}, {20, "-5"}, {40, "2.5"}, {1, "X1"}, {3, "Numer"},
+              {2, "NR"}, {70, "0"},
+              {0, "ENDBLK"}, {5, "B004"}, {8, "0"},
+              {0, "BLOCK"}, {5, "B005"}, {8, "0"}, {2, "*D1"}, {70, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, "*D1"},
+              {0, "LINE"}, {5, "B006"}, {8, "0"}, {62, "0"}, {10, "100"}, {20, "0"}, {11, "100"}, {21, "21.25"},
+              {0, "LINE"}, {5, "B007"}, {8, "0"}, {62, "0"}, {10, "150"}, {20, "0"}, {11, "150"}, {21, "21.25"},
+              {0, "LINE"}, {5, "B008"}, {8, "0"}, {62, "0"}, {10, "100"}, {20, "20"}, {11, "150"}, {21, "20"},
+              {0, "MTEXT"}, {5, "B009"}, {8, "0"}, {62, "0"}, {10, "125"}, {20, "20.625"}, {40, "2.5"}, {71, "8"},
+              {72, "5"}, {1, "50"},
+              {0, "POINT"}, {5, "B00A"}, {8, "Defpoints"}, {10, "100"}, {20, "0"},
+              {0, "POINT"}, {5, "B00B"}, {8, "Defpoints"}, {10, "150"}, {20, "0"},
+              {0, "ENDBLK"}, {5, "B00C"}, {8, "0"}});
+    Dxf = InsertAfter(Dxf, "  2\nBLOCKS\n", Blocks);
+    const QByteArray Long(300, 'x');
+    const QByteArray Entities =
+        Tags({{0, "MTEXT"}, {5, "A001"}, {8, "Warstwa_A"}, {10, "0"}, {20, "-40"}, {30, "0"}, {40, "3.5"}, {41, "80"},
+              {71, "1"}, {72, "1"}, {3, "Pierwsza linia\\PDruga "}, {1, "linia"},
+              {0, "MTEXT"}, {5, "A002"}, {8, "Warstwa_A"}, {10, "0"}, {20, "-60"}, {40, "2.5"}, {50, "30"}, {71, "5"},
+              {1, Long.constData()},
+              {0, "POLYLINE"}, {5, "A003"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "2"}, {70, "1"},
+              {0, "VERTEX"}, {5, "A004"}, {8, "0"}, {10, "0"}, {20, "30"}, {30, "2"}, {40, "1"}, {41, "1"},
+              {0, "VERTEX"}, {5, "A005"}, {8, "0"}, {10, "20"}, {20, "35"}, {30, "2"}, {42, "0.5"}, {70, "1"},
+              {0, "VERTEX"}, {5, "A006"}, {8, "0"}, {10, "40"}, {20, "30"}, {30, "2"},
+              {0, "SEQEND"}, {5, "A007"}, {8, "0"},
+              {0, "POLYLINE"}, {5, "A008"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "8"},
+              {0, "VERTEX"}, {5, "A009"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "3"}, {70, "32"},
+              {0, "VERTEX"}, {5, "A00A"}, {8, "0"}, {10, "4"}, {20, "5"}, {30, "6"}, {70, "32"},
+              {0, "SEQEND"}, {5, "A00B"}, {8, "0"},
+              {0, "INSERT"}, {5, "A00C"}, {8, "Warstwa_A"}, {66, "1"}, {2, "N"}, {10, "150"}, {20, "-30"},
+              {41, "-1"}, {50, "30"},
+              {0, "ATTRIB"}, {5, "A00D"}, {8, "Warstwa_A"}, {10, "150"}, {20, "-35"}, {40, "2.5"}, {1, "A-17"},
+              {2, "NR"}, {70, "0"},
+              {0, "SEQEND"}, {5, "A00E"}, {8, "Warstwa_A"},
+              {0, "DIMENSION"}, {5, "A00F"}, {8, "Warstwa_A"}, {2, "*D1"}, {10, "150"}, {20, "20"}, {11, "125"},
+              {21, "20"}, {70, "32"}, {3, "Standard"}, {42, "50"}, {13, "100"}, {23, "0"}, {14, "150"}, {24, "0"},
+              {0, "TRACE"}, {5, "A010"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}, {12, "0"}, {22, "1"},
+              {13, "5"}, {23, "1"},
+              {0, "TEXT"}, {5, "A011"}, {8, "0"}, {62, "0"}, {10, "0"}, {20, "0"}, {40, "2.5"}, {1, "Środek"},
+              {41, "0.8"}, {71, "2"}, {72, "1"}, {11, "50"}, {21, "0"}, {73, "2"},
+              {0, "HATCH"}, {5, "A012"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {2, "ANSI31"}, {70, "0"},
+              {71, "0"}, {91, "1"}, {92, "3"}, {72, "1"}, {73, "1"}, {93, "4"}, {10, "0"}, {20, "0"}, {42, "0"},
+              {10, "10"}, {20, "0"}, {42, "0.4142135623730951"}, {10, "10"}, {20, "10"}, {42, "0"}, {10, "0"},
+              {20, "10"}, {42, "0"}, {97, "0"}, {75, "0"}, {76, "1"}, {52, "0"}, {41, "1"}, {77, "0"}, {78, "1"},
+              {53, "45"}, {43, "0"}, {44, "0"}, {45, "-2.2450640303"}, {46, "2.2450640303"}, {79, "0"}, {98, "1"},
+              {10, "5"}, {20, "5"},
+              {0, "LINE"}, {5, "A013"}, {8, "0"}, {67, "1"}, {10, "10"}, {20, "10"}, {11, "200"}, {21, "100"}});
+    Dxf = InsertAfter(Dxf, "  2\nENTITIES\n", Entities);
+    return TDxfDocument::Read(Dxf);
+}
+
+TEST(DwgWriter, EveryKindReadsBackInLibreDwgAsWritten)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const auto Doc = EveryKind();
+    ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
+    const QByteArray Dwg = DwgWrite(*Doc);
+    ASSERT_TRUE(Dwg.startsWith("AC1015"));
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("every.dwg");
+    WriteAll(File, Dwg);
+    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
+
+    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+    const QStringList Want = Dump(*Doc), Got = Dump(*Back);
+    EXPECT_EQ(Got.join('\n').toStdString(), Want.join('\n').toStdString());
+}
+
+TEST(DwgWriter, LibDxfrwReadsTheSameTablesAndEntities)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const auto Doc = EveryKind();
+    const auto Back = TDxfDocument::Read(DwgToDxf(DwgWrite(*Doc), TDwgEngine::LibDxfrw));
+    // Its R2000 reader knows only code pages 1251 and 1252, so names are compared in upper case Latin;
+    // what it drops: attribute definitions in blocks, dimensions (its DXF writer), a 3D polyline's kind.
+    auto Names = [](const TDxfDocument& D) {
+        QStringList R;
+        for (const TDxfLayer& L : D.Layers())
+            if (L.Name.toLatin1() == L.Name.toUtf8()) R << QStringLiteral("%1 %2 %3 %4").arg(L.Name.toUpper()).arg(L.Color).arg(L.Plot).arg(L.On);
+        for (const TDxfLinetype& L : D.Linetypes()) R << L.Name.toUpper();
+        R.sort();
+        return R;
+    };
+    EXPECT_EQ(Names(*Back), Names(*Doc));
+    auto Kinds = [](const TDxfDocument& D) {
+        std::map<QString, int> R;
+        for (const TDxfEntity& E : D.Entities())
+            if (!E.PaperSpace && E.Type != "DIMENSION") ++R[QString::fromLatin1(E.Type.data(), qsizetype(E.Type.size()))];
+        return R;
+    };
+    EXPECT_EQ(Kinds(*Back), Kinds(*Doc));
+    auto Blocks = [](const TDxfDocument& D) {
+        QStringList R;
+        for (const TDxfBlock& B : D.Blocks())
+            if (!B.IsLayout()) R << B.Name.toUpper();
+        R.sort();
+        return R;
+    };
+    EXPECT_EQ(Blocks(*Back), Blocks(*Doc));
+}
+
+TEST(DwgWriter, AFlippedByteInEachPartIsACrcErrorForLibreDwg)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QByteArray Dwg = DwgWrite(*EveryKind());
+    auto Rl = [&](qsizetype At) {
+        return qsizetype(uint8_t(Dwg[At]) | uint8_t(Dwg[At + 1]) << 8 | uint8_t(Dwg[At + 2]) << 16 | uint8_t(Dwg[At + 3]) << 24);
+    };
+    auto Locator = [&](int Number) { return Rl(0x19 + 9 * Number + 1); };
+    // A byte of: the file header, the header variables, the classes, the first object, the object map.
+    const std::pair<const char*, qsizetype> Places[] = {
+        {"header", 0x0B}, {"variables", Locator(0) + 30}, {"classes", Locator(1) + 30},
+        {"object", Locator(1) + Rl(0x19 + 9 + 5) + 4 + 4}, {"map", Locator(2) + 5},
+    };
+    QTemporaryDir Dir;
+    QStringList Files{Dir.filePath("intact.dwg")};
+    WriteAll(Files[0], Dwg);
+    for (const auto& [Name, At] : Places) {
+        QByteArray Flipped = Dwg;
+        Flipped[At] = char(Flipped[At] ^ 0x10);
+        Files << Dir.filePath(QString::fromLatin1(Name) + ".dwg");
+        WriteAll(Files.back(), Flipped);
+    }
+    const auto Errors = LibreDwgErrors(Files);
+    EXPECT_EQ(Errors.at(Files[0]), 0);
+    for (qsizetype I = 1; I < Files.size(); ++I) EXPECT_NE(Errors.at(Files[I]), 0) << Files[I].toStdString();
+}
+
+// Kinds the writer does not cover, each added to an otherwise writable drawing.
+struct TRefusal {
+    const char* Name;
+    QByteArray Entity;
+    QStringList Kinds;
+};
+
+TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
+{
+    const TRefusal Cases[] = {
+        {"ray", Tags({{0, "RAY"}, {5, "C001"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}}), {"RAY"}},
+        {"viewport and xline", Tags({{0, "VIEWPORT"}, {5, "C001"}, {8, "0"}, {67, "1"}, {0, "XLINE"}, {5, "C002"}, {8, "0"}}),
+         {"VIEWPORT", "XLINE"}},
+        {"angular dimension", Tags({{0, "DIMENSION"}, {5, "C001"}, {8, "0"}, {70, "34"}}), {"DIMENSION (angular)"}},
+        {"ordinate dimension", Tags({{0, "DIMENSION"}, {5, "C001"}, {8, "0"}, {70, "6"}}), {"DIMENSION (ordinate)"}},
+        {"mesh", Tags({{0, "POLYLINE"}, {5, "C001"}, {8, "0"}, {66, "1"}, {70, "16"}, {0, "SEQEND"}, {5, "C002"}}),
+         {"POLYLINE (mesh)"}},
+        {"array", Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "ZAWOR"}, {70, "2"}, {71, "1"}}), {"INSERT (array)"}},
+        {"insert of nothing", Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "BRAK"}}), {"INSERT (without its block)"}},
+    };
+    auto Base = TDxfDocument::Create();
+    Base->BlockStart("ZAWOR");
+    Base->AddLine({0, 0, 0}, {1, 1, 0});
+    Base->BlockEnd();
+    const QByteArray Dxf = Base->Write();
+    EXPECT_NO_THROW(DwgWrite(*TDxfDocument::Read(Dxf)));
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const auto Doc = TDxfDocument::Read(InsertAfter(Dxf, "  2\nENTITIES\n", C.Entity));
+        EXPECT_EQ(DwgUnwritableKinds(*Doc), C.Kinds);
+        try {
+            DwgWrite(*Doc);
+            ADD_FAILURE() << "written";
+        } catch (const EDxfError& E) {
+            EXPECT_EQ(E.Number(), ceDwgNotWritten);
+            EXPECT_EQ(E.Message(), CadErrorText(ceDwgNotWritten) + " (" + C.Kinds.join(", ") + ")");
+        }
+    }
+}
+
+TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QStringList Samples = CadSampleDwgs();
+    if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
+    QTemporaryDir Dir;
+    QStringList Written;
+    int Refused = 0;
+    for (const QString& Path : Samples) {
+        SCOPED_TRACE(Path.toStdString());
+        const auto Doc = TDxfDocument::Read(DwgToDxf(ReadAll(Path)));
+        if (!DwgUnwritableKinds(*Doc).isEmpty()) {
+            EXPECT_THROW(DwgWrite(*Doc), EDxfError);
+            ++Refused;
+            continue;
+        }
+        const QByteArray Dwg = DwgWrite(*Doc);
+        Written << Dir.filePath(QFileInfo(Path).completeBaseName() + ".dwg");
+        WriteAll(Written.back(), Dwg);
+        const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+        EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Doc).join('\n').toStdString());
+    }
+    EXPECT_GE(Written.size(), 3);   // the R2000 text, the R2004 hatches, the R2018 sample
+    EXPECT_GE(Refused, 1);          // shapes, viewports, regions
+    for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
+}
+
+// The writer's fuzz corpus (the DXF reader's seeds and a drawing of every kind): each written as DWG reads
+// back with error code 0 and as it was written.
+TEST(DwgWriter, TheFuzzCorpusReadsBack)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QDir Corpus(QStringLiteral(ARD_SOURCE_DIR "/tests/fuzz/dwgwrite/corpus"));
+    QTemporaryDir Dir;
+    QStringList Written;
+    for (const QString& Name : Corpus.entryList(QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(Name.toStdString());
+        const auto Doc = TDxfDocument::Read(ReadAll(Corpus.filePath(Name)));
+        const QByteArray Dwg = DwgWrite(*Doc);
+        Written << Dir.filePath(Name + ".dwg");
+        WriteAll(Written.back(), Dwg);
+        const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+        // The blocks and entities alike; the layers of the source among the DWG's, which adds what every
+        // drawing has (layer 0, the three linetypes, the standard style) to the small seeds.
+        const QStringList Want = Dump(*Doc), Got = Dump(*Back);
+        auto Drawn = [](const QStringList& L) {
+            return L.filter(QRegularExpression("^(block|entity) ")).join('\n').toStdString();
+        };
+        EXPECT_EQ(Drawn(Got), Drawn(Want));
+        for (QString Layer : Want.filter(QRegularExpression("^layer "))) {
+            if (Layer.endsWith(" lt=")) Layer += "CONTINUOUS";
+            EXPECT_TRUE(Got.contains(Layer)) << Layer.toStdString();
+        }
+    }
+    EXPECT_GE(Written.size(), 6);
+    for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
+}
+
+} // namespace
