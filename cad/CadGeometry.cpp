@@ -20,6 +20,8 @@ constexpr int64_t MaxArrayCopies = 10000;
 // Entities drawn in all (blocks count once per insert); what lies past is left out, so that blocks
 // inserting blocks many times over cannot run for ever.
 constexpr int64_t MaxEntityVisits = 20000000;
+// Pattern hatch lines tested against boundary edges in all: past it patterns show as filled areas.
+constexpr double MaxPatternWork = 2e8;
 
 bool Finite(double V) { return std::isfinite(V); }
 
@@ -110,6 +112,7 @@ private:
     // The blocks being expanded: a block inside itself is left out.
     std::vector<const TDxfBlock*> FActive;
     int64_t FVisits = 0;
+    double FPatternWork = MaxPatternWork;
 };
 
 // ---- Curves ----
@@ -825,7 +828,7 @@ void TWalker::HatchLines(const TState& S, std::span<const TDxfTag> Tags, size_t 
         Lines.push_back(std::move(L));
     }
     // Lines closer than two logical units apart would fill the area; dashes as short run together.
-    const TCadPatternResult R = HatchPattern(Rings, Lines, 2 * LocalTolerance(S), 500000);
+    const TCadPatternResult R = HatchPattern(Rings, Lines, 2 * LocalTolerance(S), 500000, &FPatternWork);
     if (R.Filled) {
         OrientByNesting(Rings);
         Area(S, Rings, P);

@@ -246,10 +246,13 @@ QString MTextPlain(const std::vector<TMTextLine>& Lines)
 // ---- Pattern hatches ----
 
 TCadPatternResult HatchPattern(const std::vector<std::vector<TCadPoint>>& Rings,
-                               const std::vector<TCadPatternLine>& Lines, double MinSpacing, size_t MaxSegments)
+                               const std::vector<TCadPatternLine>& Lines, double MinSpacing, size_t MaxSegments,
+                               double* Work)
 {
     TCadPatternResult Out;
     if (Rings.empty()) return Out;
+    double Points = 0;
+    for (const auto& R : Rings) Points += double(R.size());
     std::vector<double> Cuts;
     for (const TCadPatternLine& L : Lines) {
         if (!std::isfinite(L.Angle) || !std::isfinite(L.Base.X) || !std::isfinite(L.Base.Y)
@@ -278,6 +281,13 @@ TCadPatternResult HatchPattern(const std::vector<std::vector<TCadPoint>>& Rings,
         double K0 = std::ceil((Lo - BaseN) / Step), K1 = std::floor((Hi - BaseN) / Step);
         if (K0 > K1) std::swap(K0, K1);
         if (!std::isfinite(K0) || !std::isfinite(K1) || K1 - K0 > double(MaxSegments)) continue;
+        // Each line is tested against every edge: past the budget the family shows as the area filled.
+        const double Cost = (K1 - K0 + 1) * Points;
+        if (Work && Cost > *Work) {
+            Out.Filled = true;
+            continue;
+        }
+        if (Work) *Work -= Cost;
         double Period = 0;
         bool Dashed = false;
         for (double E : L.Dashes) {
@@ -302,7 +312,7 @@ TCadPatternResult HatchPattern(const std::vector<std::vector<TCadPoint>>& Rings,
             auto At = [&](double T) { return TCadPoint{N.X * C + D.X * T, N.Y * C + D.Y * T}; };
             for (size_t I = 0; I + 1 < Cuts.size(); I += 2) {
                 const double T0 = Cuts[I], T1 = Cuts[I + 1];
-                if (!Dashed || (T1 - T0) / Period > 100000 || std::abs(T1) * 1e-9 > Period) {
+                if (!Dashed || (T1 - T0) / Period * double(L.Dashes.size()) > 100000 || std::abs(T1) * 1e-9 > Period) {
                     if (Out.Segments.size() >= MaxSegments) return Out;
                     Out.Segments.push_back({At(T0), At(T1)});
                     continue;

@@ -61,12 +61,14 @@ struct TCadSegment {
 };
 
 // The pattern's lines inside the rings (even-odd: islands stay open). At most MaxSegments segments;
-// a family whose lines lie closer than MinSpacing apart (or a dash pattern shorter than MinSpacing)
-// is drawn as what it would look like: the area filled (Filled set) or the lines continuous.
+// a family whose lines lie closer than MinSpacing apart (or a dash pattern shorter than MinSpacing, or
+// a line's dashes past 100,000 elements) is drawn as what it would look like: the area filled (Filled
+// set) or the lines continuous. Work, when given, is a budget of line-edge tests taken from: a family
+// that would cost more than what is left shows as the area filled.
 struct TCadPatternResult {
     std::vector<TCadSegment> Segments;
     bool Filled = false;
 };
 TCadPatternResult HatchPattern(const std::vector<std::vector<TCadPoint>>& Rings,
                                const std::vector<TCadPatternLine>& Lines, double MinSpacing,
-                               size_t MaxSegments = 2000000);
+                               size_t MaxSegments = 2000000, double* Work = nullptr);

@@ -168,6 +168,14 @@ TEST(CadHatchPattern, LinesClippedToTheBoundaryAndItsIslands)
     // A line along the top edge or the island's top is outside (a crossing counts from below).
     EXPECT_EQ(HatchPattern(Rings, {Dense}, 0.5).Segments.size(), 100u + 20u);
     EXPECT_EQ(HatchPattern(Rings, {Dense}, 0.5, 110).Segments.size(), 110u);
+    // The work budget: 101 lines over 8 ring points cost 808 tests; a budget short of that fills.
+    double Work = 808;
+    EXPECT_FALSE(HatchPattern(Rings, {Dense}, 0.5, 1000, &Work).Filled);
+    EXPECT_EQ(Work, 0);
+    Work = 807;
+    const auto Over = HatchPattern(Rings, {Dense}, 0.5, 1000, &Work);
+    EXPECT_TRUE(Over.Filled);
+    EXPECT_TRUE(Over.Segments.empty());
 }
 
 namespace {
