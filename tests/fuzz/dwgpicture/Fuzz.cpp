@@ -12,6 +12,7 @@
 #include "platform/core/MemoryStream.h"
 #include "platform/graphics/Graphics.h"
 
+#include <QDir>
 #include <QImage>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -32,6 +33,12 @@ QByteArray Written(TVIPImage& Image) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    // Opening a drawing makes the folder of its stored file name current; each input starts where the
+    // run started, so that the next one (and the fuzzer's relative paths) do not depend on it.
+    struct TKeepFolder {
+        QString Folder = QDir::currentPath();
+        ~TKeepFolder() { QDir::setCurrent(Folder); }
+    } Keep;
     const QByteArray Bytes = FuzzBytes(Data, Size);
     TObjectStream S;
     S.Write(Bytes.constData(), Integer(Bytes.size()));
