@@ -1,7 +1,7 @@
-// The DWG/DXF picture's stream record: read, written back byte for byte as far as it was read, read and
-// written once more, then painted (a DXF drawing inside is opened, rendered and replayed, in a colour
-// mode too) and its layers listed. DWG bytes go nowhere: the DWG helper is pointed at a program that
-// does not exist, so a "AC10" buffer fails at once.
+// The DWG/DXF picture's stream record: read, written back byte for byte as far as it was read (its layer
+// lists in name order), read and written once more, then painted (a DXF drawing inside is opened, rendered
+// and replayed, in a colour mode too) and its layers listed. DWG bytes go nowhere: the DWG helper is
+// pointed at a program that does not exist, so a "AC10" buffer fails at once.
 #include "FuzzSupport.h"
 
 #include "cad/DwgHelper.h"
@@ -49,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } catch (const Exception&) {
         return 0;  // a clear error is the right answer to damaged bytes
     }
+    // Written back as read, but that the layer lists are kept sorted by name: a record whose layers were
+    // stored out of that order comes back in order, as long as it was.
     const QByteArray First = Written(Image);
-    FUZZ_CHECK(First == Bytes.left(int(S.GetPosition())));
+    const QByteArray Read = Bytes.left(int(S.GetPosition()));
+    FUZZ_CHECK(First.size() == Read.size());
+    FUZZ_CHECK(First == Read || Image.FileLayers().size() + Image.EditedLayers().size() > 1);
     TObjectStream Again;
     Again.Write(First.constData(), Integer(First.size()));
     Again.SetPosition(0);
