@@ -745,7 +745,10 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
             std::vector<TCadPoint> V;
             std::vector<double> B;
             for (int64_t K = 0; K < N && I < Tags.size() && !Stalled; ++K) {
+                // A count larger than the vertices given stops where nothing more is read.
+                const size_t Before = I;
                 const double X = Next(10), Y = Next(20);
+                if (I == Before) break;
                 V.push_back({X, Y});
                 B.push_back(HasBulge && I < Tags.size() && Tags[I].Code == 42 ? DxfToDouble(Tags[I++].Value) : 0);
             }
@@ -780,9 +783,16 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
                     const int64_t NC = std::clamp<int64_t>(int64_t(Next(96)), 0, 100000);
                     std::vector<double> Knots, Weights;
                     std::vector<TCadPoint> Control;
-                    for (int64_t J = 0; J < NK && !Stalled; ++J) Knots.push_back(Next(40));
+                    for (int64_t J = 0; J < NK && !Stalled; ++J) {
+                        const size_t Before = I;
+                        const double Knot = Next(40);
+                        if (I == Before) break;
+                        Knots.push_back(Knot);
+                    }
                     for (int64_t J = 0; J < NC && !Stalled; ++J) {
+                        const size_t Before = I;
                         const double X = Next(10), Y = Next(20);
+                        if (I == Before) break;
                         Control.push_back({X, Y});
                         if (I < Tags.size() && Tags[I].Code == 42) Weights.push_back(DxfToDouble(Tags[I++].Value));
                     }

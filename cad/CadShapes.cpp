@@ -158,10 +158,17 @@ private:
             if (I + 1 < T.size()) ++I;
             if (I + 1 < T.size() && T[I + 1] == QLatin1Char(';')) ++I;
             break;
+        case 'T': case 'p':
+            // Tracking and paragraph settings: read to the semicolon.
+            Value();
+            break;
+        case 'M':
+            // "\M+nXXXX", a character of an Asian code page: left out.
+            if (I + 1 < T.size() && T[I + 1] == QLatin1Char('+')) I = std::min(I + 6, T.size() - 1);
+            break;
         default:
-            // \T tracking, \p paragraph settings and codes not known: read to the semicolon.
-            if (K.isLetter()) Value();
-            else Text += K;
+            // A code not known is dropped (its text stays); "\x" of anything else is x.
+            if (!K.isLetter()) Text += K;
             break;
         }
     }

@@ -37,7 +37,8 @@ using TMTextLine = std::vector<TMTextRun>;
 // \f and \F fonts (italic as a 15 degree slant), \H and \W heights and width factors (absolute or
 // "x" relative), \Q slant, \C and \c colours, \L \l \O \o \K \k under-, over- and strike lines,
 // \S stacks, braces keep a format to their group, \~ a hard space, \\ \{ \} the characters;
-// \A, \T, \p and unknown codes are read and dropped. %%c, %%d, %%p and %%% become their characters.
+// \A, \T and \p are read and dropped, so are \M+ characters and codes not known (their text stays).
+// %%c, %%d, %%p and %%% become their characters.
 std::vector<TMTextLine> ParseMText(const QString& Text, const TMTextFormat& Base);
 
 // The plain text a reader sees of the lines (stacks as "top/bottom"), lines joined by '\n'.

@@ -45,6 +45,8 @@ TEST(CadMText, CodesBecomeLinesAndRunsOfFormats)
         {"}too many}", "too many"},
         {"\\H", ""},
         {"trailing\\", "trailing\\"},
+        {"a\\M+18140b", "ab"},
+        {"a\\Zb; c", "ab; c"},
     };
     for (const TCase& C : Cases)
         EXPECT_EQ(MTextPlain(ParseMText(QString::fromUtf8(C.Text), BaseFormat())), QString::fromUtf8(C.Plain)) << C.Text;
@@ -233,4 +235,26 @@ TEST(CadHatchPattern, LengthEqualsEzdxfsHatching)
     WalkCad(*Doc, Sink, Options);
     EXPECT_NEAR(Sink.Length, F[1].toDouble(), F[1].toDouble() * 0.002);
     EXPECT_NEAR(Sink.Pieces, F[0].toInt(), F[0].toInt() * 0.02);
+}
+
+TEST(CadHatchPattern, PathCountsPastTheirValuesStopWhereTheValuesEnd)
+{
+    // A path claiming a million vertices gives three; the next path's marker is damaged (592), so its
+    // edge type 72 follows. Reading stops at the last vertex given instead of adding a million
+    // points at (0, 0); the same for a spline edge's knots and control points.
+    const QByteArray Dxf =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nHATCH\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n3\n"
+        "92\n2\n72\n0\n73\n1\n93\n1000000\n10\n20\n20\n20\n10\n80\n20\n20\n10\n80\n20\n80\n"
+        "592\n2\n72\n0\n73\n1\n93\n1\n"
+        "92\n1\n93\n1\n72\n4\n94\n3\n73\n0\n74\n0\n95\n100000\n96\n100000\n40\n0\n40\n1\n10\n30\n20\n30\n"
+        "72\n1\n10\n30\n20\n30\n11\n70\n21\n30\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const auto Doc = TDxfDocument::Read(Dxf);
+    const TCadBox Box = CadExtents(*Doc);
+    ASSERT_FALSE(Box.Empty);
+    EXPECT_DOUBLE_EQ(Box.MinX, 20);
+    EXPECT_DOUBLE_EQ(Box.MinY, 20);
+    EXPECT_DOUBLE_EQ(Box.MaxX, 80);
+    EXPECT_DOUBLE_EQ(Box.MaxY, 80);
 }
