@@ -477,6 +477,12 @@ TEST(DxfExport, BlockObjectsBecomeBlocksAndInserts) {
                                "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 ZAWOR 200,0 s1,1 r0",
                            }));
     EXPECT_EQ(VIPOpenDrawings(), 0);
+    // The second reader: the same model-space inserts.
+    if (QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libdxfrw-web/package.json")) {
+        const QString Out = RunDxfrw({F});
+        EXPECT_TRUE(Out.contains(QStringLiteral("read 1\n"))) << Out.toStdString();
+        EXPECT_TRUE(Out.contains(QStringLiteral("\nentity INSERT 3\n"))) << Out.toStdString();
+    }
 }
 
 // The export shows its progress with message 10154 and finishes it, also when nothing is written.
