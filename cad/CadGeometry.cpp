@@ -1,4 +1,5 @@
 #include "cad/CadGeometry.h"
+#include "cad/CadShapes.h"
 
 #include <QStringList>
 
@@ -19,13 +20,25 @@ constexpr int64_t MaxArrayCopies = 10000;
 // Entities drawn in all (blocks count once per insert); what lies past is left out, so that blocks
 // inserting blocks many times over cannot run for ever.
 constexpr int64_t MaxEntityVisits = 20000000;
+// Pattern hatch lines tested against boundary edges in all: past it patterns show as filled areas.
+constexpr double MaxPatternWork = 2e8;
 
 bool Finite(double V) { return std::isfinite(V); }
 
 // ---- Per-document look-ups by the bytes of a name ----
 
+// What a leader takes of its dimension style.
+struct TDimStyle {
+    double ArrowSize = 0.18;
+    double Scale = 1.0;
+    QString LeaderBlock;   // empty: the closed filled arrow
+};
+
 struct TLookup {
     std::unordered_map<std::string, int> Layers, Linetypes, Blocks;
+    std::unordered_map<std::string, TDimStyle> DimStyles;
+    bool DimStylesRead = false;
+    TDimStyle DefaultDimStyle;
     double LtScale = 1.0;
     int LayerZero = -1;
 };
@@ -61,6 +74,7 @@ private:
         TCadStyle Style;
         int LinetypeIndex = -1;
         bool Visible = true;
+        uint32_t LayerRgb = 0;   // the colour of the layer the entity takes
     };
 
     TLookup& Look(const TDxfDocument& Doc);
@@ -74,6 +88,11 @@ private:
     void BlockByName(const TState& S, std::string_view Name, const TCadTransform& T, const TProps& P);
     void Text(const TState& S, const TDxfObject& O, const TProps& P, bool Attribute);
     void MText(const TState& S, const TDxfObject& O, const TProps& P);
+    uint32_t RunRgb(const TState& S, const TProps& P, const TMTextFormat& F) const;
+    void LeaderArrow(const TState& S, const TDxfObject& O, const TProps& P, TCadPoint Tip, TCadPoint From);
+    const TDimStyle& DimStyle(const TState& S, std::string_view Name);
+    void HatchLines(const TState& S, std::span<const TDxfTag> Tags, size_t From,
+                    std::vector<std::vector<TCadPoint>> Rings, const TProps& P);
     void Hatch(const TState& S, const TDxfObject& O, const TProps& P);
     void Spline(const TState& S, const TDxfObject& O, const TProps& P);
     void Polyline(const TState& S, const TDxfEntity& E, const TDxfObject& O, const TProps& P);
@@ -93,6 +112,7 @@ private:
     // The blocks being expanded: a block inside itself is left out.
     std::vector<const TDxfBlock*> FActive;
     int64_t FVisits = 0;
+    double FPatternWork = MaxPatternWork;
 };
 
 // ---- Curves ----
@@ -380,11 +400,11 @@ TWalker::TProps TWalker::Properties(const TState& S, const TDxfObject& O)
 
     const TDxfTag* True = O.Find(420);
     const int64_t Aci = O.Int(62, aciByLayer);
+    P.LayerRgb = Layer ? (Layer->HasTrueColor ? Layer->TrueColor : AciToRgb(Layer->Color, FOptions.Color7))
+                       : FOptions.Color7;
     if (True) P.Style.Rgb = uint32_t(DxfToInt(True->Value)) & 0xFFFFFF;
     else if (Aci == aciByBlock) P.Style.Rgb = S.BlockRgb;
-    else if (Aci == aciByLayer || Aci < 0 || Aci > 256)
-        P.Style.Rgb = Layer ? (Layer->HasTrueColor ? Layer->TrueColor : AciToRgb(Layer->Color, FOptions.Color7))
-                            : FOptions.Color7;
+    else if (Aci == aciByLayer || Aci < 0 || Aci > 256) P.Style.Rgb = P.LayerRgb;
     else P.Style.Rgb = AciToRgb(int(Aci), FOptions.Color7);
 
     const int64_t Weight = O.Int(370, lwByLayer);
@@ -529,6 +549,8 @@ void TWalker::Object(const TState& S, const TDxfObject& O, std::string_view Type
                 if (I + 1 < Tags.size() && Tags[I + 1].Code == 20) Q.Y = DxfToDouble(Tags[I + 1].Value);
                 Points.push_back(Q);
             }
+        // The arrowhead sits on the first vertex, pointing away from the second.
+        if (O.Int(71, 1) != 0 && Points.size() >= 2) LeaderArrow(S, O, P, Points[0], Points[1]);
         Line(S, std::move(Points), false, P);
     } else if (Type == "HATCH") {
         Hatch(S, O, P);
@@ -684,8 +706,6 @@ void TWalker::Spline(const TState& S, const TDxfObject& O, const TProps& P)
 
 void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
 {
-    // Solid fills only; pattern hatches have no picture here.
-    if (O.Int(70, 0) != 1) return;
     const auto Tags = O.Tags();
     size_t I = 0;
     while (I < Tags.size() && Tags[I].Code != 91) ++I;
@@ -725,7 +745,10 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
             std::vector<TCadPoint> V;
             std::vector<double> B;
             for (int64_t K = 0; K < N && I < Tags.size() && !Stalled; ++K) {
+                // A count larger than the vertices given stops where nothing more is read.
+                const size_t Before = I;
                 const double X = Next(10), Y = Next(20);
+                if (I == Before) break;
                 V.push_back({X, Y});
                 B.push_back(HasBulge && I < Tags.size() && Tags[I].Code == 42 ? DxfToDouble(Tags[I++].Value) : 0);
             }
@@ -760,9 +783,16 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
                     const int64_t NC = std::clamp<int64_t>(int64_t(Next(96)), 0, 100000);
                     std::vector<double> Knots, Weights;
                     std::vector<TCadPoint> Control;
-                    for (int64_t J = 0; J < NK && !Stalled; ++J) Knots.push_back(Next(40));
+                    for (int64_t J = 0; J < NK && !Stalled; ++J) {
+                        const size_t Before = I;
+                        const double Knot = Next(40);
+                        if (I == Before) break;
+                        Knots.push_back(Knot);
+                    }
                     for (int64_t J = 0; J < NC && !Stalled; ++J) {
+                        const size_t Before = I;
                         const double X = Next(10), Y = Next(20);
+                        if (I == Before) break;
                         Control.push_back({X, Y});
                         if (I < Tags.size() && Tags[I].Code == 42) Weights.push_back(DxfToDouble(Tags[I++].Value));
                     }
@@ -775,79 +805,141 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
         if (Ring.size() >= 2 && Ring.front().X == Ring.back().X && Ring.front().Y == Ring.back().Y) Ring.pop_back();
         if (Ring.size() >= 3) Rings.push_back(std::move(Ring));
     }
+    if (O.Int(70, 0) != 1) {
+        HatchLines(S, Tags, I, std::move(Rings), P);
+        return;
+    }
     OrientByNesting(Rings);
     Area(S, std::move(Rings), P);
 }
 
-// ---- Text ----
-
-namespace {
-
-// Control codes of TEXT: %%c diameter, %%d degree, %%p plus-minus, %%% percent; %%o and %%u
-// (over- and underline switches) have no glyph.
-QString PlainText(QString T)
+void TWalker::HatchLines(const TState& S, std::span<const TDxfTag> Tags, size_t I,
+                         std::vector<std::vector<TCadPoint>> Rings, const TProps& P)
 {
-    QString Out;
-    for (qsizetype I = 0; I < T.size(); ++I) {
-        if (T[I] == QLatin1Char('%') && I + 2 < T.size() && T[I + 1] == QLatin1Char('%')) {
-            const QChar C = T[I + 2].toLower();
-            if (C == QLatin1Char('c')) Out += QChar(0x2300);
-            else if (C == QLatin1Char('d')) Out += QChar(0x00B0);
-            else if (C == QLatin1Char('p')) Out += QChar(0x00B1);
-            else if (C == QLatin1Char('%')) Out += QLatin1Char('%');
-            else if (C.isDigit()) {
-                int N = 0, K = I + 2;
-                while (K < T.size() && K < I + 5 && T[K].isDigit()) N = N * 10 + T[K++].digitValue();
-                Out += QChar(N);
-                I = K - 1;
-                continue;
+    // The pattern's line families follow the paths: 78 their count, then per family 53 angle,
+    // 43/44 base, 45/46 offset, 79 the dash count and the dashes 49, scaled and turned as written.
+    while (I < Tags.size() && Tags[I].Code != 78) ++I;
+    if (I == Tags.size()) return;
+    const int64_t Families = std::clamp<int64_t>(DxfToInt(Tags[I++].Value), 0, 1000);
+    auto Value = [&](int Code) {
+        if (I < Tags.size() && Tags[I].Code == Code) return DxfToDouble(Tags[I++].Value);
+        return 0.0;
+    };
+    std::vector<TCadPatternLine> Lines;
+    for (int64_t K = 0; K < Families && I < Tags.size() && Tags[I].Code == 53; ++K) {
+        TCadPatternLine L;
+        L.Angle = Value(53) * Degree;
+        L.Base = {Value(43), 0};
+        L.Base.Y = Value(44);
+        L.Offset = {Value(45), 0};
+        L.Offset.Y = Value(46);
+        const int64_t Dashes = std::clamp<int64_t>(int64_t(Value(79)), 0, 1000);
+        for (int64_t D = 0; D < Dashes && I < Tags.size() && Tags[I].Code == 49; ++D) L.Dashes.push_back(Value(49));
+        Lines.push_back(std::move(L));
+    }
+    // Lines closer than two logical units apart would fill the area; dashes as short run together.
+    const TCadPatternResult R = HatchPattern(Rings, Lines, 2 * LocalTolerance(S), 500000, &FPatternWork);
+    if (R.Filled) {
+        OrientByNesting(Rings);
+        Area(S, Rings, P);
+    }
+    TProps Plain = P;
+    Plain.Style.Dashes.clear();
+    for (const TCadSegment& G : R.Segments) {
+        if (G.A.X == G.B.X && G.A.Y == G.B.Y) FSink.Dot(S.T.Apply(G.A), Plain.Style);
+        else Line(S, {G.A, G.B}, false, Plain);
+    }
+}
+
+const TDimStyle& TWalker::DimStyle(const TState& S, std::string_view Name)
+{
+    TLookup& L = *S.Look;
+    const TDxfDocument& Doc = *S.Doc;
+    if (!L.DimStylesRead) {
+        L.DimStylesRead = true;
+        L.DefaultDimStyle.ArrowSize = Doc.HeaderDouble("$DIMASZ", 40, 0.18);
+        L.DefaultDimStyle.Scale = Doc.HeaderDouble("$DIMSCALE", 40, 1.0);
+        if (const TDxfSection* Tables = Doc.FindSection("TABLES")) {
+            const auto& Tags = Tables->Tags;
+            for (size_t I = 0; I < Tags.size(); ++I) {
+                if (Tags[I].Code != 0 || Tags[I].Value != "DIMSTYLE") continue;
+                size_t End = I + 1;
+                while (End < Tags.size() && Tags[End].Code != 0) ++End;
+                const TDxfObject O(std::span<const TDxfTag>(Tags).subspan(I, End - I));
+                TDimStyle D = L.DefaultDimStyle;
+                D.ArrowSize = O.Double(41, D.ArrowSize);
+                D.Scale = O.Double(40, D.Scale);
+                if (const uint64_t Block = O.Handle(341))
+                    for (const TDxfBlockRecord& R : Doc.BlockRecords())
+                        if (R.Handle == Block) D.LeaderBlock = R.Name;
+                L.DimStyles.emplace(Upper(O.String(2)), D);
+                I = End - 1;
             }
-            I += 2;
-            continue;
         }
-        Out += T[I];
     }
-    return Out;
+    const auto It = L.DimStyles.find(Upper(Name));
+    return It != L.DimStyles.end() ? It->second : L.DefaultDimStyle;
 }
 
-// The lines of an MTEXT without its formatting codes.
-QStringList MTextLines(const QString& T)
+void TWalker::LeaderArrow(const TState& S, const TDxfObject& O, const TProps& P, TCadPoint Tip, TCadPoint From)
 {
-    QStringList Lines{QString()};
-    for (qsizetype I = 0; I < T.size(); ++I) {
-        const QChar C = T[I];
-        if (C == QLatin1Char('{') || C == QLatin1Char('}')) continue;
-        if (C != QLatin1Char('\\') || I + 1 >= T.size()) {
-            Lines.back() += C;
-            continue;
-        }
-        const QChar K = T[++I];
-        switch (K.unicode()) {
-        case 'P': Lines << QString(); break;
-        case 'N': Lines << QString(); break;
-        case '~': Lines.back() += QLatin1Char(' '); break;
-        case '\\': case '{': case '}': Lines.back() += K; break;
-        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
-        case 'S': {
-            // A stack: "a^b" shown as "a/b".
-            const qsizetype End = T.indexOf(QLatin1Char(';'), I);
-            const QString Stack = T.mid(I + 1, End < 0 ? -1 : End - I - 1);
-            Lines.back() += QString(Stack).replace(QLatin1Char('^'), QLatin1Char('/')).replace(QLatin1Char('#'), QLatin1Char('/'));
-            I = End < 0 ? T.size() : End;
-            break;
-        }
-        default: {
-            // \f...; \H...; \W...; \C...; \A...; \T...; \Q...; \p...; and others run to their semicolon.
-            const qsizetype End = T.indexOf(QLatin1Char(';'), I);
-            I = End < 0 ? T.size() : End;
-            break;
-        }
-        }
+    TDimStyle D = DimStyle(S, O.String(3, "STANDARD"));
+    // The leader's own overrides: extended data "ACAD" { "DSTYLE" ... 1070 code, value ... }.
+    const auto Tags = O.Tags();
+    bool Acad = false;
+    for (size_t I = 0; I + 1 < Tags.size(); ++I) {
+        if (Tags[I].Code == 1001) Acad = DxfTrim(Tags[I].Value) == "ACAD";
+        if (!Acad || Tags[I].Code != 1070) continue;
+        const int64_t Var = DxfToInt(Tags[I].Value);
+        const TDxfTag& V = Tags[I + 1];
+        if (Var == 41 && V.Code == 1040) D.ArrowSize = DxfToDouble(V.Value);
+        else if (Var == 40 && V.Code == 1040) D.Scale = DxfToDouble(V.Value);
+        else if (Var == 341 && V.Code == 1005) {
+            const uint64_t Block = DxfToHandle(V.Value);
+            for (const TDxfBlockRecord& R : S.Doc->BlockRecords())
+                if (R.Handle == Block) D.LeaderBlock = R.Name;
+        } else continue;
+        ++I;
     }
-    return Lines;
+    if (!(D.Scale > 0) || !Finite(D.Scale)) D.Scale = 1.0;
+    const double Size = D.ArrowSize * D.Scale;
+    if (!(Size > 0) || !Finite(Size) || (Tip.X == From.X && Tip.Y == From.Y)) return;
+    // Arrows are drawn one unit long with the tip at the origin, pointing along +x.
+    const TCadTransform T = TCadTransform::Stretch(Size, Size)
+                                .Then(TCadTransform::Rotate(std::atan2(Tip.Y - From.Y, Tip.X - From.X)))
+                                .Then(TCadTransform::Move(Tip.X, Tip.Y));
+    const QString Name = D.LeaderBlock.toUpper();
+    if (Name == QLatin1String("_NONE")) return;
+    if (!Name.isEmpty() && S.Doc->FindBlock(D.LeaderBlock) >= 0) {
+        BlockByName(S, S.Doc->Encode(D.LeaderBlock).toStdString(), T, P);
+        return;
+    }
+    TState A = S;
+    A.T = T.Then(S.T);
+    TProps Plain = P;
+    Plain.Style.Dashes.clear();
+    const double Tol = LocalTolerance(A);
+    if (Name.startsWith(QLatin1String("_DOT"))) {
+        const double R = Name == QLatin1String("_DOTSMALL") ? 0.0625 : 0.25;
+        std::vector<TCadPoint> Disc;
+        ArcPoints(Disc, {0, 0}, R, 0, 2 * Pi, Tol);
+        Disc.pop_back();
+        if (Name == QLatin1String("_DOTBLANK")) Line(A, std::move(Disc), true, Plain);
+        else Area(A, {Disc}, Plain);
+    } else if (Name == QLatin1String("_OBLIQUE") || Name == QLatin1String("_ARCHTICK")) {
+        Line(A, {{-0.5, -0.5}, {0.5, 0.5}}, false, Plain);
+    } else if (Name.startsWith(QLatin1String("_OPEN"))) {
+        const double W = Name == QLatin1String("_OPEN30") ? std::tan(15 * Degree) : Name == QLatin1String("_OPEN90") ? 1.0 : 1.0 / 6;
+        Line(A, {{-1, W}, {0, 0}, {-1, -W}}, false, Plain);
+    } else if (Name == QLatin1String("_CLOSEDBLANK") || Name == QLatin1String("_CLOSED")) {
+        Line(A, {{0, 0}, {-1, 1.0 / 6}, {-1, -1.0 / 6}}, true, Plain);
+    } else {
+        // The closed filled arrow (the default, and what stands for shapes not drawn here).
+        Area(A, std::vector<std::vector<TCadPoint>>{{{0, 0}, {-1, 1.0 / 6}, {-1, -1.0 / 6}}}, Plain);
+    }
 }
 
-} // namespace
+// ---- Text ----
 
 void TWalker::DrawText(const TState& S, const QString& Text, const TProps& P, const QString& Font, TCadPoint Origin,
                        double Height, double Width, double Rotation, double Oblique, bool MirrorX, bool MirrorY,
@@ -873,7 +965,7 @@ void TWalker::DrawText(const TState& S, const QString& Text, const TProps& P, co
 void TWalker::Text(const TState& S, const TDxfObject& O, const TProps& P, bool Attribute)
 {
     const TDxfDocument& Doc = *S.Doc;
-    const QString Value = PlainText(Doc.Decode(O.String(1)));
+    const QString Value = CadPlainText(Doc.Decode(O.String(1)));
     const int Style = Doc.FindTextStyle(Doc.Decode(O.String(7, "STANDARD")));
     const TDxfTextStyle* St = Style >= 0 ? &Doc.TextStyles()[size_t(Style)] : nullptr;
     double Height = O.Double(40, 0);
@@ -910,6 +1002,106 @@ void TWalker::Text(const TState& S, const TDxfObject& O, const TProps& P, bool A
              AlignY);
 }
 
+namespace {
+
+// A piece of an MTEXT line: a word, the spaces between words, or a stack, with its width.
+struct TAtom {
+    TMTextRun Run;
+    double Width = 0;
+    bool Space = false;
+};
+
+// Stacked parts are 70% of the run's height.
+constexpr double StackSize = 0.7;
+
+double Advance(const QString& Text, const TMTextFormat& F, double Size = 1.0)
+{
+    return CadTextOutline(Text, F.Font).Advance * F.Height * Size * F.WidthFactor;
+}
+
+double RunWidth(const TMTextRun& R)
+{
+    if (!R.Stacked()) return Advance(R.Text, R.Format);
+    if (R.Kind == QLatin1Char('#'))
+        return Advance(R.Top, R.Format, StackSize) + Advance(QStringLiteral("/"), R.Format)
+               + Advance(R.Bottom, R.Format, StackSize);
+    return std::max(Advance(R.Top, R.Format, StackSize), Advance(R.Bottom, R.Format, StackSize));
+}
+
+std::vector<TAtom> Atoms(const TMTextLine& Line)
+{
+    std::vector<TAtom> Out;
+    for (const TMTextRun& R : Line) {
+        if (R.Stacked()) {
+            Out.push_back({R, RunWidth(R), false});
+            continue;
+        }
+        qsizetype I = 0;
+        while (I < R.Text.size()) {
+            const bool Space = R.Text[I] == QLatin1Char(' ');
+            qsizetype J = I;
+            while (J < R.Text.size() && (R.Text[J] == QLatin1Char(' ')) == Space) ++J;
+            TMTextRun Piece = R;
+            Piece.Text = R.Text.mid(I, J - I);
+            const double W = RunWidth(Piece);
+            Out.push_back({std::move(Piece), W, Space});
+            I = J;
+        }
+    }
+    return Out;
+}
+
+double Width(const std::vector<TAtom>& Line)
+{
+    size_t End = Line.size();
+    while (End > 0 && Line[End - 1].Space) --End;
+    double W = 0;
+    for (size_t I = 0; I < End; ++I) W += Line[I].Width;
+    return W;
+}
+
+// Lines broken at spaces where they pass the reference width (0: not at all).
+std::vector<std::vector<TAtom>> Wrap(const std::vector<TMTextLine>& Lines, double RefWidth)
+{
+    std::vector<std::vector<TAtom>> Out;
+    for (const TMTextLine& L : Lines) {
+        std::vector<TAtom> Cur;
+        for (TAtom& A : Atoms(L)) {
+            const bool Space = A.Space;
+            Cur.push_back(std::move(A));
+            if (Space || !(RefWidth > 0) || Width(Cur) <= RefWidth) continue;
+            // Break at the last space that follows a word.
+            size_t Cut = Cur.size();
+            for (size_t I = Cur.size() - 1; I-- > 1;)
+                if (Cur[I].Space && !Cur[I - 1].Space) {
+                    Cut = I;
+                    break;
+                }
+            if (Cut == Cur.size()) continue;
+            std::vector<TAtom> Rest;
+            for (size_t I = Cut; I < Cur.size(); ++I)
+                if (!Cur[I].Space || !Rest.empty()) Rest.push_back(std::move(Cur[I]));
+            Cur.resize(Cut);
+            Out.push_back(std::move(Cur));
+            Cur = std::move(Rest);
+        }
+        while (!Cur.empty() && Cur.back().Space) Cur.pop_back();
+        Out.push_back(std::move(Cur));
+    }
+    return Out;
+}
+
+} // namespace
+
+uint32_t TWalker::RunRgb(const TState& S, const TProps& P, const TMTextFormat& F) const
+{
+    if (F.HasRgb) return F.Rgb;
+    if (F.Aci < 0) return P.Style.Rgb;
+    if (F.Aci == aciByBlock) return S.BlockRgb;
+    if (F.Aci == aciByLayer) return P.LayerRgb;
+    return AciToRgb(F.Aci, FOptions.Color7);
+}
+
 void TWalker::MText(const TState& S, const TDxfObject& O, const TProps& P)
 {
     const TDxfDocument& Doc = *S.Doc;
@@ -921,43 +1113,77 @@ void TWalker::MText(const TState& S, const TDxfObject& O, const TProps& P)
     const TDxfTextStyle* St = Style >= 0 ? &Doc.TextStyles()[size_t(Style)] : nullptr;
     double Height = O.Double(40, 0);
     if (!(Height > 0) && St) Height = St->Height;
-    if (!(Height > 0)) return;
-    // Lines wrap at spaces where they pass the reference width.
-    QStringList Lines;
-    const double Width = O.Double(41, 0);
-    const double Factor = Height * (St ? St->WidthFactor : 1.0);
-    for (const QString& Line : MTextLines(Raw)) {
-        if (!(Width > 0) || !Finite(Width) || CadTextOutline(Line, St ? St->Font : QString()).Advance * Factor <= Width) {
-            Lines << Line;
-            continue;
-        }
-        QString Current;
-        for (const QString& Word : Line.split(QLatin1Char(' '))) {
-            const QString Longer = Current.isEmpty() ? Word : Current + QLatin1Char(' ') + Word;
-            if (!Current.isEmpty() && CadTextOutline(Longer, St ? St->Font : QString()).Advance * Factor > Width) {
-                Lines << Current;
-                Current = Word;
-            } else {
-                Current = Longer;
-            }
-        }
-        Lines << Current;
-    }
+    if (!(Height > 0) || !Finite(Height)) return;
+    TMTextFormat Base;
+    Base.Font = St ? St->Font : QString();
+    Base.Height = Height;
+    Base.WidthFactor = St && St->WidthFactor > 0 ? St->WidthFactor : 1.0;
+    const std::vector<std::vector<TAtom>> Lines = Wrap(ParseMText(Raw, Base), O.Double(41, 0));
+
     double Rotation = O.Double(50, 0) * Degree;
     if (O.Find(11)) Rotation = std::atan2(O.Double(21), O.Double(11));
     const int64_t Attach = std::clamp<int64_t>(O.Int(71, 1), 1, 9);
-    const double Spacing = 5.0 / 3.0 * Height * O.Double(44, 1.0);
     const double AlignX = ((Attach - 1) % 3) * 0.5;
     const int Row = int((Attach - 1) / 3);   // 0 top, 1 middle, 2 bottom
-    const double Block = (Lines.size() - 1) * Spacing + Height;
-    // The first line's baseline below the attachment point.
-    const double FirstBaseline = Row == 0 ? -Height : Row == 1 ? Block / 2 - Height : Block - Height;
+    // Each line's baseline lies 5/3 of its tallest text below the one before; the first its tallest
+    // text below the top.
+    double Spacing = O.Double(44, 1.0);
+    if (!(Spacing > 0) || !Finite(Spacing)) Spacing = 1.0;
+    std::vector<double> Baselines;
+    double Baseline = 0;
+    for (size_t L = 0; L < Lines.size(); ++L) {
+        double Tallest = 0;
+        for (const TAtom& A : Lines[L]) Tallest = std::max(Tallest, A.Run.Format.Height);
+        if (!(Tallest > 0)) Tallest = Height;
+        Baseline = L == 0 ? -Tallest : Baseline - 5.0 / 3.0 * Tallest * Spacing;
+        Baselines.push_back(Baseline);
+    }
+    const double Block = -Baseline;
+    const double Shift = Row == 0 ? 0 : Row == 1 ? Block / 2 : Block;
     const TCadPoint At = Pt(O, 10);
-    const QString Font = St ? St->Font : QString();
-    for (qsizetype L = 0; L < Lines.size(); ++L) {
-        const double Down = FirstBaseline - L * Spacing;
-        const TCadPoint Origin{At.X - Down * std::sin(Rotation), At.Y + Down * std::cos(Rotation)};
-        DrawText(S, Lines[L], P, Font, Origin, Height, St ? St->WidthFactor : 1.0, Rotation, 0, false, false, AlignX, 0);
+    const double Cos = std::cos(Rotation), Sin = std::sin(Rotation);
+    auto Place = [&](double X, double Y) { return TCadPoint{At.X + X * Cos - Y * Sin, At.Y + X * Sin + Y * Cos}; };
+    for (size_t L = 0; L < Lines.size(); ++L) {
+        const double Y = Baselines[L] + Shift;
+        double X = -AlignX * Width(Lines[L]);
+        for (const TAtom& A : Lines[L]) {
+            const TMTextFormat& F = A.Run.Format;
+            TProps Run = P;
+            Run.Style.Rgb = RunRgb(S, P, F);
+            Run.Style.Dashes.clear();
+            const double H = F.Height;
+            if (!A.Space) {
+                if (!A.Run.Stacked()) {
+                    DrawText(S, A.Run.Text, Run, F.Font, Place(X, Y), H, F.WidthFactor, Rotation, F.Oblique, false,
+                             false, 0, 0);
+                } else {
+                    const double Small = H * StackSize;
+                    const double TopW = Advance(A.Run.Top, F, StackSize), BottomW = Advance(A.Run.Bottom, F, StackSize);
+                    if (A.Run.Kind == QLatin1Char('#')) {
+                        // Diagonal: top raised, a slash, bottom on the baseline.
+                        const double SlashW = Advance(QStringLiteral("/"), F);
+                        DrawText(S, A.Run.Top, Run, F.Font, Place(X, Y + H - Small), Small, F.WidthFactor, Rotation,
+                                 F.Oblique, false, false, 0, 0);
+                        DrawText(S, QStringLiteral("/"), Run, F.Font, Place(X + TopW, Y), H, F.WidthFactor, Rotation,
+                                 F.Oblique, false, false, 0, 0);
+                        DrawText(S, A.Run.Bottom, Run, F.Font, Place(X + TopW + SlashW, Y), Small, F.WidthFactor,
+                                 Rotation, F.Oblique, false, false, 0, 0);
+                    } else {
+                        // Top over bottom, centred, around the middle of the line; '/' draws the bar.
+                        DrawText(S, A.Run.Top, Run, F.Font, Place(X + (A.Width - TopW) / 2, Y + 0.6 * H), Small,
+                                 F.WidthFactor, Rotation, F.Oblique, false, false, 0, 0);
+                        DrawText(S, A.Run.Bottom, Run, F.Font, Place(X + (A.Width - BottomW) / 2, Y - 0.3 * H), Small,
+                                 F.WidthFactor, Rotation, F.Oblique, false, false, 0, 0);
+                        if (A.Run.Kind == QLatin1Char('/'))
+                            Line(S, {Place(X, Y + 0.5 * H), Place(X + A.Width, Y + 0.5 * H)}, false, Run);
+                    }
+                }
+            }
+            if (F.Underline) Line(S, {Place(X, Y - 0.2 * H), Place(X + A.Width, Y - 0.2 * H)}, false, Run);
+            if (F.Overline) Line(S, {Place(X, Y + 1.2 * H), Place(X + A.Width, Y + 1.2 * H)}, false, Run);
+            if (F.Strike) Line(S, {Place(X, Y + 0.5 * H), Place(X + A.Width, Y + 0.5 * H)}, false, Run);
+            X += A.Width;
+        }
     }
 }
 

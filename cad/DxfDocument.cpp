@@ -155,7 +155,9 @@ void TDxfDocument::IndexTables() const {
                 L.Name = Decode(O.String(2));
                 const int64_t C = O.Int(62, 7);
                 L.On = C >= 0;
-                L.Color = int(C < 0 ? -C : C);
+                // A number outside the colours (0, past 255, past an int) reads as 7: an edit writes a
+                // colour 1..255, which then reads back as it was written.
+                L.Color = C >= 1 && C <= 255 ? int(C) : C <= -1 && C >= -255 ? int(-C) : 7;
                 const int64_t F = O.Int(70, 0);
                 L.Frozen = (F & 1) != 0;
                 L.Locked = (F & 4) != 0;

@@ -106,6 +106,21 @@ public:
     }
 };
 
+class TVectPicture;
+
+// What the export asks of a block that block objects insert (the blocks' TBlock): its name in the
+// exchange format, set by the export, its symbol, whether it draws in the layer of its insertion, and
+// its drawing.
+class IExportBlock {
+public:
+    virtual ~IExportBlock() = default;
+    virtual String ExportSymbol() const = 0;
+    virtual String ExportName() const = 0;
+    virtual void SetExportName(const String& Name) = 0;
+    virtual bool ExportDrawByLayer() const = 0;
+    virtual TVectPicture* ExportPicture() const = 0;
+};
+
 class TNullExportCanvas : public IExportCanvas {
 public:
     void SetLayerAttributes(const String&, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer,

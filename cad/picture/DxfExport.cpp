@@ -11,6 +11,8 @@
 #include "platform/forms/WaitCursor.h"
 #include "platform/graphics/Graphics.h"
 #include "objects/tools/Messages.h"
+#include "objects/Collections.h"
+#include "objects/windows/Progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,6 +187,32 @@ bool TDWGCanvas::Prepare(TVectPicture* Picture, const String& FileName) {
         if (std::none_of(FLayers.begin(), FLayers.end(), [&](TLayer* E) { return E->GetName().toUpper() == U; }))
             FLayers.push_back(L);
     }
+    auto AddLayer = [&](TLayer* L) {
+        if (L->IsEmpty()) return;
+        const String U = L->GetName().toUpper();
+        if (std::none_of(FLayers.begin(), FLayers.end(), [&](TLayer* E) { return E->GetName().toUpper() == U; }))
+            FLayers.push_back(L);
+    };
+    // The blocks, those inside others first; a block drawn in its own layers brings them along.
+    FBlocks.clear();
+    TObjectCollection Collected(8);
+    Picture->CollectBlocks(&Collected);
+    for (TObject* O : Collected)
+        if (auto* B = dynamic_cast<IExportBlock*>(O)) FBlocks.push_back(B);
+    Collected.DeleteAll();
+    for (IExportBlock* B : FBlocks)
+        if (!B->ExportDrawByLayer() && B->ExportPicture())
+            for (TLayer* L : B->ExportPicture()->Layers) AddLayer(L);
+    // Names: the cleaned symbol, then 1, 2 ... after it while an earlier block has the name.
+    for (size_t I = 0; I < FBlocks.size(); ++I) {
+        const String Base = CleanDxfName(FBlocks[I]->ExportSymbol());
+        String Name = Base;
+        for (Integer N = 1; std::any_of(FBlocks.begin(), FBlocks.begin() + std::ptrdiff_t(I),
+                                        [&](IExportBlock* E) { return E->ExportName() == Name; });
+             ++N)
+            Name = Base + QString::number(N);
+        FBlocks[I]->SetExportName(Name);
+    }
     return true;
 }
 
@@ -205,15 +233,38 @@ void TDWGCanvas::ExportLayer(TLayer* L) {
     L->ExportToCanvas(*this);
 }
 
+namespace {
+// The progress of the export, finished however the export ends.
+class TExportProgress {
+public:
+    TExportProgress() {
+        if (ApplProgress) ApplProgress->StartRes(10154);
+    }
+    ~TExportProgress() {
+        if (ApplProgress) ApplProgress->Finish();
+    }
+    void Range(Byte Lo, Byte Hi) {
+        if (ApplProgress) ApplProgress->SetRange(Lo, Hi);
+    }
+    void Percent(Integer P) {
+        if (ApplProgress) ApplProgress->SetPercent(P);
+    }
+};
+}  // namespace
+
 bool TDWGCanvas::SaveToFile(TVectPicture* Picture, const String& FileName) {
     if (!Prepare(Picture, FileName)) return false;
+    TExportProgress Progress;
     TWaitCursor Wait;
+    Progress.Range(0, 10);
     FHandle = VIPCreateDrawing(32000, 32000, 1, 7, -1);
     if (!FHandle) return false;
     VIPSetCodePage(FHandle, 28);
     VIPSetModelSpace(FHandle);
     for (const TLinetypeDef& D : Linetypes()) AddLinetype(FHandle, D);
+    Integer Step = 0;
     for (TLayer* L : FLayers) {
+        Progress.Percent(Integer(++Step * 100 / Integer(FLayers.size())));
         const String Clean = CleanDxfName(L->GetName());
         TVIPPosition Pos;
         if (VIPFindShapedefByName(FHandle, Clean, Pos) <= 0)
@@ -229,8 +280,25 @@ bool TDWGCanvas::SaveToFile(TVectPicture* Picture, const String& FileName) {
             VIPAddLayer(FHandle, Fill, TurnOffFillLayers || OffNotPrinted ? -C : C, QStringLiteral("CONTINUOUS"), -3);
         }
     }
+    // Each block's definition: its layers with objects, on their line and fill layers (a block drawn in the
+    // layer of its insertion has none of its own: its objects go to layer 0, which takes the insert's).
+    for (IExportBlock* B : FBlocks) {
+        if (!VIPBlockStart(FHandle, B->ExportName())) continue;
+        struct TEnd {
+            TVIPHandle H;
+            ~TEnd() { VIPBlockEnd(H); }
+        } End{FHandle};
+        if (TVectPicture* Block = B->ExportPicture())
+            for (TLayer* L : Block->Layers)
+                if (!L->IsEmpty()) ExportLayer(L);
+    }
+    Progress.Range(10, 100);
+    Step = 0;
     for (TLayer* L : Picture->Layers)
-        if (!L->IsEmpty()) ExportLayer(L);
+        if (!L->IsEmpty()) {
+            ExportLayer(L);
+            Progress.Percent(Integer(++Step * 100 / std::max<Integer>(FNonEmptyLayers, 1)));
+        }
     TVIPPosition Pos;
     if (FindLayer(FHandle, QStringLiteral("0"), Pos)) VIPSetCurrentLayer(FHandle, Pos);
     VIPSetCurrentColor(FHandle, 256);
@@ -536,8 +604,13 @@ void TDWGCanvas::Text(Integer X, Integer Y, const String& S, Integer, double Ang
 
 void TDWGCanvas::Insert(const String& BlockName, bool FlipX, double X, double Y, double Scale, double Angle, bool FlipY) {
     SendLine();
-    const double S = Scale * UnitFactor;
-    VIPInsert(FHandle, BlockName, P(X, Y), FlipX ? -S : S, FlipY ? -S : S, 1.0, Angle);
+    // The block's own entities were written in output units already: the insert scales by Scale alone.
+    VIPInsert(FHandle, BlockName, P(X, Y), FlipX ? -Scale : Scale, FlipY ? -Scale : Scale, 1.0, Angle);
+}
+
+void TDWGCanvas::InsertBlock(const String& Name, Integer X, Integer Y, bool MirrorV, bool MirrorH, double Angle,
+                             double Scale) {
+    Insert(Name, MirrorV, X, Y, Scale, Angle, MirrorH);
 }
 
 void TDWGCanvas::Attach(const String& FileName, TGraphObject* Picture) {

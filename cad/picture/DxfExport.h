@@ -2,7 +2,8 @@
 // Writing a drawing to a DXF file: TDWGCanvas takes the drawing objects' export operations (world
 // centimetres, y down) and makes the CAD library's tables and entities (output units, y up): the
 // linetypes of the pen styles, a text style and a line layer "H20_" and fill layer "F_H20_" per drawing
-// layer, lines, polylines, splines, circles, arcs, ellipses, texts and solid hatches. Only DXF is written:
+// layer, lines, polylines, splines, circles, arcs, ellipses, texts, solid hatches, and a block definition
+// per block that block objects insert, with an INSERT per block object. Only DXF is written:
 // a ".dwg" target is refused by the library before anything is touched.
 #include "cad/CadLibrary.h"
 #include "drawing/Seams.h"
@@ -28,6 +29,8 @@ public:
     // Prepare, then the whole file; false when nothing was written (the target as it was).
     bool SaveToFile(TVectPicture* Picture, const String& FileName);
     const std::vector<TGraphObject*>& Attached() const { return FAttached; }
+    // The blocks the drawing's block objects insert, those inside others first, named for the file.
+    const std::vector<IExportBlock*>& Blocks() const { return FBlocks; }
     TVIPHandle Handle() const { return FHandle; }
 
     // ---- IExportCanvas ----
@@ -53,6 +56,8 @@ public:
                              Integer FontColor, Integer FontStyle, Integer FontSize, const String& FontName) override;
     void Text(Integer X, Integer Y, const String& S, Integer Alignment, double Angle, Integer Height) override;
     void Attach(const String& FileName, TGraphObject* Picture) override;
+    void InsertBlock(const String& Name, Integer X, Integer Y, bool MirrorV, bool MirrorH, double Angle,
+                     double Scale) override;
 
     // The canvas's own shapes (angles in radians).
     void Arc(double X, double Y, double R, double StartAngle, double EndAngle);
@@ -82,6 +87,7 @@ private:
     String FFileName, FTargetFolder;
     std::vector<TLayer*> FLayers;
     std::vector<TGraphObject*> FAttached;
+    std::vector<IExportBlock*> FBlocks;
     Integer FNonEmptyLayers = 0;
     Integer FPenColor = -1, FPenWidth = -1, FPenStyle = -1, FBrushColor = -1, FBrushStyle = -1, FFontColor = -1,
             FFontStyle = -1, FFontSize = -1;

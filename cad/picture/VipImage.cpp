@@ -10,6 +10,7 @@
 #include "objects/tools/ColorHelpers.h"
 #include "objects/tools/FileTools.h"
 #include "objects/tools/Settings.h"
+#include "objects/windows/Progress.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/DateUtils.h"
@@ -297,6 +298,14 @@ bool TVIPImage::OpenFromMemory(int64_t W, int64_t H) {
     return FHandle != 0;
 }
 
+TPictureProgressMessage::TPictureProgressMessage(Integer MsgId) {
+    if (ApplProgress) ApplProgress->SetMessageRes(MsgId, {});
+}
+
+TPictureProgressMessage::~TPictureProgressMessage() {
+    if (ApplProgress) ApplProgress->SetMessage(String());
+}
+
 void TVIPImage::CloseDrawing() {
     if (FHandle) VIPClose(FHandle);
     FHandle = 0;
@@ -311,6 +320,7 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
     const String Ext = Info.suffix().toUpper().left(3);
     Clear();
     {
+        TPictureProgressMessage Message(10425);
         std::vector<TVipBuffer> Refs;
         TLoadScope Scope(this, &Refs);
         std::shared_ptr<void> Wait = ShowWaitForm && PictureWaitNotice ? PictureWaitNotice() : nullptr;

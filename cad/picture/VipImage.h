@@ -141,5 +141,15 @@ extern std::function<bool(TVipLayers& Edited, const TVipLayers& FileLayers)> Pic
 // The wait notice shown while a drawing is read or rendered (ShowWaitForm); none: nothing shown.
 extern std::function<std::shared_ptr<void>()> PictureWaitNotice;
 
+// The progress message of a step of reading or rendering a drawing, cleared when the step ends however
+// it ends.
+class TPictureProgressMessage {
+public:
+    explicit TPictureProgressMessage(Integer MsgId);
+    ~TPictureProgressMessage();
+    TPictureProgressMessage(const TPictureProgressMessage&) = delete;
+    TPictureProgressMessage& operator=(const TPictureProgressMessage&) = delete;
+};
+
 // Makes picture objects hold TVIPImage for their DWG and DXF drawings.
 void InitializeCadPictures();

@@ -17,6 +17,7 @@ void TVIPImage::RenderToMetafile() {
     // Sizes outside what loading computes come from a damaged record: nothing is rendered.
     auto Sound = [](Integer V) { return V > 1 && V <= 32000; };
     if (!Sound(FWidth) || !Sound(FHeight) || !Sound(FWorldWidth) || !Sound(FWorldHeight) || !(FScale > 0)) return;
+    TPictureProgressMessage Message(10426);
     TWaitCursor Wait;
     std::shared_ptr<void> Notice = ShowWaitForm && PictureWaitNotice ? PictureWaitNotice() : nullptr;
     if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;

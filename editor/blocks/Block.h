@@ -8,6 +8,7 @@
 // names the block it was derived from (ParentBlock) without owning it.
 #include "catalog/CatItems.h"
 #include "drawing/PointObjects.h"
+#include "drawing/Seams.h"
 #include "objects/SortedCollections.h"
 #include "platform/graphics/Gdi.h"
 
@@ -55,7 +56,7 @@ private:
     Byte FMinKind, FMaxKind;
 };
 
-class TBlock : public TSDPCatItem {
+class TBlock : public TSDPCatItem, public IExportBlock {
     DECLARE_CLASS(TBlock, TSDPCatItem)
     DECLARE_REG_CODE(817)
 public:
@@ -104,6 +105,12 @@ public:
     // The name the block is exported under to DXF/DWG; a variant answers its parent's.
     String GetDXFDWGName() const;
     void SetDXFDWGName(const String& V) { FDXFDWGName = V; }
+    // ---- for the export ----
+    String ExportSymbol() const override { return GetSymbol(); }
+    String ExportName() const override { return GetDXFDWGName(); }
+    void SetExportName(const String& Name) override { SetDXFDWGName(Name); }
+    bool ExportDrawByLayer() const override { return DrawByLayer(); }
+    TVectPicture* ExportPicture() const override { return Picture; }
 
     // ---- stream ----
     // The record by the stream's version index: 0 "SYSBLOCK1.50" (and memory streams), -1

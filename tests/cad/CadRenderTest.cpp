@@ -23,7 +23,7 @@ namespace {
 // A drawing of the given BLOCKS and ENTITIES contents (tags as "code\nvalue\n" text) with the layers
 // 0, OFF (off), FROZEN (frozen), GREEN (colour 3), WIDE (lineweight 2 mm), DASHY (linetype DASHED) and
 // the linetype DASHED of 10 on, 5 off.
-QByteArray Drawing(const std::string& Entities, const std::string& Blocks = {})
+QByteArray Drawing(const std::string& Entities, const std::string& Blocks = {}, const std::string& Tables = {})
 {
     std::string D =
         "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1252\n9\n$LTSCALE\n40\n1.0\n"
@@ -45,7 +45,7 @@ QByteArray Drawing(const std::string& Entities, const std::string& Blocks = {})
         "0\nENDTAB\n"
         "0\nTABLE\n2\nSTYLE\n5\n3\n70\n1\n"
         "0\nSTYLE\n5\n11\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n2\nSTANDARD\n70\n0\n40\n0.0\n41\n1.0\n50\n0.0\n71\n0\n42\n2.5\n3\narial.ttf\n4\n\n"
-        "0\nENDTAB\n"
+        "0\nENDTAB\n" + Tables +
         "0\nENDSEC\n"
         "0\nSECTION\n2\nBLOCKS\n" + Blocks + "0\nENDSEC\n"
         "0\nSECTION\n2\nENTITIES\n" + Entities + "0\nENDSEC\n0\nEOF\n";
@@ -119,7 +119,17 @@ struct TPixelCase {
     std::string Blocks;
     std::vector<std::tuple<double, double, QRgb>> On;   // world places that show the colour
     std::vector<std::pair<double, double>> Off;          // world places left white
+    std::string Tables = {};                             // more tables (block records, dimension styles)
 };
+
+// A square 20..80 with an island 40..60 hatched by the pattern lines given (groups 78 on).
+std::string PatternHatch(const std::string& Lines)
+{
+    return "0\nHATCH\n100\nAcDbEntity\n8\n0\n62\n1\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n2\nUSER\n70\n0\n71\n0\n91\n2\n"
+           "92\n2\n72\n0\n73\n1\n93\n4\n10\n20\n20\n20\n10\n80\n20\n20\n10\n80\n20\n80\n10\n20\n20\n80\n97\n0\n"
+           "92\n2\n72\n0\n73\n1\n93\n4\n10\n40\n20\n40\n10\n60\n20\n40\n10\n60\n20\n60\n10\n40\n20\n60\n97\n0\n"
+           "75\n0\n76\n0\n52\n0\n41\n1\n77\n0\n" + Lines + "47\n1\n98\n0\n";
+}
 
 std::vector<TPixelCase> PixelCases()
 {
@@ -202,6 +212,30 @@ std::vector<TPixelCase> PixelCases()
          {{50, 50, Green}}, {{50, 30}}},
         {"linetype dashes", Line(0, 50, 100, 50, "8\nDASHY\n"), {},
          {{5, 50, Red}, {20, 50, Red}, {35, 50, Red}}, {{12.5, 50}, {27.5, 50}}},
+        {"pattern hatch lines clipped by the island",
+         PatternHatch("78\n1\n53\n0\n43\n0\n44\n5\n45\n0\n46\n10\n79\n0\n"), {},
+         {{30, 25, Red}, {70, 75, Red}, {30, 45, Red}, {70, 55, Red}, {21, 35, Red}}, {{30, 30}, {50, 45}, {50, 55}, {10, 25}, {90, 25}}},
+        {"pattern hatch of dashed lines at 90 degrees",
+         PatternHatch("78\n1\n53\n90\n43\n25\n44\n20\n45\n-10\n46\n0\n79\n2\n49\n5\n49\n-5\n"), {},
+         {{25, 22.5, Red}, {35, 32.5, Red}, {75, 72.5, Red}}, {{25, 27.5}, {30, 22.5}, {45, 52.5}, {85, 22.5}}},
+        {"leader arrowhead of its own size",
+         "0\nLEADER\n100\nAcDbEntity\n8\n0\n62\n1\n100\nAcDbLeader\n3\nSTANDARD\n71\n1\n76\n2\n"
+         "10\n10\n20\n10\n10\n90\n20\n10\n1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n41\n1040\n12\n1002\n}\n", {},
+         // 12 long, 2 wide on either side at its base: filled off the line near the tip, not past it.
+         {{10, 10, Red}, {19, 11.2, Red}, {19, 8.8, Red}, {50, 10, Red}}, {{8, 10}, {30, 12}, {19, 14}}},
+        {"leader without its arrowhead",
+         "0\nLEADER\n100\nAcDbEntity\n8\n0\n62\n1\n100\nAcDbLeader\n71\n0\n76\n2\n"
+         "10\n10\n20\n10\n10\n90\n20\n10\n1001\nACAD\n1000\nDSTYLE\n1002\n{\n1070\n41\n1040\n12\n1002\n}\n", {},
+         {{50, 10, Red}}, {{19, 11.5}, {19, 8.5}}},
+        {"leader arrow block of its dimension style",
+         "0\nLEADER\n100\nAcDbEntity\n8\n0\n62\n5\n100\nAcDbLeader\n3\nBIG\n76\n2\n10\n80\n20\n20\n10\n80\n20\n80\n",
+         // The block's ring of radius 0.5 left of its tip, ten times the size: a circle of 5 at (80, 25).
+         Block("RING", "0\nCIRCLE\n8\n0\n62\n0\n10\n-0.5\n20\n0\n40\n0.5\n"),
+         {{80, 30, Blue}, {75, 25, Blue}, {85, 25, Blue}, {80, 50, Blue}}, {{78, 25}, {82, 25}},
+         "0\nTABLE\n2\nBLOCK_RECORD\n5\n1\n70\n1\n0\nBLOCK_RECORD\n5\n3A\n100\nAcDbSymbolTableRecord\n100\n"
+         "AcDbBlockTableRecord\n2\nRING\n0\nENDTAB\n"
+         "0\nTABLE\n2\nDIMSTYLE\n5\nA\n70\n1\n0\nDIMSTYLE\n105\n3B\n100\nAcDbSymbolTableRecord\n100\n"
+         "AcDbDimStyleTableRecord\n2\nBIG\n70\n0\n40\n2\n41\n5\n341\n3A\n0\nENDTAB\n"},
     };
 }
 
@@ -212,7 +246,7 @@ class CadRender : public ::testing::TestWithParam<TPixelCase> {};
 TEST_P(CadRender, PixelsAtTheirPlaces)
 {
     const TPixelCase& C = GetParam();
-    const auto Doc = TDxfDocument::Read(Drawing(C.Entities, C.Blocks));
+    const auto Doc = TDxfDocument::Read(Drawing(C.Entities, C.Blocks, C.Tables));
     const QImage Image = Render(*Doc);
     for (const auto& [X, Y, Color] : C.On)
         EXPECT_TRUE(Shows(Image, X, Y, Color)) << C.Name << " at " << X << ", " << Y;
@@ -335,7 +369,7 @@ TEST(CadRenderText, ExtentsEqualEzdxfsBoundingBox)
             || N.find("xline") != std::string::npos)
             continue;
         const QString File = QDir(Folder).filePath(QString::number(Files.size()) + ".dxf");
-        WriteAll(File, Drawing(C.Entities, C.Blocks));
+        WriteAll(File, Drawing(C.Entities, C.Blocks, C.Tables));
         Files << File;
         Cases.push_back(&C);
     }
@@ -416,4 +450,41 @@ TEST(CadRenderText, MTextWrapsAtItsReferenceWidth)
     EXPECT_GT(First, 80);
     EXPECT_GT(Second, 40);
     EXPECT_EQ(PastWidth, 0);
+}
+
+TEST(CadRenderText, MTextFormatsShowAsAReaderSeesThem)
+{
+    // Three lines under the top-left corner (10, 95): a red "H" 10 high; a green one 20 high, its
+    // baseline 5/3 of 20 lower (51.7); a blue underlined one 10 high on 35, the underline 2 below.
+    // Then a stack "1/2" 20 high by layer colour (green, though the entity is red) on the baseline
+    // 10: "1" above the bar at 20, "2" below it, each 70% high.
+    const auto Doc = TDxfDocument::Read(Drawing(
+        "0\nMTEXT\n8\n0\n62\n7\n10\n10\n20\n95\n40\n10\n71\n1\n1\n{\\C1;H}\\P{\\H20;\\C3;H}\\P{\\L\\C5;H}\n"
+        "0\nMTEXT\n8\nGREEN\n62\n1\n10\n50\n20\n30\n40\n20\n71\n1\n1\n\\C256;\\S1/2;\n"));
+    const QImage Image = Render(*Doc);
+    std::map<std::string, int> In;
+    int Elsewhere = 0;
+    for (int Py = 0; Py < Pixels; ++Py)
+        for (int Px = 0; Px < Pixels; ++Px) {
+            const QRgb C = Image.pixel(Px, Py) | 0xFF000000;
+            if (C == White) continue;
+            const double X = Px / 2.0, Y = 100 - Py / 2.0;
+            auto Within = [&](double X0, double X1, double Y0, double Y1) { return X >= X0 && X <= X1 && Y >= Y0 && Y <= Y1; };
+            if (C == Red && Within(9, 21, 84, 96)) ++In["red H"];
+            else if (C == Green && Within(9, 31, 50.5, 73)) ++In["big green H"];
+            else if (C == Blue && Within(9, 21, 34, 46)) ++In["blue H"];
+            else if (C == Blue && Within(9, 21, 32, 34)) ++In["underline"];
+            else if (C == Green && Within(49, 63, 21, 37)) ++In["stack top"];
+            else if (C == Green && Within(49, 63, 19, 21)) ++In["stack bar"];
+            else if (C == Green && Within(49, 63, 3, 19)) ++In["stack bottom"];
+            else ++Elsewhere;
+        }
+    EXPECT_GT(In["red H"], 40);
+    EXPECT_GT(In["big green H"], 4 * In["red H"] * 3 / 4);
+    EXPECT_GT(In["blue H"], 40);
+    EXPECT_GT(In["underline"], 12);
+    EXPECT_GT(In["stack top"], 30);
+    EXPECT_GT(In["stack bar"], 18);
+    EXPECT_GT(In["stack bottom"], 30);
+    EXPECT_EQ(Elsewhere, 0);
 }

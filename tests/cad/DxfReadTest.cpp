@@ -131,6 +131,30 @@ TEST(DxfRead, OldDrawingKeepsItsBytesAndGroupsItsEntities) {
     }
 }
 
+TEST(DxfRead, LayerColoursOutsideTheColourNumbersReadAsSeven) {
+    // Colour, whether the layer is on, and the colour an edit to colour + 1 reads back as.
+    struct TCase {
+        const char* Value;
+        int Color;
+        bool On;
+    } Cases[] = {{"4", 4, true},   {"-4", 4, false},  {"255", 255, true}, {"-255", 255, false}, {"256", 7, true},
+                 {"0", 7, true},   {"-256", 7, false}, {"6666666666", 7, true}, {"-9223372036854775808", 7, false},
+                 {"6666666666\x8a" "66", 7, true}};
+    for (const TCase& C : Cases) {
+        const QByteArray Bytes = QByteArray("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nRURY\n70\n0\n62\n") +
+                                 C.Value + "\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+        auto D = TDxfDocument::Read(Bytes);
+        ASSERT_EQ(D->Layers().size(), 1u) << C.Value;
+        EXPECT_EQ(D->Layers()[0].Color, C.Color) << C.Value;
+        EXPECT_EQ(D->Layers()[0].On, C.On) << C.Value;
+        EXPECT_EQ(D->Write(), Bytes) << C.Value;
+        D->SetLayerState(0, {C.Color % 255 + 1, C.On, true, lwDefault});
+        auto Again = TDxfDocument::Read(D->Write());
+        EXPECT_EQ(Again->Layers()[0].Color, C.Color % 255 + 1) << C.Value;
+        EXPECT_EQ(Again->Layers()[0].On, C.On) << C.Value;
+    }
+}
+
 TEST(DxfRead, TextIsDecodedByReleaseAndCodePage) {
     const struct {
         const char* Release;

@@ -20,6 +20,10 @@
 #include "drawing/VectPicture.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/system/MessageBox.h"
+#include "objects/Collections.h"
+#include "objects/windows/Progress.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/forms/Forms.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -419,4 +423,120 @@ TEST(DxfExport, DrawingObjectsThroughTheDrawingModelsSave) {
     for (const TDxfBlock& B : Doc->Blocks()) Found |= B.XrefPath == QStringLiteral("plan.dxf");
     EXPECT_TRUE(Found);
     EXPECT_EQ(ReadAll(Dir.filePath("out/plan.dxf")), Dxf);
+}
+
+namespace {
+// A block as the blocks give it to the export: its symbol, the name the export gives it, whether it
+// draws in the layer of its insertion, and its drawing.
+class TFakeBlock : public TObject, public IExportBlock {
+public:
+    TFakeBlock(const QString& Symbol, bool ByLayer) : FSymbol(Symbol), FByLayer(ByLayer), Picture(new TVectPicture) {}
+    String ExportSymbol() const override { return FSymbol; }
+    String ExportName() const override { return FName; }
+    void SetExportName(const String& Name) override { FName = Name; }
+    bool ExportDrawByLayer() const override { return FByLayer; }
+    TVectPicture* ExportPicture() const override { return Picture.get(); }
+    QString FSymbol, FName;
+    bool FByLayer;
+    std::unique_ptr<TVectPicture> Picture;
+};
+
+// A block object: collects its block (those inside first) and exports an insertion of it.
+class TFakeBlockObject : public TGraphObject {
+public:
+    TFakeBlockObject(TFakeBlock* B, Integer AX, Integer AY, bool MV, bool MH, double A)
+        : TGraphObject(0, 0), Block(B), PX(AX), PY(AY), MirrorV(MV), MirrorH(MH), Angle(A) {}
+    void ExportToCanvas(IExportCanvas& C) override { C.InsertBlock(Block->ExportName(), PX, PY, MirrorV, MirrorH, Angle, 1); }
+    void CollectBlocks(TObjectCollection* List) override {
+        Block->Picture->CollectBlocks(List);
+        if (List->IndexOf(Block) < 0) List->Insert(Block);
+    }
+    TFakeBlock* Block;
+    Integer PX, PY;
+    bool MirrorV, MirrorH;
+    double Angle;
+};
+}  // namespace
+
+// Block objects export as block definitions, once per block, those inside others first, named by their
+// cleaned symbols (N, N1 ...), and an INSERT per block object with its mirror and turn. A block drawn in
+// its own layers brings them; one drawn in the layer of its insertion writes its objects on layer 0,
+// which takes the insert's layer. In millimetres the blocks' entities are ten times larger and their
+// inserts keep the scale 1.
+TEST(DxfExport, BlockObjectsBecomeBlocksAndInserts) {
+    if (!EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup installs it)";
+    QTemporaryDir Dir;
+    auto P = MakePicture({Rury({})});
+    TFakeBlock Tap(QStringLiteral("Kurek"), true), Valve(QStringLiteral("Zawór"), false),
+        Other(QStringLiteral("ZAWOR"), true);
+    Tap.Picture->NewLayer(QStringLiteral("X"))->AddObject(new TProbe([](IExportCanvas& C) { C.Circle(0, 0, 2); }));
+    TLayer* Fittings = Valve.Picture->NewLayer(QStringLiteral("Armatura"));
+    Fittings->PenColor = 0xFF0000;
+    Fittings->AddObject(new TProbe([](IExportCanvas& C) { C.Line(0, 0, 10, 0); }));
+    Fittings->AddObject(new TFakeBlockObject(&Tap, 3, 4, false, false, 0));
+    Other.Picture->NewLayer(QStringLiteral("Wewn"))->AddObject(new TProbe([](IExportCanvas& C) { C.Line(0, 0, 0, 5); }));
+    TLayer* Pipes = *std::find_if(P->Layers.begin(), P->Layers.end(), [](TLayer* L) { return L->GetName() == "Rury"; });
+    Pipes->AddObject(new TFakeBlockObject(&Valve, 100, 50, true, false, Pi / 2));
+    Pipes->AddObject(new TFakeBlockObject(&Other, 0, 0, false, true, 0));
+    Pipes->AddObject(new TFakeBlockObject(&Valve, 20, 0, false, false, 0));
+    const QString F = Dir.filePath("blocks.dxf");
+    ASSERT_TRUE(ExportDrawingToDxf(P.get(), 0, F, false));
+    EXPECT_EQ(Tap.FName, "KUREK");
+    EXPECT_EQ(Valve.FName, "ZAWOR");
+    EXPECT_EQ(Other.FName, "ZAWOR1");
+    const TEzdxfResult R = EzdxfCheck({F}).at(F);
+    EXPECT_EQ(R.Exception, "");
+    EXPECT_EQ(R.Errors, 0) << Joined(R.Messages);
+    EXPECT_EQ(R.Fixes, 0) << Joined(R.Messages);
+    std::vector<std::string> Own;
+    for (const std::string& L : R.Records)
+        if (L.rfind("ltype ", 0) != 0 && L.rfind("style ", 0) != 0) Own.push_back(L);
+    EXPECT_EQ(Joined(Own), Joined({
+                               "layer 0 color=7 on=1 plot=1 lw=-3 lt=CONTINUOUS",
+                               "layer H20_RURY color=1 on=1 plot=1 lw=18 lt=DASHED",
+                               "layer F_H20_RURY color=3 on=1 plot=1 lw=-3 lt=CONTINUOUS",
+                               "layer H20_ARMATURA color=5 on=1 plot=1 lw=13 lt=CONTINUOUS",
+                               "layer F_H20_ARMATURA color=255 on=1 plot=1 lw=-3 lt=CONTINUOUS",
+                               "layer Defpoints color=7 on=1 plot=0 lw=-3 lt=Continuous",
+                               "block KUREK flags=0 path=",
+                               "entity KUREK CIRCLE layer=0 color=256 lt=BYLAYER lw=-1 0,0 r20",
+                               "block ZAWOR flags=0 path=",
+                               "entity ZAWOR LINE layer=H20_ARMATURA color=256 lt=BYLAYER lw=-1 0,0 100,0",
+                               "entity ZAWOR INSERT layer=H20_ARMATURA color=256 lt=BYLAYER lw=-1 KUREK 30,-40 s1,1 r0",
+                               "block ZAWOR1 flags=0 path=",
+                               "entity ZAWOR1 LINE layer=0 color=256 lt=BYLAYER lw=-1 0,0 0,-50",
+                               "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 ZAWOR 1000,-500 s-1,1 r90",
+                               "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 ZAWOR1 0,0 s1,-1 r0",
+                               "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 ZAWOR 200,0 s1,1 r0",
+                           }));
+    EXPECT_EQ(VIPOpenDrawings(), 0);
+    // The second reader: the same model-space inserts.
+    if (QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libdxfrw-web/package.json")) {
+        const QString Out = RunDxfrw({F});
+        EXPECT_TRUE(Out.contains(QStringLiteral("read 1\n"))) << Out.toStdString();
+        EXPECT_TRUE(Out.contains(QStringLiteral("\nentity INSERT 3\n"))) << Out.toStdString();
+    }
+}
+
+// The export shows its progress with message 10154 and finishes it, also when nothing is written.
+TEST(DxfExport, ProgressShowsTheExportMessage) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(ApplProgress);
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Form);
+    auto* Message = new TEdit(Form);
+    Message->SetParent(Form);
+    QStringList Seen;
+    Message->OnChange = [&](TObject*) { Seen << Message->Text(); };
+    ApplProgress->MessageLabel = Message;
+    auto P = MakePicture({Rury({[](IExportCanvas& C) { C.Line(0, 0, 1, 1); }})});
+    EXPECT_TRUE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("t.dxf"), false));
+    EXPECT_TRUE(Seen.contains(QStringLiteral(" Zachowywanie rysunku w formacie DXF. "))) << Seen.join(u'|').toStdString();
+    EXPECT_FALSE(ApplProgress->Active);
+    Seen.clear();
+    EXPECT_FALSE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("t.dwg"), false));
+    EXPECT_FALSE(Seen.isEmpty());
+    EXPECT_FALSE(ApplProgress->Active);
+    ApplProgress->MessageLabel = nullptr;
 }

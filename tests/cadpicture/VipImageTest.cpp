@@ -14,6 +14,9 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/system/MessageBox.h"
+#include "objects/windows/Progress.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/forms/Forms.h"
 
 #include <QDir>
 #include <QFile>
@@ -387,6 +390,34 @@ TEST(VipImage, UnreadableFilesRaiseWithTheLibrarysText) {
     EXPECT_EQ(Count(Paint(Image), 0xFFFFFFFF), Pixels * Pixels);
     EXPECT_FALSE(Image.SaveDrawingAs(Dir.filePath("out.dxf"), -1, false));
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath("out.dxf")));
+}
+
+// Reading a drawing shows progress message 10425 and rendering 10426, each cleared when its step ends,
+// also when reading fails.
+TEST(VipImage, ReadingAndRenderingShowTheirProgressMessages) {
+    Init();
+    ASSERT_TRUE(ApplProgress);
+    QTemporaryDir Dir;
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Form);
+    auto* Message = new TEdit(Form);
+    Message->SetParent(Form);
+    QStringList Seen;
+    Message->OnChange = [&](TObject*) { Seen << Message->Text(); };
+    ApplProgress->MessageLabel = Message;
+    const QString Reading = QStringLiteral("Wczytywanie rysunku DXF lub DWG.");
+    const QString Rendering = QStringLiteral("Przygotowywanie rysunku DXF lub DWG.");
+    // Loading renders once the sizes are known.
+    auto Image = LoadImage(Dir, QStringLiteral("plan.dxf"), Drawing());
+    EXPECT_EQ(Seen, QStringList({Reading, QString(), Rendering, QString()})) << Seen.join(u'|').toStdString();
+    Seen.clear();
+    WriteFile(Dir.filePath("damaged.dxf"), "0\nSECTION\n2\nENTITIES\nxx\n");
+    TVIPImage Damaged;
+    Damaged.SetUnits(1);
+    EXPECT_THROW(Damaged.LoadFromFile(Dir.filePath("damaged.dxf"), false), EInvalidGraphic);
+    EXPECT_EQ(Seen, QStringList({Reading, QString()}));
+    ApplProgress->MessageLabel = nullptr;
 }
 
 TEST(VipImage, PaintsWithinTheClipInTheColourModes) {

@@ -129,6 +129,14 @@ TEST(BlockVariants, BothMirrorsGiveThreeVariantsOfTheirKinds) {
     EXPECT_EQ(B.GetMirrorVariant(false, false), &B);
     EXPECT_EQ(B.BothMirrorVariant->GetDXFDWGName(), QStringLiteral("STRZ_DXF"));
     EXPECT_EQ(B.BothMirrorVariant->ParentBlock, &B);
+    // What the export sees: the name it gives the block is the one its variants insert.
+    IExportBlock& Export = B;
+    Export.SetExportName(QStringLiteral("STRZ1"));
+    EXPECT_EQ(static_cast<IExportBlock*>(B.BothMirrorVariant)->ExportName(), QStringLiteral("STRZ1"));
+    EXPECT_EQ(Export.ExportSymbol(), QStringLiteral("STRZ"));
+    EXPECT_EQ(Export.ExportPicture(), B.Picture);
+    EXPECT_FALSE(Export.ExportDrawByLayer());
+    B.SetDXFDWGName(QStringLiteral("STRZ_DXF"));
     EXPECT_EQ(B.VMirrorVariant->Picture->NameStr, QStringLiteral("STRZ"));
     // Mirrored about x = 0 the arrow points left, its far connection point too; about y = 0 the
     // rotation point goes below.

@@ -5,7 +5,7 @@
 // stream. What was read in the current layout is written again, read back and written once more:
 // the bytes must agree. The holders' pictures are also painted, in a colour mode. A box (code 9700) and a
 // group (9702, its record adds the member numbers) are registered so that drawings carry objects and
-// groups to resolve.
+// groups to resolve, and the block objects, whose blocks no catalogue gives here.
 #include "FuzzSupport.h"
 
 #include "drawing/DrawAttrs.h"
@@ -17,6 +17,7 @@
 #include "drawing/Seams.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
+#include "editor/blocks/BlockObject.h"
 #include "objects/StreamRegistry.h"
 #include "objects/ObjStream.h"
 #include "platform/core/MemoryStream.h"
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InitializeDrawingObjects();
     RegisterStreamClass<TFuzzBox>();
     RegisterStreamClass<TFuzzGroup>();
+    RegisterBlockObjects();
     return 0;
 }
 

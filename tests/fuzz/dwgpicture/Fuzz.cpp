@@ -1,7 +1,7 @@
-// The DWG/DXF picture's stream record: read, written back byte for byte as far as it was read, read and
-// written once more, then painted (a DXF drawing inside is opened, rendered and replayed, in a colour
-// mode too) and its layers listed. DWG bytes go nowhere: the DWG helper is pointed at a program that
-// does not exist, so a "AC10" buffer fails at once.
+// The DWG/DXF picture's stream record: read, written back byte for byte as far as it was read (its layer
+// lists in name order), read and written once more, then painted (a DXF drawing inside is opened, rendered
+// and replayed, in a colour mode too) and its layers listed. DWG bytes go nowhere: the DWG helper is
+// pointed at a program that does not exist, so a "AC10" buffer fails at once.
 #include "FuzzSupport.h"
 
 #include "cad/DwgHelper.h"
@@ -12,6 +12,7 @@
 #include "platform/core/MemoryStream.h"
 #include "platform/graphics/Graphics.h"
 
+#include <QDir>
 #include <QImage>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -32,6 +33,12 @@ QByteArray Written(TVIPImage& Image) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    // Opening a drawing makes the folder of its stored file name current; each input starts where the
+    // run started, so that the next one (and the fuzzer's relative paths) do not depend on it.
+    struct TKeepFolder {
+        QString Folder = QDir::currentPath();
+        ~TKeepFolder() { QDir::setCurrent(Folder); }
+    } Keep;
     const QByteArray Bytes = FuzzBytes(Data, Size);
     TObjectStream S;
     S.Write(Bytes.constData(), Integer(Bytes.size()));
@@ -42,8 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } catch (const Exception&) {
         return 0;  // a clear error is the right answer to damaged bytes
     }
+    // Written back as read, but that the layer lists are kept sorted by name: a record whose layers were
+    // stored out of that order comes back in order, as long as it was.
     const QByteArray First = Written(Image);
-    FUZZ_CHECK(First == Bytes.left(int(S.GetPosition())));
+    const QByteArray Read = Bytes.left(int(S.GetPosition()));
+    FUZZ_CHECK(First.size() == Read.size());
+    FUZZ_CHECK(First == Read || Image.FileLayers().size() + Image.EditedLayers().size() > 1);
     TObjectStream Again;
     Again.Write(First.constData(), Integer(First.size()));
     Again.SetPosition(0);

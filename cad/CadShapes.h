@@ -1,0 +1,75 @@
+#pragma once
+// The parts of the drawing walk that work on values only: MTEXT's formatting codes read into runs of
+// text, and the lines of a pattern hatch clipped to its boundary.
+#include "cad/CadGeometry.h"
+
+#include <QString>
+
+#include <vector>
+
+// The look of a run of MTEXT. Height is absolute (drawing units, capital letters); Aci -1 and no
+// Rgb mean the entity's own colour.
+struct TMTextFormat {
+    QString Font;
+    double Height = 1;
+    double WidthFactor = 1;
+    double Oblique = 0;      // radians
+    int Aci = -1;            // 0 by block, 256 by layer, 1..255
+    bool HasRgb = false;
+    uint32_t Rgb = 0;        // 0x00RRGGBB
+    bool Underline = false, Overline = false, Strike = false;
+};
+
+// A run of one format: its text, or a stack (Top over Bottom; Kind '/' with a bar, '^' without,
+// '#' diagonal) when Kind is set.
+struct TMTextRun {
+    TMTextFormat Format;
+    QString Text;
+    QString Top, Bottom;
+    QChar Kind;
+    bool Stacked() const { return !Kind.isNull(); }
+};
+
+// A line (paragraph or forced break) of runs.
+using TMTextLine = std::vector<TMTextRun>;
+
+// The lines of an MTEXT's text with its formatting codes applied: \P (and \N, \X, ^J) break lines;
+// \f and \F fonts (italic as a 15 degree slant), \H and \W heights and width factors (absolute or
+// "x" relative), \Q slant, \C and \c colours, \L \l \O \o \K \k under-, over- and strike lines,
+// \S stacks, braces keep a format to their group, \~ a hard space, \\ \{ \} the characters;
+// \A, \T and \p are read and dropped, so are \M+ characters and codes not known (their text stays).
+// %%c, %%d, %%p and %%% become their characters.
+std::vector<TMTextLine> ParseMText(const QString& Text, const TMTextFormat& Base);
+
+// The plain text a reader sees of the lines (stacks as "top/bottom"), lines joined by '\n'.
+QString MTextPlain(const std::vector<TMTextLine>& Lines);
+
+// TEXT's %% codes: %%c diameter, %%d degree, %%p plus-minus, %%% percent, %%nnn a character;
+// %%o and %%u (over- and underline switches) are dropped.
+QString CadPlainText(const QString& Text);
+
+// One line family of a hatch pattern as DXF writes it (already scaled and turned): lines through
+// Base + k * Offset in the direction Angle (radians), dashed by Dashes (dash > 0, gap < 0, dot 0;
+// empty: continuous).
+struct TCadPatternLine {
+    double Angle = 0;
+    TCadPoint Base, Offset;
+    std::vector<double> Dashes;
+};
+
+struct TCadSegment {
+    TCadPoint A, B;   // A == B for a dot
+};
+
+// The pattern's lines inside the rings (even-odd: islands stay open). At most MaxSegments segments;
+// a family whose lines lie closer than MinSpacing apart (or a dash pattern shorter than MinSpacing, or
+// a line's dashes past 100,000 elements) is drawn as what it would look like: the area filled (Filled
+// set) or the lines continuous. Work, when given, is a budget of line-edge tests taken from: a family
+// that would cost more than what is left shows as the area filled.
+struct TCadPatternResult {
+    std::vector<TCadSegment> Segments;
+    bool Filled = false;
+};
+TCadPatternResult HatchPattern(const std::vector<std::vector<TCadPoint>>& Rings,
+                               const std::vector<TCadPatternLine>& Lines, double MinSpacing,
+                               size_t MaxSegments = 2000000, double* Work = nullptr);

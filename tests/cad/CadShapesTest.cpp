@@ -1,0 +1,260 @@
+// MTEXT's formatting codes read into runs (and the plain text checked against ezdxf's reading), and
+// pattern hatch lines clipped to their boundary (their length checked against ezdxf's hatching).
+#include "CadTestSupport.h"
+#include "TestSupport.h"
+
+#include "cad/CadGeometry.h"
+#include "cad/CadShapes.h"
+#include "cad/DxfDocument.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TMTextFormat BaseFormat()
+{
+    TMTextFormat F;
+    F.Font = QStringLiteral("txt");
+    F.Height = 10;
+    return F;
+}
+
+} // namespace
+
+TEST(CadMText, CodesBecomeLinesAndRunsOfFormats)
+{
+    struct TCase {
+        const char* Text;
+        const char* Plain;
+    };
+    const TCase Cases[] = {
+        {"plain", "plain"},
+        {"one\\Ptwo\\Nthree^Jfour", "one\ntwo\nthree\nfour"},
+        {"a\\~b\\\\c\\{d\\}", "a b\\c{d}"},
+        {"{\\fArial|b1|i1|c238|p34;x}y", "xy"},
+        {"x\\A1;y\\T1.2;z\\pi-1,l2;w\\Q15;v", "xyzwv"},
+        {"\\S1/2; inch", "1/2 inch"},
+        {"\\S+0.1^-0.2;", "+0.1/-0.2"},
+        {"\\S1\\/2#3;", "1/2/3"},
+        {"%%c50 %%d %%p %%%", "\u00D850 \u00B0 \u00B1 %"},
+        {"{unclosed", "unclosed"},
+        {"}too many}", "too many"},
+        {"\\H", ""},
+        {"trailing\\", "trailing\\"},
+        {"a\\M+18140b", "ab"},
+        {"a\\Zb; c", "ab; c"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(MTextPlain(ParseMText(QString::fromUtf8(C.Text), BaseFormat())), QString::fromUtf8(C.Plain)) << C.Text;
+
+    // Formats: braces keep a change to their group; heights absolute and relative; colours by number,
+    // true colour (its bytes blue, green, red from the highest) and back to the entity's.
+    const auto Lines = ParseMText(QStringLiteral("{\\H2x;\\C1;big}\\H4;small{\\c255;\\L\\O\\K u\\l}\\C256;"
+                                                 "\\PW\\W0.5;n\\fTimes New Roman|i1;t"),
+                                  BaseFormat());
+    ASSERT_EQ(Lines.size(), 2u);
+    ASSERT_EQ(Lines[0].size(), 3u);
+    EXPECT_EQ(Lines[0][0].Text, "big");
+    EXPECT_DOUBLE_EQ(Lines[0][0].Format.Height, 20);
+    EXPECT_EQ(Lines[0][0].Format.Aci, 1);
+    EXPECT_EQ(Lines[0][1].Text, "small");
+    EXPECT_DOUBLE_EQ(Lines[0][1].Format.Height, 4);
+    EXPECT_EQ(Lines[0][1].Format.Aci, -1);
+    EXPECT_EQ(Lines[0][2].Text, " u");
+    EXPECT_TRUE(Lines[0][2].Format.HasRgb);
+    EXPECT_EQ(Lines[0][2].Format.Rgb, 0xFF0000u);
+    EXPECT_TRUE(Lines[0][2].Format.Underline && Lines[0][2].Format.Overline && Lines[0][2].Format.Strike);
+    // After the paragraph: height 4 and colour by layer carry on, the underline ended with its group.
+    ASSERT_EQ(Lines[1].size(), 3u);
+    EXPECT_DOUBLE_EQ(Lines[1][0].Format.Height, 4);
+    EXPECT_EQ(Lines[1][0].Format.Aci, 256);
+    EXPECT_FALSE(Lines[1][0].Format.Underline);
+    EXPECT_DOUBLE_EQ(Lines[1][1].Format.WidthFactor, 0.5);
+    EXPECT_EQ(Lines[1][2].Format.Font, "Times New Roman");
+    EXPECT_NEAR(Lines[1][2].Format.Oblique, 15 * M_PI / 180, 1e-12);
+
+    const auto Stack = ParseMText(QStringLiteral("\\S1#2;"), BaseFormat());
+    ASSERT_EQ(Stack.size(), 1u);
+    ASSERT_EQ(Stack[0].size(), 1u);
+    EXPECT_TRUE(Stack[0][0].Stacked());
+    EXPECT_EQ(Stack[0][0].Kind, QLatin1Char('#'));
+    EXPECT_EQ(Stack[0][0].Top, "1");
+    EXPECT_EQ(Stack[0][0].Bottom, "2");
+}
+
+TEST(CadMText, PlainTextEqualsEzdxfsReading)
+{
+    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    // Texts whose plain reading ezdxf gets right (it reads "^" stacks and "\\~" its own way).
+    const QStringList Texts{QStringLiteral("{\\C1;Red} and {\\H2x;big}\\Pline two"),
+                            QStringLiteral("\\S1/2; inch"),
+                            QStringLiteral("{\\fArial|b0|i1;it}\\L under\\l"),
+                            QStringLiteral("x\\A1;y\\T1.2;z\\pi-1,l2;w"),
+                            QStringLiteral("one^Jtwo"),
+                            QStringLiteral("{\\W0.8;\\Q10;narrow} {\\c16711680;blue}\\P\\Pafter a blank line")};
+    QStringList Arguments;
+    for (const QString& T : Texts) Arguments << T;
+    QString Error;
+    const QByteArray Out = RunPython("import sys, ezdxf\n"
+                                     "d = ezdxf.new('R2000')\n"
+                                     "m = d.modelspace()\n"
+                                     "for t in sys.argv[1:]:\n"
+                                     "    print('|'.join(m.add_mtext(t).plain_text(split=True, fast=False)))\n",
+                                     Arguments, &Error);
+    const QStringList Lines = QString::fromUtf8(Out).split(QLatin1Char('\n'));
+    ASSERT_GE(Lines.size(), Texts.size()) << Error.toStdString();
+    for (qsizetype I = 0; I < Texts.size(); ++I)
+        EXPECT_EQ(MTextPlain(ParseMText(Texts[I], BaseFormat())).replace(QLatin1Char('\n'), QLatin1Char('|')), Lines[I])
+            << Texts[I].toStdString();
+}
+
+TEST(CadHatchPattern, LinesClippedToTheBoundaryAndItsIslands)
+{
+    // A square 0..100 with a hole 40..60; horizontal lines 10 apart through (0, 5).
+    const std::vector<std::vector<TCadPoint>> Rings{{{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+                                                    {{40, 40}, {60, 40}, {60, 60}, {40, 60}}};
+    TCadPatternLine L;
+    L.Base = {0, 5};
+    L.Offset = {3, 10};   // the along part shifts only the dashes
+    const auto R = HatchPattern(Rings, {L}, 0.5);
+    EXPECT_FALSE(R.Filled);
+    // Ten lines; the two through the hole (45 and 55) in two pieces each.
+    ASSERT_EQ(R.Segments.size(), 12u);
+    double Length = 0;
+    for (const TCadSegment& S : R.Segments) {
+        EXPECT_DOUBLE_EQ(S.A.Y, S.B.Y);
+        EXPECT_NEAR(std::fmod(S.A.Y, 10.0), 5.0, 1e-9);
+        Length += std::hypot(S.B.X - S.A.X, S.B.Y - S.A.Y);
+    }
+    EXPECT_NEAR(Length, 10 * 100 - 2 * 20, 1e-9);
+
+    // Dashes 6 on, 4 off from each line's origin (0, 5 + 10k) shifted 3k along: the first line's
+    // dashes start at 0, 10, 20 ...; the second's at 3, 13, ...
+    L.Dashes = {6, -4};
+    const auto D = HatchPattern({Rings[0]}, {L}, 0.5);
+    std::vector<double> FirstLine, SecondLine;
+    for (const TCadSegment& S : D.Segments) {
+        if (S.A.Y == 5) FirstLine.push_back(std::min(S.A.X, S.B.X));
+        if (S.A.Y == 15) SecondLine.push_back(std::min(S.A.X, S.B.X));
+    }
+    std::sort(FirstLine.begin(), FirstLine.end());
+    std::sort(SecondLine.begin(), SecondLine.end());
+    ASSERT_EQ(FirstLine.size(), 10u);
+    EXPECT_NEAR(FirstLine[1], 10, 1e-9);
+    ASSERT_EQ(SecondLine.size(), 10u);   // the dash from -7 ends before 0
+    EXPECT_NEAR(SecondLine[0], 3, 1e-9);
+    EXPECT_NEAR(SecondLine[9], 93, 1e-9);
+
+    // A dot is a segment of no length.
+    L.Dashes = {0, -10};
+    const auto Dots = HatchPattern({Rings[0]}, {L}, 0.5);
+    ASSERT_FALSE(Dots.Segments.empty());
+    for (const TCadSegment& S : Dots.Segments) EXPECT_TRUE(S.A.X == S.B.X && S.A.Y == S.B.Y);
+
+    // Lines closer together than the smallest spacing fill the area instead; a damaged pattern
+    // (no spacing, endless values) draws nothing; the segment limit holds.
+    TCadPatternLine Dense;
+    Dense.Offset = {0, 0.1};
+    EXPECT_TRUE(HatchPattern(Rings, {Dense}, 0.5).Filled);
+    EXPECT_TRUE(HatchPattern(Rings, {Dense}, 0.5).Segments.empty());
+    TCadPatternLine Flat;
+    Flat.Offset = {5, 0};
+    TCadPatternLine Endless;
+    Endless.Offset = {0, NAN};
+    EXPECT_TRUE(HatchPattern(Rings, {Flat, Endless}, 0.5).Segments.empty());
+    Dense.Offset = {0, 1};
+    // A line along the top edge or the island's top is outside (a crossing counts from below).
+    EXPECT_EQ(HatchPattern(Rings, {Dense}, 0.5).Segments.size(), 100u + 20u);
+    EXPECT_EQ(HatchPattern(Rings, {Dense}, 0.5, 110).Segments.size(), 110u);
+    // The work budget: 101 lines over 8 ring points cost 808 tests; a budget short of that fills.
+    double Work = 808;
+    EXPECT_FALSE(HatchPattern(Rings, {Dense}, 0.5, 1000, &Work).Filled);
+    EXPECT_EQ(Work, 0);
+    Work = 807;
+    const auto Over = HatchPattern(Rings, {Dense}, 0.5, 1000, &Work);
+    EXPECT_TRUE(Over.Filled);
+    EXPECT_TRUE(Over.Segments.empty());
+}
+
+namespace {
+
+class TLengthSink : public ICadSink {
+public:
+    double Length = 0;
+    int Pieces = 0;
+    void Polyline(std::span<const TCadPoint> Points, bool, const TCadStyle&) override
+    {
+        ++Pieces;
+        for (size_t I = 1; I < Points.size(); ++I)
+            Length += std::hypot(Points[I].X - Points[I - 1].X, Points[I].Y - Points[I - 1].Y);
+    }
+    void Fill(std::span<const std::vector<TCadPoint>>, const TCadStyle&) override { ADD_FAILURE() << "filled"; }
+    void Dot(TCadPoint, const TCadStyle&) override { ++Pieces; }
+};
+
+} // namespace
+
+TEST(CadHatchPattern, LengthEqualsEzdxfsHatching)
+{
+    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    // ANSI31-like lines at 45 degrees, a dashed family at 120 degrees with a dot, over a boundary of a
+    // polyline with a bulge and an island of edges (a line and an arc). No line runs through a corner:
+    // there ezdxf drops the piece from the corner to the next crossing.
+    const QString Folder = TestTempFolder();
+    const QString File = QDir(Folder).filePath("pattern.dxf");
+    const QByteArray Script =
+        "import sys, ezdxf\n"
+        "d = ezdxf.new('R2000')\n"
+        "m = d.modelspace()\n"
+        "h = m.add_hatch(color=1)\n"
+        "h.paths.add_polyline_path([(0, 0, 0), (100, 0, 0.5), (100, 80, 0), (0, 80, 0)], is_closed=True)\n"
+        "p = h.paths.add_edge_path()\n"
+        "p.add_line((30, 30), (70, 30))\n"
+        "p.add_arc((50, 30), 20, 0, 180, ccw=True)\n"
+        "h.set_pattern_fill('CUSTOM', definition=[[45, (0, 1.3), (-2.5, 2.5), []],"
+        " [120, (3, 1), (4, 4), [6, -2, 0, -2]]])\n"
+        "d.saveas(sys.argv[1])\n"
+        "from ezdxf.render import hatching\n"
+        "n = 0\n"
+        "total = 0.0\n"
+        "for s, e in hatching.hatch_entity(ezdxf.readfile(sys.argv[1]).modelspace()[0]):\n"
+        "    n += 1\n"
+        "    total += s.distance(e)\n"
+        "print(n, total)\n";
+    QString Error;
+    const QList<QByteArray> F = RunPython(QString::fromUtf8(Script), {File}, &Error).trimmed().split(' ');
+    ASSERT_EQ(F.size(), 2) << Error.toStdString();
+    const auto Doc = TDxfDocument::Read(ReadAll(File));
+    TLengthSink Sink;
+    TCadWalkOptions Options;
+    Options.Tolerance = 0.001;
+    WalkCad(*Doc, Sink, Options);
+    EXPECT_NEAR(Sink.Length, F[1].toDouble(), F[1].toDouble() * 0.002);
+    EXPECT_NEAR(Sink.Pieces, F[0].toInt(), F[0].toInt() * 0.02);
+}
+
+TEST(CadHatchPattern, PathCountsPastTheirValuesStopWhereTheValuesEnd)
+{
+    // A path claiming a million vertices gives three; the next path's marker is damaged (592), so its
+    // edge type 72 follows. Reading stops at the last vertex given instead of adding a million
+    // points at (0, 0); the same for a spline edge's knots and control points.
+    const QByteArray Dxf =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nHATCH\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n2\nSOLID\n70\n1\n71\n0\n91\n3\n"
+        "92\n2\n72\n0\n73\n1\n93\n1000000\n10\n20\n20\n20\n10\n80\n20\n20\n10\n80\n20\n80\n"
+        "592\n2\n72\n0\n73\n1\n93\n1\n"
+        "92\n1\n93\n1\n72\n4\n94\n3\n73\n0\n74\n0\n95\n100000\n96\n100000\n40\n0\n40\n1\n10\n30\n20\n30\n"
+        "72\n1\n10\n30\n20\n30\n11\n70\n21\n30\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const auto Doc = TDxfDocument::Read(Dxf);
+    const TCadBox Box = CadExtents(*Doc);
+    ASSERT_FALSE(Box.Empty);
+    EXPECT_DOUBLE_EQ(Box.MinX, 20);
+    EXPECT_DOUBLE_EQ(Box.MinY, 20);
+    EXPECT_DOUBLE_EQ(Box.MaxX, 80);
+    EXPECT_DOUBLE_EQ(Box.MaxY, 80);
+}
