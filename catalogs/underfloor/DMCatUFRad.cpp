@@ -127,6 +127,8 @@ void TDM_CatUFRad::DoCreate() {
     R_CalcData->LoadFromRegistry(Section("CatCalcData\\"), 1);
     if (auto* F = R_CatItem->FindField(QStringLiteral("PF_Predefinied"))) F->SetReadOnly(true);
     if (auto* F = R_CatItem->FindField(QStringLiteral("PF_Visible"))) F->SetVisible(false);
+    // What is linked to the inputs is linked to the results too.
+    R_CalcData->OnLinkObject = [this](TCustomQVDBRecord* Sender) { R_CalcRes->SetLinkObject(Sender->LinkObject()); };
     SetUpCatalogues();
     SetUpTables();
     SetUpPrint();

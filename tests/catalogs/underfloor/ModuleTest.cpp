@@ -635,4 +635,13 @@ TEST_F(UFRadModule, TheResultsShowThePicturesOfTheirZones) {
     Border->SetAsBoolean(false);
 }
 
+// What is linked to the inputs is linked to the results.
+TEST_F(UFRadModule, LinkingTheInputsLinksTheResults) {
+    auto Item = Construction();
+    M->R_CalcData->SetLinkObject(Item.get());
+    EXPECT_EQ(M->R_CalcRes->LinkObject(), Item.get());
+    M->R_CalcData->SetLinkObjectSilent(nullptr);
+    EXPECT_EQ(M->R_CalcRes->LinkObject(), nullptr);
+}
+
 }  // namespace
