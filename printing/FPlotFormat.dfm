@@ -320,5 +320,6 @@ object F_PlotFormat: TF_PlotFormat
     Height = 25
     Caption = 'Pomo&c'
     TabOrder = 9
+    OnClick = HelpClick
   end
 end

@@ -306,6 +306,7 @@ object F_PrintFormat: TF_PrintFormat
       Height = 25
       Caption = 'Pomo&c'
       TabOrder = 2
+      OnClick = HelpClick
     end
   end
 end
