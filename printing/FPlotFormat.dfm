@@ -164,10 +164,10 @@ object F_PlotFormat: TF_PlotFormat
     Caption = 'Orientacja papieru'
     TabOrder = 4
     object Img_Portrait: TPanel
-      Left = 8
-      Top = 18
-      Width = 22
-      Height = 30
+      Left = 10
+      Top = 14
+      Width = 16
+      Height = 22
       BevelOuter = bvLowered
       Caption = ''
       Color = clWindow
@@ -175,26 +175,26 @@ object F_PlotFormat: TF_PlotFormat
     end
     object RB_Portrait: TRadioButton
       Left = 34
-      Top = 24
-      Width = 64
+      Top = 17
+      Width = 110
       Height = 17
       Caption = 'W pionie'
       TabOrder = 0
     end
     object Img_Landscape: TPanel
-      Left = 102
-      Top = 22
-      Width = 30
-      Height = 22
+      Left = 7
+      Top = 40
+      Width = 22
+      Height = 16
       BevelOuter = bvLowered
       Caption = ''
       Color = clWindow
       OnClick = Img_LandscapeClick
     end
     object RB_Landscape: TRadioButton
-      Left = 136
-      Top = 24
-      Width = 60
+      Left = 34
+      Top = 39
+      Width = 110
       Height = 17
       Caption = 'W poziomie'
       TabOrder = 1
@@ -320,5 +320,6 @@ object F_PlotFormat: TF_PlotFormat
     Height = 25
     Caption = 'Pomo&c'
     TabOrder = 9
+    OnClick = HelpClick
   end
 end

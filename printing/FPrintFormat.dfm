@@ -167,10 +167,10 @@ object F_PrintFormat: TF_PrintFormat
         Caption = 'Orientacja papieru'
         TabOrder = 4
         object Img_Portrait: TPanel
-          Left = 8
-          Top = 20
-          Width = 22
-          Height = 30
+          Left = 10
+          Top = 16
+          Width = 16
+          Height = 22
           BevelOuter = bvLowered
           Caption = ''
           Color = clWindow
@@ -178,26 +178,26 @@ object F_PrintFormat: TF_PrintFormat
         end
         object RB_Portrait: TQVDBRadioButton
           Left = 34
-          Top = 26
-          Width = 60
+          Top = 19
+          Width = 110
           Height = 17
           Caption = 'W p&ionie'
           TabOrder = 0
         end
         object Img_Landscape: TPanel
-          Left = 98
-          Top = 24
-          Width = 30
-          Height = 22
+          Left = 7
+          Top = 44
+          Width = 22
+          Height = 16
           BevelOuter = bvLowered
           Caption = ''
           Color = clWindow
           OnClick = Img_LandscapeClick
         end
         object RB_Landscape: TQVDBRadioButton
-          Left = 132
-          Top = 26
-          Width = 56
+          Left = 34
+          Top = 43
+          Width = 110
           Height = 17
           Caption = 'W po&ziomie'
           TabOrder = 1
@@ -306,6 +306,7 @@ object F_PrintFormat: TF_PrintFormat
       Height = 25
       Caption = 'Pomo&c'
       TabOrder = 2
+      OnClick = HelpClick
     end
   end
 end

@@ -107,7 +107,10 @@ void TF_Plot::FormKeyDown(TObject*, Word& Key, TShiftState) {
     if (Key == VK_F1 && ActiveControl()) HandleHintHelpKey(ActiveControl(), Key);
 }
 
-void TF_Plot::HelpClick(TObject*) { ShowControlHintHelp(ActiveControl() ? ActiveControl() : static_cast<TWinControl*>(this)); }
+// "Pomoc" opens the dialog's help topic (F1 in a control shows the control's hint).
+void TF_Plot::HelpClick(TObject*) {
+    if (Application) Application->HelpContext(HelpContext());
+}
 
 void TF_Plot::SetupClick(TObject*) {
     TFormPtr<TPrinterSetupDialog> D(new TPrinterSetupDialog(this));
@@ -287,6 +290,7 @@ BEGIN_CLASS(TF_PlotFormat, TBar_Form)
     PUBLISHED_METHOD("FormClose", &TF_PlotFormat::FormClose)
     PUBLISHED_METHOD("Img_PortraitClick", &TF_PlotFormat::Img_PortraitClick)
     PUBLISHED_METHOD("Img_LandscapeClick", &TF_PlotFormat::Img_LandscapeClick)
+    PUBLISHED_METHOD("HelpClick", &TF_PlotFormat::HelpClick)
     PUBLISHED_METHOD("CB_StandardScaleChange", &TF_PlotFormat::CB_StandardScaleChange)
 END_CLASS
 
@@ -438,6 +442,10 @@ void TF_PlotFormat::FormCloseQuery(TObject*, bool& CanClose) {
     LayOut->PlotWindow = WhatEnabled && RB_PlotWindow->Checked();
     LayOut->PlotAll = !LayOut->PlotWindow;
     LayOut->SetColorMode(CB_ColorMode->ItemIndex() + 1);
+}
+
+void TF_PlotFormat::HelpClick(TObject*) {
+    if (Application) Application->HelpContext(HelpContext());
 }
 
 void TF_PlotFormat::FormClose(TObject*, TCloseAction&) { SaveFormPosition(this, 1); }

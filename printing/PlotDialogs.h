@@ -144,6 +144,8 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Img_PortraitClick(TObject* Sender);
     void Img_LandscapeClick(TObject* Sender);
+    // "Pomoc": the dialog's help topic.
+    void HelpClick(TObject* Sender);
     void CB_StandardScaleChange(TObject* Sender);
     void ED_PlotScaleChange(TObject* Sender);
     void PrinterChange(TObject* Sender);

@@ -277,8 +277,8 @@ bool TPlotPrev::HasHandler(TPlotPrevCommand Command) {
     switch (Command) {
     case ppPlot:
     case ppPlotFormat: return true;
-    case ppEditLayers:
-    case ppEditLabels: return false;  // the editor's layer and label dialogs are not there yet
+    case ppEditLayers: return false;  // the editor's layer dialog is not there yet
+    case ppEditLabels: return bool(FPlotData->OnEditLabels);
     default: return true;
     }
 }
@@ -297,6 +297,9 @@ void TPlotPrev::PlotPrevCommand(TPlotPrevCommand Command) {
         break;
     case ppPlotFormat:
         if (FPlotData) FPlotData->PlotFormat();
+        break;
+    case ppEditLabels:
+        if (FPlotData) FPlotData->EditLabels();
         break;
     default: break;
     }

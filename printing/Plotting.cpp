@@ -222,6 +222,14 @@ void TCustomPicturePlotData::PlotFormat() {
     if (UseDefault) FormatDialog();
 }
 
+bool TCustomPicturePlotData::EditLabels() {
+    bool Ok = false;
+    if (OnEditLabels) OnEditLabels(GetPicture(FCurrentIndex), nullptr, Ok);
+    if (OnEditLabelsEnd) OnEditLabelsEnd(this);
+    if (PlotPreview && RepaintPreview) RepaintPreview();
+    return Ok;
+}
+
 void TCustomPicturePlotData::FormatDialog() {
     if (FormatRunner) FormatRunner(this);
     for (TCustomPicturePlotData* J = this; J; J = J->FNext) {

@@ -100,6 +100,8 @@ public:
     TPlotDefaultEvent OnPlot, OnPlotPrev, OnPlotFormat;
     // A drawing's label command (LabelObject nil when the command names no label).
     std::function<void(TObject* Sender, TObject* LabelObject, bool& UseDefault)> OnEditLabels;
+    // After the label command of the preview (EditLabels).
+    std::function<void(TObject* Sender)> OnEditLabelsEnd;
     TPlotSheetEvent OnPlotSheet;
     // The plot dialog's tab changed (Sender the dialog, NewGroup the tab).
     std::function<void(TObject* Sender, Integer NewGroup)> OnPictureGroupChange;
@@ -134,6 +136,9 @@ public:
     void Plot();
     // The format command: OnPlotFormat, then the plot format dialog.
     void PlotFormat();
+    // The preview's label command: OnEditLabels on the current drawing (no label object), OnEditLabelsEnd,
+    // the preview repainted; what the handler answered.
+    bool EditLabels();
     // The plot format dialog alone, then every preview along the chain lays out again.
     void FormatDialog();
     // Plots with the dialog's choice (its Tab picks the job of the chain that runs).

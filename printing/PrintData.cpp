@@ -176,6 +176,20 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
         }
     } End{this, D, Begun};
     Aborted = false;
+    // The printer's canvas is shared: what it drew with before the run it draws with after it.
+    TCanvas* C = D.Canvas();
+    struct TFontBack {
+        TCanvas* Canvas;
+        TFont Saved;
+        explicit TFontBack(TCanvas* C) : Canvas(C) {
+            Saved.SetPixelsPerInch(C->Font()->PixelsPerInch());
+            Saved.Assign(C->Font());
+        }
+        ~TFontBack() {
+            Canvas->Font()->SetPixelsPerInch(Saved.PixelsPerInch());
+            Canvas->Font()->Assign(&Saved);
+        }
+    } FontBack(C);
     D.BeginDoc(JobTitle, Choice.PrintToFile ? Choice.FileName : String());
     Begun = true;
     // The abort dialog, modeless, for the life of the run.
@@ -190,7 +204,7 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
         TPrintData* Job;
         ~TDialogBack() { Job->AbortDialog = nullptr; }
     } DialogBack{this};
-    TCanvas* C = D.Canvas();
+    C = D.Canvas();
     TPoint Origin{};
     GetWindowOrgEx(C->Handle(), &Origin);
     {

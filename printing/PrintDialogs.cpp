@@ -156,7 +156,10 @@ void TF_Print::FormKeyDown(TObject*, Word& Key, TShiftState) {
     if (Key == VK_F1 && ActiveControl()) HandleHintHelpKey(ActiveControl(), Key);
 }
 
-void TF_Print::HelpClick(TObject*) { ShowControlHintHelp(ActiveControl() ? ActiveControl() : static_cast<TWinControl*>(this)); }
+// "Pomoc" opens the dialog's help topic (F1 in a control shows the control's hint).
+void TF_Print::HelpClick(TObject*) {
+    if (Application) Application->HelpContext(HelpContext());
+}
 
 void TF_Print::SetupClick(TObject*) {
     TFormPtr<TPrinterSetupDialog> D(new TPrinterSetupDialog(this));
@@ -366,6 +369,7 @@ BEGIN_CLASS(TF_PrintFormat, TBar_Form)
     PUBLISHED_METHOD("FormClose", &TF_PrintFormat::FormClose)
     PUBLISHED_METHOD("Img_PortraitClick", &TF_PrintFormat::Img_PortraitClick)
     PUBLISHED_METHOD("Img_LandscapeClick", &TF_PrintFormat::Img_LandscapeClick)
+    PUBLISHED_METHOD("HelpClick", &TF_PrintFormat::HelpClick)
 END_CLASS
 
 void TF_PrintFormat::FormCreate(TObject*) {
@@ -511,6 +515,10 @@ void TF_PrintFormat::Img_PortraitClick(TObject*) {
 
 void TF_PrintFormat::Img_LandscapeClick(TObject*) {
     RB_Landscape->SetCheckedValue(true);
+}
+
+void TF_PrintFormat::HelpClick(TObject*) {
+    if (Application) Application->HelpContext(HelpContext());
 }
 
 bool RunPrintFormatDialog(TPageLayOut* Layout, TControl* FormatControl) {

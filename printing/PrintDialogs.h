@@ -198,6 +198,8 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Img_PortraitClick(TObject* Sender);
     void Img_LandscapeClick(TObject* Sender);
+    // "Pomoc": the dialog's help topic.
+    void HelpClick(TObject* Sender);
 
 private:
     Integer FWasPrinter = -1, FWasPaperSize = 9, FWasPaperSource = 1;

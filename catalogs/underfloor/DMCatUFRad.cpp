@@ -5,11 +5,13 @@
 #include "UFRadItemForm.h"
 
 #include "catalog/DMDataCommon.h"
+#include "catalog/DMSystem.h"
 #include "catalogs/common/CatModuleSetup.h"
 #include "catalogs/materials/DMCatMat.h"
 #include "catalogs/materials/MatLayer.h"
 #include "catalogs/pipes/CatPipes.h"
 #include "catalogs/pipes/PipesCore.h"
+#include "components/Edits.h"
 #include "components/Fields.h"
 #include "editor/blocks/SystemBlocks.h"
 #include "components/NumericFields.h"
@@ -40,6 +42,14 @@ public:
     }
 };
 THostEntry HostEntry;
+
+// A value chosen from a list stands for the whole text (the fields insert at the caret otherwise, for
+// formulas); a table cell's own callback does what the cell does.
+TSetTextEvent ReplacingText(TObject* Control, const TSetTextEvent& OnSetText) {
+    auto* Edit = dynamic_cast<TCustomQVEdit*>(Control);
+    if (!Edit) return OnSetText;
+    return TSetTextEvent(Edit, &TCustomQVEdit::ReplaceText);
+}
 
 const char* const BorderInputs[] = {"PF_Bb", "PF_Qob", "PF_Fb", "PF_Lb"};
 const char* const BorderResults[] = {"PF_Qtopb", "PF_Qbottomb", "PF_Ttopb", "PF_Tbottomb"};
@@ -90,6 +100,8 @@ BEGIN_CLASS(TDM_CatUFRad, TDataModule)
     PUBLISHED_METHOD("PF_CalcMethodChange", &TDM_CatUFRad::PF_CalcMethodChange)
     PUBLISHED_METHOD("PF_BorderZoneChange", &TDM_CatUFRad::PF_BorderZoneChange)
     PUBLISHED_METHOD("PF_DnCheckText", &TDM_CatUFRad::PF_DnCheckText)
+    PUBLISHED_METHOD("PF_DnPullDown", &TDM_CatUFRad::PF_DnPullDown)
+    PUBLISHED_METHOD("PF_TiPullDown", &TDM_CatUFRad::PF_TiPullDown)
 END_CLASS
 
 TDM_CatUFRad::TDM_CatUFRad(TComponent* AOwner) : TDataModule(AOwner) {}
@@ -115,6 +127,8 @@ void TDM_CatUFRad::DoCreate() {
     R_CalcData->LoadFromRegistry(Section("CatCalcData\\"), 1);
     if (auto* F = R_CatItem->FindField(QStringLiteral("PF_Predefinied"))) F->SetReadOnly(true);
     if (auto* F = R_CatItem->FindField(QStringLiteral("PF_Visible"))) F->SetVisible(false);
+    // What is linked to the inputs is linked to the results too.
+    R_CalcData->OnLinkObject = [this](TCustomQVDBRecord* Sender) { R_CalcRes->SetLinkObject(Sender->LinkObject()); };
     SetUpCatalogues();
     SetUpTables();
     SetUpPrint();
@@ -331,7 +345,16 @@ void TDM_CatUFRad::ApplyVisibility() {
     for (const char* Name : BorderResults)
         if (auto* F = FindAnyField(QString::fromLatin1(Name))) F->SetVisible(BorderOn && !(Ground && QString::fromLatin1(Name) == QLatin1String("PF_Tbottomb")));
     if (auto* F = FindAnyField(QStringLiteral("PF_ENRadiatorType"))) F->SetVisible(I && I->CalcMethod == ufMethodEN1264);
+    // A copy: a listener may remove itself.
+    const auto Listeners = FVisibilityListeners;
+    for (const auto& [Key, Listener] : Listeners) Listener();
 }
+
+void TDM_CatUFRad::AddVisibilityListener(const void* Key, std::function<void()> Listener) {
+    FVisibilityListeners[Key] = std::move(Listener);
+}
+
+void TDM_CatUFRad::RemoveVisibilityListener(const void* Key) { FVisibilityListeners.erase(Key); }
 
 // ---- field events ----
 
@@ -386,6 +409,21 @@ void TDM_CatUFRad::PF_DnCheckText(TObject* Sender, bool, bool, const String& Tex
     CheckResult->InputText = Text;
     CheckResult->MessageText = LoadMessageText(20190, {Dn});
     Result = ckMessageText;
+}
+
+void TDM_CatUFRad::PF_DnPullDown(TObject* Sender, TSetTextEvent OnSetText, const String&, Integer, Integer, Integer,
+                                 Integer) {
+    TCatUFRadItem* I = Item();
+    TPipeCatalogs& Pipes = PipeCatalogs();
+    if (!Pipes.FillDnList(I ? I->PipeSymbol() : String(), false)) return;
+    Pipes.LUp_Dn->PullDown(dynamic_cast<TControl*>(Sender), rsIdStr, ReplacingText(Sender, OnSetText));
+}
+
+void TDM_CatUFRad::PF_TiPullDown(TObject* Sender, TSetTextEvent OnSetText, const String&, Integer, Integer, Integer,
+                                 Integer) {
+    TDM_System* System = DM_System();
+    if (!System || !System->LUp_Ti) return;
+    System->LUp_Ti->PullDown(dynamic_cast<TControl*>(Sender), rsId, ReplacingText(Sender, OnSetText));
 }
 
 // ---- the host's calculation ----

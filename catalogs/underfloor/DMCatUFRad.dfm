@@ -426,7 +426,9 @@ object DM_CatUFRad: TDM_CatUFRad
       Cat = DM_DataCommon.VarDim
       ValueProperty = 'DnMin'
       FormulaProperty = 'ForDnMin'
+      BtnStyle = btnsArrowDown
       OnCheckText = PF_DnCheckText
+      OnPullDown = PF_DnPullDown
     end
     object PF_Dnmax: TPropertyIntegerField
       Caption = 'Dnmax'
@@ -437,7 +439,9 @@ object DM_CatUFRad: TDM_CatUFRad
       Cat = DM_DataCommon.VarDim
       ValueProperty = 'DnMax'
       FormulaProperty = 'ForDnMax'
+      BtnStyle = btnsArrowDown
       OnCheckText = PF_DnCheckText
+      OnPullDown = PF_DnPullDown
     end
     object PF_HumCond: TPropertyLookUpField
       Caption = 'Warunki wilgotności'
@@ -510,6 +514,8 @@ object DM_CatUFRad: TDM_CatUFRad
       Value = 20
       FormulaEnabled = True
       Cat = DM_DataCommon.VarTemp
+      BtnStyle = btnsArrowDown
+      OnPullDown = PF_TiPullDown
     end
     object PF_Tibottom: TDataFloatField
       Caption = 'Temp. pod grzejnikiem tid'
@@ -521,6 +527,8 @@ object DM_CatUFRad: TDM_CatUFRad
       Value = 20
       FormulaEnabled = True
       Cat = DM_DataCommon.VarTemp
+      BtnStyle = btnsArrowDown
+      OnPullDown = PF_TiPullDown
     end
     object PF_Dn: TDataIntegerField
       Caption = 'Średnica nom. rurek dn'
@@ -531,7 +539,9 @@ object DM_CatUFRad: TDM_CatUFRad
       MaxValue = 1000
       FormulaEnabled = True
       Cat = DM_DataCommon.VarDim
+      BtnStyle = btnsArrowDown
       OnCheckText = PF_DnCheckText
+      OnPullDown = PF_DnPullDown
     end
     object PF_B: TDataFloatField
       Caption = 'Rozstaw rurek b'

@@ -16,6 +16,7 @@
 #include "platform/core/DataModule.h"
 
 #include <functional>
+#include <map>
 
 class TBlock;
 class TDBTabData;
@@ -85,6 +86,10 @@ public:
     void RunHostBlock(TObjectStream& S);
     // The inputs into the settings ("CatCalcData\" + the module's name, store 1), read at the next start.
     void SaveCalcData();
+    // Told each time the fields' visibility follows the construction and the border zone (the forms show
+    // their pictures by it); Key removes it again.
+    void AddVisibilityListener(const void* Key, std::function<void()> Listener);
+    void RemoveVisibilityListener(const void* Key);
     // The dialog the host entry shows; tests replace it (nil: the real one).
     std::function<void(TCatUFRadItem* Item)> ShowCalcDialog;
 
@@ -103,6 +108,13 @@ public:
     // PF_Dnmin, PF_Dnmax, PF_Dn: a diameter the construction's pipe has (empty only where allowed).
     void PF_DnCheckText(TObject* Sender, bool ShowErrMsg, bool ValidateStrict, const String& Text, Byte& Result,
                         bool& UseDefaultProc);
+    // PF_Dnmin, PF_Dnmax, PF_Dn: the diameters of the construction's pipe (20194/20195 for a blank or
+    // unknown pipe); the chosen one replaces the text.
+    void PF_DnPullDown(TObject* Sender, TSetTextEvent OnSetText, const String& Text, Integer X, Integer Y, Integer W,
+                       Integer H);
+    // PF_TiTop, PF_Tibottom: the room temperatures of the system module; the chosen one replaces the text.
+    void PF_TiPullDown(TObject* Sender, TSetTextEvent OnSetText, const String& Text, Integer X, Integer Y, Integer W,
+                       Integer H);
 
 protected:
     void DoCreate() override;
@@ -114,6 +126,7 @@ private:
     void SetUpPrint();
     void ApplyVisibility();
     bool FCalculating = false;
+    std::map<const void*, std::function<void()>> FVisibilityListeners;
 };
 
 // The module while it exists (nil before and after).

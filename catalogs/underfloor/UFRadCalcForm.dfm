@@ -4,7 +4,7 @@ object F_UFRadCalc: TF_UFRadCalc
   BorderStyle = bsDialog
   Caption = 'Wstępne obliczenia grzejnika podłogowego'
   ClientHeight = 527
-  ClientWidth = 718
+  ClientWidth = 868
   Color = clBtnFace
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
@@ -223,6 +223,7 @@ object F_UFRadCalc: TF_UFRadCalc
       Top = 286
       Width = 200
       Height = 17
+      SetFieldDataAfterClick = True
       TabOrder = 11
     end
     object L_Bb: TQVDBCaptionLabel
@@ -305,7 +306,7 @@ object F_UFRadCalc: TF_UFRadCalc
   object GB_Results: TGroupBox
     Left = 312
     Top = 6
-    Width = 400
+    Width = 550
     Height = 344
     Caption = 'Wyniki wstępnych obliczeń'
     TabOrder = 1
@@ -632,11 +633,23 @@ object F_UFRadCalc: TF_UFRadCalc
       Width = 45
       Height = 13
     end
+    object Img_BorderZone: TImage
+      Left = 404
+      Top = 16
+      Width = 138
+      Height = 96
+    end
+    object Img_MainZone: TImage
+      Left = 404
+      Top = 116
+      Width = 138
+      Height = 96
+    end
   end
   object GB_Print: TGroupBox
     Left = 312
     Top = 356
-    Width = 400
+    Width = 550
     Height = 127
     Caption = 'Dane do wydruku'
     TabOrder = 2
@@ -690,7 +703,7 @@ object F_UFRadCalc: TF_UFRadCalc
     end
   end
   object Btn_Close: TButton
-    Left = 622
+    Left = 772
     Top = 493
     Width = 90
     Height = 25

@@ -27,6 +27,13 @@ protected:
         Actions.reset(Create<TDM_Actions>(nullptr));
         System.reset(Create<TDM_System>(nullptr));
         SetModalHook([this](const TModalEvent& E) {
+            // A system dialog (the printer set-up) is answered at once, by the test or with Cancel.
+            if (E.Kind == TModalKind::CommonDialog) {
+                if (E.Phase != TModalPhase::Opened) return;
+                if (OnCommonDialog) OnCommonDialog(E);
+                else E.Close(IDCANCEL);
+                return;
+            }
             if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Idle) return;
             // A step belongs to the innermost modal form open when it runs.
             if (Steps.empty()) return;
@@ -53,6 +60,7 @@ protected:
     }
     void Then(std::function<void(TForm*)> Step) { Steps.push_back(std::move(Step)); }
     std::vector<std::function<void(TForm*)>> Steps;
+    std::function<void(const TModalEvent&)> OnCommonDialog;
     int StepsRun = 0;
     TMessageBoxTestSink Boxes;
     std::unique_ptr<TDM_Actions, TFreeObject> Actions;

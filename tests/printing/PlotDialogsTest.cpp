@@ -8,6 +8,7 @@
 #include "components/TabSets.h"
 #include "drawing/DrawState.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/windows/WinApi.h"
 #include "printing/PlotDialogs.h"
 #include "printing/PlotPreview.h"
 
@@ -101,6 +102,53 @@ TEST_F(PlotDialogs, PlotDialogDrawingsAndRangeReachTheRun) {
     Rec.Log.clear();
     Job.Plot();
     EXPECT_TRUE(Job.PlottedSheets.empty());
+}
+
+// "&Ustawienia" runs the printer set-up and the plot dialog stays open; F1 in a control with a hint shows
+// the hint, in one without it (and "Pomoc") the help topics of the plot and plot format dialogs reach the
+// help service.
+TEST_F(PlotDialogs, SettingsAndHelpOfThePlotDialogs) {
+    AddDrawing(Job, "Parter", 100, 100);
+    std::vector<QString> SetUps;
+    OnCommonDialog = [&](const TModalEvent& E) {
+        SetUps.push_back(E.Caption);
+        E.Close(IDCANCEL);
+    };
+    Application->ClearHelpLog();
+    auto F1 = [](TWinControl* C) {
+        C->SetFocus();
+        InputKeyPress(VK_F1);
+        Application->ProcessMessages();
+    };
+    TForm* Seen = nullptr;
+    Then([&](TForm* F) {
+        Seen = F;
+        Find<TButton>(F, "Btn_Setup")->Click();
+        EXPECT_EQ(SetUps, (std::vector<QString>{QStringLiteral("Ustawienia wydruku")}));
+        F1(Find<TRadioButton>(F, "RB_PlotAll"));
+        EXPECT_TRUE(Application->HelpLog().isEmpty());
+        F1(Find<TButton>(F, "Btn_Ok"));
+        Find<TButton>(F, "Btn_Help")->Click();
+        // Nothing else is queued: the dialog's loop is woken for the next step.
+        PostMessage(F->Handle(), WM_NULL, 0, 0);
+    });
+    Then([&](TForm* F) {
+        EXPECT_EQ(F, Seen);
+        Find<TButton>(F, "Btn_Ok")->Click();
+    });
+    Job.Plot();
+    EXPECT_EQ(Job.PlottedSheets.size(), 1u);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Plotuj wszystkie strony."));
+    Then([&](TForm* F) {
+        F1(Find<TButton>(F, "Btn_Ok"));
+        Find<TButton>(F, "Btn_Help")->Click();
+        Find<TButton>(F, "Btn_Cancel")->Click();
+    });
+    Job.PlotFormat();
+    EXPECT_EQ(Application->HelpLog(), (QStringList{QStringLiteral("HelpContext 62220"), QStringLiteral("HelpContext 62220"),
+                                                   QStringLiteral("HelpContext 62240"), QStringLiteral("HelpContext 62240")}));
+    Application->ClearHelpLog();
 }
 
 TEST_F(PlotDialogs, PlotDialogTabsFollowTheChainAndLimitsHold) {

@@ -81,4 +81,54 @@ TEST_F(PreviewForm, PlotPreviewZoomStepsAndSheets) {
     delete Pic;
 }
 
+// The label command of the preview goes to the job's handler with the drawing shown (no label object),
+// then to its end handler, and the sheet is painted again; without a handler the command is not offered.
+TEST_F(PreviewForm, PlotPreviewLabelCommandReachesTheJob) {
+    auto* P = new TPlotPrev(Form);
+    P->SetParent(Form);
+    P->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    TPictureLayOut L(nullptr);
+    TVectPicturesPlotData Job(nullptr);
+    Job.SetPictureLayOut(&L);
+    TVectPicture First, Second;
+    First.BaseLayer->AddObject(new TTestShape(0, 0, 500, 500));
+    Second.BaseLayer->AddObject(new TTestShape(0, 0, 500, 500));
+    Job.AddPicture(&First);
+    Job.AddPicture(&Second);
+    P->SetPlotData(&Job);
+    Application->ProcessMessages();
+    EXPECT_FALSE(P->HasHandler(ppEditLabels));
+    // The layer command needs the editor's layer dialog.
+    EXPECT_FALSE(P->HasHandler(ppEditLayers));
+    P->PlotPrevCommand(ppEditLabels);  // nothing to call
+
+    std::vector<std::string> Calls;
+    Job.OnEditLabels = [&](TObject* Sender, TObject* Label, bool& Ok) {
+        Calls.push_back(Sender == &Second ? "labels second" : "labels other");
+        EXPECT_EQ(Label, nullptr);
+        Ok = true;
+    };
+    Job.OnEditLabelsEnd = [&](TObject* Sender) {
+        Calls.push_back("end");
+        EXPECT_EQ(Sender, &Job);
+    };
+    Job.SetCurrentIndex(1);
+    int Repaints = 0;
+    const auto Repaint = Job.RepaintPreview;
+    Job.RepaintPreview = [&] {
+        ++Repaints;
+        Repaint();
+    };
+    EXPECT_TRUE(P->HasHandler(ppEditLabels));
+    P->PlotPrevCommand(ppEditLabels);
+    EXPECT_EQ(Calls, (std::vector<std::string>{"labels second", "end"}));
+    EXPECT_GE(Repaints, 1);
+    // What the handler answered.
+    Job.OnEditLabels = [](TObject*, TObject*, bool&) {};
+    EXPECT_FALSE(Job.EditLabels());
+    P->SetPlotData(nullptr);
+    Job.ClearPictures();
+}
+
 }  // namespace

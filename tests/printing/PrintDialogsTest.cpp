@@ -8,9 +8,11 @@
 #include "components/ExtCheckBox.h"
 #include "components/LookUpControls.h"
 #include "platform/controls/ComCtrls.h"
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "objects/windows/Progress.h"
 #include "platform/printing/Printer.h"
+#include "platform/windows/WinApi.h"
 #include "printing/PrintDialogs.h"
 #include "printing/PrintPreview.h"
 #include "tables/Tab.h"
@@ -106,6 +108,83 @@ TEST_F(PrintDialogs, PrintDialogChoiceReachesTheRunAndCancelPrintsNothing) {
     Job->ExecutePrint();
     for (const std::string& L : Rec.Log) EXPECT_NE(L.rfind("begin", 0), 0u) << L;
     EXPECT_TRUE(Job->PrintedSheets.empty());
+}
+
+// "&Ustawienia" runs the printer set-up (its choice goes to the system's printer) and the print dialog
+// stays open; F1 in a control with a hint shows the hint, in one without it the dialog's help topic
+// reaches the help service, as "Pomoc" does.
+TEST_F(PrintDialogs, SettingsAndHelpKeepThePrintDialogOpen) {
+    Table(2);
+    std::vector<QString> SetUps;
+    OnCommonDialog = [&](const TModalEvent& E) {
+        SetUps.push_back(E.Caption);
+        static_cast<TPrinterSetupDialog*>(E.Form)->SetOrientation(poLandscape);
+        E.Close(IDOK);
+    };
+    Application->ClearHelpLog();
+    TForm* Seen = nullptr;
+    auto F1 = [](TWinControl* C) {
+        C->SetFocus();
+        InputKeyPress(VK_F1);
+        Application->ProcessMessages();
+    };
+    Then([&](TForm* F) {
+        Seen = F;
+        Find<TButton>(F, "Btn_Setup")->Click();
+        EXPECT_EQ(SetUps, (std::vector<QString>{QStringLiteral("Ustawienia wydruku")}));
+        EXPECT_EQ(Find<TLabel>(F, "PrinterName")->Caption(), QStringLiteral("Rec A"));
+        F1(Find<TNumEdit>(F, "Copies"));
+        EXPECT_TRUE(Application->HelpLog().isEmpty());
+        F1(Find<TButton>(F, "Btn_Ok"));
+        Find<TButton>(F, "Btn_Help")->Click();
+        // Nothing else is queued: the dialog's loop is woken for the next step.
+        PostMessage(F->Handle(), WM_NULL, 0, 0);
+    });
+    Then([&](TForm* F) {
+        EXPECT_EQ(F, Seen);
+        Find<TButton>(F, "Btn_Ok")->Click();
+    });
+    Job->ExecutePrint();
+    EXPECT_TRUE(::Printer()->Landscape());
+    ::Printer()->SetPrinterIndex(-1);  // back to the default settings
+    EXPECT_EQ(Job->PrintedSheets, (std::vector<Integer>{1, 2}));
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Liczba drukowanych kopii."));
+    EXPECT_EQ(Application->HelpLog(), (QStringList{QStringLiteral("HelpContext 62020"), QStringLiteral("HelpContext 62020")}));
+    Application->ClearHelpLog();
+}
+
+// F1 in a control without a hint, and "Pomoc", open the help topics of the go-to-page and format dialogs.
+TEST_F(PrintDialogs, GoToPageAndFormatDialogsOpenTheirHelpTopics) {
+    Table(2);
+    Application->ClearHelpLog();
+    auto F1 = [](TWinControl* C) {
+        C->SetFocus();
+        InputKeyPress(VK_F1);
+        Application->ProcessMessages();
+    };
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Form);
+    auto* P = new TPrintPrev(Form);
+    P->SetParent(Form);
+    P->SetBounds(0, 0, 300, 400);
+    P->SetPrintData(Job.get());
+    P->PaginateIfNeeded();
+    Then([&](TForm* F) {
+        F1(Find<TButton>(F, "Btn_Ok"));
+        Find<TButton>(F, "Btn_Cancel")->Click();
+    });
+    P->GoToPage();
+    Then([&](TForm* F) {
+        F1(Find<TButton>(F, "Btn_Ok"));
+        Find<TButton>(F, "Btn_Help")->Click();
+        Find<TButton>(F, "Btn_Cancel")->Click();
+    });
+    EXPECT_FALSE(RunPrintFormatDialog(Layout.get(), nullptr));
+    EXPECT_EQ(Application->HelpLog(), (QStringList{QStringLiteral("HelpContext 62010"), QStringLiteral("HelpContext 62040"),
+                                                   QStringLiteral("HelpContext 62040")}));
+    Application->ClearHelpLog();
 }
 
 TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {

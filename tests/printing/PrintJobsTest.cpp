@@ -226,6 +226,33 @@ TEST_F(PrintJobs, RangesCopiesAndPageFilters) {
     }
 }
 
+// The printer's canvas is shared: a run, whole or failed, leaves it with the font it had (the run draws
+// with the layout's font at the printer's resolution).
+TEST_F(PrintJobs, ThePrinterCanvasKeepsItsFontAfterARun) {
+    Lines.Count = 3;
+    TFont* F = Rec.Canvas()->Font();
+    F->SetPixelsPerInch(96);
+    F->SetName(QStringLiteral("Arial"));
+    F->SetSize(7);
+    F->SetStyle(TFontStyles{fsItalic});
+    const Integer Height = F->Height();
+    ASSERT_NE(Layout->Font()->Name(), QStringLiteral("Arial"));
+    auto Same = [&] {
+        EXPECT_EQ(F->Name(), QStringLiteral("Arial"));
+        EXPECT_EQ(F->PixelsPerInch(), 96);
+        EXPECT_EQ(F->Height(), Height);
+        EXPECT_EQ(F->Size(), 7);
+        EXPECT_TRUE(F->Style() == TFontStyles{fsItalic});
+    };
+    Job->PrintWith(TPrintChoice{});
+    EXPECT_EQ(Job->PrintedSheets, (std::vector<Integer>{1}));
+    Same();
+    // A run that fails on its margins.
+    Layout->SetMargL(11), Layout->SetMargR(10);
+    EXPECT_THROW(Job->PrintWith(TPrintChoice{}), EPrinter);
+    Same();
+}
+
 TEST_F(PrintJobs, AbortEndsTheRunAfterTheSheetsPrinted) {
     const Integer PerPage = Paginate() - 1;
     Lines.Count = 4 * PerPage;

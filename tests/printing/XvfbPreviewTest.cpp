@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -197,5 +198,54 @@ TEST(XvfbDialogs, PrintAndPlotDialogsDrivenToPdf) {
         ToImage(A, PD).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-print-dialog.png")));
         ToImage(B, QD).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-plot-dialog.png")));
     }
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+// The print format dialog on a real display: the landscape picked with a click and OK writes it into the
+// layout; then the plot format dialog, cancelled. ARD_PRINTING_SHOTS keeps the print format dialog's
+// screenshot.
+TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
+    const QString Out = TestTempFolder() + QStringLiteral("/xvfb-format");
+    QDir(Out).removeRecursively();
+    QDir().mkpath(Out);
+    QByteArray FormatShot, FormatOut, PlotShot, PlotOut;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_PRINTING_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
+        {{QStringLiteral("ARD_DEMO_MODE"), QStringLiteral("format")}, {QStringLiteral("ARD_DEMO_OUT"), Out}},
+        [&](const TXvfbSession& S) {
+            if (!S.WaitFor("FORMATDLG", 20000)) return;
+            FormatOut = *S.Output;
+            const auto N = [&](const char* W) { return OutputNumbers(FormatOut, W); };
+            if (N("F_LANDSCAPE").size() != 2 || N("F_OK").size() != 2) return;
+            ClickAt(S, N("F_LANDSCAPE"));
+            QThread::msleep(300);
+            FormatShot = S.Shot();
+            ClickAt(S, N("F_OK"));
+            if (!S.WaitFor("PLOTFMTDLG", 20000)) return;
+            PlotOut = *S.Output;
+            const auto Q = [&](const char* W) { return OutputNumbers(PlotOut.mid(FormatOut.size()), W); };
+            if (Q("G_CANCEL").size() != 2) return;
+            PlotShot = S.Shot();
+            ClickAt(S, Q("G_CANCEL"));
+            S.WaitFor("PLOTFORMATTED", 20000);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_FALSE(PlotShot.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
+    // OK with the landscape chosen; the plot format dialog cancelled.
+    EXPECT_EQ(OutputNumbers(Run.Output, "FORMATTED"), (QList<int>{1, 2}));
+    EXPECT_EQ(OutputNumbers(Run.Output, "PLOTFORMATTED"), QList<int>{0});
+    TXwdImage A;
+    ASSERT_TRUE(A.Read(FormatShot));
+    const QRect FD = RectOf(OutputNumbers(FormatOut, "DIALOG")).adjusted(-4, -30, 4, 4);
+    // The dialog is drawn: its face colour fills most of it.
+    int Face = 0;
+    for (int Y = FD.top() + 40; Y < FD.bottom() - 4; ++Y)
+        for (int X = FD.left() + 8; X < FD.right() - 8; ++X) Face += A.Pixel(X, Y) == ScreenRgb(clBtnFace);
+    EXPECT_GT(Face, FD.width() * FD.height() / 4);
+    if (const QByteArray Dir = qgetenv("ARD_PRINTING_SHOTS"); !Dir.isEmpty())
+        ToImage(A, FD).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-format-dialog.png")));
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }

@@ -8,6 +8,9 @@
 #include "../../printing/PrintTestSupport.h"
 
 #include "catalog/DMDataCommon.h"
+#include "catalog/DMSystem.h"
+#include "components/ComponentTypes.h"
+#include "components/LookUps.h"
 #include "catalogs/materials/DMCatMat.h"
 #include "catalogs/underfloor/DMCatUFRad.h"
 #include "catalogs/underfloor/UFRadCalcForm.h"
@@ -19,6 +22,7 @@
 #include "components/TextFields.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Graphics.h"
 #include "tables/DBTab.h"
 #include "editor/blocks/Block.h"
 #include "editor/blocks/SystemBlocks.h"
@@ -487,6 +491,157 @@ TEST_F(UFRadModule, DiametersMustBeThoseOfTheConstructionsPipe) {
         if (!C.Passes && *C.Text) EXPECT_TRUE(CheckResult->MessageText.contains(QLatin1String("dn="))) << CheckResult->MessageText.toStdString();
     }
     M->LinkItem(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The lists the fields pull down, recorded; Choose answers as the popup list does with the item's text
+// by the return kind.
+class TRecordingPopup : public TLookUpPopupService {
+public:
+    TRecordingPopup() : Before(LookUpPopupService()) { SetLookUpPopupService(this); }
+    ~TRecordingPopup() override { SetLookUpPopupService(Before); }
+    void PullDown(TCustomLookUp* L, TControl* C, const TRect&, TReturnStr R, const TSetTextEvent& S) override {
+        LookUp = L;
+        Control = C;
+        Return = R;
+        SetText = S;
+        ++Count;
+    }
+    void PullDownBoolean(TControl*, const String&, const String&, const TSetTextEvent&) override {}
+    QStringList Captions() const {
+        QStringList Result;
+        for (Integer I = 0; LookUp && I < LookUp->GetCount(); ++I) Result << LookUp->GetItem(I)->GetCaption();
+        return Result;
+    }
+    void Choose(const String& Caption) {
+        const Integer I = LookUp->IndexOfCaption(Caption);
+        ASSERT_GE(I, 0) << Caption.toStdString();
+        TCustomLookUpItem* It = LookUp->GetItem(I);
+        SetText(Control, Return == rsId ? QString::number(It->GetId()) : It->GetIdStr());
+    }
+    TLookUpPopupService* Before;
+    TCustomLookUp* LookUp = nullptr;
+    TControl* Control = nullptr;
+    TReturnStr Return = rsCaption;
+    TSetTextEvent SetText;
+    int Count = 0;
+};
+
+// The diameter edits pull down the diameters of the construction's pipe, the room temperatures those of
+// the system module; a choice replaces what was typed (the fields insert symbols at the caret), a table
+// cell gets it through its own callback; a construction without a known pipe gets the pipe's message.
+TEST_F(UFRadModule, DiametersAndRoomTemperaturesArePulledDownAndReplaceTheText) {
+    std::unique_ptr<TDM_System, TFreeObject> System(Create<TDM_System>(nullptr));
+    TRecordingPopup Popup;
+    auto Item = Construction();
+    std::unique_ptr<TF_UFRadCalc, TFreeObject> D(Create<TF_UFRadCalc>(nullptr));
+    D->SetItem(Item.get());
+    D->Prepare();
+    D->Show();
+
+    TQVDBEdit* Dn = D->Edit("ED_Dn");
+    ASSERT_NE(Dn, nullptr);
+    EXPECT_TRUE(Dn->HasButton());
+    Dn->PullDown(0, 0, 0, 0);
+    ASSERT_EQ(Popup.Count, 1);
+    EXPECT_EQ(Popup.LookUp, PipeCatalogs().LUp_Dn);
+    // A plastic pipe lists its wall with each diameter; no "Dobór dn" row here.
+    EXPECT_EQ(Popup.Captions(), (QStringList{QStringLiteral("16×2.0"), QStringLiteral("20×2.0")}));
+    Popup.Choose(QStringLiteral("20×2.0"));
+    EXPECT_EQ(Dn->Text(), QStringLiteral("20"));
+
+    for (const char* Name : {"ED_TiTop", "ED_Tibottom"}) {
+        SCOPED_TRACE(Name);
+        TQVDBEdit* Ti = D->Edit(Name);
+        ASSERT_NE(Ti, nullptr);
+        Ti->SetText(QStringLiteral("18,5"));
+        Ti->SetSelStart(2);
+        Ti->PullDown(0, 0, 0, 0);
+        EXPECT_EQ(Popup.LookUp, System->LUp_Ti);
+        EXPECT_EQ(Popup.Captions().size(), 8);
+        Popup.Choose(QStringLiteral("24 °C"));
+        EXPECT_EQ(Ti->Text(), QStringLiteral("24"));
+    }
+    M->R_CalcData->SetFieldData();
+    EXPECT_DOUBLE_EQ(Value("PF_TiTop"), 24);
+
+    // The construction's own range fields in a table cell: the cell's callback gets the diameter.
+    String Cell;
+    const int Before = Popup.Count;
+    ASSERT_TRUE(Field("PF_Dnmin")->PullDown(nullptr, QString(), 0, 0, 0, 0,
+                                           TSetTextEvent([&](TObject*, const String& T) { Cell = T; })));
+    ASSERT_EQ(Popup.Count, Before + 1);
+    Popup.Choose(QStringLiteral("16×2.0"));
+    EXPECT_EQ(Cell, QStringLiteral("16"));
+
+    // No list for a pipe the catalogue does not have: its message instead.
+    Item->SetPipeSymbol(QStringLiteral("BRAK RURY"));
+    Dn->PullDown(0, 0, 0, 0);
+    EXPECT_EQ(Popup.Count, Before + 1);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("BRAK RURY"))) << Boxes.Last().Text.toStdString();
+    D->SetItem(nullptr);
+}
+
+// Red pipes side by side on the row that crosses most of them.
+int MostPipesInARow(TBitmap* B) {
+    const QImage Img = B->Image();
+    int Most = 0;
+    for (int Y = 0; Y < Img.height(); ++Y) {
+        int Runs = 0;
+        bool In = false;
+        for (int X = 0; X < Img.width(); ++X) {
+            const QRgb P = Img.pixel(X, Y);
+            const bool Red = qRed(P) > 200 && qGreen(P) < 60 && qBlue(P) < 60;
+            Runs += Red && !In;
+            In = Red;
+        }
+        Most = std::max(Most, Runs);
+    }
+    return Most;
+}
+
+// The results stand beside the pictures of their zones: three pipes at the main spacing, five closer
+// ones at the border zone's; the border zone's picture goes with the border zone.
+TEST_F(UFRadModule, TheResultsShowThePicturesOfTheirZones) {
+    auto Item = Construction();
+    std::unique_ptr<TF_UFRadCalc, TFreeObject> D(Create<TF_UFRadCalc>(nullptr));
+    ASSERT_NE(D->Img_MainZone, nullptr);
+    ASSERT_NE(D->Img_BorderZone, nullptr);
+    EXPECT_EQ(D->Img_MainZone->Parent(), D->GB_Results);
+    EXPECT_EQ(MostPipesInARow(D->Img_MainZone->Picture()->Bitmap()), 3);
+    EXPECT_EQ(MostPipesInARow(D->Img_BorderZone->Picture()->Bitmap()), 5);
+    D->SetItem(Item.get());
+    EXPECT_TRUE(D->Img_MainZone->Visible());
+    EXPECT_TRUE(D->Img_BorderZone->Visible());
+    // The box acts at once: its field, the border zone's inputs and its picture.
+    auto* Box = dynamic_cast<TCustomCheckBox*>(D->FindComponent(QStringLiteral("CHB_BorderZone")));
+    ASSERT_NE(Box, nullptr);
+    auto* Border = dynamic_cast<TCustomBooleanField*>(Field("PF_BorderZone"));
+    Box->SetCheckedValue(false);
+    EXPECT_FALSE(Border->GetAsBoolean());
+    EXPECT_FALSE(Field("PF_Qob")->Visible());
+    EXPECT_FALSE(D->Img_BorderZone->Visible());
+    EXPECT_TRUE(D->Img_MainZone->Visible());
+    Box->SetCheckedValue(true);
+    EXPECT_TRUE(Border->GetAsBoolean());
+    EXPECT_TRUE(D->Img_BorderZone->Visible());
+    D->SetItem(nullptr);
+    // A dialog gone is told nothing more.
+    D.reset();
+    Border->SetAsBoolean(false);
+}
+
+// What is linked to the inputs is linked to the results.
+TEST_F(UFRadModule, LinkingTheInputsLinksTheResults) {
+    auto Item = Construction();
+    M->R_CalcData->SetLinkObject(Item.get());
+    EXPECT_EQ(M->R_CalcRes->LinkObject(), Item.get());
+    M->R_CalcData->SetLinkObjectSilent(nullptr);
+    EXPECT_EQ(M->R_CalcRes->LinkObject(), nullptr);
 }
 
 }  // namespace

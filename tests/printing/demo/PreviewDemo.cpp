@@ -3,8 +3,14 @@
 // ZOOM n after a key in the plot preview ("z" zooms in, "x" out); "quit" on the standard input ends it.
 // With ARD_DEMO_MODE=dialogs it runs the print dialog and then the plot dialog on the PDF printer instead,
 // printing the places of their controls (PRINTDLG, PLOTDLG) and PRINTED n / PLOTTED n after each run;
-// print and plot to file go to table.pdf and plot.pdf in ARD_DEMO_OUT.
+// print and plot to file go to table.pdf and plot.pdf in ARD_DEMO_OUT. With ARD_DEMO_MODE=format it runs
+// the print format dialog and then the plot format dialog (FORMATDLG, PLOTFMTDLG with the places of their
+// controls; FORMATTED ok orientation, PLOTFORMATTED ok after each), its settings in ARD_DEMO_OUT.
 #include "../../DemoRun.h"
+#include "catalog/DMActions.h"
+#include "catalog/DMSystem.h"
+#include "objects/tools/Settings.h"
+#include "platform/system/Registry.h"
 #include "platform/controls/PlatformControls.h"
 #include "platform/printing/Printer.h"
 #include "platform/windows/Display.h"
@@ -12,6 +18,8 @@
 #include "printing/PlotDialogs.h"
 #include "printing/PlotPreview.h"
 #include "printing/PrintDialogs.h"
+#include "components/DBControls.h"
+#include "components/ExtCheckBox.h"
 #include "components/Edits.h"
 #include "platform/controls/StdCtrls.h"
 #include "printing/PrintPreview.h"
@@ -67,6 +75,13 @@ void ReportDialogs(const TModalEvent& E) {
         Center("Q_FILE", Q->CB_PlotToFile);
         Center("Q_OK", Q->Btn_Ok);
         std::printf("PLOTDLG\n");
+    } else if (auto* R = dynamic_cast<TF_PrintFormat*>(F)) {
+        Center("F_LANDSCAPE", R->RB_Landscape);
+        Center("F_OK", R->Btn_Ok);
+        std::printf("FORMATDLG\n");
+    } else if (auto* T = dynamic_cast<TF_PlotFormat*>(F)) {
+        Center("G_CANCEL", T->Btn_Cancel);
+        std::printf("PLOTFMTDLG\n");
     }
     std::fflush(stdout);
 }
@@ -140,6 +155,36 @@ int main(int argc, char** argv) {
         Place("SHEET", Plot->SheetWindow(), Plot->SheetWindow()->ClientRect());
         std::fflush(stdout);
     };
+    if (qEnvironmentVariable("ARD_DEMO_MODE") == QStringLiteral("format")) {
+        // The print format dialog edits through the system module's records, kept in settings.
+        SetRegistryFolder(qEnvironmentVariable("ARD_DEMO_OUT") + QStringLiteral("/registry"));
+        CreateSettingsStores();
+        std::unique_ptr<TDM_Actions, TFreeObject> Actions(Create<TDM_Actions>(nullptr));
+        std::unique_ptr<TDM_System, TFreeObject> System(Create<TDM_System>(nullptr));
+        static TPageLayOut* PLayout = &Layout;
+        static TVectPicturesPlotData* QJob = &PlotJob;
+        Layout.SetPrinterIndex(0);  // the PDF printer
+        PlotLayout.SetPrinterIndex(0);
+        SetModalHook(ReportDialogs);
+        std::printf("READY\n");
+        std::fflush(stdout);
+        SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
+            KillTimer(nullptr, Id);
+            const bool Ok = RunPrintFormatDialog(PLayout, nullptr);
+            std::printf("FORMATTED %d %d\n", int(Ok), int(PLayout->Orientation));
+            std::fflush(stdout);
+            const bool PlotOk = RunPlotFormatDialog(QJob);
+            std::printf("PLOTFORMATTED %d\n", int(PlotOk));
+            std::fflush(stdout);
+        });
+        const int R = RunDemoUntilQuit();
+        PlotJob.ClearPictures();
+        FreeDemoDrawing(Drawing);
+        System.reset();
+        Actions.reset();
+        FreeSettingsStores();
+        return R;
+    }
     if (qEnvironmentVariable("ARD_DEMO_MODE") == QStringLiteral("dialogs")) {
         static const QString Out = qEnvironmentVariable("ARD_DEMO_OUT");
         static TLinesPrintData* PJob = &Job;
