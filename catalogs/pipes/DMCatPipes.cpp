@@ -116,6 +116,12 @@ TCustomQVField* TDM_CatPipes::Field(TQVDBRecord* R, const char* Name) const {
 }
 
 void TDM_CatPipes::DoCreate() {
+    // The connection types a choice offers: the first 14 by position.
+    if (SLUp_ConnTypes) {
+        TSubSetItems::TBits Bits{};
+        for (Integer I = 0; I < 14; ++I) Bits[size_t(I / 8)] |= uint8_t(1u << (I % 8));
+        SLUp_ConnTypes->SetSubSet(Bits);
+    }
     SetUpCatalogues();
     ReadSettings();
     // Fields the form leaves out.
@@ -387,7 +393,7 @@ void TDM_CatPipes::WireFields() {
                 return;
             }
             Integer V = 0;
-            Result = CheckIntSuffixRange(T, ShowErrMsg, QLatin1Char('%'), V, 0, 95) ? 0 : CheckResult->Kind();
+            Result = CheckIntSuffixRange(T, ShowErrMsg, Percent ? QLatin1Char('%') : QLatin1Char(' '), V, 0, 95) ? 0 : CheckResult->Kind();
         };
         F->OnGetText = [F](TObject*, String& Text, bool DisplayText, bool& UseDefault) {
             UseDefault = true;

@@ -1024,7 +1024,6 @@ object DM_CatPipes: TDM_CatPipes
       MaxValue = 3
       TabCaption = 'k'
       TabDisplayLength = 7
-      FormulaEnabled = True
       FormulaProperty = 'ForK'
       ValueProperty = 'K'
     end
@@ -1037,7 +1036,6 @@ object DM_CatPipes: TDM_CatPipes
       MaxValue = 3
       TabCaption = 'gk'
       TabDisplayLength = 7
-      FormulaEnabled = True
       FormulaProperty = 'ForGK'
       ValueProperty = 'GK'
     end
@@ -1050,7 +1048,6 @@ object DM_CatPipes: TDM_CatPipes
       MaxValue = 0.5
       TabCaption = 'WminH2O'
       TabDisplayLength = 7
-      FormulaEnabled = True
       FormulaProperty = 'ForWminH2O'
       ValueProperty = 'WminH2O'
     end
@@ -1063,7 +1060,6 @@ object DM_CatPipes: TDM_CatPipes
       MaxValue = 3
       TabCaption = 'WmaxH2O'
       TabDisplayLength = 7
-      FormulaEnabled = True
       FormulaProperty = 'ForWmaxH2O'
       ValueProperty = 'WmaxH2O'
     end
@@ -1076,7 +1072,6 @@ object DM_CatPipes: TDM_CatPipes
       MaxValue = 7000
       TabCaption = 'RmaxH2O'
       TabDisplayLength = 7
-      FormulaEnabled = True
       FormulaProperty = 'ForRmaxH2O'
       ValueProperty = 'RmaxH2O'
     end
@@ -1089,7 +1084,6 @@ object DM_CatPipes: TDM_CatPipes
       MaxValue = 0.5
       TabCaption = 'WminCyr'
       TabDisplayLength = 7
-      FormulaEnabled = True
       FormulaProperty = 'ForWminCyr'
       ValueProperty = 'WminCyr'
     end
@@ -1102,7 +1096,6 @@ object DM_CatPipes: TDM_CatPipes
       MaxValue = 2
       TabCaption = 'WmaxCyr'
       TabDisplayLength = 7
-      FormulaEnabled = True
       FormulaProperty = 'ForWmaxCyr'
       ValueProperty = 'WmaxCyr'
     end
@@ -1115,7 +1108,6 @@ object DM_CatPipes: TDM_CatPipes
       MaxValue = 2000
       TabCaption = 'RmaxCyr'
       TabDisplayLength = 7
-      FormulaEnabled = True
       FormulaProperty = 'ForRmaxCyr'
       ValueProperty = 'RmaxCyr'
     end
@@ -1136,7 +1128,6 @@ object DM_CatPipes: TDM_CatPipes
       MaxValue = 200
       TabCaption = 'gi'
       TabDisplayLength = 7
-      FormulaEnabled = True
       FormulaProperty = 'ForGIns'
       ValueProperty = 'GIns'
     end
