@@ -180,7 +180,7 @@ object FCatPipe: TF_CatPipeItem
       end
       object GB_Strength: TGroupBox
         Left = 4
-        Top = 98
+        Top = 126
         Width = 590
         Height = 70
         Caption = 'Właściwości wytrzymałościowe'
@@ -296,7 +296,7 @@ object FCatPipe: TF_CatPipeItem
       end
       object GB_Usage: TGroupBox
         Left = 4
-        Top = 172
+        Top = 200
         Width = 590
         Height = 66
         Caption = 'Zakres stosowania'
@@ -360,14 +360,14 @@ object FCatPipe: TF_CatPipeItem
       end
       object BTN_ConnSets: TButton
         Left = 4
-        Top = 242
+        Top = 98
         Width = 110
         Height = 23
         Caption = 'Zestawy przyłączy'
       end
       object BTN_Fitt2: TButton
         Left = 120
-        Top = 242
+        Top = 98
         Width = 110
         Height = 23
         Caption = 'Kształtki'
