@@ -137,10 +137,10 @@ void TDM_CatPipes::DoCreate() {
     WireTables();
     Instance = this;
     ProjectPipeTaken() = [this](TProjectPipeData*, TCatPipeItem* Pipe) {
-        // The index entry of the pipe joins the list of project pipes.
-        if (!LUp_Cat || !Pipe) return;
-        TCatItem* Entry = IndCat->IsNotLoaded() ? nullptr : IndCat->FindByDisplaySymbol(Pipe->GetDisplaySymbol());
-        LUp_Cat->AddItem(Entry ? Entry : Pipe);
+        // The index entry of the pipe joins the list of project pipes (only the index's own entries: the
+        // list forgets what the index frees, not what the cache does).
+        if (!LUp_Cat || !Pipe || IndCat->IsNotLoaded()) return;
+        if (TCatItem* Entry = IndCat->FindByDisplaySymbol(Pipe->GetDisplaySymbol())) LUp_Cat->AddItem(Entry);
     };
     RegisterCatalogModule(TCatalogRole::Pipes, this);
     TDataModule::DoCreate();

@@ -18,6 +18,7 @@
 
 #include "catalog/CatDlg.h"
 #include "catalog/CatDlgEx.h"
+#include "catalog/CatFiles.h"
 #include "catalog/CatListBox.h"
 #include "catalog/CatSmallDlgs.h"
 #include "catalog/DocItems.h"
@@ -29,12 +30,14 @@
 #include "objects/tools/Settings.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/system/FileDialogService.h"
 #include "platform/system/MessageBox.h"
 #include "platform/windows/TestServices.h"
 #include "server/TypeFilter.h"
 #include "tables/TabView.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -682,4 +685,60 @@ TEST_F(PipeModule, TheInsulationOfAProjectDiameterIsCheckedAndShown) {
         EXPECT_EQ(G->DisplayText(), S.Thickness ? QStringLiteral("20") : QStringLiteral("Obl."));
     }
     Pipes->R_ProjectPipeDnData->SetLinkObjectSilent(nullptr);
+}
+
+TEST_F(PipeModule, AnEditedPipeIsSavedToTheFileChosenAndReadsBack) {
+    const QString From = Dir.path() + QStringLiteral("/Rury.pipe");
+    Pipes->Cat->LoadFromFile(From, PipesVerInfo(), true, true);
+    Pipes->Cat->ResolveLinks();
+    ASSERT_EQ(Pipes->Cat->GetCount(), 5);
+    Pipes->Cat->InitialDir = Dir.path();
+    const QString Chosen = Dir.path() + QStringLiteral("/Wybrane.pipe");
+    TFileDialogTestSink Files;
+    Files.QueueChoice(Chosen);
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+        ASSERT_NE(Dlg, nullptr);
+        TCatPipeItem* Pipe = Pipes->ShownPipe();
+        ASSERT_NE(Pipe, nullptr);
+        ASSERT_EQ(Pipe->GetSymbol(), "PEX-EVOH");
+        // The description and a row's catalogue number and diameter through the records.
+        F(Pipes->R_CatItem, "PF_Description")->SetAsString(QStringLiteral("Rura PE-X po edycji"));
+        ASSERT_TRUE(Pipes->TD_DnItems->LinkRow(1));
+        F(Pipes->R_DnItem, "PF_DnCatSymbol")->SetAsString(QStringLiteral("NOWY-20"));
+        F(Pipes->R_DnItem, "PF_DnDinsmm")->SetAsFloat(15.5);
+        Dlg->SB_SelectAll->Click();
+        Dlg->SB_SaveFile->Click();
+        E.Close(mrCancel);
+    });
+    String Result;
+    Pipes->Cat->Edit(QStringLiteral("PEX-EVOH"), true, Result);
+    EXPECT_TRUE(Steps.empty());
+    ASSERT_EQ(Files.Count(), 1);
+    const TFileDialogRequest& R = Files.Last();
+    EXPECT_EQ(R.Kind, TFileDialogKind::Save);
+    EXPECT_EQ(R.Title, "Zachowaj rury");
+    EXPECT_EQ(R.Filter, "Wszystkie pliki (*.*)|*.*|Rury (*.pipe)|*.pipe");
+    EXPECT_EQ(R.FilterIndex, 2);
+    ASSERT_TRUE(QFile::exists(Chosen));
+    // The generator's own reader of the layout: the version of the pipe file and every pipe.
+    QProcess Reader;
+    Reader.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), QStringLiteral("--read"), Chosen});
+    ASSERT_TRUE(Reader.waitForFinished(30000));
+    ASSERT_EQ(Reader.exitCode(), 0) << Reader.readAllStandardError().toStdString();
+    const QStringList Lines = QString::fromUtf8(Reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(Lines.size(), 6);
+    EXPECT_EQ(Lines[0], "version QOTDKRUR4.00");
+    EXPECT_TRUE(Lines.contains(QStringLiteral("301\tPEX-EVOH\tRura PE-X po edycji\tRUREX"))) << Lines.join('\n').toStdString();
+    EXPECT_TRUE(Lines.contains(QStringLiteral("301\tSTAL-OC\tRura stalowa ze szwem ocynkowana wg PN-EN 10255\tRUREX")));
+    // The engine reads the edited row back.
+    std::unique_ptr<TCustomCat, TFreeObject> Saved(TCustomCat::CreateFromFile(nullptr, Chosen, PipesVerInfo(), true));
+    ASSERT_NE(Saved, nullptr);
+    auto* Pipe = dynamic_cast<TCatPipeItem*>(Saved->FindBySymbol(QStringLiteral("PEX-EVOH")));
+    ASSERT_NE(Pipe, nullptr);
+    ASSERT_EQ(Pipe->DnCount(), 3);
+    EXPECT_EQ(Pipe->DnRow(1)->CatSymbol(), "NOWY-20");
+    EXPECT_DOUBLE_EQ(Pipe->DnRow(1)->Dins, 0.0155);
+    EXPECT_EQ(Pipe->DnRow(0)->CatSymbol(), "PEX-EVOH-16");
+    EXPECT_EQ(Boxes.Count(), 0);
 }
