@@ -68,6 +68,9 @@ public:
     void SetRemoved(bool V) { SetFlag(pdRemoved, V); }
     bool NotRecommend() const { return Flags & pdNotRecommend; }
     void SetNotRecommend(bool V) { SetFlag(pdNotRecommend, V); }
+    // The DN series index as the fields see it: the empty value for 255 (and back).
+    Integer DngIndex() const { return DngInd == 255 ? EmptyInt : Integer(DngInd); }
+    void SetDngIndex(Integer Value) { DngInd = Value >= 0 && Value < 255 ? Byte(Value) : Byte(255); }
 
     // Millimetre views of the diameters (empty kept).
     double Doutmm() const;
@@ -122,6 +125,23 @@ public:
     void SetKmm(double Value);
     bool PipeFlag(Word Bit) const { return PipeFlags & Bit; }
     void SetPipeFlag(Word Bit, bool V) { PipeFlags = V ? Word(PipeFlags | Bit) : Word(PipeFlags & ~Bit); }
+    // The flags one by one, for the fields.
+    bool CHInst() const { return PipeFlag(ppCHInst); }
+    void SetCHInst(bool V) { SetPipeFlag(ppCHInst, V); }
+    bool H2OCWInst() const { return PipeFlag(ppH2OCWInst); }
+    void SetH2OCWInst(bool V) { SetPipeFlag(ppH2OCWInst, V); }
+    bool H2OHWInst() const { return PipeFlag(ppH2OHWInst); }
+    void SetH2OHWInst(bool V) { SetPipeFlag(ppH2OHWInst, V); }
+    bool FloorInst() const { return PipeFlag(ppFloorInst); }
+    void SetFloorInst(bool V) { SetPipeFlag(ppFloorInst, V); }
+    bool GlicolEtyl() const { return PipeFlag(ppGlicolEtyl); }
+    void SetGlicolEtyl(bool V) { SetPipeFlag(ppGlicolEtyl, V); }
+    bool GlicolPop() const { return PipeFlag(ppGlicolPop); }
+    void SetGlicolPop(bool V) { SetPipeFlag(ppGlicolPop, V); }
+    bool HasConnData() const { return PipeFlag(ppHasConnData); }
+    void SetHasConnData(bool V) { SetPipeFlag(ppHasConnData, V); }
+    bool G_DN_DW() const { return PipeFlag(ppG_DN_DW); }
+    void SetG_DN_DW(bool V) { SetPipeFlag(ppG_DN_DW, V); }
     // The connection-system table: texts that are stored and copied only (null for nil).
     const String& ConnSystem(Integer Row, Integer Col) const;
     void SetConnSystem(Integer Row, Integer Col, const String& Value);

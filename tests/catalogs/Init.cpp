@@ -3,7 +3,9 @@
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/materials/CatMatItems.h"
 #include "catalogs/producers/DMCatProd.h"
+#include "catalogs/pipes/PipesInit.h"
 #include "catalogs/radiators/RadInit.h"
+#include "catalogs/underfloor/CatUFRad.h"
 #include "platform/controls/PlatformControls.h"
 #include "platform/system/MessageBox.h"
 
@@ -13,6 +15,8 @@ void ArdTestInitialize() {
     InitializeDocuments();
     InitializeMaterials();
     InitializeRadiators();
+    InitializePipes();
+    InitializeUnderfloor();
     // A box no test expects is answered with its default button instead of waiting for a user.
     static TMessageBoxTestSink Unexpected;
 }

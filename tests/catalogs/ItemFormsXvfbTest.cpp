@@ -439,3 +439,103 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
         }
     }
 }
+
+// The pipe form "Informacja o rurach" in the extended dialog, page by page (a click on the tab): the
+// description typed on each page reaches the pipe, the basic page shows the DN table with every row of
+// the pipe and only the physical group (the limit groups are hidden), the documents page draws its tree.
+// With ARD_XVFB_SCREENSHOT the basic page is saved (docs/pipes-form.png).
+TEST(ItemFormsXvfb, EveryPageOfThePipeFormTakesTypingAndShowsItsRows) {
+    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    struct TPage {
+        int Page;
+        QString Typed;
+        bool Table;      // the DN table is shown with every row of the pipe
+        bool Documents;  // the documents' tree is drawn
+    } Pages[] = {
+        {0, QStringLiteral("Rura PE-X po zmianie"), true, false},
+        {5, QStringLiteral("Rura PE-X z dokumentacja"), false, true},
+        {0, QStringLiteral("Rura PE-X znowu"), true, false},
+    };
+    struct TSeen {
+        QByteArray After;
+        int TreePixels = -1;
+    };
+    std::vector<TSeen> Seen;
+    QByteArray Steps;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("pipepages")},
+         {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("PEX-EVOH")}},
+        [&](const TXvfbSession& S) {
+            auto Tool = [&](const QStringList& Args, const char* Step) {
+                const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
+                Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
+                return Ok;
+            };
+            auto Report = [&]() {
+                const qsizetype From = S.Output->size();
+                S.Demo->write("report\n");
+                return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
+            };
+            if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
+                       QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+                      "focus"))
+                return;
+            QByteArray Last = *S.Output;
+            for (const TPage& P : Pages) {
+                TSeen Page;
+                if (!Click(S, At(Last, "TAB" + QByteArray::number(P.Page)))) return;
+                QThread::msleep(300);
+                const QByteArray Before = Report();
+                if (Before.isEmpty()) return;
+                if (!Click(S, At(Before, "AT_ED_Description"))) return;
+                Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
+                Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), P.Typed}, "type");
+                Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
+                QThread::msleep(300);
+                if (!Click(S, At(Before, "AT_Ok"))) return;
+                QThread::msleep(400);
+                Page.After = Report();
+                TXwdImage Image;
+                if (Image.Read(S.Shot())) {
+                    Page.TreePixels = Pixels(Image, ItemFormColours::Tree);
+                    if (Seen.empty()) Image.SaveIfAsked();
+                }
+                Seen.push_back(Page);
+                Last = Page.After;
+            }
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    ASSERT_EQ(Seen.size(), std::size(Pages)) << Steps.constData() << Run.Output.toStdString() << Run.Errors.right(20000).toStdString();
+    // Only the basic and the documents page have tabs.
+    EXPECT_FALSE(Run.Output.contains("TAB1 ")) << Run.Output.toStdString();
+    for (size_t I = 0; I < std::size(Pages); ++I) {
+        const TPage& P = Pages[I];
+        const TSeen& S = Seen[I];
+        SCOPED_TRACE(P.Page);
+        EXPECT_EQ(LastValue(S.After, "FORM"), QStringLiteral("TF_CatPipeItem ") + QString::number(P.Page)) << S.After.constData();
+        EXPECT_EQ(LastValue(S.After, "DESC"), P.Typed) << Steps.constData() << S.After.constData();
+        if (P.Table) {
+            const QStringList Cells = LastValue(S.After, "TABLE Tab_DnItems").split(QLatin1Char(' '));
+            ASSERT_GE(Cells.size(), 3) << S.After.constData();
+            EXPECT_EQ(Cells[0], "3");
+            EXPECT_EQ(Cells[1], "3");
+            EXPECT_TRUE(Cells[2].startsWith(QStringLiteral("10|16,0|12,0|10|PEX-EVOH-16|"))) << Cells[2].toStdString();
+            EXPECT_EQ(LastValue(S.After, "GROUPS"), "GB_Physical");
+        }
+        const QStringList Docs = LastValue(S.After, "DOCS").split(QLatin1Char(' '));
+        ASSERT_EQ(Docs.size(), 2);
+        if (P.Documents) {
+            EXPECT_GT(S.TreePixels, 100);
+            EXPECT_EQ(Docs[0], Docs[1]);
+        } else {
+            EXPECT_EQ(S.TreePixels, 0);
+            EXPECT_EQ(Docs[0], "-1");
+        }
+    }
+}

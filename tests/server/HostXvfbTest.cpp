@@ -289,6 +289,86 @@ TEST(HostXvfb, RadiatorCommandsAnsweredWithRealInput) {
     EXPECT_NE(Info.Text, "NotAvailable");
 }
 
+// The pipe commands: SelectPipe with the plastic type answered with the arrow keys and Enter, Escape,
+// ViewPipe (its screenshot is docs/pipes-dialog.png when ARD_XVFB_SCREENSHOT names a file), InfoPipe of a
+// pipe and of a symbol no pipe has (the message box), each closing as a user closes it.
+TEST(HostXvfb, PipeCommandsAnsweredWithRealInput) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Log = Dir.path() + QStringLiteral("/server.log");
+    TAnswer Chosen, Cancelled, Viewed, Info, Missing;
+    bool SelectShown = false, ViewShown = false, InfoShown = false, BoxShown = false;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
+         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+         {QStringLiteral("ARD_SERVER_LOG"), Log}},
+        [&](const TXvfbSession& S) {
+            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            auto Send = [&](const QByteArray& Line) {
+                S.Demo->write(Line);
+                S.Demo->waitForBytesWritten(5000);
+            };
+            const QString Pipes = QStringLiteral("^Katalog rur");
+
+            // Plastic pipes only (type 2): the dialog opens on PEX-AL-PEX; one row down is PEX-EVOH.
+            Send("run macro SelectPipe PEX-AL-PEX '\\x02'\n");
+            if ((SelectShown = FocusDialog(S, Pipes))) {
+                Keys({QStringLiteral("key"), QStringLiteral("Down")});
+                QThread::msleep(300);
+                Keys({QStringLiteral("key"), QStringLiteral("Return")});
+            }
+            Chosen = WaitAnswer(S);
+
+            // Escape answers the symbol that came in.
+            Send("run macro SelectPipe CU-R220 ''\n");
+            if (FocusDialog(S, Pipes)) Keys({QStringLiteral("key"), QStringLiteral("Escape")});
+            Cancelled = WaitAnswer(S);
+
+            Send("run macro ViewPipe CU-R220 ''\n");
+            if ((ViewShown = FocusDialog(S, Pipes))) {
+                TXwdImage Shot;
+                if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
+                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            }
+            Viewed = WaitAnswer(S);
+
+            Send("run macro InfoPipe STAL-OC\n");
+            if ((InfoShown = FocusDialog(S, QStringLiteral("Informacja o rurach")))) {
+                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            }
+            Info = WaitAnswer(S);
+
+            // No pipe of that symbol: the message box, closed with Enter.
+            Send("run macro InfoPipe RURA-X\n");
+            if ((BoxShown = FocusDialog(S, QStringLiteral("Ardol C.O. - B")))) Keys({QStringLiteral("key"), QStringLiteral("Return")});
+            Missing = WaitAnswer(S);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
+    EXPECT_TRUE(SelectShown);
+    EXPECT_EQ(Chosen.Status, 0);
+    EXPECT_EQ(Chosen.Text, "PEX-EVOH");
+    EXPECT_EQ(Cancelled.Status, 0);
+    EXPECT_EQ(Cancelled.Text, "CU-R220");
+    EXPECT_TRUE(ViewShown);
+    EXPECT_EQ(Viewed.Status, 0);
+    EXPECT_NE(Viewed.Text, "NotAvailable");
+    EXPECT_TRUE(InfoShown);
+    EXPECT_EQ(Info.Status, 0);
+    EXPECT_NE(Info.Text, "NotAvailable");
+    EXPECT_TRUE(BoxShown);
+    EXPECT_EQ(Missing.Status, 0);
+    EXPECT_NE(Missing.Text, "NotAvailable");
+}
+
 // VipImageLoadFromFile end to end: the host names a DXF and a DWG in its parameter block, the server
 // reads each, asks its units (the user presses Enter on the preselected metres) and sends the rendered
 // picture back with its record. The DXF's layer that is off leaves no pixel in the picture.

@@ -59,24 +59,20 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
         int Broadcasts;
     } Cases[] = {
         // VipImageLoadFromFile for a window with a block reads a picture now, and a file it cannot read
-        // is reported in a message box: that needs a display (the Xvfb host tests drive it).
+        // is reported in a message box: that needs a display (the Xvfb host tests drive it). The pipe
+        // commands open their dialogs and boxes too (tests/server/HostXvfbTest.cpp).
         {{"LoadCatDoc", "a", "b", Folder}, {"LoadOK"}, 0},  // a folder without catalogues
         {{"selectrad", "X"}, {"LoadOK"}, 0},  // case matters: nothing happens
         {{""}, {"LoadOK"}, 0},
         {{"CalcUFRad", "4711"}, {"LoadOK"}, 1},
         {{"VipImageLoadFromFile", "4711"}, {"LoadOK"}, 1},
         {{"VipImageEdit", "not a number"}, {"LoadOK"}, 1},
-        {{"InfoPipe", "X"}, {"NotAvailable"}, 1},
+        {{"InfoDzt", "X"}, {"NotAvailable"}, 1},
         {{"LoadCatDoc", "a", "b", "/elsewhere"}, {"NotAvailable"}, 0},  // loads once only
         {{"CloseEnabled"}, {"NotAvailable"}, 0},
-        {{"SelectPipe", "R1", "\x01\xFE"}, {"NotAvailable"}, 1},
-        {{"ViewPipe", "R1", ""}, {"NotAvailable"}, 1},
         {{"SelectDzt", "D", "\x0E"}, {"NotAvailable"}, 1},
         {{"ViewDzt", "D"}, {"NotAvailable"}, 1},
         {{"InfoDzt", "D"}, {"NotAvailable"}, 1},
-        {{"SelectPipe", "P"}, {"NotAvailable"}, 1},
-        {{"ViewPipe", "P"}, {"NotAvailable"}, 1},
-        {{"InfoPipe", "P"}, {"NotAvailable"}, 1},
         {{"VipImageEdit", Known}, {"NotAvailable"}, 1},
         // The window sent no calculation block: the underfloor module refuses it (logged), and a command
         // that fails answers nothing and sends no broadcast.

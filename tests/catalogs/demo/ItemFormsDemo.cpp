@@ -24,6 +24,10 @@
 // "AT_Ok" for the dialog's insert and commit buttons, the
 // shown item's values ("C1", "TZ", "DESC", "TEMPLATE", "NQO0", "ROWS"), each row table as "TABLE name
 // rows-shown rows-of-the-item first-row" and the documents as "DOCS shown of-the-item", then "SHOWN page".
+//
+// ARD_DEMO_FORM=pipepages: the pipe module with "Rury.pipe" read into its catalogue, edited in the
+// extended dialog at ARD_DEMO_ITEM, reported as radpages ("FORM", "TABi", "AT_ED_Description", "AT_Ok",
+// "DESC", "TABLE Tab_DnItems", "DOCS", "SHOWN"), with "GROUPS shown-groups" for the page's groups.
 #include "ItemFormColours.h"
 
 #include "catalogs/documents/DMCatDoc.h"
@@ -34,6 +38,10 @@
 #include "catalogs/materials/MatItemForms.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/producers/ProdItemForm.h"
+#include "catalogs/pipes/CatPipes.h"
+#include "catalogs/pipes/DMCatPipes.h"
+#include "catalogs/pipes/PipeItemForm.h"
+#include "catalogs/pipes/PipesInit.h"
 #include "catalogs/radiators/RadForms.h"
 #include "catalogs/radiators/RadInit.h"
 #include "catalogs/radiators/RadModule.h"
@@ -344,6 +352,67 @@ void ReportRadPage() {
     });
 }
 
+// ---- pipepages ----
+
+TDM_CatPipes* PipeModule = nullptr;
+
+void ReportPipePage() {
+    Later(600, [] {
+        auto* Dialog = dynamic_cast<TF_CatEx*>(PipeModule->CatDlg->CurrentForm());
+        auto* Form = Dialog ? dynamic_cast<TF_CatPipeItem*>(Dialog->ItemForm()) : nullptr;
+        if (!Form) {
+            Print("FORM none -1");
+            Print("SHOWN -1");
+            return;
+        }
+        ColourTree(Form->DocItemsForm());
+        Print("FORM " + Form->ClassName().toUtf8() + ' ' + QByteArray::number(int(Form->PageIndex())));
+        for (Integer I = 0; I < Form->QVTabSet->Tabs()->Count(); ++I)
+            if (Form->QVTabSet->Tabs()->TabObject(I)->Visible())
+                Print(Centre(("TAB" + std::to_string(I)).c_str(), Form->QVTabSet, Form->QVTabSet->TabRect(I)));
+        if (Form->ED_Description) {
+            Print(Centre("AT_ED_Description", Form->ED_Description, Form->ED_Description->ClientRect()));
+            Print("TEXT_ED_Description " + Form->ED_Description->Text().toUtf8());
+        }
+        Print(GraphicCentre("AT_Ok", Dialog->SB_Ok));
+        auto* Item = dynamic_cast<TCatItem*>(PipeModule->R_CatItem->LinkObject());
+        Print("DESC " + (Item ? Item->GetDescription().toUtf8() : QByteArray()));
+        QByteArray Groups = "GROUPS";
+        for (TGroupBox* G : {Form->GB_Physical, Form->GB_Strength, Form->GB_Usage})
+            if (G && G->Visible() && IsWindowVisible(G->Handle())) Groups += ' ' + G->Name().toUtf8();
+        Print(Groups);
+        TCatPipeItem* P = PipeModule->ShownPipe();
+        if (Form->Tab_DnItems && IsWindowVisible(Form->Tab_DnItems->Handle()))
+            Print(TableLine(Form->Tab_DnItems, P ? P->DnCount() : -1));
+        TDocItemsCollection* Docs = Item ? Item->GetDocItems() : nullptr;
+        TF_DocItems* Pane = Form->DocItemsForm();
+        const bool PaneShown = Pane && Pane->Visible();
+        TDocItemsCollection* Shown = PaneShown ? Pane->DocItems() : nullptr;
+        Print("DOCS " + QByteArray::number(int(!PaneShown ? -1 : Shown ? Shown->Count() : 0)) + ' ' +
+              QByteArray::number(int(Docs ? Docs->Count() : 0)));
+        Print("SHOWN " + QByteArray::number(int(Form->PageIndex())));
+        static bool Ready = false;
+        if (!Ready) Print("READY");
+        Ready = true;
+    });
+}
+
+void PipePages() {
+    Host->SetVisible(false);
+    PipeModule = Create<TDM_CatPipes>(Application);
+    PipeModule->LoadDocIndex();
+    PipeModule->Cat->LoadFromFile(CatDir + QString::fromLatin1(PipesFile), PipesVerInfo(), true, true);
+    PipeModule->Cat->ResolveLinks();
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        Later(1500, ReportPipePage);
+        String Result;
+        QByteArray Item = qgetenv("ARD_DEMO_ITEM");
+        PipeModule->Cat->Edit(Item.isEmpty() ? QStringLiteral("PEX-EVOH") : QString::fromUtf8(Item), true, Result);
+        Print("CLOSED");
+    });
+}
+
 void RadiatorPages() {
     Host->SetVisible(false);
     Rad = Create<TDM_CatRad>(Application);
@@ -371,6 +440,7 @@ int main(int argc, char** argv) {
     InitializeDocuments();
     InitializeMaterials();
     InitializeRadiators();
+    InitializePipes();
     CatDir = QString::fromLocal8Bit(qgetenv("ARD_SAMPLE_DIR"));
     if (!CatDir.endsWith(QLatin1Char('/'))) CatDir += QLatin1Char('/');
     DocDir = CatDir + QStringLiteral("Documentation/");
@@ -391,8 +461,9 @@ int main(int argc, char** argv) {
     else if (Mode == "matlam" || Mode == "matr") ShowMaterialForm(Mode == "matlam");
     else if (Mode == "radedit") EditRadiators();
     else if (Mode == "radpages") RadiatorPages();
+    else if (Mode == "pipepages") PipePages();
     else ShowItemForm(Mode != "doc", Prod, Doc);
-    if (Mode != "radedit" && Mode != "radpages") Later(1500, [] { Print("READY"); });
+    if (Mode != "radedit" && Mode != "radpages" && Mode != "pipepages") Later(1500, [] { Print("READY"); });
 
     QSocketNotifier Input(0, QSocketNotifier::Read);
     std::string Line;
@@ -408,6 +479,8 @@ int main(int argc, char** argv) {
             if (Command == "report") {
                 if (Rad && Mode == "radpages") {
                     ReportRadPage();
+                } else if (PipeModule) {
+                    ReportPipePage();
                 } else if (Fresh) {
                     Print("ADDRESS " + Fresh->Address().toUtf8());
                     Print("CELL0 " + Cells[0].trimmed().toUtf8());
