@@ -305,7 +305,7 @@ void TDM_CatDzt::DoCreate() {
     CatBlocks->OnStoreItems = CatBlocks->OnLoadItems;
 
     // Fields the forms and tables leave out.
-    const std::pair<TQVDBRecord*, std::initializer_list<const char*>> Hidden[] = {
+    const std::pair<TQVDBRecord*, std::vector<const char*>> Hidden[] = {
         {R_CatItem, {"PF_Visible", "PF_OnCUPipeConn", "PF_PictureSymbol", "PF_BlockForDiagramSymbol", "PF_BlockForPlanSymbol",
                      "PF_MatSetSymbol"}},
         {R_SeriesCatItem, {"PF_SeriesNeedOrder", "PF_SeriesRemoved", "PF_SeriesVisible"}},
@@ -336,8 +336,8 @@ void TDM_CatDzt::DoCreate() {
     SetDpItem = new TCatDztSetKvItem();
     SetDpItem->SetTyp(121);
 
-    LoadBlocks();
     if (TDM_Blocks* B = DM_Blocks()) B->BlockCatalogues.push_back(CatBlocks);
+    LoadBlocks();
 
     Instance = this;
     SetDztModuleServices(this);
@@ -391,8 +391,10 @@ void TDM_CatDzt::LoadBlocks() {
 }
 
 TCustomCat* TDM_CatDzt::ActiveCat() {
-    if (!Cat->IsNotLoaded()) return Cat;
-    if (IndCat->IsNotLoaded()) LoadArmaturaIndex();
+    // Every catalogue is made loaded and empty: an empty Cat stands back for the index, and an empty
+    // index reads "Armatura.dzt" (so the dialogs before LoadCatDoc offer the shipped catalogue).
+    if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) return Cat;
+    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0) LoadArmaturaIndex();
     return IndCat;
 }
 
@@ -413,7 +415,8 @@ bool TDM_CatDzt::FindFull(String& Symbol, bool ByDisplaySymbol, TCatItem*& Item)
         if (I) Symbol = ByDisplaySymbol ? I->GetDisplaySymbol() : I->GetSymbol();
         return I != nullptr;
     };
-    if (!Cat->IsNotLoaded()) return Found(ByDisplaySymbol ? Cat->FindByDisplaySymbol(Symbol) : Cat->FindBySymbol(Symbol));
+    if (!Cat->IsNotLoaded() && Cat->GetCount() > 0)
+        return Found(ByDisplaySymbol ? Cat->FindByDisplaySymbol(Symbol) : Cat->FindBySymbol(Symbol));
     if (Found(ByDisplaySymbol ? TempCat->FindByDisplaySymbol(Symbol) : TempCat->FindBySymbol(Symbol))) return true;
     // The index's own entries, without its find event (which comes back here).
     const String Wanted = TrimStr(Symbol);

@@ -4,6 +4,7 @@
 #include "catalogs/materials/CatMatItems.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "catalogs/radiators/RadInit.h"
+#include "catalogs/valves/DztInit.h"
 #include "platform/controls/PlatformControls.h"
 #include "platform/system/MessageBox.h"
 
@@ -13,6 +14,7 @@ void ArdTestInitialize() {
     InitializeDocuments();
     InitializeMaterials();
     InitializeRadiators();
+    InitializeValves();
     // A box no test expects is answered with its default button instead of waiting for a user.
     static TMessageBoxTestSink Unexpected;
 }
