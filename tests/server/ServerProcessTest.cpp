@@ -71,9 +71,7 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
         {{"CloseEnabled"}, {"NotAvailable"}, 0},
         {{"SelectPipe", "R1", "\x01\xFE"}, {"NotAvailable"}, 1},
         {{"ViewPipe", "R1", ""}, {"NotAvailable"}, 1},
-        {{"SelectDzt", "D", "\x0E"}, {"NotAvailable"}, 1},
-        {{"ViewDzt", "D"}, {"NotAvailable"}, 1},
-        {{"InfoDzt", "D"}, {"NotAvailable"}, 1},
+        // SelectDzt, ViewDzt and InfoDzt open the valve module's dialogs: the Xvfb host tests drive them.
         {{"SelectPipe", "P"}, {"NotAvailable"}, 1},
         {{"ViewPipe", "P"}, {"NotAvailable"}, 1},
         {{"InfoPipe", "P"}, {"NotAvailable"}, 1},
@@ -89,7 +87,7 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
     }
     // The broadcast names the registered message and carries wParam 2.
     Host.Broadcasts.clear();
-    ASSERT_TRUE(Host.Execute({"ViewDzt", "R"}));
+    ASSERT_TRUE(Host.Execute({"VipImageEdit", Known}));
     THostBroadcast B;
     ASSERT_TRUE(Host.WaitForBroadcast(QString(), 10000, &B));
     EXPECT_EQ(B.Message, QStringLiteral("WM_COApplActivated"));
@@ -118,7 +116,7 @@ TEST_F(ServerProcess, AdviseSendsTheNewItemToTheAdvisingHostOnly) {
     EXPECT_FALSE(A.Advise(QStringLiteral("NoSuchItem"), true, &Error));
     EXPECT_TRUE(Error.contains(QStringLiteral("UnknownItem")));
     // Each conversation has its own item: B's answer is not A's change.
-    ASSERT_TRUE(B.Execute({"SelectDzt", "R"}));
+    ASSERT_TRUE(B.Execute({"VipImageEdit", "4711"}));
     ASSERT_TRUE(A.Execute({"LoadCatDoc", "", "", ""}));
     A.Serve(10000, [&] { return !A.ItemChanges.empty(); });
     A.Serve(100);
@@ -203,13 +201,13 @@ TEST_F(ServerProcess, TwoHostsAtOnce) {
     EXPECT_EQ(A.ReadStream(100).value_or("?"), QByteArray("from A"));
     EXPECT_EQ(B.ReadStream(100).value_or("?"), QByteArray("from B, longer"));
     // The broadcast after B's command goes to every host.
-    EXPECT_TRUE(B.Execute({"ViewDzt"}));
+    EXPECT_TRUE(B.Execute({"VipImageEdit", "4711"}));
     EXPECT_TRUE(A.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
     EXPECT_TRUE(B.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
     // Each conversation reads the answers of its own commands.
     ASSERT_TRUE(A.Execute({"LoadCatDoc", "", "", ""}));
     EXPECT_EQ(Item(A), TLines{"LoadOK"});
-    EXPECT_EQ(Item(B), TLines{"NotAvailable"});  // of its ViewDzt
+    EXPECT_EQ(Item(B), TLines{""});  // its VipImageEdit of a window without a block answered nothing
 }
 
 TEST_F(ServerProcess, A100kBlockIsChunkedAndReassembled) {
@@ -338,11 +336,11 @@ TEST_F(ServerProcess, ArdHostCommandLine) {
     EXPECT_TRUE(Out.startsWith("Usage: ard-host"));
     EXPECT_EQ(Run({QStringLiteral("frobnicate")}), 2);
     EXPECT_EQ(Run({QStringLiteral("--service"), QStringLiteral("pl.veltor.Nobody"), QStringLiteral("macro"), QStringLiteral("ViewRad")}), 3);
-    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("macro"), QStringLiteral("SelectDzt"), QStringLiteral("R"),
+    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("macro"), QStringLiteral("VipImageEdit"), QStringLiteral("4711"),
                    QStringLiteral("\\x01\\xfe")},
                   &Out),
               0);
-    EXPECT_EQ(Out, QByteArray("NotAvailable\n"));
+    EXPECT_EQ(Out, QByteArray("\n"));  // a window without a block: the item stays the empty line
     EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("--timeout"), QStringLiteral("200"), QStringLiteral("wait")}), 4);
     const QString Dir = TestTempFolder();
     QFile In(Dir + QStringLiteral("/in.bin"));
