@@ -510,6 +510,26 @@ void TDM_CatDzt::ShowItemInfo(TComponent* Owner, TCatDztOrFittItem0* Item) {
     Window->SetCat(nullptr);
 }
 
+void TDM_CatDzt::PrepareSubCatalogue(TCustomCat* C) {
+    if (!C) return;
+    C->OpenTitle = Cat->OpenTitle;
+    C->StoreTitle = Cat->StoreTitle;
+    C->Filter = Cat->Filter;
+    C->FilterIndex = Cat->FilterIndex;
+    C->DefaultExt = Cat->DefaultExt;
+    C->SetItemsTypeLookUp(LUp_Types);
+    C->SetImages(Glyphs);
+    C->OnGetNewItem = Cat->OnGetNewItem;
+    C->OnInsertItem = Cat->OnInsertItem;
+    C->OnLoadItems = Cat->OnLoadItems;
+    C->OnStoreItems = Cat->OnStoreItems;
+    C->OnGetDocItems = Cat->OnGetDocItems;
+    C->OnGetFormEx = [this](TObject* S, TCatDisplayMode M, TCatItem* I, TComponent*& F) { CatGetFormEx(S, M, I, F); };
+    C->OnItemSelChange = [this](TObject* S, TCatItem* I, bool G) { CatItemSelChange(S, I, G); };
+    BindLookups();
+    if (auto* F = dynamic_cast<TQVField*>(Field(R_Series, "PF_SeriesItemSymbol"))) F->SetCat(C);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Blocks
 

@@ -5,6 +5,7 @@
 #include "SampleCatalogs.h"
 #include "SampleModules.h"
 
+#include "catalogs/pipes/CatPipes.h"
 #include "catalogs/valves/DztForms.h"
 #include "catalogs/valves/DztModule.h"
 
@@ -564,4 +565,47 @@ TEST_F(ValveModule, TheNewItemFormOffersTheNineKindsAndKeepsTheChoice) {
     Steps.push_back([&](const TModalEvent& E) { E.Close(mrCancel); });
     Dzt->CatGetNewItem(Dzt->Cat, New);
     EXPECT_EQ(New, nullptr);
+}
+
+TEST_F(ValveModule, APipesArmatureCatalogueIsSetUpAsTheValveCatalogueAndItsValvesTakeThePipesRows) {
+    // A pipe with three rows holding its armature catalogue.
+    TCatPipeItem Pipe;
+    for (Integer I = 0; I < 3; ++I) Pipe.InsertDnRow(I, new TPipeDnItem());
+    TCat Armature(nullptr);
+    Armature.OwnerItem = &Pipe;
+    Dzt->PrepareSubCatalogue(&Armature);
+    EXPECT_EQ(Armature.Filter, Dzt->Cat->Filter);
+    EXPECT_EQ(Armature.FilterIndex, 2);
+    EXPECT_EQ(Armature.OpenTitle, Dzt->Cat->OpenTitle);
+    EXPECT_EQ(Armature.ItemsTypeLookUp(), Dzt->LUp_Types);
+    ASSERT_TRUE(Armature.OnGetFormEx);
+    ASSERT_TRUE(Armature.OnItemSelChange);
+    EXPECT_EQ(dynamic_cast<TQVField*>(F(Dzt->R_Series, "PF_SeriesItemSymbol"))->Cat(), &Armature);
+    // A valve of the pipe's own connection takes at most the pipe's rows.
+    auto* V = new TCatDztKvItem();
+    V->SetSymbol(QStringLiteral("ZK-RURA"));
+    V->SetConnItemsCount(2);
+    V->SetConnType(1, 10);
+    Armature.InsertAt(0, V);
+    EXPECT_EQ(MaxDztDnRows(V), 3);
+    Armature.SetDisplayMode(cdmEditItems);
+    Armature.ViewEx = true;
+    Dzt->CatItemSelChange(&Armature, V, false);
+    ASSERT_EQ(Dzt->ShownDnItem(), V);
+    bool Ok = false;
+    for (Integer I = 0; I < 3; ++I) {
+        Dzt->TD_DnItems->OnInsRow(Dzt->TD_DnItems, I, Ok);
+        EXPECT_TRUE(Ok);
+    }
+    Dzt->TD_DnItems->OnInsRow(Dzt->TD_DnItems, 3, Ok);
+    EXPECT_FALSE(Ok);
+    EXPECT_EQ(V->GetDnCount(), 3);
+    // The item form comes from the valve module.
+    std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
+    TComponent* Made = nullptr;
+    Armature.GetFormEx(Host.get(), cdmEditItems, V, Made);
+    EXPECT_NE(dynamic_cast<TF_CatDztItem*>(Made), nullptr);
+    Dzt->CatItemSelChange(&Armature, nullptr, false);
+    FreeObject(Made);
+    Armature.Clear();
 }
