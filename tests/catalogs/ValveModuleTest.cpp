@@ -609,3 +609,52 @@ TEST_F(ValveModule, APipesArmatureCatalogueIsSetUpAsTheValveCatalogueAndItsValve
     FreeObject(Made);
     Armature.Clear();
 }
+
+TEST_F(ValveModule, PresetsEditedThroughTheTablesAreSavedAndReadBackByBothReaders) {
+    Dzt->Cat->LoadFromFile(Dir.path() + QStringLiteral("/Armatura.dzt"), ValvesVerInfo(), true, true);
+    Dzt->Cat->ResolveLinks();
+    const Integer Count = Dzt->Cat->GetCount();
+    auto* Valve = dynamic_cast<TCatDztRKvItem*>(Dzt->Cat->FindBySymbol(QStringLiteral("ZT-15-W")));
+    ASSERT_NE(Valve, nullptr);
+    Dzt->Cat->SetDisplayMode(cdmEditItems);
+    Dzt->Cat->ViewEx = true;
+    Dzt->CatItemSelChange(Dzt->Cat, Valve, false);
+    // The DN row with presets (the valve's DN 15 row), a new preset at the end with its values typed.
+    Integer Row = -1;
+    for (Integer I = 0; I < Valve->GetDnCount() && Row < 0; ++I)
+        if (auto* P = dynamic_cast<TDztDNPresetItem0*>(Valve->DnRow(I)); P && P->PresetCount() > 0) Row = I;
+    ASSERT_GE(Row, 0);
+    Dzt->EnterDnRow(Row);
+    TDztDNPresetItem0* Presets = Dzt->CurrentPresetRow();
+    ASSERT_NE(Presets, nullptr);
+    const Integer Before = Presets->PresetCount();
+    bool Ok = false;
+    Dzt->TD_Presets->OnInsRow(Dzt->TD_Presets, Before, Ok);
+    ASSERT_TRUE(Ok);
+    ASSERT_EQ(Presets->PresetCount(), Before + 1);
+    Dzt->R_Presets->SetLinkObject(Presets->Preset(Before));
+    F(Dzt->R_Presets, "PF_PresetSymbol")->SetAsString(QStringLiteral("7"));
+    F(Dzt->R_Presets, "PF_PresetKv")->SetAsFloat(1.25);
+    F(Dzt->R_CatItem, "PF_Description")->SetAsString(QStringLiteral("Zawór z nastawą 7"));
+    Dzt->CatItemSelChange(Dzt->Cat, nullptr, false);
+    const QString Saved = Dir.path() + QStringLiteral("/Zapisana.dzt");
+    ASSERT_TRUE(Dzt->Cat->SaveToFile(Saved, ValvesVerInfo()));
+    // The generator's own reader: every item, the edited description.
+    QProcess P;
+    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), QStringLiteral("--read"), Saved});
+    ASSERT_TRUE(P.waitForFinished(60000));
+    const QStringList Lines = QString::fromUtf8(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(Lines.size(), Count + 1);
+    EXPECT_EQ(Lines[0], "version QOTKDZTG4.00");
+    EXPECT_TRUE(Lines.contains(QStringLiteral("312\tZT-15-W\tZawór z nastawą 7\tVALTEC"))) << Lines.join('\n').toStdString();
+    // The engine: the preset with its values.
+    TCat Back(nullptr);
+    Back.LoadFromFile(Saved, ValvesVerInfo(), true, true);
+    auto* Read = dynamic_cast<TCatDztRKvItem*>(Back.FindBySymbol(QStringLiteral("ZT-15-W")));
+    ASSERT_NE(Read, nullptr);
+    auto* Row2 = dynamic_cast<TDztDNPresetItem*>(Read->DnRow(Row));
+    ASSERT_NE(Row2, nullptr);
+    ASSERT_EQ(Row2->PresetCount(), Before + 1);
+    EXPECT_EQ(Row2->KvPreset(Before)->Symbol(), "7");
+    EXPECT_DOUBLE_EQ(Row2->KvPreset(Before)->Kv, 1.25);
+}
