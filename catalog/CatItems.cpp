@@ -580,6 +580,7 @@ void TIndCatItem::LoadEntry(const char* Data, int64_t Pos, int64_t End, bool Lay
     TRecordReader R(Data, Pos, End);
     R.Skip(Layout16 ? 2 : 4);
     SetRawTyp(R.Word16());
+    FFileTyp = RawTyp();
     if (Layout16) {
         SetFlags(RawTyp() != AliasItemTyp ? cifVisible : 0);
         FSymbol = R.Text();
@@ -609,7 +610,7 @@ QByteArray TIndCatItem::ReadOwnRecord() const {
     // The record read must still be this entry's: a file rewritten in place may keep its size and time.
     TIndCatItem Check;
     Check.LoadEntry(Record.constData(), 0, Record.size(), Cat->Layout16(), nullptr);
-    if (Check.RawTyp() != RawTyp() || Check.FSymbol != FSymbol || Check.FDisplaySymbol != FDisplaySymbol)
+    if (Check.RawTyp() != FFileTyp || Check.FSymbol != FSymbol || Check.FDisplaySymbol != FDisplaySymbol)
         throw EReadError(QStringLiteral("W pliku %1 na pozycji %2 nie ma już elementu '%3'.")
                              .arg(Cat->Items()->FileName())
                              .arg(StreamPos())

@@ -319,6 +319,8 @@ private:
     String FSymbol;
     String FProducer;
     Integer FEndPos = -1;
+    // The type as the file has it: a module may show the entry under another type (the valves' 14 as 117).
+    Word FFileTyp = 0xFFFF;
 };
 
 // Texts decoded from Windows-1250 bytes, kept in a small direct-mapped table so that the many equal

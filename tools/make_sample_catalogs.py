@@ -605,10 +605,10 @@ def dn_set_of(dns):
 PRESETS = [("N", 0.90), ("6", 0.58), ("5", 0.39), ("4", 0.25), ("3", 0.16), ("2", 0.09), ("1", 0.05)]
 
 
-def tv_valve(symbol, description, dns, kv_scale, price, straight):
+def tv_valve(symbol, description, dns, kv_scale, price, straight, picture=""):
     usage = 0b111  # supply, return, supply or return
     dn_set = dn_set_of(dns)
-    a = dzt_a(117, symbol, description, usage, 0, dn_set, [5, 5], "S/X" if straight else "X/X")
+    a = dzt_a(117, symbol, description, usage, 0, dn_set, [5, 5], "S/X" if straight else "X/X", picture=picture)
     a.raw(fittings_a())
     b = dzt_b(14, symbol, description, usage, dn_set, 1, 1, 1 if straight else 0)
     b.boolean(False)
@@ -886,11 +886,11 @@ def mixing_valve():
 def valves():
     """(code, record A, record B or None, symbol) of every valve item."""
     items = []
-    for sym, desc, dns, scale, price, straight in (
-            ("ZT-15-W", "Zawór termostatyczny z nastawą wstępną, kątowy", [1], 1.0, 48.0, False),
-            ("ZT-15-P", "Zawór termostatyczny z nastawą wstępną, prosty", [1], 1.0, 46.0, True),
-            ("ZT-PRO", "Zawór termostatyczny z nastawą wstępną, DN 10-20", [0, 1, 2], 1.1, 52.0, True)):
-        a, b = tv_valve(sym, desc, dns, scale, price, straight)
+    for sym, desc, dns, scale, price, straight, picture in (
+            ("ZT-15-W", "Zawór termostatyczny z nastawą wstępną, kątowy", [1], 1.0, 48.0, False, "ZAW_TERM"),
+            ("ZT-15-P", "Zawór termostatyczny z nastawą wstępną, prosty", [1], 1.0, 46.0, True, ""),
+            ("ZT-PRO", "Zawór termostatyczny z nastawą wstępną, DN 10-20", [0, 1, 2], 1.1, 52.0, True, "")):
+        a, b = tv_valve(sym, desc, dns, scale, price, straight, picture)
         items.append((312, a, b, sym))
     a, b = series_records("SERIA-ZT-15", "Seria zaworów termostatycznych DN 15", 117, ["ZT-15-W", "ZT-15-P"])
     items.append((300, a, b, "SERIA-ZT-15"))
@@ -1294,22 +1294,37 @@ def system_blocks():
     out.append(printout("GP_RES_RZUT_B", "Wydruk ogrzewania podłogowego - rzut ze strefą brzegową", 400, 140,
                         [("PF_L", "L"), ("PF_F", "F"), ("PF_Fb", "FB")]))
 
-    # Valve symbols for the valve catalogue's pictures: a bow tie between two pipe ends, with the
-    # connection points at the ends (for pipes, kind 5), a rotation point and both mirror variants.
-    def valve(symbol, description, extra):
-        shapes = lines((-10, -5, 10, 5), (10, 5, 10, -5), (10, -5, -10, 5), (-10, 5, -10, -5), *extra)
-        conn = [ref_point(CODE_CONN, 0, -10, 0, order=1, related_class=5, options=259),
-                ref_point(CODE_CONN, 0, 10, 0, order=2, related_class=5, options=259)]
-        rel = [ref_point(CODE_REL, 0, 0, -12, order=1, options=3 | 64)]
-        ctrl = [ref_point(CODE_ROTATE, 0, 0, -15), ref_point(CODE_MIRROR_V, 0, 8, 0), ref_point(CODE_MIRROR_H, 0, 0, 8)]
-        flags = BF_DIAGRAM | BF_PLAN | BF_MIRROR_V | BF_MIRROR_H | BF_SMOOTH | BF_DRAW_BY_LAYER
-        return block(symbol, description, shapes, flags, conn, rel, ctrl)
+    out += [valve_block(*v) for v in VALVE_SYMBOLS]
+    return out
 
-    out.append(valve("ZAW_KUL", "Zawór kulowy", [(0, -5, 0, -10), (-4, -10, 4, -10)]))
-    out.append(valve("ZAW_TERM", "Zawór termostatyczny", [(0, -5, 0, -12), (-4, -12, 4, -12), (-4, -16, 4, -16),
-                                                           (-4, -16, -4, -12), (4, -16, 4, -12)]))
-    out.append(valve("ZAW_ZWR", "Zawór zwrotny", [(-4, 0, 4, 0)]))
-    out.append(valve("ZAW_REG", "Zawór regulacyjny", [(-8, -10, 8, 10)]))
+
+# Valve symbols for the valve catalogue's pictures: a bow tie between two pipe ends, with the
+# connection points at the ends (for pipes, kind 5), a rotation point and both mirror variants.
+VALVE_SYMBOLS = [
+    ("ZAW_KUL", "Zawór kulowy", [(0, -5, 0, -10), (-4, -10, 4, -10)]),
+    ("ZAW_TERM", "Zawór termostatyczny", [(0, -5, 0, -12), (-4, -12, 4, -12), (-4, -16, 4, -16), (-4, -16, -4, -12),
+                                          (4, -16, 4, -12)]),
+    ("ZAW_ZWR", "Zawór zwrotny", [(-4, 0, 4, 0)]),
+    ("ZAW_REG", "Zawór regulacyjny", [(-8, -10, 8, 10)]),
+]
+
+
+def valve_block(symbol, description, extra):
+    shapes = lines((-10, -5, 10, 5), (10, 5, 10, -5), (10, -5, -10, 5), (-10, 5, -10, -5), *extra)
+    conn = [ref_point(CODE_CONN, 0, -10, 0, order=1, related_class=5, options=259),
+            ref_point(CODE_CONN, 0, 10, 0, order=2, related_class=5, options=259)]
+    rel = [ref_point(CODE_REL, 0, 0, -12, order=1, options=3 | 64)]
+    ctrl = [ref_point(CODE_ROTATE, 0, 0, -15), ref_point(CODE_MIRROR_V, 0, 8, 0), ref_point(CODE_MIRROR_H, 0, 0, 8)]
+    flags = BF_DIAGRAM | BF_PLAN | BF_MIRROR_V | BF_MIRROR_H | BF_SMOOTH | BF_DRAW_BY_LAYER
+    return block(symbol, description, shapes, flags, conn, rel, ctrl)
+
+
+def valve_blocks():
+    """"Armatura.sbl": the valve symbols as pictures, and the blocks of two valve types named after the
+    types' text codes (a thermostatic valve "ZAWTERM", a ball valve "ZKUL")."""
+    out = [valve_block(*v) for v in VALVE_SYMBOLS]
+    out.append(valve_block("ZAWTERM", "Zawór termostatyczny", VALVE_SYMBOLS[1][2]))
+    out.append(valve_block("ZKUL", "Zawór kulowy", VALVE_SYMBOLS[0][2]))
     return out
 
 
@@ -1364,6 +1379,7 @@ def make_catalogues(out):
         write(os.path.join(doc_dir, name), data)
 
     write(os.path.join(out, "System.sbl"), catalogue_file(VER_BLOCKS, system_blocks(), False))
+    write(os.path.join(out, "Armatura.sbl"), catalogue_file(VER_BLOCKS, valve_blocks(), False))
     write(os.path.join(out, "Programy_Korekcji_Rysunkow.pkr"), catalogue_file(VER_RIPPROG, correction_programmes(), False))
 
 

@@ -6,6 +6,7 @@
 #include "catalogs/pipes/PipesInit.h"
 #include "catalogs/radiators/RadInit.h"
 #include "catalogs/underfloor/CatUFRad.h"
+#include "catalogs/valves/DztInit.h"
 #include "platform/controls/PlatformControls.h"
 #include "platform/system/MessageBox.h"
 
@@ -17,6 +18,7 @@ void ArdTestInitialize() {
     InitializeRadiators();
     InitializePipes();
     InitializeUnderfloor();
+    InitializeValves();
     // A box no test expects is answered with its default button instead of waiting for a user.
     static TMessageBoxTestSink Unexpected;
 }

@@ -78,7 +78,7 @@ TEST_F(HostConversations, TwoHostsWithTheSameWindowIdKeepTheirOwnBlocks) {
     const QString ScriptA = WriteFile(Dir, QStringLiteral("a.txt"),
                                       ("stream-in " + InA + "\nrequest\nwait WM_COApplActivated\nstream-out 100 " + OutA + "\n").toUtf8());
     const QString ScriptB = WriteFile(Dir, QStringLiteral("b.txt"),
-                                      ("stream-in " + InB + "\nstream-out 100 " + OutB + "\nmacro ViewDzt\n").toUtf8());
+                                      ("stream-in " + InB + "\nstream-out 100 " + OutB + "\nmacro VipImageEdit 4711\n").toUtf8());
     THostRun A;
     A.Start(Service, {QStringLiteral("--window"), QStringLiteral("4711"), QStringLiteral("--timeout"), QStringLiteral("60000"),
                       QStringLiteral("script"), ScriptA});
@@ -102,14 +102,14 @@ TEST_F(HostConversations, EachConversationReadsItsOwnAnswer) {
     QByteArray Out;
     EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("LoadCatDoc"), QString(), QString(), Dir}, &Out), 0);
     EXPECT_EQ(Out, QByteArray("LoadOK\n"));
-    EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("SelectDzt"), QStringLiteral("R1")}, &Out), 0);
-    EXPECT_EQ(Out, QByteArray("NotAvailable\n"));
+    EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("VipImageEdit"), QStringLiteral("4711")}, &Out), 0);
+    EXPECT_EQ(Out, QByteArray("LoadOK\n"));  // a window without a block: no new answer
     EXPECT_EQ(A.Finish(), 0);
     // A's item is still the one empty line it started with.
     EXPECT_EQ(A.Out(), QByteArray("\nWM_COApplActivated 2 0\n\n"));
     // A conversation opened later starts from the last answer the server gave.
     EXPECT_EQ(RunHost(Service, {QStringLiteral("request")}, &Out), 0);
-    EXPECT_EQ(Out, QByteArray("NotAvailable\n"));
+    EXPECT_EQ(Out, QByteArray("LoadOK\n"));
 }
 
 TEST_F(HostConversations, LoadCatDocOfAFolderTheServerCannotReadAnswersLoadError) {

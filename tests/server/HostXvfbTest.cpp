@@ -369,6 +369,79 @@ TEST(HostXvfb, PipeCommandsAnsweredWithRealInput) {
     EXPECT_NE(Missing.Text, "NotAvailable");
 }
 
+// The valve commands after LoadCatDoc: SelectDzt with a filter holding the host's 14 offers the
+// thermostatic valves (type 117, read from "Global.dzt" where they are stored as 14) and answers the row
+// chosen with the arrow keys and Enter; ViewDzt and InfoDzt, each closing as a user closes it.
+TEST(HostXvfb, ValveCommandsAnsweredWithRealInput) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Log = Dir.path() + QStringLiteral("/server.log");
+    TAnswer Chosen, Cancelled, Viewed, Info, Missing;
+    bool SelectShown = false, ViewShown = false, InfoShown = false, MissingShown = false;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
+         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+         {QStringLiteral("ARD_SERVER_LOG"), Log}},
+        [&](const TXvfbSession& S) {
+            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            auto Send = [&](const QByteArray& Line) {
+                S.Demo->write(Line);
+                S.Demo->waitForBytesWritten(5000);
+            };
+            const QString Valves = QStringLiteral("^Katalog armatury");
+
+            // Type 14 of the host: the thermostatic valves. The dialog opens on ZT-15-P; one row down is ZT-15-W.
+            Send("run macro SelectDzt ZT-15-P '\\x0e'\n");
+            if ((SelectShown = FocusDialog(S, Valves))) {
+                Keys({QStringLiteral("key"), QStringLiteral("Down")});
+                QThread::msleep(300);
+                Keys({QStringLiteral("key"), QStringLiteral("Return")});
+            }
+            Chosen = WaitAnswer(S);
+
+            // Escape answers the symbol that came in.
+            Send("run macro SelectDzt ZK-20 ''\n");
+            if (FocusDialog(S, Valves)) Keys({QStringLiteral("key"), QStringLiteral("Escape")});
+            Cancelled = WaitAnswer(S);
+
+            Send("run macro ViewDzt ZK-20 ''\n");
+            if ((ViewShown = FocusDialog(S, Valves))) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            Viewed = WaitAnswer(S);
+
+            Send("run macro InfoDzt ZK-20\n");
+            if ((InfoShown = FocusDialog(S, QStringLiteral("Informacja o armaturze")))) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            Info = WaitAnswer(S);
+
+            // A symbol no valve has: the message, answered with Enter.
+            Send("run macro InfoDzt NIEMA\n");
+            if ((MissingShown = FocusDialog(S, QStringLiteral(".")))) Keys({QStringLiteral("key"), QStringLiteral("Return")});
+            Missing = WaitAnswer(S);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
+    EXPECT_TRUE(SelectShown);
+    EXPECT_EQ(Chosen.Status, 0);
+    EXPECT_EQ(Chosen.Text, "ZT-15-W");
+    EXPECT_EQ(Cancelled.Status, 0);
+    EXPECT_EQ(Cancelled.Text, "ZK-20");
+    EXPECT_TRUE(ViewShown);
+    EXPECT_EQ(Viewed.Status, 0);
+    EXPECT_NE(Viewed.Text, "NotAvailable");
+    EXPECT_TRUE(InfoShown);
+    EXPECT_EQ(Info.Status, 0);
+    EXPECT_NE(Info.Text, "NotAvailable");
+    EXPECT_TRUE(MissingShown);
+    EXPECT_EQ(Missing.Status, 0);
+}
+
 // VipImageLoadFromFile end to end: the host names a DXF and a DWG in its parameter block, the server
 // reads each, asks its units (the user presses Enter on the preselected metres) and sends the rendered
 // picture back with its record. The DXF's layer that is off leaves no pixel in the picture.

@@ -60,19 +60,15 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
     } Cases[] = {
         // VipImageLoadFromFile for a window with a block reads a picture now, and a file it cannot read
         // is reported in a message box: that needs a display (the Xvfb host tests drive it). The pipe
-        // commands open their dialogs and boxes too (tests/server/HostXvfbTest.cpp).
+        // and valve commands open their dialogs and boxes too (tests/server/HostXvfbTest.cpp).
         {{"LoadCatDoc", "a", "b", Folder}, {"LoadOK"}, 0},  // a folder without catalogues
         {{"selectrad", "X"}, {"LoadOK"}, 0},  // case matters: nothing happens
         {{""}, {"LoadOK"}, 0},
         {{"CalcUFRad", "4711"}, {"LoadOK"}, 1},
         {{"VipImageLoadFromFile", "4711"}, {"LoadOK"}, 1},
         {{"VipImageEdit", "not a number"}, {"LoadOK"}, 1},
-        {{"InfoDzt", "X"}, {"NotAvailable"}, 1},
         {{"LoadCatDoc", "a", "b", "/elsewhere"}, {"NotAvailable"}, 0},  // loads once only
         {{"CloseEnabled"}, {"NotAvailable"}, 0},
-        {{"SelectDzt", "D", "\x0E"}, {"NotAvailable"}, 1},
-        {{"ViewDzt", "D"}, {"NotAvailable"}, 1},
-        {{"InfoDzt", "D"}, {"NotAvailable"}, 1},
         {{"VipImageEdit", Known}, {"NotAvailable"}, 1},
         // The window sent no calculation block: the underfloor module refuses it (logged), and a command
         // that fails answers nothing and sends no broadcast.
@@ -85,7 +81,7 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
     }
     // The broadcast names the registered message and carries wParam 2.
     Host.Broadcasts.clear();
-    ASSERT_TRUE(Host.Execute({"ViewDzt", "R"}));
+    ASSERT_TRUE(Host.Execute({"VipImageEdit", Known}));
     THostBroadcast B;
     ASSERT_TRUE(Host.WaitForBroadcast(QString(), 10000, &B));
     EXPECT_EQ(B.Message, QStringLiteral("WM_COApplActivated"));
@@ -114,7 +110,7 @@ TEST_F(ServerProcess, AdviseSendsTheNewItemToTheAdvisingHostOnly) {
     EXPECT_FALSE(A.Advise(QStringLiteral("NoSuchItem"), true, &Error));
     EXPECT_TRUE(Error.contains(QStringLiteral("UnknownItem")));
     // Each conversation has its own item: B's answer is not A's change.
-    ASSERT_TRUE(B.Execute({"SelectDzt", "R"}));
+    ASSERT_TRUE(B.Execute({"VipImageEdit", "4711"}));
     ASSERT_TRUE(A.Execute({"LoadCatDoc", "", "", ""}));
     A.Serve(10000, [&] { return !A.ItemChanges.empty(); });
     A.Serve(100);
@@ -199,13 +195,13 @@ TEST_F(ServerProcess, TwoHostsAtOnce) {
     EXPECT_EQ(A.ReadStream(100).value_or("?"), QByteArray("from A"));
     EXPECT_EQ(B.ReadStream(100).value_or("?"), QByteArray("from B, longer"));
     // The broadcast after B's command goes to every host.
-    EXPECT_TRUE(B.Execute({"ViewDzt"}));
+    EXPECT_TRUE(B.Execute({"VipImageEdit", "4711"}));
     EXPECT_TRUE(A.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
     EXPECT_TRUE(B.WaitForBroadcast(QStringLiteral("WM_COApplActivated"), 10000));
     // Each conversation reads the answers of its own commands.
     ASSERT_TRUE(A.Execute({"LoadCatDoc", "", "", ""}));
     EXPECT_EQ(Item(A), TLines{"LoadOK"});
-    EXPECT_EQ(Item(B), TLines{"NotAvailable"});  // of its ViewDzt
+    EXPECT_EQ(Item(B), TLines{""});  // its VipImageEdit of a window without a block answered nothing
 }
 
 TEST_F(ServerProcess, A100kBlockIsChunkedAndReassembled) {
@@ -334,11 +330,11 @@ TEST_F(ServerProcess, ArdHostCommandLine) {
     EXPECT_TRUE(Out.startsWith("Usage: ard-host"));
     EXPECT_EQ(Run({QStringLiteral("frobnicate")}), 2);
     EXPECT_EQ(Run({QStringLiteral("--service"), QStringLiteral("pl.veltor.Nobody"), QStringLiteral("macro"), QStringLiteral("ViewRad")}), 3);
-    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("macro"), QStringLiteral("SelectDzt"), QStringLiteral("R"),
+    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("macro"), QStringLiteral("VipImageEdit"), QStringLiteral("4711"),
                    QStringLiteral("\\x01\\xfe")},
                   &Out),
               0);
-    EXPECT_EQ(Out, QByteArray("NotAvailable\n"));
+    EXPECT_EQ(Out, QByteArray("\n"));  // a window without a block: the item stays the empty line
     EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("--timeout"), QStringLiteral("200"), QStringLiteral("wait")}), 4);
     const QString Dir = TestTempFolder();
     QFile In(Dir + QStringLiteral("/in.bin"));

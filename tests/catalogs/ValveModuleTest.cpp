@@ -1,0 +1,660 @@
+// The valve module over the sample folder: "Armatura.dzt" before LoadCatDoc and "Global.dzt" after it
+// (type 14 shown as 117, its items still readable), the type list and its group lookups, the pseudo items,
+// the selection options, the records presented per item class, the row tables' limits, the host's Select
+// with a filter holding 14, Info, the blocks the valve items ask for, and the three forms.
+#include "SampleCatalogs.h"
+#include "SampleModules.h"
+
+#include "catalogs/pipes/CatPipes.h"
+#include "catalogs/valves/DztForms.h"
+#include "catalogs/valves/DztModule.h"
+
+#include "catalog/CatDlg.h"
+#include "catalog/CatDlgEx.h"
+#include "catalog/CatFiles.h"
+#include "catalog/CatListBox.h"
+#include "catalog/CatSmallDlgs.h"
+#include "components/DBControls.h"
+#include "components/NumericFields.h"
+#include "components/TabSets.h"
+#include "editor/blocks/Block.h"
+#include "editor/blocks/DMBlocks.h"
+#include "editor/window/DrawWnd.h"
+#include "objects/tools/Settings.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/system/MessageBox.h"
+#include "platform/windows/TestServices.h"
+#include "server/TypeFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+class ValveModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(MakeSampleCatalogs(Dir).isEmpty());
+        CreateSettingsStores();
+        for (const char* S : {"FCatDZT", "FCatDZTSeries"}) WriteSettingInt(0, QString::fromLatin1(S), QStringLiteral("TabIndex"), 1);
+        OpenSampleModules(Dir.path() + QLatin1Char('/'), DocItems, Prod, Doc);
+        Blocks = Create<TDM_Blocks>(nullptr);
+        Dzt = Create<TDM_CatDzt>(nullptr);
+        SetModalHook([this](const TModalEvent& E) {
+            if (E.Kind != TModalKind::Form) return;
+            if (E.Phase == TModalPhase::Opened) {
+                if (E.Form == Handled) Handled = nullptr;
+                return;
+            }
+            if (E.Form == Handled || Steps.empty()) return;
+            Handled = E.Form;
+            auto Step = Steps.front();
+            Steps.erase(Steps.begin());
+            Step(E);
+        });
+    }
+    void TearDown() override {
+        SetModalHook(nullptr);
+        FreeObject(Dzt);
+        FreeObject(Blocks);
+        FreeObject(Doc);
+        FreeObject(Prod);
+        FreeObject(DocItems);
+        CatDir.clear();
+        DocDir.clear();
+        Application->ProcessMessages();
+        ResetTestServices();
+    }
+    TCustomQVField* F(TQVDBRecord* R, const char* Name) const { return R->FindField(QString::fromLatin1(Name)); }
+    TCatItem* Full(const char* Symbol) {
+        String S = QString::fromUtf8(Symbol);
+        TCatItem* Item = nullptr;
+        return Dzt->FindBySymbol(S, Item) ? Item : nullptr;
+    }
+    // The item shown as the extended dialog shows it: its catalogue in Mode, the records linked.
+    void Show(TCatItem* Item, TCatDisplayMode Mode) {
+        Dzt->IndCat->SetDisplayMode(Mode);
+        Dzt->IndCat->ViewEx = true;
+        Dzt->CatItemSelChange(Dzt->IndCat, Item, false);
+    }
+
+    QTemporaryDir Dir;
+    TMessageBoxTestSink Boxes;
+    TDM_DocItem* DocItems = nullptr;
+    TDM_CatProd* Prod = nullptr;
+    TDM_CatDoc* Doc = nullptr;
+    TDM_Blocks* Blocks = nullptr;
+    TDM_CatDzt* Dzt = nullptr;
+    std::vector<std::function<void(const TModalEvent&)>> Steps;
+    TObject* Handled = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ValveModule, TheTypeListHoldsTheCodesInTheirOrderWithTheGivenCaptions) {
+    TLookUp* T = Dzt->LUp_Types;
+    ASSERT_EQ(T->GetCount(), 114);
+    EXPECT_EQ(T->GetItem(0)->GetId(), EmptyInt);
+    struct {
+        Integer Index, Id;
+        const char* Code;
+        const char* Caption;
+    } Rows[] = {
+        {1, 0, "INNY", "Inny"},
+        {2, 7, "REGDP", "Stabilizator różnicy ciśnienia"},
+        {6, 117, "ZAWTERM", "Zawór termostatyczny"},
+        {23, 64, "ZAWGZESP1", nullptr},
+        {25, 66, "ZAWGZESP1", nullptr},
+        {30, 119, "ZTGRZVK", "Zawór termostayczny wbudowany w grzejniku"},
+        {43, 14, "ZTCYR", "Zawór termostatyczny do cyrkulacji cwu"},
+        {62, 11, "WOD", "Wodomierz lub licznik ciepła"},
+        {65, 170, "KLZWR", "Klapa zwrotna"},
+        {92, 105, "KRYZA", "Kryza dławiąca"},
+        {93, 106, "KV=", "KV="},
+        {94, 121, "DP=", "DP="},
+        {95, 122, "DZT=", "DZT="},
+        {112, 118, "KOLCU", "Kolano z rurką miedzianą"},
+        {113, 79, "TROJCU", "Trójnik z rurką miedzianą"},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Code);
+        TCustomLookUpItem* I = T->GetItem(R.Index);
+        EXPECT_EQ(I->GetId(), R.Id);
+        EXPECT_EQ(I->GetIdStr(), QString::fromUtf8(R.Code));
+        if (R.Caption) EXPECT_EQ(I->GetCaption(), QString::fromUtf8(R.Caption));
+    }
+    EXPECT_EQ(T->ItemById(106)->GetHint(), "Armatura z narzuconym współczynnikiem przepływu Kv [m3/h]");
+    EXPECT_EQ(T->ItemById(170)->GetHint(), "Zawór zwrotny klapowy");
+    // Every id once, every row captioned.
+    std::set<Integer> Ids;
+    for (Integer I = 1; I < T->GetCount(); ++I) {
+        EXPECT_TRUE(Ids.insert(T->GetItem(I)->GetId()).second) << T->GetItem(I)->GetId();
+        EXPECT_FALSE(T->GetItem(I)->GetCaption().isEmpty());
+    }
+    EXPECT_EQ(Dzt->LUp_NarzuconeKvdPDzt->Caption(), "KV=");
+}
+
+TEST_F(ValveModule, GroupLookupsOfferTheirTypesOverTheIndex) {
+    Dzt->LoadIndex();
+    struct {
+        TCatLookUp* LookUp;
+        std::set<Integer> Ids;
+    } Cases[] = {
+        {Dzt->LUp_ZawGrz, {15, 16, 41, 42, 43, 53, 54, 55, 117, 119}},
+        {Dzt->LUp_ZaworyOdc, {1, 2, 3, 4, 5, 6, 110, 111, 112, 113, 114, 115, 116, 140, 141, 142, 143}},
+        {Dzt->LUp_Wodomierze, {11}},
+        {Dzt->LUp_NarzuconeKvdPDzt, {106, 121, 122}},
+        {Dzt->LUp_ZaworyRed, {160, 161}},
+        {Dzt->LUp_Ksztaltki, {21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 34, 35, 36, 37, 38, 39, 79, 118}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.LookUp->Name().toStdString());
+        ASSERT_NE(C.LookUp->SubLookUp(), nullptr);
+        std::set<Integer> Got;
+        for (Integer I = 0; I < C.LookUp->SubLookUp()->GetCount(); ++I) Got.insert(C.LookUp->SubLookUp()->GetItem(I)->GetId());
+        EXPECT_EQ(Got, C.Ids);
+        EXPECT_EQ(C.LookUp->Cat(), Dzt->IndCat);
+    }
+    // The thermostatic valves of "Global.dzt" (stored as 14) are radiator valves now.
+    std::set<String> Valves;
+    for (Integer I = 0; I < Dzt->LUp_ZawGrz->GetCount(); ++I) Valves.insert(Dzt->LUp_ZawGrz->GetItem(I)->GetCaption());
+    EXPECT_TRUE(Valves.count(QStringLiteral("ZT-15-W"))) << Valves.size();
+}
+
+TEST_F(ValveModule, BeforeLoadCatDocTheFullFileIsTheIndexAfterItGlobalWithType14As117) {
+    // Made loaded and empty: the first use reads "Armatura.dzt" (the empty Cat stands back for it).
+    EXPECT_FALSE(Dzt->Cat->IsNotLoaded());
+    EXPECT_EQ(Dzt->Cat->GetCount(), 0);
+    EXPECT_EQ(Dzt->ActiveCat(), Dzt->IndCat);
+    const Integer Entries = Dzt->IndCat->GetCount();
+    EXPECT_GT(Entries, 15);
+    EXPECT_NE(Dzt->IndCat->FindBySymbol(QStringLiteral("STAB-DP-KV")), nullptr);
+    // LoadCatDoc: "Global.dzt", every type 14 shown as 117, and the items still read from the file.
+    Dzt->LoadIndex();
+    EXPECT_TRUE(Dzt->Cat->IsNotLoaded());
+    EXPECT_EQ(Dzt->ActiveCat(), Dzt->IndCat);
+    EXPECT_EQ(Dzt->IndCat->FindBySymbol(QStringLiteral("ZKV-Q-15")), nullptr);  // no legacy record
+    Integer Thermostatic = 0;
+    for (Integer I = 0; I < Dzt->IndCat->GetCount(); ++I) {
+        TCatItem* E = Dzt->IndCat->GetItem(I);
+        EXPECT_NE(E->GetTyp(), 14) << E->GetSymbol().toStdString();
+        if (E->GetTyp() == 117) ++Thermostatic;
+    }
+    EXPECT_GE(Thermostatic, 3);
+    TCatItem* Item = Full("zt-15-w");
+    ASSERT_NE(Item, nullptr);
+    EXPECT_EQ(Item->GetTyp(), 117);
+    EXPECT_EQ(Dzt->TempCat->GetCount(), 1);
+    EXPECT_EQ(Full("ZT-15-W"), Item);
+    EXPECT_EQ(Dzt->TempCat->GetCount(), 1);
+    // A symbol no valve has.
+    EXPECT_EQ(Full("NIEMA"), nullptr);
+}
+
+TEST_F(ValveModule, SelectWithAFilterHolding14OffersType117AndAnswersTheRowChosen) {
+    Dzt->LoadIndex();
+    TTypeFilter Filter;
+    ASSERT_TRUE(BuildTypeFilter(QByteArray("\x0e", 1), true, Filter));
+    EXPECT_TRUE(Filter.test(117));
+    EXPECT_FALSE(Filter.test(14));
+    QStringList Rows;
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* Dlg = dynamic_cast<TF_Cat*>(E.Form);
+        ASSERT_NE(Dlg, nullptr);
+        for (Integer I = 0; I < Dlg->LB_Items->Items()->Count(); ++I) Rows << Dlg->LB_Items->Items()->Strings(I);
+        Dlg->LB_Items->SetFocus();
+        InputKeyPress(VK_HOME);
+        InputKeyPress(VK_DOWN);
+        Application->ProcessMessages();
+        InputKeyPress(VK_RETURN);
+        Application->ProcessMessages();
+    });
+    const String Chosen = Dzt->Select(QStringLiteral("ZT-15-P"), &Filter);
+    EXPECT_TRUE(Steps.empty());
+    ASSERT_GE(Rows.size(), 3);
+    for (const QString& Row : Rows) {
+        TCatItem* Item = Dzt->IndCat->FindByDisplaySymbol(Row);
+        ASSERT_NE(Item, nullptr) << Row.toStdString();
+        EXPECT_EQ(Item->GetTyp(), 117) << Row.toStdString();
+    }
+    EXPECT_EQ(Chosen, Rows[1]);
+}
+
+TEST_F(ValveModule, InfoShowsTheValvesFormOrTellsThatThereIsNone) {
+    QString Caption, Shown;
+    bool PictureShown = false;
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* W = dynamic_cast<TF_CatItemInfo*>(E.Form);
+        ASSERT_NE(W, nullptr);
+        auto* Form = dynamic_cast<TF_CatDztItem*>(W->ItemForm());
+        ASSERT_NE(Form, nullptr);
+        Caption = Form->Caption();
+        Shown = Form->ED_Symbol->Text();
+        PictureShown = Form->DWnd_Picture && Form->DWnd_Picture->Picture();
+        E.Close(mrOk);
+    });
+    EXPECT_TRUE(Dzt->Info(nullptr, QStringLiteral("ZT-15-W")));
+    EXPECT_EQ(Caption, "Informacja o armaturze");
+    EXPECT_EQ(Shown, "ZT-15-W");
+    EXPECT_TRUE(PictureShown);
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* W = dynamic_cast<TF_CatItemInfo*>(E.Form);
+        ASSERT_NE(W, nullptr);
+        EXPECT_NE(dynamic_cast<TF_CatDztSeriesItem*>(W->ItemForm()), nullptr);
+        E.Close(mrOk);
+    });
+    EXPECT_TRUE(Dzt->Info(nullptr, QStringLiteral("SERIA-ZK")));
+    EXPECT_TRUE(Steps.empty());
+    Boxes.Clear();
+    EXPECT_FALSE(Dzt->Info(nullptr, QStringLiteral("  NIEMA  ")));
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, "Brak informacji o armaturze 'NIEMA'.");
+}
+
+TEST_F(ValveModule, PseudoItemsAndSelectionOptionsStartAtTheirDefaults) {
+    struct {
+        TCatDztSetKvItem* Item;
+        Integer Typ;
+        const char* Symbol;
+    } Pseudo[] = {{Dzt->SetKvItem, 106, "KV=?"}, {Dzt->SetDztItem, 122, "Dzt=?"}, {Dzt->SetDpItem, 121, "dP=?"}};
+    for (const auto& P : Pseudo) {
+        ASSERT_NE(P.Item, nullptr);
+        EXPECT_EQ(P.Item->GetTyp(), P.Typ);
+        EXPECT_EQ(P.Item->GetSymbol(), P.Symbol);
+    }
+    // Nothing reads or edits the options: the record's defaults are the rows' rules.
+    for (const char* Name : {"PF_NoSelNeedOrder", "PF_NoSelRemoved", "PF_NoSelNotRecommend"})
+        EXPECT_TRUE(F(Dzt->R_CalcParams, Name)->GetAsBoolean()) << Name;
+    EXPECT_DOUBLE_EQ(F(Dzt->R_CalcParams, "PF_XpTvcyrMax")->GetAsFloat(), 5);
+    EXPECT_TRUE(DztSelOptions().NoSelNeedOrder && DztSelOptions().NoSelRemoved && DztSelOptions().NoSelNotRecommend);
+    EXPECT_DOUBLE_EQ(DztSelOptions().XpTvcyrMax, 5);
+    TKvPresetItem Row;
+    Row.Kv = 0.5;
+    EXPECT_TRUE(Row.IsSelectableRow());
+    Row.SetNeedOrder(true);
+    EXPECT_FALSE(Row.IsSelectableRow());
+}
+
+TEST_F(ValveModule, TheDnRecordGroupAndThePresetRecordFollowTheItemClass) {
+    struct {
+        std::function<TCatItem*()> Make;
+        std::vector<const char*> Records;
+        const char* Preset;
+    } Cases[] = {
+        {[] { return new TCatDztKvItem(); }, {"R_DnItem0", "R_DnKvItem", "R_DnItem"}, "R_Presets"},
+        {[] { return new TCatDztRKvItem(); }, {"R_DnItem0", "R_DnRKvItem", "R_DnItem"}, "R_Presets"},
+        {[] { return new TCatDztKvFQItem(); }, {"R_DnItem0", "R_DnKvFQItem", "R_DnItem"}, "R_Presets"},
+        {[] { return new TCatDztFMItem(); }, {"R_DnItem0", "R_DnFMItem", "R_DnItem"}, "R_Presets"},
+        {[] { return new TCatDztTVCyrKvItem(); }, {"R_DnItem0", "R_DnRKvItem", "R_DnTVCyrItem", "R_DnItem"}, "R_Presets"},
+        {[] { return new TCatDztTVMixCWUKvItem(); }, {"R_DnItem0", "R_DnKvItem", "R_DnItem"}, "R_Presets"},
+        {[] { return new TCatDztPRegItem(); }, {"R_DnItem0", "R_DnKvItem", "R_DnItemPreg", "R_DnItem"}, "R_Presets"},
+        {[] { return new TCatDztRQItem(); }, {"R_DnItem0", "R_DnItemQ", "R_DnItem"}, "R_PresetsRQ"},
+        {[] { return new TCatDzt1PipeKvItem(); }, {"R_DnItem0", "R_DnItemQ", "R_DnItem"}, "R_Presets1Pipe"},
+        {[] { return new TCatDZTSDPItem(); }, {"R_DnItem0", "R_DnItemQ", "R_DnSDPItem", "R_DnItem"}, "R_PresetsdP"},
+        {[] { return new TCatDztSDPRKvItem(); }, {"R_DnItem0", "R_DnItemQ", "R_DnSDPItem", "R_DnItem"}, "R_PresetsdP"},
+        {[] { return new TCatDztOrificeItem(); }, {"R_DnOrificeItem"}, nullptr},
+        {[] { return new TMatCatItem(); }, {}, nullptr},
+    };
+    for (const auto& C : Cases) {
+        std::unique_ptr<TCatItem> Item(C.Make());
+        SCOPED_TRACE(Item->ClassName().toStdString());
+        Dzt->RebuildDnItemGroup(Item.get());
+        std::vector<String> Got;
+        for (Integer I = 0; I < Dzt->R_DnItemGroup->RecordCount(); ++I) Got.push_back(Dzt->R_DnItemGroup->Records(I)->Name());
+        std::vector<String> Want(C.Records.begin(), C.Records.end());
+        EXPECT_EQ(Got, Want);
+        const TDztRecordChoice Choice = DztRecordsFor(Item.get());
+        EXPECT_EQ(Choice.PresetRecord, C.Preset ? QString::fromLatin1(C.Preset) : QString());
+        if (C.Preset) EXPECT_EQ(Dzt->TD_Presets->QVDBRecord()->Name(), C.Preset);
+        EXPECT_EQ(Dzt->TD_DnItems->QVDBRecord(), Dzt->R_DnItemGroup);
+    }
+}
+
+TEST_F(ValveModule, DnTablesStopAtTheirListsRowsAndOrificesTakeBores) {
+    // Steel 19 (the 20th refused), metric 10, copper 18 (it had no limit), each at exactly its count.
+    struct {
+        Integer ConnType;
+        Integer Max;
+    } Cases[] = {{5, 19}, {105, 19}, {200, 10}, {205, 10}, {220, 18}, {225, 18}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.ConnType);
+        auto* V = new TCatDztKvItem();
+        V->SetSymbol(QStringLiteral("TEST"));
+        V->SetConnItemsCount(2);
+        V->SetConnType(1, C.ConnType);
+        Dzt->Cat->InsertAt(0, V);
+        EXPECT_EQ(MaxDztDnRows(V), C.Max);
+        Show(V, cdmEditItems);
+        ASSERT_EQ(Dzt->ShownDnItem(), V);
+        for (Integer I = 0; I < C.Max; ++I) {
+            bool Ok = false;
+            Dzt->TD_DnItems->OnInsRow(Dzt->TD_DnItems, I, Ok);
+            ASSERT_TRUE(Ok) << I;
+        }
+        EXPECT_EQ(V->GetDnCount(), C.Max);
+        bool Ok = true;
+        Dzt->TD_DnItems->OnInsRow(Dzt->TD_DnItems, C.Max, Ok);
+        EXPECT_FALSE(Ok);
+        EXPECT_EQ(V->GetDnCount(), C.Max);
+        // DN rows are not deleted here.
+        Dzt->TD_DnItems->OnDelRow(Dzt->TD_DnItems, 0, Ok);
+        EXPECT_FALSE(Ok);
+        Show(nullptr, cdmEditItems);
+        Dzt->Cat->Clear();
+    }
+    // Outside editing nothing is inserted; an orifice takes one bore per insertion and gives it back.
+    auto* O = new TCatDztOrificeItem();
+    O->SetSymbol(QStringLiteral("KR"));
+    Dzt->Cat->InsertAt(0, O);
+    Show(O, cdmViewItems);
+    bool Ok = true;
+    Dzt->TD_DnItems->OnInsRow(Dzt->TD_DnItems, 0, Ok);
+    EXPECT_FALSE(Ok);
+    Show(O, cdmEditItems);
+    EXPECT_EQ(Dzt->R_DnItemGroup->RecordCount(), 1);
+    Dzt->TD_DnItems->OnInsRow(Dzt->TD_DnItems, 0, Ok);
+    EXPECT_TRUE(Ok);
+    EXPECT_EQ(O->BoreCount(), 1);
+    Dzt->TD_DnItems->OnDelRow(Dzt->TD_DnItems, 0, Ok);
+    EXPECT_TRUE(Ok);
+    EXPECT_EQ(O->BoreCount(), 0);
+    Show(nullptr, cdmViewItems);
+}
+
+TEST_F(ValveModule, PresetRowsFollowTheCurrentDnRowAndAMaterialEntryBindsOnlyTheItem) {
+    Dzt->LoadIndex();
+    TCatItem* Valve = Full("ZT-PRO");
+    ASSERT_NE(Valve, nullptr);
+    Show(Valve, cdmViewItems);
+    EXPECT_EQ(Dzt->ShownItem(), Valve);
+    Integer Rows = 0;
+    Dzt->TD_DnItems->OnGetCount(Dzt->TD_DnItems, Rows);
+    EXPECT_EQ(Rows, 3);
+    ASSERT_NE(Dzt->CurrentPresetRow(), nullptr);
+    Integer Presets = 0;
+    Dzt->TD_Presets->OnGetCount(Dzt->TD_Presets, Presets);
+    EXPECT_EQ(Presets, Dzt->CurrentPresetRow()->PresetCount());
+    EXPECT_GT(Presets, 0);
+    Dzt->EnterDnRow(2);
+    EXPECT_EQ(Dzt->CurrentDnRow(), 2);
+    // The DN text of the row and the Kv range of its presets.
+    Dzt->R_DnItem0->SetLinkObject(dynamic_cast<TCatDztDnItemsItem*>(Valve)->DnRow(2));
+    Dzt->R_DnRKvItem->SetLinkObject(dynamic_cast<TCatDztDnItemsItem*>(Valve)->DnRow(2));
+    EXPECT_EQ(F(Dzt->R_DnItem0, "PF_Dn")->DisplayText(), "20");
+    const double KvMax = F(Dzt->R_DnRKvItem, "PF_DnKvMax")->GetAsFloat();
+    EXPECT_DOUBLE_EQ(KvMax, dynamic_cast<TCatDztOrFittItem0*>(Valve)->GetKvMax(2));
+    // Outside editing no preset is inserted.
+    bool Ok = true;
+    Dzt->TD_Presets->OnInsRow(Dzt->TD_Presets, 0, Ok);
+    EXPECT_FALSE(Ok);
+    // A material-index entry: the item record alone, no DN records.
+    auto* Mat = new TMatCatItem();
+    Mat->SetSymbol(QStringLiteral("MAT"));
+    Mat->SetDescription(QStringLiteral("Materiał"));
+    Dzt->Cat->InsertAt(0, Mat);
+    Dzt->Cat->SetDisplayMode(cdmViewItems);
+    Dzt->Cat->ViewEx = true;
+    Dzt->CatItemSelChange(Dzt->Cat, Mat, false);
+    EXPECT_EQ(Dzt->R_CatItem->LinkObject(), Mat);
+    EXPECT_EQ(Dzt->R_DnItemGroup->RecordCount(), 0);
+    EXPECT_EQ(F(Dzt->R_CatItem, "PF_Description")->DisplayText(), "Materiał");
+    Dzt->CatItemSelChange(Dzt->Cat, nullptr, false);
+    Dzt->Cat->Clear();
+}
+
+TEST_F(ValveModule, TheValveItemsGetTheirBlocksFromTheModule) {
+    EXPECT_EQ(&DztModuleServices(), static_cast<IDztModuleServices*>(Dzt));
+    Dzt->ActiveCat();
+    // The picture block from the picture index, read once into the cache.
+    auto* Picture = dynamic_cast<TBlock*>(Dzt->PictureBlock(QStringLiteral("ZAW_TERM")));
+    ASSERT_NE(Picture, nullptr);
+    EXPECT_EQ(Dzt->TempPicturesCat->GetCount(), 1);
+    EXPECT_EQ(Dzt->PictureBlock(QStringLiteral("ZAW_TERM")), Picture);
+    EXPECT_EQ(Dzt->PictureBlock(QStringLiteral("BRAK")), nullptr);
+    TCatItem* Valve = Full("ZT-15-W");
+    ASSERT_NE(Valve, nullptr);
+    EXPECT_EQ(Valve->GetPictureBlock(), Picture);
+    // Blocks by symbol, mirrored as asked; the type's blocks paired by the blocks module.
+    auto* Ball = dynamic_cast<TBlock*>(Dzt->BlockBySymbol(QStringLiteral("ZAW_KUL"), 0, 0));
+    ASSERT_NE(Ball, nullptr);
+    EXPECT_EQ(Ball->GetSymbol(), "ZAW_KUL");
+    EXPECT_NE(Dzt->BlockBySymbol(QStringLiteral("ZAW_KUL"), 1, 0), nullptr);
+    EXPECT_EQ(Dzt->BlockBySymbol(QStringLiteral("   "), 0, 0), nullptr);
+    auto* Diagram = dynamic_cast<TBlock*>(Dzt->DefaultDiagramBlock(117, 0, 0));
+    ASSERT_NE(Diagram, nullptr);
+    EXPECT_EQ(Diagram->GetSymbol(), "ZAWTERM");
+    EXPECT_EQ(dynamic_cast<TCatDztItem0*>(Valve)->GetBlockForDiagram(0, 0), Diagram);
+    EXPECT_EQ(Dzt->DefaultPlanBlock(-5, 0, 0), nullptr);
+}
+
+TEST_F(ValveModule, ItemFormsFollowTheirPageRulesCheckBoxRulesAndDisplayModes) {
+    Dzt->ActiveCat();
+    std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
+    TCatItem* Valve = Full("ZT-15-W");
+    ASSERT_NE(Valve, nullptr);
+    TComponent* Made = nullptr;
+    Dzt->IndCat->GetFormEx(Host.get(), cdmViewItems, Valve, Made);
+    auto* Form = dynamic_cast<TF_CatDztItem*>(Made);
+    ASSERT_NE(Form, nullptr);
+    Show(Valve, cdmViewItems);
+    Form->OnItemSelChange(Dzt->IndCat, Valve, false);
+    EXPECT_EQ(Form->ED_Symbol->Text(), "ZT-15-W");
+    // View mode: no "Dodatkowe cechy", the drawings' tab and the extra data's tab hidden.
+    EXPECT_FALSE(Form->GB_AddProperties->Visible());
+    EXPECT_FALSE(Form->GB_Properties->Visible());
+    EXPECT_FALSE(Form->QVTabSet->Tabs()->TabObject(2)->Visible());
+    EXPECT_FALSE(Form->QVTabSet->Tabs()->TabObject(3)->Visible());
+    Form->SetDisplayMode(cdmEditItems);
+    EXPECT_TRUE(Form->GB_AddProperties->Visible());
+    EXPECT_TRUE(Form->QVTabSet->Tabs()->TabObject(3)->Visible());
+    Form->SetDisplayMode(cdmViewItems);
+    // A valve with presets shows the preset panel; its picture block is drawn.
+    EXPECT_TRUE(Form->P_Presets->Visible());
+    ASSERT_NE(Form->DWnd_Picture, nullptr);
+    EXPECT_NE(Form->DWnd_Picture->Picture(), nullptr);
+    EXPECT_TRUE(Form->P_Picture->Visible());
+    // A valve without a picture block hides the picture panel.
+    TCatItem* Ball = Full("ZK-20");
+    ASSERT_NE(Ball, nullptr);
+    Show(Ball, cdmViewItems);
+    Form->OnItemSelChange(Dzt->IndCat, Ball, false);
+    EXPECT_EQ(Form->DWnd_Picture->Picture(), nullptr);
+    EXPECT_FALSE(Form->P_Picture->Visible());
+    EXPECT_FALSE(Form->P_Presets->Visible());
+    // "Woda" stays ticked.
+    Form->CB_H2O->SetCheckedValue(false);
+    Form->CB_H2OClick(Form->CB_H2O);
+    EXPECT_TRUE(Form->CB_H2O->Checked());
+    // Supply or return clears supply and return; either of those clears it.
+    Show(Ball, cdmEditItems);
+    Form->SetDisplayMode(cdmEditItems);
+    Form->CB_CHSupply->SetCheckedValue(true);
+    Form->CB_CHReturn->SetCheckedValue(true);
+    Form->CB_CHSupplyOrReturn->SetCheckedValue(true);
+    Form->CB_CHSupplyOrReturnClick(Form->CB_CHSupplyOrReturn);
+    EXPECT_FALSE(Form->CB_CHSupply->Checked());
+    EXPECT_FALSE(Form->CB_CHReturn->Checked());
+    Form->CB_CHReturn->SetCheckedValue(true);
+    Form->CB_CHReturnClick(Form->CB_CHReturn);
+    EXPECT_FALSE(Form->CB_CHSupplyOrReturn->Checked());
+    // The flags take the lists' colours while ticked.
+    Form->CB_NeedOrder->SetCheckedValue(true);
+    Form->CB_NeedOrderClick(Form->CB_NeedOrder);
+    EXPECT_EQ(Form->CB_NeedOrder->Color(), TColor(CatRowNeedOrderColor));
+    Form->CB_NeedOrder->SetCheckedValue(false);
+    Form->CB_NeedOrderClick(Form->CB_NeedOrder);
+    EXPECT_EQ(Form->CB_NeedOrder->Color(), clBtnFace);
+    Show(nullptr, cdmViewItems);
+    Form->SetDisplayMode(cdmViewItems);
+
+    // The two forms keep their pages in step: item 4 -> series 2, 3 -> 1, below 3 -> 0, and back.
+    struct {
+        Integer ItemTab, SeriesStored;
+    } ItemToSeries[] = {{4, 2}, {1, 0}, {3, 1}, {0, 0}};
+    for (const auto& C : ItemToSeries) {
+        bool Allow = false;
+        Form->QVTabSetChange(Form->QVTabSet, C.ItemTab, Allow);
+        EXPECT_TRUE(Allow);
+        EXPECT_EQ(ReadSettingInt(QStringLiteral("FCatDZT"), QStringLiteral("TabIndex"), 1, -1), C.ItemTab);
+        EXPECT_EQ(ReadSettingInt(QStringLiteral("FCatDZTSeries"), QStringLiteral("TabIndex"), 1, -1), C.SeriesStored) << C.ItemTab;
+    }
+    TCatItem* Series = Full("SERIA-ZK");
+    ASSERT_NE(Series, nullptr);
+    TComponent* SeriesMade = nullptr;
+    Dzt->IndCat->GetFormEx(Host.get(), cdmViewItems, Series, SeriesMade);
+    auto* S = dynamic_cast<TF_CatDztSeriesItem*>(SeriesMade);
+    ASSERT_NE(S, nullptr);
+    EXPECT_EQ(S->Caption(), "Informacja o typoszeregu armatury");
+    struct {
+        Integer SeriesTab, ItemBefore, ItemStored;
+    } SeriesToItem[] = {{2, 0, 4}, {1, 0, 3}, {0, 3, 0}, {0, 1, 1}};
+    for (const auto& C : SeriesToItem) {
+        WriteSettingInt(C.ItemBefore, QStringLiteral("FCatDZT"), QStringLiteral("TabIndex"), 1);
+        bool Allow = false;
+        S->QVTabSetChange(S->QVTabSet, C.SeriesTab, Allow);
+        EXPECT_EQ(ReadSettingInt(QStringLiteral("FCatDZT"), QStringLiteral("TabIndex"), 1, -1), C.ItemStored) << C.SeriesTab;
+        EXPECT_EQ(ReadSettingInt(QStringLiteral("FCatDZTSeries"), QStringLiteral("TabIndex"), 1, -1), C.SeriesTab);
+    }
+    // The documents tab of the item form, then a series form: it opens on its documents.
+    bool Allow = false;
+    Form->QVTabSetChange(Form->QVTabSet, 4, Allow);
+    {
+        std::unique_ptr<TF_CatDztSeriesItem, TFreeObject> Fresh(Create<TF_CatDztSeriesItem>(Host.get()));
+        EXPECT_EQ(Fresh->PageIndex(), 2);
+    }
+    FreeObject(S);
+    FreeObject(Form);
+}
+
+TEST_F(ValveModule, TheNewItemFormOffersTheNineKindsAndKeepsTheChoice) {
+    const char* Captions[] = {"Armatura bez nastawy", "Armatura bez nastawy kv =F(Q)", "Armatura z nastawą wstępną",
+                              "Przepływomierz", "Zawór termostatyczny do cyrkulacji CWU",
+                              "Zawór termostatyczny mieszając do CWU", "Regulator ciśnienia do ZW lub CW", "Kryza",
+                              "Typoszereg armatury"};
+    const char* Classes[] = {"TCatDztKvItem", "TCatDztKvFQItem", "TCatDztRKvItem", "TCatDztFMItem", "TCatDztTVCyrKvItem",
+                             "TCatDztTVMixCWUKvItem", "TCatDztPRegItem", "TCatDztOrificeItem", "TCatDztSeriesItem"};
+    {
+        std::unique_ptr<TF_NewDztCatItem, TFreeObject> Form(Create<TF_NewDztCatItem>(Application));
+        EXPECT_EQ(Form->Caption(), "Nowa armatura");
+        ASSERT_EQ(Form->LB_Items->Items()->Count(), 9);
+        for (Integer I = 0; I < 9; ++I) EXPECT_EQ(Form->LB_Items->Items()->Strings(I), QString::fromUtf8(Captions[I]));
+        Form->SetKind(6);
+    }
+    for (Integer Kind = 0; Kind < 9; ++Kind) {
+        std::unique_ptr<TCatItem> Item(NewDztItemOfKind(Kind, Dzt->Cat));
+        ASSERT_NE(Item, nullptr);
+        EXPECT_EQ(Item->ClassName(), QString::fromLatin1(Classes[Kind]));
+    }
+    EXPECT_EQ(NewDztItemOfKind(9, Dzt->Cat), nullptr);
+    // The choice is kept; the new item comes from the dialog, cancelling gives none.
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* Form = dynamic_cast<TF_NewDztCatItem*>(E.Form);
+        ASSERT_NE(Form, nullptr);
+        EXPECT_EQ(Form->Kind(), 6);
+        Form->SetKind(7);
+        E.Close(mrOk);
+    });
+    TCatItem* New = nullptr;
+    Dzt->CatGetNewItem(Dzt->Cat, New);
+    ASSERT_NE(New, nullptr);
+    EXPECT_EQ(New->ClassName(), "TCatDztOrificeItem");
+    delete New;
+    Steps.push_back([&](const TModalEvent& E) { E.Close(mrCancel); });
+    Dzt->CatGetNewItem(Dzt->Cat, New);
+    EXPECT_EQ(New, nullptr);
+}
+
+TEST_F(ValveModule, APipesArmatureCatalogueIsSetUpAsTheValveCatalogueAndItsValvesTakeThePipesRows) {
+    // A pipe with three rows holding its armature catalogue.
+    TCatPipeItem Pipe;
+    for (Integer I = 0; I < 3; ++I) Pipe.InsertDnRow(I, new TPipeDnItem());
+    TCat Armature(nullptr);
+    Armature.OwnerItem = &Pipe;
+    Dzt->PrepareSubCatalogue(&Armature);
+    EXPECT_EQ(Armature.Filter, Dzt->Cat->Filter);
+    EXPECT_EQ(Armature.FilterIndex, 2);
+    EXPECT_EQ(Armature.OpenTitle, Dzt->Cat->OpenTitle);
+    EXPECT_EQ(Armature.ItemsTypeLookUp(), Dzt->LUp_Types);
+    ASSERT_TRUE(Armature.OnGetFormEx);
+    ASSERT_TRUE(Armature.OnItemSelChange);
+    EXPECT_EQ(dynamic_cast<TQVField*>(F(Dzt->R_Series, "PF_SeriesItemSymbol"))->Cat(), &Armature);
+    // A valve of the pipe's own connection takes at most the pipe's rows.
+    auto* V = new TCatDztKvItem();
+    V->SetSymbol(QStringLiteral("ZK-RURA"));
+    V->SetConnItemsCount(2);
+    V->SetConnType(1, 10);
+    Armature.InsertAt(0, V);
+    EXPECT_EQ(MaxDztDnRows(V), 3);
+    Armature.SetDisplayMode(cdmEditItems);
+    Armature.ViewEx = true;
+    Dzt->CatItemSelChange(&Armature, V, false);
+    ASSERT_EQ(Dzt->ShownDnItem(), V);
+    bool Ok = false;
+    for (Integer I = 0; I < 3; ++I) {
+        Dzt->TD_DnItems->OnInsRow(Dzt->TD_DnItems, I, Ok);
+        EXPECT_TRUE(Ok);
+    }
+    Dzt->TD_DnItems->OnInsRow(Dzt->TD_DnItems, 3, Ok);
+    EXPECT_FALSE(Ok);
+    EXPECT_EQ(V->GetDnCount(), 3);
+    // The item form comes from the valve module.
+    std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
+    TComponent* Made = nullptr;
+    Armature.GetFormEx(Host.get(), cdmEditItems, V, Made);
+    EXPECT_NE(dynamic_cast<TF_CatDztItem*>(Made), nullptr);
+    Dzt->CatItemSelChange(&Armature, nullptr, false);
+    FreeObject(Made);
+    Armature.Clear();
+}
+
+TEST_F(ValveModule, PresetsEditedThroughTheTablesAreSavedAndReadBackByBothReaders) {
+    Dzt->Cat->LoadFromFile(Dir.path() + QStringLiteral("/Armatura.dzt"), ValvesVerInfo(), true, true);
+    Dzt->Cat->ResolveLinks();
+    const Integer Count = Dzt->Cat->GetCount();
+    auto* Valve = dynamic_cast<TCatDztRKvItem*>(Dzt->Cat->FindBySymbol(QStringLiteral("ZT-15-W")));
+    ASSERT_NE(Valve, nullptr);
+    Dzt->Cat->SetDisplayMode(cdmEditItems);
+    Dzt->Cat->ViewEx = true;
+    Dzt->CatItemSelChange(Dzt->Cat, Valve, false);
+    // The DN row with presets (the valve's DN 15 row), a new preset at the end with its values typed.
+    Integer Row = -1;
+    for (Integer I = 0; I < Valve->GetDnCount() && Row < 0; ++I)
+        if (auto* P = dynamic_cast<TDztDNPresetItem0*>(Valve->DnRow(I)); P && P->PresetCount() > 0) Row = I;
+    ASSERT_GE(Row, 0);
+    Dzt->EnterDnRow(Row);
+    TDztDNPresetItem0* Presets = Dzt->CurrentPresetRow();
+    ASSERT_NE(Presets, nullptr);
+    const Integer Before = Presets->PresetCount();
+    bool Ok = false;
+    Dzt->TD_Presets->OnInsRow(Dzt->TD_Presets, Before, Ok);
+    ASSERT_TRUE(Ok);
+    ASSERT_EQ(Presets->PresetCount(), Before + 1);
+    Dzt->R_Presets->SetLinkObject(Presets->Preset(Before));
+    F(Dzt->R_Presets, "PF_PresetSymbol")->SetAsString(QStringLiteral("7"));
+    F(Dzt->R_Presets, "PF_PresetKv")->SetAsFloat(1.25);
+    F(Dzt->R_CatItem, "PF_Description")->SetAsString(QStringLiteral("Zawór z nastawą 7"));
+    Dzt->CatItemSelChange(Dzt->Cat, nullptr, false);
+    const QString Saved = Dir.path() + QStringLiteral("/Zapisana.dzt");
+    ASSERT_TRUE(Dzt->Cat->SaveToFile(Saved, ValvesVerInfo()));
+    // The generator's own reader: every item, the edited description.
+    QProcess P;
+    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), QStringLiteral("--read"), Saved});
+    ASSERT_TRUE(P.waitForFinished(60000));
+    const QStringList Lines = QString::fromUtf8(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(Lines.size(), Count + 1);
+    EXPECT_EQ(Lines[0], "version QOTKDZTG4.00");
+    EXPECT_TRUE(Lines.contains(QStringLiteral("312\tZT-15-W\tZawór z nastawą 7\tVALTEC"))) << Lines.join('\n').toStdString();
+    // The engine: the preset with its values.
+    TCat Back(nullptr);
+    Back.LoadFromFile(Saved, ValvesVerInfo(), true, true);
+    auto* Read = dynamic_cast<TCatDztRKvItem*>(Back.FindBySymbol(QStringLiteral("ZT-15-W")));
+    ASSERT_NE(Read, nullptr);
+    auto* Row2 = dynamic_cast<TDztDNPresetItem*>(Read->DnRow(Row));
+    ASSERT_NE(Row2, nullptr);
+    ASSERT_EQ(Row2->PresetCount(), Before + 1);
+    EXPECT_EQ(Row2->KvPreset(Before)->Symbol(), "7");
+    EXPECT_DOUBLE_EQ(Row2->KvPreset(Before)->Kv, 1.25);
+}
