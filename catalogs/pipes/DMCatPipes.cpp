@@ -1,7 +1,6 @@
 #include "DMCatPipes.h"
 
 #include "CatPipes.h"
-#include "PipeDztSeam.h"
 #include "PipeItemForm.h"
 #include "PipesCore.h"
 #include "ProjectPipes.h"
@@ -483,9 +482,3 @@ void TDM_CatPipes::ShowProjectPipeDns(TProjectPipeData* Data) {
     TD_ProjectPipeDnData->DataChanged();
 }
 
-bool PrepareDztSubCatalogue(TCustomCat* Cat) {
-    auto* Services = dynamic_cast<IDztSubCatalogueServices*>(&DztModuleServices());
-    if (!Services || !Cat) return false;
-    Services->PrepareSubCatalogue(Cat);
-    return true;
-}

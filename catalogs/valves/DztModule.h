@@ -22,14 +22,6 @@
 #include "platform/core/DataModule.h"
 #include "platform/graphics/ImgList.h"
 
-// The pipe module edits a pipe's armature catalogue through the valve module's services; where its part
-// of the seam is built, the module offers it.
-#if __has_include("catalogs/pipes/PipeDztSeam.h")
-#include "catalogs/pipes/PipeDztSeam.h"
-#define ARD_DZT_SUBCATALOGUE_SERVICES , public IDztSubCatalogueServices
-#else
-#define ARD_DZT_SUBCATALOGUE_SERVICES
-#endif
 
 class TBlock;
 
@@ -55,7 +47,7 @@ struct TDztRecordChoice {
 };
 TDztRecordChoice DztRecordsFor(const TCatItem* Item);
 
-class TDM_CatDzt : public TDataModule, public TCatalogModule, public IDztModuleServices ARD_DZT_SUBCATALOGUE_SERVICES {
+class TDM_CatDzt : public TDataModule, public TCatalogModule, public IDztModuleServices, public IDztSubCatalogueServices {
     DECLARE_CLASS(TDM_CatDzt, TDataModule)
 public:
     explicit TDM_CatDzt(TComponent* AOwner);
@@ -137,7 +129,7 @@ public:
     TObject* DefaultPlanBlock(Integer Typ, Integer A, Integer B) override;
     // A pipe's armature catalogue set up as the valve catalogue is: titles, filter, item types, pictures,
     // the item events and forms; the lookups bound, the series member field pointing at it.
-    void PrepareSubCatalogue(TCustomCat* C);
+    void PrepareSubCatalogue(TCustomCat* C) override;
 
     // ---- the shown item and its rows ----
     TCatItem* ShownItem() const;

@@ -9,7 +9,7 @@
 #include "catalogs/documents/DocItemsPane.h"
 #include "catalogs/pipes/CatPipes.h"
 #include "catalogs/pipes/DMCatPipes.h"
-#include "catalogs/pipes/PipeDztSeam.h"
+#include "catalogs/valves/DztModuleSeam.h"
 #include "catalogs/pipes/PipeItemForm.h"
 #include "catalogs/pipes/PipesCore.h"
 #include "catalogs/pipes/ProjectPipes.h"

@@ -658,3 +658,16 @@ TEST_F(ValveModule, PresetsEditedThroughTheTablesAreSavedAndReadBackByBothReader
     EXPECT_EQ(Row2->KvPreset(Before)->Symbol(), "7");
     EXPECT_DOUBLE_EQ(Row2->KvPreset(Before)->Kv, 1.25);
 }
+
+// A pipe's armature catalogue is set up through the services the module installs: the valve catalogue's
+// titles, filter and item types, so that it reads and writes valve files.
+TEST_F(ValveModule, APipesArmatureCatalogueIsSetUpAsTheValveCatalogue) {
+    std::unique_ptr<TCat, TFreeObject> Sub(Create<TCat>(nullptr));
+    ASSERT_TRUE(PrepareDztSubCatalogue(Sub.get()));
+    EXPECT_EQ(Sub->OpenTitle, Dzt->Cat->OpenTitle);
+    EXPECT_EQ(Sub->StoreTitle, Dzt->Cat->StoreTitle);
+    EXPECT_EQ(Sub->Filter, Dzt->Cat->Filter);
+    EXPECT_EQ(Sub->DefaultExt, Dzt->Cat->DefaultExt);
+    EXPECT_EQ(Sub->ItemsTypeLookUp(), Dzt->LUp_Types);
+    EXPECT_TRUE(static_cast<bool>(Sub->OnGetNewItem));
+}
