@@ -114,8 +114,7 @@ public:
     // The system block references (nil when System.sbl has none of that symbol).
     TSystemBlocks* SystemBlockRefs() const { return FBlocks; }
 
-    // Process-wide values.
-    String LastPlotFileName;
+    // Process-wide values (the last plot file name is printing's LastPlotFileName()).
     bool PaintPipeFlowDir = true, PaintPipeInsul = true, PaintCritItems = true;
     bool PlotPipeFlowDir = false, PlotPipeInsul = false, PlotCritItems = false;
 

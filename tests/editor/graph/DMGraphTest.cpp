@@ -17,6 +17,10 @@
 #include "platform/core/Reflection.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/Registry.h"
+#include "platform/system/FileDialogService.h"
+#include "platform/windows/TestServices.h"
+#include "editor/DrawWindowIntf.h"
+#include "printing/Plotting.h"
 #include "server/ServerPaths.h"
 
 #include <QProcess>
@@ -568,6 +572,163 @@ TEST_F(DMGraphTest, TheSampleCataloguesGiveTheElevenSystemBlocksAndTheirServices
     G.FindSystemBlocks();
     EXPECT_EQ(SB->HAlign, nullptr);
     EXPECT_NE(SB->VAlign, nullptr);
+}
+
+// ---- handlers ----
+
+// A drawing window that counts what the module asks of it.
+class TCountingWindow : public IDrawWindow {
+public:
+    int ParamsChanged = 0, Repaints = 0;
+    bool Visible() const override { return true; }
+    TSize ClientSize() const override { return {100, 100}; }
+    double Scale() const override { return 1; }
+    void SetScale(double) override {}
+    double UnitsPerPixelX() const override { return 1; }
+    double UnitsPerPixelY() const override { return 1; }
+    double ScrollPixelsX() const override { return 0; }
+    double ScrollPixelsY() const override { return 0; }
+    void InvalidateRect(const TRect&, bool) override {}
+    void Update() override {}
+    void PaintObject(TGraphObject*) override {}
+    void DrawParamsChanged() override { ++ParamsChanged; }
+    TColor BackColor() const override { return clWhite; }
+    void Repaint() override { ++Repaints; }
+};
+
+// Answers the next colour dialog with Colour (IDOK) or cancels it.
+void AnswerColourDialog(bool Ok, TColor Colour) {
+    SetModalHook([Ok, Colour](const TModalEvent& E) {
+        if (E.Kind != TModalKind::CommonDialog || E.Phase != TModalPhase::Opened) return;
+        if (auto* D = dynamic_cast<TColorDialog*>(E.Form)) D->SetColor(Colour);
+        E.Close(Ok ? IDOK : IDCANCEL);
+    });
+}
+
+TEST_F(DMGraphTest, ConfigurationHandlersKeepTheDrawingStateInStep) {
+    CreateModules();
+    TDM_Graph& G = *Graph;
+    TGlobalDrawConfig* C = GlobalDrawConfig();
+    // The automatic connection distance follows the support switch and the default distance.
+    Field(G.R_GlobalDrawConfig, "PF_DefaultAutoConnectDist")->SetAsInteger(7);
+    Field(G.R_GlobalDrawConfig, "PF_ConnSupport")->SetAsBoolean(true);
+    EXPECT_EQ(C->AutoConnectDist, 7);
+    Field(G.R_GlobalDrawConfig, "PF_ConnSupport")->SetAsBoolean(false);
+    EXPECT_EQ(C->AutoConnectDist, 0);
+    Field(G.R_GlobalDrawConfig, "PF_DefaultAutoConnectDist")->SetAsInteger(9);
+    EXPECT_EQ(C->AutoConnectDist, 0);
+
+    // The pipe display flags repaint the data and results windows when they change, not otherwise.
+    TCountingWindow Data, Res;
+    C->DataDrawWindows().push_back(&Data);
+    C->ResDrawWindows().push_back(&Res);
+    TCustomQVField* Insul = Field(G.R_GlobalDrawConfig, "PF_PaintPipeInsul");
+    EXPECT_TRUE(Insul->GetAsBoolean());
+    Insul->SetAsBoolean(false);
+    EXPECT_FALSE(G.PaintPipeInsul);
+    EXPECT_FALSE(Insul->GetAsBoolean());
+    EXPECT_EQ(std::make_pair(Data.ParamsChanged, Data.Repaints), std::make_pair(1, 1));
+    EXPECT_EQ(Res.Repaints, 1);
+    Insul->SetAsBoolean(false);
+    EXPECT_EQ(Data.Repaints, 1);
+    Field(G.R_GlobalDrawConfig, "PF_PaintCritItems")->SetAsBoolean(false);
+    EXPECT_FALSE(G.PaintCritItems);
+    EXPECT_TRUE(G.PaintPipeFlowDir);
+    EXPECT_EQ(Data.Repaints, 2);
+    Field(G.R_GlobalDrawConfig, "PF_SynchroDataRes")->SetAsBoolean(false);
+    EXPECT_EQ(Res.Repaints, 3);
+    C->DataDrawWindows().clear();
+    C->ResDrawWindows().clear();
+
+    // The file name fields show and keep the last names.
+    TCustomQVField* Dxf = Field(G.R_GlobalDrawConfig, "PF_DXFDWGFileName");
+    Dxf->SetAsString(QStringLiteral("/plany/a.dxf"));
+    EXPECT_EQ(DrawState().LastDXFDWGFileName, QStringLiteral("/plany/a.dxf"));
+    DrawState().LastEMFWMFFileName = QStringLiteral("/plany/b.emf");
+    EXPECT_EQ(Field(G.R_GlobalDrawConfig, "PF_EMFWMFFileName")->Text(), QStringLiteral("/plany/b.emf"));
+    TFileDialogTestSink Dialogs;
+    Dialogs.QueueChoice(QStringLiteral("/plany/c.dwg"));
+    String Chosen;
+    G.PF_WinPicFileNamePullDown(Dxf, [&](TObject*, const String& T) { Chosen = T; }, QStringLiteral("/plany/a.dxf"), 0, 0, 0, 0);
+    EXPECT_EQ(Chosen, QStringLiteral("/plany/c.dwg"));
+    EXPECT_EQ(Dialogs.Last().FileName, QStringLiteral("/plany/a.dxf"));
+    Dialogs.QueueCancel();
+    Chosen.clear();
+    G.PF_DXFDWGFileNamePullDown(Dxf, [&](TObject*, const String& T) { Chosen = T; }, String(), 0, 0, 0, 0);
+    EXPECT_TRUE(Chosen.isEmpty());
+
+    // The colour pull-downs: the chosen colour as decimal text, nothing on Cancel.
+    TCustomQVField* Mono = Field(G.R_GlobalDrawConfig, "PF_DefMonoColor");
+    AnswerColourDialog(true, TColor(0x00FF00));
+    G.PF_DefMonoColorPullDown(Mono, [&](TObject*, const String& T) { Chosen = T; }, String(), 0, 0, 0, 0);
+    EXPECT_EQ(Chosen, QStringLiteral("65280"));
+    Chosen.clear();
+    AnswerColourDialog(false, TColor(0xFF));
+    G.LUp_ColorEditItems(G.LUp_Color, [&](TObject*, const String& T) { Chosen = T; });
+    EXPECT_TRUE(Chosen.isEmpty());
+    AnswerColourDialog(true, TColor(0xFF));
+    G.LUp_ColorEditItems(G.LUp_Color, [&](TObject*, const String& T) { Chosen = T; });
+    EXPECT_EQ(Chosen, QStringLiteral("255"));
+    SetModalHook(nullptr);
+}
+
+TEST_F(DMGraphTest, PicturePropertiesShowTheMonochromeColourOnlyWhenTheModeNeedsIt) {
+    CreateModules();
+    TDM_Graph& G = *Graph;
+    GlobalDrawConfig()->DefColorMode = 1;
+    TPictureObject P(0, 0, 10, 10);
+    TCustomQVField* Mono = Field(G.R_PictureProp, "PF_MonoColor");
+    TCustomQVField* Mode = Field(G.R_PictureProp, "PF_PictureColorMode");
+    G.R_PictureProp->SetLinkObject(&P);
+    EXPECT_FALSE(Field(G.R_PictureProp, "PF_RipPaintMode")->Visible());
+    EXPECT_FALSE(Mono->Visible());
+    Mode->SetAsInteger(7);
+    EXPECT_EQ(P.ColorModeF, 7);
+    EXPECT_TRUE(Mono->Visible());
+    Mode->SetAsInteger(2);
+    EXPECT_FALSE(Mono->Visible());
+    // The default mode counts when the picture takes the default.
+    GlobalDrawConfig()->DefColorMode = 8;
+    Mode->SetAsInteger(0);
+    EXPECT_TRUE(Mono->Visible());
+    // An empty colour reads "Domyślny" and edits as a blank.
+    P.MonoColorF = EmptyInt;
+    String Text;
+    bool Default = true;
+    G.PF_MonoColorGetText(Mono, Text, true, Default);
+    EXPECT_EQ(Text, QStringLiteral("Domyślny"));
+    EXPECT_FALSE(Default);
+    G.PF_MonoColorGetText(Mono, Text, false, Default);
+    EXPECT_EQ(Text, QStringLiteral(" "));
+    P.MonoColorF = 255;
+    Default = true;
+    G.PF_MonoColorGetText(Mono, Text, true, Default);
+    EXPECT_TRUE(Default);
+    // The colour dialog's choice goes into the field.
+    AnswerColourDialog(true, TColor(0x123456));
+    G.PF_MonoColorPullDown(Mono, nullptr, String(), 0, 0, 0, 0);
+    SetModalHook(nullptr);
+    EXPECT_EQ(P.MonoColorF, 0x123456);
+    // The date: empty for the empty value, else the short date and time.
+    TCustomQVField* Date = Field(G.R_PictureProp, "PF_DateTime");
+    G.PF_DateTimeGetText(Date, Text, true, Default);
+    if (Date->GetAsFloat() == EmptyFloat) EXPECT_TRUE(Text.isEmpty());
+    G.R_PictureProp->SetLinkObject(nullptr);
+    GlobalDrawConfig()->SetDefaults();
+}
+
+TEST_F(DMGraphTest, TheCurrentDrawingsPlotJobIsTheModules) {
+    CreateModules();
+    TDM_Graph& G = *Graph;
+    EXPECT_EQ(&CurentPicturePlotData(), G.CurentPicturePlotData);
+    EXPECT_TRUE(G.CurentPicturePlotData->PlotingCurentPicture);
+    EXPECT_EQ(G.CurentPicturePlotData->PictureLayOut(), G.CurentPicturePlotLayout);
+    EXPECT_EQ(G.CurentPicturePlotData->Caption, QStringLiteral("Dane"));
+    EXPECT_EQ(G.CurentPicturePlotData->JobTitle, QStringLiteral("Drukowanie rysunku"));
+    TVectPicturesPlotData* Held = G.CurentPicturePlotData;
+    FreeModules();
+    // Printing takes its own again.
+    EXPECT_NE(&CurentPicturePlotData(), Held);
 }
 
 }  // namespace
