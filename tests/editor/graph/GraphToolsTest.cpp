@@ -13,6 +13,8 @@
 #include "drawing/VectPicture.h"
 #include "editor/DrawConfig.h"
 #include "editor/blocks/Block.h"
+#include "editor/blocks/BlockObject.h"
+#include "catalog/CatLookUp.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 #include "platform/forms/Forms.h"
@@ -383,6 +385,50 @@ TEST_F(GraphToolsTest, PictureCommandsInsertFromTheClipboardOrEndTheTool) {
     ASSERT_TRUE(Act("act_DrawFilePicture")->Execute());
     EXPECT_EQ(Dialogs.Count(), 1);
     EXPECT_EQ(Config->SelMode, smSelect);
+}
+
+TEST_F(GraphToolsTest, BlockInsertionTakesTheChosenBlockOfTheBoundCatalogue) {
+    auto* A = dynamic_cast<TLookUpAction*>(Act("act_DrawInsertBlock"));
+    ASSERT_NE(A, nullptr);
+    EXPECT_EQ(A->DefaultItemType, -1);
+    EXPECT_TRUE(A->StaticGlyph && A->StaticHint);
+    // Nothing bound: the tool stays.
+    Config->SetSelMode(5);
+    ASSERT_TRUE(A->Execute());
+    EXPECT_EQ(Config->SelMode, 5);
+    EXPECT_EQ(GetInsertingObject(), nullptr);
+    // A catalogue lookup over a catalogue with the block.
+    TCat Cat(nullptr);
+    auto* B = new TBlock();
+    B->SetSymbol(QStringLiteral("ZAW"));
+    Cat.AddItem(B);
+    TCatLookUp Blocks(nullptr);
+    Blocks.SetCat(&Cat);
+    A->SetLookUp(&Blocks);
+    A->ApplyItem(QStringLiteral("ZAW"), QStringLiteral("ZAW"), String(), -1, nullptr);
+    ASSERT_TRUE(A->Execute());
+    EXPECT_EQ(Config->SelMode, okBlockObject);
+    auto* Ins = dynamic_cast<TBlockObject*>(GetInsertingObject());
+    ASSERT_NE(Ins, nullptr);
+    EXPECT_EQ(Ins->BlockSymbol, QStringLiteral("ZAW"));
+    EXPECT_EQ(Ins->Block, B->GetMirrorVariant(false, false));
+    EXPECT_TRUE(DrawState().PickKinds.none());
+    // A click inserts a copy of it there.
+    Config->Orto = true;
+    TLayer* Layer = nullptr;
+    bool Extended = true;
+    TGraphObject* Obj = nullptr;
+    CreateNewGraphObject(Pic, 0, 40, 50, Layer, Obj, Extended);
+    std::unique_ptr<TGraphObject> Own(Obj);
+    auto* Copy = dynamic_cast<TBlockObject*>(Obj);
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_NE(Copy, Ins);
+    EXPECT_EQ(Copy->BlockSymbol, QStringLiteral("ZAW"));
+    EXPECT_EQ(std::make_pair(Copy->X, Copy->Y), std::make_pair(40, 50));
+    EXPECT_FALSE(Extended);
+    EXPECT_FALSE(Config->Orto);
+    SetInsertingObject(nullptr);
+    A->SetLookUp(nullptr);
 }
 
 TVectPicture* Exported = nullptr;
