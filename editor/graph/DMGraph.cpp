@@ -239,7 +239,7 @@ TDM_Graph::~TDM_Graph() {
         Instance = nullptr;
         if (&EditorServices() == &Services()) SetEditorServices(nullptr);
     }
-    if (CurentPicturePlotData && &::CurentPicturePlotData() == CurentPicturePlotData) SetCurentPicturePlotData(nullptr);
+    if (FPlotJobHeld) SetCurentPicturePlotData(nullptr);
     delete TextItems;
     delete GraphItems;
     delete RefPoints;
@@ -280,6 +280,7 @@ void TDM_Graph::DataModuleCreate(TObject*) {
         CurentPicturePlotData->PlotingCurentPicture = true;
         CurentPicturePlotData->SetPictureLayOut(CurentPicturePlotLayout);
         SetCurentPicturePlotData(CurentPicturePlotData);
+        FPlotJobHeld = true;
     }
     // 5. The configuration records from store 1 (a missing value keeps the field's).
     if (R_GlobalDrawConfig) {

@@ -191,6 +191,8 @@ protected:
 
 private:
     TSystemBlocks* FBlocks = nullptr;
+    // Printing's current-drawing job is ours (handed over at creation).
+    bool FPlotJobHeld = false;
 };
 
 // The module made at start-up (nil before and after).

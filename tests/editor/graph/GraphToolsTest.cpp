@@ -281,6 +281,7 @@ TEST_F(GraphToolsTest, EveryActionEnablesByItsRuleAndRunsItsCommand) {
         {"act_FileCopyEMFToClipboard", "Kopiuj do schowka Windows", "File", 1170, rPicture, -1},
     };
     ASSERT_EQ(Graph->ActionList->ActionCount(), Integer(std::size(Cases)));
+    EXPECT_TRUE(Graph->act_DrawSelect->Checked());  // the select tool is on at start
     TBitmap Bitmap;
     Bitmap.SetSize(4, 4);
     TMetafile Metafile;
