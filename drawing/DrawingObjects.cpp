@@ -37,6 +37,10 @@ void AddDrawingObjectClasses() {
     MakeDefaultConnectionPoint = MakeConnectionPoint;
     if (GraphInitCount() > 0 && !DrawState().DefaultConnectionPoint)
         DrawState().DefaultConnectionPoint = MakeConnectionPoint();
+    // The picture the insertion commands load a graphic into: empty, over (0, 0)-(1, 1).
+    MakeDefaultInsertingObject = [] { return static_cast<TGraphObject*>(new TPictureObject(0, 0, 1, 1)); };
+    if (GraphInitCount() > 0 && !DrawState().DefaultInsertingObject)
+        DrawState().DefaultInsertingObject = MakeDefaultInsertingObject();
 }
 
 void InitializeDrawingObjects() { InitializeDrawing(); }

@@ -366,6 +366,8 @@ namespace {
 struct TCurentJob {
     std::unique_ptr<TPictureLayOut> Layout;
     std::unique_ptr<TVectPicturesPlotData> Job;
+    // The editor data module's job, when it holds one.
+    TVectPicturesPlotData* Held = nullptr;
 };
 TCurentJob& CurentJob() {
     static TCurentJob C;
@@ -375,6 +377,7 @@ TCurentJob& CurentJob() {
 
 TVectPicturesPlotData& CurentPicturePlotData() {
     TCurentJob& C = CurentJob();
+    if (C.Held) return *C.Held;
     if (!C.Job) {
         C.Layout = std::make_unique<TPictureLayOut>(nullptr);
         C.Layout->SetName(QStringLiteral("CurentPicturePlotLayout"));
@@ -385,6 +388,8 @@ TVectPicturesPlotData& CurentPicturePlotData() {
     }
     return *C.Job;
 }
+
+void SetCurentPicturePlotData(TVectPicturesPlotData* Job) { CurentJob().Held = Job; }
 
 void FreeCurentPicturePlotData() {
     TCurentJob& C = CurentJob();

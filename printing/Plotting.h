@@ -190,6 +190,9 @@ private:
 };
 
 // The job of the current drawing (PlotingCurentPicture, its own layout): a drawing's plot command
-// previews and plots through it. Made on first use; freed when printing ends.
+// previews and plots through it. The editor data module holds it and hands it over with
+// SetCurentPicturePlotData (nil takes it back); without the module one is made on first use and freed
+// when printing ends.
 TVectPicturesPlotData& CurentPicturePlotData();
+void SetCurentPicturePlotData(TVectPicturesPlotData* Job);
 void FreeCurentPicturePlotData();

@@ -239,6 +239,7 @@ TDM_Graph::~TDM_Graph() {
         Instance = nullptr;
         if (&EditorServices() == &Services()) SetEditorServices(nullptr);
     }
+    if (FPlotJobHeld) SetCurentPicturePlotData(nullptr);
     delete TextItems;
     delete GraphItems;
     delete RefPoints;
@@ -272,6 +273,15 @@ void TDM_Graph::DataModuleCreate(TObject*) {
     if (TGlobalDrawConfig* G = GlobalDrawConfig()) G->SetDefaults();
     if (PLO_Plot) PLO_Plot->SetDefaults();
     if (CurentPicturePlotLayout) CurentPicturePlotLayout->SetDefaults();
+    // The plot job of the current drawing, which the drawings' plot commands use.
+    if (CurentPicturePlotData) {
+        CurentPicturePlotData->Caption = QStringLiteral("Dane");
+        CurentPicturePlotData->JobTitle = QStringLiteral("Drukowanie rysunku");
+        CurentPicturePlotData->PlotingCurentPicture = true;
+        CurentPicturePlotData->SetPictureLayOut(CurentPicturePlotLayout);
+        SetCurentPicturePlotData(CurentPicturePlotData);
+        FPlotJobHeld = true;
+    }
     // 5. The configuration records from store 1 (a missing value keeps the field's).
     if (R_GlobalDrawConfig) {
         R_GlobalDrawConfig->SetLinkObjectSilent(GlobalDrawConfig());

@@ -1677,8 +1677,6 @@ object DM_Graph: TDM_Graph
   object CurentPicturePlotData: TVectPicturesPlotData
   end
 
-
   object R_Block: TQVDBRecord
   end
-
 end

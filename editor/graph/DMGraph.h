@@ -114,8 +114,7 @@ public:
     // The system block references (nil when System.sbl has none of that symbol).
     TSystemBlocks* SystemBlockRefs() const { return FBlocks; }
 
-    // Process-wide values.
-    String LastPlotFileName;
+    // Process-wide values (the last plot file name is printing's LastPlotFileName()).
     bool PaintPipeFlowDir = true, PaintPipeInsul = true, PaintCritItems = true;
     bool PlotPipeFlowDir = false, PlotPipeInsul = false, PlotCritItems = false;
 
@@ -192,6 +191,8 @@ protected:
 
 private:
     TSystemBlocks* FBlocks = nullptr;
+    // Printing's current-drawing job is ours (handed over at creation).
+    bool FPlotJobHeld = false;
 };
 
 // The module made at start-up (nil before and after).
