@@ -24,21 +24,21 @@ TCustomLayer* RowLayer(TObject* Field) {
     return F ? dynamic_cast<TCustomLayer*>(F->GetLinkObject()) : nullptr;
 }
 
-void Fail(Integer MsgId, const String& Input, TConstArray Args, bool Show, Byte& Result) {
+// The text field shows the failure (ShowErrMsg) as soon as the handler returns.
+void Fail(Integer MsgId, const String& Input, TConstArray Args, Byte& Result) {
     CheckResult->Clear();
     CheckResult->SetKind(ckMessageText);
     CheckResult->InputText = Input;
     CheckResult->MessageText = LoadMessageText(MsgId, Args);
     Result = ckMessageText;
-    if (Show) CheckResult->ShowError();
 }
 
 // Blank text stores Value; other text takes the field's own path.
 template <class V>
 void BlankStores(TObject* Sender, const String& Text, bool& UseDefaultProc, const char* Property, V Value) {
     auto* F = dynamic_cast<TCustomQVField*>(Sender);
-    if (!F || !Trim(Text).isEmpty()) return;
-    UseDefaultProc = false;
+    UseDefaultProc = !Trim(Text).isEmpty();
+    if (!F || UseDefaultProc) return;
     F->WriteLinkedProperty(QString::fromLatin1(Property), TValue(Value));
     F->ValueChanged();
 }
@@ -80,13 +80,13 @@ void TDM_Graph::PF_LGlyphGetGlyph(TObject* Sender, TBitmap*& Glyph, bool& UseDef
     }
 }
 
-void TDM_Graph::PF_LNameCheckText(TObject* Sender, bool ShowErrMsg, bool, const String& Text, Byte& Result,
+void TDM_Graph::PF_LNameCheckText(TObject* Sender, bool, bool, const String& Text, Byte& Result,
                                   bool& UseDefaultProc) {
     UseDefaultProc = false;
     Result = ckNone;
     const String Name = Trim(Text);
     if (Name.isEmpty()) {
-        Fail(MsgNoLayerName, Text, {}, ShowErrMsg, Result);
+        Fail(MsgNoLayerName, Text, {}, Result);
         return;
     }
     TCustomLayer* Own = RowLayer(Sender);
@@ -94,7 +94,7 @@ void TDM_Graph::PF_LNameCheckText(TObject* Sender, bool ShowErrMsg, bool, const 
     for (TObject* O : *LayerList) {
         auto* L = dynamic_cast<TCustomLayer*>(O);
         if (L && L != Own && L->GetName() == Name) {
-            Fail(MsgLayerExists, Text, {Name}, ShowErrMsg, Result);
+            Fail(MsgLayerExists, Text, {Name}, Result);
             return;
         }
     }

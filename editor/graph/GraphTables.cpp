@@ -364,8 +364,8 @@ void TDM_Graph::PF_TFontNameGetText(TObject* Sender, String& Text, bool DisplayT
     auto* F = dynamic_cast<TCustomQVField*>(Sender);
     if (!F) return;
     const String Name = F->ReadLinkedValue(QStringLiteral("FontName"), String(), [](const TValue& V) { return V.AsString(); });
-    if (!Trim(Name).isEmpty()) return;
-    UseDefaultProc = false;
+    UseDefaultProc = !Trim(Name).isEmpty();
+    if (UseDefaultProc) return;
     Text = DisplayText ? String() : LoadStr(MsgAsLayer);
 }
 
@@ -382,8 +382,8 @@ void TDM_Graph::PF_TFontSizeGetText(TObject* Sender, String& Text, bool DisplayT
 
 void TDM_Graph::PF_TFontSizeSetText(TObject* Sender, const String& Text, bool& UseDefaultProc) {
     auto* F = dynamic_cast<TCustomQVField*>(Sender);
-    if (!F || !IsAsLayer(Text)) return;
-    UseDefaultProc = false;
+    UseDefaultProc = !IsAsLayer(Text);
+    if (!F || UseDefaultProc) return;
     F->WriteLinkedProperty(QStringLiteral("FontSize"), TValue(Integer(-1)));
     F->ValueChanged();
 }
@@ -396,8 +396,8 @@ void TDM_Graph::PF_TFontSizeCheckText(TObject*, bool, bool, const String& Text, 
 
 void TDM_Graph::PF_TFontColorSetText(TObject* Sender, const String& Text, bool& UseDefaultProc) {
     auto* F = dynamic_cast<TCustomQVField*>(Sender);
-    if (!F || !Trim(Text).isEmpty()) return;
-    UseDefaultProc = false;
+    UseDefaultProc = !Trim(Text).isEmpty();
+    if (!F || UseDefaultProc) return;
     F->SetAsInteger(-1);
 }
 
@@ -501,6 +501,7 @@ void TDM_Graph::PF_OptionsCheckText(TObject*, bool ShowErrMsg, bool, const Strin
     CheckResult->InputText = Text;
     CheckResult->MessageText = LoadMessageText(MsgBadOption, {Unknown});
     Result = ckMessageText;
+    // The number fields do not show a handler's failure themselves.
     if (ShowErrMsg) CheckResult->ShowError();
 }
 
