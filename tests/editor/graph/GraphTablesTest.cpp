@@ -404,3 +404,63 @@ TEST(GraphTables, TheTextCellIsMultiLineOnlyForTextObjects) {
 }
 
 }  // namespace
+
+#include "components/TabSets.h"
+#include "drawing/DrawState.h"
+#include "editor/graph/GraphTablesFrame.h"
+#include "tables/TabView.h"
+
+namespace {
+
+TEST(GraphTablesFrame, TabsSwitchTheTableAndTheEditedList) {
+    TModules M;
+    std::unique_ptr<TF_GraphTables, TFreeObject> F(Create<TF_GraphTables>(nullptr));
+    ASSERT_EQ(F->TabSet->Tabs()->Count(), 3);
+    EXPECT_EQ(F->TabSet->Tabs()->Strings(0), QStringLiteral("Teksty|Teksty|Tabela służąca do edycji tekstów."));
+    EXPECT_EQ(F->T_Data->TabData(), M.Graph->TD_TxtItems);
+    // A selection change asks for the graphics table.
+    TDrawing D;
+    D.Picture->SelectObject(D.OfKind(5), false);
+    EXPECT_EQ(F->TabSet->TabIndex(), 1);
+    EXPECT_EQ(F->T_Data->TabData(), M.Graph->TD_GraphItems);
+    EXPECT_EQ(DrawState().EditedObjectList, M.Graph->GraphItems);
+    F->SelectTableKind(nullptr, 3);
+    EXPECT_EQ(F->T_Data->TabData(), M.Graph->TD_RefPoints);
+    EXPECT_EQ(DrawState().EditedObjectList, M.Graph->RefPoints);
+    // No tab of kind 7: nothing changes.
+    F->SelectTableKind(nullptr, 7);
+    EXPECT_EQ(F->TabSet->TabIndex(), 2);
+    F.reset();
+    EXPECT_FALSE(M.Graph->OnTableKind);
+}
+
+TEST(GraphTablesFrame, TheLastFrameAnswersAndEitherOrderOfDestructionRestoresTheChain) {
+    TModules M;
+    Integer Outer = 0;
+    M.Graph->OnTableKind = [&](TObject*, Integer K) { Outer = K; };
+    for (bool FirstGoesFirst : {false, true}) {
+        auto* A = Create<TF_GraphTables>(nullptr);
+        auto* B = Create<TF_GraphTables>(nullptr);
+        M.Graph->OnTableKind(nullptr, 2);
+        EXPECT_EQ(B->CurrentKind(), 2);
+        EXPECT_EQ(A->CurrentKind(), 1);
+        if (FirstGoesFirst) {
+            FreeObject(A);
+            M.Graph->OnTableKind(nullptr, 3);
+            EXPECT_EQ(B->CurrentKind(), 3);
+            FreeObject(B);
+        } else {
+            FreeObject(B);
+            M.Graph->OnTableKind(nullptr, 3);
+            EXPECT_EQ(A->CurrentKind(), 3);
+            FreeObject(A);
+        }
+        // The handler from before both frames answers again, and no frame is called.
+        Outer = 0;
+        M.Graph->OnTableKind(nullptr, 2);
+        EXPECT_EQ(Outer, 2) << FirstGoesFirst;
+    }
+    M.Graph->OnTableKind = nullptr;
+}
+
+}  // namespace
