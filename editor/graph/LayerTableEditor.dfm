@@ -39,7 +39,7 @@ object F_Layers: TF_Layers
       Top = 40
       Width = 56
       Height = 20
-      Shape = stLineLTRB
+      Shape = stLineH
     end
     object L_Sample: TLabel
       Left = 72
