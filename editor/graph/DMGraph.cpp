@@ -317,6 +317,7 @@ void TDM_Graph::DataModuleCreate(TObject*) {
 }
 
 void TDM_Graph::DataModuleDestroy(TObject*) {
+    DoneObjectTables();
     if (TextItems) TextItems->DeleteAll();
     if (GraphItems) GraphItems->DeleteAll();
     if (RefPoints) RefPoints->DeleteAll();

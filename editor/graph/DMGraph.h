@@ -206,6 +206,8 @@ public:
     void ResetTables();
     // Events the resource cannot name and the reset of the tables (module creation).
     void InitObjectTables();
+    // The tables reset and the undo system's references to them dropped (module destruction).
+    void DoneObjectTables();
     // Routes a picture's selection events to the tables (nil detaches them).
     void AttachPicture(TVectPicture* Picture);
     void ShowTableObject(TGraphObject* Object);

@@ -168,6 +168,14 @@ void TDM_Graph::InitObjectTables() {
     ResetTables();
 }
 
+void TDM_Graph::DoneObjectTables() {
+    ResetTables();
+    for (Integer K = KindTexts; K <= KindRefPoints; ++K)
+        if (DrawState().EditedObjectList && DrawState().EditedObjectList == TableList(K)) DrawState().EditedObjectList = nullptr;
+    if (EditedTabHooks() == &Hooks()) EditedTabHooks() = nullptr;
+    LastTypedTable = nullptr;
+}
+
 void TDM_Graph::ResetTables() {
     for (TDBTabData* T : {TD_TxtItems, TD_GraphItems, TD_RefPoints})
         if (T) {

@@ -5,7 +5,7 @@ object F_Layers: TF_Layers
   BorderStyle = bsSizeable
   Caption = 'Warstwy rysunku'
   ClientHeight = 330
-  ClientWidth = 760
+  ClientWidth = 920
   Color = clBtnFace
   Constraints.MinHeight = 184
   Constraints.MinWidth = 724
@@ -23,7 +23,7 @@ object F_Layers: TF_Layers
   object P_Buttons: TPanel
     Left = 0
     Top = 262
-    Width = 760
+    Width = 920
     Height = 68
     Align = alBottom
     BevelOuter = bvNone
@@ -171,7 +171,7 @@ object F_Layers: TF_Layers
   object Tab1: TTab
     Left = 0
     Top = 0
-    Width = 760
+    Width = 920
     Height = 262
     Align = alClient
     TabData = TD_Layers
