@@ -464,3 +464,71 @@ TEST(GraphTablesFrame, TheLastFrameAnswersAndEitherOrderOfDestructionRestoresThe
 }
 
 }  // namespace
+
+#include "drawing/DrawState.h"
+#include "editor/DrawConfig.h"
+
+String TextOf(TGraphObject* O);
+
+namespace {
+
+TEST(GraphServices, ScalingAPictureObjectKeepsItsPlaceAndOrto) {
+    TModules M;
+    TDrawing D;
+    auto* R = D.Add(new TLineObject(100, 50, 200, 100));
+    TGlobalDrawConfig* G = GlobalDrawConfig();
+    ASSERT_NE(G, nullptr);
+    G->Orto = true;
+    bool OrtoInDialog = true;
+    Integer CloneX = -1;
+    // OK: the dialog doubled the clone placed at the origin.
+    PictureScaleDialog() = [&](TGraphObject* C) {
+        OrtoInDialog = G->Orto;
+        CloneX = C->X;
+        auto* L = static_cast<TLineObject*>(C);
+        L->dX *= 2;
+        L->dY *= 2;
+        return true;
+    };
+    EXPECT_TRUE(M.Graph->ScalePictureObject(R));
+    EXPECT_FALSE(OrtoInDialog);
+    EXPECT_EQ(CloneX, 0);
+    EXPECT_TRUE(G->Orto);
+    EXPECT_EQ(R->X, 100);
+    EXPECT_EQ(R->Y, 50);
+    EXPECT_EQ(R->EndX(), 300);
+    // Cancel: nothing changes.
+    PictureScaleDialog() = [](TGraphObject* C) {
+        C->MoveBy(500, 500);
+        return false;
+    };
+    EXPECT_FALSE(M.Graph->ScalePictureObject(R));
+    EXPECT_EQ(R->X, 100);
+    EXPECT_EQ(R->EndX(), 300);
+    // A failing dialog passes its exception on with Orto back.
+    PictureScaleDialog() = [](TGraphObject*) -> bool { throw std::runtime_error("dialog"); };
+    EXPECT_THROW(M.Graph->ScalePictureObject(R), std::runtime_error);
+    EXPECT_TRUE(G->Orto);
+    PictureScaleDialog() = nullptr;
+    G->Orto = false;
+}
+
+TEST(GraphServices, PictureTextsFilledFromARecord) {
+    TModules M;
+    TDrawing D;
+    TGraphObject* Scale = D.Add(NewTextObject(0, 0, QStringLiteral("?")));
+    Scale->SetIdStr(QStringLiteral("PF_PlotScale"));
+    TGraphObject* File = D.Add(NewTextObject(0, 20, QStringLiteral("?")));
+    File->SetIdStr(QStringLiteral("PF_PlotToFileName"));
+    M.Graph->PLO_Plot->Scale = 250;
+    M.Graph->LastPlotFileName = QStringLiteral("  plan.plt  ");
+    FillPictureTextsFromRecord(M.Graph->R_PLO_Plot, D.Picture, false);
+    EXPECT_EQ(TextOf(Scale), QStringLiteral("250"));
+    EXPECT_EQ(TextOf(File), QStringLiteral("plan.plt"));
+    // An empty field empties its text.
+    M.Graph->LastPlotFileName.clear();
+    FillPictureTextsFromRecord(M.Graph->R_PLO_Plot, D.Picture, false);
+    EXPECT_EQ(TextOf(File), QString());
+}
+
+}  // namespace

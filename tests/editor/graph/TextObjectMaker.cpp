@@ -7,3 +7,5 @@ TGraphObject* NewTextObject(Integer X, Integer Y, const String& Text) {
     T->SetText(Text);
     return T;
 }
+
+String TextOf(TGraphObject* O) { return static_cast<TTextObject*>(O)->Text(); }
