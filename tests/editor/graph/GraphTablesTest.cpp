@@ -347,6 +347,21 @@ TEST(GraphTables, LayerNamesAreCheckedAgainstTheList) {
             EXPECT_TRUE(Boxes.Last().Text.contains(QString::fromUtf8(C.Message))) << Boxes.Last().Text.toStdString();
         }
     }
+    // Cells the layer's edit options lock are disabled; the user-layer column always is.
+    auto StyleOf = [&](const char* F) {
+        QChar St;
+        TCustomQVField* Field = G.R_Layer->FindField(QString::fromLatin1(F));
+        Field->OnGetTabCellStyle(Field, St);
+        return St;
+    };
+    EXPECT_TRUE(StyleOf("PF_LName").isNull());
+    EXPECT_EQ(StyleOf("PF_UserLayer"), QLatin1Char('D'));
+    A.EditOptions &= ~Word(1u << Integer(lePenColor));
+    EXPECT_EQ(StyleOf("PF_LPenColor"), QLatin1Char('D'));
+    EXPECT_TRUE(StyleOf("PF_LFontSize").isNull());
+    A.Id = 3;  // a predefined layer keeps its name
+    EXPECT_EQ(StyleOf("PF_LName"), QLatin1Char('D'));
+    A.Id = -1;
     // Blank texts store the defaults.
     A.FontName = QStringLiteral("Courier");
     A.FontSize = 30;
