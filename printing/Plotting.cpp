@@ -21,7 +21,15 @@
 #include <memory>
 #include <optional>
 
-IMPLEMENT_CLASS(TPictureLayOut, TPageLayOut)
+BEGIN_CLASS(TPictureLayOut, TPageLayOut)
+    PROPERTY("StandardScale", &TPictureLayOut::StandardScale, &TPictureLayOut::StandardScale) DEFAULT(100)
+    PROPERTY("Scale", &TPictureLayOut::Scale, &TPictureLayOut::Scale) DEFAULT(100)
+    PROPERTY("PlotWindow", &TPictureLayOut::PlotWindow, &TPictureLayOut::PlotWindow) DEFAULT(false)
+    PROPERTY("PlotAll", &TPictureLayOut::PlotAll, &TPictureLayOut::PlotAll) DEFAULT(true)
+    PROPERTY("ShowPageNumbers", &TPictureLayOut::ShowPageNumbers, &TPictureLayOut::ShowPageNumbers) DEFAULT(true)
+    PROPERTY("ShowPagenation", &TPictureLayOut::ShowPagenation, &TPictureLayOut::ShowPagenation) DEFAULT(true)
+    PROPERTY("ColorMode", &TPictureLayOut::ColorMode, &TPictureLayOut::SetColorMode) DEFAULT(1)
+END_CLASS
 IMPLEMENT_CLASS(TCustomPicturePlotData, TComponent)
 IMPLEMENT_CLASS(TVectPicturesPlotData, TCustomPicturePlotData)
 

@@ -1,6 +1,7 @@
 #include "DMGraph.h"
 
 #include "GraphInit.h"
+#include "GraphTables.h"
 
 #include "catalog/DMActions.h"
 #include "components/ComponentTypes.h"
@@ -181,6 +182,7 @@ BEGIN_CLASS(TDM_Graph, TDataModule)
     PUBLISHED_METHOD("act_FileSaveEMFExecute", &TDM_Graph::act_FileSaveEMFExecute)
     PUBLISHED_METHOD("act_FileSaveEMFUpdate", &TDM_Graph::act_FileSaveEMFUpdate)
     PUBLISHED_METHOD("act_FileCopyEMFToClipboardExecute", &TDM_Graph::act_FileCopyEMFToClipboardExecute)
+    ARD_GRAPH_TABLES_METHODS
 END_CLASS
 
 namespace {
@@ -269,6 +271,7 @@ void TDM_Graph::DataModuleCreate(TObject*) {
     RefPoints->SetDuplicates(false);
     RefPoints->SetSorted(false);
     // 3. The selection tables start empty (they are filled as objects are selected).
+    InitObjectTables();
     // 4. Defaults.
     if (TGlobalDrawConfig* G = GlobalDrawConfig()) G->SetDefaults();
     if (PLO_Plot) PLO_Plot->SetDefaults();
@@ -324,6 +327,7 @@ void TDM_Graph::DataModuleCreate(TObject*) {
 }
 
 void TDM_Graph::DataModuleDestroy(TObject*) {
+    DoneObjectTables();
     if (TextItems) TextItems->DeleteAll();
     if (GraphItems) GraphItems->DeleteAll();
     if (RefPoints) RefPoints->DeleteAll();

@@ -1655,20 +1655,547 @@ object DM_Graph: TDM_Graph
   end
 
   object R_TextItem: TQVDBRecord
+    OnLinkObject = R_TextItemLinkObject
+    object PF_TObjClass: TPropertyByteField
+      Caption = 'Typ'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      ReadOnly = True
+      LookUp = LUp_Classes
+      ValueProperty = 'ObjClass'
+    end
+    object PF_TText: TPropertyStringField
+      Caption = 'Teksty'
+      BtnStyle = btnsDots
+      MaxLength = 2048
+      TabDisplayLength = 30
+      OnGetTabCellStyle = PF_TTextGetTabCellStyle
+      ValueProperty = 'Text'
+    end
+    object PF_TAlign: TPropertyLookUpField
+      Caption = 'Równaj'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      OnGetTabCellStyle = PF_TAlignGetTabCellStyle
+      LookUp = LUp_Allign
+      ValueProperty = 'Align'
+    end
+    object PF_TFontName: TPropertyStringField
+      Caption = 'Czcionka'
+      BtnStyle = btnsArrowDown
+      MaxLength = 20
+      TabDisplayLength = 14
+      OnChange = PF_TFontNameChange
+      OnGetText = PF_TFontNameGetText
+      OnPullDown = PF_TFontNamePullDown
+      OnHelp = PF_TFontNameHelp
+      LookUp = LUp_Font
+      ValueProperty = 'FontName'
+    end
+    object PF_TFontStyle: TPropertyLookUpField
+      Caption = 'Styl'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      LookUp = LUp_FontStyle
+      ValueProperty = 'FontStyle'
+    end
+    object PF_TFontSize: TPropertyIntegerField
+      Caption = 'Rozmiar'
+      TabDisplayLength = 11
+      OnCheckText = PF_TFontSizeCheckText
+      OnGetText = PF_TFontSizeGetText
+      OnSetText = PF_TFontSizeSetText
+      LookUp = LUp_FontSize
+      MinValue = 2
+      MaxValue = 500
+      ValueProperty = 'FontSize'
+    end
+    object PF_TFontColor: TPropertyLookUpField
+      Caption = 'Kolor'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      OnSetText = PF_TFontColorSetText
+      OnGetTabCellStyle = PF_TFontColorGetTabCellStyle
+      LookUp = LUp_Color
+      ValueProperty = 'FontColor'
+    end
+    object PF_TLayerName: TPropertyStringField
+      Caption = 'Warstwa'
+      BtnStyle = btnsArrowDown
+      MaxLength = 32
+      TabDisplayLength = 16
+      OnPullDown = PF_TLayerNamePullDown
+      OnHelp = PF_TLayerNameHelp
+      ValueProperty = 'FLayerName'
+    end
+    object PF_IdStr: TPropertyStringField
+      Caption = 'IdStr'
+      Visible = False
+      Required = False
+      MaxLength = 255
+      TabDisplayLength = 10
+      ValueProperty = 'IdStr'
+    end
   end
   object R_GraphItem: TQVDBRecord
+    object PF_GObjClass: TPropertyByteField
+      Caption = 'Typ'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      ReadOnly = True
+      LookUp = LUp_Classes
+      ValueProperty = 'ObjClass'
+    end
+    object PF_GPenStyle: TPropertyLookUpField
+      Caption = 'Styl linii'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 5
+      OnGetTabCellStyle = PF_GPenGetTabCellStyle
+      LookUp = LUp_PenStyle
+      ValueProperty = 'PenStyle'
+    end
+    object PF_GPenWidth: TPropertyLookUpField
+      Caption = 'Grubość linii'
+      TabDisplayLength = 6
+      OnGetTabCellStyle = PF_GPenGetTabCellStyle
+      LookUp = LUp_PenWidth
+      ValueProperty = 'PenWidth'
+    end
+    object PF_GPenColor: TPropertyLookUpField
+      Caption = 'Kolor linii'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      OnSetText = PF_TFontColorSetText
+      OnGetTabCellStyle = PF_GPenGetTabCellStyle
+      LookUp = LUp_LineColor
+      ValueProperty = 'PenColor'
+    end
+    object PF_GBrushColor: TPropertyLookUpField
+      Caption = 'Kolor tła'
+      TabCaption = 'Kolor wyp.'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      OnSetText = PF_TFontColorSetText
+      OnGetTabCellStyle = PF_GBrushColorGetTabCellStyle
+      LookUp = LUp_Color
+      ValueProperty = 'BrushColor'
+    end
+    object PF_GFilled: TPropertyBooleanField
+      Caption = 'Wyp.'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      OnGetTabCellStyle = PF_GFilledGetTabCellStyle
+      LookUp = DM_System.LUp_Check
+      DisplayValues = 'T;N'
+      ValueProperty = 'Filled'
+    end
+    object PF_GLayerName: TPropertyStringField
+      Caption = 'Warstwa'
+      BtnStyle = btnsArrowDown
+      MaxLength = 32
+      TabDisplayLength = 16
+      OnPullDown = PF_TLayerNamePullDown
+      OnHelp = PF_TLayerNameHelp
+      ValueProperty = 'FLayerName'
+    end
+    object PF_GPictureProp: TEventStringField
+      Caption = 'Wł'
+      BtnStyle = btnsDots
+      TabDisplayLength = 3
+      ReadOnly = True
+      OnPullDown = PF_GPicturePropPullDown
+      OnGetTabCellStyle = PF_GPicturePropGetTabCellStyle
+    end
+    object PF_BlockSymbol: TPropertyStringField
+      Caption = 'Symbol bloku'
+      Visible = False
+      MaxLength = 32
+      CharCase = ecUpperCase
+      TabDisplayLength = 12
+      OnGetTabCellStyle = PF_BlockSymbolGetTabCellStyle
+      ValueProperty = 'BlockSymbol'
+    end
   end
   object R_RefPoint: TQVDBRecord
+    object PF_ObjClass_: TPropertyByteField
+      Caption = 'Typ'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      ReadOnly = True
+      LookUp = LUp_Classes
+      ValueProperty = 'ObjClass'
+    end
+    object PF_Order: TPropertyIntegerField
+      Caption = 'Pozycja'
+      Hint = '|Pozycja decydująca o kolejności przeszukiwania warstw.'
+      Required = False
+      TabDisplayLength = 7
+      ValueProperty = 'Order'
+    end
+    object PF_ConnPointsGroup: TPropertyLookUpField
+      Caption = 'Grupa'
+      Hint = '|Grupa do której należy punkt.'
+      Required = False
+      TabDisplayLength = 6
+      ValueMode = vmItemIndex
+      AcceptNotLookUpValues = True
+      ValueProperty = 'ConnPointsGroup'
+    end
+    object PF_LayerId: TPropertyLookUpField
+      Caption = 'Warstwa z obiektami'
+      TabDisplayLength = 10
+      AcceptNotLookUpValues = True
+      ValueProperty = 'LayerId'
+    end
+    object PF_RelatedClass: TPropertyLookUpField
+      Caption = 'Klasa obiektu'
+      TabDisplayLength = 10
+      OnChange = PF_RelatedClassChange
+      AcceptNotLookUpValues = True
+      ValueProperty = 'RelatedClass'
+    end
+    object PF_ObjectType: TPropertyLookUpField
+      Caption = 'Typ obiektu'
+      Required = False
+      TabDisplayLength = 10
+      AcceptNotLookUpValues = True
+      ValueProperty = 'ObjectType'
+    end
+    object PF_PointId: TPropertyIntegerField
+      Caption = 'Id'
+      Required = False
+      TabDisplayLength = 6
+      MinValue = -1
+      ValueProperty = 'PointId'
+    end
+    object PF_RotAngleRad: TPropertyFloatField
+      Caption = 'Obr.'
+      Units = '[°]'
+      BtnStyle = btnsSpin
+      TabDisplayLength = 7
+      NumFp = 1
+      DisplayScale = 57.2957795130823
+      Increment = 5
+      MinValue = -360
+      MaxValue = 360
+      ValueProperty = 'RotAngleRad'
+    end
+    object PF_Options: TPropertyIntegerField
+      Caption = 'Opcje'
+      BtnStyle = btnsArrowDown
+      Required = False
+      CharCase = ecUpperCase
+      TabDisplayLength = 12
+      OnCheckText = PF_OptionsCheckText
+      OnGetText = PF_OptionsGetText
+      OnSetText = PF_OptionsSetText
+      OnPullDown = PF_OptionsPullDown
+      ValueProperty = 'Options'
+    end
   end
   object R_Layer: TQVDBRecord
+    object PF_LGlyph: TEventStringField
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      ReadOnly = True
+      OnGetGlyph = PF_LGlyphGetGlyph
+    end
+    object PF_LName: TPropertyStringField
+      Caption = 'Nazwa warstwy'
+      MaxLength = 32
+      TabDisplayLength = 32
+      OnCheckText = PF_LNameCheckText
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      ValueProperty = 'Name'
+    end
+    object PF_LPenStyle: TPropertyLookUpField
+      Caption = 'Styl'
+      Units = 'linii'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 5
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = LUp_PenStyle2
+      ValueProperty = 'PenStyle'
+    end
+    object PF_LPenWidth: TPropertyLookUpField
+      Caption = 'Grubość'
+      Units = 'linii'
+      TabDisplayLength = 7
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = LUp_PenWidth2
+      ValueProperty = 'PenWidth'
+    end
+    object PF_LPenColor: TPropertyLookUpField
+      Caption = 'Kolor'
+      Units = 'linii'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 5
+      OnSetText = PF_LPenColorSetText
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = LUp_LineColor2
+      ValueProperty = 'PenColor'
+    end
+    object PF_LBrushColor: TPropertyLookUpField
+      Caption = 'Kolor'
+      Units = 'wyp.'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 5
+      OnSetText = PF_LBrushColorSetText
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = LUp_Color2
+      ValueProperty = 'BrushColor'
+    end
+    object PF_LFontName: TPropertyStringField
+      Caption = 'Nazwa czcionki'
+      TabCaption = 'Nazwa'
+      Units = 'Czcionki'
+      BtnStyle = btnsArrowDown
+      MaxLength = 20
+      TabDisplayLength = 14
+      OnSetText = PF_LFontNameSetText
+      OnPullDown = PF_LFontNamePullDown
+      OnHelp = PF_LFontNameHelp
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = LUp_Font2
+      ValueProperty = 'FontName'
+    end
+    object PF_LFontStyle: TPropertyLookUpField
+      Caption = 'Styl czcionki'
+      TabCaption = 'Styl'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 4
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = LUp_FontStyle2
+      ValueProperty = 'FontStyle'
+    end
+    object PF_LFontSize: TPropertyIntegerField
+      Caption = 'Wielkość'
+      TabCaption = 'Wiel.'
+      TabDisplayLength = 5
+      OnSetText = PF_LFontSizeSetText
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = LUp_FontSize2
+      MinValue = 2
+      MaxValue = 500
+      ValueProperty = 'FontSize'
+    end
+    object PF_LVisible: TPropertyBooleanField
+      Caption = 'Warstwa widoczna'
+      TabCaption = 'Wid.'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 4
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = DM_System.LUp_Check
+      DisplayValues = 'T;N'
+      ValueProperty = 'Visible'
+    end
+    object PF_LPrintable: TPropertyBooleanField
+      Caption = 'Warstwa przeznaczona do druku.'
+      TabCaption = 'Druk.'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 5
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = DM_System.LUp_Check
+      DisplayValues = 'T;N'
+      ValueProperty = 'Printable'
+    end
+    object PF_LFrozen: TPropertyBooleanField
+      Caption = 'Warstwa zamrożona'
+      TabCaption = 'Zam.'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 4
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = DM_System.LUp_Check
+      DisplayValues = 'T;N'
+      ValueProperty = 'Frozen'
+    end
+    object PF_UserLayer: TPropertyBooleanField
+      Caption = 'Uż.'
+      DisplayStyle = dsGlyph
+      TabDisplayLength = 3
+      ReadOnly = True
+      OnGetTabCellStyle = PF_LGetTabCellStyle
+      LookUp = DM_System.LUp_Check
+      DisplayValues = 'T;N'
+      ValueProperty = 'UserLayer'
+    end
   end
   object R_PLO_Plot: TQVDBRecord
+    object PF_PrinterIndex: TPropertyLookUpField
+      Caption = '&Ploter'
+      OnChange = PF_PrinterIndexChange
+      ValueProperty = 'PrinterIndex'
+    end
+    object PF_PaperSize: TPropertyLookUpField
+      Caption = '&Rozmiar papieru'
+      ValueProperty = 'PaperSize'
+    end
+    object PF_PaperSource: TPropertyLookUpField
+      Caption = 'Pod&awanie papieru'
+      Required = False
+      ValueProperty = 'PaperSource'
+    end
+    object PF_MargL: TPropertyFloatField
+      Caption = '&Lewy margines'
+      Units = 'cm'
+      BtnStyle = btnsSpin
+      Required = False
+      NumFp = 2
+      Increment = 0.1
+      MaxValue = 100
+      ValueProperty = 'MargL'
+    end
+    object PF_MargR: TPropertyFloatField
+      Caption = '&Prawy margines'
+      Units = 'cm'
+      BtnStyle = btnsSpin
+      Required = False
+      NumFp = 2
+      Increment = 0.1
+      MaxValue = 100
+      ValueProperty = 'MargR'
+    end
+    object PF_MargT: TPropertyFloatField
+      Caption = '&Górny margines'
+      Units = 'cm'
+      BtnStyle = btnsSpin
+      Required = False
+      NumFp = 2
+      Increment = 0.1
+      MaxValue = 100
+      ValueProperty = 'MargT'
+    end
+    object PF_MargB: TPropertyFloatField
+      Caption = '&Dolny margines'
+      Units = 'cm'
+      BtnStyle = btnsSpin
+      Required = False
+      NumFp = 2
+      Increment = 0.1
+      MaxValue = 100
+      ValueProperty = 'MargB'
+    end
+    object PF_Gutter: TPropertyFloatField
+      Caption = '&Oprawa'
+      Units = 'cm'
+      BtnStyle = btnsSpin
+      Required = False
+      NumFp = 2
+      Increment = 0.1
+      MaxValue = 100
+      ValueProperty = 'Gutter'
+    end
+    object PF_Orientation: TPropertyLookUpField
+      Caption = 'Orientacja papieru'
+      OnChange = PF_OrientationChange
+      LookUp = DM_System.LUp_Orientation
+      ValueProperty = 'Orientation'
+    end
+    object PF_Portrait: TEventBooleanField
+      Caption = 'W p&ionie'
+      GroupIndex = 1
+      OnGetValue = PF_PortraitGetValue
+      OnSetValue = PF_PortraitSetValue
+    end
+    object PF_Landscape: TEventBooleanField
+      Caption = 'W po&ziomie'
+      GroupIndex = 1
+      OnGetValue = PF_LandscapeGetValue
+      OnSetValue = PF_LandscapeSetValue
+    end
+    object PF_PlotScale: TPropertyIntegerField
+      Caption = 'Skala plotowania'
+      BtnStyle = btnsSpin
+      Increment = 5
+      MinValue = 10
+      MaxValue = 1000
+      ValueProperty = 'Scale'
+    end
+    object PF_StandardScale: TPropertyLookUpField
+      Caption = 'Skala plotowania'
+      LookUp = LUp_PlotScale
+      ValueProperty = 'StandardScale'
+    end
+    object PF_PlotAll: TPropertyBooleanField
+      Caption = 'Cały rysunek'
+      GroupIndex = 2
+      ValueProperty = 'PlotAll'
+    end
+    object PF_PlotWindow: TPropertyBooleanField
+      Caption = 'Fragment widoczny w oknie'
+      GroupIndex = 2
+      ValueProperty = 'PlotWindow'
+    end
+    object PF_PlotColorMode: TPropertyLookUpField
+      Caption = 'Odwzorowanie kolorów'
+      LookUp = SLUp_PlotColorMode
+      ValueProperty = 'ColorMode'
+    end
+    object PF_ShowPageNumbers: TPropertyBooleanField
+      Caption = 'Pokaż numery stron'
+      ValueProperty = 'ShowPageNumbers'
+    end
+    object PF_ShowPagenation: TPropertyBooleanField
+      Caption = 'Pokaż podział na strony'
+      ValueProperty = 'ShowPagenation'
+    end
+    object PF_PlotToFileName: TEventStringField
+      Caption = 'Plik plotowania'
+      BtnStyle = btnsDots
+      OnGetText = PF_PlotToFileNameGetText
+      OnSetText = PF_PlotToFileNameSetText
+      OnPullDown = PF_PlotToFileNamePullDown
+    end
+    object PF_PlotPipeFlowDir: TEventBooleanField
+      Caption = 'Pokazuj kierunek przepływu w przewodach.'
+      OnGetValue = PF_PlotPipeFlowDirGetValue
+      OnSetValue = PF_PlotPipeFlowDirSetValue
+    end
+    object PF_PlotPipeInsul: TEventBooleanField
+      Caption = 'Pokazuj izolację na przewodach'
+      OnGetValue = PF_PlotPipeInsulGetValue
+      OnSetValue = PF_PlotPipeInsulSetValue
+    end
+    object PF_PlotCritItems: TEventBooleanField
+      Caption = 'Pokazuj gałęzie i obiegi krytyczne'
+      OnGetValue = PF_PlotCritItemsGetValue
+      OnSetValue = PF_PlotCritItemsSetValue
+    end
   end
   object TD_TxtItems: TDBTabData
+    TabTitle = 'Elementy tekstowe'
+    SortEnabled = True
+    ShowUnits = False
+    QVDBRecord = R_TextItem
+    OnGetCount = TD_TxtItemsGetCount
+    OnOwnerDrawCell = TD_ItemsOwnerDrawCell
+    OnMultiLine = TD_ItemsMultiLine
+    OnChangeCell = TD_ItemsChangeCell
+    OnCellEnter = TD_ItemsCellEnter
+    OnChangeCellText = TD_TxtItemsChangeCellText
+    OnGetRecordLinkedObject = TD_ItemsGetRecordLinkedObject
   end
   object TD_GraphItems: TDBTabData
+    TabTitle = 'Elementy graficzne'
+    SortEnabled = True
+    ShowUnits = False
+    QVDBRecord = R_GraphItem
+    OnGetCount = TD_GraphItemsGetCount
+    OnOwnerDrawCell = TD_ItemsOwnerDrawCell
+    OnMultiLine = TD_ItemsMultiLine
+    OnChangeCell = TD_ItemsChangeCell
+    OnCellEnter = TD_ItemsCellEnter
+    OnGetRecordLinkedObject = TD_ItemsGetRecordLinkedObject
   end
   object TD_RefPoints: TDBTabData
+    TabTitle = 'Punkty odniesienia'
+    ShowUnits = False
+    QVDBRecord = R_RefPoint
+    OnGetCount = TD_RefPointsGetCount
+    OnMultiLine = TD_ItemsMultiLine
+    OnChangeCell = TD_ItemsChangeCell
+    OnCellEnter = TD_ItemsCellEnter
+    OnGetRecordLinkedObject = TD_ItemsGetRecordLinkedObject
   end
   object PLO_Plot: TPictureLayOut
   end

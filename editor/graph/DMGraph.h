@@ -28,7 +28,11 @@
 #include "printing/Plotting.h"
 #include "tables/DBTab.h"
 
+#include <functional>
+#include <memory>
+
 class TCompareObjectSortedCollection;
+class TObjectCollection;
 class TSortPtrCollection;
 class TGraphObject;
 class TLayer;
@@ -193,6 +197,128 @@ private:
     TSystemBlocks* FBlocks = nullptr;
     // Printing's current-drawing job is ours (handed over at creation).
     bool FPlotJobHeld = false;
+    // ==== Object tables, layer and plot fields (GraphTables.cpp, GraphLayers.cpp) ====
+public:
+    // Selection routing: the edited picture's OnObjectSelChange, OnBeginMulSelect, OnEndMulSelect.
+    void ObjectSelChange(TVectPicture* Picture, TGraphObject* Object, bool Selected);
+    void BeginMulSelect(TObject* Sender);
+    void EndMulSelect(TObject* Sender);
+    // Detaches the lent undo lists, empties the three lists and refreshes the tables.
+    void ResetTables();
+    // Events the resource cannot name and the reset of the tables (module creation).
+    void InitObjectTables();
+    // The tables reset and the undo system's references to them dropped (module destruction).
+    void DoneObjectTables();
+    // Routes a picture's selection events to the tables (nil detaches them).
+    void AttachPicture(TVectPicture* Picture);
+    void ShowTableObject(TGraphObject* Object);
+    void ShowLinkedObject(TGraphObject* Object);
+    TLayer* ShowLayersDialog(TObjectCollection* Layers, TObjectCollection* StandardLayers, Byte Mode, TLayer* Layer);
+    TLayer* EditPictureLayers(TVectPicture* Picture, const String& LayerName, Integer Mode);
+    bool ScalePictureObject(TGraphObject* Object);
+    void AttachPrinterLookUps();
+    void DetachPrinterLookUps();
+    void UpdatePaperLookUps();
+    // The letters of PF_Options for a value ("X;C;M"); the value of letters, false at the first unknown.
+    String OptionsText(Integer Value);
+    bool OptionsValue(const String& Text, Integer& Value, String* Unknown = nullptr);
+    // The list of a table kind (1 texts, 2 graphics, 3 reference points) and its table; nil for others.
+    TObjectCollection* TableList(Integer Kind) const;
+    TDBTabData* TableOfKind(Integer Kind) const;
+
+    Integer BatchLevel = 0;
+    bool BatchStart = false, CombinedAdd = false, CursorOnly = false, Busy = false;
+    // Which table to show (1 texts, 2 graphics, 3 reference points); set by the tables frames.
+    std::function<void(TObject* Sender, Integer Kind)> OnTableKind;
+    // The layers the layer-name check compares with (the layer dialog's list while it is open).
+    TObjectCollection* LayerList = nullptr;
+
+    // Table handlers.
+    void TD_TxtItemsGetCount(TObject* Sender, Integer& Count);
+    void TD_GraphItemsGetCount(TObject* Sender, Integer& Count);
+    void TD_RefPointsGetCount(TObject* Sender, Integer& Count);
+    void TD_ItemsGetRecordLinkedObject(TObject* Sender, Integer Row, TObject*& Obj);
+    void TD_ItemsCellEnter(TObject* Sender, Integer Row, Integer Col);
+    void TD_ItemsChangeCell(TObject* Sender, Integer Row, Integer Col, const String& OldCell, const String& NewCellUPCASE,
+                            const String& NewCell);
+    void TD_ItemsMultiLine(TObject* Sender, Byte EventType);
+    void TD_TxtItemsCompareKeyChange(TObject* Sender, Integer NewKey);
+    void TD_GraphItemsCompareKeyChange(TObject* Sender, Integer NewKey);
+    void TD_ItemsOwnerDrawCell(TObject* Sender, TCanvas* Canvas, Integer Row, Integer Col, Integer dX2Char, TRect Rect,
+                               Word Style, bool& DrawCellBorder, bool& DefaulDraw);
+    void TD_TxtItemsChangeCellText(TObject* Sender, Integer Row, Integer Col, const String& NewText);
+
+    // Field handlers of the object records.
+    void R_TextItemLinkObject(TCustomQVDBRecord* Sender);
+    void PF_TFontNameChange(TObject* Sender);
+    void PF_TFontNameGetText(TObject* Sender, String& Text, bool DisplayText, bool& UseDefaultProc);
+    void PF_TFontSizeGetText(TObject* Sender, String& Text, bool DisplayText, bool& UseDefaultProc);
+    void PF_TFontSizeSetText(TObject* Sender, const String& Text, bool& UseDefaultProc);
+    void PF_TFontSizeCheckText(TObject* Sender, bool ShowErrMsg, bool ValidateStrict, const String& Text, Byte& Result,
+                               bool& UseDefaultProc);
+    void PF_TFontColorSetText(TObject* Sender, const String& Text, bool& UseDefaultProc);
+    void PF_TFontNamePullDown(TObject* Sender, TSetTextEvent OnSetText, const String& Text, Integer X, Integer Y,
+                              Integer W, Integer H);
+    void PF_TFontNameHelp(TObject* Sender, TSetTextEvent OnSetText, const String& Text);
+    void PF_TLayerNamePullDown(TObject* Sender, TSetTextEvent OnSetText, const String& Text, Integer X, Integer Y,
+                               Integer W, Integer H);
+    void PF_TLayerNameHelp(TObject* Sender, TSetTextEvent OnSetText, const String& Text);
+    void PF_GPicturePropPullDown(TObject* Sender, TSetTextEvent OnSetText, const String& Text, Integer X, Integer Y,
+                                 Integer W, Integer H);
+    void PF_RelatedClassChange(TObject* Sender);
+    void PF_OptionsGetText(TObject* Sender, String& Text, bool DisplayText, bool& UseDefaultProc);
+    void PF_OptionsSetText(TObject* Sender, const String& Text, bool& UseDefaultProc);
+    void PF_OptionsCheckText(TObject* Sender, bool ShowErrMsg, bool ValidateStrict, const String& Text, Byte& Result,
+                             bool& UseDefaultProc);
+    void PF_OptionsPullDown(TObject* Sender, TSetTextEvent OnSetText, const String& Text, Integer X, Integer Y,
+                            Integer W, Integer H);
+    void PF_TTextGetTabCellStyle(TObject* Sender, QChar& Style);
+    void PF_TAlignGetTabCellStyle(TObject* Sender, QChar& Style);
+    void PF_TFontColorGetTabCellStyle(TObject* Sender, QChar& Style);
+    void PF_GFilledGetTabCellStyle(TObject* Sender, QChar& Style);
+    void PF_GPenGetTabCellStyle(TObject* Sender, QChar& Style);
+    void PF_GBrushColorGetTabCellStyle(TObject* Sender, QChar& Style);
+    void PF_GPicturePropGetTabCellStyle(TObject* Sender, QChar& Style);
+    void PF_BlockSymbolGetTabCellStyle(TObject* Sender, QChar& Style);
+
+    // Layer record handlers.
+    void PF_LGetTabCellStyle(TObject* Sender, QChar& Style);
+    void PF_LGlyphGetGlyph(TObject* Sender, TBitmap*& Glyph, bool& UseDefaultProc);
+    void PF_LNameCheckText(TObject* Sender, bool ShowErrMsg, bool ValidateStrict, const String& Text, Byte& Result,
+                           bool& UseDefaultProc);
+    void PF_LPenColorSetText(TObject* Sender, const String& Text, bool& UseDefaultProc);
+    void PF_LBrushColorSetText(TObject* Sender, const String& Text, bool& UseDefaultProc);
+    void PF_LFontNameSetText(TObject* Sender, const String& Text, bool& UseDefaultProc);
+    void PF_LFontSizeSetText(TObject* Sender, const String& Text, bool& UseDefaultProc);
+    void PF_LFontNamePullDown(TObject* Sender, TSetTextEvent OnSetText, const String& Text, Integer X, Integer Y,
+                              Integer W, Integer H);
+    void PF_LFontNameHelp(TObject* Sender, TSetTextEvent OnSetText, const String& Text);
+
+    // Plot record handlers.
+    void PF_PrinterIndexChange(TObject* Sender);
+    void PF_OrientationChange(TObject* Sender);
+    void PF_PortraitGetValue(TObject* Sender, bool& Value);
+    void PF_PortraitSetValue(TObject* Sender, bool Value);
+    void PF_LandscapeGetValue(TObject* Sender, bool& Value);
+    void PF_LandscapeSetValue(TObject* Sender, bool Value);
+    void PF_PlotToFileNameGetText(TObject* Sender, String& Text, bool DisplayText, bool& UseDefaultProc);
+    void PF_PlotToFileNameSetText(TObject* Sender, const String& Text, bool& UseDefaultProc);
+    void PF_PlotToFileNamePullDown(TObject* Sender, TSetTextEvent OnSetText, const String& Text, Integer X, Integer Y,
+                                   Integer W, Integer H);
+    void PF_PlotPipeFlowDirGetValue(TObject* Sender, bool& Value);
+    void PF_PlotPipeFlowDirSetValue(TObject* Sender, bool Value);
+    void PF_PlotPipeInsulGetValue(TObject* Sender, bool& Value);
+    void PF_PlotPipeInsulSetValue(TObject* Sender, bool Value);
+    void PF_PlotCritItemsGetValue(TObject* Sender, bool& Value);
+    void PF_PlotCritItemsSetValue(TObject* Sender, bool Value);
+
+private:
+    // Adding to and removing from one table (list L, table T of kind Kind).
+    bool NotifyAllowed() const;
+    void AddToTable(TObjectCollection* L, TDBTabData* T, Integer Kind, TGraphObject* Object);
+    void RemoveFromTable(TObjectCollection* L, TDBTabData* T, TGraphObject* Object);
+    TObjectCollection* ListOfTable(TObject* Table) const;
+    // ==== end of object tables ====
 };
 
 // The module made at start-up (nil before and after).

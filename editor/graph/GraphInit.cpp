@@ -1,6 +1,7 @@
 #include "GraphInit.h"
 
 #include "DMGraph.h"
+#include "GraphTables.h"
 #include "editor/blocks/BlocksInit.h"
 #include "editor/window/EditorTools.h"
 #include "platform/core/Modules.h"
@@ -17,6 +18,7 @@ void InitializeGraph() {
         for (TClass C : {TPictureLayOut::StaticClass(), TVectPicturesPlotData::StaticClass(), TDBTabData::StaticClass(),
                          TColorDialog::StaticClass()})
             if (!GetClass(C->ClassName())) RegisterClass(C);
+        InitializeGraphTables();
         RegisterClasses({TDM_Graph::StaticClass()});
     });
 }

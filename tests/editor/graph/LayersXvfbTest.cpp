@@ -1,0 +1,57 @@
+// The layer dialog as a real window, edited with real X input (xdotool): the name cell of "Okna" is
+// clicked and "Drzwi" typed, its visibility cell gets "N", and "Wybierz" picks it. The drawing's layers
+// change and the picked layer becomes the active one. ARD_XVFB_SCREENSHOT=<file.png> keeps the dialog.
+#include "XvfbSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool ClickAt(const TXvfbSession& S, const QList<int>& At) {
+    return At.size() == 2 &&
+           S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(At[0]),
+                                              QString::number(At[1])}) &&
+           S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool TypeText(const TXvfbSession& S, const QString& Text) {
+    return S.Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text});
+}
+
+bool Key(const TXvfbSession& S, const QString& Name) {
+    return S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), Name});
+}
+
+TEST(XvfbLayers, RenamesAndHidesALayerThenPicksIt) {
+    QByteArray Steps;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_LAYERS_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
+        {}, [&](const TXvfbSession& S) {
+            const QList<int> Name = OutputNumbers(*S.Output, "NAME"), Visible = OutputNumbers(*S.Output, "VISIBLE"),
+                             Select = OutputNumbers(*S.Output, "SELECT");
+            Steps += ClickAt(S, Name) ? "name " : "no name ";
+            Steps += TypeText(S, QStringLiteral("Drzwi")) ? "typed " : "not typed ";
+            Steps += ClickAt(S, Visible) ? "visible " : "no visible ";
+            Steps += TypeText(S, QStringLiteral("N")) ? "typed " : "not typed ";
+            // Back on the row's name cell, which commits the visibility cell.
+            Steps += ClickAt(S, Name) ? "row " : "no row ";
+            TXwdImage Img;
+            if (Img.Read(S.Shot())) Img.SaveIfAsked();
+            Steps += ClickAt(S, Select) ? "select " : "no select ";
+            Steps += S.WaitFor("DONE", 10000) ? "done" : "not done";
+            (void)Key;
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+    const QByteArray& Out = Run.Output;
+    EXPECT_TRUE(Out.contains("LAYER Sciany 1 0\n")) << Steps.toStdString() << "\n" << Out.toStdString();
+    EXPECT_TRUE(Out.contains("LAYER Drzwi 0 0\n")) << Steps.toStdString() << "\n" << Out.toStdString();
+    EXPECT_TRUE(Out.contains("LAYER Opisy 1 0\n")) << Out.toStdString();
+    EXPECT_FALSE(Out.contains("LAYER Okna")) << Out.toStdString();
+    EXPECT_TRUE(Out.contains("ACTIVE Drzwi\n")) << Steps.toStdString() << "\n" << Out.toStdString();
+}
+
+}  // namespace
