@@ -1,6 +1,7 @@
 #include "GraphInit.h"
 
 #include "DMGraph.h"
+#include "GraphDialogs.h"
 #include "editor/blocks/BlocksInit.h"
 #include "editor/window/EditorTools.h"
 #include "platform/core/Modules.h"
@@ -18,5 +19,6 @@ void InitializeGraph() {
                          TColorDialog::StaticClass()})
             if (!GetClass(C->ClassName())) RegisterClass(C);
         RegisterClasses({TDM_Graph::StaticClass()});
+        RegisterGraphDialogs();
     });
 }
