@@ -3,6 +3,7 @@
 #include "DrawProperties.h"
 #include "FontName.h"
 #include "GraphDrawWnd.h"
+#include "PicMan.h"
 #include "PointsOptions.h"
 #include "TextEditor.h"
 #include "editor/window/DrawWnd.h"
@@ -11,7 +12,8 @@
 
 void RegisterGraphDialogs() {
     RegisterClasses({TF_TextEditor::StaticClass(), TF_SelectFontName::StaticClass(),
-                     TF_RefPointsOptions::StaticClass(), TF_DrawProperties::StaticClass(), TF_GraphDrawWnd::StaticClass()});
+                     TF_RefPointsOptions::StaticClass(), TF_DrawProperties::StaticClass(), TF_GraphDrawWnd::StaticClass(), TF_PicMan::StaticClass(),
+                     TPicManCommandObject::StaticClass()});
     RegisterStringTable(QStringLiteral(":/graph/GraphDialogs.str"));
     InstallTextEditorService();
     TDrawWnd::RunPropertiesDialog = RunDrawProperties;
