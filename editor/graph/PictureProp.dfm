@@ -114,7 +114,7 @@ object F_PictureProp: TF_PictureProp
       Caption = 'Typ rysunku'
     end
     object L_PicFormatName: TQVDBTextLabel
-      Left = 170
+      Left = 196
       Top = 6
       Width = 200
       Height = 13
@@ -127,13 +127,13 @@ object F_PictureProp: TF_PictureProp
       Caption = 'Wczytany z pliku'
     end
     object L_PictureFileName: TQVDBTextLabel
-      Left = 170
+      Left = 196
       Top = 24
       Width = 330
       Height = 13
     end
     object L_FormScaner: TLabel
-      Left = 170
+      Left = 196
       Top = 24
       Width = 100
       Height = 13
@@ -147,7 +147,7 @@ object F_PictureProp: TF_PictureProp
       Caption = 'Data i czas utworzenia rysunku'
     end
     object L_DateTime: TQVDBTextLabel
-      Left = 170
+      Left = 196
       Top = 42
       Width = 200
       Height = 13
