@@ -2,6 +2,7 @@
 
 #include "DMGraph.h"
 #include "GraphTables.h"
+#include "GraphDialogs.h"
 #include "editor/blocks/BlocksInit.h"
 #include "editor/window/EditorTools.h"
 #include "platform/core/Modules.h"
@@ -20,5 +21,6 @@ void InitializeGraph() {
             if (!GetClass(C->ClassName())) RegisterClass(C);
         InitializeGraphTables();
         RegisterClasses({TDM_Graph::StaticClass()});
+        RegisterGraphDialogs();
     });
 }

@@ -1,0 +1,23 @@
+#include "GraphDialogs.h"
+
+#include "DrawProperties.h"
+#include "FontName.h"
+#include "GraphDrawWnd.h"
+#include "PicMan.h"
+#include "PictureProp.h"
+#include "drawing/PictureObject.h"
+#include "PointsOptions.h"
+#include "TextEditor.h"
+#include "editor/window/DrawWnd.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/StringTable.h"
+
+void RegisterGraphDialogs() {
+    RegisterClasses({TF_TextEditor::StaticClass(), TF_SelectFontName::StaticClass(),
+                     TF_RefPointsOptions::StaticClass(), TF_DrawProperties::StaticClass(), TF_GraphDrawWnd::StaticClass(), TF_PicMan::StaticClass(),
+                     TPicManCommandObject::StaticClass(), TF_PictureProp::StaticClass()});
+    RegisterStringTable(QStringLiteral(":/graph/GraphDialogs.str"));
+    InstallTextEditorService();
+    TDrawWnd::RunPropertiesDialog = RunDrawProperties;
+    PicturePropertiesDialog = RunPictureProperties;
+}

@@ -1,0 +1,59 @@
+#include "PictureFrame.h"
+
+#include "components/PullDowns.h"
+#include "drawing/VectPicture.h"
+#include "editor/DrawConfig.h"
+#include "editor/window/DrawWnd.h"
+#include "editor/window/Rulers.h"
+#include "objects/tools/ColorHelpers.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/graphics/Colors.h"
+
+void TPictureFrame::Build(TComponent* Owner, TPanel* Panel, TPullDownSBtn* Zoom) {
+    P_Draw = Panel;
+    Btn_Zoom = Zoom;
+    VectPicture = new TVectPicture();
+    VectPicture->SetXLimit(32000);
+    VectPicture->SetYLimit(32000);
+    DrawWndConfig = new TDrawWndConfig(Owner);
+    DrawWndConfig->SetShowGrid(false);
+    H_Ruler = new TQVRuler(Owner);
+    H_Ruler->SetStyle(rlHorizontal);
+    V_Ruler = new TQVRuler(Owner);
+    V_Ruler->SetStyle(rlVertical);
+    ScrollBarH = new TDrawWndScrollBar(Owner);
+    ScrollBarH->SetKind(sbHorizontal);
+    ScrollBarV = new TDrawWndScrollBar(Owner);
+    ScrollBarV->SetKind(sbVertical);
+    DrawWnd = new TDrawWnd(Owner);
+    for (TControl* C : std::initializer_list<TControl*>{H_Ruler, V_Ruler, ScrollBarH, ScrollBarV, DrawWnd})
+        C->SetParent(Panel);
+    DrawWnd->SetScrollBars(ssNone);
+    DrawWnd->SetColor(TColor(NearestScreenColor(TColor(RGB(240, 240, 240)))));
+    DrawWnd->SetDrawConfig(DrawWndConfig);
+    DrawWnd->SetHRuler(H_Ruler);
+    DrawWnd->SetVRuler(V_Ruler);
+    DrawWnd->SetHScrollBar(ScrollBarH);
+    DrawWnd->SetVScrollBar(ScrollBarV);
+    DrawWnd->SetPicture(VectPicture);
+    Layout();
+}
+
+void TPictureFrame::Layout() {
+    if (!DrawWnd) return;
+    const Integer W = P_Draw->ClientWidth(), H = P_Draw->ClientHeight();
+    const Integer Bw = Btn_Zoom->Width(), Bh = Btn_Zoom->Height();
+    ScrollBarH->SetBounds(ScrollBarH->Left(), H - ScrollBarH->Height() - 1, W - ScrollBarV->Width() - 1,
+                          ScrollBarH->Height());
+    ScrollBarV->SetBounds(W - ScrollBarV->Width() - 1, ScrollBarV->Top(), ScrollBarV->Width(),
+                          H - ScrollBarH->Height() - 1);
+    H_Ruler->SetBounds(Bw + 1, 1, W - Bw - ScrollBarV->Width() - 2, Bh);
+    V_Ruler->SetBounds(1, Bh + 1, Bw, H - Bh - ScrollBarH->Height() - 2);
+    DrawWnd->SetBounds(Bw + 1, Bh + 1, H_Ruler->Width() - 1, V_Ruler->Height() - 1);
+}
+
+void TPictureFrame::Free() {
+    if (DrawWnd) DrawWnd->SetPicture(nullptr);
+    delete VectPicture;
+    VectPicture = nullptr;
+}

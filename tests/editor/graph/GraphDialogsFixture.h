@@ -1,0 +1,94 @@
+#pragma once
+// DM_Actions and DM_Graph with settings stores of their own, and a form with drawing windows over one
+// drawing, for the tests of the editor's dialogs.
+#include "catalog/DMActions.h"
+#include "components/Records.h"
+#include "drawing/Layer.h"
+#include "drawing/VectPicture.h"
+#include "editor/DrawConfig.h"
+#include "editor/graph/DMGraph.h"
+#include "editor/window/DrawWnd.h"
+#include "objects/tools/Settings.h"
+#include "platform/forms/Forms.h"
+#include "platform/system/Registry.h"
+#include "platform/windows/TestServices.h"
+#include "server/ServerPaths.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class GraphDialogsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetTestServices();
+        SetRegistryFolder(Registry.path());
+        CreateSettingsStores();
+        CatDir = QStringLiteral("/nonexistent/folder/");
+        Actions = Create<TDM_Actions>(nullptr);
+        Graph = Create<TDM_Graph>(nullptr);
+        GlobalDrawConfig()->SetDefaults();
+        Graph->R_GlobalDrawConfig->SetLinkObject(GlobalDrawConfig());
+        Host = new TForm(Application, TCustomForm::TCreateNew{});
+        Host->AfterConstruction();
+        Host->SetBounds(0, 0, 900, 700);
+        Pic = new TVectPicture();
+        for (const char* Name : {"A", "B"}) {
+            auto* L = new TLayer();
+            L->SetName(QString::fromLatin1(Name));
+            L->Id = -int(Pic->Layers.size()) - 10;
+            Pic->AddLayer(L);
+        }
+        // A layer that may not be removed stays off the list.
+        auto* Fixed = new TLayer();
+        Fixed->SetName(QStringLiteral("Stała"));
+        Fixed->Id = -20;
+        Fixed->SetCanRemove(false);
+        Pic->AddLayer(Fixed);
+        for (int I = 0; I < 2; ++I) {
+            Cfg[I] = new TDrawWndConfig(Host);
+            W[I] = new TDrawWnd(Host);
+            W[I]->SetParent(Host);
+            W[I]->SetBounds(I * 420, 0, 400, 300);
+            W[I]->SetDrawConfig(Cfg[I]);
+            W[I]->SetPicture(Pic);
+        }
+        Host->Show();
+        Application->ProcessMessages();
+    }
+    void TearDown() override {
+        SetModalHook({});
+        FreeObject(Host);
+        Application->ProcessMessages();
+        delete Pic;
+        FreeObject(Graph);
+        FreeObject(Actions);
+        GlobalDrawConfig()->SetDefaults();
+        FreeSettingsStores();
+        SetRegistryFolder(QString());
+        CatDir = SavedCatDir;
+        ResetTestServices();
+    }
+    // A hook for the next modal form of class T: Act fills it in when it opens, and its loop then closes
+    // it with Result (so that the close query runs, as a button press would).
+    template <class T>
+    void OnForm(const std::function<void(T*)>& Act, int Result) {
+        SetModalHook([Act, Result](const TModalEvent& E) {
+            auto* F = dynamic_cast<T*>(E.Form);
+            if (!F) return;
+            if (E.Phase == TModalPhase::Opened) Act(F);
+            else E.Close(Result);
+        });
+    }
+
+    QTemporaryDir Registry;
+    String SavedCatDir = CatDir;
+    TDM_Actions* Actions = nullptr;
+    TDM_Graph* Graph = nullptr;
+    TForm* Host = nullptr;
+    TVectPicture* Pic = nullptr;
+    TDrawWndConfig* Cfg[2] = {};
+    TDrawWnd* W[2] = {};
+};

@@ -1,0 +1,149 @@
+// The drawing-window frame: its toggle buttons change the window's and the global settings (with the
+// questions before snapping and connection support go off) and refresh every frame; a results drawing
+// hides four buttons and the rest close up; the zoom button shows the zoom; a frame sized from nothing
+// fits its drawing once; the properties button opens the drawing properties.
+#include "GraphDialogsFixture.h"
+
+#include "components/PullDowns.h"
+#include "editor/graph/DrawProperties.h"
+#include "editor/graph/GraphDrawWnd.h"
+#include "editor/window/EditorTools.h"
+#include "editor/window/Rulers.h"
+#include "drawing/LineObjects.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/system/MessageBox.h"
+
+namespace {
+
+class GraphDrawWndTest : public GraphDialogsTest {
+protected:
+    TF_GraphDrawWnd* MakeFrame(TDrawWndConfig* Config, Integer Left, Integer Width = 400, Integer Height = 300) {
+        auto* F = Create<TF_GraphDrawWnd>(Host);
+        F->SetParent(Host);
+        F->SetBounds(Left, 320, Width, Height);
+        F->DrawWindow->SetDrawConfig(Config);
+        F->DrawWindow->SetPicture(Pic);
+        F->Show();
+        Application->ProcessMessages();
+        return F;
+    }
+    static void Press(TSpeedButton* B, bool Down) {
+        B->SetDown(Down);
+        B->OnClick(B);
+    }
+};
+
+TEST_F(GraphDrawWndTest, TogglesChangeTheSettingsAndEveryFrameFollows) {
+    TF_GraphDrawWnd* A = MakeFrame(Cfg[0], 0);
+    TF_GraphDrawWnd* B = MakeFrame(Cfg[1], 420);
+    EXPECT_EQ(TF_GraphDrawWnd::Frames().size(), 2u);
+    TGlobalDrawConfig* G = GlobalDrawConfig();
+    EXPECT_EQ(A->Btn_Grid->Hint(), QStringLiteral("Siatka|Włączanie siatki."));
+    EXPECT_EQ(A->Btn_Zoom->Caption(), QStringLiteral("100"));
+    struct TCase {
+        const char* Name;
+        TSpeedButton* TF_GraphDrawWnd::*Button;
+        bool Down;
+        int Answer;  // to the question, 0 when none is asked
+        bool StaysDown;
+        std::function<bool()> Setting;
+        bool Want;
+    } Cases[] = {
+        {"grid on", &TF_GraphDrawWnd::Btn_Grid, true, 0, true, [&] { return Cfg[0]->ShowGrid(); }, true},
+        {"grid off", &TF_GraphDrawWnd::Btn_Grid, false, 0, false, [&] { return Cfg[0]->ShowGrid(); }, false},
+        {"snap off, No", &TF_GraphDrawWnd::Btn_Snap, false, IDNO, true, [&] { return Cfg[0]->SnapOn; }, true},
+        {"snap off, Yes", &TF_GraphDrawWnd::Btn_Snap, false, IDYES, false, [&] { return Cfg[0]->SnapOn; }, false},
+        {"snap on", &TF_GraphDrawWnd::Btn_Snap, true, 0, true, [&] { return Cfg[0]->SnapOn; }, true},
+        {"connection off, No", &TF_GraphDrawWnd::Btn_AutoConn, false, IDNO, true, [&] { return G->ConnSupport; }, true},
+        {"connection off, Yes", &TF_GraphDrawWnd::Btn_AutoConn, false, IDYES, false,
+         [&] { return G->ConnSupport || G->AutoConnectDist != 0; }, false},
+        {"connection on", &TF_GraphDrawWnd::Btn_AutoConn, true, 0, true,
+         [&] { return G->ConnSupport && G->AutoConnectDist == G->DefaultAutoConnectDist; }, true},
+        {"ortho on", &TF_GraphDrawWnd::Btn_Orto, true, 0, true, [&] { return G->Orto && EditorToolState().SavedOrto; }, true},
+        {"ortho off", &TF_GraphDrawWnd::Btn_Orto, false, 0, false, [&] { return G->Orto || EditorToolState().SavedOrto; }, false},
+        {"crossing on", &TF_GraphDrawWnd::Btn_SelCross, true, 0, true, [&] { return G->SelInWindow; }, false},
+        {"grey previous on", &TF_GraphDrawWnd::Btn_GrayPrevPicture, true, 0, true, [&] { return Cfg[0]->GrayPrevPicture(); }, true},
+    };
+    G->SetConnSupport(true);
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMessageBoxTestSink Boxes;
+        if (C.Answer) Boxes.QueueAnswer(C.Answer);
+        Press(A->*C.Button, C.Down);
+        EXPECT_EQ(Boxes.Count(), C.Answer ? 1 : 0);
+        EXPECT_EQ((A->*C.Button)->Down(), C.StaysDown);
+        EXPECT_EQ(C.Setting(), C.Want);
+        // The global toggles show in the other frame at once.
+        if (C.Button == &TF_GraphDrawWnd::Btn_Orto || C.Button == &TF_GraphDrawWnd::Btn_SelCross ||
+            C.Button == &TF_GraphDrawWnd::Btn_AutoConn)
+            EXPECT_EQ((B->*C.Button)->Down(), C.StaysDown);
+    }
+    FreeObject(B);
+    EXPECT_EQ(TF_GraphDrawWnd::Frames().size(), 1u);
+    FreeObject(A);
+    EXPECT_TRUE(TF_GraphDrawWnd::Frames().empty());
+}
+
+TEST_F(GraphDrawWndTest, AResultsDrawingHidesFourButtonsAndTheRestCloseUp) {
+    TF_GraphDrawWnd* F = MakeFrame(Cfg[0], 0);
+    const Integer Bottom = F->SB_PicPropR->Top();
+    EXPECT_EQ(F->SB_PicPropR->Top() + F->SB_PicPropR->Height(), F->ScrollBarH->Top() - 4 + F->SB_PicPropR->Height());
+    EXPECT_EQ(F->SB_PicPropR->Left(), F->ClientWidth() - F->SB_PicPropR->Width() - 2);
+    EXPECT_EQ(F->Btn_GrayPrevPicture->Top(), Bottom - F->Btn_GrayPrevPicture->Height());
+    EXPECT_EQ(F->Btn_Grid->Top(), Bottom - 6 * F->SB_PicPropR->Height());
+    Pic->ResultPicture = true;
+    F->UpdateButtons();
+    F->LayoutControls();
+    for (TSpeedButton* B : {F->Btn_Snap, F->Btn_AutoConn, F->Btn_Orto, F->Btn_SelCross}) EXPECT_FALSE(B->Visible());
+    EXPECT_EQ(F->SB_PicPropR->Top(), Bottom);
+    EXPECT_EQ(F->Btn_GrayPrevPicture->Top(), Bottom - F->SB_PicPropR->Height());
+    EXPECT_EQ(F->Btn_Grid->Top(), Bottom - 2 * F->SB_PicPropR->Height());
+    EXPECT_EQ(F->ScrollBarV->Height(), F->Btn_Grid->Top() - 1);
+    // Without the horizontal ruler the window starts at the top and the zoom button goes.
+    Cfg[0]->SetHRulerVisible(false);
+    F->LayoutControls();
+    EXPECT_FALSE(F->RulerH->Visible());
+    EXPECT_FALSE(F->Btn_Zoom->Visible());
+    EXPECT_EQ(F->DrawWindow->Top(), 1);
+    EXPECT_EQ(F->DrawWindow->Left(), F->RulerV->Width() + 1);
+    FreeObject(F);
+}
+
+TEST_F(GraphDrawWndTest, ZoomButtonShowsTheZoomAndAZeroSizedFrameFitsLater) {
+    Pic->BaseLayer->AddObject(new TLineObject(-200, -100, 200, 100));
+    TF_GraphDrawWnd* Sized = MakeFrame(Cfg[1], 420);
+    Sized->DrawWindow->SetScale(0.5);
+    EXPECT_EQ(Sized->Btn_Zoom->Caption(), QStringLiteral("200"));
+    FreeObject(Sized);
+    TF_GraphDrawWnd* F = MakeFrame(Cfg[0], 0, 0, 0);
+    const double Before = F->DrawWindow->Scale();
+    F->SetBounds(0, 320, 400, 300);
+    Application->ProcessMessages();
+    EXPECT_NE(F->DrawWindow->Scale(), Before);
+    // Once only: a later resize keeps the zoom the user chose.
+    F->DrawWindow->SetScale(0.5);
+    F->SetBounds(0, 320, 380, 280);
+    Application->ProcessMessages();
+    EXPECT_NEAR(F->DrawWindow->Scale(), 0.5, 0.01);
+    FreeObject(F);
+}
+
+TEST_F(GraphDrawWndTest, EnteringAFrameMarksItAndThePropertiesButtonOpensTheDialog) {
+    TF_GraphDrawWnd* A = MakeFrame(Cfg[0], 0);
+    TF_GraphDrawWnd* B = MakeFrame(Cfg[1], 420);
+    A->DrawWindowEnter(A->DrawWindow);
+    EXPECT_EQ(GlobalDrawConfig()->ActiveWindow, A->DrawWindow);
+    EXPECT_EQ(A->Selection->Pen()->Color(), clHighlight);
+    B->DrawWindowEnter(B->DrawWindow);
+    EXPECT_EQ(A->Selection->Pen()->Color(), clBtnFace);
+    EXPECT_EQ(B->Selection->Pen()->Color(), clHighlight);
+    TDrawWnd* Shown = nullptr;
+    OnForm<TF_DrawProperties>([&](TF_DrawProperties* D) { Shown = D->Window(); }, mrCancel);
+    B->SB_PicPropR->OnClick(B->SB_PicPropR);
+    EXPECT_EQ(Shown, B->DrawWindow);
+    FreeObject(B);
+    FreeObject(A);
+}
+
+}  // namespace
