@@ -15,6 +15,8 @@
 #include "components/NumericFields.h"
 #include "components/TextFields.h"
 #include "editor/blocks/Block.h"
+#include "editor/blocks/BlockItemForm.h"
+#include "editor/blocks/BlockObject.h"
 #include "editor/blocks/DMBlocks.h"
 #include "editor/blocks/SystemBlocks.h"
 #include "objects/tools/Messages.h"
@@ -303,6 +305,33 @@ void TDM_CatDzt::DoCreate() {
         UseDefault = true;
     };
     CatBlocks->OnStoreItems = CatBlocks->OnLoadItems;
+    CatBlocks->OnDrawCatItem = [](TWinControl* Control, TCanvas* Canvas, TCatItem* Item, TRect Rect, Integer State, Integer,
+                                  bool& UseDefault) {
+        UseDefault = false;
+        DrawBlockCatItem(Control, Canvas, Item, Rect, State);
+    };
+    CatBlocks->OnMeasureCatItem = [](TWinControl*, TCanvas*, TCatItem*, Integer& Height, Integer) { Height = BlockCatItemHeight; };
+    // The block form of the drawing editor, its type and symbol lookups the valve types.
+    CatBlocks->OnGetFormEx = [this](TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
+        if (!Item) {
+            Form = nullptr;
+            return;
+        }
+        auto* F = dynamic_cast<TF_CatPictureItem*>(Form);
+        if (!F) F = Create<TF_CatPictureItem>(dynamic_cast<TComponent*>(Sender));
+        for (const char* Name : {"PF_Typ", "PF_Symbol"})
+            if (auto* Fld = F->R_Block->FindField(QString::fromLatin1(Name))) Fld->SetLookUp(CatBlocks->ItemsTypeLookUp());
+        F->DisplayMode = Byte(Mode);
+        F->R_Block->SetReadOnly(Mode != cdmEditItems && Mode != cdmEditandSelectItems);
+        Form = F;
+    };
+    CatBlocks->OnItemSelChange = [this](TObject*, TCatItem* Item, bool GetDataFromItem) {
+        auto* F = dynamic_cast<TF_CatPictureItem*>(CatBlocks->CurrentItemForm());
+        if (!F) return;
+        if (GetDataFromItem) F->R_Block->SetFieldData();
+        F->R_Block->SetLinkObject(Item);
+        if (Item && F->OnItemSelChange) F->OnItemSelChange(CatBlocks, Item, GetDataFromItem);
+    };
 
     // Fields the forms and tables leave out.
     const std::pair<TQVDBRecord*, std::vector<const char*>> Hidden[] = {

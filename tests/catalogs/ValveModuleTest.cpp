@@ -18,6 +18,8 @@
 #include "components/NumericFields.h"
 #include "components/TabSets.h"
 #include "editor/blocks/Block.h"
+#include "editor/blocks/BlockItemForm.h"
+#include "editor/blocks/BlockObject.h"
 #include "editor/blocks/DMBlocks.h"
 #include "editor/window/DrawWnd.h"
 #include "objects/tools/Settings.h"
@@ -428,6 +430,19 @@ TEST_F(ValveModule, TheValveItemsGetTheirBlocksFromTheModule) {
     EXPECT_EQ(Diagram->GetSymbol(), "ZAWTERM");
     EXPECT_EQ(dynamic_cast<TCatDztItem0*>(Valve)->GetBlockForDiagram(0, 0), Diagram);
     EXPECT_EQ(Dzt->DefaultPlanBlock(-5, 0, 0), nullptr);
+    // The block catalogue's rows are blocks; its item form is the drawing editor's block form, read-only
+    // outside editing, its types the valve types.
+    Integer Height = 0;
+    Dzt->CatBlocks->OnMeasureCatItem(nullptr, nullptr, Ball, Height, 0);
+    EXPECT_EQ(Height, BlockCatItemHeight);
+    std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
+    TComponent* Made = nullptr;
+    Dzt->CatBlocks->GetFormEx(Host.get(), cdmViewItems, Ball, Made);
+    auto* Form = dynamic_cast<TF_CatPictureItem*>(Made);
+    ASSERT_NE(Form, nullptr);
+    EXPECT_TRUE(dynamic_cast<TQVField*>(Form->R_Block->FindField(QStringLiteral("PF_Symbol")))->ReadOnly());
+    EXPECT_EQ(Form->R_Block->FindField(QStringLiteral("PF_Symbol"))->LookUp(), Dzt->LUp_Types);
+    FreeObject(Form);
 }
 
 TEST_F(ValveModule, ItemFormsFollowTheirPageRulesCheckBoxRulesAndDisplayModes) {
