@@ -730,6 +730,14 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
         }
         return DxfToDouble(Tags[I++].Value);
     };
+    // Whether a value of the code follows within the run being read (I then at it).
+    auto At = [&](int Code) {
+        for (; I < Tags.size() && Tags[I].Code != Code; ++I) {
+            const int C = Tags[I].Code;
+            if (C == 72 || C == 92 || C == 97 || C == 75) return false;
+        }
+        return I < Tags.size();
+    };
     const int64_t Paths = std::clamp<int64_t>(DxfToInt(Tags[I++].Value), 0, 100000);
     std::vector<std::vector<TCadPoint>> Rings;
     for (int64_t Path = 0; Path < Paths && I < Tags.size(); ++Path) {
@@ -745,10 +753,9 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
             std::vector<TCadPoint> V;
             std::vector<double> B;
             for (int64_t K = 0; K < N && I < Tags.size() && !Stalled; ++K) {
-                // A count larger than the vertices given stops where nothing more is read.
-                const size_t Before = I;
+                // A count larger than the vertices given stops where they end.
+                if (!At(10)) break;
                 const double X = Next(10), Y = Next(20);
-                if (I == Before) break;
                 V.push_back({X, Y});
                 B.push_back(HasBulge && I < Tags.size() && Tags[I].Code == 42 ? DxfToDouble(Tags[I++].Value) : 0);
             }
@@ -783,16 +790,9 @@ void TWalker::Hatch(const TState& S, const TDxfObject& O, const TProps& P)
                     const int64_t NC = std::clamp<int64_t>(int64_t(Next(96)), 0, 100000);
                     std::vector<double> Knots, Weights;
                     std::vector<TCadPoint> Control;
-                    for (int64_t J = 0; J < NK && !Stalled; ++J) {
-                        const size_t Before = I;
-                        const double Knot = Next(40);
-                        if (I == Before) break;
-                        Knots.push_back(Knot);
-                    }
-                    for (int64_t J = 0; J < NC && !Stalled; ++J) {
-                        const size_t Before = I;
+                    for (int64_t J = 0; J < NK && !Stalled && At(40); ++J) Knots.push_back(Next(40));
+                    for (int64_t J = 0; J < NC && !Stalled && At(10); ++J) {
                         const double X = Next(10), Y = Next(20);
-                        if (I == Before) break;
                         Control.push_back({X, Y});
                         if (I < Tags.size() && Tags[I].Code == 42) Weights.push_back(DxfToDouble(Tags[I++].Value));
                     }

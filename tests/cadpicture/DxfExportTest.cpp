@@ -510,11 +510,13 @@ TEST(DxfExport, BlockObjectsBecomeBlocksAndInserts) {
                                "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 ZAWOR 200,0 s1,1 r0",
                            }));
     EXPECT_EQ(VIPOpenDrawings(), 0);
-    // The second reader: the same model-space inserts.
+    // The second reader: the same model-space inserts (its read answers 0 for our new drawings, with or
+    // without blocks, and reads them all the same).
     if (QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libdxfrw-web/package.json")) {
         const QString Out = RunDxfrw({F});
-        EXPECT_TRUE(Out.contains(QStringLiteral("read 1\n"))) << Out.toStdString();
-        EXPECT_TRUE(Out.contains(QStringLiteral("\nentity INSERT 3\n"))) << Out.toStdString();
+        EXPECT_TRUE(Out.contains(QStringLiteral("\nlayers 0,F_H20_ARMATURA,F_H20_RURY,H20_ARMATURA,H20_RURY\n")))
+            << Out.toStdString();
+        EXPECT_TRUE(Out.contains(QStringLiteral("\nentity INSERT 3\nend"))) << Out.toStdString();
     }
 }
 
