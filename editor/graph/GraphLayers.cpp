@@ -240,12 +240,12 @@ void TDM_Graph::PF_LandscapeSetValue(TObject*, bool Value) {
 }
 
 void TDM_Graph::PF_PlotToFileNameGetText(TObject*, String& Text, bool, bool& UseDefaultProc) {
-    Text = LastPlotFileName;
+    Text = LastPlotFileName();
     UseDefaultProc = false;
 }
 
 void TDM_Graph::PF_PlotToFileNameSetText(TObject*, const String& Text, bool& UseDefaultProc) {
-    LastPlotFileName = Text;
+    LastPlotFileName() = Text;
     UseDefaultProc = false;
 }
 

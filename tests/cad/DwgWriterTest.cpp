@@ -334,3 +334,26 @@ TEST(DwgWriter, TheFuzzCorpusReadsBack)
 }
 
 } // namespace
+
+// ezdxf's DWG loader reads the file header, the header variables and the classes of R2000 files (not
+// their objects): a third reader of those sections, independent of the engines above.
+TEST(DwgWriter, EzdxfReadsTheHeaderVariablesAndClasses)
+{
+    const QString Python = QStringLiteral("/usr/bin/python3");
+    if (QProcess::execute(Python, {QStringLiteral("-c"), QStringLiteral("import ezdxf.addons.dwg")}) != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup)";
+    const auto Doc = EveryKind();
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("every.dwg");
+    WriteAll(File, DwgWrite(*Doc));
+    QProcess P;
+    P.start(Python, {QStringLiteral("-c"),
+                     QStringLiteral("import sys\nfrom ezdxf.addons import dwg\n"
+                                    "d = dwg.readfile(sys.argv[1])\n"
+                                    "print(d.dxfversion, d.header['$INSUNITS'], d.header['$ACADVER'])\n"),
+                     File});
+    ASSERT_TRUE(P.waitForFinished(60000));
+    const QString Err = QString::fromUtf8(P.readAllStandardError());
+    EXPECT_EQ(P.exitCode(), 0) << Err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(P.readAllStandardOutput()).trimmed(), QStringLiteral("AC1015 4 AC1015")) << Err.toStdString();
+}

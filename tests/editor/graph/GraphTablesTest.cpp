@@ -14,6 +14,7 @@
 #include "objects/Collections.h"
 #include "objects/tools/Checks.h"
 #include "platform/system/MessageBox.h"
+#include "printing/Plotting.h"
 #include "server/ServerPaths.h"
 #include "platform/core/Collation.h"
 #include "tables/Tab.h"
@@ -536,12 +537,12 @@ TEST(GraphServices, PictureTextsFilledFromARecord) {
     TGraphObject* File = D.Add(NewTextObject(0, 20, QStringLiteral("?")));
     File->SetIdStr(QStringLiteral("PF_PlotToFileName"));
     M.Graph->PLO_Plot->Scale = 250;
-    M.Graph->LastPlotFileName = QStringLiteral("  plan.plt  ");
+    LastPlotFileName() = QStringLiteral("  plan.plt  ");
     FillPictureTextsFromRecord(M.Graph->R_PLO_Plot, D.Picture, false);
     EXPECT_EQ(TextOf(Scale), QStringLiteral("250"));
     EXPECT_EQ(TextOf(File), QStringLiteral("plan.plt"));
     // An empty field empties its text.
-    M.Graph->LastPlotFileName.clear();
+    LastPlotFileName().clear();
     FillPictureTextsFromRecord(M.Graph->R_PLO_Plot, D.Picture, false);
     EXPECT_EQ(TextOf(File), QString());
 }
