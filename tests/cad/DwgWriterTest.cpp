@@ -336,7 +336,8 @@ TEST(DwgWriter, TheFuzzCorpusReadsBack)
 } // namespace
 
 // ezdxf's DWG loader reads the file header, the header variables and the classes of R2000 files (not
-// their objects): a third reader of those sections, independent of the engines above.
+// their objects): a third reader of those sections. Only variables it reads right in AutoCAD's own R2000
+// sample are compared (it takes INSUNITS, PDMODE and a few others from the wrong place there).
 TEST(DwgWriter, EzdxfReadsTheHeaderVariablesAndClasses)
 {
     const QString Python = QStringLiteral("/usr/bin/python3");
@@ -350,10 +351,17 @@ TEST(DwgWriter, EzdxfReadsTheHeaderVariablesAndClasses)
     P.start(Python, {QStringLiteral("-c"),
                      QStringLiteral("import sys\nfrom ezdxf.addons import dwg\n"
                                     "d = dwg.readfile(sys.argv[1])\n"
-                                    "print(d.dxfversion, d.header['$INSUNITS'], d.header['$ACADVER'])\n"),
+                                    "print(d.header['$ACADVER'], *(repr(float(d.header[v])) for v in "
+                                    "('$LTSCALE', '$TEXTSIZE', '$DIMASZ', '$LUNITS')))\n"),
                      File});
     ASSERT_TRUE(P.waitForFinished(60000));
     const QString Err = QString::fromUtf8(P.readAllStandardError());
     EXPECT_EQ(P.exitCode(), 0) << Err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(P.readAllStandardOutput()).trimmed(), QStringLiteral("AC1015 4 AC1015")) << Err.toStdString();
+    const QStringList Got = QString::fromUtf8(P.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(Got.size(), 5) << Err.toStdString();
+    EXPECT_EQ(Got[0], QStringLiteral("AC1015"));
+    EXPECT_DOUBLE_EQ(Got[1].toDouble(), Doc->HeaderDouble("$LTSCALE", 40, 1));
+    EXPECT_DOUBLE_EQ(Got[2].toDouble(), Doc->HeaderDouble("$TEXTSIZE", 40, 2.5));
+    EXPECT_DOUBLE_EQ(Got[3].toDouble(), Doc->HeaderDouble("$DIMASZ", 40, 2.5));
+    EXPECT_DOUBLE_EQ(Got[4].toDouble(), Doc->HeaderDouble("$LUNITS", 70, 2));
 }
