@@ -443,8 +443,8 @@ TEST(HostXvfb, ValveCommandsAnsweredWithRealInput) {
 }
 
 // VipImageLoadFromFile end to end: the host names a DXF and a DWG in its parameter block, the server
-// reads each, asks its units (the user presses Enter on the preselected metres) and sends the rendered
-// picture back with its record. The DXF's layer that is off leaves no pixel in the picture.
+// reads each, asks its units (the user presses Enter on the preselected metres), opens the picture's
+// properties (Enter: OK) and sends the rendered picture back with its record. The DXF's layer that is off leaves no pixel in the picture.
 TEST(HostXvfb, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
@@ -495,23 +495,28 @@ TEST(HostXvfb, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
             S.Demo->write("run --window 4711 --save " + Out.toLocal8Bit() + " script " + ScriptFile.toLocal8Bit() + "\n");
             S.Demo->waitForBytesWritten(5000);
             const QString Units = QStringLiteral("Jednostki rysunku");
-            for (int I = 0; I < (WithDwg ? 2 : 1); ++I) {
-                if (FocusDialog(S, Units) && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}))
-                    ++Dialogs;
-                // Gone before the next one is looked for.
-                for (int Try = 0; Try < 40; ++Try) {
-                    if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                            QStringLiteral("--name"), Units}))
-                        break;
-                    QThread::msleep(250);
+            // After the units the loaded picture opens its properties ("Właściwości rysunku", found by an
+            // ASCII pattern: xdotool matches names byte by byte); Enter takes them as they are.
+            const QString Properties = QStringLiteral("ciwo.*ci rysunku");
+            for (int I = 0; I < (WithDwg ? 2 : 1); ++I)
+                for (const QString& Caption : {Units, Properties}) {
+                    if (FocusDialog(S, Caption) &&
+                        S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}))
+                        ++Dialogs;
+                    // Gone before the next one is looked for.
+                    for (int Try = 0; Try < 40; ++Try) {
+                        if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                QStringLiteral("--name"), Caption}))
+                            break;
+                        QThread::msleep(250);
+                    }
                 }
-            }
             Answer = WaitWholeAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
-    EXPECT_EQ(Dialogs, WithDwg ? 2 : 1);
+    EXPECT_EQ(Dialogs, WithDwg ? 4 : 2);
     QFile ServerLog(Log);
     ServerLog.open(QIODevice::ReadOnly);
     EXPECT_EQ(Answer.Status, 0) << Answer.Text.toStdString() << "\n" << Run.Output.toStdString() << ServerLog.readAll().toStdString();

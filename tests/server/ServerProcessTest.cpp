@@ -69,10 +69,11 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
         {{"VipImageEdit", "not a number"}, {"LoadOK"}, 1},
         {{"LoadCatDoc", "a", "b", "/elsewhere"}, {"NotAvailable"}, 0},  // loads once only
         {{"CloseEnabled"}, {"NotAvailable"}, 0},
-        {{"VipImageEdit", Known}, {"NotAvailable"}, 1},
+        // The editor is there: a picture the window never sent is not edited, and nothing is answered.
+        {{"VipImageEdit", Known}, {}, 1},
         // The window sent no calculation block: the underfloor module refuses it (logged), and a command
-        // that fails answers nothing and sends no broadcast.
-        {{"CalcUFRad", Known}, {"NotAvailable"}, 0},
+        // that fails answers nothing (the item stays as the edit left it) and sends no broadcast.
+        {{"CalcUFRad", Known}, {}, 0},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Macro.join(' ').toStdString());
