@@ -3,11 +3,13 @@
 #include "DrawProperties.h"
 #include "FontName.h"
 #include "GraphDrawWnd.h"
+#include "GraphTables.h"
 #include "PicMan.h"
 #include "PictureProp.h"
 #include "drawing/PictureObject.h"
 #include "PointsOptions.h"
 #include "TextEditor.h"
+#include "components/NumericFields.h"
 #include "editor/window/DrawWnd.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/StringTable.h"
@@ -20,4 +22,16 @@ void RegisterGraphDialogs() {
     InstallTextEditorService();
     TDrawWnd::RunPropertiesDialog = RunDrawProperties;
     PicturePropertiesDialog = RunPictureProperties;
+    // The object tables' cell buttons open these dialogs.
+    SelectFontNameDialog() = [](String& Name, bool OfferLayerEntry) { return SelectFontName(nullptr, OfferLayerEntry, Name); };
+    RefPointsOptionsDialog() = [](Integer& Options) {
+        TQVIntegerField0* F = PointsOptionsField();
+        if (!F || !EditPointsOptions(nullptr)) return false;
+        Options = F->GetAsInteger();
+        return true;
+    };
+    PictureScaleDialog() = [](TGraphObject* Clone) {
+        auto* P = dynamic_cast<TPictureObject*>(Clone);
+        return P && RunPictureScaling(nullptr, P);
+    };
 }

@@ -397,6 +397,21 @@ void TF_PicMan::FormClose(TObject*, TCloseAction&) {
     if (!FObject || !FObject->HasGraphic()) SetModalResult(mrCancel);
 }
 
+bool RunPictureScaling(TComponent* Owner, TPictureObject* Copy) {
+    if (!Copy) return false;
+    TF_PicMan* F = nullptr;
+    try {
+        F = new TF_PicMan(Owner, Copy);
+        F->AfterConstruction();
+        const bool Ok = F->ShowModal() == mrOk;
+        FreeObject(F);
+        return Ok;
+    } catch (...) {
+        FreeObject(F);
+        throw;
+    }
+}
+
 bool ScalePictureObject(TComponent* Owner, TPictureObject* Object) {
     if (!Object) return false;
     TGraphObject* CloneObj = nullptr;
@@ -408,11 +423,8 @@ bool ScalePictureObject(TComponent* Owner, TPictureObject* Object) {
     const bool Orto = G && G->Orto;
     if (G) G->Orto = false;
     bool Ok = false;
-    TF_PicMan* F = nullptr;
     try {
-        F = new TF_PicMan(Owner, Copy);
-        F->AfterConstruction();
-        Ok = F->ShowModal() == mrOk;
+        Ok = RunPictureScaling(Owner, Copy);
         if (Ok) {
             const Integer X = Object->X, Y = Object->Y;
             TGraphObject* Dest = Object;
@@ -424,12 +436,10 @@ bool ScalePictureObject(TComponent* Owner, TPictureObject* Object) {
         }
     } catch (...) {
         if (G) G->Orto = Orto;
-        FreeObject(F);
         delete Copy;
         throw;
     }
     if (G) G->Orto = Orto;
-    FreeObject(F);
     delete Copy;
     return Ok;
 }

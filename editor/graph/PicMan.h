@@ -101,3 +101,5 @@ private:
 // The scaling dialog on a copy of Object at the origin, ortho off meanwhile; on OK the copy goes back into
 // Object at its former place (kept inside the drawing); True then.
 bool ScalePictureObject(TComponent* Owner, TPictureObject* Object);
+// The scaling dialog alone on Copy (already at the origin); True on OK.
+bool RunPictureScaling(TComponent* Owner, TPictureObject* Copy);

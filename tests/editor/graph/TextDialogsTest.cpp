@@ -8,7 +8,9 @@
 #include "components/LookUpControls.h"
 #include "components/NumericFields.h"
 #include "components/TextFields.h"
+#include "drawing/PointObjects.h"
 #include "editor/graph/FontName.h"
+#include "editor/graph/GraphTables.h"
 #include "editor/graph/PointsOptions.h"
 #include "editor/graph/TextEditor.h"
 #include "platform/controls/ExtCtrls.h"
@@ -172,13 +174,24 @@ TEST_F(GraphDialogsTest, PointsOptionsShowEveryEntryAndWriteTheBitsOnOk) {
         int Result;
         Integer Want;
     } Cases[] = {{mrCancel, 0}, {mrOk, (1 << 0) | (1 << 8)}};
+    // The field shows the options of the reference point linked to the record.
+    std::unique_ptr<TRelativeInsertionPointObject> Point(new TRelativeInsertionPointObject(0, 0));
+    if (!Made) Graph->R_RefPoint->SetLinkObject(Point.get());
     for (const TCase& Cs : Cases) {
-        Field->SetText(QStringLiteral("0"));
+        Field->SetAsInteger(0);
         OnForm<TF_RefPointsOptions>(
             [](TF_RefPointsOptions* D) { D->DB_CheckBoxGroup->SetChecked((1 << 0) | (1 << 8)); }, Cs.Result);
         EXPECT_EQ(EditPointsOptions(Host), Cs.Result == mrOk);
-        EXPECT_EQ(Field->Text().trimmed(), QString::number(Cs.Want));
+        EXPECT_EQ(Field->GetAsInteger(), Cs.Want);
+        if (!Made) EXPECT_EQ(Point->Options, Cs.Want);
     }
+    // The object tables' button reaches the same dialog and hands its value back.
+    Integer Value = 0;
+    OnForm<TF_RefPointsOptions>([](TF_RefPointsOptions* D) { D->DB_CheckBoxGroup->SetChecked(1 << 1); }, mrOk);
+    ASSERT_TRUE(static_cast<bool>(RefPointsOptionsDialog()));
+    EXPECT_TRUE(RefPointsOptionsDialog()(Value));
+    EXPECT_EQ(Value, 1 << 1);
+    if (!Made) Graph->R_RefPoint->SetLinkObject(nullptr);
     delete Made;
 }
 
