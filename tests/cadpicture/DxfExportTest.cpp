@@ -537,7 +537,8 @@ TEST(DxfExport, ProgressShowsTheExportMessage) {
     EXPECT_TRUE(Seen.contains(QStringLiteral(" Zachowywanie rysunku w formacie DXF. "))) << Seen.join(u'|').toStdString();
     EXPECT_FALSE(ApplProgress->Active);
     Seen.clear();
-    EXPECT_FALSE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("t.dwg"), false));
+    // A folder that does not exist: nothing is written, and the progress still ends.
+    EXPECT_FALSE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("missing/t.dxf"), false));
     EXPECT_FALSE(Seen.isEmpty());
     EXPECT_FALSE(ApplProgress->Active);
     ApplProgress->MessageLabel = nullptr;

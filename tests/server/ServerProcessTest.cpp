@@ -67,8 +67,9 @@ TEST_F(ServerProcess, EveryCommandIsDispatchedAndAnswersInTheItem) {
         {{"CalcUFRad", "4711"}, {"LoadOK"}, 1},
         {{"VipImageLoadFromFile", "4711"}, {"LoadOK"}, 1},
         {{"VipImageEdit", "not a number"}, {"LoadOK"}, 1},
-        {{"LoadCatDoc", "a", "b", "/elsewhere"}, {"NotAvailable"}, 0},  // loads once only
-        {{"CloseEnabled"}, {"NotAvailable"}, 0},
+        // Neither changes the item: it stays as the last command left it.
+        {{"LoadCatDoc", "a", "b", "/elsewhere"}, {"LoadOK"}, 0},  // loads once only
+        {{"CloseEnabled"}, {"LoadOK"}, 0},
         // The editor is there: a picture the window never sent is not edited, and nothing is answered.
         {{"VipImageEdit", Known}, {}, 1},
         // The window sent no calculation block: the underfloor module refuses it (logged), and a command
