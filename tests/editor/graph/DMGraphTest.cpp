@@ -725,10 +725,13 @@ TEST_F(DMGraphTest, TheCurrentDrawingsPlotJobIsTheModules) {
     EXPECT_EQ(G.CurentPicturePlotData->PictureLayOut(), G.CurentPicturePlotLayout);
     EXPECT_EQ(G.CurentPicturePlotData->Caption, QStringLiteral("Dane"));
     EXPECT_EQ(G.CurentPicturePlotData->JobTitle, QStringLiteral("Drukowanie rysunku"));
-    TVectPicturesPlotData* Held = G.CurentPicturePlotData;
     FreeModules();
-    // Printing takes its own again.
-    EXPECT_NE(&CurentPicturePlotData(), Held);
+    // Printing takes its own again: reading it must not touch the freed module's job (the sanitizer build
+    // reports that; comparing addresses would not, as the allocator may hand out the same one).
+    TVectPicturesPlotData& Own = CurentPicturePlotData();
+    EXPECT_EQ(Own.Owner(), nullptr);
+    ASSERT_NE(Own.PictureLayOut(), nullptr);
+    EXPECT_EQ(Own.PictureLayOut()->Owner(), nullptr);
 }
 
 }  // namespace
