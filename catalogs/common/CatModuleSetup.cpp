@@ -6,6 +6,8 @@
 #include "components/Records.h"
 #include "components/TextFields.h"
 #include "objects/tools/Settings.h"
+#include "objects/tools/Tools.h"
+#include "platform/core/Collation.h"
 
 namespace {
 // Clears the catalogue's current item when the scope ends (also after a failure).
@@ -106,4 +108,27 @@ void BindFormControls(TComponent* Form, const std::function<TCustomQVField*(cons
         const String Name = FieldNameOf(C->Name());
         if (!Name.isEmpty()) Bind(C, FindField(Name));
     }
+}
+
+TIndCatItem* FindIndexEntry(TCustomCat* IndCat, const String& Wanted, bool ByDisplaySymbol) {
+    for (Integer I = 0; I < IndCat->GetCount(); ++I) {
+        TCatItem* E = IndCat->GetItem(I);
+        if (AnsiSameText(ByDisplaySymbol ? E->GetDisplaySymbol() : E->GetSymbol(), Wanted)) return dynamic_cast<TIndCatItem*>(E);
+    }
+    return nullptr;
+}
+
+bool FindFullInModuleCats(TCustomCat* Cat, TCustomCat* TempCat, TCustomCat* IndCat, String& Symbol, bool ByDisplaySymbol,
+                          TCatItem*& Item) {
+    Item = nullptr;
+    auto Found = [&](TCatItem* I) {
+        Item = I;
+        if (I) Symbol = ByDisplaySymbol ? I->GetDisplaySymbol() : I->GetSymbol();
+        return I != nullptr;
+    };
+    if (!Cat->IsNotLoaded() && Cat->GetCount() > 0)
+        return Found(ByDisplaySymbol ? Cat->FindByDisplaySymbol(Symbol) : Cat->FindBySymbol(Symbol));
+    if (Found(ByDisplaySymbol ? TempCat->FindByDisplaySymbol(Symbol) : TempCat->FindBySymbol(Symbol))) return true;
+    TIndCatItem* Index = FindIndexEntry(IndCat, TrimStr(Symbol), ByDisplaySymbol);
+    return Index && Found(LoadIntoCache(Index, TempCat, IndCat));
 }

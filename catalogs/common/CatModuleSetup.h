@@ -31,6 +31,15 @@ void ViewInModuleCat(TCustomCat* C, const String& Symbol, const TTypeFilter* Fil
 // nil when it cannot be read.
 TCatItem* LoadIntoCache(TIndCatItem* Entry, TCustomCat* TempCat, TCustomCat* IndCat);
 
+// The index entry of IndCat whose symbol (or display symbol) is Wanted, searched directly: the index's
+// find event comes back to the module. Nil when there is none.
+TIndCatItem* FindIndexEntry(TCustomCat* IndCat, const String& Wanted, bool ByDisplaySymbol);
+
+// A module's FindFull over its catalogue in use (Cat, when loaded and not empty), else its cache TempCat
+// and the entries of IndCat (read into the cache); Symbol becomes the item's own. False when none.
+bool FindFullInModuleCats(TCustomCat* Cat, TCustomCat* TempCat, TCustomCat* IndCat, String& Symbol, bool ByDisplaySymbol,
+                          TCatItem*& Item);
+
 // The start of a module's OnGetFormEx: the record is unlinked. True when Form is settled already: the
 // form shown is the item's own (its tag is the item's code), or there is no item and so no form.
 bool ItemFormSettled(TCustomQVDBRecord* Record, TCatItem* Item, TComponent*& Form);

@@ -246,13 +246,7 @@ bool TDM_CatMatBase::FindFull(String& Symbol, bool ByDisplaySymbol, TCatItem*& I
     } else {
         Item = ByDisplaySymbol ? TempCat->FindByDisplaySymbol(Wanted) : TempCat->FindBySymbol(Wanted);
         if (!Item && !IndCat->IsNotLoaded()) {
-            // The index searched directly: its find event comes back here.
-            TCatItem* Entry = nullptr;
-            for (Integer I = 0; I < IndCat->GetCount() && !Entry; ++I) {
-                TCatItem* E = IndCat->GetItem(I);
-                if (AnsiSameText(ByDisplaySymbol ? E->GetDisplaySymbol() : E->GetSymbol(), Wanted)) Entry = E;
-            }
-            if (auto* Index = dynamic_cast<TIndCatItem*>(Entry)) Item = LoadIntoCache(Index, TempCat, IndCat);
+            if (TIndCatItem* Index = FindIndexEntry(IndCat, Wanted, ByDisplaySymbol)) Item = LoadIntoCache(Index, TempCat, IndCat);
         }
     }
     if (Item) Symbol = ByDisplaySymbol ? Item->GetDisplaySymbol() : Item->GetSymbol();

@@ -438,25 +438,7 @@ void TDM_CatDzt::BindLookups() {
 }
 
 bool TDM_CatDzt::FindFull(String& Symbol, bool ByDisplaySymbol, TCatItem*& Item) {
-    Item = nullptr;
-    auto Found = [&](TCatItem* I) {
-        Item = I;
-        if (I) Symbol = ByDisplaySymbol ? I->GetDisplaySymbol() : I->GetSymbol();
-        return I != nullptr;
-    };
-    if (!Cat->IsNotLoaded() && Cat->GetCount() > 0)
-        return Found(ByDisplaySymbol ? Cat->FindByDisplaySymbol(Symbol) : Cat->FindBySymbol(Symbol));
-    if (Found(ByDisplaySymbol ? TempCat->FindByDisplaySymbol(Symbol) : TempCat->FindBySymbol(Symbol))) return true;
-    // The index's own entries, without its find event (which comes back here).
-    const String Wanted = TrimStr(Symbol);
-    TCatItem* Entry = nullptr;
-    for (Integer I = 0; I < IndCat->GetCount() && !Entry; ++I) {
-        TCatItem* E = IndCat->GetItem(I);
-        if (AnsiSameText(ByDisplaySymbol ? E->GetDisplaySymbol() : E->GetSymbol(), Wanted)) Entry = E;
-    }
-    auto* Index = dynamic_cast<TIndCatItem*>(Entry);
-    if (!Index) return false;
-    return Found(LoadIntoCache(Index, TempCat, IndCat));
+    return FindFullInModuleCats(Cat, TempCat, IndCat, Symbol, ByDisplaySymbol, Item);
 }
 
 bool TDM_CatDzt::FindBySymbol(String& Symbol, TCatItem*& Item) { return FindFull(Symbol, false, Item); }
