@@ -1,13 +1,38 @@
 #include "cad/DwgEntities.h"
 
+#include <iterator>
 #include <stdexcept>
 
 namespace {
+
+// An entity's object with its common part written.
+TDwgObjectWriter Entity(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common)
+{
+    TDwgObjectWriter O(Type, Handle);
+    DwgEntityCommon(O, Common);
+    return O;
+}
+
+void Point3(TDwgBitWriter& D, const TDwgPoint3& P) { D.BD3(P.X, P.Y, P.Z); }
 
 void ThicknessAndExtrusion(TDwgBitWriter& D, const TDwgPlanar& P)
 {
     D.BT(P.Thickness);
     D.BE(P.Extrusion.X, P.Extrusion.Y, P.Extrusion.Z);
+}
+
+// The sub-entities an entity owns: the first and last of their chain, then their SEQEND.
+void SubEntities(TDwgBitWriter& H, uint64_t First, uint64_t Last, uint64_t SeqEnd)
+{
+    H.H(4, First);
+    H.H(4, Last);
+    H.H(3, SeqEnd);
+}
+
+// An entity of no fields of its own.
+QByteArray Bare(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common)
+{
+    return Entity(Type, Handle, Common).Finish();
 }
 
 void TextPart(TDwgBitWriter& D, const TDwgText& T)
@@ -39,31 +64,19 @@ void TextPart(TDwgBitWriter& D, const TDwgText& T)
 
 QByteArray DwgBlockEntity(uint64_t Handle, const TDwgEntityCommon& Common, const QByteArray& Name)
 {
-    TDwgObjectWriter O(dtBlock, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtBlock, Handle, Common);
     O.Data().TV(Name);
     return O.Finish();
 }
 
-QByteArray DwgEndBlock(uint64_t Handle, const TDwgEntityCommon& Common)
-{
-    TDwgObjectWriter O(dtEndblk, Handle);
-    DwgEntityCommon(O, Common);
-    return O.Finish();
-}
+QByteArray DwgEndBlock(uint64_t Handle, const TDwgEntityCommon& Common) { return Bare(dtEndblk, Handle, Common); }
 
-QByteArray DwgSeqEnd(uint64_t Handle, const TDwgEntityCommon& Common)
-{
-    TDwgObjectWriter O(dtSeqend, Handle);
-    DwgEntityCommon(O, Common);
-    return O.Finish();
-}
+QByteArray DwgSeqEnd(uint64_t Handle, const TDwgEntityCommon& Common) { return Bare(dtSeqend, Handle, Common); }
 
 QByteArray DwgPointEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 At, const TDwgPlanar& Planar)
 {
-    TDwgObjectWriter O(dtPoint, Handle);
-    DwgEntityCommon(O, Common);
-    O.Data().BD3(At.X, At.Y, At.Z);
+    auto O = Entity(dtPoint, Handle, Common);
+    Point3(O.Data(), At);
     ThicknessAndExtrusion(O.Data(), Planar);
     O.Data().BD(0);     // x-axis angle
     return O.Finish();
@@ -72,8 +85,7 @@ QByteArray DwgPointEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgP
 QByteArray DwgLineEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Start, TDwgPoint3 End,
                          const TDwgPlanar& Planar)
 {
-    TDwgObjectWriter O(dtLine, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtLine, Handle, Common);
     auto& D = O.Data();
     // Each end coordinate is stored against its start coordinate; both z are left out when zero.
     const bool Flat = Start.Z == 0.0 && End.Z == 0.0;
@@ -93,9 +105,8 @@ QByteArray DwgLineEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPo
 QByteArray DwgCircleEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Centre, double Radius,
                            const TDwgPlanar& Planar)
 {
-    TDwgObjectWriter O(dtCircle, Handle);
-    DwgEntityCommon(O, Common);
-    O.Data().BD3(Centre.X, Centre.Y, Centre.Z);
+    auto O = Entity(dtCircle, Handle, Common);
+    Point3(O.Data(), Centre);
     O.Data().BD(Radius);
     ThicknessAndExtrusion(O.Data(), Planar);
     return O.Finish();
@@ -104,9 +115,8 @@ QByteArray DwgCircleEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwg
 QByteArray DwgArcEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Centre, double Radius,
                         double Start, double End, const TDwgPlanar& Planar)
 {
-    TDwgObjectWriter O(dtArc, Handle);
-    DwgEntityCommon(O, Common);
-    O.Data().BD3(Centre.X, Centre.Y, Centre.Z);
+    auto O = Entity(dtArc, Handle, Common);
+    Point3(O.Data(), Centre);
     O.Data().BD(Radius);
     ThicknessAndExtrusion(O.Data(), Planar);
     O.Data().BD(Start);
@@ -117,12 +127,11 @@ QByteArray DwgArcEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoi
 QByteArray DwgEllipseEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 Centre, TDwgPoint3 MajorAxis,
                             double Ratio, double Start, double End, TDwgPoint3 Extrusion)
 {
-    TDwgObjectWriter O(dtEllipse, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtEllipse, Handle, Common);
     auto& D = O.Data();
-    D.BD3(Centre.X, Centre.Y, Centre.Z);
-    D.BD3(MajorAxis.X, MajorAxis.Y, MajorAxis.Z);
-    D.BD3(Extrusion.X, Extrusion.Y, Extrusion.Z);  // three doubles here, not the short extrusion form
+    Point3(D, Centre);
+    Point3(D, MajorAxis);
+    Point3(D, Extrusion);  // three doubles here, not the short extrusion form
     D.BD(Ratio);
     D.BD(Start);
     D.BD(End);
@@ -133,8 +142,7 @@ namespace {
 QByteArray Quadrilateral(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
                          const TDwgPlanar& Planar)
 {
-    TDwgObjectWriter O(Type, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(Type, Handle, Common);
     auto& D = O.Data();
     D.BT(Planar.Thickness);
     D.BD(Corners[0].Z);
@@ -156,10 +164,49 @@ QByteArray DwgTraceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const
     return Quadrilateral(dtTrace, Handle, Common, Corners, Planar);
 }
 
+QByteArray Dwg3dFaceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                           uint16_t InvisibleEdges)
+{
+    auto O = Entity(dt3dFace, Handle, Common);
+    auto& D = O.Data();
+    // Flags and the first z are left out at 0; each later corner is stored against the one before it.
+    D.B(InvisibleEdges == 0);
+    const bool Flat = Corners[0].Z == 0.0;
+    D.B(Flat);
+    D.RD2(Corners[0].X, Corners[0].Y);
+    if (!Flat) D.RD(Corners[0].Z);
+    for (int I = 1; I < 4; ++I) {
+        D.DD(Corners[I].X, Corners[I - 1].X);
+        D.DD(Corners[I].Y, Corners[I - 1].Y);
+        D.DD(Corners[I].Z, Corners[I - 1].Z);
+    }
+    if (InvisibleEdges != 0) D.BS(InvisibleEdges);
+    return O.Finish();
+}
+
+namespace {
+QByteArray Line(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 At, TDwgPoint3 Direction)
+{
+    auto O = Entity(Type, Handle, Common);
+    Point3(O.Data(), At);
+    Point3(O.Data(), Direction);
+    return O.Finish();
+}
+} // namespace
+
+QByteArray DwgRayEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 At, TDwgPoint3 Direction)
+{
+    return Line(dtRay, Handle, Common, At, Direction);
+}
+
+QByteArray DwgXlineEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 At, TDwgPoint3 Direction)
+{
+    return Line(dtXline, Handle, Common, At, Direction);
+}
+
 QByteArray DwgTextEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text)
 {
-    TDwgObjectWriter O(dtText, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtText, Handle, Common);
     TextPart(O.Data(), Text);
     O.Handles().H(5, Text.Style);
     return O.Finish();
@@ -168,8 +215,7 @@ QByteArray DwgTextEntity(uint64_t Handle, const TDwgEntityCommon& Common, const 
 QByteArray DwgAttribEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
                            const QByteArray& Tag, uint8_t Flags)
 {
-    TDwgObjectWriter O(dtAttrib, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtAttrib, Handle, Common);
     TextPart(O.Data(), Text);
     O.Data().TV(Tag);
     O.Data().BS(0);     // field length
@@ -181,8 +227,7 @@ QByteArray DwgAttribEntity(uint64_t Handle, const TDwgEntityCommon& Common, cons
 QByteArray DwgAttdefEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
                            const QByteArray& Tag, uint8_t Flags, const QByteArray& Prompt)
 {
-    TDwgObjectWriter O(dtAttdef, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtAttdef, Handle, Common);
     TextPart(O.Data(), Text);
     O.Data().TV(Tag);
     O.Data().BS(0);
@@ -194,10 +239,10 @@ QByteArray DwgAttdefEntity(uint64_t Handle, const TDwgEntityCommon& Common, cons
 
 QByteArray DwgInsertEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgInsert& I)
 {
-    TDwgObjectWriter O(dtInsert, Handle);
-    DwgEntityCommon(O, Common);
+    const bool Array = I.Columns > 1 || I.Rows > 1;
+    auto O = Entity(Array ? dtMInsert : dtInsert, Handle, Common);
     auto& D = O.Data();
-    D.BD3(I.At.X, I.At.Y, I.At.Z);
+    Point3(D, I.At);
     const auto& S = I.Scale;
     if (S.X == 1 && S.Y == 1 && S.Z == 1) {
         D.BB(3);
@@ -215,27 +260,27 @@ QByteArray DwgInsertEntity(uint64_t Handle, const TDwgEntityCommon& Common, cons
         D.DD(S.Z, S.X);
     }
     D.BD(I.Rotation);
-    D.BD3(I.Extrusion.X, I.Extrusion.Y, I.Extrusion.Z);    // three doubles, not the short form
+    Point3(D, I.Extrusion);    // three doubles, not the short form
     const bool Attributes = I.FirstAttrib != 0;
     D.B(Attributes);
-    auto& H = O.Handles();
-    H.H(5, I.BlockHeader);
-    if (Attributes) {
-        H.H(4, I.FirstAttrib);
-        H.H(4, I.LastAttrib);
-        H.H(3, I.SeqEnd);
+    if (Array) {
+        D.BS(I.Columns);
+        D.BS(I.Rows);
+        D.BD(I.ColumnSpacing);
+        D.BD(I.RowSpacing);
     }
+    O.Handles().H(5, I.BlockHeader);
+    if (Attributes) SubEntities(O.Handles(), I.FirstAttrib, I.LastAttrib, I.SeqEnd);
     return O.Finish();
 }
 
 QByteArray DwgMTextEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgMText& T)
 {
-    TDwgObjectWriter O(dtMText, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtMText, Handle, Common);
     auto& D = O.Data();
-    D.BD3(T.At.X, T.At.Y, T.At.Z);
-    D.BD3(T.Extrusion.X, T.Extrusion.Y, T.Extrusion.Z);
-    D.BD3(T.XAxis.X, T.XAxis.Y, T.XAxis.Z);
+    Point3(D, T.At);
+    Point3(D, T.Extrusion);
+    Point3(D, T.XAxis);
     D.BD(T.RectangleWidth);
     D.BD(T.Height);
     D.BS(T.Attachment);
@@ -264,14 +309,13 @@ QByteArray DwgLwPolylineEntity(uint64_t Handle, const TDwgEntityCommon& Common, 
     const uint16_t Flags = (Extruded ? 1 : 0) | (P.Planar.Thickness != 0 ? 2 : 0) | (P.ConstantWidth != 0 ? 4 : 0) |
                            (P.Elevation != 0 ? 8 : 0) | (Bulges ? 16 : 0) | (Widths ? 32 : 0) |
                            (P.LinetypeGeneration ? 256 : 0) | (P.Closed ? 512 : 0);
-    TDwgObjectWriter O(dtLwPolyline, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtLwPolyline, Handle, Common);
     auto& D = O.Data();
     D.BS(Flags);
     if (Flags & 4) D.BD(P.ConstantWidth);
     if (Flags & 8) D.BD(P.Elevation);
     if (Flags & 2) D.BD(P.Planar.Thickness);
-    if (Flags & 1) D.BD3(E.X, E.Y, E.Z);
+    if (Flags & 1) Point3(D, E);
     const auto N = uint32_t(P.Vertices.size());
     D.BL(N);
     if (Bulges) D.BL(N);
@@ -291,8 +335,7 @@ QByteArray DwgLwPolylineEntity(uint64_t Handle, const TDwgEntityCommon& Common, 
 
 QByteArray DwgPolyline2dEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPolyline2d& P)
 {
-    TDwgObjectWriter O(dtPolyline2d, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtPolyline2d, Handle, Common);
     auto& D = O.Data();
     D.BS(P.Flags);
     D.BS(P.CurveType);
@@ -301,17 +344,13 @@ QByteArray DwgPolyline2dEntity(uint64_t Handle, const TDwgEntityCommon& Common, 
     D.BT(P.Planar.Thickness);
     D.BD(P.Elevation);
     D.BE(P.Planar.Extrusion.X, P.Planar.Extrusion.Y, P.Planar.Extrusion.Z);
-    auto& H = O.Handles();
-    H.H(4, P.FirstVertex);
-    H.H(4, P.LastVertex);
-    H.H(3, P.SeqEnd);
+    SubEntities(O.Handles(), P.FirstVertex, P.LastVertex, P.SeqEnd);
     return O.Finish();
 }
 
 QByteArray DwgVertex2dEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgVertex2d& V)
 {
-    TDwgObjectWriter O(dtVertex2d, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtVertex2d, Handle, Common);
     auto& D = O.Data();
     D.RC(V.Flags);
     D.BD3(V.X, V.Y, 0);     // the polyline's elevation applies
@@ -330,24 +369,57 @@ QByteArray DwgVertex2dEntity(uint64_t Handle, const TDwgEntityCommon& Common, co
 QByteArray DwgPolyline3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, uint16_t Flags, uint16_t CurveType,
                                uint64_t FirstVertex, uint64_t LastVertex, uint64_t SeqEnd)
 {
-    TDwgObjectWriter O(dtPolyline3d, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtPolyline3d, Handle, Common);
     // The spline and curve fit bits, then the closed bit, each a byte of its own.
     O.Data().RC(uint8_t(CurveType == 5 ? 1 : CurveType == 6 ? 2 : (Flags & 4) ? 1 : 0));
     O.Data().RC(uint8_t(Flags & 1));
-    auto& H = O.Handles();
-    H.H(4, FirstVertex);
-    H.H(4, LastVertex);
-    H.H(3, SeqEnd);
+    SubEntities(O.Handles(), FirstVertex, LastVertex, SeqEnd);
     return O.Finish();
 }
 
+namespace {
+QByteArray PointVertex(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, uint8_t Flags, TDwgPoint3 At)
+{
+    auto O = Entity(Type, Handle, Common);
+    O.Data().RC(Flags);
+    Point3(O.Data(), At);
+    return O.Finish();
+}
+} // namespace
+
 QByteArray DwgVertex3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, uint8_t Flags, TDwgPoint3 At)
 {
-    TDwgObjectWriter O(dtVertex3d, Handle);
-    DwgEntityCommon(O, Common);
-    O.Data().RC(Flags);
-    O.Data().BD3(At.X, At.Y, At.Z);
+    return PointVertex(dtVertex3d, Handle, Common, Flags, At);
+}
+
+QByteArray DwgPolyMeshEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPolyMesh& M)
+{
+    auto O = Entity(M.Polyface ? dtPolylinePface : dtPolylineMesh, Handle, Common);
+    auto& D = O.Data();
+    if (!M.Polyface) {
+        D.BS(M.Flags);
+        D.BS(M.SurfaceType);
+    }
+    D.BS(M.MCount);
+    D.BS(M.NCount);
+    if (!M.Polyface) {
+        D.BS(M.MDensity);
+        D.BS(M.NDensity);
+    }
+    SubEntities(O.Handles(), M.FirstVertex, M.LastVertex, M.SeqEnd);
+    return O.Finish();
+}
+
+QByteArray DwgMeshVertexEntity(uint64_t Handle, const TDwgEntityCommon& Common, bool Polyface, uint8_t Flags,
+                               TDwgPoint3 At)
+{
+    return PointVertex(Polyface ? dtVertexPface : dtVertexMesh, Handle, Common, Flags, At);
+}
+
+QByteArray DwgPolyfaceFaceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const int16_t (&Vertices)[4])
+{
+    auto O = Entity(dtVertexPfaceFace, Handle, Common);
+    for (int16_t V : Vertices) O.Data().BS(uint16_t(V));
     return O.Finish();
 }
 
@@ -359,8 +431,7 @@ QByteArray DwgSplineEntity(uint64_t Handle, const TDwgEntityCommon& Common, cons
     if (S.Rational && S.Weights.size() != S.ControlPoints.size())
         throw std::invalid_argument("DWG spline without a weight for each control point");
     if (!ByControlPoints && S.FitPoints.empty()) throw std::invalid_argument("DWG spline without points");
-    TDwgObjectWriter O(dtSpline, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtSpline, Handle, Common);
     auto& D = O.Data();
     D.BL(ByControlPoints ? 1 : 2);
     D.BL(S.Degree);
@@ -375,25 +446,28 @@ QByteArray DwgSplineEntity(uint64_t Handle, const TDwgEntityCommon& Common, cons
         D.B(S.Rational);    // weights follow
         for (double K : S.Knots) D.BD(K);
         for (size_t I = 0; I < S.ControlPoints.size(); ++I) {
-            D.BD3(S.ControlPoints[I].X, S.ControlPoints[I].Y, S.ControlPoints[I].Z);
+            Point3(D, S.ControlPoints[I]);
             if (S.Rational) D.BD(S.Weights[I]);
         }
     } else {
         D.BD(S.FitTolerance);
-        D.BD3(S.StartTangent.X, S.StartTangent.Y, S.StartTangent.Z);
-        D.BD3(S.EndTangent.X, S.EndTangent.Y, S.EndTangent.Z);
+        Point3(D, S.StartTangent);
+        Point3(D, S.EndTangent);
         D.BL(uint32_t(S.FitPoints.size()));
-        for (const auto& P : S.FitPoints) D.BD3(P.X, P.Y, P.Z);
+        for (const auto& P : S.FitPoints) Point3(D, P);
     }
     return O.Finish();
 }
 
 QByteArray DwgDimensionEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgDimension& M)
 {
-    TDwgObjectWriter O(M.Aligned ? dtDimensionAligned : dtDimensionLinear, Handle);
-    DwgEntityCommon(O, Common);
+    static constexpr uint16_t Types[] = {dtDimensionLinear,  dtDimensionAligned, dtDimensionAngular2Line,
+                                         dtDimensionDiameter, dtDimensionRadius, dtDimensionAngular3Point,
+                                         dtDimensionOrdinate};
+    if (M.Kind >= std::size(Types)) throw std::invalid_argument("DWG dimension of an unknown kind");
+    auto O = Entity(Types[M.Kind], Handle, Common);
     auto& D = O.Data();
-    D.BD3(M.Extrusion.X, M.Extrusion.Y, M.Extrusion.Z);
+    Point3(D, M.Extrusion);
     D.RD2(M.TextX, M.TextY);
     D.BD(M.Elevation);
     D.RC(M.Flags);
@@ -407,11 +481,46 @@ QByteArray DwgDimensionEntity(uint64_t Handle, const TDwgEntityCommon& Common, c
     D.BD(1);
     D.BD(M.Measurement);
     D.RD2(M.CloneX, M.CloneY);
-    D.BD3(M.ExtensionLine1.X, M.ExtensionLine1.Y, M.ExtensionLine1.Z);
-    D.BD3(M.ExtensionLine2.X, M.ExtensionLine2.Y, M.ExtensionLine2.Z);
-    D.BD3(M.Definition.X, M.Definition.Y, M.Definition.Z);
-    D.BD(M.ObliqueAngle);
-    if (!M.Aligned) D.BD(M.Rotation);
+    // The points in each kind's own order.
+    switch (M.Kind) {
+    case 0:
+    case 1:
+        Point3(D, M.ExtensionLine1);
+        Point3(D, M.ExtensionLine2);
+        Point3(D, M.Definition);
+        D.BD(M.ObliqueAngle);
+        if (M.Kind == 0) D.BD(M.Rotation);
+        break;
+    case 2:
+        D.RD2(M.ArcX, M.ArcY);
+        Point3(D, M.ExtensionLine1);
+        Point3(D, M.ExtensionLine2);
+        Point3(D, M.Point15);
+        Point3(D, M.Definition);
+        break;
+    case 3:
+        Point3(D, M.Point15);
+        Point3(D, M.Definition);
+        D.BD(M.LeaderLength);
+        break;
+    case 4:
+        Point3(D, M.Definition);
+        Point3(D, M.Point15);
+        D.BD(M.LeaderLength);
+        break;
+    case 5:
+        Point3(D, M.Definition);
+        Point3(D, M.ExtensionLine1);
+        Point3(D, M.ExtensionLine2);
+        Point3(D, M.Point15);
+        break;
+    default:
+        Point3(D, M.Definition);
+        Point3(D, M.ExtensionLine1);
+        Point3(D, M.ExtensionLine2);
+        D.RC(M.OrdinateX ? 1 : 0);
+        break;
+    }
     O.Handles().H(5, M.DimensionStyle);
     O.Handles().H(5, M.Block);
     return O.Finish();
@@ -419,11 +528,10 @@ QByteArray DwgDimensionEntity(uint64_t Handle, const TDwgEntityCommon& Common, c
 
 QByteArray DwgHatchEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgHatch& Hatch)
 {
-    TDwgObjectWriter O(dtHatch, Handle);
-    DwgEntityCommon(O, Common);
+    auto O = Entity(dtHatch, Handle, Common);
     auto& D = O.Data();
     D.BD(Hatch.Elevation);
-    D.BD3(Hatch.Extrusion.X, Hatch.Extrusion.Y, Hatch.Extrusion.Z);
+    Point3(D, Hatch.Extrusion);
     D.TV(Hatch.Pattern);
     D.B(Hatch.Solid);
     D.B(false);         // not associative
@@ -502,5 +610,85 @@ QByteArray DwgHatchEntity(uint64_t Handle, const TDwgEntityCommon& Common, const
     }
     D.BL(uint32_t(Hatch.Seeds.size()));
     for (const auto& S : Hatch.Seeds) D.RD2(S.first, S.second);
+    return O.Finish();
+}
+
+QByteArray DwgLeaderEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgLeader& L)
+{
+    // Readers refuse a leader without points.
+    if (L.Vertices.empty()) throw std::invalid_argument("DWG leader without points");
+    auto O = Entity(dtLeader, Handle, Common);
+    auto& D = O.Data();
+    D.B(false);
+    D.BS(L.AnnotationType);
+    D.BS(L.PathType);
+    D.BL(uint32_t(L.Vertices.size()));
+    for (const auto& V : L.Vertices) Point3(D, V);
+    Point3(D, L.Vertices.front());  // the origin of its plane
+    Point3(D, L.Extrusion);
+    Point3(D, L.XDirection);
+    Point3(D, L.BlockOffset);
+    Point3(D, L.AnnotationOffset);
+    D.BD(L.TextHeight);
+    D.BD(L.TextWidth);
+    D.B(L.HooklineOnXDirection);
+    D.B(L.Arrowhead);
+    D.BS(0);
+    D.B(L.Hookline);
+    D.B(false);
+    O.Handles().H(5, L.Annotation);
+    O.Handles().H(5, L.DimensionStyle);
+    return O.Finish();
+}
+
+QByteArray DwgToleranceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgTolerance& T)
+{
+    auto O = Entity(dtTolerance, Handle, Common);
+    auto& D = O.Data();
+    Point3(D, T.At);
+    Point3(D, T.XDirection);
+    Point3(D, T.Extrusion);
+    D.TV(T.Text);
+    O.Handles().H(5, T.DimensionStyle);
+    return O.Finish();
+}
+
+QByteArray DwgViewportEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgViewportEntity& V)
+{
+    auto O = Entity(dtViewport, Handle, Common);
+    auto& D = O.Data();
+    Point3(D, V.Centre);
+    D.BD(V.Width);
+    D.BD(V.Height);
+    Point3(D, V.Target);
+    Point3(D, V.Direction);
+    D.BD(V.Twist);
+    D.BD(V.ViewHeight);
+    D.BD(V.LensLength);
+    D.BD(V.FrontClip);
+    D.BD(V.BackClip);
+    D.BD(V.SnapAngle);
+    D.RD2(V.ViewCentreX, V.ViewCentreY);
+    D.RD2(V.SnapBaseX, V.SnapBaseY);
+    D.RD2(V.SnapSpacingX, V.SnapSpacingY);
+    D.RD2(V.GridSpacingX, V.GridSpacingY);
+    D.BS(V.CircleZoom);
+    D.BL(uint32_t(V.FrozenLayers.size()));
+    D.BL(V.Status);
+    D.TV(V.StyleSheet);
+    D.RC(V.RenderMode);
+    D.B(V.UcsAtOrigin);
+    D.B(V.UcsPerViewport);
+    Point3(D, V.UcsOrigin);
+    Point3(D, V.UcsXAxis);
+    Point3(D, V.UcsYAxis);
+    D.BD(V.UcsElevation);
+    D.BS(V.UcsOrthographic);
+    auto& H = O.Handles();
+    for (uint64_t Layer : V.FrozenLayers) H.H(5, Layer);
+    H.H(5, 0);          // clip boundary
+    H.H(5, 0);          // its VX table record
+    H.H(5, 0);          // named UCS
+    H.H(5, 0);          // base UCS
     return O.Finish();
 }

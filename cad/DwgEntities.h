@@ -38,6 +38,13 @@ QByteArray DwgSolidEntity(uint64_t Handle, const TDwgEntityCommon& Common, const
 // TRACE: a SOLID's fields under its own type.
 QByteArray DwgTraceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
                           const TDwgPlanar& Planar = {});
+// 3DFACE: corners in DXF order (a triangle repeats the third); the invisible edges as DXF 70 (1 the first
+// edge ... 8 the fourth).
+QByteArray Dwg3dFaceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPoint3 (&Corners)[4],
+                           uint16_t InvisibleEdges = 0);
+// RAY (from the point on) and XLINE (both ways): a point and the unit direction.
+QByteArray DwgRayEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 At, TDwgPoint3 Direction);
+QByteArray DwgXlineEntity(uint64_t Handle, const TDwgEntityCommon& Common, TDwgPoint3 At, TDwgPoint3 Direction);
 
 // TEXT and the text part of ATTRIB and ATTDEF. Fields at their defaults are left out of the stream (a
 // flag says so); the alignment point only with an alignment other than left/baseline.
@@ -71,6 +78,9 @@ struct TDwgInsert {
     TDwgPoint3 Extrusion{0, 0, 1};
     uint64_t BlockHeader = 0;
     uint64_t FirstAttrib = 0, LastAttrib = 0, SeqEnd = 0;   // all 0 without attributes
+    // More than one column or row makes an array (MINSERT).
+    uint16_t Columns = 1, Rows = 1;
+    double ColumnSpacing = 0, RowSpacing = 0;
 };
 QByteArray DwgInsertEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgInsert& Insert);
 
@@ -133,6 +143,24 @@ QByteArray DwgPolyline3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, 
                                uint64_t FirstVertex, uint64_t LastVertex, uint64_t SeqEnd);
 QByteArray DwgVertex3dEntity(uint64_t Handle, const TDwgEntityCommon& Common, uint8_t Flags, TDwgPoint3 At);
 
+// POLYLINE as a polygon mesh (DXF 70 bit 16) or a polyface mesh (bit 64), with its vertices and SEQEND.
+// A mesh: flags as DXF 70 (1 closed in M, 32 closed in N), the smooth surface type as DXF 75, the vertex
+// counts and densities as DXF 71 to 74. A polyface: the counts of vertices (71) and faces (72); its
+// vertices come first, then its faces.
+struct TDwgPolyMesh {
+    bool Polyface = false;
+    uint16_t Flags = 16, SurfaceType = 0;
+    uint16_t MCount = 0, NCount = 0, MDensity = 0, NDensity = 0;
+    uint64_t FirstVertex = 0, LastVertex = 0, SeqEnd = 0;
+};
+QByteArray DwgPolyMeshEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgPolyMesh& Mesh);
+// A vertex of a mesh or a polyface (flags as DXF 70 of VERTEX).
+QByteArray DwgMeshVertexEntity(uint64_t Handle, const TDwgEntityCommon& Common, bool Polyface, uint8_t Flags,
+                               TDwgPoint3 At);
+// A face of a polyface: up to four vertex numbers from 1 (DXF 71 to 74), negative before an invisible
+// edge, 0 where unused.
+QByteArray DwgPolyfaceFaceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const int16_t (&Vertices)[4]);
+
 // SPLINE by control points (knots, weights when rational) or, without control points, by fit points.
 struct TDwgSpline {
     uint32_t Degree = 3;
@@ -146,10 +174,14 @@ struct TDwgSpline {
 };
 QByteArray DwgSplineEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgSpline& Spline);
 
-// DIMENSION, linear (rotated) or aligned, through its anonymous block of graphics. Points as DXF: 10 the
-// definition point, 11 the text midpoint, 12 the clone insertion point, 13 and 14 the extension lines.
+// DIMENSION of each kind through its anonymous block of graphics. Points as DXF: 10 the definition point,
+// 11 the text midpoint, 12 the clone insertion point, then by kind: linear and aligned 13 and 14 the
+// extension lines; angular by two lines 13-14 the first line, 15-10 the second, 16 a point on the arc;
+// angular by three points 15 the vertex, 13 and 14 the ends, 10 a point on the arc; radius and diameter 15
+// the point on the curve (10 the centre or the opposite point); ordinate 13 the feature, 14 the leader end.
 struct TDwgDimension {
-    bool Aligned = false;
+    uint8_t Kind = 0;                   // DXF 70 & 7: 0 rotated, 1 aligned, 2 angular by two lines,
+                                        // 3 diameter, 4 radius, 5 angular by three points, 6 ordinate
     TDwgPoint3 Extrusion{0, 0, 1};
     double TextX = 0, TextY = 0;
     double Elevation = 0;
@@ -159,8 +191,12 @@ struct TDwgDimension {
     uint16_t Attachment = 5;
     double Measurement = 0;
     double CloneX = 0, CloneY = 0;
-    TDwgPoint3 ExtensionLine1, ExtensionLine2, Definition;
-    double ObliqueAngle = 0, Rotation = 0;  // rotation: linear only
+    TDwgPoint3 ExtensionLine1, ExtensionLine2, Definition;     // 13, 14, 10
+    TDwgPoint3 Point15;
+    double ArcX = 0, ArcY = 0;          // 16
+    double ObliqueAngle = 0, Rotation = 0;  // linear and aligned; rotation: linear only
+    double LeaderLength = 0;            // radius and diameter (DXF 40)
+    bool OrdinateX = false;             // an ordinate measuring X (DXF 70 bit 64)
     uint64_t DimensionStyle = 0, Block = 0;
 };
 QByteArray DwgDimensionEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgDimension& Dimension);
@@ -207,3 +243,47 @@ struct TDwgHatch {
     std::vector<std::pair<double, double>> Seeds;
 };
 QByteArray DwgHatchEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgHatch& Hatch);
+
+// LEADER: its vertices (at least one) and how it ends at its annotation (an MTEXT, TOLERANCE or INSERT
+// by handle, or none).
+struct TDwgLeader {
+    uint16_t AnnotationType = 3;        // DXF 73: 0 text, 1 tolerance, 2 block, 3 none
+    uint16_t PathType = 0;              // DXF 72: 0 straight, 1 spline
+    std::vector<TDwgPoint3> Vertices;
+    TDwgPoint3 Extrusion{0, 0, 1}, XDirection{1, 0, 0};
+    TDwgPoint3 BlockOffset, AnnotationOffset;   // DXF 212, 213
+    double TextHeight = 0, TextWidth = 0;       // DXF 40, 41
+    bool Arrowhead = true;              // DXF 71
+    bool HooklineOnXDirection = false;  // DXF 74
+    bool Hookline = false;              // DXF 75
+    uint64_t Annotation = 0, DimensionStyle = 0;
+};
+QByteArray DwgLeaderEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgLeader& Leader);
+
+// TOLERANCE: the frame's text with its DXF codes ("%%v" between fields, "^J" a new line).
+struct TDwgTolerance {
+    TDwgPoint3 At, XDirection{1, 0, 0}, Extrusion{0, 0, 1};
+    QByteArray Text;
+    uint64_t DimensionStyle = 0;
+};
+QByteArray DwgToleranceEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgTolerance& Tolerance);
+
+// VIEWPORT of paper space: its rectangle on the sheet and the view of model space it shows.
+struct TDwgViewportEntity {
+    TDwgPoint3 Centre;
+    double Width = 0, Height = 0;
+    TDwgPoint3 Target, Direction{0, 0, 1};
+    double Twist = 0, ViewHeight = 1, LensLength = 50, FrontClip = 0, BackClip = 0, SnapAngle = 0;
+    double ViewCentreX = 0, ViewCentreY = 0, SnapBaseX = 0, SnapBaseY = 0;
+    double SnapSpacingX = 10, SnapSpacingY = 10, GridSpacingX = 10, GridSpacingY = 10;
+    uint16_t CircleZoom = 1000;
+    uint32_t Status = 32800;            // DXF 90
+    QByteArray StyleSheet;
+    uint8_t RenderMode = 0;
+    bool UcsAtOrigin = false, UcsPerViewport = true;
+    TDwgPoint3 UcsOrigin, UcsXAxis{1, 0, 0}, UcsYAxis{0, 1, 0};
+    double UcsElevation = 0;
+    uint16_t UcsOrthographic = 0;
+    std::vector<uint64_t> FrozenLayers;
+};
+QByteArray DwgViewportEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgViewportEntity& Viewport);

@@ -18,6 +18,10 @@ enum TDwgType : uint16_t {
     dtUcs = 63, dtVportControl = 64, dtVport = 65, dtAppidControl = 66, dtAppid = 67,
     dtDimstyleControl = 68, dtDimstyle = 69, dtVxControl = 70, dtVx = 71, dtMlinestyle = 73,
     dtLwPolyline = 77, dtHatch = 78,
+    dtMInsert = 8, dtVertexMesh = 12, dtVertexPface = 13, dtVertexPfaceFace = 14, dtDimensionOrdinate = 20,
+    dtDimensionAngular3Point = 23, dtDimensionAngular2Line = 24, dtDimensionRadius = 25, dtDimensionDiameter = 26,
+    dt3dFace = 28, dtPolylinePface = 29, dtPolylineMesh = 30, dtViewport = 34, dtRay = 40, dtXline = 41,
+    dtLeader = 45, dtTolerance = 46,
 };
 
 class TDwgObjectWriter {

@@ -127,34 +127,20 @@ TDwgPlanar Planar(const TFields& O) { return {O.Double(39, 0), Extrusion(O)}; }
 // What an entity of a kind needs to be written, or its name among the kinds that are not.
 QString UnwritableKind(const TDxfDocument& Doc, const TDxfEntity& E)
 {
-    static const std::set<std::string_view> Plain = {"POINT", "LINE", "CIRCLE", "ARC", "ELLIPSE", "SOLID", "TRACE",
-                                                     "TEXT", "MTEXT", "ATTDEF", "LWPOLYLINE", "SPLINE", "HATCH"};
+    static const std::set<std::string_view> Plain = {"POINT",  "LINE",       "CIRCLE", "ARC",     "ELLIPSE",
+                                                     "SOLID",  "TRACE",      "3DFACE", "TEXT",    "MTEXT",
+                                                     "ATTDEF", "LWPOLYLINE", "SPLINE", "HATCH",   "RAY",
+                                                     "XLINE",  "LEADER",     "TOLERANCE", "VIEWPORT"};
     const std::string_view Type = E.Type;
-    if (Plain.count(Type)) return {};
+    if (Plain.count(Type) || Type == "POLYLINE") return {};
     const TDxfObject O = E.Object(Doc);
-    if (Type == "POLYLINE") {
-        const int64_t Flags = O.Int(70, 0);
-        if (Flags & 16) return QStringLiteral("POLYLINE (mesh)");
-        if (Flags & 64) return QStringLiteral("POLYLINE (polyface)");
-        return {};
-    }
     if (Type == "INSERT") {
-        if (O.Int(70, 1) > 1 || O.Int(71, 1) > 1) return QStringLiteral("INSERT (array)");
         const int Block = Doc.FindBlock(Doc.Decode(O.String(2)));
         if (Block < 0 || Doc.Blocks()[size_t(Block)].IsLayout()) return QStringLiteral("INSERT (without its block)");
         return {};
     }
-    if (Type == "DIMENSION") {
-        switch (O.Int(70, 0) & 7) {
-        case 0:
-        case 1: return {};
-        case 2:
-        case 5: return QStringLiteral("DIMENSION (angular)");
-        case 3: return QStringLiteral("DIMENSION (diameter)");
-        case 4: return QStringLiteral("DIMENSION (radius)");
-        default: return QStringLiteral("DIMENSION (ordinate)");
-        }
-    }
+    // Kind 7 is none of the seven.
+    if (Type == "DIMENSION" && (O.Int(70, 0) & 7) != 7) return {};
     return QString::fromLatin1(Type.data(), qsizetype(Type.size()));
 }
 
@@ -213,6 +199,7 @@ private:
     QHash<QString, size_t> FBlockIndex;     // upper-case name to FBlocks
     std::vector<TBlockPlan> FBlocks;        // ordinary blocks, then paper and model space
     std::vector<TDxfLayer> FExtraLayers;    // layers entities name without a table entry
+    QHash<uint64_t, uint64_t> FEntityHandles;   // the drawing's entity handles to ours (a leader's text)
 };
 
 TWriter::TWriter(const TDxfDocument& Doc) : FDoc(Doc)
@@ -422,6 +409,7 @@ void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool 
         TPlanned P;
         P.Entity = &E;
         P.Handle = New();
+        if (E.Handle) FEntityHandles[E.Handle] = P.Handle;
         if (E.Children.Valid()) {
             for (const TDxfObject& C : Split(FDoc.Tags(E.Children)))
                 if (C.Type() != "SEQEND") P.Children.push_back(C);
@@ -511,6 +499,13 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
     } else if (Type == "ELLIPSE") {
         Add(H, DwgEllipseEntity(H, C, Point(O, 10), Point(O, 11), O.Double(40, 1), O.Double(41, 0),
                                 O.Double(42, 2 * M_PI), Extrusion(O)));
+    } else if (Type == "RAY" || Type == "XLINE") {
+        const TDwgPoint3 At = Point(O, 10), Direction = Point(O, 11, {1, 0, 0});
+        Add(H, Type == "RAY" ? DwgRayEntity(H, C, At, Direction) : DwgXlineEntity(H, C, At, Direction));
+    } else if (Type == "3DFACE") {
+        const TDwgPoint3 Third = Point(O, 12);
+        const TDwgPoint3 Corners[4] = {Point(O, 10), Point(O, 11), Third, Point(O, 13, Third)};
+        Add(H, Dwg3dFaceEntity(H, C, Corners, uint16_t(O.Int(70, 0) & 15)));
     } else if (Type == "SOLID" || Type == "TRACE") {
         const TDwgPoint3 Third = Point(O, 12);
         const TDwgPoint3 Corners[4] = {Point(O, 10), Point(O, 11), Third, Point(O, 13, Third)};
@@ -560,7 +555,30 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
     } else if (Type == "POLYLINE") {
         const int64_t Flags = O.Int(70, 0);
         const uint64_t First = P.Subs.empty() ? 0 : P.Subs.front(), Last = P.Subs.empty() ? 0 : P.Subs.back();
-        if (Flags & 8) {
+        if (Flags & (16 | 64)) {
+            // A polyface's vertices carry flags 128 and 64, its faces 128 alone.
+            TDwgPolyMesh M{.Polyface = (Flags & 64) != 0, .Flags = uint16_t(Flags), .SurfaceType = uint16_t(O.Int(75, 0)),
+                           .MCount = uint16_t(O.Int(71, 0)), .NCount = uint16_t(O.Int(72, 0)),
+                           .MDensity = uint16_t(O.Int(73, 0)), .NDensity = uint16_t(O.Int(74, 0)),
+                           .FirstVertex = First, .LastVertex = Last, .SeqEnd = P.SeqEnd};
+            auto IsFace = [&](const TFields& V) { return M.Polyface && (V.Int(70, 0) & 192) == 128; };
+            if (M.Polyface) {
+                M.MCount = M.NCount = 0;
+                for (const TDxfObject& V : P.Children) ++(IsFace(TFields(V)) ? M.NCount : M.MCount);
+            }
+            Add(H, DwgPolyMeshEntity(H, C, M));
+            for (size_t I = 0; I < P.Children.size(); ++I) {
+                const TFields V(P.Children[I]);
+                if (IsFace(V)) {
+                    const int16_t Corners[4] = {int16_t(V.Int(71, 0)), int16_t(V.Int(72, 0)), int16_t(V.Int(73, 0)),
+                                                int16_t(V.Int(74, 0))};
+                    Add(P.Subs[I], DwgPolyfaceFaceEntity(P.Subs[I], Sub(V, I), Corners));
+                } else {
+                    Add(P.Subs[I], DwgMeshVertexEntity(P.Subs[I], Sub(V, I), M.Polyface,
+                                                       uint8_t(V.Int(70, M.Polyface ? 192 : 64)), Point(V, 10)));
+                }
+            }
+        } else if (Flags & 8) {
             Add(H, DwgPolyline3dEntity(H, C, uint16_t(Flags), uint16_t(O.Int(75, 0)), First, Last, P.SeqEnd));
             for (size_t I = 0; I < P.Children.size(); ++I) {
                 const TFields V(P.Children[I]);
@@ -620,6 +638,10 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         I.Rotation = O.Double(50, 0) * Degree;
         I.Extrusion = Extrusion(O);
         I.BlockHeader = FBlocks[FBlockIndex.value(Upper(FDoc.Decode(O.String(2))))].Header.Handle;
+        I.Columns = uint16_t(std::clamp<int64_t>(O.Int(70, 1), 1, 32767));
+        I.Rows = uint16_t(std::clamp<int64_t>(O.Int(71, 1), 1, 32767));
+        I.ColumnSpacing = O.Double(44, 0);
+        I.RowSpacing = O.Double(45, 0);
         if (!P.Subs.empty()) {
             I.FirstAttrib = P.Subs.front();
             I.LastAttrib = P.Subs.back();
@@ -635,7 +657,8 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
     } else if (Type == "DIMENSION") {
         TDwgDimension D;
         const int64_t Flags = O.Int(70, 0);
-        D.Aligned = (Flags & 7) == 1;
+        D.Kind = uint8_t(Flags & 7);
+        D.OrdinateX = (Flags & 64) != 0;
         D.Extrusion = Extrusion(O);
         D.TextX = O.Double(11);
         D.TextY = O.Double(21);
@@ -651,12 +674,82 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         D.ExtensionLine1 = Point(O, 13);
         D.ExtensionLine2 = Point(O, 14);
         D.Definition = Point(O, 10);
+        D.Point15 = Point(O, 15);
+        D.ArcX = O.Double(16, 0);
+        D.ArcY = O.Double(26, 0);
+        D.LeaderLength = O.Double(40, 0);
         D.ObliqueAngle = O.Double(52, 0) * Degree;
         D.Rotation = O.Double(50, 0) * Degree;
         D.DimensionStyle = hDimStandard;
         const auto Block = FBlockIndex.find(Upper(FDoc.Decode(O.String(2))));
         D.Block = Block != FBlockIndex.end() ? FBlocks[*Block].Header.Handle : 0;
         Add(H, DwgDimensionEntity(H, C, D));
+    } else if (Type == "LEADER") {
+        TDwgLeader L;
+        L.AnnotationType = uint16_t(O.Int(73, 3));
+        L.PathType = uint16_t(O.Int(72, 0));
+        for (const TDxfTag& T : O.Tags()) {
+            if (T.Code == 10) L.Vertices.push_back({DxfToDouble(T.Value), 0, 0});
+            else if (T.Code == 20 && !L.Vertices.empty()) L.Vertices.back().Y = DxfToDouble(T.Value);
+            else if (T.Code == 30 && !L.Vertices.empty()) L.Vertices.back().Z = DxfToDouble(T.Value);
+        }
+        if (L.Vertices.empty()) L.Vertices.emplace_back();    // readers refuse a leader without points
+        L.Extrusion = Extrusion(O);
+        L.XDirection = Point(O, 211, {1, 0, 0});
+        L.BlockOffset = Point(O, 212);
+        L.AnnotationOffset = Point(O, 213);
+        L.TextHeight = O.Double(40, 0);
+        L.TextWidth = O.Double(41, 0);
+        L.Arrowhead = O.Int(71, 1) != 0;
+        L.HooklineOnXDirection = O.Int(74, 0) != 0;
+        L.Hookline = O.Int(75, 0) != 0;
+        if (const TDxfTag* T = O.Find(340)) L.Annotation = FEntityHandles.value(DxfToHandle(T->Value), 0);
+        if (!L.Annotation && L.AnnotationType != 3) L.AnnotationType = 3;
+        L.DimensionStyle = hDimStandard;
+        Add(H, DwgLeaderEntity(H, C, L));
+    } else if (Type == "TOLERANCE") {
+        Add(H, DwgToleranceEntity(H, C, {.At = Point(O, 10), .XDirection = Point(O, 11, {1, 0, 0}),
+                                         .Extrusion = Extrusion(O), .Text = Text(O.String(1)),
+                                         .DimensionStyle = hDimStandard}));
+    } else if (Type == "VIEWPORT") {
+        TDwgViewportEntity V;
+        V.Centre = Point(O, 10);
+        V.Width = O.Double(40, 0);
+        V.Height = O.Double(41, 0);
+        V.ViewCentreX = O.Double(12, 0);
+        V.ViewCentreY = O.Double(22, 0);
+        V.SnapBaseX = O.Double(13, 0);
+        V.SnapBaseY = O.Double(23, 0);
+        V.SnapSpacingX = O.Double(14, 10);
+        V.SnapSpacingY = O.Double(24, 10);
+        V.GridSpacingX = O.Double(15, 10);
+        V.GridSpacingY = O.Double(25, 10);
+        V.Direction = Point(O, 16, {0, 0, 1});
+        V.Target = Point(O, 17);
+        V.LensLength = O.Double(42, 50);
+        V.FrontClip = O.Double(43, 0);
+        V.BackClip = O.Double(44, 0);
+        V.ViewHeight = O.Double(45, V.Height);
+        V.SnapAngle = O.Double(50, 0) * Degree;
+        V.Twist = O.Double(51, 0) * Degree;
+        V.CircleZoom = uint16_t(std::clamp<int64_t>(O.Int(72, 1000), 1, 20000));
+        V.Status = uint32_t(O.Int(90, 32800));
+        V.StyleSheet = Text(O.String(1));
+        V.RenderMode = uint8_t(O.Int(281, 0));
+        V.UcsPerViewport = O.Int(71, 1) != 0;
+        V.UcsAtOrigin = O.Int(74, 0) != 0;
+        V.UcsOrigin = Point(O, 110);
+        V.UcsXAxis = Point(O, 111, {1, 0, 0});
+        V.UcsYAxis = Point(O, 112, {0, 1, 0});
+        V.UcsElevation = O.Double(146, 0);
+        V.UcsOrthographic = uint16_t(O.Int(79, 0));
+        // Layers frozen in it, named by their handles in the drawing.
+        for (const TDxfTag& T : O.Tags())
+            if (T.Code == 331)
+                for (const TDxfLayer& L : FDoc.Layers())
+                    if (L.Handle && L.Handle == DxfToHandle(T.Value))
+                        if (const uint64_t Layer = FLayers.value(Upper(L.Name))) V.FrozenLayers.push_back(Layer);
+        Add(H, DwgViewportEntity(H, C, V));
     } else if (Type == "HATCH") {
         TDwgHatch Hatch;
         Hatch.Elevation = O.Double(30, 0);

@@ -120,11 +120,19 @@ QStringList Dump(const TDxfDocument& Doc)
         {"TEXT", {{{10, 0}, {20, 0}, {40, 0}, {50, 0}, {51, 0}, {41, 1}, {72, 0}, {73, 0}}, {1}, {}}},
         {"MTEXT", {{{10, 0}, {20, 0}, {40, 0}, {41, 0}, {71, 1}}, {}, {}}},
         {"ATTDEF", {{{10, 0}, {20, 0}, {40, 0}}, {1, 2}, {}}},
-        {"INSERT", {{{10, 0}, {20, 0}, {41, 1}, {42, 1}, {43, 1}, {50, 0}}, {2}, {}}},
+        {"INSERT", {{{10, 0}, {20, 0}, {41, 1}, {42, 1}, {43, 1}, {50, 0}, {70, 1}, {71, 1}, {44, 0}, {45, 0}}, {2}, {}}},
         {"LWPOLYLINE", {{}, {}, {10, 20}}},
         {"SPLINE", {{{71, 3}}, {}, {40, 10, 20}}},
         {"POLYLINE", {{}, {}, {}}},
-        {"DIMENSION", {{{10, 0}, {20, 0}, {11, 0}, {21, 0}, {13, 0}, {23, 0}, {14, 0}, {24, 0}}, {2}, {}}},
+        {"DIMENSION", {{{10, 0}, {20, 0}, {11, 0}, {21, 0}, {13, 0}, {23, 0}, {14, 0}, {24, 0}, {15, 0}, {25, 0},
+                       {16, 0}, {26, 0}, {42, 0}}, {2}, {}}},
+        {"RAY", {{{10, 0}, {20, 0}, {30, 0}, {11, 0}, {21, 0}, {31, 0}}, {}, {}}},
+        {"XLINE", {{{10, 0}, {20, 0}, {30, 0}, {11, 0}, {21, 0}, {31, 0}}, {}, {}}},
+        {"3DFACE", {{{10, 0}, {20, 0}, {30, 0}, {11, 0}, {21, 0}, {31, 0}, {12, 0}, {22, 0}, {32, 0}, {13, 0}, {23, 0},
+                    {33, 0}, {70, 0}}, {}, {}}},
+        {"LEADER", {{{72, 0}, {73, 3}}, {}, {10, 20, 30}}},
+        {"TOLERANCE", {{{10, 0}, {20, 0}, {11, 1}, {21, 0}}, {1}, {}}},
+        {"VIEWPORT", {{{10, 0}, {20, 0}, {40, 0}, {41, 0}, {12, 0}, {22, 0}, {45, 0}, {51, 0}}, {}, {}}},
         {"HATCH", {{{91, 0}}, {2}, {}}},
     };
     auto Entity = [&](const QString& Where, const TDxfEntity& E) {
@@ -149,11 +157,16 @@ QStringList Dump(const TDxfDocument& Doc)
             Parts << Text + Doc.Decode(O.String(1));
         }
         if (E.Type == "LWPOLYLINE") Parts << QString::number(O.Int(70, 0) & 1);
-        if (E.Type == "POLYLINE") Parts << QString::number(O.Int(70, 0) & 9);
+        if (E.Type == "DIMENSION") Parts << QString::number(O.Int(70, 0) & (7 | 64));
+        if (E.Type == "POLYLINE") {
+            const int64_t Flags = O.Int(70, 0) & (1 | 8 | 16 | 32 | 64);
+            Parts << QString::number(Flags);
+            if (Flags & 16) Parts << QString::number(O.Int(71, 0)) << QString::number(O.Int(72, 0));
+        }
         // Sub-entities: their kind, place (z only of a 3D polyline's vertices: the others lie in the
         // polyline's plane) and text.
         if (E.Children.Valid()) {
-            const bool Flat = E.Type == "POLYLINE" && !(O.Int(70, 0) & 8);
+            const bool Flat = E.Type == "POLYLINE" && !(O.Int(70, 0) & (8 | 16 | 64));
             const std::span<const TDxfTag> Tags = Doc.Tags(E.Children);
             for (size_t I = 0; I < Tags.size();) {
                 size_t End = I + 1;
@@ -165,6 +178,8 @@ QStringList Dump(const TDxfDocument& Doc)
                     if (!Flat) Parts << Fixed(C.Double(30));
                 }
                 if (C.Type() == "ATTRIB") Parts << Doc.Decode(C.String(1)) << Doc.Decode(C.String(2));
+                if (C.Type() == "VERTEX" && (C.Int(70, 0) & 192) == 128)     // a polyface's face
+                    for (int Code : {71, 72, 73, 74}) Parts << QString::number(C.Int(Code, 0));
                 I = End;
             }
         }

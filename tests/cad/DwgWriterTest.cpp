@@ -245,14 +245,14 @@ struct TRefusal {
 TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
 {
     const TRefusal Cases[] = {
-        {"ray", Tags({{0, "RAY"}, {5, "C001"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}}), {"RAY"}},
-        {"viewport and xline", Tags({{0, "VIEWPORT"}, {5, "C001"}, {8, "0"}, {67, "1"}, {0, "XLINE"}, {5, "C002"}, {8, "0"}}),
-         {"VIEWPORT", "XLINE"}},
-        {"angular dimension", Tags({{0, "DIMENSION"}, {5, "C001"}, {8, "0"}, {70, "34"}}), {"DIMENSION (angular)"}},
-        {"ordinate dimension", Tags({{0, "DIMENSION"}, {5, "C001"}, {8, "0"}, {70, "6"}}), {"DIMENSION (ordinate)"}},
-        {"mesh", Tags({{0, "POLYLINE"}, {5, "C001"}, {8, "0"}, {66, "1"}, {70, "16"}, {0, "SEQEND"}, {5, "C002"}}),
-         {"POLYLINE (mesh)"}},
-        {"array", Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "ZAWOR"}, {70, "2"}, {71, "1"}}), {"INSERT (array)"}},
+        {"shape", Tags({{0, "SHAPE"}, {5, "C001"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {2, "PUMP"}}), {"SHAPE"}},
+        {"image and wipeout", Tags({{0, "IMAGE"}, {5, "C001"}, {8, "0"}, {0, "WIPEOUT"}, {5, "C002"}, {8, "0"}}),
+         {"IMAGE", "WIPEOUT"}},
+        {"dimension of no kind", Tags({{0, "DIMENSION"}, {5, "C001"}, {8, "0"}, {70, "39"}}), {"DIMENSION"}},
+        {"multiline", Tags({{0, "MLINE"}, {5, "C001"}, {8, "0"}}), {"MLINE"}},
+        {"region and solid", Tags({{0, "REGION"}, {5, "C001"}, {8, "0"}, {0, "3DSOLID"}, {5, "C002"}, {8, "0"}}),
+         {"3DSOLID", "REGION"}},
+        {"arc dimension", Tags({{0, "ARC_DIMENSION"}, {5, "C001"}, {8, "0"}}), {"ARC_DIMENSION"}},
         {"insert of nothing", Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "BRAK"}}), {"INSERT (without its block)"}},
     };
     auto Base = TDxfDocument::Create();
