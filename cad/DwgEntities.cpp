@@ -212,29 +212,32 @@ QByteArray DwgTextEntity(uint64_t Handle, const TDwgEntityCommon& Common, const 
     return O.Finish();
 }
 
-QByteArray DwgAttribEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
-                           const QByteArray& Tag, uint8_t Flags)
+namespace {
+// ATTRIB and ATTDEF: the text, the tag and flags; an ATTDEF's prompt after them.
+QByteArray Attribute(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
+                     const QByteArray& Tag, uint8_t Flags, const QByteArray* Prompt)
 {
-    auto O = Entity(dtAttrib, Handle, Common);
+    auto O = Entity(Type, Handle, Common);
     TextPart(O.Data(), Text);
     O.Data().TV(Tag);
     O.Data().BS(0);     // field length
     O.Data().RC(Flags);
+    if (Prompt) O.Data().TV(*Prompt);
     O.Handles().H(5, Text.Style);
     return O.Finish();
+}
+} // namespace
+
+QByteArray DwgAttribEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
+                           const QByteArray& Tag, uint8_t Flags)
+{
+    return Attribute(dtAttrib, Handle, Common, Text, Tag, Flags, nullptr);
 }
 
 QByteArray DwgAttdefEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgText& Text,
                            const QByteArray& Tag, uint8_t Flags, const QByteArray& Prompt)
 {
-    auto O = Entity(dtAttdef, Handle, Common);
-    TextPart(O.Data(), Text);
-    O.Data().TV(Tag);
-    O.Data().BS(0);
-    O.Data().RC(Flags);
-    O.Data().TV(Prompt);
-    O.Handles().H(5, Text.Style);
-    return O.Finish();
+    return Attribute(dtAttdef, Handle, Common, Text, Tag, Flags, &Prompt);
 }
 
 QByteArray DwgInsertEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgInsert& I)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -118,6 +119,15 @@ private:
 TDwgPoint3 Point(const TFields& O, int Code, TDwgPoint3 Default = {})
 {
     return {O.Double(Code, Default.X), O.Double(Code + 10, Default.Y), O.Double(Code + 20, Default.Z)};
+}
+
+// A count or number the file holds in a bit short; more is refused rather than cut.
+template <typename T>
+T Short(int64_t Value, const char* What)
+{
+    if (Value < std::numeric_limits<T>::min() || Value > std::numeric_limits<T>::max())
+        throw std::length_error(std::string("DWG ") + What + " past the range of a short");
+    return T(Value);
 }
 
 TDwgPoint3 Extrusion(const TFields& O) { return Point(O, 210, {0, 0, 1}); }
@@ -502,14 +512,12 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
     } else if (Type == "RAY" || Type == "XLINE") {
         const TDwgPoint3 At = Point(O, 10), Direction = Point(O, 11, {1, 0, 0});
         Add(H, Type == "RAY" ? DwgRayEntity(H, C, At, Direction) : DwgXlineEntity(H, C, At, Direction));
-    } else if (Type == "3DFACE") {
+    } else if (Type == "SOLID" || Type == "TRACE" || Type == "3DFACE") {
+        // A triangle's fourth corner is its third.
         const TDwgPoint3 Third = Point(O, 12);
         const TDwgPoint3 Corners[4] = {Point(O, 10), Point(O, 11), Third, Point(O, 13, Third)};
-        Add(H, Dwg3dFaceEntity(H, C, Corners, uint16_t(O.Int(70, 0) & 15)));
-    } else if (Type == "SOLID" || Type == "TRACE") {
-        const TDwgPoint3 Third = Point(O, 12);
-        const TDwgPoint3 Corners[4] = {Point(O, 10), Point(O, 11), Third, Point(O, 13, Third)};
-        Add(H, Type == "SOLID" ? DwgSolidEntity(H, C, Corners, Planar(O)) : DwgTraceEntity(H, C, Corners, Planar(O)));
+        if (Type == "3DFACE") Add(H, Dwg3dFaceEntity(H, C, Corners, uint16_t(O.Int(70, 0) & 15)));
+        else Add(H, Type == "SOLID" ? DwgSolidEntity(H, C, Corners, Planar(O)) : DwgTraceEntity(H, C, Corners, Planar(O)));
     } else if (Type == "TEXT") {
         Add(H, DwgTextEntity(H, C, TextPart(O, false)));
     } else if (Type == "ATTDEF") {
@@ -557,21 +565,27 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         const uint64_t First = P.Subs.empty() ? 0 : P.Subs.front(), Last = P.Subs.empty() ? 0 : P.Subs.back();
         if (Flags & (16 | 64)) {
             // A polyface's vertices carry flags 128 and 64, its faces 128 alone.
-            TDwgPolyMesh M{.Polyface = (Flags & 64) != 0, .Flags = uint16_t(Flags), .SurfaceType = uint16_t(O.Int(75, 0)),
-                           .MCount = uint16_t(O.Int(71, 0)), .NCount = uint16_t(O.Int(72, 0)),
-                           .MDensity = uint16_t(O.Int(73, 0)), .NDensity = uint16_t(O.Int(74, 0)),
-                           .FirstVertex = First, .LastVertex = Last, .SeqEnd = P.SeqEnd};
-            auto IsFace = [&](const TFields& V) { return M.Polyface && (V.Int(70, 0) & 192) == 128; };
-            if (M.Polyface) {
-                M.MCount = M.NCount = 0;
-                for (const TDxfObject& V : P.Children) ++(IsFace(TFields(V)) ? M.NCount : M.MCount);
+            const bool Polyface = (Flags & 64) != 0;
+            auto IsFace = [&](const TFields& V) { return Polyface && (V.Int(70, 0) & 192) == 128; };
+            // A polyface counts what it holds; a mesh's counts say how its vertices make rows.
+            int64_t Counts[2] = {O.Int(71, 0), O.Int(72, 0)};
+            if (Polyface) {
+                Counts[0] = Counts[1] = 0;
+                for (const TDxfObject& V : P.Children) ++Counts[IsFace(TFields(V)) ? 1 : 0];
             }
+            const TDwgPolyMesh M{.Polyface = Polyface, .Flags = uint16_t(Flags),
+                                 .SurfaceType = Short<uint16_t>(O.Int(75, 0), "mesh surface type"),
+                                 .MCount = Short<uint16_t>(Counts[0], "mesh vertex count"),
+                                 .NCount = Short<uint16_t>(Counts[1], "mesh vertex count"),
+                                 .MDensity = Short<uint16_t>(O.Int(73, 0), "mesh density"),
+                                 .NDensity = Short<uint16_t>(O.Int(74, 0), "mesh density"),
+                                 .FirstVertex = First, .LastVertex = Last, .SeqEnd = P.SeqEnd};
             Add(H, DwgPolyMeshEntity(H, C, M));
             for (size_t I = 0; I < P.Children.size(); ++I) {
                 const TFields V(P.Children[I]);
                 if (IsFace(V)) {
-                    const int16_t Corners[4] = {int16_t(V.Int(71, 0)), int16_t(V.Int(72, 0)), int16_t(V.Int(73, 0)),
-                                                int16_t(V.Int(74, 0))};
+                    int16_t Corners[4];
+                    for (int K = 0; K < 4; ++K) Corners[K] = Short<int16_t>(V.Int(71 + K, 0), "polyface vertex number");
                     Add(P.Subs[I], DwgPolyfaceFaceEntity(P.Subs[I], Sub(V, I), Corners));
                 } else {
                     Add(P.Subs[I], DwgMeshVertexEntity(P.Subs[I], Sub(V, I), M.Polyface,
@@ -638,8 +652,9 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         I.Rotation = O.Double(50, 0) * Degree;
         I.Extrusion = Extrusion(O);
         I.BlockHeader = FBlocks[FBlockIndex.value(Upper(FDoc.Decode(O.String(2))))].Header.Handle;
-        I.Columns = uint16_t(std::clamp<int64_t>(O.Int(70, 1), 1, 32767));
-        I.Rows = uint16_t(std::clamp<int64_t>(O.Int(71, 1), 1, 32767));
+        // 0 is one column or row, as in DXF.
+        I.Columns = Short<uint16_t>(std::max<int64_t>(O.Int(70, 1), 1), "insert column count");
+        I.Rows = Short<uint16_t>(std::max<int64_t>(O.Int(71, 1), 1), "insert row count");
         I.ColumnSpacing = O.Double(44, 0);
         I.RowSpacing = O.Double(45, 0);
         if (!P.Subs.empty()) {

@@ -223,4 +223,45 @@ TEST(DwgEntityKinds, LibDxfrwReadsTheKindsItKnowsAsWritten)
     EXPECT_EQ(Known(*Back).join('\n').toStdString(), Known(*Doc).join('\n').toStdString());
 }
 
+// Counts and numbers the file keeps in a short: at its end written, one past it refused (not cut).
+TEST(DwgEntityKinds, NumbersPastAShortAreRefusedNotCut)
+{
+    const auto Base = TDxfDocument::Create();
+    Base->BlockStart("ZAWOR");
+    Base->AddLine({0, 0, 0}, {1, 1, 0});
+    Base->BlockEnd();
+    const QByteArray Dxf = Base->Write();
+    auto Array = [](const char* Columns) {
+        return Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "ZAWOR"}, {70, Columns}, {71, "2"}});
+    };
+    auto Face = [](const char* Number) {
+        return Tags({{0, "POLYLINE"}, {5, "C001"}, {8, "0"}, {66, "1"}, {70, "64"},
+                     {0, "VERTEX"}, {5, "C002"}, {8, "0"}, {10, "0"}, {20, "0"}, {70, "192"},
+                     {0, "VERTEX"}, {5, "C003"}, {8, "0"}, {70, "128"}, {71, "1"}, {72, Number},
+                     {0, "SEQEND"}, {5, "C004"}, {8, "0"}});
+    };
+    auto Mesh = [](const char* M) {
+        return Tags({{0, "POLYLINE"}, {5, "C001"}, {8, "0"}, {66, "1"}, {70, "16"}, {71, M}, {72, "1"},
+                     {0, "VERTEX"}, {5, "C002"}, {8, "0"}, {70, "64"}, {0, "SEQEND"}, {5, "C003"}, {8, "0"}});
+    };
+    const std::tuple<const char*, QByteArray, bool> Cases[] = {
+        {"columns 65535", Array("65535"), true},   {"columns 65536", Array("65536"), false},
+        {"columns 0", Array("0"), true},           {"face vertex -32768", Face("-32768"), true},
+        {"face vertex -32769", Face("-32769"), false}, {"face vertex 32768", Face("32768"), false},
+        {"mesh rows 65535", Mesh("65535"), true},  {"mesh rows -1", Mesh("-1"), false},
+    };
+    for (const auto& [Name, Entity, Written] : Cases) {
+        SCOPED_TRACE(Name);
+        const auto Doc = TDxfDocument::Read(InsertAfter(Dxf, "  2\nENTITIES\n", Entity));
+        EXPECT_TRUE(DwgUnwritableKinds(*Doc).isEmpty());
+        try {
+            EXPECT_TRUE(DwgWrite(*Doc).startsWith("AC1015"));
+            EXPECT_TRUE(Written);
+        } catch (const EDxfError& E) {
+            EXPECT_FALSE(Written) << E.Message().toStdString();
+            EXPECT_EQ(E.Number(), ceBadArgument);
+        }
+    }
+}
+
 } // namespace
