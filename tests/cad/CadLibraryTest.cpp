@@ -488,24 +488,24 @@ TEST(CadLibrary, UnchangedDxfSavesByteForByte)
     }
     VIPClose(H);
     // One holding a kind the DWG writer does not cover is refused naming it, and the target kept.
-    QByteArray WithRay = Source;
-    WithRay.insert(WithRay.indexOf("ENTITIES\r\n") + 10, "  0\r\nRAY\r\n  8\r\n0\r\n");
-    WriteAll(Dir.filePath("ray.dxf"), WithRay);
-    const TVIPHandle Ray = VIPReadFile(Dir.filePath("ray.dxf"), 32000, 32000, 1, Version);
-    ASSERT_NE(Ray, 0);
+    QByteArray WithShape = Source;
+    WithShape.insert(WithShape.indexOf("ENTITIES\r\n") + 10, "  0\r\nSHAPE\r\n  8\r\n0\r\n");
+    WriteAll(Dir.filePath("shape.dxf"), WithShape);
+    const TVIPHandle Shape = VIPReadFile(Dir.filePath("shape.dxf"), 32000, 32000, 1, Version);
+    ASSERT_NE(Shape, 0);
     for (const char* Name : {"out.dwg", "out.TMP"}) {
         WriteAll(Dir.filePath(Name), "old");
         QString Text;
-        EXPECT_EQ(VIPSaveFile(Ray, Dir.filePath(Name), 7), 0);
-        EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Ray, Dir.filePath(Name), 7); }, &Text), ceDwgNotWritten);
-        EXPECT_EQ(Text, VIPErrorString(ceDwgNotWritten) + " (RAY)");
+        EXPECT_EQ(VIPSaveFile(Shape, Dir.filePath(Name), 7), 0);
+        EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Shape, Dir.filePath(Name), 7); }, &Text), ceDwgNotWritten);
+        EXPECT_EQ(Text, VIPErrorString(ceDwgNotWritten) + " (SHAPE)");
         EXPECT_EQ(ReadAll(Dir.filePath(Name)), "old");
     }
-    ASSERT_EQ(VIPSaveMemory(Ray, Memory, "DWG", 7), 1);
-    EXPECT_EQ(Memory, WithRay);
+    ASSERT_EQ(VIPSaveMemory(Shape, Memory, "DWG", 7), 1);
+    EXPECT_EQ(Memory, WithShape);
     // A folder that does not exist cannot be written.
-    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Ray, Dir.filePath("none/out.dxf"), 7); }), ceWriteFile);
-    VIPClose(Ray);
+    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Shape, Dir.filePath("none/out.dxf"), 7); }), ceWriteFile);
+    VIPClose(Shape);
 }
 
 TEST(CadLibrary, NewDrawingMadeAndSavedAsDxfAndDwg)
