@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -209,7 +210,10 @@ private:
     QHash<QString, size_t> FBlockIndex;     // upper-case name to FBlocks
     std::vector<TBlockPlan> FBlocks;        // ordinary blocks, then paper and model space
     std::vector<TDxfLayer> FExtraLayers;    // layers entities name without a table entry
-    QHash<uint64_t, uint64_t> FEntityHandles;   // the drawing's entity handles to ours (a leader's text)
+    // The drawing's entity handles to ours (a leader's text), made when a leader first asks.
+    uint64_t EntityHandle(uint64_t DxfHandle);
+    QHash<uint64_t, uint64_t> FEntityHandles;
+    bool FEntityHandlesMade = false;
 };
 
 TWriter::TWriter(const TDxfDocument& Doc) : FDoc(Doc)
@@ -419,7 +423,6 @@ void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool 
         TPlanned P;
         P.Entity = &E;
         P.Handle = New();
-        if (E.Handle) FEntityHandles[E.Handle] = P.Handle;
         if (E.Children.Valid()) {
             for (const TDxfObject& C : Split(FDoc.Tags(E.Children)))
                 if (C.Type() != "SEQEND") P.Children.push_back(C);
@@ -432,6 +435,15 @@ void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool 
         }
         Plan.Chain.push_back(std::move(P));
     }
+}
+
+uint64_t TWriter::EntityHandle(uint64_t DxfHandle)
+{
+    if (!std::exchange(FEntityHandlesMade, true))
+        for (const TBlockPlan& B : FBlocks)
+            for (const TPlanned& P : B.Chain)
+                if (P.Entity->Handle) FEntityHandles[P.Entity->Handle] = P.Handle;
+    return DxfHandle ? FEntityHandles.value(DxfHandle, 0) : 0;
 }
 
 TDwgEntityCommon TWriter::Common(const TFields& O, const TBlockPlan& Plan, uint64_t Previous, uint64_t Next) const
@@ -718,7 +730,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         L.Arrowhead = O.Int(71, 1) != 0;
         L.HooklineOnXDirection = O.Int(74, 0) != 0;
         L.Hookline = O.Int(75, 0) != 0;
-        if (const TDxfTag* T = O.Find(340)) L.Annotation = FEntityHandles.value(DxfToHandle(T->Value), 0);
+        if (const TDxfTag* T = O.Find(340)) L.Annotation = EntityHandle(DxfToHandle(T->Value));
         if (!L.Annotation && L.AnnotationType != 3) L.AnnotationType = 3;
         L.DimensionStyle = hDimStandard;
         Add(H, DwgLeaderEntity(H, C, L));
