@@ -14,6 +14,7 @@ object F_PlotPrevCurent: TF_PlotPrevCurent
   Scaled = False
   OnClose = FormClose
   OnCreate = FormCreate
+  OnDestroy = FormDestroy
   OnShow = FormShow
   object P_Tools: TPanel
     Left = 0

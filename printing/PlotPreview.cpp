@@ -277,7 +277,7 @@ bool TPlotPrev::HasHandler(TPlotPrevCommand Command) {
     switch (Command) {
     case ppPlot:
     case ppPlotFormat: return true;
-    case ppEditLayers: return false;  // the editor's layer dialog is not there yet
+    case ppEditLayers: return bool(FPlotData->OnEditLayers);
     case ppEditLabels: return bool(FPlotData->OnEditLabels);
     default: return true;
     }
@@ -300,6 +300,10 @@ void TPlotPrev::PlotPrevCommand(TPlotPrevCommand Command) {
         break;
     case ppEditLabels:
         if (FPlotData) FPlotData->EditLabels();
+        break;
+    case ppEditLayers:
+        // The view action's layer editing: no layer named, mode 2.
+        if (FPlotData) FPlotData->EditLayers(nullptr, 2);
         break;
     default: break;
     }

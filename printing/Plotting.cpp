@@ -38,6 +38,9 @@ TPlotDialogRunner DialogRunner;
 TPlotFormatRunner FormatRunner;
 TPlotFileRunner FileRunner;
 TPlotPreviewRunner PreviewRunner;
+TPlotRecordLink RecordLink;
+TPlotLayerEditor LayerEditor;
+std::function<TObject*()> CurrentPictureSource;
 // Columns or rows beyond this are not counted: a drawing of 32000 cm at 1:1 on A5 needs 2300.
 constexpr Integer MaxTiles = 100000;
 }  // namespace
@@ -46,6 +49,11 @@ void SetPlotDialogRunner(TPlotDialogRunner Runner) { DialogRunner = std::move(Ru
 void SetPlotFormatRunner(TPlotFormatRunner Runner) { FormatRunner = std::move(Runner); }
 void SetPlotFileRunner(TPlotFileRunner Runner) { FileRunner = std::move(Runner); }
 void SetPlotPreviewRunner(TPlotPreviewRunner Runner) { PreviewRunner = std::move(Runner); }
+void SetPlotRecord(TPlotRecordLink Link) { RecordLink = std::move(Link); }
+const TPlotRecordLink& PlotRecord() { return RecordLink; }
+void SetPlotLayerEditor(TPlotLayerEditor Editor) { LayerEditor = std::move(Editor); }
+void SetPlotCurrentPicture(std::function<TObject*()> Source) { CurrentPictureSource = std::move(Source); }
+TObject* PlotCurrentPicture() { return CurrentPictureSource ? CurrentPictureSource() : DrawState().PlottedPicture; }
 
 String& LastPlotFileName() {
     static String Name;
@@ -236,6 +244,25 @@ bool TCustomPicturePlotData::EditLabels() {
     if (OnEditLabelsEnd) OnEditLabelsEnd(this);
     if (PlotPreview && RepaintPreview) RepaintPreview();
     return Ok;
+}
+
+namespace {
+// OnEditLayersEnd and the preview's repaint, also when the layer editing fails.
+struct TLayersEnd {
+    TCustomPicturePlotData* Job;
+    ~TLayersEnd() {
+        if (Job->OnEditLayersEnd) Job->OnEditLayersEnd(Job);
+        if (Job->PlotPreview && Job->RepaintPreview) Job->RepaintPreview();
+    }
+};
+}  // namespace
+
+TObject* TCustomPicturePlotData::EditLayers(TObject* Data, Integer Mode) {
+    TLayersEnd End{this};
+    TObject* Result = nullptr;
+    bool ApplyToAll = false;
+    if (OnEditLayers) OnEditLayers(this, Data, Result, ApplyToAll, Mode);
+    return Result;
 }
 
 void TCustomPicturePlotData::FormatDialog() {
@@ -441,7 +468,7 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
     Integer PagesDone = 0;
     Integer Index = 0;
     if (Choice.OneDrawing) {
-        Index = std::max<Integer>(0, IndexOfPicture(St.PlottedPicture));
+        Index = std::max<Integer>(0, IndexOfPicture(PlotCurrentPicture()));
     } else {
         while (Index < Count) {
             const Integer N = PageCountOf(Index);
@@ -606,6 +633,25 @@ void TVectPicturesPlotData::ClearPictures() {
     for (TVectPicture* P : FPictures) P->PlotData = nullptr;
     FPictures.clear();
     SetCurrentIndex(0);
+}
+
+TObject* TVectPicturesPlotData::EditLayers(TObject* Data, Integer Mode) {
+    TLayersEnd End{this};
+    TObject* Result = nullptr;
+    bool ApplyToAll = false;
+    if (OnEditLayers) OnEditLayers(this, Data, Result, ApplyToAll, Mode);
+    if (!ApplyToAll || FPictures.empty() || !LayerEditor) return Result;
+    auto* P = dynamic_cast<TVectPicture*>(Data);
+    if (!P) P = dynamic_cast<TVectPicture*>(GetPicture(CurrentIndex()));
+    if (!P) P = FPictures.front();
+    Result = LayerEditor(P, Mode);
+    // The job's drawings share the layers edited.
+    for (TVectPicture* Other : std::vector<TVectPicture*>(FPictures)) {
+        if (Other == P) continue;
+        P->CopyLayersTo(Other);
+        Other->RepaintWindows();
+    }
+    return Result;
 }
 
 void TVectPicturesPlotData::GetPictureText(Integer Index, Integer Kind, String& Text) {

@@ -14,6 +14,7 @@
 #include "editor/blocks/Block.h"
 #include "editor/blocks/BlockItemForm.h"
 #include "editor/blocks/BlockObject.h"
+#include "editor/window/EditorTools.h"
 #include "objects/SortedCollections.h"
 #include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Settings.h"
@@ -240,6 +241,9 @@ TDM_Graph::~TDM_Graph() {
     if (Instance == this) {
         Instance = nullptr;
         if (&EditorServices() == &Services()) SetEditorServices(nullptr);
+        SetPlotRecord({});
+        SetPlotLayerEditor(nullptr);
+        SetPlotCurrentPicture(nullptr);
     }
     if (FPlotJobHeld) SetCurentPicturePlotData(nullptr);
     delete TextItems;
@@ -284,7 +288,13 @@ void TDM_Graph::DataModuleCreate(TObject*) {
         CurentPicturePlotData->SetPictureLayOut(CurentPicturePlotLayout);
         SetCurentPicturePlotData(CurentPicturePlotData);
         FPlotJobHeld = true;
+        // The preview's layer command edits the drawing's layers in the layer dialog.
+        CurentPicturePlotData->OnEditLayers = [](TObject*, TObject*, TObject*&, bool& ApplyToAll, Integer) { ApplyToAll = true; };
     }
+    // The plot format dialog and the plot preview window go through the plot record.
+    SetPlotRecord({R_PLO_Plot, [this] { AttachPrinterLookUps(); }, [this] { DetachPrinterLookUps(); }});
+    SetPlotLayerEditor([this](TVectPicture* P, Integer Mode) -> TObject* { return EditPictureLayers(P, String(), Mode); });
+    SetPlotCurrentPicture([]() -> TObject* { return CurrentPicture(); });
     // 5. The configuration records from store 1 (a missing value keeps the field's).
     if (R_GlobalDrawConfig) {
         R_GlobalDrawConfig->SetLinkObjectSilent(GlobalDrawConfig());
