@@ -556,6 +556,11 @@ BEGIN_CLASS(TF_PlotPrevCurent, TBar_Form)
     PUBLISHED_FIELD("Btn_PlotFormat", &TF_PlotPrevCurent::Btn_PlotFormat)
     PUBLISHED_FIELD("Btn_Plot", &TF_PlotPrevCurent::Btn_Plot)
     PUBLISHED_FIELD("Btn_Close", &TF_PlotPrevCurent::Btn_Close)
+    PUBLISHED_FIELD("Btn_ScrollLeft", &TF_PlotPrevCurent::Btn_ScrollLeft)
+    PUBLISHED_FIELD("Btn_ScrollRight", &TF_PlotPrevCurent::Btn_ScrollRight)
+    PUBLISHED_FIELD("Btn_ScrollUp", &TF_PlotPrevCurent::Btn_ScrollUp)
+    PUBLISHED_FIELD("Btn_ScrollDown", &TF_PlotPrevCurent::Btn_ScrollDown)
+    PUBLISHED_FIELD("Btn_Help", &TF_PlotPrevCurent::Btn_Help)
     PUBLISHED_FIELD("AL_Own", &TF_PlotPrevCurent::AL_Own)
     PUBLISHED_FIELD("Act_PlotFormat", &TF_PlotPrevCurent::Act_PlotFormat)
     PUBLISHED_FIELD("act_Plot", &TF_PlotPrevCurent::act_Plot)
@@ -565,6 +570,7 @@ BEGIN_CLASS(TF_PlotPrevCurent, TBar_Form)
     PUBLISHED_METHOD("FormShow", &TF_PlotPrevCurent::FormShow)
     PUBLISHED_METHOD("ToolClick", &TF_PlotPrevCurent::ToolClick)
     PUBLISHED_METHOD("Btn_CloseClick", &TF_PlotPrevCurent::Btn_CloseClick)
+    PUBLISHED_METHOD("HelpClick", &TF_PlotPrevCurent::HelpClick)
     PUBLISHED_METHOD("Act_PlotFormatExecute", &TF_PlotPrevCurent::Act_PlotFormatExecute)
     PUBLISHED_METHOD("act_PlotExecute", &TF_PlotPrevCurent::act_PlotExecute)
 END_CLASS
@@ -617,6 +623,15 @@ void TF_PlotPrevCurent::ToolClick(TObject* Sender) {
     else if (Sender == Btn_Repaint) PlotPrev->PlotPrevCommand(ppRepaint);
     else if (Sender == Btn_Pagenation) PlotPrev->SetShowPagination(!PlotPrev->ShowPagination());
     else if (Sender == Btn_PageNumbers) PlotPrev->SetShowPageNumbers(!PlotPrev->ShowPageNumbers());
+    // Scrolling as the view actions scroll the focused preview: a line at a time.
+    else if (Sender == Btn_ScrollLeft) SendMessage(PlotPrev->Handle(), WM_HSCROLL, SB_LINELEFT, 0);
+    else if (Sender == Btn_ScrollRight) SendMessage(PlotPrev->Handle(), WM_HSCROLL, SB_LINERIGHT, 0);
+    else if (Sender == Btn_ScrollUp) SendMessage(PlotPrev->Handle(), WM_VSCROLL, SB_LINEUP, 0);
+    else if (Sender == Btn_ScrollDown) SendMessage(PlotPrev->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+}
+
+void TF_PlotPrevCurent::HelpClick(TObject*) {
+    if (Application) Application->HelpContext(HelpContext());
 }
 
 void TF_PlotPrevCurent::Btn_CloseClick(TObject*) { Close(); }

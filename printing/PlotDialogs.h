@@ -183,6 +183,11 @@ public:
     TButton* Btn_PlotFormat = nullptr;
     TButton* Btn_Plot = nullptr;
     TButton* Btn_Close = nullptr;
+    TButton* Btn_ScrollLeft = nullptr;
+    TButton* Btn_ScrollRight = nullptr;
+    TButton* Btn_ScrollUp = nullptr;
+    TButton* Btn_ScrollDown = nullptr;
+    TButton* Btn_Help = nullptr;
     TActionList* AL_Own = nullptr;
     TAction* Act_PlotFormat = nullptr;
     TAction* act_Plot = nullptr;
@@ -195,6 +200,8 @@ public:
     void FormShow(TObject* Sender);
     void ToolClick(TObject* Sender);
     void Btn_CloseClick(TObject* Sender);
+    // The window's help topic.
+    void HelpClick(TObject* Sender);
     void Act_PlotFormatExecute(TObject* Sender);
     void act_PlotExecute(TObject* Sender);
 
