@@ -41,6 +41,7 @@ TPlotPreviewRunner PreviewRunner;
 TPlotRecordLink RecordLink;
 TPlotLayerEditor LayerEditor;
 std::function<TObject*()> CurrentPictureSource;
+std::function<TRect()> ActiveWindowRect;
 // Columns or rows beyond this are not counted: a drawing of 32000 cm at 1:1 on A5 needs 2300.
 constexpr Integer MaxTiles = 100000;
 }  // namespace
@@ -53,6 +54,7 @@ void SetPlotRecord(TPlotRecordLink Link) { RecordLink = std::move(Link); }
 const TPlotRecordLink& PlotRecord() { return RecordLink; }
 void SetPlotLayerEditor(TPlotLayerEditor Editor) { LayerEditor = std::move(Editor); }
 void SetPlotCurrentPicture(std::function<TObject*()> Source) { CurrentPictureSource = std::move(Source); }
+void SetPlotActiveWindowRect(std::function<TRect()> Source) { ActiveWindowRect = std::move(Source); }
 TObject* PlotCurrentPicture() { return CurrentPictureSource ? CurrentPictureSource() : DrawState().PlottedPicture; }
 
 String& LastPlotFileName() {
@@ -603,8 +605,8 @@ TVectPicturesPlotData::TVectPicturesPlotData(TComponent* AOwner) : TCustomPictur
         if (I < 0 || I >= Integer(FPictures.size())) return;
         TVectPicture* P = FPictures[size_t(I)];
         R = P->GetExtents(false);
-        if (!PlotWindow || !VisibleWorldRect) return;
-        const TRect V = VisibleWorldRect(P);
+        if (!PlotWindow || (!VisibleWorldRect && !ActiveWindowRect)) return;
+        const TRect V = VisibleWorldRect ? VisibleWorldRect(P) : ActiveWindowRect();
         if (V.Right <= V.Left || V.Bottom <= V.Top) return;
         R = TRect(std::max(R.Left - 9, V.Left), std::max(R.Top - 9, V.Top), std::min(R.Right + 9, V.Right),
                   std::min(R.Bottom + 9, V.Bottom));

@@ -100,6 +100,9 @@ const TPlotRecordLink& PlotRecord();
 // module, the drawing being plotted (DrawState().PlottedPicture).
 void SetPlotCurrentPicture(std::function<TObject*()> Source);
 TObject* PlotCurrentPicture();
+// The world rectangle the active drawing window shows (empty without one); the editor module sets it.
+// "Fragment widoczny w oknie" plots the part of a drawing inside it.
+void SetPlotActiveWindowRect(std::function<TRect()> Source);
 // The editor module's layer editing of a drawing (its layer dialog); the chosen layer or nil.
 using TPlotLayerEditor = std::function<TObject*(TVectPicture* Picture, Integer Mode)>;
 void SetPlotLayerEditor(TPlotLayerEditor Editor);
@@ -199,8 +202,8 @@ public:
 
     std::function<void(TObject* Sender, Integer Index, String& Text, Integer Kind)> OnGetPictureText;
     bool PlotingCurentPicture = false;
-    // With PlotWindow: the world rectangle the active drawing window shows (empty: none). The editor
-    // sets it; without it the whole drawing is plotted.
+    // With PlotWindow: the world rectangle the active drawing window shows (empty: none); without it, the
+    // one the editor module gives (SetPlotActiveWindowRect), else the whole drawing is plotted.
     std::function<TRect(TVectPicture* Picture)> VisibleWorldRect;
 
     void AddPicture(TObject* Picture);

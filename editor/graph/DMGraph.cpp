@@ -16,6 +16,7 @@
 #include "editor/blocks/Block.h"
 #include "editor/blocks/BlockItemForm.h"
 #include "editor/blocks/BlockObject.h"
+#include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 #include "objects/SortedCollections.h"
 #include "objects/tools/DrawHelpers.h"
@@ -246,6 +247,7 @@ TDM_Graph::~TDM_Graph() {
         SetPlotRecord({});
         SetPlotLayerEditor(nullptr);
         SetPlotCurrentPicture(nullptr);
+        SetPlotActiveWindowRect(nullptr);
     }
     if (FPlotJobHeld) SetCurentPicturePlotData(nullptr);
     delete TextItems;
@@ -297,6 +299,11 @@ void TDM_Graph::DataModuleCreate(TObject*) {
     SetPlotRecord({R_PLO_Plot, [this] { AttachPrinterLookUps(); }, [this] { DetachPrinterLookUps(); }});
     SetPlotLayerEditor([this](TVectPicture* P, Integer Mode) -> TObject* { return EditPictureLayers(P, String(), Mode); });
     SetPlotCurrentPicture([]() -> TObject* { return CurrentPicture(); });
+    SetPlotActiveWindowRect([]() -> TRect {
+        TGlobalDrawConfig* G = GlobalDrawConfig();
+        auto* W = G ? dynamic_cast<TDrawWnd*>(G->ActiveWindow) : nullptr;
+        return W ? W->GetViewRect() : TRect();
+    });
     // 5. The configuration records from store 1 (a missing value keeps the field's).
     if (R_GlobalDrawConfig) {
         R_GlobalDrawConfig->SetLinkObjectSilent(GlobalDrawConfig());

@@ -6,6 +6,8 @@
 
 #include "editor/graph/DMGraph.h"
 #include "editor/graph/LayerTableEditor.h"
+#include "editor/DrawConfig.h"
+#include "editor/window/DrawWnd.h"
 
 #include "catalog/DMSystem.h"
 #include "components/Edits.h"
@@ -217,6 +219,77 @@ TEST_F(EditorPlot, PreviewLayerCommandOpensTheLayerDialogForAllDrawings) {
     P->SetPlotData(nullptr);
     Job->OnEditLayersEnd = nullptr;
     Job->ClearPictures();
+}
+
+// "Fragment widoczny w oknie": the drawing widened by 9 and cut to what the active drawing window shows;
+// without an active window, the whole drawing.
+TEST_F(EditorPlot, PlotWindowTakesTheActiveWindowsVisibleRect) {
+    TVectPicture Picture;
+    Picture.BaseLayer->AddObject(new TTestShape(0, 0, 20000, 15000));
+    TVectPicturesPlotData* Job = Graph->CurentPicturePlotData;
+    TPictureLayOut* L = Graph->CurentPicturePlotLayout;
+    Job->AddPicture(&Picture);
+    L->PlotWindow = true;
+    Job->SetExtents(0);
+    const TRect Whole = Picture.GetExtents(false);
+    EXPECT_EQ(L->Extents, Whole);
+
+    auto Host = std::unique_ptr<TForm, TFreeObject>(new TForm(nullptr));
+    Host->SetBounds(0, 0, 420, 320);
+    auto* Cfg = new TDrawWndConfig(Host.get());
+    auto* W = new TDrawWnd(Host.get());
+    W->SetParent(Host.get());
+    W->SetBounds(0, 0, 400, 300);
+    W->SetDrawConfig(Cfg);
+    W->SetPicture(&Picture);
+    Host->Show();
+    Application->ProcessMessages();
+    GlobalDrawConfig()->SetActiveWindow(W);
+    const TRect V = W->GetViewRect();
+    ASSERT_LT(V.Right - V.Left, Whole.Right - Whole.Left);  // the window shows a part
+    Job->SetExtents(0);
+    EXPECT_EQ(L->Extents, TRect(std::max(Whole.Left - 9, V.Left), std::max(Whole.Top - 9, V.Top),
+                                std::min(Whole.Right + 9, V.Right), std::min(Whole.Bottom + 9, V.Bottom)));
+    // The whole drawing unless the part is asked for.
+    L->PlotWindow = false;
+    Job->SetExtents(0);
+    EXPECT_EQ(L->Extents, Whole);
+    GlobalDrawConfig()->SetActiveWindow(nullptr);
+    Host.reset();
+    Job->ClearPictures();
+}
+
+// The plot dialog starts on the editor's current drawing: the active window's while nothing is plotted.
+TEST_F(EditorPlot, PlotDialogStartsOnTheActiveWindowsDrawing) {
+    TVectPicture First, Second;
+    First.NameStr = QStringLiteral("Parter");
+    Second.NameStr = QStringLiteral("Piętro");
+    for (TVectPicture* P : {&First, &Second}) P->BaseLayer->AddObject(new TTestShape(0, 0, 500, 500));
+    TPictureLayOut L(nullptr);
+    TVectPicturesPlotData Job(nullptr);
+    Job.SetPictureLayOut(&L);
+    Job.AddPicture(&First);
+    Job.AddPicture(&Second);
+    auto Host = std::unique_ptr<TForm, TFreeObject>(new TForm(nullptr));
+    auto* Cfg = new TDrawWndConfig(Host.get());
+    auto* W = new TDrawWnd(Host.get());
+    W->SetParent(Host.get());
+    W->SetBounds(0, 0, 300, 200);
+    W->SetDrawConfig(Cfg);
+    W->SetPicture(&Second);
+    GlobalDrawConfig()->SetActiveWindow(W);
+    DrawState().PlottedPicture = nullptr;
+    Then([&](TForm* F) {
+        auto* D = dynamic_cast<TF_Plot*>(F);
+        ASSERT_TRUE(D);
+        EXPECT_EQ(D->CB_Pictures->ItemIndex(), 1);
+        F->SetModalResult(mrCancel);
+    });
+    Job.Plot();
+    GlobalDrawConfig()->SetActiveWindow(nullptr);
+    DrawState().PlottedPicture = nullptr;
+    Host.reset();
+    Job.ClearPictures();
 }
 
 }  // namespace
