@@ -21,6 +21,18 @@ END_MESSAGE_MAP
 
 void TPlotPrev0::WMRepaintLater(TMessage&) { Invalidate(); }
 
+BEGIN_MESSAGE_MAP(TPlotPrev, TScrollBox)
+    MESSAGE_HANDLER(TPlotPrev::WM_PLOTZOOMIN, WMZoom)
+    MESSAGE_HANDLER(TPlotPrev::WM_PLOTZOOMOUT, WMZoom)
+    MESSAGE_HANDLER(TPlotPrev::WM_PLOTZOOMALL, WMZoom)
+END_MESSAGE_MAP
+
+void TPlotPrev::WMZoom(TMessage& M) {
+    if (M.Msg == WM_PLOTZOOMIN) ZoomIn();
+    else if (M.Msg == WM_PLOTZOOMOUT) ZoomOut();
+    else ZoomAll();
+}
+
 // ---- TPlotPrev0 ----
 
 TPlotPrev0::TPlotPrev0(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }

@@ -11,6 +11,7 @@
 
 #include "platform/core/StringTable.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/forms/WaitCursor.h"
 #include "printing/PlotDialogs.h"
 #include "printing/PrintDialogs.h"
 
@@ -214,12 +215,14 @@ Integer TCustomPicturePlotData::IndexOfPicture(TObject* Picture) {
 
 Integer TCustomPicturePlotData::PageCountOf(Integer Index) {
     if (Index == -1 || !FLayout) return 0;
+    TWaitCursor Wait;
     SetExtents(Index);
     FLayout->Update();
     return FLayout->Rows * FLayout->Columns;
 }
 
 Integer TCustomPicturePlotData::TotalPageCount() {
+    TWaitCursor Wait;
     const Integer N = OnGetPictureCount ? PictureCount() : 1;
     Integer Total = 0;
     for (Integer I = 0; I < N; ++I) Total += PageCountOf(I);

@@ -83,6 +83,24 @@ TEST_F(PreviewForm, PlotPreviewZoomStepsAndSheets) {
     delete Pic;
 }
 
+// The program's zoom messages, as the view actions send them to the preview's window.
+TEST_F(PreviewForm, PlotPreviewZoomMessages) {
+    auto* P = new TPlotPrev(Form);
+    P->SetParent(Form);
+    P->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    Application->ProcessMessages();
+    SendMessage(P->Handle(), 4083, 0, 0);
+    EXPECT_EQ(P->Scale(), 150);
+    SendMessage(P->Handle(), 4083, 0, 0);
+    EXPECT_EQ(P->Scale(), 200);
+    SendMessage(P->Handle(), 4084, 0, 0);
+    EXPECT_EQ(P->Scale(), 150);
+    P->SetScale(400);
+    SendMessage(P->Handle(), 4085, 0, 0);
+    EXPECT_EQ(P->Scale(), 97);
+}
+
 // The label command of the preview goes to the job's handler with the drawing shown (no label object),
 // then to its end handler, and the sheet is painted again; without a handler the command is not offered.
 TEST_F(PreviewForm, PlotPreviewLabelCommandReachesTheJob) {
