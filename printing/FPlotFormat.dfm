@@ -163,7 +163,7 @@ object F_PlotFormat: TF_PlotFormat
     Height = 60
     Caption = 'Orientacja papieru'
     TabOrder = 4
-    object Img_Portrait: TPanel
+    object Img_Portrait: TOrientationPicture
       Left = 10
       Top = 14
       Width = 16
@@ -181,7 +181,7 @@ object F_PlotFormat: TF_PlotFormat
       Caption = 'W pionie'
       TabOrder = 0
     end
-    object Img_Landscape: TPanel
+    object Img_Landscape: TOrientationPicture
       Left = 7
       Top = 40
       Width = 22

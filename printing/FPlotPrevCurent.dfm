@@ -3,7 +3,7 @@ object F_PlotPrevCurent: TF_PlotPrevCurent
   Top = 60
   Caption = 'Podgląd plotowania rysunku'
   ClientHeight = 480
-  ClientWidth = 640
+  ClientWidth = 720
   Color = clBtnFace
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
@@ -14,11 +14,12 @@ object F_PlotPrevCurent: TF_PlotPrevCurent
   Scaled = False
   OnClose = FormClose
   OnCreate = FormCreate
+  OnDestroy = FormDestroy
   OnShow = FormShow
   object P_Tools: TPanel
     Left = 0
     Top = 0
-    Width = 640
+    Width = 720
     Height = 30
     Align = alTop
     BevelOuter = bvNone
@@ -109,6 +110,55 @@ object F_PlotPrevCurent: TF_PlotPrevCurent
       Caption = 'Zamknij'
       TabStop = False
       OnClick = Btn_CloseClick
+    end
+    object Btn_ScrollLeft: TButton
+      Left = 542
+      Top = 3
+      Width = 22
+      Height = 24
+      Hint = 'W lewo|Przewija widok w lewo.'
+      Caption = '<'
+      TabStop = False
+      OnClick = ToolClick
+    end
+    object Btn_ScrollRight: TButton
+      Left = 566
+      Top = 3
+      Width = 22
+      Height = 24
+      Hint = 'W prawo|Przewija widok w prawo.'
+      Caption = '>'
+      TabStop = False
+      OnClick = ToolClick
+    end
+    object Btn_ScrollUp: TButton
+      Left = 590
+      Top = 3
+      Width = 22
+      Height = 24
+      Hint = 'W górę|Przewija widok w górę.'
+      Caption = '^'
+      TabStop = False
+      OnClick = ToolClick
+    end
+    object Btn_ScrollDown: TButton
+      Left = 614
+      Top = 3
+      Width = 22
+      Height = 24
+      Hint = 'W dół|Przewija widok w dół.'
+      Caption = 'v'
+      TabStop = False
+      OnClick = ToolClick
+    end
+    object Btn_Help: TButton
+      Left = 640
+      Top = 3
+      Width = 64
+      Height = 24
+      Caption = 'Pomo&c'
+      TabStop = False
+      OnClick = HelpClick
     end
   end
   object AL_Own: TActionList

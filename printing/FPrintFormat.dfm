@@ -166,7 +166,7 @@ object F_PrintFormat: TF_PrintFormat
         Height = 72
         Caption = 'Orientacja papieru'
         TabOrder = 4
-        object Img_Portrait: TPanel
+        object Img_Portrait: TOrientationPicture
           Left = 10
           Top = 16
           Width = 16
@@ -184,7 +184,7 @@ object F_PrintFormat: TF_PrintFormat
           Caption = 'W p&ionie'
           TabOrder = 0
         end
-        object Img_Landscape: TPanel
+        object Img_Landscape: TOrientationPicture
           Left = 7
           Top = 44
           Width = 22

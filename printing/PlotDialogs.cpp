@@ -3,6 +3,8 @@
 #include "catalog/DMSystem.h"
 #include "components/Edits.h"
 #include "components/LookUpControls.h"
+#include "components/LookUps.h"
+#include "components/Records.h"
 #include "components/TabSets.h"
 #include "drawing/DrawState.h"
 #include "objects/tools/DrawHelpers.h"
@@ -20,6 +22,7 @@
 #include "printing/PrintDialogs.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 BEGIN_CLASS(TF_Plot, TBar_Form)
@@ -146,10 +149,11 @@ void TF_Plot::SetJobs(TCustomPicturePlotData* Job, Integer Total) {
     TS_DataRes->Tabs()->Clear();
     Integer N = 0, Chosen = -1;
     TDrawState& St = DrawState();
+    TObject* Current = PlotCurrentPicture();
     for (TCustomPicturePlotData* J = Job; J; J = J->NextPicturePlotData()) {
         TS_DataRes->Tabs()->Add(J->Caption);
         TS_DataRes->Tabs()->TabObject(N)->SetHint(J->Hint);
-        if (Chosen < 0 && St.PlottedPicture && J->IndexOfPicture(St.PlottedPicture) >= 0) Chosen = N;
+        if (Chosen < 0 && Current && J->IndexOfPicture(Current) >= 0) Chosen = N;
         ++N;
         if (J->NextPicturePlotData() == Job) break;
     }
@@ -193,7 +197,7 @@ void TF_Plot::FillPictures() {
         CB_Pictures->Items()->Add(T);
     }
     if (N >= 2) CB_Pictures->Items()->Add(LoadStr(10360));
-    const Integer Current = J->IndexOfPicture(DrawState().PlottedPicture);
+    const Integer Current = J->IndexOfPicture(PlotCurrentPicture());
     CB_Pictures->SetItemIndex(Current >= 0 ? Current : 0);
     RB_PlotAll->SetCheckedValue(true);
     CB_PicturesChange(nullptr);
@@ -307,12 +311,44 @@ void SelectId(TLookUpComboBox* Box, Integer Id) {
 }
 }  // namespace
 
+TCustomQVField* TF_PlotFormat::RecordField(const char* Name) const {
+    return FRecord ? FRecord->FindField(QString::fromLatin1(Name)) : nullptr;
+}
+
 void TF_PlotFormat::FormCreate(TObject*) {
-    if (TDM_System* M = DM_System()) {
+    FScaleIds.assign(ScaleRows.begin(), ScaleRows.end());
+    FColorIds = {1, 2, 3, 4};
+    const TPlotRecordLink& Link = PlotRecord();
+    TDM_System* M = DM_System();
+    if (Link.Record) {
+        // The editor's record: unlinked until the dialog shows, its printer lookups attached.
+        FRecord = Link.Record;
+        FWasLink = FRecord->LinkObject();
+        FRecord->SetLinkObjectSilent(nullptr);
+        if (Link.AttachPrinterLookUps) Link.AttachPrinterLookUps();
+        auto Rows = [](TCustomQVField* F, TComboBox* Box, std::vector<Integer>& Ids) {
+            TCustomLookUp* L = F ? F->LookUp() : nullptr;
+            if (!L || L->GetCount() == 0) return;
+            Box->Items()->Clear();
+            Ids.clear();
+            for (Integer I = 0; I < L->GetCount(); ++I) {
+                Box->Items()->Add(L->GetItem(I)->GetCaption());
+                Ids.push_back(L->GetItem(I)->GetId());
+            }
+        };
+        Rows(RecordField("PF_StandardScale"), CB_StandardScale, FScaleIds);
+        Rows(RecordField("PF_PlotColorMode"), CB_ColorMode, FColorIds);
+    } else if (M) {
         M->CreatePrinterLookUps();
-        CB_Printer->SetLookUp(M->LUp_Printers);
-        CB_PaperSize->SetLookUp(M->LUp_PaperSize);
-        CB_PaperSource->SetLookUp(M->LUp_PaperSource);
+    }
+    auto ListOf = [this](const char* Field, TCustomLookUp* Own) {
+        TCustomQVField* F = RecordField(Field);
+        return F && F->LookUp() ? F->LookUp() : Own;
+    };
+    if (M) {
+        CB_Printer->SetLookUp(ListOf("PF_PrinterIndex", M->LUp_Printers));
+        CB_PaperSize->SetLookUp(ListOf("PF_PaperSize", M->LUp_PaperSize));
+        CB_PaperSource->SetLookUp(ListOf("PF_PaperSource", M->LUp_PaperSource));
     }
     CB_Printer->OnChange = [this](TObject* S) { PrinterChange(S); };
     ED_PlotScale->OnChange = [this](TObject* S) { ED_PlotScaleChange(S); };
@@ -323,7 +359,14 @@ void TF_PlotFormat::FormDestroy(TObject*) {
     CB_Printer->SetLookUp(nullptr);
     CB_PaperSize->SetLookUp(nullptr);
     CB_PaperSource->SetLookUp(nullptr);
-    if (TDM_System* M = DM_System()) M->FreePrinterLookUps();
+    if (FRecord) {
+        const TPlotRecordLink& Link = PlotRecord();
+        if (Link.Record == FRecord && Link.DetachPrinterLookUps) Link.DetachPrinterLookUps();
+        // Linked again where it was: the layout edited may go before the record does.
+        FRecord->SetLinkObjectSilent(FWasLink);
+    } else if (TDM_System* M = DM_System()) {
+        M->FreePrinterLookUps();
+    }
 }
 
 void TF_PlotFormat::PrinterChange(TObject*) {
@@ -364,39 +407,57 @@ void TF_PlotFormat::FormShow(TObject*) {
         if (M->LUp_PaperSource) M->LUp_PaperSource->SetPrinterIndex(LayOut->PrinterIndex());
     }
     LayOut->Update();
-    SelectId(CB_Printer, LayOut->PrinterIndex());
-    SelectId(CB_PaperSize, LayOut->PaperSize);
-    SelectId(CB_PaperSource, LayOut->PaperSource);
-    ED_MargT->SetValue(LayOut->MargT());
-    ED_MargB->SetValue(LayOut->MargB());
-    ED_MargL->SetValue(LayOut->MargL());
-    ED_MargR->SetValue(LayOut->MargR());
-    (LayOut->Orientation == 2 ? RB_Landscape : RB_Portrait)->SetCheckedValue(true);
+    if (FRecord) FRecord->SetLinkObjectSilent(LayOut);
+    // The values as the record reads them from the layout (the layout's own without the record).
+    auto Int = [this](const char* Field, Integer Own) {
+        TCustomQVField* F = RecordField(Field);
+        return F ? F->GetAsInteger() : Own;
+    };
+    auto Float = [this](const char* Field, double Own) {
+        TCustomQVField* F = RecordField(Field);
+        return F ? F->GetAsFloat() : Own;
+    };
+    auto Bool = [this](const char* Field, bool Own) {
+        TCustomQVField* F = RecordField(Field);
+        return F ? F->GetAsBoolean() : Own;
+    };
+    SelectId(CB_Printer, Int("PF_PrinterIndex", LayOut->PrinterIndex()));
+    SelectId(CB_PaperSize, Int("PF_PaperSize", LayOut->PaperSize));
+    SelectId(CB_PaperSource, Int("PF_PaperSource", LayOut->PaperSource));
+    ED_MargT->SetValue(Float("PF_MargT", LayOut->MargT()));
+    ED_MargB->SetValue(Float("PF_MargB", LayOut->MargB()));
+    ED_MargL->SetValue(Float("PF_MargL", LayOut->MargL()));
+    ED_MargR->SetValue(Float("PF_MargR", LayOut->MargR()));
+    (Bool("PF_Landscape", LayOut->Orientation == 2) ? RB_Landscape : RB_Portrait)->SetCheckedValue(true);
     FSettingScale = true;
-    ED_PlotScale->SetText(QString::number(LayOut->Scale).rightJustified(4));
-    const auto It = std::find(ScaleRows.begin(), ScaleRows.end(), LayOut->StandardScale);
-    CB_StandardScale->SetItemIndex(It == ScaleRows.end() ? 7 : Integer(It - ScaleRows.begin()));
+    ED_PlotScale->SetText(QString::number(Int("PF_PlotScale", LayOut->Scale)).rightJustified(4));
+    const auto It = std::find(FScaleIds.begin(), FScaleIds.end(), Int("PF_StandardScale", LayOut->StandardScale));
+    const auto User = std::find(FScaleIds.begin(), FScaleIds.end(), -1);
+    CB_StandardScale->SetItemIndex(Integer((It != FScaleIds.end() ? It : User) - FScaleIds.begin()));
     FSettingScale = false;
     if (!WhatEnabled) {
         LayOut->PlotAll = true;
         LayOut->PlotWindow = false;
     }
-    (LayOut->PlotWindow ? RB_PlotWindow : RB_PlotAll)->SetCheckedValue(true);
+    (Bool("PF_PlotWindow", LayOut->PlotWindow) ? RB_PlotWindow : RB_PlotAll)->SetCheckedValue(true);
     RB_PlotAll->SetEnabled(WhatEnabled);
     RB_PlotWindow->SetEnabled(WhatEnabled);
-    CB_ColorMode->SetItemIndex(std::clamp<Integer>(LayOut->ColorMode(), 1, 4) - 1);
+    const auto Color = std::find(FColorIds.begin(), FColorIds.end(), Int("PF_PlotColorMode", LayOut->ColorMode()));
+    CB_ColorMode->SetItemIndex(Color != FColorIds.end() ? Integer(Color - FColorIds.begin()) : 0);
 }
 
 void TF_PlotFormat::CB_StandardScaleChange(TObject*) {
     const Integer Row = CB_StandardScale->ItemIndex();
-    if (Row < 0 || Row >= Integer(ScaleRows.size()) || ScaleRows[size_t(Row)] <= 0) return;
+    if (Row < 0 || Row >= Integer(FScaleIds.size()) || FScaleIds[size_t(Row)] <= 0) return;
     FSettingScale = true;
-    ED_PlotScale->SetText(QString::number(ScaleRows[size_t(Row)]).rightJustified(4));
+    ED_PlotScale->SetText(QString::number(FScaleIds[size_t(Row)]).rightJustified(4));
     FSettingScale = false;
 }
 
 void TF_PlotFormat::ED_PlotScaleChange(TObject*) {
-    if (!FSettingScale) CB_StandardScale->SetItemIndex(7);
+    if (FSettingScale) return;
+    const auto User = std::find(FScaleIds.begin(), FScaleIds.end(), -1);
+    if (User != FScaleIds.end()) CB_StandardScale->SetItemIndex(Integer(User - FScaleIds.begin()));
 }
 
 void TF_PlotFormat::Img_PortraitClick(TObject*) { RB_Portrait->SetCheckedValue(true); }
@@ -422,26 +483,49 @@ void TF_PlotFormat::FormCloseQuery(TObject*, bool& CanClose) {
             return;
         }
     }
+    // Through the record's fields when the editor's record is there (its handlers follow the values).
+    auto SetInt = [this](const char* Field, Integer V, const std::function<void(Integer)>& Own) {
+        if (TCustomQVField* F = RecordField(Field)) F->SetAsInteger(V);
+        else Own(V);
+    };
+    auto SetFloat = [this](const char* Field, double V, const std::function<void(double)>& Own) {
+        if (TCustomQVField* F = RecordField(Field)) F->SetAsFloat(V);
+        else Own(V);
+    };
+    auto SetBool = [this](const char* Field, bool V, const std::function<void(bool)>& Own) {
+        if (TCustomQVField* F = RecordField(Field)) F->SetAsBoolean(V);
+        else Own(V);
+    };
+    TPictureLayOut* L = LayOut;
     double V = 0;
-    LayOut->SetPrinterIndex(SelectedId(CB_Printer, -1));
+    SetInt("PF_PrinterIndex", SelectedId(CB_Printer, -1), [L](Integer I) { L->SetPrinterIndex(I); });
     const Integer Size = SelectedId(CB_PaperSize);
-    if (Size != EmptyInt) LayOut->PaperSize = Size;
-    LayOut->PaperSource = SelectedId(CB_PaperSource);
-    if (LayOut->PaperSource == EmptyInt) {
+    if (Size != EmptyInt) SetInt("PF_PaperSize", Size, [L](Integer I) { L->PaperSize = I; });
+    Integer Source = SelectedId(CB_PaperSource);
+    if (Source == EmptyInt) {
         TCustomLookUp* Bins = CB_PaperSource->LookUp();
-        LayOut->PaperSource = Bins && Bins->GetCount() > 0 ? Bins->GetItem(0)->GetId() : 0;
+        Source = Bins && Bins->GetCount() > 0 ? Bins->GetItem(0)->GetId() : 0;
     }
-    if (EditNumber(ED_MargT, V)) LayOut->SetMargT(V);
-    if (EditNumber(ED_MargB, V)) LayOut->SetMargB(V);
-    if (EditNumber(ED_MargL, V)) LayOut->SetMargL(V);
-    if (EditNumber(ED_MargR, V)) LayOut->SetMargR(V);
-    LayOut->Orientation = RB_Landscape->Checked() ? 2 : 1;
+    SetInt("PF_PaperSource", Source, [L](Integer I) { L->PaperSource = I; });
+    if (EditNumber(ED_MargT, V)) SetFloat("PF_MargT", V, [L](double X) { L->SetMargT(X); });
+    if (EditNumber(ED_MargB, V)) SetFloat("PF_MargB", V, [L](double X) { L->SetMargB(X); });
+    if (EditNumber(ED_MargL, V)) SetFloat("PF_MargL", V, [L](double X) { L->SetMargL(X); });
+    if (EditNumber(ED_MargR, V)) SetFloat("PF_MargR", V, [L](double X) { L->SetMargR(X); });
+    const bool Landscape = RB_Landscape->Checked();
+    SetBool("PF_Landscape", Landscape, [L](bool B) { L->Orientation = B ? 2 : 1; });
     const Integer Row = CB_StandardScale->ItemIndex();
-    LayOut->StandardScale = Row >= 0 && Row < Integer(ScaleRows.size()) ? ScaleRows[size_t(Row)] : -1;
-    if (EditNumber(ED_PlotScale, V)) LayOut->Scale = Integer(V);
-    LayOut->PlotWindow = WhatEnabled && RB_PlotWindow->Checked();
-    LayOut->PlotAll = !LayOut->PlotWindow;
-    LayOut->SetColorMode(CB_ColorMode->ItemIndex() + 1);
+    SetInt("PF_StandardScale", Row >= 0 && Row < Integer(FScaleIds.size()) ? FScaleIds[size_t(Row)] : -1,
+           [L](Integer I) { L->StandardScale = I; });
+    if (EditNumber(ED_PlotScale, V)) SetInt("PF_PlotScale", Integer(V), [L](Integer I) { L->Scale = I; });
+    const bool Window = WhatEnabled && RB_PlotWindow->Checked();
+    SetBool("PF_PlotWindow", Window, [L](bool B) { L->PlotWindow = B; });
+    SetBool("PF_PlotAll", !Window, [L](bool B) { L->PlotAll = B; });
+    // What the fields leave must be what was chosen.
+    L->PlotWindow = Window;
+    L->PlotAll = !Window;
+    const Integer ColorRow = CB_ColorMode->ItemIndex();
+    SetInt("PF_PlotColorMode", ColorRow >= 0 && ColorRow < Integer(FColorIds.size()) ? FColorIds[size_t(ColorRow)] : 1,
+           [L](Integer I) { L->SetColorMode(I); });
 }
 
 void TF_PlotFormat::HelpClick(TObject*) {
@@ -472,14 +556,21 @@ BEGIN_CLASS(TF_PlotPrevCurent, TBar_Form)
     PUBLISHED_FIELD("Btn_PlotFormat", &TF_PlotPrevCurent::Btn_PlotFormat)
     PUBLISHED_FIELD("Btn_Plot", &TF_PlotPrevCurent::Btn_Plot)
     PUBLISHED_FIELD("Btn_Close", &TF_PlotPrevCurent::Btn_Close)
+    PUBLISHED_FIELD("Btn_ScrollLeft", &TF_PlotPrevCurent::Btn_ScrollLeft)
+    PUBLISHED_FIELD("Btn_ScrollRight", &TF_PlotPrevCurent::Btn_ScrollRight)
+    PUBLISHED_FIELD("Btn_ScrollUp", &TF_PlotPrevCurent::Btn_ScrollUp)
+    PUBLISHED_FIELD("Btn_ScrollDown", &TF_PlotPrevCurent::Btn_ScrollDown)
+    PUBLISHED_FIELD("Btn_Help", &TF_PlotPrevCurent::Btn_Help)
     PUBLISHED_FIELD("AL_Own", &TF_PlotPrevCurent::AL_Own)
     PUBLISHED_FIELD("Act_PlotFormat", &TF_PlotPrevCurent::Act_PlotFormat)
     PUBLISHED_FIELD("act_Plot", &TF_PlotPrevCurent::act_Plot)
     PUBLISHED_METHOD("FormCreate", &TF_PlotPrevCurent::FormCreate)
     PUBLISHED_METHOD("FormClose", &TF_PlotPrevCurent::FormClose)
+    PUBLISHED_METHOD("FormDestroy", &TF_PlotPrevCurent::FormDestroy)
     PUBLISHED_METHOD("FormShow", &TF_PlotPrevCurent::FormShow)
     PUBLISHED_METHOD("ToolClick", &TF_PlotPrevCurent::ToolClick)
     PUBLISHED_METHOD("Btn_CloseClick", &TF_PlotPrevCurent::Btn_CloseClick)
+    PUBLISHED_METHOD("HelpClick", &TF_PlotPrevCurent::HelpClick)
     PUBLISHED_METHOD("Act_PlotFormatExecute", &TF_PlotPrevCurent::Act_PlotFormatExecute)
     PUBLISHED_METHOD("act_PlotExecute", &TF_PlotPrevCurent::act_PlotExecute)
 END_CLASS
@@ -491,11 +582,35 @@ void TF_PlotPrevCurent::FormCreate(TObject*) {
     PlotPrev->SetAlign(alClient);
     PlotPrev->SetScale(97);
     LoadFormPlacement(this, 1);
+    // The current drawing's layout as the editor's record last kept it.
+    if (TQVDBRecord* R = PlotRecord().Record) {
+        FWasLink = R->LinkObject();
+        FLayout = CurentPicturePlotData().PictureLayOut();
+        R->SetLinkObjectSilent(FLayout);
+        if (FLayout) R->LoadFromRegistry(QStringLiteral("SysPlotLayout"), 1);
+        FLinked = true;
+    }
 }
 
 void TF_PlotPrevCurent::SetPlotData(TCustomPicturePlotData* Job) { PlotPrev->SetPlotData(Job); }
 
-void TF_PlotPrevCurent::FormClose(TObject*, TCloseAction&) { SaveFormPlacement(this, 1); }
+void TF_PlotPrevCurent::FormClose(TObject*, TCloseAction&) {
+    SaveFormPlacement(this, 1);
+    TQVDBRecord* R = PlotRecord().Record;
+    if (!R || !FLinked) return;
+    FLinked = false;
+    if (FLayout && CurentPicturePlotData().PictureLayOut() == FLayout) {
+        R->SetLinkObjectSilent(FLayout);
+        R->SaveToRegistry(QStringLiteral("SysPlotLayout"), 1);
+    }
+    R->SetLinkObjectSilent(FWasLink);
+}
+
+void TF_PlotPrevCurent::FormDestroy(TObject*) {
+    // Freed without closing: the record goes back unsaved.
+    if (TQVDBRecord* R = PlotRecord().Record; R && FLinked) R->SetLinkObjectSilent(FWasLink);
+    FLinked = false;
+}
 
 void TF_PlotPrevCurent::FormShow(TObject*) {
     if (PlotPrev->CanFocus()) PlotPrev->SetFocus();
@@ -508,6 +623,15 @@ void TF_PlotPrevCurent::ToolClick(TObject* Sender) {
     else if (Sender == Btn_Repaint) PlotPrev->PlotPrevCommand(ppRepaint);
     else if (Sender == Btn_Pagenation) PlotPrev->SetShowPagination(!PlotPrev->ShowPagination());
     else if (Sender == Btn_PageNumbers) PlotPrev->SetShowPageNumbers(!PlotPrev->ShowPageNumbers());
+    // Scrolling as the view actions scroll the focused preview: a line at a time.
+    else if (Sender == Btn_ScrollLeft) SendMessage(PlotPrev->Handle(), WM_HSCROLL, SB_LINELEFT, 0);
+    else if (Sender == Btn_ScrollRight) SendMessage(PlotPrev->Handle(), WM_HSCROLL, SB_LINERIGHT, 0);
+    else if (Sender == Btn_ScrollUp) SendMessage(PlotPrev->Handle(), WM_VSCROLL, SB_LINEUP, 0);
+    else if (Sender == Btn_ScrollDown) SendMessage(PlotPrev->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+}
+
+void TF_PlotPrevCurent::HelpClick(TObject*) {
+    if (Application) Application->HelpContext(HelpContext());
 }
 
 void TF_PlotPrevCurent::Btn_CloseClick(TObject*) { Close(); }

@@ -7,9 +7,11 @@
 #include "printing/Plotting.h"
 
 #include <array>
+#include <vector>
 
 class TAction;
 class TActionList;
+class TCustomQVField;
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -150,10 +152,20 @@ public:
     void ED_PlotScaleChange(TObject* Sender);
     void PrinterChange(TObject* Sender);
 
+    // The editor's plot record the dialog goes through (nil without the editor module).
+    TQVDBRecord* Record() const { return FRecord; }
+    // The rows' values of the scale and colour lists.
+    const std::vector<Integer>& ScaleIds() const { return FScaleIds; }
+    const std::vector<Integer>& ColorIds() const { return FColorIds; }
+
 private:
+    TCustomQVField* RecordField(const char* Name) const;
     Integer FWasPrinter = -1, FWasPaperSize = 9, FWasPaperSource = 1;
     std::array<double, 4> FWasMargins{2, 2, 2, 2};
     bool FSettingScale = false;
+    TQVDBRecord* FRecord = nullptr;
+    TObject* FWasLink = nullptr;
+    std::vector<Integer> FScaleIds, FColorIds;
 };
 
 // The plot preview window of a job (the editor's current drawing's job when the editor opens it).
@@ -171,6 +183,11 @@ public:
     TButton* Btn_PlotFormat = nullptr;
     TButton* Btn_Plot = nullptr;
     TButton* Btn_Close = nullptr;
+    TButton* Btn_ScrollLeft = nullptr;
+    TButton* Btn_ScrollRight = nullptr;
+    TButton* Btn_ScrollUp = nullptr;
+    TButton* Btn_ScrollDown = nullptr;
+    TButton* Btn_Help = nullptr;
     TActionList* AL_Own = nullptr;
     TAction* Act_PlotFormat = nullptr;
     TAction* act_Plot = nullptr;
@@ -179,11 +196,20 @@ public:
     void SetPlotData(TCustomPicturePlotData* Job);
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormDestroy(TObject* Sender);
     void FormShow(TObject* Sender);
     void ToolClick(TObject* Sender);
     void Btn_CloseClick(TObject* Sender);
+    // The window's help topic.
+    void HelpClick(TObject* Sender);
     void Act_PlotFormatExecute(TObject* Sender);
     void act_PlotExecute(TObject* Sender);
+
+private:
+    // The editor's record kept the layout of the current drawing ("SysPlotLayout") while the window is open.
+    TPictureLayOut* FLayout = nullptr;
+    TObject* FWasLink = nullptr;
+    bool FLinked = false;
 };
 
 bool RunPlotDialog(TCustomPicturePlotData* Job, Integer Total, const String& PrinterName, TPlotChoice& Choice);

@@ -21,6 +21,18 @@ END_MESSAGE_MAP
 
 void TPlotPrev0::WMRepaintLater(TMessage&) { Invalidate(); }
 
+BEGIN_MESSAGE_MAP(TPlotPrev, TScrollBox)
+    MESSAGE_HANDLER(TPlotPrev::WM_PLOTZOOMIN, WMZoom)
+    MESSAGE_HANDLER(TPlotPrev::WM_PLOTZOOMOUT, WMZoom)
+    MESSAGE_HANDLER(TPlotPrev::WM_PLOTZOOMALL, WMZoom)
+END_MESSAGE_MAP
+
+void TPlotPrev::WMZoom(TMessage& M) {
+    if (M.Msg == WM_PLOTZOOMIN) ZoomIn();
+    else if (M.Msg == WM_PLOTZOOMOUT) ZoomOut();
+    else ZoomAll();
+}
+
 // ---- TPlotPrev0 ----
 
 TPlotPrev0::TPlotPrev0(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
@@ -277,7 +289,7 @@ bool TPlotPrev::HasHandler(TPlotPrevCommand Command) {
     switch (Command) {
     case ppPlot:
     case ppPlotFormat: return true;
-    case ppEditLayers: return false;  // the editor's layer dialog is not there yet
+    case ppEditLayers: return bool(FPlotData->OnEditLayers);
     case ppEditLabels: return bool(FPlotData->OnEditLabels);
     default: return true;
     }
@@ -300,6 +312,10 @@ void TPlotPrev::PlotPrevCommand(TPlotPrevCommand Command) {
         break;
     case ppEditLabels:
         if (FPlotData) FPlotData->EditLabels();
+        break;
+    case ppEditLayers:
+        // The view action's layer editing: no layer named, mode 2.
+        if (FPlotData) FPlotData->EditLayers(nullptr, 2);
         break;
     default: break;
     }

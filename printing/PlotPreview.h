@@ -27,8 +27,11 @@ private:
 
 class TPlotPrev : public TScrollBox, public TPlotPrevTarget {
     DECLARE_CLASS(TPlotPrev, TScrollBox)
+    DECLARE_MESSAGE_MAP
 public:
     static constexpr Integer ZoomSteps[] = {97, 150, 200, 300, 400, 500};
+    // The program's zoom messages (zoom in, zoom out, zoom all) to a preview's window.
+    static constexpr UINT WM_PLOTZOOMIN = 4083, WM_PLOTZOOMOUT = 4084, WM_PLOTZOOMALL = 4085;
     explicit TPlotPrev(TComponent* AOwner);
     ~TPlotPrev() override;
 
@@ -61,6 +64,7 @@ protected:
 
 private:
     friend class TPlotPrev0;
+    void WMZoom(TMessage& M);
     void PlaceShadow(Integer Offset);
     TCustomPicturePlotData* FPlotData = nullptr;
     Integer FScale = 97;

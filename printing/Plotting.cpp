@@ -11,6 +11,7 @@
 
 #include "platform/core/StringTable.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/forms/WaitCursor.h"
 #include "printing/PlotDialogs.h"
 #include "printing/PrintDialogs.h"
 
@@ -38,6 +39,10 @@ TPlotDialogRunner DialogRunner;
 TPlotFormatRunner FormatRunner;
 TPlotFileRunner FileRunner;
 TPlotPreviewRunner PreviewRunner;
+TPlotRecordLink RecordLink;
+TPlotLayerEditor LayerEditor;
+std::function<TObject*()> CurrentPictureSource;
+std::function<TRect()> ActiveWindowRect;
 // Columns or rows beyond this are not counted: a drawing of 32000 cm at 1:1 on A5 needs 2300.
 constexpr Integer MaxTiles = 100000;
 }  // namespace
@@ -46,6 +51,12 @@ void SetPlotDialogRunner(TPlotDialogRunner Runner) { DialogRunner = std::move(Ru
 void SetPlotFormatRunner(TPlotFormatRunner Runner) { FormatRunner = std::move(Runner); }
 void SetPlotFileRunner(TPlotFileRunner Runner) { FileRunner = std::move(Runner); }
 void SetPlotPreviewRunner(TPlotPreviewRunner Runner) { PreviewRunner = std::move(Runner); }
+void SetPlotRecord(TPlotRecordLink Link) { RecordLink = std::move(Link); }
+const TPlotRecordLink& PlotRecord() { return RecordLink; }
+void SetPlotLayerEditor(TPlotLayerEditor Editor) { LayerEditor = std::move(Editor); }
+void SetPlotCurrentPicture(std::function<TObject*()> Source) { CurrentPictureSource = std::move(Source); }
+void SetPlotActiveWindowRect(std::function<TRect()> Source) { ActiveWindowRect = std::move(Source); }
+TObject* PlotCurrentPicture() { return CurrentPictureSource ? CurrentPictureSource() : DrawState().PlottedPicture; }
 
 String& LastPlotFileName() {
     static String Name;
@@ -204,12 +215,14 @@ Integer TCustomPicturePlotData::IndexOfPicture(TObject* Picture) {
 
 Integer TCustomPicturePlotData::PageCountOf(Integer Index) {
     if (Index == -1 || !FLayout) return 0;
+    TWaitCursor Wait;
     SetExtents(Index);
     FLayout->Update();
     return FLayout->Rows * FLayout->Columns;
 }
 
 Integer TCustomPicturePlotData::TotalPageCount() {
+    TWaitCursor Wait;
     const Integer N = OnGetPictureCount ? PictureCount() : 1;
     Integer Total = 0;
     for (Integer I = 0; I < N; ++I) Total += PageCountOf(I);
@@ -236,6 +249,25 @@ bool TCustomPicturePlotData::EditLabels() {
     if (OnEditLabelsEnd) OnEditLabelsEnd(this);
     if (PlotPreview && RepaintPreview) RepaintPreview();
     return Ok;
+}
+
+namespace {
+// OnEditLayersEnd and the preview's repaint, also when the layer editing fails.
+struct TLayersEnd {
+    TCustomPicturePlotData* Job;
+    ~TLayersEnd() {
+        if (Job->OnEditLayersEnd) Job->OnEditLayersEnd(Job);
+        if (Job->PlotPreview && Job->RepaintPreview) Job->RepaintPreview();
+    }
+};
+}  // namespace
+
+TObject* TCustomPicturePlotData::EditLayers(TObject* Data, Integer Mode) {
+    TLayersEnd End{this};
+    TObject* Result = nullptr;
+    bool ApplyToAll = false;
+    if (OnEditLayers) OnEditLayers(this, Data, Result, ApplyToAll, Mode);
+    return Result;
 }
 
 void TCustomPicturePlotData::FormatDialog() {
@@ -441,7 +473,7 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
     Integer PagesDone = 0;
     Integer Index = 0;
     if (Choice.OneDrawing) {
-        Index = std::max<Integer>(0, IndexOfPicture(St.PlottedPicture));
+        Index = std::max<Integer>(0, IndexOfPicture(PlotCurrentPicture()));
     } else {
         while (Index < Count) {
             const Integer N = PageCountOf(Index);
@@ -576,8 +608,8 @@ TVectPicturesPlotData::TVectPicturesPlotData(TComponent* AOwner) : TCustomPictur
         if (I < 0 || I >= Integer(FPictures.size())) return;
         TVectPicture* P = FPictures[size_t(I)];
         R = P->GetExtents(false);
-        if (!PlotWindow || !VisibleWorldRect) return;
-        const TRect V = VisibleWorldRect(P);
+        if (!PlotWindow || (!VisibleWorldRect && !ActiveWindowRect)) return;
+        const TRect V = VisibleWorldRect ? VisibleWorldRect(P) : ActiveWindowRect();
         if (V.Right <= V.Left || V.Bottom <= V.Top) return;
         R = TRect(std::max(R.Left - 9, V.Left), std::max(R.Top - 9, V.Top), std::min(R.Right + 9, V.Right),
                   std::min(R.Bottom + 9, V.Bottom));
@@ -606,6 +638,25 @@ void TVectPicturesPlotData::ClearPictures() {
     for (TVectPicture* P : FPictures) P->PlotData = nullptr;
     FPictures.clear();
     SetCurrentIndex(0);
+}
+
+TObject* TVectPicturesPlotData::EditLayers(TObject* Data, Integer Mode) {
+    TLayersEnd End{this};
+    TObject* Result = nullptr;
+    bool ApplyToAll = false;
+    if (OnEditLayers) OnEditLayers(this, Data, Result, ApplyToAll, Mode);
+    if (!ApplyToAll || FPictures.empty() || !LayerEditor) return Result;
+    auto* P = dynamic_cast<TVectPicture*>(Data);
+    if (!P) P = dynamic_cast<TVectPicture*>(GetPicture(CurrentIndex()));
+    if (!P) P = FPictures.front();
+    Result = LayerEditor(P, Mode);
+    // The job's drawings share the layers edited.
+    for (TVectPicture* Other : std::vector<TVectPicture*>(FPictures)) {
+        if (Other == P) continue;
+        P->CopyLayersTo(Other);
+        Other->RepaintWindows();
+    }
+    return Result;
 }
 
 void TVectPicturesPlotData::GetPictureText(Integer Index, Integer Kind, String& Text) {

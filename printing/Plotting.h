@@ -13,6 +13,7 @@
 class TCustomPicturePlotData;
 class TVectPicture;
 class IPlotServices;
+class TQVDBRecord;
 
 // What painting asks of the plot run in progress, and what a drawing hands on to its plot job;
 // InitializePrinting puts it in force.
@@ -86,6 +87,26 @@ using TPlotPreviewRunner = std::function<void(TCustomPicturePlotData* Job)>;
 void SetPlotPreviewRunner(TPlotPreviewRunner Runner);
 String& LastPlotFileName();
 
+// The editor module's plot record (R_PLO_Plot) with its printer lookups: the plot format dialog edits a
+// layout through it and the plot preview window keeps its layout with it under "SysPlotLayout". The
+// module sets it while it exists (an empty one takes it back).
+struct TPlotRecordLink {
+    TQVDBRecord* Record = nullptr;
+    std::function<void()> AttachPrinterLookUps, DetachPrinterLookUps;
+};
+void SetPlotRecord(TPlotRecordLink Link);
+const TPlotRecordLink& PlotRecord();
+// The editor's current drawing: the one being plotted, else the active window's. Without the editor
+// module, the drawing being plotted (DrawState().PlottedPicture).
+void SetPlotCurrentPicture(std::function<TObject*()> Source);
+TObject* PlotCurrentPicture();
+// The world rectangle the active drawing window shows (empty without one); the editor module sets it.
+// "Fragment widoczny w oknie" plots the part of a drawing inside it.
+void SetPlotActiveWindowRect(std::function<TRect()> Source);
+// The editor module's layer editing of a drawing (its layer dialog); the chosen layer or nil.
+using TPlotLayerEditor = std::function<TObject*(TVectPicture* Picture, Integer Mode)>;
+void SetPlotLayerEditor(TPlotLayerEditor Editor);
+
 class TCustomPicturePlotData : public TComponent {
     DECLARE_CLASS(TCustomPicturePlotData, TComponent)
 public:
@@ -102,6 +123,10 @@ public:
     std::function<void(TObject* Sender, TObject* LabelObject, bool& UseDefault)> OnEditLabels;
     // After the label command of the preview (EditLabels).
     std::function<void(TObject* Sender)> OnEditLabelsEnd;
+    // The layer command (Data: the drawing named, nil for the current one); ApplyToAll lets the layer
+    // editing of the job's drawings run.
+    std::function<void(TObject* Sender, TObject* Data, TObject*& Result, bool& ApplyToAll, Integer Mode)> OnEditLayers;
+    std::function<void(TObject* Sender)> OnEditLayersEnd;
     TPlotSheetEvent OnPlotSheet;
     // The plot dialog's tab changed (Sender the dialog, NewGroup the tab).
     std::function<void(TObject* Sender, Integer NewGroup)> OnPictureGroupChange;
@@ -139,6 +164,8 @@ public:
     // The preview's label command: OnEditLabels on the current drawing (no label object), OnEditLabelsEnd,
     // the preview repainted; what the handler answered.
     bool EditLabels();
+    // The layer command: OnEditLayers, OnEditLayersEnd, the preview repainted; the layer chosen.
+    virtual TObject* EditLayers(TObject* Data, Integer Mode);
     // The plot format dialog alone, then every preview along the chain lays out again.
     void FormatDialog();
     // Plots with the dialog's choice (its Tab picks the job of the chain that runs).
@@ -175,8 +202,8 @@ public:
 
     std::function<void(TObject* Sender, Integer Index, String& Text, Integer Kind)> OnGetPictureText;
     bool PlotingCurentPicture = false;
-    // With PlotWindow: the world rectangle the active drawing window shows (empty: none). The editor
-    // sets it; without it the whole drawing is plotted.
+    // With PlotWindow: the world rectangle the active drawing window shows (empty: none); without it, the
+    // one the editor module gives (SetPlotActiveWindowRect), else the whole drawing is plotted.
     std::function<TRect(TVectPicture* Picture)> VisibleWorldRect;
 
     void AddPicture(TObject* Picture);
@@ -184,6 +211,9 @@ public:
     void ClearPictures();
     const std::vector<TVectPicture*>& Pictures() const { return FPictures; }
     void GetPictureText(Integer Index, Integer Kind, String& Text) override;
+    // With ApplyToAll from OnEditLayers: the editor's layer editing on the drawing given (or the current
+    // one), whose layers then go to every other drawing of the job.
+    TObject* EditLayers(TObject* Data, Integer Mode) override;
 
 private:
     std::vector<TVectPicture*> FPictures;

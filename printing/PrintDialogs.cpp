@@ -20,8 +20,37 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/StringTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+
+IMPLEMENT_CLASS(TOrientationPicture, TPanel)
+
+void TOrientationPicture::Paint() {
+    TPanel::Paint();
+    TCanvas* C = Canvas();
+    TRect R = ClientRect();
+    // Inside the bevel, a pixel of the panel's colour around the sheet.
+    R = TRect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
+    if (R.Width() < 6 || R.Height() < 6) return;
+    const int Fold = std::max(2, std::min(R.Width(), R.Height()) / 3);
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetWidth(1);
+    C->Pen()->SetColor(clBlack);
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(clWhite);
+    C->Polygon({TPoint(R.Left, R.Top), TPoint(R.Right - 1 - Fold, R.Top), TPoint(R.Right - 1, R.Top + Fold),
+                TPoint(R.Right - 1, R.Bottom - 1), TPoint(R.Left, R.Bottom - 1)});
+    // The turned-down corner.
+    C->Brush()->SetColor(clSilver);
+    C->Polygon({TPoint(R.Right - 1 - Fold, R.Top), TPoint(R.Right - 1 - Fold, R.Top + Fold), TPoint(R.Right - 1, R.Top + Fold)});
+    // Lines of text below the corner, every third pixel.
+    C->Pen()->SetColor(clGray);
+    for (int Y = R.Top + Fold + 3; Y < R.Bottom - 2; Y += 3) {
+        C->MoveTo(R.Left + 2, Y);
+        C->LineTo(R.Right - 3, Y);
+    }
+}
 
 BEGIN_CLASS(TF_Print, TBar_Form)
     PUBLISHED_FIELD("L_Printer", &TF_Print::L_Printer)

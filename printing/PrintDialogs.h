@@ -4,6 +4,7 @@
 // font page TF_SelectFont (a page layout and its font through the system module's records) and
 // TF_PrintPrev (the table print preview window). InstallPrintDialogs puts them behind the jobs' seams.
 #include "components/BarForm.h"
+#include "platform/controls/ExtCtrls.h"
 #include "printing/PrintData.h"
 
 #include <array>
@@ -113,6 +114,17 @@ public:
     TButton* Btn_Ok = nullptr;
     TButton* Btn_Cancel = nullptr;
     void FormCloseQuery(TObject* Sender, bool& CanClose);
+};
+
+// The picture of a paper orientation beside its radio button in the format dialogs: a sheet with a
+// turned-down corner and lines of text, upright in a panel taller than wide, lying in a wider one.
+class TOrientationPicture : public TPanel {
+    DECLARE_CLASS(TOrientationPicture, TPanel)
+public:
+    using TPanel::TPanel;
+
+protected:
+    void Paint() override;
 };
 
 class TF_SelectFont : public TBar_Form {

@@ -16,6 +16,8 @@ void InitializePrinting() {
         InitializeTables();
         InitializeDrawing();
         RegisterStringTable(QStringLiteral(":/printing/Printing.str"));
+        // The format dialogs' resources name it.
+        RegisterClasses({TOrientationPicture::StaticClass()});
         SetPlotServices(&PrintingPlotServices());
         InstallPrintDialogs();
         InstallPlotDialogs();

@@ -6,14 +6,18 @@
 #include "catalog/DMActions.h"
 #include "components/ComponentTypes.h"
 #include "drawing/DrawState.h"
+#include "drawing/Layer.h"
 #include "drawing/PictureObject.h"
 #include "drawing/Seams.h"
+#include "drawing/VectPicture.h"
 #include "editor/DrawConfig.h"
 #include "editor/DrawFileDialogs.h"
 #include "editor/DrawWindowIntf.h"
 #include "editor/blocks/Block.h"
 #include "editor/blocks/BlockItemForm.h"
 #include "editor/blocks/BlockObject.h"
+#include "editor/window/DrawWnd.h"
+#include "editor/window/EditorTools.h"
 #include "objects/SortedCollections.h"
 #include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Settings.h"
@@ -240,6 +244,10 @@ TDM_Graph::~TDM_Graph() {
     if (Instance == this) {
         Instance = nullptr;
         if (&EditorServices() == &Services()) SetEditorServices(nullptr);
+        SetPlotRecord({});
+        SetPlotLayerEditor(nullptr);
+        SetPlotCurrentPicture(nullptr);
+        SetPlotActiveWindowRect(nullptr);
     }
     if (FPlotJobHeld) SetCurentPicturePlotData(nullptr);
     delete TextItems;
@@ -284,7 +292,18 @@ void TDM_Graph::DataModuleCreate(TObject*) {
         CurentPicturePlotData->SetPictureLayOut(CurentPicturePlotLayout);
         SetCurentPicturePlotData(CurentPicturePlotData);
         FPlotJobHeld = true;
+        // The preview's layer command edits the drawing's layers in the layer dialog.
+        CurentPicturePlotData->OnEditLayers = [](TObject*, TObject*, TObject*&, bool& ApplyToAll, Integer) { ApplyToAll = true; };
     }
+    // The plot format dialog and the plot preview window go through the plot record.
+    SetPlotRecord({R_PLO_Plot, [this] { AttachPrinterLookUps(); }, [this] { DetachPrinterLookUps(); }});
+    SetPlotLayerEditor([this](TVectPicture* P, Integer Mode) -> TObject* { return EditPictureLayers(P, String(), Mode); });
+    SetPlotCurrentPicture([]() -> TObject* { return CurrentPicture(); });
+    SetPlotActiveWindowRect([]() -> TRect {
+        TGlobalDrawConfig* G = GlobalDrawConfig();
+        auto* W = G ? dynamic_cast<TDrawWnd*>(G->ActiveWindow) : nullptr;
+        return W ? W->GetViewRect() : TRect();
+    });
     // 5. The configuration records from store 1 (a missing value keeps the field's).
     if (R_GlobalDrawConfig) {
         R_GlobalDrawConfig->SetLinkObjectSilent(GlobalDrawConfig());

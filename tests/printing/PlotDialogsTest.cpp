@@ -336,4 +336,37 @@ TEST_F(PlotDialogs, PlotPreviewWindowZoomsAndPlots) {
     EXPECT_EQ(Job.PlotPreview, nullptr);
 }
 
+// The tool bar's scroll buttons move the zoomed sheets a line at a time, back to the start at the edge;
+// its help button opens the window's topic.
+TEST_F(PlotDialogs, PlotPreviewWindowScrollsAndHelps) {
+    AddDrawing(Job, "Parter", 1500, 1500);
+    Application->ClearHelpLog();
+    Then([&](TForm* F) {
+        auto* W = static_cast<TF_PlotPrevCurent*>(F);
+        W->PlotPrev->SetScale(300);
+        Application->ProcessMessages();
+        TControlScrollBar* H = W->PlotPrev->HorzScrollBar();
+        TControlScrollBar* V = W->PlotPrev->VertScrollBar();
+        ASSERT_EQ(H->Position(), 0);
+        ASSERT_EQ(V->Position(), 0);
+        W->Btn_ScrollRight->Click();
+        W->Btn_ScrollDown->Click();
+        W->Btn_ScrollDown->Click();
+        const Integer X = H->Position(), Y = V->Position();
+        EXPECT_GT(X, 0);
+        EXPECT_GT(Y, 0);
+        W->Btn_ScrollUp->Click();
+        EXPECT_LT(V->Position(), Y);
+        EXPECT_GT(V->Position(), 0);
+        W->Btn_ScrollLeft->Click();
+        W->Btn_ScrollLeft->Click();
+        EXPECT_EQ(H->Position(), 0);  // not past the start
+        W->Btn_Help->Click();
+        W->Btn_Close->Click();
+    });
+    ShowPlotPreview(&Job);
+    EXPECT_EQ(Application->HelpLog(), QStringList{QStringLiteral("HelpContext 62051")});
+    Application->ClearHelpLog();
+}
+
 }  // namespace

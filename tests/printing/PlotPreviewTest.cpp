@@ -1,6 +1,8 @@
 // The plot preview on an offscreen window: zoom steps, fitting, the sheet boundaries and labels.
 #include "DrawTestSupport.h"
 #include "PreviewSupport.h"
+#include "drawing/Layer.h"
+#include "drawing/VectPicture.h"
 #include "printing/PlotPreview.h"
 
 namespace {
@@ -81,6 +83,24 @@ TEST_F(PreviewForm, PlotPreviewZoomStepsAndSheets) {
     delete Pic;
 }
 
+// The program's zoom messages, as the view actions send them to the preview's window.
+TEST_F(PreviewForm, PlotPreviewZoomMessages) {
+    auto* P = new TPlotPrev(Form);
+    P->SetParent(Form);
+    P->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    Application->ProcessMessages();
+    SendMessage(P->Handle(), 4083, 0, 0);
+    EXPECT_EQ(P->Scale(), 150);
+    SendMessage(P->Handle(), 4083, 0, 0);
+    EXPECT_EQ(P->Scale(), 200);
+    SendMessage(P->Handle(), 4084, 0, 0);
+    EXPECT_EQ(P->Scale(), 150);
+    P->SetScale(400);
+    SendMessage(P->Handle(), 4085, 0, 0);
+    EXPECT_EQ(P->Scale(), 97);
+}
+
 // The label command of the preview goes to the job's handler with the drawing shown (no label object),
 // then to its end handler, and the sheet is painted again; without a handler the command is not offered.
 TEST_F(PreviewForm, PlotPreviewLabelCommandReachesTheJob) {
@@ -99,7 +119,7 @@ TEST_F(PreviewForm, PlotPreviewLabelCommandReachesTheJob) {
     P->SetPlotData(&Job);
     Application->ProcessMessages();
     EXPECT_FALSE(P->HasHandler(ppEditLabels));
-    // The layer command needs the editor's layer dialog.
+    // Without the job's layer handler the layer command is not offered.
     EXPECT_FALSE(P->HasHandler(ppEditLayers));
     P->PlotPrevCommand(ppEditLabels);  // nothing to call
 
@@ -128,6 +148,53 @@ TEST_F(PreviewForm, PlotPreviewLabelCommandReachesTheJob) {
     Job.OnEditLabels = [](TObject*, TObject*, bool&) {};
     EXPECT_FALSE(Job.EditLabels());
     P->SetPlotData(nullptr);
+    Job.ClearPictures();
+}
+
+// The job's layer command: the handler alone unless it lets the layer editing run for all drawings; then
+// the drawing named (else the current one) is edited and its layers go to the others. The end handler
+// runs also when the editing fails.
+TEST_F(PreviewForm, PlotJobLayerCommandEditsOneDrawingForAll) {
+    TVectPicturesPlotData Job(nullptr);
+    TVectPicture First, Second, Third;
+    First.NewLayer(QStringLiteral("Rury"));
+    Second.NewLayer(QStringLiteral("Opisy"));
+    for (TVectPicture* P : {&First, &Second, &Third}) Job.AddPicture(P);
+    std::vector<std::pair<TVectPicture*, Integer>> Edited;
+    SetPlotLayerEditor([&](TVectPicture* P, Integer Mode) -> TObject* {
+        Edited.push_back({P, Mode});
+        if (P == &Third) throw Exception(QStringLiteral("broken"));
+        return P->FindLayer(QStringLiteral("Opisy"));
+    });
+    int Ends = 0;
+    Job.OnEditLayersEnd = [&](TObject*) { ++Ends; };
+    bool All = false;
+    TLayer* Answer = First.FindLayer(QStringLiteral("Rury"));
+    Job.OnEditLayers = [&](TObject* Sender, TObject* Data, TObject*& Result, bool& ApplyToAll, Integer Mode) {
+        EXPECT_EQ(Sender, &Job);
+        EXPECT_EQ(Mode, 2);
+        (void)Data;
+        Result = Answer;
+        ApplyToAll = All;
+    };
+    // The handler's answer; nothing edited.
+    EXPECT_EQ(Job.EditLayers(nullptr, 2), Answer);
+    EXPECT_TRUE(Edited.empty());
+    EXPECT_FALSE(Second.FindLayer(QStringLiteral("Rury")));
+    // For all: the drawing named is edited, the others take its layers.
+    All = true;
+    EXPECT_EQ(Job.EditLayers(&Second, 2), Second.FindLayer(QStringLiteral("Opisy")));
+    ASSERT_EQ(Edited.size(), 1u);
+    EXPECT_EQ(Edited[0].first, &Second);
+    EXPECT_TRUE(First.FindLayer(QStringLiteral("Opisy")));
+    EXPECT_TRUE(Third.FindLayer(QStringLiteral("Opisy")));
+    // None named: the current drawing.
+    Job.SetCurrentIndex(2);
+    EXPECT_THROW(Job.EditLayers(nullptr, 2), Exception);
+    ASSERT_EQ(Edited.size(), 2u);
+    EXPECT_EQ(Edited[1].first, &Third);
+    EXPECT_EQ(Ends, 3);
+    SetPlotLayerEditor(nullptr);
     Job.ClearPictures();
 }
 

@@ -204,6 +204,30 @@ TEST(XvfbDialogs, PrintAndPlotDialogsDrivenToPdf) {
 // The print format dialog on a real display: the landscape picked with a click and OK writes it into the
 // layout; then the plot format dialog, cancelled. ARD_PRINTING_SHOTS keeps the print format dialog's
 // screenshot.
+// The bounding box of the black pixels (the sheet's outline) inside R; empty when none.
+QRect BlackBox(const TXwdImage& A, const QRect& R) {
+    QRect Box;
+    for (int Y = R.top(); Y <= R.bottom(); ++Y)
+        for (int X = R.left(); X <= R.right(); ++X)
+            if ((A.Pixel(X, Y) & 0xFFFFFF) == 0) Box |= QRect(X, Y, 1, 1);
+    return Box;
+}
+
+// The orientation pictures show a sheet, upright beside "W pionie" and lying beside "W poziomie".
+void ExpectOrientationPictures(const TXwdImage& A, const QByteArray& Out, const char* Portrait, const char* Landscape) {
+    const QRect P = BlackBox(A, RectOf(OutputNumbers(Out, Portrait)));
+    const QRect L = BlackBox(A, RectOf(OutputNumbers(Out, Landscape)));
+    ASSERT_FALSE(P.isEmpty()) << Portrait;
+    ASSERT_FALSE(L.isEmpty()) << Landscape;
+    EXPECT_GT(P.height(), P.width()) << Portrait;
+    EXPECT_GT(L.width(), L.height()) << Landscape;
+    EXPECT_GE(P.width(), 8);
+    EXPECT_GE(L.height(), 8);
+    // White paper inside the outline.
+    EXPECT_EQ(A.Pixel(P.left() + 1, P.bottom() - 1) & 0xFFFFFF, 0xFFFFFFu) << Portrait;
+    EXPECT_EQ(A.Pixel(L.left() + 1, L.bottom() - 1) & 0xFFFFFF, 0xFFFFFFu) << Landscape;
+}
+
 TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
     const QString Out = TestTempFolder() + QStringLiteral("/xvfb-format");
     QDir(Out).removeRecursively();
@@ -245,7 +269,15 @@ TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
     for (int Y = FD.top() + 40; Y < FD.bottom() - 4; ++Y)
         for (int X = FD.left() + 8; X < FD.right() - 8; ++X) Face += A.Pixel(X, Y) == ScreenRgb(clBtnFace);
     EXPECT_GT(Face, FD.width() * FD.height() / 4);
-    if (const QByteArray Dir = qgetenv("ARD_PRINTING_SHOTS"); !Dir.isEmpty())
+    ExpectOrientationPictures(A, FormatOut, "F_IMGP", "F_IMGL");
+    TXwdImage B;
+    ASSERT_TRUE(B.Read(PlotShot));
+    const QByteArray PlotPart = PlotOut.mid(FormatOut.size());
+    ExpectOrientationPictures(B, PlotPart, "G_IMGP", "G_IMGL");
+    if (const QByteArray Dir = qgetenv("ARD_PRINTING_SHOTS"); !Dir.isEmpty()) {
         ToImage(A, FD).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-format-dialog.png")));
+        const QRect GD = RectOf(OutputNumbers(PlotPart, "DIALOG")).adjusted(-4, -30, 4, 4);
+        ToImage(B, GD).save(QDir(QString::fromLocal8Bit(Dir)).filePath(QStringLiteral("printing-plot-format-dialog.png")));
+    }
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }

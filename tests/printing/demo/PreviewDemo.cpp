@@ -78,9 +78,13 @@ void ReportDialogs(const TModalEvent& E) {
     } else if (auto* R = dynamic_cast<TF_PrintFormat*>(F)) {
         Center("F_LANDSCAPE", R->RB_Landscape);
         Center("F_OK", R->Btn_Ok);
+        Place("F_IMGP", R->Img_Portrait, TRect(0, 0, R->Img_Portrait->Width(), R->Img_Portrait->Height()));
+        Place("F_IMGL", R->Img_Landscape, TRect(0, 0, R->Img_Landscape->Width(), R->Img_Landscape->Height()));
         std::printf("FORMATDLG\n");
     } else if (auto* T = dynamic_cast<TF_PlotFormat*>(F)) {
         Center("G_CANCEL", T->Btn_Cancel);
+        Place("G_IMGP", T->Img_Portrait, TRect(0, 0, T->Img_Portrait->Width(), T->Img_Portrait->Height()));
+        Place("G_IMGL", T->Img_Landscape, TRect(0, 0, T->Img_Landscape->Width(), T->Img_Landscape->Height()));
         std::printf("PLOTFMTDLG\n");
     }
     std::fflush(stdout);
