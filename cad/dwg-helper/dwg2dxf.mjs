@@ -52,6 +52,7 @@ async function viaLibreDwg(bytes) {
   // Its DXF writes every layer as off; the layer table of its own reading knows which really are.
   const data = lib.dwg_read_data(buffer, Dwg_File_Type.DWG);
   if (!data) throw new Error('libredwg-web could not read the layers');
+  const flags = dimensionFlags(lib, data);
   const db = lib.convert(data);
   lib.dwg_free(data);
   const offByHandle = new Map();
@@ -63,7 +64,57 @@ async function viaLibreDwg(bytes) {
   }
   const tags = tagPairs(latin1Lines(dxf));
   fixLayerStates(tags, offByHandle, offByName);
+  fixDimensions(tags, flags);
   return joinTags(tags);
+}
+
+const ordinateType = 20;    // the DWG object type of an ordinate dimension
+
+// The flag bytes of each ordinate dimension as the file stores them, by handle: the first byte's
+// bit 0 is set when the text is at its default place, the second's bit 0 when the ordinate is an X one.
+function dimensionFlags(lib, data) {
+  const flags = new Map();
+  for (let i = 0, n = lib.dwg_get_num_objects(data); i < n; ++i) {
+    const obj = lib.dwg_get_object(data, i);
+    if (!obj || lib.dwg_object_get_fixedtype(obj) !== ordinateType) continue;
+    const entity = lib.dwg_object_to_entity(obj);
+    const tio = lib.dwg_object_to_entity_tio(obj);
+    if (!entity || !tio) continue;
+    const handle = lib.dwg_object_entity_get_handle_object(entity)?.value;
+    const flag1 = lib.dwg_dynapi_entity_data(tio, 'flag1');
+    const flag2 = lib.dwg_dynapi_entity_data(tio, 'flag2');
+    if (handle === undefined || typeof flag1 !== 'number' || typeof flag2 !== 'number') continue;
+    flags.set(handle.toString(16).toUpperCase(), { textMoved: !(flag1 & 1), xOrdinate: !!(flag2 & 1) });
+  }
+  return flags;
+}
+
+// libredwg-web writes a dimension by two lines with its point on the arc as 10 and the second line's
+// end as 16, the other way round, and an X ordinate with flag 128 (text moved) where 64 belongs: the
+// ordinate's 64 and 128 are set again from the flag bytes read from the file.
+function fixDimensions(tags, flags) {
+  for (let i = 0; i < tags.length; ++i) {
+    if (tags[i][0] !== '0' || tags[i][1].trim() !== 'DIMENSION') continue;
+    let end = i + 1, handle = null, kind = -1;
+    while (end < tags.length && tags[end][0] !== '0') {
+      if (tags[end][0] === '5') handle = tags[end][1].trim().toUpperCase();
+      else if (tags[end][0] === '70') kind = end;
+      ++end;
+    }
+    const flag = kind < 0 ? NaN : parseInt(tags[kind][1], 10);
+    if ((flag & 7) === 2) {
+      // The values change places; the codes keep the order the engine writes.
+      for (const [a, b] of [['10', '16'], ['20', '26'], ['30', '36']]) {
+        const ka = tags.slice(i + 1, end).findIndex((t) => t[0] === a) + i + 1;
+        const kb = tags.slice(i + 1, end).findIndex((t) => t[0] === b) + i + 1;
+        if (ka > i && kb > i) [tags[ka][1], tags[kb][1]] = [tags[kb][1], tags[ka][1]];
+      }
+    } else if ((flag & 7) === 6 && flags.has(handle)) {
+      const { textMoved, xOrdinate } = flags.get(handle);
+      tags[kind][1] = String((flag & ~192) | (xOrdinate ? 64 : 0) | (textMoved ? 128 : 0)).padStart(6);
+    }
+    i = end - 1;
+  }
 }
 
 // Sets the sign of each LAYER record's colour (62) from the layers' real on/off state.

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,9 @@ std::unique_ptr<TDxfDocument> NewKinds()
         {4, {{10, 250}, {20, 0}, {15, 264.1421356}, {25, 14.1421356}}, 20},
         {6, {{10, 0}, {20, 0}, {13, 300}, {23, 40}, {14, 320}, {24, 60}}, 40},
         {6 + 64, {{10, 0}, {20, 0}, {13, 350}, {23, 40}, {14, 370}, {24, 70}}, 350},
+        {6 + 128, {{10, 0}, {20, 0}, {13, 400}, {23, 45}, {14, 420}, {24, 65}}, 45},
+        {6 + 64 + 128, {{10, 0}, {20, 0}, {13, 450}, {23, 40}, {14, 470}, {24, 75}}, 450},
+        {4 + 128, {{10, 500}, {20, 0}, {15, 514.1421356}, {25, 14.1421356}}, 20},
     };
     QByteArray Entities, Blocks;
     int Index = 1;
@@ -149,32 +154,14 @@ std::unique_ptr<TDxfDocument> NewKinds()
     return TDxfDocument::Read(Dxf);
 }
 
-// Two faults of libredwg-web's reading of dimensions, mended here as its reading of AutoCAD's own
-// example_2000.dwg shows them: a dimension by two lines gets the point on its arc as 10 and the second
-// line's end as 16 (that file's block draws the arc through the point stored first, 16; libdxfrw-web
-// reads 10 as written), and an ordinate measuring X gets flag 128 (text moved) instead of 64 (that file's
-// X ordinate measures its feature's X). The drawings here keep their dimension texts in place.
-QByteArray MendLibreDwgDimensions(const QByteArray& Dxf)
+// The flags (group 70) of each dimension by its block's name.
+std::map<QString, int64_t> DimensionFlags(const TDxfDocument& Doc)
 {
-    QList<QByteArray> Lines = Dxf.split('\n');
-    for (qsizetype I = 0; I + 1 < Lines.size(); I += 2) {
-        if (Lines[I].trimmed() != "0" || Lines[I + 1].trimmed() != "DIMENSION") continue;
-        qsizetype End = I + 2, Kind = -1;
-        while (End + 1 < Lines.size() && Lines[End].trimmed() != "0") {
-            if (Lines[End].trimmed() == "70") Kind = End + 1;
-            End += 2;
-        }
-        if (Kind < 0) continue;
-        const int Flags = Lines[Kind].trimmed().toInt();
-        if ((Flags & 7) == 6 && (Flags & 128)) Lines[Kind] = QByteArray::number((Flags & ~128) | 64);
-        if ((Flags & 7) != 2) continue;
-        for (qsizetype K = I + 2; K < End; K += 2) {
-            const int Code = Lines[K].trimmed().toInt();
-            if (Code == 10 || Code == 20 || Code == 30) Lines[K] = QByteArray::number(Code + 6);
-            else if (Code == 16 || Code == 26 || Code == 36) Lines[K] = QByteArray::number(Code - 6);
-        }
-    }
-    return Lines.join('\n');
+    std::map<QString, int64_t> R;
+    for (const TDxfEntity& E : Doc.Entities())
+        if (E.Type == "DIMENSION")
+            R[QString::fromLatin1(E.Object(Doc).String(2))] = E.Object(Doc).Int(70, 0);
+    return R;
 }
 
 TEST(DwgEntityKinds, EachReadsBackInLibreDwgAsWritten)
@@ -188,8 +175,10 @@ TEST(DwgEntityKinds, EachReadsBackInLibreDwgAsWritten)
     const QString File = Dir.filePath("kinds.dwg");
     WriteAll(File, Dwg);
     EXPECT_EQ(LibreDwgErrors({File})[File], 0);     // every object's CRC among what it checks
-    const auto Back = TDxfDocument::Read(MendLibreDwgDimensions(DwgToDxf(Dwg, TDwgEngine::LibreDwg)));
+    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
     EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Doc).join('\n').toStdString());
+    // Text moved (128) and X ordinate (64) in each of their combinations.
+    EXPECT_EQ(DimensionFlags(*Back), DimensionFlags(*Doc));
     // A leader's text is its MTEXT.
     for (const TDxfEntity& E : Back->Entities())
         if (E.Type == "LEADER" && E.Object(*Back).Int(73, 3) == 0) {

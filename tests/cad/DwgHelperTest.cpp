@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -122,6 +124,73 @@ TEST(DwgHelper, DimensionsSplinesTracesAndFacesSurviveTheFallback)
     const TDxfSummary T = SummariseDxf(DwgToDxf(ReadAll(Folder + "/entities-2d_2000.dwg"), TDwgEngine::LibDxfrw));
     EXPECT_EQ(T.Entities.at("TRACE"), 1);
     EXPECT_EQ(T.Entities.at("DIMENSION"), 1);
+}
+
+// AutoCAD's own sample, in each release it is kept in: the dimension by two lines has the second line's
+// end as 10 and the point its block draws the arc through as 16 (libredwg-web gives them the other way
+// round), and its X ordinate is flagged 64 (libredwg-web gives 128, text moved, which its texts are not).
+TEST(DwgHelper, DimensionPointsAndOrdinateFlagsAsTheDrawingHasThem)
+{
+    const QString Folder = CadSamplesFolder();
+    if (Folder.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
+    using TPoint = std::pair<double, double>;
+    auto At = [](const TDxfObject& O, int Code) { return TPoint(O.Double(Code), O.Double(Code + 10)); };
+    auto Cross = [](TPoint A, TPoint B, TPoint C) {   // zero when C is on the line through A and B
+        return ((B.first - A.first) * (C.second - A.second) - (B.second - A.second) * (C.first - A.first)) /
+               std::hypot(B.first - A.first, B.second - A.second);
+    };
+    for (const char* Name : {"example_r14.dwg", "example_2000.dwg", "example_2007.dwg", "example_2013.dwg"}) {
+        SCOPED_TRACE(Name);
+        const QByteArray Dwg = ReadAll(Folder + "/" + Name);
+        QString Engine;
+        const auto Doc = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::Auto, &Engine));
+        EXPECT_EQ(Engine, "libredwg");
+        const auto Other = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibDxfrw));
+        std::map<QString, TPoint> OtherDefinition;
+        for (const TDxfEntity& E : Other->Entities())
+            if (E.Type == "DIMENSION")
+                OtherDefinition[QString::fromLatin1(E.Object(*Other).String(2))] = At(E.Object(*Other), 10);
+        int Angular = 0, X = 0, Y = 0;
+        for (const TDxfEntity& E : Doc->Entities()) {
+            if (E.Type != "DIMENSION") continue;
+            const TDxfObject O = E.Object(*Doc);
+            const QString Block = QString::fromLatin1(O.String(2));
+            const int64_t Flags = O.Int(70, 0);
+            SCOPED_TRACE(Block.toStdString());
+            if ((Flags & 7) == 2) {
+                ++Angular;
+                const TPoint P10 = At(O, 10), P13 = At(O, 13), P14 = At(O, 14), P15 = At(O, 15), P16 = At(O, 16);
+                EXPECT_EQ(P10, OtherDefinition[Block]);
+                // The block's arc is centred where the two lines meet and passes through 16.
+                const int Index = Doc->FindBlock(Block);
+                ASSERT_GE(Index, 0);
+                int Arcs = 0;
+                for (const TDxfEntity& B : Doc->Blocks()[size_t(Index)].Entities) {
+                    if (B.Type != "ARC") continue;
+                    ++Arcs;
+                    const TDxfObject Arc = B.Object(*Doc);
+                    const TPoint Centre = At(Arc, 10);
+                    const double Radius = Arc.Double(40);
+                    EXPECT_NEAR(Cross(P13, P14, Centre), 0, 1e-6);
+                    EXPECT_NEAR(Cross(P15, P10, Centre), 0, 1e-6);
+                    EXPECT_NEAR(std::hypot(P16.first - Centre.first, P16.second - Centre.second), Radius, 1e-6);
+                }
+                EXPECT_EQ(Arcs, 1);
+            } else if ((Flags & 7) == 6) {
+                // An X ordinate measures its feature's x from the origin 10, a Y one its y (R14 keeps
+                // no measurement).
+                const TPoint Origin = At(O, 10), Feature = At(O, 13);
+                const bool IsX = (Flags & 64) != 0;
+                ++(IsX ? X : Y);
+                if (O.Find(42))
+                    EXPECT_NEAR(O.Double(42), std::abs(IsX ? Feature.first - Origin.first : Feature.second - Origin.second), 1e-6);
+                EXPECT_EQ(Flags & 128, 0);
+            }
+        }
+        EXPECT_EQ(Angular, 1);
+        EXPECT_EQ(X, 1);
+        EXPECT_EQ(Y, 2);
+    }
 }
 
 TEST(DwgHelper, ConversionsAreKeptByTheBytesHash)
