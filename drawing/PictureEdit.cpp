@@ -685,7 +685,10 @@ TLayer* TVectPicture::EditLayers(const String& LayerName, Integer Mode) {
         }
     } End{this};
     if (OnEditLayers) OnEditLayers(this, LayerName, Mode, UseDefault, Result);
-    // Without a handler a pick by name finds the layer itself.
+    // Then the plot job the drawing is in, then the editor's layer dialog.
+    if (UseDefault && PlotData) Result = PlotServices().JobEditLayers(PlotData, this, Mode, UseDefault);
+    if (UseDefault) Result = EditorServices().EditPictureLayers(this, LayerName, Mode, UseDefault);
+    // Without an editor a pick by name finds the layer itself.
     if (UseDefault && Mode == 1) Result = FindLayer(LayerName);
     return Result;
 }

@@ -11,6 +11,8 @@
 #include <memory>
 
 class TGraphObject;
+class TLayer;
+class TVectPicture;
 class TObjectStream;
 class TObject;
 class TBitmap;
@@ -31,6 +33,11 @@ public:
     virtual TCustomImageList* ActionImages() = 0;
     // The glyph of a predefined layer Id from the editor's layer list; nil when the Id is not there.
     virtual TBitmap* PredefinedLayerGlyph(Integer Id) = 0;
+    // The editor's layer dialog on a drawing; clearing UseDefault takes the command.
+    virtual TLayer* EditPictureLayers(TVectPicture* Picture, const String& LayerName, Integer Mode, bool& UseDefault) {
+        (void)Picture, (void)LayerName, (void)Mode, (void)UseDefault;
+        return nullptr;
+    }
 };
 
 class TNullEditorServices : public IEditorServices {
@@ -203,6 +210,11 @@ public:
     }
     // The plot job's page-format dialog.
     virtual void JobFormat(TObject* PlotData) { (void)PlotData; }
+    // The plot job's layer editing for a drawing it holds; clearing UseDefault takes the command.
+    virtual TLayer* JobEditLayers(TObject* PlotData, TObject* Picture, Integer Mode, bool& UseDefault) {
+        (void)PlotData, (void)Picture, (void)Mode, (void)UseDefault;
+        return nullptr;
+    }
     // The printer, paper-size and paper-source lists, made before a plot (they also set whether any
     // printer is installed).
     virtual void PreparePrinters() {}

@@ -360,6 +360,12 @@ public:
             break;
         }
     }
+    TLayer* JobEditLayers(TObject* PlotData, TObject* Picture, Integer Mode, bool& UseDefault) override {
+        auto* J = dynamic_cast<TCustomPicturePlotData*>(PlotData);
+        if (!J) return nullptr;
+        UseDefault = false;
+        return dynamic_cast<TLayer*>(J->EditLayers(Picture, Mode));
+    }
     void JobFormat(TObject* PlotData) override {
         auto* J = dynamic_cast<TCustomPicturePlotData*>(PlotData);
         if (!J) return;

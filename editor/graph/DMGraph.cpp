@@ -214,6 +214,11 @@ public:
     void ShowLinkedObject(TGraphObject*) override {}
     TCustomImageList* ActionImages() override { return CommonImages(); }
     TBitmap* PredefinedLayerGlyph(Integer) override { return nullptr; }
+    TLayer* EditPictureLayers(TVectPicture* Picture, const String& LayerName, Integer Mode, bool& UseDefault) override {
+        if (!Instance) return nullptr;
+        UseDefault = false;
+        return Instance->EditPictureLayers(Picture, LayerName, Mode);
+    }
 };
 
 TGraphEditorServices& Services() {

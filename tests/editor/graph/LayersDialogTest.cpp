@@ -166,6 +166,28 @@ TEST_F(LayersDialog, ClosingWithoutAPickKeepsTheActiveLayer) {
     EXPECT_EQ(Picture->ActiveLayer, Active);
 }
 
+// A drawing without its own layer handler reaches the dialog itself: a pick by name, and the
+// layer command that makes the chosen layer active.
+TEST_F(LayersDialog, TheDrawingsOwnCommandsOpenTheDialog) {
+    int Shown = 0;
+    Then([&](TF_Layers* F) {
+        ++Shown;
+        EXPECT_EQ(F->Mode, 1);
+        EXPECT_EQ(F->Tab1->Current().Y, 2);
+        F->Btn_SelectClick(F->Btn_Select);
+    });
+    EXPECT_EQ(Picture->PickLayer(QStringLiteral("Opisy")), Layer("Opisy"));
+    Then([&](TF_Layers* F) {
+        ++Shown;
+        EXPECT_EQ(F->Mode, 0);
+        F->Tab1->GoToCell(1, 2);
+        F->Btn_SelectClick(F->Btn_Select);
+    });
+    Picture->EditLayersSetActive();
+    EXPECT_EQ(Shown, 2);
+    EXPECT_EQ(Picture->ActiveLayer, Layer("Okna"));
+}
+
 TEST_F(LayersDialog, AddRemoveAndMoveGoIntoTheDrawing) {
     Layer("Okna")->SetCanRemove(false);
     Then([&](TF_Layers* F) {
