@@ -147,3 +147,44 @@ TEST_F(GraphDrawWndTest, EnteringAFrameMarksItAndThePropertiesButtonOpensTheDial
 }
 
 }  // namespace
+
+#include "editor/graph/GraphTablesFrame.h"
+
+namespace {
+
+// The editor places both frames into panes of a form already shown and aligns them to the client area:
+// each fills its pane once shown, and follows the pane when it is resized.
+TEST_F(GraphDrawWndTest, FramesShownInPanesFillThem) {
+    auto* Right = new TPanel(Host);
+    Right->SetParent(Host);
+    Right->SetBounds(0, 320, 500, 300);
+    Right->SetBevelOuter(bvNone);
+    auto* Tab = new TPanel(Host);
+    Tab->SetParent(Host);
+    Tab->SetBounds(520, 320, 300, 300);
+    Tab->SetBevelOuter(bvNone);
+    Application->ProcessMessages();
+    auto* Frame = Create<TF_GraphDrawWnd>(Host);
+    Frame->SetName(QStringLiteral("DrawRight2"));
+    Frame->SetParent(Right);
+    Frame->SetAlign(alClient);
+    Frame->DrawWindow->SetDrawConfig(Cfg[0]);
+    Frame->DrawWindow->SetPicture(Pic);
+    auto* Tables = Create<TF_GraphTables>(Host);  // its resource aligns it already
+    Tables->SetName(QStringLiteral("DrawTabData2"));
+    Tables->SetParent(Tab);
+    Tables->SetAlign(alClient);
+    Frame->Show();
+    Tables->Show();
+    Application->ProcessMessages();
+    for (auto [F, Pane] : {std::pair<TControl*, TWinControl*>{Frame, Right}, std::pair<TControl*, TWinControl*>{Tables, Tab}}) {
+        EXPECT_EQ(F->BoundsRect(), Pane->ClientRect()) << F->Name().toStdString();
+    }
+    Right->SetWidth(560);
+    Application->ProcessMessages();
+    EXPECT_EQ(Frame->Width(), Right->ClientWidth());
+    FreeObject(Tables);
+    FreeObject(Frame);
+}
+
+}  // namespace
