@@ -41,6 +41,77 @@ BEGIN_CLASS(TF_GraphDrawWnd, TBar_Form)
     PUBLISHED_METHOD("ControlMouseDown", &TF_GraphDrawWnd::ControlMouseDown)
 END_CLASS
 
+IMPLEMENT_CLASS(TGraphDrawWindow, TDrawWnd)
+
+TGraphDrawWindow::~TGraphDrawWindow() {
+    if (CurrentDrawWindow() == this) CurrentDrawWindow() = nullptr;
+}
+
+bool TGraphDrawWindow::CanDrawCommand(TDrawCommand Command) {
+    switch (Command) {
+    case dcCopy: return CanCopy();
+    case dcCut: return CanCopy() && CanDelete();
+    case dcDelete: return CanDelete();
+    case dcPaste: return CanPaste();
+    case dcUndo: return CanUndo();
+    case dcRedo: return CanRedo();
+    case dcGroup: return CanGroup();
+    case dcUnGroup: return CanUnGroup();
+    case dcMirrorL:
+    case dcMirrorR:
+    case dcMirrorT:
+    case dcMirrorB: return CanMirror();
+    case dcChangeLayer: return CanChangeLayer();
+    case dcNextTop:
+    case dcNextLeft:
+    case dcNextRight: return CanNext();
+    case dcZoomPrev: return HasPreviousView();
+    case dcZoomIn:
+    case dcZoomOut:
+    case dcZoomExt:
+    case dcZoomAll:
+    case dcZoomWindow:
+    case dcZoomDynamic:
+    case dcPan:
+    case dcRepaint:
+    case dcEditProperties: return Picture() != nullptr;
+    default: return false;
+    }
+}
+
+void TGraphDrawWindow::DrawCommand(TDrawCommand Command) {
+    if (!CanDrawCommand(Command)) return;
+    switch (Command) {
+    case dcCopy: CopySelection(); break;
+    case dcCut: CutSelection(); break;
+    case dcDelete: DeleteSelection(); break;
+    case dcPaste: StartPaste(); break;
+    case dcUndo: Undo(); break;
+    case dcRedo: Redo(); break;
+    case dcGroup: Group(); break;
+    case dcUnGroup: UnGroup(); break;
+    case dcMirrorL: MirrorLeft(); break;
+    case dcMirrorR: MirrorRight(); break;
+    case dcMirrorT: MirrorTop(); break;
+    case dcMirrorB: MirrorBottom(); break;
+    case dcChangeLayer: ChangeLayer(); break;
+    case dcNextTop: NextTop(); break;
+    case dcNextLeft: NextLeft(); break;
+    case dcNextRight: NextRight(); break;
+    case dcZoomPrev: ZoomPrevious(); break;
+    case dcZoomIn: ZoomIn(); break;
+    case dcZoomOut: ZoomOut(); break;
+    case dcZoomExt: ZoomExtents(); break;
+    case dcZoomAll: ZoomAll(); break;
+    case dcZoomWindow: ZoomWindow(); break;
+    case dcZoomDynamic: ZoomDynamic(); break;
+    case dcPan: StartPan(); break;
+    case dcRepaint: Repaint(); break;
+    case dcEditProperties: EditProperties(); break;
+    default: break;
+    }
+}
+
 namespace {
 std::vector<TF_GraphDrawWnd*>& FrameList() {
     static std::vector<TF_GraphDrawWnd*> List;
@@ -88,7 +159,7 @@ void TF_GraphDrawWnd::FormCreate(TObject*) {
         B->SetSmallChange(S.second);
         B->OnEnter = [this](TObject* Sender) { DrawWindowEnter(Sender); };
     }
-    DrawWindow = new TDrawWnd(this);
+    DrawWindow = new TGraphDrawWindow(this);
     DrawWindow->SetName(QStringLiteral("DrawWindow"));
     DrawWindow->SetParent(this);
     DrawWindow->SetHint(QStringLiteral("Przestrzeń rysowania"));
@@ -131,6 +202,8 @@ void TF_GraphDrawWnd::DrawWindowEnter(TObject*) {
     Selection->Pen()->SetColor(clHighlight);
     // The active window's drawing is the one CurrentPicture answers (while nothing is being plotted).
     G->SetActiveWindow(DrawWindow);
+    // The shared drawing commands serve this window also while the focus is elsewhere.
+    CurrentDrawWindow() = DrawWindow;
 }
 
 // The down states from the configurations; the buttons a results drawing has no use for are hidden.

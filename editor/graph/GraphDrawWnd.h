@@ -4,7 +4,9 @@
 // support, ortho, crossing selection, the grey previous drawing, the drawing properties). A thin border
 // marks the frame whose window is active. Every live frame is in one list, so that a toggle in one
 // frame refreshes the buttons of all.
+#include "catalog/DMActions.h"
 #include "components/BarForm.h"
+#include "editor/window/DrawWnd.h"
 
 #include <vector>
 
@@ -14,6 +16,21 @@ class TPullDownSBtn;
 class TQVRuler;
 class TShape;
 class TSpeedButton;
+
+// The frame's drawing window: the shared drawing commands of the actions module (edit, group, mirror,
+// zoom, properties) reach it while it has the focus or is the current drawing window. Commands with no
+// counterpart in the window (layers, labels, plotting) are not offered.
+class TGraphDrawWindow : public TDrawWnd, public TDrawTarget {
+    DECLARE_CLASS(TGraphDrawWindow, TDrawWnd)
+public:
+    using TDrawWnd::TDrawWnd;
+    ~TGraphDrawWindow() override;
+    bool CanDrawCommand(TDrawCommand Command) override;
+    void DrawCommand(TDrawCommand Command) override;
+    double Scale() override { return TDrawWnd::Scale(); }
+    using TDrawWnd::Scale;
+    void SetScale(double Value) override { TDrawWnd::SetScale(Value); }
+};
 
 class TF_GraphDrawWnd : public TBar_Form {
     DECLARE_CLASS(TF_GraphDrawWnd, TBar_Form)

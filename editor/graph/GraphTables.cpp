@@ -341,6 +341,8 @@ void TDM_Graph::TD_GraphItemsCompareKeyChange(TObject*, Integer NewKey) { SortOn
 
 void TDM_Graph::TD_ItemsOwnerDrawCell(TObject* Sender, TCanvas* Canvas, Integer Row, Integer Col, Integer dX2Char,
                                       TRect Rect, Word Style, bool&, bool& DefaulDraw) {
+    // Every cell but the layer's is the table's to draw.
+    DefaulDraw = true;
     const Integer LayerCol = Sender == TD_TxtItems ? 7 : Sender == TD_GraphItems ? 6 : -1;
     TObjectCollection* L = ListOfTable(Sender);
     if (Col != LayerCol || (Style & 4) || !L || Row < 0 || Row >= L->Count() || !Canvas) return;

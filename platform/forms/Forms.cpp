@@ -290,6 +290,8 @@ void TCustomForm::SetVisible(bool Value) {
         if (FHandle) ShowWindow(FHandle, SW_HIDE);
     }
     Perform(CM_VISIBLECHANGED, Value);
+    // A form placed in a pane takes its aligned place once it shows, as any control does.
+    if (FParent) RequestAlign();
 }
 
 void TCustomForm::SetFocus() {

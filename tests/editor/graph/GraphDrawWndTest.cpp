@@ -4,6 +4,8 @@
 // fits its drawing once; the properties button opens the drawing properties.
 #include "GraphDialogsFixture.h"
 
+#include <algorithm>
+
 #include "components/PullDowns.h"
 #include "editor/graph/DrawProperties.h"
 #include "editor/graph/GraphDrawWnd.h"
@@ -144,6 +146,81 @@ TEST_F(GraphDrawWndTest, EnteringAFrameMarksItAndThePropertiesButtonOpensTheDial
     EXPECT_EQ(Shown, B->DrawWindow);
     FreeObject(B);
     FreeObject(A);
+}
+
+}  // namespace
+
+#include "editor/graph/GraphTablesFrame.h"
+
+namespace {
+
+// The editor places both frames into panes of a form already shown and aligns them to the client area:
+// each fills its pane once shown, and follows the pane when it is resized.
+TEST_F(GraphDrawWndTest, FramesShownInPanesFillThem) {
+    auto* Right = new TPanel(Host);
+    Right->SetParent(Host);
+    Right->SetBounds(0, 320, 500, 300);
+    Right->SetBevelOuter(bvNone);
+    auto* Tab = new TPanel(Host);
+    Tab->SetParent(Host);
+    Tab->SetBounds(520, 320, 300, 300);
+    Tab->SetBevelOuter(bvNone);
+    Application->ProcessMessages();
+    auto* Frame = Create<TF_GraphDrawWnd>(Host);
+    Frame->SetName(QStringLiteral("DrawRight2"));
+    Frame->SetParent(Right);
+    Frame->SetAlign(alClient);
+    Frame->DrawWindow->SetDrawConfig(Cfg[0]);
+    Frame->DrawWindow->SetPicture(Pic);
+    auto* Tables = Create<TF_GraphTables>(Host);  // its resource aligns it already
+    Tables->SetName(QStringLiteral("DrawTabData2"));
+    Tables->SetParent(Tab);
+    Tables->SetAlign(alClient);
+    Frame->Show();
+    Tables->Show();
+    Application->ProcessMessages();
+    for (auto [F, Pane] : {std::pair<TControl*, TWinControl*>{Frame, Right}, std::pair<TControl*, TWinControl*>{Tables, Tab}}) {
+        EXPECT_EQ(F->BoundsRect(), Pane->ClientRect()) << F->Name().toStdString();
+    }
+    Right->SetWidth(560);
+    Application->ProcessMessages();
+    EXPECT_EQ(Frame->Width(), Right->ClientWidth());
+    FreeObject(Tables);
+    FreeObject(Frame);
+}
+
+}  // namespace
+
+namespace {
+
+// The actions module's drawing commands reach the frame's window once it was entered, also while the
+// focus is elsewhere: grouping and zooming run on its drawing; plotting, which the window does not
+// offer, stays disabled.
+TEST_F(GraphDrawWndTest, SharedDrawingCommandsReachTheEnteredWindow) {
+    Pic->BaseLayer->AddObject(new TLineObject(-200, -100, 200, 100));
+    Pic->BaseLayer->AddObject(new TLineObject(-200, 100, 200, -100));
+    TF_GraphDrawWnd* F = MakeFrame(Cfg[0], 0);
+    F->DrawWindowEnter(F);
+    EXPECT_EQ(CurrentDrawWindow(), F->DrawWindow);
+    TDM_Actions* A = DM_Actions();
+    A->act_DrawGroup->Update();
+    EXPECT_FALSE(A->act_DrawGroup->Enabled());  // nothing selected
+    Pic->SelectInRect(-300, -300, 300, 300);
+    ASSERT_EQ(Pic->Selection.size(), 2u);
+    A->act_DrawGroup->Update();
+    EXPECT_TRUE(A->act_DrawGroup->Enabled());
+    EXPECT_TRUE(A->act_DrawGroup->Execute());
+    // A group now holds the two lines.
+    EXPECT_TRUE(std::any_of(Pic->Selection.begin(), Pic->Selection.end(), [](TGraphObject* O) { return O->ObjClass == 110; }));
+    const double Before = F->DrawWindow->Scale();
+    A->act_ViewZoomIn->Update();
+    EXPECT_TRUE(A->act_ViewZoomIn->Enabled());
+    EXPECT_TRUE(A->act_ViewZoomIn->Execute());
+    EXPECT_LT(F->DrawWindow->Scale(), Before);
+    A->act_FilePlot->Update();
+    EXPECT_FALSE(A->act_FilePlot->Enabled());
+    FreeObject(F);
+    EXPECT_EQ(CurrentDrawWindow(), nullptr);
 }
 
 }  // namespace

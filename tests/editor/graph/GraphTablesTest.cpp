@@ -13,6 +13,7 @@
 #include "drawing/VectPicture.h"
 #include "objects/Collections.h"
 #include "objects/tools/Checks.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/system/MessageBox.h"
 #include "printing/Plotting.h"
 #include "server/ServerPaths.h"
@@ -286,6 +287,36 @@ TEST(GraphTables, CellStylesMarkWhatDoesNotApply) {
     for (const char* F : {"PF_TText", "PF_TAlign", "PF_TFontColor"})
         EXPECT_TRUE(Cells[DataColOf(T, F)].startsWith(QStringLiteral("%-"))) << F;
     EXPECT_FALSE(Cells[DataColOf(T, "PF_TFontName")].startsWith(QStringLiteral("%-")));
+}
+
+// The module draws the layer cells of body rows itself (glyph and name); every other cell, and the
+// headers, are the table's to draw: a handler that claimed them left the tables blank on the screen.
+TEST(GraphTables, OnlyTheLayerCellIsDrawnByTheModule) {
+    TModules M;
+    TDrawing D;
+    D.Picture->SelectObject(D.OfKind(46), false);  // one row in each table
+    TBitmap B;
+    B.SetSize(200, 20);
+    const TRect Cell(0, 0, 200, 20);
+    for (auto [T, LayerField] : {std::pair{M.Graph->TD_TxtItems, "PF_TLayerName"}, std::pair{M.Graph->TD_GraphItems, "PF_GLayerName"}}) {
+        const Integer LayerCol = DataColOf(T, LayerField);
+        ASSERT_GE(LayerCol, 0);
+        // The table asks with the default drawing off, as it does before every cell.
+        ASSERT_TRUE(T->OnOwnerDrawCell);
+        for (Integer Col = 0; Col < T->QVDBRecord()->GetFieldCount(); ++Col)
+            for (Word Style : {Word(0), Word(4)}) {
+                bool Border = true, Default = false;
+                T->OnOwnerDrawCell(T, B.Canvas(), 0, Col, 4, Cell, Style, Border, Default);
+                EXPECT_EQ(Default, Col != LayerCol || Style == 4) << LayerField << ' ' << Col << ' ' << Style;
+            }
+        // The layer's name is on the bitmap.
+        int Dark = 0;
+        for (int X = 0; X < 200; ++X)
+            for (int Y = 0; Y < 20; ++Y) Dark += ColorToRGB(B.Canvas()->Pixels(X, Y)) == ColorToRGB(clBlack);
+        EXPECT_GT(Dark, 5) << LayerField;
+        B.Canvas()->Brush()->SetColor(clWhite);
+        B.Canvas()->FillRect(Cell);
+    }
 }
 
 TEST(GraphTables, OptionLettersBothWays) {

@@ -94,3 +94,102 @@ TEST_F(GraphDialogsTest, EditingAPictureObjectOpensItsProperties) {
 }
 
 }  // namespace
+
+#include "cad/picture/VipImage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// A DXF in centimetres ($INSUNITS 5) with a line from (-50, -50) to (100, 100) on layer NEAR and one
+// from (100, 100) to (300, 200) on layer FAR.
+QByteArray NearAndFar() {
+    auto Layer = [](const char* Handle, const char* Name) {
+        return std::string("0\nLAYER\n5\n") + Handle + "\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\n" +
+               Name + "\n70\n0\n62\n7\n6\nCONTINUOUS\n";
+    };
+    auto Line = [](const char* Layer, int X1, int Y1, int X2, int Y2) {
+        return std::string("0\nLINE\n8\n") + Layer + "\n10\n" + std::to_string(X1) + "\n20\n" + std::to_string(Y1) +
+               "\n30\n0.0\n11\n" + std::to_string(X2) + "\n21\n" + std::to_string(Y2) + "\n31\n0.0\n";
+    };
+    return QByteArray::fromStdString(
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n5\n0\nENDSEC\n"
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\n5\n70\n1\n"
+        "0\nLTYPE\n5\n16\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCONTINUOUS\n70\n0\n3\nSolid\n72\n65\n73\n0\n40\n0.0\n"
+        "0\nENDTAB\n0\nTABLE\n2\nLAYER\n5\n2\n70\n3\n" +
+        Layer("10", "0") + Layer("20", "NEAR") + Layer("21", "FAR") +
+        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + Line("NEAR", -50, -50, 100, 100) +
+        Line("FAR", 100, 100, 300, 200) + "0\nENDSEC\n0\nEOF\n");
+}
+
+// Where the drawing's own zero lies in the world, and its centimetres per drawing unit across and down.
+struct TZero {
+    double X, Y, KX, KY;
+};
+TZero ZeroOf(TPictureObject* P) {
+    auto* Image = dynamic_cast<TVIPImage*>(P->DwgImage());
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+    if (Image) Image->GetExtents(MinX, MinY, MaxX, MaxY);
+    return {P->X - MinX / (MaxX - MinX) * P->dX, P->Y + MaxY / (MaxY - MinY) * P->dY, P->dX / (MaxX - MinX),
+            P->dY / (MaxY - MinY)};
+}
+
+// Switching a layer off shrinks the drawing's extents: the copy keeps its centimetres per unit, and OK
+// puts the object so that the drawing's zero stays where it was in the world; Cancel changes nothing.
+TEST_F(GraphDialogsTest, PicturePropertiesKeepTheDxfZeroWhenItsLayersChange) {
+    InitializeCadPictures();
+    QTemporaryDir Dir;
+    {
+        QFile F(Dir.filePath(QStringLiteral("plan.dxf")));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(NearAndFar());
+    }
+    const auto SavedDialog = PictureLayersDialog;
+    const auto SavedUnits = PictureUnitsDialog;
+    PictureUnitsDialog = [](double, double, Byte& U) {
+        U = 1;
+        return true;
+    };
+    PictureLayersDialog = [](TVipLayers& Work, const TVipLayers&) {
+        for (auto& L : Work)
+            if (L->GetName() == QLatin1String("FAR")) L->SetVisible(false);
+        return true;
+    };
+    for (bool Ok : {false, true}) {
+        SCOPED_TRACE(Ok ? "OK" : "Cancel");
+        TPictureObject P(0, 0, 1, 1);
+        P.Units = 1;
+        ASSERT_TRUE(P.LoadFromFile(Dir.filePath(QStringLiteral("plan.dxf")), false));
+        ASSERT_NE(dynamic_cast<TVIPImage*>(P.DwgImage()), nullptr);
+        P.X = 1000;
+        P.Y = -2000;
+        P.UpdateLineData();
+        const TZero Before = ZeroOf(&P);
+        const TRect Box(P.X, P.Y, P.dX, P.dY);
+        auto* F = new TF_PictureProp(Host, &P);
+        F->AfterConstruction();
+        EXPECT_TRUE(F->Btn_EditLayers->Enabled());
+        ASSERT_TRUE(F->EditCopyLayers());
+        // The copy shows the near line only, at the same centimetres per unit.
+        const TZero Copy = ZeroOf(F->Copy());
+        EXPECT_LT(F->Copy()->dX, P.dX);
+        EXPECT_NEAR(Copy.KX, Before.KX, 0.02 * Before.KX);
+        EXPECT_NEAR(Copy.KY, Before.KY, 0.02 * Before.KY);
+        if (Ok) F->ApplyToObject();
+        FreeObject(F);
+        if (!Ok) {
+            EXPECT_EQ(TRect(P.X, P.Y, P.dX, P.dY), Box);
+            continue;
+        }
+        const TZero After = ZeroOf(&P);
+        EXPECT_LT(P.dX, Box.Right);
+        EXPECT_NEAR(After.X, Before.X, 1.0);
+        EXPECT_NEAR(After.Y, Before.Y, 1.0);
+        EXPECT_NEAR(After.KX, Before.KX, 0.02 * Before.KX);
+    }
+    PictureLayersDialog = SavedDialog;
+    PictureUnitsDialog = SavedUnits;
+}
+
+}  // namespace

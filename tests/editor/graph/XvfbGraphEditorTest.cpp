@@ -1,0 +1,106 @@
+// The editor window under Xvfb: the toolbar of the toolbar framework built from the editor's actions, the
+// drawing frame with its rulers and the object tables stand together; the toolbar's buttons choose the
+// tools with real clicks, a click in the drawing selects an object and a Shift click adds a text, and the
+// tables list both. ARD_XVFB_SCREENSHOT=<dir/name.png> keeps <dir/name>-editor.png (the window) and
+// <dir/name>-tables.png (the object tables).
+#include "XvfbSupport.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QRect BoxOf(const QList<int>& B) { return B.size() == 4 ? QRect(QPoint(B[0], B[1]), QPoint(B[2] - 1, B[3] - 1)) : QRect(); }
+
+void Keep(const TXwdImage& Img, const QRect& Box, const char* What) {
+    const QString Name = QString::fromLocal8Bit(qgetenv("ARD_XVFB_SCREENSHOT"));
+    if (Name.isEmpty() || Box.isEmpty()) return;
+    const QRect R = Box.intersected(Img.Rect());
+    QImage Png(R.size(), QImage::Format_RGB32);
+    for (int Y = 0; Y < R.height(); ++Y)
+        for (int X = 0; X < R.width(); ++X) Png.setPixel(X, Y, Img.Pixel(R.left() + X, R.top() + Y) | 0xFF000000u);
+    const QFileInfo Info(Name);
+    Png.save(Info.path() + QLatin1Char('/') + Info.completeBaseName() + QLatin1Char('-') + QLatin1String(What) +
+             QStringLiteral(".png"));
+}
+
+// The pixels of Area darker than a caption's grey.
+int DarkIn(const TXwdImage& Img, const QRect& Area) {
+    int Dark = 0;
+    const QRect A = Area.intersected(Img.Rect());
+    for (int Y = A.top(); Y <= A.bottom(); ++Y)
+        for (int X = A.left(); X <= A.right(); ++X) Dark += qGray(Img.Pixel(X, Y)) < 60;
+    return Dark;
+}
+
+// The numbers after "BUTTON Name".
+QList<int> ButtonAt(const QByteArray& Output, const char* Name) {
+    for (const QByteArray& Line : Output.split('\n'))
+        if (Line.startsWith(QByteArray("BUTTON ") + Name + ' ')) {
+            const QList<QByteArray> W = Line.trimmed().split(' ');
+            if (W.size() == 4) return {W[2].toInt(), W[3].toInt()};
+        }
+    return {};
+}
+
+TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    bool Line = false, Select = false, Picked = false, Added = false;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_GRAPH_EDITOR_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
+        {}, [&](const TXvfbSession& S) {
+            const auto Click = [&](const QList<int>& P, bool Shift = false) {
+                if (P.size() != 2) return false;
+                bool Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                             QString::number(P[0]), QString::number(P[1])});
+                QThread::msleep(200);
+                if (Shift) Ok = Ok && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("shift")});
+                Ok = Ok && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+                if (Shift) Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("shift")}) && Ok;
+                return Ok;
+            };
+            const QByteArray& Out = *S.Output;
+            Line = Click(ButtonAt(Out, "line")) && S.WaitFor("SELMODE 5", 5000);
+            Select = Click(ButtonAt(Out, "select")) && S.WaitFor("SELMODE 112", 5000);
+            Picked = Click(OutputNumbers(Out, "OBJECT")) && S.WaitFor("ROWS 0 1", 5000);
+            Added = Click(OutputNumbers(Out, "TEXT"), true) && S.WaitFor("ROWS 1 1", 5000);
+            QThread::msleep(500);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    const std::string Out = Run.Output.toStdString();
+    EXPECT_TRUE(Line) << Out;
+    EXPECT_TRUE(Select) << Out;
+    EXPECT_TRUE(Picked) << Out;
+    EXPECT_TRUE(Added) << Out;
+
+    // Both rulers, the whole toolbar of 33 buttons.
+    EXPECT_EQ(OutputNumbers(Run.Output, "RULERS"), (QList<int>{1, 1})) << Out;
+    EXPECT_EQ(OutputNumbers(Run.Output, "TOOLBAR"), QList<int>{33}) << Out;
+    TXwdImage Img;
+    ASSERT_TRUE(Img.Read(Run.Shot));
+    const QRect Form = BoxOf(OutputNumbers(Run.Output, "BOUNDS"));
+    const QRect Window = BoxOf(OutputNumbers(Run.Output, "WINDOW"));
+    const QRect Tables = BoxOf(OutputNumbers(Run.Output, "TABLES"));
+    const QRect Bar = BoxOf(OutputNumbers(Run.Output, "BAR"));
+    ASSERT_FALSE(Form.isEmpty() || Window.isEmpty() || Tables.isEmpty() || Bar.isEmpty()) << Out;
+    // Inside the form, the window below the toolbar, the tables below the window.
+    EXPECT_TRUE(Form.contains(Window) && Form.contains(Tables)) << Out;
+    EXPECT_GT(Window.top(), Bar.bottom());
+    EXPECT_GE(Tables.top(), Window.bottom());
+    // Captions on the toolbar's buttons, the drawing's lines in the window, the rows' texts in the tables.
+    EXPECT_GT(DarkIn(Img, Bar), 300);
+    EXPECT_GT(DarkIn(Img, Window), 300);
+    EXPECT_GT(DarkIn(Img, Tables), 200);
+    Keep(Img, Form, "editor");
+    Keep(Img, Tables, "tables");
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+}  // namespace

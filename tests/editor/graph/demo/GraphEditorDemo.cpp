@@ -1,0 +1,293 @@
+// An editor window as the block item editor lays it out, for the Xvfb test: a toolbar of the toolbar
+// framework whose buttons are the actions of DM_Actions and DM_Graph, the drawing-window frame with its
+// rulers over a drawing, and the object-tables frame below it, the drawing's selection routed into the
+// tables. Once shown the demo prints
+//   BOUNDS l t r b       the form on the screen
+//   TABLES l t r b       the object-tables frame on the screen
+//   WINDOW l t r b       the drawing window on the screen
+//   RULERS h v           whether the horizontal and vertical ruler are visible
+//   TOOLBAR n            the buttons on the toolbar
+//   BAR l t r b          the toolbar on the screen
+//   BUTTON name x y      the centre of the toolbar button of the action named (one line per tool used)
+//   OBJECT x y           a point on the outline of a small rectangle
+//   TEXT x y             the middle of the text's box
+// and READY; afterwards "SELMODE n" whenever the tool changes and "ROWS texts graphics" whenever the
+// object tables change.
+#include "catalog/DMActions.h"
+#include "components/PullDowns.h"
+#include "drawing/DrawState.h"
+#include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/VectPicture.h"
+#include "editor/DrawConfig.h"
+#include "editor/graph/DMGraph.h"
+#include "editor/graph/GraphFactory.h"
+#include "editor/graph/GraphDrawWnd.h"
+#include "editor/graph/GraphInit.h"
+#include "editor/graph/GraphTablesFrame.h"
+#include "editor/window/DrawWnd.h"
+#include "editor/window/Rulers.h"
+#include "objects/Collections.h"
+#include "objects/tools/Settings.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/system/Registry.h"
+#include "platform/windows/Display.h"
+#include "tests/DemoRun.h"
+#include "toolbars/BarPopupMenu.h"
+#include "toolbars/Bars.h"
+#include "toolbars/BarItems.h"
+#include "toolbars/BarLinks.h"
+#include "toolbars/BarManager.h"
+#include "toolbars/BarWindows.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <vector>
+
+TGraphObject* NewTextObject(Integer X, Integer Y, const String& Text);
+
+namespace {
+
+void Print(const QByteArray& Line) {
+    std::fputs(Line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void PrintRect(const char* Word, TWinControl* C) {
+    TRect R;
+    GetWindowRect(C->Handle(), &R);
+    Print(QByteArray(Word) + ' ' + QByteArray::number(R.Left) + ' ' + QByteArray::number(R.Top) + ' ' +
+          QByteArray::number(R.Right) + ' ' + QByteArray::number(R.Bottom));
+}
+
+// The toolbar of the drawing commands, in the groups of the block item editor's bar (its reference-point
+// tools and layer combo are the block editor's own and stay out).
+struct TEditorToolbar {
+    TBarManager* Manager;
+    TBar* Bar;
+    std::vector<TBarItemLink*> Links;
+
+    TBarItemLink* Link(TBarItem* Item, bool BeginGroup) {
+        TBarItemLink* L = Bar->ItemLinks()->Add();
+        L->SetItem(Item);
+        L->SetBeginGroup(BeginGroup);
+        Links.push_back(L);
+        return L;
+    }
+    TBarItemLink* Button(TForm* Owner, TBasicAction* Action, bool BeginGroup) {
+        auto* B = new TBarButton(Owner);
+        B->SetAction(Action);
+        return Link(B, BeginGroup);
+    }
+    // A drawing tool: a check button of the tools' group; a lookup action's button pulls its list down.
+    TBarItemLink* Tool(TForm* Owner, TBasicAction* Action, bool BeginGroup) {
+        TBarButton* B;
+        if (auto* A = dynamic_cast<TLookUpAction*>(Action); A && A->LookUp()) {
+            auto* P = new TPullDownBarButton(Owner);
+            P->OnPullDown = [A, P](TObject*, TSetTextEvent, const String&, Integer, Integer, Integer, Integer) {
+                A->PullDown(P);
+            };
+            B = P;
+        } else {
+            B = new TBarButton(Owner);
+        }
+        B->SetButtonStyle(bsChecked);
+        B->SetGroupIndex(1);
+        B->SetAction(Action);
+        return Link(B, BeginGroup);
+    }
+
+    TEditorToolbar(TForm* Owner) {
+        Manager = new TBarManager(Owner);
+        Bar = Manager->Bars()->Add();
+        Bar->SetCaption(QStringLiteral("Toolbar"));
+        Bar->SetAllowClose(false);
+        Bar->SetAllowCustomizing(false);
+        Bar->SetAllowQuickCustomizing(false);
+        // Captions without glyphs make a long bar: it wraps rather than hiding buttons behind its mark.
+        Bar->SetMultiLine(true);
+        Bar->SetDockingStyle(dsTop);
+        TDM_Actions* A = DM_Actions();
+        TDM_Graph* G = DM_Graph();
+        Button(Owner, A->act_EditExUndo, false);
+        Button(Owner, A->act_EditExRedo, false);
+        Button(Owner, A->act_EditExCut, true);
+        Button(Owner, A->act_EditExCopy, false);
+        Button(Owner, A->act_EditExPaste, false);
+        Button(Owner, A->act_EditExDelete, false);
+        Tool(Owner, G->act_DrawSelect, true);
+        for (TBasicAction* T : {G->act_DrawPoint, G->act_DrawLine, G->act_DrawTriangle, G->act_DrawRect, G->act_DrawPolyLine,
+                                G->act_DrawPolyBezier, G->act_DrawArc, G->act_DrawArc2, G->act_DrawEllipse, G->act_DrawText,
+                                G->act_DrawTextlabel})
+            Tool(Owner, T, false);
+        Button(Owner, G->act_DrawInsertBlock, false);
+        // "Wstaw Rysunek": its pull-down is the menu of the picture commands.
+        auto* Menu = new TBarPopupMenu(Owner);
+        Menu->SetBarManager(Manager);
+        for (TBasicAction* P : {G->act_DrawFilePicture, G->act_DrawCipboardWMFPicture, G->act_DrawCipboardEMFPicture,
+                                G->act_DrawCipboardTIFPicture}) {
+            auto* B = new TBarButton(Owner);
+            B->SetAction(P);
+            Menu->ItemLinks()->Add()->SetItem(B);
+        }
+        auto* Pictures = new TBarButton(Owner);
+        Pictures->SetName(QStringLiteral("M_DrawInsertPicture"));
+        Pictures->SetCaption(QStringLiteral("Wstaw Rysunek"));
+        Pictures->SetHint(QStringLiteral("Wstaw Rysunek|Wstawianie rysunku ze schowka z pliku lub skanowanie."));
+        Pictures->SetButtonStyle(bsDropDown);
+        Pictures->SetDropDownMenu(Menu);
+        Link(Pictures, false);
+        Button(Owner, A->act_DrawGroup, true);
+        Button(Owner, A->act_DrawUnGroup, false);
+        Button(Owner, A->act_ViewEditLayers, true);
+        Button(Owner, A->act_DrawChangeLayer, false);
+        Button(Owner, G->act_DrawCutObject, true);
+        Button(Owner, G->act_DrawGlueObject, false);
+        Button(Owner, A->act_DrawMirrorL, true);
+        Button(Owner, A->act_DrawMirrorR, false);
+        Button(Owner, A->act_DrawMirrorT, false);
+        Button(Owner, A->act_DrawMirrorB, false);
+        Button(Owner, G->act_FileSaveEMF, true);
+        Button(Owner, G->act_FileSaveDXF, false);
+        Button(Owner, G->act_FileCopyEMFToClipboard, false);
+        Bar->SetVisible(true);
+    }
+
+    TBarItemLink* LinkOf(TBasicAction* Action) const {
+        for (TBarItemLink* L : Links)
+            if (L->Item() && L->Item()->GetAction() == Action) return L;
+        return nullptr;
+    }
+};
+
+TPoint OnBar(TBarItemLink* L) {
+    TCustomBarControl* W = BarWindowOf(L->Links()->BarControl());
+    TPoint P((L->ItemRect.Left + L->ItemRect.Right) / 2, (L->ItemRect.Top + L->ItemRect.Bottom) / 2);
+    if (W) ::ClientToScreen(W->Handle(), &P);
+    return P;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrepareDisplay();
+    QApplication App(argc, argv);
+    QTemporaryDir Registry;
+    SetRegistryFolder(Registry.path());
+    InitializeGraph();
+    CreateSettingsStores();
+    Create<TDM_Actions>(Application);
+    TDM_Graph* G = Create<TDM_Graph>(Application);
+
+    // The drawing: a wall outline, a radiator and its label text.
+    auto* Pic = new TVectPicture();
+    Pic->EnableUndo(true, true);
+    TLayer* Walls = Pic->NewLayer(QStringLiteral("Ściany"));
+    TLayer* Texts = Pic->NewLayer(QStringLiteral("Opisy"));
+    Walls->AddObject(new TRectangleObject(-400, -250, 400, 250));
+    Walls->AddObject(new TLineObject(-400, 0, -100, 0));
+    Walls->AddObject(new TLineObject(100, 0, 400, 0));
+    Walls->AddObject(new TRectangleObject(-300, -200, -150, -170));
+    TGraphObject* Text = NewTextObject(-300, 100, QStringLiteral("Grzejnik C22 600×1200"));
+    Texts->AddObject(Text);
+    Pic->SetActiveLayer(Texts);
+    G->AttachPicture(Pic);
+    Pic->OnGetNewGraphObject = CreateNewGraphObject;
+
+    // The form: the toolbar at the top, the drawing frame and below it the tables frame.
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    Form->SetCaption(QStringLiteral("Edytor rysunku"));
+    Form->SetBounds(10, 10, 1000, 700);
+    TEditorToolbar Toolbar(Form);
+    auto* Tab = new TPanel(Form);
+    Tab->SetName(QStringLiteral("oxP_Tab"));
+    Tab->SetParent(Form);
+    Tab->SetAlign(alBottom);
+    Tab->SetHeight(170);
+    Tab->SetCaption(QString());
+    auto* Right = new TPanel(Form);
+    Right->SetName(QStringLiteral("oxP_DrawRight"));
+    Right->SetParent(Form);
+    Right->SetAlign(alClient);
+    Right->SetCaption(QString());
+    auto* Cfg = new TDrawWndConfig(Form);
+    Cfg->SetShowGrid(true);
+    auto* Frame = Create<TF_GraphDrawWnd>(Form);
+    Frame->SetName(QStringLiteral("DrawRight2"));
+    Frame->SetParent(Right);
+    Frame->SetAlign(alClient);
+    Frame->DrawWindow->SetDrawConfig(Cfg);
+    Frame->DrawWindow->SetPicture(Pic);
+    auto* Tables = Create<TF_GraphTables>(Form);
+    Tables->SetName(QStringLiteral("DrawTabData2"));
+    Tables->SetParent(Tab);
+    Tables->SetAlign(alClient);
+    Form->Show();
+    Frame->Show();
+    Tables->Show();
+    Tables->SelectTableKind(Tables, 2);
+    Tables->SelectTableKind(Tables, 1);
+
+    SetTimer(nullptr, 0, 1500, [&](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        Frame->DrawWindow->ZoomExtents();
+        Frame->DrawWindowEnter(Frame);
+        PrintRect("BOUNDS", Form);
+        PrintRect("TABLES", Tables);
+        PrintRect("WINDOW", Frame->DrawWindow);
+        Print("RULERS " + QByteArray::number(int(Frame->RulerH->Visible())) + ' ' +
+              QByteArray::number(int(Frame->RulerV->Visible())));
+        int Shown = 0;
+        for (TBarItemLink* L : Toolbar.Links) Shown += !IsRectEmpty(L->ItemRect);
+        Print("TOOLBAR " + QByteArray::number(Shown));
+        if (TCustomBarControl* W = BarWindowOf(Toolbar.Bar->ItemLinks()->BarControl())) PrintRect("BAR", W);
+        const struct {
+            const char* Name;
+            TBasicAction* Action;
+        } Buttons[] = {{"line", G->act_DrawLine}, {"select", G->act_DrawSelect}};
+        for (const auto& B : Buttons)
+            if (TBarItemLink* L = Toolbar.LinkOf(B.Action)) {
+                const TPoint P = OnBar(L);
+                Print(QByteArray("BUTTON ") + B.Name + ' ' + QByteArray::number(P.X) + ' ' + QByteArray::number(P.Y));
+            }
+        // The small rectangle's left edge halfway down, and the middle of the text's box.
+        const TPoint P = Frame->DrawWindow->WorldToScreen(TPoint(-300, -185));
+        Print("OBJECT " + QByteArray::number(P.X) + ' ' + QByteArray::number(P.Y));
+        auto* T = static_cast<TLineObject*>(Text);
+        const TPoint Q = Frame->DrawWindow->WorldToScreen(TPoint(T->X + T->dX / 2, T->Y + T->dY / 2));
+        Print("TEXT " + QByteArray::number(Q.X) + ' ' + QByteArray::number(Q.Y));
+        Print("READY");
+    });
+    // The tool and the tables' rows each time they change.
+    SetTimer(nullptr, 0, 100, [G](HWND, UINT, UINT_PTR, DWORD) {
+        static int Last = -1;
+        static QByteArray LastRows;
+        if (TGlobalDrawConfig* C = GlobalDrawConfig(); C && int(C->SelMode) != Last) {
+            Last = C->SelMode;
+            Print("SELMODE " + QByteArray::number(Last));
+        }
+        const QByteArray Rows = "ROWS " + QByteArray::number(G->TextItems->Count()) + ' ' +
+                                QByteArray::number(G->GraphItems->Count());
+        if (Rows != LastRows) Print(LastRows = Rows);
+    });
+    SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
+    QSocketNotifier Input(0, QSocketNotifier::Read);
+    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
+        Input.setEnabled(false);
+        Application->Terminate();
+    });
+    Application->Run();
+    // The frames let go of the drawing and the tables before it goes.
+    Frame->DrawWindow->SetPicture(nullptr);
+    FreeObject(Form);
+    G->ResetTables();
+    delete Pic;
+    FinalizeModules();
+    return 0;
+}
