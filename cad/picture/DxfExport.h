@@ -8,6 +8,7 @@
 #include "cad/CadLibrary.h"
 #include "drawing/Seams.h"
 
+#include <functional>
 #include <vector>
 
 class TVectPicture;
@@ -78,7 +79,9 @@ private:
     static Integer LineWeightOf(Integer PenWidth);
     void ToFillLayer();
     void ToLineLayer();
-    void HatchOf(const std::vector<TDxfPoint>& Ring);
+    // A solid hatch of one path of Edges edges, which AddEdges adds, on the fill layer in the fill's
+    // attributes; the line layer is current again afterwards.
+    void FillHatch(int Edges, const std::function<void()>& AddEdges);
     void ExportLayer(TLayer* L);
     void EllipseShape(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4, Integer Y4,
                       bool Filled);

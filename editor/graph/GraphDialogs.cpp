@@ -22,6 +22,7 @@ void RegisterGraphDialogs() {
     InstallTextEditorService();
     TDrawWnd::RunPropertiesDialog = RunDrawProperties;
     PicturePropertiesDialog = RunPictureProperties;
+    PictureLayersDialog = RunPictureLayers;
     // The object tables' cell buttons open these dialogs.
     SelectFontNameDialog() = [](String& Name, bool OfferLayerEntry) { return SelectFontName(nullptr, OfferLayerEntry, Name); };
     RefPointsOptionsDialog() = [](Integer& Options) {
