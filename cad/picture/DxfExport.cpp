@@ -594,6 +594,8 @@ void TDWGCanvas::Attach(const String& FileName, TGraphObject* Picture) {
     VIPAttach(FHandle, Name, Name, {Pic->X * UnitFactor - MinX * KX, -Pic->Y * UnitFactor - MaxY * KY, 0}, KX, KY, 1.0);
 }
 
+std::function<void(bool&, bool&)> DxfExportLayerSettings;
+
 bool ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers, bool TurnOffFillLayers) {
     TDWGCanvas Canvas;

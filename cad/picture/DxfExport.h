@@ -115,3 +115,6 @@ Integer DxfColorIndex(Integer Color);
 // InitializeCadPictures has run.
 bool ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers = false, bool TurnOffFillLayers = false);
+// The editor's settings of the export the drawing model's save passes on: whether layers not printed
+// and the fill layers are written switched off. The editor sets it; none: both on.
+extern std::function<void(bool& TurnOffNotPrintLayers, bool& TurnOffFillLayers)> DxfExportLayerSettings;

@@ -588,6 +588,8 @@ void InitializeCadPictures() {
     if (!PictureUnitsDialog) PictureUnitsDialog = &RunPictureUnitsDialog;
     if (!PictureWaitNotice) PictureWaitNotice = &ShowLoadDWGWait;
     ExportPictureToDxfDwg = [](TVectPicture* Picture, bool, String& FileName, bool Backup) {
-        ExportDrawingToDxf(Picture, 1, FileName, Backup);
+        bool OffNotPrinted = false, OffFills = false;
+        if (DxfExportLayerSettings) DxfExportLayerSettings(OffNotPrinted, OffFills);
+        ExportDrawingToDxf(Picture, 1, FileName, Backup, OffNotPrinted, OffFills);
     };
 }

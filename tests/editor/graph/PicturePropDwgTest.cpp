@@ -5,11 +5,15 @@
 #include "GraphDialogsFixture.h"
 
 #include "cad/CadLibrary.h"
+#include "cad/DxfDocument.h"
 #include "cad/picture/VipImage.h"
+#include "drawing/LineObjects.h"
+#include "drawing/MetafileExport.h"
 #include "drawing/PictureObject.h"
 #include "editor/graph/LayerTableEditor.h"
 #include "editor/graph/PictureProp.h"
 #include "objects/Collections.h"
+#include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Metafile.h"
@@ -155,8 +159,8 @@ TEST_F(GraphDialogsTest, DwgPictureEditedByTheHostLosesALayerAndKeepsItsZeroPoin
     EXPECT_EQ(Mode, 6);
     EXPECT_EQ(Rows, FileLayerCount);
     EXPECT_TRUE(LayersAtOpen);
-    EXPECT_EQ(CopyW, Rec.DX);
-    EXPECT_EQ(CopyH, Rec.DY);
+    EXPECT_EQ(CopyW, int32_t(Rec.DX));
+    EXPECT_EQ(CopyH, int32_t(Rec.DY));
     EXPECT_TRUE(P->Filled);
     // The object took the copy: its size follows the extents at the same scale, its zero point stays.
     Image = dynamic_cast<TVIPImage*>(P->DwgImage());
@@ -173,12 +177,16 @@ TEST_F(GraphDialogsTest, DwgPictureEditedByTheHostLosesALayerAndKeepsItsZeroPoin
     EXPECT_NEAR(NewX0, X0, 1.0);
     EXPECT_NEAR(NewY0, Y0, 1.0);
     // The host's record and picture: the new extents and sizes, the layer gone by its pixels.
-    EXPECT_EQ(Edited.Rec.PictureHandle, Handle);
-    EXPECT_EQ(Edited.Rec.X, P->X);
-    EXPECT_EQ(Edited.Rec.DX, P->dX);
-    EXPECT_EQ(Edited.Rec.ExtMinX, MinX);
-    EXPECT_EQ(Edited.Rec.ExtMaxY, MaxY);
-    EXPECT_EQ(Edited.Rec.Filled, 1);
+    // The record is packed: its fields are read by value.
+    const uint32_t RecHandle = Edited.Rec.PictureHandle;
+    const int32_t RecX = Edited.Rec.X, RecDX = Edited.Rec.DX;
+    const double RecMinX = Edited.Rec.ExtMinX, RecMaxY = Edited.Rec.ExtMaxY;
+    EXPECT_EQ(RecHandle, Handle);
+    EXPECT_EQ(RecX, P->X);
+    EXPECT_EQ(RecDX, P->dX);
+    EXPECT_EQ(RecMinX, MinX);
+    EXPECT_EQ(RecMaxY, MaxY);
+    EXPECT_EQ(int(Edited.Rec.Filled), 1);
     EXPECT_NE(Image->Scale(), Scale);  // a smaller drawing
     const TPixels After = CountPixels(Edited.Metafile);
     EXPECT_EQ(After.Yellow, 0);
@@ -209,6 +217,47 @@ TEST_F(GraphDialogsTest, DwgPictureEditedByTheHostLosesALayerAndKeepsItsZeroPoin
         EXPECT_NEAR(A, MinX, 1e-6);
         EXPECT_NEAR(D, MaxY, 1e-6);
         VIPClose(H);
+    }
+}
+
+// The drawing's save as DXF writes the layers switched off as the editor's settings say: a layer not
+// printed (its line and fill layers) and the fill layers of all, each setting on its own.
+TEST_F(GraphDialogsTest, DxfSaveSwitchesLayersOffByTheEditorsSettings) {
+    InitializeCadPictures();
+    auto Named = [&](const char* Name) {
+        for (TLayer* L : Pic->Layers)
+            if (L->GetName() == QLatin1String(Name)) return L;
+        return static_cast<TLayer*>(nullptr);
+    };
+    TLayer* Shown = Named("A");
+    TLayer* Hidden = Named("B");
+    ASSERT_TRUE(Shown && Hidden);
+    Hidden->SetPrintable(false);
+    Shown->AddObject(new TLineObject(0, 0, 100, 0));
+    Hidden->AddObject(new TLineObject(0, 10, 100, 10));
+    QTemporaryDir Dir;
+    struct TCase {
+        bool OffNotPrinted, OffFills;
+        bool ShownFill, HiddenLine, HiddenFill;   // on?
+    } Cases[] = {{false, false, true, true, true}, {true, false, true, false, false}, {false, true, false, true, false}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.OffNotPrinted << C.OffFills);
+        Graph->R_RIPVIPConfig->FindField(QStringLiteral("PF_DXFDWGTurnOffNotPrintLayersOnStore"))->SetAsBoolean(C.OffNotPrinted);
+        Graph->R_RIPVIPConfig->FindField(QStringLiteral("PF_DXFDWGTurnOffFillLayersOnStore"))->SetAsBoolean(C.OffFills);
+        String Target = Dir.filePath(QStringLiteral("rysunek.dxf"));
+        ASSERT_TRUE(SavePictureAsDxfDwg(Pic, Target, false));
+        QFile F(Target);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        const auto Doc = TDxfDocument::Read(F.readAll());
+        auto On = [&](const char* Name) {
+            const int I = Doc->FindLayer(QString::fromLatin1(Name));
+            EXPECT_GE(I, 0) << Name;
+            return I >= 0 && Doc->Layers()[size_t(I)].On;
+        };
+        EXPECT_TRUE(On("H20_A"));
+        EXPECT_EQ(On("F_H20_A"), C.ShownFill);
+        EXPECT_EQ(On("H20_B"), C.HiddenLine);
+        EXPECT_EQ(On("F_H20_B"), C.HiddenFill);
     }
 }
 
