@@ -216,10 +216,10 @@ bool TDWGCanvas::Prepare(TVectPicture* Picture, const String& FileName) {
     return true;
 }
 
-void TDWGCanvas::ExportLayer(TLayer* L) {
+void TDWGCanvas::ExportLayer(TLayer* L, bool OnLayerZero) {
     const String Clean = CleanDxfName(L->GetName());
-    FHasLineLayer = FindLayer(FHandle, QStringLiteral("H20_") + Clean, FLineLayer);
-    FHasFillLayer = FindLayer(FHandle, QStringLiteral("F_H20_") + Clean, FFillLayer);
+    FHasLineLayer = !OnLayerZero && FindLayer(FHandle, QStringLiteral("H20_") + Clean, FLineLayer);
+    FHasFillLayer = !OnLayerZero && FindLayer(FHandle, QStringLiteral("F_H20_") + Clean, FFillLayer);
     TVIPPosition Standard;
     if (FHasLineLayer && FHasFillLayer) {
         VIPSetCurrentLayer(FHandle, FLineLayer);
@@ -280,8 +280,9 @@ bool TDWGCanvas::SaveToFile(TVectPicture* Picture, const String& FileName) {
             VIPAddLayer(FHandle, Fill, TurnOffFillLayers || OffNotPrinted ? -C : C, QStringLiteral("CONTINUOUS"), -3);
         }
     }
-    // Each block's definition: its layers with objects, on their line and fill layers (a block drawn in the
-    // layer of its insertion has none of its own: its objects go to layer 0, which takes the insert's).
+    // Each block's definition: its layers with objects, on their line and fill layers. A block drawn in the
+    // layer of its insertion puts its objects on layer 0, which takes the insert's, also where a layer of
+    // the same name (every block's drawing has a layer "0") has line and fill layers from elsewhere.
     for (IExportBlock* B : FBlocks) {
         if (!VIPBlockStart(FHandle, B->ExportName())) continue;
         struct TEnd {
@@ -290,7 +291,7 @@ bool TDWGCanvas::SaveToFile(TVectPicture* Picture, const String& FileName) {
         } End{FHandle};
         if (TVectPicture* Block = B->ExportPicture())
             for (TLayer* L : Block->Layers)
-                if (!L->IsEmpty()) ExportLayer(L);
+                if (!L->IsEmpty()) ExportLayer(L, B->ExportDrawByLayer());
     }
     Progress.Range(10, 100);
     Step = 0;

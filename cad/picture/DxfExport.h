@@ -82,7 +82,8 @@ private:
     // A solid hatch of one path of Edges edges, which AddEdges adds, on the fill layer in the fill's
     // attributes; the line layer is current again afterwards.
     void FillHatch(int Edges, const std::function<void()>& AddEdges);
-    void ExportLayer(TLayer* L);
+    // The layer's objects on its line layer, or (OnLayerZero, or no line and fill layers) on layer 0.
+    void ExportLayer(TLayer* L, bool OnLayerZero = false);
     void EllipseShape(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4, Integer Y4,
                       bool Filled);
 

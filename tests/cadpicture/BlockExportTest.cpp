@@ -4,6 +4,7 @@
 #include "CadTestSupport.h"
 #include "TestSupport.h"
 
+#include "cad/CadLibrary.h"
 #include "cad/DxfDocument.h"
 #include "cad/picture/DxfExport.h"
 #include "cad/picture/VipImage.h"
@@ -41,6 +42,7 @@ TBlock* AddBlock(TCat& Cat, const char* Symbol, bool ByLayer, const std::vector<
     for (TGraphObject* O : Objects) L->AddObject(O);
     B->SetHasMirrorV(true);
     B->SetHasMirrorH(true);
+    B->SetSmoothRotation(true);
     B->PrepareBlock();
     Cat.AddItem(B);
     return B;
@@ -98,9 +100,31 @@ TEST(BlockExport, CatalogueBlocksBecomeBlocksAndInsertsReadByEzdxf) {
     std::vector<std::string> Own;
     for (const std::string& L : R.Records)
         if (L.rfind("ltype ", 0) != 0 && L.rfind("style ", 0) != 0) Own.push_back(L);
+    // The valve's own layer "0" brings its line and fill layers; the tap and ZAWOR, drawn in the layer of
+    // their insertion, keep their objects on layer 0 although their drawings' layer is also named "0".
     EXPECT_EQ(Joined(Own), Joined({
                                "layer 0 color=7 on=1 plot=1 lw=-3 lt=CONTINUOUS",
+                               "layer H20_RURY color=1 on=1 plot=1 lw=13 lt=CONTINUOUS",
+                               "layer F_H20_RURY color=255 on=1 plot=1 lw=-3 lt=CONTINUOUS",
+                               "layer H20_0 color=5 on=1 plot=1 lw=13 lt=CONTINUOUS",
+                               "layer F_H20_0 color=255 on=1 plot=1 lw=-3 lt=CONTINUOUS",
+                               "layer Defpoints color=7 on=1 plot=0 lw=-3 lt=Continuous",
+                               "block KUREK flags=0 path=",
+                               "entity KUREK LINE layer=0 color=256 lt=BYLAYER lw=-1 0,0 0,-40",
+                               "block ZAWOR flags=0 path=",
+                               "entity ZAWOR LINE layer=H20_0 color=256 lt=BYLAYER lw=-1 -100,0 100,0",
+                               "entity ZAWOR LINE layer=H20_0 color=256 lt=BYLAYER lw=-1 0,0 0,80",
+                               "entity ZAWOR INSERT layer=H20_0 color=256 lt=BYLAYER lw=-1 KUREK 30,80 s1,1 r0",
+                               "block ZAWOR1 flags=0 path=",
+                               "entity ZAWOR1 LINE layer=0 color=256 lt=BYLAYER lw=-1 0,0 50,0",
+                               "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 ZAWOR 1000,-500 s1,1 r0",
+                               "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 ZAWOR 2000,-500 s-1,1 r90",
+                               "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 ZAWOR 3000,-500 s1,-1 r0",
+                               "entity model INSERT layer=H20_RURY color=256 lt=BYLAYER lw=-1 ZAWOR1 0,0 s1,1 r0",
                            }));
+    EXPECT_EQ(Valve->GetDXFDWGName(), QStringLiteral("ZAWOR"));
+    EXPECT_EQ(Mirrored->Block->GetDXFDWGName(), QStringLiteral("ZAWOR"));  // a variant under its parent's name
+    EXPECT_EQ(VIPOpenDrawings(), 0);
 }
 
 }  // namespace
