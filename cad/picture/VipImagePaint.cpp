@@ -107,14 +107,16 @@ void TVIPImage::PaintTo(HDC Dc, Integer X, Integer Y, Integer W, Integer H) {
     EnumEnhMetaFile(
         Dc, FMetafile,
         [&](HDC D, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, void*) -> int {
+            // A record with a colour at Offset: in the mode's colour in the colour modes.
+            auto PlayColour = [&](DWORD Offset) {
+                if (Colored)
+                    PlayRecordRecoloured(D, Table, R, Objects, Offset);
+                else
+                    PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
+            };
             switch (R->iType) {
             case EMR_SETPIXELV:
-                if (R->nSize >= 20 && C.Inside(I32At(R, 8), I32At(R, 12))) {
-                    if (Colored)
-                        PlayRecordRecoloured(D, Table, R, Objects, 16);
-                    else
-                        PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
-                }
+                if (R->nSize >= 20 && C.Inside(I32At(R, 8), I32At(R, 12))) PlayColour(16);
                 return 1;
             case EMR_MOVETOEX:
                 if (R->nSize >= 16) {
@@ -135,10 +137,7 @@ void TVIPImage::PaintTo(HDC Dc, Integer X, Integer Y, Integer W, Integer H) {
                 return 1;
             }
             case EMR_CREATEPEN:
-                if (Colored)
-                    PlayRecordRecoloured(D, Table, R, Objects, 24);
-                else
-                    PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
+                PlayColour(24);
                 return 1;
             case EMR_POLYGON16: {
                 if (R->nSize < 28) return 1;

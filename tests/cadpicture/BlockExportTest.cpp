@@ -26,12 +26,6 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& Lines) {
-    std::string R;
-    for (const std::string& L : Lines) R += L + "\n";
-    return R;
-}
-
 // A block of the catalogue with one layer of its drawing; the layer's objects are given.
 TBlock* AddBlock(TCat& Cat, const char* Symbol, bool ByLayer, const std::vector<TGraphObject*>& Objects) {
     auto* B = new TBlock();
@@ -93,16 +87,10 @@ TEST(BlockExport, CatalogueBlocksBecomeBlocksAndInsertsReadByEzdxf) {
     const QString F = Dir.filePath(QStringLiteral("bloki.dxf"));
     ASSERT_TRUE(ExportDrawingToDxf(&P, 0, F, false));
 
-    const TEzdxfResult R = EzdxfCheck({F}).at(F);
-    EXPECT_EQ(R.Exception, "");
-    EXPECT_EQ(R.Errors, 0) << Joined(R.Messages);
-    EXPECT_EQ(R.Fixes, 0) << Joined(R.Messages);
-    std::vector<std::string> Own;
-    for (const std::string& L : R.Records)
-        if (L.rfind("ltype ", 0) != 0 && L.rfind("style ", 0) != 0) Own.push_back(L);
+    const std::vector<std::string> Own = EzdxfRecordsWithoutStyles(F);
     // The valve's own layer "0" brings its line and fill layers; the tap and ZAWOR, drawn in the layer of
     // their insertion, keep their objects on layer 0 although their drawings' layer is also named "0".
-    EXPECT_EQ(Joined(Own), Joined({
+    EXPECT_EQ(JoinedLines(Own), JoinedLines({
                                "layer 0 color=7 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer H20_RURY color=1 on=1 plot=1 lw=13 lt=CONTINUOUS",
                                "layer F_H20_RURY color=255 on=1 plot=1 lw=-3 lt=CONTINUOUS",
