@@ -243,13 +243,13 @@ void CubicBasis(size_t I, double U, const std::vector<double>& Knots, double N[4
 
 // The cubic through Points as a reader draws a spline leader: parameters by chord length, the ends'
 // derivatives their chords over their parameter steps, the inner control points solved so that the
-// curve passes through every point. False when it cannot be made (too few or too many points).
+// curve passes through every point. False when it cannot be made (fewer than three distinct points).
 bool InterpolateCubic(std::vector<TCadPoint> Q, std::vector<double>& Knots, std::vector<TCadPoint>& Control)
 {
     Q.erase(std::unique(Q.begin(), Q.end(), [](TCadPoint A, TCadPoint B) { return A.X == B.X && A.Y == B.Y; }),
             Q.end());
+    if (Q.size() < 3) return false;
     const size_t N = Q.size() - 1;   // the last point's index
-    if (Q.size() < 3 || Q.size() > 500) return false;
     std::vector<double> U(N + 1, 0.0);
     for (size_t K = 1; K <= N; ++K) U[K] = U[K - 1] + std::hypot(Q[K].X - Q[K - 1].X, Q[K].Y - Q[K - 1].Y);
     const double Total = U[N];
@@ -264,57 +264,42 @@ bool InterpolateCubic(std::vector<TCadPoint> Q, std::vector<double>& Knots, std:
     Control[1] = {Q[0].X + (Q[1].X - Q[0].X) / 3, Q[0].Y + (Q[1].Y - Q[0].Y) / 3};
     Control[N + 1] = {Q[N].X - (Q[N].X - Q[N - 1].X) / 3, Q[N].Y - (Q[N].Y - Q[N - 1].Y) / 3};
     Control[N + 2] = Q[N];
-    // Row K - 1 for the point K (1 .. N - 1); the unknowns are the control points 2 .. N.
+    // The point K (1 .. N - 1) gives row K - 1 over the unknown control points 2 .. N: at its own knot
+    // only the control points K, K + 1 and K + 2 count, so the rows are tridiagonal. Such a collocation
+    // matrix needs no pivoting.
     const size_t M = N - 1;
-    std::vector<double> A(M * M, 0.0), BX(M), BY(M);
+    std::vector<double> Sub(M, 0.0), Diag(M, 0.0), Super(M, 0.0), RX(M), RY(M);
     for (size_t K = 1; K < N; ++K) {
         double B[4];
-        const size_t Span = K + 3;   // U[K] opens the span of its knot
-        CubicBasis(Span, U[K], Knots, B);
-        double RX = Q[K].X, RY = Q[K].Y;
+        CubicBasis(K + 3, U[K], Knots, B);   // U[K] opens the knot span K + 3
+        const size_t R = K - 1;
+        RX[R] = Q[K].X;
+        RY[R] = Q[K].Y;
         for (size_t J = 0; J < 4; ++J) {
-            const size_t C = Span - 3 + J;
-            if (C >= 2 && C <= N) A[(K - 1) * M + (C - 2)] += B[J];
-            else {
-                RX -= B[J] * Control[C].X;
-                RY -= B[J] * Control[C].Y;
+            const size_t C = K + J;
+            if (C >= 2 && C <= N && J <= 2) (J == 0 ? Sub[R] : J == 1 ? Diag[R] : Super[R]) = B[J];
+            else if (C < Control.size()) {
+                RX[R] -= B[J] * Control[C].X;
+                RY[R] -= B[J] * Control[C].Y;
             }
         }
-        BX[K - 1] = RX;
-        BY[K - 1] = RY;
     }
-    // Gaussian elimination with the largest pivot of each column.
-    for (size_t C = 0; C < M; ++C) {
-        size_t Pivot = C;
-        for (size_t R = C + 1; R < M; ++R)
-            if (std::abs(A[R * M + C]) > std::abs(A[Pivot * M + C])) Pivot = R;
-        if (!(std::abs(A[Pivot * M + C]) > 1e-12)) return false;
-        if (Pivot != C) {
-            for (size_t J = 0; J < M; ++J) std::swap(A[C * M + J], A[Pivot * M + J]);
-            std::swap(BX[C], BX[Pivot]);
-            std::swap(BY[C], BY[Pivot]);
-        }
-        for (size_t R = C + 1; R < M; ++R) {
-            const double F = A[R * M + C] / A[C * M + C];
-            if (F == 0) continue;
-            for (size_t J = C; J < M; ++J) A[R * M + J] -= F * A[C * M + J];
-            BX[R] -= F * BX[C];
-            BY[R] -= F * BY[C];
-        }
+    for (size_t R = 1; R < M; ++R) {
+        if (!(std::abs(Diag[R - 1]) > 1e-12)) return false;
+        const double F = Sub[R] / Diag[R - 1];
+        Diag[R] -= F * Super[R - 1];
+        RX[R] -= F * RX[R - 1];
+        RY[R] -= F * RY[R - 1];
     }
-    for (size_t C = M; C-- > 0;) {
-        double X = BX[C], Y = BY[C];
-        for (size_t J = C + 1; J < M; ++J) {
-            X -= A[C * M + J] * Control[J + 2].X;
-            Y -= A[C * M + J] * Control[J + 2].Y;
-        }
-        Control[C + 2] = {X / A[C * M + C], Y / A[C * M + C]};
+    for (size_t R = M; R-- > 0;) {
+        if (!(std::abs(Diag[R]) > 1e-12)) return false;
+        const TCadPoint Next = R + 1 < M ? Control[R + 3] : TCadPoint{};
+        Control[R + 2] = {(RX[R] - Super[R] * Next.X) / Diag[R], (RY[R] - Super[R] * Next.Y) / Diag[R]};
     }
     for (const TCadPoint& P : Control)
         if (!Finite(P.X) || !Finite(P.Y)) return false;
     return true;
 }
-
 
 // Signed area: positive for counter-clockwise rings.
 double SignedArea(const std::vector<TCadPoint>& R)
