@@ -1,7 +1,8 @@
-// A DWG picture through the host's picture commands and the properties dialog: loaded from a sample
-// drawing, edited with the host's record (VipImageEdit), a layer switched off in the layer dialog. The
-// picture keeps its scale and the drawing's zero point, the layer's pixels leave the picture the host
-// receives, and the edited drawing is saved as DWG with the layer off.
+// DWG/DXF pictures through the host's picture commands and the properties dialog: a sample DWG loaded,
+// edited with the host's record (VipImageEdit), a layer switched off in the layer dialog. The picture
+// keeps its scale and the drawing's zero point, the layer's pixels leave the picture the host receives,
+// and the edited drawing is saved as DWG with the layer off. Records a picture cannot take; the drawing's
+// DXF save by the editor's layer settings.
 #include "GraphDialogsFixture.h"
 
 #include "cad/CadLibrary.h"
@@ -259,6 +260,61 @@ TEST_F(GraphDialogsTest, DxfSaveSwitchesLayersOffByTheEditorsSettings) {
         EXPECT_EQ(On("H20_B"), C.HiddenLine);
         EXPECT_EQ(On("F_H20_B"), C.HiddenFill);
     }
+}
+
+// VipImageEdit with a record a picture cannot take (no size, a scale that is no positive number) keeps
+// the picture's own size and scale and still takes the place; confirmed or cancelled, the picture goes
+// back; a picture the window never sent answers false.
+TEST_F(GraphDialogsTest, HostRecordsAPictureCannotTakeKeepItsOwnSizeAndScale) {
+    InitializeCadPictures();
+    const auto SavedUnits = PictureUnitsDialog;
+    PictureUnitsDialog = [](double, double, Byte& Units) {
+        Units = 1;
+        return true;
+    };
+    struct TRestore {
+        std::function<bool(double, double, Byte&)> Units;
+        ~TRestore() { PictureUnitsDialog = Units; }
+    } Restore{SavedUnits};
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("plan.dxf"));
+    {
+        QFile F(File);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n50\n0\nENDSEC\n0\nEOF\n");
+    }
+    TDrawingHostPictures Pictures;
+    OnForm<TF_PictureProp>([](TF_PictureProp* F) { F->Btn_Ok->Click(); }, mrOk);
+    THostPicture Loaded;
+    const uint32_t Handle = Pictures.LoadFromFile(File, Loaded);
+    ASSERT_NE(Handle, 0u);
+    TPictureObject* P = Pictures.Picture(Handle);
+    const Integer W = P->dX, H = P->dY;
+    const double Scale = P->DwgImage()->Scale();
+    struct TCase {
+        int32_t DX;
+        double Scale;
+        int Result;
+    } Cases[] = {{0, std::nan(""), mrOk}, {W * 2, -1, mrCancel}, {W, 0, mrOk}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.DX);
+        TCopyDataPictureRec Rec = Loaded.Rec;
+        Rec.DX = C.DX;
+        Rec.Scale = C.Scale;
+        Rec.X = 7;
+        OnForm<TF_PictureProp>([](TF_PictureProp*) {}, C.Result);
+        THostPicture Out;
+        ASSERT_TRUE(Pictures.Edit(Rec, Out));
+        EXPECT_EQ(P->X, 7);
+        EXPECT_EQ(P->dX, C.DX == 0 ? W : C.DX);
+        EXPECT_EQ(P->dY, H);
+        EXPECT_EQ(P->DwgImage()->Scale(), Scale);
+        EXPECT_FALSE(Out.Metafile.isEmpty());
+    }
+    TCopyDataPictureRec Unknown = Loaded.Rec;
+    Unknown.PictureHandle = Handle + 1;
+    THostPicture Out;
+    EXPECT_FALSE(Pictures.Edit(Unknown, Out));
 }
 
 }  // namespace
