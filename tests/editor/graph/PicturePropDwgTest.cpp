@@ -38,6 +38,18 @@ bool DwgHelperInstalled() {
     return QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
 }
 
+// The units dialog answers centimetres while the test runs.
+struct TUnitsInCentimetres {
+    std::function<bool(double, double, Byte&)> Saved = PictureUnitsDialog;
+    TUnitsInCentimetres() {
+        PictureUnitsDialog = [](double, double, Byte& Units) {
+            Units = 1;
+            return true;
+        };
+    }
+    ~TUnitsInCentimetres() { PictureUnitsDialog = Saved; }
+};
+
 // Pixels of the host's picture (a placeable metafile) played into 300 x 300, by colour.
 struct TPixels {
     int Yellow = 0, Green = 0, Black = 0;
@@ -76,15 +88,7 @@ TEST_F(GraphDialogsTest, DwgPictureEditedByTheHostLosesALayerAndKeepsItsZeroPoin
     if (!QFileInfo::exists(Sample)) GTEST_SKIP() << "no ../shared/cad-samples folder: the DWG picture is not checked";
     if (!DwgHelperInstalled()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
     InitializeCadPictures();
-    const auto SavedUnits = PictureUnitsDialog;
-    PictureUnitsDialog = [](double, double, Byte& Units) {
-        Units = 1;  // centimetres
-        return true;
-    };
-    struct TRestore {
-        std::function<bool(double, double, Byte&)> Units;
-        ~TRestore() { PictureUnitsDialog = Units; }
-    } Restore{SavedUnits};
+    const TUnitsInCentimetres Units;
 
     // Loaded as VipImageLoadFromFile does, its properties taken as they are.
     TDrawingHostPictures Pictures;
@@ -267,15 +271,7 @@ TEST_F(GraphDialogsTest, DxfSaveSwitchesLayersOffByTheEditorsSettings) {
 // back; a picture the window never sent answers false.
 TEST_F(GraphDialogsTest, HostRecordsAPictureCannotTakeKeepItsOwnSizeAndScale) {
     InitializeCadPictures();
-    const auto SavedUnits = PictureUnitsDialog;
-    PictureUnitsDialog = [](double, double, Byte& Units) {
-        Units = 1;
-        return true;
-    };
-    struct TRestore {
-        std::function<bool(double, double, Byte&)> Units;
-        ~TRestore() { PictureUnitsDialog = Units; }
-    } Restore{SavedUnits};
+    const TUnitsInCentimetres Units;
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("plan.dxf"));
     {
