@@ -222,6 +222,85 @@ void NurbsPoints(std::vector<TCadPoint>& Out, int Degree, std::vector<double> Kn
 
 TCadPoint Pt(const TDxfObject& O, int Code) { return {O.Double(Code), O.Double(Code + 10)}; }
 
+// The cubic B-spline basis functions that are not zero at U in the knot span I (N[0] is basis I - 3).
+void CubicBasis(size_t I, double U, const std::vector<double>& Knots, double N[4])
+{
+    double Left[4] = {}, Right[4] = {};
+    N[0] = 1;
+    for (size_t J = 1; J <= 3; ++J) {
+        Left[J] = U - Knots[I + 1 - J];
+        Right[J] = Knots[I + J] - U;
+        double Saved = 0;
+        for (size_t R = 0; R < J; ++R) {
+            const double D = Right[R + 1] + Left[J - R];
+            const double T = D != 0 ? N[R] / D : 0;
+            N[R] = Saved + Right[R + 1] * T;
+            Saved = Left[J - R] * T;
+        }
+        N[J] = Saved;
+    }
+}
+
+// The cubic through Points as a reader draws a spline leader: parameters by chord length, the ends'
+// derivatives their chords over their parameter steps, the inner control points solved so that the
+// curve passes through every point. False when it cannot be made (fewer than three distinct points).
+bool InterpolateCubic(std::vector<TCadPoint> Q, std::vector<double>& Knots, std::vector<TCadPoint>& Control)
+{
+    Q.erase(std::unique(Q.begin(), Q.end(), [](TCadPoint A, TCadPoint B) { return A.X == B.X && A.Y == B.Y; }),
+            Q.end());
+    if (Q.size() < 3) return false;
+    const size_t N = Q.size() - 1;   // the last point's index
+    std::vector<double> U(N + 1, 0.0);
+    for (size_t K = 1; K <= N; ++K) U[K] = U[K - 1] + std::hypot(Q[K].X - Q[K - 1].X, Q[K].Y - Q[K - 1].Y);
+    const double Total = U[N];
+    if (!(Total > 0) || !Finite(Total)) return false;
+    for (double& V : U) V /= Total;
+    U[N] = 1;
+    Knots.assign(4, 0.0);
+    for (size_t K = 1; K < N; ++K) Knots.push_back(U[K]);
+    Knots.insert(Knots.end(), 4, 1.0);
+    Control.assign(N + 3, TCadPoint{});
+    Control[0] = Q[0];
+    Control[1] = {Q[0].X + (Q[1].X - Q[0].X) / 3, Q[0].Y + (Q[1].Y - Q[0].Y) / 3};
+    Control[N + 1] = {Q[N].X - (Q[N].X - Q[N - 1].X) / 3, Q[N].Y - (Q[N].Y - Q[N - 1].Y) / 3};
+    Control[N + 2] = Q[N];
+    // The point K (1 .. N - 1) gives row K - 1 over the unknown control points 2 .. N: at its own knot
+    // only the control points K, K + 1 and K + 2 count, so the rows are tridiagonal. Such a collocation
+    // matrix needs no pivoting.
+    const size_t M = N - 1;
+    std::vector<double> Sub(M, 0.0), Diag(M, 0.0), Super(M, 0.0), RX(M), RY(M);
+    for (size_t K = 1; K < N; ++K) {
+        double B[4];
+        CubicBasis(K + 3, U[K], Knots, B);   // U[K] opens the knot span K + 3
+        const size_t R = K - 1;
+        RX[R] = Q[K].X;
+        RY[R] = Q[K].Y;
+        for (size_t J = 0; J < 4; ++J) {
+            const size_t C = K + J;
+            if (C >= 2 && C <= N && J <= 2) (J == 0 ? Sub[R] : J == 1 ? Diag[R] : Super[R]) = B[J];
+            else if (C < Control.size()) {
+                RX[R] -= B[J] * Control[C].X;
+                RY[R] -= B[J] * Control[C].Y;
+            }
+        }
+    }
+    for (size_t R = 1; R < M; ++R) {
+        if (!(std::abs(Diag[R - 1]) > 1e-12)) return false;
+        const double F = Sub[R] / Diag[R - 1];
+        Diag[R] -= F * Super[R - 1];
+        RX[R] -= F * RX[R - 1];
+        RY[R] -= F * RY[R - 1];
+    }
+    for (size_t R = M; R-- > 0;) {
+        if (!(std::abs(Diag[R]) > 1e-12)) return false;
+        const TCadPoint Next = R + 1 < M ? Control[R + 3] : TCadPoint{};
+        Control[R + 2] = {(RX[R] - Super[R] * Next.X) / Diag[R], (RY[R] - Super[R] * Next.Y) / Diag[R]};
+    }
+    for (const TCadPoint& P : Control)
+        if (!Finite(P.X) || !Finite(P.Y)) return false;
+    return true;
+}
+
 // Signed area: positive for counter-clockwise rings.
 double SignedArea(const std::vector<TCadPoint>& R)
 {
@@ -549,8 +628,15 @@ void TWalker::Object(const TState& S, const TDxfObject& O, std::string_view Type
                 if (I + 1 < Tags.size() && Tags[I + 1].Code == 20) Q.Y = DxfToDouble(Tags[I + 1].Value);
                 Points.push_back(Q);
             }
-        // The arrowhead sits on the first vertex, pointing away from the second.
+        // The arrowhead sits on the first vertex, pointing away from the second (also along a spline
+        // path, whose first tangent runs along that chord).
         if (O.Int(71, 1) != 0 && Points.size() >= 2) LeaderArrow(S, O, P, Points[0], Points[1]);
+        std::vector<double> Knots;
+        std::vector<TCadPoint> Control;
+        if (O.Int(72, 0) == 1 && InterpolateCubic(Points, Knots, Control)) {
+            Points.clear();
+            NurbsPoints(Points, 3, Knots, Control, {}, LocalTolerance(S));
+        }
         Line(S, std::move(Points), false, P);
     } else if (Type == "HATCH") {
         Hatch(S, O, P);
@@ -1091,6 +1177,50 @@ std::vector<std::vector<TAtom>> Wrap(const std::vector<TMTextLine>& Lines, doubl
     return Out;
 }
 
+// The columns of an MTEXT as its embedded object gives them (R2018): kind 1 static, a column after each
+// \N; 2 dynamic, the lines flowing on where a column is full (and after each \N); 0 none.
+struct TMTextColumns {
+    int Kind = 0;
+    int Count = 0;
+    double Width = 0, Gutter = 0, Height = 0;
+    bool AutoHeight = true;
+    std::vector<double> Heights;
+    // The height of column K of a dynamic flow; 0: no limit.
+    double HeightOf(size_t K) const { return AutoHeight || Heights.empty() ? Height : Heights[std::min(K, Heights.size() - 1)]; }
+};
+
+TMTextColumns ReadColumns(const TDxfObject& O)
+{
+    TMTextColumns C;
+    const auto Tags = O.Tags();
+    size_t I = 0;
+    while (I < Tags.size() && Tags[I].Code != 101) ++I;
+    if (I == Tags.size()) return C;
+    bool Flow = false;   // past 74: the 46 are the columns' heights
+    for (++I; I < Tags.size(); ++I) {
+        const TDxfTag& T = Tags[I];
+        const double V = DxfToDouble(T.Value);
+        switch (T.Code) {
+        case 71: C.Kind = int(DxfToInt(T.Value)); break;
+        case 72: C.Count = int(std::clamp<int64_t>(DxfToInt(T.Value), 0, 10000)); break;
+        case 44: C.Width = V; break;
+        case 45: C.Gutter = V; break;
+        case 41: C.Height = V; break;
+        case 73: C.AutoHeight = DxfToInt(T.Value) != 0; break;
+        case 74: Flow = true; break;
+        case 46:
+            if (Flow && C.Heights.size() < 10000) C.Heights.push_back(V);
+            break;
+        default: break;
+        }
+    }
+    if ((C.Kind != 1 && C.Kind != 2) || !(C.Width > 0) || !Finite(C.Width) || !Finite(C.Gutter) || !Finite(C.Height))
+        C.Kind = 0;
+    for (double& H : C.Heights)
+        if (!Finite(H) || H < 0) H = 0;
+    return C;
+}
+
 } // namespace
 
 uint32_t TWalker::RunRgb(const TState& S, const TProps& P, const TMTextFormat& F) const
@@ -1102,8 +1232,14 @@ uint32_t TWalker::RunRgb(const TState& S, const TProps& P, const TMTextFormat& F
     return AciToRgb(F.Aci, FOptions.Color7);
 }
 
-void TWalker::MText(const TState& S, const TDxfObject& O, const TProps& P)
+void TWalker::MText(const TState& S, const TDxfObject& Entity, const TProps& P)
 {
+    // The entity's own values stop where R2018's embedded object (its columns) begins: that repeats
+    // codes 10, 11 and 40 to 46 with other meanings.
+    const auto All = Entity.Tags();
+    size_t OwnEnd = 0;
+    while (OwnEnd < All.size() && All[OwnEnd].Code != 101) ++OwnEnd;
+    const TDxfObject O(All.first(OwnEnd));
     const TDxfDocument& Doc = *S.Doc;
     QString Raw;
     for (const TDxfTag& T : O.Tags())
@@ -1118,7 +1254,22 @@ void TWalker::MText(const TState& S, const TDxfObject& O, const TProps& P)
     Base.Font = St ? St->Font : QString();
     Base.Height = Height;
     Base.WidthFactor = St && St->WidthFactor > 0 ? St->WidthFactor : 1.0;
-    const std::vector<std::vector<TAtom>> Lines = Wrap(ParseMText(Raw, Base), O.Double(41, 0));
+    const TMTextColumns Columns = ReadColumns(Entity);
+    std::vector<size_t> Breaks;
+    const std::vector<TMTextLine> Parsed = ParseMText(Raw, Base, Columns.Kind ? &Breaks : nullptr);
+    // Each column's part wrapped on its own, so that the column breaks keep their lines.
+    std::vector<std::vector<TAtom>> Lines;
+    std::vector<char> ColumnStart;   // a line that starts a column by a break
+    const double RefWidth = Columns.Kind ? Columns.Width : O.Double(41, 0);
+    Breaks.push_back(Parsed.size());
+    for (size_t From = 0, B = 0; B < Breaks.size(); From = Breaks[B++]) {
+        const std::vector<TMTextLine> Part(Parsed.begin() + std::ptrdiff_t(From), Parsed.begin() + std::ptrdiff_t(Breaks[B]));
+        std::vector<std::vector<TAtom>> Wrapped = Wrap(Part, RefWidth);
+        for (size_t K = 0; K < Wrapped.size(); ++K) {
+            ColumnStart.push_back(K == 0 && B > 0);
+            Lines.push_back(std::move(Wrapped[K]));
+        }
+    }
 
     double Rotation = O.Double(50, 0) * Degree;
     if (O.Find(11)) Rotation = std::atan2(O.Double(21), O.Double(11));
@@ -1129,23 +1280,34 @@ void TWalker::MText(const TState& S, const TDxfObject& O, const TProps& P)
     // text below the top.
     double Spacing = O.Double(44, 1.0);
     if (!(Spacing > 0) || !Finite(Spacing)) Spacing = 1.0;
-    std::vector<double> Baselines;
-    double Baseline = 0;
+    // Columns start again at the top, each one column width and gutter further right.
+    std::vector<double> Baselines, Lefts;
+    double Baseline = 0, Block = 0;
+    size_t Column = 0;
     for (size_t L = 0; L < Lines.size(); ++L) {
         double Tallest = 0;
         for (const TAtom& A : Lines[L]) Tallest = std::max(Tallest, A.Run.Format.Height);
         if (!(Tallest > 0)) Tallest = Height;
-        Baseline = L == 0 ? -Tallest : Baseline - 5.0 / 3.0 * Tallest * Spacing;
+        bool First = L == 0;
+        if (!First && Columns.Kind && ColumnStart[L]) First = true;
+        else if (!First && Columns.Kind == 2) {
+            const double Limit = Columns.HeightOf(Column);
+            const bool Last = Columns.Count > 0 && Column + 1 >= size_t(Columns.Count);
+            if (Limit > 0 && !Last && -(Baseline - 5.0 / 3.0 * Tallest * Spacing) > Limit) First = true;
+        }
+        if (First && L > 0) ++Column;
+        Baseline = First ? -Tallest : Baseline - 5.0 / 3.0 * Tallest * Spacing;
         Baselines.push_back(Baseline);
+        Lefts.push_back(double(Column) * (Columns.Width + Columns.Gutter));
+        Block = std::max(Block, -Baseline);
     }
-    const double Block = -Baseline;
     const double Shift = Row == 0 ? 0 : Row == 1 ? Block / 2 : Block;
     const TCadPoint At = Pt(O, 10);
     const double Cos = std::cos(Rotation), Sin = std::sin(Rotation);
     auto Place = [&](double X, double Y) { return TCadPoint{At.X + X * Cos - Y * Sin, At.Y + X * Sin + Y * Cos}; };
     for (size_t L = 0; L < Lines.size(); ++L) {
         const double Y = Baselines[L] + Shift;
-        double X = -AlignX * Width(Lines[L]);
+        double X = Lefts[L] - AlignX * Width(Lines[L]);
         for (const TAtom& A : Lines[L]) {
             const TMTextFormat& F = A.Run.Format;
             TProps Run = P;

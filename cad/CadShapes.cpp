@@ -38,7 +38,8 @@ namespace {
 
 class TMTextReader {
 public:
-    TMTextReader(const QString& Text, const TMTextFormat& Base) : T(Text), F(Base) {}
+    TMTextReader(const QString& Text, const TMTextFormat& Base, std::vector<size_t>* Columns)
+        : T(Text), F(Base), ColumnBreaks(Columns) {}
 
     std::vector<TMTextLine> Read()
     {
@@ -97,7 +98,11 @@ private:
     void Code(QChar K)
     {
         switch (K.unicode()) {
-        case 'P': case 'N': case 'X': Break(); break;
+        case 'P': case 'X': Break(); break;
+        case 'N':
+            Break();
+            if (ColumnBreaks) ColumnBreaks->push_back(Lines.size() - 1);
+            break;
         case '~': Text += QLatin1Char(' '); break;
         case '\\': case '{': case '}': Text += K; break;
         case 'L': Set([](TMTextFormat& G) { G.Underline = true; }); break;
@@ -227,6 +232,7 @@ private:
     const QString& T;
     qsizetype I = 0;
     TMTextFormat F;
+    std::vector<size_t>* ColumnBreaks;
     std::vector<TMTextFormat> Stack;
     QString Text;
     std::vector<TMTextLine> Lines;
@@ -234,9 +240,9 @@ private:
 
 } // namespace
 
-std::vector<TMTextLine> ParseMText(const QString& Text, const TMTextFormat& Base)
+std::vector<TMTextLine> ParseMText(const QString& Text, const TMTextFormat& Base, std::vector<size_t>* ColumnBreaks)
 {
-    return TMTextReader(Text, Base).Read();
+    return TMTextReader(Text, Base, ColumnBreaks).Read();
 }
 
 QString MTextPlain(const std::vector<TMTextLine>& Lines)

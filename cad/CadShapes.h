@@ -38,8 +38,10 @@ using TMTextLine = std::vector<TMTextRun>;
 // "x" relative), \Q slant, \C and \c colours, \L \l \O \o \K \k under-, over- and strike lines,
 // \S stacks, braces keep a format to their group, \~ a hard space, \\ \{ \} the characters;
 // \A, \T and \p are read and dropped, so are \M+ characters and codes not known (their text stays).
-// %%c, %%d, %%p and %%% become their characters.
-std::vector<TMTextLine> ParseMText(const QString& Text, const TMTextFormat& Base);
+// %%c, %%d, %%p and %%% become their characters. ColumnBreaks, when given, receives the index of each
+// line that follows a \N (a column break where the MTEXT has columns).
+std::vector<TMTextLine> ParseMText(const QString& Text, const TMTextFormat& Base,
+                                   std::vector<size_t>* ColumnBreaks = nullptr);
 
 // The plain text a reader sees of the lines (stacks as "top/bottom"), lines joined by '\n'.
 QString MTextPlain(const std::vector<TMTextLine>& Lines);

@@ -185,9 +185,9 @@ void PlayWithBrush(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objec
     DeleteObject(B);
 }
 
-// A filled shape: hollow when the picture is not filled, else with the DC's brush in the mode's colour
-// (Colored) or unchanged.
-void PlayFilledShape(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, bool Filled, bool Colored) {
+}  // namespace
+
+void PlayFilledRecord(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, bool Filled, bool Colored) {
     if (!Filled) {
         LOGBRUSH Hollow{BS_NULL, COLORREF(ColorToRGB(HollowColor())), 0};
         PlayWithBrush(Dc, Table, R, Objects, Hollow);
@@ -208,8 +208,7 @@ void PlayFilledShape(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Obj
     PlayWithBrush(Dc, Table, R, Objects, Brush);
 }
 
-// Plays a copy of R whose colour at byte offset Offset is in the mode's pen colour.
-void PlayRecoloured(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, DWORD Offset) {
+void PlayRecordRecoloured(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, DWORD Offset, bool Brush) {
     if (R->nSize < Offset + 4) {
         PlayEnhMetaFileRecord(Dc, Table, R, UINT(Objects));
         return;
@@ -217,12 +216,10 @@ void PlayRecoloured(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Obje
     QByteArray Copy(reinterpret_cast<const char*>(R), qsizetype(R->nSize));
     uint32_t Color;
     std::memcpy(&Color, Copy.constData() + Offset, 4);
-    Color = uint32_t(DrawModeColor(TColor(Color & 0xFFFFFF), false));
+    Color = uint32_t(DrawModeColor(TColor(Color & 0xFFFFFF), Brush));
     std::memcpy(Copy.data() + Offset, &Color, 4);
     PlayEnhMetaFileRecord(Dc, Table, reinterpret_cast<const ENHMETARECORD*>(Copy.constData()), UINT(Objects));
 }
-
-}  // namespace
 
 void PlayMetafileColored(TGraphic* Graphic, HDC Dc, Integer X, Integer Y, Integer W, Integer H, bool Filled) {
     auto* M = dynamic_cast<TMetafile*>(Graphic);
@@ -238,15 +235,15 @@ void PlayMetafileColored(TGraphic* Graphic, HDC Dc, Integer X, Integer Y, Intege
                 const DWORD Type = R->iType;
                 if (Type == EMR_SCALEVIEWPORTEXTEX || Type == EMR_SCALEWINDOWEXTEX) return 1;
                 if (IsFilledShape(Type)) {
-                    PlayFilledShape(D, Table, R, Objects, Filled, Colored);
+                    PlayFilledRecord(D, Table, R, Objects, Filled, Colored);
                     return 1;
                 }
                 if (Colored) {
                     switch (Type) {
                     case EMR_SETBKCOLOR: return 1;
-                    case EMR_SETPIXELV: PlayRecoloured(D, Table, R, Objects, 16); return 1;
-                    case EMR_SETTEXTCOLOR: PlayRecoloured(D, Table, R, Objects, 8); return 1;
-                    case EMR_CREATEPEN: PlayRecoloured(D, Table, R, Objects, 24); return 1;
+                    case EMR_SETPIXELV: PlayRecordRecoloured(D, Table, R, Objects, 16); return 1;
+                    case EMR_SETTEXTCOLOR: PlayRecordRecoloured(D, Table, R, Objects, 8); return 1;
+                    case EMR_CREATEPEN: PlayRecordRecoloured(D, Table, R, Objects, 24); return 1;
                     case EMR_EXTTEXTOUTW:
                         SetTextColor(D, COLORREF(DrawModeColor(TColor(GetTextColor(D) & 0xFFFFFF), false)));
                         break;

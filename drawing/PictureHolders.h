@@ -79,5 +79,13 @@ Integer CombineColorModes(Integer Current, Integer Own);
 // (X, Y, X + W, Y + H) of Dc with the colours of DrawColorMode. Without Filled, filled shapes are drawn
 // with a hollow brush (a picture whose fill flag is off).
 void PlayMetafileColored(TGraphic* Graphic, HDC Dc, Integer X, Integer Y, Integer W, Integer H, bool Filled = true);
+// One record of a metafile being played in a colour mode. A filled shape: with a hollow brush without
+// Filled, else with the DC's brush in the mode's brush colour when Colored (that brush selected only
+// while the record plays), else as it is.
+void PlayFilledRecord(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, bool Filled, bool Colored);
+// A copy of the record whose colour at byte Offset is turned into the mode's pen colour (Brush: its brush
+// colour); a record too short for it plays as it is.
+void PlayRecordRecoloured(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, DWORD Offset,
+                          bool Brush = false);
 // Stretches the whole bitmap onto (X, Y, W, H) of Dc with SRCAND: white parts leave the background.
 void StretchBitmap(TBitmap* Bitmap, HDC Dc, Integer X, Integer Y, Integer W, Integer H);

@@ -22,6 +22,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -217,8 +218,31 @@ uint32_t TDrawingHostPictures::LoadFromFile(const String& FileName, THostPicture
 
 bool TDrawingHostPictures::EditAvailable() const { return PicturePropertiesDialog != nullptr; }
 
-bool TDrawingHostPictures::Edit(const TCopyDataPictureRec&, THostPicture&) {
-    throw ECatalogNotAvailable(QStringLiteral("The picture properties dialog is not available in this server"));
+bool TDrawingHostPictures::Edit(const TCopyDataPictureRec& Rec, THostPicture& Out) {
+    if (!PicturePropertiesDialog)
+        throw ECatalogNotAvailable(QStringLiteral("The picture properties dialog is not available in this server"));
+    TPictureObject* P = Picture(Rec.PictureHandle);
+    if (!P) return false;
+    // The host's record first: size, place, fill and the drawing's scale. A size or scale no picture can
+    // have (the host's record is outside data) keeps the picture's own.
+    if (Rec.DX != 0 && Rec.DY != 0) {
+        P->dX = Rec.DX;
+        P->dY = Rec.DY;
+    }
+    P->SetX(Rec.X);
+    P->SetY(Rec.Y);
+    P->UpdateLineData();
+    P->SetFilled(Rec.Filled != 0);
+    if (IDwgImage* D = P->DwgImage(); D && std::isfinite(Rec.Scale) && Rec.Scale > 0) D->SetScale(Rec.Scale);
+    // Confirmed or cancelled, the picture goes back as it now is.
+    P->EditProperties(nullptr);
+    Out.Metafile = RenderWmf(P);
+    if (Out.Metafile.isEmpty()) {
+        HostLog(QStringLiteral("picture %1 cannot be rendered").arg(Rec.PictureHandle));
+        return false;
+    }
+    FillRecord(P, Rec.PictureHandle, Out.Rec);
+    return true;
 }
 
 bool TCadDrawingFiles::RewriteAsDwg(const String& FileName) {

@@ -216,10 +216,10 @@ bool TDWGCanvas::Prepare(TVectPicture* Picture, const String& FileName) {
     return true;
 }
 
-void TDWGCanvas::ExportLayer(TLayer* L) {
+void TDWGCanvas::ExportLayer(TLayer* L, bool OnLayerZero) {
     const String Clean = CleanDxfName(L->GetName());
-    FHasLineLayer = FindLayer(FHandle, QStringLiteral("H20_") + Clean, FLineLayer);
-    FHasFillLayer = FindLayer(FHandle, QStringLiteral("F_H20_") + Clean, FFillLayer);
+    FHasLineLayer = !OnLayerZero && FindLayer(FHandle, QStringLiteral("H20_") + Clean, FLineLayer);
+    FHasFillLayer = !OnLayerZero && FindLayer(FHandle, QStringLiteral("F_H20_") + Clean, FFillLayer);
     TVIPPosition Standard;
     if (FHasLineLayer && FHasFillLayer) {
         VIPSetCurrentLayer(FHandle, FLineLayer);
@@ -280,8 +280,9 @@ bool TDWGCanvas::SaveToFile(TVectPicture* Picture, const String& FileName) {
             VIPAddLayer(FHandle, Fill, TurnOffFillLayers || OffNotPrinted ? -C : C, QStringLiteral("CONTINUOUS"), -3);
         }
     }
-    // Each block's definition: its layers with objects, on their line and fill layers (a block drawn in the
-    // layer of its insertion has none of its own: its objects go to layer 0, which takes the insert's).
+    // Each block's definition: its layers with objects, on their line and fill layers. A block drawn in the
+    // layer of its insertion puts its objects on layer 0, which takes the insert's, also where a layer of
+    // the same name (every block's drawing has a layer "0") has line and fill layers from elsewhere.
     for (IExportBlock* B : FBlocks) {
         if (!VIPBlockStart(FHandle, B->ExportName())) continue;
         struct TEnd {
@@ -290,7 +291,7 @@ bool TDWGCanvas::SaveToFile(TVectPicture* Picture, const String& FileName) {
         } End{FHandle};
         if (TVectPicture* Block = B->ExportPicture())
             for (TLayer* L : Block->Layers)
-                if (!L->IsEmpty()) ExportLayer(L);
+                if (!L->IsEmpty()) ExportLayer(L, B->ExportDrawByLayer());
     }
     Progress.Range(10, 100);
     Step = 0;
@@ -362,24 +363,26 @@ void TDWGCanvas::Polyline(const T2DPoint* Pts, Integer Last) {
     VIPPolyline(FHandle, V);
 }
 
-void TDWGCanvas::HatchOf(const std::vector<TDxfPoint>& Ring) {
+void TDWGCanvas::FillHatch(int Edges, const std::function<void()>& AddEdges) {
+    SendFill();
+    ToFillLayer();
     VIPHatchStart(FHandle);
-    const bool Closed = Ring.front().X == Ring.back().X && Ring.front().Y == Ring.back().Y;
-    VIPHatchAddPath(FHandle, 1, int(Ring.size() - 1 + (Closed ? 0 : 1)));
-    for (size_t I = 0; I + 1 < Ring.size(); ++I) VIPHatchAddLineEdge(FHandle, Ring[I], Ring[I + 1]);
-    if (!Closed) VIPHatchAddLineEdge(FHandle, Ring.back(), Ring.front());
+    VIPHatchAddPath(FHandle, 1, Edges);
+    AddEdges();
     VIPHatchAddNumSrcBoundaryObj(FHandle, 0);
     VIPHatchEnd(FHandle);
+    ToLineLayer();
 }
 
 void TDWGCanvas::FilledPolyline(const T2DPoint* Pts, Integer Last) {
     if (Last < 2) return;
     std::vector<TDxfPoint> Ring;
     for (Integer I = 0; I <= Last; ++I) Ring.push_back(P(Pts[I].X, Pts[I].Y));
-    SendFill();
-    ToFillLayer();
-    HatchOf(Ring);
-    ToLineLayer();
+    const bool Closed = Ring.front().X == Ring.back().X && Ring.front().Y == Ring.back().Y;
+    FillHatch(int(Ring.size() - 1 + (Closed ? 0 : 1)), [&] {
+        for (size_t I = 0; I + 1 < Ring.size(); ++I) VIPHatchAddLineEdge(FHandle, Ring[I], Ring[I + 1]);
+        if (!Closed) VIPHatchAddLineEdge(FHandle, Ring.back(), Ring.front());
+    });
     Polyline(Pts, Last);
 }
 
@@ -394,20 +397,15 @@ void TDWGCanvas::PolyBezier(const T2DPoint* Pts, Integer Last) {
 
 void TDWGCanvas::FilledPolyBezier(const T2DPoint* Pts, Integer Last) {
     if (Last < 3) return;
-    SendFill();
-    ToFillLayer();
     const Integer Pieces = Last / 3;
     const TDxfPoint First = P(Pts[0].X, Pts[0].Y), End = P(Pts[Pieces * 3].X, Pts[Pieces * 3].Y);
     const bool Closed = First.X == End.X && First.Y == End.Y;
-    VIPHatchStart(FHandle);
-    VIPHatchAddPath(FHandle, 1, int(Pieces + (Closed ? 0 : 1)));
-    for (Integer K = 0; K < Pieces; ++K)
-        VIPHatchAddBezierEdge(FHandle, P(Pts[3 * K].X, Pts[3 * K].Y), P(Pts[3 * K + 1].X, Pts[3 * K + 1].Y),
-                              P(Pts[3 * K + 2].X, Pts[3 * K + 2].Y), P(Pts[3 * K + 3].X, Pts[3 * K + 3].Y));
-    if (!Closed) VIPHatchAddLineEdge(FHandle, End, First);
-    VIPHatchAddNumSrcBoundaryObj(FHandle, 0);
-    VIPHatchEnd(FHandle);
-    ToLineLayer();
+    FillHatch(int(Pieces + (Closed ? 0 : 1)), [&] {
+        for (Integer K = 0; K < Pieces; ++K)
+            VIPHatchAddBezierEdge(FHandle, P(Pts[3 * K].X, Pts[3 * K].Y), P(Pts[3 * K + 1].X, Pts[3 * K + 1].Y),
+                                  P(Pts[3 * K + 2].X, Pts[3 * K + 2].Y), P(Pts[3 * K + 3].X, Pts[3 * K + 3].Y));
+        if (!Closed) VIPHatchAddLineEdge(FHandle, End, First);
+    });
     PolyBezier(Pts, Last);
 }
 
@@ -437,14 +435,7 @@ void TDWGCanvas::Circle(Integer X, Integer Y, Integer R) {
 
 void TDWGCanvas::FilledCircle(double X, double Y, double R) {
     if (R <= 0) return;
-    SendFill();
-    ToFillLayer();
-    VIPHatchStart(FHandle);
-    VIPHatchAddPath(FHandle, 1, 1);
-    VIPHatchAddArcEdge(FHandle, P(X, Y), R * UnitFactor, 0, 2 * Pi, -1);
-    VIPHatchAddNumSrcBoundaryObj(FHandle, 0);
-    VIPHatchEnd(FHandle);
-    ToLineLayer();
+    FillHatch(1, [&] { VIPHatchAddArcEdge(FHandle, P(X, Y), R * UnitFactor, 0, 2 * Pi, -1); });
     SendLine();
     VIPCircle(FHandle, P(X, Y), R * UnitFactor);
 }
@@ -475,14 +466,7 @@ void TDWGCanvas::FilledEllipse(Integer X, Integer Y, Integer W, Integer H) {
         return;
     }
     const TDxfPoint Major = AW > AH ? TDxfPoint{AW * UnitFactor, 0, 0} : TDxfPoint{0, AH * UnitFactor, 0};
-    SendFill();
-    ToFillLayer();
-    VIPHatchStart(FHandle);
-    VIPHatchAddPath(FHandle, 1, 1);
-    VIPHatchAddEllipseEdge(FHandle, P(CX, CY), Major, AW > AH ? AH / AW : AW / AH, 0, 2 * Pi, -1);
-    VIPHatchAddNumSrcBoundaryObj(FHandle, 0);
-    VIPHatchEnd(FHandle);
-    ToLineLayer();
+    FillHatch(1, [&] { VIPHatchAddEllipseEdge(FHandle, P(CX, CY), Major, AW > AH ? AH / AW : AW / AH, 0, 2 * Pi, -1); });
     Ellipse(X, Y, W, H);
 }
 
@@ -498,16 +482,11 @@ void TDWGCanvas::EllipseShape(Integer X1, Integer Y1, Integer X2, Integer Y2, In
         const double R = A * UnitFactor;
         if (Filled) {
             if (E == 0) E += 2 * Pi;
-            SendFill();
-            ToFillLayer();
-            VIPHatchStart(FHandle);
-            VIPHatchAddPath(FHandle, 1, 3);
-            VIPHatchAddArcEdge(FHandle, C, R, S, E, -1);
-            VIPHatchAddLineEdge(FHandle, {C.X + R * std::cos(E), C.Y + R * std::sin(E), 0}, C);
-            VIPHatchAddLineEdge(FHandle, C, {C.X + R * std::cos(S), C.Y + R * std::sin(S), 0});
-            VIPHatchAddNumSrcBoundaryObj(FHandle, 0);
-            VIPHatchEnd(FHandle);
-            ToLineLayer();
+            FillHatch(3, [&] {
+                VIPHatchAddArcEdge(FHandle, C, R, S, E, -1);
+                VIPHatchAddLineEdge(FHandle, {C.X + R * std::cos(E), C.Y + R * std::sin(E), 0}, C);
+                VIPHatchAddLineEdge(FHandle, C, {C.X + R * std::cos(S), C.Y + R * std::sin(S), 0});
+            });
         }
         SendLine();
         VIPArc(FHandle, C, R, Norm(S), Norm(E));
@@ -529,16 +508,11 @@ void TDWGCanvas::EllipseShape(Integer X1, Integer Y1, Integer X2, Integer Y2, In
     };
     if (Filled) {
         if (TE < TS) TE += 2 * Pi;
-        SendFill();
-        ToFillLayer();
-        VIPHatchStart(FHandle);
-        VIPHatchAddPath(FHandle, 1, 3);
-        VIPHatchAddEllipseEdge(FHandle, C, Axis, Minor / Major, TS, TE, -1);
-        VIPHatchAddLineEdge(FHandle, At(TE), C);
-        VIPHatchAddLineEdge(FHandle, C, At(TS));
-        VIPHatchAddNumSrcBoundaryObj(FHandle, 0);
-        VIPHatchEnd(FHandle);
-        ToLineLayer();
+        FillHatch(3, [&] {
+            VIPHatchAddEllipseEdge(FHandle, C, Axis, Minor / Major, TS, TE, -1);
+            VIPHatchAddLineEdge(FHandle, At(TE), C);
+            VIPHatchAddLineEdge(FHandle, C, At(TS));
+        });
     }
     SendLine();
     VIPEllipse(FHandle, C, Axis, Minor / Major, Norm(TS), Norm(TE));
@@ -568,22 +542,17 @@ void TDWGCanvas::RoundRect(double L, double T, double Rt, double B, double R) {
 }
 
 void TDWGCanvas::FilledRoundRect(double L, double T, double Rt, double B, double R) {
-    SendFill();
-    ToFillLayer();
     const double RU = R * UnitFactor;
-    VIPHatchStart(FHandle);
-    VIPHatchAddPath(FHandle, 1, 8);
-    VIPHatchAddLineEdge(FHandle, P(L + R, T), P(Rt - R, T));
-    VIPHatchAddArcEdge(FHandle, P(Rt - R, T + R), RU, 3 * Pi / 2, 2 * Pi, 0);
-    VIPHatchAddLineEdge(FHandle, P(Rt, T + R), P(Rt, B - R));
-    VIPHatchAddArcEdge(FHandle, P(Rt - R, B - R), RU, 0, Pi / 2, 0);
-    VIPHatchAddLineEdge(FHandle, P(Rt - R, B), P(L + R, B));
-    VIPHatchAddArcEdge(FHandle, P(L + R, B - R), RU, Pi / 2, Pi, 0);
-    VIPHatchAddLineEdge(FHandle, P(L, B - R), P(L, T + R));
-    VIPHatchAddArcEdge(FHandle, P(L + R, T + R), RU, Pi, 3 * Pi / 2, 0);
-    VIPHatchAddNumSrcBoundaryObj(FHandle, 0);
-    VIPHatchEnd(FHandle);
-    ToLineLayer();
+    FillHatch(8, [&] {
+        VIPHatchAddLineEdge(FHandle, P(L + R, T), P(Rt - R, T));
+        VIPHatchAddArcEdge(FHandle, P(Rt - R, T + R), RU, 3 * Pi / 2, 2 * Pi, 0);
+        VIPHatchAddLineEdge(FHandle, P(Rt, T + R), P(Rt, B - R));
+        VIPHatchAddArcEdge(FHandle, P(Rt - R, B - R), RU, 0, Pi / 2, 0);
+        VIPHatchAddLineEdge(FHandle, P(Rt - R, B), P(L + R, B));
+        VIPHatchAddArcEdge(FHandle, P(L + R, B - R), RU, Pi / 2, Pi, 0);
+        VIPHatchAddLineEdge(FHandle, P(L, B - R), P(L, T + R));
+        VIPHatchAddArcEdge(FHandle, P(L + R, T + R), RU, Pi, 3 * Pi / 2, 0);
+    });
     RoundRect(L, T, Rt, B, R);
 }
 
@@ -625,6 +594,8 @@ void TDWGCanvas::Attach(const String& FileName, TGraphObject* Picture) {
     SendLine();
     VIPAttach(FHandle, Name, Name, {Pic->X * UnitFactor - MinX * KX, -Pic->Y * UnitFactor - MaxY * KY, 0}, KX, KY, 1.0);
 }
+
+std::function<void(bool&, bool&)> DxfExportLayerSettings;
 
 bool ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers, bool TurnOffFillLayers) {

@@ -8,6 +8,7 @@
 #include "cad/CadLibrary.h"
 #include "drawing/Seams.h"
 
+#include <functional>
 #include <vector>
 
 class TVectPicture;
@@ -78,8 +79,11 @@ private:
     static Integer LineWeightOf(Integer PenWidth);
     void ToFillLayer();
     void ToLineLayer();
-    void HatchOf(const std::vector<TDxfPoint>& Ring);
-    void ExportLayer(TLayer* L);
+    // A solid hatch of one path of Edges edges, which AddEdges adds, on the fill layer in the fill's
+    // attributes; the line layer is current again afterwards.
+    void FillHatch(int Edges, const std::function<void()>& AddEdges);
+    // The layer's objects on its line layer, or (OnLayerZero, or no line and fill layers) on layer 0.
+    void ExportLayer(TLayer* L, bool OnLayerZero = false);
     void EllipseShape(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4, Integer Y4,
                       bool Filled);
 
@@ -112,3 +116,6 @@ Integer DxfColorIndex(Integer Color);
 // InitializeCadPictures has run.
 bool ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers = false, bool TurnOffFillLayers = false);
+// The editor's settings of the export the drawing model's save passes on: whether layers not printed
+// and the fill layers are written switched off. The editor sets it; none: both on.
+extern std::function<void(bool& TurnOffNotPrintLayers, bool& TurnOffFillLayers)> DxfExportLayerSettings;

@@ -11,6 +11,7 @@
 #include "objects/tools/FileTools.h"
 #include "objects/tools/Settings.h"
 #include "objects/windows/Progress.h"
+#include "platform/forms/Controls.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/DateUtils.h"
@@ -26,7 +27,7 @@
 #include <cmath>
 
 std::function<bool(double, double, Byte&)> PictureUnitsDialog;
-std::function<bool(TVipLayers&, const TVipLayers&)> PictureLayersDialog;
+std::function<bool(TVipLayers&, const TVipLayers&, TObject*)> PictureLayersDialog;
 std::function<std::shared_ptr<void>()> PictureWaitNotice;
 
 namespace {
@@ -503,14 +504,28 @@ void TVIPImage::DropUnchangedLayers() {
 }
 
 bool TVIPImage::EditLayers(TObject* Panel) {
-    (void)Panel;
+    auto* Notice = dynamic_cast<TControl*>(Panel);
+    TComponent* Owner = Notice ? Notice->Owner() : nullptr;
     if (FEditedLayers.empty()) CopyLayers(FFileLayers, FEditedLayers);
     TVipLayers Work;
     CopyLayers(FEditedLayers, Work);
-    if (!PictureLayersDialog || !PictureLayersDialog(Work, FFileLayers)) {
+    if (!PictureLayersDialog || !PictureLayersDialog(Work, FFileLayers, Owner)) {
         DropUnchangedLayers();
         return false;
     }
+    // Applying renders the drawing twice: the panel says so meanwhile, over the form repainted without
+    // the dialog.
+    if (Notice) {
+        if (auto* Form = dynamic_cast<TControl*>(Owner)) Form->Repaint();
+        Notice->SetVisible(true);
+        Notice->Repaint();
+    }
+    struct THide {
+        TControl* C;
+        ~THide() {
+            if (C) C->SetVisible(false);
+        }
+    } Hide{Notice};
     FEditedLayers.clear();
     for (auto& L : Work) InsertSorted(FEditedLayers, std::move(L));
     ApplyLayers(FEditedLayers);
@@ -573,6 +588,8 @@ void InitializeCadPictures() {
     if (!PictureUnitsDialog) PictureUnitsDialog = &RunPictureUnitsDialog;
     if (!PictureWaitNotice) PictureWaitNotice = &ShowLoadDWGWait;
     ExportPictureToDxfDwg = [](TVectPicture* Picture, bool, String& FileName, bool Backup) {
-        ExportDrawingToDxf(Picture, 1, FileName, Backup);
+        bool OffNotPrinted = false, OffFills = false;
+        if (DxfExportLayerSettings) DxfExportLayerSettings(OffNotPrinted, OffFills);
+        ExportDrawingToDxf(Picture, 1, FileName, Backup, OffNotPrinted, OffFills);
     };
 }

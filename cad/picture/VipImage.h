@@ -94,7 +94,8 @@ public:
     void ApplyLayers(const TVipLayers& List);
     // Empties the edited layers when each equals the file layer of its name.
     void DropUnchangedLayers();
-    // The layer table dialog over a copy of the edited layers; false when cancelled.
+    // The layer table dialog over a copy of the edited layers; false when cancelled. Panel (a control,
+    // or none) shows as a wait notice while the layers are applied; the dialog opens over its owner.
     bool EditLayers(TObject* Panel);
     const TVipLayers& FileLayers() const { return FFileLayers; }
     const TVipLayers& EditedLayers() const { return FEditedLayers; }
@@ -136,8 +137,8 @@ double VipUnitsToCm(Byte Units, double V);
 // chosen one out; false when cancelled. The dialog module sets it; tests put their own answer.
 extern std::function<bool(double DX, double DY, Byte& Units)> PictureUnitsDialog;
 // The layer table dialog in its picture mode over Edited (the working copy), FileLayers its standard
-// layers; false when cancelled. None: EditLayers answers false.
-extern std::function<bool(TVipLayers& Edited, const TVipLayers& FileLayers)> PictureLayersDialog;
+// layers, Owner the form it opens over (or none); false when cancelled. None: EditLayers answers false.
+extern std::function<bool(TVipLayers& Edited, const TVipLayers& FileLayers, TObject* Owner)> PictureLayersDialog;
 // The wait notice shown while a drawing is read or rendered (ShowWaitForm); none: nothing shown.
 extern std::function<std::shared_ptr<void>()> PictureWaitNotice;
 

@@ -2,8 +2,8 @@
 // outside the clip box are skipped, and in the colour modes pens, pixels and fills are recoloured.
 #include "cad/picture/VipImage.h"
 
-#include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
+#include "drawing/PictureHolders.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/graphics/Metafiles.h"
 
@@ -76,47 +76,6 @@ bool SegmentShows(const TBox& C, long X1, long Y1, long X2, long Y2) {
     return SegmentsCross(X1, Y1, X2, Y2, C.L, C.T, C.R, C.B) || SegmentsCross(X1, Y1, X2, Y2, C.L, C.B, C.R, C.T);
 }
 
-void PlayCopyWithColor(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, size_t Offset, bool Brush) {
-    if (R->nSize < Offset + 4) {
-        PlayEnhMetaFileRecord(Dc, Table, R, UINT(Objects));
-        return;
-    }
-    QByteArray Copy(reinterpret_cast<const char*>(R), qsizetype(R->nSize));
-    uint32_t Color;
-    std::memcpy(&Color, Copy.constData() + Offset, 4);
-    Color = uint32_t(DrawModeColor(TColor(Color & 0xFFFFFF), Brush));
-    std::memcpy(Copy.data() + Offset, &Color, 4);
-    PlayEnhMetaFileRecord(Dc, Table, reinterpret_cast<const ENHMETARECORD*>(Copy.constData()), UINT(Objects));
-}
-
-void PlayWithBrush(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, const LOGBRUSH& Brush) {
-    HBRUSH B = CreateBrushIndirect(&Brush);
-    HGDIOBJ Old = SelectObject(Dc, B);
-    PlayEnhMetaFileRecord(Dc, Table, R, UINT(Objects));
-    SelectObject(Dc, Old);
-    DeleteObject(B);
-}
-
-void PlayPolygon(HDC Dc, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, bool Filled, bool Colored) {
-    if (!Filled) {
-        const LOGBRUSH Hollow{BS_NULL, 0, 0};
-        PlayWithBrush(Dc, Table, R, Objects, Hollow);
-        return;
-    }
-    LOGBRUSH Brush{};
-    HGDIOBJ Cur = GetCurrentObject(Dc, OBJ_BRUSH);
-    if (!Colored || !Cur || GetObject(Cur, int(sizeof(Brush)), &Brush) == 0) {
-        PlayEnhMetaFileRecord(Dc, Table, R, UINT(Objects));
-        return;
-    }
-    const COLORREF New = COLORREF(DrawModeColor(TColor(Brush.lbColor & 0xFFFFFF), true));
-    if (New == Brush.lbColor) {
-        PlayEnhMetaFileRecord(Dc, Table, R, UINT(Objects));
-        return;
-    }
-    const LOGBRUSH Solid{BS_SOLID, New, 0};
-    PlayWithBrush(Dc, Table, R, Objects, Solid);
-}
 }  // namespace
 
 void TVIPImage::PaintTo(HDC Dc, Integer X, Integer Y, Integer W, Integer H) {
@@ -148,14 +107,16 @@ void TVIPImage::PaintTo(HDC Dc, Integer X, Integer Y, Integer W, Integer H) {
     EnumEnhMetaFile(
         Dc, FMetafile,
         [&](HDC D, HANDLETABLE* Table, const ENHMETARECORD* R, int Objects, void*) -> int {
+            // A record with a colour at Offset: in the mode's colour in the colour modes.
+            auto PlayColour = [&](DWORD Offset) {
+                if (Colored)
+                    PlayRecordRecoloured(D, Table, R, Objects, Offset);
+                else
+                    PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
+            };
             switch (R->iType) {
             case EMR_SETPIXELV:
-                if (R->nSize >= 20 && C.Inside(I32At(R, 8), I32At(R, 12))) {
-                    if (Colored)
-                        PlayCopyWithColor(D, Table, R, Objects, 16, false);
-                    else
-                        PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
-                }
+                if (R->nSize >= 20 && C.Inside(I32At(R, 8), I32At(R, 12))) PlayColour(16);
                 return 1;
             case EMR_MOVETOEX:
                 if (R->nSize >= 16) {
@@ -176,10 +137,7 @@ void TVIPImage::PaintTo(HDC Dc, Integer X, Integer Y, Integer W, Integer H) {
                 return 1;
             }
             case EMR_CREATEPEN:
-                if (Colored)
-                    PlayCopyWithColor(D, Table, R, Objects, 24, false);
-                else
-                    PlayEnhMetaFileRecord(D, Table, R, UINT(Objects));
+                PlayColour(24);
                 return 1;
             case EMR_POLYGON16: {
                 if (R->nSize < 28) return 1;
@@ -201,7 +159,7 @@ void TVIPImage::PaintTo(HDC Dc, Integer X, Integer Y, Integer W, Integer H) {
                         B = std::max<long>(B, PY);
                     }
                 }
-                if (Rt >= C.L && L <= C.R && B >= C.T && T <= C.B) PlayPolygon(D, Table, R, Objects, Filled, Colored);
+                if (Rt >= C.L && L <= C.R && B >= C.T && T <= C.B) PlayFilledRecord(D, Table, R, Objects, Filled, Colored);
                 return 1;
             }
             default:

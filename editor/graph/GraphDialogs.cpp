@@ -6,6 +6,9 @@
 #include "GraphTables.h"
 #include "PicMan.h"
 #include "PictureProp.h"
+#include "DMGraph.h"
+#include "cad/picture/DxfExport.h"
+#include "components/Records.h"
 #include "drawing/PictureObject.h"
 #include "PointsOptions.h"
 #include "TextEditor.h"
@@ -22,6 +25,15 @@ void RegisterGraphDialogs() {
     InstallTextEditorService();
     TDrawWnd::RunPropertiesDialog = RunDrawProperties;
     PicturePropertiesDialog = RunPictureProperties;
+    PictureLayersDialog = RunPictureLayers;
+    // The export writes the layers switched off as the editor's settings say.
+    DxfExportLayerSettings = [](bool& OffNotPrinted, bool& OffFills) {
+        TDM_Graph* G = DM_Graph();
+        TQVDBRecord* R = G ? G->R_RIPVIPConfig : nullptr;
+        if (!R) return;
+        if (TCustomQVField* F = R->FindField(QStringLiteral("PF_DXFDWGTurnOffNotPrintLayersOnStore"))) OffNotPrinted = F->GetAsBoolean();
+        if (TCustomQVField* F = R->FindField(QStringLiteral("PF_DXFDWGTurnOffFillLayersOnStore"))) OffFills = F->GetAsBoolean();
+    };
     // The object tables' cell buttons open these dialogs.
     SelectFontNameDialog() = [](String& Name, bool OfferLayerEntry) { return SelectFontName(nullptr, OfferLayerEntry, Name); };
     RefPointsOptionsDialog() = [](Integer& Options) {

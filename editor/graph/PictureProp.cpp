@@ -1,6 +1,7 @@
 #include "PictureProp.h"
 
 #include "DMGraph.h"
+#include "LayerTableEditor.h"
 #include "PicMan.h"
 #include "cad/picture/VipImage.h"
 #include "catalog/DMActions.h"
@@ -16,6 +17,7 @@
 #include "drawing/VectPicture.h"
 #include "editor/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
+#include "objects/Collections.h"
 #include "objects/tools/FormPlacement.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 BEGIN_CLASS(TF_PictureProp, TBar_Form)
     PUBLISHED_FIELD("P_Draw", &TF_PictureProp::P_Draw)
@@ -204,11 +207,14 @@ void TF_PictureProp::PropertyControlChange(TObject* Sender) {
     Frame.DrawWnd->Repaint();
 }
 
+void TF_PictureProp::PlaceConverting() {
+    P_Converting->SetBounds(Frame.DrawWnd->Left() + (Frame.DrawWnd->Width() - P_Converting->Width()) / 2,
+                            Frame.DrawWnd->Top() + (Frame.DrawWnd->Height() - P_Converting->Height()) / 2,
+                            P_Converting->Width(), P_Converting->Height());
+}
+
 void TF_PictureProp::ShowConverting(bool Show) {
-    if (Show)
-        P_Converting->SetBounds(Frame.DrawWnd->Left() + (Frame.DrawWnd->Width() - P_Converting->Width()) / 2,
-                                Frame.DrawWnd->Top() + (Frame.DrawWnd->Height() - P_Converting->Height()) / 2,
-                                P_Converting->Width(), P_Converting->Height());
+    if (Show) PlaceConverting();
     P_Converting->SetVisible(Show);
 }
 
@@ -255,14 +261,13 @@ void TF_PictureProp::Btn_CropRotateClick(TObject*) {
 bool TF_PictureProp::EditCopyLayers() {
     TVIPImage* Image = VipOf(FCopy);
     if (!Image) return false;
-    ShowConverting(true);
+    // The image shows the panel only while it applies the layers, not over the layer dialog.
+    PlaceConverting();
     const double ImageW = Image->Width() * Image->Scale(), ImageH = Image->Height() * Image->Scale();
     const double K = ImageW != 0 ? FCopy->dX / ImageW : 1;
     const double H0 = ImageH;
     const Integer H = FCopy->dY;
-    const bool Ok = Image->EditLayers(P_Converting);
-    ShowConverting(false);
-    if (!Ok) return false;
+    if (!Image->EditLayers(P_Converting)) return false;
     const Byte Mode = FCopy->PaintMode;
     FCopy->SetPaintMode(pmErased);
     // The extents may have changed with the layers: the size follows the image at the same scale.
@@ -338,6 +343,28 @@ void TF_PictureProp::Timer1Timer(TObject*) {
         FPaintHeld = false;
     }
     Frame.DrawWnd->Repaint();
+}
+
+bool RunPictureLayers(TVipLayers& Edited, const TVipLayers& FileLayers, TObject* Owner) {
+    TDM_Graph* G = DM_Graph();
+    if (!G) return false;
+    // The dialog edits the working copy in place: mode 6 neither adds nor removes rows.
+    TObjectCollection List(Integer(Edited.size()) + 4), Standard(Integer(FileLayers.size()) + 4);
+    for (const auto& L : Edited) List.Insert(L.get());
+    for (const auto& L : FileLayers) Standard.Insert(L.get());
+    bool Ok = false;
+    try {
+        std::unique_ptr<TF_Layers, TFreeObject> F(
+            Create<TF_Layers>(dynamic_cast<TComponent*>(Owner), &List, &Standard, nullptr, Byte(6)));
+        Ok = F->ShowModal() == mrOk;
+    } catch (...) {
+        List.DeleteAll();
+        Standard.DeleteAll();
+        throw;
+    }
+    List.DeleteAll();
+    Standard.DeleteAll();
+    return Ok;
 }
 
 bool RunPictureProperties(TPictureObject* Picture, TObject* Owner) {

@@ -4,6 +4,7 @@
 // file (reload, another file, save), the scaling dialog and, for DWG/DXF images, the layers. OK copies
 // the copy into the object; a DWG drawing keeps its zero point where it was.
 #include "PictureFrame.h"
+#include "cad/picture/VipImage.h"
 #include "components/BarForm.h"
 
 class TButton;
@@ -71,6 +72,7 @@ public:
     void PropertyControlChange(TObject* Sender);
 
 private:
+    void PlaceConverting();
     void ShowConverting(bool Show);
     TPictureObject* FObject = nullptr;
     TPictureObject* FCopy = nullptr;  // owned
@@ -79,5 +81,8 @@ private:
     bool FPaintHeld = false;
 };
 
+// The layer table dialog in its DWG/DXF mode over Edited, FileLayers the standard layers (the picture
+// image's layer hook); True on OK.
+bool RunPictureLayers(TVipLayers& Edited, const TVipLayers& FileLayers, TObject* Owner);
 // The properties dialog of Picture (the picture object's edit hook); True on OK.
 bool RunPictureProperties(TPictureObject* Picture, TObject* Owner);

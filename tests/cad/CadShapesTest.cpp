@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -257,4 +258,164 @@ TEST(CadHatchPattern, PathCountsPastTheirValuesStopWhereTheValuesEnd)
     EXPECT_DOUBLE_EQ(Box.MinY, 20);
     EXPECT_DOUBLE_EQ(Box.MaxX, 80);
     EXPECT_DOUBLE_EQ(Box.MaxY, 80);
+}
+
+namespace {
+
+// The polylines a walk gives, point by point.
+class TPointsSink : public ICadSink {
+public:
+    std::vector<std::vector<TCadPoint>> Lines;
+    void Polyline(std::span<const TCadPoint> Points, bool, const TCadStyle&) override
+    {
+        Lines.emplace_back(Points.begin(), Points.end());
+    }
+    void Fill(std::span<const std::vector<TCadPoint>>, const TCadStyle&) override {}
+    void Dot(TCadPoint, const TCadStyle&) override {}
+};
+
+double DistanceToPolyline(TCadPoint P, const std::vector<TCadPoint>& L)
+{
+    double Best = 1e300;
+    for (size_t I = 1; I < L.size(); ++I) {
+        const double DX = L[I].X - L[I - 1].X, DY = L[I].Y - L[I - 1].Y, Len2 = DX * DX + DY * DY;
+        const double T = Len2 > 0 ? std::clamp(((P.X - L[I - 1].X) * DX + (P.Y - L[I - 1].Y) * DY) / Len2, 0.0, 1.0) : 0;
+        Best = std::min(Best, std::hypot(P.X - L[I - 1].X - T * DX, P.Y - L[I - 1].Y - T * DY));
+    }
+    return Best;
+}
+
+} // namespace
+
+// A leader with a spline path is drawn as the curve through its vertices a reader draws (ezdxf's
+// virtual spline, flattened): every point of each within 0.01 of the other; two vertices give the line
+// between them, a repeated vertex counts once. A straight leader stays its vertices.
+TEST(CadLeader, SplinePathsThroughTheVerticesAsEzdxfDrawsThem)
+{
+    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    const QString File = QDir(TestTempFolder()).filePath("leaders.dxf");
+    const QByteArray Script =
+        "import sys, ezdxf\n"
+        "d = ezdxf.new('R2000')\n"
+        "m = d.modelspace()\n"
+        "for pts in ([(0, 0), (10, 5), (20, 0)], [(0, 0), (30, 10)], [(0, 0), (40, 30), (45, -10), (90, 5), (100, 60)],\n"
+        "            [(5, 5), (6, 9), (20, 9), (22, 30)], [(0, 0), (10, 10), (10, 10), (30, 0)]):\n"
+        "    m.add_leader(pts, dxfattribs={'path_type': 1, 'has_arrowhead': 0})\n"
+        "m.add_leader([(0, 0), (10, 5), (20, 0)], dxfattribs={'path_type': 0, 'has_arrowhead': 0})\n"
+        "d.saveas(sys.argv[1])\n"
+        "scratch = ezdxf.new('R2000').modelspace()\n"
+        "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+        "    # ezdxf cannot draw a repeated vertex (it divides by zero): its curve of the others.\n"
+        "    v = [p for i, p in enumerate(e.vertices) if i == 0 or p != e.vertices[i - 1]]\n"
+        "    e = scratch.add_leader(v, dxfattribs={'path_type': e.dxf.path_type, 'has_arrowhead': 0})\n"
+        "    pts = []\n"
+        "    for v in e.virtual_entities():\n"
+        "        if v.dxftype() == 'SPLINE':\n"
+        "            pts += list(v.construction_tool().flattening(0.001))\n"
+        "        elif v.dxftype() == 'LINE':\n"
+        "            pts += [v.dxf.start, v.dxf.end]\n"
+        "    print(' '.join('%.6f,%.6f' % (p.x, p.y) for p in pts))\n";
+    QString Error;
+    const QList<QByteArray> Rows = RunPython(QString::fromUtf8(Script), {File}, &Error).trimmed().split('\n');
+    ASSERT_EQ(Rows.size(), 6) << Error.toStdString();
+    const auto Doc = TDxfDocument::Read(ReadAll(File));
+    TPointsSink Sink;
+    TCadWalkOptions Options;
+    Options.Tolerance = 0.001;
+    WalkCad(*Doc, Sink, Options);
+    ASSERT_EQ(Sink.Lines.size(), 6u);
+    for (size_t I = 0; I < Rows.size(); ++I) {
+        SCOPED_TRACE(I);
+        std::vector<TCadPoint> Theirs;
+        for (const QByteArray& P : Rows[qsizetype(I)].split(' ')) {
+            const QList<QByteArray> XY = P.split(',');
+            ASSERT_EQ(XY.size(), 2);
+            Theirs.push_back({XY[0].toDouble(), XY[1].toDouble()});
+        }
+        const std::vector<TCadPoint>& Ours = Sink.Lines[I];
+        ASSERT_GE(Ours.size(), 2u);
+        double Worst = 0;
+        for (const TCadPoint& P : Ours) Worst = std::max(Worst, DistanceToPolyline(P, Theirs));
+        for (const TCadPoint& P : Theirs) Worst = std::max(Worst, DistanceToPolyline(P, Ours));
+        EXPECT_LT(Worst, 0.01);
+        if (I == 5) EXPECT_EQ(Ours.size(), 3u);
+        if (I == 0) EXPECT_GT(Ours.size(), 10u);
+    }
+}
+
+namespace {
+
+// The box centre of each filled area a walk gives (a glyph's outline, or a run of them).
+class TInkSink : public ICadSink {
+public:
+    std::vector<TCadPoint> Centres;
+    void Polyline(std::span<const TCadPoint>, bool, const TCadStyle&) override {}
+    void Fill(std::span<const std::vector<TCadPoint>> Rings, const TCadStyle&) override
+    {
+        TCadBox B;
+        for (const auto& R : Rings)
+            for (const TCadPoint& P : R) B.Add(P);
+        Centres.push_back({(B.MinX + B.MaxX) / 2, (B.MinY + B.MaxY) / 2});
+    }
+    void Dot(TCadPoint, const TCadStyle&) override {}
+};
+
+} // namespace
+
+// MTEXT columns as R2018 writes them (static: a column per \N; dynamic: lines flow on where a column's
+// height, one for all or one each, is full) laid out where ezdxf's MTEXT explosion puts each line: every
+// line of ezdxf's has ink of ours at its place, and no ink of ours lies anywhere else.
+TEST(CadMText, ColumnsLaidOutAsEzdxfExplodesThem)
+{
+    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    const QString File = QDir(TestTempFolder()).filePath("columns.dxf");
+    const QByteArray Script =
+        "import sys, ezdxf\n"
+        "from ezdxf.addons import MTextExplode\n"
+        "d = ezdxf.new('R2018')\n"
+        "m = d.modelspace()\n"
+        "a = {'char_height': 1}\n"
+        "lines = '\\\\P'.join('L%d' % i for i in range(7))\n"
+        "m.add_mtext_static_columns(['one\\\\Ptwo', 'three', 'four'], width=10, gutter_width=2, height=20,\n"
+        "                           dxfattribs=dict(a, insert=(0, 0)))\n"
+        "m.add_mtext_dynamic_auto_height_columns(lines, width=10, gutter_width=2, height=5, count=3,\n"
+        "                                        dxfattribs=dict(a, insert=(0, -100)))\n"
+        "m.add_mtext_dynamic_manual_height_columns(lines, width=10, gutter_width=2, heights=[3, 8, 5],\n"
+        "                                          dxfattribs=dict(a, insert=(0, -200)))\n"
+        "d.saveas(sys.argv[1])\n"
+        "m = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+        "with MTextExplode(m) as x:\n"
+        "    for e in m.query('MTEXT'):\n"
+        "        x.explode(e)\n"
+        "for t in m.query('TEXT'):\n"
+        "    print('%s %.4f %.4f' % (t.dxf.text, t.dxf.insert.x, t.dxf.insert.y))\n";
+    QString Error;
+    const QList<QByteArray> Rows = RunPython(QString::fromUtf8(Script), {File}, &Error).trimmed().split('\n');
+    ASSERT_EQ(Rows.size(), 18) << Error.toStdString();
+    struct TPlace {
+        QByteArray Text;
+        double X, Y;
+        int Ink = 0;
+    };
+    std::vector<TPlace> Places;
+    for (const QByteArray& R : Rows) {
+        const QList<QByteArray> F = R.split(' ');
+        ASSERT_EQ(F.size(), 3);
+        Places.push_back({F[0], F[1].toDouble(), F[2].toDouble()});
+    }
+    // Columns 12 apart and lines 5/3 apart: a line's band is its own.
+    EXPECT_EQ(Places[2].Text, "three");
+    EXPECT_NEAR(Places[2].X, 12, 1e-9);
+    const auto Doc = TDxfDocument::Read(ReadAll(File));
+    TInkSink Sink;
+    WalkCad(*Doc, Sink, TCadWalkOptions());
+    ASSERT_FALSE(Sink.Centres.empty());
+    for (const TCadPoint& C : Sink.Centres) {
+        auto It = std::find_if(Places.begin(), Places.end(), [&](const TPlace& P) {
+            return C.X >= P.X - 0.2 && C.X < P.X + 11 && C.Y >= P.Y - 0.5 && C.Y <= P.Y + 1.2;
+        });
+        if (It == Places.end()) ADD_FAILURE() << "ink at " << C.X << "," << C.Y;
+        else ++It->Ink;
+    }
+    for (const TPlace& P : Places) EXPECT_GT(P.Ink, 0) << P.Text.toStdString() << " at " << P.X << "," << P.Y;
 }

@@ -67,6 +67,23 @@ std::map<QString, TEzdxfResult> EzdxfCheck(const QStringList& Files) {
     return R;
 }
 
+std::string JoinedLines(const std::vector<std::string>& Lines) {
+    std::string R;
+    for (const std::string& L : Lines) R += L + "\n";
+    return R;
+}
+
+std::vector<std::string> EzdxfRecordsWithoutStyles(const QString& File) {
+    const TEzdxfResult R = EzdxfCheck({File}).at(File);
+    EXPECT_EQ(R.Exception, "");
+    EXPECT_EQ(R.Errors, 0) << JoinedLines(R.Messages);
+    EXPECT_EQ(R.Fixes, 0) << JoinedLines(R.Messages);
+    std::vector<std::string> Own;
+    for (const std::string& L : R.Records)
+        if (L.rfind("ltype ", 0) != 0 && L.rfind("style ", 0) != 0) Own.push_back(L);
+    return Own;
+}
+
 QByteArray ReadAll(const QString& FileName) {
     QFile F(FileName);
     if (!F.open(QIODevice::ReadOnly)) return {};

@@ -27,6 +27,11 @@ struct TEzdxfResult {
 };
 // One run of the checker over all the files.
 std::map<QString, TEzdxfResult> EzdxfCheck(const QStringList& Files);
+// The lines, each ended by a line break (an expectation's difference shows line by line).
+std::string JoinedLines(const std::vector<std::string>& Lines);
+// ezdxf's records of one file other than its linetypes and text styles, once recover has read the file
+// without an exception, errors or fixes (failures are reported to the test).
+std::vector<std::string> EzdxfRecordsWithoutStyles(const QString& File);
 
 QByteArray ReadAll(const QString& FileName);
 void WriteAll(const QString& FileName, const QByteArray& Bytes);

@@ -484,13 +484,7 @@ TEST(DxfExport, BlockObjectsBecomeBlocksAndInserts) {
     EXPECT_EQ(Tap.FName, "KUREK");
     EXPECT_EQ(Valve.FName, "ZAWOR");
     EXPECT_EQ(Other.FName, "ZAWOR1");
-    const TEzdxfResult R = EzdxfCheck({F}).at(F);
-    EXPECT_EQ(R.Exception, "");
-    EXPECT_EQ(R.Errors, 0) << Joined(R.Messages);
-    EXPECT_EQ(R.Fixes, 0) << Joined(R.Messages);
-    std::vector<std::string> Own;
-    for (const std::string& L : R.Records)
-        if (L.rfind("ltype ", 0) != 0 && L.rfind("style ", 0) != 0) Own.push_back(L);
+    const std::vector<std::string> Own = EzdxfRecordsWithoutStyles(F);
     EXPECT_EQ(Joined(Own), Joined({
                                "layer 0 color=7 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer H20_RURY color=1 on=1 plot=1 lw=18 lt=DASHED",

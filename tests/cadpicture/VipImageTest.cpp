@@ -491,12 +491,12 @@ TEST(VipImage, LayerEditsGoIntoTheBytesAndThePicture) {
     EXPECT_NE(Image->Buffer().Bytes, Drawing());
 
     // The edit dialog: OK with nothing changed leaves no edited layers; a change stays.
-    PictureLayersDialog = [](TVipLayers&, const TVipLayers&) { return true; };
+    PictureLayersDialog = [](TVipLayers&, const TVipLayers&, TObject*) { return true; };
     std::unique_ptr<TVIPImage> Fresh = LoadImage(Dir, "l2.dxf", Drawing(), 1);
     EXPECT_TRUE(Fresh->EditLayers(nullptr));
     EXPECT_TRUE(Fresh->EditedLayers().empty());
     EXPECT_EQ(Fresh->Buffer().Bytes, Drawing());
-    PictureLayersDialog = [](TVipLayers& Work, const TVipLayers&) {
+    PictureLayersDialog = [](TVipLayers& Work, const TVipLayers&, TObject*) {
         Work[1]->SetVisible(false);
         return true;
     };
@@ -505,7 +505,7 @@ TEST(VipImage, LayerEditsGoIntoTheBytesAndThePicture) {
     EXPECT_FALSE(Fresh->EditedLayers()[1]->Visible());
     EXPECT_EQ(Count(Paint(*Fresh), Blue), 0);
     // Cancel changes nothing.
-    PictureLayersDialog = [](TVipLayers& Work, const TVipLayers&) {
+    PictureLayersDialog = [](TVipLayers& Work, const TVipLayers&, TObject*) {
         Work[2]->SetVisible(false);
         return false;
     };
