@@ -30,7 +30,8 @@ public:
     // The record over a drawing-window configuration (LoadComponentFromRegistry / SaveComponentToRegistry).
     virtual TCustomQVDBRecord* DrawWndConfigRecord() = 0;
     // The editor's events of a drawing being edited: the selection routing (OnObjectSelChange only when
-    // none is set), OnBeginMulSelect, OnEndMulSelect and the object factory.
+    // none is set), OnBeginMulSelect, OnEndMulSelect, the object factory and the layer editor (when none
+    // is set).
     virtual void BindPicture(TVectPicture* Picture) = 0;
 };
 

@@ -358,6 +358,7 @@ void TF_CatPictureItem::FormCreate(TObject*) {
     L_DefaulLayerId->SetQVField(dynamic_cast<TQVField*>(Field("PF_DefaulLayerId")));
     CB_DefaulLayerId->SetQVField(dynamic_cast<TQVField*>(Field("PF_DefaulLayerId")));
     for (TQVDBLookUpComboBox* Box : {CB_BlockTyp, CB_DefaulLayerId}) Box->SetSetFieldDataOnSelChange(true);
+    CB_DefaulLayerId->SetDropDownCount(16);
     const std::pair<TQVDBCheckBox*, const char*> Boxes[] = {
         {CB_Predefinied, "PF_Predefinied"}, {CB_System, "PF_System"},           {CB_HasMirrorV, "PF_HasMirrorV"},
         {CB_HasMirrorH, "PF_HasMirrorH"},   {CB_DrawByLayer, "PF_DrawByLayer"}, {QVDBCheckBox1, "PF_DrawGrayed"},
@@ -454,6 +455,10 @@ void TF_CatPictureItem::SetBlock(TBlock* Block) {
         if (PF_AutoScale->Checked()) ZoomWhenSized();
     }
     P->SetLayerCombo(FLayerCombo.get());
+    // Binding a combo makes the base layer active: the block's default layer is put back, the busy flag
+    // dropped so that the combo shows it.
+    DrawState().FillingLayerCombo = false;
+    P->SetActiveLayer(Active ? Active : P->BaseLayer);
 }
 
 void TF_CatPictureItem::ItemChanged(TObject*, TCatItem* Item, bool) {

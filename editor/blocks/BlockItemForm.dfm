@@ -99,7 +99,6 @@ object F_CatPictureItem: TF_CatPictureItem
         Width = 242
         Height = 21
         Hint = '|Domyślna warstwa, na której jest umieszczany obiekt.'
-        DropDownCount = 16
         TabOrder = 3
       end
       object CB_Predefinied: TQVDBCheckBox

@@ -41,6 +41,14 @@ public:
         P->OnGetNewGraphObject = CreateNewGraphObject;
         P->OnBeginMulSelect = [G](TObject* S) { G->BeginMulSelect(S); };
         P->OnEndMulSelect = [G](TObject* S) { G->EndMulSelect(S); };
+        // The layer editor of the combo's last entry and of the layer action: the module's dialog.
+        if (!P->OnEditLayers)
+            P->OnEditLayers = [P](TObject*, const String& Name, Integer Mode, bool& UseDefault, TLayer*& Layer) {
+                TDM_Graph* M = DM_Graph();
+                if (!M) return;
+                UseDefault = false;
+                Layer = M->EditPictureLayers(P, Name, Mode);
+            };
     }
 };
 

@@ -18,6 +18,8 @@
 #include "editor/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "platform/controls/Buttons.h"
+#include "editor/window/EditorTools.h"
+#include "toolbars/BarItems.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/windows/TestServices.h"
 
@@ -145,37 +147,40 @@ TEST(BlockItemForm, TheCatalogueDialogEditsACopyOfTheChosenBlock) {
     FreeObject(Blocks);
 }
 
-// Each tool button sets the window's tool; what the tool makes is an object of that kind at the press.
-TEST(BlockItemForm, ToolButtonsSetTheToolAndTheFactoryMakesItsObject) {
+// Each reference-point button sets the window's tool, with the insertion cursor and nothing to pick;
+// without the editor module the form's own factory makes an object of that kind at the press.
+TEST(BlockItemForm, ReferencePointButtonsSetTheToolAndTheFactoryMakesItsObject) {
     auto* F = Create<TF_CatPictureItem>(nullptr);
     TGlobalDrawConfig* G = GlobalDrawConfig();
     ASSERT_NE(G, nullptr);
     struct {
-        TSpeedButton* Button;
+        TBarButton* Button;
         Byte Tool;
-        bool Point;
-    } Cases[] = {{F->SB_InsertionPoint, okInsertionPoint, true},  {F->SB_ConnectionPoint, okConnectionPoint, true},
-                 {F->SB_RelativePoint, okRelativeInsertionPoint, true}, {F->SB_MirrorVPoint, okMirrorVPoint, true},
-                 {F->SB_MirrorHPoint, okMirrorHPoint, true},   {F->SB_RotatePoint, okRotatePoint, true},
-                 {F->SB_DrawLine, okLine, false},               {F->SB_DrawRect, okRectangle, false},
-                 {F->SB_DrawPolyLine, okPolyLine, false}};
+    } Cases[] = {{F->SB_InsertionPoint, okInsertionPoint},     {F->SB_ConnectionPoint, okConnectionPoint},
+                 {F->SB_RelativePoint, okRelativeInsertionPoint}, {F->SB_MirrorVPoint, okMirrorVPoint},
+                 {F->SB_MirrorHPoint, okMirrorHPoint},         {F->SB_RotatePoint, okRotatePoint}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(int(C.Tool));
-        C.Button->Click();
+        DrawState().PickKinds.set(255);
+        C.Button->OnClick(C.Button);
         EXPECT_EQ(G->SelMode, C.Tool);
-        // The reference points take the insertion cursor and pick nothing.
-        if (C.Point) EXPECT_EQ(DrawState().ToolCursorId, 15);
-        EXPECT_EQ(DrawState().PickKinds.none(), C.Point);
+        EXPECT_EQ(DrawState().ToolCursorId, 15);
+        EXPECT_TRUE(DrawState().PickKinds.none());
+        // The button has the glyph its cursor is made of.
+        EXPECT_FALSE(C.Button->Glyph()->Empty());
         std::unique_ptr<TGraphObject> Obj(NewBlockEditorObject(C.Tool, 30, -40));
         ASSERT_NE(Obj, nullptr);
         EXPECT_EQ(Obj->ObjClass, C.Tool);
         EXPECT_EQ(Obj->X, 30);
         EXPECT_EQ(Obj->Y, -40);
     }
-    F->SB_DrawSelect->Click();
-    EXPECT_EQ(G->SelMode, smSelect);
-    EXPECT_TRUE(DrawState().PickKinds.test(255));
+    for (Byte Tool : {Byte(okLine), Byte(okRectangle), Byte(okPolyLine)}) {
+        std::unique_ptr<TGraphObject> Obj(NewBlockEditorObject(Tool, 1, 2));
+        ASSERT_NE(Obj, nullptr);
+        EXPECT_EQ(Obj->ObjClass, Tool);
+    }
     EXPECT_EQ(NewBlockEditorObject(okPoint, 0, 0), nullptr);
+    CancelTool();
     FreeObject(F);
 }
 
