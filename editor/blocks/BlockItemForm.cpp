@@ -297,10 +297,28 @@ void SetBlockEditorHost(IBlockEditorHost* Host) { GHost = Host; }
 
 // ---- TF_CatPictureItem ----
 
-TF_CatPictureItem::~TF_CatPictureItem() {
-    // A drawing still pointing at the combo must not reach it after the form.
-    if (CurrentBlock && CurrentBlock->Picture && FLayerCombo && CurrentBlock->Picture->LayerCombo == FLayerCombo.get())
-        CurrentBlock->Picture->SetLayerCombo(nullptr);
+TF_CatPictureItem::~TF_CatPictureItem() = default;
+
+void TF_CatPictureItem::BeforeDestruction() {
+    // Before the frames go: the window still tells whether the drawing it shows is alive.
+    ReleaseLayerCombo();
+    TCustomCatItemForm0::BeforeDestruction();
+}
+
+void TF_CatPictureItem::ReleaseLayerCombo() {
+    // A drawing that was freed (an edited copy the catalogue dropped) has left the window; only a
+    // drawing the window still shows is told to forget the combo.
+    if (FComboPicture && DrawWnd && DrawWnd->Picture() == FComboPicture && FComboPicture->LayerCombo == FLayerCombo.get())
+        FComboPicture->LayerCombo = nullptr;
+    FComboPicture = nullptr;
+}
+
+void TF_CatPictureItem::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomCatItemForm0::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == DrawWnd) DrawWnd = nullptr;
+    if (AComponent == DrawFrame) DrawFrame = nullptr;
+    if (AComponent == TablesFrame) TablesFrame = nullptr;
 }
 
 String TF_CatPictureItem::SplitSection() const { return QStringLiteral("ControlSize\\") + Name(); }
@@ -333,6 +351,9 @@ void TF_CatPictureItem::FormCreate(TObject*) {
         DrawWnd->SetAlign(alClient);
         DrawFrame = DrawWnd;
     }
+    // The frames may go before the form's own destruction handler runs (their panes free them).
+    for (TComponent* C : std::initializer_list<TComponent*>{DrawWnd, DrawFrame, TablesFrame})
+        if (C) C->FreeNotification(this);
     DrawWnd->SetDrawConfig(DRConf_BlockEdit);
     TNotifyEvent FrameResize = DrawWnd->OnResize;
     DrawWnd->OnResize = [this, FrameResize](TObject* S) {
@@ -381,12 +402,18 @@ void TF_CatPictureItem::FormCreate(TObject*) {
         Button->SetGlyph(&G);
     }
     FLayerCombo = std::make_unique<TBarLayerCombo>(CB_Layers);
+    // The panel is as high as the toolbar, which wraps when the form is narrow.
+    TNotifyEvent DockResize = BarDockControl1->OnResize;
+    BarDockControl1->OnResize = [this, DockResize](TObject* S) {
+        if (DockResize) DockResize(S);
+        if (BarDockControl1->Height() > 0 && Panel1->Height() != BarDockControl1->Height())
+            Panel1->SetHeight(BarDockControl1->Height());
+    };
 }
 
 void TF_CatPictureItem::FormDestroy(TObject*) {
+    ReleaseLayerCombo();
     if (DrawWnd) DrawWnd->SetPicture(nullptr);
-    if (CurrentBlock && CurrentBlock->Picture && CurrentBlock->Picture->LayerCombo == FLayerCombo.get())
-        CurrentBlock->Picture->SetLayerCombo(nullptr);
     // A system block shown for viewing takes its reference points out of its drawing again.
     if (TSystemBlocks* SB = SystemBlocks(); SB && CurrentBlock && SB->Cat_SystemBlocks->IndexOf(CurrentBlock) >= 0)
         CurrentBlock->PrepareBlock();
@@ -400,6 +427,9 @@ void TF_CatPictureItem::FormDestroy(TObject*) {
 void TF_CatPictureItem::FormShow(TObject*) {
     if (DrawFrame) DrawFrame->Show();
     if (TablesFrame) TablesFrame->Show();
+    // Shown now, the frames take their panes' size.
+    oxP_DrawRight->Realign();
+    oxP_Tab->Realign();
     ZoomWhenSized();
     if (DrawWnd && DrawWnd->CanFocus()) DrawWnd->SetFocus();
     // The texts table current, the graphics table loaded once.
@@ -421,16 +451,13 @@ void TF_CatPictureItem::ZoomWhenSized() {
 
 void TF_CatPictureItem::SetBlock(TBlock* Block) {
     TFlagScope Busy(DrawState().FillingLayerCombo, true);
+    // The block shown before may be gone already (the catalogue frees an edited copy): it is not touched.
+    ReleaseLayerCombo();
     if (!Block || !Block->Picture) {
-        if (CurrentBlock && CurrentBlock->Picture && CurrentBlock->Picture->LayerCombo == FLayerCombo.get())
-            CurrentBlock->Picture->SetLayerCombo(nullptr);
         CurrentBlock = nullptr;
         if (DrawWnd) DrawWnd->SetPicture(nullptr);
         return;
     }
-    if (CurrentBlock && CurrentBlock != Block && CurrentBlock->Picture &&
-        CurrentBlock->Picture->LayerCombo == FLayerCombo.get())
-        CurrentBlock->Picture->SetLayerCombo(nullptr);
     CurrentBlock = Block;
     TVectPicture* P = Block->Picture;
     P->DetachWindows();
@@ -455,6 +482,7 @@ void TF_CatPictureItem::SetBlock(TBlock* Block) {
         if (PF_AutoScale->Checked()) ZoomWhenSized();
     }
     P->SetLayerCombo(FLayerCombo.get());
+    FComboPicture = P;
     // Binding a combo makes the base layer active: the block's default layer is put back, the busy flag
     // dropped so that the combo shows it.
     DrawState().FillingLayerCombo = false;

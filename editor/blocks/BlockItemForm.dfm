@@ -428,6 +428,7 @@ object F_CatPictureItem: TF_CatPictureItem
             Item = M_FileCopyEMFToClipboard
             Visible = True
           end>
+        MultiLine = True
         Name = 'Toolbar'
         OneOnRow = True
         Row = 0

@@ -40,6 +40,7 @@ class TQVDBMemo;
 class TQVDBRecord;
 class TDrawWndConfig;
 class TGraphObject;
+class TVectPicture;
 
 class TF_SelecBlockScale : public TBar_Form {
     DECLARE_CLASS(TF_SelecBlockScale, TBar_Form)
@@ -154,12 +155,20 @@ public:
     void CB_LayersDropDown(TObject* Sender);
     void CB_LayersDrawItem(TObject* Sender, Integer Index, const TRect& Rect, TOwnerDrawState State);
 
+    void BeforeDestruction() override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     // The fit waits for the window's first size when the form is shown before it has one.
     bool FZoomPending = false;
     void ZoomWhenSized();
     void FocusActiveDrawWnd();
     std::unique_ptr<ILayerCombo> FLayerCombo;
+    // The drawing the combo is bound to (shown in DrawWnd while it lives).
+    TVectPicture* FComboPicture = nullptr;
+    void ReleaseLayerCombo();
 };
 
 // The objects the block editor's tools make at (X, Y): lines, rectangles, polylines and the reference
