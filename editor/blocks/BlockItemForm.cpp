@@ -24,6 +24,7 @@
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 #include "objects/tools/DrawHelpers.h"
+#include "objects/tools/FormPlacement.h"
 #include "objects/tools/Settings.h"
 #include "toolbars/BarDocks.h"
 #include "toolbars/BarItems.h"
@@ -45,6 +46,7 @@ BEGIN_CLASS(TF_SelecBlockScale, TBar_Form)
     PUBLISHED_FIELD("Btn_Cancel", &TF_SelecBlockScale::Btn_Cancel)
     PUBLISHED_FIELD("Btn_Help", &TF_SelecBlockScale::Btn_Help)
     PUBLISHED_METHOD("FormCreate", &TF_SelecBlockScale::FormCreate)
+    PUBLISHED_METHOD("FormDestroy", &TF_SelecBlockScale::FormDestroy)
     PUBLISHED_METHOD("LB_ItemsDblClick", &TF_SelecBlockScale::LB_ItemsDblClick)
 END_CLASS
 
@@ -171,6 +173,15 @@ TGraphObject* NewBlockEditorObject(Integer Tool, Integer X, Integer Y) {
 void TF_SelecBlockScale::FormCreate(TObject*) {
     LB_Items->Items()->Clear();
     for (const auto& [Caption, Id] : ScaleEntries) LB_Items->Items()->Add(QString::fromUtf8(Caption));
+    // The last choice and place (the first entry the first time).
+    const Byte Index = ReadSettingByte(Name(), QStringLiteral("Index"), 1, 0);
+    LB_Items->SetItemIndex(Index < std::size(ScaleEntries) ? Integer(Index) : 0);
+    LoadFormPosition(this, 1);
+}
+
+void TF_SelecBlockScale::FormDestroy(TObject*) {
+    SaveFormPosition(this, 1);
+    if (LB_Items->ItemIndex() >= 0) WriteSettingByte(Byte(LB_Items->ItemIndex()), Name(), QStringLiteral("Index"), 1);
 }
 
 void TF_SelecBlockScale::LB_ItemsDblClick(TObject*) {

@@ -51,7 +51,10 @@ public:
     TBitBtn* Btn_Ok = nullptr;
     TBitBtn* Btn_Cancel = nullptr;
     TBitBtn* Btn_Help = nullptr;
+    // The list starts at the entry chosen last ("Index" in the form's section, store 1) and the dialog
+    // where it was; both are kept when it goes.
     void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
     void LB_ItemsDblClick(TObject* Sender);
     // The chosen scale in per cent: 10, 20, 50, 200, 500 or 1000; 0 without a choice.
     Integer ChosenPercent() const;

@@ -297,11 +297,13 @@ TEST_F(BlockEditorTest, TheSymbolsLookUpGivesTheDescription) {
     Symbol->SetLookUp(nullptr);
 }
 
-TEST_F(BlockEditorTest, HalvingTheBlockHalvesItsDrawing) {
+TEST_F(BlockEditorTest, HalvingTheBlockHalvesItsDrawingAndTheDialogKeepsTheChoice) {
     TF_CatPictureItem* F = Open(Block);
-    SetModalHook([](const TModalEvent& E) {
+    Integer FirstIndex = -2;
+    SetModalHook([&](const TModalEvent& E) {
         auto* D = dynamic_cast<TF_SelecBlockScale*>(E.Form);
         if (!D || E.Phase != TModalPhase::Opened) return;
+        FirstIndex = D->LB_Items->ItemIndex();
         D->LB_Items->SetItemIndex(2);  // "Zmniejsz 2 razy"
         E.Close(mrOk);
     });
@@ -311,6 +313,11 @@ TEST_F(BlockEditorTest, HalvingTheBlockHalvesItsDrawing) {
     ASSERT_NE(L, nullptr);
     EXPECT_EQ(L->EndX(), 20);
     EXPECT_EQ(L->EndY(), 10);
+    // The first time at the first entry; the next time at the one chosen.
+    EXPECT_EQ(FirstIndex, 0);
+    auto* D = Create<TF_SelecBlockScale>(nullptr);
+    EXPECT_EQ(D->LB_Items->ItemIndex(), 2);
+    FreeObject(D);
 }
 
 TEST_F(BlockEditorTest, AnItemThatIsNoBlockHidesTheListItsLabelAndTheTypeCombo) {

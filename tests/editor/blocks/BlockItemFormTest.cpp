@@ -75,12 +75,13 @@ TEST(BlockItemForm, ShowsABlockForEditingAndScalesItsDrawing) {
     auto* D = Create<TF_SelecBlockScale>(nullptr);
     ASSERT_EQ(D->LB_Items->Items()->Count(), 6);
     EXPECT_EQ(D->LB_Items->Items()->Strings(3), QStringLiteral("Powiększ 2 razy"));
-    EXPECT_EQ(D->ChosenPercent(), 0);
     const Integer Want[] = {10, 20, 50, 200, 500, 1000};
     for (int I = 0; I < 6; ++I) {
         D->LB_Items->SetItemIndex(I);
         EXPECT_EQ(D->ChosenPercent(), Want[I]);
     }
+    D->LB_Items->SetItemIndex(-1);
+    EXPECT_EQ(D->ChosenPercent(), 0);
     FreeObject(D);
 }
 
