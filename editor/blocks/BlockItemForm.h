@@ -9,11 +9,11 @@
 #include "catalog/CatItemForm.h"
 #include "components/BarForm.h"
 #include "components/Fields.h"
+#include "drawing/VectPicture.h"
 #include "platform/controls/StdCtrls.h"
 
 #include <memory>
 
-class ILayerCombo;
 class TBarButton;
 class TBarCombo;
 class TBarDockControl;
