@@ -312,8 +312,18 @@ TF_CatPictureItem::~TF_CatPictureItem() = default;
 
 void TF_CatPictureItem::BeforeDestruction() {
     // Before the frames go: the window still tells whether the drawing it shows is alive.
+    PutBackShownBlock();
     ReleaseLayerCombo();
     TCustomCatItemForm0::BeforeDestruction();
+}
+
+void TF_CatPictureItem::PutBackShownBlock() {
+    // Only a block whose drawing the window still shows is alive; a catalogue's own item (viewed, not an
+    // edited copy) takes its reference points out of the drawing again, or its point lists stay empty.
+    if (!CurrentBlock || !DrawWnd || !FComboPicture || DrawWnd->Picture() != FComboPicture) return;
+    if (CurrentBlock->Picture != FComboPicture) return;
+    TCustomCat* Cat = CurrentBlock->Owner();
+    if (Cat && Cat->IndexOf(CurrentBlock) >= 0) CurrentBlock->PrepareBlock();
 }
 
 void TF_CatPictureItem::ReleaseLayerCombo() {
@@ -423,11 +433,9 @@ void TF_CatPictureItem::FormCreate(TObject*) {
 }
 
 void TF_CatPictureItem::FormDestroy(TObject*) {
+    PutBackShownBlock();
     ReleaseLayerCombo();
     if (DrawWnd) DrawWnd->SetPicture(nullptr);
-    // A system block shown for viewing takes its reference points out of its drawing again.
-    if (TSystemBlocks* SB = SystemBlocks(); SB && CurrentBlock && SB->Cat_SystemBlocks->IndexOf(CurrentBlock) >= 0)
-        CurrentBlock->PrepareBlock();
     CurrentBlock = nullptr;
     WriteSettingByte(oxSplit->PercentX(), SplitSection(), QStringLiteral("PercentX"), 1);
     WriteSettingByte(oxSplit->PercentY(), SplitSection(), QStringLiteral("PercentY"), 1);
@@ -463,6 +471,7 @@ void TF_CatPictureItem::ZoomWhenSized() {
 void TF_CatPictureItem::SetBlock(TBlock* Block) {
     TFlagScope Busy(DrawState().FillingLayerCombo, true);
     // The block shown before may be gone already (the catalogue frees an edited copy): it is not touched.
+    if (Block != CurrentBlock) PutBackShownBlock();
     ReleaseLayerCombo();
     if (!Block || !Block->Picture) {
         CurrentBlock = nullptr;

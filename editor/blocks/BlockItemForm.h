@@ -172,6 +172,7 @@ private:
     // The drawing the combo is bound to (shown in DrawWnd while it lives).
     TVectPicture* FComboPicture = nullptr;
     void ReleaseLayerCombo();
+    void PutBackShownBlock();
 };
 
 // The objects the block editor's tools make at (X, Y): lines, rectangles, polylines and the reference

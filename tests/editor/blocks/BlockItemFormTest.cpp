@@ -226,4 +226,46 @@ TEST(BlockItemForm, AViewedSystemBlockKeepsItsPoints) {
     FreeObject(Blocks);
 }
 
+// Any catalogue's own blocks (the valve module's too) get their reference points back in their point
+// lists when the form moves on, shows nothing or goes; an edited copy the catalogue freed is not touched.
+TEST(BlockItemForm, AViewedBlockOfAnyCatalogueKeepsItsPoints) {
+    TCat Cat(nullptr);
+    for (const char* Symbol : {"B1", "B2"}) {
+        auto* B = new TBlock();
+        B->SetSymbol(QString::fromLatin1(Symbol));
+        B->Picture->BaseLayer->AddObject(new TLineObject(0, 0, 20, 0));
+        auto* C = new TConnectionPointObject(20, 0);
+        C->Order = 1;
+        B->Picture->BaseLayer->AddObject(C);
+        B->PrepareBlock();
+        Cat.AddItem(B);
+    }
+    Cat.ResolveLinks();
+    auto* B1 = dynamic_cast<TBlock*>(Cat.GetItem(0));
+    auto* B2 = dynamic_cast<TBlock*>(Cat.GetItem(1));
+    auto* F = Create<TF_CatPictureItem>(nullptr);
+    F->ItemChanged(nullptr, B1, false);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 0);
+    // The same block again changes nothing.
+    F->ItemChanged(nullptr, B1, false);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 0);
+    F->ItemChanged(nullptr, B2, false);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 1);
+    EXPECT_EQ(B2->ConnectionPoints->Count(), 0);
+    F->ItemChanged(nullptr, nullptr, false);
+    EXPECT_EQ(B2->ConnectionPoints->Count(), 1);
+    EXPECT_EQ(B2->Picture->LayerCombo, nullptr);
+    // A copy freed while shown: the form lets go of it without touching it.
+    TStreamableObject* CopyObj = nullptr;
+    B1->CopyTo(CopyObj);
+    auto* Copy = static_cast<TBlock*>(CopyObj);
+    F->ItemChanged(nullptr, Copy, false);
+    delete Copy;
+    F->ItemChanged(nullptr, B2, false);
+    EXPECT_EQ(F->CurrentBlock, B2);
+    FreeObject(F);
+    EXPECT_EQ(B2->ConnectionPoints->Count(), 1);
+    EXPECT_EQ(B2->Picture->LayerCombo, nullptr);
+}
+
 }  // namespace
