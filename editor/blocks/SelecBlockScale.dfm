@@ -13,6 +13,7 @@ object F_SelecBlockScale: TF_SelecBlockScale
   Position = poScreenCenter
   Scaled = False
   OnCreate = FormCreate
+  OnDestroy = FormDestroy
   object L_Items: TLabel
     Left = 8
     Top = 6

@@ -150,13 +150,9 @@ void TSystemBlocks::Cat_SystemBlocksItemSelChange(TObject* Sender, TCatItem* New
     if (GetDataFromItem && BlockForm) BlockForm->R_Block->SetFieldData();
     auto* Cat = dynamic_cast<TCustomCat*>(Sender);
     if (!Cat || !BlockForm || !(Cat->ViewEx || Cat->SelectEx || Cat->DisplayMode() == cdmEditItems)) return;
-    // A block of the catalogue itself (not an edited copy) gives its reference points back out of its
-    // drawing when the form leaves it, or they would stay out of its point lists.
-    TBlock* Shown = BlockForm->CurrentBlock;
-    if (Shown && Shown != NewItem && Cat_SystemBlocks->IndexOf(Shown) >= 0) {
-        BlockForm->SetBlock(nullptr);
-        Shown->PrepareBlock();
-    }
+    // The form puts the reference points of a block of the catalogue back into its lists when it
+    // leaves it, for another item or for none.
+    if (!NewItem) BlockForm->SetBlock(nullptr);
     BlockForm->R_Block->SetLinkObject(NewItem);
     if (NewItem && BlockForm->OnItemSelChange) BlockForm->OnItemSelChange(Sender, NewItem, GetDataFromItem);
 }

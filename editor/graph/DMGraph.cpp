@@ -1,5 +1,6 @@
 #include "DMGraph.h"
 
+#include "GraphBlockEditor.h"
 #include "GraphInit.h"
 #include "GraphTables.h"
 
@@ -248,6 +249,7 @@ TDM_Graph::~TDM_Graph() {
     }
     if (Instance == this) {
         Instance = nullptr;
+        RemoveGraphBlockEditorHost();
         if (&EditorServices() == &Services()) SetEditorServices(nullptr);
         SetPlotRecord({});
         SetPlotLayerEditor(nullptr);
@@ -271,8 +273,9 @@ void TDM_Graph::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TDM_Graph::DataModuleCreate(TObject*) {
     Instance = this;
-    // 1. The kind captions and hints where the objects reach them.
+    // 1. The kind captions and hints where the objects reach them; the block item editor's frames.
     SetEditorServices(&Services());
+    InstallGraphBlockEditorHost();
     // 2. The selection lists.
     TextItems = new TCompareObjectSortedCollection(100);
     GraphItems = new TCompareObjectSortedCollection(100);

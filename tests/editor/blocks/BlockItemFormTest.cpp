@@ -18,6 +18,8 @@
 #include "editor/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "platform/controls/Buttons.h"
+#include "editor/window/EditorTools.h"
+#include "toolbars/BarItems.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/windows/TestServices.h"
 
@@ -73,12 +75,13 @@ TEST(BlockItemForm, ShowsABlockForEditingAndScalesItsDrawing) {
     auto* D = Create<TF_SelecBlockScale>(nullptr);
     ASSERT_EQ(D->LB_Items->Items()->Count(), 6);
     EXPECT_EQ(D->LB_Items->Items()->Strings(3), QStringLiteral("Powiększ 2 razy"));
-    EXPECT_EQ(D->ChosenPercent(), 0);
     const Integer Want[] = {10, 20, 50, 200, 500, 1000};
     for (int I = 0; I < 6; ++I) {
         D->LB_Items->SetItemIndex(I);
         EXPECT_EQ(D->ChosenPercent(), Want[I]);
     }
+    D->LB_Items->SetItemIndex(-1);
+    EXPECT_EQ(D->ChosenPercent(), 0);
     FreeObject(D);
 }
 
@@ -145,37 +148,40 @@ TEST(BlockItemForm, TheCatalogueDialogEditsACopyOfTheChosenBlock) {
     FreeObject(Blocks);
 }
 
-// Each tool button sets the window's tool; what the tool makes is an object of that kind at the press.
-TEST(BlockItemForm, ToolButtonsSetTheToolAndTheFactoryMakesItsObject) {
+// Each reference-point button sets the window's tool, with the insertion cursor and nothing to pick;
+// without the editor module the form's own factory makes an object of that kind at the press.
+TEST(BlockItemForm, ReferencePointButtonsSetTheToolAndTheFactoryMakesItsObject) {
     auto* F = Create<TF_CatPictureItem>(nullptr);
     TGlobalDrawConfig* G = GlobalDrawConfig();
     ASSERT_NE(G, nullptr);
     struct {
-        TSpeedButton* Button;
+        TBarButton* Button;
         Byte Tool;
-        bool Point;
-    } Cases[] = {{F->SB_InsertionPoint, okInsertionPoint, true},  {F->SB_ConnectionPoint, okConnectionPoint, true},
-                 {F->SB_RelativePoint, okRelativeInsertionPoint, true}, {F->SB_MirrorVPoint, okMirrorVPoint, true},
-                 {F->SB_MirrorHPoint, okMirrorHPoint, true},   {F->SB_RotatePoint, okRotatePoint, true},
-                 {F->SB_DrawLine, okLine, false},               {F->SB_DrawRect, okRectangle, false},
-                 {F->SB_DrawPolyLine, okPolyLine, false}};
+    } Cases[] = {{F->SB_InsertionPoint, okInsertionPoint},     {F->SB_ConnectionPoint, okConnectionPoint},
+                 {F->SB_RelativePoint, okRelativeInsertionPoint}, {F->SB_MirrorVPoint, okMirrorVPoint},
+                 {F->SB_MirrorHPoint, okMirrorHPoint},         {F->SB_RotatePoint, okRotatePoint}};
     for (const auto& C : Cases) {
         SCOPED_TRACE(int(C.Tool));
-        C.Button->Click();
+        DrawState().PickKinds.set(255);
+        C.Button->OnClick(C.Button);
         EXPECT_EQ(G->SelMode, C.Tool);
-        // The reference points take the insertion cursor and pick nothing.
-        if (C.Point) EXPECT_EQ(DrawState().ToolCursorId, 15);
-        EXPECT_EQ(DrawState().PickKinds.none(), C.Point);
+        EXPECT_EQ(DrawState().ToolCursorId, 15);
+        EXPECT_TRUE(DrawState().PickKinds.none());
+        // The button has the glyph its cursor is made of.
+        EXPECT_FALSE(C.Button->Glyph()->Empty());
         std::unique_ptr<TGraphObject> Obj(NewBlockEditorObject(C.Tool, 30, -40));
         ASSERT_NE(Obj, nullptr);
         EXPECT_EQ(Obj->ObjClass, C.Tool);
         EXPECT_EQ(Obj->X, 30);
         EXPECT_EQ(Obj->Y, -40);
     }
-    F->SB_DrawSelect->Click();
-    EXPECT_EQ(G->SelMode, smSelect);
-    EXPECT_TRUE(DrawState().PickKinds.test(255));
+    for (Byte Tool : {Byte(okLine), Byte(okRectangle), Byte(okPolyLine)}) {
+        std::unique_ptr<TGraphObject> Obj(NewBlockEditorObject(Tool, 1, 2));
+        ASSERT_NE(Obj, nullptr);
+        EXPECT_EQ(Obj->ObjClass, Tool);
+    }
     EXPECT_EQ(NewBlockEditorObject(okPoint, 0, 0), nullptr);
+    CancelTool();
     FreeObject(F);
 }
 
@@ -218,6 +224,48 @@ TEST(BlockItemForm, AViewedSystemBlockKeepsItsPoints) {
     EXPECT_EQ(B2->ConnectionPoints->Count(), 1);
     SetSystemBlocks(nullptr);
     FreeObject(Blocks);
+}
+
+// Any catalogue's own blocks (the valve module's too) get their reference points back in their point
+// lists when the form moves on, shows nothing or goes; an edited copy the catalogue freed is not touched.
+TEST(BlockItemForm, AViewedBlockOfAnyCatalogueKeepsItsPoints) {
+    TCat Cat(nullptr);
+    for (const char* Symbol : {"B1", "B2"}) {
+        auto* B = new TBlock();
+        B->SetSymbol(QString::fromLatin1(Symbol));
+        B->Picture->BaseLayer->AddObject(new TLineObject(0, 0, 20, 0));
+        auto* C = new TConnectionPointObject(20, 0);
+        C->Order = 1;
+        B->Picture->BaseLayer->AddObject(C);
+        B->PrepareBlock();
+        Cat.AddItem(B);
+    }
+    Cat.ResolveLinks();
+    auto* B1 = dynamic_cast<TBlock*>(Cat.GetItem(0));
+    auto* B2 = dynamic_cast<TBlock*>(Cat.GetItem(1));
+    auto* F = Create<TF_CatPictureItem>(nullptr);
+    F->ItemChanged(nullptr, B1, false);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 0);
+    // The same block again changes nothing.
+    F->ItemChanged(nullptr, B1, false);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 0);
+    F->ItemChanged(nullptr, B2, false);
+    EXPECT_EQ(B1->ConnectionPoints->Count(), 1);
+    EXPECT_EQ(B2->ConnectionPoints->Count(), 0);
+    F->ItemChanged(nullptr, nullptr, false);
+    EXPECT_EQ(B2->ConnectionPoints->Count(), 1);
+    EXPECT_EQ(B2->Picture->LayerCombo, nullptr);
+    // A copy freed while shown: the form lets go of it without touching it.
+    TStreamableObject* CopyObj = nullptr;
+    B1->CopyTo(CopyObj);
+    auto* Copy = static_cast<TBlock*>(CopyObj);
+    F->ItemChanged(nullptr, Copy, false);
+    delete Copy;
+    F->ItemChanged(nullptr, B2, false);
+    EXPECT_EQ(F->CurrentBlock, B2);
+    FreeObject(F);
+    EXPECT_EQ(B2->ConnectionPoints->Count(), 1);
+    EXPECT_EQ(B2->Picture->LayerCombo, nullptr);
 }
 
 }  // namespace

@@ -1,15 +1,24 @@
-// The block item editor on a real display for the Xvfb test: the block "ZAW_KUL" of the system blocks
-// in ARD_BLOCKS_FOLDER is edited in its form as the catalogue edits it (a copy). Once shown it prints
-// "SCALE x y" (the centre of "Skaluj blok"), "GRAYED x y" (of the check box "Maluj na szaro niepodł.")
-// "LINE x y" (of the line tool's button), "FROM x y" and "TO x y" (world (-10, -5) and (10, -5) in the
-// drawing window) and READY; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
+// The block item editor on a real display for the Xvfb test, with the editor module (its toolbar, frames
+// and object factory): the block "ZAW_KUL" of the system blocks in ARD_BLOCKS_FOLDER is edited in its
+// form as the catalogue edits it (a copy). Once shown it prints "SCALE x y" (the centre of "Skaluj
+// blok"), "GRAYED x y" (of the check box "Maluj na szaro niepodł."), "LINE x y" (of the toolbar's line
+// tool), "CONN x y" (of the connection-point tool), "FROM x y" and "TO x y" (world (-10, -5) and (10, -5)
+// in the drawing window), "POINT x y" (world (0, 10)) and READY; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
 // standard input the copy goes back into the catalogue, which is saved to ARD_BLOCKS_SAVE ("SAVED").
 #include "catalog/DMActions.h"
+#include "catalog/DMSystem.h"
 #include "components/DBControls.h"
+#include "components/PullDowns.h"
+#include "editor/graph/DMGraph.h"
+#include "editor/graph/GraphInit.h"
+#include "objects/tools/Settings.h"
+#include "platform/system/Registry.h"
+#include "server/ServerPaths.h"
+#include "toolbars/BarItems.h"
+#include "toolbars/BarLinks.h"
 #include "components/Records.h"
 #include "drawing/VectPicture.h"
 #include "editor/blocks/BlockItemForm.h"
-#include "editor/blocks/BlocksInit.h"
 #include "editor/blocks/SystemBlocks.h"
 #include "editor/window/DrawWnd.h"
 #include "platform/controls/Buttons.h"
@@ -18,6 +27,7 @@
 #include "tests/DemoRun.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -26,17 +36,27 @@ void PrintCentre(const char* Name, TControl* C) {
     const TPoint P = C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2));
     std::printf("%s %d %d\n", Name, P.X, P.Y);
 }
+
+void PrintItem(const char* Name, TBarItem* Item) {
+    TBarItemLink* L = Item->GetLink(0);
+    const TRect R = L && L->Control() ? BarItemScreenRect(L->Control()) : TRect();
+    std::printf("%s %d %d\n", Name, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     PrepareDisplay();
     QApplication App(argc, argv);
-    InitializeBlocks();
+    QTemporaryDir Registry;
+    SetRegistryFolder(Registry.path());
+    CreateSettingsStores();
+    InitializeGraph();
+    CatDir = QString::fromLocal8Bit(qgetenv("ARD_BLOCKS_FOLDER"));
+    Create<TDM_System>(Application);
     Create<TDM_Actions>(Application);
-    auto* Blocks = new TSystemBlocks(Application);
-    SetSystemBlocks(Blocks);
-    InstallBlockServices();
-    Blocks->Load(QString::fromLocal8Bit(qgetenv("ARD_BLOCKS_FOLDER")));
+    Create<TDM_Graph>(Application);
+    TSystemBlocks* Blocks = SystemBlocks();
+    if (!Blocks) return 4;
     auto* Original = dynamic_cast<TBlock*>(Blocks->Cat_SystemBlocks->FindBySymbol(QStringLiteral("ZAW_KUL")));
     if (!Original) return 3;
     // The catalogue edits a copy of the item.
@@ -47,7 +67,7 @@ int main(int argc, char** argv) {
 
     auto* Form = Create<TF_CatPictureItem>(Application);
     Form->SetBorderStyle(bsSizeable);
-    Form->SetBounds(40, 40, 900, 560);
+    Form->SetBounds(10, 10, 1000, 700);
     Form->R_Block->SetLinkObject(Copy);
     Form->ItemChanged(nullptr, Copy, false);
     Form->Show();
@@ -56,8 +76,10 @@ int main(int argc, char** argv) {
         KillTimer(nullptr, Id);
         PrintCentre("SCALE", Form->Sbtn_ScaleBlock);
         PrintCentre("GRAYED", Form->QVDBCheckBox1);
-        PrintCentre("LINE", Form->SB_DrawLine);
-        for (const auto& [Name, At] : {std::pair{"FROM", TPoint(-10, -5)}, std::pair{"TO", TPoint(10, -5)}}) {
+        PrintItem("LINE", Form->M_DrawLine);
+        PrintItem("CONN", Form->SB_ConnectionPoint);
+        for (const auto& [Name, At] : {std::pair{"FROM", TPoint(-10, -5)}, std::pair{"TO", TPoint(10, -5)},
+                                       std::pair{"POINT", TPoint(0, 10)}}) {
             const TPoint P = Form->DrawWnd->WorldToScreen(At);
             std::printf("%s %d %d\n", Name, P.X, P.Y);
         }

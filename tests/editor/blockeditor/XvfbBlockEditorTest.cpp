@@ -1,6 +1,7 @@
 // The block item editor edited with real X input under Xvfb: "Skaluj blok" opens the scaling dialog,
 // "Powiększ 2 razy" is chosen and OK pressed, the check box "Maluj na szaro niepodł." is clicked; or a
-// line is drawn with the line tool by dragging in the drawing window. The edited copy goes back into the
+// line is drawn with the toolbar's line tool by dragging in the drawing window and a connection point
+// is placed with the connection-point tool. The edited copy goes back into the
 // catalogue, which is saved and read again. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
 #include "XvfbSupport.h"
 
@@ -56,7 +57,7 @@ std::vector<std::array<Integer, 4>> LinesOf(TBlock* B) {
     return R;
 }
 
-TEST(XvfbBlockEditor, DrawsALineWithTheMouseThenSaves) {
+TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) {
     QTemporaryDir Dir;
     ASSERT_TRUE(MakeSamples(Dir));
     const QString Saved = Dir.filePath(QStringLiteral("saved.sbl"));
@@ -76,6 +77,8 @@ TEST(XvfbBlockEditor, DrawsALineWithTheMouseThenSaves) {
                            X({QStringLiteral("sleep"), QStringLiteral("0.3")}) &&
                            X({QStringLiteral("mouseup"), QStringLiteral("1")});
         Steps += Drawn ? "drawn " : "not drawn ";
+        Steps += Click(S, OutputNumbers(*S.Output, "CONN")) ? "conn tool " : "no conn tool ";
+        Steps += Click(S, OutputNumbers(*S.Output, "POINT")) ? "point " : "no point ";
         TXwdImage Img;
         if (Img.Read(S.Shot())) Img.SaveIfAsked();
     });
@@ -95,7 +98,12 @@ TEST(XvfbBlockEditor, DrawsALineWithTheMouseThenSaves) {
     for (const auto& L : Lines) Seen += QStringLiteral("(%1 %2 %3 %4) ").arg(L[0]).arg(L[1]).arg(L[2]).arg(L[3]);
     EXPECT_EQ(Lines.size(), 7u) << Steps.toStdString() << Seen.toStdString();
     EXPECT_NE(std::find(Lines.begin(), Lines.end(), std::array<Integer, 4>{-10, -5, 10, -5}), Lines.end()) << Seen.toStdString();
-    EXPECT_EQ(B->ConnectionPoints->Count(), 2);
+    // The two connection points of the block and the new one, out of the drawing again.
+    ASSERT_EQ(B->ConnectionPoints->Count(), 3) << Steps.toStdString();
+    bool NewPoint = false;
+    for (Integer I = 0; I < 3; ++I)
+        NewPoint |= B->ConnectionPoints->Obj(I)->X == 0 && B->ConnectionPoints->Obj(I)->Y == 10;
+    EXPECT_TRUE(NewPoint);
     EXPECT_EQ(Cat.GetCount(), 20);
 }
 

@@ -1,0 +1,335 @@
+// The block item form with the editor module: the toolbar of the editor's actions in its groups, the
+// drawing-window frame beside the object tables, the split and the window configuration kept between
+// openings, the layer combo, the editor's object factory, the reference-point tools' cursors and the
+// description taken from the symbol's look-up.
+#include "catalog/Cat.h"
+#include "catalog/CatListBox.h"
+#include "catalog/DMActions.h"
+#include "catalog/DMSystem.h"
+#include "components/LookUps.h"
+#include "components/Records.h"
+#include "components/Split.h"
+#include "drawing/DrawState.h"
+#include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
+#include "drawing/PointObjects.h"
+#include "drawing/VectPicture.h"
+#include "editor/DrawConfig.h"
+#include "editor/blocks/Block.h"
+#include "editor/blocks/BlockEditorHost.h"
+#include "editor/blocks/BlockItemForm.h"
+#include "editor/graph/DMGraph.h"
+#include "editor/graph/GraphDrawWnd.h"
+#include "editor/graph/GraphTablesFrame.h"
+#include "editor/graph/LayerTableEditor.h"
+#include "editor/window/DrawWnd.h"
+#include "editor/window/EditorTools.h"
+#include "objects/tools/Settings.h"
+#include "platform/core/StringTable.h"
+#include "platform/forms/Forms.h"
+#include "platform/system/Registry.h"
+#include "platform/windows/TestServices.h"
+#include "server/ServerPaths.h"
+#include "toolbars/BarItems.h"
+#include "toolbars/BarLinks.h"
+#include "toolbars/Bars.h"
+#include "toolbars/BarManager.h"
+#include "toolbars/BarPopupMenu.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class BlockEditorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetTestServices();
+        SetRegistryFolder(Registry.path());
+        CreateSettingsStores();
+        CatDir = QStringLiteral("/nonexistent/folder/");
+        System = Create<TDM_System>(nullptr);
+        Actions = Create<TDM_Actions>(nullptr);
+        Graph = Create<TDM_Graph>(nullptr);
+        GlobalDrawConfig()->SetDefaults();
+        Cat = std::make_unique<TCat>(nullptr);
+        Block = new TBlock();
+        Block->SetSymbol(QStringLiteral("B1"));
+        TLayer* Base = Block->Picture->FindLayerById(0);
+        Base->AddObject(new TLineObject(0, 0, 40, 20));
+        // A user layer keeps its place only with something on it.
+        TLayer* Texts = Block->Picture->NewLayer(QStringLiteral("Opisy"));
+        Texts->Id = 7;
+        Texts->AddObject(new TLineObject(0, 30, 40, 30));
+        Block->PrepareBlock();
+        Cat->AddItem(Block);
+        Cat->ResolveLinks();
+    }
+    void TearDown() override {
+        SetModalHook({});
+        if (Form) FreeObject(Form);
+        Cat.reset();
+        FreeObject(Graph);
+        FreeObject(Actions);
+        FreeObject(System);
+        CancelTool();
+        GlobalDrawConfig()->SetDefaults();
+        FreeSettingsStores();
+        SetRegistryFolder(QString());
+        CatDir = SavedCatDir;
+        ResetTestServices();
+    }
+    TF_CatPictureItem* Open(TBlock* B) {
+        Form = Create<TF_CatPictureItem>(nullptr);
+        Form->SetBounds(0, 0, 1000, 640);
+        Form->R_Block->SetLinkObject(B);
+        Form->ItemChanged(nullptr, B, false);
+        Form->Show();
+        Application->ProcessMessages();
+        return Form;
+    }
+    void Close() {
+        FreeObject(Form);
+        Form = nullptr;
+    }
+    QTemporaryDir Registry;
+    const String SavedCatDir = CatDir;
+    TDM_System* System = nullptr;
+    TDM_Actions* Actions = nullptr;
+    TDM_Graph* Graph = nullptr;
+    std::unique_ptr<TCat> Cat;
+    TBlock* Block = nullptr;
+    TF_CatPictureItem* Form = nullptr;
+};
+
+TEST_F(BlockEditorTest, TheToolbarHoldsTheEditorsActionsInNineGroups) {
+    TF_CatPictureItem* F = Open(Block);
+    ASSERT_EQ(F->BarManager1->Bars()->Count(), 1);
+    TBar* Bar = F->BarManager1->Bars()->Items(0);
+    EXPECT_EQ(Bar->Caption(), QStringLiteral("Toolbar"));
+    EXPECT_FALSE(Bar->AllowClose());
+    EXPECT_FALSE(Bar->AllowCustomizing());
+    EXPECT_FALSE(Bar->AllowQuickCustomizing());
+    // The first item of each group, and the size of each.
+    const std::pair<TBarItem*, int> Groups[] = {{F->M_EditExUndo, 2},      {F->M_EditExCut, 4},       {F->M_DrawSelect, 14},
+                                                {F->SB_InsertionPoint, 6}, {F->M_DrawGroup, 2},       {F->CB_Layers, 3},
+                                                {F->M_DrawCutObject, 2},   {F->M_DrawMirrorL, 4},     {F->M_FileSaveEMF, 3}};
+    TBarItemLinks* Links = Bar->ItemLinks();
+    int At = 0;
+    for (const auto& [First, Size] : Groups) {
+        SCOPED_TRACE(First->Name().toStdString());
+        ASSERT_LT(At, Links->Count());
+        EXPECT_EQ(Links->Items(At)->Item(), First);
+        EXPECT_EQ(Links->Items(At)->BeginGroup(), At > 0);
+        for (int I = 1; I < Size; ++I) EXPECT_FALSE(Links->Items(At + I)->BeginGroup());
+        At += Size;
+    }
+    EXPECT_EQ(Links->Count(), At);
+    // The buttons are the modules' actions.
+    const std::pair<TBarItem*, TBasicAction*> Bound[] = {
+        {F->M_EditExUndo, Actions->act_EditExUndo},     {F->M_EditExDelete, Actions->act_EditExDelete},
+        {F->M_DrawSelect, Graph->act_DrawSelect},       {F->M_DrawLine, Graph->act_DrawLine},
+        {F->M_DrawText, Graph->act_DrawText},           {F->M_DrawTextlabel, Graph->act_DrawTextlabel},
+        {F->M_DrawInsertBlock, Graph->act_DrawInsertBlock}, {F->M_DrawGroup, Actions->act_DrawGroup},
+        {F->M_ViewEditLayers, Actions->act_ViewEditLayers}, {F->M_DrawChangeLayer, Actions->act_DrawChangeLayer},
+        {F->M_DrawCutObject, Graph->act_DrawCutObject}, {F->M_DrawMirrorB, Actions->act_DrawMirrorB},
+        {F->M_FileCopyEMFToClipboard, Graph->act_FileCopyEMFToClipboard},
+        {F->M_DrawCipboardTIFPicture, Graph->act_DrawCipboardTIFPicture}};
+    for (const auto& [Item, Action] : Bound) {
+        EXPECT_NE(Action, nullptr);
+        EXPECT_EQ(Item->GetAction(), Action) << Item->Name().toStdString();
+    }
+    EXPECT_EQ(F->CB_Layers->Width(), 121);
+    EXPECT_EQ(F->CB_Layers->Hint(), QStringLiteral("Wybieranie bieżącej warstwy rysunku oraz edycja warstw."));
+    EXPECT_EQ(F->M_DrawInsertPicture->Caption(), QStringLiteral("Wstaw Rysunek"));
+    EXPECT_EQ(F->SB_InsertionPoint->Hint(), QStringLiteral("Punkt wstawiania|Punkt wstawiania bloku."));
+    EXPECT_EQ(F->SB_MirrorHPoint->Hint(), QStringLiteral("Punkt selektora odbicia w pionie (względem osi X)"));
+    for (TBarButton* B : {F->SB_ConnectionPoint, F->SB_RelativePoint, F->SB_MirrorVPoint, F->SB_RotatePoint})
+        EXPECT_EQ(B->Hint(), QStringLiteral("New Item"));
+    EXPECT_EQ(F->PM_InsertPicture->ItemLinks()->Count(), 4);
+}
+
+TEST_F(BlockEditorTest, TheDrawingFrameAndTheTablesShareTheSplit) {
+    TF_CatPictureItem* F = Open(Block);
+    auto* Frame = dynamic_cast<TF_GraphDrawWnd*>(F->DrawFrame);
+    ASSERT_NE(Frame, nullptr);
+    EXPECT_EQ(Frame->Name(), QStringLiteral("DrawRight2"));
+    EXPECT_EQ(Frame->Parent(), F->oxP_DrawRight);
+    EXPECT_EQ(F->DrawWnd, Frame->DrawWindow);
+    auto* Tables = dynamic_cast<TF_GraphTables*>(F->TablesFrame);
+    ASSERT_NE(Tables, nullptr);
+    EXPECT_EQ(Tables->Name(), QStringLiteral("DrawTabData2"));
+    EXPECT_EQ(Tables->Parent(), F->oxP_Tab);
+    // Shown: the texts table is current.
+    EXPECT_EQ(Tables->CurrentKind(), 1);
+    EXPECT_EQ(F->DrawWnd->Picture(), Block->Picture);
+    // The window has the block editor's configuration.
+    EXPECT_EQ(F->DrawWnd->DrawConfig(), F->DRConf_BlockEdit);
+    EXPECT_EQ(F->DRConf_BlockEdit->Grid(), 10);
+    EXPECT_EQ(F->DRConf_BlockEdit->Snap(), 5);
+    EXPECT_TRUE(F->DRConf_BlockEdit->ShowGrid());
+    EXPECT_TRUE(F->DRConf_BlockEdit->SnapOn);
+    EXPECT_TRUE(F->DRConf_BlockEdit->ShowCords);
+    EXPECT_FALSE(F->DRConf_BlockEdit->GrayPrevPicture());
+    EXPECT_TRUE(F->DRConf_BlockEdit->SynchroPrevPicture());
+    // The auto-scale switch is on and hidden.
+    EXPECT_TRUE(F->PF_AutoScale->Checked());
+    EXPECT_FALSE(F->PF_AutoScale->Visible());
+    // The drawing takes the editor's handlers: its factory makes what the editor's tools make.
+    TVectPicture* P = Block->Picture;
+    ASSERT_TRUE(bool(P->OnGetNewGraphObject));
+    EXPECT_TRUE(bool(P->OnObjectSelChange));
+    EXPECT_TRUE(bool(P->OnBeginMulSelect));
+    GlobalDrawConfig()->SetSelMode(okConnectionPoint);
+    TLayer* Layer = nullptr;
+    TGraphObject* Obj = nullptr;
+    bool Extended = false;
+    P->SetActiveLayer(P->FindLayer(QStringLiteral("Opisy")));
+    P->OnGetNewGraphObject(P, 0, 10, 20, Layer, Obj, Extended);
+    ASSERT_NE(Obj, nullptr);
+    EXPECT_EQ(Obj->ObjClass, okConnectionPoint);
+    // Reference points go on the base layer whatever layer is active.
+    EXPECT_EQ(Layer, P->BaseLayer);
+    delete Obj;
+}
+
+TEST_F(BlockEditorTest, SplitAndWindowConfigurationSurviveReopening) {
+    TF_CatPictureItem* F = Open(Block);
+    // Nothing saved yet: 40 and 70 per cent.
+    EXPECT_EQ(F->oxSplit->PercentX(), 40);
+    EXPECT_EQ(F->oxSplit->PercentY(), 70);
+    const String Section = F->SplitSection();
+    EXPECT_EQ(Section, QStringLiteral("ControlSize\\") + F->Name());
+    F->oxSplit->SetPercentX(25);
+    F->oxSplit->SetPercentY(55);
+    F->DRConf_BlockEdit->SetGrid(20);
+    F->DRConf_BlockEdit->SetSnap(10);
+    Close();
+    EXPECT_EQ(ReadSettingByte(Section, QStringLiteral("PercentX"), 1, 0), 25);
+    F = Open(Block);
+    EXPECT_EQ(F->oxSplit->PercentX(), 25);
+    EXPECT_EQ(F->oxSplit->PercentY(), 55);
+    EXPECT_EQ(F->DRConf_BlockEdit->Grid(), 20);
+    EXPECT_EQ(F->DRConf_BlockEdit->Snap(), 10);
+}
+
+TEST_F(BlockEditorTest, TheLayerComboChoosesALayerOrOpensTheLayerEditor) {
+    Block->DefaulLayerId = 7;
+    TF_CatPictureItem* F = Open(Block);
+    TVectPicture* P = Block->Picture;
+    // The default layer is active and the combo shows it.
+    ASSERT_NE(P->ActiveLayer, nullptr);
+    EXPECT_EQ(P->ActiveLayer->Id, 7);
+    EXPECT_EQ(P->LayerCombo, F->LayerCombo());
+    TBarCombo* C = F->CB_Layers;
+    ASSERT_GE(C->Items()->Count(), 3);
+    EXPECT_EQ(C->Items()->Strings(0), QStringLiteral("0"));
+    EXPECT_EQ(C->Items()->Strings(C->Items()->Count() - 1), LoadStr(10361));
+    EXPECT_EQ(C->Items()->Strings(C->ItemIndex()), QStringLiteral("Opisy"));
+
+    // Nothing without an active window showing a drawing.
+    GlobalDrawConfig()->SetActiveWindow(nullptr);
+    C->SetItemIndex(0);
+    EXPECT_EQ(P->ActiveLayer->Id, 7);
+    GlobalDrawConfig()->SetActiveWindow(F->DrawWnd);
+    // Chosen by keyboard: the layer of that name.
+    C->SetItemIndex(1);
+    C->SetItemIndex(0);
+    EXPECT_EQ(P->ActiveLayer, P->BaseLayer);
+    // The last entry without the list dropped down is no layer: nothing changes, no dialog.
+    int Dialogs = 0;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Opened) return;
+        if (dynamic_cast<TF_Layers*>(E.Form)) ++Dialogs;
+        E.Close(mrCancel);
+    });
+    C->SetItemIndex(C->Items()->Count() - 1);
+    EXPECT_EQ(Dialogs, 0);
+    EXPECT_EQ(P->ActiveLayer, P->BaseLayer);
+    // Dropped down first: the list is at least as wide as the combo, and the last entry opens the editor.
+    C->SetItemIndex(0);
+    F->CB_LayersDropDown(C);
+    EXPECT_TRUE(F->LayerListOpened);
+    EXPECT_GE(C->DropDownWidth(), 121);
+    C->SetItemIndex(C->Items()->Count() - 1);
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_FALSE(F->LayerListOpened);
+    SetModalHook({});
+}
+
+TEST_F(BlockEditorTest, ReferencePointToolsMakeGlyphCursors) {
+    TF_CatPictureItem* F = Open(Block);
+    const HCURSOR Before15 = Screen->Cursors(TCursor(15)), Before16 = Screen->Cursors(TCursor(16));
+    F->SB_RelativePoint->OnClick(F->SB_RelativePoint);
+    EXPECT_EQ(GlobalDrawConfig()->SelMode, okRelativeInsertionPoint);
+    EXPECT_EQ(DrawState().ToolCursorId, 15);
+    EXPECT_TRUE(DrawState().PickKinds.none());
+    EXPECT_NE(Screen->Cursors(TCursor(15)), Before15);
+    EXPECT_NE(Screen->Cursors(TCursor(16)), Before16);
+    EXPECT_NE(Screen->Cursors(TCursor(16)), nullptr);
+}
+
+TEST_F(BlockEditorTest, TheSymbolsLookUpGivesTheDescription) {
+    TF_CatPictureItem* F = Open(Block);
+    TLookUp Types(nullptr);
+    auto Add = [&](const char* IdStr, const char* Caption, const char* Hint) {
+        TLookUpItem* I = Types.Items()->Add();
+        I->SetCaption(QString::fromUtf8(Caption));
+        I->SetIdStr(QString::fromLatin1(IdStr));
+        I->SetHint(QString::fromUtf8(Hint));
+    };
+    Add("ZAW", "Zawór", "Zawór kulowy");
+    Add("POM", "Pompa", "");
+    auto* Symbol = F->R_Block->FindField(QStringLiteral("PF_Symbol"));
+    auto* Description = F->R_Block->FindField(QStringLiteral("PF_Description"));
+    Symbol->SetLookUp(&Types);
+    const struct {
+        const char* Symbol;
+        const char* Description;
+    } Cases[] = {{"ZAW", "Zawór kulowy"}, {"POM", "Pompa"}, {"XYZ", "Pompa"}};
+    for (const auto& C : Cases) {
+        Symbol->SetAsString(QString::fromLatin1(C.Symbol));
+        EXPECT_EQ(Description->GetAsString(), QString::fromUtf8(C.Description)) << C.Symbol;
+    }
+    Symbol->SetLookUp(nullptr);
+}
+
+TEST_F(BlockEditorTest, HalvingTheBlockHalvesItsDrawingAndTheDialogKeepsTheChoice) {
+    TF_CatPictureItem* F = Open(Block);
+    Integer FirstIndex = -2;
+    SetModalHook([&](const TModalEvent& E) {
+        auto* D = dynamic_cast<TF_SelecBlockScale*>(E.Form);
+        if (!D || E.Phase != TModalPhase::Opened) return;
+        FirstIndex = D->LB_Items->ItemIndex();
+        D->LB_Items->SetItemIndex(2);  // "Zmniejsz 2 razy"
+        E.Close(mrOk);
+    });
+    F->Sbtn_ScaleBlockClick(F->Sbtn_ScaleBlock);
+    SetModalHook({});
+    auto* L = dynamic_cast<TLineObject*>(Block->Picture->BaseLayer->FindByObjClass(okLine));
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(L->EndX(), 20);
+    EXPECT_EQ(L->EndY(), 10);
+    // The first time at the first entry; the next time at the one chosen.
+    EXPECT_EQ(FirstIndex, 0);
+    auto* D = Create<TF_SelecBlockScale>(nullptr);
+    EXPECT_EQ(D->LB_Items->ItemIndex(), 2);
+    FreeObject(D);
+}
+
+TEST_F(BlockEditorTest, AnItemThatIsNoBlockHidesTheListItsLabelAndTheTypeCombo) {
+    TF_CatPictureItem* F = Open(Block);
+    EXPECT_TRUE(F->LB_Blocks->Visible());
+    EXPECT_TRUE(F->CB_SelAvaiableBlocksTyp->Visible());
+    F->ItemChanged(nullptr, nullptr, false);
+    EXPECT_FALSE(F->LB_Blocks->Visible());
+    EXPECT_FALSE(F->L_AvaiableBlocks->Visible());
+    EXPECT_FALSE(F->CB_SelAvaiableBlocksTyp->Visible());
+    EXPECT_EQ(F->DrawWnd->Picture(), nullptr);
+    EXPECT_EQ(Block->Picture->LayerCombo, nullptr);
+}
+
+}  // namespace
