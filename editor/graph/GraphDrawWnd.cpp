@@ -9,6 +9,7 @@
 #include "editor/window/EditorTools.h"
 #include "editor/window/Rulers.h"
 #include "objects/tools/Messages.h"
+#include "printing/Plotting.h"
 #include "objects/tools/Tools.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
@@ -75,8 +76,18 @@ bool TGraphDrawWindow::CanDrawCommand(TDrawCommand Command) {
     case dcPan:
     case dcRepaint:
     case dcEditProperties: return Picture() != nullptr;
+    case dcPlot: return Picture() != nullptr;
+    // The drawing's own handler, or its plot job's.
+    case dcPlotPrev: return Picture() && (Picture()->OnPlotPrev || Job());
+    case dcPlotFormat: return Picture() && (Picture()->OnPlotFormat || Job());
+    case dcEditLayers: return Picture() && (Picture()->OnEditLayers || (Job() && Job()->OnEditLayers));
+    case dcEditLabels: return Picture() && (Picture()->OnEditLabels || (Job() && Job()->OnEditLabels));
     default: return false;
     }
+}
+
+TCustomPicturePlotData* TGraphDrawWindow::Job() {
+    return Picture() ? dynamic_cast<TCustomPicturePlotData*>(Picture()->PlotData) : nullptr;
 }
 
 void TGraphDrawWindow::DrawCommand(TDrawCommand Command) {
@@ -108,6 +119,11 @@ void TGraphDrawWindow::DrawCommand(TDrawCommand Command) {
     case dcPan: StartPan(); break;
     case dcRepaint: Repaint(); break;
     case dcEditProperties: EditProperties(); break;
+    case dcPlot: Picture()->Plot(); break;
+    case dcPlotPrev: Picture()->PlotPrev(); break;
+    case dcPlotFormat: Picture()->PlotFormat(); break;
+    case dcEditLayers: EditLayers(String(), 2); break;
+    case dcEditLabels: Picture()->EditLabels(nullptr); break;
     default: break;
     }
 }

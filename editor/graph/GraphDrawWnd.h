@@ -20,6 +20,8 @@ class TSpeedButton;
 // The frame's drawing window: the shared drawing commands of the actions module (edit, group, mirror,
 // zoom, properties) reach it while it has the focus or is the current drawing window. Commands with no
 // counterpart in the window (layers, labels, plotting) are not offered.
+class TCustomPicturePlotData;
+
 class TGraphDrawWindow : public TDrawWnd, public TDrawTarget {
     DECLARE_CLASS(TGraphDrawWindow, TDrawWnd)
 public:
@@ -30,6 +32,10 @@ public:
     double Scale() override { return TDrawWnd::Scale(); }
     using TDrawWnd::Scale;
     void SetScale(double Value) override { TDrawWnd::SetScale(Value); }
+
+private:
+    // The plot job the picture is in; nil when none.
+    TCustomPicturePlotData* Job();
 };
 
 class TF_GraphDrawWnd : public TBar_Form {

@@ -217,8 +217,23 @@ TEST_F(GraphDrawWndTest, SharedDrawingCommandsReachTheEnteredWindow) {
     EXPECT_TRUE(A->act_ViewZoomIn->Enabled());
     EXPECT_TRUE(A->act_ViewZoomIn->Execute());
     EXPECT_LT(F->DrawWindow->Scale(), Before);
+    // Plotting needs only the picture; the layer and label commands a handler of the drawing or its job.
     A->act_FilePlot->Update();
-    EXPECT_FALSE(A->act_FilePlot->Enabled());
+    EXPECT_TRUE(A->act_FilePlot->Enabled());
+    A->act_ViewEditLayers->Update();
+    EXPECT_FALSE(A->act_ViewEditLayers->Enabled());
+    A->act_ViewEditLabels->Update();
+    EXPECT_FALSE(A->act_ViewEditLabels->Enabled());
+    Integer SeenMode = -1;
+    Pic->OnEditLayers = [&](TObject*, const String&, Integer Mode, bool& UseDefault, TLayer*&) {
+        SeenMode = Mode;
+        UseDefault = false;
+    };
+    A->act_ViewEditLayers->Update();
+    EXPECT_TRUE(A->act_ViewEditLayers->Enabled());
+    EXPECT_TRUE(A->act_ViewEditLayers->Execute());
+    EXPECT_EQ(SeenMode, 2);
+    Pic->OnEditLayers = nullptr;
     FreeObject(F);
     EXPECT_EQ(CurrentDrawWindow(), nullptr);
 }

@@ -151,7 +151,7 @@ TEST_F(GraphDialogsTest, PicturePropertiesKeepTheDxfZeroWhenItsLayersChange) {
         U = 1;
         return true;
     };
-    PictureLayersDialog = [](TVipLayers& Work, const TVipLayers&) {
+    PictureLayersDialog = [](TVipLayers& Work, const TVipLayers&, TObject*) {
         for (auto& L : Work)
             if (L->GetName() == QLatin1String("FAR")) L->SetVisible(false);
         return true;
