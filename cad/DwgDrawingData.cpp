@@ -115,6 +115,7 @@ void TDwgDrawingData::Tables(const std::function<uint64_t()>& New)
     FAppids[QStringLiteral("ACAD")] = FFixed.Acad;
     FAppidEntries.emplace_back("ACAD", TDxfObject());
     FDimensionStyles[QStringLiteral("STANDARD")] = FFixed.DimStandard;
+    bool HasStandard = false;
     for (const auto& [Table, O] : TableRecords(FDoc)) {
         const QString Name = FDoc.Decode(O.String(2));
         const QString Key = Name.toUpper();
@@ -127,8 +128,9 @@ void TDwgDrawingData::Tables(const std::function<uint64_t()>& New)
             }
             Map(O.Handle(5), FAppids[Key]);
         } else if (Table == "DIMSTYLE") {
-            if (Key == QLatin1String("STANDARD")) {
-                FStandardDimstyle = O;
+            if (Key == QLatin1String("STANDARD") && !HasStandard) {
+                HasStandard = true;
+                FDimstyleEntries.push_back(O);
             } else if (!FDimensionStyles.contains(Key)) {
                 FDimensionStyles[Key] = New();
                 FDimstyleEntries.push_back(O);
@@ -145,6 +147,7 @@ void TDwgDrawingData::Tables(const std::function<uint64_t()>& New)
             Map(O.Handle(5), FFixed.ActiveViewport);
         }
     }
+    if (!HasStandard) FDimstyleEntries.insert(FDimstyleEntries.begin(), TDxfObject());
     // Applications extended data names without a table entry get one.
     for (const TDxfSection& S : FDoc.Sections())
         for (const TDxfTag& T : S.Tags)
@@ -193,7 +196,19 @@ void TDwgDrawingData::Objects(const std::function<uint64_t()>& New)
             if (Name.toUpper() == "MODEL") Fixed[Handle] = FFixed.ModelLayout;
             else if (Name.toUpper() == "LAYOUT1" || L->Tags.Int(71, -1) == 1) Fixed.try_emplace(Handle, FFixed.PaperLayout);
         }
-    // Written: what the writer writes of a kind it covers, whose owner is written too.
+    // Written: what the writer writes of a kind it covers (a dictionary: empty, or holding such), whose
+    // owner is written too.
+    std::function<bool(uint64_t, int)> Covered = [&](uint64_t Handle, int Depth) -> bool {
+        const TObject* O = Of(Handle);
+        if (!O || Depth > 64) return false;
+        const std::string_view Type = O->Tags.Type();
+        if (KindOf(Type) != TKind::Written || Type == "LAYOUT" || Type == "ACDBDICTIONARYWDFLT") return false;
+        if (Type != "DICTIONARY") return true;
+        const auto List = Items(O->Tags);
+        bool Any = List.empty();
+        for (const auto& I : List) Any = Any || Fixed.count(I.second) || Covered(I.second, Depth + 1);
+        return Any;
+    };
     std::unordered_map<uint64_t, bool> Writes;
     std::function<bool(uint64_t, int)> Written = [&](uint64_t Handle, int Depth) -> bool {
         if (Fixed.count(Handle)) return true;
@@ -201,21 +216,11 @@ void TDwgDrawingData::Objects(const std::function<uint64_t()>& New)
         if (!O) {
             // Entries and entities: written when the drawing is (the writer refuses it otherwise).
             const TDxfRange R = FDoc.FindHandle(Handle);
-            return R.Valid() && FDoc.Sections()[R.Section].Name != "OBJECTS";
+            return R.Valid() && R.Section < FDoc.Sections().size() && FDoc.Sections()[R.Section].Name != "OBJECTS";
         }
         if (const auto Known = Writes.find(Handle); Known != Writes.end()) return Known->second;
-        if (Depth > 64) return false;
         Writes[Handle] = false;     // a loop of owners writes nothing
-        const std::string_view Type = O->Tags.Type();
-        bool W = KindOf(Type) == TKind::Written && Type != "LAYOUT" && Type != "ACDBDICTIONARYWDFLT" &&
-                 O->Owner && Written(O->Owner, Depth + 1);
-        // A dictionary of a later release's objects goes with them; an empty one stays.
-        if (W && Type == "DICTIONARY") {
-            const auto List = Items(O->Tags);
-            bool Any = List.empty();
-            for (const auto& I : List) Any = Any || Written(I.second, Depth + 1);
-            W = Any;
-        }
+        const bool W = Depth < 64 && O->Owner && Covered(Handle, 0) && Written(O->Owner, Depth + 1);
         Writes[Handle] = W;
         return W;
     };
@@ -315,13 +320,15 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
         Appids.push_back(H);
         Add(H, DwgAppid(H, FFixed.AppidControl, Name, Record.Empty() ? TDwgAttached{} : Attached(Record)));
     }
-    // Dimension styles: "Standard" first.
-    auto Dimstyle = [&](uint64_t Handle, const QByteArray& Name, const TDxfObject& O) {
-        TDwgDimensionStyleEntry S{.Handle = Handle, .Owner = FFixed.DimstyleControl, .Name = Name,
-                                  .TextStyle = FFixed.Standard};
+    // Dimension styles, "Standard" where the drawing has it, or first.
+    for (const TDxfObject& O : FDimstyleEntries) {
+        const uint64_t Handle = O.Empty() ? FFixed.DimStandard : FDimensionStyles.value(FDoc.Decode(O.String(2)).toUpper());
+        TDwgDimensionStyleEntry S{.Handle = Handle, .Owner = FFixed.DimstyleControl,
+                                  .Name = O.Empty() ? QByteArray("Standard") : FText(O.String(2)), .TextStyle = FFixed.Standard};
         if (!O.Empty()) {
             for (const TDxfTag& T : OwnTags(O)) {
-                if (DwgDimensionStyleNumber(T.Code)) S.Values[T.Code] = DxfToDouble(T.Value);
+                if (T.Code >= 176 && T.Code <= 178) S.Values[T.Code] = DwgColourNumber(DxfToInt(T.Value));
+                else if (DwgDimensionStyleNumber(T.Code)) S.Values[T.Code] = DxfToDouble(T.Value);
                 else if (T.Code == 3) S.Post = FText(T.Value);
                 else if (T.Code == 4) S.AlternatePost = FText(T.Value);
                 else if (T.Code == 340) S.TextStyle = Mapped(DxfToHandle(T.Value));
@@ -332,11 +339,7 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
         }
         DimensionStyles.push_back(Handle);
         Add(Handle, DwgDimensionStyle(S));
-    };
-    Dimstyle(FFixed.DimStandard, FStandardDimstyle.Empty() ? QByteArray("Standard") : FText(FStandardDimstyle.String(2)),
-             FStandardDimstyle);
-    for (const TDxfObject& O : FDimstyleEntries)
-        Dimstyle(FDimensionStyles.value(FDoc.Decode(O.String(2)).toUpper()), FText(O.String(2)), O);
+    }
 
     auto Coordinates = [](const TDxfObject& O, TDwgCoordinateSystem& C, int Origin, int Elevation, int Ortho) {
         for (int K = 0; K < 3; ++K) {
@@ -454,6 +457,22 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
             Add(O.Dwg, DwgPlaceholder(O.Dwg, Owner, A.Reactors));
         }
     }
+}
+
+uint16_t DwgColourNumber(int64_t Value)
+{
+    if (Value >= -256 && Value <= 256) return uint16_t(std::abs(Value));
+    switch ((uint64_t(Value) >> 24) & 0xFF) {
+    case 0xC0: return 256;
+    case 0xC1: return 0;
+    case 0xC3: return uint16_t(Value & 0xFF);
+    default: return 7;  // a true colour: R2000 has none
+    }
+}
+
+bool DwgLaterReleaseKind(std::string_view Type)
+{
+    return KindOf(Type) == TKind::LaterRelease;
 }
 
 QStringList DwgUnwritableObjects(const TDxfDocument& Doc)

@@ -70,10 +70,18 @@ private:
     std::unordered_map<uint64_t, uint64_t> FMap;
     QHash<QString, uint64_t> FAppids, FDimensionStyles;    // upper-case names
     std::vector<std::pair<QByteArray, TDxfObject>> FAppidEntries;  // name, record (empty: made for extended data)
-    std::vector<TDxfObject> FDimstyleEntries, FViewEntries, FUcsEntries;
-    TDxfObject FActiveViewport, FStandardDimstyle;
+    std::vector<TDxfObject> FDimstyleEntries, FViewEntries, FUcsEntries;   // an empty one: "Standard" made
+    TDxfObject FActiveViewport;
     std::vector<TObject> FObjects;          // those written, in file order
 };
+
+// A colour number 0-256 of a DXF colour group: its absolute value, or of the packed form some readers
+// give for later releases (0xC0 by layer, 0xC1 by block, 0xC3 an index; a true colour becomes 7).
+uint16_t DwgColourNumber(int64_t Value);
+
+// Whether the writer leaves an OBJECTS kind out as a later release's object R2000 has no place for
+// (VISUALSTYLE, MATERIAL, SCALE, ...).
+bool DwgLaterReleaseKind(std::string_view Type);
 
 // The OBJECTS section's kinds the writer neither writes nor leaves out as a later release's (named
 // once each), and VPORT configurations other than the active one: a drawing holding any is refused.

@@ -959,6 +959,7 @@ QByteArray TWriter::Write()
     // The standard dictionaries' items, then the drawing's own.
     auto With = [](std::vector<std::pair<QByteArray, uint64_t>> Items, const std::vector<std::pair<QByteArray, uint64_t>>& More) {
         Items.insert(Items.end(), More.begin(), More.end());
+        std::stable_sort(Items.begin(), Items.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
         return Items;
     };
     Add(hNamedObjects, DwgDictionary({.Handle = hNamedObjects, .Owner = 0, .Reactors = {},
