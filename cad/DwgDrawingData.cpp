@@ -226,6 +226,12 @@ void TDwgDrawingData::Objects(const std::function<uint64_t()>& New)
     };
     for (const auto& [Dxf, Dwg] : Fixed) Map(Dxf, Dwg);
     for (TObject& O : All) {
+        // The "Standard" multiline style is the drawing's own at the writer's handle.
+        if (const auto F = Fixed.find(O.Dxf); F != Fixed.end() && F->second == FFixed.MlineStyle && O.Tags.Type() == "MLINESTYLE") {
+            O.Dwg = FFixed.MlineStyle;
+            FObjects.push_back(O);
+            continue;
+        }
         if (Fixed.count(O.Dxf) || !Written(O.Dxf, 0)) continue;
         O.Dwg = New();
         Map(O.Dxf, O.Dwg);
@@ -393,15 +399,11 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
     }
 
     // Objects: the standard dictionaries' further items, then each object.
-    auto Further = [&](uint64_t Dictionary, std::vector<std::pair<QByteArray, uint64_t>>& Into,
-                       std::initializer_list<const char*> Own) {
+    auto Further = [&](uint64_t Dictionary, std::vector<std::pair<QByteArray, uint64_t>>& Into) {
         const TDxfRange R = FDoc.FindHandle(Dictionary);
         if (!R.Valid()) return;
-        for (const auto& [Name, Handle] : Items(FDoc.Object(R))) {
-            bool Standard = false;
-            for (const char* S : Own) Standard = Standard || Name.toUpper() == S;
-            if (const uint64_t H = Mapped(Handle); H && !Standard) Into.emplace_back(Name, H);
-        }
+        for (const auto& [Name, Handle] : Items(FDoc.Object(R)))
+            if (const uint64_t H = Mapped(Handle)) Into.emplace_back(Name, H);
     };
     uint64_t Root = 0, Groups = 0, Styles = 0, Names = 0;
     for (const auto& [Dxf, Dwg] : FMap) {
@@ -410,11 +412,14 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
         else if (Dwg == FFixed.MlineStyles) Styles = Dxf;
         else if (Dwg == FFixed.PlotStyles) Names = Dxf;
     }
-    Further(Root, RootItems, {"ACAD_GROUP", "ACAD_LAYOUT", "ACAD_MLINESTYLE", "ACAD_PLOTSETTINGS", "ACAD_PLOTSTYLENAME"});
-    Further(Groups, GroupItems, {});
-    Further(Styles, MlineStyleItems, {"STANDARD"});
-    Further(Names, PlotStyleItems, {"NORMAL"});
+    Further(Root, RootItems);
+    Further(Groups, GroupItems);
+    Further(Styles, MlineStyleItems);
+    Further(Names, PlotStyleItems);
 
+    bool StandardStyle = false;
+    for (const TObject& O : FObjects) StandardStyle = StandardStyle || O.Dwg == FFixed.MlineStyle;
+    if (!StandardStyle) Add(FFixed.MlineStyle, DwgStandardMultilineStyle(FFixed.MlineStyle, FFixed.MlineStyles, {FFixed.MlineStyles}));
     for (const TObject& O : FObjects) {
         const std::string_view Type = O.Tags.Type();
         const uint64_t Owner = Mapped(O.Owner);
@@ -439,11 +444,11 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
         } else if (Type == "MLINESTYLE") {
             TDwgMultilineStyle M{.Handle = O.Dwg, .Owner = Owner, .Name = FText(O.Tags.String(2)),
                                  .Description = FText(O.Tags.String(3)), .Flags = uint16_t(O.Tags.Int(70, 0)),
-                                 .FillColor = uint16_t(O.Tags.Int(62, 256)), .StartAngle = O.Tags.Double(51, 90) * Degree,
+                                 .FillColor = DwgColourNumber(O.Tags.Int(62, 256)), .StartAngle = O.Tags.Double(51, 90) * Degree,
                                  .EndAngle = O.Tags.Double(52, 90) * Degree, .Lines = {}, .Attached = A};
             for (const TDxfTag& T : OwnTags(O.Tags)) {
                 if (T.Code == 49) M.Lines.push_back({DxfToDouble(T.Value), 256, 0x7FFF});
-                else if (T.Code == 62 && !M.Lines.empty()) M.Lines.back().Color = uint16_t(DxfToInt(T.Value));
+                else if (T.Code == 62 && !M.Lines.empty()) M.Lines.back().Color = DwgColourNumber(DxfToInt(T.Value));
                 else if (T.Code == 6 && !M.Lines.empty()) {
                     const QString L = FDoc.Decode(T.Value).toUpper();
                     M.Lines.back().Linetype = L == QLatin1String("BYBLOCK") ? 0x7FFE : 0x7FFF;
@@ -482,6 +487,12 @@ QStringList DwgUnwritableObjects(const TDxfDocument& Doc)
         const std::string_view Type = O.Type();
         if (Type.empty() || Type == "SECTION" || Type == "ENDSEC") continue;
         if (KindOf(Type) == TKind::Refused) Kinds.insert(QString::fromLatin1(Type.data(), qsizetype(Type.size())));
+        // Its elements' linetypes are indexes of a table whose order the writer does not keep.
+        if (Type == "MLINESTYLE")
+            for (const TDxfTag& T : OwnTags(O))
+                if (T.Code == 6 && QByteArray(T.Value.data(), qsizetype(T.Value.size())).trimmed().toUpper() != "BYLAYER" &&
+                    QByteArray(T.Value.data(), qsizetype(T.Value.size())).trimmed().toUpper() != "BYBLOCK")
+                    Kinds.insert(QStringLiteral("MLINESTYLE (element linetype)"));
     }
     int Active = 0;
     for (const auto& [Table, O] : TableRecords(Doc))

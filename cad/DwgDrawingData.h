@@ -45,8 +45,9 @@ public:
 
     // Writes the tables' entries and the objects; call once every entity, entry and block is mapped.
     void Write(const std::function<void(uint64_t, QByteArray)>& Add);
-    // What the writer's own objects list besides theirs: the controls' entries, the standard
-    // dictionaries' further items, and whether the dictionary variables' class is needed.
+    // What the writer's own objects list: the controls' entries, the standard dictionaries' items as the
+    // drawing has them (in its order, the standard ones among them), and whether the dictionary
+    // variables' class is needed.
     std::vector<uint64_t> Appids, DimensionStyles, Views, Ucss;
     std::vector<std::pair<QByteArray, uint64_t>> RootItems, GroupItems, MlineStyleItems, PlotStyleItems;
     bool Variables = false;

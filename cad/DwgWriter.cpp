@@ -956,10 +956,11 @@ QByteArray TWriter::Write()
     Add(hDimstyleControl, DwgControlObject(dtDimstyleControl, hDimstyleControl, FData->DimensionStyles));
     Add(hVxControl, DwgControlObject(dtVxControl, hVxControl, {}));
     const std::vector<uint64_t> Root = {hNamedObjects};
-    // The standard dictionaries' items, then the drawing's own.
-    auto With = [](std::vector<std::pair<QByteArray, uint64_t>> Items, const std::vector<std::pair<QByteArray, uint64_t>>& More) {
-        Items.insert(Items.end(), More.begin(), More.end());
-        std::stable_sort(Items.begin(), Items.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    // The standard dictionaries' items as the drawing has them, then those it lacks.
+    auto With = [](const std::vector<std::pair<QByteArray, uint64_t>>& Standard, std::vector<std::pair<QByteArray, uint64_t>> Items) {
+        for (const auto& S : Standard)
+            if (std::none_of(Items.begin(), Items.end(), [&](const auto& I) { return I.first.toUpper() == S.first.toUpper(); }))
+                Items.push_back(S);
         return Items;
     };
     Add(hNamedObjects, DwgDictionary({.Handle = hNamedObjects, .Owner = 0, .Reactors = {},
@@ -972,7 +973,6 @@ QByteArray TWriter::Write()
     Add(hNormal, DwgPlaceholder(hNormal, hPlotStyles, {hPlotStyles}));
     Add(hMlineStyles, DwgDictionary({.Handle = hMlineStyles, .Owner = hNamedObjects, .Reactors = Root,
                                      .Items = With({{"Standard", hMlineStyle}}, FData->MlineStyleItems)}));
-    Add(hMlineStyle, DwgStandardMultilineStyle(hMlineStyle, hMlineStyles, {hMlineStyles}));
     Add(hPlotSettings, DwgDictionary({.Handle = hPlotSettings, .Owner = hNamedObjects, .Reactors = Root, .Items = {}}));
     Add(hLayouts, DwgDictionary({.Handle = hLayouts, .Owner = hNamedObjects, .Reactors = Root,
                                  .Items = {{"Layout1", hPaperLayout}, {"Model", hModelLayout}}}));

@@ -116,7 +116,8 @@ QString Value(const TDxfDocument& Doc, const TDxfTag& T)
         return R.Valid() && !DwgLaterReleaseKind(Doc.Object(R).Type()) ? QStringLiteral("h") : QStringLiteral("0");
     }
     case TDwgGroupKind::Binary: return QString::fromLatin1(QByteArray(T.Value.data(), qsizetype(T.Value.size())).trimmed().toUpper());
-    default: return Doc.Decode(T.Value);
+    case TDwgGroupKind::String: return Doc.Decode(T.Value);
+    default: return Fixed(DxfToDouble(T.Value));    // the y and z of points
     }
 }
 
@@ -128,7 +129,9 @@ QString XData(const TDxfDocument& Doc, const TDxfObject& O)
     for (const TDxfTag& T : O.Tags()) {
         if (T.Code == 1001) In = true;
         if (!In || T.Code < 1000) continue;
-        Items << QString::number(T.Code) + '=' + (T.Code == 1001 ? Doc.Decode(T.Value).toUpper() : Value(Doc, T));
+        // A layer (1003) only as being there: one reader gives its handle as a number.
+        Items << QString::number(T.Code) + '=' +
+                     (T.Code == 1001 ? Doc.Decode(T.Value).toUpper() : T.Code == 1003 ? QStringLiteral("layer") : Value(Doc, T));
     }
     return Items.isEmpty() ? QString() : QStringLiteral(" xdata ") + Items.join(' ');
 }
@@ -159,7 +162,7 @@ void DumpTables(const TDxfDocument& Doc, QStringList& R)
                                                      {177, 0}, {178, 0}};
             for (const auto& [Code, Default] : Values)
                 Line += ' ' + QString::number(Code) + '=' +
-                        (Code >= 176 ? QString::number(DwgColourNumber(O.Int(Code, 0))) : Fixed(O.Double(Code, Default)));
+                        (Code >= 176 && Code <= 178 ? QString::number(DwgColourNumber(O.Int(Code, 0))) : Fixed(O.Double(Code, Default)));
             Line += QStringLiteral(" style=") + NameAt(Doc, O, 340);
             R << Line + XData(Doc, O);
         } else if (Type == "VIEW") {
@@ -309,6 +312,7 @@ QStringList Dump(const TDxfDocument& Doc)
             Parts << Text + Doc.Decode(O.String(1));
         }
         if (E.Type == "LWPOLYLINE") Parts << QString::number(O.Int(70, 0) & 1);
+        if (E.Type == "DIMENSION") Parts << Doc.Decode(O.String(3, "STANDARD")).toUpper();
         if (E.Type == "POLYLINE") Parts << QString::number(O.Int(70, 0) & 9);
         // Sub-entities: their kind, place (z only of a 3D polyline's vertices: the others lie in the
         // polyline's plane) and text.
@@ -325,6 +329,7 @@ QStringList Dump(const TDxfDocument& Doc)
                     if (!Flat) Parts << Fixed(C.Double(30));
                 }
                 if (C.Type() == "ATTRIB") Parts << Doc.Decode(C.String(1)) << Doc.Decode(C.String(2));
+                if (const QString X = XData(Doc, C); !X.isEmpty()) Parts << X.trimmed();
                 I = End;
             }
         }
