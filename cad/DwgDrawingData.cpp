@@ -77,18 +77,6 @@ uint64_t OwnerOf(const TDxfObject& O)
     return 0;
 }
 
-// The handles of a 102 group ("{ACAD_REACTORS", "{ACAD_XDICTIONARY").
-std::vector<uint64_t> GroupHandles(const TDxfObject& O, std::string_view Name)
-{
-    std::vector<uint64_t> R;
-    bool In = false;
-    for (const TDxfTag& T : OwnTags(O)) {
-        if (T.Code == 102) In = !In && DxfTrim(T.Value) == Name;
-        else if (In && (T.Code == 330 || T.Code == 360)) R.push_back(DxfToHandle(T.Value));
-    }
-    return R;
-}
-
 QByteArray FromHex(std::string_view V)
 {
     return QByteArray::fromHex(QByteArray(V.data(), qsizetype(V.size())));
@@ -253,11 +241,20 @@ std::vector<std::pair<QByteArray, uint64_t>> TDwgDrawingData::Items(const TDxfOb
 TDwgAttached TDwgDrawingData::Attached(const TDxfObject& O) const
 {
     TDwgAttached A;
-    if (const auto X = GroupHandles(O, "{ACAD_XDICTIONARY"); !X.empty()) A.XDictionary = Mapped(X.front());
-    for (uint64_t R : GroupHandles(O, "{ACAD_REACTORS"))
-        if (const uint64_t H = Mapped(R)) A.Reactors.push_back(H);
+    // One pass over the object's own tags for its 102 groups; the extended data follows them.
     const auto Tags = O.Tags();
-    size_t I = OwnTags(O).size();
+    size_t I = 0;
+    std::string_view Group;
+    for (; I < Tags.size() && Tags[I].Code != 1001; ++I) {
+        const TDxfTag& T = Tags[I];
+        if (T.Code == 102) {
+            Group = Group.empty() ? DxfTrim(T.Value) : std::string_view();
+        } else if (Group == "{ACAD_XDICTIONARY" && T.Code == 360 && !A.XDictionary) {
+            A.XDictionary = Mapped(DxfToHandle(T.Value));
+        } else if (Group == "{ACAD_REACTORS" && T.Code == 330) {
+            if (const uint64_t H = Mapped(DxfToHandle(T.Value))) A.Reactors.push_back(H);
+        }
+    }
     while (I < Tags.size()) {
         const uint64_t App = FAppids.value(FDoc.Decode(Tags[I].Value).toUpper());
         TDwgItems Items(true, FCodePage);
