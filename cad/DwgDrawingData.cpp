@@ -10,19 +10,6 @@ namespace {
 
 constexpr double Degree = M_PI / 180.0;
 
-// The objects (from each 0 tag to the next) of a run of tags.
-std::vector<TDxfObject> Split(std::span<const TDxfTag> Tags)
-{
-    std::vector<TDxfObject> R;
-    size_t Start = 0;
-    for (size_t I = 1; I <= Tags.size(); ++I)
-        if (I == Tags.size() || Tags[I].Code == 0) {
-            if (I > Start) R.emplace_back(Tags.subspan(Start, I - Start));
-            Start = I;
-        }
-    return R;
-}
-
 std::span<const TDxfTag> SectionTags(const TDxfDocument& Doc, std::string_view Name)
 {
     const TDxfSection* S = Doc.FindSection(Name);
@@ -34,7 +21,7 @@ std::vector<std::pair<std::string_view, TDxfObject>> TableRecords(const TDxfDocu
 {
     std::vector<std::pair<std::string_view, TDxfObject>> R;
     std::string_view Table;
-    for (const TDxfObject& O : Split(SectionTags(Doc, "TABLES"))) {
+    for (const TDxfObject& O : DwgSplitObjects(SectionTags(Doc, "TABLES"))) {
         if (O.Type() == "TABLE") Table = DxfTrim(O.String(2));
         else if (O.Type() != "ENDTAB" && O.Type() != "SECTION") R.emplace_back(Table, O);
     }
@@ -75,6 +62,15 @@ uint64_t OwnerOf(const TDxfObject& O)
         else if (T.Code == 330 && !InGroup) return DxfToHandle(T.Value);
     }
     return 0;
+}
+
+// A point item: the x at I, the y and z that follow it (I moves past them).
+void PointItem(TDwgItems& Items, std::span<const TDxfTag> Tags, size_t& I)
+{
+    const int Code = Tags[I].Code;
+    double P[3] = {DxfToDouble(Tags[I].Value), 0, 0};
+    for (int K = 1; K <= 2 && I + 1 < Tags.size() && Tags[I + 1].Code == Code + 10 * K; ++K) P[K] = DxfToDouble(Tags[++I].Value);
+    Items.Point(Code, P[0], P[1], P[2]);
 }
 
 QByteArray FromHex(std::string_view V)
@@ -150,7 +146,7 @@ void TDwgDrawingData::Tables(const std::function<uint64_t()>& New)
 void TDwgDrawingData::Objects(const std::function<uint64_t()>& New)
 {
     std::vector<TObject> All;
-    for (const TDxfObject& O : Split(SectionTags(FDoc, "OBJECTS")))
+    for (const TDxfObject& O : DwgSplitObjects(SectionTags(FDoc, "OBJECTS")))
         if (O.Type() != "SECTION" && O.Type() != "ENDSEC") All.push_back({O, O.Handle(5), 0, OwnerOf(O)});
     if (All.empty() || All.front().Tags.Type() != "DICTIONARY") return;
     std::unordered_map<uint64_t, size_t> Index;
@@ -266,12 +262,8 @@ TDwgAttached TDwgDrawingData::Attached(const TDxfObject& O) const
             else if (Code == 1004) Items.Binary(Code, FromHex(T.Value));
             else if (Code == 1005) Items.Handle(Code, Mapped(DxfToHandle(T.Value)));
             else if (DwgGroupKind(Code) == TDwgGroupKind::String) Items.String(Code, FText(T.Value));
-            else if (DwgGroupKind(Code) == TDwgGroupKind::Point) {
-                double P[3] = {DxfToDouble(T.Value), 0, 0};
-                for (int K = 1; K <= 2 && I + 1 < Tags.size() && Tags[I + 1].Code == Code + 10 * K; ++K)
-                    P[K] = DxfToDouble(Tags[++I].Value);
-                Items.Point(Code, P[0], P[1], P[2]);
-            } else if (DwgGroupKind(Code) == TDwgGroupKind::Real) Items.Real(Code, DxfToDouble(T.Value));
+            else if (DwgGroupKind(Code) == TDwgGroupKind::Point) PointItem(Items, Tags, I);
+            else if (DwgGroupKind(Code) == TDwgGroupKind::Real) Items.Real(Code, DxfToDouble(T.Value));
             else if (Code == 1070 || Code == 1071) Items.Integer(Code, DxfToInt(T.Value));
         }
         if (App) A.ExtendedData.push_back({App, Items.Bytes()});
@@ -297,13 +289,7 @@ QByteArray TDwgDrawingData::XRecordItems(const TDxfObject& O, uint16_t& Cloning)
         switch (DwgGroupKind(T.Code)) {
         case TDwgGroupKind::String: Items.String(T.Code, FText(T.Value)); break;
         case TDwgGroupKind::Real: Items.Real(T.Code, DxfToDouble(T.Value)); break;
-        case TDwgGroupKind::Point: {
-            double P[3] = {DxfToDouble(T.Value), 0, 0};
-            for (int K = 1; K <= 2 && I + 1 < Tags.size() && Tags[I + 1].Code == T.Code + 10 * K; ++K)
-                P[K] = DxfToDouble(Tags[++I].Value);
-            Items.Point(T.Code, P[0], P[1], P[2]);
-            break;
-        }
+        case TDwgGroupKind::Point: PointItem(Items, Tags, I); break;
         case TDwgGroupKind::Short:
         case TDwgGroupKind::Long:
         case TDwgGroupKind::Char: Items.Integer(T.Code, DxfToInt(T.Value)); break;
@@ -472,6 +458,18 @@ uint16_t DwgColourNumber(int64_t Value)
     }
 }
 
+std::vector<TDxfObject> DwgSplitObjects(std::span<const TDxfTag> Tags)
+{
+    std::vector<TDxfObject> R;
+    size_t Start = 0;
+    for (size_t I = 1; I <= Tags.size(); ++I)
+        if (I == Tags.size() || Tags[I].Code == 0) {
+            if (I > Start) R.emplace_back(Tags.subspan(Start, I - Start));
+            Start = I;
+        }
+    return R;
+}
+
 bool DwgLaterReleaseKind(std::string_view Type)
 {
     return KindOf(Type) == TKind::LaterRelease;
@@ -480,7 +478,7 @@ bool DwgLaterReleaseKind(std::string_view Type)
 QStringList DwgUnwritableObjects(const TDxfDocument& Doc)
 {
     std::set<QString> Kinds;
-    for (const TDxfObject& O : Split(SectionTags(Doc, "OBJECTS"))) {
+    for (const TDxfObject& O : DwgSplitObjects(SectionTags(Doc, "OBJECTS"))) {
         const std::string_view Type = O.Type();
         if (Type.empty() || Type == "SECTION" || Type == "ENDSEC") continue;
         if (KindOf(Type) == TKind::Refused) Kinds.insert(QString::fromLatin1(Type.data(), qsizetype(Type.size())));

@@ -76,6 +76,9 @@ private:
     std::vector<TObject> FObjects;          // those written, in file order
 };
 
+// The objects (from each 0 tag to the next) of a run of tags.
+std::vector<TDxfObject> DwgSplitObjects(std::span<const TDxfTag> Tags);
+
 // A colour number 0-256 of a DXF colour group: its absolute value, or of the packed form some readers
 // give for later releases (0xC0 by layer, 0xC1 by block, 0xC3 an index; a true colour becomes 7).
 uint16_t DwgColourNumber(int64_t Value);

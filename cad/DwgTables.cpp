@@ -20,12 +20,20 @@ void EntryStart(TDwgObjectWriter& O, uint64_t Owner, const QByteArray& Name, con
     O.Handles().H(5, 0);
 }
 
+// An entry's object with the fields every entry starts with.
+template <class TEntry>
+TDwgObjectWriter Entry(uint16_t Type, const TEntry& E)
+{
+    TDwgObjectWriter O(Type, E.Handle);
+    EntryStart(O, E.Owner, E.Name, E.Attached);
+    return O;
+}
+
 } // namespace
 
 QByteArray DwgLayer(const TDwgLayerEntry& L)
 {
-    TDwgObjectWriter O(dtLayer, L.Handle);
-    EntryStart(O, L.Owner, L.Name, L.Attached);
+    auto O = Entry(dtLayer, L);
     const unsigned Flags = (L.Frozen ? 1 : 0) | (L.Off ? 2 : 0) | (L.FrozenInNewViewports ? 4 : 0) |
                            (L.Locked ? 8 : 0) | (L.Plotted ? 16 : 0) | (unsigned(L.Lineweight & 0x1F) << 5);
     O.Data().BS(uint16_t(Flags));
@@ -38,8 +46,7 @@ QByteArray DwgLayer(const TDwgLayerEntry& L)
 
 QByteArray DwgStyle(const TDwgStyleEntry& S)
 {
-    TDwgObjectWriter O(dtStyle, S.Handle);
-    EntryStart(O, S.Owner, S.Name, S.Attached);
+    auto O = Entry(dtStyle, S);
     auto& D = O.Data();
     D.B(S.ShapeFile);
     D.B(S.Vertical);
@@ -67,8 +74,7 @@ QByteArray DwgLinetype(const TDwgLinetypeEntry& L)
     if (!L.Shapes.empty() && L.Shapes.size() != L.Dashes.size())
         throw std::invalid_argument("DWG linetype elements without one shape entry per dash");
     if (L.TextArea.size() > 256) throw std::length_error("DWG linetype texts longer than 256 bytes");
-    TDwgObjectWriter O(dtLtype, L.Handle);
-    EntryStart(O, L.Owner, L.Name, L.Attached);
+    auto O = Entry(dtLtype, L);
     auto& D = O.Data();
     D.TV(L.Description);
     double Length = 0;
@@ -94,8 +100,7 @@ QByteArray DwgLinetype(const TDwgLinetypeEntry& L)
 
 QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& B)
 {
-    TDwgObjectWriter O(dtBlockHeader, B.Handle);
-    EntryStart(O, B.Owner, B.Name, B.Attached);
+    auto O = Entry(dtBlockHeader, B);
     const QByteArray Upper = B.Name.toUpper();
     const bool Anonymous = B.Name.startsWith('*') && Upper != "*MODEL_SPACE" && Upper != "*PAPER_SPACE";
     auto& D = O.Data();
@@ -241,15 +246,14 @@ QByteArray DwgActiveViewport(const TDwgViewport& V)
 
 QByteArray DwgView(const TDwgViewEntry& V)
 {
-    TDwgObjectWriter O(dtView, V.Handle);
-    EntryStart(O, V.Owner, V.Name, V.Attached);
+    auto O = Entry(dtView, V);
     auto& D = O.Data();
     ViewPart(D, {V.Height, V.Width, V.CentreX, V.CentreY, V.Target, V.Direction, V.Twist, V.LensLength, V.FrontClip,
                  V.BackClip, V.ViewMode, V.RenderMode});
     D.B(V.PaperSpace);
     D.B(V.HasUcs);
-    if (V.HasUcs) CoordinateSystem(D, V.Ucs);
     if (V.HasUcs) {
+        CoordinateSystem(D, V.Ucs);
         O.Handles().H(5, V.BaseUcs);
         O.Handles().H(5, V.NamedUcs);
     }
@@ -258,8 +262,7 @@ QByteArray DwgView(const TDwgViewEntry& V)
 
 QByteArray DwgUcs(const TDwgUcsEntry& U)
 {
-    TDwgObjectWriter O(dtUcs, U.Handle);
-    EntryStart(O, U.Owner, U.Name, U.Attached);
+    auto O = Entry(dtUcs, U);
     auto& D = O.Data();
     CoordinateSystem(D, U.Ucs);
     D.BS(uint16_t(U.Origins.size()));
@@ -316,8 +319,7 @@ bool DwgDimensionStyleNumber(int Code)
 
 QByteArray DwgDimensionStyle(const TDwgDimensionStyleEntry& S)
 {
-    TDwgObjectWriter O(dtDimstyle, S.Handle);
-    EntryStart(O, S.Owner, S.Name, S.Attached);
+    auto O = Entry(dtDimstyle, S);
     auto& D = O.Data();
     for (const TDimVariable& V : DimensionVariables) {
         const auto Given = S.Values.find(V.Code);

@@ -54,19 +54,6 @@ uint8_t LineweightCode(int Weight)
 
 QString Upper(const QString& Name) { return Name.toUpper(); }
 
-// The objects (from each 0 tag to the next) of a run of tags.
-std::vector<TDxfObject> Split(std::span<const TDxfTag> Tags)
-{
-    std::vector<TDxfObject> R;
-    size_t Start = 0;
-    for (size_t I = 1; I <= Tags.size(); ++I)
-        if (I == Tags.size() || Tags[I].Code == 0) {
-            if (I > Start) R.emplace_back(Tags.subspan(Start, I - Start));
-            Start = I;
-        }
-    return R;
-}
-
 // The first tag of each group code the entities' fields are read from, found in one pass over the tags
 // (an entity is asked for some twenty of them).
 class TFields {
@@ -431,7 +418,7 @@ void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool 
         P.Entity = &E;
         P.Handle = New();
         if (E.Children.Valid()) {
-            for (const TDxfObject& C : Split(FDoc.Tags(E.Children)))
+            for (const TDxfObject& C : DwgSplitObjects(FDoc.Tags(E.Children)))
                 if (C.Type() != "SEQEND") P.Children.push_back(C);
         }
         FData->Map(E.Handle, P.Handle);
