@@ -519,4 +519,17 @@ TEST(DwgWriter, EzdxfReadsTheHeaderVariablesAndClasses)
     EXPECT_DOUBLE_EQ(Got[2].toDouble(), Doc->HeaderDouble("$TEXTSIZE", 40, 2.5));
     EXPECT_DOUBLE_EQ(Got[3].toDouble(), Doc->HeaderDouble("$DIMASZ", 40, 2.5));
     EXPECT_DOUBLE_EQ(Got[4].toDouble(), Doc->HeaderDouble("$LUNITS", 70, 2));
+
+    // A drawing with dictionary variables has their class besides the three every drawing has.
+    const QString Data = Dir.filePath("data.dwg");
+    WriteAll(Data, DwgWrite(*TDxfDocument::Read(DrawingData())));
+    QProcess Classes;
+    Classes.start(Python, {QStringLiteral("-c"),
+                           QStringLiteral("import sys\nfrom ezdxf.addons import dwg\nd = dwg.readfile(sys.argv[1])\n"
+                                          "print(' '.join(c.dxf.name for c in d.classes.classes.values()))\n"),
+                           Data});
+    ASSERT_TRUE(Classes.waitForFinished(60000));
+    EXPECT_EQ(Classes.exitCode(), 0) << Classes.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(Classes.readAllStandardOutput()).trimmed(),
+              QStringLiteral("ACDBDICTIONARYWDFLT ACDBPLACEHOLDER LAYOUT DICTIONARYVAR"));
 }
