@@ -120,12 +120,11 @@ void TDwgDrawingData::Tables(const std::function<uint64_t()>& New)
                 FDimstyleEntries.push_back(O);
             }
             Map(O.Handle(105) ? O.Handle(105) : O.Handle(5), FDimensionStyles[Key]);
-        } else if (Table == "VIEW") {
-            FViewEntries.push_back(O);
-            Map(O.Handle(5), New());
-        } else if (Table == "UCS") {
-            FUcsEntries.push_back(O);
-            Map(O.Handle(5), New());
+        } else if (Table == "VIEW" || Table == "UCS") {
+            // Entries of R12 drawings have no handles: theirs are kept beside them.
+            const uint64_t H = New();
+            (Table == "VIEW" ? FViewEntries : FUcsEntries).push_back({H, O});
+            Map(O.Handle(5), H);
         } else if (Table == "VPORT" && Key == QLatin1String("*ACTIVE") && FActiveViewport.Empty()) {
             FActiveViewport = O;
             Map(O.Handle(5), FFixed.ActiveViewport);
@@ -339,8 +338,8 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
         C.Elevation = O.Double(Elevation, 0);
         C.Orthographic = uint16_t(O.Int(Ortho, 0));
     };
-    for (const TDxfObject& O : FViewEntries) {
-        TDwgViewEntry V{.Handle = Mapped(O.Handle(5)), .Owner = FFixed.ViewControl, .Name = FText(O.String(2))};
+    for (const auto& [Handle, O] : FViewEntries) {
+        TDwgViewEntry V{.Handle = Handle, .Owner = FFixed.ViewControl, .Name = FText(O.String(2))};
         V.Height = O.Double(40, 1);
         V.Width = O.Double(41, 1);
         V.CentreX = O.Double(10, 0);
@@ -366,8 +365,8 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
         Views.push_back(V.Handle);
         Add(V.Handle, DwgView(V));
     }
-    for (const TDxfObject& O : FUcsEntries) {
-        TDwgUcsEntry U{.Handle = Mapped(O.Handle(5)), .Owner = FFixed.UcsControl, .Name = FText(O.String(2))};
+    for (const auto& [Handle, O] : FUcsEntries) {
+        TDwgUcsEntry U{.Handle = Handle, .Owner = FFixed.UcsControl, .Name = FText(O.String(2))};
         Coordinates(O, U.Ucs, 10, 146, 79);
         // The orthographic origins: each 71 with the 13 point after it.
         const auto Tags = OwnTags(O);

@@ -71,7 +71,8 @@ private:
     std::unordered_map<uint64_t, uint64_t> FMap;
     QHash<QString, uint64_t> FAppids, FDimensionStyles;    // upper-case names
     std::vector<std::pair<QByteArray, TDxfObject>> FAppidEntries;  // name, record (empty: made for extended data)
-    std::vector<TDxfObject> FDimstyleEntries, FViewEntries, FUcsEntries;   // an empty one: "Standard" made
+    std::vector<TDxfObject> FDimstyleEntries;   // an empty one: "Standard" made
+    std::vector<std::pair<uint64_t, TDxfObject>> FViewEntries, FUcsEntries;    // with their handles
     TDxfObject FActiveViewport;
     std::vector<TObject> FObjects;          // those written, in file order
 };

@@ -372,6 +372,34 @@ TEST(DwgWriter, ExtendedDataWithoutItsApplicationsEntryGetsOne)
     EXPECT_EQ(Got.filter("entity model POINT 0 256 1.0000 2.0000 xdata 1001=BEZ_WPISU 1070=4").size(), 1);
 }
 
+// An R12 drawing's entries have no handles: its view, UCS and application are written all the same.
+TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QByteArray Dxf =
+        Tags({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"},
+              {0, "TABLE"}, {2, "VIEW"}, {70, "1"}, {0, "VIEW"}, {2, "W1"}, {70, "0"}, {40, "10"}, {10, "1"}, {20, "2"},
+              {41, "20"}, {11, "0"}, {21, "0"}, {31, "1"}, {12, "0"}, {22, "0"}, {32, "0"}, {0, "ENDTAB"},
+              {0, "TABLE"}, {2, "UCS"}, {70, "1"}, {0, "UCS"}, {2, "U1"}, {70, "0"}, {10, "3"}, {20, "4"}, {30, "0"},
+              {11, "1"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}, {0, "ENDTAB"},
+              {0, "TABLE"}, {2, "APPID"}, {70, "1"}, {0, "APPID"}, {2, "STARA"}, {70, "0"}, {0, "ENDTAB"},
+              {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+              {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}, {1001, "STARA"}, {1000, "r12"},
+              {0, "ENDSEC"}, {0, "EOF"}});
+    const auto Doc = TDxfDocument::Read(Dxf);
+    const QStringList Want = Dump(*Doc);
+    for (const char* Line : {"view W1 1.0000 2.0000 10.0000 20.0000 0.0000 0.0000 1.0000 0.0000 0.0000 0.0000 0.0000",
+                             "ucs U1 3.0000 4.0000 0.0000 1.0000 0.0000 0.0000 0.0000 1.0000 0.0000", "appid STARA"})
+        EXPECT_TRUE(Want.contains(Line)) << Line;
+    const QByteArray Dwg = DwgWrite(*Doc);
+    QTemporaryDir Dir;
+    WriteAll(Dir.filePath("r12.dwg"), Dwg);
+    EXPECT_EQ(LibreDwgErrors({Dir.filePath("r12.dwg")})[Dir.filePath("r12.dwg")], 0);
+    const QStringList Got = Dump(*TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg)));
+    for (const QString& Line : Want.filter(QRegularExpression("^(view|ucs|appid STARA|entity)")))
+        EXPECT_TRUE(Got.contains(Line)) << Line.toStdString();
+}
+
 // Kinds the writer does not cover, each added to an otherwise writable drawing (its entities, or the
 // section after Where).
 struct TRefusal {
