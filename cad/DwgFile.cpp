@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -100,7 +101,7 @@ QByteArray DwgClassesSection(const QByteArray& Data)
     return Framed(DwgSentinel::ClassesBegin, Data, DwgSentinel::ClassesEnd);
 }
 
-QByteArray DwgClassesData()
+QByteArray DwgClassesData(bool Variables)
 {
     struct TClass {
         uint16_t Number;
@@ -112,9 +113,10 @@ QByteArray DwgClassesData()
         {DwgClassDictionaryWithDefault, "AcDbDictionaryWithDefault", "ACDBDICTIONARYWDFLT", 0x1F3},
         {DwgClassPlaceholder, "AcDbPlaceHolder", "ACDBPLACEHOLDER", 0x1F3},
         {DwgClassLayout, "AcDbLayout", "LAYOUT", 0x1F3},
+        {DwgClassDictionaryVariable, "AcDbDictionaryVar", "DICTIONARYVAR", 0x1F3},
     };
     TDwgBitWriter W;
-    for (const auto& C : Classes) {
+    for (const auto& C : std::span(Classes, Variables ? 4 : 3)) {
         W.BS(C.Number);
         W.BS(0);            // proxy flags
         W.TV("Classes");    // application name; no reader checks it

@@ -41,12 +41,14 @@ QByteArray DwgHeaderSection(const QByteArray& Data);
 QByteArray DwgClassesSection(const QByteArray& Data);
 
 // The classes a drawing of ours uses, numbered from 500 (the type numbers of their objects):
-// dictionaries with a default, placeholders and layouts.
+// dictionaries with a default, placeholders and layouts; variables of the variables dictionary when the
+// drawing has them.
 constexpr uint16_t DwgClassDictionaryWithDefault = 500;
 constexpr uint16_t DwgClassPlaceholder = 501;
 constexpr uint16_t DwgClassLayout = 502;
+constexpr uint16_t DwgClassDictionaryVariable = 503;
 // Their records as the classes section's data.
-QByteArray DwgClassesData();
+QByteArray DwgClassesData(bool Variables = false);
 
 // An object record: MS byte count, the object's bytes, the CRC of count and bytes.
 QByteArray DwgObjectRecord(const QByteArray& Data);

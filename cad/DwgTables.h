@@ -1,8 +1,12 @@
 #pragma once
-// Table entries and dictionaries of DWG R2000 that need nothing but their fields.
+// Table entries and dictionaries of DWG R2000 that need nothing but their fields. Each may carry
+// extended data, an extension dictionary and reactors (Attached, last of each structure).
+#include "cad/DwgObject.h"
+
 #include <QByteArray>
 
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +20,7 @@ struct TDwgLayerEntry {
     uint16_t Color = 7;         // 1-255; an off layer's is written negative besides its flag
     uint64_t PlotStyle = 0;     // the "Normal" placeholder
     uint64_t Linetype = 0;
+    TDwgAttached Attached{};
 };
 QByteArray DwgLayer(const TDwgLayerEntry& Layer);
 
@@ -28,10 +33,11 @@ struct TDwgStyleEntry {
     uint8_t Generation = 0;     // 2 backwards, 4 upside down
     double LastHeight = 2.5;
     QByteArray Font, BigFont;
+    TDwgAttached Attached{};
 };
 QByteArray DwgStyle(const TDwgStyleEntry& Style);
 
-QByteArray DwgAppid(uint64_t Handle, uint64_t Owner, const QByteArray& Name);
+QByteArray DwgAppid(uint64_t Handle, uint64_t Owner, const QByteArray& Name, const TDwgAttached& Attached = {});
 
 // A linetype: dashes (negative lengths are gaps) and, for complex ones, the text or shape each dash
 // carries (Shapes empty, or one per dash). A text element's shape number is the offset of its text in the
@@ -47,10 +53,11 @@ struct TDwgLinetypeEntry {
     uint64_t Handle = 0;
     uint64_t Owner = 0;         // the linetype control object
     QByteArray Name;
-    QByteArray Description;
+    QByteArray Description{};
     std::vector<double> Dashes;
     std::vector<TDwgDashShape> Shapes;
     QByteArray TextArea;
+    TDwgAttached Attached{};
 };
 QByteArray DwgLinetype(const TDwgLinetypeEntry& Linetype);
 
@@ -68,6 +75,7 @@ struct TDwgBlockHeaderEntry {
     uint64_t Layout = 0;                        // the spaces' layouts only
     bool Xref = false, Overlay = false, XrefLoaded = false;
     QByteArray XrefPath;                        // the referenced drawing of an external reference
+    TDwgAttached Attached{};
 };
 QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& Block);
 
@@ -79,6 +87,9 @@ struct TDwgDictionary {
     std::vector<uint64_t> Reactors;
     std::vector<std::pair<QByteArray, uint64_t>> Items;
     uint64_t Default = 0;
+    bool HardOwner = false;
+    uint16_t Cloning = 1;           // keep existing
+    TDwgAttached Attached{};
 };
 QByteArray DwgDictionary(const TDwgDictionary& Dictionary);
 // The plot style placeholder: nothing but the common part.
@@ -94,12 +105,120 @@ struct TDwgViewport {
     uint64_t Owner = 0;         // the viewport control object
     double ViewHeight = 297, ViewWidth = 445.5;
     double CentreX = 210, CentreY = 148.5;
+    TDwgAttached Attached{};
 };
 QByteArray DwgActiveViewport(const TDwgViewport& Viewport);
 
-// The "Standard" dimension style with the metric values of the header's dimension variables, its text
-// style given.
+// A dimension style: its variables by their DXF group codes (DIMPOST 3, DIMAPOST 4, DIMSCALE 40, ...
+// DIMLWE 372); those not given take the metric values of the header's dimension variables. Colours are
+// colour numbers, lineweights hundredths of a millimetre or the negative specials. Arrows are block
+// headers (DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2), 0 for the closed filled default.
+struct TDwgDimensionStyleEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;             // the dimension style control object
+    QByteArray Name;
+    std::map<int, double> Values{};
+    QByteArray Post{}, AlternatePost{};
+    uint64_t TextStyle = 0;
+    uint64_t Arrows[4] = {0, 0, 0, 0};
+    TDwgAttached Attached{};
+};
+QByteArray DwgDimensionStyle(const TDwgDimensionStyleEntry& Style);
+// Whether the group code is one of a dimension style's numbers (DwgDimensionStyle takes it).
+bool DwgDimensionStyleNumber(int Code);
+// The "Standard" dimension style with those values, its text style given.
 QByteArray DwgStandardDimensionStyle(uint64_t Handle, uint64_t Owner, uint64_t TextStyle);
+
+// A coordinate system as views, UCSs, viewports and layouts hold it.
+struct TDwgCoordinateSystem {
+    double Origin[3] = {0, 0, 0};
+    double XAxis[3] = {1, 0, 0};
+    double YAxis[3] = {0, 1, 0};
+    double Elevation = 0;
+    uint16_t Orthographic = 0;      // 0 none, 1 top ... 6 right
+};
+
+// A named view; with a UCS of its own (HasUcs) its origin, axes and the named and base UCS entries.
+struct TDwgViewEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;             // the view control object
+    QByteArray Name;
+    double Height = 1, Width = 1;
+    double CentreX = 0, CentreY = 0;
+    double Target[3] = {0, 0, 0};
+    double Direction[3] = {0, 0, 1};
+    double Twist = 0, LensLength = 50, FrontClip = 0, BackClip = 0;
+    uint8_t ViewMode = 0;           // 4 bits
+    uint8_t RenderMode = 0;
+    bool PaperSpace = false;
+    bool HasUcs = false;
+    TDwgCoordinateSystem Ucs{};
+    uint64_t BaseUcs = 0, NamedUcs = 0;
+    TDwgAttached Attached{};
+};
+QByteArray DwgView(const TDwgViewEntry& View);
+
+// A named UCS and its orthographic origins (type 1-6 and origin).
+struct TDwgUcsEntry {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;             // the UCS control object
+    QByteArray Name;
+    TDwgCoordinateSystem Ucs{};
+    struct TOrigin {
+        uint16_t Type = 0;
+        double At[3] = {0, 0, 0};
+    };
+    std::vector<TOrigin> Origins{};
+    uint64_t BaseUcs = 0, NamedUcs = 0;
+    TDwgAttached Attached{};
+};
+QByteArray DwgUcs(const TDwgUcsEntry& Ucs);
+
+// The objects below are owned by a dictionary, which is also one of their reactors (Attached.Reactors).
+// A group of entities in the ACAD_GROUP dictionary.
+struct TDwgGroup {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;
+    QByteArray Description{};
+    bool Unnamed = false, Selectable = true;
+    std::vector<uint64_t> Entities;
+    TDwgAttached Attached{};
+};
+QByteArray DwgGroup(const TDwgGroup& Group);
+
+// An XRECORD: its items (TDwgItems, XRECORD form) and how it clones.
+struct TDwgXRecord {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;
+    QByteArray Items;
+    uint16_t Cloning = 1;
+    TDwgAttached Attached{};
+};
+QByteArray DwgXRecord(const TDwgXRecord& Record);
+
+// A variable of the variables dictionary (class DwgClassDictionaryVariable): schema and text value.
+QByteArray DwgDictionaryVariable(uint64_t Handle, uint64_t Owner, uint8_t Schema, const QByteArray& Value,
+                                 const TDwgAttached& Attached = {});
+
+// A multiline style: its lines by offset, colour and linetype (the index of the linetype control's
+// list; 32767 ByLayer, 32766 ByBlock).
+struct TDwgMultilineStyle {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;             // the ACAD_MLINESTYLE dictionary (a reactor too: Attached)
+    QByteArray Name = "Standard";
+    QByteArray Description{};
+    uint16_t Flags = 0;
+    uint16_t FillColor = 256;
+    double StartAngle = 1.5707963267948966, EndAngle = 1.5707963267948966;
+    struct TLine {
+        double Offset = 0;
+        uint16_t Color = 256;
+        uint16_t Linetype = 0x7FFF;
+    };
+    std::vector<TLine> Lines = {{0.5, 256, 0x7FFF}, {-0.5, 256, 0x7FFF}};
+    TDwgAttached Attached{};
+};
+QByteArray DwgMultilineStyle(const TDwgMultilineStyle& Style);
 
 // A layout of the layouts dictionary: "Model" (tab 0, of *Model_Space) or a paper one ("Layout1", tab 1),
 // A4 landscape on no device, the drawing's limits and extents.

@@ -1,5 +1,6 @@
 #include "cad/DwgWriter.h"
 
+#include "cad/DwgDrawingData.h"
 #include "cad/DwgEntities.h"
 #include "cad/DwgFile.h"
 #include "cad/DwgHeader.h"
@@ -54,19 +55,6 @@ uint8_t LineweightCode(int Weight)
 }
 
 QString Upper(const QString& Name) { return Name.toUpper(); }
-
-// The objects (from each 0 tag to the next) of a run of tags.
-std::vector<TDxfObject> Split(std::span<const TDxfTag> Tags)
-{
-    std::vector<TDxfObject> R;
-    size_t Start = 0;
-    for (size_t I = 1; I <= Tags.size(); ++I)
-        if (I == Tags.size() || Tags[I].Code == 0) {
-            if (I > Start) R.emplace_back(Tags.subspan(Start, I - Start));
-            Start = I;
-        }
-    return R;
-}
 
 // The first tag of each group code the entities' fields are read from, found in one pass over the tags
 // (an entity is asked for some twenty of them).
@@ -214,6 +202,7 @@ private:
     uint64_t EntityHandle(uint64_t DxfHandle);
     QHash<uint64_t, uint64_t> FEntityHandles;
     bool FEntityHandlesMade = false;
+    std::unique_ptr<TDwgDrawingData> FData; // application ids, dimension styles, views, UCSs, objects
 };
 
 TWriter::TWriter(const TDxfDocument& Doc) : FDoc(Doc)
@@ -266,6 +255,8 @@ void TWriter::Tables()
         E.Owner = hLtypeControl;
         E.Name = Text(L.Name);
         E.Description = Text(L.Description);
+        E.Attached = FData->Attached(FDoc.Object(L.Range));
+        FData->Map(L.Handle, E.Handle);
         FLinetypes[Key] = E.Handle;
         FLinetypeEntries.push_back(E.Handle);
         Linetypes.push_back(std::move(E));
@@ -293,6 +284,8 @@ void TWriter::Tables()
         E.LastHeight = O.Double(42, 2.5);
         E.Font = Text(S.Font);
         E.BigFont = Text(S.BigFont);
+        E.Attached = FData->Attached(O);
+        FData->Map(S.Handle, E.Handle);
         if (S.Handle) FStyleByDxfHandle[S.Handle] = E.Handle;
         if (IsStandard) {
             Standard = E;
@@ -359,6 +352,8 @@ void TWriter::Tables()
         E.PlotStyle = hNormal;
         E.Linetype = FLinetypes.value(Upper(L.Linetype), hContinuous);
         if (E.Linetype == hByLayer || E.Linetype == hByBlock) E.Linetype = hContinuous;
+        if (L.Range.Valid()) E.Attached = FData->Attached(FDoc.Object(L.Range));
+        FData->Map(L.Handle, E.Handle);
         if (!FLayers.contains(Key)) FLayerEntries.push_back(E.Handle);
         FLayers[Key] = E.Handle;
         Layers.push_back(std::move(E));
@@ -424,10 +419,11 @@ void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool 
         P.Entity = &E;
         P.Handle = New();
         if (E.Children.Valid()) {
-            for (const TDxfObject& C : Split(FDoc.Tags(E.Children)))
+            for (const TDxfObject& C : DwgSplitObjects(FDoc.Tags(E.Children)))
                 if (C.Type() != "SEQEND") P.Children.push_back(C);
         }
-        for (size_t I = 0; I < P.Children.size(); ++I) P.Subs.push_back(New());
+        FData->Map(E.Handle, P.Handle);
+        for (size_t I = 0; I < P.Children.size(); ++I) FData->Map(P.Children[I].Handle(5), P.Subs.emplace_back(New()));
         if (E.Type == "POLYLINE" || !P.Subs.empty()) P.SeqEnd = New();
         if (E.Type == "INSERT") {
             const TDxfObject O = E.Object(FDoc);
@@ -492,14 +488,17 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
 {
     const TFields O(P.Entity->Object(FDoc));
     const std::string_view Type = P.Entity->Type;
-    const TDwgEntityCommon C = Common(O, Plan, Previous, Next);
+    TDwgEntityCommon C = Common(O, Plan, Previous, Next);
+    C.Attached = FData->Attached(TDxfObject(O.Tags()));
     const uint64_t H = P.Handle;
     // The sub-entities: owned by the entity, chained among themselves; the SEQEND unchained.
     auto Sub = [&](const TFields& S, size_t I) {
         TBlockPlan Owner;
         Owner.Mode = 0;
         Owner.Header.Handle = H;
-        return Common(S, Owner, I > 0 ? P.Subs[I - 1] : 0, I + 1 < P.Subs.size() ? P.Subs[I + 1] : 0);
+        TDwgEntityCommon Sc = Common(S, Owner, I > 0 ? P.Subs[I - 1] : 0, I + 1 < P.Subs.size() ? P.Subs[I + 1] : 0);
+        Sc.Attached = FData->Attached(TDxfObject(S.Tags()));
+        return Sc;
     };
     auto SeqEnd = [&] {
         if (!P.SeqEnd) return;
@@ -707,7 +706,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         D.LeaderLength = O.Double(40, 0);
         D.ObliqueAngle = O.Double(52, 0) * Degree;
         D.Rotation = O.Double(50, 0) * Degree;
-        D.DimensionStyle = hDimStandard;
+        D.DimensionStyle = FData->DimensionStyle(FDoc.Decode(O.String(3)));
         const auto Block = FBlockIndex.find(Upper(FDoc.Decode(O.String(2))));
         D.Block = Block != FBlockIndex.end() ? FBlocks[*Block].Header.Handle : 0;
         Add(H, DwgDimensionEntity(H, C, D));
@@ -934,13 +933,15 @@ void TWriter::HeaderAndLayouts()
     FParts.UpdatedDay = Updated.Day, FParts.UpdatedMs = Updated.Milliseconds;
     FParts.Measurement = uint16_t(FDoc.HeaderInt("$MEASUREMENT", 70, 1) == 0 ? 0 : 1);
 
-    uint64_t Layer = hLayer0;
+    uint64_t Layer = hLayer0, DimensionStyle = hDimStandard;
+    if (const TDxfObject V = FDoc.HeaderVariable("$DIMSTYLE"); !V.Empty())
+        DimensionStyle = FData->DimensionStyle(FDoc.Decode(V.String(2)));
     if (const TDxfObject V = FDoc.HeaderVariable("$CLAYER"); !V.Empty())
         Layer = FLayers.value(Upper(FDoc.Decode(V.String(8))), hLayer0);
     const std::map<std::string, uint64_t> Handles = {
         {"CLAYER", Layer}, {"TEXTSTYLE", hStandard}, {"DIMTXSTY", hStandard}, {"CELTYPE", hByLayer},
         {"BYLAYER_LTYPE", hByLayer}, {"BYBLOCK_LTYPE", hByBlock}, {"CONTINUOUS_LTYPE", hContinuous},
-        {"DIMSTYLE", hDimStandard}, {"CMLSTYLE", hMlineStyle}, {"PAPER_SPACE_BLOCK_RECORD", hPaperSpace},
+        {"DIMSTYLE", DimensionStyle}, {"CMLSTYLE", hMlineStyle}, {"PAPER_SPACE_BLOCK_RECORD", hPaperSpace},
         {"MODEL_SPACE_BLOCK_RECORD", hModelSpace}, {"ACAD_GROUP_DICTIONARY", hGroups},
         {"ACAD_MLINESTYLE_DICTIONARY", hMlineStyles}, {"NAMED_OBJECTS_DICTIONARY", hNamedObjects},
         {"LAYOUTS_DICTIONARY", hLayouts}, {"PLOTSETTINGS_DICTIONARY", hPlotSettings},
@@ -966,6 +967,7 @@ void TWriter::HeaderAndLayouts()
                                  .TabOrder = 1, .BlockHeader = hPaperSpace}));
     // The view shows the extents, or the limits of an empty drawing.
     TDwgViewport View{.Handle = hActiveViewport, .Owner = hVportControl};
+    if (const TDxfObject Active = FData->ActiveViewport(); !Active.Empty()) View.Attached = FData->Attached(Active);
     if (ExtMin[0] <= ExtMax[0]) {
         View.CentreX = (ExtMin[0] + ExtMax[0]) / 2;
         View.CentreY = (ExtMin[1] + ExtMax[1]) / 2;
@@ -977,6 +979,15 @@ void TWriter::HeaderAndLayouts()
 
 QByteArray TWriter::Write()
 {
+    const TDwgFixedHandles Fixed{
+        .NamedObjects = hNamedObjects, .Groups = hGroups, .PlotStyles = hPlotStyles, .Normal = hNormal,
+        .MlineStyles = hMlineStyles, .MlineStyle = hMlineStyle, .PlotSettings = hPlotSettings, .Layouts = hLayouts,
+        .ModelLayout = hModelLayout, .PaperLayout = hPaperLayout, .ActiveViewport = hActiveViewport, .Acad = hAcad,
+        .DimStandard = hDimStandard, .Standard = hStandard, .AppidControl = hAppidControl,
+        .DimstyleControl = hDimstyleControl, .ViewControl = hViewControl, .UcsControl = hUcsControl};
+    FData = std::make_unique<TDwgDrawingData>(FDoc, Fixed, FParts.CodePage, [this](std::string_view B) { return Text(B); },
+                                              [this] { return New(); });
+    FData->SetLayers([this](const QString& Name) { return FLayers.value(Upper(Name), hLayer0); });
     Tables();
 
     // Blocks: headers first, so that inserts anywhere find theirs; the two spaces keep their handles.
@@ -1012,6 +1023,12 @@ QByteArray TWriter::Write()
         FBlockIndex[Upper(QLatin1String(Name))] = FBlocks.size();
         FBlocks.push_back(std::move(P));
     }
+    for (const TDxfBlockRecord& R : FDoc.BlockRecords()) {
+        const auto Block = FBlockIndex.find(Upper(R.Name));
+        if (Block == FBlockIndex.end()) continue;
+        FData->Map(R.Handle, FBlocks[*Block].Header.Handle);
+        FBlocks[*Block].Header.Attached = FData->Attached(FDoc.Object(R.Range));
+    }
     // Then each block's BLOCK, entities and ENDBLK; paper space; model space.
     for (size_t I = 0; I < Ordinary; ++I) {
         TBlockPlan& P = FBlocks[I];
@@ -1028,6 +1045,7 @@ QByteArray TWriter::Write()
     if (Model.Block) Plan(Model, Model.Block->Entities, false);
     Plan(Model, FDoc.Entities(), false);
     for (const TBlockPlan& P : FBlocks) Encode(P);
+    FData->Write([this](uint64_t Handle, QByteArray Data) { Add(Handle, std::move(Data)); });
 
     // Controls, dictionaries and the objects every drawing has.
     std::vector<uint64_t> Blocks;
@@ -1038,31 +1056,35 @@ QByteArray TWriter::Write()
     Add(hLayerControl, DwgControlObject(dtLayerControl, hLayerControl, FLayerEntries));
     Add(hStyleControl, DwgControlObject(dtStyleControl, hStyleControl, FStyleEntries));
     Add(hLtypeControl, DwgControlObject(dtLtypeControl, hLtypeControl, Linetypes, hByBlock, hByLayer));
-    Add(hViewControl, DwgControlObject(dtViewControl, hViewControl, {}));
-    Add(hUcsControl, DwgControlObject(dtUcsControl, hUcsControl, {}));
+    Add(hViewControl, DwgControlObject(dtViewControl, hViewControl, FData->Views));
+    Add(hUcsControl, DwgControlObject(dtUcsControl, hUcsControl, FData->Ucss));
     Add(hVportControl, DwgControlObject(dtVportControl, hVportControl, {hActiveViewport}));
-    Add(hAppidControl, DwgControlObject(dtAppidControl, hAppidControl, {hAcad}));
-    Add(hDimstyleControl, DwgControlObject(dtDimstyleControl, hDimstyleControl, {hDimStandard}));
+    Add(hAppidControl, DwgControlObject(dtAppidControl, hAppidControl, FData->Appids));
+    Add(hDimstyleControl, DwgControlObject(dtDimstyleControl, hDimstyleControl, FData->DimensionStyles));
     Add(hVxControl, DwgControlObject(dtVxControl, hVxControl, {}));
     const std::vector<uint64_t> Root = {hNamedObjects};
+    // The standard dictionaries' items as the drawing has them, then those it lacks.
+    auto With = [](const std::vector<std::pair<QByteArray, uint64_t>>& Standard, std::vector<std::pair<QByteArray, uint64_t>> Items) {
+        for (const auto& S : Standard)
+            if (std::none_of(Items.begin(), Items.end(), [&](const auto& I) { return I.first.toUpper() == S.first.toUpper(); }))
+                Items.push_back(S);
+        return Items;
+    };
     Add(hNamedObjects, DwgDictionary({.Handle = hNamedObjects, .Owner = 0, .Reactors = {},
-                                      .Items = {{"ACAD_GROUP", hGroups}, {"ACAD_LAYOUT", hLayouts},
-                                                {"ACAD_MLINESTYLE", hMlineStyles}, {"ACAD_PLOTSETTINGS", hPlotSettings},
-                                                {"ACAD_PLOTSTYLENAME", hPlotStyles}}}));
-    Add(hGroups, DwgDictionary({.Handle = hGroups, .Owner = hNamedObjects, .Reactors = Root, .Items = {}}));
+                                      .Items = With({{"ACAD_GROUP", hGroups}, {"ACAD_LAYOUT", hLayouts},
+                                                     {"ACAD_MLINESTYLE", hMlineStyles}, {"ACAD_PLOTSETTINGS", hPlotSettings},
+                                                     {"ACAD_PLOTSTYLENAME", hPlotStyles}}, FData->RootItems)}));
+    Add(hGroups, DwgDictionary({.Handle = hGroups, .Owner = hNamedObjects, .Reactors = Root, .Items = FData->GroupItems}));
     Add(hPlotStyles, DwgDictionary({.Handle = hPlotStyles, .Owner = hNamedObjects, .Reactors = Root,
-                                    .Items = {{"Normal", hNormal}}, .Default = hNormal}));
+                                    .Items = With({{"Normal", hNormal}}, FData->PlotStyleItems), .Default = hNormal}));
     Add(hNormal, DwgPlaceholder(hNormal, hPlotStyles, {hPlotStyles}));
-    Add(hAcad, DwgAppid(hAcad, hAppidControl, "ACAD"));
     Add(hMlineStyles, DwgDictionary({.Handle = hMlineStyles, .Owner = hNamedObjects, .Reactors = Root,
-                                     .Items = {{"Standard", hMlineStyle}}}));
-    Add(hMlineStyle, DwgStandardMultilineStyle(hMlineStyle, hMlineStyles, {hMlineStyles}));
+                                     .Items = With({{"Standard", hMlineStyle}}, FData->MlineStyleItems)}));
     Add(hPlotSettings, DwgDictionary({.Handle = hPlotSettings, .Owner = hNamedObjects, .Reactors = Root, .Items = {}}));
     Add(hLayouts, DwgDictionary({.Handle = hLayouts, .Owner = hNamedObjects, .Reactors = Root,
                                  .Items = {{"Layout1", hPaperLayout}, {"Model", hModelLayout}}}));
-    Add(hDimStandard, DwgStandardDimensionStyle(hDimStandard, hDimstyleControl, hStandard));
     HeaderAndLayouts();
-    FParts.Classes = DwgClassesData();
+    FParts.Classes = DwgClassesData(FData->Variables);
 
     size_t Count = 0;
     for (const QByteArray& O : FObjects) Count += O.isEmpty() ? 0 : 1;
@@ -1083,6 +1105,7 @@ QStringList DwgUnwritableKinds(const TDxfDocument& Doc)
     for (const TDxfBlock& B : Doc.Blocks())
         for (const TDxfEntity& E : B.Entities) Check(E);
     for (const TDxfEntity& E : Doc.Entities()) Check(E);
+    for (QString& K : DwgUnwritableObjects(Doc)) Kinds.insert(std::move(K));
     return QStringList(Kinds.begin(), Kinds.end());
 }
 

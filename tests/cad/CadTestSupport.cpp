@@ -1,6 +1,8 @@
 #include "CadTestSupport.h"
 
+#include "cad/DwgDrawingData.h"
 #include "cad/DwgHelper.h"
+#include "cad/DwgObject.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 QString CadSamplesFolder() {
@@ -102,6 +105,165 @@ QString Fixed(double V)
     return QString::number(R == 0 ? 0.0 : R, 'f', 4);
 }
 
+// The objects (from each 0 tag to the next) of a run of tags.
+std::vector<TDxfObject> Objects(std::span<const TDxfTag> Tags)
+{
+    std::vector<TDxfObject> R;
+    for (size_t I = 0; I < Tags.size();) {
+        size_t End = I + 1;
+        while (End < Tags.size() && Tags[End].Code != 0) ++End;
+        R.emplace_back(Tags.subspan(I, End - I));
+        I = End;
+    }
+    return R;
+}
+
+// A value of a tag as both sides write it: reals rounded, handles only as pointing at something kept.
+QString Value(const TDxfDocument& Doc, const TDxfTag& T)
+{
+    switch (DwgGroupKind(T.Code)) {
+    case TDwgGroupKind::Real:
+    case TDwgGroupKind::Point: return Fixed(DxfToDouble(T.Value));
+    case TDwgGroupKind::Short:
+    case TDwgGroupKind::Long:
+    case TDwgGroupKind::Char: return QString::number(DxfToInt(T.Value));
+    case TDwgGroupKind::Handle: {
+        // A later release's object is left out of a DWG, and a reference to it with it.
+        const TDxfRange R = Doc.FindHandle(DxfToHandle(T.Value));
+        return R.Valid() && !DwgLaterReleaseKind(Doc.Object(R).Type()) ? QStringLiteral("h") : QStringLiteral("0");
+    }
+    case TDwgGroupKind::Binary: return QString::fromLatin1(QByteArray(T.Value.data(), qsizetype(T.Value.size())).trimmed().toUpper());
+    case TDwgGroupKind::String: return Doc.Decode(T.Value);
+    default: return Fixed(DxfToDouble(T.Value));    // the y and z of points
+    }
+}
+
+// The extended data of an object, by application.
+QString XData(const TDxfDocument& Doc, const TDxfObject& O)
+{
+    QStringList Items;
+    bool In = false;
+    for (const TDxfTag& T : O.Tags()) {
+        if (T.Code == 1001) In = true;
+        if (!In || T.Code < 1000) continue;
+        // A layer (1003) only as being there: one reader gives its handle as a number.
+        Items << QString::number(T.Code) + '=' +
+                     (T.Code == 1001 ? Doc.Decode(T.Value).toUpper() : T.Code == 1003 ? QStringLiteral("layer") : Value(Doc, T));
+    }
+    return Items.isEmpty() ? QString() : QStringLiteral(" xdata ") + Items.join(' ');
+}
+
+// The name of the table record or object a handle group points at.
+QString NameAt(const TDxfDocument& Doc, const TDxfObject& O, int Code)
+{
+    const TDxfRange R = Doc.FindHandle(O.Handle(Code));
+    return R.Valid() ? Doc.Decode(Doc.Object(R).String(2)).toUpper() : QString();
+}
+
+// Application ids, dimension styles (the variables a reader's DXF writes when they differ from nought,
+// absent ones at the writer's metric values), views and UCSs.
+void DumpTables(const TDxfDocument& Doc, QStringList& R)
+{
+    const TDxfSection* Tables = Doc.FindSection("TABLES");
+    if (!Tables) return;
+    QStringList Appids;
+    for (const TDxfObject& O : Objects(Tables->Tags)) {
+        const std::string_view Type = O.Type();
+        const QString Name = Doc.Decode(O.String(2)).toUpper();
+        if (Type == "APPID") {
+            Appids << QStringLiteral("appid ") + Name + XData(Doc, O);
+        } else if (Type == "DIMSTYLE") {
+            QString Line = QStringLiteral("dimstyle ") + Name + QStringLiteral(" post=") + Doc.Decode(O.String(3));
+            const std::pair<int, double> Values[] = {{40, 1}, {41, 2.5}, {42, 0.625}, {43, 3.75}, {44, 1.25},
+                                                     {140, 2.5}, {141, 2.5}, {147, 0.625}, {271, 2}, {176, 0},
+                                                     {177, 0}, {178, 0}};
+            for (const auto& [Code, Default] : Values)
+                Line += ' ' + QString::number(Code) + '=' +
+                        (Code >= 176 && Code <= 178 ? QString::number(DwgColourNumber(O.Int(Code, 0))) : Fixed(O.Double(Code, Default)));
+            Line += QStringLiteral(" style=") + NameAt(Doc, O, 340);
+            R << Line + XData(Doc, O);
+        } else if (Type == "VIEW") {
+            QStringList P{QStringLiteral("view"), Name};
+            for (int Code : {10, 20, 40, 41, 11, 21, 31, 12, 22, 32, 50}) P << Fixed(O.Double(Code, Code == 31 ? 1 : 0));
+            R << P.join(' ') + XData(Doc, O);
+        } else if (Type == "UCS") {
+            QStringList P{QStringLiteral("ucs"), Name};
+            for (int Code : {10, 20, 30, 11, 21, 31, 12, 22, 32}) P << Fixed(O.Double(Code, 0));
+            R << P.join(' ') + XData(Doc, O);
+        } else if (Type == "VPORT" && Name == QLatin1String("*ACTIVE")) {
+            if (const QString X = XData(Doc, O); !X.isEmpty()) R << QStringLiteral("vport *ACTIVE") + X;
+        }
+    }
+    Appids.sort();
+    R << Appids;
+}
+
+// The objects below the named object dictionary and the table records' extension dictionaries, by their
+// path of names: XRECORDs with their items, variables, groups, multiline styles (later releases' objects
+// and layouts left out, as the DWG writer leaves them).
+void DumpObjects(const TDxfDocument& Doc, QStringList& R)
+{
+    const TDxfSection* Section = Doc.FindSection("OBJECTS");
+    if (!Section) return;
+    std::vector<TDxfObject> All = Objects(Section->Tags);
+    if (!All.empty() && All.front().Type() == "SECTION") All.erase(All.begin());
+    std::function<void(const TDxfObject&, const QString&, int)> Walk = [&](const TDxfObject& O, const QString& Path, int Depth) {
+        const std::string_view Type = O.Type();
+        if (Depth > 32 || DwgLaterReleaseKind(Type)) return;
+        if (Type == "DICTIONARY") {
+            QString Name;
+            for (const TDxfTag& T : O.Tags()) {
+                if (T.Code == 1001) break;
+                if (T.Code == 3) Name = Doc.Decode(T.Value).toUpper();
+                else if ((T.Code == 350 || T.Code == 360) && !Name.isNull()) {
+                    const TDxfRange Item = Doc.FindHandle(DxfToHandle(T.Value));
+                    if (Item.Valid()) Walk(Doc.Object(Item), Path + '/' + Name, Depth + 1);
+                    Name = QString();
+                }
+            }
+            return;
+        }
+        QStringList P;
+        if (Type == "XRECORD") {
+            bool Data = false, Cloning = false;
+            for (const TDxfTag& T : O.Tags()) {
+                if (T.Code >= 1000) break;
+                if (T.Is(100, "AcDbXrecord")) Data = Cloning = true;
+                else if (Data && Cloning && T.Code == 280) Cloning = false;
+                else if (Data) P << QString::number(T.Code) + '=' + Value(Doc, T), Cloning = false;
+            }
+        } else if (Type == "DICTIONARYVAR") {
+            P << Doc.Decode(O.String(1));
+        } else if (Type == "GROUP") {
+            int Count = 0;
+            for (const TDxfTag& T : O.Tags()) Count += T.Code == 340 ? 1 : 0;
+            P << Doc.Decode(O.String(300)) << QString::number(O.Int(70, 0)) << QString::number(Count);
+        } else if (Type == "MLINESTYLE") {
+            for (const TDxfTag& T : O.Tags())
+                if (T.Code == 49) P << Fixed(DxfToDouble(T.Value));
+        } else {
+            return;
+        }
+        R << QStringLiteral("object ") + QString::fromLatin1(Type.data(), qsizetype(Type.size())) + ' ' + Path + ' ' +
+                 P.join(' ') + XData(Doc, O);
+    };
+    if (!All.empty() && All.front().Type() == "DICTIONARY") Walk(All.front(), QString(), 0);
+    // Extension dictionaries of table records.
+    if (const TDxfSection* Tables = Doc.FindSection("TABLES"))
+        for (const TDxfObject& O : Objects(Tables->Tags)) {
+            bool In = false;
+            for (const TDxfTag& T : O.Tags()) {
+                if (T.Code == 102) In = DxfTrim(T.Value) == "{ACAD_XDICTIONARY";
+                else if (In && T.Code == 360) {
+                    const TDxfRange X = Doc.FindHandle(DxfToHandle(T.Value));
+                    if (X.Valid())
+                        Walk(Doc.Object(X), QString::fromLatin1(O.Type().data(), qsizetype(O.Type().size())) + ' ' +
+                                                Doc.Decode(O.String(2)).toUpper(), 0);
+                }
+            }
+        }
+}
+
 } // namespace
 
 // The drawing in lines that two writers of the same model agree on: layers, linetypes, blocks and the
@@ -111,15 +273,16 @@ QStringList Dump(const TDxfDocument& Doc)
     QStringList R;
     for (const TDxfLayer& L : Doc.Layers())
         R << QStringLiteral("layer %1 color=%2 on=%3 frozen=%4 plot=%5 lw=%6 lt=%7")
-                 .arg(L.Name).arg(L.Color).arg(L.On).arg(L.Frozen).arg(L.Plot).arg(L.LineWeight).arg(L.Linetype.toUpper());
+                 .arg(L.Name).arg(L.Color).arg(L.On).arg(L.Frozen).arg(L.Plot).arg(L.LineWeight).arg(L.Linetype.toUpper()) +
+                 XData(Doc, Doc.Object(L.Range));
     for (const TDxfLinetype& L : Doc.Linetypes()) {
         QStringList Elements;
         for (double E : L.Elements) Elements << Fixed(E);
-        R << QStringLiteral("ltype %1 %2").arg(L.Name.toUpper(), Elements.join(' '));
+        R << QStringLiteral("ltype %1 %2").arg(L.Name.toUpper(), Elements.join(' ')) + XData(Doc, Doc.Object(L.Range));
     }
     for (const TDxfTextStyle& S : Doc.TextStyles())
         R << QStringLiteral("style %1 %2 h=%3 w=%4 o=%5").arg(S.Name.toUpper(), S.Font).arg(Fixed(S.Height))
-                 .arg(Fixed(S.WidthFactor)).arg(Fixed(S.Oblique));
+                 .arg(Fixed(S.WidthFactor)).arg(Fixed(S.Oblique)) + XData(Doc, Doc.Object(S.Range));
     // Scalars with their defaults by kind; strings; repeated groups in order.
     struct TKind {
         std::vector<std::pair<int, double>> Numbers;
@@ -175,6 +338,7 @@ QStringList Dump(const TDxfDocument& Doc)
         }
         if (E.Type == "LWPOLYLINE") Parts << QString::number(O.Int(70, 0) & 1);
         if (E.Type == "DIMENSION") Parts << QString::number(O.Int(70, 0) & (7 | 64));
+        if (E.Type == "DIMENSION") Parts << Doc.Decode(O.String(3, "STANDARD")).toUpper();
         if (E.Type == "POLYLINE") {
             const int64_t Flags = O.Int(70, 0) & (1 | 8 | 16 | 32 | 64);
             Parts << QString::number(Flags);
@@ -197,20 +361,29 @@ QStringList Dump(const TDxfDocument& Doc)
                 if (C.Type() == "ATTRIB") Parts << Doc.Decode(C.String(1)) << Doc.Decode(C.String(2));
                 if (C.Type() == "VERTEX" && (C.Int(70, 0) & 192) == 128)     // a polyface's face
                     for (int Code : {71, 72, 73, 74}) Parts << QString::number(C.Int(Code, 0));
+                if (const QString X = XData(Doc, C); !X.isEmpty()) Parts << X.trimmed();
                 I = End;
             }
         }
-        R << Parts.join(' ');
+        R << Parts.join(' ') + XData(Doc, O);
     };
     for (const TDxfBlock& B : Doc.Blocks()) {
         if (B.IsLayout()) continue;
+        const int Record = [&] {
+            for (size_t I = 0; I < Doc.BlockRecords().size(); ++I)
+                if (Doc.BlockRecords()[I].Name.toUpper() == B.Name.toUpper()) return int(I);
+            return -1;
+        }();
         R << QStringLiteral("block %1 xref=%2 path=%3 base=%4,%5")
-                 .arg(B.Name.toUpper()).arg(B.IsXref()).arg(B.XrefPath).arg(Fixed(B.BaseX), Fixed(B.BaseY));
+                 .arg(B.Name.toUpper()).arg(B.IsXref()).arg(B.XrefPath).arg(Fixed(B.BaseX), Fixed(B.BaseY)) +
+                 (Record < 0 ? QString() : XData(Doc, Doc.Object(Doc.BlockRecords()[size_t(Record)].Range)));
         for (const TDxfEntity& E : B.Entities) Entity(B.Name.toUpper(), E);
     }
     for (bool Paper : {false, true})
         for (const TDxfEntity& E : Doc.Entities())
             if (E.PaperSpace == Paper) Entity(Paper ? "paper" : "model", E);
+    DumpTables(Doc, R);
+    DumpObjects(Doc, R);
     return R;
 }
 

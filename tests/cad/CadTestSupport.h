@@ -38,8 +38,10 @@ void WriteAll(const QString& FileName, const QByteArray& Bytes);
 
 class TDxfDocument;
 // A drawing in lines that two writers of the same model agree on (layers, linetypes, styles, blocks and
-// the entities of each block, model space and paper space with their layer, colour and geometry), to
-// compare a drawing with what a DWG written from it reads back as.
+// the entities of each block, model space and paper space with their layer, colour and geometry; the
+// extended data of each; application ids, dimension styles, views, UCSs; XRECORDs, variables, groups
+// and multiline styles by their dictionary path), to compare a drawing with what a DWG written from it
+// reads back as.
 QStringList Dump(const TDxfDocument& Doc);
 // The DWG helper's packages are installed (Node runs them).
 bool DwgReaderReady();

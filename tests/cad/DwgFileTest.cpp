@@ -752,3 +752,97 @@ TEST(DwgEntities, InconsistentInputIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Extended data and XRECORD items as AutoCAD's own R2000 sample holds them (the bytes read there with
+// the prototype's checking reader and the values a DWG engine gives for them): extended strings with a
+// byte count and a big-endian code page, handles highest byte first; XRECORD codes as shorts, strings
+// with a short count and a one-byte code page, handles lowest byte first.
+TEST(DwgTables, ExtendedDataAndXRecordItemsAreTheSamplesBytes)
+{
+    TDwgItems Extended(true, 30);
+    Extended.String(1000, "DesignCenter Data");
+    Extended.Brace(false);
+    Extended.Integer(1070, 1);
+    Extended.Integer(1070, 4);
+    Extended.Brace(true);
+    EXPECT_EQ(Extended.Bytes().toHex(), "0011001e" + QByteArray("DesignCenter Data").toHex() + "0200460100460400" "0201");
+    TDwgItems Material(true, 30);
+    Material.Integer(1070, 2);
+    Material.Point(1011, 1, 0, 0);
+    Material.Real(1040, 1.0);
+    Material.Handle(1005, 0x765);
+    Material.Integer(1071, 70000);
+    EXPECT_EQ(Material.Bytes().toHex(), "4602000b000000000000f03f0000000000000000000000000000000028000000000000f03f"
+                                        "05000000000000076547701101" "00");
+
+    TDwgItems Record(false, 30);
+    Record.Integer(270, 1);
+    Record.Integer(271, 1);
+    Record.String(300, "ACDMAC");
+    Record.Integer(290, 1);
+    Record.Handle(340, 0x29D);
+    Record.Point(10, 0, 0, 0);
+    Record.Integer(90, 1);
+    EXPECT_EQ(Record.Bytes().toHex(), "0e0101000f010100" "2c0106001e" + QByteArray("ACDMAC").toHex() + "220101" "54019d02000000000000"
+                                      "0a00" + QByteArray(48, '0') + "5a0001000000");
+
+    // Limits: an extended string of 255 bytes and a binary item of 255, not one more.
+    TDwgItems Limits(true, 30);
+    EXPECT_NO_THROW(Limits.String(1000, QByteArray(255, 'x')));
+    EXPECT_THROW(Limits.String(1000, QByteArray(256, 'x')), std::length_error);
+    EXPECT_NO_THROW(Limits.Binary(1004, QByteArray(255, '\1')));
+    EXPECT_THROW(Limits.Binary(1004, QByteArray(256, '\1')), std::length_error);
+}
+
+TEST(DwgTables, GroupCodesGiveTheirValuesKind)
+{
+    using K = TDwgGroupKind;
+    const std::pair<int, K> Cases[] = {
+        {0, K::String}, {9, K::String}, {10, K::Point}, {18, K::Point}, {20, K::None}, {37, K::None}, {38, K::Real},
+        {59, K::Real}, {60, K::Short}, {79, K::Short}, {80, K::None}, {90, K::Long}, {99, K::Long}, {102, K::String},
+        {105, K::Handle}, {110, K::Point}, {113, K::Real}, {170, K::Short}, {210, K::Point}, {280, K::Char},
+        {299, K::Char}, {300, K::String}, {310, K::Binary}, {320, K::Handle}, {369, K::Handle}, {370, K::Short},
+        {390, K::Handle}, {999, K::String}, {1003, K::String}, {1004, K::Binary}, {1005, K::Handle}, {1010, K::Point},
+        {1014, K::None}, {1040, K::Real}, {1070, K::Short}, {1071, K::Long}, {1072, K::None},
+    };
+    for (const auto& [Code, Kind] : Cases) EXPECT_EQ(DwgGroupKind(Code), Kind) << Code;
+}
+
+// The extended data goes after the handle, once, with its application; an object without its common part
+// is refused when finished.
+TEST(DwgTables, ExtendedDataFramesEachApplication)
+{
+    TDwgAttached Attached;
+    TDwgItems Items(true, 30);
+    Items.Integer(1070, 3);
+    Attached.ExtendedData.push_back({0x1A6, Items.Bytes()});
+    Attached.ExtendedData.push_back({0x1A7, {}});   // nothing to say: left out
+    TDwgBitWriter Data;
+    Data.BS(dtAppid);
+    Data.RL(0);
+    Data.H(0, 0x12);
+    Data.BS(3);             // the application's bytes, its APPID, the bytes
+    Data.H(5, 0x1A6);
+    Data.Bytes(QByteArray::fromHex("460300"));
+    Data.BS(0);
+    Data.BL(0);             // reactors
+    Data.TV("ACAD");
+    Data.B(true);
+    Data.BS(0);
+    Data.B(false);
+    Data.RC(0);
+    TDwgBitWriter Handles;
+    Handles.H(4, 9);
+    Handles.H(3, 0);
+    Handles.H(5, 0);
+    EXPECT_EQ(DwgObjectRecord(DwgAppid(0x12, 9, "ACAD", Attached)).toHex(), Record(Data, Handles).toHex());
+    TDwgObjectWriter Bare(dtAppid, 0x30);
+    EXPECT_THROW(Bare.Finish(), std::logic_error);
+    TDwgObjectWriter Twice(dtAppid, 0x30);
+    Twice.ExtendedData({});
+    EXPECT_THROW(Twice.ExtendedData({}), std::logic_error);
+}
+
+} // namespace

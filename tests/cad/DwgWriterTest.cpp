@@ -235,11 +235,178 @@ TEST(DwgWriter, AFlippedByteInEachPartIsACrcErrorForLibreDwg)
     for (qsizetype I = 1; I < Files.size(); ++I) EXPECT_NE(Errors.at(Files[I]), 0) << Files[I].toStdString();
 }
 
-// Kinds the writer does not cover, each added to an otherwise writable drawing.
+// Puts Text before the first Before after the mark.
+QByteArray InsertBefore(QByteArray Dxf, const QByteArray& Mark, const QByteArray& Before, const QByteArray& Text)
+{
+    const qsizetype From = Dxf.indexOf(Mark);
+    const qsizetype At = Dxf.indexOf(Before, From);
+    EXPECT_GE(From, 0) << Mark.constData();
+    EXPECT_GE(At, 0) << Before.constData();
+    return Dxf.insert(At, Text);
+}
+
+QByteArray Hex(uint64_t Handle) { return QByteArray::number(qulonglong(Handle), 16).toUpper(); }
+
+// Every kind plus what a drawing holds beside its entities: application ids with extended data on
+// entities, a vertex and table entries, its own dimension style (used by a dimension), a view with a UCS
+// of its own, a UCS with an orthographic origin, and objects: an XRECORD of every value kind in a
+// dictionary of its own, a group, a variable, a multiline style, a dimension style's extension
+// dictionary.
+QByteArray DrawingData()
+{
+    const auto Base = EveryKind();
+    uint64_t Rury = 0, Zawor = 0;
+    for (const TDxfTextStyle& S : Base->TextStyles())
+        if (S.Name.toUpper() == "RURY") Rury = S.Handle;
+    for (const TDxfBlockRecord& B : Base->BlockRecords())
+        if (B.Name.toUpper() == "ZAWOR") Zawor = B.Handle;
+    EXPECT_TRUE(Rury && Zawor);
+    QByteArray Dxf = Base->Write();
+    // Text in the drawing's code page.
+    const QByteArray Kociol = Base->Encode(QStringLiteral("Kocioł gazowy")), Zazolc = Base->Encode(QStringLiteral("Zażółć")),
+                     Grupa = Base->Encode(QStringLiteral("Rury i kocioł"));
+    Dxf = InsertBefore(Dxf, "  2\nAPPID\n", "  0\nENDTAB\n",
+                       Tags({{0, "APPID"}, {5, "E001"}, {330, "9"}, {100, "AcDbSymbolTableRecord"},
+                             {100, "AcDbRegAppTableRecord"}, {2, "KOTLY"}, {70, "0"}}));
+    const QByteArray Style = Hex(Rury), Arrow = Hex(Zawor);
+    Dxf = InsertBefore(Dxf, "  2\nDIMSTYLE\n", "  0\nENDTAB\n",
+                       Tags({{0, "DIMSTYLE"}, {105, "E002"}, {102, "{ACAD_XDICTIONARY"}, {360, "F010"}, {102, "}"},
+                             {330, "A"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbDimStyleTableRecord"}, {2, "RURY_DIM"},
+                             {70, "0"}, {3, "<> mm"}, {40, "2"}, {41, "3.5"}, {42, "1"}, {43, "5"}, {44, "2"}, {77, "0"},
+                             {140, "3"}, {141, "-1.5"}, {147, "1"}, {271, "1"}, {176, "1"}, {177, "3"}, {178, "5"},
+                             {340, Style.constData()}, {342, Arrow.constData()}, {1001, "KOTLY"}, {1000, "wymiar"},
+                             {1070, "7"}}));
+    Dxf = InsertBefore(Dxf, "  2\nVIEW\n", "  0\nENDTAB\n",
+                       Tags({{0, "VIEW"}, {5, "E003"}, {330, "6"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewTableRecord"},
+                             {2, "WIDOK_1"}, {70, "0"}, {40, "100"}, {10, "50"}, {20, "60"}, {41, "150"}, {11, "0"}, {21, "-1"},
+                             {31, "1"}, {12, "5"}, {22, "6"}, {32, "0"}, {42, "50"}, {43, "0"}, {44, "0"}, {50, "15"},
+                             {71, "0"}, {281, "0"}, {72, "1"}, {110, "1"}, {120, "2"}, {130, "0"}, {111, "0"}, {121, "1"},
+                             {131, "0"}, {112, "-1"}, {122, "0"}, {132, "0"}, {79, "0"}, {146, "0"}}));
+    Dxf = InsertBefore(Dxf, "  2\nUCS\n", "  0\nENDTAB\n",
+                       Tags({{0, "UCS"}, {5, "E004"}, {330, "7"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbUCSTableRecord"},
+                             {2, "UKLAD_1"}, {70, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "0.6"}, {21, "0.8"}, {31, "0"},
+                             {12, "-0.8"}, {22, "0.6"}, {32, "0"}, {79, "0"}, {146, "0"}, {71, "1"}, {13, "0"}, {23, "0"},
+                             {33, "5"}}));
+    // Entities: a line with extended data of every kind, a circle it points at, a polyline whose vertex
+    // has extended data, a dimension in the drawing's own style.
+    Dxf = InsertAfter(Dxf, "  2\nENTITIES\n",
+                      Tags({{0, "LINE"}, {5, "E010"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"},
+                            {1001, "KOTLY"}, {1000, Kociol.constData()}, {1002, "{"}, {1070, "12"}, {1071, "70000"},
+                            {1040, "2.5"}, {1010, "1"}, {1020, "2"}, {1030, "3"}, {1002, "}"}, {1003, "Warstwa_A"},
+                            {1005, "E011"}, {1004, "0A0B0C"}, {1001, "ACAD"}, {1000, "drugi"},
+                            {0, "CIRCLE"}, {5, "E011"}, {8, "0"}, {10, "7"}, {20, "7"}, {40, "1"},
+                            {0, "POLYLINE"}, {5, "E012"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "0"},
+                            {0, "VERTEX"}, {5, "E013"}, {8, "0"}, {10, "1"}, {20, "1"}, {1001, "KOTLY"}, {1070, "1"},
+                            {0, "VERTEX"}, {5, "E014"}, {8, "0"}, {10, "2"}, {20, "1"},
+                            {0, "SEQEND"}, {5, "E015"}, {8, "0"},
+                            {0, "DIMENSION"}, {5, "E016"}, {8, "0"}, {2, "*D1"}, {10, "150"}, {20, "20"}, {11, "125"},
+                            {21, "20"}, {70, "32"}, {3, "RURY_DIM"}, {42, "50"}, {13, "100"}, {23, "0"}, {14, "150"},
+                            {24, "0"}}));
+    // Objects: the named object dictionary's new items, then the objects.
+    Dxf = InsertAfter(Dxf, "  3\nACAD_PLOTSTYLENAME\n350\nE\n",
+                      Tags({{3, "ARD_DANE"}, {350, "F001"}, {3, "AcDbVariableDictionary"}, {350, "F004"}}));
+    Dxf = InsertAfter(Dxf, "  5\nD\n330\nC\n100\nAcDbDictionary\n281\n1\n", Tags({{3, "RURY_GRUPA"}, {350, "F003"}}));
+    Dxf = InsertAfter(Dxf, "  3\nSTANDARD\n350\n18\n", Tags({{3, "PODWOJNA"}, {350, "F006"}}));
+    const QByteArray Objects =
+        Tags({{0, "DICTIONARY"}, {5, "F001"}, {330, "C"}, {100, "AcDbDictionary"}, {281, "1"}, {3, "PARAMETRY"},
+              {350, "F002"},
+              {0, "XRECORD"}, {5, "F002"}, {102, "{ACAD_REACTORS"}, {330, "F001"}, {102, "}"}, {330, "F001"},
+              {100, "AcDbXrecord"}, {280, "1"}, {1, Zazolc.constData()}, {10, "1.5"}, {20, "2.5"}, {30, "3.5"}, {40, "0.25"},
+              {70, "-3"}, {90, "123456"}, {280, "7"}, {290, "1"}, {310, "DEADBEEF"}, {330, "E011"}, {102, "{NAWIAS"},
+              {300, "tekst"}, {102, "}"}, {1071, "5"},
+              {0, "GROUP"}, {5, "F003"}, {330, "D"}, {100, "AcDbGroup"}, {300, Grupa.constData()}, {70, "0"}, {71, "1"},
+              {340, "E010"}, {340, "E011"},
+              {0, "DICTIONARY"}, {5, "F004"}, {330, "C"}, {100, "AcDbDictionary"}, {281, "1"}, {3, "DIMASSOC"},
+              {350, "F005"},
+              {0, "DICTIONARYVAR"}, {5, "F005"}, {330, "F004"}, {100, "DictionaryVariables"}, {280, "0"}, {1, "2"},
+              {0, "MLINESTYLE"}, {5, "F006"}, {330, "17"}, {100, "AcDbMlineStyle"}, {2, "PODWOJNA"}, {70, "0"},
+              {3, "Dwie linie"}, {62, "256"}, {51, "90"}, {52, "90"}, {71, "2"}, {49, "1"}, {62, "1"}, {6, "BYLAYER"},
+              {49, "-1"}, {62, "0"}, {6, "BYBLOCK"},
+              {0, "DICTIONARY"}, {5, "F010"}, {330, "E002"}, {100, "AcDbDictionary"}, {281, "1"}, {3, "NOTATKA"},
+              {350, "F011"},
+              {0, "XRECORD"}, {5, "F011"}, {330, "F010"}, {100, "AcDbXrecord"}, {280, "1"}, {1, "rozszerzenie"}});
+    return InsertBefore(Dxf, "  2\nOBJECTS\n", "  0\nENDSEC\n", Objects);
+}
+
+TEST(DwgWriter, TheDrawingsOwnTablesObjectsAndExtendedDataReadBack)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const auto Doc = TDxfDocument::Read(DrawingData());
+    ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
+    const QStringList Want = Dump(*Doc);
+    // What the dump compares is there: the drawing's own entries, objects and extended data.
+    for (const char* Line :
+         {"appid KOTLY", "dimstyle RURY_DIM post=<> mm 40=2.0000 41=3.5000 42=1.0000 43=5.0000 44=2.0000 140=3.0000 "
+                         "141=-1.5000 147=1.0000 271=1.0000 176=1 177=3 178=5 style=RURY xdata 1001=KOTLY 1000=wymiar 1070=7",
+          "view WIDOK_1 50.0000 60.0000 100.0000 150.0000 0.0000 -1.0000 1.0000 5.0000 6.0000 0.0000 15.0000",
+          "ucs UKLAD_1 1.0000 2.0000 0.0000 0.6000 0.8000 0.0000 -0.8000 0.6000 0.0000",
+          "object XRECORD /ARD_DANE/PARAMETRY 1=Zażółć 10=1.5000 20=2.5000 30=3.5000 40=0.2500 70=-3 90=123456 280=7 "
+          "290=1 310=DEADBEEF 330=h 102={NAWIAS 300=tekst 102=}",
+          "object GROUP /ACAD_GROUP/RURY_GRUPA Rury i kocioł 0 2", "object DICTIONARYVAR /ACDBVARIABLEDICTIONARY/DIMASSOC 2",
+          "object MLINESTYLE /ACAD_MLINESTYLE/PODWOJNA 1.0000 -1.0000",
+          "object XRECORD DIMSTYLE RURY_DIM/NOTATKA 1=rozszerzenie"})
+        EXPECT_TRUE(Want.contains(QString::fromUtf8(Line))) << Line;
+    EXPECT_EQ(Want.filter("KOTLY 1000=Kocioł gazowy 1002={ 1070=12 1071=70000 1040=2.5000 1010=1.0000 1020=2.0000 "
+                          "1030=3.0000 1002=} 1003=layer 1005=h 1004=0A0B0C 1001=ACAD 1000=drugi").size(), 1);
+    EXPECT_EQ(Want.filter(QRegularExpression("VERTEX 1.0000 1.0000 xdata 1001=KOTLY 1070=1")).size(), 1);
+    EXPECT_EQ(Want.filter(QRegularExpression("^entity model DIMENSION .* RURY_DIM$")).size(), 1);
+
+    const QByteArray Dwg = DwgWrite(*Doc);
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("data.dwg");
+    WriteAll(File, Dwg);
+    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
+    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+    EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Want.join('\n').toStdString());
+}
+
+TEST(DwgWriter, ExtendedDataWithoutItsApplicationsEntryGetsOne)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    QByteArray Dxf = TDxfDocument::Create()->Write();
+    Dxf = InsertAfter(Dxf, "  2\nENTITIES\n",
+                      Tags({{0, "POINT"}, {5, "E001"}, {8, "0"}, {10, "1"}, {20, "2"}, {1001, "BEZ_WPISU"}, {1070, "4"}}));
+    const auto Back = TDxfDocument::Read(DwgToDxf(DwgWrite(*TDxfDocument::Read(Dxf)), TDwgEngine::LibreDwg));
+    const QStringList Got = Dump(*Back);
+    EXPECT_TRUE(Got.contains("appid BEZ_WPISU"));
+    EXPECT_EQ(Got.filter("entity model POINT 0 256 1.0000 2.0000 xdata 1001=BEZ_WPISU 1070=4").size(), 1);
+}
+
+// An R12 drawing's entries have no handles: its view, UCS and application are written all the same.
+TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QByteArray Dxf =
+        Tags({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"},
+              {0, "TABLE"}, {2, "VIEW"}, {70, "1"}, {0, "VIEW"}, {2, "W1"}, {70, "0"}, {40, "10"}, {10, "1"}, {20, "2"},
+              {41, "20"}, {11, "0"}, {21, "0"}, {31, "1"}, {12, "0"}, {22, "0"}, {32, "0"}, {0, "ENDTAB"},
+              {0, "TABLE"}, {2, "UCS"}, {70, "1"}, {0, "UCS"}, {2, "U1"}, {70, "0"}, {10, "3"}, {20, "4"}, {30, "0"},
+              {11, "1"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}, {0, "ENDTAB"},
+              {0, "TABLE"}, {2, "APPID"}, {70, "1"}, {0, "APPID"}, {2, "STARA"}, {70, "0"}, {0, "ENDTAB"},
+              {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
+              {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}, {1001, "STARA"}, {1000, "r12"},
+              {0, "ENDSEC"}, {0, "EOF"}});
+    const auto Doc = TDxfDocument::Read(Dxf);
+    const QStringList Want = Dump(*Doc);
+    for (const char* Line : {"view W1 1.0000 2.0000 10.0000 20.0000 0.0000 0.0000 1.0000 0.0000 0.0000 0.0000 0.0000",
+                             "ucs U1 3.0000 4.0000 0.0000 1.0000 0.0000 0.0000 0.0000 1.0000 0.0000", "appid STARA"})
+        EXPECT_TRUE(Want.contains(Line)) << Line;
+    const QByteArray Dwg = DwgWrite(*Doc);
+    QTemporaryDir Dir;
+    WriteAll(Dir.filePath("r12.dwg"), Dwg);
+    EXPECT_EQ(LibreDwgErrors({Dir.filePath("r12.dwg")})[Dir.filePath("r12.dwg")], 0);
+    const QStringList Got = Dump(*TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg)));
+    for (const QString& Line : Want.filter(QRegularExpression("^(view|ucs|appid STARA|entity)")))
+        EXPECT_TRUE(Got.contains(Line)) << Line.toStdString();
+}
+
+// Kinds the writer does not cover, each added to an otherwise writable drawing (its entities, or the
+// section after Where).
 struct TRefusal {
     const char* Name;
     QByteArray Entity;
     QStringList Kinds;
+    QByteArray Where = "  2\nENTITIES\n";
 };
 
 TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
@@ -254,6 +421,18 @@ TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
          {"3DSOLID", "REGION"}},
         {"arc dimension", Tags({{0, "ARC_DIMENSION"}, {5, "C001"}, {8, "0"}}), {"ARC_DIMENSION"}},
         {"insert of nothing", Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "BRAK"}}), {"INSERT (without its block)"}},
+        {"image definition and draw order",
+         Tags({{0, "IMAGEDEF"}, {5, "C001"}, {330, "C"}, {100, "AcDbRasterImageDef"}, {1, "plan.png"},
+               {0, "SORTENTSTABLE"}, {5, "C002"}, {330, "C"}, {100, "AcDbSortentsTable"}}),
+         {"IMAGEDEF", "SORTENTSTABLE"}, "  2\nOBJECTS\n"},
+        {"multiline style with a linetype",
+         Tags({{0, "MLINESTYLE"}, {5, "C001"}, {330, "17"}, {100, "AcDbMlineStyle"}, {2, "KRESKI"}, {71, "1"}, {49, "0"},
+               {62, "1"}, {6, "DASHED"}}),
+         {"MLINESTYLE (element linetype)"}, "  2\nOBJECTS\n"},
+        {"viewport configuration",
+         Tags({{0, "VPORT"}, {5, "C001"}, {330, "8"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewportTableRecord"},
+               {2, "DWA_OKNA"}, {70, "0"}}),
+         {"VPORT (configuration)"}, "  5\n8\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"},
     };
     auto Base = TDxfDocument::Create();
     Base->BlockStart("ZAWOR");
@@ -263,7 +442,7 @@ TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
     EXPECT_NO_THROW(DwgWrite(*TDxfDocument::Read(Dxf)));
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
-        const auto Doc = TDxfDocument::Read(InsertAfter(Dxf, "  2\nENTITIES\n", C.Entity));
+        const auto Doc = TDxfDocument::Read(InsertAfter(Dxf, C.Where, C.Entity));
         EXPECT_EQ(DwgUnwritableKinds(*Doc), C.Kinds);
         try {
             DwgWrite(*Doc);
@@ -288,6 +467,9 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
         const auto Doc = TDxfDocument::Read(DwgToDxf(ReadAll(Path)));
         if (!DwgUnwritableKinds(*Doc).isEmpty()) {
             EXPECT_THROW(DwgWrite(*Doc), EDxfError);
+            if (Path.contains("HatchG")) {
+                EXPECT_EQ(DwgUnwritableKinds(*Doc), QStringList({"IMAGEDEF", "RASTERVARIABLES", "SORTENTSTABLE"}));
+            }
             ++Refused;
             continue;
         }
@@ -297,8 +479,9 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
         const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
         EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Doc).join('\n').toStdString());
     }
-    EXPECT_GE(Written.size(), 3);   // the R2000 text, the R2004 hatches, the R2018 sample
-    EXPECT_GE(Refused, 1);          // shapes, viewports, regions
+    EXPECT_GE(Written.size(), 2);   // the R2000 text, the R2018 sample
+    // Shapes, viewports, regions; the R2004 hatches' image definition, raster settings and draw order.
+    EXPECT_GE(Refused, 2);
     for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
 }
 
@@ -364,4 +547,17 @@ TEST(DwgWriter, EzdxfReadsTheHeaderVariablesAndClasses)
     EXPECT_DOUBLE_EQ(Got[2].toDouble(), Doc->HeaderDouble("$TEXTSIZE", 40, 2.5));
     EXPECT_DOUBLE_EQ(Got[3].toDouble(), Doc->HeaderDouble("$DIMASZ", 40, 2.5));
     EXPECT_DOUBLE_EQ(Got[4].toDouble(), Doc->HeaderDouble("$LUNITS", 70, 2));
+
+    // A drawing with dictionary variables has their class besides the three every drawing has.
+    const QString Data = Dir.filePath("data.dwg");
+    WriteAll(Data, DwgWrite(*TDxfDocument::Read(DrawingData())));
+    QProcess Classes;
+    Classes.start(Python, {QStringLiteral("-c"),
+                           QStringLiteral("import sys\nfrom ezdxf.addons import dwg\nd = dwg.readfile(sys.argv[1])\n"
+                                          "print(' '.join(c.dxf.name for c in d.classes.classes.values()))\n"),
+                           Data});
+    ASSERT_TRUE(Classes.waitForFinished(60000));
+    EXPECT_EQ(Classes.exitCode(), 0) << Classes.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(Classes.readAllStandardOutput()).trimmed(),
+              QStringLiteral("ACDBDICTIONARYWDFLT ACDBPLACEHOLDER LAYOUT DICTIONARYVAR"));
 }
