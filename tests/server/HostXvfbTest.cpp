@@ -442,6 +442,86 @@ TEST(HostXvfb, ValveCommandsAnsweredWithRealInput) {
     EXPECT_EQ(Missing.Status, 0);
 }
 
+// ViewDzt before the first LoadCatDoc shows "Armatura.dzt" and after it "Global.dzt": the only valve
+// of type 3 (its Kv follows the flow) is in the first alone, so the view over type 3 offers it and its
+// characteristics open, and after LoadCatDoc the same view has nothing to show. SelectDzt before
+// LoadCatDoc answers that valve.
+TEST(HostXvfb, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Log = Dir.path() + QStringLiteral("/server.log");
+    TAnswer Chosen, ViewedBefore, Loaded, ViewedAfter;
+    bool SelectShown = false, ViewShownBefore = false, InfoBefore = false, ViewShownAfter = false, InfoAfter = true;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
+         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+         {QStringLiteral("ARD_SERVER_LOG"), Log},
+         // No LoadCatDoc before the first commands.
+         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+        [&](const TXvfbSession& S) {
+            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            auto Send = [&](const QByteArray& Line) {
+                S.Demo->write(Line);
+                S.Demo->waitForBytesWritten(5000);
+            };
+            // A window that should not come: looked for a few seconds only.
+            auto Appears = [&](const QString& Caption) {
+                const QStringList Find{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption};
+                for (int Try = 0; Try < 8; ++Try) {
+                    if (S.Tool(QStringLiteral("xdotool"), Find)) return true;
+                    QThread::msleep(500);
+                }
+                return false;
+            };
+            const QString Valves = QStringLiteral("^Katalog armatury");
+            const QString Info = QStringLiteral("Informacja o armaturze");
+
+            Send("run macro SelectDzt '' '\\x03'\n");
+            if ((SelectShown = FocusDialog(S, Valves))) Keys({QStringLiteral("key"), QStringLiteral("Return")});
+            Chosen = WaitAnswer(S);
+
+            Send("run macro ViewDzt '' '\\x03'\n");
+            if ((ViewShownBefore = FocusDialog(S, Valves))) {
+                Keys({QStringLiteral("key"), QStringLiteral("alt+h")});
+                if ((InfoBefore = FocusDialog(S, Info))) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+                if (FocusDialog(S, Valves)) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            }
+            ViewedBefore = WaitAnswer(S);
+
+            Send("run macro LoadCatDoc '' '' " + Sample.toLocal8Bit() + "/\n");
+            Loaded = WaitWholeAnswer(S);
+
+            Send("run macro ViewDzt '' '\\x03'\n");
+            if ((ViewShownAfter = FocusDialog(S, Valves))) {
+                Keys({QStringLiteral("key"), QStringLiteral("alt+h")});
+                if ((InfoAfter = Appears(Info)) && FocusDialog(S, Info)) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+                if (FocusDialog(S, Valves)) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            }
+            ViewedAfter = WaitAnswer(S);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    EXPECT_FALSE(Run.Output.contains("LOADED LoadOK"));
+    EXPECT_TRUE(SelectShown);
+    EXPECT_EQ(Chosen.Status, 0);
+    EXPECT_EQ(Chosen.Text, "ZKV-Q-15");
+    EXPECT_TRUE(ViewShownBefore);
+    EXPECT_TRUE(InfoBefore) << "the valve of \"Armatura.dzt\" in the view";
+    EXPECT_EQ(ViewedBefore.Status, 0);
+    EXPECT_EQ(Loaded.Status, 0);
+    EXPECT_EQ(Loaded.Text, "LoadOK");
+    EXPECT_TRUE(ViewShownAfter);
+    EXPECT_FALSE(InfoAfter) << "\"Global.dzt\" has no valve of type 3";
+    EXPECT_EQ(ViewedAfter.Status, 0);
+}
+
 // VipImageLoadFromFile end to end: the host names a DXF and a DWG in its parameter block, the server
 // reads each, asks its units (the user presses Enter on the preselected metres), opens the picture's
 // properties (Enter: OK) and sends the rendered picture back with its record. The DXF's layer that is off leaves no pixel in the picture.
