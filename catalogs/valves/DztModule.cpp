@@ -428,13 +428,7 @@ void TDM_CatDzt::LoadArmaturaIndex() {
     IndCat->BuildLists();
 }
 
-void TDM_CatDzt::LoadDocIndex() {
-    IndCatDoc->Unload();
-    RetireHeldCatItems(TempCatDoc);
-    TempCatDoc->Clear();
-    IndCatDoc->LoadFromFile(FindCatalogFile(DocDir, DocIndexName(ValvesFile)), DocVerInfo(), true, true);
-    IndCatDoc->ResolveLinks();
-}
+void TDM_CatDzt::LoadDocIndex() { LoadModuleDocIndex(IndCatDoc, TempCatDoc, FindCatalogFile(DocDir, DocIndexName(ValvesFile))); }
 
 void TDM_CatDzt::LoadBlocks() {
     const String File = FindCatalogFile(CatDir, QString::fromLatin1(ValveBlocksFile));
@@ -489,9 +483,7 @@ bool TDM_CatDzt::FindForPipe(const String& Symbol, const String& PipeSymbol, TCa
 }
 
 bool TDM_CatDzt::FindDocItem(const String& Symbol, TCatItem*& Item) {
-    Item = nullptr;
-    if (IndCatDoc->IsNotLoaded()) return false;
-    return FindCachedCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+    return FindModuleDocItem(IndCatDoc, TempCatDoc, Symbol, Item);
 }
 
 TBlock* TDM_CatDzt::FindPictureBlock(const String& Symbol) {
@@ -535,33 +527,7 @@ bool TDM_CatDzt::Info(TComponent* Owner, const String& Symbol) {
 }
 
 void TDM_CatDzt::ShowItemInfo(TComponent* Owner, TCatDztOrFittItem0* Item) {
-    if (!Item) return;
-    std::unique_ptr<TF_CatItemInfo, TFreeObject> Window(Create<TF_CatItemInfo>(Owner ? Owner : Application));
-    TCustomCat* C = IndCat;
-    const bool SavedViewEx = C->ViewEx;
-    C->ViewEx = true;
-    C->ItemSelChange(nullptr, false);
-    struct TRestore {
-        TDM_CatDzt* M;
-        TCustomCat* C;
-        bool ViewEx;
-        ~TRestore() {
-            C->ViewEx = ViewEx;
-            C->ItemSelChange(nullptr, false);
-            M->R_CatItem->SetLinkObjectSilent(nullptr);
-        }
-    } Restore{this, C, SavedViewEx};
-    TComponent* Made = nullptr;
-    C->GetFormEx(Window.get(), cdmViewItems, Item, Made);
-    auto* Form = dynamic_cast<TCustomForm*>(Made);
-    if (!Form) return;
-    Form->SetBorderStyle(bsNone);
-    Window->SetBorderStyle(bsSizeable);
-    Window->SetItemForm(Form);
-    Window->SetCat(C);
-    C->ItemSelChange(Item, false);
-    Window->ShowModal();
-    Window->SetCat(nullptr);
+    if (Item) ShowCatItemInfoWindow(Owner, IndCat, Item, [this] { R_CatItem->SetLinkObjectSilent(nullptr); });
 }
 
 void TDM_CatDzt::PrepareSubCatalogue(TCustomCat* C) {

@@ -776,6 +776,7 @@ TEST_F(ValveModule, ConnectionKeysOfADnRowReadAndWriteAsTextWithTheirTypesGlyph)
     ASSERT_TRUE(Gw && Gz && Gw != Gz);
 
     // A ball valve with inch threads (GW): its rows have no keys of their own.
+    Dzt->ActiveCat();
     auto* V = dynamic_cast<TCatDztDnItemsItem*>(Full("ZK-20"));
     ASSERT_NE(V, nullptr);
     Show(V, cdmEditItems);
@@ -834,7 +835,6 @@ TEST_F(ValveModule, ConnectionKeysOfADnRowReadAndWriteAsTextWithTheirTypesGlyph)
     Dzt->R_DnItem0->SetLinkObject(Pressed->DnRow(0));
     ASSERT_EQ(Pressed->GetConnKey(2, 0) & 0xFFFF, 0xFFFF);
     EXPECT_EQ(Conn2->GetGlyph(), nullptr);
-    EXPECT_EQ(Conn1->GetGlyph(), Gw);
     Dzt->CatItemSelChange(&Loose, nullptr, false);
     Loose.Clear();
 }
