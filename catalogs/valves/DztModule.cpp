@@ -367,7 +367,7 @@ void TDM_CatDzt::DoCreate() {
     // Fields the forms and tables leave out.
     const std::pair<TQVDBRecord*, std::vector<const char*>> Hidden[] = {
         {R_CatItem, {"PF_Visible", "PF_OnCUPipeConn", "PF_PictureSymbol", "PF_BlockForDiagramSymbol", "PF_BlockForPlanSymbol",
-                     "PF_MatSetSymbol"}},
+                     "PF_MatSetSymbol", "PF_SRSymbol", "PF_PrefConnSymbol", "PF_PrefConnSymbol16"}},
         {R_SeriesCatItem, {"PF_SeriesNeedOrder", "PF_SeriesRemoved", "PF_SeriesVisible"}},
         {R_DnItem0, {"PF_Dn1Data", "PF_Dn2Data"}},
         {R_DnItem, {"PF_DnSymbol", "PF_DnWeight", "PF_DnCapacity", "PF_DnPmin", "PF_DnPmax", "PF_DnPrice", "PF_DnNeedOrder",
@@ -620,8 +620,9 @@ void TDM_CatDzt::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* I
         Form = F;
     }
     const bool Edit = Mode == cdmEditItems;
-    for (const char* Name : {"PF_DNSDPKvopt"})
-        if (auto* F = dynamic_cast<TQVField*>(Field(R_DnSDPItem, Name))) F->SetVisible(Edit);
+    if (auto* F = dynamic_cast<TQVField*>(Field(R_DnSDPItem, "PF_DNSDPKvopt"))) F->SetVisible(Edit);
+    for (const char* Name : {"PF_PrefConnSymbol", "PF_PrefConnSymbol16"})
+        if (auto* F = dynamic_cast<TQVField*>(Field(R_CatItem, Name))) F->SetVisible(Edit);
     for (TQVDBRecord* R : {R_CatItem, R_SeriesCatItem, R_Series, R_DnItem0, R_DnItem, R_DnKvItem, R_DnKvFQItem, R_DnFMItem,
                            R_DnRKvItem, R_DnTVCyrItem, R_DnItemQ, R_DnItemPreg, R_DnOrificeItem, R_DnSDPItem, R_Presets,
                            R_Presets1Pipe, R_PresetsRQ, R_PresetsdP, R_TPresetItem, R_AddFittItem})
@@ -804,6 +805,22 @@ void TDM_CatDzt::WireFields() {
             if (K && *K == EmptyInt) Style = QChar(71);
         };
     }
+    // The preferred connections (not published by the item).
+    for (const bool Legacy : {false, true})
+        if (auto* Fld = Field(R_CatItem, Legacy ? "PF_PrefConnSymbol16" : "PF_PrefConnSymbol")) {
+            Fld->OnGetText = [this, Legacy](TObject*, String& Text, bool, bool& UseDefault) {
+                UseDefault = false;
+                auto* V = dynamic_cast<TCatDztItem*>(R_CatItem->LinkObject());
+                Text = V ? (Legacy ? V->PrefConnSymbol16() : V->PrefConnSymbol()) : String();
+            };
+            Fld->OnSetText = [this, Legacy](TObject*, const String& Text, bool& UseDefault) {
+                UseDefault = false;
+                auto* V = dynamic_cast<TCatDztItem*>(R_CatItem->LinkObject());
+                if (!V) return;
+                if (Legacy) V->SetPrefConnSymbol16(TrimStr(Text));
+                else V->SetPrefConnSymbol(TrimStr(Text));
+            };
+        }
     // The block symbols: their pull-down and help choose in the block catalogue, where blocks may be edited.
     for (const char* Name : {"PF_BlockForDiagramSymbol", "PF_BlockForPlanSymbol"})
         if (auto* Fld = Field(R_CatItem, Name)) {

@@ -896,3 +896,34 @@ TEST_F(ValveModule, BlockSymbolFieldsChooseInTheBlockCatalogue) {
         EXPECT_EQ(Set, (std::vector<String>{QStringLiteral("ZAW_KUL"), QStringLiteral("ZAW_KUL"), QStringLiteral("ZAWTERM")}));
     }
 }
+
+// The preferred connections (both layouts' texts) are edited only while editing; the symmetric item's
+// symbol is hidden.
+TEST_F(ValveModule, PreferredConnectionsShowOnlyWhileEditing) {
+    Dzt->ActiveCat();
+    auto* V = dynamic_cast<TCatDztItem*>(Full("ZK-20"));
+    ASSERT_NE(V, nullptr);
+    std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
+    auto Visible = [&](const char* Name) { return dynamic_cast<TQVField*>(F(Dzt->R_CatItem, Name))->Visible(); };
+    EXPECT_FALSE(Visible("PF_SRSymbol"));
+    for (TCatDisplayMode Mode : {cdmViewItems, cdmEditItems, cdmSelectItem}) {
+        TComponent* Made = nullptr;
+        Dzt->IndCat->GetFormEx(Host.get(), Mode, V, Made);
+        ASSERT_NE(Made, nullptr);
+        EXPECT_EQ(Visible("PF_PrefConnSymbol"), Mode == cdmEditItems) << int(Mode);
+        EXPECT_EQ(Visible("PF_PrefConnSymbol16"), Mode == cdmEditItems) << int(Mode);
+        EXPECT_FALSE(Visible("PF_SRSymbol"));
+        EXPECT_NE(Made->FindComponent(QStringLiteral("ED_PrefConnSymbol")), nullptr);
+        FreeObject(Made);
+    }
+    Show(V, cdmEditItems);
+    TCustomQVField* Pref = F(Dzt->R_CatItem, "PF_PrefConnSymbol");
+    TCustomQVField* Pref16 = F(Dzt->R_CatItem, "PF_PrefConnSymbol16");
+    EXPECT_EQ(Pref->GetAsString(), "X/X");
+    Pref->SetAsString(QStringLiteral(" S/X "));
+    Pref16->SetAsString(QStringLiteral("SX"));
+    EXPECT_EQ(V->PrefConnSymbol(), "S/X");
+    EXPECT_EQ(V->PrefConnSymbol16(), "SX");
+    Dzt->CatItemSelChange(Dzt->IndCat, nullptr, false);
+    EXPECT_EQ(Pref->GetAsString(), "");
+}

@@ -443,9 +443,9 @@ TEST(HostXvfb, ValveCommandsAnsweredWithRealInput) {
 }
 
 // ViewDzt before the first LoadCatDoc shows "Armatura.dzt" and after it "Global.dzt": the only valve
-// of type 3 (its Kv follows the flow) is in the first alone, so the view over type 3 offers it and its
-// characteristics open, and after LoadCatDoc the same view has nothing to show. SelectDzt before
-// LoadCatDoc answers that valve.
+// of type 3 (its Kv follows the flow) is in the first alone, so the view over type 3 opens on it (and
+// "Charakterystyka", Alt+H, takes the user to the extended dialog with its row current), while after
+// LoadCatDoc the same view has no row. SelectDzt before LoadCatDoc answers that valve.
 TEST(HostXvfb, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
@@ -453,7 +453,8 @@ TEST(HostXvfb, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
     TAnswer Chosen, ViewedBefore, Loaded, ViewedAfter;
-    bool SelectShown = false, ViewShownBefore = false, InfoBefore = false, ViewShownAfter = false, InfoAfter = true;
+    bool SelectShown = false, ViewShownBefore = false, SwitchedBefore = false, RowBefore = false, ViewShownAfter = false,
+         RowAfter = true;
     const TXvfbRun Run = RunOnXvfb(
         QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
@@ -470,39 +471,44 @@ TEST(HostXvfb, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
                 S.Demo->write(Line);
                 S.Demo->waitForBytesWritten(5000);
             };
-            // A window that should not come: looked for a few seconds only.
-            auto Appears = [&](const QString& Caption) {
-                const QStringList Find{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption};
-                for (int Try = 0; Try < 8; ++Try) {
-                    if (S.Tool(QStringLiteral("xdotool"), Find)) return true;
+            const QString Valves = QStringLiteral("^Katalog armatury");
+            // The extended dialog is larger than the simple one: a point left of and below the simple dialog
+            // (the screen's black outside it) turns to its face. True once it shows, with Row telling whether
+            // its list has a current row (in the highlight colour).
+            auto ExtendedShown = [&](bool& Row) {
+                for (int Try = 0; Try < 30; ++Try) {
                     QThread::msleep(500);
+                    TXwdImage Shot;
+                    if (!Shot.Read(S.Shot()) || Shot.Pixel(130, 620) == qRgb(0, 0, 0)) continue;
+                    QThread::msleep(1500);
+                    int Count = 0;
+                    if (Shot.Read(S.Shot())) Shot.Box(ScreenRgb(clHighlight), QRect(112, 125, 220, 420), &Count);
+                    Row = Count > 20;
+                    return true;
                 }
                 return false;
             };
-            const QString Valves = QStringLiteral("^Katalog armatury");
-            const QString Info = QStringLiteral("Informacja o armaturze");
 
             Send("run macro SelectDzt '' '\\x03'\n");
             if ((SelectShown = FocusDialog(S, Valves))) Keys({QStringLiteral("key"), QStringLiteral("Return")});
             Chosen = WaitAnswer(S);
 
-            Send("run macro ViewDzt '' '\\x03'\n");
+            // "Charakterystyka" takes the view to the extended dialog with the valve's form; its "Zamknij"
+            // (the dialog has the focus) ends the view.
+            Send("run macro ViewDzt ZKV-Q-15 '\\x03'\n");
             if ((ViewShownBefore = FocusDialog(S, Valves))) {
                 Keys({QStringLiteral("key"), QStringLiteral("alt+h")});
-                if ((InfoBefore = FocusDialog(S, Info))) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
-                if (FocusDialog(S, Valves)) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+                SwitchedBefore = ExtendedShown(RowBefore);
+                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
             }
             ViewedBefore = WaitAnswer(S);
 
             Send("run macro LoadCatDoc '' '' " + Sample.toLocal8Bit() + "/\n");
             Loaded = WaitWholeAnswer(S);
 
-            Send("run macro ViewDzt '' '\\x03'\n");
-            if ((ViewShownAfter = FocusDialog(S, Valves))) {
-                Keys({QStringLiteral("key"), QStringLiteral("alt+h")});
-                if ((InfoAfter = Appears(Info)) && FocusDialog(S, Info)) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
-                if (FocusDialog(S, Valves)) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
-            }
+            // The view comes back as the user left it, extended, now over "Global.dzt": no row.
+            Send("run macro ViewDzt ZKV-Q-15 '\\x03'\n");
+            if ((ViewShownAfter = ExtendedShown(RowAfter))) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
             ViewedAfter = WaitAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
@@ -513,12 +519,13 @@ TEST(HostXvfb, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
     EXPECT_EQ(Chosen.Status, 0);
     EXPECT_EQ(Chosen.Text, "ZKV-Q-15");
     EXPECT_TRUE(ViewShownBefore);
-    EXPECT_TRUE(InfoBefore) << "the valve of \"Armatura.dzt\" in the view";
+    EXPECT_TRUE(SwitchedBefore);
+    EXPECT_TRUE(RowBefore) << "the valve of \"Armatura.dzt\" in the view";
     EXPECT_EQ(ViewedBefore.Status, 0);
     EXPECT_EQ(Loaded.Status, 0);
     EXPECT_EQ(Loaded.Text, "LoadOK");
     EXPECT_TRUE(ViewShownAfter);
-    EXPECT_FALSE(InfoAfter) << "\"Global.dzt\" has no valve of type 3";
+    EXPECT_FALSE(RowAfter) << "\"Global.dzt\" has no valve of type 3";
     EXPECT_EQ(ViewedAfter.Status, 0);
 }
 
