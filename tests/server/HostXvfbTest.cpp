@@ -480,10 +480,14 @@ TEST(HostXvfb, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
                     QThread::msleep(500);
                     TXwdImage Shot;
                     if (!Shot.Read(S.Shot()) || Shot.Pixel(130, 620) == qRgb(0, 0, 0)) continue;
-                    QThread::msleep(1500);
-                    int Count = 0;
-                    if (Shot.Read(S.Shot())) Shot.Box(ScreenRgb(clHighlight), QRect(112, 125, 220, 420), &Count);
-                    Row = Count > 20;
+                    // A row drawn late (a busy machine) is waited for; an empty list stays white.
+                    Row = false;
+                    for (int Paint = 0; Paint < 20 && !Row; ++Paint) {
+                        QThread::msleep(500);
+                        int Count = 0;
+                        if (Shot.Read(S.Shot())) Shot.Box(ScreenRgb(clHighlight), QRect(112, 125, 220, 420), &Count);
+                        Row = Count > 20;
+                    }
                     return true;
                 }
                 return false;
