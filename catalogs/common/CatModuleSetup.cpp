@@ -1,13 +1,21 @@
 #include "catalogs/common/CatModuleSetup.h"
 
+#include "catalog/CatHolds.h"
 #include "catalog/CatItemForm.h"
+#include "catalog/CatSmallDlgs.h"
+#include "catalog/CatFiles.h"
 #include "components/DBControls.h"
 #include "components/LookUpControls.h"
 #include "components/Records.h"
 #include "components/TextFields.h"
+#include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
 #include "platform/core/Collation.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Graphics.h"
+
+#include <memory>
 
 namespace {
 // Clears the catalogue's current item when the scope ends (also after a failure).
@@ -131,4 +139,55 @@ bool FindFullInModuleCats(TCustomCat* Cat, TCustomCat* TempCat, TCustomCat* IndC
     if (Found(ByDisplaySymbol ? TempCat->FindByDisplaySymbol(Symbol) : TempCat->FindBySymbol(Symbol))) return true;
     TIndCatItem* Index = FindIndexEntry(IndCat, TrimStr(Symbol), ByDisplaySymbol);
     return Index && Found(LoadIntoCache(Index, TempCat, IndCat));
+}
+
+void LoadModuleDocIndex(TCustomCat* IndCatDoc, TCustomCat* TempCatDoc, const String& File) {
+    IndCatDoc->Unload();
+    RetireHeldCatItems(TempCatDoc);
+    TempCatDoc->Clear();
+    IndCatDoc->LoadFromFile(File, DocVerInfo(), true, true);
+    IndCatDoc->ResolveLinks();
+}
+
+bool FindModuleDocItem(TCustomCat* IndCatDoc, TCustomCat* TempCatDoc, const String& Symbol, TCatItem*& Item) {
+    Item = nullptr;
+    if (IndCatDoc->IsNotLoaded()) return false;
+    return FindCachedCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+}
+
+bool ShowCatItemInfoWindow(TComponent* Owner, TCustomCat* C, TCatItem* Item, const std::function<void()>& Unlink,
+                           TCustomCat* IconOf) {
+    // Outlives the window, which keeps its handle without owning it.
+    std::unique_ptr<TIcon> Icon;
+    std::unique_ptr<TF_CatItemInfo, TFreeObject> Window(Create<TF_CatItemInfo>(Owner ? Owner : Application));
+    struct TRestore {
+        TCustomCat* C;
+        bool ViewEx;
+        const std::function<void()>& Unlink;
+        ~TRestore() {
+            C->ViewEx = ViewEx;
+            C->ItemSelChange(nullptr, false);
+            if (Unlink) Unlink();
+        }
+    } Restore{C, C->ViewEx, Unlink};
+    C->ViewEx = true;
+    C->ItemSelChange(nullptr, false);
+    TComponent* Made = nullptr;
+    C->GetFormEx(Window.get(), cdmViewItems, Item, Made);
+    auto* Form = dynamic_cast<TCustomForm*>(Made);
+    if (!Form) return false;
+    Form->SetBorderStyle(bsNone);
+    Window->SetBorderStyle(bsSizeable);
+    Window->SetItemForm(Form);
+    Window->SetCat(C);
+    C->ItemSelChange(Item, false);
+    // Taken now: the catalogue's picture is a shared bitmap that the next picture replaces.
+    if (TBitmap* Glyph = IconOf ? IconOf->GetGlyph() : nullptr) {
+        Icon.reset(BitmapToIcon(Glyph));
+        for (WPARAM Size : {WPARAM(ICON_BIG), WPARAM(ICON_SMALL)})
+            SendMessage(Window->Handle(), WM_SETICON, Size, reinterpret_cast<LPARAM>(Icon->Handle()));
+    }
+    Window->ShowModal();
+    Window->SetCat(nullptr);
+    return true;
 }

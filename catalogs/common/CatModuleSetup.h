@@ -40,6 +40,17 @@ TIndCatItem* FindIndexEntry(TCustomCat* IndCat, const String& Wanted, bool ByDis
 bool FindFullInModuleCats(TCustomCat* Cat, TCustomCat* TempCat, TCustomCat* IndCat, String& Symbol, bool ByDisplaySymbol,
                           TCatItem*& Item);
 
+// A module's documentation index IndCatDoc read again from File (the items held from its cache TempCatDoc
+// retired first), and a documentation entry found through that cache (none while the index is not loaded).
+void LoadModuleDocIndex(TCustomCat* IndCatDoc, TCustomCat* TempCatDoc, const String& File);
+bool FindModuleDocItem(TCustomCat* IndCatDoc, TCustomCat* TempCatDoc, const String& Symbol, TCatItem*& Item);
+
+// Item's information window: the item form C gives in view mode, C's extended view while it is open,
+// the picture of IconOf (when given) as the window's icon. Afterwards C's option is as it was, no item is current and
+// Unlink runs, also when the window fails. False when C gives no form.
+bool ShowCatItemInfoWindow(TComponent* Owner, TCustomCat* C, TCatItem* Item, const std::function<void()>& Unlink,
+                           TCustomCat* IconOf = nullptr);
+
 // The start of a module's OnGetFormEx: the record is unlinked. True when Form is settled already: the
 // form shown is the item's own (its tag is the item's code), or there is no item and so no form.
 bool ItemFormSettled(TCustomQVDBRecord* Record, TCatItem* Item, TComponent*& Form);

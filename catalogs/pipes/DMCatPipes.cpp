@@ -202,13 +202,7 @@ void TDM_CatPipes::LoadIndex() {
     PipeCatalogs().LoadGlobalIndex();
 }
 
-void TDM_CatPipes::LoadDocIndex() {
-    IndCatDoc->Unload();
-    RetireHeldCatItems(TempCatDoc);
-    TempCatDoc->Clear();
-    IndCatDoc->LoadFromFile(FindCatalogFile(DocDir, DocIndexName()), DocVerInfo(), true, true);
-    IndCatDoc->ResolveLinks();
-}
+void TDM_CatPipes::LoadDocIndex() { LoadModuleDocIndex(IndCatDoc, TempCatDoc, FindCatalogFile(DocDir, DocIndexName())); }
 
 TCustomCat* TDM_CatPipes::ActiveCat() { return PipeCatalogs().ActiveCat(); }
 
@@ -225,9 +219,7 @@ bool TDM_CatPipes::FindByDisplaySymbol(String& Symbol, TCatItem*& Item) {
 }
 
 bool TDM_CatPipes::FindDocItem(const String& Symbol, TCatItem*& Item) {
-    Item = nullptr;
-    if (IndCatDoc->IsNotLoaded()) return false;
-    return FindCachedCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+    return FindModuleDocItem(IndCatDoc, TempCatDoc, Symbol, Item);
 }
 
 bool TDM_CatPipes::CheckPipeSymbol(const String& Symbol, TCatPipeItem*& Item, bool Show) {
@@ -271,33 +263,10 @@ bool TDM_CatPipes::Info(TComponent* Owner, const String& Symbol) {
 }
 
 bool TDM_CatPipes::ShowItemInfo(TComponent* Owner, TCatItem* Item) {
-    std::unique_ptr<TF_CatItemInfo, TFreeObject> Window(Create<TF_CatItemInfo>(Owner ? Owner : Application));
-    const bool SavedViewEx = IndCat->ViewEx;
-    IndCat->ViewEx = true;
-    IndCat->ItemSelChange(nullptr, false);
-    // Also when the window fails: the option as it was, no item announced, the records unlinked.
-    struct TRestore {
-        TDM_CatPipes* M;
-        bool ViewEx;
-        ~TRestore() {
-            M->IndCat->ViewEx = ViewEx;
-            M->IndCat->ItemSelChange(nullptr, false);
-            M->R_CatItem->SetLinkObjectSilent(nullptr);
-            M->R_DnItem->SetLinkObjectSilent(nullptr);
-        }
-    } Restore{this, SavedViewEx};
-    TComponent* Made = nullptr;
-    IndCat->GetFormEx(Window.get(), cdmViewItems, Item, Made);
-    auto* Form = dynamic_cast<TCustomForm*>(Made);
-    if (!Form) return false;
-    Form->SetBorderStyle(bsNone);
-    Window->SetBorderStyle(bsSizeable);
-    Window->SetItemForm(Form);
-    Window->SetCat(IndCat);
-    IndCat->ItemSelChange(Item, false);
-    Window->ShowModal();
-    Window->SetCat(nullptr);
-    return true;
+    return ShowCatItemInfoWindow(Owner, IndCat, Item, [this] {
+        R_CatItem->SetLinkObjectSilent(nullptr);
+        R_DnItem->SetLinkObjectSilent(nullptr);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "catalog/CatItems.h"
 #include "catalog/CatListBox.h"
+#include "catalogs/common/CatItemFormParts.h"
 #include "catalogs/common/CatModuleSetup.h"
 #include "catalogs/documents/DocItemsPane.h"
 #include "components/DBControls.h"
@@ -18,9 +19,6 @@
 #include "platform/controls/StdCtrls.h"
 #include "tables/TabView.h"
 
-namespace {
-const String TabIndexValue = QStringLiteral("TabIndex");
-}  // namespace
 
 BEGIN_CLASS(TF_CatPipeItem, TCustomCatItemForm0)
     PUBLISHED_FIELD("Notebook", &TF_CatPipeItem::Notebook)
@@ -62,18 +60,8 @@ END_CLASS
 void TF_CatPipeItem::FormCreate(TObject*) {
     TDM_CatPipes* M = DM_CatPipes();
     if (M) {
-        const TQVDBRecord* Records[] = {M->R_CatItem};
-        BindFormControls(this, [&](const String& Name) {
-            TCustomQVField* Found = nullptr;
-            for (const TQVDBRecord* R : Records)
-                if (R && !Found) Found = R->FindField(Name);
-            return Found;
-        });
-        Tab_DnItems = new TTab(this);
-        Tab_DnItems->SetName(QStringLiteral("Tab_DnItems"));
-        Tab_DnItems->SetParent(P_DnItems);
-        Tab_DnItems->SetAlign(alClient);
-        Tab_DnItems->SetTabData(M->TD_DnItems);
+        BindFormToRecords(this, {M->R_CatItem});
+        Tab_DnItems = MakeFormTable(this, P_DnItems, M->TD_DnItems, "Tab_DnItems");
         Tab_DnItems->SetReadOnly(true);
     }
     // Only the basic and the documents page are offered.
@@ -95,7 +83,7 @@ void TF_CatPipeItem::FormCreate(TObject*) {
     for (TQVDBCheckBox* B : {CHB_NeedOrder, CHB_Removed})
         if (B) B->OnClick = [this](TObject*) { RefreshState(); };
     if (ED_Producer) ED_Producer->OnChange = [this](TObject*) { RefreshState(); };
-    Integer Stored = ReadSettingInt(QString::fromLatin1(PipeFormSection), TabIndexValue, 1, 0);
+    Integer Stored = StoredFormPage(PipeFormSection);
     // A hidden page is not restored.
     if (Stored != 0 && Stored != PipeDocPage) Stored = 0;
     FPage = Stored;
@@ -105,7 +93,7 @@ void TF_CatPipeItem::FormCreate(TObject*) {
 }
 
 void TF_CatPipeItem::FormDestroy(TObject*) {
-    WriteSettingInt(FPage, QString::fromLatin1(PipeFormSection), TabIndexValue, 1);
+    StoreFormPage(PipeFormSection, FPage);
 }
 
 void TF_CatPipeItem::Notification(TComponent* AComponent, TOperation Operation) {
@@ -157,13 +145,7 @@ void TF_CatPipeItem::ShowPage(Integer Index) {
         if (TPanel* P = Page(I)) P->SetVisible(I == FPage);
     if (FPage == PipeDocPage) {
         PDFModeChanged(1);
-        if (!FDocItems) {
-            FDocItems = Create<TF_DocItems>(this);
-            FDocItems->SetBorderStyle(bsNone);
-            FDocItems->SetParent(P_Page5);
-            FDocItems->Show();
-        }
-        FDocItems->SetDocItems(ItemDocs());
+        ShowDocPane(this, FDocItems, P_Page5, ItemDocs());
     } else {
         PDFModeChanged(0);
     }
@@ -179,7 +161,7 @@ void TF_CatPipeItem::QVTabSetChange(TObject*, Integer NewTab, bool& AllowChange)
             if (TDM_CatPipes* M = DM_CatPipes()) M->TD_DnItems->DataChanged();
         }
     ShowPage(NewTab);
-    WriteSettingInt(FPage, QString::fromLatin1(PipeFormSection), TabIndexValue, 1);
+    StoreFormPage(PipeFormSection, FPage);
 }
 
 void TF_CatPipeItem::FormResize(TObject*) { Arrange(); }
@@ -192,8 +174,7 @@ void TF_CatPipeItem::Arrange() {
     if (ED_Description) ED_Description->SetWidth(std::max(40, ClientWidth() - ED_Description->Left() - 6));
     if (FDocItems) {
         FDocItems->SetVisible(FPage == PipeDocPage);
-        if (FPage == PipeDocPage)
-            FDocItems->SetBounds(4, 2, std::max(0, Notebook->Width() - 6), std::max(0, Notebook->Height() - 6));
+        if (FPage == PipeDocPage) PlaceDocPane(FDocItems, Notebook);
     }
     if (P_DnItems && P_Page0)
         P_DnItems->SetBounds(P_DnItems->Left(), P_DnItems->Top(), std::max(40, P_Page0->ClientWidth() - P_DnItems->Left() - 4),
@@ -207,11 +188,7 @@ void TF_CatPipeItem::HideLimitGroups() {
     Arrange();
 }
 
-void TF_CatPipeItem::SB_ProducerInfoClick(TObject*) {
-    const String Producer = ED_Producer ? TrimStr(ED_Producer->Text()) : String();
-    const auto& Show = CatItemHooks().ShowProducerInfo;
-    if (!Show || !Show(this, Producer)) ShowErrorFmt(20130, {Producer});
-}
+void TF_CatPipeItem::SB_ProducerInfoClick(TObject*) { ShowProducerInfoOf(this, ED_Producer ? ED_Producer->Text() : String()); }
 
 void TF_CatPipeItem::BTN_DztClick(TObject*) {
     // The pipe's own catalogue must be open for editing: a view leaves its accessories alone.

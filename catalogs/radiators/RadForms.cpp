@@ -4,6 +4,7 @@
 
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatItems.h"
+#include "catalogs/common/CatItemFormParts.h"
 #include "catalogs/common/CatModuleSetup.h"
 #include "catalogs/documents/DocItemsPane.h"
 #include "components/DBControls.h"
@@ -20,24 +21,6 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/Reflection.h"
 #include "tables/TabView.h"
-
-namespace {
-const String TabIndexValue = QStringLiteral("TabIndex");
-
-Integer StoredPage(const char* Section) { return ReadSettingInt(QString::fromLatin1(Section), TabIndexValue, 1, 0); }
-void StorePage(const char* Section, Integer Page) { WriteSettingInt(Page, QString::fromLatin1(Section), TabIndexValue, 1); }
-
-
-// A table over Data filling Parent.
-TTab* MakeTable(TComponent* Owner, TWinControl* Parent, TCustomTabData* Data, const char* Name) {
-    auto* T = new TTab(Owner);
-    T->SetName(QString::fromLatin1(Name));
-    T->SetParent(Parent);
-    T->SetAlign(alClient);
-    T->SetTabData(Data);
-    return T;
-}
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // The common part of both item forms
@@ -60,7 +43,7 @@ END_CLASS
 
 void TRadItemFormBase::FormCreate(TObject*) {
     // The radiator form's documents page is 2, the series' 1: a stored page past the last is the last.
-    FPage = std::clamp<Integer>(StoredPage(Section()), 0, PageCount() - 1);
+    FPage = std::clamp<Integer>(StoredFormPage(Section()), 0, PageCount() - 1);
     BindControls();
     Created();
     OnItemSelChange = [this](TObject*, TCatItem*, bool) {
@@ -91,13 +74,7 @@ void TRadItemFormBase::SetDisplayMode(TCatDisplayMode Mode) {
 void TRadItemFormBase::BindControls() {
     TDM_CatRad* M = DM_CatRad();
     if (!M) return;
-    const TQVDBRecord* Records[] = {M->R_CatRadItem, M->R_CatRadOptions, M->R_SeriesCatRadItem};
-    BindFormControls(this, [&](const String& Name) {
-        TCustomQVField* Found = nullptr;
-        for (const TQVDBRecord* R : Records)
-            if (R && !Found) Found = R->FindField(Name);
-        return Found;
-    });
+    BindFormToRecords(this, {M->R_CatRadItem, M->R_CatRadOptions, M->R_SeriesCatRadItem});
     RefreshState();
 }
 
@@ -119,13 +96,7 @@ void TRadItemFormBase::ShowPage(Integer Index) {
         if (TPanel* P = this->Page(I)) P->SetVisible(I == FPage);
     if (FPage == DocPage()) {
         PDFModeChanged(1);
-        if (!FDocItems) {
-            FDocItems = Create<TF_DocItems>(this);
-            FDocItems->SetBorderStyle(bsNone);
-            FDocItems->SetParent(this->Page(DocPage()));
-            FDocItems->Show();
-        }
-        FDocItems->SetDocItems(ItemDocs());
+        ShowDocPane(this, FDocItems, this->Page(DocPage()), ItemDocs());
     } else {
         PDFModeChanged(0);
     }
@@ -135,7 +106,7 @@ void TRadItemFormBase::ShowPage(Integer Index) {
 void TRadItemFormBase::QVTabSetChange(TObject*, Integer NewTab, bool& AllowChange) {
     AllowChange = true;
     ShowPage(NewTab);
-    StorePage(Section(), FPage);
+    StoreFormPage(Section(), FPage);
     PageChosen(FPage);
 }
 
@@ -147,16 +118,11 @@ void TRadItemFormBase::Arrange() {
                         std::max(0, QVTabSet->Top() - Notebook->Top()));
     if (FDocItems) {
         FDocItems->SetVisible(FPage == DocPage());
-        if (FPage == DocPage())
-            FDocItems->SetBounds(4, 2, std::max(0, Notebook->Width() - 6), std::max(0, Notebook->Height() - 6));
+        if (FPage == DocPage()) PlaceDocPane(FDocItems, Notebook);
     }
 }
 
-void TRadItemFormBase::SB_ProducerInfoClick(TObject*) {
-    const String Producer = ED_Producer ? TrimStr(ED_Producer->Text()) : String();
-    const auto& Show = CatItemHooks().ShowProducerInfo;
-    if (!Show || !Show(this, Producer)) ShowErrorFmt(20130, {Producer});
-}
+void TRadItemFormBase::SB_ProducerInfoClick(TObject*) { ShowProducerInfoOf(this, ED_Producer ? ED_Producer->Text() : String()); }
 
 void TRadItemFormBase::ED_SymbolKeyDown(TObject*, Word& Key, TShiftState) {
     if (Key != VK_RETURN) return;
@@ -200,9 +166,9 @@ TPanel* TF_CatRadItem::Page(Integer Index) const {
 void TF_CatRadItem::Created() {
     TDM_CatRad* M = DM_CatRad();
     if (!M) return;
-    Tab_KvDn = MakeTable(this, P_KvDn, M->TD_RadKvDnItems, "Tab_KvDn");
-    Tab_Conn = MakeTable(this, P_Conn, M->TD_RadConnItems, "Tab_Conn");
-    Tab_Sizes = MakeTable(this, P_Sizes, M->TD_RadNItems, "Tab_Sizes");
+    Tab_KvDn = MakeFormTable(this, P_KvDn, M->TD_RadKvDnItems, "Tab_KvDn");
+    Tab_Conn = MakeFormTable(this, P_Conn, M->TD_RadConnItems, "Tab_Conn");
+    Tab_Sizes = MakeFormTable(this, P_Sizes, M->TD_RadNItems, "Tab_Sizes");
     // The design conditions go into their fields while they are typed, so the outputs follow.
     for (TQVDBEdit* E : {ED_Tz, ED_Tp, ED_Ti})
         if (E) E->OnChange = [E](TObject*) { E->SetFieldData(); };
@@ -214,9 +180,9 @@ void TF_CatRadItem::Created() {
 }
 
 void TF_CatRadItem::PageChosen(Integer Page) {
-    const Integer Series = StoredPage(RadSeriesFormSection);
-    if (Page == 2 && Series == 0) StorePage(RadSeriesFormSection, 2);
-    else if (Page < 2 && Series >= 1) StorePage(RadSeriesFormSection, 0);
+    const Integer Series = StoredFormPage(RadSeriesFormSection);
+    if (Page == 2 && Series == 0) StoreFormPage(RadSeriesFormSection, 2);
+    else if (Page < 2 && Series >= 1) StoreFormPage(RadSeriesFormSection, 0);
 }
 
 void TF_CatRadItem::ItemChanged() {
@@ -251,13 +217,13 @@ END_CLASS
 TPanel* TF_CatRadSeriesItem::Page(Integer Index) const { return Index == 0 ? P_Page0 : Index == 1 ? P_Page1 : nullptr; }
 
 void TF_CatRadSeriesItem::Created() {
-    if (TDM_CatRad* M = DM_CatRad()) Tab_Members = MakeTable(this, P_Members, M->TD_Series, "Tab_Members");
+    if (TDM_CatRad* M = DM_CatRad()) Tab_Members = MakeFormTable(this, P_Members, M->TD_Series, "Tab_Members");
 }
 
 void TF_CatRadSeriesItem::PageChosen(Integer Page) {
-    const Integer Radiator = StoredPage(RadFormSection);
-    if (Page == 1 && Radiator != 2) StorePage(RadFormSection, 2);
-    else if (Page == 0 && Radiator == 2) StorePage(RadFormSection, 0);
+    const Integer Radiator = StoredFormPage(RadFormSection);
+    if (Page == 1 && Radiator != 2) StoreFormPage(RadFormSection, 2);
+    else if (Page == 0 && Radiator == 2) StoreFormPage(RadFormSection, 0);
 }
 
 void TF_CatRadSeriesItem::Arrange() {

@@ -300,13 +300,7 @@ void TDM_CatRad::LoadIndex() {
     LoadRadiatorIndexes(IndCat, IndCat2, CatDir, true);
 }
 
-void TDM_CatRad::LoadDocIndex() {
-    IndCatDoc->Unload();
-    RetireHeldCatItems(TempCatDoc);
-    TempCatDoc->Clear();
-    IndCatDoc->LoadFromFile(FindCatalogFile(DocDir, DocIndexName(RadiatorsFile)), DocVerInfo(), true, true);
-    IndCatDoc->ResolveLinks();
-}
+void TDM_CatRad::LoadDocIndex() { LoadModuleDocIndex(IndCatDoc, TempCatDoc, FindCatalogFile(DocDir, DocIndexName(RadiatorsFile))); }
 
 TCustomCat* TDM_CatRad::ActiveCat() {
     if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) return Cat;
@@ -342,9 +336,7 @@ bool TDM_CatRad::FindBySymbol(String& Symbol, TCatItem*& Item) { return FindFull
 bool TDM_CatRad::FindByDisplaySymbol(String& Symbol, TCatItem*& Item) { return FindFull(Symbol, true, Item); }
 
 bool TDM_CatRad::FindDocItem(const String& Symbol, TCatItem*& Item) {
-    Item = nullptr;
-    if (IndCatDoc->IsNotLoaded()) return false;
-    return FindCachedCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+    return FindModuleDocItem(IndCatDoc, TempCatDoc, Symbol, Item);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -375,40 +367,8 @@ bool TDM_CatRad::Info(TComponent* Owner, const String& Symbol) {
 }
 
 bool TDM_CatRad::ShowItemInfo(TComponent* Owner, TCatRadItem0* Item) {
-    // Outlives the window, which keeps its handle without owning it.
-    std::unique_ptr<TIcon> Icon;
-    std::unique_ptr<TF_CatItemInfo, TFreeObject> Window(Create<TF_CatItemInfo>(Owner ? Owner : Application));
-    const bool SavedViewEx = IndCat->ViewEx;
-    IndCat->ViewEx = true;
-    IndCat->ItemSelChange(nullptr, false);
-    // Also when the window fails: the option as it was, no item announced, the records unlinked.
-    struct TRestore {
-        TDM_CatRad* M;
-        bool ViewEx;
-        ~TRestore() {
-            M->IndCat->ViewEx = ViewEx;
-            M->IndCat->ItemSelChange(nullptr, false);
-            M->R_CatRadItem->SetLinkObjectSilent(nullptr);
-        }
-    } Restore{this, SavedViewEx};
-    TComponent* Made = nullptr;
-    IndCat->GetFormEx(Window.get(), cdmViewItems, Item, Made);
-    auto* Form = dynamic_cast<TCustomForm*>(Made);
-    if (!Form) return false;
-    Form->SetBorderStyle(bsNone);
-    Window->SetBorderStyle(bsSizeable);
-    Window->SetItemForm(Form);
-    Window->SetCat(IndCat);
-    IndCat->ItemSelChange(Item, false);
-    // The window's icon: the picture of the item's own catalogue, kept while the window lives.
-    if (TCustomCat* Own = Item->Owner(); Own && Own->GetGlyph()) {
-        Icon.reset(BitmapToIcon(Own->GetGlyph()));
-        for (WPARAM Size : {WPARAM(ICON_BIG), WPARAM(ICON_SMALL)})
-            SendMessage(Window->Handle(), WM_SETICON, Size, reinterpret_cast<LPARAM>(Icon->Handle()));
-    }
-    Window->ShowModal();
-    Window->SetCat(nullptr);
-    return true;
+    // The window's icon: the picture of the item's own catalogue.
+    return ShowCatItemInfoWindow(Owner, IndCat, Item, [this] { R_CatRadItem->SetLinkObjectSilent(nullptr); }, Item->Owner());
 }
 
 // ---------------------------------------------------------------------------------------------------------

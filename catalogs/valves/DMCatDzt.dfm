@@ -1428,6 +1428,18 @@ object DM_CatDzt: TDM_CatDzt
       TabDisplayLength = 20
       ValueProperty = 'SRSymbol'
     end
+    object PF_PrefConnSymbol: TEventStringField
+      Caption = 'Przyłączenie preferowane'
+      Required = False
+      MaxLength = 20
+      TabDisplayLength = 20
+    end
+    object PF_PrefConnSymbol16: TEventStringField
+      Caption = 'Przyłączenie preferowane (16)'
+      Required = False
+      MaxLength = 20
+      TabDisplayLength = 20
+    end
     object PF_MatSetSymbol: TPropertyStringField
       Caption = 'Symbol zestawu'
       Required = False

@@ -5,6 +5,7 @@
 #include "catalog/CatDlg.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBox.h"
+#include "catalogs/common/CatItemFormParts.h"
 #include "catalogs/common/CatModuleSetup.h"
 #include "catalogs/documents/DocItemsPane.h"
 #include "components/DBControls.h"
@@ -25,20 +26,9 @@
 #include "tables/TabView.h"
 
 namespace {
-const String TabIndexValue = QStringLiteral("TabIndex");
-
-Integer StoredPage(const char* Section) { return ReadSettingInt(QString::fromLatin1(Section), TabIndexValue, 1, 0); }
-void StorePage(const char* Section, Integer Page) {
-    if (StoredPage(Section) != Page) WriteSettingInt(Page, QString::fromLatin1(Section), TabIndexValue, 1);
-}
-
 // A read-only table over Data filling Parent.
 TTab* MakeTable(TComponent* Owner, TWinControl* Parent, TCustomTabData* Data, const char* Name) {
-    auto* T = new TTab(Owner);
-    T->SetName(QString::fromLatin1(Name));
-    T->SetParent(Parent);
-    T->SetAlign(alClient);
-    T->SetTabData(Data);
+    TTab* T = MakeFormTable(Owner, Parent, Data, Name);
     T->SetReadOnly(true);
     return T;
 }
@@ -101,7 +91,7 @@ BEGIN_CLASS(TDztItemFormBase, TCustomCatItemForm0)
 END_CLASS
 
 void TDztItemFormBase::FormCreate(TObject*) {
-    FPage = std::clamp<Integer>(StoredPage(Section()), 0, PageCount() - 1);
+    FPage = std::clamp<Integer>(StoredFormPage(Section()), 0, PageCount() - 1);
     BindControls();
     DWnd_Diagram = MakeDrawing(this, P_BlockForDiagram, "DWnd_Diagram");
     DWnd_Plan = MakeDrawing(this, P_BlockForPlan, "DWnd_Plan");
@@ -143,13 +133,7 @@ TCatItem* TDztItemFormBase::ShownItem() const {
 void TDztItemFormBase::BindControls() {
     TDM_CatDzt* M = DM_CatDzt();
     if (!M) return;
-    const TQVDBRecord* Records[] = {M->R_CatItem, M->R_SeriesCatItem};
-    BindFormControls(this, [&](const String& Name) {
-        TCustomQVField* Found = nullptr;
-        for (const TQVDBRecord* R : Records)
-            if (R && !Found) Found = R->FindField(Name);
-        return Found;
-    });
+    BindFormToRecords(this, {M->R_CatItem, M->R_SeriesCatItem});
     RefreshState();
 }
 
@@ -176,13 +160,7 @@ void TDztItemFormBase::ShowPage(Integer Index) {
         if (TPanel* P = this->Page(I)) P->SetVisible(I == FPage);
     if (FPage == DocPage()) {
         PDFModeChanged(1);
-        if (!FDocItems) {
-            FDocItems = Create<TF_DocItems>(this);
-            FDocItems->SetBorderStyle(bsNone);
-            FDocItems->SetParent(this->Page(DocPage()));
-            FDocItems->Show();
-        }
-        FDocItems->SetDocItems(ItemDocs(ShownItem()));
+        ShowDocPane(this, FDocItems, this->Page(DocPage()), ItemDocs(ShownItem()));
     }
     Arrange();
 }
@@ -190,7 +168,7 @@ void TDztItemFormBase::ShowPage(Integer Index) {
 void TDztItemFormBase::QVTabSetChange(TObject*, Integer NewTab, bool& AllowChange) {
     AllowChange = true;
     ShowPage(NewTab);
-    StorePage(Section(), FPage);
+    StoreFormPage(Section(), FPage);
     PageChosen(FPage);
 }
 
@@ -202,7 +180,7 @@ void TDztItemFormBase::Arrange() {
         Notebook->SetBounds(0, 0, ClientWidth(), std::max(0, QVTabSet->Top()));
         if (FDocItems) {
             FDocItems->SetVisible(true);
-            FDocItems->SetBounds(4, 2, std::max(0, Notebook->Width() - 6), std::max(0, Notebook->Height() - 6));
+            PlaceDocPane(FDocItems, Notebook);
         }
         return;
     }
@@ -217,11 +195,7 @@ void TDztItemFormBase::Arrange() {
                            P_BlockForPlan, nullptr, ED_PictureSymbol, P_Picture);
 }
 
-void TDztItemFormBase::SB_ProducerInfoClick(TObject*) {
-    const String Producer = ED_Producer ? TrimStr(ED_Producer->Text()) : String();
-    const auto& Show = CatItemHooks().ShowProducerInfo;
-    if (!Show || !Show(this, Producer)) ShowErrorFmt(20130, {Producer});
-}
+void TDztItemFormBase::SB_ProducerInfoClick(TObject*) { ShowProducerInfoOf(this, ED_Producer ? ED_Producer->Text() : String()); }
 
 void TDztItemFormBase::ED_ProducerChange(TObject*) {
     if (SB_ProducerInfo && ED_Producer) SB_ProducerInfo->SetEnabled(!IsBlank(ED_Producer->Text()));
@@ -334,7 +308,7 @@ void TF_CatDztItem::UpdateTabs() {
 }
 
 void TF_CatDztItem::PageChosen(Integer Page) {
-    StorePage(DztSeriesFormSection, Page == 4 ? 2 : Page == 3 ? 1 : 0);
+    StoreFormPage(DztSeriesFormSection, Page == 4 ? 2 : Page == 3 ? 1 : 0);
 }
 
 void TF_CatDztItem::ItemChanged() {
@@ -447,9 +421,9 @@ void TF_CatDztSeriesItem::Created() {
 }
 
 void TF_CatDztSeriesItem::PageChosen(Integer Page) {
-    if (Page == 2) StorePage(DztFormSection, 4);
-    else if (Page == 1) StorePage(DztFormSection, 3);
-    else if (StoredPage(DztFormSection) > 2) StorePage(DztFormSection, 0);
+    if (Page == 2) StoreFormPage(DztFormSection, 4);
+    else if (Page == 1) StoreFormPage(DztFormSection, 3);
+    else if (StoredFormPage(DztFormSection) > 2) StoreFormPage(DztFormSection, 0);
 }
 
 void TF_CatDztSeriesItem::Arrange() {

@@ -542,6 +542,32 @@ object FCatDZT: TF_CatDztItem
         Height = 21
         TabOrder = 72
       end
+      object L_PrefConnSymbol: TQVDBCaptionLabel
+        Left = 4
+        Top = 434
+        Width = 110
+        Height = 13
+      end
+      object ED_PrefConnSymbol: TQVDBEdit
+        Left = 118
+        Top = 430
+        Width = 120
+        Height = 21
+        TabOrder = 74
+      end
+      object L_PrefConnSymbol16: TQVDBCaptionLabel
+        Left = 250
+        Top = 434
+        Width = 90
+        Height = 13
+      end
+      object ED_PrefConnSymbol16: TQVDBEdit
+        Left = 344
+        Top = 430
+        Width = 120
+        Height = 21
+        TabOrder = 75
+      end
       object Pic_CatItem: TCatPictureWnd
         Left = 472
         Top = 402

@@ -275,6 +275,7 @@ public:
     String PrefConnSymbol() const { return FPrefConnSymbol; }
     void SetPrefConnSymbol(const String& V) { FPrefConnSymbol = V; }
     String PrefConnSymbol16() const { return FPrefConnSymbol16; }
+    void SetPrefConnSymbol16(const String& V) { FPrefConnSymbol16 = V; }
 
 protected:
     // The legacy byte of a connection (255 for none).

@@ -11,6 +11,8 @@
 #include "catalog/CatSmallDlgs.h"
 #include "catalog/DocItems.h"
 #include "catalogs/common/CatModuleSetup.h"
+#include "catalogs/pipes/CatPipes.h"
+#include "catalogs/pipes/PipesCore.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "components/NumericFields.h"
 #include "components/TextFields.h"
@@ -19,6 +21,7 @@
 #include "editor/blocks/BlockObject.h"
 #include "editor/blocks/DMBlocks.h"
 #include "editor/blocks/SystemBlocks.h"
+#include "objects/tools/Checks.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
@@ -147,6 +150,35 @@ Integer MaxDztDnRows(const TCatDztOrFittItem0* Item) {
         case dkCopper: return CopperDnCount;
         default: return SteelDnCount;
     }
+}
+
+String ConnKeyText(TCustomLookUp* Types, Integer Key) {
+    if (Key == EmptyInt || !Types) return String();
+    TCustomLookUpItem* T = Types->FindItemById(Integer(LongWord(Key) >> 16));
+    String Text = T ? T->GetIdStr() : QString::number(LongWord(Key) >> 16);
+    if ((Key & 0xFFFF) != 0xFFFF) Text += QLatin1Char(' ') + QString::number(Key & 0xFFFF);
+    return Text;
+}
+
+bool ConnKeyFromText(TCustomLookUp* Types, const String& Text, Integer& Key) {
+    const QStringList Words = TrimStr(Text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (Words.isEmpty()) {
+        Key = EmptyInt;
+        return true;
+    }
+    if (Words.size() > 2 || !Types) return false;
+    TCustomLookUpItem* T = nullptr;
+    for (Integer I = 0; I < Types->GetCount() && !T; ++I)
+        if (TCustomLookUpItem* E = Types->GetItem(I); E && !E->GetIdStr().isEmpty() && AnsiSameText(E->GetIdStr(), Words[0])) T = E;
+    if (!T) return false;
+    Integer Dn = 0xFFFF;
+    if (Words.size() == 2) {
+        bool Ok = false;
+        Dn = Words[1].toInt(&Ok);
+        if (!Ok || Dn < 1 || Dn > 0xFFFE) return false;
+    }
+    Key = MakeConnKey(T->GetId(), Dn);
+    return true;
 }
 
 TDztRecordChoice DztRecordsFor(const TCatItem* Item) {
@@ -289,9 +321,8 @@ void TDM_CatDzt::DoCreate() {
     };
     for (TCustomCat* C : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat), static_cast<TCustomCat*>(TempCat)})
         C->OnGetDocItems = DocItems;
-    IndCat->OnFindCatItemEx = [this](const String& Symbol, const String&, TCatItem*& Item) {
-        String S = Symbol;
-        FindBySymbol(S, Item);
+    IndCat->OnFindCatItemEx = [this](const String& Symbol, const String& PipeSymbol, TCatItem*& Item) {
+        FindForPipe(Symbol, PipeSymbol, Item);
     };
     IndCatDoc->OnFindCatItemEx = [this](const String& Symbol, const String&, TCatItem*& Item) { FindDocItem(Symbol, Item); };
     for (TCustomCat* C : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)}) {
@@ -336,7 +367,7 @@ void TDM_CatDzt::DoCreate() {
     // Fields the forms and tables leave out.
     const std::pair<TQVDBRecord*, std::vector<const char*>> Hidden[] = {
         {R_CatItem, {"PF_Visible", "PF_OnCUPipeConn", "PF_PictureSymbol", "PF_BlockForDiagramSymbol", "PF_BlockForPlanSymbol",
-                     "PF_MatSetSymbol"}},
+                     "PF_MatSetSymbol", "PF_SRSymbol", "PF_PrefConnSymbol", "PF_PrefConnSymbol16"}},
         {R_SeriesCatItem, {"PF_SeriesNeedOrder", "PF_SeriesRemoved", "PF_SeriesVisible"}},
         {R_DnItem0, {"PF_Dn1Data", "PF_Dn2Data"}},
         {R_DnItem, {"PF_DnSymbol", "PF_DnWeight", "PF_DnCapacity", "PF_DnPmin", "PF_DnPmax", "PF_DnPrice", "PF_DnNeedOrder",
@@ -397,13 +428,7 @@ void TDM_CatDzt::LoadArmaturaIndex() {
     IndCat->BuildLists();
 }
 
-void TDM_CatDzt::LoadDocIndex() {
-    IndCatDoc->Unload();
-    RetireHeldCatItems(TempCatDoc);
-    TempCatDoc->Clear();
-    IndCatDoc->LoadFromFile(FindCatalogFile(DocDir, DocIndexName(ValvesFile)), DocVerInfo(), true, true);
-    IndCatDoc->ResolveLinks();
-}
+void TDM_CatDzt::LoadDocIndex() { LoadModuleDocIndex(IndCatDoc, TempCatDoc, FindCatalogFile(DocDir, DocIndexName(ValvesFile))); }
 
 void TDM_CatDzt::LoadBlocks() {
     const String File = FindCatalogFile(CatDir, QString::fromLatin1(ValveBlocksFile));
@@ -445,10 +470,20 @@ bool TDM_CatDzt::FindBySymbol(String& Symbol, TCatItem*& Item) { return FindFull
 
 bool TDM_CatDzt::FindByDisplaySymbol(String& Symbol, TCatItem*& Item) { return FindFull(Symbol, true, Item); }
 
-bool TDM_CatDzt::FindDocItem(const String& Symbol, TCatItem*& Item) {
+bool TDM_CatDzt::FindForPipe(const String& Symbol, const String& PipeSymbol, TCatItem*& Item) {
     Item = nullptr;
-    if (IndCatDoc->IsNotLoaded()) return false;
-    return FindCachedCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+    if (!IsBlank(PipeSymbol)) {
+        String P = PipeSymbol;
+        TCatItem* Found = nullptr;
+        if (PipeCatalogs().FindBySymbol(P, Found))
+            if (auto* Pipe = dynamic_cast<TCatPipeItem*>(Found); Pipe && Pipe->FindInDztCat(Symbol, Item)) return true;
+    }
+    String S = Symbol;
+    return FindBySymbol(S, Item);
+}
+
+bool TDM_CatDzt::FindDocItem(const String& Symbol, TCatItem*& Item) {
+    return FindModuleDocItem(IndCatDoc, TempCatDoc, Symbol, Item);
 }
 
 TBlock* TDM_CatDzt::FindPictureBlock(const String& Symbol) {
@@ -492,33 +527,7 @@ bool TDM_CatDzt::Info(TComponent* Owner, const String& Symbol) {
 }
 
 void TDM_CatDzt::ShowItemInfo(TComponent* Owner, TCatDztOrFittItem0* Item) {
-    if (!Item) return;
-    std::unique_ptr<TF_CatItemInfo, TFreeObject> Window(Create<TF_CatItemInfo>(Owner ? Owner : Application));
-    TCustomCat* C = IndCat;
-    const bool SavedViewEx = C->ViewEx;
-    C->ViewEx = true;
-    C->ItemSelChange(nullptr, false);
-    struct TRestore {
-        TDM_CatDzt* M;
-        TCustomCat* C;
-        bool ViewEx;
-        ~TRestore() {
-            C->ViewEx = ViewEx;
-            C->ItemSelChange(nullptr, false);
-            M->R_CatItem->SetLinkObjectSilent(nullptr);
-        }
-    } Restore{this, C, SavedViewEx};
-    TComponent* Made = nullptr;
-    C->GetFormEx(Window.get(), cdmViewItems, Item, Made);
-    auto* Form = dynamic_cast<TCustomForm*>(Made);
-    if (!Form) return;
-    Form->SetBorderStyle(bsNone);
-    Window->SetBorderStyle(bsSizeable);
-    Window->SetItemForm(Form);
-    Window->SetCat(C);
-    C->ItemSelChange(Item, false);
-    Window->ShowModal();
-    Window->SetCat(nullptr);
+    if (Item) ShowCatItemInfoWindow(Owner, IndCat, Item, [this] { R_CatItem->SetLinkObjectSilent(nullptr); });
 }
 
 void TDM_CatDzt::PrepareSubCatalogue(TCustomCat* C) {
@@ -611,15 +620,15 @@ void TDM_CatDzt::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* I
         Form = F;
     }
     const bool Edit = Mode == cdmEditItems;
-    for (const char* Name : {"PF_DNSDPKvopt"})
-        if (auto* F = dynamic_cast<TQVField*>(Field(R_DnSDPItem, Name))) F->SetVisible(Edit);
+    if (auto* F = dynamic_cast<TQVField*>(Field(R_DnSDPItem, "PF_DNSDPKvopt"))) F->SetVisible(Edit);
+    for (const char* Name : {"PF_PrefConnSymbol", "PF_PrefConnSymbol16"})
+        if (auto* F = dynamic_cast<TQVField*>(Field(R_CatItem, Name))) F->SetVisible(Edit);
     for (TQVDBRecord* R : {R_CatItem, R_SeriesCatItem, R_Series, R_DnItem0, R_DnItem, R_DnKvItem, R_DnKvFQItem, R_DnFMItem,
                            R_DnRKvItem, R_DnTVCyrItem, R_DnItemQ, R_DnItemPreg, R_DnOrificeItem, R_DnSDPItem, R_Presets,
                            R_Presets1Pipe, R_PresetsRQ, R_PresetsdP, R_TPresetItem, R_AddFittItem})
         R->SetReadOnly(!Edit);
-    // Computed columns stay read-only.
-    for (const char* Name : {"PF_Dn", "PF_Dn1Data", "PF_Dn2Data"})
-        if (auto* F = dynamic_cast<TQVField*>(Field(R_DnItem0, Name))) F->SetReadOnly(true);
+    // The DN text is computed: it stays read-only.
+    if (auto* F = dynamic_cast<TQVField*>(Field(R_DnItem0, "PF_Dn"))) F->SetReadOnly(true);
 }
 
 TCatItem* TDM_CatDzt::ShownItem() const { return dynamic_cast<TCatItem*>(R_CatItem->LinkObject()); }
@@ -747,6 +756,83 @@ void TDM_CatDzt::WireFields() {
             Text.clear();
             if (TCatDztDnItemsItem* V = ShownDnItem(); V && RowIndex() >= 0) V->DnIndexText(RowIndex(), false, Text);
         };
+    // The connection keys of a DN row: read and written as text; the glyph of the key's connection type
+    // (the item's key for the row when the row has none of its own, no glyph when that key leaves the
+    // DN to the table); a row without its own key in cell style 71.
+    for (const Integer Conn : {1, 2}) {
+        auto* Fld = Field(R_DnItem0, Conn == 1 ? "PF_Dn1Data" : "PF_Dn2Data");
+        if (!Fld) continue;
+        auto Key = [Row, Conn]() -> Integer* {
+            TDztDNItem0* R = Row();
+            return R ? (Conn == 1 ? &R->Conn1Key : &R->Conn2Key) : nullptr;
+        };
+        Fld->OnGetText = [this, Key](TObject*, String& Text, bool, bool& UseDefault) {
+            UseDefault = false;
+            const Integer* K = Key();
+            Text = K ? ConnKeyText(LUp_ConnTypes, *K) : String();
+        };
+        Fld->OnCheckText = [this](TObject*, bool ShowErrMsg, bool, const String& Text, Byte& Result, bool& UseDefault) {
+            UseDefault = false;
+            Integer K = EmptyInt;
+            Result = ConnKeyFromText(LUp_ConnTypes, Text, K) ? ckNone : ckBadText;
+            if (Result == ckNone) return;
+            CheckResult->Clear();
+            CheckResult->SetKind(Result);
+            CheckResult->InputText = Text;
+            if (ShowErrMsg) CheckResult->ShowError();
+        };
+        Fld->OnSetText = [this, Key](TObject*, const String& Text, bool& UseDefault) {
+            UseDefault = false;
+            Integer* K = Key();
+            Integer New = EmptyInt;
+            if (K && ConnKeyFromText(LUp_ConnTypes, Text, New)) *K = New;
+        };
+        Fld->OnGetGlyph = [this, Key, Conn, RowIndex](TObject*, TBitmap*& Glyph, bool& UseDefault) {
+            UseDefault = false;
+            Glyph = nullptr;
+            const Integer* Own = Key();
+            if (!Own) return;
+            Integer K = *Own;
+            if (K == EmptyInt) {
+                auto* V = dynamic_cast<TCatDztOrFittItem0*>(R_CatItem->LinkObject());
+                K = V && RowIndex() >= 0 ? V->GetConnKey(Conn, RowIndex()) : EmptyInt;
+                if (K == EmptyInt || (K & 0xFFFF) == 0xFFFF) return;
+            }
+            if (TCustomLookUpItem* T = LUp_ConnTypes->FindItemById(Integer(LongWord(K) >> 16))) Glyph = T->GetGlyph();
+        };
+        Fld->OnGetTabCellStyle = [Key](TObject*, QChar& Style) {
+            const Integer* K = Key();
+            if (K && *K == EmptyInt) Style = QChar(71);
+        };
+    }
+    // The preferred connections (not published by the item).
+    for (const bool Legacy : {false, true})
+        if (auto* Fld = Field(R_CatItem, Legacy ? "PF_PrefConnSymbol16" : "PF_PrefConnSymbol")) {
+            Fld->OnGetText = [this, Legacy](TObject*, String& Text, bool, bool& UseDefault) {
+                UseDefault = false;
+                auto* V = dynamic_cast<TCatDztItem*>(R_CatItem->LinkObject());
+                Text = V ? (Legacy ? V->PrefConnSymbol16() : V->PrefConnSymbol()) : String();
+            };
+            Fld->OnSetText = [this, Legacy](TObject*, const String& Text, bool& UseDefault) {
+                UseDefault = false;
+                auto* V = dynamic_cast<TCatDztItem*>(R_CatItem->LinkObject());
+                if (!V) return;
+                if (Legacy) V->SetPrefConnSymbol16(TrimStr(Text));
+                else V->SetPrefConnSymbol(TrimStr(Text));
+            };
+        }
+    // The block symbols: their pull-down and help choose in the block catalogue, where blocks may be edited.
+    for (const char* Name : {"PF_BlockForDiagramSymbol", "PF_BlockForPlanSymbol"})
+        if (auto* Fld = Field(R_CatItem, Name)) {
+            Fld->OnPullDown = [this](TObject*, TSetTextEvent OnSetText, const String& Text, Integer, Integer, Integer, Integer) {
+                String Chosen;
+                CatBlocks->EditAndSelectWithCallback(TrimStr(Text), Chosen, OnSetText);
+            };
+            Fld->OnHelp = [this](TObject*, TSetTextEvent OnSetText, const String& Text) {
+                String Chosen;
+                CatBlocks->EditAndSelectWithCallback(TrimStr(Text), Chosen, OnSetText);
+            };
+        }
     auto EventFloat = [this](TQVDBRecord* R, const char* Name, std::function<double()> Get, std::function<void(double)> Set) {
         auto* F = dynamic_cast<TEventFloatField*>(Field(R, Name));
         if (!F) return;

@@ -47,6 +47,13 @@ struct TDztRecordChoice {
 };
 TDztRecordChoice DztRecordsFor(const TCatItem* Item);
 
+// A DN row's connection key as text: the connection type's code of Types (its IdStr) and the DN in mm,
+// "GW 20"; the code alone when the table's DN applies; blank for the empty key.
+String ConnKeyText(TCustomLookUp* Types, Integer Key);
+// The key of such a text (blank: the empty key). False for a code Types does not hold, a DN that is not
+// a whole number from 1 to 65534, or more than two words.
+bool ConnKeyFromText(TCustomLookUp* Types, const String& Text, Integer& Key);
+
 class TDM_CatDzt : public TDataModule, public TCatalogModule, public IDztModuleServices, public IDztSubCatalogueServices {
     DECLARE_CLASS(TDM_CatDzt, TDataModule)
 public:
@@ -111,6 +118,10 @@ public:
     // ---- finders ----
     bool FindBySymbol(String& Symbol, TCatItem*& Item);
     bool FindByDisplaySymbol(String& Symbol, TCatItem*& Item);
+    // The index's find event: a valve asked for with a pipe symbol is looked for in that pipe's armature
+    // catalogue first (the pipe found by the pipe module); else, or when the pipe has no such valve, by
+    // FindBySymbol.
+    bool FindForPipe(const String& Symbol, const String& PipeSymbol, TCatItem*& Item);
     bool FindDocItem(const String& Symbol, TCatItem*& Item);
     // The picture block of Symbol: read from the picture index into TempPicturesCat; nil when none.
     TBlock* FindPictureBlock(const String& Symbol);

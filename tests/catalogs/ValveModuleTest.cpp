@@ -6,6 +6,7 @@
 #include "SampleModules.h"
 
 #include "catalogs/pipes/CatPipes.h"
+#include "catalogs/pipes/PipesCore.h"
 #include "catalogs/valves/DztForms.h"
 #include "catalogs/valves/DztModule.h"
 
@@ -22,9 +23,11 @@
 #include "editor/blocks/BlockObject.h"
 #include "editor/blocks/DMBlocks.h"
 #include "editor/window/DrawWnd.h"
+#include "objects/tools/Checks.h"
 #include "objects/tools/Settings.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/system/MessageBox.h"
 #include "platform/windows/TestServices.h"
 #include "server/TypeFilter.h"
@@ -685,4 +688,242 @@ TEST_F(ValveModule, APipesArmatureCatalogueIsSetUpAsTheValveCatalogue) {
     EXPECT_EQ(Sub->DefaultExt, Dzt->Cat->DefaultExt);
     EXPECT_EQ(Sub->ItemsTypeLookUp(), Dzt->LUp_Types);
     EXPECT_TRUE(static_cast<bool>(Sub->OnGetNewItem));
+}
+
+// The index's find event with a pipe symbol: the valve of that pipe's armature catalogue, else (no pipe
+// of that symbol, or no such valve in it) the valve catalogue's own.
+TEST_F(ValveModule, TheFindEventAsksThePipesArmatureFirst) {
+    struct TUnloadPipes {
+        ~TUnloadPipes() {
+            PipeCatalogs().Cat->Unload();
+            PipeCatalogs().IndCat->Unload();
+            PipeCatalogs().TempCat->Clear();
+        }
+    } Unload;
+    Dzt->ActiveCat();
+    PipeCatalogs().ActiveCat();
+    String P = QStringLiteral("PEX-AL-PEX");
+    TCatItem* Found = nullptr;
+    ASSERT_TRUE(PipeCatalogs().FindBySymbol(P, Found));
+    auto* Pex = dynamic_cast<TCatPipeItem*>(Found);
+    ASSERT_NE(Pex, nullptr);
+    TCatItem* PexValve = Pex->DztCat()->FindBySymbol(QStringLiteral("ZK-PEX"));
+    ASSERT_NE(PexValve, nullptr);
+    TCatItem* Own = Full("ZK-20");
+    ASSERT_NE(Own, nullptr);
+    struct TCase {
+        const char* Symbol;
+        const char* Pipe;
+        TCatItem* Want;
+    } const Cases[] = {
+        {"ZK-PEX", "PEX-AL-PEX", PexValve},  // the pipe's own valve
+        {" zk-pex ", "pex-al-pex", PexValve},
+        {"ZK-20", "PEX-AL-PEX", Own},        // not in the pipe's catalogue: the valve catalogue's
+        {"ZK-PEX", "", nullptr},             // no pipe: the valve catalogue has none
+        {"ZK-PEX", "RURA-X", nullptr},       // no such pipe
+        {"ZK-20", "RURA-X", Own},
+        {"ZK-20", "", Own},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(Dzt->IndCat->FindBySymbolAndPipe(QString::fromUtf8(C.Symbol), QString::fromUtf8(C.Pipe)), C.Want)
+            << C.Symbol << " / " << C.Pipe;
+}
+
+// A DN row's connection keys as text ("GW 20", the code alone for the table's DN), read and written
+// through PF_Dn1Data and PF_Dn2Data, with the connection type's glyph and cell style 71 for a row
+// without a key of its own.
+TEST_F(ValveModule, ConnectionKeysOfADnRowReadAndWriteAsTextWithTheirTypesGlyph) {
+    struct TCase {
+        const char* Text;
+        bool Ok;
+        Integer Key;
+        const char* Back;
+    } const Cases[] = {
+        {"", true, EmptyInt, ""},
+        {"   ", true, EmptyInt, ""},
+        {"GW 20", true, MakeConnKey(105, 20), "GW 20"},
+        {" gw   20 ", true, MakeConnKey(105, 20), "GW 20"},
+        {"F16", true, MakeConnKey(125, 0xFFFF), "F16"},
+        {"DZ 1", true, MakeConnKey(0, 1), "DZ 1"},
+        {"CUW 65534", true, MakeConnKey(225, 0xFFFE), "CUW 65534"},
+        {"CUW 65535", false, 0, nullptr},  // the table's DN is written as the code alone
+        {"GW 0", false, 0, nullptr},
+        {"GW -5", false, 0, nullptr},
+        {"GW 2.5", false, 0, nullptr},
+        {"GW 20 25", false, 0, nullptr},
+        {"XX 20", false, 0, nullptr},
+        {"20", false, 0, nullptr},
+    };
+    for (const TCase& C : Cases) {
+        Integer Key = 12345;
+        EXPECT_EQ(ConnKeyFromText(Dzt->LUp_ConnTypes, QString::fromUtf8(C.Text), Key), C.Ok) << C.Text;
+        if (!C.Ok) {
+            EXPECT_EQ(Key, 12345) << C.Text;
+            continue;
+        }
+        EXPECT_EQ(Key, C.Key) << C.Text;
+        EXPECT_EQ(ConnKeyText(Dzt->LUp_ConnTypes, Key), QString::fromUtf8(C.Back)) << C.Text;
+    }
+
+    // Glyphs for two connection types.
+    TBitmap GwGlyph, GzGlyph;
+    GwGlyph.SetSize(16, 16);
+    GzGlyph.SetSize(12, 12);
+    Dzt->LUp_ConnTypes->FindItemById(105)->SetGlyph(&GwGlyph);
+    Dzt->LUp_ConnTypes->FindItemById(100)->SetGlyph(&GzGlyph);
+    TBitmap* Gw = Dzt->LUp_ConnTypes->FindItemById(105)->GetGlyph();
+    TBitmap* Gz = Dzt->LUp_ConnTypes->FindItemById(100)->GetGlyph();
+    ASSERT_TRUE(Gw && Gz && Gw != Gz);
+
+    // A ball valve with inch threads (GW): its rows have no keys of their own.
+    Dzt->ActiveCat();
+    auto* V = dynamic_cast<TCatDztDnItemsItem*>(Full("ZK-20"));
+    ASSERT_NE(V, nullptr);
+    Show(V, cdmEditItems);
+    Integer Row = -1;
+    for (Integer I = 0; I < V->GetDnCount() && Row < 0; ++I)
+        if (V->DnRow(I) && !V->DnRow(I)->IsEmpty()) Row = I;
+    ASSERT_GE(Row, 0);
+    auto* DnRow = dynamic_cast<TDztDNItem0*>(V->DnRow(Row));
+    ASSERT_NE(DnRow, nullptr);
+    Dzt->R_DnItem0->SetLinkObject(DnRow);
+    TCustomQVField* Conn1 = F(Dzt->R_DnItem0, "PF_Dn1Data");
+    TCustomQVField* Conn2 = F(Dzt->R_DnItem0, "PF_Dn2Data");
+    EXPECT_FALSE(Conn1->Visible());
+    EXPECT_EQ(Conn1->GetAsString(), "");
+    auto Style = [](TCustomQVField* Fld) {
+        QChar S = QChar(0);
+        Fld->OnGetTabCellStyle(Fld, S);
+        return S;
+    };
+    EXPECT_EQ(Style(Conn1), QChar(71));
+    ASSERT_EQ(V->GetConnKey(1, Row) >> 16, 105);
+    EXPECT_EQ(Conn1->GetGlyph(), Gw) << "the item's key for the row";
+    // A key of the row's own: its text, its type's glyph, no cell style; the other connection unchanged.
+    EXPECT_EQ(Conn1->CheckText(QStringLiteral("XX 25"), true, false), ckBadText);
+    EXPECT_EQ(Conn1->CheckText(QStringLiteral("GZ 25"), true, false), ckNone);
+    Conn1->SetAsString(QStringLiteral("gz 25"));
+    EXPECT_EQ(DnRow->Conn1Key, MakeConnKey(100, 25));
+    EXPECT_EQ(DnRow->Conn2Key, EmptyInt);
+    EXPECT_EQ(Conn1->GetAsString(), "GZ 25");
+    EXPECT_EQ(Style(Conn1), QChar(0));
+    EXPECT_EQ(Conn1->GetGlyph(), Gz);
+    EXPECT_EQ(V->GetConnKey(1, Row), MakeConnKey(100, 25));
+    Conn2->SetAsString(QStringLiteral("GZ"));
+    EXPECT_EQ(DnRow->Conn2Key, MakeConnKey(100, 0xFFFF));
+    EXPECT_EQ(Conn2->GetGlyph(), Gz) << "the row's own key keeps its glyph with the table's DN";
+    // Nonsense typed leaves the key; blank clears it.
+    Conn1->SetAsString(QStringLiteral("XX 25"));
+    EXPECT_EQ(DnRow->Conn1Key, MakeConnKey(100, 25));
+    Conn1->SetAsString(QString());
+    EXPECT_EQ(DnRow->Conn1Key, EmptyInt);
+    Conn2->SetAsString(QString());
+    Dzt->CatItemSelChange(Dzt->IndCat, nullptr, false);
+
+    // A valve on the pipe's own rows, outside a pipe: the item's key leaves the DN open, so no glyph.
+    TCat Loose(nullptr);
+    auto* Pressed = new TCatDztKvItem();
+    Pressed->SetSymbol(QStringLiteral("ZK-PRAS"));
+    Pressed->SetConnItemsCount(2);
+    Pressed->SetConnType(1, 105);
+    Pressed->SetConnType(2, 10);
+    Pressed->InsertRow(0, Pressed->NewDnRow());
+    Loose.InsertAt(0, Pressed);
+    Loose.SetDisplayMode(cdmEditItems);
+    Loose.ViewEx = true;
+    Dzt->CatItemSelChange(&Loose, Pressed, false);
+    Dzt->R_DnItem0->SetLinkObject(Pressed->DnRow(0));
+    ASSERT_EQ(Pressed->GetConnKey(2, 0) & 0xFFFF, 0xFFFF);
+    EXPECT_EQ(Conn2->GetGlyph(), nullptr);
+    Dzt->CatItemSelChange(&Loose, nullptr, false);
+    Loose.Clear();
+}
+
+namespace {
+// The block catalogue's edit-and-select dialog: what it was asked, the block the user takes.
+class TBlockChoiceDlg : public TCatDlgBase {
+public:
+    explicit TBlockChoiceDlg(TComponent* Owner) : TCatDlgBase(Owner) {}
+    bool Execute(TCustomCat* C, const String& Symbol, const TTypeFilter*, TCatDisplayMode Mode, bool Modal, String& Result) override {
+        Asked.push_back(Symbol);
+        Cats.push_back(C);
+        Modes.push_back(Mode);
+        Modals.push_back(Modal);
+        if (Answer.isEmpty()) return false;
+        Result = Answer;
+        return true;
+    }
+    String Answer;
+    std::vector<String> Asked;
+    std::vector<TCustomCat*> Cats;
+    std::vector<TCatDisplayMode> Modes;
+    std::vector<bool> Modals;
+};
+}  // namespace
+
+// The block-symbol fields' pull-down and help open the block catalogue for editing and choosing; the
+// block chosen goes to the field's callback, a cancel gives back the symbol that was there.
+TEST_F(ValveModule, BlockSymbolFieldsChooseInTheBlockCatalogue) {
+    TBlockChoiceDlg Dlg(nullptr);
+    TCatDlgBase* Was = Dzt->CatBlocks->EditCatDlg();
+    Dzt->CatBlocks->SetEditCatDlg(&Dlg);
+    struct TRestore {
+        TCustomCat* C;
+        TCatDlgBase* D;
+        ~TRestore() { C->SetEditCatDlg(D); }
+    } Restore{Dzt->CatBlocks, Was};
+    std::vector<String> Set;
+    const TSetTextEvent OnSetText = [&](TObject*, const String& Text) { Set.push_back(Text); };
+    for (const char* Name : {"PF_BlockForDiagramSymbol", "PF_BlockForPlanSymbol"}) {
+        SCOPED_TRACE(Name);
+        Dlg.Asked.clear();
+        Dlg.Modes.clear();
+        Set.clear();
+        TCustomQVField* Fld = F(Dzt->R_CatItem, Name);
+        Dlg.Answer = QStringLiteral("ZAW_KUL");
+        EXPECT_TRUE(Fld->PullDown(nullptr, QStringLiteral(" ZAWTERM "), 0, 0, 10, 10, OnSetText));
+        EXPECT_TRUE(Fld->Help(nullptr, QStringLiteral("ZAW_TERM"), OnSetText));
+        Dlg.Answer.clear();
+        EXPECT_TRUE(Fld->PullDown(nullptr, QStringLiteral("ZAWTERM"), 0, 0, 10, 10, OnSetText));
+        ASSERT_EQ(Dlg.Asked.size(), 3u);
+        EXPECT_EQ(Dlg.Asked[0], "ZAWTERM");
+        EXPECT_EQ(Dlg.Asked[1], "ZAW_TERM");
+        for (size_t I = 0; I < 3; ++I) {
+            EXPECT_EQ(Dlg.Cats[I], Dzt->CatBlocks);
+            EXPECT_EQ(Dlg.Modes[I], cdmEditandSelectItems);
+            EXPECT_TRUE(Dlg.Modals[I]);
+        }
+        EXPECT_EQ(Set, (std::vector<String>{QStringLiteral("ZAW_KUL"), QStringLiteral("ZAW_KUL"), QStringLiteral("ZAWTERM")}));
+    }
+}
+
+// The preferred connections (both layouts' texts) are edited only while editing; the symmetric item's
+// symbol is hidden.
+TEST_F(ValveModule, PreferredConnectionsShowOnlyWhileEditing) {
+    Dzt->ActiveCat();
+    auto* V = dynamic_cast<TCatDztItem*>(Full("ZK-20"));
+    ASSERT_NE(V, nullptr);
+    std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
+    auto Visible = [&](const char* Name) { return dynamic_cast<TQVField*>(F(Dzt->R_CatItem, Name))->Visible(); };
+    EXPECT_FALSE(Visible("PF_SRSymbol"));
+    for (TCatDisplayMode Mode : {cdmViewItems, cdmEditItems, cdmSelectItem}) {
+        TComponent* Made = nullptr;
+        Dzt->IndCat->GetFormEx(Host.get(), Mode, V, Made);
+        ASSERT_NE(Made, nullptr);
+        EXPECT_EQ(Visible("PF_PrefConnSymbol"), Mode == cdmEditItems) << int(Mode);
+        EXPECT_EQ(Visible("PF_PrefConnSymbol16"), Mode == cdmEditItems) << int(Mode);
+        EXPECT_FALSE(Visible("PF_SRSymbol"));
+        EXPECT_NE(Made->FindComponent(QStringLiteral("ED_PrefConnSymbol")), nullptr);
+        FreeObject(Made);
+    }
+    Show(V, cdmEditItems);
+    TCustomQVField* Pref = F(Dzt->R_CatItem, "PF_PrefConnSymbol");
+    TCustomQVField* Pref16 = F(Dzt->R_CatItem, "PF_PrefConnSymbol16");
+    EXPECT_EQ(Pref->GetAsString(), "X/X");
+    Pref->SetAsString(QStringLiteral(" S/X "));
+    Pref16->SetAsString(QStringLiteral("SX"));
+    EXPECT_EQ(V->PrefConnSymbol(), "S/X");
+    EXPECT_EQ(V->PrefConnSymbol16(), "SX");
+    Dzt->CatItemSelChange(Dzt->IndCat, nullptr, false);
+    EXPECT_EQ(Pref->GetAsString(), "");
 }

@@ -442,6 +442,97 @@ TEST(HostXvfb, ValveCommandsAnsweredWithRealInput) {
     EXPECT_EQ(Missing.Status, 0);
 }
 
+// ViewDzt before the first LoadCatDoc shows "Armatura.dzt" and after it "Global.dzt": the only valve
+// of type 3 (its Kv follows the flow) is in the first alone, so the view over type 3 opens on it (and
+// "Charakterystyka", Alt+H, takes the user to the extended dialog with its row current), while after
+// LoadCatDoc the same view has no row. SelectDzt before LoadCatDoc answers that valve.
+TEST(HostXvfb, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Log = Dir.path() + QStringLiteral("/server.log");
+    TAnswer Chosen, ViewedBefore, Loaded, ViewedAfter;
+    bool SelectShown = false, ViewShownBefore = false, SwitchedBefore = false, RowBefore = false, ViewShownAfter = false,
+         RowAfter = true;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
+         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+         {QStringLiteral("ARD_SERVER_LOG"), Log},
+         // No LoadCatDoc before the first commands.
+         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+        [&](const TXvfbSession& S) {
+            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            auto Send = [&](const QByteArray& Line) {
+                S.Demo->write(Line);
+                S.Demo->waitForBytesWritten(5000);
+            };
+            const QString Valves = QStringLiteral("^Katalog armatury");
+            // The extended dialog is larger than the simple one: a point left of and below the simple dialog
+            // (the screen's black outside it) turns to its face. True once it shows, with Row telling whether
+            // its list has a current row (in the highlight colour).
+            auto ExtendedShown = [&](bool& Row) {
+                for (int Try = 0; Try < 30; ++Try) {
+                    QThread::msleep(500);
+                    TXwdImage Shot;
+                    if (!Shot.Read(S.Shot()) || Shot.Pixel(130, 620) == qRgb(0, 0, 0)) continue;
+                    // A row drawn late (a busy machine) is waited for; an empty list stays white.
+                    Row = false;
+                    for (int Paint = 0; Paint < 20 && !Row; ++Paint) {
+                        QThread::msleep(500);
+                        int Count = 0;
+                        if (Shot.Read(S.Shot())) Shot.Box(ScreenRgb(clHighlight), QRect(112, 125, 220, 420), &Count);
+                        Row = Count > 20;
+                    }
+                    return true;
+                }
+                return false;
+            };
+
+            Send("run macro SelectDzt '' '\\x03'\n");
+            if ((SelectShown = FocusDialog(S, Valves))) Keys({QStringLiteral("key"), QStringLiteral("Return")});
+            Chosen = WaitAnswer(S);
+
+            // "Charakterystyka" takes the view to the extended dialog with the valve's form; its "Zamknij"
+            // (the dialog has the focus) ends the view.
+            Send("run macro ViewDzt ZKV-Q-15 '\\x03'\n");
+            if ((ViewShownBefore = FocusDialog(S, Valves))) {
+                Keys({QStringLiteral("key"), QStringLiteral("alt+h")});
+                SwitchedBefore = ExtendedShown(RowBefore);
+                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            }
+            ViewedBefore = WaitAnswer(S);
+
+            Send("run macro LoadCatDoc '' '' " + Sample.toLocal8Bit() + "/\n");
+            Loaded = WaitWholeAnswer(S);
+
+            // The view comes back as the user left it, extended, now over "Global.dzt": no row.
+            Send("run macro ViewDzt ZKV-Q-15 '\\x03'\n");
+            if ((ViewShownAfter = ExtendedShown(RowAfter))) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            ViewedAfter = WaitAnswer(S);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    EXPECT_FALSE(Run.Output.contains("LOADED LoadOK"));
+    EXPECT_TRUE(SelectShown);
+    EXPECT_EQ(Chosen.Status, 0);
+    EXPECT_EQ(Chosen.Text, "ZKV-Q-15");
+    EXPECT_TRUE(ViewShownBefore);
+    EXPECT_TRUE(SwitchedBefore);
+    EXPECT_TRUE(RowBefore) << "the valve of \"Armatura.dzt\" in the view";
+    EXPECT_EQ(ViewedBefore.Status, 0);
+    EXPECT_EQ(Loaded.Status, 0);
+    EXPECT_EQ(Loaded.Text, "LoadOK");
+    EXPECT_TRUE(ViewShownAfter);
+    EXPECT_FALSE(RowAfter) << "\"Global.dzt\" has no valve of type 3";
+    EXPECT_EQ(ViewedAfter.Status, 0);
+}
+
 // VipImageLoadFromFile end to end: the host names a DXF and a DWG in its parameter block, the server
 // reads each, asks its units (the user presses Enter on the preselected metres), opens the picture's
 // properties (Enter: OK) and sends the rendered picture back with its record. The DXF's layer that is off leaves no pixel in the picture.
