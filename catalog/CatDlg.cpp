@@ -286,14 +286,34 @@ bool TCatDlg::TakeDialogResult(TCustomCat* Cat, TModalResult MR, const String& C
 
 IMPLEMENT_CLASS(TCatPictureWnd, TCustomPictureWnd)
 
+void TCatPictureWnd::SetCat(TCatalogBase* Value) {
+    if (Value == FCat) return;
+    FCat = Value;
+    RefreshPicture();
+}
+
+void TCatPictureWnd::SetSymbol(const String& Value) {
+    const String S = Value.trimmed();
+    if (S == FSymbol) return;
+    FSymbol = S;
+    RefreshPicture();
+}
+
 void TCatPictureWnd::ShowSymbol(TCatalogBase* Cat, const String& Symbol) {
-    FSymbol = Symbol;
+    FCat = Cat;
+    FSymbol = Symbol.trimmed();
+    RefreshPicture();
+}
+
+void TCatPictureWnd::RefreshPicture() {
     std::shared_ptr<TPictureDrawing> Picture;
-    if (TPictureService* Service = PictureService(); Service && Cat) Picture = Service->FindItemPicture(Cat, Symbol).Picture;
+    if (TPictureService* Service = PictureService(); Service && FCat && !FSymbol.isEmpty())
+        Picture = Service->FindItemPicture(FCat, FSymbol).Picture;
     SetPicture(Picture);
 }
 
 void TCatPictureWnd::Clear() {
+    FCat = nullptr;
     FSymbol.clear();
     SetPicture(nullptr);
 }

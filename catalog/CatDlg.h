@@ -98,11 +98,18 @@ class TCatPictureWnd : public TCustomPictureWnd {
     DECLARE_CLASS(TCatPictureWnd, TCustomPictureWnd)
 public:
     using TCustomPictureWnd::TCustomPictureWnd;
-    void ShowSymbol(TCatalogBase* Cat, const String& Symbol);
+    // The catalogue and the symbol (trimmed); each repaints when it changes. ShowSymbol sets both.
+    TCatalogBase* Cat() const { return FCat; }
+    void SetCat(TCatalogBase* Value);
     const String& Symbol() const { return FSymbol; }
+    void SetSymbol(const String& Value);
+    void ShowSymbol(TCatalogBase* Cat, const String& Symbol);
     void Clear();
 
 private:
+    // The item's picture when the catalogue is set and the symbol is not blank, else none.
+    void RefreshPicture();
+    TCatalogBase* FCat = nullptr;
     String FSymbol;
 };
 

@@ -208,6 +208,15 @@ TEST(BlocksModule, CatalogueDialogsShowItemPicturesAndReferencePointsTheirBlocks
     TCatPictureWnd Wnd(nullptr);
     Wnd.ShowSymbol(Sys, QStringLiteral("GP_RES"));
     EXPECT_NE(Wnd.Picture(), nullptr);
+    // Symbol and catalogue set apart: the symbol trimmed; a blank symbol or no catalogue shows nothing.
+    TCatPictureWnd Apart(nullptr);
+    Apart.SetSymbol(QStringLiteral("  zaw_kul "));
+    EXPECT_EQ(Apart.Symbol(), QStringLiteral("zaw_kul"));
+    EXPECT_EQ(Apart.Picture(), nullptr);
+    Apart.SetCat(Sys);
+    EXPECT_NE(Apart.Picture(), nullptr);
+    Apart.SetSymbol(QStringLiteral(" "));
+    EXPECT_EQ(Apart.Picture(), nullptr);
 
     // An insertion point in the block's own drawing is painted as the system block for it.
     TVectPicture Pic;
