@@ -69,12 +69,14 @@ TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) 
         auto X = [&](QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
         const bool Drawn = X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(From[0]), QString::number(From[1])}) &&
                            X({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
-                           // Past the draw delay: a drag sooner after the press is not a drag.
-                           X({QStringLiteral("sleep"), QStringLiteral("0.6")}) &&
+                           // Well past the draw delay (a drag sooner after the press is not a drag), with
+                           // pauses between the moves, so that a loaded machine does not run them together.
+                           X({QStringLiteral("sleep"), QStringLiteral("1.2")}) &&
                            X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number((From[0] + To[0]) / 2),
                               QString::number(To[1])}) &&
+                           X({QStringLiteral("sleep"), QStringLiteral("0.4")}) &&
                            X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(To[0]), QString::number(To[1])}) &&
-                           X({QStringLiteral("sleep"), QStringLiteral("0.3")}) &&
+                           X({QStringLiteral("sleep"), QStringLiteral("0.6")}) &&
                            X({QStringLiteral("mouseup"), QStringLiteral("1")});
         Steps += Drawn ? "drawn " : "not drawn ";
         Steps += Click(S, OutputNumbers(*S.Output, "CONN")) ? "conn tool " : "no conn tool ";
