@@ -230,7 +230,13 @@ Integer TCustomPicturePlotData::TotalPageCount() {
 }
 
 void TCustomPicturePlotData::DrawPicture(HDC Dc) {
-    if (OnDrawPicture) OnDrawPicture(this, Dc, FCurrentIndex);
+    if (!OnDrawPicture) return;
+    // Texts the handler's drawing measures are measured on the page's device, and on none afterwards.
+    struct TMeasureOn {
+        TMeasureOn(HDC Dc) { DrawState().PaintDC = Dc; }
+        ~TMeasureOn() { DrawState().PaintDC = nullptr; }
+    } MeasureOn(Dc);
+    OnDrawPicture(this, Dc, FCurrentIndex);
 }
 
 void TCustomPicturePlotData::PlotFormat() {

@@ -3,6 +3,7 @@
 #include "DrawTestSupport.h"
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
+#include "drawing/DrawState.h"
 #include "drawing/Seams.h"
 #include "platform/system/MessageBox.h"
 #include "printing/Plotting.h"
@@ -249,18 +250,25 @@ TEST(PlotRun, PaintingSeesTheRunAndItsColourMode) {
     TPlotFixture F;
     F.AddDrawing("Parter", 100, 100);
     F.Layout.SetColorMode(4);
-    bool Seen = false;
+    bool Seen = false, MeasuredOnPage = true;
     Integer Mode = 0;
     auto Draw = F.Job.OnDrawPicture;
     F.Job.OnDrawPicture = [&](TObject* S, HDC Dc, Integer I) {
         Seen = PlotServices().Plotting();
         Mode = PlotServices().ColorMode();
+        MeasuredOnPage = MeasuredOnPage && DrawState().PaintDC == Dc;
         Draw(S, Dc, I);
     };
     F.Job.PlotWith(TPlotChoice{});
     EXPECT_TRUE(Seen);
     EXPECT_EQ(Mode, 4);
+    EXPECT_TRUE(MeasuredOnPage);
+    EXPECT_EQ(DrawState().PaintDC, nullptr);
     EXPECT_FALSE(PlotServices().Plotting());
+    // Texts are measured on no device after a drawing that failed either.
+    F.Job.OnDrawPicture = [](TObject*, HDC, Integer) { throw std::runtime_error("drawing failed"); };
+    EXPECT_ANY_THROW(F.Job.DrawPicture(reinterpret_cast<HDC>(&Rec)));
+    EXPECT_EQ(DrawState().PaintDC, nullptr);
 }
 
 // A drawing at 1:50 on A4 (margins 2 cm, the PDF printer) over 2 x 2 sheets, read back at 50 dpi.
