@@ -56,7 +56,13 @@ void Center(const char* What, TControl* C) {
 // Reports the controls of the print and plot dialogs once each is up.
 void ReportDialogs(const TModalEvent& E) {
     static TObject* Reported = nullptr;
-    if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Idle || E.Form == Reported) return;
+    if (E.Kind != TModalKind::Form) return;
+    // A new dialog may take the address of the one before it.
+    if (E.Phase == TModalPhase::Opened) {
+        Reported = nullptr;
+        return;
+    }
+    if (E.Phase != TModalPhase::Idle || E.Form == Reported) return;
     auto* F = dynamic_cast<TCustomForm*>(E.Form);
     if (!F || !F->Visible()) return;
     Reported = E.Form;
