@@ -4,6 +4,7 @@
 #include "UFRadCalcForm.h"
 
 #include "catalog/CatItems.h"
+#include "catalogs/common/CatItemFormParts.h"
 #include "catalogs/common/CatModuleSetup.h"
 #include "catalogs/documents/DocItemsPane.h"
 #include "components/DBControls.h"
@@ -41,23 +42,14 @@ END_CLASS
 
 namespace {
 const String TabIndexValue = QStringLiteral("TabIndex");
-
-TTab* MakeTable(TComponent* Owner, TWinControl* Parent, TCustomTabData* Data, const char* Name) {
-    auto* T = new TTab(Owner);
-    T->SetName(QString::fromLatin1(Name));
-    T->SetParent(Parent);
-    T->SetAlign(alClient);
-    T->SetTabData(Data);
-    return T;
-}
 }  // namespace
 
 void TF_CatUFRadItem::FormCreate(TObject*) {
     TDM_CatUFRad* M = DM_CatUFRad();
     BindFormControls(this, [M](const String& Name) { return M ? M->FindAnyField(Name) : nullptr; });
     if (M) {
-        Tab_LayersTop = MakeTable(this, P_LayersTop, M->TD_MatLayersTop, "Tab_LayersTop");
-        Tab_LayersBottom = MakeTable(this, P_LayersBottom, M->TD_MatLayersBottom, "Tab_LayersBottom");
+        Tab_LayersTop = MakeFormTable(this, P_LayersTop, M->TD_MatLayersTop, "Tab_LayersTop");
+        Tab_LayersBottom = MakeFormTable(this, P_LayersBottom, M->TD_MatLayersBottom, "Tab_LayersBottom");
     }
     OnItemSelChange = [this](TObject*, TCatItem*, bool) {
         RefreshState();
