@@ -1,5 +1,5 @@
 # ard_library(<target> DEPS <libs...> [EXCLUDE <regex>])
-# Builds every .cpp below the calling folder into one static library (but the files EXCLUDE matches, which
+# Builds every .cpp below the calling folder into one library (static; shared with ARD_SHARED_LIBS) (but the files EXCLUDE matches, which
 # the folder builds otherwise, e.g. into a loadable module). Form resources (*.dfm), string
 # tables (*.str) and images (*.bmp, *.ico, *.cur: named resources) below it are compiled into the binary
 # under :/<target>/, uncompressed: they are small, and start-up reads many of them. Their list goes in
@@ -10,7 +10,7 @@ function(ard_library target)
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
-  add_library(${target} STATIC ${sources})
+  add_library(${target} ${ARD_LIBRARY_KIND} ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
