@@ -11,6 +11,9 @@ function(ard_library target)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
   add_library(${target} ${ARD_LIBRARY_KIND} ${sources})
+  # No <target>_EXPORTS define: nothing uses it, and the compile lines stay those of the static build
+  # (one compiler cache for both).
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
