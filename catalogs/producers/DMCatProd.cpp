@@ -6,7 +6,6 @@
 #include "catalog/CatHolds.h"
 #include "catalog/CatalogInit.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatSmallDlgs.h"
 #include "components/TextFields.h"
 #include "platform/forms/Forms.h"
 #include "catalogs/common/CatModuleSetup.h"
@@ -264,31 +263,11 @@ void TDM_CatProd::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetD
 }
 
 bool TDM_CatProd::ShowItemInfo(TComponent* Owner, TCatProdItem* Item) {
-    std::unique_ptr<TF_CatItemInfo, TFreeObject> Window(Create<TF_CatItemInfo>(Owner ? Owner : Application));
-    const bool SavedViewEx = IndCat->ViewEx;
-    IndCat->ViewEx = true;
-    IndCat->SetCurrentItem(nullptr);
-    // Also when the window fails: the options and the current item as they were, the record unlinked.
-    struct TRestore {
-        TDM_CatProd* M;
-        bool ViewEx;
-        ~TRestore() {
-            M->IndCat->ViewEx = ViewEx;
-            M->IndCat->SetCurrentItem(nullptr);
-            M->R_CatItem->SetLinkObjectSilent(nullptr);
-        }
-    } Restore{this, SavedViewEx};
-    TComponent* Made = nullptr;
-    IndCat->GetFormEx(Window.get(), cdmViewItems, Item, Made);
-    auto* Form = dynamic_cast<TCustomForm*>(Made);
-    if (!Form) return false;
-    Form->SetBorderStyle(bsNone);
-    Window->SetItemForm(Form);
-    Window->SetCat(IndCat);
-    IndCat->ItemSelChange(Item, false);
-    Window->ShowModal();
-    Window->SetCat(nullptr);
-    return true;
+    // Announcing no item keeps the current one: the producer shown is let go of explicitly.
+    return ShowCatItemInfoWindow(Owner, IndCat, Item, [this] {
+        IndCat->SetCurrentItem(nullptr);
+        R_CatItem->SetLinkObjectSilent(nullptr);
+    });
 }
 
 void InitializeProducers() {
