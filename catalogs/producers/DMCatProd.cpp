@@ -14,7 +14,6 @@
 #include "objects/tools/Messages.h"
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
-#include "platform/core/Collation.h"
 #include "platform/core/Modules.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/windows/Resources.h"
@@ -174,11 +173,7 @@ void TDM_CatProd::LoadFull() {
 }
 
 void TDM_CatProd::LoadDocIndex() {
-    IndCatDoc->Unload();
-    RetireHeldCatItems(TempCatDoc);
-    TempCatDoc->Clear();
-    IndCatDoc->LoadFromFile(FindCatalogFile(DocDir, DocIndexName(ProducersFile)), DocVerInfo(), true, true);
-    IndCatDoc->ResolveLinks();
+    LoadModuleDocIndex(IndCatDoc, TempCatDoc, FindCatalogFile(DocDir, DocIndexName(ProducersFile)));
 }
 
 TCustomCat* TDM_CatProd::ActiveCat() {
@@ -188,22 +183,9 @@ TCustomCat* TDM_CatProd::ActiveCat() {
 }
 
 bool TDM_CatProd::FindFull(const String& Symbol, bool ByDisplaySymbol, TCatItem*& Item) {
-    Item = nullptr;
-    if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) {
-        Item = ByDisplaySymbol ? Cat->FindByDisplaySymbol(Symbol) : Cat->FindBySymbol(Symbol);
-        return Item;
-    }
-    Item = ByDisplaySymbol ? TempCat->FindByDisplaySymbol(Symbol) : TempCat->FindBySymbol(Symbol);
-    if (Item) return true;
-    // The index search, without the event (which comes back here).
-    TCatItem* Entry = nullptr;
-    const String Wanted = TrimStr(Symbol);
-    for (Integer I = 0; I < IndCat->GetCount() && !Entry; ++I) {
-        TCatItem* E = IndCat->GetItem(I);
-        if (AnsiSameText(ByDisplaySymbol ? E->GetDisplaySymbol() : E->GetSymbol(), Wanted)) Entry = E;
-    }
-    auto* Index = dynamic_cast<TIndCatItem*>(Entry);
-    return Index && (Item = LoadIntoCache(Index, TempCat, IndCat));
+    // The caller's symbol stays as it was typed.
+    String Found = Symbol;
+    return FindFullInModuleCats(Cat, TempCat, IndCat, Found, ByDisplaySymbol, Item);
 }
 
 bool TDM_CatProd::FindProducer(const String& Symbol, TCatItem*& Item) { return FindFull(Symbol, false, Item); }
@@ -223,9 +205,7 @@ bool TDM_CatProd::ShowProducerInfo(TComponent* Owner, const String& DisplaySymbo
 }
 
 bool TDM_CatProd::FindDocItem(const String& Symbol, TCatItem*& Item) {
-    Item = nullptr;
-    if (IndCatDoc->IsNotLoaded()) return false;
-    return FindCachedCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+    return FindModuleDocItem(IndCatDoc, TempCatDoc, Symbol, Item);
 }
 
 String TDM_CatProd::Select(const String& Symbol, const TTypeFilter* Filter) {
