@@ -46,8 +46,8 @@ void LoadModuleDocIndex(TCustomCat* IndCatDoc, TCustomCat* TempCatDoc, const Str
 bool FindModuleDocItem(TCustomCat* IndCatDoc, TCustomCat* TempCatDoc, const String& Symbol, TCatItem*& Item);
 
 // Item's information window: the item form C gives in view mode, C's extended view while it is open,
-// the picture of IconOf (when given) as the window's icon. Afterwards C's option is as it was, no item is current and
-// Unlink runs, also when the window fails. False when C gives no form.
+// the picture of IconOf (when given) as the window's icon. Afterwards, also when the window fails, C's option is as
+// it was, C announces no item (which leaves its current item as it is) and Unlink runs. False when C gives no form.
 bool ShowCatItemInfoWindow(TComponent* Owner, TCustomCat* C, TCatItem* Item, const std::function<void()>& Unlink,
                            TCustomCat* IconOf = nullptr);
 

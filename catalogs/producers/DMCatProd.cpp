@@ -6,7 +6,6 @@
 #include "catalog/CatHolds.h"
 #include "catalog/CatalogInit.h"
 #include "catalog/CatItemForm.h"
-#include "catalog/CatSmallDlgs.h"
 #include "components/TextFields.h"
 #include "platform/forms/Forms.h"
 #include "catalogs/common/CatModuleSetup.h"
@@ -15,7 +14,6 @@
 #include "objects/tools/Messages.h"
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
-#include "platform/core/Collation.h"
 #include "platform/core/Modules.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/windows/Resources.h"
@@ -175,11 +173,7 @@ void TDM_CatProd::LoadFull() {
 }
 
 void TDM_CatProd::LoadDocIndex() {
-    IndCatDoc->Unload();
-    RetireHeldCatItems(TempCatDoc);
-    TempCatDoc->Clear();
-    IndCatDoc->LoadFromFile(FindCatalogFile(DocDir, DocIndexName(ProducersFile)), DocVerInfo(), true, true);
-    IndCatDoc->ResolveLinks();
+    LoadModuleDocIndex(IndCatDoc, TempCatDoc, FindCatalogFile(DocDir, DocIndexName(ProducersFile)));
 }
 
 TCustomCat* TDM_CatProd::ActiveCat() {
@@ -189,22 +183,9 @@ TCustomCat* TDM_CatProd::ActiveCat() {
 }
 
 bool TDM_CatProd::FindFull(const String& Symbol, bool ByDisplaySymbol, TCatItem*& Item) {
-    Item = nullptr;
-    if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) {
-        Item = ByDisplaySymbol ? Cat->FindByDisplaySymbol(Symbol) : Cat->FindBySymbol(Symbol);
-        return Item;
-    }
-    Item = ByDisplaySymbol ? TempCat->FindByDisplaySymbol(Symbol) : TempCat->FindBySymbol(Symbol);
-    if (Item) return true;
-    // The index search, without the event (which comes back here).
-    TCatItem* Entry = nullptr;
-    const String Wanted = TrimStr(Symbol);
-    for (Integer I = 0; I < IndCat->GetCount() && !Entry; ++I) {
-        TCatItem* E = IndCat->GetItem(I);
-        if (AnsiSameText(ByDisplaySymbol ? E->GetDisplaySymbol() : E->GetSymbol(), Wanted)) Entry = E;
-    }
-    auto* Index = dynamic_cast<TIndCatItem*>(Entry);
-    return Index && (Item = LoadIntoCache(Index, TempCat, IndCat));
+    // The caller's symbol stays as it was typed.
+    String Found = Symbol;
+    return FindFullInModuleCats(Cat, TempCat, IndCat, Found, ByDisplaySymbol, Item);
 }
 
 bool TDM_CatProd::FindProducer(const String& Symbol, TCatItem*& Item) { return FindFull(Symbol, false, Item); }
@@ -224,9 +205,7 @@ bool TDM_CatProd::ShowProducerInfo(TComponent* Owner, const String& DisplaySymbo
 }
 
 bool TDM_CatProd::FindDocItem(const String& Symbol, TCatItem*& Item) {
-    Item = nullptr;
-    if (IndCatDoc->IsNotLoaded()) return false;
-    return FindCachedCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+    return FindModuleDocItem(IndCatDoc, TempCatDoc, Symbol, Item);
 }
 
 String TDM_CatProd::Select(const String& Symbol, const TTypeFilter* Filter) {
@@ -264,31 +243,11 @@ void TDM_CatProd::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetD
 }
 
 bool TDM_CatProd::ShowItemInfo(TComponent* Owner, TCatProdItem* Item) {
-    std::unique_ptr<TF_CatItemInfo, TFreeObject> Window(Create<TF_CatItemInfo>(Owner ? Owner : Application));
-    const bool SavedViewEx = IndCat->ViewEx;
-    IndCat->ViewEx = true;
-    IndCat->SetCurrentItem(nullptr);
-    // Also when the window fails: the options and the current item as they were, the record unlinked.
-    struct TRestore {
-        TDM_CatProd* M;
-        bool ViewEx;
-        ~TRestore() {
-            M->IndCat->ViewEx = ViewEx;
-            M->IndCat->SetCurrentItem(nullptr);
-            M->R_CatItem->SetLinkObjectSilent(nullptr);
-        }
-    } Restore{this, SavedViewEx};
-    TComponent* Made = nullptr;
-    IndCat->GetFormEx(Window.get(), cdmViewItems, Item, Made);
-    auto* Form = dynamic_cast<TCustomForm*>(Made);
-    if (!Form) return false;
-    Form->SetBorderStyle(bsNone);
-    Window->SetItemForm(Form);
-    Window->SetCat(IndCat);
-    IndCat->ItemSelChange(Item, false);
-    Window->ShowModal();
-    Window->SetCat(nullptr);
-    return true;
+    // Announcing no item keeps the current one: the producer shown is let go of explicitly.
+    return ShowCatItemInfoWindow(Owner, IndCat, Item, [this] {
+        IndCat->SetCurrentItem(nullptr);
+        R_CatItem->SetLinkObjectSilent(nullptr);
+    });
 }
 
 void InitializeProducers() {

@@ -243,11 +243,27 @@ void DrawReferenceGlyph(TBitmap& B, Byte Kind) {
         C->MoveTo(X1, Y1);
         C->LineTo(X2, Y2);
     };
-    auto Ring = [C](TColor Colour, int X1, int Y1, int X2, int Y2) {
+    // A figure's outline only: the background shows through.
+    auto Outline = [C](TColor Colour, auto Draw) {
         C->Pen()->SetColor(Colour);
         C->Brush()->SetStyle(bsClear);
-        C->Ellipse(X1, Y1, X2, Y2);
+        Draw();
         C->Brush()->SetStyle(bsSolid);
+    };
+    auto Ring = [C, &Outline](TColor Colour, int X1, int Y1, int X2, int Y2) {
+        Outline(Colour, [=] { C->Ellipse(X1, Y1, X2, Y2); });
+    };
+    // The two mirror glyphs are one drawing, the horizontal one turned over the diagonal.
+    auto Mirror = [&Line](bool Turned) {
+        auto Part = [&](TColor Colour, int X1, int Y1, int X2, int Y2) {
+            if (Turned) Line(Colour, Y1, X1, Y2, X2);
+            else Line(Colour, X1, Y1, X2, Y2);
+        };
+        Part(clBlack, 8, 0, 8, 16);
+        Part(clGray, 2, 8, 7, 8);
+        Part(clGray, 10, 8, 15, 8);
+        Part(clGray, 2, 8, 5, 5);
+        Part(clGray, 14, 8, 11, 5);
     };
     switch (Kind) {
     case okInsertionPoint:
@@ -263,32 +279,14 @@ void DrawReferenceGlyph(TBitmap& B, Byte Kind) {
         C->FillRect(TRect(7, 7, 10, 10));
         break;
     case okRelativeInsertionPoint:
-        C->Pen()->SetColor(clTeal);
-        C->Brush()->SetStyle(bsClear);
-        C->Polygon({TPoint(8, 1), TPoint(15, 8), TPoint(8, 15), TPoint(1, 8)});
-        C->Brush()->SetStyle(bsSolid);
+        Outline(clTeal, [C] { C->Polygon({TPoint(8, 1), TPoint(15, 8), TPoint(8, 15), TPoint(1, 8)}); });
         Line(clRed, 8, 5, 8, 12);
         Line(clBlack, 5, 8, 12, 8);
         break;
-    case okMirrorVPoint:
-        Line(clBlack, 8, 0, 8, 16);
-        Line(clGray, 2, 8, 7, 8);
-        Line(clGray, 10, 8, 15, 8);
-        Line(clGray, 2, 8, 5, 5);
-        Line(clGray, 14, 8, 11, 5);
-        break;
-    case okMirrorHPoint:
-        Line(clBlack, 0, 8, 16, 8);
-        Line(clGray, 8, 2, 8, 7);
-        Line(clGray, 8, 10, 8, 15);
-        Line(clGray, 8, 2, 5, 5);
-        Line(clGray, 8, 14, 5, 11);
-        break;
+    case okMirrorVPoint: Mirror(false); break;
+    case okMirrorHPoint: Mirror(true); break;
     default:
-        C->Pen()->SetColor(clBlack);
-        C->Brush()->SetStyle(bsClear);
-        C->Arc(2, 2, 15, 15, 15, 8, 8, 2);
-        C->Brush()->SetStyle(bsSolid);
+        Outline(clBlack, [C] { C->Arc(2, 2, 15, 15, 15, 8, 8, 2); });
         Line(clBlack, 8, 2, 11, 0);
         Line(clBlack, 8, 2, 11, 5);
         C->FillRect(TRect(7, 7, 10, 10));
@@ -390,15 +388,17 @@ void TF_CatPictureItem::FormCreate(TObject*) {
 
     // The controls take the record's fields of their names.
     auto Field = [this](const char* Name) { return R_Block ? R_Block->FindField(QString::fromLatin1(Name)) : nullptr; };
-    L_Symbol->SetQVField(dynamic_cast<TQVField*>(Field("PF_Symbol")));
-    ED_Symbol->SetQVField(dynamic_cast<TQVField*>(Field("PF_Symbol")));
-    L_Description->SetQVField(dynamic_cast<TQVField*>(Field("PF_Description")));
-    MB_Description->SetQVField(dynamic_cast<TQVField*>(Field("PF_Description")));
+    // A caption label and its control show the same field.
+    auto Pair = [&Field](TQVDBCaptionLabel* Label, auto* Control, const char* Name) {
+        auto* F = dynamic_cast<TQVField*>(Field(Name));
+        Label->SetQVField(F);
+        Control->SetQVField(F);
+    };
+    Pair(L_Symbol, ED_Symbol, "PF_Symbol");
+    Pair(L_Description, MB_Description, "PF_Description");
     MB_Description->SetWantReturns(false);
-    L_Typ->SetQVField(dynamic_cast<TQVField*>(Field("PF_Typ")));
-    CB_BlockTyp->SetQVField(dynamic_cast<TQVField*>(Field("PF_Typ")));
-    L_DefaulLayerId->SetQVField(dynamic_cast<TQVField*>(Field("PF_DefaulLayerId")));
-    CB_DefaulLayerId->SetQVField(dynamic_cast<TQVField*>(Field("PF_DefaulLayerId")));
+    Pair(L_Typ, CB_BlockTyp, "PF_Typ");
+    Pair(L_DefaulLayerId, CB_DefaulLayerId, "PF_DefaulLayerId");
     for (TQVDBLookUpComboBox* Box : {CB_BlockTyp, CB_DefaulLayerId}) Box->SetSetFieldDataOnSelChange(true);
     CB_DefaulLayerId->SetDropDownCount(16);
     const std::pair<TQVDBCheckBox*, const char*> Boxes[] = {
