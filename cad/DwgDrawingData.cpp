@@ -2,6 +2,7 @@
 
 #include "cad/DwgTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -78,7 +79,36 @@ QByteArray FromHex(std::string_view V)
     return QByteArray::fromHex(QByteArray(V.data(), qsizetype(V.size())));
 }
 
+// A LAYOUT's own part, after its plot settings.
+TDxfObject LayoutPart(const TDxfObject& O)
+{
+    const auto Tags = OwnTags(O);
+    for (size_t I = 0; I < Tags.size(); ++I)
+        if (Tags[I].Is(100, "AcDbLayout")) return TDxfObject(Tags.subspan(I + 1));
+    return {};
+}
+
 } // namespace
+
+// The upper-case name of a layout's block: its block record by the layout's pointer, or the record
+// pointing at the layout.
+QString TDwgDrawingData::LayoutBlock(const TDxfObject& Layout, uint64_t Handle) const
+{
+    if (const TDxfRange R = FDoc.FindHandle(LayoutPart(Layout).Handle(330)); R.Valid()) {
+        const TDxfObject Record = FDoc.Object(R);
+        if (Record.Type() == "BLOCK_RECORD") return FDoc.Decode(Record.String(2)).toUpper();
+    }
+    for (const TDxfBlockRecord& B : FDoc.BlockRecords())
+        if (Handle && FDoc.Object(B.Range).Handle(340) == Handle) return B.Name.toUpper();
+    return {};
+}
+
+uint64_t TDwgDrawingData::LayoutOf(const QString& Block) const
+{
+    for (const TLayout& L : Layouts)
+        if (L.Block == Block) return L.Handle;
+    return 0;
+}
 
 TDwgDrawingData::TDwgDrawingData(const TDxfDocument& Doc, const TDwgFixedHandles& Fixed, uint16_t CodePage, TText Text,
                                  const std::function<uint64_t()>& New)
@@ -172,12 +202,25 @@ void TDwgDrawingData::Objects(const std::function<uint64_t()>& New)
         if (const uint64_t H = Item(Styles->Tags, "STANDARD")) Fixed[H] = FFixed.MlineStyle;
     if (const TObject* Names = Of(Item(Root, "ACAD_PLOTSTYLENAME")))
         if (const uint64_t H = Item(Names->Tags, "NORMAL")) Fixed[H] = FFixed.Normal;
-    if (const TObject* Layouts = Of(Item(Root, "ACAD_LAYOUT")))
-        for (const auto& [Name, Handle] : Items(Layouts->Tags)) {
+    // Layouts by their block: model space, paper space, the further paper spaces; by name and tab order
+    // where the block is not named.
+    if (const TObject* Dictionary = Of(Item(Root, "ACAD_LAYOUT")))
+        for (const auto& [Name, Handle] : Items(Dictionary->Tags)) {
             const TObject* L = Of(Handle);
-            if (!L) continue;
-            if (Name.toUpper() == "MODEL") Fixed[Handle] = FFixed.ModelLayout;
-            else if (Name.toUpper() == "LAYOUT1" || L->Tags.Int(71, -1) == 1) Fixed.try_emplace(Handle, FFixed.PaperLayout);
+            if (!L || L->Tags.Type() != "LAYOUT") continue;
+            TLayout Layout{.Handle = 0, .Block = LayoutBlock(L->Tags, Handle), .Object = L->Tags, .Part = LayoutPart(L->Tags)};
+            if (Layout.Block.isEmpty() && Name.toUpper() == "MODEL") Layout.Block = QStringLiteral("*MODEL_SPACE");
+            else if (Layout.Block.isEmpty() && (Name.toUpper() == "LAYOUT1" || Layout.Part.Int(71, -1) == 1))
+                Layout.Block = QStringLiteral("*PAPER_SPACE");
+            const bool Space = Layout.Block == QLatin1String("*MODEL_SPACE") || Layout.Block == QLatin1String("*PAPER_SPACE");
+            if (!Space && !(Layout.Block.startsWith(QLatin1String("*PAPER_SPACE")) && FDoc.FindBlock(Layout.Block) >= 0))
+                continue;
+            if (std::any_of(Layouts.begin(), Layouts.end(), [&](const TLayout& K) { return K.Block == Layout.Block; })) continue;
+            Layout.Handle = Layout.Block == QLatin1String("*MODEL_SPACE")   ? FFixed.ModelLayout
+                            : Layout.Block == QLatin1String("*PAPER_SPACE") ? FFixed.PaperLayout
+                                                                            : New();
+            Fixed[Handle] = Layout.Handle;
+            Layouts.push_back(Layout);
         }
     // Written: what the writer writes of a kind it covers (a dictionary: empty, or holding such), whose
     // owner is written too.
@@ -387,17 +430,19 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
         for (const auto& [Name, Handle] : Items(FDoc.Object(R)))
             if (const uint64_t H = Mapped(Handle)) Into.emplace_back(Name, H);
     };
-    uint64_t Root = 0, Groups = 0, Styles = 0, Names = 0;
+    uint64_t Root = 0, Groups = 0, Styles = 0, Names = 0, LayoutDictionary = 0;
     for (const auto& [Dxf, Dwg] : FMap) {
         if (Dwg == FFixed.NamedObjects) Root = Dxf;
         else if (Dwg == FFixed.Groups) Groups = Dxf;
         else if (Dwg == FFixed.MlineStyles) Styles = Dxf;
         else if (Dwg == FFixed.PlotStyles) Names = Dxf;
+        else if (Dwg == FFixed.Layouts) LayoutDictionary = Dxf;
     }
     Further(Root, RootItems);
     Further(Groups, GroupItems);
     Further(Styles, MlineStyleItems);
     Further(Names, PlotStyleItems);
+    Further(LayoutDictionary, LayoutItems);
 
     bool StandardStyle = false;
     for (const TObject& O : FObjects) StandardStyle = StandardStyle || O.Dwg == FFixed.MlineStyle;

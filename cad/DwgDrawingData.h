@@ -49,8 +49,18 @@ public:
     // drawing has them (in its order, the standard ones among them), and whether the dictionary
     // variables' class is needed.
     std::vector<uint64_t> Appids, DimensionStyles, Views, Ucss;
-    std::vector<std::pair<QByteArray, uint64_t>> RootItems, GroupItems, MlineStyleItems, PlotStyleItems;
+    std::vector<std::pair<QByteArray, uint64_t>> RootItems, GroupItems, MlineStyleItems, PlotStyleItems, LayoutItems;
     bool Variables = false;
+    // The drawing's layouts the writer writes: "Model", the one of *Paper_Space and those of the further
+    // paper spaces (*Paper_Space0, ...), each with its block's upper-case name and the part of its
+    // LAYOUT object after "AcDbLayout" (name, tab order, limits, extents).
+    struct TLayout {
+        uint64_t Handle = 0;
+        QString Block;
+        TDxfObject Object, Part;
+    };
+    std::vector<TLayout> Layouts;
+    uint64_t LayoutOf(const QString& Block) const;
 
 private:
     struct TObject {
@@ -62,6 +72,7 @@ private:
     void Objects(const std::function<uint64_t()>& New);
     QByteArray XRecordItems(const TDxfObject& O, uint16_t& Cloning) const;
     std::vector<std::pair<QByteArray, uint64_t>> Items(const TDxfObject& O) const;
+    QString LayoutBlock(const TDxfObject& Layout, uint64_t Handle) const;
 
     const TDxfDocument& FDoc;
     TDwgFixedHandles FFixed;

@@ -963,8 +963,24 @@ void TWriter::HeaderAndLayouts()
     std::copy(std::begin(ExtMin), std::end(ExtMin), Model.ExtMin);
     std::copy(std::begin(ExtMax), std::end(ExtMax), Model.ExtMax);
     Add(hModelLayout, DwgLayout(Model));
+    // The paper layouts: the one of *Paper_Space ("Layout1" when the drawing has none), then those of the
+    // further paper spaces, with their names, tab order, limits, extents and last viewport.
     Add(hPaperLayout, DwgLayout({.Handle = hPaperLayout, .Owner = hLayouts, .Name = "Layout1", .Paper = true,
                                  .TabOrder = 1, .BlockHeader = hPaperSpace}));
+    for (const TDwgDrawingData::TLayout& L : FData->Layouts) {
+        if (L.Handle == hModelLayout) continue;
+        const TDxfObject& O = L.Part;
+        TDwgLayout P{.Handle = L.Handle, .Owner = hLayouts, .Name = Text(O.String(1)), .Paper = true,
+                     .TabOrder = uint16_t(std::clamp<int64_t>(O.Int(71, 1), 0, 0x7FFF)),
+                     .BlockHeader = FBlocks[FBlockIndex.value(L.Block)].Header.Handle};
+        P.LimitsMinX = O.Double(10, 0), P.LimitsMinY = O.Double(20, 0);
+        P.LimitsMaxX = O.Double(11, 420), P.LimitsMaxY = O.Double(21, 297);
+        for (int K = 0; K < 3; ++K) P.ExtMin[K] = O.Double(14 + 10 * K, 1e20), P.ExtMax[K] = O.Double(15 + 10 * K, -1e20);
+        P.Viewport = FData->Mapped(O.Handle(331));
+        P.Attached = FData->Attached(L.Object);
+        P.Attached.Reactors.clear();    // the dictionary, written as such
+        Add(L.Handle, DwgLayout(P));
+    }
     // The view shows the extents, or the limits of an empty drawing.
     TDwgViewport View{.Handle = hActiveViewport, .Owner = hVportControl};
     if (const TDxfObject Active = FData->ActiveViewport(); !Active.Empty()) View.Attached = FData->Attached(Active);
@@ -1005,6 +1021,7 @@ QByteArray TWriter::Write()
         P.Header.Overlay = (B.Flags & 8) != 0;
         P.Header.XrefLoaded = (B.Flags & 32) != 0;
         P.Header.XrefPath = Text(B.XrefPath);
+        if (Key.startsWith(QLatin1String("*PAPER_SPACE"))) P.Header.Layout = FData->LayoutOf(Key);
         P.BeginLayer = LayerOf(TFields(FDoc.Object(B.Begin)));
         FBlockIndex[Key] = FBlocks.size();
         FBlocks.push_back(std::move(P));
@@ -1081,9 +1098,13 @@ QByteArray TWriter::Write()
     Add(hMlineStyles, DwgDictionary({.Handle = hMlineStyles, .Owner = hNamedObjects, .Reactors = Root,
                                      .Items = With({{"Standard", hMlineStyle}}, FData->MlineStyleItems)}));
     Add(hPlotSettings, DwgDictionary({.Handle = hPlotSettings, .Owner = hNamedObjects, .Reactors = Root, .Items = {}}));
-    Add(hLayouts, DwgDictionary({.Handle = hLayouts, .Owner = hNamedObjects, .Reactors = Root,
-                                 .Items = {{"Layout1", hPaperLayout}, {"Model", hModelLayout}}}));
     HeaderAndLayouts();
+    // The layouts in the drawing's order, the two every drawing has added where it lacks them.
+    std::vector<std::pair<QByteArray, uint64_t>> Layouts = FData->LayoutItems;
+    for (const auto& [Name, Handle] : {std::pair<QByteArray, uint64_t>{"Layout1", hPaperLayout}, {"Model", hModelLayout}})
+        if (std::none_of(Layouts.begin(), Layouts.end(), [&](const auto& I) { return I.second == Handle; }))
+            Layouts.emplace_back(Name, Handle);
+    Add(hLayouts, DwgDictionary({.Handle = hLayouts, .Owner = hNamedObjects, .Reactors = Root, .Items = Layouts}));
     FParts.Classes = DwgClassesData(FData->Variables);
 
     size_t Count = 0;

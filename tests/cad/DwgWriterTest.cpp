@@ -400,6 +400,69 @@ TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
         EXPECT_TRUE(Got.contains(Line)) << Line.toStdString();
 }
 
+// Paper layouts beyond the first: each of its own paper space block (*Paper_Space0, *Paper_Space1) with
+// its entities, name, tab order and limits; the first one renamed.
+TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    auto Base = TDxfDocument::Create();
+    Base->AddLine({0, 0, 0}, {10, 10, 0});
+    QByteArray Dxf = Base->Write().replace("\nLayout1\n", "\nRzut parteru\n");
+    auto Record = [](const char* Handle, const char* Name, const char* Layout) {
+        return Tags({{0, "BLOCK_RECORD"}, {5, Handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+                     {100, "AcDbBlockTableRecord"}, {2, Name}, {340, Layout}});
+    };
+    Dxf = InsertBefore(Dxf, "  2\nBLOCK_RECORD\n", "  0\nENDTAB\n",
+                       Record("E001", "*Paper_Space0", "E101") + Record("E002", "*Paper_Space1", "E102"));
+    Dxf = InsertAfter(Dxf, "  2\nBLOCKS\n",
+                      Tags({{0, "BLOCK"}, {5, "E011"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbBlockBegin"}, {2, "*Paper_Space0"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"},
+                            {3, "*Paper_Space0"},
+                            {0, "LINE"}, {5, "E012"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbLine"}, {10, "10"}, {20, "10"}, {11, "400"}, {21, "280"},
+                            {0, "CIRCLE"}, {5, "E013"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbCircle"}, {10, "200"}, {20, "150"}, {40, "25"},
+                            {0, "ENDBLK"}, {5, "E014"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbBlockEnd"},
+                            {0, "BLOCK"}, {5, "E021"}, {330, "E002"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbBlockBegin"}, {2, "*Paper_Space1"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"},
+                            {3, "*Paper_Space1"},
+                            {0, "ENDBLK"}, {5, "E022"}, {330, "E002"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbBlockEnd"}}));
+    Dxf = InsertAfter(Dxf, "  3\nModel\n350\n1E\n", Tags({{3, "Arkusz A3"}, {350, "E101"}, {3, "Zestawienie"}, {350, "E102"}}));
+    auto Layout = [](const char* Handle, const char* Name, const char* Tab, const char* Block, const char* Width,
+                     const char* Height) {
+        return Tags({{0, "LAYOUT"}, {5, Handle}, {102, "{ACAD_REACTORS"}, {330, "1A"}, {102, "}"}, {330, "1A"},
+                     {100, "AcDbPlotSettings"}, {1, ""}, {2, "none_device"}, {4, ""}, {70, "688"}, {72, "1"},
+                     {74, "5"}, {75, "16"}, {100, "AcDbLayout"}, {1, Name}, {70, "1"}, {71, Tab}, {10, "-5"},
+                     {20, "-5"}, {11, Width}, {21, Height}, {12, "0"}, {22, "0"}, {32, "0"}, {14, "1e20"},
+                     {24, "1e20"}, {34, "1e20"}, {15, "-1e20"}, {25, "-1e20"}, {35, "-1e20"}, {146, "0"}, {76, "0"},
+                     {330, Block}});
+    };
+    Dxf = InsertBefore(Dxf, "  2\nOBJECTS\n", "  0\nENDSEC\n",
+                       Layout("E101", "Arkusz A3", "2", "E001", "415", "292") +
+                           Layout("E102", "Zestawienie", "3", "E002", "292", "205"));
+    const auto Doc = TDxfDocument::Read(Dxf);
+    const QStringList Want = Dump(*Doc);
+    for (const char* Line : {"object LAYOUT /ACAD_LAYOUT/RZUT PARTERU Rzut parteru 1 *PAPER_SPACE 0.0000 0.0000 420.0000 297.0000",
+                             "object LAYOUT /ACAD_LAYOUT/ARKUSZ A3 Arkusz A3 2 *PAPER_SPACE0 -5.0000 -5.0000 415.0000 292.0000",
+                             "object LAYOUT /ACAD_LAYOUT/ZESTAWIENIE Zestawienie 3 *PAPER_SPACE1 -5.0000 -5.0000 292.0000 205.0000",
+                             "object LAYOUT /ACAD_LAYOUT/MODEL Model 0 *MODEL_SPACE",
+                             "entity *PAPER_SPACE0 CIRCLE 0 256 200.0000 150.0000 25.0000"})
+        EXPECT_TRUE(Want.contains(QString::fromUtf8(Line))) << Line;
+
+    const QByteArray Dwg = DwgWrite(*Doc);
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("layouts.dwg");
+    WriteAll(File, Dwg);
+    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
+    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+    EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Want.join('\n').toStdString());
+    // Each paper space block is its layout's, not an anonymous block.
+    for (const TDxfBlock& B : Back->Blocks())
+        if (B.Name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive)) EXPECT_EQ(B.Flags & 1, 0) << B.Name.toStdString();
+}
+
 // Kinds the writer does not cover, each added to an otherwise writable drawing (its entities, or the
 // section after Where).
 struct TRefusal {
