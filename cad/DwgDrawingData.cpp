@@ -91,13 +91,12 @@ TDxfObject LayoutPart(const TDxfObject& O)
 } // namespace
 
 // The upper-case name of a layout's block: its block record by the layout's pointer, or the record
-// pointing at the layout.
+// pointing at the layout. (The records are few; the drawing's index of every handle is not built.)
 QString TDwgDrawingData::LayoutBlock(const TDxfObject& Layout, uint64_t Handle) const
 {
-    if (const TDxfRange R = FDoc.FindHandle(LayoutPart(Layout).Handle(330)); R.Valid()) {
-        const TDxfObject Record = FDoc.Object(R);
-        if (Record.Type() == "BLOCK_RECORD") return FDoc.Decode(Record.String(2)).toUpper();
-    }
+    const uint64_t Record = LayoutPart(Layout).Handle(330);
+    for (const TDxfBlockRecord& B : FDoc.BlockRecords())
+        if (Record && B.Handle == Record) return B.Name.toUpper();
     for (const TDxfBlockRecord& B : FDoc.BlockRecords())
         if (Handle && FDoc.Object(B.Range).Handle(340) == Handle) return B.Name.toUpper();
     return {};

@@ -63,11 +63,17 @@ public:
     explicit TFields(const TDxfObject& O) : FObject(O)
     {
         for (const TDxfTag& T : O.Tags()) {
-            if (T.Code < 0 || T.Code >= int(SlotOf.size())) continue;
+            if (T.Code < 0 || T.Code >= int(SlotOf.size())) {
+                FAttached = FAttached || T.Code == 1001;
+                continue;
+            }
+            FAttached = FAttached || T.Code == 102;
             const int8_t Slot = SlotOf[size_t(T.Code)];
             if (Slot >= 0 && !FFirst[size_t(Slot)]) FFirst[size_t(Slot)] = &T;
         }
     }
+    // Whether it has extended data, an extension dictionary or reactors to be looked for.
+    bool HasAttached() const { return FAttached; }
     std::span<const TDxfTag> Tags() const { return FObject.Tags(); }
     std::string_view Type() const { return FObject.Type(); }
     const TDxfTag* Find(int Code) const
@@ -103,6 +109,7 @@ private:
     }();
     TDxfObject FObject;
     std::array<const TDxfTag*, Codes.size()> FFirst{};
+    bool FAttached = false;
 };
 
 TDwgPoint3 Point(const TFields& O, int Code, TDwgPoint3 Default = {})
@@ -489,7 +496,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
     const TFields O(P.Entity->Object(FDoc));
     const std::string_view Type = P.Entity->Type;
     TDwgEntityCommon C = Common(O, Plan, Previous, Next);
-    C.Attached = FData->Attached(TDxfObject(O.Tags()));
+    if (O.HasAttached()) C.Attached = FData->Attached(TDxfObject(O.Tags()));
     const uint64_t H = P.Handle;
     // The sub-entities: owned by the entity, chained among themselves; the SEQEND unchained.
     auto Sub = [&](const TFields& S, size_t I) {
@@ -497,7 +504,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         Owner.Mode = 0;
         Owner.Header.Handle = H;
         TDwgEntityCommon Sc = Common(S, Owner, I > 0 ? P.Subs[I - 1] : 0, I + 1 < P.Subs.size() ? P.Subs[I + 1] : 0);
-        Sc.Attached = FData->Attached(TDxfObject(S.Tags()));
+        if (S.HasAttached()) Sc.Attached = FData->Attached(TDxfObject(S.Tags()));
         return Sc;
     };
     auto SeqEnd = [&] {
