@@ -4,6 +4,7 @@
 #include "CadSamples.h"
 #include "CadTestSupport.h"
 
+#include "cad/DwgDrawingData.h"
 #include "cad/DwgHelper.h"
 #include "cad/DwgWriter.h"
 
@@ -400,11 +401,10 @@ TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
         EXPECT_TRUE(Got.contains(Line)) << Line.toStdString();
 }
 
-// Paper layouts beyond the first: each of its own paper space block (*Paper_Space0, *Paper_Space1) with
-// its entities, name, tab order and limits; the first one renamed.
-TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
+// A drawing of three paper layouts: the first renamed, two more of their own paper space blocks
+// (*Paper_Space0 with a line and a circle, *Paper_Space1 empty), each with its name, tab order and limits.
+QByteArray LayoutsDrawing()
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
     auto Base = TDxfDocument::Create();
     Base->AddLine({0, 0, 0}, {10, 10, 0});
     QByteArray Dxf = Base->Write().replace("\nLayout1\n", "\nRzut parteru\n");
@@ -442,7 +442,15 @@ TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
     Dxf = InsertBefore(Dxf, "  2\nOBJECTS\n", "  0\nENDSEC\n",
                        Layout("E101", "Arkusz A3", "2", "E001", "415", "292") +
                            Layout("E102", "Zestawienie", "3", "E002", "292", "205"));
-    const auto Doc = TDxfDocument::Read(Dxf);
+    return Dxf;
+}
+
+// Paper layouts beyond the first: each of its own paper space block with its entities, name, tab order
+// and limits; the first one renamed.
+TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const auto Doc = TDxfDocument::Read(LayoutsDrawing());
     const QStringList Want = Dump(*Doc);
     for (const char* Line : {"object LAYOUT /ACAD_LAYOUT/RZUT PARTERU Rzut parteru 1 *PAPER_SPACE 0.0000 0.0000 420.0000 297.0000",
                              "object LAYOUT /ACAD_LAYOUT/ARKUSZ A3 Arkusz A3 2 *PAPER_SPACE0 -5.0000 -5.0000 415.0000 292.0000",
@@ -461,6 +469,46 @@ TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
     // Each paper space block is its layout's, not an anonymous block.
     for (const TDxfBlock& B : Back->Blocks())
         if (B.Name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive)) EXPECT_EQ(B.Flags & 1, 0) << B.Name.toStdString();
+}
+
+// libdxfrw-web reads application ids and dimension styles by name only, and no views, UCSs, extended
+// data or objects (AutoCAD's own R2000 sample likewise); those names, the blocks with the further paper
+// spaces' and the entities of each by kind equal the drawing's.
+TEST(DwgWriter, LibDxfrwReadsTheDrawingsOwnEntriesAndPaperSpaceBlocks)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    auto Read = [](const TDxfDocument& D) {
+        QStringList R;
+        if (const TDxfSection* Tables = D.FindSection("TABLES"))
+            for (const TDxfObject& O : DwgSplitObjects(Tables->Tags))
+                if (O.Type() == "APPID" || O.Type() == "DIMSTYLE")
+                    R << QString::fromLatin1(O.Type().data(), qsizetype(O.Type().size())) + ' ' + D.Decode(O.String(2)).toUpper();
+        // Blocks (its writer adds spaces of its own) and model space; attribute definitions and
+        // dimensions it drops (as above).
+        auto Kinds = [](std::span<const TDxfEntity> Entities, bool Model) {
+            QStringList K;
+            for (const TDxfEntity& E : Entities)
+                if ((!Model || !E.PaperSpace) && E.Type != "ATTDEF" && E.Type != "DIMENSION")
+                    K << QString::fromLatin1(E.Type.data(), qsizetype(E.Type.size()));
+            K.sort();
+            return K.join(' ');
+        };
+        for (const TDxfBlock& B : D.Blocks())
+            if (B.Name.toUpper() != QLatin1String("*MODEL_SPACE") && B.Name.toUpper() != QLatin1String("*PAPER_SPACE"))
+                R << QStringLiteral("block ") + B.Name.toUpper() + ": " + Kinds(B.Entities, false);
+        R << QStringLiteral("model: ") + Kinds(D.Entities(), true);
+        R.sort();
+        R.removeDuplicates();
+        return R;
+    };
+    for (const QByteArray& Dxf : {DrawingData(), LayoutsDrawing()}) {
+        const auto Doc = TDxfDocument::Read(Dxf);
+        const QStringList Want = Read(*Doc);
+        const auto Back = TDxfDocument::Read(DwgToDxf(DwgWrite(*Doc), TDwgEngine::LibDxfrw));
+        EXPECT_EQ(Read(*Back).join('\n').toStdString(), Want.join('\n').toStdString());
+    }
+    EXPECT_TRUE(Read(*TDxfDocument::Read(DrawingData())).contains("DIMSTYLE RURY_DIM"));
+    EXPECT_TRUE(Read(*TDxfDocument::Read(LayoutsDrawing())).contains("block *PAPER_SPACE0: CIRCLE LINE"));
 }
 
 // Kinds the writer does not cover, each added to an otherwise writable drawing (its entities, or the
