@@ -37,6 +37,16 @@ QByteArray InsertAfter(QByteArray Dxf, const QByteArray& Mark, const QByteArray&
     return Dxf.insert(At + Mark.size(), Text);
 }
 
+// The DWG as libredwg-web reads it through the helper, once its own reader found no error in it.
+std::unique_ptr<TDxfDocument> ReadBackWithoutError(const QByteArray& Dwg)
+{
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("written.dwg");
+    WriteAll(File, Dwg);
+    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
+    return TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+}
+
 // Every kind the writer covers: the export's through the creation calls, the others as DXF text.
 std::unique_ptr<TDxfDocument> EveryKind()
 {
@@ -166,12 +176,7 @@ TEST(DwgWriter, EveryKindReadsBackInLibreDwgAsWritten)
     ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
     const QByteArray Dwg = DwgWrite(*Doc);
     ASSERT_TRUE(Dwg.startsWith("AC1015"));
-    QTemporaryDir Dir;
-    const QString File = Dir.filePath("every.dwg");
-    WriteAll(File, Dwg);
-    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
-
-    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+    const auto Back = ReadBackWithoutError(Dwg);
     const QStringList Want = Dump(*Doc), Got = Dump(*Back);
     EXPECT_EQ(Got.join('\n').toStdString(), Want.join('\n').toStdString());
 }
@@ -352,12 +357,7 @@ TEST(DwgWriter, TheDrawingsOwnTablesObjectsAndExtendedDataReadBack)
     EXPECT_EQ(Want.filter(QRegularExpression("VERTEX 1.0000 1.0000 xdata 1001=KOTLY 1070=1")).size(), 1);
     EXPECT_EQ(Want.filter(QRegularExpression("^entity model DIMENSION .* RURY_DIM$")).size(), 1);
 
-    const QByteArray Dwg = DwgWrite(*Doc);
-    QTemporaryDir Dir;
-    const QString File = Dir.filePath("data.dwg");
-    WriteAll(File, Dwg);
-    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
-    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+    const auto Back = ReadBackWithoutError(DwgWrite(*Doc));
     EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Want.join('\n').toStdString());
 }
 
@@ -459,16 +459,14 @@ TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
                              "entity *PAPER_SPACE0 CIRCLE 0 256 200.0000 150.0000 25.0000"})
         EXPECT_TRUE(Want.contains(QString::fromUtf8(Line))) << Line;
 
-    const QByteArray Dwg = DwgWrite(*Doc);
-    QTemporaryDir Dir;
-    const QString File = Dir.filePath("layouts.dwg");
-    WriteAll(File, Dwg);
-    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
-    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+    const auto Back = ReadBackWithoutError(DwgWrite(*Doc));
     EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Want.join('\n').toStdString());
     // Each paper space block is its layout's, not an anonymous block.
-    for (const TDxfBlock& B : Back->Blocks())
-        if (B.Name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive)) EXPECT_EQ(B.Flags & 1, 0) << B.Name.toStdString();
+    for (const TDxfBlock& B : Back->Blocks()) {
+        if (B.Name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive)) {
+            EXPECT_EQ(B.Flags & 1, 0) << B.Name.toStdString();
+        }
+    }
 }
 
 // libdxfrw-web reads application ids and dimension styles by name only, and no views, UCSs, extended
