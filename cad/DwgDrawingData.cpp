@@ -2,7 +2,6 @@
 
 #include "cad/DwgTables.h"
 
-#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -90,24 +89,7 @@ TDxfObject LayoutPart(const TDxfObject& O)
 
 } // namespace
 
-// The upper-case name of a layout's block: its block record by the layout's pointer, or the record
-// pointing at the layout. (The records are few; the drawing's index of every handle is not built.)
-QString TDwgDrawingData::LayoutBlock(const TDxfObject& Layout, uint64_t Handle) const
-{
-    const uint64_t Record = LayoutPart(Layout).Handle(330);
-    for (const TDxfBlockRecord& B : FDoc.BlockRecords())
-        if (Record && B.Handle == Record) return B.Name.toUpper();
-    for (const TDxfBlockRecord& B : FDoc.BlockRecords())
-        if (Handle && FDoc.Object(B.Range).Handle(340) == Handle) return B.Name.toUpper();
-    return {};
-}
-
-uint64_t TDwgDrawingData::LayoutOf(const QString& Block) const
-{
-    for (const TLayout& L : Layouts)
-        if (L.Block == Block) return L.Handle;
-    return 0;
-}
+uint64_t TDwgDrawingData::LayoutOf(const QString& Block) const { return FLayoutOfBlock.value(Block); }
 
 TDwgDrawingData::TDwgDrawingData(const TDxfDocument& Doc, const TDwgFixedHandles& Fixed, uint16_t CodePage, TText Text,
                                  const std::function<uint64_t()>& New)
@@ -203,22 +185,35 @@ void TDwgDrawingData::Objects(const std::function<uint64_t()>& New)
         if (const uint64_t H = Item(Names->Tags, "NORMAL")) Fixed[H] = FFixed.Normal;
     // Layouts by their block: model space, paper space, the further paper spaces; by name and tab order
     // where the block is not named.
+    // A layout's block: its block record by the layout's pointer, or the record pointing at the layout.
+    std::unordered_map<uint64_t, QString> Records, RecordOfLayout;
+    for (const TDxfBlockRecord& B : FDoc.BlockRecords()) {
+        if (B.Handle) Records.try_emplace(B.Handle, B.Name.toUpper());
+        if (const uint64_t L = FDoc.Object(B.Range).Handle(340)) RecordOfLayout.try_emplace(L, B.Name.toUpper());
+    }
+    auto BlockOf = [&](const TDxfObject& Part, uint64_t Handle) {
+        if (const auto R = Records.find(Part.Handle(330)); R != Records.end()) return R->second;
+        const auto R = RecordOfLayout.find(Handle);
+        return R == RecordOfLayout.end() ? QString() : R->second;
+    };
     if (const TObject* Dictionary = Of(Item(Root, "ACAD_LAYOUT")))
         for (const auto& [Name, Handle] : Items(Dictionary->Tags)) {
             const TObject* L = Of(Handle);
             if (!L || L->Tags.Type() != "LAYOUT") continue;
-            TLayout Layout{.Handle = 0, .Block = LayoutBlock(L->Tags, Handle), .Object = L->Tags, .Part = LayoutPart(L->Tags)};
+            const TDxfObject Part = LayoutPart(L->Tags);
+            TLayout Layout{.Handle = 0, .Block = BlockOf(Part, Handle), .Object = L->Tags, .Part = Part};
             if (Layout.Block.isEmpty() && Name.toUpper() == "MODEL") Layout.Block = QStringLiteral("*MODEL_SPACE");
             else if (Layout.Block.isEmpty() && (Name.toUpper() == "LAYOUT1" || Layout.Part.Int(71, -1) == 1))
                 Layout.Block = QStringLiteral("*PAPER_SPACE");
             const bool Space = Layout.Block == QLatin1String("*MODEL_SPACE") || Layout.Block == QLatin1String("*PAPER_SPACE");
             if (!Space && !(Layout.Block.startsWith(QLatin1String("*PAPER_SPACE")) && FDoc.FindBlock(Layout.Block) >= 0))
                 continue;
-            if (std::any_of(Layouts.begin(), Layouts.end(), [&](const TLayout& K) { return K.Block == Layout.Block; })) continue;
+            if (FLayoutOfBlock.contains(Layout.Block)) continue;
             Layout.Handle = Layout.Block == QLatin1String("*MODEL_SPACE")   ? FFixed.ModelLayout
                             : Layout.Block == QLatin1String("*PAPER_SPACE") ? FFixed.PaperLayout
                                                                             : New();
             Fixed[Handle] = Layout.Handle;
+            FLayoutOfBlock.insert(Layout.Block, Layout.Handle);
             Layouts.push_back(Layout);
         }
     // Written: what the writer writes of a kind it covers (a dictionary: empty, or holding such), whose

@@ -72,7 +72,6 @@ private:
     void Objects(const std::function<uint64_t()>& New);
     QByteArray XRecordItems(const TDxfObject& O, uint16_t& Cloning) const;
     std::vector<std::pair<QByteArray, uint64_t>> Items(const TDxfObject& O) const;
-    QString LayoutBlock(const TDxfObject& Layout, uint64_t Handle) const;
 
     const TDxfDocument& FDoc;
     TDwgFixedHandles FFixed;
@@ -81,6 +80,7 @@ private:
     std::function<uint64_t(const QString&)> FLayer;
     std::unordered_map<uint64_t, uint64_t> FMap;
     QHash<QString, uint64_t> FAppids, FDimensionStyles;    // upper-case names
+    QHash<QString, uint64_t> FLayoutOfBlock;               // upper-case block names
     std::vector<std::pair<QByteArray, TDxfObject>> FAppidEntries;  // name, record (empty: made for extended data)
     std::vector<TDxfObject> FDimstyleEntries;   // an empty one: "Standard" made
     std::vector<std::pair<uint64_t, TDxfObject>> FViewEntries, FUcsEntries;    // with their handles
