@@ -250,8 +250,12 @@ void DumpObjects(const TDxfDocument& Doc, QStringList& R)
             const TDxfRange Record = Doc.FindHandle(Part.Handle(330));
             const QString Block = Record.Valid() ? Doc.Decode(Doc.Object(Record).String(2)).toUpper() : QString();
             P << Doc.Decode(Part.String(1)) << QString::number(Part.Int(71, 0)) << Block;
-            if (Block != QLatin1String("*MODEL_SPACE"))
+            if (Block != QLatin1String("*MODEL_SPACE")) {
                 for (int Code : {10, 20, 11, 21}) P << Fixed(Part.Double(Code, 0));
+                // The kind of what it names as its last active viewport.
+                const TDxfRange Viewport = Doc.FindHandle(Part.Handle(331));
+                if (Viewport.Valid()) P << QStringLiteral("vp=") + QString::fromLatin1(Doc.Object(Viewport).Type().data(), qsizetype(Doc.Object(Viewport).Type().size()));
+            }
         } else {
             return;
         }

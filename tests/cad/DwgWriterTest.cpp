@@ -402,7 +402,8 @@ TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
 }
 
 // A drawing of three paper layouts: the first renamed, two more of their own paper space blocks
-// (*Paper_Space0 with a line and a circle, *Paper_Space1 empty), each with its name, tab order and limits.
+// (*Paper_Space0 with a line, a circle and its viewport, *Paper_Space1 empty), each with its name, tab
+// order and limits.
 QByteArray LayoutsDrawing()
 {
     auto Base = TDxfDocument::Create();
@@ -422,6 +423,9 @@ QByteArray LayoutsDrawing()
                             {100, "AcDbLine"}, {10, "10"}, {20, "10"}, {11, "400"}, {21, "280"},
                             {0, "CIRCLE"}, {5, "E013"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
                             {100, "AcDbCircle"}, {10, "200"}, {20, "150"}, {40, "25"},
+                            {0, "VIEWPORT"}, {5, "E015"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbViewport"}, {10, "148.5"}, {20, "105"}, {30, "0"}, {40, "297"}, {41, "210"},
+                            {68, "1"}, {69, "1"}, {12, "148.5"}, {22, "105"}, {45, "210"}, {90, "32800"},
                             {0, "ENDBLK"}, {5, "E014"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
                             {100, "AcDbBlockEnd"},
                             {0, "BLOCK"}, {5, "E021"}, {330, "E002"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
@@ -431,17 +435,17 @@ QByteArray LayoutsDrawing()
                             {100, "AcDbBlockEnd"}}));
     Dxf = InsertAfter(Dxf, "  3\nModel\n350\n1E\n", Tags({{3, "Arkusz A3"}, {350, "E101"}, {3, "Zestawienie"}, {350, "E102"}}));
     auto Layout = [](const char* Handle, const char* Name, const char* Tab, const char* Block, const char* Width,
-                     const char* Height) {
+                     const char* Height, const char* Viewport) {
         return Tags({{0, "LAYOUT"}, {5, Handle}, {102, "{ACAD_REACTORS"}, {330, "1A"}, {102, "}"}, {330, "1A"},
                      {100, "AcDbPlotSettings"}, {1, ""}, {2, "none_device"}, {4, ""}, {70, "688"}, {72, "1"},
                      {74, "5"}, {75, "16"}, {100, "AcDbLayout"}, {1, Name}, {70, "1"}, {71, Tab}, {10, "-5"},
                      {20, "-5"}, {11, Width}, {21, Height}, {12, "0"}, {22, "0"}, {32, "0"}, {14, "1e20"},
                      {24, "1e20"}, {34, "1e20"}, {15, "-1e20"}, {25, "-1e20"}, {35, "-1e20"}, {146, "0"}, {76, "0"},
-                     {330, Block}});
+                     {330, Block}, {331, Viewport}});
     };
     Dxf = InsertBefore(Dxf, "  2\nOBJECTS\n", "  0\nENDSEC\n",
-                       Layout("E101", "Arkusz A3", "2", "E001", "415", "292") +
-                           Layout("E102", "Zestawienie", "3", "E002", "292", "205"));
+                       Layout("E101", "Arkusz A3", "2", "E001", "415", "292", "E015") +
+                           Layout("E102", "Zestawienie", "3", "E002", "292", "205", "0"));
     return Dxf;
 }
 
@@ -453,7 +457,7 @@ TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
     const auto Doc = TDxfDocument::Read(LayoutsDrawing());
     const QStringList Want = Dump(*Doc);
     for (const char* Line : {"object LAYOUT /ACAD_LAYOUT/RZUT PARTERU Rzut parteru 1 *PAPER_SPACE 0.0000 0.0000 420.0000 297.0000",
-                             "object LAYOUT /ACAD_LAYOUT/ARKUSZ A3 Arkusz A3 2 *PAPER_SPACE0 -5.0000 -5.0000 415.0000 292.0000",
+                             "object LAYOUT /ACAD_LAYOUT/ARKUSZ A3 Arkusz A3 2 *PAPER_SPACE0 -5.0000 -5.0000 415.0000 292.0000 vp=VIEWPORT",
                              "object LAYOUT /ACAD_LAYOUT/ZESTAWIENIE Zestawienie 3 *PAPER_SPACE1 -5.0000 -5.0000 292.0000 205.0000",
                              "object LAYOUT /ACAD_LAYOUT/MODEL Model 0 *MODEL_SPACE",
                              "entity *PAPER_SPACE0 CIRCLE 0 256 200.0000 150.0000 25.0000"})
@@ -482,11 +486,11 @@ TEST(DwgWriter, LibDxfrwReadsTheDrawingsOwnEntriesAndPaperSpaceBlocks)
                 if (O.Type() == "APPID" || O.Type() == "DIMSTYLE")
                     R << QString::fromLatin1(O.Type().data(), qsizetype(O.Type().size())) + ' ' + D.Decode(O.String(2)).toUpper();
         // Blocks (its writer adds spaces of its own) and model space; attribute definitions and
-        // dimensions it drops (as above).
+        // dimensions it drops (as above), and viewports (those of AutoCAD's sample too).
         auto Kinds = [](std::span<const TDxfEntity> Entities, bool Model) {
             QStringList K;
             for (const TDxfEntity& E : Entities)
-                if ((!Model || !E.PaperSpace) && E.Type != "ATTDEF" && E.Type != "DIMENSION")
+                if ((!Model || !E.PaperSpace) && E.Type != "ATTDEF" && E.Type != "DIMENSION" && E.Type != "VIEWPORT")
                     K << QString::fromLatin1(E.Type.data(), qsizetype(E.Type.size()));
             K.sort();
             return K.join(' ');
