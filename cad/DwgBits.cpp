@@ -16,17 +16,23 @@ std::array<uint8_t, 8> DoubleBytes(double Value)
     return Bytes;
 }
 
-constexpr std::array<uint16_t, 256> MakeCrcTable()
+// Table K gives a byte's CRC followed by K zero bytes, so that eight bytes go in one step (the object
+// records' CRCs cover the whole file).
+using TCrcTables = std::array<std::array<uint16_t, 256>, 8>;
+constexpr TCrcTables MakeCrcTables()
 {
-    std::array<uint16_t, 256> Table{};
+    TCrcTables Tables{};
     for (unsigned I = 0; I < 256; ++I) {
         unsigned C = I;
         for (int K = 0; K < 8; ++K) C = (C & 1) ? (C >> 1) ^ 0xA001 : C >> 1;
-        Table[I] = uint16_t(C);
+        Tables[0][I] = uint16_t(C);
     }
-    return Table;
+    for (size_t K = 1; K < Tables.size(); ++K)
+        for (unsigned I = 0; I < 256; ++I)
+            Tables[K][I] = uint16_t((Tables[K - 1][I] >> 8) ^ Tables[0][Tables[K - 1][I] & 0xFF]);
+    return Tables;
 }
-constexpr std::array<uint16_t, 256> CrcTable = MakeCrcTable();
+constexpr TCrcTables CrcTables = MakeCrcTables();
 
 TDwgSentinel Complement(const TDwgSentinel& S)
 {
@@ -245,8 +251,15 @@ void TDwgBitWriter::PatchRL(int64_t Position, uint32_t Value)
 
 uint16_t DwgCrc(const char* Data, int64_t Size, uint16_t Seed)
 {
+    const auto& T = CrcTables;
+    const auto* P = reinterpret_cast<const uint8_t*>(Data);
     unsigned C = Seed;
-    for (int64_t I = 0; I < Size; ++I) C = (C >> 8) ^ CrcTable[(C ^ uint8_t(Data[I])) & 0xFF];
+    int64_t I = 0;
+    for (; I + 8 <= Size; I += 8, P += 8) {
+        const unsigned V = C ^ (P[0] | unsigned(P[1]) << 8);
+        C = T[7][V & 0xFF] ^ T[6][V >> 8] ^ T[5][P[2]] ^ T[4][P[3]] ^ T[3][P[4]] ^ T[2][P[5]] ^ T[1][P[6]] ^ T[0][P[7]];
+    }
+    for (; I < Size; ++I, ++P) C = (C >> 8) ^ T[0][(C ^ *P) & 0xFF];
     return uint16_t(C);
 }
 

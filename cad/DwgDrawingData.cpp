@@ -78,7 +78,18 @@ QByteArray FromHex(std::string_view V)
     return QByteArray::fromHex(QByteArray(V.data(), qsizetype(V.size())));
 }
 
+// A LAYOUT's own part, after its plot settings.
+TDxfObject LayoutPart(const TDxfObject& O)
+{
+    const auto Tags = OwnTags(O);
+    for (size_t I = 0; I < Tags.size(); ++I)
+        if (Tags[I].Is(100, "AcDbLayout")) return TDxfObject(Tags.subspan(I + 1));
+    return {};
+}
+
 } // namespace
+
+uint64_t TDwgDrawingData::LayoutOf(const QString& Block) const { return FLayoutOfBlock.value(Block); }
 
 TDwgDrawingData::TDwgDrawingData(const TDxfDocument& Doc, const TDwgFixedHandles& Fixed, uint16_t CodePage, TText Text,
                                  const std::function<uint64_t()>& New)
@@ -172,12 +183,38 @@ void TDwgDrawingData::Objects(const std::function<uint64_t()>& New)
         if (const uint64_t H = Item(Styles->Tags, "STANDARD")) Fixed[H] = FFixed.MlineStyle;
     if (const TObject* Names = Of(Item(Root, "ACAD_PLOTSTYLENAME")))
         if (const uint64_t H = Item(Names->Tags, "NORMAL")) Fixed[H] = FFixed.Normal;
-    if (const TObject* Layouts = Of(Item(Root, "ACAD_LAYOUT")))
-        for (const auto& [Name, Handle] : Items(Layouts->Tags)) {
+    // Layouts by their block: model space, paper space, the further paper spaces; by name and tab order
+    // where the block is not named.
+    // A layout's block: its block record by the layout's pointer, or the record pointing at the layout.
+    std::unordered_map<uint64_t, QString> Records, RecordOfLayout;
+    for (const TDxfBlockRecord& B : FDoc.BlockRecords()) {
+        if (B.Handle) Records.try_emplace(B.Handle, B.Name.toUpper());
+        if (const uint64_t L = FDoc.Object(B.Range).Handle(340)) RecordOfLayout.try_emplace(L, B.Name.toUpper());
+    }
+    auto BlockOf = [&](const TDxfObject& Part, uint64_t Handle) {
+        if (const auto R = Records.find(Part.Handle(330)); R != Records.end()) return R->second;
+        const auto R = RecordOfLayout.find(Handle);
+        return R == RecordOfLayout.end() ? QString() : R->second;
+    };
+    if (const TObject* Dictionary = Of(Item(Root, "ACAD_LAYOUT")))
+        for (const auto& [Name, Handle] : Items(Dictionary->Tags)) {
             const TObject* L = Of(Handle);
-            if (!L) continue;
-            if (Name.toUpper() == "MODEL") Fixed[Handle] = FFixed.ModelLayout;
-            else if (Name.toUpper() == "LAYOUT1" || L->Tags.Int(71, -1) == 1) Fixed.try_emplace(Handle, FFixed.PaperLayout);
+            if (!L || L->Tags.Type() != "LAYOUT") continue;
+            const TDxfObject Part = LayoutPart(L->Tags);
+            TLayout Layout{.Handle = 0, .Block = BlockOf(Part, Handle), .Object = L->Tags, .Part = Part};
+            if (Layout.Block.isEmpty() && Name.toUpper() == "MODEL") Layout.Block = QStringLiteral("*MODEL_SPACE");
+            else if (Layout.Block.isEmpty() && (Name.toUpper() == "LAYOUT1" || Layout.Part.Int(71, -1) == 1))
+                Layout.Block = QStringLiteral("*PAPER_SPACE");
+            const bool Space = Layout.Block == QLatin1String("*MODEL_SPACE") || Layout.Block == QLatin1String("*PAPER_SPACE");
+            if (!Space && !(Layout.Block.startsWith(QLatin1String("*PAPER_SPACE")) && FDoc.FindBlock(Layout.Block) >= 0))
+                continue;
+            if (FLayoutOfBlock.contains(Layout.Block)) continue;
+            Layout.Handle = Layout.Block == QLatin1String("*MODEL_SPACE")   ? FFixed.ModelLayout
+                            : Layout.Block == QLatin1String("*PAPER_SPACE") ? FFixed.PaperLayout
+                                                                            : New();
+            Fixed[Handle] = Layout.Handle;
+            FLayoutOfBlock.insert(Layout.Block, Layout.Handle);
+            Layouts.push_back(Layout);
         }
     // Written: what the writer writes of a kind it covers (a dictionary: empty, or holding such), whose
     // owner is written too.
@@ -387,17 +424,19 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
         for (const auto& [Name, Handle] : Items(FDoc.Object(R)))
             if (const uint64_t H = Mapped(Handle)) Into.emplace_back(Name, H);
     };
-    uint64_t Root = 0, Groups = 0, Styles = 0, Names = 0;
+    uint64_t Root = 0, Groups = 0, Styles = 0, Names = 0, LayoutDictionary = 0;
     for (const auto& [Dxf, Dwg] : FMap) {
         if (Dwg == FFixed.NamedObjects) Root = Dxf;
         else if (Dwg == FFixed.Groups) Groups = Dxf;
         else if (Dwg == FFixed.MlineStyles) Styles = Dxf;
         else if (Dwg == FFixed.PlotStyles) Names = Dxf;
+        else if (Dwg == FFixed.Layouts) LayoutDictionary = Dxf;
     }
     Further(Root, RootItems);
     Further(Groups, GroupItems);
     Further(Styles, MlineStyleItems);
     Further(Names, PlotStyleItems);
+    Further(LayoutDictionary, LayoutItems);
 
     bool StandardStyle = false;
     for (const TObject& O : FObjects) StandardStyle = StandardStyle || O.Dwg == FFixed.MlineStyle;

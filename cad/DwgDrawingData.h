@@ -49,8 +49,18 @@ public:
     // drawing has them (in its order, the standard ones among them), and whether the dictionary
     // variables' class is needed.
     std::vector<uint64_t> Appids, DimensionStyles, Views, Ucss;
-    std::vector<std::pair<QByteArray, uint64_t>> RootItems, GroupItems, MlineStyleItems, PlotStyleItems;
+    std::vector<std::pair<QByteArray, uint64_t>> RootItems, GroupItems, MlineStyleItems, PlotStyleItems, LayoutItems;
     bool Variables = false;
+    // The drawing's layouts the writer writes: "Model", the one of *Paper_Space and those of the further
+    // paper spaces (*Paper_Space0, ...), each with its block's upper-case name and the part of its
+    // LAYOUT object after "AcDbLayout" (name, tab order, limits, extents).
+    struct TLayout {
+        uint64_t Handle = 0;
+        QString Block;
+        TDxfObject Object, Part;
+    };
+    std::vector<TLayout> Layouts;
+    uint64_t LayoutOf(const QString& Block) const;
 
 private:
     struct TObject {
@@ -70,6 +80,7 @@ private:
     std::function<uint64_t(const QString&)> FLayer;
     std::unordered_map<uint64_t, uint64_t> FMap;
     QHash<QString, uint64_t> FAppids, FDimensionStyles;    // upper-case names
+    QHash<QString, uint64_t> FLayoutOfBlock;               // upper-case block names
     std::vector<std::pair<QByteArray, TDxfObject>> FAppidEntries;  // name, record (empty: made for extended data)
     std::vector<TDxfObject> FDimstyleEntries;   // an empty one: "Standard" made
     std::vector<std::pair<uint64_t, TDxfObject>> FViewEntries, FUcsEntries;    // with their handles

@@ -102,7 +102,8 @@ QByteArray DwgBlockHeader(const TDwgBlockHeaderEntry& B)
 {
     auto O = Entry(dtBlockHeader, B);
     const QByteArray Upper = B.Name.toUpper();
-    const bool Anonymous = B.Name.startsWith('*') && Upper != "*MODEL_SPACE" && Upper != "*PAPER_SPACE";
+    // The further paper spaces (*Paper_Space0, ...) are not anonymous either.
+    const bool Anonymous = B.Name.startsWith('*') && Upper != "*MODEL_SPACE" && !Upper.startsWith("*PAPER_SPACE");
     auto& D = O.Data();
     D.B(Anonymous);
     D.B(B.HasAttributeDefinitions);
@@ -380,7 +381,7 @@ QByteArray DwgDictionaryVariable(uint64_t Handle, uint64_t Owner, uint8_t Schema
 QByteArray DwgLayout(const TDwgLayout& L)
 {
     TDwgObjectWriter O(DwgClassLayout, L.Handle);
-    DwgNonEntityCommon(O, L.Owner, {L.Owner});
+    DwgNonEntityCommon(O, L.Owner, {L.Owner}, L.Attached);
     auto& D = O.Data();
     D.TV({});               // page setup
     D.TV("none_device");
@@ -417,7 +418,7 @@ QByteArray DwgLayout(const TDwgLayout& L)
     D.BD3(L.ExtMax[0], L.ExtMax[1], L.ExtMax[2]);
     auto& H = O.Handles();
     H.H(4, L.BlockHeader);
-    H.H(4, 0);              // no active viewport
+    H.H(4, L.Viewport);
     H.H(5, 0);              // base and named UCS
     H.H(5, 0);
     return O.Finish();

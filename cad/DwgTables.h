@@ -61,8 +61,9 @@ struct TDwgLinetypeEntry {
 };
 QByteArray DwgLinetype(const TDwgLinetypeEntry& Linetype);
 
-// A block header. Names starting with "*" other than the two spaces are anonymous blocks (dimensions,
-// hatches). The entities are the block's chain, first and last (0 when empty).
+// A block header. Names starting with "*" other than the spaces (*Model_Space, *Paper_Space and the
+// further paper spaces *Paper_Space0, ...) are anonymous blocks (dimensions, hatches). The entities are
+// the block's chain, first and last (0 when empty).
 struct TDwgBlockHeaderEntry {
     uint64_t Handle = 0;
     uint64_t Owner = 0;         // the block control object
@@ -220,8 +221,9 @@ struct TDwgMultilineStyle {
 };
 QByteArray DwgMultilineStyle(const TDwgMultilineStyle& Style);
 
-// A layout of the layouts dictionary: "Model" (tab 0, of *Model_Space) or a paper one ("Layout1", tab 1),
-// A4 landscape on no device, the drawing's limits and extents.
+// A layout of the layouts dictionary: "Model" (tab 0, of *Model_Space) or a paper one ("Layout1", tab 1,
+// of *Paper_Space; further ones of *Paper_Space0, *Paper_Space1, ...), A4 landscape on no device, the
+// drawing's limits and extents.
 struct TDwgLayout {
     uint64_t Handle = 0;
     uint64_t Owner = 0;         // the layouts dictionary, also its reactor
@@ -232,5 +234,7 @@ struct TDwgLayout {
     double LimitsMinX = 0, LimitsMinY = 0, LimitsMaxX = 420, LimitsMaxY = 297;
     double ExtMin[3] = {1e20, 1e20, 1e20};
     double ExtMax[3] = {-1e20, -1e20, -1e20};
+    uint64_t Viewport = 0;      // the viewport last active in it
+    TDwgAttached Attached{};    // besides the dictionary as its reactor
 };
 QByteArray DwgLayout(const TDwgLayout& Layout);

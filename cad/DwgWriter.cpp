@@ -63,11 +63,17 @@ public:
     explicit TFields(const TDxfObject& O) : FObject(O)
     {
         for (const TDxfTag& T : O.Tags()) {
-            if (T.Code < 0 || T.Code >= int(SlotOf.size())) continue;
+            if (T.Code < 0 || T.Code >= int(SlotOf.size())) {
+                FAttached = FAttached || T.Code == 1001;
+                continue;
+            }
+            FAttached = FAttached || T.Code == 102;
             const int8_t Slot = SlotOf[size_t(T.Code)];
             if (Slot >= 0 && !FFirst[size_t(Slot)]) FFirst[size_t(Slot)] = &T;
         }
     }
+    // Whether it has extended data, an extension dictionary or reactors to be looked for.
+    bool HasAttached() const { return FAttached; }
     std::span<const TDxfTag> Tags() const { return FObject.Tags(); }
     std::string_view Type() const { return FObject.Type(); }
     const TDxfTag* Find(int Code) const
@@ -103,6 +109,7 @@ private:
     }();
     TDxfObject FObject;
     std::array<const TDxfTag*, Codes.size()> FFirst{};
+    bool FAttached = false;
 };
 
 TDwgPoint3 Point(const TFields& O, int Code, TDwgPoint3 Default = {})
@@ -489,7 +496,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
     const TFields O(P.Entity->Object(FDoc));
     const std::string_view Type = P.Entity->Type;
     TDwgEntityCommon C = Common(O, Plan, Previous, Next);
-    C.Attached = FData->Attached(TDxfObject(O.Tags()));
+    if (O.HasAttached()) C.Attached = FData->Attached(TDxfObject(O.Tags()));
     const uint64_t H = P.Handle;
     // The sub-entities: owned by the entity, chained among themselves; the SEQEND unchained.
     auto Sub = [&](const TFields& S, size_t I) {
@@ -497,7 +504,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         Owner.Mode = 0;
         Owner.Header.Handle = H;
         TDwgEntityCommon Sc = Common(S, Owner, I > 0 ? P.Subs[I - 1] : 0, I + 1 < P.Subs.size() ? P.Subs[I + 1] : 0);
-        Sc.Attached = FData->Attached(TDxfObject(S.Tags()));
+        if (S.HasAttached()) Sc.Attached = FData->Attached(TDxfObject(S.Tags()));
         return Sc;
     };
     auto SeqEnd = [&] {
@@ -963,8 +970,24 @@ void TWriter::HeaderAndLayouts()
     std::copy(std::begin(ExtMin), std::end(ExtMin), Model.ExtMin);
     std::copy(std::begin(ExtMax), std::end(ExtMax), Model.ExtMax);
     Add(hModelLayout, DwgLayout(Model));
+    // The paper layouts: the one of *Paper_Space ("Layout1" when the drawing has none), then those of the
+    // further paper spaces, with their names, tab order, limits, extents and last viewport.
     Add(hPaperLayout, DwgLayout({.Handle = hPaperLayout, .Owner = hLayouts, .Name = "Layout1", .Paper = true,
                                  .TabOrder = 1, .BlockHeader = hPaperSpace}));
+    for (const TDwgDrawingData::TLayout& L : FData->Layouts) {
+        if (L.Handle == hModelLayout) continue;
+        const TDxfObject& O = L.Part;
+        TDwgLayout P{.Handle = L.Handle, .Owner = hLayouts, .Name = Text(O.String(1)), .Paper = true,
+                     .TabOrder = uint16_t(std::clamp<int64_t>(O.Int(71, 1), 0, 0x7FFF)),
+                     .BlockHeader = FBlocks[FBlockIndex.value(L.Block)].Header.Handle};
+        P.LimitsMinX = O.Double(10, 0), P.LimitsMinY = O.Double(20, 0);
+        P.LimitsMaxX = O.Double(11, 420), P.LimitsMaxY = O.Double(21, 297);
+        for (int K = 0; K < 3; ++K) P.ExtMin[K] = O.Double(14 + 10 * K, 1e20), P.ExtMax[K] = O.Double(15 + 10 * K, -1e20);
+        P.Viewport = FData->Mapped(O.Handle(331));
+        P.Attached = FData->Attached(L.Object);
+        P.Attached.Reactors.clear();    // the dictionary, written as such
+        Add(L.Handle, DwgLayout(P));
+    }
     // The view shows the extents, or the limits of an empty drawing.
     TDwgViewport View{.Handle = hActiveViewport, .Owner = hVportControl};
     if (const TDxfObject Active = FData->ActiveViewport(); !Active.Empty()) View.Attached = FData->Attached(Active);
@@ -1005,6 +1028,7 @@ QByteArray TWriter::Write()
         P.Header.Overlay = (B.Flags & 8) != 0;
         P.Header.XrefLoaded = (B.Flags & 32) != 0;
         P.Header.XrefPath = Text(B.XrefPath);
+        if (Key.startsWith(QLatin1String("*PAPER_SPACE"))) P.Header.Layout = FData->LayoutOf(Key);
         P.BeginLayer = LayerOf(TFields(FDoc.Object(B.Begin)));
         FBlockIndex[Key] = FBlocks.size();
         FBlocks.push_back(std::move(P));
@@ -1081,9 +1105,13 @@ QByteArray TWriter::Write()
     Add(hMlineStyles, DwgDictionary({.Handle = hMlineStyles, .Owner = hNamedObjects, .Reactors = Root,
                                      .Items = With({{"Standard", hMlineStyle}}, FData->MlineStyleItems)}));
     Add(hPlotSettings, DwgDictionary({.Handle = hPlotSettings, .Owner = hNamedObjects, .Reactors = Root, .Items = {}}));
-    Add(hLayouts, DwgDictionary({.Handle = hLayouts, .Owner = hNamedObjects, .Reactors = Root,
-                                 .Items = {{"Layout1", hPaperLayout}, {"Model", hModelLayout}}}));
     HeaderAndLayouts();
+    // The layouts in the drawing's order, the two every drawing has added where it lacks them.
+    std::vector<std::pair<QByteArray, uint64_t>> Layouts = FData->LayoutItems;
+    for (const auto& [Name, Handle] : {std::pair<QByteArray, uint64_t>{"Layout1", hPaperLayout}, {"Model", hModelLayout}})
+        if (std::none_of(Layouts.begin(), Layouts.end(), [&](const auto& I) { return I.second == Handle; }))
+            Layouts.emplace_back(Name, Handle);
+    Add(hLayouts, DwgDictionary({.Handle = hLayouts, .Owner = hNamedObjects, .Reactors = Root, .Items = Layouts}));
     FParts.Classes = DwgClassesData(FData->Variables);
 
     size_t Count = 0;

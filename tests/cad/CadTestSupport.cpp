@@ -199,8 +199,8 @@ void DumpTables(const TDxfDocument& Doc, QStringList& R)
 }
 
 // The objects below the named object dictionary and the table records' extension dictionaries, by their
-// path of names: XRECORDs with their items, variables, groups, multiline styles (later releases' objects
-// and layouts left out, as the DWG writer leaves them).
+// path of names: XRECORDs with their items, variables, groups, multiline styles, layouts (later releases'
+// objects left out, as the DWG writer leaves them).
 void DumpObjects(const TDxfDocument& Doc, QStringList& R)
 {
     const TDxfSection* Section = Doc.FindSection("OBJECTS");
@@ -241,6 +241,21 @@ void DumpObjects(const TDxfDocument& Doc, QStringList& R)
         } else if (Type == "MLINESTYLE") {
             for (const TDxfTag& T : O.Tags())
                 if (T.Code == 49) P << Fixed(DxfToDouble(T.Value));
+        } else if (Type == "LAYOUT") {
+            // Its own part: name, tab order, block; a paper layout's limits.
+            const auto Tags = O.Tags();
+            size_t At = 0;
+            while (At < Tags.size() && !Tags[At].Is(100, "AcDbLayout")) ++At;
+            const TDxfObject Part(Tags.subspan(std::min(At + 1, Tags.size())));
+            const TDxfRange Record = Doc.FindHandle(Part.Handle(330));
+            const QString Block = Record.Valid() ? Doc.Decode(Doc.Object(Record).String(2)).toUpper() : QString();
+            P << Doc.Decode(Part.String(1)) << QString::number(Part.Int(71, 0)) << Block;
+            if (Block != QLatin1String("*MODEL_SPACE")) {
+                for (int Code : {10, 20, 11, 21}) P << Fixed(Part.Double(Code, 0));
+                // The kind of what it names as its last active viewport.
+                const TDxfRange Viewport = Doc.FindHandle(Part.Handle(331));
+                if (Viewport.Valid()) P << QStringLiteral("vp=") + QString::fromLatin1(Doc.Object(Viewport).Type().data(), qsizetype(Doc.Object(Viewport).Type().size()));
+            }
         } else {
             return;
         }
@@ -368,7 +383,9 @@ QStringList Dump(const TDxfDocument& Doc)
         R << Parts.join(' ') + XData(Doc, O);
     };
     for (const TDxfBlock& B : Doc.Blocks()) {
-        if (B.IsLayout()) continue;
+        // The two spaces' entities follow; the further paper spaces' (*Paper_Space0, ...) are a block's.
+        const QString Upper = B.Name.toUpper();
+        if (Upper == QLatin1String("*MODEL_SPACE") || Upper == QLatin1String("*PAPER_SPACE")) continue;
         const int Record = [&] {
             for (size_t I = 0; I < Doc.BlockRecords().size(); ++I)
                 if (Doc.BlockRecords()[I].Name.toUpper() == B.Name.toUpper()) return int(I);

@@ -124,6 +124,19 @@ TEST(DwgBits, CrcMatchesItsCheckValueAndTheHeaderConstants)
     EXPECT_EQ(DwgCrc(Some), DwgCrc(Some, 0) ^ DwgCrc(QByteArray(Some.size(), '\0')));
     // Continuing from a part's CRC is the CRC of the whole.
     EXPECT_EQ(DwgCrc(Some.mid(5), DwgCrc(Some.left(5))), DwgCrc(Some));
+    // Eight bytes go in one step: lengths about a step's end, and a start off the step, equal the CRC
+    // taken bit by bit.
+    QByteArray Bytes;
+    for (int I = 0; I < 40; ++I) Bytes += char(I * 37 + 11);
+    for (int Start : {0, 3})
+        for (int Size : {7, 8, 9, 15, 16, 17, 37}) {
+            unsigned Want = 0xC0C1;
+            for (int I = Start; I < Start + Size; ++I) {
+                Want ^= uint8_t(Bytes[I]);
+                for (int K = 0; K < 8; ++K) Want = (Want & 1) ? (Want >> 1) ^ 0xA001 : Want >> 1;
+            }
+            EXPECT_EQ(DwgCrc(Bytes.constData() + Start, Size), Want) << Start << ' ' << Size;
+        }
 }
 
 TEST(DwgBits, SentinelsAreTheFormatsBytesAndEndsComplementStarts)

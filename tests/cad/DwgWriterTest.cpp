@@ -4,6 +4,7 @@
 #include "CadSamples.h"
 #include "CadTestSupport.h"
 
+#include "cad/DwgDrawingData.h"
 #include "cad/DwgHelper.h"
 #include "cad/DwgWriter.h"
 
@@ -34,6 +35,16 @@ QByteArray InsertAfter(QByteArray Dxf, const QByteArray& Mark, const QByteArray&
     const qsizetype At = Dxf.indexOf(Mark);
     EXPECT_GE(At, 0) << Mark.constData();
     return Dxf.insert(At + Mark.size(), Text);
+}
+
+// The DWG as libredwg-web reads it through the helper, once its own reader found no error in it.
+std::unique_ptr<TDxfDocument> ReadBackWithoutError(const QByteArray& Dwg)
+{
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("written.dwg");
+    WriteAll(File, Dwg);
+    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
+    return TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
 }
 
 // Every kind the writer covers: the export's through the creation calls, the others as DXF text.
@@ -165,12 +176,7 @@ TEST(DwgWriter, EveryKindReadsBackInLibreDwgAsWritten)
     ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
     const QByteArray Dwg = DwgWrite(*Doc);
     ASSERT_TRUE(Dwg.startsWith("AC1015"));
-    QTemporaryDir Dir;
-    const QString File = Dir.filePath("every.dwg");
-    WriteAll(File, Dwg);
-    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
-
-    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+    const auto Back = ReadBackWithoutError(Dwg);
     const QStringList Want = Dump(*Doc), Got = Dump(*Back);
     EXPECT_EQ(Got.join('\n').toStdString(), Want.join('\n').toStdString());
 }
@@ -351,12 +357,7 @@ TEST(DwgWriter, TheDrawingsOwnTablesObjectsAndExtendedDataReadBack)
     EXPECT_EQ(Want.filter(QRegularExpression("VERTEX 1.0000 1.0000 xdata 1001=KOTLY 1070=1")).size(), 1);
     EXPECT_EQ(Want.filter(QRegularExpression("^entity model DIMENSION .* RURY_DIM$")).size(), 1);
 
-    const QByteArray Dwg = DwgWrite(*Doc);
-    QTemporaryDir Dir;
-    const QString File = Dir.filePath("data.dwg");
-    WriteAll(File, Dwg);
-    EXPECT_EQ(LibreDwgErrors({File})[File], 0);
-    const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
+    const auto Back = ReadBackWithoutError(DwgWrite(*Doc));
     EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Want.join('\n').toStdString());
 }
 
@@ -398,6 +399,118 @@ TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
     const QStringList Got = Dump(*TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg)));
     for (const QString& Line : Want.filter(QRegularExpression("^(view|ucs|appid STARA|entity)")))
         EXPECT_TRUE(Got.contains(Line)) << Line.toStdString();
+}
+
+// A drawing of three paper layouts: the first renamed, two more of their own paper space blocks
+// (*Paper_Space0 with a line, a circle and its viewport, *Paper_Space1 empty), each with its name, tab
+// order and limits.
+QByteArray LayoutsDrawing()
+{
+    auto Base = TDxfDocument::Create();
+    Base->AddLine({0, 0, 0}, {10, 10, 0});
+    QByteArray Dxf = Base->Write().replace("\nLayout1\n", "\nRzut parteru\n");
+    auto Record = [](const char* Handle, const char* Name, const char* Layout) {
+        return Tags({{0, "BLOCK_RECORD"}, {5, Handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+                     {100, "AcDbBlockTableRecord"}, {2, Name}, {340, Layout}});
+    };
+    Dxf = InsertBefore(Dxf, "  2\nBLOCK_RECORD\n", "  0\nENDTAB\n",
+                       Record("E001", "*Paper_Space0", "E101") + Record("E002", "*Paper_Space1", "E102"));
+    Dxf = InsertAfter(Dxf, "  2\nBLOCKS\n",
+                      Tags({{0, "BLOCK"}, {5, "E011"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbBlockBegin"}, {2, "*Paper_Space0"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"},
+                            {3, "*Paper_Space0"},
+                            {0, "LINE"}, {5, "E012"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbLine"}, {10, "10"}, {20, "10"}, {11, "400"}, {21, "280"},
+                            {0, "CIRCLE"}, {5, "E013"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbCircle"}, {10, "200"}, {20, "150"}, {40, "25"},
+                            {0, "VIEWPORT"}, {5, "E015"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbViewport"}, {10, "148.5"}, {20, "105"}, {30, "0"}, {40, "297"}, {41, "210"},
+                            {68, "1"}, {69, "1"}, {12, "148.5"}, {22, "105"}, {45, "210"}, {90, "32800"},
+                            {0, "ENDBLK"}, {5, "E014"}, {330, "E001"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbBlockEnd"},
+                            {0, "BLOCK"}, {5, "E021"}, {330, "E002"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbBlockBegin"}, {2, "*Paper_Space1"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"},
+                            {3, "*Paper_Space1"},
+                            {0, "ENDBLK"}, {5, "E022"}, {330, "E002"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+                            {100, "AcDbBlockEnd"}}));
+    Dxf = InsertAfter(Dxf, "  3\nModel\n350\n1E\n", Tags({{3, "Arkusz A3"}, {350, "E101"}, {3, "Zestawienie"}, {350, "E102"}}));
+    auto Layout = [](const char* Handle, const char* Name, const char* Tab, const char* Block, const char* Width,
+                     const char* Height, const char* Viewport) {
+        return Tags({{0, "LAYOUT"}, {5, Handle}, {102, "{ACAD_REACTORS"}, {330, "1A"}, {102, "}"}, {330, "1A"},
+                     {100, "AcDbPlotSettings"}, {1, ""}, {2, "none_device"}, {4, ""}, {70, "688"}, {72, "1"},
+                     {74, "5"}, {75, "16"}, {100, "AcDbLayout"}, {1, Name}, {70, "1"}, {71, Tab}, {10, "-5"},
+                     {20, "-5"}, {11, Width}, {21, Height}, {12, "0"}, {22, "0"}, {32, "0"}, {14, "1e20"},
+                     {24, "1e20"}, {34, "1e20"}, {15, "-1e20"}, {25, "-1e20"}, {35, "-1e20"}, {146, "0"}, {76, "0"},
+                     {330, Block}, {331, Viewport}});
+    };
+    Dxf = InsertBefore(Dxf, "  2\nOBJECTS\n", "  0\nENDSEC\n",
+                       Layout("E101", "Arkusz A3", "2", "E001", "415", "292", "E015") +
+                           Layout("E102", "Zestawienie", "3", "E002", "292", "205", "0"));
+    return Dxf;
+}
+
+// Paper layouts beyond the first: each of its own paper space block with its entities, name, tab order
+// and limits; the first one renamed.
+TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const auto Doc = TDxfDocument::Read(LayoutsDrawing());
+    const QStringList Want = Dump(*Doc);
+    for (const char* Line : {"object LAYOUT /ACAD_LAYOUT/RZUT PARTERU Rzut parteru 1 *PAPER_SPACE 0.0000 0.0000 420.0000 297.0000",
+                             "object LAYOUT /ACAD_LAYOUT/ARKUSZ A3 Arkusz A3 2 *PAPER_SPACE0 -5.0000 -5.0000 415.0000 292.0000 vp=VIEWPORT",
+                             "object LAYOUT /ACAD_LAYOUT/ZESTAWIENIE Zestawienie 3 *PAPER_SPACE1 -5.0000 -5.0000 292.0000 205.0000",
+                             "object LAYOUT /ACAD_LAYOUT/MODEL Model 0 *MODEL_SPACE",
+                             "entity *PAPER_SPACE0 CIRCLE 0 256 200.0000 150.0000 25.0000"})
+        EXPECT_TRUE(Want.contains(QString::fromUtf8(Line))) << Line;
+
+    const auto Back = ReadBackWithoutError(DwgWrite(*Doc));
+    EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Want.join('\n').toStdString());
+    // Each paper space block is its layout's, not an anonymous block.
+    for (const TDxfBlock& B : Back->Blocks()) {
+        if (B.Name.startsWith(QLatin1String("*Paper_Space"), Qt::CaseInsensitive)) {
+            EXPECT_EQ(B.Flags & 1, 0) << B.Name.toStdString();
+        }
+    }
+}
+
+// libdxfrw-web reads application ids and dimension styles by name only, and no views, UCSs, extended
+// data or objects (AutoCAD's own R2000 sample likewise); those names, the blocks with the further paper
+// spaces' and the entities of each by kind equal the drawing's.
+TEST(DwgWriter, LibDxfrwReadsTheDrawingsOwnEntriesAndPaperSpaceBlocks)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    auto Read = [](const TDxfDocument& D) {
+        QStringList R;
+        if (const TDxfSection* Tables = D.FindSection("TABLES"))
+            for (const TDxfObject& O : DwgSplitObjects(Tables->Tags))
+                if (O.Type() == "APPID" || O.Type() == "DIMSTYLE")
+                    R << QString::fromLatin1(O.Type().data(), qsizetype(O.Type().size())) + ' ' + D.Decode(O.String(2)).toUpper();
+        // Blocks (its writer adds spaces of its own) and model space; attribute definitions and
+        // dimensions it drops (as above), and viewports (those of AutoCAD's sample too).
+        auto Kinds = [](std::span<const TDxfEntity> Entities, bool Model) {
+            QStringList K;
+            for (const TDxfEntity& E : Entities)
+                if ((!Model || !E.PaperSpace) && E.Type != "ATTDEF" && E.Type != "DIMENSION" && E.Type != "VIEWPORT")
+                    K << QString::fromLatin1(E.Type.data(), qsizetype(E.Type.size()));
+            K.sort();
+            return K.join(' ');
+        };
+        for (const TDxfBlock& B : D.Blocks())
+            if (B.Name.toUpper() != QLatin1String("*MODEL_SPACE") && B.Name.toUpper() != QLatin1String("*PAPER_SPACE"))
+                R << QStringLiteral("block ") + B.Name.toUpper() + ": " + Kinds(B.Entities, false);
+        R << QStringLiteral("model: ") + Kinds(D.Entities(), true);
+        R.sort();
+        R.removeDuplicates();
+        return R;
+    };
+    for (const QByteArray& Dxf : {DrawingData(), LayoutsDrawing()}) {
+        const auto Doc = TDxfDocument::Read(Dxf);
+        const QStringList Want = Read(*Doc);
+        const auto Back = TDxfDocument::Read(DwgToDxf(DwgWrite(*Doc), TDwgEngine::LibDxfrw));
+        EXPECT_EQ(Read(*Back).join('\n').toStdString(), Want.join('\n').toStdString());
+    }
+    EXPECT_TRUE(Read(*TDxfDocument::Read(DrawingData())).contains("DIMSTYLE RURY_DIM"));
+    EXPECT_TRUE(Read(*TDxfDocument::Read(LayoutsDrawing())).contains("block *PAPER_SPACE0: CIRCLE LINE"));
 }
 
 // Kinds the writer does not cover, each added to an otherwise writable drawing (its entities, or the
