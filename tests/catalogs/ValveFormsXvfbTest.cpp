@@ -2,7 +2,8 @@
 // the valve and series forms is reached by a click on its tab, shows the item's rows in its tables, the
 // documents only on the documents page, and the valve's picture block drawn in its drawing window (dark
 // pixels inside the window). With ARD_XVFB_SCREENSHOT the drawings page is kept as a screenshot. A valve's
-// rows and presets typed into the tables and saved are in the file as the generator's own reader reads it.
+// rows and presets typed into the tables and saved are in the file as the generator's own reader reads it
+// (with ARD_XVFB_SCREENSHOT the page of the typed rows is kept, docs/valves-presets.png).
 #include "XvfbSupport.h"
 #include "SampleCatalogs.h"
 
@@ -186,12 +187,14 @@ TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGe
             if (!ClickCell("T_Presets", 6, "PF_PresetSymbol")) return;
             Tool({QStringLiteral("key"), QStringLiteral("Down")}, "down");
             QThread::msleep(300);
-            Type(QStringLiteral("7"));
+            Type(QStringLiteral("0"));
             if (!ClickCell("T_Presets", 7, "PF_PresetKv")) return;
-            Type(QStringLiteral("1,25"));
+            Type(QStringLiteral("0,02"));
             Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
             QThread::msleep(300);
             const QByteArray Last = Report();
+            TXwdImage Image;
+            if (Image.Read(S.Shot())) Image.SaveIfAsked();
             // Committed, every item selected, saved under the catalogue's own file.
             if (!Click(S, OutputNumbers(Last, "AT_Ok"))) return;
             QThread::msleep(400);
@@ -224,7 +227,7 @@ TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGe
     Expected.replace(Expected.indexOf(QStringLiteral("dnrow\tZT-15-W\t1\tDN15\tZT-15-W-15")),
                      QStringLiteral("dnrow\tZT-15-W\t1\tDN15\tZT-15-W-NOWY"));
     Expected.replace(Expected.indexOf(QStringLiteral("preset\tZT-15-W\t1\t3\t0.16")), QStringLiteral("preset\tZT-15-W\t1\t3\t0.2"));
-    Expected.insert(Expected.indexOf(QStringLiteral("preset\tZT-15-W\t1\t1\t0.05")) + 1, QStringLiteral("preset\tZT-15-W\t1\t7\t1.25"));
+    Expected.insert(Expected.indexOf(QStringLiteral("preset\tZT-15-W\t1\t1\t0.05")) + 1, QStringLiteral("preset\tZT-15-W\t1\t0\t0.02"));
     const auto Got = RowsByItem(After), Want = RowsByItem(Expected);
     ASSERT_FALSE(Got.empty()) << Steps.constData() << Run.Output.toStdString() << Run.Errors.right(20000).toStdString();
     for (const auto& [Symbol, Lines] : Want) {
