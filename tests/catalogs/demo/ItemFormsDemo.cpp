@@ -486,11 +486,8 @@ int main(int argc, char** argv) {
             const std::string Command = Line;
             Line.clear();
             if (Command.rfind("cell ", 0) == 0 && PipeModule) {
-                const QStringList Words = QString::fromStdString(Command).split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 auto* Dialog = dynamic_cast<TF_CatEx*>(PipeModule->CatDlg->CurrentForm());
-                TComponent* Form = Dialog ? Dialog->ItemForm() : nullptr;
-                TTab* Table = Form && Words.size() == 4 ? dynamic_cast<TTab*>(Form->FindComponent(Words[1])) : nullptr;
-                Print(TableCellCentre(Table, Words.size() == 4 ? Words[2].toInt() : -1, Words.value(3)));
+                Print(CellCommandAnswer(Dialog ? Dialog->ItemForm() : nullptr, Command));
             } else if (Command == "report") {
                 if (Rad && Mode == "radpages") {
                     ReportRadPage();

@@ -8,6 +8,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <string>
 
 // "CELL x y", the screen centre of the cell of Table's row Row under field Field (scrolled into view
 // first); "CELL none" when the table has no such row or field.
@@ -26,4 +29,11 @@ inline QByteArray TableCellCentre(TTab* Table, Integer Row, const QString& Field
         return "CELL " + QByteArray::number(int(A.X)) + ' ' + QByteArray::number(int(A.Y));
     }
     return "CELL none";
+}
+
+// The answer to a demo's line "cell TABLE ROW FIELD" about the tables of Form (nil: "CELL none").
+inline QByteArray CellCommandAnswer(TComponent* Form, const std::string& Command) {
+    const QStringList Words = QString::fromStdString(Command).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!Form || Words.size() != 4) return "CELL none";
+    return TableCellCentre(dynamic_cast<TTab*>(Form->FindComponent(Words[1])), Words[2].toInt(), Words[3]);
 }

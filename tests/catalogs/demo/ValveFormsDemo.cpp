@@ -30,7 +30,6 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QStringList>
 
 #include <cstdio>
 #include <string>
@@ -168,11 +167,8 @@ int main(int argc, char** argv) {
             if (Command == "report") {
                 Report();
             } else if (Command.rfind("cell ", 0) == 0) {
-                const QStringList Words = QString::fromStdString(Command).split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 auto* Dialog = dynamic_cast<TF_CatEx*>(Dzt->CatDlg->CurrentForm());
-                TComponent* Form = Dialog ? Dialog->ItemForm() : nullptr;
-                TTab* Table = Form && Words.size() == 4 ? dynamic_cast<TTab*>(Form->FindComponent(Words[1])) : nullptr;
-                Print(TableCellCentre(Table, Words.size() == 4 ? Words[2].toInt() : -1, Words.value(3)));
+                Print(CellCommandAnswer(Dialog ? Dialog->ItemForm() : nullptr, Command));
             } else {
                 Input.setEnabled(false);
                 Application->Terminate();
