@@ -5,6 +5,8 @@
     python3 tools/make_sample_catalogs.py --fixtures <outdir>  files of the engine's own item classes
     python3 tools/make_sample_catalogs.py --read <file>       the items of a layout-A catalogue file, one
                                                               line each: code, symbol, description, producer
+    python3 tools/make_sample_catalogs.py --rows <file>       the rows of its pipes (301) and of its valves
+                                                              with presets (312), read field by field
 
 The bytes are written here from the file layouts (object-stream header, catalogue body with end
 positions, item records of both layouts, Real48), independently of the program's own writer, so that
@@ -1427,8 +1429,143 @@ def read_catalogue(path):
     return version, items
 
 
+class R:
+    """Little-endian reader of the primitives W writes."""
+
+    def __init__(self, data, at, end):
+        self.data, self.at, self.end = data, at, end
+
+    def take(self, fmt):
+        size = struct.calcsize(fmt)
+        if self.at + size > self.end:
+            raise ValueError("record ends at %d, read past it at %d" % (self.end, self.at))
+        v = struct.unpack_from(fmt, self.data, self.at)[0]
+        self.at += size
+        return v
+
+    def i8(self):
+        return self.take("<B")
+
+    def i16(self):
+        return self.take("<H")
+
+    def i32(self):
+        return self.take("<i")
+
+    def f64(self):
+        return self.take("<d")
+
+    def s(self):
+        n = self.i16()
+        if self.at + n > self.end:
+            raise ValueError("string past the record's end at %d" % self.at)
+        text = self.data[self.at:self.at + n].decode("cp1250")
+        self.at += n
+        return text
+
+    def skip_f64(self, n):
+        for _ in range(n):
+            self.f64()
+
+
+def number(v):
+    return "-" if v == EMPTY_FLOAT else repr(v)
+
+
+def read_pipe_rows(r, symbol, out):
+    """A pipe record after its item base, as pipe() writes it: the pipe's physical values, then a line per
+    DN row (index, symbol, catalogue number, DN series index, Dnom, Dout, Dins)."""
+    r.s()  # picture symbol
+    r.s()  # family
+    r.s()  # material
+    for _ in range(4):
+        r.i32()
+    r.skip_f64(9)  # PRmax, Pmax, Alfa, the six heat values
+    k = r.f64()
+    ro = r.i32()
+    lam = r.f64()
+    r.f64()  # BetaConn
+    r.i32(), r.i32(), r.i32(), r.i16()
+    r.i32()  # DN set
+    out.append("pipe\t%s\tk=%s\tro=%d\tlambda=%s" % (symbol, number(k), ro, number(lam)))
+    for i in range(r.i32()):
+        sym, cat, dng, dnom = r.s(), r.s(), r.i8(), r.i32()
+        dout, dins = r.f64(), r.f64()
+        r.skip_f64(8)
+        r.i16()
+        out.append("row\t%s\t%d\t%s\t%s\t%d\t%d\t%s\t%s" % (symbol, i, sym, cat, dng, dnom, number(dout), number(dins)))
+    for _ in range(80):
+        r.s()  # the connection system's texts
+    for _ in range(4):  # the embedded catalogues, each item framed by its end position
+        count = r.i32()
+        r.i32(), r.i32()
+        for _ in range(count):
+            end = r.i32()
+            if not r.at < end <= r.end:
+                raise ValueError("damaged embedded item at %d" % r.at)
+            r.at = end
+
+
+def read_preset_rows(r, symbol, out):
+    """A valve with presets after its item base, as tv_valve() writes it: a line per DN row (index, symbol,
+    catalogue number), then a line per preset of the row (row, preset symbol, Kv)."""
+    for _ in range(5):
+        r.s()  # picture, block symbols, symmetric item, material set
+    r.i32(), r.i32(), r.i32()
+    for _ in range(r.i8()):
+        r.i8()
+    r.s(), r.s()
+    for _ in range(4):
+        r.i32()
+    r.skip_f64(2)
+    count = r.i32()
+    r.i32(), r.i32()
+    for _ in range(count):  # additional fittings
+        r.i32(), r.s(), r.i8(), r.i8()
+    for i in range(r.i32()):
+        sym, cat = r.s(), r.s()
+        r.i16()
+        r.skip_f64(5)
+        r.i32(), r.i32()
+        r.skip_f64(4)
+        out.append("dnrow\t%s\t%d\t%s\t%s" % (symbol, i, sym, cat))
+        for _ in range(r.i32()):
+            text, _cat = r.s(), r.s()
+            r.i16()
+            r.skip_f64(5)
+            out.append("preset\t%s\t%d\t%s\t%s" % (symbol, i, text, number(r.f64())))
+
+
+def read_rows(path):
+    """The lines of read_pipe_rows and read_preset_rows for every pipe and valve with presets of a
+    layout-A catalogue file; a record whose fields run past its end position is an error."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 122 or data[:12] != b"QVFILEVERINF":
+        raise ValueError("not a catalogue file")
+    count = struct.unpack_from("<i", data, 110)[0]
+    at, out = 122, []
+    for _ in range(count):
+        end, code = struct.unpack_from("<ii", data, at)
+        if not at + 8 <= end <= len(data):
+            raise ValueError("damaged item at %d" % at)
+        r = R(data, at + 8, end)
+        r.i16(), r.i32()
+        symbol = r.s().split("\t")[0]
+        r.s(), r.s()
+        if code in (301, 312):
+            (read_pipe_rows if code == 301 else read_preset_rows)(r, symbol, out)
+            if r.at != end:
+                raise ValueError("%s: %d bytes left in its record" % (symbol, end - r.at))
+        at = end
+    return out
+
+
 def main(argv):
-    if len(argv) == 3 and argv[1] == "--read":
+    if len(argv) == 3 and argv[1] == "--rows":
+        for line in read_rows(argv[2]):
+            sys.stdout.write(line + "\n")
+    elif len(argv) == 3 and argv[1] == "--read":
         version, items = read_catalogue(argv[2])
         sys.stdout.write("version %s\n" % version)
         for code, symbol, description, producer in items:

@@ -1440,6 +1440,12 @@ object DM_CatDzt: TDM_CatDzt
       MaxLength = 20
       TabDisplayLength = 20
     end
+    object PF_ActivePresetsDn: TEventStringField
+      Caption = 'Nastawy dla dn'
+      Required = False
+      MaxLength = 30
+      TabDisplayLength = 30
+    end
     object PF_MatSetSymbol: TPropertyStringField
       Caption = 'Symbol zestawu'
       Required = False

@@ -238,6 +238,7 @@ BEGIN_CLASS(TF_CatDztItem, TDztItemFormBase)
     PUBLISHED_FIELD("Pic_CatItem", &TF_CatDztItem::Pic_CatItem)
     PUBLISHED_FIELD("P_DnItems", &TF_CatDztItem::P_DnItems)
     PUBLISHED_FIELD("P_Presets", &TF_CatDztItem::P_Presets)
+    PUBLISHED_FIELD("L_ActivePresetsDn", &TF_CatDztItem::L_ActivePresetsDn)
     PUBLISHED_FIELD("P_TcyrItems", &TF_CatDztItem::P_TcyrItems)
     PUBLISHED_METHOD("CB_H2OClick", &TF_CatDztItem::CB_H2OClick)
     PUBLISHED_METHOD("CB_CHSupplyOrReturnClick", &TF_CatDztItem::CB_CHSupplyOrReturnClick)
@@ -344,7 +345,14 @@ void TF_CatDztItem::Arrange() {
         if (P_Presets && P_Presets->Visible()) {
             const Integer PH = std::max(0, Integer(std::lround((H - 8) / 2.0)) - 4);
             P_Presets->SetBounds(P_DnItems->Left(), H - PH - 4, W, PH);
-            P_DnItems->SetBounds(P_DnItems->Left(), P_DnItems->Top(), W, std::max(0, P_Presets->Top() - 4 - P_DnItems->Top()));
+            // The label of the presets' DN sits between the two panels.
+            Integer Bottom = P_Presets->Top() - 4;
+            if (L_ActivePresetsDn) {
+                L_ActivePresetsDn->SetBounds(P_DnItems->Left(), P_Presets->Top() - L_ActivePresetsDn->Height() - 2, W,
+                                             L_ActivePresetsDn->Height());
+                Bottom = L_ActivePresetsDn->Top() - 2;
+            }
+            P_DnItems->SetBounds(P_DnItems->Left(), P_DnItems->Top(), W, std::max(0, Bottom - P_DnItems->Top()));
         } else {
             P_DnItems->SetBounds(P_DnItems->Left(), P_DnItems->Top(), W, std::max(0, H - P_DnItems->Top() - 4));
         }

@@ -18,6 +18,7 @@ class TListBox;
 class TButton;
 class TCheckBox;
 class TLabel;
+class TQVDBTextLabel;
 class TTab;
 class TDrawWnd;
 class TCatPictureWnd;
@@ -117,6 +118,8 @@ public:
     TCatPictureWnd* Pic_CatItem = nullptr;
     TPanel* P_DnItems = nullptr;
     TPanel* P_Presets = nullptr;
+    // "Nastawy dla dn" with the DN whose presets are shown, above the preset panel.
+    TQVDBTextLabel* L_ActivePresetsDn = nullptr;
     TPanel* P_TcyrItems = nullptr;
     TTab* T_DnItems = nullptr;
     TTab* T_Presets = nullptr;

@@ -618,10 +618,10 @@ object FCatDZT: TF_CatDztItem
         Caption = ' Średnice armatury'
         BevelOuter = bvLowered
       end
-      object L_ActivePresetsDn: TLabel
+      object L_ActivePresetsDn: TQVDBTextLabel
         Left = 4
         Top = 208
-        Width = 120
+        Width = 200
         Height = 13
         Caption = 'Nastawy dla dn'
       end

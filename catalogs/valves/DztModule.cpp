@@ -730,6 +730,11 @@ void TDM_CatDzt::EnterDnRow(Integer Row) {
     TD_Presets->DataChanged();
     if (TDztDNPresetItem0* P = CurrentPresetRow(); P && P->PresetCount() > 0 && FPresetRecord)
         FPresetRecord->SetLinkObject(P->Preset(0));
+    // Its label shows only with a row of presets.
+    if (auto* F = dynamic_cast<TQVField*>(Field(R_CatItem, "PF_ActivePresetsDn"))) {
+        F->SetVisible(CurrentPresetRow() != nullptr);
+        F->UpdateControls(false);
+    }
 }
 
 void TDM_CatDzt::RowTablesChanged() {
@@ -805,6 +810,14 @@ void TDM_CatDzt::WireFields() {
             if (K && *K == EmptyInt) Style = QChar(71);
         };
     }
+    // "Nastawy dla dn" followed by the DN of the row whose presets are shown.
+    if (auto* Fld = Field(R_CatItem, "PF_ActivePresetsDn"))
+        Fld->OnGetText = [this, Fld](TObject*, String& Text, bool, bool& UseDefault) {
+            UseDefault = false;
+            String Dn;
+            if (TCatDztDnItemsItem* V = ShownDnItem(); V && CurrentPresetRow()) V->DnIndexText(FCurrentDnRow, false, Dn);
+            Text = TrimStr(Fld->Caption() + QLatin1Char(' ') + TrimStr(Dn));
+        };
     // The preferred connections (not published by the item).
     for (const bool Legacy : {false, true})
         if (auto* Fld = Field(R_CatItem, Legacy ? "PF_PrefConnSymbol16" : "PF_PrefConnSymbol")) {

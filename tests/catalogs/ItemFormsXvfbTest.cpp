@@ -1,8 +1,8 @@
 // The item forms as real windows on a virtual display, driven by real X input (xdotool): every page of
 // the producer, documentation and material forms shows its own controls and nothing of another page, checked by
 // the pixels of colours the demo gives each page's controls; Polish letters typed into a table cell
-// and into a bound edit of a dialog reach the table and the object; and a radiator edited in the
-// extended dialog and saved is in the catalogue file as the generator's own reader reads it.
+// and into a bound edit of a dialog reach the table and the object; and a radiator or a pipe edited in
+// the extended dialog and saved is in the catalogue file as the generator's own reader reads it.
 #include "demo/ItemFormColours.h"
 
 #include "XvfbSupport.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -538,4 +539,100 @@ TEST(ItemFormsXvfb, EveryPageOfThePipeFormTakesTypingAndShowsItsRows) {
             EXPECT_EQ(Docs[0], "-1");
         }
     }
+}
+
+// A pipe edited in the extended dialog on a real display: its lambda and roughness typed into the basic
+// page's edits, and a catalogue number typed into its DN table, which the form keeps read-only; committed,
+// every item selected and saved through the save dialog: the generator's own reader finds the typed
+// values in the file and every row, of this pipe and the others, as it was.
+TEST(ItemFormsXvfb, APipeEditedInTheExtendedDialogIsSavedWithItsRowsAndReadBackByTheGenerator) {
+    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString File = Sample + QStringLiteral("Rury.pipe");
+    const QStringList Items = GeneratorLines(QStringLiteral("--read"), File);
+    const QStringList Before = GeneratorLines(QStringLiteral("--rows"), File);
+    ASSERT_EQ(Before.size(), 24);
+    QStringList After;
+    QByteArray Steps, Shown;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("pipepages")},
+         {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("PEX-EVOH")}},
+        [&](const TXvfbSession& S) {
+            auto Tool = [&](const QStringList& Args, const char* Step) {
+                const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
+                Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
+                return Ok;
+            };
+            auto Type = [&](const QString& Text) {
+                return Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text}, "type");
+            };
+            auto Report = [&]() {
+                const qsizetype From = S.Output->size();
+                S.Demo->write("report\n");
+                return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
+            };
+            if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
+                       QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+                      "focus"))
+                return;
+            Shown = Report();
+            // The physical values: a click, everything selected, the value typed, the edit left.
+            for (const auto& [Edit, Value] : {std::pair{"AT_ED_Lambda", "0,41"}, std::pair{"AT_ED_Kmm", "0,005"}}) {
+                if (!Click(S, At(Shown, Edit))) return;
+                Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
+                Type(QString::fromLatin1(Value));
+                Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
+                QThread::msleep(300);
+            }
+            // The DN table: a click in a row's catalogue number, a text typed, Up.
+            const qsizetype From = S.Output->size();
+            S.Demo->write("cell Tab_DnItems 1 PF_DnCatSymbol\n");
+            if (!S.WaitFor("CELL", 5000) || !Click(S, At(S.Output->mid(From), "CELL"))) return;
+            QThread::msleep(300);
+            Type(QStringLiteral("NOWY-20"));
+            Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
+            QThread::msleep(300);
+            // Committed, every item selected, saved under the catalogue's own file.
+            if (!Click(S, At(Shown, "AT_Ok"))) return;
+            QThread::msleep(400);
+            if (!Click(S, At(Shown, "AT_All"))) return;
+            QThread::msleep(400);
+            if (!Click(S, At(Shown, "AT_Save"))) return;
+            if (!Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^Zachowaj rury"), QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+                      "save dialog"))
+                return;
+            QThread::msleep(400);
+            Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select name");
+            Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), File}, "name");
+            Tool({QStringLiteral("key"), QStringLiteral("Return")}, "confirm");
+            for (int Try = 0; Try < 40; ++Try) {
+                QThread::msleep(250);
+                After = GeneratorLines(QStringLiteral("--rows"), File);
+                if (After.join(QLatin1Char('\n')).contains(QStringLiteral("lambda=0.41"))) break;
+            }
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    QStringList Expected = Before;
+    Expected.replace(Expected.indexOf(QStringLiteral("pipe\tPEX-EVOH\tk=7e-06\tro=940\tlambda=0.35")),
+                     QStringLiteral("pipe\tPEX-EVOH\tk=5e-06\tro=940\tlambda=0.41"));
+    const auto Got = RowsByItem(After), Want = RowsByItem(Expected);
+    ASSERT_FALSE(Got.empty()) << Steps.constData() << Shown.constData() << Run.Errors.right(20000).toStdString();
+    for (const auto& [Symbol, Lines] : Want) {
+        SCOPED_TRACE(Symbol.toStdString());
+        EXPECT_EQ(Got.count(Symbol) ? Got.at(Symbol).join(QLatin1Char('\n')).toStdString() : std::string("(missing)"),
+                  Lines.join(QLatin1Char('\n')).toStdString());
+    }
+    EXPECT_EQ(Got.size(), Want.size());
+    QStringList Saved = GeneratorLines(QStringLiteral("--read"), File), Read = Items;
+    ASSERT_FALSE(Saved.isEmpty());
+    EXPECT_EQ(Saved.first(), Read.first());
+    Saved.sort();
+    Read.sort();
+    EXPECT_EQ(Saved.join(QLatin1Char('\n')).toStdString(), Read.join(QLatin1Char('\n')).toStdString());
 }

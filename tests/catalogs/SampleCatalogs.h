@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <map>
+
 // Runs the generator into Dir with its Options: Dir's path with a trailing '/', empty when the generator
 // failed.
 inline QString MakeSampleCatalogs(const QTemporaryDir& Dir, const QStringList& Options = {}) {
@@ -12,4 +14,21 @@ inline QString MakeSampleCatalogs(const QTemporaryDir& Dir, const QStringList& O
     P.start(QStringLiteral("python3"),
             QStringList{QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py")} + Options + QStringList{Dir.path()});
     return P.waitForFinished(60000) && P.exitCode() == 0 ? Dir.path() + QLatin1Char('/') : QString();
+}
+
+// The lines the generator's own reader prints for File with Option ("--read": the items; "--rows": the
+// rows of pipes and of valves with presets); empty when it failed to read the file.
+inline QStringList GeneratorLines(const QString& Option, const QString& File) {
+    QProcess P;
+    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Option, File});
+    if (!P.waitForFinished(30000) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0) return {};
+    return QString::fromUtf8(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The generator's "--rows" lines by item symbol (their second field), each item's lines in their order: a
+// catalogue saves its items in its own order.
+inline std::map<QString, QStringList> RowsByItem(const QStringList& Lines) {
+    std::map<QString, QStringList> Items;
+    for (const QString& Line : Lines) Items[Line.section(QLatin1Char('\t'), 1, 1)] << Line;
+    return Items;
 }

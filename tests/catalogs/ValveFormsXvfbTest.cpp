@@ -1,7 +1,9 @@
 // The valve forms as real windows on a virtual display, driven by real X input (xdotool): every page of
 // the valve and series forms is reached by a click on its tab, shows the item's rows in its tables, the
 // documents only on the documents page, and the valve's picture block drawn in its drawing window (dark
-// pixels inside the window). With ARD_XVFB_SCREENSHOT the drawings page is kept as a screenshot.
+// pixels inside the window). With ARD_XVFB_SCREENSHOT the drawings page is kept as a screenshot. A valve's
+// rows and presets typed into the tables and saved are in the file as the generator's own reader reads it
+// (with ARD_XVFB_SCREENSHOT the page of the typed rows is kept, docs/valves-presets.png).
 #include "XvfbSupport.h"
 #include "SampleCatalogs.h"
 
@@ -121,4 +123,124 @@ TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
             else EXPECT_EQ(S.Dark, -1);
         }
     }
+}
+
+// A valve's DN row and presets typed into the extended dialog's tables on a real display (a click in a
+// cell, the text typed; Down on the last preset adds one), committed, every item selected and saved
+// through the dialog's save dialog: the generator's own reader finds in the file the typed catalogue
+// number, the changed Kv and the new preset after the others, every other row and item as they were.
+TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGenerator) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString File = Sample + QStringLiteral("Armatura.dzt");
+    const QStringList Items = GeneratorLines(QStringLiteral("--read"), File);
+    const QStringList Before = GeneratorLines(QStringLiteral("--rows"), File);
+    ASSERT_EQ(Before.size(), 42);
+    ASSERT_TRUE(Before.contains(QStringLiteral("preset\tZT-15-W\t1\t3\t0.16")));
+    QStringList After;
+    QByteArray Steps, Shown;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_VALVEFORMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("ZT-15-W")}},
+        [&](const TXvfbSession& S) {
+            auto Tool = [&](const QStringList& Args, const char* Step) {
+                const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
+                Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
+                return Ok;
+            };
+            auto Report = [&]() {
+                const qsizetype From = S.Output->size();
+                S.Demo->write("report\n");
+                return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
+            };
+            // A click in the cell of the table's row under the field.
+            auto ClickCell = [&](const char* Table, int Row, const char* Field) {
+                const qsizetype From = S.Output->size();
+                S.Demo->write(QByteArray("cell ") + Table + ' ' + QByteArray::number(Row) + ' ' + Field + '\n');
+                Steps += QByteArray(Table) + ' ' + QByteArray::number(Row) + ' ' + Field + ": ";
+                if (!S.WaitFor("CELL", 5000)) return false;
+                QThread::msleep(200);
+                const bool Ok = Click(S, OutputNumbers(S.Output->mid(From), "CELL"));
+                QThread::msleep(300);
+                return Ok;
+            };
+            auto Type = [&](const QString& Text) {
+                return Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text}, "type");
+            };
+            if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
+                       QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+                      "focus"))
+                return;
+            if (!Click(S, OutputNumbers(*S.Output, "TAB1"))) return;
+            QThread::msleep(400);
+            // The DN 15 row's catalogue number; a click on its DN writes it and keeps the row.
+            if (!ClickCell("T_DnItems", 1, "PF_DnCatSymbol")) return;
+            Type(QStringLiteral("ZT-15-W-NOWY"));
+            if (!ClickCell("T_DnItems", 1, "PF_Dn")) return;
+            Shown = Report();
+            // Preset "3" gets another Kv; Down on the last preset adds one, its symbol and Kv typed; Up
+            // writes the last cell.
+            if (!ClickCell("T_Presets", 4, "PF_PresetKv")) return;
+            Type(QStringLiteral("0,2"));
+            if (!ClickCell("T_Presets", 6, "PF_PresetSymbol")) return;
+            Tool({QStringLiteral("key"), QStringLiteral("Down")}, "down");
+            QThread::msleep(300);
+            Type(QStringLiteral("0"));
+            if (!ClickCell("T_Presets", 7, "PF_PresetKv")) return;
+            Type(QStringLiteral("0,02"));
+            Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
+            QThread::msleep(300);
+            const QByteArray Last = Report();
+            TXwdImage Image;
+            if (Image.Read(S.Shot())) Image.SaveIfAsked();
+            // Committed, every item selected, saved under the catalogue's own file.
+            if (!Click(S, OutputNumbers(Last, "AT_Ok"))) return;
+            QThread::msleep(400);
+            if (!Click(S, OutputNumbers(Last, "AT_All"))) return;
+            QThread::msleep(400);
+            if (!Click(S, OutputNumbers(Last, "AT_Save"))) return;
+            if (!Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^Zachowaj armatur"), QStringLiteral("windowfocus"), QStringLiteral("--sync")},
+                      "save dialog"))
+                return;
+            QThread::msleep(400);
+            Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select name");
+            Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), File}, "name");
+            Tool({QStringLiteral("key"), QStringLiteral("Return")}, "confirm");
+            for (int Try = 0; Try < 40; ++Try) {
+                QThread::msleep(250);
+                After = GeneratorLines(QStringLiteral("--rows"), File);
+                if (After.join(QLatin1Char('\n')).contains(QStringLiteral("ZT-15-W-NOWY"))) break;
+            }
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    // The DN row entered by the click shows its presets (an editable table fills its window with empty
+    // rows, which the save leaves out).
+    EXPECT_EQ(LastValue(Shown, "ITEM"), "ZT-15-W") << Steps.constData() << Shown.constData();
+    EXPECT_EQ(LastValue(Shown, "DNROW"), "1") << Shown.constData();
+    EXPECT_GE(LastValue(Shown, "TABLE T_Presets").section(QLatin1Char(' '), 0, 0).toInt(), 7) << Shown.constData();
+    QStringList Expected = Before;
+    Expected.replace(Expected.indexOf(QStringLiteral("dnrow\tZT-15-W\t1\tDN15\tZT-15-W-15")),
+                     QStringLiteral("dnrow\tZT-15-W\t1\tDN15\tZT-15-W-NOWY"));
+    Expected.replace(Expected.indexOf(QStringLiteral("preset\tZT-15-W\t1\t3\t0.16")), QStringLiteral("preset\tZT-15-W\t1\t3\t0.2"));
+    Expected.insert(Expected.indexOf(QStringLiteral("preset\tZT-15-W\t1\t1\t0.05")) + 1, QStringLiteral("preset\tZT-15-W\t1\t0\t0.02"));
+    const auto Got = RowsByItem(After), Want = RowsByItem(Expected);
+    ASSERT_FALSE(Got.empty()) << Steps.constData() << Run.Output.toStdString() << Run.Errors.right(20000).toStdString();
+    for (const auto& [Symbol, Lines] : Want) {
+        SCOPED_TRACE(Symbol.toStdString());
+        EXPECT_EQ(Got.count(Symbol) ? Got.at(Symbol).join(QLatin1Char('\n')).toStdString() : std::string("(missing)"),
+                  Lines.join(QLatin1Char('\n')).toStdString());
+    }
+    EXPECT_EQ(Got.size(), Want.size());
+    // Every item is still there as it was, under the valve file's version.
+    QStringList Saved = GeneratorLines(QStringLiteral("--read"), File), Read = Items;
+    ASSERT_FALSE(Saved.isEmpty());
+    EXPECT_EQ(Saved.first(), Read.first());
+    Saved.sort();
+    Read.sort();
+    EXPECT_EQ(Saved.join(QLatin1Char('\n')).toStdString(), Read.join(QLatin1Char('\n')).toStdString());
 }

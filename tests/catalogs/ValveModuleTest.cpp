@@ -547,6 +547,53 @@ TEST_F(ValveModule, ItemFormsFollowTheirPageRulesCheckBoxRulesAndDisplayModes) {
     FreeObject(Form);
 }
 
+// The label above the presets names the DN whose presets are shown, follows the DN row entered and sits
+// between the DN panel and the preset panel; a valve without presets has neither.
+TEST_F(ValveModule, ThePresetsLabelNamesTheDnOfTheRowEntered) {
+    Dzt->ActiveCat();
+    std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
+    Host->SetBounds(0, 0, 640, 560);
+    TCatItem* Valve = Full("ZT-PRO");
+    ASSERT_NE(Valve, nullptr);
+    TComponent* Made = nullptr;
+    Dzt->IndCat->GetFormEx(Host.get(), cdmViewItems, Valve, Made);
+    auto* Form = dynamic_cast<TF_CatDztItem*>(Made);
+    ASSERT_NE(Form, nullptr);
+    Form->SetParent(Host.get());
+    Form->SetBounds(0, 0, 640, 560);
+    Show(Valve, cdmViewItems);
+    Form->OnItemSelChange(Dzt->IndCat, Valve, false);
+    bool Allow = false;
+    Form->QVTabSetChange(Form->QVTabSet, 1, Allow);
+    ASSERT_NE(Form->L_ActivePresetsDn, nullptr);
+    TCustomQVField* Label = F(Dzt->R_CatItem, "PF_ActivePresetsDn");
+    EXPECT_EQ(Form->L_ActivePresetsDn->QVField(), Label);
+    struct {
+        Integer Row;
+        const char* Text;
+    } const Rows[] = {{0, "Nastawy dla dn 10"}, {2, "Nastawy dla dn 20"}, {1, "Nastawy dla dn 15"}};
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Row);
+        Dzt->EnterDnRow(R.Row);
+        EXPECT_EQ(Label->DisplayText(), R.Text);
+        EXPECT_TRUE(Form->L_ActivePresetsDn->Visible());
+    }
+    EXPECT_TRUE(Form->P_Presets->Visible());
+    const TControl* L = Form->L_ActivePresetsDn;
+    EXPECT_GE(L->Top(), Form->P_DnItems->Top() + Form->P_DnItems->Height());
+    EXPECT_LE(L->Top() + L->Height(), Form->P_Presets->Top());
+    // A ball valve: no presets, no label, even after a DN row is entered.
+    TCatItem* Ball = Full("ZK-20");
+    ASSERT_NE(Ball, nullptr);
+    Show(Ball, cdmViewItems);
+    Form->OnItemSelChange(Dzt->IndCat, Ball, false);
+    Dzt->EnterDnRow(2);
+    EXPECT_FALSE(Form->P_Presets->Visible());
+    EXPECT_FALSE(Form->L_ActivePresetsDn->Visible());
+    Show(nullptr, cdmViewItems);
+    FreeObject(Form);
+}
+
 TEST_F(ValveModule, TheNewItemFormOffersTheNineKindsAndKeepsTheChoice) {
     const char* Captions[] = {"Armatura bez nastawy", "Armatura bez nastawy kv =F(Q)", "Armatura z nastawą wstępną",
                               "Przepływomierz", "Zawór termostatyczny do cyrkulacji CWU",

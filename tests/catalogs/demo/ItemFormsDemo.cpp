@@ -27,8 +27,12 @@
 //
 // ARD_DEMO_FORM=pipepages: the pipe module with "Rury.pipe" read into its catalogue, edited in the
 // extended dialog at ARD_DEMO_ITEM, reported as radpages ("FORM", "TABi", "AT_ED_Description", "AT_Ok",
-// "DESC", "TABLE Tab_DnItems", "DOCS", "SHOWN"), with "GROUPS shown-groups" for the page's groups.
+// "DESC", "TABLE Tab_DnItems", "DOCS", "SHOWN"), with "GROUPS shown-groups" for the page's groups,
+// "AT_ED_Lambda" and "AT_ED_Kmm" for the physical values' edits and "AT_All", "AT_Save" for the dialog's
+// select-all and save buttons. A line "cell TABLE ROW FIELD" prints where that cell of the form's table
+// is ("CELL x y", TableCells.h).
 #include "ItemFormColours.h"
+#include "TableCells.h"
 
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
@@ -374,7 +378,12 @@ void ReportPipePage() {
             Print(Centre("AT_ED_Description", Form->ED_Description, Form->ED_Description->ClientRect()));
             Print("TEXT_ED_Description " + Form->ED_Description->Text().toUtf8());
         }
+        for (const char* Name : {"ED_Lambda", "ED_Kmm"})
+            if (TWinControl* E = PageControl(Form, Name); E && IsWindowVisible(E->Handle()))
+                Print(Centre((std::string("AT_") + Name).c_str(), E, E->ClientRect()));
         Print(GraphicCentre("AT_Ok", Dialog->SB_Ok));
+        Print(GraphicCentre("AT_All", Dialog->SB_SelectAll));
+        Print(GraphicCentre("AT_Save", Dialog->SB_SaveFile));
         auto* Item = dynamic_cast<TCatItem*>(PipeModule->R_CatItem->LinkObject());
         Print("DESC " + (Item ? Item->GetDescription().toUtf8() : QByteArray()));
         QByteArray Groups = "GROUPS";
@@ -476,7 +485,10 @@ int main(int argc, char** argv) {
             }
             const std::string Command = Line;
             Line.clear();
-            if (Command == "report") {
+            if (Command.rfind("cell ", 0) == 0 && PipeModule) {
+                auto* Dialog = dynamic_cast<TF_CatEx*>(PipeModule->CatDlg->CurrentForm());
+                Print(CellCommandAnswer(Dialog ? Dialog->ItemForm() : nullptr, Command));
+            } else if (Command == "report") {
                 if (Rad && Mode == "radpages") {
                     ReportRadPage();
                 } else if (PipeModule) {

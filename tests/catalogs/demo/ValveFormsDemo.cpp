@@ -3,7 +3,10 @@
 // extended dialog at the item ARD_DEMO_ITEM. Each line "report" prints, once the page is painted:
 // "FORM class page", "TABi x y" for the form's visible tabs, "TABLE name rows-shown rows-of-the-item" for
 // the page's row tables, "DWND left top right bottom" (the picture's drawing window on the screen, when
-// shown) and "DOCS shown" for the documents' pane, then "SHOWN page". The first report ends with READY.
+// shown), "DOCS shown" for the documents' pane, "DNROW index" (the DN row whose presets are current), "ITEM symbol" and
+// "AT_Ok x y", "AT_All x y", "AT_Save x y" (the dialog's commit, select-all and save buttons), then
+// "SHOWN page". The first report ends with READY. A line "cell TABLE ROW FIELD" prints where that cell of
+// the form's table is ("CELL x y", TableCells.h).
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
 #include "catalogs/documents/DocItemsPane.h"
@@ -11,6 +14,7 @@
 #include "catalogs/valves/DztForms.h"
 #include "catalogs/valves/DztInit.h"
 #include "catalogs/valves/DztModule.h"
+#include "TableCells.h"
 
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatFiles.h"
@@ -55,6 +59,13 @@ void Later(UINT Ms, void (*After)()) {
     });
 }
 
+// A control without a window of its own, by its place in its parent.
+QByteArray GraphicCentre(const char* Name, TControl* C) {
+    POINT A{C->Left() + C->Width() / 2, C->Top() + C->Height() / 2};
+    ClientToScreen(C->Parent()->Handle(), &A);
+    return QByteArray(Name) + ' ' + QByteArray::number(int(A.X)) + ' ' + QByteArray::number(int(A.Y));
+}
+
 QByteArray TableLine(TTab* T, Integer ItemRows) {
     return "TABLE " + T->Name().toUtf8() + ' ' + QByteArray::number(int(T->GetRowCount())) + ' ' +
            QByteArray::number(int(ItemRows));
@@ -97,6 +108,11 @@ void Report() {
         }
         TF_DocItems* Pane = Form->DocItemsForm();
         Print("DOCS " + QByteArray::number(Pane && Pane->Visible() ? 1 : 0));
+        Print("DNROW " + QByteArray::number(int(Dzt->CurrentDnRow())));
+        Print("ITEM " + (Item ? Item->GetSymbol().toUtf8() : QByteArray()));
+        Print(GraphicCentre("AT_Ok", Dialog->SB_Ok));
+        Print(GraphicCentre("AT_All", Dialog->SB_SelectAll));
+        Print(GraphicCentre("AT_Save", Dialog->SB_SaveFile));
         Print("SHOWN " + QByteArray::number(int(Form->PageIndex())));
         static bool Ready = false;
         if (!Ready) Print("READY");
@@ -150,6 +166,9 @@ int main(int argc, char** argv) {
             Line.clear();
             if (Command == "report") {
                 Report();
+            } else if (Command.rfind("cell ", 0) == 0) {
+                auto* Dialog = dynamic_cast<TF_CatEx*>(Dzt->CatDlg->CurrentForm());
+                Print(CellCommandAnswer(Dialog ? Dialog->ItemForm() : nullptr, Command));
             } else {
                 Input.setEnabled(false);
                 Application->Terminate();
