@@ -24,7 +24,7 @@ object F_PictureUnits: TF_PictureUnits
     Height = 13
     Caption = 'Wybierz jednostki, w kt'#243'rych narysowany jest rysunek'
   end
-  object CB_Units: TComboBox
+  object CB_Units: TLookUpComboBox
     Left = 8
     Top = 26
     Width = 254
