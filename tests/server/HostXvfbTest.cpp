@@ -799,8 +799,11 @@ TEST(HostXvfb, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDialog) {
                 if (FocusDialog(S, Layers)) {
                     Steps += " layers";
                     for (const QString& K : {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"),
-                                             QStringLiteral("Right"), QStringLiteral("n"), QStringLiteral("Up")})
+                                             QStringLiteral("Right")})
                         Key(K);
+                    S.Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"),
+                                                       QStringLiteral("N")});
+                    Key(QStringLiteral("Up"));
                     TXwdImage Shot;
                     if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
                     // "Ok" at the foot of the dialog.
