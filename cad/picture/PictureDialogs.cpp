@@ -57,6 +57,7 @@ void TF_PictureUnits::FormCreate(TObject*) {
         L = Own;
     }
     CB_Units->SetLookUp(L);
+    CB_Units->OnChange = [this](TObject* Sender) { CB_UnitsChange(Sender); };
     LoadFormPlacement(this, 1);
 }
 

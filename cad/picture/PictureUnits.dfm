@@ -29,9 +29,7 @@ object F_PictureUnits: TF_PictureUnits
     Top = 26
     Width = 254
     Height = 21
-    Style = csDropDownList
     TabOrder = 0
-    OnChange = CB_UnitsChange
   end
   object L_Dim: TLabel
     Left = 8
