@@ -1178,7 +1178,8 @@ public:
         }
         const double Step = 4 * FHeight;
         if (!(Step > 0)) return SpaceWidth;
-        const double Next = (std::floor(std::max(X, Last) / Step + 1e-9) + 1) * Step;
+        // The default stops are 4, 8, 12 ... heights (none at 0, where a hanging first line may start).
+        const double Next = std::max(Step, (std::floor(std::max(X, Last) / Step + 1e-9) + 1) * Step);
         return Within(Next) ? Next - X : SpaceWidth;
     }
 
@@ -1188,21 +1189,24 @@ private:
     double FHeight, FBox;
 };
 
-// The width of the text after the tab at I, up to the next tab.
-double TextAfter(const std::vector<TAtom>& Line, size_t I)
-{
-    double W = 0;
-    for (size_t K = I + 1; K < Line.size() && !Line[K].Tab; ++K) W += Line[K].Width;
-    return W;
-}
-
-// Each tab's width on a line that starts Indent right of the box's left.
+// Each tab's width on a line that starts Indent right of the box's left: the text after a tab is the
+// text up to the next tab.
 void PlaceTabs(std::vector<TAtom>& Line, double Indent, const TTabStops& Stops)
 {
+    std::vector<double> After(Line.size(), 0.0);
+    double Text = 0;
+    for (size_t I = Line.size(); I-- > 0;) {
+        if (Line[I].Tab) {
+            After[I] = Text;
+            Text = 0;
+        } else {
+            Text += Line[I].Width;
+        }
+    }
     double X = Indent;
     for (size_t I = 0; I < Line.size(); ++I) {
         TAtom& A = Line[I];
-        if (A.Tab) A.Width = std::max(0.0, Stops.TabWidth(X, TextAfter(Line, I), Advance(QStringLiteral(" "), A.Run.Format)));
+        if (A.Tab) A.Width = std::max(0.0, Stops.TabWidth(X, After[I], Advance(QStringLiteral(" "), A.Run.Format)));
         X += A.Width;
     }
 }
@@ -1221,10 +1225,12 @@ std::vector<TLaidLine> Wrap(const std::vector<TMTextLine>& Lines, const std::vec
         const double Right = P.Right * Height;
         auto Fits = [&](const std::vector<TAtom>& Cur) { return !(RefWidth > 0) || Indent + Width(Cur) <= RefWidth - Right; };
         std::vector<TAtom> Cur;
+        bool Tabs = false;   // Cur holds a tab
         for (TAtom& A : Atoms(Lines[N])) {
             const bool Space = A.Space;
+            Tabs = Tabs || A.Tab;
             Cur.push_back(std::move(A));
-            PlaceTabs(Cur, Indent, Stops);
+            if (Tabs) PlaceTabs(Cur, Indent, Stops);
             if (Space || Fits(Cur)) continue;
             // Break at the last space that follows a word.
             size_t Cut = Cur.size();
@@ -1242,7 +1248,8 @@ std::vector<TLaidLine> Wrap(const std::vector<TMTextLine>& Lines, const std::vec
             Cur = std::move(Rest);
             // The paragraph's other lines take its left indent.
             Indent = P.Left * Height;
-            PlaceTabs(Cur, Indent, Stops);
+            Tabs = std::any_of(Cur.begin(), Cur.end(), [](const TAtom& T) { return T.Tab; });
+            if (Tabs) PlaceTabs(Cur, Indent, Stops);
         }
         while (!Cur.empty() && Cur.back().Space) Cur.pop_back();
         Out.push_back({std::move(Cur), Indent});

@@ -507,6 +507,7 @@ TEST(CadMText, IndentsAndTabStopsPlaceWordsAsEzdxfExplodesThem)
         "\\pxi3.9;\tB",              // just before it: 10
         "\\pxi2,l4;AA BB",           // wrapped at 21: the second line at the left indent, 10
         "\\pxi2,l4;A\\PB",           // a new paragraph keeps the settings: 15
+        "\\pxi-2;\tB",               // a first line left of the box: the first stop is still 10
     };
     // Each argument is the box's width, a blank and the text.
     const QString File = QDir(TestTempFolder()).filePath("tabs.dxf");
@@ -540,9 +541,9 @@ TEST(CadMText, IndentsAndTabStopsPlaceWordsAsEzdxfExplodesThem)
         ASSERT_EQ(F.size(), 3) << Out.toStdString() << Error.toStdString();
         Words.push_back({F[0], F[1].toDouble(), F[2].toDouble()});
     }
-    ASSERT_EQ(Words.size(), 15u) << Out.toStdString();
+    ASSERT_EQ(Words.size(), 16u) << Out.toStdString();
     // What the comments above say, so that a change in ezdxf shows here first.
-    const double Expected[] = {0, 10, 0, 25, 15, 20, 0, 15, 20, 20, 10, 15, 10, 15, 15};
+    const double Expected[] = {0, 10, 0, 25, 15, 20, 0, 15, 20, 20, 10, 15, 10, 15, 15, 10};
     for (size_t I = 0; I < std::size(Expected); ++I) EXPECT_NEAR(Words[I].X, Expected[I], 1e-6) << I;
 
     const auto Doc = TDxfDocument::Read(ReadAll(File));
