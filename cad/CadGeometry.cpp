@@ -1090,11 +1090,13 @@ void TWalker::Text(const TState& S, const TDxfObject& O, const TProps& P, bool A
 
 namespace {
 
-// A piece of an MTEXT line: a word, the spaces between words, or a stack, with its width.
+// A piece of an MTEXT line: a word, the spaces between words, a tab or a stack, with its width (a tab's
+// from where it stands to where the text after it goes).
 struct TAtom {
     TMTextRun Run;
     double Width = 0;
     bool Space = false;
+    bool Tab = false;
 };
 
 // Stacked parts are 70% of the run's height.
@@ -1119,7 +1121,11 @@ std::vector<TAtom> Atoms(const TMTextLine& Line)
     std::vector<TAtom> Out;
     for (const TMTextRun& R : Line) {
         if (R.Stacked()) {
-            Out.push_back({R, RunWidth(R), false});
+            Out.push_back({R, RunWidth(R), false, false});
+            continue;
+        }
+        if (R.Text == QLatin1String("\t")) {
+            Out.push_back({R, 0, false, true});
             continue;
         }
         qsizetype I = 0;
@@ -1130,7 +1136,7 @@ std::vector<TAtom> Atoms(const TMTextLine& Line)
             TMTextRun Piece = R;
             Piece.Text = R.Text.mid(I, J - I);
             const double W = RunWidth(Piece);
-            Out.push_back({std::move(Piece), W, Space});
+            Out.push_back({std::move(Piece), W, Space, false});
             I = J;
         }
     }
@@ -1146,16 +1152,86 @@ double Width(const std::vector<TAtom>& Line)
     return W;
 }
 
-// Lines broken at spaces where they pass the reference width (0: not at all).
-std::vector<std::vector<TAtom>> Wrap(const std::vector<TMTextLine>& Lines, double RefWidth)
+// A laid-out line: its pieces and where it starts right of the box's left (its paragraph's indent).
+struct TLaidLine {
+    std::vector<TAtom> Atoms;
+    double Indent = 0;
+};
+
+// Where a paragraph's tabs go: its own stops, then one every four heights past the last of them, each
+// measured from the box's left and short of the box's width (when it has one).
+class TTabStops {
+public:
+    TTabStops(const TMTextParagraph& P, double Height, double BoxWidth) : FP(P), FHeight(Height), FBox(BoxWidth) {}
+    // The width a tab at X (from the box's left) takes before a text of TextWidth; none past the stops:
+    // the width of a space.
+    double TabWidth(double X, double TextWidth, double SpaceWidth) const
+    {
+        double Last = 0;
+        for (const TMTextTabStop& S : FP.Tabs) {
+            const double At = S.Position * FHeight;
+            Last = std::max(Last, At);
+            if (!Within(At)) continue;
+            const double Start = S.Kind == QLatin1Char('c') ? At - TextWidth / 2 : S.Kind == QLatin1Char('r') ? At - TextWidth : At;
+            const double Mark = S.Kind == QLatin1Char('c') ? X + TextWidth / 2 : S.Kind == QLatin1Char('r') ? X + TextWidth : X;
+            if (At > Mark) return Start - X;
+        }
+        const double Step = 4 * FHeight;
+        if (!(Step > 0)) return SpaceWidth;
+        // The default stops are 4, 8, 12 ... heights (none at 0, where a hanging first line may start).
+        const double Next = std::max(Step, (std::floor(std::max(X, Last) / Step + 1e-9) + 1) * Step);
+        return Within(Next) ? Next - X : SpaceWidth;
+    }
+
+private:
+    bool Within(double At) const { return !(FBox > 0) || At < FBox; }
+    const TMTextParagraph& FP;
+    double FHeight, FBox;
+};
+
+// Each tab's width on a line that starts Indent right of the box's left: the text after a tab is the
+// text up to the next tab.
+void PlaceTabs(std::vector<TAtom>& Line, double Indent, const TTabStops& Stops)
 {
-    std::vector<std::vector<TAtom>> Out;
-    for (const TMTextLine& L : Lines) {
+    std::vector<double> After(Line.size(), 0.0);
+    double Text = 0;
+    for (size_t I = Line.size(); I-- > 0;) {
+        if (Line[I].Tab) {
+            After[I] = Text;
+            Text = 0;
+        } else {
+            Text += Line[I].Width;
+        }
+    }
+    double X = Indent;
+    for (size_t I = 0; I < Line.size(); ++I) {
+        TAtom& A = Line[I];
+        if (A.Tab) A.Width = std::max(0.0, Stops.TabWidth(X, After[I], Advance(QStringLiteral(" "), A.Run.Format)));
+        X += A.Width;
+    }
+}
+
+// Lines broken at spaces where they pass the reference width (0: not at all), less their paragraph's
+// indents; Height is the MTEXT's, which the indents and tab stops are multiples of.
+std::vector<TLaidLine> Wrap(const std::vector<TMTextLine>& Lines, const std::vector<TMTextParagraph>& Paragraphs,
+                            double RefWidth, double Height)
+{
+    std::vector<TLaidLine> Out;
+    for (size_t N = 0; N < Lines.size(); ++N) {
+        const TMTextParagraph P = N < Paragraphs.size() ? Paragraphs[N] : TMTextParagraph();
+        const TTabStops Stops(P, Height, RefWidth);
+        // Each line of the text starts a paragraph: its first line is indented by both.
+        double Indent = (P.Left + P.First) * Height;
+        const double Right = P.Right * Height;
+        auto Fits = [&](const std::vector<TAtom>& Cur) { return !(RefWidth > 0) || Indent + Width(Cur) <= RefWidth - Right; };
         std::vector<TAtom> Cur;
-        for (TAtom& A : Atoms(L)) {
+        bool Tabs = false;   // Cur holds a tab
+        for (TAtom& A : Atoms(Lines[N])) {
             const bool Space = A.Space;
+            Tabs = Tabs || A.Tab;
             Cur.push_back(std::move(A));
-            if (Space || !(RefWidth > 0) || Width(Cur) <= RefWidth) continue;
+            if (Tabs) PlaceTabs(Cur, Indent, Stops);
+            if (Space || Fits(Cur)) continue;
             // Break at the last space that follows a word.
             size_t Cut = Cur.size();
             for (size_t I = Cur.size() - 1; I-- > 1;)
@@ -1168,11 +1244,15 @@ std::vector<std::vector<TAtom>> Wrap(const std::vector<TMTextLine>& Lines, doubl
             for (size_t I = Cut; I < Cur.size(); ++I)
                 if (!Cur[I].Space || !Rest.empty()) Rest.push_back(std::move(Cur[I]));
             Cur.resize(Cut);
-            Out.push_back(std::move(Cur));
+            Out.push_back({std::move(Cur), Indent});
             Cur = std::move(Rest);
+            // The paragraph's other lines take its left indent.
+            Indent = P.Left * Height;
+            Tabs = std::any_of(Cur.begin(), Cur.end(), [](const TAtom& T) { return T.Tab; });
+            if (Tabs) PlaceTabs(Cur, Indent, Stops);
         }
         while (!Cur.empty() && Cur.back().Space) Cur.pop_back();
-        Out.push_back(std::move(Cur));
+        Out.push_back({std::move(Cur), Indent});
     }
     return Out;
 }
@@ -1256,15 +1336,18 @@ void TWalker::MText(const TState& S, const TDxfObject& Entity, const TProps& P)
     Base.WidthFactor = St && St->WidthFactor > 0 ? St->WidthFactor : 1.0;
     const TMTextColumns Columns = ReadColumns(Entity);
     std::vector<size_t> Breaks;
-    const std::vector<TMTextLine> Parsed = ParseMText(Raw, Base, Columns.Kind ? &Breaks : nullptr);
+    std::vector<TMTextParagraph> Paragraphs;
+    const std::vector<TMTextLine> Parsed = ParseMText(Raw, Base, Columns.Kind ? &Breaks : nullptr, &Paragraphs);
     // Each column's part wrapped on its own, so that the column breaks keep their lines.
-    std::vector<std::vector<TAtom>> Lines;
+    std::vector<TLaidLine> Lines;
     std::vector<char> ColumnStart;   // a line that starts a column by a break
     const double RefWidth = Columns.Kind ? Columns.Width : O.Double(41, 0);
     Breaks.push_back(Parsed.size());
     for (size_t From = 0, B = 0; B < Breaks.size(); From = Breaks[B++]) {
         const std::vector<TMTextLine> Part(Parsed.begin() + std::ptrdiff_t(From), Parsed.begin() + std::ptrdiff_t(Breaks[B]));
-        std::vector<std::vector<TAtom>> Wrapped = Wrap(Part, RefWidth);
+        const std::vector<TMTextParagraph> Layout(Paragraphs.begin() + std::ptrdiff_t(From),
+                                                  Paragraphs.begin() + std::ptrdiff_t(Breaks[B]));
+        std::vector<TLaidLine> Wrapped = Wrap(Part, Layout, RefWidth, Height);
         for (size_t K = 0; K < Wrapped.size(); ++K) {
             ColumnStart.push_back(K == 0 && B > 0);
             Lines.push_back(std::move(Wrapped[K]));
@@ -1286,7 +1369,7 @@ void TWalker::MText(const TState& S, const TDxfObject& Entity, const TProps& P)
     size_t Column = 0;
     for (size_t L = 0; L < Lines.size(); ++L) {
         double Tallest = 0;
-        for (const TAtom& A : Lines[L]) Tallest = std::max(Tallest, A.Run.Format.Height);
+        for (const TAtom& A : Lines[L].Atoms) Tallest = std::max(Tallest, A.Run.Format.Height);
         if (!(Tallest > 0)) Tallest = Height;
         bool First = L == 0;
         if (!First && Columns.Kind && ColumnStart[L]) First = true;
@@ -1307,14 +1390,14 @@ void TWalker::MText(const TState& S, const TDxfObject& Entity, const TProps& P)
     auto Place = [&](double X, double Y) { return TCadPoint{At.X + X * Cos - Y * Sin, At.Y + X * Sin + Y * Cos}; };
     for (size_t L = 0; L < Lines.size(); ++L) {
         const double Y = Baselines[L] + Shift;
-        double X = Lefts[L] - AlignX * Width(Lines[L]);
-        for (const TAtom& A : Lines[L]) {
+        double X = Lefts[L] + Lines[L].Indent - AlignX * Width(Lines[L].Atoms);
+        for (const TAtom& A : Lines[L].Atoms) {
             const TMTextFormat& F = A.Run.Format;
             TProps Run = P;
             Run.Style.Rgb = RunRgb(S, P, F);
             Run.Style.Dashes.clear();
             const double H = F.Height;
-            if (!A.Space) {
+            if (!A.Space && !A.Tab) {
                 if (!A.Run.Stacked()) {
                     DrawText(S, A.Run.Text, Run, F.Font, Place(X, Y), H, F.WidthFactor, Rotation, F.Oblique, false,
                              false, 0, 0);

@@ -36,10 +36,14 @@ QString CadPlainText(const QString& T)
 
 namespace {
 
+// Indents and tab stops past this many heights are taken as 0.
+constexpr double MaxParagraphValue = 10000;
+
 class TMTextReader {
 public:
-    TMTextReader(const QString& Text, const TMTextFormat& Base, std::vector<size_t>* Columns)
-        : T(Text), F(Base), ColumnBreaks(Columns) {}
+    TMTextReader(const QString& Text, const TMTextFormat& Base, std::vector<size_t>* Columns,
+                 std::vector<TMTextParagraph>* Layouts)
+        : T(Text), F(Base), ColumnBreaks(Columns), Paragraphs(Layouts) {}
 
     std::vector<TMTextLine> Read()
     {
@@ -59,13 +63,13 @@ public:
                 // Caret codes: ^J a line feed, ^I a tab, "^ " the caret itself.
                 const QChar K = T[++I];
                 if (K == QLatin1Char('J') || K == QLatin1Char('M')) Break();
-                else if (K == QLatin1Char('I')) Text += QLatin1Char(' ');
+                else if (K == QLatin1Char('I')) Tab();
                 else if (K == QLatin1Char(' ')) Text += QLatin1Char('^');
                 else Text += QLatin1Char(' ');
             } else if (C == QLatin1Char('\\') && I + 1 < T.size()) {
                 Code(T[++I]);
             } else if (C == QLatin1Char('\t')) {
-                Text += QLatin1Char(' ');
+                Tab();
             } else if (C == QLatin1Char('\n')) {
                 Break();
             } else if (C.unicode() >= 32) {
@@ -73,6 +77,14 @@ public:
             }
         }
         Flush();
+        if (Paragraphs) {
+            // A paragraph's own settings are those in force at its end, for each of its lines.
+            Ends.push_back(Lines.size());
+            Paragraphs->assign(Lines.size(), TMTextParagraph());
+            size_t From = 0;
+            for (size_t E = 0; E < Ends.size(); From = Ends[E++])
+                for (size_t L = From; L < Ends[E] && L < Lines.size(); ++L) (*Paragraphs)[L] = Layouts[E];
+        }
         return std::move(Lines);
     }
 
@@ -163,10 +175,11 @@ private:
             if (I + 1 < T.size()) ++I;
             if (I + 1 < T.size() && T[I + 1] == QLatin1Char(';')) ++I;
             break;
-        case 'T': case 'p':
-            // Tracking and paragraph settings: read to the semicolon.
+        case 'T':
+            // Tracking: read to the semicolon.
             Value();
             break;
+        case 'p': ParagraphCode(Value()); break;
         case 'M':
             // "\M+nXXXX", a character of an Asian code page: left out.
             if (I + 1 < T.size() && T[I + 1] == QLatin1Char('+')) I = std::min(I + 6, T.size() - 1);
@@ -176,6 +189,50 @@ private:
             if (!K.isLetter()) Text += K;
             break;
         }
+    }
+    // "\p" settings: x (ignored), i, l and r with a number ("*" or none: 0), q and a letter (ignored),
+    // t with the tab stops to the end; commas between.
+    void ParagraphCode(const QString& V)
+    {
+        qsizetype K = 0;
+        auto Number = [&]() {
+            const qsizetype From = K;
+            while (K < V.size() && (V[K].isDigit() || V[K] == QLatin1Char('.') || V[K] == QLatin1Char('-') ||
+                                    V[K] == QLatin1Char('+') || V[K] == QLatin1Char('e') || V[K] == QLatin1Char('E')))
+                ++K;
+            bool Ok = false;
+            const double N = V.mid(From, K - From).toDouble(&Ok);
+            while (K < V.size() && (V[K] == QLatin1Char(',') || V[K] == QLatin1Char('*'))) ++K;
+            // A value no drawing needs is taken as none.
+            return Ok && std::isfinite(N) && std::abs(N) <= MaxParagraphValue ? N : 0.0;
+        };
+        while (K < V.size()) {
+            const QChar C = V[K++];
+            if (C == QLatin1Char('i')) P.First = Number();
+            else if (C == QLatin1Char('l')) P.Left = Number();
+            else if (C == QLatin1Char('r')) P.Right = Number();
+            else if (C == QLatin1Char('q')) K = std::min(K + 1, V.size());
+            else if (C == QLatin1Char('t')) {
+                P.Tabs.clear();
+                while (K < V.size()) {
+                    TMTextTabStop S;
+                    if (V[K] == QLatin1Char('c') || V[K] == QLatin1Char('r')) S.Kind = V[K++];
+                    const qsizetype Before = K;
+                    S.Position = Number();
+                    if (K == Before) ++K;   // neither a number nor a comma
+                    else if (S.Position > 0) P.Tabs.push_back(S);
+                }
+            }
+        }
+        Layouts.back() = P;
+    }
+    void Tab()
+    {
+        Flush();
+        TMTextRun R;
+        R.Format = F;
+        R.Text = QStringLiteral("\t");
+        Lines.back().push_back(std::move(R));
     }
     template <class Fn> void Set(Fn Change)
     {
@@ -227,22 +284,31 @@ private:
     {
         Flush();
         Lines.emplace_back();
+        // A \P (and its kin) ends the paragraph; the next one starts with its settings.
+        Ends.push_back(Lines.size() - 1);
+        Layouts.push_back(P);
     }
 
     const QString& T;
     qsizetype I = 0;
     TMTextFormat F;
     std::vector<size_t>* ColumnBreaks;
+    std::vector<TMTextParagraph>* Paragraphs;
     std::vector<TMTextFormat> Stack;
     QString Text;
     std::vector<TMTextLine> Lines;
+    // The paragraph settings in force, each paragraph's own, and the line each paragraph ends before.
+    TMTextParagraph P;
+    std::vector<TMTextParagraph> Layouts{TMTextParagraph()};
+    std::vector<size_t> Ends;
 };
 
 } // namespace
 
-std::vector<TMTextLine> ParseMText(const QString& Text, const TMTextFormat& Base, std::vector<size_t>* ColumnBreaks)
+std::vector<TMTextLine> ParseMText(const QString& Text, const TMTextFormat& Base, std::vector<size_t>* ColumnBreaks,
+                                   std::vector<TMTextParagraph>* Paragraphs)
 {
-    return TMTextReader(Text, Base, ColumnBreaks).Read();
+    return TMTextReader(Text, Base, ColumnBreaks, Paragraphs).Read();
 }
 
 QString MTextPlain(const std::vector<TMTextLine>& Lines)

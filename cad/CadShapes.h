@@ -30,18 +30,34 @@ struct TMTextRun {
     bool Stacked() const { return !Kind.isNull(); }
 };
 
-// A line (paragraph or forced break) of runs.
+// A line (paragraph or forced break) of runs. A tab is a run of its own whose text is "\t".
 using TMTextLine = std::vector<TMTextRun>;
+
+// A paragraph's layout (\p): the indent of its first line (from the left indent), the left and right
+// indents, and its tab stops ('l' left, 'c' centred, 'r' right), all in multiples of the MTEXT's height
+// and measured from the left of the text's box.
+struct TMTextTabStop {
+    double Position = 0;
+    QChar Kind = QLatin1Char('l');
+};
+struct TMTextParagraph {
+    double First = 0, Left = 0, Right = 0;
+    std::vector<TMTextTabStop> Tabs;
+};
 
 // The lines of an MTEXT's text with its formatting codes applied: \P (and \N, \X, ^J) break lines;
 // \f and \F fonts (italic as a 15 degree slant), \H and \W heights and width factors (absolute or
 // "x" relative), \Q slant, \C and \c colours, \L \l \O \o \K \k under-, over- and strike lines,
-// \S stacks, braces keep a format to their group, \~ a hard space, \\ \{ \} the characters;
-// \A, \T and \p are read and dropped, so are \M+ characters and codes not known (their text stays).
-// %%c, %%d, %%p and %%% become their characters. ColumnBreaks, when given, receives the index of each
-// line that follows a \N (a column break where the MTEXT has columns).
+// \S stacks, braces keep a format to their group, \~ a hard space, \\ \{ \} the characters; tabs
+// (the character or ^I) are runs of their own; \A and \T are read and dropped, so are \M+ characters and
+// codes not known (their text stays). %%c, %%d, %%p and %%% become their characters. ColumnBreaks, when
+// given, receives the index of each line that follows a \N (a column break where the MTEXT has columns).
+// Paragraphs, when given, receives each line's layout: \p ("i", "l", "r" with a number or "*" for 0,
+// "t" and the tab stops to the end, "c" or "r" before a centred or right one) sets it for the paragraph
+// it is in and those that follow, braces or not.
 std::vector<TMTextLine> ParseMText(const QString& Text, const TMTextFormat& Base,
-                                   std::vector<size_t>* ColumnBreaks = nullptr);
+                                   std::vector<size_t>* ColumnBreaks = nullptr,
+                                   std::vector<TMTextParagraph>* Paragraphs = nullptr);
 
 // The plain text a reader sees of the lines (stacks as "top/bottom"), lines joined by '\n'.
 QString MTextPlain(const std::vector<TMTextLine>& Lines);

@@ -28,6 +28,8 @@ Commands:
   picture FILE [OUT]    send FILE, a picture object's record, as a drawing block (12; the server reads
                         it through 13 requests) and ask for its rendering (8); prints the picture's
                         handle and writes the placeable metafile the server sends back into OUT
+  record [FILE]         send the record of the picture the server sent last (or FILE, such a record)
+                        as block 9, as the host does before VipImageEdit; prints the result
   activate WPARAM       send WM_COApplActivated to the server (1: bring its open dialog to the front)
   wait [MESSAGE]        wait for a broadcast (any when no MESSAGE) and print it
   serve SECONDS         answer the server's blocks for that long and print what it sent
@@ -218,6 +220,24 @@ int TRunner::Run(const QStringList& Args) {
             if (!F.open(QIODevice::WriteOnly) || F.write(Client.Transfers.back().Data) != Client.Transfers.back().Data.size())
                 return Fail(ExitUsage, QStringLiteral("cannot write %1").arg(Rest[1]));
         }
+    } else if (Cmd == QLatin1String("record")) {
+        if (Rest.size() > 1) return Fail(ExitUsage, QStringLiteral("record takes at most a file"));
+        QByteArray Rec;
+        if (Rest.size() == 1) {
+            auto B = ReadFile(Rest[0]);
+            if (!B) return Fail(ExitUsage, QStringLiteral("cannot read %1").arg(Rest[0]));
+            Rec = *B;
+        } else {
+            for (auto T = Client.Transfers.rbegin(); T != Client.Transfers.rend() && Rec.isEmpty(); ++T)
+                if (T->Code == -4) Rec = T->Header;
+            if (Rec.isEmpty()) return Fail(ExitUsage, QStringLiteral("record: the server has sent no picture yet"));
+        }
+        if ((R = Open())) return R;
+        const int32_t Result = Client.SendRaw(9, HostBlocks::Counted(Rec), &Error);
+        if (!Error.isEmpty()) return Fail(ExitRefused, Error);
+        Out << Result << '\n';
+        Out.flush();
+        R = Result < 0 ? ExitRefused : ExitOk;
     } else if (Cmd == QLatin1String("stream-out")) {
         int64_t Count;
         if (Rest.size() != 2 || !ParseInt(Rest[0], 0, INT32_MAX, Count))

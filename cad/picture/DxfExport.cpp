@@ -262,24 +262,33 @@ bool TDWGCanvas::SaveToFile(TVectPicture* Picture, const String& FileName) {
     VIPSetCodePage(FHandle, 28);
     VIPSetModelSpace(FHandle);
     for (const TLinetypeDef& D : Linetypes()) AddLinetype(FHandle, D);
+    // Three passes over the layers: their text styles, their line layers, their fill layers (the tables
+    // list them in that order).
     Integer Step = 0;
-    for (TLayer* L : FLayers) {
-        Progress.Percent(Integer(++Step * 100 / Integer(FLayers.size())));
-        const String Clean = CleanDxfName(L->GetName());
-        TVIPPosition Pos;
-        if (VIPFindShapedefByName(FHandle, Clean, Pos) <= 0)
-            VIPAddTextStyle(FHandle, Clean, QStringLiteral("ISOCP"), L->FontSize, L->FontStyle % 2 == 1 ? Italic : 0, 1.0);
-        const bool OffNotPrinted = !L->Printable() && TurnOffNotPrintLayers;
-        const String Line = QStringLiteral("H20_") + Clean, Fill = QStringLiteral("F_H20_") + Clean;
-        if (!FindLayer(FHandle, Line, Pos)) {
-            const Integer C = DxfColorIndex(L->PenColor);
-            VIPAddLayer(FHandle, Line, OffNotPrinted ? -C : C, LinetypeOf(L->PenStyle), PenWidthToLineWeight(L->PenWidth));
+    const Integer Steps = std::max<Integer>(Integer(FLayers.size()) * 3, 1);
+    for (int Pass = 0; Pass < 3; ++Pass)
+        for (TLayer* L : FLayers) {
+            Progress.Percent(Integer(++Step * 100 / Steps));
+            const String Clean = CleanDxfName(L->GetName());
+            const bool OffNotPrinted = !L->Printable() && TurnOffNotPrintLayers;
+            TVIPPosition Pos;
+            if (Pass == 0) {
+                if (VIPFindShapedefByName(FHandle, Clean, Pos) <= 0)
+                    VIPAddTextStyle(FHandle, Clean, QStringLiteral("ISOCP"), L->FontSize, L->FontStyle % 2 == 1 ? Italic : 0, 1.0);
+            } else if (Pass == 1) {
+                const String Line = QStringLiteral("H20_") + Clean;
+                if (!FindLayer(FHandle, Line, Pos)) {
+                    const Integer C = DxfColorIndex(L->PenColor);
+                    VIPAddLayer(FHandle, Line, OffNotPrinted ? -C : C, LinetypeOf(L->PenStyle), PenWidthToLineWeight(L->PenWidth));
+                }
+            } else {
+                const String Fill = QStringLiteral("F_H20_") + Clean;
+                if (!FindLayer(FHandle, Fill, Pos)) {
+                    const Integer C = DxfColorIndex(L->BrushColor);
+                    VIPAddLayer(FHandle, Fill, TurnOffFillLayers || OffNotPrinted ? -C : C, QStringLiteral("CONTINUOUS"), -3);
+                }
+            }
         }
-        if (!FindLayer(FHandle, Fill, Pos)) {
-            const Integer C = DxfColorIndex(L->BrushColor);
-            VIPAddLayer(FHandle, Fill, TurnOffFillLayers || OffNotPrinted ? -C : C, QStringLiteral("CONTINUOUS"), -3);
-        }
-    }
     // Each block's definition: its layers with objects, on their line and fill layers. A block drawn in the
     // layer of its insertion puts its objects on layer 0, which takes the insert's, also where a layer of
     // the same name (every block's drawing has a layer "0") has line and fill layers from elsewhere.

@@ -1,6 +1,7 @@
 #include "cad/picture/PictureDialogs.h"
 
 #include "cad/picture/VipImage.h"
+#include "components/LookUpControls.h"
 #include "objects/tools/FormPlacement.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/Tools.h"
@@ -29,14 +30,34 @@ BEGIN_CLASS(TF_LoadDWGWait, TForm)
 END_CLASS
 
 namespace {
-// The rows of the units look-up: caption and the index, which is the picture's units code.
-const char* const UnitCaptions[] = {"Milimetry [mm]", "Centymetry [cm]", "Metry [m]", "Cale [in]", "Stopy [ft.]"};
+// The rows of the units look-up (caption, metres per unit); a row's index is the picture's units code.
+struct TUnitRow {
+    const char* Caption;
+    const char* Metres;
+};
+const TUnitRow UnitRows[] = {{"Milimetry [mm]", "0.001"}, {"Centymetry [cm]", "0.01"}, {"Metry [m]", "1"},
+                             {"Cale [in]", "0.0254"}, {"Stopy [ft.]", "0.304"}};
 constexpr double SizeLimit = 32000;
+TCustomLookUp* UnitsLookUp = nullptr;
 }  // namespace
 
+void SetPictureUnitsLookUp(TCustomLookUp* LookUp) { UnitsLookUp = LookUp; }
+TCustomLookUp* PictureUnitsLookUp() { return UnitsLookUp; }
+
 void TF_PictureUnits::FormCreate(TObject*) {
-    CB_Units->Items()->Clear();
-    for (const char* C : UnitCaptions) CB_Units->Items()->Add(QString::fromUtf8(C));
+    TCustomLookUp* L = UnitsLookUp;
+    if (!L) {
+        // No editor module: the same rows in a list of the form's own.
+        auto* Own = new TLookUp(this);
+        Own->BeginUpdate();
+        Integer Id = 0;
+        for (const TUnitRow& R : UnitRows)
+            Own->Items()->Add()->SetStored(QString::fromUtf8(R.Caption), String(), QString::fromLatin1(R.Metres), Id++, true, -1);
+        Own->EndUpdate();
+        L = Own;
+    }
+    CB_Units->SetLookUp(L);
+    CB_Units->OnChange = [this](TObject* Sender) { CB_UnitsChange(Sender); };
     LoadFormPlacement(this, 1);
 }
 

@@ -5,7 +5,8 @@
 #include "components/BarForm.h"
 
 class TLabel;
-class TComboBox;
+class TLookUpComboBox;
+class TCustomLookUp;
 class TBitBtn;
 class TPanel;
 
@@ -14,7 +15,7 @@ class TF_PictureUnits : public TBar_Form {
 public:
     using TBar_Form::TBar_Form;
     TLabel* Label1 = nullptr;
-    TComboBox* CB_Units = nullptr;
+    TLookUpComboBox* CB_Units = nullptr;
     TLabel* L_Dim = nullptr;
     TLabel* L_Dim2 = nullptr;
     TBitBtn* Btn_Ok = nullptr;
@@ -36,6 +37,11 @@ public:
     using TForm::TForm;
     TPanel* Panel1 = nullptr;
 };
+
+// The look-up whose rows the units dialog offers (the editor's units list, set by its data module while
+// it exists); without one the dialog offers a list of its own with the same rows.
+void SetPictureUnitsLookUp(TCustomLookUp* LookUp);
+TCustomLookUp* PictureUnitsLookUp();
 
 // The units dialog over a drawing of DX x DY drawing units with Units preselected; false when cancelled,
 // else Units holds the chosen index.

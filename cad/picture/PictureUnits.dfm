@@ -24,14 +24,12 @@ object F_PictureUnits: TF_PictureUnits
     Height = 13
     Caption = 'Wybierz jednostki, w kt'#243'rych narysowany jest rysunek'
   end
-  object CB_Units: TComboBox
+  object CB_Units: TLookUpComboBox
     Left = 8
     Top = 26
     Width = 254
     Height = 21
-    Style = csDropDownList
     TabOrder = 0
-    OnChange = CB_UnitsChange
   end
   object L_Dim: TLabel
     Left = 8

@@ -4,6 +4,7 @@
 #include "GraphInit.h"
 #include "GraphTables.h"
 
+#include "cad/picture/PictureDialogs.h"
 #include "catalog/DMActions.h"
 #include "components/ComponentTypes.h"
 #include "drawing/DrawState.h"
@@ -255,6 +256,7 @@ TDM_Graph::~TDM_Graph() {
         SetPlotLayerEditor(nullptr);
         SetPlotCurrentPicture(nullptr);
         SetPlotActiveWindowRect(nullptr);
+        if (PictureUnitsLookUp() == LUp_PictureUnits) SetPictureUnitsLookUp(nullptr);
     }
     if (FPlotJobHeld) SetCurentPicturePlotData(nullptr);
     delete TextItems;
@@ -307,6 +309,8 @@ void TDM_Graph::DataModuleCreate(TObject*) {
     SetPlotRecord({R_PLO_Plot, [this] { AttachPrinterLookUps(); }, [this] { DetachPrinterLookUps(); }});
     SetPlotLayerEditor([this](TVectPicture* P, Integer Mode) -> TObject* { return EditPictureLayers(P, String(), Mode); });
     SetPlotCurrentPicture([]() -> TObject* { return CurrentPicture(); });
+    // The picture units dialog offers the module's units list.
+    SetPictureUnitsLookUp(LUp_PictureUnits);
     SetPlotActiveWindowRect([]() -> TRect {
         TGlobalDrawConfig* G = GlobalDrawConfig();
         auto* W = G ? dynamic_cast<TDrawWnd*>(G->ActiveWindow) : nullptr;

@@ -87,6 +87,47 @@ TEST(CadMText, CodesBecomeLinesAndRunsOfFormats)
     EXPECT_EQ(Stack[0][0].Bottom, "2");
 }
 
+// \p settings by line: indents, "*" for 0, tab stops of three kinds (to the end of the code), values
+// past 10,000 heights dropped; a setting holds for its whole paragraph and the ones after it, braces or
+// not. Tabs (the character and ^I) are runs of their own.
+TEST(CadMText, ParagraphSettingsByLine)
+{
+    struct TCase {
+        const char* Text;
+        std::vector<std::pair<double, double>> FirstLeft;   // per line
+        const char* Tabs;                                   // of the last line, "kind position ..."
+        double Right;
+    };
+    const TCase Cases[] = {
+        {"\\pxi2,l4,r1;a", {{2, 4}}, "", 1},
+        {"\\pxi2,l4;a\\pi*,l*;b", {{0, 0}}, "", 0},
+        {"\\pxqc,i-1.5,t4,c8,r12;a", {{-1.5, 0}}, "l4 c8 r12", 0},
+        {"\\pxt4,0,-3,x,6;a", {{0, 0}}, "l4 l6", 0},
+        {"\\pi10000,l10001;a", {{10000, 0}}, "", 0},
+        {"a\\pxi2;b\\Pc", {{2, 0}, {2, 0}}, "", 0},
+        {"{\\pxl3,t5;a}\\Pb\\pxt;c", {{0, 3}, {0, 3}}, "", 0},
+    };
+    for (const TCase& C : Cases) {
+        std::vector<TMTextParagraph> P;
+        const auto Lines = ParseMText(QString::fromUtf8(C.Text), BaseFormat(), nullptr, &P);
+        ASSERT_EQ(P.size(), Lines.size()) << C.Text;
+        ASSERT_EQ(P.size(), C.FirstLeft.size()) << C.Text;
+        for (size_t L = 0; L < P.size(); ++L) {
+            EXPECT_DOUBLE_EQ(P[L].First, C.FirstLeft[L].first) << C.Text << " line " << L;
+            EXPECT_DOUBLE_EQ(P[L].Left, C.FirstLeft[L].second) << C.Text << " line " << L;
+        }
+        EXPECT_DOUBLE_EQ(P.back().Right, C.Right) << C.Text;
+        QStringList Tabs;
+        for (const TMTextTabStop& T : P.back().Tabs) Tabs << QString(T.Kind) + QString::number(T.Position);
+        EXPECT_EQ(Tabs.join(QLatin1Char(' ')), QString::fromUtf8(C.Tabs)) << C.Text;
+    }
+    const auto Tabbed = ParseMText(QStringLiteral("a\tb^Ic"), BaseFormat());
+    ASSERT_EQ(Tabbed.size(), 1u);
+    QStringList Runs;
+    for (const TMTextRun& R : Tabbed[0]) Runs << R.Text;
+    EXPECT_EQ(Runs, QStringList({"a", "\t", "b", "\t", "c"}));
+}
+
 TEST(CadMText, PlainTextEqualsEzdxfsReading)
 {
     if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
@@ -418,4 +459,133 @@ TEST(CadMText, ColumnsLaidOutAsEzdxfExplodesThem)
         else ++It->Ink;
     }
     for (const TPlace& P : Places) EXPECT_GT(P.Ink, 0) << P.Text.toStdString() << " at " << P.X << "," << P.Y;
+}
+
+namespace {
+
+// The box of each filled area a walk gives (a glyph's outline, or a run of them).
+class TBoxSink : public ICadSink {
+public:
+    std::vector<TCadBox> Boxes;
+    void Polyline(std::span<const TCadPoint>, bool, const TCadStyle&) override {}
+    void Fill(std::span<const std::vector<TCadPoint>> Rings, const TCadStyle&) override
+    {
+        TCadBox B;
+        for (const auto& R : Rings)
+            for (const TCadPoint& P : R) B.Add(P);
+        Boxes.push_back(B);
+    }
+    void Dot(TCadPoint, const TCadStyle&) override {}
+};
+
+// One MTEXT 2.5 high at (0, Y) in a box Width wide, with ezdxf's attributes.
+std::string MTextOf(const char* Text, double Y, double Width)
+{
+    return "0\nMTEXT\n8\n0\n10\n0\n20\n" + std::to_string(Y) + "\n40\n2.5\n41\n" + std::to_string(Width) + "\n71\n1\n1\n" +
+           Text + "\n";
+}
+
+QByteArray MTextDrawing(const std::string& Entities)
+{
+    return QByteArray::fromStdString("0\nSECTION\n2\nENTITIES\n" + Entities + "0\nENDSEC\n0\nEOF\n");
+}
+
+} // namespace
+
+// Paragraph indents (first line, left) and tab stops (a tab to the paragraph's stop, then one every four
+// heights; a tab standing exactly on a stop goes on to the next) put each word where ezdxf's MTEXT
+// explosion puts it: each word of ezdxf's starts at the left of ink of ours on its line.
+TEST(CadMText, IndentsAndTabStopsPlaceWordsAsEzdxfExplodesThem)
+{
+    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    const char* Texts[] = {
+        "A\tB",                      // the first default stop, 10
+        "\\pxt10;A\tB",              // its own stop, 25
+        "\\pxi2,l4;A\tB",            // first line at 15, the tab to 20
+        "\\pxi-2,l2,t6;A^IB\tC",     // a hanging first line at 0; 15, then the default 20
+        "\\pxi4;\tB",                // the tab stands on the stop 10: on to 20
+        "\\pxi3.9;\tB",              // just before it: 10
+        "\\pxi2,l4;AA BB",           // wrapped at 21: the second line at the left indent, 10
+        "\\pxi2,l4;A\\PB",           // a new paragraph keeps the settings: 15
+        "\\pxi-2;\tB",               // a first line left of the box: the first stop is still 10
+    };
+    // Each argument is the box's width, a blank and the text.
+    const QString File = QDir(TestTempFolder()).filePath("tabs.dxf");
+    QStringList Arguments{File};
+    for (size_t I = 0; I < std::size(Texts); ++I)
+        Arguments << (I == 6 ? QStringLiteral("21 ") : QStringLiteral("100 ")) + QString::fromUtf8(Texts[I]);
+    QString Error;
+    const QByteArray Out = RunPython(
+        "import sys, ezdxf\n"
+        "from ezdxf.addons import MTextExplode\n"
+        "d = ezdxf.new('R2000')\n"
+        "m = d.modelspace()\n"
+        "for i, a in enumerate(sys.argv[2:]):\n"
+        "    w, t = a.split(' ', 1)\n"
+        "    m.add_mtext(t, dxfattribs={'char_height': 2.5, 'width': float(w), 'insert': (0, -20 * i)})\n"
+        "d.saveas(sys.argv[1])\n"
+        "m = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+        "with MTextExplode(m) as x:\n"
+        "    for e in m.query('MTEXT'):\n"
+        "        x.explode(e)\n"
+        "for t in m.query('TEXT'):\n"
+        "    print('%s %.4f %.4f' % (t.dxf.text.strip(), t.dxf.insert.x, t.dxf.insert.y))\n",
+        Arguments, &Error);
+    struct TWord {
+        QByteArray Text;
+        double X, Y;
+    };
+    std::vector<TWord> Words;
+    for (const QByteArray& R : Out.trimmed().split('\n')) {
+        const QList<QByteArray> F = R.split(' ');
+        ASSERT_EQ(F.size(), 3) << Out.toStdString() << Error.toStdString();
+        Words.push_back({F[0], F[1].toDouble(), F[2].toDouble()});
+    }
+    ASSERT_EQ(Words.size(), 16u) << Out.toStdString();
+    // What the comments above say, so that a change in ezdxf shows here first.
+    const double Expected[] = {0, 10, 0, 25, 15, 20, 0, 15, 20, 20, 10, 15, 10, 15, 15, 10};
+    for (size_t I = 0; I < std::size(Expected); ++I) EXPECT_NEAR(Words[I].X, Expected[I], 1e-6) << I;
+
+    const auto Doc = TDxfDocument::Read(ReadAll(File));
+    TBoxSink Sink;
+    WalkCad(*Doc, Sink, TCadWalkOptions());
+    for (const TWord& W : Words) {
+        // The leftmost ink on the word's line from just left of where ezdxf puts the word.
+        double Left = 1e9;
+        for (const TCadBox& B : Sink.Boxes)
+            if (B.MinY >= W.Y - 0.8 && B.MaxY <= W.Y + 2.8 && B.MinX >= W.X - 0.6) Left = std::min(Left, B.MinX);
+        EXPECT_NEAR(Left, W.X, 0.5) << W.Text.toStdString() << " at " << W.X << "," << W.Y;
+    }
+}
+
+// Centred and right stops put the text after the tab around or before the stop; past the last stop that
+// fits the box a tab is a space; a stop of 0, a negative one or a value beyond any drawing is none.
+TEST(CadMText, CentredAndRightTabStops)
+{
+    const auto Doc = TDxfDocument::Read(MTextDrawing(
+        MTextOf("\\pxt4,c8,r12;A\tB\tC\tD", 0, 100) + MTextOf("\\pxt2;A\tB\tC", -20, 10) +
+        MTextOf("\\pxt0,-3,1e300,6;A\tB", -40, 100)));
+    TBoxSink Sink;
+    WalkCad(*Doc, Sink, TCadWalkOptions());
+    auto Line = [&](double Y) {
+        std::vector<TCadBox> L;
+        for (const TCadBox& B : Sink.Boxes)
+            if (B.MinY >= Y - 0.8 && B.MaxY <= Y + 2.8) L.push_back(B);
+        std::sort(L.begin(), L.end(), [](const TCadBox& A, const TCadBox& B) { return A.MinX < B.MinX; });
+        return L;
+    };
+    const auto First = Line(-2.5);
+    ASSERT_EQ(First.size(), 4u);
+    EXPECT_NEAR(First[1].MinX, 10, 0.4);                           // B from 10
+    EXPECT_NEAR((First[2].MinX + First[2].MaxX) / 2, 20, 0.4);    // C around 20
+    EXPECT_NEAR(First[3].MaxX, 30, 0.4);                           // D up to 30
+    // In a box 10 wide the default stop 10 is outside: C follows B after a space.
+    const auto Second = Line(-22.5);
+    ASSERT_EQ(Second.size(), 3u);
+    EXPECT_NEAR(Second[1].MinX, 5, 0.4);
+    EXPECT_GT(Second[2].MinX, Second[1].MaxX);
+    EXPECT_LT(Second[2].MinX, Second[1].MaxX + 1.5);
+    const auto Third = Line(-42.5);
+    ASSERT_EQ(Third.size(), 2u);
+    EXPECT_NEAR(Third[1].MinX, 15, 0.4);
 }

@@ -88,13 +88,14 @@ TEST(BlockExport, CatalogueBlocksBecomeBlocksAndInsertsReadByEzdxf) {
     ASSERT_TRUE(ExportDrawingToDxf(&P, 0, F, false));
 
     const std::vector<std::string> Own = EzdxfRecordsWithoutStyles(F);
-    // The valve's own layer "0" brings its line and fill layers; the tap and ZAWOR, drawn in the layer of
+    // The valve's own layer "0" brings its line and fill layers (every line layer before the fill layers,
+    // each in the layers' order); the tap and ZAWOR, drawn in the layer of
     // their insertion, keep their objects on layer 0 although their drawings' layer is also named "0".
     EXPECT_EQ(JoinedLines(Own), JoinedLines({
                                "layer 0 color=7 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer H20_RURY color=1 on=1 plot=1 lw=13 lt=CONTINUOUS",
-                               "layer F_H20_RURY color=255 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer H20_0 color=5 on=1 plot=1 lw=13 lt=CONTINUOUS",
+                               "layer F_H20_RURY color=255 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer F_H20_0 color=255 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer Defpoints color=7 on=1 plot=0 lw=-3 lt=Continuous",
                                "block KUREK flags=0 path=",

@@ -460,9 +460,9 @@ public:
 
 // Block objects export as block definitions, once per block, those inside others first, named by their
 // cleaned symbols (N, N1 ...), and an INSERT per block object with its mirror and turn. A block drawn in
-// its own layers brings them; one drawn in the layer of its insertion writes its objects on layer 0,
-// which takes the insert's layer. In millimetres the blocks' entities are ten times larger and their
-// inserts keep the scale 1.
+// its own layers brings them (the line layers of all before their fill layers); one drawn in the layer of
+// its insertion writes its objects on layer 0, which takes the insert's layer. In millimetres the blocks'
+// entities are ten times larger and their inserts keep the scale 1.
 TEST(DxfExport, BlockObjectsBecomeBlocksAndInserts) {
     if (!EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup installs it)";
     QTemporaryDir Dir;
@@ -488,8 +488,8 @@ TEST(DxfExport, BlockObjectsBecomeBlocksAndInserts) {
     EXPECT_EQ(Joined(Own), Joined({
                                "layer 0 color=7 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer H20_RURY color=1 on=1 plot=1 lw=18 lt=DASHED",
-                               "layer F_H20_RURY color=3 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer H20_ARMATURA color=5 on=1 plot=1 lw=13 lt=CONTINUOUS",
+                               "layer F_H20_RURY color=3 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer F_H20_ARMATURA color=255 on=1 plot=1 lw=-3 lt=CONTINUOUS",
                                "layer Defpoints color=7 on=1 plot=0 lw=-3 lt=Continuous",
                                "block KUREK flags=0 path=",

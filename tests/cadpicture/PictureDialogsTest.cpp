@@ -5,6 +5,8 @@
 #include "cad/picture/PictureDialogs.h"
 #include "cad/picture/VipImage.h"
 #include "components/ComponentsInit.h"
+#include "components/LookUpControls.h"
+#include "components/LookUps.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
@@ -19,6 +21,7 @@ struct TDialogs : ::testing::Test {
         InitializeCadPictures();
     }
     void TearDown() override {
+        SetPictureUnitsLookUp(nullptr);
         SetModalHook(nullptr);
         while (Screen->FormCount() > 0) FreeObject(Screen->Forms(0));
         Application->ProcessMessages();
@@ -117,6 +120,47 @@ TEST_F(TDialogs, OkWithoutAUnitStaysOpenAndCancelCloses) {
     Units = 2;
     EXPECT_TRUE(RunPictureUnitsDialog(4500, 3000, Units));
     EXPECT_EQ(Units, 0);
+}
+
+// The list comes from the look-up the editor gives (its rows, as they are while the dialog is open); the
+// chosen row's index is the units code. Without a look-up the dialog lists the same rows itself.
+TEST_F(TDialogs, UnitsListIsTheLookUpItIsGiven) {
+    {
+        std::unique_ptr<TF_PictureUnits, TFreeObject> F(Create<TF_PictureUnits>(Application));
+        auto* Own = F->CB_Units->LookUp();
+        ASSERT_NE(Own, nullptr);
+        ASSERT_EQ(Own->GetCount(), 5);
+        EXPECT_EQ(Own->GetItem(3)->GetIdStr(), QStringLiteral("0.0254"));
+        EXPECT_EQ(Own->GetItem(4)->GetId(), 4);
+    }
+    std::unique_ptr<TComponent> Owner(new TComponent(nullptr));
+    auto* L = new TLookUp(Owner.get());
+    const char* Rows[] = {"mm", "cm", "m", "in", "ft"};
+    for (const char* R : Rows) L->Items()->Add()->SetStored(QString::fromLatin1(R), String(), String(), L->GetCount(), true, -1);
+    SetPictureUnitsLookUp(L);
+    QStringList Shown, Renamed;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Idle || E.Level != 1 || !Shown.isEmpty()) return;
+        auto* F = dynamic_cast<TF_PictureUnits*>(E.Form);
+        ASSERT_NE(F, nullptr);
+        EXPECT_EQ(F->CB_Units->LookUp(), L);
+        for (Integer I = 0; I < F->CB_Units->Items()->Count(); ++I) Shown << F->CB_Units->Items()->Strings(I);
+        L->GetItem(3)->SetCaption(QStringLiteral("cale"));
+        for (Integer I = 0; I < F->CB_Units->Items()->Count(); ++I) Renamed << F->CB_Units->Items()->Strings(I);
+        EXPECT_EQ(F->CB_Units->ItemIndex(), 2);  // the preselected row stays chosen
+        F->CB_Units->SetItemIndex(3);
+        F->SetModalResult(mrOk);
+    });
+    Byte Units = 2;
+    EXPECT_TRUE(RunPictureUnitsDialog(4500, 3000, Units));
+    EXPECT_EQ(Shown, QStringList({"mm", "cm", "m", "in", "ft"}));
+    EXPECT_EQ(Renamed, QStringList({"mm", "cm", "m", "cale", "ft"}));
+    EXPECT_EQ(Units, 3);
+    // Without the look-up the next dialog lists its own rows again.
+    SetPictureUnitsLookUp(nullptr);
+    std::unique_ptr<TF_PictureUnits, TFreeObject> F(Create<TF_PictureUnits>(Application));
+    EXPECT_NE(F->CB_Units->LookUp(), L);
+    EXPECT_EQ(F->CB_Units->Items()->Strings(3), QStringLiteral("Cale [in]"));
 }
 
 TEST_F(TDialogs, WaitNoticeShowsWhileHeld) {

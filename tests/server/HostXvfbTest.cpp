@@ -12,10 +12,15 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QtEndian>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -653,4 +658,202 @@ TEST(HostXvfb, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
     } else {
         std::cout << "no DWG samples or DWG helper packages: the DWG picture is not checked\n";
     }
+}
+
+namespace {
+
+// The rectangle of the visible window whose name matches Caption (its first match), from xdotool.
+bool WindowRect(const TXvfbSession& S, const QString& Caption, QRect& R) {
+    QProcess P;
+    QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+    E.insert(QStringLiteral("DISPLAY"), S.Display);
+    P.setProcessEnvironment(E);
+    P.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption,
+                                        QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+    if (!P.waitForFinished(10000) || P.exitCode() != 0) return false;
+    int X = -1, Y = -1, W = 0, H = 0;
+    for (const QByteArray& Line : P.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> KV = Line.split('=');
+        if (KV.size() != 2) continue;
+        const int V = KV[1].toInt();
+        if (KV[0] == "X") X = V;
+        else if (KV[0] == "Y") Y = V;
+        else if (KV[0] == "WIDTH") W = V;
+        else if (KV[0] == "HEIGHT") H = V;
+    }
+    R = QRect(X, Y, W, H);
+    return X >= 0 && Y >= 0 && W > 0 && H > 0;
+}
+
+bool ClickAt(const TXvfbSession& S, const QPoint& At) {
+    return S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(At.x()),
+                                              QString::number(At.y())}) &&
+           S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Waits until no visible window matches Caption.
+void WaitGone(const TXvfbSession& S, const QString& Caption) {
+    for (int Try = 0; Try < 40; ++Try) {
+        if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption}))
+            return;
+        QThread::msleep(250);
+    }
+}
+
+// Pixels of a placeable metafile played into 300 x 300, by colour.
+std::map<QRgb, int> Colours(const QByteArray& Wmf) {
+    InitializeGraphics();
+    TMetafile M;
+    M.LoadFromBytes(Wmf);
+    QImage Image(300, 300, QImage::Format_RGB32);
+    Image.fill(0xFFFFFFFF);
+    TImageTarget Target(&Image);
+    HDC Dc = CreateTargetDC(&Target);
+    const TRect R(0, 0, 300, 300);
+    PlayEnhMetaFile(Dc, M.Handle(), &R);
+    DeleteDC(Dc);
+    std::map<QRgb, int> N;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X) ++N[Image.pixel(X, Y) | 0xFF000000];
+    return N;
+}
+
+}  // namespace
+
+// VipImageEdit end to end: the host loads a DXF and a DWG as pictures (VipImageLoadFromFile), sends each
+// picture's record back (block 9) and asks to edit it. In the server's properties dialog "Edytuj warstwy"
+// is clicked, in the layer dialog the second layer (the DXF's "B", the DWG's "Tavolo 1") gets "N" in its
+// visibility cell, "Ok" is clicked and the properties are confirmed with Enter, all with real X input.
+// The pictures the host receives back have lost that layer's pixels and kept the others.
+TEST(HostXvfb, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDialog) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Out = Dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(Out);
+    auto Put = [&](const QString& Name, const QByteArray& Bytes) {
+        QFile F(Dir.filePath(Name));
+        EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Bytes);
+        return Dir.filePath(Name);
+    };
+    // Layers A (blue) and B (red), a diagonal on each, 100 x 100 units.
+    const QByteArray Dxf =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
+        "0\nLAYER\n2\nA\n70\n0\n62\n5\n6\nCONTINUOUS\n0\nLAYER\n2\nB\n70\n0\n62\n1\n6\nCONTINUOUS\n"
+        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n100\n21\n100\n0\nLINE\n8\nB\n10\n0\n20\n100\n11\n100\n21\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const QString DxfFile = Put(QStringLiteral("plan.dxf"), Dxf);
+    const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
+    const QString DwgFile = QFileInfo::exists(Sample) ? Sample : QStringLiteral("/work/shared/cad-samples/sample_2018.dwg");
+    const bool WithDwg = QFileInfo::exists(DwgFile) &&
+        QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
+    auto Params = [&](const QString& Name, const QString& File) {
+        const QByteArray Area = QByteArray(8, '\0') + File.toLocal8Bit() + '\0';
+        QByteArray Block(2, '\0');
+        qToLittleEndian(uint16_t(Area.size()), Block.data());
+        return Put(Name, Block + Area);
+    };
+    auto Commands = [&](const QString& Par) {
+        return "raw 2 " + Par.toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\nrecord\nmacro VipImageEdit 4711\n";
+    };
+    QByteArray Script = Commands(Params(QStringLiteral("dxf.par"), DxfFile));
+    if (WithDwg) Script += Commands(Params(QStringLiteral("dwg.par"), DwgFile));
+    const QString ScriptFile = Put(QStringLiteral("session.txt"), Script);
+    const QString Log = Dir.filePath(QStringLiteral("server.log"));
+    TAnswer Answer;
+    QByteArray Steps;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Dir.path()},
+         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+         {QStringLiteral("ARD_SERVER_LOG"), Log},
+         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+        [&](const TXvfbSession& S) {
+            S.Demo->write("run --window 4711 --save " + Out.toLocal8Bit() + " script " + ScriptFile.toLocal8Bit() + "\n");
+            S.Demo->waitForBytesWritten(5000);
+            auto Key = [&](const QString& K) {
+                const bool Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), K});
+                QThread::msleep(300);
+                return Ok;
+            };
+            const QString Units = QStringLiteral("Jednostki rysunku"), Properties = QStringLiteral("ciwo.*ci rysunku"),
+                          Layers = QStringLiteral("Warstwy rysunku");
+            for (int I = 0; I < (WithDwg ? 2 : 1); ++I) {
+                // The load: the units and the properties as they are.
+                for (const QString& Caption : {Units, Properties}) {
+                    Steps += FocusDialog(S, Caption) && Key(QStringLiteral("Return")) ? "+" : "-";
+                    WaitGone(S, Caption);
+                }
+                // The edit: "Edytuj warstwy", fifth in the row of buttons at the foot of the dialog.
+                QRect R;
+                Steps += FocusDialog(S, Properties) && WindowRect(S, Properties, R) &&
+                                 ClickAt(S, QPoint(R.x() + 334 + 45, R.bottom() - 34 + 5 + 12))
+                             ? " edit"
+                             : " no edit";
+                // The layer dialog opens on the first row's name: one row down, three cells right to the
+                // visibility, "N", and up a row, which takes the cell's value.
+                if (FocusDialog(S, Layers)) {
+                    Steps += " layers";
+                    for (const QString& K : {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"),
+                                             QStringLiteral("Right")})
+                        Key(K);
+                    S.Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"),
+                                                       QStringLiteral("N")});
+                    Key(QStringLiteral("Up"));
+                    TXwdImage Shot;
+                    if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
+                    // "Ok" at the foot of the dialog.
+                    Steps += WindowRect(S, Layers, R) && ClickAt(S, QPoint(R.x() + 484 + 43, R.bottom() - 68 + 6 + 12)) ? " ok" : " no ok";
+                    WaitGone(S, Layers);
+                }
+                Steps += FocusDialog(S, Properties) && Key(QStringLiteral("Return")) ? " +\n" : " -\n";
+                WaitGone(S, Properties);
+            }
+            Answer = WaitWholeAnswer(S);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    QFile ServerLog(Log);
+    ServerLog.open(QIODevice::ReadOnly);
+    EXPECT_EQ(Answer.Status, 0) << Steps.toStdString() << Answer.Text.toStdString() << "\n" << Run.Output.toStdString()
+                                << ServerLog.readAll().toStdString();
+    EXPECT_EQ(Answer.Text.count("OK"), WithDwg ? 4 : 2) << Steps.toStdString() << Answer.Text.toStdString();
+    // The pictures in the order they came: loaded, edited (for each drawing).
+    QStringList Records = QDir(Out).entryList({QStringLiteral("*_-4.hdr")}, QDir::Files);
+    std::sort(Records.begin(), Records.end(), [](const QString& A, const QString& B) {
+        return A.section(QLatin1Char('_'), 0, 0).toInt() < B.section(QLatin1Char('_'), 0, 0).toInt();
+    });
+    ASSERT_EQ(Records.size(), WithDwg ? 4 : 2) << Steps.toStdString();
+    auto Read = [&](const QString& Name) {
+        QFile F(QDir(Out).filePath(Name));
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    };
+    auto Picture = [&](int I) { return Colours(Read(QString(Records[I]).replace(QStringLiteral(".hdr"), QStringLiteral(".bin")))); };
+    // The record's handle (offset 0) is the picture's: the edit answered for the loaded picture.
+    for (int I = 0; I + 1 < Records.size(); I += 2) {
+        const QByteArray Loaded = Read(Records[I]), Edited = Read(Records[I + 1]);
+        ASSERT_EQ(Loaded.size(), 338);
+        ASSERT_EQ(Edited.size(), 338);
+        EXPECT_EQ(QByteArray(Edited.constData() + 82).toStdString(), QByteArray(Loaded.constData() + 82).toStdString());
+    }
+    const QRgb Blue = 0xFF0000FF, Red = 0xFFFF0000, Yellow = 0xFFFFFF00, Black = 0xFF000000;
+    auto DxfBefore = Picture(0), DxfAfter = Picture(1);
+    EXPECT_GT(DxfBefore[Red], 100);
+    EXPECT_GT(DxfBefore[Blue], 100);
+    EXPECT_EQ(DxfAfter[Red], 0) << Steps.toStdString();
+    EXPECT_GT(DxfAfter[Blue], 100);
+    if (!WithDwg) {
+        std::cout << "no DWG samples or DWG helper packages: the DWG picture is not edited\n";
+        return;
+    }
+    auto DwgBefore = Picture(2), DwgAfter = Picture(3);
+    EXPECT_GT(DwgBefore[Yellow], 20);  // layer "Tavolo 1" (colour 2)
+    EXPECT_GT(DwgBefore[Black], 5);    // layer "0"
+    EXPECT_EQ(DwgAfter[Yellow], 0) << Steps.toStdString();
+    EXPECT_GT(DwgAfter[Black], 5);
 }

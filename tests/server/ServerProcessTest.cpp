@@ -354,4 +354,19 @@ TEST_F(ServerProcess, ArdHostCommandLine) {
     QFile Back(Dir + QStringLiteral("/out.bin"));
     ASSERT_TRUE(Back.open(QIODevice::ReadOnly));
     EXPECT_EQ(Back.readAll(), QByteArray(20000, 'z'));
+    // "record" sends the last picture the server sent, or a file: none yet is a usage error; a record of
+    // a picture the window does not have is refused.
+    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("record")}), 2);
+    QByteArray Record(338, '\0');
+    Record[78] = '\x39';  // picture 12345
+    Record[79] = '\x30';
+    QFile Rec(Dir + QStringLiteral("/rec.bin"));
+    ASSERT_TRUE(Rec.open(QIODevice::WriteOnly));
+    Rec.write(Record);
+    Rec.close();
+    EXPECT_EQ(Run({QStringLiteral("--service"), Service, QStringLiteral("--window"), QStringLiteral("4711"), QStringLiteral("record"),
+                   Rec.fileName()},
+                  &Out),
+              1);
+    EXPECT_EQ(Out, QByteArray("-1\n"));
 }

@@ -95,10 +95,13 @@ TEST_F(GraphDialogsTest, EditingAPictureObjectOpensItsProperties) {
 
 }  // namespace
 
+#include "cad/picture/PictureDialogs.h"
 #include "cad/picture/VipImage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <map>
 
 namespace {
 
@@ -190,6 +193,51 @@ TEST_F(GraphDialogsTest, PicturePropertiesKeepTheDxfZeroWhenItsLayersChange) {
     }
     PictureLayersDialog = SavedDialog;
     PictureUnitsDialog = SavedUnits;
+}
+
+// A drawing read without its units asks for them in the units dialog, which lists the rows of the
+// module's units look-up; the row chosen is the picture's units, and so its size.
+TEST_F(GraphDialogsTest, UnitsDialogOffersTheModulesUnitsAndTheChoiceReachesThePicture) {
+    InitializeCadPictures();
+    QTemporaryDir Dir;
+    {
+        QFile F(Dir.filePath(QStringLiteral("plan.dxf")));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(NearAndFar());
+    }
+    const auto SavedUnits = PictureUnitsDialog;
+    PictureUnitsDialog = &RunPictureUnitsDialog;
+    TCustomLookUp* Units = Graph->LUp_PictureUnits;
+    ASSERT_EQ(PictureUnitsLookUp(), Units);
+    Units->GetItem(3)->SetCaption(QStringLiteral("Cale [\"]"));
+    std::map<int, Integer> Widths;
+    for (const int Row : {1, 3}) {
+        SCOPED_TRACE(Row);
+        QStringList Shown;
+        OnForm<TF_PictureUnits>(
+            [&](TF_PictureUnits* F) {
+                EXPECT_EQ(F->CB_Units->LookUp(), Units);
+                for (Integer I = 0; I < F->CB_Units->Items()->Count(); ++I) Shown << F->CB_Units->Items()->Strings(I);
+                F->CB_Units->SetItemIndex(Row);
+                F->CB_UnitsChange(F->CB_Units);
+            },
+            mrOk);
+        TPictureObject P(0, 0, 1, 1);
+        P.Units = 255;
+        ASSERT_TRUE(P.LoadFromFile(Dir.filePath(QStringLiteral("plan.dxf")), false));
+        auto* Image = dynamic_cast<TVIPImage*>(P.DwgImage());
+        ASSERT_NE(Image, nullptr);
+        EXPECT_EQ(Shown, QStringList({"Milimetry [mm]", "Centymetry [cm]", "Metry [m]", "Cale [\"]", "Stopy [ft.]"}));
+        EXPECT_EQ(Image->Units(), Row);
+        Widths[Row] = P.dX;
+    }
+    // An inch is 2.54 cm: the drawing 2.54 times as wide as in centimetres.
+    EXPECT_NEAR(double(Widths[3]) / Widths[1], 2.54, 0.01);
+    PictureUnitsDialog = SavedUnits;
+    // The module gone, the dialog no longer reaches its look-up.
+    FreeObject(Graph);
+    Graph = nullptr;
+    EXPECT_EQ(PictureUnitsLookUp(), nullptr);
 }
 
 }  // namespace
