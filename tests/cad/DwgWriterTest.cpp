@@ -744,13 +744,17 @@ TEST(DwgWriter, GdalReadsTheWrittenLayersAndEntities)
         ++Edited;
     }
     EXPECT_GE(Edited, 2);   // the R2000 text, the R2018 sample
-    // AutoCAD's own R2000 files: opened, and read up to an entity of a kind it shows nothing of.
+    // AutoCAD's own R2000 files: opened, and read up to an entity of a kind it shows nothing of; the
+    // other releases refused.
     int Samples2000 = 0;
     for (const QString& Sample : Samples) {
-        if (ReadAll(Sample).left(6) != "AC1015") continue;
         SCOPED_TRACE(Sample.toStdString());
-        ++Samples2000;
         const TGdalCadRead Read = GdalCadRead(Sample);
+        if (ReadAll(Sample).left(6) != "AC1015") {
+            EXPECT_FALSE(Read.Opened);
+            continue;
+        }
+        ++Samples2000;
         EXPECT_TRUE(Read.Opened) << Read.Output.toStdString();
         const auto Doc = TDxfDocument::Read(DwgToDxf(ReadAll(Sample)));
         std::vector<const TDxfEntity*> Model;
