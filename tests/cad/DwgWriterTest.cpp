@@ -648,15 +648,12 @@ std::unique_ptr<TDxfDocument> StopsLast(const TDxfDocument& Doc)
     const qsizetype End = Dxf.indexOf("  0\nENDSEC\n", Begin);
     // The section's entities, each with its vertices or attributes, in the order of Entities().
     QList<QByteArray> Parts;
-    for (qsizetype At = Begin; At < End;) {
-        qsizetype Next = At;
-        do {
-            Next = Dxf.indexOf("  0\n", Dxf.indexOf('\n', Dxf.indexOf('\n', Next) + 1) + 1);
-            while (Next > 0 && Next < End && Dxf[Next - 1] != '\n') Next = Dxf.indexOf("  0\n", Next + 1);
-        } while (Next < End && (Dxf.mid(Next, 11) == "  0\nVERTEX\n" || Dxf.mid(Next, 11) == "  0\nATTRIB\n" ||
-                                Dxf.mid(Next, 11) == "  0\nSEQEND\n"));
-        Parts << Dxf.mid(At, std::min(Next, End) - At);
-        At = std::min(Next, End);
+    const QList<QByteArray> Text = Dxf.mid(Begin, End - Begin).split('\n');
+    for (qsizetype I = 0; I + 1 < Text.size(); I += 2) {
+        const QByteArray Value = Text[I + 1].trimmed();
+        if (Parts.isEmpty() || (Text[I].trimmed() == "0" && Value != "VERTEX" && Value != "ATTRIB" && Value != "SEQEND"))
+            Parts << QByteArray();
+        Parts.back() += Text[I] + '\n' + Text[I + 1] + '\n';
     }
     EXPECT_EQ(size_t(Parts.size()), Doc.Entities().size());
     QByteArray Read, Stops;
