@@ -662,7 +662,7 @@ std::unique_ptr<TDxfDocument> StopsLast(const TDxfDocument& Doc)
     return TDxfDocument::Read(Dxf.left(Begin) + Read + Stops + Dxf.mid(End));
 }
 
-// GDAL's CAD driver (a third DWG engine, libopencad) opens every drawing written here, and its features
+// GDAL's CAD driver (libopencad, one more independent reader) opens every drawing written here, and its features
 // by layer and kind are the drawing's model-space entities of the kinds it reads, up to the first of a
 // kind it does not read on from (dimensions, leaders, insert arrays, polygon meshes); each drawing is
 // also written with those last, so that it reads all the rest. AutoCAD's R2000 samples show the same
