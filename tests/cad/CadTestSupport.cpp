@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <span>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <span>
 
 QString CadSamplesFolder() {
     // The shared folder sits beside the project's checkout (or beside the folder of work trees).
@@ -444,8 +444,7 @@ namespace {
 QString GdalUnescape(QString Text)
 {
     static const QRegularExpression Escape(QStringLiteral("\\\\U\\+([0-9A-Fa-f]{4,6})"));
-    for (QRegularExpressionMatch M = Escape.match(Text); M.hasMatch(); M = Escape.match(Text))
-    {
+    for (QRegularExpressionMatch M = Escape.match(Text); M.hasMatch(); M = Escape.match(Text)) {
         const char32_t Code = M.captured(1).toUInt(nullptr, 16);
         Text.replace(M.capturedStart(), M.capturedLength(), QString::fromUcs4(&Code, 1));
     }
@@ -529,7 +528,7 @@ bool GdalCount(const TDxfDocument& Doc, std::span<const TDxfEntity> Entities, co
         if (Kind == TGdalKind::Named) ++Counts[Own + QLatin1Char(' ') + Name];
         if (E.Type == "INSERT" && Depth < 16) {
             const QString Block = Doc.Decode(O.String(2));
-            // A block of a single entity gives nothing (its model space does).
+            // A block of a single entity gives nothing (a model space of one is read).
             for (const TDxfBlock& B : Doc.Blocks())
                 if (B.Name.compare(Block, Qt::CaseInsensitive) == 0 && B.Entities.size() > 1 &&
                     !GdalCount(Doc, B.Entities, &Own, Counts, StoppedAt, Depth + 1))

@@ -61,9 +61,10 @@ struct TGdalCadRead {
 };
 TGdalCadRead GdalCadRead(const QString& File);
 // The drawing's model-space entities as the CAD driver gives them, by "layer kind" under its names: an
-// insert's block entities (nested ones too; none of a block of one entity) under the insert's layer; attributes, 2D polylines, hatches
-// and traces left out; rays, construction lines and polyface meshes as "CADUnknown"; nothing from the
-// first dimension, leader, insert array, polygon mesh or other kind it does not read on (StoppedAt).
+// insert's block entities (nested ones too; none of a block of one entity) under the insert's layer;
+// attributes, 2D polylines, hatches and traces left out; rays, construction lines and polyface meshes as
+// "CADUnknown"; nothing from the first dimension, leader, insert array, polygon mesh or other kind it
+// does not read on (StoppedAt).
 std::map<QString, int> GdalCadKinds(const TDxfDocument& Doc, QString* StoppedAt = nullptr);
 struct TDxfEntity;
 // An entity of a kind the driver does not read on from.
