@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <span>
 
 QString CadSamplesFolder() {
     // The shared folder sits beside the project's checkout (or beside the folder of work trees).
@@ -423,5 +425,145 @@ std::map<QString, int> LibreDwgErrors(const QStringList& Files)
         if (Line.startsWith("file ") && At > 0) R[QString::fromUtf8(Line.mid(5, At - 5))] = Line.mid(At + 7).toInt();
     }
     EXPECT_EQ(R.size(), size_t(Files.size())) << P.readAllStandardError().constData();
+    return R;
+}
+
+bool GdalAvailable()
+{
+    static const bool Available = [] {
+        QProcess P;
+        P.start(QStringLiteral("ogrinfo"), {QStringLiteral("--version")});
+        return P.waitForFinished(60000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
+    }();
+    return Available;
+}
+
+namespace {
+
+// The driver gives a name's characters past ASCII as "\\U+015A".
+QString GdalUnescape(QString Text)
+{
+    static const QRegularExpression Escape(QStringLiteral("\\\\U\\+([0-9A-Fa-f]{4,6})"));
+    for (QRegularExpressionMatch M = Escape.match(Text); M.hasMatch(); M = Escape.match(Text)) {
+        const char32_t Code = M.captured(1).toUInt(nullptr, 16);
+        Text.replace(M.capturedStart(), M.capturedLength(), QString::fromUcs4(&Code, 1));
+    }
+    return Text;
+}
+
+} // namespace
+
+TGdalCadRead GdalCadRead(const QString& File)
+{
+    TGdalCadRead R;
+    QProcess P;
+    P.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), File});
+    if (!P.waitForFinished(300000) || P.exitStatus() != QProcess::NormalExit) {
+        P.kill();
+        P.waitForFinished();
+        R.Output = QStringLiteral("ogrinfo did not finish");
+        return R;
+    }
+    R.Output = QString::fromUtf8(P.readAllStandardError());
+    QString Layer;
+    for (const QByteArray& Raw : P.readAllStandardOutput().split('\n')) {
+        const QString Line = QString::fromUtf8(Raw);
+        if (Line.contains(QLatin1String("using driver `CAD' successful"))) R.Opened = P.exitCode() == 0;
+        if (Line.startsWith(QLatin1String("Layer name: "))) {
+            R.Layers << GdalUnescape(Line.mid(12));
+            R.Output += Line + QLatin1Char('\n');
+        } else if (Line.startsWith(QLatin1String("OGRFeature("))) {
+            Layer = GdalUnescape(Line.mid(11, Line.lastIndexOf(QLatin1String("):")) - 11));
+        } else if (Line.startsWith(QLatin1String("  cadgeom_type (String) = "))) {
+            ++R.Features[Layer + QLatin1Char(' ') + Line.mid(26)];
+        }
+    }
+    R.Layers.sort();
+    return R;
+}
+
+namespace {
+
+// What GDAL's CAD driver makes of each kind: its name for it, nothing (read and left out), or a stop
+// (it reads no further entity of the space).
+enum class TGdalKind { Named, Left, Stop };
+
+TGdalKind GdalKindOf(const TDxfDocument& Doc, const TDxfEntity& E, QString& Name)
+{
+    static const std::map<std::string_view, QString> Names{
+        {"LINE", "CADLine"},       {"CIRCLE", "CADCircle"},   {"ARC", "CADArc"},         {"POINT", "CADPoint"},
+        {"TEXT", "CADText"},       {"MTEXT", "CADMText"},     {"ELLIPSE", "CADEllipse"}, {"SPLINE", "CADSpline"},
+        {"SOLID", "CADSolid"},     {"LWPOLYLINE", "CADLWPolyline"}, {"3DFACE", "CADFace3D"},
+        {"ATTDEF", "CADAttdef"},   {"RAY", "CADUnknown"},     {"XLINE", "CADUnknown"},
+    };
+    const TDxfObject O = E.Object(Doc);
+    if (E.Type == "POLYLINE") {
+        const int64_t Flags = O.Int(70, 0);
+        if (Flags & 16) return TGdalKind::Stop;     // a polygon mesh
+        Name = Flags & 64 ? QStringLiteral("CADUnknown") : Flags & 8 ? QStringLiteral("CADPolyline3D") : QString();
+        return Name.isEmpty() ? TGdalKind::Left : TGdalKind::Named;
+    }
+    if (E.Type == "INSERT") return O.Int(70, 1) > 1 || O.Int(71, 1) > 1 ? TGdalKind::Stop : TGdalKind::Left;
+    if (E.Type == "HATCH" || E.Type == "TRACE") return TGdalKind::Left;
+    const auto It = Names.find(E.Type);
+    if (It == Names.end()) return TGdalKind::Stop;
+    Name = It->second;
+    return TGdalKind::Named;
+}
+
+// Counts the entities under Layer (a block's under its insert's layer, nested ones too); false at a stop.
+bool GdalCount(const TDxfDocument& Doc, std::span<const TDxfEntity> Entities, const QString* Layer,
+               std::map<QString, int>& Counts, QString& StoppedAt, int Depth)
+{
+    for (const TDxfEntity& E : Entities) {
+        if (E.PaperSpace) continue;
+        const TDxfObject O = E.Object(Doc);
+        const QString Own = Layer ? *Layer : Doc.Decode(O.String(8));
+        QString Name;
+        const TGdalKind Kind = GdalKindOf(Doc, E, Name);
+        if (Kind == TGdalKind::Stop) {
+            StoppedAt = QString::fromLatin1(E.Type.data(), qsizetype(E.Type.size()));
+            return false;
+        }
+        if (Kind == TGdalKind::Named) ++Counts[Own + QLatin1Char(' ') + Name];
+        if (E.Type == "INSERT" && Depth < 16) {
+            const QString Block = Doc.Decode(O.String(2));
+            // A block of a single entity gives nothing (a model space of one is read).
+            for (const TDxfBlock& B : Doc.Blocks())
+                if (B.Name.compare(Block, Qt::CaseInsensitive) == 0 && B.Entities.size() > 1 &&
+                    !GdalCount(Doc, B.Entities, &Own, Counts, StoppedAt, Depth + 1))
+                    return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::map<QString, int> GdalCadKinds(const TDxfDocument& Doc, QString* StoppedAt)
+{
+    std::map<QString, int> R;
+    QString Stop;
+    GdalCount(Doc, Doc.Entities(), nullptr, R, Stop, 0);
+    if (StoppedAt) *StoppedAt = Stop;
+    return R;
+}
+
+bool GdalStopsAt(const TDxfDocument& Doc, const TDxfEntity& Entity)
+{
+    QString Name;
+    return GdalKindOf(Doc, Entity, Name) == TGdalKind::Stop;
+}
+
+std::vector<std::map<QString, int>> GdalCadPrefixes(const TDxfDocument& Doc)
+{
+    std::vector<std::map<QString, int>> R{{}};
+    std::map<QString, int> Counts;
+    QString Stop;
+    for (const TDxfEntity& E : Doc.Entities()) {
+        if (E.PaperSpace) continue;
+        if (!GdalCount(Doc, std::span(&E, 1), nullptr, Counts, Stop, 0)) break;
+        R.push_back(Counts);
+    }
     return R;
 }

@@ -48,3 +48,26 @@ bool DwgReaderReady();
 // libredwg-web's own reader's error code for each file (tests/cad/dwg_check.mjs under Node): the helper
 // converts what it can even with a CRC error, so its code is asked for directly.
 std::map<QString, int> LibreDwgErrors(const QStringList& Files);
+
+// GDAL's CAD driver (Debian's gdal-bin, ogrinfo) as one more independent DWG reader.
+bool GdalAvailable();
+// What `ogrinfo -ro -al` made of a file: opened with the CAD driver, its layers, and its features by
+// "layer kind" (the driver's cadgeom_type, "CADLine", ...).
+struct TGdalCadRead {
+    bool Opened = false;
+    QStringList Layers;
+    std::map<QString, int> Features;
+    QString Output;   // standard error and the layer lines, for a failure's message
+};
+TGdalCadRead GdalCadRead(const QString& File);
+// The drawing's model-space entities as the CAD driver gives them, by "layer kind" under its names: an
+// insert's block entities (nested ones too; none of a block of one entity) under the insert's layer;
+// attributes, 2D polylines, hatches and traces left out; rays, construction lines and polyface meshes as
+// "CADUnknown"; nothing from the first dimension, leader, insert array, polygon mesh or other kind it
+// does not read on (StoppedAt).
+std::map<QString, int> GdalCadKinds(const TDxfDocument& Doc, QString* StoppedAt = nullptr);
+struct TDxfEntity;
+// An entity of a kind the driver does not read on from.
+bool GdalStopsAt(const TDxfDocument& Doc, const TDxfEntity& Entity);
+// The same counts after each model-space entity, from none to where it stops.
+std::vector<std::map<QString, int>> GdalCadPrefixes(const TDxfDocument& Doc);

@@ -2,6 +2,7 @@
 // arrays of inserts, polygon and polyface meshes, leaders, tolerances and paper-space viewports, written
 // as DWG and read back by both DWG engines here as they were written.
 #include "CadTestSupport.h"
+#include "DwgFixtures.h"
 
 #include "cad/DwgHelper.h"
 #include "cad/DwgWriter.h"
@@ -64,6 +65,8 @@ QByteArray InsertAfter(QByteArray Dxf, const QByteArray& Mark, const QByteArray&
     EXPECT_GE(At, 0) << Mark.constData();
     return Dxf.insert(At + Mark.size(), Text);
 }
+
+} // namespace
 
 // A drawing of every kind this covers, each kind in its main forms.
 std::unique_ptr<TDxfDocument> NewKinds()
@@ -153,6 +156,8 @@ std::unique_ptr<TDxfDocument> NewKinds()
     Dxf = InsertAfter(Dxf, "  2\nENTITIES\n", Entities);
     return TDxfDocument::Read(Dxf);
 }
+
+namespace {
 
 // The flags (group 70) of each dimension by its block's name.
 std::map<QString, int64_t> DimensionFlags(const TDxfDocument& Doc)

@@ -3,7 +3,9 @@
 // the tables and entities) equals the drawing written; kinds it does not cover are refused by name.
 #include "CadSamples.h"
 #include "CadTestSupport.h"
+#include "DwgFixtures.h"
 
+#include "cad/CadLibrary.h"
 #include "cad/DwgDrawingData.h"
 #include "cad/DwgHelper.h"
 #include "cad/DwgWriter.h"
@@ -627,6 +629,145 @@ TEST(DwgWriter, TheFuzzCorpusReadsBack)
     }
     EXPECT_GE(Written.size(), 6);
     for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
+}
+
+
+std::string Lines(const std::map<QString, int>& Counts)
+{
+    std::string R;
+    for (const auto& [Key, Count] : Counts) R += QStringLiteral("%1 %2\n").arg(Key).arg(Count).toStdString();
+    return R;
+}
+
+// The drawing with the model-space entities GDAL's CAD driver stops at moved to the end, so that it reads
+// all the others.
+std::unique_ptr<TDxfDocument> StopsLast(const TDxfDocument& Doc)
+{
+    const QByteArray Dxf = Doc.Write();
+    const qsizetype Begin = Dxf.indexOf("  2\nENTITIES\n") + 13;
+    const qsizetype End = Dxf.indexOf("  0\nENDSEC\n", Begin);
+    // The section's entities, each with its vertices or attributes, in the order of Entities().
+    QList<QByteArray> Parts;
+    const QList<QByteArray> Text = Dxf.mid(Begin, End - Begin).split('\n');
+    for (qsizetype I = 0; I + 1 < Text.size(); I += 2) {
+        const QByteArray Value = Text[I + 1].trimmed();
+        if (Parts.isEmpty() || (Text[I].trimmed() == "0" && Value != "VERTEX" && Value != "ATTRIB" && Value != "SEQEND"))
+            Parts << QByteArray();
+        Parts.back() += Text[I] + '\n' + Text[I + 1] + '\n';
+    }
+    EXPECT_EQ(size_t(Parts.size()), Doc.Entities().size());
+    QByteArray Read, Stops;
+    for (qsizetype I = 0; I < Parts.size() && size_t(I) < Doc.Entities().size(); ++I)
+        (GdalStopsAt(Doc, Doc.Entities()[size_t(I)]) ? Stops : Read) += Parts[I];
+    return TDxfDocument::Read(Dxf.left(Begin) + Read + Stops + Dxf.mid(End));
+}
+
+// GDAL's CAD driver (libopencad, one more independent reader) opens every drawing written here, and its features
+// by layer and kind are the drawing's model-space entities of the kinds it reads, up to the first of a
+// kind it does not read on from (dimensions, leaders, insert arrays, polygon meshes); each drawing is
+// also written with those last, so that it reads all the rest. AutoCAD's R2000 samples show the same
+// limit: it reads them up to an entity of a kind it does not read (a region, a trace).
+TEST(DwgWriter, GdalReadsTheWrittenLayersAndEntities)
+{
+    if (!GdalAvailable()) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed (scripts/setup)";
+    QTemporaryDir Dir;
+    struct TCase {
+        const char* Name;
+        std::unique_ptr<TDxfDocument> Doc;
+        const char* StoppedAt;      // as written
+    };
+    TCase Cases[] = {
+        {"every kind", EveryKind(), "DIMENSION"},
+        {"kinds beyond the export's", NewKinds(), "DIMENSION"},
+        {"drawing data", TDxfDocument::Read(DrawingData()), "DIMENSION"},
+        {"layouts", TDxfDocument::Read(LayoutsDrawing()), ""},
+    };
+    auto Check = [&](const QString& Name, const TDxfDocument& Doc, QString* StoppedAt = nullptr) {
+        SCOPED_TRACE(Name.toStdString());
+        const QString File = Dir.filePath(Name + ".dwg");
+        WriteAll(File, DwgWrite(Doc));
+        const TGdalCadRead Read = GdalCadRead(File);
+        EXPECT_TRUE(Read.Opened) << Read.Output.toStdString();
+        const auto Want = GdalCadKinds(Doc, StoppedAt);
+        EXPECT_EQ(Lines(Read.Features), Lines(Want)) << Read.Output.toStdString();
+        QStringList Layers;
+        for (const auto& [Key, Count] : Want) Layers << Key.left(Key.lastIndexOf(QLatin1Char(' ')));
+        Layers.removeDuplicates();
+        Layers.sort();
+        EXPECT_EQ(Read.Layers, Layers);
+    };
+    for (const auto& C : Cases) {
+        QString Stop;
+        Check(QString::fromLatin1(C.Name), *C.Doc, &Stop);
+        EXPECT_EQ(Stop, QLatin1String(C.StoppedAt)) << C.Name;
+        const auto Reordered = StopsLast(*C.Doc);
+        Check(QString::fromLatin1(C.Name) + QStringLiteral(" stops last"), *Reordered);
+        EXPECT_EQ(Dump(*Reordered).size(), Dump(*C.Doc).size()) << C.Name;
+    }
+    // What the checks cover: a cp1250 layer name, nested and mirrored inserts, every kind it names.
+    const auto Every = GdalCadKinds(*StopsLast(*EveryKind()));
+    for (const char* Line : {"Ściany_B CADText", "CYRK CADLine", "CYRK CADCircle", "0 CADPolyline3D", "Warstwa_A CADAttdef"})
+        EXPECT_TRUE(Every.contains(QString::fromUtf8(Line))) << Line;
+    EXPECT_EQ(Every.at("CYRK CADLine"), 2);     // two inserts of the valve (the group's block holds one entity)
+    const auto Kinds = GdalCadKinds(*StopsLast(*NewKinds()));
+    EXPECT_TRUE(std::any_of(Kinds.begin(), Kinds.end(), [](const auto& K) { return K.first.endsWith("CADFace3D"); }));
+    EXPECT_TRUE(std::any_of(Kinds.begin(), Kinds.end(), [](const auto& K) { return K.first.endsWith("CADUnknown"); }));
+
+    // Samples from elsewhere with a layer switched off, written as R2000 (those the writer covers).
+    const QStringList Samples = CadSampleDwgs();
+    if (Samples.isEmpty() || !DwgReaderReady()) {
+        std::cout << "[   INFO   ] no ../shared/cad-samples folder or DWG helper: the samples are not checked\n";
+        return;
+    }
+    int Edited = 0;
+    for (const QString& Sample : Samples) {
+        SCOPED_TRACE(Sample.toStdString());
+        const auto Doc = TDxfDocument::Read(DwgToDxf(ReadAll(Sample)));
+        if (!DwgUnwritableKinds(*Doc).isEmpty()) continue;
+        int Version = 0;
+        const TVIPHandle H = VIPReadFile(Sample, 32000, 32000, 1, Version);
+        ASSERT_NE(H, 0);
+        TVIPLayerRecord R;
+        ASSERT_EQ(VIPGetFirstLayer(H, R), 0);
+        R.Color = int16_t(-R.Color);
+        ASSERT_EQ(VIPReplaceLayer(H, R), 1);
+        const QString File = Dir.filePath(QStringLiteral("edited ") + QFileInfo(Sample).fileName());
+        ASSERT_EQ(VIPSaveFile(H, File, Version), 1);
+        VIPClose(H);
+        ASSERT_TRUE(ReadAll(File).startsWith("AC1015"));
+        const TGdalCadRead Read = GdalCadRead(File);
+        EXPECT_TRUE(Read.Opened) << Read.Output.toStdString();
+        EXPECT_EQ(Lines(Read.Features), Lines(GdalCadKinds(*Doc))) << Read.Output.toStdString();
+        ++Edited;
+    }
+    EXPECT_GE(Edited, 2);   // the R2000 text, the R2018 sample
+    // AutoCAD's own R2000 files: opened, and read up to an entity of a kind it shows nothing of; the
+    // other releases refused.
+    int Samples2000 = 0;
+    for (const QString& Sample : Samples) {
+        SCOPED_TRACE(Sample.toStdString());
+        const TGdalCadRead Read = GdalCadRead(Sample);
+        if (ReadAll(Sample).left(6) != "AC1015") {
+            EXPECT_FALSE(Read.Opened);
+            continue;
+        }
+        ++Samples2000;
+        EXPECT_TRUE(Read.Opened) << Read.Output.toStdString();
+        const auto Doc = TDxfDocument::Read(DwgToDxf(ReadAll(Sample)));
+        std::vector<const TDxfEntity*> Model;
+        for (const TDxfEntity& E : Doc->Entities())
+            if (!E.PaperSpace) Model.push_back(&E);
+        const auto Prefixes = GdalCadPrefixes(*Doc);
+        const auto Match = std::find(Prefixes.begin(), Prefixes.end(), Read.Features);
+        ASSERT_NE(Match, Prefixes.end()) << Lines(Read.Features);
+        const size_t Count = size_t(Match - Prefixes.begin());
+        std::cout << "[   INFO   ] " << QFileInfo(Sample).fileName().toStdString() << ": GDAL reads " << Count << " of "
+                  << Model.size() << " model-space entities"
+                  << (Count < Model.size() ? " (up to a " + std::string(Model[Count]->Type) + ")" : std::string()) << "\n";
+        // Where it stops, the next entity is one it gives no feature for.
+        EXPECT_TRUE(Count + 1 >= Prefixes.size() || Prefixes[Count + 1] == Prefixes[Count]);
+    }
+    EXPECT_EQ(Samples2000, 3);
 }
 
 } // namespace

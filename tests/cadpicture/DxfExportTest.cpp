@@ -354,6 +354,27 @@ TEST(DxfExport, EveryCaseAsDwgReadsBackAsItsDxf) {
     for (const auto& [File, Error] : LibreDwgErrors(Files)) EXPECT_EQ(Error, 0) << File.toStdString();
 }
 
+// GDAL's CAD driver reads every export case written as DWG with the layers and, by kind, the entities of
+// its DXF export (what it reads of them: tests/cad, DwgWriter.GdalReadsTheWrittenLayersAndEntities).
+TEST(DxfExport, EveryCaseAsDwgReadsInGdal) {
+    if (!GdalAvailable()) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed (scripts/setup)";
+    QTemporaryDir Dir;
+    for (const TCase& C : Cases()) {
+        SCOPED_TRACE(C.File);
+        const QString Dxf = Dir.filePath(C.File);
+        const QString Dwg = Dir.filePath(QFileInfo(C.File).completeBaseName() + ".dwg");
+        auto P = MakePicture(C.Layers);
+        ASSERT_TRUE(ExportDrawingToDxf(P.get(), C.Units, Dxf, false, C.OffNotPrinted, C.OffFill));
+        auto Q = MakePicture(C.Layers);
+        ASSERT_TRUE(ExportDrawingToDxf(Q.get(), C.Units, Dwg, false, C.OffNotPrinted, C.OffFill));
+        const auto Want = GdalCadKinds(*TDxfDocument::Read(ReadAll(Dxf)));
+        ASSERT_FALSE(Want.empty());
+        const TGdalCadRead Read = GdalCadRead(Dwg);
+        EXPECT_TRUE(Read.Opened) << Read.Output.toStdString();
+        EXPECT_EQ(Read.Features, Want) << Read.Output.toStdString();
+    }
+}
+
 TEST(DxfExport, FilesPassEzdxfAndLibdxfrw) {
     if (!EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup installs it)";
     QTemporaryDir Dir;
