@@ -247,7 +247,7 @@ bool TDM_CatProd::ShowItemInfo(TComponent* Owner, TCatProdItem* Item) {
     return ShowCatItemInfoWindow(Owner, IndCat, Item, [this] {
         IndCat->SetCurrentItem(nullptr);
         R_CatItem->SetLinkObjectSilent(nullptr);
-    });
+    }, Item->Owner());
 }
 
 void InitializeProducers() {

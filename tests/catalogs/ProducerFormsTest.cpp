@@ -293,7 +293,7 @@ TEST_F(ProducerForms, DocumentsThePageShowsStayWhileOtherProducersFillTheCacheOr
 }
 
 TEST_F(ProducerForms, InfoShowsTheProducersFormReadOnlyInAWindowOfItsOwn) {
-    ThenIn<TF_CatItemInfo>([](TF_CatItemInfo* W) {
+    ThenIn<TF_CatItemInfo>([this](TF_CatItemInfo* W) {
         EXPECT_EQ(W->Caption(), "Informacja o producencie lub dystrybutorze");
         auto* Form = dynamic_cast<TF_CatProdItem*>(W->ItemForm());
         ASSERT_NE(Form, nullptr);
@@ -301,6 +301,11 @@ TEST_F(ProducerForms, InfoShowsTheProducersFormReadOnlyInAWindowOfItsOwn) {
         EXPECT_EQ(Form->ED_Symbol->Text(), "VALTEC");
         EXPECT_EQ(Form->ED_Fax->Text(), "12 637 20 21");
         EXPECT_TRUE(Form->ED_Fax->ReadOnly());
+        // The producers catalogue has a picture: it is the window's icon.
+        TCatItem* Shown = Prod->IndCat->FindBySymbol(QStringLiteral("VALTEC"));
+        ASSERT_NE(Shown, nullptr);
+        ASSERT_NE(Shown->Owner()->GetGlyph(), nullptr);
+        EXPECT_NE(reinterpret_cast<HICON>(SendMessage(W->Handle(), WM_GETICON, ICON_BIG, 0)), nullptr);
         W->SetModalResult(mrCancel);
     });
     EXPECT_TRUE(Prod->Info(nullptr, QStringLiteral(" valtec ")));
