@@ -1108,9 +1108,9 @@ QByteArray TWriter::Write()
     HeaderAndLayouts();
     // The layouts in the drawing's order, the two every drawing has added where it lacks them.
     std::vector<std::pair<QByteArray, uint64_t>> Layouts = FData->LayoutItems;
-    for (const auto& [Name, Handle] : {std::pair<QByteArray, uint64_t>{"Layout1", hPaperLayout}, {"Model", hModelLayout}})
-        if (std::none_of(Layouts.begin(), Layouts.end(), [&](const auto& I) { return I.second == Handle; }))
-            Layouts.emplace_back(Name, Handle);
+    for (const auto& Own : {std::pair<QByteArray, uint64_t>{"Layout1", hPaperLayout}, {"Model", hModelLayout}})
+        if (std::none_of(Layouts.begin(), Layouts.end(), [&](const auto& I) { return I.second == Own.second; }))
+            Layouts.push_back(Own);
     Add(hLayouts, DwgDictionary({.Handle = hLayouts, .Owner = hNamedObjects, .Reactors = Root, .Items = Layouts}));
     FParts.Classes = DwgClassesData(FData->Variables);
 
