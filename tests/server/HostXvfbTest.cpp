@@ -90,6 +90,18 @@ QString PutParams(const QTemporaryDir& Dir, const QString& Name, const QString& 
     return PutFile(Dir, Name, Block + Area);
 }
 
+// A DXF with layers First and Second in their colours (a negative one: the layer is off), a diagonal on
+// each (First's rising, Second's falling), 100 x 100 units.
+QByteArray TwoLayerDxf(const QByteArray& First, int FirstColour, const QByteArray& Second, int SecondColour) {
+    return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
+           "0\nLAYER\n2\n" + First + "\n70\n0\n62\n" + QByteArray::number(FirstColour) + "\n6\nCONTINUOUS\n"
+           "0\nLAYER\n2\n" + Second + "\n70\n0\n62\n" + QByteArray::number(SecondColour) + "\n6\nCONTINUOUS\n"
+           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+           "0\nLINE\n8\n" + First + "\n10\n0\n20\n0\n11\n100\n21\n100\n"
+           "0\nLINE\n8\n" + Second + "\n10\n0\n20\n100\n11\n100\n21\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+}
+
 // The DWG sample the picture sessions load; empty where it or the DWG reader's helper is not installed.
 QString SampleDwg() {
     const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
@@ -586,14 +598,8 @@ TEST(HostXvfb, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
     QTemporaryDir Dir;
     const QString Out = Dir.filePath(QStringLiteral("out"));
     QDir().mkpath(Out);
-    // Layers RED (on) and GREEN (off), a diagonal on each, 100 x 100 units.
-    const QByteArray Dxf =
-        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
-        "0\nLAYER\n2\nRED\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nLAYER\n2\nGREEN\n70\n0\n62\n-3\n6\nCONTINUOUS\n"
-        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-        "0\nLINE\n8\nRED\n10\n0\n20\n0\n11\n100\n21\n100\n0\nLINE\n8\nGREEN\n10\n0\n20\n100\n11\n100\n21\n0\n"
-        "0\nENDSEC\n0\nEOF\n";
-    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), Dxf);
+    // Layers RED (on) and GREEN (off).
+    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), TwoLayerDxf("RED", 1, "GREEN", -3));
     const QString DwgFile = SampleDwg();
     const bool WithDwg = !DwgFile.isEmpty();
     QByteArray Script =
@@ -741,14 +747,8 @@ TEST(HostXvfb, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDialog) {
     QTemporaryDir Dir;
     const QString Out = Dir.filePath(QStringLiteral("out"));
     QDir().mkpath(Out);
-    // Layers A (blue) and B (red), a diagonal on each, 100 x 100 units.
-    const QByteArray Dxf =
-        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
-        "0\nLAYER\n2\nA\n70\n0\n62\n5\n6\nCONTINUOUS\n0\nLAYER\n2\nB\n70\n0\n62\n1\n6\nCONTINUOUS\n"
-        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-        "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n100\n21\n100\n0\nLINE\n8\nB\n10\n0\n20\n100\n11\n100\n21\n0\n"
-        "0\nENDSEC\n0\nEOF\n";
-    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), Dxf);
+    // Layers A (blue) and B (red).
+    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), TwoLayerDxf("A", 5, "B", 1));
     const QString DwgFile = SampleDwg();
     const bool WithDwg = !DwgFile.isEmpty();
     auto Commands = [&](const QString& Par) {
