@@ -386,20 +386,30 @@ TEST(CadLeader, SplinePathsThroughTheVerticesAsEzdxfDrawsThem)
 
 namespace {
 
-// The box centre of each filled area a walk gives (a glyph's outline, or a run of them).
-class TInkSink : public ICadSink {
+// The box of each filled area a walk gives (a glyph's outline, or a run of them).
+class TBoxSink : public ICadSink {
 public:
-    std::vector<TCadPoint> Centres;
+    std::vector<TCadBox> Boxes;
     void Polyline(std::span<const TCadPoint>, bool, const TCadStyle&) override {}
     void Fill(std::span<const std::vector<TCadPoint>> Rings, const TCadStyle&) override
     {
         TCadBox B;
         for (const auto& R : Rings)
             for (const TCadPoint& P : R) B.Add(P);
-        Centres.push_back({(B.MinX + B.MaxX) / 2, (B.MinY + B.MaxY) / 2});
+        Boxes.push_back(B);
     }
     void Dot(TCadPoint, const TCadStyle&) override {}
 };
+
+// The end of an ezdxf script that made the drawing d: saved as its first argument, read back and every
+// MTEXT exploded by ezdxf, a loop over the TEXT lines that stand in for them (as t).
+const char* const ExplodedByEzdxf =
+    "d.saveas(sys.argv[1])\n"
+    "m = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+    "with MTextExplode(m) as x:\n"
+    "    for e in m.query('MTEXT'):\n"
+    "        x.explode(e)\n"
+    "for t in m.query('TEXT'):\n";
 
 } // namespace
 
@@ -422,14 +432,8 @@ TEST(CadMText, ColumnsLaidOutAsEzdxfExplodesThem)
         "m.add_mtext_dynamic_auto_height_columns(lines, width=10, gutter_width=2, height=5, count=3,\n"
         "                                        dxfattribs=dict(a, insert=(0, -100)))\n"
         "m.add_mtext_dynamic_manual_height_columns(lines, width=10, gutter_width=2, heights=[3, 8, 5],\n"
-        "                                          dxfattribs=dict(a, insert=(0, -200)))\n"
-        "d.saveas(sys.argv[1])\n"
-        "m = ezdxf.readfile(sys.argv[1]).modelspace()\n"
-        "with MTextExplode(m) as x:\n"
-        "    for e in m.query('MTEXT'):\n"
-        "        x.explode(e)\n"
-        "for t in m.query('TEXT'):\n"
-        "    print('%s %.4f %.4f' % (t.dxf.text, t.dxf.insert.x, t.dxf.insert.y))\n";
+        "                                          dxfattribs=dict(a, insert=(0, -200)))\n" +
+        QByteArray(ExplodedByEzdxf) + "    print('%s %.4f %.4f' % (t.dxf.text, t.dxf.insert.x, t.dxf.insert.y))\n";
     QString Error;
     const QList<QByteArray> Rows = RunPython(QString::fromUtf8(Script), {File}, &Error).trimmed().split('\n');
     ASSERT_EQ(Rows.size(), 18) << Error.toStdString();
@@ -448,10 +452,11 @@ TEST(CadMText, ColumnsLaidOutAsEzdxfExplodesThem)
     EXPECT_EQ(Places[2].Text, "three");
     EXPECT_NEAR(Places[2].X, 12, 1e-9);
     const auto Doc = TDxfDocument::Read(ReadAll(File));
-    TInkSink Sink;
+    TBoxSink Sink;
     WalkCad(*Doc, Sink, TCadWalkOptions());
-    ASSERT_FALSE(Sink.Centres.empty());
-    for (const TCadPoint& C : Sink.Centres) {
+    ASSERT_FALSE(Sink.Boxes.empty());
+    for (const TCadBox& B : Sink.Boxes) {
+        const TCadPoint C{(B.MinX + B.MaxX) / 2, (B.MinY + B.MaxY) / 2};
         auto It = std::find_if(Places.begin(), Places.end(), [&](const TPlace& P) {
             return C.X >= P.X - 0.2 && C.X < P.X + 11 && C.Y >= P.Y - 0.5 && C.Y <= P.Y + 1.2;
         });
@@ -462,21 +467,6 @@ TEST(CadMText, ColumnsLaidOutAsEzdxfExplodesThem)
 }
 
 namespace {
-
-// The box of each filled area a walk gives (a glyph's outline, or a run of them).
-class TBoxSink : public ICadSink {
-public:
-    std::vector<TCadBox> Boxes;
-    void Polyline(std::span<const TCadPoint>, bool, const TCadStyle&) override {}
-    void Fill(std::span<const std::vector<TCadPoint>> Rings, const TCadStyle&) override
-    {
-        TCadBox B;
-        for (const auto& R : Rings)
-            for (const TCadPoint& P : R) B.Add(P);
-        Boxes.push_back(B);
-    }
-    void Dot(TCadPoint, const TCadStyle&) override {}
-};
 
 // One MTEXT 2.5 high at (0, Y) in a box Width wide, with ezdxf's attributes.
 std::string MTextOf(const char* Text, double Y, double Width)
@@ -516,20 +506,15 @@ TEST(CadMText, IndentsAndTabStopsPlaceWordsAsEzdxfExplodesThem)
         Arguments << (I == 6 ? QStringLiteral("21 ") : QStringLiteral("100 ")) + QString::fromUtf8(Texts[I]);
     QString Error;
     const QByteArray Out = RunPython(
-        "import sys, ezdxf\n"
-        "from ezdxf.addons import MTextExplode\n"
-        "d = ezdxf.new('R2000')\n"
-        "m = d.modelspace()\n"
-        "for i, a in enumerate(sys.argv[2:]):\n"
-        "    w, t = a.split(' ', 1)\n"
-        "    m.add_mtext(t, dxfattribs={'char_height': 2.5, 'width': float(w), 'insert': (0, -20 * i)})\n"
-        "d.saveas(sys.argv[1])\n"
-        "m = ezdxf.readfile(sys.argv[1]).modelspace()\n"
-        "with MTextExplode(m) as x:\n"
-        "    for e in m.query('MTEXT'):\n"
-        "        x.explode(e)\n"
-        "for t in m.query('TEXT'):\n"
-        "    print('%s %.4f %.4f' % (t.dxf.text.strip(), t.dxf.insert.x, t.dxf.insert.y))\n",
+        QString::fromUtf8(
+            "import sys, ezdxf\n"
+            "from ezdxf.addons import MTextExplode\n"
+            "d = ezdxf.new('R2000')\n"
+            "m = d.modelspace()\n"
+            "for i, a in enumerate(sys.argv[2:]):\n"
+            "    w, t = a.split(' ', 1)\n"
+            "    m.add_mtext(t, dxfattribs={'char_height': 2.5, 'width': float(w), 'insert': (0, -20 * i)})\n" +
+            QByteArray(ExplodedByEzdxf) + "    print('%s %.4f %.4f' % (t.dxf.text.strip(), t.dxf.insert.x, t.dxf.insert.y))\n"),
         Arguments, &Error);
     struct TWord {
         QByteArray Text;

@@ -5,10 +5,8 @@
 // the extended dialog and saved is in the catalogue file as the generator's own reader reads it.
 #include "demo/ItemFormColours.h"
 
-#include "XvfbSupport.h"
-#include "SampleCatalogs.h"
+#include "FormsXvfb.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -28,18 +26,6 @@ int Pixels(const TXwdImage& Shot, unsigned Colour) {
     int Count = 0;
     Shot.Box(ScreenRgb(TColor(Colour)), Shot.Rect(), &Count);
     return Count;
-}
-
-// The demo's "NAME x y" line as a point.
-QStringList At(const QByteArray& Output, const QByteArray& Name) {
-    const QList<int> P = OutputNumbers(Output, Name);
-    return P.size() == 2 ? QStringList{QString::number(P[0]), QString::number(P[1])} : QStringList{};
-}
-
-bool Click(const TXvfbSession& S, const QStringList& Point) {
-    if (Point.isEmpty()) return false;
-    return S.Tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + Point) &&
-           S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
 }
 
 struct TPageShot {
@@ -80,7 +66,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
             {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QString::fromLatin1(F.Mode)}},
             [&](const TXvfbSession& S) {
                 for (int Page : Order) {
-                    if (F.Pages.size() > 1 && !Click(S, At(*S.Output, "TAB" + QByteArray::number(Page)))) break;
+                    if (F.Pages.size() > 1 && !ClickOn(S, *S.Output, "TAB" + QByteArray::number(Page))) break;
                     const qsizetype From = S.Output->size();
                     S.Demo->write("report\n");
                     if (!S.WaitFor("SHOWN", 10000)) break;
@@ -150,17 +136,17 @@ TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
             S.MapPolishLetters();
             QThread::msleep(300);
             // The table cell: a click opens its editor with the text selected, typing replaces it, Enter writes it.
-            if (!Click(S, At(*S.Output, "CELL"))) return;
+            if (!ClickOn(S, *S.Output, "CELL")) return;
             QThread::msleep(300);
             Type(Polish);
             Key(QStringLiteral("Return"));
             QThread::msleep(300);
             // The bound edit: a click in it, everything selected, the text typed; OK writes the record back.
-            if (!Click(S, At(*S.Output, "EDIT"))) return;
+            if (!ClickOn(S, *S.Output, "EDIT")) return;
             Key(QStringLiteral("ctrl+a"));
             Type(Polish);
             QThread::msleep(300);
-            if (!Click(S, At(*S.Output, "OK"))) return;
+            if (!ClickOn(S, *S.Output, "OK")) return;
             QThread::msleep(500);
             const qsizetype From = S.Output->size();
             S.Demo->write("report\n");
@@ -180,22 +166,15 @@ TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
     EXPECT_EQ(Line("ADDRESS"), Polish);
 }
 
-// The generator's reader of a layout-A catalogue file: its lines ("version ...", then code TAB symbol TAB
-// description TAB producer per item).
-static QStringList ReadWithGenerator(const QString& File) {
-    QProcess P;
-    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), QStringLiteral("--read"), File});
-    if (!P.waitForFinished(30000) || P.exitCode() != 0) return {};
-    return QString::fromUtf8(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile) {
     if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString File = Sample + QStringLiteral("Grzejniki.rad");
-    const QStringList Before = ReadWithGenerator(File);
+    // The generator's reader of a layout-A catalogue file: "version ...", then code TAB symbol TAB
+    // description TAB producer per item.
+    const QStringList Before = GeneratorLines(QStringLiteral("--read"), File);
     ASSERT_EQ(Before.size(), 21);
     const QString Changed = QStringLiteral("Grzejnik płytowy 22 po zmianie");
     QStringList After;
@@ -212,42 +191,19 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
         QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("radedit")}},
         [&](const TXvfbSession& S) {
-            auto Tool = [&](const QStringList& Args, const char* Step) {
-                const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
-                Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
-                return Ok;
-            };
-            if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
-                       QStringLiteral("windowfocus"), QStringLiteral("--sync")},
-                      "focus"))
-                return;
+            const TFormSteps D{S, Steps};
+            if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
             S.MapPolishLetters();
             QThread::msleep(400);
             // The description: a click, everything selected, the new text typed.
-            if (!Click(S, At(*S.Output, "DESC"))) return;
-            Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
-            Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Changed}, "type");
+            if (!ClickOn(S, *S.Output, "DESC")) return;
+            D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
+            D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Changed}, "type");
             QThread::msleep(300);
-            // Committed, every item selected, saved.
-            if (!Click(S, At(*S.Output, "OK"))) return;
-            QThread::msleep(400);
-            if (!Click(S, At(*S.Output, "ALL"))) return;
-            QThread::msleep(400);
-            if (!Click(S, At(*S.Output, "SAVE"))) return;
-            // The save dialog: the catalogue's own file named and confirmed.
-            if (!Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                       QStringLiteral("^Zachowaj grzejniki"), QStringLiteral("windowfocus"), QStringLiteral("--sync")},
-                      "save dialog"))
-                return;
-            QThread::msleep(400);
-            Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select name");
-            Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), File}, "name");
-            Tool({QStringLiteral("key"), QStringLiteral("Return")}, "confirm");
-            for (int Try = 0; Try < 40; ++Try) {
-                QThread::msleep(250);
-                After = ReadWithGenerator(File);
-                if (After.join(QLatin1Char('\n')).contains(Changed)) break;
-            }
+            // Committed, every item selected, saved; in the save dialog the catalogue's own file named and
+            // confirmed.
+            if (!D.SaveEveryItem(*S.Output, "OK", "ALL", "SAVE", QStringLiteral("Zachowaj grzejniki"), File)) return;
+            After = LinesOnceSaved(QStringLiteral("--read"), File, Changed);
             TXwdImage Image;
             if (Image.Read(S.Shot())) Image.SaveIfAsked();
         });
@@ -269,14 +225,6 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
     std::map<QString, QString> Expected = BySymbol(Before);
     Expected[QStringLiteral("P22-600")] = QStringLiteral("302|") + Changed + QStringLiteral("|CALORA");
     EXPECT_EQ(BySymbol(After), Expected) << Steps.constData();
-}
-
-// The value after "NAME " on the last line that starts with it.
-static QString LastValue(const QByteArray& Output, const QByteArray& Name) {
-    QString Found;
-    for (const QByteArray& Line : Output.split('\n'))
-        if (Line.startsWith(Name + ' ')) Found = QString::fromUtf8(Line.mid(Name.size() + 1));
-    return Found;
 }
 
 TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) {
@@ -327,38 +275,26 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
             {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("radpages")},
              {QStringLiteral("ARD_DEMO_ITEM"), QString::fromLatin1(F.Item)}},
             [&](const TXvfbSession& S) {
-                auto Tool = [&](const QStringList& Args, const char* Step) {
-                    const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
-                    Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
-                    return Ok;
-                };
-                auto Report = [&]() {
-                    const qsizetype From = S.Output->size();
-                    S.Demo->write("report\n");
-                    return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
-                };
-                if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
-                           QStringLiteral("windowfocus"), QStringLiteral("--sync")},
-                          "focus"))
-                    return;
+                const TFormSteps D{S, Steps};
+                if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
                 QByteArray Last = *S.Output;
                 for (const TPage& P : F.Pages) {
                     TSeen Page;
                     // The page chosen by a click on its tab.
-                    if (!Click(S, At(Last, "TAB" + QByteArray::number(P.Page)))) return;
+                    if (!ClickOn(S, Last, "TAB" + QByteArray::number(P.Page))) return;
                     QThread::msleep(300);
-                    Page.Before = Report();
+                    Page.Before = D.Report();
                     if (Page.Before.isEmpty()) return;
                     // A click in the edit, its text replaced by the typed one, the edit left.
-                    if (!Click(S, At(Page.Before, P.Edit))) return;
-                    Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
-                    Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), P.Typed}, "type");
-                    Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
+                    if (!ClickOn(S, Page.Before, P.Edit)) return;
+                    D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
+                    D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), P.Typed}, "type");
+                    D.Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
                     QThread::msleep(300);
                     // Committed: the dialog's item takes what the form holds.
-                    if (!Click(S, At(Page.Before, "AT_Ok"))) return;
+                    if (!ClickOn(S, Page.Before, "AT_Ok")) return;
                     QThread::msleep(400);
-                    Page.After = Report();
+                    Page.After = D.Report();
                     TXwdImage Image;
                     if (Image.Read(S.Shot())) Page.TreePixels = Pixels(Image, Tree);
                     Seen.push_back(Page);
@@ -366,17 +302,14 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
                 }
                 if (std::string(F.Class) != "TF_CatRadSeriesItem") return;
                 // A new item: the insert button asks for its kind, the second chosen with the keys.
-                if (!Click(S, At(Last, "AT_Insert"))) return;
-                if (!Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                           QStringLiteral("^Nowy grzejnik"), QStringLiteral("windowfocus"), QStringLiteral("--sync")},
-                          "new item"))
-                    return;
+                if (!ClickOn(S, Last, "AT_Insert")) return;
+                if (!D.Focus(QStringLiteral("^Nowy grzejnik"), "new item", true)) return;
                 QThread::msleep(300);
-                Tool({QStringLiteral("key"), QStringLiteral("Home")}, "first");
-                Tool({QStringLiteral("key"), QStringLiteral("Down")}, "second");
-                Tool({QStringLiteral("key"), QStringLiteral("Return")}, "ok");
+                D.Tool({QStringLiteral("key"), QStringLiteral("Home")}, "first");
+                D.Tool({QStringLiteral("key"), QStringLiteral("Down")}, "second");
+                D.Tool({QStringLiteral("key"), QStringLiteral("Return")}, "ok");
                 QThread::msleep(600);
-                NewItem = Report();
+                NewItem = D.Report();
             });
         if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -471,35 +404,23 @@ TEST(ItemFormsXvfb, EveryPageOfThePipeFormTakesTypingAndShowsItsRows) {
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("pipepages")},
          {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("PEX-EVOH")}},
         [&](const TXvfbSession& S) {
-            auto Tool = [&](const QStringList& Args, const char* Step) {
-                const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
-                Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
-                return Ok;
-            };
-            auto Report = [&]() {
-                const qsizetype From = S.Output->size();
-                S.Demo->write("report\n");
-                return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
-            };
-            if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
-                       QStringLiteral("windowfocus"), QStringLiteral("--sync")},
-                      "focus"))
-                return;
+            const TFormSteps D{S, Steps};
+            if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
             QByteArray Last = *S.Output;
             for (const TPage& P : Pages) {
                 TSeen Page;
-                if (!Click(S, At(Last, "TAB" + QByteArray::number(P.Page)))) return;
+                if (!ClickOn(S, Last, "TAB" + QByteArray::number(P.Page))) return;
                 QThread::msleep(300);
-                const QByteArray Before = Report();
+                const QByteArray Before = D.Report();
                 if (Before.isEmpty()) return;
-                if (!Click(S, At(Before, "AT_ED_Description"))) return;
-                Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
-                Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), P.Typed}, "type");
-                Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
+                if (!ClickOn(S, Before, "AT_ED_Description")) return;
+                D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
+                D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), P.Typed}, "type");
+                D.Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
                 QThread::msleep(300);
-                if (!Click(S, At(Before, "AT_Ok"))) return;
+                if (!ClickOn(S, Before, "AT_Ok")) return;
                 QThread::msleep(400);
-                Page.After = Report();
+                Page.After = D.Report();
                 TXwdImage Image;
                 if (Image.Read(S.Shot())) {
                     Page.TreePixels = Pixels(Image, ItemFormColours::Tree);
@@ -561,59 +482,31 @@ TEST(ItemFormsXvfb, APipeEditedInTheExtendedDialogIsSavedWithItsRowsAndReadBackB
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("pipepages")},
          {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("PEX-EVOH")}},
         [&](const TXvfbSession& S) {
-            auto Tool = [&](const QStringList& Args, const char* Step) {
-                const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
-                Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
-                return Ok;
-            };
+            const TFormSteps D{S, Steps};
             auto Type = [&](const QString& Text) {
-                return Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text}, "type");
+                return D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text}, "type");
             };
-            auto Report = [&]() {
-                const qsizetype From = S.Output->size();
-                S.Demo->write("report\n");
-                return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
-            };
-            if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
-                       QStringLiteral("windowfocus"), QStringLiteral("--sync")},
-                      "focus"))
-                return;
-            Shown = Report();
+            if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
+            Shown = D.Report();
             // The physical values: a click, everything selected, the value typed, the edit left.
             for (const auto& [Edit, Value] : {std::pair{"AT_ED_Lambda", "0,41"}, std::pair{"AT_ED_Kmm", "0,005"}}) {
-                if (!Click(S, At(Shown, Edit))) return;
-                Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
+                if (!ClickOn(S, Shown, Edit)) return;
+                D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
                 Type(QString::fromLatin1(Value));
-                Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
+                D.Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
                 QThread::msleep(300);
             }
             // The DN table: a click in a row's catalogue number, a text typed, Up.
             const qsizetype From = S.Output->size();
             S.Demo->write("cell Tab_DnItems 1 PF_DnCatSymbol\n");
-            if (!S.WaitFor("CELL", 5000) || !Click(S, At(S.Output->mid(From), "CELL"))) return;
+            if (!S.WaitFor("CELL", 5000) || !ClickOn(S, S.Output->mid(From), "CELL")) return;
             QThread::msleep(300);
             Type(QStringLiteral("NOWY-20"));
-            Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
+            D.Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
             QThread::msleep(300);
             // Committed, every item selected, saved under the catalogue's own file.
-            if (!Click(S, At(Shown, "AT_Ok"))) return;
-            QThread::msleep(400);
-            if (!Click(S, At(Shown, "AT_All"))) return;
-            QThread::msleep(400);
-            if (!Click(S, At(Shown, "AT_Save"))) return;
-            if (!Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                       QStringLiteral("^Zachowaj rury"), QStringLiteral("windowfocus"), QStringLiteral("--sync")},
-                      "save dialog"))
-                return;
-            QThread::msleep(400);
-            Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select name");
-            Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), File}, "name");
-            Tool({QStringLiteral("key"), QStringLiteral("Return")}, "confirm");
-            for (int Try = 0; Try < 40; ++Try) {
-                QThread::msleep(250);
-                After = GeneratorLines(QStringLiteral("--rows"), File);
-                if (After.join(QLatin1Char('\n')).contains(QStringLiteral("lambda=0.41"))) break;
-            }
+            if (!D.SaveEveryItem(Shown, "AT_Ok", "AT_All", "AT_Save", QStringLiteral("Zachowaj rury"), File)) return;
+            After = LinesOnceSaved(QStringLiteral("--rows"), File, QStringLiteral("lambda=0.41"));
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -621,18 +514,7 @@ TEST(ItemFormsXvfb, APipeEditedInTheExtendedDialogIsSavedWithItsRowsAndReadBackB
     QStringList Expected = Before;
     Expected.replace(Expected.indexOf(QStringLiteral("pipe\tPEX-EVOH\tk=7e-06\tro=940\tlambda=0.35")),
                      QStringLiteral("pipe\tPEX-EVOH\tk=5e-06\tro=940\tlambda=0.41"));
-    const auto Got = RowsByItem(After), Want = RowsByItem(Expected);
-    ASSERT_FALSE(Got.empty()) << Steps.constData() << Shown.constData() << Run.Errors.right(20000).toStdString();
-    for (const auto& [Symbol, Lines] : Want) {
-        SCOPED_TRACE(Symbol.toStdString());
-        EXPECT_EQ(Got.count(Symbol) ? Got.at(Symbol).join(QLatin1Char('\n')).toStdString() : std::string("(missing)"),
-                  Lines.join(QLatin1Char('\n')).toStdString());
-    }
-    EXPECT_EQ(Got.size(), Want.size());
-    QStringList Saved = GeneratorLines(QStringLiteral("--read"), File), Read = Items;
-    ASSERT_FALSE(Saved.isEmpty());
-    EXPECT_EQ(Saved.first(), Read.first());
-    Saved.sort();
-    Read.sort();
-    EXPECT_EQ(Saved.join(QLatin1Char('\n')).toStdString(), Read.join(QLatin1Char('\n')).toStdString());
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectRowsByItem(After, Expected, Steps.toStdString() + Shown.toStdString() + Run.Errors.right(20000).toStdString()));
+    ExpectItemsAsBefore(File, Items);
 }

@@ -4,32 +4,12 @@
 // pixels inside the window). With ARD_XVFB_SCREENSHOT the drawings page is kept as a screenshot. A valve's
 // rows and presets typed into the tables and saved are in the file as the generator's own reader reads it
 // (with ARD_XVFB_SCREENSHOT the page of the typed rows is kept, docs/valves-presets.png).
-#include "XvfbSupport.h"
-#include "SampleCatalogs.h"
+#include "FormsXvfb.h"
 
 #include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-bool Click(const TXvfbSession& S, const QList<int>& P) {
-    if (P.size() != 2) return false;
-    return S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(P[0]),
-                                              QString::number(P[1])}) &&
-           S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// The value after "NAME " on the last line that starts with it.
-QString LastValue(const QByteArray& Output, const QByteArray& Name) {
-    QString Found;
-    for (const QByteArray& Line : Output.split('\n'))
-        if (Line.startsWith(Name + ' ')) Found = QString::fromUtf8(Line.mid(Name.size() + 1));
-    return Found;
-}
-
-}  // namespace
 
 TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
@@ -69,23 +49,17 @@ TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
             QStringLiteral(ARD_VALVEFORMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
             {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_ITEM"), QString::fromLatin1(F.Item)}},
             [&](const TXvfbSession& S) {
-                auto Report = [&]() {
-                    const qsizetype From = S.Output->size();
-                    S.Demo->write("report\n");
-                    return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
-                };
-                if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                        QStringLiteral("^Katalog"), QStringLiteral("windowfocus"), QStringLiteral("--sync")}))
-                    return;
+                const TFormSteps D{S, Steps};
+                if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
                 QByteArray Last = *S.Output;
                 for (const TPage& P : F.Pages) {
                     TSeen Page;
-                    if (!Click(S, OutputNumbers(Last, "TAB" + QByteArray::number(P.Page)))) {
+                    if (!ClickOn(S, Last, "TAB" + QByteArray::number(P.Page))) {
                         Steps += "no tab " + QByteArray::number(P.Page) + ' ';
                         return;
                     }
                     QThread::msleep(400);
-                    Page.Report = Report();
+                    Page.Report = D.Report();
                     if (Page.Report.isEmpty()) return;
                     TXwdImage Shot;
                     if (Shot.Read(S.Shot())) {
@@ -145,16 +119,7 @@ TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGe
         QStringLiteral(ARD_VALVEFORMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("ZT-15-W")}},
         [&](const TXvfbSession& S) {
-            auto Tool = [&](const QStringList& Args, const char* Step) {
-                const bool Ok = S.Tool(QStringLiteral("xdotool"), Args);
-                Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
-                return Ok;
-            };
-            auto Report = [&]() {
-                const qsizetype From = S.Output->size();
-                S.Demo->write("report\n");
-                return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
-            };
+            const TFormSteps D{S, Steps};
             // A click in the cell of the table's row under the field.
             auto ClickCell = [&](const char* Table, int Row, const char* Field) {
                 const qsizetype From = S.Output->size();
@@ -162,58 +127,39 @@ TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGe
                 Steps += QByteArray(Table) + ' ' + QByteArray::number(Row) + ' ' + Field + ": ";
                 if (!S.WaitFor("CELL", 5000)) return false;
                 QThread::msleep(200);
-                const bool Ok = Click(S, OutputNumbers(S.Output->mid(From), "CELL"));
+                const bool Ok = ClickOn(S, S.Output->mid(From), "CELL");
                 QThread::msleep(300);
                 return Ok;
             };
             auto Type = [&](const QString& Text) {
-                return Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text}, "type");
+                return D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text}, "type");
             };
-            if (!Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("^Katalog"),
-                       QStringLiteral("windowfocus"), QStringLiteral("--sync")},
-                      "focus"))
-                return;
-            if (!Click(S, OutputNumbers(*S.Output, "TAB1"))) return;
+            if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
+            if (!ClickOn(S, *S.Output, "TAB1")) return;
             QThread::msleep(400);
             // The DN 15 row's catalogue number; a click on its DN writes it and keeps the row.
             if (!ClickCell("T_DnItems", 1, "PF_DnCatSymbol")) return;
             Type(QStringLiteral("ZT-15-W-NOWY"));
             if (!ClickCell("T_DnItems", 1, "PF_Dn")) return;
-            Shown = Report();
+            Shown = D.Report();
             // Preset "3" gets another Kv; Down on the last preset adds one, its symbol and Kv typed; Up
             // writes the last cell.
             if (!ClickCell("T_Presets", 4, "PF_PresetKv")) return;
             Type(QStringLiteral("0,2"));
             if (!ClickCell("T_Presets", 6, "PF_PresetSymbol")) return;
-            Tool({QStringLiteral("key"), QStringLiteral("Down")}, "down");
+            D.Tool({QStringLiteral("key"), QStringLiteral("Down")}, "down");
             QThread::msleep(300);
             Type(QStringLiteral("0"));
             if (!ClickCell("T_Presets", 7, "PF_PresetKv")) return;
             Type(QStringLiteral("0,02"));
-            Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
+            D.Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
             QThread::msleep(300);
-            const QByteArray Last = Report();
+            const QByteArray Last = D.Report();
             TXwdImage Image;
             if (Image.Read(S.Shot())) Image.SaveIfAsked();
             // Committed, every item selected, saved under the catalogue's own file.
-            if (!Click(S, OutputNumbers(Last, "AT_Ok"))) return;
-            QThread::msleep(400);
-            if (!Click(S, OutputNumbers(Last, "AT_All"))) return;
-            QThread::msleep(400);
-            if (!Click(S, OutputNumbers(Last, "AT_Save"))) return;
-            if (!Tool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                       QStringLiteral("^Zachowaj armatur"), QStringLiteral("windowfocus"), QStringLiteral("--sync")},
-                      "save dialog"))
-                return;
-            QThread::msleep(400);
-            Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select name");
-            Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), File}, "name");
-            Tool({QStringLiteral("key"), QStringLiteral("Return")}, "confirm");
-            for (int Try = 0; Try < 40; ++Try) {
-                QThread::msleep(250);
-                After = GeneratorLines(QStringLiteral("--rows"), File);
-                if (After.join(QLatin1Char('\n')).contains(QStringLiteral("ZT-15-W-NOWY"))) break;
-            }
+            if (!D.SaveEveryItem(Last, "AT_Ok", "AT_All", "AT_Save", QStringLiteral("Zachowaj armatur"), File)) return;
+            After = LinesOnceSaved(QStringLiteral("--rows"), File, QStringLiteral("ZT-15-W-NOWY"));
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -228,19 +174,8 @@ TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGe
                      QStringLiteral("dnrow\tZT-15-W\t1\tDN15\tZT-15-W-NOWY"));
     Expected.replace(Expected.indexOf(QStringLiteral("preset\tZT-15-W\t1\t3\t0.16")), QStringLiteral("preset\tZT-15-W\t1\t3\t0.2"));
     Expected.insert(Expected.indexOf(QStringLiteral("preset\tZT-15-W\t1\t1\t0.05")) + 1, QStringLiteral("preset\tZT-15-W\t1\t0\t0.02"));
-    const auto Got = RowsByItem(After), Want = RowsByItem(Expected);
-    ASSERT_FALSE(Got.empty()) << Steps.constData() << Run.Output.toStdString() << Run.Errors.right(20000).toStdString();
-    for (const auto& [Symbol, Lines] : Want) {
-        SCOPED_TRACE(Symbol.toStdString());
-        EXPECT_EQ(Got.count(Symbol) ? Got.at(Symbol).join(QLatin1Char('\n')).toStdString() : std::string("(missing)"),
-                  Lines.join(QLatin1Char('\n')).toStdString());
-    }
-    EXPECT_EQ(Got.size(), Want.size());
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectRowsByItem(After, Expected, Steps.toStdString() + Run.Output.toStdString() + Run.Errors.right(20000).toStdString()));
     // Every item is still there as it was, under the valve file's version.
-    QStringList Saved = GeneratorLines(QStringLiteral("--read"), File), Read = Items;
-    ASSERT_FALSE(Saved.isEmpty());
-    EXPECT_EQ(Saved.first(), Read.first());
-    Saved.sort();
-    Read.sort();
-    EXPECT_EQ(Saved.join(QLatin1Char('\n')).toStdString(), Read.join(QLatin1Char('\n')).toStdString());
+    ExpectItemsAsBefore(File, Items);
 }

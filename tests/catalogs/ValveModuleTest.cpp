@@ -85,6 +85,12 @@ protected:
         Dzt->IndCat->ViewEx = true;
         Dzt->CatItemSelChange(Dzt->IndCat, Item, false);
     }
+    // The valve form the catalogue makes on Host for Valve in view mode; null when it makes another.
+    TF_CatDztItem* ValveForm(TForm* Host, TCatItem* Valve) {
+        TComponent* Made = nullptr;
+        Dzt->IndCat->GetFormEx(Host, cdmViewItems, Valve, Made);
+        return dynamic_cast<TF_CatDztItem*>(Made);
+    }
 
     QTemporaryDir Dir;
     TMessageBoxTestSink Boxes;
@@ -453,9 +459,7 @@ TEST_F(ValveModule, ItemFormsFollowTheirPageRulesCheckBoxRulesAndDisplayModes) {
     std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
     TCatItem* Valve = Full("ZT-15-W");
     ASSERT_NE(Valve, nullptr);
-    TComponent* Made = nullptr;
-    Dzt->IndCat->GetFormEx(Host.get(), cdmViewItems, Valve, Made);
-    auto* Form = dynamic_cast<TF_CatDztItem*>(Made);
+    auto* Form = ValveForm(Host.get(), Valve);
     ASSERT_NE(Form, nullptr);
     Show(Valve, cdmViewItems);
     Form->OnItemSelChange(Dzt->IndCat, Valve, false);
@@ -555,9 +559,7 @@ TEST_F(ValveModule, ThePresetsLabelNamesTheDnOfTheRowEntered) {
     Host->SetBounds(0, 0, 640, 560);
     TCatItem* Valve = Full("ZT-PRO");
     ASSERT_NE(Valve, nullptr);
-    TComponent* Made = nullptr;
-    Dzt->IndCat->GetFormEx(Host.get(), cdmViewItems, Valve, Made);
-    auto* Form = dynamic_cast<TF_CatDztItem*>(Made);
+    auto* Form = ValveForm(Host.get(), Valve);
     ASSERT_NE(Form, nullptr);
     Form->SetParent(Host.get());
     Form->SetBounds(0, 0, 640, 560);

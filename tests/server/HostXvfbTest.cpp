@@ -1,6 +1,7 @@
 // The host's commands end to end on a virtual display: the server runs on the sample folder under the
 // test's session bus, ard-host sends LoadCatDoc and the producer commands, and the dialogs are answered
 // with real X input (xdotool), as a user at the host would.
+#include "MetafileTestSupport.h"
 #include "ServerTestSupport.h"
 #include "XvfbSupport.h"
 #include "catalogs/SampleCatalogs.h"
@@ -70,6 +71,57 @@ bool FocusDialog(const TXvfbSession& S, const QString& Caption) {
     const bool Focused = S.Tool(QStringLiteral("xdotool"), Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
     QThread::msleep(400);
     return Focused;
+}
+
+// Bytes written as Name in Dir: the file's path.
+QString PutFile(const QTemporaryDir& Dir, const QString& Name, const QByteArray& Bytes) {
+    QFile F(Dir.filePath(Name));
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Bytes);
+    return Dir.filePath(Name);
+}
+
+// A parameter block naming File, written as Name in Dir: eight bytes, then the file name and its NUL, as
+// a counted block.
+QString PutParams(const QTemporaryDir& Dir, const QString& Name, const QString& File) {
+    const QByteArray Area = QByteArray(8, '\0') + File.toLocal8Bit() + '\0';
+    QByteArray Block(2, '\0');
+    qToLittleEndian(uint16_t(Area.size()), Block.data());
+    return PutFile(Dir, Name, Block + Area);
+}
+
+// A DXF with layers First and Second in their colours (a negative one: the layer is off), a diagonal on
+// each (First's rising, Second's falling), 100 x 100 units.
+QByteArray TwoLayerDxf(const QByteArray& First, int FirstColour, const QByteArray& Second, int SecondColour) {
+    return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
+           "0\nLAYER\n2\n" + First + "\n70\n0\n62\n" + QByteArray::number(FirstColour) + "\n6\nCONTINUOUS\n"
+           "0\nLAYER\n2\n" + Second + "\n70\n0\n62\n" + QByteArray::number(SecondColour) + "\n6\nCONTINUOUS\n"
+           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+           "0\nLINE\n8\n" + First + "\n10\n0\n20\n0\n11\n100\n21\n100\n"
+           "0\nLINE\n8\n" + Second + "\n10\n0\n20\n100\n11\n100\n21\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+// The DWG sample the picture sessions load; empty where it or the DWG reader's helper is not installed.
+QString SampleDwg() {
+    const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
+    const QString File = QFileInfo::exists(Sample) ? Sample : QStringLiteral("/work/shared/cad-samples/sample_2018.dwg");
+    const bool Readable = QFileInfo::exists(File) &&
+        QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
+    return Readable ? File : QString();
+}
+
+// A host session on a virtual display whose files are in Dir, the server's log written to Log.
+TXvfbRun RunPictureSession(const QTemporaryDir& Dir, const QString& Log, const std::function<void(const TXvfbSession&)>& Script) {
+    return RunOnXvfb(QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+                     {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+                     {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+                      {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+                      {QStringLiteral("ARD_SAMPLE_DIR"), Dir.path()},
+                      {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+                      {QStringLiteral("ARD_SERVER_LOG"), Log},
+                      {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+                     Script);
 }
 
 }  // namespace
@@ -546,47 +598,20 @@ TEST(HostXvfb, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
     QTemporaryDir Dir;
     const QString Out = Dir.filePath(QStringLiteral("out"));
     QDir().mkpath(Out);
-    auto Put = [&](const QString& Name, const QByteArray& Bytes) {
-        QFile F(Dir.filePath(Name));
-        EXPECT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(Bytes);
-        return Dir.filePath(Name);
-    };
-    // Layers RED (on) and GREEN (off), a diagonal on each, 100 x 100 units.
-    const QByteArray Dxf =
-        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
-        "0\nLAYER\n2\nRED\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nLAYER\n2\nGREEN\n70\n0\n62\n-3\n6\nCONTINUOUS\n"
-        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-        "0\nLINE\n8\nRED\n10\n0\n20\n0\n11\n100\n21\n100\n0\nLINE\n8\nGREEN\n10\n0\n20\n100\n11\n100\n21\n0\n"
-        "0\nENDSEC\n0\nEOF\n";
-    const QString DxfFile = Put(QStringLiteral("plan.dxf"), Dxf);
-    const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
-    QString DwgFile = QFileInfo::exists(Sample) ? Sample : QStringLiteral("/work/shared/cad-samples/sample_2018.dwg");
-    const bool WithDwg = QFileInfo::exists(DwgFile) &&
-        QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
-    // The parameter area: eight bytes, then the file name and its NUL, as a counted block.
-    auto Params = [&](const QString& Name, const QString& File) {
-        const QByteArray Area = QByteArray(8, '\0') + File.toLocal8Bit() + '\0';
-        QByteArray Block(2, '\0');
-        qToLittleEndian(uint16_t(Area.size()), Block.data());
-        return Put(Name, Block + Area);
-    };
-    QByteArray Script = "raw 2 " + Params(QStringLiteral("dxf.par"), DxfFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n";
+    // Layers RED (on) and GREEN (off).
+    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), TwoLayerDxf("RED", 1, "GREEN", -3));
+    const QString DwgFile = SampleDwg();
+    const bool WithDwg = !DwgFile.isEmpty();
+    QByteArray Script =
+        "raw 2 " + PutParams(Dir, QStringLiteral("dxf.par"), DxfFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n";
     if (WithDwg)
-        Script += "raw 2 " + Params(QStringLiteral("dwg.par"), DwgFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n";
-    const QString ScriptFile = Put(QStringLiteral("session.txt"), Script);
+        Script += "raw 2 " + PutParams(Dir, QStringLiteral("dwg.par"), DwgFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n";
+    const QString ScriptFile = PutFile(Dir, QStringLiteral("session.txt"), Script);
     const QString Log = Dir.filePath(QStringLiteral("server.log"));
     TAnswer Answer;
     int Dialogs = 0;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Dir.path()},
-         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-         {QStringLiteral("ARD_SERVER_LOG"), Log},
-         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+    const TXvfbRun Run = RunPictureSession(
+        Dir, Log,
         [&](const TXvfbSession& S) {
             S.Demo->write("run --window 4711 --save " + Out.toLocal8Bit() + " script " + ScriptFile.toLocal8Bit() + "\n");
             S.Demo->waitForBytesWritten(5000);
@@ -703,15 +728,7 @@ void WaitGone(const TXvfbSession& S, const QString& Caption) {
 // Pixels of a placeable metafile played into 300 x 300, by colour.
 std::map<QRgb, int> Colours(const QByteArray& Wmf) {
     InitializeGraphics();
-    TMetafile M;
-    M.LoadFromBytes(Wmf);
-    QImage Image(300, 300, QImage::Format_RGB32);
-    Image.fill(0xFFFFFFFF);
-    TImageTarget Target(&Image);
-    HDC Dc = CreateTargetDC(&Target);
-    const TRect R(0, 0, 300, 300);
-    PlayEnhMetaFile(Dc, M.Handle(), &R);
-    DeleteDC(Dc);
+    const QImage Image = PlayedMetafile(Wmf);
     std::map<QRgb, int> N;
     for (int Y = 0; Y < Image.height(); ++Y)
         for (int X = 0; X < Image.width(); ++X) ++N[Image.pixel(X, Y) | 0xFF000000];
@@ -730,48 +747,21 @@ TEST(HostXvfb, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDialog) {
     QTemporaryDir Dir;
     const QString Out = Dir.filePath(QStringLiteral("out"));
     QDir().mkpath(Out);
-    auto Put = [&](const QString& Name, const QByteArray& Bytes) {
-        QFile F(Dir.filePath(Name));
-        EXPECT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(Bytes);
-        return Dir.filePath(Name);
-    };
-    // Layers A (blue) and B (red), a diagonal on each, 100 x 100 units.
-    const QByteArray Dxf =
-        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n"
-        "0\nLAYER\n2\nA\n70\n0\n62\n5\n6\nCONTINUOUS\n0\nLAYER\n2\nB\n70\n0\n62\n1\n6\nCONTINUOUS\n"
-        "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-        "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n100\n21\n100\n0\nLINE\n8\nB\n10\n0\n20\n100\n11\n100\n21\n0\n"
-        "0\nENDSEC\n0\nEOF\n";
-    const QString DxfFile = Put(QStringLiteral("plan.dxf"), Dxf);
-    const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
-    const QString DwgFile = QFileInfo::exists(Sample) ? Sample : QStringLiteral("/work/shared/cad-samples/sample_2018.dwg");
-    const bool WithDwg = QFileInfo::exists(DwgFile) &&
-        QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
-    auto Params = [&](const QString& Name, const QString& File) {
-        const QByteArray Area = QByteArray(8, '\0') + File.toLocal8Bit() + '\0';
-        QByteArray Block(2, '\0');
-        qToLittleEndian(uint16_t(Area.size()), Block.data());
-        return Put(Name, Block + Area);
-    };
+    // Layers A (blue) and B (red).
+    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), TwoLayerDxf("A", 5, "B", 1));
+    const QString DwgFile = SampleDwg();
+    const bool WithDwg = !DwgFile.isEmpty();
     auto Commands = [&](const QString& Par) {
         return "raw 2 " + Par.toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\nrecord\nmacro VipImageEdit 4711\n";
     };
-    QByteArray Script = Commands(Params(QStringLiteral("dxf.par"), DxfFile));
-    if (WithDwg) Script += Commands(Params(QStringLiteral("dwg.par"), DwgFile));
-    const QString ScriptFile = Put(QStringLiteral("session.txt"), Script);
+    QByteArray Script = Commands(PutParams(Dir, QStringLiteral("dxf.par"), DxfFile));
+    if (WithDwg) Script += Commands(PutParams(Dir, QStringLiteral("dwg.par"), DwgFile));
+    const QString ScriptFile = PutFile(Dir, QStringLiteral("session.txt"), Script);
     const QString Log = Dir.filePath(QStringLiteral("server.log"));
     TAnswer Answer;
     QByteArray Steps;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Dir.path()},
-         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-         {QStringLiteral("ARD_SERVER_LOG"), Log},
-         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+    const TXvfbRun Run = RunPictureSession(
+        Dir, Log,
         [&](const TXvfbSession& S) {
             S.Demo->write("run --window 4711 --save " + Out.toLocal8Bit() + " script " + ScriptFile.toLocal8Bit() + "\n");
             S.Demo->waitForBytesWritten(5000);

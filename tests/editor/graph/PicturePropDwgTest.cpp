@@ -4,6 +4,7 @@
 // and the edited drawing is saved as DWG with the layer off. Records a picture cannot take; the drawing's
 // DXF save by the editor's layer settings.
 #include "GraphDialogsFixture.h"
+#include "MetafileTestSupport.h"
 
 #include "cad/CadLibrary.h"
 #include "cad/DxfDocument.h"
@@ -56,15 +57,7 @@ struct TPixels {
 };
 TPixels CountPixels(const QByteArray& Wmf) {
     TPixels N;
-    TMetafile M;
-    M.LoadFromBytes(Wmf);
-    QImage Image(300, 300, QImage::Format_RGB32);
-    Image.fill(0xFFFFFFFF);
-    TImageTarget Target(&Image);
-    HDC Dc = CreateTargetDC(&Target);
-    const TRect R(0, 0, 300, 300);
-    PlayEnhMetaFile(Dc, M.Handle(), &R);
-    DeleteDC(Dc);
+    const QImage Image = PlayedMetafile(Wmf);
     for (int Y = 0; Y < Image.height(); ++Y)
         for (int X = 0; X < Image.width(); ++X) {
             const QRgb C = Image.pixel(X, Y) | 0xFF000000;

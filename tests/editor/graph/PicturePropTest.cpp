@@ -126,6 +126,14 @@ QByteArray NearAndFar() {
         Line("FAR", 100, 100, 300, 200) + "0\nENDSEC\n0\nEOF\n");
 }
 
+// NearAndFar() written as "plan.dxf" in Dir: its path, empty when the file could not be made.
+QString WriteNearAndFar(const QTemporaryDir& Dir) {
+    QFile F(Dir.filePath(QStringLiteral("plan.dxf")));
+    if (!F.open(QIODevice::WriteOnly)) return {};
+    F.write(NearAndFar());
+    return F.fileName();
+}
+
 // Where the drawing's own zero lies in the world, and its centimetres per drawing unit across and down.
 struct TZero {
     double X, Y, KX, KY;
@@ -143,11 +151,8 @@ TZero ZeroOf(TPictureObject* P) {
 TEST_F(GraphDialogsTest, PicturePropertiesKeepTheDxfZeroWhenItsLayersChange) {
     InitializeCadPictures();
     QTemporaryDir Dir;
-    {
-        QFile F(Dir.filePath(QStringLiteral("plan.dxf")));
-        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(NearAndFar());
-    }
+    const QString Plan = WriteNearAndFar(Dir);
+    ASSERT_FALSE(Plan.isEmpty());
     const auto SavedDialog = PictureLayersDialog;
     const auto SavedUnits = PictureUnitsDialog;
     PictureUnitsDialog = [](double, double, Byte& U) {
@@ -163,7 +168,7 @@ TEST_F(GraphDialogsTest, PicturePropertiesKeepTheDxfZeroWhenItsLayersChange) {
         SCOPED_TRACE(Ok ? "OK" : "Cancel");
         TPictureObject P(0, 0, 1, 1);
         P.Units = 1;
-        ASSERT_TRUE(P.LoadFromFile(Dir.filePath(QStringLiteral("plan.dxf")), false));
+        ASSERT_TRUE(P.LoadFromFile(Plan, false));
         ASSERT_NE(dynamic_cast<TVIPImage*>(P.DwgImage()), nullptr);
         P.X = 1000;
         P.Y = -2000;
@@ -200,11 +205,8 @@ TEST_F(GraphDialogsTest, PicturePropertiesKeepTheDxfZeroWhenItsLayersChange) {
 TEST_F(GraphDialogsTest, UnitsDialogOffersTheModulesUnitsAndTheChoiceReachesThePicture) {
     InitializeCadPictures();
     QTemporaryDir Dir;
-    {
-        QFile F(Dir.filePath(QStringLiteral("plan.dxf")));
-        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(NearAndFar());
-    }
+    const QString Plan = WriteNearAndFar(Dir);
+    ASSERT_FALSE(Plan.isEmpty());
     const auto SavedUnits = PictureUnitsDialog;
     PictureUnitsDialog = &RunPictureUnitsDialog;
     TCustomLookUp* Units = Graph->LUp_PictureUnits;
@@ -224,7 +226,7 @@ TEST_F(GraphDialogsTest, UnitsDialogOffersTheModulesUnitsAndTheChoiceReachesTheP
             mrOk);
         TPictureObject P(0, 0, 1, 1);
         P.Units = 255;
-        ASSERT_TRUE(P.LoadFromFile(Dir.filePath(QStringLiteral("plan.dxf")), false));
+        ASSERT_TRUE(P.LoadFromFile(Plan, false));
         auto* Image = dynamic_cast<TVIPImage*>(P.DwgImage());
         ASSERT_NE(Image, nullptr);
         EXPECT_EQ(Shown, QStringList({"Milimetry [mm]", "Centymetry [cm]", "Metry [m]", "Cale [\"]", "Stopy [ft.]"}));
