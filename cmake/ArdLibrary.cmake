@@ -1,6 +1,6 @@
 # ard_library(<target> DEPS <libs...> [EXCLUDE <regex>])
-# Builds every .cpp below the calling folder into one library (static; shared with ARD_SHARED_LIBS) (but the files EXCLUDE matches, which
-# the folder builds otherwise, e.g. into a loadable module). Form resources (*.dfm), string
+# Builds every .cpp below the calling folder into one library, static or, with ARD_SHARED_LIBS, shared
+# (but the files EXCLUDE matches, which the folder builds otherwise, e.g. into a loadable module). Form resources (*.dfm), string
 # tables (*.str) and images (*.bmp, *.ico, *.cur: named resources) below it are compiled into the binary
 # under :/<target>/, uncompressed: they are small, and start-up reads many of them. Their list goes in
 # as :/<target>/.files, one path below :/<target>/ a line.
