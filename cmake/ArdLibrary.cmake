@@ -4,6 +4,8 @@
 # tables (*.str) and images (*.bmp, *.ico, *.cur: named resources) below it are compiled into the binary
 # under :/<target>/, uncompressed: they are small, and start-up reads many of them. Their list goes in
 # as :/<target>/.files, one path below :/<target>/ a line.
+set(ARD_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 function(ard_library target)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -56,6 +58,17 @@ function(ard_test name)
   if(resources)
     qt_add_resources(${name} "${name}_resources" PREFIX "/tests" FILES ${resources})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  # One CTest entry per suite (cmake/ArdSuites.cmake), listed once the program is linked.
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DNAME=${name} -DOUT=${suites_file}
+            "-DPROPS=QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=1|UBSAN_OPTIONS=print_stacktrace=1"
+            -P ${ARD_CMAKE_DIR}/ArdSuites.cmake
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE "${include_file}"
+       "if(EXISTS \"${suites_file}\")\n  include(\"${suites_file}\")\nelse()\n"
+       "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

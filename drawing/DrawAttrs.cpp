@@ -1,7 +1,7 @@
 #include "drawing/DrawAttrs.h"
 
 #include "drawing/DrawState.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/tools/ColorHelpers.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Colors.h"

@@ -4,8 +4,8 @@
 
 #include "drawing/GraphObject.h"
 #include "drawing/UpdateRegion.h"
-#include "editor/DrawConfig.h"
-#include "editor/EditorInit.h"
+#include "drawing/config/DrawConfig.h"
+#include "drawing/config/EditorInit.h"
 #include "platform/core/Modules.h"
 #include "platform/core/StringTable.h"
 #include "platform/graphics/Graphics.h"

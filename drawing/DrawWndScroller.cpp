@@ -2,7 +2,7 @@
 
 #include "drawing/DrawState.h"
 #include "drawing/UpdateRegion.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/windows/WinApi.h"
 
 #include <algorithm>

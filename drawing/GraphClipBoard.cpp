@@ -4,7 +4,7 @@
 #include "drawing/GraphObject.h"
 #include "drawing/Undo.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/tools/Messages.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
 #include "drawing/UpdateRegion.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "drawing/ShapeSupport.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/StreamRegistry.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 #include "drawing/Seams.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <algorithm>
 #include <numbers>

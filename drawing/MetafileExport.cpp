@@ -2,7 +2,7 @@
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/tools/FileTools.h"
 #include "objects/tools/Messages.h"
 #include "platform/core/StringTable.h"

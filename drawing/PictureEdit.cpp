@@ -8,7 +8,7 @@
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/tools/Messages.h"
 #include "objects/windows/Progress.h"
 #include "platform/forms/WaitCursor.h"

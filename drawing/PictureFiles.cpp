@@ -3,7 +3,7 @@
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 #include "drawing/PictureObject.h"
-#include "editor/DrawFileDialogs.h"
+#include "drawing/config/DrawFileDialogs.h"
 #include "objects/tools/Messages.h"
 #include "platform/core/SysUtils.h"
 #include "platform/forms/WaitCursor.h"

@@ -2,7 +2,7 @@
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/Colors.h"
 

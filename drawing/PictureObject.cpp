@@ -5,7 +5,7 @@
 #include "drawing/MiscObjectsStrings.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/ObjStream.h"
 #include "objects/StreamRegistry.h"
 #include "objects/tools/ColorHelpers.h"

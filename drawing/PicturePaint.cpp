@@ -8,7 +8,7 @@
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "drawing/MetafileExport.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 TRect TDrawingPreview::GetExtents() { return FDrawing ? FDrawing->GetExtents(false) : TRect(0, 0, 1, 1); }
 

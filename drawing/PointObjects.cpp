@@ -9,7 +9,7 @@
 #include "drawing/Selector.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/StreamRegistry.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/StringTable.h"

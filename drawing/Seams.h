@@ -2,7 +2,7 @@
 // What the drawing model needs of the parts built above it, as small interfaces: the editor's services,
 // the DXF/DWG export canvas, the DWG image of picture objects and the plot services. Each has a null
 // implementation that stands for "nothing there"; the module holds the one in force (the null one until
-// the owning part sets its own). The drawing window's interface is editor/DrawWindowIntf.h.
+// the owning part sets its own). The drawing window's interface is drawing/config/DrawWindowIntf.h.
 #include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
 

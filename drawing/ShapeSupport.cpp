@@ -3,8 +3,8 @@
 #include "drawing/DrawState.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
-#include "editor/DrawConfig.h"
-#include "editor/DrawWindowIntf.h"
+#include "drawing/config/DrawConfig.h"
+#include "drawing/config/DrawWindowIntf.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/SysUtils.h"
 

@@ -5,7 +5,7 @@
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/forms/Forms.h"
 #include "platform/windows/Resources.h"
 

@@ -4,7 +4,7 @@
 #include "drawing/Layer.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/tools/Messages.h"
 #include "objects/windows/Progress.h"
 #include "platform/forms/WaitCursor.h"

@@ -5,7 +5,7 @@
 #include "drawing/Seams.h"
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
 

@@ -8,7 +8,7 @@
 #include "drawing/DrawState.h"
 #include "drawing/DrawingSource.h"
 #include "drawing/Layer.h"
-#include "editor/DrawWindowIntf.h"
+#include "drawing/config/DrawWindowIntf.h"
 
 #include <functional>
 #include <memory>

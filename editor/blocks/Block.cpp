@@ -8,7 +8,7 @@
 #include "drawing/Selector.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/ObjStream.h"
 #include "platform/core/Reflection.h"
 

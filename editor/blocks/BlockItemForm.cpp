@@ -20,7 +20,7 @@
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 #include "objects/tools/DrawHelpers.h"

@@ -9,7 +9,7 @@
 #include "components/TextFields.h"
 #include "drawing/Layer.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/Rulers.h"
 #include "objects/tools/FormPlacement.h"

@@ -4,7 +4,7 @@
 #include "catalog/DMActions.h"
 #include "components/PullDowns.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 #include "editor/window/Rulers.h"

@@ -16,7 +16,7 @@
 #include "drawing/Seams.h"
 #include "drawing/TextObjects.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/blocks/BlockObject.h"
 #include "objects/tools/Messages.h"
 

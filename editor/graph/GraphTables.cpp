@@ -10,7 +10,7 @@
 #include "drawing/PictureObject.h"
 #include "drawing/Undo.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/blocks/BlockObject.h"
 #include "editor/window/DrawWnd.h"
 #include "objects/SortedCollections.h"

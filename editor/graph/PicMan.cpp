@@ -13,7 +13,7 @@
 #include "drawing/PictureObject.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/blocks/Block.h"
 #include "editor/blocks/SystemBlocks.h"
 #include "editor/window/DrawWnd.h"

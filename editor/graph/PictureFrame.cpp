@@ -2,7 +2,7 @@
 
 #include "components/PullDowns.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/Rulers.h"
 #include "objects/tools/ColorHelpers.h"

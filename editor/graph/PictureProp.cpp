@@ -15,7 +15,7 @@
 #include "drawing/Layer.h"
 #include "drawing/PictureObject.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "objects/Collections.h"
 #include "objects/tools/FormPlacement.h"

@@ -8,7 +8,7 @@
 #include "drawing/Layer.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/EditorTools.h"
 #include "editor/window/Rulers.h"
 #include "objects/windows/Progress.h"

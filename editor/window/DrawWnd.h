@@ -3,7 +3,7 @@
 // mapping mode, zooms and scrolls, paints the drawing with its grid and selection, and draws its
 // feedback (cross-hair, rubber band, objects being moved or made) in XOR on a device context of the
 // window taken outside painting, so that drawing it twice wipes it and nothing is repainted for it.
-#include "editor/DrawWindowIntf.h"
+#include "drawing/config/DrawWindowIntf.h"
 #include "objects/tools/Tools.h"
 #include "objects/windows/WinBases.h"
 

@@ -9,7 +9,7 @@
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 #include "platform/forms/Forms.h"

@@ -13,7 +13,7 @@
 #include "drawing/VectPicture.h"
 #include "drawing/DrawWndScroller.h"
 #include "drawing/LabelObjects.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 #include "editor/window/Rulers.h"

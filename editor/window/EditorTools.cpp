@@ -4,7 +4,7 @@
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "objects/tools/DrawHelpers.h"
 #include "platform/core/Modules.h"

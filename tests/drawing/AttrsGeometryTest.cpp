@@ -2,7 +2,7 @@
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/Geometry.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "drawing/DimObject.h"
 #include "drawing/Selector.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/core/SysUtils.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawWindowIntf.h"
+#include "drawing/config/DrawWindowIntf.h"
 #include "objects/ObjStream.h"
 
 #include <QByteArray>

@@ -7,7 +7,7 @@
 #include "drawing/LineObjects.h"
 #include "drawing/PointObjects.h"
 #include "drawing/PolyObjects.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/StreamRegistry.h"
 
 #include <QFile>

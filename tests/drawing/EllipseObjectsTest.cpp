@@ -2,7 +2,7 @@
 
 #include "drawing/EllipseObjects.h"
 #include "drawing/ShapeSupport.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "drawing/GroupObject.h"
 #include "drawing/KotaObjects.h"
 #include "drawing/PictureObject.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <QDir>
 #include <QFile>

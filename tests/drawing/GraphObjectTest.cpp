@@ -1,7 +1,7 @@
 #include "DrawTestSupport.h"
 
 #include "drawing/Selector.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/StreamRegistry.h"
 #include "platform/core/Reflection.h"
 #include "platform/system/MessageBox.h"

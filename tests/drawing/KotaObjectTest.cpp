@@ -1,7 +1,7 @@
 #include "MiscObjectsSupport.h"
 
 #include "drawing/KotaObjects.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/core/SysUtils.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "drawing/LabelObjects.h"
 #include "drawing/PointObjects.h"
 #include "drawing/RectObjects.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
 #include "drawing/Undo.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <gtest/gtest.h>
 

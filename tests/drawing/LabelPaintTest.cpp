@@ -1,7 +1,7 @@
 #include "DrawTestSupport.h"
 
 #include "drawing/Seams.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "drawing/Geometry.h"
 #include "drawing/LineObjects.h"
 #include "drawing/Selector.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Metafile.h"
 

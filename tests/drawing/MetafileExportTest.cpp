@@ -9,7 +9,7 @@
 #include "drawing/MetafileExport.h"
 #include "drawing/PicturePreview.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/tools/ColorHelpers.h"
 #include "objects/tools/FileTools.h"
 #include "platform/graphics/Metafiles.h"

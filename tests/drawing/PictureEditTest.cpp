@@ -2,7 +2,7 @@
 
 #include "drawing/GraphClipBoard.h"
 #include "drawing/ToolState.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/forms/Forms.h"
 #include "platform/system/MessageBox.h"
 

@@ -4,7 +4,7 @@
 
 #include "drawing/DrawState.h"
 #include "drawing/PictureObject.h"
-#include "editor/DrawFileDialogs.h"
+#include "drawing/config/DrawFileDialogs.h"
 #include "platform/graphics/Metafiles.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/FileDialogService.h"

@@ -6,7 +6,7 @@
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
 #include "drawing/PictureHolders.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/tools/ColorHelpers.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Gdi.h"

@@ -2,7 +2,7 @@
 
 #include "drawing/DwgImageRecord.h"
 #include "drawing/PictureObject.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/core/SysUtils.h"
 #include "platform/system/MessageBox.h"
 

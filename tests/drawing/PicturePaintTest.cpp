@@ -5,7 +5,7 @@
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/graphics/Metafiles.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "drawing/LineObjects.h"
 #include "drawing/PointObjects.h"
 #include "drawing/Selector.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/StreamRegistry.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SysUtils.h"

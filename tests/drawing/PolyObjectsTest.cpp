@@ -3,7 +3,7 @@
 #include "drawing/LineObjects.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/Selector.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/graphics/Metafile.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/graphics/Metafile.h"
 #include "platform/windows/Messages.h"
 #include "platform/windows/TestServices.h"

@@ -2,7 +2,7 @@
 
 #include "drawing/Selector.h"
 #include "drawing/TextObjects.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "platform/core/Reflection.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DrawTestSupport.h"
 
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/windows/Progress.h"
 #include "platform/system/MessageBox.h"
 

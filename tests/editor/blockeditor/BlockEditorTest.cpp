@@ -14,7 +14,7 @@
 #include "drawing/LineObjects.h"
 #include "drawing/PointObjects.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/blocks/Block.h"
 #include "editor/blocks/BlockEditorHost.h"
 #include "editor/blocks/BlockItemForm.h"

@@ -15,7 +15,7 @@
 #include "drawing/PointObjects.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "platform/controls/Buttons.h"
 #include "editor/window/EditorTools.h"

@@ -12,7 +12,7 @@
 #include "drawing/LineObjects.h"
 #include "drawing/Undo.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/blocks/BlockObject.h"
 #include "platform/windows/TestServices.h"
 

@@ -8,7 +8,7 @@
 #include "drawing/UpdateRegion.h"
 #include "drawing/LineObjects.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/blocks/Block.h"
 #include "platform/graphics/Gdi.h"
 

@@ -10,7 +10,7 @@
 #include "drawing/PointObjects.h"
 #include "drawing/Seams.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/blocks/BlockObject.h"
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
@@ -19,7 +19,7 @@
 #include "platform/system/Registry.h"
 #include "platform/system/FileDialogService.h"
 #include "platform/windows/TestServices.h"
-#include "editor/DrawWindowIntf.h"
+#include "drawing/config/DrawWindowIntf.h"
 #include "printing/Plotting.h"
 #include "server/ServerPaths.h"
 

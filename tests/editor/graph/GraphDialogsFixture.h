@@ -5,7 +5,7 @@
 #include "components/Records.h"
 #include "drawing/Layer.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/graph/DMGraph.h"
 #include "editor/window/DrawWnd.h"
 #include "objects/tools/Settings.h"

@@ -513,7 +513,7 @@ TEST(GraphTablesFrame, TheLastFrameAnswersAndEitherOrderOfDestructionRestoresThe
 }  // namespace
 
 #include "drawing/DrawState.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 String TextOf(TGraphObject* O);
 

@@ -11,7 +11,7 @@
 #include "drawing/MetafileExport.h"
 #include "drawing/PictureObject.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/blocks/Block.h"
 #include "editor/blocks/BlockObject.h"
 #include "catalog/CatLookUp.h"

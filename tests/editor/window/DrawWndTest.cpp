@@ -9,7 +9,7 @@
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/Rulers.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Colors.h"

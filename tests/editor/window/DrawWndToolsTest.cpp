@@ -13,7 +13,7 @@
 #include "drawing/RectObjects.h"
 #include "drawing/Undo.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "objects/windows/Progress.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "drawing/DrawingObjects.h"
-#include "editor/EditorInit.h"
+#include "drawing/config/EditorInit.h"
 
 void ArdTestInitialize() {
     InitializeEditor();

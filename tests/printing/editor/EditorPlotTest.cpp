@@ -6,7 +6,7 @@
 
 #include "editor/graph/DMGraph.h"
 #include "editor/graph/LayerTableEditor.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 
 #include "catalog/DMSystem.h"

@@ -11,7 +11,7 @@
 #include "drawing/PictureObject.h"
 #include "drawing/RectObjects.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/graph/DMGraph.h"
 #include "editor/graph/DrawProperties.h"
 #include "editor/graph/FontName.h"

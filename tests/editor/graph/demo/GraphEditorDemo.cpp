@@ -20,7 +20,7 @@
 #include "drawing/LineObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/VectPicture.h"
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 #include "editor/graph/DMGraph.h"
 #include "editor/graph/GraphFactory.h"
 #include "editor/graph/GraphDrawWnd.h"

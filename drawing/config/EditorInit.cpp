@@ -1,7 +1,7 @@
-#include "editor/EditorInit.h"
+#include "drawing/config/EditorInit.h"
 
-#include "editor/DrawConfig.h"
-#include "editor/DrawFileDialogs.h"
+#include "drawing/config/DrawConfig.h"
+#include "drawing/config/DrawFileDialogs.h"
 #include "objects/ObjectsInit.h"
 #include "platform/core/Modules.h"
 

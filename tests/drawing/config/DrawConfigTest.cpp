@@ -1,4 +1,4 @@
-#include "editor/DrawConfig.h"
+#include "drawing/config/DrawConfig.h"
 
 #include "objects/tools/Tools.h"
 #include "platform/core/Reflection.h"

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
 
-#include "editor/EditorInit.h"
+#include "drawing/config/EditorInit.h"
 
 void ArdTestInitialize() { InitializeEditor(); }

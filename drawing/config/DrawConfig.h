@@ -3,7 +3,7 @@
 // grid, snap, rulers, coordinates), and TGlobalDrawConfig, the one process-wide object with the current
 // tool, the colours, distances and limits every drawing object and window reads. Both publish their
 // values, so that the editor's records store them and its dialogs edit them by name.
-#include "editor/DrawWindowIntf.h"
+#include "drawing/config/DrawWindowIntf.h"
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
