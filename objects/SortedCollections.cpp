@@ -3,6 +3,7 @@
 #include "Compare.h"
 #include "ObjStream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,28 +62,46 @@ Integer TCustomSortedCollection::Insert(TObject* Item) {
 
 void TCustomSortedCollection::Sort() {
     if (FUnsorted) return;
-    if (Count() > 1) {
-        std::vector<TObject*> Rest(begin() + 1, end());
-        while (Count() > 1)
-            if (TObject* Item = ExtractRaw(Count() - 1)) Notify(Item, naRemoved);
-        size_t Next = 0;
-        try {
-            while (Next < Rest.size()) {
-                TObject* Item = Rest[Next];
-                Integer Index;
-                const bool Place = !Search(KeyOf(Item), Index) || FDuplicates;
-                ++Next;
-                if (Place)
-                    InsertRaw(Index, Item);
-                else
-                    FreeItem(Item);
-            }
-        } catch (...) {
-            // A failing comparer loses nothing: the items not yet placed go back at the end.
-            for (size_t I = Next; I < Rest.size(); ++I) InsertRaw(Count(), Rest[I]);
-            SetChanged();
-            throw;
+    const size_t N = size_t(Count());
+    if (N > 1) {
+        // The order inserting the items one by one gave (each before its equals, so equal keys end up
+        // latest first; without duplicates the earliest of equal keys stays), in n log n: a stable merge
+        // sort of the items taken last to first. Every comparison is made before the collection changes,
+        // so a comparer that raises leaves it as it was.
+        std::vector<TObject*> Items(N);
+        std::vector<void*> Keys(N);
+        for (size_t I = 0; I < N; ++I) {
+            Items[I] = begin()[N - 1 - I];
+            Keys[I] = KeyOf(Items[I]);
         }
+        std::vector<size_t> Order(N), Work(N);
+        for (size_t I = 0; I < N; ++I) Order[I] = I;
+        for (size_t Width = 1; Width < N; Width *= 2) {
+            for (size_t Lo = 0; Lo < N; Lo += 2 * Width) {
+                const size_t Mid = std::min(Lo + Width, N), Hi = std::min(Lo + 2 * Width, N);
+                size_t A = Lo, B = Mid, Out = Lo;
+                while (A < Mid && B < Hi) {
+                    // The right run's head goes first only when it sorts strictly before the left's.
+                    if (Compare(Keys[Order[B]], Keys[Order[A]]) < 0) Work[Out++] = Order[B++];
+                    else Work[Out++] = Order[A++];
+                }
+                while (A < Mid) Work[Out++] = Order[A++];
+                while (B < Hi) Work[Out++] = Order[B++];
+            }
+            Order.swap(Work);
+        }
+        // Without duplicates, of each run of equal keys the last (the earliest inserted) stays.
+        std::vector<bool> Keep(N, true);
+        if (!FDuplicates)
+            for (size_t I = 0; I + 1 < N; ++I)
+                if (Compare(Keys[Order[I]], Keys[Order[I + 1]]) == 0) Keep[I] = false;
+        while (Count() > 0)
+            if (TObject* Item = ExtractRaw(Count() - 1)) Notify(Item, naRemoved);
+        for (size_t I = 0; I < N; ++I) {
+            if (Keep[I]) InsertRaw(Count(), Items[Order[I]]);
+        }
+        for (size_t I = 0; I < N; ++I)
+            if (!Keep[I]) FreeItem(Items[Order[I]]);
     }
     SetChanged();
 }

@@ -39,8 +39,9 @@ public:
     bool Sorted() const { return !FUnsorted; }
     void SetSorted(bool Value);
     Byte Reserved() const { return FReserved; }
-    // Sorts by re-inserting every item but the first; without duplicates the later equal items are
-    // freed. A comparer that raises leaves every item not yet placed at the end of the collection.
+    // Sorts as re-inserting every item in its order would (equal keys latest first), in n log n;
+    // without duplicates the later equal items are freed. A comparer that raises leaves the collection
+    // as it was.
     void Sort();
 
     void Load(TObjectStream& S) override;

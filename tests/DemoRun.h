@@ -1,6 +1,7 @@
 #pragma once
-// The message loop of the Xvfb demos: it ends when the test writes "quit" to the demo's standard input,
-// or after a minute so that a forgotten demo never outlives the test run; then the modules are finalised.
+// The message loop of the Xvfb demos: it ends when the test writes "quit" to the demo's standard input
+// or goes (its end of the pipe closes), or after CTest's own limit of ten minutes so that a forgotten demo
+// never outlives the test run; then the modules are finalised.
 #include "platform/core/Modules.h"
 #include "platform/forms/Forms.h"
 #include "platform/windows/WinApi.h"
@@ -9,7 +10,7 @@
 #include <QSocketNotifier>
 
 inline int RunDemoUntilQuit() {
-    SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
+    SetTimer(nullptr, 0, 600000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
     QSocketNotifier Input(0, QSocketNotifier::Read);
     QObject::connect(&Input, &QSocketNotifier::activated, [&] {
         Input.setEnabled(false);

@@ -802,7 +802,24 @@ void Win::CaretPaint(TWnd* W, bool Begin) {
 
 // ---- Input from the display or a test ----
 
-void Win::QueueMouse(UINT Kind, int Button, TPoint Screen, int Delta) {
+namespace {
+// The display's clock mapped onto ours by the smallest delay seen: an event read late (a busy or loaded
+// application) keeps the time it happened, never later than now, and so the spacing between events.
+DWORD InputTime(quint64 Stamp) {
+    static bool Known = false;
+    static DWORD Offset = 0;
+    const DWORD N = Win::Now();
+    if (!Stamp) return N;
+    const DWORD Off = N - DWORD(Stamp);
+    if (!Known || int32_t(Off - Offset) < 0) {
+        Offset = Off;
+        Known = true;
+    }
+    return DWORD(Stamp) + Offset;
+}
+}  // namespace
+
+void Win::QueueMouse(UINT Kind, int Button, TPoint Screen, int Delta, quint64 Stamp) {
     (void)Button;
     GCursor = Screen;
     TRawInput In;
@@ -810,12 +827,12 @@ void Win::QueueMouse(UINT Kind, int Button, TPoint Screen, int Delta) {
     In.Msg = Kind;
     In.Pt = Screen;
     In.Delta = Delta;
-    In.Time = Now();
+    In.Time = InputTime(Stamp);
     if (int Vk = ButtonVk(Kind)) SetState(GAsync, Vk, IsButtonDown(Kind));
     PushInput(In);
 }
 
-void Win::QueueKey(WORD Vk, bool IsDown, char32_t Char) {
+void Win::QueueKey(WORD Vk, bool IsDown, char32_t Char, quint64 Stamp) {
     SetState(GAsync, Vk, IsDown);
     TRawInput In;
     In.Kind = TRawInput::Key;
@@ -823,7 +840,7 @@ void Win::QueueKey(WORD Vk, bool IsDown, char32_t Char) {
     In.Down = IsDown;
     In.Char = Char;
     In.Pt = GCursor;
-    In.Time = Now();
+    In.Time = InputTime(Stamp);
     PushInput(In);
 }
 

@@ -50,17 +50,17 @@ protected:
         }
     }
     void mousePressEvent(QMouseEvent* E) override {
-        if (UINT M = Wnd ? ButtonMessage(E->button(), true) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0);
+        if (UINT M = Wnd ? ButtonMessage(E->button(), true) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0, E->timestamp());
     }
     void mouseDoubleClickEvent(QMouseEvent* E) override { mousePressEvent(E); }
     void mouseReleaseEvent(QMouseEvent* E) override {
-        if (UINT M = Wnd ? ButtonMessage(E->button(), false) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0);
+        if (UINT M = Wnd ? ButtonMessage(E->button(), false) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0, E->timestamp());
     }
     void mouseMoveEvent(QMouseEvent* E) override {
-        if (Wnd) Win::QueueMouse(WM_MOUSEMOVE, 0, ScreenPoint(E->position()), 0);
+        if (Wnd) Win::QueueMouse(WM_MOUSEMOVE, 0, ScreenPoint(E->position()), 0, E->timestamp());
     }
     void wheelEvent(QWheelEvent* E) override {
-        if (Wnd && E->angleDelta().y()) Win::QueueMouse(WM_MOUSEWHEEL, 0, ScreenPoint(E->position()), E->angleDelta().y());
+        if (Wnd && E->angleDelta().y()) Win::QueueMouse(WM_MOUSEWHEEL, 0, ScreenPoint(E->position()), E->angleDelta().y(), E->timestamp());
     }
     void leaveEvent(QEvent*) override {
         if (Wnd && !Wnd->IsChild()) InputMouseLeft();
@@ -96,7 +96,7 @@ private:
             QString T = E->text();
             if (!T.isEmpty()) C = T.toUcs4().value(0);
         }
-        Win::QueueKey(Vk, Down, C);
+        Win::QueueKey(Vk, Down, C, E->timestamp());
     }
     static constexpr WORD PacketKey = 0xE7;  // VK_PACKET
     static WORD QtKeyToVk(int K) {

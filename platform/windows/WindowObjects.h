@@ -144,8 +144,10 @@ void TakeDisplayGeometry();
 DWORD Now();
 void WakeUp();
 // Modal-form bookkeeping shared with the class library (message boxes).
-void QueueMouse(UINT Kind, int Button, TPoint Screen, int Delta);
-void QueueKey(WORD Vk, bool Down, char32_t Char);
+// Stamp is the display's own time of the event in milliseconds (0: none, the event happens now); input
+// that waited in the queue keeps the spacing the user gave it (double clicks, drags).
+void QueueMouse(UINT Kind, int Button, TPoint Screen, int Delta, quint64 Stamp = 0);
+void QueueKey(WORD Vk, bool Down, char32_t Char, quint64 Stamp = 0);
 char32_t VkToChar(WORD Vk, bool Shift);
 }  // namespace Win
 

@@ -57,14 +57,19 @@ std::unique_ptr<TDxfDocument> MakeDrawing() {
     return D;
 }
 
+// The file goes when the program ends, with the object that names it (a handler of its own would run
+// after the name was destroyed).
+struct TTempDrawing {
+    QString Name;
+    TTempDrawing() : Name(QDir::tempPath() + QStringLiteral("/ard_dxf_bench_%1.dxf").arg(QCoreApplication::applicationPid())) {
+        MakeDrawing()->WriteFile(Name);
+    }
+    ~TTempDrawing() { QFile::remove(Name); }
+};
+
 const QString& DrawingFile() {
-    static const QString File = [] {
-        const QString F = QDir::tempPath() + QStringLiteral("/ard_dxf_bench_%1.dxf").arg(QCoreApplication::applicationPid());
-        MakeDrawing()->WriteFile(F);
-        std::atexit([] { QFile::remove(DrawingFile()); });
-        return F;
-    }();
-    return File;
+    static const TTempDrawing File;
+    return File.Name;
 }
 
 void BM_DxfRead100k(benchmark::State& State) {

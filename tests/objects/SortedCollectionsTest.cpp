@@ -90,6 +90,36 @@ TEST_F(SortedCollections, EqualKeysGoBeforeTheirEqualsOrAreRefused) {
     EXPECT_TRUE(Without.Modified());  // a refused insert still counts as a change
 }
 
+// Sorting gives exactly the order that inserting the items one by one in their present order gives:
+// equal keys latest first, and without duplicates the earliest of equal keys kept, the rest freed. Runs
+// of many sizes (the merge's odd tails) with few distinct keys (long runs of equals).
+TEST_F(SortedCollections, SortOrdersAsInsertingOneByOne) {
+    uint32_t Seed = 12345;
+    auto Next = [&] { return Seed = Seed * 1103515245u + 12345u; };
+    for (bool Duplicates : {true, false}) {
+        for (int N : {2, 3, 5, 8, 17, 100, 1000}) {
+            SCOPED_TRACE(testing::Message() << N << (Duplicates ? " with" : " without") << " duplicates");
+            TKeyedCollection Sorted;
+            Sorted.SetSorted(false);
+            TKeyedCollection Inserted;
+            Inserted.SetDuplicates(Duplicates);
+            std::vector<TTestItem*> Refused;
+            for (int I = 0; I < N; ++I) {
+                auto* Item = new TTestItem(Integer(Next() >> 8) % (N / 3 + 2));
+                Sorted.Insert(Item);
+                if (Inserted.Insert(Item) < 0) Refused.push_back(Item);
+            }
+            const std::vector<TObject*> Expected(Inserted.begin(), Inserted.end());
+            const int Live = TTestItem::Live;
+            Inserted.DeleteAll();  // the items belong to Sorted
+            Sorted.SetDuplicates(Duplicates);
+            Sorted.SetSorted(true);
+            EXPECT_EQ(std::vector<TObject*>(Sorted.begin(), Sorted.end()), Expected);
+            EXPECT_EQ(TTestItem::Live, Live - int(Refused.size()));  // the refused ones, each freed once
+        }
+    }
+}
+
 TEST_F(SortedCollections, SwitchingDuplicatesOffFreesTheRepeatedKeys) {
     TKeyedCollection C;
     for (Integer K : {2, 2, 3}) C.Insert(new TTestItem(K));

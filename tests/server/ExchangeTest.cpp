@@ -7,7 +7,8 @@
 #include "server/Edition.h"
 #include "server/TypeFilter.h"
 
-#include <QElapsedTimer>
+#include "AllocationWatch.h"
+
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -281,17 +282,20 @@ TEST_F(Exchange, ATotalOverTheLimitIsRefusedAndLeavesNoTransfer) {
     EXPECT_EQ(Log.size(), 4u);
 }
 
-TEST_F(Exchange, ReassemblyTakesTimeInProportionToTheSize) {
+TEST_F(Exchange, ReassemblyAllocatesInProportionToTheSize) {
     // 32 MB in 8190-byte chunks: copying what has come for every chunk would move 64 GB.
     QByteArray Data(32 << 20, '\0');
     for (qsizetype I = 0; I < Data.size(); I += 4096) Data[I] = char(I >> 12);
-    QElapsedTimer T;
-    T.start();
     ASSERT_EQ(Obj.HandleCopyData(-254, Total(uint32_t(Data.size()))), 1);
+    // The chunks are made before the watch, so that it sees only what reassembly allocates.
+    std::vector<QByteArray> Chunks;
     for (qsizetype Pos = 0; Pos < Data.size(); Pos += ChunkSize)
-        ASSERT_EQ(Obj.HandleCopyData(-255, Counted(Data.constData() + Pos, std::min<qsizetype>(ChunkSize, Data.size() - Pos))), 1);
-    // About 1.5 s with the sanitizers on a busy machine; copying per chunk took minutes.
-    EXPECT_LT(T.elapsed(), 15000);
+        Chunks.push_back(Counted(Data.constData() + Pos, std::min<qsizetype>(ChunkSize, Data.size() - Pos)));
+    const TAllocations A = AllocationsIn([&] {
+        for (const QByteArray& C : Chunks) ASSERT_EQ(Obj.HandleCopyData(-255, C), 1);
+    });
+    // Growing by copying what has come for every chunk would allocate about 64 GB here.
+    EXPECT_LT(A.Total, size_t(Data.size()) * 8);
     EXPECT_TRUE(Obj.Payload() == Data);
 }
 

@@ -1,5 +1,5 @@
-// The tables' speed on 100,000 rows, each against plain code doing the same work in the same run:
-// sorting by a text column in the Polish order (the sort button: the owner's sorted collection compared
+// The tables' speed, each against plain code doing the same work in the same run: sorting 1,000 to
+// 300,000 rows by a text column in the Polish order (the sort button: the owner's sorted collection compared
 // through the table data) against std::stable_sort with the same collator; replacing a word in every cell
 // of a column (the table's replace-all, one undo step) against a loop of QString::replace over the same
 // texts; repainting one screen of the table view against QPainter drawing the same cell texts on an image
@@ -73,11 +73,14 @@ struct TBenchItem : TObject {
     Integer Qty = 0;
 };
 
-void BM_TableSort100k(benchmark::State& State) {
+// Rows counted by the argument (1k to 300k, so that growth shows in one run); every iteration sorts rows
+// in a fresh random order, as a user's first click on a column header does.
+void BM_TableSort(benchmark::State& State) {
     EnsureTables();
+    const int Rows = int(State.range(0));
     uint32_t Seed = 20261213;
     std::vector<TBenchItem*> Original;
-    for (int I = 0; I < RowCount; ++I) {
+    for (int I = 0; I < Rows; ++I) {
         auto* It = new TBenchItem;
         It->Name = RandomName(Seed);
         It->Qty = I;
@@ -97,38 +100,46 @@ void BM_TableSort100k(benchmark::State& State) {
         auto* Y = static_cast<TBenchItem*>(B);
         Result = Key == 0 ? AnsiCompareText(X->Name, Y->Name) : (X->Qty > Y->Qty) - (X->Qty < Y->Qty);
     };
-    Data->OnCompareKeyChange = [&](TObject*, Integer) { Items->Sort(); };
-    auto Reset = [&] {
-        Items->DeleteAll();
-        for (TBenchItem* It : Original) Items->AtInsert(Items->Count(), It);
+    bool Sorting = false;
+    Data->OnCompareKeyChange = [&](TObject*, Integer) {
+        if (Sorting) Items->Sort();
     };
-    Data->SetCompareKey(1);
-    Reset();
     Items->SetCompare(Data);
 
-    std::vector<TBenchItem*> Plain;
+    std::vector<TBenchItem*> Shuffled = Original, Plain;
+    uint32_t ShuffleSeed = 7;
     double Engine = 0, Base = 0;
     for (auto _ : State) {
-        Reset();
+        // A new order each time, the same for both sides.
+        for (size_t I = Shuffled.size(); I > 1; --I) {
+            ShuffleSeed = ShuffleSeed * 1103515245u + 12345u;
+            std::swap(Shuffled[I - 1], Shuffled[(ShuffleSeed >> 4) % I]);
+        }
+        Sorting = false;
+        Data->SetCompareKey(1);
+        Items->DeleteAll();
+        for (TBenchItem* It : Shuffled) Items->AtInsert(Items->Count(), It);
+        Sorting = true;
         Engine = BestOf(Engine, MeasureSpan([&] { Data->SortAgain(0); }).CpuNs);
-        Plain = Original;
+        Plain = Shuffled;
         Base = BestOf(Base, MeasureSpan([&] {
                             std::stable_sort(Plain.begin(), Plain.end(), [](TBenchItem* A, TBenchItem* B) {
                                 return AnsiCompareText(A->Name, B->Name) < 0;
                             });
                         }).CpuNs);
-        for (int I = 0; I < RowCount; I += 997)
+        for (int I = 0; I < Rows; I += 97)
             if (!AnsiSameText(static_cast<TBenchItem*>(Items->At(I))->Name, Plain[std::size_t(I)]->Name))
                 State.SkipWithError("the orders differ");
     }
-    Report(State, "sorting 100,000 rows by a Polish text column", "table", Engine, Base);
+    const std::string What = "sorting " + std::to_string(Rows) + " rows by a Polish text column";
+    Report(State, What.c_str(), "table", Engine, Base);
     Items->SetCompare(nullptr);
     Items->DeleteAll();
     delete Items;
     delete Data;
     for (TBenchItem* It : Original) delete It;
 }
-BENCHMARK(BM_TableSort100k)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableSort)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(300000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // ---- a table in a view ----
 

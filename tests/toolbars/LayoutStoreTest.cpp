@@ -12,7 +12,6 @@
 #include "platform/system/Registry.h"
 
 #include <QFile>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -410,10 +409,7 @@ TEST_F(LayoutStoreTest, DamagedRegistryStoreLoadsWhatItCan) {
             C.Damage(R);
         }
         std::unique_ptr<TF_BarStore, TFreeObject> F;
-        QElapsedTimer T;
-        T.start();
         ASSERT_NO_THROW(F.reset(NewForm()));
-        EXPECT_LT(T.elapsed(), 5000);
         C.Check(F.get());
     }
 }

@@ -61,16 +61,27 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
             auto Y = [&](int Wy) { return QString::number(Origin[1] + Wy); };
             auto Do = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
             auto Key = [&](const QString& K) { Do({QStringLiteral("key"), K}); };
+            // After a press or a release of the left button the window ignores moves for its hold delay,
+            // in its own time: the test goes on once the window has handled every press and release sent
+            // and the delay has run out, however late a loaded machine handles them.
+            int Asked = 0;
+            auto Settle = [&] {
+                Do({"key", "w"});
+                const QByteArray Word = "IDLE " + QByteArray::number(++Asked);
+                if (Failed.isEmpty() && !S.WaitFor(Word, 120000)) Failed = QStringLiteral("no ") + QString::fromLatin1(Word);
+            };
             auto Drag = [&](int X1, int Y1, int X2, int Y2) {
-                Do({"mousemove", X(X1), Y(Y1), "mousedown", "1", "sleep", "0.4", "mousemove", X((X1 + X2) / 2),
-                    Y((Y1 + Y2) / 2), "sleep", "0.1", "mousemove", X(X2), Y(Y2), "sleep", "0.1", "mouseup", "1",
-                    "sleep", "0.2"});
+                Do({"mousemove", X(X1), Y(Y1), "mousedown", "1"});
+                Settle();
+                Do({"mousemove", X((X1 + X2) / 2), Y((Y1 + Y2) / 2), "mousemove", X(X2), Y(Y2), "mouseup", "1"});
+                Settle();
             };
             // The stored drawing and the screen after a step.
             auto Record = [&] {
                 Key(QStringLiteral("d"));
                 const QByteArray Word = "STATE " + QByteArray::number(int(Steps.size()) + 1);
-                if (!S.WaitFor(Word, 10000)) {
+                if (!Failed.isEmpty()) return false;
+                if (!S.WaitFor(Word, 120000)) {
                     Failed = QStringLiteral("no ") + QString::fromLatin1(Word);
                     return false;
                 }
@@ -82,15 +93,17 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
                 return true;
             };
             // Focus on the window (a click on empty space in the select tool changes nothing).
-            Do({"mousemove", X(250), Y(180), "click", "1", "sleep", "0.3"});
+            Do({"mousemove", X(250), Y(180), "click", "1"});
+            Settle();
             if (!Record()) return;  // 1: empty
             Key(QStringLiteral("l"));
             Drag(-200, -100, -50, -100);
             if (!Record()) return;  // 2: a line
             Key(QStringLiteral("p"));
             Drag(-200, 0, -100, 50);
-            Do({"sleep", "0.3", "mousemove", X(-50), Y(20), "sleep", "0.1", "mousemove", X(0), Y(0), "sleep", "0.1",
-                "click", "1", "sleep", "0.3", "click", "3", "sleep", "0.3"});
+            Do({"mousemove", X(-50), Y(20), "mousemove", X(0), Y(0), "click", "1"});
+            Settle();
+            Do({"click", "3"});
             if (!Record()) return;  // 3: a polyline
             Key(QStringLiteral("r"));
             Drag(50, -100, 200, 50);
@@ -102,7 +115,7 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
             if (!Record()) return;  // 6: moved by (50, 50)
             Key(QStringLiteral("ctrl+z"));
             if (!Record()) return;  // 7: back
-            Do({"mousemove", X(0), Y(0), "sleep", "0.1", "click", "4", "sleep", "0.5"});
+            Do({"mousemove", X(0), Y(0), "click", "4"});
             Record();  // 8: zoomed in
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";

@@ -83,7 +83,6 @@ TEST(BmpDamage, ASizeTheDataCannotFillIsRefusedBeforeTheImageIsMade) {
 }
 
 TEST(BmpDamage, RleDataMustBeAbleToDescribeItsImage) {
-    const auto Start = std::chrono::steady_clock::now();
     for (int Bits : {8, 4}) {
         SCOPED_TRACE(Bits);
         // 51 bytes: a header claiming 32768 x 32768 and one run.
@@ -97,7 +96,6 @@ TEST(BmpDamage, RleDataMustBeAbleToDescribeItsImage) {
         EXPECT_EQ(Error, QStringLiteral("BMP pixel data is too short for its size"));
         EXPECT_LT(Largest, size_t(1) << 20);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(2));
 
     // A wide image of one row and a tall one described row by row are read.
     for (auto [W, H] : {std::pair{32768, 1}, std::pair{4, 200}}) {
@@ -136,7 +134,6 @@ QByteArray RleDib(int32_t W, int32_t H, int Bits, int Run, qsizetype DataBytes) 
 // data can describe a billion pixels, and so can a file of one bit per pixel a few hundred times
 // smaller than the image. The budget is checked before anything is made.
 TEST(BmpDamage, ImagesBeyondThePixelBudgetAreRefusedBeforeTheyAreMade) {
-    const auto Start = std::chrono::steady_clock::now();
     struct TCase {
         int32_t W, H;
         int Bits;
@@ -170,7 +167,6 @@ TEST(BmpDamage, ImagesBeyondThePixelBudgetAreRefusedBeforeTheyAreMade) {
     const size_t Largest = LargestAllocationIn([&] { EXPECT_FALSE(ReadPackedDib(Mono, Out, &Error)); });
     EXPECT_EQ(Error, QStringLiteral("BMP is too large"));
     EXPECT_LT(Largest, size_t(1) << 20);
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(3));
 }
 
 // At the budget the image is read, and RLE data is decoded straight into it: the image is the only

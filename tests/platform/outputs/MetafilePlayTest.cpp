@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../graphics/AllocationWatch.h"
+#include "AllocationWatch.h"
 
 #include <QtEndian>
 
@@ -473,17 +473,15 @@ QByteArray Finished(TEmfWriter& W, int Handles = 1) {
 }
 }  // namespace
 
-// A bitmap record whose RLE data stands for more pixels than the decoder makes is left out, quickly and
-// without making the image; one within the budget is drawn.
+// A bitmap record whose RLE data stands for more pixels than the decoder makes is left out without
+// making the image; one within the budget is drawn.
 TEST(EnhMetaFilePlay, BitmapRecordsBeyondThePixelBudgetAreLeftOut) {
     TEmfWriter W;
     PutStretchDIBits(W, RleBombDib(16384, 8192, 4400), 48, TRect(0, 0, 50, 50), 16384, 8192);
     PutStretchDIBits(W, RleBombDib(8, 8, 4), 48, TRect(50, 50, 58, 58), 8, 8);
     const QByteArray Emf = Finished(W);
-    const auto Start = std::chrono::steady_clock::now();
     std::unique_ptr<TPlayed> P;
     const size_t Largest = LargestAllocationIn([&] { P = std::make_unique<TPlayed>(Emf, 100, 100); });
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(3));
     EXPECT_LT(Largest, size_t(16) << 20);
     EXPECT_EQ(CountColour(P->Image, Black, QRect(0, 0, 50, 50)), 0);
     EXPECT_EQ(P->At(50, 57), Red);

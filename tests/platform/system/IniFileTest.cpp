@@ -168,12 +168,11 @@ TEST(IniFile, AFailedWriteRaisesAndKeepsWhatTheFileHolds) {
     EXPECT_EQ(Mem.ReadString(QStringLiteral("S"), QStringLiteral("I"), QString()), QStringLiteral("v"));  // still in memory
 }
 
-// Files of many sections (large bar layouts hold thousands): sections are found by name, not by a walk
-// over all of them, and the file keeps its order and its text.
-TEST(IniFile, ManySectionsKeepTheirOrderAndTextAndAreFoundQuickly) {
+// Files of many sections (large bar layouts hold thousands) keep their order and their text through
+// finding, erasing and writing (the speed of finding them is in the benchmarks).
+TEST(IniFile, ManySectionsKeepTheirOrderAndText) {
     const QString Name = TestTempFolder() + QStringLiteral("/many.ini");
     const int Count = 16000;
-    const auto Start = std::chrono::steady_clock::now();
     {
         TMemIniFile Ini(Name);
         for (int I = 0; I < Count; ++I) {
@@ -198,7 +197,6 @@ TEST(IniFile, ManySectionsKeepTheirOrderAndTextAndAreFoundQuickly) {
     for (int I = 0; I < Count / 2; ++I) ASSERT_EQ(Sections[I], QStringLiteral("Bar%1").arg(2 * I + 1));
     EXPECT_FALSE(Back.SectionExists(QStringLiteral("Bar0")));
     EXPECT_EQ(Back.ReadString(QStringLiteral("Bar15999"), QStringLiteral("Caption"), QString()), QStringLiteral("Pasek 15999"));
-    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(6));
 }
 
 // Sections of one name: the first counts for reading and writing, erasing takes them all, and the text

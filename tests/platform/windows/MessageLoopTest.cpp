@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -366,17 +365,15 @@ TEST_F(MessageLoopTest, WaitingMessagesAreAnsweredWithoutQtUntilItIsDue) {
     EXPECT_EQ(QtEvents, 1);  // answered from the queue
     EXPECT_FALSE(PeekMessage(&M, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(QtEvents, 2);
-    // A loop that keeps its own queue full still takes Qt's events in, within a few milliseconds.
+    // A loop that keeps its own queue full still takes Qt's events in (a loop that never did would spin
+    // here until CTest's timeout).
     UseRealClock();
     Post();
-    QElapsedTimer T;
-    T.start();
-    while (QtEvents < 3 && T.elapsed() < 2000) {
+    while (QtEvents < 3) {
         PostMessage(W, WM_USER, 0, 0);
         ASSERT_TRUE(PeekMessage(&M, nullptr, 0, 0, PM_REMOVE));
     }
     EXPECT_EQ(QtEvents, 3);
-    EXPECT_LT(T.elapsed(), 1000);
     Drain();
 }
 
@@ -388,12 +385,9 @@ TEST_F(MessageLoopTest, PostFromAnotherThreadWakesASleepingLoop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         PostMessage(W, WM_USER + 7, 0, 0);
     });
-    QElapsedTimer T;
-    T.start();
     MSG M;
     ASSERT_TRUE(GetMessage(&M, nullptr, 0, 0));  // sleeps: nothing is queued and no timer is set
     EXPECT_EQ(M.message, UINT(WM_USER + 7));
-    EXPECT_LT(T.elapsed(), 5000);
     Poster.join();
 }
 

@@ -1,7 +1,9 @@
 // A drawing window as a real window, for the Xvfb test: READY with the screen point of world (0, 0) and
 // the scale once painted. Keys choose the tool ("l" line, "r" rectangle, "p" polyline, "s" select),
 // Ctrl+Z undoes, and "d" stores the drawing into the file ARD_DRAWWND_FILE names and prints
-// STATE n with the object count, the selection, the undo steps and the scale. "quit" on the standard
+// STATE n with the object count, the selection, the undo steps and the scale. "w" asks for IDLE n, printed
+// once the window has handled what came before the key and the drawing's hold delay after a press or a
+// release (the redraw timer) has run out, so that the test moves the mouse only when the window takes it. "quit" on the standard
 // input ends it.
 #include "../../../DemoRun.h"
 #include "drawing/DrawingObjects.h"
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         Extended = true;
     };
     int States = 0;
+    static int Asked = 0, Told = 0;
     F->SetKeyPreview(true);
     F->OnKeyDown = [&](TObject*, Word& Key, TShiftState Shift) {
         TGlobalDrawConfig* G = GlobalDrawConfig();
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
         else if (Key == 'R') G->SetSelMode(okRectangle);
         else if (Key == 'P') G->SetSelMode(okPolyLine);
         else if (Key == 'S') CancelTool();
+        else if (Key == 'W') ++Asked;
         else if (Key == 'Z' && Shift.Contains(ssCtrl)) SendMessage(W->Handle(), WM_UNDO, 0, 0);
         else if (Key == 'D') {
             {
@@ -75,6 +79,13 @@ int main(int argc, char** argv) {
         }
         Key = 0;
     };
+    static TVectPicture* Held = Pic;
+    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (Told == Asked || (Held->RedrawTimer && Held->RedrawTimer->Enabled())) return;
+        Told = Asked;
+        std::printf("IDLE %d\n", Told);
+        std::fflush(stdout);
+    });
     F->Show();
     W->SetPicture(Pic);
     const TSize C = W->ClientSize();
