@@ -1,4 +1,5 @@
 #include "CadTestSupport.h"
+#include "TestSupport.h"
 
 #include "cad/DwgDrawingData.h"
 #include "cad/DwgHelper.h"
@@ -566,4 +567,26 @@ std::vector<std::map<QString, int>> GdalCadPrefixes(const TDxfDocument& Doc)
         R.push_back(Counts);
     }
     return R;
+}
+
+QString CrashingDwgHelper(const QByteArray& Dxf)
+{
+    const QString Folder = TestTempFolder();
+    for (const char* Package : {"libredwg-web", "libdxfrw-web"}) {
+        QDir().mkpath(Folder + "/node_modules/@mlightcad/" + Package);
+        WriteAll(Folder + "/node_modules/@mlightcad/" + Package + "/package.json", "{}");
+    }
+    WriteAll(Folder + "/drawing.dxf", Dxf);
+    WriteAll(Folder + "/dwg2dxf.mjs",
+             "import fs from 'node:fs';\n"
+             "import readline from 'node:readline';\n"
+             "const dxf = fs.readFileSync(new URL('drawing.dxf', import.meta.url));\n"
+             "readline.createInterface({ input: process.stdin }).on('line', (line) => {\n"
+             "  const r = JSON.parse(line);\n"
+             "  if (r.engine !== 'libdxfrw') process.abort();\n"
+             "  fs.writeFileSync(r.output, dxf);\n"
+             "  console.log('the engine talks');\n"
+             "  console.log('@ard-dwg ' + JSON.stringify({ code: 0, engine: 'libdxfrw', partial: true, message: 'paper space' }));\n"
+             "});\n");
+    return Folder;
 }

@@ -45,6 +45,9 @@ class TDxfDocument;
 QStringList Dump(const TDxfDocument& Doc);
 // The DWG helper's packages are installed (Node runs them).
 bool DwgReaderReady();
+// A stand-in DWG helper in a new folder (with empty package folders): its first engine takes the process
+// down; asked for the second one it writes Dxf and answers a partial reading leaving out "paper space".
+QString CrashingDwgHelper(const QByteArray& Dxf);
 // libredwg-web's own reader's error code for each file (tests/cad/dwg_check.mjs under Node): the helper
 // converts what it can even with a CRC error, so its code is asked for directly.
 std::map<QString, int> LibreDwgErrors(const QStringList& Files);

@@ -308,21 +308,7 @@ TEST(DwgHelper, AHelperThatDiesFallsBackOnTheSecondEngineAsAPartialReading)
     THelperSettings Keep;
     ClearDwgCache();
     // A stand-in helper: the first engine takes the process down, the second one writes a drawing.
-    const QString Fake = TestTempFolder();
-    for (const char* Package : {"libredwg-web", "libdxfrw-web"}) {
-        QDir().mkpath(Fake + "/node_modules/@mlightcad/" + Package);
-        WriteAll(Fake + "/node_modules/@mlightcad/" + Package + "/package.json", "{}");
-    }
-    WriteAll(Fake + "/dwg2dxf.mjs",
-             "import fs from 'node:fs';\n"
-             "import readline from 'node:readline';\n"
-             "readline.createInterface({ input: process.stdin }).on('line', (line) => {\n"
-             "  const r = JSON.parse(line);\n"
-             "  if (r.engine !== 'libdxfrw') process.abort();\n"
-             "  fs.writeFileSync(r.output, '  0\\nSECTION\\n  2\\nENTITIES\\n  0\\nENDSEC\\n  0\\nEOF\\n');\n"
-             "  console.log('the engine talks');\n"
-             "  console.log('@ard-dwg ' + JSON.stringify({ code: 0, engine: 'libdxfrw', partial: true, message: 'paper space' }));\n"
-             "});\n");
+    const QString Fake = CrashingDwgHelper("  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
     SetDwgHelperFolder(Fake);
     const QByteArray Dwg = QByteArray("AC1018") + QByteArray(100, 'x');
     const int Runs = DwgHelperRuns();
