@@ -19,13 +19,16 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -592,6 +595,64 @@ TEST(CadLibrary, APartialReadingIsNeverSavedFromItsReading)
     const TVIPHandle Dxf = OpenMemory(Fixture());
     EXPECT_EQ(VIPPartialReading(Dxf, Engine, LeftOut), 0);
     VIPClose(Dxf);
+}
+
+// The helper killed while it reads AutoCAD's example_2000.dwg: the second engine's reading (without
+// paper space and 15 of the 68 model-space entities) comes back as partial, and a layer edit saved over
+// the drawing's file is refused, the file keeping its bytes; the next reading is whole again.
+TEST(CadLibrary, TheHelperKilledMidReadGivesAPartialReadingNeverSavedOverTheFile)
+{
+    const QString Samples = CadSamplesFolder();
+    if (Samples.isEmpty() || !DwgReaderReady()) GTEST_SKIP() << "no ../shared/cad-samples folder or DWG helper packages";
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("example_2000.dwg");
+    const QByteArray Dwg = ReadAll(Samples + "/example_2000.dwg");
+    WriteAll(File, Dwg);
+    TVIPHandle H = 0;
+    // The kill has to land while the first engine reads: tried again in the rare case the reading
+    // finished first.
+    for (int Attempt = 0; Attempt < 5 && !H; ++Attempt) {
+        ClearDwgCache();
+        std::atomic<bool> Done{false};
+        std::thread Killer([&] {
+            while (!Done) {
+                if (const qint64 Pid = DwgHelperBusyProcess()) {
+                    ::kill(pid_t(Pid), SIGKILL);
+                    return;
+                }
+                std::this_thread::yield();
+            }
+        });
+        int Version = 0;
+        const TVIPHandle Read = VIPReadFile(File, 32000, 32000, 1, Version);
+        Done = true;
+        Killer.join();
+        QString Engine, LeftOut;
+        if (Read && VIPPartialReading(Read, Engine, LeftOut))
+            H = Read;
+        else
+            VIPClose(Read);
+    }
+    ASSERT_NE(H, 0);
+    QString Engine, LeftOut;
+    ASSERT_EQ(VIPPartialReading(H, Engine, LeftOut), 1);
+    EXPECT_EQ(Engine, "libdxfrw");
+    EXPECT_TRUE(LeftOut.contains("paper space")) << LeftOut.toStdString();
+    TVIPLayerRecord Layer;
+    ASSERT_EQ(VIPGetFirstLayer(H, Layer), 0);
+    Layer.Color = int16_t(-std::abs(Layer.Color));
+    ASSERT_EQ(VIPReplaceLayer(H, Layer), 1);
+    QString Text;
+    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, File, 7); }, &Text), ceDwgPartial);
+    EXPECT_TRUE(Text.contains("libdxfrw")) << Text.toStdString();
+    EXPECT_EQ(ReadAll(File), Dwg);
+    VIPClose(H);
+    // A helper is started again, and its reading is whole.
+    int Version = 0;
+    const TVIPHandle Whole = VIPReadFile(File, 32000, 32000, 1, Version);
+    ASSERT_NE(Whole, 0);
+    EXPECT_EQ(VIPPartialReading(Whole, Engine, LeftOut), 0);
+    VIPClose(Whole);
 }
 
 TEST(CadLibrary, UnchangedDxfSavesByteForByte)
