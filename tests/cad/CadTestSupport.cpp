@@ -429,6 +429,18 @@ std::map<QString, int> LibreDwgErrors(const QStringList& Files)
     return R;
 }
 
+QStringList LibreDwgLayers(const QStringList& Files)
+{
+    QProcess P;
+    P.start(DwgNodeProgram(), QStringList{"--liftoff-only", ARD_SOURCE_DIR "/tests/cad/dwg_layers.mjs", DwgHelperFolder()} + Files);
+    EXPECT_TRUE(P.waitForFinished(300000));
+    QStringList R;
+    for (const QByteArray& Line : P.readAllStandardOutput().split('\n'))
+        if (Line.startsWith("layer ")) R << QString::fromUtf8(Line.mid(6));
+    EXPECT_FALSE(R.isEmpty()) << P.readAllStandardError().constData();
+    return R;
+}
+
 bool GdalAvailable()
 {
     static const bool Available = [] {

@@ -216,6 +216,38 @@ TEST(DwgWriter, LibDxfrwReadsTheSameTablesAndEntities)
     EXPECT_EQ(Blocks(*Back), Blocks(*Doc));
 }
 
+// A switched-off layer reads back off in every reader (libredwg-web's own reading, and both engines' DXF
+// through the helper) and in its own colour through the helper. libredwg-web's own reading takes the
+// colour only from an index of 1 to 255 and so reports 256 for the negative one libdxfrw needs to see
+// the layer off: R2000's one colour slot cannot serve both.
+TEST(DwgWriter, OffLayersReadOffInEveryReader)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    auto Doc = TDxfDocument::Create();
+    Doc->AddLayer("OFF3", 3, false, "CONTINUOUS", -3, true);
+    Doc->AddLayer("ON5", 5, true, "CONTINUOUS", -3, true);
+    Doc->AddLayer("OFF255", 255, false, "CONTINUOUS", -3, true);
+    Doc->AddLine({0, 0, 0}, {10, 10, 0});
+    const QByteArray Dwg = DwgWrite(*Doc);
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("off.dwg");
+    WriteAll(File, Dwg);
+    const QStringList Layers = LibreDwgLayers({File});
+    for (const auto& [Name, Off] : {std::pair("|OFF3|", "|1"), std::pair("|ON5|5|", "0"), std::pair("|OFF255|", "|1")}) {
+        const QStringList Found = Layers.filter(QString(Name));
+        ASSERT_EQ(Found.size(), 1) << Name << "\n" << Layers.join('\n').toStdString();
+        EXPECT_TRUE(Found[0].endsWith(Off)) << Found[0].toStdString();
+    }
+    for (const TDwgEngine Engine : {TDwgEngine::LibreDwg, TDwgEngine::LibDxfrw}) {
+        const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, Engine));
+        std::map<QString, std::pair<int, bool>> Got;
+        for (const TDxfLayer& L : Back->Layers()) Got[L.Name] = {L.Color, L.On};
+        EXPECT_EQ(Got["OFF3"], std::make_pair(3, false)) << int(Engine);
+        EXPECT_EQ(Got["ON5"], std::make_pair(5, true)) << int(Engine);
+        EXPECT_EQ(Got["OFF255"], std::make_pair(255, false)) << int(Engine);
+    }
+}
+
 TEST(DwgWriter, AFlippedByteInEachPartIsACrcErrorForLibreDwg)
 {
     if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
