@@ -362,6 +362,46 @@ int VIPPartialReading(TVIPHandle Handle, QString& Engine, QString& LeftOut)
     });
 }
 
+namespace {
+
+// What a drawing holds, as VIPSameEntities compares it.
+std::map<QString, size_t> EntityCounts(const TDxfDocument& Doc)
+{
+    std::map<QString, size_t> Counts;
+    for (const TDxfEntity& E : Doc.Entities())
+        ++Counts[(E.PaperSpace ? QStringLiteral("paper space ") : QStringLiteral("model space ")) + QLatin1String(E.Type)];
+    for (const TDxfBlock& B : Doc.Blocks()) {
+        const QString Name = B.Name.toUpper();
+        if (B.IsLayout() || Name == QLatin1String("$MODEL_SPACE") || Name == QLatin1String("$PAPER_SPACE")) continue;
+        Counts[QStringLiteral("block ") + B.Name] += B.Entities.size();
+    }
+    return Counts;
+}
+
+} // namespace
+
+int VIPSameEntities(TVIPHandle A, TVIPHandle B, QString& Difference)
+{
+    return CadCall(0, [&] {
+        const TCadDrawing& First = CadDrawing(A);
+        const TCadDrawing& Second = CadDrawing(B);
+        Difference.clear();
+        if (Second.Partial) {
+            Difference = QStringLiteral("partial reading (%1)").arg(Second.Engine);
+            return 0;
+        }
+        const auto Want = EntityCounts(*First.Doc), Got = EntityCounts(*Second.Doc);
+        QStringList Differ;
+        for (const auto& [Key, Count] : Want)
+            if (const auto It = Got.find(Key); It == Got.end() || It->second != Count)
+                Differ << QStringLiteral("%1: %2 / %3").arg(Key).arg(Count).arg(It == Got.end() ? 0 : It->second);
+        for (const auto& [Key, Count] : Got)
+            if (!Want.count(Key)) Differ << QStringLiteral("%1: 0 / %2").arg(Key).arg(Count);
+        Difference = Differ.mid(0, 5).join(QStringLiteral(", "));
+        return Differ.isEmpty() ? 1 : 0;
+    });
+}
+
 int VIPOpenDrawings()
 {
     std::lock_guard Guard(Library().Lock);

@@ -106,6 +106,7 @@ async function viaLibreDwg(bytes) {
       offByName.set(layer.name, off);
     }
     const tags = tagPairs(latin1Lines(dxf));
+    checkBlocks(tags, db);
     fixLayerStates(tags, offByHandle, offByName);
     fixDimensions(tags, flags);
     return joinTags(tags);
@@ -114,6 +115,38 @@ async function viaLibreDwg(bytes) {
       if (module.FS.analyzePath(f, false).exists) module.FS.unlink(f);
     if (data) lib.dwg_free(data);
   }
+}
+
+// libredwg-web's DXF can leave out blocks that its own reading has (every block after one holding a
+// 2D POLYLINE, in an R12 drawing written as DWG): such a DXF is not the drawing, and the second
+// engine is asked.
+function checkBlocks(tags, db) {
+  const written = new Map();
+  let inBlocks = false, block = null;
+  for (let i = 0; i < tags.length; ++i) {
+    const [code, value] = tags[i];
+    if (code !== '0') continue;
+    const type = value.trim();
+    if (type === 'SECTION') inBlocks = i + 1 < tags.length && tags[i + 1][1].trim() === 'BLOCKS';
+    if (!inBlocks) continue;
+    if (type === 'BLOCK') {
+      block = '';
+      for (let k = i + 1; k < tags.length && tags[k][0] !== '0'; ++k)
+        if (tags[k][0] === '2') { block = Buffer.from(tags[k][1], 'latin1').toString('utf8').trim().toUpperCase(); break; }
+      written.set(block, 0);
+    } else if (type === 'ENDBLK') {
+      block = null;
+    } else if (block !== null && !['VERTEX', 'SEQEND', 'ATTRIB'].includes(type)) {
+      written.set(block, written.get(block) + 1);
+    }
+  }
+  const lost = [];
+  for (const record of db.tables?.BLOCK_RECORD?.entries ?? []) {
+    const name = String(record.name ?? '').trim().toUpperCase();
+    if (!name || name.startsWith('*MODEL_SPACE') || name.startsWith('*PAPER_SPACE')) continue;
+    if ((record.entities?.length ?? 0) > 0 && !written.get(name)) lost.push(record.name);
+  }
+  if (lost.length) throw new Error(`libredwg-web's DXF left out the blocks ${lost.join(', ')}`);
 }
 
 const ordinateType = 20;    // the DWG object type of an ordinate dimension

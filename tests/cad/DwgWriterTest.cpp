@@ -435,6 +435,68 @@ TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
         EXPECT_TRUE(Got.contains(Line)) << Line.toStdString();
 }
 
+// A DXF R12 drawing (ezdxf's, with its dimension-style setup: arrow blocks, and a block of our own) written
+// as DWG, as the host's code 15 does before it deletes the DXF: libdxfrw-web reads every block's
+// entities, so the DWG holds them; libredwg-web's DXF leaves out every block after the first arrow block
+// (a POLYLINE), which our reader does not take for the drawing. So the read-back is either whole or
+// partial, never a reduced drawing taken as whole, and the library's comparison keeps code 15 from
+// deleting the DXF until it is whole.
+TEST(DwgWriter, AnR12DrawingWrittenAsDwgReadsBackWholeOrAsPartial)
+{
+    if (!DwgReaderReady() || !EzdxfAvailable()) GTEST_SKIP() << "no DWG helper packages or ezdxf";
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("r12.dxf");
+    QString Error;
+    RunPython("import sys, ezdxf\n"
+              "doc = ezdxf.new('R12', setup=True)\n"
+              "k1 = doc.blocks.new('K1')\n"
+              "k1.add_line((0, 0), (10, 0))\n"
+              "k1.add_circle((5, 5), 3)\n"
+              "msp = doc.modelspace()\n"
+              "msp.add_blockref('K1', (20, 20))\n"
+              "msp.add_line((0, 0), (100, 50))\n"
+              "doc.saveas(sys.argv[1])\n",
+              {File}, &Error);
+    ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+    auto Counts = [](const TDxfDocument& D) {
+        std::map<QString, size_t> C;
+        for (const TDxfBlock& B : D.Blocks())
+            if (!B.IsLayout() && !B.Name.startsWith('$')) C[B.Name.toUpper()] = B.Entities.size();
+        size_t Model = 0;
+        for (const TDxfEntity& E : D.Entities()) Model += E.PaperSpace ? 0 : 1;
+        C["(model space)"] = Model;
+        return C;
+    };
+    const auto Want = Counts(*TDxfDocument::Read(ReadAll(File)));
+    ASSERT_EQ(Want.at("K1"), 2u);
+    ASSERT_EQ(Want.size(), 5u);
+
+    // Through the library as code 15 goes: read, written beside as DWG, read back and compared.
+    int Version = 0;
+    const TVIPHandle Source = VIPReadFile(File, 32000, 32000, 1, Version);
+    ASSERT_NE(Source, 0);
+    const QString Temp = Dir.filePath("r12.TMP");
+    ASSERT_EQ(VIPSaveFile(Source, Temp, Version), 1);
+    const QByteArray Dwg = ReadAll(Temp);
+    ASSERT_TRUE(Dwg.startsWith("AC1015"));
+    EXPECT_EQ(Counts(*TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibDxfrw))), Want);
+    const TDwgReading Ours = DwgRead(Dwg);
+    const bool Whole = Counts(*TDxfDocument::Read(Ours.Dxf)) == Want;
+    EXPECT_TRUE(Whole || Ours.Partial);
+    const TVIPHandle Back = VIPReadFile(Temp, 32000, 32000, 1, Version);
+    ASSERT_NE(Back, 0);
+    QString Difference;
+    EXPECT_EQ(VIPSameEntities(Source, Back, Difference), Whole && !Ours.Partial ? 1 : 0) << Difference.toStdString();
+    VIPClose(Back);
+    // The comparison names what differs: against an empty drawing, K1 and the model space.
+    const TVIPHandle Other = VIPCreateDrawing(32000, 32000, 1, 7, -1);
+    ASSERT_NE(Other, 0);
+    EXPECT_EQ(VIPSameEntities(Source, Other, Difference), 0);
+    EXPECT_TRUE(Difference.contains("block K1: 2 / 0")) << Difference.toStdString();
+    VIPClose(Other);
+    VIPClose(Source);
+}
+
 // A drawing of three paper layouts: the first renamed, two more of their own paper space blocks
 // (*Paper_Space0 with a line, a circle and its viewport, *Paper_Space1 empty), each with its name, tab
 // order and limits.
