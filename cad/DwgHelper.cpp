@@ -155,6 +155,12 @@ int DwgHelperRuns()
     return State().Runs;
 }
 
+void StopDwgHelper()
+{
+    std::lock_guard Serial(State().HelperLock);
+    if (State().Helper.Thread == QThread::currentThread()) State().Helper.Stop();
+}
+
 int DwgHelperStarts()
 {
     std::lock_guard Guard(State().Lock);

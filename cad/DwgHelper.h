@@ -49,6 +49,8 @@ QString DwgNodeProgram();
 void SetDwgNodeProgram(const QString& Program);
 // Forgets the conversions kept so far.
 void ClearDwgCache();
+// Ends the kept helper; the next conversion starts one.
+void StopDwgHelper();
 // How many conversions ran the helper (not answered from the cache) since the process started.
 int DwgHelperRuns();
 // How many helper processes were started since the process started.
