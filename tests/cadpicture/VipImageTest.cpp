@@ -148,6 +148,17 @@ int Count(const QImage& Image, QRgb Color) {
     return N;
 }
 
+// A copy of a picture's layers, to edit and apply.
+TVipLayers CopiedLayers(const TVipLayers& From) {
+    TVipLayers Copy;
+    for (const auto& L : From) {
+        TStreamableObject* C = nullptr;
+        L->CopyTo(C);
+        Copy.emplace_back(static_cast<TCustomLayer*>(C));
+    }
+    return Copy;
+}
+
 std::vector<TVIPLayerRecord> LayersOf(const QByteArray& Bytes) {
     int Version = 0;
     const TVIPHandle H = VIPReadMemory(Bytes, 32000, 32000, 1, Version);
@@ -466,12 +477,7 @@ TEST(VipImage, LayerEditsGoIntoTheBytesAndThePicture) {
     QTemporaryDir Dir;
     std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "l.dxf", Drawing(), 1);
     // BLUE off, RED green and not plotted.
-    TVipLayers Edited;
-    for (const auto& L : Image->FileLayers()) {
-        TStreamableObject* C = nullptr;
-        L->CopyTo(C);
-        Edited.emplace_back(static_cast<TCustomLayer*>(C));
-    }
+    TVipLayers Edited = CopiedLayers(Image->FileLayers());
     Edited[1]->SetVisible(false);
     Edited[2]->PenColor = 3;
     Edited[2]->SetPrintable(false);
@@ -606,12 +612,7 @@ TEST(VipImage, APartialDwgReadingIsToldAndNeverSavedOverTheDrawing) {
     ASSERT_EQ(Boxes.Count(), 2);
     EXPECT_TRUE(Boxes.Last().Text.contains("libdxfrw")) << Boxes.Last().Text.toStdString();
     // Layers applied by other ways leave the bytes as they were.
-    TVipLayers Edited;
-    for (const auto& L : Image->FileLayers()) {
-        TStreamableObject* C = nullptr;
-        L->CopyTo(C);
-        Edited.emplace_back(static_cast<TCustomLayer*>(C));
-    }
+    TVipLayers Edited = CopiedLayers(Image->FileLayers());
     Edited[1]->SetVisible(false);
     Image->ApplyLayers(Edited);
     EXPECT_EQ(Image->Buffer().Bytes, Dwg);
