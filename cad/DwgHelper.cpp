@@ -38,7 +38,13 @@ struct THelper {
     QThread* Thread = nullptr;
     QString Node, Folder;
 
-    bool Running() const { return Process && Process->state() == QProcess::Running; }
+    // Asks the process too: without an event loop a helper that died while idle shows as running until
+    // someone waits on it, and its death would be taken for a crash under the next drawing.
+    bool Running() const
+    {
+        if (Process && Process->state() == QProcess::Running) Process->waitForFinished(0);
+        return Process && Process->state() == QProcess::Running;
+    }
     void Stop()
     {
         if (!Process) return;
