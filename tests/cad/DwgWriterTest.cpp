@@ -436,12 +436,12 @@ TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
 }
 
 // A DXF R12 drawing (ezdxf's, with its dimension-style setup: arrow blocks, and a block of our own) written
-// as DWG, as the host's code 15 does before it deletes the DXF: libdxfrw-web reads every block's
-// entities, so the DWG holds them; libredwg-web's DXF leaves out every block after the first arrow block
-// (a POLYLINE), which our reader does not take for the drawing. So the read-back is either whole or
-// partial, never a reduced drawing taken as whole, and the library's comparison keeps code 15 from
-// deleting the DXF until it is whole.
-TEST(DwgWriter, AnR12DrawingWrittenAsDwgReadsBackWholeOrAsPartial)
+// as DWG, as the host's code 15 does before it deletes the DXF, reads back whole through our own reader
+// and through libdxfrw-web. (LibreDWG's DXF writer walks the block headers in handle order and went on
+// after a block's POLYLINE from its SEQEND: every block after the first arrow block came back empty while
+// the headers were numbered before all blocks' entities.) The library's comparison says so, and names
+// what differs against an empty drawing.
+TEST(DwgWriter, AnR12DrawingWrittenAsDwgReadsBackWhole)
 {
     if (!DwgReaderReady() || !EzdxfAvailable()) GTEST_SKIP() << "no DWG helper packages or ezdxf";
     QTemporaryDir Dir;
@@ -481,12 +481,12 @@ TEST(DwgWriter, AnR12DrawingWrittenAsDwgReadsBackWholeOrAsPartial)
     ASSERT_TRUE(Dwg.startsWith("AC1015"));
     EXPECT_EQ(Counts(*TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibDxfrw))), Want);
     const TDwgReading Ours = DwgRead(Dwg);
-    const bool Whole = Counts(*TDxfDocument::Read(Ours.Dxf)) == Want;
-    EXPECT_TRUE(Whole || Ours.Partial);
+    EXPECT_FALSE(Ours.Partial);
+    EXPECT_EQ(Counts(*TDxfDocument::Read(Ours.Dxf)), Want);
     const TVIPHandle Back = VIPReadFile(Temp, 32000, 32000, 1, Version);
     ASSERT_NE(Back, 0);
     QString Difference;
-    EXPECT_EQ(VIPSameEntities(Source, Back, Difference), Whole && !Ours.Partial ? 1 : 0) << Difference.toStdString();
+    EXPECT_EQ(VIPSameEntities(Source, Back, Difference), 1) << Difference.toStdString();
     VIPClose(Back);
     // The comparison names what differs: against an empty drawing, K1 and the model space.
     const TVIPHandle Other = VIPCreateDrawing(32000, 32000, 1, 7, -1);
