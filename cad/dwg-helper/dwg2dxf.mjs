@@ -117,9 +117,9 @@ async function viaLibreDwg(bytes) {
   }
 }
 
-// libredwg-web's DXF can leave out blocks that its own reading has (every block after one holding a
-// 2D POLYLINE, in an R12 drawing written as DWG): such a DXF is not the drawing, and the second
-// engine is asked.
+// libredwg-web's DXF can leave out blocks that its own reading has (every block whose header is
+// numbered below the entities of a block holding a POLYLINE before it): such a DXF is not the
+// drawing, and the second engine is asked.
 function checkBlocks(tags, db) {
   const written = new Map();
   let inBlocks = false, block = null;
