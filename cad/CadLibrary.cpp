@@ -9,8 +9,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -22,6 +29,17 @@ struct TLibrary {
     bool Raise = false;
     uint32_t Color7 = 0x000000;   // 0x00RRGGBB
     std::function<void(const QString&)> XrefHook;
+    // References read, by absolute path, while the file keeps its size and time: read once however
+    // many handles and paints draw them. At most CadXrefSizeLimit bytes of files are kept, the oldest
+    // going first.
+    struct TXrefFile {
+        qint64 Size = 0;
+        qint64 Time = 0;
+        std::shared_ptr<const TDxfDocument> Doc;
+    };
+    std::map<QString, TXrefFile> XrefFiles;
+    std::deque<QString> XrefOrder;
+    qint64 XrefBytes = 0;
 };
 
 TLibrary& Library()
@@ -53,9 +71,13 @@ std::unique_ptr<TCadDrawing> Open(const QByteArray& Bytes, int W, int H)
 {
     auto D = std::make_unique<TCadDrawing>();
     if (IsDwg(Bytes)) {
-        D->ConvertedDxf = DwgToDxf(Bytes);
+        TDwgReading R = DwgRead(Bytes);
+        D->ConvertedDxf = std::move(R.Dxf);
         D->Doc = TDxfDocument::Read(D->ConvertedDxf);
         D->Dwg = Bytes;
+        D->Partial = R.Partial;
+        D->Engine = R.Engine;
+        D->LeftOut = R.LeftOut;
     } else {
         try {
             D->Doc = TDxfDocument::Read(Bytes);
@@ -77,25 +99,88 @@ std::unique_ptr<TCadDrawing> Open(const QByteArray& Bytes, int W, int H)
     return D;
 }
 
+// A file's bytes, read only when it is a regular file (a device or a named pipe would never end or never
+// answer) of at most Limit bytes. The test and the read go through one descriptor opened without
+// waiting, so the file cannot be swapped for a pipe in between.
+bool ReadRegularFile(const QString& Path, qint64 Limit, QByteArray& Bytes, struct stat* Info = nullptr)
+{
+    const QByteArray Native = QFile::encodeName(Path);
+    const int Fd = ::open(Native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0) return false;
+    struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } Close{Fd};
+    struct stat St {};
+    if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_size > Limit) return false;
+    if (Info) *Info = St;
+    Bytes.resize(qsizetype(St.st_size));
+    qsizetype Done = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t N = ::read(Fd, Bytes.data() + Done, size_t(Bytes.size() - Done));
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) break;
+        Done += N;
+    }
+    // A file that shrank while read gives what it has.
+    Bytes.resize(Done);
+    return true;
+}
+
+qint64 FileTime(const struct stat& St) { return qint64(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec; }
+
+// The drawing of a reference file, from the library's files when that file is unchanged.
+std::shared_ptr<const TDxfDocument> XrefFile(const QString& Path)
+{
+    const QString Absolute = QFileInfo(Path).absoluteFilePath();
+    TLibrary& L = Library();
+    struct stat Now {};
+    if (::stat(QFile::encodeName(Absolute).constData(), &Now) != 0 || !S_ISREG(Now.st_mode)) return nullptr;
+    {
+        std::lock_guard Guard(L.Lock);
+        auto It = L.XrefFiles.find(Absolute);
+        if (It != L.XrefFiles.end() && It->second.Size == Now.st_size && It->second.Time == FileTime(Now))
+            return It->second.Doc;
+    }
+    QByteArray Bytes;
+    struct stat Read {};
+    if (!ReadRegularFile(Absolute, CadXrefSizeLimit, Bytes, &Read)) return nullptr;
+    std::shared_ptr<const TDxfDocument> Doc;
+    try {
+        Doc = TDxfDocument::Read(IsDwg(Bytes) ? DwgToDxf(Bytes) : Bytes);
+    } catch (const EDxfError&) {
+        return nullptr;
+    }
+    std::lock_guard Guard(L.Lock);
+    auto [It, New] = L.XrefFiles.try_emplace(Absolute);
+    if (New)
+        L.XrefOrder.push_back(Absolute);
+    else
+        L.XrefBytes -= It->second.Size;
+    It->second = {qint64(Read.st_size), FileTime(Read), Doc};
+    L.XrefBytes += It->second.Size;
+    while (L.XrefBytes > CadXrefSizeLimit && L.XrefOrder.size() > 1) {
+        auto Old = L.XrefFiles.find(L.XrefOrder.front());
+        L.XrefBytes -= Old->second.Size;
+        L.XrefFiles.erase(Old);
+        L.XrefOrder.pop_front();
+    }
+    return Doc;
+}
+
 // The drawing of an external reference's path: as given (relative paths from the current folder), else
-// its bare file name in the current folder, where the picture writes its references.
+// its bare file name in the current folder, where the picture writes its references. An unreadable one
+// draws nothing; the drawing itself still draws.
 const TDxfDocument* Xref(TCadDrawing& D, const QString& Path)
 {
     auto It = D.Xrefs.find(Path);
     if (It != D.Xrefs.end()) return It->second.get();
-    std::unique_ptr<TDxfDocument>& Slot = D.Xrefs[Path];
+    std::shared_ptr<const TDxfDocument>& Slot = D.Xrefs[Path];
     QString Native = Path;
     Native.replace(QLatin1Char('\\'), QLatin1Char('/'));
     for (const QString& Candidate : {Native, QFileInfo(Native).fileName()}) {
-        QFile F(Candidate);
-        if (Candidate.isEmpty() || !F.open(QIODevice::ReadOnly)) continue;
-        const QByteArray Bytes = F.readAll();
-        try {
-            Slot = TDxfDocument::Read(IsDwg(Bytes) ? DwgToDxf(Bytes) : Bytes);
-            break;
-        } catch (const EDxfError&) {
-            // An unreadable reference draws nothing; the drawing itself still draws.
-        }
+        if (Candidate.isEmpty()) continue;
+        if ((Slot = XrefFile(Candidate))) break;
     }
     return Slot.get();
 }
@@ -109,8 +194,10 @@ bool Edited(const TCadDrawing& D)
 // as DWG R2000 (whatever release it was read in); the model's DXF for a DXF one.
 QByteArray SaveBytes(const TCadDrawing& D, bool AsDwg)
 {
+    if (AsDwg && !D.Dwg.isEmpty() && !Edited(D)) return D.Dwg;
+    // A partial reading written out would lose what its engine left out, over the user's drawing.
+    if (D.Partial) CadFail(ceDwgPartial, D.Engine);
     if (!AsDwg) return D.Doc->Write();
-    if (!D.Dwg.isEmpty() && !Edited(D)) return D.Dwg;
     return DwgWrite(*D.Doc);
 }
 
@@ -179,10 +266,9 @@ void VIPSetAccuracy(double) {}
 TVIPHandle VIPReadFile(const QString& FileName, int W, int H, int, int& Version)
 {
     return CadCall<TVIPHandle>(0, [&] {
-        QFile F(FileName);
-        if (!F.open(QIODevice::ReadOnly)) CadFail(ceOpenFile, FileName);
-        const QByteArray Bytes = F.readAll();
-        if (F.error() != QFileDevice::NoError) CadFail(ceOpenFile, FileName);
+        QByteArray Bytes;
+        // The DXF reader refuses what is too large for it.
+        if (!ReadRegularFile(FileName, std::numeric_limits<qint64>::max(), Bytes)) CadFail(ceOpenFile, FileName);
         auto D = Open(Bytes, W, H);
         Version = D->Dwg.isEmpty() ? D->Doc->Version() : DwgVersion(D->Dwg);
         return Register(std::move(D));
@@ -241,6 +327,7 @@ int VIPSaveMemory(TVIPHandle Handle, QByteArray& Data, const QString& Format, in
             return 1;
         }
         Data.clear();
+        if (D.Partial) CadFail(ceDwgPartial, D.Engine);
         if (Dwg) {
             try {
                 Data = DwgWrite(*D.Doc);
@@ -263,6 +350,56 @@ void VIPClose(TVIPHandle Handle)
         Gone = std::move(It->second);
         Library().Drawings.erase(It);
     }
+}
+
+int VIPPartialReading(TVIPHandle Handle, QString& Engine, QString& LeftOut)
+{
+    return CadCall(0, [&] {
+        const TCadDrawing& D = CadDrawing(Handle);
+        Engine = D.Engine;
+        LeftOut = D.LeftOut;
+        return D.Partial ? 1 : 0;
+    });
+}
+
+namespace {
+
+// What a drawing holds, as VIPSameEntities compares it.
+std::map<QString, size_t> EntityCounts(const TDxfDocument& Doc)
+{
+    std::map<QString, size_t> Counts;
+    for (const TDxfEntity& E : Doc.Entities())
+        ++Counts[(E.PaperSpace ? QStringLiteral("paper space ") : QStringLiteral("model space ")) + QLatin1String(E.Type)];
+    for (const TDxfBlock& B : Doc.Blocks()) {
+        const QString Name = B.Name.toUpper();
+        if (B.IsLayout() || Name == QLatin1String("$MODEL_SPACE") || Name == QLatin1String("$PAPER_SPACE")) continue;
+        Counts[QStringLiteral("block ") + B.Name] += B.Entities.size();
+    }
+    return Counts;
+}
+
+} // namespace
+
+int VIPSameEntities(TVIPHandle A, TVIPHandle B, QString& Difference)
+{
+    return CadCall(0, [&] {
+        const TCadDrawing& First = CadDrawing(A);
+        const TCadDrawing& Second = CadDrawing(B);
+        Difference.clear();
+        if (Second.Partial) {
+            Difference = QStringLiteral("partial reading (%1)").arg(Second.Engine);
+            return 0;
+        }
+        const auto Want = EntityCounts(*First.Doc), Got = EntityCounts(*Second.Doc);
+        QStringList Differ;
+        for (const auto& [Key, Count] : Want)
+            if (const auto It = Got.find(Key); It == Got.end() || It->second != Count)
+                Differ << QStringLiteral("%1: %2 / %3").arg(Key).arg(Count).arg(It == Got.end() ? 0 : It->second);
+        for (const auto& [Key, Count] : Got)
+            if (!Want.count(Key)) Differ << QStringLiteral("%1: 0 / %2").arg(Key).arg(Count);
+        Difference = Differ.mid(0, 5).join(QStringLiteral(", "));
+        return Differ.isEmpty() ? 1 : 0;
+    });
 }
 
 int VIPOpenDrawings()

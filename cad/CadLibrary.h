@@ -56,6 +56,16 @@ int VIPSaveFile(TVIPHandle Handle, const QString& FileName, int Version);
 // The drawing's bytes: the DWG read when Format is "DWG" and nothing changed, DXF otherwise.
 int VIPSaveMemory(TVIPHandle Handle, QByteArray& Data, const QString& Format, int Version);
 void VIPClose(TVIPHandle Handle);
+// 1 when the drawing is a partial reading (a DWG read by the second engine, which leaves kinds out):
+// Engine receives that engine and LeftOut what it leaves out. Such a drawing is never saved from its
+// reading (24): only its DWG bytes, unchanged, pass through.
+int VIPPartialReading(TVIPHandle Handle, QString& Engine, QString& LeftOut);
+// 1 when drawing B holds what drawing A holds: the same entities by kind in model and in paper space and
+// the same number in each block (the spaces' own blocks aside), and B is no partial reading. Difference
+// receives the first things that differ, e.g. "K1: 2 / 0". Checks a drawing written as DWG read back.
+int VIPSameEntities(TVIPHandle A, TVIPHandle B, QString& Difference);
+// An external reference is read only from a regular file of at most this many bytes.
+constexpr qint64 CadXrefSizeLimit = 256ll * 1024 * 1024;
 
 // ---- Render ----
 int VIPRegen(TVIPHandle Handle);

@@ -4,10 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -18,24 +23,52 @@
 
 namespace {
 
-// A drawing takes 0.5 to 2 s; a helper past this is caught in a loop.
+// A drawing takes 0.01 to 0.5 s in a warm helper and 2 s more for a new one; a helper past this is
+// caught in a loop.
 constexpr int HelperTimeoutMs = 120000;
+// The helper's answer line starts with this; everything else on its stdout is the engines' chatter.
+constexpr char AnswerPrefix[] = "@ard-dwg ";
 // The cache holds at most this many bytes of DXF; the oldest conversions go first.
 constexpr qsizetype CacheLimit = 256 * 1024 * 1024;
 
-struct TCached {
-    QByteArray Dxf;
-    QString Engine;
+// The running helper: started with "--serve", it answers one request a line. Used only from the thread
+// that started it (QProcess belongs to its thread); another thread gets a helper of its own for its read.
+struct THelper {
+    QProcess* Process = nullptr;
+    QThread* Thread = nullptr;
+    QString Node, Folder;
+
+    // Asks the process too: without an event loop a helper that died while idle shows as running until
+    // someone waits on it, and its death would be taken for a crash under the next drawing.
+    bool Running() const
+    {
+        if (Process && Process->state() == QProcess::Running) Process->waitForFinished(0);
+        return Process && Process->state() == QProcess::Running;
+    }
+    void Stop()
+    {
+        if (!Process) return;
+        Process->kill();
+        Process->waitForFinished(5000);
+        delete Process;
+        Process = nullptr;
+    }
 };
 
 struct TState {
     std::mutex Lock;
     QString Folder = QStringLiteral(ARD_DWG_HELPER_DIR);
     QString Node = QStringLiteral("node");
-    std::unordered_map<std::string, TCached> Cache;
+    std::unordered_map<std::string, TDwgReading> Cache;
     std::deque<std::string> Order;
     qsizetype CachedBytes = 0;
     int Runs = 0;
+    int Starts = 0;
+    // One conversion at a time goes to the kept helper.
+    std::mutex HelperLock;
+    // Kept for the process's whole life: at its end the helper sees its input close and ends too.
+    THelper Helper;
+    std::atomic<qint64> BusyPid{0};
 };
 
 TState& State()
@@ -77,6 +110,9 @@ String DwgErrorText(int Number)
         return QStringLiteral("Rysunki DWG nie mogą być wczytane: brak programu Node lub pakietów czytnika DWG.");
     case ceDwgUnreadable: return QStringLiteral("Plik nie jest rysunkiem DWG, który można wczytać.");
     case ceDwgTimeout: return QStringLiteral("Czytnik DWG nie zakończył pracy w wyznaczonym czasie.");
+    case ceDwgDamaged: return QStringLiteral("Plik DWG jest uszkodzony.");
+    case ceDwgPartial:
+        return QStringLiteral("Rysunek DWG został wczytany tylko częściowo (przez zapasowy czytnik) i nie może być zapisany.");
     default: return {};
     }
 }
@@ -125,7 +161,95 @@ int DwgHelperRuns()
     return State().Runs;
 }
 
-QByteArray DwgToDxf(const QByteArray& Dwg, TDwgEngine Which, QString* Engine)
+void StopDwgHelper()
+{
+    std::lock_guard Serial(State().HelperLock);
+    if (State().Helper.Thread == QThread::currentThread()) State().Helper.Stop();
+}
+
+int DwgHelperStarts()
+{
+    std::lock_guard Guard(State().Lock);
+    return State().Starts;
+}
+
+qint64 DwgHelperBusyProcess() { return State().BusyPid.load(); }
+
+namespace {
+
+struct TAnswer {
+    int Code = -1;   // -1: the helper ended or did not answer in time
+    bool TimedOut = false;
+    QString Engine, Message;
+    bool Partial = false;
+};
+
+bool StartHelper(THelper& H, const QString& Node, const QString& Folder)
+{
+    H.Stop();
+    H.Process = new QProcess;
+    H.Thread = QThread::currentThread();
+    H.Node = Node;
+    H.Folder = Folder;
+    H.Process->setProgram(Node);
+    // Without --liftoff-only one engine takes 13 to 18 s to start.
+    H.Process->setArguments({QStringLiteral("--liftoff-only"), QDir(Folder).filePath(QStringLiteral("dwg2dxf.mjs")),
+                             QStringLiteral("--serve")});
+    H.Process->setWorkingDirectory(Folder);
+    H.Process->setStandardErrorFile(QProcess::nullDevice());
+    H.Process->start();
+    {
+        std::lock_guard Guard(State().Lock);
+        ++State().Starts;
+    }
+    return H.Process->waitForStarted();
+}
+
+// One request to a running helper and its answer.
+TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& Output)
+{
+    QJsonObject Request{{QStringLiteral("engine"), QString::fromLatin1(EngineArgument(Which))},
+                        {QStringLiteral("input"), Input},
+                        {QStringLiteral("output"), Output}};
+    QProcess& P = *H.Process;
+    State().BusyPid = P.processId();
+    struct TIdle {
+        ~TIdle() { State().BusyPid = 0; }
+    } Idle;
+    {
+        std::lock_guard Guard(State().Lock);
+        ++State().Runs;
+    }
+    TAnswer A;
+    P.write(QJsonDocument(Request).toJson(QJsonDocument::Compact) + '\n');
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HelperTimeoutMs);
+    for (;;) {
+        while (P.canReadLine()) {
+            const QByteArray Line = P.readLine().trimmed();
+            if (!Line.startsWith(AnswerPrefix)) continue;
+            const QJsonObject O = QJsonDocument::fromJson(Line.mid(qsizetype(sizeof AnswerPrefix) - 1)).object();
+            A.Code = O.value(QStringLiteral("code")).toInt(2);
+            A.Engine = O.value(QStringLiteral("engine")).toString();
+            A.Message = O.value(QStringLiteral("message")).toString();
+            A.Partial = O.value(QStringLiteral("partial")).toBool();
+            return A;
+        }
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+        if (P.state() != QProcess::Running) break;
+        if (Left.count() <= 0) {
+            A.TimedOut = true;
+            break;
+        }
+        P.waitForReadyRead(int(std::min<long long>(Left.count(), 1000)));
+    }
+    // Dead or hung: the next read starts a new helper.
+    H.Stop();
+    return A;
+}
+
+} // namespace
+
+TDwgReading DwgRead(const QByteArray& Dwg, TDwgEngine Which)
 {
     if (!IsDwg(Dwg)) Fail(ceDwgUnreadable);
     const std::string Key = CacheKey(Dwg, Which);
@@ -133,10 +257,7 @@ QByteArray DwgToDxf(const QByteArray& Dwg, TDwgEngine Which, QString* Engine)
     {
         std::lock_guard Guard(State().Lock);
         auto Found = State().Cache.find(Key);
-        if (Found != State().Cache.end()) {
-            if (Engine) *Engine = Found->second.Engine;
-            return Found->second.Dxf;
-        }
+        if (Found != State().Cache.end()) return Found->second;
         Folder = State().Folder;
         Node = State().Node;
     }
@@ -159,58 +280,54 @@ QByteArray DwgToDxf(const QByteArray& Dwg, TDwgEngine Which, QString* Engine)
         if (!In.open(QIODevice::WriteOnly) || In.write(Dwg) != Dwg.size()) Fail(ceDwgUnreadable, In.errorString());
     }
 
-    // The helper falls back on its own when the first engine fails; a crash or a hang of the first
-    // engine takes the whole process down, so the runner then asks for the second one.
-    QString Last;
+    std::lock_guard Serial(State().HelperLock);
+    THelper Own;
+    THelper& H = State().Helper.Thread == nullptr || State().Helper.Thread == QThread::currentThread() ? State().Helper : Own;
+    struct TOwnStop {
+        THelper& H;
+        ~TOwnStop() { H.Stop(); }
+    } StopOwn{Own};
+    // The helper falls back on its own when the first engine fails; when the process dies under the
+    // first engine (a crash, out of memory), which it cannot catch, it is started again and asked for
+    // the second one.
     TDwgEngine Run = Which;
+    TAnswer A;
     for (;;) {
-        QProcess Helper;
-        Helper.setProgram(NodePath);
-        // Without --liftoff-only one engine takes 13 to 18 s to start.
-        QStringList Arguments{QStringLiteral("--liftoff-only"), Script};
-        if (Run != TDwgEngine::Auto) Arguments << QStringLiteral("--engine") << QString::fromLatin1(EngineArgument(Run));
-        Arguments << Input << Output;
-        Helper.setArguments(Arguments);
-        Helper.setWorkingDirectory(Folder);
-        // The engines print on stdout: nothing of it is wanted.
-        Helper.setStandardOutputFile(QProcess::nullDevice());
+        if (!H.Running() || H.Node != NodePath || H.Folder != Folder)
+            if (!StartHelper(H, NodePath, Folder)) {
+                const QString Why = H.Process->errorString();
+                H.Stop();
+                Fail(ceNoDwgReader, Why);
+            }
         QFile::remove(Output);
-        Helper.start();
-        {
-            std::lock_guard Guard(State().Lock);
-            ++State().Runs;
-        }
-        if (!Helper.waitForStarted()) Fail(ceNoDwgReader, Helper.errorString());
-        const bool Finished = Helper.waitForFinished(HelperTimeoutMs);
-        if (!Finished) {
-            Helper.kill();
-            Helper.waitForFinished();
-        }
-        const QString Messages = QString::fromUtf8(Helper.readAllStandardError()).trimmed();
-        Last = Messages.section(QLatin1Char('\n'), -1).trimmed();
-        const bool Normal = Finished && Helper.exitStatus() == QProcess::NormalExit;
-        const int Code = Normal ? Helper.exitCode() : -1;
-        if (Code == 0) break;
-        if (Code == 3) Fail(ceNoDwgReader, Last);
-        if (Run == TDwgEngine::Auto && (Code != 2)) {
+        A = Ask(H, Run, Input, Output);
+        if (A.Code == -1 && !A.TimedOut && Run == TDwgEngine::Auto) {
             Run = TDwgEngine::LibDxfrw;
             continue;
         }
-        if (!Finished) Fail(ceDwgTimeout);
-        Fail(ceDwgUnreadable, Last);
+        break;
     }
+    if (A.TimedOut) Fail(ceDwgTimeout);
+    if (A.Code == -1) Fail(ceDwgUnreadable, QStringLiteral("the DWG helper ended"));
+    if (A.Code == 3) Fail(ceNoDwgReader, A.Message);
+    if (A.Code == 4) Fail(ceDwgDamaged, A.Message);
+    if (A.Code != 0) Fail(ceDwgUnreadable, A.Message);
     QFile Out(Output);
     if (!Out.open(QIODevice::ReadOnly)) Fail(ceDwgUnreadable, Out.errorString());
-    const QByteArray Dxf = Out.readAll();
-    if (Dxf.isEmpty()) Fail(ceDwgUnreadable);
-    const QString Used = Last.startsWith(QLatin1String("engine: ")) ? Last.mid(8) : QString();
-    if (Engine) *Engine = Used;
+    TDwgReading R;
+    R.Dxf = Out.readAll();
+    if (R.Dxf.isEmpty()) Fail(ceDwgUnreadable);
+    R.Engine = A.Engine;
+    // A reading by the second engine is partial, however it came to run.
+    R.Partial = A.Partial || Run != Which;
+    if (R.Partial) R.LeftOut = A.Message;
+    if (R.Partial) return R;
 
     std::lock_guard Guard(State().Lock);
     TState& S = State();
-    if (Dxf.size() <= CacheLimit && S.Cache.emplace(Key, TCached{Dxf, Used}).second) {
+    if (R.Dxf.size() <= CacheLimit && S.Cache.emplace(Key, R).second) {
         S.Order.push_back(Key);
-        S.CachedBytes += Dxf.size();
+        S.CachedBytes += R.Dxf.size();
         while (S.CachedBytes > CacheLimit && !S.Order.empty()) {
             auto Old = S.Cache.find(S.Order.front());
             S.CachedBytes -= Old->second.Dxf.size();
@@ -218,5 +335,12 @@ QByteArray DwgToDxf(const QByteArray& Dwg, TDwgEngine Which, QString* Engine)
             S.Order.pop_front();
         }
     }
-    return Dxf;
+    return R;
+}
+
+QByteArray DwgToDxf(const QByteArray& Dwg, TDwgEngine Which, QString* Engine)
+{
+    TDwgReading R = DwgRead(Dwg, Which);
+    if (Engine) *Engine = R.Engine;
+    return std::move(R.Dxf);
 }

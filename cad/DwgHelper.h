@@ -1,7 +1,9 @@
 #pragma once
 // DWG drawings are read by a helper program of ours under Node (cad/dwg-helper/dwg2dxf.mjs) over two
-// open-source DWG engines; it writes the drawing as DXF, which the DXF reader takes. Conversions are
-// kept for the process by a hash of the DWG bytes, as a picture opens its drawing many times.
+// open-source DWG engines; it writes the drawing as DXF, which the DXF reader takes. One helper process
+// is kept running for the process (its engines compiled), started again when it dies. Conversions by the
+// first engine are kept for the process by a hash of the DWG bytes, as a picture opens its drawing many
+// times; the second engine's are partial readings and are never kept.
 #include "cad/DxfDocument.h"
 
 #include <QByteArray>
@@ -12,6 +14,8 @@ enum TDwgError : int {
     ceNoDwgReader = 20,     // Node or the helper's packages are not installed
     ceDwgUnreadable = 21,   // neither engine could read the bytes
     ceDwgTimeout = 22,      // the helper did not finish in time
+    ceDwgDamaged = 23,      // the first engine's checks found the bytes damaged (no second engine is asked)
+    ceDwgPartial = 24,      // a partial reading (the second engine's) is not saved
 };
 // The text of a DWG error number; empty for other numbers.
 String DwgErrorText(int Number);
@@ -23,8 +27,18 @@ enum class TDwgEngine { Auto, LibreDwg, LibDxfrw };
 // drawings the engines read).
 bool IsDwg(const QByteArray& Bytes);
 
-// DWG bytes in, DXF bytes out; raises EDxfError with a TDwgError number. Engine, when given, receives
-// the name of the engine that converted ("libredwg" or "libdxfrw").
+// A conversion: the DXF, the engine that read it ("libredwg" or "libdxfrw") and, for a partial reading
+// (the second engine's, which reads less of a drawing), what that engine leaves out.
+struct TDwgReading {
+    QByteArray Dxf;
+    QString Engine;
+    bool Partial = false;
+    QString LeftOut;
+};
+
+// DWG bytes in, DXF bytes out; raises EDxfError with a TDwgError number.
+TDwgReading DwgRead(const QByteArray& Dwg, TDwgEngine Which = TDwgEngine::Auto);
+// The same; Engine, when given, receives the name of the engine that converted.
 QByteArray DwgToDxf(const QByteArray& Dwg, TDwgEngine Which = TDwgEngine::Auto, QString* Engine = nullptr);
 
 // Where the helper lives (its folder holds dwg2dxf.mjs and node_modules) and which Node runs it; the
@@ -35,5 +49,11 @@ QString DwgNodeProgram();
 void SetDwgNodeProgram(const QString& Program);
 // Forgets the conversions kept so far.
 void ClearDwgCache();
+// Ends the kept helper; the next conversion starts one.
+void StopDwgHelper();
 // How many conversions ran the helper (not answered from the cache) since the process started.
 int DwgHelperRuns();
+// How many helper processes were started since the process started.
+int DwgHelperStarts();
+// The process id of the helper while it converts a drawing, else 0.
+qint64 DwgHelperBusyProcess();

@@ -1023,7 +1023,6 @@ QByteArray TWriter::Write()
         P.Header.Name = Text(B.Name);
         P.Header.BaseX = B.BaseX, P.Header.BaseY = B.BaseY, P.Header.BaseZ = B.BaseZ;
         if (Key == QLatin1String("*MODEL_SPACE") || Key == QLatin1String("*PAPER_SPACE")) continue;
-        P.Header.Handle = New();
         P.Header.Xref = (B.Flags & 4) != 0;
         P.Header.Overlay = (B.Flags & 8) != 0;
         P.Header.XrefLoaded = (B.Flags & 32) != 0;
@@ -1047,20 +1046,24 @@ QByteArray TWriter::Write()
         FBlockIndex[Upper(QLatin1String(Name))] = FBlocks.size();
         FBlocks.push_back(std::move(P));
     }
-    for (const TDxfBlockRecord& R : FDoc.BlockRecords()) {
-        const auto Block = FBlockIndex.find(Upper(R.Name));
-        if (Block == FBlockIndex.end()) continue;
-        FData->Map(R.Handle, FBlocks[*Block].Header.Handle);
-        FBlocks[*Block].Header.Attached = FData->Attached(FDoc.Object(R.Range));
-    }
-    // Then each block's BLOCK, entities and ENDBLK; paper space; model space.
+    // Then each block's header, BLOCK, entities and ENDBLK, in one run of handles: LibreDWG's DXF writer
+    // walks the block headers in handle order and goes on after the last sub-entity (a VERTEX, a SEQEND)
+    // of a block's entity, so a header numbered before another block's entities was left out with all its
+    // entities. Then paper space and model space.
     for (size_t I = 0; I < Ordinary; ++I) {
         TBlockPlan& P = FBlocks[I];
+        P.Header.Handle = New();
         P.Header.Block = New();
         Plan(P, P.Block->Entities, false);
         Plan(P, P.Block->Entities, true);
         P.Header.EndBlock = New();
         for (const TDxfEntity& E : P.Block->Entities) P.Header.HasAttributeDefinitions |= E.Type == "ATTDEF";
+    }
+    for (const TDxfBlockRecord& R : FDoc.BlockRecords()) {
+        const auto Block = FBlockIndex.find(Upper(R.Name));
+        if (Block == FBlockIndex.end()) continue;
+        FData->Map(R.Handle, FBlocks[*Block].Header.Handle);
+        FBlocks[*Block].Header.Attached = FData->Attached(FDoc.Object(R.Range));
     }
     TBlockPlan& Paper = FBlocks[Ordinary];
     TBlockPlan& Model = FBlocks[Ordinary + 1];

@@ -267,6 +267,19 @@ bool TCadDrawingFiles::RewriteAsDwg(const String& FileName) {
         HostLog(QStringLiteral("%1 cannot be written as DWG: %2").arg(FileName, VIPErrorString(9)));
         return false;
     }
+    // The host's file is deleted below: only a DWG that our own reader reads back whole replaces it.
+    {
+        int Back = 0;
+        const TVIPHandle Written = VIPReadFile(Temp, 32000, 32000, 1, Back);
+        QString Difference = QStringLiteral("unreadable");
+        const bool Whole = Written && VIPSameEntities(H, Written, Difference);
+        if (Written) VIPClose(Written);
+        if (!Whole) {
+            QFile::remove(Temp);
+            HostLog(QStringLiteral("%1 written as DWG does not read back whole (%2): the file is kept").arg(FileName, Difference));
+            return false;
+        }
+    }
     const QFileInfo Info(FileName);
     const String Target = Info.dir().filePath(Info.completeBaseName() + QStringLiteral(".dwg"));
     QFile::remove(FileName);

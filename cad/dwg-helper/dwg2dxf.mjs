@@ -1,10 +1,17 @@
 // Reads a DWG drawing and writes it as DXF, through libredwg-web first and libdxfrw-web when that fails.
 //
 //   node --liftoff-only dwg2dxf.mjs [--engine auto|libredwg|libdxfrw] INPUT.dwg OUTPUT.dxf
+//   node --liftoff-only dwg2dxf.mjs --serve
 //
 // The DXF goes to the output file only (the engines print on stdout). The last line on stderr is
 // "engine: <name>" on success. Exit codes: 0 written, 2 no engine could read the drawing, 3 usage or
-// engines missing.
+// engines missing, 4 the drawing is damaged (the first engine's own checks failed: no second engine is
+// asked).
+//
+// With --serve the program stays and reads one request a line on stdin, {"engine", "input", "output"}
+// as JSON, and answers each with one line on stdout starting with "@ard-dwg " and JSON: {"code", "engine",
+// "partial", "message"} with the codes above. The engines stay compiled between requests, which is
+// most of a reading's time.
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -41,31 +48,105 @@ function joinTags(tags) {
   return Buffer.from(out, 'latin1');
 }
 
-async function viaLibreDwg(bytes) {
-  const { createModule, LibreDwg, Dwg_File_Type } = await import('@mlightcad/libredwg-web');
-  const wasmDir = path.join(here, 'node_modules/@mlightcad/libredwg-web/wasm');
-  const module = await createModule({ ...quiet, locateFile: (f) => path.join(wasmDir, f) });
-  const lib = LibreDwg.createByWasmInstance(module);
-  const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length);
-  const dxf = lib.dwg_write_dxf(buffer);
-  if (!dxf || dxf.length === 0) throw new Error('libredwg-web wrote no DXF');
-  // Its DXF writes every layer as off; the layer table of its own reading knows which really are.
-  const data = lib.dwg_read_data(buffer, Dwg_File_Type.DWG);
-  if (!data) throw new Error('libredwg-web could not read the layers');
-  const flags = dimensionFlags(lib, data);
-  const db = lib.convert(data);
-  lib.dwg_free(data);
-  const offByHandle = new Map();
-  const offByName = new Map();
-  for (const layer of db.tables?.LAYER?.entries ?? []) {
-    const off = !!layer.off;
-    if (layer.handle) offByHandle.set(String(layer.handle).toUpperCase(), off);
-    offByName.set(layer.name, off);
+// libredwg-web's error bits: a wrong CRC means the bytes are not what was written; from 128 on its
+// reading is incomplete. Either is a damaged drawing, which no second engine is asked to read (it
+// would read less of it, or spend minutes on it). 64 (a value out of range) and the bits below it
+// but the CRC come with drawings it reads whole.
+const wrongCrc = 1, critical = 128;
+const errorNames = ['wrong CRC', 'not yet supported', 'unhandled class', 'invalid type', 'invalid handle',
+                    'invalid extended data', 'value out of bounds', 'classes not found', 'section not found',
+                    'page not found', 'internal error', 'invalid DWG', 'input error', 'out of memory'];
+
+class DamagedDrawing extends Error {}
+
+function checkDamage(error, what) {
+  if ((error & wrongCrc) === 0 && error < critical) return;
+  const names = errorNames.filter((_, bit) => error & (1 << bit));
+  throw new DamagedDrawing(`libredwg-web ${what}: error ${error} (${names.join(', ')})`);
+}
+
+// The engines are compiled once and kept; an engine that failed is dropped (its memory may be
+// left broken) and compiled again for the next drawing.
+let libreDwg = null;
+let libDxfrw = null;
+
+async function libreDwgEngine() {
+  if (!libreDwg) {
+    const { createModule, LibreDwg } = await import('@mlightcad/libredwg-web');
+    const wasmDir = path.join(here, 'node_modules/@mlightcad/libredwg-web/wasm');
+    const module = await createModule({ ...quiet, locateFile: (f) => path.join(wasmDir, f) });
+    libreDwg = { module, lib: LibreDwg.createByWasmInstance(module) };
   }
-  const tags = tagPairs(latin1Lines(dxf));
-  fixLayerStates(tags, offByHandle, offByName);
-  fixDimensions(tags, flags);
-  return joinTags(tags);
+  return libreDwg;
+}
+
+async function viaLibreDwg(bytes) {
+  const { module, lib } = await libreDwgEngine();
+  const input = 'drawing.dwg', output = 'drawing.dxf';
+  let data = null;
+  try {
+    module.FS.writeFile(input, new Uint8Array(bytes));
+    const read = module.dwg_read_file(input);
+    data = read.data || null;
+    checkDamage(read.error, 'read');
+    if (!data) throw new Error('libredwg-web read nothing');
+    const written = module.dwg_write_dxf(input, output);
+    checkDamage(written, 'conversion');
+    if (written !== 0) throw new Error(`libredwg-web wrote no DXF (error ${written})`);
+    const dxf = module.FS.readFile(output);
+    if (!dxf || dxf.length === 0) throw new Error('libredwg-web wrote no DXF');
+    // Its DXF writes every layer as off; the layer table of its own reading knows which really are.
+    const flags = dimensionFlags(lib, data);
+    const db = lib.convert(data);
+    const offByHandle = new Map();
+    const offByName = new Map();
+    for (const layer of db.tables?.LAYER?.entries ?? []) {
+      const off = !!layer.off;
+      if (layer.handle) offByHandle.set(String(layer.handle).toUpperCase(), off);
+      offByName.set(layer.name, off);
+    }
+    const tags = tagPairs(latin1Lines(dxf));
+    checkBlocks(tags, db);
+    fixLayerStates(tags, offByHandle, offByName);
+    fixDimensions(tags, flags);
+    return joinTags(tags);
+  } finally {
+    for (const f of [input, output])
+      if (module.FS.analyzePath(f, false).exists) module.FS.unlink(f);
+    if (data) lib.dwg_free(data);
+  }
+}
+
+// libredwg-web's DXF can leave out blocks that its own reading has (every block whose header is
+// numbered below the entities of a block holding a POLYLINE before it): such a DXF is not the
+// drawing, and the second engine is asked.
+function checkBlocks(tags, db) {
+  const written = new Map();
+  let inBlocks = false, block = null;
+  for (let i = 0; i < tags.length; ++i) {
+    const [code, value] = tags[i];
+    if (code !== '0') continue;
+    const type = value.trim();
+    if (type === 'SECTION') inBlocks = i + 1 < tags.length && tags[i + 1][1].trim() === 'BLOCKS';
+    if (!inBlocks) continue;
+    if (type === 'BLOCK') {
+      block = '';
+      for (let k = i + 1; k < tags.length && tags[k][0] !== '0'; ++k)
+        if (tags[k][0] === '2') { block = Buffer.from(tags[k][1], 'latin1').toString('utf8').trim().toUpperCase(); break; }
+      written.set(block, 0);
+    } else if (type === 'ENDBLK') {
+      block = null;
+    } else if (block !== null && !['VERTEX', 'SEQEND', 'ATTRIB'].includes(type)) {
+      written.set(block, written.get(block) + 1);
+    }
+  }
+  const lost = [];
+  for (const record of db.tables?.BLOCK_RECORD?.entries ?? []) {
+    const name = String(record.name ?? '').trim().toUpperCase();
+    if (!name || name.startsWith('*MODEL_SPACE') || name.startsWith('*PAPER_SPACE')) continue;
+    if ((record.entities?.length ?? 0) > 0 && !written.get(name)) lost.push(record.name);
+  }
+  if (lost.length) throw new Error(`libredwg-web's DXF left out the blocks ${lost.join(', ')}`);
 }
 
 const ordinateType = 20;    // the DWG object type of an ordinate dimension
@@ -282,9 +363,14 @@ function dropDuplicateRecords(tags) {
   }
 }
 
+// What libdxfrw-web does not read, which a drawing it reads in place of libredwg-web goes without.
+const libDxfrwLeavesOut = ['paper space', 'ATTDEF', 'ATTRIB', 'MLINE', 'REGION', '3DSOLID', 'WIPEOUT', 'IMAGE',
+                           'RAY', 'XLINE', 'TOLERANCE', 'MULTILEADER', 'ACAD_TABLE', 'ARC_DIMENSION',
+                           'LWPOLYLINE and HATCH of R14'];
+
 async function viaLibDxfrw(bytes) {
-  const createModule = require('@mlightcad/libdxfrw-web/dist/libdxfrw.js');
-  const m = await createModule(quiet);
+  if (!libDxfrw) libDxfrw = await require('@mlightcad/libdxfrw-web/dist/libdxfrw.js')(quiet);
+  const m = libDxfrw;
   const db = new m.DRW_Database();
   const handler = new m.DRW_FileHandler();
   handler.database = db;
@@ -322,16 +408,11 @@ async function viaLibDxfrw(bytes) {
   return joinTags(tags);
 }
 
-async function main() {
-  const args = process.argv.slice(2);
-  let engine = 'auto';
-  if (args[0] === '--engine') { engine = args[1]; args.splice(0, 2); }
-  if (args.length !== 2 || !['auto', 'libredwg', 'libdxfrw'].includes(engine))
-    fail(3, 'usage: dwg2dxf.mjs [--engine auto|libredwg|libdxfrw] INPUT.dwg OUTPUT.dxf');
+// One drawing: { code, engine, partial, message } with the exit codes above.
+async function convert(engine, input, output) {
   let bytes;
-  try { bytes = fs.readFileSync(args[0]); } catch (e) { fail(2, `cannot read ${args[0]}: ${e.message}`); }
-  if (bytes.length < 6 || bytes.toString('latin1', 0, 2) !== 'AC')
-    fail(2, 'not a DWG drawing');
+  try { bytes = fs.readFileSync(input); } catch (e) { return { code: 2, message: `cannot read ${input}: ${e.message}` }; }
+  if (bytes.length < 6 || bytes.toString('latin1', 0, 2) !== 'AC') return { code: 2, message: 'not a DWG drawing' };
   const engines = engine === 'auto' ? ['libredwg', 'libdxfrw'] : [engine];
   const reasons = [];
   for (const name of engines) {
@@ -340,16 +421,63 @@ async function main() {
       dxf = name === 'libredwg' ? await viaLibreDwg(bytes) : await viaLibDxfrw(bytes);
     } catch (e) {
       if (e && e.code === 'ERR_MODULE_NOT_FOUND' || e && e.code === 'MODULE_NOT_FOUND')
-        fail(3, `the ${name} package is not installed`);
+        return { code: 3, message: `the ${name} package is not installed` };
+      if (e instanceof DamagedDrawing) return { code: 4, message: e.message };
+      if (name === 'libredwg') libreDwg = null; else libDxfrw = null;
       reasons.push(`${name}: ${e && e.message ? e.message : e}`);
       continue;
     }
-    fs.writeFileSync(args[1], dxf);
-    process.stderr.write(`engine: ${name}\n`);
-    console.log = consoleLog;
-    process.exit(0);
+    fs.writeFileSync(output, dxf);
+    // The second engine's reading is never the whole drawing.
+    const partial = name === 'libdxfrw';
+    return { code: 0, engine: name, partial, message: partial ? libDxfrwLeavesOut.join(', ') : '' };
   }
-  fail(2, reasons.join('; '));
+  return { code: 2, message: reasons.join('; ') };
+}
+
+const answerPrefix = '@ard-dwg ';
+
+async function serve() {
+  const write = process.stdout.write.bind(process.stdout);
+  let pending = '';
+  let queue = Promise.resolve();
+  process.stdin.setEncoding('utf8');
+  process.stdin.on('data', (chunk) => {
+    pending += chunk;
+    for (let end; (end = pending.indexOf('\n')) >= 0;) {
+      const line = pending.slice(0, end);
+      pending = pending.slice(end + 1);
+      if (!line.trim()) continue;
+      queue = queue.then(async () => {
+        let answer;
+        try {
+          const { engine = 'auto', input, output } = JSON.parse(line);
+          answer = ['auto', 'libredwg', 'libdxfrw'].includes(engine) && typeof input === 'string' && typeof output === 'string'
+            ? await convert(engine, input, output)
+            : { code: 3, message: 'bad request' };
+        } catch (e) {
+          answer = { code: 3, message: `bad request: ${e && e.message ? e.message : e}` };
+        }
+        write(`\n${answerPrefix}${JSON.stringify(answer)}\n`);
+      });
+    }
+  });
+  process.stdin.on('end', () => queue.then(() => process.exit(0)));
+}
+
+async function main() {
+  const args = process.argv.slice(2);
+  if (args.length === 1 && args[0] === '--serve') return serve();
+  let engine = 'auto';
+  if (args[0] === '--engine') { engine = args[1]; args.splice(0, 2); }
+  if (args.length !== 2 || !['auto', 'libredwg', 'libdxfrw'].includes(engine))
+    fail(3, 'usage: dwg2dxf.mjs [--engine auto|libredwg|libdxfrw] INPUT.dwg OUTPUT.dxf | --serve');
+  const answer = await convert(engine, args[0], args[1]);
+  if (answer.code !== 0) fail(answer.code, answer.message);
+  if (answer.partial) process.stderr.write(`partial: ${answer.message}\n`);
+  process.stderr.write(`engine: ${answer.engine}\n`);
+  console.log = consoleLog;
+  process.exit(0);
 }
 
 main().catch((e) => fail(2, e && e.message ? e.message : String(e)));

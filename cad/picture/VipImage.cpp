@@ -9,6 +9,7 @@
 #include "objects/ObjStream.h"
 #include "objects/tools/ColorHelpers.h"
 #include "objects/tools/FileTools.h"
+#include "objects/tools/Messages.h"
 #include "objects/tools/Settings.h"
 #include "objects/windows/Progress.h"
 #include "platform/forms/Controls.h"
@@ -128,6 +129,12 @@ void SaveReferences(const std::vector<TVipBuffer>& Refs, const String& Folder, b
             VIPSaveFile(H, Target, Version);
         VIPClose(H);
     }
+}
+
+// Whether the drawing open under H is a partial reading (a DWG the second engine read), with that engine
+// and what it leaves out.
+bool PartialReading(TVIPHandle H, QString& Engine, QString& LeftOut) {
+    return H && VIPPartialReading(H, Engine, LeftOut) == 1;
 }
 
 struct TLoadScope {
@@ -364,6 +371,9 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
         Clear();
         throw EInvalidGraphic(LoadStr(10428));
     }
+    // The reading the picture shows: a partial one is told, naming its engine and what it leaves out.
+    QString Engine, LeftOut;
+    const bool Partial = PartialReading(FHandle, Engine, LeftOut);
     ReadFileLayers(FFileLayers);
     if (!ComputeExtents(true)) {
         Clear();
@@ -372,6 +382,7 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
     }
     CloseDrawing();
     ShowWaitForm = false;
+    if (Partial) MessageBoxById(WarningTitleId, 20114, MB_ICONWARNING, {FileName, Engine, LeftOut});
 }
 
 bool TVIPImage::ComputeExtents(bool Render) {
@@ -471,6 +482,9 @@ void TVIPImage::ApplyLayers(const TVipLayers& List) {
         ~TClose() { I->CloseDrawing(); }
     } Close{this};
     if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
+    // A partial reading keeps the drawing's own bytes: its layers are not changed from it.
+    QString Engine, LeftOut;
+    if (PartialReading(FHandle, Engine, LeftOut)) return;
     FOwnLineWeights.clear();
     TVIPLayerRecord Rec;
     for (int R = VIPGetFirstLayer(FHandle, Rec); R == 0; R = VIPGetNextLayer(FHandle, Rec))
@@ -504,6 +518,18 @@ void TVIPImage::DropUnchangedLayers() {
 }
 
 bool TVIPImage::EditLayers(TObject* Panel) {
+    {
+        // Edits of a partial reading could not be kept: the user is told instead of editing in vain.
+        const bool WasOpen = FHandle != 0;
+        QString Engine, LeftOut;
+        const bool Partial = OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1) &&
+                             PartialReading(FHandle, Engine, LeftOut);
+        if (!WasOpen) CloseDrawing();
+        if (Partial) {
+            MessageBoxById(WarningTitleId, 20115, MB_ICONWARNING, {Engine, LeftOut});
+            return false;
+        }
+    }
     auto* Notice = dynamic_cast<TControl*>(Panel);
     TComponent* Owner = Notice ? Notice->Owner() : nullptr;
     if (FEditedLayers.empty()) CopyLayers(FFileLayers, FEditedLayers);

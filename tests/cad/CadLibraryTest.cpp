@@ -18,11 +18,17 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -461,6 +467,192 @@ TEST(CadLibrary, ExternalReferencesReportedAndDrawn)
     EXPECT_EQ(Reported.size(), 1);
     VIPClose(Quiet);
     VIPClose(H);
+}
+
+// A reference is read only from a regular file of at most CadXrefSizeLimit bytes: the endless zero
+// device, a named pipe (no writer: opening it would wait for good) and a larger file draw nothing, and
+// the drawing itself still draws; as the file opened, a device or a pipe fails with 1.
+TEST(CadLibrary, ReferencesAreReadOnlyFromBoundedRegularFiles)
+{
+    QTemporaryDir Dir;
+    const QString Pipe = Dir.filePath("pipe.dxf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+    const QByteArray Square =
+        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n62\n5\n90\n4\n70\n1\n10\n60\n20\n60\n10\n80\n20\n60\n"
+        "10\n80\n20\n80\n10\n60\n20\n80\n0\nENDSEC\n0\nEOF\n";
+    // Bytes after EOF are kept, not read: the file is a drawing of exactly the limit, and one past it.
+    for (const qint64 Size : {CadXrefSizeLimit, CadXrefSizeLimit + 1}) {
+        QFile Big(Dir.filePath(QString("big%1.dxf").arg(Size)));
+        ASSERT_TRUE(Big.open(QIODevice::WriteOnly));
+        Big.write(Square);
+        ASSERT_TRUE(Big.resize(Size));
+    }
+    struct TCase {
+        QString Path;
+        bool Drawn;
+    };
+    const TCase Cases[] = {{"/dev/zero", false},
+                           {Pipe, false},
+                           {Dir.filePath(QString("big%1.dxf").arg(CadXrefSizeLimit + 1)), false},
+                           {Dir.filePath(QString("big%1.dxf").arg(CadXrefSizeLimit)), true}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Path.toStdString());
+        const std::string Xref = "0\nBLOCK\n8\n0\n2\nSUB\n70\n4\n10\n0.0\n20\n0.0\n30\n0.0\n3\nSUB\n1\n" +
+                                 C.Path.toStdString() + "\n0\nENDBLK\n8\n0\n";
+        const TVIPHandle H = OpenMemory(Fixture({}, Xref, "0\nINSERT\n8\n0\n2\nSUB\n10\n0.0\n20\n0.0\n30\n0.0\n"), 2002, 2002);
+        ASSERT_NE(H, 0);
+        const QImage Image = Draw(H);
+        EXPECT_EQ(Shows(Image, 70, 60, Blue), C.Drawn);
+        EXPECT_TRUE(Shows(Image, 10, 10, Red));
+        VIPClose(H);
+    }
+    for (const QString& Path : {QString("/dev/zero"), Pipe}) {
+        int Version = 0;
+        EXPECT_EQ(VIPReadFile(Path, 32000, 32000, 1, Version), 0) << Path.toStdString();
+    }
+}
+
+// A reference file is read once while it stays as it was, however many handles draw it: its bytes
+// replaced under the same size and time still draw the drawing first read; a file that changed is read
+// again.
+TEST(CadLibrary, AReferenceIsReadOncePerFile)
+{
+    QTemporaryDir Dir;
+    const QString Sub = Dir.filePath("sub.dxf");
+    auto Square = [](int Colour) {
+        return QByteArray("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n62\n") + QByteArray::number(Colour) +
+               "\n90\n4\n70\n1\n10\n60\n20\n60\n10\n80\n20\n60\n10\n80\n20\n80\n10\n60\n20\n80\n0\nENDSEC\n0\nEOF\n";
+    };
+    WriteAll(Sub, Square(5));
+    const std::string Xref = "0\nBLOCK\n8\n0\n2\nSUB\n70\n4\n10\n0.0\n20\n0.0\n30\n0.0\n3\nSUB\n1\n" +
+                             Sub.toStdString() + "\n0\nENDBLK\n8\n0\n";
+    const QByteArray Drawing = Fixture({}, Xref, "0\nINSERT\n8\n0\n2\nSUB\n10\n0.0\n20\n0.0\n30\n0.0\n");
+    auto DrawnBlue = [&] {
+        const TVIPHandle H = OpenMemory(Drawing, 2002, 2002);
+        const bool Blue_ = Shows(Draw(H), 70, 60, Blue);
+        VIPClose(H);
+        return Blue_;
+    };
+    EXPECT_TRUE(DrawnBlue());
+    struct stat Before {};
+    ASSERT_EQ(stat(QFile::encodeName(Sub).constData(), &Before), 0);
+    WriteAll(Sub, Square(9));
+    const struct timespec Times[2] = {Before.st_atim, Before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(Sub).constData(), Times, 0), 0);
+    EXPECT_TRUE(DrawnBlue());
+    WriteAll(Sub, Square(1));
+    EXPECT_FALSE(DrawnBlue());
+}
+
+// A DWG that only the second engine read (the helper died under the first) is a partial reading: the
+// library says so, passes its DWG bytes through unchanged, and refuses (24) every save written from the
+// reading, so an edit never replaces the drawing with what that engine left of it.
+TEST(CadLibrary, APartialReadingIsNeverSavedFromItsReading)
+{
+    const QString Folder = DwgHelperFolder();
+    struct TBack {
+        QString F;
+        ~TBack() { SetDwgHelperFolder(F); }
+    } Back{Folder};
+    SetDwgHelperFolder(CrashingDwgHelper(Fixture()));
+    QTemporaryDir Dir;
+    const QByteArray Dwg = QByteArray("AC1015") + QByteArray(200, 'x');
+    int Version = 0;
+    const TVIPHandle H = VIPReadMemory(Dwg, 32000, 32000, 1, Version);
+    ASSERT_NE(H, 0);
+    QString Engine, LeftOut;
+    EXPECT_EQ(VIPPartialReading(H, Engine, LeftOut), 1);
+    EXPECT_EQ(Engine, "libdxfrw");
+    EXPECT_EQ(LeftOut, "paper space");
+    // Unchanged, its DWG passes through.
+    const QString Target = Dir.filePath("drawing.dwg");
+    EXPECT_EQ(VIPSaveFile(H, Target, 7), 1);
+    EXPECT_EQ(ReadAll(Target), Dwg);
+    QByteArray Memory;
+    EXPECT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 1);
+    EXPECT_EQ(Memory, Dwg);
+    // As DXF, or edited, nothing is written and the target keeps its bytes.
+    EXPECT_EQ(VIPSaveFile(H, Dir.filePath("drawing.dxf"), 7), 0);
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("drawing.dxf")));
+    TVIPLayerRecord Layer;
+    ASSERT_EQ(VIPGetFirstLayer(H, Layer), 0);
+    Layer.Color = int16_t(-std::abs(Layer.Color));
+    ASSERT_EQ(VIPReplaceLayer(H, Layer), 1);
+    EXPECT_EQ(VIPSaveFile(H, Target, 7), 0);
+    EXPECT_EQ(ReadAll(Target), Dwg);
+    EXPECT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 0);
+    VIPErrorAsException(-1);
+    try {
+        VIPSaveFile(H, Target, 7);
+        ADD_FAILURE() << "a partial reading was saved";
+    } catch (const EDxfError& E) {
+        EXPECT_EQ(E.Number(), ceDwgPartial);
+        EXPECT_TRUE(E.Message().contains("libdxfrw")) << E.Message().toStdString();
+    }
+    VIPErrorAsException(0);
+    VIPClose(H);
+    // Read by the first engine, a drawing is whole.
+    const TVIPHandle Dxf = OpenMemory(Fixture());
+    EXPECT_EQ(VIPPartialReading(Dxf, Engine, LeftOut), 0);
+    VIPClose(Dxf);
+}
+
+// The helper killed while it reads AutoCAD's example_2000.dwg: the second engine's reading (without
+// paper space and 15 of the 68 model-space entities) comes back as partial, and a layer edit saved over
+// the drawing's file is refused, the file keeping its bytes; the next reading is whole again.
+TEST(CadLibrary, TheHelperKilledMidReadGivesAPartialReadingNeverSavedOverTheFile)
+{
+    const QString Samples = CadSamplesFolder();
+    if (Samples.isEmpty() || !DwgReaderReady()) GTEST_SKIP() << "no ../shared/cad-samples folder or DWG helper packages";
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("example_2000.dwg");
+    const QByteArray Dwg = ReadAll(Samples + "/example_2000.dwg");
+    WriteAll(File, Dwg);
+    TVIPHandle H = 0;
+    // The kill has to land while the first engine reads: tried again in the rare case the reading
+    // finished first.
+    for (int Attempt = 0; Attempt < 5 && !H; ++Attempt) {
+        ClearDwgCache();
+        std::atomic<bool> Done{false};
+        std::thread Killer([&] {
+            while (!Done) {
+                if (const qint64 Pid = DwgHelperBusyProcess()) {
+                    ::kill(pid_t(Pid), SIGKILL);
+                    return;
+                }
+                std::this_thread::yield();
+            }
+        });
+        int Version = 0;
+        const TVIPHandle Read = VIPReadFile(File, 32000, 32000, 1, Version);
+        Done = true;
+        Killer.join();
+        QString Engine, LeftOut;
+        if (Read && VIPPartialReading(Read, Engine, LeftOut))
+            H = Read;
+        else
+            VIPClose(Read);
+    }
+    ASSERT_NE(H, 0);
+    QString Engine, LeftOut;
+    ASSERT_EQ(VIPPartialReading(H, Engine, LeftOut), 1);
+    EXPECT_EQ(Engine, "libdxfrw");
+    EXPECT_TRUE(LeftOut.contains("paper space")) << LeftOut.toStdString();
+    TVIPLayerRecord Layer;
+    ASSERT_EQ(VIPGetFirstLayer(H, Layer), 0);
+    Layer.Color = int16_t(-std::abs(Layer.Color));
+    ASSERT_EQ(VIPReplaceLayer(H, Layer), 1);
+    QString Text;
+    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(H, File, 7); }, &Text), ceDwgPartial);
+    EXPECT_TRUE(Text.contains("libdxfrw")) << Text.toStdString();
+    EXPECT_EQ(ReadAll(File), Dwg);
+    VIPClose(H);
+    // A helper is started again, and its reading is whole.
+    int Version = 0;
+    const TVIPHandle Whole = VIPReadFile(File, 32000, 32000, 1, Version);
+    ASSERT_NE(Whole, 0);
+    EXPECT_EQ(VIPPartialReading(Whole, Engine, LeftOut), 0);
+    VIPClose(Whole);
 }
 
 TEST(CadLibrary, UnchangedDxfSavesByteForByte)

@@ -1,4 +1,5 @@
 #include "CadTestSupport.h"
+#include "TestSupport.h"
 
 #include "cad/DwgDrawingData.h"
 #include "cad/DwgHelper.h"
@@ -428,6 +429,18 @@ std::map<QString, int> LibreDwgErrors(const QStringList& Files)
     return R;
 }
 
+QStringList LibreDwgLayers(const QStringList& Files)
+{
+    QProcess P;
+    P.start(DwgNodeProgram(), QStringList{"--liftoff-only", ARD_SOURCE_DIR "/tests/cad/dwg_layers.mjs", DwgHelperFolder()} + Files);
+    EXPECT_TRUE(P.waitForFinished(300000));
+    QStringList R;
+    for (const QByteArray& Line : P.readAllStandardOutput().split('\n'))
+        if (Line.startsWith("layer ")) R << QString::fromUtf8(Line.mid(6));
+    EXPECT_FALSE(R.isEmpty()) << P.readAllStandardError().constData();
+    return R;
+}
+
 bool GdalAvailable()
 {
     static const bool Available = [] {
@@ -566,4 +579,26 @@ std::vector<std::map<QString, int>> GdalCadPrefixes(const TDxfDocument& Doc)
         R.push_back(Counts);
     }
     return R;
+}
+
+QString CrashingDwgHelper(const QByteArray& Dxf)
+{
+    const QString Folder = TestTempFolder();
+    for (const char* Package : {"libredwg-web", "libdxfrw-web"}) {
+        QDir().mkpath(Folder + "/node_modules/@mlightcad/" + Package);
+        WriteAll(Folder + "/node_modules/@mlightcad/" + Package + "/package.json", "{}");
+    }
+    WriteAll(Folder + "/drawing.dxf", Dxf);
+    WriteAll(Folder + "/dwg2dxf.mjs",
+             "import fs from 'node:fs';\n"
+             "import readline from 'node:readline';\n"
+             "const dxf = fs.readFileSync(new URL('drawing.dxf', import.meta.url));\n"
+             "readline.createInterface({ input: process.stdin }).on('line', (line) => {\n"
+             "  const r = JSON.parse(line);\n"
+             "  if (r.engine !== 'libdxfrw') process.abort();\n"
+             "  fs.writeFileSync(r.output, dxf);\n"
+             "  console.log('the engine talks');\n"
+             "  console.log('@ard-dwg ' + JSON.stringify({ code: 0, engine: 'libdxfrw', partial: true, message: 'paper space' }));\n"
+             "});\n");
+    return Folder;
 }

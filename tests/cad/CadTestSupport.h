@@ -45,9 +45,15 @@ class TDxfDocument;
 QStringList Dump(const TDxfDocument& Doc);
 // The DWG helper's packages are installed (Node runs them).
 bool DwgReaderReady();
+// A stand-in DWG helper in a new folder (with empty package folders): its first engine takes the process
+// down; asked for the second one it writes Dxf and answers a partial reading leaving out "paper space".
+QString CrashingDwgHelper(const QByteArray& Dxf);
 // libredwg-web's own reader's error code for each file (tests/cad/dwg_check.mjs under Node): the helper
 // converts what it can even with a CRC error, so its code is asked for directly.
 std::map<QString, int> LibreDwgErrors(const QStringList& Files);
+// libredwg-web's own reading of each file's layers (tests/cad/dwg_layers.mjs, its convert() as programs
+// built on it read): "file|name|colour index|off" lines.
+QStringList LibreDwgLayers(const QStringList& Files);
 
 // GDAL's CAD driver (Debian's gdal-bin, ogrinfo) as one more independent DWG reader.
 bool GdalAvailable();

@@ -15,9 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -253,42 +257,126 @@ TEST(DwgHelper, BytesNoEngineReadsAreRefused)
         EXPECT_EQ(ErrorNumber(Bytes), ceDwgUnreadable);
     }
     EXPECT_EQ(DwgHelperRuns(), Runs);
-    // A DWG signature over rubbish: both engines fail, and the failure says so.
-    QByteArray Rubbish = QByteArray("AC1018");
-    for (int I = 0; I < 4000; ++I) Rubbish.append(char((I * 37) & 0xFF));
-    EXPECT_EQ(ErrorNumber(Rubbish), ceDwgUnreadable);
 }
 
-TEST(DwgHelper, AHelperThatDiesFallsBackOnTheSecondEngine)
+// A file the first engine finds damaged is refused with its message, and the second engine is not asked
+// (it read such files for minutes, and less of them): a DWG signature over rubbish, zeroed section
+// locators, and bit flips in a sample (a wrong CRC, alone and with a value out of range).
+TEST(DwgHelper, DamagedDrawingsAreRefusedByTheFirstEngine)
+{
+    if (!QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libredwg-web/package.json"))
+        GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    ClearDwgCache();
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+    };
+    std::vector<TCase> Cases;
+    QByteArray Rubbish = QByteArray("AC1015");
+    uint32_t Seed = 1;
+    for (int I = 0; I < 4096; ++I) Rubbish.append(char((Seed = Seed * 1103515245 + 12345) >> 24));
+    Cases.push_back({"4 KB of rubbish after AC1015", Rubbish});
+    QByteArray Periodic = QByteArray("AC1018");
+    for (int I = 0; I < 4000; ++I) Periodic.append(char((I * 37) & 0xFF));
+    Cases.push_back({"rubbish after AC1018", Periodic});
+    const QString Folder = CadSamplesFolder();
+    if (!Folder.isEmpty()) {
+        QByteArray Zeroed = ReadAll(Folder + "/example_2000.dwg");
+        // The R2000 file header's six section locators (9 bytes each from 0x19).
+        for (int I = 0x19; I < 0x19 + 6 * 9; ++I) Zeroed[I] = 0;
+        Cases.push_back({"zeroed section locators", Zeroed});
+        const QByteArray Sample = ReadAll(Folder + "/sample_2018.dwg");
+        for (const int Place : {4 * 2205, 7 * 2205}) {
+            QByteArray Flipped = Sample;
+            Flipped[Place] = char(Flipped[Place] ^ 0x10);
+            Cases.push_back({"a bit flipped in sample_2018", Flipped});
+        }
+    }
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QString Text;
+        EXPECT_EQ(ErrorNumber(C.Bytes, &Text), ceDwgDamaged);
+        EXPECT_TRUE(Text.startsWith(DwgErrorText(ceDwgDamaged))) << Text.toStdString();
+        // The first engine's own message, and nothing of the second.
+        EXPECT_TRUE(Text.contains("libredwg-web")) << Text.toStdString();
+        EXPECT_FALSE(Text.contains("libdxfrw")) << Text.toStdString();
+    }
+    // Nothing damaged is kept: the same bytes are asked again.
+    const int Runs = DwgHelperRuns();
+    EXPECT_EQ(ErrorNumber(Rubbish), ceDwgDamaged);
+    EXPECT_EQ(DwgHelperRuns(), Runs + 1);
+}
+
+TEST(DwgHelper, AHelperThatDiesFallsBackOnTheSecondEngineAsAPartialReading)
 {
     THelperSettings Keep;
     ClearDwgCache();
     // A stand-in helper: the first engine takes the process down, the second one writes a drawing.
-    const QString Fake = TestTempFolder();
-    for (const char* Package : {"libredwg-web", "libdxfrw-web"}) {
-        QDir().mkpath(Fake + "/node_modules/@mlightcad/" + Package);
-        WriteAll(Fake + "/node_modules/@mlightcad/" + Package + "/package.json", "{}");
-    }
-    WriteAll(Fake + "/dwg2dxf.mjs",
-             "import fs from 'node:fs';\n"
-             "const a = process.argv.slice(2);\n"
-             "if (a[0] !== '--engine' || a[1] !== 'libdxfrw') process.abort();\n"
-             "fs.writeFileSync(a[3], '  0\\nSECTION\\n  2\\nENTITIES\\n  0\\nENDSEC\\n  0\\nEOF\\n');\n"
-             "process.stderr.write(`engine: ${a[1]}\\n`);\n");
+    const QString Fake = CrashingDwgHelper("  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
     SetDwgHelperFolder(Fake);
+    const QByteArray Dwg = QByteArray("AC1018") + QByteArray(100, 'x');
     const int Runs = DwgHelperRuns();
-    QString Engine;
-    const QByteArray Dxf = DwgToDxf(QByteArray("AC1018") + QByteArray(100, 'x'), TDwgEngine::Auto, &Engine);
-    EXPECT_EQ(Engine, "libdxfrw");
-    EXPECT_TRUE(Dxf.contains("ENTITIES"));
+    const int Starts = DwgHelperStarts();
+    const TDwgReading R = DwgRead(Dwg);
+    EXPECT_EQ(R.Engine, "libdxfrw");
+    EXPECT_TRUE(R.Partial);
+    EXPECT_EQ(R.LeftOut, "paper space");
+    EXPECT_TRUE(R.Dxf.contains("ENTITIES"));
     EXPECT_EQ(DwgHelperRuns(), Runs + 2);
+    EXPECT_EQ(DwgHelperStarts(), Starts + 2);
+    // A partial reading is not kept as the drawing: the same bytes are read again.
+    EXPECT_TRUE(DwgRead(Dwg).Partial);
+    EXPECT_EQ(DwgHelperRuns(), Runs + 4);
     // The engine asked for by name is not replaced.
-    ClearDwgCache();
-    QString Text;
     try {
-        DwgToDxf(QByteArray("AC1018") + QByteArray(100, 'x'), TDwgEngine::LibreDwg);
+        DwgToDxf(Dwg, TDwgEngine::LibreDwg);
         ADD_FAILURE() << "a crashed helper answered";
     } catch (const EDxfError& E) {
         EXPECT_EQ(E.Number(), ceDwgUnreadable);
     }
+}
+
+namespace {
+
+// The process ids of this process's children running the DWG helper.
+std::vector<pid_t> HelperChildren()
+{
+    std::vector<pid_t> Found;
+    for (const QString& Entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool Number = false;
+        const pid_t Pid = pid_t(Entry.toInt(&Number));
+        if (!Number) continue;
+        const QByteArray Stat = ReadAll("/proc/" + Entry + "/stat");
+        const QList<QByteArray> Fields = Stat.mid(Stat.lastIndexOf(')') + 2).split(' ');
+        if (Fields.size() < 2 || Fields[1].toInt() != getpid() || Fields[0] == "Z") continue;
+        if (ReadAll("/proc/" + Entry + "/cmdline").contains("dwg2dxf.mjs")) Found.push_back(Pid);
+    }
+    return Found;
+}
+
+} // namespace
+
+// One helper serves every reading; one that died while idle is started again for the next drawing, which
+// its first engine reads whole (its death is no crash under that drawing).
+TEST(DwgHelper, OneHelperIsKeptAndOneThatDiedIdleIsStartedAgain)
+{
+    const QString Folder = CadSamplesFolder();
+    if (Folder.isEmpty() || !DwgReaderReady()) GTEST_SKIP() << "no ../shared/cad-samples folder or DWG helper packages";
+    const QByteArray Dwg = ReadAll(Folder + "/sample_2018.dwg");
+    ClearDwgCache();
+    DwgRead(Dwg);
+    const int Starts = DwgHelperStarts();
+    ClearDwgCache();
+    EXPECT_FALSE(DwgRead(Dwg).Partial);
+    EXPECT_EQ(DwgHelperStarts(), Starts);
+    const std::vector<pid_t> Children = HelperChildren();
+    ASSERT_EQ(Children.size(), 1u);
+    ASSERT_EQ(::kill(Children[0], SIGKILL), 0);
+    while (!HelperChildren().empty()) std::this_thread::yield();
+    ClearDwgCache();
+    const TDwgReading R = DwgRead(Dwg);
+    EXPECT_FALSE(R.Partial);
+    EXPECT_EQ(R.Engine, "libredwg");
+    EXPECT_EQ(DwgHelperStarts(), Starts + 1);
+    EXPECT_EQ(HelperChildren().size(), 1u);
 }

@@ -216,6 +216,38 @@ TEST(DwgWriter, LibDxfrwReadsTheSameTablesAndEntities)
     EXPECT_EQ(Blocks(*Back), Blocks(*Doc));
 }
 
+// A switched-off layer reads back off in every reader (libredwg-web's own reading, and both engines' DXF
+// through the helper) and in its own colour through the helper. libredwg-web's own reading takes the
+// colour only from an index of 1 to 255 and so reports 256 for the negative one libdxfrw needs to see
+// the layer off: R2000's one colour slot cannot serve both.
+TEST(DwgWriter, OffLayersReadOffInEveryReader)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    auto Doc = TDxfDocument::Create();
+    Doc->AddLayer("OFF3", 3, false, "CONTINUOUS", -3, true);
+    Doc->AddLayer("ON5", 5, true, "CONTINUOUS", -3, true);
+    Doc->AddLayer("OFF255", 255, false, "CONTINUOUS", -3, true);
+    Doc->AddLine({0, 0, 0}, {10, 10, 0});
+    const QByteArray Dwg = DwgWrite(*Doc);
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("off.dwg");
+    WriteAll(File, Dwg);
+    const QStringList Layers = LibreDwgLayers({File});
+    for (const auto& [Name, Off] : {std::pair("|OFF3|", "|1"), std::pair("|ON5|5|", "0"), std::pair("|OFF255|", "|1")}) {
+        const QStringList Found = Layers.filter(QString(Name));
+        ASSERT_EQ(Found.size(), 1) << Name << "\n" << Layers.join('\n').toStdString();
+        EXPECT_TRUE(Found[0].endsWith(Off)) << Found[0].toStdString();
+    }
+    for (const TDwgEngine Engine : {TDwgEngine::LibreDwg, TDwgEngine::LibDxfrw}) {
+        const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, Engine));
+        std::map<QString, std::pair<int, bool>> Got;
+        for (const TDxfLayer& L : Back->Layers()) Got[L.Name] = {L.Color, L.On};
+        EXPECT_EQ(Got["OFF3"], std::make_pair(3, false)) << int(Engine);
+        EXPECT_EQ(Got["ON5"], std::make_pair(5, true)) << int(Engine);
+        EXPECT_EQ(Got["OFF255"], std::make_pair(255, false)) << int(Engine);
+    }
+}
+
 TEST(DwgWriter, AFlippedByteInEachPartIsACrcErrorForLibreDwg)
 {
     if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
@@ -401,6 +433,68 @@ TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
     const QStringList Got = Dump(*TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg)));
     for (const QString& Line : Want.filter(QRegularExpression("^(view|ucs|appid STARA|entity)")))
         EXPECT_TRUE(Got.contains(Line)) << Line.toStdString();
+}
+
+// A DXF R12 drawing (ezdxf's, with its dimension-style setup: arrow blocks, and a block of our own) written
+// as DWG, as the host's code 15 does before it deletes the DXF, reads back whole through our own reader
+// and through libdxfrw-web. (LibreDWG's DXF writer walks the block headers in handle order and went on
+// after a block's POLYLINE from its SEQEND: every block after the first arrow block came back empty while
+// the headers were numbered before all blocks' entities.) The library's comparison says so, and names
+// what differs against an empty drawing.
+TEST(DwgWriter, AnR12DrawingWrittenAsDwgReadsBackWhole)
+{
+    if (!DwgReaderReady() || !EzdxfAvailable()) GTEST_SKIP() << "no DWG helper packages or ezdxf";
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("r12.dxf");
+    QString Error;
+    RunPython("import sys, ezdxf\n"
+              "doc = ezdxf.new('R12', setup=True)\n"
+              "k1 = doc.blocks.new('K1')\n"
+              "k1.add_line((0, 0), (10, 0))\n"
+              "k1.add_circle((5, 5), 3)\n"
+              "msp = doc.modelspace()\n"
+              "msp.add_blockref('K1', (20, 20))\n"
+              "msp.add_line((0, 0), (100, 50))\n"
+              "doc.saveas(sys.argv[1])\n",
+              {File}, &Error);
+    ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+    auto Counts = [](const TDxfDocument& D) {
+        std::map<QString, size_t> C;
+        for (const TDxfBlock& B : D.Blocks())
+            if (!B.IsLayout() && !B.Name.startsWith('$')) C[B.Name.toUpper()] = B.Entities.size();
+        size_t Model = 0;
+        for (const TDxfEntity& E : D.Entities()) Model += E.PaperSpace ? 0 : 1;
+        C["(model space)"] = Model;
+        return C;
+    };
+    const auto Want = Counts(*TDxfDocument::Read(ReadAll(File)));
+    ASSERT_EQ(Want.at("K1"), 2u);
+    ASSERT_EQ(Want.size(), 5u);
+
+    // Through the library as code 15 goes: read, written beside as DWG, read back and compared.
+    int Version = 0;
+    const TVIPHandle Source = VIPReadFile(File, 32000, 32000, 1, Version);
+    ASSERT_NE(Source, 0);
+    const QString Temp = Dir.filePath("r12.TMP");
+    ASSERT_EQ(VIPSaveFile(Source, Temp, Version), 1);
+    const QByteArray Dwg = ReadAll(Temp);
+    ASSERT_TRUE(Dwg.startsWith("AC1015"));
+    EXPECT_EQ(Counts(*TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibDxfrw))), Want);
+    const TDwgReading Ours = DwgRead(Dwg);
+    EXPECT_FALSE(Ours.Partial);
+    EXPECT_EQ(Counts(*TDxfDocument::Read(Ours.Dxf)), Want);
+    const TVIPHandle Back = VIPReadFile(Temp, 32000, 32000, 1, Version);
+    ASSERT_NE(Back, 0);
+    QString Difference;
+    EXPECT_EQ(VIPSameEntities(Source, Back, Difference), 1) << Difference.toStdString();
+    VIPClose(Back);
+    // The comparison names what differs: against an empty drawing, K1 and the model space.
+    const TVIPHandle Other = VIPCreateDrawing(32000, 32000, 1, 7, -1);
+    ASSERT_NE(Other, 0);
+    EXPECT_EQ(VIPSameEntities(Source, Other, Difference), 0);
+    EXPECT_TRUE(Difference.contains("block K1: 2 / 0")) << Difference.toStdString();
+    VIPClose(Other);
+    VIPClose(Source);
 }
 
 // A drawing of three paper layouts: the first renamed, two more of their own paper space blocks

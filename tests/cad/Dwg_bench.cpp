@@ -2,8 +2,13 @@
 // run (the model's own writer, every tag formatted): each side keeps its best run in CPU time.
 #include "../platform/windows/BenchApp.h"
 
+#include "cad/CadLibrary.h"
+#include "cad/DwgHelper.h"
 #include "cad/DwgWriter.h"
 #include "cad/DxfDocument.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -56,4 +61,52 @@ void BM_DwgWrite100k(benchmark::State& State) {
                 Dwg / 1e6, (long long)DwgSize, Dxf / 1e6, (long long)DxfSize, Dwg / Dxf);
 }
 BENCHMARK(BM_DwgWrite100k)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Opening a DWG (VIPReadMemory: the helper's conversion and our DXF reader) with a new helper against
+// opening a second, other drawing with the helper kept from the first (its engines compiled). Wall time:
+// the work is in the helper's process. AutoCAD's example_2000.dwg, then sample_2018.dwg and
+// example_2007.dwg, from ../shared/cad-samples; skipped without them.
+void BM_DwgOpenWarmHelper(benchmark::State& State) {
+    EnsureBenchApp();
+    QString Folder;
+    for (const char* Rel : {"/../shared/cad-samples", "/../../shared/cad-samples"})
+        if (QFile::exists(QStringLiteral(ARD_SOURCE_DIR) + QLatin1String(Rel) + QStringLiteral("/example_2000.dwg")))
+            Folder = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR) + QLatin1String(Rel));
+    if (Folder.isEmpty()) {
+        State.SkipWithError("no ../shared/cad-samples folder");
+        return;
+    }
+    auto Read = [&](const char* Name) {
+        QFile F(Folder + QLatin1Char('/') + QLatin1String(Name));
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    };
+    const QByteArray First = Read("example_2000.dwg");
+    const QByteArray Seconds[] = {Read("sample_2018.dwg"), Read("example_2007.dwg")};
+    auto Open = [](const QByteArray& Dwg) {
+        return MeasureSpan([&] {
+                   int Version = 0;
+                   const TVIPHandle H = VIPReadMemory(Dwg, 32000, 32000, 1, Version);
+                   if (!H) std::printf("a sample DWG did not open\n");
+                   VIPClose(H);
+               }).WallNs;
+    };
+    double Cold = 0, Warm[2] = {0, 0};
+    for (auto _ : State) {
+        StopDwgHelper();
+        ClearDwgCache();
+        const double A = Open(First);
+        Cold = Cold == 0 || A < Cold ? A : Cold;
+        for (int I = 0; I < 2; ++I) {
+            const double B = Open(Seconds[I]);
+            Warm[I] = Warm[I] == 0 || B < Warm[I] ? B : Warm[I];
+        }
+    }
+    State.counters["first_ms"] = Cold / 1e6;
+    State.counters["second_ms"] = Warm[0] / 1e6;
+    State.counters["third_ms"] = Warm[1] / 1e6;
+    std::printf("open a DWG: first (new helper, example_2000) %.0f ms, second (kept helper, sample_2018) %.0f ms, "
+                "third (example_2007) %.0f ms (wall, best run)\n",
+                Cold / 1e6, Warm[0] / 1e6, Warm[1] / 1e6);
+}
+BENCHMARK(BM_DwgOpenWarmHelper)->Iterations(5)->Unit(benchmark::kMillisecond);
 } // namespace

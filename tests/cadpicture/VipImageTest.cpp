@@ -3,6 +3,7 @@
 // and the picture object holding it.
 #include "StreamBytes.h"
 #include "TestSupport.h"
+#include "CadTestSupport.h"
 
 #include "cad/DwgHelper.h"
 #include "cad/picture/VipImage.h"
@@ -145,6 +146,17 @@ int Count(const QImage& Image, QRgb Color) {
     for (int Y = 0; Y < Image.height(); ++Y)
         for (int X = 0; X < Image.width(); ++X) N += (Image.pixel(X, Y) | 0xFF000000) == Color;
     return N;
+}
+
+// A copy of a picture's layers, to edit and apply.
+TVipLayers CopiedLayers(const TVipLayers& From) {
+    TVipLayers Copy;
+    for (const auto& L : From) {
+        TStreamableObject* C = nullptr;
+        L->CopyTo(C);
+        Copy.emplace_back(static_cast<TCustomLayer*>(C));
+    }
+    return Copy;
 }
 
 std::vector<TVIPLayerRecord> LayersOf(const QByteArray& Bytes) {
@@ -465,12 +477,7 @@ TEST(VipImage, LayerEditsGoIntoTheBytesAndThePicture) {
     QTemporaryDir Dir;
     std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "l.dxf", Drawing(), 1);
     // BLUE off, RED green and not plotted.
-    TVipLayers Edited;
-    for (const auto& L : Image->FileLayers()) {
-        TStreamableObject* C = nullptr;
-        L->CopyTo(C);
-        Edited.emplace_back(static_cast<TCustomLayer*>(C));
-    }
+    TVipLayers Edited = CopiedLayers(Image->FileLayers());
     Edited[1]->SetVisible(false);
     Edited[2]->PenColor = 3;
     Edited[2]->SetPrintable(false);
@@ -568,6 +575,52 @@ TEST(VipImage, SavedAsDxfOrAsDwgWhereTheWriterCoversIt) {
     EXPECT_EQ(ReadFile(Dir.filePath("r.dwg")), QByteArray("keep"));
     EXPECT_EQ(QDir(Dir.path()).entryList({"*.TMP*"}, QDir::Files), QStringList());
     EXPECT_EQ(Shaped->Handle(), 0);
+    EXPECT_EQ(VIPOpenDrawings(), 0);
+}
+
+// A DWG the second engine read in place of the first (whose process died under it) is a partial
+// reading: loading tells the user which engine read it and what it leaves out, a layer edit is refused
+// with the same, and the drawing's own bytes are what is kept and saved.
+TEST(VipImage, APartialDwgReadingIsToldAndNeverSavedOverTheDrawing) {
+    const QString Folder = DwgHelperFolder();
+    struct TBack {
+        QString F;
+        ~TBack() { SetDwgHelperFolder(F); PictureLayersDialog = nullptr; }
+    } Back{Folder};
+    SetDwgHelperFolder(CrashingDwgHelper(Drawing()));
+    QTemporaryDir Dir;
+    const QByteArray Dwg = QByteArray("AC1015") + QByteArray(300, 'x');
+    TMessageBoxTestSink Boxes;
+    std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "plan.dwg", Dwg, 1);
+    ASSERT_EQ(Boxes.Count(), 1);
+    const String Told = Boxes.Last().Text;
+    EXPECT_TRUE(Told.contains("libdxfrw")) << Told.toStdString();
+    EXPECT_TRUE(Told.contains("paper space")) << Told.toStdString();
+    EXPECT_TRUE(Told.contains("plan.dwg")) << Told.toStdString();
+    EXPECT_EQ(Image->Buffer().Bytes, Dwg);
+    EXPECT_TRUE(Shows(Paint(*Image), 50, 50, Red));
+
+    // The layer dialog does not run: the user is told why.
+    int Dialogs = 0;
+    PictureLayersDialog = [&](TVipLayers& Work, const TVipLayers&, TObject*) {
+        ++Dialogs;
+        Work[1]->SetVisible(false);
+        return true;
+    };
+    EXPECT_FALSE(Image->EditLayers(nullptr));
+    EXPECT_EQ(Dialogs, 0);
+    ASSERT_EQ(Boxes.Count(), 2);
+    EXPECT_TRUE(Boxes.Last().Text.contains("libdxfrw")) << Boxes.Last().Text.toStdString();
+    // Layers applied by other ways leave the bytes as they were.
+    TVipLayers Edited = CopiedLayers(Image->FileLayers());
+    Edited[1]->SetVisible(false);
+    Image->ApplyLayers(Edited);
+    EXPECT_EQ(Image->Buffer().Bytes, Dwg);
+    // Saved over the drawing's file: its own bytes; as DXF (the reading written out): refused.
+    ASSERT_TRUE(Image->SaveDrawingAs(Dir.filePath("plan.dwg"), -1, false));
+    EXPECT_EQ(ReadFile(Dir.filePath("plan.dwg")), Dwg);
+    EXPECT_FALSE(Image->SaveDrawingAs(Dir.filePath("plan.dxf"), -1, false));
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("plan.dxf")));
     EXPECT_EQ(VIPOpenDrawings(), 0);
 }
 
