@@ -488,7 +488,16 @@ void TF_CatPictureItem::SetBlock(TBlock* Block) {
     Block->RestoreReferencePoints();
     // Reference points show while the block's own drawing is edited.
     P->SystemEdit = true;
-    if (IBlockEditorHost* Host = BlockEditorHost()) {
+    // Viewing (or selecting) shows the catalogue's own block: nothing may change it. Only the editing
+    // modes, which hand the form a copy, get the drawing tools.
+    const bool Editing = Editable();
+    if (DrawWnd) DrawWnd->SetReadOnly(!Editing);
+    for (TBarButton* B : {SB_InsertionPoint, SB_ConnectionPoint, SB_RelativePoint, SB_MirrorVPoint, SB_MirrorHPoint, SB_RotatePoint})
+        B->SetEnabled(Editing);
+    Sbtn_ScaleBlock->SetEnabled(Editing);
+    if (!Editing) {
+        P->OnGetNewGraphObject = nullptr;
+    } else if (IBlockEditorHost* Host = BlockEditorHost()) {
         Host->BindPicture(P);
     } else {
         P->OnGetNewGraphObject = [](TVectPicture*, Integer Tool, Integer X, Integer Y, TLayer*&, TGraphObject*& Obj,
@@ -508,6 +517,8 @@ void TF_CatPictureItem::SetBlock(TBlock* Block) {
     DrawState().FillingLayerCombo = false;
     P->SetActiveLayer(Active ? Active : P->BaseLayer);
 }
+
+bool TF_CatPictureItem::Editable() const { return DisplayMode == cdmEditItems || DisplayMode == cdmEditandSelectItems; }
 
 void TF_CatPictureItem::ItemChanged(TObject*, TCatItem* Item, bool) {
     if (auto* B = dynamic_cast<TBlock*>(Item)) {
@@ -549,7 +560,7 @@ void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
 }
 
 void TF_CatPictureItem::ScaleBlock(Integer Percent) {
-    if (!CurrentBlock || Percent <= 0) return;
+    if (!CurrentBlock || Percent <= 0 || !Editable()) return;
     CurrentBlock->Picture->ScaleObjects(Percent / 100.0);
     if (DrawWnd) {
         DrawWnd->ZoomExtents();
