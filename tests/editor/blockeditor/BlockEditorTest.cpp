@@ -85,6 +85,7 @@ protected:
     TF_CatPictureItem* Open(TBlock* B) {
         Form = Create<TF_CatPictureItem>(nullptr);
         Form->SetBounds(0, 0, 1000, 640);
+        Form->DisplayMode = cdmEditItems;  // as the catalogue's edit dialog opens it
         Form->R_Block->SetLinkObject(B);
         Form->ItemChanged(nullptr, B, false);
         Form->Show();
