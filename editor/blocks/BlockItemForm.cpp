@@ -557,6 +557,17 @@ void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
     LB_Blocks->SetHeight(std::max(Integer(0), oxP_Properties->Height() - LB_Blocks->Top() - 4));
     LB_Blocks->Invalidate();
     CB_SelAvaiableBlocksTyp->SetWidth(LB_Blocks->Width());
+    // The check boxes and the two buttons stand in two columns that share the pane's width, so that a
+    // narrow pane cuts none of them off.
+    const Integer Half = std::max(Integer(40), (W - 8) / 2);
+    const std::pair<TControl*, TControl*> Rows[] = {
+        {CB_Predefinied, CB_System}, {CB_HasMirrorV, CB_HasMirrorH}, {CB_DrawByLayer, QVDBCheckBox1},
+        {QVDBCheckBox2, QVDBCheckBox3}, {CB_SmoothRotation, CB_PrecDistCalc}, {Sbtn_ScaleBlock, Btn_Rename}};
+    for (const auto& [Left, Right] : Rows) {
+        Left->SetWidth(Half - 2);
+        Right->SetLeft(4 + Half + 2);
+        Right->SetWidth(Half - 2);
+    }
 }
 
 void TF_CatPictureItem::ScaleBlock(Integer Percent) {

@@ -2,7 +2,8 @@
 // "Powiększ 2 razy" is chosen and OK pressed, the check box "Maluj na szaro niepodł." is clicked; or a
 // line is drawn with the toolbar's line tool by dragging in the drawing window and a connection point
 // is placed with the connection-point tool. The edited copy goes back into the
-// catalogue, which is saved and read again. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
+// catalogue, which is saved and read again; opened in the catalogue's edit dialog, its scaling button is
+// reached by a click. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
 #include "XvfbSupport.h"
 
 #include "catalog/Cat.h"
@@ -36,11 +37,13 @@ bool MakeSamples(const QTemporaryDir& Dir) {
     return P.waitForFinished(60000) && P.exitCode() == 0;
 }
 
-TXvfbRun RunEditor(const QTemporaryDir& Dir, const QString& Saved, std::function<void(const TXvfbSession&)> Steps) {
+TXvfbRun RunEditor(const QTemporaryDir& Dir, const QString& Saved, std::function<void(const TXvfbSession&)> Steps,
+                   const QString& Mode = QString()) {
     return RunOnXvfb(
         QStringLiteral(ARD_BLOCK_EDITOR_DEMO),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {{QStringLiteral("ARD_BLOCKS_FOLDER"), Dir.path() + QLatin1Char('/')}, {QStringLiteral("ARD_BLOCKS_SAVE"), Saved}},
+        {{QStringLiteral("ARD_BLOCKS_FOLDER"), Dir.path() + QLatin1Char('/')}, {QStringLiteral("ARD_BLOCKS_SAVE"), Saved},
+         {QStringLiteral("ARD_BLOCKS_MODE"), Mode}},
         std::move(Steps));
 }
 
@@ -144,6 +147,31 @@ TEST(XvfbBlockEditor, ScalesTheDrawingAndSetsAFlagByXInputThenSaves) {
     EXPECT_EQ(B->ConnectionPoints->Obj(1)->X, 20);
     EXPECT_TRUE(B->DrawGrayed()) << Steps.toStdString();
     EXPECT_EQ(Cat.GetCount(), 20);
+}
+
+// Opened the product's way, in the system blocks' edit dialog at its own size: "Skaluj blok", "Zmień
+// symbol" and the block list are the windows under their centres, and a real click on "Skaluj blok"
+// opens the scaling dialog.
+TEST(XvfbBlockEditor, InTheCataloguesEditDialogTheScalingButtonIsReached) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(MakeSamples(Dir));
+    QByteArray Steps;
+    const TXvfbRun Run = RunEditor(
+        Dir, Dir.filePath(QStringLiteral("unused.sbl")),
+        [&](const TXvfbSession& S) {
+            TXwdImage Img;
+            if (Img.Read(S.Shot())) Img.SaveIfAsked();
+            Steps += Click(S, OutputNumbers(*S.Output, "SCALE")) ? "scale " : "no scale ";
+            Steps += S.WaitFor("DIALOG", 10000) ? "dialog " : "no dialog ";
+        },
+        QStringLiteral("catalogue"));
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    for (const char* Hit : {"HIT scale yes", "HIT rename yes", "HIT list yes"})
+        EXPECT_TRUE(Run.Output.contains(Hit)) << Hit << "\n" << Run.Output.toStdString();
+    EXPECT_TRUE(Run.Output.contains("DIALOG")) << Steps.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
 }  // namespace
