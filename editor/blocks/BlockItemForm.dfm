@@ -240,7 +240,6 @@ object F_CatPictureItem: TF_CatPictureItem
     end
   end
   object BarManager1: TBarManager
-    Images = DM_Actions.ImageList
     Font.Charset = EASTEUROPE_CHARSET
     Font.Height = -11
     Font.Name = 'Tahoma'

@@ -1686,6 +1686,7 @@ object DM_Graph: TDM_Graph
       TabDisplayLength = 3
       ReadOnly = True
       LookUp = LUp_Classes
+      LookUpReturnStr = rsId
       ValueProperty = 'ObjClass'
     end
     object PF_TText: TPropertyStringField
@@ -1768,6 +1769,7 @@ object DM_Graph: TDM_Graph
       TabDisplayLength = 3
       ReadOnly = True
       LookUp = LUp_Classes
+      LookUpReturnStr = rsId
       ValueProperty = 'ObjClass'
     end
     object PF_GPenStyle: TPropertyLookUpField
@@ -1847,6 +1849,7 @@ object DM_Graph: TDM_Graph
       TabDisplayLength = 3
       ReadOnly = True
       LookUp = LUp_Classes
+      LookUpReturnStr = rsId
       ValueProperty = 'ObjClass'
     end
     object PF_Order: TPropertyIntegerField
