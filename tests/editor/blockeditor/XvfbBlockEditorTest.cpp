@@ -174,4 +174,43 @@ TEST(XvfbBlockEditor, InTheCataloguesEditDialogTheScalingButtonIsReached) {
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
+// Viewed after an edit session (the catalogue's view is extended then), the block editor shows the
+// catalogue's own block: a line dragged with the toolbar's line tool makes nothing, and the catalogue
+// saved afterwards holds the block's six lines only.
+TEST(XvfbBlockEditor, AViewAfterAnEditDrawsNothingIntoTheCatalogue) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(MakeSamples(Dir));
+    const QString Saved = Dir.filePath(QStringLiteral("saved.sbl"));
+    QByteArray Steps;
+    const TXvfbRun Run = RunEditor(
+        Dir, Saved,
+        [&](const TXvfbSession& S) {
+            const QList<int> From = OutputNumbers(*S.Output, "FROM"), To = OutputNumbers(*S.Output, "TO");
+            Steps += Click(S, OutputNumbers(*S.Output, "LINE")) ? "tool " : "no tool ";
+            if (From.size() != 2 || To.size() != 2) return;
+            auto X = [&](QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            // Past the draw delay between the press and the moves, as a user drags.
+            Steps += X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(From[0]), QString::number(From[1])}) &&
+                             X({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
+                             X({QStringLiteral("sleep"), QStringLiteral("1.2")}) &&
+                             X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(To[0]), QString::number(To[1])}) &&
+                             X({QStringLiteral("sleep"), QStringLiteral("0.6")}) &&
+                             X({QStringLiteral("mouseup"), QStringLiteral("1")})
+                         ? "dragged "
+                         : "not dragged ";
+        },
+        QStringLiteral("view"));
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+    TCat Cat(nullptr);
+    Cat.LoadFromFile(Saved, TSystemBlocks::BlocksVerInfo(), false, false);
+    Cat.ResolveLinks();
+    auto* B = dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
+    ASSERT_NE(B, nullptr);
+    EXPECT_EQ(LinesOf(B).size(), 6u) << Steps.toStdString();
+    EXPECT_EQ(B->ConnectionPoints->Count(), 2);
+}
+
 }  // namespace

@@ -6,7 +6,7 @@
 // in the drawing window), "POINT x y" (world (0, 10)) and READY; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
 // standard input the copy goes back into the catalogue, which is saved to ARD_BLOCKS_SAVE ("SAVED").
 // With ARD_BLOCKS_MODE=catalogue the block is opened in the catalogue's edit dialog instead
-// (RunCatalogueEdit).
+// (RunCatalogueEdit), with ARD_BLOCKS_MODE=view viewed after an edit session (RunViewAfterEdit).
 #include "catalog/Cat.h"
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatListBox.h"
@@ -94,6 +94,58 @@ int RunCatalogueEdit(TSystemBlocks* Blocks) {
     });
     return RunDemoUntilQuit();
 }
+// Viewing after an edit session, the product's way: the edit dialog is accepted at once, then the
+// catalogue's View opens (extended, as the edit left it). Prints "LINE x y" (the toolbar's line tool),
+// "FROM x y" and "TO x y" (world (-10, 5) and (10, 5) in the drawing window), then READY; on a line from
+// standard input the catalogue is saved to ARD_BLOCKS_SAVE.
+int RunViewAfterEdit(TSystemBlocks* Blocks) {
+    TCat* Cat = Blocks->Cat_SystemBlocks;
+    auto Shown = [] {
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (auto* D = dynamic_cast<TF_CatEx*>(Screen->Forms(I)); D && D->Visible())
+                if (auto* F = dynamic_cast<TF_CatPictureItem*>(D->ItemForm()); F && F->CurrentBlock && F->Visible())
+                    return std::pair{D, F};
+        return std::pair<TF_CatEx*, TF_CatPictureItem*>{nullptr, nullptr};
+    };
+    bool Edited = false;
+    SetTimer(nullptr, 0, 300, [&Edited, Shown](HWND, UINT, UINT_PTR Id, DWORD) {
+        auto [D, F] = Shown();
+        if (!D) return;
+        if (!Edited) {  // the edit dialog: accepted unchanged
+            D->SB_OkClick(D);
+            D->SetModalResult(mrOk);
+            return;
+        }
+        KillTimer(nullptr, Id);
+        Application->ProcessMessages();
+        PrintItem("LINE", F->M_DrawLine);
+        for (const auto& [Name, At] : {std::pair{"FROM", TPoint(-10, 5)}, std::pair{"TO", TPoint(10, 5)}}) {
+            const TPoint P = F->DrawWnd->WorldToScreen(At);
+            std::printf("%s %d %d\n", Name, P.X, P.Y);
+        }
+        std::printf("READY\n");
+        std::fflush(stdout);
+    });
+    SetTimer(nullptr, 0, 100, [Cat, &Edited](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        String Result;
+        Cat->Edit(QStringLiteral("ZAW_KUL"), true, Result);
+        Edited = true;
+        Cat->View(QStringLiteral("ZAW_KUL"), nullptr, Result);
+    });
+    SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
+    QSocketNotifier Input(0, QSocketNotifier::Read);
+    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
+        Input.setEnabled(false);
+        Application->Terminate();
+    });
+    Application->Run();
+    const bool Saved = Cat->SaveToFile(QString::fromLocal8Bit(qgetenv("ARD_BLOCKS_SAVE")), TSystemBlocks::BlocksVerInfo());
+    std::printf(Saved ? "SAVED\n" : "NOT SAVED\n");
+    std::fflush(stdout);
+    FinalizeModules();
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +164,7 @@ int main(int argc, char** argv) {
     auto* Original = dynamic_cast<TBlock*>(Blocks->Cat_SystemBlocks->FindBySymbol(QStringLiteral("ZAW_KUL")));
     if (!Original) return 3;
     if (qgetenv("ARD_BLOCKS_MODE") == "catalogue") return RunCatalogueEdit(Blocks);
+    if (qgetenv("ARD_BLOCKS_MODE") == "view") return RunViewAfterEdit(Blocks);
     // The catalogue edits a copy of the item.
     TStreamableObject* CopyObj = nullptr;
     Original->CopyTo(CopyObj);
