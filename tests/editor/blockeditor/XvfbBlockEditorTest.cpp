@@ -60,6 +60,26 @@ std::vector<std::array<Integer, 4>> LinesOf(TBlock* B) {
     return R;
 }
 
+// The catalogue the demo saved, read into Cat; its block "ZAW_KUL" (nil when missing).
+TBlock* SavedValve(TCat& Cat, const QString& Saved) {
+    Cat.LoadFromFile(Saved, TSystemBlocks::BlocksVerInfo(), false, false);
+    Cat.ResolveLinks();
+    return dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
+}
+
+// A left drag from From to To through their midpoint, well past the draw delay (a drag sooner after the
+// press is not a drag), with pauses between the moves so that a loaded machine does not run them together.
+bool Drag(const TXvfbSession& S, const QList<int>& From, const QList<int>& To) {
+    auto X = [&](QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+    auto Move = [&](int PX, int PY) {
+        return X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(PX), QString::number(PY)});
+    };
+    return From.size() == 2 && To.size() == 2 && Move(From[0], From[1]) && X({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
+           X({QStringLiteral("sleep"), QStringLiteral("1.2")}) && Move((From[0] + To[0]) / 2, To[1]) &&
+           X({QStringLiteral("sleep"), QStringLiteral("0.4")}) && Move(To[0], To[1]) &&
+           X({QStringLiteral("sleep"), QStringLiteral("0.6")}) && X({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) {
     QTemporaryDir Dir;
     ASSERT_TRUE(MakeSamples(Dir));
@@ -69,18 +89,7 @@ TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) 
         const QList<int> From = OutputNumbers(*S.Output, "FROM"), To = OutputNumbers(*S.Output, "TO");
         Steps += Click(S, OutputNumbers(*S.Output, "LINE")) ? "tool " : "no tool ";
         if (From.size() != 2 || To.size() != 2) return;
-        auto X = [&](QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-        const bool Drawn = X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(From[0]), QString::number(From[1])}) &&
-                           X({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
-                           // Well past the draw delay (a drag sooner after the press is not a drag), with
-                           // pauses between the moves, so that a loaded machine does not run them together.
-                           X({QStringLiteral("sleep"), QStringLiteral("1.2")}) &&
-                           X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number((From[0] + To[0]) / 2),
-                              QString::number(To[1])}) &&
-                           X({QStringLiteral("sleep"), QStringLiteral("0.4")}) &&
-                           X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(To[0]), QString::number(To[1])}) &&
-                           X({QStringLiteral("sleep"), QStringLiteral("0.6")}) &&
-                           X({QStringLiteral("mouseup"), QStringLiteral("1")});
+        const bool Drawn = Drag(S, From, To);
         Steps += Drawn ? "drawn " : "not drawn ";
         Steps += Click(S, OutputNumbers(*S.Output, "CONN")) ? "conn tool " : "no conn tool ";
         Steps += Click(S, OutputNumbers(*S.Output, "POINT")) ? "point " : "no point ";
@@ -94,9 +103,7 @@ TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) 
 
     // The block read back has its six lines and the new one, its points out of the drawing again.
     TCat Cat(nullptr);
-    Cat.LoadFromFile(Saved, TSystemBlocks::BlocksVerInfo(), false, false);
-    Cat.ResolveLinks();
-    auto* B = dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
+    TBlock* B = SavedValve(Cat, Saved);
     ASSERT_NE(B, nullptr);
     const auto Lines = LinesOf(B);
     QString Seen;
@@ -137,9 +144,7 @@ TEST(XvfbBlockEditor, ScalesTheDrawingAndSetsAFlagByXInputThenSaves) {
 
     // The saved catalogue holds the edited block: twice the size, its connection points with it, grey.
     TCat Cat(nullptr);
-    Cat.LoadFromFile(Saved, TSystemBlocks::BlocksVerInfo(), false, false);
-    Cat.ResolveLinks();
-    auto* B = dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
+    TBlock* B = SavedValve(Cat, Saved);
     ASSERT_NE(B, nullptr);
     EXPECT_EQ(B->Extents, (TRect{-20, -20, 20, 10}));
     ASSERT_EQ(B->ConnectionPoints->Count(), 2);
@@ -188,16 +193,7 @@ TEST(XvfbBlockEditor, AViewAfterAnEditDrawsNothingIntoTheCatalogue) {
             const QList<int> From = OutputNumbers(*S.Output, "FROM"), To = OutputNumbers(*S.Output, "TO");
             Steps += Click(S, OutputNumbers(*S.Output, "LINE")) ? "tool " : "no tool ";
             if (From.size() != 2 || To.size() != 2) return;
-            auto X = [&](QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-            // Past the draw delay between the press and the moves, as a user drags.
-            Steps += X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(From[0]), QString::number(From[1])}) &&
-                             X({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
-                             X({QStringLiteral("sleep"), QStringLiteral("1.2")}) &&
-                             X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(To[0]), QString::number(To[1])}) &&
-                             X({QStringLiteral("sleep"), QStringLiteral("0.6")}) &&
-                             X({QStringLiteral("mouseup"), QStringLiteral("1")})
-                         ? "dragged "
-                         : "not dragged ";
+            Steps += Drag(S, From, To) ? "dragged " : "not dragged ";
         },
         QStringLiteral("view"));
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
@@ -205,9 +201,7 @@ TEST(XvfbBlockEditor, AViewAfterAnEditDrawsNothingIntoTheCatalogue) {
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
     TCat Cat(nullptr);
-    Cat.LoadFromFile(Saved, TSystemBlocks::BlocksVerInfo(), false, false);
-    Cat.ResolveLinks();
-    auto* B = dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
+    TBlock* B = SavedValve(Cat, Saved);
     ASSERT_NE(B, nullptr);
     EXPECT_EQ(LinesOf(B).size(), 6u) << Steps.toStdString();
     EXPECT_EQ(B->ConnectionPoints->Count(), 2);

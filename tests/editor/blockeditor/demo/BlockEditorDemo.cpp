@@ -133,13 +133,7 @@ int RunViewAfterEdit(TSystemBlocks* Blocks) {
         Edited = true;
         Cat->View(QStringLiteral("ZAW_KUL"), nullptr, Result);
     });
-    SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
-    QSocketNotifier Input(0, QSocketNotifier::Read);
-    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-        Input.setEnabled(false);
-        Application->Terminate();
-    });
-    Application->Run();
+    RunDemoLoop();
     const bool Saved = Cat->SaveToFile(QString::fromLocal8Bit(qgetenv("ARD_BLOCKS_SAVE")), TSystemBlocks::BlocksVerInfo());
     std::printf(Saved ? "SAVED\n" : "NOT SAVED\n");
     std::fflush(stdout);
@@ -204,16 +198,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     });
-    const int Rc = [&] {
-        SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
-        QSocketNotifier Input(0, QSocketNotifier::Read);
-        QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-            Input.setEnabled(false);
-            Application->Terminate();
-        });
-        Application->Run();
-        return 0;
-    }();
+    RunDemoLoop();
     // Accepted: the edited copy goes back into the catalogue's item, which is saved.
     Form->R_Block->SetFieldData();
     TStreamableObject* Dest = Original;
@@ -223,5 +208,5 @@ int main(int argc, char** argv) {
     std::printf(Saved ? "SAVED\n" : "NOT SAVED\n");
     std::fflush(stdout);
     FinalizeModules();
-    return Rc;
+    return 0;
 }
