@@ -6,6 +6,7 @@
 #include "drawing/Layer.h"
 #include "drawing/MiscObjectsStrings.h"
 #include "drawing/Selector.h"
+#include "drawing/ShapeSupport.h"
 #include "drawing/Seams.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
@@ -202,15 +203,27 @@ void TDimObject::MeasureText(HDC Dc) {
 
 // ---- Painting and export ----
 
-void TDimObject::Paint(HDC Dc, double Scale) {
+void TDimObject::Paint(HDC Dc, double Scale) { PaintPlaced(Dc, Scale, 0, 0, 1, 0, false); }
+
+void TDimObject::PaintTransformed(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin) {
+    PaintPlaced(Dc, Scale, DX, DY, Cos, Sin, true);
+}
+
+// Inside a block every point takes the block's offset and turn, and the text turns with it.
+void TDimObject::PaintPlaced(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin, bool Moved) {
+    auto At = [&](Integer PX, Integer PY) { return Moved ? TransformPoint(PX, PY, DX, DY, Cos, Sin) : TPoint{PX, PY}; };
+    auto Segment = [&](const TSegment& K) {
+        const TPoint A = At(K.X1, K.Y1), B = At(K.X2, K.Y2);
+        DrawSegment(Dc, A.X, A.Y, B.X, B.Y);
+    };
     MeasureText(Dc);
     TSegment S[3];
     const Integer N = Lines(S);
-    for (Integer I = 0; I < N; ++I) DrawSegment(Dc, S[I].X1, S[I].Y1, S[I].X2, S[I].Y2);
+    for (Integer I = 0; I < N; ++I) Segment(S[I]);
     if (!TextLegibleAt(Dc, Scale)) return;
     const TRect B = TextBox();
     if (PaintMode == pmMoving) {
-        TPoint P[5] = {{B.Left, B.Top}, {B.Right, B.Top}, {B.Right, B.Bottom}, {B.Left, B.Bottom}, {B.Left, B.Top}};
+        TPoint P[5] = {At(B.Left, B.Top), At(B.Right, B.Top), At(B.Right, B.Bottom), At(B.Left, B.Bottom), At(B.Left, B.Top)};
         Polyline(Dc, P, 5);
         return;
     }
@@ -218,14 +231,20 @@ void TDimObject::Paint(HDC Dc, double Scale) {
     if (N > 0) {
         TSegment T[2];
         Ticks(T);
-        for (const TSegment& K : T) DrawSegment(Dc, K.X1, K.Y1, K.X2, K.Y2);
+        for (const TSegment& K : T) Segment(K);
     }
     String Text;
     GetText(Text);
+    const double Turn = Moved ? std::atan2(Sin, Cos) : 0;
     if (TextTurned()) {
-        if (DrawState().DrawFont) TextOutRotated(Dc, DrawState().DrawFont, B.Left, B.Bottom, Text, std::numbers::pi / 2);
+        const TPoint P = At(B.Left, B.Bottom);
+        if (DrawState().DrawFont) TextOutRotated(Dc, DrawState().DrawFont, P.X, P.Y, Text, Turn + std::numbers::pi / 2);
+    } else if (Moved && Turn != 0) {
+        const TPoint P = At(B.Left, B.Top);
+        if (DrawState().DrawFont) TextOutRotated(Dc, DrawState().DrawFont, P.X, P.Y, Text, Turn);
     } else {
-        TextOutStr(Dc, B.Left, B.Top, Text);
+        const TPoint P = At(B.Left, B.Top);
+        TextOutStr(Dc, P.X, P.Y, Text);
     }
     SetBkMode(Dc, OldBk);
 }

@@ -43,7 +43,7 @@ public:
     void StoreEx(TObjectStream& S) override;
     void GetText(String& S) override;
     void Paint(HDC Dc, double Scale) override;
-    void PaintTransformed(HDC Dc, double Scale, Integer, Integer, double, double) override { Paint(Dc, Scale); }
+    void PaintTransformed(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin) override;
     void ExportToCanvas(IExportCanvas& Canvas) override;
     void CreateSelectors() override;
     void GetHint(String& S) override;
@@ -62,6 +62,7 @@ private:
     // Measures the text in the font of the painting reference context.
     void MeasureText(HDC Dc);
     void SwapSides();
+    void PaintPlaced(HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin, bool Moved);
 };
 
 void RegisterDimObjects();

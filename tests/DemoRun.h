@@ -9,7 +9,8 @@
 #include <QObject>
 #include <QSocketNotifier>
 
-inline int RunDemoUntilQuit() {
+// The loop alone, for a demo that has work left (saving what was edited) before the modules go.
+inline void RunDemoLoop() {
     SetTimer(nullptr, 0, 600000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
     QSocketNotifier Input(0, QSocketNotifier::Read);
     QObject::connect(&Input, &QSocketNotifier::activated, [&] {
@@ -17,6 +18,10 @@ inline int RunDemoUntilQuit() {
         Application->Terminate();
     });
     Application->Run();
+}
+
+inline int RunDemoUntilQuit() {
+    RunDemoLoop();
     FinalizeModules();
     return 0;
 }

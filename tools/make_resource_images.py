@@ -553,6 +553,9 @@ def catalog_images(root):
     @icon(191)
     def _(c): window(c, 1, 1, 10, 9), window(c, 5, 5, 14, 14), cross(c, RED, 2, 3)
 
+    for i, draw in enumerate(editor_action_glyphs()):  # the drawing editor's actions, 192 to 215
+        icons[192 + i] = draw
+
     n = 271
     strip = canvas(16 * n, 16)
     for i in range(n):
@@ -739,9 +742,375 @@ def table_and_editor_images(root):
         save_cur(os.path.join(d, name + '.cur'), g, hot)
 
 
+# ---- The drawing editor's glyphs: its actions (in the common picture list), the object kinds and the
+# rows of its lookups (GRAPHGLYPHS), the object tables' tabs (TABGLYPHS) and the block catalogues
+# (BLOCKIMAGES). Outlines navy, fills light blue, reference points in the colours of their markers.
+
+INK, FILL, PAPER = (0, 0, 128), (150, 150, 255), (255, 255, 255)
+RED2, GREEN2, ORANGE, TEAL2 = (200, 0, 0), (0, 128, 0), (230, 120, 0), (0, 128, 128)
+
+TINY = {  # a 3 x 5 font for the letters and digits the glyphs show
+    '0': '111101101101111', '1': '010110010010111', '2': '111001111100111', '3': '111001111001111',
+    '4': '101101111001001', '5': '111100111001111', '6': '111100111101111', '7': '111001010010010',
+    '8': '111101111101111', '9': '111101111001111', ':': '000010000010000', '?': '111001011000010',
+    '!': '010010010000010', 'A': '010101111101101', 'C': '111100100100111', 'H': '101101111101101',
+    'I': '111010010010111', 'M': '101111111101101', 'N': '101111111111101', 'O': '111101101101111',
+    'T': '111010010010010', 'W': '101101111111101', 'E': '111100111100111', 'D': '110101101101110',
+    'F': '111100111100100', 'V': '101101101101010', 'X': '101101010101101', 'Y': '101101010010010',
+    'c': '000111100100111', 'f': '011010111010010', 'i': '010000010010010', 'm': '000111111101101',
+    'n': '000110101101101', 't': '010111010010011', '.': '000000000000010',
+}
+
+
+def tiny(c, text, x, y, col=BLACK):
+    for ch in text:
+        bits = TINY[ch]
+        for k, b in enumerate(bits):
+            if b == '1':
+                c[y + k // 3][x + k % 3] = col
+        x += 4
+
+
+def ellipse(c, cx, cy, rx, ry, col, fill=None, start=0.0, end=360.0):
+    """An ellipse (or its arc from start to end degrees, counter-clockwise from the right) outlined in col;
+    fill paints the inside of the whole ellipse, or of the sector's chord."""
+    import math
+    if fill:
+        for y in range(16):
+            for x in range(16):
+                if ((x - cx) / max(rx, 0.5)) ** 2 + ((y - cy) / max(ry, 0.5)) ** 2 <= 1.0:
+                    a = math.degrees(math.atan2(cy - y, x - cx)) % 360
+                    if end - start >= 360 or start <= a <= end or start <= a + 360 <= end:
+                        c[y][x] = fill
+    steps = 240
+    for i in range(steps + 1):
+        a = math.radians(start + (end - start) * i / steps)
+        x, y = round(cx + rx * math.cos(a)), round(cy - ry * math.sin(a))
+        if 0 <= x < 16 and 0 <= y < 16:
+            c[y][x] = col
+
+
+def polygon(c, pts, col, fill=None):
+    if fill:
+        for y in range(16):
+            xs = []
+            for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+                if (y0 <= y < y1) or (y1 <= y < y0):
+                    xs.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
+            xs.sort()
+            for a, b in zip(xs[::2], xs[1::2]):
+                for x in range(round(a), round(b) + 1):
+                    c[y][x] = fill
+    for p, q in zip(pts, pts[1:] + pts[:1]):
+        line(c, p[0], p[1], q[0], q[1], col)
+
+
+def polyline(c, pts, col):
+    for p, q in zip(pts, pts[1:]):
+        line(c, p[0], p[1], q[0], q[1], col)
+
+
+def bezier(c, p0, p1, p2, p3, col):
+    for i in range(61):
+        t = i / 60
+        x = (1 - t) ** 3 * p0[0] + 3 * (1 - t) ** 2 * t * p1[0] + 3 * (1 - t) * t * t * p2[0] + t ** 3 * p3[0]
+        y = (1 - t) ** 3 * p0[1] + 3 * (1 - t) ** 2 * t * p1[1] + 3 * (1 - t) * t * t * p2[1] + t ** 3 * p3[1]
+        c[round(y)][round(x)] = col
+
+
+def letter_a(c, col=INK, x0=3):
+    line(c, x0, 13, x0 + 5, 2, col), line(c, x0 + 5, 2, x0 + 10, 13, col), line(c, x0 + 2, 9, x0 + 8, 9, col)
+
+
+def text_lines(c, align, col=INK):
+    for y, n in ((3, 12), (6, 8), (9, 12), (12, 6)):
+        x0 = 2 if align == 'left' else 14 - n if align == 'right' else 8 - n // 2
+        line(c, x0, y, x0 + n - 1, y, col)
+
+
+def picture(c):
+    rect(c, 1, 2, 14, 13, BLACK), rect(c, 2, 3, 13, 12, (200, 230, 255), True)
+    polygon(c, [(2, 12), (6, 6), (10, 12)], GREEN2, GREEN2)
+    polygon(c, [(7, 12), (10, 8), (13, 12)], (0, 96, 0), (0, 96, 0))
+    ellipse(c, 11, 5, 1, 1, YELLOW_SUN, YELLOW_SUN)
+
+
+YELLOW_SUN = (255, 200, 0)
+
+
+def block(c):
+    """A valve symbol: two triangles tip to tip, a stem and a handle."""
+    polygon(c, [(1, 5), (8, 9), (1, 13)], INK, FILL), polygon(c, [(15, 5), (8, 9), (15, 13)], INK, FILL)
+    line(c, 8, 9, 8, 3, INK), line(c, 5, 2, 11, 2, INK)
+
+
+def ref_point(c, kind):
+    """The six reference points: a marker on a cross, in its kind's colour."""
+    col = {96: RED2, 95: GREEN2, 97: ORANGE, 98: TEAL2, 99: TEAL2, 100: (128, 0, 128)}[kind]
+    if kind == 96:  # insertion point: a cross in a square
+        rect(c, 3, 3, 12, 12, col), line(c, 7, 1, 7, 14, col), line(c, 1, 7, 14, 7, col)
+    elif kind == 95:  # connection point: a ring with a lead
+        ellipse(c, 7, 7, 4, 4, col, (200, 255, 200)), line(c, 11, 7, 15, 7, col)
+        c[7][7] = col
+    elif kind == 97:  # relative insertion point: a diamond
+        polygon(c, [(7, 2), (12, 7), (7, 12), (2, 7)], col, (255, 220, 170))
+        c[7][7] = col
+    elif kind == 98:  # mirror about the horizontal axis: arrows up and down over a line
+        line(c, 1, 7, 14, 7, GRAY), line(c, 7, 2, 7, 12, col)
+        polygon(c, [(4, 4), (7, 1), (10, 4)], col, col), polygon(c, [(4, 10), (7, 13), (10, 10)], col, col)
+    elif kind == 99:  # mirror about the vertical axis: arrows left and right over a line
+        line(c, 7, 1, 7, 14, GRAY), line(c, 2, 7, 12, 7, col)
+        polygon(c, [(4, 4), (1, 7), (4, 10)], col, col), polygon(c, [(10, 4), (13, 7), (10, 10)], col, col)
+    else:  # rotation: a circular arrow
+        ellipse(c, 7, 8, 5, 5, col, None, 30, 330), polygon(c, [(10, 2), (13, 5), (9, 6)], col, col)
+
+
+def kind_glyph(c, kind):
+    filled = kind in (11, 16, 21, 23, 26, 35, 36, 41, 47)
+    f = FILL if filled else None
+    if kind == 1:
+        rect(c, 6, 6, 9, 9, INK, True)
+    elif kind == 5:
+        line(c, 1, 13, 14, 2, INK), rect(c, 0, 12, 2, 14, INK, True), rect(c, 13, 1, 15, 3, INK, True)
+    elif kind in (10, 11):
+        polygon(c, [(1, 13), (8, 2), (14, 13)], INK, f)
+    elif kind in (15, 16):
+        if f:
+            rect(c, 1, 3, 14, 12, f, True)
+        rect(c, 1, 3, 14, 12, INK)
+    elif kind in (20, 21):
+        pts = [(1, 12), (4, 3), (8, 9), (11, 2), (14, 13)]
+        if f:
+            polygon(c, pts, INK, f)
+        else:
+            polyline(c, pts, INK)
+    elif kind in (22, 23):
+        if f:
+            ellipse(c, 8, 9, 6, 4, INK, f, 0, 180), line(c, 2, 9, 14, 9, INK)
+        bezier(c, (1, 12), (3, 0), (12, 16), (14, 3), INK)
+    elif kind in (25, 26):
+        ellipse(c, 8, 12, 7, 9, INK, f, 20, 160)
+        if f:
+            line(c, 1, 9, 14, 9, INK)
+    elif kind in (30, 35):
+        ellipse(c, 8, 11, 7, 7, INK, f, 0, 180), line(c, 1, 11, 15, 11, INK)
+    elif kind in (31, 36):
+        ellipse(c, 4, 8, 7, 7, INK, f, -90, 90), line(c, 4, 1, 4, 15, INK)
+    elif kind in (40, 41):
+        ellipse(c, 7.5, 7.5, 7, 5, INK, f)
+    elif kind in (45, 46, 47):
+        if kind == 47:
+            rect(c, 0, 0, 15, 15, (255, 255, 200), True)
+        if kind >= 46:
+            rect(c, 0, 0, 15, 15, INK)
+        letter_a(c, BLACK, 3 if kind == 45 else 3)
+    elif kind == 55:  # the label of an installation element: a framed tag with a leader
+        rect(c, 4, 1, 15, 8, PAPER, True), rect(c, 4, 1, 15, 8, INK), line(c, 6, 4, 13, 4, GRAY)
+        line(c, 4, 8, 1, 14, INK)
+    elif kind == 60:  # a text label: text over a leader
+        line(c, 4, 3, 14, 3, BLACK), line(c, 4, 6, 12, 6, BLACK), line(c, 3, 8, 15, 8, INK), line(c, 3, 8, 0, 14, INK)
+    elif kind == 65:
+        picture(c)
+    elif kind == 68:
+        block(c)
+    elif kind in (80, 81):  # ordinates: a triangle on a line, the zero one filled
+        line(c, 0, 13, 15, 13, INK)
+        polygon(c, [(4, 7), (12, 7), (8, 12)], INK, RED2 if kind == 80 else None)
+        tiny(c, '0' if kind == 80 else '1', 6, 1, BLACK)
+    elif kind == 85:
+        line(c, 2, 2, 2, 12, GRAY), line(c, 13, 2, 13, 12, GRAY), line(c, 2, 10, 13, 10, INK)
+        line(c, 1, 11, 3, 9, INK), line(c, 12, 11, 14, 9, INK), tiny(c, '1', 6, 3, BLACK)
+    elif kind == 86:
+        line(c, 2, 2, 12, 2, GRAY), line(c, 2, 13, 12, 13, GRAY), line(c, 10, 2, 10, 13, INK)
+        line(c, 9, 1, 11, 3, INK), line(c, 9, 12, 11, 14, INK), tiny(c, '1', 3, 5, BLACK)
+    else:
+        ref_point(c, kind)
+
+
+def letter_badge(c, ch, col=INK):
+    rect(c, 3, 2, 12, 12, PAPER, True), rect(c, 3, 2, 12, 12, col)
+    tiny(c, ch, 6, 5, col)
+
+
+def graph_lookup_glyphs():
+    """The rows of the editor module's lookups with images, in the order of its resource."""
+    g = []
+    for kind in (1, 5, 10, 11, 15, 16, 20, 21, 22, 23, 25, 26, 30, 31, 35, 36, 40, 41, 45, 46, 47, 55, 60, 65, 68,
+                 80, 81, 85, 86, 96, 95, 97, 98, 99, 100):
+        g.append(lambda c, k=kind: kind_glyph(c, k))
+    for align in ('left', 'centre', 'right'):  # LUp_Allign
+        g.append(lambda c, a=align: text_lines(c, a))
+    for ch in 'XYCIVHMNO':  # LUp_PointsOptions: the option's letter
+        g.append(lambda c, ch=ch: letter_badge(c, ch))
+
+    def swatches(cols):
+        def f(c):
+            for i, col in enumerate(cols):
+                x, y = 1 + (i % 2) * 7, 1 + (i // 2) * 7
+                rect(c, x, y, x + 6, y + 6, col, True), rect(c, x, y, x + 6, y + 6, BLACK)
+        return f
+    g.append(lambda c: (swatches([LIGHT2] * 4)(c), tiny(c, '?', 6, 5, BLACK)))  # LUp_ColorMode: default
+    g.append(swatches([(255, 0, 0), (0, 160, 0), (0, 0, 255), (255, 220, 0)]))
+    g.append(swatches([(220, 220, 220), (170, 170, 170), (120, 120, 120), (200, 200, 200)]))
+    g.append(swatches([(140, 140, 140), (90, 90, 90), (40, 40, 40), (110, 110, 110)]))
+    g.append(swatches([BLACK, WHITE, WHITE, BLACK]))
+    g.append(swatches([(0, 0, 160), WHITE, WHITE, (0, 0, 160)]))
+    g.append(swatches([(0, 0, 160)] * 4))
+
+    def raster(kind):
+        def f(c):
+            rect(c, 1, 1, 14, 14, PAPER, True), rect(c, 1, 1, 14, 14, GRAY)
+            if kind == 0:
+                tiny(c, '?', 6, 5, BLACK)
+                return
+            line(c, 3, 12, 12, 3, BLACK)
+            if kind == 2:
+                line(c, 4, 12, 12, 4, BLACK), line(c, 3, 11, 11, 3, BLACK)
+            if kind == 3:
+                line(c, 4, 12, 12, 4, GRAY), line(c, 3, 11, 11, 3, GRAY)
+        return f
+    g += [raster(k) for k in range(4)]  # LUp_RipPaintMode
+
+    def ruler(ticks):
+        def f(c):
+            rect(c, 0, 9, 15, 14, (255, 240, 180), True), rect(c, 0, 9, 15, 14, BLACK)
+            for x in range(1, 15, max(1, 14 // ticks)):
+                line(c, x, 9, x, 11, BLACK)
+        return f
+    for ticks, text in ((2, '10'), (2, '20'), (3, '50'), (4, '1'), (5, '2'), (7, '5'), (14, '1')):  # LUp_PlotScale
+        g.append(lambda c, t=ticks, s=text: (ruler(t)(c), tiny(c, s, 8 - 2 * len(s), 2, INK)))
+    g.append(lambda c: (ruler(4)(c), line(c, 3, 7, 12, 1, RED2), line(c, 2, 8, 3, 7, BLACK)))
+    g.append(lambda c: (rect(c, 2, 0, 13, 15, PAPER, True), rect(c, 2, 0, 13, 15, BLACK), rect(c, 4, 2, 11, 13, FILL, True)))
+    for text in ('mm', 'cm', 'm', 'in', 'ft'):  # LUp_PictureUnits
+        g.append(lambda c, s=text: (line(c, 0, 13, 15, 13, INK), line(c, 0, 11, 0, 15, INK), line(c, 15, 11, 15, 15, INK),
+                                    tiny(c, s, 8 - 2 * len(s), 4, BLACK)))
+    # LUp_PictureType: a diagram (risers), a plan (rooms), a drawing (a pencil line)
+    g.append(lambda c: (line(c, 4, 1, 4, 14, RED2), line(c, 11, 1, 11, 14, (0, 0, 200)), line(c, 4, 5, 11, 5, GRAY),
+                        line(c, 4, 10, 11, 10, GRAY)))
+    g.append(lambda c: (rect(c, 1, 1, 14, 14, BLACK), line(c, 8, 1, 8, 14, BLACK), line(c, 1, 8, 8, 8, BLACK),
+                        line(c, 8, 10, 8, 11, PAPER)))
+    g.append(lambda c: (bezier(c, (1, 13), (4, 2), (10, 14), (14, 3), INK), line(c, 11, 1, 14, 4, ORANGE)))
+
+    def disk(mark, col):
+        def f(c):
+            rect(c, 1, 1, 12, 14, (0, 80, 160), True), rect(c, 3, 2, 10, 5, PAPER, True)
+            tiny(c, mark, 12, 10, col)
+        return f
+    g += [disk('?', RED2), disk('!', GREEN2), lambda c: (disk('', BLACK)(c), ellipse(c, 11, 11, 3, 3, BLACK, PAPER),
+                                                         line(c, 11, 11, 11, 9, BLACK), line(c, 11, 11, 13, 11, BLACK))]
+
+    def frame(sides, rounded):  # LUp_LabelRowStyle: which edges of the row's frame are drawn
+        def f(c):
+            line(c, 4, 7, 11, 7, GRAY)
+            top, bottom = 'T' in sides, 'B' in sides
+            for x in range(2, 14):
+                if top:
+                    c[3][x] = INK
+                if bottom:
+                    c[11][x] = INK
+            if 'S' in sides:
+                line(c, 1, 4, 1, 10, INK), line(c, 14, 4, 14, 10, INK)
+            if rounded:  # the rounded edge's corners are cut, the others kept square
+                for y in ((3,) if 'r' in rounded and rounded != 'b' else ()) + ((11,) if rounded in ('b', 'rb') else ()):
+                    c[y][2] = c[y][13] = MAGENTA
+                    c[y + (1 if y == 3 else -1)][1 if 'S' in sides else 2] = INK
+                    c[y + (1 if y == 3 else -1)][14 if 'S' in sides else 13] = INK
+            elif 'S' in sides:
+                for y in ((3,) if top else ()) + ((11,) if bottom else ()):
+                    c[y][1] = c[y][14] = INK
+        return f
+    g += [frame('', ''), frame('TBS', ''), frame('T', ''), frame('S', ''), frame('B', ''), frame('TBS', 'rb'),
+          frame('T', 'r'), frame('B', 'b'), frame('TBS', 'r'), frame('TBS', 'b')]
+    for n in range(6):  # LUp_LabelStyle: the style's number on a label
+        g.append(lambda c, n=n: (rect(c, 1, 3, 14, 12, PAPER, True), rect(c, 1, 3, 14, 12, INK), tiny(c, str(n), 6, 5, BLACK)))
+    return g
+
+
+LIGHT2 = (210, 210, 210)
+
+
+def editor_action_glyphs():
+    """The drawing editor's actions in the common picture list, from number 192 in the order of its list."""
+    def tool(kind):
+        return lambda c: kind_glyph(c, kind)
+
+    def arrow_select(c):
+        for y in range(1, 13):
+            for x in range(2, 2 + min(y, 8)):
+                c[y][x] = BLACK if x in (2, 1 + min(y, 8)) or y == 12 else WHITE
+        line(c, 6, 12, 9, 15, BLACK), line(c, 7, 12, 10, 15, BLACK)
+
+    def crop(c):
+        line(c, 4, 0, 4, 11, BLACK), line(c, 4, 11, 15, 11, BLACK), line(c, 0, 4, 11, 4, BLACK), line(c, 11, 4, 11, 15, BLACK)
+        rect(c, 5, 5, 10, 10, FILL, True)
+
+    def cut(c):
+        polyline(c, [(1, 12), (5, 3), (10, 11), (14, 2)], INK)
+        line(c, 2, 2, 12, 14, RED2), line(c, 3, 2, 13, 14, RED2)
+
+    def glue(c):
+        polyline(c, [(1, 12), (5, 3), (8, 8)], INK), polyline(c, [(8, 8), (10, 11), (14, 2)], INK)
+        rect(c, 6, 6, 10, 10, GREEN2)
+        c[8][8] = GREEN2
+
+    def clip(mark):
+        def f(c):
+            rect(c, 1, 2, 12, 15, (160, 110, 40), True), rect(c, 4, 0, 9, 3, GRAY, True)
+            rect(c, 3, 5, 10, 13, PAPER, True)
+            if mark:
+                tiny(c, mark, 5, 7, INK)
+        return f
+
+    def file_of(mark, col):
+        def f(c):
+            rect(c, 2, 0, 13, 15, PAPER, True), rect(c, 2, 0, 13, 15, BLACK)
+            line(c, 10, 0, 13, 3, BLACK)
+            for k, ch in enumerate(mark):
+                tiny(c, ch, 2 + 4 * k, 9, col)
+        return f
+
+    return [crop, arrow_select, tool(1), tool(5), tool(10), tool(15), tool(20), tool(22), tool(25), tool(31), tool(40),
+            tool(45), tool(60), cut, glue, lambda c: (picture(c), rect(c, 10, 10, 15, 15, GREEN2, True),
+                                                      line(c, 11, 12, 14, 12, WHITE), line(c, 12, 11, 12, 14, WHITE)),
+            lambda c: (block(c), rect(c, 10, 10, 15, 15, GREEN2, True), line(c, 11, 12, 14, 12, WHITE), line(c, 12, 11, 12, 14, WHITE)),
+            lambda c: (file_of('', BLACK)(c), picture_small(c)), clip('W'), clip('E'), clip('T'),
+            file_of('DXF', RED2), file_of('EMF', (0, 0, 200)), lambda c: (clip('')(c), picture_small(c, 4, 6))]
+
+
+def picture_small(c, x0=4, y0=4):
+    rect(c, x0, y0, x0 + 7, y0 + 6, (200, 230, 255), True), rect(c, x0, y0, x0 + 7, y0 + 6, BLACK)
+    polygon(c, [(x0 + 1, y0 + 6), (x0 + 3, y0 + 3), (x0 + 5, y0 + 6)], GREEN2, GREEN2)
+
+
+def strip_of(draws):
+    strip = canvas(16 * len(draws), 16)
+    for i, draw in enumerate(draws):
+        c = canvas(16, 16)
+        draw(c)
+        for y in range(16):
+            strip[y][16 * i:16 * i + 16] = c[y]
+    return strip
+
+
+def editor_images(root):
+    save_bmp(os.path.join(root, 'editor', 'graph', 'res', 'GRAPHGLYPHS.bmp'), strip_of(graph_lookup_glyphs()))
+
+    def texts(c):
+        letter_a(c, INK, 1), line(c, 12, 4, 15, 4, GRAY), line(c, 12, 8, 15, 8, GRAY), line(c, 12, 12, 15, 12, GRAY)
+
+    def shapes(c):
+        rect(c, 1, 1, 9, 8, INK), ellipse(c, 10, 10, 4, 4, INK, FILL)
+
+    def points(c):
+        line(c, 4, 1, 4, 8, RED2), line(c, 1, 4, 8, 4, RED2), ellipse(c, 11, 11, 3, 3, GREEN2, (200, 255, 200))
+    save_bmp(os.path.join(root, 'editor', 'graph', 'res', 'TABGLYPHS.bmp'), strip_of([texts, shapes, points]))
+    save_bmp(os.path.join(root, 'editor', 'blocks', 'res', 'BLOCKIMAGES.bmp'), strip_of([block]))
+
+
 if __name__ == '__main__':
     root = os.getcwd()
     toolbar_images(root)
     component_images(root)
     catalog_images(root)
     table_and_editor_images(root)
+    editor_images(root)

@@ -182,6 +182,9 @@ void TBlock::CopyTo(TStreamableObject*& Dest) const {
     TBlock* Target = D.operator->();
     auto* Self = const_cast<TBlock*>(this);
     Self->MakeVariantCopy(Target);
+    // The catalogue item's flags (predefined, visible ...) too: the catalogue edits a copy and copies
+    // it back, so a flag the copy lacked would show wrong and its change be lost.
+    Target->SetFlags(Flags());
     Target->ResolveLinks(Owner());
     Target->AfterResolveLinks();
     D.Commit();

@@ -488,7 +488,16 @@ void TF_CatPictureItem::SetBlock(TBlock* Block) {
     Block->RestoreReferencePoints();
     // Reference points show while the block's own drawing is edited.
     P->SystemEdit = true;
-    if (IBlockEditorHost* Host = BlockEditorHost()) {
+    // Viewing (or selecting) shows the catalogue's own block: nothing may change it. Only the editing
+    // modes, which hand the form a copy, get the drawing tools.
+    const bool Editing = Editable();
+    if (DrawWnd) DrawWnd->SetReadOnly(!Editing);
+    for (TBarButton* B : {SB_InsertionPoint, SB_ConnectionPoint, SB_RelativePoint, SB_MirrorVPoint, SB_MirrorHPoint, SB_RotatePoint})
+        B->SetEnabled(Editing);
+    Sbtn_ScaleBlock->SetEnabled(Editing);
+    if (!Editing) {
+        P->OnGetNewGraphObject = nullptr;
+    } else if (IBlockEditorHost* Host = BlockEditorHost()) {
         Host->BindPicture(P);
     } else {
         P->OnGetNewGraphObject = [](TVectPicture*, Integer Tool, Integer X, Integer Y, TLayer*&, TGraphObject*& Obj,
@@ -508,6 +517,8 @@ void TF_CatPictureItem::SetBlock(TBlock* Block) {
     DrawState().FillingLayerCombo = false;
     P->SetActiveLayer(Active ? Active : P->BaseLayer);
 }
+
+bool TF_CatPictureItem::Editable() const { return DisplayMode == cdmEditItems || DisplayMode == cdmEditandSelectItems; }
 
 void TF_CatPictureItem::ItemChanged(TObject*, TCatItem* Item, bool) {
     if (auto* B = dynamic_cast<TBlock*>(Item)) {
@@ -546,10 +557,21 @@ void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
     LB_Blocks->SetHeight(std::max(Integer(0), oxP_Properties->Height() - LB_Blocks->Top() - 4));
     LB_Blocks->Invalidate();
     CB_SelAvaiableBlocksTyp->SetWidth(LB_Blocks->Width());
+    // The check boxes and the two buttons stand in two columns that share the pane's width, so that a
+    // narrow pane cuts none of them off.
+    const Integer Half = std::max(Integer(40), (W - 8) / 2);
+    const std::pair<TControl*, TControl*> Rows[] = {
+        {CB_Predefinied, CB_System}, {CB_HasMirrorV, CB_HasMirrorH}, {CB_DrawByLayer, QVDBCheckBox1},
+        {QVDBCheckBox2, QVDBCheckBox3}, {CB_SmoothRotation, CB_PrecDistCalc}, {Sbtn_ScaleBlock, Btn_Rename}};
+    for (const auto& [Left, Right] : Rows) {
+        Left->SetWidth(Half - 2);
+        Right->SetLeft(4 + Half + 2);
+        Right->SetWidth(Half - 2);
+    }
 }
 
 void TF_CatPictureItem::ScaleBlock(Integer Percent) {
-    if (!CurrentBlock || Percent <= 0) return;
+    if (!CurrentBlock || Percent <= 0 || !Editable()) return;
     CurrentBlock->Picture->ScaleObjects(Percent / 100.0);
     if (DrawWnd) {
         DrawWnd->ZoomExtents();

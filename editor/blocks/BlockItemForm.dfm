@@ -39,7 +39,7 @@ object F_CatPictureItem: TF_CatPictureItem
     Height = 474
     Align = alClient
     BarWidth = 5
-    Orientation = oxsHorz
+    Orientation = oxsVert
     Style = oxsInset
     Options = [oxsHideInvisible, oxsSaveAsPercent]
     PercentX = 40
@@ -580,6 +580,7 @@ object F_CatPictureItem: TF_CatPictureItem
       Category = 0
       Caption = 'Wstaw Rysunek'
       Hint = 'Wstaw Rysunek|Wstawianie rysunku ze schowka z pliku lub skanowanie.'
+      ImageIndex = 207
       Visible = ivAlways
       OnClick = M_DrawInsertPictureClick
       OnPullDown = M_DrawInsertPicturePullDown

@@ -117,7 +117,9 @@ public:
     TCatListBox* LB_Blocks = nullptr;
     TQVDBRecord* R_Block = nullptr;
 
+    // The catalogue's display mode (TCatDisplayMode); only the editing modes, which show a copy, edit.
     Byte DisplayMode = 1;
+    bool Editable() const;
     // The embedded frames: the drawing-window frame "DrawRight2" and the object tables "DrawTabData2"
     // (with the editor module; without it a plain window and no tables).
     TWinControl* DrawFrame = nullptr;

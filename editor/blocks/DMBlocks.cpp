@@ -1,4 +1,5 @@
 #include "DMBlocks.h"
+#include "platform/windows/Resources.h"
 
 #include "BlockObject.h"
 
@@ -92,6 +93,8 @@ void TDM_Blocks::DoCreate() {
     BlockPairs.reserve(50);
     Instance = this;
     ::PrepareBlocks = [this] { PrepareBlocks(); };
+    // The one bitmap of the block catalogues and lookups (tools/make_resource_images.py).
+    if (ImageList1) ImageListGetResource(ImageList1, QStringLiteral("BLOCKIMAGES"), 16, clFuchsia);
     TDataModule::DoCreate();
 }
 

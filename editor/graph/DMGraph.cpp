@@ -1,4 +1,5 @@
 #include "DMGraph.h"
+#include "platform/windows/Resources.h"
 
 #include "GraphBlockEditor.h"
 #include "GraphInit.h"
@@ -290,6 +291,8 @@ void TDM_Graph::DataModuleCreate(TObject*) {
     RefPoints->SetSorted(false);
     // 3. The selection tables start empty (they are filled as objects are selected).
     InitObjectTables();
+    // The glyphs of the kinds and of the lookups' rows (tools/make_resource_images.py).
+    if (Glyphs) ImageListGetResource(Glyphs, QStringLiteral("GRAPHGLYPHS"), 16, clFuchsia);
     // 4. Defaults.
     if (TGlobalDrawConfig* G = GlobalDrawConfig()) G->SetDefaults();
     if (PLO_Plot) PLO_Plot->SetDefaults();

@@ -15,6 +15,7 @@ object DM_Graph: TDM_Graph
       Category = 'Draw'
       Caption = 'Przycinanie'
       Hint = 'Przycinanie|Rysowanie prostokąta przycinającego rysunek.'
+      ImageIndex = 192
       OnExecute = act_DrawCropExecute
       OnUpdate = act_DrawDefaultUpdate
     end
@@ -23,6 +24,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Wskazywanie obiektów'
       HelpContext = 8000
       Hint = 'Wskazywanie obiektów|Wskazywanie, zaznaczanie i przesuwanie obiektów - Esc.'
+      ImageIndex = 193
       Checked = True
       OnExecute = act_DrawSelectExecute
       OnUpdate = act_DrawSelectUpdate
@@ -32,6 +34,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Punkt'
       HelpContext = 8010
       Hint = 'Punkt|Rysowanie punktów.'
+      ImageIndex = 194
       DefaultItemType = 1
       OnExecute = act_DrawPointExecute
       OnUpdate = act_DrawDefaultUpdate
@@ -41,6 +44,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Linia'
       HelpContext = 8010
       Hint = 'Linia|Rysowanie linii.'
+      ImageIndex = 195
       DefaultItemType = 5
       OnExecute = act_DrawPointExecute
       OnUpdate = act_DrawDefaultUpdate
@@ -50,6 +54,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Trójkąt'
       HelpContext = 8010
       Hint = 'Trójkąt|Rysowanie trójkątów.'
+      ImageIndex = 196
       LookUp = SLUp_Traingle
       DefaultItemType = 10
       OnExecute = act_DrawPointExecute
@@ -60,6 +65,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Prostokąt'
       HelpContext = 8010
       Hint = 'Prostokąt|Rysowanie prostokątów.'
+      ImageIndex = 197
       LookUp = SLUp_Rectangle
       DefaultItemType = 15
       OnExecute = act_DrawPointExecute
@@ -70,6 +76,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Łamana'
       HelpContext = 8010
       Hint = 'Łamana|Rysowanie łamanych.'
+      ImageIndex = 198
       LookUp = SLUp_PolyLine
       DefaultItemType = 20
       OnExecute = act_DrawPointExecute
@@ -80,6 +87,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Krzywa'
       HelpContext = 8010
       Hint = 'Krzywa|Rysowanie krzywych.'
+      ImageIndex = 199
       LookUp = SLUp_PolyBezier
       DefaultItemType = 22
       OnExecute = act_DrawPointExecute
@@ -90,6 +98,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Łuk'
       HelpContext = 8010
       Hint = 'Łuk|Rymowanie łuków.'
+      ImageIndex = 200
       LookUp = SLUp_Arc
       DefaultItemType = 25
       OnExecute = act_DrawPointExecute
@@ -100,6 +109,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Pół elipsy'
       HelpContext = 8010
       Hint = 'Pół elipsy|Rysowanie polówek elipsy.'
+      ImageIndex = 201
       LookUp = SLUp_Arc2
       DefaultItemType = 31
       OnExecute = act_DrawPointExecute
@@ -110,6 +120,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Okrąg lub elipsa'
       HelpContext = 8010
       Hint = 'Okrąg lub elipsa|Rysowanie okręgów lub elips.'
+      ImageIndex = 202
       LookUp = SLUp_Elipse
       DefaultItemType = 40
       OnExecute = act_DrawPointExecute
@@ -120,6 +131,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Tekst'
       HelpContext = 8010
       Hint = 'Tekst|Rysowanie tekstów.'
+      ImageIndex = 203
       LookUp = SLUp_Text
       DefaultItemType = 45
       OnExecute = act_DrawPointExecute
@@ -130,6 +142,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Etykieta tekstowa'
       HelpContext = 8010
       Hint = 'Etykieta tekstowa|rysowanie etykiet tekstowych'
+      ImageIndex = 204
       DefaultItemType = 60
       OnExecute = act_DrawPointExecute
       OnUpdate = act_DrawDefaultUpdate
@@ -139,6 +152,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Przetnij'
       HelpContext = 8030
       Hint = 'Przetnij|Przecina łamaną lub krzywą we wskazanym kursorem miejscu.'
+      ImageIndex = 205
       OnExecute = act_DrawCutObjectExecute
       OnUpdate = act_DrawDefaultUpdate
     end
@@ -147,6 +161,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Sklej'
       HelpContext = 8040
       Hint = 'Sklej|Skleja fragmenty krzywych lub łamanych.'
+      ImageIndex = 206
       OnExecute = act_DrawGlueObjectExecute
       OnUpdate = act_DrawDefaultUpdate
     end
@@ -155,6 +170,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Wstaw rysunek'
       HelpContext = 8050
       Hint = 'Wstaw rysunek'
+      ImageIndex = 207
       OnExecute = act_DrawInsertPictureExecute
       OnUpdate = act_DrawDefaultUpdate
     end
@@ -162,6 +178,7 @@ object DM_Graph: TDM_Graph
       Category = 'Draw'
       Caption = 'Wstaw blok'
       Hint = 'Wstaw blok'
+      ImageIndex = 208
       StaticGlyph = True
       StaticHint = True
       DefaultItemType = -1
@@ -173,6 +190,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Z pliku'
       HelpContext = 8060
       Hint = 'Z pliku'
+      ImageIndex = 209
       OnExecute = act_DrawFilePictureExecute
       OnUpdate = act_DrawDefaultUpdate
     end
@@ -181,6 +199,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Ze schowka WMF'
       HelpContext = 8080
       Hint = 'Ze schowka WMF'
+      ImageIndex = 210
       OnExecute = act_DrawCipboardWMFPictureExecute
       OnUpdate = act_DrawCipboardWMFPictureUpdate
     end
@@ -189,6 +208,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Ze schowka EMF'
       HelpContext = 8090
       Hint = 'Ze schowka EMF'
+      ImageIndex = 211
       OnExecute = act_DrawCipboardEMFPictureExecute
       OnUpdate = act_DrawCipboardWMFPictureUpdate
     end
@@ -197,6 +217,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Ze schowka TIF'
       HelpContext = 8100
       Hint = 'Ze schowka TIF'
+      ImageIndex = 212
       OnExecute = act_DrawCipboardTIFPictureExecute
       OnUpdate = act_DrawCipboardTIFPictureUpdate
     end
@@ -205,6 +226,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Zachowaj w pliku &DXF lub DWG'
       HelpContext = 1150
       Hint = 'Zachowaj w pliku DXF lub DWG'
+      ImageIndex = 213
       OnExecute = act_FileSaveDXFExecute
     end
     object act_FileSaveEMF: TAction
@@ -212,6 +234,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Zachowaj w pliku &EMF lub WMF'
       HelpContext = 1160
       Hint = 'Zachowaj w pliku EMF lub WMF'
+      ImageIndex = 214
       OnExecute = act_FileSaveEMFExecute
       OnUpdate = act_FileSaveEMFUpdate
     end
@@ -220,6 +243,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Kopiuj do schowka Windows'
       HelpContext = 1170
       Hint = 'Kopiuj do schowka Windows'
+      ImageIndex = 215
       OnExecute = act_FileCopyEMFToClipboardExecute
       OnUpdate = act_FileSaveEMFUpdate
     end
@@ -285,245 +309,245 @@ object DM_Graph: TDM_Graph
       ''
       1
       True
-      -1
+      0
       False
       'Linia'
       ''
       ''
       5
       True
-      -1
+      1
       False
       'Trójkąt'
       ''
       ''
       10
       True
-      -1
+      2
       False
       'Trójkąt wypełniony'
       ''
       ''
       11
       True
-      -1
+      3
       False
       'Prostokąt'
       ''
       ''
       15
       True
-      -1
+      4
       False
       'Prostokąt wypełniony'
       ''
       ''
       16
       True
-      -1
+      5
       False
       'Łamana'
       ''
       ''
       20
       True
-      -1
+      6
       False
       'Łamana wypełniona'
       ''
       ''
       21
       True
-      -1
+      7
       False
       'Krzywa'
       ''
       ''
       22
       True
-      -1
+      8
       False
       'Krzywa wypełniona'
       ''
       ''
       23
       True
-      -1
+      9
       False
       'Łuk'
       ''
       ''
       25
       True
-      -1
+      10
       False
       'Łuk wypełniony'
       ''
       ''
       26
       True
-      -1
+      11
       False
       'Półkole lub pół elipsy w poziomie'
       ''
       ''
       30
       True
-      -1
+      12
       False
       'Półkole lub pół elipsy w pionie'
       ''
       ''
       31
       True
-      -1
+      13
       False
       'Półkole lub pół elipsy w poziomie wypełniona'
       ''
       ''
       35
       True
-      -1
+      14
       False
       'Półkole lub pół elipsy w pionie wypełniona'
       ''
       ''
       36
       True
-      -1
+      15
       False
       'Okrąg lub elipsa'
       ''
       ''
       40
       True
-      -1
+      16
       False
       'Okrąg lub elipsa wypełniona'
       ''
       ''
       41
       True
-      -1
+      17
       False
       'Tekst'
       ''
       ''
       45
       True
-      -1
+      18
       False
       'Tekst w ramce'
       ''
       ''
       46
       True
-      -1
+      19
       False
       'Tekst w ramce wypełnionej'
       ''
       ''
       47
       True
-      -1
+      20
       False
       'Etykieta elementu instalacji'
       ''
       ''
       55
       True
-      -1
+      21
       False
       'Etykieta tekstowa'
       ''
       ''
       60
       True
-      -1
+      22
       False
       'Rysunek'
       ''
       ''
       65
       True
-      -1
+      23
       False
       'Blok'
       ''
       ''
       68
       True
-      -1
+      24
       False
       'Rzędna zerowa (odniesienia)'
       ''
       ''
       80
       True
-      -1
+      25
       False
       'Rzędna'
       ''
       ''
       81
       True
-      -1
+      26
       False
       'Wymiarowanie poziome'
       ''
       ''
       85
       True
-      -1
+      27
       False
       'Wymiarowanie pionowe'
       ''
       ''
       86
       True
-      -1
+      28
       False
       'Punkt wstawiania obiektu'
       ''
       ''
       96
       True
-      -1
+      29
       False
       'Punk podłączenia innego obiektu'
       ''
       ''
       95
       True
-      -1
+      30
       False
       'Punkt odniesienia względem innego obiektu'
       ''
       ''
       97
       True
-      -1
+      31
       False
       'Punkt selektora odbicia względem poziomej osi przechodzącej przez punkt wstawiania obiektu'
       ''
       ''
       98
       True
-      -1
+      32
       False
       'Punkt selektora odbicia względem pionowej osi przechodzącej przez punkt wstawiania obiektu'
       ''
       ''
       99
       True
-      -1
+      33
       False
       'Punkt selektora obrotu'
       ''
       ''
       100
       True
-      -1
+      34
       False)
   end
   object SLUp_Traingle: TSubLookUp
@@ -592,21 +616,21 @@ object DM_Graph: TDM_Graph
       ''
       1
       True
-      -1
+      35
       False
       'Środek'
       'Równanie tekstu do środka.'
       ''
       2
       True
-      -1
+      36
       False
       'Prawo'
       'Równanie tekstu do prawej.'
       ''
       3
       True
-      -1
+      37
       False)
   end
   object LUp_PointsOptions: TLookUp
@@ -619,63 +643,63 @@ object DM_Graph: TDM_Graph
       'X'
       0
       True
-      -1
+      38
       False
       '(Y) - Równaj do Y'
       'Wyrównywanie do współrzędnej Y.'
       'Y'
       1
       True
-      -1
+      39
       False
       '(C) - Twórz konektor przy podłączaniu obiektu'
       ''
       'C'
       2
       True
-      -1
+      40
       False
       '(I) - Równaj tylko przy pierwszym wstawianiu.'
       ''
       'I'
       3
       True
-      -1
+      41
       False
       '(V) - Wymuś lustrzane odbicie V.'
       'Wymuś lustrzane odbicie względem osi pionowej.'
       'V'
       4
       True
-      -1
+      42
       False
       '(H) - Wymuś lustrzane odbicie H.'
       'Wymuś lustrzane odbicie względem osi poziomej.'
       'H'
       5
       True
-      -1
+      43
       False
       '(M) - Maluj punkt'
       'Przy przesuwaniu maluj ten punkt.'
       'M'
       6
       True
-      -1
+      44
       False
       '(N) - Nie podłączaj do znalezionego obiektu'
       ''
       'N'
       7
       True
-      -1
+      45
       False
       '(O) - Uwzględniaj punkt przy określaniu odległości od obiektu'
       ''
       'O'
       8
       True
-      -1
+      46
       False)
   end
   object LUp_Color: TColorLookUp
@@ -745,49 +769,49 @@ object DM_Graph: TDM_Graph
       ''
       0
       True
-      -1
+      47
       False
       'W kolorze'
       ''
       ''
       1
       True
-      -1
+      48
       False
       'W odcieniach szarości'
       ''
       ''
       2
       True
-      -1
+      49
       False
       'W odcieniach szarości ciemniej'
       ''
       ''
       3
       True
-      -1
+      50
       False
       'Czarno biało'
       ''
       ''
       4
       True
-      -1
+      51
       False
       'Monochromatycznie'
       ''
       ''
       7
       True
-      -1
+      52
       False
       'Monochromatycznie wszystko'
       ''
       ''
       8
       True
-      -1
+      53
       False)
   end
   object SLUp_ColorMode: TSubLookUp
@@ -814,28 +838,28 @@ object DM_Graph: TDM_Graph
       ''
       0
       True
-      -1
+      54
       False
       'Standardowy (szybki)'
       ''
       ''
       1
       True
-      -1
+      55
       False
       'Z pogrubianiem'
       ''
       ''
       2
       True
-      -1
+      56
       False
       'Z wygładzaniem'
       ''
       ''
       3
       True
-      -1
+      57
       False)
   end
   object SLUp_RipPaintMode: TSubLookUp
@@ -855,63 +879,63 @@ object DM_Graph: TDM_Graph
       ''
       10
       True
-      -1
+      58
       False
       '1:20'
       ''
       ''
       20
       True
-      -1
+      59
       False
       '1:50'
       ''
       ''
       50
       True
-      -1
+      60
       False
       '1:100'
       ''
       ''
       100
       True
-      -1
+      61
       False
       '1:200'
       ''
       ''
       200
       True
-      -1
+      62
       False
       '1:500'
       ''
       ''
       500
       True
-      -1
+      63
       False
       '1:1000'
       ''
       ''
       1000
       True
-      -1
+      64
       False
       'Skala użytkownika'
       ''
       ''
       -1
       True
-      -1
+      65
       False
       'Wypełnij kartkę'
       ''
       ''
       -2
       True
-      -1
+      66
       False)
   end
   object LUp_PictureUnits: TLookUp
@@ -924,35 +948,35 @@ object DM_Graph: TDM_Graph
       '0.001'
       0
       True
-      -1
+      67
       False
       'Centymetry [cm]'
       ''
       '0.01'
       1
       True
-      -1
+      68
       False
       'Metry [m]'
       ''
       '1'
       2
       True
-      -1
+      69
       False
       'Cale [in]'
       ''
       '0.0254'
       3
       True
-      -1
+      70
       False
       'Stopy [ft.]'
       ''
       '0.304'
       4
       True
-      -1
+      71
       False)
   end
   object LUp_PictureType: TLookUp
@@ -965,21 +989,21 @@ object DM_Graph: TDM_Graph
       '0'
       0
       True
-      -1
+      72
       False
       'Rzut'
       'Rysunek rzutu instalacji.'
       '1'
       1
       True
-      -1
+      73
       False
       'Rysunek'
       'Rysunek przeznaczony wyłącznie do rysowania (nie jest uwzględniany w trakcie obliczeń).'
       '2'
       2
       True
-      -1
+      74
       False)
   end
   object LUp_DXFDWGAttchedStoreMode: TLookUp
@@ -992,21 +1016,21 @@ object DM_Graph: TDM_Graph
       ''
       0
       True
-      -1
+      75
       False
       'Zawsze bez pytania'
       'Zachowuj zawsze bez pytania nawet gdy jest już plik o takiej nazwie.'
       ''
       1
       True
-      -1
+      76
       False
       'Gdy nowsze lub brak'
       'Zachowuj tylko gdy wstawiony plik jest nowszy lub gdy w folderze nie ma jeszcze takiego pliku.'
       ''
       2
       True
-      -1
+      77
       False)
   end
   object LUp_LabelRowStyle: TLookUp
@@ -1019,70 +1043,70 @@ object DM_Graph: TDM_Graph
       ''
       0
       True
-      -1
+      78
       False
       'Ramka'
       ''
       ''
       1
       True
-      -1
+      79
       False
       'Góra'
       ''
       ''
       2
       True
-      -1
+      80
       False
       'Boki'
       ''
       ''
       3
       True
-      -1
+      81
       False
       'Dół'
       ''
       ''
       4
       True
-      -1
+      82
       False
       'Ramka zaokr.'
       ''
       ''
       5
       True
-      -1
+      83
       False
       'Góra zaokr.'
       ''
       ''
       6
       True
-      -1
+      84
       False
       'Dół zaokr.'
       ''
       ''
       7
       True
-      -1
+      85
       False
       'Ram góra zaokr.'
       ''
       ''
       8
       True
-      -1
+      86
       False
       'Ram dół zaokr.'
       ''
       ''
       9
       True
-      -1
+      87
       False)
   end
   object LUp_LabelStyle: TLookUp
@@ -1095,42 +1119,42 @@ object DM_Graph: TDM_Graph
       '0'
       0
       True
-      -1
+      88
       False
       '1'
       ''
       '1'
       1
       True
-      -1
+      89
       False
       '2'
       ''
       '2'
       2
       True
-      -1
+      90
       False
       '3'
       ''
       '3'
       3
       True
-      -1
+      91
       False
       '4'
       ''
       '4'
       4
       True
-      -1
+      92
       False
       '5'
       ''
       '5'
       5
       True
-      -1
+      93
       False)
   end
   object SLUp_RoomLabelStyle: TSubLookUp
@@ -1662,6 +1686,7 @@ object DM_Graph: TDM_Graph
       TabDisplayLength = 3
       ReadOnly = True
       LookUp = LUp_Classes
+      LookUpReturnStr = rsId
       ValueProperty = 'ObjClass'
     end
     object PF_TText: TPropertyStringField
@@ -1744,6 +1769,7 @@ object DM_Graph: TDM_Graph
       TabDisplayLength = 3
       ReadOnly = True
       LookUp = LUp_Classes
+      LookUpReturnStr = rsId
       ValueProperty = 'ObjClass'
     end
     object PF_GPenStyle: TPropertyLookUpField
@@ -1823,6 +1849,7 @@ object DM_Graph: TDM_Graph
       TabDisplayLength = 3
       ReadOnly = True
       LookUp = LUp_Classes
+      LookUpReturnStr = rsId
       ValueProperty = 'ObjClass'
     end
     object PF_Order: TPropertyIntegerField

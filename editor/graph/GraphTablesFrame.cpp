@@ -1,4 +1,5 @@
 #include "GraphTablesFrame.h"
+#include "platform/windows/Resources.h"
 
 #include "DMGraph.h"
 
@@ -39,6 +40,8 @@ TF_GraphTables::TF_GraphTables(TComponent* AOwner) : TForm(AOwner) {}
 TF_GraphTables::~TF_GraphTables() { Unchain(); }
 
 void TF_GraphTables::FormCreate(TObject*) {
+    // The tabs' glyphs: texts, graphics, reference points (tools/make_resource_images.py).
+    ImageListGetResource(Img_Tabs, QStringLiteral("TABGLYPHS"), 16, clFuchsia);
     TabSet->Tabs()->Clear();
     for (Integer I = 0; I < 3; ++I) {
         TabSet->Tabs()->Add(QString::fromUtf8(TabTexts[I]));

@@ -24,6 +24,9 @@
 #include "editor/graph/LayerTableEditor.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
+#include "objects/tools/DrawHelpers.h"
+#include "tables/TabView.h"
+#include "platform/windows/WinApi.h"
 #include "objects/tools/Settings.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
@@ -41,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -85,6 +89,7 @@ protected:
     TF_CatPictureItem* Open(TBlock* B) {
         Form = Create<TF_CatPictureItem>(nullptr);
         Form->SetBounds(0, 0, 1000, 640);
+        Form->DisplayMode = cdmEditItems;  // as the catalogue's edit dialog opens it
         Form->R_Block->SetLinkObject(B);
         Form->ItemChanged(nullptr, B, false);
         Form->Show();
@@ -330,6 +335,63 @@ TEST_F(BlockEditorTest, AnItemThatIsNoBlockHidesTheListItsLabelAndTheTypeCombo) 
     EXPECT_FALSE(F->CB_SelAvaiableBlocksTyp->Visible());
     EXPECT_EQ(F->DrawWnd->Picture(), nullptr);
     EXPECT_EQ(Block->Picture->LayerCombo, nullptr);
+}
+
+// The editor's glyphs: every toolbar button shows a picture (the actions' from the shared list, the
+// reference points' their own), so the bar holds its 36 buttons in two rows; every row of the editor's
+// lookups has its glyph; the line tool's cursor is made of its picture; the graphics table's "Typ" cell
+// shows the kind's glyph, and the tables' tabs have theirs.
+TEST_F(BlockEditorTest, TheEditorsGlyphsFillTheToolbarTheLookUpsTheCursorAndTheTypColumn) {
+    TF_CatPictureItem* F = Open(Block);
+    TCustomImageList* Images = F->BarManager1->Images();
+    ASSERT_EQ(Images, Actions->ImageList);
+    TBar* Bar = F->BarManager1->Bars()->Items(0);
+    std::set<Integer> RowTops;
+    for (Integer I = 0; I < Bar->ItemLinks()->Count(); ++I) {
+        TBarItemLink* L = Bar->ItemLinks()->Items(I);
+        auto* B = dynamic_cast<TBarButton*>(L->Item());
+        if (!B) continue;  // the layer combo
+        RowTops.insert(L->ItemRect.Top);
+        SCOPED_TRACE(B->Name().toStdString());
+        const bool Own = B->Glyph() && !B->Glyph()->Empty();
+        const Integer Index = B->ImageIndex();
+        EXPECT_TRUE(Own || (Index >= 0 && Index < Images->Count() && GetImageListBitmap(Images, Index)));
+    }
+    EXPECT_LE(RowTops.size(), 2u);
+    // Each lookup row with images has its glyph.
+    for (TLookUp* L : {Graph->LUp_Classes, Graph->LUp_Allign, Graph->LUp_PointsOptions, Graph->LUp_ColorMode,
+                       Graph->LUp_RipPaintMode, Graph->LUp_PlotScale, Graph->LUp_PictureUnits, Graph->LUp_PictureType,
+                       Graph->LUp_DXFDWGAttchedStoreMode, Graph->LUp_LabelRowStyle, Graph->LUp_LabelStyle}) {
+        ASSERT_GT(L->GetCount(), 0) << L->Name().toStdString();
+        for (Integer I = 0; I < L->GetCount(); ++I) EXPECT_NE(L->GetItem(I)->GetGlyph(), nullptr) << L->Name().toStdString() << ' ' << I;
+    }
+    // The line tool: its cursor is made of its glyph.
+    const HCURSOR Before = Screen->Cursors(TCursor(15));
+    Graph->act_DrawLine->Execute();
+    EXPECT_EQ(GlobalDrawConfig()->SelMode, 5);
+    EXPECT_NE(Screen->Cursors(TCursor(15)), Before);
+    CancelTool();
+    // A selected line in the graphics table: its "Typ" cell shows the line's glyph (navy ink).
+    auto* Tables = dynamic_cast<TF_GraphTables*>(F->TablesFrame);
+    ASSERT_NE(Tables, nullptr);
+    EXPECT_EQ(Tables->Img_Tabs->Count(), 3);
+    TGraphObject* Line = Block->Picture->FindLayerById(0)->Objects->Obj(0);
+    Block->Picture->SelectObject(Line, false);
+    BlockEditorHost()->SelectTableKind(Tables, 2);
+    Tables->T_Data->Repaint();
+    Application->ProcessMessages();
+    const QImage* Img = GetWindowImage(Tables->T_Data->Handle());
+    ASSERT_NE(Img, nullptr);
+    const TRect Cell = Tables->T_Data->CellRect(0, 0, 0, 0);
+    TPoint Origin{0, 0};
+    ClientToScreen(Tables->T_Data->Handle(), &Origin);
+    TRect Window;
+    GetWindowRect(Tables->T_Data->Handle(), &Window);
+    int Navy = 0;
+    for (int Y = Cell.Top; Y < Cell.Bottom; ++Y)
+        for (int X = Cell.Left; X < Cell.Right; ++X)
+            Navy += (Img->pixel(Origin.X - Window.Left + X, Origin.Y - Window.Top + Y) & 0xFFFFFF) == 0x000080;
+    EXPECT_GT(Navy, 6) << Cell.Left << ' ' << Cell.Top << ' ' << Cell.Right << ' ' << Cell.Bottom;
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // "Powiększ 2 razy" is chosen and OK pressed, the check box "Maluj na szaro niepodł." is clicked; or a
 // line is drawn with the toolbar's line tool by dragging in the drawing window and a connection point
 // is placed with the connection-point tool. The edited copy goes back into the
-// catalogue, which is saved and read again. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
+// catalogue, which is saved and read again; opened in the catalogue's edit dialog, its scaling button is
+// reached by a click. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
 #include "XvfbSupport.h"
 
 #include "catalog/Cat.h"
@@ -36,11 +37,13 @@ bool MakeSamples(const QTemporaryDir& Dir) {
     return P.waitForFinished(60000) && P.exitCode() == 0;
 }
 
-TXvfbRun RunEditor(const QTemporaryDir& Dir, const QString& Saved, std::function<void(const TXvfbSession&)> Steps) {
+TXvfbRun RunEditor(const QTemporaryDir& Dir, const QString& Saved, std::function<void(const TXvfbSession&)> Steps,
+                   const QString& Mode = QString()) {
     return RunOnXvfb(
         QStringLiteral(ARD_BLOCK_EDITOR_DEMO),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {{QStringLiteral("ARD_BLOCKS_FOLDER"), Dir.path() + QLatin1Char('/')}, {QStringLiteral("ARD_BLOCKS_SAVE"), Saved}},
+        {{QStringLiteral("ARD_BLOCKS_FOLDER"), Dir.path() + QLatin1Char('/')}, {QStringLiteral("ARD_BLOCKS_SAVE"), Saved},
+         {QStringLiteral("ARD_BLOCKS_MODE"), Mode}},
         std::move(Steps));
 }
 
@@ -57,6 +60,26 @@ std::vector<std::array<Integer, 4>> LinesOf(TBlock* B) {
     return R;
 }
 
+// The catalogue the demo saved, read into Cat; its block "ZAW_KUL" (nil when missing).
+TBlock* SavedValve(TCat& Cat, const QString& Saved) {
+    Cat.LoadFromFile(Saved, TSystemBlocks::BlocksVerInfo(), false, false);
+    Cat.ResolveLinks();
+    return dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
+}
+
+// A left drag from From to To through their midpoint, well past the draw delay (a drag sooner after the
+// press is not a drag), with pauses between the moves so that a loaded machine does not run them together.
+bool Drag(const TXvfbSession& S, const QList<int>& From, const QList<int>& To) {
+    auto X = [&](QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+    auto Move = [&](int PX, int PY) {
+        return X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(PX), QString::number(PY)});
+    };
+    return From.size() == 2 && To.size() == 2 && Move(From[0], From[1]) && X({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
+           X({QStringLiteral("sleep"), QStringLiteral("1.2")}) && Move((From[0] + To[0]) / 2, To[1]) &&
+           X({QStringLiteral("sleep"), QStringLiteral("0.4")}) && Move(To[0], To[1]) &&
+           X({QStringLiteral("sleep"), QStringLiteral("0.6")}) && X({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) {
     QTemporaryDir Dir;
     ASSERT_TRUE(MakeSamples(Dir));
@@ -66,18 +89,7 @@ TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) 
         const QList<int> From = OutputNumbers(*S.Output, "FROM"), To = OutputNumbers(*S.Output, "TO");
         Steps += Click(S, OutputNumbers(*S.Output, "LINE")) ? "tool " : "no tool ";
         if (From.size() != 2 || To.size() != 2) return;
-        auto X = [&](QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-        const bool Drawn = X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(From[0]), QString::number(From[1])}) &&
-                           X({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
-                           // Well past the draw delay (a drag sooner after the press is not a drag), with
-                           // pauses between the moves, so that a loaded machine does not run them together.
-                           X({QStringLiteral("sleep"), QStringLiteral("1.2")}) &&
-                           X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number((From[0] + To[0]) / 2),
-                              QString::number(To[1])}) &&
-                           X({QStringLiteral("sleep"), QStringLiteral("0.4")}) &&
-                           X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(To[0]), QString::number(To[1])}) &&
-                           X({QStringLiteral("sleep"), QStringLiteral("0.6")}) &&
-                           X({QStringLiteral("mouseup"), QStringLiteral("1")});
+        const bool Drawn = Drag(S, From, To);
         Steps += Drawn ? "drawn " : "not drawn ";
         Steps += Click(S, OutputNumbers(*S.Output, "CONN")) ? "conn tool " : "no conn tool ";
         Steps += Click(S, OutputNumbers(*S.Output, "POINT")) ? "point " : "no point ";
@@ -91,9 +103,7 @@ TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) 
 
     // The block read back has its six lines and the new one, its points out of the drawing again.
     TCat Cat(nullptr);
-    Cat.LoadFromFile(Saved, TSystemBlocks::BlocksVerInfo(), false, false);
-    Cat.ResolveLinks();
-    auto* B = dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
+    TBlock* B = SavedValve(Cat, Saved);
     ASSERT_NE(B, nullptr);
     const auto Lines = LinesOf(B);
     QString Seen;
@@ -134,9 +144,7 @@ TEST(XvfbBlockEditor, ScalesTheDrawingAndSetsAFlagByXInputThenSaves) {
 
     // The saved catalogue holds the edited block: twice the size, its connection points with it, grey.
     TCat Cat(nullptr);
-    Cat.LoadFromFile(Saved, TSystemBlocks::BlocksVerInfo(), false, false);
-    Cat.ResolveLinks();
-    auto* B = dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
+    TBlock* B = SavedValve(Cat, Saved);
     ASSERT_NE(B, nullptr);
     EXPECT_EQ(B->Extents, (TRect{-20, -20, 20, 10}));
     ASSERT_EQ(B->ConnectionPoints->Count(), 2);
@@ -144,6 +152,59 @@ TEST(XvfbBlockEditor, ScalesTheDrawingAndSetsAFlagByXInputThenSaves) {
     EXPECT_EQ(B->ConnectionPoints->Obj(1)->X, 20);
     EXPECT_TRUE(B->DrawGrayed()) << Steps.toStdString();
     EXPECT_EQ(Cat.GetCount(), 20);
+}
+
+// Opened the product's way, in the system blocks' edit dialog at its own size: "Skaluj blok", "Zmień
+// symbol" and the block list are the windows under their centres, and a real click on "Skaluj blok"
+// opens the scaling dialog.
+TEST(XvfbBlockEditor, InTheCataloguesEditDialogTheScalingButtonIsReached) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(MakeSamples(Dir));
+    QByteArray Steps;
+    const TXvfbRun Run = RunEditor(
+        Dir, Dir.filePath(QStringLiteral("unused.sbl")),
+        [&](const TXvfbSession& S) {
+            TXwdImage Img;
+            if (Img.Read(S.Shot())) Img.SaveIfAsked();
+            Steps += Click(S, OutputNumbers(*S.Output, "SCALE")) ? "scale " : "no scale ";
+            Steps += S.WaitFor("DIALOG", 10000) ? "dialog " : "no dialog ";
+        },
+        QStringLiteral("catalogue"));
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    for (const char* Hit : {"HIT scale yes", "HIT rename yes", "HIT list yes"})
+        EXPECT_TRUE(Run.Output.contains(Hit)) << Hit << "\n" << Run.Output.toStdString();
+    EXPECT_TRUE(Run.Output.contains("DIALOG")) << Steps.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+// Viewed after an edit session (the catalogue's view is extended then), the block editor shows the
+// catalogue's own block: a line dragged with the toolbar's line tool makes nothing, and the catalogue
+// saved afterwards holds the block's six lines only.
+TEST(XvfbBlockEditor, AViewAfterAnEditDrawsNothingIntoTheCatalogue) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(MakeSamples(Dir));
+    const QString Saved = Dir.filePath(QStringLiteral("saved.sbl"));
+    QByteArray Steps;
+    const TXvfbRun Run = RunEditor(
+        Dir, Saved,
+        [&](const TXvfbSession& S) {
+            const QList<int> From = OutputNumbers(*S.Output, "FROM"), To = OutputNumbers(*S.Output, "TO");
+            Steps += Click(S, OutputNumbers(*S.Output, "LINE")) ? "tool " : "no tool ";
+            if (From.size() != 2 || To.size() != 2) return;
+            Steps += Drag(S, From, To) ? "dragged " : "not dragged ";
+        },
+        QStringLiteral("view"));
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+    TCat Cat(nullptr);
+    TBlock* B = SavedValve(Cat, Saved);
+    ASSERT_NE(B, nullptr);
+    EXPECT_EQ(LinesOf(B).size(), 6u) << Steps.toStdString();
+    EXPECT_EQ(B->ConnectionPoints->Count(), 2);
 }
 
 }  // namespace

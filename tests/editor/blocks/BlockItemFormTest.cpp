@@ -4,6 +4,7 @@
 #include "catalog/Cat.h"
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatListBox.h"
+#include "components/DBControls.h"
 #include "components/Records.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
@@ -48,6 +49,7 @@ TEST(BlockItemForm, ShowsABlockForEditingAndScalesItsDrawing) {
     EXPECT_EQ(F->DisplayMode, 1);
     EXPECT_EQ(F->DrawWnd->Name(), QStringLiteral("DrawRight2"));
     EXPECT_EQ(F->Caption(), QStringLiteral("Charakterystyka bloku"));
+    F->DisplayMode = cdmEditItems;  // as the catalogue's edit dialog opens it
     F->R_Block->SetLinkObject(B);
     F->OnItemSelChange(F, B, false);
     EXPECT_EQ(F->CurrentBlock, B);
@@ -85,67 +87,77 @@ TEST(BlockItemForm, ShowsABlockForEditingAndScalesItsDrawing) {
     FreeObject(D);
 }
 
+// A system block catalogue of B1 and B2 (one line each, B2 predefined) and the dialog run with Run: the
+// step sees the catalogue dialog with its block form, once.
+struct TDialogCase {
+    TSystemBlocks* Blocks = new TSystemBlocks(nullptr);
+    TCat* Cat = Blocks->Cat_SystemBlocks;
+    TBlock* B2 = nullptr;
+    TDialogCase() {
+        for (const char* Symbol : {"B1", "B2"}) {
+            auto* B = new TBlock();
+            B->SetSymbol(QString::fromLatin1(Symbol));
+            B->Picture->BaseLayer->AddObject(new TLineObject(0, 0, 20, 0));
+            Cat->AddItem(B);
+        }
+        Cat->ResolveLinks();
+        B2 = dynamic_cast<TBlock*>(Cat->FindBySymbol(QStringLiteral("B2")));
+        B2->SetPredefinied(true);
+        B2->SetProducer(QStringLiteral("Ąrd"));
+    }
+    ~TDialogCase() { FreeObject(Blocks); }
+    void Run(const std::function<void()>& Open, std::function<void(TF_CatEx*, TF_CatPictureItem*)> Step) {
+        SetModalHook([&](const TModalEvent& E) {
+            if (E.Kind != TModalKind::Form || E.Phase == TModalPhase::Opened || !Step) return;
+            auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+            if (!Dlg) return;
+            auto S = std::move(Step);
+            Step = nullptr;
+            S(Dlg, dynamic_cast<TF_CatPictureItem*>(Dlg->ItemForm()));
+            E.Close(mrCancel);
+        });
+        Open();
+        SetModalHook({});
+    }
+};
+
 // The system block catalogue's dialog opens the editor on a copy of the chosen block: Cancel throws the
 // copy's changes away, OK puts them into the catalogue's block.
 TEST(BlockItemForm, TheCatalogueDialogEditsACopyOfTheChosenBlock) {
-    auto* Blocks = new TSystemBlocks(nullptr);
-    TCat* Cat = Blocks->Cat_SystemBlocks;
-    for (const char* Symbol : {"B1", "B2"}) {
-        auto* B = new TBlock();
-        B->SetSymbol(QString::fromLatin1(Symbol));
-        B->Picture->BaseLayer->AddObject(new TLineObject(0, 0, 20, 0));
-        Cat->AddItem(B);
-    }
-    Cat->ResolveLinks();
-    auto* B2 = dynamic_cast<TBlock*>(Cat->FindBySymbol(QStringLiteral("B2")));
-    ASSERT_NE(B2, nullptr);
+    TDialogCase C;
     auto Lines = [](TBlock* B) { return B->Picture->BaseLayer->Objects->Count(); };
-    const Integer Before = Lines(B2);
-
+    const Integer Before = Lines(C.B2);
     struct TSeen {
         bool Form = false, Copy = false, Editable = false, CancelKept = false, NewCopy = false;
         Byte Mode = 0;
     } Seen;
-    std::function<void(const TModalEvent&)> Step = [&](const TModalEvent& E) {
-        auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
-        if (!Dlg) return;
-        auto* F = dynamic_cast<TF_CatPictureItem*>(Dlg->ItemForm());
-        Seen.Form = F && F == Blocks->BlockForm && F->Owner() == Dlg;
-        if (!F || !F->CurrentBlock) return E.Close(mrCancel);
-        TBlock* Copy = F->CurrentBlock;
-        Seen.Copy = Copy != B2 && Copy->GetSymbol() == QStringLiteral("B2") && F->DrawWnd->Picture() == Copy->Picture;
-        Seen.Mode = F->DisplayMode;
-        Seen.Editable = !F->R_Block->FindField(QStringLiteral("PF_Symbol"))->ReadOnly();
-        // Changed in the editor, then cancelled: the catalogue's block stays as it was.
-        Copy->Picture->BaseLayer->AddObject(new TLineObject(0, 10, 20, 10));
-        Dlg->SB_CancelClick(Dlg);
-        Seen.CancelKept = Lines(B2) == Before;
-        Seen.NewCopy = F->CurrentBlock && F->CurrentBlock != Copy && F->CurrentBlock != B2;
-        // Changed again and accepted: the line reaches the catalogue.
-        if (F->CurrentBlock) F->CurrentBlock->Picture->BaseLayer->AddObject(new TLineObject(0, 20, 20, 20));
-        Dlg->SB_OkClick(Dlg);
-        E.Close(mrCancel);
-    };
-    SetModalHook([&](const TModalEvent& E) {
-        if (E.Kind != TModalKind::Form || E.Phase == TModalPhase::Opened || !Step) return;
-        auto S = std::move(Step);
-        Step = nullptr;
-        S(E);
-    });
-    String Result;
-    Cat->Edit(QStringLiteral("B2"), true, Result);
-    SetModalHook({});
+    C.Run([&] { String R; C.Cat->Edit(QStringLiteral("B2"), true, R); },
+          [&](TF_CatEx* Dlg, TF_CatPictureItem* F) {
+              Seen.Form = F && F == C.Blocks->BlockForm && F->Owner() == Dlg;
+              if (!F || !F->CurrentBlock) return;
+              TBlock* Copy = F->CurrentBlock;
+              Seen.Copy = Copy != C.B2 && Copy->GetSymbol() == QStringLiteral("B2") && F->DrawWnd->Picture() == Copy->Picture;
+              Seen.Mode = F->DisplayMode;
+              Seen.Editable = !F->R_Block->FindField(QStringLiteral("PF_Symbol"))->ReadOnly();
+              // Changed in the editor, then cancelled: the catalogue's block stays as it was.
+              Copy->Picture->BaseLayer->AddObject(new TLineObject(0, 10, 20, 10));
+              Dlg->SB_CancelClick(Dlg);
+              Seen.CancelKept = Lines(C.B2) == Before;
+              Seen.NewCopy = F->CurrentBlock && F->CurrentBlock != Copy && F->CurrentBlock != C.B2;
+              // Changed again and accepted: the line reaches the catalogue.
+              if (F->CurrentBlock) F->CurrentBlock->Picture->BaseLayer->AddObject(new TLineObject(0, 20, 20, 20));
+              Dlg->SB_OkClick(Dlg);
+          });
     EXPECT_TRUE(Seen.Form);
     EXPECT_TRUE(Seen.Copy);
     EXPECT_EQ(Seen.Mode, Byte(cdmEditItems));
     EXPECT_TRUE(Seen.Editable);
     EXPECT_TRUE(Seen.CancelKept);
     EXPECT_TRUE(Seen.NewCopy);
-    EXPECT_EQ(Lines(B2), Before + 1);
-    EXPECT_EQ(Cat->GetCount(), 2);
+    EXPECT_EQ(Lines(C.B2), Before + 1);
+    EXPECT_EQ(C.Cat->GetCount(), 2);
     // The dialog went with its form.
-    EXPECT_EQ(Blocks->BlockForm, nullptr);
-    FreeObject(Blocks);
+    EXPECT_EQ(C.Blocks->BlockForm, nullptr);
 }
 
 // Each reference-point button sets the window's tool, with the insertion cursor and nothing to pick;
@@ -266,6 +278,67 @@ TEST(BlockItemForm, AViewedBlockOfAnyCatalogueKeepsItsPoints) {
     FreeObject(F);
     EXPECT_EQ(B2->ConnectionPoints->Count(), 1);
     EXPECT_EQ(B2->Picture->LayerCombo, nullptr);
+}
+
+// The editor's copy is the catalogue item with its flags: "Predefiniowany" shows the item's mark, and
+// clearing it reaches the catalogue on OK; the item keeps its producer (which the copy does not take).
+TEST(BlockItemForm, TheEditedCopyCarriesTheItemsFlags) {
+    TDialogCase C;
+    bool Shown = false, Copy = false;
+    C.Run([&] { String R; C.Cat->Edit(QStringLiteral("B2"), true, R); },
+          [&](TF_CatEx* Dlg, TF_CatPictureItem* F) {
+              if (!F || !F->CurrentBlock) return;
+              Copy = F->CurrentBlock != C.B2;
+              Shown = F->CB_Predefinied->Checked();
+              F->CB_Predefinied->SetCheckedValue(false);
+              Dlg->SB_OkClick(Dlg);
+          });
+    EXPECT_TRUE(Copy);
+    EXPECT_TRUE(Shown);
+    EXPECT_FALSE(C.B2->Predefinied());
+    EXPECT_TRUE(C.B2->Visible());
+    EXPECT_EQ(C.B2->GetProducer(), QStringLiteral("Ąrd"));
+}
+
+// An edit session leaves the catalogue's view extended, so View opens the block editor on the
+// catalogue's own block: it only shows it. The window is read-only, no tool makes objects, scaling and
+// the reference-point tools are off; Edit afterwards edits a copy again.
+TEST(BlockItemForm, AViewAfterAnEditShowsTheCataloguesBlockWithoutTools) {
+    TDialogCase C;
+    C.Run([&] { String R; C.Cat->Edit(QStringLiteral("B2"), true, R); }, [](TF_CatEx* Dlg, TF_CatPictureItem*) {
+        Dlg->SB_OkClick(Dlg);
+    });
+    ASSERT_TRUE(C.Cat->ViewEx);
+    struct TSeen {
+        bool Own = false, ReadOnly = false, NoFactory = false, NoScale = false, NoPoints = false;
+    } View, Edit;
+    auto Look = [&](TSeen& Seen, TF_CatPictureItem* F) {
+        if (!F || !F->CurrentBlock) return;
+        Seen.Own = F->CurrentBlock == C.B2;
+        Seen.ReadOnly = F->DrawWnd->ReadOnly();
+        Seen.NoFactory = !F->CurrentBlock->Picture->OnGetNewGraphObject;
+        Seen.NoScale = !F->Sbtn_ScaleBlock->Enabled();
+        Seen.NoPoints = !F->SB_ConnectionPoint->Enabled() && !F->SB_InsertionPoint->Enabled();
+        // The scaling the button would run changes nothing either.
+        F->ScaleBlock(200);
+    };
+    C.Run([&] { String R; C.Cat->View(QStringLiteral("B2"), nullptr, R); }, [&](TF_CatEx*, TF_CatPictureItem* F) { Look(View, F); });
+    EXPECT_TRUE(View.Own);
+    EXPECT_TRUE(View.ReadOnly);
+    EXPECT_TRUE(View.NoFactory);
+    EXPECT_TRUE(View.NoScale);
+    EXPECT_TRUE(View.NoPoints);
+    ASSERT_EQ(C.B2->Picture->BaseLayer->Objects->Count(), 1);
+    TLineObject* L = dynamic_cast<TLineObject*>(C.B2->Picture->BaseLayer->Objects->Obj(0));
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(L->EndX(), 20);
+
+    C.Run([&] { String R; C.Cat->Edit(QStringLiteral("B2"), true, R); }, [&](TF_CatEx*, TF_CatPictureItem* F) { Look(Edit, F); });
+    EXPECT_FALSE(Edit.Own);
+    EXPECT_FALSE(Edit.ReadOnly);
+    EXPECT_FALSE(Edit.NoFactory);
+    EXPECT_FALSE(Edit.NoScale);
+    EXPECT_FALSE(Edit.NoPoints);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "RecordFixtures.h"
 
 #include "catalog/Cat.h"
+#include "drawing/DimObject.h"
 #include "drawing/DrawState.h"
 #include "drawing/LabelObjects.h"
 #include "drawing/Layer.h"
@@ -303,6 +304,44 @@ TEST(BlockObjectInDrawing, PaintedByPixelsAtTwoScales) {
         EXPECT_NEAR(I.Right, 40 / UnitsPerPixel, 1);
         EXPECT_NEAR(I.Top, 32 / UnitsPerPixel, 1);
         EXPECT_NEAR(I.Bottom, 40 / UnitsPerPixel, 1);
+    }
+}
+
+// A dimension inside a block is painted where the block stands and turns with it, as the block's lines
+// do: its ink lies about the block object's place, along x unturned and along y turned by a quarter.
+TEST(BlockObjectInDrawing, ADimensionFollowsTheBlocksPlaceAndTurn) {
+    TPlan F;
+    auto* B = new TBlock();
+    B->SetSymbol(QStringLiteral("WYM"));
+    auto* D = new TDimObject(-20, 0, 20, 0, okDimHorizontal);
+    D->LineDist = 6;
+    B->Picture->FindLayerById(0)->AddObject(D);
+    B->SetSmoothRotation(true);
+    B->PrepareBlock();
+    F.Cat.AddItem(B);
+    F.Cat.ResolveLinks();
+    auto* O = new TBlockObject(60, 60);
+    F.Picture.BaseLayer->AddObject(O);
+    O->SetBlockSymbol(QStringLiteral("WYM"));
+    ASSERT_EQ(O->Block, B);
+    struct TCase {
+        double Angle;
+        bool Turned;
+    };
+    for (const TCase& C : {TCase{0, false}, TCase{std::numbers::pi / 2, true}}) {
+        SCOPED_TRACE(C.Angle);
+        O->SetAngle(C.Angle);
+        TPixels P;
+        F.Picture.Paint(P.Dc, 1);
+        const TRect I = P.Ink();
+        // The measured span (40 cm) runs from 40 to 80 across the block's place (the dimension line
+        // overruns it by a few centimetres), the extension lines and the text beside it.
+        const int From = C.Turned ? I.Top : I.Left, To = C.Turned ? I.Bottom : I.Right;
+        EXPECT_NEAR(From, 37, 3) << I.Left << " " << I.Top << " " << I.Right << " " << I.Bottom;
+        EXPECT_NEAR(To, 83, 3);
+        const int Across = C.Turned ? I.Right - I.Left : I.Bottom - I.Top;
+        EXPECT_LT(Across, To - From);
+        EXPECT_GT(C.Turned ? I.Left : I.Top, 30);
     }
 }
 

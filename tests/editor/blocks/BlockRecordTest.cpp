@@ -5,6 +5,7 @@
 
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PointObjects.h"
 #include "drawing/VectPicture.h"
 #include "editor/blocks/Block.h"
 #include "objects/StreamRegistry.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -164,6 +166,51 @@ TEST(BlockRecords, DamagedRecordsAreRefused) {
     FillStream(S, Wrong);
     TBlock B;
     EXPECT_ANY_THROW(B.Load(S));
+}
+
+// Each point list takes only its own kinds: a point of the kind just below or just above the range is
+// refused as a damaged record (-12), not read into the list.
+TEST(BlockRecords, APointListRefusesKindsJustOutsideItsRange) {
+    struct TCase {
+        const char* List;
+        std::function<TGraphObject*()> Make;
+        bool Taken;
+    };
+    const std::vector<TCase> Cases = {
+        {"relative", [] { return new TInsertionPointObject(1, 2); }, false},          // 96, below 97
+        {"relative", [] { return new TRelativeInsertionPointObject(1, 2); }, true},    // 97
+        {"relative", [] { return new TMirrorHPointObject(1, 2); }, false},             // 98, above 97
+        {"connection", [] { return new TConnectionPointObject(1, 2); }, true},         // 95
+        {"connection", [] { return new TInsertionPointObject(1, 2); }, false},         // 96, above 95
+        {"control", [] { return new TRelativeInsertionPointObject(1, 2); }, false},    // 97, below 98
+        {"control", [] { return new TMirrorHPointObject(1, 2); }, true},               // 98
+        {"control", [] { return new TRotatePointObject(1, 2); }, true},                // 100
+        {"control", [] { return new TConnector(); }, false},                           // 111, above 100
+    };
+    for (const TCase& C : Cases) {
+        TBlock B;
+        B.Picture->BaseLayer->AddObject(new TLineObject(0, 0, 10, 5));
+        TGraphObject* P = C.Make();
+        SCOPED_TRACE(std::string(C.List) + " " + std::to_string(P->ObjClass));
+        const std::string List = C.List;
+        (List == "relative" ? B.RelativePoints : List == "connection" ? B.ConnectionPoints : B.ControlPoints)->Insert(P);
+        const QByteArray Bytes = Written(&B);
+        TObjectStream S;
+        FillStream(S, Bytes);
+        TBlock Back;
+        if (C.Taken) {
+            Back.Load(S);
+            EXPECT_EQ(S.GetPosition(), Bytes.size());
+            EXPECT_EQ(Back.RelativePoints->Count() + Back.ConnectionPoints->Count() + Back.ControlPoints->Count(), 1);
+            continue;
+        }
+        try {
+            Back.Load(S);
+            ADD_FAILURE() << "a point of another kind was taken into the list";
+        } catch (const EObjectStream& E) {
+            EXPECT_EQ(E.ErrorCode(), -12);
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "drawing/VectPicture.h"
 #include "editor/blocks/BlockObject.h"
 #include "editor/blocks/DMBlocks.h"
+#include "objects/tools/DrawHelpers.h"
 #include "server/ServerMain.h"
 #include "server/ServerPaths.h"
 
@@ -127,6 +128,10 @@ TEST(BlocksModule, MadeFromItsResourceWithTheSystemBlocksAndServices) {
     EXPECT_EQ(M.Cat_Blocks0->Caption, QStringLiteral("Bloki 1"));
     EXPECT_EQ(M.Cat_Blocks9->Caption, QStringLiteral("Bloki 10"));
     EXPECT_FALSE(M.Cat_Blocks3->System);
+    // The one bitmap of the catalogues' and lookups' image list: their glyph 0.
+    ASSERT_EQ(M.ImageList1->Count(), 1);
+    EXPECT_EQ(M.Cat_Blocks0->Images(), M.ImageList1);
+    EXPECT_NE(GetImageListBitmap(M.ImageList1, M.Cat_Blocks0->ImageIndex), nullptr);
     EXPECT_EQ(M.GraphCatDlg->Title, QStringLiteral("Bloki"));
     EXPECT_EQ(M.GraphCatDlg->CatLookUp(), M.LookUpAppl);
     EXPECT_EQ(M.GraphCatDlg->Options(), AllGraphKatOptions());

@@ -5,6 +5,11 @@
 // tool), "CONN x y" (of the connection-point tool), "FROM x y" and "TO x y" (world (-10, -5) and (10, -5)
 // in the drawing window), "POINT x y" (world (0, 10)) and READY; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
 // standard input the copy goes back into the catalogue, which is saved to ARD_BLOCKS_SAVE ("SAVED").
+// With ARD_BLOCKS_MODE=catalogue the block is opened in the catalogue's edit dialog instead
+// (RunCatalogueEdit), with ARD_BLOCKS_MODE=view viewed after an edit session (RunViewAfterEdit).
+#include "catalog/Cat.h"
+#include "catalog/CatDlgEx.h"
+#include "catalog/CatListBox.h"
 #include "catalog/DMActions.h"
 #include "catalog/DMSystem.h"
 #include "components/DBControls.h"
@@ -42,6 +47,99 @@ void PrintItem(const char* Name, TBarItem* Item) {
     const TRect R = L && L->Control() ? BarItemScreenRect(L->Control()) : TRect();
     std::printf("%s %d %d\n", Name, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
 }
+// Reports, once the scaling dialog is up, where its fourth entry and OK are ("ITEM", "OK", "DIALOG").
+void WatchScalingDialog() {
+    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (auto* D = dynamic_cast<TF_SelecBlockScale*>(Screen->Forms(I)); D && D->Visible()) {
+                KillTimer(nullptr, Id);
+                const TRect R = D->LB_Items->ItemRect(3);
+                const TPoint P = D->LB_Items->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+                std::printf("ITEM %d %d\n", P.X, P.Y);
+                PrintCentre("OK", D->Btn_Ok);
+                std::printf("DIALOG\n");
+                std::fflush(stdout);
+            }
+    });
+}
+
+// The block opened the product's way: the system blocks' edit dialog at its own size, the editor in it.
+// Prints "SCALE x y" (the centre of "Skaluj blok"), "HIT name yes|no" for "Skaluj blok", "Zmień symbol"
+// and the block list (whether the window under its centre is its own), then READY.
+int RunCatalogueEdit(TSystemBlocks* Blocks) {
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        TF_CatPictureItem* F = nullptr;
+        for (int I = 0; I < Screen->FormCount() && !F; ++I)
+            if (auto* D = dynamic_cast<TF_CatEx*>(Screen->Forms(I)); D && D->Visible())
+                F = dynamic_cast<TF_CatPictureItem*>(D->ItemForm());
+        if (!F || !F->CurrentBlock || !F->Visible()) return;
+        KillTimer(nullptr, Id);
+        Application->ProcessMessages();
+        PrintCentre("SCALE", F->Sbtn_ScaleBlock);
+        const std::pair<const char*, TWinControl*> Controls[] = {
+            {"scale", F->Sbtn_ScaleBlock}, {"rename", F->Btn_Rename}, {"list", F->LB_Blocks}};
+        for (const auto& [Name, C] : Controls) {
+            const TPoint P = C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2));
+            std::printf("HIT %s %s\n", Name, WindowFromPoint(P) == C->Handle() ? "yes" : "no");
+        }
+        std::printf("READY\n");
+        std::fflush(stdout);
+    });
+    WatchScalingDialog();
+    SetTimer(nullptr, 0, 100, [Blocks](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        String Result;
+        Blocks->Cat_SystemBlocks->Edit(QStringLiteral("ZAW_KUL"), true, Result);
+        Application->Terminate();
+    });
+    return RunDemoUntilQuit();
+}
+// Viewing after an edit session, the product's way: the edit dialog is accepted at once, then the
+// catalogue's View opens (extended, as the edit left it). Prints "LINE x y" (the toolbar's line tool),
+// "FROM x y" and "TO x y" (world (-10, 5) and (10, 5) in the drawing window), then READY; on a line from
+// standard input the catalogue is saved to ARD_BLOCKS_SAVE.
+int RunViewAfterEdit(TSystemBlocks* Blocks) {
+    TCat* Cat = Blocks->Cat_SystemBlocks;
+    auto Shown = [] {
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (auto* D = dynamic_cast<TF_CatEx*>(Screen->Forms(I)); D && D->Visible())
+                if (auto* F = dynamic_cast<TF_CatPictureItem*>(D->ItemForm()); F && F->CurrentBlock && F->Visible())
+                    return std::pair{D, F};
+        return std::pair<TF_CatEx*, TF_CatPictureItem*>{nullptr, nullptr};
+    };
+    bool Edited = false;
+    SetTimer(nullptr, 0, 300, [&Edited, Shown](HWND, UINT, UINT_PTR Id, DWORD) {
+        auto [D, F] = Shown();
+        if (!D) return;
+        if (!Edited) {  // the edit dialog: accepted unchanged
+            D->SB_OkClick(D);
+            D->SetModalResult(mrOk);
+            return;
+        }
+        KillTimer(nullptr, Id);
+        Application->ProcessMessages();
+        PrintItem("LINE", F->M_DrawLine);
+        for (const auto& [Name, At] : {std::pair{"FROM", TPoint(-10, 5)}, std::pair{"TO", TPoint(10, 5)}}) {
+            const TPoint P = F->DrawWnd->WorldToScreen(At);
+            std::printf("%s %d %d\n", Name, P.X, P.Y);
+        }
+        std::printf("READY\n");
+        std::fflush(stdout);
+    });
+    SetTimer(nullptr, 0, 100, [Cat, &Edited](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        String Result;
+        Cat->Edit(QStringLiteral("ZAW_KUL"), true, Result);
+        Edited = true;
+        Cat->View(QStringLiteral("ZAW_KUL"), nullptr, Result);
+    });
+    RunDemoLoop();
+    const bool Saved = Cat->SaveToFile(QString::fromLocal8Bit(qgetenv("ARD_BLOCKS_SAVE")), TSystemBlocks::BlocksVerInfo());
+    std::printf(Saved ? "SAVED\n" : "NOT SAVED\n");
+    std::fflush(stdout);
+    FinalizeModules();
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +157,8 @@ int main(int argc, char** argv) {
     if (!Blocks) return 4;
     auto* Original = dynamic_cast<TBlock*>(Blocks->Cat_SystemBlocks->FindBySymbol(QStringLiteral("ZAW_KUL")));
     if (!Original) return 3;
+    if (qgetenv("ARD_BLOCKS_MODE") == "catalogue") return RunCatalogueEdit(Blocks);
+    if (qgetenv("ARD_BLOCKS_MODE") == "view") return RunViewAfterEdit(Blocks);
     // The catalogue edits a copy of the item.
     TStreamableObject* CopyObj = nullptr;
     Original->CopyTo(CopyObj);
@@ -68,6 +168,7 @@ int main(int argc, char** argv) {
     auto* Form = Create<TF_CatPictureItem>(Application);
     Form->SetBorderStyle(bsSizeable);
     Form->SetBounds(10, 10, 1000, 700);
+    Form->DisplayMode = cdmEditItems;  // as the catalogue's edit dialog opens it
     Form->R_Block->SetLinkObject(Copy);
     Form->ItemChanged(nullptr, Copy, false);
     Form->Show();
@@ -87,18 +188,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     // Tells when the scaling dialog is up, so that the test types into it.
-    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR Id, DWORD) {
-        for (int I = 0; I < Screen->FormCount(); ++I)
-            if (auto* D = dynamic_cast<TF_SelecBlockScale*>(Screen->Forms(I)); D && D->Visible()) {
-                KillTimer(nullptr, Id);
-                const TRect R = D->LB_Items->ItemRect(3);
-                const TPoint P = D->LB_Items->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
-                std::printf("ITEM %d %d\n", P.X, P.Y);
-                PrintCentre("OK", D->Btn_Ok);
-                std::printf("DIALOG\n");
-                std::fflush(stdout);
-            }
-    });
+    WatchScalingDialog();
     double Width0 = Copy->Picture->GetExtents(false).Right;
     SetTimer(nullptr, 0, 250, [Copy, Width0](HWND, UINT, UINT_PTR Id, DWORD) {
         const double W = Copy->Picture->GetExtents(false).Right;
@@ -108,16 +198,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     });
-    const int Rc = [&] {
-        SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
-        QSocketNotifier Input(0, QSocketNotifier::Read);
-        QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-            Input.setEnabled(false);
-            Application->Terminate();
-        });
-        Application->Run();
-        return 0;
-    }();
+    RunDemoLoop();
     // Accepted: the edited copy goes back into the catalogue's item, which is saved.
     Form->R_Block->SetFieldData();
     TStreamableObject* Dest = Original;
@@ -127,5 +208,5 @@ int main(int argc, char** argv) {
     std::printf(Saved ? "SAVED\n" : "NOT SAVED\n");
     std::fflush(stdout);
     FinalizeModules();
-    return Rc;
+    return 0;
 }

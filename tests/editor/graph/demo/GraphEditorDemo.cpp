@@ -104,12 +104,13 @@ struct TEditorToolbar {
 
     TEditorToolbar(TForm* Owner) {
         Manager = new TBarManager(Owner);
+        Manager->SetImages(DM_Actions()->ImageList);  // the glyphs of the shared and the editor's actions
         Bar = Manager->Bars()->Add();
         Bar->SetCaption(QStringLiteral("Toolbar"));
         Bar->SetAllowClose(false);
         Bar->SetAllowCustomizing(false);
         Bar->SetAllowQuickCustomizing(false);
-        // Captions without glyphs make a long bar: it wraps rather than hiding buttons behind its mark.
+        // A narrow window wraps the bar rather than hiding buttons behind its mark.
         Bar->SetMultiLine(true);
         Bar->SetDockingStyle(dsTop);
         TDM_Actions* A = DM_Actions();
