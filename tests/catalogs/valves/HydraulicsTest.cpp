@@ -37,6 +37,15 @@ std::unique_ptr<TCatDztRKvItem> PresetValve() {
     return V;
 }
 
+// A valve without rows offering the DN indexes of DnSet, added to Cat.
+TCatDztKvItem* AddValve(TCat& Cat, const char* Symbol, Integer DnSet) {
+    auto* V = new TCatDztKvItem;
+    V->SetSymbol(Symbol);
+    V->SetDnSet(DnSet);
+    Cat.AddItem(V);
+    return V;
+}
+
 }  // namespace
 
 TEST(ValveHydraulics, KvValveDrop) {
@@ -352,14 +361,8 @@ TEST(ValveSeries, MemberByDn) {
 TEST(ValveSeries, MemberForDnDirection) {
     TSelOptionsScope Options;
     TCat Cat(nullptr);
-    auto* Small = new TCatDztKvItem;
-    Small->SetSymbol("M3");
-    Small->SetDnSet(1 << 3);
-    auto* Large = new TCatDztKvItem;
-    Large->SetSymbol("M8");
-    Large->SetDnSet(1 << 8);
-    Cat.AddItem(Small);
-    Cat.AddItem(Large);
+    auto* Small = AddValve(Cat, "M3", 1 << 3);
+    auto* Large = AddValve(Cat, "M8", 1 << 8);
     TCatDztSeriesItem* S = new TCatDztSeriesItem;
     for (const char* Sym : {"M8", "M3"}) {
         auto* M = new TSeriesItem;
@@ -419,10 +422,7 @@ TEST(ValveSeries, PackDropsUnknownMembersAndLegacyTypComesFromTheFirstMember) {
 TEST(ValveSeries, ASeriesIsNoMemberOfASeries) {
     TSelOptionsScope Options;
     TCat Cat(nullptr);
-    auto* Valve = new TCatDztKvItem;
-    Valve->SetSymbol("V");
-    Valve->SetDnSet(1 << 2);
-    Cat.AddItem(Valve);
+    auto* Valve = AddValve(Cat, "V", 1 << 2);
     auto MakeSeries = [&](const char* Symbol, std::initializer_list<const char*> Members) {
         auto* S = new TCatDztSeriesItem;
         S->SetSymbol(Symbol);
