@@ -6,7 +6,6 @@
 #include "SampleModules.h"
 
 #include "catalogs/documents/DocItemsPane.h"
-#include "catalogs/documents/DocViewer.h"
 #include "catalogs/pipes/CatPipes.h"
 #include "catalogs/pipes/PipesCore.h"
 #include "catalogs/valves/DztForms.h"
@@ -29,7 +28,6 @@
 #include "editor/window/DrawWnd.h"
 #include "objects/tools/Checks.h"
 #include "objects/tools/Settings.h"
-#include "platform/controls/ComCtrls.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/graphics/Colors.h"
@@ -1178,15 +1176,15 @@ TRect Intersection(TRect A, TRect B) {
 // What a page of an item form shows, read from the window's pixels and the page's controls.
 struct TPageSeen {
     Integer Page = -1;
-    int Covered = 0;            // pixels where the header lies over the document tree ...
-    int CoveredTree = 0;        // ... and those of them where the document list shows
+    int Covered = 0;            // pixels where the header lies over the document list ...
+    int CoveredShown = 0;       // ... and those of them where the document list shows
     int PrefConn = -1;          // pixels of the preferred-connection edit (page 0 while editing)
     int PrefConnArea = 0;
     QStringList Cut;            // page 0's controls that cannot be shown whole
 };
 
 // Every tab of Form in turn. On the documents page the places of the header's windows over the document
-// tree are read from the screen: the document list must be what shows there; page 0 lists the controls
+// list are read from the screen: the list must be what shows there; page 0 lists the controls
 // it cannot bring into view whole and counts the preferred-connection edit's own colour.
 std::vector<TPageSeen> SeePages(TDztItemFormBase* Form) {
     const TColor PrefColour = TColor(0x00C800FF);
@@ -1200,18 +1198,16 @@ std::vector<TPageSeen> SeePages(TDztItemFormBase* Form) {
         TPageSeen S;
         S.Page = Form->PageIndex();
         TF_DocItems* Docs = Form->DocItemsForm();
-        if (Docs && Docs->Visible() && Docs->Viewer() && Docs->Viewer()->PdfTreeView) {
-            TTreeView* Tree = Docs->Viewer()->PdfTreeView;
-            const TRect TreeRect = ScreenRect(Tree);
+        if (Docs && Docs->Visible()) {
+            const TRect Pane = ScreenRect(Docs);
             // The header's windows (the labels are drawn on the form, under the notebook anyway).
             for (const char* Name : {"ED_Symbol", "ED_Producer", "MB_Description", "CB_Removed", "CB_Visible", "CB_NeedOrder"}) {
                 auto* C = dynamic_cast<TWinControl*>(Form->FindComponent(QString::fromLatin1(Name)));
                 if (!C || C->Parent() != Form) continue;
-                // Inside the tree less its frame.
-                TRect R = Intersection(ScreenRect(C), TRect(TreeRect.Left + 3, TreeRect.Top + 3, TreeRect.Right - 3, TreeRect.Bottom - 3));
+                const TRect R = Intersection(ScreenRect(C), Pane);
                 if (R.Right <= R.Left || R.Bottom <= R.Top) continue;
                 S.Covered += (R.Right - R.Left) * (R.Bottom - R.Top);
-                S.CoveredTree += PointsShowing(Docs, R);
+                S.CoveredShown += PointsShowing(Docs, R);
             }
         }
         auto* Pref = dynamic_cast<TControl*>(Form->FindComponent(QStringLiteral("ED_PrefConnSymbol")));
@@ -1277,8 +1273,8 @@ TEST_F(ValveModule, EveryPageOfTheItemFormsShowsItsOwnControlsWhole) {
         for (const TPageSeen& S : Seen) {
             SCOPED_TRACE(S.Page);
             if (S.Page == C.DocPage) {
-                EXPECT_GT(S.Covered, 1000) << "the header's places over the document tree";
-                EXPECT_EQ(S.CoveredTree, S.Covered) << "the header drawn over the documents";
+                EXPECT_GT(S.Covered, 1000) << "the header's places over the document list";
+                EXPECT_EQ(S.CoveredShown, S.Covered) << "the header drawn over the documents";
             }
             if (S.Page != 0) continue;
             EXPECT_TRUE(S.Cut.isEmpty()) << S.Cut.join(QLatin1Char(' ')).toStdString();
