@@ -220,6 +220,8 @@ public:
     void SetQVField(TCustomBooleanField* Value);
     bool SetFieldDataAfterClick() const { return FAfterClick; }
     void SetSetFieldDataAfterClick(bool Value) { FAfterClick = Value; }
+    // True while the box shows its field's value (or writes it back): an OnClick then is no user's click.
+    bool Updating() const { return FUpdating; }
     void Reload();
     void ApplyFieldSettings();
     void SetFieldData();

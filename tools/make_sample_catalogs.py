@@ -773,11 +773,11 @@ def stabiliser(code):
         symbol, desc, usage = "STAB-DP", "Stabilizator różnicy ciśnień z nastawą", 0x1000 | 0b10
     else:
         symbol, desc, usage = "STAB-DP-KV", "Stabilizator różnicy ciśnień z nastawą Kv", 0x0800 | 0b10
-    a = dzt_a(70, symbol, desc, usage, 0b11, 0b110, [105, 105], "X/X")
+    a = dzt_a(7, symbol, desc, usage, 0b11, 0b110, [105, 105], "X/X")
     a.raw(fittings_a()).i32(len(rows))
     for i, r in enumerate(rows):
         sdp_row_a(a, r, i, kv_presets if code == 315 else None)
-    b = dzt_b(70, symbol, desc, usage, 0b110, 4, 4, 0)
+    b = dzt_b(7, symbol, desc, usage, 0b110, 4, 4, 0)
     b.i16(len(SDP_PRESETS)).i16(len(SDP_PRESETS)).i16(18)
     for text, dpst, q in SDP_PRESETS:
         b.real48(preset_number(text)).real48(dpst).real48(q)
@@ -798,13 +798,13 @@ def stabiliser(code):
 
 def one_pipe_valve():
     presets = [("1", 0.35, 1.2, 2.5), ("2", 0.45, 1.6, 2.2), ("3", 0.5, 2.0, 2.0)]  # Beta, Kvb, Kvr
-    a = dzt_a(90, "ZJ-15", "Zawór jednorurowy z sondą", 0x0800 | 0b111, 0, 0b10, [5, 5], "S/X")
+    a = dzt_a(66, "ZJ-15", "Zawór jednorurowy z sondą", 0x0800 | 0b111, 0, 0b10, [5, 5], "S/X")
     a.raw(fittings_a()).i32(2)
     dn_row_a(a).i32(0)
     dn_row_a(a, "DN15", "ZJ-15", 0, 96.0, dpmax=20000.0).i32(len(presets))
     for text, beta, kvb, kvr in presets:
         row_head_a(a, text, "", 0, dpmax=20000.0).f64(beta).f64(kvb).f64(kvr)
-    b = dzt_b(90, "ZJ-15", "Zawór jednorurowy z sondą", 0b111, 0b10, 1, 1, 1)
+    b = dzt_b(66, "ZJ-15", "Zawór jednorurowy z sondą", 0b111, 0b10, 1, 1, 1)
     b.boolean(False)
     price_list_b(b, [(E, ""), (96.0, "ZJ-15")])
     b.real48(E).fixed("", 15).i16(0).i16(0).i16(30)
@@ -816,14 +816,14 @@ def one_pipe_valve():
 
 def flow_regulator():
     presets = [("1", 0.2, 0.8), ("2", 0.35, 1.2), ("3", 0.5, 1.6)]  # Qmax, Kv
-    a = dzt_a(75, "RQ-20", "Regulator przepływu z nastawą", 0x00202000 | 0b11, 0b11, 0b100, [105, 105], "X/X")
+    a = dzt_a(9, "RQ-20", "Regulator przepływu z nastawą", 0x00202000 | 0b11, 0b11, 0b100, [105, 105], "X/X")
     a.raw(fittings_a()).i32(3)
     dn_row_a(a).i32(0)
     dn_row_a(a).i32(0)
     dn_row_a(a, "DN20", "RQ-20", 0, 310.0).i32(len(presets))
     for text, qmax, kv in presets:
         row_head_a(a, text, "", 0, qmax=qmax).f64(kv)
-    b = dzt_b(75, "RQ-20", "Regulator przepływu z nastawą", 0x2000 | 0b11, 0b100, 4, 4, 0)
+    b = dzt_b(9, "RQ-20", "Regulator przepływu z nastawą", 0x2000 | 0b11, 0b100, 4, 4, 0)
     b.boolean(False)
     price_list_b(b, [(E, ""), (E, ""), (310.0, "RQ-20")])
     for _ in range(2):
@@ -877,12 +877,9 @@ def mixing_valve():
     a.i32(2)
     for t in (35.0, 60.0):
         a.s("").s("").i16(0).f64(E).f64(t)
-    b = dzt_b(78, "ZM-CWU-20", "Termostatyczny zawór mieszający c.w.u.", 0b11, 0b100, 4, 4, 2)
-    b.i16(3).i16(3).i16(33)
-    for _ in range(2):
-        b.real48(E).real48(E).real48(E).fixed("", 15)
-    b.real48(1.6).real48(E).real48(260.0).fixed("ZM-20", 15)
-    return bytes(a.b), bytes(b.b)
+    # No legacy record: the legacy layout's 78 is the copper-tube elbow (118), so a mixing valve cannot
+    # keep its type there.
+    return bytes(a.b), None
 
 
 def valves():

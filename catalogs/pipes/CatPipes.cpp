@@ -311,7 +311,6 @@ void TCatPipeItem::GetDnText(Integer Index, bool WithWall, String& S) const {
     const double Wall = std::round((Outer - Row->Dins) / 2 * 10000) / 10;
     String W;
     FloatToStrShort(W, Wall);
-    W.replace(DecimalSep, QStringLiteral("."));
     S += Times + W;
 }
 

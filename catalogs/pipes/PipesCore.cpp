@@ -123,7 +123,7 @@ bool TPipeCatalogs::FillDnList(const String& Symbol, bool WithChoice) {
         String Caption = Row->Dnom == EmptyInt ? String() : String::number(Row->Dnom);
         if ((Typ == PipeTypPlastic || Typ == PipeTypCopper) && !Caption.isEmpty() && Row->Dout != EmptyFloat &&
             Row->Dins != EmptyFloat)
-            Caption += QChar(0x00D7) + String::number((Row->Doutmm() - Row->Dinsmm()) / 2, 'f', 1);
+            Caption += QChar(0x00D7) + FloatToStrWD(0, 1, (Row->Doutmm() - Row->Dinsmm()) / 2);
         TLookUpItem* Entry = LUp_Dn->Items()->Add();
         Entry->SetCaption(Caption);
         Entry->SetIdStr(Row->Dnom == EmptyInt ? String() : String::number(Row->Dnom));

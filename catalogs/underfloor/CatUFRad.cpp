@@ -433,9 +433,14 @@ TUFRadFlux TCatUFRadItem::CalcEN(const TCatPipeItem* Pipe, double Da, double Di,
         }
     }
     TUFRadFlux Res;
-    // Without a screed layer the method has no screed to work with.
-    if (!InScreed || !Given(LambdaE)) return Res;
-    const double su = ScreedR * LambdaE;
+    // Without a screed lambda (no screed layer, or its thickest layer has no lambda) types A and C go on
+    // and report it as their flux's lambda check does (code 2); the other types have nothing to compute.
+    const bool HasLambdaE = InScreed && Given(LambdaE);
+    if (!HasLambdaE) {
+        if (ENRadiatorType != ufTypeA && ENRadiatorType != ufTypeC) return Res;
+        LambdaE = EmptyFloat;
+    }
+    const double su = HasLambdaE ? ScreedR * LambdaE : EmptyFloat;
     const double ThetaFMax = 29, Psi = 0, LambdaW = 1.0;
     const double da = Da, sR = (Da - Di) / 2, LambdaR = Pipe->Lambda, dM = da, LambdaM = LambdaR;
     const double ThetaV = Tz, ThetaR = Tz - dT, ThetaI = tig, T = b;

@@ -1510,10 +1510,10 @@ object DM_CatDzt: TDM_CatDzt
     object PF_dPcwhwmax: TPropertyFloatField
       Caption = 'dPcwhwmax'
       Required = False
-      Units = 'Pa'
-      NumFp = 0
+      Units = 'MPa'
+      NumFp = 2
       MinValue = 0
-      MaxValue = 1000000
+      MaxValue = 100
       TabDisplayLength = 8
       ValueProperty = 'dPcwhwmax'
     end

@@ -26,7 +26,6 @@ const QChar Times = QChar(0x00D7);  // '×', byte 0xD7 of the files' code page
 String WithWallText(Integer Size, double Wall) {
     String W;
     FloatToStrShort(W, Wall);
-    W.replace(DecimalSep, QStringLiteral("."));
     return String::number(Size) + Times + W;
 }
 }  // namespace
@@ -96,7 +95,14 @@ Integer TypToLegacy(Integer Code) {
 bool PresetTextToNumber(const String& Text, double& Value) {
     const String T = TrimStr(Text);
     bool Ok = false;
-    const double Plain = QLocale::c().toDouble(T, &Ok);
+    double Plain = QLocale::c().toDouble(T, &Ok);
+    // The text the formatter wrote under a comma locale ("2,50") reads back as its number, so a legacy
+    // record read and written again keeps its numeric presets.
+    if (!Ok && DecimalSep != QStringLiteral(".") && T.count(DecimalSep) == 1 && !T.contains(QLatin1Char('.'))) {
+        String Pointed = T;
+        Pointed.replace(DecimalSep, QStringLiteral("."));
+        Plain = QLocale::c().toDouble(Pointed, &Ok);
+    }
     if (Ok && std::isfinite(Plain)) {
         Value = Plain;
         return true;
@@ -120,11 +126,14 @@ void PresetNumberToText(Integer Width, String& Text, double Value) {
     if (Value == EmptyFloat) {
         T = QStringLiteral("      ");
     } else if (Value >= 0) {
-        // As many decimals as fit in four characters.
+        // As many decimals as fit in four characters, with the locale's separator; only a point starts
+        // the walk that drops trailing zeros.
         for (int Decimals = 3; Decimals >= 0; --Decimals) {
             T = String::number(Value, 'f', Decimals);
             if (T.size() <= 4 || Decimals == 0) break;
         }
+        if (const qsizetype P = T.indexOf(QLatin1Char('.')); P >= 0 && DecimalSep != QStringLiteral("."))
+            T.replace(P, 1, DecimalSep);
         if (T.contains(QLatin1Char('.'))) {
             qsizetype I = std::min<qsizetype>(3, T.size() - 1);
             while (I >= 0 && T[I] == QLatin1Char('0')) T.remove(I--, 1);
@@ -163,7 +172,8 @@ double ZetaToKvD(double D, double Zeta) {
 }
 
 double DpOfKv(double Q, double Kv) {
-    if (Q == EmptyFloat || Kv == EmptyFloat || !(Kv > 0)) return EmptyFloat;
+    // Only a Kv of 0 has no drop; a negative one is squared like any other.
+    if (Q == EmptyFloat || Kv == EmptyFloat || Kv == 0 || std::isnan(Kv)) return EmptyFloat;
     const double R = Q / Kv;
     return R * R * 100000;
 }

@@ -58,6 +58,9 @@ void ShowBlock(TDrawWnd* W, TObject* Block) {
     if (P && W->ClientWidth() > 0 && W->ClientHeight() > 0) W->ZoomExtents();
 }
 
+// Where the rows under the group boxes of the valve form's page 0 start in its resource.
+constexpr Integer LowerRowsTop = 360;
+
 void Colour(TQVDBCheckBox* B, COLORREF Ticked) {
     if (B) B->SetColor(B->Checked() ? TColor(Ticked) : clBtnFace);
 }
@@ -101,6 +104,8 @@ void TDztItemFormBase::FormCreate(TObject*) {
         RefreshState();
         ItemChanged();
         ShowItemDrawings(ShownItem());
+        // A field shown again for the new item stays under the documents page.
+        if (FPage == DocPage()) CoverHeader(true);
     };
     if (ED_Producer) ED_Producer->OnChange = [this](TObject* S) { ED_ProducerChange(S); };
     if (CB_NeedOrder) CB_NeedOrder->OnClick = [this](TObject* S) { CB_NeedOrderClick(S); };
@@ -174,8 +179,26 @@ void TDztItemFormBase::QVTabSetChange(TObject*, Integer NewTab, bool& AllowChang
 
 void TDztItemFormBase::FormResize(TObject*) { Arrange(); }
 
+void TDztItemFormBase::CoverHeader(bool Cover) {
+    if (!Cover) {
+        for (TControl* C : FCovered) C->SetVisible(true);
+        FCovered.clear();
+        return;
+    }
+    for (int I = 0; I < ControlCount(); ++I) {
+        TControl* C = Controls(I);
+        if (C == Notebook || C == QVTabSet || !C->Visible()) continue;
+        C->SetVisible(false);
+        FCovered.push_back(C);
+    }
+    Notebook->BringToFront();
+}
+
 void TDztItemFormBase::Arrange() {
     if (!Notebook || !QVTabSet) return;
+    // The documents page covers the header (symbol, producer, description, the series' flags): its
+    // controls are hidden under it, so that none is drawn over the document list or takes the focus.
+    CoverHeader(FPage == DocPage());
     if (FPage == DocPage()) {
         Notebook->SetBounds(0, 0, ClientWidth(), std::max(0, QVTabSet->Top()));
         if (FDocItems) {
@@ -225,6 +248,7 @@ BEGIN_CLASS(TF_CatDztItem, TDztItemFormBase)
     PUBLISHED_FIELD("P_Page2", &TF_CatDztItem::P_Page2)
     PUBLISHED_FIELD("P_Page3", &TF_CatDztItem::P_Page3)
     PUBLISHED_FIELD("P_Page4", &TF_CatDztItem::P_Page4)
+    PUBLISHED_FIELD("SB_Page0", &TF_CatDztItem::SB_Page0)
     PUBLISHED_FIELD("CB_H2O", &TF_CatDztItem::CB_H2O)
     PUBLISHED_FIELD("CB_CHSupply", &TF_CatDztItem::CB_CHSupply)
     PUBLISHED_FIELD("CB_CHReturn", &TF_CatDztItem::CB_CHReturn)
@@ -278,6 +302,17 @@ void TF_CatDztItem::Created() {
     if (CB_CHReturn) CB_CHReturn->OnClick = [this](TObject* S) { CB_CHReturnClick(S); };
     for (TQVDBCheckBox* B : {CB_CHSupply, CB_CHReturn, CB_CHSupplyOrReturn, CB_OnCUPipeConn})
         if (B) B->SetSetFieldDataAfterClick(true);
+    if (SB_Page0) {
+        SB_Page0->VertScrollBar()->SetIncrement(16);
+        // "Dodatkowe cechy" (shown while editing) sits under the narrower groups beside the strength.
+        auto* Scope = dynamic_cast<TControl*>(FindComponent(QStringLiteral("GB_Scope")));
+        auto* Location = dynamic_cast<TControl*>(FindComponent(QStringLiteral("GB_Location")));
+        if (GB_AddProperties && Scope && Location)
+            GB_AddProperties->SetTop(std::max(Scope->Top() + Scope->Height(), Location->Top() + Location->Height()) + 4);
+        for (int I = 0; I < SB_Page0->ControlCount(); ++I)
+            if (TControl* C = SB_Page0->Controls(I); !dynamic_cast<TGroupBox*>(C) && C->Top() >= LowerRowsTop)
+                FLowerRows.emplace_back(C, C->Top());
+    }
     UpdateTabs();
     // The mode starts elsewhere so that the first one takes effect.
     FMode = cdmEditItems;
@@ -337,8 +372,7 @@ void TF_CatDztItem::Arrange() {
         if (TTabObject* O = QVTabSet->Tabs()->TabObject(3); O && O->Visible() != TabShown(3)) O->SetVisible(TabShown(3));
     TDztItemFormBase::Arrange();
     if (FPage == DocPage()) return;
-    if (auto* Typ = dynamic_cast<TControl*>(FindComponent(QStringLiteral("CB_Typ"))); Typ && P_Page0)
-        Typ->SetWidth(std::max(40, P_Page0->ClientWidth() - Typ->Left() - 4));
+    ArrangePage0();
     if (P_Page1 && P_DnItems) {
         const Integer H = P_Page1->ClientHeight();
         const Integer W = std::max(0, P_Page1->ClientWidth() - 2 * P_DnItems->Left());
@@ -364,14 +398,33 @@ void TF_CatDztItem::Arrange() {
         P_AddFittItems->SetHeight(std::max(50, P_Page0->ClientHeight() - P_AddFittItems->Top() - 4));
 }
 
+void TF_CatDztItem::ArrangePage0() {
+    if (!SB_Page0) return;
+    // Laid out from the top: the scroll position is put back afterwards.
+    const Integer Scrolled = SB_Page0->VertScrollBar()->Position();
+    SB_Page0->VertScrollBar()->SetPosition(0);
+    if (auto* Typ = dynamic_cast<TControl*>(FindComponent(QStringLiteral("CB_Typ"))))
+        Typ->SetWidth(std::max(40, SB_Page0->ClientWidth() - Typ->Left() - 4));
+    // The connection rows, the symbols, the preferred connections and the picture come 8 pixels under
+    // the lowest group shown, as the resource has them under "Dodatkowe cechy".
+    Integer Bottom = 0;
+    for (int I = 0; I < SB_Page0->ControlCount(); ++I)
+        if (TControl* C = SB_Page0->Controls(I); dynamic_cast<TGroupBox*>(C) && C->Visible())
+            Bottom = std::max(Bottom, C->Top() + C->Height());
+    const Integer Shift = Bottom + 8 - LowerRowsTop;
+    for (const auto& [C, Top] : FLowerRows) C->SetTop(Top + Shift);
+    SB_Page0->VertScrollBar()->SetPosition(Scrolled);
+}
+
 void TF_CatDztItem::CB_H2OClick(TObject*) {
     // Water is always a medium: the box stays ticked.
     if (CB_H2O && !CB_H2O->Checked()) CB_H2O->SetCheckedValue(true);
 }
 
 void TF_CatDztItem::CB_CHSupplyOrReturnClick(TObject* Sender) {
+    // The rules answer the user's clicks; showing a valve (all three flags set) changes nothing.
     auto* B = dynamic_cast<TQVDBCheckBox*>(Sender);
-    if (!B || !B->Checked()) return;
+    if (!B || B->Updating() || !B->Checked()) return;
     for (TQVDBCheckBox* Other : {CB_CHSupply, CB_CHReturn})
         if (Other && Other->Checked()) {
             Other->SetCheckedValue(false);
@@ -381,7 +434,7 @@ void TF_CatDztItem::CB_CHSupplyOrReturnClick(TObject* Sender) {
 
 void TF_CatDztItem::CB_CHSupplyClick(TObject* Sender) {
     auto* B = dynamic_cast<TQVDBCheckBox*>(Sender);
-    if (!B || !B->Checked() || !CB_CHSupplyOrReturn || !CB_CHSupplyOrReturn->Checked()) return;
+    if (!B || B->Updating() || !B->Checked() || !CB_CHSupplyOrReturn || !CB_CHSupplyOrReturn->Checked()) return;
     CB_CHSupplyOrReturn->SetCheckedValue(false);
     CB_CHSupplyOrReturn->SetFieldData();
 }
@@ -448,7 +501,8 @@ void TF_CatDztSeriesItem::Arrange() {
 // ---------------------------------------------------------------------------------------------------------
 // TF_NewDztCatItem
 
-BEGIN_CLASS(TF_NewDztCatItem, TForm)
+BEGIN_CLASS(TF_NewDztCatItem, TBar_Form)
+    PUBLISHED_FIELD("LookUp", &TF_NewDztCatItem::LookUp)
     PUBLISHED_FIELD("LB_Items", &TF_NewDztCatItem::LB_Items)
     PUBLISHED_FIELD("Btn_Ok", &TF_NewDztCatItem::Btn_Ok)
     PUBLISHED_FIELD("Btn_Cancel", &TF_NewDztCatItem::Btn_Cancel)
@@ -456,12 +510,20 @@ BEGIN_CLASS(TF_NewDztCatItem, TForm)
     PUBLISHED_METHOD("FormCreate", &TF_NewDztCatItem::FormCreate)
     PUBLISHED_METHOD("FormDestroy", &TF_NewDztCatItem::FormDestroy)
     PUBLISHED_METHOD("LB_ItemsDblClick", &TF_NewDztCatItem::LB_ItemsDblClick)
+    PUBLISHED_METHOD("Btn_HelpClick", &TF_NewDztCatItem::Btn_HelpClick)
 END_CLASS
 
-Integer TF_NewDztCatItem::Kind() const { return LB_Items ? LB_Items->ItemIndex() : -1; }
+Integer TF_NewDztCatItem::Kind() const {
+    const Integer I = LB_Items ? LB_Items->ItemIndex() : -1;
+    return I >= 0 ? LB_Items->GetItemId(I) : -1;
+}
 
 void TF_NewDztCatItem::SetKind(Integer Kind) {
-    if (LB_Items) LB_Items->SetItemIndex(std::clamp<Integer>(Kind, 0, LB_Items->Items()->Count() - 1));
+    if (!LB_Items || LB_Items->GetItemCount() == 0) return;
+    Integer Row = 0;
+    for (Integer I = 0; I < LB_Items->GetItemCount(); ++I)
+        if (LB_Items->GetItemId(I) == Kind) Row = I;
+    LB_Items->SetItemIndex(Row);
 }
 
 void TF_NewDztCatItem::FormCreate(TObject*) {
@@ -475,3 +537,9 @@ void TF_NewDztCatItem::FormDestroy(TObject*) {
 }
 
 void TF_NewDztCatItem::LB_ItemsDblClick(TObject*) { SetModalResult(mrOk); }
+
+void TF_NewDztCatItem::Btn_HelpClick(TObject*) {
+    constexpr int HelpFinder = 0x000B;  // the help's contents
+    if (HelpContext() != 0) Application->HelpContext(HelpContext());
+    else Application->HelpCommand(HelpFinder, 0);
+}

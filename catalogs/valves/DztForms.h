@@ -6,15 +6,20 @@
 // table data, and show the item's diagram, plan and picture blocks in drawing windows.
 #include "catalog/CatItemForm.h"
 
+#include "components/BarForm.h"
 #include "platform/forms/Forms.h"
+
+#include <vector>
 
 class TQVDBCheckBox;
 class TQVDBEdit;
 class TQVTabSet;
 class TPanel;
+class TScrollBox;
 class TGroupBox;
 class TSpeedButton;
-class TListBox;
+class TLookUp;
+class TLookUpListBox;
 class TButton;
 class TCheckBox;
 class TLabel;
@@ -86,11 +91,15 @@ protected:
     virtual void Created() {}
     virtual void ItemChanged() {}
     void BindControls();
+    // Hides the controls above the notebook while the documents page covers them; shows them again.
+    void CoverHeader(bool Cover);
     // The drawings of the item's blocks and the document list, for Item.
     void ShowItemDrawings(TCatItem* Item);
     TDocItemsCollection* ItemDocs(TCatItem* Item) const;
 
     TF_DocItems* FDocItems = nullptr;
+    // The header's controls hidden under the documents page.
+    std::vector<TControl*> FCovered;
     Integer FPage = 0;
     TCatDisplayMode FMode = cdmViewItems;
 };
@@ -105,6 +114,8 @@ public:
     TPanel* P_Page2 = nullptr;
     TPanel* P_Page3 = nullptr;
     TPanel* P_Page4 = nullptr;
+    // Page 0's controls: they scroll where the dialog is lower than they are.
+    TScrollBox* SB_Page0 = nullptr;
     TCheckBox* CB_H2O = nullptr;
     TQVDBCheckBox* CB_CHSupply = nullptr;
     TQVDBCheckBox* CB_CHReturn = nullptr;
@@ -147,6 +158,10 @@ protected:
 
 private:
     void UpdateTabs();
+    // The rows under the group boxes of page 0 follow the lowest group shown.
+    void ArrangePage0();
+    // Those rows with their places in the form resource.
+    std::vector<std::pair<TControl*, Integer>> FLowerRows;
 };
 
 class TF_CatDztSeriesItem : public TDztItemFormBase {
@@ -173,22 +188,27 @@ protected:
     void Created() override;
 };
 
-// "Nowa armatura": the kind of a new item (TNewDztKind, the list's ids 0 to 8). The choice and the
-// placement are read at creation and kept at destruction (under the form's name).
-class TF_NewDztCatItem : public TForm {
-    DECLARE_CLASS(TF_NewDztCatItem, TForm)
+// "Nowa armatura": the kind of a new item, the id of the row chosen in the lookup `LookUp` (TNewDztKind,
+// ids 0 to 8). The choice and the placement are read at creation and kept at destruction (under the
+// form's name). "Pomoc" shows the form's help topic, or the help's contents when it has none.
+class TF_NewDztCatItem : public TBar_Form {
+    DECLARE_CLASS(TF_NewDztCatItem, TBar_Form)
 public:
-    using TForm::TForm;
+    using TBar_Form::TBar_Form;
 
-    TListBox* LB_Items = nullptr;
+    TLookUp* LookUp = nullptr;
+    TLookUpListBox* LB_Items = nullptr;
     TButton* Btn_Ok = nullptr;
     TButton* Btn_Cancel = nullptr;
     TButton* Btn_Help = nullptr;
 
+    // The id of the row chosen; -1 with none.
     Integer Kind() const;
+    // Chooses the row of the id Kind (the first row for an id the list does not hold).
     void SetKind(Integer Kind);
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
     void LB_ItemsDblClick(TObject* Sender);
+    void Btn_HelpClick(TObject* Sender);
 };

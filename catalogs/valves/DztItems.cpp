@@ -778,9 +778,9 @@ Byte TCatDztDnItemsItem::GetConn1DnIndex(Byte DnIndex) const { return DnRowOrNil
 Byte TCatDztDnItemsItem::GetConn2DnIndex(Byte DnIndex) const { return DnRowOrNil(DnIndex) ? DnIndex : 255; }
 
 Integer TCatDztDnItemsItem::GetConnKey(Integer ConnIndex, Integer DnIndex) const {
-    if (DnIndex == 255) return EmptyInt;
-    TDztDNItem0* Row = DnRowOrNil(DnIndex);
-    const Integer K = Row ? (ConnIndex == 1 ? Row->Conn1Key : Row->Conn2Key) : EmptyInt;
+    TDztDNItem0* Row = DnRowForCalc(DnIndex);
+    if (!Row) return EmptyInt;
+    const Integer K = ConnIndex == 1 ? Row->Conn1Key : Row->Conn2Key;
     if (K == EmptyInt) return TCatDztOrFittItem0::GetConnKey(ConnIndex, DnIndex);
     if ((K & 0xFFFF) != 0xFFFF) return K;
     const Integer Dn = ConnIndex == 1 ? GetConn1Dn(DnIndex) : GetConn2Dn(DnIndex);

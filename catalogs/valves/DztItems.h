@@ -334,6 +334,9 @@ public:
     TDztDNItem0* DnRow(Integer Index) const { return static_cast<TDztDNItem0*>(FDnItems->At(Index)); }
     // The row of a DN index, nil beyond the rows.
     TDztDNItem0* DnRowOrNil(Integer Index) const;
+    // The row a hydraulic answer reads: nil for 255 (no DN); any other index beyond the rows raises the
+    // collection's index error, as the row lookups of every kind do.
+    TDztDNItem0* DnRowForCalc(Integer Index) const { return Index == 255 ? nullptr : DnRow(Index); }
     // The rows from Index on move up; at or beyond the count: appended. The row is owned from here on.
     // A row of another class than the kind's (which its record could not hold) raises EInvalidCast and
     // stays the caller's; the valve is unchanged.

@@ -154,7 +154,7 @@ IMPLEMENT_CLASS(TCatDztRKvItem, TCatDztDnItemsItem)
 TCatDztRKvItem::TCatDztRKvItem() { FUsageFlags |= ufRegKv; }
 
 double TCatDztRKvItem::FirstKv(Integer DnIndex) const {
-    TDztDNItem0* Row = DnRowOrNil(DnIndex);
+    TDztDNItem0* Row = DnRowForCalc(DnIndex);
     if (!Row) return EmptyFloat;
     auto* P = static_cast<TDztDNPresetItem*>(Row);
     for (Integer I = 0; I < P->PresetCount(); ++I)
@@ -163,7 +163,7 @@ double TCatDztRKvItem::FirstKv(Integer DnIndex) const {
 }
 
 double TCatDztRKvItem::LastKv(Integer DnIndex) const {
-    TDztDNItem0* Row = DnRowOrNil(DnIndex);
+    TDztDNItem0* Row = DnRowForCalc(DnIndex);
     if (!Row) return EmptyFloat;
     auto* P = static_cast<TDztDNPresetItem*>(Row);
     for (Integer I = P->PresetCount() - 1; I >= 0; --I)
@@ -234,7 +234,7 @@ double TCatDztTVCyrKvItem::Tcyrmax() const {
 }
 
 double TCatDztTVCyrKvItem::PickKv(Integer DnIndex, bool FromEnd) const {
-    TDztDNItem0* Row = DnRowOrNil(DnIndex);
+    TDztDNItem0* Row = DnRowForCalc(DnIndex);
     if (!Row) return EmptyFloat;
     auto* P = static_cast<TTVCyrDztDNItem*>(Row);
     const Integer N = P->PresetCount();

@@ -527,7 +527,11 @@ bool TDM_CatDzt::Info(TComponent* Owner, const String& Symbol) {
 }
 
 void TDM_CatDzt::ShowItemInfo(TComponent* Owner, TCatDztOrFittItem0* Item) {
-    if (Item) ShowCatItemInfoWindow(Owner, IndCat, Item, [this] { R_CatItem->SetLinkObjectSilent(nullptr); });
+    if (!Item) return;
+    // The item's own catalogue shows it and gives the window its icon; the cache's items are the index's.
+    TCustomCat* Own = Item->Owner();
+    TCustomCat* C = Own && Own != TempCat ? Own : IndCat;
+    ShowCatItemInfoWindow(Owner, C, Item, [this] { R_CatItem->SetLinkObjectSilent(nullptr); }, C);
 }
 
 void TDM_CatDzt::PrepareSubCatalogue(TCustomCat* C) {
@@ -621,7 +625,10 @@ void TDM_CatDzt::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* I
     }
     const bool Edit = Mode == cdmEditItems;
     if (auto* F = dynamic_cast<TQVField*>(Field(R_DnSDPItem, "PF_DNSDPKvopt"))) F->SetVisible(Edit);
-    for (const char* Name : {"PF_PrefConnSymbol", "PF_PrefConnSymbol16"})
+    // The preferred connections and the symbol edits of the "Rysunki" page (shown only while editing)
+    // are there only to be edited.
+    for (const char* Name : {"PF_PrefConnSymbol", "PF_PrefConnSymbol16", "PF_PictureSymbol", "PF_BlockForDiagramSymbol",
+                             "PF_BlockForPlanSymbol"})
         if (auto* F = dynamic_cast<TQVField*>(Field(R_CatItem, Name))) F->SetVisible(Edit);
     for (TQVDBRecord* R : {R_CatItem, R_SeriesCatItem, R_Series, R_DnItem0, R_DnItem, R_DnKvItem, R_DnKvFQItem, R_DnFMItem,
                            R_DnRKvItem, R_DnTVCyrItem, R_DnItemQ, R_DnItemPreg, R_DnOrificeItem, R_DnSDPItem, R_Presets,

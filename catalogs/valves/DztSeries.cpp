@@ -214,8 +214,12 @@ void TCatDztSeriesItem::ResolveLinks(TCustomCat* Cat) {
     for (Integer K = 0; K < MemberCount(); ++K) {
         TSeriesItem* M = Member(K);
         M->Series = this;
-        TCatItem* Item =
-            M->FindMemberItem(Own, Cat, [](TCatItem* I) { return dynamic_cast<TCatDztOrFittItem0*>(I) != nullptr; });
+        TCatItem* Item = M->FindMemberItem(Own, Cat, [](TCatItem* I) {
+            return dynamic_cast<TCatDztOrFittItem0*>(I) != nullptr;
+        });
+        // A series is no member (also when read from the index): two series naming each other would ask
+        // each other for their DNs for ever.
+        if (dynamic_cast<TCatDztSeriesItem*>(Item)) Item = nullptr;
         M->CatItem = Item;
         auto* V = dynamic_cast<TCatDztOrFittItem0*>(Item);
         if (V && !(V->State() & cisIndexEntry)) {

@@ -14,22 +14,81 @@ object F_NewDztCatItem: TF_NewDztCatItem
   Scaled = False
   OnCreate = FormCreate
   OnDestroy = FormDestroy
-  object LB_Items: TListBox
+  object LookUp: TLookUp
+    Caption = 'Rodzaje armatury'
+    Columns = 0
+    AddEditItem = False
+    Items.Items = (
+      'Armatura bez nastawy'
+      ''
+      ''
+      0
+      True
+      -1
+      False
+      'Armatura bez nastawy kv =F(Q)'
+      ''
+      ''
+      1
+      True
+      -1
+      False
+      'Armatura z nastawą wstępną'
+      ''
+      ''
+      2
+      True
+      -1
+      False
+      'Przepływomierz'
+      ''
+      ''
+      3
+      True
+      -1
+      False
+      'Zawór termostatyczny do cyrkulacji CWU'
+      ''
+      ''
+      4
+      True
+      -1
+      False
+      'Zawór termostatyczny mieszając do CWU'
+      ''
+      ''
+      5
+      True
+      -1
+      False
+      'Regulator ciśnienia do ZW lub CW'
+      ''
+      ''
+      6
+      True
+      -1
+      False
+      'Kryza'
+      ''
+      ''
+      7
+      True
+      -1
+      False
+      'Typoszereg armatury'
+      ''
+      ''
+      8
+      True
+      -1
+      False)
+  end
+  object LB_Items: TLookUpListBox
     Left = 8
     Top = 8
     Width = 230
     Height = 154
-    ItemHeight = 13
-    Items.Strings = (
-    'Armatura bez nastawy'
-    'Armatura bez nastawy kv =F(Q)'
-    'Armatura z nastawą wstępną'
-    'Przepływomierz'
-    'Zawór termostatyczny do cyrkulacji CWU'
-    'Zawór termostatyczny mieszając do CWU'
-    'Regulator ciśnienia do ZW lub CW'
-    'Kryza'
-    'Typoszereg armatury')
+    LookUp = LookUp
     TabOrder = 0
     OnDblClick = LB_ItemsDblClick
   end
@@ -60,5 +119,6 @@ object F_NewDztCatItem: TF_NewDztCatItem
     Height = 25
     Caption = 'Pomo&c'
     TabOrder = 3
+    OnClick = Btn_HelpClick
   end
 end

@@ -346,8 +346,8 @@ TEST_F(PipeModule, TheDiameterPullDownOffersThePipesRows) {
         QStringList Captions;
         QStringList IdStrs;
     } Cases[] = {
-        {"PEX-EVOH", true, {"Dobór dn", "10×2.0", "15×2.0", "20×2.3"}, {"", "10", "15", "20"}},
-        {"pex-evoh", false, {"10×2.0", "15×2.0", "20×2.3"}, {"10", "15", "20"}},
+        {"PEX-EVOH", true, {"Dobór dn", "10×2,0", "15×2,0", "20×2,3"}, {"", "10", "15", "20"}},
+        {"pex-evoh", false, {"10×2,0", "15×2,0", "20×2,3"}, {"10", "15", "20"}},
         {"STAL-OC", false, {"15", "20", "25", "32", "40", "50"}, {"15", "20", "25", "32", "40", "50"}},
     };
     for (const auto& C : Cases) {

@@ -5,6 +5,7 @@
 #include "SampleCatalogs.h"
 #include "SampleModules.h"
 
+#include "catalogs/documents/DocItemsPane.h"
 #include "catalogs/pipes/CatPipes.h"
 #include "catalogs/pipes/PipesCore.h"
 #include "catalogs/valves/DztForms.h"
@@ -15,7 +16,9 @@
 #include "catalog/CatFiles.h"
 #include "catalog/CatListBox.h"
 #include "catalog/CatSmallDlgs.h"
+#include "components/BarForm.h"
 #include "components/DBControls.h"
+#include "components/LookUpControls.h"
 #include "components/NumericFields.h"
 #include "components/TabSets.h"
 #include "editor/blocks/Block.h"
@@ -27,9 +30,11 @@
 #include "objects/tools/Settings.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Colors.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/system/MessageBox.h"
 #include "platform/windows/TestServices.h"
+#include "platform/windows/WinApi.h"
 #include "server/TypeFilter.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +239,60 @@ TEST_F(ValveModule, SelectWithAFilterHolding14OffersType117AndAnswersTheRowChose
     EXPECT_EQ(Chosen, Rows[1]);
 }
 
+// Every sample valve is offered by SelectDzt under the filter of its own kind, before LoadCatDoc
+// ("Armatura.dzt") and after it ("Global.dzt"), and its item has the type its list entry has.
+TEST_F(ValveModule, EverySampleValveIsOfferedUnderItsKindsFilter) {
+    struct TCase {
+        const char* Symbol;
+        QByteArray Types;  // the host's filter line: one byte per type
+        bool InGlobal;
+    } const Cases[] = {
+        {"ZT-15-W", QByteArray("\x0e\x0f\x10", 3), true},  // thermostatic: the host's 14, radiator valves
+        {"SERIA-ZT-15", QByteArray("\x0e", 1), true},
+        {"ZK-20", QByteArray("\x01\x05\x06", 3), true},     // shut-off and ball valves
+        {"SERIA-ZK", QByteArray("\x01", 1), true},
+        {"ZKV-Q-15", QByteArray("\x01\x02\x03", 3), false},
+        {"KRYZA", QByteArray("\x69", 1), true},               // 105
+        {"WODOMIERZ-MJ", QByteArray("\x0b", 1), true},        // 11
+        {"REDUKTOR-20", QByteArray("\xa0\xa1", 2), true},    // 160, 161
+        {"RQ-20", QByteArray("\x09\x0a", 2), true},          // flow regulators 9, 10
+        {"STAB-DP", QByteArray("\x07\x08", 2), true},        // differential-pressure stabilisers 7, 8
+        {"STAB-DP-KV", QByteArray("\x07", 1), true},
+        {"ZJ-15", QByteArray("\x3e\x3f\x40\x41\x42\x43", 6), true},  // one-pipe valves 62 to 67
+        {"ZT-CYR-15", QByteArray("\x0e", 1), true},
+        {"ZM-CWU-20", QByteArray("\x4e", 1), false},          // 78
+    };
+    for (bool Global : {false, true}) {
+        if (Global) Dzt->LoadIndex();
+        else Dzt->ActiveCat();
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(testing::Message() << (Global ? "Global.dzt " : "Armatura.dzt ") << C.Symbol);
+            TCatItem* Entry = Dzt->IndCat->FindBySymbol(QString::fromLatin1(C.Symbol));
+            if (Global && !C.InGlobal) {
+                EXPECT_EQ(Entry, nullptr);
+                continue;
+            }
+            ASSERT_NE(Entry, nullptr);
+            TTypeFilter Filter;
+            ASSERT_TRUE(BuildTypeFilter(C.Types, true, Filter));
+            QStringList Rows;
+            Steps.push_back([&](const TModalEvent& E) {
+                auto* Dlg = dynamic_cast<TF_Cat*>(E.Form);
+                ASSERT_NE(Dlg, nullptr);
+                for (Integer I = 0; I < Dlg->LB_Items->Items()->Count(); ++I) Rows << Dlg->LB_Items->Items()->Strings(I);
+                E.Close(mrCancel);
+            });
+            Dzt->Select(String(), &Filter);
+            EXPECT_TRUE(Rows.contains(Entry->GetDisplaySymbol())) << Rows.join(QLatin1Char(' ')).toStdString();
+            const Integer ListTyp = Entry->GetTyp();
+            EXPECT_TRUE(Filter.test(ListTyp)) << ListTyp;
+            TCatItem* Item = Full(C.Symbol);
+            ASSERT_NE(Item, nullptr);
+            EXPECT_EQ(Item->GetTyp(), ListTyp) << "one type in the list and in the form";
+        }
+    }
+}
+
 TEST_F(ValveModule, InfoShowsTheValvesFormOrTellsThatThereIsNone) {
     QString Caption, Shown;
     bool PictureShown = false;
@@ -263,6 +322,55 @@ TEST_F(ValveModule, InfoShowsTheValvesFormOrTellsThatThereIsNone) {
     EXPECT_FALSE(Dzt->Info(nullptr, QStringLiteral("  NIEMA  ")));
     ASSERT_EQ(Boxes.Count(), 1);
     EXPECT_EQ(Boxes.Last().Text, "Brak informacji o armaturze 'NIEMA'.");
+}
+
+// The information window opened as InfoDzt opens it: the item's own catalogue shows it in its extended
+// view and gives the window its icon; showing a valve with supply, return and supply-or-return all set
+// leaves its flags as they were (the check-box rule runs on the user's click only).
+TEST_F(ValveModule, TheInformationWindowShowsAValveAsItIsInItsOwnCatalogue) {
+    Dzt->ActiveCat();
+    struct TCase {
+        const char* Symbol;
+        TCustomCat* Shows;
+    } const Cases[] = {{"ZK-20", Dzt->IndCat}, {"ZAW-CAT", Dzt->Cat}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Symbol);
+        if (C.Shows == Dzt->Cat) {
+            auto* Own = new TCatDztKvItem;
+            Own->SetSymbol(QStringLiteral("ZAW-CAT"));
+            Own->SetUsageFlags(0x7);
+            Dzt->Cat->InsertAt(0, Own);
+        }
+        TCatItem* Item = Full(C.Symbol);
+        ASSERT_NE(Item, nullptr);
+        auto* Valve = dynamic_cast<TCatDztOrFittItem0*>(Item);
+        ASSERT_NE(Valve, nullptr);
+        ASSERT_EQ(Valve->GetUsageFlags() & 0x7, 0x7);
+        TCustomCat* Other = C.Shows == Dzt->Cat ? static_cast<TCustomCat*>(Dzt->IndCat) : Dzt->Cat;
+        bool ViewEx = false, OtherViewEx = true, Icon = false, Boxes = false;
+        LongWord Shown = 0;
+        Steps.push_back([&](const TModalEvent& E) {
+            auto* W = dynamic_cast<TF_CatItemInfo*>(E.Form);
+            ASSERT_NE(W, nullptr);
+            auto* Form = dynamic_cast<TF_CatDztItem*>(W->ItemForm());
+            ASSERT_NE(Form, nullptr);
+            ViewEx = C.Shows->ViewEx;
+            OtherViewEx = Other->ViewEx;
+            Icon = SendMessage(W->Handle(), WM_GETICON, ICON_BIG, 0) != 0;
+            Boxes = Form->CB_CHSupply->Checked() && Form->CB_CHReturn->Checked() && Form->CB_CHSupplyOrReturn->Checked();
+            Shown = Valve->GetUsageFlags();
+            E.Close(mrOk);
+        });
+        EXPECT_TRUE(Dzt->Info(nullptr, QString::fromLatin1(C.Symbol)));
+        EXPECT_TRUE(Steps.empty());
+        EXPECT_TRUE(ViewEx) << "the item's own catalogue";
+        EXPECT_FALSE(OtherViewEx);
+        EXPECT_FALSE(C.Shows->ViewEx) << "as it was afterwards";
+        EXPECT_TRUE(Icon) << "the catalogue's picture";
+        EXPECT_TRUE(Boxes);
+        EXPECT_EQ(Shown & 0x7, 0x7u);
+        EXPECT_EQ(Valve->GetUsageFlags() & 0x7, 0x7);
+    }
 }
 
 TEST_F(ValveModule, PseudoItemsAndSelectionOptionsStartAtTheirDefaults) {
@@ -486,6 +594,7 @@ TEST_F(ValveModule, ItemFormsFollowTheirPageRulesCheckBoxRulesAndDisplayModes) {
     EXPECT_EQ(Form->DWnd_Picture->Picture(), nullptr);
     EXPECT_FALSE(Form->P_Picture->Visible());
     EXPECT_FALSE(Form->P_Presets->Visible());
+    EXPECT_EQ(dynamic_cast<TCatDztOrFittItem0*>(Ball)->GetUsageFlags() & 0x7, 0x7) << "shown, not changed";
     // "Woda" stays ticked.
     Form->CB_H2O->SetCheckedValue(false);
     Form->CB_H2OClick(Form->CB_H2O);
@@ -606,9 +715,21 @@ TEST_F(ValveModule, TheNewItemFormOffersTheNineKindsAndKeepsTheChoice) {
     {
         std::unique_ptr<TF_NewDztCatItem, TFreeObject> Form(Create<TF_NewDztCatItem>(Application));
         EXPECT_EQ(Form->Caption(), "Nowa armatura");
-        ASSERT_EQ(Form->LB_Items->Items()->Count(), 9);
-        for (Integer I = 0; I < 9; ++I) EXPECT_EQ(Form->LB_Items->Items()->Strings(I), QString::fromUtf8(Captions[I]));
+        EXPECT_NE(dynamic_cast<TBar_Form*>(Form.get()), nullptr);
+        // The kinds are the rows of the form's lookup, each with its id.
+        ASSERT_NE(Form->LookUp, nullptr);
+        EXPECT_EQ(Form->LB_Items->LookUp(), Form->LookUp);
+        ASSERT_EQ(Form->LB_Items->GetItemCount(), 9);
+        for (Integer I = 0; I < 9; ++I) {
+            EXPECT_EQ(Form->LB_Items->GetItemText(I), QString::fromUtf8(Captions[I]));
+            EXPECT_EQ(Form->LB_Items->GetItemId(I), I);
+        }
+        // "Pomoc" answers.
+        Application->ClearHelpLog();
+        Form->Btn_Help->Click();
+        EXPECT_EQ(Application->HelpLog().size(), 1);
         Form->SetKind(6);
+        EXPECT_EQ(Form->Kind(), 6);
     }
     for (Integer Kind = 0; Kind < 9; ++Kind) {
         std::unique_ptr<TCatItem> Item(NewDztItemOfKind(Kind, Dzt->Cat));
@@ -959,8 +1080,18 @@ TEST_F(ValveModule, PreferredConnectionsShowOnlyWhileEditing) {
         TComponent* Made = nullptr;
         Dzt->IndCat->GetFormEx(Host.get(), Mode, V, Made);
         ASSERT_NE(Made, nullptr);
-        EXPECT_EQ(Visible("PF_PrefConnSymbol"), Mode == cdmEditItems) << int(Mode);
-        EXPECT_EQ(Visible("PF_PrefConnSymbol16"), Mode == cdmEditItems) << int(Mode);
+        // So are the symbol edits of the "Rysunki" page, which shows only while editing.
+        for (const char* Name : {"PF_PrefConnSymbol", "PF_PrefConnSymbol16", "PF_BlockForDiagramSymbol",
+                                 "PF_BlockForPlanSymbol", "PF_PictureSymbol"})
+            EXPECT_EQ(Visible(Name), Mode == cdmEditItems) << Name << " " << int(Mode);
+        if (auto* Form = dynamic_cast<TF_CatDztItem*>(Made)) {
+            EXPECT_EQ(Form->QVTabSet->Tabs()->TabObject(3)->Visible(), Mode == cdmEditItems);
+            Show(V, Mode);
+            Form->OnItemSelChange(Dzt->IndCat, V, false);
+            EXPECT_EQ(Form->ED_BlockForDiagramSymbol->Visible(), Mode == cdmEditItems) << int(Mode);
+            EXPECT_EQ(Form->ED_PictureSymbol->Visible(), Mode == cdmEditItems) << int(Mode);
+            Show(nullptr, cdmViewItems);
+        }
         EXPECT_FALSE(Visible("PF_SRSymbol"));
         EXPECT_NE(Made->FindComponent(QStringLiteral("ED_PrefConnSymbol")), nullptr);
         FreeObject(Made);
@@ -975,4 +1106,179 @@ TEST_F(ValveModule, PreferredConnectionsShowOnlyWhileEditing) {
     EXPECT_EQ(V->PrefConnSymbol16(), "SX");
     Dzt->CatItemSelChange(Dzt->IndCat, nullptr, false);
     EXPECT_EQ(Pref->GetAsString(), "");
+}
+
+// The mixing valve's largest pressure difference is held in MPa and shown so, with two decimals.
+TEST_F(ValveModule, TheMixingValvesPressureDifferenceShowsInMPa) {
+    Dzt->ActiveCat();
+    TCatItem* Mixing = Full("ZM-CWU-20");
+    ASSERT_NE(Mixing, nullptr);
+    std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
+    auto* Form = ValveForm(Host.get(), Mixing);
+    ASSERT_NE(Form, nullptr);
+    Show(Mixing, cdmViewItems);
+    Form->OnItemSelChange(Dzt->IndCat, Mixing, false);
+    auto* Field = dynamic_cast<TQVField*>(F(Dzt->R_CatItem, "PF_dPcwhwmax"));
+    ASSERT_NE(Field, nullptr);
+    const String Shown = "0" + DecimalSep + "20";
+    EXPECT_EQ(Field->Units(), "MPa");
+    EXPECT_EQ(TrimStr(Field->DisplayText()), Shown);
+    auto* Units = dynamic_cast<TQVDBUnitsLabel*>(Form->FindComponent(QStringLiteral("U_dPcwhwmax")));
+    auto* Edit = dynamic_cast<TQVDBEdit*>(Form->FindComponent(QStringLiteral("ED_dPcwhwmax")));
+    ASSERT_NE(Units, nullptr);
+    ASSERT_NE(Edit, nullptr);
+    EXPECT_EQ(Units->QVField(), Field) << "the label shows the field's units";
+    EXPECT_EQ(TrimStr(Edit->Text()), Shown);
+    Show(nullptr, cdmViewItems);
+    FreeObject(Form);
+}
+
+namespace {
+// Pixels of Colour seen on the screen inside R (screen coordinates): each point as the window on top
+// there has drawn it.
+int CountPixels(TColor Colour, TRect R) {
+    Application->ProcessMessages();
+    const QRgb Want = ColorRefToQRgb(COLORREF(ColorToRGB(Colour))) & 0xFFFFFF;
+    int N = 0;
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        for (int X = R.Left; X < R.Right; ++X) {
+            HWND H = WindowFromPoint(TPoint(X, Y));
+            const QImage* Image = H ? GetWindowImage(H) : nullptr;
+            TRect W;
+            if (!Image || !GetWindowRect(H, &W)) continue;
+            const int IX = X - W.Left, IY = Y - W.Top;
+            if (IX >= 0 && IY >= 0 && IX < Image->width() && IY < Image->height() && (Image->pixel(IX, IY) & 0xFFFFFF) == Want) ++N;
+        }
+    return N;
+}
+
+// Points of R (screen coordinates) where Pane or one of its windows is on top, so shows its pixels.
+int PointsShowing(TWinControl* Pane, TRect R) {
+    Application->ProcessMessages();
+    int N = 0;
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+        for (int X = R.Left; X < R.Right; ++X)
+            if (HWND H = WindowFromPoint(TPoint(X, Y)); H == Pane->Handle() || IsChild(Pane->Handle(), H)) ++N;
+    return N;
+}
+
+// A control's rectangle on the screen.
+TRect ScreenRect(TControl* C) {
+    TPoint P(C->Left(), C->Top());
+    ClientToScreen(C->Parent()->Handle(), &P);
+    return TRect(P.X, P.Y, P.X + C->Width(), P.Y + C->Height());
+}
+
+TRect Intersection(TRect A, TRect B) {
+    return TRect(std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom));
+}
+
+// What a page of an item form shows, read from the window's pixels and the page's controls.
+struct TPageSeen {
+    Integer Page = -1;
+    int Covered = 0;            // pixels where the header lies over the document list ...
+    int CoveredShown = 0;       // ... and those of them where the document list shows
+    int PrefConn = -1;          // pixels of the preferred-connection edit (page 0 while editing)
+    int PrefConnArea = 0;
+    QStringList Cut;            // page 0's controls that cannot be shown whole
+};
+
+// Every tab of Form in turn. On the documents page the places of the header's windows over the document
+// list are read from the screen: the list must be what shows there; page 0 lists the controls
+// it cannot bring into view whole and counts the preferred-connection edit's own colour.
+std::vector<TPageSeen> SeePages(TDztItemFormBase* Form) {
+    const TColor PrefColour = TColor(0x00C800FF);
+    std::vector<TPageSeen> Seen;
+    TTabs* Tabs = Form->QVTabSet->Tabs();
+    for (Integer P = 0; P < Tabs->Count(); ++P) {
+        if (!Tabs->TabObject(P)->Visible()) continue;
+        bool Allow = false;
+        Form->QVTabSet->SetTabIndex(P);
+        if (Form->PageIndex() != P) Form->QVTabSetChange(Form->QVTabSet, P, Allow);
+        TPageSeen S;
+        S.Page = Form->PageIndex();
+        TF_DocItems* Docs = Form->DocItemsForm();
+        if (Docs && Docs->Visible()) {
+            const TRect Pane = ScreenRect(Docs);
+            // The header's windows (the labels are drawn on the form, under the notebook anyway).
+            for (const char* Name : {"ED_Symbol", "ED_Producer", "MB_Description", "CB_Removed", "CB_Visible", "CB_NeedOrder"}) {
+                auto* C = dynamic_cast<TWinControl*>(Form->FindComponent(QString::fromLatin1(Name)));
+                if (!C || C->Parent() != Form) continue;
+                const TRect R = Intersection(ScreenRect(C), Pane);
+                if (R.Right <= R.Left || R.Bottom <= R.Top) continue;
+                S.Covered += (R.Right - R.Left) * (R.Bottom - R.Top);
+                S.CoveredShown += PointsShowing(Docs, R);
+            }
+        }
+        auto* Pref = dynamic_cast<TControl*>(Form->FindComponent(QStringLiteral("ED_PrefConnSymbol")));
+        auto* Page0 = Pref ? Pref->Parent() : nullptr;
+        if (S.Page == 0 && Page0 && dynamic_cast<TF_CatDztItem*>(Form)) {
+            // Each control of the page can be brought into view whole (scrolled to where the dialog is
+            // lower than the page).
+            auto* Scroll = dynamic_cast<TScrollingWinControl*>(Page0);
+            for (int I = 0; I < Page0->ControlCount(); ++I) {
+                TControl* C = Page0->Controls(I);
+                if (!C->Visible()) continue;
+                if (Scroll) Scroll->ScrollInView(C);
+                if (C->Top() < 0 || C->Top() + C->Height() > Page0->ClientHeight() ||
+                    C->Left() + C->Width() > Page0->ClientWidth() || Page0->ClientHeight() <= 0)
+                    S.Cut << C->Name();
+            }
+            if (Pref->Visible()) {
+                if (Scroll) Scroll->ScrollInView(Pref);
+                Pref->SetColor(PrefColour);
+                S.PrefConn = CountPixels(PrefColour, ScreenRect(Pref));
+                S.PrefConnArea = Pref->Width() * Pref->Height();
+            }
+            if (Scroll) Scroll->VertScrollBar()->SetPosition(0);
+        }
+        Seen.push_back(S);
+    }
+    return Seen;
+}
+}  // namespace
+
+// Every page of both item forms, in the information window (InfoDzt, view mode) and in the extended
+// dialog editing the catalogue: the header shows on every page but the documents page, which covers it
+// (nothing of it drawn over the document list), and page 0 shows all of its controls, the preferred
+// connections that editing adds included.
+TEST_F(ValveModule, EveryPageOfTheItemFormsShowsItsOwnControlsWhole) {
+    Dzt->LoadDocIndex();
+    Dzt->Cat->LoadFromFile(FindCatalogFile(Dir.path(), QString::fromLatin1(ValvesFile)), ValvesVerInfo(), true, true);
+    Dzt->Cat->ResolveLinks();
+    struct TCase {
+        const char* Symbol;
+        bool Edit;
+        Integer DocPage;
+    } const Cases[] = {{"ZT-15-W", false, 4}, {"SERIA-ZK", false, 2}, {"ZT-15-W", true, 4}, {"SERIA-ZK", true, 2}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Symbol << (C.Edit ? " editing" : " information"));
+        std::vector<TPageSeen> Seen;
+        Steps.push_back([&](const TModalEvent& E) {
+            TDztItemFormBase* Form = nullptr;
+            if (auto* W = dynamic_cast<TF_CatItemInfo*>(E.Form)) Form = dynamic_cast<TDztItemFormBase*>(W->ItemForm());
+            if (auto* D = dynamic_cast<TF_CatEx*>(E.Form)) Form = dynamic_cast<TDztItemFormBase*>(D->ItemForm());
+            ASSERT_NE(Form, nullptr);
+            Seen = SeePages(Form);
+            E.Close(mrCancel);
+        });
+        if (C.Edit) {
+            String Result;
+            Dzt->Cat->Edit(QString::fromLatin1(C.Symbol), true, Result);
+        } else {
+            EXPECT_TRUE(Dzt->Info(nullptr, QString::fromLatin1(C.Symbol)));
+        }
+        EXPECT_TRUE(Steps.empty());
+        ASSERT_FALSE(Seen.empty());
+        for (const TPageSeen& S : Seen) {
+            SCOPED_TRACE(S.Page);
+            if (S.Page == C.DocPage) {
+                EXPECT_GT(S.Covered, 1000) << "the header's places over the document list";
+                EXPECT_EQ(S.CoveredShown, S.Covered) << "the header drawn over the documents";
+            }
+            if (S.Page != 0) continue;
+            EXPECT_TRUE(S.Cut.isEmpty()) << S.Cut.join(QLatin1Char(' ')).toStdString();
+            if (C.Edit && std::string(C.Symbol) == "ZT-15-W") EXPECT_GT(S.PrefConn, S.PrefConnArea / 2);
+        }
+    }
 }

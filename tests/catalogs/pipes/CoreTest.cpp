@@ -1,6 +1,7 @@
 // The pipe catalogues without forms, over the sample folder: the index the host's LoadCatDoc reads, the
 // active catalogue before it, the finders with their cache, the checks of a circuit's pipe and diameter
 // and the list of diameters.
+#include "../DecimalSepScope.h"
 #include "../EditionHeader.h"
 #include "../SampleCatalogs.h"
 #include "PipeTestSupport.h"
@@ -138,9 +139,16 @@ TEST_F(PipeCore, DiameterList) {
     ASSERT_EQ(L->GetCount(), 4);
     EXPECT_EQ(L->GetItem(0)->GetCaption(), "Dobór dn");
     const QString X = QString(QChar(0x00D7));
-    EXPECT_EQ(L->GetItem(1)->GetCaption(), "10" + X + "2.0");
+    // The wall with the locale's separator: the tests' Polish comma, a point elsewhere.
+    EXPECT_EQ(L->GetItem(1)->GetCaption(), "10" + X + "2,0");
     EXPECT_EQ(L->GetItem(1)->GetIdStr(), "10");
-    EXPECT_EQ(L->GetItem(3)->GetCaption(), "20" + X + "2.3");
+    EXPECT_EQ(L->GetItem(3)->GetCaption(), "20" + X + "2,3");
+    {
+        TDecimalSepScope Point(".");
+        ASSERT_TRUE(Pipes.FillDnList("PEX-EVOH", true));
+        EXPECT_EQ(L->GetItem(1)->GetCaption(), "10" + X + "2.0");
+        EXPECT_EQ(L->GetItem(3)->GetCaption(), "20" + X + "2.3");
+    }
     ASSERT_TRUE(Pipes.FillDnList("STAL-OC", false));
     ASSERT_EQ(L->GetCount(), 6);
     EXPECT_EQ(L->GetItem(0)->GetCaption(), "15") << "steel: the DN alone";

@@ -2,6 +2,7 @@
 // pressures and losses with worked values, the Kv and zeta conversions, DN texts, and empty values in
 // and out.
 #include "PipeTestSupport.h"
+#include "../DecimalSepScope.h"
 #include "TestSupport.h"
 
 #include "catalogs/common/WaterProperties.h"
@@ -214,7 +215,7 @@ TEST(PipeRows, DnTexts) {
         QString Text;
     } Cases[] = {
         {0, true, "16" + X + "2"},   // the shortest number form
-        {1, true, "25" + X + "2.3"},
+        {1, true, "25" + X + "2,3"},  // the locale's separator (the tests run Polish)
         {0, false, "16"},
         {2, true, ""},               // no DN with the wall asked for
         {2, false, ""},
@@ -245,7 +246,12 @@ TEST(PipeRows, DnTexts) {
     // The valves of the pipe's sub-catalogues ask through the host interface.
     TDztPipeHost* Host = Plastic.get();
     Host->PipeDnText(1, true, S);
-    EXPECT_EQ(S, "25" + X + "2.3");
+    EXPECT_EQ(S, "25" + X + "2,3");
+    {
+        TDecimalSepScope Point(".");
+        Plastic->GetDnText(1, true, S);
+        EXPECT_EQ(S, "25" + X + "2.3");
+    }
     EXPECT_EQ(Host->PipeDnIndexOf(25), 1);
     EXPECT_EQ(Host->PipeDins(0), 0.012);
     EXPECT_EQ(Host->PipeDnCount(), 5);

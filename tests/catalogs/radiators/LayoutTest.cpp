@@ -116,6 +116,22 @@ TEST(RadiatorLayouts, RadiatorLayoutBReadsAndWritesTheSameBytes) {
     EXPECT_EQ(H(RecordB(R.get())), H(Bytes));
 }
 
+// Layout B keeps Beta3 and KvCor in hundredths in a byte whose 255 means empty: 2.55 and above are
+// written as 2.54, so no value given reads back as empty.
+TEST(RadiatorLayouts, CoefficientBytesStopBelowTheEmptyByte) {
+    struct TCase {
+        double Given, Read;
+    } const Cases[] = {{2.54, 2.54}, {2.55, 2.54}, {3.0, 2.54}, {0, 0}, {-0.5, 0}, {EmptyFloat, EmptyFloat}};
+    for (const TCase& C : Cases) {
+        auto R = FromB<TCatRadItem>(HexBytes(RadiatorB));
+        R->ConnItem(1)->Beta3 = C.Given;
+        R->ConnItem(1)->KvCor = C.Given;
+        auto Back = FromB<TCatRadItem>(RecordB(R.get()));
+        EXPECT_DOUBLE_EQ(Back->ConnItem(1)->Beta3, C.Read) << C.Given;
+        EXPECT_DOUBLE_EQ(Back->ConnItem(1)->KvCor, C.Read) << C.Given;
+    }
+}
+
 TEST(RadiatorLayouts, SeriesInBothLayouts) {
     for (bool Legacy : {false, true}) {
         SCOPED_TRACE(Legacy ? "layout B" : "layout A");

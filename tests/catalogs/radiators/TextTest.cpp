@@ -1,4 +1,5 @@
 // The text forms of the row lists, the catalogue number of a size, the size look-ups and the totals.
+#include "../DecimalSepScope.h"
 #include "RadTestSupport.h"
 #include "TestSupport.h"
 
@@ -6,16 +7,6 @@
 #include <functional>
 
 namespace {
-
-// The decimal separator of the locale while alive.
-class TDecimalSepScope {
-public:
-    explicit TDecimalSepScope(const char* Sep) : FSaved(DecimalSep) { DecimalSep = QString::fromLatin1(Sep); }
-    ~TDecimalSepScope() { DecimalSep = FSaved; }
-
-private:
-    String FSaved;
-};
 
 TRadNItem* Row(TCatRadItem& R, Integer I) { return R.NItem(I); }
 

@@ -190,11 +190,46 @@ TEST_F(UFRadCalc, EuropeanMethodAgreesWithItsOwnTests) {
     It->ENRadiatorType = ufTypeSurface;
     EXPECT_GT(It->Calc(1, 45, 10, 29, 20, 0.15).qg, 0);
     EXPECT_EQ(Boxes.Count(), 0);
-    // Without a screed layer (every layer below 0.6) there is nothing to compute.
+}
+
+// Without a screed lambda the flux of types A and C fails its lambda check (code 2) and says so; types B
+// and with surface elements give nothing silently. The screed's lambda is missing when its thickest
+// layer is a slab given by its resistance, or when no layer reaches 0.6 W/(m K).
+TEST_F(UFRadCalc, EuropeanMethodWithoutAScreedLambdaReportsIt) {
+    auto* Slab = new TCatMatRItem();
+    Slab->SetSymbol(QStringLiteral("PLYTA-KAN"));
+    Slab->SetRSW(0.18);
+    Slab->SetRW(0.16);
+    Slab->SetTyp(20);
+    Materials[QStringLiteral("PLYTA-KAN")].reset(Slab);
+    auto It = Construction();
+    It->CalcMethod = ufMethodEN1264;
+    It->ENL = 0.14, It->ENSWL = 0.0005, It->ENLambdaWL = 100;
+    const std::vector<std::pair<const char*, double>> SlabUnderScreed = {{"PARKIET", 0.02}, {"JASTRYCH CEM", 0.045},
+                                                                         {"PLYTA-KAN", 0.24}};
+    const std::vector<std::pair<const char*, double>> NoScreed = {{"PARKIET", 0.02}};
+    for (const auto* Layers : {&SlabUnderScreed, &NoScreed}) {
+        It->TopLayers()->FreeAll();
+        for (const auto& [Symbol, D] : *Layers) It->AddLayer(true, Layer(QString::fromUtf8(Symbol), D));
+        for (Byte Typ : {ufTypeA, ufTypeB, ufTypeC, ufTypeSurface}) {
+            SCOPED_TRACE(testing::Message() << Layers->size() << " layers, type " << int(Typ));
+            TMessageBoxTestSink Boxes;
+            It->ENRadiatorType = Typ;
+            EXPECT_EQ(It->Calc(1, 45, 10, 20, 20, 0.15).qg, E);
+            if (Typ == ufTypeA || Typ == ufTypeC) {
+                ASSERT_EQ(Boxes.Count(), 1);
+                EXPECT_EQ(Boxes.Last().Text, FloorErrorText(feLambdaE));
+            } else {
+                EXPECT_EQ(Boxes.Count(), 0);
+            }
+        }
+    }
+    // A room at the floor's limit still fails first on its own check.
     It->ENRadiatorType = ufTypeA;
-    It->TopLayers()->FreeAll();
-    It->AddLayer(true, Layer("PARKIET", 0.02));
-    EXPECT_EQ(It->Calc(1, 45, 10, 20, 20, 0.15).qg, E);
+    TMessageBoxTestSink Boxes;
+    EXPECT_EQ(It->Calc(1, 45, 10, 29, 20, 0.15).qg, E);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, FloorErrorText(feFloorNotAboveRoom));
 }
 
 }  // namespace

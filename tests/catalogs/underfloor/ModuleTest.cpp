@@ -549,8 +549,8 @@ TEST_F(UFRadModule, DiametersAndRoomTemperaturesArePulledDownAndReplaceTheText) 
     ASSERT_EQ(Popup.Count, 1);
     EXPECT_EQ(Popup.LookUp, PipeCatalogs().LUp_Dn);
     // A plastic pipe lists its wall with each diameter; no "Dobór dn" row here.
-    EXPECT_EQ(Popup.Captions(), (QStringList{QStringLiteral("16×2.0"), QStringLiteral("20×2.0")}));
-    Popup.Choose(QStringLiteral("20×2.0"));
+    EXPECT_EQ(Popup.Captions(), (QStringList{QStringLiteral("16×2,0"), QStringLiteral("20×2,0")}));
+    Popup.Choose(QStringLiteral("20×2,0"));
     EXPECT_EQ(Dn->Text(), QStringLiteral("20"));
 
     for (const char* Name : {"ED_TiTop", "ED_Tibottom"}) {
@@ -574,7 +574,7 @@ TEST_F(UFRadModule, DiametersAndRoomTemperaturesArePulledDownAndReplaceTheText) 
     ASSERT_TRUE(Field("PF_Dnmin")->PullDown(nullptr, QString(), 0, 0, 0, 0,
                                            TSetTextEvent([&](TObject*, const String& T) { Cell = T; })));
     ASSERT_EQ(Popup.Count, Before + 1);
-    Popup.Choose(QStringLiteral("16×2.0"));
+    Popup.Choose(QStringLiteral("16×2,0"));
     EXPECT_EQ(Cell, QStringLiteral("16"));
 
     // No list for a pipe the catalogue does not have: its message instead.

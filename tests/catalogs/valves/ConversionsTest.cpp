@@ -1,5 +1,6 @@
 // The legacy vocabulary (type codes, preset symbols, connection bytes), the DN series and their texts, and
 // the selection interface of the item base: connections, DN sets, nearest DNs, packing and flags.
+#include "../DecimalSepScope.h"
 #include "TestSupport.h"
 #include "ValveTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "platform/core/Reflection.h"
 
 TEST(ValveConversions, PresetTextToNumber) {
+    TDecimalSepScope Point(".");
     struct TCase {
         const char* Text;
         double Value;
@@ -24,6 +26,7 @@ TEST(ValveConversions, PresetTextToNumber) {
 }
 
 TEST(ValveConversions, PresetNumberToText) {
+    TDecimalSepScope Point(".");
     struct TCase {
         double Value;
         const char* Text;
@@ -79,6 +82,7 @@ TEST(ValveConversions, LegacyConnectionsSurviveARoundTrip) {
 }
 
 TEST(ValveConversions, DnSeries) {
+    TDecimalSepScope Point(".");
     EXPECT_EQ(DnFromIndex(0), 10);
     EXPECT_EQ(DnFromIndex(18), 500);
     EXPECT_EQ(DnFromIndex(19), EmptyInt);
@@ -112,8 +116,11 @@ TEST(ValveInterface, Connections) {
     EXPECT_EQ(V.GetConnType(1), EmptyInt);
     EXPECT_EQ(V.GetConnType(3), 100);
     EXPECT_EQ(V.GetConnType(4), EmptyInt);
-    EXPECT_EQ(V.GetConnKey(1, 1), EmptyInt);
+    EXPECT_THROW(V.GetConnKey(1, 1), EListError) << "no row 1";
     EXPECT_EQ(V.GetConnKey(3, 255), EmptyInt);
+    V.InsertRow(0, new TDztKvDNItem);
+    V.InsertRow(1, new TDztKvDNItem);
+    EXPECT_EQ(V.GetConnKey(1, 1), EmptyInt) << "no type";
 
     TCatDztKvItem P;
     P.SetConnType(1, 100);
@@ -161,6 +168,7 @@ TEST(ValveInterface, DnsByConnectionKind) {
     TSelOptionsScope Options;
     TCatDztKvItem V;
     V.SetConnType(1, 200);  // metric thread
+    for (Integer I = 0; I < 2; ++I) V.InsertRow(I, new TDztKvDNItem);
     V.SetDnSet(0x3);
     EXPECT_EQ(V.GetDn(1), 16);
     EXPECT_EQ(V.GetDn(2), EmptyInt) << "not offered";
@@ -307,4 +315,38 @@ TEST(ValveConversions, PresetNumberFarBeyondTheSymbolRange) {
             EXPECT_LE(Byte(C), 131) << Value;
         }
     }
+}
+
+// Under a comma locale the DN wall texts and the preset texts carry the comma, as every formatter does;
+// a preset text written so reads back as its number, while a point locale still takes "1,5" as letters.
+TEST(ValveConversions, TextsUnderACommaLocale) {
+    const QString X = QString(QChar(0x00D7));
+    TDecimalSepScope Comma(",");
+    String S;
+    Dn2Text(0, true, S);
+    EXPECT_EQ(S, "14" + X + "1,5");
+    CuDnText(6, true, S);
+    EXPECT_EQ(S, "28" + X + "1,5");
+    CuDnText(9, true, S);
+    EXPECT_EQ(S, "54" + X + "2");
+    struct TCase {
+        double Value;
+        const char* Text;
+    } const Cases[] = {{2.5, "2,50  "}, {3, "3,00  "}, {0.05, "0,05  "}, {12.5, "12,5  "}, {-3433, "AB    "}};
+    for (const TCase& C : Cases) {
+        String T;
+        PresetNumberToText(6, T, C.Value);
+        EXPECT_EQ(T, C.Text) << C.Value;
+        double Back = 0;
+        PresetTextToNumber(T, Back);
+        EXPECT_EQ(Back, C.Value) << C.Text;
+    }
+    double V = 0;
+    PresetTextToNumber("1,5", V);
+    EXPECT_EQ(V, 1.5);
+    PresetTextToNumber("1,5,2", V);
+    EXPECT_LT(V, 0) << "not a number";
+    TDecimalSepScope Point(".");
+    PresetTextToNumber("1,5", V);
+    EXPECT_EQ(V, -211217);
 }

@@ -1,5 +1,6 @@
 // Hand-checked records of every valve kind in both layouts: a tiny valve of each kind written gives the
 // bytes below, the bytes read give the values, and what is read writes the same bytes again.
+#include "../DecimalSepScope.h"
 #include "TestSupport.h"
 #include "ValveTestSupport.h"
 
@@ -309,6 +310,7 @@ const TFixture Fixtures[] = {
 }  // namespace
 
 TEST(ValveFixtures, EveryKindInBothLayouts) {
+    TDecimalSepScope Point(".");  // legacy preset numbers as a point locale writes them
     for (const TFixture& F : Fixtures) {
         SCOPED_TRACE(F.Name);
         std::unique_ptr<TCatDztItem> V(F.Make());

@@ -37,6 +37,15 @@ std::unique_ptr<TCatDztRKvItem> PresetValve() {
     return V;
 }
 
+// A valve without rows offering the DN indexes of DnSet, added to Cat.
+TCatDztKvItem* AddValve(TCat& Cat, const char* Symbol, Integer DnSet) {
+    auto* V = new TCatDztKvItem;
+    V->SetSymbol(Symbol);
+    V->SetDnSet(DnSet);
+    Cat.AddItem(V);
+    return V;
+}
+
 }  // namespace
 
 TEST(ValveHydraulics, KvValveDrop) {
@@ -352,14 +361,8 @@ TEST(ValveSeries, MemberByDn) {
 TEST(ValveSeries, MemberForDnDirection) {
     TSelOptionsScope Options;
     TCat Cat(nullptr);
-    auto* Small = new TCatDztKvItem;
-    Small->SetSymbol("M3");
-    Small->SetDnSet(1 << 3);
-    auto* Large = new TCatDztKvItem;
-    Large->SetSymbol("M8");
-    Large->SetDnSet(1 << 8);
-    Cat.AddItem(Small);
-    Cat.AddItem(Large);
+    auto* Small = AddValve(Cat, "M3", 1 << 3);
+    auto* Large = AddValve(Cat, "M8", 1 << 8);
     TCatDztSeriesItem* S = new TCatDztSeriesItem;
     for (const char* Sym : {"M8", "M3"}) {
         auto* M = new TSeriesItem;
@@ -412,4 +415,69 @@ TEST(ValveSeries, PackDropsUnknownMembersAndLegacyTypComesFromTheFirstMember) {
     std::unique_ptr<TCatDztSeriesItem> Copy(CopyObject(F.Series));
     EXPECT_EQ(Copy->Member(0)->Series, Copy.get());
     EXPECT_EQ(Copy->GetUsageFlags(), F.Series->GetUsageFlags());
+}
+
+// A series names valves only: another series among its members (two naming each other, or one naming a
+// series of valves) is dropped when the links are resolved, so its questions end.
+TEST(ValveSeries, ASeriesIsNoMemberOfASeries) {
+    TSelOptionsScope Options;
+    TCat Cat(nullptr);
+    auto* Valve = AddValve(Cat, "V", 1 << 2);
+    auto MakeSeries = [&](const char* Symbol, std::initializer_list<const char*> Members) {
+        auto* S = new TCatDztSeriesItem;
+        S->SetSymbol(Symbol);
+        for (const char* Sym : Members) {
+            auto* M = new TSeriesItem;
+            M->SetSymbol(Sym);
+            S->InsertMember(S->MemberCount(), M);
+        }
+        Cat.AddItem(S);
+        return S;
+    };
+    TCatDztSeriesItem* A = MakeSeries("A", {"B", "V"});
+    TCatDztSeriesItem* B = MakeSeries("B", {"A"});
+    TCatDztSeriesItem* C = MakeSeries("C", {"V", "A"});
+    Cat.ResolveLinks();
+    struct TCase {
+        TCatDztSeriesItem* Series;
+        Integer Members, DnSet;
+        bool HasDn20;
+    } const Cases[] = {{A, 1, 1 << 2, true}, {B, 0, 0, false}, {C, 1, 1 << 2, true}};
+    for (const TCase& K : Cases) {
+        SCOPED_TRACE(K.Series->GetSymbol().toStdString());
+        ASSERT_EQ(K.Series->MemberCount(), K.Members);
+        if (K.Members) EXPECT_EQ(K.Series->GetSeriesMemberItem(0), Valve);
+        EXPECT_EQ(K.Series->GetDnSet(), K.DnSet);
+        EXPECT_EQ(K.Series->HasDn(20), K.HasDn20);
+        EXPECT_EQ(K.Series->GetConn1DnSet(255, 255), K.DnSet);
+    }
+}
+
+// Rows are looked up as GetDp looks them up: an index past the rows is the collection's index error for
+// the connection key and the presettable valve's Kv too (255 still means no DN); a negative Kv is squared
+// as the formula says.
+TEST(ValveHydraulics, IndexesPastTheRowsRaiseAndANegativeKvHasADrop) {
+    TSelOptionsScope Options;
+    TCatDztKvItem V;
+    V.SetConnType(1, 100);
+    V.SetConnType(2, 100);
+    V.InsertRow(0, KvRow(1.0));
+    V.InsertRow(1, KvRow(-2.0));
+    V.SetDnSet(3);
+    EXPECT_EQ(V.GetConnKey(1, 1), (100 << 16) + 15) << "the last row";
+    EXPECT_THROW(V.GetDp(2, 0.5), EListError);
+    EXPECT_THROW(V.GetConnKey(1, 2), EListError);
+    EXPECT_THROW(V.GetConnKey(2, 2), EListError);
+    EXPECT_EQ(V.GetConnKey(1, 255), EmptyInt);
+    EXPECT_DOUBLE_EQ(V.GetDp(1, 1.0), 25000) << "1e5 (1 / -2)^2";
+    EXPECT_DOUBLE_EQ(V.GetDpThrottled(1, 0, 1.0), 25000);
+    V.KvRow(1)->Kv = 0;
+    EXPECT_EQ(V.GetDp(1, 1.0), EmptyFloat) << "no Kv to divide by";
+
+    auto P = PresetValve();
+    EXPECT_EQ(P->GetKv(0, 1.0), 0.4);
+    EXPECT_THROW(P->GetKv(1, 1.0), EListError);
+    EXPECT_THROW(P->GetKvMin(1), EListError);
+    EXPECT_THROW(P->GetDp(1, 1.0), EListError);
+    EXPECT_EQ(P->GetKvMax(255), EmptyFloat);
 }

@@ -1,5 +1,6 @@
 // The stored forms of the valve classes: hand-checked records of both layouts, and every class written,
 // read and written again unchanged.
+#include "../DecimalSepScope.h"
 #include "TestSupport.h"
 #include "ValveTestSupport.h"
 
@@ -62,6 +63,7 @@ TEST(ValveLayout, KvValveLayoutB) {
 // preset row with dPmax in kPa. The older writer dropped the two texts and the mark, so the record it
 // wrote did not read back.
 TEST(ValveLayout, PresetValveLegacyRecordReadsBackUnchanged) {
+    TDecimalSepScope Point(".");  // legacy preset numbers as a point locale writes them
     const QByteArray Record = Hex(
         "0e00 01005a" NOSTR "02007e50 010058" NOSTR NOSTR "40000000 02000000 00 06 01 01 0300532f58"
         "00"                                             // coSmoothKvReg

@@ -1,5 +1,6 @@
 // The valve catalogues of tools/make_sample_catalogs.py (a second implementation of the layouts): every
 // class loads from "Armatura.dzt" (layout A) and "Global.dzt" (layout B) and is written back byte for byte.
+#include "../DecimalSepScope.h"
 #include "../EditionHeader.h"
 #include "../SampleCatalogs.h"
 #include "TestSupport.h"
@@ -52,10 +53,12 @@ TEST_F(ValveSamples, BothFilesLoadEveryClassAndWriteBackByteForByte) {
                                                    : TCatCollection::LoadFromFile(Path, ValvesVerInfo(), true, false));
         ASSERT_TRUE(C);
         EXPECT_EQ(Boxes.Count(), 0) << "nothing skipped or damaged";
-        std::set<Cardinal> Expected = {300, 310, 311, 312, 313, 314, 315, 319, 352, 357, 370, 371};
-        if (!Layout16) Expected.insert(330);  // code 330 of a legacy stream is the one-pipe valve
+        std::set<Cardinal> Expected = {300, 310, 311, 312, 313, 314, 315, 319, 352, 357, 371};
+        // Code 330 of a legacy stream is the one-pipe valve; a legacy 78 is the copper-tube elbow, so the
+        // mixing valve has no legacy record.
+        if (!Layout16) Expected.insert({330, 370});
         EXPECT_EQ(Codes(C.get()), Expected);
-        EXPECT_EQ(C->Count(), Layout16 ? 17 : 18);
+        EXPECT_EQ(C->Count(), Layout16 ? 16 : 18);
         const QString Back = QDir(Out).filePath(QStringLiteral("back.dzt"));
         ASSERT_TRUE(Layout16 ? C->SaveToFile16(Back, ValvesIndexVerInfo()) : C->SaveToFile(Back, ValvesVerInfo()));
         EXPECT_EQ(H(ReadAll(Back)), H(ReadAll(Path)));
@@ -64,6 +67,7 @@ TEST_F(ValveSamples, BothFilesLoadEveryClassAndWriteBackByteForByte) {
 
 // What the files hold, read through the classes' own questions.
 TEST_F(ValveSamples, ValuesAndHydraulicsOfTheSampleCatalogue) {
+    TDecimalSepScope Point(".");  // legacy preset numbers as a point locale writes them
     TSelOptionsScope Options;
     for (bool Layout16 : {false, true}) {
         SCOPED_TRACE(Layout16 ? "Global.dzt" : "Armatura.dzt");
