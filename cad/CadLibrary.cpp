@@ -124,6 +124,16 @@ const TCadBox& Extents(TCadDrawing& D)
     return *D.Extents;
 }
 
+// A new drawing is saved with the extents of what it draws in its header: readers that size their view
+// by $EXTMIN/$EXTMAX show nothing of one whose extents stay at 0,0.
+void StampExtents(TCadDrawing& D)
+{
+    if (!D.Doc->Created()) return;
+    const TCadBox& B = Extents(D);
+    if (!B.Empty && std::isfinite(B.MaxX - B.MinX) && std::isfinite(B.MaxY - B.MinY))
+        D.Doc->SetHeaderExtents(B.MinX, B.MinY, B.MaxX, B.MaxY);
+}
+
 void Deliver(const TDxfDocument& Doc, size_t Index, TVIPLayerRecord& Record)
 {
     const TDxfLayer& L = Doc.Layers()[Index];
@@ -219,6 +229,7 @@ int VIPSaveFile(TVIPHandle Handle, const QString& FileName, int)
     return CadCall(0, [&] {
         TCadDrawing& D = CadDrawing(Handle);
         const bool AsDwg = !FileName.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive);
+        StampExtents(D);
         // Everything that can fail before the target is touched does so here.
         const QByteArray Bytes = SaveBytes(D, AsDwg);
         QSaveFile F(FileName);
@@ -241,6 +252,7 @@ int VIPSaveMemory(TVIPHandle Handle, QByteArray& Data, const QString& Format, in
             return 1;
         }
         Data.clear();
+        StampExtents(D);
         if (Dwg) {
             try {
                 Data = DwgWrite(*D.Doc);
