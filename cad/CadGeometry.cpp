@@ -18,10 +18,6 @@ constexpr double Degree = Pi / 180.0;
 constexpr int MaxDepth = 32;
 // An INSERT array of more copies than this is drawn as its first copy only.
 constexpr int64_t MaxArrayCopies = 10000;
-// Entities and block inserts visited in all (a block's entities count once per insert drawn, an insert
-// left out counts too); what lies past is left out, so that blocks inserting blocks many times over
-// cannot run for ever.
-constexpr int64_t MaxEntityVisits = 5000000;
 // Points handed to the sink in all: the drawn result, and so the memory of a recording, stays bounded.
 constexpr int64_t MaxDrawnPoints = 20000000;
 // Distinct placements of blocks remembered to draw each once.
@@ -65,6 +61,12 @@ public:
     TWalker(ICadSink& Sink, const TCadWalkOptions& Options, bool Extents)
         : FSink(&Sink), FOptions(Options), FExtents(Extents) {}
     ~TWalker();
+    // The drawing's model space: its own entities, and what blocks add within CadMaxVisits.
+    void Start(const TDxfDocument& Doc)
+    {
+        FVisitLimit = CadMaxVisits + int64_t(Doc.Entities().size());
+        Document(Doc, TCadTransform(), 0);
+    }
     void Document(const TDxfDocument& Doc, const TCadTransform& T, int Depth);
 
 private:
@@ -100,7 +102,14 @@ private:
     // The convex hull, in the block's coordinates, of what a block draws under an insert on InsertLayer
     // whose transform to world units scales by Zoom (curves are flattened by that scale's class).
     const std::vector<TCadPoint>& Hull(const TState& Inner, const TDxfBlock& Block, double Zoom);
-    bool Budget() const { return FVisits <= MaxEntityVisits && FDrawn <= MaxDrawnPoints; }
+    bool Budget() const { return FVisits < FVisitLimit && FDrawn <= MaxDrawnPoints; }
+    // Counts one visit; false once the budget is spent (nothing is counted then).
+    bool Visit()
+    {
+        if (!Budget()) return false;
+        ++FVisits;
+        return true;
+    }
     void Text(const TState& S, const TDxfObject& O, const TProps& P, bool Attribute);
     void MText(const TState& S, const TDxfObject& O, const TProps& P);
     uint32_t RunRgb(const TState& S, const TProps& P, const TMTextFormat& F) const;
@@ -147,6 +156,7 @@ private:
     // The blocks being expanded: a block inside itself is left out.
     std::vector<const TDxfBlock*> FActive;
     int64_t FVisits = 0;
+    int64_t FVisitLimit = CadMaxVisits;
     double FPatternWork = MaxPatternWork;
 };
 
@@ -217,12 +227,23 @@ int Segments(double Radius, double Sweep, double Tolerance)
     return int(std::clamp(N, 2.0, 4096.0));
 }
 
+// The counterclockwise sweep from Start to End, above Min and at most a whole turn. Angles far from
+// zero are reduced at once (adding turns to -1e300 would never end); endless ones give a whole turn.
+double CcwSweep(double Start, double End, double Min)
+{
+    double Sweep = End - Start;
+    if (!Finite(Sweep) || Sweep > 2 * Pi) return 2 * Pi;
+    if (Sweep <= Min) {
+        Sweep = std::fmod(Sweep, 2 * Pi);
+        while (Sweep <= Min) Sweep += 2 * Pi;
+    }
+    return std::min(Sweep, 2 * Pi);
+}
+
 // Points of an arc from Start to End (radians, counter-clockwise), both included.
 void ArcPoints(std::vector<TCadPoint>& Out, TCadPoint C, double R, double Start, double End, double Tol)
 {
-    double Sweep = End - Start;
-    while (Sweep <= 0) Sweep += 2 * Pi;
-    if (Sweep > 2 * Pi) Sweep = 2 * Pi;
+    const double Sweep = CcwSweep(Start, End, 0);
     const int N = Segments(R, Sweep, Tol);
     for (int I = 0; I <= N; ++I) {
         const double A = Start + Sweep * I / N;
@@ -254,9 +275,7 @@ void EllipsePoints(std::vector<TCadPoint>& Out, TCadPoint C, TCadPoint Major, do
                    double End, double Tol, bool Ccw = true)
 {
     const double R = std::hypot(Major.X, Major.Y);
-    double Sweep = End - Start;
-    while (Sweep <= 1e-12) Sweep += 2 * Pi;
-    if (Sweep > 2 * Pi) Sweep = 2 * Pi;
+    const double Sweep = CcwSweep(Start, End, 1e-12);
     const int N = Segments(R * std::max(std::abs(Ratio), 1e-3), Sweep, Tol * std::max(std::abs(Ratio), 1e-3));
     const TCadPoint Minor{-Major.Y * Ratio, Major.X * Ratio};
     for (int I = 0; I <= N; ++I) {
@@ -636,13 +655,15 @@ void TWalker::Document(const TDxfDocument& Doc, const TCadTransform& T, int Dept
 
 void TWalker::Entities(const TState& S, const std::vector<TDxfEntity>& List)
 {
-    for (const TDxfEntity& E : List)
+    for (const TDxfEntity& E : List) {
+        if (!Budget()) return;
         if (!E.PaperSpace) Entity(S, E);
+    }
 }
 
 void TWalker::Entity(const TState& S, const TDxfEntity& E)
 {
-    if (++FVisits > MaxEntityVisits || !Budget()) return;
+    if (!Visit()) return;
     Object(S, E.Object(*S.Doc), E.Type, &E);
 }
 
@@ -784,7 +805,7 @@ const std::vector<TCadPoint>& TWalker::Hull(const TState& Inner, const TDxfBlock
 
 void TWalker::BlockByName(const TState& S, std::string_view Name, const TCadTransform& T, const TProps& P)
 {
-    if (++FVisits > MaxEntityVisits || !Budget() || S.Depth >= MaxDepth) return;
+    if (!Visit() || S.Depth >= MaxDepth) return;
     const TDxfDocument& Doc = *S.Doc;
     const int Index = BlockIndex(S, Name);
     if (Index < 0) return;
@@ -869,7 +890,7 @@ void TWalker::Insert(const TState& S, const TDxfObject& O, const TDxfEntity* E, 
     const int Index = BlockIndex(S, Name);
     const bool Drawn = Index >= 0 && S.Depth < MaxDepth
                        && std::find(FActive.begin(), FActive.end(), &S.Doc->Blocks()[size_t(Index)]) == FActive.end();
-    if (!Drawn) ++FVisits;
+    if (!Drawn) Visit();
     // With its layer off, what takes the insert's layer is hidden and the rest drawn.
     const TProps& Own = P;
     for (int64_t R = 0; Drawn && R < (Array ? Rows : 1) && Budget(); ++R)
@@ -1612,7 +1633,8 @@ void TWalker::MText(const TState& S, const TDxfObject& Entity, const TProps& P)
 
 void WalkCad(const TDxfDocument& Doc, ICadSink& Sink, const TCadWalkOptions& Options)
 {
-    TWalker(Sink, Options, false).Document(Doc, TCadTransform(), 0);
+    TWalker W(Sink, Options, false);
+    W.Start(Doc);
 }
 
 namespace {
@@ -1635,6 +1657,7 @@ public:
 TCadBox CadExtents(const TDxfDocument& Doc, const TCadWalkOptions& Options)
 {
     TExtentsSink Sink;
-    TWalker(Sink, Options, true).Document(Doc, TCadTransform(), 0);
+    TWalker W(Sink, Options, true);
+    W.Start(Doc);
     return Sink.Box;
 }

@@ -43,6 +43,10 @@ public:
     virtual void Dot(TCadPoint Point, const TCadStyle& Style) = 0;
 };
 
+// Entities and block inserts a walk visits at most beyond the model space's own entities (which the
+// file's size bounds): what blocks inserting blocks add past it is left out.
+constexpr int64_t CadMaxVisits = 1000000;
+
 // What a walk did: entities and block inserts visited, points handed to the sink.
 struct TCadWalkStats {
     int64_t Visits = 0;

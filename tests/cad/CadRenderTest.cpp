@@ -155,6 +155,8 @@ std::vector<TPixelCase> PixelCases()
          "0\nARC\n8\n0\n62\n5\n10\n50\n20\n50\n40\n40\n50\n30\n51\n30\n", {},
          {{90, 50, Blue}, {50, 90, Blue}, {10, 50, Blue}, {50, 10, Blue}, {84.64, 70, Blue}, {21.72, 21.72, Blue}},
          {{50, 50}}},
+        {"arc of angles far past a turn ends", "0\nARC\n8\n0\n62\n5\n10\n50\n20\n50\n40\n40\n50\n1e300\n51\n-1e300\n",
+         {}, {}, {{50, 50}}},
         {"ellipse", "0\nELLIPSE\n8\n0\n62\n1\n10\n50\n20\n50\n11\n40\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n", {},
          {{90, 50, Red}, {50, 70, Red}, {10, 50, Red}, {50, 30, Red}}, {{50, 90}, {50, 50}}},
         {"spline", "0\nSPLINE\n100\nAcDbEntity\n8\n0\n62\n1\n100\nAcDbSpline\n70\n8\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"
@@ -468,7 +470,8 @@ TEST(CadRenderText, ExtentsEqualEzdxfsBoundingBox)
 {
     if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
     // Text is measured by ezdxf's own font metrics, so the text cases are not compared here; nor is the
-    // arc of equal angles, which ezdxf 0.18 takes for an empty one (AutoCAD draws a full circle).
+    // arc of equal angles, which ezdxf 0.18 takes for an empty one (AutoCAD draws a full circle), nor the
+    // arc whose angles lie far past a turn.
     std::vector<const TPixelCase*> Cases;
     const auto All = PixelCases();
     const QString Folder = TestTempFolder();
@@ -477,7 +480,8 @@ TEST(CadRenderText, ExtentsEqualEzdxfsBoundingBox)
         const std::string N = C.Name;
         if (N.find("attribute") != std::string::npos || N.find("off") != std::string::npos
             || N.find("frozen") != std::string::npos || N.find("pattern") != std::string::npos
-            || N.find("xline") != std::string::npos || N.find("angles are equal") != std::string::npos)
+            || N.find("xline") != std::string::npos || N.find("angles are equal") != std::string::npos
+            || N.find("far past") != std::string::npos)
             continue;
         const QString File = QDir(Folder).filePath(QString::number(Files.size()) + ".dxf");
         WriteAll(File, Drawing(C.Entities, C.Blocks, C.Tables));
