@@ -247,6 +247,24 @@ std::vector<TPixelCase> PixelCases()
     };
 }
 
+// The metafile's records counted by kind; a record shorter than its header fails the test.
+std::map<uint32_t, int> RecordKinds(const QByteArray& Emf)
+{
+    std::map<uint32_t, int> Kinds;
+    for (qsizetype At = 0; At + 8 <= Emf.size();) {
+        uint32_t Type, Size;
+        memcpy(&Type, Emf.constData() + At, 4);
+        memcpy(&Size, Emf.constData() + At + 4, 4);
+        ++Kinds[Type];
+        if (Size < 8) {
+            ADD_FAILURE() << "a record of " << Size << " bytes";
+            break;
+        }
+        At += Size;
+    }
+    return Kinds;
+}
+
 class CadRender : public ::testing::TestWithParam<TPixelCase> {};
 
 } // namespace
@@ -348,18 +366,10 @@ TEST(CadRenderText, MetafileHoldsOnlyTheRecordsTheColouredReplayKnows)
                                      EMR_SETPIXELV,
                                      // The recorder's statement that no clip region is set.
                                      EMR_EXTSELECTCLIPRGN};
-    std::map<uint32_t, int> Kinds;
-    for (qsizetype At = 0; At + 8 <= Emf.size();) {
-        uint32_t Type, Size;
-        memcpy(&Type, Emf.constData() + At, 4);
-        memcpy(&Size, Emf.constData() + At + 4, 4);
-        ++Kinds[Type];
-        ASSERT_GE(Size, 8u);
-        At += Size;
-    }
+    const std::map<uint32_t, int> Kinds = RecordKinds(Emf);
     for (const auto& [Type, N] : Kinds) EXPECT_TRUE(Allowed.count(Type)) << "record kind " << Type << " x" << N;
     for (uint32_t Needed : {EMR_CREATEPEN, EMR_LINETO, EMR_POLYGON16, EMR_SETPIXELV, EMR_CREATEBRUSHINDIRECT})
-        EXPECT_GT(Kinds[Needed], 0) << Needed;
+        EXPECT_GT(Kinds.count(Needed), 0u) << Needed;
 }
 
 // Fills reaching far past the picture are cut to it and recorded as 16-bit polygons (a SOLID at the
@@ -386,15 +396,7 @@ TEST(CadRenderText, FarFillsAreCutToThePictureAsSixteenBitPolygons)
         const QImage Image = Render(*TDxfDocument::Read(Drawing(C.Entities)), 0, {}, &Emf);
         for (const auto& [X, Y, Color] : C.On) EXPECT_TRUE(Shows(Image, X, Y, Color)) << X << ", " << Y;
         for (const auto& [X, Y] : C.Off) EXPECT_TRUE(Blank(Image, X, Y)) << X << ", " << Y;
-        std::map<uint32_t, int> Kinds;
-        for (qsizetype At = 0; At + 8 <= Emf.size();) {
-            uint32_t Type, Size;
-            memcpy(&Type, Emf.constData() + At, 4);
-            memcpy(&Size, Emf.constData() + At + 4, 4);
-            ++Kinds[Type];
-            ASSERT_GE(Size, 8u);
-            At += Size;
-        }
+        std::map<uint32_t, int> Kinds = RecordKinds(Emf);
         EXPECT_EQ(Kinds[EMR_POLYGON16], 1);
         EXPECT_EQ(Kinds[EMR_POLYGON], 0);
     }

@@ -2,17 +2,16 @@
 // records the picture's coloured replay knows; then the drawing as a DWG/DXF picture holds it, painted
 // through that replay in a colour mode and mirrored.
 #include "FuzzSupport.h"
+#include "PicturePaint.h"
 
 #include "cad/CadRender.h"
 #include "cad/DxfDocument.h"
 #include "cad/picture/VipImage.h"
-#include "drawing/DrawState.h"
 #include "drawing/DrawingObjects.h"
 #include "objects/ObjStream.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QDir>
-#include <QImage>
 
 #include <cstring>
 
@@ -45,15 +44,7 @@ void PaintAsPicture(const QByteArray& Dxf, const TCadBox& Box) {
     S.SetPosition(0);
     TVIPImage Image;
     Image.Load(S);
-    QImage Out(132, 52, QImage::Format_RGB32);
-    Out.fill(0xFFFFFFFF);
-    TImageTarget Target(&Out);
-    HDC Dc = CreateTargetDC(&Target);
-    Image.PaintTo(Dc, 2, 2, 64, 48);
-    DrawState().DrawColorMode = 4;
-    Image.PaintTo(Dc, 130, 2, -64, 48);
-    DrawState().DrawColorMode = 1;
-    DeleteDC(Dc);
+    PaintPictureBothWays(Image, 64, 48);
     Image.CloseDrawing();
 }
 }  // namespace

@@ -4,6 +4,7 @@
 // DXF reader, as a picture's do (where Node and the helper's packages are installed; else they fail with
 // the helper's error at once).
 #include "FuzzSupport.h"
+#include "PicturePaint.h"
 
 #include "cad/picture/VipImage.h"
 #include "drawing/DrawState.h"
@@ -62,15 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FUZZ_CHECK(Written(Second) == First);
 
     InitializeGraphics();
-    QImage Out(64, 48, QImage::Format_RGB32);
-    Out.fill(0xFFFFFFFF);
-    TImageTarget Target(&Out);
-    HDC Dc = CreateTargetDC(&Target);
-    Image.PaintTo(Dc, 2, 2, 60, 44);
-    DrawState().DrawColorMode = 4;
-    Image.PaintTo(Dc, 62, 2, -60, 44);
-    DrawState().DrawColorMode = 1;
-    DeleteDC(Dc);
+    PaintPictureBothWays(Image, 60, 44);
     TVipLayers Layers;
     Image.ReadFileLayers(Layers);
     Image.CloseDrawing();

@@ -8,11 +8,9 @@
 // computes the construction, as the underfloor module's entry does short of its dialog.
 #include "FuzzSupport.h"
 
-#include "catalogs/materials/MatLayer.h"
+#include "UnderfloorSupport.h"
 #include "catalogs/underfloor/CatUFRad.h"
 #include "catalogs/underfloor/UFRadHost.h"
-#include "objects/Collections.h"
-#include "objects/tools/Tools.h"
 
 #include "platform/hostlink/HostBlocks.h"
 #include "drawing/DrawingObjects.h"
@@ -26,21 +24,7 @@ class TUnderfloorEntry : public THostUnderfloor {
 public:
     void Run(TObjectStream& Stream) override {
         THostCalcBlock B = ReadCalcUFRadBlock(Stream);
-        // The layers find the block's own materials.
-        TObjectCollection* Materials = B.Materials.get();
-        MaterialFinder() = [Materials](String& Symbol, TCatItem*& Item) {
-            for (Integer I = 0; I < Materials->Count(); ++I) {
-                auto* M = dynamic_cast<TCatItem*>(Materials->At(I));
-                if (M && TrimStr(M->GetDisplaySymbol()).toUpper() == TrimStr(Symbol).toUpper()) {
-                    Item = M;
-                    return true;
-                }
-            }
-            return false;
-        };
-        struct TForget {
-            ~TForget() { MaterialFinder() = nullptr; }
-        } Forget;
+        const TBlockMaterials Own(B.Materials.get());
         B.Item->ResolveLinks(nullptr);
         B.Item->ApplyFormulas();
         (void)B.Item->Calc(0, 45, 10, 20, 20, 0.15);
