@@ -75,21 +75,27 @@ const QString& DrawingFile() {
     return File;
 }
 
-void BM_DxfRead100k(benchmark::State& State) {
-    EnsureBenchApp();
-    const QString File = DrawingFile();
+// Each iteration reads the file into the model and through dxflib with empty callbacks; the best CPU
+// times are kept.
+void ReadBoth(benchmark::State& State, const QString& File, int Count, double& Ours, double& Plain) {
     const std::string Path = File.toStdString();
-    double Ours = 0, Plain = 0;
     for (auto _ : State) {
-        size_t Count = 0;
-        Ours = BestOf(Ours, MeasureSpan([&] { Count = TDxfDocument::ReadFile(File)->Entities().size(); }).CpuNs);
-        if (Count != size_t(EntityCount)) State.SkipWithError("the entities were not all read");
+        size_t Read = 0;
+        Ours = BestOf(Ours, MeasureSpan([&] { Read = TDxfDocument::ReadFile(File)->Entities().size(); }).CpuNs);
+        if (Read != size_t(Count)) State.SkipWithError("the entities were not all read");
         Plain = BestOf(Plain, MeasureSpan([&] {
                                   DL_CreationAdapter Empty;
                                   DL_Dxf Dxf;
                                   if (!Dxf.in(Path, &Empty)) State.SkipWithError("dxflib failed");
                               }).CpuNs);
     }
+}
+
+void BM_DxfRead100k(benchmark::State& State) {
+    EnsureBenchApp();
+    const QString File = DrawingFile();
+    double Ours = 0, Plain = 0;
+    ReadBoth(State, File, EntityCount, Ours, Plain);
     Report(State, "read 100k entities (dxflib, empty callbacks)", Ours, Plain);
 }
 BENCHMARK(BM_DxfRead100k)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -138,16 +144,7 @@ void BM_DxfRead1M(benchmark::State& State) {
     const std::string Path = File.toStdString();
     const double FileBytes = double(QFileInfo(File).size());
     double Ours = 0, Plain = 0;
-    for (auto _ : State) {
-        size_t Read = 0;
-        Ours = BestOf(Ours, MeasureSpan([&] { Read = TDxfDocument::ReadFile(File)->Entities().size(); }).CpuNs);
-        if (Read != size_t(Count)) State.SkipWithError("the entities were not all read");
-        Plain = BestOf(Plain, MeasureSpan([&] {
-                                  DL_CreationAdapter Empty;
-                                  DL_Dxf Dxf;
-                                  if (!Dxf.in(Path, &Empty)) State.SkipWithError("dxflib failed");
-                              }).CpuNs);
-    }
+    ReadBoth(State, File, Count, Ours, Plain);
     const double OursPeak = PeakBytes([&] { benchmark::DoNotOptimize(TDxfDocument::ReadFile(File)->Entities().size()); });
     const double PlainPeak = PeakBytes([&] {
         DL_CreationAdapter Empty;
