@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -17,9 +18,10 @@ constexpr double Degree = Pi / 180.0;
 constexpr int MaxDepth = 32;
 // An INSERT array of more copies than this is drawn as its first copy only.
 constexpr int64_t MaxArrayCopies = 10000;
-// Entities drawn in all (blocks count once per insert); what lies past is left out, so that blocks
-// inserting blocks many times over cannot run for ever.
-constexpr int64_t MaxEntityVisits = 20000000;
+// Points handed to the sink in all: the drawn result, and so the memory of a recording, stays bounded.
+constexpr int64_t MaxDrawnPoints = 20000000;
+// Distinct placements of blocks remembered to draw each once.
+constexpr size_t MaxPlacements = 1 << 20;
 // Pattern hatch lines tested against boundary edges in all: past it patterns show as filled areas.
 constexpr double MaxPatternWork = 2e8;
 
@@ -55,7 +57,16 @@ struct TCtx;
 
 class TWalker {
 public:
-    TWalker(ICadSink& Sink, const TCadWalkOptions& Options) : FSink(Sink), FOptions(Options) {}
+    // Extents: a block insert adds its block's hull instead of walking the block.
+    TWalker(ICadSink& Sink, const TCadWalkOptions& Options, bool Extents)
+        : FSink(&Sink), FOptions(Options), FExtents(Extents) {}
+    ~TWalker();
+    // The drawing's model space: its own entities, and what blocks add within CadMaxVisits.
+    void Start(const TDxfDocument& Doc)
+    {
+        FVisitLimit = CadMaxVisits + int64_t(Doc.Entities().size());
+        Document(Doc, TCadTransform(), 0);
+    }
     void Document(const TDxfDocument& Doc, const TCadTransform& T, int Depth);
 
 private:
@@ -64,6 +75,7 @@ private:
         TLookup* Look = nullptr;
         TCadTransform T;
         int Depth = 0;
+        double Zoom = 1;            // the scale to world units that T leaves out (a block's hull)
         int InsertLayer = -1;       // the layer of the INSERT that holds these entities (for layer 0)
         uint32_t BlockRgb = 0;      // BYBLOCK colour
         int BlockLineWeight = lwDefault;
@@ -86,6 +98,18 @@ private:
     void Object(const TState& S, const TDxfObject& O, std::string_view Type, const TDxfEntity* E);
     void Insert(const TState& S, const TDxfObject& O, const TDxfEntity* E, const TProps& P);
     void BlockByName(const TState& S, std::string_view Name, const TCadTransform& T, const TProps& P);
+    int BlockIndex(const TState& S, std::string_view Name);
+    // The convex hull, in the block's coordinates, of what a block draws under an insert on InsertLayer
+    // whose transform to world units scales by Zoom (curves are flattened by that scale's class).
+    const std::vector<TCadPoint>& Hull(const TState& Inner, const TDxfBlock& Block, double Zoom);
+    bool Budget() const { return FVisits < FVisitLimit && FDrawn <= MaxDrawnPoints; }
+    // Counts one visit; false once the budget is spent (nothing is counted then).
+    bool Visit()
+    {
+        if (!Budget()) return false;
+        ++FVisits;
+        return true;
+    }
     void Text(const TState& S, const TDxfObject& O, const TProps& P, bool Attribute);
     void MText(const TState& S, const TDxfObject& O, const TProps& P);
     uint32_t RunRgb(const TState& S, const TProps& P, const TMTextFormat& F) const;
@@ -106,13 +130,90 @@ private:
     void Area(const TState& S, std::vector<std::vector<TCadPoint>> Local, const TProps& P);
     double LocalTolerance(const TState& S) const;
 
-    ICadSink& FSink;
+    ICadSink* FSink;
     const TCadWalkOptions& FOptions;
+    bool FExtents;
+    struct THullKey {
+        const TDxfBlock* Block;
+        int InsertLayer, Class;
+        bool operator==(const THullKey&) const = default;
+    };
+    struct THullHash {
+        size_t operator()(const THullKey& K) const
+        {
+            return std::hash<const void*>()(K.Block) ^ (size_t(uint32_t(K.InsertLayer)) * 0x9E3779B97F4A7C15ull)
+                   ^ (size_t(uint32_t(K.Class)) << 20);
+        }
+    };
+    // Hulls being computed hold an empty entry: a block met inside its own hull draws nothing there.
+    std::unordered_map<THullKey, std::vector<TCadPoint>, THullHash> FHulls;
+    int FHullDepth = 0;
+    // Placements drawn (block, transform, the insert's layer and by-block style): the same block at the
+    // same place in the same style draws the same pixels, so it is drawn once.
+    std::unordered_set<std::string> FPlaced;
+    int64_t FDrawn = 0;
     std::unordered_map<const TDxfDocument*, TLookup> FLooks;
     // The blocks being expanded: a block inside itself is left out.
     std::vector<const TDxfBlock*> FActive;
     int64_t FVisits = 0;
+    int64_t FVisitLimit = CadMaxVisits;
     double FPatternWork = MaxPatternWork;
+};
+
+TWalker::~TWalker()
+{
+    if (FOptions.Stats) {
+        FOptions.Stats->Visits += FVisits;
+        FOptions.Stats->Points += FDrawn;
+    }
+}
+
+// The convex hull (counterclockwise, no repeated points) of a set of points.
+std::vector<TCadPoint> ConvexHull(std::vector<TCadPoint> P)
+{
+    std::erase_if(P, [](const TCadPoint& Q) { return !Finite(Q.X) || !Finite(Q.Y); });
+    std::sort(P.begin(), P.end(), [](const TCadPoint& A, const TCadPoint& B) { return A.X < B.X || (A.X == B.X && A.Y < B.Y); });
+    P.erase(std::unique(P.begin(), P.end(), [](const TCadPoint& A, const TCadPoint& B) { return A.X == B.X && A.Y == B.Y; }),
+            P.end());
+    if (P.size() < 3) return P;
+    auto Cross = [](const TCadPoint& O, const TCadPoint& A, const TCadPoint& B) {
+        return (A.X - O.X) * (B.Y - O.Y) - (A.Y - O.Y) * (B.X - O.X);
+    };
+    std::vector<TCadPoint> H(2 * P.size());
+    size_t K = 0;
+    for (size_t I = 0; I < P.size(); ++I) {
+        while (K >= 2 && Cross(H[K - 2], H[K - 1], P[I]) <= 0) --K;
+        H[K++] = P[I];
+    }
+    for (size_t I = P.size() - 1, T = K + 1; I > 0; --I) {
+        while (K >= T && Cross(H[K - 2], H[K - 1], P[I - 1]) <= 0) --K;
+        H[K++] = P[I - 1];
+    }
+    H.resize(K - 1);
+    return H;
+}
+
+// Collects the points of a block's picture, reduced to their hull as they grow.
+class THullSink : public ICadSink {
+public:
+    std::vector<TCadPoint> Points;
+    void Polyline(std::span<const TCadPoint> P, bool, const TCadStyle&) override { Add(P); }
+    void Fill(std::span<const std::vector<TCadPoint>> Rings, const TCadStyle&) override
+    {
+        for (const auto& R : Rings) Add(R);
+    }
+    void Dot(TCadPoint P, const TCadStyle&) override { Add({&P, 1}); }
+
+private:
+    void Add(std::span<const TCadPoint> P)
+    {
+        Points.insert(Points.end(), P.begin(), P.end());
+        if (Points.size() > FReduceAt) {
+            Points = ConvexHull(std::move(Points));
+            FReduceAt = std::max<size_t>(4096, 2 * Points.size());
+        }
+    }
+    size_t FReduceAt = 4096;
 };
 
 // ---- Curves ----
@@ -126,12 +227,23 @@ int Segments(double Radius, double Sweep, double Tolerance)
     return int(std::clamp(N, 2.0, 4096.0));
 }
 
+// The counterclockwise sweep from Start to End, above Min and at most a whole turn. Angles far from
+// zero are reduced at once (adding turns to -1e300 would never end); endless ones give a whole turn.
+double CcwSweep(double Start, double End, double Min)
+{
+    double Sweep = End - Start;
+    if (!Finite(Sweep) || Sweep > 2 * Pi) return 2 * Pi;
+    if (Sweep <= Min) {
+        Sweep = std::fmod(Sweep, 2 * Pi);
+        while (Sweep <= Min) Sweep += 2 * Pi;
+    }
+    return std::min(Sweep, 2 * Pi);
+}
+
 // Points of an arc from Start to End (radians, counter-clockwise), both included.
 void ArcPoints(std::vector<TCadPoint>& Out, TCadPoint C, double R, double Start, double End, double Tol)
 {
-    double Sweep = End - Start;
-    while (Sweep <= 0) Sweep += 2 * Pi;
-    if (Sweep > 2 * Pi) Sweep = 2 * Pi;
+    const double Sweep = CcwSweep(Start, End, 0);
     const int N = Segments(R, Sweep, Tol);
     for (int I = 0; I <= N; ++I) {
         const double A = Start + Sweep * I / N;
@@ -163,9 +275,7 @@ void EllipsePoints(std::vector<TCadPoint>& Out, TCadPoint C, TCadPoint Major, do
                    double End, double Tol, bool Ccw = true)
 {
     const double R = std::hypot(Major.X, Major.Y);
-    double Sweep = End - Start;
-    while (Sweep <= 1e-12) Sweep += 2 * Pi;
-    if (Sweep > 2 * Pi) Sweep = 2 * Pi;
+    const double Sweep = CcwSweep(Start, End, 1e-12);
     const int N = Segments(R * std::max(std::abs(Ratio), 1e-3), Sweep, Tol * std::max(std::abs(Ratio), 1e-3));
     const TCadPoint Minor{-Major.Y * Ratio, Major.X * Ratio};
     for (int I = 0; I <= N; ++I) {
@@ -459,8 +569,8 @@ int TWalker::Find(std::unordered_map<std::string, int>& Map, std::string_view Na
 
 double TWalker::LocalTolerance(const TState& S) const
 {
-    const double Scale = S.T.Scale();
-    return Scale > 1e-12 ? FOptions.Tolerance / Scale : FOptions.Tolerance;
+    const double Scale = S.T.Scale() * S.Zoom;
+    return Scale > 1e-12 && Finite(Scale) ? FOptions.Tolerance / Scale : FOptions.Tolerance;
 }
 
 TWalker::TProps TWalker::Properties(const TState& S, const TDxfObject& O)
@@ -513,21 +623,23 @@ TWalker::TProps TWalker::Properties(const TState& S, const TDxfObject& O)
 
 void TWalker::Line(const TState& S, std::vector<TCadPoint> Local, bool Closed, const TProps& P)
 {
-    if (Local.empty()) return;
+    if (Local.empty() || !Budget()) return;
+    FDrawn += int64_t(Local.size());
     for (TCadPoint& Q : Local) Q = S.T.Apply(Q);
-    FSink.Polyline(Local, Closed, P.Style);
+    FSink->Polyline(Local, Closed, P.Style);
 }
 
 void TWalker::Area(const TState& S, std::vector<std::vector<TCadPoint>> Local, const TProps& P)
 {
     std::erase_if(Local, [](const auto& R) { return R.size() < 3; });
-    if (Local.empty()) return;
+    if (Local.empty() || !Budget()) return;
+    for (const auto& Ring : Local) FDrawn += int64_t(Ring.size());
     const bool Mirrors = S.T.A * S.T.D - S.T.B * S.T.C < 0;
     for (auto& Ring : Local) {
         for (TCadPoint& Q : Ring) Q = S.T.Apply(Q);
         if (Mirrors) std::reverse(Ring.begin(), Ring.end());
     }
-    FSink.Fill(Local, P.Style);
+    FSink->Fill(Local, P.Style);
 }
 
 void TWalker::Document(const TDxfDocument& Doc, const TCadTransform& T, int Depth)
@@ -543,13 +655,15 @@ void TWalker::Document(const TDxfDocument& Doc, const TCadTransform& T, int Dept
 
 void TWalker::Entities(const TState& S, const std::vector<TDxfEntity>& List)
 {
-    for (const TDxfEntity& E : List)
+    for (const TDxfEntity& E : List) {
+        if (!Budget()) return;
         if (!E.PaperSpace) Entity(S, E);
+    }
 }
 
 void TWalker::Entity(const TState& S, const TDxfEntity& E)
 {
-    if (++FVisits > MaxEntityVisits) return;
+    if (!Visit()) return;
     Object(S, E.Object(*S.Doc), E.Type, &E);
 }
 
@@ -570,7 +684,8 @@ void TWalker::Object(const TState& S, const TDxfObject& O, std::string_view Type
     if (Type == "LINE") {
         Line(S, {Pt(O, 10), Pt(O, 11)}, false, P);
     } else if (Type == "POINT") {
-        FSink.Dot(S.T.Apply(Pt(O, 10)), P.Style);
+        ++FDrawn;
+        FSink->Dot(S.T.Apply(Pt(O, 10)), P.Style);
     } else if (Type == "CIRCLE") {
         std::vector<TCadPoint> Ring;
         ArcPoints(Ring, Pt(O, 10), O.Double(40), 0, 2 * Pi, Tol);
@@ -644,19 +759,58 @@ void TWalker::Object(const TState& S, const TDxfObject& O, std::string_view Type
     // XLINE and RAY are endless and left out; other kinds have no picture here.
 }
 
+int TWalker::BlockIndex(const TState& S, std::string_view Name)
+{
+    const TDxfDocument& Doc = *S.Doc;
+    return Find(S.Look->Blocks, Name, [&](const QString& N) { return Doc.FindBlock(N); }, Doc);
+}
+
+const std::vector<TCadPoint>& TWalker::Hull(const TState& Inner, const TDxfBlock& Block, double Zoom)
+{
+    static const std::vector<TCadPoint> None;
+    int Class = 64;
+    if (Zoom > 0 && Finite(Zoom)) Class = int(std::clamp(std::round(std::log2(Zoom)), -64.0, 64.0));
+    const THullKey Key{&Block, Inner.InsertLayer, Class};
+    if (const auto It = FHulls.find(Key); It != FHulls.end()) return It->second;
+    if (FHullDepth >= MaxDepth) return None;
+    FHulls.emplace(Key, std::vector<TCadPoint>{});
+    THullSink Sink;
+    {
+        struct TRestore {
+            TWalker& W;
+            ICadSink* Sink;
+            bool Extents;
+            ~TRestore()
+            {
+                W.FSink = Sink;
+                W.FExtents = Extents;
+                --W.FHullDepth;
+                W.FActive.pop_back();
+            }
+        } Restore{*this, FSink, FExtents};
+        FSink = &Sink;
+        FExtents = true;
+        ++FHullDepth;
+        FActive.push_back(&Block);
+        TState Local = Inner;
+        Local.T = TCadTransform();
+        Local.Zoom = std::exp2(Class);
+        Local.Depth = 0;
+        Entities(Local, Block.Entities);
+    }
+    std::vector<TCadPoint>& Slot = FHulls[Key];
+    Slot = ConvexHull(std::move(Sink.Points));
+    return Slot;
+}
+
 void TWalker::BlockByName(const TState& S, std::string_view Name, const TCadTransform& T, const TProps& P)
 {
-    if (S.Depth >= MaxDepth) return;
+    if (!Visit() || S.Depth >= MaxDepth) return;
     const TDxfDocument& Doc = *S.Doc;
-    const int Index = Find(S.Look->Blocks, Name, [&](const QString& N) { return Doc.FindBlock(N); }, Doc);
+    const int Index = BlockIndex(S, Name);
     if (Index < 0) return;
     const TDxfBlock& Block = Doc.Blocks()[size_t(Index)];
     if (std::find(FActive.begin(), FActive.end(), &Block) != FActive.end()) return;
-    FActive.push_back(&Block);
-    struct TPop {
-        std::vector<const TDxfBlock*>& Active;
-        ~TPop() { Active.pop_back(); }
-    } Pop{FActive};
     TState Inner = S;
     Inner.Depth = S.Depth + 1;
     Inner.InsertLayer = P.Layer >= 0 ? P.Layer : S.InsertLayer;
@@ -664,21 +818,61 @@ void TWalker::BlockByName(const TState& S, std::string_view Name, const TCadTran
     Inner.BlockRgb = P.Style.Rgb;
     Inner.BlockLineWeight = P.Style.LineWeight;
     Inner.BlockLinetype = P.LinetypeIndex;
-    const TCadTransform Base = TCadTransform::Move(-Block.BaseX, -Block.BaseY);
+    Inner.T = TCadTransform::Move(-Block.BaseX, -Block.BaseY).Then(T).Then(S.T);
     if (Block.IsXref()) {
         const TDxfDocument* Other = FOptions.Xref ? FOptions.Xref(Block.XrefPath) : nullptr;
         if (!Other || Other == &Doc) return;
+        FActive.push_back(&Block);
+        struct TPop {
+            std::vector<const TDxfBlock*>& Active;
+            ~TPop() { Active.pop_back(); }
+        } Pop{FActive};
         TState X;
         X.Doc = Other;
         X.Look = &Look(*Other);
-        X.T = Base.Then(T).Then(S.T);
+        X.T = Inner.T;
+        X.Zoom = S.Zoom;
         X.Depth = Inner.Depth;
         X.BlockRgb = Inner.BlockRgb;
         X.BlockLineWeight = Inner.BlockLineWeight;
         Entities(X, Other->Entities());
         return;
     }
-    Inner.T = Base.Then(T).Then(S.T);
+    // What the block draws is known once per transform class: a block that draws nothing costs nothing,
+    // the extents take its hull, and a picture draws it whole only where it is larger than a unit.
+    const std::vector<TCadPoint>& H = Hull(Inner, Block, Inner.T.Scale() * S.Zoom);
+    if (H.empty()) return;
+    std::vector<TCadPoint> World(H.size());
+    TCadBox Box;
+    for (size_t I = 0; I < H.size(); ++I) Box.Add(World[I] = Inner.T.Apply(H[I]));
+    if (FExtents) {
+        FDrawn += int64_t(World.size());
+        FSink->Polyline(World, true, P.Style);
+        return;
+    }
+    if (Box.Empty) return;
+    const double Unit = FOptions.Tolerance;
+    if (Box.MaxX - Box.MinX <= Unit && Box.MaxY - Box.MinY <= Unit) {
+        ++FDrawn;
+        FSink->Dot({(Box.MinX + Box.MaxX) / 2, (Box.MinY + Box.MaxY) / 2}, P.Style);
+        return;
+    }
+    // The same block at the same place (within the tolerance) in the same style draws the same pixels.
+    const TCadTransform& M = Inner.T;
+    const double Ex = std::round(M.E / Unit), Fy = std::round(M.F / Unit);
+    const double Key[] = {M.A, M.B, M.C, M.D, Finite(Ex) ? Ex : M.E, Finite(Fy) ? Fy : M.F};
+    const int Style[] = {Inner.InsertLayer, int(Inner.BlockRgb), Inner.BlockLineWeight, Inner.BlockLinetype};
+    const TDxfBlock* Which = &Block;
+    std::string Placement(reinterpret_cast<const char*>(&Which), sizeof Which);
+    Placement.append(reinterpret_cast<const char*>(Key), sizeof Key);
+    Placement.append(reinterpret_cast<const char*>(Style), sizeof Style);
+    if (FPlaced.size() < MaxPlacements ? !FPlaced.insert(std::move(Placement)).second : FPlaced.contains(Placement))
+        return;
+    FActive.push_back(&Block);
+    struct TPop {
+        std::vector<const TDxfBlock*>& Active;
+        ~TPop() { Active.pop_back(); }
+    } Pop{FActive};
     Entities(Inner, Block.Entities);
 }
 
@@ -692,10 +886,15 @@ void TWalker::Insert(const TState& S, const TDxfObject& O, const TDxfEntity* E, 
     const int64_t Rows = std::clamp<int64_t>(O.Int(71, 1), 1, MaxArrayCopies + 1);
     const double ColumnStep = O.Double(44, 0), RowStep = O.Double(45, 0);
     const bool Array = Columns * Rows <= MaxArrayCopies;
+    // A block that is missing or inside itself leaves the whole array out at once.
+    const int Index = BlockIndex(S, Name);
+    const bool Drawn = Index >= 0 && S.Depth < MaxDepth
+                       && std::find(FActive.begin(), FActive.end(), &S.Doc->Blocks()[size_t(Index)]) == FActive.end();
+    if (!Drawn) Visit();
     // With its layer off, what takes the insert's layer is hidden and the rest drawn.
     const TProps& Own = P;
-    for (int64_t R = 0; R < (Array ? Rows : 1); ++R)
-        for (int64_t C = 0; C < (Array ? Columns : 1); ++C) {
+    for (int64_t R = 0; Drawn && R < (Array ? Rows : 1) && Budget(); ++R)
+        for (int64_t C = 0; C < (Array ? Columns : 1) && Budget(); ++C) {
             const TCadTransform T = TCadTransform::Stretch(SX, SY)
                                         .Then(TCadTransform::Move(double(C) * ColumnStep, double(R) * RowStep))
                                         .Then(TCadTransform::Rotate(Rotation))
@@ -932,7 +1131,7 @@ void TWalker::HatchLines(const TState& S, std::span<const TDxfTag> Tags, size_t 
     TProps Plain = P;
     Plain.Style.Dashes.clear();
     for (const TCadSegment& G : R.Segments) {
-        if (G.A.X == G.B.X && G.A.Y == G.B.Y) FSink.Dot(S.T.Apply(G.A), Plain.Style);
+        if (G.A.X == G.B.X && G.A.Y == G.B.Y) FSink->Dot(S.T.Apply(G.A), Plain.Style);
         else Line(S, {G.A, G.B}, false, Plain);
     }
 }
@@ -1434,7 +1633,8 @@ void TWalker::MText(const TState& S, const TDxfObject& Entity, const TProps& P)
 
 void WalkCad(const TDxfDocument& Doc, ICadSink& Sink, const TCadWalkOptions& Options)
 {
-    TWalker(Sink, Options).Document(Doc, TCadTransform(), 0);
+    TWalker W(Sink, Options, false);
+    W.Start(Doc);
 }
 
 namespace {
@@ -1457,6 +1657,7 @@ public:
 TCadBox CadExtents(const TDxfDocument& Doc, const TCadWalkOptions& Options)
 {
     TExtentsSink Sink;
-    WalkCad(Doc, Sink, Options);
+    TWalker W(Sink, Options, true);
+    W.Start(Doc);
     return Sink.Box;
 }

@@ -43,6 +43,16 @@ public:
     virtual void Dot(TCadPoint Point, const TCadStyle& Style) = 0;
 };
 
+// Entities and block inserts a walk visits at most beyond the model space's own entities (which the
+// file's size bounds): what blocks inserting blocks add past it is left out.
+constexpr int64_t CadMaxVisits = 1000000;
+
+// What a walk did: entities and block inserts visited, points handed to the sink.
+struct TCadWalkStats {
+    int64_t Visits = 0;
+    int64_t Points = 0;
+};
+
 struct TCadWalkOptions {
     // Largest distance of a flattened curve from the curve, in world units.
     double Tolerance = 0.01;
@@ -50,6 +60,8 @@ struct TCadWalkOptions {
     uint32_t Color7 = 0x000000;
     // External references: the drawing of a path, or nullptr when it cannot be had.
     std::function<const TDxfDocument*(const QString& Path)> Xref;
+    // Added to after each walk when given.
+    TCadWalkStats* Stats = nullptr;
 };
 
 void WalkCad(const TDxfDocument& Doc, ICadSink& Sink, const TCadWalkOptions& Options);

@@ -211,6 +211,16 @@ const TCadBox& Extents(TCadDrawing& D)
     return *D.Extents;
 }
 
+// A new drawing is saved with the extents of what it draws in its header: readers that size their view
+// by $EXTMIN/$EXTMAX show nothing of one whose extents stay at 0,0.
+void StampExtents(TCadDrawing& D)
+{
+    if (!D.Doc->Created()) return;
+    const TCadBox& B = Extents(D);
+    if (!B.Empty && std::isfinite(B.MaxX - B.MinX) && std::isfinite(B.MaxY - B.MinY))
+        D.Doc->SetHeaderExtents(B.MinX, B.MinY, B.MaxX, B.MaxY);
+}
+
 void Deliver(const TDxfDocument& Doc, size_t Index, TVIPLayerRecord& Record)
 {
     const TDxfLayer& L = Doc.Layers()[Index];
@@ -305,6 +315,7 @@ int VIPSaveFile(TVIPHandle Handle, const QString& FileName, int)
     return CadCall(0, [&] {
         TCadDrawing& D = CadDrawing(Handle);
         const bool AsDwg = !FileName.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive);
+        StampExtents(D);
         // Everything that can fail before the target is touched does so here.
         const QByteArray Bytes = SaveBytes(D, AsDwg);
         QSaveFile F(FileName);
@@ -328,6 +339,7 @@ int VIPSaveMemory(TVIPHandle Handle, QByteArray& Data, const QString& Format, in
         }
         Data.clear();
         if (D.Partial) CadFail(ceDwgPartial, D.Engine);
+        StampExtents(D);
         if (Dwg) {
             try {
                 Data = DwgWrite(*D.Doc);

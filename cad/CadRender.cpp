@@ -13,8 +13,40 @@ namespace {
 constexpr double MinDashPeriod = 2.0;
 // A polyline broken into more dashes than this is drawn continuous.
 constexpr size_t MaxDashes = 200000;
-// Coordinates are kept within what 16-bit records hold after the mapping of the picture.
+// Line coordinates are kept within what 32-bit records hold after the mapping of the picture.
 constexpr double Limit = 1 << 29;
+// Fills are cut to this box of logical units, which holds the picture's world (0 .. 32,000) with room
+// to spare, so that they are recorded as 16-bit polygons, the only polygons the coloured replay plays.
+constexpr double FillLow = -32000, FillHigh = 32767;
+
+struct TXY {
+    double X, Y;
+};
+
+// The polygon cut to one side of an axis-parallel line (Sutherland-Hodgman): what lies inside the box
+// keeps its winding numbers, the rest runs along the box's edge.
+void ClipSide(std::vector<TXY>& Poly, bool Vertical, double At, bool KeepAbove)
+{
+    if (Poly.empty()) return;
+    std::vector<TXY> Out;
+    Out.reserve(Poly.size() + 4);
+    auto Value = [&](const TXY& P) { return Vertical ? P.X : P.Y; };
+    auto Inside = [&](const TXY& P) { return KeepAbove ? Value(P) >= At : Value(P) <= At; };
+    TXY Prev = Poly.back();
+    for (const TXY& Cur : Poly) {
+        const bool CurIn = Inside(Cur), PrevIn = Inside(Prev);
+        if (CurIn != PrevIn) {
+            // In halves: the coordinates may span more than a double holds.
+            const double T = (At / 2 - Value(Prev) / 2) / (Value(Cur) / 2 - Value(Prev) / 2);
+            auto Mix = [T](double A, double B) { return A * (1 - T) + B * T; };
+            const TXY Cut = Vertical ? TXY{At, Mix(Prev.Y, Cur.Y)} : TXY{Mix(Prev.X, Cur.X), At};
+            Out.push_back(Cut);
+        }
+        if (CurIn) Out.push_back(Cur);
+        Prev = Cur;
+    }
+    Poly = std::move(Out);
+}
 
 class TGdiSink : public ICadSink {
 public:
@@ -48,17 +80,28 @@ public:
     {
         // One polygon: each ring after the first joined to the first's start and back, so that the
         // joins cancel out under the non-zero rule.
-        std::vector<TPoint> Poly;
-        TPoint Home{};
+        std::vector<TXY> Joined;
+        TXY Home{};
         for (size_t R = 0; R < Rings.size(); ++R) {
             const auto& Ring = Rings[R];
             if (Ring.size() < 3) continue;
-            const size_t Start = Poly.size();
-            for (const TCadPoint& P : Ring) Poly.push_back(Map(P));
-            Poly.push_back(Poly[Start]);
-            if (Start == 0) Home = Poly[0];
-            else Poly.push_back(Home);
+            const size_t Start = Joined.size();
+            for (const TCadPoint& P : Ring)
+                Joined.push_back({std::isfinite(P.X) ? P.X : FView.OriginX, std::isfinite(P.Y) ? P.Y : FView.OriginY});
+            Joined.push_back(Joined[Start]);
+            if (Start == 0) Home = Joined[0];
+            else Joined.push_back(Home);
         }
+        // Cut in world units, then mapped: the box in world units is where the mapping stays finite.
+        if (FView.Scale > 0 && std::isfinite(FView.Scale)) {
+            ClipSide(Joined, true, FView.OriginX + FillLow / FView.Scale, true);
+            ClipSide(Joined, true, FView.OriginX + FillHigh / FView.Scale, false);
+            ClipSide(Joined, false, FView.OriginY + FillLow / FView.Scale, true);
+            ClipSide(Joined, false, FView.OriginY + FillHigh / FView.Scale, false);
+        }
+        std::vector<TPoint> Poly;
+        Poly.reserve(Joined.size());
+        for (const TXY& P : Joined) Poly.push_back(Map({P.X, P.Y}));
         if (Poly.size() < 3) return;
         UseBrush(Style.Rgb);
         UsePen(Style.Rgb, -1);

@@ -129,6 +129,26 @@ void TDxfDocument::SetInsUnits(int Units) {
     FModified = true;
 }
 
+void TDxfDocument::SetHeaderExtents(double MinX, double MinY, double MaxX, double MaxY) {
+    if (!FCreated || !(MinX <= MaxX) || !(MinY <= MaxY) || !std::isfinite(MaxX - MinX) || !std::isfinite(MaxY - MinY))
+        BadArgument();
+    const uint32_t S = SectionIndex("HEADER");
+    std::vector<TDxfTag>& T = FSections[S].Tags;
+    auto Set = [&](std::string_view Name, double X, double Y) {
+        for (size_t I = 0; I < T.size(); ++I) {
+            if (T[I].Code != 9 || DxfTrim(T[I].Value) != Name) continue;
+            for (size_t J = I + 1; J < T.size() && T[J].Code != 9 && T[J].Code != 0; ++J) {
+                if (T[J].Code == 10) T[J] = MakeTag(10, DxfFormatDouble(X));
+                else if (T[J].Code == 20) T[J] = MakeTag(20, DxfFormatDouble(Y));
+            }
+            return;
+        }
+    };
+    Set("$EXTMIN", MinX, MinY);
+    Set("$EXTMAX", MaxX, MaxY);
+    FModified = true;
+}
+
 void TDxfDocument::SetCurrentLayer(const QString& Name) { FCurLayer = Name; }
 void TDxfDocument::SetCurrentColor(int Color) {
     if (Color < 0 || Color > 256) BadArgument();

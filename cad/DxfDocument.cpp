@@ -311,7 +311,10 @@ void TDxfDocument::IndexEntities() const {
         while (From < T.size() && T[From].Code != 0) ++From;
         size_t To = T.size();
         if (To > From && T[To - 1].Code == 0 && IsType(T[To - 1].Value, "ENDSEC")) --To;
-        X.Entities.reserve(X.Entities.size() + (To - From) / 8);
+        // As many as there are objects (children make it fewer): a big drawing's index is not copied as it grows.
+        size_t Objects = 0;
+        for (size_t I = From; I < To; ++I) Objects += T[I].Code == 0;
+        X.Entities.reserve(X.Entities.size() + Objects);
         CollectEntities(S, T, From, To, X.Entities);
     }
 }

@@ -195,6 +195,8 @@ public:
     void WriteFile(const QString& FileName) const;
     // Whether anything has changed since reading.
     bool Modified() const { return FModified; }
+    // Made by Create() (the creation calls apply).
+    bool Created() const { return FCreated; }
 
     // ---- What was read ----
     TDxfRelease Release() const { return FRelease; }
@@ -249,6 +251,9 @@ public:
     void SetCodePage(uint32_t WindowsCodePage);
     // $INSUNITS of the drawing (4 mm, 5 cm, 6 m, 1 inch, 2 foot).
     void SetInsUnits(int Units);
+    // $EXTMIN/$EXTMAX (x and y; z stays 0): readers that size their view by them show nothing of a
+    // drawing whose extents are 0,0.
+    void SetHeaderExtents(double MinX, double MinY, double MaxX, double MaxY);
     // Layers: Color 1..255, Off, Linetype by name (must exist), LineWeight in 0.01 mm or lw*. Returns the
     // index in Layers(). An existing name returns its index unchanged.
     int AddLayer(const QString& Name, int Color, bool On, const QString& Linetype, int LineWeight, bool Plot = true);

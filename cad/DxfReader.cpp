@@ -3,6 +3,7 @@
 
 #include "platform/core/Codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -118,11 +119,18 @@ public:
                 ExpectName = false;
                 if (Code != 2) Fail(ceDamaged, Line - 2);
                 Current->Name = QByteArray(Value.data(), qsizetype(Value.size())).trimmed();
-                if (Current->Name == "ENTITIES") Current->Tags.reserve(size_t(Size / 40));
+                // The entities are most of a big drawing: room for every tag left in the file at once, so
+                // that the tags are not copied while they grow (a copy held the old and new arrays).
+                if (Current->Name == "ENTITIES")
+                    Current->Tags.reserve(size_t(std::count(Base + Pos, Base + Size, '\n')) / 2 + 2);
                 else if (Current->Name == "BLOCKS" || Current->Name == "OBJECTS") Current->Tags.reserve(size_t(Size / 200));
             }
             Current->Tags.push_back(Tag);
-            if (Code == 0 && Value.size() >= 6 && DxfTrim(Value) == "ENDSEC") Current = nullptr;
+            if (Code == 0 && Value.size() >= 6 && DxfTrim(Value) == "ENDSEC") {
+                if (Current->Tags.capacity() - Current->Tags.size() > Current->Tags.size() / 4 + 64)
+                    Current->Tags.shrink_to_fit();
+                Current = nullptr;
+            }
         }
         if (Current) Fail(ceDamaged, Line);
         if (!SawSection) Fail(ceNotDxf);

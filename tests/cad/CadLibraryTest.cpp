@@ -16,7 +16,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -759,6 +762,70 @@ TEST(CadLibrary, NewDrawingMadeAndSavedAsDxfAndDwg)
     EXPECT_NEAR(Bulge, std::tan(M_PI / 8), 1e-12);
     VIPBulge({0, 1, 0}, {1, 0, 0}, {0, 0, 0}, Bulge);
     EXPECT_NEAR(Bulge, -std::tan(M_PI / 8), 1e-12);
+}
+
+// A new drawing carries the extents of what it draws in $EXTMIN/$EXTMAX, in DXF (ezdxf reads them) and in
+// DWG (read back through our reader), so that LibreOffice Draw, which sizes its page by them, opens it.
+TEST(CadLibrary, NewDrawingCarriesItsExtentsForOtherReaders)
+{
+    QTemporaryDir Dir;
+    const TVIPHandle H = VIPCreateDrawing(32000, 32000, 1, 7, -1);
+    ASSERT_NE(H, 0);
+    ASSERT_EQ(VIPSetModelSpace(H), 1);
+    ASSERT_EQ(VIPLine(H, {1000, 2000, 0}, {3000, 4500, 0}), 1);
+    ASSERT_EQ(VIPCircle(H, {3000, 4500, 0}, 250), 1);
+    ASSERT_EQ(VIPSaveFile(H, Dir.filePath("new.dxf"), 7), 1);
+    ASSERT_EQ(VIPSaveFile(H, Dir.filePath("new.dwg"), 7), 1);
+    QByteArray Memory;
+    ASSERT_EQ(VIPSaveMemory(H, Memory, "DWG", 7), 1);
+    VIPClose(H);
+    const double Expected[4] = {1000, 2000, 3250, 4750};
+    auto Near = [&](const double (&Got)[4]) {
+        for (int I = 0; I < 4; ++I) EXPECT_NEAR(Got[I], Expected[I], 0.5) << I;
+    };
+    {
+        SCOPED_TRACE("memory");
+        double E[4] = {};
+        ASSERT_TRUE(TDxfDocument::Read(Memory)->HeaderExtents(E[0], E[1], E[2], E[3]));
+        Near(E);
+    }
+    if (EzdxfAvailable()) {
+        SCOPED_TRACE("ezdxf");
+        QString Error;
+        const QList<QByteArray> F = RunPython("import sys, ezdxf\n"
+                                              "d = ezdxf.readfile(sys.argv[1])\n"
+                                              "a, b = d.header['$EXTMIN'], d.header['$EXTMAX']\n"
+                                              "print(a[0], a[1], b[0], b[1])\n",
+                                              {Dir.filePath("new.dxf")}, &Error)
+                                        .trimmed()
+                                        .split(' ');
+        ASSERT_EQ(F.size(), 4) << Error.toStdString();
+        const double E[4] = {F[0].toDouble(), F[1].toDouble(), F[2].toDouble(), F[3].toDouble()};
+        Near(E);
+    } else {
+        std::cout << "[  SKIPPED ] ezdxf (python3-ezdxf) is not installed\n";
+    }
+    if (DwgReaderInstalled()) {
+        SCOPED_TRACE("DWG");
+        double E[4] = {};
+        ASSERT_TRUE(TDxfDocument::Read(DwgToDxf(ReadAll(Dir.filePath("new.dwg"))))->HeaderExtents(E[0], E[1], E[2], E[3]));
+        Near(E);
+    } else {
+        std::cout << "[  SKIPPED ] the DWG helper's packages are not installed\n";
+    }
+    const QString Office = QStandardPaths::findExecutable("soffice");
+    if (Office.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    QProcess P;
+    P.setWorkingDirectory(Dir.path());
+    P.start(Office, {"-env:UserInstallation=" + QUrl::fromLocalFile(Dir.filePath("profile")).toString(), "--headless",
+                     "--convert-to", "png", "--outdir", Dir.path(), Dir.filePath("new.dxf")});
+    ASSERT_TRUE(P.waitForFinished(300000)) << "LibreOffice did not end";
+    QImage Page(Dir.filePath("new.png"));
+    ASSERT_FALSE(Page.isNull()) << "LibreOffice did not open the drawing: " << P.readAllStandardError().toStdString();
+    int Ink = 0;
+    for (int Y = 0; Y < Page.height(); ++Y)
+        for (int X = 0; X < Page.width(); ++X) Ink += qGray(Page.pixel(X, Y)) < 128;
+    EXPECT_GT(Ink, 100);
 }
 
 TEST(CadLibrary, MemoryAndFileOpenAgree)

@@ -4,6 +4,7 @@
 #include "CadTestSupport.h"
 #include "TestSupport.h"
 
+#include "cad/CadGeometry.h"
 #include "cad/CadRender.h"
 #include "cad/DxfDocument.h"
 #include "platform/graphics/Gdi.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -149,6 +151,12 @@ std::vector<TPixelCase> PixelCases()
          {{90, 50, Blue}, {50, 90, Blue}, {10, 50, Blue}, {50, 10, Blue}, {78.28, 78.28, Blue}}, {{50, 50}}},
         {"arc", "0\nARC\n8\n0\n62\n5\n10\n50\n20\n50\n40\n40\n50\n0\n51\n90\n", {},
          {{90, 50, Blue}, {50, 90, Blue}, {78.28, 78.28, Blue}}, {{10, 50}, {50, 10}, {21.72, 21.72}}},
+        {"arc whose start and end angles are equal is a full circle",
+         "0\nARC\n8\n0\n62\n5\n10\n50\n20\n50\n40\n40\n50\n30\n51\n30\n", {},
+         {{90, 50, Blue}, {50, 90, Blue}, {10, 50, Blue}, {50, 10, Blue}, {84.64, 70, Blue}, {21.72, 21.72, Blue}},
+         {{50, 50}}},
+        {"arc of angles far past a turn ends", "0\nARC\n8\n0\n62\n5\n10\n50\n20\n50\n40\n40\n50\n1e300\n51\n-1e300\n",
+         {}, {}, {{50, 50}}},
         {"ellipse", "0\nELLIPSE\n8\n0\n62\n1\n10\n50\n20\n50\n11\n40\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n", {},
          {{90, 50, Red}, {50, 70, Red}, {10, 50, Red}, {50, 30, Red}}, {{50, 90}, {50, 50}}},
         {"spline", "0\nSPLINE\n100\nAcDbEntity\n8\n0\n62\n1\n100\nAcDbSpline\n70\n8\n71\n2\n72\n6\n73\n3\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n"
@@ -237,6 +245,24 @@ std::vector<TPixelCase> PixelCases()
          "0\nTABLE\n2\nDIMSTYLE\n5\nA\n70\n1\n0\nDIMSTYLE\n105\n3B\n100\nAcDbSymbolTableRecord\n100\n"
          "AcDbDimStyleTableRecord\n2\nBIG\n70\n0\n40\n2\n41\n5\n341\n3A\n0\nENDTAB\n"},
     };
+}
+
+// The metafile's records counted by kind; a record shorter than its header fails the test.
+std::map<uint32_t, int> RecordKinds(const QByteArray& Emf)
+{
+    std::map<uint32_t, int> Kinds;
+    for (qsizetype At = 0; At + 8 <= Emf.size();) {
+        uint32_t Type, Size;
+        memcpy(&Type, Emf.constData() + At, 4);
+        memcpy(&Size, Emf.constData() + At + 4, 4);
+        ++Kinds[Type];
+        if (Size < 8) {
+            ADD_FAILURE() << "a record of " << Size << " bytes";
+            break;
+        }
+        At += Size;
+    }
+    return Kinds;
 }
 
 class CadRender : public ::testing::TestWithParam<TPixelCase> {};
@@ -340,24 +366,114 @@ TEST(CadRenderText, MetafileHoldsOnlyTheRecordsTheColouredReplayKnows)
                                      EMR_SETPIXELV,
                                      // The recorder's statement that no clip region is set.
                                      EMR_EXTSELECTCLIPRGN};
-    std::map<uint32_t, int> Kinds;
-    for (qsizetype At = 0; At + 8 <= Emf.size();) {
-        uint32_t Type, Size;
-        memcpy(&Type, Emf.constData() + At, 4);
-        memcpy(&Size, Emf.constData() + At + 4, 4);
-        ++Kinds[Type];
-        ASSERT_GE(Size, 8u);
-        At += Size;
-    }
+    const std::map<uint32_t, int> Kinds = RecordKinds(Emf);
     for (const auto& [Type, N] : Kinds) EXPECT_TRUE(Allowed.count(Type)) << "record kind " << Type << " x" << N;
     for (uint32_t Needed : {EMR_CREATEPEN, EMR_LINETO, EMR_POLYGON16, EMR_SETPIXELV, EMR_CREATEBRUSHINDIRECT})
-        EXPECT_GT(Kinds[Needed], 0) << Needed;
+        EXPECT_GT(Kinds.count(Needed), 0u) << Needed;
+}
+
+// Fills reaching far past the picture are cut to it and recorded as 16-bit polygons (a SOLID at the
+// limits of a double among them), their edges keeping their direction.
+TEST(CadRenderText, FarFillsAreCutToThePictureAsSixteenBitPolygons)
+{
+    const std::string Far = "0\nSOLID\n8\n0\n62\n3\n10\n-1e308\n20\n-1e308\n11\n1e308\n21\n-1e308\n12\n-1e308\n22\n1e308\n"
+                            "13\n1e308\n23\n1e308\n";
+    // A triangle from 20..80 at the bottom to an apex far above: its sides stay upright.
+    const std::string Tall = "0\nSOLID\n8\n0\n62\n1\n10\n20\n20\n20\n11\n80\n21\n20\n12\n50\n22\n1e300\n";
+    struct TCase {
+        const char* Name;
+        std::string Entities;
+        std::vector<std::tuple<double, double, QRgb>> On;
+        std::vector<std::pair<double, double>> Off;
+    };
+    const TCase Cases[] = {
+        {"everything", Far, {{50, 50, Green}, {2, 2, Green}, {98, 98, Green}}, {}},
+        {"upright sides", Tall, {{25, 95, Red}, {75, 95, Red}, {50, 21, Red}}, {{15, 95}, {85, 95}, {50, 15}}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QByteArray Emf;
+        const QImage Image = Render(*TDxfDocument::Read(Drawing(C.Entities)), 0, {}, &Emf);
+        for (const auto& [X, Y, Color] : C.On) EXPECT_TRUE(Shows(Image, X, Y, Color)) << X << ", " << Y;
+        for (const auto& [X, Y] : C.Off) EXPECT_TRUE(Blank(Image, X, Y)) << X << ", " << Y;
+        std::map<uint32_t, int> Kinds = RecordKinds(Emf);
+        EXPECT_EQ(Kinds[EMR_POLYGON16], 1);
+        EXPECT_EQ(Kinds[EMR_POLYGON], 0);
+    }
+}
+
+// Blocks that insert blocks many times over: the work is bounded by what is drawn, not by the copies.
+// Each drawing is walked for its extents and for a picture 2000 units across, counting the entities and
+// inserts visited and the points drawn.
+TEST(CadRenderText, NestedInsertsCostWhatTheyDraw)
+{
+    auto Insert = [](const std::string& Name, double X, double Y, const std::string& More = {}) {
+        return "0\nINSERT\n8\n0\n2\n" + Name + "\n10\n" + std::to_string(X) + "\n20\n" + std::to_string(Y) + "\n" + More;
+    };
+    // Blocks B1 .. B27, each inserting the one below twice (at 0 and at Step(k)), B0 a line (0,0)-(Leaf,Leaf).
+    auto Tree = [&](double Leaf, const std::function<double(int)>& Step) {
+        std::string Blocks = Block("B0", Line(0, 0, Leaf, Leaf));
+        for (int K = 1; K <= 27; ++K) {
+            const std::string Below = "B" + std::to_string(K - 1);
+            Blocks += Block("B" + std::to_string(K), Insert(Below, 0, 0) + Insert(Below, Step(K), 0));
+        }
+        return Blocks;
+    };
+    const std::string Array100 = "70\n100\n71\n100\n44\n200\n45\n200\n";
+    struct TCase {
+        const char* Name;
+        std::string Entities, Blocks;
+        TCadBox Extents;
+    };
+    const TCase Cases[] = {
+        {"copies side by side", Insert("B27", 0, 0), Tree(1, [](int K) { return std::ldexp(1.0, K); }),
+         {0, 0, std::ldexp(1.0, 28) - 1, 1, false}},
+        {"copies on top of each other", Insert("B27", 0, 0), Tree(1, [](int) { return 0.0; }), {0, 0, 1, 1, false}},
+        {"copies a unit apart", Insert("B27", 0, 0), Tree(100, [](int) { return 1.0; }), {0, 0, 127, 100, false}},
+        {"a self-insert inside an insert array", Insert("A", 0, 0, Array100),
+         Block("A", Line(0, 0, 100, 100) + Insert("A", 0, 0, Array100)), {0, 0, 19800 + 100, 19800 + 100, false}},
+        {"two blocks inserting each other in arrays", Insert("A", 0, 0),
+         Block("A", Line(0, 0, 100, 100) + Insert("B", 0, 0, Array100))
+             + Block("B", Line(0, 0, 100, 100) + Insert("A", 0, 0, Array100)),
+         {0, 0, 19800 + 100, 19800 + 100, false}},
+    };
+    class TCount : public ICadSink {
+    public:
+        void Polyline(std::span<const TCadPoint>, bool, const TCadStyle&) override { ++Calls; }
+        void Fill(std::span<const std::vector<TCadPoint>>, const TCadStyle&) override { ++Calls; }
+        void Dot(TCadPoint, const TCadStyle&) override { ++Calls; }
+        int64_t Calls = 0;
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const auto Doc = TDxfDocument::Read(Drawing(C.Entities, C.Blocks));
+        TCadWalkStats Stats;
+        TCadWalkOptions Options;
+        Options.Stats = &Stats;
+        const TCadBox Box = CadExtents(*Doc, Options);
+        ASSERT_FALSE(Box.Empty);
+        EXPECT_NEAR(Box.MinX, C.Extents.MinX, 1e-6);
+        EXPECT_NEAR(Box.MinY, C.Extents.MinY, 1e-6);
+        EXPECT_NEAR(Box.MaxX, C.Extents.MaxX, 1e-6);
+        EXPECT_NEAR(Box.MaxY, C.Extents.MaxY, 1e-6);
+        EXPECT_LE(Stats.Visits, 100000);
+        Stats = {};
+        Options.Tolerance = std::max(Box.MaxX - Box.MinX, Box.MaxY - Box.MinY) / 2000;
+        TCount Sink;
+        WalkCad(*Doc, Sink, Options);
+        EXPECT_LE(Stats.Visits, 100000);
+        EXPECT_LE(Stats.Points, 100000);
+        EXPECT_LE(Sink.Calls, 50000);
+        EXPECT_GT(Sink.Calls, 0);
+    }
 }
 
 TEST(CadRenderText, ExtentsEqualEzdxfsBoundingBox)
 {
     if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
-    // Text is measured by ezdxf's own font metrics, so the text cases are not compared here.
+    // Text is measured by ezdxf's own font metrics, so the text cases are not compared here; nor is the
+    // arc of equal angles, which ezdxf 0.18 takes for an empty one (AutoCAD draws a full circle), nor the
+    // arc whose angles lie far past a turn.
     std::vector<const TPixelCase*> Cases;
     const auto All = PixelCases();
     const QString Folder = TestTempFolder();
@@ -366,7 +482,8 @@ TEST(CadRenderText, ExtentsEqualEzdxfsBoundingBox)
         const std::string N = C.Name;
         if (N.find("attribute") != std::string::npos || N.find("off") != std::string::npos
             || N.find("frozen") != std::string::npos || N.find("pattern") != std::string::npos
-            || N.find("xline") != std::string::npos)
+            || N.find("xline") != std::string::npos || N.find("angles are equal") != std::string::npos
+            || N.find("far past") != std::string::npos)
             continue;
         const QString File = QDir(Folder).filePath(QString::number(Files.size()) + ".dxf");
         WriteAll(File, Drawing(C.Entities, C.Blocks, C.Tables));

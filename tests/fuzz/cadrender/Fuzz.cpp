@@ -1,18 +1,53 @@
 // DXF drawings rendered: read, their extents taken, drawn into a small metafile, which must hold only the
-// records the picture's coloured replay knows.
+// records the picture's coloured replay knows; then the drawing as a DWG/DXF picture holds it, painted
+// through that replay in a colour mode and mirrored.
 #include "FuzzSupport.h"
+#include "PicturePaint.h"
 
 #include "cad/CadRender.h"
 #include "cad/DxfDocument.h"
+#include "cad/picture/VipImage.h"
+#include "drawing/DrawingObjects.h"
+#include "objects/ObjStream.h"
 #include "platform/graphics/Graphics.h"
+
+#include <QDir>
 
 #include <cstring>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
     InitializeGraphics();
+    InitializeDrawingObjects();
+    InitializeCadPictures();
     return 0;
 }
+
+namespace {
+// The picture's record of a DXF drawing of these extents, 64 x 48 units over a world of 3200 x 2400.
+void PaintAsPicture(const QByteArray& Dxf, const TCadBox& Box) {
+    struct TKeepFolder {
+        QString Folder = QDir::currentPath();
+        ~TKeepFolder() { QDir::setCurrent(Folder); }
+    } Keep;
+    TObjectStream S;
+    S.WriteByte(1);
+    for (double V : {Box.MinX, Box.MinY, Box.MaxX, Box.MaxY}) S.WriteDouble(V);
+    for (Integer V : {64, 48, 3200, 2400}) S.WriteInteger(V);
+    S.WriteByte(9);
+    S.WriteInteger(7);
+    S.WriteInteger(Integer(Dxf.size()));
+    if (!Dxf.isEmpty()) S.Write(Dxf.constData(), Integer(Dxf.size()));
+    S.WriteString(String());
+    S.WriteDouble(0);
+    for (int Lists = 0; Lists < 3; ++Lists) S.WriteInteger(0);
+    S.SetPosition(0);
+    TVIPImage Image;
+    Image.Load(S);
+    PaintPictureBothWays(Image, 64, 48);
+    Image.CloseDrawing();
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     std::unique_ptr<TDxfDocument> D;
@@ -47,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FUZZ_CHECK(Length >= 8);
         At += Length;
     }
+    PaintAsPicture(FuzzBytes(Data, Size), Box);
     return 0;
 }

@@ -2,6 +2,7 @@
 // reads computes its sums and flux against the materials it brought, and written in the host's layout
 // and read again gives the same bytes on the next round.
 #include "FuzzSupport.h"
+#include "UnderfloorSupport.h"
 
 #include "catalogs/materials/MatLayer.h"
 #include "catalogs/underfloor/CatUFRad.h"
@@ -36,31 +37,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     try {
         THostCalcBlock B = Read(FuzzBytes(Data, Size));
-        // The layers find the block's own materials.
-        TObjectCollection* Materials = B.Materials.get();
-        MaterialFinder() = [Materials](String& Symbol, TCatItem*& Item) {
-            for (Integer I = 0; I < Materials->Count(); ++I) {
-                auto* M = dynamic_cast<TCatItem*>(Materials->At(I));
-                if (M && TrimStr(M->GetDisplaySymbol()).toUpper() == TrimStr(Symbol).toUpper()) {
-                    Item = M;
-                    return true;
-                }
-            }
-            return false;
-        };
-        B.Item->ResolveLinks(nullptr);
-        B.Item->ApplyFormulas();
-        (void)B.Item->RTop();
-        (void)B.Item->RBottom();
-        (void)B.Item->IsComplete();
-        (void)B.Item->Calc(0, 45, 10, 20, 20, 0.15);
-        const QByteArray First = Written(B);
-        MaterialFinder() = nullptr;
+        QByteArray First;
+        {
+            const TBlockMaterials Own(B.Materials.get());
+            B.Item->ResolveLinks(nullptr);
+            B.Item->ApplyFormulas();
+            (void)B.Item->RTop();
+            (void)B.Item->RBottom();
+            (void)B.Item->IsComplete();
+            (void)B.Item->Calc(0, 45, 10, 20, 20, 0.15);
+            First = Written(B);
+        }
         const THostCalcBlock Again = Read(First);
         FUZZ_CHECK(Written(Again) == First);
     } catch (const Exception&) {
         // a clear error is the right answer to a damaged block
     }
-    MaterialFinder() = nullptr;
     return 0;
 }

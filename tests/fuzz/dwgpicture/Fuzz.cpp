@@ -1,10 +1,11 @@
 // The DWG/DXF picture's stream record: read, written back byte for byte as far as it was read (its layer
 // lists in name order), read and written once more, then painted (a DXF drawing inside is opened, rendered
-// and replayed, in a colour mode too) and its layers listed. DWG bytes go nowhere: the DWG helper is
-// pointed at a program that does not exist, so a "AC10" buffer fails at once.
+// and replayed, in a colour mode too) and its layers listed. DWG bytes go through the DWG helper to the
+// DXF reader, as a picture's do (where Node and the helper's packages are installed; else they fail with
+// the helper's error at once).
 #include "FuzzSupport.h"
+#include "PicturePaint.h"
 
-#include "cad/DwgHelper.h"
 #include "cad/picture/VipImage.h"
 #include "drawing/DrawState.h"
 #include "drawing/DrawingObjects.h"
@@ -19,7 +20,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
     InitializeDrawingObjects();
     InitializeCadPictures();
-    SetDwgNodeProgram(QStringLiteral("/nonexistent/node"));
     return 0;
 }
 
@@ -63,15 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FUZZ_CHECK(Written(Second) == First);
 
     InitializeGraphics();
-    QImage Out(64, 48, QImage::Format_RGB32);
-    Out.fill(0xFFFFFFFF);
-    TImageTarget Target(&Out);
-    HDC Dc = CreateTargetDC(&Target);
-    Image.PaintTo(Dc, 2, 2, 60, 44);
-    DrawState().DrawColorMode = 4;
-    Image.PaintTo(Dc, 62, 2, -60, 44);
-    DrawState().DrawColorMode = 1;
-    DeleteDC(Dc);
+    PaintPictureBothWays(Image, 60, 44);
     TVipLayers Layers;
     Image.ReadFileLayers(Layers);
     Image.CloseDrawing();

@@ -1,9 +1,11 @@
 // DXF drawings written as DWG R2000: refused with the kinds named or written, and what is written has its
 // file header CRC, and every object where the object map puts it, its size within the file and its CRC
-// right. (The tests read written drawings back with the DWG engines; a run of the fuzzer cannot.)
+// right; and it reads back through our DWG reader (the DWG helper, where Node and its packages are
+// installed) with every layer the drawing has.
 #include "FuzzSupport.h"
 
 #include "cad/DwgBits.h"
+#include "cad/DwgHelper.h"
 #include "cad/DwgWriter.h"
 
 namespace {
@@ -93,5 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
     FUZZ_CHECK(Kinds.isEmpty());
     CheckFile(Dwg);
+    std::unique_ptr<TDxfDocument> Back;
+    try {
+        Back = TDxfDocument::Read(DwgToDxf(Dwg));
+    } catch (const EDxfError& E) {
+        // Without Node or the helper's packages nothing reads DWG here; any other refusal is a finding.
+        FUZZ_CHECK(E.Number() == ceNoDwgReader);
+        return 0;
+    }
+    for (const TDxfLayer& L : D->Layers()) FUZZ_CHECK(Back->FindLayer(L.Name) >= 0);
     return 0;
 }

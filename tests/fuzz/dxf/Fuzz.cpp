@@ -1,11 +1,15 @@
-// DXF drawings: read into the document model, written back byte for byte, every index looked at, a layer
-// edited and the result read again.
+// DXF drawings: read into the document model, written back byte for byte, every index looked at, drawn
+// (extents and a small picture, with the entities visited bounded), a layer edited and the result read
+// again.
 #include "FuzzSupport.h"
 
+#include "cad/CadRender.h"
 #include "cad/DxfDocument.h"
+#include "platform/graphics/Graphics.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
+    InitializeGraphics();
     return 0;
 }
 
@@ -29,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
     double X0, Y0, X1, Y1;
     (void)D->HeaderExtents(X0, Y0, X1, Y1);
+    // Whatever the blocks' fan-out, the walk stays within its bounds.
+    TCadWalkStats Stats;
+    TCadWalkOptions Options;
+    Options.Stats = &Stats;
+    const TCadBox Box = CadExtents(*D, Options);
+    FUZZ_CHECK(Stats.Visits <= CadMaxVisits + int64_t(D->Entities().size()));
+    if (!Box.Empty) {
+        if (HENHMETAFILE M = RenderCadToMetafile(*D, Box, 64, 48, 3200, 2400, 0.5, {})) DeleteEnhMetaFile(M);
+    }
     (void)D->InsUnits();
     if (!D->Layers().empty()) {
         const size_t Count = D->Layers().size();

@@ -3,8 +3,14 @@
 // the input too. Every block must be answered 1 or -1, and nothing may be written past its area.
 // The pictures are the drawing model's: the server's read requests after a code 12 block are answered
 // (nested -251 blocks) from that block's own bytes, so a picture record travels inside it, and the
-// pictures then go through the other picture codes (store, clone, render, free).
+// pictures then go through the other picture codes (store, clone, render, free). The underfloor
+// calculation (code 16) reads the stream the code 14 blocks brought as the host's CalcUFRad block and
+// computes the construction, as the underfloor module's entry does short of its dialog.
 #include "FuzzSupport.h"
+
+#include "UnderfloorSupport.h"
+#include "catalogs/underfloor/CatUFRad.h"
+#include "catalogs/underfloor/UFRadHost.h"
 
 #include "platform/hostlink/HostBlocks.h"
 #include "drawing/DrawingObjects.h"
@@ -13,10 +19,25 @@
 
 #include <QtEndian>
 
+namespace {
+class TUnderfloorEntry : public THostUnderfloor {
+public:
+    void Run(TObjectStream& Stream) override {
+        THostCalcBlock B = ReadCalcUFRadBlock(Stream);
+        const TBlockMaterials Own(B.Materials.get());
+        B.Item->ResolveLinks(nullptr);
+        B.Item->ApplyFormulas();
+        (void)B.Item->Calc(0, 45, 10, 20, 20, 0.15);
+    }
+} UnderfloorEntry;
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStartUp();
     InitializeDrawingObjects();
     InitializeHostPictures();
+    InitializeUnderfloor();
+    SetHostUnderfloor(&UnderfloorEntry);
     SetHostLog([](const String&) {});
     return 0;
 }
