@@ -11,6 +11,7 @@
 #include "platform/controls/StdCtrls.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,16 @@ TEST_F(GraphDialogsTest, PicturePropertiesEditACopyAndOkCopiesItIntoTheObject) {
                 EXPECT_TRUE(F->Copy()->Layer->Frozen());
                 EXPECT_FALSE(F->Btn_Corect->Visible());
                 EXPECT_LT(F->Btn_Save->Left(), F->Btn_CropRotate->Left());
+                // No shown button of the row covers another ("Skaluj rysunek ..." once lay over "Otwórz").
+                std::vector<TControl*> Row;
+                for (TControl* B : std::initializer_list<TControl*>{F->Btn_Save, F->Btn_CropRotate, F->Btn_Open,
+                                                                     F->Btn_Update, F->Btn_EditLayers, F->Btn_Ok})
+                    if (B->Visible()) Row.push_back(B);
+                for (size_t I = 0; I < Row.size(); ++I)
+                    for (size_t J = I + 1; J < Row.size(); ++J)
+                        EXPECT_TRUE(Row[I]->Left() + Row[I]->Width() <= Row[J]->Left() ||
+                                    Row[J]->Left() + Row[J]->Width() <= Row[I]->Left())
+                            << Row[I]->Name().toStdString() << " and " << Row[J]->Name().toStdString();
                 // A picture without a file: nothing to reload, the scanned mark shows.
                 EXPECT_FALSE(F->Btn_Update->Enabled());
                 EXPECT_TRUE(F->L_FormScaner->Visible());
