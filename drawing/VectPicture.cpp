@@ -173,7 +173,10 @@ void TVectPicture::AddLayer(TLayer* L) {
 }
 
 void TVectPicture::RemoveLayer(TLayer* L) {
-    Selection.clear();
+    // The object tables mirror the selection: they let go of it with the drawing.
+    std::vector<TGraphObject*> Was;
+    Was.swap(Selection);
+    for (TGraphObject* O : Was) DoObjectSelChange(O, false);
     MovingObjects.clear();
     if (DragCopy) {
         FreeObject(DragCopy);
@@ -468,7 +471,10 @@ void TVectPicture::EndMulSelect() {
 }
 
 void TVectPicture::ForgetObject(TGraphObject* Obj) {
-    RemoveFromSelection(Obj);
+    if (std::find(Selection.begin(), Selection.end(), Obj) != Selection.end()) {
+        RemoveFromSelection(Obj);
+        DoObjectSelChange(Obj, false);  // the object tables hold the selection
+    }
     RemoveFromMoving(Obj);
     Remove(PendingConnections, Obj);
     if (HotObject == Obj) HotObject = nullptr;

@@ -67,7 +67,8 @@ Integer TDrawWndConfig::GetScale() const {
 
 void TDrawWndConfig::SetScale(Integer Value) {
     if (double(Value) < 1e-12) Value = 1;
-    if (Value == FScale) return;
+    // The windows zoom on their own, so the stored value alone may not be what they show.
+    if (Value == FScale && Value == GetScale()) return;
     FScale = Value;
     for (IDrawWindow* W : FWindows) W->SetScale(100.0 / Value);
 }

@@ -184,7 +184,7 @@ void TF_DrawProperties::UpdateLayerList() {
     TStrings* Items = CBX_Layers->Items();
     Items->Clear();
     for (TLayer* L : P->Layers)
-        if (L->UserLayer() && (L->CanRemove() || L->GetName() == QStringLiteral("0")))
+        if ((L->UserLayer() && L->CanRemove()) || L->GetName() == QStringLiteral("0"))
             Items->AddObject(L->GetName(), L);
     if (TLayer* Cur = P->CurLayer()) CBX_Layers->SetItemIndex(Items->IndexOf(Cur->GetName()));
 }

@@ -12,6 +12,7 @@
 #include "drawing/PictureObject.h"
 #include "PointsOptions.h"
 #include "TextEditor.h"
+#include "catalog/DMBarPopUpMenus.h"
 #include "components/NumericFields.h"
 #include "editor/window/DrawWnd.h"
 #include "platform/core/Reflection.h"
@@ -24,6 +25,10 @@ void RegisterGraphDialogs() {
     RegisterStringTable(QStringLiteral(":/graph/GraphDialogs.str"));
     InstallTextEditorService();
     TDrawWnd::RunPropertiesDialog = RunDrawProperties;
+    TDrawWnd::DefaultPopupMenu = []() -> TComponent* {
+        TDM_BarPopUpMenus* M = DM_BarPopUpMenus();
+        return M ? M->PMC_Draw : nullptr;
+    };
     PicturePropertiesDialog = RunPictureProperties;
     PictureLayersDialog = RunPictureLayers;
     // The export writes the layers switched off as the editor's settings say.

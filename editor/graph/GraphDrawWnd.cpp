@@ -44,8 +44,24 @@ END_CLASS
 
 IMPLEMENT_CLASS(TGraphDrawWindow, TDrawWnd)
 
+namespace {
+std::vector<const TWinControl*>& LiveDrawWindows() {
+    static std::vector<const TWinControl*> L;
+    return L;
+}
+}  // namespace
+
+TGraphDrawWindow::TGraphDrawWindow(TComponent* AOwner) : TDrawWnd(AOwner) { LiveDrawWindows().push_back(this); }
+
 TGraphDrawWindow::~TGraphDrawWindow() {
     if (CurrentDrawWindow() == this) CurrentDrawWindow() = nullptr;
+    auto& L = LiveDrawWindows();
+    L.erase(std::remove(L.begin(), L.end(), this), L.end());
+}
+
+bool TGraphDrawWindow::Exists(const TWinControl* W) {
+    const auto& L = LiveDrawWindows();
+    return W && std::find(L.begin(), L.end(), W) != L.end();
 }
 
 bool TGraphDrawWindow::CanDrawCommand(TDrawCommand Command) {

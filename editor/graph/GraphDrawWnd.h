@@ -25,8 +25,10 @@ class TCustomPicturePlotData;
 class TGraphDrawWindow : public TDrawWnd, public TDrawTarget {
     DECLARE_CLASS(TGraphDrawWindow, TDrawWnd)
 public:
-    using TDrawWnd::TDrawWnd;
+    explicit TGraphDrawWindow(TComponent* AOwner);
     ~TGraphDrawWindow() override;
+    // Whether W is a drawing window of this class that still exists.
+    static bool Exists(const TWinControl* W);
     bool CanDrawCommand(TDrawCommand Command) override;
     void DrawCommand(TDrawCommand Command) override;
     double Scale() override { return TDrawWnd::Scale(); }

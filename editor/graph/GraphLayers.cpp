@@ -130,9 +130,9 @@ void TDM_Graph::PF_LFontNameHelp(TObject* Sender, TSetTextEvent OnSetText, const
 
 TLayer* TDM_Graph::ShowLayersDialog(TObjectCollection* Layers, TObjectCollection* StandardLayers, Byte Mode, TLayer* Layer) {
     std::unique_ptr<TF_Layers, TFreeObject> F(Create<TF_Layers>(nullptr, Layers, StandardLayers, Layer, Mode));
-    TLayer* Result = Layer;
-    if (F->ShowModal() == mrOk) Result = dynamic_cast<TLayer*>(F->CurrentLayer);
-    return Result;
+    // Without a pick the layer it started on comes back, unless it was removed meanwhile.
+    F->ShowModal();
+    return dynamic_cast<TLayer*>(F->CurrentLayer);
 }
 
 TLayer* TDM_Graph::EditPictureLayers(TVectPicture* Picture, const String& LayerName, Integer Mode) {

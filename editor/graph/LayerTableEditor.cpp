@@ -260,7 +260,7 @@ void TF_Layers::TD_LayersDelRow(TObject*, Integer Row, bool& IsOk) {
         return;
     }
     if (AskYesNoFmt(MsgDeleteLayer, {L->GetName(), L->GetName()}) != IDYES) return;
-    if (auto* T = dynamic_cast<TLayer*>(L); T && T->Picture) T->Picture->RemoveLayer(T);
+    // Freed while still in its drawing: the drawing then tells its windows and tables of each object.
     Layers->Delete(L);
     if (CurrentLayer == L) CurrentLayer = nullptr;
     FreeObject(L);

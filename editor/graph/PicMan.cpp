@@ -178,14 +178,7 @@ void TF_PicMan::FormCreate(TObject*) {
     Frame.VectPicture->SetEditMode(2);
     if (Frame.VectPicture->SelectionLayer) Frame.VectPicture->SelectionLayer->SetVisible(true);
     // The view buttons run the application's view actions on this window.
-    if (TDM_Actions* A = DM_Actions()) {
-        const std::pair<TSpeedButton*, TBasicAction*> Links[] = {
-            {M_ZoomIn, A->act_ViewZoomIn},       {M_ZoomOut, A->act_ViewZoomOut}, {M_ZoomExt, A->act_ViewZoomExt},
-            {M_ZoomWindow, A->act_ViewZoomWindow}, {M_ZoomDynamic, A->act_ViewZoomDynamic},
-            {M_Pan, A->act_ViewPan},             {M_Repaint, A->act_ViewRepaint}};
-        for (const auto& [B, Act] : Links)
-            if (B && Act) B->SetAction(Act);
-    }
+    Frame.BindViewButtons(M_ZoomIn, M_ZoomOut, M_ZoomExt, M_ZoomWindow, M_ZoomDynamic, M_Pan, M_Repaint);
     for (TPullDownSBtn* B : {Btn_Zoom, PullDownSBtn1})
         B->OnPullDown = [this](TObject*, TSetTextEvent, const String&, Integer, Integer, Integer, Integer) {
             if (TDM_Graph* M = DM_Graph(); M && M->ZoomLookUp) M->ZoomLookUp->PullDown(Btn_Zoom, rsCaption, TSetTextEvent());

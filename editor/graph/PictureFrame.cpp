@@ -1,11 +1,15 @@
 #include "PictureFrame.h"
 
+#include "GraphDrawWnd.h"
+
+#include "catalog/DMActions.h"
 #include "components/PullDowns.h"
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/Rulers.h"
 #include "objects/tools/ColorHelpers.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/graphics/Colors.h"
 
@@ -25,7 +29,9 @@ void TPictureFrame::Build(TComponent* Owner, TPanel* Panel, TPullDownSBtn* Zoom)
     ScrollBarH->SetKind(sbHorizontal);
     ScrollBarV = new TDrawWndScrollBar(Owner);
     ScrollBarV->SetKind(sbVertical);
-    DrawWnd = new TDrawWnd(Owner);
+    DrawWnd = new TGraphDrawWindow(Owner);
+    PrevDrawTarget = CurrentDrawWindow();
+    CurrentDrawWindow() = DrawWnd;
     for (TControl* C : std::initializer_list<TControl*>{H_Ruler, V_Ruler, ScrollBarH, ScrollBarV, DrawWnd})
         C->SetParent(Panel);
     DrawWnd->SetScrollBars(ssNone);
@@ -52,7 +58,23 @@ void TPictureFrame::Layout() {
     DrawWnd->SetBounds(Bw + 1, Bh + 1, H_Ruler->Width() - 1, V_Ruler->Height() - 1);
 }
 
+void TPictureFrame::BindViewButtons(TSpeedButton* ZoomIn, TSpeedButton* ZoomOut, TSpeedButton* ZoomExt,
+                                    TSpeedButton* ZoomWindow, TSpeedButton* ZoomDynamic, TSpeedButton* Pan,
+                                    TSpeedButton* Repaint) {
+    TDM_Actions* A = DM_Actions();
+    if (!A) return;
+    const std::pair<TSpeedButton*, TBasicAction*> Links[] = {
+        {ZoomIn, A->act_ViewZoomIn},         {ZoomOut, A->act_ViewZoomOut}, {ZoomExt, A->act_ViewZoomExt},
+        {ZoomWindow, A->act_ViewZoomWindow}, {ZoomDynamic, A->act_ViewZoomDynamic},
+        {Pan, A->act_ViewPan},               {Repaint, A->act_ViewRepaint}};
+    for (const auto& [B, Act] : Links)
+        if (B && Act) B->SetAction(Act);
+}
+
 void TPictureFrame::Free() {
+    if (DrawWnd && CurrentDrawWindow() == DrawWnd)
+        CurrentDrawWindow() = TGraphDrawWindow::Exists(PrevDrawTarget) ? PrevDrawTarget : nullptr;
+    PrevDrawTarget = nullptr;
     if (DrawWnd) DrawWnd->SetPicture(nullptr);
     delete VectPicture;
     VectPicture = nullptr;

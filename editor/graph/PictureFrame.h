@@ -8,7 +8,9 @@ class TDrawWndScrollBar;
 class TPanel;
 class TPullDownSBtn;
 class TQVRuler;
+class TSpeedButton;
 class TVectPicture;
+class TWinControl;
 
 struct TPictureFrame {
     TPanel* P_Draw = nullptr;
@@ -18,11 +20,17 @@ struct TPictureFrame {
     TVectPicture* VectPicture = nullptr;  // owned
     TQVRuler *H_Ruler = nullptr, *V_Ruler = nullptr;
     TDrawWndScrollBar *ScrollBarH = nullptr, *ScrollBarV = nullptr;
+    TWinControl* PrevDrawTarget = nullptr;  // the actions' drawing window before this one
 
-    // Makes the window, its configuration, rulers and bars (owned by Owner) and the drawing.
+    // Makes the window, its configuration, rulers and bars (owned by Owner) and the drawing. The window
+    // is the actions' drawing window while the dialog lives (the one behind it is disabled meanwhile).
     void Build(TComponent* Owner, TPanel* Panel, TPullDownSBtn* Zoom);
+    // Binds the seven view buttons (zoom in, out, extents, window, dynamic, pan, repaint) to the
+    // application's view actions, which then act on this window.
+    void BindViewButtons(TSpeedButton* ZoomIn, TSpeedButton* ZoomOut, TSpeedButton* ZoomExt, TSpeedButton* ZoomWindow,
+                         TSpeedButton* ZoomDynamic, TSpeedButton* Pan, TSpeedButton* Repaint);
     // The controls around the zoom button, to the panel's size.
     void Layout();
-    // Lets go of the window and frees the drawing.
+    // Lets go of the window and frees the drawing; the drawing window before it is the actions' again.
     void Free();
 };

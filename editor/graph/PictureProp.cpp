@@ -116,14 +116,7 @@ void TF_PictureProp::FormCreate(TObject*) {
         B->OnPullDown = [this](TObject*, TSetTextEvent, const String&, Integer, Integer, Integer, Integer) {
             if (TDM_Graph* M = DM_Graph(); M && M->ZoomLookUp) M->ZoomLookUp->PullDown(Btn_Zoom, rsCaption, TSetTextEvent());
         };
-    if (TDM_Actions* A = DM_Actions()) {
-        const std::pair<TSpeedButton*, TBasicAction*> Links[] = {
-            {M_ZoomIn, A->act_ViewZoomIn},       {M_ZoomOut, A->act_ViewZoomOut}, {M_ZoomExt, A->act_ViewZoomExt},
-            {M_ZoomWindow, A->act_ViewZoomWindow}, {M_ZoomDynamic, A->act_ViewZoomDynamic},
-            {M_Pan, A->act_ViewPan},             {M_Repaint, A->act_ViewRepaint}};
-        for (const auto& [B, Act] : Links)
-            if (B && Act) B->SetAction(Act);
-    }
+    Frame.BindViewButtons(M_ZoomIn, M_ZoomOut, M_ZoomExt, M_ZoomWindow, M_ZoomDynamic, M_Pan, M_Repaint);
     FLayer = new TLayer();
     FLayer->SetName(LoadStr(10349));
     FLayer->Id = -2;
@@ -154,9 +147,12 @@ void TF_PictureProp::FormCreate(TObject*) {
     UpdateControls();
     LoadFormPlacement(this, 1);
     Btn_Corect->SetVisible(false);
-    // "Zachowaj" takes the first place of the row.
-    Btn_Save->SetLeft(Btn_CropRotate->Left());
-    Btn_CropRotate->SetLeft(Btn_Save->Left() + Btn_Save->Width() + 3);
+    // "Zachowaj" takes the first place of the row; the others follow it in their order, 3 pixels apart.
+    Integer X = Btn_CropRotate->Left();
+    for (TButton* B : {Btn_Save, Btn_CropRotate, Btn_Open, Btn_Update, Btn_EditLayers}) {
+        B->SetLeft(X);
+        X += B->Width() + 3;
+    }
 }
 
 void TF_PictureProp::FormDestroy(TObject*) {

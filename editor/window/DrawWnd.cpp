@@ -153,6 +153,12 @@ TDrawWnd::TDrawWnd(TComponent* AOwner) : TWindow(AOwner) {
     SetScroller(FDrawScroller);
     FDrawScroller->OnScrollX = [this](TObject*, Integer P) { PositionChanged(true, P); };
     FDrawScroller->OnScrollY = [this](TObject*, Integer P) { PositionChanged(false, P); };
+    TakeDefaultPopupMenu();
+}
+
+void TDrawWnd::TakeDefaultPopupMenu() {
+    if (!PopupMenu() && DefaultPopupMenu)
+        if (TComponent* M = DefaultPopupMenu()) SetPopupMenu(M);
 }
 
 TDrawWnd::~TDrawWnd() {

@@ -204,6 +204,11 @@ public:
     TLayer* EditLayers(const String& LayerName, Integer Mode);
     // The drawing properties dialog; set by the editor's dialogs (nil: none). True on OK.
     static inline std::function<bool(TDrawWnd*)> RunPropertiesDialog;
+    // The window's own popup menu (the shared drawing menu, whose items' shortcuts then reach the focused
+    // window); set by the editor module (nil: none). A window without a menu takes it when made, focused
+    // or right-clicked, as the module may come after the window.
+    static inline std::function<TComponent*()> DefaultPopupMenu;
+    void TakeDefaultPopupMenu();
 
     // ---- IDrawWindow ----
     bool Visible() const override;

@@ -174,6 +174,7 @@ TLayer* TDrawWnd::EditLayers(const String& LayerName, Integer Mode) {
 
 void TDrawWnd::DoEnter() {
     TWindow::DoEnter();
+    TakeDefaultPopupMenu();
     if (TGlobalDrawConfig* G = GlobalDrawConfig()) G->SetActiveWindow(this);
 }
 

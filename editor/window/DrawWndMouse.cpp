@@ -871,6 +871,7 @@ void TDrawWnd::WMRButtonDown(TMessage& M) {
 }
 
 void TDrawWnd::WMContextMenu(TMessage& M) {
+    TakeDefaultPopupMenu();
     TComponent* Own = PopupMenu();
     if (FObjectPopup) SetPopupMenu(FObjectPopup);
     INHERITED_MESSAGE(M);

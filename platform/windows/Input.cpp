@@ -861,6 +861,14 @@ void InputMouseWheel(int Delta, TPoint Screen) { Win::QueueMouse(WM_MOUSEWHEEL, 
 void InputKey(WORD VirtKey, bool IsDown, char32_t Char) { Win::QueueKey(VirtKey, IsDown, Char); }
 
 void InputMouseLeft() {
+    // The pointer is no longer where the application saw it last: what asks where it is (the idle check
+    // of the control under the mouse) must not find the window it left.
+    if (Win::RealDisplay()) {
+        const QPoint P = QCursor::pos();
+        GCursor = TPoint(P.x(), P.y());
+    } else {
+        GCursor = TPoint(-32000, -32000);  // off every window
+    }
     TRawInput In;
     In.Kind = TRawInput::Leave;
     In.Time = Win::Now();

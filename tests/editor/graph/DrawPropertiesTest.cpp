@@ -56,7 +56,7 @@ TEST_F(GraphDialogsTest, DrawPropertiesOkWritesWhatWasTypedAndCancelNothing) {
             },
             C.Result);
         EXPECT_EQ(RunDrawProperties(W[0]), C.Changed);
-        EXPECT_EQ(Layers, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        EXPECT_EQ(Layers, (QStringList{QStringLiteral("0"), QStringLiteral("A"), QStringLiteral("B")}));
         if (!C.Changed) {
             EXPECT_EQ(Snap(), Before);
             continue;
@@ -198,6 +198,38 @@ TEST_F(GraphDialogsTest, TheWindowsPropertiesCommandOpensTheDialog) {
     W[1]->OnEditProperties = [](TDrawWnd*, bool& UseDefault) { UseDefault = true; };
     W[1]->EditProperties();
     EXPECT_TRUE(Shown);
+}
+
+// The zoom typed is the window's zoom, also when it equals what the configuration stored before the
+// window was zoomed elsewhere; the base layer "0" is on the layer list and shown as the current one.
+TEST_F(GraphDialogsTest, DrawPropertiesScaleFollowsTheWindowAndTheBaseLayerIsListed) {
+    Pic->SetCurLayer(Pic->BaseLayer);
+    Cfg[0]->SetScale(100);
+    struct TCase {
+        double Zoom;       // per cent the window shows before
+        const char* Typed;
+        double Want;       // per cent after OK
+    } Cases[] = {{64, "100", 100}, {150, "100", 100}, {64, "64", 64}, {100, "50", 50}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        W[0]->SetScale(100.0 / C.Zoom);
+        QStringList Layers;
+        String Shown;
+        OnForm<F>(
+            [&](F* D) {
+                for (Integer I = 0; I < D->CBX_Layers->Items()->Count(); ++I) Layers << D->CBX_Layers->Items()->Strings(I);
+                Shown = D->CBX_Layers->Text();
+                D->ED_Scale->SetText(QString::fromLatin1(C.Typed));
+            },
+            mrOk);
+        EXPECT_TRUE(RunDrawProperties(W[0]));
+        // The window fits the zoom to its pixels: within one per cent.
+        EXPECT_NEAR(100.0 / W[0]->Scale(), C.Want, 1.5);
+        EXPECT_NEAR(Cfg[0]->GetScale(), C.Want, 1.5);
+        EXPECT_EQ(Layers, (QStringList{QStringLiteral("0"), QStringLiteral("A"), QStringLiteral("B")}));
+        EXPECT_EQ(Shown, QStringLiteral("0"));
+        EXPECT_EQ(Pic->CurLayer(), Pic->BaseLayer);
+    }
 }
 
 }  // namespace

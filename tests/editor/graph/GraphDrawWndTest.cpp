@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "catalog/DMBarPopUpMenus.h"
 #include "components/PullDowns.h"
 #include "editor/graph/DrawProperties.h"
 #include "editor/graph/GraphDrawWnd.h"
@@ -236,6 +237,40 @@ TEST_F(GraphDrawWndTest, SharedDrawingCommandsReachTheEnteredWindow) {
     Pic->OnEditLayers = nullptr;
     FreeObject(F);
     EXPECT_EQ(CurrentDrawWindow(), nullptr);
+}
+
+// The drawing window's own popup menu is the shared drawing menu: a right click shows it for the window,
+// and with the window focused its items' shortcuts (F7, F8, Alt+Backspace) act on it.
+TEST_F(GraphDrawWndTest, TheWindowsPopupMenuAndItsShortcutsReachTheFocusedWindow) {
+    std::unique_ptr<TDM_BarPopUpMenus, TFreeObject> Menus(Create<TDM_BarPopUpMenus>(nullptr));
+    Pic->EnableUndo(true, true);
+    auto* Line = new TLineObject(-200, -100, 200, 100);
+    Pic->BaseLayer->AddObject(Line);
+    TF_GraphDrawWnd* F = MakeFrame(Cfg[0], 0);
+    TDrawWnd* D = F->DrawWindow;
+    D->SetFocus();
+    Application->ProcessMessages();
+    EXPECT_EQ(D->PopupMenu(), Menus->PMC_Draw);
+    Menus->PMC_Draw->SetPopupComponent(nullptr);
+    InputClick(D->Handle(), TPoint(40, 40), TTestButton::Right);
+    InputKeyPress(VK_ESCAPE);
+    Application->ProcessMessages();
+    EXPECT_EQ(Menus->PMC_Draw->PopupComponent(), D);
+    const double Before = D->Scale();
+    InputKeyPress(VK_F7);
+    Application->ProcessMessages();
+    EXPECT_LT(D->Scale(), Before);
+    InputKeyPress(VK_F8);
+    Application->ProcessMessages();
+    EXPECT_NEAR(D->Scale(), Before, Before * 0.01);
+    Pic->SelectObject(Line, false);
+    SendMessage(D->Handle(), WM_CLEAR, 0, 0);
+    ASSERT_EQ(Pic->BaseLayer->Objects->Count(), 0);
+    InputKey(VK_MENU, true);
+    InputKeyPress(VK_BACK);
+    InputKey(VK_MENU, false);
+    Application->ProcessMessages();
+    EXPECT_EQ(Pic->BaseLayer->Objects->Count(), 1);
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 
 #include "catalog/DMActions.h"
 #include "catalog/DMSystem.h"
+#include "drawing/DrawState.h"
 #include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
 #include "drawing/VectPicture.h"
+#include "drawing/config/DrawConfig.h"
+#include "editor/window/DrawWnd.h"
 #include "objects/Collections.h"
 #include "objects/tools/Settings.h"
 #include "platform/controls/Buttons.h"
@@ -299,6 +303,72 @@ TEST_F(LayersDialog, InsertingIntoCustomLayersMakesACustomLayer) {
     ASSERT_EQ(List.Count(), 2);
     EXPECT_EQ(List.At(0)->ClassType(), TCustomLayer::StaticClass());
     EXPECT_EQ(static_cast<TCustomLayer*>(List.At(0))->GetName(), QStringLiteral("Nowa warstwa 1"));
+}
+
+// A removed layer's objects are freed: the window's object under the pointer, the drawing's found and
+// hot object and the graphics table's row of the selected one must all let go of them, and the layer
+// the dialog started on, once removed, is not handed back (the sanitizer build sees any later use).
+TEST_F(LayersDialog, RemovingALayerLetsGoOfItsObjectsAndIsNotHandedBack) {
+    Graph->AttachPicture(Picture);
+    auto* Host = new TForm(Application, TCustomForm::TCreateNew{});
+    Host->AfterConstruction();
+    Host->SetBounds(0, 0, 500, 400);
+    auto* Config = new TDrawWndConfig(Host);
+    auto* Wnd = new TDrawWnd(Host);
+    Wnd->SetParent(Host);
+    Wnd->SetBounds(0, 0, 400, 300);
+    Wnd->SetDrawConfig(Config);
+    Wnd->SetPicture(Picture);
+    Host->Show();
+    Application->ProcessMessages();
+    Wnd->SetScale(1);
+    Wnd->ZoomToRect(-200, -150, 200, 150);
+    // The select tool over every kind, the window focused: the pointer finds what it is over.
+    TGlobalDrawConfig* G = GlobalDrawConfig();
+    G->SelMode = smSelect;
+    DrawState().PickKinds.set();
+    Wnd->SetFocus();
+    Application->ProcessMessages();
+    auto* Line = new TLineObject(-200, 0, 200, 0);
+    Layer("Okna")->AddObject(Line);
+    auto* Kept = new TLineObject(-200, 100, 200, 100);
+    Layer("Opisy")->AddObject(Kept);
+    Picture->SelectObject(Line, false);
+    Picture->SelectObject(Kept, false);
+    ASSERT_EQ(Graph->GraphItems->Count(), 2);
+    const TPoint Over = Wnd->WorldToScreen(TPoint(100, 0));
+    InputMouseMove(Over);
+    Application->ProcessMessages();
+    ASSERT_EQ(Wnd->ObjectUnderCursor, Line);
+    Picture->SetFoundObject(Line);
+    Picture->SetActiveLayer(Layer("Okna"));
+
+    // "Okna" is the layer the dialog starts on; it goes, and the dialog is closed without a pick.
+    Then([&](TF_Layers* F) {
+        EXPECT_EQ(F->Tab1->Current().Y, 1);
+        Boxes.QueueAnswer(IDYES);
+        F->TD_LayersCellEnter(F->TD_Layers, 1, 1);
+        F->Btn_RemoveClick(F->Btn_Remove);
+        F->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(Graph->EditPictureLayers(Picture, String(), 0), nullptr);
+    EXPECT_EQ(Layer("Okna"), nullptr);
+    EXPECT_EQ(Picture->ActiveLayer, nullptr);
+    EXPECT_EQ(Wnd->ObjectUnderCursor, nullptr);
+    EXPECT_EQ(Picture->FoundObject, nullptr);
+    EXPECT_EQ(Picture->HotObject, nullptr);
+    // The other layer's object was deselected with the drawing's selection, and the tables followed.
+    EXPECT_EQ(Graph->GraphItems->Count(), 0);
+    EXPECT_TRUE(Picture->Selection.empty());
+    // The pointer moves over where the line was and onto the kept one.
+    InputMouseMove(TPoint(Over.X + 1, Over.Y));
+    InputMouseMove(Wnd->WorldToScreen(TPoint(100, 100)));
+    Application->ProcessMessages();
+    EXPECT_EQ(Wnd->ObjectUnderCursor, Kept);
+    Wnd->SetPicture(nullptr);
+    G->SetDefaults();
+    FreeObject(Host);
+    Application->ProcessMessages();
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include "components/LookUpControls.h"
 #include "drawing/PictureHolders.h"
 #include "drawing/PictureObject.h"
+#include "editor/graph/GraphDrawWnd.h"
+#include "editor/graph/PicMan.h"
 #include "editor/graph/PictureProp.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,16 @@ TEST_F(GraphDialogsTest, PicturePropertiesEditACopyAndOkCopiesItIntoTheObject) {
                 EXPECT_TRUE(F->Copy()->Layer->Frozen());
                 EXPECT_FALSE(F->Btn_Corect->Visible());
                 EXPECT_LT(F->Btn_Save->Left(), F->Btn_CropRotate->Left());
+                // No shown button of the row covers another ("Skaluj rysunek ..." once lay over "Otwórz").
+                std::vector<TControl*> Row;
+                for (TControl* B : std::initializer_list<TControl*>{F->Btn_Save, F->Btn_CropRotate, F->Btn_Open,
+                                                                     F->Btn_Update, F->Btn_EditLayers, F->Btn_Ok})
+                    if (B->Visible()) Row.push_back(B);
+                for (size_t I = 0; I < Row.size(); ++I)
+                    for (size_t J = I + 1; J < Row.size(); ++J)
+                        EXPECT_TRUE(Row[I]->Left() + Row[I]->Width() <= Row[J]->Left() ||
+                                    Row[J]->Left() + Row[J]->Width() <= Row[I]->Left())
+                            << Row[I]->Name().toStdString() << " and " << Row[J]->Name().toStdString();
                 // A picture without a file: nothing to reload, the scanned mark shows.
                 EXPECT_FALSE(F->Btn_Update->Enabled());
                 EXPECT_TRUE(F->L_FormScaner->Visible());
@@ -240,6 +254,49 @@ TEST_F(GraphDialogsTest, UnitsDialogOffersTheModulesUnitsAndTheChoiceReachesTheP
     FreeObject(Graph);
     Graph = nullptr;
     EXPECT_EQ(PictureUnitsLookUp(), nullptr);
+}
+
+// The view buttons of both picture dialogs zoom the dialog's own window, not the editor frame behind it,
+// which is the actions' drawing window again once the dialog has closed.
+TEST_F(GraphDialogsTest, PictureDialogsViewButtonsZoomTheirOwnWindow) {
+    auto* Frame = Create<TF_GraphDrawWnd>(Host);
+    Frame->SetParent(Host);
+    Frame->SetBounds(0, 320, 400, 300);
+    Frame->DrawWindow->SetDrawConfig(Cfg[0]);
+    Frame->DrawWindow->SetPicture(Pic);
+    Frame->Show();
+    Application->ProcessMessages();
+    Frame->DrawWindowEnter(Frame);
+    ASSERT_EQ(CurrentDrawWindow(), Frame->DrawWindow);
+    const double Behind = Frame->DrawWindow->Scale();
+    struct TSeen {
+        bool Enabled = false;
+        double Before = 0, In = 0, Out = 0;
+    };
+    const auto Press = [](TSpeedButton* ZoomIn, TSpeedButton* ZoomOut, TDrawWnd* Own, TSeen& Seen) {
+        Application->ProcessMessages();
+        Seen.Before = Own->Scale();
+        if (TBasicAction* A = ZoomIn->Action()) A->Update();
+        Seen.Enabled = ZoomIn->Enabled();
+        ZoomIn->Click();
+        Seen.In = Own->Scale();
+        ZoomOut->Click();
+        ZoomOut->Click();
+        Seen.Out = Own->Scale();
+    };
+    std::unique_ptr<TPictureObject> P(NewBitmapPicture(0, 0, 400, 200));
+    TSeen Props, Scaling;
+    OnForm<TF_PictureProp>([&](TF_PictureProp* F) { Press(F->M_ZoomIn, F->M_ZoomOut, F->Frame.DrawWnd, Props); }, mrCancel);
+    RunPictureProperties(P.get(), Host);
+    OnForm<TF_PicMan>([&](TF_PicMan* F) { Press(F->M_ZoomIn, F->M_ZoomOut, F->Frame.DrawWnd, Scaling); }, mrCancel);
+    ScalePictureObject(Host, P.get());
+    for (const TSeen* S : {&Props, &Scaling}) {
+        EXPECT_TRUE(S->Enabled);
+        EXPECT_LT(S->In, S->Before);
+        EXPECT_GT(S->Out, S->In);
+    }
+    EXPECT_EQ(Frame->DrawWindow->Scale(), Behind);
+    EXPECT_EQ(CurrentDrawWindow(), Frame->DrawWindow);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ QList<int> ButtonAt(const QByteArray& Output, const char* Name) {
 
 TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
-    bool Line = false, Select = false, Picked = false, Added = false;
+    bool Line = false, Select = false, Picked = false, Added = false, Menu = false, Zoomed = false;
     const TXvfbRun Run = RunOnXvfb(
         QStringLiteral(ARD_GRAPH_EDITOR_DEMO),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
@@ -69,6 +69,17 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
             Select = Click(ButtonAt(Out, "select")) && S.WaitFor("SELMODE 112", 5000);
             Picked = Click(OutputNumbers(Out, "OBJECT")) && S.WaitFor("ROWS 0 1", 5000);
             Added = Click(OutputNumbers(Out, "TEXT"), true) && S.WaitFor("ROWS 1 1", 5000);
+            // A right click over nothing brings up the window's popup menu; Escape closes it, and F7, the
+            // zoom-in item's key, zooms the focused window.
+            const QList<int> E = OutputNumbers(Out, "EMPTY");
+            Menu = E.size() == 2 &&
+                   S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                      QString::number(E[0]), QString::number(E[1])}) &&
+                   S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("3")}) && S.WaitFor("MENU", 5000);
+            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+            const QList<int> Zoom = OutputNumbers(Out, "ZOOM");
+            Zoomed = Zoom.size() == 1 && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F7")}) &&
+                     S.WaitFor("ZOOM ", 5000);
             QThread::msleep(500);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
@@ -79,6 +90,8 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
     EXPECT_TRUE(Select) << Out;
     EXPECT_TRUE(Picked) << Out;
     EXPECT_TRUE(Added) << Out;
+    EXPECT_TRUE(Menu) << Out;
+    EXPECT_TRUE(Zoomed) << Out;
 
     // Both rulers, the whole toolbar of 33 buttons.
     EXPECT_EQ(OutputNumbers(Run.Output, "RULERS"), (QList<int>{1, 1})) << Out;

@@ -625,6 +625,16 @@ TEST_F(DrawToolsTest, CtrlArrowsMoveTheSelectionBySnapSteps) {
     Key(VK_RIGHT);
     EXPECT_GT(W->GetViewRect().Left, V.Left);
     EXPECT_EQ(L->X, -45);
+    // Each undo takes one step back: the line returns to where it was, a step at a time, and redo
+    // moves it the same way again.
+    SendMessage(W->Handle(), WM_UNDO, 0, 0);
+    EXPECT_EQ(TPoint(L->X, L->Y), TPoint(-45, 0));
+    SendMessage(W->Handle(), WM_UNDO, 0, 0);
+    EXPECT_EQ(TPoint(L->X, L->Y), TPoint(-50, 0));
+    EXPECT_EQ(TPoint(L->X + L->dX, L->Y + L->dY), TPoint(50, 0));
+    EXPECT_EQ(UndoCount(), 0);
+    SendMessage(W->Handle(), 0xFCD, 0, 0);
+    EXPECT_EQ(TPoint(L->X, L->Y), TPoint(-45, 0));
 }
 
 TEST_F(DrawToolsTest, EnableTestsAndCommands) {
@@ -739,6 +749,30 @@ TEST_F(DrawToolsTest, NoCrossHairWhileALookupListHasTheFocus) {
     W->SetFocus();
     Application->ProcessMessages();
     W->MoveCursorMarks(25, -80);
+    EXPECT_FALSE(W->MarksHidden());
+}
+
+// The pointer leaving the application straight from the window (no other control of it crossed) takes
+// the cross-hair with it; coming back shows it again.
+TEST_F(DrawToolsTest, CrossHairGoesWhenThePointerLeavesTheApplication) {
+    // The application's idle turn, which looks for the control under the pointer, without a wait.
+    const auto Idle = [] {
+        Application->ProcessMessages();
+        Application->OnIdle = [](TObject*, bool& Done) { Done = false; };
+        Application->HandleMessage();
+        Application->OnIdle = nullptr;
+    };
+    Move(TPoint{0, -100});
+    Move(TPoint{10, -90});
+    Run();
+    Idle();
+    ASSERT_FALSE(W->MarksHidden());
+    InputMouseLeft();
+    Idle();
+    EXPECT_TRUE(W->MarksHidden());
+    Move(TPoint{20, -80});
+    Run();
+    Idle();
     EXPECT_FALSE(W->MarksHidden());
 }
 

@@ -11,9 +11,12 @@
 //   BUTTON name x y      the centre of the toolbar button of the action named (one line per tool used)
 //   OBJECT x y           a point on the outline of a small rectangle
 //   TEXT x y             the middle of the text's box
-// and READY; afterwards "SELMODE n" whenever the tool changes and "ROWS texts graphics" whenever the
-// object tables change.
+//   EMPTY x y            a point of the drawing window over nothing
+// and READY; afterwards "SELMODE n" whenever the tool changes, "ROWS texts graphics" whenever the
+// object tables change, "MENU" when the window's popup menu comes up and "ZOOM n" (per cent) whenever
+// the window's zoom changes.
 #include "catalog/DMActions.h"
+#include "catalog/DMBarPopUpMenus.h"
 #include "components/PullDowns.h"
 #include "drawing/DrawState.h"
 #include "drawing/Layer.h"
@@ -184,6 +187,11 @@ int main(int argc, char** argv) {
     CreateSettingsStores();
     Create<TDM_Actions>(Application);
     TDM_Graph* G = Create<TDM_Graph>(Application);
+    TDM_BarPopUpMenus* Menus = Create<TDM_BarPopUpMenus>(Application);
+    Menus->PMC_Draw->OnPopup = [Menus, Shared = Menus->PMC_Draw->OnPopup](TObject* S) {
+        if (Shared) Shared(S);
+        Print("MENU");
+    };
 
     // The drawing: a wall outline, a radiator and its label text.
     auto* Pic = new TVectPicture();
@@ -263,10 +271,14 @@ int main(int argc, char** argv) {
         auto* T = static_cast<TLineObject*>(Text);
         const TPoint Q = Frame->DrawWindow->WorldToScreen(TPoint(T->X + T->dX / 2, T->Y + T->dY / 2));
         Print("TEXT " + QByteArray::number(Q.X) + ' ' + QByteArray::number(Q.Y));
+        const TPoint E = Frame->DrawWindow->WorldToScreen(TPoint(250, -150));
+        Print("EMPTY " + QByteArray::number(E.X) + ' ' + QByteArray::number(E.Y));
         Print("READY");
     });
     // The tool and the tables' rows each time they change.
-    SetTimer(nullptr, 0, 100, [G](HWND, UINT, UINT_PTR, DWORD) {
+    SetTimer(nullptr, 0, 100, [G, Frame](HWND, UINT, UINT_PTR, DWORD) {
+        static int LastZoom = -1;
+        if (const int Z = qRound(100.0 / Frame->DrawWindow->Scale()); Z != LastZoom) Print("ZOOM " + QByteArray::number(LastZoom = Z));
         static int Last = -1;
         static QByteArray LastRows;
         if (TGlobalDrawConfig* C = GlobalDrawConfig(); C && int(C->SelMode) != Last) {
