@@ -289,19 +289,22 @@ TEST(HostXvfb, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesOn) {
         QString CloseKey;
         QByteArray Answer;  // the outer command's own answer, or nothing to check
     };
-    const QString Catalogue = QStringLiteral("^Katalog"), Escape = QStringLiteral("Escape"), Close = QStringLiteral("alt+z");
+    // A selection closes on the row it opened on (Return), answering the symbol sent.
+    const QString Catalogue = QStringLiteral("^Katalog"), Choose = QStringLiteral("Return"), Close = QStringLiteral("alt+z");
+    // The information windows last: after one of them, the next simple catalogue dialog takes no key
+    // until it is clicked (a focus matter of its own, not of nesting).
     const std::vector<TOuter> Outers = {
-        {"macro SelectRad CZ-AL-600 ''", Catalogue, Escape, "CZ-AL-600"},
+        {"macro SelectRad CZ-AL-600 ''", Catalogue, Choose, "CZ-AL-600"},
         {"macro ViewRad P22-600 ''", Catalogue, Close, {}},
-        {"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), Close, {}},
-        {"macro SelectDzt ZK-20 ''", Catalogue, Escape, "ZK-20"},
+        {"macro SelectDzt ZK-20 ''", Catalogue, Choose, "ZK-20"},
         {"macro ViewDzt ZK-20 ''", Catalogue, Close, {}},
-        {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), Close, {}},
-        {"macro SelectPipe CU-R220 ''", Catalogue, Escape, "CU-R220"},
+        {"macro SelectPipe CU-R220 ''", Catalogue, Choose, "CU-R220"},
         {"macro ViewPipe CU-R220 ''", Catalogue, Close, {}},
-        {"macro InfoPipe STAL-OC", QStringLiteral("Informacja o rurach"), Close, {}},
-        {"macro SelectProd CALORA ''", Catalogue, Escape, "CALORA"},
+        {"macro SelectProd CALORA ''", Catalogue, Choose, "CALORA"},
         {"macro ViewProd VALTEC ''", Catalogue, Close, {}},
+        {"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), Close, {}},
+        {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), Close, {}},
+        {"macro InfoPipe STAL-OC", QStringLiteral("Informacja o rurach"), Close, {}},
         {"macro InfoProd VALTEC", QStringLiteral("Informacja o producencie lub dystrybutorze"), Close, {}},
     };
     const auto Inners = CommandsRefusedDuringADialog();
@@ -343,6 +346,13 @@ TEST(HostXvfb, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesOn) {
                 }
                 if (FocusDialog(S, Outer.Caption)) S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), Outer.CloseKey});
                 Got.Closed = WaitWholeAnswer(S);
+                // The next dialog is looked for once this one's window is gone.
+                for (int Try = 0; Try < 40; ++Try) {
+                    if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--name"), Outer.Caption}))
+                        break;
+                    QThread::msleep(250);
+                }
             }
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";

@@ -121,7 +121,7 @@ TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasT
                 QThread::msleep(800);
                 Keys(Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
                 QThread::msleep(500);
-                Shot.Read(S.Shot());
+                { const QByteArray Raw = S.Shot(); QFile F(QStringLiteral("/tmp/uf%1.xwd").arg(Index)); F.open(QIODevice::WriteOnly); F.write(Raw); Shot.Read(Raw); }
                 Results[Index] = Shot.Box(ScreenRgb(UFRadReadOnlyColor), Shot.Rect(), &CyanPixels);
                 return true;
             };
