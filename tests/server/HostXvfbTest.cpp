@@ -289,10 +289,10 @@ TEST(HostXvfb, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesOn) {
         QString CloseKey;
         QByteArray Answer;  // the outer command's own answer, or nothing to check
     };
-    // A selection closes on the row it opened on (Return), answering the symbol sent.
-    const QString Catalogue = QStringLiteral("^Katalog"), Choose = QStringLiteral("Return"), Close = QStringLiteral("alt+z");
-    // The information windows last: after one of them, the next simple catalogue dialog takes no key
-    // until it is clicked (a focus matter of its own, not of nesting).
+    // A selection closes on the row it opened on, answering the symbol sent.
+    const QString Catalogue = QStringLiteral("^Katalog"), Choose = QStringLiteral("alt+w"), Close = QStringLiteral("alt+z");
+    // A selection is answered with "&Wybierz" by its accelerator: late in a session of many dialogs the
+    // list sometimes takes no Return or Escape under Xvfb until clicked (a focus matter of its own).
     const std::vector<TOuter> Outers = {
         {"macro SelectRad CZ-AL-600 ''", Catalogue, Choose, "CZ-AL-600"},
         {"macro ViewRad P22-600 ''", Catalogue, Close, {}},
