@@ -95,6 +95,7 @@ TCustomCat::TCustomCat(TComponent* AOwner) : TCatalogBase(AOwner) {
 }
 
 TCustomCat::~TCustomCat() {
+    FInDialog = false;
     Unload();
     // Fields that name this catalogue forget it (their setter leaves the list).
     while (!FLinkedFields.empty()) {
@@ -131,6 +132,7 @@ void TCustomCat::SetItems(TCatCollection* Items) {
 }
 
 void TCustomCat::LoadFromFile(const String& AFileName, TFileVerInfo* VerInfo, bool ShowErrors, bool ASorted) {
+    CheckNotInDialog();
     FSorted = ASorted;
     FLayout16 = false;
     Unload();
@@ -138,6 +140,7 @@ void TCustomCat::LoadFromFile(const String& AFileName, TFileVerInfo* VerInfo, bo
 }
 
 void TCustomCat::LoadFromFile16(const String& AFileName, TFileVerInfo* VerInfo, bool ShowErrors, bool ASorted) {
+    CheckNotInDialog();
     FSorted = ASorted;
     FLayout16 = true;
     Unload();
@@ -167,6 +170,7 @@ void TCustomCat::WriteItems16(TObjectStream& S) {
 }
 
 void TCustomCat::Load(TObjectStream& S) {
+    CheckNotInDialog();
     Unload();
     SetItems(NewCollection());
     FItems->SetLimit(0);
@@ -175,6 +179,7 @@ void TCustomCat::Load(TObjectStream& S) {
 }
 
 void TCustomCat::Load16(TObjectStream& S) {
+    CheckNotInDialog();
     Unload();
     FLayout16 = true;
     SetItems(NewCollection());
@@ -190,7 +195,12 @@ bool TCustomCat::SaveToFile(const String& AFileName, TFileVerInfo* VerInfo) {
     return Saved;
 }
 
+void TCustomCat::CheckNotInDialog() const {
+    if (FInDialog) throw ECatalogInDialog(QStringLiteral("The catalogue \"%1\" is open in a dialog: not reloaded").arg(Caption));
+}
+
 void TCustomCat::Unload() {
+    CheckNotInDialog();
     if (FCurrentItem && FItems && FItems->IndexOf(FCurrentItem) >= 0) FCurrentItem = nullptr;
     TCatCollection* Old = FItems;
     FItems = nullptr;
@@ -271,6 +281,7 @@ void TCustomCat::DetachItems() {
 
 void TCustomCat::Clear() {
     if (!FItems) return;
+    CheckNotInDialog();
     FCurrentItem = nullptr;
     FItems->FreeAll();
     FItems->CloseStream();
@@ -617,6 +628,7 @@ IMPLEMENT_CLASS(TIndCat, TCustomCat)
 TIndCat::TIndCat(TComponent* AOwner) : TCustomCat(AOwner) { SetItems(new TIndCatCollection(100)); }
 
 void TIndCat::LoadFromFile(const String& AFileName, TFileVerInfo* VerInfo, bool ShowErrors, bool ASorted) {
+    CheckNotInDialog();
     FSorted = ASorted;
     FLayout16 = false;
     Unload();
@@ -624,6 +636,7 @@ void TIndCat::LoadFromFile(const String& AFileName, TFileVerInfo* VerInfo, bool 
 }
 
 void TIndCat::LoadFromFile16(const String& AFileName, TFileVerInfo* VerInfo, bool ShowErrors, bool ASorted) {
+    CheckNotInDialog();
     FSorted = ASorted;
     FLayout16 = true;
     Unload();

@@ -35,6 +35,9 @@ class TCustomLookUpItem;
 class TCatManagerDlgBase;
 class TCustomQVField;
 
+// A catalogue open in a dialog refuses to be unloaded, cleared or loaded again: the dialog shows its items.
+DECLARE_EXCEPTION(ECatalogInDialog, Exception)
+
 // The dialog a catalogue's Select, View and Edit run (the browse and extended dialogs build on it).
 class TCatDlgBase : public TComponent {
     DECLARE_CLASS(TCatDlgBase, TComponent)
@@ -169,6 +172,8 @@ public:
     TCatDisplayMode DisplayMode() const { return FDisplayMode; }
     void SetDisplayMode(TCatDisplayMode Value) { FDisplayMode = Value; }
     bool InDialog() const { return FInDialog; }
+    // ECatalogInDialog while the catalogue is open in a dialog.
+    void CheckNotInDialog() const;
     void SetInDialog(bool Value) { FInDialog = Value; }
 
     // ---- published ----

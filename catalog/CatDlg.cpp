@@ -223,6 +223,7 @@ void TCatDlg::RunSimple(const String& Symbol, String& Result) {
         MR = F->ShowModal();
         Chosen = F->ChosenSymbol;
     }
+    FLastModalResult = MR;
     if (TakeDialogResult(Cat, MR, Chosen, true, Result)) {
         const String From = Result;
         RunExtended(From, true, Result);
@@ -267,6 +268,7 @@ void TCatDlg::RunExtended(const String& Symbol, bool Modal, String& Result) {
         MR = F->ShowModal();
         Chosen = F->ChosenSymbol;
     }
+    FLastModalResult = MR;
     if (TakeDialogResult(Cat, MR, Chosen, false, Result)) {
         const String From = Result;
         RunSimple(From, Result);

@@ -60,6 +60,8 @@ public:
 
     // A modeless dialog closed: the catalogue's display mode goes back.
     void ModelessClosed();
+    // How the last modal dialog of this component ended (mrNone before any).
+    TModalResult LastModalResult() const { return FLastModalResult; }
     // Caption, else the catalogue's.
     String DialogCaption() const;
 
@@ -75,6 +77,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    TModalResult FLastModalResult = mrNone;
     // Points at the catalogue without touching its dialog properties.
     void BindCat(TCustomCat* Value);
     // Runs Run with the catalogue's display mode set to Mode, restored afterwards (a modeless dialog

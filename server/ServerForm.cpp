@@ -29,25 +29,25 @@ BEGIN_MESSAGE_MAP(TF_DO16_32Server, TForm)
     MESSAGE_HANDLER(WM_COPYDATA, WMCopyData)
 END_MESSAGE_MAP
 
-// In the order doMacro tests them.
+// In the order doMacro tests them; the third column: the command opens a dialog.
 const TF_DO16_32Server::TCommandEntry TF_DO16_32Server::Commands[] = {
-    {"SelectRad", &TF_DO16_32Server::SelectRad},
-    {"ViewRad", &TF_DO16_32Server::ViewRad},
-    {"InfoRad", &TF_DO16_32Server::InfoRad},
-    {"SelectDzt", &TF_DO16_32Server::SelectDzt},
-    {"ViewDzt", &TF_DO16_32Server::ViewDzt},
-    {"InfoDzt", &TF_DO16_32Server::InfoDzt},
-    {"SelectPipe", &TF_DO16_32Server::SelectPipe},
-    {"ViewPipe", &TF_DO16_32Server::ViewPipe},
-    {"InfoPipe", &TF_DO16_32Server::InfoPipe},
-    {"SelectProd", &TF_DO16_32Server::SelectProd},
-    {"ViewProd", &TF_DO16_32Server::ViewProd},
-    {"InfoProd", &TF_DO16_32Server::InfoProd},
-    {"LoadCatDoc", &TF_DO16_32Server::LoadCatDoc},
-    {"CalcUFRad", &TF_DO16_32Server::CalcUFRad},
-    {"VipImageLoadFromFile", &TF_DO16_32Server::VipImageLoadFromFile},
-    {"VipImageEdit", &TF_DO16_32Server::VipImageEdit},
-    {"CloseEnabled", &TF_DO16_32Server::CloseEnabledCmd},
+    {"SelectRad", &TF_DO16_32Server::SelectRad, true},
+    {"ViewRad", &TF_DO16_32Server::ViewRad, true},
+    {"InfoRad", &TF_DO16_32Server::InfoRad, true},
+    {"SelectDzt", &TF_DO16_32Server::SelectDzt, true},
+    {"ViewDzt", &TF_DO16_32Server::ViewDzt, true},
+    {"InfoDzt", &TF_DO16_32Server::InfoDzt, true},
+    {"SelectPipe", &TF_DO16_32Server::SelectPipe, true},
+    {"ViewPipe", &TF_DO16_32Server::ViewPipe, true},
+    {"InfoPipe", &TF_DO16_32Server::InfoPipe, true},
+    {"SelectProd", &TF_DO16_32Server::SelectProd, true},
+    {"ViewProd", &TF_DO16_32Server::ViewProd, true},
+    {"InfoProd", &TF_DO16_32Server::InfoProd, true},
+    {"LoadCatDoc", &TF_DO16_32Server::LoadCatDoc, false},
+    {"CalcUFRad", &TF_DO16_32Server::CalcUFRad, true},
+    {"VipImageLoadFromFile", &TF_DO16_32Server::VipImageLoadFromFile, true},
+    {"VipImageEdit", &TF_DO16_32Server::VipImageEdit, true},
+    {"CloseEnabled", &TF_DO16_32Server::CloseEnabledCmd, false},
 };
 
 namespace {
@@ -173,6 +173,15 @@ void TF_DO16_32Server::RunMacro(TStrings* Msg) {
     FCommand = Msg->Strings(0);
     for (const TCommandEntry& C : Commands) {
         if (FCommand != QLatin1String(C.Name)) continue;
+        if (C.OpensDialog && DialogOpen()) {
+            // A dialog opened inside another's modal loop would wait behind it, and so would both host
+            // calls: the command is refused at once. No broadcast, which tells that a dialog has closed.
+            HostLog(QStringLiteral("%1: a dialog is open, refused").arg(FCommand));
+            FAnswer->Clear();
+            FAnswer->Add(QLatin1String(BusyAnswer));
+            Publish();
+            return;
+        }
         try {
             (this->*C.Run)(Msg);
         } catch (const ECatalogNotAvailable& E) {
@@ -184,6 +193,8 @@ void TF_DO16_32Server::RunMacro(TStrings* Msg) {
         return;
     }
 }
+
+bool TF_DO16_32Server::DialogOpen() const { return FInDialog > 0 || (Application && Application->ModalForm()); }
 
 void TF_DO16_32Server::Publish() { DDECatView32Item->Lines()->Assign(FAnswer); }
 
@@ -235,7 +246,7 @@ void TF_DO16_32Server::LoadCatDoc(TStrings* Msg) {
     HostMode = true;
     if (FCatLoaded) return;
     FAnswer->Clear();
-    if (FInDialog > 0 || (Application && Application->ModalForm())) {
+    if (DialogOpen()) {
         // Loading would free the catalogue items an open dialog shows: the host sends it again later.
         HostLog(QStringLiteral("LoadCatDoc: a dialog is open, nothing loaded"));
         FAnswer->Add(QLatin1String(LoadBusyAnswer));
@@ -351,6 +362,11 @@ void TF_DO16_32Server::WMCopyData(TMessage& M) {
         O = FCopyDataObjects.back().get();
     }
     const QByteArray Block(static_cast<const char*>(Cds->lpData), qsizetype(Cds->cbData));
+    if (const auto Code = int32_t(Cds->dwData); (Code == 16 || Code == -16) && DialogOpen()) {
+        // The calculation's dialog would open inside the open one, as CalcUFRad would (refused there too).
+        HostLog(QStringLiteral("block 16 from window %1 refused: a dialog is open").arg(Wnd));
+        return;
+    }
     M.Result = O->HandleCopyData(int32_t(Cds->dwData), Block);
     DropGoneObjects();
 }

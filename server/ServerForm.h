@@ -17,6 +17,8 @@ inline constexpr char NotAvailableAnswer[] = "NotAvailable";
 // What LoadCatDoc answers when it loaded nothing: a dialog is open, or the folder cannot be read.
 inline constexpr char LoadBusyAnswer[] = "LoadBusy";
 inline constexpr char LoadErrorAnswer[] = "LoadError";
+// What a command that opens a dialog answers while another dialog is open: it opened nothing.
+inline constexpr char BusyAnswer[] = "Busy";
 
 // The filter the last Select or View built (null: all types).
 extern const TTypeFilter* TypeFilter;
@@ -44,6 +46,8 @@ public:
     // State, for the tests and the modules.
     bool Busy() const { return FBusy > 0; }
     bool InDialog() const { return FInDialog > 0; }
+    // A command's dialog or another modal window is open.
+    bool DialogOpen() const;
     bool CloseEnabled() const { return FCloseEnabled; }
     bool CatLoaded() const { return FCatLoaded; }
     int ConvCount() const { return FConvCount; }
@@ -64,6 +68,7 @@ private:
     struct TCommandEntry {
         const char* Name;
         TCommand Run;
+        bool OpensDialog;
     };
     static const TCommandEntry Commands[];
 

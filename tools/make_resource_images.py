@@ -1107,6 +1107,73 @@ def editor_images(root):
     save_bmp(os.path.join(root, 'editor', 'blocks', 'res', 'BLOCKIMAGES.bmp'), strip_of([block]))
 
 
+def pipe_images(root):
+    """The glyphs of the pipe module's connection types (CONNTYPES: 13 glyphs of 16 x 16 side by side, in
+    the order of the lookup's entries GW, GZ, MW, MZ, F10, F16, F20, CUW, CUZ, P, S, DW, DZ): a pipe end
+    coming from the left and its joint; internal joints are a socket, external ones a spigot; inch threads
+    navy, metric threads green, copper joints copper, flanges with one bolt per pressure step."""
+    d = os.path.join(root, 'catalogs', 'pipes', 'res')
+    NAVY, GREEN, COPPER, STEEL = (0, 0, 128), (0, 128, 0), (184, 115, 51), (160, 160, 164)
+
+    def pipe(c, x1=7, col=STEEL):
+        rect(c, 0, 6, x1, 9, DARK), rect(c, 0, 7, x1, 8, col, True)
+
+    def socket(c, col):  # the joint around the pipe's end
+        pipe(c)
+        rect(c, 7, 3, 14, 12, DARK), rect(c, 8, 4, 13, 11, col, True), rect(c, 8, 6, 14, 9, WHITE, True)
+
+    def spigot(c, col):  # the pipe's end itself, thinner, past a collar
+        pipe(c)
+        rect(c, 7, 4, 9, 11, DARK), rect(c, 8, 5, 8, 10, col, True)
+        rect(c, 10, 6, 15, 9, DARK), rect(c, 10, 7, 15, 8, col, True)
+
+    def thread_in(col):
+        def f(c):
+            socket(c, col)
+            for x in range(8, 14, 2):
+                c[5][x] = c[10][x] = DARK
+        return f
+
+    def thread_out(col):
+        def f(c):
+            spigot(c, col)
+            for x in range(10, 16, 2):
+                c[5][x] = c[10][x] = col
+        return f
+
+    def flange(bolts):
+        def f(c):
+            pipe(c, 9)
+            rect(c, 9, 1, 11, 14, DARK), rect(c, 10, 2, 10, 13, STEEL, True)
+            for k in range(bolts):
+                y = 2 + k * 5
+                rect(c, 12, y, 14, y + 1, BLACK, True)
+        return f
+
+    def press(c):
+        spigot(c, STEEL)
+        rect(c, 11, 4, 14, 11, DARK), rect(c, 12, 5, 13, 10, (200, 200, 200), True)
+        c[4][12] = c[11][12] = STEEL
+
+    def screw(c):
+        spigot(c, STEEL)
+        for y in range(3, 13):
+            w = 2 - abs(y - 7.5) // 2
+            line(c, 11 - int(w), y, 14 + int(w) - 1, y, DARK if y in (3, 12) else (230, 200, 0))
+        rect(c, 11, 3, 14, 12, DARK)
+
+    glyphs = [thread_in(NAVY), thread_out(NAVY), thread_in(GREEN), thread_out(GREEN), flange(1), flange(2), flange(3),
+              lambda c: socket(c, COPPER), lambda c: spigot(c, COPPER), press, screw,
+              lambda c: socket(c, STEEL), lambda c: spigot(c, STEEL)]
+    strip = canvas(16 * len(glyphs), 16)
+    for i, g in enumerate(glyphs):
+        c = canvas(16, 16)
+        g(c)
+        for y in range(16):
+            strip[y][16 * i:16 * i + 16] = c[y]
+    save_bmp(os.path.join(d, 'CONNTYPES.bmp'), strip)
+
+
 if __name__ == '__main__':
     root = os.getcwd()
     toolbar_images(root)
@@ -1114,3 +1181,4 @@ if __name__ == '__main__':
     catalog_images(root)
     table_and_editor_images(root)
     editor_images(root)
+    pipe_images(root)

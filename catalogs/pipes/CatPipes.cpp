@@ -343,6 +343,15 @@ void TCatPipeItem::FindFittings() {
     HasKolanoCu = FDztCat->FindBySymbol(QStringLiteral("KOLANO CU")) != nullptr;
 }
 
+TPipeInfoWindow& PipeInfoWindow() {
+    static TPipeInfoWindow Window;
+    return Window;
+}
+
+void TCatPipeItem::ShowInfo(TComponent* Owner) {
+    if (!PipeInfoWindow() || !PipeInfoWindow()(Owner, this)) inherited::ShowInfo(Owner);
+}
+
 void TCatPipeItem::ResolveLinks(TCustomCat* Cat) {
     inherited::ResolveLinks(Cat);
     for (TCat* Sub : {FDztCat, FFittCat, FConnCat, FSetsCat}) {

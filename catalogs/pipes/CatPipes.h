@@ -17,6 +17,8 @@
 #include "catalog/CatItems.h"
 #include "catalogs/valves/DztCommon.h"
 
+#include <functional>
+
 class TCat;
 class TCatPipeItem;
 
@@ -193,6 +195,8 @@ public:
     void Pack() override;
     void CopyTo(TStreamableObject*& Dest) const override;
     void ResolveLinks(TCustomCat* Cat) override;
+    // The pipe's information window (through PipeInfoWindow()); error 20131 without one.
+    void ShowInfo(TComponent* Owner) override;
 
     // ---- TDztPipeHost ----
     String PipeSymbol() const override { return GetSymbol(); }
@@ -232,3 +236,8 @@ double FrictionBridge(double Rn);
 constexpr Byte DztCatId = 3, FittCatId = 7, ConnCatId = 12, SetsCatId = 13;
 // '¦' + letter: the documentation entry of an embedded item is pipe symbol + suffix + item symbol.
 String SubCatDocSuffix(Byte CatId);
+
+// Shows a pipe item's information window (set by the module that has the window); False when there is
+// none.
+using TPipeInfoWindow = std::function<bool(TComponent* Owner, TCatPipeItem* Item)>;
+TPipeInfoWindow& PipeInfoWindow();

@@ -20,6 +20,7 @@
 #include "objects/tools/Settings.h"
 #include "objects/tools/Tools.h"
 #include "platform/forms/Forms.h"
+#include "platform/windows/Resources.h"
 #include "server/ServerPaths.h"
 
 #include <QFileInfo>
@@ -74,6 +75,11 @@ END_CLASS
 
 TDM_CatPipes* DM_CatPipes() { return Instance; }
 
+TBitmap* ConnTypeGlyph(Integer Id) {
+    TCustomLookUpItem* Item = Instance && Instance->LUp_ConnTypes ? Instance->LUp_ConnTypes->FindItemById(Id) : nullptr;
+    return Item ? Item->GetGlyph() : nullptr;
+}
+
 TDM_CatPipes::TDM_CatPipes(TComponent* AOwner) : TDataModule(AOwner) {
     TPipeCatalogs& Core = PipeCatalogs();
     Cat = Core.Cat;
@@ -104,6 +110,7 @@ TDM_CatPipes::~TDM_CatPipes() {
     if (Instance == this) {
         Instance = nullptr;
         ProjectPipeTaken() = nullptr;
+        PipeInfoWindow() = nullptr;
     }
     UnregisterCatalogModule(this);
 }
@@ -115,6 +122,11 @@ TCustomQVField* TDM_CatPipes::Field(TQVDBRecord* R, const char* Name) const {
 }
 
 void TDM_CatPipes::DoCreate() {
+    // The connection types' pictures, in the order of LUp_ConnTypes' image indexes (a list of their own:
+    // Glyphs, once filled, gives the catalogues their item pictures).
+    ConnTypeGlyphs = new TImageList(this);
+    ImageListGetResource(ConnTypeGlyphs, QStringLiteral("CONNTYPES"), 16, clFuchsia);
+    if (LUp_ConnTypes) LUp_ConnTypes->SetImages(ConnTypeGlyphs);
     // The connection types a choice offers: the first 14 by position.
     if (SLUp_ConnTypes) {
         TSubSetItems::TBits Bits{};
@@ -141,6 +153,7 @@ void TDM_CatPipes::DoCreate() {
         if (!LUp_Cat || !Pipe || IndCat->IsNotLoaded()) return;
         if (TCatItem* Entry = IndCat->FindByDisplaySymbol(Pipe->GetDisplaySymbol())) LUp_Cat->AddItem(Entry);
     };
+    PipeInfoWindow() = [this](TComponent* Owner, TCatPipeItem* Pipe) { return ShowItemInfo(Owner, Pipe); };
     RegisterCatalogModule(TCatalogRole::Pipes, this);
     TDataModule::DoCreate();
 }
@@ -259,7 +272,8 @@ bool TDM_CatPipes::Info(TComponent* Owner, const String& Symbol) {
         ShowErrorFmt(10511, {TrimStr(Symbol)});
         return false;
     }
-    return ShowItemInfo(Owner, Pipe);
+    Pipe->ShowInfo(Owner);
+    return true;
 }
 
 bool TDM_CatPipes::ShowItemInfo(TComponent* Owner, TCatItem* Item) {

@@ -279,91 +279,91 @@ object DM_CatPipes: TDM_CatPipes
       'GW'
       105
       True
-      -1
+      0
       False
       'GZ'
       'Gwint zewnętrzny calowy.'
       'GZ'
       100
       True
-      -1
+      1
       False
       'MW'
       'Gwint wewnętrzny metryczny.'
       'MW'
       205
       True
-      -1
+      2
       False
       'MZ'
       'Gwint zewnętrzny metryczny.'
       'MZ'
       200
       True
-      -1
+      3
       False
       'F10'
       'Połączenie kołnierzowe PN 10.'
       'F10'
       120
       True
-      -1
+      4
       False
       'F16'
       'Połączenie kołnierzowe PN 16.'
       'F16'
       125
       True
-      -1
+      5
       False
       'F20'
       'Połączenie kołnierzowe PN 20.'
       'F20'
       130
       True
-      -1
+      6
       False
       'CUW'
       'Połączenie wewnętrzne na średnicę rury miedzianej (klejone, zgrzewane lub prasowane).'
       'CUW'
       225
       True
-      -1
+      7
       False
       'CUZ'
       'Połączenie zewnętrzne na średnicę rury miedzianej (klejone, zgrzewane lub prasowane).'
       'CUZ'
       220
       True
-      -1
+      8
       False
       'P'
       'Połączenie zaciskowe prasowane.'
       'P'
       10
       True
-      -1
+      9
       False
       'S'
       'Polączenie zaciskowe skręcane.'
       'S'
       15
       True
-      -1
+      10
       False
       'DW'
       'Połączenie wewnętrzne na średnicę rury (klejone, zgrzewane lub prasowane).'
       'DW'
       5
       True
-      -1
+      11
       False
       'DZ'
       'Połączenie zewnętrzne na średnicę rury (klejone, zgrzewane lub prasowane).'
       'DZ'
       0
       True
-      -1
+      12
       False)
   end
   object SLUp_ConnTypes: TSubLookUp

@@ -42,6 +42,7 @@ public:
     TLookUp* LUp_Dn = nullptr;
     // ---- from the resource ----
     TImageList* Glyphs = nullptr;
+    TImageList* ConnTypeGlyphs = nullptr;
     TIndCat* IndCatDoc = nullptr;
     TCat* TempCatDoc = nullptr;
     TCatDlg* CatDlg = nullptr;
@@ -138,3 +139,6 @@ private:
 
 // The module created at start-up (nil before and after).
 TDM_CatPipes* DM_CatPipes();
+// The picture of the connection type Id (an entry of the pipe module's LUp_ConnTypes), nil when none
+// (or no module); valid until the next glyph is asked for.
+TBitmap* ConnTypeGlyph(Integer Id);

@@ -158,6 +158,8 @@ void TDM_CatProd::DoCreate() {
 }
 
 void TDM_CatProd::LoadIndex() {
+    // Nothing goes while a dialog shows the index: the cache below holds the items its form shows.
+    IndCat->CheckNotInDialog();
     Cat->Unload();
     TempCat->Clear();
     IndCat->LoadFromFile16(FindCatalogFile(CatDir, QString::fromLatin1(ProducersIndexFile)), ProducersIndexVerInfo(), true, true);

@@ -5,6 +5,7 @@
 #include "RadInit.h"
 
 #include "catalog/CatCollection.h"
+#include "catalog/CatDlg.h"
 #include "catalog/CatFiles.h"
 #include "catalog/CatHolds.h"
 #include "catalog/CatItemForm.h"
@@ -294,6 +295,8 @@ void TDM_CatRad::ReadSettings() {
 // Loading and finding
 
 void TDM_CatRad::LoadIndex() {
+    // Nothing goes while a dialog shows the index: the cache below holds the items its form shows.
+    IndCat->CheckNotInDialog();
     Cat->Unload();
     CatDzt->Unload();
     TempCat->Clear();
@@ -344,7 +347,16 @@ bool TDM_CatRad::FindDocItem(const String& Symbol, TCatItem*& Item) {
 
 String TDM_CatRad::Select(const String& Symbol, const TTypeFilter* Filter) {
     BindLookups();
-    return SelectInModuleCat(ActiveCat(), Symbol, Filter);
+    TCustomCat* C = ActiveCat();
+    // The form writes the conditions while they are typed: a selection the user cancels takes them back.
+    std::vector<std::pair<TCustomQVField*, double>> Kept;
+    for (const char* Name : {"PF_Tz", "PF_Tp", "PF_Ti"})
+        if (TCustomQVField* F = Field(R_CatRadOptions, Name)) Kept.emplace_back(F, F->GetAsFloat());
+    const String Result = SelectInModuleCat(C, Symbol, Filter);
+    if (auto* Dlg = dynamic_cast<TCatDlg*>(C->SelectCatDlg()); Dlg && Dlg->LastModalResult() != mrOk)
+        for (const auto& [F, V] : Kept)
+            if (F->GetAsFloat() != V) F->SetAsFloat(V);
+    return Result;
 }
 
 void TDM_CatRad::View(const String& Symbol, const TTypeFilter* Filter) {
@@ -443,7 +455,8 @@ void TDM_CatRad::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDa
     for (const char* Name : {"PF_NSymbol", "PF_NDztInSeriesIndex"})
         if (auto* F = dynamic_cast<TQVField*>(Field(R_RadNItem, Name))) F->SetVisible(Edit);
     if (auto* F = dynamic_cast<TQVField*>(Field(R_RadNItem, "PF_NPrice"))) F->SetVisible(false);
-    TD_RadNItems->CountColumns(false);
+    // Every column the fields allow, again: a column a radiator before hid comes back.
+    TD_RadNItems->CountColumns(true);
     TD_RadNItems->HeaderChanged();
     RowTablesChanged();
     TellItemForm(Sender, NewItem, GetDataFromItem);

@@ -12,9 +12,12 @@
 #include "catalogs/pipes/PipesCore.h"
 #include "catalogs/pipes/PipesInit.h"
 #include "components/LookUps.h"
+#include "components/NumericFields.h"
+#include "components/Records.h"
 #include "objects/Collections.h"
 #include "objects/ObjStream.h"
 #include "objects/StreamRegistry.h"
+#include "objects/tools/Checks.h"
 #include "objects/tools/Evaluator.h"
 #include "objects/tools/Messages.h"
 #include "platform/core/Modules.h"
@@ -283,31 +286,63 @@ bool TCatUFRadItem::IsComplete() const {
     return FindPipe() && Location != 255 && RTop() != EmptyFloat && RBottom() != EmptyFloat;
 }
 
+namespace {
+// Every formula of Record's numeric fields evaluated for Object, linked silently (the link before comes
+// back): a value outside its field's range, or none, is stored empty; the formula text stays. False
+// without the record.
+bool ApplyRecordFormulas(TCustomQVDBRecord* Record, TObject* Object) {
+    if (!Record) return false;
+    TObject* Before = Record->LinkObject();
+    Record->SetLinkObjectSilent(Object);
+    struct TBack {
+        TCustomQVDBRecord* R;
+        TObject* O;
+        ~TBack() { R->SetLinkObjectSilent(O); }
+    } Back{Record, Before};
+    for (Integer I = 0; I < Record->GetFieldCount(); ++I) {
+        auto* F = dynamic_cast<TQVFormulaField*>(Record->GetField(I));
+        if (!F || !IsNumericFieldKind(F->FieldKind()) || !F->FormulaEnabled()) continue;
+        const String Text = F->Formula();
+        if (IsBlank(Text)) continue;
+        // The limits apply to the number as typed, before any display scale.
+        const bool InRange = CheckFloatText(Text, 0, F->GetMinValue(), F->GetMaxValue());
+        F->CalcFormula(InRange ? Text : String());
+    }
+    return true;
+}
+}  // namespace
+
 void TCatUFRadItem::ApplyFormulas() {
     TMessagesEnabledScope Quiet(false);
-    auto Float = [](const String& Formula, double& Value) {
-        if (IsBlank(Formula)) return;
-        if (!EvaluateFloat(Formula, Value)) Value = EmptyFloat;
-    };
-    auto Int = [](const String& Formula, Integer& Value) {
-        if (IsBlank(Formula)) return;
-        if (!EvaluateInt(Formula, Value)) Value = EmptyInt;
-    };
-    Float(ForBmin, Bmin);
-    Float(ForBmax, Bmax);
-    Float(ForENL, ENL);
-    Float(ForENSWL, ENSWL);
-    Float(ForENLambdaWL, ENLambdaWL);
-    Float(ForBstep, Bstep);
-    Float(ForLmax, Lmax);
-    Int(ForDnMin, DnMin);
-    Int(ForDnMax, DnMax);
+    // Through the records the forms use, so that their fields' ranges apply to values from a host block.
+    TDM_CatUFRad* Module = DM_CatUFRad();
+    if (!ApplyRecordFormulas(Module ? Module->R_CatItem : nullptr, this)) {
+        auto Float = [](const String& Formula, double& Value) {
+            if (IsBlank(Formula)) return;
+            if (!EvaluateFloat(Formula, Value)) Value = EmptyFloat;
+        };
+        auto Int = [](const String& Formula, Integer& Value) {
+            if (IsBlank(Formula)) return;
+            if (!EvaluateInt(Formula, Value)) Value = EmptyInt;
+        };
+        Float(ForBmin, Bmin);
+        Float(ForBmax, Bmax);
+        Float(ForENL, ENL);
+        Float(ForENSWL, ENSWL);
+        Float(ForENLambdaWL, ENLambdaWL);
+        Float(ForBstep, Bstep);
+        Float(ForLmax, Lmax);
+        Int(ForDnMin, DnMin);
+        Int(ForDnMax, DnMax);
+    }
     SetLayerOwners();
+    TDM_CatMat* Materials = DM_CatMat();
     for (TObjectCollection* List : {FTop, FBottom})
         for (TObject* O : *List) {
             auto* Layer = static_cast<TMatLayer*>(O);
             Layer->ResolveMaterial();
             if (IsBlank(Layer->ForD())) continue;
+            if (ApplyRecordFormulas(Materials ? Materials->R_MatLayer : nullptr, Layer)) continue;
             double D = EmptyFloat;
             if (!EvaluateFloat(Layer->ForD(), D)) D = EmptyFloat;
             Layer->SetD(D);

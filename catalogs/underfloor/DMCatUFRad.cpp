@@ -27,6 +27,9 @@
 #include "tables/DBTab.h"
 #include "tables/Tab.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 TDM_CatUFRad* Instance = nullptr;
@@ -117,7 +120,48 @@ TDM_CatUFRad::~TDM_CatUFRad() {
     Instance = nullptr;
 }
 
-void TDM_CatUFRad::SaveCalcData() { R_CalcData->SaveToRegistry(Section("CatCalcData\\"), 1); }
+void TDM_CatUFRad::SaveCalcData() {
+    auto* Tid = R_CalcData->FindField(QStringLiteral("PF_Tibottom"));
+    if (!Tid || !Tid->ReadOnly() || !Given(FOwnTid)) {
+        R_CalcData->SaveToRegistry(Section("CatCalcData\\"), 1);
+        return;
+    }
+    // The location's tid is written back once the user's has been saved; no step runs on the way.
+    const double Set = Tid->GetAsFloat();
+    const bool Was = FCalculating;
+    FCalculating = true;
+    Tid->SetAsFloat(FOwnTid);
+    R_CalcData->SaveToRegistry(Section("CatCalcData\\"), 1);
+    Tid->SetAsFloat(Set);
+    FCalculating = Was;
+}
+
+void TDM_CatUFRad::LoadCalcData() {
+    const bool Was = FCalculating;
+    FCalculating = true;
+    R_CalcData->LoadFromRegistry(Section("CatCalcData\\"), 1);
+    FCalculating = Was;
+    // The settings hold the user's tid; the shown construction's location sets it again at its next step.
+    if (auto* Tid = R_CalcData->FindField(QStringLiteral("PF_Tibottom")); Tid && Tid->ReadOnly()) {
+        FOwnTid = Tid->GetAsFloat();
+        Tid->SetReadOnly(false);
+    }
+}
+
+void TDM_CatUFRad::SetTidByLocation(bool Set, double Value) {
+    auto* Tid = FindAnyField(QStringLiteral("PF_Tibottom"));
+    if (!Tid) return;
+    if (Set) {
+        // The user's value is kept aside the first time the location takes the field.
+        if (!Tid->ReadOnly()) FOwnTid = Tid->GetAsFloat();
+        Tid->SetReadOnly(true);
+        Tid->SetAsFloat(Value);
+    } else if (Tid->ReadOnly()) {
+        Tid->SetReadOnly(false);
+        if (Given(FOwnTid)) Tid->SetAsFloat(FOwnTid);
+        FOwnTid = EmptyFloat;
+    }
+}
 
 String TDM_CatUFRad::Section(const char* Prefix) const { return QString::fromLatin1(Prefix) + Name(); }
 
@@ -296,13 +340,12 @@ bool TDM_CatUFRad::RunCalcStep() {
     } Done{FCalculating};
     R_CalcData->CheckControls(false);
     R_CalcData->SetFieldData();
+    // A construction between storeys is calculated with the user's tid, not one an earlier location set.
+    if (!UFRadLocationSetsTid(I)) SetTidByLocation(false, EmptyFloat);
     R_CalcData->RecalcFormulas();
     TUFRadCalcData D = CalcData();
     UFRadCalcStep(I, D);
-    if (auto* Tid = FindAnyField(QStringLiteral("PF_Tibottom"))) {
-        Tid->SetReadOnly(D.TibottomReadOnly);
-        if (D.TibottomReadOnly) Tid->SetAsFloat(D.Tibottom);
-    }
+    SetTidByLocation(D.TibottomReadOnly, D.Tibottom);
     const std::pair<const char*, double> Values[] = {
         {"PF_Qtop", D.Qtop}, {"PF_Qbottom", D.Qbottom}, {"PF_Alfatop", D.Alfatop}, {"PF_Alfabottom", D.Alfabottom},
         {"PF_Ttop", D.Ttop}, {"PF_Tbottom", D.Tbottom}, {"PF_Fc", D.Fc},            {"PF_Lc", D.Lc},
@@ -371,7 +414,11 @@ void TDM_CatUFRad::PF_PipeSymbolChange(TObject*) {
 
 void TDM_CatUFRad::PF_LocationChange(TObject*) {
     TCatUFRadItem* I = Item();
-    if (I && I->Location == ufLocBetweenStoreys) SetFloat(QStringLiteral("PF_Tibottom"), FloatOf(QStringLiteral("PF_TiTop")));
+    if (I && I->Location == ufLocBetweenStoreys) {
+        // The room below takes the room above: that is the user's tid from now on.
+        SetTidByLocation(false, EmptyFloat);
+        SetFloat(QStringLiteral("PF_Tibottom"), FloatOf(QStringLiteral("PF_TiTop")));
+    }
     ApplyVisibility();
 }
 
@@ -397,7 +444,11 @@ void TDM_CatUFRad::PF_DnCheckText(TObject* Sender, bool, bool, const String& Tex
     {
         TMessagesEnabledScope Quiet(false);
         // What is no number the field's own check reports.
-        if (!EvaluateFloat(Text, Number) || Number == EmptyFloat) {
+        // Nor what lies outside the field's range (the nearest diameter of 1e10 is no integer).
+        auto* Numeric = dynamic_cast<TCustomQVField*>(Sender);
+        if (!EvaluateFloat(Text, Number) || Number == EmptyFloat || !std::isfinite(Number) ||
+            (Numeric && (Number < Numeric->GetMinValue() || Number > Numeric->GetMaxValue())) ||
+            std::fabs(Number) > double(std::numeric_limits<Integer>::max())) {
             UseDefaultProc = true;
             return;
         }
@@ -429,22 +480,33 @@ void TDM_CatUFRad::PF_TiPullDown(TObject* Sender, TSetTextEvent OnSetText, const
 // ---- the host's calculation ----
 
 void TDM_CatUFRad::RunHostBlock(TObjectStream& S) {
+    // A second block would replace the materials and the construction the open dialog calculates.
+    if (FHostDialogOpen) throw Exception(QStringLiteral("the calculation dialog is open; block not taken"));
     THostCalcBlock Block = ReadCalcUFRadBlock(S);
     if (TDM_CatMat* Mat = DM_CatMat()) Mat->TakeHostMaterials(Block.Materials.get());
     // The construction's pipe comes from the active pipe catalogue, its index read when none is.
     PipeCatalogs().ActiveCat();
     Block.Item->ResolveLinks(nullptr);
     Block.Item->ApplyFormulas();
-    if (ShowCalcDialog) {
-        ShowCalcDialog(Block.Item.get());
-        return;
-    }
-    std::unique_ptr<TF_UFRadCalc, TFreeObject> Dialog(Create<TF_UFRadCalc>(nullptr));
-    Dialog->SetItem(Block.Item.get());
-    struct TUnlink {
-        TF_UFRadCalc* D;
-        ~TUnlink() { D->SetItem(nullptr); }
-    } Unlink{Dialog.get()};
-    Dialog->ShowModal();
+    FHostDialogOpen = true;
+    struct TOpen {
+        bool& B;
+        ~TOpen() { B = false; }
+    } Open{FHostDialogOpen};
+    // The settings hold the inputs as they were: "Zamknij" keeps what was typed, Escape and the close
+    // box go back to them.
     SaveCalcData();
+    Integer Result = mrCancel;
+    if (ShowCalcDialog) Result = ShowCalcDialog(Block.Item.get());
+    else {
+        std::unique_ptr<TF_UFRadCalc, TFreeObject> Dialog(Create<TF_UFRadCalc>(nullptr));
+        Dialog->SetItem(Block.Item.get());
+        struct TUnlink {
+            TF_UFRadCalc* D;
+            ~TUnlink() { D->SetItem(nullptr); }
+        } Unlink{Dialog.get()};
+        Result = Dialog->ShowModal();
+    }
+    if (Result == mrOk) SaveCalcData();
+    else LoadCalcData();
 }

@@ -84,14 +84,17 @@ public:
     // module, the construction's links and formulas, then the calculation dialog, modally. EReadError for
     // a malformed block, before anything changed.
     void RunHostBlock(TObjectStream& S);
-    // The inputs into the settings ("CatCalcData\" + the module's name, store 1), read at the next start.
+    // The inputs into the settings ("CatCalcData\" + the module's name, store 1), read at the next start;
+    // a tid the location set goes as the user's own.
     void SaveCalcData();
+    // The inputs as the settings hold them (what was last confirmed).
+    void LoadCalcData();
     // Told each time the fields' visibility follows the construction and the border zone (the forms show
     // their pictures by it); Key removes it again.
     void AddVisibilityListener(const void* Key, std::function<void()> Listener);
     void RemoveVisibilityListener(const void* Key);
-    // The dialog the host entry shows; tests replace it (nil: the real one).
-    std::function<void(TCatUFRadItem* Item)> ShowCalcDialog;
+    // The dialog the host entry shows, answering its modal result; tests replace it (nil: the real one).
+    std::function<Integer(TCatUFRadItem* Item)> ShowCalcDialog;
 
     // ---- the printout ----
     // The block symbol of print row Row (0..2) for the border zone on or off.
@@ -126,6 +129,10 @@ private:
     void SetUpPrint();
     void ApplyVisibility();
     bool FCalculating = false;
+    // The user's tid while the shown construction's location sets the field's (EmptyFloat: none).
+    double FOwnTid = EmptyFloat;
+    bool FHostDialogOpen = false;
+    void SetTidByLocation(bool Set, double Value);
     std::map<const void*, std::function<void()>> FVisibilityListeners;
 };
 

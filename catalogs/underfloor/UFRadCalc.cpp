@@ -41,12 +41,16 @@ void UFRadZone(Byte Mode, double qg, double b, double& Qo, double& F, double& L)
     }
 }
 
+bool UFRadLocationSetsTid(const TCatUFRadItem* Item) {
+    return Item && (Item->Location == ufLocOverPassage || Item->Location == ufLocOnGround);
+}
+
 bool UFRadCalcStep(TCatUFRadItem* Item, TUFRadCalcData& D) {
     TCatPipeItem* Pipe = Item ? Item->FindPipe() : nullptr;
     if (!Pipe) return false;
     Item->ApplyFormulas();
     const Byte DnIndex = Pipe->DnIndexOf(D.Dn);
-    D.TibottomReadOnly = Item->Location == ufLocOverPassage || Item->Location == ufLocOnGround;
+    D.TibottomReadOnly = UFRadLocationSetsTid(Item);
     if (Item->Location == ufLocOverPassage) D.Tibottom = Given(D.Te) ? D.Te : -20;
     else if (Item->Location == ufLocOnGround) D.Tibottom = Given(D.Tg) ? D.Tg : 8;
 

@@ -39,6 +39,8 @@ Byte UFRadDnIndex(const TCatUFRadItem* Item, Integer Dn);
 // The step: nothing without an item or its pipe (answers False); otherwise the item's formulas are
 // applied, tid set by the location, and every result computed (missing data leave results empty).
 bool UFRadCalcStep(TCatUFRadItem* Item, TUFRadCalcData& D);
+// The construction's location sets tid (over a passage, on the ground): no value of the user's.
+bool UFRadLocationSetsTid(const TCatUFRadItem* Item);
 
 // Output, area and length of one zone from the one entered last (Mode), with flux qg and spacing b.
 void UFRadZone(Byte Mode, double qg, double b, double& Qo, double& F, double& L);

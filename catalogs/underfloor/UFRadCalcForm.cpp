@@ -131,6 +131,13 @@ void TF_UFRadCalc::FormCreate(TObject*) {
         if (Image) DrawUFRadZonePicture(Image->ImageCanvas(), Image->Width(), Image->Height(), Border);
     if (M) M->AddVisibilityListener(this, [this] { ShowPictures(); });
     ShowPictures();
+    // "Zamknij" keeps what was typed (OK); Escape leaves without it (Cancel), as the close box does.
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+        if (Key != VK_ESCAPE || !Modal()) return;
+        SetModalResult(mrCancel);
+        Key = 0;
+    };
 }
 
 void TF_UFRadCalc::ShowPictures() {

@@ -708,7 +708,6 @@ object F_UFRadCalc: TF_UFRadCalc
     Width = 90
     Height = 25
     Caption = '&Zamknij'
-    Cancel = True
     ModalResult = 1
     TabOrder = 3
   end

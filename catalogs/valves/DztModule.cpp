@@ -12,6 +12,7 @@
 #include "catalog/DocItems.h"
 #include "catalogs/common/CatModuleSetup.h"
 #include "catalogs/pipes/CatPipes.h"
+#include "catalogs/pipes/DMCatPipes.h"
 #include "catalogs/pipes/PipesCore.h"
 #include "catalogs/producers/DMCatProd.h"
 #include "components/NumericFields.h"
@@ -811,6 +812,8 @@ void TDM_CatDzt::WireFields() {
                 if (K == EmptyInt || (K & 0xFFFF) == 0xFFFF) return;
             }
             if (TCustomLookUpItem* T = LUp_ConnTypes->FindItemById(Integer(LongWord(K) >> 16))) Glyph = T->GetGlyph();
+            // The pictures are the pipe module's connection types' (by the same ids).
+            if (!Glyph) Glyph = ConnTypeGlyph(Integer(LongWord(K) >> 16));
         };
         Fld->OnGetTabCellStyle = [Key](TObject*, QChar& Style) {
             const Integer* K = Key();

@@ -30,6 +30,7 @@
 #include "objects/tools/Settings.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/system/FileDialogService.h"
 #include "platform/system/MessageBox.h"
 #include "platform/windows/TestServices.h"
@@ -452,6 +453,50 @@ TEST_F(PipeModule, InfoShowsThePipesFormOrTellsThatThereIsNone) {
     EXPECT_FALSE(Pipes->Info(nullptr, QStringLiteral("  NIEMA  ")));
     ASSERT_EQ(Boxes.Count(), 1);
     EXPECT_EQ(Boxes.Last().Text, "Brak informacji o rurach 'NIEMA'.");
+
+    // Asked directly (as a catalogue dialog's information button asks its item), the pipe item opens the
+    // same window, its index entry too; no generic message.
+    Boxes.Clear();
+    for (TCatItem* Item : {static_cast<TCatItem*>(Full("CU-R220")), Pipes->IndCat->FindBySymbol(QStringLiteral("CU-R220"))}) {
+        ASSERT_NE(Item, nullptr);
+        Shown.clear();
+        Steps.push_back([&](const TModalEvent& E) {
+            auto* W = dynamic_cast<TF_CatItemInfo*>(E.Form);
+            ASSERT_NE(W, nullptr);
+            auto* Form = dynamic_cast<TF_CatPipeItem*>(W->ItemForm());
+            ASSERT_NE(Form, nullptr);
+            Shown = Form->ED_Symbol->Text();
+            E.Close(mrOk);
+        });
+        Item->ShowInfo(nullptr);
+        EXPECT_TRUE(Steps.empty());
+        EXPECT_EQ(Shown, "CU-R220");
+    }
+    EXPECT_EQ(Boxes.Count(), 0);
+}
+
+// Every connection type has its own 16 x 16 picture (the connection-key columns draw it); no connection
+// and an unknown id have none.
+TEST_F(PipeModule, ConnectionTypesHaveTheirOwnGlyphs) {
+    std::set<QString> Seen;
+    for (Integer Id : {105, 100, 205, 200, 120, 125, 130, 225, 220, 10, 15, 5, 0}) {
+        TBitmap* G = ConnTypeGlyph(Id);
+        ASSERT_NE(G, nullptr) << Id;
+        ASSERT_EQ(G->Width(), 16) << Id;
+        ASSERT_EQ(G->Height(), 16) << Id;
+        QString Pixels;
+        int Ink = 0;
+        for (int Y = 0; Y < 16; ++Y)
+            for (int X = 0; X < 16; ++X) {
+                const TColor C = G->Canvas()->Pixels(X, Y);
+                Pixels += QString::number(qulonglong(C), 16) + QLatin1Char(',');
+                Ink += C != clFuchsia;
+            }
+        EXPECT_GT(Ink, 20) << Id;
+        EXPECT_TRUE(Seen.insert(Pixels).second) << Id << " looks like another type";
+    }
+    EXPECT_EQ(ConnTypeGlyph(EmptyInt), nullptr);
+    EXPECT_EQ(ConnTypeGlyph(999), nullptr);
 }
 
 TEST_F(PipeModule, TheFormShowsItsPagesTheDnTableAndTheFlagColours) {

@@ -214,6 +214,88 @@ TEST_F(RadiatorModule, SelectOffersTheFilteredTypesAndAnswersTheRowChosenWithThe
     EXPECT_TRUE(Steps.empty());
 }
 
+// The conditions typed in the selection dialog's form reach their fields at once (the outputs follow),
+// and a selection the user cancels takes them back; one chosen keeps them.
+TEST_F(RadiatorModule, ConditionsTypedInACancelledSelectionAreTakenBack) {
+    Rad->LoadIndex();
+    struct TCase {
+        int Key;
+        double Tz, Tp, Ti;
+    };
+    for (const TCase& C : {TCase{VK_ESCAPE, 75, 65, 20}, TCase{VK_RETURN, 90, 70, 24}}) {
+        SCOPED_TRACE(C.Key);
+        double TypedTz = 0;
+        Steps.push_back([&](const TModalEvent& E) {
+            auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+            ASSERT_NE(Dlg, nullptr);
+            auto* Form = dynamic_cast<TF_CatRadItem*>(Dlg->ItemForm());
+            ASSERT_NE(Form, nullptr);
+            Form->ED_Tz->SetText(QStringLiteral("90"));
+            Form->ED_Tp->SetText(QStringLiteral("70"));
+            Form->ED_Ti->SetText(QStringLiteral("24"));
+            TypedTz = Rad->Tz();
+            Dlg->LB_Items->SetFocus();
+            InputKeyPress(C.Key);
+            Application->ProcessMessages();
+        });
+        Rad->Select(QStringLiteral("CZ-AL-600"), nullptr);
+        EXPECT_TRUE(Steps.empty());
+        EXPECT_DOUBLE_EQ(TypedTz, 90);
+        EXPECT_DOUBLE_EQ(Rad->Tz(), C.Tz);
+        EXPECT_DOUBLE_EQ(Rad->Tp(), C.Tp);
+        EXPECT_DOUBLE_EQ(Rad->Ti(), C.Ti);
+    }
+    // What was kept is what the next start reads.
+    FreeObject(Rad);
+    Rad = Create<TDM_CatRad>(nullptr);
+    EXPECT_DOUBLE_EQ(Rad->Tz(), 90);
+}
+
+// Code that reloads the catalogue under an open selection dialog is refused before anything is freed:
+// the dialog's rows and the form's item stay, and the row chosen afterwards is answered.
+TEST_F(RadiatorModule, AReloadUnderAnOpenSelectionIsRefusedAndTheDialogGoesOn) {
+    Rad->LoadIndex();
+    const Integer Count = Rad->IndCat->GetCount();
+    std::vector<std::string> Refusals;
+    String Shown;
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+        ASSERT_NE(Dlg, nullptr);
+        const std::function<void()> Reloads[] = {
+            [&] { Rad->LoadIndex(); },
+            [&] { Rad->IndCat->LoadFromFile(Dir.path() + QStringLiteral("/Grzejniki.rad"), RadiatorsVerInfo(), true, true); },
+            [&] { Rad->IndCat->Unload(); },
+            [&] { Rad->IndCat->Clear(); },
+        };
+        for (const auto& Reload : Reloads) {
+            try {
+                Reload();
+                ADD_FAILURE() << "reloaded under the dialog";
+            } catch (const ECatalogInDialog& X) {
+                Refusals.push_back(X.what());
+            }
+        }
+        // The form still shows a radiator of the catalogue the dialog lists.
+        ASSERT_NE(Rad->ShownRadiator(), nullptr);
+        Shown = Rad->ShownRadiator()->GetSymbol();
+        Dlg->LB_Items->SetFocus();
+        InputKeyPress(VK_DOWN);
+        Application->ProcessMessages();
+        InputKeyPress(VK_RETURN);
+        Application->ProcessMessages();
+    });
+    const String Chosen = Rad->Select(QStringLiteral("CZ-AL-600"), nullptr);
+    EXPECT_TRUE(Steps.empty());
+    EXPECT_EQ(Refusals.size(), 4u);
+    EXPECT_EQ(Shown, "CZ-AL-600");
+    EXPECT_NE(Chosen, "CZ-AL-600");
+    EXPECT_NE(Rad->IndCat->FindByDisplaySymbol(Chosen), nullptr) << Chosen.toStdString();
+    EXPECT_EQ(Rad->IndCat->GetCount(), Count);
+    // Closed, the reload goes ahead.
+    Rad->LoadIndex();
+    EXPECT_EQ(Rad->IndCat->GetCount(), Count);
+}
+
 TEST_F(RadiatorModule, InfoShowsTheRadiatorsFormOrTellsThatThereIsNone) {
     Rad->LoadIndex();
     QString Caption, Shown;
@@ -473,6 +555,23 @@ TEST_F(RadiatorModule, RowTablesFollowTheirRules) {
     EXPECT_FALSE(Visible("PF_NSymbol"));
     EXPECT_FALSE(Visible("PF_NDztInSeriesIndex"));
     EXPECT_FALSE(Visible("PF_Nel"));
+    // The table's own columns follow: a sectional radiator after a panel one shows its element count
+    // again, and the panel after it its length (hidden columns used to stay hidden for the process).
+    auto Shown = [&](const char* Name) {
+        for (Integer I = 0; I < Rad->R_RadNItem->GetFieldCount(); ++I)
+            if (Rad->R_RadNItem->GetField(I)->Name() == QLatin1String(Name)) return Rad->TD_RadNItems->IsColumnShown(I);
+        ADD_FAILURE() << Name;
+        return false;
+    };
+    for (int Round = 0; Round < 2; ++Round) {
+        SCOPED_TRACE(Round);
+        Rad->IndCat->ItemSelChange(Rad->IndCat->FindBySymbol(Symbol), false);
+        EXPECT_TRUE(Shown("PF_Nel"));
+        EXPECT_FALSE(Shown("PF_Lall"));
+        Rad->IndCat->ItemSelChange(Rad->IndCat->FindBySymbol(Panel), false);
+        EXPECT_FALSE(Shown("PF_Nel"));
+        EXPECT_TRUE(Shown("PF_Lall"));
+    }
     Rad->IndCat->SetDisplayMode(Mode);
     // Size rows in the lists' colours: withdrawn before not recommended before to order.
     TRadNItem Row;

@@ -198,7 +198,8 @@ TEST_F(FakeServer, GoneWindowsLoseTheirExchangeObject) {
 }
 
 TEST_F(FakeServer, ADialogServesTheHostWhileItIsOpen) {
-    // One host waits in SelectPipe's dialog; the other raises it and then closes it with a nested macro.
+    // One host waits in SelectPipe's dialog; the other raises it, and a command it sends meanwhile is
+    // refused at once.
     // Before the dialog is open the raise request does nothing (the count below stays 1).
     ASSERT_TRUE(Host.PostBroadcast(QStringLiteral("WM_COApplActivated"), 1));
     QProcess Waiting;
@@ -212,7 +213,11 @@ TEST_F(FakeServer, ADialogServesTheHostWhileItIsOpen) {
     QString Error;
     EXPECT_FALSE(Host.PostBroadcast(QStringLiteral("WM_Other"), 1, 0, &Error));
     EXPECT_TRUE(Error.contains(QStringLiteral("UnknownMessage")));
-    ASSERT_TRUE(Host.Execute({"InfoProd", "close"}));
+    EXPECT_EQ(Run({"InfoProd", "VALTEC"}), TLines{"Busy"});
+    EXPECT_EQ(Run({"SelectRad", "R1"}), TLines{"Busy"});
+    QFile Close(Mark + QStringLiteral(".close"));
+    ASSERT_TRUE(Close.open(QIODevice::WriteOnly));
+    Close.close();
     ASSERT_TRUE(Waiting.waitForFinished(20000));
     EXPECT_EQ(Waiting.exitCode(), 0);
     EXPECT_EQ(Waiting.readAllStandardOutput(), QByteArray("raised=1\n"));

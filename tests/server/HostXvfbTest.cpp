@@ -2,6 +2,7 @@
 // test's session bus, ard-host sends LoadCatDoc and the producer commands, and the dialogs are answered
 // with real X input (xdotool), as a user at the host would.
 #include "MetafileTestSupport.h"
+#include "NestedCommands.h"
 #include "ServerTestSupport.h"
 #include "XvfbSupport.h"
 #include "catalogs/SampleCatalogs.h"
@@ -270,6 +271,111 @@ TEST(HostXvfb, ALoadFromAnotherHostDuringADialogIsRefusedAndTheDialogAnswersAlon
     EXPECT_EQ(Chosen.Text, "CALORA");
     EXPECT_EQ(LoadedLater.Status, 0);
     EXPECT_EQ(LoadedLater.Text, "LoadOK");
+}
+
+// Every command sent while another command's dialog is open (every dialog a catalogue command opens,
+// the other pairs by the same rule) answers at once: refused, the outer dialog untouched. The outer
+// dialog then still takes real input and answers its own host. (A dialog opened inside the outer one's
+// modal loop used to stay black, and neither host call returned.)
+TEST(HostXvfb, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesOn) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Log = Dir.path() + QStringLiteral("/server.log");
+    struct TOuter {
+        QByteArray Line;
+        QString Caption;
+        QString CloseKey;
+        QByteArray Answer;  // the outer command's own answer, or nothing to check
+    };
+    // A selection closes on the row it opened on, answering the symbol sent.
+    const QString Catalogue = QStringLiteral("^Katalog"), Choose = QStringLiteral("alt+w"), Close = QStringLiteral("alt+z");
+    // A selection is answered with "&Wybierz" by its accelerator: late in a session of many dialogs the
+    // list sometimes takes no Return or Escape under Xvfb until clicked (a focus matter of its own).
+    const std::vector<TOuter> Outers = {
+        {"macro SelectRad CZ-AL-600 ''", Catalogue, Choose, "CZ-AL-600"},
+        {"macro ViewRad P22-600 ''", Catalogue, Close, {}},
+        {"macro SelectDzt ZK-20 ''", Catalogue, Choose, "ZK-20"},
+        {"macro ViewDzt ZK-20 ''", Catalogue, Close, {}},
+        {"macro SelectPipe CU-R220 ''", Catalogue, Choose, "CU-R220"},
+        {"macro ViewPipe CU-R220 ''", Catalogue, Close, {}},
+        {"macro SelectProd CALORA ''", Catalogue, Choose, "CALORA"},
+        {"macro ViewProd VALTEC ''", Catalogue, Close, {}},
+        {"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), Close, {}},
+        {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), Close, {}},
+        {"macro InfoPipe STAL-OC", QStringLiteral("Informacja o rurach"), Close, {}},
+        {"macro InfoProd VALTEC", QStringLiteral("Informacja o producencie lub dystrybutorze"), Close, {}},
+    };
+    const auto Inners = CommandsRefusedDuringADialog();
+    struct TSeen {
+        bool Shown = false;
+        std::vector<TAnswer> Inner;
+        TAnswer Closed, CloseEnabled;
+    };
+    std::vector<TSeen> Seen(Outers.size());
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
+         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
+         {QStringLiteral("ARD_SERVER_LOG"), Log},
+         // No LoadCatDoc: the catalogues the server started with serve, and LoadCatDoc stays refusable.
+         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+        [&](const TXvfbSession& S) {
+            auto Send = [&](const QByteArray& Line) {
+                S.Demo->write(Line);
+                S.Demo->waitForBytesWritten(5000);
+            };
+            for (size_t O = 0; O < Outers.size(); ++O) {
+                const TOuter& Outer = Outers[O];
+                TSeen& Got = Seen[O];
+                Send("run " + Outer.Line + "\n");
+                if (!(Got.Shown = FocusDialog(S, Outer.Caption))) return;
+                for (const auto& [Line, Expected] : Inners) {
+                    Send("run " + Line + "\n");
+                    Got.Inner.push_back(WaitWholeAnswer(S));
+                    // One that hangs stops the run: the rest would only wait behind it.
+                    if (Got.Inner.back().Status != 0) return;
+                }
+                if (O + 1 == Outers.size()) {
+                    Send("run macro CloseEnabled\n");
+                    Got.CloseEnabled = WaitWholeAnswer(S);
+                }
+                if (FocusDialog(S, Outer.Caption)) S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), Outer.CloseKey});
+                Got.Closed = WaitWholeAnswer(S);
+                // The next dialog is looked for once this one's window is gone.
+                for (int Try = 0; Try < 40; ++Try) {
+                    if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--name"), Outer.Caption}))
+                        break;
+                    QThread::msleep(250);
+                }
+            }
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    for (size_t O = 0; O < Outers.size(); ++O) {
+        SCOPED_TRACE(Outers[O].Line.toStdString());
+        const TSeen& Got = Seen[O];
+        ASSERT_TRUE(Got.Shown);
+        ASSERT_EQ(Got.Inner.size(), Inners.size());
+        for (size_t I = 0; I < Inners.size(); ++I) {
+            EXPECT_EQ(Got.Inner[I].Status, 0) << Inners[I].first.toStdString();
+            EXPECT_EQ(Got.Inner[I].Text, Inners[I].second) << Inners[I].first.toStdString();
+        }
+        EXPECT_EQ(Got.Closed.Status, 0);
+        if (!Outers[O].Answer.isEmpty()) EXPECT_EQ(Got.Closed.Text, Outers[O].Answer);
+    }
+    EXPECT_EQ(Seen.back().CloseEnabled.Status, 0);
+    QFile L(Log);
+    ASSERT_TRUE(L.open(QIODevice::ReadOnly));
+    const QByteArray Logged = L.readAll();
+    EXPECT_TRUE(Logged.contains("SelectRad: a dialog is open, refused")) << Logged.toStdString();
+    EXPECT_TRUE(Logged.contains("CalcUFRad: a dialog is open, refused")) << Logged.toStdString();
 }
 
 // The radiator commands: SelectRad with a type filter answered with the arrow keys and Enter, Escape,

@@ -78,7 +78,7 @@ TEST_F(ServerForm, TheItemIsWrittenBeforeTheBroadcast) {
 TEST_F(ServerForm, ANestedCommandLeavesTheOuterOneBusyAndInItsDialog) {
     bool BusyInside = false, InDialogInside = false, CloseAllowedInside = true;
     Module.OnSelect = [&](const String& S) {
-        // A second macro arrives while the dialog is open: it runs at once, nested.
+        // Macros arrive while the dialog is open: CloseEnabled runs at once, a View is refused.
         Macro({"CloseEnabled"});
         Macro({"ViewRad", "X"});
         BusyInside = Form->Busy();
@@ -95,7 +95,57 @@ TEST_F(ServerForm, ANestedCommandLeavesTheOuterOneBusyAndInItsDialog) {
     bool CanClose = false;
     Form->FormCloseQuery(Form, CanClose);
     EXPECT_TRUE(CanClose);  // CloseEnabled came and nothing runs any more
-    EXPECT_EQ(Heard, (std::vector<int>{2, 2}));  // the nested View's, then the Select's
+    EXPECT_EQ(Heard, (std::vector<int>{2}));  // the Select's alone: the refused View ended no dialog
+}
+
+// Every command that opens a dialog, sent while a dialog is open, opens nothing and answers "Busy" at
+// once, without the broadcast that tells a dialog has closed; LoadCatDoc answers LoadBusy and
+// CloseEnabled is taken. The outer dialog's answer is its own.
+TEST_F(ServerForm, EveryCommandThatOpensADialogIsRefusedWhileOneIsOpen) {
+    TScriptedModule Others;
+    for (TCatalogRole R : {TCatalogRole::Producers, TCatalogRole::Valves, TCatalogRole::Pipes}) RegisterCatalogModule(R, &Others);
+    struct TUnregister {
+        TScriptedModule* M;
+        ~TUnregister() { UnregisterCatalogModule(M); }
+    } Unregister{&Others};
+    int InnerSelects = 0;
+    Others.OnSelect = [&](const String& S) {
+        ++InnerSelects;
+        return S;
+    };
+    const std::pair<const char*, const char*> Cases[] = {
+        {"SelectRad", "Busy\r\n"},   {"ViewRad", "Busy\r\n"},    {"InfoRad", "Busy\r\n"},   {"SelectDzt", "Busy\r\n"},
+        {"ViewDzt", "Busy\r\n"},     {"InfoDzt", "Busy\r\n"},    {"SelectPipe", "Busy\r\n"}, {"ViewPipe", "Busy\r\n"},
+        {"InfoPipe", "Busy\r\n"},    {"SelectProd", "Busy\r\n"}, {"ViewProd", "Busy\r\n"},  {"InfoProd", "Busy\r\n"},
+        {"CalcUFRad", "Busy\r\n"},   {"VipImageLoadFromFile", "Busy\r\n"}, {"VipImageEdit", "Busy\r\n"},
+        {"LoadCatDoc", "LoadBusy\r\n"},
+    };
+    std::vector<String> Answers;
+    bool CloseEnabledTaken = false;
+    int Selects = 0;
+    Module.OnSelect = [&](const String& S) {
+        if (++Selects > 1) return QStringLiteral("nested");
+        for (const auto& [Command, Expected] : Cases) {
+            Macro({Command, "inner", "1"});
+            Answers.push_back(Form->DDECatView32Item->Lines()->Text());
+        }
+        Macro({"CloseEnabled"});
+        CloseEnabledTaken = Form->CloseEnabled();
+        return S + QStringLiteral("-chosen");
+    };
+    Macro({"SelectRad", "outer"});
+    ASSERT_EQ(Answers.size(), std::size(Cases));
+    for (size_t I = 0; I < Answers.size(); ++I) EXPECT_EQ(Answers[I], QString::fromLatin1(Cases[I].second)) << Cases[I].first;
+    EXPECT_EQ(Selects, 1);
+    EXPECT_EQ(InnerSelects, 0);
+    EXPECT_EQ(Module.Loads, 0);
+    EXPECT_TRUE(CloseEnabledTaken);
+    EXPECT_EQ(Heard, std::vector<int>{2});
+    EXPECT_EQ(Form->DDECatView32Item->Lines()->Text(), QStringLiteral("outer-chosen\r\n"));
+    // With the dialog closed the same command is served.
+    Macro({"SelectPipe", "later"});
+    EXPECT_EQ(InnerSelects, 1);
+    EXPECT_EQ(Form->DDECatView32Item->Lines()->Text(), QStringLiteral("later\r\n"));
 }
 
 TEST_F(ServerForm, LoadCatDocLoadsOnceAndTheRaiseRequestNeedsADialog) {

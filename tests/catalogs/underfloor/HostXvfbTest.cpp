@@ -6,6 +6,7 @@
 // blocks' frames are in the PDF. A truncated block before it is refused with a line in the server's
 // log, and the server goes on.
 #include "XvfbSupport.h"
+#include "../../server/NestedCommands.h"
 #include "../SampleCatalogs.h"
 #include "../../printing/PrintTestSupport.h"
 
@@ -54,7 +55,138 @@ int Differing(const TXwdImage& A, const TXwdImage& B, const QRect& Area) {
     return N;
 }
 
+// The pixels that differ between Area of A and the area of the same size at From in B.
+int DifferingAt(const TXwdImage& A, const QRect& Area, const TXwdImage& B, const QPoint& From) {
+    int N = 0;
+    for (int Y = 0; Y < Area.height(); ++Y)
+        for (int X = 0; X < Area.width(); ++X)
+            if (A.Pixel(Area.left() + X, Area.top() + Y) != B.Pixel(From.x() + X, From.y() + Y)) ++N;
+    return N;
+}
+
 }  // namespace
+
+// While the calculation dialog is open every other command (a second CalcUFRad of another window among
+// them) is refused at once, and the dialog goes on calculating its own construction. Escape leaves the
+// settings as they were: the dialog opened again shows what it showed first; "Zamknij" keeps what was
+// typed for the next dialog.
+TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasTyped) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Block = QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin");
+    auto Script = [&](const QString& Name, int Window) {
+        const QString Path = Dir.path() + QLatin1Char('/') + Name;
+        WriteFile(Path, QStringLiteral("connect\nstream-in %1\nmacro CalcUFRad %2\ndisconnect\n").arg(Block).arg(Window).toUtf8());
+        return Path.toUtf8();
+    };
+    const QByteArray First = Script(QStringLiteral("first.txt"), 4711), Second = Script(QStringLiteral("second.txt"), 4712);
+    const QString Log = Dir.path() + QStringLiteral("/server.log");
+    ASSERT_TRUE(QDir().mkpath(Dir.path() + QStringLiteral("/config")));
+    // LoadCatDoc has loaded when the session starts: it is no refusal then.
+    auto Inners = CommandsRefusedDuringADialog();
+    std::erase_if(Inners, [](const auto& C) { return C.first.startsWith("macro LoadCatDoc"); });
+    std::vector<TDone> Refused;
+    TDone SecondCalc, Escaped, Confirmed, Last;
+    bool Shown[4] = {};
+    TXwdImage Opened, Typed, Reopened, Kept;
+    QRect Results[4];
+    int CyanPixels = 0;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
+        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
+         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
+         {QStringLiteral("ARD_SERVICE"), QStringLiteral("pl.veltor.test.ufradnest%1").arg(QCoreApplication::applicationPid())},
+         {QStringLiteral("ARD_SERVER_LOG"), Log},
+         {QStringLiteral("XDG_CONFIG_HOME"), Dir.path() + QStringLiteral("/config")}},
+        [&](const TXvfbSession& S) {
+            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            auto Send = [&](const QByteArray& Line) {
+                S.Demo->write(Line);
+                S.Demo->waitForBytesWritten(5000);
+            };
+            const QStringList Find{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   QStringLiteral("obliczenia grzejnika")};
+            // The dialog on the first window's block, focused, its results box found in the shot.
+            auto Open = [&](int Index, TXwdImage& Shot) {
+                Send("run --window 4711 script " + First + "\n");
+                for (int Try = 0; Try < 60 && !Shown[Index]; ++Try) {
+                    Shown[Index] = Keys(Find);
+                    if (!Shown[Index]) QThread::msleep(500);
+                }
+                if (!Shown[Index]) return false;
+                QThread::msleep(800);
+                Keys(Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+                QThread::msleep(500);
+                { const QByteArray Raw = S.Shot(); QFile F(QStringLiteral("/tmp/uf%1.xwd").arg(Index)); F.open(QIODevice::WriteOnly); F.write(Raw); Shot.Read(Raw); }
+                Results[Index] = Shot.Box(ScreenRgb(UFRadReadOnlyColor), Shot.Rect(), &CyanPixels);
+                return true;
+            };
+            // Tz (beside the first result) typed anew with real keys.
+            auto TypeTz = [&](const QRect& Box, const char* Text) {
+                Keys({QStringLiteral("mousemove"), QString::number(Box.left() + 40), QString::number(Box.top() + 10),
+                      QStringLiteral("click"), QStringLiteral("1")});
+                QThread::msleep(400);
+                Keys({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("shift+Home")});
+                Keys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("120"), QString::fromLatin1(Text)});
+                QThread::msleep(800);
+            };
+            if (!Open(0, Opened)) return;
+            for (const auto& [Line, Expected] : Inners) {
+                Send("run " + Line + "\n");
+                Refused.push_back(WaitDone(S, 20000));
+                if (Refused.back().Status != 0) return;
+            }
+            Send("run --window 4712 script " + Second + "\n");
+            SecondCalc = WaitDone(S, 20000);
+            // The first dialog still calculates its own construction.
+            Keys(Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+            TypeTz(Results[0], "55");
+            Typed.Read(S.Shot());
+            Keys({QStringLiteral("key"), QStringLiteral("Escape")});
+            Escaped = WaitDone(S, 20000);
+
+            if (!Open(1, Reopened)) return;
+            TypeTz(Results[1], "55");
+            Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            Confirmed = WaitDone(S, 20000);
+
+            if (!Open(2, Kept)) return;
+            Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            Last = WaitDone(S, 20000);
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    ASSERT_TRUE(Shown[0]);
+    EXPECT_GT(CyanPixels, 1000);
+    ASSERT_EQ(Refused.size(), Inners.size());
+    for (size_t I = 0; I < Inners.size(); ++I) {
+        EXPECT_EQ(Refused[I].Status, 0) << Inners[I].first.toStdString();
+        EXPECT_EQ(Refused[I].Text, Inners[I].second) << Inners[I].first.toStdString();
+    }
+    EXPECT_EQ(SecondCalc.Status, 0);
+    QFile L(Log);
+    ASSERT_TRUE(L.open(QIODevice::ReadOnly));
+    const QByteArray Logged = L.readAll();
+    EXPECT_TRUE(Logged.contains("CalcUFRad: a dialog is open, refused")) << Logged.toStdString();
+    // Typing into the first dialog after the refused second calculation still changed its results.
+    EXPECT_GT(DifferingAt(Opened, Results[0], Typed, Results[0].topLeft()), 50);
+    EXPECT_EQ(Escaped.Status, 0);
+    // Escape kept nothing: the dialog opens as it first did; "Zamknij" kept 55: as typed.
+    ASSERT_TRUE(Shown[1]);
+    ASSERT_EQ(Results[1].size(), Results[0].size());
+    // (At most a caret's worth of pixels: it may blink between the shots.)
+    EXPECT_LE(DifferingAt(Opened, Results[0], Reopened, Results[1].topLeft()), 20);
+    EXPECT_EQ(Confirmed.Status, 0);
+    ASSERT_TRUE(Shown[2]);
+    ASSERT_EQ(Results[2].size(), Results[0].size());
+    EXPECT_GT(DifferingAt(Opened, Results[0], Kept, Results[2].topLeft()), 50);
+    EXPECT_EQ(Last.Status, 0);
+}
 
 TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";

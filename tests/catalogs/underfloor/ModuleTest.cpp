@@ -134,6 +134,7 @@ TEST_F(UFRadModule, TheHostBlockOpensTheDialogOnItsConstructionAndMaterials) {
         Qtop = Value("PF_Qtop");
         F = Value("PF_F");
         M->LinkItem(nullptr);
+        return mrOk;
     };
     M->RunHostBlock(S);
     EXPECT_EQ(Shown, 1);
@@ -172,7 +173,10 @@ TEST_F(UFRadModule, MalformedBlocksAreRefusedBeforeAnythingChanges) {
     // Every truncation: inside the construction and inside the materials.
     for (qsizetype N = 0; N < Good.size(); ++N)
         Cases.push_back({"truncated", Good.left(N), N < ItemB.size() ? "construction does not read" : "materials do not read"});
-    M->ShowCalcDialog = [](TCatUFRadItem*) { ADD_FAILURE() << "a refused block opened the dialog"; };
+    M->ShowCalcDialog = [](TCatUFRadItem*) {
+        ADD_FAILURE() << "a refused block opened the dialog";
+        return mrCancel;
+    };
     // A material the user had: a refused block leaves it.
     auto* Wool = new TCatMatLamItem();
     Wool->SetSymbol(QStringLiteral("WELNA"));
@@ -197,7 +201,10 @@ TEST_F(UFRadModule, TheServerRefusesAMalformedBlockAndGoesOn) {
     QStringList Log;
     SetHostLog([&](const String& Line) { Log << Line; });
     int Shown = 0;
-    M->ShowCalcDialog = [&](TCatUFRadItem*) { ++Shown; };
+    M->ShowCalcDialog = [&](TCatUFRadItem*) {
+        ++Shown;
+        return mrOk;
+    };
     TCopyDataObject O(4711, [](uint32_t, int32_t, const QByteArray&) { return 1; });
     const QByteArray Good = FixtureBytes("calcufrad-block.bin");
     // The host's pieces and its calculation request come as negative codes (a positive code starts over).
@@ -211,6 +218,151 @@ TEST_F(UFRadModule, TheServerRefusesAMalformedBlockAndGoesOn) {
     ASSERT_EQ(O.HandleCopyData(-14, Counted(Good)), 1);
     EXPECT_EQ(O.HandleCopyData(-16, QByteArray()), 1);
     EXPECT_EQ(Shown, 1);
+}
+
+// What the dialog ended with decides what the settings keep: "Zamknij" (OK) what was typed, Escape and
+// the close box (Cancel) what they held before; the next start reads it.
+TEST_F(UFRadModule, TheSettingsKeepTheInputsOnlyWhenTheDialogIsClosedWithZamknij) {
+    UseModuleMaterials();
+    const QByteArray Block = FixtureBytes("calcufrad-block.bin");
+    const std::pair<Integer, double> Cases[] = {{mrOk, 55}, {mrCancel, 45}, {mrNone, 45}};
+    for (const auto& [Result, Kept] : Cases) {
+        SCOPED_TRACE(Result);
+        GetSettingsStore(1)->EraseSection(M->R_CalcData->RecordSection(QStringLiteral("CatCalcData\\DM_CatUFRad")));
+        M->SetFloat(QStringLiteral("PF_Ts"), 45);
+        M->SetFloat(QStringLiteral("PF_dT"), 10);
+        M->SaveCalcData();
+        M->ShowCalcDialog = [&, R = Result](TCatUFRadItem*) {
+            M->SetFloat(QStringLiteral("PF_Ts"), 55);
+            M->SetFloat(QStringLiteral("PF_dT"), 7);
+            return R;
+        };
+        TObjectStream S;
+        FillStream(S, Block);
+        M->RunHostBlock(S);
+        EXPECT_DOUBLE_EQ(Value("PF_Ts"), Kept);
+        EXPECT_DOUBLE_EQ(Value("PF_dT"), Kept == 55 ? 7 : 10);
+        FreeObject(M);
+        M = Create<TDM_CatUFRad>(nullptr);
+        EXPECT_DOUBLE_EQ(Value("PF_Ts"), Kept);
+    }
+}
+
+// tid as a floor over a passage or on the ground sets it (the design outdoor or ground temperature) is
+// shown and used, but the user's own tid is what the settings keep and what a construction between
+// storeys is calculated with afterwards, in this process and after a restart.
+TEST_F(UFRadModule, ATidTheLocationSetsIsNeverKeptAsTheUsersOwn) {
+    for (const auto& [Location, Set] : {std::pair{ufLocOverPassage, -20.0}, std::pair{ufLocOnGround, 8.0}}) {
+        SCOPED_TRACE(int(Location));
+        M->SetFloat(QStringLiteral("PF_Tibottom"), 18);
+        auto Below = Construction(Location);
+        M->LinkItem(Below.get());
+        M->FixDn();
+        ASSERT_TRUE(M->RunCalcStep());
+        EXPECT_DOUBLE_EQ(Value("PF_Tibottom"), Set);
+        EXPECT_TRUE(Field("PF_Tibottom")->ReadOnly());
+        M->SaveCalcData();
+        EXPECT_DOUBLE_EQ(Value("PF_Tibottom"), Set);  // still shown as the location sets it
+        // The same process: a construction between storeys next.
+        auto Between = Construction(ufLocBetweenStoreys);
+        M->LinkItem(Between.get());
+        ASSERT_TRUE(M->RunCalcStep());
+        EXPECT_DOUBLE_EQ(Value("PF_Tibottom"), 18);
+        EXPECT_FALSE(Field("PF_Tibottom")->ReadOnly());
+        EXPECT_NEAR(Value("PF_Qbottom"), Between->Calc(0, 45, 10, 20, 18, 0.15).qd, 1e-9);
+        // Set again, then a restart: the settings hold 18.
+        M->LinkItem(Below.get());
+        ASSERT_TRUE(M->RunCalcStep());
+        M->LinkItem(nullptr);
+        FreeObject(M);
+        M = Create<TDM_CatUFRad>(nullptr);
+        EXPECT_DOUBLE_EQ(Value("PF_Tibottom"), 18);
+        EXPECT_FALSE(Field("PF_Tibottom")->ReadOnly());
+    }
+}
+
+// A second host block while the calculation dialog is open is refused before it changes anything: the
+// open dialog keeps its construction and its materials.
+TEST_F(UFRadModule, ASecondBlockWhileTheDialogIsOpenIsRefused) {
+    UseModuleMaterials();
+    const QByteArray Block = FixtureBytes("calcufrad-block.bin");
+    int Shown = 0;
+    std::string Refusal;
+    M->ShowCalcDialog = [&](TCatUFRadItem* Item) {
+        ++Shown;
+        M->LinkItem(Item);
+        auto* Wool = new TCatMatLamItem();
+        Wool->SetSymbol(QStringLiteral("WELNA"));
+        MatLam->Cat->AddItem(Wool);
+        TObjectStream Second;
+        FillStream(Second, Block);
+        try {
+            M->RunHostBlock(Second);
+        } catch (const std::exception& E) {
+            Refusal = E.what();
+        }
+        EXPECT_EQ(M->Item(), Item);
+        EXPECT_EQ(MatLam->Cat->GetCount(), 5);  // the block's four and the one added: nothing replaced
+        EXPECT_TRUE(M->RunCalcStep());
+        M->LinkItem(nullptr);
+        return mrOk;
+    };
+    TObjectStream S;
+    FillStream(S, Block);
+    M->RunHostBlock(S);
+    EXPECT_EQ(Shown, 1);
+    EXPECT_NE(Refusal.find("dialog is open"), std::string::npos) << Refusal;
+    // Closed, the next block is taken.
+    FillStream(S, Block);
+    M->RunHostBlock(S);
+    EXPECT_EQ(Shown, 2);
+}
+
+// The formulas of a construction (a host block's among them) go through the records' fields: a value
+// outside a field's range is stored empty, the formula text stays; the limits themselves are values.
+TEST_F(UFRadModule, FormulasTakeTheRangesOfTheRecordsFields) {
+    struct TCase {
+        const char* What;
+        std::function<void(TCatUFRadItem&, TMatLayer&)> Set;
+        std::function<double(TCatUFRadItem&, TMatLayer&)> Get;
+        double Expected;
+    };
+    auto Bmin = [](TCatUFRadItem& I, TMatLayer&) { return I.Bmin; };
+    auto Lmax = [](TCatUFRadItem& I, TMatLayer&) { return I.Lmax; };
+    auto DnMax = [](TCatUFRadItem& I, TMatLayer&) { return I.DnMax == EmptyInt ? EmptyFloat : double(I.DnMax); };
+    auto D = [](TCatUFRadItem&, TMatLayer& L) { return L.OwnD(); };
+    const double E = EmptyFloat;
+    const TCase Cases[] = {
+        {"Bmin 5", [](TCatUFRadItem& I, TMatLayer&) { I.ForBmin = QStringLiteral("5"); }, Bmin, E},
+        {"Bmin at its lower limit", [](TCatUFRadItem& I, TMatLayer&) { I.ForBmin = QStringLiteral("0,05"); }, Bmin, 0.05},
+        {"Bmin below it", [](TCatUFRadItem& I, TMatLayer&) { I.ForBmin = QStringLiteral("0.049"); }, Bmin, E},
+        {"Lmax at its upper limit", [](TCatUFRadItem& I, TMatLayer&) { I.ForLmax = QStringLiteral("999"); }, Lmax, 999},
+        {"Lmax past it", [](TCatUFRadItem& I, TMatLayer&) { I.ForLmax = QStringLiteral("1000"); }, Lmax, E},
+        {"DnMax 1e10", [](TCatUFRadItem& I, TMatLayer&) { I.ForDnMax = QStringLiteral("1e10"); }, DnMax, E},
+        {"DnMax 2*10", [](TCatUFRadItem& I, TMatLayer&) { I.ForDnMax = QStringLiteral("2*10"); }, DnMax, 20},
+        {"a layer 10 m thick", [](TCatUFRadItem&, TMatLayer& L) { L.SetForD(QStringLiteral("10")); }, D, E},
+        {"a layer at the limit", [](TCatUFRadItem&, TMatLayer& L) { L.SetForD(QStringLiteral("9.999")); }, D, 9.999},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        auto Item = Construction();
+        auto* Layer = static_cast<TMatLayer*>(Item->TopLayers()->At(0));
+        C.Set(*Item, *Layer);
+        const String ForBmin = Item->ForBmin;
+        Item->ApplyFormulas();
+        const double V = C.Get(*Item, *Layer);
+        if (C.Expected == E) EXPECT_EQ(V, E);
+        else EXPECT_NEAR(V, C.Expected, 1e-12);
+        EXPECT_EQ(Item->ForBmin, ForBmin);  // the text stays
+    }
+    // Nothing of the shown construction's link is lost on the way.
+    auto Shown = Construction();
+    M->LinkItem(Shown.get());
+    auto Other = Construction();
+    Other->ApplyFormulas();
+    EXPECT_EQ(M->Item(), Shown.get());
+    EXPECT_EQ(M->R_CatItem->LinkObject(), Shown.get());
+    M->LinkItem(nullptr);
 }
 
 TEST_F(UFRadModule, TypingIntoTheDialogRecalculatesAndTheEnteredValueDrives) {
@@ -489,6 +641,25 @@ TEST_F(UFRadModule, DiametersMustBeThoseOfTheConstructionsPipe) {
         const Byte Kind = Field(C.Field)->CheckText(QString::fromLatin1(C.Text), true, false);
         EXPECT_EQ(Kind == ckNone, C.Passes) << C.Field << " '" << C.Text << "' " << int(Kind);
         if (!C.Passes && *C.Text) EXPECT_TRUE(CheckResult->MessageText.contains(QLatin1String("dn="))) << CheckResult->MessageText.toStdString();
+    }
+    // Past the field's range (dn 4..1000, the construction's 1..100) the range message, not a diameter
+    // made of a number no integer holds; the limits themselves are diameters to look up.
+    const std::pair<const char*, const char*> OutOfRange[] = {{"PF_Dn", "1e10"},     {"PF_Dn", "-1e10"}, {"PF_Dn", "1001"},
+                                                              {"PF_Dn", "3"},        {"PF_Dnmax", "101"}, {"PF_Dnmin", "0"}};
+    for (const auto& [Name, Text] : OutOfRange) {
+        EXPECT_EQ(Field(Name)->CheckText(QString::fromLatin1(Text), true, false), ckOutOfRange) << Name << " '" << Text << "'";
+        EXPECT_EQ(CheckResult->Max, Field(Name)->GetMaxValue()) << Name;
+        EXPECT_EQ(CheckResult->Min, Field(Name)->GetMinValue()) << Name;
+    }
+    // No number at all (an overflow) is the field's own message too, not a diameter.
+    const Byte Overflow = Field("PF_Dn")->CheckText(QStringLiteral("1e300*1e300"), true, false);
+    EXPECT_NE(Overflow, ckNone);
+    EXPECT_NE(Overflow, ckMessageText);
+    for (const auto& [Name, Text] : {std::pair{"PF_Dn", "1000"}, std::pair{"PF_Dn", "4"}, std::pair{"PF_Dnmax", "100"}}) {
+        EXPECT_EQ(Field(Name)->CheckText(QString::fromLatin1(Text), true, false), ckMessageText) << Name << " '" << Text << "'";
+        EXPECT_TRUE(CheckResult->MessageText.contains(QStringLiteral("dn= %1").arg(QString::fromLatin1(Text))) ||
+                    CheckResult->MessageText.contains(QStringLiteral("dn=%1").arg(QString::fromLatin1(Text))))
+            << CheckResult->MessageText.toStdString();
     }
     M->LinkItem(nullptr);
 }

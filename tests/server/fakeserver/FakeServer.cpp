@@ -22,8 +22,8 @@ String FilterText(const TTypeFilter* Filter) {
     return L.join(QLatin1Char(','));
 }
 
-// Select answers "symbol:types"; the symbol "dialog" shows a modal form until InfoProd "close" ends it,
-// and then answers how often the host raised it.
+// Select answers "symbol:types"; the symbol "dialog" shows a modal form until the file named by
+// ARD_FAKE_DIALOG_MARK with ".close" added appears, and then answers how often the host raised it.
 class TFakeModule : public TCatalogModule {
 public:
     String Select(const String& Symbol, const TTypeFilter* Filter) override {
@@ -32,10 +32,7 @@ public:
         return Symbol + QLatin1Char(':') + FilterText(Filter);
     }
     void View(const String&, const TTypeFilter*) override {}
-    bool Info(TComponent*, const String& Symbol) override {
-        if (Symbol == QLatin1String("close") && OpenDialog) OpenDialog->SetModalResult(mrOk);
-        return false;
-    }
+    bool Info(TComponent*, const String&) override { return false; }
     void LoadIndex() override {}
     void LoadDocIndex() override {}
 
@@ -48,6 +45,12 @@ private:
         if (!Mark.fileName().isEmpty() && Mark.open(QIODevice::WriteOnly)) Mark.close();
         OpenDialog = new TForm(nullptr, TCustomForm::TCreateNew{});
         OpenDialog->SetCaption(QStringLiteral("Katalog"));
+        // Commands sent meanwhile are refused; the test closes the dialog through the file system.
+        auto* Poll = new TTimer(OpenDialog);
+        Poll->SetInterval(20);
+        Poll->SetOnTimer([Close = Mark.fileName() + QStringLiteral(".close")](TObject*) {
+            if (OpenDialog && QFile::exists(Close)) OpenDialog->SetModalResult(mrOk);
+        });
         OpenDialog->ShowModal();
         FreeObject(OpenDialog);
         OpenDialog = nullptr;
