@@ -49,10 +49,10 @@ void TDimObject::LoadOwn(TObjectStream& S) {
     RequireBytes(S, 14);
     Kind = S.ReadByte();
     ObjClass = Kind;
-    LineDist = S.ReadInteger();
+    LineDist = ReadCoord(S);
     TextPos = S.ReadByte();
-    TextWidth = S.ReadInteger();
-    TextHeight = S.ReadInteger();
+    TextWidth = ReadCoord(S);
+    TextHeight = ReadCoord(S);
 }
 
 void TDimObject::StoreOwn(TObjectStream& S) {

@@ -221,6 +221,15 @@ Integer RoundCoord(double V) {
     return Integer(std::nearbyint(V));
 }
 
+Integer LimitCoord(Integer V) {
+    if (V >= -MaxRecordCoord && V <= MaxRecordCoord) return V;
+    const Integer L = V < 0 ? -MaxRecordCoord : MaxRecordCoord;
+    qWarning("Drawing record: coordinate %d limited to %d", V, L);
+    return L;
+}
+
+Integer ReadCoord(TObjectStream& S) { return LimitCoord(S.ReadInteger()); }
+
 namespace {
 struct TKnownSize {
     const void* Stream = nullptr;

@@ -77,6 +77,15 @@ void FillRectPolygon(HDC Dc, Integer X1, Integer Y1, Integer X2, Integer Y2);
 // Floating values become coordinates by rounding, halves to the even neighbour.
 Integer RoundCoord(double V);
 
+// Coordinates and sizes are limited on reading to +-MaxRecordCoord (2^24 units, 500 times the largest
+// drawing area): then every sum, difference, mirror, box and device transform the operations form stays
+// within 32 bits, whatever a record says. Objects never come from anywhere else this far out.
+constexpr Integer MaxRecordCoord = 1 << 24;
+// V limited to +-MaxRecordCoord; a value that had to be limited is logged.
+Integer LimitCoord(Integer V);
+// Reads an Int32 coordinate or size and limits it (LimitCoord).
+Integer ReadCoord(TObjectStream& S);
+
 // Raises EObjectStream -15 when fewer than N bytes are left in S: a damaged record gives an error,
 // never a record of leftover bytes.
 void RequireBytes(TObjectStream& S, int64_t N);

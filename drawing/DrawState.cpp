@@ -50,6 +50,8 @@ void GraphInitialization() {
     GlobalDrawConfig()->SetActiveWindow(nullptr);
     GlobalDrawConfig()->OnFinishConstruction = FinishConstruction;
     GlobalDrawConfig()->OnReloadToolCursors = LoadToolCursors;
+    // The tools' cursors in the variant the configuration asks for, before any window shows them.
+    LoadToolCursors();
     for (TDrawingClassRegistration R : Registrations()) R();
     GState.DefaultInsertingObject = MakeDefaultInsertingObject ? MakeDefaultInsertingObject() : nullptr;
     GState.DrawFont = new TFont();

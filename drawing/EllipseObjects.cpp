@@ -176,11 +176,11 @@ TEllipseObject::TEllipseObject(Integer X1, Integer Y1, Integer X2, Integer Y2) :
 void TEllipseObject::Load16(TObjectStream& S) {
     TRectangleObject::Load16(S);
     RequireBytes(S, 4);
-    Integer Rx = S.ReadInteger();
+    Integer Rx = ReadCoord(S);
     Integer Ry = Rx;
     if (S.VersionIndex() <= 1000) {
         RequireBytes(S, 4);
-        Ry = S.ReadInteger();
+        Ry = ReadCoord(S);
     }
     // Bounded so that the box of any stored centre and radii stays within 32-bit coordinates.
     Rx = std::clamp(Rx, 1, 1 << 29);
@@ -269,8 +269,8 @@ TArcObject::TArcObject(Integer X1, Integer Y1, Integer X2, Integer Y2) : TRectan
 void TArcObject::Load(TObjectStream& S) {
     TGraphObject::Load(S);
     RequireBytes(S, 10);
-    dX = S.ReadInteger();
-    dY = S.ReadInteger();
+    dX = ReadCoord(S);
+    dY = ReadCoord(S);
     Filled = S.ReadBool();
     Filled = S.ReadBool();
     FixZeroOffsets();
@@ -280,8 +280,8 @@ void TArcObject::Load(TObjectStream& S) {
 void TArcObject::LoadEx(TObjectStream& S) {
     TGraphObject::LoadEx(S);
     RequireBytes(S, 8);
-    dX = S.ReadInteger();
-    dY = S.ReadInteger();
+    dX = ReadCoord(S);
+    dY = ReadCoord(S);
     Filled = false;
     FixZeroOffsets();
     ObjClass = KindFor(false);
@@ -290,8 +290,8 @@ void TArcObject::LoadEx(TObjectStream& S) {
 void TArcObject::ReadOffsets16(TObjectStream& S) {
     TGraphObject::Load16(S);
     RequireBytes(S, 8);
-    dX = S.ReadInteger();
-    dY = S.ReadInteger();
+    dX = ReadCoord(S);
+    dY = ReadCoord(S);
     Filled = false;
     FixZeroOffsets();
 }

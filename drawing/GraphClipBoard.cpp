@@ -216,6 +216,8 @@ void TGraphClipBoard::OffsetBy(Integer DX, Integer DY) {
 
 // Edge: 0 left, 1 right, 2 top, 3 bottom.
 bool TGraphClipBoard::Mirror(int Edge, Integer GridOrigin, Integer Grid) {
+    // Objects without an area give no edge to mirror at.
+    if (RawBounds.IsEmpty() || Bounds.IsEmpty()) return false;
     const Integer L = RawBounds.Left, T = RawBounds.Top, R = RawBounds.Right, B = RawBounds.Bottom;
     const Integer Off = DrawState().WorldOffset;
     bool Refused = false;

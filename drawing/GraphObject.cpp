@@ -80,8 +80,8 @@ void TGraphObject::LoadBase(TObjectStream& S) {
     RequireBytes(S, 17);
     Number = S.ReadInteger();
     Style = Word(S.ReadSmallInt());
-    X = S.ReadInteger();
-    Y = S.ReadInteger();
+    X = ReadCoord(S);
+    Y = ReadCoord(S);
     Reserved = S.ReadSmallInt();
     if (S.ReadBool()) {
         auto P = std::make_unique<TPenFontBrush>();
@@ -104,8 +104,8 @@ void TGraphObject::Load16(TObjectStream& S) {
     OwnerGroupIndex = G == EmptyInt ? -1 : G;
     Byte St = S.ReadByte();
     Style = St == 255 ? Word(0xFFFF) : Word(St);
-    X = S.ReadInteger();
-    Y = S.ReadInteger();
+    X = ReadCoord(S);
+    Y = ReadCoord(S);
     Reserved = S.ReadSmallInt();
     PenFontBrush.reset();
     PaintMode = pmNormal;
@@ -360,8 +360,24 @@ bool TGraphObject::IsDependent(TGraphObject* Obj) const { return Dependents->Ind
 
 TGraphObject* TGraphObject::DependentAt(Integer I) const { return static_cast<TGraphObject*>(Dependents->At(I)); }
 
+bool TGraphObject::HostedBy(const TGraphObject* Obj) const {
+    for (const TGraphObject* H = this; H; H = H->Host)
+        if (H == Obj) return true;
+    return false;
+}
+
+bool TGraphObject::LinkHost(TGraphObject* H) {
+    if (!H || H->HostedBy(this)) return false;
+    if (Host && Host != H) Host->DetachDependent(this);
+    Host = H;
+    if (!H->IsDependent(this)) H->Dependents->Insert(this);
+    return true;
+}
+
 void TGraphObject::AttachDependent(TGraphObject* Obj) {
-    if (!Obj) return;
+    // An object cannot depend on itself or on one of its own dependents: every walk down the
+    // dependents would never end.
+    if (!Obj || HostedBy(Obj)) return;
     if (IsDependent(Obj)) {
         Obj->Host = this;
         return;
@@ -422,8 +438,7 @@ void TGraphObject::ResolveRefs() {
     TVectPicture* P = GetPicture();
     TGraphObject* H = P ? P->ObjectByNumber(Ref) : nullptr;
     if (!H) return;
-    Host = H;
-    if (!H->IsDependent(this)) H->Dependents->Insert(this);
+    if (!LinkHost(H)) qWarning("Drawing object %d: host %d refused, it would host itself", Number, Ref);
 }
 
 void TGraphObject::Unlink() {

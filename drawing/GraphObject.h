@@ -85,6 +85,13 @@ public:
     void PackPenFontBrush();
     bool IsDependent(TGraphObject* Obj) const;
     TGraphObject* DependentAt(Integer I) const;
+    // Whether Obj is this object or one of its hosts (up the Host chain): hosting it here would close a
+    // ring of dependents.
+    bool HostedBy(const TGraphObject* Obj) const;
+    // Takes H as the host again without the attach notification (the label keeps its place and layer):
+    // what a loaded reference and an undone deletion restore. False, and nothing done, when H is this
+    // object or depends on it.
+    bool LinkHost(TGraphObject* H);
 
     // Published properties.
     void SetIdStr(const String& Value);

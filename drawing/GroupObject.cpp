@@ -78,8 +78,8 @@ std::vector<TGraphObject*> TGroupObject::Members() const {
 
 void TGroupObject::LoadOwn(TObjectStream& S) {
     RequireBytes(S, 12);
-    Width = S.ReadInteger();
-    Height = S.ReadInteger();
+    Width = ReadCoord(S);
+    Height = ReadCoord(S);
     const Integer N = S.ReadInteger();
     if (N < 0) throw EObjectStream(-15, {Integer(4), Integer(0)});
     RequireBytes(S, int64_t(N) * 4);
@@ -108,8 +108,8 @@ void TGroupObject::LoadEx(TObjectStream& S) {
 void TGroupObject::Load16(TObjectStream& S) {
     TGraphObject::Load16(S);
     RequireBytes(S, 10);
-    Width = S.ReadInteger();
-    Height = S.ReadInteger();
+    Width = ReadCoord(S);
+    Height = ReadCoord(S);
     S.ReadSmallInt();
     MemberIndexes.clear();
 }

@@ -60,10 +60,10 @@ void TKotaObject::LoadOwn(TObjectStream& S) {
     RequireBytes(S, 24);
     RefIndex = S.ReadInteger();
     Level = S.ReadInteger();
-    ShelfLeft = S.ReadInteger();
-    TextWidth = S.ReadInteger();
-    MarkHeight = S.ReadInteger();
-    BelowPoint = S.ReadInteger();
+    ShelfLeft = ReadCoord(S);
+    TextWidth = ReadCoord(S);
+    MarkHeight = ReadCoord(S);
+    BelowPoint = ReadCoord(S);
 }
 
 void TKotaObject::StoreOwn(TObjectStream& S) {

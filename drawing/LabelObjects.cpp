@@ -80,9 +80,9 @@ void TCustomLabelObject::Load(TObjectStream& S) {
     TLineObject::Load(S);
     RequireBytes(S, 14);
     Dir = S.ReadByte();
-    Width = S.ReadInteger();
-    Above = S.ReadInteger();
-    Below = S.ReadInteger();
+    Width = ReadCoord(S);
+    Above = ReadCoord(S);
+    Below = ReadCoord(S);
     LabelStyle = S.ReadByte();
     ObjClass = OwnKind();
     Part = 0;
@@ -151,11 +151,12 @@ void TCustomLabelObject::DrawLabel(HDC Dc, double Scale) {
     const TRect B = GetLabelBox();
     if (Dir == ldLeft || Dir == ldRight) {
         TextOutStr(Dc, B.Left + Margin, B.Top + Margin, Text);
-        if (StyleHasUnderline(LabelStyle)) DrawSegment(Dc, B.Left, B.Bottom, B.Right + 1, B.Bottom);
+        // On screen the underline ends at the box (the export's runs one unit on).
+        if (StyleHasUnderline(LabelStyle)) DrawSegment(Dc, B.Left, B.Bottom, B.Right, B.Bottom);
     } else if (Dir == ldUp || Dir == ldDown) {
         if (DrawState().DrawFont)
             TextOutRotated(Dc, DrawState().DrawFont, B.Left + Margin, B.Bottom - Margin, Text, std::numbers::pi / 2);
-        if (StyleHasUnderline(LabelStyle)) DrawSegment(Dc, B.Right, B.Bottom, B.Right, B.Top - 1);
+        if (StyleHasUnderline(LabelStyle)) DrawSegment(Dc, B.Right, B.Bottom, B.Right, B.Top);
     }
 }
 
@@ -343,8 +344,8 @@ void TLabelObject::Load16(TObjectStream& S) {
     RequireBytes(S, 13);
     RefIndex = S.ReadInteger();
     Dir = S.ReadByte();
-    Width = S.ReadInteger();
-    Above = S.ReadInteger();
+    Width = ReadCoord(S);
+    Above = ReadCoord(S);
     Below = 0;
     LabelStyle = 0;
     ObjClass = OwnKind();

@@ -558,9 +558,10 @@ void TLayer::AssignNumbers(Integer& Counter) {
 TGraphObject* TLayer::ObjectByNumber(Integer N) const {
     Integer C = Objects->Count();
     if (C == 0) return nullptr;
-    Integer First = Objects->Obj(0)->Number;
-    if (N < First || N > Objects->Obj(C - 1)->Number || N - First >= C) return nullptr;
-    return Objects->Obj(N - First);
+    // Numbers from the bytes may lie anywhere in the 32-bit range: the offset is taken wide.
+    const int64_t Index = int64_t(N) - Objects->Obj(0)->Number;
+    if (Index < 0 || Index >= C || N > Objects->Obj(C - 1)->Number) return nullptr;
+    return Objects->Obj(Integer(Index));
 }
 
 TGraphObject* TLayer::FindByIdStr(const String& Name) const {

@@ -95,8 +95,8 @@ void TLineObject::UpdateLineData() {
 
 void TLineObject::ReadOffsets(TObjectStream& S) {
     RequireBytes(S, 8);
-    dX = S.ReadInteger();
-    dY = S.ReadInteger();
+    dX = ReadCoord(S);
+    dY = ReadCoord(S);
     if (dX == 0 && dY == 0) dX = 1;
     ObjClass = okLine;
     UpdateLineData();
@@ -286,8 +286,8 @@ TTriangleObject::TTriangleObject(Integer AX, Integer AY) : TLineObject(AX, AY, A
 void TTriangleObject::Load(TObjectStream& S) {
     TLineObject::Load(S);
     RequireBytes(S, 9);
-    dX3 = S.ReadInteger();
-    dY3 = S.ReadInteger();
+    dX3 = ReadCoord(S);
+    dY3 = ReadCoord(S);
     Filled = S.ReadBool();
     ObjClass = Filled ? okFilledTriangle : okTriangle;
 }
@@ -300,8 +300,8 @@ void TTriangleObject::LoadEx(TObjectStream& S) {
 void TTriangleObject::Load16(TObjectStream& S) {
     TLineObject::Load16(S);
     RequireBytes(S, 8);
-    dX3 = S.ReadInteger();
-    dY3 = S.ReadInteger();
+    dX3 = ReadCoord(S);
+    dY3 = ReadCoord(S);
     // The legacy record has no fill flag: kind and flag agree on an outline, as it was painted.
     Filled = false;
     ObjClass = okTriangle;

@@ -4,6 +4,7 @@
 #include "components/GeneratedLookUps.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GraphObject.h"
+#include "drawing/PolyObjects.h"
 #include "drawing/Seams.h"
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
@@ -92,7 +93,7 @@ TGraphObject* TVectPicture::SelectObject(TGraphObject* Obj, bool Toggle) {
         if (!Toggle) return Obj;
         if (Group) BeginMulSelect();
         Obj->UnselectRedraw();
-        RemoveFromSelection(Obj);
+        RemoveFromSelectionWithMembers(Obj);
         if (!Selection.empty())
             Selection.front()->Select();
         else
@@ -101,7 +102,14 @@ TGraphObject* TVectPicture::SelectObject(TGraphObject* Obj, bool Toggle) {
         Obj->Redraw();
         return nullptr;
     }
-    if (Group) BeginMulSelect();
+    if (Group) {
+        BeginMulSelect();
+    } else if (Selection.size() == 1 && dynamic_cast<TPolyBezierObject*>(Selection.front())) {
+        // A curve's handles lie outside its outline: its area is repainted at once.
+        TUpdateRegion R;
+        Selection.front()->AddToRegion(&R);
+        R.Invalidate(this, true);
+    }
     Obj->Select();
     if (Group) EndMulSelect();
     Obj->Redraw();
@@ -112,7 +120,7 @@ void TVectPicture::Deselect(TGraphObject* Obj) {
     if (!Obj) return;
     Obj = TopOwner(Obj);
     Obj->UnselectRedraw();
-    RemoveFromSelection(Obj);
+    RemoveFromSelectionWithMembers(Obj);
 }
 
 void TVectPicture::DeselectAll(TGraphObject* Keep) {
@@ -190,6 +198,14 @@ void TVectPicture::SelectInRect(Integer X1, Integer Y1, Integer X2, Integer Y2) 
 
 void TVectPicture::RemoveFromSelection(TGraphObject* Obj) { Remove(Selection, Obj); }
 
+void TVectPicture::RemoveFromSelectionWithMembers(TGraphObject* Obj) {
+    RemoveFromSelection(Obj);
+    // A group's selection put its members there too.
+    if (Obj->ObjClass == okGroup)
+        for (Integer I = 0; I < Obj->Dependents->Count(); ++I)
+            if (Obj->DependentAt(I)->OwnerGroup == Obj) RemoveFromSelectionWithMembers(Obj->DependentAt(I));
+}
+
 void TVectPicture::RemoveFromMoving(TGraphObject* Obj) { Remove(MovingObjects, Obj); }
 
 // ---- Moving ----
@@ -223,6 +239,9 @@ void TVectPicture::BeginMove() {
         O->SetMoving();
         if (AddArea(R, O)) Batch = true;
     }
+    MoveHosts.clear();
+    for (TGraphObject* O : MovingObjects)
+        if (O->Host) MoveHosts.emplace_back(O, O->Host);
     for (TGraphObject* O : Moving) O->BeginMove();
     if (!Batch)
         for (TGraphObject* O : MovingObjects) {
@@ -317,6 +336,13 @@ void TVectPicture::EndMove() {
         TFlagScope Sup(St.PaintingSuppressed, IsBatch());
         ResolveConnections();
     }
+    // The move's undo step (the last one, unless an earlier move's) takes back the hosts it let go of.
+    if (auto* U = UndoList ? dynamic_cast<TUndoMove*>(UndoList->Last()) : nullptr; U && !U->HostsTaken) {
+        U->HostsTaken = true;
+        for (const auto& [O, H] : MoveHosts)
+            if (O->Host != H) U->Hosts.emplace_back(O, H);
+    }
+    MoveHosts.clear();
     EndMulSelect();
     if (!Constructed && Selection.size() == 1) {
         TFlagScope Sup(St.PaintingSuppressed, true);
@@ -575,10 +601,14 @@ void TVectPicture::GroupSelection() {
 
 void TVectPicture::UnGroupSelection() {
     if (!CanUnGroup()) return;
-    if (CanAddUndo()) UndoList->Add(new TUndoUnGroup(this));
-    std::vector<TGraphObject*> Sel = Selection;
-    for (TGraphObject* G : Sel) {
-        if (G->ObjClass != okGroup || G->OwnerGroup) continue;
+    const bool Recorded = CanAddUndo();
+    if (Recorded) UndoList->Add(new TUndoUnGroup(this));
+    // The groups to dissolve are the selected top-level ones before any is dissolved: a group inside
+    // one becomes top-level on the way and stays.
+    std::vector<TGraphObject*> Dissolved;
+    for (TGraphObject* G : Selection)
+        if (G->ObjClass == okGroup && !G->OwnerGroup) Dissolved.push_back(G);
+    for (TGraphObject* G : Dissolved) {
         // The members stay in the group's list: the group goes into the undo step whole.
         for (Integer I = 0; I < G->Dependents->Count(); ++I) {
             TGraphObject* M = G->DependentAt(I);
@@ -594,6 +624,16 @@ void TVectPicture::UnGroupSelection() {
         if (G->Layer) G->Layer->RemoveIfDeletable(G);
         if (CurrentObject == G) CurrentObject = nullptr;
     }
+    // An ungroup step (recorded now, or the opposite of the step being replayed) keeps the dissolved
+    // groups; without one nothing ever brings them back.
+    const bool Replayed = UndoList && RedoList && (UndoList->Executing || RedoList->Executing);
+    if (!Recorded && !Replayed)
+        for (TGraphObject* G : Dissolved)
+            if (!G->Layer) {
+                ForgetObject(G);
+                G->Unlink();
+                FreeObject(G);
+            }
     Modified = true;
 }
 

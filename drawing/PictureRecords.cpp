@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace {
+constexpr Integer MaxFirstObjectNo = 1 << 30;
+
 void AddProgress(TLayer* L) {
     if (ApplProgress && ApplProgress->Active) ApplProgress->AddValue(L->Objects->Count());
 }
@@ -61,10 +63,11 @@ void TVectPicture::LoadRecord(TObjectStream& S) {
     RequireBytes(S, 1 + 9 * 4);
     PictureType = S.ReadByte();
     Reserved1 = S.ReadInteger();
-    // The limits are never larger than the largest drawing area, whatever the bytes say.
-    FXLimit = std::min(S.ReadInteger(), DrawState().WorldSize);
-    FYLimit = std::min(S.ReadInteger(), DrawState().WorldSize);
-    FirstObjectNo = S.ReadInteger();
+    // The limits lie within the largest drawing area, whatever the bytes say.
+    FXLimit = ClampLimit(S.ReadInteger());
+    FYLimit = ClampLimit(S.ReadInteger());
+    // Numbering counts up from FirstObjectNo: kept where the count cannot run past 32 bits.
+    FirstObjectNo = std::clamp(S.ReadInteger(), -MaxFirstObjectNo, MaxFirstObjectNo);
     LastObjectNo = S.ReadInteger();
     Reserved2 = S.ReadInteger();
     Reserved3 = S.ReadInteger();
@@ -84,8 +87,7 @@ void TVectPicture::LoadRecord(TObjectStream& S) {
     AddProgress(GroupLayer);
     RequireBytes(S, 12);
     const Integer Count = S.ReadInteger();
-    ZeroPosX = S.ReadInteger();
-    ZeroPosY = S.ReadInteger();
+    ReadZeroPos(S);
     for (Integer I = 0; I < Count; ++I) {
         SetLayerPercent(I + 1, Count, false);
         auto L = std::make_unique<TLayer>();
@@ -102,8 +104,8 @@ void TVectPicture::LoadRecord16(TObjectStream& S) {
     RequireBytes(S, 1);
     S.ReadShortStr(NameStr);
     RequireBytes(S, 8);
-    FXLimit = std::min(S.ReadInteger(), DrawState().WorldSize);
-    FYLimit = std::min(S.ReadInteger(), DrawState().WorldSize);
+    FXLimit = ClampLimit(S.ReadInteger());
+    FYLimit = ClampLimit(S.ReadInteger());
     ConnectorLayer->Load16(S);
     SetConnectorLayerLook(ConnectorLayer);
     AddProgress(ConnectorLayer);
@@ -126,8 +128,7 @@ void TVectPicture::LoadRecord16(TObjectStream& S) {
     RequireBytes(S, 10);
     Integer Count = S.ReadSmallIntEmpty();
     if (Count == EmptyInt) Count = 0;
-    ZeroPosX = S.ReadInteger();
-    ZeroPosY = S.ReadInteger();
+    ReadZeroPos(S);
     for (Integer I = 0; I < Count; ++I) {
         SetLayerPercent(I + 1, Count, true);
         auto L = std::make_unique<TLayer>();
@@ -141,6 +142,13 @@ void TVectPicture::LoadRecord16(TObjectStream& S) {
         for (Integer I = 0; I < L->Objects->Count(); ++I) L->Objects->Obj(I)->OwnerGroupIndex = -1;
     for (Integer I = 0; I < GroupLayer->Objects->Count(); ++I) GroupLayer->Objects->Obj(I)->OwnerGroupIndex = -1;
     FinishLoad();
+}
+
+void TVectPicture::ReadZeroPos(TObjectStream& S) {
+    // A coordinate like any other, unless it says "none".
+    const Integer ZX = S.ReadInteger(), ZY = S.ReadInteger();
+    ZeroPosX = ZX == EmptyInt ? ZX : LimitCoord(ZX);
+    ZeroPosY = ZY == EmptyInt ? ZY : LimitCoord(ZY);
 }
 
 void TVectPicture::ResolveGroups() {

@@ -283,7 +283,7 @@ void TConnector::HideInRegion(TUpdateRegion* Region) {
 }
 
 void TConnector::AttachDependent(TGraphObject* Obj) {
-    if (Obj && !IsDependent(Obj)) Dependents->Insert(Obj);
+    if (Obj && Obj != this && !IsDependent(Obj)) Dependents->Insert(Obj);
 }
 
 void TConnector::DetachDependent(TGraphObject* Obj) {

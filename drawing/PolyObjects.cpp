@@ -106,8 +106,8 @@ void TPolyLineObject::Load(TObjectStream& S) {
     RequireBytes(S, int64_t(N) * 8);
     Points.resize(size_t(N));
     for (TPoint& P : Points) {
-        P.X = S.ReadInteger();
-        P.Y = S.ReadInteger();
+        P.X = ReadCoord(S);
+        P.Y = ReadCoord(S);
     }
     ObjClass = Filled ? okFilledPolyLine : okPolyLine;
 }
@@ -415,10 +415,10 @@ void TPolyBezierObject::DeleteVertex(Integer Index) {
 void TPolyBezierObject::Load(TObjectStream& S) {
     TPolyLineObject::Load(S);
     RequireBytes(S, 16);
-    MinX = S.ReadInteger();
-    MinY = S.ReadInteger();
-    MaxX = S.ReadInteger();
-    MaxY = S.ReadInteger();
+    MinX = ReadCoord(S);
+    MinY = ReadCoord(S);
+    MaxX = ReadCoord(S);
+    MaxY = ReadCoord(S);
     ObjClass = Filled ? okFilledPolyBezier : okPolyBezier;
 }
 

@@ -205,6 +205,9 @@ TUndoItem* TUndoMove::CreateOpposite(TVectPicture*) {
     M->Objects = Objects;
     M->DX = -DX;
     M->DY = -DY;
+    M->Hosts = Hosts;
+    M->Relink = !Relink;
+    M->HostsTaken = true;
     return M;
 }
 
@@ -244,6 +247,9 @@ void TUndoMove::Execute(bool, TVectPicture* P) {
             Step();
         }
     }
+    if (Relink)
+        for (const auto& [O, H] : Hosts)
+            if (!O->Host) O->LinkHost(H);
     R1.Invalidate(P, true);
     Progress.Percent(95);
     R2.Invalidate(P, false);
@@ -252,14 +258,18 @@ void TUndoMove::Execute(bool, TVectPicture* P) {
     P->MovingObjects.clear();
 }
 
-void TUndoMove::ForgetObject(TGraphObject* Obj) { Forget(Objects, Obj); }
+void TUndoMove::ForgetObject(TGraphObject* Obj) {
+    Forget(Objects, Obj);
+    Hosts.erase(std::remove_if(Hosts.begin(), Hosts.end(), [Obj](const auto& L) { return L.first == Obj || L.second == Obj; }),
+                Hosts.end());
+}
 
 void TUndoGroup::GetUndoCaption(String& S) { S = Caption(10431); }
 void TUndoGroup::GetRedoCaption(String& S) { S = Caption(10432); }
 
 TUndoItem* TUndoGroup::CreateOpposite(TVectPicture*) {
     auto* U = new TUndoUnGroup();
-    if (Group) U->Groups.push_back(Group);
+    if (Group) U->Remember(Group);
     return U;
 }
 
@@ -275,7 +285,12 @@ void TUndoGroup::ForgetObject(TGraphObject* Obj) {
 
 TUndoUnGroup::TUndoUnGroup(TVectPicture* Picture) {
     for (TGraphObject* O : Picture->Selection)
-        if (O->ObjClass == okGroup && !O->OwnerGroup) Groups.push_back(O);
+        if (O->ObjClass == okGroup && !O->OwnerGroup) Remember(O);
+}
+
+void TUndoUnGroup::Remember(TGraphObject* G) {
+    Groups.push_back(G);
+    Positions.push_back(G->Layer ? G->Layer->Objects->IndexOf(G) : -1);
 }
 
 void TUndoUnGroup::GetUndoCaption(String& S) { S = Caption(10432); }
@@ -287,27 +302,45 @@ TUndoItem* TUndoUnGroup::CreateOpposite(TVectPicture*) {
     return M;
 }
 
+TUndoUnGroup::~TUndoUnGroup() {
+    for (TGraphObject* G : Groups)
+        if (!G->Layer) FreeObject(G);
+}
+
 void TUndoUnGroup::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
+    // Back on "G" first, each at its former place (in the order of the places, so that each lands where
+    // it stood): selecting a member selects the group, which only a group of the drawing can be.
+    std::vector<size_t> Order(Groups.size());
+    for (size_t I = 0; I < Order.size(); ++I) Order[I] = I;
+    auto At = [this](size_t I) { return I < Positions.size() ? Positions[I] : -1; };
+    std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return At(A) < At(B); });
+    for (size_t I : Order)
+        if (!Groups[I]->Layer && !P->GroupLayer->InsertObjectAt(Groups[I], At(I))) P->GroupLayer->AddObject(Groups[I]);
     for (TGraphObject* G : Groups) {
-        for (Integer I = 0; I < G->Dependents->Count(); ++I) {
-            TGraphObject* M = G->DependentAt(I);
-            M->OwnerGroup = G;
-            P->SelectObject(M, false);
-        }
-        if (!G->Layer) P->GroupLayer->AddObject(G);
+        for (Integer I = 0; I < G->Dependents->Count(); ++I) G->DependentAt(I)->OwnerGroup = G;
+        if (G->Dependents->Count() > 0) P->SelectObject(G->DependentAt(0), false);
     }
     Groups.clear();
 }
 
-void TUndoUnGroup::ForgetObject(TGraphObject* Obj) { Forget(Groups, Obj); }
+void TUndoUnGroup::ForgetObject(TGraphObject* Obj) {
+    for (size_t I = Groups.size(); I-- > 0;)
+        if (Groups[I] == Obj) {
+            Groups.erase(Groups.begin() + I);
+            if (I < Positions.size()) Positions.erase(Positions.begin() + I);
+        }
+    // A dissolved group still lists its former members: one freed meanwhile cannot come back.
+    for (TGraphObject* G : Groups)
+        if (G->IsDependent(Obj)) G->Dependents->Delete(Obj);
+}
 
 void TUndoMultyGroup::GetUndoCaption(String& S) { S = Caption(10431); }
 void TUndoMultyGroup::GetRedoCaption(String& S) { S = Caption(10432); }
 
 TUndoItem* TUndoMultyGroup::CreateOpposite(TVectPicture*) {
     auto* U = new TUndoUnGroup();
-    U->Groups = Groups;
+    for (TGraphObject* G : Groups) U->Remember(G);
     return U;
 }
 
@@ -356,28 +389,45 @@ TUndoItem* TUndoDelete::CreateOpposite(TVectPicture* P) {
 }
 
 void TUndoDelete::AddObject(TGraphObject* Obj) {
-    if (!Obj || std::find(Objects.begin(), Objects.end(), Obj) != Objects.end() || Obj->OwnerGroup ||
-        (Obj->Layer && Obj->Layer->Frozen()))
-        return;
-    if (Obj->ObjClass != okGroup) {
+    if (Obj) Take(Obj, Obj->Host);
+}
+
+bool TUndoDelete::Holds(TGraphObject* Obj) const { return std::find(Objects.begin(), Objects.end(), Obj) != Objects.end(); }
+
+void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
+    if (Holds(Obj) || Obj->OwnerGroup || (Obj->Layer && Obj->Layer->Frozen())) return;
+    std::vector<TGraphObject*> Members;
+    if (Obj->ObjClass == okGroup) {
+        for (Integer I = 0; I < Obj->Dependents->Count(); ++I)
+            if (Obj->DependentAt(I)->OwnerGroup == Obj) Members.push_back(Obj->DependentAt(I));
+    } else {
         while (Obj->Dependents->Count() > 0) {
             TGraphObject* D = Obj->DependentAt(0);
+            TGraphObject* DHost = D->Host;
             D->SetAttachedTo(nullptr);
             if (Obj->IsDependent(D)) Obj->Dependents->Delete(D);  // a member that was not attached
             if (D->ObjClass == okConnector) {
                 if (TVectPicture* P = D->GetPicture()) P->ForgetObject(D);
                 FreeObject(D);
             } else {
-                AddObject(D);
+                Take(D, DHost);
             }
         }
     }
+    // Held once, even when a dependent led back to it: the record frees what it holds.
+    if (Holds(Obj)) return;
     TLayer* L = Obj->Layer;
     const Integer Position = L ? L->Objects->IndexOf(Obj) : -1;
     Obj->Unlink();
     Objects.push_back(Obj);
     Positions.push_back(Position);
+    Hosts.push_back(Host);
     Obj->Layer = L;
+    // The members go with their group, which takes them back when the deletion is undone.
+    for (TGraphObject* M : Members) {
+        Memberships.emplace_back(M, Obj);
+        Take(M, M->Host);
+    }
 }
 
 void TUndoDelete::Execute(bool, TVectPicture* P) {
@@ -388,7 +438,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
     {
         TSuppress Suppress;
         std::vector<TGraphObject*> Back;
-        TObjRefs Refused;
+        TObjRefs Refused, RefusedHosts;
         std::vector<Integer> RefusedAt;
         // Last deleted first, each at its former place: the painting order comes back as it was.
         for (size_t I = Objects.size(); I-- > 0;) {
@@ -403,10 +453,23 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
                 O->Layer = L;
                 Refused.insert(Refused.begin(), O);
                 RefusedAt.insert(RefusedAt.begin(), At);
+                RefusedHosts.insert(RefusedHosts.begin(), I < Hosts.size() ? Hosts[I] : nullptr);
                 continue;
             }
             Back.insert(Back.begin(), O);
         }
+        // The links the deletion took: labels to their hosts, members to their groups.
+        auto InDrawing = [](TGraphObject* O) { return O && O->Layer && !(O->StateFlags & sfUnlinked); };
+        for (size_t I = 0; I < Objects.size() && I < Hosts.size(); ++I)
+            if (InDrawing(Objects[I]) && InDrawing(Hosts[I])) Objects[I]->LinkHost(Hosts[I]);
+        std::vector<std::pair<TGraphObject*, TGraphObject*>> Kept;
+        for (const auto& [M, G] : Memberships) {
+            if (InDrawing(M) && InDrawing(G) && !M->OwnerGroup)
+                M->SetOwnerGroup(G);
+            else if (!InDrawing(M) || !InDrawing(G))
+                Kept.emplace_back(M, G);
+        }
+        Memberships = Kept;
         for (TGraphObject* O : Back) {
             TGraphObject* Partner = O->Partner;
             O->Partner = nullptr;
@@ -419,6 +482,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
         }
         Objects = Refused;
         Positions = RefusedAt;
+        Hosts = RefusedHosts;
     }
     R.Invalidate(P, false);
     P->EndMulSelect();
@@ -430,10 +494,15 @@ void TUndoDelete::ForgetObject(TGraphObject* Obj) {
         if (Objects[I] == Obj) {
             Objects.erase(Objects.begin() + I);
             if (I < Positions.size()) Positions.erase(Positions.begin() + I);
+            if (I < Hosts.size()) Hosts.erase(Hosts.begin() + I);
         }
     // A held object must not link back to an object freed meanwhile.
     for (TGraphObject* O : Objects)
         if (O->Partner == Obj) O->Partner = nullptr;
+    std::replace(Hosts.begin(), Hosts.end(), Obj, static_cast<TGraphObject*>(nullptr));
+    Memberships.erase(std::remove_if(Memberships.begin(), Memberships.end(),
+                                     [Obj](const auto& L) { return L.first == Obj || L.second == Obj; }),
+                      Memberships.end());
 }
 
 void TUndoMovePoint::GetUndoCaption(String& S) { S = Caption(10433); }

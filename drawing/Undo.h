@@ -6,6 +6,7 @@
 #include "drawing/GraphObject.h"
 #include "objects/tools/UndoRedo.h"
 
+#include <utility>
 #include <vector>
 
 class TVectPicture;
@@ -66,6 +67,12 @@ public:
     explicit TUndoMove(Integer Capacity = 10) { Objects.reserve(size_t(std::max(Capacity, 0))); }
     TObjRefs Objects;
     Integer DX = 0, DY = 0;
+    // Objects the move took off their hosts, and those hosts: linked again when Relink is set (the undo
+    // of the move); the redo lets go of them again as the move did.
+    std::vector<std::pair<TGraphObject*, TGraphObject*>> Hosts;
+    bool Relink = true;
+    // Set by the end of the move it records (which hands over Hosts) and on opposites.
+    bool HostsTaken = false;
     void AddSelection(TVectPicture* Picture);
     void GetUndoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture*) override;
@@ -91,7 +98,13 @@ public:
     // Every selected group (kind 110) that is not itself a member.
     explicit TUndoUnGroup(TVectPicture* Picture);
     TUndoUnGroup() = default;
+    // Groups still dissolved (off the group layer) belong to the step: they die with it.
+    ~TUndoUnGroup() override;
     TObjRefs Groups;
+    // Where each group stood in "G": it goes back there.
+    std::vector<Integer> Positions;
+    // Records G (on its layer) with its place.
+    void Remember(TGraphObject* G);
     void GetUndoCaption(String& S) override;
     void GetRedoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture*) override;
@@ -131,12 +144,20 @@ public:
     TObjRefs Objects;
     // Where each stood in its layer's painting order when it was deleted.
     std::vector<Integer> Positions;
+    // The host each was attached to (a label's object), nil for none.
+    TObjRefs Hosts;
+    // Group memberships the deletion dissolved, member and group, in member order.
+    std::vector<std::pair<TGraphObject*, TGraphObject*>> Memberships;
     void GetUndoCaption(String& S) override;
     void GetRedoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture* Picture) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;
     void ForgetObject(TGraphObject* Obj) override;
     void AddObject(TGraphObject* Obj) override;
+
+private:
+    bool Holds(TGraphObject* Obj) const;
+    void Take(TGraphObject* Obj, TGraphObject* Host);
 };
 
 class TUndoMovePoint : public TUndoItem {

@@ -89,6 +89,17 @@ TVectPicture::~TVectPicture() {
 
 // ---- Properties ----
 
+Integer TVectPicture::ClampLimit(Integer V) {
+    const Integer World = DrawState().WorldSize;
+    // A limit of 0 or less is no drawing area at all (the compact store would drop every object
+    // outside it): such a limit is the largest area, which loses nothing.
+    if (V < 1) {
+        qWarning("Drawing limit %d read as %d", V, World);
+        return World;
+    }
+    return std::min(V, World);
+}
+
 void TVectPicture::SetCurLayer(TLayer* L) {
     if (L == FCurLayer) return;
     FCurLayer = L;
@@ -96,7 +107,7 @@ void TVectPicture::SetCurLayer(TLayer* L) {
 }
 
 void TVectPicture::SetXLimit(Integer V) {
-    V = std::min(V, DrawState().WorldSize);
+    V = ClampLimit(V);
     if (V == FXLimit) return;
     FXLimit = V;
     for (IDrawWindow* W : Windows) {
@@ -106,7 +117,7 @@ void TVectPicture::SetXLimit(Integer V) {
 }
 
 void TVectPicture::SetYLimit(Integer V) {
-    V = std::min(V, DrawState().WorldSize);
+    V = ClampLimit(V);
     if (V == FYLimit) return;
     FYLimit = V;
     for (IDrawWindow* W : Windows) {
@@ -477,6 +488,9 @@ void TVectPicture::ForgetObject(TGraphObject* Obj) {
     }
     RemoveFromMoving(Obj);
     Remove(PendingConnections, Obj);
+    MoveHosts.erase(std::remove_if(MoveHosts.begin(), MoveHosts.end(),
+                                   [Obj](const auto& L) { return L.first == Obj || L.second == Obj; }),
+                    MoveHosts.end());
     if (HotObject == Obj) HotObject = nullptr;
     if (FoundObject == Obj) FoundObject = nullptr;
     if (CurrentObject == Obj) CurrentObject = nullptr;

@@ -89,6 +89,9 @@ public:
     // ---- Not owned ----
     std::vector<TGraphObject*> Selection;
     std::vector<TGraphObject*> MovingObjects;
+    // The hosts of the moving objects when the move began: a label moved without its host lets go of
+    // it, and the move's undo step takes it back.
+    std::vector<std::pair<TGraphObject*, TGraphObject*>> MoveHosts;
     std::vector<IDrawWindow*> Windows;
     std::vector<TGraphObject*> PendingConnections;  // sorted by kind byte, duplicates allowed
     // Set while a selection small enough to be wiped object by object is deleted: connectors wipe
@@ -135,6 +138,9 @@ public:
     void SetCurLayer(TLayer* L);
     Integer XLimit() const { return FXLimit; }
     Integer YLimit() const { return FYLimit; }
+    // A limit as the drawing keeps it: at most the largest area (WorldSize), which a limit below 1 also
+    // becomes.
+    static Integer ClampLimit(Integer V);
     void SetXLimit(Integer V);
     void SetYLimit(Integer V);
     void SetReadOnly(bool V);
@@ -261,6 +267,8 @@ public:
     // Rubber band: objects inside it (SelInWindow without Ctrl) or touching it join the selection.
     void SelectInRect(Integer X1, Integer Y1, Integer X2, Integer Y2);
     void RemoveFromSelection(TGraphObject* Obj);
+    // The object out of Selection, and a group's members (nested too) with it.
+    void RemoveFromSelectionWithMembers(TGraphObject* Obj);
     void RemoveFromMoving(TGraphObject* Obj);
 
     // ---- Moving ----
@@ -347,6 +355,7 @@ private:
     void RemoveLooseConnectors();
     void ResolveGroups();
     void RemoveEmptyGroups();
+    void ReadZeroPos(TObjectStream& S);
     // The paste target: every user layer in a collection Clone can extend; new layers join the drawing.
     friend class TGraphClipBoard;
     friend class TLayerSet;

@@ -8,7 +8,6 @@ IMPLEMENT_CLASS(TTestShape, TGraphObject)
 IMPLEMENT_CLASS(TTestPoly, TGraphObject)
 IMPLEMENT_CLASS(TTestGroup, TGraphObject)
 IMPLEMENT_CLASS(TTestLabel, TTestShape)
-IMPLEMENT_CLASS(TTestPicture, TVectPicture)
 
 void TTestLabel::Load(TObjectStream& S) {
     TTestShape::Load(S);
@@ -19,17 +18,6 @@ void TTestLabel::Load(TObjectStream& S) {
 void TTestLabel::Store(TObjectStream& S) {
     TTestShape::Store(S);
     S.WriteByte(Dir);
-}
-
-void TTestPicture::UnGroupSelection() {
-    std::vector<TGraphObject*> Sel = Selection;
-    for (TGraphObject* G : Sel) {
-        if (G->ObjClass != okGroup) continue;
-        G->UnselectRedraw();
-        RemoveFromSelection(G);
-        for (Integer I = 0; I < G->Dependents->Count(); ++I) G->DependentAt(I)->OwnerGroup = nullptr;
-        if (G->Layer) G->Layer->RemoveObject(G);
-    }
 }
 
 void TTestGroup::Load(TObjectStream& S) {
@@ -65,19 +53,6 @@ void TTestGroup::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject
         if (C) C->SetOwnerGroup(G);
     }
     if (RefLayer) RefLayer->AddObject(G);
-}
-
-TGraphObject* MakeTestGroup(TVectPicture* Picture) {
-    auto* G = new TTestGroup();
-    bool First = true;
-    for (TGraphObject* O : Picture->Selection) {
-        if (O->OwnerGroup) continue;
-        if (First || O->X < G->X) G->X = O->X;
-        if (First || O->Y < G->Y) G->Y = O->Y;
-        First = false;
-        O->SetOwnerGroup(G);
-    }
-    return G;
 }
 
 void TTestShape::Load(TObjectStream& S) {
@@ -167,7 +142,7 @@ void TTestWindow::PaintObject(TGraphObject* Obj) {
     SetROP2(Dc, Rop);
 }
 
-TPictureFixture::TPictureFixture() : Picture(new TTestPicture()) {
+TPictureFixture::TPictureFixture() : Picture(new TVectPicture()) {
     Picture->EnableUndo(true, true);
     Base = Picture->Layers.front();
     A = Picture->NewLayer(QStringLiteral("A"));
@@ -192,4 +167,13 @@ void RegisterDrawingTestClasses() {
     RegisterStreamClass<TTestPoly>();
     RegisterStreamClass<TTestGroup>();
     RegisterStreamClass<TTestLabel>();
+}
+
+testing::AssertionResult SameBytes(const QByteArray& Got, const QByteArray& Expected) {
+    if (Got == Expected) return testing::AssertionSuccess();
+    qsizetype I = 0;
+    while (I < Got.size() && I < Expected.size() && Got[I] == Expected[I]) ++I;
+    return testing::AssertionFailure() << Got.size() << " bytes, expected " << Expected.size()
+                                       << "; first difference at " << I << ": " << Got.mid(I, 24).toHex().toStdString()
+                                       << " instead of " << Expected.mid(I, 24).toHex().toStdString();
 }

@@ -13,6 +13,7 @@
 #include "objects/ObjStream.h"
 
 #include <QByteArray>
+#include <gtest/gtest.h>
 #include <QImage>
 
 #include <functional>
@@ -109,9 +110,6 @@ public:
     std::vector<TGraphObject*> MemberList() const;
 };
 
-// Makes a TTestGroup of the selected top-level objects (the group module's hook).
-TGraphObject* MakeTestGroup(TVectPicture* Picture);
-
 // A label whose record adds its direction byte.
 class TTestLabel : public TTestShape, public ILabelMoveTarget {
     DECLARE_CLASS(TTestLabel, TTestShape)
@@ -128,14 +126,6 @@ public:
     Byte Direction() const override { return Dir; }
     void SetDirection(Byte D) override { Dir = D; }
     void UpdateLineData() override {}
-};
-
-// A picture whose ungrouping takes the selected groups off the group layer and lets their members go
-// (they stay in the group's list, as the ungroup step's undo expects).
-class TTestPicture : public TVectPicture {
-    DECLARE_CLASS(TTestPicture, TVectPicture)
-public:
-    void UnGroupSelection() override;
 };
 
 // A window of 200 x 200 pixels at 1 world unit a pixel, scrolled so that world (0, 0) is pixel (0, 0).
@@ -187,3 +177,6 @@ struct TPictureFixture {
 };
 
 void RegisterDrawingTestClasses();
+
+// Equal bytes, or where the first difference lies and what stands there in each.
+testing::AssertionResult SameBytes(const QByteArray& Got, const QByteArray& Expected);

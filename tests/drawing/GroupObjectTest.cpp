@@ -206,7 +206,7 @@ TEST(GroupObject, PaintsNothingOfItsOwn) {
 }
 
 // Refuses every object whose X is 20.
-struct TRefusingPicture : TTestPicture {
+struct TRefusingPicture : TVectPicture {
     bool CanPasteObject(TGraphObject* O) override { return O->X != 20; }
 };
 

@@ -170,7 +170,7 @@ TEST(Labels, WithoutHostShowsDashesAndMeasuresItsBox) {
     const TRect Ink = InkBounds(I);
     EXPECT_EQ(Ink.Left, 20);
     EXPECT_EQ(Ink.Bottom, 100);
-    EXPECT_EQ(Ink.Right, 60 + L->Width);  // the underline's end
+    EXPECT_EQ(Ink.Right, 60 + L->Width - 1);  // the underline ends at the box (the export's runs on)
     EXPECT_GE(Ink.Top, 80 - L->Above);
     // The text: ink inside the box above the underline.
     bool TextInk = false;
@@ -194,8 +194,9 @@ TEST(Labels, UpwardLabelDrawsItsTextTurnedLeftOfTheLine) {
     const QImage I = PaintedImage(L);
     const TRect B = L->GetLabelBox();  // Left = 100 - Above, Right = 100, Top = 120 - Width, Bottom = 120
     EXPECT_EQ(B.Right, 100);
-    EXPECT_EQ(InkBounds(I).Top, 120 - L->Width);
-    for (int Y = B.Top; Y <= B.Bottom; ++Y) EXPECT_TRUE(IsInk(I, 100, Y)) << Y;  // the line along the right side
+    EXPECT_EQ(InkBounds(I).Top, 120 - L->Width + 1);
+    for (int Y = B.Top + 1; Y <= B.Bottom; ++Y) EXPECT_TRUE(IsInk(I, 100, Y)) << Y;  // the line along the right side
+    EXPECT_FALSE(IsInk(I, 100, B.Top));  // up to the box's top, not beyond
     // The turned text runs up: its ink is taller than wide.
     TRect T(1000, 1000, -1, -1);
     for (int Y = B.Top; Y < B.Bottom; ++Y)

@@ -175,6 +175,41 @@ TEST(LineGeometry, DistanceAtTheToleranceBoundary) {
     EXPECT_EQ(F.Picture->ObjectAt(50, 258, 5, nullptr), nullptr);
 }
 
+// Hit testing of slanted segments, steep and shallow, rising and falling: the perpendicular distance
+// (|slope * x - y + intercept| / sqrt(slope^2 + 1)), at least what the point lies beyond the segment's
+// x and y ranges. Slopes other than +-1 tell the terms of the formula apart.
+TEST(LineGeometry, SlantedSegmentsAtEverySlope) {
+    struct TCase {
+        Integer X1, Y1, X2, Y2, PX, PY, Dist;
+    };
+    const TCase Cases[] = {
+        {10, 0, 20, 100, 30, 50, 15},   // steep rising: 150 / sqrt 101 = 14.93, the x excess 10 less
+        {10, 0, 20, 100, 12, 50, 3},    // 30 / sqrt 101 = 2.99
+        {20, 0, 10, 100, 0, 50, 15},    // steep falling
+        {20, 0, 10, 100, 18, 50, 3},
+        {0, 0, 100, 10, 50, 25, 20},    // shallow rising: 20 / sqrt 1.01 = 19.90, the y excess 15 less
+        {0, 0, 100, 10, 50, 2, 3},      // 3 / sqrt 1.01 = 2.99
+        {0, 10, 100, 0, 50, -15, 20},   // shallow falling
+        {0, 100, 100, 0, 50, 30, 14},   // diagonal falling: 20 / sqrt 2 = 14.14
+        {0, 100, 100, 0, 40, 60, 0},    // on it
+        {0, 100, 100, 0, 130, -30, 30}, // on its extension: the x excess
+        {100, 0, 0, 100, 50, 30, 14},   // drawn the other way
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.X1 << "," << C.Y1 << " " << C.X2 << "," << C.Y2 << " at " << C.PX << "," << C.PY);
+        TLineObject L(C.X1, C.Y1, C.X2, C.Y2);
+        EXPECT_EQ(L.DistanceTo(C.PX, C.PY), C.Dist);
+        EXPECT_EQ(SegmentDistance(C.PX, C.PY, C.X1, C.Y1, C.X2, C.Y2), C.Dist);
+    }
+    // A click between two steep parallel lines picks the nearer one.
+    TPictureFixture F;
+    TLineObject* A = AddLine(F.A, 10, 0, 20, 100);  // y = 10x - 100
+    TLineObject* B = AddLine(F.A, 15, 0, 25, 100);  // y = 10x - 150
+    EXPECT_EQ(F.Picture->ObjectAt(12, 50, 10, nullptr), A);  // 3 from A, 8 from B
+    EXPECT_EQ(F.Picture->ObjectAt(19, 50, 10, nullptr), B);  // 4 from A, 1 from B
+    EXPECT_EQ(F.Picture->ObjectAt(12, 50, 2, nullptr), nullptr);
+}
+
 TEST(LineGeometry, RectangleTests) {
     TLineObject D(0, 0, 100, 100);
     EXPECT_FALSE(D.TouchesRect(60, 0, 100, 30));  // the box overlaps, the segment passes by

@@ -2,6 +2,7 @@
 
 #include "drawing/Seams.h"
 #include "drawing/config/DrawConfig.h"
+#include "platform/forms/Forms.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,15 @@ TEST(DrawModuleLifecycle, EndFreesTheSharedObjectsAndAForeignInsertingObject) {
     EXPECT_NE(GlobalDrawConfig(), nullptr);
     EXPECT_NE(DrawState().ProbeObject, nullptr);
     EXPECT_EQ(GlobalDrawConfig()->ActiveWindow, nullptr);
+}
+
+TEST(DrawModuleLifecycle, StartUpLoadsTheToolCursors) {
+    if (!Screen) GTEST_SKIP() << "no screen";
+    for (int C = 3; C <= 7; ++C) Screen->SetCursors(TCursor(C), nullptr);
+    ASSERT_EQ(Screen->Cursors(TCursor(3)), Screen->Cursors(crDefault));
+    GraphFinalization();
+    GraphInitialization();
+    for (int C = 3; C <= 7; ++C) EXPECT_NE(Screen->Cursors(TCursor(C)), Screen->Cursors(crDefault)) << C;
 }
 
 TEST(DrawModuleLifecycle, ObjectClassModulesRegisterAtStartUp) {
@@ -81,7 +91,11 @@ TEST(ObjectRefs, AreaWithDependentsAndInflated) {
     TTestShape* H = F.AddShape(F.A, 0, 0, 10, 10);
     TTestShape* D = F.AddShape(F.A, 100, 100, 10, 10);
     H->AttachDependent(D);
-    D->AttachDependent(H);  // a cycle: the walk stops
+    D->AttachDependent(H);  // would close a ring: refused
+    EXPECT_FALSE(D->IsDependent(H));
+    EXPECT_EQ(H->Host, nullptr);
+    H->AttachDependent(H);
+    EXPECT_FALSE(H->IsDependent(H));
     TUpdateRegion R;
     H->AddToRegion(&R);
     EXPECT_EQ(R.Right, 110);
@@ -92,8 +106,9 @@ TEST(ObjectRefs, AreaWithDependentsAndInflated) {
         EXPECT_EQ(Own.Right, 10);
     }
     TUpdateRegion Inflated;
-    AddBoundsInflated(D, &Inflated);
+    AddBoundsInflated(H, &Inflated);
     EXPECT_EQ(Inflated.Left, -9);
+    EXPECT_EQ(Inflated.Right, 119);
 }
 
 TEST(ObjectRefs, EditPermissions) {

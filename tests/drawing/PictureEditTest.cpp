@@ -1,6 +1,7 @@
 #include "DrawTestSupport.h"
 
 #include "drawing/GraphClipBoard.h"
+#include "drawing/GroupObject.h"
 #include "drawing/ToolState.h"
 #include "drawing/config/DrawConfig.h"
 #include "platform/forms/Forms.h"
@@ -20,7 +21,7 @@ QByteArray Bytes(TVectPicture* P) {
 // end.
 struct TEditFixture {
     TEditFixture() : P(new TVectPicture()) {
-        MakeGroupFromSelection = MakeTestGroup;
+        MakeGroupFromSelection = MakeGroupObjectFromSelection;
         A = P->NewLayer(QStringLiteral("A"));
     }
     ~TEditFixture() {
@@ -90,7 +91,7 @@ TEST(PictureEdit, UngroupUndoesAndRedoes) {
     F.P->GroupSelection();
     ASSERT_EQ(F.P->GroupLayer->Objects->Count(), 1);
     TGraphObject* G = F.P->GroupLayer->Objects->Obj(0);
-    ASSERT_EQ(F.P->Selection.size(), 1u);
+    ASSERT_EQ(F.P->Selection.size(), 4u);  // the group, then its members
     EXPECT_EQ(F.P->Selection.front(), G);
     EXPECT_TRUE(F.P->CanUnGroup());
     CheckUndo(F, [&] { F.P->UnGroupSelection(); });
@@ -117,7 +118,7 @@ TEST(PictureEdit, ClickingAMemberSelectsItsGroupAndToggleGivesTheSelectionBack) 
     F.P->DeselectAll();
     F.P->SelectObject(Other, false);
     EXPECT_EQ(F.P->SelectObject(M2, true), G);
-    EXPECT_EQ(F.P->Selection.size(), 2u);
+    EXPECT_EQ(F.P->Selection.size(), 4u);  // Other, the group and its members
     EXPECT_EQ(F.P->SelectObject(M1, true), nullptr);  // unselects the group
     ASSERT_EQ(F.P->Selection.size(), 1u);
     EXPECT_EQ(F.P->Selection.front(), Other);
@@ -514,7 +515,7 @@ TEST(GraphClipBoard, GroupsTravelWithTheirMembers) {
     ASSERT_EQ(F.P->GroupLayer->Objects->Count(), 2);
     TGraphObject* G = F.P->GroupLayer->Objects->Obj(1);
     EXPECT_EQ(G->Dependents->Count(), 2);
-    ASSERT_EQ(F.P->Selection.size(), 1u);
+    ASSERT_EQ(F.P->Selection.size(), 3u);
     EXPECT_EQ(F.P->Selection.front(), G);
     EXPECT_EQ(F.A->Objects->Count(), 2);
     EXPECT_EQ(F.A->Objects->Obj(1)->OwnerGroup, G);

@@ -425,4 +425,30 @@ TEST(PolyConstruction, EndOfConstruction) {
     EXPECT_EQ(static_cast<IConstructedPolyline*>(B)->VertexCount(), 2);
 }
 
+// Selecting another object while a curve is the selection repaints the curve's area at once: its
+// handles stand outside its outline.
+TEST(PolyBezierSelection, SelectingBesideASelectedCurveRepaintsTheCurvesArea) {
+    TPictureFixture F;
+    TTestWindow W;
+    F.Picture->Windows.push_back(&W);
+    TPolyBezierObject* C = AddCurve(F.A, {{10, 100}, {10, 20}, {90, 20}, {90, 100}});
+    TTestShape* S = F.AddShape(F.A, 150, 150);
+    auto Covers = [&](TPoint P) {
+        for (const auto& I : W.Invalidated)
+            if (I.Erase && I.Rect.Left <= P.X && P.X <= I.Rect.Right && I.Rect.Top <= P.Y && P.Y <= I.Rect.Bottom) return true;
+        return false;
+    };
+    for (bool CurveFirst : {true, false}) {
+        SCOPED_TRACE(CurveFirst);
+        F.Picture->DeselectAll();
+        F.Picture->SelectObject(CurveFirst ? static_cast<TGraphObject*>(C) : S, false);
+        W.Invalidated.clear();
+        F.Picture->SelectObject(CurveFirst ? static_cast<TGraphObject*>(S) : C, true);
+        EXPECT_EQ(F.Picture->Selection.size(), 2u);
+        // Only the curve as the one selected object is repainted so.
+        EXPECT_EQ(Covers(TPoint{50, 90}), CurveFirst);
+    }
+    F.Picture->Windows.clear();
+}
+
 }  // namespace

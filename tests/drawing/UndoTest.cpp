@@ -1,5 +1,7 @@
 #include "DrawTestSupport.h"
 
+#include "drawing/GroupObject.h"
+#include "drawing/LabelObjects.h"
 #include "drawing/config/DrawConfig.h"
 #include "objects/windows/Progress.h"
 #include "platform/system/MessageBox.h"
@@ -179,12 +181,14 @@ TEST(UndoProperty, GroupUngroupAndGroupAgain) {
     TPictureFixture F;
     TTestShape* A = F.AddShape(F.A, 0, 0);
     TTestShape* B = F.AddShape(F.Base, 20, 20);
-    auto* G = new TTestGroup();
+    TGraphObject* G = nullptr;
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
     CheckUndoProperty(F, [&] {
-        A->SetOwnerGroup(G);
-        B->SetOwnerGroup(G);
-        F.Picture->GroupLayer->AddObject(G);
-        F.Picture->UndoList->Add(new TUndoGroup(G));
+        F.Picture->SelectObject(A, true);
+        F.Picture->SelectObject(B, true);
+        F.Picture->GroupSelection();
+        G = A->OwnerGroup;
+        ASSERT_TRUE(G && G->Is<TGroupObject>());
     });
     // Undo dissolves the group; Redo makes it again and names the step "Grupowanie" once more.
     EXPECT_EQ(A->OwnerGroup, G);
@@ -201,15 +205,12 @@ TEST(UndoProperty, GroupUngroupAndGroupAgain) {
 TEST(UndoProperty, UngroupStep) {
     TPictureFixture F;
     TTestShape* A = F.AddShape(F.A, 0, 0);
-    auto* G = new TTestGroup();
-    A->SetOwnerGroup(G);
+    auto* G = new TGroupObject(std::vector<TGraphObject*>{A});
     F.Picture->GroupLayer->AddObject(G);
     CheckUndoProperty(F, [&] {
         F.Picture->SelectObject(G, false);
-        auto* U = new TUndoUnGroup(F.Picture);
-        ASSERT_EQ(U->Groups.size(), 1u);
         F.Picture->UnGroupSelection();
-        F.Picture->UndoList->Add(U);
+        ASSERT_TRUE(F.Picture->UndoList->Last()->Is<TUndoUnGroup>());
     });
     // The groups are dissolved again after Undo and Redo; in between the redo caption is "Rozgrupowanie".
     EXPECT_EQ(G->Layer, nullptr);
@@ -224,21 +225,20 @@ TEST(UndoProperty, UngroupStep) {
 
 TEST(UndoProperty, LabelMove) {
     TPictureFixture F;
-    auto* L = new TTestLabel();
-    L->X = 10;
-    L->Y = 10;
-    L->Part = 2;
+    auto* L = new TTextLabelObject(10, 10, 30, 10);
+    L->SetTextValue(QStringLiteral("Zawór"));
+    L->Part = 0;  // the whole label is dragged
     F.A->AddObject(L);
     CheckUndoProperty(F, [&] {
         auto* U = new TUndoMoveLabel(L);
         L->MoveBy(5, 7);
-        L->Dir = 4;
+        L->Dir = ldUp;
         U->DX = -5;
         U->DY = -7;
         F.Picture->UndoList->Add(U);
     });
     EXPECT_EQ(L->X, 15);
-    EXPECT_EQ(L->Dir, 4);
+    EXPECT_EQ(L->Dir, ldUp);
     EXPECT_EQ(L->PaintMode, pmSelected);
     EXPECT_TRUE(F.Picture->MovingObjects.empty());
 }

@@ -1,9 +1,12 @@
 // Drawing-model records: the first byte chooses the record (0 layer, 1 legacy layer, 2 object base
 // record, 3 legacy object base record, 4 attribute override, 5 view, 6 drawing, 7 legacy drawing,
 // 8 drawing written in the results and compact layouts, 9 metafile holder, 10 bitmap holder, 11 a framed
-// rectangle, label, text, ellipse or arc record in the layout the second byte chooses), the rest is the
-// stream. What was read in the current layout is written again, read back and written once more:
-// the bytes must agree. The holders' pictures are also painted, in a colour mode. A box (code 9700) and a
+// rectangle, label, text, ellipse or arc record in the layout the second byte chooses, 12 and 13 a whole
+// drawing in the current or legacy layout edited as the editor does), the rest is the stream. What was
+// read in the current layout is written again, read back and written once more: the bytes must agree.
+// The holders' pictures are also painted, in a colour mode. An edited drawing is painted, hit-tested,
+// exported to a metafile, moved, mirrored, scaled and offset, and its objects deleted, grouped and
+// pasted with undo on: undoing each gives the drawing's bytes back, redoing gives the edited ones. A box (code 9700) and a
 // group (9702, its record adds the member numbers) are registered so that drawings carry objects and
 // groups to resolve, and the block objects, whose blocks no catalogue gives here.
 #include "FuzzSupport.h"
@@ -11,16 +14,22 @@
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
 #include "drawing/DrawingObjects.h"
+#include "drawing/GraphClipBoard.h"
 #include "drawing/GraphObject.h"
+#include "drawing/GroupObject.h"
 #include "drawing/Layer.h"
+#include "drawing/MetafileExport.h"
 #include "drawing/PictureHolders.h"
 #include "drawing/Seams.h"
+#include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "editor/blocks/BlockObject.h"
 #include "objects/StreamRegistry.h"
 #include "objects/ObjStream.h"
 #include "platform/core/MemoryStream.h"
+#include "platform/system/MessageBox.h"
+#include "platform/graphics/Metafiles.h"
 
 namespace {
 class TFuzzBox : public TGraphObject {
@@ -82,6 +91,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     RegisterStreamClass<TFuzzBox>();
     RegisterStreamClass<TFuzzGroup>();
     RegisterBlockObjects();
+    // The editing commands tell the user what they refuse: answered at once.
+    SetMessageBoxHandler([](const TMessageBoxRequest& R) { return R.DefaultButton(); });
     return 0;
 }
 
@@ -231,10 +242,8 @@ void ShapeObject(const QByteArray& Data) {
         O->AddToRegion(&R);
         Box = TRect(R.Left, R.Top, R.Right, R.Bottom);
     }
-    constexpr Integer World = 1000000;
-    if (Box.Left < -World || Box.Top < -World || Box.Right > World || Box.Bottom > World) return;
     O->DistanceTo(0, 0);
-    O->DistanceTo(Box.Left - 3, (Box.Top + Box.Bottom) / 2);
+    if (Box.Right >= Box.Left) O->DistanceTo(Box.Left - 3, Integer((int64_t(Box.Top) + Box.Bottom) / 2));
     O->TouchesRect(-10, -10, 10, 10);
     QImage Image(32, 32, QImage::Format_RGB32);
     Image.fill(Qt::white);
@@ -245,6 +254,127 @@ void ShapeObject(const QByteArray& Data) {
     DeleteDC(Dc);
     TNullExportCanvas Canvas;
     O->ExportToCanvas(Canvas);
+    if (Box.Right >= Box.Left) {  // mirrored at its own edges, as the mirrored copies do
+        O->MirrorX(Box.Left);
+        O->MirrorY(Box.Bottom);
+    }
+    String Hint;
+    O->GetHint(Hint);
+}
+
+QByteArray Stored(TVectPicture& P) {
+    TObjectStream S;
+    P.Store(S);
+    return Bytes(S);
+}
+
+void SelectAll(TVectPicture& P) {
+    P.DeselectAll();
+    std::vector<TLayer*> All = P.Layers;
+    All.push_back(P.GroupLayer);
+    for (TLayer* L : All)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (!L->Objects->Obj(I)->OwnerGroup) P.SelectObject(L->Objects->Obj(I), false);
+}
+
+// The last step undone gives Before back, redone After, undone again Before.
+void CheckStep(TVectPicture& P, const QByteArray& Before) {
+    if (!P.CanUndo()) {
+        FUZZ_CHECK(Stored(P) == Before);
+        return;
+    }
+    const QByteArray After = Stored(P);
+    P.UndoList->Undo();
+    FUZZ_CHECK(Stored(P) == Before);
+    if (!P.CanRedo()) return;
+    P.RedoList->Redo();
+    FUZZ_CHECK(Stored(P) == After);
+    P.UndoList->Undo();
+    FUZZ_CHECK(Stored(P) == Before);
+}
+
+// A whole drawing edited as the editor does, with undo on; the first byte of Data chooses the legacy
+// layout and where the operations aim.
+void EditedPicture(const QByteArray& Data, bool Legacy) {
+    TObjectStream In;
+    Fill(In, Data);
+    std::unique_ptr<TVectPicture> P;
+    try {
+        P.reset(Legacy ? TVectPicture::Load16(In) : TVectPicture::Load(In));
+    } catch (const Exception&) {
+        return;
+    }
+    P->ResolveAfterLoad();
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    struct TClip {
+        ~TClip() { SetGraphClipBoard(nullptr); }
+    } Clip;
+    // Painted into a small image, hit-tested at a few points and exported.
+    {
+        QImage Image(64, 64, QImage::Format_RGB32);
+        Image.fill(Qt::white);
+        TImageTarget Target(&Image);
+        HDC Dc = CreateTargetDC(&Target);
+        TDrawState& St = DrawState();
+        const TRect Clip = St.ClipBox;
+        St.ClipBox = TRect(0, 0, 64, 64);
+        St.PaintDC = Dc;
+        St.LastPaintMode = -1;
+        P->Paint(Dc, 1);
+        P->Paint(Dc, 1e-6);
+        ReleaseDrawObjects(Dc);
+        St.PaintDC = nullptr;
+        St.LastPaintMode = -1;
+        St.ClipBox = Clip;
+        DeleteDC(Dc);
+    }
+    const TRect Ext = P->GetExtents(false);
+    for (TPoint Pt : {TPoint{0, 0}, TPoint{Ext.Left, Ext.Top}, TPoint{Ext.Right, Ext.Bottom},
+                      TPoint{Integer((int64_t(Ext.Left) + Ext.Right) / 2), Integer((int64_t(Ext.Top) + Ext.Bottom) / 2)}})
+        P->ObjectAt(Pt.X, Pt.Y, 5, nullptr);
+    {
+        TMetafile Emf;
+        PaintDrawingToMetafile(*P, Emf, true, false, true, QStringLiteral("fuzz"));
+    }
+    P->EnableUndo(true, true);
+    // Moved as the keyboard moves the selection, with its step.
+    SelectAll(*P);
+    if (P->CanMove()) {
+        P->BeginMove();
+        Integer DX = 7, DY = -3;
+        P->ClampMoveDelta(DX, DY);
+        auto* U = new TUndoMove(Integer(P->Selection.size()));
+        U->DX = -DX;
+        U->DY = -DY;
+        P->UndoList->Add(U);
+        for (TGraphObject* O : P->MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
+        U->AddSelection(P.get());
+        P->EndMove();
+        P->UndoList->Undo();
+        P->RedoList->Redo();
+        P->UndoList->Undo();
+    }
+    const QByteArray Start = Stored(*P);
+    SelectAll(*P);
+    P->DeleteSelection();
+    CheckStep(*P, Start);
+    SelectAll(*P);
+    P->GroupSelection();
+    CheckStep(*P, Start);
+    SelectAll(*P);
+    P->UnGroupSelection();
+    CheckStep(*P, Start);
+    SelectAll(*P);
+    P->MirrorRight(0);
+    CheckStep(*P, Start);
+    // Whole-drawing transforms, then the drawing written and read again.
+    P->MirrorObjectsX(Ext.Left);
+    P->MirrorObjectsY(Ext.Bottom);
+    P->OffsetObjects(3, -2);
+    P->ScaleObjects(0.5);
+    P->ClearUndo();
+    P->ClearRedo();
+    Rewritten(Stored(*P));
 }
 }  // namespace
 
@@ -252,7 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < 1) return 0;
     const QByteArray Rest = FuzzBytes(Data + 1, Size - 1);
     try {
-        switch (Data[0] % 12) {
+        switch (Data[0] % 14) {
         case 0:
             RoundTrip<TLayer>(Rest, [](TLayer& L, TObjectStream& S) { L.Load(S); },
                               [](TLayer& L, TObjectStream& S) { L.Store(S); });
@@ -287,6 +417,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         case 9: Holder<TNewMetaFile>(Rest); break;
         case 11: ShapeObject(Rest); break;
         case 10: Holder<TNewBitmap>(Rest); break;
+        case 12: EditedPicture(Rest, false); break;
+        case 13: EditedPicture(Rest, true); break;
         default:
             RoundTrip<TView>(Rest, [](TView& V, TObjectStream& S) { V.Load(S); },
                              [](TView& V, TObjectStream& S) { V.Store(S); });

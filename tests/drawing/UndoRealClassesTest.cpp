@@ -1,0 +1,306 @@
+// Undo and redo on a drawing of the real object classes (the drawing of every class: groups, a nested
+// group, dimensions, pictures, marks, texts; with labels added on a line, a text and a mark): the faults
+// one by one, then long random sequences of edits whose every state comes back byte for byte.
+#include "MiscObjectsSupport.h"
+
+#include "drawing/GraphClipBoard.h"
+#include "drawing/GroupObject.h"
+#include "drawing/LabelObjects.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+QByteArray EveryClassBytes() {
+    QFile F(QStringLiteral(":/tests/data/every_class.drw"));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+struct TRealDrawing {
+    std::unique_ptr<TVectPicture> P;
+    TLabelObject* OnLine = nullptr;
+    TLabelObject* OnText = nullptr;
+    TLabelObject* OnMark = nullptr;
+
+    explicit TRealDrawing(bool Undo = true) {
+        MakeGroupFromSelection = MakeGroupObjectFromSelection;
+        TObjectStream S;
+        FillStream(S, EveryClassBytes());
+        P.reset(TVectPicture::Load(S));
+        P->ResolveAfterLoad();
+        if (Undo) P->EnableUndo(true, true);
+        OnLine = LabelOn(First("TLineObject"));
+        OnText = LabelOn(First("TTextObject"));
+        OnMark = LabelOn(First("TKotaObject"));
+        Bytes();  // the first store drops loose connectors once
+    }
+    ~TRealDrawing() {
+        P.reset();
+        SetGraphClipBoard(nullptr);
+    }
+    TGraphObject* First(const char* Class) const {
+        for (TLayer* L : P->Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (L->Objects->Obj(I)->ClassName() == QLatin1String(Class)) return L->Objects->Obj(I);
+        return nullptr;
+    }
+    TLabelObject* LabelOn(TGraphObject* Host) {
+        EXPECT_NE(Host, nullptr);
+        if (!Host) return nullptr;
+        auto* L = new TLabelObject(Host->X, Host->Y, Host->X + 15, Host->Y - 12);
+        Host->Layer->AddObject(L);
+        L->SetAttachedTo(Host);
+        EXPECT_EQ(L->Host, Host);
+        return L;
+    }
+    TGroupObject* Group(Integer I) const { return dynamic_cast<TGroupObject*>(P->GroupLayer->Objects->Obj(I)); }
+    QByteArray Bytes() {
+        TObjectStream S;
+        P->Store(S);
+        return StreamBytes(S);
+    }
+    void Select(std::initializer_list<TGraphObject*> Objs) {
+        P->DeselectAll();
+        for (TGraphObject* O : Objs) P->SelectObject(O, true);
+    }
+    // Top-level objects of the user layers and "G".
+    std::vector<TGraphObject*> TopLevel() const {
+        std::vector<TGraphObject*> R;
+        std::vector<TLayer*> All = P->Layers;
+        All.push_back(P->GroupLayer);
+        for (TLayer* L : All)
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (!L->Objects->Obj(I)->OwnerGroup) R.push_back(L->Objects->Obj(I));
+        return R;
+    }
+    // Moves the selection as the drawing window's keyboard move does, with its undo step.
+    void MoveSelection(Integer DX, Integer DY) {
+        if (!P->CanMove()) return;
+        // A label moved on its own goes whole, as when its leader is grabbed.
+        if (P->Selection.size() == 1)
+            if (auto* L = dynamic_cast<TLabelObject*>(P->Selection.front())) L->Part = 0;
+        P->BeginMove();
+        P->ClampMoveDelta(DX, DY);
+        auto* U = new TUndoMove(Integer(P->Selection.size()));
+        U->DX = -DX;
+        U->DY = -DY;
+        P->UndoList->Add(U);
+        for (TGraphObject* O : P->MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
+        U->AddSelection(P.get());
+        P->EndMove();
+    }
+};
+
+TEST(UndoRealClasses, DeletingOrPastingANestedGroupComesBackWithEveryMember) {
+    TRealDrawing F;
+    TGroupObject* Inner = F.Group(0);
+    TGroupObject* Outer = F.Group(1);
+    ASSERT_TRUE(Inner && Outer);
+    ASSERT_EQ(Inner->OwnerGroup, Outer);
+    const auto InnerMembers = Inner->Members(), OuterMembers = Outer->Members();
+    ASSERT_EQ(OuterMembers.size(), 2u);
+
+    F.Select({Outer});
+    const QByteArray Before = F.Bytes();
+    F.P->DeleteSelection();
+    EXPECT_EQ(F.P->GroupLayer->Objects->Count(), 0);
+    F.P->UndoList->Undo();
+    EXPECT_TRUE(SameBytes(F.Bytes(), Before));
+    EXPECT_EQ(Outer->Members(), OuterMembers);
+    EXPECT_EQ(Inner->Members(), InnerMembers);
+    // Stored and read again the grouping is still there (a group without members would be dropped).
+    {
+        TObjectStream S;
+        FillStream(S, Before);
+        std::unique_ptr<TVectPicture> Again(TVectPicture::Load(S));
+        EXPECT_EQ(Again->GroupLayer->Objects->Count(), 2);
+    }
+    F.P->RedoList->Redo();
+    F.P->UndoList->Undo();
+    EXPECT_TRUE(SameBytes(F.Bytes(), Before));
+
+    // A pasted copy undone and redone comes back grouped as it was pasted.
+    F.Select({Outer});
+    ASSERT_TRUE(F.P->CopySelection());
+    F.P->PasteAt(-100, 150);
+    ASSERT_EQ(F.P->GroupLayer->Objects->Count(), 4);
+    const QByteArray Pasted = F.Bytes();
+    F.P->UndoList->Undo();
+    EXPECT_TRUE(SameBytes(F.Bytes(), Before));
+    F.P->RedoList->Redo();
+    EXPECT_TRUE(SameBytes(F.Bytes(), Pasted));
+    ASSERT_EQ(F.P->GroupLayer->Objects->Count(), 4);
+    for (Integer I = 2; I < 4; ++I) EXPECT_EQ(F.Group(I)->Members().size(), 2u) << I;
+}
+
+TEST(UndoRealClasses, UndoneDeletionsGiveTheLabelsTheirHostsBack) {
+    TRealDrawing F;
+    for (TLabelObject* L : {F.OnLine, F.OnText, F.OnMark}) {
+        TGraphObject* Host = L->Host;
+        ASSERT_NE(Host, nullptr);
+        SCOPED_TRACE(Host->ClassName().toStdString());
+        const QByteArray Before = F.Bytes();
+        // The host deleted takes its label along; the label deleted alone leaves its host.
+        for (TGraphObject* Deleted : {Host, static_cast<TGraphObject*>(L)}) {
+            F.Select({Deleted});
+            F.P->DeleteSelection();
+            F.P->UndoList->Undo();
+            EXPECT_EQ(L->Host, Host);
+            EXPECT_TRUE(Host->IsDependent(L));
+            EXPECT_TRUE(SameBytes(F.Bytes(), Before));
+            EXPECT_EQ(L->RefIndex, Host->Number);
+            F.P->RedoList->Redo();
+            F.P->UndoList->Undo();
+            EXPECT_EQ(L->Host, Host);
+        }
+    }
+}
+
+TEST(UndoRealClasses, AfterUndoOfAnUngroupTheGroupIsTheSelection) {
+    TRealDrawing F;
+    TGroupObject* Outer = F.Group(1);
+    F.Select({Outer});
+    F.P->UnGroupSelection();
+    F.P->UndoList->Undo();
+    ASSERT_EQ(Outer->Layer, F.P->GroupLayer);
+    ASSERT_FALSE(F.P->Selection.empty());
+    EXPECT_EQ(F.P->Selection.front(), Outer);
+    EXPECT_EQ(Outer->PaintMode, pmSelected);
+    EXPECT_TRUE(F.P->CanDelete());
+    EXPECT_TRUE(F.P->CanMove());
+    F.P->DeleteSelection();
+    EXPECT_EQ(F.P->GroupLayer->Objects->Count(), 0);
+}
+
+TEST(UndoRealClasses, UndoOfAGroupingKeepsTheGroupsThatWereThere) {
+    TRealDrawing F;
+    TGroupObject* Outer = F.Group(1);
+    const QByteArray Before = F.Bytes();
+    F.Select({Outer, F.OnLine->Host});
+    F.P->GroupSelection();
+    ASSERT_EQ(Outer->OwnerGroup, F.Group(2));
+    const QByteArray Grouped = F.Bytes();
+    F.P->UndoList->Undo();
+    EXPECT_EQ(F.P->GroupLayer->Objects->Count(), 2);
+    EXPECT_EQ(Outer->Members().size(), 2u);
+    EXPECT_TRUE(SameBytes(F.Bytes(), Before));
+    F.P->RedoList->Redo();
+    EXPECT_TRUE(SameBytes(F.Bytes(), Grouped));
+}
+
+// Dissolved groups belong to the step that can bring them back and die with it; without undo at once.
+// (A group left behind shows as a leak when the test program ends in the sanitizer build.)
+TEST(UndoRealClasses, DissolvedGroupsDieWithTheirStep) {
+    {
+        TRealDrawing F(false);
+        F.Select({F.Group(1)});
+        F.P->UnGroupSelection();
+        EXPECT_EQ(F.P->GroupLayer->Objects->Count(), 1);
+    }
+    {
+        TRealDrawing F;
+        F.Select({F.Group(1)});
+        F.P->UnGroupSelection();
+        F.P->ClearUndo();
+        EXPECT_EQ(F.P->GroupLayer->Objects->Count(), 1);
+    }
+    {
+        TRealDrawing F;
+        F.Select({F.Group(1), F.OnText->Host});
+        F.P->GroupSelection();
+        F.P->UndoList->Undo();  // the new group is held by the redo step
+        F.Select({F.OnLine});
+        F.P->DeleteSelection();  // which a new step drops
+        EXPECT_EQ(F.P->RedoList->Count(), 0);
+    }
+    {
+        TRealDrawing F;  // and the drawing closed with the step still there
+        F.Select({F.Group(1)});
+        F.P->UnGroupSelection();
+    }
+}
+
+// Long random sequences of select, move, group, ungroup, delete, copy and paste, cut, mirrored copy,
+// undo and redo: after each step the drawing's bytes are kept; every undo and redo must give the bytes
+// of the state it returns to, and at the end undoing everything and redoing everything passes every
+// state again.
+TEST(UndoRealClasses, RandomEditSequencesComeBackStateByState) {
+    for (unsigned Seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(Seed);
+        TRealDrawing F;
+        std::mt19937 Rng(Seed);
+        auto Pick = [&](size_t N) { return size_t(std::uniform_int_distribution<size_t>(0, N - 1)(Rng)); };
+        std::vector<QByteArray> States{F.Bytes()};
+        size_t Cur = 0;
+        for (int Step = 0; Step < 60; ++Step) {
+            const size_t Op = Pick(10);
+            SCOPED_TRACE(testing::Message() << "step " << Step << ", operation " << Op);
+            const Integer Steps = F.P->UndoList->Count();
+            // Most edits act on a fresh selection of one to three objects.
+            if (Op == 0 || (Op < 8 && Pick(3) > 0)) {
+                const std::vector<TGraphObject*> Top = F.TopLevel();
+                F.P->DeselectAll();
+                for (size_t K = 1 + Pick(3); K > 0 && !Top.empty(); --K) F.P->SelectObject(Top[Pick(Top.size())], false);
+            }
+            switch (Op) {
+            case 0: continue;
+            case 1: F.MoveSelection(Integer(Pick(41)) - 20, Integer(Pick(41)) - 20); break;
+            case 2: F.P->GroupSelection(); break;
+            case 3: F.P->UnGroupSelection(); break;
+            case 4: F.P->DeleteSelection(); break;
+            case 5:
+                if (F.P->CopySelection()) F.P->PasteAt(Integer(Pick(200)) - 100, Integer(Pick(200)));
+                break;
+            case 6: F.P->CutSelection(); break;
+            case 7: F.P->MirrorRight(0); break;
+            case 8:
+                if (F.P->CanUndo()) {
+                    F.P->UndoList->Undo();
+                    ASSERT_GT(Cur, 0u);
+                    --Cur;
+                    ASSERT_TRUE(SameBytes(F.Bytes(), States[Cur])) << "undo";
+                }
+                continue;
+            default:
+                if (F.P->CanRedo()) {
+                    F.P->RedoList->Redo();
+                    ++Cur;
+                    ASSERT_LT(Cur, States.size());
+                    ASSERT_TRUE(SameBytes(F.Bytes(), States[Cur])) << "redo";
+                }
+                continue;
+            }
+            const QByteArray Now = F.Bytes();
+            if (F.P->UndoList->Count() == Steps) {
+                // Nothing recorded: nothing changed.
+                ASSERT_TRUE(SameBytes(Now, States[Cur]));
+                continue;
+            }
+            ASSERT_EQ(F.P->UndoList->Count(), Steps + 1);
+            States.resize(Cur + 1);
+            States.push_back(Now);
+            ++Cur;
+            ASSERT_EQ(F.P->RedoList->Count(), 0);
+        }
+        while (F.P->CanUndo()) {
+            F.P->UndoList->Undo();
+            ASSERT_GT(Cur, 0u);
+            --Cur;
+            ASSERT_TRUE(SameBytes(F.Bytes(), States[Cur])) << "undo all";
+        }
+        EXPECT_EQ(Cur, 0u);
+        while (F.P->CanRedo()) {
+            F.P->RedoList->Redo();
+            ++Cur;
+            ASSERT_LT(Cur, States.size());
+            ASSERT_TRUE(SameBytes(F.Bytes(), States[Cur])) << "redo all";
+        }
+        EXPECT_EQ(Cur, States.size() - 1);
+    }
+}
+
+}  // namespace
