@@ -12,7 +12,7 @@ bool Run(String& FileName, Word HelpContext, const String& Filter, const String&
 }
 }  // namespace
 
-void RegisterDrawFileDialogStrings() { RegisterStringTable(QStringLiteral(":/drawing/config/DrawFileDialogs.str")); }
+void RegisterDrawFileDialogStrings() { RegisterStringTable(QStringLiteral(":/drawconfig/DrawFileDialogs.str")); }
 
 bool OpenDrawingFileDialog(String& FileName) {
     const String Filter = LoadStr(10258) + QStringLiteral(" (*.*)|*.dxf;*.dwg;|") + LoadStr(10262) +

@@ -201,6 +201,9 @@ TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
         {1, 2, 101, "Liczba kopii 101 nie mieści się w zakresie 1 .. 100."},
         {1, 9999, 100, nullptr},
         {2, 2, 1, nullptr},
+        // A range that starts past the last of the 2 pages would print nothing.
+        {3, 4, 1, "Numer strony 3 nie mieści się w zakresie 1 .. 2."},
+        {2, 9999, 1, nullptr},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Box ? C.Box : "accepted");
@@ -233,6 +236,19 @@ TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
             EXPECT_EQ(Boxes.Last().Text, QString::fromUtf8(C.Box));
         }
     }
+    // The run itself given such a range: no document, the box, and the run not taken for a printed one.
+    Boxes.Clear();
+    Rec.Log.clear();
+    TPrintChoice Past;
+    Past.PrintPages = true;
+    Past.FirstPage = 3;
+    Past.LastPage = 4;
+    Job->PrintWith(Past);
+    EXPECT_TRUE(Job->Aborted);
+    EXPECT_TRUE(Job->PrintedSheets.empty());
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Numer strony 3 nie mieści się w zakresie 1 .. 2."));
+    EXPECT_EQ(std::count(Rec.Log.begin(), Rec.Log.end(), std::string("end")), 0) << Rec.Log.size();
 }
 
 TEST_F(PrintDialogs, AbortDialogStopsTheRunAndSaysItWasStopped) {

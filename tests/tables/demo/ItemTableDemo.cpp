@@ -6,10 +6,13 @@
 // then READY. Whenever a dialog becomes active it prints "DIALOG name l t r b" and "AT name x y" for
 // each of its named controls and "AT RadioGroup<i> x y" for the sort keys, then "SHOWN name". Lines on
 // its input: "find", "replace", "sort" post the table's command; "report" prints "CURRENT c r",
-// "UNDO n" and "ROW r <cells joined by '|', trimmed>" for every row, then "REPORTED"; anything else quits.
+// "UNDO n", "REDO n", "EDITOR c r <its text>" while a cell editor is open and "ROW r <cells joined by '|',
+// trimmed>" for every row, then "REPORTED";
+// anything else quits. The application's actions module is there, so its edit shortcuts reach the table.
 #include "catalogs/producers/DMCatProd.h"
 
 #include "catalog/CatFiles.h"
+#include "catalog/DMActions.h"
 #include "catalog/CatItems.h"
 #include "components/Groups.h"
 #include "components/Records.h"
@@ -85,6 +88,12 @@ void Report() {
     Print("CURRENT " + QByteArray::number(Table->Current().X) + ' ' + QByteArray::number(Table->Current().Y));
     TTabUndo* U = Table->TabData()->UndoList();
     Print("UNDO " + QByteArray::number(U ? U->Count() : -1));
+    TTabUndo* Re = Table->TabData()->RedoList();
+    Print("REDO " + QByteArray::number(Re ? Re->Count() : -1));
+    if (TTabEdit* E = Table->Editor()) {
+        Print("EDITOR " + QByteArray::number(E->Cell().X) + ' ' + QByteArray::number(E->Cell().Y) + ' ' +
+              E->GetText().toUtf8());
+    }
     for (Integer R = 0; R < Table->GetRowCount(); ++R) {
         String Line;
         Table->TabData()->GetLine(R, Line);
@@ -130,6 +139,8 @@ int main(int argc, char** argv) {
         Data->RepaintViews();
     };
     Data->SetUndoEnabled(true);
+    Data->SetRedoEnabled(true);
+    Create<TDM_Actions>(Application);
 
     Host = Create<TForm>(Application, TForm::TCreateNew{});
     Host->SetCaption(QStringLiteral("Producenci"));
