@@ -3,6 +3,7 @@
 // it after the first line). The box is closed by a real click on its button.
 #include "XvfbSupport.h"
 
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
