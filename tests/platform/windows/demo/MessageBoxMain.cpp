@@ -3,18 +3,16 @@
 // "CLIENT left top right bottom" (its client area on the screen) and "INK pixels rows": the dark pixels
 // and the pixel rows with any of them that the text has when drawn whole, in the box's font and width,
 // into a bitmap. When the box is closed (by the test's key press) it prints "CLOSED"; "quit" ends it.
-#include "platform/core/Modules.h"
+#include "DemoRun.h"
+
 #include "platform/forms/Forms.h"
 #include "platform/windows/Display.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -78,35 +76,15 @@ int main(int argc, char** argv) {
             Say("INK " + QByteArray::number(Ink.first) + ' ' + QByteArray::number(Ink.second));
         });
     });
-    QSocketNotifier Input(0, QSocketNotifier::Read);
-    std::string Line;
-    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-        char C;
-        while (::read(0, &C, 1) == 1) {
-            if (C != '\n') {
-                Line += C;
-                continue;
-            }
-            const std::string Command = Line;
-            Line.clear();
-            if (Command.rfind("box ", 0) == 0) {
-                const QString Text = QString::fromStdString(Command.substr(4));
-                // Shown after this handler returns, so that the next command is read meanwhile.
-                QTimer::singleShot(0, [Text] {
-                    ShowMessageBox(Text, QStringLiteral("Informacja"), MB_OK);
-                    Say("CLOSED");
-                });
-                return;
-            }
-            Input.setEnabled(false);
-            Application->Terminate();
-            return;
-        }
-        Input.setEnabled(false);
-        Application->Terminate();
-    });
     QTimer::singleShot(200, [] { Say("READY"); });
-    Application->Run();
-    FinalizeModules();
-    return 0;
+    return RunDemoCommands([](const std::string& Command) {
+        if (Command.rfind("box ", 0) != 0) return false;
+        const QString Text = QString::fromStdString(Command.substr(4));
+        // Shown after this handler returns, so that the next command is read meanwhile.
+        QTimer::singleShot(0, [Text] {
+            ShowMessageBox(Text, QStringLiteral("Informacja"), MB_OK);
+            Say("CLOSED");
+        });
+        return true;
+    });
 }
