@@ -6,6 +6,8 @@
 // With ARD_VIEWER_PDF=<file> it shows that document alone in a reader control whose documentation folder is
 // ARD_SAMPLE_DIR, prints "RECT left top right bottom" of its page and READY; the shell's open calls print
 // "SHELL <address>" instead of opening anything, and each message box prints "BOX <text>" and is answered.
+#include "DemoRun.h"
+
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
 #include "catalogs/documents/DocItemsPane.h"
@@ -19,10 +21,8 @@
 #include "platform/windows/TestServices.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
 #include <cstdio>
-#include <unistd.h>
 #include <string>
 
 namespace {
@@ -122,35 +122,15 @@ int main(int argc, char** argv) {
         });
     }
 
-    QSocketNotifier Input(0, QSocketNotifier::Read);
-    std::string Line;
-    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-        char C;
-        while (::read(0, &C, 1) == 1) {
-            if (C != '\n') {
-                Line += C;
-                continue;
-            }
-            const std::string Command = Line;
-            Line.clear();
-            if (Command.rfind("choose ", 0) == 0 && Pane) {
-                TF_DocPDFViewer* V = Pane->Viewer();
-                const int Index = std::stoi(Command.substr(7));
-                if (V && Index >= 0 && Index < V->PdfTreeView->Items()->Count()) {
-                    V->PdfTreeView->SetSelected(V->PdfTreeView->Items()->Item(Index));
-                    V->PdfTreeViewClick(V->PdfTreeView);
-                }
-                Later(900, Report);
-            } else {
-                Input.setEnabled(false);
-                Application->Terminate();
-            }
-            return;
+    return RunDemoCommands([](const std::string& Command) {
+        if (Command.rfind("choose ", 0) != 0 || !Pane) return false;
+        TF_DocPDFViewer* V = Pane->Viewer();
+        const int Index = std::stoi(Command.substr(7));
+        if (V && Index >= 0 && Index < V->PdfTreeView->Items()->Count()) {
+            V->PdfTreeView->SetSelected(V->PdfTreeView->Items()->Item(Index));
+            V->PdfTreeViewClick(V->PdfTreeView);
         }
-        Input.setEnabled(false);
-        Application->Terminate();
+        Later(900, Report);
+        return true;
     });
-    Application->Run();
-    FinalizeModules();
-    return 0;
 }

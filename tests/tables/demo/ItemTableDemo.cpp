@@ -9,6 +9,8 @@
 // "UNDO n", "REDO n", "EDITOR c r <its text>" while a cell editor is open and "ROW r <cells joined by '|',
 // trimmed>" for every row, then "REPORTED";
 // anything else quits. The application's actions module is there, so its edit shortcuts reach the table.
+#include "DemoRun.h"
+
 #include "catalogs/producers/DMCatProd.h"
 
 #include "catalog/CatFiles.h"
@@ -28,14 +30,12 @@
 #include "tables/TabView.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -167,31 +167,12 @@ int main(int argc, char** argv) {
     Watch.start(100);
     QTimer::singleShot(800, [] { Print("READY"); });
 
-    QSocketNotifier Input(0, QSocketNotifier::Read);
-    std::string Line;
-    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-        char C;
-        while (::read(0, &C, 1) == 1) {
-            if (C != '\n') {
-                Line += C;
-                continue;
-            }
-            const std::string Command = Line;
-            Line.clear();
-            if (Command == "find") PostMessage(Table->Handle(), TM_FIND, 0, 0);
-            else if (Command == "replace") PostMessage(Table->Handle(), TM_REPLACE, 0, 0);
-            else if (Command == "sort") PostMessage(Table->Handle(), TM_SORT, 0, 0);
-            else if (Command == "report") Report();
-            else {
-                Input.setEnabled(false);
-                Application->Terminate();
-            }
-            return;
-        }
-        Input.setEnabled(false);
-        Application->Terminate();
+    return RunDemoCommands([](const std::string& Command) {
+        if (Command == "find") PostMessage(Table->Handle(), TM_FIND, 0, 0);
+        else if (Command == "replace") PostMessage(Table->Handle(), TM_REPLACE, 0, 0);
+        else if (Command == "sort") PostMessage(Table->Handle(), TM_SORT, 0, 0);
+        else if (Command == "report") Report();
+        else return false;
+        return true;
     });
-    Application->Run();
-    FinalizeModules();
-    return 0;
 }
