@@ -374,9 +374,15 @@ TEST_F(PrintDialogs, FormatDialogOkWritesTheLayoutCancelRestoresIt) {
         auto* Font = static_cast<TF_PrintFormat*>(F)->FontPage;
         Font->ED_Size->SetText(QStringLiteral("12"));
         EXPECT_EQ(Font->LB_Size->ItemIndex(), 4);
+        // The font names offered: fixed-pitch TrueType faces only, while the dialog shows.
+        const TFontDialogOptions Offered = DM_System()->LUp_FontName->FontOptions();
+        EXPECT_TRUE(Offered.Contains(fdFixedPitchOnly));
+        EXPECT_TRUE(Offered.Contains(fdTrueTypeOnly));
         Find<TButton>(F, "Btn_Ok")->Click();
     });
+    const TFontDialogOptions SharedOptions = DM_System()->LUp_FontName->FontOptions();
     EXPECT_TRUE(RunPrintFormatDialog(Layout.get(), nullptr));
+    EXPECT_EQ(DM_System()->LUp_FontName->FontOptions(), SharedOptions);
     EXPECT_DOUBLE_EQ(Layout->MargT(), 100);
     EXPECT_DOUBLE_EQ(Layout->Gutter(), 1.5);
     EXPECT_DOUBLE_EQ(Layout->MargL(), 0.42);
