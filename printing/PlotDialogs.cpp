@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 BEGIN_CLASS(TF_Plot, TBar_Form)
@@ -71,6 +72,8 @@ END_CLASS
 namespace {
 template <class T>
 using TFormPtr = std::unique_ptr<T, TFreeObject>;
+// A sheet count as the range edits take it (a plot run refuses counts past the job's limit anyway).
+Integer DialogCount(Int64 Sheets) { return Integer(std::min<Int64>(Sheets, std::numeric_limits<Integer>::max())); }
 bool EditNumber(TNumEdit* E, double& V) {
     V = EmptyFloat;
     return EvaluateFloat(E->Text(), V) && V != EmptyFloat;
@@ -123,7 +126,7 @@ void TF_Plot::SetupClick(TObject*) {
 
 void TF_Plot::FormCloseQuery(TObject*, bool& CanClose) {
     if (ModalResult() != mrOk) return;
-    CanClose = CheckPageRange(RB_PlotPages->Checked(), ED_FirstPage, ED_LastPage, ED_Copies);
+    CanClose = CheckPageRange(RB_PlotPages->Checked(), ED_FirstPage, ED_LastPage, ED_Copies, FRangeCount);
 }
 
 TCustomPicturePlotData* TF_Plot::SelectedJob() const {
@@ -133,6 +136,7 @@ TCustomPicturePlotData* TF_Plot::SelectedJob() const {
 }
 
 void TF_Plot::SetRange(Integer Last) {
+    FRangeCount = std::max<Integer>(1, Last);
     FPresetting = true;
     ED_FirstPage->SetValue(1);
     ED_LastPage->SetValue(std::max<Integer>(1, Last));
@@ -170,8 +174,8 @@ void TF_Plot::SetJobs(TCustomPicturePlotData* Job, Integer Total) {
 void TF_Plot::TabChange(TObject*, Integer NewTab, bool&) {
     if (FFirst && FFirst->OnPictureGroupChange) FFirst->OnPictureGroupChange(this, NewTab);
     FTab = NewTab;
-    if (FTab > 0) FTotal = SelectedJob()->TotalPageCount();
-    else if (FFirst) FTotal = FFirst->TotalPageCount();
+    if (FTab > 0) FTotal = DialogCount(SelectedJob()->TotalPageCount());
+    else if (FFirst) FTotal = DialogCount(FFirst->TotalPageCount());
     FillPictures();
 }
 
@@ -213,7 +217,7 @@ void TF_Plot::CB_PicturesChange(TObject*) {
     if (Row >= 0 && Row < N) {
         DrawState().PlottedPicture = J->GetPicture(Row);
         FOneDrawing = true;
-        SetRange(std::max<Integer>(1, J->PageCountOf(Row)));
+        SetRange(std::max<Integer>(1, DialogCount(J->PageCountOf(Row))));
     } else {
         DrawState().PlottedPicture = nullptr;
         FOneDrawing = false;

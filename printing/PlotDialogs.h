@@ -78,6 +78,7 @@ private:
     TCustomPicturePlotData* FFirst = nullptr;
     Integer FTab = 0;
     Integer FTotal = 0;
+    Integer FRangeCount = 0;  // the sheets the range edits were set to
     bool FOneDrawing = false;
     bool FPresetting = false;
 };

@@ -4,6 +4,7 @@
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
+#include "objects/tools/Messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,19 +97,55 @@ void TPlotPrev0::Paint() {
         Job->DrawPicture(Dc);
     }
     C->Refresh();
+    FLaidOutSheets = 0;
     if (!L->ShowPagenation || L->SheetWidth <= 0 || L->SheetHeight <= 0) return;
+    const Int64 Sheets = Int64(L->Rows) * L->Columns;
+    if (Sheets > TCustomPicturePlotData::MaxSheets) {
+        // Absurd tilings (mostly a stray object far away) are neither divided nor numbered: the message says why.
+        TRect T = Client;
+        InflateRect(&T, -4, -4);
+        const String Text = LoadMessageText(20107, {QString::number(Sheets), Integer(TCustomPicturePlotData::MaxSheets)});
+        SetBkMode(Dc, TRANSPARENT);
+        SetTextColor(Dc, RGB(255, 0, 0));
+        HFONT Old = SelectFont(Dc, Font()->Handle());
+        DrawText(Dc, Text, &T, DT_WORDBREAK | DT_NOPREFIX);
+        SelectFont(Dc, Old);
+        return;
+    }
     const double A = double(Client.Width()) / L->SheetWidth, B = double(Client.Height()) / L->SheetHeight;
+    // Only the sheets in view are laid out: the part of the window the paint covers and the box shows.
+    TRect View = Client;
+    TRect Box;
+    if (GetClipBox(Dc, &Box) != NULLREGION) IntersectRect(&View, &View, &Box);
+    if (Preview) {
+        const TRect Shown(-Left(), -Top(), Preview->ClientWidth() - Left(), Preview->ClientHeight() - Top());
+        IntersectRect(&View, &View, &Shown);
+    }
+    if (View.Right <= View.Left || View.Bottom <= View.Top) return;
+    // The first and last tile (0-based) that a span of the window touches, one more on each side for the
+    // labels, which stand out of their tiles a little.
+    auto Tiles = [](double From, double To, double First, double Next, Integer Count) {
+        auto At = [&](double X) -> Int64 {
+            if (X < First || Next <= 0) return 0;
+            return 1 + Int64(std::floor((X - First) / Next));
+        };
+        const Int64 Lo = std::max<Int64>(0, At(From) - 1), Hi = std::min<Int64>(Count - 1, At(To) + 1);
+        return std::pair<Integer, Integer>(Integer(Lo), Integer(Hi));
+    };
+    const auto [C0, C1] = Tiles(View.Left / A, View.Right / A, L->FirstColumnAdvance, L->ColumnAdvance, L->Columns);
+    const auto [R0, R1] = Tiles(View.Top / B, View.Bottom / B, L->FirstRowAdvance, L->RowAdvance, L->Rows);
     C->Pen()->SetColor(clRed);
     C->Pen()->SetStyle(psDot);
     C->Pen()->SetWidth(0);
     C->Brush()->SetStyle(bsClear);
-    for (Integer K = 0; K <= L->Columns - 2; ++K) {
-        const Integer X = RoundEven((L->FirstColumnAdvance + K * L->ColumnAdvance) * A);
+    // Line K parts columns K and K + 1.
+    for (Integer K = std::max<Integer>(0, C0 - 1); K <= std::min<Integer>(C1, L->Columns - 2); ++K) {
+        const Integer X = RoundEven((L->FirstColumnAdvance + double(K) * L->ColumnAdvance) * A);
         C->MoveTo(X, 0);
         C->LineTo(X, RoundEven(L->SheetHeight * B));
     }
-    for (Integer K = 0; K <= L->Rows - 2; ++K) {
-        const Integer Y = RoundEven((L->FirstRowAdvance + K * L->RowAdvance) * B);
+    for (Integer K = std::max<Integer>(0, R0 - 1); K <= std::min<Integer>(R1, L->Rows - 2); ++K) {
+        const Integer Y = RoundEven((L->FirstRowAdvance + double(K) * L->RowAdvance) * B);
         C->MoveTo(0, Y);
         C->LineTo(RoundEven(L->SheetWidth * A), Y);
     }
@@ -123,18 +160,18 @@ void TPlotPrev0::Paint() {
     C->Font()->Assign(&Label);
     C->Pen()->SetStyle(psSolid);
     SetTextAlign(Dc, TA_CENTER | TA_TOP);
-    Integer N = 0;
-    for (Integer R = 1; R <= L->Rows; ++R)
-        for (Integer Col = 1; Col <= L->Columns; ++Col) {
-            ++N;
+    for (Integer R = R0 + 1; R <= R1 + 1; ++R)
+        for (Integer Col = C0 + 1; Col <= C1 + 1; ++Col) {
+            const Integer N = (R - 1) * L->Columns + Col;
             const String Text = QString::number(N);
-            const double TileL = Col == 1 ? 0 : (L->FirstColumnAdvance + (Col - 2) * L->ColumnAdvance) * A;
-            const double TileT = R == 1 ? 0 : (L->FirstRowAdvance + (R - 2) * L->RowAdvance) * B;
+            const double TileL = Col == 1 ? 0 : (L->FirstColumnAdvance + double(Col - 2) * L->ColumnAdvance) * A;
+            const double TileT = R == 1 ? 0 : (L->FirstRowAdvance + double(R - 2) * L->RowAdvance) * B;
             const Integer W = C->TextWidth(Text + QStringLiteral("(W)"));
             const Integer H = C->TextHeight(Text);
             const Integer BoxL = RoundEven(TileL + L->ColumnAdvance * A / 2 - W / 2.0);
             const Integer BoxT = RoundEven(TileT + L->RowAdvance * B / 2 - 1.25 * H);
             const Integer BoxH = RoundEven(2.5 * H);
+            ++FLaidOutSheets;
             C->Rectangle(BoxL, BoxT, BoxL + W, BoxT + BoxH);
             C->TextOut(BoxL + W / 2, BoxT + RoundEven(H / 4.0), Text);
             C->TextOut(BoxL + W / 2, BoxT + RoundEven(1.25 * H), QStringLiteral("(") + Text + QStringLiteral(")"));

@@ -15,6 +15,8 @@ class TPlotPrev0 : public TCustomControl {
 public:
     explicit TPlotPrev0(TComponent* AOwner);
     TPlotPrev* Preview = nullptr;
+    // The sheets whose labels the last paint laid out (those in view).
+    Integer LaidOutSheets() const { return FLaidOutSheets; }
 
 protected:
     void Paint() override;
@@ -23,6 +25,7 @@ protected:
 private:
     // Paints again once the paint that laid the window out is over.
     void WMRepaintLater(TMessage& M);
+    Integer FLaidOutSheets = 0;
 };
 
 class TPlotPrev : public TScrollBox, public TPlotPrevTarget {

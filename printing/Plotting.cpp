@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,7 @@ std::function<TObject*()> CurrentPictureSource;
 std::function<TRect()> ActiveWindowRect;
 // Columns or rows beyond this are not counted: a drawing of 32000 cm at 1:1 on A5 needs 2300.
 constexpr Integer MaxTiles = 100000;
+constexpr Integer MaxScale = 1000000;
 }  // namespace
 
 void SetPlotDialogRunner(TPlotDialogRunner Runner) { DialogRunner = std::move(Runner); }
@@ -106,14 +108,16 @@ void TPictureLayOut::Update() {
     if (StandardScale == -2) {
         const double W = PageWidth - MargL() * 100 - MargR() * 100;
         const double H = PageHeight - MargT() * 100 - MargB() * 100;
-        const Integer Sx = W > 0 ? RoundEven((Extents.Right - Extents.Left) * 100.0 / W + 0.5) : 1;
-        const Integer Sy = H > 0 ? RoundEven((Extents.Bottom - Extents.Top) * 100.0 / H + 0.5) : 1;
-        Scale = std::max(Sx, Sy);
+        // The extents' size in floating point: far corners pass 32 bits.
+        const double Sx = W > 0 ? std::nearbyint((double(Extents.Right) - Extents.Left) * 100.0 / W + 0.5) : 1;
+        const double Sy = H > 0 ? std::nearbyint((double(Extents.Bottom) - Extents.Top) * 100.0 / H + 0.5) : 1;
+        Scale = Integer(std::clamp(std::max(Sx, Sy), 1.0, double(MaxScale)));
     } else if (StandardScale != -1) {
         Scale = StandardScale;
     }
-    // Plotting divides by the scale: nothing below 1.
-    if (Scale < 1) Scale = 1;
+    // Plotting divides by the scale: nothing below 1. Nothing above 1:1,000,000 either, where a sheet's
+    // span in centimetres would pass 32 bits.
+    Scale = std::clamp<Integer>(Scale, 1, MaxScale);
     const double K = Scale / 100.0;
     FirstColumnSpan = RoundEven((PrintWidth - (MargL() * 100 - OffsetX)) * K);
     ColumnSpan = RoundEven((PrintWidth - EffOverlapX) * K);
@@ -213,20 +217,39 @@ Integer TCustomPicturePlotData::IndexOfPicture(TObject* Picture) {
     return -1;
 }
 
-Integer TCustomPicturePlotData::PageCountOf(Integer Index) {
+Int64 TCustomPicturePlotData::PageCountOf(Integer Index) {
     if (Index == -1 || !FLayout) return 0;
     TWaitCursor Wait;
     SetExtents(Index);
     FLayout->Update();
-    return FLayout->Rows * FLayout->Columns;
+    return Int64(FLayout->Rows) * FLayout->Columns;
 }
 
-Integer TCustomPicturePlotData::TotalPageCount() {
+Int64 TCustomPicturePlotData::TotalPageCount() {
     TWaitCursor Wait;
     const Integer N = OnGetPictureCount ? PictureCount() : 1;
-    Integer Total = 0;
+    Int64 Total = 0;
     for (Integer I = 0; I < N; ++I) Total += PageCountOf(I);
     return Total;
+}
+
+bool TCustomPicturePlotData::SheetCountAccepted(Int64 Count) {
+    if (Count <= MaxSheets) return true;
+    ShowErrorFmt(20107, {QString::number(Count), Integer(MaxSheets)});
+    return false;
+}
+
+bool TCustomPicturePlotData::CountSheetsForRun(Integer& Total) {
+    TWaitCursor Wait;
+    const Integer N = OnGetPictureCount ? PictureCount() : 1;
+    Int64 Sum = 0;
+    for (Integer I = 0; I < N; ++I) {
+        const Int64 Count = PageCountOf(I);
+        if (!SheetCountAccepted(Count)) return false;
+        Sum += Count;
+    }
+    Total = Integer(std::min<Int64>(Sum, std::numeric_limits<Integer>::max()));
+    return true;
 }
 
 void TCustomPicturePlotData::DrawPicture(HDC Dc) {
@@ -304,7 +327,8 @@ void TCustomPicturePlotData::Plot() {
     if (!FLayout) return;
     CheckPrinterHandle();
     PrintDevice().SetPrinterIndex(FLayout->PrinterIndex());
-    const Integer Total = TotalPageCount();
+    Integer Total = 0;
+    if (!CountSheetsForRun(Total)) return;
     TPlotChoice Choice;
     Choice.LastPage = Total;
     // Without a dialog every sheet is plotted once.
@@ -323,7 +347,7 @@ void TCustomPicturePlotData::PlotWith(const TPlotChoice& Choice, Integer Total) 
     TCustomPicturePlotData* Job = this;
     for (Integer I = 0; I < Choice.Tab && Job->FNext; ++I) Job = Job->FNext;
     if (!Job->FLayout) throw EPrinter(LoadMessageText(20052, {Job->Name()}));
-    if (Total < 0) Total = Job->TotalPageCount();
+    if (Total < 0 && !Job->CountSheetsForRun(Total)) return;
     const Integer WasIndex = Job->FCurrentIndex;
     TDrawState& St = DrawState();
     struct TBack {
@@ -463,6 +487,12 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
     Last = std::min(Last, Total);
     PlottedSheets.clear();
     PlottedFiles.clear();
+    if (First > Last) {
+        // A range past the end: no blank document, and no run taken for a plotted one.
+        Aborted = true;
+        ShowErrorFmt(20054, {First, 1, Total});
+        return;
+    }
     Plotting = true;
     TRunningPlot& Running = RunningPlot();
     TCustomPicturePlotData* WasRunning = Running.Job;
@@ -482,13 +512,13 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
         }
     } End{this, Running, WasRunning, D, Open};
     const Integer Count = PictureCount();
-    Integer PagesDone = 0;
+    Int64 PagesDone = 0;
     Integer Index = 0;
     if (Choice.OneDrawing) {
         Index = std::max<Integer>(0, IndexOfPicture(PlotCurrentPicture()));
     } else {
         while (Index < Count) {
-            const Integer N = PageCountOf(Index);
+            const Int64 N = PageCountOf(Index);
             if (PagesDone + N >= First) break;
             PagesDone += N;
             ++Index;
@@ -517,6 +547,11 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
         SetExtents(Index);
         L->Update();
         const Integer Cols = L->Columns, RowsN = L->Rows;
+        // Every sheet of the drawing is visited, also outside the range.
+        if (!SheetCountAccepted(Int64(Cols) * RowsN)) {
+            Aborted = true;
+            break;
+        }
         D.BeginDoc(JobTitle, NumberedFile(Choice.PlotToFile ? Choice.FileName : String(), Document));
         Open = true;
         const HDC Dc = D.Handle();
@@ -529,7 +564,7 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
         auto RowY = [&](Integer J) { return J == 0 ? Ext.Top : Ext.Top + L->FirstRowSpan - OverY + (J - 1) * L->RowSpan; };
         auto Sheet = [&](Integer I, Integer J) {
             const Integer Number = I + Cols * J + 1;
-            const Integer Page = PagesDone + Number;
+            const Integer Page = Integer(PagesDone + Number);
             if (Aborted || Page < First || Page > Last) return;
             bool Abort = false;
             if (OnPlotSheet) OnPlotSheet(this, Page, Abort);
@@ -598,7 +633,7 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
         Open = false;
         PlottedFiles.push_back(D.OutputFile());
         ++Document;
-        PagesDone += Cols * RowsN;
+        PagesDone += Int64(Cols) * RowsN;
         if (Choice.OneDrawing) break;
         if (PagesDone + 1 > Last) break;
     }

@@ -150,9 +150,17 @@ public:
     Integer PictureCount();
     TObject* GetPicture(Integer Index);
     Integer IndexOfPicture(TObject* Picture);
-    // Sheets of drawing Index (0 for -1); the layout then describes that drawing.
-    Integer PageCountOf(Integer Index);
-    Integer TotalPageCount();
+    // Sheets of drawing Index (0 for -1); the layout then describes that drawing. Counted in 64 bits:
+    // a stray object far away makes rows x columns pass 32 bits.
+    Int64 PageCountOf(Integer Index);
+    Int64 TotalPageCount();
+    // A drawing of more sheets than this is refused by a plot run (message 20107) and not divided into
+    // sheets by the preview.
+    static constexpr Int64 MaxSheets = 10000;
+    // False, after message 20107, when a drawing's count passes MaxSheets.
+    static bool SheetCountAccepted(Int64 Count);
+    // TotalPageCount for a plot run: False, after message 20107, when a drawing has too many sheets.
+    bool CountSheetsForRun(Integer& Total);
     // Paints the current drawing into Dc.
     void DrawPicture(HDC Dc);
     virtual void GetPictureText(Integer Index, Integer Kind, String& Text) { (void)Index, (void)Kind, Text.clear(); }

@@ -22,6 +22,20 @@ IMPLEMENT_CLASS(TDocPrintData, TPrintData)
 IMPLEMENT_CLASS(TLinesPrintData, TDocPrintData)
 
 namespace {
+// The printer's canvas is shared: what it drew with before a run (or a count of pages) it draws with after.
+struct TCanvasFontBack {
+    TCanvas* Canvas;
+    TFont Saved;
+    explicit TCanvasFontBack(TCanvas* C) : Canvas(C) {
+        Saved.SetPixelsPerInch(C->Font()->PixelsPerInch());
+        Saved.Assign(C->Font());
+    }
+    ~TCanvasFontBack() {
+        Canvas->Font()->SetPixelsPerInch(Saved.PixelsPerInch());
+        Canvas->Font()->Assign(&Saved);
+    }
+};
+
 TPrintDialogRunner DialogRunner;
 TPrintFileRunner FileRunner;
 TPrintFormatRunner FormatRunner;
@@ -137,6 +151,13 @@ void TPrintData::Print() {
     TPrintDevice& D = PrintDevice();
     D.SetPrinterIndex(L->PrinterIndex());
     L->Update();
+    // The dialog checks the range against the pages there are: counted now unless a preview just did.
+    if (DialogRunner && (NeedsPagination || !PreviewWindow)) {
+        TCanvasFontBack FontBack(D.Canvas());
+        TPaginationProgress Progress;
+        BeginPrint(D.Canvas(), false, true);
+        PrintCanvas = nullptr;
+    }
     TPrintChoice Choice;
     // Without a dialog the run prints what the dialog offers first: every page, once.
     if (DialogRunner && !DialogRunner(this, D.PrinterName(), Choice)) return;
@@ -176,20 +197,8 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
         }
     } End{this, D, Begun};
     Aborted = false;
-    // The printer's canvas is shared: what it drew with before the run it draws with after it.
     TCanvas* C = D.Canvas();
-    struct TFontBack {
-        TCanvas* Canvas;
-        TFont Saved;
-        explicit TFontBack(TCanvas* C) : Canvas(C) {
-            Saved.SetPixelsPerInch(C->Font()->PixelsPerInch());
-            Saved.Assign(C->Font());
-        }
-        ~TFontBack() {
-            Canvas->Font()->SetPixelsPerInch(Saved.PixelsPerInch());
-            Canvas->Font()->Assign(&Saved);
-        }
-    } FontBack(C);
+    TCanvasFontBack FontBack(C);
     D.BeginDoc(JobTitle, Choice.PrintToFile ? Choice.FileName : String());
     Begun = true;
     // The abort dialog, modeless, for the life of the run.
@@ -227,6 +236,12 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
         Last = Choice.LastPage;
     }
     Last = std::min(Last, PageCount);
+    if (First > Last) {
+        // A range past the end: no blank document, and no run taken for a printed one.
+        Aborted = true;
+        ShowErrorFmt(20054, {First, 1, PageCount});
+        return;
+    }
     bool FirstSheet = true;
     auto Sheet = [&](Integer P) {
         if (Aborted) return;
@@ -255,6 +270,11 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
     } else {
         for (Integer P = First; P <= Last && !Aborted; ++P)
             for (Integer K = 0; K < Copies && !Aborted; ++K) Sheet(P);
+    }
+    // Sheets filtered away to none: no blank document either.
+    if (PrintedSheets.empty()) {
+        Aborted = true;
+        return;
     }
     D.EndDoc();
     Begun = false;

@@ -112,7 +112,7 @@ template <class T>
 using TFormPtr = std::unique_ptr<T, TFreeObject>;
 }  // namespace
 
-bool CheckPageRange(bool Pages, TNumEdit* First, TNumEdit* Last, TNumEdit* Copies) {
+bool CheckPageRange(bool Pages, TNumEdit* First, TNumEdit* Last, TNumEdit* Copies, Integer PageCount) {
     double F = 0, L = 0, C = 0;
     auto InRange = [](TNumEdit* E, double& V, Integer MsgId) {
         if (!EditNumber(E, V)) {
@@ -135,6 +135,12 @@ bool CheckPageRange(bool Pages, TNumEdit* First, TNumEdit* Last, TNumEdit* Copie
             FocusControlSafe(Last);
             return false;
         }
+        // A range that starts past the end prints nothing.
+        if (PageCount > 0 && F > PageCount) {
+            ShowErrorFmt(20054, {Integer(F), 1, PageCount});
+            FocusControlSafe(First);
+            return false;
+        }
     }
     return InRange(Copies, C, 20053);
 }
@@ -152,6 +158,7 @@ void TF_Print::FormCreate(TObject*) {
 void TF_Print::FormDestroy(TObject*) { SaveFormPosition(this, 1); }
 
 void TF_Print::Preset(Integer PageCount) {
+    FPageCount = std::max<Integer>(1, PageCount);
     FPresetting = true;
     FirstPage->SetValue(1);
     LastPage->SetValue(std::max<Integer>(1, PageCount));
@@ -198,7 +205,7 @@ void TF_Print::SetupClick(TObject*) {
 
 void TF_Print::FormCloseQuery(TObject*, bool& CanClose) {
     if (ModalResult() != mrOk) return;
-    CanClose = CheckPageRange(PrintPages->Checked(), FirstPage, LastPage, Copies);
+    CanClose = CheckPageRange(PrintPages->Checked(), FirstPage, LastPage, Copies, FPageCount);
 }
 
 TPrintChoice TF_Print::Choice() const {
@@ -433,6 +440,7 @@ void TF_PrintFormat::FormCreate(TObject*) {
 
 void TF_PrintFormat::FormDestroy(TObject*) {
     if (TDM_System* M = DM_System()) {
+        if (FWasFontOptions && M->LUp_FontName) M->LUp_FontName->SetFontOptions(*FWasFontOptions);
         M->R_PLO_Print->SetLinkObjectSilent(nullptr);
         M->FreePrinterLookUps();
     }
@@ -489,6 +497,14 @@ void TF_PrintFormat::FormShow(TObject*) {
     if (M) {
         M->R_PLO_Print->SetLinkObjectSilent(LayOut);
         M->R_PLO_Print->UpdateControls();
+    }
+    // Printed tables are laid out in cells of the font's average character width: fixed-pitch faces only.
+    if (M && M->LUp_FontName && !FWasFontOptions) {
+        FWasFontOptions = M->LUp_FontName->FontOptions();
+        TFontDialogOptions Options = *FWasFontOptions;
+        Options.Include(fdFixedPitchOnly);
+        Options.Include(fdTrueTypeOnly);
+        M->LUp_FontName->SetFontOptions(Options);
     }
     FontPage->ShowFont(LayOut->Font());
 }

@@ -4,10 +4,12 @@
 // font page TF_SelectFont (a page layout and its font through the system module's records) and
 // TF_PrintPrev (the table print preview window). InstallPrintDialogs puts them behind the jobs' seams.
 #include "components/BarForm.h"
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/ExtCtrls.h"
 #include "printing/PrintData.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class TButton;
@@ -74,11 +76,13 @@ public:
 
 private:
     bool FPresetting = false;
+    Integer FPageCount = 0;
 };
 
 // The page-range and copies checks of the print and plot dialogs, in their order; false (message shown,
 // focus on the edit) at the first that fails.
-bool CheckPageRange(bool Pages, TNumEdit* First, TNumEdit* Last, TNumEdit* Copies);
+// A first page past PageCount (when above 0) is refused with 20054 as well.
+bool CheckPageRange(bool Pages, TNumEdit* First, TNumEdit* Last, TNumEdit* Copies, Integer PageCount = 0);
 
 class TF_PrintAbort : public TBar_Form {
     DECLARE_CLASS(TF_PrintAbort, TBar_Form)
@@ -216,6 +220,8 @@ public:
 private:
     Integer FWasPrinter = -1, FWasPaperSize = 9, FWasPaperSource = 1;
     std::array<double, 4> FWasMargins{2, 2, 2, 2};
+    // The shared font list's options while the dialog limits it to fixed-pitch TrueType faces.
+    std::optional<TFontDialogOptions> FWasFontOptions;
     TWinControl* FWasParent = nullptr;
 };
 

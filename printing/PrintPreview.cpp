@@ -9,15 +9,32 @@
 #include <algorithm>
 #include <cmath>
 
-IMPLEMENT_CLASS(TPrintPrev, TCustomControl)
+IMPLEMENT_CLASS(TPrintPrevScroller, TScroller)
+IMPLEMENT_CLASS(TPrintPrev, TWindow)
 
-BEGIN_MESSAGE_MAP(TPrintPrev, TCustomControl)
+BEGIN_MESSAGE_MAP(TPrintPrev, TWindow)
     MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode)
 END_MESSAGE_MAP
 
-TPrintPrev::TPrintPrev(TComponent* AOwner) : TCustomControl(AOwner) {
+void TPrintPrevScroller::ScrollTo(Integer X, Integer Y) {
+    const TPoint Moved = MovePosition(X, Y);
+    if (Moved.X == 0 && Moved.Y == 0) return;
+    if (auto* P = dynamic_cast<TPrintPrev*>(Window)) P->ShowPage(YPos);
+    if (HWND H = WindowHandle()) {
+        InvalidateRect(H, nullptr, TRUE);
+        UpdateWindow(H);
+    }
+}
+
+void TPrintPrevScroller::SetPageSize() { XPage = YPage = 1; }
+
+TPrintPrev::TPrintPrev(TComponent* AOwner) : TWindow(AOwner) {
     SetBounds(Left(), Top(), 200, 100);
     SetTabStop(true);
+    SetScrollBars(ssVertical);
+    SetScroller(new TPrintPrevScroller(this, ScrollBarStyle(), 1, 1, 0, 0));
+    // The page is drawn at the window's corner whatever the position.
+    Scroller()->AutoOrg = false;
     if (TDM_BarPopUpMenus* M = DM_BarPopUpMenus()) SetPopupMenu(M->PMC_PrnPrev);
 }
 
@@ -50,7 +67,7 @@ void TPrintPrev::SetPrintData(TPrintData* Value) {
 }
 
 void TPrintPrev::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomControl::Notification(AComponent, Operation);
+    TWindow::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FPrintData) {
         FPrintData = nullptr;
         Invalidate();
@@ -65,6 +82,7 @@ void TPrintPrev::UpdatePreview() {
 
 void TPrintPrev::ShowPage(Integer Index) {
     Index = std::max<Integer>(0, std::min(Index, PageCount() - 1));
+    if (Scroller() && Scroller()->YPos != Index) Scroller()->ScrollTo(0, Index);
     if (Index == FPageIndex) return;
     FPageIndex = Index;
     if (ApplPosLine && Focused()) ApplPosLine->SetTextRes(10128, {FPageIndex + 1});
@@ -83,6 +101,11 @@ void TPrintPrev::PaginateIfNeeded() {
     J->BeginPrint(PrintDevice().Canvas(), false, true);
     J->PrintCanvas = nullptr;
     FPageIndex = 0;
+    // One unit of the bar per page, from the first (set directly: this may run inside a paint).
+    if (Scroller()) {
+        Scroller()->YPos = 0;
+        Scroller()->SetRange(0, std::max<Integer>(0, J->PageCount - 1));
+    }
     if (ApplPosLine && Focused()) ApplPosLine->SetTextRes(10128, {1});
 }
 
@@ -187,17 +210,17 @@ void TPrintPrev::KeyDown(Word& Key, TShiftState Shift) {
         ShowPage(Last);
         Key = 0;
         return;
-    default: TCustomControl::KeyDown(Key, Shift);
+    default: TWindow::KeyDown(Key, Shift);
     }
 }
 
 void TPrintPrev::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (CanFocus()) SetFocus();
-    TCustomControl::MouseDown(Button, Shift, X, Y);
+    TWindow::MouseDown(Button, Shift, X, Y);
 }
 
 void TPrintPrev::DoEnter() {
-    TCustomControl::DoEnter();
+    TWindow::DoEnter();
     if (!ApplPosLine) return;
     if (FPrintData && !FPrintData->NeedsPagination) ApplPosLine->SetTextRes(10128, {FPageIndex + 1});
     else ApplPosLine->SetText(String());
@@ -205,7 +228,7 @@ void TPrintPrev::DoEnter() {
 
 void TPrintPrev::DoExit() {
     if (ApplPosLine) ApplPosLine->SetText(String());
-    TCustomControl::DoExit();
+    TWindow::DoExit();
 }
 
 void TPrintPrev::GoToPage() {

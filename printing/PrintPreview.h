@@ -4,11 +4,23 @@
 // the printer as the reference device, clipped to the printable area, and played scaled into the window.
 // The application's print-preview actions reach it as TPrintPrevTarget.
 #include "catalog/DMActions.h"
+#include "objects/windows/WinBases.h"
 #include "platform/forms/Controls.h"
 #include "printing/PrintData.h"
 
-class TPrintPrev : public TCustomControl, public TPrintPrevTarget {
-    DECLARE_CLASS(TPrintPrev, TCustomControl)
+// The preview's vertical scroll bar: one unit is one page. A changed position repaints the whole window
+// at once (the page is drawn again, not moved).
+class TPrintPrevScroller : public TScroller {
+    DECLARE_CLASS(TPrintPrevScroller, TScroller)
+public:
+    using TScroller::TScroller;
+    void ScrollTo(Integer X, Integer Y) override;
+    // A page step is one page.
+    void SetPageSize() override;
+};
+
+class TPrintPrev : public TWindow, public TPrintPrevTarget {
+    DECLARE_CLASS(TPrintPrev, TWindow)
     DECLARE_MESSAGE_MAP
 public:
     explicit TPrintPrev(TComponent* AOwner);
@@ -44,6 +56,7 @@ public:
 
 protected:
     void Paint() override;
+    using TWindow::Paint;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;

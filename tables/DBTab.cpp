@@ -204,11 +204,7 @@ void TCustomDBTabData::DoHelp(TTabCellEditor* Editor, Integer Row, Integer Col, 
         return;
     }
     ShowDefault = true;
-    if (OnHelp) {
-        String Cell = Trim(Editor->EditorText());
-        OnHelp(Editor->EditorObject(), Row, Col, Cell, SetTextMode, DefaultHelp, ShowDefault);
-        Editor->SetEditorText(Cell, stmReplace);
-    }
+    if (OnHelp) RunHelpEvent(Editor, Row, Col, DefaultHelp, SetTextMode, ShowDefault);
     if (!ShowDefault || Editor->EditorReadOnly() || !LinkRow(Row)) return;
     TCustomQVField* F = RowField(Col);
     if (!F) return;

@@ -1,7 +1,10 @@
 #include "tables/SearchDialogs.h"
 
+#include "catalog/Cat.h"
 #include "components/Fields.h"
+#include "objects/tools/FormPlacement.h"
 #include "objects/tools/Messages.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/forms/Forms.h"
 #include "tables/Search.h"
@@ -26,6 +29,7 @@ public:
         auto* L1 = Make<TLabel>(QStringLiteral("L_OldString"), 8, Y + 3, 80, 16);
         L1->SetCaption(QStringLiteral("Zna&jdź:"));
         Old = Make<TComboBox>(QStringLiteral("CB_OldStringS"), 90, Y, ComboW, 22);
+        L1->SetFocusControl(Old);
         Old->Items()->Assign(&E.FindHistory);
         Old->SetText(Text);
         if (Symbols) SymbolButton(QStringLiteral("SB_OldSymbols"), 90 + ComboW + 4, Y, Old);
@@ -34,6 +38,7 @@ public:
             auto* L2 = Make<TLabel>(QStringLiteral("L_NewString"), 8, Y + 3, 80, 16);
             L2->SetCaption(QStringLiteral("Zamień &na:"));
             New = Make<TComboBox>(QStringLiteral("CB_NewStrings"), 90, Y, ComboW, 22);
+            L2->SetFocusControl(New);
             New->Items()->Assign(&E.ReplaceHistory);
             New->SetText(E.ReplaceText);
             if (Symbols) SymbolButton(QStringLiteral("SB_NewSymbols"), 90 + ComboW + 4, Y, New);
@@ -90,7 +95,22 @@ public:
         OnActivate = [this](TObject*) {
             if (Old->CanFocus()) Old->SetFocus();
         };
+        // F1: the field's own help in a combo of the replace dialog, else the control's hint.
+        SetKeyPreview(true);
+        OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+            if (Key != VK_F1 || !ActiveControl()) return;
+            auto* Combo = dynamic_cast<TComboBox*>(ActiveControl());
+            if (Replace && Field && Combo && (Field->GetCat() || Field->LookUp())) {
+                Key = 0;
+                Field->Help(Combo, Combo->Text(), [Combo](TObject*, const String& S) { Combo->SetText(S); });
+                if (Combo->CanFocus()) Combo->SetFocus();
+                return;
+            }
+            HandleHintHelpKey(ActiveControl(), Key);
+        };
+        LoadFormPosition(this, 2);
     }
+    ~TF_SearchDialog() override { SaveFormPosition(this, 2); }
 
     // The dialog's values into E (OK or all).
     void Store(TSearchReplace& E) {
@@ -148,8 +168,14 @@ private:
         return B;
     }
     void SymbolButton(const String& Name, Integer L, Integer T0, TComboBox* Combo) {
-        auto* B = Make<TButton>(Name, L, T0, 26, 22);
-        B->SetCaption(QStringLiteral("..."));
+        auto* B = new TSpeedButton(this);
+        B->SetName(Name);
+        B->SetParent(this);
+        B->SetBounds(L, T0, 26, 22);
+        // The catalogue's glyph when it has one.
+        auto* Cat = dynamic_cast<TCustomCat*>(Field->GetCat());
+        if (TBitmap* Glyph = Cat ? Cat->GetGlyph() : nullptr) B->SetGlyph(Glyph);
+        else B->SetCaption(QStringLiteral("..."));
         B->SetHint(QStringLiteral("Symbole związane z polem"));
         B->SetShowHint(true);
         B->OnClick = [this, Combo](TObject*) {

@@ -498,9 +498,16 @@ void TCustomTabData::DoHelp(TTabCellEditor* Editor, Integer Row, Integer Col, co
         return;
     }
     if (!OnHelp) return;
-    String Cell = Trim(Editor->EditorText());
+    RunHelpEvent(Editor, Row, Col, DefaultHelp, SetTextMode, ShowDefault);
+}
+
+void TCustomTabData::RunHelpEvent(TTabCellEditor* Editor, Integer Row, Integer Col, const String& DefaultHelp,
+                                  TSetTextMode& SetTextMode, bool& ShowDefault) {
+    const String Given = Trim(Editor->EditorText());
+    String Cell = Given;
     OnHelp(Editor->EditorObject(), Row, Col, Cell, SetTextMode, DefaultHelp, ShowDefault);
-    Editor->SetEditorText(Cell, stmReplace);
+    // Text the handler left as it was stays as typed (padding included): writing it back made the cell typed.
+    if (Cell != Given) Editor->SetEditorText(Cell, stmReplace);
 }
 
 void TCustomTabData::DoCellPullDown(TTabCellEditor* Editor, Integer Row, Integer Col, Integer X, Integer Y, Integer W,

@@ -363,6 +363,9 @@ public:
 protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // OnHelp with the editor's trimmed text; the editor gets the handler's text only when it changed it.
+    void RunHelpEvent(TTabCellEditor* Editor, Integer Row, Integer Col, const String& DefaultHelp,
+                      TSetTextMode& SetTextMode, bool& ShowDefault);
     // ColCount from header line 0 (hidden columns included).
     void CountHeaderColumns();
     // The title list a source names; nil for cts_None.

@@ -3,6 +3,7 @@
 
 #include "objects/tools/Messages.h"
 #include "objects/windows/Progress.h"
+#include "platform/controls/ActnList.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/system/Clipboard.h"
@@ -623,6 +624,14 @@ Integer CellStartInLine(const String& Line, Integer Col, QChar Sep) {
         if (Line[I] == Sep && ++Seen == Col) return I + 1;
     return Integer(Line.length()) + 1;
 }
+// The blanks before the text of the cell at Pos (after its code): a found position counts them, the
+// trimmed cell text does not.
+Integer CellLeadIn(const String& Line, Integer Pos, QChar Sep) {
+    Integer B = Pos + (Pos < Line.length() ? CellCodeLength(Line, Pos) : 0);
+    const Integer From = B;
+    while (B < Line.length() && Line[B] != Sep && Line[B].unicode() <= u' ') ++B;
+    return B - From;
+}
 Integer DataColAt(const String& Line, Integer Pos, QChar Sep) {
     Integer Col = 0;
     for (Integer I = 0; I < Pos && I < Line.length(); ++I)
@@ -741,8 +750,11 @@ bool TTab::ReplaceOne() {
     String S;
     GetCellText(FFound.Y, FFound.X, S);
     // The occurrence found: the search ran case-folded and from a position, so the first exact-case
-    // occurrence need not be it. The cell text is trimmed, so it lies at or before the row's position.
-    Integer At = MatchText(E.FindText, E.CaseSensitive, E.WholeWords, true, S, FFoundPos + 2);
+    // occurrence need not be it. The position counts the cell's blanks before its text (right-aligned,
+    // padded cells), the trimmed text does not.
+    const Integer Lead = CellLeadInAt(FFound.Y, FFound.X);
+    Integer At = FFoundPos >= Lead ? MatchText(E.FindText, E.CaseSensitive, E.WholeWords, true, S, FFoundPos - Lead + 2)
+                                   : -1;
     if (At < 0) At = MatchText(E.FindText, E.CaseSensitive, E.WholeWords, false, S, 0);
     if (At < 0) return true;
     S.replace(At, E.FindText.length(), E.ReplaceText);
@@ -753,10 +765,18 @@ bool TTab::ReplaceOne() {
     FTabData->Modified = true;
     // An editor open on the cell holds the old text, which leaving the cell would write back.
     if (FEditor && FEditor->Cell() == FFound) CloseEditor();
-    FFoundPos = At;
+    // Back to the row's positions, with the blanks the owner put before the new text.
+    FFoundPos = At + CellLeadInAt(FFound.Y, FFound.X);
     FFoundReplaced = true;
-    FSearchCaret = E.SearchUp ? At : At + Integer(E.ReplaceText.length());
+    FSearchCaret = E.SearchUp ? FFoundPos : FFoundPos + Integer(E.ReplaceText.length());
     return true;
+}
+
+Integer TTab::CellLeadInAt(Integer Row, Integer Col) {
+    String Line;
+    FTabData->GetLine(Row, Line);
+    const Integer Pos = CellStartInLine(Line, Col, FTabData->Separator());
+    return Pos < Line.length() ? CellLeadIn(Line, Pos, FTabData->Separator()) : 0;
 }
 
 void TTab::FindCommand() {
@@ -957,6 +977,7 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
             const Integer Pos = CellStartInLine(Shown, Col, Sep);
             QChar Code = QLatin1Char(' ');
             String Old;
+            Integer Lead = 0;
             if (Pos < Shown.length()) {
                 const Integer CodeLen = CellCodeLength(Shown, Pos);
                 if (CodeLen) Code = Shown[Pos + 1];
@@ -967,19 +988,23 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                 while (B < L && Shown[B].unicode() <= u' ') ++B;
                 while (L > B && Shown[L - 1].unicode() <= u' ') --L;
                 Old = Shown.mid(B, L - B);
+                Lead = B - (Pos + CodeLen);
             }
             FTabData->GetCellEditText(Row, DataCol, Old);
             // Every occurrence in the cell from the one found on, each search going on behind the last
             // replacement (a new text holding the old one is not replaced again).
             String S = Old;
-            // Mostly the cell's text is the row's cell trimmed on the right: the match is where it was found.
-            Integer Hit = FFoundPos + FindLen <= S.length() &&
-                                  QStringView(S).mid(FFoundPos, FindLen).compare(E.FindText, Cs) == 0 &&
-                                  (!E.WholeWords || ((FFoundPos == 0 || !IsSearchWordChar(S[FFoundPos - 1])) &&
-                                                     (FFoundPos + FindLen == S.length() ||
-                                                      !IsSearchWordChar(S[FFoundPos + FindLen]))))
-                              ? FFoundPos
-                              : MatchText(E.FindText, E.CaseSensitive, E.WholeWords, true, S, FFoundPos + 2);
+            // Mostly the cell's text is the row's cell trimmed: the match is where it was found, less the
+            // blanks before the text.
+            const Integer Found = FFoundPos - Lead;
+            Integer Hit = Found >= 0 && Found + FindLen <= S.length() &&
+                                  QStringView(S).mid(Found, FindLen).compare(E.FindText, Cs) == 0 &&
+                                  (!E.WholeWords || ((Found == 0 || !IsSearchWordChar(S[Found - 1])) &&
+                                                     (Found + FindLen == S.length() ||
+                                                      !IsSearchWordChar(S[Found + FindLen]))))
+                              ? Found
+                          : Found >= 0 ? MatchText(E.FindText, E.CaseSensitive, E.WholeWords, true, S, Found + 2)
+                                       : -1;
             if (Hit < 0) Hit = MatchText(E.FindText, E.CaseSensitive, E.WholeWords, false, S, 0);
             if (Hit < 0) {
                 FFoundReplaced = false;
@@ -1000,9 +1025,9 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                 return Any;
             }
             FTabData->Modified = true;
-            FFoundPos = Last;
+            FFoundPos = Last + Lead;
             FFoundReplaced = true;
-            FSearchCaret = Last + ReplaceLen;
+            FSearchCaret = FFoundPos + ReplaceLen;
             Start = CellStartInLine(Line, DataCol + 1, Sep);
         }
     }
@@ -1034,6 +1059,24 @@ void TTab::TMCommand(TMessage& M) {
 }
 
 // ---- the application's edit actions ----
+
+bool TakeTableShortCut(TMessage& M) {
+    TDM_Actions* A = DM_Actions();
+    const TShortCut Key = ShortCutOfMessage(M);
+    if (!A || !(Key & (scCtrl | scAlt))) return false;
+    // Popup menus match only the rows they have (the table's has no redo): the actions themselves here.
+    TCustomAction* const Actions[] = {A->act_EditExUndo,   A->act_EditExRedo,     A->act_EditExCut,
+                                      A->act_EditExCopy,   A->act_EditExPaste,    A->act_EditExDelete,
+                                      A->act_EditExInsRow, A->act_EditExDelRow,   A->act_EditExSearch,
+                                      A->act_EditExReplace, A->act_EditExSearchNext, A->act_EditExSelectAll};
+    for (TCustomAction* Act : Actions) {
+        if (!Act || !Act->IsShortCut(Key)) continue;
+        Act->Update();
+        if (Act->Enabled()) Act->Execute();
+        return true;
+    }
+    return false;
+}
 
 void TTab::TableCommand(TTableCommand Command) {
     if (Command == tcPrint) {

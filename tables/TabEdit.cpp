@@ -22,6 +22,7 @@ IMPLEMENT_CLASS(TTabEdit, TCustomControl)
 
 BEGIN_MESSAGE_MAP(TTabEdit, TCustomControl)
     MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown)
+    MESSAGE_HANDLER(WM_SYSKEYDOWN, WMSysKeyDown)
     MESSAGE_HANDLER(WM_KEYUP, WMKeyUp)
     MESSAGE_HANDLER(WM_CHAR, WMChar)
     MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
@@ -76,6 +77,7 @@ TTabEdit::TTabEdit(TTab* View, Byte Charset, TBtnStyle BtnStyle, Word Style, TPo
 }
 
 TTabEdit::~TTabEdit() {
+    *FAlive = false;
     if (FCaretMade && HandleAllocated() && GetFocus() == Handle()) DestroyCaret();
 }
 
@@ -88,6 +90,11 @@ void TTabEdit::CreateParams(TCreateParams& Params) {
 bool TTabEdit::CanUndo() const { return FModified || FView->CanUndo(); }
 
 bool TTabEdit::CanRedo() const { return FRedoPending || FView->CanRedo(); }
+
+void TTabEdit::MarkCommitted() {
+    FUndoBuffer = FBuffer;
+    SetModified(false);
+}
 
 void TTabEdit::SetModified(bool Value) {
     FModified = Value;
@@ -208,9 +215,17 @@ LRESULT TTabEdit::SendToView(UINT Msg, WPARAM W, LPARAM L) {
     return FView->HandleAllocated() ? SendMessage(FView->Handle(), Msg, W, L) : 0;
 }
 
+void TTabEdit::WMSysKeyDown(TMessage& M) {
+    if (!TakeTableShortCut(M)) INHERITED_MESSAGE(M);
+}
+
 void TTabEdit::WMKeyDown(TMessage& M) {
+    if (TakeTableShortCut(M)) return;
+    const std::shared_ptr<bool> Alive = FAlive;
     const Word Key = Word(M.WParam);
     const bool Ctrl = KeyHeld(VK_CONTROL), Shift = KeyHeld(VK_SHIFT);
+    // Backspace and Delete with Ctrl or Alt are somebody's shortcut, not editing.
+    const bool Chord = Ctrl || KeyHeld(VK_MENU) || (M.LParam & AltMask);
     switch (Key) {
     case VK_TAB:
     case VK_RETURN:
@@ -238,8 +253,12 @@ void TTabEdit::WMKeyDown(TMessage& M) {
         if (FFresh) PostToView(WM_KEYDOWN, M.WParam, M.LParam);
         else SetCaret(Length(), Shift);
         break;
-    case VK_BACK: DeleteChars(false); break;
-    case VK_DELETE: DeleteChars(true); break;
+    case VK_BACK:
+        if (!Chord) DeleteChars(false);
+        break;
+    case VK_DELETE:
+        if (!Chord) DeleteChars(true);
+        break;
     case VK_ESCAPE:
         INHERITED_MESSAGE(M);
         SendToView(WM_KEYDOWN, M.WParam, M.LParam);
@@ -249,6 +268,7 @@ void TTabEdit::WMKeyDown(TMessage& M) {
         break;
     default: SendToView(WM_KEYDOWN, M.WParam, M.LParam); break;
     }
+    if (!*Alive) return;
     if (FFirstVisible >= FCaret && FFirstVisible > 0) FFirstVisible = std::max(0, FFirstVisible - 2);
     INHERITED_MESSAGE(M);
     AdjustWidth();
@@ -364,8 +384,9 @@ void TTabEdit::WMLButtonDown(TMessage& M) {
     const TPoint P(M.XPos(), M.YPos());
     const TRect H = FillHandle();
     if (!(FStyle & esHatched) && !FView->ReadOnly() && P.X >= H.Left && P.Y >= H.Top) {
-        // The fill drag itself belongs to the view's block commands.
-        FView->CommitEditor();
+        // The fill drag itself belongs to the view: from the current cell, the view taking the mouse.
+        TTab* View = FView;
+        if (View->CommitEditor()) View->StartFillDrag();
         return;
     }
     const TRect B = ButtonRect();

@@ -6,6 +6,7 @@
 #include "platform/forms/Controls.h"
 #include "tables/Tab.h"
 
+#include <memory>
 #include <utility>
 
 class TTab;
@@ -97,6 +98,8 @@ public:
     void TableCommand(TTableCommand Command) override;
 
     // ---- TTabCellEditor ----
+    // The text went into the table: it is no longer typed (a second commit records no step).
+    void MarkCommitted();
     TObject* EditorObject() override { return this; }
     TControl* EditorControl() override { return this; }
     String EditorText() const override { return FBuffer; }
@@ -108,6 +111,7 @@ protected:
     void Paint() override;
 
     void WMKeyDown(TMessage& M);
+    void WMSysKeyDown(TMessage& M);
     void WMKeyUp(TMessage& M);
     void WMChar(TMessage& M);
     void WMLButtonDown(TMessage& M);
@@ -167,4 +171,6 @@ private:
     Integer FOrigWidth, FOrigLeft;
     bool FCaretMade = false;
     bool FButtonPressed = false;
+    // False once the editor is freed: a key handed to the view may close it (help boxes, row commands).
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

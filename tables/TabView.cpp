@@ -109,6 +109,7 @@ BEGIN_MESSAGE_MAP(TTab, TFontWindow)
     MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus)
     MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus)
     MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown)
+    MESSAGE_HANDLER(WM_SYSKEYDOWN, WMSysKeyDown)
     MESSAGE_HANDLER(WM_MOUSEMOVE, WMMouseMove)
     MESSAGE_HANDLER(WM_LBUTTONDOWN, WMLButtonDown)
     MESSAGE_HANDLER(WM_LBUTTONUP, WMLButtonUp)
@@ -393,6 +394,17 @@ TRect TTab::CellRect(Integer Col1, Integer Row1, Integer Col2, Integer Row2) {
     TRect R((CellStart(Col1) - X) * CharWidth, RowTop(Row1), (CellStart(Col2 + 1) - X) * CharWidth, RowTop(Row2 + 1));
     SetRowText(Saved);
     return R;
+}
+
+void TTab::StartFillDrag() {
+    if (!FTabData || FReadOnly || GetRowCount() <= 0) return;
+    FSelStart = FSelEnd = FAnchor = FCurrent;
+    FFillRow = FCurrent.Y;
+    FFillCol1 = FFillCol2 = FCurrent.X;
+    FNeverFocused = false;
+    // The moves and the release of the press that began on the editor come to the view.
+    SetCaptureControl(this);
+    ShowSelection();
 }
 
 bool TTab::OnFillHandle(TPoint P) {
@@ -687,14 +699,15 @@ void TTab::ShowEditor() {
     LoadRow(Row);
     FCurrent.X = std::clamp(FCurrent.X, 0, std::max(0, CellCount() - 1));
     TScroller* S = Scroller();
-    if (!FEditorCloseAllowed || !Showing() || !Enabled() || GetRowCount() <= 0 || !S || IsDesigning()) return;
+    if (!FEditorCloseAllowed) return;
+    // The editor of another cell goes first, also when no editor opens here: typing would write there.
+    if (FEditor && FEditor->Cell() != FCurrent) CloseEditor();
+    if (!Showing() || !Enabled() || GetRowCount() <= 0 || !S || IsDesigning()) return;
     if (FCurrent.Y < S->YPos || FCurrent.Y > S->YPos + VisibleRows() - 1) return;
     // A row whose cells are all masked has no cell to edit.
     if (CellCount() == 0) return;
     FEditorChanging = true;
     try {
-        if (FEditor && FEditor->Cell() != FCurrent) CloseEditor();
-        FEditorChanging = true;
         if (!FEditor && !FHeaderDrag) {
             const Integer Col = FCurrent.X;
             const TCellSpan Span = FCells[std::size_t(Col)];
@@ -780,6 +793,7 @@ bool TTab::PostEditor() {
     if (SetCellText(Cell.Y, Cell.X, FEditor->GetText())) {
         if (Typed) FTabData->Modified = true;
         if (Step) AddUndo(Step.release());
+        if (FEditor) FEditor->MarkCommitted();
         return true;
     }
     if (!Visible()) OnMakeVisible(this);
@@ -1141,6 +1155,7 @@ void TTab::WMKillFocus(TMessage& M) {
 }
 
 void TTab::TMEditorLeft(TMessage& M) {
+    if (FCellHelpShowing) return;
     const HWND To = HWND(M.WParam);
     if (HandleAllocated() && (To == Handle() || GetFocus() == Handle())) return;
     if (FEditor && FEditor->HandleAllocated() && GetFocus() == FEditor->Handle()) return;
@@ -1184,6 +1199,19 @@ bool TTab::CellHelp() {
     if (FEditor) Cell = FEditor->GetText();
     else GetCellText(FCurrent.Y, FCurrent.X, Cell);
     bool ShowDefault = true;
+    // The help's boxes and dialogs take the focus: the editor stays open on its cell meanwhile (the help
+    // may write into it), and whether the focus left the table is decided once they are gone.
+    const bool WasShowing = FCellHelpShowing;
+    FCellHelpShowing = true;
+    struct TEndHelp {
+        TTab* View;
+        bool Was;
+        ~TEndHelp() {
+            View->FCellHelpShowing = Was;
+            if (!Was && View->FEditor && View->HandleAllocated())
+                PostMessage(View->Handle(), TM_EDITORLEFT, WPARAM(GetFocus()), 0);
+        }
+    } EndHelp{this, WasShowing};
     if (FTabData) {
         String Hint;
         FTabData->GetHint(FCurrent.Y, FCurrent.X, Hint, String());
@@ -1203,7 +1231,12 @@ bool TTab::CellHelp() {
     return !ShowDefault;
 }
 
+void TTab::WMSysKeyDown(TMessage& M) {
+    if (!TakeTableShortCut(M)) INHERITED_MESSAGE(M);
+}
+
 void TTab::WMKeyDown(TMessage& M) {
+    if (TakeTableShortCut(M)) return;
     const Word Key = Word(M.WParam);
     if (Key == VK_F1 && !IsLoading() && FTabData) {
         if (CellHelp() || GetRowCount() <= 0 || !CommitEditor()) return;
@@ -1385,6 +1418,7 @@ void TTab::WMLButtonUp(TMessage& M) {
     FHeaderDrag = false;
     FHeaderClicked = false;
     if (FFillRow >= 0) {
+        if (GetCaptureControl() == this) SetCaptureControl(nullptr);
         FillRows();
         FFillRow = -1;
         Invalidate();

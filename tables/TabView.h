@@ -25,6 +25,12 @@ DECLARE_EXCEPTION(ETabError, Exception)
 
 // Posted by the cell editor to its view when it lost the focus (WParam: the window that got it).
 constexpr UINT TM_EDITORLEFT = 0x469;
+
+// A key with Ctrl or Alt that is the shortcut of one of the application's shared edit actions (undo,
+// redo, clipboard, rows, find and replace): the action runs on the focused table when it is enabled.
+// True when the key was such a shortcut (taken also when the action is disabled, so that it types and
+// deletes nothing).
+bool TakeTableShortCut(TMessage& M);
 // Message the view gets after the drag loop scrolled it: WParam the horizontal step, LParam the vertical.
 constexpr UINT TM_TABAUTOSCROLL = 0x468;
 
@@ -88,6 +94,8 @@ public:
     bool NeverFocused() const { return FNeverFocused; }
     Integer ButtonSize() const { return FButtonSize; }
     Integer FillRow() const { return FFillRow; }
+    // A fill drag from the current cell (the press on the editor's fill handle).
+    void StartFillDrag();
     Integer HeaderRows() const;
     // Whole rows under the header (the scroller's page).
     Integer VisibleRows() const;
@@ -161,6 +169,8 @@ public:
     bool FindNext();
     void ShowFound();
     bool ReplaceOne();
+    // The blanks before the text of a view cell of the row (the row's display line).
+    Integer CellLeadInAt(Integer Row, Integer Col);
     // A replace-all downward without questions: each row read once, each changed cell written once;
     // True when anything was found.
     bool ReplaceAllDown(TabUndo::TUndoReplace* Step);
@@ -251,6 +261,7 @@ protected:
     void WMSetFocus(TMessage& M);
     void WMKillFocus(TMessage& M);
     void WMKeyDown(TMessage& M);
+    void WMSysKeyDown(TMessage& M);
     void WMMouseMove(TMessage& M);
     void WMLButtonDown(TMessage& M);
     void WMLButtonUp(TMessage& M);
@@ -322,6 +333,7 @@ private:
     TTabEdit* FEditor = nullptr;
     bool FEditorChanging = false;
     bool FEditorCloseAllowed = true;
+    bool FCellHelpShowing = false;
     bool FRefreshEditorText = false;
     // Where the last search found its text: row, view column, position in the cell's text.
     TPoint FFound{-1, -1};

@@ -849,8 +849,9 @@ void SetCustomizeDialogShown(TBarManager* Manager, bool Shown) {
         GDialog->BringToFront();
         return;
     }
+    // The sub-menu editor goes with the dialog, also when the dialog closed itself (its Close button).
+    if (TBarSubMenuEditor* E = ActiveSubMenuEditor()) E->SetItemLinks(nullptr);
     if (!GDestroying && GDialog) {
-        if (TBarSubMenuEditor* E = ActiveSubMenuEditor()) E->SetItemLinks(nullptr);
         SetManagerFormsLocked(false);
         TBarCustomizingForm* D = GDialog;
         GDialog = nullptr;

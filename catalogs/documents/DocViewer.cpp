@@ -158,6 +158,18 @@ String ShellTarget(const String& FileName) {
     return QFileInfo(Path).canonicalFilePath();
 }
 
+String LinkShellTarget(const String& Url) {
+    const String Link = TrimStr(Url);
+    if (Link.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const String Path = QUrl(Link).toLocalFile();
+        // Only a whole path: a relative one would be taken from the documentation folder.
+        return QDir::isAbsolutePath(Path) ? ShellTarget(Path) : String();
+    }
+    return ShellTarget(Link);
+}
+
+void ShowRefusedDocument(const String& Name) { ShowErrorTextFmt(RefusedDocumentText, {TrimStr(Name)}); }
+
 // ---- TF_DocPDFViewer ----
 
 BEGIN_CLASS(TF_DocPDFViewer, TBar_Form)
@@ -446,7 +458,7 @@ void TF_DocPDFViewer::PDFUpdateTimerTimer(TObject*) {
         // Office documents, web and mail addresses open outside, and only when the user asked.
         if (FUserChoice) {
             const String Target = ShellTarget(File);
-            if (Target.isEmpty()) ShowErrorTextFmt(RefusedDocumentText, {TrimStr(File)});
+            if (Target.isEmpty()) ShowRefusedDocument(File);
             else ShellExecute(Handle(), String(), Target, String(), String(), SW_SHOWNORMAL);
         }
         FUserChoice = false;

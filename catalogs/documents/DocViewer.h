@@ -54,6 +54,10 @@ bool IsProgramFile(const String& Path);
 // What the shell is asked to open for an entry that is no PDF: a web or mail address, or a document
 // inside the documentation folders that is no program; empty when nothing may be opened.
 String ShellTarget(const String& FileName);
+// The same for a link inside a document: a "file:" address is taken as its local path.
+String LinkShellTarget(const String& Url);
+// Says that Name is not opened: outside the documentation folders or a program.
+void ShowRefusedDocument(const String& Name);
 
 class TF_DocPDFViewer : public TBar_Form {
     DECLARE_CLASS(TF_DocPDFViewer, TBar_Form)

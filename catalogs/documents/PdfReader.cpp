@@ -1,5 +1,7 @@
 #include "PdfReader.h"
 
+#include "DocViewer.h"
+
 #include "platform/system/Shell.h"
 
 #include <QRegularExpression>
@@ -144,8 +146,15 @@ void TPDF::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     const QPointF At(double(X - R.Left) / R.Width(), double(Y - R.Top) / R.Height());
     for (const TPdfLink& Link : FDoc.Links(FPage)) {
         if (!Link.Area.contains(At)) continue;
-        if (Link.Page > 0) GoToPage(Link.Page, false);
-        else ShellExecute(Handle(), String(), Link.Url, String(), String(), SW_SHOWNORMAL);
+        if (Link.Page > 0) {
+            GoToPage(Link.Page, false);
+            return;
+        }
+        // A document's links follow the rule of the document entries: web and mail addresses, and
+        // documents inside the documentation folders, never a program.
+        const String Target = LinkShellTarget(Link.Url);
+        if (Target.isEmpty()) ShowRefusedDocument(Link.Url);
+        else ShellExecute(Handle(), String(), Target, String(), String(), SW_SHOWNORMAL);
         return;
     }
 }

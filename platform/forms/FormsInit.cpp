@@ -110,7 +110,10 @@ protected:
         SetBkMode(Dc, TRANSPARENT);
         SetTextColor(Dc, GetSysColor(COLOR_WINDOWTEXT));
         TRect T = FText;
+        // The font the text was measured in: the window's own would wrap it otherwise and cut its end.
+        HFONT OldFont = SelectFont(Dc, Font()->Handle());
         DrawText(Dc, FBox.Text, &T, DT_WORDBREAK | DT_NOPREFIX);
+        SelectFont(Dc, OldFont);
         if (!FBox.Icon()) return;
         // A plain sign for the kind of box.
         const COLORREF Back = FBox.Icon() == MB_ICONHAND ? RGB(192, 0, 0)

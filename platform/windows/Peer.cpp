@@ -121,7 +121,8 @@ private:
         case Qt::Key_PageDown: return VK_NEXT;
         case Qt::Key_Shift: return VK_SHIFT;
         case Qt::Key_Control: return VK_CONTROL;
-        case Qt::Key_Alt: case Qt::Key_AltGr: return VK_MENU;
+        // X gives the Alt key as Meta while Shift is held (Alt_L's second keysym): still Alt.
+        case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta: return VK_MENU;
         case Qt::Key_CapsLock: return VK_CAPITAL;
         case Qt::Key_NumLock: return VK_NUMLOCK;
         case Qt::Key_ScrollLock: return VK_SCROLL;

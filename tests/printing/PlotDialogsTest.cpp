@@ -175,19 +175,27 @@ TEST_F(PlotDialogs, PlotDialogTabsFollowTheChainAndLimitsHold) {
         Type(Find<TNumEdit>(F, "ED_Copies"), 101);
         Find<TButton>(F, "Btn_Ok")->Click();
     });
+    // A range starting past the drawing's 2 sheets is refused; one starting at its last sheet is taken,
+    // its end past the sheets too (the run stops at the last one).
     Then([&](TForm* F) {
         Type(Find<TNumEdit>(F, "ED_Copies"), 100);
-        Type(Find<TNumEdit>(F, "ED_FirstPage"), 9999);
+        Type(Find<TNumEdit>(F, "ED_FirstPage"), 3);
         Type(Find<TNumEdit>(F, "ED_LastPage"), 9999);
+        Find<TButton>(F, "Btn_Ok")->Click();
+    });
+    Then([&](TForm* F) {
+        Type(Find<TNumEdit>(F, "ED_FirstPage"), 2);
         Find<TButton>(F, "Btn_Ok")->Click();
     });
     TPlotChoice C;
     ASSERT_TRUE(RunPlotDialog(&Job, Job.TotalPageCount(), QStringLiteral("Rec A"), C));
-    ASSERT_EQ(Boxes.Count(), 1);
-    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Liczba kopii 101 nie mieści się w zakresie 1 .. 100."));
+    ASSERT_EQ(Boxes.Count(), 2);
+    EXPECT_EQ(Boxes.Boxes()[0].Text, QStringLiteral("Liczba kopii 101 nie mieści się w zakresie 1 .. 100."));
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Numer strony 3 nie mieści się w zakresie 1 .. 2."));
     EXPECT_EQ(C.Tab, 1);
     EXPECT_EQ(C.Copies, 100);
-    EXPECT_EQ(C.FirstPage, 9999);
+    EXPECT_EQ(C.FirstPage, 2);
+    EXPECT_EQ(C.LastPage, 9999);
     EXPECT_TRUE(C.OneDrawing);
     // Another tab: the first job's handler hears of it and the list follows.
     Then([&](TForm* F) {

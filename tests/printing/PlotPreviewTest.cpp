@@ -198,4 +198,65 @@ TEST_F(PreviewForm, PlotJobLayerCommandEditsOneDrawingForAll) {
     Job.ClearPictures();
 }
 
+// A preview paint lays out only the sheets in view: all of them when the whole tiling fits, a few when
+// zoomed in, none for a drawing whose stray object far away makes the tiling absurd (a message instead).
+TEST_F(PreviewForm, PlotPreviewLaysOutOnlyTheSheetsInView) {
+    auto* P = new TPlotPrev(Form);
+    P->SetParent(Form);
+    P->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    Application->ProcessMessages();
+    TPictureLayOut L(nullptr);
+    TVectPicturesPlotData Job(nullptr);
+    Job.SetPictureLayOut(&L);
+    TVectPicture Pic;
+    Pic.BaseLayer->AddObject(new TTestShape(0, 0, 1500, 1200));
+    Job.AddPicture(&Pic);
+    P->SetPlotData(&Job);
+    TPlotPrev0* S = P->SheetWindow();
+    auto Paint = [&] {
+        Job.NeedsLayout = true;
+        S->Invalidate();
+        S->Update();
+        Application->ProcessMessages();
+        S->Update();
+    };
+    // 1:10 over some 8 x 5 sheets: every sheet is in view at 97 percent, a part of them at 500.
+    L.StandardScale = 10;
+    Paint();
+    const Integer All = L.Rows * L.Columns;
+    ASSERT_GT(All, 20);
+    EXPECT_EQ(S->LaidOutSheets(), All);
+    P->SetScale(500);
+    Paint();
+    EXPECT_GT(S->LaidOutSheets(), 0);
+    EXPECT_LT(S->LaidOutSheets(), All);
+    // The tiles the box shows, one more on each side for the labels standing out of them.
+    const double A = double(S->ClientWidth()) / L.SheetWidth, B = double(S->ClientHeight()) / L.SheetHeight;
+    const Integer Across = Integer(P->ClientWidth() / (L.ColumnAdvance * A)) + 3;
+    const Integer Down = Integer(P->ClientHeight() / (L.RowAdvance * B)) + 3;
+    EXPECT_LE(S->LaidOutSheets(), Across * Down);
+    P->SetScale(97);
+    // A stray object far away.
+    Pic.BaseLayer->AddObject(new TTestShape(16700000, 16700000, 10, 10));
+    for (Integer Scale : {10, 500, 1000}) {
+        SCOPED_TRACE(Scale);
+        L.StandardScale = Scale;
+        Paint();
+        EXPECT_GT(Int64(L.Rows) * L.Columns, TCustomPicturePlotData::MaxSheets);
+        EXPECT_EQ(S->LaidOutSheets(), 0);
+        // The message stands in the window in red.
+        const QImage* Img = GetWindowImage(S->Handle());
+        int Red = 0;
+        for (int Y = 0; Y < std::min(Img->height(), 60); ++Y)
+            for (int X = 0; X < Img->width(); ++X) {
+                const QRgb C = Img->pixel(X, Y);
+                Red += qRed(C) > 200 && qGreen(C) < 80 && qBlue(C) < 80;
+            }
+        EXPECT_GT(Red, 30);
+    }
+    P->SetPlotData(nullptr);
+    Job.ClearPictures();
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -349,3 +350,67 @@ TEST(PlotPdf, SheetsClipAndOverlapAtTheirPlaces) {
 }
 
 }  // namespace
+
+// A stray object far from the plan (an imported plan's lost entity): rows x columns pass 32 bits at
+// 1:10; a drawing of more sheets than the limit is refused with a message and nothing is plotted.
+TEST(PlotRun, AStrayObjectFarAwayIsCountedWholeAndRefusedWithAMessage) {
+    TRecordingPrinter Rec;
+    Rec.Dpi = 50;
+    TPrintDeviceScope Scope(&Rec);
+    TPlotFixture F;
+    TVectPicture* P = F.AddDrawing("Plan", 1000, 800);
+    P->BaseLayer->AddObject(new TTestShape(16700000, 16700000, 10, 10));
+    const Int64 Max = TCustomPicturePlotData::MaxSheets;
+    for (Integer Scale : {10, 500, 1000}) {
+        SCOPED_TRACE(Scale);
+        F.Layout.StandardScale = Scale;
+        const Int64 N = F.Job.PageCountOf(0);
+        EXPECT_EQ(N, Int64(F.Layout.Rows) * F.Layout.Columns);
+        EXPECT_GT(N, Max);
+        if (Scale == 10) {
+            EXPECT_GT(N, Int64(std::numeric_limits<Integer>::max()));
+        }
+        EXPECT_EQ(F.Job.TotalPageCount(), N);
+        TMessageBoxTestSink Boxes;
+        Rec.Log.clear();
+        for (bool OneDrawing : {false, true}) {
+            TPlotChoice C;
+            C.OneDrawing = OneDrawing;
+            DrawState().PlottedPicture = OneDrawing ? P : nullptr;
+            F.Job.PlotWith(C, OneDrawing ? 1 : -1);
+        }
+        DrawState().PlottedPicture = nullptr;
+        ASSERT_EQ(Boxes.Count(), 2);
+        EXPECT_TRUE(Boxes.Last().Text.startsWith(QStringLiteral("Rysunek zajmuje %1 arkuszy, więcej niż 10000.").arg(N)))
+            << Boxes.Last().Text.toStdString();
+        EXPECT_TRUE(F.Job.PlottedSheets.empty());
+        EXPECT_TRUE(Rec.Log.empty());
+    }
+    // The limit itself is plotted.
+    TMessageBoxTestSink Boxes;
+    EXPECT_TRUE(TCustomPicturePlotData::SheetCountAccepted(Max));
+    EXPECT_EQ(Boxes.Count(), 0);
+    EXPECT_FALSE(TCustomPicturePlotData::SheetCountAccepted(Max + 1));
+    EXPECT_EQ(Boxes.Count(), 1);
+}
+
+TEST(PictureLayOut, FillThePageOverExtentsWiderThan32Bits) {
+    TPictureLayOut L(nullptr);
+    L.SetMargL(1), L.SetMargR(1), L.SetMargT(1), L.SetMargB(1);
+    L.StandardScale = -2;
+    struct TCase {
+        TRect Extents;
+        Integer Scale;
+    } const Cases[] = {
+        {TRect(-2000000000, -10, 2000000000, 10), 1000000},  // the widest scale, no wrap to a negative one
+        {TRect(-1000000, 0, 1000000, 10), 105264},           // 2,000,000 cm over 1900: 1052.63 x 100 + 0.5
+    };
+    for (const TCase& C : Cases) {
+        L.Extents = C.Extents;
+        L.Update();
+        EXPECT_EQ(L.Scale, C.Scale);
+        EXPECT_GE(L.Columns, 1);
+        EXPECT_GT(L.SheetWidth, 0);
+        EXPECT_GT(L.FirstColumnSpan, 0);
+    }
+}

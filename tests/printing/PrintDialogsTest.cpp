@@ -201,6 +201,9 @@ TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
         {1, 2, 101, "Liczba kopii 101 nie mieści się w zakresie 1 .. 100."},
         {1, 9999, 100, nullptr},
         {2, 2, 1, nullptr},
+        // A range that starts past the last of the 2 pages would print nothing.
+        {3, 4, 1, "Numer strony 3 nie mieści się w zakresie 1 .. 2."},
+        {2, 9999, 1, nullptr},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Box ? C.Box : "accepted");
@@ -233,6 +236,19 @@ TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
             EXPECT_EQ(Boxes.Last().Text, QString::fromUtf8(C.Box));
         }
     }
+    // The run itself given such a range: no document, the box, and the run not taken for a printed one.
+    Boxes.Clear();
+    Rec.Log.clear();
+    TPrintChoice Past;
+    Past.PrintPages = true;
+    Past.FirstPage = 3;
+    Past.LastPage = 4;
+    Job->PrintWith(Past);
+    EXPECT_TRUE(Job->Aborted);
+    EXPECT_TRUE(Job->PrintedSheets.empty());
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Numer strony 3 nie mieści się w zakresie 1 .. 2."));
+    EXPECT_EQ(std::count(Rec.Log.begin(), Rec.Log.end(), std::string("end")), 0) << Rec.Log.size();
 }
 
 TEST_F(PrintDialogs, AbortDialogStopsTheRunAndSaysItWasStopped) {
@@ -358,9 +374,15 @@ TEST_F(PrintDialogs, FormatDialogOkWritesTheLayoutCancelRestoresIt) {
         auto* Font = static_cast<TF_PrintFormat*>(F)->FontPage;
         Font->ED_Size->SetText(QStringLiteral("12"));
         EXPECT_EQ(Font->LB_Size->ItemIndex(), 4);
+        // The font names offered: fixed-pitch TrueType faces only, while the dialog shows.
+        const TFontDialogOptions Offered = DM_System()->LUp_FontName->FontOptions();
+        EXPECT_TRUE(Offered.Contains(fdFixedPitchOnly));
+        EXPECT_TRUE(Offered.Contains(fdTrueTypeOnly));
         Find<TButton>(F, "Btn_Ok")->Click();
     });
+    const TFontDialogOptions SharedOptions = DM_System()->LUp_FontName->FontOptions();
     EXPECT_TRUE(RunPrintFormatDialog(Layout.get(), nullptr));
+    EXPECT_EQ(DM_System()->LUp_FontName->FontOptions(), SharedOptions);
     EXPECT_DOUBLE_EQ(Layout->MargT(), 100);
     EXPECT_DOUBLE_EQ(Layout->Gutter(), 1.5);
     EXPECT_DOUBLE_EQ(Layout->MargL(), 0.42);

@@ -57,9 +57,11 @@ TEST_F(PreviewForm, PrintPreviewPagesKeysAndFit) {
     P->Update();
     ASSERT_EQ(P->PageCount(), 5);
     EXPECT_EQ(P->PageIndex(), 0);
-    // Narrower than tall: fitted to the width less 14 pixels.
-    EXPECT_EQ(P->PageRect().Width(), 386);
-    EXPECT_EQ(P->PageRect().Height(), RoundEven(386 * 2970.0 / 2100));
+    // Narrower than tall: fitted to the client width (the window less its scroll bar) less 14 pixels.
+    const Integer Fit = P->ClientWidth() - 14;
+    EXPECT_EQ(P->ClientWidth(), P->Width() - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(P->PageRect().Width(), Fit);
+    EXPECT_EQ(P->PageRect().Height(), RoundEven(Fit * 2970.0 / 2100));
     // Frame, shadow, paper and text.
     const TRect R = P->PageRect();
     EXPECT_EQ(Pixel(P, R.Left - 1, R.Top + 100), 0x000000u);
@@ -91,6 +93,26 @@ TEST_F(PreviewForm, PrintPreviewPagesKeysAndFit) {
     EXPECT_EQ(P->PageIndex(), 0);
     P->ShowPage(99);
     EXPECT_EQ(P->PageIndex(), 4);
+    // The vertical scroll bar: one unit per page; it follows the page keys and turns the pages.
+    int Min = -1, Max = -1;
+    GetScrollRange(P->Handle(), SB_VERT, &Min, &Max);
+    EXPECT_EQ(Min, 0);
+    EXPECT_EQ(Max, 4);
+    Key(VK_HOME);
+    Application->ProcessMessages();
+    EXPECT_EQ(GetScrollPos(P->Handle(), SB_VERT), 0);
+    struct TScroll {
+        int Code, Thumb, Page;
+    } const Scrolls[] = {{SB_LINEDOWN, 0, 1}, {SB_PAGEDOWN, 0, 2}, {SB_THUMBTRACK, 4, 4}, {SB_LINEDOWN, 0, 4},
+                         {SB_LINEUP, 0, 3}, {SB_THUMBPOSITION, 0, 0}, {SB_PAGEUP, 0, 0}};
+    for (const TScroll& S : Scrolls) {
+        SendMessage(P->Handle(), WM_VSCROLL, MAKEWPARAM(S.Code, S.Thumb), 0);
+        Application->ProcessMessages();
+        EXPECT_EQ(P->PageIndex(), S.Page) << S.Code << " " << S.Thumb;
+        EXPECT_EQ(GetScrollPos(P->Handle(), SB_VERT), S.Page) << S.Code;
+    }
+    Key(VK_END);
+    EXPECT_EQ(GetScrollPos(P->Handle(), SB_VERT), 4);
     // The preview-action side.
     EXPECT_TRUE(P->HasPrintData());
     EXPECT_EQ(P->LastPage(), 4);

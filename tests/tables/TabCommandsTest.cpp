@@ -3,6 +3,7 @@
 // and replace over the rows.
 #include "TableTestSupport.h"
 
+#include "catalog/DMActions.h"
 #include "objects/tools/Messages.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/forms/Forms.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace TabUndo;
 
@@ -42,7 +44,8 @@ protected:
             if (!Ok) return;
             QStringList Cells = Rows[std::size_t(R)].split(TabSeparator);
             if (C < 0 || C >= Cells.size()) return;
-            Cells[C] = Cell.leftJustified(Widths[C], QLatin1Char(' '), true);
+            Cells[C] = RightAligned ? Cell.rightJustified(Widths[C], QLatin1Char(' '), true)
+                                    : Cell.leftJustified(Widths[C], QLatin1Char(' '), true);
             Rows[std::size_t(R)] = Cells.join(TabSeparator);
         };
         Data->OnInsRow = [this](TObject*, Integer R, bool& Ok) {
@@ -123,6 +126,7 @@ protected:
     TTab* W = nullptr;
     const String* Refuse = nullptr;
     bool NoInsert = false;
+    bool RightAligned = false;
     int Dialogs = 0;
     std::function<Integer(TSearchReplace&, bool)> Dialog;
 };
@@ -314,6 +318,103 @@ TEST_F(TabCommands, TheFillCopiesTheSourceRowDownOrUpAsOneStep) {
     EXPECT_EQ(Table(), Before);
 }
 
+// The editor's own fill handle: a press there commits the typed text and starts a fill drag from the
+// current cell; the drag to another row and the release fill that column, as one step.
+TEST_F(TabCommands, DraggingTheEditorsFillHandleFillsFromTheCurrentCell) {
+    struct TCase {
+        Integer Row, Col, ToRow;
+        const char* Typed;
+        std::vector<std::string> Column;  // the column's rows 2..6 after the drag
+    } const Cases[] = {
+        {2, 1, 5, "7", {"7", "7", "7", "7", "6"}},        // downward
+        {6, 0, 4, "abc", {"r2", "r3", "abc", "abc", "abc"}},  // upward
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Typed);
+        const auto Before = Table();
+        W->GoToCell(C.Row, C.Col);
+        ASSERT_TRUE(W->Editor());
+        Type(C.Typed);
+        TTabEdit* E = W->Editor();
+        const TPoint Handle = E->ClientToScreen(TPoint(E->Width() - 2, E->Height() - 2));
+        const TRect Target = W->CellRect(C.Col, C.ToRow, C.Col, C.ToRow);
+        const TPoint To = W->ClientToScreen(TPoint((Target.Left + Target.Right) / 2, (Target.Top + Target.Bottom) / 2));
+        InputMouseMove(Handle);
+        InputMouseButton(TTestButton::Left, true, Handle);
+        Application->ProcessMessages();
+        EXPECT_EQ(W->FillRow(), C.Row);
+        InputMouseMove(To);
+        Application->ProcessMessages();
+        InputMouseButton(TTestButton::Left, false, To);
+        Application->ProcessMessages();
+        EXPECT_EQ(W->FillRow(), -1);
+        std::vector<std::string> Column;
+        for (Integer R = 2; R <= 6; ++R) Column.push_back(Cell(C.Col, R));
+        EXPECT_EQ(Column, C.Column);
+        // The typed cell and the fill: two steps, undone back to the table as it was.
+        EXPECT_EQ(UndoCount(), 2);
+        Send(WM_UNDO);
+        Send(WM_UNDO);
+        EXPECT_EQ(Table(), Before);
+        Data->ClearUndo();
+        Data->ClearRedo();
+    }
+}
+
+// The application's edit shortcuts reach a focused table, from its cell editor and from the view: redo
+// (Ctrl+Alt+Backspace) too, which the table's popup menu does not list. A chord nobody takes
+// (Shift+Alt+Backspace, Alt+Delete, ...) types and deletes nothing.
+TEST_F(TabCommands, TheSharedEditShortcutsReachTheTableAndChordsDeleteNothing) {
+    std::unique_ptr<TDM_Actions, TFreeObject> Actions(Create<TDM_Actions>(nullptr));
+    auto Chord = [&](WORD K, bool Shift, bool Ctrl, bool Alt) {
+        if (Shift) SetKeyDown(VK_SHIFT, true);
+        if (Ctrl) SetKeyDown(VK_CONTROL, true);
+        if (Alt) SetKeyDown(VK_MENU, true);
+        InputKeyPress(K);
+        Application->ProcessMessages();
+        SetKeyDown(VK_MENU, false);
+        SetKeyDown(VK_CONTROL, false);
+        SetKeyDown(VK_SHIFT, false);
+        Application->ProcessMessages();
+    };
+    W->GoToCell(0, 1);
+    Type("5");
+    Key(VK_RETURN);
+    ASSERT_EQ(Cell(1, 0), "5");
+    ASSERT_TRUE(W->Editor());
+    // In the editor: Alt+Backspace undoes, Ctrl+Alt+Backspace redoes.
+    Chord(VK_BACK, false, false, true);
+    EXPECT_EQ(Cell(1, 0), "0");
+    EXPECT_EQ(RedoCount(), 1);
+    ASSERT_TRUE(W->Editor());
+    Chord(VK_BACK, false, true, true);
+    EXPECT_EQ(Cell(1, 0), "5");
+    EXPECT_EQ(RedoCount(), 0);
+    // Nothing to redo, and chords that are nobody's shortcut: the editor's text stays whole.
+    ASSERT_TRUE(W->Editor());
+    const TPoint At = W->Editor()->Cell();
+    const String Text = W->Editor()->GetText();
+    const auto Before = Table();
+    const Integer Steps = UndoCount();
+    for (const auto& [K, Shift, Ctrl, Alt] : {std::tuple{VK_BACK, true, false, true}, std::tuple{VK_BACK, false, true, true},
+                                               std::tuple{VK_DELETE, false, false, true}, std::tuple{VK_DELETE, false, true, false}}) {
+        Chord(K, Shift, Ctrl, Alt);
+        ASSERT_TRUE(W->Editor()) << K << Shift << Ctrl << Alt;
+        EXPECT_EQ(W->Editor()->Cell(), At);
+        EXPECT_EQ(W->Editor()->GetText(), Text) << K << Shift << Ctrl << Alt;
+    }
+    Key(VK_DOWN);
+    EXPECT_EQ(Table(), Before);
+    EXPECT_EQ(UndoCount(), Steps);
+    // From the view itself (a block selected, no editor).
+    Select(0, 5, 1, 6);
+    ASSERT_EQ(W->Editor(), nullptr);
+    Chord(VK_BACK, false, false, true);
+    EXPECT_EQ(Cell(1, 0), "0");
+    Chord(VK_BACK, false, true, true);
+    EXPECT_EQ(Cell(1, 0), "5");
+}
+
 TEST_F(TabCommands, ATooLargeSnapshotAsksBeforeTheCut) {
     TabClipboardLimit = 8;
     const auto Before = Table();
@@ -465,6 +566,45 @@ TEST_F(TabCommands, ReplaceAllIsOneStepAndReplacesTheOccurrenceFound) {
     SendMessage(W->Editor()->Handle(), EM_SETSEL, 1, 1);
     Send(TM_REPLACE);
     EXPECT_EQ(Cell(0, 1), "Ab Q");
+}
+
+TEST_F(TabCommands, ReplaceFindsItsPlaceInCellsWhoseTextDoesNotStartAtTheLeft) {
+    // The owner pads on the left (right-aligned cells): the position found counts the blanks, the cell's
+    // trimmed text does not.
+    RightAligned = true;
+    struct TCase {
+        Integer Result;
+        bool Up, Confirm;
+        const char* Row1;  // " ab ab| ab|kg" after the command
+    } Cases[] = {
+        {mrAll, false, false, "   Q Q|  Q|kg"},  // the one-pass run downward
+        {mrAll, true, false, "   Q Q|  Q|kg"},   // the general run, upward
+        {mrAll, false, true, "   Q Q|  Q|kg"},   // the general run, each replacement confirmed
+        {mrOk, false, false, "  Q ab| ab|kg"},   // one replacement: the first occurrence
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.Result) + (C.Up ? " up" : "") + (C.Confirm ? " confirmed" : ""));
+        Rows[1] = Row(" ab ab| ab|kg");
+        const auto Before = Table();
+        Dialog = [&](TSearchReplace& E, bool) {
+            E.FindText = QStringLiteral("ab");
+            E.ReplaceText = QStringLiteral("Q");
+            E.ConfirmReplace = C.Confirm;
+            E.SearchUp = C.Up;
+            E.FromCaret = false;
+            return C.Result;
+        };
+        if (C.Confirm) Boxes.SetAnswerer([](const TMessageBoxRequest& B) { return B.Type() == MB_YESNOCANCEL ? IDYES : IDOK; });
+        W->GoToCell(1, 0);
+        Send(TM_REPLACE);
+        Boxes.SetAnswerer(nullptr);
+        EXPECT_EQ(Shown(Rows[1]), Shown(Row(C.Row1)));
+        ASSERT_EQ(UndoCount(), 1);
+        Send(WM_UNDO);
+        EXPECT_EQ(Table(), Before);
+        Data->ClearUndo();
+        Data->ClearRedo();
+    }
 }
 
 // Replace-all downward reads each row once and writes each changed cell once; the range rules, whole

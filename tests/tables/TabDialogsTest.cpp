@@ -1,10 +1,13 @@
 // The find, replace and format/sort dialogs driven headless through the modal hook.
 #include "TableTestSupport.h"
+#include "TestSupport.h"
 
 #include "components/Groups.h"
+#include "objects/tools/Settings.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/system/MessageBox.h"
+#include "platform/system/Registry.h"
 #include "platform/windows/TestServices.h"
 #include "tables/FSortFormat.h"
 #include "tables/Search.h"
@@ -181,4 +184,34 @@ TEST_F(TabDialogs, SortModeReturnsTheChosenIndexAndCancelKeepsTheKey) {
     });
     EXPECT_FALSE(RunSortFormatDialog(nullptr, R));
     EXPECT_EQ(R.CompareKey, 3);
+}
+
+// Both dialogs keep their place (store 2) from one opening to the next, and their labels take the focus
+// to their combos.
+TEST_F(TabDialogs, SearchDialogsKeepTheirPlaceAndLabelsNameTheirCombos) {
+    SetRegistryFolder(TestTempFolder() + QStringLiteral("/registry"));
+    CreateSettingsStores();
+    struct TStores {
+        ~TStores() { FreeSettingsStores(); }
+    } Stores;
+    for (bool Replace : {false, true}) {
+        SCOPED_TRACE(Replace ? "replace" : "find");
+        const Integer Left = Replace ? 131 : 77, Top = Replace ? 93 : 61;
+        Then([&](TForm* F) {
+            EXPECT_EQ(Find<TLabel>(F, "L_OldString")->FocusControl(), Find<TComboBox>(F, "CB_OldStringS"));
+            if (Replace) EXPECT_EQ(Find<TLabel>(F, "L_NewString")->FocusControl(), Find<TComboBox>(F, "CB_NewStrings"));
+            F->SetBounds(Left, Top, F->Width(), F->Height());
+            Find<TButton>(F, "B_Cancel")->Click();
+        });
+        Then([&](TForm* F) {
+            EXPECT_EQ(F->Left(), Left);
+            EXPECT_EQ(F->Top(), Top);
+            Find<TButton>(F, "B_Cancel")->Click();
+        });
+        for (int Time = 0; Time < 2; ++Time) {
+            if (Replace) SearchReplaceText(QStringLiteral("x"), nullptr);
+            else SearchFind(QStringLiteral("x"));
+        }
+        EXPECT_TRUE(Steps.empty());
+    }
 }

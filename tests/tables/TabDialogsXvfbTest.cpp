@@ -6,12 +6,15 @@
 
 #include "../catalogs/SampleCatalogs.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -129,7 +132,8 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
             QThread::msleep(300);
             Key({QStringLiteral("ctrl+a")});
             Type(QStringLiteral("ul."));
-            Key({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+            // "Zamień &na:" takes the focus to the replacement combo.
+            Key({QStringLiteral("alt+n"), QStringLiteral("ctrl+a")});
             Type(QStringLiteral("ulica"));
             Key({QStringLiteral("alt+y")});
             QThread::msleep(200);
@@ -184,4 +188,80 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
                              QStringLiteral("Miedźpol Rury Miedziane"), QStringLiteral("Rurex Systemy Instalacyjne"),
                              QStringLiteral("Termax S.A."), QStringLiteral("Valtec Armatura Sp. z o.o.")};
     EXPECT_EQ(Names, ByName) << Sorted.toStdString();
+}
+
+// Real keys in the cell editor: Shift+Alt+Backspace (nobody's shortcut) deletes nothing, and undo
+// (Alt+Backspace) and redo (Ctrl+Alt+Backspace) reach the table from the editor.
+TEST(TabDialogsXvfb, EditShortcutsReachTheTableFromTheCellEditorByRealInput) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    QByteArray Opened, AfterRedoChord, Left, Undone, Redone;
+    QString Failed;
+    const QString Xdotool = QStringLiteral("xdotool");
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_TABLES_ITEMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}}, [&](const TXvfbSession& S) {
+            auto Key = [&](const QString& K) { return S.Tool(Xdotool, {QStringLiteral("key"), K}); };
+            auto Report = [&](QByteArray& Into) {
+                const qsizetype From = S.Output->size();
+                S.Demo->write("report\n");
+                S.Demo->waitForBytesWritten(1000);
+                if (S.WaitFor("REPORTED", 10000)) Into = S.Output->mid(From);
+                return !Into.isEmpty();
+            };
+            // Reports until one says Condition (the keys go through the display, the reports through a pipe).
+            auto Until = [&](QByteArray& Into, const std::function<bool(const QByteArray&)>& Condition) {
+                QElapsedTimer Clock;
+                Clock.start();
+                while (Clock.elapsed() < 15000) {
+                    Into.clear();
+                    if (Report(Into) && Condition(Into)) return true;
+                }
+                return false;
+            };
+            if (!S.Tool(Xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                  QStringLiteral("ard_tables_items_demo"), QStringLiteral("windowfocus"), QStringLiteral("--sync")}))
+                return void(Failed = QStringLiteral("no window"));
+            // The name of the first row: a click opens its editor.
+            const QStringList Cell = Point(*S.Output, "CELL 1 0");
+            if (Cell.size() != 2 || !S.Tool(Xdotool, QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + Cell +
+                                                          QStringList{QStringLiteral("click"), QStringLiteral("1")}))
+                return void(Failed = QStringLiteral("no click"));
+            if (!Until(Opened, [](const QByteArray& R) { return LastNumbers(R, "EDITOR").size() >= 2; }))
+                return void(Failed = QStringLiteral("no editor"));
+            // Nobody's chord and redo with nothing to redo: nothing changes; leaving the cell writes nothing.
+            Key(QStringLiteral("shift+alt+BackSpace"));
+            Key(QStringLiteral("ctrl+alt+BackSpace"));
+            Report(AfterRedoChord);
+            Key(QStringLiteral("Down"));
+            if (!Until(Left, [](const QByteArray& R) { return LastNumbers(R, "EDITOR").mid(0, 2) == QList<int>{1, 1}; }))
+                return void(Failed = QStringLiteral("the editor did not move down"));
+            // A typed cell, then undo and redo by their chords from the next row's editor.
+            Key(QStringLiteral("Up"));
+            S.Tool(Xdotool, {QStringLiteral("type"), QStringLiteral("Zmieniony")});
+            Key(QStringLiteral("Down"));
+            if (!Until(Undone, [](const QByteArray& R) { return LastNumbers(R, "UNDO") == QList<int>{1}; }))
+                return void(Failed = QStringLiteral("no typed step"));
+            Key(QStringLiteral("alt+BackSpace"));
+            if (!Until(Undone, [](const QByteArray& R) { return LastNumbers(R, "REDO") == QList<int>{1}; }))
+                return void(Failed = QStringLiteral("no undo"));
+            Key(QStringLiteral("ctrl+alt+BackSpace"));
+            if (!Until(Redone, [](const QByteArray& R) { return LastNumbers(R, "REDO") == QList<int>{0}; }))
+                return void(Failed = QStringLiteral("no redo"));
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_TRUE(Failed.isEmpty()) << Failed.toStdString() << Run.Output.toStdString() << Run.Errors.toStdString();
+
+    const QStringList Before = LastRows(Opened);
+    ASSERT_GE(Before.size(), 4);
+    EXPECT_EQ(LastRows(AfterRedoChord), Before);
+    EXPECT_EQ(LastRows(Left), Before) << Left.toStdString();
+    EXPECT_EQ(LastNumbers(Left, "UNDO"), QList<int>{0});
+    // Undone: row 0 as it was; redone: row 0 named "Zmieniony".
+    EXPECT_EQ(LastRows(Undone)[0], Before[0]);
+    EXPECT_EQ(LastRows(Redone)[0].section(QLatin1Char('|'), 1, 1), QStringLiteral("Zmieniony"));
 }

@@ -18,8 +18,9 @@
 
 namespace {
 
-// Two columns, "Name" 4 characters and "Qty" 3; the owner stores what its check accepts.
-class TabEdit : public TTabFormTest {
+// Two columns, "Name" 4 characters and "Qty" 3; the owner stores what its check accepts. Message boxes
+// run as the product runs them (a real modal loop) unless a fixture catches them.
+class TabEditBoxes : public TTabFormTest {
 protected:
     void SetUp() override {
         MakeFormAndData("Name|Qty");
@@ -59,10 +60,14 @@ protected:
         for (const char* P = Text; *P; ++P) InputKeyPress(WORD(toupper(*P)), char32_t(*P));
         Application->ProcessMessages();
     }
-    TMessageBoxTestSink Boxes;
     TTab* W = nullptr;
     std::vector<std::string> Checks;
     bool Accept = true;
+};
+
+class TabEdit : public TabEditBoxes {
+protected:
+    TMessageBoxTestSink Boxes;
 };
 
 }  // namespace
@@ -508,4 +513,99 @@ TEST_F(TabEdit, AClosedEditorIsForgottenAsTheControlUnderTheMouse) {
     Application->HandleMessage();
     Application->OnIdle = nullptr;
     EXPECT_EQ(E(), nullptr);
+}
+
+TEST_F(TabEditBoxes, F1HelpRunsItsModalLoopWhileTheEditorStaysOnTheCell) {
+    // The help box is a modal window of its own: it takes the focus and processes messages while it
+    // shows, and the key handler that opened it runs on afterwards.
+    Data->OnGetHint = [](TObject*, Integer, Integer Col, String& Hint) {
+        Hint = Col == 0 ? QStringLiteral("Nazwa") + TabSeparator + QStringLiteral("Nazwa wiersza") : String();
+    };
+    // The box runs a modal loop as the product's box does: a modal form, closed once its loop is idle.
+    std::vector<QString> Shown;
+    TMessageBoxTestSink Boxes;
+    Boxes.SetAnswerer([&](const TMessageBoxRequest& Box) {
+        Shown.push_back(Box.Text);
+        std::unique_ptr<TForm, TFreeObject> F(new TForm(Application, TCustomForm::TCreateNew{}));
+        F->AfterConstruction();
+        F->SetBounds(50, 50, 200, 100);
+        F->ShowModal();
+        return IDOK;
+    });
+    SetModalHook([&](const TModalEvent& Ev) {
+        if (Ev.Phase == TModalPhase::Idle) Ev.Close(mrOk);
+    });
+    Type("xy");
+    for (int Time = 0; Time < 2; ++Time) {
+        Key(VK_F1);
+        ASSERT_EQ(Shown.size(), std::size_t(Time + 1));
+        EXPECT_EQ(Shown.back(), QStringLiteral("Nazwa wiersza"));
+        ASSERT_TRUE(E());
+        EXPECT_EQ(E()->Cell(), TPoint(0, 0));
+    }
+    SetModalHook(nullptr);
+    // Nothing was written while the box showed; typing goes on in the same editor.
+    EXPECT_TRUE(Checks.empty());
+    Type("z");
+    Key(VK_DOWN);
+    ASSERT_EQ(Checks.size(), 1u);
+    EXPECT_EQ(Checks[0], "0,0 XYZ/xyz");
+}
+
+TEST_F(TabEdit, F1WithTheTablesOwnHelpLeavesTextItDidNotChange) {
+    // The handler sees the text without its padding; handing it back unchanged must not make the cell
+    // typed (a write, an undo step and the modified mark on leaving it).
+    String Given;
+    Data->OnHelp = [&](TObject*, Integer, Integer, String& Cell, TSetTextMode&, const String&, bool& Show) {
+        Given = Cell;
+        Show = false;
+    };
+    Data->SetUndoEnabled(true);
+    Data->Modified = false;
+    for (const char* Cell : {"ab0 ", "ab1 "}) {
+        ASSERT_TRUE(E());
+        Key(VK_F1);
+        EXPECT_EQ(Given, Trim(QString::fromLatin1(Cell)));
+        ASSERT_TRUE(E());
+        EXPECT_EQ(E()->GetText(), QString::fromLatin1(Cell));
+        EXPECT_FALSE(E()->IsModified());
+        Key(VK_DOWN);
+    }
+    // Leaving a cell hands its text to the owner's check in any case; only a typed one is a step.
+    EXPECT_FALSE(Data->Modified);
+    EXPECT_EQ(Data->UndoList()->Count(), 0);
+    // A handler that changes the text still puts it into the editor.
+    Data->OnHelp = [&](TObject*, Integer, Integer, String& Cell, TSetTextMode&, const String&, bool& Show) {
+        Cell = QStringLiteral("kg");
+        Show = false;
+    };
+    Key(VK_F1);
+    ASSERT_TRUE(E());
+    EXPECT_EQ(E()->GetText(), QStringLiteral("kg"));
+    Key(VK_DOWN);
+    ASSERT_FALSE(Checks.empty());
+    EXPECT_EQ(Checks.back(), "2,0 KG/kg");
+    EXPECT_TRUE(Data->Modified);
+    EXPECT_EQ(Data->UndoList()->Count(), 1);
+}
+
+TEST_F(TabEdit, MovingOntoARowWithoutAShownCellClosesTheEditorOfTheRowAbove) {
+    // Rows 5 and 7 lack the quantity, the only column shown: no cell to edit there, and what is typed
+    // must not land in the row the editor was opened on.
+    Rows[5] = Row("ab5 ");
+    Rows[7] = Row("ab7 ");
+    W->CloseEditor();
+    Data->SetColMask(0b10);
+    for (Integer From : {4, 6}) {
+        W->GoToCell(From, 0);
+        ASSERT_TRUE(E()) << From;
+        ASSERT_EQ(E()->Cell().Y, From);
+        Key(VK_DOWN);
+        EXPECT_EQ(W->Current().Y, From + 1);
+        EXPECT_EQ(E(), nullptr) << From;
+        Type("Z");
+    }
+    for (const std::string& C : Checks) EXPECT_EQ(C.find('Z'), std::string::npos) << C;
+    EXPECT_EQ(Shown(Rows[4]), "ab4 |4  ");
+    EXPECT_EQ(Shown(Rows[6]), "ab6 |6  ");
 }

@@ -621,3 +621,33 @@ TEST_F(CustomizeDesignTest, TheModifyButtonIsSunkenWhileItsMenuIsDown) {
     EXPECT_EQ(WhileDown, Sys(COLOR_BTNSHADOW));
     EXPECT_FALSE(B->Down());
 }
+
+// The sub-menu editor opened from the dialog goes with it, however the dialog is closed: by its Close
+// button (the dialog ends itself) or by the end of customizing.
+TEST_F(CustomizeDesignTest, ClosingTheDialogClosesTheSubMenuEditor) {
+    for (bool ByButton : {true, false}) {
+        SCOPED_TRACE(ByButton ? "Close button" : "customizing ended");
+        TBarCustomizingForm* D = OpenDialog(&TBarCustomizingForm::TabSheet2);
+        ASSERT_TRUE(D);
+        D->LCategories->SetItemIndex(1);
+        D->LCategoriesClick(nullptr);
+        D->CommandsList->SetItemIndex(Rows(D->CommandsList).indexOf(QStringLiteral("Sub")));
+        D->CommandsPopupMenuPopup(nullptr);
+        ASSERT_TRUE(D->CommandsSubMenuEditor->Enabled());
+        D->CommandsSubMenuEditorClick(nullptr);
+        ASSERT_TRUE(ActiveSubMenuEditor());
+        Pump();
+        if (ByButton) {
+            SetActiveWindow(D->Handle());
+            Click(CentreOf(D->BClose));
+        } else {
+            DM->SetCustomizing(false);
+        }
+        Pump();
+        EXPECT_EQ(BarCustomizingForm(), nullptr);
+        EXPECT_FALSE(DM->Customizing());
+        EXPECT_EQ(ActiveSubMenuEditor(), nullptr);
+        Wait(10);
+        EXPECT_EQ(ActiveBarWindow(), nullptr);
+    }
+}

@@ -3,6 +3,11 @@
 // line "choose N" picks tree node N as a click does and, once the document is up, prints
 // "PAGE page count", "TEXT what the page strip shows" and "RECT left top right bottom" (the page on the
 // screen). "quit" ends it.
+// With ARD_VIEWER_PDF=<file> it shows that document alone in a reader control whose documentation folder is
+// ARD_SAMPLE_DIR, prints "RECT left top right bottom" of its page and READY; the shell's open calls print
+// "SHELL <address>" instead of opening anything, and each message box prints "BOX <text>" and is answered.
+#include "DemoRun.h"
+
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
 #include "catalogs/documents/DocItemsPane.h"
@@ -12,12 +17,12 @@
 #include "platform/core/Modules.h"
 #include "platform/windows/Display.h"
 #include "server/ServerPaths.h"
+#include "platform/system/Shell.h"
+#include "platform/windows/TestServices.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 
 #include <cstdio>
-#include <unistd.h>
 #include <string>
 
 namespace {
@@ -63,58 +68,69 @@ int main(int argc, char** argv) {
     if (!CatDir.endsWith(QLatin1Char('/'))) CatDir += QLatin1Char('/');
     DocDir = CatDir + QStringLiteral("Documentation/");
 
-    auto* DocItems = Create<TDM_DocItem>(Application);
-    auto* Prod = Create<TDM_CatProd>(Application);
-    auto* Doc = Create<TDM_CatDoc>(Application);
-    Prod->LoadIndex();
-    Doc->LoadIndex();
-    Prod->LoadDocIndex();
-    (void)DocItems;
+    const QString LinkDocument = qEnvironmentVariable("ARD_VIEWER_PDF");
+    if (!LinkDocument.isEmpty()) {
+        SetShellHook([](const TShellRequest& R) {
+            std::printf("SHELL %s\n", R.Url.toString().toUtf8().constData());
+            std::fflush(stdout);
+            return true;
+        });
+        SetModalHook([](const TModalEvent& E) {
+            if (E.Kind != TModalKind::MessageBox || E.Phase != TModalPhase::Opened) return;
+            std::printf("BOX %s\n", E.Text.toUtf8().constData());
+            std::fflush(stdout);
+            E.Close(IDOK);
+        });
+        auto* Form = Create<TForm>(Application, TForm::TCreateNew{});
+        Form->SetCaption(QStringLiteral("Dokument"));
+        Form->SetBounds(20, 20, 700, 700);
+        auto* Reader = new TPDF(Form);
+        Reader->SetParent(Form);
+        Reader->SetBounds(0, 0, Form->ClientWidth(), Form->ClientHeight());
+        Form->Show();
+        Reader->LoadFile(LinkDocument);
+        static TPDF* Shown = Reader;
+        Later(600, [] {
+            const TRect Page = Shown->PageRect();
+            POINT TopLeft{Page.Left, Page.Top}, BottomRight{Page.Right, Page.Bottom};
+            ClientToScreen(Shown->Handle(), &TopLeft);
+            ClientToScreen(Shown->Handle(), &BottomRight);
+            std::printf("RECT %d %d %d %d\nREADY\n", int(TopLeft.X), int(TopLeft.Y), int(BottomRight.X), int(BottomRight.Y));
+            std::fflush(stdout);
+        });
+    } else {
+        Create<TDM_DocItem>(Application);
+        auto* Prod = Create<TDM_CatProd>(Application);
+        auto* Doc = Create<TDM_CatDoc>(Application);
+        Prod->LoadIndex();
+        Doc->LoadIndex();
+        Prod->LoadDocIndex();
 
-    auto* Form = Create<TForm>(Application, TForm::TCreateNew{});
-    Form->SetCaption(QStringLiteral("Dokumentacja"));
-    Form->SetBounds(20, 20, 900, 700);
-    Pane = Create<TF_DocItems>(Form);
-    Pane->SetParent(Form);
-    Form->Show();
-    Pane->SetBounds(0, 0, Form->ClientWidth(), Form->ClientHeight());
-    Pane->Show();
-    TCatItem* Valtec = nullptr;
-    if (Prod->FindProducer(QStringLiteral("VALTEC"), Valtec)) Pane->SetDocItems(Valtec->GetDocItems());
-    Later(1200, [] {
-        std::printf("READY\n");
-        std::fflush(stdout);
-    });
+        auto* Form = Create<TForm>(Application, TForm::TCreateNew{});
+        Form->SetCaption(QStringLiteral("Dokumentacja"));
+        Form->SetBounds(20, 20, 900, 700);
+        Pane = Create<TF_DocItems>(Form);
+        Pane->SetParent(Form);
+        Form->Show();
+        Pane->SetBounds(0, 0, Form->ClientWidth(), Form->ClientHeight());
+        Pane->Show();
+        TCatItem* Valtec = nullptr;
+        if (Prod->FindProducer(QStringLiteral("VALTEC"), Valtec)) Pane->SetDocItems(Valtec->GetDocItems());
+        Later(1200, [] {
+            std::printf("READY\n");
+            std::fflush(stdout);
+        });
+    }
 
-    QSocketNotifier Input(0, QSocketNotifier::Read);
-    std::string Line;
-    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-        char C;
-        while (::read(0, &C, 1) == 1) {
-            if (C != '\n') {
-                Line += C;
-                continue;
-            }
-            const std::string Command = Line;
-            Line.clear();
-            if (Command.rfind("choose ", 0) == 0) {
-                TF_DocPDFViewer* V = Pane->Viewer();
-                const int Index = std::stoi(Command.substr(7));
-                if (V && Index >= 0 && Index < V->PdfTreeView->Items()->Count()) {
-                    V->PdfTreeView->SetSelected(V->PdfTreeView->Items()->Item(Index));
-                    V->PdfTreeViewClick(V->PdfTreeView);
-                }
-                Later(900, Report);
-            } else {
-                Input.setEnabled(false);
-                Application->Terminate();
-            }
-            return;
+    return RunDemoCommands([](const std::string& Command) {
+        if (Command.rfind("choose ", 0) != 0 || !Pane) return false;
+        TF_DocPDFViewer* V = Pane->Viewer();
+        const int Index = std::stoi(Command.substr(7));
+        if (V && Index >= 0 && Index < V->PdfTreeView->Items()->Count()) {
+            V->PdfTreeView->SetSelected(V->PdfTreeView->Items()->Item(Index));
+            V->PdfTreeViewClick(V->PdfTreeView);
         }
-        Input.setEnabled(false);
-        Application->Terminate();
+        Later(900, Report);
+        return true;
     });
-    Application->Run();
-    FinalizeModules();
-    return 0;
 }

@@ -6,10 +6,15 @@
 // then READY. Whenever a dialog becomes active it prints "DIALOG name l t r b" and "AT name x y" for
 // each of its named controls and "AT RadioGroup<i> x y" for the sort keys, then "SHOWN name". Lines on
 // its input: "find", "replace", "sort" post the table's command; "report" prints "CURRENT c r",
-// "UNDO n" and "ROW r <cells joined by '|', trimmed>" for every row, then "REPORTED"; anything else quits.
+// "UNDO n", "REDO n", "EDITOR c r <its text>" while a cell editor is open and "ROW r <cells joined by '|',
+// trimmed>" for every row, then "REPORTED";
+// anything else quits. The application's actions module is there, so its edit shortcuts reach the table.
+#include "DemoRun.h"
+
 #include "catalogs/producers/DMCatProd.h"
 
 #include "catalog/CatFiles.h"
+#include "catalog/DMActions.h"
 #include "catalog/CatItems.h"
 #include "components/Groups.h"
 #include "components/Records.h"
@@ -25,14 +30,12 @@
 #include "tables/TabView.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -85,6 +88,12 @@ void Report() {
     Print("CURRENT " + QByteArray::number(Table->Current().X) + ' ' + QByteArray::number(Table->Current().Y));
     TTabUndo* U = Table->TabData()->UndoList();
     Print("UNDO " + QByteArray::number(U ? U->Count() : -1));
+    TTabUndo* Re = Table->TabData()->RedoList();
+    Print("REDO " + QByteArray::number(Re ? Re->Count() : -1));
+    if (TTabEdit* E = Table->Editor()) {
+        Print("EDITOR " + QByteArray::number(E->Cell().X) + ' ' + QByteArray::number(E->Cell().Y) + ' ' +
+              E->GetText().toUtf8());
+    }
     for (Integer R = 0; R < Table->GetRowCount(); ++R) {
         String Line;
         Table->TabData()->GetLine(R, Line);
@@ -130,6 +139,8 @@ int main(int argc, char** argv) {
         Data->RepaintViews();
     };
     Data->SetUndoEnabled(true);
+    Data->SetRedoEnabled(true);
+    Create<TDM_Actions>(Application);
 
     Host = Create<TForm>(Application, TForm::TCreateNew{});
     Host->SetCaption(QStringLiteral("Producenci"));
@@ -156,31 +167,12 @@ int main(int argc, char** argv) {
     Watch.start(100);
     QTimer::singleShot(800, [] { Print("READY"); });
 
-    QSocketNotifier Input(0, QSocketNotifier::Read);
-    std::string Line;
-    QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-        char C;
-        while (::read(0, &C, 1) == 1) {
-            if (C != '\n') {
-                Line += C;
-                continue;
-            }
-            const std::string Command = Line;
-            Line.clear();
-            if (Command == "find") PostMessage(Table->Handle(), TM_FIND, 0, 0);
-            else if (Command == "replace") PostMessage(Table->Handle(), TM_REPLACE, 0, 0);
-            else if (Command == "sort") PostMessage(Table->Handle(), TM_SORT, 0, 0);
-            else if (Command == "report") Report();
-            else {
-                Input.setEnabled(false);
-                Application->Terminate();
-            }
-            return;
-        }
-        Input.setEnabled(false);
-        Application->Terminate();
+    return RunDemoCommands([](const std::string& Command) {
+        if (Command == "find") PostMessage(Table->Handle(), TM_FIND, 0, 0);
+        else if (Command == "replace") PostMessage(Table->Handle(), TM_REPLACE, 0, 0);
+        else if (Command == "sort") PostMessage(Table->Handle(), TM_SORT, 0, 0);
+        else if (Command == "report") Report();
+        else return false;
+        return true;
     });
-    Application->Run();
-    FinalizeModules();
-    return 0;
 }
