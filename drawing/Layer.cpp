@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------------------
 // TCustomLayer
@@ -261,11 +262,12 @@ TLayer::TLayer() : Objects(new TLayerObjects(50)) {
 TLayer::~TLayer() {
     TVectPicture* P = Picture;
     if (P) P->RemoveLayer(this);
-    // Each object is taken out of the list before it goes, so unlinking it finds nothing to remove; the
-    // picture's selection and undo steps let go of it first.
-    while (Objects->Count() > 0) {
-        TObject* O = Objects->At(0);
-        Objects->AtDelete(0);
+    // The objects leave the list all at once (taking them from the front one by one moved the rest each
+    // time: closing a big drawing took quadratic time), so unlinking one finds nothing to remove; each is
+    // then let go of by the picture's selection and undo steps and freed, in the list's order.
+    const std::vector<TObject*> Gone(Objects->begin(), Objects->end());
+    Objects->DeleteAll();
+    for (TObject* O : Gone) {
         auto* G = static_cast<TGraphObject*>(O);
         if (P) P->ForgetObject(G);
         G->Layer = nullptr;

@@ -169,11 +169,3 @@ void RegisterDrawingTestClasses() {
     RegisterStreamClass<TTestLabel>();
 }
 
-testing::AssertionResult SameBytes(const QByteArray& Got, const QByteArray& Expected) {
-    if (Got == Expected) return testing::AssertionSuccess();
-    qsizetype I = 0;
-    while (I < Got.size() && I < Expected.size() && Got[I] == Expected[I]) ++I;
-    return testing::AssertionFailure() << Got.size() << " bytes, expected " << Expected.size()
-                                       << "; first difference at " << I << ": " << Got.mid(I, 24).toHex().toStdString()
-                                       << " instead of " << Expected.mid(I, 24).toHex().toStdString();
-}
