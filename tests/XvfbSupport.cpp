@@ -1,8 +1,10 @@
 #include "XvfbSupport.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QString>
 
@@ -80,11 +82,8 @@ QList<int> OutputNumbers(const QByteArray& Output, const QByteArray& Word) {
 }
 
 QByteArray TXvfbSession::Shot() const {
-    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
-    QProcess Grab;
-    Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
-    Grab.waitForFinished(10000);
-    return Grab.readAllStandardOutput();
+    QFile F(FrameFile);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
 bool TXvfbSession::Tool(const QString& Program, const QStringList& Args) const {
@@ -125,15 +124,17 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
                    const std::function<void(const TXvfbSession&)>& Script) {
     TXvfbRun R;
     const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
-    if (Xvfb.isEmpty() || Xwd.isEmpty()) {
+    QTemporaryDir Frames;
+    if (Xvfb.isEmpty()) {
         R.ToolsMissing = true;
         return R;
     }
     // Xvfb takes a free display number and writes it once it accepts connections.
     QProcess Server;
+    // -fbdir: the screen's pixels in a file, read by the screenshots.
     Server.start(Xvfb, QStringList{QStringLiteral("-displayfd"), QStringLiteral("1")} + ScreenArgs +
-                           QStringList{QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                           QStringList{QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                       QStringLiteral("-fbdir"), Frames.path()});
     if (!Server.waitForStarted(5000)) {
         R.Failure = QStringLiteral("Xvfb did not start");
         return R;
@@ -173,16 +174,14 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
         if (Demo.state() != QProcess::Running) break;
     }
     R.Ready = R.Output.contains("READY");
+    const TXvfbSession Session{Display, &Demo, &R.Output, Frames.filePath(QStringLiteral("Xvfb_screen0"))};
     if (R.Ready && Script) {
         QThread::msleep(300);
-        Script(TXvfbSession{Display, &Demo, &R.Output});
+        Script(Session);
     }
     if (R.Ready) {
         QThread::msleep(300);
-        QProcess Grab;
-        Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
-        Grab.waitForFinished(10000);
-        R.Shot = Grab.readAllStandardOutput();
+        R.Shot = Session.Shot();
     }
     Demo.write("quit\n");
     Demo.closeWriteChannel();
