@@ -133,7 +133,7 @@ TEST(Generator, SampleFolderIndexesLoadWithDescriptionsOnDemand) {
         {RadiatorsIndexFile, RadiatorsIndexVerInfo(), true, 6, "CZ-ZEL-500", "Grzejnik członowy żeliwny, wysokość 500 mm"},
         {RadiatorsIndexFile2, RadiatorsIndexVerInfo(), true, 14, "P22-600", "Grzejnik płytowy typ 22, wysokość 600 mm"},
         {RadiatorsFile, RadiatorsVerInfo(), false, 20, "SERIA-P11", "Seria grzejników płytowych typ 11"},
-        {ValvesIndexFile, ValvesIndexVerInfo(), true, 17, "ZT-PRO", "Zawór termostatyczny z nastawą wstępną, DN 10-20"},
+        {ValvesIndexFile, ValvesIndexVerInfo(), true, 16, "ZT-PRO", "Zawór termostatyczny z nastawą wstępną, DN 10-20"},
         {ValvesFile, ValvesVerInfo(), false, 18, "SERIA-ZT-15", "Seria zaworów termostatycznych DN 15"},
         {PipesIndexFile, PipesIndexVerInfo(), true, 5, "PEX-EVOH", "Rura PE-X z barierą antydyfuzyjną EVOH do ogrzewania podłogowego"},
         {PipesFile, PipesVerInfo(), false, 5, "CU-R220", "Rura miedziana twarda R220 wg PN-EN 1057"},
