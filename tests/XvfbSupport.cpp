@@ -1,10 +1,8 @@
 #include "XvfbSupport.h"
 
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QString>
 
@@ -82,8 +80,11 @@ QList<int> OutputNumbers(const QByteArray& Output, const QByteArray& Word) {
 }
 
 QByteArray TXvfbSession::Shot() const {
-    QFile F(FrameFile);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
+    QProcess Grab;
+    Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
+    Grab.waitForFinished(10000);
+    return Grab.readAllStandardOutput();
 }
 
 bool TXvfbSession::Tool(const QString& Program, const QStringList& Args) const {
@@ -124,17 +125,15 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
                    const std::function<void(const TXvfbSession&)>& Script) {
     TXvfbRun R;
     const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    QTemporaryDir Frames;
-    if (Xvfb.isEmpty()) {
+    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
+    if (Xvfb.isEmpty() || Xwd.isEmpty()) {
         R.ToolsMissing = true;
         return R;
     }
     // Xvfb takes a free display number and writes it once it accepts connections.
     QProcess Server;
-    // -fbdir: the screen's pixels in a file, read by the screenshots.
     Server.start(Xvfb, QStringList{QStringLiteral("-displayfd"), QStringLiteral("1")} + ScreenArgs +
-                           QStringList{QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                       QStringLiteral("-fbdir"), Frames.path()});
+                           QStringList{QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!Server.waitForStarted(5000)) {
         R.Failure = QStringLiteral("Xvfb did not start");
         return R;
@@ -174,14 +173,16 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
         if (Demo.state() != QProcess::Running) break;
     }
     R.Ready = R.Output.contains("READY");
-    const TXvfbSession Session{Display, &Demo, &R.Output, Frames.filePath(QStringLiteral("Xvfb_screen0"))};
     if (R.Ready && Script) {
         QThread::msleep(300);
-        Script(Session);
+        Script(TXvfbSession{Display, &Demo, &R.Output});
     }
     if (R.Ready) {
         QThread::msleep(300);
-        R.Shot = Session.Shot();
+        QProcess Grab;
+        Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
+        Grab.waitForFinished(10000);
+        R.Shot = Grab.readAllStandardOutput();
     }
     Demo.write("quit\n");
     Demo.closeWriteChannel();

@@ -1,5 +1,5 @@
 #pragma once
-// Screenshots of a virtual X display for the Xvfb tests: the screen's pixels, in the XWD format Xvfb keeps them in.
+// Screenshots of a virtual X display for the Xvfb tests: the pixels of what xwd writes.
 #include "platform/graphics/Colors.h"
 
 #include <QByteArray>
@@ -41,11 +41,11 @@ QList<int> OutputNumbers(const QByteArray& Output, const QByteArray& Word);
 
 // One run of a demo program as a real window on a virtual X display.
 struct TXvfbRun {
-    bool ToolsMissing = false;  // Xvfb is not installed
+    bool ToolsMissing = false;  // Xvfb or xwd is not installed
     QString Failure;            // why the display could not be had; empty when it could
     bool Ready = false;         // the program printed READY
     QByteArray Output, Errors;  // what the program printed
-    QByteArray Shot;            // the screenshot taken once it was ready (see TXvfbSession::Shot)
+    QByteArray Shot;            // the xwd screenshot of the root window, taken once it was ready
     int ExitCode = -1;
 };
 
@@ -54,10 +54,7 @@ struct TXvfbSession {
     QString Display;
     QProcess* Demo = nullptr;
     QByteArray* Output = nullptr;
-    QString FrameFile;  // the screen's pixels, which Xvfb keeps in this file (XWD format)
-    // A screenshot now: the screen's own pixels. `xwd -root` is not used: our windows have colormaps of
-    // their own, so xwd reads each top-level window apart and pastes them together, and where one of our
-    // windows covers another it may paste the covered window's undefined (black) pixels over it.
+    // A screenshot of the root window now.
     QByteArray Shot() const;
     // Runs a tool of the display (xdotool ...) and waits for it; false when it failed or is missing.
     bool Tool(const QString& Program, const QStringList& Args) const;

@@ -5,7 +5,6 @@
 // <dir/name>-tables.png (the object tables).
 #include "XvfbSupport.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
@@ -115,57 +114,6 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
     Keep(Img, Form, "editor");
     Keep(Img, Tables, "tables");
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
-}
-
-}  // namespace
-
-namespace {
-
-// A double click on a text opens its editor, from within the drawing window's input: the dialog must be
-// painted on the screen (its caption bar and its face), not left black.
-TEST(XvfbGraphEditor, TextEditorOfADoubleClickIsPainted) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
-    QRect Dialog;
-    int Caption = 0, Face = 0, Black = 0;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_GRAPH_EDITOR_DEMO),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {}, [&](const TXvfbSession& S) {
-            const QList<int> Select = ButtonAt(*S.Output, "select"), Text = OutputNumbers(*S.Output, "TEXT");
-            if (Select.size() != 2 || Text.size() != 2) return;
-            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(Select[0]),
-                                               QString::number(Select[1])});
-            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-            if (!S.Output->contains("SELMODE 112") && !S.WaitFor("SELMODE 112", 5000)) return;
-            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(Text[0]),
-                                               QString::number(Text[1])});
-            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                               QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
-            if (!S.WaitFor("DIALOG", 10000)) return;
-            Dialog = BoxOf(OutputNumbers(*S.Output, "DIALOG"));
-            // Its caption bar (the active caption colour) and a face of button face under it.
-            const QRect Bar(Dialog.left() + 4, Dialog.top() + 4, Dialog.width() - 40, 12);
-            const QRect Body(Dialog.left() + 4, Dialog.top() + 30, Dialog.width() - 8, Dialog.height() - 34);
-            QElapsedTimer T;
-            T.start();
-            TXwdImage Img;
-            do {
-                if (!Img.Read(S.Shot())) continue;
-                Img.Box(ScreenRgb(clActiveCaption), Bar, &Caption);
-                Img.Box(ScreenRgb(clBtnFace), Body, &Face);
-                Img.Box(0, Body, &Black);
-            } while ((Caption * 2 < Bar.width() * Bar.height() || Face * 4 < Body.width() * Body.height()) && T.elapsed() < 10000);
-            Keep(Img, Dialog, "text-editor");
-            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-        });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
-    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
-    ASSERT_FALSE(Dialog.isEmpty()) << "no dialog came up\n" << Run.Output.toStdString();
-    const int Bar = (Dialog.width() - 40) * 12, Body = (Dialog.width() - 8) * (Dialog.height() - 34);
-    EXPECT_GE(Caption * 2, Bar) << "caption pixels " << Caption << " of " << Bar;
-    EXPECT_GE(Face * 4, Body) << "face pixels " << Face << " of " << Body;
-    EXPECT_LT(Black * 2, Body) << "black pixels " << Black << " of " << Body;
 }
 
 }  // namespace

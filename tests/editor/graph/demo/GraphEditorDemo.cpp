@@ -14,7 +14,7 @@
 //   EMPTY x y            a point of the drawing window over nothing
 // and READY; afterwards "SELMODE n" whenever the tool changes, "ROWS texts graphics" whenever the
 // object tables change, "MENU" when the window's popup menu comes up and "ZOOM n" (per cent) whenever
-// the window's zoom changes, and "DIALOG l t r b" whenever a modal form comes up.
+// the window's zoom changes.
 #include "catalog/DMActions.h"
 #include "catalog/DMBarPopUpMenus.h"
 #include "components/PullDowns.h"
@@ -288,15 +288,6 @@ int main(int argc, char** argv) {
         const QByteArray Rows = "ROWS " + QByteArray::number(G->TextItems->Count()) + ' ' +
                                 QByteArray::number(G->GraphItems->Count());
         if (Rows != LastRows) Print(LastRows = Rows);
-    });
-    // A modal form that comes up (the text editor of a double click): its timer ticks in the modal loop.
-    SetTimer(nullptr, 0, 100, [Form](HWND, UINT, UINT_PTR, DWORD) {
-        static TCustomForm* Last = nullptr;
-        TCustomForm* Shown = nullptr;
-        for (int I = 0; I < Screen->FormCount(); ++I)
-            if (TCustomForm* F = Screen->Forms(I); F != Form && F->Modal() && F->Visible() && F->HandleAllocated()) Shown = F;
-        if (Shown && Shown != Last) PrintRect("DIALOG", Shown);
-        Last = Shown;
     });
     SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
     QSocketNotifier Input(0, QSocketNotifier::Read);

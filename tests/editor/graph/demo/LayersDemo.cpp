@@ -1,7 +1,6 @@
 // The layer table editor on a real display for the Xvfb test: a drawing with the layers "Sciany",
 // "Okna" and "Opisy" opens its layer dialog (mode 0). Once the dialog is up it prints "NAME x y" (the
-// name cell of "Okna"), "VISIBLE x y" (its visibility cell), "SELECT x y" (the button "Wybierz"),
-// "REMOVE x y" (the button "Usuń"), "DIALOG left top right bottom" (the dialog's screen rectangle) and
+// name cell of "Okna"), "VISIBLE x y" (its visibility cell), "SELECT x y" (the button "Wybierz") and
 // READY. When the dialog closes it prints each user layer as "LAYER name visible frozen", then
 // "ACTIVE name" and "DONE".
 #include "catalog/DMActions.h"
@@ -62,8 +61,6 @@ int main(int argc, char** argv) {
                 PrintPoint("NAME", F->Tab1, F->Tab1->CellRect(ViewCol(F, "PF_LName"), 1, ViewCol(F, "PF_LName"), 1));
                 PrintPoint("VISIBLE", F->Tab1, F->Tab1->CellRect(ViewCol(F, "PF_LVisible"), 1, ViewCol(F, "PF_LVisible"), 1));
                 PrintPoint("SELECT", F->Btn_Select, TRect(0, 0, F->Btn_Select->Width(), F->Btn_Select->Height()));
-                PrintPoint("REMOVE", F->Btn_Remove, TRect(0, 0, F->Btn_Remove->Width(), F->Btn_Remove->Height()));
-                std::printf("DIALOG %d %d %d %d\n", F->Left(), F->Top(), F->Left() + F->Width(), F->Top() + F->Height());
                 std::printf("READY\n");
                 std::fflush(stdout);
             }
