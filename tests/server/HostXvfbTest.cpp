@@ -277,7 +277,7 @@ TEST(HostXvfb, ALoadFromAnotherHostDuringADialogIsRefusedAndTheDialogAnswersAlon
 // the other pairs by the same rule) answers at once: refused, the outer dialog untouched. The outer
 // dialog then still takes real input and answers its own host. (A dialog opened inside the outer one's
 // modal loop used to stay black, and neither host call returned.)
-TEST(HostXvfb, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesOn) {
+TEST(HostXvfbNesting, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesOn) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
@@ -381,7 +381,7 @@ TEST(HostXvfb, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesOn) {
 // The radiator commands: SelectRad with a type filter answered with the arrow keys and Enter, Escape,
 // ViewRad over two types (its screenshot is docs/radiators-dialog.png when ARD_XVFB_SCREENSHOT names a
 // file) and InfoRad, each closing as a user closes it.
-TEST(HostXvfb, RadiatorCommandsAnsweredWithRealInput) {
+TEST(HostXvfbCatalogs, RadiatorCommandsAnsweredWithRealInput) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
@@ -455,7 +455,7 @@ TEST(HostXvfb, RadiatorCommandsAnsweredWithRealInput) {
 // The pipe commands: SelectPipe with the plastic type answered with the arrow keys and Enter, Escape,
 // ViewPipe (its screenshot is docs/pipes-dialog.png when ARD_XVFB_SCREENSHOT names a file), InfoPipe of a
 // pipe and of a symbol no pipe has (the message box), each closing as a user closes it.
-TEST(HostXvfb, PipeCommandsAnsweredWithRealInput) {
+TEST(HostXvfbCatalogs, PipeCommandsAnsweredWithRealInput) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
@@ -535,7 +535,7 @@ TEST(HostXvfb, PipeCommandsAnsweredWithRealInput) {
 // The valve commands after LoadCatDoc: SelectDzt with a filter holding the host's 14 offers the
 // thermostatic valves (type 117, read from "Global.dzt" where they are stored as 14) and answers the row
 // chosen with the arrow keys and Enter; ViewDzt and InfoDzt, each closing as a user closes it.
-TEST(HostXvfb, ValveCommandsAnsweredWithRealInput) {
+TEST(HostXvfbCatalogs, ValveCommandsAnsweredWithRealInput) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
@@ -609,7 +609,7 @@ TEST(HostXvfb, ValveCommandsAnsweredWithRealInput) {
 // of type 3 (its Kv follows the flow) is in the first alone, so the view over type 3 opens on it (and
 // "Charakterystyka", Alt+H, takes the user to the extended dialog with its row current), while after
 // LoadCatDoc the same view has no row. SelectDzt before LoadCatDoc answers that valve.
-TEST(HostXvfb, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
+TEST(HostXvfbCatalogs, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
@@ -699,7 +699,7 @@ TEST(HostXvfb, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
 // VipImageLoadFromFile end to end: the host names a DXF and a DWG in its parameter block, the server
 // reads each, asks its units (the user presses Enter on the preselected metres), opens the picture's
 // properties (Enter: OK) and sends the rendered picture back with its record. The DXF's layer that is off leaves no pixel in the picture.
-TEST(HostXvfb, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
+TEST(HostXvfbPictures, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Out = Dir.filePath(QStringLiteral("out"));
@@ -848,7 +848,7 @@ std::map<QRgb, int> Colours(const QByteArray& Wmf) {
 // is clicked, in the layer dialog the second layer (the DXF's "B", the DWG's "Tavolo 1") gets "N" in its
 // visibility cell, "Ok" is clicked and the properties are confirmed with Enter, all with real X input.
 // The pictures the host receives back have lost that layer's pixels and kept the others.
-TEST(HostXvfb, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDialog) {
+TEST(HostXvfbPictures, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDialog) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Out = Dir.filePath(QStringLiteral("out"));
