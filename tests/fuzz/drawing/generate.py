@@ -56,12 +56,11 @@ def build_with_numbers(user_objects, group_members, name="Rysunek"):
     g_count = len(group_members)
     first_user = md.FIRST_NUMBER + g_count
 
-    def member_numbers(spec):
-        return [first_user + k if kind == "u" else md.FIRST_NUMBER + k for kind, k in spec]
+    def group_writer(members):
+        numbers = [first_user + k if kind == "u" else md.FIRST_NUMBER + k for kind, k in members]
+        return lambda num, _n: rm.write_group(CURRENT, num, 0, 0, 10, 10, numbers)
 
-    groups = [(rm.CODES["group"], (lambda spec: lambda num, _n: rm.write_group(CURRENT, num, 0, 0, 10, 10,
-                                                                                member_numbers(spec)))(spec))
-              for spec in group_members]
+    groups = [(rm.CODES["group"], group_writer(members)) for members in group_members]
     return drawing(user_objects, groups, name=name)
 
 
