@@ -1,5 +1,6 @@
 #include "XvfbSupport.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -110,14 +111,26 @@ bool TXvfbSession::MapPolishLetters() const {
     return Tool(QStringLiteral("xmodmap"), Args);
 }
 
+int XvfbWaitScale() {
+    bool Ok = false;
+    const int Scale = qEnvironmentVariableIntValue("ARD_TEST_WAIT_SCALE", &Ok);
+    return Ok && Scale > 0 ? Scale : 6;
+}
+
 bool TXvfbSession::WaitFor(const QByteArray& Text, int Ms) const {
+    // A bound on a condition, not a pause: it ends as soon as the text comes, and is measured on the
+    // clock (each line read used to count as 50 ms) and stretched for a loaded machine.
     const qsizetype From = Output->size();
-    for (int Waited = 0; Waited <= Ms; Waited += 50) {
+    QElapsedTimer Clock;
+    Clock.start();
+    const qint64 Limit = qint64(Ms) * XvfbWaitScale();
+    do {
         Demo->waitForReadyRead(50);
         *Output += Demo->readAllStandardOutput();
         if (Output->indexOf(Text, From) >= 0) return true;
-    }
-    return false;
+    } while (Clock.elapsed() <= Limit && Demo->state() == QProcess::Running);
+    *Output += Demo->readAllStandardOutput();
+    return Output->indexOf(Text, From) >= 0;
 }
 
 TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
@@ -139,7 +152,9 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
         return R;
     }
     QByteArray Number;
-    for (int I = 0; I < 100 && !Number.contains('\n') && Server.state() == QProcess::Running; ++I) {
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!Number.contains('\n') && Server.state() == QProcess::Running && Clock.elapsed() < 10000 * XvfbWaitScale()) {
         Server.waitForReadyRead(100);
         Number += Server.readAllStandardOutput();
     }
@@ -167,7 +182,9 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
         Server.waitForFinished(5000);
         return R;
     }
-    for (int I = 0; I < 300 && !R.Output.contains("READY"); ++I) {
+    // A sanitizer build starting beside a full test run may take minutes to show its first window.
+    Clock.restart();
+    while (!R.Output.contains("READY") && Clock.elapsed() < 30000 * XvfbWaitScale()) {
         Demo.waitForReadyRead(100);
         R.Output += Demo.readAllStandardOutput();
         if (Demo.state() != QProcess::Running) break;

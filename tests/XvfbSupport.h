@@ -62,9 +62,14 @@ struct TXvfbSession {
     // onto a spare key just before pressing it, and a client busy with the previous change of the key
     // map can read the press with the old map and lose the letter.
     bool MapPolishLetters() const;
-    // Reads the demo's output until it holds Text (from the end of what was read before), at most Ms.
+    // Reads the demo's output until it holds Text (from the end of what was read before), at most Ms
+    // times XvfbWaitScale() on the clock, or until the demo ends.
     bool WaitFor(const QByteArray& Text, int Ms) const;
 };
+
+// How much longer than its nominal bound a condition may take on a loaded machine
+// (ARD_TEST_WAIT_SCALE, default 6).
+int XvfbWaitScale();
 
 // Starts Xvfb on a free display with ScreenArgs (e.g. "-screen 0 1024x768x24 -dpi 96"), runs Program on it
 // with Env added to the environment, waits for it to print READY, takes a screenshot, then asks it to quit
