@@ -186,41 +186,51 @@ void ClickAt(const TXvfbSession& S, const QList<int>& Where) {
                                        QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// An empty folder under the tests' temporary one.
+QString FreshFolder(const QString& Name) {
+    const QString Out = TestTempFolder() + QLatin1Char('/') + Name;
+    QDir(Out).removeRecursively();
+    QDir().mkpath(Out);
+    return Out;
+}
+
+// The demo in one of its dialog modes on a 1024 x 768 display at 96 dpi, writing into Out.
+TXvfbRun RunDemoMode(const QString& Mode, const QString& Out, const std::function<void(const TXvfbSession&)>& Script) {
+    return RunOnXvfb(QStringLiteral(ARD_PRINTING_DEMO),
+                     {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+                      QStringLiteral("96")},
+                     {{QStringLiteral("ARD_DEMO_MODE"), Mode}, {QStringLiteral("ARD_DEMO_OUT"), Out}}, Script);
+}
+
 }  // namespace
 
 TEST(XvfbDialogs, PrintAndPlotDialogsDrivenToPdf) {
-    const QString Out = TestTempFolder() + QStringLiteral("/xvfb-dialogs");
-    QDir(Out).removeRecursively();
-    QDir().mkpath(Out);
+    const QString Out = FreshFolder(QStringLiteral("xvfb-dialogs"));
     QByteArray PrintShot, PlotShot, PrintOut, PlotOut;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_PRINTING_DEMO),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {{QStringLiteral("ARD_DEMO_MODE"), QStringLiteral("dialogs")}, {QStringLiteral("ARD_DEMO_OUT"), Out}},
-        [&](const TXvfbSession& S) {
-            if (!S.WaitFor("PRINTDLG", 15000)) return;
-            PrintOut = *S.Output;
-            const auto N = [&](const char* W) { return OutputNumbers(PrintOut, W); };
-            if (N("P_FIRST").size() != 2) return;
-            // Pages 2 to 3 (typing a page selects the range), two collated copies, into a file.
-            TypeInto(S, N("P_FIRST"), QStringLiteral("2"));
-            TypeInto(S, N("P_LAST"), QStringLiteral("3"));
-            TypeInto(S, N("P_COPIES"), QStringLiteral("2"));
-            ClickAt(S, N("P_SORT"));
-            ClickAt(S, N("P_FILE"));
-            PrintShot = S.Shot();
-            ClickAt(S, N("P_OK"));
-            if (!S.WaitFor("PLOTDLG", 30000)) return;
-            PlotOut = *S.Output;
-            const auto Q = [&](const char* W) { return OutputNumbers(PlotOut, W); };
-            if (Q("Q_FIRST").size() != 2) return;
-            TypeInto(S, Q("Q_FIRST"), QStringLiteral("2"));
-            TypeInto(S, Q("Q_LAST"), QStringLiteral("3"));
-            ClickAt(S, Q("Q_FILE"));
-            PlotShot = S.Shot();
-            ClickAt(S, Q("Q_OK"));
-            S.WaitFor("PLOTTED", 30000);
-        });
+    const TXvfbRun Run = RunDemoMode(QStringLiteral("dialogs"), Out, [&](const TXvfbSession& S) {
+        if (!S.WaitFor("PRINTDLG", 15000)) return;
+        PrintOut = *S.Output;
+        const auto N = [&](const char* W) { return OutputNumbers(PrintOut, W); };
+        if (N("P_FIRST").size() != 2) return;
+        // Pages 2 to 3 (typing a page selects the range), two collated copies, into a file.
+        TypeInto(S, N("P_FIRST"), QStringLiteral("2"));
+        TypeInto(S, N("P_LAST"), QStringLiteral("3"));
+        TypeInto(S, N("P_COPIES"), QStringLiteral("2"));
+        ClickAt(S, N("P_SORT"));
+        ClickAt(S, N("P_FILE"));
+        PrintShot = S.Shot();
+        ClickAt(S, N("P_OK"));
+        if (!S.WaitFor("PLOTDLG", 30000)) return;
+        PlotOut = *S.Output;
+        const auto Q = [&](const char* W) { return OutputNumbers(PlotOut, W); };
+        if (Q("Q_FIRST").size() != 2) return;
+        TypeInto(S, Q("Q_FIRST"), QStringLiteral("2"));
+        TypeInto(S, Q("Q_LAST"), QStringLiteral("3"));
+        ClickAt(S, Q("Q_FILE"));
+        PlotShot = S.Shot();
+        ClickAt(S, Q("Q_OK"));
+        S.WaitFor("PLOTTED", 30000);
+    });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
@@ -266,33 +276,27 @@ TEST(XvfbDialogs, PrintAndPlotDialogsDrivenToPdf) {
 // A page range that starts past the last page, typed with real keys, is refused with its message and
 // the dialog stays: a range from the last page on (its end past it) then prints that page.
 TEST(XvfbDialogs, PrintDialogRefusesARangePastTheLastPage) {
-    const QString Out = TestTempFolder() + QStringLiteral("/xvfb-range");
-    QDir(Out).removeRecursively();
-    QDir().mkpath(Out);
+    const QString Out = FreshFolder(QStringLiteral("xvfb-range"));
     QByteArray Message;
     int Pages = 0;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_PRINTING_DEMO),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {{QStringLiteral("ARD_DEMO_MODE"), QStringLiteral("range")}, {QStringLiteral("ARD_DEMO_OUT"), Out}},
-        [&](const TXvfbSession& S) {
-            if (!S.WaitFor("PRINTDLG", 15000)) return;
-            const QByteArray Shown = *S.Output;
-            const auto N = [&](const char* W) { return OutputNumbers(Shown, W); };
-            Pages = N("P_PAGES").value(0);
-            if (Pages < 2 || N("P_FIRST").size() != 2) return;
-            TypeInto(S, N("P_FIRST"), QString::number(Pages + 1));
-            TypeInto(S, N("P_LAST"), QString::number(Pages + 4));
-            ClickAt(S, N("P_FILE"));
-            qsizetype From = S.Output->size();
-            ClickAt(S, N("P_OK"));
-            if (!S.WaitFor("MESSAGE", 15000)) return;
-            Message = S.Output->mid(From);
-            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-            TypeInto(S, N("P_FIRST"), QString::number(Pages));
-            ClickAt(S, N("P_OK"));
-            S.WaitFor("PRINTED", 30000);
-        });
+    const TXvfbRun Run = RunDemoMode(QStringLiteral("range"), Out, [&](const TXvfbSession& S) {
+        if (!S.WaitFor("PRINTDLG", 15000)) return;
+        const QByteArray Shown = *S.Output;
+        const auto N = [&](const char* W) { return OutputNumbers(Shown, W); };
+        Pages = N("P_PAGES").value(0);
+        if (Pages < 2 || N("P_FIRST").size() != 2) return;
+        TypeInto(S, N("P_FIRST"), QString::number(Pages + 1));
+        TypeInto(S, N("P_LAST"), QString::number(Pages + 4));
+        ClickAt(S, N("P_FILE"));
+        qsizetype From = S.Output->size();
+        ClickAt(S, N("P_OK"));
+        if (!S.WaitFor("MESSAGE", 15000)) return;
+        Message = S.Output->mid(From);
+        S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        TypeInto(S, N("P_FIRST"), QString::number(Pages));
+        ClickAt(S, N("P_OK"));
+        S.WaitFor("PRINTED", 30000);
+    });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
@@ -343,38 +347,32 @@ void ExpectOrientationPictures(const TXwdImage& A, const QByteArray& Out, const 
 }
 
 TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
-    const QString Out = TestTempFolder() + QStringLiteral("/xvfb-format");
-    QDir(Out).removeRecursively();
-    QDir().mkpath(Out);
+    const QString Out = FreshFolder(QStringLiteral("xvfb-format"));
     QByteArray FormatShot, FormatOut, PlotShot, PlotOut;
     QStringList Fonts;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_PRINTING_DEMO),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {{QStringLiteral("ARD_DEMO_MODE"), QStringLiteral("format")}, {QStringLiteral("ARD_DEMO_OUT"), Out}},
-        [&](const TXvfbSession& S) {
-            if (!S.WaitFor("FORMATDLG", 20000)) return;
-            FormatOut = *S.Output;
-            const auto N = [&](const char* W) { return OutputNumbers(FormatOut, W); };
-            if (N("F_LANDSCAPE").size() != 2 || N("F_OK").size() != 2) return;
-            ClickAt(S, N("F_LANDSCAPE"));
-            // The dialog painted with both orientation pictures.
-            FormatShot = ShotWhen(S, [&](const TXwdImage& I) {
-                return !BlackBox(I, RectOf(N("F_IMGP"))).isEmpty() && !BlackBox(I, RectOf(N("F_IMGL"))).isEmpty();
-            });
-            // The font page: the faces the name combo offers.
-            const QList<int> Tab = N("F_FONTTAB");
-            if (Tab.size() == 4) ClickAt(S, {(Tab[0] + Tab[2]) / 2, (Tab[1] + Tab[3]) / 2});
-            if (S.WaitFor("FONTS", 15000)) Fonts = OutputWords(*S.Output, "FONTS");
-            ClickAt(S, N("F_OK"));
-            if (!S.WaitFor("PLOTFMTDLG", 20000)) return;
-            PlotOut = *S.Output;
-            const auto Q = [&](const char* W) { return OutputNumbers(PlotOut.mid(FormatOut.size()), W); };
-            if (Q("G_CANCEL").size() != 2) return;
-            PlotShot = S.Shot();
-            ClickAt(S, Q("G_CANCEL"));
-            S.WaitFor("PLOTFORMATTED", 20000);
+    const TXvfbRun Run = RunDemoMode(QStringLiteral("format"), Out, [&](const TXvfbSession& S) {
+        if (!S.WaitFor("FORMATDLG", 20000)) return;
+        FormatOut = *S.Output;
+        const auto N = [&](const char* W) { return OutputNumbers(FormatOut, W); };
+        if (N("F_LANDSCAPE").size() != 2 || N("F_OK").size() != 2) return;
+        ClickAt(S, N("F_LANDSCAPE"));
+        // The dialog painted with both orientation pictures.
+        FormatShot = ShotWhen(S, [&](const TXwdImage& I) {
+            return !BlackBox(I, RectOf(N("F_IMGP"))).isEmpty() && !BlackBox(I, RectOf(N("F_IMGL"))).isEmpty();
         });
+        // The font page: the faces the name combo offers.
+        const QList<int> Tab = N("F_FONTTAB");
+        if (Tab.size() == 4) ClickAt(S, {(Tab[0] + Tab[2]) / 2, (Tab[1] + Tab[3]) / 2});
+        if (S.WaitFor("FONTS", 15000)) Fonts = OutputWords(*S.Output, "FONTS");
+        ClickAt(S, N("F_OK"));
+        if (!S.WaitFor("PLOTFMTDLG", 20000)) return;
+        PlotOut = *S.Output;
+        const auto Q = [&](const char* W) { return OutputNumbers(PlotOut.mid(FormatOut.size()), W); };
+        if (Q("G_CANCEL").size() != 2) return;
+        PlotShot = S.Shot();
+        ClickAt(S, Q("G_CANCEL"));
+        S.WaitFor("PLOTFORMATTED", 20000);
+    });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();

@@ -119,13 +119,27 @@ struct TDriver {
         QByteArray R;
         return Until(R, [&](const QByteArray& Q) { return FocusName(Q) == Name; });
     }
+    // A click on the first row's name opens its editor; why not when it does not.
+    QString OpenFirstName(QByteArray* Opened) const {
+        if (!FocusWindow()) return QStringLiteral("no window");
+        if (!Click(Point(*S.Output, "CELL 1 0"))) return QStringLiteral("no click");
+        return UntilEditorAt(1, 0, Opened) ? QString() : QStringLiteral("no editor");
+    }
     bool UntilEditorAt(int Col, int Row, QByteArray* Into = nullptr) const {
         QByteArray R;
-        const bool Met = Until(R, [&](const QByteArray& Q) { return LastNumbers(Q, "EDITOR").mid(0, 2) == QList<int>{Col, Row}; });
+        const bool Met =
+            Until(R, [&](const QByteArray& Q) { return LastNumbers(Q, "EDITOR").mid(0, 2) == QList<int>{Col, Row}; });
         if (Into) *Into = R;
         return Met;
     }
 };
+
+// The item table demo over the sample folder on a 1024 x 768 display.
+TXvfbRun RunItemsDemo(const QString& Sample, const std::function<void(const TXvfbSession&)>& Script) {
+    return RunOnXvfb(QStringLiteral(ARD_TABLES_ITEMS_DEMO),
+                     {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+                     {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}}, Script);
+}
 
 }  // namespace
 
@@ -147,75 +161,79 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
             else qputenv("LC_ALL", Saved);
         }
     } Utf8;
-    const QStringList Screen{QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")};
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_TABLES_ITEMS_DEMO), Screen, {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}},
-        [&](const TXvfbSession& S) {
-            const TDriver D{S};
-            QByteArray R;
-            // The window takes the keyboard as the window manager would give it on a click.
-            if (!D.FocusWindow()) return void(Failed = QStringLiteral("no window"));
-            if (!S.MapPolishLetters()) Failed = QStringLiteral("xmodmap");
-            // The find dialog, dragged by its caption and closed, opens again where it was left.
-            D.Click(Point(*S.Output, "CELL 0 0"));
-            if (!D.Until(R, [](const QByteArray& Q) { return LastNumbers(Q, "CURRENT") == QList<int>{0, 0}; }))
-                return void(Failed = QStringLiteral("no current cell"));
-            if (!D.Command("find", "SHOWN F_Search")) return void(Failed = QStringLiteral("no find dialog"));
-            const QList<int> First = LastNumbers(*S.Output, "DIALOG F_Search");
-            if (First.size() != 4) return void(Failed = QStringLiteral("no dialog place"));
-            const QStringList Caption{QString::number(First[0] + 60), QString::number(First[1] + 8)};
-            D.MoveTo(Caption);
-            D.Tool({QStringLiteral("mousedown"), QStringLiteral("1")});
-            D.MoveTo({QString::number(First[0] + 10), QString::number(First[1] - 40)});
-            D.MoveTo({QString::number(First[0] - 90), QString::number(First[1] - 92)});
-            D.Tool({QStringLiteral("mouseup"), QStringLiteral("1")});
-            if (!D.Until(R, [&](const QByteArray& Q) { return LastNumbers(Q, "FORM F_Search").value(0) == First[0] - 150; }))
-                return void(Failed = QStringLiteral("the dialog did not move"));
-            Moved = LastNumbers(R, "FORM F_Search");
-            D.Key({QStringLiteral("Escape")});
-            if (!D.Until(R, [](const QByteArray& Q) { return ActiveForm(Q) == QStringLiteral("F_Items"); }))
-                return void(Failed = QStringLiteral("the find dialog stayed"));
-            const qsizetype Again = S.Output->size();
-            if (!D.Command("find", "SHOWN F_Search")) return void(Failed = QStringLiteral("no second find dialog"));
-            Reopened = LastNumbers(S.Output->mid(Again), "DIALOG F_Search");
-            // Find: the text typed into the find dialog, Enter.
-            if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("no find combo"));
-            D.Key({QStringLiteral("ctrl+a")});
-            D.Type(QStringLiteral("miedź"));
-            D.Until(R, [](const QByteArray& Q) { return LastNamed(Q, "FOCUS").second == QStringLiteral("miedź"); });
-            Keep(S.Shot(), LastNumbers(*S.Output, "DIALOG"), "find");
-            D.Key({QStringLiteral("Return")});
-            D.Until(Found, [](const QByteArray& Q) { return ActiveForm(Q) == QStringLiteral("F_Items") && LastNumbers(Q, "CURRENT") == QList<int>{1, 2}; });
-            // Replace: from the first row (a click on its name), every "ul." by "ulica", without questions
-            // ("Wszystkie").
-            D.Click(Point(*S.Output, "CELL 1 0"));
-            if (!D.UntilEditorAt(1, 0)) return void(Failed = QStringLiteral("no editor on the first row"));
-            if (!D.Command("replace", "SHOWN F_SearchReplace")) return void(Failed = QStringLiteral("no replace dialog"));
-            if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("no find combo"));
-            D.Key({QStringLiteral("ctrl+a")});
-            D.Type(QStringLiteral("ul."));
-            // "Zamień &na:" takes the focus to the replacement combo.
-            D.Key({QStringLiteral("alt+n")});
-            AltN = D.UntilFocus(QStringLiteral("CB_NewStrings"));
-            if (!AltN) return void(Failed = QStringLiteral("Alt+N left the focus elsewhere"));
-            D.Key({QStringLiteral("ctrl+a")});
-            D.Type(QStringLiteral("ulica"));
-            D.Key({QStringLiteral("alt+y")});
-            D.UntilFocus(QStringLiteral("Question"));
-            Keep(S.Shot(), LastNumbers(*S.Output, "DIALOG"), "replace");
-            D.Key({QStringLiteral("alt+w")});
-            D.Until(Replaced, [](const QByteArray& Q) { return ActiveForm(Q) == QStringLiteral("F_Items") && LastNumbers(Q, "UNDO") == QList<int>{1}; });
-            // Sort: the second key (the name) clicked, OK.
-            if (!D.Command("sort", "SHOWN F_SortFormat")) return void(Failed = QStringLiteral("no sort dialog"));
-            D.Click(Point(*S.Output, "AT RadioGroup1"));
-            D.UntilFocus(QStringLiteral("RadioGroup"));
-            Keep(S.Shot(), LastNumbers(*S.Output, "DIALOG"), "sort");
-            D.Click(Point(*S.Output, "AT B_OK"));
-            D.Until(Sorted, [](const QByteArray& Q) {
-                return ActiveForm(Q) == QStringLiteral("F_Items") && LastRows(Q).value(0).section(QLatin1Char('|'), 1, 1).startsWith(QStringLiteral("Budmat"));
-            });
-            Keep(S.Shot(), LastNumbers(*S.Output, "TABLE"), "sorted");
+    const TXvfbRun Run = RunItemsDemo(Sample, [&](const TXvfbSession& S) {
+        const TDriver D{S};
+        QByteArray R;
+        // The window takes the keyboard as the window manager would give it on a click.
+        if (!D.FocusWindow()) return void(Failed = QStringLiteral("no window"));
+        if (!S.MapPolishLetters()) Failed = QStringLiteral("xmodmap");
+        // The find dialog, dragged by its caption and closed, opens again where it was left.
+        D.Click(Point(*S.Output, "CELL 0 0"));
+        if (!D.Until(R, [](const QByteArray& Q) { return LastNumbers(Q, "CURRENT") == QList<int>{0, 0}; }))
+            return void(Failed = QStringLiteral("no current cell"));
+        if (!D.Command("find", "SHOWN F_Search")) return void(Failed = QStringLiteral("no find dialog"));
+        const QList<int> First = LastNumbers(*S.Output, "DIALOG F_Search");
+        if (First.size() != 4) return void(Failed = QStringLiteral("no dialog place"));
+        const QStringList Caption{QString::number(First[0] + 60), QString::number(First[1] + 8)};
+        D.MoveTo(Caption);
+        D.Tool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        D.MoveTo({QString::number(First[0] + 10), QString::number(First[1] - 40)});
+        D.MoveTo({QString::number(First[0] - 90), QString::number(First[1] - 92)});
+        D.Tool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        if (!D.Until(R, [&](const QByteArray& Q) {
+                return LastNumbers(Q, "FORM F_Search").value(0) == First[0] - 150;
+            }))
+            return void(Failed = QStringLiteral("the dialog did not move"));
+        Moved = LastNumbers(R, "FORM F_Search");
+        D.Key({QStringLiteral("Escape")});
+        if (!D.Until(R, [](const QByteArray& Q) { return ActiveForm(Q) == QStringLiteral("F_Items"); }))
+            return void(Failed = QStringLiteral("the find dialog stayed"));
+        const qsizetype Again = S.Output->size();
+        if (!D.Command("find", "SHOWN F_Search")) return void(Failed = QStringLiteral("no second find dialog"));
+        Reopened = LastNumbers(S.Output->mid(Again), "DIALOG F_Search");
+        // Find: the text typed into the find dialog, Enter.
+        if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("no find combo"));
+        D.Key({QStringLiteral("ctrl+a")});
+        D.Type(QStringLiteral("miedź"));
+        D.Until(R, [](const QByteArray& Q) { return LastNamed(Q, "FOCUS").second == QStringLiteral("miedź"); });
+        Keep(S.Shot(), LastNumbers(*S.Output, "DIALOG"), "find");
+        D.Key({QStringLiteral("Return")});
+        D.Until(Found, [](const QByteArray& Q) {
+            return ActiveForm(Q) == QStringLiteral("F_Items") && LastNumbers(Q, "CURRENT") == QList<int>{1, 2};
         });
+        // Replace: from the first row (a click on its name), every "ul." by "ulica", without questions
+        // ("Wszystkie").
+        D.Click(Point(*S.Output, "CELL 1 0"));
+        if (!D.UntilEditorAt(1, 0)) return void(Failed = QStringLiteral("no editor on the first row"));
+        if (!D.Command("replace", "SHOWN F_SearchReplace")) return void(Failed = QStringLiteral("no replace dialog"));
+        if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("no find combo"));
+        D.Key({QStringLiteral("ctrl+a")});
+        D.Type(QStringLiteral("ul."));
+        // "Zamień &na:" takes the focus to the replacement combo.
+        D.Key({QStringLiteral("alt+n")});
+        AltN = D.UntilFocus(QStringLiteral("CB_NewStrings"));
+        if (!AltN) return void(Failed = QStringLiteral("Alt+N left the focus elsewhere"));
+        D.Key({QStringLiteral("ctrl+a")});
+        D.Type(QStringLiteral("ulica"));
+        D.Key({QStringLiteral("alt+y")});
+        D.UntilFocus(QStringLiteral("Question"));
+        Keep(S.Shot(), LastNumbers(*S.Output, "DIALOG"), "replace");
+        D.Key({QStringLiteral("alt+w")});
+        D.Until(Replaced, [](const QByteArray& Q) {
+            return ActiveForm(Q) == QStringLiteral("F_Items") && LastNumbers(Q, "UNDO") == QList<int>{1};
+        });
+        // Sort: the second key (the name) clicked, OK.
+        if (!D.Command("sort", "SHOWN F_SortFormat")) return void(Failed = QStringLiteral("no sort dialog"));
+        D.Click(Point(*S.Output, "AT RadioGroup1"));
+        D.UntilFocus(QStringLiteral("RadioGroup"));
+        Keep(S.Shot(), LastNumbers(*S.Output, "DIALOG"), "sort");
+        D.Click(Point(*S.Output, "AT B_OK"));
+        D.Until(Sorted, [](const QByteArray& Q) {
+            return ActiveForm(Q) == QStringLiteral("F_Items") &&
+                   LastRows(Q).value(0).section(QLatin1Char('|'), 1, 1).startsWith(QStringLiteral("Budmat"));
+        });
+        Keep(S.Shot(), LastNumbers(*S.Output, "TABLE"), "sorted");
+    });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
@@ -269,33 +287,28 @@ TEST(TabDialogsXvfb, EditShortcutsReachTheTableFromTheCellEditorByRealInput) {
     ASSERT_FALSE(Sample.isEmpty());
     QByteArray Opened, AfterRedoChord, Left, Undone, Redone;
     QString Failed;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_TABLES_ITEMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}}, [&](const TXvfbSession& S) {
-            const TDriver D{S};
-            if (!D.FocusWindow()) return void(Failed = QStringLiteral("no window"));
-            // The name of the first row: a click opens its editor.
-            if (!D.Click(Point(*S.Output, "CELL 1 0"))) return void(Failed = QStringLiteral("no click"));
-            if (!D.UntilEditorAt(1, 0, &Opened)) return void(Failed = QStringLiteral("no editor"));
-            // Nobody's chord and redo with nothing to redo: nothing changes; leaving the cell writes nothing.
-            D.Key({QStringLiteral("shift+alt+BackSpace")});
-            D.Key({QStringLiteral("ctrl+alt+BackSpace")});
-            AfterRedoChord = D.Report();
-            D.Key({QStringLiteral("Down")});
-            if (!D.UntilEditorAt(1, 1, &Left)) return void(Failed = QStringLiteral("the editor did not move down"));
-            // A typed cell, then undo and redo by their chords from the next row's editor.
-            D.Key({QStringLiteral("Up")});
-            D.Type(QStringLiteral("Zmieniony"));
-            D.Key({QStringLiteral("Down")});
-            if (!D.Until(Undone, [](const QByteArray& R) { return LastNumbers(R, "UNDO") == QList<int>{1}; }))
-                return void(Failed = QStringLiteral("no typed step"));
-            D.Key({QStringLiteral("alt+BackSpace")});
-            if (!D.Until(Undone, [](const QByteArray& R) { return LastNumbers(R, "REDO") == QList<int>{1}; }))
-                return void(Failed = QStringLiteral("no undo"));
-            D.Key({QStringLiteral("ctrl+alt+BackSpace")});
-            if (!D.Until(Redone, [](const QByteArray& R) { return LastNumbers(R, "REDO") == QList<int>{0}; }))
-                return void(Failed = QStringLiteral("no redo"));
-        });
+    const TXvfbRun Run = RunItemsDemo(Sample, [&](const TXvfbSession& S) {
+        const TDriver D{S};
+        if (Failed = D.OpenFirstName(&Opened); !Failed.isEmpty()) return;
+        // Nobody's chord and redo with nothing to redo: nothing changes; leaving the cell writes nothing.
+        D.Key({QStringLiteral("shift+alt+BackSpace")});
+        D.Key({QStringLiteral("ctrl+alt+BackSpace")});
+        AfterRedoChord = D.Report();
+        D.Key({QStringLiteral("Down")});
+        if (!D.UntilEditorAt(1, 1, &Left)) return void(Failed = QStringLiteral("the editor did not move down"));
+        // A typed cell, then undo and redo by their chords from the next row's editor.
+        D.Key({QStringLiteral("Up")});
+        D.Type(QStringLiteral("Zmieniony"));
+        D.Key({QStringLiteral("Down")});
+        if (!D.Until(Undone, [](const QByteArray& R) { return LastNumbers(R, "UNDO") == QList<int>{1}; }))
+            return void(Failed = QStringLiteral("no typed step"));
+        D.Key({QStringLiteral("alt+BackSpace")});
+        if (!D.Until(Undone, [](const QByteArray& R) { return LastNumbers(R, "REDO") == QList<int>{1}; }))
+            return void(Failed = QStringLiteral("no undo"));
+        D.Key({QStringLiteral("ctrl+alt+BackSpace")});
+        if (!D.Until(Redone, [](const QByteArray& R) { return LastNumbers(R, "REDO") == QList<int>{0}; }))
+            return void(Failed = QStringLiteral("no redo"));
+    });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
@@ -321,21 +334,17 @@ TEST(TabDialogsXvfb, DraggingTheEditorsFillHandleFillsTheRowsBelowByRealInput) {
     ASSERT_FALSE(Sample.isEmpty());
     QByteArray Opened, Filled;
     QString Failed;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_TABLES_ITEMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}}, [&](const TXvfbSession& S) {
-            const TDriver D{S};
-            if (!D.FocusWindow()) return void(Failed = QStringLiteral("no window"));
-            if (!D.Click(Point(*S.Output, "CELL 1 0"))) return void(Failed = QStringLiteral("no click"));
-            if (!D.UntilEditorAt(1, 0, &Opened)) return void(Failed = QStringLiteral("no editor"));
-            const QStringList Handle = Point(Opened, "HANDLE");
-            if (!D.MoveTo(Handle)) return void(Failed = QStringLiteral("no handle"));
-            D.Tool({QStringLiteral("mousedown"), QStringLiteral("1")});
-            D.MoveTo(Point(*S.Output, "CELL 1 1"));
-            D.MoveTo(Point(*S.Output, "CELL 1 2"));
-            D.Tool({QStringLiteral("mouseup"), QStringLiteral("1")});
-            D.Until(Filled, [](const QByteArray& R) { return LastNumbers(R, "UNDO") == QList<int>{1}; });
-        });
+    const TXvfbRun Run = RunItemsDemo(Sample, [&](const TXvfbSession& S) {
+        const TDriver D{S};
+        if (Failed = D.OpenFirstName(&Opened); !Failed.isEmpty()) return;
+        const QStringList Handle = Point(Opened, "HANDLE");
+        if (!D.MoveTo(Handle)) return void(Failed = QStringLiteral("no handle"));
+        D.Tool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        D.MoveTo(Point(*S.Output, "CELL 1 1"));
+        D.MoveTo(Point(*S.Output, "CELL 1 2"));
+        D.Tool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        D.Until(Filled, [](const QByteArray& R) { return LastNumbers(R, "UNDO") == QList<int>{1}; });
+    });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
