@@ -55,6 +55,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* E) override { mousePressEvent(E); }
     void mouseReleaseEvent(QMouseEvent* E) override {
         if (UINT M = Wnd ? ButtonMessage(E->button(), false) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0, E->timestamp());
+        Win::EndPeerDragGrab();
     }
     void mouseMoveEvent(QMouseEvent* E) override {
         if (Wnd) Win::QueueMouse(WM_MOUSEMOVE, 0, ScreenPoint(E->position()), 0, E->timestamp());
@@ -339,17 +340,34 @@ QWidget* PeerWidget(HWND Wnd) {
     return W ? W->Peer : nullptr;
 }
 
+namespace {
+QPointer<QWidget> GGrabbing;
+bool GDragGrab = false;  // the grab lasts while the buttons are down
+}  // namespace
+
 void Win::SyncPeerGrab(TWnd* Capture) {
-    static QPointer<QWidget> Grabbing;
     if (!RealDisplay()) return;
     TWnd* Root = Capture ? Capture->Root() : nullptr;
-    // Only a popup grabs: a normal window's capture follows the pointer while a button is down, and the
-    // display delivers that to it without a grab.
-    QWidget* Want = Root && Root->Peer && (Root->Style & WS_POPUP) && Root->Peer->isVisible() ? Root->Peer : nullptr;
-    if (Grabbing == Want) return;
-    if (Grabbing) Grabbing->releaseMouse();
-    Grabbing = Want;
+    QWidget* Peer = Root && Root->Peer && Root->Peer->isVisible() ? Root->Peer : nullptr;
+    // A popup grabs while it holds the capture. A normal window's capture taken while a button is down
+    // grabs until the buttons are up: the display sends the drag to the widget the press went to, and
+    // Qt drops the moves and the release once that widget is gone (a cell editor that the press closed
+    // before its view took the mouse).
+    const bool Popup = Root && (Root->Style & WS_POPUP);
+    const bool Drag = !Popup && QGuiApplication::mouseButtons() != Qt::NoButton;
+    QWidget* Want = Peer && (Popup || Drag || (GDragGrab && GGrabbing == Peer)) ? Peer : nullptr;
+    if (GGrabbing == Want) return;
+    if (GGrabbing) GGrabbing->releaseMouse();
+    GGrabbing = Want;
+    GDragGrab = Want && !Popup;
     if (Want) Want->grabMouse();
+}
+
+void Win::EndPeerDragGrab() {
+    if (!GDragGrab || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    GDragGrab = false;
+    if (GGrabbing) GGrabbing->releaseMouse();
+    GGrabbing = nullptr;
 }
 
 TWnd* Win::WndOfQtWindow(const QWindow* Window) {

@@ -132,9 +132,10 @@ void SyncPeerZOrder(TWnd* W);
 void SyncPeerCursor(HCURSOR Cursor);
 // ShowCursor's count below zero hides the pointer over the application.
 void HidePeerCursor(bool Hidden, HCURSOR Cursor);
-// A real pointer grab while a popup holds the capture, so that it sees clicks outside the application;
-// nullptr ends it.
+// A real pointer grab while a popup holds the capture, so that it sees clicks outside the application,
+// and while a normal window took it with a button down, so that the drag reaches it; nullptr ends it.
 void SyncPeerGrab(TWnd* Capture);
+void EndPeerDragGrab();  // the buttons are up: a drag's grab ends, the capture stays
 // The window shown by a Qt window (nullptr for one that is not ours).
 TWnd* WndOfQtWindow(const class QWindow* Window);
 bool RealDisplay();  // a platform that shows windows (not offscreen)

@@ -4,10 +4,11 @@
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "XvfbSupport.h"
+#include "XvfbWait.h"
+#include "platform/graphics/Graphics.h"
 
 #include <QDir>
 #include <QImage>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,61 @@ TEST(XvfbPreview, PageDownAndZoomByRealInput) {
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
+// The print preview's vertical scroll bar: its thumb dragged down turns the pages while the button is
+// still held (tracking), and a click on its lower arrow turns one page on.
+TEST(XvfbPreview, TheScrollBarTurnsPagesWhileItsThumbIsDragged) {
+    QByteArray Before, Tracked, Arrowed, After;
+    QList<int> Bar;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_PRINTING_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")}, {},
+        [&](const TXvfbSession& S) {
+            Bar = OutputNumbers(*S.Output, "VSCROLL");
+            if (Bar.size() != 4 || Bar[2] - Bar[0] < 8) return;
+            Before = S.Shot();
+            const int X = (Bar[0] + Bar[2]) / 2, Arrow = Bar[2] - Bar[0];
+            auto Move = [&](int Y) {
+                S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(X), QString::number(Y)});
+            };
+            // The thumb sits under the upper arrow on page 1.
+            Move(Bar[1] + Arrow + 3);
+            qsizetype From = S.Output->size();
+            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+            Move((Bar[1] + Bar[3]) / 2);
+            if (S.WaitFor("SHOWING", 15000)) Tracked = S.Output->mid(From);
+            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+            if (Tracked.isEmpty()) return;
+            const QList<int> Held = OutputNumbers(Tracked, "SHOWING");
+            Move(Bar[3] - Arrow / 2);
+            From = S.Output->size();
+            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+            if (S.WaitFor("SHOWING " + QByteArray::number(Held.value(0) + 1) + ' ', 15000)) Arrowed = S.Output->mid(From);
+            const QRect Page = RectOf(OutputNumbers(*S.Output, "PAGERECT"));
+            TXwdImage A;
+            if (!A.Read(Before) || !Page.isValid()) return;
+            After = ShotWhen(S, [&](const TXwdImage& I) { return Differing(A, I, Page) > 200; });
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_EQ(Bar.size(), 4) << Run.Output.toStdString();
+    const int Pages = OutputNumbers(Run.Output, "PAGES").value(0);
+    ASSERT_GT(Pages, 3);
+    // Halfway down the bar while the button is held: a page past the first, not the last.
+    const QList<int> Held = OutputNumbers(Tracked, "SHOWING");
+    ASSERT_EQ(Held.size(), 2) << Run.Output.toStdString();
+    EXPECT_GT(Held[0], 1);
+    EXPECT_LT(Held[0], Pages);
+    EXPECT_EQ(Held[1], 1) << "the page turned only at the release";
+    EXPECT_FALSE(Arrowed.isEmpty()) << Run.Output.toStdString();
+    // The preview shows another page.
+    TXwdImage A, B;
+    ASSERT_TRUE(A.Read(Before));
+    ASSERT_TRUE(B.Read(After));
+    EXPECT_GT(Differing(A, B, RectOf(OutputNumbers(Run.Output, "PAGERECT"))), 200);
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
 }  // namespace
 
 namespace {
@@ -119,46 +175,62 @@ void TypeInto(const TXvfbSession& S, const QList<int>& Where, const QString& Val
     S.Tool(QStringLiteral("xdotool"), Keys);
     S.Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), Value});
 }
+// The faces after Word on the first line of Output that has it, joined by '|'.
+QStringList OutputWords(const QByteArray& Output, const QByteArray& Word) {
+    for (const QByteArray& Line : Output.split('\n'))
+        if (Line.startsWith(Word + ' ')) return QString::fromUtf8(Line.mid(Word.size() + 1)).split(QLatin1Char('|'));
+    return {};
+}
 void ClickAt(const TXvfbSession& S, const QList<int>& Where) {
     S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(Where[0]), QString::number(Where[1]),
                                        QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// An empty folder under the tests' temporary one.
+QString FreshFolder(const QString& Name) {
+    const QString Out = TestTempFolder() + QLatin1Char('/') + Name;
+    QDir(Out).removeRecursively();
+    QDir().mkpath(Out);
+    return Out;
+}
+
+// The demo in one of its dialog modes on a 1024 x 768 display at 96 dpi, writing into Out.
+TXvfbRun RunDemoMode(const QString& Mode, const QString& Out, const std::function<void(const TXvfbSession&)>& Script) {
+    return RunOnXvfb(QStringLiteral(ARD_PRINTING_DEMO),
+                     {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+                      QStringLiteral("96")},
+                     {{QStringLiteral("ARD_DEMO_MODE"), Mode}, {QStringLiteral("ARD_DEMO_OUT"), Out}}, Script);
+}
+
 }  // namespace
 
 TEST(XvfbDialogs, PrintAndPlotDialogsDrivenToPdf) {
-    const QString Out = TestTempFolder() + QStringLiteral("/xvfb-dialogs");
-    QDir(Out).removeRecursively();
-    QDir().mkpath(Out);
+    const QString Out = FreshFolder(QStringLiteral("xvfb-dialogs"));
     QByteArray PrintShot, PlotShot, PrintOut, PlotOut;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_PRINTING_DEMO),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {{QStringLiteral("ARD_DEMO_MODE"), QStringLiteral("dialogs")}, {QStringLiteral("ARD_DEMO_OUT"), Out}},
-        [&](const TXvfbSession& S) {
-            if (!S.WaitFor("PRINTDLG", 15000)) return;
-            PrintOut = *S.Output;
-            const auto N = [&](const char* W) { return OutputNumbers(PrintOut, W); };
-            if (N("P_FIRST").size() != 2) return;
-            // Pages 2 to 3 (typing a page selects the range), two collated copies, into a file.
-            TypeInto(S, N("P_FIRST"), QStringLiteral("2"));
-            TypeInto(S, N("P_LAST"), QStringLiteral("3"));
-            TypeInto(S, N("P_COPIES"), QStringLiteral("2"));
-            ClickAt(S, N("P_SORT"));
-            ClickAt(S, N("P_FILE"));
-            PrintShot = S.Shot();
-            ClickAt(S, N("P_OK"));
-            if (!S.WaitFor("PLOTDLG", 30000)) return;
-            PlotOut = *S.Output;
-            const auto Q = [&](const char* W) { return OutputNumbers(PlotOut, W); };
-            if (Q("Q_FIRST").size() != 2) return;
-            TypeInto(S, Q("Q_FIRST"), QStringLiteral("2"));
-            TypeInto(S, Q("Q_LAST"), QStringLiteral("3"));
-            ClickAt(S, Q("Q_FILE"));
-            PlotShot = S.Shot();
-            ClickAt(S, Q("Q_OK"));
-            S.WaitFor("PLOTTED", 30000);
-        });
+    const TXvfbRun Run = RunDemoMode(QStringLiteral("dialogs"), Out, [&](const TXvfbSession& S) {
+        if (!S.WaitFor("PRINTDLG", 15000)) return;
+        PrintOut = *S.Output;
+        const auto N = [&](const char* W) { return OutputNumbers(PrintOut, W); };
+        if (N("P_FIRST").size() != 2) return;
+        // Pages 2 to 3 (typing a page selects the range), two collated copies, into a file.
+        TypeInto(S, N("P_FIRST"), QStringLiteral("2"));
+        TypeInto(S, N("P_LAST"), QStringLiteral("3"));
+        TypeInto(S, N("P_COPIES"), QStringLiteral("2"));
+        ClickAt(S, N("P_SORT"));
+        ClickAt(S, N("P_FILE"));
+        PrintShot = S.Shot();
+        ClickAt(S, N("P_OK"));
+        if (!S.WaitFor("PLOTDLG", 30000)) return;
+        PlotOut = *S.Output;
+        const auto Q = [&](const char* W) { return OutputNumbers(PlotOut, W); };
+        if (Q("Q_FIRST").size() != 2) return;
+        TypeInto(S, Q("Q_FIRST"), QStringLiteral("2"));
+        TypeInto(S, Q("Q_LAST"), QStringLiteral("3"));
+        ClickAt(S, Q("Q_FILE"));
+        PlotShot = S.Shot();
+        ClickAt(S, Q("Q_OK"));
+        S.WaitFor("PLOTTED", 30000);
+    });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
@@ -201,6 +273,52 @@ TEST(XvfbDialogs, PrintAndPlotDialogsDrivenToPdf) {
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
+// A page range that starts past the last page, typed with real keys, is refused with its message and
+// the dialog stays: a range from the last page on (its end past it) then prints that page.
+TEST(XvfbDialogs, PrintDialogRefusesARangePastTheLastPage) {
+    const QString Out = FreshFolder(QStringLiteral("xvfb-range"));
+    QByteArray Message;
+    int Pages = 0;
+    const TXvfbRun Run = RunDemoMode(QStringLiteral("range"), Out, [&](const TXvfbSession& S) {
+        if (!S.WaitFor("PRINTDLG", 15000)) return;
+        const QByteArray Shown = *S.Output;
+        const auto N = [&](const char* W) { return OutputNumbers(Shown, W); };
+        Pages = N("P_PAGES").value(0);
+        if (Pages < 2 || N("P_FIRST").size() != 2) return;
+        TypeInto(S, N("P_FIRST"), QString::number(Pages + 1));
+        TypeInto(S, N("P_LAST"), QString::number(Pages + 4));
+        ClickAt(S, N("P_FILE"));
+        qsizetype From = S.Output->size();
+        ClickAt(S, N("P_OK"));
+        if (!S.WaitFor("MESSAGE", 15000)) return;
+        Message = S.Output->mid(From);
+        S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        TypeInto(S, N("P_FIRST"), QString::number(Pages));
+        ClickAt(S, N("P_OK"));
+        S.WaitFor("PRINTED", 30000);
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_GE(Pages, 2) << Run.Output.toStdString();
+    const QString Expected = QStringLiteral("MESSAGE Numer strony %1 nie mieści się w zakresie 1 .. %2.").arg(Pages + 1).arg(Pages);
+    EXPECT_EQ(QString::fromUtf8(Message.trimmed()).section(QLatin1Char('\n'), 0, 0).toStdString(), Expected.toStdString())
+        << Run.Output.toStdString();
+    // One message only, and the second choice printed the last page alone.
+    EXPECT_EQ(Run.Output.count("MESSAGE"), 1);
+    EXPECT_EQ(OutputNumbers(Run.Output, "PRINTED"), QList<int>{1}) << Run.Output.toStdString();
+    bool Missing = false;
+    const auto Words = PdfWords(Out + QStringLiteral("/table.pdf"), &Missing);
+    if (!Missing) {
+        EXPECT_EQ(PdfPageCount(Out + QStringLiteral("/table.pdf")), 1);
+        QString Footer;
+        for (size_t I = 0; I + 1 < Words.size(); ++I)
+            if (Words[I].Text == QStringLiteral("Strona")) Footer = Words[I + 1].Text;
+        EXPECT_EQ(Footer.toStdString(), QString::number(Pages).toStdString());
+    }
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
 // The print format dialog on a real display: the landscape picked with a click and OK writes it into the
 // layout; then the plot format dialog, cancelled. ARD_PRINTING_SHOTS keeps the print format dialog's
 // screenshot.
@@ -229,37 +347,56 @@ void ExpectOrientationPictures(const TXwdImage& A, const QByteArray& Out, const 
 }
 
 TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
-    const QString Out = TestTempFolder() + QStringLiteral("/xvfb-format");
-    QDir(Out).removeRecursively();
-    QDir().mkpath(Out);
+    const QString Out = FreshFolder(QStringLiteral("xvfb-format"));
     QByteArray FormatShot, FormatOut, PlotShot, PlotOut;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_PRINTING_DEMO),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {{QStringLiteral("ARD_DEMO_MODE"), QStringLiteral("format")}, {QStringLiteral("ARD_DEMO_OUT"), Out}},
-        [&](const TXvfbSession& S) {
-            if (!S.WaitFor("FORMATDLG", 20000)) return;
-            FormatOut = *S.Output;
-            const auto N = [&](const char* W) { return OutputNumbers(FormatOut, W); };
-            if (N("F_LANDSCAPE").size() != 2 || N("F_OK").size() != 2) return;
-            ClickAt(S, N("F_LANDSCAPE"));
-            QThread::msleep(300);
-            FormatShot = S.Shot();
-            ClickAt(S, N("F_OK"));
-            if (!S.WaitFor("PLOTFMTDLG", 20000)) return;
-            PlotOut = *S.Output;
-            const auto Q = [&](const char* W) { return OutputNumbers(PlotOut.mid(FormatOut.size()), W); };
-            if (Q("G_CANCEL").size() != 2) return;
-            PlotShot = S.Shot();
-            ClickAt(S, Q("G_CANCEL"));
-            S.WaitFor("PLOTFORMATTED", 20000);
+    QStringList Fonts;
+    const TXvfbRun Run = RunDemoMode(QStringLiteral("format"), Out, [&](const TXvfbSession& S) {
+        if (!S.WaitFor("FORMATDLG", 20000)) return;
+        FormatOut = *S.Output;
+        const auto N = [&](const char* W) { return OutputNumbers(FormatOut, W); };
+        if (N("F_LANDSCAPE").size() != 2 || N("F_OK").size() != 2) return;
+        ClickAt(S, N("F_LANDSCAPE"));
+        // The dialog painted with both orientation pictures.
+        FormatShot = ShotWhen(S, [&](const TXwdImage& I) {
+            return !BlackBox(I, RectOf(N("F_IMGP"))).isEmpty() && !BlackBox(I, RectOf(N("F_IMGL"))).isEmpty();
         });
+        // The font page: the faces the name combo offers.
+        const QList<int> Tab = N("F_FONTTAB");
+        if (Tab.size() == 4) ClickAt(S, {(Tab[0] + Tab[2]) / 2, (Tab[1] + Tab[3]) / 2});
+        if (S.WaitFor("FONTS", 15000)) Fonts = OutputWords(*S.Output, "FONTS");
+        ClickAt(S, N("F_OK"));
+        if (!S.WaitFor("PLOTFMTDLG", 20000)) return;
+        PlotOut = *S.Output;
+        const auto Q = [&](const char* W) { return OutputNumbers(PlotOut.mid(FormatOut.size()), W); };
+        if (Q("G_CANCEL").size() != 2) return;
+        PlotShot = S.Shot();
+        ClickAt(S, Q("G_CANCEL"));
+        S.WaitFor("PLOTFORMATTED", 20000);
+    });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_FALSE(PlotShot.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
     // OK with the landscape chosen; the plot format dialog cancelled.
     EXPECT_EQ(OutputNumbers(Run.Output, "FORMATTED"), (QList<int>{1, 2}));
+    // The font page offers fixed-pitch faces only (printed tables are laid out in character cells).
+    ASSERT_FALSE(Fonts.isEmpty()) << Run.Output.toStdString();
+    // Each face measured as the printing measures it: "i", "W" and "." equally wide.
+    TBitmap Measure;
+    Measure.SetWidth(8);
+    Measure.SetHeight(8);
+    auto Fixed = [&](const QString& Face) {
+        Measure.Canvas()->Font()->SetName(Face);
+        Measure.Canvas()->Font()->SetSize(12);
+        const Integer W = Measure.Canvas()->TextWidth(QStringLiteral("W"));
+        return Measure.Canvas()->TextWidth(QStringLiteral("i")) == W && Measure.Canvas()->TextWidth(QStringLiteral(".")) == W;
+    };
+    for (const QString& F : Fonts) EXPECT_TRUE(Fixed(F)) << F.toStdString();
+    EXPECT_TRUE(Fonts.contains(QStringLiteral("Courier New"))) << Fonts.join(QLatin1Char('|')).toStdString();
+    for (const QString& Proportional : {QStringLiteral("Arial"), QStringLiteral("Times New Roman")}) {
+        EXPECT_FALSE(Fixed(Proportional));
+        EXPECT_FALSE(Fonts.contains(Proportional)) << Proportional.toStdString();
+    }
     EXPECT_EQ(OutputNumbers(Run.Output, "PLOTFORMATTED"), QList<int>{0});
     TXwdImage A;
     ASSERT_TRUE(A.Read(FormatShot));

@@ -2,9 +2,13 @@
 #include "TableTestSupport.h"
 #include "TestSupport.h"
 
+#include "catalog/Cat.h"
 #include "components/Groups.h"
+#include "components/TextFields.h"
 #include "objects/tools/Settings.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/forms/Forms.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/Registry.h"
@@ -214,4 +218,86 @@ TEST_F(TabDialogs, SearchDialogsKeepTheirPlaceAndLabelsNameTheirCombos) {
         }
         EXPECT_TRUE(Steps.empty());
     }
+}
+
+// The replace dialog for a field with a catalogue: its symbol buttons show the catalogue's glyph, F1 in
+// either combo runs the field's help, whose symbol becomes that combo's text (no help topic opens); F1 in
+// another control shows its hint, and in one without a hint the dialog's help topic. Without a field the
+// combos are wide and there are no symbol buttons.
+TEST_F(TabDialogs, ReplaceDialogHelpsInItsCombosAndShowsTheCataloguesGlyph) {
+    TImageList Glyphs(nullptr);
+    Glyphs.SetWidth(16);
+    Glyphs.SetHeight(16);
+    TBitmap Red;
+    Red.SetSize(16, 16);
+    Red.Canvas()->Brush()->SetColor(clFuchsia);  // the image list's transparent colour
+    Red.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    Red.Canvas()->Brush()->SetColor(clRed);
+    Red.Canvas()->FillRect(TRect(2, 2, 14, 14));
+    Glyphs.Add(&Red, nullptr);
+    TCat Cat(nullptr);
+    Cat.SetImages(&Glyphs);
+    Cat.ImageIndex = 0;
+    TEventStringField Field(nullptr);
+    Field.SetCat(&Cat);
+    QStringList Asked;
+    Field.OnHelp = [&](TObject*, TSetTextEvent OnSetText, const String& Text) {
+        Asked << Text;
+        if (OnSetText) OnSetText(nullptr, QStringLiteral("R-%1").arg(Asked.size()));
+    };
+    Application->ClearHelpLog();
+    auto F1 = [](TWinControl* C) {
+        C->SetFocus();
+        InputKeyPress(VK_F1);
+        Application->ProcessMessages();
+    };
+    auto RedIn = [](TForm* F, TControl* C) {
+        int N = 0;
+        HDC Dc = GetDC(F->Handle());
+        for (Integer Y = C->Top(); Y < C->Top() + C->Height(); ++Y)
+            for (Integer X = C->Left(); X < C->Left() + C->Width(); ++X) N += GetPixel(Dc, X, Y) == COLORREF(RGB(255, 0, 0));
+        ReleaseDC(F->Handle(), Dc);
+        return N;
+    };
+    Then([&](TForm* F) {
+        auto* Old = Find<TComboBox>(F, "CB_OldStringS");
+        auto* New = Find<TComboBox>(F, "CB_NewStrings");
+        EXPECT_EQ(Old->Width(), 325);
+        for (const char* Name : {"SB_OldSymbols", "SB_NewSymbols"}) {
+            SCOPED_TRACE(Name);
+            auto* B = Find<TSpeedButton>(F, Name);
+            ASSERT_TRUE(B);
+            EXPECT_TRUE(B->Caption().isEmpty());
+            EXPECT_EQ(B->Hint(), QStringLiteral("Symbole związane z polem"));
+            F->Repaint();
+            EXPECT_GE(RedIn(F, B), 100);  // the 12 x 12 red square
+        }
+        New->SetText(QStringLiteral("nowy"));
+        F1(New);
+        EXPECT_EQ(New->Text(), QStringLiteral("R-1"));
+        EXPECT_EQ(F->ActiveControl(), New);
+        F1(Old);
+        EXPECT_EQ(Old->Text(), QStringLiteral("R-2"));
+        EXPECT_EQ(Asked, (QStringList{QStringLiteral("nowy"), QStringLiteral("stary")}));
+        EXPECT_TRUE(Application->HelpLog().isEmpty());
+        // A control's hint; a control without one opens the dialog's topic.
+        auto* Case = Find<TCheckBox>(F, "CASESens");
+        Case->SetHint(QStringLiteral("Wielkość liter|Rozróżnia wielkie i małe litery."));
+        F1(Case);
+        ASSERT_EQ(Boxes.Count(), 1);
+        EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Rozróżnia wielkie i małe litery."));
+        F1(Find<TCheckBox>(F, "WordsOnly"));
+        EXPECT_EQ(Application->HelpLog(), QStringList{QStringLiteral("HelpContext 62070")});
+        Find<TButton>(F, "B_Cancel")->Click();
+    });
+    SearchReplaceText(QStringLiteral("stary"), &Field);
+    EXPECT_TRUE(Steps.empty());
+    Then([&](TForm* F) {
+        EXPECT_EQ(Find<TComboBox>(F, "CB_OldStringS")->Width(), 355);
+        EXPECT_FALSE(F->FindComponent(QStringLiteral("SB_OldSymbols")));
+        Find<TButton>(F, "B_Cancel")->Click();
+    });
+    SearchReplaceText(QStringLiteral("x"), nullptr);
+    EXPECT_TRUE(Steps.empty());
+    Application->ClearHelpLog();
 }

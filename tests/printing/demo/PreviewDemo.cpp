@@ -1,11 +1,15 @@
 // The print preview of a table and the plot preview of a drawing as real windows, for the Xvfb tests:
-// READY once both are painted, with their places on the screen; PAGE n after a key in the print preview,
-// ZOOM n after a key in the plot preview ("z" zooms in, "x" out); "quit" on the standard input ends it.
+// READY once both are painted, with their places on the screen (VSCROLL: the print preview's scroll bar;
+// PAGES: its page count); PAGE n after a key in the print preview, SHOWING n down after any change of
+// its page (down: 1 while the left button is held), ZOOM n after a key in the plot preview ("z" zooms
+// in, "x" out); "quit" on the standard input ends it.
 // With ARD_DEMO_MODE=dialogs it runs the print dialog and then the plot dialog on the PDF printer instead,
 // printing the places of their controls (PRINTDLG, PLOTDLG) and PRINTED n / PLOTTED n after each run;
-// print and plot to file go to table.pdf and plot.pdf in ARD_DEMO_OUT. With ARD_DEMO_MODE=format it runs
-// the print format dialog and then the plot format dialog (FORMATDLG, PLOTFMTDLG with the places of their
-// controls; FORMATTED ok orientation, PLOTFORMATTED ok after each), its settings in ARD_DEMO_OUT.
+// print and plot to file go to table.pdf and plot.pdf in ARD_DEMO_OUT; ARD_DEMO_MODE=range runs the
+// print dialog alone (P_PAGES n: the pages counted; MESSAGE text for each message box). With
+// ARD_DEMO_MODE=format it runs the print format dialog and then the plot format dialog (FORMATDLG,
+// PLOTFMTDLG with the places of their controls; FORMATTED ok orientation, PLOTFORMATTED ok after each;
+// FONTS a|b|... the faces offered once the font page shows), its settings in ARD_DEMO_OUT.
 #include "../../DemoRun.h"
 #include "catalog/DMActions.h"
 #include "catalog/DMSystem.h"
@@ -21,6 +25,8 @@
 #include "components/DBControls.h"
 #include "components/ExtCheckBox.h"
 #include "components/Edits.h"
+#include "components/GeneratedLookUps.h"
+#include "platform/controls/ComCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrintingInit.h"
@@ -53,16 +59,33 @@ void Center(const char* What, TControl* C) {
     std::printf("%s %d %d\n", What, int(P.X), int(P.Y));
 }
 
+TDM_System* GSystem = nullptr;
+
 // Reports the controls of the print and plot dialogs once each is up.
 void ReportDialogs(const TModalEvent& E) {
     static TObject* Reported = nullptr;
+    if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) {
+        std::printf("MESSAGE %s\n", E.Text.toUtf8().constData());
+        std::fflush(stdout);
+    }
     if (E.Kind != TModalKind::Form) return;
     // A new dialog may take the address of the one before it.
     if (E.Phase == TModalPhase::Opened) {
         Reported = nullptr;
         return;
     }
-    if (E.Phase != TModalPhase::Idle || E.Form == Reported) return;
+    if (E.Phase != TModalPhase::Idle) return;
+    // The print format dialog's font page, once shown: the faces its name combo offers.
+    static bool FontsReported = false;
+    if (auto* R = dynamic_cast<TF_PrintFormat*>(E.Form); R && !FontsReported && R->PC_Format->ActivePage() == R->TS_Fonts) {
+        FontsReported = true;
+        TFontLookUp* Faces = GSystem ? GSystem->LUp_FontName : nullptr;
+        QStringList Names;
+        for (Integer I = 0; Faces && I < Faces->GetCount(); ++I) Names << Faces->GetItem(I)->GetCaption();
+        std::printf("FONTS %s\n", Names.join(QLatin1Char('|')).toUtf8().constData());
+        std::fflush(stdout);
+    }
+    if (E.Form == Reported) return;
     auto* F = dynamic_cast<TCustomForm*>(E.Form);
     if (!F || !F->Visible()) return;
     Reported = E.Form;
@@ -74,6 +97,7 @@ void ReportDialogs(const TModalEvent& E) {
         Center("P_SORT", P->SortCopies);
         Center("P_FILE", P->PrintToFile);
         Center("P_OK", P->Btn_Ok);
+        std::printf("P_PAGES %s\n", P->LastPage->Text().trimmed().toUtf8().constData());
         std::printf("PRINTDLG\n");
     } else if (auto* Q = dynamic_cast<TF_Plot*>(F)) {
         Center("Q_FIRST", Q->ED_FirstPage);
@@ -84,6 +108,8 @@ void ReportDialogs(const TModalEvent& E) {
     } else if (auto* R = dynamic_cast<TF_PrintFormat*>(F)) {
         Center("F_LANDSCAPE", R->RB_Landscape);
         Center("F_OK", R->Btn_Ok);
+        const TRect Tab = R->PC_Format->TabRect(R->TS_Fonts->TabIndex());
+        Place("F_FONTTAB", R->PC_Format, Tab);
         Place("F_IMGP", R->Img_Portrait, TRect(0, 0, R->Img_Portrait->Width(), R->Img_Portrait->Height()));
         Place("F_IMGL", R->Img_Landscape, TRect(0, 0, R->Img_Landscape->Width(), R->Img_Landscape->Height()));
         std::printf("FORMATDLG\n");
@@ -171,6 +197,7 @@ int main(int argc, char** argv) {
         CreateSettingsStores();
         std::unique_ptr<TDM_Actions, TFreeObject> Actions(Create<TDM_Actions>(nullptr));
         std::unique_ptr<TDM_System, TFreeObject> System(Create<TDM_System>(nullptr));
+        GSystem = System.get();
         static TPageLayOut* PLayout = &Layout;
         static TVectPicturesPlotData* QJob = &PlotJob;
         Layout.SetPrinterIndex(0);  // the PDF printer
@@ -190,12 +217,15 @@ int main(int argc, char** argv) {
         const int R = RunDemoUntilQuit();
         PlotJob.ClearPictures();
         FreeDemoDrawing(Drawing);
+        GSystem = nullptr;
         System.reset();
         Actions.reset();
         FreeSettingsStores();
         return R;
     }
-    if (qEnvironmentVariable("ARD_DEMO_MODE") == QStringLiteral("dialogs")) {
+    if (qEnvironmentVariable("ARD_DEMO_MODE") == QStringLiteral("dialogs") ||
+        qEnvironmentVariable("ARD_DEMO_MODE") == QStringLiteral("range")) {
+        static const bool PlotToo = qEnvironmentVariable("ARD_DEMO_MODE") == QStringLiteral("dialogs");
         static const QString Out = qEnvironmentVariable("ARD_DEMO_OUT");
         static TLinesPrintData* PJob = &Job;
         static TVectPicturesPlotData* QJob = &PlotJob;
@@ -212,6 +242,7 @@ int main(int argc, char** argv) {
             PJob->ExecutePrint();
             std::printf("PRINTED %d\n", int(PJob->PrintedSheets.size()));
             std::fflush(stdout);
+            if (!PlotToo) return;
             QJob->Plot();
             std::printf("PLOTTED %d\n", int(QJob->PlottedSheets.size()));
             std::fflush(stdout);
@@ -232,8 +263,23 @@ int main(int argc, char** argv) {
         Place("PAGERECT", P1, P1->PageRect());
         Place("PLOTPREV", P2, P2->ClientRect());
         Place("SHEET", P2->SheetWindow(), P2->SheetWindow()->ClientRect());
+        // The vertical scroll bar: right of the client area, as tall as it.
+        TRect W;
+        GetWindowRect(P1->Handle(), &W);
+        TPoint C{P1->ClientWidth(), 0};
+        ClientToScreen(P1->Handle(), &C);
+        std::printf("VSCROLL %d %d %d %d\n", int(C.X), int(C.Y), int(W.Right), int(C.Y + P1->ClientHeight()));
+        std::printf("PAGES %d\n", int(P1->PageCount()));
         std::printf("PAGE %d\nREADY\n", int(P1->PageIndex() + 1));
         std::fflush(stdout);
+        // Whatever turns the page (keys, the scroll bar): "SHOWING n" once the preview changed to it.
+        SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+            static Integer Was = P1->PageIndex();
+            if (P1->PageIndex() == Was) return;
+            Was = P1->PageIndex();
+            std::printf("SHOWING %d %d\n", int(Was + 1), int(GetKeyState(VK_LBUTTON) < 0));
+            std::fflush(stdout);
+        });
     });
     const int R = RunDemoUntilQuit();
     PlotJob.ClearPictures();

@@ -4,16 +4,24 @@
 // the layer command into the layer dialog. ARD_PRINTING_SHOTS names a folder for the screenshot.
 #include "TestSupport.h"
 #include "XvfbSupport.h"
+#include "XvfbWait.h"
 
 #include <QDir>
 #include <QImage>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 QRect RectOf(const QList<int>& N) { return N.size() == 4 ? QRect(QPoint(N[0], N[1]), QPoint(N[2] - 1, N[3] - 1)) : QRect(); }
+
+// White pixels inside R less a 2-pixel edge.
+int WhiteIn(const TXwdImage& A, const QRect& R) {
+    int White = 0;
+    for (int Y = R.top() + 2; Y < R.bottom() - 2; ++Y)
+        for (int X = R.left() + 2; X < R.right() - 2; ++X) White += (A.Pixel(X, Y) & 0xFFFFFF) == 0xFFFFFF;
+    return White;
+}
 
 void Click(const TXvfbSession& S, const QList<int>& Where, const char* Button = "1") {
     if (Where.size() < 2) return;
@@ -32,14 +40,23 @@ TEST(XvfbEditorPlot, FormatAndLayersFromTheCurrentDrawingsPreview) {
             if (!S.WaitFor("OKBTN", 20000)) return;
             // The picture chooses the orientation as its radio button does.
             Click(S, OutputNumbers(*S.Output, "IMGL"));
-            QThread::msleep(300);
             Click(S, OutputNumbers(*S.Output, "OKBTN"));
             if (!S.WaitFor("SHEET2", 20000)) return;
-            QThread::msleep(300);
-            Shot = S.Shot();
+            const QRect After = RectOf(OutputNumbers(*S.Output, "SHEET2"));
+            Shot = ShotWhen(S, [&](const TXwdImage& I) { return WhiteIn(I, After) > After.width() * After.height() / 2; });
             // The preview's popup menu on the sheets: its tenth enabled row is "Format warstw rysunku ...".
-            Click(S, OutputNumbers(*S.Output, "PREVIEW"), "3");
-            QThread::msleep(500);
+            const QList<int> At = OutputNumbers(*S.Output, "PREVIEW");
+            Click(S, At, "3");
+            // Keys once the menu shows (the pixels beside the click change).
+            TXwdImage Closed;
+            if (At.size() < 2 || !Closed.Read(Shot)) return;
+            const QRect Menu = QRect(At[0] + 4, At[1] + 4, 60, 60).intersected(Closed.Rect());
+            ShotWhen(S, [&](const TXwdImage& I) {
+                int N = 0;
+                for (int Y = Menu.top(); Y <= Menu.bottom(); ++Y)
+                    for (int X = Menu.left(); X <= Menu.right(); ++X) N += I.Pixel(X, Y) != Closed.Pixel(X, Y);
+                return N > Menu.width() * Menu.height() / 4;
+            });
             QStringList Keys{QStringLiteral("key")};
             for (int I = 0; I < 10; ++I) Keys << QStringLiteral("Down");
             Keys << QStringLiteral("Return");
@@ -70,10 +87,7 @@ TEST(XvfbEditorPlot, FormatAndLayersFromTheCurrentDrawingsPreview) {
     TXwdImage A;
     ASSERT_TRUE(A.Read(Shot));
     // The sheet is painted: white paper inside the window laid out lying.
-    int White = 0;
-    for (int Y = After.top() + 2; Y < After.bottom() - 2; ++Y)
-        for (int X = After.left() + 2; X < After.right() - 2; ++X) White += (A.Pixel(X, Y) & 0xFFFFFF) == 0xFFFFFF;
-    EXPECT_GT(White, After.width() * After.height() / 2);
+    EXPECT_GT(WhiteIn(A, After), After.width() * After.height() / 2);
     if (const QByteArray Dir = qgetenv("ARD_PRINTING_SHOTS"); !Dir.isEmpty()) {
         const QRect Area = After.adjusted(-60, -80, 60, 40).intersected(QRect(0, 0, 1024, 768));
         QImage I(Area.size(), QImage::Format_RGB32);

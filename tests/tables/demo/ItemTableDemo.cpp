@@ -6,8 +6,9 @@
 // then READY. Whenever a dialog becomes active it prints "DIALOG name l t r b" and "AT name x y" for
 // each of its named controls and "AT RadioGroup<i> x y" for the sort keys, then "SHOWN name". Lines on
 // its input: "find", "replace", "sort" post the table's command; "report" prints "CURRENT c r",
-// "UNDO n", "REDO n", "EDITOR c r <its text>" while a cell editor is open and "ROW r <cells joined by '|',
-// trimmed>" for every row, then "REPORTED";
+// "UNDO n", "REDO n", "EDITOR c r <its text>" and "HANDLE x y" (the screen centre of its fill handle)
+// while a cell editor is open, "FORM name l t r b" (the active form; the table's is F_Items), "FOCUS name
+// text" (its focused control) and "ROW r <cells joined by '|', trimmed>" for every row, then "REPORTED";
 // anything else quits. The application's actions module is there, so its edit shortcuts reach the table.
 #include "DemoRun.h"
 
@@ -21,7 +22,9 @@
 #include "platform/controls/PlatformControls.h"
 #include "platform/core/Modules.h"
 #include "platform/core/Collation.h"
+#include "objects/tools/Settings.h"
 #include "platform/core/SysUtils.h"
+#include "platform/system/Registry.h"
 #include "platform/windows/Display.h"
 #include "server/ServerPaths.h"
 #include "tables/DBTab.h"
@@ -93,6 +96,18 @@ void Report() {
     if (TTabEdit* E = Table->Editor()) {
         Print("EDITOR " + QByteArray::number(E->Cell().X) + ' ' + QByteArray::number(E->Cell().Y) + ' ' +
               E->GetText().toUtf8());
+        // The handle: the editor's bottom right corner, 6 pixels square.
+        Print("HANDLE " + Centre(E, TRect(E->Width() - 6, E->Height() - 6, E->Width(), E->Height())));
+    }
+    if (TCustomForm* F = Screen->ActiveCustomForm()) {
+        TRect R;
+        GetWindowRect(F->Handle(), &R);
+        Print("FORM " + F->Name().toUtf8() + ' ' + QByteArray::number(R.Left) + ' ' + QByteArray::number(R.Top) + ' ' +
+              QByteArray::number(R.Right) + ' ' + QByteArray::number(R.Bottom));
+        // An unnamed control (a radio group's button) by its parent's name.
+        TWinControl* A = F->ActiveControl();
+        if (A && A->Name().isEmpty() && A->Parent()) A = A->Parent();
+        if (A) Print("FOCUS " + A->Name().toUtf8() + ' ' + A->Text().toUtf8());
     }
     for (Integer R = 0; R < Table->GetRowCount(); ++R) {
         String Line;
@@ -114,6 +129,9 @@ int main(int argc, char** argv) {
     String Dir = QString::fromLocal8Bit(qgetenv("ARD_SAMPLE_DIR"));
     if (!Dir.endsWith(QLatin1Char('/'))) Dir += QLatin1Char('/');
     CatDir = Dir;
+    // The dialogs keep their places in the settings, here beside the sample folder.
+    SetRegistryFolder(Dir + QStringLiteral("registry"));
+    CreateSettingsStores();
 
     Prod = Create<TDM_CatProd>(Application);
     Prod->LoadIndex();
@@ -143,6 +161,7 @@ int main(int argc, char** argv) {
     Create<TDM_Actions>(Application);
 
     Host = Create<TForm>(Application, TForm::TCreateNew{});
+    Host->SetName(QStringLiteral("F_Items"));
     Host->SetCaption(QStringLiteral("Producenci"));
     Host->SetBounds(10, 10, 1000, 300);
     Table = new TTab(Host);
