@@ -70,6 +70,24 @@ TXvfbRun RunPictureSession(const QTemporaryDir& Dir, const QString& Log, const s
     return RunHostSession(Dir.path(), Log, NextServiceName(), {{QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}}, Script);
 }
 
+// A selection of the catalogue whose dialog's caption matches Caption: Choose answered with the row below
+// the one it opened on (Down, Return), then Cancel with Escape, which answers the symbol sent.
+struct TSelections {
+    bool Shown = false;
+    THostAnswer Chosen, Cancelled;
+};
+
+TSelections ChooseThenCancel(const TXvfbSession& S, const QString& Caption, const QByteArray& Choose, const QByteArray& Cancel) {
+    TSelections R;
+    SendHost(S, "run macro " + Choose);
+    if ((R.Shown = FocusDialog(S, Caption))) PressKeys(S, {QStringLiteral("Down"), QStringLiteral("Return")});
+    R.Chosen = WaitHostAnswer(S);
+    SendHost(S, "run macro " + Cancel);
+    if (FocusDialog(S, Caption)) PressKeys(S, {QStringLiteral("Escape")});
+    R.Cancelled = WaitHostAnswer(S);
+    return R;
+}
+
 }  // namespace
 
 TEST(HostXvfb, ProducerCommandsAnsweredWithRealInput) {
@@ -277,25 +295,17 @@ TEST(HostXvfbCatalogs, RadiatorCommandsAnsweredWithRealInput) {
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    THostAnswer Chosen, Cancelled, Viewed, Info;
-    bool SelectShown = false, ViewShown = false, InfoShown = false;
+    TSelections Selections;
+    THostAnswer Viewed, Info;
+    bool ViewShown = false, InfoShown = false;
     const TXvfbRun Run = RunHostSession(
         Sample, Log, NextServiceName(), {},
         [&](const TXvfbSession& S) {
             const QString Radiators = QStringLiteral("^Katalog");
 
             // Sectional radiators only (type 1): the dialog opens on CZ-AL-600; one row down is CZ-AL-900.
-            SendHost(S, "run macro SelectRad CZ-AL-600 '\\x01'");
-            if ((SelectShown = FocusDialog(S, Radiators))) {
-                PressKeys(S, {QStringLiteral("Down")});
-                PressKeys(S, {QStringLiteral("Return")});
-            }
-            Chosen = WaitHostAnswer(S);
-
-            // Escape answers the symbol that came in.
-            SendHost(S, "run macro SelectRad P22-600 ''");
-            if (FocusDialog(S, Radiators)) PressKeys(S, {QStringLiteral("Escape")});
-            Cancelled = WaitHostAnswer(S);
+            // Escape then answers the symbol that came in.
+            Selections = ChooseThenCancel(S, Radiators, "SelectRad CZ-AL-600 '\\x01'", "SelectRad P22-600 ''");
 
             // ViewRad over the panel types 2 and 3.
             SendHost(S, "run macro ViewRad P22-600 '\\x02\\x03'");
@@ -317,11 +327,11 @@ TEST(HostXvfbCatalogs, RadiatorCommandsAnsweredWithRealInput) {
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
-    EXPECT_TRUE(SelectShown);
-    EXPECT_EQ(Chosen.Status, 0);
-    EXPECT_EQ(Chosen.Text, "CZ-AL-900");
-    EXPECT_EQ(Cancelled.Status, 0);
-    EXPECT_EQ(Cancelled.Text, "P22-600");
+    EXPECT_TRUE(Selections.Shown);
+    EXPECT_EQ(Selections.Chosen.Status, 0);
+    EXPECT_EQ(Selections.Chosen.Text, "CZ-AL-900");
+    EXPECT_EQ(Selections.Cancelled.Status, 0);
+    EXPECT_EQ(Selections.Cancelled.Text, "P22-600");
     EXPECT_TRUE(ViewShown);
     EXPECT_EQ(Viewed.Status, 0);
     EXPECT_NE(Viewed.Text, "NotAvailable");
@@ -403,25 +413,17 @@ TEST(HostXvfbCatalogs, PipeCommandsAnsweredWithRealInput) {
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    THostAnswer Chosen, Cancelled, Viewed, Info, Missing;
-    bool SelectShown = false, ViewShown = false, InfoShown = false, BoxShown = false;
+    TSelections Selections;
+    THostAnswer Viewed, Info, Missing;
+    bool ViewShown = false, InfoShown = false, BoxShown = false;
     const TXvfbRun Run = RunHostSession(
         Sample, Log, NextServiceName(), {},
         [&](const TXvfbSession& S) {
             const QString Pipes = QStringLiteral("^Katalog rur");
 
             // Plastic pipes only (type 2): the dialog opens on PEX-AL-PEX; one row down is PEX-EVOH.
-            SendHost(S, "run macro SelectPipe PEX-AL-PEX '\\x02'");
-            if ((SelectShown = FocusDialog(S, Pipes))) {
-                PressKeys(S, {QStringLiteral("Down")});
-                PressKeys(S, {QStringLiteral("Return")});
-            }
-            Chosen = WaitHostAnswer(S);
-
-            // Escape answers the symbol that came in.
-            SendHost(S, "run macro SelectPipe CU-R220 ''");
-            if (FocusDialog(S, Pipes)) PressKeys(S, {QStringLiteral("Escape")});
-            Cancelled = WaitHostAnswer(S);
+            // Escape then answers the symbol that came in.
+            Selections = ChooseThenCancel(S, Pipes, "SelectPipe PEX-AL-PEX '\\x02'", "SelectPipe CU-R220 ''");
 
             SendHost(S, "run macro ViewPipe CU-R220 ''");
             if ((ViewShown = FocusDialog(S, Pipes))) {
@@ -446,11 +448,11 @@ TEST(HostXvfbCatalogs, PipeCommandsAnsweredWithRealInput) {
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
-    EXPECT_TRUE(SelectShown);
-    EXPECT_EQ(Chosen.Status, 0);
-    EXPECT_EQ(Chosen.Text, "PEX-EVOH");
-    EXPECT_EQ(Cancelled.Status, 0);
-    EXPECT_EQ(Cancelled.Text, "CU-R220");
+    EXPECT_TRUE(Selections.Shown);
+    EXPECT_EQ(Selections.Chosen.Status, 0);
+    EXPECT_EQ(Selections.Chosen.Text, "PEX-EVOH");
+    EXPECT_EQ(Selections.Cancelled.Status, 0);
+    EXPECT_EQ(Selections.Cancelled.Text, "CU-R220");
     EXPECT_TRUE(ViewShown);
     EXPECT_EQ(Viewed.Status, 0);
     EXPECT_NE(Viewed.Text, "NotAvailable");
@@ -471,25 +473,17 @@ TEST(HostXvfbCatalogs, ValveCommandsAnsweredWithRealInput) {
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    THostAnswer Chosen, Cancelled, Viewed, Info, Missing;
-    bool SelectShown = false, ViewShown = false, InfoShown = false, MissingShown = false;
+    TSelections Selections;
+    THostAnswer Viewed, Info, Missing;
+    bool ViewShown = false, InfoShown = false, MissingShown = false;
     const TXvfbRun Run = RunHostSession(
         Sample, Log, NextServiceName(), {},
         [&](const TXvfbSession& S) {
             const QString Valves = QStringLiteral("^Katalog armatury");
 
             // Type 14 of the host: the thermostatic valves. The dialog opens on ZT-15-P; one row down is ZT-15-W.
-            SendHost(S, "run macro SelectDzt ZT-15-P '\\x0e'");
-            if ((SelectShown = FocusDialog(S, Valves))) {
-                PressKeys(S, {QStringLiteral("Down")});
-                PressKeys(S, {QStringLiteral("Return")});
-            }
-            Chosen = WaitHostAnswer(S);
-
-            // Escape answers the symbol that came in.
-            SendHost(S, "run macro SelectDzt ZK-20 ''");
-            if (FocusDialog(S, Valves)) PressKeys(S, {QStringLiteral("Escape")});
-            Cancelled = WaitHostAnswer(S);
+            // Escape then answers the symbol that came in.
+            Selections = ChooseThenCancel(S, Valves, "SelectDzt ZT-15-P '\\x0e'", "SelectDzt ZK-20 ''");
 
             SendHost(S, "run macro ViewDzt ZK-20 ''");
             if ((ViewShown = FocusDialog(S, Valves))) PressKeys(S, {QStringLiteral("alt+z")});
@@ -508,11 +502,11 @@ TEST(HostXvfbCatalogs, ValveCommandsAnsweredWithRealInput) {
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
-    EXPECT_TRUE(SelectShown);
-    EXPECT_EQ(Chosen.Status, 0);
-    EXPECT_EQ(Chosen.Text, "ZT-15-W");
-    EXPECT_EQ(Cancelled.Status, 0);
-    EXPECT_EQ(Cancelled.Text, "ZK-20");
+    EXPECT_TRUE(Selections.Shown);
+    EXPECT_EQ(Selections.Chosen.Status, 0);
+    EXPECT_EQ(Selections.Chosen.Text, "ZT-15-W");
+    EXPECT_EQ(Selections.Cancelled.Status, 0);
+    EXPECT_EQ(Selections.Cancelled.Text, "ZK-20");
     EXPECT_TRUE(ViewShown);
     EXPECT_EQ(Viewed.Status, 0);
     EXPECT_NE(Viewed.Text, "NotAvailable");
