@@ -96,8 +96,26 @@ private:
         if (Down) {
             QString T = E->text();
             if (!T.isEmpty()) C = T.toUcs4().value(0);
+            ReleaseLostKeys(E, Vk);
         }
         Win::QueueKey(Vk, Down, C, E->timestamp());
+    }
+    // A release the display gave to no window of ours is lost: a dialog closed by Alt+Z or Return goes
+    // away between the press and the release, and the display sends the release to whatever has its
+    // focus then. The key would stay down for good, and every key after it would come as Alt+key (Return
+    // and Escape not taken) or as a repeat. A key pressed anew and the event's own modifiers tell what
+    // is really held: the keys that are not are released first, in their order in the queue.
+    static void ReleaseLostKeys(const QKeyEvent* E, WORD Vk) {
+        const Qt::KeyboardModifiers M = E->modifiers();
+        const struct {
+            WORD Key;
+            bool Held;
+        } Modifiers[] = {{VK_SHIFT, M.testFlag(Qt::ShiftModifier)},
+                         {VK_CONTROL, M.testFlag(Qt::ControlModifier)},
+                         {VK_MENU, (M & (Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)) != 0}};
+        for (const auto& K : Modifiers)
+            if (K.Key != Vk && !K.Held && GetAsyncKeyState(K.Key) < 0) Win::QueueKey(K.Key, false, 0, E->timestamp());
+        if (!E->isAutoRepeat() && GetAsyncKeyState(Vk) < 0) Win::QueueKey(Vk, false, 0, E->timestamp());
     }
     static constexpr WORD PacketKey = 0xE7;  // VK_PACKET
     static WORD QtKeyToVk(int K) {

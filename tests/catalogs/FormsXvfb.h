@@ -2,9 +2,8 @@
 // What the Xvfb tests of the catalogue forms share: xdotool steps on a form demo's windows, each noted
 // for the failure message, and a catalogue saved through the save dialog as the generator reads it back.
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 #include "SampleCatalogs.h"
-
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -51,18 +50,21 @@ struct TFormSteps {
         S.Demo->write("report\n");
         return S.WaitFor("SHOWN", 10000) ? S.Output->mid(From) : QByteArray();
     }
+    // The report once Ready holds for it: the input sent before may still be on its way to the demo's
+    // queue (at most Ms); the last report when it never does.
+    QByteArray ReportWhen(const std::function<bool(const QByteArray&)>& Ready, int Ms = 10000) const {
+        QByteArray Last;
+        PollUntil([&] { return Ready(Last = Report()); }, Ms);
+        return Last;
+    }
     // Commits the dialog with its OK button, selects every item, saves: in the save dialog (its caption
     // starting with Dialog) File is named and confirmed. The buttons' places are the demo's lines Ok, All
     // and Save in Output. False when a button or the save dialog is not there.
     bool SaveEveryItem(const QByteArray& Output, const QByteArray& Ok, const QByteArray& All, const QByteArray& Save,
                        const QString& Dialog, const QString& File) const {
-        if (!ClickOn(S, Output, Ok)) return false;
-        QThread::msleep(400);
-        if (!ClickOn(S, Output, All)) return false;
-        QThread::msleep(400);
-        if (!ClickOn(S, Output, Save)) return false;
+        // The clicks reach the dialog in their order, each handled before the next is looked at.
+        if (!ClickOn(S, Output, Ok) || !ClickOn(S, Output, All) || !ClickOn(S, Output, Save)) return false;
         if (!Focus(QLatin1Char('^') + Dialog, "save dialog", true)) return false;
-        QThread::msleep(400);
         Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select name");
         Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), File}, "name");
         Tool({QStringLiteral("key"), QStringLiteral("Return")}, "confirm");
@@ -70,15 +72,11 @@ struct TFormSteps {
     }
 };
 
-// The generator's lines for File with Option once they hold Marker (the save has reached the file), read
-// every 250 ms for 10 s; the last read when they never do.
+// The generator's lines for File with Option once they hold Marker (the save has reached the file), at
+// most 20 s; the last read when they never do.
 inline QStringList LinesOnceSaved(const QString& Option, const QString& File, const QString& Marker) {
     QStringList Lines;
-    for (int Try = 0; Try < 40; ++Try) {
-        QThread::msleep(250);
-        Lines = GeneratorLines(Option, File);
-        if (Lines.join(QLatin1Char('\n')).contains(Marker)) break;
-    }
+    PollUntil([&] { return (Lines = GeneratorLines(Option, File)).join(QLatin1Char('\n')).contains(Marker); }, 20000);
     return Lines;
 }
 

@@ -8,7 +8,6 @@
 #include "FormsXvfb.h"
 
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +25,16 @@ int Pixels(const TXwdImage& Shot, unsigned Colour) {
     int Count = 0;
     Shot.Box(ScreenRgb(TColor(Colour)), Shot.Rect(), &Count);
     return Count;
+}
+
+// What the bound demo prints for "report" ("ADDRESS ...", then "CELL0 ..."); empty when it does not answer.
+QByteArray ReportCells(const TXvfbSession& S) {
+    const qsizetype From = S.Output->size();
+    S.Demo->write("report\n");
+    if (!S.WaitFor("CELL0", 10000)) return {};
+    // The whole line.
+    if (!S.Output->mid(S.Output->indexOf("CELL0", From)).contains('\n') && !S.WaitFor("\n", 10000)) return {};
+    return S.Output->mid(From);
 }
 
 struct TPageShot {
@@ -134,23 +143,20 @@ TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
                                                     QStringLiteral("--sync")}))
                 return;
             S.MapPolishLetters();
-            QThread::msleep(300);
+            // The demo's loop has run since the key map changed once it answers.
+            if (!ReportCells(S).contains("CELL0")) return;
             // The table cell: a click opens its editor with the text selected, typing replaces it, Enter writes it.
+            // The input reaches the windows in its order, each step handled before the next is looked at.
             if (!ClickOn(S, *S.Output, "CELL")) return;
-            QThread::msleep(300);
             Type(Polish);
             Key(QStringLiteral("Return"));
-            QThread::msleep(300);
             // The bound edit: a click in it, everything selected, the text typed; OK writes the record back.
             if (!ClickOn(S, *S.Output, "EDIT")) return;
             Key(QStringLiteral("ctrl+a"));
             Type(Polish);
-            QThread::msleep(300);
             if (!ClickOn(S, *S.Output, "OK")) return;
-            QThread::msleep(500);
-            const qsizetype From = S.Output->size();
-            S.Demo->write("report\n");
-            if (S.WaitFor("CELL0", 10000)) Report = S.Output->mid(From);
+            // The record is written back once the click has been handled.
+            PollUntil([&] { return (Report = ReportCells(S)).contains("ADDRESS " + Polish.toUtf8()); }, 10000);
             TXwdImage Image;
             if (Image.Read(S.Shot())) Image.SaveIfAsked();
         });
@@ -194,12 +200,12 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
             const TFormSteps D{S, Steps};
             if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
             S.MapPolishLetters();
-            QThread::msleep(400);
+            // The demo's loop has run since the key map changed once it answers.
+            if (D.Report().isEmpty()) return;
             // The description: a click, everything selected, the new text typed.
             if (!ClickOn(S, *S.Output, "DESC")) return;
             D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
             D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Changed}, "type");
-            QThread::msleep(300);
             // Committed, every item selected, saved; in the save dialog the catalogue's own file named and
             // confirmed.
             if (!D.SaveEveryItem(*S.Output, "OK", "ALL", "SAVE", QStringLiteral("Zachowaj grzejniki"), File)) return;
@@ -282,19 +288,17 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
                     TSeen Page;
                     // The page chosen by a click on its tab.
                     if (!ClickOn(S, Last, "TAB" + QByteArray::number(P.Page))) return;
-                    QThread::msleep(300);
-                    Page.Before = D.Report();
+                    const QString Form = QString::fromLatin1(F.Class) + QLatin1Char(' ') + QString::number(P.Page);
+                    Page.Before = D.ReportWhen([&](const QByteArray& R) { return LastValue(R, "FORM") == Form; });
                     if (Page.Before.isEmpty()) return;
                     // A click in the edit, its text replaced by the typed one, the edit left.
                     if (!ClickOn(S, Page.Before, P.Edit)) return;
                     D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
                     D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), P.Typed}, "type");
                     D.Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
-                    QThread::msleep(300);
                     // Committed: the dialog's item takes what the form holds.
                     if (!ClickOn(S, Page.Before, "AT_Ok")) return;
-                    QThread::msleep(400);
-                    Page.After = D.Report();
+                    Page.After = D.ReportWhen([&](const QByteArray& R) { return LastValue(R, P.Value) == P.Expected; });
                     TXwdImage Image;
                     if (Image.Read(S.Shot())) Page.TreePixels = Pixels(Image, Tree);
                     Seen.push_back(Page);
@@ -304,12 +308,10 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
                 // A new item: the insert button asks for its kind, the second chosen with the keys.
                 if (!ClickOn(S, Last, "AT_Insert")) return;
                 if (!D.Focus(QStringLiteral("^Nowy grzejnik"), "new item", true)) return;
-                QThread::msleep(300);
                 D.Tool({QStringLiteral("key"), QStringLiteral("Home")}, "first");
                 D.Tool({QStringLiteral("key"), QStringLiteral("Down")}, "second");
                 D.Tool({QStringLiteral("key"), QStringLiteral("Return")}, "ok");
-                QThread::msleep(600);
-                NewItem = D.Report();
+                NewItem = D.ReportWhen([](const QByteArray& R) { return LastValue(R, "ROWS") == "21"; });
             });
         if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -410,17 +412,15 @@ TEST(ItemFormsXvfb, EveryPageOfThePipeFormTakesTypingAndShowsItsRows) {
             for (const TPage& P : Pages) {
                 TSeen Page;
                 if (!ClickOn(S, Last, "TAB" + QByteArray::number(P.Page))) return;
-                QThread::msleep(300);
-                const QByteArray Before = D.Report();
+                const QString Form = QStringLiteral("TF_CatPipeItem ") + QString::number(P.Page);
+                const QByteArray Before = D.ReportWhen([&](const QByteArray& R) { return LastValue(R, "FORM") == Form; });
                 if (Before.isEmpty()) return;
                 if (!ClickOn(S, Before, "AT_ED_Description")) return;
                 D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
                 D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), P.Typed}, "type");
                 D.Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
-                QThread::msleep(300);
                 if (!ClickOn(S, Before, "AT_Ok")) return;
-                QThread::msleep(400);
-                Page.After = D.Report();
+                Page.After = D.ReportWhen([&](const QByteArray& R) { return LastValue(R, "DESC") == P.Typed; });
                 TXwdImage Image;
                 if (Image.Read(S.Shot())) {
                     Page.TreePixels = Pixels(Image, ItemFormColours::Tree);
@@ -494,16 +494,13 @@ TEST(ItemFormsXvfb, APipeEditedInTheExtendedDialogIsSavedWithItsRowsAndReadBackB
                 D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
                 Type(QString::fromLatin1(Value));
                 D.Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
-                QThread::msleep(300);
             }
             // The DN table: a click in a row's catalogue number, a text typed, Up.
             const qsizetype From = S.Output->size();
             S.Demo->write("cell Tab_DnItems 1 PF_DnCatSymbol\n");
             if (!S.WaitFor("CELL", 5000) || !ClickOn(S, S.Output->mid(From), "CELL")) return;
-            QThread::msleep(300);
             Type(QStringLiteral("NOWY-20"));
             D.Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
-            QThread::msleep(300);
             // Committed, every item selected, saved under the catalogue's own file.
             if (!D.SaveEveryItem(Shown, "AT_Ok", "AT_All", "AT_Save", QStringLiteral("Zachowaj rury"), File)) return;
             After = LinesOnceSaved(QStringLiteral("--rows"), File, QStringLiteral("lambda=0.41"));

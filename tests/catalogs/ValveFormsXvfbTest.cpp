@@ -7,7 +7,6 @@
 #include "FormsXvfb.h"
 
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -58,8 +57,8 @@ TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
                         Steps += "no tab " + QByteArray::number(P.Page) + ' ';
                         return;
                     }
-                    QThread::msleep(400);
-                    Page.Report = D.Report();
+                    const QString Form = QString::fromLatin1(F.Class) + QLatin1Char(' ') + QString::number(P.Page);
+                    Page.Report = D.ReportWhen([&](const QByteArray& R) { return LastValue(R, "FORM") == Form; });
                     if (Page.Report.isEmpty()) return;
                     TXwdImage Shot;
                     if (Shot.Read(S.Shot())) {
@@ -125,35 +124,29 @@ TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGe
                 const qsizetype From = S.Output->size();
                 S.Demo->write(QByteArray("cell ") + Table + ' ' + QByteArray::number(Row) + ' ' + Field + '\n');
                 Steps += QByteArray(Table) + ' ' + QByteArray::number(Row) + ' ' + Field + ": ";
-                if (!S.WaitFor("CELL", 5000)) return false;
-                QThread::msleep(200);
-                const bool Ok = ClickOn(S, S.Output->mid(From), "CELL");
-                QThread::msleep(300);
-                return Ok;
+                return S.WaitFor("CELL", 5000) && ClickOn(S, S.Output->mid(From), "CELL");
             };
             auto Type = [&](const QString& Text) {
                 return D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text}, "type");
             };
             if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
             if (!ClickOn(S, *S.Output, "TAB1")) return;
-            QThread::msleep(400);
             // The DN 15 row's catalogue number; a click on its DN writes it and keeps the row.
             if (!ClickCell("T_DnItems", 1, "PF_DnCatSymbol")) return;
             Type(QStringLiteral("ZT-15-W-NOWY"));
             if (!ClickCell("T_DnItems", 1, "PF_Dn")) return;
-            Shown = D.Report();
+            Shown = D.ReportWhen([](const QByteArray& R) { return LastValue(R, "DNROW") == "1"; });
             // Preset "3" gets another Kv; Down on the last preset adds one, its symbol and Kv typed; Up
             // writes the last cell.
             if (!ClickCell("T_Presets", 4, "PF_PresetKv")) return;
             Type(QStringLiteral("0,2"));
             if (!ClickCell("T_Presets", 6, "PF_PresetSymbol")) return;
             D.Tool({QStringLiteral("key"), QStringLiteral("Down")}, "down");
-            QThread::msleep(300);
             Type(QStringLiteral("0"));
             if (!ClickCell("T_Presets", 7, "PF_PresetKv")) return;
             Type(QStringLiteral("0,02"));
             D.Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
-            QThread::msleep(300);
+            // The buttons' places; the keys before reach the dialog ahead of the clicks after.
             const QByteArray Last = D.Report();
             TXwdImage Image;
             if (Image.Read(S.Shot())) Image.SaveIfAsked();

@@ -1,10 +1,10 @@
 // The host's commands end to end on a virtual display: the server runs on the sample folder under the
 // test's session bus, ard-host sends LoadCatDoc and the producer commands, and the dialogs are answered
 // with real X input (xdotool), as a user at the host would.
+#include "HostXvfb.h"
 #include "MetafileTestSupport.h"
 #include "NestedCommands.h"
 #include "ServerTestSupport.h"
-#include "XvfbSupport.h"
 #include "catalogs/SampleCatalogs.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Metafile.h"
@@ -18,7 +18,6 @@
 #include <QtEndian>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <iostream>
@@ -27,52 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// What ard-host printed for the command that ended last: "ANSWER ..." and "DONE status".
-struct TAnswer {
-    QByteArray Text;
-    int Status = -1;
-};
-
-TAnswer WaitAnswer(const TXvfbSession& S) {
-    const qsizetype From = S.Output->size();
-    TAnswer A;
-    if (!S.WaitFor("DONE", 20000)) return A;
-    const QByteArray Out = S.Output->mid(From);
-    const qsizetype At = Out.indexOf("ANSWER ");
-    if (At >= 0) A.Text = Out.mid(At + 7, Out.indexOf('\n', At) - At - 7);
-    const qsizetype Done = Out.indexOf("DONE ");
-    A.Status = Out.mid(Done + 5, Out.indexOf('\n', Done) - Done - 5).toInt();
-    return A;
-}
-
-// All the lines ard-host printed for the command that ended next, joined by '\n'.
-TAnswer WaitWholeAnswer(const TXvfbSession& S) {
-    const qsizetype From = S.Output->size();
-    TAnswer A;
-    if (!S.WaitFor("DONE", 20000)) return A;
-    const QByteArray Out = S.Output->mid(From);
-    const qsizetype At = Out.indexOf("ANSWER "), Done = Out.indexOf("DONE ");
-    if (At >= 0 && Done > At) A.Text = Out.mid(At + 7, Done - At - 8);
-    A.Status = Out.mid(Done + 5, Out.indexOf('\n', Done) - Done - 5).toInt();
-    return A;
-}
-
-// The focused dialog whose caption matches Caption, as the window manager would give it on a click.
-bool FocusDialog(const TXvfbSession& S, const QString& Caption) {
-    const QStringList Find{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption};
-    bool Found = false;
-    for (int Try = 0; Try < 60 && !Found; ++Try) {
-        Found = S.Tool(QStringLiteral("xdotool"), Find);
-        if (!Found) QThread::msleep(500);
-    }
-    if (!Found) return false;
-    // Settled on the screen first: the dialog's first activation still changes it.
-    QThread::msleep(600);
-    const bool Focused = S.Tool(QStringLiteral("xdotool"), Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
-    QThread::msleep(400);
-    return Focused;
-}
 
 // Bytes written as Name in Dir: the file's path.
 QString PutFile(const QTemporaryDir& Dir, const QString& Name, const QByteArray& Bytes) {
@@ -114,15 +67,25 @@ QString SampleDwg() {
 
 // A host session on a virtual display whose files are in Dir, the server's log written to Log.
 TXvfbRun RunPictureSession(const QTemporaryDir& Dir, const QString& Log, const std::function<void(const TXvfbSession&)>& Script) {
-    return RunOnXvfb(QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-                     {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-                     {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-                      {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-                      {QStringLiteral("ARD_SAMPLE_DIR"), Dir.path()},
-                      {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-                      {QStringLiteral("ARD_SERVER_LOG"), Log},
-                      {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
-                     Script);
+    return RunHostSession(Dir.path(), Log, NextServiceName(), {{QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}}, Script);
+}
+
+// A selection of the catalogue whose dialog's caption matches Caption: Choose answered with the row below
+// the one it opened on (Down, Return), then Cancel with Escape, which answers the symbol sent.
+struct TSelections {
+    bool Shown = false;
+    THostAnswer Chosen, Cancelled;
+};
+
+TSelections ChooseThenCancel(const TXvfbSession& S, const QString& Caption, const QByteArray& Choose, const QByteArray& Cancel) {
+    TSelections R;
+    SendHost(S, "run macro " + Choose);
+    if ((R.Shown = FocusDialog(S, Caption))) PressKeys(S, {QStringLiteral("Down"), QStringLiteral("Return")});
+    R.Chosen = WaitHostAnswer(S);
+    SendHost(S, "run macro " + Cancel);
+    if (FocusDialog(S, Caption)) PressKeys(S, {QStringLiteral("Escape")});
+    R.Cancelled = WaitHostAnswer(S);
+    return R;
 }
 
 }  // namespace
@@ -133,72 +96,45 @@ TEST(HostXvfb, ProducerCommandsAnsweredWithRealInput) {
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    TAnswer Chosen, Cancelled, Viewed, Info;
+    THostAnswer Chosen, Cancelled, Viewed, Info;
     bool ViewShown = false, InfoShown = false;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
-         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-         {QStringLiteral("ARD_SERVER_LOG"), Log}},
+    const TXvfbRun Run = RunHostSession(
+        Sample, Log, NextServiceName(), {},
         [&](const TXvfbSession& S) {
-            // The dialog of the producers, focused as the window manager would on a click.
-            auto Dialog = [&](const QString& Caption) {
-                const QStringList Find{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption};
-                bool Found = false;
-                for (int Try = 0; Try < 60 && !Found; ++Try) {
-                    Found = S.Tool(QStringLiteral("xdotool"), Find);
-                    if (!Found) QThread::msleep(500);
-                }
-                if (!Found) return false;
-                // Settled on the screen first: the dialog's first activation still changes it.
-                QThread::msleep(600);
-                const bool Focused = S.Tool(QStringLiteral("xdotool"), Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
-                QThread::msleep(400);
-                return Focused;
-            };
-            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-            // Nothing else here runs the demo's event loop: the line goes out at once.
-            auto Send = [&](const QByteArray& Line) {
-                S.Demo->write(Line);
-                S.Demo->waitForBytesWritten(5000);
-            };
             // The caption becomes "Katalog producentów" once the dialog is first active.
             const QString Producers = QStringLiteral("^Katalog");
 
             // SelectProd: a search typed in the list, then Enter.
-            Send("run macro SelectProd CALORA\n");
-            if (Dialog(Producers)) {
-                Keys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("TER")});
-                Keys({QStringLiteral("key"), QStringLiteral("Return")});
+            SendHost(S, "run macro SelectProd CALORA");
+            if (FocusDialog(S, Producers)) {
+                TypeText(S, QStringLiteral("TER"));
+                PressKeys(S, {QStringLiteral("Return")});
             }
-            Chosen = WaitAnswer(S);
+            Chosen = WaitHostAnswer(S);
 
             // Escape cancels: the symbol that came in.
-            Send("run macro SelectProd RUREX\n");
-            if (Dialog(Producers)) {
-                Keys({QStringLiteral("key"), QStringLiteral("Escape")});
+            SendHost(S, "run macro SelectProd RUREX");
+            if (FocusDialog(S, Producers)) {
+                PressKeys(S, {QStringLiteral("Escape")});
             }
-            Cancelled = WaitAnswer(S);
+            Cancelled = WaitHostAnswer(S);
 
             // ViewProd opens the dialog and closes.
-            Send("run macro ViewProd VALTEC\n");
-            if ((ViewShown = Dialog(Producers))) {
+            SendHost(S, "run macro ViewProd VALTEC");
+            if ((ViewShown = FocusDialog(S, Producers))) {
                 TXwdImage Shot;
                 if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
                 // "&Zamknij" by its accelerator (the close button takes no Escape).
-                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+                PressKeys(S, {QStringLiteral("alt+z")});
             }
-            Viewed = WaitAnswer(S);
+            Viewed = WaitHostAnswer(S);
 
             // InfoProd: the producer's information window.
-            Send("run macro InfoProd VALTEC\n");
-            if ((InfoShown = Dialog(QStringLiteral("Informacja o producencie lub dystrybutorze")))) {
-                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+            SendHost(S, "run macro InfoProd VALTEC");
+            if ((InfoShown = FocusDialog(S, QStringLiteral("Informacja o producencie lub dystrybutorze")))) {
+                PressKeys(S, {QStringLiteral("alt+z")});
             }
-            Info = WaitAnswer(S);
+            Info = WaitHostAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -230,36 +166,25 @@ TEST(HostXvfb, ALoadFromAnotherHostDuringADialogIsRefusedAndTheDialogAnswersAlon
                                           QStringLiteral(ARD_SOURCE_DIR "/tools"), OtherDir.path()});
     ASSERT_TRUE(Gen.waitForFinished(60000) && Gen.exitCode() == 0) << Gen.readAllStandardError().toStdString();
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    TAnswer Refused, Chosen, LoadedLater;
+    THostAnswer Refused, Chosen, LoadedLater;
     bool Shown = false;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
-         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-         {QStringLiteral("ARD_SERVER_LOG"), Log},
-         // The server keeps the producers index it read at start: no LoadCatDoc before the dialog.
-         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+    const TXvfbRun Run = RunHostSession(
+        // The server keeps the producers index it read at start: no LoadCatDoc before the dialog.
+        Sample, Log, NextServiceName(), {{QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
         [&](const TXvfbSession& S) {
-            auto Send = [&](const QByteArray& Line) {
-                S.Demo->write(Line);
-                S.Demo->waitForBytesWritten(5000);
-            };
             const QString Producers = QStringLiteral("^Katalog");
             const QByteArray Other = OtherDir.path().toLocal8Bit();
-            Send("run macro SelectProd CALORA\n");
+            SendHost(S, "run macro SelectProd CALORA");
             if (!(Shown = FocusDialog(S, Producers))) return;
             // The second host, while the dialog is open.
-            Send("run macro LoadCatDoc '' '' " + Other + "/\n");
-            Refused = WaitWholeAnswer(S);
+            SendHost(S, "run macro LoadCatDoc '' '' " + Other + "/");
+            Refused = WaitHostAnswer(S);
             // The first host's user takes the row the dialog opened on.
-            if (FocusDialog(S, Producers)) S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-            Chosen = WaitWholeAnswer(S);
+            if (FocusDialog(S, Producers)) PressKeys(S, {QStringLiteral("Return")});
+            Chosen = WaitHostAnswer(S);
             // With the dialog closed the load goes ahead.
-            Send("run macro LoadCatDoc '' '' " + Other + "/\n");
-            LoadedLater = WaitWholeAnswer(S);
+            SendHost(S, "run macro LoadCatDoc '' '' " + Other + "/");
+            LoadedLater = WaitHostAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -289,18 +214,17 @@ TEST(HostXvfbNesting, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesO
         QString CloseKey;
         QByteArray Answer;  // the outer command's own answer, or nothing to check
     };
-    // A selection closes on the row it opened on, answering the symbol sent.
-    const QString Catalogue = QStringLiteral("^Katalog"), Choose = QStringLiteral("alt+w"), Close = QStringLiteral("alt+z");
-    // A selection is answered with "&Wybierz" by its accelerator: late in a session of many dialogs the
-    // list sometimes takes no Return or Escape under Xvfb until clicked (a focus matter of its own).
+    // A selection closes on the row it opened on (Return) or cancelled (Escape), answering the symbol sent.
+    const QString Catalogue = QStringLiteral("^Katalog"), Choose = QStringLiteral("Return"), Cancel = QStringLiteral("Escape"),
+                  Close = QStringLiteral("alt+z");
     const std::vector<TOuter> Outers = {
         {"macro SelectRad CZ-AL-600 ''", Catalogue, Choose, "CZ-AL-600"},
         {"macro ViewRad P22-600 ''", Catalogue, Close, {}},
-        {"macro SelectDzt ZK-20 ''", Catalogue, Choose, "ZK-20"},
+        {"macro SelectDzt ZK-20 ''", Catalogue, Cancel, "ZK-20"},
         {"macro ViewDzt ZK-20 ''", Catalogue, Close, {}},
         {"macro SelectPipe CU-R220 ''", Catalogue, Choose, "CU-R220"},
         {"macro ViewPipe CU-R220 ''", Catalogue, Close, {}},
-        {"macro SelectProd CALORA ''", Catalogue, Choose, "CALORA"},
+        {"macro SelectProd CALORA ''", Catalogue, Cancel, "CALORA"},
         {"macro ViewProd VALTEC ''", Catalogue, Close, {}},
         {"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), Close, {}},
         {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), Close, {}},
@@ -310,49 +234,33 @@ TEST(HostXvfbNesting, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesO
     const auto Inners = CommandsRefusedDuringADialog();
     struct TSeen {
         bool Shown = false;
-        std::vector<TAnswer> Inner;
-        TAnswer Closed, CloseEnabled;
+        std::vector<THostAnswer> Inner;
+        THostAnswer Closed, CloseEnabled;
     };
     std::vector<TSeen> Seen(Outers.size());
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
-         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-         {QStringLiteral("ARD_SERVER_LOG"), Log},
-         // No LoadCatDoc: the catalogues the server started with serve, and LoadCatDoc stays refusable.
-         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+    const TXvfbRun Run = RunHostSession(
+        // No LoadCatDoc: the catalogues the server started with serve, and LoadCatDoc stays refusable.
+        Sample, Log, NextServiceName(), {{QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
         [&](const TXvfbSession& S) {
-            auto Send = [&](const QByteArray& Line) {
-                S.Demo->write(Line);
-                S.Demo->waitForBytesWritten(5000);
-            };
             for (size_t O = 0; O < Outers.size(); ++O) {
                 const TOuter& Outer = Outers[O];
                 TSeen& Got = Seen[O];
-                Send("run " + Outer.Line + "\n");
+                SendHost(S, "run " + Outer.Line);
                 if (!(Got.Shown = FocusDialog(S, Outer.Caption))) return;
                 for (const auto& [Line, Expected] : Inners) {
-                    Send("run " + Line + "\n");
-                    Got.Inner.push_back(WaitWholeAnswer(S));
+                    SendHost(S, "run " + Line);
+                    Got.Inner.push_back(WaitHostAnswer(S));
                     // One that hangs stops the run: the rest would only wait behind it.
                     if (Got.Inner.back().Status != 0) return;
                 }
                 if (O + 1 == Outers.size()) {
-                    Send("run macro CloseEnabled\n");
-                    Got.CloseEnabled = WaitWholeAnswer(S);
+                    SendHost(S, "run macro CloseEnabled");
+                    Got.CloseEnabled = WaitHostAnswer(S);
                 }
-                if (FocusDialog(S, Outer.Caption)) S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), Outer.CloseKey});
-                Got.Closed = WaitWholeAnswer(S);
+                if (FocusDialog(S, Outer.Caption)) PressKeys(S, {Outer.CloseKey});
+                Got.Closed = WaitHostAnswer(S);
                 // The next dialog is looked for once this one's window is gone.
-                for (int Try = 0; Try < 40; ++Try) {
-                    if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                          QStringLiteral("--name"), Outer.Caption}))
-                        break;
-                    QThread::msleep(250);
-                }
+                WaitGone(S, Outer.Caption);
             }
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
@@ -387,69 +295,113 @@ TEST(HostXvfbCatalogs, RadiatorCommandsAnsweredWithRealInput) {
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    TAnswer Chosen, Cancelled, Viewed, Info;
-    bool SelectShown = false, ViewShown = false, InfoShown = false;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
-         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-         {QStringLiteral("ARD_SERVER_LOG"), Log}},
+    TSelections Selections;
+    THostAnswer Viewed, Info;
+    bool ViewShown = false, InfoShown = false;
+    const TXvfbRun Run = RunHostSession(
+        Sample, Log, NextServiceName(), {},
         [&](const TXvfbSession& S) {
-            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-            auto Send = [&](const QByteArray& Line) {
-                S.Demo->write(Line);
-                S.Demo->waitForBytesWritten(5000);
-            };
             const QString Radiators = QStringLiteral("^Katalog");
 
             // Sectional radiators only (type 1): the dialog opens on CZ-AL-600; one row down is CZ-AL-900.
-            Send("run macro SelectRad CZ-AL-600 '\\x01'\n");
-            if ((SelectShown = FocusDialog(S, Radiators))) {
-                Keys({QStringLiteral("key"), QStringLiteral("Down")});
-                QThread::msleep(300);
-                Keys({QStringLiteral("key"), QStringLiteral("Return")});
-            }
-            Chosen = WaitAnswer(S);
-
-            // Escape answers the symbol that came in.
-            Send("run macro SelectRad P22-600 ''\n");
-            if (FocusDialog(S, Radiators)) Keys({QStringLiteral("key"), QStringLiteral("Escape")});
-            Cancelled = WaitAnswer(S);
+            // Escape then answers the symbol that came in.
+            Selections = ChooseThenCancel(S, Radiators, "SelectRad CZ-AL-600 '\\x01'", "SelectRad P22-600 ''");
 
             // ViewRad over the panel types 2 and 3.
-            Send("run macro ViewRad P22-600 '\\x02\\x03'\n");
+            SendHost(S, "run macro ViewRad P22-600 '\\x02\\x03'");
             if ((ViewShown = FocusDialog(S, Radiators))) {
                 TXwdImage Shot;
                 if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
-                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+                PressKeys(S, {QStringLiteral("alt+z")});
             }
-            Viewed = WaitAnswer(S);
+            Viewed = WaitHostAnswer(S);
 
             // InfoRad: the radiator's information window.
-            Send("run macro InfoRad P11-500\n");
+            SendHost(S, "run macro InfoRad P11-500");
             if ((InfoShown = FocusDialog(S, QStringLiteral("Informacja o grzejniku")))) {
-                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+                PressKeys(S, {QStringLiteral("alt+z")});
             }
-            Info = WaitAnswer(S);
+            Info = WaitHostAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
-    EXPECT_TRUE(SelectShown);
-    EXPECT_EQ(Chosen.Status, 0);
-    EXPECT_EQ(Chosen.Text, "CZ-AL-900");
-    EXPECT_EQ(Cancelled.Status, 0);
-    EXPECT_EQ(Cancelled.Text, "P22-600");
+    EXPECT_TRUE(Selections.Shown);
+    EXPECT_EQ(Selections.Chosen.Status, 0);
+    EXPECT_EQ(Selections.Chosen.Text, "CZ-AL-900");
+    EXPECT_EQ(Selections.Cancelled.Status, 0);
+    EXPECT_EQ(Selections.Cancelled.Text, "P22-600");
     EXPECT_TRUE(ViewShown);
     EXPECT_EQ(Viewed.Status, 0);
     EXPECT_NE(Viewed.Text, "NotAvailable");
     EXPECT_TRUE(InfoShown);
     EXPECT_EQ(Info.Status, 0);
     EXPECT_NE(Info.Text, "NotAvailable");
+}
+
+// The radiator size table ("Wielkości") draws the columns of the radiator shown: the element count for a
+// sectional radiator, the length for a panel one, also after the other kind was shown. ViewRad of a
+// sectional radiator, SelectRad of a panel one, InfoRad of another panel one and ViewRad of the sectional
+// one again, each page reached by a click on its tab: the table's header is drawn as the first time, and
+// differs from the panel radiator's. (Hiding a column for one kind used to take it away for good.)
+TEST(HostXvfbCatalogs, TheRadiatorSizeTableDrawsTheColumnsOfEachKindShown) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    const QString Log = Dir.path() + QStringLiteral("/server.log");
+    struct TShown {
+        QByteArray Line;
+        QString Close;
+        bool Sizes;  // the size page is looked at
+        bool Shown = false;
+        THostAnswer Closed;
+        TXwdImage Shot;
+        QRect Header;  // the header of the size table on the screen
+    };
+    std::vector<TShown> Steps = {{"macro ViewRad CZ-AL-600 '\\x01'", QStringLiteral("alt+z"), true},
+                                 {"macro SelectRad P22-600 ''", QStringLiteral("Escape"), true},
+                                 {"macro InfoRad P11-500", QStringLiteral("alt+z"), false},
+                                 {"macro ViewRad CZ-AL-600 '\\x01'", QStringLiteral("alt+z"), true}};
+    const TXvfbRun Run = RunHostSession(Sample, Log, NextServiceName(), {}, [&](const TXvfbSession& S) {
+        for (TShown& Step : Steps) {
+            SendHost(S, "run " + Step.Line);
+            const QString Caption = Step.Sizes ? QStringLiteral("^Katalog") : QStringLiteral("Informacja o grzejniku");
+            if (!(Step.Shown = FocusDialog(S, Caption))) return;
+            QRect Window;
+            if (Step.Sizes && WindowRect(S, Caption, Window)) {
+                // "Wielkości", the second tab under the item's pages.
+                ClickAt(S, Window.topLeft() + QPoint(356, 520));
+                // The table's header: its titles in the header colour on the page.
+                Step.Shot = SettledShot(S, [&](const TXwdImage& Now) {
+                    int Count = 0;
+                    Step.Header = Now.Box(ScreenRgb(clGreen), QRect(Window.left() + 230, Window.top() + 120, 560, 400), &Count);
+                    return Count > 20;
+                });
+                Step.Shot.SaveIfAsked();
+            }
+            PressKeys(S, {Step.Close});
+            Step.Closed = WaitHostAnswer(S);
+            WaitGone(S, Caption);
+        }
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    for (const TShown& Step : Steps) {
+        SCOPED_TRACE(Step.Line.toStdString());
+        ASSERT_TRUE(Step.Shown);
+        EXPECT_EQ(Step.Closed.Status, 0);
+        if (Step.Sizes) ASSERT_TRUE(Step.Header.isValid());
+    }
+    const TShown &First = Steps[0], &Panel = Steps[1], &Again = Steps[3];
+    // The sectional radiator's header, column by column, as it was drawn first.
+    EXPECT_EQ(Again.Header, First.Header);
+    const QRect Strip(First.Header.left() - 40, First.Header.top() - 4, First.Header.width() + 200, First.Header.height() + 8);
+    EXPECT_EQ(DifferingPixels(First.Shot, Again.Shot, Strip), 0);
+    // The panel radiator's header has the length instead of the element count.
+    EXPECT_GT(DifferingPixels(First.Shot, Panel.Shot, Strip), 20);
 }
 
 // The pipe commands: SelectPipe with the plastic type answered with the arrow keys and Enter, Escape,
@@ -461,66 +413,46 @@ TEST(HostXvfbCatalogs, PipeCommandsAnsweredWithRealInput) {
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    TAnswer Chosen, Cancelled, Viewed, Info, Missing;
-    bool SelectShown = false, ViewShown = false, InfoShown = false, BoxShown = false;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
-         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-         {QStringLiteral("ARD_SERVER_LOG"), Log}},
+    TSelections Selections;
+    THostAnswer Viewed, Info, Missing;
+    bool ViewShown = false, InfoShown = false, BoxShown = false;
+    const TXvfbRun Run = RunHostSession(
+        Sample, Log, NextServiceName(), {},
         [&](const TXvfbSession& S) {
-            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-            auto Send = [&](const QByteArray& Line) {
-                S.Demo->write(Line);
-                S.Demo->waitForBytesWritten(5000);
-            };
             const QString Pipes = QStringLiteral("^Katalog rur");
 
             // Plastic pipes only (type 2): the dialog opens on PEX-AL-PEX; one row down is PEX-EVOH.
-            Send("run macro SelectPipe PEX-AL-PEX '\\x02'\n");
-            if ((SelectShown = FocusDialog(S, Pipes))) {
-                Keys({QStringLiteral("key"), QStringLiteral("Down")});
-                QThread::msleep(300);
-                Keys({QStringLiteral("key"), QStringLiteral("Return")});
-            }
-            Chosen = WaitAnswer(S);
+            // Escape then answers the symbol that came in.
+            Selections = ChooseThenCancel(S, Pipes, "SelectPipe PEX-AL-PEX '\\x02'", "SelectPipe CU-R220 ''");
 
-            // Escape answers the symbol that came in.
-            Send("run macro SelectPipe CU-R220 ''\n");
-            if (FocusDialog(S, Pipes)) Keys({QStringLiteral("key"), QStringLiteral("Escape")});
-            Cancelled = WaitAnswer(S);
-
-            Send("run macro ViewPipe CU-R220 ''\n");
+            SendHost(S, "run macro ViewPipe CU-R220 ''");
             if ((ViewShown = FocusDialog(S, Pipes))) {
                 TXwdImage Shot;
                 if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
-                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+                PressKeys(S, {QStringLiteral("alt+z")});
             }
-            Viewed = WaitAnswer(S);
+            Viewed = WaitHostAnswer(S);
 
-            Send("run macro InfoPipe STAL-OC\n");
+            SendHost(S, "run macro InfoPipe STAL-OC");
             if ((InfoShown = FocusDialog(S, QStringLiteral("Informacja o rurach")))) {
-                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+                PressKeys(S, {QStringLiteral("alt+z")});
             }
-            Info = WaitAnswer(S);
+            Info = WaitHostAnswer(S);
 
             // No pipe of that symbol: the message box, closed with Enter.
-            Send("run macro InfoPipe RURA-X\n");
-            if ((BoxShown = FocusDialog(S, QStringLiteral("Ardol C.O. - B")))) Keys({QStringLiteral("key"), QStringLiteral("Return")});
-            Missing = WaitAnswer(S);
+            SendHost(S, "run macro InfoPipe RURA-X");
+            if ((BoxShown = FocusDialog(S, QStringLiteral("Ardol C.O. - B")))) PressKeys(S, {QStringLiteral("Return")});
+            Missing = WaitHostAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
-    EXPECT_TRUE(SelectShown);
-    EXPECT_EQ(Chosen.Status, 0);
-    EXPECT_EQ(Chosen.Text, "PEX-EVOH");
-    EXPECT_EQ(Cancelled.Status, 0);
-    EXPECT_EQ(Cancelled.Text, "CU-R220");
+    EXPECT_TRUE(Selections.Shown);
+    EXPECT_EQ(Selections.Chosen.Status, 0);
+    EXPECT_EQ(Selections.Chosen.Text, "PEX-EVOH");
+    EXPECT_EQ(Selections.Cancelled.Status, 0);
+    EXPECT_EQ(Selections.Cancelled.Text, "CU-R220");
     EXPECT_TRUE(ViewShown);
     EXPECT_EQ(Viewed.Status, 0);
     EXPECT_NE(Viewed.Text, "NotAvailable");
@@ -541,60 +473,40 @@ TEST(HostXvfbCatalogs, ValveCommandsAnsweredWithRealInput) {
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    TAnswer Chosen, Cancelled, Viewed, Info, Missing;
-    bool SelectShown = false, ViewShown = false, InfoShown = false, MissingShown = false;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
-         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-         {QStringLiteral("ARD_SERVER_LOG"), Log}},
+    TSelections Selections;
+    THostAnswer Viewed, Info, Missing;
+    bool ViewShown = false, InfoShown = false, MissingShown = false;
+    const TXvfbRun Run = RunHostSession(
+        Sample, Log, NextServiceName(), {},
         [&](const TXvfbSession& S) {
-            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-            auto Send = [&](const QByteArray& Line) {
-                S.Demo->write(Line);
-                S.Demo->waitForBytesWritten(5000);
-            };
             const QString Valves = QStringLiteral("^Katalog armatury");
 
             // Type 14 of the host: the thermostatic valves. The dialog opens on ZT-15-P; one row down is ZT-15-W.
-            Send("run macro SelectDzt ZT-15-P '\\x0e'\n");
-            if ((SelectShown = FocusDialog(S, Valves))) {
-                Keys({QStringLiteral("key"), QStringLiteral("Down")});
-                QThread::msleep(300);
-                Keys({QStringLiteral("key"), QStringLiteral("Return")});
-            }
-            Chosen = WaitAnswer(S);
+            // Escape then answers the symbol that came in.
+            Selections = ChooseThenCancel(S, Valves, "SelectDzt ZT-15-P '\\x0e'", "SelectDzt ZK-20 ''");
 
-            // Escape answers the symbol that came in.
-            Send("run macro SelectDzt ZK-20 ''\n");
-            if (FocusDialog(S, Valves)) Keys({QStringLiteral("key"), QStringLiteral("Escape")});
-            Cancelled = WaitAnswer(S);
+            SendHost(S, "run macro ViewDzt ZK-20 ''");
+            if ((ViewShown = FocusDialog(S, Valves))) PressKeys(S, {QStringLiteral("alt+z")});
+            Viewed = WaitHostAnswer(S);
 
-            Send("run macro ViewDzt ZK-20 ''\n");
-            if ((ViewShown = FocusDialog(S, Valves))) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
-            Viewed = WaitAnswer(S);
-
-            Send("run macro InfoDzt ZK-20\n");
-            if ((InfoShown = FocusDialog(S, QStringLiteral("Informacja o armaturze")))) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
-            Info = WaitAnswer(S);
+            SendHost(S, "run macro InfoDzt ZK-20");
+            if ((InfoShown = FocusDialog(S, QStringLiteral("Informacja o armaturze")))) PressKeys(S, {QStringLiteral("alt+z")});
+            Info = WaitHostAnswer(S);
 
             // A symbol no valve has: the message, answered with Enter.
-            Send("run macro InfoDzt NIEMA\n");
-            if ((MissingShown = FocusDialog(S, QStringLiteral(".")))) Keys({QStringLiteral("key"), QStringLiteral("Return")});
-            Missing = WaitAnswer(S);
+            SendHost(S, "run macro InfoDzt NIEMA");
+            if ((MissingShown = FocusDialog(S, QStringLiteral(".")))) PressKeys(S, {QStringLiteral("Return")});
+            Missing = WaitHostAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
-    EXPECT_TRUE(SelectShown);
-    EXPECT_EQ(Chosen.Status, 0);
-    EXPECT_EQ(Chosen.Text, "ZT-15-W");
-    EXPECT_EQ(Cancelled.Status, 0);
-    EXPECT_EQ(Cancelled.Text, "ZK-20");
+    EXPECT_TRUE(Selections.Shown);
+    EXPECT_EQ(Selections.Chosen.Status, 0);
+    EXPECT_EQ(Selections.Chosen.Text, "ZT-15-W");
+    EXPECT_EQ(Selections.Cancelled.Status, 0);
+    EXPECT_EQ(Selections.Cancelled.Text, "ZK-20");
     EXPECT_TRUE(ViewShown);
     EXPECT_EQ(Viewed.Status, 0);
     EXPECT_NE(Viewed.Text, "NotAvailable");
@@ -615,68 +527,50 @@ TEST(HostXvfbCatalogs, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    TAnswer Chosen, ViewedBefore, Loaded, ViewedAfter;
+    THostAnswer Chosen, ViewedBefore, Loaded, ViewedAfter;
     bool SelectShown = false, ViewShownBefore = false, SwitchedBefore = false, RowBefore = false, ViewShownAfter = false,
          RowAfter = true;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
-         {QStringLiteral("ARD_SERVICE"), NextServiceName()},
-         {QStringLiteral("ARD_SERVER_LOG"), Log},
-         // No LoadCatDoc before the first commands.
-         {QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
+    const TXvfbRun Run = RunHostSession(
+        // No LoadCatDoc before the first commands.
+        Sample, Log, NextServiceName(), {{QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
         [&](const TXvfbSession& S) {
-            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-            auto Send = [&](const QByteArray& Line) {
-                S.Demo->write(Line);
-                S.Demo->waitForBytesWritten(5000);
-            };
             const QString Valves = QStringLiteral("^Katalog armatury");
             // The extended dialog is larger than the simple one: a point left of and below the simple dialog
             // (the screen's black outside it) turns to its face. True once it shows, with Row telling whether
             // its list has a current row (in the highlight colour).
             auto ExtendedShown = [&](bool& Row) {
-                for (int Try = 0; Try < 30; ++Try) {
-                    QThread::msleep(500);
-                    TXwdImage Shot;
-                    if (!Shot.Read(S.Shot()) || Shot.Pixel(130, 620) == qRgb(0, 0, 0)) continue;
-                    // A row drawn late (a busy machine) is waited for; an empty list stays white.
-                    Row = false;
-                    for (int Paint = 0; Paint < 20 && !Row; ++Paint) {
-                        QThread::msleep(500);
-                        int Count = 0;
-                        if (Shot.Read(S.Shot())) Shot.Box(ScreenRgb(clHighlight), QRect(112, 125, 220, 420), &Count);
-                        Row = Count > 20;
-                    }
-                    return true;
-                }
-                return false;
+                TXwdImage Shot;
+                if (!PollUntil([&] { return Shot.Read(S.Shot()) && Shot.Pixel(130, 620) != qRgb(0, 0, 0); }, 15000)) return false;
+                // A row drawn late (a busy machine) is waited for; an empty list stays white.
+                Row = PollUntil([&] {
+                    int Count = 0;
+                    if (Shot.Read(S.Shot())) Shot.Box(ScreenRgb(clHighlight), QRect(112, 125, 220, 420), &Count);
+                    return Count > 20;
+                }, 10000);
+                return true;
             };
 
-            Send("run macro SelectDzt '' '\\x03'\n");
-            if ((SelectShown = FocusDialog(S, Valves))) Keys({QStringLiteral("key"), QStringLiteral("Return")});
-            Chosen = WaitAnswer(S);
+            SendHost(S, "run macro SelectDzt '' '\\x03'");
+            if ((SelectShown = FocusDialog(S, Valves))) PressKeys(S, {QStringLiteral("Return")});
+            Chosen = WaitHostAnswer(S);
 
             // "Charakterystyka" takes the view to the extended dialog with the valve's form; its "Zamknij"
             // (the dialog has the focus) ends the view.
-            Send("run macro ViewDzt ZKV-Q-15 '\\x03'\n");
+            SendHost(S, "run macro ViewDzt ZKV-Q-15 '\\x03'");
             if ((ViewShownBefore = FocusDialog(S, Valves))) {
-                Keys({QStringLiteral("key"), QStringLiteral("alt+h")});
+                PressKeys(S, {QStringLiteral("alt+h")});
                 SwitchedBefore = ExtendedShown(RowBefore);
-                Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
+                PressKeys(S, {QStringLiteral("alt+z")});
             }
-            ViewedBefore = WaitAnswer(S);
+            ViewedBefore = WaitHostAnswer(S);
 
-            Send("run macro LoadCatDoc '' '' " + Sample.toLocal8Bit() + "/\n");
-            Loaded = WaitWholeAnswer(S);
+            SendHost(S, "run macro LoadCatDoc '' '' " + Sample.toLocal8Bit() + "/");
+            Loaded = WaitHostAnswer(S);
 
             // The view comes back as the user left it, extended, now over "Global.dzt": no row.
-            Send("run macro ViewDzt ZKV-Q-15 '\\x03'\n");
-            if ((ViewShownAfter = ExtendedShown(RowAfter))) Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
-            ViewedAfter = WaitAnswer(S);
+            SendHost(S, "run macro ViewDzt ZKV-Q-15 '\\x03'");
+            if ((ViewShownAfter = ExtendedShown(RowAfter))) PressKeys(S, {QStringLiteral("alt+z")});
+            ViewedAfter = WaitHostAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -714,31 +608,23 @@ TEST(HostXvfbPictures, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
         Script += "raw 2 " + PutParams(Dir, QStringLiteral("dwg.par"), DwgFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n";
     const QString ScriptFile = PutFile(Dir, QStringLiteral("session.txt"), Script);
     const QString Log = Dir.filePath(QStringLiteral("server.log"));
-    TAnswer Answer;
+    THostAnswer Answer;
     int Dialogs = 0;
     const TXvfbRun Run = RunPictureSession(
         Dir, Log,
         [&](const TXvfbSession& S) {
-            S.Demo->write("run --window 4711 --save " + Out.toLocal8Bit() + " script " + ScriptFile.toLocal8Bit() + "\n");
-            S.Demo->waitForBytesWritten(5000);
+            SendHost(S, "run --window 4711 --save " + Out.toLocal8Bit() + " script " + ScriptFile.toLocal8Bit());
             const QString Units = QStringLiteral("Jednostki rysunku");
             // After the units the loaded picture opens its properties ("Właściwości rysunku", found by an
             // ASCII pattern: xdotool matches names byte by byte); Enter takes them as they are.
             const QString Properties = QStringLiteral("ciwo.*ci rysunku");
             for (int I = 0; I < (WithDwg ? 2 : 1); ++I)
                 for (const QString& Caption : {Units, Properties}) {
-                    if (FocusDialog(S, Caption) &&
-                        S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}))
-                        ++Dialogs;
+                    if (FocusDialog(S, Caption) && PressKeys(S, {QStringLiteral("Return")})) ++Dialogs;
                     // Gone before the next one is looked for.
-                    for (int Try = 0; Try < 40; ++Try) {
-                        if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                QStringLiteral("--name"), Caption}))
-                            break;
-                        QThread::msleep(250);
-                    }
+                    WaitGone(S, Caption);
                 }
-            Answer = WaitWholeAnswer(S);
+            Answer = WaitHostAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -793,44 +679,6 @@ TEST(HostXvfbPictures, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
 
 namespace {
 
-// The rectangle of the visible window whose name matches Caption (its first match), from xdotool.
-bool WindowRect(const TXvfbSession& S, const QString& Caption, QRect& R) {
-    QProcess P;
-    QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
-    E.insert(QStringLiteral("DISPLAY"), S.Display);
-    P.setProcessEnvironment(E);
-    P.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption,
-                                        QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
-    if (!P.waitForFinished(10000) || P.exitCode() != 0) return false;
-    int X = -1, Y = -1, W = 0, H = 0;
-    for (const QByteArray& Line : P.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> KV = Line.split('=');
-        if (KV.size() != 2) continue;
-        const int V = KV[1].toInt();
-        if (KV[0] == "X") X = V;
-        else if (KV[0] == "Y") Y = V;
-        else if (KV[0] == "WIDTH") W = V;
-        else if (KV[0] == "HEIGHT") H = V;
-    }
-    R = QRect(X, Y, W, H);
-    return X >= 0 && Y >= 0 && W > 0 && H > 0;
-}
-
-bool ClickAt(const TXvfbSession& S, const QPoint& At) {
-    return S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(At.x()),
-                                              QString::number(At.y())}) &&
-           S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// Waits until no visible window matches Caption.
-void WaitGone(const TXvfbSession& S, const QString& Caption) {
-    for (int Try = 0; Try < 40; ++Try) {
-        if (!S.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption}))
-            return;
-        QThread::msleep(250);
-    }
-}
-
 // Pixels of a placeable metafile played into 300 x 300, by colour.
 std::map<QRgb, int> Colours(const QByteArray& Wmf) {
     InitializeGraphics();
@@ -864,18 +712,13 @@ TEST(HostXvfbPictures, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDia
     if (WithDwg) Script += Commands(PutParams(Dir, QStringLiteral("dwg.par"), DwgFile));
     const QString ScriptFile = PutFile(Dir, QStringLiteral("session.txt"), Script);
     const QString Log = Dir.filePath(QStringLiteral("server.log"));
-    TAnswer Answer;
+    THostAnswer Answer;
     QByteArray Steps;
     const TXvfbRun Run = RunPictureSession(
         Dir, Log,
         [&](const TXvfbSession& S) {
-            S.Demo->write("run --window 4711 --save " + Out.toLocal8Bit() + " script " + ScriptFile.toLocal8Bit() + "\n");
-            S.Demo->waitForBytesWritten(5000);
-            auto Key = [&](const QString& K) {
-                const bool Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), K});
-                QThread::msleep(300);
-                return Ok;
-            };
+            SendHost(S, "run --window 4711 --save " + Out.toLocal8Bit() + " script " + ScriptFile.toLocal8Bit());
+            auto Key = [&](const QString& K) { return PressKeys(S, {K}); };
             const QString Units = QStringLiteral("Jednostki rysunku"), Properties = QStringLiteral("ciwo.*ci rysunku"),
                           Layers = QStringLiteral("Warstwy rysunku");
             for (int I = 0; I < (WithDwg ? 2 : 1); ++I) {
@@ -897,8 +740,7 @@ TEST(HostXvfbPictures, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDia
                     for (const QString& K : {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"),
                                              QStringLiteral("Right")})
                         Key(K);
-                    S.Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"),
-                                                       QStringLiteral("N")});
+                    TypeText(S, QStringLiteral("N"));
                     Key(QStringLiteral("Up"));
                     TXwdImage Shot;
                     if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
@@ -909,7 +751,7 @@ TEST(HostXvfbPictures, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDia
                 Steps += FocusDialog(S, Properties) && Key(QStringLiteral("Return")) ? " +\n" : " -\n";
                 WaitGone(S, Properties);
             }
-            Answer = WaitWholeAnswer(S);
+            Answer = WaitHostAnswer(S);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();

@@ -5,7 +5,7 @@
 // print button prints on the PDF printer (into the documents folder): the results' texts and the system
 // blocks' frames are in the PDF. A truncated block before it is refused with a line in the server's
 // log, and the server goes on.
-#include "XvfbSupport.h"
+#include "../../server/HostXvfb.h"
 #include "../../server/NestedCommands.h"
 #include "../SampleCatalogs.h"
 #include "../../printing/PrintTestSupport.h"
@@ -18,41 +18,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TDone {
-    QByteArray Text;
-    int Status = -1;
-};
-
-// What ard-host printed for the command that ended next.
-TDone WaitDone(const TXvfbSession& S, int Ms) {
-    const qsizetype From = S.Output->size();
-    TDone D;
-    if (!S.WaitFor("DONE", Ms)) return D;
-    const QByteArray Out = S.Output->mid(From);
-    const qsizetype At = Out.indexOf("ANSWER "), Done = Out.indexOf("DONE ");
-    if (At >= 0 && Done > At) D.Text = Out.mid(At + 7, Done - At - 8);
-    D.Status = Out.mid(Done + 5, Out.indexOf('\n', Done) - Done - 5).toInt();
-    return D;
-}
-
 bool WriteFile(const QString& Path, const QByteArray& Data) {
     QFile F(Path);
     return F.open(QIODevice::WriteOnly) && F.write(Data) == Data.size();
-}
-
-// The pixels of Area that differ between two shots.
-int Differing(const TXwdImage& A, const TXwdImage& B, const QRect& Area) {
-    int N = 0;
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
-        for (int X = Area.left(); X <= Area.right(); ++X)
-            if (A.Pixel(X, Y) != B.Pixel(X, Y)) ++N;
-    return N;
 }
 
 // The pixels that differ between Area of A and the area of the same size at From in B.
@@ -87,77 +60,60 @@ TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasT
     // LoadCatDoc has loaded when the session starts: it is no refusal then.
     auto Inners = CommandsRefusedDuringADialog();
     std::erase_if(Inners, [](const auto& C) { return C.first.startsWith("macro LoadCatDoc"); });
-    std::vector<TDone> Refused;
-    TDone SecondCalc, Escaped, Confirmed, Last;
+    std::vector<THostAnswer> Refused;
+    THostAnswer SecondCalc, Escaped, Confirmed, Last;
     bool Shown[4] = {};
     TXwdImage Opened, Typed, Reopened, Kept;
     QRect Results[4];
     int CyanPixels = 0;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
-         {QStringLiteral("ARD_SERVICE"), QStringLiteral("pl.veltor.test.ufradnest%1").arg(QCoreApplication::applicationPid())},
-         {QStringLiteral("ARD_SERVER_LOG"), Log},
-         {QStringLiteral("XDG_CONFIG_HOME"), Dir.path() + QStringLiteral("/config")}},
+    const TXvfbRun Run = RunHostSession(
+        Sample, Log, QStringLiteral("pl.veltor.test.ufradnest%1").arg(QCoreApplication::applicationPid()),
+        {{QStringLiteral("XDG_CONFIG_HOME"), Dir.path() + QStringLiteral("/config")}},
         [&](const TXvfbSession& S) {
-            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-            auto Send = [&](const QByteArray& Line) {
-                S.Demo->write(Line);
-                S.Demo->waitForBytesWritten(5000);
-            };
-            const QStringList Find{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                   QStringLiteral("obliczenia grzejnika")};
-            // The dialog on the first window's block, focused, its results box found in the shot.
+            const QString Dialog = QStringLiteral("obliczenia grzejnika");
+            // The dialog on the first window's block, focused, its results box found in the shot once painted.
             auto Open = [&](int Index, TXwdImage& Shot) {
-                Send("run --window 4711 script " + First + "\n");
-                for (int Try = 0; Try < 60 && !Shown[Index]; ++Try) {
-                    Shown[Index] = Keys(Find);
-                    if (!Shown[Index]) QThread::msleep(500);
-                }
-                if (!Shown[Index]) return false;
-                QThread::msleep(800);
-                Keys(Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
-                QThread::msleep(500);
-                { const QByteArray Raw = S.Shot(); QFile F(QStringLiteral("/tmp/uf%1.xwd").arg(Index)); F.open(QIODevice::WriteOnly); F.write(Raw); Shot.Read(Raw); }
-                Results[Index] = Shot.Box(ScreenRgb(UFRadReadOnlyColor), Shot.Rect(), &CyanPixels);
+                SendHost(S, "run --window 4711 script " + First);
+                if (!(Shown[Index] = FocusDialog(S, Dialog))) return false;
+                Shot = SettledShot(S, [&](const TXwdImage& Now) {
+                    Results[Index] = Now.Box(ScreenRgb(UFRadReadOnlyColor), Now.Rect(), &CyanPixels);
+                    return Index == 0 ? CyanPixels > 1000 : Results[Index].size() == Results[0].size();
+                });
                 return true;
             };
-            // Tz (beside the first result) typed anew with real keys.
-            auto TypeTz = [&](const QRect& Box, const char* Text) {
-                Keys({QStringLiteral("mousemove"), QString::number(Box.left() + 40), QString::number(Box.top() + 10),
-                      QStringLiteral("click"), QStringLiteral("1")});
-                QThread::msleep(400);
-                Keys({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("shift+Home")});
-                Keys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("120"), QString::fromLatin1(Text)});
-                QThread::msleep(800);
+            // Tz (beside the first result) typed anew with real keys; the shot once the results show it.
+            auto TypeTz = [&](const TXwdImage& Before, const QRect& Box, const char* Text) {
+                ClickAt(S, QPoint(Box.left() + 40, Box.top() + 10));
+                PressKeys(S, {QStringLiteral("End"), QStringLiteral("shift+Home")});
+                TypeText(S, QString::fromLatin1(Text), 120);
+                return SettledShot(S, [&](const TXwdImage& Now) { return DifferingPixels(Before, Now, Box) > 0; });
             };
             if (!Open(0, Opened)) return;
             for (const auto& [Line, Expected] : Inners) {
-                Send("run " + Line + "\n");
-                Refused.push_back(WaitDone(S, 20000));
+                SendHost(S, "run " + Line);
+                Refused.push_back(WaitHostAnswer(S));
                 if (Refused.back().Status != 0) return;
             }
-            Send("run --window 4712 script " + Second + "\n");
-            SecondCalc = WaitDone(S, 20000);
+            SendHost(S, "run --window 4712 script " + Second);
+            SecondCalc = WaitHostAnswer(S);
             // The first dialog still calculates its own construction.
-            Keys(Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
-            TypeTz(Results[0], "55");
-            Typed.Read(S.Shot());
-            Keys({QStringLiteral("key"), QStringLiteral("Escape")});
-            Escaped = WaitDone(S, 20000);
+            FocusDialog(S, Dialog);
+            Typed = TypeTz(Opened, Results[0], "55");
+            PressKeys(S, {QStringLiteral("Escape")});
+            Escaped = WaitHostAnswer(S);
 
+            WaitGone(S, Dialog);
             if (!Open(1, Reopened)) return;
-            TypeTz(Results[1], "55");
-            Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
-            Confirmed = WaitDone(S, 20000);
+            TypeTz(Reopened, Results[1], "55");
+            PressKeys(S, {QStringLiteral("alt+z")});
+            Confirmed = WaitHostAnswer(S);
 
+            WaitGone(S, Dialog);
             if (!Open(2, Kept)) return;
-            Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
-            Last = WaitDone(S, 20000);
-        });
+            PressKeys(S, {QStringLiteral("alt+z")});
+            Last = WaitHostAnswer(S);
+        },
+        true);
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -211,90 +167,62 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
     ASSERT_TRUE(QDir().mkpath(Docs) && QDir().mkpath(Dir.path() + QStringLiteral("/config")));
     ASSERT_TRUE(WriteFile(Dir.path() + QStringLiteral("/config/user-dirs.dirs"),
                           QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(Docs).toUtf8()));
-    TDone Refused, Closed;
+    THostAnswer Refused, Closed;
     bool Shown = false, Previewed = false, PrintAsked = false;
     int ResultsChanged = 0, CyanPixels = 0;
-    const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"),
-        // At the forms' own resolution, so their controls sit where their resources put them.
-        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
-        {{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-         {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
-         {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
-         {QStringLiteral("ARD_SERVICE"), QStringLiteral("pl.veltor.test.ufrad%1").arg(QCoreApplication::applicationPid())},
-         {QStringLiteral("ARD_SERVER_LOG"), Log},
-         // The server keeps the inputs typed: in a settings folder of its own, not the user's.
+    const TXvfbRun Run = RunHostSession(
+        Sample, Log, QStringLiteral("pl.veltor.test.ufrad%1").arg(QCoreApplication::applicationPid()),
+        {// The server keeps the inputs typed: in a settings folder of its own, not the user's.
          {QStringLiteral("XDG_CONFIG_HOME"), Dir.path() + QStringLiteral("/config")}},
         [&](const TXvfbSession& S) {
-            auto Keys = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
-            auto Send = [&](const QByteArray& Line) {
-                S.Demo->write(Line);
-                S.Demo->waitForBytesWritten(5000);
-            };
             // The truncated block: refused, no dialog.
-            Send("run --window 4711 script " + Bad.toUtf8() + "\n");
-            Refused = WaitDone(S, 20000);
+            SendHost(S, "run --window 4711 script " + Bad.toUtf8());
+            Refused = WaitHostAnswer(S);
 
-            Send("run --window 4711 script " + Good.toUtf8() + "\n");
-            const QStringList Find{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                   QStringLiteral("obliczenia grzejnika")};
-            for (int Try = 0; Try < 60 && !Shown; ++Try) {
-                Shown = Keys(Find);
-                if (!Shown) QThread::msleep(500);
-            }
-            if (!Shown) return;
-            QThread::msleep(800);
-            Keys(Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
-            QThread::msleep(500);
-            TXwdImage Before;
-            Before.Read(S.Shot());
+            SendHost(S, "run --window 4711 script " + Good.toUtf8());
+            const QString Dialog = QStringLiteral("obliczenia grzejnika");
+            if (!(Shown = FocusDialog(S, Dialog))) return;
             // The results sit in their light cyan edits; the box of them starts at the left of the zone's
             // area edit and at the top of the first result, where the supply temperature's edit is.
-            const QRect Results = Before.Box(ScreenRgb(UFRadReadOnlyColor), Before.Rect(), &CyanPixels);
-            Keys({QStringLiteral("mousemove"), QString::number(Results.left() + 40), QString::number(Results.top() + 10),
-                  QStringLiteral("click"), QStringLiteral("1")});
-            QThread::msleep(400);
+            QRect Results;
+            const TXwdImage Before = SettledShot(S, [&](const TXwdImage& Now) {
+                Results = Now.Box(ScreenRgb(UFRadReadOnlyColor), Now.Rect(), &CyanPixels);
+                return CyanPixels > 1000;
+            });
+            ClickAt(S, QPoint(Results.left() + 40, Results.top() + 10));
             // 45 becomes 55.
-            Keys({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("shift+Home")});
-            Keys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("55")});
-            QThread::msleep(800);
-            TXwdImage After;
-            After.Read(S.Shot());
+            PressKeys(S, {QStringLiteral("End"), QStringLiteral("shift+Home")});
+            TypeText(S, QStringLiteral("55"), 120);
+            const TXwdImage After = SettledShot(S, [&](const TXwdImage& Now) { return DifferingPixels(Before, Now, Results) > 0; });
             After.SaveIfAsked();
-            ResultsChanged = Differing(Before, After, Results);
+            ResultsChanged = DifferingPixels(Before, After, Results);
             // "Drukuj" of the print group: (365, 462) in the form, the results' box at (168, 24).
-            Keys({QStringLiteral("mousemove"), QString::number(Results.left() + 197), QString::number(Results.top() + 438),
-                  QStringLiteral("click"), QStringLiteral("1")});
-            auto WaitWindow = [&](const QString& Name) {
-                for (int Try = 0; Try < 40; ++Try) {
-                    if (Keys({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Name}))
-                        return true;
-                    QThread::msleep(250);
-                }
-                return false;
-            };
-            Previewed = WaitWindow(QStringLiteral("wydruku tabeli"));
+            ClickAt(S, QPoint(Results.left() + 197, Results.top() + 438));
+            Previewed = FocusDialog(S, QStringLiteral("wydruku tabeli"));
             if (Previewed) {
-                QThread::msleep(800);
                 // The preview's "Drukuj..." (252, 3 in its tool bar under the caption; 60 x 24; the window fills the
                 // screen), then OK of the print dialog.
-                Keys({QStringLiteral("mousemove"), QStringLiteral("285"), QStringLiteral("38"), QStringLiteral("click"), QStringLiteral("1")});
-                PrintAsked = WaitWindow(QStringLiteral("^Drukuj$"));
+                ClickAt(S, QPoint(285, 38));
+                PrintAsked = FocusDialog(S, QStringLiteral("^Drukuj$"));
                 if (PrintAsked) {
-                    QThread::msleep(500);
-                    // The dialog has the focus; its OK is the default button.
-                    Keys({QStringLiteral("key"), QStringLiteral("Return")});
-                    for (int Try = 0; Try < 40 && QDir(Docs).entryList({QStringLiteral("*.pdf")}).isEmpty(); ++Try) QThread::msleep(250);
-                    QThread::msleep(1000);
+                    // Its OK is the default button; the printout is there once the PDF is whole.
+                    PressKeys(S, {QStringLiteral("Return")});
+                    PollUntil([&] {
+                        const QStringList Pdfs = QDir(Docs).entryList({QStringLiteral("*.pdf")});
+                        QFile F(QDir(Docs).filePath(Pdfs.value(0)));
+                        return !Pdfs.isEmpty() && F.open(QIODevice::ReadOnly) && F.readAll().trimmed().endsWith("%%EOF");
+                    }, 30000);
+                    WaitGone(S, QStringLiteral("^Drukuj$"));
                 }
                 // "Zamknij" of the preview.
-                Keys({QStringLiteral("mousemove"), QStringLiteral("562"), QStringLiteral("38"), QStringLiteral("click"), QStringLiteral("1")});
-                QThread::msleep(800);
-                Keys(Find + QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+                ClickAt(S, QPoint(562, 38));
+                WaitGone(S, QStringLiteral("wydruku tabeli"));
+                FocusDialog(S, Dialog);
             }
-            Keys({QStringLiteral("key"), QStringLiteral("alt+z")});
-            Closed = WaitDone(S, 20000);
-        });
+            PressKeys(S, {QStringLiteral("alt+z")});
+            Closed = WaitHostAnswer(S);
+        },
+        true);
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();

@@ -1,0 +1,133 @@
+#pragma once
+// Waiting on a virtual display for what a test needs, never for a fixed time: a window shown, focused or
+// gone, the screen changed or settled. Each wait is bounded by a time that only a hung run reaches. The
+// windows are found, focused and given input with xdotool.
+#include "XvfbSupport.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+
+// Asks Cond every 50 ms until it holds, at most Ms; whether it held.
+inline bool PollUntil(const std::function<bool()>& Cond, int Ms) {
+    const QDeadlineTimer Deadline(Ms);
+    for (;;) {
+        if (Cond()) return true;
+        if (Deadline.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+}
+
+// xdotool with Args on the session's display, at most Ms; its output, or nothing when it failed.
+inline bool XdoTool(const TXvfbSession& S, const QStringList& Args, int Ms = 10000, QByteArray* Out = nullptr) {
+    const QString Path = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (Path.isEmpty()) return false;
+    QProcess P;
+    QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+    E.insert(QStringLiteral("DISPLAY"), S.Display);
+    P.setProcessEnvironment(E);
+    P.start(Path, Args);
+    const bool Ended = P.waitForFinished(Ms);
+    if (Out) *Out = P.readAllStandardOutput().trimmed();
+    return Ended && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
+}
+
+// The first visible window whose name matches Caption, once one shows (at most Ms); 0 when none did.
+inline qulonglong WaitWindow(const TXvfbSession& S, const QString& Caption, int Ms = 30000) {
+    QByteArray Ids;
+    if (!XdoTool(S, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption},
+                 Ms, &Ids))
+        return 0;
+    return Ids.split('\n').value(0).toULongLong();
+}
+
+// The rectangle of the visible window whose name matches Caption (its first match).
+inline bool WindowRect(const TXvfbSession& S, const QString& Caption, QRect& R) {
+    QByteArray Out;
+    if (!XdoTool(S, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption,
+                     QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")},
+                 10000, &Out))
+        return false;
+    int X = -1, Y = -1, W = 0, H = 0;
+    for (const QByteArray& Line : Out.split('\n')) {
+        const QList<QByteArray> KV = Line.split('=');
+        if (KV.size() != 2) continue;
+        const int V = KV[1].toInt();
+        if (KV[0] == "X") X = V;
+        else if (KV[0] == "Y") Y = V;
+        else if (KV[0] == "WIDTH") W = V;
+        else if (KV[0] == "HEIGHT") H = V;
+    }
+    R = QRect(X, Y, W, H);
+    return X >= 0 && Y >= 0 && W > 0 && H > 0;
+}
+
+// Waits until no visible window matches Caption (at most Ms); whether none does.
+inline bool WaitGone(const TXvfbSession& S, const QString& Caption, int Ms = 10000) {
+    return PollUntil([&] {
+        return !XdoTool(S, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption});
+    }, Ms);
+}
+
+// The dialog whose caption matches Caption, once shown, with the display's focus, as the window
+// manager would give it on a click; false when none showed.
+inline bool FocusDialog(const TXvfbSession& S, const QString& Caption) {
+    const qulonglong Id = WaitWindow(S, Caption);
+    if (!Id) return false;
+    const QString Window = QString::number(Id);
+    if (!XdoTool(S, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), Window})) return false;
+    QByteArray Focused;
+    return XdoTool(S, {QStringLiteral("getwindowfocus")}, 10000, &Focused) && Focused.toULongLong() == Id;
+}
+
+// Keys pressed on the display's focused window (xdotool key ...).
+inline bool PressKeys(const TXvfbSession& S, const QStringList& Keys) {
+    return XdoTool(S, QStringList{QStringLiteral("key")} + Keys);
+}
+
+// A click of the first button at a point of the screen. (No --sync on the move: it would wait for a
+// motion that never comes when the pointer is there already.)
+inline bool ClickAt(const TXvfbSession& S, const QPoint& At) {
+    return XdoTool(S, {QStringLiteral("mousemove"), QString::number(At.x()), QString::number(At.y()), QStringLiteral("click"),
+                       QStringLiteral("1")});
+}
+
+// Text typed on the display's focused window, a key every Delay ms as a person types.
+inline bool TypeText(const TXvfbSession& S, const QString& Text, int Delay = 60) {
+    return XdoTool(S, {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(Delay), Text}, 10000 + Delay * int(Text.size()));
+}
+
+// Pixels of Area that differ between two shots of one size.
+inline int DifferingPixels(const TXwdImage& A, const TXwdImage& B, const QRect& Area) {
+    int N = 0;
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X)
+            if (A.Pixel(X, Y) != B.Pixel(X, Y)) ++N;
+    return N;
+}
+
+// A screenshot once Ready holds for it and the screen has settled: the shot before it held too and
+// differs from it by at most a caret's worth of pixels (at most Ms); the last one taken when never.
+inline TXwdImage SettledShot(const TXvfbSession& S, const std::function<bool(const TXwdImage&)>& Ready, int Ms = 15000) {
+    TXwdImage Last, Now;
+    bool LastReady = false;
+    PollUntil([&] {
+        if (!Now.Read(S.Shot())) return false;
+        const bool Settled = LastReady && Ready(Now) && Last.Width == Now.Width && Last.Height == Now.Height &&
+                             DifferingPixels(Last, Now, Now.Rect()) <= 20;
+        LastReady = !Settled && Ready(Now);
+        Last = Now;
+        return Settled;
+    }, Ms);
+    return Now;
+}
+
