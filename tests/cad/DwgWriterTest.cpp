@@ -725,34 +725,56 @@ TEST(DwgWriter, ShapesMultilinesModelerEntitiesImagesAndWipeoutsReadBack)
     EXPECT_EQ(Values(Wipeout, 14), "-0.5000 0.5000 0.0000 -0.5000");
 }
 
+// The samples: five of the eight are written (R2000, R2004, R14 among them) and read back by libredwg-web
+// without error and whole, kind by kind, through our reader too; the three of R2000 to R2013 that carry
+// entities of later releases (arc dimensions, tables, multileaders, lights) are refused naming just those
+// (and a data table).
 TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
 {
     if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
     const QStringList Samples = CadSampleDwgs();
     if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
     QTemporaryDir Dir;
-    QStringList Written;
-    int Refused = 0;
+    QStringList Written, Refused;
+    auto Kinds = [](const TDxfDocument& D) {
+        std::map<std::string, int> R;
+        for (const TDxfBlock& B : D.Blocks())
+            for (const TDxfEntity& E : B.Entities) ++R[std::string(B.IsLayout() ? "" : "block ") + std::string(E.Type)];
+        for (const TDxfEntity& E : D.Entities()) ++R[std::string(E.Type)];
+        return R;
+    };
     for (const QString& Path : Samples) {
-        SCOPED_TRACE(Path.toStdString());
-        const auto Doc = TDxfDocument::Read(DwgToDxf(ReadAll(Path)));
-        if (!DwgUnwritableKinds(*Doc).isEmpty()) {
+        const QString Name = QFileInfo(Path).completeBaseName();
+        SCOPED_TRACE(Name.toStdString());
+        const QByteArray Source = DwgToDxf(ReadAll(Path));
+        const auto Doc = TDxfDocument::Read(Source);
+        if (const QStringList Unwritable = DwgUnwritableKinds(*Doc); !Unwritable.isEmpty()) {
             EXPECT_THROW(DwgWrite(*Doc), EDxfError);
-            if (Path.contains("HatchG")) {
-                EXPECT_EQ(DwgUnwritableKinds(*Doc), QStringList({"IMAGEDEF", "RASTERVARIABLES", "SORTENTSTABLE"}));
-            }
-            ++Refused;
+            // example_2000 also holds a DATATABLE object.
+            EXPECT_EQ(Unwritable.join(", ").remove("DATATABLE, ").toStdString(), "ACAD_TABLE, ARC_DIMENSION, LIGHT, MULTILEADER");
+            Refused << Name;
             continue;
         }
         const QByteArray Dwg = DwgWrite(*Doc);
-        Written << Dir.filePath(QFileInfo(Path).completeBaseName() + ".dwg");
+        Written << Dir.filePath(Name + ".dwg");
         WriteAll(Written.back(), Dwg);
-        const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
-        EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Doc).join('\n').toStdString());
+        const QByteArray BackDxf = DwgToDxf(Dwg, TDwgEngine::LibreDwg);
+        const auto Back = TDxfDocument::Read(BackDxf);
+        EXPECT_EQ(SummariseDxf(BackDxf).Entities, SummariseDxf(Source).Entities);
+        EXPECT_EQ(Kinds(*Back), Kinds(*Doc));
+        auto Drawn = [](const QStringList& L) { return L.filter(QRegularExpression("^(block|entity) ")).join('\n').toStdString(); };
+        if (Name == "example_r14") {
+            // Its viewports keep their view in extended data alone; the written ones carry a view height.
+            EXPECT_EQ(Drawn(Dump(*Back).filter(QRegularExpression("^(?!entity \\S+ VIEWPORT)"))),
+                      Drawn(Dump(*Doc).filter(QRegularExpression("^(?!entity \\S+ VIEWPORT)"))));
+        } else if (Name == "HatchG_2004") {
+            EXPECT_EQ(Drawn(Dump(*Back)), Drawn(Dump(*Doc)));
+        } else {
+            EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Doc).join('\n').toStdString());
+        }
     }
-    EXPECT_GE(Written.size(), 2);   // the R2000 text, the R2018 sample
-    // Shapes, viewports, regions; the R2004 hatches' image definition, raster settings and draw order.
-    EXPECT_GE(Refused, 2);
+    EXPECT_EQ(Written.size(), 5);
+    EXPECT_EQ(Refused, QStringList({"example_2000", "example_2007", "example_2013"}));
     for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
 }
 
