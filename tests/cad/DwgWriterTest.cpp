@@ -665,7 +665,7 @@ TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
 
 // The kinds real drawings carry that R2000 holds: SHAPE, MLINE, REGION and 3DSOLID (their modeler text as
 // stored), IMAGE and WIPEOUT (clipped by a rectangle and by a polygon), each read back by libredwg-web and
-// by our reader with its values.
+// by our reader with its values; libdxfrw-web reads the drawing and the one of them it knows.
 TEST(DwgWriter, ShapesMultilinesModelerEntitiesImagesAndWipeoutsReadBack)
 {
     if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
@@ -690,7 +690,8 @@ TEST(DwgWriter, ShapesMultilinesModelerEntitiesImagesAndWipeoutsReadBack)
               {14, "-0.5"}, {24, "-0.5"}, {14, "0.5"}, {24, "-0.5"}, {14, "0"}, {24, "0.5"}, {14, "-0.5"}, {24, "-0.5"}});
     const auto Doc = TDxfDocument::Read(InsertAfter(TDxfDocument::Create()->Write(), "  2\nENTITIES\n", Entities));
     ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
-    const auto Back = ReadBackWithoutError(DwgWrite(*Doc));
+    const QByteArray Dwg = DwgWrite(*Doc);
+    const auto Back = ReadBackWithoutError(Dwg);
     std::map<std::string, TDxfObject> Read;
     for (const TDxfEntity& E : Back->Entities()) Read.emplace(std::string(E.Type), E.Object(*Back));
     for (const char* Kind : {"SHAPE", "MLINE", "REGION", "3DSOLID", "IMAGE", "WIPEOUT"}) EXPECT_TRUE(Read.count(Kind)) << Kind;
@@ -723,6 +724,13 @@ TEST(DwgWriter, ShapesMultilinesModelerEntitiesImagesAndWipeoutsReadBack)
     const TDxfObject Wipeout = Read["WIPEOUT"];
     EXPECT_EQ(Values(Wipeout, 71), "2.0000");
     EXPECT_EQ(Values(Wipeout, 14), "-0.5000 0.5000 0.0000 -0.5000");
+    // libdxfrw-web reads the drawing too; of these kinds it knows only IMAGE.
+    const auto Other = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibDxfrw));
+    std::vector<TDxfObject> Images;
+    for (const TDxfEntity& E : Other->Entities())
+        if (E.Type == "IMAGE") Images.push_back(E.Object(*Other));
+    ASSERT_EQ(Images.size(), 1u);
+    EXPECT_EQ(Values(Images[0], 10) + " " + Values(Images[0], 13) + " " + Values(Images[0], 23), "10.0000 640.0000 480.0000");
 }
 
 // The samples: five of the eight are written (R2000, R2004, R14 among them) and read back by libredwg-web
@@ -769,6 +777,19 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
                       Drawn(Dump(*Doc).filter(QRegularExpression("^(?!entity \\S+ VIEWPORT)"))));
         } else if (Name == "HatchG_2004") {
             EXPECT_EQ(Drawn(Dump(*Back)), Drawn(Dump(*Doc)));
+            // Its image definition, raster variables and draw order with their values.
+            auto Object = [](QByteArray Dxf, const QByteArray& Type) {
+                Dxf.replace("\r", "");
+                const qsizetype At = Dxf.indexOf("\n  0\n" + Type + "\n");
+                if (At < 0) return QByteArray();
+                const QByteArray Rest = Dxf.mid(At + 5);
+                return Rest.left(Rest.indexOf("\n  0\n"));
+            };
+            EXPECT_TRUE(Object(BackDxf, "IMAGEDEF").contains("\n  1\n./2004/Arc.jpg\n 10\n1264.0\n 20\n506.0\n"))
+                << Object(BackDxf, "IMAGEDEF").constData();
+            EXPECT_TRUE(Object(BackDxf, "RASTERVARIABLES").contains(" 70\n     1\n 71\n     1\n 72\n     5"))
+                << Object(BackDxf, "RASTERVARIABLES").constData();
+            EXPECT_EQ(Object(BackDxf, "SORTENTSTABLE").count("\n331\n"), 4) << Object(BackDxf, "SORTENTSTABLE").constData();
         } else {
             EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Doc).join('\n').toStdString());
         }
