@@ -579,7 +579,11 @@ TDwgImage TWriter::Image(const TFields& O) const
     // A rectangle without its corners is the whole image.
     if (I.ClipKind == 1 && I.Clip.size() != 2) I.Clip = {{-0.5, -0.5}, {I.Width - 0.5, I.Height - 0.5}};
     I.Definition = FData->Mapped(DxfToHandle(O.String(340)));
-    I.Reactor = FData->Mapped(DxfToHandle(O.String(360)));
+    // The reactor is the 360 of the entity's own part, not that of an extension dictionary before it.
+    for (const TDxfTag& T : Tags) {
+        if (T.Code == 1001) break;
+        if (T.Code == 360) I.Reactor = FData->Mapped(DxfToHandle(T.Value));
+    }
     return I;
 }
 
