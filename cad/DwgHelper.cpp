@@ -216,7 +216,6 @@ TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& O
                         {QStringLiteral("input"), Input},
                         {QStringLiteral("output"), Output}};
     QProcess& P = *H.Process;
-    State().BusyPid = P.processId();
     struct TIdle {
         ~TIdle() { State().BusyPid = 0; }
     } Idle;
@@ -230,7 +229,10 @@ TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& O
     for (;;) {
         while (P.canReadLine()) {
             const QByteArray Line = P.readLine().trimmed();
-            A.Taken = A.Taken || Line == TakenLine;
+            if (Line == TakenLine) {
+                A.Taken = true;
+                State().BusyPid = P.processId();
+            }
             if (!Line.startsWith(AnswerPrefix)) continue;
             const QJsonObject O = QJsonDocument::fromJson(Line.mid(qsizetype(sizeof AnswerPrefix) - 1)).object();
             A.Code = O.value(QStringLiteral("code")).toInt(2);
