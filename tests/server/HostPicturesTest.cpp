@@ -351,5 +351,5 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
     EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("same.dwg"))}), 0);
     EXPECT_EQ(Get(QStringLiteral("same.dwg")), Dwg);
     EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("*.TM?")}, QDir::Files),
-              QStringList({QStringLiteral("shape.TMP"), QStringLiteral("text.TMP")}));
+              QStringList({QStringLiteral("arc.TMP"), QStringLiteral("text.TMP")}));
 }
