@@ -33,7 +33,8 @@ enum class TKind { Written, LaterRelease, Refused };
 TKind KindOf(std::string_view Type)
 {
     static const std::set<std::string_view> Written = {"DICTIONARY", "XRECORD", "GROUP", "MLINESTYLE", "DICTIONARYVAR",
-                                                       "ACDBPLACEHOLDER", "ACDBDICTIONARYWDFLT", "LAYOUT"};
+                                                       "ACDBPLACEHOLDER", "ACDBDICTIONARYWDFLT", "LAYOUT", "IMAGEDEF",
+                                                       "RASTERVARIABLES", "SORTENTSTABLE"};
     // Objects of releases after R2000 that R2000 has no place for: their programs make them anew.
     static const std::set<std::string_view> Later = {
         "VISUALSTYLE", "MATERIAL", "SCALE", "MLEADERSTYLE", "TABLESTYLE", "CELLSTYLEMAP", "ACDBSECTIONVIEWSTYLE",
@@ -312,6 +313,32 @@ uint64_t TDwgDrawingData::DimensionStyle(const QString& Name) const
     return FDimensionStyles.value(Name.toUpper(), FFixed.DimStandard);
 }
 
+TDwgSortEntitiesTable TDwgDrawingData::SortEntities(const TDxfObject& O, uint64_t Handle, uint64_t Owner,
+                                                    uint64_t DxfOwner, const TDwgAttached& Attached) const
+{
+    TDwgSortEntitiesTable T{.Handle = Handle, .Owner = Owner, .Block = 0, .Entries = {}, .Attached = Attached};
+    const auto Tags = OwnTags(O);
+    bool Own = false;
+    uint64_t Entity = 0;
+    for (const TDxfTag& T0 : Tags) {
+        if (T0.Is(100, "AcDbSortentsTable")) Own = true;
+        else if (!Own) continue;
+        else if (T0.Code == 330) T.Block = Mapped(DxfToHandle(T0.Value));
+        else if (T0.Code == 331) Entity = Mapped(DxfToHandle(T0.Value));
+        else if (T0.Code == 5 && Entity) {
+            // The sort handle keeps its order among the entities only when it follows their new handles.
+            const uint64_t Sort = Mapped(DxfToHandle(T0.Value));
+            T.Entries.emplace_back(Entity, Sort ? Sort : Entity);
+            Entity = 0;
+        }
+    }
+    // Some readers leave the block out: it is the one whose extension dictionary holds the table.
+    if (!T.Block)
+        for (const TDxfBlockRecord& R : FDoc.BlockRecords())
+            if (FDoc.Object(R.Range).Handle(360) == DxfOwner && DxfOwner) T.Block = Mapped(R.Handle);
+    return T;
+}
+
 QByteArray TDwgDrawingData::XRecordItems(const TDxfObject& O, uint16_t& Cloning) const
 {
     TDwgItems Items(false, FCodePage);
@@ -477,10 +504,24 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
             }
             Add(O.Dwg, DwgMultilineStyle(M));
         } else if (Type == "DICTIONARYVAR") {
-            Variables = true;
+            HighestClass = std::max(HighestClass, DwgClassDictionaryVariable);
             Add(O.Dwg, DwgDictionaryVariable(O.Dwg, Owner, uint8_t(O.Tags.Int(280, 0)), FText(O.Tags.String(1)), A));
         } else if (Type == "ACDBPLACEHOLDER") {
             Add(O.Dwg, DwgPlaceholder(O.Dwg, Owner, A.Reactors));
+        } else if (Type == "IMAGEDEF") {
+            HighestClass = std::max(HighestClass, DwgClassImageDefinition);
+            Add(O.Dwg, DwgImageDefinition({.Handle = O.Dwg, .Owner = Owner, .Path = FText(O.Tags.String(1)),
+                                           .Width = O.Tags.Double(10, 0), .Height = O.Tags.Double(20, 0),
+                                           .Loaded = O.Tags.Int(280, 1) != 0, .Units = uint8_t(O.Tags.Int(281, 0)),
+                                           .PixelWidth = O.Tags.Double(11, 1), .PixelHeight = O.Tags.Double(21, 1),
+                                           .Attached = A}));
+        } else if (Type == "RASTERVARIABLES") {
+            HighestClass = std::max(HighestClass, DwgClassRasterVariables);
+            Add(O.Dwg, DwgRasterVariables(O.Dwg, Owner, uint16_t(O.Tags.Int(70, 1)), uint16_t(O.Tags.Int(71, 1)),
+                                          uint16_t(O.Tags.Int(72, 0)), A));
+        } else if (Type == "SORTENTSTABLE") {
+            HighestClass = std::max(HighestClass, DwgClassSortEntitiesTable);
+            Add(O.Dwg, DwgSortEntitiesTable(SortEntities(O.Tags, O.Dwg, Owner, O.Owner, A)));
         }
     }
 }

@@ -4,7 +4,9 @@
 // objects of the OBJECTS section (dictionaries, XRECORDs, groups, multiline styles, dictionary
 // variables, plot style names). Read from the DXF model. The writer tells where the DXF handles of what
 // it writes itself went (Map), so that references among them all follow.
+#include "cad/DwgFile.h"
 #include "cad/DwgObject.h"
+#include "cad/DwgTables.h"
 #include "cad/DxfDocument.h"
 
 #include <QHash>
@@ -45,12 +47,12 @@ public:
 
     // Writes the tables' entries and the objects; call once every entity, entry and block is mapped.
     void Write(const std::function<void(uint64_t, QByteArray)>& Add);
-    // What the writer's own objects list: the controls' entries, the standard dictionaries' items as the
-    // drawing has them (in its order, the standard ones among them), and whether the dictionary
-    // variables' class is needed.
+    // What the writer's own objects list: the controls' entries and the standard dictionaries' items as
+    // the drawing has them (in its order, the standard ones among them).
     std::vector<uint64_t> Appids, DimensionStyles, Views, Ucss;
     std::vector<std::pair<QByteArray, uint64_t>> RootItems, GroupItems, MlineStyleItems, PlotStyleItems, LayoutItems;
-    bool Variables = false;
+    // The highest class number the objects use (DwgFile.h).
+    uint16_t HighestClass = DwgClassLayout;
     // The drawing's layouts the writer writes: "Model", the one of *Paper_Space and those of the further
     // paper spaces (*Paper_Space0, ...), each with its block's upper-case name and the part of its
     // LAYOUT object after "AcDbLayout" (name, tab order, limits, extents).
@@ -72,6 +74,8 @@ private:
     void Objects(const std::function<uint64_t()>& New);
     QByteArray XRecordItems(const TDxfObject& O, uint16_t& Cloning) const;
     std::vector<std::pair<QByteArray, uint64_t>> Items(const TDxfObject& O) const;
+    TDwgSortEntitiesTable SortEntities(const TDxfObject& O, uint64_t Handle, uint64_t Owner, uint64_t DxfOwner,
+                                              const TDwgAttached& Attached) const;
 
     const TDxfDocument& FDoc;
     TDwgFixedHandles FFixed;

@@ -695,3 +695,93 @@ QByteArray DwgViewportEntity(uint64_t Handle, const TDwgEntityCommon& Common, co
     H.H(5, 0);          // base UCS
     return O.Finish();
 }
+
+QByteArray DwgShapeEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgShape& S)
+{
+    auto O = Entity(dtShape, Handle, Common);
+    auto& D = O.Data();
+    Point3(D, S.At);
+    D.BD(S.Scale);
+    D.BD(S.Rotation);
+    D.BD(S.WidthFactor);
+    D.BD(S.Oblique);
+    D.BD(S.Thickness);
+    D.BS(S.Number);
+    Point3(D, S.Extrusion);
+    O.Handles().H(5, S.Style);
+    return O.Finish();
+}
+
+QByteArray DwgMlineEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgMline& M)
+{
+    if (M.Vertices.size() > 0xFFFF) throw std::length_error("more than 65,535 DWG multiline vertices");
+    auto O = Entity(dtMline, Handle, Common);
+    auto& D = O.Data();
+    D.BD(M.Scale);
+    D.RC(M.Justification);
+    Point3(D, M.Base);
+    Point3(D, M.Extrusion);
+    D.BS(M.OpenClosed);
+    D.RC(M.LinesInStyle);
+    D.BS(uint16_t(M.Vertices.size()));
+    for (const auto& V : M.Vertices) {
+        if (V.Lines.size() != M.LinesInStyle) throw std::invalid_argument("a DWG multiline vertex without a part for each line");
+        Point3(D, V.At);
+        Point3(D, V.Direction);
+        Point3(D, V.Mitre);
+        for (const auto& L : V.Lines) {
+            if (L.Segment.size() > 0xFFFF || L.AreaFill.size() > 0xFFFF)
+                throw std::length_error("more than 65,535 DWG multiline parameters");
+            D.BS(uint16_t(L.Segment.size()));
+            for (double P : L.Segment) D.BD(P);
+            D.BS(uint16_t(L.AreaFill.size()));
+            for (double P : L.AreaFill) D.BD(P);
+        }
+    }
+    O.Handles().H(5, M.Style);
+    return O.Finish();
+}
+
+QByteArray DwgModelerEntity(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, const QByteArray& Data)
+{
+    auto O = Entity(Type, Handle, Common);
+    auto& D = O.Data();
+    D.B(Data.isEmpty());            // no modeler data
+    if (!Data.isEmpty()) {
+        D.B(false);
+        D.BS(1);                    // version: SAT text
+        D.BL(uint32_t(Data.size()));
+        D.Bytes(Data);
+        D.BL(0);                    // no further block
+        D.B(false);                 // no wireframe
+        D.B(true);                  // nothing after it
+    }
+    return O.Finish();
+}
+
+QByteArray DwgImageEntity(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, const TDwgImage& I)
+{
+    auto O = Entity(Type, Handle, Common);
+    auto& D = O.Data();
+    D.BL(0);                        // class version
+    Point3(D, I.At);
+    Point3(D, I.U);
+    Point3(D, I.V);
+    D.RD2(I.Width, I.Height);
+    D.BS(I.Display);
+    D.B(I.Clipping);
+    D.RC(I.Brightness);
+    D.RC(I.Contrast);
+    D.RC(I.Fade);
+    D.BS(I.ClipKind);
+    if (I.ClipKind == 1) {
+        if (I.Clip.size() != 2) throw std::invalid_argument("a DWG image's clip rectangle without its two corners");
+        for (const auto& [X, Y] : I.Clip) D.RD2(X, Y);
+    } else {
+        D.BL(uint32_t(I.Clip.size()));
+        for (const auto& [X, Y] : I.Clip) D.RD2(X, Y);
+    }
+    O.Handles().H(5, I.Definition);
+    O.Handles().H(3, I.Reactor);
+    return O.Finish();
+}

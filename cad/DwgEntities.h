@@ -287,3 +287,51 @@ struct TDwgViewportEntity {
     std::vector<uint64_t> FrozenLayers;
 };
 QByteArray DwgViewportEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgViewportEntity& Viewport);
+
+// SHAPE: a shape of a shape file (its text style) by number, placed like a text.
+struct TDwgShape {
+    TDwgPoint3 At;
+    double Scale = 1, Rotation = 0, WidthFactor = 1, Oblique = 0, Thickness = 0;
+    uint16_t Number = 0;
+    TDwgPoint3 Extrusion{0, 0, 1};
+    uint64_t Style = 0;
+};
+QByteArray DwgShapeEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgShape& Shape);
+
+// MLINE: its vertices, each with its direction, mitre direction and, for each line of its style, the
+// segment and area fill parameters (DXF 41 and 42).
+struct TDwgMline {
+    double Scale = 1;
+    uint8_t Justification = 0;          // DXF 70
+    TDwgPoint3 Base, Extrusion{0, 0, 1};
+    uint16_t OpenClosed = 1;            // DXF 71: 1 open, 3 closed
+    uint8_t LinesInStyle = 0;           // DXF 73
+    struct TLine {
+        std::vector<double> Segment, AreaFill;
+    };
+    struct TVertex {
+        TDwgPoint3 At, Direction, Mitre;
+        std::vector<TLine> Lines;       // LinesInStyle of them
+    };
+    std::vector<TVertex> Vertices;
+    uint64_t Style = 0;
+};
+QByteArray DwgMlineEntity(uint64_t Handle, const TDwgEntityCommon& Common, const TDwgMline& Mline);
+
+// REGION, 3DSOLID and BODY: the modeler's data as stored (DXF 70 version 1: the SAT text in its
+// enciphered form, lines ended by a new line), no wireframe.
+QByteArray DwgModelerEntity(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, const QByteArray& Data);
+
+// IMAGE and WIPEOUT (classes DwgClassImage, DwgClassWipeout): placement, size in pixels, display and
+// clip boundary (a rectangle by two corners, or a polygon), the definition and its reactor.
+struct TDwgImage {
+    TDwgPoint3 At, U{1, 0, 0}, V{0, 1, 0};
+    double Width = 0, Height = 0;
+    uint16_t Display = 7;               // DXF 70
+    bool Clipping = false;
+    uint8_t Brightness = 50, Contrast = 50, Fade = 0;
+    uint16_t ClipKind = 1;              // DXF 71: 1 a rectangle by two corners, 2 a polygon
+    std::vector<std::pair<double, double>> Clip;
+    uint64_t Definition = 0, Reactor = 0;
+};
+QByteArray DwgImageEntity(uint16_t Type, uint64_t Handle, const TDwgEntityCommon& Common, const TDwgImage& Image);

@@ -101,7 +101,7 @@ QByteArray DwgClassesSection(const QByteArray& Data)
     return Framed(DwgSentinel::ClassesBegin, Data, DwgSentinel::ClassesEnd);
 }
 
-QByteArray DwgClassesData(bool Variables)
+QByteArray DwgClassesData(uint16_t Highest)
 {
     struct TClass {
         uint16_t Number;
@@ -114,9 +114,15 @@ QByteArray DwgClassesData(bool Variables)
         {DwgClassPlaceholder, "AcDbPlaceHolder", "ACDBPLACEHOLDER", 0x1F3},
         {DwgClassLayout, "AcDbLayout", "LAYOUT", 0x1F3},
         {DwgClassDictionaryVariable, "AcDbDictionaryVar", "DICTIONARYVAR", 0x1F3},
+        {DwgClassImageDefinition, "AcDbRasterImageDef", "IMAGEDEF", 0x1F3},
+        {DwgClassRasterVariables, "AcDbRasterVariables", "RASTERVARIABLES", 0x1F3},
+        {DwgClassSortEntitiesTable, "AcDbSortentsTable", "SORTENTSTABLE", 0x1F3},
+        {DwgClassImage, "AcDbRasterImage", "IMAGE", 0x1F2},
+        {DwgClassWipeout, "AcDbWipeout", "WIPEOUT", 0x1F2},
     };
     TDwgBitWriter W;
-    for (const auto& C : std::span(Classes, Variables ? 4 : 3)) {
+    for (const auto& C : Classes) {
+        if (C.Number > Highest) break;
         W.BS(C.Number);
         W.BS(0);            // proxy flags
         W.TV("Classes");    // application name; no reader checks it

@@ -41,14 +41,21 @@ QByteArray DwgHeaderSection(const QByteArray& Data);
 QByteArray DwgClassesSection(const QByteArray& Data);
 
 // The classes a drawing of ours uses, numbered from 500 (the type numbers of their objects):
-// dictionaries with a default, placeholders and layouts; variables of the variables dictionary when the
-// drawing has them.
+// dictionaries with a default, placeholders and layouts; then, as far as the drawing needs them,
+// variables of the variables dictionary, raster image definitions, raster variables, draw order tables,
+// raster images and wipeouts.
 constexpr uint16_t DwgClassDictionaryWithDefault = 500;
 constexpr uint16_t DwgClassPlaceholder = 501;
 constexpr uint16_t DwgClassLayout = 502;
 constexpr uint16_t DwgClassDictionaryVariable = 503;
-// Their records as the classes section's data.
-QByteArray DwgClassesData(bool Variables = false);
+constexpr uint16_t DwgClassImageDefinition = 504;
+constexpr uint16_t DwgClassRasterVariables = 505;
+constexpr uint16_t DwgClassSortEntitiesTable = 506;
+constexpr uint16_t DwgClassImage = 507;
+constexpr uint16_t DwgClassWipeout = 508;
+// Their records as the classes section's data, 500 up to Highest (readers find a class by its number
+// less 500, so none is skipped).
+QByteArray DwgClassesData(uint16_t Highest = DwgClassLayout);
 
 // An object record: MS byte count, the object's bytes, the CRC of count and bytes.
 QByteArray DwgObjectRecord(const QByteArray& Data);

@@ -16,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #ifndef ARD_DWG_HELPER_DIR
 #define ARD_DWG_HELPER_DIR ""
@@ -28,6 +29,8 @@ namespace {
 constexpr int HelperTimeoutMs = 120000;
 // The helper's answer line starts with this; everything else on its stdout is the engines' chatter.
 constexpr char AnswerPrefix[] = "@ard-dwg ";
+// The line the helper says before an engine starts on a request.
+constexpr char TakenLine[] = "@ard-dwg-taken";
 // The cache holds at most this many bytes of DXF; the oldest conversions go first.
 constexpr qsizetype CacheLimit = 256 * 1024 * 1024;
 
@@ -180,6 +183,7 @@ namespace {
 struct TAnswer {
     int Code = -1;   // -1: the helper ended or did not answer in time
     bool TimedOut = false;
+    bool Taken = false;     // an engine started on the drawing
     QString Engine, Message;
     bool Partial = false;
 };
@@ -212,7 +216,6 @@ TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& O
                         {QStringLiteral("input"), Input},
                         {QStringLiteral("output"), Output}};
     QProcess& P = *H.Process;
-    State().BusyPid = P.processId();
     struct TIdle {
         ~TIdle() { State().BusyPid = 0; }
     } Idle;
@@ -226,6 +229,10 @@ TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& O
     for (;;) {
         while (P.canReadLine()) {
             const QByteArray Line = P.readLine().trimmed();
+            if (Line == TakenLine) {
+                A.Taken = true;
+                State().BusyPid = P.processId();
+            }
             if (!Line.startsWith(AnswerPrefix)) continue;
             const QJsonObject O = QJsonDocument::fromJson(Line.mid(qsizetype(sizeof AnswerPrefix) - 1)).object();
             A.Code = O.value(QStringLiteral("code")).toInt(2);
@@ -289,9 +296,11 @@ TDwgReading DwgRead(const QByteArray& Dwg, TDwgEngine Which)
     } StopOwn{Own};
     // The helper falls back on its own when the first engine fails; when the process dies under the
     // first engine (a crash, out of memory), which it cannot catch, it is started again and asked for
-    // the second one.
+    // the second one. One that died before an engine took the drawing (killed while idle, its death not
+    // yet seen when the request went out) is started again and asked the same, once.
     TDwgEngine Run = Which;
     TAnswer A;
+    bool Again = false;
     for (;;) {
         if (!H.Running() || H.Node != NodePath || H.Folder != Folder)
             if (!StartHelper(H, NodePath, Folder)) {
@@ -301,6 +310,7 @@ TDwgReading DwgRead(const QByteArray& Dwg, TDwgEngine Which)
             }
         QFile::remove(Output);
         A = Ask(H, Run, Input, Output);
+        if (A.Code == -1 && !A.TimedOut && !A.Taken && !std::exchange(Again, true)) continue;
         if (A.Code == -1 && !A.TimedOut && Run == TDwgEngine::Auto) {
             Run = TDwgEngine::LibDxfrw;
             continue;

@@ -55,5 +55,6 @@ void StopDwgHelper();
 int DwgHelperRuns();
 // How many helper processes were started since the process started.
 int DwgHelperStarts();
-// The process id of the helper while it converts a drawing, else 0.
+// The process id of the helper while an engine of it converts a drawing (from its "taken" line to its
+// answer), else 0.
 qint64 DwgHelperBusyProcess();

@@ -23,7 +23,7 @@ enum TDwgType : uint16_t {
     dtMInsert = 8, dtVertexMesh = 12, dtVertexPface = 13, dtVertexPfaceFace = 14, dtDimensionOrdinate = 20,
     dtDimensionAngular3Point = 23, dtDimensionAngular2Line = 24, dtDimensionRadius = 25, dtDimensionDiameter = 26,
     dt3dFace = 28, dtPolylinePface = 29, dtPolylineMesh = 30, dtViewport = 34, dtRay = 40, dtXline = 41,
-    dtLeader = 45, dtTolerance = 46,
+    dtLeader = 45, dtTolerance = 46, dtShape = 33, dtRegion = 37, dt3dSolid = 38, dtBody = 39, dtMline = 47,
 };
 
 // Extended data of one application: its APPID entry and the items (TDwgItems, extended form).

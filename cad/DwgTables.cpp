@@ -378,6 +378,45 @@ QByteArray DwgDictionaryVariable(uint64_t Handle, uint64_t Owner, uint8_t Schema
     return O.Finish();
 }
 
+QByteArray DwgImageDefinition(const TDwgImageDefinition& I)
+{
+    TDwgObjectWriter O(DwgClassImageDefinition, I.Handle);
+    DwgNonEntityCommon(O, I.Owner, {}, I.Attached);
+    auto& D = O.Data();
+    D.BL(0);                // class version
+    D.RD2(I.Width, I.Height);
+    D.TV(I.Path);
+    D.B(I.Loaded);
+    D.RC(I.Units);
+    D.RD2(I.PixelWidth, I.PixelHeight);
+    return O.Finish();
+}
+
+QByteArray DwgRasterVariables(uint64_t Handle, uint64_t Owner, uint16_t Frame, uint16_t Quality, uint16_t Units,
+                              const TDwgAttached& Attached)
+{
+    TDwgObjectWriter O(DwgClassRasterVariables, Handle);
+    DwgNonEntityCommon(O, Owner, {}, Attached);
+    auto& D = O.Data();
+    D.BL(0);                // class version
+    D.BS(Frame);
+    D.BS(Quality);
+    D.BS(Units);
+    return O.Finish();
+}
+
+QByteArray DwgSortEntitiesTable(const TDwgSortEntitiesTable& T)
+{
+    TDwgObjectWriter O(DwgClassSortEntitiesTable, T.Handle);
+    DwgNonEntityCommon(O, T.Owner, {}, T.Attached);
+    O.Data().BL(uint32_t(T.Entries.size()));
+    // The sort handles are plain values in the data stream; the entities are references.
+    for (const auto& E : T.Entries) O.Data().H(0, E.second);
+    O.Handles().H(4, T.Block);
+    for (const auto& E : T.Entries) O.Handles().H(4, E.first);
+    return O.Finish();
+}
+
 QByteArray DwgLayout(const TDwgLayout& L)
 {
     TDwgObjectWriter O(DwgClassLayout, L.Handle);

@@ -197,6 +197,34 @@ struct TDwgXRecord {
 };
 QByteArray DwgXRecord(const TDwgXRecord& Record);
 
+// A raster image's definition (class DwgClassImageDefinition): its file, size in pixels, whether it is
+// loaded, resolution units (DXF 281) and the size of a pixel in them.
+struct TDwgImageDefinition {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;
+    QByteArray Path;
+    double Width = 0, Height = 0;
+    bool Loaded = true;
+    uint8_t Units = 0;
+    double PixelWidth = 1, PixelHeight = 1;
+    TDwgAttached Attached{};
+};
+QByteArray DwgImageDefinition(const TDwgImageDefinition& Definition);
+
+// The raster variables (class DwgClassRasterVariables): image frame shown, quality, units (DXF 70-72).
+QByteArray DwgRasterVariables(uint64_t Handle, uint64_t Owner, uint16_t Frame, uint16_t Quality, uint16_t Units,
+                              const TDwgAttached& Attached = {});
+
+// A block's draw order (class DwgClassSortEntitiesTable): each entity with the handle it sorts by.
+struct TDwgSortEntitiesTable {
+    uint64_t Handle = 0;
+    uint64_t Owner = 0;             // the block's ACAD_SORTENTS dictionary
+    uint64_t Block = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> Entries;     // entity, sort handle
+    TDwgAttached Attached{};
+};
+QByteArray DwgSortEntitiesTable(const TDwgSortEntitiesTable& Table);
+
 // A variable of the variables dictionary (class DwgClassDictionaryVariable): schema and text value.
 QByteArray DwgDictionaryVariable(uint64_t Handle, uint64_t Owner, uint8_t Schema, const QByteArray& Value,
                                  const TDwgAttached& Attached = {});

@@ -136,7 +136,8 @@ QString UnwritableKind(const TDxfDocument& Doc, const TDxfEntity& E)
     static const std::set<std::string_view> Plain = {"POINT",  "LINE",       "CIRCLE", "ARC",     "ELLIPSE",
                                                      "SOLID",  "TRACE",      "3DFACE", "TEXT",    "MTEXT",
                                                      "ATTDEF", "LWPOLYLINE", "SPLINE", "HATCH",   "RAY",
-                                                     "XLINE",  "LEADER",     "TOLERANCE", "VIEWPORT"};
+                                                     "XLINE",  "LEADER",     "TOLERANCE", "VIEWPORT",
+                                                     "SHAPE",  "MLINE",      "IMAGE",  "WIPEOUT"};
     const std::string_view Type = E.Type;
     if (Plain.count(Type) || Type == "POLYLINE") return {};
     const TDxfObject O = E.Object(Doc);
@@ -147,6 +148,8 @@ QString UnwritableKind(const TDxfDocument& Doc, const TDxfEntity& E)
     }
     // Kind 7 is none of the seven.
     if (Type == "DIMENSION" && (O.Int(70, 0) & 7) != 7) return {};
+    // Modeler data R2000 holds: the SAT text (version 1), not the binary form of later releases.
+    if ((Type == "REGION" || Type == "3DSOLID" || Type == "BODY") && O.Int(70, 1) == 1) return {};
     return QString::fromLatin1(Type.data(), qsizetype(Type.size()));
 }
 
@@ -191,6 +194,11 @@ private:
     uint64_t LayerOf(const TFields& O) const;
     uint64_t StyleOf(const TFields& O) const;
     TDwgText TextPart(const TFields& O, bool Attribute) const;
+    uint16_t ShapeNumber(const TFields& O) const;
+    uint64_t ShapeStyle(const TFields& O) const;
+    TDwgMline Mline(const TFields& O) const;
+    TDwgImage Image(const TFields& O) const;
+    uint16_t FHighestClass = DwgClassLayout;
     void HeaderAndLayouts();
 
     const TDxfDocument& FDoc;
@@ -491,6 +499,110 @@ TDwgText TWriter::TextPart(const TFields& O, bool Attribute) const
     return T;
 }
 
+// The DXF names the shape; the file keeps its number in the shape file, which the writer does not have:
+// a name that is a number is taken as it, any other as 0 (the DWG readers give no name either).
+uint16_t TWriter::ShapeNumber(const TFields& O) const
+{
+    const int64_t N = DxfToInt(O.String(2), 0);
+    return N > 0 && N <= 0xFFFF ? uint16_t(N) : 0;
+}
+
+// The shape file: the text style the entity names, else the first style that is a shape file.
+uint64_t TWriter::ShapeStyle(const TFields& O) const
+{
+    if (const uint64_t S = FStyles.value(Upper(FDoc.Decode(O.String(7))))) return S;
+    for (const TDxfTextStyle& S : FDoc.TextStyles())
+        if (S.Flags & 1)
+            if (const uint64_t H = FStyles.value(Upper(S.Name))) return H;
+    return 0;
+}
+
+TDwgMline TWriter::Mline(const TFields& O) const
+{
+    TDwgMline M;
+    M.Scale = O.Double(40, 1);
+    M.Justification = uint8_t(O.Int(70, 0));
+    M.Base = Point(O, 10);
+    M.Extrusion = Extrusion(O);
+    M.OpenClosed = uint16_t(O.Int(71, 1));
+    M.LinesInStyle = uint8_t(std::clamp<int64_t>(O.Int(73, 0), 0, 255));
+    M.Style = FData->Mapped(DxfToHandle(O.String(340)));
+    if (!M.Style) M.Style = hMlineStyle;
+    // Each vertex (11) with its directions (12, 13), then per line a 74 count of 41s and a 75 count of 42s.
+    const auto Tags = O.Tags();
+    for (size_t I = 0; I < Tags.size(); ++I) {
+        const TDxfTag& T = Tags[I];
+        auto Next = [&](int Code) {
+            double P[3] = {0, 0, 0};
+            for (int K = 0; K < 3 && I + 1 < Tags.size() && Tags[I + 1].Code == Code + 10 * K; ++K) P[K] = DxfToDouble(Tags[++I].Value);
+            return TDwgPoint3{P[0], P[1], P[2]};
+        };
+        if (T.Code == 11) {
+            --I;
+            TDwgMline::TVertex V;
+            V.At = Next(11);
+            V.Direction = Next(12);
+            V.Mitre = Next(13);
+            M.Vertices.push_back(std::move(V));
+        } else if (T.Code == 74 && !M.Vertices.empty()) {
+            M.Vertices.back().Lines.emplace_back();
+        } else if (T.Code == 41 && !M.Vertices.empty() && !M.Vertices.back().Lines.empty()) {
+            M.Vertices.back().Lines.back().Segment.push_back(DxfToDouble(T.Value));
+        } else if (T.Code == 42 && !M.Vertices.empty() && !M.Vertices.back().Lines.empty()) {
+            M.Vertices.back().Lines.back().AreaFill.push_back(DxfToDouble(T.Value));
+        }
+    }
+    // A vertex given fewer lines than the style has gets empty ones (more are refused).
+    for (auto& V : M.Vertices)
+        if (V.Lines.size() < M.LinesInStyle) V.Lines.resize(M.LinesInStyle);
+    return M;
+}
+
+TDwgImage TWriter::Image(const TFields& O) const
+{
+    TDwgImage I;
+    I.At = Point(O, 10);
+    I.U = Point(O, 11, {1, 0, 0});
+    I.V = Point(O, 12, {0, 1, 0});
+    I.Width = O.Double(13, 0);
+    I.Height = O.Double(23, 0);
+    I.Display = uint16_t(O.Int(70, 7));
+    I.Clipping = O.Int(280, 0) != 0;
+    I.Brightness = uint8_t(std::clamp<int64_t>(O.Int(281, 50), 0, 100));
+    I.Contrast = uint8_t(std::clamp<int64_t>(O.Int(282, 50), 0, 100));
+    I.Fade = uint8_t(std::clamp<int64_t>(O.Int(283, 0), 0, 100));
+    I.ClipKind = uint16_t(O.Int(71, 1));
+    const auto Tags = O.Tags();
+    for (size_t K = 0; K < Tags.size(); ++K)
+        if (Tags[K].Code == 14)
+            I.Clip.emplace_back(DxfToDouble(Tags[K].Value), K + 1 < Tags.size() && Tags[K + 1].Code == 24 ? DxfToDouble(Tags[K + 1].Value) : 0.0);
+    // A rectangle without its corners is the whole image.
+    if (I.ClipKind == 1 && I.Clip.size() != 2) I.Clip = {{-0.5, -0.5}, {I.Width - 0.5, I.Height - 0.5}};
+    I.Definition = FData->Mapped(DxfToHandle(O.String(340)));
+    // The reactor is the 360 of the entity's own part, not that of an extension dictionary before it.
+    for (const TDxfTag& T : Tags) {
+        if (T.Code == 1001) break;
+        if (T.Code == 360) I.Reactor = FData->Mapped(DxfToHandle(T.Value));
+    }
+    return I;
+}
+
+// The modeler's lines (1, continued by 3), each ended by a new line, as the file keeps them.
+QByteArray ModelerData(const TFields& O)
+{
+    QByteArray Data;
+    bool Any = false;
+    for (const TDxfTag& T : O.Tags()) {
+        if (T.Code == 1) {
+            if (Any) Data.append('\n');
+            Any = true;
+        }
+        if (T.Code == 1 || (T.Code == 3 && Any)) Data.append(T.Value.data(), qsizetype(T.Value.size()));
+    }
+    if (Any) Data.append('\n');
+    return Data;
+}
+
 void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t Previous, uint64_t Next)
 {
     const TFields O(P.Entity->Object(FDoc));
@@ -740,6 +852,19 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
         if (!L.Annotation && L.AnnotationType != 3) L.AnnotationType = 3;
         L.DimensionStyle = hDimStandard;
         Add(H, DwgLeaderEntity(H, C, L));
+    } else if (Type == "SHAPE") {
+        Add(H, DwgShapeEntity(H, C, {.At = Point(O, 10), .Scale = O.Double(40, 1), .Rotation = O.Double(50, 0) * Degree,
+                                     .WidthFactor = O.Double(41, 1), .Oblique = O.Double(51, 0) * Degree,
+                                     .Thickness = O.Double(39, 0), .Number = ShapeNumber(O), .Extrusion = Extrusion(O),
+                                     .Style = ShapeStyle(O)}));
+    } else if (Type == "MLINE") {
+        Add(H, DwgMlineEntity(H, C, Mline(O)));
+    } else if (Type == "REGION" || Type == "3DSOLID" || Type == "BODY") {
+        Add(H, DwgModelerEntity(Type == "REGION" ? dtRegion : Type == "BODY" ? dtBody : dt3dSolid, H, C, ModelerData(O)));
+    } else if (Type == "IMAGE" || Type == "WIPEOUT") {
+        const uint16_t Class = Type == "IMAGE" ? DwgClassImage : DwgClassWipeout;
+        FHighestClass = std::max(FHighestClass, Class);
+        Add(H, DwgImageEntity(Class, H, C, Image(O)));
     } else if (Type == "TOLERANCE") {
         Add(H, DwgToleranceEntity(H, C, {.At = Point(O, 10), .XDirection = Point(O, 11, {1, 0, 0}),
                                          .Extrusion = Extrusion(O), .Text = Text(O.String(1)),
@@ -1115,7 +1240,7 @@ QByteArray TWriter::Write()
         if (std::none_of(Layouts.begin(), Layouts.end(), [&](const auto& I) { return I.second == Own.second; }))
             Layouts.push_back(Own);
     Add(hLayouts, DwgDictionary({.Handle = hLayouts, .Owner = hNamedObjects, .Reactors = Root, .Items = Layouts}));
-    FParts.Classes = DwgClassesData(FData->Variables);
+    FParts.Classes = DwgClassesData(std::max(FData->HighestClass, FHighestClass));
 
     size_t Count = 0;
     for (const QByteArray& O : FObjects) Count += O.isEmpty() ? 0 : 1;

@@ -10,7 +10,8 @@
 //
 // With --serve the program stays and reads one request a line on stdin, {"engine", "input", "output"}
 // as JSON, and answers each with one line on stdout starting with "@ard-dwg " and JSON: {"code", "engine",
-// "partial", "message"} with the codes above. The engines stay compiled between requests, which is
+// "partial", "message"} with the codes above; before an engine starts on a request it says so with the
+// line "@ard-dwg-taken". The engines stay compiled between requests, which is
 // most of a reading's time.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -436,6 +437,7 @@ async function convert(engine, input, output) {
 }
 
 const answerPrefix = '@ard-dwg ';
+const takenLine = '@ard-dwg-taken';
 
 async function serve() {
   const write = process.stdout.write.bind(process.stdout);
@@ -449,6 +451,8 @@ async function serve() {
       pending = pending.slice(end + 1);
       if (!line.trim()) continue;
       queue = queue.then(async () => {
+        // Said before an engine runs: a helper that dies before this line died without the drawing.
+        write(`\n${takenLine}\n`);
         let answer;
         try {
           const { engine = 'auto', input, output } = JSON.parse(line);

@@ -683,24 +683,24 @@ TEST(CadLibrary, UnchangedDxfSavesByteForByte)
     }
     VIPClose(H);
     // One holding a kind the DWG writer does not cover is refused naming it, and the target kept.
-    QByteArray WithShape = Source;
-    WithShape.insert(WithShape.indexOf("ENTITIES\r\n") + 10, "  0\r\nSHAPE\r\n  8\r\n0\r\n");
-    WriteAll(Dir.filePath("shape.dxf"), WithShape);
-    const TVIPHandle Shape = VIPReadFile(Dir.filePath("shape.dxf"), 32000, 32000, 1, Version);
-    ASSERT_NE(Shape, 0);
+    QByteArray WithArc = Source;
+    WithArc.insert(WithArc.indexOf("ENTITIES\r\n") + 10, "  0\r\nARC_DIMENSION\r\n  8\r\n0\r\n");
+    WriteAll(Dir.filePath("arc.dxf"), WithArc);
+    const TVIPHandle Arc = VIPReadFile(Dir.filePath("arc.dxf"), 32000, 32000, 1, Version);
+    ASSERT_NE(Arc, 0);
     for (const char* Name : {"out.dwg", "out.TMP"}) {
         WriteAll(Dir.filePath(Name), "old");
         QString Text;
-        EXPECT_EQ(VIPSaveFile(Shape, Dir.filePath(Name), 7), 0);
-        EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Shape, Dir.filePath(Name), 7); }, &Text), ceDwgNotWritten);
-        EXPECT_EQ(Text, VIPErrorString(ceDwgNotWritten) + " (SHAPE)");
+        EXPECT_EQ(VIPSaveFile(Arc, Dir.filePath(Name), 7), 0);
+        EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Arc, Dir.filePath(Name), 7); }, &Text), ceDwgNotWritten);
+        EXPECT_EQ(Text, VIPErrorString(ceDwgNotWritten) + " (ARC_DIMENSION)");
         EXPECT_EQ(ReadAll(Dir.filePath(Name)), "old");
     }
-    ASSERT_EQ(VIPSaveMemory(Shape, Memory, "DWG", 7), 1);
-    EXPECT_EQ(Memory, WithShape);
+    ASSERT_EQ(VIPSaveMemory(Arc, Memory, "DWG", 7), 1);
+    EXPECT_EQ(Memory, WithArc);
     // A folder that does not exist cannot be written.
-    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Shape, Dir.filePath("none/out.dxf"), 7); }), ceWriteFile);
-    VIPClose(Shape);
+    EXPECT_EQ(ErrorOf([&] { VIPSaveFile(Arc, Dir.filePath("none/out.dxf"), 7); }), ceWriteFile);
+    VIPClose(Arc);
 }
 
 TEST(CadLibrary, NewDrawingMadeAndSavedAsDxfAndDwg)

@@ -595,6 +595,7 @@ QString CrashingDwgHelper(const QByteArray& Dxf)
              "const dxf = fs.readFileSync(new URL('drawing.dxf', import.meta.url));\n"
              "readline.createInterface({ input: process.stdin }).on('line', (line) => {\n"
              "  const r = JSON.parse(line);\n"
+             "  console.log('@ard-dwg-taken');\n"
              "  if (r.engine !== 'libdxfrw') process.abort();\n"
              "  fs.writeFileSync(r.output, dxf);\n"
              "  console.log('the engine talks');\n"

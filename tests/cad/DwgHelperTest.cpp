@@ -357,28 +357,31 @@ std::vector<pid_t> HelperChildren()
 } // namespace
 
 // One helper serves every reading; one that died while idle is started again for the next drawing, which
-// its first engine reads whole (its death is no crash under that drawing).
-// Disabled: it passes in the sanitizer build, but in the optimised build the drawing read after the kill
-// comes back partial, from the second engine; the cause is not found yet.
-TEST(DwgHelper, DISABLED_OneHelperIsKeptAndOneThatDiedIdleIsStartedAgain)
+// its first engine reads whole (its death is no crash under that drawing): also when the drawing is asked
+// for while the killed helper is still ending, before its death can be seen.
+TEST(DwgHelper, OneHelperIsKeptAndOneThatDiedIdleIsStartedAgain)
 {
     const QString Folder = CadSamplesFolder();
     if (Folder.isEmpty() || !DwgReaderReady()) GTEST_SKIP() << "no ../shared/cad-samples folder or DWG helper packages";
     const QByteArray Dwg = ReadAll(Folder + "/sample_2018.dwg");
     ClearDwgCache();
     DwgRead(Dwg);
-    const int Starts = DwgHelperStarts();
-    ClearDwgCache();
-    EXPECT_FALSE(DwgRead(Dwg).Partial);
-    EXPECT_EQ(DwgHelperStarts(), Starts);
-    const std::vector<pid_t> Children = HelperChildren();
-    ASSERT_EQ(Children.size(), 1u);
-    ASSERT_EQ(::kill(Children[0], SIGKILL), 0);
-    while (!HelperChildren().empty()) std::this_thread::yield();
-    ClearDwgCache();
-    const TDwgReading R = DwgRead(Dwg);
-    EXPECT_FALSE(R.Partial);
-    EXPECT_EQ(R.Engine, "libredwg");
-    EXPECT_EQ(DwgHelperStarts(), Starts + 1);
-    EXPECT_EQ(HelperChildren().size(), 1u);
+    for (const bool WaitForTheEnd : {true, false}) {
+        SCOPED_TRACE(WaitForTheEnd ? "read once the helper is gone" : "read at once after the kill");
+        const int Starts = DwgHelperStarts();
+        ClearDwgCache();
+        EXPECT_FALSE(DwgRead(Dwg).Partial);
+        EXPECT_EQ(DwgHelperStarts(), Starts);
+        const std::vector<pid_t> Children = HelperChildren();
+        ASSERT_EQ(Children.size(), 1u);
+        ASSERT_EQ(::kill(Children[0], SIGKILL), 0);
+        if (WaitForTheEnd)
+            while (!HelperChildren().empty()) std::this_thread::yield();
+        ClearDwgCache();
+        const TDwgReading R = DwgRead(Dwg);
+        EXPECT_FALSE(R.Partial);
+        EXPECT_EQ(R.Engine, "libredwg");
+        EXPECT_EQ(DwgHelperStarts(), Starts + 1);
+        EXPECT_EQ(HelperChildren().size(), 1u);
+    }
 }

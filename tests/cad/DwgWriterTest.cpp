@@ -621,19 +621,19 @@ struct TRefusal {
 TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
 {
     const TRefusal Cases[] = {
-        {"shape", Tags({{0, "SHAPE"}, {5, "C001"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {2, "PUMP"}}), {"SHAPE"}},
-        {"image and wipeout", Tags({{0, "IMAGE"}, {5, "C001"}, {8, "0"}, {0, "WIPEOUT"}, {5, "C002"}, {8, "0"}}),
-         {"IMAGE", "WIPEOUT"}},
         {"dimension of no kind", Tags({{0, "DIMENSION"}, {5, "C001"}, {8, "0"}, {70, "39"}}), {"DIMENSION"}},
-        {"multiline", Tags({{0, "MLINE"}, {5, "C001"}, {8, "0"}}), {"MLINE"}},
-        {"region and solid", Tags({{0, "REGION"}, {5, "C001"}, {8, "0"}, {0, "3DSOLID"}, {5, "C002"}, {8, "0"}}),
+        // Modeler data in the binary form of later releases (version 2) has no place in R2000.
+        {"region and solid of a later release",
+         Tags({{0, "REGION"}, {5, "C001"}, {8, "0"}, {70, "2"}, {0, "3DSOLID"}, {5, "C002"}, {8, "0"}, {70, "2"}}),
          {"3DSOLID", "REGION"}},
-        {"arc dimension", Tags({{0, "ARC_DIMENSION"}, {5, "C001"}, {8, "0"}}), {"ARC_DIMENSION"}},
+        {"arc dimension, multileader, table, light",
+         Tags({{0, "ARC_DIMENSION"}, {5, "C001"}, {8, "0"}, {0, "MULTILEADER"}, {5, "C002"}, {8, "0"},
+               {0, "ACAD_TABLE"}, {5, "C003"}, {8, "0"}, {0, "LIGHT"}, {5, "C004"}, {8, "0"}}),
+         {"ACAD_TABLE", "ARC_DIMENSION", "LIGHT", "MULTILEADER"}},
         {"insert of nothing", Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "BRAK"}}), {"INSERT (without its block)"}},
-        {"image definition and draw order",
-         Tags({{0, "IMAGEDEF"}, {5, "C001"}, {330, "C"}, {100, "AcDbRasterImageDef"}, {1, "plan.png"},
-               {0, "SORTENTSTABLE"}, {5, "C002"}, {330, "C"}, {100, "AcDbSortentsTable"}}),
-         {"IMAGEDEF", "SORTENTSTABLE"}, "  2\nOBJECTS\n"},
+        {"data table and plot settings",
+         Tags({{0, "DATATABLE"}, {5, "C001"}, {330, "C"}, {0, "PLOTSETTINGS"}, {5, "C002"}, {330, "C"}}),
+         {"DATATABLE", "PLOTSETTINGS"}, "  2\nOBJECTS\n"},
         {"multiline style with a linetype",
          Tags({{0, "MLINESTYLE"}, {5, "C001"}, {330, "17"}, {100, "AcDbMlineStyle"}, {2, "KRESKI"}, {71, "1"}, {49, "0"},
                {62, "1"}, {6, "DASHED"}}),
@@ -663,34 +663,139 @@ TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
     }
 }
 
+// The kinds real drawings carry that R2000 holds: SHAPE, MLINE, REGION and 3DSOLID (their modeler text as
+// stored), IMAGE and WIPEOUT (clipped by a rectangle and by a polygon), each read back by libredwg-web and
+// by our reader with its values; libdxfrw-web reads the drawing and the one of them it knows.
+TEST(DwgWriter, ShapesMultilinesModelerEntitiesImagesAndWipeoutsReadBack)
+{
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QByteArray Entities =
+        Tags({{0, "SHAPE"}, {5, "C001"}, {8, "0"}, {10, "5"}, {20, "6"}, {30, "0"}, {40, "2.5"}, {50, "30"}, {41, "0.75"},
+              {51, "10"}, {2, "12"},
+              {0, "MLINE"}, {5, "C002"}, {8, "0"}, {40, "20"}, {70, "1"}, {10, "100"}, {20, "50"}, {30, "0"}, {71, "3"},
+              {73, "2"}, {72, "2"},
+              {11, "100"}, {21, "50"}, {31, "0"}, {12, "1"}, {22, "0"}, {32, "0"}, {13, "0"}, {23, "1"}, {33, "0"},
+              {74, "2"}, {41, "0"}, {41, "0"}, {75, "0"}, {74, "2"}, {41, "-35.5"}, {41, "0"}, {75, "0"},
+              {11, "300"}, {21, "50"}, {31, "0"}, {12, "1"}, {22, "0"}, {32, "0"}, {13, "0"}, {23, "1"}, {33, "0"},
+              {74, "2"}, {41, "0"}, {41, "0"}, {75, "0"}, {74, "2"}, {41, "-35.5"}, {41, "0"}, {75, "0"},
+              {0, "REGION"}, {5, "C003"}, {8, "0"}, {70, "1"}, {1, "noi mi n o"}, {1, "=0;& {rn {n {rn {rn |"},
+              {1, "3*2/ {rn {rn {m {o |"},
+              {0, "3DSOLID"}, {5, "C004"}, {8, "0"}, {70, "1"}, {1, "noi nll n o"}, {1, "9><: {k {j {i {m {rn"},
+              {3, " {h 90-(>-; ,6183: |"},
+              {0, "IMAGE"}, {5, "C005"}, {8, "0"}, {10, "10"}, {20, "20"}, {30, "0"}, {11, "0.5"}, {21, "0"}, {31, "0"},
+              {12, "0"}, {22, "0.5"}, {32, "0"}, {13, "640"}, {23, "480"}, {70, "7"}, {280, "1"}, {281, "60"},
+              {282, "40"}, {283, "5"}, {71, "1"}, {91, "2"}, {14, "-0.5"}, {24, "-0.5"}, {14, "639.5"}, {24, "479.5"},
+              {0, "WIPEOUT"}, {5, "C006"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "4"}, {21, "0"}, {31, "0"},
+              {12, "0"}, {22, "4"}, {32, "0"}, {13, "1"}, {23, "1"}, {70, "7"}, {280, "1"}, {71, "2"}, {91, "4"},
+              {14, "-0.5"}, {24, "-0.5"}, {14, "0.5"}, {24, "-0.5"}, {14, "0"}, {24, "0.5"}, {14, "-0.5"}, {24, "-0.5"}});
+    const auto Doc = TDxfDocument::Read(InsertAfter(TDxfDocument::Create()->Write(), "  2\nENTITIES\n", Entities));
+    ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
+    const QByteArray Dwg = DwgWrite(*Doc);
+    const auto Back = ReadBackWithoutError(Dwg);
+    std::map<std::string, TDxfObject> Read;
+    for (const TDxfEntity& E : Back->Entities()) Read.emplace(std::string(E.Type), E.Object(*Back));
+    for (const char* Kind : {"SHAPE", "MLINE", "REGION", "3DSOLID", "IMAGE", "WIPEOUT"}) EXPECT_TRUE(Read.count(Kind)) << Kind;
+    auto Values = [](const TDxfObject& O, int Code) {
+        QStringList R;
+        for (const TDxfTag& T : O.Tags())
+            if (T.Code == Code) R << QString::number(DxfToDouble(T.Value), 'f', 4);
+        return R.join(' ').toStdString();
+    };
+    auto Texts = [](const TDxfObject& O) {
+        std::string R;
+        for (const TDxfTag& T : O.Tags())
+            if (T.Code == 1 || T.Code == 3) R += std::string(T.Value) + (T.Code == 1 ? "|" : "");
+        return R;
+    };
+    const TDxfObject Shape = Read["SHAPE"];
+    EXPECT_EQ(Values(Shape, 10) + " " + Values(Shape, 20), "5.0000 6.0000");
+    EXPECT_EQ(Values(Shape, 40) + " " + Values(Shape, 50) + " " + Values(Shape, 41) + " " + Values(Shape, 51),
+              "2.5000 30.0000 0.7500 10.0000");
+    const TDxfObject Mline = Read["MLINE"];
+    EXPECT_EQ(Values(Mline, 11), "100.0000 300.0000");
+    EXPECT_EQ(Values(Mline, 41), "0.0000 0.0000 -35.5000 0.0000 0.0000 0.0000 -35.5000 0.0000");
+    EXPECT_EQ(Values(Mline, 40) + " " + Values(Mline, 71) + " " + Values(Mline, 73), "20.0000 3.0000 2.0000");
+    EXPECT_EQ(Texts(Read["REGION"]), "noi mi n o|=0;& {rn {n {rn {rn ||3*2/ {rn {rn {m {o ||");
+    EXPECT_EQ(Texts(Read["3DSOLID"]), "noi nll n o|9><: {k {j {i {m {rn {h 90-(>-; ,6183: ||");
+    const TDxfObject Image = Read["IMAGE"];
+    EXPECT_EQ(Values(Image, 10) + " " + Values(Image, 13) + " " + Values(Image, 23), "10.0000 640.0000 480.0000");
+    EXPECT_EQ(Values(Image, 281) + " " + Values(Image, 282) + " " + Values(Image, 283), "60.0000 40.0000 5.0000");
+    EXPECT_EQ(Values(Image, 14), "-0.5000 639.5000");
+    const TDxfObject Wipeout = Read["WIPEOUT"];
+    EXPECT_EQ(Values(Wipeout, 71), "2.0000");
+    EXPECT_EQ(Values(Wipeout, 14), "-0.5000 0.5000 0.0000 -0.5000");
+    // libdxfrw-web reads the drawing too; of these kinds it knows only IMAGE.
+    const auto Other = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibDxfrw));
+    std::vector<TDxfObject> Images;
+    for (const TDxfEntity& E : Other->Entities())
+        if (E.Type == "IMAGE") Images.push_back(E.Object(*Other));
+    ASSERT_EQ(Images.size(), 1u);
+    EXPECT_EQ(Values(Images[0], 10) + " " + Values(Images[0], 13) + " " + Values(Images[0], 23), "10.0000 640.0000 480.0000");
+}
+
+// The samples: five of the eight are written (R2000, R2004, R14 among them) and read back by libredwg-web
+// without error and whole, kind by kind, through our reader too; the three of R2000 to R2013 that carry
+// entities of later releases (arc dimensions, tables, multileaders, lights) are refused naming just those
+// (and a data table).
 TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
 {
     if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
     const QStringList Samples = CadSampleDwgs();
     if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
     QTemporaryDir Dir;
-    QStringList Written;
-    int Refused = 0;
+    QStringList Written, Refused;
+    auto Kinds = [](const TDxfDocument& D) {
+        std::map<std::string, int> R;
+        for (const TDxfBlock& B : D.Blocks())
+            for (const TDxfEntity& E : B.Entities) ++R[std::string(B.IsLayout() ? "" : "block ") + std::string(E.Type)];
+        for (const TDxfEntity& E : D.Entities()) ++R[std::string(E.Type)];
+        return R;
+    };
     for (const QString& Path : Samples) {
-        SCOPED_TRACE(Path.toStdString());
-        const auto Doc = TDxfDocument::Read(DwgToDxf(ReadAll(Path)));
-        if (!DwgUnwritableKinds(*Doc).isEmpty()) {
+        const QString Name = QFileInfo(Path).completeBaseName();
+        SCOPED_TRACE(Name.toStdString());
+        const QByteArray Source = DwgToDxf(ReadAll(Path));
+        const auto Doc = TDxfDocument::Read(Source);
+        if (const QStringList Unwritable = DwgUnwritableKinds(*Doc); !Unwritable.isEmpty()) {
             EXPECT_THROW(DwgWrite(*Doc), EDxfError);
-            if (Path.contains("HatchG")) {
-                EXPECT_EQ(DwgUnwritableKinds(*Doc), QStringList({"IMAGEDEF", "RASTERVARIABLES", "SORTENTSTABLE"}));
-            }
-            ++Refused;
+            // example_2000 also holds a DATATABLE object.
+            EXPECT_EQ(Unwritable.join(", ").remove("DATATABLE, ").toStdString(), "ACAD_TABLE, ARC_DIMENSION, LIGHT, MULTILEADER");
+            Refused << Name;
             continue;
         }
         const QByteArray Dwg = DwgWrite(*Doc);
-        Written << Dir.filePath(QFileInfo(Path).completeBaseName() + ".dwg");
+        Written << Dir.filePath(Name + ".dwg");
         WriteAll(Written.back(), Dwg);
-        const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
-        EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Doc).join('\n').toStdString());
+        const QByteArray BackDxf = DwgToDxf(Dwg, TDwgEngine::LibreDwg);
+        const auto Back = TDxfDocument::Read(BackDxf);
+        EXPECT_EQ(SummariseDxf(BackDxf).Entities, SummariseDxf(Source).Entities);
+        EXPECT_EQ(Kinds(*Back), Kinds(*Doc));
+        auto Drawn = [](const QStringList& L) { return L.filter(QRegularExpression("^(block|entity) ")).join('\n').toStdString(); };
+        if (Name == "example_r14") {
+            // Its viewports keep their view in extended data alone; the written ones carry a view height.
+            EXPECT_EQ(Drawn(Dump(*Back).filter(QRegularExpression("^(?!entity \\S+ VIEWPORT)"))),
+                      Drawn(Dump(*Doc).filter(QRegularExpression("^(?!entity \\S+ VIEWPORT)"))));
+        } else if (Name == "HatchG_2004") {
+            EXPECT_EQ(Drawn(Dump(*Back)), Drawn(Dump(*Doc)));
+            // Its image definition, raster variables and draw order with their values.
+            auto Object = [](QByteArray Dxf, const QByteArray& Type) {
+                Dxf.replace("\r", "");
+                const qsizetype At = Dxf.indexOf("\n  0\n" + Type + "\n");
+                if (At < 0) return QByteArray();
+                const QByteArray Rest = Dxf.mid(At + 5);
+                return Rest.left(Rest.indexOf("\n  0\n"));
+            };
+            EXPECT_TRUE(Object(BackDxf, "IMAGEDEF").contains("\n  1\n./2004/Arc.jpg\n 10\n1264.0\n 20\n506.0\n"))
+                << Object(BackDxf, "IMAGEDEF").constData();
+            EXPECT_TRUE(Object(BackDxf, "RASTERVARIABLES").contains(" 70\n     1\n 71\n     1\n 72\n     5"))
+                << Object(BackDxf, "RASTERVARIABLES").constData();
+            EXPECT_EQ(Object(BackDxf, "SORTENTSTABLE").count("\n331\n"), 4) << Object(BackDxf, "SORTENTSTABLE").constData();
+        } else {
+            EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Doc).join('\n').toStdString());
+        }
     }
-    EXPECT_GE(Written.size(), 2);   // the R2000 text, the R2018 sample
-    // Shapes, viewports, regions; the R2004 hatches' image definition, raster settings and draw order.
-    EXPECT_GE(Refused, 2);
+    EXPECT_EQ(Written.size(), 5);
+    EXPECT_EQ(Refused, QStringList({"example_2000", "example_2007", "example_2013"}));
     for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
 }
 

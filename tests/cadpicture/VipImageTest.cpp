@@ -569,12 +569,12 @@ TEST(VipImage, SavedAsDxfOrAsDwgWhereTheWriterCoversIt) {
     EXPECT_TRUE(ReadFile(Dir.filePath("t.dwg")).startsWith("AC1015"));
     EXPECT_EQ(QDir(Dir.path()).entryList({"*.TMP*"}, QDir::Files), QStringList());
     // One holding a kind the DWG writer does not cover is refused, the target kept.
-    std::unique_ptr<TVIPImage> Shaped = LoadImage(Dir, "r.dxf", Drawing(100, 100, {}, "0\nSHAPE\n8\n0\n"), 1);
+    std::unique_ptr<TVIPImage> Unwritable = LoadImage(Dir, "r.dxf", Drawing(100, 100, {}, "0\nARC_DIMENSION\n8\n0\n"), 1);
     WriteFile(Dir.filePath("r.dwg"), "keep");
-    EXPECT_FALSE(Shaped->SaveDrawingAs(Dir.filePath("r.dwg"), -1, false));
+    EXPECT_FALSE(Unwritable->SaveDrawingAs(Dir.filePath("r.dwg"), -1, false));
     EXPECT_EQ(ReadFile(Dir.filePath("r.dwg")), QByteArray("keep"));
     EXPECT_EQ(QDir(Dir.path()).entryList({"*.TMP*"}, QDir::Files), QStringList());
-    EXPECT_EQ(Shaped->Handle(), 0);
+    EXPECT_EQ(Unwritable->Handle(), 0);
     EXPECT_EQ(VIPOpenDrawings(), 0);
 }
 

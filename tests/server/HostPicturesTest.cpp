@@ -322,11 +322,11 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
         EXPECT_TRUE(Get(QFileInfo(File).completeBaseName() + QStringLiteral(".dwg")).startsWith("AC1015"));
     }
     // One holding a kind the DWG writer does not cover: refused, the file as it was.
-    const QByteArray Shaped = "0\nSECTION\n2\nENTITIES\n0\nSHAPE\n8\n0\n0\nENDSEC\n0\nEOF\n";
-    Put(QStringLiteral("shape.TMP"), Shaped);
-    EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("shape.TMP"))}), 1);
-    EXPECT_EQ(Get(QStringLiteral("shape.TMP")), Shaped);
-    EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(QStringLiteral("shape.dwg"))));
+    const QByteArray Unwritable = "0\nSECTION\n2\nENTITIES\n0\nARC_DIMENSION\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    Put(QStringLiteral("arc.TMP"), Unwritable);
+    EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("arc.TMP"))}), 1);
+    EXPECT_EQ(Get(QStringLiteral("arc.TMP")), Unwritable);
+    EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(QStringLiteral("arc.dwg"))));
     // A file that is no drawing, and one that does not exist.
     Put(QStringLiteral("text.TMP"), "hello");
     EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("text.TMP"))}), 1);
@@ -351,5 +351,5 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
     EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("same.dwg"))}), 0);
     EXPECT_EQ(Get(QStringLiteral("same.dwg")), Dwg);
     EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("*.TM?")}, QDir::Files),
-              QStringList({QStringLiteral("shape.TMP"), QStringLiteral("text.TMP")}));
+              QStringList({QStringLiteral("arc.TMP"), QStringLiteral("text.TMP")}));
 }
