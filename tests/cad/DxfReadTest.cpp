@@ -376,3 +376,24 @@ TEST(DxfRead, BigDrawingIsHeldInAtMostFourBytesAByte) {
     RecordProperty("bytes_per_byte", std::to_string(PerByte));
     std::cout << "[          ] " << PerByte << " bytes held per byte of DXF\n";
 }
+
+// What a DWG converter's DXF keeps of objects it left out: entries naming them, objects they owned (and
+// what those own in turn), entities it wrote without a single group. They go; the rest stays as it was.
+TEST(DxfRead, WrittenWithoutObjectsThatReferToMissingOnes) {
+    const QByteArray Bytes = ReadAll(QStringLiteral(ARD_SOURCE_DIR "/tests/fuzz/dxf/corpus/seed-dangling-objects"));
+    ASSERT_FALSE(Bytes.isEmpty());
+    const auto D = TDxfDocument::Read(Bytes);
+    EXPECT_EQ(D->Write(), Bytes);
+    const QByteArray Clean = D->WriteWithoutDangling();
+    QByteArray Expected = Bytes;
+    for (const char* Gone : {"0\nACAD_TABLE\n", "3\nACAD_GONE\n350\n99\n",
+                             "0\nDICTIONARY\n5\n40\n102\n{ACAD_REACTORS\n330\nC\n102\n}\n330\n77\n100\nAcDbDictionary\n3\nINNER\n360\n41\n",
+                             "0\nXRECORD\n5\n41\n330\n40\n100\nAcDbXrecord\n280\n1\n"}) {
+        ASSERT_TRUE(Expected.contains(Gone)) << Gone;
+        Expected.replace(Gone, "");
+    }
+    EXPECT_EQ(Clean.toStdString(), Expected.toStdString());
+    // A drawing with nothing dangling is written as it came.
+    const auto Again = TDxfDocument::Read(Clean);
+    EXPECT_EQ(Again->WriteWithoutDangling(), Clean);
+}
