@@ -131,5 +131,20 @@ std::shared_ptr<TF_LoadDWGWait> ShowLoadDWGProgress(TDxfProgress& Progress) {
     F->FollowProgress(&Progress);
     F->Show();
     F->Update();
-    return std::shared_ptr<TF_LoadDWGWait>(F, [](TF_LoadDWGWait* P) { FreeObject(P); });
+    // The interface keeps painting while the drawing is read, but takes no other input than the Cancel,
+    // as under a modal dialog: a second command could not start meanwhile.
+    auto Disabled = std::make_shared<std::vector<HWND>>();
+    const HWND Own = F->Handle();
+    EnumWindows([&](HWND W, LPARAM) {
+        if (W != Own && IsWindowVisible(W) && IsWindowEnabled(W)) {
+            Disabled->push_back(W);
+            EnableWindow(W, FALSE);
+        }
+        return TRUE;
+    }, 0);
+    return std::shared_ptr<TF_LoadDWGWait>(F, [Disabled](TF_LoadDWGWait* P) {
+        FreeObject(P);
+        for (HWND W : *Disabled)
+            if (IsWindow(W)) EnableWindow(W, TRUE);
+    });
 }
