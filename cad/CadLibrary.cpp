@@ -430,9 +430,10 @@ int VIPOpenDrawings()
 int VIPRegen(TVIPHandle Handle)
 {
     return CadCall(0, [&] {
-        TCadDrawing& D = CadDrawing(Handle);
-        D.Extents.reset();
-        Extents(D);
+        // Every change forgets the extents and references are kept per drawing: extents still known
+        // are what a new walk would give (a picture's load walks a big drawing once, off the interface
+        // thread).
+        Extents(CadDrawing(Handle));
         return 1;
     });
 }
