@@ -1,6 +1,7 @@
 // The DXF tag reader and document model on small fixtures and the sample drawings: damaged input, code
 // pages, releases, entity grouping, layer edits in old files and line ends, and the creation calls' checks.
 #include "AllocationWatch.h"
+#include "CadMixedDrawing.h"
 #include "CadTestSupport.h"
 #include "cad/DxfDocument.h"
 
@@ -339,28 +340,8 @@ TEST(DxfCreate, ValuesTheFormatCannotHoldAreRefused) {
 // A big drawing is held in at most four bytes a byte of its file, the file's own bytes counted: the tags
 // (about one per 12 bytes of file) are the most of it. Counted by the allocations the reading makes.
 TEST(DxfRead, BigDrawingIsHeldInAtMostFourBytesAByte) {
-    auto Made = TDxfDocument::Create();
-    for (int L = 0; L < 8; ++L) Made->AddLayer(QStringLiteral("WARSTWA%1").arg(L), L + 1, true, "CONTINUOUS", 25);
-    uint32_t Seed = 20261214;
-    auto Next = [&] {
-        Seed = Seed * 1103515245u + 12345u;
-        return double((Seed >> 8) % 100000) / 10.0;
-    };
     constexpr int Count = 100000;
-    for (int I = 0; I < Count; ++I) {
-        Made->SetCurrentLayer(QStringLiteral("WARSTWA%1").arg(I % 8));
-        switch (I % 5) {
-        case 0: Made->AddLine({Next(), Next(), 0}, {Next(), Next(), 0}); break;
-        case 1: Made->AddCircle({Next(), Next(), 0}, Next() + 1); break;
-        case 2: Made->AddArc({Next(), Next(), 0}, Next() + 1, 0.5, 2.5); break;
-        case 3: {
-            const TDxfVertex V[4] = {{Next(), Next(), 0}, {Next(), Next(), 0.5}, {Next(), Next(), 0}, {Next(), Next(), 0}};
-            Made->AddPolyline(V);
-            break;
-        }
-        default: Made->AddText(QStringLiteral("Zawór %1").arg(I), {Next(), Next(), 0}, 2.5, 0, 0); break;
-        }
-    }
+    auto Made = MakeMixedDrawing(Count, 20261214);
     const QByteArray Bytes = Made->Write();
     Made.reset();
     std::unique_ptr<TDxfDocument> Doc;
