@@ -190,6 +190,13 @@ bool Edited(const TCadDrawing& D)
     return D.Doc->Modified() && D.Doc->Write() != D.ConvertedDxf;
 }
 
+// The drawing as DXF. The DXF a DWG became keeps what the converter left out of it out of what
+// refers to it too, so that what we write reads without repairs.
+QByteArray DxfBytes(const TCadDrawing& D)
+{
+    return D.Dwg.isEmpty() ? D.Doc->Write() : D.Doc->WriteWithoutDangling();
+}
+
 // The bytes a save writes: for a DWG target the DWG read while it is unchanged, else the drawing written
 // as DWG R2000 (whatever release it was read in); the model's DXF for a DXF one.
 QByteArray SaveBytes(const TCadDrawing& D, bool AsDwg)
@@ -197,7 +204,7 @@ QByteArray SaveBytes(const TCadDrawing& D, bool AsDwg)
     if (AsDwg && !D.Dwg.isEmpty() && !Edited(D)) return D.Dwg;
     // A partial reading written out would lose what its engine left out, over the user's drawing.
     if (D.Partial) CadFail(ceDwgPartial, D.Engine);
-    if (!AsDwg) return D.Doc->Write();
+    if (!AsDwg) return DxfBytes(D);
     return DwgWrite(*D.Doc);
 }
 
@@ -347,7 +354,7 @@ int VIPSaveMemory(TVIPHandle Handle, QByteArray& Data, const QString& Format, in
                 // Kept as DXF below.
             }
         }
-        if (Data.isEmpty()) Data = D.Doc->Write();
+        if (Data.isEmpty()) Data = DxfBytes(D);
         return 1;
     });
 }
@@ -423,9 +430,10 @@ int VIPOpenDrawings()
 int VIPRegen(TVIPHandle Handle)
 {
     return CadCall(0, [&] {
-        TCadDrawing& D = CadDrawing(Handle);
-        D.Extents.reset();
-        Extents(D);
+        // Every change forgets the extents and references are kept per drawing: extents still known
+        // are what a new walk would give (a picture's load walks a big drawing once, off the interface
+        // thread).
+        Extents(CadDrawing(Handle));
         return 1;
     });
 }

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 bool DxfSameName(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 
@@ -386,7 +387,7 @@ void TDxfDocument::SetLayerState(int Index, const TDxfLayerState& State) {
     };
     auto SetValue = [&](size_t I, const QByteArray& Text) {
         T[I].Value = Store(Padded(T[I].Value, Text));
-        T[I].RawLength = 0;
+        T[I].Raw = 0;
         FModified = true;
     };
     size_t Inserted = 0;
@@ -482,7 +483,69 @@ private:
 };
 } // namespace
 
-QByteArray TDxfDocument::Write() const {
+QByteArray TDxfDocument::Write() const { return WriteSkipping(nullptr); }
+
+QByteArray TDxfDocument::WriteWithoutDangling() const {
+    std::vector<std::vector<bool>> Skip(FSections.size());
+    std::unordered_set<uint64_t> Held;
+    for (uint32_t S = 0; S < FSections.size(); ++S) {
+        const std::vector<TDxfTag>& T = FSections[S].Tags;
+        Skip[S].assign(T.size(), false);
+        ForObjects(T, 0, T.size(), [&](size_t B, size_t E) {
+            if (const uint64_t H = ObjectHandle(T, B, E)) Held.insert(H);
+        });
+    }
+    auto Drop = [&](uint32_t S, size_t B, size_t E) {
+        for (size_t K = B; K < E; ++K) Skip[S][K] = true;
+    };
+    // Objects left out take what they own with them: repeated until nothing more goes.
+    for (bool Changed = true; Changed;) {
+        Changed = false;
+        for (uint32_t S = 0; S < FSections.size(); ++S) {
+            const std::vector<TDxfTag>& T = FSections[S].Tags;
+            const bool Objects = FSections[S].Name == "OBJECTS";
+            const bool Entities = FSections[S].Name == "ENTITIES" || FSections[S].Name == "BLOCKS";
+            if (!Objects && !Entities) continue;
+            ForObjects(T, 0, T.size(), [&](size_t B, size_t E) {
+                if (Skip[S][B] || T[B].Code != 0 || IsType(T[B].Value, "ENDSEC") || IsType(T[B].Value, "SECTION")) return;
+                if (E == B + 1) {
+                    Drop(S, B, E);
+                    Changed = true;
+                    return;
+                }
+                if (!Objects) return;
+                // The owner: the first 330 outside the 102 groups.
+                int Depth = 0;
+                uint64_t Owner = 0;
+                bool HasOwner = false;
+                for (size_t K = B + 1; K < E && !HasOwner; ++K) {
+                    if (T[K].Code == 102) Depth = !DxfTrim(T[K].Value).starts_with("}");
+                    else if (T[K].Code == 330 && !Depth) {
+                        Owner = DxfToHandle(T[K].Value);
+                        HasOwner = true;
+                    }
+                }
+                if (HasOwner && Owner && !Held.contains(Owner)) {
+                    Held.erase(ObjectHandle(T, B, E));
+                    Drop(S, B, E);
+                    Changed = true;
+                    return;
+                }
+                if (!IsType(T[B].Value, "DICTIONARY") && !IsType(T[B].Value, "ACDBDICTIONARYWDFLT")) return;
+                // An entry is its name (3) and the object's handle (350, 360).
+                for (size_t K = B + 1; K + 1 < E; ++K) {
+                    if (T[K].Code != 3 || Skip[S][K] || (T[K + 1].Code != 350 && T[K + 1].Code != 360)) continue;
+                    if (Held.contains(DxfToHandle(T[K + 1].Value))) continue;
+                    Skip[S][K] = Skip[S][K + 1] = true;
+                    Changed = true;
+                }
+            });
+        }
+    }
+    return WriteSkipping(&Skip);
+}
+
+QByteArray TDxfDocument::WriteSkipping(const std::vector<std::vector<bool>>* Skip) const {
     size_t Reserve = size_t(FSource.size()) + 1024;
     for (const TDxfSection& S : FSections)
         if (S.Tags.size() * 24 > Reserve / 4) Reserve += S.Tags.size() * 8;
@@ -498,20 +561,28 @@ QByteArray TDxfDocument::Write() const {
             SeedText = QByteArray::number(qulonglong(FNextHandle), 16).toUpper();
         else Seed = nullptr;
     }
-    for (const TDxfSection& S : FSections) {
+    for (size_t SectionNo = 0; SectionNo < FSections.size(); ++SectionNo) {
+        const TDxfSection& S = FSections[SectionNo];
+        const std::vector<bool>* Left = Skip ? &(*Skip)[SectionNo] : nullptr;
         // Runs of unchanged tags are copied in one piece.
         size_t RunStart = 0, RunEnd = 0;
         auto Flush = [&] {
             if (RunEnd > RunStart) Out.Raw(Src + RunStart, RunEnd - RunStart);
             RunStart = RunEnd = 0;
         };
-        for (const TDxfTag& T : S.Tags) {
-            if (T.RawLength && &T != Seed) {
-                if (RunEnd == T.RawStart && RunEnd > RunStart) RunEnd += T.RawLength;
+        for (size_t TagNo = 0; TagNo < S.Tags.size(); ++TagNo) {
+            const TDxfTag& T = S.Tags[TagNo];
+            if (Left && (*Left)[TagNo]) {
+                Flush();
+                continue;
+            }
+            if (T.Unchanged() && &T != Seed) {
+                const size_t Start = T.RawStart(Src), Length = T.RawLength();
+                if (RunEnd == Start && RunEnd > RunStart) RunEnd += Length;
                 else {
                     Flush();
-                    RunStart = T.RawStart;
-                    RunEnd = T.RawStart + T.RawLength;
+                    RunStart = Start;
+                    RunEnd = Start + Length;
                 }
                 continue;
             }

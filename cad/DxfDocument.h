@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -30,6 +31,31 @@ public:
 
 private:
     int FNumber;
+};
+
+// A reading stopped on request (TDxfProgress::Cancel): silent, as a cancelled dialog is.
+DECLARE_EXCEPTION(EDxfCancelled, ECancelOperation)
+
+// How far a long reading on some thread has come, and the request to stop it, shared with the thread
+// that shows it. The reading takes it from TDxfProgressScope on its own thread.
+struct TDxfProgress {
+    std::atomic<int> Permille{0};     // 0..1000
+    std::atomic<bool> Cancel{false};
+    // Raises EDxfCancelled when a stop was asked; else notes Done of Total (as From..To permille).
+    void Step(uint64_t Done, uint64_t Total, int From = 0, int To = 1000);
+};
+
+// The progress the calling thread's readings report to, while the scope lasts (none: nothing reported).
+class TDxfProgressScope {
+public:
+    explicit TDxfProgressScope(TDxfProgress* Progress);
+    ~TDxfProgressScope();
+    TDxfProgressScope(const TDxfProgressScope&) = delete;
+    TDxfProgressScope& operator=(const TDxfProgressScope&) = delete;
+    static TDxfProgress* Current();
+
+private:
+    TDxfProgress* FSaved;
 };
 
 // Error numbers (low byte of the library's error code) and their texts.
@@ -191,6 +217,11 @@ public:
 
     // The drawing as DXF bytes: the bytes read, where nothing has changed.
     QByteArray Write() const;
+    // The same without what refers to objects the drawing does not hold: objects whose owner is not in
+    // the drawing (and what they own in turn), dictionary entries naming a missing object, and entities
+    // with no groups at all. For the DXF a DWG converter made, whose writer leaves out kinds it cannot
+    // write but not what refers to them.
+    QByteArray WriteWithoutDangling() const;
     // Writes through a temporary file in the same folder; raises EDxfError (ceWriteFile).
     void WriteFile(const QString& FileName) const;
     // Whether anything has changed since reading.
@@ -321,6 +352,8 @@ private:
 
     void Index() const;
     TIndex& Tables() const;
+    // Skip: per section, the tags left out (none: every tag).
+    QByteArray WriteSkipping(const std::vector<std::vector<bool>>* Skip) const;
     // Creation: the next handle, a tag of bytes kept by the document, the common groups of an entity,
     // where new objects go.
     uint64_t NewHandle() { return FNextHandle++; }

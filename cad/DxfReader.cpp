@@ -31,6 +31,24 @@ bool ParseCode(const char* B, const char* E, int32_t& Code) {
 }
 } // namespace
 
+namespace {
+thread_local TDxfProgress* GProgress = nullptr;
+}  // namespace
+
+void TDxfProgress::Step(uint64_t Done, uint64_t Total, int From, int To) {
+    if (Cancel.load(std::memory_order_relaxed)) throw EDxfCancelled(QString());
+    const uint64_t Part = Total ? std::min(Done, Total) * uint64_t(To - From) / Total : 0;
+    // Never back: a second reading (a reference) goes on from where the first ended.
+    const int Now = From + int(Part);
+    int Was = Permille.load(std::memory_order_relaxed);
+    while (Now > Was && !Permille.compare_exchange_weak(Was, Now, std::memory_order_relaxed)) {
+    }
+}
+
+TDxfProgressScope::TDxfProgressScope(TDxfProgress* Progress) : FSaved(GProgress) { GProgress = Progress; }
+TDxfProgressScope::~TDxfProgressScope() { GProgress = FSaved; }
+TDxfProgress* TDxfProgressScope::Current() { return GProgress; }
+
 class TDxfReader {
 public:
     static void Read(TDxfDocument& Doc) {
@@ -55,7 +73,14 @@ public:
         bool SawSection = false;
         bool ExpectName = false;
         size_t PrefixEnd = Pos;
+        TDxfProgress* const Progress = GProgress;
+        uint32_t Countdown = 1;
         while (Pos < Size) {
+            // The tags are most of the work of a reading: nine tenths of its progress.
+            if (Progress && --Countdown == 0) {
+                Progress->Step(Pos, Size, 0, 900);
+                Countdown = 1 << 16;
+            }
             const size_t Start = Pos;
             // Blank space after the last tag is kept as trailer.
             const char* Nl1 = static_cast<const char*>(std::memchr(Base + Pos, '\n', Size - Pos));
@@ -84,9 +109,10 @@ public:
 
             TDxfTag Tag;
             Tag.Code = Code;
-            Tag.RawStart = uint32_t(Start);
-            Tag.RawLength = uint32_t(Pos - Start);
             Tag.Value = Value;
+            const size_t CodeLine = size_t(ValueBegin - (Base + Start));
+            if (CodeLine > TDxfTag::MaxCodeLine) Fail(ceDamaged, Line - 2);
+            Tag.SetRaw(CodeLine, Pos - size_t(ValueEnd - Base));
 
             if (!Current) {
                 if (Code == 0 && DxfTrim(Value) == "SECTION") {
@@ -170,5 +196,6 @@ std::unique_ptr<TDxfDocument> TDxfDocument::Read(const QByteArray& Bytes) {
     Doc->FSource = Bytes;
     TDxfReader::Read(*Doc);
     Doc->Index();
+    if (GProgress) GProgress->Step(1, 1, 0, 950);
     return Doc;
 }

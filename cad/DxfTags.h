@@ -7,15 +7,24 @@
 
 struct TDxfTag {
     int32_t Code = 0;
-    // Where the tag's two lines (with their line ends) lie in the bytes read; RawLength 0 for a tag made or
-    // changed since, which is written from Code and Value.
-    uint32_t RawStart = 0;
-    uint32_t RawLength = 0;
+    // Where the tag's two lines lie in the bytes read, told from where its value lies there: the length
+    // of the code line with its line end (upper 30 bits) and of the value line's end (lower 2 bits). 0 for
+    // a tag made or changed since, which is written from Code and Value. (24 bytes a tag: a big drawing
+    // holds about one tag per 12 bytes of file.)
+    uint32_t Raw = 0;
     // The value line without its line end, as in the file (string values are not trimmed).
     std::string_view Value;
 
+    static constexpr size_t MaxCodeLine = (size_t(1) << 30) - 1;
+    void SetRaw(size_t CodeLine, size_t ValueEnd) { Raw = uint32_t(CodeLine << 2 | ValueEnd); }
+    bool Unchanged() const { return Raw != 0; }
+    // The start of the two lines in the bytes read (Base) and their length with both line ends.
+    size_t RawStart(const char* Base) const { return size_t(Value.data() - Base) - (Raw >> 2); }
+    size_t RawLength() const { return (Raw >> 2) + Value.size() + (Raw & 3); }
+
     bool Is(int C, std::string_view V) const { return Code == C && Value == V; }
 };
+static_assert(sizeof(TDxfTag) == 24);
 
 // Value conversions: numbers are read with the blanks around them trimmed; a value that is no number gives
 // the default.

@@ -5,7 +5,9 @@
 #include "objects/tools/FormPlacement.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/Tools.h"
+#include "cad/DxfDocument.h"
 #include "platform/controls/Buttons.h"
+#include "platform/controls/ComCtrls.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/StringTable.h"
@@ -27,6 +29,9 @@ END_CLASS
 
 BEGIN_CLASS(TF_LoadDWGWait, TForm)
     PUBLISHED_FIELD("Panel1", &TF_LoadDWGWait::Panel1)
+    PUBLISHED_FIELD("ProgressBar1", &TF_LoadDWGWait::ProgressBar1)
+    PUBLISHED_FIELD("Btn_Cancel", &TF_LoadDWGWait::Btn_Cancel)
+    PUBLISHED_METHOD("Btn_CancelClick", &TF_LoadDWGWait::Btn_CancelClick)
 END_CLASS
 
 namespace {
@@ -100,4 +105,46 @@ std::shared_ptr<void> ShowLoadDWGWait() {
     F->Show();
     F->Update();
     return std::shared_ptr<void>(F, [](void* P) { FreeObject(static_cast<TF_LoadDWGWait*>(P)); });
+}
+
+void TF_LoadDWGWait::FollowProgress(TDxfProgress* P) {
+    Progress = P;
+    ProgressBar1->SetVisible(true);
+    Btn_Cancel->SetVisible(true);
+    SetClientHeight(Btn_Cancel->Top() + Btn_Cancel->Height() + 6);
+    ShowProgress();
+}
+
+void TF_LoadDWGWait::ShowProgress() {
+    if (Progress) ProgressBar1->SetPosition(Progress->Permille.load(std::memory_order_relaxed));
+}
+
+void TF_LoadDWGWait::Btn_CancelClick(TObject*) {
+    if (!Progress) return;
+    Progress->Cancel = true;
+    // The reading stops at its next step; the button cannot ask twice.
+    Btn_Cancel->SetEnabled(false);
+}
+
+std::shared_ptr<TF_LoadDWGWait> ShowLoadDWGProgress(TDxfProgress& Progress) {
+    TF_LoadDWGWait* F = Create<TF_LoadDWGWait>(Application);
+    F->FollowProgress(&Progress);
+    F->Show();
+    F->Update();
+    // The interface keeps painting while the drawing is read, but takes no other input than the Cancel,
+    // as under a modal dialog: a second command could not start meanwhile.
+    auto Disabled = std::make_shared<std::vector<HWND>>();
+    const HWND Own = F->Handle();
+    EnumWindows([&](HWND W, LPARAM) {
+        if (W != Own && IsWindowVisible(W) && IsWindowEnabled(W)) {
+            Disabled->push_back(W);
+            EnableWindow(W, FALSE);
+        }
+        return TRUE;
+    }, 0);
+    return std::shared_ptr<TF_LoadDWGWait>(F, [Disabled](TF_LoadDWGWait* P) {
+        FreeObject(P);
+        for (HWND W : *Disabled)
+            if (IsWindow(W)) EnableWindow(W, TRUE);
+    });
 }

@@ -9,6 +9,9 @@ class TLookUpComboBox;
 class TCustomLookUp;
 class TBitBtn;
 class TPanel;
+class TProgressBar;
+class TButton;
+struct TDxfProgress;
 
 class TF_PictureUnits : public TBar_Form {
     DECLARE_CLASS(TF_PictureUnits, TBar_Form)
@@ -36,6 +39,16 @@ class TF_LoadDWGWait : public TForm {
 public:
     using TForm::TForm;
     TPanel* Panel1 = nullptr;
+    // Shown only while a reading runs in the background: how far it has come, and its Cancel.
+    TProgressBar* ProgressBar1 = nullptr;
+    TButton* Btn_Cancel = nullptr;
+    TDxfProgress* Progress = nullptr;
+
+    void Btn_CancelClick(TObject* Sender);
+    // Shows the progress and the Cancel button of P below the notice.
+    void FollowProgress(TDxfProgress* P);
+    // The progress bar brought to where the reading is.
+    void ShowProgress();
 };
 
 // The look-up whose rows the units dialog offers (the editor's units list, set by its data module while
@@ -48,3 +61,6 @@ TCustomLookUp* PictureUnitsLookUp();
 bool RunPictureUnitsDialog(double DX, double DY, Byte& Units);
 // Shows the wait notice until the returned holder goes.
 std::shared_ptr<void> ShowLoadDWGWait();
+// The same notice with the progress of a background reading and a Cancel button that asks it to stop;
+// ShowProgress brings the bar up to date.
+std::shared_ptr<TF_LoadDWGWait> ShowLoadDWGProgress(TDxfProgress& Progress);

@@ -23,13 +23,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 std::function<bool(double, double, Byte&)> PictureUnitsDialog;
 std::function<bool(TVipLayers&, const TVipLayers&, TObject*)> PictureLayersDialog;
 std::function<std::shared_ptr<void>()> PictureWaitNotice;
+std::function<std::shared_ptr<TF_LoadDWGWait>(TDxfProgress&)> PictureProgressNotice;
 
 namespace {
 constexpr int SizeLimit = 32000;
@@ -327,42 +332,59 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
     if (Info.absoluteDir().exists()) QDir::setCurrent(Info.absolutePath());
     const String Ext = Info.suffix().toUpper().left(3);
     Clear();
+    // The reading, the bytes kept, the references and the drawing opened again on them with its extents:
+    // with the wait notice, on a thread of its own while the notice shows its progress and its Cancel.
+    auto Read = [&] {
+        int Version = 0;
+        FHandle = VIPReadFile(FileName, SizeLimit, SizeLimit, ReadFlag, Version);
+        if (!FHandle) return;
+        FVersion = Version;
+        VIPSetXrefFunctions({});
+        QByteArray Data;
+        VIPSaveMemory(FHandle, Data, QStringLiteral("DWG"), 7);
+        FBuffer.Bytes = Data;
+        FBuffer.Name = FileName;
+        FBuffer.TimeDate = FileDate(FileName);
+        // Each reference in turn, under the path the library reported.
+        for (TVipBuffer& R : *GLoadingRefs) {
+            CloseDrawing();
+            int RefVersion = 0;
+            FHandle = VIPReadFile(R.Name, SizeLimit, SizeLimit, ReadFlag, RefVersion);
+            if (FHandle) VIPSaveMemory(FHandle, R.Bytes, QStringLiteral("DWG"), 7);
+            CloseDrawing();
+        }
+        FFormat = Ext == QLatin1String("DXF") ? 9 : 10;
+        // Without references the drawing read is the one the kept bytes give (the same DXF, or the DWG
+        // unchanged): it stays open rather than being read twice.
+        if (!GLoadingRefs->empty() || FBuffer.Bytes.isEmpty()) CloseDrawing();
+        if (!ShowWaitForm || FBuffer.Bytes.isEmpty()) return;
+        // The drawing on the kept bytes with its extents, which the interface thread would compute next.
+        if (!OpenFromMemory(SizeLimit, SizeLimit)) return;
+        if (TDxfProgress* P = TDxfProgressScope::Current()) P->Step(0, 1, 960, 1000);
+        VIPRegen(FHandle);
+        double X0, Y0, X1, Y1;
+        VIPGetExtentsRect(FHandle, X0, Y0, X1, Y1);
+    };
     {
         TPictureProgressMessage Message(10425);
         std::vector<TVipBuffer> Refs;
         TLoadScope Scope(this, &Refs);
-        std::shared_ptr<void> Wait = ShowWaitForm && PictureWaitNotice ? PictureWaitNotice() : nullptr;
         try {
-            int Version = 0;
-            FHandle = VIPReadFile(FileName, SizeLimit, SizeLimit, ReadFlag, Version);
-            if (FHandle) {
-                FVersion = Version;
-                VIPSetXrefFunctions({});
-                QByteArray Data;
-                VIPSaveMemory(FHandle, Data, QStringLiteral("DWG"), 7);
-                FBuffer.Bytes = Data;
-                FBuffer.Name = FileName;
-                FBuffer.TimeDate = FileDate(FileName);
-                // Each reference in turn, under the path the library reported.
-                for (TVipBuffer& R : Refs) {
-                    CloseDrawing();
-                    int RefVersion = 0;
-                    FHandle = VIPReadFile(R.Name, SizeLimit, SizeLimit, ReadFlag, RefVersion);
-                    if (FHandle) VIPSaveMemory(FHandle, R.Bytes, QStringLiteral("DWG"), 7);
-                    CloseDrawing();
-                }
-                FReferences = std::move(Refs);
-                FFormat = Ext == QLatin1String("DXF") ? 9 : 10;
+            if (ShowWaitForm) {
+                ReadInBackground(Read);
+            } else {
+                Read();
             }
+            FReferences = std::move(Refs);
         } catch (const EDxfError& E) {
             Clear();
             throw EInvalidGraphic(FmtLoadStr(10427, {Name, VIPErrorString(E.Number())}));
         } catch (...) {
             Clear();
+            ShowWaitForm = false;
             throw;
         }
     }
-    CloseDrawing();
     if (FBuffer.Bytes.size() < 1) {
         Clear();
         throw EInvalidGraphic(LoadStr(10428));
@@ -383,6 +405,56 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
     CloseDrawing();
     ShowWaitForm = false;
     if (Partial) MessageBoxById(WarningTitleId, 20114, MB_ICONWARNING, {FileName, Engine, LeftOut});
+}
+
+namespace {
+// The one thread pictures are read on, kept for the process: the DWG helper it starts stays with it,
+// warm for the next drawing.
+QThreadPool& LoadThread() {
+    static QThreadPool* Pool = [] {
+        auto* P = new QThreadPool;
+        P->setMaxThreadCount(1);
+        P->setExpiryTimeout(-1);
+        return P;
+    }();
+    return *Pool;
+}
+}  // namespace
+
+void TVIPImage::ReadInBackground(const std::function<void()>& Work) {
+    TDxfProgress Progress;
+    std::exception_ptr Error;
+    std::mutex Lock;
+    std::condition_variable Ended;
+    bool Done = false;
+    LoadThread().start([&] {
+        {
+            TDxfProgressScope Scope(&Progress);
+            try {
+                Work();
+            } catch (...) {
+                Error = std::current_exception();
+            }
+        }
+        std::lock_guard Guard(Lock);
+        Done = true;
+        Ended.notify_all();
+    });
+    {
+        // The interface keeps running (painting, the notice's Cancel) until the reading ends.
+        std::shared_ptr<TF_LoadDWGWait> Notice = PictureProgressNotice ? PictureProgressNotice(Progress) : nullptr;
+        std::unique_lock Guard(Lock);
+        while (!Done) {
+            Guard.unlock();
+            if (Application) Application->ProcessMessages();
+            if (Notice) Notice->ShowProgress();
+            Guard.lock();
+            Ended.wait_for(Guard, std::chrono::milliseconds(20), [&] { return Done; });
+        }
+    }
+    if (Error) std::rethrow_exception(Error);
+    // A Cancel that came after the last step still leaves no picture.
+    if (Progress.Cancel) throw EDxfCancelled(QString());
 }
 
 bool TVIPImage::ComputeExtents(bool Render) {
@@ -613,6 +685,7 @@ void InitializeCadPictures() {
     SetDwgImageFactory(&NewVipImage);
     if (!PictureUnitsDialog) PictureUnitsDialog = &RunPictureUnitsDialog;
     if (!PictureWaitNotice) PictureWaitNotice = &ShowLoadDWGWait;
+    if (!PictureProgressNotice) PictureProgressNotice = &ShowLoadDWGProgress;
     ExportPictureToDxfDwg = [](TVectPicture* Picture, bool, String& FileName, bool Backup) {
         bool OffNotPrinted = false, OffFills = false;
         if (DxfExportLayerSettings) DxfExportLayerSettings(OffNotPrinted, OffFills);

@@ -109,6 +109,9 @@ public:
     bool ShowWaitForm = false;
 
 private:
+    // Runs Work on a thread of its own with the progress notice shown, the interface running meanwhile;
+    // Work's exception comes out here, EDxfCancelled after a Cancel.
+    void ReadInBackground(const std::function<void()>& Work);
     void ApplyPass(const TVipLayers& List, bool WithLineWeight);
     void ReadReferences();
 
@@ -141,6 +144,10 @@ extern std::function<bool(double DX, double DY, Byte& Units)> PictureUnitsDialog
 extern std::function<bool(TVipLayers& Edited, const TVipLayers& FileLayers, TObject* Owner)> PictureLayersDialog;
 // The wait notice shown while a drawing is read or rendered (ShowWaitForm); none: nothing shown.
 extern std::function<std::shared_ptr<void>()> PictureWaitNotice;
+// The notice of a reading in the background (ShowWaitForm): its progress and a Cancel that sets
+// Progress.Cancel; none: the reading runs without a notice.
+class TF_LoadDWGWait;
+extern std::function<std::shared_ptr<TF_LoadDWGWait>(TDxfProgress& Progress)> PictureProgressNotice;
 
 // The progress message of a step of reading or rendering a drawing, cleared when the step ends however
 // it ends.

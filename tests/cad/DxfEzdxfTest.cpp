@@ -304,9 +304,9 @@ TEST_F(DxfEzdxf, WrittenDrawingsPassEzdxf) {
         const int L = D->FindLayer(Layer);
         ASSERT_GE(L, 0) << E.Layer;
         const TDxfRange Range = D->Layers()[size_t(L)].Range;
-        const uint32_t LayerStart = D->Sections()[Range.Section].Tags[Range.Begin].RawStart;
+        const size_t LayerStart = D->Sections()[Range.Section].Tags[Range.Begin].RawStart(Bytes.constData());
         const TDxfTag& After = D->Sections()[Range.Section].Tags[Range.End];
-        const uint32_t LayerEnd = After.RawStart;
+        const size_t LayerEnd = After.RawStart(Bytes.constData());
         D->SetLayerState(L, E.State);
         const QByteArray Written = D->Write();
         // Bytes before and after the layer's entry are untouched.

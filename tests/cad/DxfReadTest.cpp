@@ -1,11 +1,14 @@
 // The DXF tag reader and document model on small fixtures and the sample drawings: damaged input, code
 // pages, releases, entity grouping, layer edits in old files and line ends, and the creation calls' checks.
+#include "AllocationWatch.h"
+#include "CadMixedDrawing.h"
 #include "CadTestSupport.h"
 #include "cad/DxfDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <set>
 
@@ -332,4 +335,46 @@ TEST(DxfCreate, ValuesTheFormatCannotHoldAreRefused) {
     EXPECT_TRUE(Refused([&] { Read->HatchStart(); }));
     EXPECT_EQ(Read->AddLayer("A", 1, true, "CONTINUOUS", -3), Read->FindLayer("A"));
     EXPECT_EQ(Read->Write(), Bytes);
+}
+
+// A big drawing is held in at most four bytes a byte of its file, the file's own bytes counted: the tags
+// (about one per 12 bytes of file) are the most of it. Counted by the allocations the reading makes.
+TEST(DxfRead, BigDrawingIsHeldInAtMostFourBytesAByte) {
+    constexpr int Count = 100000;
+    auto Made = MakeMixedDrawing(Count, 20261214);
+    const QByteArray Bytes = Made->Write();
+    Made.reset();
+    std::unique_ptr<TDxfDocument> Doc;
+    const TAllocations A = AllocationsIn([&] {
+        Doc = TDxfDocument::Read(Bytes);
+        // The handles' index too, which the DWG writer and the references ask for.
+        Doc->FindHandle(1);
+    });
+    if (A.Total == 0) GTEST_SKIP() << "no sanitizer runtime to count allocations";
+    ASSERT_EQ(Doc->Entities().size(), size_t(Count));
+    const double PerByte = double(size_t(Bytes.size()) + A.Peak) / double(Bytes.size());
+    EXPECT_LE(PerByte, 4.0) << Bytes.size() << " bytes of DXF, " << A.Peak << " more held at most";
+    RecordProperty("bytes_per_byte", std::to_string(PerByte));
+    std::cout << "[          ] " << PerByte << " bytes held per byte of DXF\n";
+}
+
+// What a DWG converter's DXF keeps of objects it left out: entries naming them, objects they owned (and
+// what those own in turn), entities it wrote without a single group. They go; the rest stays as it was.
+TEST(DxfRead, WrittenWithoutObjectsThatReferToMissingOnes) {
+    const QByteArray Bytes = ReadAll(QStringLiteral(ARD_SOURCE_DIR "/tests/fuzz/dxf/corpus/seed-dangling-objects"));
+    ASSERT_FALSE(Bytes.isEmpty());
+    const auto D = TDxfDocument::Read(Bytes);
+    EXPECT_EQ(D->Write(), Bytes);
+    const QByteArray Clean = D->WriteWithoutDangling();
+    QByteArray Expected = Bytes;
+    for (const char* Gone : {"0\nACAD_TABLE\n", "3\nACAD_GONE\n350\n99\n",
+                             "0\nDICTIONARY\n5\n40\n102\n{ACAD_REACTORS\n330\nC\n102\n}\n330\n77\n100\nAcDbDictionary\n3\nINNER\n360\n41\n",
+                             "0\nXRECORD\n5\n41\n330\n40\n100\nAcDbXrecord\n280\n1\n"}) {
+        ASSERT_TRUE(Expected.contains(Gone)) << Gone;
+        Expected.replace(Gone, "");
+    }
+    EXPECT_EQ(Clean.toStdString(), Expected.toStdString());
+    // A drawing with nothing dangling is written as it came.
+    const auto Again = TDxfDocument::Read(Clean);
+    EXPECT_EQ(Again->WriteWithoutDangling(), Clean);
 }

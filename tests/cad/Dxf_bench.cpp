@@ -7,6 +7,7 @@
 #include "../platform/windows/BenchApp.h"
 
 #include "cad/DxfDocument.h"
+#include "CadMixedDrawing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,30 +41,7 @@ void Report(benchmark::State& State, const char* What, double OursNs, double Pla
 }
 
 // A drawing of lines, circles, arcs, polylines and texts on a few layers.
-std::unique_ptr<TDxfDocument> MakeDrawing(int Count = EntityCount) {
-    auto D = TDxfDocument::Create();
-    for (int L = 0; L < 8; ++L) D->AddLayer(QStringLiteral("H20_WARSTWA%1").arg(L), L + 1, true, "CONTINUOUS", 25);
-    uint32_t Seed = 20261213;
-    auto Next = [&] {
-        Seed = Seed * 1103515245u + 12345u;
-        return double((Seed >> 8) % 100000) / 10.0;
-    };
-    for (int I = 0; I < Count; ++I) {
-        D->SetCurrentLayer(QStringLiteral("H20_WARSTWA%1").arg(I % 8));
-        switch (I % 5) {
-        case 0: D->AddLine({Next(), Next(), 0}, {Next(), Next(), 0}); break;
-        case 1: D->AddCircle({Next(), Next(), 0}, Next() + 1); break;
-        case 2: D->AddArc({Next(), Next(), 0}, Next() + 1, 0.5, 2.5); break;
-        case 3: {
-            const TDxfVertex V[4] = {{Next(), Next(), 0}, {Next(), Next(), 0.5}, {Next(), Next(), 0}, {Next(), Next(), 0}};
-            D->AddPolyline(V);
-            break;
-        }
-        default: D->AddText(QStringLiteral("Zawór %1").arg(I), {Next(), Next(), 0}, 2.5, 0, 0); break;
-        }
-    }
-    return D;
-}
+std::unique_ptr<TDxfDocument> MakeDrawing(int Count = EntityCount) { return MakeMixedDrawing(Count, 20261213); }
 
 // The file goes when the program ends, with the object that names it (a handler of its own would run
 // after the name was destroyed).

@@ -6,7 +6,9 @@
 #include "CadTestSupport.h"
 
 #include "cad/DwgHelper.h"
+#include "cad/picture/PictureDialogs.h"
 #include "cad/picture/VipImage.h"
+#include "platform/controls/ComCtrls.h"
 #include "drawing/DrawState.h"
 #include "drawing/DrawingObjects.h"
 #include "drawing/PictureObject.h"
@@ -24,10 +26,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -688,5 +692,136 @@ TEST(VipImage, SampleDwgsLoadAsPictures) {
         ASSERT_TRUE(Image.SaveDrawingAs(Dir.filePath(Name), -1, false)) << Name.toStdString();
         EXPECT_EQ(ReadFile(Dir.filePath(Name)), ReadFile(QDir(Samples).filePath(Name))) << Name.toStdString();
     }
+    EXPECT_EQ(VIPOpenDrawings(), 0);
+}
+
+// A layer edit of each sample through the picture: the bytes it keeps (DWG where the writer covers the
+// drawing, else DXF) and each sample as read saved as DXF read in ezdxf's recover with no error and no fix. The
+// converter's DXF leaves out objects it cannot write but not the entries and objects that refer to them
+// (the R14 sample needed 271 repairs, the 2013 one an empty table entity and its dictionary removed).
+TEST(VipImage, SampleDwgsEditedKeepDxfThatReadsWithoutRepairs) {
+    const QString Samples = CadSamplesFolder();
+    if (Samples.isEmpty()) GTEST_SKIP() << "no DWG samples beside the project";
+    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup installs it)";
+    Init();
+    QTemporaryDir Dir;
+    QStringList Files;
+    int KeptAsDxf = 0;
+    for (const QString& Name : QDir(Samples).entryList({"*.dwg"}, QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(Name.toStdString());
+        TVIPImage Image;
+        Image.SetUnits(1);
+        Image.LoadFromFile(QDir(Samples).filePath(Name), false);
+        TVipLayers Edited = CopiedLayers(Image.FileLayers());
+        ASSERT_FALSE(Edited.empty());
+        Edited.back()->PenColor = Edited.back()->PenColor % 255 + 1;
+        Image.ApplyLayers(Edited);
+        const QByteArray Kept = Image.Buffer().Bytes;
+        ASSERT_FALSE(Kept.isEmpty());
+        if (!Kept.startsWith("AC10")) {
+            ++KeptAsDxf;
+            WriteFile(Dir.filePath(Name + ".kept.dxf"), Kept);
+            Files << Dir.filePath(Name + ".kept.dxf");
+        }
+        // The drawing as read, saved as DXF: what any sample would keep if the writer refused it.
+        int Version = 0;
+        const TVIPHandle H = VIPReadFile(QDir(Samples).filePath(Name), 32000, 32000, 1, Version);
+        ASSERT_NE(H, 0);
+        EXPECT_EQ(VIPSaveFile(H, Dir.filePath(Name + ".dxf"), Version), 1);
+        VIPClose(H);
+        Files << Dir.filePath(Name + ".dxf");
+    }
+    // The writer refuses some samples: their DXF is what the picture keeps.
+    EXPECT_GT(KeptAsDxf, 0);
+    const std::map<QString, TEzdxfResult> Read = EzdxfCheck(Files);
+    for (const QString& F : Files) {
+        SCOPED_TRACE(F.toStdString());
+        ASSERT_EQ(Read.count(F), 1u);
+        // (The checker's own records stop at ACAD_TABLE, which ezdxf reads without its layer: not asked.)
+        const TEzdxfResult& R = Read.at(F);
+        EXPECT_EQ(R.Errors, 0) << JoinedLines(R.Messages);
+        EXPECT_EQ(R.Fixes, 0) << JoinedLines(R.Messages);
+    }
+    EXPECT_EQ(VIPOpenDrawings(), 0);
+}
+
+namespace {
+// A drawing of Lines red lines (a few megabytes): long enough to read that its progress shows.
+QByteArray BigDrawing(int Lines) {
+    std::string Extra;
+    Extra.reserve(size_t(Lines) * 80);
+    for (int I = 0; I < Lines; ++I) {
+        const double X = I % 1000, Y = I / 1000;
+        Extra += "0\nLINE\n8\nRED\n10\n" + std::to_string(X) + "\n20\n" + std::to_string(Y) + "\n30\n0.0\n11\n" +
+                 std::to_string(X + 0.5) + "\n21\n" + std::to_string(Y + 0.5) + "\n31\n0.0\n";
+    }
+    return Drawing(1000, 1000, {}, Extra);
+}
+
+// Watches the wait notice from the interface thread while a picture loads: each turn of the interface's
+// events notes the notice's progress bar and, when asked, presses its Cancel once the bar has moved.
+struct TNoticeWatch {
+    explicit TNoticeWatch(bool Cancel) {
+        Timer.setInterval(5);
+        QObject::connect(&Timer, &QTimer::timeout, [this, Cancel] {
+            ++Turns;
+            for (Integer I = 0; I < Screen->FormCount(); ++I) {
+                auto* F = dynamic_cast<TF_LoadDWGWait*>(Screen->Forms(I));
+                if (!F || !F->Visible() || !F->Btn_Cancel->Visible()) continue;
+                ++TurnsWithNotice;
+                const Integer P = F->ProgressBar1->Position();
+                Seen.push_back(P);
+                if (Cancel && !Pressed && P > 0) {
+                    Pressed = true;
+                    F->Btn_Cancel->Click();
+                }
+            }
+        });
+        Timer.start();
+    }
+    QTimer Timer;
+    int Turns = 0, TurnsWithNotice = 0;
+    bool Pressed = false;
+    std::vector<Integer> Seen;
+};
+}  // namespace
+
+// A big drawing opened the way the editor's picture tool opens it (the picture object with the wait
+// notice) is read on a thread of its own: the interface keeps running meanwhile, the notice shows how
+// far the reading has come, and its Cancel leaves no picture and no message, the file as it was.
+TEST(VipImage, BigDrawingLoadsInTheBackgroundAndCancelLeavesNoPicture) {
+    QTemporaryDir Dir;
+    Init();
+    const QByteArray Bytes = BigDrawing(150000);
+    WriteFile(Dir.filePath("big.dxf"), Bytes);
+    TMessageBoxTestSink Boxes;
+    {
+        TNoticeWatch Watch(true);
+        TPictureObject P(0, 1, 1, 0);
+        P.Units = 1;
+        EXPECT_FALSE(P.LoadFromFile(Dir.filePath("big.dxf"), true));
+        EXPECT_TRUE(Watch.Pressed);
+        EXPECT_GT(Watch.TurnsWithNotice, 0);
+        EXPECT_EQ(P.DwgImage(), nullptr);
+        EXPECT_FALSE(P.HasGraphic());
+    }
+    EXPECT_EQ(Boxes.Count(), 0);
+    EXPECT_EQ(ReadFile(Dir.filePath("big.dxf")), Bytes);
+    EXPECT_EQ(VIPOpenDrawings(), 0);
+    for (Integer I = 0; I < Screen->FormCount(); ++I) EXPECT_EQ(dynamic_cast<TF_LoadDWGWait*>(Screen->Forms(I)), nullptr);
+
+    // Not cancelled: the progress advanced while the interface ran, and the picture is the drawing.
+    TNoticeWatch Watch(false);
+    TPictureObject P(0, 1, 1, 0);
+    P.Units = 1;
+    ASSERT_TRUE(P.LoadFromFile(Dir.filePath("big.dxf"), true));
+    ASSERT_NE(P.DwgImage(), nullptr);
+    EXPECT_EQ(P.DwgImage()->Width(), 16000);
+    EXPECT_GT(Watch.TurnsWithNotice, 1);
+    ASSERT_FALSE(Watch.Seen.empty());
+    EXPECT_TRUE(std::is_sorted(Watch.Seen.begin(), Watch.Seen.end()));
+    EXPECT_LT(Watch.Seen.front(), Watch.Seen.back());
+    EXPECT_EQ(Boxes.Count(), 0);
     EXPECT_EQ(VIPOpenDrawings(), 0);
 }

@@ -1,6 +1,6 @@
-// DXF drawings: read into the document model, written back byte for byte, every index looked at, drawn
-// (extents and a small picture, with the entities visited bounded), a layer edited and the result read
-// again.
+// DXF drawings: read into the document model, written back byte for byte (and without dangling objects),
+// every index looked at, drawn (extents and a small picture, with the entities visited bounded), a layer
+// edited and the result read again.
 #include "FuzzSupport.h"
 
 #include "cad/CadRender.h"
@@ -30,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         if (E.Handle) FUZZ_CHECK(D->FindHandle(E.Handle).Valid());
         (void)D->Tags(E.Children).size();
         (void)D->Decode(E.Object(*D).String(1));
+    }
+    // Left without what refers to missing objects, the drawing still reads.
+    try {
+        (void)TDxfDocument::Read(D->WriteWithoutDangling());
+    } catch (const Exception&) {
+        FUZZ_CHECK(!"a drawing without its dangling objects no longer reads");
     }
     double X0, Y0, X1, Y1;
     (void)D->HeaderExtents(X0, Y0, X1, Y1);
