@@ -103,6 +103,12 @@ protected:
     TObject* ReadItem(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem(S)); }
     TObject* ReadItem16(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem16(S)); }
     TObject* ReadItemEx(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItemEx(S)); }
+    // Every new object sorts after the others: its place is the end, taken at once rather than found by
+    // halving the list (a drawing of n objects loads in n steps, not n log n comparisons).
+    bool Search(void*, Integer& Index) override {
+        Index = Count();
+        return false;
+    }
 
 private:
     static TObject* Checked(TObject* Item);

@@ -1,10 +1,12 @@
 // Painting of the drawing on screen, for print and for export, the XOR image of moving objects, hit
 // tests and extents, the highlighted and found objects, and the handles on the selection layer.
 #include "drawing/DrawAttrs.h"
+#include "drawing/EllipseObjects.h"
 #include "drawing/GraphObject.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
+#include "drawing/TextObjects.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "drawing/MetafileExport.h"
@@ -32,17 +34,41 @@ void ShowChanged(TGraphObject* O) {
     else
         R.Invalidate(O->GetPicture(), false);
 }
-// A lower bound of the object's distance to a point (the larger axis distance to its box), for the
-// classes whose distance is measured to geometry inside their box: polylines and rectangles themselves (not classes derived from them, which
-// may measure otherwise). -1 for every other object: no bound.
-double DistanceFloor(TGraphObject* O, Integer PX, Integer PY) {
-    // The names' addresses only: a class whose type information lives elsewhere is just not bounded
-    // (comparing the names themselves cost more than the distances saved).
-    const char* Type = typeid(*O).name();
-    double L, T, R, B;
-    if (Type == typeid(TPolyLineObject).name()) {
-        auto* P = static_cast<TPolyLineObject*>(O);
-        if (P->Count() < 2) return -1;
+// The box outside which the object's distance to a point is at least the larger axis distance to the
+// box (a unit of rounding aside), for the classes whose distance is measured to geometry inside it: the
+// classes themselves, not classes derived from them, which may measure otherwise. False: no bound.
+// The names' addresses only: a class whose type information lives elsewhere is just not bounded
+// (comparing the names themselves cost more than the distances saved).
+bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, double& R, double& B) {
+    auto Span = [&](double X0, double Y0, double X1, double Y1) {
+        L = std::min(X0, X1), R = std::max(X0, X1);
+        T = std::min(Y0, Y1), B = std::max(Y0, Y1);
+    };
+    static const char* const Line = typeid(TLineObject).name();
+    static const char* const Rect = typeid(TRectangleObject).name();
+    static const char* const Ellipse = typeid(TEllipseObject).name();
+    static const char* const Arc = typeid(TArcObject).name();
+    static const char* const Text = typeid(TTextObject).name();
+    static const char* const Poly = typeid(TPolyLineObject).name();
+    if (Type == Line || Type == Rect) {
+        auto* Ln = static_cast<const TLineObject*>(O);
+        Span(Ln->X, Ln->Y, double(Ln->X) + Ln->dX, double(Ln->Y) + Ln->dY);
+    } else if (Type == Ellipse) {
+        // The radii are rounded halves: the curve may pass a unit beyond the box.
+        auto* E = static_cast<const TEllipseObject*>(O);
+        Span(E->X, E->Y, double(E->X) + E->dX, double(E->Y) + E->dY);
+        L -= 1, T -= 1, R += 1, B += 1;
+    } else if (Type == Arc) {
+        // Measured to the whole ellipse about X, Y: on its axes the far side counts too.
+        auto* A = static_cast<const TArcObject*>(O);
+        const double RX = std::max(std::abs(double(A->dX)), 1.0), RY = std::max(std::abs(double(A->dY)), 1.0);
+        Span(A->X - RX, A->Y - RY, A->X + RX, A->Y + RY);
+    } else if (Type == Text) {
+        const TRect Box = static_cast<const TTextObject*>(O)->TextBox();
+        Span(Box.Left, Box.Top, Box.Right, Box.Bottom);
+    } else if (Type == Poly) {
+        auto* P = static_cast<const TPolyLineObject*>(O);
+        if (P->Points.size() < 2) return false;
         const TPoint First = P->Absolute(0);
         L = R = First.X;
         T = B = First.Y;
@@ -51,15 +77,18 @@ double DistanceFloor(TGraphObject* O, Integer PX, Integer PY) {
             L = std::min(L, double(Q.X)), R = std::max(R, double(Q.X));
             T = std::min(T, double(Q.Y)), B = std::max(B, double(Q.Y));
         }
-    } else if (Type == typeid(TRectangleObject).name()) {
-        auto* Rc = static_cast<TRectangleObject*>(O);
-        L = std::min(double(Rc->X), double(Rc->X) + Rc->dX), R = std::max(double(Rc->X), double(Rc->X) + Rc->dX);
-        T = std::min(double(Rc->Y), double(Rc->Y) + Rc->dY), B = std::max(double(Rc->Y), double(Rc->Y) + Rc->dY);
     } else {
-        return -1;
+        return false;
     }
+    return true;
+}
+
+// A lower bound of the object's distance to a point (the larger axis distance to its hit box); -1 for
+// an object with no such box.
+double DistanceFloor(const TGraphObject* O, Integer PX, Integer PY) {
+    double L, T, R, B;
+    if (!HitBox(O, typeid(*O).name(), L, T, R, B)) return -1;
     const double DX = std::max({L - PX, 0.0, PX - R}), DY = std::max({T - PY, 0.0, PY - B});
-    // Their distances are at least the larger of the two axis distances to the box.
     return std::max(DX, DY);
 }
 }  // namespace
@@ -200,8 +229,12 @@ TGraphObject* TVectPicture::ObjectAt(Integer X, Integer Y, Integer MaxDist, TGra
     Integer Best = MaxDist;
     for (TLayer* L : Layers) {
         if (!L->Visible()) continue;
-        for (Integer I = 0; I < L->Objects->Count(); ++I) {
-            TGraphObject* O = L->Objects->Obj(I);
+        TObject* const* Items = L->Objects->begin();
+        const Integer N = L->Objects->Count();
+        for (Integer I = 0; I < N; ++I) {
+            // The objects lie apart in memory: the next ones are fetched while this one is measured.
+            if (I + 8 < N) __builtin_prefetch(Items[I + 8]);
+            auto* O = static_cast<TGraphObject*>(Items[I]);
             if (O == Exclude) continue;
             // Objects whose box lies farther than the best distance so far cannot win (one unit of
             // rounding kept): a hit test costs what the objects near the point cost.

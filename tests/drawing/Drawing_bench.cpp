@@ -1,8 +1,9 @@
-// The drawing's speed on 10,000 objects (lines, polylines, rectangles, ellipses, arcs, texts), each
-// against plain code doing the same work in the same run: painting the whole drawing into a 1920 x 1080
-// image against QPainter drawing the same primitives; loading the drawing from a file against a reader
-// written for these records that makes one object per record; a hit test at 1,000 random points against
-// a linear scan of the objects' bounding boxes. Each side keeps its best run in CPU time (the machine is
+// The drawing's speed on 1,000, 10,000 and 100,000 objects (lines, polylines, rectangles, ellipses, arcs,
+// texts), so that growth shows in one run, each against plain code doing the same work in the same run:
+// painting the whole drawing into a 1920 x 1080 image against QPainter drawing the same primitives;
+// loading the drawing from a file (read, resolve and free) against a reader written for these records that
+// makes one object per record and frees them; a hit test at 1,000 random points against a linear scan of
+// the objects' bounding boxes. Each side keeps its best run in the process's CPU time (the machine is
 // shared); each run prints both times and their ratio.
 #include "../platform/windows/BenchApp.h"
 
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr int ObjectCount = 10000;
 constexpr int ImageW = 1920, ImageH = 1080;
 
 double BestOf(double Best, double Ns) { return Best == 0 || Ns < Best ? Ns : Best; }
@@ -82,11 +82,11 @@ uint32_t Next(uint32_t& Seed) {
 }
 
 // The same objects spread over the image, for both sides.
-std::vector<TPlainShape> MakeShapes() {
+std::vector<TPlainShape> MakeShapes(int Count) {
     uint32_t Seed = 20261213;
     std::vector<TPlainShape> Shapes;
-    Shapes.reserve(ObjectCount);
-    for (int I = 0; I < ObjectCount; ++I) {
+    Shapes.reserve(size_t(Count));
+    for (int I = 0; I < Count; ++I) {
         TPlainShape S;
         S.Kind = I % 6;
         S.X = int(Next(Seed) % (ImageW - 80)) + 10;
@@ -173,9 +173,9 @@ void PaintPlain(QImage& Image, const std::vector<TPlainShape>& Shapes) {
     }
 }
 
-void BM_DrawingPaint10k(benchmark::State& State) {
+void BM_DrawingPaint(benchmark::State& State) {
     EnsureDrawing();
-    const std::vector<TPlainShape> Shapes = MakeShapes();
+    const std::vector<TPlainShape> Shapes = MakeShapes(int(State.range(0)));
     std::unique_ptr<TVectPicture> Picture = MakePicture(Shapes);
     QImage Image(ImageW, ImageH, QImage::Format_RGB32);
     TDrawState& St = DrawState();
@@ -191,9 +191,9 @@ void BM_DrawingPaint10k(benchmark::State& State) {
         Image.fill(Qt::white);
         BestPlain = BestOf(BestPlain, MeasureSpan([&] { PaintPlain(Image, Shapes); }).CpuNs);
     }
-    Report(State, "paint 10k objects, 1920x1080", BestEngine, BestPlain);
+    Report(State, "paint objects, 1920x1080", BestEngine, BestPlain);
 }
-BENCHMARK(BM_DrawingPaint10k)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DrawingPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // ---- loading ----
 
@@ -271,9 +271,10 @@ qint64 StoreToFile(TVectPicture* P, const QString& Name) {
     return S.GetPosition();
 }
 
-void BM_DrawingLoad10k(benchmark::State& State) {
+void BM_DrawingLoad(benchmark::State& State) {
     EnsureDrawing();
-    const std::vector<TPlainShape> Shapes = MakeShapes();
+    const int ObjectCount = int(State.range(0));
+    const std::vector<TPlainShape> Shapes = MakeShapes(ObjectCount);
     const QString Name = QDir::tempPath() + QStringLiteral("/ard_drawing_bench.drw");
     const QString Empty = QDir::tempPath() + QStringLiteral("/ard_drawing_bench_empty.drw");
     {
@@ -302,17 +303,17 @@ void BM_DrawingLoad10k(benchmark::State& State) {
                                       }).CpuNs);
     }
     if (Made != size_t(ObjectCount)) State.SkipWithError("the plain reader lost its way");
-    Report(State, "load 10k objects from a file", BestEngine, BestPlain);
+    Report(State, "load objects from a file", BestEngine, BestPlain);
     QFile::remove(Name);
     QFile::remove(Empty);
 }
-BENCHMARK(BM_DrawingLoad10k)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DrawingLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // ---- hit tests ----
 
 void BM_DrawingHitTest1000(benchmark::State& State) {
     EnsureDrawing();
-    const std::vector<TPlainShape> Shapes = MakeShapes();
+    const std::vector<TPlainShape> Shapes = MakeShapes(int(State.range(0)));
     std::unique_ptr<TVectPicture> Picture = MakePicture(Shapes);
     std::vector<QRect> Boxes;
     for (const TPlainShape& S : Shapes) Boxes.push_back(S.Box());
@@ -340,6 +341,6 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
     }
     Report(State, "hit test at 1000 points", BestEngine, BestPlain);
 }
-BENCHMARK(BM_DrawingHitTest1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DrawingHitTest1000)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

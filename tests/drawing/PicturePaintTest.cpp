@@ -1,10 +1,12 @@
 #include "DrawTestSupport.h"
 #include "ObjectClassSupport.h"
 
+#include "drawing/EllipseObjects.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
+#include "drawing/TextObjects.h"
 #include "drawing/config/DrawConfig.h"
 #include "platform/graphics/Metafiles.h"
 
@@ -66,18 +68,22 @@ TEST(PictureHitTest, ExtentsLeaveOutReferencePointsAndFollowTheSelection) {
 }
 
 TEST(PictureHitTest, SkippingFarBoxesPicksWhatMeasuringEveryObjectPicks) {
-    // Polylines, rectangles (filled or not), lines and boxes of another class, crowded, at random
-    // points and tolerances: the pick is the one of a plain scan of every object's distance.
+    // Every class with a box bound (polylines, rectangles filled or not, slanted and straight lines,
+    // ellipses and circles, quarter arcs, texts) and classes without one, crowded and overlapping, with
+    // offsets of both signs, at random points, at the far points of the arcs' own axes (an arc is
+    // measured to its whole ellipse there) and around the ellipses' rounded boxes, at tolerances 0, 3
+    // and 40: the pick is the one of a plain scan of every object's distance.
     TVectPicture P;
     uint32_t Seed = 99;
     auto Next = [&](int N) {
         Seed = Seed * 1103515245u + 12345u;
         return Integer((Seed >> 8) % uint32_t(N));
     };
-    for (int I = 0; I < 400; ++I) {
-        const Integer X = Next(400), Y = Next(400);
+    std::vector<TPoint> Probes;
+    for (int I = 0; I < 700; ++I) {
+        const Integer X = Next(400), Y = Next(400), DX = Next(61) - 30, DY = Next(61) - 30;
         TGraphObject* O;
-        switch (I % 4) {
+        switch (I % 7) {
         case 0: {
             auto* L = new TPolyLineObject(X, Y);
             for (int K = 0; K < 1 + I % 5; ++K) L->Points.push_back(TPoint{Next(80) - 40, Next(80) - 40});
@@ -85,18 +91,45 @@ TEST(PictureHitTest, SkippingFarBoxesPicksWhatMeasuringEveryObjectPicks) {
             break;
         }
         case 1: {
-            auto* R = new TRectangleObject(X, Y, X + Next(60) - 30, Y + Next(60) - 30);
-            R->Filled = I % 8 == 1;
+            auto* R = new TRectangleObject(X, Y, X + DX, Y + DY);
+            R->Filled = I % 14 == 1;
             O = R;
             break;
         }
-        case 2: O = new TLineObject(X, Y, X + Next(60) - 30, Y + (I % 16 == 2 ? 0 : Next(60) - 30)); break;
-        default: O = new TTestShape(X, Y, Next(30), Next(30)); break;
+        case 2: O = new TLineObject(X, Y, X + DX, Y + (I % 28 == 2 ? 0 : DY)); break;
+        case 3: {
+            // Every third a circle; odd sizes round their radii.
+            const bool Circle = I % 21 == 3;
+            O = new TEllipseObject(X, Y, X + DX, Y + (Circle ? (DY < 0 ? -std::abs(DX) : std::abs(DX)) : DY));
+            for (Integer K = -1; K <= 1; ++K)
+                Probes.push_back(TPoint{X + DX + K, Y + DY / 2}), Probes.push_back(TPoint{X + DX / 2, Y - 1 + K});
+            break;
+        }
+        case 4: {
+            auto* A = new TArcObject(X, Y, X + DX, Y + DY);
+            A->Filled = I % 14 == 4;
+            O = A;
+            Probes.push_back(TPoint{X - DX, Y});
+            Probes.push_back(TPoint{X, Y - DY});
+            Probes.push_back(TPoint{X - DX / 2, Y - DY / 2});
+            break;
+        }
+        case 5: {
+            auto* T = new TTextObject(X, Y);
+            T->SetTextValue(QStringLiteral("Tekst %1").arg(I));
+            O = T;
+            break;
+        }
+        default:
+            O = I % 14 == 6 ? static_cast<TGraphObject*>(new TTestShape(X, Y, Next(30), Next(30)))
+                            : new TArc2Object(X, Y, X + DX, Y + DY);
+            break;
         }
         P.BaseLayer->AddObject(O);
     }
-    for (int I = 0; I < 2000; ++I) {
-        const Integer X = Next(500) - 50, Y = Next(500) - 50, MaxDist = (I % 3 == 0) ? 0 : (I % 3 == 1) ? 3 : 40;
+    for (int I = 0; I < 3000; ++I) Probes.push_back(TPoint{Next(500) - 50, Next(500) - 50});
+    for (size_t I = 0; I < Probes.size(); ++I) {
+        const Integer X = Probes[I].X, Y = Probes[I].Y, MaxDist = (I % 3 == 0) ? 0 : (I % 3 == 1) ? 3 : 40;
         TGraphObject* Expected = nullptr;
         Integer Best = MaxDist;
         for (Integer K = 0; K < P.BaseLayer->Objects->Count(); ++K) {

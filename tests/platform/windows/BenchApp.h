@@ -5,9 +5,11 @@
 // made once on first use (the benchmark binary's main knows nothing of Qt).
 void EnsureBenchApp();
 
-// This thread's CPU time in ns. The machine the benchmarks run on is often busy with other work, which
-// stretches wall-clock times unevenly; both sides of a comparison are measured in it as well.
-double ThreadCpuNs();
+// The process's CPU time in ns, every thread's together. The machine the benchmarks run on is often busy
+// with other work, which stretches wall-clock times unevenly; both sides of a comparison are measured in
+// it as well. Counting all threads keeps a side fair whose work goes partly to helper threads (QPainter's
+// raster paths, Qt's thread pool).
+double ProcessCpuNs();
 
 // Wall-clock and CPU time of one measured stretch.
 struct TBenchSpan {
@@ -16,10 +18,10 @@ struct TBenchSpan {
 template <class F>
 TBenchSpan MeasureSpan(F&& Work) {
     TBenchSpan S;
-    S.CpuNs = -ThreadCpuNs();
+    S.CpuNs = -ProcessCpuNs();
     const auto T0 = std::chrono::steady_clock::now();
     Work();
     S.WallNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - T0).count();
-    S.CpuNs += ThreadCpuNs();
+    S.CpuNs += ProcessCpuNs();
     return S;
 }

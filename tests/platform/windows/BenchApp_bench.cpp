@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <ctime>
 
-double ThreadCpuNs() {
+double ProcessCpuNs() {
     timespec T;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
     return double(T.tv_sec) * 1e9 + double(T.tv_nsec);
 }
 
