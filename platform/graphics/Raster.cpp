@@ -755,10 +755,12 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
     // 10^8 pixels (far beyond any page), and a drawing of many huge arcs must not take seconds each.
     long N = Want >= 65536 ? 65536L : Want > 8 ? long(Want) : 8L;
     N = (N + 3) / 4 * 4;  // symmetric samples about both axes
-    // The cosines and sines depend only on the angles and the count: drawings repeat them (every
-    // circle of a size, every quarter arc), so the last few sets are kept per thread.
+    // The cosines and sines of the steps depend only on the span and the count: drawings repeat them
+    // (every circle of a size, every quarter arc), so the last few sets are kept per thread. The start
+    // angle is applied as a turn of those steps, since an ellipse drawn as a closed arc starts wherever
+    // its end points lie and would otherwise miss the cache every time.
     struct TAngles {
-        double T0 = 0, Span = 0;
+        double Span = 0;
         long N = -1;
         std::vector<double> Cos, Sin;
     };
@@ -772,19 +774,17 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
         return;
     }
     thread_local std::vector<TAngles> Cache(Slots);
-    uint64_t B0, B1;
-    std::memcpy(&B0, &T0, 8);
+    uint64_t B1;
     std::memcpy(&B1, &Span, 8);
-    const uint64_t H = (B0 * 0x9E3779B97F4A7C15ull) ^ (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;
+    const uint64_t H = (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;
     TAngles& A = Cache[size_t(H >> 58) % Slots];
-    if (A.N != N || std::memcmp(&A.T0, &T0, 8) != 0 || std::memcmp(&A.Span, &Span, 8) != 0) {
-        A.T0 = T0;
+    if (A.N != N || std::memcmp(&A.Span, &Span, 8) != 0) {
         A.Span = Span;
         A.N = N;
         A.Cos.resize(size_t(N) + 1);
         A.Sin.resize(size_t(N) + 1);
         for (long I = 0; I <= N; ++I) {
-            double T = T0 + Span * double(I) / double(N);
+            double T = Span * double(I) / double(N);
             A.Cos[size_t(I)] = std::cos(T);
             A.Sin[size_t(I)] = std::sin(T);
         }
@@ -793,7 +793,15 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
     Out.resize(Base + size_t(N) + 1);
     QPointF* O = Out.data() + Base;
     const double CX = C.x(), CY = C.y();
-    for (size_t I = 0; I <= size_t(N); ++I) O[I] = QPointF(CX + RX * A.Cos[I], CY - RY * A.Sin[I]);
+    if (T0 == 0) {
+        for (size_t I = 0; I <= size_t(N); ++I) O[I] = QPointF(CX + RX * A.Cos[I], CY - RY * A.Sin[I]);
+        return;
+    }
+    const double C0 = std::cos(T0), S0 = std::sin(T0);
+    for (size_t I = 0; I <= size_t(N); ++I) {
+        const double Co = C0 * A.Cos[I] - S0 * A.Sin[I], Si = S0 * A.Cos[I] + C0 * A.Sin[I];
+        O[I] = QPointF(CX + RX * Co, CY - RY * Si);
+    }
 }
 
 QRect BoundsOf(const std::vector<QPointF>& P, int Margin) {
