@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QImage>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +59,6 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
                 if (P.size() != 2) return false;
                 bool Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                                              QString::number(P[0]), QString::number(P[1])});
-                QThread::msleep(200);
                 if (Shift) Ok = Ok && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("shift")});
                 Ok = Ok && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
                 if (Shift) Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("shift")}) && Ok;
@@ -82,7 +80,12 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
             const QList<int> Zoom = OutputNumbers(Out, "ZOOM");
             Zoomed = Zoom.size() == 1 && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F7")}) &&
                      S.WaitFor("ZOOM ", 5000);
-            QThread::msleep(500);
+            // The zoomed window painted again before the last screenshot.
+            const QRect Window = BoxOf(OutputNumbers(Out, "WINDOW"));
+            for (int I = 0; I < 100; ++I) {
+                TXwdImage Img;
+                if (Img.Read(S.Shot()) && DarkIn(Img, Window) > 300) break;
+            }
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -151,7 +154,6 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
                     const int Now = DarkIn(Img, Cell.adjusted(2, 2, -2, -2));
                     if (Now == Last) return Now;
                     Last = Now;
-                    S.WaitFor("\n", 100);
                 }
                 return Last;
             };
