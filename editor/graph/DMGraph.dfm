@@ -1790,7 +1790,7 @@ object DM_Graph: TDM_Graph
     object PF_GPenColor: TPropertyLookUpField
       Caption = 'Kolor linii'
       DisplayStyle = dsGlyph
-      TabDisplayLength = 3
+      TabDisplayLength = 11
       OnSetText = PF_TFontColorSetText
       OnGetTabCellStyle = PF_GPenGetTabCellStyle
       LookUp = LUp_LineColor
@@ -1800,7 +1800,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Kolor tła'
       TabCaption = 'Kolor wyp.'
       DisplayStyle = dsGlyph
-      TabDisplayLength = 3
+      TabDisplayLength = 10
       OnSetText = PF_TFontColorSetText
       OnGetTabCellStyle = PF_GBrushColorGetTabCellStyle
       LookUp = LUp_Color
