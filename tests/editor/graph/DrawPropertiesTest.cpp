@@ -10,11 +10,6 @@
 #include "editor/graph/DrawProperties.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/system/MessageBox.h"
-#include "platform/controls/ActnList.h"
-#include "platform/graphics/Graphics.h"
-
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -241,45 +236,7 @@ TEST_F(GraphDialogsTest, DrawPropertiesScaleFollowsTheWindowAndTheBaseLayerIsLis
 // widths are measured with the controls' own fonts, as the dialog paints them.
 TEST_F(GraphDialogsTest, DrawPropertiesCaptionsFitAndNoLabelRunsIntoAControl) {
     QStringList Faults;
-    OnForm<F>(
-        [&](F* D) {
-            TBitmap Scratch;
-            const auto TextWidth = [&](TControl* C) {
-                Scratch.Canvas()->Font()->Assign(C->Font());
-                return Scratch.Canvas()->TextWidth(StripHotkey(C->Caption()));
-            };
-            std::vector<TControl*> All;
-            std::function<void(TWinControl*)> Walk = [&](TWinControl* P) {
-                for (Integer I = 0; I < P->ControlCount(); ++I) {
-                    TControl* C = P->Controls(I);
-                    if (!C->Visible()) continue;
-                    All.push_back(C);
-                    if (auto* W = dynamic_cast<TWinControl*>(C)) Walk(W);
-                }
-            };
-            Walk(D);
-            for (TControl* C : All) {
-                const String Name = C->Name();
-                if (auto* L = dynamic_cast<TCustomLabel*>(C)) {
-                    const int W = TextWidth(L);
-                    if (W > L->Width()) Faults << QStringLiteral("%1 cut: %2 of %3").arg(Name).arg(W).arg(L->Width());
-                    // A few pixels clear of the next control.
-                    const TRect Text(L->Left(), L->Top(), L->Left() + W + 4, L->Top() + L->Height());
-                    for (TControl* O : All)
-                        if (O != L && O->Parent() == L->Parent() && dynamic_cast<TWinControl*>(O) &&
-                            !dynamic_cast<TCustomGroupBox*>(O)) {
-                            const TRect R(O->Left(), O->Top(), O->Left() + O->Width(), O->Top() + O->Height());
-                            if (Text.Left < R.Right && R.Left < Text.Right && Text.Top < R.Bottom && R.Top < Text.Bottom)
-                                Faults << QStringLiteral("%1 runs into %2").arg(Name, O->Name());
-                        }
-                } else if (dynamic_cast<TButtonControl*>(C) && !dynamic_cast<TButton*>(C)) {
-                    // A check box or radio button: its box and a gap before the caption.
-                    const int W = TextWidth(C) + 20;
-                    if (W > C->Width()) Faults << QStringLiteral("%1 cut: %2 of %3").arg(Name).arg(W).arg(C->Width());
-                }
-            }
-        },
-        mrCancel);
+    OnForm<F>([&](F* D) { Faults = LayoutFaults(D); }, mrCancel);
     RunDrawProperties(W[0]);
     EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -334,4 +334,21 @@ TEST_F(GraphDialogsTest, PictureDialogsViewButtonsShowTheActionsGlyphsWithoutCap
     ScalePictureObject(Host, P.get());
 }
 
+// Every caption of the picture properties fits its control and no label runs into another one (the
+// creation date once covered its label), and the colour-mode label stands only beside its control.
+TEST_F(GraphDialogsTest, PicturePropertiesCaptionsFitAndNoLabelRunsIntoAControl) {
+    std::unique_ptr<TPictureObject> P(NewBitmapPicture(0, 0, 400, 200));
+    P->DateTime = 46370.5;
+    QStringList Faults;
+    bool Mode = false, ModeLabel = false;
+    OnForm<TF_PictureProp>([&](TF_PictureProp* F) {
+        Faults = LayoutFaults(F);
+        Mode = F->CB_PictureColorMode->Visible();
+        ModeLabel = F->L_PictureColorMode->Visible();
+    }, mrCancel);
+    RunPictureProperties(P.get(), Host);
+    EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ModeLabel, Mode);
+}
+
 }  // namespace
