@@ -1217,6 +1217,7 @@ object DM_Graph: TDM_Graph
     end
     object PF_MovingObjectPenStyle: TPropertyLookUpField
       Caption = 'Styl linii obiektów w trakcie przesuwania'
+      DisplayStyle = dsGlyph
       LookUp = LUp_PenStyle2
       ValueProperty = 'MovingObjectPenStyle'
     end
