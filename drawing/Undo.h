@@ -270,7 +270,7 @@ public:
     virtual void SetChangeHandlerEnabled(bool On) = 0;
     // Obj was changed outside the table (its editor of a double click): a table listing it shows the new
     // values, and an open cell editor does not write its old text back.
-    virtual void ObjectChanged(TGraphObject* Obj) = 0;
+    virtual void ObjectChanged(TGraphObject* Obj) { (void)Obj; }
 };
 
 class TUndoChangeCell : public TUndoItem {
