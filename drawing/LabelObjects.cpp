@@ -6,6 +6,7 @@
 #include "drawing/Layer.h"
 #include "drawing/Seams.h"
 #include "drawing/Selector.h"
+#include "drawing/Undo.h"
 #include "drawing/ShapeSupport.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
@@ -543,7 +544,9 @@ void TTextLabelObject::EditOnDblClick(TObject*) {
     Editor->ShowTextEditor(nullptr, FText, false, ReadOnly, 2048,
                            TSetTextEvent([this, ReadOnly](TObject*, const String& T) {
                                // A read-only view changes nothing, whatever it answers.
-                               if (!ReadOnly) SetText(T);
+                               if (ReadOnly) return;
+                               SetText(T);
+                               if (ITableEditHooks* Tab = EditedTabHooks()) Tab->ObjectChanged(this);
                            }));
 }
 

@@ -268,6 +268,9 @@ public:
     // The table's own reaction to a changed cell (which records a typing step) on or off.
     virtual bool ChangeHandlerEnabled() const = 0;
     virtual void SetChangeHandlerEnabled(bool On) = 0;
+    // Obj was changed outside the table (its editor of a double click): a table listing it shows the new
+    // values, and an open cell editor does not write its old text back.
+    virtual void ObjectChanged(TGraphObject* Obj) { (void)Obj; }
 };
 
 class TUndoChangeCell : public TUndoItem {

@@ -1217,6 +1217,7 @@ object DM_Graph: TDM_Graph
     end
     object PF_MovingObjectPenStyle: TPropertyLookUpField
       Caption = 'Styl linii obiektów w trakcie przesuwania'
+      DisplayStyle = dsGlyph
       LookUp = LUp_PenStyle2
       ValueProperty = 'MovingObjectPenStyle'
     end
@@ -1790,7 +1791,7 @@ object DM_Graph: TDM_Graph
     object PF_GPenColor: TPropertyLookUpField
       Caption = 'Kolor linii'
       DisplayStyle = dsGlyph
-      TabDisplayLength = 3
+      TabDisplayLength = 11
       OnSetText = PF_TFontColorSetText
       OnGetTabCellStyle = PF_GPenGetTabCellStyle
       LookUp = LUp_LineColor
@@ -1800,7 +1801,7 @@ object DM_Graph: TDM_Graph
       Caption = 'Kolor tła'
       TabCaption = 'Kolor wyp.'
       DisplayStyle = dsGlyph
-      TabDisplayLength = 3
+      TabDisplayLength = 10
       OnSetText = PF_TFontColorSetText
       OnGetTabCellStyle = PF_GBrushColorGetTabCellStyle
       LookUp = LUp_Color

@@ -79,42 +79,42 @@ object F_DrawProperties: TF_DrawProperties
     object L_SelectedObjectColor: TLabel
       Left = 8
       Top = 20
-      Width = 130
+      Width = 140
       Height = 13
       Caption = 'Kolor zaznaczonego obiektu'
     end
     object CB_SelectedObjectColor: TQVDBLookUpComboBox
-      Left = 140
+      Left = 150
       Top = 16
-      Width = 140
+      Width = 132
       Height = 21
       TabOrder = 1
     end
     object L_FoundObjectColor: TLabel
       Left = 8
       Top = 46
-      Width = 130
+      Width = 140
       Height = 13
       Caption = 'Kolor znalezionego obiektu'
     end
     object CB_FoundObjectColor: TQVDBLookUpComboBox
-      Left = 140
+      Left = 150
       Top = 42
-      Width = 140
+      Width = 132
       Height = 21
       TabOrder = 2
     end
     object L_FoundSelObjectColor: TLabel
       Left = 8
       Top = 72
-      Width = 130
+      Width = 140
       Height = 13
       Caption = 'Kolor znal. zaznaczonego'
     end
     object CB_FoundSelObjectColor: TQVDBLookUpComboBox
-      Left = 140
+      Left = 150
       Top = 68
-      Width = 140
+      Width = 132
       Height = 21
       TabOrder = 3
     end
@@ -277,68 +277,68 @@ object F_DrawProperties: TF_DrawProperties
     object L_MoveingObjectPenStyle: TLabel
       Left = 296
       Top = 20
-      Width = 150
+      Width = 166
       Height = 13
       Caption = 'Styl linii przesuwanych'
     end
     object CB_MoveingObjectPenStyle: TQVDBLookUpComboBox
-      Left = 450
+      Left = 466
       Top = 16
-      Width = 120
+      Width = 110
       Height = 21
       TabOrder = 7
     end
     object L_MovingObjectColor: TLabel
       Left = 296
       Top = 46
-      Width = 150
+      Width = 166
       Height = 13
       Caption = 'Kolor przesuwanych'
     end
     object CB_MovingObjectColor: TQVDBLookUpComboBox
-      Left = 450
+      Left = 466
       Top = 42
-      Width = 120
+      Width = 110
       Height = 21
       TabOrder = 8
     end
     object L_GridColor: TLabel
       Left = 296
       Top = 72
-      Width = 150
+      Width = 166
       Height = 13
       Caption = 'Kolor punktów siatki'
     end
     object CB_GridColor: TQVDBLookUpComboBox
-      Left = 450
+      Left = 466
       Top = 68
-      Width = 120
+      Width = 110
       Height = 21
       TabOrder = 9
     end
     object L_ThreadCursorColor: TLabel
       Left = 296
       Top = 98
-      Width = 150
+      Width = 166
       Height = 13
       Caption = 'Kolor kursora nitkowego'
     end
     object CB_ThreadCursorColor: TQVDBLookUpComboBox
-      Left = 450
+      Left = 466
       Top = 94
-      Width = 120
+      Width = 110
       Height = 21
       TabOrder = 10
     end
     object L_MaxUndoLimit: TLabel
       Left = 296
       Top = 124
-      Width = 150
+      Width = 166
       Height = 13
       Caption = 'Limit cofania'
     end
     object ED_MaxUndoLimit: TQVDBEdit
-      Left = 450
+      Left = 466
       Top = 120
       Width = 80
       Height = 21
@@ -347,12 +347,12 @@ object F_DrawProperties: TF_DrawProperties
     object L_MinScreenTextHeigh: TLabel
       Left = 296
       Top = 150
-      Width = 150
+      Width = 166
       Height = 13
       Caption = 'Wysokość upraszczania tekstu'
     end
     object ED_MinScreenTextHeigh: TQVDBEdit
-      Left = 450
+      Left = 466
       Top = 146
       Width = 40
       Height = 21

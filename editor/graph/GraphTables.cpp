@@ -115,6 +115,18 @@ public:
     }
     bool ChangeHandlerEnabled() const override { return ChangeHandlerOn; }
     void SetChangeHandlerEnabled(bool On) override { ChangeHandlerOn = On; }
+    void ObjectChanged(TGraphObject* Obj) override {
+        TDM_Graph* G = DM_Graph();
+        if (!G || !Obj) return;
+        for (Integer K = KindTexts; K <= KindRefPoints; ++K) {
+            TObjectCollection* L = G->TableList(K);
+            TDBTabData* T = G->TableOfKind(K);
+            if (!L || !T || L->IndexOf(Obj) < 0) continue;
+            // The editor still holds the text from before: posting it would undo the change.
+            T->CloseEditors(false);
+            T->DataChanged();
+        }
+    }
 };
 
 TObjectTableHooks& Hooks() {

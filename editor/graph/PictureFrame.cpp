@@ -12,6 +12,7 @@
 #include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/graphics/Colors.h"
+#include "platform/graphics/ImgList.h"
 
 void TPictureFrame::Build(TComponent* Owner, TPanel* Panel, TPullDownSBtn* Zoom) {
     P_Draw = Panel;
@@ -67,8 +68,15 @@ void TPictureFrame::BindViewButtons(TSpeedButton* ZoomIn, TSpeedButton* ZoomOut,
         {ZoomIn, A->act_ViewZoomIn},         {ZoomOut, A->act_ViewZoomOut}, {ZoomExt, A->act_ViewZoomExt},
         {ZoomWindow, A->act_ViewZoomWindow}, {ZoomDynamic, A->act_ViewZoomDynamic},
         {Pan, A->act_ViewPan},               {Repaint, A->act_ViewRepaint}};
-    for (const auto& [B, Act] : Links)
-        if (B && Act) B->SetAction(Act);
+    for (const auto& [B, Act] : Links) {
+        if (!B || !Act) continue;
+        B->SetAction(Act);
+        // A glyph instead of the action's caption, which the narrow button would cut.
+        B->SetCaption(String());
+        auto* C = dynamic_cast<TCustomAction*>(Act);
+        TBitmap Glyph;
+        if (C && A->ImageList && A->ImageList->GetBitmap(C->ImageIndex(), &Glyph)) B->SetGlyph(&Glyph);
+    }
 }
 
 void TPictureFrame::Free() {

@@ -26,7 +26,8 @@ struct TPictureFrame {
     // is the actions' drawing window while the dialog lives (the one behind it is disabled meanwhile).
     void Build(TComponent* Owner, TPanel* Panel, TPullDownSBtn* Zoom);
     // Binds the seven view buttons (zoom in, out, extents, window, dynamic, pan, repaint) to the
-    // application's view actions, which then act on this window.
+    // application's view actions, which then act on this window; each shows its action's glyph of the
+    // shared image list and no caption.
     void BindViewButtons(TSpeedButton* ZoomIn, TSpeedButton* ZoomOut, TSpeedButton* ZoomExt, TSpeedButton* ZoomWindow,
                          TSpeedButton* ZoomDynamic, TSpeedButton* Pan, TSpeedButton* Repaint);
     // The controls around the zoom button, to the panel's size.

@@ -50,6 +50,7 @@ BEGIN_CLASS(TF_PictureProp, TBar_Form)
     PUBLISHED_FIELD("L_DateTime", &TF_PictureProp::L_DateTime)
     PUBLISHED_FIELD("L_FormScaner", &TF_PictureProp::L_FormScaner)
     PUBLISHED_FIELD("CB_PictureColorMode", &TF_PictureProp::CB_PictureColorMode)
+    PUBLISHED_FIELD("L_PictureColorMode", &TF_PictureProp::L_PictureColorMode)
     PUBLISHED_FIELD("CB_RipPaintMode", &TF_PictureProp::CB_RipPaintMode)
     PUBLISHED_FIELD("ED_MonoColor", &TF_PictureProp::ED_MonoColor)
     PUBLISHED_FIELD("CB_PctureFilled", &TF_PictureProp::CB_PctureFilled)
@@ -190,6 +191,8 @@ void TF_PictureProp::UpdateControls() {
     Btn_Corect->SetEnabled(false);
     Btn_EditLayers->SetEnabled(VipOf(FCopy) != nullptr);
     L_FormScaner->SetVisible(!Btn_Update->Enabled());
+    // The caption goes with its combo, which its field may hide.
+    L_PictureColorMode->SetVisible(CB_PictureColorMode->Visible());
 }
 
 void TF_PictureProp::PropertyControlChange(TObject* Sender) {

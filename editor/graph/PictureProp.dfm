@@ -151,6 +151,7 @@ object F_PictureProp: TF_PictureProp
       Top = 42
       Width = 200
       Height = 13
+      FieldAlignment = False
     end
     object L_PictureColorMode: TLabel
       Left = 8

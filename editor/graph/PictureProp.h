@@ -39,6 +39,7 @@ public:
     TTimer* Timer1 = nullptr;
     TQVDBTextLabel *L_PicFormatName = nullptr, *L_PictureFileName = nullptr, *L_DateTime = nullptr;
     TLabel* L_FormScaner = nullptr;
+    TLabel* L_PictureColorMode = nullptr;
     TQVDBLookUpComboBox *CB_PictureColorMode = nullptr, *CB_RipPaintMode = nullptr;
     TQVDBEdit* ED_MonoColor = nullptr;
     TQVDBCheckBox* CB_PctureFilled = nullptr;

@@ -67,17 +67,20 @@ TBlock* SavedValve(TCat& Cat, const QString& Saved) {
     return dynamic_cast<TBlock*>(Cat.FindBySymbol(QStringLiteral("ZAW_KUL")));
 }
 
-// A left drag from From to To through their midpoint, well past the draw delay (a drag sooner after the
-// press is not a drag), with pauses between the moves so that a loaded machine does not run them together.
+// A left drag from From to To through their midpoint: each step waits until the window has taken the
+// one before and its hold delay has run out (a drag sooner after the press is not a drag), so that a
+// loaded machine does not run them together.
 bool Drag(const TXvfbSession& S, const QList<int>& From, const QList<int>& To) {
     auto X = [&](QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
     auto Move = [&](int PX, int PY) {
-        return X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(PX), QString::number(PY)});
+        return X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(PX), QString::number(PY)}) &&
+               S.WaitFor("MOUSE 1 ", 20000);
     };
-    return From.size() == 2 && To.size() == 2 && Move(From[0], From[1]) && X({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
-           X({QStringLiteral("sleep"), QStringLiteral("1.2")}) && Move((From[0] + To[0]) / 2, To[1]) &&
-           X({QStringLiteral("sleep"), QStringLiteral("0.4")}) && Move(To[0], To[1]) &&
-           X({QStringLiteral("sleep"), QStringLiteral("0.6")}) && X({QStringLiteral("mouseup"), QStringLiteral("1")});
+    return From.size() == 2 && To.size() == 2 &&
+           X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(From[0]), QString::number(From[1])}) &&
+           X({QStringLiteral("mousedown"), QStringLiteral("1")}) && S.WaitFor("MOUSE 1 ", 20000) &&
+           Move((From[0] + To[0]) / 2, To[1]) && Move(To[0], To[1]) && X({QStringLiteral("mouseup"), QStringLiteral("1")}) &&
+           S.WaitFor("MOUSE 0 ", 20000);
 }
 
 TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) {

@@ -232,4 +232,39 @@ TEST_F(GraphDialogsTest, DrawPropertiesScaleFollowsTheWindowAndTheBaseLayerIsLis
     }
 }
 
+// Every caption of the dialog fits its control, and no label's text runs into another control: the
+// widths are measured with the controls' own fonts, as the dialog paints them.
+TEST_F(GraphDialogsTest, DrawPropertiesCaptionsFitAndNoLabelRunsIntoAControl) {
+    QStringList Faults;
+    OnForm<F>([&](F* D) { Faults = LayoutFaults(D); }, mrCancel);
+    RunDrawProperties(W[0]);
+    EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// "Styl linii przesuwanych" shows the chosen pen style as a line in its combo, not the style's number.
+TEST_F(GraphDialogsTest, DrawPropertiesMovingPenStyleComboShowsTheLine) {
+    int OnLine = 0, Elsewhere = -1;
+    OnForm<F>(
+        [&](F* D) {
+            TQVDBLookUpComboBox* C = D->CB_MoveingObjectPenStyle;
+            ASSERT_NE(C->LookUp(), nullptr);
+            ASSERT_GE(C->ItemIndex(), 0);
+            TBitmap B;
+            B.SetSize(100, 16);
+            B.Canvas()->Brush()->SetColor(clWhite);
+            B.Canvas()->FillRect(TRect(0, 0, 100, 16));
+            B.Canvas()->Font()->SetColor(clBlack);
+            // The closed combo's face, as the combo has its item drawn.
+            C->LookUp()->DrawItem(C, B.Canvas(), 2, 0, 0, TRect(0, 0, 100, 16), 0, C->ItemIndex(), C->DisplayStyle());
+            Elsewhere = 0;
+            for (int Y = 0; Y < 16; ++Y)
+                for (int X = 0; X < 100; ++X)
+                    (Y == 8 ? OnLine : Elsewhere) += ColorToRGB(B.Canvas()->Pixels(X, Y)) == ColorToRGB(clBlack);
+        },
+        mrCancel);
+    RunDrawProperties(W[0]);
+    EXPECT_GT(OnLine, 20);
+    EXPECT_EQ(Elsewhere, 0);
+}
+
 }  // namespace

@@ -579,3 +579,23 @@ TEST(GraphServices, PictureTextsFilledFromARecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The graphics table's two colour columns tell themselves apart in the header: each shows its whole
+// caption (both once read "Kol").
+TEST(GraphTables, TheColourColumnsHeadersShowTheirWholeCaptions) {
+    TModules M;
+    TDBTabData* T = M.Graph->TD_GraphItems;
+    String Header;
+    T->GetHeaderText(0, Header);
+    const QStringList Cells = Header.split(T->Separator());
+    const auto Shown = [&](const char* Field) {
+        const Integer I = DataColOf(T, Field);
+        return I >= 0 && I < Cells.size() ? String(Cells[I]).remove(QStringLiteral("%G")).trimmed() : String();
+    };
+    EXPECT_EQ(Shown("PF_GPenColor"), QStringLiteral("Kolor linii")) << Header.toStdString();
+    EXPECT_EQ(Shown("PF_GBrushColor"), QStringLiteral("Kolor wyp.")) << Header.toStdString();
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "editor/graph/PictureProp.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/ImgList.h"
 
 #include <memory>
 #include <vector>
@@ -297,6 +298,57 @@ TEST_F(GraphDialogsTest, PictureDialogsViewButtonsZoomTheirOwnWindow) {
     }
     EXPECT_EQ(Frame->DrawWindow->Scale(), Behind);
     EXPECT_EQ(CurrentDrawWindow(), Frame->DrawWindow);
+}
+
+// The seven view buttons of both picture dialogs show their actions' glyphs from the shared image list
+// and no caption, which their width of 23 pixels would cut ("Zoo", "zak").
+TEST_F(GraphDialogsTest, PictureDialogsViewButtonsShowTheActionsGlyphsWithoutCaptions) {
+    const auto Check = [this](const char* Dialog, std::initializer_list<TSpeedButton*> Buttons) {
+        SCOPED_TRACE(Dialog);
+        for (TSpeedButton* B : Buttons) {
+            SCOPED_TRACE(B->Name().toStdString());
+            auto* A = dynamic_cast<TCustomAction*>(B->Action());
+            ASSERT_NE(A, nullptr);
+            EXPECT_EQ(B->Caption(), String());
+            ASSERT_FALSE(B->Glyph()->Empty());
+            TBitmap Expected;
+            ASSERT_TRUE(Actions->ImageList->GetBitmap(A->ImageIndex(), &Expected));
+            ASSERT_EQ(B->Glyph()->Width(), Expected.Width());
+            ASSERT_EQ(B->Glyph()->Height(), Expected.Height());
+            int Same = 0;
+            for (int Y = 0; Y < Expected.Height(); ++Y)
+                for (int X = 0; X < Expected.Width(); ++X)
+                    Same += B->Glyph()->Canvas()->Pixels(X, Y) == Expected.Canvas()->Pixels(X, Y);
+            EXPECT_EQ(Same, Expected.Width() * Expected.Height());
+            EXPECT_LE(Expected.Width() + 4, B->Width());
+        }
+    };
+    std::unique_ptr<TPictureObject> P(NewBitmapPicture(0, 0, 400, 200));
+    OnForm<TF_PictureProp>([&](TF_PictureProp* F) {
+        Check("properties", {F->M_ZoomIn, F->M_ZoomOut, F->M_ZoomExt, F->M_ZoomWindow, F->M_ZoomDynamic, F->M_Pan, F->M_Repaint});
+    }, mrCancel);
+    RunPictureProperties(P.get(), Host);
+    OnForm<TF_PicMan>([&](TF_PicMan* F) {
+        Check("scaling", {F->M_ZoomIn, F->M_ZoomOut, F->M_ZoomExt, F->M_ZoomWindow, F->M_ZoomDynamic, F->M_Pan, F->M_Repaint});
+    }, mrCancel);
+    ScalePictureObject(Host, P.get());
+}
+
+// Every caption of the picture properties fits its control and no label runs into another one (the
+// creation date once covered its label), and the colour-mode label stands only beside its control.
+TEST_F(GraphDialogsTest, PicturePropertiesCaptionsFitAndNoLabelRunsIntoAControl) {
+    std::unique_ptr<TPictureObject> P(NewBitmapPicture(0, 0, 400, 200));
+    P->DateTime = 46370.5;
+    QStringList Faults;
+    bool Mode = false, ModeLabel = false;
+    OnForm<TF_PictureProp>([&](TF_PictureProp* F) {
+        Faults = LayoutFaults(F);
+        Mode = F->CB_PictureColorMode->Visible();
+        ModeLabel = F->L_PictureColorMode->Visible();
+    }, mrCancel);
+    RunPictureProperties(P.get(), Host);
+    EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ModeLabel, Mode);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +68,6 @@ TEST(XvfbGraphDialogs, TheFramesGridButtonSwitchesTheGridWithAClick) {
                                                      QString::number(G[0]), QString::number(G[1])}) &&
                   S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}) &&
                   S.WaitFor("SHOWGRID 1", 5000);
-        QThread::msleep(300);
     });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();

@@ -6,11 +6,12 @@
 #include "XvfbSupport.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QImage>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -58,7 +59,6 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
                 if (P.size() != 2) return false;
                 bool Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                                              QString::number(P[0]), QString::number(P[1])});
-                QThread::msleep(200);
                 if (Shift) Ok = Ok && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("shift")});
                 Ok = Ok && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
                 if (Shift) Ok = S.Tool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("shift")}) && Ok;
@@ -80,7 +80,12 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
             const QList<int> Zoom = OutputNumbers(Out, "ZOOM");
             Zoomed = Zoom.size() == 1 && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F7")}) &&
                      S.WaitFor("ZOOM ", 5000);
-            QThread::msleep(500);
+            // The zoomed window painted again before the last screenshot.
+            const QRect Window = BoxOf(OutputNumbers(Out, "WINDOW"));
+            for (int I = 0; I < 100; ++I) {
+                TXwdImage Img;
+                if (Img.Read(S.Shot()) && DarkIn(Img, Window) > 300) break;
+            }
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -113,6 +118,79 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
     EXPECT_GT(DarkIn(Img, Tables), 200);
     Keep(Img, Form, "editor");
     Keep(Img, Tables, "tables");
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+QRect LastBox(const QByteArray& Output, const QByteArray& Word) {
+    return BoxOf(OutputNumbers(Output.mid(Output.lastIndexOf("\n" + Word + ' ') + 1), Word));
+}
+
+// A text edited in the editor that a double click on it in the drawing opens: the texts table shows the
+// new text at once and after its tab is loaded again.
+TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    bool Opened = false, Edited = false;
+    int Before = -1, After = -1, Reloaded = -1;
+    QRect Cell;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_GRAPH_EDITOR_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
+        {}, [&](const TXvfbSession& S) {
+            const auto X = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            const auto ClickAt = [&](const QList<int>& P) {
+                return P.size() == 2 && X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(P[0]),
+                                           QString::number(P[1]), QStringLiteral("click"), QStringLiteral("1")});
+            };
+            // The dark pixels of the text's cell, once the screen shows Count of them twice running.
+            const auto CellInk = [&] {
+                int Last = -1;
+                for (int I = 0; I < 50; ++I) {
+                    TXwdImage Img;
+                    if (!Img.Read(S.Shot())) continue;
+                    const int Now = DarkIn(Img, Cell.adjusted(2, 2, -2, -2));
+                    if (Now == Last) return Now;
+                    Last = Now;
+                }
+                return Last;
+            };
+            if (!ClickAt(ButtonAt(*S.Output, "select"))) return;
+            if (!S.Output->contains("SELMODE 112") && !S.WaitFor("SELMODE 112", 5000)) return;
+            const QList<int> Text = OutputNumbers(*S.Output, "TEXT");
+            // The text picked: its row in the table.
+            if (!ClickAt(Text) || !S.WaitFor("CELL ", 5000)) return;
+            Cell = LastBox(*S.Output, "CELL");
+            Before = CellInk();
+            Opened = X({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                        QStringLiteral("80"), QStringLiteral("1")}) &&
+                     S.WaitFor("OK ", 10000);
+            if (!Opened) return;
+            const QList<int> Ok = OutputNumbers(S.Output->mid(S.Output->lastIndexOf("\nOK ") + 1), "OK");
+            Edited = X({QStringLiteral("key"), QStringLiteral("ctrl+a")}) && X({QStringLiteral("type"), QStringLiteral("Nowy")}) &&
+                     ClickAt(Ok) && S.WaitFor("OBJTEXT Nowy", 10000);
+            After = CellInk();
+            S.Demo->write("TEXTSTAB\n");
+            S.WaitFor("EDITOR", 2000);
+            Reloaded = CellInk();
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    const std::string Out = Run.Output.toStdString();
+    ASSERT_TRUE(Opened) << Out;
+    ASSERT_TRUE(Edited) << Out;
+    // "Nowy" has far less ink than "Grzejnik C22 600×1200".
+    EXPECT_GT(Before, 60) << Out;
+    EXPECT_GT(After, 5) << Out;
+    EXPECT_LT(After * 2, Before) << Out;
+    EXPECT_LT(Reloaded * 2, Before) << Out;
+    // The drawing's text stays the new one, whatever the table's editor held.
+    const QByteArray& O = Run.Output;
+    EXPECT_TRUE(O.mid(O.lastIndexOf("\nOBJTEXT ")).startsWith("\nOBJTEXT Nowy\n")) << Out;
+    EXPECT_TRUE(O.mid(O.lastIndexOf("\nTEXTS ")).startsWith("\nTEXTS Nowy\n")) << Out;
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 

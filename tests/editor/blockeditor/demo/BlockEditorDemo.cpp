@@ -3,7 +3,8 @@
 // form as the catalogue edits it (a copy). Once shown it prints "SCALE x y" (the centre of "Skaluj
 // blok"), "GRAYED x y" (of the check box "Maluj na szaro niepodł."), "LINE x y" (of the toolbar's line
 // tool), "CONN x y" (of the connection-point tool), "FROM x y" and "TO x y" (world (-10, -5) and (10, -5)
-// in the drawing window), "POINT x y" (world (0, 10)) and READY; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
+// in the drawing window), "POINT x y" (world (0, 10)) and READY, then "MOUSE pressed x y" whenever the
+// drawing window's hold of the left button or its last mouse point (world) changed and its hold delay ran out; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
 // standard input the copy goes back into the catalogue, which is saved to ARD_BLOCKS_SAVE ("SAVED").
 // With ARD_BLOCKS_MODE=catalogue the block is opened in the catalogue's edit dialog instead
 // (RunCatalogueEdit), with ARD_BLOCKS_MODE=view viewed after an edit session (RunViewAfterEdit).
@@ -189,6 +190,20 @@ int main(int argc, char** argv) {
     });
     // Tells when the scaling dialog is up, so that the test types into it.
     WatchScalingDialog();
+    // What the drawing window has taken of the mouse, once its hold delay after a press, a move or a
+    // release has run out: the test moves on only then, however late a loaded machine handles the input.
+    SetTimer(nullptr, 0, 20, [Form](HWND, UINT, UINT_PTR, DWORD) {
+        static QByteArray Last;
+        TVectPicture* P = Form->DrawWnd->Picture();
+        if (P && P->RedrawTimer && P->RedrawTimer->Enabled()) return;
+        const TPoint M = Form->DrawWnd->LastMouse;
+        const QByteArray Now = "MOUSE " + QByteArray::number(int(GetCapture() == Form->DrawWnd->Handle())) + ' ' +
+                               QByteArray::number(M.X) + ' ' + QByteArray::number(M.Y);
+        if (Now == Last) return;
+        Last = Now;
+        std::printf("%s\n", Now.constData());
+        std::fflush(stdout);
+    });
     double Width0 = Copy->Picture->GetExtents(false).Right;
     SetTimer(nullptr, 0, 250, [Copy, Width0](HWND, UINT, UINT_PTR Id, DWORD) {
         const double W = Copy->Picture->GetExtents(false).Right;

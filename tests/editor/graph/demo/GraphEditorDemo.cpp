@@ -14,7 +14,9 @@
 //   EMPTY x y            a point of the drawing window over nothing
 // and READY; afterwards "SELMODE n" whenever the tool changes, "ROWS texts graphics" whenever the
 // object tables change, "MENU" when the window's popup menu comes up and "ZOOM n" (per cent) whenever
-// the window's zoom changes.
+// the window's zoom changes; "DIALOG l t r b" and "OK x y" (the centre of its OK button) whenever a modal
+// form comes up; "TEXTS text" (the texts table's first row as the table shows it) and "EDITOR col text"
+// (the table's cell editor) whenever they change, with "CELL l t r b" (that text's cell on the screen); "TEXTSTAB" reloads the texts tab as a click on it does.
 #include "catalog/DMActions.h"
 #include "catalog/DMBarPopUpMenus.h"
 #include "components/PullDowns.h"
@@ -33,9 +35,12 @@
 #include "editor/window/Rulers.h"
 #include "objects/Collections.h"
 #include "objects/tools/Settings.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/system/Registry.h"
 #include "platform/windows/Display.h"
+#include "tables/TabEdit.h"
+#include "tables/TabView.h"
 #include "tests/DemoRun.h"
 #include "toolbars/BarPopupMenu.h"
 #include "toolbars/Bars.h"
@@ -49,6 +54,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 TGraphObject* NewTextObject(Integer X, Integer Y, const String& Text);
@@ -289,11 +295,55 @@ int main(int argc, char** argv) {
                                 QByteArray::number(G->GraphItems->Count());
         if (Rows != LastRows) Print(LastRows = Rows);
     });
+    // A modal form that comes up (the text editor of a double click): its timer ticks in the modal loop.
+    SetTimer(nullptr, 0, 100, [Form](HWND, UINT, UINT_PTR, DWORD) {
+        static TCustomForm* Last = nullptr;
+        TCustomForm* Shown = nullptr;
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (TCustomForm* F = Screen->Forms(I); F != Form && F->Modal() && F->Visible() && F->HandleAllocated()) Shown = F;
+        if (Shown && Shown != Last) {
+            PrintRect("DIALOG", Shown);
+            if (auto* Ok = dynamic_cast<TWinControl*>(Shown->FindComponent(QStringLiteral("Btn_Ok")))) {
+                TPoint P(Ok->Width() / 2, Ok->Height() / 2);
+                ::ClientToScreen(Ok->Handle(), &P);
+                Print("OK " + QByteArray::number(P.X) + ' ' + QByteArray::number(P.Y));
+            }
+        }
+        Last = Shown;
+    });
+    // What the texts table shows of its first row, and its cell editor.
+    SetTimer(nullptr, 0, 100, [G, Tables, Text](HWND, UINT, UINT_PTR, DWORD) {
+        static QByteArray LastText, LastEditor, LastObj;
+        String O;
+        Text->GetText(O);
+        if (const QByteArray T = "OBJTEXT " + O.toUtf8(); T != LastObj) Print(LastObj = T);
+        if (Tables->T_Data->TabData() != G->TD_TxtItems) return;
+        String S;
+        if (G->TextItems->Count() > 0) Tables->T_Data->GetCellText(0, 1, S);
+        if (const QByteArray T = "TEXTS " + S.toUtf8(); T != LastText) {
+            Print(LastText = T);
+            const TRect R = Tables->T_Data->CellRect(1, 0, 1, 0);
+            TPoint A(R.Left, R.Top), B(R.Right, R.Bottom);
+            ::ClientToScreen(Tables->T_Data->Handle(), &A);
+            ::ClientToScreen(Tables->T_Data->Handle(), &B);
+            Print("CELL " + QByteArray::number(A.X) + ' ' + QByteArray::number(A.Y) + ' ' + QByteArray::number(B.X) + ' ' +
+                  QByteArray::number(B.Y));
+        }
+        QByteArray E = "EDITOR";
+        if (TTabEdit* Ed = Tables->T_Data->Editor()) E += ' ' + QByteArray::number(Ed->Cell().X) + ' ' + Ed->GetText().toUtf8();
+        if (E != LastEditor) Print(LastEditor = E);
+    });
     SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
     QSocketNotifier Input(0, QSocketNotifier::Read);
     QObject::connect(&Input, &QSocketNotifier::activated, [&] {
-        Input.setEnabled(false);
-        Application->Terminate();
+        char Line[64] = {};
+        const auto N = ::read(0, Line, sizeof Line - 1);
+        if (N <= 0 || !QByteArray(Line, int(N)).startsWith("TEXTSTAB")) {
+            Input.setEnabled(false);
+            Application->Terminate();
+            return;
+        }
+        Tables->SelectTableKind(Tables, 1);
     });
     Application->Run();
     // The frames let go of the drawing and the tables before it goes.
