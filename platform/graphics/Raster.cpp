@@ -774,6 +774,9 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
         return;
     }
     thread_local std::vector<TAngles> Cache(Slots);
+    // The span rounded to 2^-32 of a radian: a full turn worked out from a start angle (T0 + 2 pi - T0)
+    // differs in its last bits from ellipse to ellipse, and must still find the turn's steps.
+    Span = std::ldexp(std::nearbyint(std::ldexp(Span, 32)), -32);
     uint64_t B1;
     std::memcpy(&B1, &Span, 8);
     const uint64_t H = (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;

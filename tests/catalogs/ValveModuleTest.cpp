@@ -110,6 +110,11 @@ protected:
 
 }  // namespace
 
+// The forms and the dialogs in suites of their own, so that each CTest entry stays short on a loaded
+// machine.
+class ValveModuleForms : public ValveModule {};
+class ValveModuleDialogs : public ValveModule {};
+
 TEST_F(ValveModule, TheTypeListHoldsTheCodesInTheirOrderWithTheGivenCaptions) {
     TLookUp* T = Dzt->LUp_Types;
     ASSERT_EQ(T->GetCount(), 114);
@@ -210,7 +215,7 @@ TEST_F(ValveModule, BeforeLoadCatDocTheFullFileIsTheIndexAfterItGlobalWithType14
     EXPECT_EQ(Full("NIEMA"), nullptr);
 }
 
-TEST_F(ValveModule, SelectWithAFilterHolding14OffersType117AndAnswersTheRowChosen) {
+TEST_F(ValveModuleDialogs, SelectWithAFilterHolding14OffersType117AndAnswersTheRowChosen) {
     Dzt->LoadIndex();
     TTypeFilter Filter;
     ASSERT_TRUE(BuildTypeFilter(QByteArray("\x0e", 1), true, Filter));
@@ -241,7 +246,7 @@ TEST_F(ValveModule, SelectWithAFilterHolding14OffersType117AndAnswersTheRowChose
 
 // Every sample valve is offered by SelectDzt under the filter of its own kind, before LoadCatDoc
 // ("Armatura.dzt") and after it ("Global.dzt"), and its item has the type its list entry has.
-TEST_F(ValveModule, EverySampleValveIsOfferedUnderItsKindsFilter) {
+TEST_F(ValveModuleDialogs, EverySampleValveIsOfferedUnderItsKindsFilter) {
     struct TCase {
         const char* Symbol;
         QByteArray Types;  // the host's filter line: one byte per type
@@ -293,7 +298,7 @@ TEST_F(ValveModule, EverySampleValveIsOfferedUnderItsKindsFilter) {
     }
 }
 
-TEST_F(ValveModule, InfoShowsTheValvesFormOrTellsThatThereIsNone) {
+TEST_F(ValveModuleDialogs, InfoShowsTheValvesFormOrTellsThatThereIsNone) {
     QString Caption, Shown;
     bool PictureShown = false;
     Steps.push_back([&](const TModalEvent& E) {
@@ -327,7 +332,7 @@ TEST_F(ValveModule, InfoShowsTheValvesFormOrTellsThatThereIsNone) {
 // The information window opened as InfoDzt opens it: the item's own catalogue shows it in its extended
 // view and gives the window its icon; showing a valve with supply, return and supply-or-return all set
 // leaves its flags as they were (the check-box rule runs on the user's click only).
-TEST_F(ValveModule, TheInformationWindowShowsAValveAsItIsInItsOwnCatalogue) {
+TEST_F(ValveModuleDialogs, TheInformationWindowShowsAValveAsItIsInItsOwnCatalogue) {
     Dzt->ActiveCat();
     struct TCase {
         const char* Symbol;
@@ -562,7 +567,7 @@ TEST_F(ValveModule, TheValveItemsGetTheirBlocksFromTheModule) {
     FreeObject(Form);
 }
 
-TEST_F(ValveModule, ItemFormsFollowTheirPageRulesCheckBoxRulesAndDisplayModes) {
+TEST_F(ValveModuleForms, ItemFormsFollowTheirPageRulesCheckBoxRulesAndDisplayModes) {
     Dzt->ActiveCat();
     std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
     TCatItem* Valve = Full("ZT-15-W");
@@ -662,7 +667,7 @@ TEST_F(ValveModule, ItemFormsFollowTheirPageRulesCheckBoxRulesAndDisplayModes) {
 
 // The label above the presets names the DN whose presets are shown, follows the DN row entered and sits
 // between the DN panel and the preset panel; a valve without presets has neither.
-TEST_F(ValveModule, ThePresetsLabelNamesTheDnOfTheRowEntered) {
+TEST_F(ValveModuleForms, ThePresetsLabelNamesTheDnOfTheRowEntered) {
     Dzt->ActiveCat();
     std::unique_ptr<TForm, TFreeObject> Host(Create<TForm>(Application, TForm::TCreateNew{}));
     Host->SetBounds(0, 0, 640, 560);
@@ -705,7 +710,7 @@ TEST_F(ValveModule, ThePresetsLabelNamesTheDnOfTheRowEntered) {
     FreeObject(Form);
 }
 
-TEST_F(ValveModule, TheNewItemFormOffersTheNineKindsAndKeepsTheChoice) {
+TEST_F(ValveModuleForms, TheNewItemFormOffersTheNineKindsAndKeepsTheChoice) {
     const char* Captions[] = {"Armatura bez nastawy", "Armatura bez nastawy kv =F(Q)", "Armatura z nastawą wstępną",
                               "Przepływomierz", "Zawór termostatyczny do cyrkulacji CWU",
                               "Zawór termostatyczny mieszając do CWU", "Regulator ciśnienia do ZW lub CW", "Kryza",
@@ -798,7 +803,7 @@ TEST_F(ValveModule, APipesArmatureCatalogueIsSetUpAsTheValveCatalogueAndItsValve
     Armature.Clear();
 }
 
-TEST_F(ValveModule, PresetsEditedThroughTheTablesAreSavedAndReadBackByBothReaders) {
+TEST_F(ValveModuleDialogs, PresetsEditedThroughTheTablesAreSavedAndReadBackByBothReaders) {
     Dzt->Cat->LoadFromFile(Dir.path() + QStringLiteral("/Armatura.dzt"), ValvesVerInfo(), true, true);
     Dzt->Cat->ResolveLinks();
     const Integer Count = Dzt->Cat->GetCount();
@@ -1069,7 +1074,7 @@ TEST_F(ValveModule, BlockSymbolFieldsChooseInTheBlockCatalogue) {
 
 // The preferred connections (both layouts' texts) are edited only while editing; the symmetric item's
 // symbol is hidden.
-TEST_F(ValveModule, PreferredConnectionsShowOnlyWhileEditing) {
+TEST_F(ValveModuleForms, PreferredConnectionsShowOnlyWhileEditing) {
     Dzt->ActiveCat();
     auto* V = dynamic_cast<TCatDztItem*>(Full("ZK-20"));
     ASSERT_NE(V, nullptr);
@@ -1109,7 +1114,7 @@ TEST_F(ValveModule, PreferredConnectionsShowOnlyWhileEditing) {
 }
 
 // The mixing valve's largest pressure difference is held in MPa and shown so, with two decimals.
-TEST_F(ValveModule, TheMixingValvesPressureDifferenceShowsInMPa) {
+TEST_F(ValveModuleForms, TheMixingValvesPressureDifferenceShowsInMPa) {
     Dzt->ActiveCat();
     TCatItem* Mixing = Full("ZM-CWU-20");
     ASSERT_NE(Mixing, nullptr);
@@ -1242,7 +1247,7 @@ std::vector<TPageSeen> SeePages(TDztItemFormBase* Form) {
 // dialog editing the catalogue: the header shows on every page but the documents page, which covers it
 // (nothing of it drawn over the document list), and page 0 shows all of its controls, the preferred
 // connections that editing adds included.
-TEST_F(ValveModule, EveryPageOfTheItemFormsShowsItsOwnControlsWhole) {
+TEST_F(ValveModuleForms, EveryPageOfTheItemFormsShowsItsOwnControlsWhole) {
     Dzt->LoadDocIndex();
     Dzt->Cat->LoadFromFile(FindCatalogFile(Dir.path(), QString::fromLatin1(ValvesFile)), ValvesVerInfo(), true, true);
     Dzt->Cat->ResolveLinks();

@@ -198,39 +198,28 @@ TEST(HostXvfb, ALoadFromAnotherHostDuringADialogIsRefusedAndTheDialogAnswersAlon
     EXPECT_EQ(LoadedLater.Text, "LoadOK");
 }
 
+namespace {
+struct TNestOuter {
+    QByteArray Line;
+    QString Caption;
+    QString CloseKey;
+    QByteArray Answer;  // the outer command's own answer, or nothing to check
+};
+
+// A selection closes on the row it opened on (Return) or cancelled (Escape), answering the symbol sent.
+const QString NestCatalogue = QStringLiteral("^Katalog"), NestChoose = QStringLiteral("Return"),
+              NestCancel = QStringLiteral("Escape"), NestClose = QStringLiteral("alt+z");
+
 // Every command sent while another command's dialog is open (every dialog a catalogue command opens,
 // the other pairs by the same rule) answers at once: refused, the outer dialog untouched. The outer
 // dialog then still takes real input and answers its own host. (A dialog opened inside the outer one's
 // modal loop used to stay black, and neither host call returned.)
-TEST(HostXvfbNesting, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesOn) {
+void CheckNesting(const std::vector<TNestOuter>& Outers) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     const QString Log = Dir.path() + QStringLiteral("/server.log");
-    struct TOuter {
-        QByteArray Line;
-        QString Caption;
-        QString CloseKey;
-        QByteArray Answer;  // the outer command's own answer, or nothing to check
-    };
-    // A selection closes on the row it opened on (Return) or cancelled (Escape), answering the symbol sent.
-    const QString Catalogue = QStringLiteral("^Katalog"), Choose = QStringLiteral("Return"), Cancel = QStringLiteral("Escape"),
-                  Close = QStringLiteral("alt+z");
-    const std::vector<TOuter> Outers = {
-        {"macro SelectRad CZ-AL-600 ''", Catalogue, Choose, "CZ-AL-600"},
-        {"macro ViewRad P22-600 ''", Catalogue, Close, {}},
-        {"macro SelectDzt ZK-20 ''", Catalogue, Cancel, "ZK-20"},
-        {"macro ViewDzt ZK-20 ''", Catalogue, Close, {}},
-        {"macro SelectPipe CU-R220 ''", Catalogue, Choose, "CU-R220"},
-        {"macro ViewPipe CU-R220 ''", Catalogue, Close, {}},
-        {"macro SelectProd CALORA ''", Catalogue, Cancel, "CALORA"},
-        {"macro ViewProd VALTEC ''", Catalogue, Close, {}},
-        {"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), Close, {}},
-        {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), Close, {}},
-        {"macro InfoPipe STAL-OC", QStringLiteral("Informacja o rurach"), Close, {}},
-        {"macro InfoProd VALTEC", QStringLiteral("Informacja o producencie lub dystrybutorze"), Close, {}},
-    };
     const auto Inners = CommandsRefusedDuringADialog();
     struct TSeen {
         bool Shown = false;
@@ -243,7 +232,7 @@ TEST(HostXvfbNesting, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesO
         Sample, Log, NextServiceName(), {{QStringLiteral("ARD_FIRST_COMMAND"), QStringLiteral("request")}},
         [&](const TXvfbSession& S) {
             for (size_t O = 0; O < Outers.size(); ++O) {
-                const TOuter& Outer = Outers[O];
+                const TNestOuter& Outer = Outers[O];
                 TSeen& Got = Seen[O];
                 SendHost(S, "run " + Outer.Line);
                 if (!(Got.Shown = FocusDialog(S, Outer.Caption))) return;
@@ -284,6 +273,31 @@ TEST(HostXvfbNesting, EveryCommandDuringADialogIsAnsweredAtOnceAndTheDialogGoesO
     const QByteArray Logged = L.readAll();
     EXPECT_TRUE(Logged.contains("SelectRad: a dialog is open, refused")) << Logged.toStdString();
     EXPECT_TRUE(Logged.contains("CalcUFRad: a dialog is open, refused")) << Logged.toStdString();
+}
+}  // namespace
+
+// In two suites (the selections and views; the information windows and the producers), so that each
+// CTest entry stays short on a loaded machine.
+TEST(HostXvfbNesting, EveryCommandDuringASelectionOrViewIsAnsweredAtOnceAndTheDialogGoesOn) {
+    CheckNesting({
+                     {"macro SelectRad CZ-AL-600 ''", NestCatalogue, NestChoose, "CZ-AL-600"},
+                     {"macro ViewRad P22-600 ''", NestCatalogue, NestClose, {}},
+                     {"macro SelectDzt ZK-20 ''", NestCatalogue, NestCancel, "ZK-20"},
+                     {"macro ViewDzt ZK-20 ''", NestCatalogue, NestClose, {}},
+                     {"macro SelectPipe CU-R220 ''", NestCatalogue, NestChoose, "CU-R220"},
+                     {"macro ViewPipe CU-R220 ''", NestCatalogue, NestClose, {}},
+                 });
+}
+
+TEST(HostXvfbNestingInfo, EveryCommandDuringAnInformationOrProducerDialogIsAnsweredAtOnceAndTheDialogGoesOn) {
+    CheckNesting({
+                     {"macro SelectProd CALORA ''", NestCatalogue, NestCancel, "CALORA"},
+                     {"macro ViewProd VALTEC ''", NestCatalogue, NestClose, {}},
+                     {"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), NestClose, {}},
+                     {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), NestClose, {}},
+                     {"macro InfoPipe STAL-OC", QStringLiteral("Informacja o rurach"), NestClose, {}},
+                     {"macro InfoProd VALTEC", QStringLiteral("Informacja o producencie lub dystrybutorze"), NestClose, {}},
+                 });
 }
 
 // The radiator commands: SelectRad with a type filter answered with the arrow keys and Enter, Escape,
