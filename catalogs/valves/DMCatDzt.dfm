@@ -827,91 +827,91 @@ object DM_CatDzt: TDM_CatDzt
       'DZ'
       0
       True
-      -1
+      12
       False
       'Do wspawania, wewnętrzne'
       ''
       'DW'
       5
       True
-      -1
+      11
       False
       'Do zaprasowania'
       ''
       'P'
       10
       True
-      -1
+      9
       False
       'Złączka zaciskowa'
       ''
       'S'
       15
       True
-      -1
+      10
       False
       'Gwint zewnętrzny'
       ''
       'GZ'
       100
       True
-      -1
+      1
       False
       'Gwint wewnętrzny'
       ''
       'GW'
       105
       True
-      -1
+      0
       False
       'Kołnierz PN10'
       ''
       'F10'
       120
       True
-      -1
+      4
       False
       'Kołnierz PN16'
       ''
       'F16'
       125
       True
-      -1
+      5
       False
       'Kołnierz PN20'
       ''
       'F20'
       130
       True
-      -1
+      6
       False
       'Gwint metryczny zewnętrzny'
       ''
       'MZ'
       200
       True
-      -1
+      3
       False
       'Gwint metryczny wewnętrzny'
       ''
       'MW'
       205
       True
-      -1
+      2
       False
       'Rurka miedziana, zewnętrzne'
       ''
       'CUZ'
       220
       True
-      -1
+      8
       False
       'Rurka miedziana, wewnętrzne'
       ''
       'CUW'
       225
       True
-      -1
+      7
       False)
   end
   object SLUp_ZaworyOdc: TSubLookUp
@@ -1396,6 +1396,7 @@ object DM_CatDzt: TDM_CatDzt
     object PF_Conn1Type: TPropertyLookUpField
       Caption = 'Przyłącze 1'
       Required = False
+      DisplayStyle = dsCaptionGlyph
       LookUp = LUp_ConnTypes
       ValueMode = vmItemId
       ValueProperty = 'Conn1Type'
@@ -1403,6 +1404,7 @@ object DM_CatDzt: TDM_CatDzt
     object PF_Conn2Type: TPropertyLookUpField
       Caption = 'Przyłącze 2'
       Required = False
+      DisplayStyle = dsCaptionGlyph
       LookUp = LUp_ConnTypes
       ValueMode = vmItemId
       ValueProperty = 'Conn2Type'
@@ -1410,6 +1412,7 @@ object DM_CatDzt: TDM_CatDzt
     object PF_Conn3Type: TPropertyLookUpField
       Caption = 'Przyłącze 3'
       Required = False
+      DisplayStyle = dsCaptionGlyph
       LookUp = LUp_ConnTypes
       ValueMode = vmItemId
       ValueProperty = 'Conn3Type'
@@ -1417,6 +1420,7 @@ object DM_CatDzt: TDM_CatDzt
     object PF_Conn4Type: TPropertyLookUpField
       Caption = 'Przyłącze 4'
       Required = False
+      DisplayStyle = dsCaptionGlyph
       LookUp = LUp_ConnTypes
       ValueMode = vmItemId
       ValueProperty = 'Conn4Type'

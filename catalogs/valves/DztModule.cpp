@@ -29,6 +29,7 @@
 #include "platform/core/Collation.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/windows/Resources.h"
 #include "server/ServerPaths.h"
 
 #include <QFileInfo>
@@ -277,6 +278,13 @@ void TDM_CatDzt::DoCreate() {
         Glyphs->SetName(QStringLiteral("Glyphs"));
     }
     if (Glyphs->Count() == 0) AddValveGlyph(Glyphs);
+    // The connection types' pictures are the pipe module's (the same resource, by the same image indexes),
+    // in a list of the module's own: the forms' connection boxes show them without the pipe module.
+    if (!ConnTypeGlyphs) {
+        ConnTypeGlyphs = new TImageList(this);
+        ImageListGetResource(ConnTypeGlyphs, QStringLiteral("CONNTYPES"), 16, clFuchsia);
+    }
+    if (LUp_ConnTypes) LUp_ConnTypes->SetImages(ConnTypeGlyphs);
     for (TCustomCat* C : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat), static_cast<TCustomCat*>(TempCat)})
         C->SetImages(Glyphs);
     for (const TTypeGroup& G : TypeGroups) {

@@ -64,6 +64,8 @@ public:
     TImageList* Glyphs = nullptr;
     TLookUp* LUp_Types = nullptr;
     TLookUp* LUp_ConnTypes = nullptr;
+    // The pictures of LUp_ConnTypes (not in the resource).
+    TImageList* ConnTypeGlyphs = nullptr;
     TCatDlg* CatDlg = nullptr;
     TCatDlg* IndCatDlg = nullptr;
     TCatDlg* CatBlocksDlg = nullptr;
