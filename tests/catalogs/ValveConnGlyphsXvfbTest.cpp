@@ -1,7 +1,8 @@
 // The valve's connection types where a user sees them: the connection boxes of the valve form's first page
-// show each connection's type with its picture. InfoDzt from the host opens the information window on
-// that page; the pictures are found on the screen pixel for pixel as the pipe module hands them out
-// (ConnTypeGlyph), each as often as the valve has connections of its type and no other type's at all.
+// show each connection's type with its picture, and a box's drop-down list every type a connection can
+// take with its own. The pictures are found on the screen pixel for pixel as the pipe module hands them
+// out (ConnTypeGlyph): InfoDzt from the host, and the editing dialog with real X input (xdotool).
+#include "FormsXvfb.h"
 #include "SampleCatalogs.h"
 #include "server/HostXvfb.h"
 
@@ -126,7 +127,6 @@ TEST(ValveConnGlyphsXvfb, InfoDztShowsEachConnectionsTypeWithItsPicture) {
                         return Own && TimesDrawn(Now, Window, *Own) >= C.Connections;
                     });
                     for (const TGlyph& G : Glyphs) Out.Drawn[G.Id] = TimesDrawn(Shot, Window, G);
-                    Shot.SaveIfAsked();
                     PressKeys(S, {QStringLiteral("alt+z")});
                 }
                 Out.Answer = WaitHostAnswer(S);
@@ -144,5 +144,80 @@ TEST(ValveConnGlyphsXvfb, InfoDztShowsEachConnectionsTypeWithItsPicture) {
         EXPECT_EQ(Seen[I].Answer.Status, 0);
         for (const TGlyph& G : Glyphs)
             EXPECT_EQ(Seen[I].Drawn[G.Id], G.Id == C.Type ? C.Connections : 0) << G.Code.toStdString();
+    }
+}
+
+// The editing dialog's first page (a valve with two inch-thread connections): all four connection boxes
+// show, the two set ones with the GW picture and the two free ones with none. The drop-down list of a
+// free box, opened with a click and scrolled to its end with End, shows every connection type's picture
+// once, each in its own row.
+TEST(ValveConnGlyphsXvfb, TheConnectionBoxesListEveryTypeWithItsPicture) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    const std::vector<TGlyph> Glyphs = ConnTypeGlyphs();
+    ASSERT_EQ(Glyphs.size(), 13u);
+    const TGlyph* Gw = nullptr;
+    for (const TGlyph& G : Glyphs)
+        if (G.Id == 105) Gw = &G;
+    ASSERT_NE(Gw, nullptr);
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    QByteArray Steps, Shown;
+    std::map<int, int> InBox;                  // GW pictures in each connection box
+    std::map<Integer, int> Top, End;           // each type's pictures in the list, at its top and at its end
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_VALVEFORMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("ZK-20")},
+         {QStringLiteral("XDG_CONFIG_HOME"), Dir.path() + QStringLiteral("/config")}},
+        [&](const TXvfbSession& S) {
+            const TFormSteps D{S, Steps};
+            if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
+            if (!ClickOn(S, *S.Output, "TAB0")) return;
+            Shown = D.ReportWhen([](const QByteArray& R) {
+                return LastValue(R, "FORM") == QStringLiteral("TF_CatDztItem 0") && OutputNumbers(R, "CONN4").size() == 4;
+            });
+            std::map<int, QRect> Boxes;
+            for (int I = 1; I <= 4; ++I) {
+                const QList<int> R = OutputNumbers(Shown, "CONN" + QByteArray::number(I));
+                if (R.size() == 4) Boxes[I] = QRect(QPoint(R[0], R[1]), QPoint(R[2] - 1, R[3] - 1));
+            }
+            if (Boxes.size() != 4) return;
+            const TXwdImage Page = SettledShot(S, [&](const TXwdImage& Now) {
+                return TimesDrawn(Now, Boxes[1], *Gw) == 1 && TimesDrawn(Now, Boxes[2], *Gw) == 1;
+            });
+            for (const auto& [I, R] : Boxes) InBox[I] = TimesDrawn(Page, R, *Gw);
+            // The list drops below the free box, as wide as the box or wider.
+            const QRect List(Boxes[3].left(), Boxes[3].bottom() + 1, 240, 260);
+            auto Count = [&](const TXwdImage& Shot, std::map<Integer, int>& Out) {
+                for (const TGlyph& G : Glyphs) Out[G.Id] = TimesDrawn(Shot, List, G);
+            };
+            auto Listed = [&](const TXwdImage& Now) {
+                int N = 0;
+                for (const TGlyph& G : Glyphs) N += TimesDrawn(Now, List, G);
+                return N;
+            };
+            if (!ClickAt(S, Boxes[3].center())) return;
+            Count(SettledShot(S, [&](const TXwdImage& Now) { return Listed(Now) >= 5; }), Top);
+            D.Tool({QStringLiteral("key"), QStringLiteral("End")}, "end");
+            // CUW, the list's last type, shows only at its end.
+            const TGlyph* Last = nullptr;
+            for (const TGlyph& G : Glyphs)
+                if (G.Id == 225) Last = &G;
+            Count(SettledShot(S, [&](const TXwdImage& Now) { return Last && TimesDrawn(Now, List, *Last) == 1; }), End);
+            D.Tool({QStringLiteral("key"), QStringLiteral("Escape")}, "close");
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    const std::string Context = Steps.toStdString() + '\n' + Shown.toStdString();
+    EXPECT_EQ(InBox[1], 1) << Context;
+    EXPECT_EQ(InBox[2], 1) << Context;
+    EXPECT_EQ(InBox[3], 0) << Context;
+    EXPECT_EQ(InBox[4], 0) << Context;
+    for (const TGlyph& G : Glyphs) {
+        SCOPED_TRACE(G.Code.toStdString());
+        EXPECT_LE(Top[G.Id], 1) << Context;
+        EXPECT_LE(End[G.Id], 1) << Context;
+        EXPECT_EQ(std::max(Top[G.Id], End[G.Id]), 1) << Context;
     }
 }

@@ -3,7 +3,8 @@
 // extended dialog at the item ARD_DEMO_ITEM. Each line "report" prints, once the page is painted:
 // "FORM class page", "TABi x y" for the form's visible tabs, "TABLE name rows-shown rows-of-the-item" for
 // the page's row tables, "DWND left top right bottom" (the picture's drawing window on the screen, when
-// shown), "DOCS shown" for the documents' pane, "DNROW index" (the DN row whose presets are current), "ITEM symbol" and
+// shown), "CONNi left top right bottom" for the connection boxes shown, "DOCS shown" for the documents'
+// pane, "DNROW index" (the DN row whose presets are current), "ITEM symbol" and
 // "AT_Ok x y", "AT_All x y", "AT_Save x y" (the dialog's commit, select-all and save buttons), then
 // "SHOWN page". The first report ends with READY. A line "cell TABLE ROW FIELD" prints where that cell of
 // the form's table is ("CELL x y", TableCells.h).
@@ -95,6 +96,16 @@ void Report() {
                 Print(TableLine(F->T_Presets, P ? P->PresetCount() : -1));
             auto* Cyr = dynamic_cast<TCatDztTVCyrKvItem*>(Item);
             if (IsWindowVisible(F->T_TcyrItems->Handle())) Print(TableLine(F->T_TcyrItems, Cyr ? Cyr->TcyrItems()->Count() : -1));
+            // The connection boxes shown on the page, as screen rectangles.
+            for (int I = 1; I <= 4; ++I) {
+                auto* Box = dynamic_cast<TWinControl*>(F->FindComponent(QStringLiteral("CB_Conn%1Type").arg(I)));
+                if (!Box || !IsWindowVisible(Box->Handle())) continue;
+                POINT A{0, 0}, B{Box->Width(), Box->Height()};
+                ClientToScreen(Box->Handle(), &A);
+                ClientToScreen(Box->Handle(), &B);
+                Print("CONN" + QByteArray::number(I) + ' ' + QByteArray::number(int(A.X)) + ' ' + QByteArray::number(int(A.Y)) +
+                      ' ' + QByteArray::number(int(B.X)) + ' ' + QByteArray::number(int(B.Y)));
+            }
         } else if (auto* S = dynamic_cast<TF_CatDztSeriesItem*>(Form)) {
             auto* Series = dynamic_cast<TCatDztSeriesItem*>(Item);
             if (IsWindowVisible(S->T_SerieItems->Handle())) Print(TableLine(S->T_SerieItems, Series ? Series->MemberCount() : -1));
