@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -107,7 +108,8 @@ TEST(ValveConnGlyphsXvfb, InfoDztShowsEachConnectionsTypeWithItsPicture) {
     };
     std::vector<TSeen> Seen(std::size(Cases));
     const TXvfbRun Run = RunHostSession(
-        Sample, Dir.path() + QStringLiteral("/server.log"), QStringLiteral("pl.veltor.TestValveGlyphs%1").arg(QCoreApplication::applicationPid()),
+        Sample, Dir.path() + QStringLiteral("/server.log"),
+        QStringLiteral("pl.veltor.TestValveGlyphs%1").arg(QCoreApplication::applicationPid()),
         {{QStringLiteral("XDG_CONFIG_HOME"), Dir.path() + QStringLiteral("/config")}},
         [&](const TXvfbSession& S) {
             const QString Info = QStringLiteral("Informacja o armaturze");
