@@ -63,6 +63,29 @@ IMPLEMENT_CLASS(TUndoGlueBezierObject, TUndoGlueObject)
 IMPLEMENT_CLASS(TUndoChangeCell, TUndoItem)
 IMPLEMENT_CLASS(TUndoSubItems, TUndoItem)
 
+namespace {
+template <class F> void EachLayer(TVectPicture* P, F&& Do) {
+    if (P->ConnectorLayer) Do(P->ConnectorLayer);
+    if (P->GroupLayer) Do(P->GroupLayer);
+    for (TLayer* L : P->Layers) Do(L);
+}
+}  // namespace
+
+void TUndoItem::KeepCapacities(TVectPicture* Picture) {
+    if (FCapacitiesKept || !Picture) return;
+    FCapacitiesKept = true;
+    EachLayer(Picture, [this](TLayer* L) { FCapacities.emplace_back(L, L->Objects->Limit()); });
+}
+
+void TUndoItem::RestoreCapacities(TVectPicture* Picture) const {
+    if (!Picture) return;
+    // Only the layers the drawing still has (one removed meanwhile is not touched through its pointer).
+    EachLayer(Picture, [this](TLayer* L) {
+        for (const auto& [Kept, Limit] : FCapacities)
+            if (Kept == L && Limit >= L->Objects->Count()) L->Objects->SetLimit(Limit);
+    });
+}
+
 ITableEditHooks*& EditedTabHooks() {
     static ITableEditHooks* Hooks = nullptr;
     return Hooks;
@@ -91,6 +114,7 @@ void TPictureUndo::AddItem(TUndoItem* Item, bool ClearRedo) {
         return;
     }
     if (ClearRedo && Picture) Picture->ClearRedo();
+    Item->KeepCapacities(Picture);
     Trim();
     Insert(Item);
 }
@@ -106,6 +130,7 @@ void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
     }
     if (ClearRedo && Picture) Picture->ClearRedo();
     if (Count() == 0) {
+        Item->KeepCapacities(Picture);
         Insert(Item);
         return;
     }
@@ -115,6 +140,7 @@ void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
     auto* Compound = dynamic_cast<TUndoSubItems*>(Last());
     if (!Compound) {
         Compound = new TUndoSubItems(2);
+        Compound->TakeCapacities(*Last());
         Compound->SubItems.push_back(Last());
         AtPut(Count() - 1, Compound);
     }
@@ -137,6 +163,7 @@ void TPictureUndo::Run(bool IsUndo) {
     try {
         TUndoItem* Item = Last();
         Opposite = Other ? Item->CreateOpposite(Picture) : nullptr;
+        if (Opposite) Opposite->KeepCapacities(Picture);
         {
             struct TReset {
                 TPictureUndo* Other;
@@ -149,6 +176,7 @@ void TPictureUndo::Run(bool IsUndo) {
             } Reset{Other, St};
             if (Other) Other->Executing = true;
             Item->Execute(IsUndo, Picture);
+            Item->RestoreCapacities(Picture);
         }
         Picture->ResolveConnections();
         AtFree(Count() - 1);
