@@ -447,6 +447,17 @@ void TGraphObject::Unlink() {
     SetPartner(nullptr);
     Partner = P;
     SetAttachedTo(nullptr);
+    // All at once, in order: taken from the front one by one, a group of n members moved the rest of
+    // its list n times.
+    const std::vector<TObject*> Gone(Dependents->begin(), Dependents->end());
+    Dependents->DeleteAll();
+    for (TObject* Item : Gone) {
+        auto* D = static_cast<TGraphObject*>(Item);
+        D->DetachedNotify(this);
+        if (D->Host == this) D->Host = nullptr;
+        if (D->OwnerGroup == this) D->OwnerGroup = nullptr;
+    }
+    // Anything a notification attached meanwhile goes too.
     while (Dependents->Count() > 0) DetachDependent(DependentAt(0));
 }
 

@@ -420,7 +420,6 @@ void TUndoDelete::AddObject(TGraphObject* Obj) {
     if (Obj) Take(Obj, Obj->Host);
 }
 
-bool TUndoDelete::Holds(TGraphObject* Obj) const { return std::find(Objects.begin(), Objects.end(), Obj) != Objects.end(); }
 
 void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
     if (Holds(Obj) || Obj->OwnerGroup || (Obj->Layer && Obj->Layer->Frozen())) return;
@@ -448,6 +447,7 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
     const Integer Position = L ? L->Objects->IndexOf(Obj) : -1;
     Obj->Unlink();
     Objects.push_back(Obj);
+    FHeld.insert(Obj);
     Positions.push_back(Position);
     Hosts.push_back(Host);
     Obj->Layer = L;
@@ -502,6 +502,11 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             TGraphObject* Partner = O->Partner;
             O->Partner = nullptr;
             O->SetPartner(Partner);
+            // A member's group, selected already with every member, is not selected again per member
+            // (a group of n members took n^2 steps).
+            TGraphObject* Top = O;
+            while (Top->OwnerGroup) Top = Top->OwnerGroup;
+            if (Top->PaintMode == pmSelected && P->Selection.contains(Top)) continue;
             P->AddToSelection(O);
         }
         for (TGraphObject* O : Back) {
@@ -509,6 +514,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             O->AddToRegion(&R);
         }
         Objects = Refused;
+        FHeld = std::unordered_set<TGraphObject*>(Refused.begin(), Refused.end());
         Positions = RefusedAt;
         Hosts = RefusedHosts;
     }
@@ -518,6 +524,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
 }
 
 void TUndoDelete::ForgetObject(TGraphObject* Obj) {
+    FHeld.erase(Obj);
     for (size_t I = Objects.size(); I-- > 0;)
         if (Objects[I] == Obj) {
             Objects.erase(Objects.begin() + I);

@@ -6,6 +6,7 @@
 #include "drawing/GraphObject.h"
 #include "objects/tools/UndoRedo.h"
 
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -172,8 +173,10 @@ public:
     void AddObject(TGraphObject* Obj) override;
 
 private:
-    bool Holds(TGraphObject* Obj) const;
+    bool Holds(TGraphObject* Obj) const { return FHeld.count(Obj) != 0; }
     void Take(TGraphObject* Obj, TGraphObject* Host);
+    // Objects as a set: a deletion of n objects asks n times whether it holds one.
+    std::unordered_set<TGraphObject*> FHeld;
 };
 
 class TUndoMovePoint : public TUndoItem {

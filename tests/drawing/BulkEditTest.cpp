@@ -171,4 +171,81 @@ TEST(BulkEdit, UndoingAStepThatGrewAListGivesItsCapacityBack) {
     EXPECT_EQ(L->Objects->Limit(), 50);
 }
 
+std::vector<TGraphObject*> Order(TLayer* L) {
+    return std::vector<TGraphObject*>(reinterpret_cast<TGraphObject* const*>(L->Objects->begin()),
+                                      reinterpret_cast<TGraphObject* const*>(L->Objects->end()));
+}
+
+// A few thousand lines on two layers, every third one selected, deleted, undone and redone: the
+// painting order of both layers comes back, the selection is the deleted objects in their order, and
+// every step gives the bytes back. The drawing then closes with its undo lists holding the objects.
+TEST(BulkEdit, DeletingThousandsKeepsTheOrderOfTheLayersAndTheSelection) {
+    TGroupsOn On;
+    TVectPicture P;
+    TLayer* A = P.Layers.front();
+    auto* B = new TLayer();
+    B->SetName(QStringLiteral("B"));
+    P.AddLayer(B);
+    constexpr Integer N = 3000;
+    for (Integer I = 0; I < N; ++I)
+        (I % 2 ? B : A)->AddObject(new TLineObject(I % 300 * 10, I / 300 * 10, I % 300 * 10 + 5, I / 300 * 10 + 5));
+    P.EnableUndo(true, true);
+    const std::vector<TGraphObject*> OrderA = Order(A), OrderB = Order(B);
+    std::vector<TGraphObject*> Picked;
+    P.DeselectAll();
+    for (TLayer* L : {A, B})
+        for (Integer I = 0; I < L->Objects->Count(); I += 3) {
+            P.SelectObject(L->Objects->Obj(I), false);
+            Picked.push_back(L->Objects->Obj(I));
+        }
+    ASSERT_EQ(std::vector<TGraphObject*>(P.Selection), Picked);
+    const QByteArray Before = Stored(P);
+    P.DeleteSelection();
+    EXPECT_TRUE(P.Selection.empty());
+    EXPECT_EQ(A->Objects->Count() + B->Objects->Count(), N - Integer(Picked.size()));
+    const QByteArray After = Stored(P);
+    P.UndoList->Undo();
+    EXPECT_EQ(Order(A), OrderA);
+    EXPECT_EQ(Order(B), OrderB);
+    EXPECT_EQ(std::vector<TGraphObject*>(P.Selection), Picked);
+    EXPECT_TRUE(SameBytes(Stored(P), Before));
+    P.RedoList->Redo();
+    EXPECT_TRUE(SameBytes(Stored(P), After));
+    // Moved as the keyboard moves it, then grouped, ungrouped and undone down to the start.
+    SelectAll(P);
+    P.GroupSelection();
+    SelectAll(P);
+    P.UnGroupSelection();
+    while (P.CanUndo()) P.UndoList->Undo();
+    EXPECT_TRUE(SameBytes(Stored(P), Before));
+    while (P.CanRedo()) P.RedoList->Redo();
+    SelectAll(P);
+    EXPECT_EQ(P.Selection.size(), size_t(N - Integer(Picked.size())));
+}
+
+// A group of 2,000 members: selecting it selects them, deleting, grouping it again and ungrouping
+// undo and redo to the bytes, and the members keep their order in the group and on the layer.
+TEST(BulkEdit, AGroupOfTwoThousandMembersEditsAndComesBack) {
+    TGroupsOn On;
+    TVectPicture P;
+    TLayer* L = P.Layers.front();
+    std::vector<TGraphObject*> Members;
+    for (Integer I = 0; I < 2000; ++I) {
+        Members.push_back(new TLineObject(I % 200 * 10, I / 200 * 10, I % 200 * 10 + 5, I / 200 * 10));
+        L->AddObject(Members.back());
+    }
+    auto* G = new TGroupObject(Members);
+    P.GroupLayer->AddObject(G);
+    L->AddObject(new TLineObject(0, 500, 10, 500));
+    P.EnableUndo(true, true);
+    const std::vector<TGraphObject*> Layer = Order(L);
+    P.DeselectAll();
+    P.SelectObject(Members[1234], false);
+    EXPECT_EQ(P.Selection.front(), G);
+    EXPECT_EQ(P.Selection.size(), 2001u);  // the group, then its members
+    EditEverything(P);
+    EXPECT_EQ(Order(L), Layer);
+    EXPECT_EQ(G->Members(), Members);
+}
+
 }  // namespace
