@@ -216,10 +216,7 @@ void TGraphObject::UnselectRedraw() {
 
 void TGraphObject::SetMoving() {
     if (PaintMode == pmMoving) return;
-    if (TVectPicture* P = GetPicture()) {
-        if (std::find(P->MovingObjects.begin(), P->MovingObjects.end(), this) == P->MovingObjects.end())
-            P->MovingObjects.push_back(this);
-    }
+    if (TVectPicture* P = GetPicture()) P->MovingObjects.push_back(this);
     PaintMode = pmMoving;
     if (ObjClass != okConnector)
         for (Integer I = 0; I < Dependents->Count(); ++I) DependentAt(I)->SetMoving();
@@ -285,8 +282,7 @@ void TGraphObject::MarkSelected() {
     if (PaintMode == pmNormal && P) P->DoObjectSelChange(this, true);
     StateFlags |= sfSelected;
     PaintMode = pmSelected;
-    if (P && std::find(P->Selection.begin(), P->Selection.end(), this) == P->Selection.end())
-        P->Selection.push_back(this);
+    if (P) P->Selection.push_back(this);
     if (Host) Host->DependentSelected(this);
 }
 
@@ -451,6 +447,17 @@ void TGraphObject::Unlink() {
     SetPartner(nullptr);
     Partner = P;
     SetAttachedTo(nullptr);
+    // All at once, in order: taken from the front one by one, a group of n members moved the rest of
+    // its list n times.
+    const std::vector<TObject*> Gone(Dependents->begin(), Dependents->end());
+    Dependents->DeleteAll();
+    for (TObject* Item : Gone) {
+        auto* D = static_cast<TGraphObject*>(Item);
+        D->DetachedNotify(this);
+        if (D->Host == this) D->Host = nullptr;
+        if (D->OwnerGroup == this) D->OwnerGroup = nullptr;
+    }
+    // Anything a notification attached meanwhile goes too.
     while (Dependents->Count() > 0) DetachDependent(DependentAt(0));
 }
 

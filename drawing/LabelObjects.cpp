@@ -447,7 +447,7 @@ void TLabelObject::MarkSelected() {
     if (P) P->DoObjectSelChange(this, true);
     StateFlags |= sfSelected;
     PaintMode = pmSelected;
-    if (P && std::find(P->Selection.begin(), P->Selection.end(), this) == P->Selection.end()) P->Selection.push_back(this);
+    if (P) P->Selection.push_back(this);
     if (OwnerGroup) Part = 0;
     if (Host) Host->DependentSelected(this);
 }

@@ -19,7 +19,9 @@
 #include <cmath>
 
 namespace {
-template <class T> void Remove(std::vector<T*>& V, T* Item) { V.erase(std::remove(V.begin(), V.end(), Item), V.end()); }
+template <class T> void Remove(std::vector<T*>& V, T* Item) {
+    if (!V.empty()) V.erase(std::remove(V.begin(), V.end(), Item), V.end());
+}
 
 bool Contains(const std::vector<TGraphObject*>& V, TGraphObject* O) { return std::find(V.begin(), V.end(), O) != V.end(); }
 
@@ -89,7 +91,7 @@ TGraphObject* TVectPicture::SelectObject(TGraphObject* Obj, bool Toggle) {
     TFlagScope Sel(DrawState().Selecting, true);
     Obj = TopOwner(Obj);
     const bool Group = Obj->ObjClass == okGroup;
-    if (Contains(Selection, Obj)) {
+    if (Selection.contains(Obj)) {
         if (!Toggle) return Obj;
         if (Group) BeginMulSelect();
         Obj->UnselectRedraw();
@@ -126,10 +128,9 @@ void TVectPicture::Deselect(TGraphObject* Obj) {
 void TVectPicture::DeselectAll(TGraphObject* Keep) {
     ClearHandles();
     TFlagScope Sel(DrawState().Selecting, true);
-    const bool Kept = Keep && Contains(Selection, Keep);
+    const bool Kept = Keep && Selection.contains(Keep);
     if (Kept) RemoveFromSelection(Keep);
-    std::vector<TGraphObject*> Was;
-    Was.swap(Selection);
+    const std::vector<TGraphObject*> Was = Selection.take();
     if (!Was.empty()) {
         const bool Many = Was.size() > 1;
         if (Many) BeginMulSelect();
@@ -196,7 +197,7 @@ void TVectPicture::SelectInRect(Integer X1, Integer Y1, Integer X2, Integer Y2) 
     R.Invalidate(this, false);
 }
 
-void TVectPicture::RemoveFromSelection(TGraphObject* Obj) { Remove(Selection, Obj); }
+void TVectPicture::RemoveFromSelection(TGraphObject* Obj) { Selection.erase(Obj); }
 
 void TVectPicture::RemoveFromSelectionWithMembers(TGraphObject* Obj) {
     RemoveFromSelection(Obj);
@@ -206,7 +207,7 @@ void TVectPicture::RemoveFromSelectionWithMembers(TGraphObject* Obj) {
             if (Obj->DependentAt(I)->OwnerGroup == Obj) RemoveFromSelectionWithMembers(Obj->DependentAt(I));
 }
 
-void TVectPicture::RemoveFromMoving(TGraphObject* Obj) { Remove(MovingObjects, Obj); }
+void TVectPicture::RemoveFromMoving(TGraphObject* Obj) { MovingObjects.erase(Obj); }
 
 // ---- Moving ----
 
@@ -589,13 +590,16 @@ void TVectPicture::GroupSelection() {
     if (!CanGroup() || !MakeGroupFromSelection) return;
     TGraphObject* G = MakeGroupFromSelection(this);
     if (!G) return;
+    // The step knows the lists' capacities before the new group joins "G".
+    std::unique_ptr<TUndoGroup> Step(CanAddUndo() ? new TUndoGroup(G) : nullptr);
+    if (Step) Step->KeepCapacities(this);
     if (!G->Layer) GroupLayer->AddObject(G);
     DeselectAll(nullptr);
     G->PaintMode = pmNormal;
     G->MarkSelected();
     G->PaintMode = pmSelected;
     G->Redraw();
-    if (CanAddUndo()) UndoList->Add(new TUndoGroup(G));
+    if (Step) UndoList->Add(Step.release());
     Modified = true;
 }
 

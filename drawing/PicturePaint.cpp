@@ -140,9 +140,11 @@ void TVectPicture::PaintMovingObjects(HDC Dc) {
     TDrawState& St = DrawState();
     if (St.XorSuppressed) return;
     TGlobalDrawConfig* C = GlobalDrawConfig();
-    std::vector<TGraphObject*> One;
-    if (C && C->ConstructedObject) One.push_back(C->ConstructedObject);
-    const std::vector<TGraphObject*>& Objs = One.empty() ? MovingObjects : One;
+    std::vector<TGraphObject*> Objs;
+    if (C && C->ConstructedObject)
+        Objs.push_back(C->ConstructedObject);
+    else
+        Objs = MovingObjects;
     // Each object is prepared in its moving mode: the XOR pen of the configuration, no fill, italic
     // Arial 10 (PaintObject), drawn with its Paint slot.
     St.LastPaintMode = -1;

@@ -314,7 +314,7 @@ void TTextObject0::MarkSelected() {
     if (P) P->DoObjectSelChange(this, true);
     StateFlags |= sfSelected;
     PaintMode = pmSelected;
-    if (P && std::find(P->Selection.begin(), P->Selection.end(), this) == P->Selection.end()) P->Selection.push_back(this);
+    if (P) P->Selection.push_back(this);
 }
 
 void TTextObject0::Unselect() {

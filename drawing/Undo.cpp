@@ -63,6 +63,29 @@ IMPLEMENT_CLASS(TUndoGlueBezierObject, TUndoGlueObject)
 IMPLEMENT_CLASS(TUndoChangeCell, TUndoItem)
 IMPLEMENT_CLASS(TUndoSubItems, TUndoItem)
 
+namespace {
+template <class F> void EachLayer(TVectPicture* P, F&& Do) {
+    if (P->ConnectorLayer) Do(P->ConnectorLayer);
+    if (P->GroupLayer) Do(P->GroupLayer);
+    for (TLayer* L : P->Layers) Do(L);
+}
+}  // namespace
+
+void TUndoItem::KeepCapacities(TVectPicture* Picture) {
+    if (FCapacitiesKept || !Picture) return;
+    FCapacitiesKept = true;
+    EachLayer(Picture, [this](TLayer* L) { FCapacities.emplace_back(L, L->Objects->Limit()); });
+}
+
+void TUndoItem::RestoreCapacities(TVectPicture* Picture) const {
+    if (!Picture) return;
+    // Only the layers the drawing still has (one removed meanwhile is not touched through its pointer).
+    EachLayer(Picture, [this](TLayer* L) {
+        for (const auto& [Kept, Limit] : FCapacities)
+            if (Kept == L && Limit >= L->Objects->Count()) L->Objects->SetLimit(Limit);
+    });
+}
+
 ITableEditHooks*& EditedTabHooks() {
     static ITableEditHooks* Hooks = nullptr;
     return Hooks;
@@ -91,6 +114,7 @@ void TPictureUndo::AddItem(TUndoItem* Item, bool ClearRedo) {
         return;
     }
     if (ClearRedo && Picture) Picture->ClearRedo();
+    Item->KeepCapacities(Picture);
     Trim();
     Insert(Item);
 }
@@ -106,6 +130,7 @@ void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
     }
     if (ClearRedo && Picture) Picture->ClearRedo();
     if (Count() == 0) {
+        Item->KeepCapacities(Picture);
         Insert(Item);
         return;
     }
@@ -115,6 +140,7 @@ void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
     auto* Compound = dynamic_cast<TUndoSubItems*>(Last());
     if (!Compound) {
         Compound = new TUndoSubItems(2);
+        Compound->TakeCapacities(*Last());
         Compound->SubItems.push_back(Last());
         AtPut(Count() - 1, Compound);
     }
@@ -137,6 +163,7 @@ void TPictureUndo::Run(bool IsUndo) {
     try {
         TUndoItem* Item = Last();
         Opposite = Other ? Item->CreateOpposite(Picture) : nullptr;
+        if (Opposite) Opposite->KeepCapacities(Picture);
         {
             struct TReset {
                 TPictureUndo* Other;
@@ -149,6 +176,7 @@ void TPictureUndo::Run(bool IsUndo) {
             } Reset{Other, St};
             if (Other) Other->Executing = true;
             Item->Execute(IsUndo, Picture);
+            Item->RestoreCapacities(Picture);
         }
         Picture->ResolveConnections();
         AtFree(Count() - 1);
@@ -392,7 +420,6 @@ void TUndoDelete::AddObject(TGraphObject* Obj) {
     if (Obj) Take(Obj, Obj->Host);
 }
 
-bool TUndoDelete::Holds(TGraphObject* Obj) const { return std::find(Objects.begin(), Objects.end(), Obj) != Objects.end(); }
 
 void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
     if (Holds(Obj) || Obj->OwnerGroup || (Obj->Layer && Obj->Layer->Frozen())) return;
@@ -420,6 +447,7 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
     const Integer Position = L ? L->Objects->IndexOf(Obj) : -1;
     Obj->Unlink();
     Objects.push_back(Obj);
+    FHeld.insert(Obj);
     Positions.push_back(Position);
     Hosts.push_back(Host);
     Obj->Layer = L;
@@ -474,6 +502,11 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             TGraphObject* Partner = O->Partner;
             O->Partner = nullptr;
             O->SetPartner(Partner);
+            // A member's group, selected already with every member, is not selected again per member
+            // (a group of n members took n^2 steps).
+            TGraphObject* Top = O;
+            while (Top->OwnerGroup) Top = Top->OwnerGroup;
+            if (Top->PaintMode == pmSelected && P->Selection.contains(Top)) continue;
             P->AddToSelection(O);
         }
         for (TGraphObject* O : Back) {
@@ -481,6 +514,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             O->AddToRegion(&R);
         }
         Objects = Refused;
+        FHeld = std::unordered_set<TGraphObject*>(Refused.begin(), Refused.end());
         Positions = RefusedAt;
         Hosts = RefusedHosts;
     }
@@ -490,6 +524,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
 }
 
 void TUndoDelete::ForgetObject(TGraphObject* Obj) {
+    FHeld.erase(Obj);
     for (size_t I = Objects.size(); I-- > 0;)
         if (Objects[I] == Obj) {
             Objects.erase(Objects.begin() + I);

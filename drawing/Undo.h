@@ -6,10 +6,12 @@
 #include "drawing/GraphObject.h"
 #include "objects/tools/UndoRedo.h"
 
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 class TVectPicture;
+class TLayer;
 
 class TUndoItem : public TCustomUndoItem {
     DECLARE_CLASS(TUndoItem, TCustomUndoItem)
@@ -19,6 +21,21 @@ public:
     virtual void Execute(bool IsUndo, TVectPicture* Picture) = 0;
     virtual void ForgetObject(TGraphObject*) {}
     virtual void AddObject(TGraphObject*) {}
+
+    // The capacities of the drawing's object lists before the step: they are stored with the lists, so
+    // replaying the step puts them back with the objects (a paste that grew "G" past 50, undone, must
+    // not leave the grown capacity in the bytes). Kept once, when the step is recorded or made.
+    void KeepCapacities(TVectPicture* Picture);
+    void RestoreCapacities(TVectPicture* Picture) const;
+    bool HasCapacities() const { return FCapacitiesKept; }
+    void TakeCapacities(const TUndoItem& From) {
+        FCapacities = From.FCapacities;
+        FCapacitiesKept = From.FCapacitiesKept;
+    }
+
+private:
+    std::vector<std::pair<const TLayer*, Integer>> FCapacities;
+    bool FCapacitiesKept = false;
 };
 
 class TPictureUndo : public TCustomUndoRedo {
@@ -156,8 +173,10 @@ public:
     void AddObject(TGraphObject* Obj) override;
 
 private:
-    bool Holds(TGraphObject* Obj) const;
+    bool Holds(TGraphObject* Obj) const { return FHeld.count(Obj) != 0; }
     void Take(TGraphObject* Obj, TGraphObject* Host);
+    // Objects as a set: a deletion of n objects asks n times whether it holds one.
+    std::unordered_set<TGraphObject*> FHeld;
 };
 
 class TUndoMovePoint : public TUndoItem {

@@ -16,7 +16,9 @@ IMPLEMENT_CLASS(TVectPicture, TObject)
 TGraphObject* (*MakeGroupFromSelection)(TVectPicture* Picture) = nullptr;
 
 namespace {
-template <class T> void Remove(std::vector<T*>& V, T* Item) { V.erase(std::remove(V.begin(), V.end(), Item), V.end()); }
+template <class T> void Remove(std::vector<T*>& V, T* Item) {
+    if (!V.empty()) V.erase(std::remove(V.begin(), V.end(), Item), V.end());
+}
 
 TLayer* SpecialLayer(const char* Name) {
     auto* L = new TLayer();
@@ -185,9 +187,7 @@ void TVectPicture::AddLayer(TLayer* L) {
 
 void TVectPicture::RemoveLayer(TLayer* L) {
     // The object tables mirror the selection: they let go of it with the drawing.
-    std::vector<TGraphObject*> Was;
-    Was.swap(Selection);
-    for (TGraphObject* O : Was) DoObjectSelChange(O, false);
+    for (TGraphObject* O : Selection.take()) DoObjectSelChange(O, false);
     MovingObjects.clear();
     if (DragCopy) {
         FreeObject(DragCopy);
@@ -482,7 +482,7 @@ void TVectPicture::EndMulSelect() {
 }
 
 void TVectPicture::ForgetObject(TGraphObject* Obj) {
-    if (std::find(Selection.begin(), Selection.end(), Obj) != Selection.end()) {
+    if (Selection.contains(Obj)) {
         RemoveFromSelection(Obj);
         DoObjectSelChange(Obj, false);  // the object tables hold the selection
     }

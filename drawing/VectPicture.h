@@ -8,6 +8,7 @@
 #include "drawing/DrawState.h"
 #include "drawing/DrawingSource.h"
 #include "drawing/Layer.h"
+#include "drawing/ObjectSet.h"
 #include "drawing/config/DrawWindowIntf.h"
 
 #include <functional>
@@ -87,8 +88,9 @@ public:
     TLayer* ActiveLayer = nullptr;
 
     // ---- Not owned ----
-    std::vector<TGraphObject*> Selection;
-    std::vector<TGraphObject*> MovingObjects;
+    // Ordered sets: a bulk edit asks and removes once per object.
+    TObjectSet Selection;
+    TObjectSet MovingObjects;
     // The hosts of the moving objects when the move began: a label moved without its host lets go of
     // it, and the move's undo step takes it back.
     std::vector<std::pair<TGraphObject*, TGraphObject*>> MoveHosts;

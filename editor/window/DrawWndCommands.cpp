@@ -20,6 +20,7 @@
 namespace {
 TGraphObject* Constructed() { return GlobalDrawConfig() ? GlobalDrawConfig()->ConstructedObject : nullptr; }
 void Drop(std::vector<TGraphObject*>& L, TGraphObject* O) { L.erase(std::remove(L.begin(), L.end(), O), L.end()); }
+void Drop(TObjectSet& L, TGraphObject* O) { L.erase(O); }
 }  // namespace
 
 // ---- Enable tests ----

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Inputs of the drawing target too large to keep as files: writes them into the folder given.
 
-The edited ones are sized so that the sanitizer build replays each within a minute: editing costs
-more than linear time in the selection's size (selecting and deleting search the selection).
+Each replays within half a minute in the sanitizer build: selecting, moving, deleting and grouping
+take time linear in the objects edited (the selection is an ordered set). The nest and the rings put
+more than 50 groups on "G", so that the steps that grow its list (a mirrored copy, a grouping) are
+undone to the list's stored capacity too.
 
 The records come from the drawing tests' writers of the record layouts (tests/drawing/every_class),
 which know the layouts independently of the C++ code. Each input is the selector byte, then a drawing
@@ -147,14 +149,9 @@ def hosts_in_rings():
 def main():
     out = pathlib.Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
-    # Written for CTest: those the sanitizer build replays within a minute and that pass. The million
-    # objects, the wide group, the deep nest and the rings are open findings (editing them takes minutes,
-    # and undoing some steps on the nest and the rings does not give the bytes back): run them by hand
-    # with --all until they are mended.
-    made = [("large-coordinates-at-limits", coordinates_at_limits), ("large-hosts-in-rings", hosts_in_rings)]
-    if "--all" in sys.argv:
-        made += [("large-million-objects", million_objects), ("large-wide-group", wide_group),
-                 ("large-deep-groups", deep_groups), ("large-group-rings", group_rings)]
+    made = [("large-coordinates-at-limits", coordinates_at_limits), ("large-hosts-in-rings", hosts_in_rings),
+            ("large-million-objects", million_objects), ("large-wide-group", wide_group),
+            ("large-deep-groups", deep_groups), ("large-group-rings", group_rings)]
     for name, make in made:
         (out / name).write_bytes(make())
 
