@@ -3,6 +3,7 @@
 // the items' addresses in one undo step, and the sort key chosen orders the rows.
 // ARD_XVFB_SCREENSHOT=<dir/name.png> keeps each dialog and the sorted table as <dir/name>-<what>.png.
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include "../catalogs/SampleCatalogs.h"
 
@@ -134,12 +135,80 @@ struct TDriver {
     }
 };
 
-// The item table demo over the sample folder on a 1024 x 768 display.
-TXvfbRun RunItemsDemo(const QString& Sample, const std::function<void(const TXvfbSession&)>& Script) {
+// The item table demo over the sample folder on a 1024 x 768 display; Mode is its ARD_ITEMS_MODE.
+TXvfbRun RunItemsDemo(const QString& Sample, const std::function<void(const TXvfbSession&)>& Script,
+                      const QString& Mode = QString()) {
     return RunOnXvfb(QStringLiteral(ARD_TABLES_ITEMS_DEMO),
                      {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-                     {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}}, Script);
+                     {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_ITEMS_MODE"), Mode}}, Script);
 }
+
+// A rectangle "l t r b" after Word on the last line that starts with it; empty when none.
+QRect LastRect(const QByteArray& Output, const QByteArray& Word) {
+    const QList<int> N = LastNumbers(Output, Word);
+    return N.size() >= 4 ? QRect(QPoint(N[0], N[1]), QPoint(N[2] - 1, N[3] - 1)) : QRect();
+}
+
+// The text of the last message box the demo reported ("BOX l t r b text").
+QString LastBoxText(const QByteArray& Output) {
+    const QByteArray Text = '\n' + Output;
+    const qsizetype At = Text.lastIndexOf("\nBOX ");
+    if (At < 0) return {};
+    const qsizetype From = At + 5;
+    return QString::fromUtf8(Text.mid(From, Text.indexOf('\n', From) - From)).section(QLatin1Char(' '), 4);
+}
+
+// The catalogue's glyph as the demo printed it ("GLYPH y rrggbb...").
+QImage ReportedGlyph(const QByteArray& Output) {
+    QImage G(16, 16, QImage::Format_RGB32);
+    G.fill(Qt::transparent);
+    int Rows = 0;
+    for (const QByteArray& Line : Output.split('\n')) {
+        const QList<QByteArray> P = Line.split(' ');
+        if (P.size() != 3 || P[0] != "GLYPH" || P[2].size() != 16 * 6) continue;
+        const int Y = P[1].toInt();
+        for (int X = 0; X < 16 && Y < 16; ++X) G.setPixel(X, Y, 0xFF000000u | P[2].mid(X * 6, 6).toUInt(nullptr, 16));
+        ++Rows;
+    }
+    return Rows == 16 ? G : QImage();
+}
+
+// Whether every pixel of Glyph but its transparent ones (clFuchsia) lies on the screen inside Area at one
+// place, and none of the transparent colour is left there.
+bool GlyphShownIn(const TXwdImage& Img, const QImage& Glyph, const QRect& Area) {
+    if (Glyph.isNull() || !Img.Rect().contains(Area)) return false;
+    int Fuchsia = 0;
+    Img.Box(qRgb(255, 0, 255), Area, &Fuchsia);
+    if (Fuchsia > 0) return false;
+    for (int Y = Area.top(); Y + 16 <= Area.bottom() + 1; ++Y)
+        for (int X = Area.left(); X + 16 <= Area.right() + 1; ++X) {
+            bool All = true;
+            for (int GY = 0; GY < 16 && All; ++GY)
+                for (int GX = 0; GX < 16 && All; ++GX) {
+                    const QRgb P = Glyph.pixel(GX, GY) & 0xFFFFFF;
+                    if (P != 0xFF00FF) All = (Img.Pixel(X + GX, Y + GY) & 0xFFFFFF) == P;
+                }
+            if (All) return true;
+        }
+    return false;
+}
+
+// The pixels of one colour in Area.
+int Count(const TXwdImage& Img, QRgb Colour, const QRect& Area) {
+    int N = 0;
+    Img.Box(Colour, Area, &N);
+    return N;
+}
+
+// xdotool reads its text in the locale's encoding: a UTF-8 one that exists.
+struct TUtf8Locale {
+    const QByteArray Saved = qgetenv("LC_ALL");
+    TUtf8Locale() { qputenv("LC_ALL", "C.UTF-8"); }
+    ~TUtf8Locale() {
+        if (Saved.isNull()) qunsetenv("LC_ALL");
+        else qputenv("LC_ALL", Saved);
+    }
+};
 
 }  // namespace
 
@@ -152,15 +221,7 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
     QList<int> Moved, Reopened;
     bool AltN = false;
     QString Failed;
-    // xdotool reads its text in the locale's encoding: a UTF-8 one that exists.
-    struct TLocale {
-        const QByteArray Saved = qgetenv("LC_ALL");
-        TLocale() { qputenv("LC_ALL", "C.UTF-8"); }
-        ~TLocale() {
-            if (Saved.isNull()) qunsetenv("LC_ALL");
-            else qputenv("LC_ALL", Saved);
-        }
-    } Utf8;
+    TUtf8Locale Utf8;
     const TXvfbRun Run = RunItemsDemo(Sample, [&](const TXvfbSession& S) {
         const TDriver D{S};
         QByteArray R;
@@ -361,4 +422,191 @@ TEST(TabDialogsXvfb, DraggingTheEditorsFillHandleFillsTheRowsBelowByRealInput) {
         EXPECT_EQ(After[R].toStdString(), Expected.join(QLatin1Char('|')).toStdString()) << R;
     }
     EXPECT_EQ(LastNumbers(Filled, "UNDO"), QList<int>{1});
+}
+
+namespace {
+
+// F1 in the find dialog, opened by its shortcut (Ctrl+F) over the table: on " Wielkość &liter" (given a
+// hint by the demo) the help box, then on " Tylko całe &słowa" (no hint).
+struct TFindHelp {
+    QByteArray Boxed, AfterBox, NoHint;
+    QRect Box, Text;  // the box's client area and its text's first line, on the screen
+    TXwdImage Shot;   // once the box's text shows, or the last one taken
+    QString Failed;
+    TXvfbRun Run;
+};
+
+TFindHelp RunFindHelp(bool WaitForPaint) {
+    TFindHelp H;
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    if (Sample.isEmpty()) {
+        H.Failed = QStringLiteral("no sample folder");
+        return H;
+    }
+    H.Run = RunItemsDemo(Sample, [&](const TXvfbSession& S) {
+        const TDriver D{S};
+        QByteArray R;
+        QString& Failed = H.Failed;
+        if (!D.FocusWindow()) return void(Failed = QStringLiteral("no window"));
+        D.Click(Point(*S.Output, "CELL 0 0"));
+        if (!D.Until(R, [](const QByteArray& Q) { return LastNumbers(Q, "CURRENT") == QList<int>{0, 0}; }))
+            return void(Failed = QStringLiteral("no current cell"));
+        D.Key({QStringLiteral("ctrl+f")});
+        if (!S.WaitFor("SHOWN F_Search", 15000)) return void(Failed = QStringLiteral("Ctrl+F opened no find dialog"));
+        if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("no find combo"));
+        // The combo, then " Wielkość &liter" in the tab order.
+        D.Key({QStringLiteral("Tab")});
+        if (!D.UntilFocus(QStringLiteral("CASESens"))) return void(Failed = QStringLiteral("Tab did not reach CASESens"));
+        const qsizetype From = S.Output->size();
+        D.Key({QStringLiteral("F1")});
+        if (!S.WaitFor("BOX ", 15000)) return void(Failed = QStringLiteral("F1 showed no box"));
+        H.Boxed = S.Output->mid(From);
+        H.Box = LastRect(H.Boxed, "BOX");
+        // The text right of the box's icon, in the window-text colour on the face colour.
+        H.Text = QRect(H.Box.left() + 56, H.Box.top() + 14, H.Box.width() - 68, 14);
+        if (WaitForPaint)
+            H.Shot = SettledShot(S, [&](const TXwdImage& I) {
+                return Count(I, ScreenRgb(clBtnFace), H.Box) >= H.Box.width() * H.Box.height() / 2 &&
+                       Count(I, ScreenRgb(clWindowText), H.Text) >= 40;
+            });
+        Keep(S.Shot(), {H.Box.left(), H.Box.top(), H.Box.right() + 1, H.Box.bottom() + 1}, "find-help");
+        D.Key({QStringLiteral("Return")});
+        D.Until(H.AfterBox, [](const QByteArray& Q) {
+            return ActiveForm(Q) == QStringLiteral("F_Search") && FocusName(Q) == QStringLiteral("CASESens");
+        });
+        // " Tylko całe &słowa" has no hint: its F1 asks for the dialog's topic.
+        D.Key({QStringLiteral("Tab")});
+        if (!D.UntilFocus(QStringLiteral("WordsOnly"))) return void(Failed = QStringLiteral("Tab did not reach WordsOnly"));
+        const qsizetype Before = S.Output->size();
+        D.Key({QStringLiteral("F1")});
+        D.Until(H.NoHint, [](const QByteArray& Q) { return LastNumbers(Q, "HELP").value(0) > 0; });
+        if (S.Output->indexOf("\nBOX ", Before) >= 0) Failed = QStringLiteral("a box for a control without a hint");
+        D.Key({QStringLiteral("Escape")});
+    }, QStringLiteral("symbols"));
+    return H;
+}
+
+}  // namespace
+
+// The help box shows the hint's help part and the focus comes back to the control; F1 on a control
+// without a hint asks for the dialog's help topic (62060) and shows no box.
+TEST(TabDialogsXvfb, FindDialogF1ShowsTheFocusedControlsHintByRealInput) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    const TFindHelp H = RunFindHelp(false);
+    if (H.Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(H.Run.Failure.isEmpty()) << H.Run.Failure.toStdString();
+    ASSERT_TRUE(H.Run.Ready) << H.Run.Errors.toStdString();
+    ASSERT_TRUE(H.Failed.isEmpty()) << H.Failed.toStdString() << H.Run.Output.toStdString() << H.Run.Errors.toStdString();
+
+    EXPECT_EQ(LastBoxText(H.Boxed), QStringLiteral("Rozróżnia wielkie i małe litery.")) << H.Boxed.toStdString();
+    EXPECT_FALSE(H.Box.isEmpty()) << H.Boxed.toStdString();
+    // The box closed, the focus is back on the control, and no help topic opened with it.
+    EXPECT_EQ(ActiveForm(H.AfterBox), QStringLiteral("F_Search")) << H.AfterBox.toStdString();
+    EXPECT_EQ(FocusName(H.AfterBox), QStringLiteral("CASESens"));
+    EXPECT_EQ(LastNumbers(H.AfterBox, "HELP"), QList<int>{0}) << H.AfterBox.toStdString();
+    // Without a hint: the dialog's topic.
+    EXPECT_EQ(LastNamed(H.NoHint, "HELP"), qMakePair(QStringLiteral("1"), QStringLiteral("HelpContext 62060")))
+        << H.NoHint.toStdString();
+}
+
+// The help box of that F1 painted: its text in the window-text colour on the face colour. Disabled: the
+// box stays black on the display (its window's image is painted, and Qt paints the peer from it, yet the
+// screen keeps nothing of it), while a box shown after the dialog closed (the find's "not found") shows.
+// The fault is in the window layer, not in the dialog; see docs/tables.md.
+TEST(TabDialogsXvfb, DISABLED_FindDialogHelpBoxIsPaintedOnTheDisplay) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    const TFindHelp H = RunFindHelp(true);
+    if (H.Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(H.Run.Ready) << H.Run.Errors.toStdString();
+    ASSERT_FALSE(H.Box.isEmpty()) << H.Failed.toStdString() << H.Run.Output.toStdString();
+    EXPECT_GE(Count(H.Shot, ScreenRgb(clWindowText), H.Text), 40);
+    EXPECT_GE(Count(H.Shot, ScreenRgb(clBtnFace), H.Box), H.Box.width() * H.Box.height() / 2);
+}
+
+// The replace dialog, opened by its shortcut (Ctrl+H) on a cell of the symbol column whose field takes
+// its symbols from the producers' catalogue: both symbol buttons show the catalogue's glyph, F1 in a
+// combo runs the field's help (the catalogue's selection dialog) and the symbol chosen there becomes
+// the combo's text, with the focus back in the combo; cancelling the catalogue ("Anuluj") keeps the
+// text. No help topic opens on the way.
+TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    TUtf8Locale Utf8;
+    QByteArray Start, Chosen, Cancelled;
+    QRect OldButton, NewButton;
+    TXwdImage Shot;
+    QImage Glyph;
+    QString Failed;
+    const TXvfbRun Run = RunItemsDemo(Sample, [&](const TXvfbSession& S) {
+        const TDriver D{S};
+        Glyph = ReportedGlyph(*S.Output);
+        if (!D.FocusWindow()) return void(Failed = QStringLiteral("no window"));
+        D.Click(Point(*S.Output, "CELL 0 0"));
+        if (!D.Until(Start, [](const QByteArray& Q) { return LastNumbers(Q, "CURRENT") == QList<int>{0, 0}; }))
+            return void(Failed = QStringLiteral("no current cell"));
+        const qsizetype From = S.Output->size();
+        D.Key({QStringLiteral("ctrl+h")});
+        if (!S.WaitFor("SHOWN F_SearchReplace", 15000))
+            return void(Failed = QStringLiteral("Ctrl+H opened no replace dialog"));
+        OldButton = LastRect(S.Output->mid(From), "RECT SB_OldSymbols");
+        NewButton = LastRect(S.Output->mid(From), "RECT SB_NewSymbols");
+        Shot = SettledShot(S, [&](const TXwdImage& I) {
+            return GlyphShownIn(I, Glyph, OldButton) && GlyphShownIn(I, Glyph, NewButton);
+        });
+        Keep(S.Shot(), LastNumbers(*S.Output, "DIALOG"), "replace-symbols");
+        if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("no find combo"));
+        // F1 in the replacement combo: the catalogue opens on the symbol typed; the next one is chosen.
+        D.Key({QStringLiteral("alt+n")});
+        if (!D.UntilFocus(QStringLiteral("CB_NewStrings"))) return void(Failed = QStringLiteral("no replacement combo"));
+        D.Key({QStringLiteral("ctrl+a")});
+        D.Type(QStringLiteral("MIEDZPOL"));
+        D.Until(Chosen, [](const QByteArray& Q) { return LastNamed(Q, "FOCUS").second == QStringLiteral("MIEDZPOL"); });
+        D.Key({QStringLiteral("F1")});
+        if (!S.WaitFor("SHOWN F_Cat", 15000)) return void(Failed = QStringLiteral("F1 opened no catalogue"));
+        if (!D.UntilFocus(QStringLiteral("LB_Items"))) return void(Failed = QStringLiteral("no catalogue list"));
+        D.Key({QStringLiteral("Down")});
+        D.Key({QStringLiteral("Return")});
+        D.Until(Chosen, [](const QByteArray& Q) {
+            return ActiveForm(Q) == QStringLiteral("F_SearchReplace") && FocusName(Q) == QStringLiteral("CB_NewStrings") &&
+                   LastNamed(Q, "FOCUS").second != QStringLiteral("MIEDZPOL");
+        });
+        // F1 in the search combo, the catalogue cancelled: the text stays.
+        D.Key({QStringLiteral("alt+j")});
+        if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("Alt+J left the focus"));
+        D.Key({QStringLiteral("ctrl+a")});
+        D.Type(QStringLiteral("TERMAX"));
+        D.Until(Cancelled, [](const QByteArray& Q) { return LastNamed(Q, "FOCUS").second == QStringLiteral("TERMAX"); });
+        D.Key({QStringLiteral("F1")});
+        if (!S.WaitFor("SHOWN F_Cat", 15000)) return void(Failed = QStringLiteral("F1 opened no second catalogue"));
+        if (!D.UntilFocus(QStringLiteral("LB_Items"))) return void(Failed = QStringLiteral("no second catalogue list"));
+        D.Click(Point(*S.Output, "AT Btn_Cancel"));
+        D.Until(Cancelled, [](const QByteArray& Q) {
+            return ActiveForm(Q) == QStringLiteral("F_SearchReplace") && FocusName(Q) == QStringLiteral("CB_OldStringS");
+        });
+        D.Key({QStringLiteral("Escape")});
+    }, QStringLiteral("symbols"));
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_TRUE(Failed.isEmpty()) << Failed.toStdString() << Run.Output.toStdString() << Run.Errors.toStdString();
+
+    // The glyph on both buttons, its transparent colour nowhere.
+    ASSERT_FALSE(Glyph.isNull()) << Run.Output.toStdString();
+    ASSERT_FALSE(OldButton.isEmpty()) << Run.Output.toStdString();
+    EXPECT_TRUE(GlyphShownIn(Shot, Glyph, OldButton));
+    EXPECT_TRUE(GlyphShownIn(Shot, Glyph, NewButton));
+    // The symbols in the catalogue's order: the rows' first cells.
+    QStringList Symbols;
+    for (const QString& R : LastRows(Start)) Symbols << R.section(QLatin1Char('|'), 0, 0);
+    ASSERT_GE(Symbols.size(), 5) << Start.toStdString();
+    const auto After = [&](const char* S) { return Symbols.value(Symbols.indexOf(QLatin1String(S)) + 1); };
+    EXPECT_EQ(LastNamed(Chosen, "FOCUS"), qMakePair(QStringLiteral("CB_NewStrings"), After("MIEDZPOL")))
+        << Chosen.toStdString();
+    EXPECT_EQ(LastNamed(Cancelled, "FOCUS"), qMakePair(QStringLiteral("CB_OldStringS"), QStringLiteral("TERMAX")))
+        << Cancelled.toStdString();
+    // The field's help took F1: no help topic.
+    EXPECT_EQ(LastNumbers(Cancelled, "HELP"), QList<int>{0}) << Cancelled.toStdString();
 }

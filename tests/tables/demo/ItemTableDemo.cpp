@@ -10,6 +10,13 @@
 // while a cell editor is open, "FORM name l t r b" (the active form; the table's is F_Items), "FOCUS name
 // text" (its focused control) and "ROW r <cells joined by '|', trimmed>" for every row, then "REPORTED";
 // anything else quits. The application's actions module is there, so its edit shortcuts reach the table.
+// "RECT name l t r b" gives the screen rectangle of each named button that has no window (a speed
+// button); "BOX l t r b text" the client area on the screen and the text of each message box once it is
+// up; "report" also prints "HELP n <last>" (the help topics asked for).
+//
+// With ARD_ITEMS_MODE=symbols the symbol column's field takes its symbols from the producers'
+// catalogue (as a producer field of another catalogue does), the demo prints the catalogue's glyph as
+// "GLYPH y <16 pixels rrggbb>" rows, and the find and replace dialogs' " Wielkość &liter" gets a hint.
 #include "DemoRun.h"
 
 #include "catalogs/producers/DMCatProd.h"
@@ -26,6 +33,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/system/Registry.h"
 #include "platform/windows/Display.h"
+#include "platform/windows/TestServices.h"
+#include "platform/controls/Buttons.h"
 #include "server/ServerPaths.h"
 #include "tables/DBTab.h"
 #include "tables/TabCommands.h"
@@ -58,8 +67,19 @@ QByteArray Centre(TControl* C, TRect R) {
     return QByteArray::number(P.X) + ' ' + QByteArray::number(P.Y);
 }
 
+QByteArray ScreenRect(HWND Wnd, TRect R) {
+    TPoint A(R.Left, R.Top), B(R.Right, R.Bottom);
+    ClientToScreen(Wnd, &A);
+    ClientToScreen(Wnd, &B);
+    return QByteArray::number(A.X) + ' ' + QByteArray::number(A.Y) + ' ' + QByteArray::number(B.X) + ' ' +
+           QByteArray::number(B.Y);
+}
+
 void PrintControls(TWinControl* Parent) {
     for (int I = 0; I < Parent->ControlCount(); ++I) {
+        if (auto* B = dynamic_cast<TSpeedButton*>(Parent->Controls(I)); B && B->Visible() && !B->Name().isEmpty())
+            Print("RECT " + B->Name().toUtf8() + ' ' +
+                  ScreenRect(Parent->Handle(), TRect(B->Left(), B->Top(), B->Left() + B->Width(), B->Top() + B->Height())));
         auto* W = dynamic_cast<TWinControl*>(Parent->Controls(I));
         if (!W || !W->Visible()) continue;
         if (auto* G = dynamic_cast<TCustomQVRadioGroup*>(W)) {
@@ -109,6 +129,8 @@ void Report() {
         if (A && A->Name().isEmpty() && A->Parent()) A = A->Parent();
         if (A) Print("FOCUS " + A->Name().toUtf8() + ' ' + A->Text().toUtf8());
     }
+    const QStringList& Help = Application->HelpLog();
+    Print("HELP " + QByteArray::number(Help.size()) + ' ' + (Help.isEmpty() ? QByteArray() : Help.last().toUtf8()));
     for (Integer R = 0; R < Table->GetRowCount(); ++R) {
         String Line;
         Table->TabData()->GetLine(R, Line);
@@ -117,6 +139,37 @@ void Report() {
         Print("ROW " + QByteArray::number(R) + ' ' + Cells.join(QLatin1Char('|')).toUtf8());
     }
     Print("REPORTED");
+}
+
+// Each message box once its loop runs: where its text is and what it says.
+void WatchBoxes(const TModalEvent& E) {
+    static HWND Reported = nullptr;
+    if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Idle && E.Window != Reported) {
+        Reported = E.Window;
+        TRect R;
+        GetClientRect(E.Window, &R);
+        Print("BOX " + ScreenRect(E.Window, R) + ' ' + E.Text.toUtf8());
+    }
+}
+
+// A hint given to a control of the find and replace dialogs, for F1 to show.
+void GiveHint(const TModalEvent& E) {
+    auto* F = dynamic_cast<TCustomForm*>(E.Form);
+    if (E.Kind != TModalKind::Form || E.Phase != TModalPhase::Opened || !F) return;
+    if (F->Name() != QLatin1String("F_Search") && F->Name() != QLatin1String("F_SearchReplace")) return;
+    if (auto* C = dynamic_cast<TControl*>(F->FindComponent(QStringLiteral("CASESens"))))
+        C->SetHint(QStringLiteral("Wielkość liter|Rozróżnia wielkie i małe litery."));
+}
+
+void PrintGlyph(TBitmap* Glyph) {
+    if (!Glyph) return;
+    const QImage Image = Glyph->Image();
+    for (int Y = 0; Y < Image.height(); ++Y) {
+        QByteArray Row;
+        for (int X = 0; X < Image.width(); ++X)
+            Row += QByteArray::number(Image.pixel(X, Y) & 0xFFFFFF, 16).rightJustified(6, '0');
+        Print("GLYPH " + QByteArray::number(Y) + ' ' + Row);
+    }
 }
 
 }  // namespace
@@ -159,6 +212,8 @@ int main(int argc, char** argv) {
     Data->SetUndoEnabled(true);
     Data->SetRedoEnabled(true);
     Create<TDM_Actions>(Application);
+    const bool Symbols = qgetenv("ARD_ITEMS_MODE") == "symbols";
+    if (Symbols) Prod->R_CatItem->FindField(QStringLiteral("PF_Symbol"))->SetCat(Prod->Cat);
 
     Host = Create<TForm>(Application, TForm::TCreateNew{});
     Host->SetName(QStringLiteral("F_Items"));
@@ -176,6 +231,11 @@ int main(int argc, char** argv) {
         for (Integer C = 0; C < 3; ++C)
             Print("CELL " + QByteArray::number(C) + ' ' + QByteArray::number(R) + ' ' +
                   Centre(Table, Table->CellRect(C, R, C, R)));
+    if (Symbols) PrintGlyph(Prod->Cat->GetGlyph());
+    SetModalHook([Symbols](const TModalEvent& E) {
+        WatchBoxes(E);
+        if (Symbols) GiveHint(E);
+    });
     TRect R;
     GetWindowRect(Host->Handle(), &R);
     Print("TABLE " + QByteArray::number(R.Left) + ' ' + QByteArray::number(R.Top) + ' ' + QByteArray::number(R.Right) +
