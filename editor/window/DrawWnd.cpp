@@ -691,9 +691,20 @@ void TDrawWnd::Paint(const PAINTSTRUCT& PS) {
     HDC Dc = PS.hdc;
     TDrawState& St = DrawState();
     TPaintDCScope PaintDc(Dc);
+    const bool Painting = !St.PaintingSuppressed && !PaintBlocked();
     PrepareDC(Dc);
     const TRect World = DeviceToWorld(PS.rcPaint);
-    if (!St.PaintingSuppressed && !PaintBlocked()) {
+    if (Painting && FPicture) {
+        // A repaint without erasing keeps what the objects do not cover, the XOR feedback too: the marks
+        // drawn again below would take them off there, and their next erase would put them back. The
+        // area is wiped first (past the paint rectangle by a pixel's rounding; the clip keeps it inside).
+        const Integer M = Integer(std::ceil(FScale)) + 1;
+        const TRect Area{World.Left - M, World.Top - M, World.Right + M, World.Bottom + M};
+        HBRUSH Back = CreateSolidBrush(COLORREF(ColorToRGB(Color())));
+        FillRect(Dc, &Area, Back);
+        DeleteObject(Back);
+    }
+    if (Painting) {
         if (FPicture) {
             PaintView = GetViewRect();
             const TRect SavedClip = St.ClipBox;
@@ -709,6 +720,7 @@ void TDrawWnd::Paint(const PAINTSTRUCT& PS) {
             if (FPicture->SelectionLayer) FPicture->SelectionLayer->Paint(Dc, FScale);
             ReleaseDrawObjects(Dc);
             St.ClipBox = SavedClip;
+            if (!St.AutoScrolling && RubberBandShown()) DrawRubberBand(Dc);
             if (Application && Application->Active() && !FMarksHidden && !IsEmptyPoint(FMark)) DrawCursorMarks(Dc, FMark.X, FMark.Y);
         } else {
             PaintGrid(Dc, World);

@@ -3,6 +3,7 @@
 // is compared with the one before and the drawing the demo stored is read back. ARD_DRAWWND_SHOT names a
 // PNG file to keep the window after the drawing steps in (docs/drawing-editor.md shows it).
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -222,5 +224,144 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
             for (int X = 0; X < Area.width(); ++X) I.setPixel(X, Y, Img[4].Pixel(Area.x() + X, Area.y() + Y));
         I.save(QString::fromLocal8Bit(Shot));
     }
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+namespace {
+
+// Pixels of the window's client area that differ between the screen the editor left by its XOR drawing
+// and a fresh paint of the same state, with the first few of them named.
+struct TTrace {
+    QString Step;
+    int Count = 0;
+    QString Where;
+};
+
+}  // namespace
+
+// Every step leaves the screen as a fresh paint of the drawing would show it: the XOR feedback (the
+// cross-hair, the object being made, the attach marks and the highlight of the object under the
+// pointer) is taken back exactly, and objects that leave the selection lose its colour everywhere.
+// Pieces of the cross-hair once stayed where a highlight's repaint (not erased) drew it a second time,
+// and pixels of a deselected polyline kept the selection colour where a handle's repaint had walked the
+// line from its cut ends.
+TEST(XvfbDrawWnd, ToolStepsLeaveTheScreenAsAFreshPaintShowsIt) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    QList<int> Origin, Client;
+    std::vector<TTrace> Traces;
+    QString Failed;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_DRAWWND_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+         QStringLiteral("96")},
+        {{QStringLiteral("ARD_DRAWWND_FILE"), Dir.filePath(QStringLiteral("drawing.drw"))}},
+        [&](const TXvfbSession& S) {
+            Origin = OutputNumbers(*S.Output, "ORIGIN");
+            Client = OutputNumbers(*S.Output, "CLIENT");
+            if (Origin.size() != 3 || Origin[2] != 1000 || Client.size() != 4) return;
+            const QRect Area(QPoint(Client[0], Client[1]), QPoint(Client[2] - 1, Client[3] - 1));
+            auto X = [&](int Wx) { return QString::number(Origin[0] + Wx); };
+            auto Y = [&](int Wy) { return QString::number(Origin[1] + Wy); };
+            auto Do = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
+            auto Key = [&](const QString& K) { Do({QStringLiteral("key"), K}); };
+            int Asked = 0, Repaints = 0;
+            auto Await = [&](const QByteArray& Word) {
+                if (Failed.isEmpty() && !S.WaitFor(Word, 120000)) Failed = QStringLiteral("no ") + QString::fromLatin1(Word);
+                return Failed.isEmpty();
+            };
+            auto Settle = [&] {
+                Do({"key", "w"});
+                return Await("IDLE " + QByteArray::number(++Asked));
+            };
+            auto Drag = [&](int X1, int Y1, int X2, int Y2) {
+                Do({"mousemove", X(X1), Y(Y1), "mousedown", "1"});
+                Settle();
+                Do({"mousemove", X((X1 + X2) / 2), Y((Y1 + Y2) / 2), "mousemove", X(X2), Y(Y2), "mouseup", "1"});
+                Settle();
+            };
+            auto Any = [](const TXwdImage&) { return true; };
+            // The screen after the step against the same window repainted whole.
+            auto Compare = [&](const QString& Step) {
+                if (!Settle() || !Settle()) return false;
+                const TXwdImage Left = SettledShot(S, Any);
+                Key(QStringLiteral("f"));
+                if (!Await("REPAINTED " + QByteArray::number(++Repaints)) || !Settle()) return false;
+                const TXwdImage Fresh = SettledShot(S, Any);
+                TTrace T{Step};
+                if (const QString Keep = qEnvironmentVariable("ARD_DRAWWND_TRACES"); !Keep.isEmpty()) {
+                    auto Save = [&](const TXwdImage& Img, const QString& Name) {
+                        QImage I(Area.size(), QImage::Format_RGB32);
+                        for (int Py = 0; Py < Area.height(); ++Py)
+                            for (int Px = 0; Px < Area.width(); ++Px) I.setPixel(Px, Py, Img.Pixel(Area.x() + Px, Area.y() + Py));
+                        I.save(QDir(Keep).filePath(Name));
+                    };
+                    Save(Left, QStringLiteral("step%1-left.png").arg(Repaints));
+                    Save(Fresh, QStringLiteral("step%1-fresh.png").arg(Repaints));
+                }
+                for (int Py = Area.top(); Py <= Area.bottom(); ++Py)
+                    for (int Px = Area.left(); Px <= Area.right(); ++Px)
+                        if (Left.Pixel(Px, Py) != Fresh.Pixel(Px, Py) && ++T.Count <= 6)
+                            T.Where += QStringLiteral(" (%1, %2) %3 for %4")
+                                           .arg(Px - Origin[0])
+                                           .arg(Py - Origin[1])
+                                           .arg(Left.Pixel(Px, Py), 6, 16, QLatin1Char('0'))
+                                           .arg(Fresh.Pixel(Px, Py), 6, 16, QLatin1Char('0'));
+                Traces.push_back(T);
+                return true;
+            };
+            // The pointer passes over a line's end (its attach point is marked, the line highlighted) and
+            // leaves it again.
+            auto Hover = [&](int Ex, int Ey) {
+                for (const QPoint D : {QPoint(-10, 5), QPoint(0, 0), QPoint(5, -5), QPoint(20, -20)})
+                    Do({"mousemove", X(Ex + D.x()), Y(Ey + D.y())});
+            };
+            const struct {
+                const char* Name;
+                std::function<void()> Act;
+            } Steps[] = {
+                {"click on empty space", [&] { Do({"mousemove", X(250), Y(180), "click", "1"}); }},
+                {"line made", [&] { Key("l"); Drag(-200, -100, -50, -100); }},
+                {"rectangle made, the line deselected", [&] { Key("r"); Drag(50, -100, 200, 50); }},
+                {"rectangle tool over the line's end", [&] { Hover(-50, -100); }},
+                {"polyline made, the rectangle deselected",
+                 [&] {
+                     Key("p");
+                     Drag(-200, 0, -100, 50);
+                     Do({"mousemove", X(-50), Y(20), "mousemove", X(0), Y(0), "click", "1"});
+                     Settle();
+                     Do({"click", "3"});
+                 }},
+                {"polyline tool over the polyline's first vertex", [&] { Hover(-200, 0); }},
+                {"select tool: the polyline picked", [&] { Key("s"); Settle(); Do({"mousemove", X(-150), Y(25), "click", "1"}); }},
+                {"second polyline made, the first deselected",
+                 [&] {
+                     Key("p");
+                     Drag(-200, 150, -100, 200);
+                     Do({"mousemove", X(-50), Y(180), "click", "1"});
+                     Settle();
+                     Do({"click", "3"});
+                 }},
+                {"select tool: the line picked, the pointer over its end's handle",
+                 [&] {
+                     Key("s");
+                     Settle();
+                     Do({"mousemove", X(-125), Y(-100), "click", "1"});
+                     Settle();
+                     Hover(-50, -100);
+                 }},
+                {"rubber band over the line and the polyline", [&] { Drag(-250, -150, 20, 80); }},
+                {"click on empty space deselects", [&] { Do({"mousemove", X(300), Y(200), "click", "1"}); }},
+            };
+            for (const auto& St : Steps) {
+                St.Act();
+                if (!Compare(QString::fromLatin1(St.Name))) return;
+            }
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_EQ(Traces.size(), 11u) << Failed.toStdString() << Run.Output.toStdString() << Run.Errors.toStdString();
+    for (const TTrace& T : Traces) EXPECT_EQ(T.Count, 0) << T.Step.toStdString() << ":" << T.Where.toStdString();
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }

@@ -4,7 +4,8 @@
 // STATE n with the object count, the selection, the undo steps and the scale. "w" asks for IDLE n, printed
 // once the window has handled what came before the key and the drawing's hold delay after a press or a
 // release (the redraw timer) has run out, so that the test moves the mouse only when the window takes it. "quit" on the standard
-// input ends it.
+// input ends it. "f" repaints the whole window afresh (background erased) and prints REPAINTED n, so that
+// a test can compare the screen left by the window's XOR drawing with a clean paint of the same state.
 #include "../../../DemoRun.h"
 #include "drawing/DrawingObjects.h"
 #include "drawing/Layer.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         if (Tool == okPolyLine) Obj = new TPolyLineObject(X, Y);
         Extended = true;
     };
-    int States = 0;
+    int States = 0, Repaints = 0;
     static int Asked = 0, Told = 0;
     F->SetKeyPreview(true);
     F->OnKeyDown = [&](TObject*, Word& Key, TShiftState Shift) {
@@ -64,6 +65,12 @@ int main(int argc, char** argv) {
         else if (Key == 'P') G->SetSelMode(okPolyLine);
         else if (Key == 'S') CancelTool();
         else if (Key == 'W') ++Asked;
+        else if (Key == 'F') {
+            InvalidateRect(W->Handle(), nullptr, TRUE);
+            UpdateWindow(W->Handle());
+            std::printf("REPAINTED %d\n", ++Repaints);
+            std::fflush(stdout);
+        }
         else if (Key == 'Z' && Shift.Contains(ssCtrl)) SendMessage(W->Handle(), WM_UNDO, 0, 0);
         else if (Key == 'D') {
             {
