@@ -722,6 +722,7 @@ void TDrawWnd::Paint(const PAINTSTRUCT& PS) {
             St.ClipBox = SavedClip;
             if (!St.AutoScrolling && RubberBandShown()) DrawRubberBand(Dc);
             if (Application && Application->Active() && !FMarksHidden && !IsEmptyPoint(FMark)) DrawCursorMarks(Dc, FMark.X, FMark.Y);
+            if (FPreviewShown && FPreviewObject == St.InsertingObject) DrawPreview(Dc);
         } else {
             PaintGrid(Dc, World);
         }
@@ -795,17 +796,59 @@ void TDrawWnd::DrawCursorMarks(HDC Dc, Integer X, Integer Y) {
         MoveToEx(Dc, X, Y - B, nullptr);
         LineTo(Dc, X, Y + B + 1);
     }
-    TGraphObject* Ins = DrawState().InsertingObject;
-    if (!ReadOnly() && Ins && G && G->DrawInsertingObject && GetKeyState(VK_LBUTTON) >= 0) {
-        Ins->MoveBy(X - Ins->X, Y - Ins->Y);
-        const Integer Was = Ins->PaintMode;
-        Ins->PaintMode = pmMoving;
-        DrawState().LastPaintMode = -1;
-        ::PaintObject(Ins, Dc, -1);
-        ReleaseDrawObjects(Dc);
-        Ins->PaintMode = Was;
-    }
     SetROP2(Dc, OldRop);
+}
+
+void TDrawWnd::DrawPreview(HDC Dc) {
+    TGraphObject* Ins = FPreviewObject;
+    const int OldRop = SetROP2(Dc, R2_NOTXORPEN);
+    Ins->MoveBy(FPreviewAt.X - Ins->X, FPreviewAt.Y - Ins->Y);
+    const Byte Was = Ins->PaintMode;
+    Ins->PaintMode = pmMoving;
+    DrawState().LastPaintMode = -1;
+    ::PaintObject(Ins, Dc, -1);
+    ReleaseDrawObjects(Dc);
+    Ins->PaintMode = Was;
+    SetROP2(Dc, OldRop);
+}
+
+void TDrawWnd::ShowPreview(Integer X, Integer Y) {
+    ErasePreview();
+    const TGlobalDrawConfig* G = GlobalDrawConfig();
+    TGraphObject* Ins = DrawState().InsertingObject;
+    if (!Ins || !G || !G->DrawInsertingObject || ReadOnly() || FMarksHidden || FDisplayStyle == ds_ViewOnly ||
+        X == EmptyInt || Y == EmptyInt || GetKeyState(VK_LBUTTON) < 0 || !Application || !Application->Active())
+        return;
+    if (G->SelMode == smZoomWindow || G->SelMode == smZoomDynamic || G->SelMode == smPan) return;
+    HDC Dc = GetXorDC();
+    if (!Dc) return;
+    FPreviewObject = Ins;
+    FPreviewAt = TPoint{X, Y};
+    FPreviewShown = true;
+    DrawPreview(Dc);
+    ReleaseXorDC(Dc);
+    TUpdateRegion Box;
+    Ins->AddToRegion(&Box);
+    FPreviewBox = TRect{Box.Left, Box.Top, Box.Right, Box.Bottom};
+}
+
+void TDrawWnd::ErasePreview() {
+    if (!FPreviewShown) return;
+    FPreviewShown = false;
+    if (FPreviewObject == DrawState().InsertingObject) {
+        if (HDC Dc = GetXorDC()) {
+            DrawPreview(Dc);
+            ReleaseXorDC(Dc);
+        }
+        return;
+    }
+    // The object drawn is no longer the one to insert (it may be gone): its place is painted afresh.
+    if (!HandleAllocated()) return;
+    const TPoint A = WorldToClient(TPoint{FPreviewBox.Left, FPreviewBox.Top});
+    const TPoint B = WorldToClient(TPoint{FPreviewBox.Right, FPreviewBox.Bottom});
+    const TRect R{std::min(A.X, B.X) - 3, std::min(A.Y, B.Y) - 3, std::max(A.X, B.X) + 4, std::max(A.Y, B.Y) + 4};
+    InvalidateRect(R, true);
+    Update();
 }
 
 void TDrawWnd::ToggleCursorMarks(Integer X, Integer Y) {
@@ -822,7 +865,9 @@ void TDrawWnd::ToggleCursorMarks(Integer X, Integer Y) {
 }
 
 void TDrawWnd::EraseCursorMarks() {
-    if (DrawState().AutoScrolling || FMarksHidden) return;
+    if (DrawState().AutoScrolling) return;
+    ErasePreview();
+    if (FMarksHidden) return;
     if (IsEmptyPoint(FMark))
         Update();
     else
@@ -831,6 +876,7 @@ void TDrawWnd::EraseCursorMarks() {
 }
 
 void TDrawWnd::HideCursorMarks() {
+    ErasePreview();
     if (!FMarksHidden && !IsEmptyPoint(FMark) && HandleAllocated()) ToggleCursorMarks(FMark.X, FMark.Y);
     FMarksHidden = true;
     FMark = TPoint{EmptyInt, EmptyInt};
@@ -850,6 +896,7 @@ void TDrawWnd::MoveCursorMarks(Integer X, Integer Y) {
     FMarksHidden = false;
     FMark = TPoint{EmptyInt, EmptyInt};
     if (Application && Application->Active()) ToggleCursorMarks(X, Y);
+    ShowPreview(X, Y);
     if (FHRuler) FHRuler->SetMousePos(X + Offset);
     if (FVRuler) FVRuler->SetMousePos(Y + Offset);
 }
@@ -896,4 +943,5 @@ void TDrawWnd::ShowXorFeedback() {
         FPicture->EraseMovingObjects();  // the same XOR drawing puts them back
     FMarksHidden = false;
     if (Application && Application->Active()) ToggleCursorMarks(LastMouse.X, LastMouse.Y);
+    ShowPreview(LastMouse.X, LastMouse.Y);
 }
