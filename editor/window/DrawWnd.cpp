@@ -830,6 +830,8 @@ void TDrawWnd::ShowPreview(Integer X, Integer Y) {
     TUpdateRegion Box;
     Ins->AddToRegion(&Box);
     FPreviewBox = TRect{Box.Left, Box.Top, Box.Right, Box.Bottom};
+    // The window a change of the object to insert asks to take the preview back.
+    if (TGlobalDrawConfig* C = GlobalDrawConfig()) C->MarkWindow = this;
 }
 
 void TDrawWnd::ErasePreview() {
