@@ -30,6 +30,7 @@
 #include "platform/core/StringTable.h"
 #include "server/ServerPaths.h"
 
+#include <QLocale>
 #include <QStringList>
 
 BEGIN_CLASS(TDM_Graph, TDataModule)
@@ -487,12 +488,22 @@ void TDM_Graph::PF_PictureColorModeChange(TObject*) {
     Mono->SetVisible(Mode == 7 || Mode == 8);
 }
 
+// The creation date is written the Polish way whatever locale the process has: the process-wide formats
+// follow the environment, and a server started without LANG (or with C) took Qt's C locale, which writes
+// "14 Dec 2026 21:12:05".
+static String PolishDateTimeText(TDateTime V) {
+    static const QLocale Polish(QLocale::Polish, QLocale::Poland);
+    const QDateTime D = DateTimeToQDateTime(V);
+    return Polish.toString(D.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
+           Polish.toString(D.time(), QLocale::ShortFormat);
+}
+
 void TDM_Graph::PF_DateTimeGetText(TObject* Sender, String& Text, bool, bool& UseDefaultProc) {
     auto* F = dynamic_cast<TCustomQVField*>(Sender);
     if (!F) return;
     const double V = F->GetAsFloat();
     UseDefaultProc = false;
-    Text = V == EmptyFloat ? String() : FormatDateTime(ShortDateFormat + QStringLiteral(" ") + ShortTimeFormat, V);
+    Text = V == EmptyFloat ? String() : PolishDateTimeText(V);
 }
 
 #define ARD_FILE_FIELD(Field, Variable, Dialog)                                                                   \

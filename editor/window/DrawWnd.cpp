@@ -691,9 +691,20 @@ void TDrawWnd::Paint(const PAINTSTRUCT& PS) {
     HDC Dc = PS.hdc;
     TDrawState& St = DrawState();
     TPaintDCScope PaintDc(Dc);
+    const bool Painting = !St.PaintingSuppressed && !PaintBlocked();
     PrepareDC(Dc);
     const TRect World = DeviceToWorld(PS.rcPaint);
-    if (!St.PaintingSuppressed && !PaintBlocked()) {
+    if (Painting && FPicture) {
+        // A repaint without erasing keeps what the objects do not cover, the XOR feedback too: the marks
+        // drawn again below would take them off there, and their next erase would put them back. The
+        // area is wiped first (past the paint rectangle by a pixel's rounding; the clip keeps it inside).
+        const Integer M = Integer(std::ceil(FScale)) + 1;
+        const TRect Area{World.Left - M, World.Top - M, World.Right + M, World.Bottom + M};
+        HBRUSH Back = CreateSolidBrush(COLORREF(ColorToRGB(Color())));
+        FillRect(Dc, &Area, Back);
+        DeleteObject(Back);
+    }
+    if (Painting) {
         if (FPicture) {
             PaintView = GetViewRect();
             const TRect SavedClip = St.ClipBox;
@@ -709,7 +720,9 @@ void TDrawWnd::Paint(const PAINTSTRUCT& PS) {
             if (FPicture->SelectionLayer) FPicture->SelectionLayer->Paint(Dc, FScale);
             ReleaseDrawObjects(Dc);
             St.ClipBox = SavedClip;
+            if (!St.AutoScrolling && RubberBandShown()) DrawRubberBand(Dc);
             if (Application && Application->Active() && !FMarksHidden && !IsEmptyPoint(FMark)) DrawCursorMarks(Dc, FMark.X, FMark.Y);
+            if (FPreviewShown && FPreviewObject == St.InsertingObject) DrawPreview(Dc);
         } else {
             PaintGrid(Dc, World);
         }
@@ -783,17 +796,61 @@ void TDrawWnd::DrawCursorMarks(HDC Dc, Integer X, Integer Y) {
         MoveToEx(Dc, X, Y - B, nullptr);
         LineTo(Dc, X, Y + B + 1);
     }
-    TGraphObject* Ins = DrawState().InsertingObject;
-    if (!ReadOnly() && Ins && G && G->DrawInsertingObject && GetKeyState(VK_LBUTTON) >= 0) {
-        Ins->MoveBy(X - Ins->X, Y - Ins->Y);
-        const Integer Was = Ins->PaintMode;
-        Ins->PaintMode = pmMoving;
-        DrawState().LastPaintMode = -1;
-        ::PaintObject(Ins, Dc, -1);
-        ReleaseDrawObjects(Dc);
-        Ins->PaintMode = Was;
-    }
     SetROP2(Dc, OldRop);
+}
+
+void TDrawWnd::DrawPreview(HDC Dc) {
+    TGraphObject* Ins = FPreviewObject;
+    const int OldRop = SetROP2(Dc, R2_NOTXORPEN);
+    Ins->MoveBy(FPreviewAt.X - Ins->X, FPreviewAt.Y - Ins->Y);
+    const Byte Was = Ins->PaintMode;
+    Ins->PaintMode = pmMoving;
+    DrawState().LastPaintMode = -1;
+    ::PaintObject(Ins, Dc, -1);
+    ReleaseDrawObjects(Dc);
+    Ins->PaintMode = Was;
+    SetROP2(Dc, OldRop);
+}
+
+void TDrawWnd::ShowPreview(Integer X, Integer Y) {
+    ErasePreview();
+    const TGlobalDrawConfig* G = GlobalDrawConfig();
+    TGraphObject* Ins = DrawState().InsertingObject;
+    if (!Ins || !G || !G->DrawInsertingObject || ReadOnly() || FMarksHidden || FDisplayStyle == ds_ViewOnly ||
+        X == EmptyInt || Y == EmptyInt || GetKeyState(VK_LBUTTON) < 0 || !Application || !Application->Active())
+        return;
+    if (G->SelMode == smZoomWindow || G->SelMode == smZoomDynamic || G->SelMode == smPan) return;
+    HDC Dc = GetXorDC();
+    if (!Dc) return;
+    FPreviewObject = Ins;
+    FPreviewAt = TPoint{X, Y};
+    FPreviewShown = true;
+    DrawPreview(Dc);
+    ReleaseXorDC(Dc);
+    TUpdateRegion Box;
+    Ins->AddToRegion(&Box);
+    FPreviewBox = TRect{Box.Left, Box.Top, Box.Right, Box.Bottom};
+    // The window a change of the object to insert asks to take the preview back.
+    if (TGlobalDrawConfig* C = GlobalDrawConfig()) C->MarkWindow = this;
+}
+
+void TDrawWnd::ErasePreview() {
+    if (!FPreviewShown) return;
+    FPreviewShown = false;
+    if (FPreviewObject == DrawState().InsertingObject) {
+        if (HDC Dc = GetXorDC()) {
+            DrawPreview(Dc);
+            ReleaseXorDC(Dc);
+        }
+        return;
+    }
+    // The object drawn is no longer the one to insert (it may be gone): its place is painted afresh.
+    if (!HandleAllocated()) return;
+    const TPoint A = WorldToClient(TPoint{FPreviewBox.Left, FPreviewBox.Top});
+    const TPoint B = WorldToClient(TPoint{FPreviewBox.Right, FPreviewBox.Bottom});
+    const TRect R{std::min(A.X, B.X) - 3, std::min(A.Y, B.Y) - 3, std::max(A.X, B.X) + 4, std::max(A.Y, B.Y) + 4};
+    InvalidateRect(R, true);
+    Update();
 }
 
 void TDrawWnd::ToggleCursorMarks(Integer X, Integer Y) {
@@ -810,7 +867,9 @@ void TDrawWnd::ToggleCursorMarks(Integer X, Integer Y) {
 }
 
 void TDrawWnd::EraseCursorMarks() {
-    if (DrawState().AutoScrolling || FMarksHidden) return;
+    if (DrawState().AutoScrolling) return;
+    ErasePreview();
+    if (FMarksHidden) return;
     if (IsEmptyPoint(FMark))
         Update();
     else
@@ -819,6 +878,7 @@ void TDrawWnd::EraseCursorMarks() {
 }
 
 void TDrawWnd::HideCursorMarks() {
+    ErasePreview();
     if (!FMarksHidden && !IsEmptyPoint(FMark) && HandleAllocated()) ToggleCursorMarks(FMark.X, FMark.Y);
     FMarksHidden = true;
     FMark = TPoint{EmptyInt, EmptyInt};
@@ -838,6 +898,7 @@ void TDrawWnd::MoveCursorMarks(Integer X, Integer Y) {
     FMarksHidden = false;
     FMark = TPoint{EmptyInt, EmptyInt};
     if (Application && Application->Active()) ToggleCursorMarks(X, Y);
+    ShowPreview(X, Y);
     if (FHRuler) FHRuler->SetMousePos(X + Offset);
     if (FVRuler) FVRuler->SetMousePos(Y + Offset);
 }
@@ -884,4 +945,5 @@ void TDrawWnd::ShowXorFeedback() {
         FPicture->EraseMovingObjects();  // the same XOR drawing puts them back
     FMarksHidden = false;
     if (Application && Application->Active()) ToggleCursorMarks(LastMouse.X, LastMouse.Y);
+    ShowPreview(LastMouse.X, LastMouse.Y);
 }

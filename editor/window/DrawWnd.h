@@ -131,6 +131,11 @@ public:
     void ForgetObject(TGraphObject* Obj) override;
     void ToggleCursorMarks(Integer X, Integer Y);
     void EraseCursorMarks();
+    // The object to insert drawn in XOR at world point (X, Y) (with the button up), remembered with
+    // its place; ErasePreview takes back exactly what was drawn, whatever the button or the tool is now.
+    void ShowPreview(Integer X, Integer Y);
+    void ErasePreview();
+    bool PreviewShown() const { return FPreviewShown; }
     // The mouse moved to world point (X, Y): the marks leave their old place and follow.
     void MoveCursorMarks(Integer X, Integer Y);
     // A lookup list has the focus (it drops over the window): the cross-hair stays away.
@@ -277,6 +282,7 @@ private:
     bool PaintBlocked() const;
     void PaintGrid(HDC Dc, const TRect& World);
     void DrawCursorMarks(HDC Dc, Integer X, Integer Y);
+    void DrawPreview(HDC Dc);
     void DrawRubberBand(HDC Dc);
     void ScrollWithFeedback(const std::function<void()>& Scroll);
     void PositionChanged(bool Horizontal, Integer NewPos);
@@ -304,6 +310,10 @@ private:
     double FUnitsX = 1.0, FUnitsY = 1.0;
     bool FMarksHidden = false;
     TPoint FMark{EmptyInt, EmptyInt};
+    bool FPreviewShown = false;
+    TGraphObject* FPreviewObject = nullptr;
+    TPoint FPreviewAt{EmptyInt, EmptyInt};
+    TRect FPreviewBox{};
     TRect FPrevView{1, 1, -1, -1};
     bool FDestroying = false;
     bool FSettingPicture = false;

@@ -252,6 +252,7 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
     FMarksHidden = false;
     FMark = TPoint{EmptyInt, EmptyInt};
     ToggleCursorMarks(Pt.X, Pt.Y);
+    ShowPreview(Pt.X, Pt.Y);
     LastMouse = Pt;
     MovePointerTo(Pt);
 }

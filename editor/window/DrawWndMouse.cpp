@@ -304,6 +304,7 @@ bool TDrawWnd::CreateObject(TPoint S) {
     TVectPicture* P = FPicture;
     if (P->LayerCombo && !P->LayerCombo->Text().isEmpty())
         if (TLayer* L = P->FindLayer(P->LayerCombo->Text())) P->SetActiveLayer(L);
+    ErasePreview();
     TLayer* Layer = P->CurLayer();
     TGraphObject* Obj = nullptr;
     bool Extended = false;
@@ -460,6 +461,7 @@ void TDrawWnd::LeftDown(TShiftState Shift, int X, int Y) {
     FMarksHidden = false;
     FMark = TPoint{EmptyInt, EmptyInt};
     ToggleCursorMarks(LastMouse.X, LastMouse.Y);
+    ShowPreview(LastMouse.X, LastMouse.Y);
 }
 
 void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y) {
@@ -709,6 +711,7 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
         FMarksHidden = false;
         FMark = TPoint{EmptyInt, EmptyInt};
         ToggleCursorMarks(LastMouse.X, LastMouse.Y);
+        ShowPreview(LastMouse.X, LastMouse.Y);
     };
     if (Button == mbMiddle) {
         TWindow::MouseUp(Button, Shift, X, Y);
@@ -794,6 +797,7 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
                 StartTimer(P);
             } else {
                 if (Moving || (!C && P->Selection.size() == 1)) {
+                    ErasePreview();
                     P->EndMove();
                     // A click alone does not modify the drawing.
                     if (!MovedAny) P->Modified = FModifiedAtPress;
@@ -863,6 +867,7 @@ void TDrawWnd::WMRButtonDown(TMessage& M) {
         const TPoint R = ClientToWorld(M.Pos());
         FMarksHidden = false;
         ToggleCursorMarks(R.X, R.Y);
+        ShowPreview(R.X, R.Y);
         return;
     }
     const TPoint R = ClientToWorld(M.Pos());

@@ -82,6 +82,10 @@ void StartSynchroTool() {
 void SetInsertingObject(TGraphObject* Obj) {
     TDrawState& St = DrawState();
     TGraphObject* Old = St.InsertingObject;
+    // Its preview goes while the object still exists to be drawn away.
+    if (Old != Obj)
+        if (TGlobalDrawConfig* C = GlobalDrawConfig())
+            if (auto* W = dynamic_cast<TDrawWnd*>(C->MarkWindow)) W->ErasePreview();
     if (Old && Old != Obj && Old != St.DefaultInsertingObject) {
         Old->Unlink();
         delete Old;

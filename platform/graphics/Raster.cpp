@@ -402,27 +402,71 @@ void LineChainClipped(std::vector<QPoint>& Out, QPoint A, QPoint B, bool Include
         return;
     }
     if (!Limit.intersects(Box.adjusted(-1, -1, 1, 1))) return;
-    // Cut the line to the limit (parametrically), then walk the part inside.
-    double T0 = 0, T1 = 1;
-    const double DX = B.x() - A.x(), DY = B.y() - A.y();
-    auto Clip = [&](double P, double Q) {
-        if (P == 0) return Q >= 0;
-        double R = Q / P;
-        if (P < 0) {
-            if (R > T1) return false;
-            T0 = std::max(T0, R);
-        } else {
-            if (R < T0) return false;
-            T1 = std::min(T1, R);
-        }
-        return true;
+    // Only the steps of the whole line's walk that lie inside the limit. A line cut at the limit and
+    // walked from its rounded ends would step elsewhere: a repaint of part of the window would then put
+    // pixels beside the ones the whole line has, which neither a later paint nor an XOR drawing takes
+    // back.
+    const int64_t DX = std::abs(int64_t(B.x()) - A.x()), DY = std::abs(int64_t(B.y()) - A.y());
+    const int SX = A.x() < B.x() ? 1 : -1, SY = A.y() < B.y() ? 1 : -1;
+    const bool XMajor = DX >= DY;
+    const int64_t N = XMajor ? DX : DY, M = XMajor ? DY : DX;
+    // Step I of LineChain: I along the major axis, K along the minor one (K never falls as I grows).
+    auto Minor = [&](int64_t I) { return int64_t((__int128(2) * I * M + N - 1) / (2 * N)); };
+    auto At = [&](int64_t I, int64_t K) {
+        return XMajor ? QPoint(int(A.x() + SX * I), int(A.y() + SY * K)) : QPoint(int(A.x() + SX * K), int(A.y() + SY * I));
     };
-    if (!Clip(-DX, A.x() - Limit.left()) || !Clip(DX, Limit.right() - A.x()) || !Clip(-DY, A.y() - Limit.top()) ||
-        !Clip(DY, Limit.bottom() - A.y()))
-        return;
-    QPoint P0(int(std::lround(A.x() + T0 * DX)), int(std::lround(A.y() + T0 * DY)));
-    QPoint P1(int(std::lround(A.x() + T1 * DX)), int(std::lround(A.y() + T1 * DY)));
-    LineChain(Out, P0, P1, IncludeLast || T1 < 1);
+    const int MajorLo = XMajor ? Limit.left() : Limit.top(), MajorHi = XMajor ? Limit.right() : Limit.bottom();
+    const int MinorLo = XMajor ? Limit.top() : Limit.left(), MinorHi = XMajor ? Limit.bottom() : Limit.right();
+    const int64_t MajorA = XMajor ? A.x() : A.y(), MinorA = XMajor ? A.y() : A.x();
+    const int MajorS = XMajor ? SX : SY, MinorS = XMajor ? SY : SX;
+    auto MinorOf = [&](int64_t I) { return MinorA + MinorS * Minor(I); };
+    if (N > 0) {
+        // The steps inside along the major axis, then those inside along the minor one (monotonic in I).
+        int64_t First = MajorS > 0 ? MajorLo - MajorA : MajorA - MajorHi;
+        int64_t Last = MajorS > 0 ? MajorHi - MajorA : MajorA - MajorLo;
+        First = std::max<int64_t>(First, 0);
+        Last = std::min<int64_t>(Last, N - 1);
+        auto Before = [&](int64_t I) {  // the minor coordinate has not reached the limit yet
+            const int64_t V = MinorOf(I);
+            return MinorS > 0 ? V < MinorLo : V > MinorHi;
+        };
+        auto Past = [&](int64_t I) {  // the minor coordinate has left the limit
+            const int64_t V = MinorOf(I);
+            return MinorS > 0 ? V > MinorHi : V < MinorLo;
+        };
+        {
+            int64_t Lo = First, Hi = Last + 1;
+            while (Lo < Hi) {
+                const int64_t Mid = Lo + (Hi - Lo) / 2;
+                if (Before(Mid)) Lo = Mid + 1;
+                else Hi = Mid;
+            }
+            First = Lo;
+        }
+        {
+            int64_t Lo = First, Hi = Last + 1;
+            while (Lo < Hi) {
+                const int64_t Mid = Lo + (Hi - Lo) / 2;
+                if (Past(Mid)) Hi = Mid;
+                else Lo = Mid + 1;
+            }
+            Last = Lo - 1;
+        }
+        if (First <= Last) {
+            Out.reserve(Out.size() + size_t(Last - First) + 2);
+            int64_t K = Minor(First);
+            int64_t Err = int64_t(__int128(2) * M - N + __int128(2) * First * M - __int128(2) * N * K);
+            for (int64_t I = First; I <= Last; ++I) {
+                Out.push_back(At(I, K));
+                if (Err > 0) {
+                    ++K;
+                    Err -= 2 * N;
+                }
+                Err += 2 * M;
+            }
+        }
+    }
+    if (IncludeLast && Limit.contains(B)) Out.push_back(B);
 }
 
 static inline bool Near8(const QPoint& A, const QPoint& B) {

@@ -12,7 +12,10 @@
 #include "editor/graph/PictureProp.h"
 #include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/core/DateUtils.h"
 #include "platform/graphics/ImgList.h"
+
+#include <QLocale>
 
 #include <memory>
 #include <vector>
@@ -106,6 +109,34 @@ TEST_F(GraphDialogsTest, EditingAPictureObjectOpensItsProperties) {
     EXPECT_TRUE(P->EditProperties(W[0]));
     EXPECT_EQ(P->ColorModeF, 4);
     EXPECT_TRUE(Pic->Modified);
+}
+
+// The creation date is written the Polish way whatever locale the process was started in: the server's
+// start script sets none, and under C (LANG unset) or en_US the process-wide formats wrote
+// "14 Dec 2026 21:12:05" or "12/14/26 9:12 PM".
+TEST_F(GraphDialogsTest, PictureCreationDateIsPolishWhateverTheProcessLocale) {
+    struct TRestore {
+        ~TRestore() {
+            QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+            GetFormatSettings();
+        }
+    } Restore;
+    const QLocale Locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::Polish, QLocale::Poland)};
+    for (const QLocale& L : Locales) {
+        SCOPED_TRACE(L.name().toStdString());
+        // What the platform's start-up reads from an environment of that locale.
+        QLocale::setDefault(L);
+        GetFormatSettings();
+        TPictureObject* P = NewBitmapPicture(0, 0, 100, 100);
+        P->DateTime = EncodeDate(2026, 12, 14) + EncodeTime(21, 12, 5, 0);
+        Pic->BaseLayer->AddObject(P);
+        String Shown;
+        // The label shows its field's display text.
+        OnForm<TF_PictureProp>([&](TF_PictureProp* F) { Shown = F->L_DateTime->QVField()->DisplayText(); }, mrCancel);
+        P->EditProperties(W[0]);
+        EXPECT_EQ(Shown.toStdString(), "14.12.2026 21:12");
+    }
 }
 
 }  // namespace

@@ -776,6 +776,33 @@ TEST_F(DrawToolsTest, CrossHairGoesWhenThePointerLeavesTheApplication) {
     EXPECT_FALSE(W->MarksHidden());
 }
 
+// The object to insert is previewed at the pointer while the button is up; the window knows whether it
+// shows one and takes it back at the press (before the object is made), shows it again at the release,
+// and lets it go before the object to insert changes.
+TEST_F(DrawToolsTest, TheInsertingPreviewIsTakenBackWhereverTheButtonOrToolIs) {
+    Config->SetSelMode(okRectangle);
+    SetInsertingObject(new TRectangleObject(0, 0, 60, 40));
+    bool WhileHeld = true;
+    Move(TPoint{-50, -50});
+    Move(TPoint{-40, -40});
+    Check([this] { EXPECT_TRUE(W->PreviewShown()); });
+    Press(TPoint{-40, -40});
+    Wait();
+    Move(TPoint{0, 0});
+    Check([&] { WhileHeld = W->PreviewShown(); });
+    Release(TPoint{0, 0});
+    Run();
+    EXPECT_FALSE(WhileHeld);
+    EXPECT_EQ(ObjectCount(), 1);
+    EXPECT_TRUE(W->PreviewShown());
+    // A drawing tool chosen by its command drops the object to insert: the preview goes with it.
+    SetInsertingObject(nullptr);
+    EXPECT_FALSE(W->PreviewShown());
+    Move(TPoint{30, 30});
+    Run();
+    EXPECT_FALSE(W->PreviewShown());
+}
+
 TEST_F(DrawToolsTest, DoubleClickEditsTheObjectAndSwallowsThePressAfter) {
     struct TEditedLine : TLineObject {
         using TLineObject::TLineObject;

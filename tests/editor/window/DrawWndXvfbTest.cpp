@@ -3,6 +3,7 @@
 // is compared with the one before and the drawing the demo stored is read back. ARD_DRAWWND_SHOT names a
 // PNG file to keep the window after the drawing steps in (docs/drawing-editor.md shows it).
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -223,4 +225,219 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
         I.save(QString::fromLocal8Bit(Shot));
     }
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+namespace {
+
+// Pixels of the window's client area that differ between the screen the editor left by its XOR drawing
+// and a fresh paint of the same state, with the first few of them named.
+struct TTrace {
+    QString Step;
+    int Count = 0;
+    QString Where;
+};
+
+// The demo driven by X input in steps: after each step the screen is compared with the same window
+// repainted whole (the demo's "f"). ARD_DRAWWND_TRACES names a folder to keep both screens of each step in.
+class TFreshPaintSteps {
+public:
+    TFreshPaintSteps(const TXvfbSession& S, const QList<int>& Origin, const QList<int>& Client, QString& Failed)
+        : FS(S), FOrigin(Origin), FArea(QPoint(Client[0], Client[1]), QPoint(Client[2] - 1, Client[3] - 1)),
+          FFailed(Failed) {}
+
+    QString X(int Wx) const { return QString::number(FOrigin[0] + Wx); }
+    QString Y(int Wy) const { return QString::number(FOrigin[1] + Wy); }
+    void Do(const QStringList& Args) const { FS.Tool(QStringLiteral("xdotool"), Args); }
+    void Key(const QString& K) const { Do({QStringLiteral("key"), K}); }
+    // The window has handled what was sent and its hold delay after a press or release has run out.
+    bool Settle() {
+        Do({"key", "w"});
+        return Await("IDLE " + QByteArray::number(++FAsked));
+    }
+    void Drag(int X1, int Y1, int X2, int Y2) {
+        Do({"mousemove", X(X1), Y(Y1), "mousedown", "1"});
+        Settle();
+        Do({"mousemove", X((X1 + X2) / 2), Y((Y1 + Y2) / 2), "mousemove", X(X2), Y(Y2), "mouseup", "1"});
+        Settle();
+    }
+    // The pointer comes near a point, passes it and leaves it.
+    void Pass(int Ex, int Ey) {
+        for (const QPoint D : {QPoint(-10, 5), QPoint(0, 0), QPoint(5, -5), QPoint(20, -20)})
+            Do({"mousemove", X(Ex + D.x()), Y(Ey + D.y())});
+    }
+    // The screen after the step against the same window repainted whole.
+    bool Compare(const QString& Step) {
+        if (!Settle() || !Settle()) return false;
+        auto Any = [](const TXwdImage&) { return true; };
+        const TXwdImage Left = SettledShot(FS, Any);
+        Key(QStringLiteral("f"));
+        if (!Await("REPAINTED " + QByteArray::number(++FRepaints)) || !Settle()) return false;
+        const TXwdImage Fresh = SettledShot(FS, Any);
+        TTrace T{Step};
+        for (int Py = FArea.top(); Py <= FArea.bottom(); ++Py)
+            for (int Px = FArea.left(); Px <= FArea.right(); ++Px)
+                if (Left.Pixel(Px, Py) != Fresh.Pixel(Px, Py) && ++T.Count <= 6)
+                    T.Where += QStringLiteral(" (%1, %2) %3 for %4")
+                                   .arg(Px - FOrigin[0])
+                                   .arg(Py - FOrigin[1])
+                                   .arg(Left.Pixel(Px, Py), 6, 16, QLatin1Char('0'))
+                                   .arg(Fresh.Pixel(Px, Py), 6, 16, QLatin1Char('0'));
+        if (const QString Keep = qEnvironmentVariable("ARD_DRAWWND_TRACES"); !Keep.isEmpty()) {
+            Save(Left, QDir(Keep).filePath(QStringLiteral("step%1-left.png").arg(FRepaints)));
+            Save(Fresh, QDir(Keep).filePath(QStringLiteral("step%1-fresh.png").arg(FRepaints)));
+        }
+        Traces.push_back(T);
+        return true;
+    }
+
+    std::vector<TTrace> Traces;
+
+private:
+    bool Await(const QByteArray& Word) {
+        if (FFailed.isEmpty() && !FS.WaitFor(Word, 120000)) FFailed = QStringLiteral("no ") + QString::fromLatin1(Word);
+        return FFailed.isEmpty();
+    }
+    void Save(const TXwdImage& Img, const QString& Name) const {
+        QImage I(FArea.size(), QImage::Format_RGB32);
+        for (int Py = 0; Py < FArea.height(); ++Py)
+            for (int Px = 0; Px < FArea.width(); ++Px) I.setPixel(Px, Py, Img.Pixel(FArea.x() + Px, FArea.y() + Py));
+        I.save(Name);
+    }
+
+    const TXvfbSession& FS;
+    QList<int> FOrigin;
+    QRect FArea;
+    QString& FFailed;
+    int FAsked = 0, FRepaints = 0;
+};
+
+struct TStepCase {
+    const char* Name;
+    std::function<void(TFreshPaintSteps&)> Act;
+};
+
+// Runs the steps on the demo; each step's trace, or the reason they could not all run.
+std::vector<TTrace> RunFreshPaintSteps(const std::vector<TStepCase>& Steps, QString& Failed, bool& Skipped) {
+    QTemporaryDir Dir;
+    std::vector<TTrace> Traces;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_DRAWWND_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+         QStringLiteral("96")},
+        {{QStringLiteral("ARD_DRAWWND_FILE"), Dir.filePath(QStringLiteral("drawing.drw"))}},
+        [&](const TXvfbSession& S) {
+            const QList<int> Origin = OutputNumbers(*S.Output, "ORIGIN"), Client = OutputNumbers(*S.Output, "CLIENT");
+            if (Origin.size() != 3 || Origin[2] != 1000 || Client.size() != 4) {
+                Failed = QStringLiteral("the demo told no origin at one centimetre per pixel");
+                return;
+            }
+            TFreshPaintSteps D(S, Origin, Client, Failed);
+            for (const TStepCase& St : Steps) {
+                St.Act(D);
+                if (!D.Compare(QString::fromLatin1(St.Name))) break;
+            }
+            Traces = D.Traces;
+        });
+    Skipped = Run.ToolsMissing;
+    if (!Run.Failure.isEmpty()) Failed += Run.Failure;
+    if (!Run.Ready) Failed += QStringLiteral(" not ready: ") + QString::fromLocal8Bit(Run.Errors);
+    if (Run.ExitCode != 0 && !Run.ToolsMissing) Failed += QStringLiteral(" exit code ") + QString::number(Run.ExitCode);
+    return Traces;
+}
+
+void ExpectNoTraces(const std::vector<TStepCase>& Steps) {
+    QString Failed;
+    bool Skipped = false;
+    const std::vector<TTrace> Traces = RunFreshPaintSteps(Steps, Failed, Skipped);
+    if (Skipped) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    EXPECT_TRUE(Failed.isEmpty()) << Failed.toStdString();
+    ASSERT_EQ(Traces.size(), Steps.size()) << Failed.toStdString();
+    for (const TTrace& T : Traces) EXPECT_EQ(T.Count, 0) << T.Step.toStdString() << ":" << T.Where.toStdString();
+}
+
+}  // namespace
+
+// Every step leaves the screen as a fresh paint of the drawing would show it: the XOR feedback (the
+// cross-hair, the object being made, the attach marks and the highlight of the object under the
+// pointer) is taken back exactly, and objects that leave the selection lose its colour everywhere.
+// Pieces of the cross-hair once stayed where a highlight's repaint (not erased) drew it a second time,
+// and pixels of a deselected polyline kept the selection colour where a handle's repaint had walked the
+// line from its cut ends.
+TEST(XvfbDrawWnd, ToolStepsLeaveTheScreenAsAFreshPaintShowsIt) {
+    ExpectNoTraces({
+        {"click on empty space", [](TFreshPaintSteps& D) { D.Do({"mousemove", D.X(250), D.Y(180), "click", "1"}); }},
+        {"line made", [](TFreshPaintSteps& D) { D.Key("l"); D.Drag(-200, -100, -50, -100); }},
+        {"rectangle made, the line deselected", [](TFreshPaintSteps& D) { D.Key("r"); D.Drag(50, -100, 200, 50); }},
+        {"rectangle tool over the line's end", [](TFreshPaintSteps& D) { D.Pass(-50, -100); }},
+        {"polyline made, the rectangle deselected",
+         [](TFreshPaintSteps& D) {
+             D.Key("p");
+             D.Drag(-200, 0, -100, 50);
+             D.Do({"mousemove", D.X(-50), D.Y(20), "mousemove", D.X(0), D.Y(0), "click", "1"});
+             D.Settle();
+             D.Do({"click", "3"});
+         }},
+        {"polyline tool over the polyline's first vertex", [](TFreshPaintSteps& D) { D.Pass(-200, 0); }},
+        {"select tool: the polyline picked",
+         [](TFreshPaintSteps& D) {
+             D.Key("s");
+             D.Settle();
+             D.Do({"mousemove", D.X(-150), D.Y(25), "click", "1"});
+         }},
+        {"second polyline made, the first deselected",
+         [](TFreshPaintSteps& D) {
+             D.Key("p");
+             D.Drag(-200, 150, -100, 200);
+             D.Do({"mousemove", D.X(-50), D.Y(180), "click", "1"});
+             D.Settle();
+             D.Do({"click", "3"});
+         }},
+        {"select tool: the line picked, the pointer over its end's handle",
+         [](TFreshPaintSteps& D) {
+             D.Key("s");
+             D.Settle();
+             D.Do({"mousemove", D.X(-125), D.Y(-100), "click", "1"});
+             D.Settle();
+             D.Pass(-50, -100);
+         }},
+        {"rubber band over the line and the polyline", [](TFreshPaintSteps& D) { D.Drag(-250, -150, 20, 80); }},
+        {"click on empty space deselects", [](TFreshPaintSteps& D) { D.Do({"mousemove", D.X(300), D.Y(200), "click", "1"}); }},
+    });
+}
+
+// The picture to insert follows the pointer in XOR; whatever the user does next, the preview goes
+// exactly where it was drawn. It was erased by drawing the current object to insert with the button
+// up once more, so a tool chosen while it showed drew a preview that had never been there, and a
+// drawing tool chosen by its key (which drops the object to insert) left the shown one on the screen.
+TEST(XvfbDrawWnd, TheInsertingPreviewGoesWhenTheUserMovesOnOrEnds) {
+    auto Follow = [](TFreshPaintSteps& D, int Wx, int Wy) {
+        D.Do({"mousemove", D.X(Wx - 20), D.Y(Wy - 10)});
+        D.Do({"mousemove", D.X(Wx), D.Y(Wy)});
+    };
+    ExpectNoTraces({
+        {"picture tool chosen with the cross-hair shown",
+         [&](TFreshPaintSteps& D) {
+             D.Do({"mousemove", D.X(250), D.Y(180), "click", "1"});
+             D.Settle();
+             D.Key("i");
+             Follow(D, -60, -80);
+         }},
+        {"pressed and dragged: the picture made and moved, no preview while the button is held",
+         [](TFreshPaintSteps& D) {
+             D.Do({"mousedown", "1"});
+             D.Settle();
+             D.Do({"mousemove", D.X(-20), D.Y(-20), "mousemove", D.X(40), D.Y(40)});
+         }},
+        {"released: the preview at the pointer again", [](TFreshPaintSteps& D) { D.Do({"mouseup", "1"}); }},
+        {"moved on", [&](TFreshPaintSteps& D) { Follow(D, 150, 100); }},
+        {"line tool chosen by its key", [](TFreshPaintSteps& D) { D.Key("l"); }},
+        {"moved in the line tool", [&](TFreshPaintSteps& D) { Follow(D, 120, 80); }},
+        {"picture tool again, ended with Esc",
+         [&](TFreshPaintSteps& D) {
+             D.Key("i");
+             Follow(D, -150, 100);
+             D.Settle();
+             D.Key("Escape");
+         }},
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -140,6 +141,38 @@ TEST(RasterPaths, ClippedDrawingEqualsUnclippedDrawingCutByTheClip) {
             D.Draw(Clipped);
             EXPECT_EQ(FirstDifference(Clipped.Image, CutByRegion(Free.Image, Before, Clip)), "");
         }
+}
+
+// A line reaching past the part that can show is walked only there, yet on the pixels of the whole
+// line: a partial repaint once put a selected line's pixels beside those of its full paint, which stayed
+// in the selection colour after the line was deselected.
+TEST(RasterPaths, LinesCutAtTheLimitKeepThePixelsOfTheWholeLine) {
+    const QRect Limits[] = {QRect(QPoint(-18, -18), QPoint(17, 17)), QRect(QPoint(5, -40), QPoint(6, 40)),
+                            QRect(QPoint(-40, 9), QPoint(40, 9)), QRect(QPoint(-3, -3), QPoint(3, 3))};
+    const QPoint Ends[][2] = {{{-4, 0}, {96, 50}},   {{96, 50}, {-4, 0}},    {{0, -60}, {7, 61}},
+                              {{50, 30}, {-50, -31}}, {{-80, 9}, {80, 9}},    {{5, -70}, {5, 70}},
+                              {{-90, 40}, {90, -41}}, {{2, 2}, {2, 2}},       {{-3, -3}, {40, 40}},
+                              {{-100, -100}, {-60, -60}}};
+    for (const QRect& L : Limits)
+        for (const auto& E : Ends)
+            for (bool Last : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "(" << E[0].x() << "," << E[0].y() << ")-(" << E[1].x() << ","
+                                                << E[1].y() << ") in " << L.x() << "," << L.y() << " " << L.width()
+                                                << "x" << L.height() << (Last ? " with the last point" : ""));
+                std::vector<QPoint> Whole, Cut;
+                Raster::LineChain(Whole, E[0], E[1], Last);
+                Whole.erase(std::remove_if(Whole.begin(), Whole.end(), [&](const QPoint& P) { return !L.contains(P); }),
+                            Whole.end());
+                Raster::LineChainClipped(Cut, E[0], E[1], Last, L);
+                EXPECT_EQ(Cut, Whole);
+            }
+    // Ends far out of the int range of a walk from the start: only the steps near the limit are made.
+    std::vector<QPoint> Far;
+    Raster::LineChainClipped(Far, QPoint(-2000000000, -1000000000), QPoint(2000000000, 1000000001), false,
+                     QRect(QPoint(-10, -10), QPoint(10, 10)));
+    ASSERT_FALSE(Far.empty());
+    EXPECT_LE(Far.size(), 21u);
+    for (const QPoint& P : Far) EXPECT_LE(std::abs(P.y() - P.x() / 2), 1);
 }
 
 // Pixels a figure passes twice are painted once: XOR leaves them changed, not restored.

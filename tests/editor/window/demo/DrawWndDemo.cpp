@@ -4,11 +4,16 @@
 // STATE n with the object count, the selection, the undo steps and the scale. "w" asks for IDLE n, printed
 // once the window has handled what came before the key and the drawing's hold delay after a press or a
 // release (the redraw timer) has run out, so that the test moves the mouse only when the window takes it. "quit" on the standard
-// input ends it.
+// input ends it. "f" repaints the whole window afresh (background erased) and prints REPAINTED n, so that
+// a test can compare the screen left by the window's XOR drawing with a clean paint of the same state.
+// "i" chooses the picture tool with a 100 x 60 picture (a 10 x 6 image) to insert, previewed at the
+// pointer.
 #include "../../../DemoRun.h"
 #include "drawing/DrawingObjects.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PictureHolders.h"
+#include "drawing/PictureObject.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/Undo.h"
@@ -52,18 +57,43 @@ int main(int argc, char** argv) {
         if (Tool == okLine) Obj = new TLineObject(X, Y, X, Y);
         if (Tool == okRectangle) Obj = new TRectangleObject(X, Y, X, Y);
         if (Tool == okPolyLine) Obj = new TPolyLineObject(X, Y);
+        if (Tool == okPicture) {
+            if (TGraphObject* Ins = GetInsertingObject()) Ins->Clone(nullptr, nullptr, Obj);
+            if (Obj) Obj->MoveBy(X - Obj->X, Y - Obj->Y);
+            return;
+        }
         Extended = true;
     };
-    int States = 0;
+    int States = 0, Repaints = 0;
     static int Asked = 0, Told = 0;
     F->SetKeyPreview(true);
     F->OnKeyDown = [&](TObject*, Word& Key, TShiftState Shift) {
         TGlobalDrawConfig* G = GlobalDrawConfig();
-        if (Key == 'L') G->SetSelMode(okLine);
-        else if (Key == 'R') G->SetSelMode(okRectangle);
-        else if (Key == 'P') G->SetSelMode(okPolyLine);
+        // A drawing tool leaves the object to insert, as the editor's tool commands do.
+        if (Key == 'L') G->SetSelMode(okLine), SetInsertingObject(nullptr);
+        else if (Key == 'R') G->SetSelMode(okRectangle), SetInsertingObject(nullptr);
+        else if (Key == 'P') G->SetSelMode(okPolyLine), SetInsertingObject(nullptr);
         else if (Key == 'S') CancelTool();
+        else if (Key == 'I') {
+            G->SetSelMode(okPicture);
+            // A picture with an image, as one loaded from a file: its paint is the image, not the frame.
+            auto* Ins = new TPictureObject(0, 0, 100, 60);
+            TNewBitmap B;
+            B.SetWidth(10);
+            B.SetHeight(6);
+            Ins->SetGraphic(&B);
+            Ins->dX = 100;
+            Ins->dY = 60;
+            Ins->UpdateLineData();
+            SetInsertingObject(Ins);
+        }
         else if (Key == 'W') ++Asked;
+        else if (Key == 'F') {
+            InvalidateRect(W->Handle(), nullptr, TRUE);
+            UpdateWindow(W->Handle());
+            std::printf("REPAINTED %d\n", ++Repaints);
+            std::fflush(stdout);
+        }
         else if (Key == 'Z' && Shift.Contains(ssCtrl)) SendMessage(W->Handle(), WM_UNDO, 0, 0);
         else if (Key == 'D') {
             {
