@@ -12,6 +12,7 @@
 
 class TVectPicture;
 class TLayer;
+class TLayerRemovalBatch;
 
 class TUndoItem : public TCustomUndoItem {
     DECLARE_CLASS(TUndoItem, TCustomUndoItem)
@@ -122,6 +123,8 @@ public:
     std::vector<Integer> Positions;
     // Records G (on its layer) with its place.
     void Remember(TGraphObject* G);
+    // Records the groups with their places, each layer walked once.
+    void RememberAll(const TObjRefs& Gs);
     void GetUndoCaption(String& S) override;
     void GetRedoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture*) override;
@@ -173,8 +176,12 @@ public:
     void AddObject(TGraphObject* Obj) override;
 
 private:
+    // A place a removal batch fills in when its layers close their lists up.
+    static constexpr Integer PendingPosition = -2;
     bool Holds(TGraphObject* Obj) const { return FHeld.count(Obj) != 0; }
     void Take(TGraphObject* Obj, TGraphObject* Host);
+    void Settle(const TLayerRemovalBatch& Batch);
+    bool FSettling = false;
     // Objects as a set: a deletion of n objects asks n times whether it holds one.
     std::unordered_set<TGraphObject*> FHeld;
 };
