@@ -386,18 +386,18 @@ void TLayer::FlushRemovals() {
 std::vector<Integer> TLayer::CloseUp() {
     const std::vector<TGraphObject*> Gone = std::move(FLeaving);
     FLeaving.clear();
-    std::unordered_map<TGraphObject*, size_t> Rank;
-    Rank.reserve(Gone.size());
-    for (size_t I = 0; I < Gone.size(); ++I) Rank.emplace(Gone[I], I);
+    TObjectIndexMap Rank;
+    Rank.Reserve(Gone.size());
+    for (size_t I = 0; I < Gone.size(); ++I) Rank.Put(Gone[I], Integer(I));
     std::vector<Integer> Before(Gone.size(), -1);
     const Integer N = Objects->Count();
     TObject* const* Items = Objects->begin();
     Integer W = 0;
     for (Integer I = 0; I < N; ++I) {
         TObject* O = Items[I];
-        auto It = Rank.find(static_cast<TGraphObject*>(O));
-        if (It != Rank.end() && Before[It->second] < 0) {
-            Before[It->second] = I;
+        const Integer R = Rank.Get(static_cast<TGraphObject*>(O));
+        if (R >= 0 && Before[size_t(R)] < 0) {
+            Before[size_t(R)] = I;
             continue;
         }
         if (W != I) Objects->AtPut(W, O);
@@ -413,6 +413,36 @@ void TLayer::InsertObjects(const std::vector<TGraphObject*>& Objs, const std::ve
     for (TGraphObject* O : Objs)
         if (O->Layer) throw EGraphError(LoadStr(20108));
     FlushRemovals();
+    const Integer N = Objects->Count();
+    const Integer Total = N + Integer(Objs.size());
+    std::vector<TObject*> Merged(size_t(Total), nullptr);
+    // Distinct places inside the new list (what an undone deletion gives): each object goes to its own,
+    // the others fill the rest in order; no sort.
+    bool Distinct = Places.size() >= Objs.size();
+    for (size_t I = 0; Distinct && I < Objs.size(); ++I) {
+        const Integer P = Places[I];
+        if (P < 0 || P >= Total || Merged[size_t(P)]) Distinct = false;
+        else Merged[size_t(P)] = Objs[I];
+    }
+    TObject* const* Old = Objects->begin();
+    if (Distinct) {
+        Integer Next = 0;
+        for (TObject*& Slot : Merged)
+            if (!Slot) Slot = Old[Next++];
+    } else {
+        Merged.clear();
+        MergeInOrder(Objs, Places, Merged);
+    }
+    while (Objects->Limit() < Total) Objects->Grow();
+    Objects->SetCount(Total);
+    TObject* const* Items = Objects->begin();
+    for (Integer I = 0; I < Total; ++I)
+        if (Items[I] != Merged[size_t(I)]) Objects->AtPut(I, Merged[size_t(I)]);
+    for (TGraphObject* O : Objs) O->Layer = this;
+}
+
+void TLayer::MergeInOrder(const std::vector<TGraphObject*>& Objs, const std::vector<Integer>& Places,
+                          std::vector<TObject*>& Merged) const {
     const auto Place = [&](size_t I) {
         const Integer P = I < Places.size() ? Places[I] : -1;
         return P < 0 ? std::numeric_limits<Integer>::max() : P;
@@ -421,22 +451,56 @@ void TLayer::InsertObjects(const std::vector<TGraphObject*>& Objs, const std::ve
     for (size_t I = 0; I < Order.size(); ++I) Order[I] = I;
     std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Place(A) < Place(B); });
     const Integer N = Objects->Count();
-    const Integer Total = N + Integer(Objs.size());
     TObject* const* Old = Objects->begin();
-    std::vector<TObject*> Merged;
-    Merged.reserve(size_t(Total));
+    Merged.reserve(size_t(N) + Objs.size());
     Integer Next = 0;
     for (size_t I : Order) {
         while (Next < N && Integer(Merged.size()) < Place(I)) Merged.push_back(Old[Next++]);
         Merged.push_back(Objs[I]);
     }
     while (Next < N) Merged.push_back(Old[Next++]);
-    while (Objects->Limit() < Total) Objects->Grow();
-    Objects->SetCount(Total);
-    TObject* const* Items = Objects->begin();
-    for (Integer I = 0; I < Total; ++I)
-        if (Items[I] != Merged[size_t(I)]) Objects->AtPut(I, Merged[size_t(I)]);
-    for (TGraphObject* O : Objs) O->Layer = this;
+}
+
+void TObjectIndexMap::Reserve(size_t N) {
+    size_t Size = 16;
+    while (Size < 2 * N) Size *= 2;
+    if (Size <= FSlots.size()) return;
+    std::vector<std::pair<TGraphObject*, Integer>> Old = std::move(FSlots);
+    FSlots.assign(Size, {nullptr, -1});
+    FCount = 0;
+    for (const auto& [O, V] : Old)
+        if (O) Put(O, V);
+}
+
+size_t TObjectIndexMap::Slot(TGraphObject* Obj) const {
+    // Objects lie at least 8 bytes apart: the low bits carry nothing.
+    uint64_t H = uint64_t(reinterpret_cast<uintptr_t>(Obj)) >> 3;
+    H *= 0x9E3779B97F4A7C15ull;
+    return size_t(H >> 20) & (FSlots.size() - 1);
+}
+
+void TObjectIndexMap::Store(TGraphObject* Obj, Integer Value, bool Replace) {
+    if (!Obj) return;
+    if (2 * (FCount + 1) > FSlots.size()) Reserve(2 * (FCount + 1));
+    for (size_t I = Slot(Obj);; I = (I + 1) & (FSlots.size() - 1)) {
+        if (FSlots[I].first == Obj) {
+            if (Replace) FSlots[I].second = Value;
+            return;
+        }
+        if (!FSlots[I].first) {
+            FSlots[I] = {Obj, Value};
+            ++FCount;
+            return;
+        }
+    }
+}
+
+Integer TObjectIndexMap::Get(TGraphObject* Obj) const {
+    if (FSlots.empty() || !Obj) return -1;
+    for (size_t I = Slot(Obj);; I = (I + 1) & (FSlots.size() - 1)) {
+        if (FSlots[I].first == Obj) return FSlots[I].second;
+        if (!FSlots[I].first) return -1;
+    }
 }
 
 namespace {
@@ -547,13 +611,14 @@ void TLayerRemovalBatch::Flush() {
         for (Integer B : Before) Top = std::max(Top, B + 1);
         // Where each stood with those that left before it gone.
         TIndexCounts Left(size_t(Top), false);
+        FPositions.Reserve(FPositions.Size() + Gone.size());
         for (size_t I = 0; I < Gone.size(); ++I) {
             Integer P = -1;
             if (Before[I] >= 0) {
                 P = Before[I] - Left.Below(size_t(Before[I]));
                 Left.Add(size_t(Before[I]), 1);
             }
-            FPositions[Gone[I]] = P;
+            FPositions.Set(Gone[I], P);
         }
     }
     const std::vector<std::function<void()>> Actions = std::move(FAfterFlush);
@@ -563,8 +628,7 @@ void TLayerRemovalBatch::Flush() {
 
 Integer TLayerRemovalBatch::PositionOf(TGraphObject* Obj) const {
     if (FOuter) return FOuter->PositionOf(Obj);
-    auto It = FPositions.find(Obj);
-    return It == FPositions.end() ? -1 : It->second;
+    return FPositions.Get(Obj);
 }
 
 void TLayerRemovalBatch::AfterFlush(std::function<void()> Action) { Owner()->FAfterFlush.push_back(std::move(Action)); }

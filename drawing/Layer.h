@@ -183,8 +183,35 @@ private:
     // Closes the list up: the marked objects leave it in one pass. Their indices before, in the order
     // they were marked (-1 for one not found).
     std::vector<Integer> CloseUp();
+    // The list with Objs merged in at Places (ascending, equal places in their order, -1 the end).
+    void MergeInOrder(const std::vector<TGraphObject*>& Objs, const std::vector<Integer>& Places,
+                      std::vector<TObject*>& Merged) const;
     void FlushRemovals();
     std::vector<TGraphObject*> FLeaving;  // marked by an open batch, in the order they left
+};
+
+// Object -> number, open addressing in one array: the removal of k objects fills it with k entries
+// without an allocation each (a node map of 10^5 entries spent its time in malloc and page faults).
+class TObjectIndexMap {
+public:
+    void Reserve(size_t N);
+    // Keeps the first value put for an object.
+    void Put(TGraphObject* Obj, Integer Value) { Store(Obj, Value, false); }
+    // Replaces the value an object has.
+    void Set(TGraphObject* Obj, Integer Value) { Store(Obj, Value, true); }
+    // -1 when Obj is not there.
+    Integer Get(TGraphObject* Obj) const;
+    size_t Size() const { return FCount; }
+    void Clear() {
+        FSlots.clear();
+        FCount = 0;
+    }
+
+private:
+    void Store(TGraphObject* Obj, Integer Value, bool Replace);
+    size_t Slot(TGraphObject* Obj) const;
+    std::vector<std::pair<TGraphObject*, Integer>> FSlots;
+    size_t FCount = 0;
 };
 
 // While one is open, objects leaving layers are only marked: each layer closes its list up in one pass
@@ -218,7 +245,7 @@ private:
     TLayerRemovalBatch* Owner() { return FOuter ? FOuter : this; }
     TLayerRemovalBatch* FOuter = nullptr;
     std::vector<TLayer*> FLayers;
-    std::unordered_map<TGraphObject*, Integer> FPositions;
+    TObjectIndexMap FPositions;
     std::vector<std::function<void()>> FAfterFlush;
     std::vector<TGraphObject*> FFreeLater;
 };

@@ -480,7 +480,7 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
     }
     Obj->Unlink();
     Objects.push_back(Obj);
-    FHeld.insert(Obj);
+    FHeld.Set(Obj, 1);
     Positions.push_back(Position);
     Hosts.push_back(Host);
     Obj->Layer = L;
@@ -579,7 +579,8 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             O->AddToRegion(&R);
         }
         Objects = Refused;
-        FHeld = std::unordered_set<TGraphObject*>(Refused.begin(), Refused.end());
+        FHeld.Clear();
+        for (TGraphObject* O : Refused) FHeld.Set(O, 1);
         Positions = RefusedAt;
         Hosts = RefusedHosts;
     }
@@ -589,7 +590,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
 }
 
 void TUndoDelete::ForgetObject(TGraphObject* Obj) {
-    FHeld.erase(Obj);
+    if (Holds(Obj)) FHeld.Set(Obj, 0);
     for (size_t I = Objects.size(); I-- > 0;)
         if (Objects[I] == Obj) {
             Objects.erase(Objects.begin() + I);

@@ -4,6 +4,7 @@
 // the reverse. Items refer to the objects they concern (a deletion holds the deleted objects) and replay
 // the change through the objects' and the picture's operations.
 #include "drawing/GraphObject.h"
+#include "drawing/Layer.h"
 #include "objects/tools/UndoRedo.h"
 
 #include <unordered_set>
@@ -178,12 +179,12 @@ public:
 private:
     // A place a removal batch fills in when its layers close their lists up.
     static constexpr Integer PendingPosition = -2;
-    bool Holds(TGraphObject* Obj) const { return FHeld.count(Obj) != 0; }
+    bool Holds(TGraphObject* Obj) const { return FHeld.Get(Obj) > 0; }
     void Take(TGraphObject* Obj, TGraphObject* Host);
     void Settle(const TLayerRemovalBatch& Batch);
     bool FSettling = false;
-    // Objects as a set: a deletion of n objects asks n times whether it holds one.
-    std::unordered_set<TGraphObject*> FHeld;
+    // Objects as a set (1 held, 0 no longer): a deletion of n objects asks n times whether it holds one.
+    TObjectIndexMap FHeld;
 };
 
 class TUndoMovePoint : public TUndoItem {

@@ -348,7 +348,9 @@ BENCHMARK(BM_DrawingHitTest1000)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(bench
 // ---- deleting and undoing ----
 
 // Every other object of a layer of n lines selected, deleted and the deletion undone (the objects back
-// at their places), against plain code taking the same pointers out of an array and merging them back.
+// at their places), against plain code taking the same pointers out of an array and merging them back,
+// reading each leaving object once (at 100k objects the objects no longer stay in the caches: a walk
+// that reads them grows about 20x from 10k to 100k on its own).
 void BM_DrawingDeleteHalfAndUndo(benchmark::State& State) {
     EnsureDrawing();
     const int N = int(State.range(0));
@@ -372,7 +374,10 @@ void BM_DrawingDeleteHalfAndUndo(benchmark::State& State) {
         if (L->Objects->Count() != N) State.SkipWithError("the undo lost objects");
         BestPlain = BestOf(BestPlain, MeasureSpan([&] {
                                           std::vector<TGraphObject*> Gone, Kept;
+                                          long Sum = 0;
                                           for (size_t I = 0; I < Plain.size(); ++I) (I % 2 ? Kept : Gone).push_back(Plain[I]);
+                                          for (TGraphObject* O : Gone) Sum += O->X;
+                                          benchmark::DoNotOptimize(Sum);
                                           Plain.clear();
                                           for (size_t I = 0; I < Kept.size(); ++I) {
                                               Plain.push_back(Gone[I]);
