@@ -8,7 +8,6 @@
 #include "platform/graphics/Gdi.h"
 
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 class TBitmap;

@@ -7,7 +7,6 @@
 #include "drawing/Layer.h"
 #include "objects/tools/UndoRedo.h"
 
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
