@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------------------
@@ -260,6 +262,7 @@ TLayer::TLayer() : Objects(new TLayerObjects(50)) {
 }
 
 TLayer::~TLayer() {
+    FlushRemovals();
     TVectPicture* P = Picture;
     if (P) P->RemoveLayer(this);
     // The objects leave the list all at once (taking them from the front one by one moved the rest each
@@ -341,6 +344,7 @@ void TLayer::SetPicture(TVectPicture* APicture) {
 bool TLayer::AddObject(TGraphObject* Obj) {
     if (Obj->Layer) throw EGraphError(LoadStr(20108));
     if (!Obj->CanAddToLayer(this)) return false;
+    FlushRemovals();
     Objects->Insert(Obj);
     Obj->Layer = this;
     return true;
@@ -349,6 +353,7 @@ bool TLayer::AddObject(TGraphObject* Obj) {
 bool TLayer::InsertObjectAt(TGraphObject* Obj, Integer Index) {
     if (Obj->Layer) throw EGraphError(LoadStr(20108));
     if (!Obj->CanAddToLayer(this)) return false;
+    FlushRemovals();
     if (Index < 0 || Index > Objects->Count())
         Objects->Insert(Obj);
     else
@@ -359,8 +364,279 @@ bool TLayer::InsertObjectAt(TGraphObject* Obj, Integer Index) {
 
 void TLayer::RemoveObject(TGraphObject* Obj) {
     if ((Obj->PaintMode == pmSelected || Obj->PaintMode == pmFoundSelected) && Picture) Picture->RemoveFromSelection(Obj);
-    Objects->Delete(Obj);
+    TakeOut(Obj);
+}
+
+void TLayer::TakeOut(TGraphObject* Obj) {
+    if (TLayerRemovalBatch* B = TLayerRemovalBatch::Current())
+        B->Mark(this, Obj);
+    else
+        Objects->Delete(Obj);
     Obj->Layer = nullptr;
+}
+
+void TLayer::FlushRemovals() {
+    if (FLeaving.empty()) return;
+    if (TLayerRemovalBatch* B = TLayerRemovalBatch::Current())
+        B->Flush();
+    else
+        CloseUp();
+}
+
+std::vector<Integer> TLayer::CloseUp() {
+    const std::vector<TGraphObject*> Gone = std::move(FLeaving);
+    FLeaving.clear();
+    TObjectIndexMap Rank;
+    Rank.Reserve(Gone.size());
+    for (size_t I = 0; I < Gone.size(); ++I) Rank.Put(Gone[I], Integer(I));
+    std::vector<Integer> Before(Gone.size(), -1);
+    const Integer N = Objects->Count();
+    TObject* const* Items = Objects->begin();
+    Integer W = 0;
+    for (Integer I = 0; I < N; ++I) {
+        TObject* O = Items[I];
+        const Integer R = Rank.Get(static_cast<TGraphObject*>(O));
+        if (R >= 0 && Before[size_t(R)] < 0) {
+            Before[size_t(R)] = I;
+            continue;
+        }
+        if (W != I) Objects->AtPut(W, O);
+        ++W;
+    }
+    // From the end: nothing moves.
+    Objects->SetCount(W);
+    return Before;
+}
+
+void TLayer::InsertObjects(const std::vector<TGraphObject*>& Objs, const std::vector<Integer>& Places) {
+    if (Objs.empty()) return;
+    for (TGraphObject* O : Objs)
+        if (O->Layer) throw EGraphError(LoadStr(20108));
+    FlushRemovals();
+    const Integer N = Objects->Count();
+    const Integer Total = N + Integer(Objs.size());
+    std::vector<TObject*> Merged(size_t(Total), nullptr);
+    // Distinct places inside the new list (what an undone deletion gives): each object goes to its own,
+    // the others fill the rest in order; no sort.
+    bool Distinct = Places.size() >= Objs.size();
+    for (size_t I = 0; Distinct && I < Objs.size(); ++I) {
+        const Integer P = Places[I];
+        if (P < 0 || P >= Total || Merged[size_t(P)]) Distinct = false;
+        else Merged[size_t(P)] = Objs[I];
+    }
+    TObject* const* Old = Objects->begin();
+    if (Distinct) {
+        Integer Next = 0;
+        for (TObject*& Slot : Merged)
+            if (!Slot) Slot = Old[Next++];
+    } else {
+        Merged.clear();
+        MergeInOrder(Objs, Places, Merged);
+    }
+    while (Objects->Limit() < Total) Objects->Grow();
+    Objects->SetCount(Total);
+    TObject* const* Items = Objects->begin();
+    for (Integer I = 0; I < Total; ++I)
+        if (Items[I] != Merged[size_t(I)]) Objects->AtPut(I, Merged[size_t(I)]);
+    for (TGraphObject* O : Objs) O->Layer = this;
+}
+
+void TLayer::MergeInOrder(const std::vector<TGraphObject*>& Objs, const std::vector<Integer>& Places,
+                          std::vector<TObject*>& Merged) const {
+    const auto Place = [&](size_t I) {
+        const Integer P = I < Places.size() ? Places[I] : -1;
+        return P < 0 ? std::numeric_limits<Integer>::max() : P;
+    };
+    std::vector<size_t> Order(Objs.size());
+    for (size_t I = 0; I < Order.size(); ++I) Order[I] = I;
+    std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Place(A) < Place(B); });
+    const Integer N = Objects->Count();
+    TObject* const* Old = Objects->begin();
+    Merged.reserve(size_t(N) + Objs.size());
+    Integer Next = 0;
+    for (size_t I : Order) {
+        while (Next < N && Integer(Merged.size()) < Place(I)) Merged.push_back(Old[Next++]);
+        Merged.push_back(Objs[I]);
+    }
+    while (Next < N) Merged.push_back(Old[Next++]);
+}
+
+void TObjectIndexMap::Reserve(size_t N) {
+    size_t Size = 16;
+    while (Size < 2 * N) Size *= 2;
+    if (Size <= FSlots.size()) return;
+    std::vector<std::pair<TGraphObject*, Integer>> Old = std::move(FSlots);
+    FSlots.assign(Size, {nullptr, -1});
+    FCount = 0;
+    for (const auto& [O, V] : Old)
+        if (O) Put(O, V);
+}
+
+size_t TObjectIndexMap::Slot(TGraphObject* Obj) const {
+    // Objects lie at least 8 bytes apart: the low bits carry nothing.
+    uint64_t H = uint64_t(reinterpret_cast<uintptr_t>(Obj)) >> 3;
+    H *= 0x9E3779B97F4A7C15ull;
+    return size_t(H >> 20) & (FSlots.size() - 1);
+}
+
+void TObjectIndexMap::Store(TGraphObject* Obj, Integer Value, bool Replace) {
+    if (!Obj) return;
+    if (2 * (FCount + 1) > FSlots.size()) Reserve(2 * (FCount + 1));
+    for (size_t I = Slot(Obj);; I = (I + 1) & (FSlots.size() - 1)) {
+        if (FSlots[I].first == Obj) {
+            if (Replace) FSlots[I].second = Value;
+            return;
+        }
+        if (!FSlots[I].first) {
+            FSlots[I] = {Obj, Value};
+            ++FCount;
+            return;
+        }
+    }
+}
+
+Integer TObjectIndexMap::Get(TGraphObject* Obj) const {
+    if (FSlots.empty() || !Obj) return -1;
+    for (size_t I = Slot(Obj);; I = (I + 1) & (FSlots.size() - 1)) {
+        if (FSlots[I].first == Obj) return FSlots[I].second;
+        if (!FSlots[I].first) return -1;
+    }
+}
+
+namespace {
+// Counts over the indices 0..N-1 (a Fenwick tree): prefix sums and the k-th counted index in log N.
+class TIndexCounts {
+public:
+    TIndexCounts(size_t N, bool AllCounted) : F(N + 1, 0) {
+        if (!AllCounted) return;
+        for (size_t I = 1; I <= N; ++I) {
+            F[I] += 1;
+            const size_t Up = I + (I & (~I + 1));
+            if (Up <= N) F[Up] += F[I];
+        }
+    }
+    void Add(size_t I, Integer D) {
+        for (++I; I < F.size(); I += I & (~I + 1)) F[I] += D;
+    }
+    // The count of indices below I.
+    Integer Below(size_t I) const {
+        Integer S = 0;
+        for (; I > 0; I -= I & (~I + 1)) S += F[I];
+        return S;
+    }
+    // The index of the K-th (from 0) counted one.
+    size_t Find(Integer K) const {
+        size_t Pos = 0, Step = 1;
+        while (Step * 2 < F.size()) Step *= 2;
+        for (; Step; Step /= 2)
+            if (Pos + Step < F.size() && F[Pos + Step] <= K) {
+                Pos += Step;
+                K -= F[Pos];
+            }
+        return Pos;
+    }
+
+private:
+    std::vector<Integer> F;
+};
+}  // namespace
+
+std::vector<Integer> TLayer::PlacesFromPositions(const std::vector<Integer>& Positions, Integer Count) {
+    std::vector<Integer> Places(Positions.size(), -1);
+    Integer Known = 0;
+    for (Integer P : Positions)
+        if (P >= 0) ++Known;
+    // Object i goes to the Positions[i]-th place not taken by the objects that left before it: those
+    // went back after it and moved it along.
+    Integer Free = std::max<Integer>(Count, 0) + Known;
+    TIndexCounts Slots(size_t(Free), true);
+    for (size_t I = 0; I < Positions.size(); ++I) {
+        if (Positions[I] < 0 || Free == 0) continue;
+        const size_t At = Slots.Find(std::min(Positions[I], Free - 1));
+        Slots.Add(At, -1);
+        --Free;
+        Places[I] = Integer(At);
+    }
+    return Places;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TLayerRemovalBatch
+
+namespace {
+TLayerRemovalBatch*& OpenBatch() {
+    static TLayerRemovalBatch* Batch = nullptr;
+    return Batch;
+}
+}  // namespace
+
+TLayerRemovalBatch::TLayerRemovalBatch() {
+    if (OpenBatch())
+        FOuter = OpenBatch();
+    else
+        OpenBatch() = this;
+}
+
+TLayerRemovalBatch::~TLayerRemovalBatch() {
+    if (FOuter) return;
+    try {
+        Flush();
+    } catch (...) {
+        // The lists hold no marked object any more; what could not run is lost rather than thrown here.
+    }
+    OpenBatch() = nullptr;
+    const std::vector<TGraphObject*> Free = std::move(FFreeLater);
+    for (TGraphObject* O : Free) FreeObject(O);
+}
+
+TLayerRemovalBatch* TLayerRemovalBatch::Current() { return OpenBatch(); }
+
+void TLayerRemovalBatch::Mark(TLayer* L, TGraphObject* Obj) {
+    TLayerRemovalBatch* B = Owner();
+    if (L->FLeaving.empty()) B->FLayers.push_back(L);
+    L->FLeaving.push_back(Obj);
+}
+
+void TLayerRemovalBatch::Flush() {
+    if (FOuter) {
+        FOuter->Flush();
+        return;
+    }
+    const std::vector<TLayer*> Layers = std::move(FLayers);
+    FLayers.clear();
+    for (TLayer* L : Layers) {
+        const std::vector<TGraphObject*> Gone = L->FLeaving;
+        const std::vector<Integer> Before = L->CloseUp();
+        Integer Top = 0;
+        for (Integer B : Before) Top = std::max(Top, B + 1);
+        // Where each stood with those that left before it gone.
+        TIndexCounts Left(size_t(Top), false);
+        FPositions.Reserve(FPositions.Size() + Gone.size());
+        for (size_t I = 0; I < Gone.size(); ++I) {
+            Integer P = -1;
+            if (Before[I] >= 0) {
+                P = Before[I] - Left.Below(size_t(Before[I]));
+                Left.Add(size_t(Before[I]), 1);
+            }
+            FPositions.Set(Gone[I], P);
+        }
+    }
+    const std::vector<std::function<void()>> Actions = std::move(FAfterFlush);
+    FAfterFlush.clear();
+    for (const auto& A : Actions) A();
+}
+
+Integer TLayerRemovalBatch::PositionOf(TGraphObject* Obj) const {
+    if (FOuter) return FOuter->PositionOf(Obj);
+    return FPositions.Get(Obj);
+}
+
+void TLayerRemovalBatch::AfterFlush(std::function<void()> Action) { Owner()->FAfterFlush.push_back(std::move(Action)); }
+
+void TLayerRemovalBatch::FreeLater(TGraphObject* Obj) {
+    if (!Obj) return;
+    if (!(Obj->StateFlags & sfUnlinked)) Obj->Unlink();
+    Owner()->FFreeLater.push_back(Obj);
 }
 
 void TLayer::RemoveIfDeletable(TGraphObject* Obj) {

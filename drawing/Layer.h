@@ -7,6 +7,9 @@
 #include "platform/core/Set.h"
 #include "platform/graphics/Gdi.h"
 
+#include <functional>
+#include <vector>
+
 class TBitmap;
 class TGraphObject;
 class TVectPicture;
@@ -138,7 +141,20 @@ public:
     bool AddObject(TGraphObject* Obj);
     // As AddObject, at position Index of the painting order (the end when Index is out of range).
     bool InsertObjectAt(TGraphObject* Obj, Integer Index);
+    // Objects going back at once (the caller asked CanAddToLayer), in one pass over the list: Places[i]
+    // is the index Objs[i] is to have in the list afterwards, -1 the end; as inserting them one at a
+    // time in ascending order of their places (clamped to the end). The list grows as those inserts
+    // would have grown it.
+    void InsertObjects(const std::vector<TGraphObject*>& Objs, const std::vector<Integer>& Places);
+    // Places for InsertObjects from the positions a removal recorded: Positions[i] is where object i
+    // stood when it left, the objects before it in the list of leavers already gone (-1 unknown).
+    // Putting them back one at a time, last first, gives the order these places give. Count: the list's
+    // count now. n log n.
+    static std::vector<Integer> PlacesFromPositions(const std::vector<Integer>& Positions, Integer Count);
+    // Out of the selection and the list (marked only while a TLayerRemovalBatch is open).
     void RemoveObject(TGraphObject* Obj);
+    // Out of the list only (marked only while a batch is open); the object keeps its selection.
+    void TakeOut(TGraphObject* Obj);
     void RemoveIfDeletable(TGraphObject* Obj);
     void UnlinkAll();
     void ScaleObjects(double Factor);
@@ -160,8 +176,77 @@ public:
     Integer UserY(Integer Y) const;
 
 private:
+    friend class TLayerRemovalBatch;
     void StoreObjects(TObjectStream& S, bool Ex);
     void AdoptLoaded();
+    // Closes the list up: the marked objects leave it in one pass. Their indices before, in the order
+    // they were marked (-1 for one not found).
+    std::vector<Integer> CloseUp();
+    // The list with Objs merged in at Places (ascending, equal places in their order, -1 the end).
+    void MergeInOrder(const std::vector<TGraphObject*>& Objs, const std::vector<Integer>& Places,
+                      std::vector<TObject*>& Merged) const;
+    void FlushRemovals();
+    std::vector<TGraphObject*> FLeaving;  // marked by an open batch, in the order they left
+};
+
+// Object -> number, open addressing in one array: the removal of k objects fills it with k entries
+// without an allocation each (a node map of 10^5 entries spent its time in malloc and page faults).
+class TObjectIndexMap {
+public:
+    void Reserve(size_t N);
+    // Keeps the first value put for an object.
+    void Put(TGraphObject* Obj, Integer Value) { Store(Obj, Value, false); }
+    // Replaces the value an object has.
+    void Set(TGraphObject* Obj, Integer Value) { Store(Obj, Value, true); }
+    // -1 when Obj is not there.
+    Integer Get(TGraphObject* Obj) const;
+    size_t Size() const { return FCount; }
+    void Clear() {
+        FSlots.clear();
+        FCount = 0;
+    }
+
+private:
+    void Store(TGraphObject* Obj, Integer Value, bool Replace);
+    size_t Slot(TGraphObject* Obj) const;
+    std::vector<std::pair<TGraphObject*, Integer>> FSlots;
+    size_t FCount = 0;
+};
+
+// While one is open, objects leaving layers are only marked: each layer closes its list up in one pass
+// when the batch ends (or before an object joins it), rather than moving the rest of the list for every
+// object that leaves (deleting k of n objects took n * k steps). The lists then hold objects that have
+// left until the batch is flushed: code run inside one does not walk the layers it removes from.
+// Batches nest: an inner one leaves the work to the outer one.
+class TLayerRemovalBatch {
+public:
+    TLayerRemovalBatch();
+    ~TLayerRemovalBatch();
+    TLayerRemovalBatch(const TLayerRemovalBatch&) = delete;
+    TLayerRemovalBatch& operator=(const TLayerRemovalBatch&) = delete;
+
+    // The open batch (the outermost), nil for none.
+    static TLayerRemovalBatch* Current();
+    // Closes up every list with marked objects.
+    void Flush();
+    // Where Obj stood when it left, the objects that left its layer before it gone: the place putting
+    // them back one at a time, last first, needs. -1 when not known (yet: before a flush).
+    Integer PositionOf(TGraphObject* Obj) const;
+    // Run once at the next flush (positions are known then).
+    void AfterFlush(std::function<void()> Action);
+    // Obj (unlinked now, if it is not) is freed after the lists are closed up: freed at once it would
+    // leave its address in a list until then.
+    void FreeLater(TGraphObject* Obj);
+
+private:
+    friend class TLayer;
+    void Mark(TLayer* L, TGraphObject* Obj);
+    TLayerRemovalBatch* Owner() { return FOuter ? FOuter : this; }
+    TLayerRemovalBatch* FOuter = nullptr;
+    std::vector<TLayer*> FLayers;
+    TObjectIndexMap FPositions;
+    std::vector<std::function<void()>> FAfterFlush;
+    std::vector<TGraphObject*> FFreeLater;
 };
 
 class EGraphError : public Exception {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 template <class T> void Remove(std::vector<T*>& V, T* Item) {
@@ -497,6 +498,8 @@ void TVectPicture::DeleteSelection() {
                 O->SetPaintMode(Was);
             }
         St.PaintingSuppressed = true;
+        // The layers close their lists up once, after the last object has left.
+        TLayerRemovalBatch Removal;
         size_t Done = 0;
         for (TGraphObject* O : Sel) {
             ++Done;
@@ -509,11 +512,12 @@ void TVectPicture::DeleteSelection() {
             } else {
                 ForgetObject(O);
                 O->Unlink();
-                FreeObject(O);
+                Removal.FreeLater(O);
             }
             St.LastDeletedObject = O;
             Progress.Percent(Integer(std::nearbyint(double(Done) / double(N) * 100)));
         }
+        Removal.Flush();
     }
     if (Made) St.CurrentUndoDelete = nullptr;
     Modified = true;
@@ -612,6 +616,8 @@ void TVectPicture::UnGroupSelection() {
     std::vector<TGraphObject*> Dissolved;
     for (TGraphObject* G : Selection)
         if (G->ObjClass == okGroup && !G->OwnerGroup) Dissolved.push_back(G);
+    // "G" closes its list up once for all the dissolved groups.
+    std::optional<TLayerRemovalBatch> Removal(std::in_place);
     for (TGraphObject* G : Dissolved) {
         // The members stay in the group's list: the group goes into the undo step whole.
         for (Integer I = 0; I < G->Dependents->Count(); ++I) {
@@ -628,6 +634,7 @@ void TVectPicture::UnGroupSelection() {
         if (G->Layer) G->Layer->RemoveIfDeletable(G);
         if (CurrentObject == G) CurrentObject = nullptr;
     }
+    Removal.reset();
     // An ungroup step (recorded now, or the opposite of the step being replayed) keeps the dissolved
     // groups; without one nothing ever brings them back.
     const bool Replayed = UndoList && RedoList && (UndoList->Executing || RedoList->Executing);
@@ -647,9 +654,11 @@ void TVectPicture::MoveSelectionToCurLayer() {
         TFlagScope U(Updating, true);
         TLayer* Target = PickLayer(ActiveLayer ? ActiveLayer->GetName() : String());
         if (Target && (SystemEdit || Target->CanRemove() || Target->Id == 0)) {
+            // The layers left close their lists up once; the target takes the objects in selection order.
+            TLayerRemovalBatch Removal;
             for (TGraphObject* O : Selection) {
                 if (!O->CanChangeLayer() || O->Layer == Target) continue;
-                if (O->Layer) O->Layer->Objects->Delete(O);
+                if (O->Layer) O->Layer->TakeOut(O);
                 O->Layer = nullptr;
                 Target->AddObject(O);
             }

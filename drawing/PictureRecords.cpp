@@ -210,13 +210,17 @@ void TVectPicture::Renumber(Integer& Counter) {
     for (size_t I = 0; I < Layers.size(); ++I) {
         TLayer* Lay = Layers[I];
         Lay->Order = Integer(I);
-        // Objects wholly outside the drawing area are not kept (the area is all a drawing has).
-        for (Integer J = Lay->Objects->Count() - 1; J >= 0; --J) {
-            TGraphObject* O = Lay->Objects->Obj(J);
-            if (O->TouchesRect(L, T, R, B)) continue;
-            if (O->OwnerGroup) O->SetOwnerGroup(nullptr);
-            ForgetObject(O);
-            FreeObject(O);
+        // Objects wholly outside the drawing area are not kept (the area is all a drawing has). The list
+        // is closed up once, after the walk (the objects stay in it, marked, until then).
+        {
+            TLayerRemovalBatch Removal;
+            for (Integer J = Lay->Objects->Count() - 1; J >= 0; --J) {
+                TGraphObject* O = Lay->Objects->Obj(J);
+                if (!O->Layer || O->TouchesRect(L, T, R, B)) continue;
+                if (O->OwnerGroup) O->SetOwnerGroup(nullptr);
+                ForgetObject(O);
+                Removal.FreeLater(O);
+            }
         }
         Lay->AssignNumbers(Counter);
     }

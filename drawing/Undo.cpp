@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -312,13 +313,29 @@ void TUndoGroup::ForgetObject(TGraphObject* Obj) {
 }
 
 TUndoUnGroup::TUndoUnGroup(TVectPicture* Picture) {
+    TObjRefs Gs;
     for (TGraphObject* O : Picture->Selection)
-        if (O->ObjClass == okGroup && !O->OwnerGroup) Remember(O);
+        if (O->ObjClass == okGroup && !O->OwnerGroup) Gs.push_back(O);
+    RememberAll(Gs);
 }
 
-void TUndoUnGroup::Remember(TGraphObject* G) {
-    Groups.push_back(G);
-    Positions.push_back(G->Layer ? G->Layer->Objects->IndexOf(G) : -1);
+void TUndoUnGroup::Remember(TGraphObject* G) { RememberAll({G}); }
+
+void TUndoUnGroup::RememberAll(const TObjRefs& Gs) {
+    // One walk of each layer the groups lie on finds their places (a search per group walked it each time).
+    std::unordered_map<TGraphObject*, Integer> At;
+    std::vector<TLayer*> Walked;
+    for (TGraphObject* G : Gs) {
+        if (!G->Layer || std::find(Walked.begin(), Walked.end(), G->Layer) != Walked.end()) continue;
+        Walked.push_back(G->Layer);
+        const Integer N = G->Layer->Objects->Count();
+        for (Integer I = 0; I < N; ++I) At.emplace(G->Layer->Objects->Obj(I), I);
+    }
+    for (TGraphObject* G : Gs) {
+        Groups.push_back(G);
+        auto It = G->Layer ? At.find(G) : At.end();
+        Positions.push_back(It == At.end() ? -1 : It->second);
+    }
 }
 
 void TUndoUnGroup::GetUndoCaption(String& S) { S = Caption(10432); }
@@ -339,12 +356,15 @@ void TUndoUnGroup::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
     // Back on "G" first, each at its former place (in the order of the places, so that each lands where
     // it stood): selecting a member selects the group, which only a group of the drawing can be.
-    std::vector<size_t> Order(Groups.size());
-    for (size_t I = 0; I < Order.size(); ++I) Order[I] = I;
-    auto At = [this](size_t I) { return I < Positions.size() ? Positions[I] : -1; };
-    std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return At(A) < At(B); });
-    for (size_t I : Order)
-        if (!Groups[I]->Layer && !P->GroupLayer->InsertObjectAt(Groups[I], At(I))) P->GroupLayer->AddObject(Groups[I]);
+    // All in one pass over "G".
+    std::vector<TGraphObject*> Back;
+    std::vector<Integer> At;
+    for (size_t I = 0; I < Groups.size(); ++I)
+        if (!Groups[I]->Layer && Groups[I]->CanAddToLayer(P->GroupLayer)) {
+            Back.push_back(Groups[I]);
+            At.push_back(I < Positions.size() ? Positions[I] : -1);
+        }
+    P->GroupLayer->InsertObjects(Back, At);
     for (TGraphObject* G : Groups) {
         for (Integer I = 0; I < G->Dependents->Count(); ++I) G->DependentAt(I)->OwnerGroup = G;
         if (G->Dependents->Count() > 0) P->SelectObject(G->DependentAt(0), false);
@@ -368,7 +388,7 @@ void TUndoMultyGroup::GetRedoCaption(String& S) { S = Caption(10432); }
 
 TUndoItem* TUndoMultyGroup::CreateOpposite(TVectPicture*) {
     auto* U = new TUndoUnGroup();
-    for (TGraphObject* G : Groups) U->Remember(G);
+    U->RememberAll(Groups);
     return U;
 }
 
@@ -398,6 +418,9 @@ void TUndoPaste::Execute(bool, TVectPicture* P) {
 void TUndoPaste::ForgetObject(TGraphObject* Obj) { Forget(Objects, Obj); }
 
 TUndoDelete::~TUndoDelete() {
+    // An open batch still means to tell this record where its objects stood.
+    if (FSettling)
+        if (TLayerRemovalBatch* B = TLayerRemovalBatch::Current()) B->Flush();
     if (DrawState().CurrentUndoDelete == this) DrawState().CurrentUndoDelete = nullptr;
     for (TGraphObject* O : Objects) {
         O->Layer = nullptr;
@@ -435,7 +458,10 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
             if (Obj->IsDependent(D)) Obj->Dependents->Delete(D);  // a member that was not attached
             if (D->ObjClass == okConnector) {
                 if (TVectPicture* P = D->GetPicture()) P->ForgetObject(D);
-                FreeObject(D);
+                if (TLayerRemovalBatch* B = TLayerRemovalBatch::Current())
+                    B->FreeLater(D);
+                else
+                    FreeObject(D);
             } else {
                 Take(D, DHost);
             }
@@ -444,10 +470,17 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
     // Held once, even when a dependent led back to it: the record frees what it holds.
     if (Holds(Obj)) return;
     TLayer* L = Obj->Layer;
-    const Integer Position = L ? L->Objects->IndexOf(Obj) : -1;
+    // In a batch the place is known when the layer closes its list up (searched for here it cost a walk
+    // of the list per object).
+    TLayerRemovalBatch* Batch = L ? TLayerRemovalBatch::Current() : nullptr;
+    const Integer Position = !L ? -1 : Batch ? PendingPosition : L->Objects->IndexOf(Obj);
+    if (Batch && !FSettling) {
+        FSettling = true;
+        Batch->AfterFlush([this, Batch] { Settle(*Batch); });
+    }
     Obj->Unlink();
     Objects.push_back(Obj);
-    FHeld.insert(Obj);
+    FHeld.Set(Obj, 1);
     Positions.push_back(Position);
     Hosts.push_back(Host);
     Obj->Layer = L;
@@ -458,6 +491,12 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
     }
 }
 
+void TUndoDelete::Settle(const TLayerRemovalBatch& Batch) {
+    FSettling = false;
+    for (size_t I = 0; I < Positions.size() && I < Objects.size(); ++I)
+        if (Positions[I] == PendingPosition) Positions[I] = Batch.PositionOf(Objects[I]);
+}
+
 void TUndoDelete::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
     P->BeginMulSelect();
@@ -465,26 +504,52 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
     TUpdateRegion R;
     {
         TSuppress Suppress;
+        // Each layer takes its objects back in one pass, every one at the place it had: the painting
+        // order comes back as putting them back one at a time, last deleted first, gave it (which moved
+        // the rest of the list per object).
+        const size_t K = Objects.size();
+        std::vector<char> Returns(K, 0);
+        std::vector<TLayer*> Targets;
+        std::unordered_map<TLayer*, std::vector<size_t>> ByLayer;
+        for (size_t I = K; I-- > 0;) {
+            TGraphObject* O = Objects[I];
+            O->StateFlags &= ~sfUnlinked;
+            TLayer* L = O->Layer;
+            if (!L || !O->CanAddToLayer(L)) {
+                // Kept by the record rather than lost.
+                O->StateFlags |= sfUnlinked;
+                continue;
+            }
+            Returns[I] = 1;
+            auto& List = ByLayer[L];
+            if (List.empty()) Targets.push_back(L);
+            List.push_back(I);
+        }
+        for (TLayer* L : Targets) {
+            std::vector<size_t>& List = ByLayer[L];
+            std::reverse(List.begin(), List.end());  // in the order they were deleted
+            std::vector<TGraphObject*> Objs;
+            std::vector<Integer> At;
+            Objs.reserve(List.size());
+            At.reserve(List.size());
+            for (size_t I : List) {
+                Objs.push_back(Objects[I]);
+                At.push_back(I < Positions.size() ? Positions[I] : -1);
+                Objects[I]->Layer = nullptr;
+            }
+            L->InsertObjects(Objs, TLayer::PlacesFromPositions(At, L->Objects->Count()));
+        }
         std::vector<TGraphObject*> Back;
         TObjRefs Refused, RefusedHosts;
         std::vector<Integer> RefusedAt;
-        // Last deleted first, each at its former place: the painting order comes back as it was.
-        for (size_t I = Objects.size(); I-- > 0;) {
-            TGraphObject* O = Objects[I];
-            const Integer At = I < Positions.size() ? Positions[I] : -1;
-            O->StateFlags &= ~sfUnlinked;
-            TLayer* L = O->Layer;
-            O->Layer = nullptr;
-            if (!L || !L->InsertObjectAt(O, At)) {
-                // Kept by the record rather than lost.
-                O->StateFlags |= sfUnlinked;
-                O->Layer = L;
-                Refused.insert(Refused.begin(), O);
-                RefusedAt.insert(RefusedAt.begin(), At);
-                RefusedHosts.insert(RefusedHosts.begin(), I < Hosts.size() ? Hosts[I] : nullptr);
+        for (size_t I = 0; I < K; ++I) {
+            if (Returns[I]) {
+                Back.push_back(Objects[I]);
                 continue;
             }
-            Back.insert(Back.begin(), O);
+            Refused.push_back(Objects[I]);
+            RefusedAt.push_back(I < Positions.size() ? Positions[I] : -1);
+            RefusedHosts.push_back(I < Hosts.size() ? Hosts[I] : nullptr);
         }
         // The links the deletion took: labels to their hosts, members to their groups.
         auto InDrawing = [](TGraphObject* O) { return O && O->Layer && !(O->StateFlags & sfUnlinked); };
@@ -514,7 +579,8 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             O->AddToRegion(&R);
         }
         Objects = Refused;
-        FHeld = std::unordered_set<TGraphObject*>(Refused.begin(), Refused.end());
+        FHeld.Clear();
+        for (TGraphObject* O : Refused) FHeld.Set(O, 1);
         Positions = RefusedAt;
         Hosts = RefusedHosts;
     }
@@ -524,7 +590,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
 }
 
 void TUndoDelete::ForgetObject(TGraphObject* Obj) {
-    FHeld.erase(Obj);
+    if (Holds(Obj)) FHeld.Set(Obj, 0);
     for (size_t I = Objects.size(); I-- > 0;)
         if (Objects[I] == Obj) {
             Objects.erase(Objects.begin() + I);

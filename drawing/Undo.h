@@ -4,14 +4,15 @@
 // the reverse. Items refer to the objects they concern (a deletion holds the deleted objects) and replay
 // the change through the objects' and the picture's operations.
 #include "drawing/GraphObject.h"
+#include "drawing/Layer.h"
 #include "objects/tools/UndoRedo.h"
 
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 class TVectPicture;
 class TLayer;
+class TLayerRemovalBatch;
 
 class TUndoItem : public TCustomUndoItem {
     DECLARE_CLASS(TUndoItem, TCustomUndoItem)
@@ -122,6 +123,8 @@ public:
     std::vector<Integer> Positions;
     // Records G (on its layer) with its place.
     void Remember(TGraphObject* G);
+    // Records the groups with their places, each layer walked once.
+    void RememberAll(const TObjRefs& Gs);
     void GetUndoCaption(String& S) override;
     void GetRedoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture*) override;
@@ -173,10 +176,14 @@ public:
     void AddObject(TGraphObject* Obj) override;
 
 private:
-    bool Holds(TGraphObject* Obj) const { return FHeld.count(Obj) != 0; }
+    // A place a removal batch fills in when its layers close their lists up.
+    static constexpr Integer PendingPosition = -2;
+    bool Holds(TGraphObject* Obj) const { return FHeld.Get(Obj) > 0; }
     void Take(TGraphObject* Obj, TGraphObject* Host);
-    // Objects as a set: a deletion of n objects asks n times whether it holds one.
-    std::unordered_set<TGraphObject*> FHeld;
+    void Settle(const TLayerRemovalBatch& Batch);
+    bool FSettling = false;
+    // Objects as a set (1 held, 0 no longer): a deletion of n objects asks n times whether it holds one.
+    TObjectIndexMap FHeld;
 };
 
 class TUndoMovePoint : public TUndoItem {

@@ -7,9 +7,13 @@
 
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
+#include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -246,6 +250,248 @@ TEST(BulkEdit, AGroupOfTwoThousandMembersEditsAndComesBack) {
     EditEverything(P);
     EXPECT_EQ(Order(L), Layer);
     EXPECT_EQ(G->Members(), Members);
+}
+
+// Which objects of a layer of N a case deletes, and in what order they are selected (the deletion
+// takes them in selection order, which need not be the painting order).
+struct TPick {
+    const char* Name;
+    std::function<std::vector<Integer>(Integer N)> Indices;
+};
+
+std::vector<Integer> Shuffled(std::vector<Integer> V, unsigned Seed) {
+    std::mt19937 Gen(Seed);
+    std::shuffle(V.begin(), V.end(), Gen);
+    return V;
+}
+
+std::vector<Integer> Every(Integer N, Integer Step, Integer From = 0) {
+    std::vector<Integer> V;
+    for (Integer I = From; I < N; I += Step) V.push_back(I);
+    return V;
+}
+
+const std::vector<TPick>& Picks() {
+    static const std::vector<TPick> P = {
+        {"the first", [](Integer) { return std::vector<Integer>{0}; }},
+        {"the last", [](Integer N) { return std::vector<Integer>{N - 1}; }},
+        {"the first half", [](Integer N) { return Every(N / 2, 1); }},
+        {"the last half backwards",
+         [](Integer N) {
+             std::vector<Integer> V = Every(N, 1, N / 2);
+             std::reverse(V.begin(), V.end());
+             return V;
+         }},
+        {"every other in a random order", [](Integer N) { return Shuffled(Every(N, 2, 1), 7); }},
+        {"scattered in a random order", [](Integer N) { return Shuffled(Every(N, 7, 3), 11); }},
+        {"all but one in a random order",
+         [](Integer N) {
+             std::vector<Integer> V = Every(N, 1);
+             V.erase(V.begin() + N / 3);
+             return Shuffled(V, 13);
+         }},
+        {"all in a random order", [](Integer N) { return Shuffled(Every(N, 1), 17); }},
+    };
+    return P;
+}
+
+// Two layers of lines; on "0" some lines carry a label (after them on the layer), which goes with
+// its line and comes back linked to it.
+struct TScatteredDrawing {
+    TVectPicture P;
+    TLayer* A;
+    TLayer* B;
+    std::vector<TGraphObject*> Lines;  // on A, in order
+    static constexpr Integer N = 1200;
+    TScatteredDrawing() {
+        A = P.Layers.front();
+        B = new TLayer();
+        B->SetName(QStringLiteral("B"));
+        P.AddLayer(B);
+        for (Integer I = 0; I < N; ++I) {
+            Lines.push_back(new TLineObject(I % 100 * 20, I / 100 * 20, I % 100 * 20 + 10, I / 100 * 20 + 5));
+            A->AddObject(Lines.back());
+            if (I % 2 == 0) B->AddObject(new TLineObject(I % 100 * 20, 400 + I / 100 * 20, I % 100 * 20 + 10, 400 + I / 100 * 20));
+            if (I % 5 == 0) {
+                auto* L = new TLabelObject(Lines.back()->X, Lines.back()->Y, Lines.back()->X + 15, Lines.back()->Y - 12);
+                A->AddObject(L);
+                L->SetAttachedTo(Lines.back());
+            }
+        }
+        P.EnableUndo(true, true);
+    }
+    void Select(const std::vector<Integer>& Indices, bool AlsoOnB) {
+        P.DeselectAll();
+        for (Integer I : Indices) {
+            // Deleted ones are held by their step, not in the drawing.
+            if (Lines[size_t(I)]->StateFlags & sfUnlinked) continue;
+            P.SelectObject(Lines[size_t(I)], false);
+            if (AlsoOnB && I % 2 == 0) P.SelectObject(B->Objects->Obj(I / 2), false);
+        }
+    }
+};
+
+// Deleting any choice of objects, picked in any order, leaves the others in their order, and the undo
+// puts every one back at its place (labels linked again), to the bytes; redone and undone again the
+// same.
+TEST(BulkEdit, DeletingAnyChoiceOfObjectsComesBackInItsPlaces) {
+    for (const TPick& Pick : Picks()) {
+        for (bool AlsoOnB : {false, true}) {
+            SCOPED_TRACE(std::string(Pick.Name) + (AlsoOnB ? ", both layers" : ""));
+            TScatteredDrawing D;
+            const std::vector<TGraphObject*> OrderA = Order(D.A), OrderB = Order(D.B);
+            const std::vector<Integer> Indices = Pick.Indices(TScatteredDrawing::N);
+            D.Select(Indices, AlsoOnB);
+            std::vector<TGraphObject*> Gone(D.P.Selection);
+            for (Integer I : Indices)
+                if (TGraphObject* H = D.Lines[size_t(I)]; H->Dependents->Count() > 0) Gone.push_back(H->DependentAt(0));
+            const QByteArray Before = Stored(D.P);
+            D.P.DeleteSelection();
+            std::vector<TGraphObject*> LeftA, LeftB;
+            for (TGraphObject* O : OrderA)
+                if (std::find(Gone.begin(), Gone.end(), O) == Gone.end()) LeftA.push_back(O);
+            for (TGraphObject* O : OrderB)
+                if (std::find(Gone.begin(), Gone.end(), O) == Gone.end()) LeftB.push_back(O);
+            EXPECT_EQ(Order(D.A), LeftA);
+            EXPECT_EQ(Order(D.B), LeftB);
+            CheckStep(D.P, Before, "delete");
+            EXPECT_EQ(Order(D.A), OrderA);
+            EXPECT_EQ(Order(D.B), OrderB);
+            for (Integer I = 0; I < TScatteredDrawing::N; I += 5)
+                EXPECT_EQ(D.Lines[size_t(I)]->DependentAt(0)->Host, D.Lines[size_t(I)]);
+        }
+    }
+}
+
+// Several steps (scattered deletions, a deletion of objects one at a time joined into one step, a cut
+// and a paste, a grouping and an ungrouping of many groups) undone down to the start give its bytes,
+// redone up to the end the end's.
+TEST(BulkEdit, UndoingAndRedoingEveryStepGivesTheBytesOfBothEnds) {
+    TGroupsOn On;
+    TScatteredDrawing D;
+    TVectPicture& P = D.P;
+    // 300 groups of two lines each on "G", half of them ungrouped below.
+    TLayer* C = new TLayer();
+    C->SetName(QStringLiteral("C"));
+    P.AddLayer(C);
+    for (Integer I = 0; I < 300; ++I) {
+        std::vector<TGraphObject*> M;
+        for (Integer J = 0; J < 2; ++J) {
+            M.push_back(new TLineObject(I * 6, 800 + J * 5, I * 6 + 4, 800 + J * 5));
+            C->AddObject(M.back());
+        }
+        P.GroupLayer->AddObject(new TGroupObject(M));
+    }
+    P.ClearUndo();
+    const QByteArray Start = Stored(P);
+    D.Select(Shuffled(Every(TScatteredDrawing::N, 3, 1), 3), true);
+    P.DeleteSelection();
+    // Objects deleted one at a time into the previous step, as the editor's tools do.
+    for (Integer I = 0; I < 40; ++I) P.DeleteObject(D.A->Objects->Obj(D.A->Objects->Count() - 1 - I * 3), true, true, true);
+    D.Select(Shuffled(Every(TScatteredDrawing::N, 4, 2), 5), false);
+    ASSERT_TRUE(P.CutSelection());
+    P.PasteAt(500, 900);
+    P.DeselectAll();
+    for (Integer I = 0; I < P.GroupLayer->Objects->Count(); I += 2) P.SelectObject(P.GroupLayer->Objects->Obj(I), false);
+    P.UnGroupSelection();
+    SelectAll(P);
+    P.GroupSelection();
+    const QByteArray End = Stored(P);
+    Integer Steps = 0;
+    while (P.CanUndo()) {
+        P.UndoList->Undo();
+        ++Steps;
+    }
+    EXPECT_EQ(Steps, 5);
+    EXPECT_TRUE(SameBytes(Stored(P), Start));
+    while (P.CanRedo()) P.RedoList->Redo();
+    EXPECT_TRUE(SameBytes(Stored(P), End));
+    while (P.CanUndo()) P.UndoList->Undo();
+    EXPECT_TRUE(SameBytes(Stored(P), Start));
+}
+
+// Ungrouping scattered groups of "G" and undoing it puts each group back at its place in "G".
+TEST(BulkEdit, UngroupingScatteredGroupsPutsThemBackInTheirPlaces) {
+    TGroupsOn On;
+    TVectPicture P;
+    TLayer* L = P.Layers.front();
+    for (Integer I = 0; I < 900; ++I) {
+        std::vector<TGraphObject*> M;
+        for (Integer J = 0; J < 2; ++J) {
+            M.push_back(new TLineObject(I % 90 * 20 + J * 8, I / 90 * 10, I % 90 * 20 + J * 8 + 5, I / 90 * 10));
+            L->AddObject(M.back());
+        }
+        P.GroupLayer->AddObject(new TGroupObject(M));
+    }
+    P.EnableUndo(true, true);
+    const std::vector<TGraphObject*> Groups = Order(P.GroupLayer);
+    const QByteArray Before = Stored(P);
+    P.DeselectAll();
+    std::vector<TGraphObject*> Dissolved;
+    for (Integer I : Shuffled(Every(900, 3, 2), 23)) {
+        P.SelectObject(Groups[size_t(I)], false);
+        Dissolved.push_back(Groups[size_t(I)]);
+    }
+    P.UnGroupSelection();
+    std::vector<TGraphObject*> Left;
+    for (TGraphObject* G : Groups)
+        if (std::find(Dissolved.begin(), Dissolved.end(), G) == Dissolved.end()) Left.push_back(G);
+    EXPECT_EQ(Order(P.GroupLayer), Left);
+    CheckStep(P, Before, "ungroup");
+    EXPECT_EQ(Order(P.GroupLayer), Groups);
+}
+
+// Moving scattered objects to another layer and back: the layer left keeps the others in order, the
+// target takes the moved ones after its own in selection order; moved back they come after the others.
+TEST(BulkEdit, ChangingTheLayerOfManyObjectsAndBack) {
+    TScatteredDrawing D;
+    TVectPicture& P = D.P;
+    const std::vector<TGraphObject*> OrderA = Order(D.A), OrderB = Order(D.B);
+    const std::vector<Integer> Indices = Shuffled(Every(TScatteredDrawing::N, 3, 1), 29);
+    D.Select(Indices, false);
+    const std::vector<TGraphObject*> Moved(P.Selection);
+    P.SetActiveLayer(D.B);
+    P.MoveSelectionToCurLayer();
+    std::vector<TGraphObject*> LeftA;
+    for (TGraphObject* O : OrderA)
+        if (std::find(Moved.begin(), Moved.end(), O) == Moved.end()) LeftA.push_back(O);
+    std::vector<TGraphObject*> NowB = OrderB;
+    NowB.insert(NowB.end(), Moved.begin(), Moved.end());
+    EXPECT_EQ(Order(D.A), LeftA);
+    EXPECT_EQ(Order(D.B), NowB);
+    for (TGraphObject* O : Moved) EXPECT_EQ(O->Layer, D.B);
+    EXPECT_EQ(std::vector<TGraphObject*>(P.Selection), Moved);
+    P.SetActiveLayer(D.A);
+    P.MoveSelectionToCurLayer();
+    LeftA.insert(LeftA.end(), Moved.begin(), Moved.end());
+    EXPECT_EQ(Order(D.A), LeftA);
+    EXPECT_EQ(Order(D.B), OrderB);
+}
+
+// The compact store drops the objects wholly outside the drawing area, scattered over a big layer: the
+// others keep their order and the bytes are those of a drawing made of them alone (with the capacity
+// the list had).
+TEST(BulkEdit, TheCompactStoreDropsManyScatteredObjectsInOnePass) {
+    TVectPicture P;
+    TLayer* L = P.Layers.front();
+    TVectPicture Kept;
+    TLayer* K = Kept.Layers.front();
+    for (Integer I = 0; I < 5000; ++I) {
+        const bool Outside = (I * 7919) % 5 < 3;  // three in five, scattered
+        const Integer Y = Outside ? 40000 + I : I % 1000 * 10;
+        L->AddObject(new TLineObject(I % 50 * 10, Y, I % 50 * 10 + 5, Y));
+        if (!Outside) K->AddObject(new TLineObject(I % 50 * 10, Y, I % 50 * 10 + 5, Y));
+    }
+    K->Objects->SetLimit(L->Objects->Limit());
+    const Integer Counter = DrawState().ObjectCounter;
+    TObjectStream S;
+    P.StoreCompact(S);
+    EXPECT_EQ(L->Objects->Count(), 2000);
+    for (Integer I = 0; I < L->Objects->Count(); ++I) EXPECT_LT(L->Objects->Obj(I)->Y, 32000);
+    DrawState().ObjectCounter = Counter;
+    TObjectStream S2;
+    Kept.StoreCompact(S2);
+    EXPECT_TRUE(SameBytes(StreamBytes(S), StreamBytes(S2)));
 }
 
 }  // namespace

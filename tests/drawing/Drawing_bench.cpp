@@ -344,3 +344,49 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
 BENCHMARK(BM_DrawingHitTest1000)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+// ---- deleting and undoing ----
+
+// Every other object of a layer of n lines selected, deleted and the deletion undone (the objects back
+// at their places), against plain code taking the same pointers out of an array and merging them back,
+// reading each leaving object once (at 100k objects the objects no longer stay in the caches: a walk
+// that reads them grows about 20x from 10k to 100k on its own).
+void BM_DrawingDeleteHalfAndUndo(benchmark::State& State) {
+    EnsureDrawing();
+    const int N = int(State.range(0));
+    TVectPicture Picture;
+    TLayer* L = Picture.Layers.front();
+    std::vector<TGraphObject*> Lines;
+    for (int I = 0; I < N; ++I) {
+        Lines.push_back(new TLineObject(I % 1000 * 30, I / 1000 * 30, I % 1000 * 30 + 20, I / 1000 * 30 + 10));
+        L->AddObject(Lines.back());
+    }
+    Picture.EnableUndo(true, true);
+    std::vector<TGraphObject*> Plain(Lines);
+    double BestEngine = 0, BestPlain = 0;
+    for (auto _ : State) {
+        Picture.DeselectAll();
+        for (int I = 0; I < N; I += 2) Picture.AddToSelection(Lines[size_t(I)]);
+        BestEngine = BestOf(BestEngine, MeasureSpan([&] {
+                                            Picture.DeleteSelection();
+                                            Picture.UndoList->Undo();
+                                        }).CpuNs);
+        if (L->Objects->Count() != N) State.SkipWithError("the undo lost objects");
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] {
+                                          std::vector<TGraphObject*> Gone, Kept;
+                                          long Sum = 0;
+                                          for (size_t I = 0; I < Plain.size(); ++I) (I % 2 ? Kept : Gone).push_back(Plain[I]);
+                                          for (TGraphObject* O : Gone) Sum += O->X;
+                                          benchmark::DoNotOptimize(Sum);
+                                          Plain.clear();
+                                          for (size_t I = 0; I < Kept.size(); ++I) {
+                                              Plain.push_back(Gone[I]);
+                                              Plain.push_back(Kept[I]);
+                                          }
+                                          if (Gone.size() > Kept.size()) Plain.push_back(Gone.back());
+                                          benchmark::DoNotOptimize(Plain.data());
+                                      }).CpuNs);
+    }
+    Report(State, "delete every other object and undo", BestEngine, BestPlain);
+}
+BENCHMARK(BM_DrawingDeleteHalfAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
