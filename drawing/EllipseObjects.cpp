@@ -182,12 +182,13 @@ void TEllipseObject::Load16(TObjectStream& S) {
         RequireBytes(S, 4);
         Ry = ReadCoord(S);
     }
-    // Bounded so that the box of any stored centre and radii stays within 32-bit coordinates.
-    Rx = std::clamp(Rx, 1, 1 << 29);
-    Ry = std::clamp(Ry, 1, 1 << 29);
-    X = Integer(std::clamp<int64_t>(int64_t(X) - Rx, -(int64_t(1) << 30), int64_t(1) << 30));
+    // The box made of the centre and radii obeys the same limit as every record's coordinates, so that
+    // what is written reads back as it was.
+    Rx = std::clamp(Rx, 1, MaxRecordCoord / 2);
+    Ry = std::clamp(Ry, 1, MaxRecordCoord / 2);
+    X = LimitCoord(Integer(std::clamp<int64_t>(int64_t(X) - Rx, -int64_t(MaxRecordCoord) - 1, MaxRecordCoord + 1)));
     dX = 2 * Rx;
-    Y = Integer(std::clamp<int64_t>(int64_t(Y) - Ry, -(int64_t(1) << 30), int64_t(1) << 30));
+    Y = LimitCoord(Integer(std::clamp<int64_t>(int64_t(Y) - Ry, -int64_t(MaxRecordCoord) - 1, MaxRecordCoord + 1)));
     dY = 2 * Ry;
     ObjClass = okEllipse;
     UpdateLineData();

@@ -69,6 +69,39 @@ TEST(EllipsesAndArcs, RecordsInEachLayout) {
     EXPECT_THROW(ReadFramed(B, TLayout::Current), EObjectStream);
 }
 
+// A legacy ellipse is a centre and radii; the box made of them obeys the coordinate limit of every
+// record, so that what is written in the current layout reads back as it was written.
+TEST(EllipsesAndArcs, LegacyEllipsesAtTheLimitsWriteWhatReadsBackTheSame) {
+    auto Hex32 = [](int64_t V) {
+        const auto U = uint32_t(V);
+        return QString::asprintf("%02x%02x%02x%02x", U & 0xFF, (U >> 8) & 0xFF, (U >> 16) & 0xFF, U >> 24);
+    };
+    const int64_t M = MaxRecordCoord;
+    struct TCase {
+        int64_t CX, CY, RX, RY;
+    } const Cases[] = {
+        {-M, M, M, M},                               // the box would reach 2 M beyond the centre
+        {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX},  // limited first, then the same
+        {-M + M / 2, 0, M / 2, M / 2},               // exactly at the limit on the left
+        {-M + M / 2 - 1, 0, M / 2, 1},               // one past it
+        {0, 0, M / 2 + 1, M / 2 + 1},                // radii one past half the limit
+    };
+    for (const TCase& C : Cases) {
+        const QString Hex = "bf02 01000000 ffff ff " + Hex32(C.CX) + Hex32(C.CY) + "0000 00000000 00000000" +
+                            Hex32(C.RX) + Hex32(C.RY);
+        SCOPED_TRACE(Hex.toStdString());
+        std::unique_ptr<TGraphObject> O = ReadFramed(HexBytes(Hex.toLatin1().constData()), TLayout::Legacy);
+        ASSERT_NE(O, nullptr);
+        for (Integer V : {O->X, O->Y, static_cast<TLineObject*>(O.get())->dX, static_cast<TLineObject*>(O.get())->dY}) {
+            EXPECT_LE(std::abs(int64_t(V)), M);
+        }
+        const QByteArray Written = WriteFramed(O.get(), TLayout::Current);
+        std::unique_ptr<TGraphObject> Again = ReadFramed(Written, TLayout::Current);
+        ASSERT_NE(Again, nullptr);
+        EXPECT_EQ(WriteFramed(Again.get(), TLayout::Current).toHex().toStdString(), Written.toHex().toStdString());
+    }
+}
+
 TEST(EllipsesAndArcs, CirclesAndEllipsesAreHitNearTheCurveOnly) {
     const Integer Tol = CurrentPickTolerance();
     TEllipseObject Circle(0, 0, 100, 100);  // centre (50, 50), radius 50
