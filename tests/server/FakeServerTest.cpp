@@ -232,19 +232,24 @@ TEST_F(FakeServer, WhileTheServerWaitsForABlockAnswerOtherHostsMacrosWait) {
     // serves incoming blocks only.
     QProcess Other;
     bool OtherEndedEarly = false;
+    bool OtherStarted = false;
     Host.StreamSource = StoredPicture("\x01late");
     Host.OnBlock = [&](int32_t Code, const QByteArray& Block) {
         if (Code == -13 && Other.state() == QProcess::NotRunning) {
             Other.start(QStringLiteral(ARD_HOST_EXE), {QStringLiteral("--service"), Service, QStringLiteral("macro"),
                                                        QStringLiteral("SelectRad"), QStringLiteral("queued")});
-            Other.waitForStarted(10000);
+            OtherStarted = Other.waitForStarted(10000);
             OtherEndedEarly = Other.waitForFinished(1500);
         }
         return Host.HandleServerBlock(Code, Block);
     };
     ASSERT_EQ(Host.SendRaw(-12, QByteArray()), 1);
     EXPECT_FALSE(OtherEndedEarly);
-    ASSERT_TRUE(Other.waitForFinished(20000));
+    ASSERT_TRUE(OtherStarted);
+    // The exchange's own waiting may already have seen the other host end (waitForFinished then says
+    // false at once, as for a process that is not running).
+    ASSERT_TRUE(Other.state() == QProcess::NotRunning || Other.waitForFinished(20000));
+    EXPECT_EQ(Other.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Other.readAllStandardOutput(), QByteArray("queued:all\n"));
 }
 

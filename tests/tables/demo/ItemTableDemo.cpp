@@ -91,8 +91,12 @@ void PrintControls(TWinControl* Parent) {
     }
 }
 
+// The dialog last printed; forgotten when the table's form is active again, or when a command opens a
+// dialog (a dialog kept and shown again is the same form, and the watch may never have seen the table's
+// form in between on a loaded machine).
+TCustomForm* Seen = nullptr;
+
 void WatchDialogs() {
-    static TCustomForm* Seen = nullptr;
     TCustomForm* F = Screen->ActiveCustomForm();
     if (!F || F == Host || F == Seen) {
         if (F == Host) Seen = nullptr;
@@ -247,6 +251,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(800, [] { Print("READY"); });
 
     return RunDemoCommands([](const std::string& Command) {
+        if (Command == "find" || Command == "replace" || Command == "sort") Seen = nullptr;
         if (Command == "find") PostMessage(Table->Handle(), TM_FIND, 0, 0);
         else if (Command == "replace") PostMessage(Table->Handle(), TM_REPLACE, 0, 0);
         else if (Command == "sort") PostMessage(Table->Handle(), TM_SORT, 0, 0);
