@@ -32,8 +32,11 @@ bool WouldCycle(TGraphObject* Group, TGraphObject* Obj) {
     return false;
 }
 
+// The connector and group layers are the drawing's own: nothing offers to freeze them, and a frozen
+// one (a damaged record) would take copies that no delete or undo could take back.
 void SetConnectorLayerLook(TLayer* L) {
     L->SetName(QStringLiteral("L"));
+    L->SetFrozen(false);
     if (TGlobalDrawConfig* C = GlobalDrawConfig()) {
         L->BrushColor = C->ConnectorBrushColor;
         L->PenColor = C->ConnectorPenColor;
@@ -84,6 +87,7 @@ void TVectPicture::LoadRecord(TObjectStream& S) {
     SetConnectorLayerLook(ConnectorLayer);
     AddProgress(ConnectorLayer);
     GroupLayer->Load(S);
+    GroupLayer->SetFrozen(false);
     AddProgress(GroupLayer);
     RequireBytes(S, 12);
     const Integer Count = S.ReadInteger();
@@ -123,6 +127,7 @@ void TVectPicture::LoadRecord16(TObjectStream& S) {
         }
     };
     GroupLayer->Load16(S);
+    GroupLayer->SetFrozen(false);
     AttachByKey(GroupLayer);
     AddProgress(GroupLayer);
     RequireBytes(S, 10);

@@ -210,6 +210,48 @@ TEST(HostileRecords, ObjectNumbersAtTheEndsOfTheRangeAreIgnoredAsMembers) {
     Stored(*P);
 }
 
+// The connector and group layers stored frozen: they load unfrozen, so that a mirrored copy of a group
+// (whose copy joins "G") and a deletion are taken back by undo like anywhere else.
+TEST(HostileRecords, FrozenConnectorAndGroupLayersLoadUnfrozen) {
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    struct TOff {
+        ~TOff() {
+            MakeGroupFromSelection = nullptr;
+            SetGraphClipBoard(nullptr);
+        }
+    } Off;
+    TVectPicture Source;
+    TLayer* L = Source.Layers.front();
+    for (Integer I = 0; I < 3; ++I) L->AddObject(new TLineObject(10 * I, 0, 10 * I + 5, 5));
+    Source.SelectObject(L->Objects->Obj(0), false);
+    Source.SelectObject(L->Objects->Obj(1), false);
+    Source.GroupSelection();
+    ASSERT_EQ(Source.GroupLayer->Objects->Count(), 1);
+    Source.GroupLayer->SetFrozen(true);
+    Source.ConnectorLayer->SetFrozen(true);
+    std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
+    EXPECT_FALSE(P->GroupLayer->Frozen());
+    EXPECT_FALSE(P->ConnectorLayer->Frozen());
+    P->EnableUndo(true, true);
+    const QByteArray Before = Stored(*P);
+    auto SelectAll = [&] {
+        P->DeselectAll();
+        for (TLayer* Each : {P->Layers.front(), P->GroupLayer})
+            for (Integer I = 0; I < Each->Objects->Count(); ++I)
+                if (!Each->Objects->Obj(I)->OwnerGroup) P->SelectObject(Each->Objects->Obj(I), false);
+    };
+    SelectAll();
+    P->MirrorRight(0);
+    EXPECT_EQ(P->GroupLayer->Objects->Count(), 2);
+    P->UndoList->Undo();
+    EXPECT_TRUE(SameBytes(Stored(*P), Before));
+    SelectAll();
+    P->DeleteSelection();
+    EXPECT_EQ(P->GroupLayer->Objects->Count(), 0);
+    P->UndoList->Undo();
+    EXPECT_TRUE(SameBytes(Stored(*P), Before));
+}
+
 QByteArray EveryClassBytes() {
     QFile F(QStringLiteral(":/tests/data/every_class.drw"));
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
