@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace Raster {
@@ -786,7 +787,140 @@ void StrokeFigures(TSpanMask& M, const std::vector<TPathFigure>& Figures, const 
     StrokeFiguresInto(M, Figures, S);
 }
 
+namespace {
+
+thread_local const QRectF* SampleWindowNow = nullptr;
+thread_local uint64_t SamplesMade = 0;
+
+// One sample of an arc of N steps, worked out exactly as the whole set works it out (the same
+// expressions in the same order), so that a sample taken alone equals its place in the set.
+struct TArcPoints {
+    double CX = 0, CY = 0, RX = 0, RY = 0, T0 = 0, Span = 0;
+    int64_t N = 0;
+    // The sets of up to 8192 steps turn cached steps of the span rounded to 2^-32 (SpanR) by T0.
+    bool Turned = false;
+    double SpanR = 0, C0 = 1, S0 = 0;
+    QPointF At(int64_t I) const {
+        if (Turned) {
+            const double T = SpanR * double(I) / double(N);
+            const double Co = std::cos(T), Si = std::sin(T);
+            if (T0 == 0) return QPointF(CX + RX * Co, CY - RY * Si);
+            const double C2 = C0 * Co - S0 * Si, S2 = S0 * Co + C0 * Si;
+            return QPointF(CX + RX * C2, CY - RY * S2);
+        }
+        const double T = T0 + Span * double(I) / double(N);
+        return QPointF(CX + RX * std::cos(T), CY - RY * std::sin(T));
+    }
+};
+
+// The samples of an arc that can meet a window, in order, with each run of steps wholly outside the
+// window replaced by its end points pulled onto the window's border. The steps are split in halves
+// down to a few; a part whose bounding box misses the window is left out whole. The bounding box of
+// the part between two samples at most a quarter turn apart is that of its end points grown by the
+// arc's bulge over its chord (1 - cos(half the angle), times each radius).
+class TWindowWalk {
+public:
+    TWindowWalk(const TArcPoints& A, const QRectF& W, std::vector<QPointF>& Out)
+        : FA(A), FW(W), FOut(Out), FStep(std::fabs(A.Span) / double(A.N)), FRX(std::fabs(A.RX)), FRY(std::fabs(A.RY)) {}
+    void Run() {
+        const QPointF P0 = FA.At(0), PN = FA.At(FA.N);
+        Visit(0, FA.N, P0, PN);
+        if (FLast != FA.N) FOut.push_back(PN);
+    }
+
+private:
+    static constexpr int64_t Leaf = 16;
+    void Visit(int64_t I0, int64_t I1, const QPointF& P0, const QPointF& P1) {
+        const double Angle = FStep * double(I1 - I0);
+        if (Angle <= 3.14159265358979323846 / 2) {
+            const double S = std::sin(Angle / 4), Bulge = 2 * S * S;
+            // A pixel more for the rounding of points far from the origin.
+            const double MX = FRX * Bulge + 1, MY = FRY * Bulge + 1;
+            const double X0 = std::min(P0.x(), P1.x()) - MX, X1 = std::max(P0.x(), P1.x()) + MX;
+            const double Y0 = std::min(P0.y(), P1.y()) - MY, Y1 = std::max(P0.y(), P1.y()) + MY;
+            if (X1 < FW.left() || X0 > FW.right() || Y1 < FW.top() || Y0 > FW.bottom()) {
+                Skip(I0, P0, P1);
+                return;
+            }
+            if (I1 - I0 <= Leaf) {
+                Emit(I0, P0);
+                for (int64_t I = I0 + 1; I < I1; ++I) Emit(I, FA.At(I));
+                Emit(I1, P1);
+                return;
+            }
+        }
+        const int64_t M = I0 + (I1 - I0) / 2;
+        const QPointF PM = FA.At(M);
+        Visit(I0, M, P0, PM);
+        Visit(M, I1, PM, P1);
+    }
+    void Emit(int64_t I, const QPointF& P) {
+        if (FLast == I) return;
+        FOut.push_back(P);
+        FLast = I;
+    }
+    // A part wholly outside the window: its box lies beyond one side (or a corner), so both its ends
+    // pulled onto the border lie on that side, and the straight way between them stays off the window.
+    void Skip(int64_t I0, const QPointF& P0, const QPointF& P1) {
+        if (I0 == 0 && FLast < 0) Emit(0, P0);  // the figure starts where the arc starts
+        if (FLast == I0) Border(P0);
+        Border(P1);
+        FLast = -1;
+    }
+    void Border(const QPointF& P) {
+        const QPointF Q(std::clamp(P.x(), FW.left(), FW.right()), std::clamp(P.y(), FW.top(), FW.bottom()));
+        if (!FOut.empty() && FOut.back() == Q) return;
+        FOut.push_back(Q);
+    }
+    const TArcPoints& FA;
+    const QRectF FW;
+    std::vector<QPointF>& FOut;
+    const double FStep, FRX, FRY;
+    int64_t FLast = -1;  // the step of the last point given when it is a sample
+};
+
+}  // namespace
+
+TSampleWindow::TSampleWindow(const QRectF& Window) : FWindow(Window), FOuter(SampleWindowNow) { SampleWindowNow = &FWindow; }
+TSampleWindow::~TSampleWindow() { SampleWindowNow = FOuter; }
+uint64_t EllipseSamplesMade() { return SamplesMade; }
+
+static void AllEllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1);
+
 void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1) {
+    const size_t Before = Out.size();
+    const QRectF* W = SampleWindowNow;
+    // Only an arc that reaches out of the window is walked part by part.
+    if (W && std::isfinite(T0) && std::isfinite(T1) && std::isfinite(RX) && std::isfinite(RY) && std::isfinite(C.x()) &&
+        std::isfinite(C.y()) &&
+        !W->contains(QRectF(QPointF(C.x() - std::fabs(RX), C.y() - std::fabs(RY)),
+                            QPointF(C.x() + std::fabs(RX), C.y() + std::fabs(RY))))) {
+        const double R = std::max({std::fabs(RX), std::fabs(RY), 1.0});
+        double Span = T1 - T0;
+        constexpr double Turn = 2 * 3.14159265358979323846;
+        if (std::fabs(Span) > Turn) Span = std::copysign(Turn + std::fmod(std::fabs(Span), Turn), Span);
+        const double Want = std::ceil(std::fabs(Span) / (0.25 / R));
+        // The steps of the whole set up to its limit of 65536; beyond it, still a quarter of a pixel
+        // (only the visible ones are made).
+        int64_t N = Want > 1e12 ? int64_t(1e12) : Want > 8 ? int64_t(Want) : 8;
+        N = (N + 3) / 4 * 4;
+        TArcPoints A;
+        A.CX = C.x(); A.CY = C.y(); A.RX = RX; A.RY = RY; A.T0 = T0; A.Span = Span; A.N = N;
+        if (N <= 8192) {
+            A.Turned = true;
+            A.SpanR = std::ldexp(std::nearbyint(std::ldexp(Span, 32)), -32);
+            A.C0 = std::cos(T0);
+            A.S0 = std::sin(T0);
+        }
+        TWindowWalk(A, *W, Out).Run();
+        SamplesMade += Out.size() - Before;
+        return;
+    }
+    AllEllipseSamples(Out, C, RX, RY, T0, T1);
+    SamplesMade += Out.size() - Before;
+}
+
+static void AllEllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1) {
     double R = std::max({std::fabs(RX), std::fabs(RY), 1.0});
     double Step = 0.25 / R;
     double Span = T1 - T0;

@@ -209,8 +209,31 @@ void StrokeFigures(TSpanMask& M, const std::vector<TPathFigure>& Figures, const 
 void PaintSpanMask(TDeviceContext* D, const TSpanMask& M, const TPaint& Paint, int Rop);
 
 // Samples of an ellipse arc (centre, radii, parameter angles in radians, counter-clockwise on the
-// screen when T1 > T0).
+// screen when T1 > T0). Inside a TSampleWindow only the parts of the arc that can meet the window are
+// sampled (see there).
 void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1);
+
+// While one lives, EllipseSamples on this thread samples only the parts of an arc that can meet Window
+// (device units): each part wholly outside it becomes a few points on the window's border, so that an
+// ellipse as tall as a zoomed drawing costs what the visible part costs. The samples kept are exactly
+// the ones the whole arc has (the same angles), the first and last samples are always there, and the
+// way round the window's border keeps the winding of every point inside the window: outlines, fills
+// and strokes inside the window do not change. An arc the window holds whole is sampled as before.
+class TSampleWindow {
+public:
+    explicit TSampleWindow(const QRectF& Window);
+    ~TSampleWindow();
+    TSampleWindow(const TSampleWindow&) = delete;
+    TSampleWindow& operator=(const TSampleWindow&) = delete;
+
+private:
+    QRectF FWindow;
+    const QRectF* FOuter;
+};
+
+// How many points EllipseSamples has made on this thread (samples and border points), for tests that
+// bound the work of a drawing call.
+uint64_t EllipseSamplesMade();
 
 // The raster driver's handling of each call (Shapes.cpp, Text.cpp, Bitmaps.cpp, RasterDriver.cpp).
 void DrawFigureCall(TDeviceContext* D, const TFigureCall& C);

@@ -85,6 +85,27 @@ QPointF TowardsEdge(const QPointF& In, const QPointF& Out, const QRectF& R) {
     return QPointF(In.x() + DX * T, In.y() + DY * T);
 }
 
+// The part of the way from A to B (both outside R) that crosses R, walked as a curve of its own.
+void CrossingChain(std::vector<QPoint>& C, const QPointF& A, const QPointF& B, const QRectF& R) {
+    if (R.contains(A)) return;
+    double T0 = 0, T1 = 1;
+    const double D[2] = {B.x() - A.x(), B.y() - A.y()};
+    const double Lo[2] = {R.left() - A.x(), R.top() - A.y()}, Hi[2] = {R.right() - A.x(), R.bottom() - A.y()};
+    for (int K = 0; K < 2; ++K) {
+        if (D[K] == 0) {
+            if (Lo[K] > 0 || Hi[K] < 0) return;
+            continue;
+        }
+        double TA = Lo[K] / D[K], TB = Hi[K] / D[K];
+        if (TA > TB) std::swap(TA, TB);
+        T0 = std::max(T0, TA);
+        T1 = std::min(T1, TB);
+    }
+    if (!(T0 < T1)) return;
+    const std::vector<QPointF> Run{QPointF(A.x() + D[0] * T0, A.y() + D[1] * T0), QPointF(A.x() + D[0] * T1, A.y() + D[1] * T1)};
+    CurveChain(C, Run, false);
+}
+
 // Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
 // point), curved ones by sampling. Limit is the part of the device that can show (with a margin); a
 // figure reaching far beyond it is walked only near it.
@@ -111,6 +132,8 @@ std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bo
                 if (!In && !Run.empty()) Run.push_back(TowardsEdge(Run.back(), P, Near));
                 if (!In) {
                     Flush();
+                    // A straight piece from far away to far away can still cross (a pie's radial).
+                    if (I > 0) CrossingChain(C, F.Points[(I - 1) % N], P, Near);
                     continue;
                 }
                 if (Run.empty() && I > 0) Run.push_back(TowardsEdge(P, F.Points[(I - 1) % N], Near));
@@ -385,6 +408,11 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     const TDevicePen& Pen = Call.Pen;
     bool Brush = Call.Fill && HasBrush(D);
     QRect Clip = ClipBounds(D);
+    // Curves reaching far out of the clip are sampled only where they can show: beyond the chains'
+    // margin (ChainLimit and its 4 pixels), and for a wide pen beyond its reach (a miter up to 10
+    // widths from its corner).
+    const int Reach = 24 + (Pen.Null || Pen.Thin ? 0 : Pen.Stroke.Join == Qt::MiterJoin ? 11 * Pen.Width : Pen.Width);
+    const TSampleWindow Window(QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach));
     if (Pen.Null) {
         if (!Brush) return;
         // Without an outline the figure is one pixel smaller to the right and below.
