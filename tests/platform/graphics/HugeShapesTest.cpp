@@ -1,0 +1,302 @@
+// Ellipses, arcs, pies and chords hundreds of millions of pixels across (a zoomed drawing) crossing a
+// small image: the pixels QPainter gives the same shape (its outline worked out in double precision)
+// within a pixel, for work that follows the image, not the radius.
+#include "Support.h"
+#include "platform/graphics/Raster.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr int Size = 64;
+const COLORREF PenColor = RGB(255, 0, 0), BrushColor = RGB(0, 0, 255);
+
+enum class TKind { Ellipse, Arc, Pie, Chord };
+enum class TPenKind { Thin, Wide, Null };
+
+struct THugeCase {
+    const char* Name;
+    TKind Kind;
+    TPenKind Pen;
+    bool Brush;
+    // The box (right and bottom exclusive) and the radials of arcs, pies and chords, logical units;
+    // device units are Scale times as large.
+    double L, T, R, B;
+    double XS = 0, YS = 0, XE = 0, YE = 0;
+    int Scale = 1;
+};
+
+constexpr double Big = 4e8;
+// The left end of an ellipse 8e8 tall at (32, 32): its edge runs down the middle of the image.
+constexpr double ML = 32, MT = 32 - Big, MR = 32 + 4 * Big / 3, MB = 33 + Big;
+// A circle of radius Big around the image's pixel (32, 32).
+constexpr double CL = 32 - Big, CT = 32 - Big, CR = 33 + Big, CB = 33 + Big;
+
+// The box of an ellipse whose edge passes (32, 32) with its centre DX to the right and below.
+THugeCase Through(const char* Name, double DX, double RX, double RY) {
+    const double DY = RY * std::sqrt(1 - (DX / RX) * (DX / RX));
+    const double CX = 32 + DX, CY = std::round(32 + DY);
+    return {Name, TKind::Ellipse, TPenKind::Thin, true, CX - RX, CY - RY, CX + RX + 1, CY + RY + 1};
+}
+
+// Where the shapes cross the 64 x 64 image.
+const THugeCase HugeCases[] = {
+    {"EdgeThroughTheMiddle", TKind::Ellipse, TPenKind::Thin, true, ML, MT, MR, MB},
+    {"EdgeThroughTheMiddleNullPen", TKind::Ellipse, TPenKind::Null, true, ML, MT, MR, MB},
+    {"EdgeThroughTheMiddleWidePen", TKind::Ellipse, TPenKind::Wide, true, ML, MT, MR, MB},
+    {"EdgeThroughTheMiddleWideOutline", TKind::Ellipse, TPenKind::Wide, false, ML, MT, MR, MB},
+    // The same ellipse a fortieth as large in a drawing zoomed 40 times (the largest record).
+    {"EdgeThroughTheMiddleZoomed", TKind::Ellipse, TPenKind::Thin, true, ML / 32, MT / 32, MR / 32, MB / 32, 0, 0, 0, 0, 32},
+    // Tilted edges across the image, from above and from below.
+    Through("TiltedEdgeFromAbove", 1.5e8, 3e8, 1.5e8),
+    Through("TiltedEdgeFromBelow", -1.5e8, 2e8, -3e8),
+    // A circle through the top left corner only.
+    {"OnlyTheCorner", TKind::Ellipse, TPenKind::Thin, true, 12 - 2 * Big, 12 - 2 * Big, 13, 13},
+    {"OnlyTheCornerWidePen", TKind::Ellipse, TPenKind::Wide, true, 12 - 2 * Big, 12 - 2 * Big, 13, 13},
+    // Around the whole image: all fill, or nothing for an outline.
+    {"AroundTheImage", TKind::Ellipse, TPenKind::Thin, true, CL, CT, CR, CB},
+    {"AroundTheImageNullPen", TKind::Ellipse, TPenKind::Null, true, CL, CT, CR, CB},
+    {"AroundTheImageOutline", TKind::Ellipse, TPenKind::Thin, false, CL, CT, CR, CB},
+    {"AroundTheImageWideOutline", TKind::Ellipse, TPenKind::Wide, false, CL, CT, CR, CB},
+    // Far from the image: nothing.
+    {"FarAway", TKind::Ellipse, TPenKind::Thin, true, 1e8, 1e8, 1e8 + Big, 1e8 + Big},
+    // The upper left quarter of the first ellipse, ending at (32, 32): the upper half of its edge.
+    {"ArcEndingInTheMiddle", TKind::Arc, TPenKind::Thin, false, ML, MT, MR, MB, (ML + MR) / 2, -Big, 0, 32},
+    {"WideArcEndingInTheMiddle", TKind::Arc, TPenKind::Wide, false, ML, MT, MR, MB, (ML + MR) / 2, -Big, 0, 32},
+    // A pie of the circle from 0 to 90 degrees: its corner and radials in the middle.
+    {"PieCornerInTheMiddle", TKind::Pie, TPenKind::Thin, true, CL, CT, CR, CB, 64, 32, 32, 0},
+    {"PieCornerInTheMiddleWidePen", TKind::Pie, TPenKind::Wide, true, CL, CT, CR, CB, 64, 32, 32, 0},
+    {"PieCornerInTheMiddleNullPen", TKind::Pie, TPenKind::Null, true, CL, CT, CR, CB, 64, 32, 32, 0},
+    // A chord of the circle from 0 to 180 degrees: through the middle, its ends far away.
+    {"ChordThroughTheMiddle", TKind::Chord, TPenKind::Thin, true, CL, CT, CR, CB, 64, 32, 0, 32},
+    {"ChordThroughTheMiddleNullPen", TKind::Chord, TPenKind::Null, true, CL, CT, CR, CB, 64, 32, 0, 32},
+    // From 0 to 90 degrees: the image lies on the other side of the chord, nothing shows.
+    {"ChordFarAway", TKind::Chord, TPenKind::Thin, true, CL, CT, CR, CB, 64, 32, 32, 0},
+};
+
+// The shape's outline as a polygon on the true ellipse: steps fine enough to stay within 1/100 pixel
+// of it wherever they can come near View, longer elsewhere as long as they stay away from View.
+void AddTrueArc(QPainterPath& P, double CX, double CY, double RX, double RY, double A0, double A1, const QRectF& View) {
+    auto At = [&](double A) { return QPointF(CX + RX * std::cos(A), CY - RY * std::sin(A)); };
+    std::function<void(double, double, QPointF, QPointF)> Piece = [&](double A, double B, QPointF PA, QPointF PB) {
+        const double S = std::sin((B - A) / 4), Bulge = std::max(RX, RY) * 2 * S * S;
+        const QRectF Box = QRectF(PA, PB).normalized().adjusted(-Bulge, -Bulge, Bulge, Bulge);
+        if (B - A <= Pi / 2 && (Bulge < 0.01 || !Box.adjusted(-Bulge, -Bulge, Bulge, Bulge).intersects(View))) {
+            P.lineTo(PB);
+            return;
+        }
+        const double M = (A + B) / 2;
+        const QPointF PM = At(M);
+        Piece(A, M, PA, PM);
+        Piece(M, B, PM, PB);
+    };
+    if (P.elementCount() == 0) P.moveTo(At(A0));
+    else P.lineTo(At(A0));
+    Piece(A0, A1, At(A0), At(A1));
+}
+
+// QPainter's pixels of a case: the outline on the box's inclusive edges, the radials taken from the
+// box's centre, counter-clockwise.
+QImage PainterImage(const THugeCase& C) {
+    QImage I(Size, Size, QImage::Format_RGB32);
+    I.fill(Qt::white);
+    auto D = [&](double V) { return double(std::lround(V)) * C.Scale; };
+    const double L = D(C.L), T = D(C.T), R = D(C.R), B = D(C.B);
+    const double CX = (L + R - 1) / 2, CY = (T + B - 1) / 2, RX = (R - 1 - L) / 2, RY = (B - 1 - T) / 2;
+    const QRectF View(-20, -20, Size + 40, Size + 40);
+    double A0 = 0, A1 = 2 * Pi;
+    if (C.Kind != TKind::Ellipse) {
+        A0 = std::atan2((CY - D(C.YS)) / RY, (D(C.XS) - CX) / RX);
+        A1 = std::atan2((CY - D(C.YE)) / RY, (D(C.XE) - CX) / RX);
+        while (A1 <= A0) A1 += 2 * Pi;
+    }
+    QPainterPath P;
+    if (C.Kind == TKind::Pie) P.moveTo(CX, CY);
+    AddTrueArc(P, CX, CY, RX, RY, A0, A1, View);
+    if (C.Kind != TKind::Arc) P.closeSubpath();
+    QPainter Pt(&I);
+    Pt.setRenderHint(QPainter::Antialiasing, false);
+    QPen Pen(QColor(255, 0, 0), C.Pen == TPenKind::Wide ? 5 : 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (C.Pen == TPenKind::Thin) Pen.setCosmetic(true);
+    Pt.setPen(C.Pen == TPenKind::Null ? QPen(Qt::NoPen) : Pen);
+    Pt.setBrush(C.Brush && C.Kind != TKind::Arc ? QBrush(QColor(0, 0, 255)) : QBrush(Qt::NoBrush));
+    Pt.drawPath(P);
+    return I;
+}
+
+// Draws a case through the DC; the number of ellipse samples it made.
+uint64_t DrawCase(TestCanvasDC& Dc, const THugeCase& C) {
+    HPEN Pen = C.Pen == TPenKind::Null ? CreatePen(PS_NULL, 1, 0) : CreatePen(PS_SOLID, C.Pen == TPenKind::Wide ? 5 * C.Scale : 0, PenColor);
+    HBRUSH Brush = C.Brush ? CreateSolidBrush(BrushColor) : HBRUSH(GetStockObject(NULL_BRUSH));
+    Selected P(Dc, Pen);
+    HGDIOBJ OldBrush = SelectObject(Dc, Brush);
+    auto I = [](double V) { return int(std::lround(V)); };
+    if (C.Scale != 1) {
+        SetMapMode(Dc, MM_ANISOTROPIC);
+        SetWindowExtEx(Dc, 1, 1, nullptr);
+        SetViewportExtEx(Dc, C.Scale, C.Scale, nullptr);
+    }
+    const uint64_t Before = Raster::EllipseSamplesMade();
+    switch (C.Kind) {
+    case TKind::Ellipse: Ellipse(Dc, I(C.L), I(C.T), I(C.R), I(C.B)); break;
+    case TKind::Arc: Arc(Dc, I(C.L), I(C.T), I(C.R), I(C.B), I(C.XS), I(C.YS), I(C.XE), I(C.YE)); break;
+    case TKind::Pie: Pie(Dc, I(C.L), I(C.T), I(C.R), I(C.B), I(C.XS), I(C.YS), I(C.XE), I(C.YE)); break;
+    case TKind::Chord: Chord(Dc, I(C.L), I(C.T), I(C.R), I(C.B), I(C.XS), I(C.YS), I(C.XE), I(C.YE)); break;
+    }
+    const uint64_t Made = Raster::EllipseSamplesMade() - Before;
+    SelectObject(Dc, OldBrush);
+    DeleteObject(Brush);
+    return Made;
+}
+
+// Each pixel of A (away from the image's border) has a pixel of its colour in B at most one pixel
+// away; the first that has none, as text.
+std::string NotWithinAPixel(const QImage& A, const QImage& B, const char* NameA, const char* NameB) {
+    for (int Y = 1; Y < Size - 1; ++Y)
+        for (int X = 1; X < Size - 1; ++X) {
+            const QRgb Want = A.pixel(X, Y) & 0xFFFFFF;
+            bool Found = false;
+            for (int DY = -1; DY <= 1 && !Found; ++DY)
+                for (int DX = -1; DX <= 1 && !Found; ++DX) Found = (B.pixel(X + DX, Y + DY) & 0xFFFFFF) == Want;
+            if (!Found)
+                return std::string(NameA) + " has " + std::to_string(Want) + " at (" + std::to_string(X) + "," +
+                       std::to_string(Y) + "), " + NameB + " not near";
+        }
+    return {};
+}
+
+int CountColor(const QImage& I, QRgb C) {
+    int N = 0;
+    for (int Y = 0; Y < I.height(); ++Y)
+        for (int X = 0; X < I.width(); ++X) N += (I.pixel(X, Y) & 0xFFFFFF) == (C & 0xFFFFFF);
+    return N;
+}
+
+void PrintTo(const THugeCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class HugeShapes : public testing::TestWithParam<THugeCase> {};
+
+TEST_P(HugeShapes, MatchQPainterWithinAPixelForWorkThatFollowsTheImage) {
+    const THugeCase& C = GetParam();
+    TestCanvasDC Dc(Size, Size);
+    const uint64_t Made = DrawCase(Dc, C);
+    const QImage Want = PainterImage(C);
+    EXPECT_EQ(NotWithinAPixel(Dc.Image, Want, "GDI", "QPainter"), "");
+    EXPECT_EQ(NotWithinAPixel(Want, Dc.Image, "QPainter", "GDI"), "");
+    // Both show as much of the pen and the brush (not all of it along an edge a pixel off).
+    for (QRgb Color : {qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
+        const int Got = CountColor(Dc.Image, Color), Expected = CountColor(Want, Color);
+        EXPECT_NEAR(Got, Expected, 2 * Size) << "colour " << std::hex << Color;
+    }
+    // The samples follow the sampled window (the image grown by the chains' margin and the pen's
+    // reach), whose border a convex curve cannot cross more than 4 times: about 4 samples a pixel
+    // along it, with a few dozen more where the curve leaves it.
+    const double Window = Size + 2 * (24 + (C.Pen == TPenKind::Wide ? 5 : 0));
+    EXPECT_LE(double(Made), 8 * 4 * Window) << "samples made";
+    if (HasFailure()) {
+        Dc.Image.save(QString("/tmp/huge-%1-gdi.png").arg(C.Name));
+        Want.save(QString("/tmp/huge-%1-qpainter.png").arg(C.Name));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HugeShapes, testing::ValuesIn(HugeCases),
+                         [](const testing::TestParamInfo<THugeCase>& I) { return std::string(I.param.Name); });
+
+}  // namespace
+
+namespace {
+
+struct TWindowCase {
+    const char* Name;
+    double CX, CY, RX, RY, T0, T1;
+};
+
+// Arcs of each way the samples are worked out: cached steps from 0 and turned by a start angle (up to
+// 8192 steps), steps of their own (up to 65536), and an ellipse too large for 65536.
+const TWindowCase WindowCases[] = {
+    {"CachedFromZero", 150, 40, 180, 120, 0, 2 * Pi},
+    {"CachedTurned", 150, 40, 180, 120, 0.7, 0.7 + 2 * Pi},
+    {"CachedPartTurn", -60, 100, 200, 150, 2.5, 0.3},
+    {"OwnSteps", 2000, 32, 1990, 2500, 1.1, 1.1 + 2 * Pi},
+    {"BeyondTheLimit", 32 + 3e8, 32, 3e8, 4e8, 0.2, 0.2 + 2 * Pi},
+};
+
+void PrintTo(const TWindowCase& C, std::ostream* Os) { *Os << C.Name; }
+
+class EllipseSamplesInAWindow : public testing::TestWithParam<TWindowCase> {};
+
+// The samples kept are the whole set's own, bit for bit, in order; the first and last are there; the
+// rest lie on the window's border, and every sample of the whole set inside the window is kept.
+TEST_P(EllipseSamplesInAWindow, KeepTheWholeSetsSamplesInsideAndGoRoundOnTheBorder) {
+    const TWindowCase& C = GetParam();
+    const QRectF W(-24, -24, 112, 112);
+    std::vector<QPointF> All, Some;
+    Raster::EllipseSamples(All, QPointF(C.CX, C.CY), C.RX, C.RY, C.T0, C.T1);
+    {
+        const Raster::TSampleWindow Window(W);
+        Raster::EllipseSamples(Some, QPointF(C.CX, C.CY), C.RX, C.RY, C.T0, C.T1);
+    }
+    ASSERT_GE(Some.size(), 2u);
+    auto Inner = [&](const QPointF& P) { return P.x() > W.left() && P.x() < W.right() && P.y() > W.top() && P.y() < W.bottom(); };
+    if (std::string(C.Name) != "BeyondTheLimit") {
+        EXPECT_EQ(Some.front(), All.front());
+        EXPECT_EQ(Some.back(), All.back());
+        size_t J = 0, Inside = 0;
+        for (const QPointF& P : Some) {
+            const bool OnBorder = P.x() == W.left() || P.x() == W.right() || P.y() == W.top() || P.y() == W.bottom();
+            while (J < All.size() && All[J] != P) ++J;
+            if (J == All.size()) {
+                EXPECT_TRUE(OnBorder) << P.x() << "," << P.y() << " is neither a sample nor on the border";
+                J = 0;
+            }
+        }
+        for (const QPointF& P : All) {
+            if (!Inner(P)) continue;
+            ++Inside;
+            EXPECT_NE(std::find(Some.begin(), Some.end(), P), Some.end()) << P.x() << "," << P.y() << " left out";
+        }
+        EXPECT_GT(Inside, 0u);
+    }
+    // Beyond the limit of the whole set: a quarter of a pixel apart inside the window, on the ellipse.
+    double Widest = 0;
+    for (size_t I = 1; I < Some.size(); ++I)
+        if (Inner(Some[I]) && Inner(Some[I - 1]))
+            Widest = std::max(Widest, std::hypot(Some[I].x() - Some[I - 1].x(), Some[I].y() - Some[I - 1].y()));
+    EXPECT_LE(Widest, 0.3);
+    for (const QPointF& P : Some)
+        if (Inner(P)) {
+            const double U = (P.x() - C.CX) / C.RX, V = (P.y() - C.CY) / C.RY;
+            EXPECT_NEAR(std::hypot(U, V), 1, 1e-3 / std::max(C.RX, C.RY));
+        }
+    EXPECT_LE(Some.size(), 4 * 4 * 112 + 256u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EllipseSamplesInAWindow, testing::ValuesIn(WindowCases),
+                         [](const testing::TestParamInfo<TWindowCase>& I) { return std::string(I.param.Name); });
+
+// An ellipse that fits the window, and one drawn inside the image, make the samples they always made.
+TEST(EllipseSamplesInAWindow, AnEllipseInsideIsSampledWhole) {
+    std::vector<QPointF> All, Some;
+    Raster::EllipseSamples(All, QPointF(30, 30), 20, 14, 0.4, 0.4 + 2 * Pi);
+    {
+        const Raster::TSampleWindow Window(QRectF(10, 16, 40, 28));
+        Raster::EllipseSamples(Some, QPointF(30, 30), 20, 14, 0.4, 0.4 + 2 * Pi);
+    }
+    EXPECT_EQ(Some, All);
+    All.clear();
+    Raster::EllipseSamples(All, QPointF(30, 30.5), 20, 14.5, 0, 2 * Pi);
+    TestCanvasDC Dc(64, 64);
+    const uint64_t Before = Raster::EllipseSamplesMade();
+    Ellipse(Dc, 10, 16, 51, 46);
+    EXPECT_EQ(Raster::EllipseSamplesMade() - Before, All.size());
+}
+
+}  // namespace
