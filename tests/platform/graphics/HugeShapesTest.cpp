@@ -39,6 +39,8 @@ constexpr double Big = 4e8;
 constexpr double ML = 32, MT = 32 - Big, MR = 32 + 4 * Big / 3, MB = 33 + Big;
 // A circle of radius Big around the image's pixel (32, 32).
 constexpr double CL = 32 - Big, CT = 32 - Big, CR = 33 + Big, CB = 33 + Big;
+// A circle of radius 3e8 centred at (-212132022, -212132022).
+constexpr double QL = -212132022 - 3e8, QR = -212132022 + 3e8 + 1;
 
 // The box of an ellipse whose edge passes (32, 32) with its centre DX to the right and below.
 THugeCase Through(const char* Name, double DX, double RX, double RY) {
@@ -58,9 +60,9 @@ const THugeCase HugeCases[] = {
     // Tilted edges across the image, from above and from below.
     Through("TiltedEdgeFromAbove", 1.5e8, 3e8, 1.5e8),
     Through("TiltedEdgeFromBelow", -1.5e8, 2e8, -3e8),
-    // A circle through the top left corner only.
-    {"OnlyTheCorner", TKind::Ellipse, TPenKind::Thin, true, 12 - 2 * Big, 12 - 2 * Big, 13, 13},
-    {"OnlyTheCornerWidePen", TKind::Ellipse, TPenKind::Wide, true, 12 - 2 * Big, 12 - 2 * Big, 13, 13},
+    // A circle of radius 3e8 through (12.4, 12.4), its centre up and left: only the corner is inside.
+    {"OnlyTheCorner", TKind::Ellipse, TPenKind::Thin, true, QL, QL, QR, QR},
+    {"OnlyTheCornerWidePen", TKind::Ellipse, TPenKind::Wide, true, QL, QL, QR, QR},
     // Around the whole image: all fill, or nothing for an outline.
     {"AroundTheImage", TKind::Ellipse, TPenKind::Thin, true, CL, CT, CR, CB},
     {"AroundTheImageNullPen", TKind::Ellipse, TPenKind::Null, true, CL, CT, CR, CB},

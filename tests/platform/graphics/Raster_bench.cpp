@@ -1,7 +1,7 @@
 // The raster driver's speed against QPainter on a QImage of the same size, the same work in the same
 // run: on a 2000x1500 image, 100k LineTo, 100k FillRect 16x12, 1k BitBlt SRCCOPY 256x256, 10k TextOut
-// and 100k R2_XORPEN lines; and a page-long diagonal line on an A4 page at 600 dpi (time and the peak
-// memory the call adds). Each side keeps its best of the iterations (the machine is shared); each run
+// and 100k R2_XORPEN lines; 1k ellipses 8e8 pixels tall across a 64x64 image; and a page-long diagonal
+// line on an A4 page at 600 dpi (time and the peak memory the call adds). Each side keeps its best of the iterations (the machine is shared); each run
 // prints both times and their ratio.
 #include "../windows/BenchApp.h"
 
@@ -145,6 +145,39 @@ void BM_RasterFillRect(benchmark::State& State) {
     Report(State, "100k FillRect 16x12", Layer, Base);
 }
 BENCHMARK(BM_RasterFillRect)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Ellipses 8e8 pixels tall whose edges cross a 64 x 64 image (a drawing zoomed far in), outlined and
+// filled: the layer's work follows the image, QPainter's its own flattening of the whole curve.
+void BM_RasterHugeEllipse(benchmark::State& State) {
+    EnsureBenchApp();
+    constexpr int N = 1000, Big = 400000000;
+    std::vector<QRect> Boxes;
+    TRandom R;
+    for (int I = 0; I < N; ++I) {
+        const int X = R.Next(64), Y = R.Next(64);
+        Boxes.emplace_back(QPoint(X, Y - Big), QPoint(X + Big, Y + Big));  // left end at (X, Y)
+    }
+    double Layer = 0, Base = 0;
+    for (auto _ : State) {
+        TLayerImage D(64, 64);
+        HBRUSH Brush = CreateSolidBrush(RGB(0, 128, 255));
+        HGDIOBJ Old = SelectObject(D.Dc, Brush);
+        Keep(Layer, TimeMs([&] {
+            for (const QRect& B : Boxes) Ellipse(D.Dc, B.left(), B.top(), B.right() + 1, B.bottom() + 1);
+        }));
+        SelectObject(D.Dc, Old);
+        DeleteObject(Brush);
+        QImage I = BaseImage(64, 64);
+        Keep(Base, TimeMs([&] {
+            QPainter Pt(&I);
+            Pt.setPen(QPen(Qt::black, 0));
+            Pt.setBrush(QColor(0, 128, 255));
+            for (const QRect& B : Boxes) Pt.drawEllipse(B);
+        }));
+    }
+    Report(State, "1k ellipses 8e8 tall across 64x64", Layer, Base);
+}
+BENCHMARK(BM_RasterHugeEllipse)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_RasterBitBlt(benchmark::State& State) {
     EnsureBenchApp();
