@@ -85,25 +85,12 @@ QPointF TowardsEdge(const QPointF& In, const QPointF& Out, const QRectF& R) {
     return QPointF(In.x() + DX * T, In.y() + DY * T);
 }
 
-// The part of the way from A to B (both outside R) that crosses R, walked as a curve of its own.
-void CrossingChain(std::vector<QPoint>& C, const QPointF& A, const QPointF& B, const QRectF& R) {
-    if (R.contains(A)) return;
-    double T0 = 0, T1 = 1;
-    const double D[2] = {B.x() - A.x(), B.y() - A.y()};
-    const double Lo[2] = {R.left() - A.x(), R.top() - A.y()}, Hi[2] = {R.right() - A.x(), R.bottom() - A.y()};
-    for (int K = 0; K < 2; ++K) {
-        if (D[K] == 0) {
-            if (Lo[K] > 0 || Hi[K] < 0) return;
-            continue;
-        }
-        double TA = Lo[K] / D[K], TB = Hi[K] / D[K];
-        if (TA > TB) std::swap(TA, TB);
-        T0 = std::max(T0, TA);
-        T1 = std::min(T1, TB);
-    }
-    if (!(T0 < T1)) return;
-    const std::vector<QPointF> Run{QPointF(A.x() + D[0] * T0, A.y() + D[1] * T0), QPointF(A.x() + D[0] * T1, A.y() + D[1] * T1)};
-    CurveChain(C, Run, false);
+// A straight piece between two points outside Near (a pie's radial, a chord) that may still cross the
+// visible part: the steps of its whole walk inside Limit.
+void CrossingChain(std::vector<QPoint>& C, const QPointF& A, const QPointF& B, const QRectF& Near, const QRect& Limit) {
+    if (Near.contains(A)) return;  // walked with the run that A ends
+    LineChainClipped(C, QPoint(Gdi::Round(A.x()), Gdi::Round(A.y())), QPoint(Gdi::Round(B.x()), Gdi::Round(B.y())), false,
+                     Limit);
 }
 
 // Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
@@ -133,7 +120,7 @@ std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bo
                 if (!In) {
                     Flush();
                     // A straight piece from far away to far away can still cross (a pie's radial).
-                    if (I > 0) CrossingChain(C, F.Points[(I - 1) % N], P, Near);
+                    if (I > 0) CrossingChain(C, F.Points[(I - 1) % N], P, Near, Limit);
                     continue;
                 }
                 if (Run.empty() && I > 0) Run.push_back(TowardsEdge(P, F.Points[(I - 1) % N], Near));

@@ -209,6 +209,20 @@ TEST_P(HugeShapes, MatchQPainterWithinAPixelForWorkThatFollowsTheImage) {
     }
 }
 
+// A repaint of part of the image (a window scrolled, a selection taken away) paints there the pixels
+// the whole paint has: the samples kept do not depend on the clip.
+TEST_P(HugeShapes, PartOfTheImageRepaintsItsOwnPixels) {
+    const THugeCase& C = GetParam();
+    TestCanvasDC Whole(Size, Size), Part(Size, Size);
+    DrawCase(Whole, C);
+    const QRect Clip(QPoint(21, 9), QPoint(47, 40));
+    IntersectClipRect(Part, Clip.left(), Clip.top(), Clip.right() + 1, Clip.bottom() + 1);
+    DrawCase(Part, C);
+    for (int Y = 0; Y < Size; ++Y)
+        for (int X = 0; X < Size; ++X)
+            if (Clip.contains(X, Y)) ASSERT_EQ(Part.At(X, Y), Whole.At(X, Y)) << X << "," << Y;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, HugeShapes, testing::ValuesIn(HugeCases),
                          [](const testing::TestParamInfo<THugeCase>& I) { return std::string(I.param.Name); });
 
