@@ -199,10 +199,10 @@ TEST_P(HugeShapes, MatchQPainterWithinAPixelForWorkThatFollowsTheImage) {
         EXPECT_NEAR(Got, Expected, 2 * Size) << "colour " << std::hex << Color;
     }
     // The samples follow the sampled window (the image grown by the chains' margin and the pen's
-    // reach), whose border a convex curve cannot cross more than 4 times: about 4 samples a pixel
-    // along it, with a few dozen more where the curve leaves it.
-    const double Window = Size + 2 * (24 + (C.Pen == TPenKind::Wide ? 5 : 0));
-    EXPECT_LE(double(Made), 8 * 4 * Window) << "samples made";
+    // reach): a convex curve inside a rectangle is no longer than its perimeter, 4 samples a pixel,
+    // with room for the few dozen more where the curve leaves it. The whole set has 65,537.
+    const double Perimeter = 4 * (Size + 2 * (24 + (C.Pen == TPenKind::Wide ? 5 : 0)));
+    EXPECT_LE(double(Made), 8 * Perimeter) << "samples made";
     if (HasFailure()) {
         Dc.Image.save(QString("/tmp/huge-%1-gdi.png").arg(C.Name));
         Want.save(QString("/tmp/huge-%1-qpainter.png").arg(C.Name));
