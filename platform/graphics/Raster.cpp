@@ -792,6 +792,52 @@ namespace {
 thread_local const QRectF* SampleWindowNow = nullptr;
 thread_local uint64_t SamplesMade = 0;
 
+// The cosines and sines of the steps depend only on the span and the count: drawings repeat them
+// (every circle of a size, every quarter arc), so the last few sets are kept per thread. The start
+// angle is applied as a turn of those steps, since an ellipse drawn as a closed arc starts wherever
+// its end points lie and would otherwise miss the cache every time. Span is the span rounded to 2^-32
+// of a radian (RoundedSpan).
+struct TAngles {
+    double Span = 0;
+    long N = -1;
+    std::vector<double> Cos, Sin;
+};
+
+// A full turn worked out from a start angle (T0 + 2 pi - T0) differs in its last bits from ellipse to
+// ellipse, and must still find the turn's steps.
+double RoundedSpan(double Span) { return std::ldexp(std::nearbyint(std::ldexp(Span, 32)), -32); }
+
+const TAngles& CachedAngles(double Span, long N) {
+    constexpr size_t Slots = 64;
+    thread_local std::vector<TAngles> Cache(Slots);
+    uint64_t B1;
+    std::memcpy(&B1, &Span, 8);
+    const uint64_t H = (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;
+    TAngles& A = Cache[size_t(H >> 58) % Slots];
+    if (A.N != N || std::memcmp(&A.Span, &Span, 8) != 0) {
+        A.Span = Span;
+        A.N = N;
+        A.Cos.resize(size_t(N) + 1);
+        A.Sin.resize(size_t(N) + 1);
+        // Sizes rarely repeat in a real drawing, so a set is mostly made anew: the steps between exact
+        // values every 32 are turned by the step's own cosine and sine (a few units in the last place
+        // of error, far below a pixel at any radius), which costs a sixteenth of the sines and cosines.
+        const double Step = Span / double(N), CD = std::cos(Step), SD = std::sin(Step);
+        for (long I = 0; I <= N; ++I) {
+            if (I % 32 == 0) {
+                double T = Span * double(I) / double(N);
+                A.Cos[size_t(I)] = std::cos(T);
+                A.Sin[size_t(I)] = std::sin(T);
+            } else {
+                const double C = A.Cos[size_t(I) - 1], S = A.Sin[size_t(I) - 1];
+                A.Cos[size_t(I)] = C * CD - S * SD;
+                A.Sin[size_t(I)] = S * CD + C * SD;
+            }
+        }
+    }
+    return A;
+}
+
 // One sample of an arc of N steps, worked out exactly as the whole set works it out (the same
 // expressions in the same order), so that a sample taken alone equals its place in the set.
 struct TArcPoints {
@@ -800,10 +846,10 @@ struct TArcPoints {
     // The sets of up to 8192 steps turn cached steps of the span rounded to 2^-32 (SpanR) by T0.
     bool Turned = false;
     double SpanR = 0, C0 = 1, S0 = 0;
+    const TAngles* Steps = nullptr;  // the cached steps of SpanR, when Turned
     QPointF At(int64_t I) const {
         if (Turned) {
-            const double T = SpanR * double(I) / double(N);
-            const double Co = std::cos(T), Si = std::sin(T);
+            const double Co = Steps->Cos[size_t(I)], Si = Steps->Sin[size_t(I)];
             if (T0 == 0) return QPointF(CX + RX * Co, CY - RY * Si);
             const double C2 = C0 * Co - S0 * Si, S2 = S0 * Co + C0 * Si;
             return QPointF(CX + RX * C2, CY - RY * S2);
@@ -890,8 +936,10 @@ static void AllEllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, d
 void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1) {
     const size_t Before = Out.size();
     const QRectF* W = SampleWindowNow;
-    // Only an arc that reaches out of the window is walked part by part.
-    if (W && std::isfinite(T0) && std::isfinite(T1) && std::isfinite(RX) && std::isfinite(RY) && std::isfinite(C.x()) &&
+    // Only an arc that reaches out of the window is walked part by part, and only one of enough steps
+    // for the walk to cost less than taking every cached step (a few hundred points cost less than the
+    // walk's bisection).
+    if (W && std::max(std::fabs(RX), std::fabs(RY)) * std::fabs(T1 - T0) > 1024 * 0.25 && std::isfinite(T0) && std::isfinite(T1) && std::isfinite(RX) && std::isfinite(RY) && std::isfinite(C.x()) &&
         std::isfinite(C.y()) &&
         !W->contains(QRectF(QPointF(C.x() - std::fabs(RX), C.y() - std::fabs(RY)),
                             QPointF(C.x() + std::fabs(RX), C.y() + std::fabs(RY))))) {
@@ -908,7 +956,8 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
         A.CX = C.x(); A.CY = C.y(); A.RX = RX; A.RY = RY; A.T0 = T0; A.Span = Span; A.N = N;
         if (N <= 8192) {
             A.Turned = true;
-            A.SpanR = std::ldexp(std::nearbyint(std::ldexp(Span, 32)), -32);
+            A.SpanR = RoundedSpan(Span);
+            A.Steps = &CachedAngles(A.SpanR, long(N));
             A.C0 = std::cos(T0);
             A.S0 = std::sin(T0);
         }
@@ -933,16 +982,6 @@ static void AllEllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, d
     // 10^8 pixels (far beyond any page), and a drawing of many huge arcs must not take seconds each.
     long N = Want >= 65536 ? 65536L : Want > 8 ? long(Want) : 8L;
     N = (N + 3) / 4 * 4;  // symmetric samples about both axes
-    // The cosines and sines of the steps depend only on the span and the count: drawings repeat them
-    // (every circle of a size, every quarter arc), so the last few sets are kept per thread. The start
-    // angle is applied as a turn of those steps, since an ellipse drawn as a closed arc starts wherever
-    // its end points lie and would otherwise miss the cache every time.
-    struct TAngles {
-        double Span = 0;
-        long N = -1;
-        std::vector<double> Cos, Sin;
-    };
-    constexpr size_t Slots = 64;
     if (N > 8192) {
         Out.reserve(Out.size() + size_t(N) + 1);
         for (long I = 0; I <= N; ++I) {
@@ -951,25 +990,7 @@ static void AllEllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, d
         }
         return;
     }
-    thread_local std::vector<TAngles> Cache(Slots);
-    // The span rounded to 2^-32 of a radian: a full turn worked out from a start angle (T0 + 2 pi - T0)
-    // differs in its last bits from ellipse to ellipse, and must still find the turn's steps.
-    Span = std::ldexp(std::nearbyint(std::ldexp(Span, 32)), -32);
-    uint64_t B1;
-    std::memcpy(&B1, &Span, 8);
-    const uint64_t H = (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;
-    TAngles& A = Cache[size_t(H >> 58) % Slots];
-    if (A.N != N || std::memcmp(&A.Span, &Span, 8) != 0) {
-        A.Span = Span;
-        A.N = N;
-        A.Cos.resize(size_t(N) + 1);
-        A.Sin.resize(size_t(N) + 1);
-        for (long I = 0; I <= N; ++I) {
-            double T = Span * double(I) / double(N);
-            A.Cos[size_t(I)] = std::cos(T);
-            A.Sin[size_t(I)] = std::sin(T);
-        }
-    }
+    const TAngles& A = CachedAngles(RoundedSpan(Span), N);
     const size_t Base = Out.size();
     Out.resize(Base + size_t(N) + 1);
     QPointF* O = Out.data() + Base;
