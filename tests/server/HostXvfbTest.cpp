@@ -691,6 +691,46 @@ TEST(HostXvfbPictures, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
     }
 }
 
+// The picture's properties after VipImageLoadFromFile, and from them "Skaluj rysunek ..." (second in the
+// row at the foot) clicked: the scaling dialog shows painted over them, not black. With
+// ARD_XVFB_SCREENSHOT=file.png the properties dialog is kept (docs/picture-properties.png).
+TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), TwoLayerDxf("RED", 1, "GREEN", 3));
+    const QString ScriptFile = PutFile(Dir, QStringLiteral("session.txt"),
+        "raw 2 " + PutParams(Dir, QStringLiteral("dxf.par"), DxfFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n");
+    QRect Props, Scale;
+    TXwdImage Shown;
+    const TXvfbRun Run = RunPictureSession(Dir, Dir.filePath(QStringLiteral("server.log")), [&](const TXvfbSession& S) {
+        SendHost(S, "run --window 4711 script " + ScriptFile.toLocal8Bit());
+        const QString Units = QStringLiteral("Jednostki rysunku"), Properties = QStringLiteral("ciwo.*ci rysunku"),
+                      Scaling = QStringLiteral("Skalowanie rysunku");
+        if (FocusDialog(S, Units)) PressKeys(S, {QStringLiteral("Return")});
+        WaitGone(S, Units);
+        if (!FocusDialog(S, Properties) || !WindowRect(S, Properties, Props)) return;
+        const TXwdImage Under = SettledShot(S, [&](const TXwdImage& I) {
+            const TPaintCount P = CountPaint(I, Props, ScreenRgb(clBtnFace));
+            return P.Background * 5 >= P.All;
+        });
+        Under.SaveIfAsked(Props);
+        ClickAt(S, QPoint(Props.x() + 75 + 55, Props.bottom() - 34 + 5 + 12));
+        if (WaitWindow(S, Scaling) && WindowRect(S, Scaling, Scale))
+            Shown = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Under, I, Scale) > Scale.width() * Scale.height() / 4; },
+                                10000 * XvfbWaitScale());
+        PressKeys(S, {QStringLiteral("Escape")});
+        WaitGone(S, Scaling);
+        if (FocusDialog(S, Properties)) PressKeys(S, {QStringLiteral("Return")});
+        WaitHostAnswer(S);
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    ASSERT_FALSE(Scale.isEmpty()) << Run.Output.toStdString();
+    const TPaintCount P = CountPaint(Shown, Scale, ScreenRgb(clBtnFace));
+    EXPECT_TRUE(P.Painted(50)) << P;
+}
+
 namespace {
 
 // Pixels of a placeable metafile played into 300 x 300, by colour.

@@ -3,11 +3,11 @@
 // a command. The title is drawn sunken while its menu is open. ARD_XVFB_SCREENSHOT keeps the last
 // screenshot (taken with the File menu open).
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
-#include <QThread>
 
 namespace {
 QList<int> Numbers(const QByteArray& Output, const QByteArray& Word) {
@@ -30,6 +30,14 @@ QRgb TitleCorner(const TXvfbSession& S, const QList<int>& Title) {
     if (!Img.Read(S.Shot())) return 0;
     return Img.Pixel(Title[0], Title[1]);
 }
+
+// The title's corner once it shows Want (at most a bound only a hung run reaches); what it shows then.
+QRgb TitleCornerOnce(const TXvfbSession& S, const QList<int>& Title, QRgb Want) {
+    TXwdImage Img;
+    const auto Shows = [&](const TXwdImage& I) { return I.Pixel(Title[0], Title[1]) == Want; };
+    if (!Img.Read(ShotWhen(S, Shows, 5000 * XvfbWaitScale()))) return 0;
+    return Img.Pixel(Title[0], Title[1]);
+}
 }  // namespace
 
 TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
@@ -50,13 +58,11 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
             Xdo(S, {QStringLiteral("mousemove"), QString::number(File[0]), QString::number(File[1]), QStringLiteral("click"),
                     QStringLiteral("1")});
             ClickOpened = S.WaitFor("OPENED File", 5000);
-            QThread::msleep(300);
-            Open = TitleCorner(S, Title);
+            Open = TitleCornerOnce(S, Title, ScreenRgb(clBtnShadow));
             Xdo(S, {QStringLiteral("key"), QStringLiteral("Escape")});
             EscapeClosed = S.WaitFor("CLOSED File", 5000);
             Xdo(S, {QStringLiteral("key"), QStringLiteral("Escape")});
-            QThread::msleep(300);
-            After = TitleCorner(S, Title);
+            After = TitleCornerOnce(S, Title, ScreenRgb(clBtnFace));
             // Alt+F opens File with Open selected; Enter runs it.
             Xdo(S, {QStringLiteral("key"), QStringLiteral("alt+f")});
             KeyOpened = S.WaitFor("OPENED File", 5000);
@@ -84,4 +90,50 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
     Img.SaveIfAsked();
     EXPECT_EQ(Img.Pixel(Title[0], Title[1]), ScreenRgb(clBtnShadow));
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+// A tool bar button's hint, shown after the pointer rests on the button: its window is painted from its
+// first frame on (no grey or black rectangle before its first paint) and after it settled: the hint
+// colour with text. The screen file is read every millisecond from the hover on, so the first frame
+// that shows anything of the hint is the one checked.
+TEST(XvfbBarsTest, TheHintIsPaintedFromItsFirstFrame) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QList<int> Tool;
+    QRect Corner, Hint;
+    TXwdImage First, Settled;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_TOOLBARS_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+         QStringLiteral("96")},
+        {}, [&](const TXvfbSession& S) {
+            Tool = OutputNumbers(*S.Output, "TOOL");
+            if (Tool.size() != 2) return;
+            TXwdImage Before;
+            if (!S.Image(Before)) return;
+            // The hint's top left corner comes 20 pixels under the pointer, clear of the button's own
+            // hot look.
+            Corner = QRect(Tool[0] + 1, Tool[1] + 21, 30, 10);
+            const qsizetype From = S.Output->size();
+            if (!XdoTool(S, {QStringLiteral("mousemove"), QString::number(Tool[0]), QString::number(Tool[1])})) return;
+            First.Read(ShotWhen(S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Corner) > 0; },
+                                10000 * XvfbWaitScale(), 1));
+            if (!S.WaitFor("HINT ", 10000)) return;
+            const QList<int> H = OutputNumbers(S.Output->mid(From), "HINT");
+            if (H.size() != 4) return;
+            Hint = QRect(QPoint(H[0], H[1]), QPoint(H[2] - 1, H[3] - 1));
+            Settled = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Hint) > 0; });
+            Settled.SaveIfAsked(Hint.adjusted(-40, -40, 40, 40));
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_EQ(Tool.size(), 2) << Run.Output.toStdString();
+    ASSERT_FALSE(Hint.isEmpty()) << Run.Output.toStdString();
+    EXPECT_EQ(Hint.topLeft(), QPoint(Tool[0], Tool[1] + 20));
+    const QRgb InfoBk = ScreenRgb(clInfoBk);
+    const TPaintCount AtFirst = CountPaint(First, Corner, InfoBk);
+    EXPECT_GT(AtFirst.Background * 3, AtFirst.All) << "first frame: " << AtFirst;
+    const TPaintCount Whole = CountPaint(Settled, Hint.adjusted(1, 1, -1, -1), InfoBk);
+    EXPECT_GT(Whole.Background * 2, Whole.All) << Whole;
+    EXPECT_GT(Whole.Dark, 10) << Whole;
 }
