@@ -148,6 +148,29 @@ bool AllBlack(const TXwdImage& I) {
     return true;
 }
 
+bool TXvfbSession::Tool(const QString& Program, const QStringList& Args) const {
+    const QString Path = QStandardPaths::findExecutable(Program);
+    if (Path.isEmpty()) return false;
+    QProcess P;
+    QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+    E.insert(QStringLiteral("DISPLAY"), Display);
+    P.setProcessEnvironment(E);
+    P.start(Path, Args);
+    return P.waitForFinished(10000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
+}
+
+bool TXvfbSession::MapPolishLetters() const {
+    // Key codes that the server's default key map leaves empty.
+    static const char* const Keys[] = {"keycode 93 = aogonek Aogonek",  "keycode 97 = cacute Cacute",
+                                       "keycode 103 = eogonek Eogonek", "keycode 120 = lstroke Lstroke",
+                                       "keycode 132 = nacute Nacute",   "keycode 149 = oacute Oacute",
+                                       "keycode 154 = sacute Sacute",   "keycode 168 = zacute Zacute",
+                                       "keycode 178 = zabovedot Zabovedot"};
+    QStringList Args;
+    for (const char* K : Keys) Args << QStringLiteral("-e") << QString::fromLatin1(K);
+    return Tool(QStringLiteral("xmodmap"), Args);
+}
+
 int XvfbWaitScale() {
     bool Ok = false;
     const int Scale = qEnvironmentVariableIntValue("ARD_TEST_WAIT_SCALE", &Ok);

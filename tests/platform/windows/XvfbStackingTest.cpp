@@ -81,7 +81,7 @@ TEST(XvfbStackingTest, StackingGrabAndDeactivationOnARealDisplay) {
             PollUntil([&] {
                 QByteArray Focused;
                 return XdoTool(S, {QStringLiteral("getwindowfocus")}, 5000, &Focused) && !Focused.isEmpty() &&
-                       Focused.toULongLong() != Root.toULongLong(nullptr, 16);
+                       Focused.toULongLong() != Root.toULongLong(nullptr, 0);
             }, 5000 * XvfbWaitScale());
             if (!Root.isEmpty()) S.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), Root});
             S.WaitFor("LOOP ENDED", 5000);
