@@ -44,7 +44,7 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QList<int> File, Title;
     bool ClickOpened = false, EscapeClosed = false, KeyOpened = false, KeyRan = false, Reopened = false;
-    QRgb Before = 0, Open = 0, After = 0;
+    QRgb Before = 0, Open = 0, Raised = 0, After = 0;
     auto Xdo = [](const TXvfbSession& S, QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
     const TXvfbRun Run = RunOnXvfb(
         QStringLiteral(ARD_TOOLBARS_DEMO),
@@ -61,6 +61,8 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
             Open = TitleCornerOnce(S, Title, ScreenRgb(clBtnShadow));
             Xdo(S, {QStringLiteral("key"), QStringLiteral("Escape")});
             EscapeClosed = S.WaitFor("CLOSED File", 5000);
+            // The bar stays in menu mode with the title raised; an Escape before that is the closing menu's.
+            Raised = TitleCornerOnce(S, Title, ScreenRgb(clBtnHighlight));
             Xdo(S, {QStringLiteral("key"), QStringLiteral("Escape")});
             After = TitleCornerOnce(S, Title, ScreenRgb(clBtnFace));
             // Alt+F opens File with Open selected; Enter runs it.
@@ -68,8 +70,10 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
             KeyOpened = S.WaitFor("OPENED File", 5000);
             Xdo(S, {QStringLiteral("key"), QStringLiteral("Return")});
             KeyRan = S.WaitFor("COMMAND Open", 5000);
-            // Left open for the kept screenshot.
-            Xdo(S, {QStringLiteral("click"), QStringLiteral("1")});
+            // Left open for the kept screenshot: a click on the title away from the first one, which
+            // may still be within the double-click time (a double click there is no opening click).
+            Xdo(S, {QStringLiteral("mousemove"), QString::number(File[0] + 8), QString::number(File[1]), QStringLiteral("click"),
+                    QStringLiteral("1")});
             Reopened = S.WaitFor("OPENED File", 5000);
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
@@ -81,9 +85,11 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
     EXPECT_TRUE(KeyOpened) << Run.Output.toStdString();
     EXPECT_TRUE(KeyRan) << Run.Output.toStdString();
     EXPECT_TRUE(Reopened) << Run.Output.toStdString();
-    // The title: flat before, sunken (shadow at its top-left corner) while open, flat again after.
+    // The title: flat before, sunken (shadow at its top-left corner) while open, raised once the menu closed,
+    // flat again after menu mode.
     EXPECT_EQ(Before, ScreenRgb(clBtnFace));
     EXPECT_EQ(Open, ScreenRgb(clBtnShadow));
+    EXPECT_EQ(Raised, ScreenRgb(clBtnHighlight));
     EXPECT_EQ(After, ScreenRgb(clBtnFace));
     TXwdImage Img;
     ASSERT_TRUE(Img.Read(Run.Shot));
