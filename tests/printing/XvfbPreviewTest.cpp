@@ -354,7 +354,7 @@ TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
         });
         // The font page: the faces the name combo offers.
         const QList<int> Tab = N("F_FONTTAB");
-        if (Tab.size() == 4) ClickAt(S, {(Tab[0] + Tab[2]) / 2, (Tab[1] + Tab[3]) / 2});
+        if (Tab.size() == 4) ClickAt(S, QPoint((Tab[0] + Tab[2]) / 2, (Tab[1] + Tab[3]) / 2));
         if (S.WaitFor("FONTS", 15000)) Fonts = OutputWords(*S.Output, "FONTS");
         ClickAt(S, N("F_OK"));
         if (!S.WaitFor("PLOTFMTDLG", 20000)) return;

@@ -74,7 +74,8 @@ TEST(XvfbLayers, TheDeleteConfirmationShowsPainted) {
             // Once the box has come onto the screen and settled.
             Shown = SettledShot(S, [&](const TXwdImage& Now) { return DifferingPixels(Before, Now, Box) > Box.width() * Box.height() / 4; },
                                 10000 * XvfbWaitScale());
-            Steps += Key(S, QStringLiteral("Escape")) ? "escape " : "no escape ";
+            // "Nie", the second of the two buttons centred at the foot (75 wide, 6 apart): the layer stays.
+            Steps += ClickAt(S, QList<int>{Box.center().x() + 40, Box.bottom() - 12 - 11}) ? "no " : "not no ";
             Steps += ClickAt(S, Select) ? "select " : "no select ";
             Steps += S.WaitFor("DONE", 10000) ? "done" : "not done";
         });
@@ -82,10 +83,11 @@ TEST(XvfbLayers, TheDeleteConfirmationShowsPainted) {
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_FALSE(Box.isEmpty()) << Steps.toStdString() << "\n" << Run.Output.toStdString();
-    EXPECT_GT(Box.width(), 150);
+    EXPECT_GT(Box.width(), 150);  // the text and both buttons
     const TPaintCount P = CountPaint(Shown, Box, ScreenRgb(clBtnFace));
     EXPECT_TRUE(P.Painted(50)) << P;
-    EXPECT_TRUE(Steps.endsWith("done")) << Steps.toStdString() << "\n" << Run.Output.toStdString();
+    EXPECT_TRUE(Steps.endsWith(" done")) << Steps.toStdString() << "\n" << Run.Output.toStdString();
+    EXPECT_TRUE(Run.Output.contains("LAYER Okna 1 0\n")) << Run.Output.toStdString();
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 

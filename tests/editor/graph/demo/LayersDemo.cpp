@@ -1,8 +1,8 @@
 // The layer table editor on a real display for the Xvfb test: a drawing with the layers "Sciany",
 // "Okna" and "Opisy" opens its layer dialog (mode 0). Once the dialog is up it prints "NAME x y" (the
 // name cell of "Okna"), "VISIBLE x y" (its visibility cell), "SELECT x y" (the button "Wybierz"),
-// "REMOVE x y" (the delete button) and READY; "BOX l t r b" when a message box opens (the delete
-// confirmation), "BOXCLOSED" when it is answered. When the dialog closes it prints each user layer as "LAYER name visible frozen", then
+// "REMOVE x y" (the delete button) and READY; "BOX l t r b" (its client area on the screen) when a
+// message box opens (the delete confirmation). When the dialog closes it prints each user layer as "LAYER name visible frozen", then
 // "ACTIVE name" and "DONE".
 #include "catalog/DMActions.h"
 #include "catalog/DMSystem.h"
@@ -73,8 +73,11 @@ int main(int argc, char** argv) {
         if (E.Kind != TModalKind::MessageBox) return;
         if (E.Phase == TModalPhase::Opened) {
             TRect R;
-            GetWindowRect(E.Window, &R);
-            std::printf("BOX %d %d %d %d\n", R.Left, R.Top, R.Right, R.Bottom);
+            GetClientRect(E.Window, &R);
+            POINT A{R.Left, R.Top}, Z{R.Right, R.Bottom};
+            ClientToScreen(E.Window, &A);
+            ClientToScreen(E.Window, &Z);
+            std::printf("BOX %d %d %d %d\n", A.X, A.Y, Z.X, Z.Y);
             std::fflush(stdout);
         }
     });
