@@ -702,6 +702,7 @@ TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) 
         "raw 2 " + PutParams(Dir, QStringLiteral("dxf.par"), DxfFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n");
     QRect Props, Scale;
     TXwdImage Shown;
+    THostAnswer Answer;
     const TXvfbRun Run = RunPictureSession(Dir, Dir.filePath(QStringLiteral("server.log")), [&](const TXvfbSession& S) {
         SendHost(S, "run --window 4711 script " + ScriptFile.toLocal8Bit());
         const QString Units = QStringLiteral("Jednostki rysunku"), Properties = QStringLiteral("ciwo.*ci rysunku"),
@@ -718,10 +719,11 @@ TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) 
         if (WaitWindow(S, Scaling) && WindowRect(S, Scaling, Scale))
             Shown = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Under, I, Scale) > Scale.width() * Scale.height() / 4; },
                                 10000 * XvfbWaitScale());
-        PressKeys(S, {QStringLiteral("Escape")});
+        // Escape on the scaling dialog ("Anuluj"), Enter on the properties.
+        if (FocusDialog(S, Scaling)) PressKeys(S, {QStringLiteral("Escape")});
         WaitGone(S, Scaling);
         if (FocusDialog(S, Properties)) PressKeys(S, {QStringLiteral("Return")});
-        WaitHostAnswer(S);
+        Answer = WaitHostAnswer(S);
     });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -729,6 +731,7 @@ TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) 
     ASSERT_FALSE(Scale.isEmpty()) << Run.Output.toStdString();
     const TPaintCount P = CountPaint(Shown, Scale, ScreenRgb(clBtnFace));
     EXPECT_TRUE(P.Painted(50)) << P;
+    EXPECT_EQ(Answer.Status, 0) << Run.Output.toStdString();
 }
 
 namespace {

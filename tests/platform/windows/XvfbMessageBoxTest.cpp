@@ -75,7 +75,9 @@ TEST(XvfbMessageBox, TheWholeTextShowsWrappedInTheBox) {
             }
             Rows += Any;
         }
-        EXPECT_NEAR(Ink, One.Ink[0], One.Ink[0] / 10) << "rows " << Rows << " of " << One.Ink[1];
+        // Exactly the reference's: the same process draws both in the same font, and the screen file
+        // shows the box's pixels as it painted them.
+        EXPECT_EQ(Ink, One.Ink[0]) << "rows " << Rows << " of " << One.Ink[1];
         EXPECT_EQ(Rows, One.Ink[1]);
     }
 }
