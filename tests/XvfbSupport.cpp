@@ -1,13 +1,16 @@
 #include "XvfbSupport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QString>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 uint32_t Field(const QByteArray& D, int Index) {
@@ -58,13 +61,32 @@ QRect TXwdImage::Box(QRgb Colour, const QRect& Area, int* Count) const {
     return N ? QRect(QPoint(L, T), QPoint(R, B)) : QRect();
 }
 
-void TXwdImage::SaveIfAsked() const {
+void TXwdImage::SaveIfAsked(const QRect& Area) const {
     const QByteArray Keep = qgetenv("ARD_XVFB_SCREENSHOT");
     if (Keep.isEmpty()) return;
-    QImage Png(Width, Height, QImage::Format_RGB32);
-    for (int Y = 0; Y < Height; ++Y)
-        for (int X = 0; X < Width; ++X) Png.setPixel(X, Y, Pixel(X, Y) | 0xFF000000u);
+    const QRect R = Area.isValid() ? Area.intersected(Rect()) : Rect();
+    QImage Png(R.size(), QImage::Format_RGB32);
+    for (int Y = 0; Y < R.height(); ++Y)
+        for (int X = 0; X < R.width(); ++X) Png.setPixel(X, Y, Pixel(R.left() + X, R.top() + Y) | 0xFF000000u);
     Png.save(QString::fromLocal8Bit(Keep));
+}
+
+int DifferingPixels(const TXwdImage& A, const TXwdImage& B, const QRect& Area) {
+    const QRect In = Area & A.Rect() & B.Rect();
+    const bool SameLayout = A.BitsPerPixel == B.BitsPerPixel && A.BytesPerLine == B.BytesPerLine && A.Lsb == B.Lsb &&
+                            A.RedMask == B.RedMask && A.GreenMask == B.GreenMask && A.BlueMask == B.BlueMask;
+    const int Bytes = A.BitsPerPixel / 8;
+    int N = 0;
+    for (int Y = In.top(); Y <= In.bottom(); ++Y) {
+        // Whole screens are compared many times a second while waiting: equal rows are skipped at once.
+        if (SameLayout) {
+            const qsizetype At = qsizetype(Y) * A.BytesPerLine + qsizetype(In.left()) * Bytes;
+            if (std::memcmp(A.Pixels.constData() + At, B.Pixels.constData() + At, size_t(In.width()) * Bytes) == 0) continue;
+        }
+        for (int X = In.left(); X <= In.right(); ++X)
+            if (A.Pixel(X, Y) != B.Pixel(X, Y)) ++N;
+    }
+    return N;
 }
 
 QRgb ScreenRgb(TColor C) { return ColorRefToQRgb(COLORREF(ColorToRGB(C))) & 0xFFFFFF; }
@@ -80,12 +102,50 @@ QList<int> OutputNumbers(const QByteArray& Output, const QByteArray& Word) {
     return {};
 }
 
-QByteArray TXvfbSession::Shot() const {
-    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
-    QProcess Grab;
-    Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
-    Grab.waitForFinished(10000);
-    return Grab.readAllStandardOutput();
+namespace {
+QByteArray ReadScreen(const QString& ScreenFile) {
+    QFile F(ScreenFile);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+}  // namespace
+
+QByteArray TXvfbSession::Shot() const { return ReadScreen(ScreenFile); }
+
+QByteArray SettledScreen(const TXvfbSession& S, const std::function<int(const TXwdImage&)>& PairsNeeded, int Ms,
+                         bool* Settled) {
+    // A caret may blink meanwhile: up to 20 pixels may differ between shots that count as the same.
+    TXwdImage Last, Now;
+    QByteArray Shot;
+    int Streak = 0;
+    QElapsedTimer Clock;
+    Clock.start();
+    for (;;) {
+        Shot = S.Shot();
+        const int Pairs = Now.Read(Shot) ? PairsNeeded(Now) : 0;
+        if (Pairs > 0) {
+            const bool Same = Last.Width == Now.Width && Last.Height == Now.Height && DifferingPixels(Last, Now, Now.Rect()) <= 20;
+            Streak = Same ? Streak + 1 : 0;
+            Last = Now;
+            if (Streak >= Pairs) break;
+        } else {
+            Streak = 0;
+            Last = TXwdImage();
+        }
+        if (Clock.elapsed() > Ms) {
+            if (Settled) *Settled = false;
+            return Shot;
+        }
+        QThread::msleep(50);
+    }
+    if (Settled) *Settled = true;
+    return Shot;
+}
+
+bool AllBlack(const TXwdImage& I) {
+    for (int Y = 0; Y < I.Height; Y += 2)
+        for (int X = 0; X < I.Width; X += 2)
+            if (I.Pixel(X, Y)) return false;
+    return true;
 }
 
 bool TXvfbSession::Tool(const QString& Program, const QStringList& Args) const {
@@ -138,15 +198,20 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
                    const std::function<void(const TXvfbSession&)>& Script) {
     TXvfbRun R;
     const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString Xwd = QStandardPaths::findExecutable(QStringLiteral("xwd"));
-    if (Xvfb.isEmpty() || Xwd.isEmpty()) {
+    if (Xvfb.isEmpty()) {
         R.ToolsMissing = true;
+        return R;
+    }
+    QTemporaryDir FrameBuffer;
+    if (!FrameBuffer.isValid()) {
+        R.Failure = QStringLiteral("no temporary folder for the screen file");
         return R;
     }
     // Xvfb takes a free display number and writes it once it accepts connections.
     QProcess Server;
     Server.start(Xvfb, QStringList{QStringLiteral("-displayfd"), QStringLiteral("1")} + ScreenArgs +
-                           QStringList{QStringLiteral("-br"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                           QStringList{QStringLiteral("-fbdir"), FrameBuffer.path(), QStringLiteral("-nocursor"), QStringLiteral("-br"),
+                                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!Server.waitForStarted(5000)) {
         R.Failure = QStringLiteral("Xvfb did not start");
         return R;
@@ -190,17 +255,17 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
         if (Demo.state() != QProcess::Running) break;
     }
     R.Ready = R.Output.contains("READY");
+    const TXvfbSession Session{Display, &Demo, &R.Output, FrameBuffer.filePath(QStringLiteral("Xvfb_screen0"))};
+    // The screen settles once what READY announced is mapped and painted. Some programs show nothing
+    // (a host session before its first command, a clipboard peer): a black screen has to stay so longer.
+    const auto Settle = [&] {
+        return SettledScreen(Session, [](const TXwdImage& I) { return AllBlack(I) ? 20 : 3; }, 10000 * XvfbWaitScale());
+    };
     if (R.Ready && Script) {
-        QThread::msleep(300);
-        Script(TXvfbSession{Display, &Demo, &R.Output});
+        Settle();
+        Script(Session);
     }
-    if (R.Ready) {
-        QThread::msleep(300);
-        QProcess Grab;
-        Grab.start(Xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), Display});
-        Grab.waitForFinished(10000);
-        R.Shot = Grab.readAllStandardOutput();
-    }
+    if (R.Ready) R.Shot = Settle();
     Demo.write("quit\n");
     Demo.closeWriteChannel();
     if (!Demo.waitForFinished(10000)) Demo.kill();

@@ -1,5 +1,8 @@
 #pragma once
-// Screenshots of a virtual X display for the Xvfb tests: the pixels of what xwd writes.
+// Screenshots of a virtual X display for the Xvfb tests: Xvfb's own screen file (-fbdir), an XWD dump
+// of its framebuffer. Not xwd -root: Qt gives each top-level window a colormap of its own, so xwd reads
+// the top-levels one by one and pastes them together, and where one of our windows covers another it
+// pastes the covered one's undefined (black) pixels over the window on top.
 #include "platform/graphics/Colors.h"
 
 #include <QByteArray>
@@ -14,7 +17,7 @@
 
 class QProcess;
 
-// The pixels of an XWD file (the format xwd writes): a big-endian header, colours, then the rows.
+// The pixels of an XWD file (the format of Xvfb's screen file): a big-endian header, colours, then the rows.
 struct TXwdImage {
     int Width = 0, Height = 0, BytesPerLine = 0, BitsPerPixel = 0;
     bool Lsb = true;
@@ -28,9 +31,12 @@ struct TXwdImage {
     QRect Rect() const { return QRect(0, 0, Width, Height); }
     // The smallest rectangle holding every pixel of one colour inside Area, and how many there are.
     QRect Box(QRgb Colour, const QRect& Area, int* Count) const;
-    // Keeps the screenshot as a PNG where ARD_XVFB_SCREENSHOT names a file.
-    void SaveIfAsked() const;
+    // Keeps the screenshot (of Area alone when it is given) as a PNG where ARD_XVFB_SCREENSHOT names a file.
+    void SaveIfAsked(const QRect& Area = QRect()) const;
 };
+
+// Pixels of Area that differ between two shots of one size.
+int DifferingPixels(const TXwdImage& A, const TXwdImage& B, const QRect& Area);
 
 // A colour as the screenshot holds it.
 QRgb ScreenRgb(TColor C);
@@ -41,11 +47,11 @@ QList<int> OutputNumbers(const QByteArray& Output, const QByteArray& Word);
 
 // One run of a demo program as a real window on a virtual X display.
 struct TXvfbRun {
-    bool ToolsMissing = false;  // Xvfb or xwd is not installed
+    bool ToolsMissing = false;  // Xvfb is not installed
     QString Failure;            // why the display could not be had; empty when it could
     bool Ready = false;         // the program printed READY
     QByteArray Output, Errors;  // what the program printed
-    QByteArray Shot;            // the xwd screenshot of the root window, taken once it was ready
+    QByteArray Shot;            // the screen once the script ended (or the demo was ready) and it settled
     int ExitCode = -1;
 };
 
@@ -54,8 +60,11 @@ struct TXvfbSession {
     QString Display;
     QProcess* Demo = nullptr;
     QByteArray* Output = nullptr;
-    // A screenshot of the root window now.
+    QString ScreenFile;  // Xvfb's framebuffer, memory-mapped: what the screen shows now
+    // A screenshot of the whole screen now.
     QByteArray Shot() const;
+    // The same, read; false when the file was not a whole screen.
+    bool Image(TXwdImage& Img) const { return Img.Read(Shot()); }
     // Runs a tool of the display (xdotool ...) and waits for it; false when it failed or is missing.
     bool Tool(const QString& Program, const QStringList& Args) const;
     // Puts the Polish letters on keys of their own (xmodmap). Without them xdotool maps each such letter
@@ -67,14 +76,25 @@ struct TXvfbSession {
     bool WaitFor(const QByteArray& Text, int Ms) const;
 };
 
+// Screenshots every 50 ms until PairsNeeded (of the newest shot) pairs of shots in a row agree, up to a
+// caret's worth of pixels; a shot for which it answers 0 is not ready and starts the count anew. At most
+// Ms; the last shot either way, and in Settled whether it settled.
+QByteArray SettledScreen(const TXvfbSession& S, const std::function<int(const TXwdImage&)>& PairsNeeded, int Ms,
+                         bool* Settled = nullptr);
+
+// Whether the screen shows nothing but the black root window.
+bool AllBlack(const TXwdImage& I);
+
 // How much longer than its nominal bound a condition may take on a loaded machine
 // (ARD_TEST_WAIT_SCALE, default 6).
 int XvfbWaitScale();
 
-// Starts Xvfb on a free display with ScreenArgs (e.g. "-screen 0 1024x768x24 -dpi 96"), runs Program on it
-// with Env added to the environment, waits for it to print READY, takes a screenshot, then asks it to quit
-// ("quit" on its standard input) and stops the server.
-// With a Script, it runs once the demo is ready, before the final screenshot.
+// Starts Xvfb on a free display with ScreenArgs (e.g. "-screen 0 1024x768x24 -dpi 96") and its screen
+// file in a temporary folder, without a pointer that could paint into a shot, runs Program on it with Env
+// added to the environment, waits for it to print READY and the screen to settle, takes a screenshot, then
+// asks it to quit ("quit" on its standard input) and stops the server.
+// With a Script, it runs once the demo is ready and the screen settled, before the final screenshot,
+// which is taken once the screen has settled again.
 TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
                    const QList<QPair<QString, QString>>& Env,
                    const std::function<void(const TXvfbSession&)>& Script = {});

@@ -1,6 +1,6 @@
 #pragma once
 // Waiting on a virtual display for what a test needs, never for a fixed time: a window shown, focused or
-// gone, the screen changed or settled. Each wait is bounded by a time that only a hung run reaches. The
+// gone, the screen changed, settled or showing what a condition asks. Each wait is bounded by a time that only a hung run reaches. The
 // windows are found, focused and given input with xdotool.
 #include "XvfbSupport.h"
 
@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <functional>
+#include <ostream>
 
 // Asks Cond every 50 ms until it holds, at most Ms; whether it held.
 inline bool PollUntil(const std::function<bool()>& Cond, int Ms) {
@@ -106,28 +107,50 @@ inline bool TypeText(const TXvfbSession& S, const QString& Text, int Delay = 60)
     return XdoTool(S, {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(Delay), Text}, 10000 + Delay * int(Text.size()));
 }
 
-// Pixels of Area that differ between two shots of one size.
-inline int DifferingPixels(const TXwdImage& A, const TXwdImage& B, const QRect& Area) {
-    int N = 0;
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
-        for (int X = Area.left(); X <= Area.right(); ++X)
-            if (A.Pixel(X, Y) != B.Pixel(X, Y)) ++N;
-    return N;
-}
-
 // A screenshot once Ready holds for it and the screen has settled: the shot before it held too and
 // differs from it by at most a caret's worth of pixels (at most Ms); the last one taken when never.
 inline TXwdImage SettledShot(const TXvfbSession& S, const std::function<bool(const TXwdImage&)>& Ready, int Ms = 15000) {
-    TXwdImage Last, Now;
-    bool LastReady = false;
-    PollUntil([&] {
-        if (!Now.Read(S.Shot())) return false;
-        const bool Settled = LastReady && Ready(Now) && Last.Width == Now.Width && Last.Height == Now.Height &&
-                             DifferingPixels(Last, Now, Now.Rect()) <= 20;
-        LastReady = !Settled && Ready(Now);
-        Last = Now;
-        return Settled;
-    }, Ms);
+    TXwdImage Now;
+    Now.Read(SettledScreen(S, [&](const TXwdImage& I) { return Ready(I) ? 1 : 0; }, Ms));
     return Now;
 }
 
+// Screenshots every Every ms until Condition holds for one, at most Ms; the last one either way.
+// Reading the screen file takes no round trip, so a short Every catches a window's first frame.
+inline QByteArray ShotWhen(const TXvfbSession& S, const std::function<bool(const TXwdImage&)>& Condition, int Ms = 15000,
+                           int Every = 50) {
+    const QDeadlineTimer Deadline(Ms);
+    for (;;) {
+        const QByteArray Shot = S.Shot();
+        TXwdImage I;
+        if ((I.Read(Shot) && Condition(I)) || Deadline.hasExpired()) return Shot;
+        QThread::msleep(Every);
+    }
+}
+
+// What an area of a shot shows: pixels of the window's background colour, black ones (nothing painted
+// there) and dark ones (black included: text, lines, frames).
+struct TPaintCount {
+    int All = 0, Background = 0, Black = 0, Dark = 0;
+    // Painted as a window with text: a fifth at least its background, under a tenth black (text is
+    // thinner than that), some ink.
+    bool Painted(int Ink = 20) const { return All > 0 && Background * 5 >= All && Black * 10 < All && Dark >= Ink; }
+};
+
+inline TPaintCount CountPaint(const TXwdImage& I, const QRect& Area, QRgb Background) {
+    TPaintCount C;
+    const QRect A = Area.intersected(I.Rect());
+    for (int Y = A.top(); Y <= A.bottom(); ++Y)
+        for (int X = A.left(); X <= A.right(); ++X) {
+            const QRgb P = I.Pixel(X, Y);
+            ++C.All;
+            C.Background += P == Background;
+            C.Black += P == 0;
+            C.Dark += qGray(P) < 60;
+        }
+    return C;
+}
+
+inline std::ostream& operator<<(std::ostream& O, const TPaintCount& C) {
+    return O << C.Background << " background, " << C.Black << " black, " << C.Dark << " dark of " << C.All;
+}

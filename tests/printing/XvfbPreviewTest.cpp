@@ -4,7 +4,7 @@
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "XvfbSupport.h"
-#include "XvfbWait.h"
+#include "XvfbWaits.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QDir>
@@ -24,14 +24,6 @@ QImage ToImage(const TXwdImage& X, const QRect& Area) {
 }
 
 QRect RectOf(const QList<int>& N) { return N.size() == 4 ? QRect(QPoint(N[0], N[1]), QPoint(N[2] - 1, N[3] - 1)) : QRect(); }
-
-// Pixels that differ between two shots inside Area.
-int Differing(const TXwdImage& A, const TXwdImage& B, const QRect& Area) {
-    int N = 0;
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
-        for (int X = Area.left(); X <= Area.right(); ++X) N += A.Pixel(X, Y) != B.Pixel(X, Y);
-    return N;
-}
 
 TEST(XvfbPreview, PageDownAndZoomByRealInput) {
     QByteArray Before, AfterPage, AfterZoom;
@@ -75,7 +67,7 @@ TEST(XvfbPreview, PageDownAndZoomByRealInput) {
     EXPECT_EQ(Page, Page2);
     EXPECT_EQ(A.Pixel(Page.left() - 1, Page.center().y()) & 0xFFFFFF, 0x000000u);
     EXPECT_EQ(A.Pixel(Page.right() + 2, Page.center().y()) & 0xFFFFFF, 0x808080u);
-    EXPECT_GT(Differing(A, B, Page), 200);  // other rows, another page number
+    EXPECT_GT(DifferingPixels(A, B, Page), 200);  // other rows, another page number
     // The footer of page 2 sits where page 1's did: the difference there is the number only.
     // The plot preview: the sheets grew with the zoom.
     const QRect Sheet = RectOf(OutputNumbers(Run.Output, "SHEET"));
@@ -139,7 +131,7 @@ TEST(XvfbPreview, TheScrollBarTurnsPagesWhileItsThumbIsDragged) {
             const QRect Page = RectOf(OutputNumbers(*S.Output, "PAGERECT"));
             TXwdImage A;
             if (!A.Read(Before) || !Page.isValid()) return;
-            After = ShotWhen(S, [&](const TXwdImage& I) { return Differing(A, I, Page) > 200; });
+            After = ShotWhen(S, [&](const TXwdImage& I) { return DifferingPixels(A, I, Page) > 200; });
         });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -158,7 +150,7 @@ TEST(XvfbPreview, TheScrollBarTurnsPagesWhileItsThumbIsDragged) {
     TXwdImage A, B;
     ASSERT_TRUE(A.Read(Before));
     ASSERT_TRUE(B.Read(After));
-    EXPECT_GT(Differing(A, B, RectOf(OutputNumbers(Run.Output, "PAGERECT"))), 200);
+    EXPECT_GT(DifferingPixels(A, B, RectOf(OutputNumbers(Run.Output, "PAGERECT"))), 200);
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
@@ -362,7 +354,7 @@ TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
         });
         // The font page: the faces the name combo offers.
         const QList<int> Tab = N("F_FONTTAB");
-        if (Tab.size() == 4) ClickAt(S, {(Tab[0] + Tab[2]) / 2, (Tab[1] + Tab[3]) / 2});
+        if (Tab.size() == 4) ClickAt(S, QPoint((Tab[0] + Tab[2]) / 2, (Tab[1] + Tab[3]) / 2));
         if (S.WaitFor("FONTS", 15000)) Fonts = OutputWords(*S.Output, "FONTS");
         ClickAt(S, N("F_OK"));
         if (!S.WaitFor("PLOTFMTDLG", 20000)) return;

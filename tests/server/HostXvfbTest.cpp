@@ -691,6 +691,52 @@ TEST(HostXvfbPictures, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
     }
 }
 
+// The picture's properties after VipImageLoadFromFile, and from them "Skaluj rysunek ..." (second in the
+// row at the foot) clicked: the scaling dialog shows painted over them, not black. With
+// ARD_XVFB_SCREENSHOT=file.png the properties dialog is kept (docs/picture-properties.png).
+TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), TwoLayerDxf("RED", 1, "GREEN", 3));
+    const QString ScriptFile = PutFile(Dir, QStringLiteral("session.txt"),
+        "raw 2 " + PutParams(Dir, QStringLiteral("dxf.par"), DxfFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n");
+    QRect Props, Scale;
+    TXwdImage Shown;
+    THostAnswer Answer;
+    QByteArray Steps;
+    const TXvfbRun Run = RunPictureSession(Dir, Dir.filePath(QStringLiteral("server.log")), [&](const TXvfbSession& S) {
+        SendHost(S, "run --window 4711 script " + ScriptFile.toLocal8Bit());
+        const QString Units = QStringLiteral("Jednostki rysunku"), Properties = QStringLiteral("ciwo.*ci rysunku"),
+                      Scaling = QStringLiteral("Skalowanie rysunku");
+        Steps += FocusDialog(S, Units) && PressKeys(S, {QStringLiteral("Return")}) ? "units" : "no units";
+        WaitGone(S, Units);
+        if (!FocusDialog(S, Properties) || !WindowRect(S, Properties, Props)) return;
+        const TXwdImage Under = SettledShot(S, [&](const TXwdImage& I) {
+            const TPaintCount P = CountPaint(I, Props, ScreenRgb(clBtnFace));
+            return P.Background > 0 && P.Black * 10 < P.All;
+        });
+        Under.SaveIfAsked(Props);
+        ClickAt(S, QPoint(Props.x() + 75 + 55, Props.bottom() - 34 + 5 + 12));
+        if (WaitWindow(S, Scaling) && WindowRect(S, Scaling, Scale))
+            // It opens over the properties, as grey as they are: a row's worth of changed pixels shows it.
+            Shown = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Under, I, Scale) > Scale.width(); },
+                                10000 * XvfbWaitScale());
+        // "Anuluj" of the scaling dialog (at the foot, 163 pixels from the right), then "OK" of the
+        // properties clicked (Enter would press the scaling button again, which has the focus now).
+        Steps += FocusDialog(S, Scaling) && ClickAt(S, QPoint(Scale.right() - 126, Scale.bottom() - 34 + 5 + 12)) ? " cancel" : " no cancel";
+        Steps += WaitGone(S, Scaling) ? " gone" : " not gone";
+        Steps += FocusDialog(S, Properties) && ClickAt(S, QPoint(Props.x() + 528, Props.bottom() - 34 + 5 + 12)) ? " ok" : " no ok";
+        Answer = WaitHostAnswer(S);
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    ASSERT_FALSE(Scale.isEmpty()) << Run.Output.toStdString();
+    const TPaintCount P = CountPaint(Shown, Scale, ScreenRgb(clBtnFace));
+    EXPECT_TRUE(P.Painted(50)) << P;
+    EXPECT_EQ(Answer.Status, 0) << Steps.toStdString() << "\n" << Run.Output.toStdString();
+}
+
 namespace {
 
 // Pixels of a placeable metafile played into 300 x 300, by colour.

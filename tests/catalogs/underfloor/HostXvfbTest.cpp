@@ -135,8 +135,9 @@ TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasT
     // Escape kept nothing: the dialog opens as it first did; "Zamknij" kept 55: as typed.
     ASSERT_TRUE(Shown[1]);
     ASSERT_EQ(Results[1].size(), Results[0].size());
-    // (At most a caret's worth of pixels: it may blink between the shots.)
-    EXPECT_LE(DifferingAt(Opened, Results[0], Reopened, Results[1].topLeft()), 20);
+    // Pixel for pixel: the box holds read-only results only, so no caret blinks in it, and the screen
+    // file shows the dialog as painted.
+    EXPECT_EQ(DifferingAt(Opened, Results[0], Reopened, Results[1].topLeft()), 0);
     EXPECT_EQ(Confirmed.Status, 0);
     ASSERT_TRUE(Shown[2]);
     ASSERT_EQ(Results[2].size(), Results[0].size());

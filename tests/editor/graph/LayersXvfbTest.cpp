@@ -1,7 +1,9 @@
 // The layer dialog as a real window, edited with real X input (xdotool): the name cell of "Okna" is
 // clicked and "Drzwi" typed, its visibility cell gets "N", and "Wybierz" picks it. The drawing's layers
 // change and the picked layer becomes the active one. ARD_XVFB_SCREENSHOT=<file.png> keeps the dialog.
+// The delete button's confirmation, a box over the dialog, shows painted.
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +14,6 @@ bool ClickAt(const TXvfbSession& S, const QList<int>& At) {
            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(At[0]),
                                               QString::number(At[1])}) &&
            S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-}
-
-bool TypeText(const TXvfbSession& S, const QString& Text) {
-    return S.Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Text});
 }
 
 bool Key(const TXvfbSession& S, const QString& Name) {
@@ -52,6 +50,45 @@ TEST(XvfbLayers, RenamesAndHidesALayerThenPicksIt) {
     EXPECT_TRUE(Out.contains("LAYER Opisy 1 0\n")) << Out.toStdString();
     EXPECT_FALSE(Out.contains("LAYER Okna")) << Out.toStdString();
     EXPECT_TRUE(Out.contains("ACTIVE Drzwi\n")) << Steps.toStdString() << "\n" << Out.toStdString();
+}
+
+TEST(XvfbLayers, TheDeleteConfirmationShowsPainted) {
+    QByteArray Steps;
+    QRect Box;
+    TXwdImage Shown;
+    const TXvfbRun Run = RunOnXvfb(
+        QStringLiteral(ARD_LAYERS_DEMO),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
+        {}, [&](const TXvfbSession& S) {
+            const QList<int> Name = OutputNumbers(*S.Output, "NAME"), Remove = OutputNumbers(*S.Output, "REMOVE"),
+                             Select = OutputNumbers(*S.Output, "SELECT");
+            Steps += ClickAt(S, Name) ? "name " : "no name ";
+            TXwdImage Before;
+            if (!S.Image(Before)) return;
+            const qsizetype From = S.Output->size();
+            Steps += ClickAt(S, Remove) ? "remove " : "no remove ";
+            if (!S.WaitFor("BOX ", 10000)) return;
+            const QList<int> B = OutputNumbers(S.Output->mid(From), "BOX");
+            if (B.size() != 4) return;
+            Box = QRect(QPoint(B[0], B[1]), QPoint(B[2] - 1, B[3] - 1));
+            // Once the box has come onto the screen and settled.
+            Shown = SettledShot(S, [&](const TXwdImage& Now) { return DifferingPixels(Before, Now, Box) > Box.width() * Box.height() / 4; },
+                                10000 * XvfbWaitScale());
+            // "Nie", the second of the two buttons centred at the foot (75 wide, 6 apart): the layer stays.
+            Steps += ClickAt(S, QList<int>{Box.center().x() + 40, Box.bottom() - 12 - 11}) ? "no " : "not no ";
+            Steps += ClickAt(S, Select) ? "select " : "no select ";
+            Steps += S.WaitFor("DONE", 10000) ? "done" : "not done";
+        });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_FALSE(Box.isEmpty()) << Steps.toStdString() << "\n" << Run.Output.toStdString();
+    EXPECT_GT(Box.width(), 150);  // the text and both buttons
+    const TPaintCount P = CountPaint(Shown, Box, ScreenRgb(clBtnFace));
+    EXPECT_TRUE(P.Painted(50)) << P;
+    EXPECT_TRUE(Steps.endsWith(" done")) << Steps.toStdString() << "\n" << Run.Output.toStdString();
+    EXPECT_TRUE(Run.Output.contains("LAYER Okna 1 0\n")) << Run.Output.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
 }  // namespace

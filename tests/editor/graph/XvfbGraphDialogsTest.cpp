@@ -2,6 +2,7 @@
 // colour filling most of it and text in it; in the drawing-window frame a click on the grid button
 // switches the window's grid on. ARD_XVFB_SCREENSHOT=<dir/name.png> keeps each as <dir/name>-<dialog>.png.
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -79,6 +80,35 @@ TEST(XvfbGraphDialogs, TheFramesGridButtonSwitchesTheGridWithAClick) {
     // Off when shown, on after the click.
     EXPECT_EQ(OutputNumbers(Run.Output, "SHOWGRID"), QList<int>{0}) << Run.Output.toStdString();
     EXPECT_TRUE(Run.Output.contains("SHOWGRID 1")) << Run.Output.toStdString();
+}
+
+// The layer combo of "Właściwości rysowania" opened by a real click: its drop-down list, a window of
+// its own over the dialog, shows painted (white with the layer names), not black.
+TEST(XvfbGraphDialogs, TheLayerCombosListShowsPainted) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    bool Clicked = false;
+    QRect List;
+    TXwdImage Open;
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_DIALOGS_DEMO), Screen,
+                                   {{QStringLiteral("ARD_GRAPH_DIALOG"), QStringLiteral("draw")}}, [&](const TXvfbSession& S) {
+        const QList<int> C = OutputNumbers(*S.Output, "LAYERS");
+        if (C.size() != 4) return;
+        // Where the list drops: under the combo, as wide, two rows of items at least.
+        List = QRect(C[0] + 2, C[3] + 2, C[2] - C[0] - 4, 26);
+        TXwdImage Before;
+        if (!S.Image(Before)) return;
+        Clicked = ClickAt(S, QPoint(C[2] - 8, (C[1] + C[3]) / 2));
+        Open = SettledShot(S, [&](const TXwdImage& Now) { return DifferingPixels(Before, Now, List) > List.width() * 10; },
+                           10000 * XvfbWaitScale());
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    ASSERT_TRUE(Clicked) << Run.Output.toStdString();
+    ASSERT_FALSE(List.isEmpty()) << Run.Output.toStdString();
+    const TPaintCount P = CountPaint(Open, List, ScreenRgb(clWindow));
+    EXPECT_TRUE(P.Painted()) << P;
+    if (!qEnvironmentVariableIsEmpty("ARD_XVFB_SCREENSHOT")) Keep(Open, OutputNumbers(Run.Output, "BOUNDS"), "layers");
 }
 
 }  // namespace

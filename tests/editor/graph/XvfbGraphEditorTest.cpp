@@ -4,6 +4,7 @@
 // tables list both. ARD_XVFB_SCREENSHOT=<dir/name.png> keeps <dir/name>-editor.png (the window) and
 // <dir/name>-tables.png (the object tables).
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -135,7 +136,8 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     bool Opened = false, Edited = false;
     int Before = -1, After = -1, Reloaded = -1;
-    QRect Cell;
+    QRect Cell, Dialog;
+    TXwdImage Editor;
     const TXvfbRun Run = RunOnXvfb(
         QStringLiteral(ARD_GRAPH_EDITOR_DEMO),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
@@ -164,10 +166,17 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
             if (!ClickAt(Text) || !S.WaitFor("CELL ", 5000)) return;
             Cell = LastBox(*S.Output, "CELL");
             Before = CellInk();
+            TXwdImage Under;
+            S.Image(Under);
             Opened = X({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
                         QStringLiteral("80"), QStringLiteral("1")}) &&
                      S.WaitFor("OK ", 10000);
             if (!Opened) return;
+            // The editor as it came onto the screen over the drawing window.
+            Dialog = LastBox(*S.Output, "DIALOG");
+            Editor = SettledShot(S, [&](const TXwdImage& Now) {
+                return DifferingPixels(Under, Now, Dialog) > Dialog.width() * Dialog.height() / 4;
+            }, 10000 * XvfbWaitScale());
             const QList<int> Ok = OutputNumbers(S.Output->mid(S.Output->lastIndexOf("\nOK ") + 1), "OK");
             Edited = X({QStringLiteral("key"), QStringLiteral("ctrl+a")}) && X({QStringLiteral("type"), QStringLiteral("Nowy")}) &&
                      ClickAt(Ok) && S.WaitFor("OBJTEXT Nowy", 10000);
@@ -181,6 +190,11 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const std::string Out = Run.Output.toStdString();
     ASSERT_TRUE(Opened) << Out;
+    // Painted, not black: its buttons' face, its text.
+    const TPaintCount P = CountPaint(Editor, Dialog, ScreenRgb(clBtnFace));
+    EXPECT_LT(P.Black * 10, P.All) << P;
+    EXPECT_GT(P.Background * 10, P.All) << P;
+    EXPECT_GT(P.Dark, 50) << P;
     ASSERT_TRUE(Edited) << Out;
     // "Nowy" has far less ink than "Grzejnik C22 600×1200".
     EXPECT_GT(Before, 60) << Out;

@@ -2,6 +2,7 @@
 // font needs, however long it is (a box that measured its text in one font and drew it in another cut
 // it after the first line). The box is closed by a real click on its button.
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -32,8 +33,13 @@ TEST(XvfbMessageBox, TheWholeTextShowsWrappedInTheBox) {
                 TSeen One;
                 One.Client = OutputNumbers(S.Output->mid(From), "CLIENT");
                 One.Ink = OutputNumbers(S.Output->mid(From), "INK");
-                One.Shot = S.Shot();
                 if (One.Client.size() != 4) return;
+                // Once the box's face fills most of its client area on the screen and it settled.
+                const QRect Client(QPoint(One.Client[0], One.Client[1]), QPoint(One.Client[2] - 1, One.Client[3] - 1));
+                One.Shot = SettledScreen(S, [&](const TXwdImage& I) {
+                    const TPaintCount P = CountPaint(I, Client, ScreenRgb(clBtnFace));
+                    return P.Background * 2 > P.All ? 1 : 0;
+                }, 10000 * XvfbWaitScale());
                 // OK, the only button, at the middle of the bottom.
                 const QString X = QString::number((One.Client[0] + One.Client[2]) / 2);
                 const QString Y = QString::number(One.Client[3] - 12 - 11);
@@ -69,7 +75,9 @@ TEST(XvfbMessageBox, TheWholeTextShowsWrappedInTheBox) {
             }
             Rows += Any;
         }
-        EXPECT_NEAR(Ink, One.Ink[0], One.Ink[0] / 10) << "rows " << Rows << " of " << One.Ink[1];
+        // Exactly the reference's: the same process draws both in the same font, and the screen file
+        // shows the box's pixels as it painted them.
+        EXPECT_EQ(Ink, One.Ink[0]) << "rows " << Rows << " of " << One.Ink[1];
         EXPECT_EQ(Rows, One.Ink[1]);
     }
 }

@@ -3,10 +3,10 @@
 // a local loop that ends when the application loses the activation; a window off every monitor is no X
 // window until it comes onto one.
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,15 +68,21 @@ TEST(XvfbStackingTest, StackingGrabAndDeactivationOnARealDisplay) {
             Seen.push_back(Look(S));
             // A click far from every window of the program reaches the popup through its grab.
             Answered[3] = Send(S, "popup", "GRAB");
-            QThread::msleep(300);
+            // Its grab comes with its X window, seen once the yellow popup is on the screen.
+            ShotWhen(S, [](const TXwdImage& I) { return I.Pixel(750, 550) == 0xFFFF00; }, 5000 * XvfbWaitScale());
             S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("60"),
                                                QStringLiteral("click"), QStringLiteral("1")});
             S.WaitFor("OUTSIDE", 5000);
             S.WaitFor("OK", 3000);
             // The focus goes elsewhere (the root window): the loop that held the mouse ends.
             Answered[4] = Send(S, "loop", "LOOPING");
-            QThread::msleep(300);
             const QString Root = RootWindow(S.Display);
+            // Taking the focus away means something only once the program has it.
+            PollUntil([&] {
+                QByteArray Focused;
+                return XdoTool(S, {QStringLiteral("getwindowfocus")}, 5000, &Focused) && !Focused.isEmpty() &&
+                       Focused.toULongLong() != Root.toULongLong(nullptr, 0);
+            }, 5000 * XvfbWaitScale());
             if (!Root.isEmpty()) S.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), Root});
             S.WaitFor("LOOP ENDED", 5000);
         });

@@ -4,7 +4,7 @@
 // the layer command into the layer dialog. ARD_PRINTING_SHOTS names a folder for the screenshot.
 #include "TestSupport.h"
 #include "XvfbSupport.h"
-#include "XvfbWait.h"
+#include "XvfbWaits.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,7 @@
 // The bars of the window tests on a real window. Once painted it prints where the File title is
-// ("AT File x y", screen centre; "TITLE left top right bottom"), the top dock ("DOCK x y width height") and READY; then it reports "OPENED name" and "CLOSED name" as menus
-// open and close, and "COMMAND caption" for each command run. It quits on a line from standard input
+// ("AT File x y", screen centre; "TITLE left top right bottom"), the top dock ("DOCK x y width height"), the
+// Tools bar's first button ("TOOL x y") and READY; then it reports "HINT left top right bottom" whenever
+// the bar hint shows, "OPENED name" and "CLOSED name" as menus open and close, and "COMMAND caption" for each command run. It quits on a line from standard input
 // (or after a minute). With ARD_DEMO_FLOAT set the Tools bar floats: it prints "FLOAT left top right
 // bottom" and "CAPTION x y" (a point of its caption, screen) before READY, "MOVING" once a bar's move has
 // started, and "FLOATAT left top" each
@@ -8,6 +9,7 @@
 #include "DemoBars.h"
 
 #include "toolbars/BarDocks.h"
+#include "toolbars/BarHint.h"
 #include "toolbars/BarLinks.h"
 #include "toolbars/BarMove.h"
 #include "toolbars/BarRegistry.h"
@@ -100,6 +102,22 @@ int main(int argc, char** argv) {
         TDockControl* D = Bars.MainMenu->BarManager()->Bars()->EdgeDock(dsTop);
         const TPoint O = D->ClientToScreen(TPoint(0, 0));
         std::printf("DOCK %d %d %d %d\n", O.X, O.Y, D->Width(), D->Height());
+        // The Tools bar's first button, whose hint the test waits for, and the hint whenever it shows.
+        TBarItemLink* N = Bars.Tools->ItemLinks()->Items(0);
+        auto* TW = BarWindowOf(Bars.Tools->ItemLinks()->BarControl());
+        TPoint B((N->ItemRect.Left + N->ItemRect.Right) / 2, (N->ItemRect.Top + N->ItemRect.Bottom) / 2);
+        ::ClientToScreen(TW->Handle(), &B);
+        std::printf("TOOL %d %d\n", B.X, B.Y);
+        SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+            static bool Was = false;
+            if (BarHintVisible() == Was) return;
+            if ((Was = BarHintVisible())) {
+                TRect R;
+                GetWindowRect(BarHintWindow()->Handle(), &R);
+                std::printf("HINT %d %d %d %d\n", R.Left, R.Top, R.Right, R.Bottom);
+                std::fflush(stdout);
+            }
+        });
         Say("READY");
     });
     return RunDemoUntilQuit();

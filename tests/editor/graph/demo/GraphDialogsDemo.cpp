@@ -1,7 +1,7 @@
 // The editor's dialogs as real windows for the Xvfb test: the dialog named by ARD_GRAPH_DIALOG
 // ("draw", "picture", "scale", "text", "font", "options", "frame") is shown over a small drawing; once
 // shown the demo prints "BOUNDS left top right bottom" (the dialog on the screen), for "frame" also
-// "GRID x y" (the centre of its grid button), and READY; "SHOWGRID 0|1" whenever the window's grid
+// "GRID x y" (the centre of its grid button), for "draw" also "LAYERS l t r b" (its layer combo), and READY; "SHOWGRID 0|1" whenever the window's grid
 // setting changes.
 #include "catalog/DMActions.h"
 #include "components/Records.h"
@@ -124,6 +124,11 @@ int main(int argc, char** argv) {
             Frame->DrawWindow->ZoomExtents();
             const TPoint P = Frame->Btn_Grid->ClientToScreen(TPoint(Frame->Btn_Grid->Width() / 2, Frame->Btn_Grid->Height() / 2));
             std::printf("GRID %d %d\n", P.X, P.Y);
+        }
+        if (auto* D = dynamic_cast<TF_DrawProperties*>(Shown)) {
+            TRect C;
+            GetWindowRect(D->CBX_Layers->Handle(), &C);
+            std::printf("LAYERS %d %d %d %d\n", C.Left, C.Top, C.Right, C.Bottom);
         }
         TRect R;
         GetWindowRect(Shown->Handle(), &R);

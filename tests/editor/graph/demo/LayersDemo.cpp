@@ -1,7 +1,8 @@
 // The layer table editor on a real display for the Xvfb test: a drawing with the layers "Sciany",
 // "Okna" and "Opisy" opens its layer dialog (mode 0). Once the dialog is up it prints "NAME x y" (the
-// name cell of "Okna"), "VISIBLE x y" (its visibility cell), "SELECT x y" (the button "Wybierz") and
-// READY. When the dialog closes it prints each user layer as "LAYER name visible frozen", then
+// name cell of "Okna"), "VISIBLE x y" (its visibility cell), "SELECT x y" (the button "Wybierz"),
+// "REMOVE x y" (the delete button) and READY; "BOX l t r b" (its client area on the screen) when a
+// message box opens (the delete confirmation). When the dialog closes it prints each user layer as "LAYER name visible frozen", then
 // "ACTIVE name" and "DONE".
 #include "catalog/DMActions.h"
 #include "catalog/DMSystem.h"
@@ -14,6 +15,7 @@
 #include "platform/controls/Buttons.h"
 #include "platform/system/Registry.h"
 #include "platform/windows/Display.h"
+#include "platform/windows/TestServices.h"
 #include "server/ServerPaths.h"
 #include "tables/DBTab.h"
 #include "tables/TabView.h"
@@ -61,9 +63,23 @@ int main(int argc, char** argv) {
                 PrintPoint("NAME", F->Tab1, F->Tab1->CellRect(ViewCol(F, "PF_LName"), 1, ViewCol(F, "PF_LName"), 1));
                 PrintPoint("VISIBLE", F->Tab1, F->Tab1->CellRect(ViewCol(F, "PF_LVisible"), 1, ViewCol(F, "PF_LVisible"), 1));
                 PrintPoint("SELECT", F->Btn_Select, TRect(0, 0, F->Btn_Select->Width(), F->Btn_Select->Height()));
+                PrintPoint("REMOVE", F->Btn_Remove, TRect(0, 0, F->Btn_Remove->Width(), F->Btn_Remove->Height()));
                 std::printf("READY\n");
                 std::fflush(stdout);
             }
+    });
+    // Only told where the box is: it shows and paints as the product's would.
+    SetModalHook([](const TModalEvent& E) {
+        if (E.Kind != TModalKind::MessageBox) return;
+        if (E.Phase == TModalPhase::Opened) {
+            TRect R;
+            GetClientRect(E.Window, &R);
+            POINT A{R.Left, R.Top}, Z{R.Right, R.Bottom};
+            ClientToScreen(E.Window, &A);
+            ClientToScreen(E.Window, &Z);
+            std::printf("BOX %d %d %d %d\n", A.X, A.Y, Z.X, Z.Y);
+            std::fflush(stdout);
+        }
     });
     G->EditPictureLayers(Picture, String(), 0);
     for (TLayer* L : Picture->Layers)
