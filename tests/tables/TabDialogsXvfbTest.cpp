@@ -510,11 +510,9 @@ TEST(TabDialogsXvfb, FindDialogF1ShowsTheFocusedControlsHintByRealInput) {
         << H.NoHint.toStdString();
 }
 
-// The help box of that F1 painted: its text in the window-text colour on the face colour. Disabled: the
-// box stays black on the display (its window's image is painted, and Qt paints the peer from it, yet the
-// screen keeps nothing of it), while a box shown after the dialog closed (the find's "not found") shows.
-// The fault is in the window layer, not in the dialog; see docs/tables.md.
-TEST(TabDialogsXvfb, DISABLED_FindDialogHelpBoxIsPaintedOnTheDisplay) {
+// The help box of that F1 painted: its text in the window-text colour on the face colour (a box over
+// another top-level window looked black in xwd's screenshots).
+TEST(TabDialogsXvfb, FindDialogHelpBoxIsPaintedOnTheDisplay) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     const TFindHelp H = RunFindHelp(true);
     if (H.Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
