@@ -120,7 +120,9 @@ void TVectPicture::LoadRecord16(TObjectStream& S) {
             if (O->OwnerGroupIndex == -1) continue;
             for (Integer J = 0; J < GroupLayer->Objects->Count(); ++J) {
                 TGraphObject* G = GroupLayer->Objects->Obj(J);
-                if (G->OwnerGroupIndex != O->OwnerGroupIndex) continue;
+                // Only a group takes members: another object a damaged record put into "G" would be
+                // freed without letting go of them.
+                if (G->OwnerGroupIndex != O->OwnerGroupIndex || !dynamic_cast<IGroupMembers*>(G)) continue;
                 if (G != O && !O->OwnerGroup && !WouldCycle(G, O)) O->SetOwnerGroup(G);
                 break;
             }

@@ -489,7 +489,7 @@ int TRealizedFont::RunAdvance(const char16_t* P, const char16_t* End, int Extra)
         } else {
             A = Advance(U);
         }
-        W += A + Extra;
+        W = AddAdvance(W, int64_t(A) + Extra);
     }
     return W;
 }

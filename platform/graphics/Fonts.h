@@ -17,6 +17,14 @@
 #include <mutex>
 #include <memory>
 #include <vector>
+#include <algorithm>
+#include <cstdint>
+
+// Advances summed into a run's width saturate at a quarter of the int range instead of wrapping: a font
+// a record made huge must give a huge width, not a negative one.
+inline int AddAdvance(int W, int64_t A) {
+    return int(std::clamp<int64_t>(int64_t(W) + A, -(int64_t(1) << 29), int64_t(1) << 29));
+}
 
 struct TFontFile {
     QString Path;

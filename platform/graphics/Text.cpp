@@ -2,6 +2,7 @@
 #include "Fonts.h"
 #include "Raster.h"
 
+#include <algorithm>
 #include <QGlyphRun>
 #include <QPainter>
 
@@ -147,18 +148,28 @@ bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, c
     return true;
 }
 
+// The device box of a run's cell widened by a font size for overhangs: worked out in floating point and
+// kept within int, since a far reference or a huge font must not overflow.
+static QRect CellBounds(const QPolygonF& Cell, int Ppem) {
+    const QRectF B = Cell.boundingRect().adjusted(-Ppem, -Ppem, Ppem, Ppem);
+    constexpr double Far = 1 << 30;
+    return QRectF(QPointF(std::clamp(B.left(), -Far, Far), std::clamp(B.top(), -Far, Far)),
+                  QPointF(std::clamp(B.right(), -Far, Far), std::clamp(B.bottom(), -Far, Far)))
+        .toAlignedRect();
+}
+
 // Draws a run of characters whose reference point is Ref (device units) aligned by Align, with the
 // given advances (device units). Clip limits the glyphs (device units) when not null; Opaque fills the
 // character cells with the background colour first.
 int DrawRun(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, const std::vector<char32_t>& C,
             const std::vector<int>& Adv, UINT Align, const QRect* Clip, bool Opaque) {
     int W = 0;
-    for (int A : Adv) W += A;
+    for (int A : Adv) W = AddAdvance(W, A);
     const TRunFrame Frame = RunFrame(F, Ref, Align, W);
     const QTransform& T = Frame.T;
     const double X0 = Frame.X0, Base = Frame.Base;
     const QPolygonF& DevCell = Frame.DevCell;
-    QRect Bounds = DevCell.boundingRect().toAlignedRect().adjusted(-F.Ppem, -F.Ppem, F.Ppem, F.Ppem);
+    QRect Bounds = CellBounds(DevCell, F.Ppem);
     QRect Visible = D->ClipRegion().boundingRect();
     if (Clip) Visible &= *Clip;
     Bounds &= Visible;
@@ -295,9 +306,9 @@ BOOL ExtTextOut(HDC Dc, int X, int Y, UINT Options, const TRect* R, const QStrin
     Call.Ref = D->ToDeviceF(LRef.X, LRef.Y);
     Call.OpaqueCells = D->S.BkMode == OPAQUE && !((Options & ETO_OPAQUE) && R);
     int W = 0;
-    for (int A : Adv) W += A;
+    for (int A : Adv) W = AddAdvance(W, A);
     Call.Width = W;
-    Call.Bounds |= RunFrame(F, Call.Ref, Align, W).DevCell.boundingRect().toAlignedRect().adjusted(-F.Ppem, -F.Ppem, F.Ppem, F.Ppem);
+    Call.Bounds |= CellBounds(RunFrame(F, Call.Ref, Align, W).DevCell, F.Ppem);
     Call.Chars = std::move(C);
     Call.Advances = std::move(Adv);
     D->Driver->Text(D, Call);
@@ -343,7 +354,7 @@ BOOL GetTextExtentExPoint(HDC Dc, const QString& Text, int MaxExtent, int* Fit, 
     int W = 0, N = 0, Unit = 0;
     bool Fits = true;
     for (size_t I = 0; I < C.size(); ++I) {
-        W += A[I];
+        W = AddAdvance(W, A[I]);
         int L = LogicalX(D, W);
         if (Fits && L <= MaxExtent) N += C[I] > 0xFFFF ? 2 : 1;
         else Fits = false;
