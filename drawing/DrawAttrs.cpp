@@ -16,7 +16,7 @@ IMPLEMENT_CLASS(TPenFontBrush, TObject)
 void TPenFontBrush::Load(TObjectStream& S) {
     RequireBytes(S, 24);
     PenColor = S.ReadInteger();
-    PenWidth = S.ReadInteger();
+    PenWidth = LimitPenWidth(S.ReadInteger());
     PenStyle = S.ReadInteger();
     BrushColor = S.ReadInteger();
     BrushStyle = S.ReadInteger();
@@ -229,6 +229,12 @@ Integer LimitCoord(Integer V) {
 }
 
 Integer ReadCoord(TObjectStream& S) { return LimitCoord(S.ReadInteger()); }
+
+Integer LimitPenWidth(Integer V) {
+    if (V <= MaxRecordPenWidth) return V;
+    qWarning("Drawing record: pen width %d limited to %d", V, MaxRecordPenWidth);
+    return MaxRecordPenWidth;
+}
 
 namespace {
 struct TKnownSize {

@@ -85,6 +85,10 @@ constexpr Integer MaxRecordCoord = 1 << 24;
 Integer LimitCoord(Integer V);
 // Reads an Int32 coordinate or size and limits it (LimitCoord).
 Integer ReadCoord(TObjectStream& S);
+// Pen widths a record gives are limited to MaxRecordPenWidth units (the product offers 0 to 16): a pen
+// of millions of units makes every curve's stroke cost minutes. A value that had to be limited is logged.
+constexpr Integer MaxRecordPenWidth = 255;
+Integer LimitPenWidth(Integer V);
 
 // Raises EObjectStream -15 when fewer than N bytes are left in S: a damaged record gives an error,
 // never a record of leftover bytes.

@@ -59,7 +59,7 @@ void TCustomLayer::Load(TObjectStream& S) {
     EditOptions = Word(S.ReadSmallInt());
     PenColor = S.ReadInteger();
     BrushColor = S.ReadInteger();
-    PenWidth = S.ReadInteger();
+    PenWidth = LimitPenWidth(S.ReadInteger());
     PenStyle = S.ReadByte();
     BrushStyle = S.ReadByte();
     Flags = Word(S.ReadSmallInt());
@@ -109,7 +109,7 @@ void TCustomLayer::LoadRecord16(TObjectStream& S) {
     EditOptions = Word(S.ReadSmallInt());
     PenColor = S.ReadInteger();
     BrushColor = S.ReadInteger();
-    PenWidth = S.ReadSmallIntEmpty();
+    PenWidth = LimitPenWidth(S.ReadSmallIntEmpty());
     PenStyle = S.ReadByte();
     BrushStyle = S.ReadByte();
     SetFlag(lfStoreGraphObjects, S.ReadBool());

@@ -252,6 +252,29 @@ TEST(HostileRecords, FrozenConnectorAndGroupLayersLoadUnfrozen) {
     EXPECT_TRUE(SameBytes(Stored(*P), Before));
 }
 
+// Pen widths of objects and layers at the top of the range read as the widest pen a record may give
+// (a pen of 2^28 units made an ellipse's stroke take minutes); the widest itself and those below stay.
+TEST(HostileRecords, PenWidthsAboveTheLimitAreLimitedOnLoad) {
+    const struct {
+        Integer Given, Read;
+    } Cases[] = {{16, 16}, {MaxRecordPenWidth, MaxRecordPenWidth}, {MaxRecordPenWidth + 1, MaxRecordPenWidth},
+                 {1 << 28, MaxRecordPenWidth}, {INT_MAX, MaxRecordPenWidth}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Given);
+        TVectPicture Source;
+        TLayer* L = Source.Layers.front();
+        auto* E = new TLineObject(0, 0, 40, 20);
+        L->AddObject(E);
+        E->SetPenWidth(C.Given);
+        L->PenWidth = C.Given;
+        std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
+        TLayer* PL = P->Layers.front();
+        EXPECT_EQ(PL->PenWidth, C.Read);
+        EXPECT_EQ(PL->Objects->Obj(0)->EffectivePenWidth(), C.Read);
+        Exercise(*P);
+    }
+}
+
 QByteArray EveryClassBytes() {
     QFile F(QStringLiteral(":/tests/data/every_class.drw"));
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
