@@ -441,7 +441,12 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
         if (R2 < L2) L2 = R2 = (DL + DR - 1) / 2.0;
         if (B2 < T2) T2 = B2 = (DT + DB - 1) / 2.0;
     }
-    PaintWideFigures(D, Build(L2, T2, R2, B2), Pen, Brush, true);
+    // An ellipse or an arc has no corner: between its samples, a quarter pixel apart, a round join and a
+    // bevel join differ by far less than a pixel, and a round join costs a curve of the pen's size each.
+    TDevicePen Stroked = Pen;
+    if ((Call.Kind == TFigureKind::Ellipse || Call.Kind == TFigureKind::Arc) && Stroked.Stroke.Join == Qt::RoundJoin)
+        Stroked.Stroke.Join = Qt::BevelJoin;
+    PaintWideFigures(D, Build(L2, T2, R2, B2), Stroked, Brush, true);
 }
 
 }  // namespace
