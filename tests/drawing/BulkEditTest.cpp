@@ -17,24 +17,6 @@
 
 namespace {
 
-QByteArray Stored(TVectPicture& P) {
-    TObjectStream S;
-    P.Store(S);
-    return StreamBytes(S);
-}
-
-std::unique_ptr<TVectPicture> Loaded(const QByteArray& Bytes) {
-    TObjectStream S;
-    FillStream(S, Bytes);
-    std::unique_ptr<TVectPicture> P(TVectPicture::Load(S));
-    P->ResolveAfterLoad();
-    return P;
-}
-
-void PutInt(QByteArray& B, qsizetype At, Integer V) {
-    for (int I = 0; I < 4; ++I) B[At + I] = char((uint32_t(V) >> (8 * I)) & 0xFF);
-}
-
 struct TGroupsOn {
     TGroupsOn() { MakeGroupFromSelection = MakeGroupObjectFromSelection; }
     ~TGroupsOn() {
@@ -94,14 +76,6 @@ QByteArray GroupDrawing(const std::vector<TGroupShape>& Shapes) {
     return Bytes;
 }
 
-void SelectAll(TVectPicture& P) {
-    P.DeselectAll();
-    std::vector<TLayer*> All = P.Layers;
-    All.push_back(P.GroupLayer);
-    for (TLayer* L : All)
-        for (Integer I = 0; I < L->Objects->Count(); ++I)
-            if (!L->Objects->Obj(I)->OwnerGroup) P.SelectObject(L->Objects->Obj(I), false);
-}
 
 // The step just made: undone gives Before, redone the edited bytes, undone again Before.
 void CheckStep(TVectPicture& P, const QByteArray& Before, const char* Step) {

@@ -16,24 +16,6 @@
 
 namespace {
 
-QByteArray Stored(TVectPicture& P) {
-    TObjectStream S;
-    P.Store(S);
-    return StreamBytes(S);
-}
-
-std::unique_ptr<TVectPicture> Loaded(const QByteArray& Bytes) {
-    TObjectStream S;
-    FillStream(S, Bytes);
-    std::unique_ptr<TVectPicture> P(TVectPicture::Load(S));
-    P->ResolveAfterLoad();
-    return P;
-}
-
-void PutInt(QByteArray& B, qsizetype At, Integer V) {
-    for (int I = 0; I < 4; ++I) B[At + I] = char((uint32_t(V) >> (8 * I)) & 0xFF);
-}
-
 // Where the object's record (framed, as its layer stores it) starts in the drawing's bytes.
 qsizetype RecordAt(const QByteArray& Drawing, TGraphObject* O) {
     const qsizetype At = Drawing.indexOf(ObjectBytes(O));
@@ -234,18 +216,12 @@ TEST(HostileRecords, FrozenConnectorAndGroupLayersLoadUnfrozen) {
     EXPECT_FALSE(P->ConnectorLayer->Frozen());
     P->EnableUndo(true, true);
     const QByteArray Before = Stored(*P);
-    auto SelectAll = [&] {
-        P->DeselectAll();
-        for (TLayer* Each : {P->Layers.front(), P->GroupLayer})
-            for (Integer I = 0; I < Each->Objects->Count(); ++I)
-                if (!Each->Objects->Obj(I)->OwnerGroup) P->SelectObject(Each->Objects->Obj(I), false);
-    };
-    SelectAll();
+    SelectAll(*P);
     P->MirrorRight(0);
     EXPECT_EQ(P->GroupLayer->Objects->Count(), 2);
     P->UndoList->Undo();
     EXPECT_TRUE(SameBytes(Stored(*P), Before));
-    SelectAll();
+    SelectAll(*P);
     P->DeleteSelection();
     EXPECT_EQ(P->GroupLayer->Objects->Count(), 0);
     P->UndoList->Undo();

@@ -59,6 +59,15 @@ struct TMiscRecordingCanvas : TNullExportCanvas {
 // it and Redo the bytes after it, twice over.
 void CheckUndoProperty(TPictureFixture& F, const std::function<void()>& Operation);
 
+// A whole drawing's bytes in the current layout, and a drawing read from them with its references
+// resolved, as a file is opened.
+QByteArray Stored(TVectPicture& P);
+std::unique_ptr<TVectPicture> Loaded(const QByteArray& Bytes);
+// Writes V as the little-endian Int32 at At of B (a record's field changed in place).
+void PutInt(QByteArray& B, qsizetype At, Integer V);
+// Selects every top-level object of the user layers and "G" (group members go with their group).
+void SelectAll(TVectPicture& P);
+
 // The object's record in the current layout (framed by its code) and read back through the registry.
 QByteArray ObjectBytes(TGraphObject* Obj);
 std::unique_ptr<TGraphObject> ReadObjectBytes(const QByteArray& Bytes);
