@@ -32,11 +32,8 @@ bool WouldCycle(TGraphObject* Group, TGraphObject* Obj) {
     return false;
 }
 
-// The connector and group layers are the drawing's own: nothing offers to freeze them, and a frozen
-// one (a damaged record) would take copies that no delete or undo could take back.
 void SetConnectorLayerLook(TLayer* L) {
     L->SetName(QStringLiteral("L"));
-    L->SetFrozen(false);
     if (TGlobalDrawConfig* C = GlobalDrawConfig()) {
         L->BrushColor = C->ConnectorBrushColor;
         L->PenColor = C->ConnectorPenColor;
@@ -87,7 +84,6 @@ void TVectPicture::LoadRecord(TObjectStream& S) {
     SetConnectorLayerLook(ConnectorLayer);
     AddProgress(ConnectorLayer);
     GroupLayer->Load(S);
-    GroupLayer->SetFrozen(false);
     AddProgress(GroupLayer);
     RequireBytes(S, 12);
     const Integer Count = S.ReadInteger();
@@ -129,7 +125,6 @@ void TVectPicture::LoadRecord16(TObjectStream& S) {
         }
     };
     GroupLayer->Load16(S);
-    GroupLayer->SetFrozen(false);
     AttachByKey(GroupLayer);
     AddProgress(GroupLayer);
     RequireBytes(S, 10);
@@ -197,6 +192,10 @@ void TVectPicture::RemoveEmptyGroups() {
 }
 
 void TVectPicture::FinishLoad() {
+    // The connector and group layers are the drawing's own: nothing offers to freeze them, and a frozen
+    // one (a damaged record) would take copies that no delete or undo could take back.
+    ConnectorLayer->SetFrozen(false);
+    GroupLayer->SetFrozen(false);
     FCurLayer = Layers.empty() ? nullptr : Layers.front();
     Selection.reserve(50);
     MovingObjects.reserve(50);
