@@ -5,6 +5,7 @@
 // catalogue, which is saved and read again; opened in the catalogue's edit dialog, its scaling button is
 // reached by a click. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include "catalog/Cat.h"
 #include "drawing/Layer.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -208,6 +210,134 @@ TEST(XvfbBlockEditor, AViewAfterAnEditDrawsNothingIntoTheCatalogue) {
     ASSERT_NE(B, nullptr);
     EXPECT_EQ(LinesOf(B).size(), 6u) << Steps.toStdString();
     EXPECT_EQ(B->ConnectionPoints->Count(), 2);
+}
+
+// Dark pixels inside a check box's square, its frame left out: the check mark.
+int CheckInk(const TXwdImage& I, const QList<int>& Box) {
+    int N = 0;
+    for (int Y = Box[1] + 3; Y < Box[3] - 3; ++Y)
+        for (int X = Box[0] + 3; X < Box[2] - 3; ++X) N += qGray(I.Pixel(X, Y)) < 100;
+    return N;
+}
+
+// The block's predefined mark in the editor of the system blocks' edit dialog, opened three times the
+// product's way: it shows ticked for the predefined block; a real click on "Predefiniowany" clears it,
+// "Anuluj" drops that (ticked again, and when opened again), OK keeps it (the catalogue's item loses the
+// mark, and the box shows clear when opened again).
+TEST(XvfbBlockEditor, APredefinedBlocksMarkShowsAndItsClickIsKeptOnOkDroppedOnCancel) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(MakeSamples(Dir));
+    // What the box showed, in order: opened, clicked, cancelled; opened, clicked; opened (1 ticked,
+    // 0 clear, -1 not seen).
+    std::vector<int> Shown;
+    QByteArray Steps;
+    const TXvfbRun Run = RunEditor(
+        Dir, Dir.filePath(QStringLiteral("unused.sbl")),
+        [&](const TXvfbSession& S) {
+            int Session = 1;
+            auto At = [&](const char* Name) { return OutputNumbers(*S.Output, Name + QByteArray::number(Session)); };
+            // The box once the screen shows it ticked (when Ticked, else clear) and has settled; what it
+            // showed then.
+            auto Look = [&](bool Ticked) {
+                const QList<int> B = At("BOX");
+                if (B.size() != 4) return Shown.push_back(-1);
+                const TXwdImage I = SettledShot(S, [&](const TXwdImage& I) { return (CheckInk(I, B) >= 5) == Ticked; });
+                Shown.push_back(CheckInk(I, B) >= 5 ? 1 : 0);
+            };
+            auto Click = [&](const char* Name) {
+                QList<int> P = At(Name);
+                if (P.size() == 4) P = {(P[0] + P[2]) / 2, (P[1] + P[3]) / 2};
+                Steps += (P.size() == 2 && ClickAt(S, QPoint(P[0], P[1])) ? QByteArray() : QByteArray("no ")) + Name;
+                Steps += ' ';
+            };
+            // The first session: ticked; cleared by the click; "Anuluj" puts it back; closed.
+            Look(true);
+            Click("BOX");
+            Look(false);
+            Click("CANCEL");
+            Look(true);
+            Click("CLOSE");
+            if (!S.WaitFor("OPEN2", 20000)) return;
+            // The second: ticked; cleared; OK keeps it in the catalogue; closed.
+            Session = 2;
+            Look(true);
+            Click("BOX");
+            Look(false);
+            Click("OK");
+            Steps += S.WaitFor("FLAG 0", 20000) ? "kept " : "not kept ";
+            Click("CLOSE");
+            if (!S.WaitFor("OPEN3", 20000)) return;
+            // The third: clear.
+            Session = 3;
+            Look(false);
+            TXwdImage Img;
+            if (S.Image(Img)) Img.SaveIfAsked();
+        },
+        QStringLiteral("flags"));
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    const std::string Seen = Steps.toStdString() + "\n" + Run.Output.toStdString();
+    EXPECT_EQ(Shown, (std::vector<int>{1, 0, 1, 1, 0, 0})) << Seen;
+    // The catalogue's item: marked from the start, cleared once, by OK in the second session.
+    EXPECT_EQ(Run.Output.count("FLAG 1"), 1) << Seen;
+    EXPECT_EQ(Run.Output.count("FLAG 0"), 1) << Seen;
+    EXPECT_GT(Run.Output.indexOf("FLAG 0"), Run.Output.indexOf("OPEN2")) << Seen;
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+// The share of points along the segment between (L[0], L[1]) and (L[2], L[3]) (its ends left out) that
+// have a dark pixel within a pixel of them.
+double DarkAlong(const TXwdImage& I, const QList<int>& L) {
+    int Hits = 0, N = 0;
+    for (int K = 2; K <= 18; ++K, ++N) {
+        const double T = K / 20.0;
+        const int X = int(std::lround(L[0] + T * (L[2] - L[0]))), Y = int(std::lround(L[1] + T * (L[3] - L[1])));
+        bool Dark = false;
+        for (int DY = -1; DY <= 1; ++DY)
+            for (int DX = -1; DX <= 1; ++DX) Dark |= qGray(I.Pixel(X + DX, Y + DY)) < 100;
+        Hits += Dark;
+    }
+    return double(Hits) / N;
+}
+
+// Dark pixels inside a rectangle (right and bottom exclusive).
+int DarkIn(const TXwdImage& I, const QList<int>& R) {
+    int N = 0;
+    for (int Y = R[1]; Y < R[3]; ++Y)
+        for (int X = R[0]; X < R[2]; ++X) N += qGray(I.Pixel(X, Y)) < 100;
+    return N;
+}
+
+// A block holding another block turned by a quarter, whose drawing holds a dimension, opened in the
+// system blocks' edit dialog: the editor's window shows the dimension line and its text where the turned
+// block puts them, and nothing where they would lie unturned at the drawing's origin.
+TEST(XvfbBlockEditor, ADimensionInATurnedBlockIsDrawnTurnedWithIt) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(MakeSamples(Dir));
+    const TXvfbRun Run = RunEditor(Dir, Dir.filePath(QStringLiteral("unused.sbl")), {}, QStringLiteral("dimension"));
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    TXwdImage Img;
+    ASSERT_TRUE(Img.Read(Run.Shot));
+    Img.SaveIfAsked();
+    const QList<int> Line = OutputNumbers(Run.Output, "DIMLINE"), Text = OutputNumbers(Run.Output, "TEXT"),
+                     FlatLine = OutputNumbers(Run.Output, "FLATLINE"), FlatText = OutputNumbers(Run.Output, "FLATTEXT"),
+                     Window = OutputNumbers(Run.Output, "WINDOW");
+    for (const QList<int>* L : {&Line, &Text, &FlatLine, &FlatText, &Window}) ASSERT_EQ(L->size(), 4) << Run.Output.toStdString();
+    const QRect Wnd(QPoint(Window[0], Window[1]), QPoint(Window[2] - 1, Window[3] - 1));
+    // Both places lie in the window, the turned line runs down the screen and the flat one across it.
+    for (const QList<int>* L : {&Line, &Text, &FlatLine, &FlatText})
+        ASSERT_TRUE(Wnd.contains(QPoint((*L)[0], (*L)[1])) && Wnd.contains(QPoint((*L)[2], (*L)[3]))) << Run.Output.toStdString();
+    ASSERT_EQ(Line[0], Line[2]);
+    ASSERT_GT(Line[3] - Line[1], 40);
+    ASSERT_EQ(FlatLine[1], FlatLine[3]);
+    EXPECT_GE(DarkAlong(Img, Line), 0.9) << Run.Output.toStdString();
+    EXPECT_GT(DarkIn(Img, Text), 10) << Run.Output.toStdString();
+    EXPECT_LE(DarkAlong(Img, FlatLine), 0.2) << Run.Output.toStdString();
+    EXPECT_LT(DarkIn(Img, FlatText), 3) << Run.Output.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 // drawing window's hold of the left button or its last mouse point (world) changed and its hold delay ran out; "ITEM x y" (its entry "Powiększ 2 razy"), "OK x y" and "DIALOG" once the scaling dialog is up and "SCALED" once the drawing changed size. On a line from
 // standard input the copy goes back into the catalogue, which is saved to ARD_BLOCKS_SAVE ("SAVED").
 // With ARD_BLOCKS_MODE=catalogue the block is opened in the catalogue's edit dialog instead
-// (RunCatalogueEdit), with ARD_BLOCKS_MODE=view viewed after an edit session (RunViewAfterEdit).
+// (RunCatalogueEdit), with ARD_BLOCKS_MODE=view viewed after an edit session (RunViewAfterEdit), with
+// ARD_BLOCKS_MODE=flags a predefined block is edited three times (RunFlagsEdit), with
+// ARD_BLOCKS_MODE=dimension a block holding a turned block with a dimension is opened (RunTurnedDimension).
 #include "catalog/Cat.h"
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatListBox.h"
@@ -23,7 +25,12 @@
 #include "toolbars/BarItems.h"
 #include "toolbars/BarLinks.h"
 #include "components/Records.h"
+#include "drawing/DimObject.h"
+#include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
+#include "drawing/ShapeSupport.h"
 #include "drawing/VectPicture.h"
+#include "editor/blocks/BlockObject.h"
 #include "editor/blocks/BlockItemForm.h"
 #include "editor/blocks/SystemBlocks.h"
 #include "editor/window/DrawWnd.h"
@@ -35,7 +42,11 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <functional>
+#include <numbers>
 
 namespace {
 void PrintCentre(const char* Name, TControl* C) {
@@ -48,6 +59,36 @@ void PrintItem(const char* Name, TBarItem* Item) {
     const TRect R = L && L->Control() ? BarItemScreenRect(L->Control()) : TRect();
     std::printf("%s %d %d\n", Name, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
 }
+// What the drawing window has taken of the mouse ("MOUSE held x y", x y its last mouse point in world
+// units), once its hold delay after a press, a move or a release has run out: the test moves on only
+// then, however late a loaded machine handles the input. A read-only window takes the capture and the
+// point as well, so the report comes whether or not the press makes anything.
+void WatchMouse(std::function<TDrawWnd*()> Wnd) {
+    SetTimer(nullptr, 0, 20, [Wnd](HWND, UINT, UINT_PTR, DWORD) {
+        static QByteArray Last;
+        TDrawWnd* W = Wnd();
+        if (!W) return;
+        TVectPicture* P = W->Picture();
+        if (P && P->RedrawTimer && P->RedrawTimer->Enabled()) return;
+        const TPoint M = W->LastMouse;
+        const QByteArray Now = "MOUSE " + QByteArray::number(int(GetCapture() == W->Handle())) + ' ' +
+                               QByteArray::number(M.X) + ' ' + QByteArray::number(M.Y);
+        if (Now == Last) return;
+        Last = Now;
+        std::printf("%s\n", Now.constData());
+        std::fflush(stdout);
+    });
+}
+
+// The visible catalogue dialog and the block editor in it, once it shows a block.
+std::pair<TF_CatEx*, TF_CatPictureItem*> ShownEditor() {
+    for (int I = 0; I < Screen->FormCount(); ++I)
+        if (auto* D = dynamic_cast<TF_CatEx*>(Screen->Forms(I)); D && D->Visible())
+            if (auto* F = dynamic_cast<TF_CatPictureItem*>(D->ItemForm()); F && F->CurrentBlock && F->Visible())
+                return {D, F};
+    return {nullptr, nullptr};
+}
+
 // Reports, once the scaling dialog is up, where its fourth entry and OK are ("ITEM", "OK", "DIALOG").
 void WatchScalingDialog() {
     SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR Id, DWORD) {
@@ -97,17 +138,12 @@ int RunCatalogueEdit(TSystemBlocks* Blocks) {
 }
 // Viewing after an edit session, the product's way: the edit dialog is accepted at once, then the
 // catalogue's View opens (extended, as the edit left it). Prints "LINE x y" (the toolbar's line tool),
-// "FROM x y" and "TO x y" (world (-10, 5) and (10, 5) in the drawing window), then READY; on a line from
-// standard input the catalogue is saved to ARD_BLOCKS_SAVE.
+// "FROM x y" and "TO x y" (world (-10, 5) and (10, 5) in the drawing window), then READY, then the
+// viewing window's "MOUSE" reports; on a line from standard input the catalogue is saved to
+// ARD_BLOCKS_SAVE.
 int RunViewAfterEdit(TSystemBlocks* Blocks) {
     TCat* Cat = Blocks->Cat_SystemBlocks;
-    auto Shown = [] {
-        for (int I = 0; I < Screen->FormCount(); ++I)
-            if (auto* D = dynamic_cast<TF_CatEx*>(Screen->Forms(I)); D && D->Visible())
-                if (auto* F = dynamic_cast<TF_CatPictureItem*>(D->ItemForm()); F && F->CurrentBlock && F->Visible())
-                    return std::pair{D, F};
-        return std::pair<TF_CatEx*, TF_CatPictureItem*>{nullptr, nullptr};
-    };
+    auto Shown = ShownEditor;
     bool Edited = false;
     SetTimer(nullptr, 0, 300, [&Edited, Shown](HWND, UINT, UINT_PTR Id, DWORD) {
         auto [D, F] = Shown();
@@ -134,12 +170,132 @@ int RunViewAfterEdit(TSystemBlocks* Blocks) {
         Edited = true;
         Cat->View(QStringLiteral("ZAW_KUL"), nullptr, Result);
     });
+    // The viewing window's mouse, so that the test's drag waits for what the window took.
+    WatchMouse([&Edited] {
+        auto [D, F] = ShownEditor();
+        return Edited && F ? F->DrawWnd : nullptr;
+    });
     RunDemoLoop();
     const bool Saved = Cat->SaveToFile(QString::fromLocal8Bit(qgetenv("ARD_BLOCKS_SAVE")), TSystemBlocks::BlocksVerInfo());
     std::printf(Saved ? "SAVED\n" : "NOT SAVED\n");
     std::fflush(stdout);
     FinalizeModules();
     return 0;
+}
+// A predefined block ("NOBlOCK") edited in the system blocks' edit dialog three times, the product's
+// way, each session opened once the one before has closed. Each time the editor shows the block it
+// prints "BOXn l t r b" (the square of "Predefiniowany" on the screen, right and bottom exclusive),
+// "OKn x y" and "CANCELn x y" (the dialog's OK and "Anuluj", which keep or drop the edited copy),
+// "CLOSEn x y" (its "Zamknij") and "OPENn" (READY after the first); "CLOSEDn" once the dialog has gone,
+// and "FLAG 0|1" whenever the catalogue item's predefined mark changes.
+int RunFlagsEdit(TSystemBlocks* Blocks) {
+    TCat* Cat = Blocks->Cat_SystemBlocks;
+    auto* Item = Cat->FindBySymbol(QStringLiteral("NOBlOCK"));
+    if (!Item) return 5;
+    static int Session = 0, Reported = 0;
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (Reported == Session) return;
+        auto [D, F] = ShownEditor();
+        if (!D) return;
+        Reported = Session;
+        Application->ProcessMessages();
+        TWinControl* Box = F->CB_Predefinied;
+        const TPoint A = Box->ClientToScreen(TPoint(0, (Box->ClientHeight() - 13) / 2));
+        std::printf("BOX%d %d %d %d %d\n", Session, A.X, A.Y, A.X + 13, A.Y + 13);
+        const TPoint Ok = D->SB_Ok->ClientToScreen(TPoint(D->SB_Ok->Width() / 2, D->SB_Ok->Height() / 2));
+        std::printf("OK%d %d %d\n", Session, Ok.X, Ok.Y);
+        const TPoint No = D->SB_Cancel->ClientToScreen(TPoint(D->SB_Cancel->Width() / 2, D->SB_Cancel->Height() / 2));
+        std::printf("CANCEL%d %d %d\n", Session, No.X, No.Y);
+        const TPoint Close = D->Btn_Cancel->ClientToScreen(TPoint(D->Btn_Cancel->Width() / 2, D->Btn_Cancel->Height() / 2));
+        std::printf("CLOSE%d %d %d\n", Session, Close.X, Close.Y);
+        std::printf("OPEN%d\n", Session);
+        if (Session == 1) std::printf("READY\n");
+        std::fflush(stdout);
+    });
+    SetTimer(nullptr, 0, 20, [Item](HWND, UINT, UINT_PTR, DWORD) {
+        static int Last = -1;
+        const int Now = Item->Predefinied();
+        if (Now == Last) return;
+        Last = Now;
+        std::printf("FLAG %d\n", Now);
+        std::fflush(stdout);
+    });
+    SetTimer(nullptr, 0, 100, [Cat](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        for (Session = 1; Session <= 3 && !Application->Terminated(); ++Session) {
+            String Result;
+            Cat->Edit(QStringLiteral("NOBlOCK"), true, Result);
+            std::printf("CLOSED%d\n", Session);
+            std::fflush(stdout);
+        }
+        Application->Terminate();
+    });
+    return RunDemoUntilQuit();
+}
+
+// A block ("OBR": a line at x -30 and the block "WYM" inserted at (40, 0) turned by a quarter) whose
+// inner block holds a horizontal dimension from (-20, 20) to (20, 20), its line 6 below, opened in the
+// system blocks' edit dialog. Once shown it prints, on the screen: "DIMLINE x1 y1 x2 y2" (the dimension
+// line where the turned block puts it), "TEXT l t r b" (the box of its text, turned likewise), "FLAT..."
+// of both as they would lie unturned about the drawing's origin (clear of the insertion point's mark
+// there), "WINDOW l t r b" (the drawing window's client area), then READY.
+int RunTurnedDimension(TSystemBlocks* Blocks) {
+    TCat* Cat = Blocks->Cat_SystemBlocks;
+    auto* Inner = new TBlock();
+    Inner->SetSymbol(QStringLiteral("WYM"));
+    auto* Dim = new TDimObject(-20, 20, 20, 20, okDimHorizontal);
+    Dim->LineDist = 6;
+    Inner->Picture->FindLayerById(0)->AddObject(Dim);
+    Inner->SetSmoothRotation(true);
+    Inner->PrepareBlock();
+    Cat->AddItem(Inner);
+    auto* Outer = new TBlock();
+    Outer->SetSymbol(QStringLiteral("OBR"));
+    Outer->Picture->FindLayerById(0)->AddObject(new TLineObject(-30, -25, -30, 45));
+    auto* Turned = new TBlockObject(40, 0);
+    Outer->Picture->FindLayerById(0)->AddObject(Turned);
+    Outer->PrepareBlock();
+    Cat->AddItem(Outer);
+    Cat->ResolveLinks();
+    Turned->SetBlockSymbol(QStringLiteral("WYM"));
+    Turned->SetAngle(std::numbers::pi / 2);
+    Cat->ResolveLinks();
+    if (Turned->Block != Inner) return 6;
+
+    SetTimer(nullptr, 0, 300, [Dim, Turned](HWND, UINT, UINT_PTR Id, DWORD) {
+        auto [D, F] = ShownEditor();
+        if (!D) return;
+        KillTimer(nullptr, Id);
+        Application->ProcessMessages();
+        F->DrawWnd->Update();  // the text is measured as it is painted
+        auto Print = [F](const char* Name, std::initializer_list<TPoint> World) {
+            TRect R{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            for (TPoint W : World) {
+                const TPoint S = F->DrawWnd->WorldToScreen(W);
+                R = {std::min(R.Left, S.X), std::min(R.Top, S.Y), std::max(R.Right, S.X), std::max(R.Bottom, S.Y)};
+            }
+            std::printf("%s %d %d %d %d\n", Name, R.Left, R.Top, R.Right, R.Bottom);
+        };
+        TDimObject::TSegment S[3];
+        Dim->Lines(S);
+        const TRect T = Dim->TextBox();
+        auto At = [Turned](Integer X, Integer Y) { return TransformPoint(X, Y, Turned->X, Turned->Y, Turned->AngleCos, Turned->AngleSin); };
+        Print("DIMLINE", {At(S[2].X1, S[2].Y1), At(S[2].X2, S[2].Y2)});
+        Print("TEXT", {At(T.Left, T.Top), At(T.Right, T.Bottom)});
+        Print("FLATLINE", {TPoint(S[2].X1, S[2].Y1), TPoint(S[2].X2, S[2].Y2)});
+        Print("FLATTEXT", {TPoint(T.Left, T.Top), TPoint(T.Right, T.Bottom)});
+        const TPoint W0 = F->DrawWnd->ClientToScreen(TPoint(0, 0));
+        std::printf("WINDOW %d %d %d %d\n", W0.X, W0.Y, W0.X + F->DrawWnd->ClientWidth(), W0.Y + F->DrawWnd->ClientHeight());
+        std::printf("READY\n");
+        std::fflush(stdout);
+    });
+    SetTimer(nullptr, 0, 100, [Cat](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        String Result;
+        Cat->Edit(QStringLiteral("OBR"), true, Result);
+        Application->Terminate();
+    });
+    return RunDemoUntilQuit();
 }
 }  // namespace
 
@@ -160,6 +316,8 @@ int main(int argc, char** argv) {
     if (!Original) return 3;
     if (qgetenv("ARD_BLOCKS_MODE") == "catalogue") return RunCatalogueEdit(Blocks);
     if (qgetenv("ARD_BLOCKS_MODE") == "view") return RunViewAfterEdit(Blocks);
+    if (qgetenv("ARD_BLOCKS_MODE") == "flags") return RunFlagsEdit(Blocks);
+    if (qgetenv("ARD_BLOCKS_MODE") == "dimension") return RunTurnedDimension(Blocks);
     // The catalogue edits a copy of the item.
     TStreamableObject* CopyObj = nullptr;
     Original->CopyTo(CopyObj);
@@ -190,20 +348,7 @@ int main(int argc, char** argv) {
     });
     // Tells when the scaling dialog is up, so that the test types into it.
     WatchScalingDialog();
-    // What the drawing window has taken of the mouse, once its hold delay after a press, a move or a
-    // release has run out: the test moves on only then, however late a loaded machine handles the input.
-    SetTimer(nullptr, 0, 20, [Form](HWND, UINT, UINT_PTR, DWORD) {
-        static QByteArray Last;
-        TVectPicture* P = Form->DrawWnd->Picture();
-        if (P && P->RedrawTimer && P->RedrawTimer->Enabled()) return;
-        const TPoint M = Form->DrawWnd->LastMouse;
-        const QByteArray Now = "MOUSE " + QByteArray::number(int(GetCapture() == Form->DrawWnd->Handle())) + ' ' +
-                               QByteArray::number(M.X) + ' ' + QByteArray::number(M.Y);
-        if (Now == Last) return;
-        Last = Now;
-        std::printf("%s\n", Now.constData());
-        std::fflush(stdout);
-    });
+    WatchMouse([Form] { return Form->DrawWnd; });
     double Width0 = Copy->Picture->GetExtents(false).Right;
     SetTimer(nullptr, 0, 250, [Copy, Width0](HWND, UINT, UINT_PTR Id, DWORD) {
         const double W = Copy->Picture->GetExtents(false).Right;
