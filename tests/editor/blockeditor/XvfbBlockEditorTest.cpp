@@ -186,7 +186,8 @@ TEST(XvfbBlockEditor, InTheCataloguesEditDialogTheScalingButtonIsReached) {
 
 // Viewed after an edit session (the catalogue's view is extended then), the block editor shows the
 // catalogue's own block: a line dragged with the toolbar's line tool makes nothing, and the catalogue
-// saved afterwards holds the block's six lines only.
+// saved afterwards holds the block's six lines only. Each step of the drag waits for the viewing
+// window's report that it took the press, moves and release (a read-only window takes them too).
 TEST(XvfbBlockEditor, AViewAfterAnEditDrawsNothingIntoTheCatalogue) {
     QTemporaryDir Dir;
     ASSERT_TRUE(MakeSamples(Dir));
@@ -210,6 +211,8 @@ TEST(XvfbBlockEditor, AViewAfterAnEditDrawsNothingIntoTheCatalogue) {
     ASSERT_NE(B, nullptr);
     EXPECT_EQ(LinesOf(B).size(), 6u) << Steps.toStdString();
     EXPECT_EQ(B->ConnectionPoints->Count(), 2);
+    // The window had the whole drag: nothing was made although the input reached it.
+    EXPECT_EQ(Steps, "tool dragged ") << Run.Output.toStdString();
 }
 
 // Dark pixels inside a check box's square, its frame left out: the check mark.

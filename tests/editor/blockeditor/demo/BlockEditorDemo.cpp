@@ -265,9 +265,16 @@ int RunTurnedDimension(TSystemBlocks* Blocks) {
     SetTimer(nullptr, 0, 300, [Dim, Turned](HWND, UINT, UINT_PTR Id, DWORD) {
         auto [D, F] = ShownEditor();
         if (!D) return;
-        KillTimer(nullptr, Id);
         Application->ProcessMessages();
         F->DrawWnd->Update();  // the text is measured as it is painted
+        // Reported once the window's fit has stopped changing (it fits again on its first resize).
+        static TRect Last{0, 0, -1, -1};
+        const TPoint A = F->DrawWnd->WorldToScreen(TPoint(0, 0)), B = F->DrawWnd->WorldToScreen(TPoint(100, 100));
+        const TRect Fit{A.X, A.Y, B.X, B.Y};
+        const bool Steady = Fit == Last;
+        Last = Fit;
+        if (!Steady) return;
+        KillTimer(nullptr, Id);
         auto Print = [F](const char* Name, std::initializer_list<TPoint> World) {
             TRect R{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
             for (TPoint W : World) {
