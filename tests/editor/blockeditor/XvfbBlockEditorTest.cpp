@@ -3,7 +3,8 @@
 // line is drawn with the toolbar's line tool by dragging in the drawing window and a connection point
 // is placed with the connection-point tool. The edited copy goes back into the
 // catalogue, which is saved and read again; opened in the catalogue's edit dialog, its scaling button is
-// reached by a click. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
+// reached by a click, "Predefiniowany" is clicked and kept or dropped across openings, and a dimension
+// inside a turned block is checked by pixels. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
