@@ -240,10 +240,10 @@ void TUndoReplace::GetRedoCaption(String& S) { S = Caption(10334); }
 bool TUndoReplace::AddCell(TTab* View) {
     String Text;
     View->GetCellText(View->Current().Y, View->Current().X, Text);
-    return AddCellText(ToData(View, View->Current()), Text);
+    return AddCellText(ToData(View, View->Current()), std::move(Text));
 }
 
-bool TUndoReplace::AddCellText(TPoint DataCell, const String& Text) {
+bool TUndoReplace::AddCellText(TPoint DataCell, String Text) {
     if (Integer(Items.size()) >= TabReplaceUndoLimit) {
         if (!Warned) {
             if (AskYesNoFmt(45005, {}) != IDYES) return false;
@@ -251,7 +251,7 @@ bool TUndoReplace::AddCellText(TPoint DataCell, const String& Text) {
         }
         Items.pop_front();
     }
-    Items.push_back(TUndoReplaceItem{DataCell, Text});
+    Items.push_back(TUndoReplaceItem{DataCell, std::move(Text)});
     return true;
 }
 
@@ -913,6 +913,7 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
     const QChar Sep = FTabData->Separator();
     const Qt::CaseSensitivity Cs = E.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const Integer FindLen = Integer(E.FindText.length()), ReplaceLen = Integer(E.ReplaceText.length());
+    const TTextMatcher Matcher(E.FindText, E.CaseSensitive, E.WholeWords);
     const String Saved = FRowText;
     LoadHeaderForMeasure();
     const Integer LastCol = std::max(0, CellCount() - 1);
@@ -953,7 +954,7 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                             ? CellStartInLine(Line, FTabData->ViewToDataCol(CaretCell.X), Sep) + CaretPos
                             : CellStartInLine(Line, D1, Sep);
         for (;;) {
-            const Integer At = SearchMatch(E, Line, Start);
+            const Integer At = Matcher.Match(Line, Start);
             if (At < 0) break;
             // As FindNext: a match outside the columns ends the row.
             const Integer DataCol = DataColAt(Line, At, Sep);
@@ -991,9 +992,7 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                 Lead = B - (Pos + CodeLen);
             }
             FTabData->GetCellEditText(Row, DataCol, Old);
-            // Every occurrence in the cell from the one found on, each search going on behind the last
-            // replacement (a new text holding the old one is not replaced again).
-            String S = Old;
+            const String& S = Old;
             // Mostly the cell's text is the row's cell trimmed: the match is where it was found, less the
             // blanks before the text.
             const Integer Found = FFoundPos - Lead;
@@ -1005,21 +1004,28 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                               ? Found
                           : Found >= 0 ? MatchText(E.FindText, E.CaseSensitive, E.WholeWords, true, S, Found + 2)
                                        : -1;
-            if (Hit < 0) Hit = MatchText(E.FindText, E.CaseSensitive, E.WholeWords, false, S, 0);
+            if (Hit < 0) Hit = Matcher.Match(S, 0);
             if (Hit < 0) {
                 FFoundReplaced = false;
                 FSearchCaret = FFoundPos + FindLen;
                 Start = At + FindLen;
                 continue;
             }
+            // Every occurrence in the cell from the one found on, each search going on behind the last
+            // replacement (a new text holding the old one is not replaced again). The new text is made
+            // in one buffer with room for one longer replacement: a copy that grew at the first one
+            // was a second allocation per cell.
+            String New;
+            New.reserve(Old.size() + std::max<Integer>(0, ReplaceLen - FindLen));
+            New.append(Old);
             Integer Last = Hit;
             while (Hit >= 0) {
-                S.replace(Hit, FindLen, E.ReplaceText);
+                New.replace(Hit, FindLen, E.ReplaceText);
                 Last = Hit;
-                Hit = MatchText(E.FindText, E.CaseSensitive, E.WholeWords, false, S, Hit + ReplaceLen);
+                Hit = Matcher.Match(New, Hit + ReplaceLen);
             }
-            if (Step && !Step->AddCellText(TPoint(DataCol, Row), Old)) return Any;
-            if (!WriteCellText(Row, Col, S, Code)) {
+            if (Step && !Step->AddCellText(TPoint(DataCol, Row), std::move(Old))) return Any;
+            if (!WriteCellText(Row, Col, New, Code)) {
                 if (Step) Step->Items.pop_back();
                 ShowError(20084);
                 return Any;

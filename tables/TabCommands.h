@@ -122,7 +122,7 @@ public:
     // Records the view's current cell before it is replaced; False when the user stops the run.
     bool AddCell(TTab* View);
     // The same for a cell (data column, row) whose text the caller already read.
-    bool AddCellText(TPoint DataCell, const String& Text);
+    bool AddCellText(TPoint DataCell, String Text);
     std::deque<TUndoReplaceItem> Items;
     bool Warned = false;
 };

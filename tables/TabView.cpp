@@ -845,7 +845,7 @@ bool TTab::WriteCellText(Integer Row, Integer Col, const String& Text, QChar Cod
     const String Cell = Text.left(End);
     const char C = char(Code.toLatin1());
     if (C == '-' || C == 'D' || C == 'R') return true;
-    return FTabData->ChangeCell(Row, Col, Trim(Cell).toUpper(), Cell);
+    return FTabData->ChangeCell(Row, Col, CellUpperCase(Trim(Cell)), Cell);
 }
 
 void TTab::GetCellText(Integer Row, Integer Col, String& S) {
