@@ -84,25 +84,40 @@ struct TUpperTable {
 
 // QString::toUpper looks every character up in the Unicode tables; upper-casing each written cell that
 // way was a fifth of a replace-all.
-String CellUpperCase(const String& S) {
+void CellUpperCase(const String& S, String& Out) {
     static const TUpperTable Table;
     const char16_t* P = reinterpret_cast<const char16_t*>(S.constData());
     const qsizetype N = S.size();
     qsizetype I = 0;
     for (; I < N; ++I) {
         const char16_t C = P[I];
-        if (C >= TUpperTable::Limit || Table.Map[C] == TUpperTable::NotOne) return S.toUpper();
+        if (C >= TUpperTable::Limit || Table.Map[C] == TUpperTable::NotOne) {
+            Out = S.toUpper();
+            return;
+        }
         if (Table.Map[C] != C) break;
     }
-    if (I == N) return S;
-    String R(N, Qt::Uninitialized);
-    char16_t* Out = reinterpret_cast<char16_t*>(R.data());
-    std::copy(P, P + I, Out);
+    if (I == N) {
+        Out = S;
+        return;
+    }
+    if (!Out.isDetached()) Out = String();
+    Out.resize(N);
+    char16_t* O = reinterpret_cast<char16_t*>(Out.data());
+    std::copy(P, P + I, O);
     for (; I < N; ++I) {
         const char16_t C = P[I];
-        if (C >= TUpperTable::Limit || Table.Map[C] == TUpperTable::NotOne) return S.toUpper();
-        Out[I] = Table.Map[C];
+        if (C >= TUpperTable::Limit || Table.Map[C] == TUpperTable::NotOne) {
+            Out = S.toUpper();
+            return;
+        }
+        O[I] = Table.Map[C];
     }
+}
+
+String CellUpperCase(const String& S) {
+    String R;
+    CellUpperCase(S, R);
     return R;
 }
 

@@ -240,31 +240,54 @@ void TUndoReplace::GetRedoCaption(String& S) { S = Caption(10334); }
 bool TUndoReplace::AddCell(TTab* View) {
     String Text;
     View->GetCellText(View->Current().Y, View->Current().X, Text);
-    return AddCellText(ToData(View, View->Current()), std::move(Text));
+    return AddCellText(ToData(View, View->Current()), Text);
 }
 
-bool TUndoReplace::AddCellText(TPoint DataCell, String Text) {
-    if (Integer(Items.size()) >= TabReplaceUndoLimit) {
+bool TUndoReplace::AddCellText(TPoint DataCell, QStringView Text) {
+    if (Count() >= TabReplaceUndoLimit) {
         if (!Warned) {
             if (AskYesNoFmt(45005, {}) != IDYES) return false;
             Warned = true;
         }
-        Items.pop_front();
+        DropFirst();
     }
-    Items.push_back(TUndoReplaceItem{DataCell, std::move(Text)});
+    FItems.push_back(TItem{DataCell, FBase + qsizetype(FTexts.size()), Text.size()});
+    FTexts.append(reinterpret_cast<const char16_t*>(Text.data()), std::size_t(Text.size()));
     return true;
+}
+
+String TUndoReplace::TextAt(Integer I) const {
+    const TItem& It = FItems[std::size_t(I)];
+    return String(reinterpret_cast<const QChar*>(FTexts.data() + (It.Pos - FBase)), It.Length);
+}
+
+void TUndoReplace::DropLast() {
+    if (FItems.empty()) return;
+    FTexts.resize(std::size_t(FItems.back().Pos - FBase));
+    FItems.pop_back();
+}
+
+void TUndoReplace::DropFirst() {
+    if (FItems.empty()) return;
+    FItems.pop_front();
+    // The dropped texts go once they are half the buffer, so a long run past the limit stays in bounds.
+    const qsizetype Dead = FItems.empty() ? qsizetype(FTexts.size()) : FItems.front().Pos - FBase;
+    if (Dead > 4096 && Dead * 2 > qsizetype(FTexts.size())) {
+        FTexts.erase(0, std::size_t(Dead));
+        FBase += Dead;
+    }
 }
 
 TUndoItem* TUndoReplace::CreateOpposite(TTabView* V) {
     TTab* View = AsTab(V);
     if (!View) return nullptr;
     auto* Step = new TUndoReplace;
-    for (const TUndoReplaceItem& I : Items) {
+    for (const TItem& I : FItems) {
         const TPoint C = ToView(View, I.Cell);
-        TUndoReplaceItem Now;
-        Now.Cell = I.Cell;
-        View->GetCellText(C.Y, C.X, Now.Text);
-        Step->Items.push_back(std::move(Now));
+        String Now;
+        View->GetCellText(C.Y, C.X, Now);
+        Step->FItems.push_back(TItem{I.Cell, qsizetype(Step->FTexts.size()), Now.size()});
+        Step->FTexts.append(reinterpret_cast<const char16_t*>(Now.constData()), std::size_t(Now.size()));
     }
     return Step;
 }
@@ -273,13 +296,12 @@ void TUndoReplace::Execute(TTabView* V) {
     TTab* View = AsTab(V);
     if (!View) return;
     TPoint Last = View->Current();
-    for (auto It = Items.rbegin(); It != Items.rend(); ++It) {
-        const TUndoReplaceItem& I = *It;
-        Last = ToView(View, I.Cell);
+    for (Integer I = Count() - 1; I >= 0; --I) {
+        Last = ToView(View, CellAt(I));
         View->SetSelection(TRect(Last.X, Last.Y, Last.X, Last.Y), Last);
-        View->SetCellText(Last.Y, Last.X, I.Text);
+        View->SetCellText(Last.Y, Last.X, TextAt(I));
     }
-    if (Items.size() > 1) View->Invalidate();
+    if (Count() > 1) View->Invalidate();
     View->GoTo(Last);
 }
 
@@ -883,7 +905,7 @@ void TTab::ReplaceCommand() {
             FCurrent = FFound;
             if (Step && !Step->AddCell(this)) break;
             Done = ReplaceOne();
-            if (!FFoundReplaced && Step && !Step->Items.empty()) Step->Items.pop_back();
+            if (!FFoundReplaced && Step) Step->DropLast();
             if (!FFoundReplaced) FSearchCaret = E.SearchUp ? FFoundPos : FFoundPos + Integer(E.FindText.length());
             if (!E.ReplaceAll) ShowFound();
         }
@@ -900,7 +922,7 @@ void TTab::ReplaceCommand() {
     if (Any) ShowFound();
     else ShowErrorFmt(20081, {E.FindText});
     if (E.ReplaceAll) Invalidate();
-    if (Step && !Step->Items.empty()) AddUndo(Step.release());
+    if (Step && !Step->Empty()) AddUndo(Step.release());
 }
 
 bool TTab::ReplaceAllDown(TUndoReplace* Step) {
@@ -945,7 +967,7 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
     if (Progress.Shown) ApplProgress->StartRes(10322);
     const Integer Total = std::max(1, R2 - R1 + 1);
     bool Any = false;
-    String Line, Display;
+    String Line, Display, Old, New;
     for (Integer Row = R1; Row <= R2; ++Row) {
         if (Progress.Shown && (Row - R1) % 1024 == 0) ApplProgress->SetPercent(Integer(qint64(Row - R1) * 100 / Total));
         FTabData->GetSearchLine(Row, Line);
@@ -977,7 +999,9 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
             const String& Shown = OwnSearchLine ? Display : Line;
             const Integer Pos = CellStartInLine(Shown, Col, Sep);
             QChar Code = QLatin1Char(' ');
-            String Old;
+            // The cell's text before, in a buffer used again for each cell unless the owner kept it.
+            if (Old.isDetached()) Old.resize(0);
+            else Old = String();
             Integer Lead = 0;
             if (Pos < Shown.length()) {
                 const Integer CodeLen = CellCodeLength(Shown, Pos);
@@ -988,7 +1012,7 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                 Integer B = Pos + CodeLen, L = std::max(End, B);
                 while (B < L && Shown[B].unicode() <= u' ') ++B;
                 while (L > B && Shown[L - 1].unicode() <= u' ') --L;
-                Old = Shown.mid(B, L - B);
+                Old.append(QStringView(Shown).mid(B, L - B));
                 Lead = B - (Pos + CodeLen);
             }
             FTabData->GetCellEditText(Row, DataCol, Old);
@@ -1013,9 +1037,10 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
             }
             // Every occurrence in the cell from the one found on, each search going on behind the last
             // replacement (a new text holding the old one is not replaced again). The new text is made
-            // in one buffer with room for one longer replacement: a copy that grew at the first one
-            // was a second allocation per cell.
-            String New;
+            // in one buffer with room for one longer replacement, used again for the next cell unless the
+            // owner kept it: a copy that grew at the first replacement was two allocations per cell.
+            if (New.isDetached()) New.resize(0);
+            else New = String();
             New.reserve(Old.size() + std::max<Integer>(0, ReplaceLen - FindLen));
             New.append(Old);
             Integer Last = Hit;
@@ -1024,9 +1049,9 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                 Last = Hit;
                 Hit = Matcher.Match(New, Hit + ReplaceLen);
             }
-            if (Step && !Step->AddCellText(TPoint(DataCol, Row), std::move(Old))) return Any;
+            if (Step && !Step->AddCellText(TPoint(DataCol, Row), Old)) return Any;
             if (!WriteCellText(Row, Col, New, Code)) {
-                if (Step) Step->Items.pop_back();
+                if (Step) Step->DropLast();
                 ShowError(20084);
                 return Any;
             }

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Clipboard text and snapshots larger than this many bytes are refused.
@@ -104,11 +105,6 @@ public:
     Integer RowCount = 0, ColCount = 0, ExtraRows = 0;
 };
 
-struct TUndoReplaceItem {
-    TPoint Cell;  // data column, row
-    String Text;
-};
-
 // A replace run: the cells it changed (newest last), undone newest first.
 class TUndoReplace : public TUndoItem {
     DECLARE_CLASS(TUndoReplace, TUndoItem)
@@ -122,9 +118,27 @@ public:
     // Records the view's current cell before it is replaced; False when the user stops the run.
     bool AddCell(TTab* View);
     // The same for a cell (data column, row) whose text the caller already read.
-    bool AddCellText(TPoint DataCell, String Text);
-    std::deque<TUndoReplaceItem> Items;
+    bool AddCellText(TPoint DataCell, QStringView Text);
+    Integer Count() const { return Integer(FItems.size()); }
+    bool Empty() const { return FItems.empty(); }
+    TPoint CellAt(Integer I) const { return FItems[std::size_t(I)].Cell; }
+    String TextAt(Integer I) const;
+    // Forgets the newest cell (its write was refused or did not happen).
+    void DropLast();
     bool Warned = false;
+
+private:
+    // The texts before follow each other in one buffer: a string per cell was an allocation per
+    // replaced cell, a large part of a replace-all.
+    struct TItem {
+        TPoint Cell;  // data column, row
+        qsizetype Pos;  // in the texts, counted from the first text ever added
+        qsizetype Length;
+    };
+    void DropFirst();
+    std::deque<TItem> FItems;
+    std::u16string FTexts;
+    qsizetype FBase = 0;  // characters dropped from the front of FTexts
 };
 
 }  // namespace TabUndo

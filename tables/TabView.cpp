@@ -845,7 +845,12 @@ bool TTab::WriteCellText(Integer Row, Integer Col, const String& Text, QChar Cod
     const String Cell = Text.left(End);
     const char C = char(Code.toLatin1());
     if (C == '-' || C == 'D' || C == 'R') return true;
-    return FTabData->ChangeCell(Row, Col, CellUpperCase(Trim(Cell)), Cell);
+    // Taken out of the member while the owner sees it: a write from inside the owner's check makes its own.
+    String Upper = std::move(FUpperBuffer);
+    CellUpperCase(Trim(Cell), Upper);
+    const bool Ok = FTabData->ChangeCell(Row, Col, Upper, Cell);
+    FUpperBuffer = std::move(Upper);
+    return Ok;
 }
 
 void TTab::GetCellText(Integer Row, Integer Col, String& S) {
