@@ -251,31 +251,46 @@ bool TUndoReplace::AddCellText(TPoint DataCell, QStringView Text) {
         }
         DropFirst();
     }
-    FItems.push_back(TItem{DataCell, FBase + qsizetype(FTexts.size()), Text.size()});
-    FTexts.append(reinterpret_cast<const char16_t*>(Text.data()), std::size_t(Text.size()));
+    Append(DataCell, Text);
     return true;
+}
+
+void TUndoReplace::Append(TPoint DataCell, QStringView Text) {
+    constexpr qsizetype ChunkSize = 16384;
+    const qsizetype N = Text.size();
+    if (FChunks.empty() || N > FRoom) {
+        const qsizetype Size = std::max(ChunkSize, N);
+        FChunks.push_back(TChunk{std::unique_ptr<char16_t[]>(new char16_t[std::size_t(Size)]), Size});
+        FFree = FChunks.back().Data.get();
+        FRoom = Size;
+    }
+    std::copy(Text.utf16(), Text.utf16() + N, FFree);
+    FItems.push_back(TItem{DataCell, FFree, N});
+    FFree += N;
+    FRoom -= N;
 }
 
 String TUndoReplace::TextAt(Integer I) const {
     const TItem& It = FItems[std::size_t(I)];
-    return String(reinterpret_cast<const QChar*>(FTexts.data() + (It.Pos - FBase)), It.Length);
+    return String(reinterpret_cast<const QChar*>(It.Text), It.Length);
 }
 
 void TUndoReplace::DropLast() {
     if (FItems.empty()) return;
-    FTexts.resize(std::size_t(FItems.back().Pos - FBase));
+    const TItem& It = FItems.back();
+    if (It.Text + It.Length == FFree) {
+        FFree -= It.Length;
+        FRoom += It.Length;
+    }
     FItems.pop_back();
 }
 
 void TUndoReplace::DropFirst() {
     if (FItems.empty()) return;
     FItems.pop_front();
-    // The dropped texts go once they are half the buffer, so a long run past the limit stays in bounds.
-    const qsizetype Dead = FItems.empty() ? qsizetype(FTexts.size()) : FItems.front().Pos - FBase;
-    if (Dead > 4096 && Dead * 2 > qsizetype(FTexts.size())) {
-        FTexts.erase(0, std::size_t(Dead));
-        FBase += Dead;
-    }
+    // A chunk goes once no kept text is in it (the texts follow the chunks' order); the newest stays.
+    while (FChunks.size() > 1 && (FItems.empty() || !FChunks.front().Holds(FItems.front().Text)))
+        FChunks.pop_front();
 }
 
 TUndoItem* TUndoReplace::CreateOpposite(TTabView* V) {
@@ -286,8 +301,7 @@ TUndoItem* TUndoReplace::CreateOpposite(TTabView* V) {
         const TPoint C = ToView(View, I.Cell);
         String Now;
         View->GetCellText(C.Y, C.X, Now);
-        Step->FItems.push_back(TItem{I.Cell, qsizetype(Step->FTexts.size()), Now.size()});
-        Step->FTexts.append(reinterpret_cast<const char16_t*>(Now.constData()), std::size_t(Now.size()));
+        Step->Append(I.Cell, Now);
     }
     return Step;
 }
@@ -730,8 +744,8 @@ bool TTab::FindNext() {
         if (Up ? DataCol > D2 : DataCol < D1) continue;
         const Integer CellPos = CellStartInLine(Line, DataCol, Sep);
         Integer InCell = At - CellPos;
-        if (InCell >= 2 && Line[CellPos] == QLatin1Char('%') && CellPos + 1 < Line.length() &&
-            Line[CellPos + 1] != Sep)
+        if (InCell >= 2 && Line.at(CellPos) == QLatin1Char('%') && CellPos + 1 < Line.length() &&
+            Line.at(CellPos + 1) != Sep)
             InCell -= 2;
         FFound = TPoint(FTabData->DataToViewCol(DataCol), Row);
         FFoundPos = std::max(0, InCell);
@@ -983,8 +997,8 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
             if (!FTabData->IsColumnShown(DataCol) || DataCol > D2 || DataCol < D1) break;
             const Integer CellPos = CellStartInLine(Line, DataCol, Sep);
             Integer InCell = At - CellPos;
-            if (InCell >= 2 && Line[CellPos] == QLatin1Char('%') && CellPos + 1 < Line.length() &&
-                Line[CellPos + 1] != Sep)
+            if (InCell >= 2 && Line.at(CellPos) == QLatin1Char('%') && CellPos + 1 < Line.length() &&
+                Line.at(CellPos + 1) != Sep)
                 InCell -= 2;
             const Integer Col = FTabData->DataToViewCol(DataCol);
             Any = true;
@@ -1041,7 +1055,9 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
             // owner kept it: a copy that grew at the first replacement was two allocations per cell.
             if (New.isDetached()) New.resize(0);
             else New = String();
-            New.reserve(Old.size() + std::max<Integer>(0, ReplaceLen - FindLen));
+            // (reserve reallocates also when the capacity is just the size asked for)
+            const qsizetype Need = Old.size() + std::max<Integer>(0, ReplaceLen - FindLen);
+            if (New.capacity() < Need) New.reserve(Need);
             New.append(Old);
             Integer Last = Hit;
             while (Hit >= 0) {

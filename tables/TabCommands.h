@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <memory>
-#include <string>
 #include <vector>
 
 // Clipboard text and snapshots larger than this many bytes are refused.
@@ -128,17 +127,25 @@ public:
     bool Warned = false;
 
 private:
-    // The texts before follow each other in one buffer: a string per cell was an allocation per
-    // replaced cell, a large part of a replace-all.
+    // The texts before follow each other in chunks of a fixed size: a string per cell was an
+    // allocation per replaced cell, and one growing buffer was copied and its new pages touched at
+    // each growth.
     struct TItem {
         TPoint Cell;  // data column, row
-        qsizetype Pos;  // in the texts, counted from the first text ever added
+        const char16_t* Text;  // in a chunk (at the end of one for an empty text)
         qsizetype Length;
     };
+    struct TChunk {
+        std::unique_ptr<char16_t[]> Data;
+        qsizetype Size;
+        bool Holds(const char16_t* P) const { return P >= Data.get() && P < Data.get() + Size; }
+    };
+    void Append(TPoint DataCell, QStringView Text);
     void DropFirst();
     std::deque<TItem> FItems;
-    std::u16string FTexts;
-    qsizetype FBase = 0;  // characters dropped from the front of FTexts
+    std::deque<TChunk> FChunks;
+    char16_t* FFree = nullptr;  // the room left in the newest chunk
+    qsizetype FRoom = 0;
 };
 
 }  // namespace TabUndo
