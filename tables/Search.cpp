@@ -78,7 +78,7 @@ Integer TTextMatcher::Match(QStringView Data, Integer Pos) const {
     if (FLength == 0 || Len == 0) return -1;
     for (;;) {
         if (Pos < 0) Pos = 0;
-        if (Pos >= Len) return -1;
+        if (Len - Pos < FLength) return -1;
         const Integer At = Integer(FMatcher.indexIn(Data, Pos));
         if (At < 0 || !FWholeWords || IsWholeWord(Data, At, FLength)) return At;
         Pos = At + FLength;
