@@ -32,27 +32,57 @@ bool IsSearchWordChar(QChar Ch) {
            Ch == QLatin1Char('\\');
 }
 
+namespace {
+// Whole words: the match has no word character next to it; a cell code before it does not count.
+bool IsWholeWord(QStringView D, Integer At, Integer PL) {
+    const Integer Len = Integer(D.size());
+    const Integer After = At + PL;
+    const bool RightOk = After >= Len || !IsSearchWordChar(D[After]);
+    const bool LeftOk = At == 0 || !IsSearchWordChar(D[At - 1]) || (At == 2 && D[0] == QLatin1Char('%')) ||
+                        (At >= 3 && IsCellEnd(D[At - 3]) && D[At - 2] == QLatin1Char('%'));
+    return RightOk && LeftOk;
+}
+
+// A cell code "%c" at Pos is passed over.
+Integer SkipCode(QStringView D, Integer Pos) {
+    if (Pos >= 0 && Pos + 1 < D.size() && D[Pos] == QLatin1Char('%') && !IsCellEnd(D[Pos + 1])) return Pos + 2;
+    return Pos;
+}
+}  // namespace
+
 Integer MatchText(const String& Pattern, bool CaseSensitive, bool WholeWords, bool Up, const String& Data,
                   Integer Pos) {
     const Integer Len = Integer(Data.length());
-    if (Pos >= 0 && Pos + 1 < Len && Data[Pos] == QLatin1Char('%') && !IsCellEnd(Data[Pos + 1])) Pos += 2;
+    Pos = SkipCode(Data, Pos);
     if (Pattern.isEmpty() || Data.isEmpty()) return -1;
     // Case-folded comparison in place: upper-cased copies of every line were most of a replace run's
     // time, and a letter whose upper case is longer ("ß") moved the positions.
     const Qt::CaseSensitivity Cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const String& P = Pattern;
-    const String& D = Data;
-    const Integer PL = Integer(P.length());
+    const Integer PL = Integer(Pattern.length());
     for (;;) {
-        const Integer At = FindOnce(P, D, Pos, Up, Cs);
-        if (At < 0 || !WholeWords) return At;
-        const Integer After = At + PL;
-        const bool RightOk = After >= Len || !IsSearchWordChar(D[After]);
-        const bool LeftOk = At == 0 || !IsSearchWordChar(D[At - 1]) || (At == 2 && D[0] == QLatin1Char('%')) ||
-                            (At >= 3 && IsCellEnd(D[At - 3]) && D[At - 2] == QLatin1Char('%'));
-        if (RightOk && LeftOk) return At;
-        Pos = Up ? At - 1 : After;
+        const Integer At = FindOnce(Pattern, Data, Pos, Up, Cs);
+        if (At < 0 || !WholeWords || IsWholeWord(Data, At, PL)) return At;
+        Pos = Up ? At - 1 : At + PL;
         if (Pos < 0 || Pos == Len) return -1;
+    }
+}
+
+TTextMatcher::TTextMatcher(const String& Pattern, bool CaseSensitive, bool WholeWords)
+    : FMatcher(Pattern, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive),
+      FLength(Integer(Pattern.length())),
+      FWholeWords(WholeWords) {}
+
+Integer TTextMatcher::Match(QStringView Data, Integer Pos) const {
+    const Integer Len = Integer(Data.size());
+    Pos = SkipCode(Data, Pos);
+    if (FLength == 0 || Len == 0) return -1;
+    for (;;) {
+        if (Pos < 0) Pos = 0;
+        if (Len - Pos < FLength) return -1;
+        const Integer At = Integer(FMatcher.indexIn(Data, Pos));
+        if (At < 0 || !FWholeWords || IsWholeWord(Data, At, FLength)) return At;
+        Pos = At + FLength;
+        if (Pos == Len) return -1;
     }
 }
 

@@ -3,6 +3,8 @@
 // histories are the system module's TSearchReplace).
 #include "catalog/SearchReplace.h"
 
+#include <QStringMatcher>
+
 #include <functional>
 
 class TCustomQVField;
@@ -13,6 +15,18 @@ bool IsSearchWordChar(QChar Ch);
 // Up says, or -1. A cell code "%c" at Pos is skipped; both '|' and the table separator end cells.
 Integer MatchText(const String& Pattern, bool CaseSensitive, bool WholeWords, bool Up, const String& Data,
                   Integer Pos);
+// MatchText downward (Up False) with the pattern prepared once, for runs over many lines: indexOf
+// builds its search anew at each call and compares case-folded character by character.
+class TTextMatcher {
+public:
+    TTextMatcher(const String& Pattern, bool CaseSensitive, bool WholeWords);
+    Integer Match(QStringView Data, Integer Pos) const;
+
+private:
+    QStringMatcher FMatcher;
+    Integer FLength;
+    bool FWholeWords;
+};
 // MatchText with the engine's text and options.
 Integer SearchMatch(const TSearchReplace& Engine, const String& Data, Integer Pos);
 // Text goes to the top of History (at most 10 entries, no duplicates).

@@ -68,6 +68,59 @@ QChar CellCode(const String& S, Integer Pos) {
     return CellCodeLength(S, Pos) ? S[Pos + 1] : QLatin1Char(' ');
 }
 
+namespace {
+// QString::toUpper of each character below Limit, NotOne where it is not one character ("ß", "ŉ").
+struct TUpperTable {
+    static constexpr char16_t Limit = 0x250, NotOne = 0xFFFF;
+    char16_t Map[Limit];
+    TUpperTable() {
+        for (char16_t C = 0; C < Limit; ++C) {
+            const String U = String(QChar(C)).toUpper();
+            Map[C] = U.size() == 1 ? U[0].unicode() : NotOne;
+        }
+    }
+};
+}  // namespace
+
+// QString::toUpper looks every character up in the Unicode tables; upper-casing each written cell that
+// way was a fifth of a replace-all.
+void CellUpperCase(const String& S, String& Out) {
+    static const TUpperTable Table;
+    const char16_t* P = reinterpret_cast<const char16_t*>(S.constData());
+    const qsizetype N = S.size();
+    qsizetype I = 0;
+    for (; I < N; ++I) {
+        const char16_t C = P[I];
+        if (C >= TUpperTable::Limit || Table.Map[C] == TUpperTable::NotOne) {
+            Out = S.toUpper();
+            return;
+        }
+        if (Table.Map[C] != C) break;
+    }
+    if (I == N) {
+        Out = S;
+        return;
+    }
+    if (!Out.isDetached()) Out = String();
+    Out.resize(N);
+    char16_t* O = reinterpret_cast<char16_t*>(Out.data());
+    std::copy(P, P + I, O);
+    for (; I < N; ++I) {
+        const char16_t C = P[I];
+        if (C >= TUpperTable::Limit || Table.Map[C] == TUpperTable::NotOne) {
+            Out = S.toUpper();
+            return;
+        }
+        O[I] = Table.Map[C];
+    }
+}
+
+String CellUpperCase(const String& S) {
+    String R;
+    CellUpperCase(S, R);
+    return R;
+}
+
 Byte CellCodeCharset(QChar Code) {
     static const Byte Sets[10] = {0, 1, 2, 161, 162, 186, 204, 238, 255, 0};
     const int D = Code.unicode() - '0';
@@ -448,8 +501,9 @@ void TCustomTabData::GetCellEditOptions(Integer Row, Integer Col, Integer& MaxLe
 
 bool TCustomTabData::ChangeCell(Integer Row, Integer ViewCol, const String& CellUPCASE, const String& Cell) {
     const Integer Col = ViewToDataCol(ViewCol);
+    // The text before the write only tells OnChangeCell whether the cell changed.
     String Old;
-    GetCellEditText(Row, Col, Old);
+    if (OnChangeCell) GetCellEditText(Row, Col, Old);
     const bool Ok = CheckCell(Row, Col, CellUPCASE, Cell);
     if (Ok && OnChangeCell) {
         String New;

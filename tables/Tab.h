@@ -216,6 +216,11 @@ void SetTabPrintPreview(TTabPrintPreview Preview);
 Integer CellCodeLength(const String& S, Integer Pos = 0);
 // The code of a cell starting at Pos: c for "%c", else ' '.
 QChar CellCode(const String& S, Integer Pos = 0);
+// A cell's text in upper case as OnCheckCell gets it: QString::toUpper's result (full mapping, "ß" gives
+// "SS"), the Latin letters taken from a table made once.
+String CellUpperCase(const String& S);
+// The same into Out, whose buffer is used again when it is its own and large enough.
+void CellUpperCase(const String& S, String& Out);
 // Font character set of the cell codes '0'..'9'.
 Byte CellCodeCharset(QChar Code);
 // Owner-draw Style to the flags of a cell painter: bit 8 (printing) -> $400, $80 or $100 -> 4.

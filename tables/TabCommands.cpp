@@ -243,28 +243,65 @@ bool TUndoReplace::AddCell(TTab* View) {
     return AddCellText(ToData(View, View->Current()), Text);
 }
 
-bool TUndoReplace::AddCellText(TPoint DataCell, const String& Text) {
-    if (Integer(Items.size()) >= TabReplaceUndoLimit) {
+bool TUndoReplace::AddCellText(TPoint DataCell, QStringView Text) {
+    if (Count() >= TabReplaceUndoLimit) {
         if (!Warned) {
             if (AskYesNoFmt(45005, {}) != IDYES) return false;
             Warned = true;
         }
-        Items.pop_front();
+        DropFirst();
     }
-    Items.push_back(TUndoReplaceItem{DataCell, Text});
+    Append(DataCell, Text);
     return true;
+}
+
+void TUndoReplace::Append(TPoint DataCell, QStringView Text) {
+    constexpr qsizetype ChunkSize = 16384;
+    const qsizetype N = Text.size();
+    if (FChunks.empty() || N > FRoom) {
+        const qsizetype Size = std::max(ChunkSize, N);
+        FChunks.push_back(TChunk{std::unique_ptr<char16_t[]>(new char16_t[std::size_t(Size)]), Size});
+        FFree = FChunks.back().Data.get();
+        FRoom = Size;
+    }
+    std::copy(Text.utf16(), Text.utf16() + N, FFree);
+    FItems.push_back(TItem{DataCell, FFree, N});
+    FFree += N;
+    FRoom -= N;
+}
+
+String TUndoReplace::TextAt(Integer I) const {
+    const TItem& It = FItems[std::size_t(I)];
+    return String(reinterpret_cast<const QChar*>(It.Text), It.Length);
+}
+
+void TUndoReplace::DropLast() {
+    if (FItems.empty()) return;
+    const TItem& It = FItems.back();
+    if (It.Text + It.Length == FFree) {
+        FFree -= It.Length;
+        FRoom += It.Length;
+    }
+    FItems.pop_back();
+}
+
+void TUndoReplace::DropFirst() {
+    if (FItems.empty()) return;
+    FItems.pop_front();
+    // A chunk goes once no kept text is in it (the texts follow the chunks' order); the newest stays.
+    while (FChunks.size() > 1 && (FItems.empty() || !FChunks.front().Holds(FItems.front().Text)))
+        FChunks.pop_front();
 }
 
 TUndoItem* TUndoReplace::CreateOpposite(TTabView* V) {
     TTab* View = AsTab(V);
     if (!View) return nullptr;
     auto* Step = new TUndoReplace;
-    for (const TUndoReplaceItem& I : Items) {
+    for (const TItem& I : FItems) {
         const TPoint C = ToView(View, I.Cell);
-        TUndoReplaceItem Now;
-        Now.Cell = I.Cell;
-        View->GetCellText(C.Y, C.X, Now.Text);
-        Step->Items.push_back(std::move(Now));
+        String Now;
+        View->GetCellText(C.Y, C.X, Now);
+        Step->Append(I.Cell, Now);
     }
     return Step;
 }
@@ -273,13 +310,12 @@ void TUndoReplace::Execute(TTabView* V) {
     TTab* View = AsTab(V);
     if (!View) return;
     TPoint Last = View->Current();
-    for (auto It = Items.rbegin(); It != Items.rend(); ++It) {
-        const TUndoReplaceItem& I = *It;
-        Last = ToView(View, I.Cell);
+    for (Integer I = Count() - 1; I >= 0; --I) {
+        Last = ToView(View, CellAt(I));
         View->SetSelection(TRect(Last.X, Last.Y, Last.X, Last.Y), Last);
-        View->SetCellText(Last.Y, Last.X, I.Text);
+        View->SetCellText(Last.Y, Last.X, TextAt(I));
     }
-    if (Items.size() > 1) View->Invalidate();
+    if (Count() > 1) View->Invalidate();
     View->GoTo(Last);
 }
 
@@ -708,8 +744,8 @@ bool TTab::FindNext() {
         if (Up ? DataCol > D2 : DataCol < D1) continue;
         const Integer CellPos = CellStartInLine(Line, DataCol, Sep);
         Integer InCell = At - CellPos;
-        if (InCell >= 2 && Line[CellPos] == QLatin1Char('%') && CellPos + 1 < Line.length() &&
-            Line[CellPos + 1] != Sep)
+        if (InCell >= 2 && Line.at(CellPos) == QLatin1Char('%') && CellPos + 1 < Line.length() &&
+            Line.at(CellPos + 1) != Sep)
             InCell -= 2;
         FFound = TPoint(FTabData->DataToViewCol(DataCol), Row);
         FFoundPos = std::max(0, InCell);
@@ -883,7 +919,7 @@ void TTab::ReplaceCommand() {
             FCurrent = FFound;
             if (Step && !Step->AddCell(this)) break;
             Done = ReplaceOne();
-            if (!FFoundReplaced && Step && !Step->Items.empty()) Step->Items.pop_back();
+            if (!FFoundReplaced && Step) Step->DropLast();
             if (!FFoundReplaced) FSearchCaret = E.SearchUp ? FFoundPos : FFoundPos + Integer(E.FindText.length());
             if (!E.ReplaceAll) ShowFound();
         }
@@ -900,7 +936,7 @@ void TTab::ReplaceCommand() {
     if (Any) ShowFound();
     else ShowErrorFmt(20081, {E.FindText});
     if (E.ReplaceAll) Invalidate();
-    if (Step && !Step->Items.empty()) AddUndo(Step.release());
+    if (Step && !Step->Empty()) AddUndo(Step.release());
 }
 
 bool TTab::ReplaceAllDown(TUndoReplace* Step) {
@@ -913,6 +949,7 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
     const QChar Sep = FTabData->Separator();
     const Qt::CaseSensitivity Cs = E.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const Integer FindLen = Integer(E.FindText.length()), ReplaceLen = Integer(E.ReplaceText.length());
+    const TTextMatcher Matcher(E.FindText, E.CaseSensitive, E.WholeWords);
     const String Saved = FRowText;
     LoadHeaderForMeasure();
     const Integer LastCol = std::max(0, CellCount() - 1);
@@ -944,7 +981,7 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
     if (Progress.Shown) ApplProgress->StartRes(10322);
     const Integer Total = std::max(1, R2 - R1 + 1);
     bool Any = false;
-    String Line, Display;
+    String Line, Display, Old, New;
     for (Integer Row = R1; Row <= R2; ++Row) {
         if (Progress.Shown && (Row - R1) % 1024 == 0) ApplProgress->SetPercent(Integer(qint64(Row - R1) * 100 / Total));
         FTabData->GetSearchLine(Row, Line);
@@ -953,15 +990,15 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                             ? CellStartInLine(Line, FTabData->ViewToDataCol(CaretCell.X), Sep) + CaretPos
                             : CellStartInLine(Line, D1, Sep);
         for (;;) {
-            const Integer At = SearchMatch(E, Line, Start);
+            const Integer At = Matcher.Match(Line, Start);
             if (At < 0) break;
             // As FindNext: a match outside the columns ends the row.
             const Integer DataCol = DataColAt(Line, At, Sep);
             if (!FTabData->IsColumnShown(DataCol) || DataCol > D2 || DataCol < D1) break;
             const Integer CellPos = CellStartInLine(Line, DataCol, Sep);
             Integer InCell = At - CellPos;
-            if (InCell >= 2 && Line[CellPos] == QLatin1Char('%') && CellPos + 1 < Line.length() &&
-                Line[CellPos + 1] != Sep)
+            if (InCell >= 2 && Line.at(CellPos) == QLatin1Char('%') && CellPos + 1 < Line.length() &&
+                Line.at(CellPos + 1) != Sep)
                 InCell -= 2;
             const Integer Col = FTabData->DataToViewCol(DataCol);
             Any = true;
@@ -976,7 +1013,9 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
             const String& Shown = OwnSearchLine ? Display : Line;
             const Integer Pos = CellStartInLine(Shown, Col, Sep);
             QChar Code = QLatin1Char(' ');
-            String Old;
+            // The cell's text before, in a buffer used again for each cell unless the owner kept it.
+            if (Old.isDetached()) Old.resize(0);
+            else Old = String();
             Integer Lead = 0;
             if (Pos < Shown.length()) {
                 const Integer CodeLen = CellCodeLength(Shown, Pos);
@@ -987,13 +1026,11 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                 Integer B = Pos + CodeLen, L = std::max(End, B);
                 while (B < L && Shown[B].unicode() <= u' ') ++B;
                 while (L > B && Shown[L - 1].unicode() <= u' ') --L;
-                Old = Shown.mid(B, L - B);
+                Old.append(QStringView(Shown).mid(B, L - B));
                 Lead = B - (Pos + CodeLen);
             }
             FTabData->GetCellEditText(Row, DataCol, Old);
-            // Every occurrence in the cell from the one found on, each search going on behind the last
-            // replacement (a new text holding the old one is not replaced again).
-            String S = Old;
+            const String& S = Old;
             // Mostly the cell's text is the row's cell trimmed: the match is where it was found, less the
             // blanks before the text.
             const Integer Found = FFoundPos - Lead;
@@ -1005,22 +1042,32 @@ bool TTab::ReplaceAllDown(TUndoReplace* Step) {
                               ? Found
                           : Found >= 0 ? MatchText(E.FindText, E.CaseSensitive, E.WholeWords, true, S, Found + 2)
                                        : -1;
-            if (Hit < 0) Hit = MatchText(E.FindText, E.CaseSensitive, E.WholeWords, false, S, 0);
+            if (Hit < 0) Hit = Matcher.Match(S, 0);
             if (Hit < 0) {
                 FFoundReplaced = false;
                 FSearchCaret = FFoundPos + FindLen;
                 Start = At + FindLen;
                 continue;
             }
+            // Every occurrence in the cell from the one found on, each search going on behind the last
+            // replacement (a new text holding the old one is not replaced again). The new text is made
+            // in one buffer with room for one longer replacement, used again for the next cell unless the
+            // owner kept it: a copy that grew at the first replacement was two allocations per cell.
+            if (New.isDetached()) New.resize(0);
+            else New = String();
+            // (reserve reallocates also when the capacity is just the size asked for)
+            const qsizetype Need = Old.size() + std::max<Integer>(0, ReplaceLen - FindLen);
+            if (New.capacity() < Need) New.reserve(Need);
+            New.append(Old);
             Integer Last = Hit;
             while (Hit >= 0) {
-                S.replace(Hit, FindLen, E.ReplaceText);
+                New.replace(Hit, FindLen, E.ReplaceText);
                 Last = Hit;
-                Hit = MatchText(E.FindText, E.CaseSensitive, E.WholeWords, false, S, Hit + ReplaceLen);
+                Hit = Matcher.Match(New, Hit + ReplaceLen);
             }
             if (Step && !Step->AddCellText(TPoint(DataCol, Row), Old)) return Any;
-            if (!WriteCellText(Row, Col, S, Code)) {
-                if (Step) Step->Items.pop_back();
+            if (!WriteCellText(Row, Col, New, Code)) {
+                if (Step) Step->DropLast();
                 ShowError(20084);
                 return Any;
             }

@@ -104,11 +104,6 @@ public:
     Integer RowCount = 0, ColCount = 0, ExtraRows = 0;
 };
 
-struct TUndoReplaceItem {
-    TPoint Cell;  // data column, row
-    String Text;
-};
-
 // A replace run: the cells it changed (newest last), undone newest first.
 class TUndoReplace : public TUndoItem {
     DECLARE_CLASS(TUndoReplace, TUndoItem)
@@ -122,9 +117,35 @@ public:
     // Records the view's current cell before it is replaced; False when the user stops the run.
     bool AddCell(TTab* View);
     // The same for a cell (data column, row) whose text the caller already read.
-    bool AddCellText(TPoint DataCell, const String& Text);
-    std::deque<TUndoReplaceItem> Items;
+    bool AddCellText(TPoint DataCell, QStringView Text);
+    Integer Count() const { return Integer(FItems.size()); }
+    bool Empty() const { return FItems.empty(); }
+    TPoint CellAt(Integer I) const { return FItems[std::size_t(I)].Cell; }
+    String TextAt(Integer I) const;
+    // Forgets the newest cell (its write was refused or did not happen).
+    void DropLast();
     bool Warned = false;
+
+private:
+    // The texts before follow each other in chunks of a fixed size: a string per cell was an
+    // allocation per replaced cell, and one growing buffer was copied and its new pages touched at
+    // each growth.
+    struct TItem {
+        TPoint Cell;  // data column, row
+        const char16_t* Text;  // in a chunk (at the end of one for an empty text)
+        qsizetype Length;
+    };
+    struct TChunk {
+        std::unique_ptr<char16_t[]> Data;
+        qsizetype Size;
+        bool Holds(const char16_t* P) const { return P >= Data.get() && P < Data.get() + Size; }
+    };
+    void Append(TPoint DataCell, QStringView Text);
+    void DropFirst();
+    std::deque<TItem> FItems;
+    std::deque<TChunk> FChunks;
+    char16_t* FFree = nullptr;  // the room left in the newest chunk
+    qsizetype FRoom = 0;
 };
 
 }  // namespace TabUndo

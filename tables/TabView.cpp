@@ -627,15 +627,19 @@ void TTab::ViewRepaint() { Invalidate(); }
 
 void TTab::ViewInvalidateCells(Integer Col1, Integer Row1, Integer Col2, Integer Row2, bool Erase) {
     if (!FTabData || !HandleAllocated()) return;
+    const Integer LastRow = std::max(0, GetRowCount() - 1);
+    Row1 = std::clamp(Row1, 0, LastRow);
+    Row2 = std::clamp(Row2, 0, LastRow);
+    // Rows past the window's end or above the row before its top have an empty rectangle (RowTop): a
+    // replace-all whose owner has OnChangeCell measured the header and flushed the paints for each cell.
+    const Integer Top = Scroller() ? Scroller()->YPos : 0;
+    if (Row2 + 1 < Top || Row1 > Top + VisibleRows()) return;
     const String Saved = FRowText;
     LoadHeaderForMeasure();
     const Integer Last = std::max(0, CellCount() - 1);
     SetRowText(Saved);
     Col1 = std::clamp(FTabData->DataToViewCol(std::min(Col1, 255)), 0, Last);
     Col2 = std::clamp(Col2 >= 255 ? Last : FTabData->DataToViewCol(Col2), 0, Last);
-    const Integer LastRow = std::max(0, GetRowCount() - 1);
-    Row1 = std::clamp(Row1, 0, LastRow);
-    Row2 = std::clamp(Row2, 0, LastRow);
     TRect R = CellRect(Col1, Row1, Col2, Row2);
     InvalidateRect(Handle(), &R, Erase ? TRUE : FALSE);
     UpdateWindow(Handle());
@@ -845,7 +849,12 @@ bool TTab::WriteCellText(Integer Row, Integer Col, const String& Text, QChar Cod
     const String Cell = Text.left(End);
     const char C = char(Code.toLatin1());
     if (C == '-' || C == 'D' || C == 'R') return true;
-    return FTabData->ChangeCell(Row, Col, Trim(Cell).toUpper(), Cell);
+    // Taken out of the member while the owner sees it: a write from inside the owner's check makes its own.
+    String Upper = std::move(FUpperBuffer);
+    CellUpperCase(Trim(Cell), Upper);
+    const bool Ok = FTabData->ChangeCell(Row, Col, Upper, Cell);
+    FUpperBuffer = std::move(Upper);
+    return Ok;
 }
 
 void TTab::GetCellText(Integer Row, Integer Col, String& S) {

@@ -313,6 +313,8 @@ private:
     TColor FHeaderColor = clBtnFace;
 
     String FRowText;
+    // The upper-case text of the last cell written, its buffer used again by the next write.
+    String FUpperBuffer;
     std::vector<TCellSpan> FCells;
     Integer FDisplayLength = 0;
     TPoint FSelStart, FSelEnd, FAnchor, FCurrent;

@@ -484,9 +484,12 @@ TEST(SearchMatch, TheEnginesRules) {
         {"stal", false, false, false, "Straße stal", 0, 7},
         {"stal", false, true, true, "ßstal stal", 11, 6},
     };
-    for (const Case& C : Cases)
-        EXPECT_EQ(MatchText(QString::fromUtf8(C.Pattern), C.Case, C.Words, C.Up, QString::fromUtf8(C.Data), C.Pos), C.Found)
-            << C.Pattern << " in " << C.Data;
+    for (const Case& C : Cases) {
+        const String Pattern = QString::fromUtf8(C.Pattern), Data = QString::fromUtf8(C.Data);
+        EXPECT_EQ(MatchText(Pattern, C.Case, C.Words, C.Up, Data, C.Pos), C.Found) << C.Pattern << " in " << C.Data;
+        // The prepared matcher of the replace-all runs finds the same downward.
+        if (!C.Up) EXPECT_EQ(TTextMatcher(Pattern, C.Case, C.Words).Match(Data, C.Pos), C.Found) << C.Pattern << " in " << C.Data;
+    }
 }
 
 TEST(SearchHistory, TenEntriesNewestFirstWithoutDuplicates) {
@@ -687,6 +690,66 @@ TEST_F(TabCommands, ReplaceAllKeepsTheRangeRulesAndStopsAtARefusedCell) {
     EXPECT_EQ(UndoCount(), 1);
     Send(WM_UNDO);
     EXPECT_EQ(Table(), Before);
+}
+
+// The run writes each cell from buffers it uses again: an owner that keeps the texts it is handed (the
+// new text, its upper case) and hands out texts it keeps (the edit text) keeps each cell's own.
+TEST_F(TabCommands, ReplaceAllLeavesTheOwnerEachCellsOwnTexts) {
+    std::vector<String> Names, Uppers(20);
+    for (Integer R = 0; R < 20; ++R) Names.push_back(QStringLiteral("r%1").arg(R));
+    const auto Store = Data->OnCheckCell;
+    Data->OnCheckCell = [&, Store](TObject* S, Integer R, Integer C, const String& Up, const String& Cell, bool& Ok) {
+        Store(S, R, C, Up, Cell, Ok);
+        if (!Ok || C != 0) return;
+        Names[std::size_t(R)] = Cell;
+        Uppers[std::size_t(R)] = Up;
+    };
+    Data->OnGetCellEditText = [&](TObject*, Integer R, Integer C, String& T) {
+        if (C == 0 && R < Integer(Names.size())) T = Names[std::size_t(R)];
+    };
+    Dialog = [](TSearchReplace& E, bool) {
+        E.FindText = QStringLiteral("R");
+        E.ReplaceText = QStringLiteral("żó");
+        E.ConfirmReplace = false;
+        E.FromCaret = false;
+        return Integer(mrAll);
+    };
+    const auto Before = Table();
+    Send(TM_REPLACE);
+    for (Integer R = 0; R < 20; ++R) {
+        SCOPED_TRACE(R);
+        EXPECT_EQ(Names[std::size_t(R)].trimmed(), QStringLiteral("żó%1").arg(R));  // row 0: the editor's padded text
+        EXPECT_EQ(Uppers[std::size_t(R)], QStringLiteral("ŻÓ%1").arg(R));
+        EXPECT_EQ(Cell(0, R), QStringLiteral("żó%1").arg(R).toStdString());
+    }
+    Send(WM_UNDO);
+    EXPECT_EQ(Table(), Before);
+    EXPECT_EQ(Names[19], QStringLiteral("r19"));
+}
+
+// The step keeps its texts in one buffer: past its limit it drops the oldest over a long run (the buffer
+// given up now and then) and a refused write takes the newest off, every kept text staying exact.
+TEST(ReplaceStep, PastItsLimitTheNewestTextsStayExact) {
+    TabReplaceUndoLimit = 3;
+    TUndoReplace Step;
+    Step.Warned = true;  // answered 45005 with yes
+    std::vector<std::pair<Integer, String>> Kept;
+    for (Integer I = 0; I < 3000; ++I) {
+        const String Text = QStringLiteral("cell %1 ").arg(I).repeated(1 + I % 4);
+        ASSERT_TRUE(Step.AddCellText(TPoint(I % 3, I), Text));
+        Kept.emplace_back(I, Text);
+        if (Kept.size() > 3) Kept.erase(Kept.begin());
+        if (I % 7 == 0) {
+            Step.DropLast();
+            Kept.pop_back();
+        }
+        ASSERT_EQ(Step.Count(), Integer(Kept.size())) << I;
+        for (Integer J = 0; J < Step.Count(); ++J) {
+            ASSERT_EQ(Step.CellAt(J), TPoint(Kept[std::size_t(J)].first % 3, Kept[std::size_t(J)].first)) << I;
+            ASSERT_EQ(Step.TextAt(J), Kept[std::size_t(J)].second) << I;
+        }
+    }
+    TabReplaceUndoLimit = TUndoReplace::MaxItems;
 }
 
 TEST_F(TabCommands, AConfirmedReplaceAnsweredNoGoesOnToTheNextMatch) {

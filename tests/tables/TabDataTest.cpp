@@ -600,3 +600,22 @@ TEST(CellCodes, StyleFlagsAndCharacterSets) {
     EXPECT_EQ(CellCode(Row("%")), QLatin1Char(' '));
     EXPECT_EQ(CellCodeLength(Row("ab|%%x"), 3), 2);
 }
+
+// The upper case OnCheckCell gets is QString::toUpper's, also for the letters the table does not hold
+// (longer upper cases, characters past Latin Extended-B), and a reused buffer shared elsewhere is left alone.
+TEST(CellCodes, CellUpperCaseIsQtsUpperCase) {
+    for (char16_t C = 0; C < 0x400; ++C) {
+        const String S = QStringLiteral("a") + QChar(C) + QStringLiteral("Z");
+        ASSERT_EQ(CellUpperCase(S), S.toUpper()) << int(C);
+    }
+    for (const char* Text : {"", "ABC 12", "żółw łódź", "Straße", "ǆungla ŉ", "άλφα a", "ab\xF0\x9F\x98\x80" "c"}) {
+        const String S = QString::fromUtf8(Text);
+        EXPECT_EQ(CellUpperCase(S), S.toUpper()) << Text;
+    }
+    const String Same = QString::fromLatin1("ABC 12");
+    EXPECT_TRUE(CellUpperCase(Same).isSharedWith(Same));
+    String Kept = QStringLiteral("kept"), Out = Kept;
+    CellUpperCase(QStringLiteral("żaba"), Out);
+    EXPECT_EQ(Out, QStringLiteral("ŻABA"));
+    EXPECT_EQ(Kept, QStringLiteral("kept"));
+}

@@ -399,6 +399,34 @@ TEST_F(TabView, PaintingShowsHeaderRowsSelectionAndBackground) {
     EXPECT_EQ(Pixel(R.Right - 2, R.Bottom - 2), Px(TColor(RGB(10, 200, 10))));  // where the handle was
 }
 
+// A changed cell repaints where any of it shows, the partly shown row under the whole rows included;
+// rows past that one or above the row before the top have nothing to paint and are passed over.
+TEST_F(TabView, AChangedCellRepaintsOnlyWhereItShows) {
+    int Fetched = 0;
+    Data->OnGetLine = [&](TObject*, Integer R, String& S) {
+        ++Fetched;
+        if (R >= 0 && R < Integer(Rows.size())) S = Rows[std::size_t(R)];
+    };
+    W->SetBounds(10, 10, 300, 200 + LH / 2);  // half a row under the whole ones
+    Application->ProcessMessages();
+    const int V = W->VisibleRows();
+    W->GoToCell(V + 3, 0);
+    Application->ProcessMessages();
+    const int Top = W->Scroller()->YPos;
+    ASSERT_GE(Top, 2);
+    ASSERT_LT(Top + V + 1, 30);
+    ASSERT_GT(W->ClientHeight(), (V + 1) * LH);
+    const struct {
+        int Row;
+        bool Painted;
+    } Cases[] = {{Top, true}, {Top + V, true}, {Top + V + 1, false}, {Top - 2, false}};
+    for (const auto& C : Cases) {
+        Fetched = 0;
+        Data->InvalidateCells(1, C.Row, 1, C.Row, true);
+        EXPECT_EQ(Fetched > 0, C.Painted) << C.Row - Top;
+    }
+}
+
 TEST_F(TabView, NotificationsAndTheDataSourceGoingAway) {
     W->GoToCell(4, 0);
     Key(VK_DOWN, false, true);
