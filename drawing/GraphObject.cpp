@@ -184,6 +184,8 @@ void TGraphObject::SetY(Integer Value) {
 }
 
 void TGraphObject::Redraw() {
+    // Objects tell their picture here after a change, also while painting waits for a batch.
+    NoteDrawingChange();
     const TDrawState& St = DrawState();
     if (St.PaintingSuppressed || St.RedrawSuppressed || !Layer) return;
     try {
@@ -196,6 +198,7 @@ void TGraphObject::Redraw() {
 }
 
 void TGraphObject::RedrawAll() {
+    NoteDrawingChange();
     if (DrawState().PaintingSuppressed || (StateFlags & sfWalking)) return;
     StateFlags |= sfWalking;
     struct TClear {
@@ -243,6 +246,7 @@ void TGraphObject::MarkNormal() {
 }
 
 void TGraphObject::Hide() {
+    NoteDrawingChange();
     if (PaintMode == pmErased) return;
     TDrawState& St = DrawState();
     if (St.PendingUpdateRegion) {
@@ -258,6 +262,7 @@ void TGraphObject::Hide() {
 }
 
 void TGraphObject::HideInRegion(TUpdateRegion* Region) {
+    NoteDrawingChange();
     if (DrawState().PaintingSuppressed) return;
     std::unique_ptr<TUpdateRegion> Own;
     if (!Region) {
@@ -272,6 +277,7 @@ void TGraphObject::HideInRegion(TUpdateRegion* Region) {
 }
 
 void TGraphObject::Show() {
+    NoteDrawingChange();
     if (PaintMode == pmNormal) return;
     MarkNormal();
     RedrawAll();
