@@ -132,6 +132,7 @@ void TGraphObject::GetLineText(Integer, Integer, String& Text) { GetHint(Text); 
 
 void TGraphObject::SetPaintMode(Byte M) {
     if (M == PaintMode) return;
+    NoteDrawingChange();
     if ((PaintMode == pmSelected || PaintMode == pmFoundSelected) && M != pmFoundSelected) UnselectRedraw();
     if (PaintMode == pmSelected && M == pmFound) return;
     switch (M) {
@@ -218,6 +219,7 @@ void TGraphObject::UnselectRedraw() {
 }
 
 void TGraphObject::SetMoving() {
+    NoteDrawingChange();
     if (PaintMode == pmMoving) return;
     if (TVectPicture* P = GetPicture()) P->MovingObjects.push_back(this);
     PaintMode = pmMoving;
@@ -311,6 +313,7 @@ void TGraphObject::Unselect() {
 bool TGraphObject::ShouldDetachOnMove() { return Host && Host->PaintMode != pmMoving; }
 
 void TGraphObject::BeginMove() {
+    NoteDrawingChange();
     if (StateFlags & sfMoveStarted) return;
     StateFlags |= sfMoveStarted;
     for (Integer I = 0; I < Dependents->Count(); ++I) DependentAt(I)->BeginMove();
@@ -318,6 +321,7 @@ void TGraphObject::BeginMove() {
 }
 
 void TGraphObject::EndMove() {
+    NoteDrawingChange();
     StateFlags &= ~sfMoveStarted;
     BeforeHostMove();
     for (Integer I = 0; I < Dependents->Count(); ++I) {
