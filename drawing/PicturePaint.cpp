@@ -283,8 +283,12 @@ void TVectPicture::BuildHitBoxes() {
     constexpr double Lo = INT32_MIN, Hi = INT32_MAX;
     for (TLayer* L : Layers) {
         H.Lists.push_back(L->Objects);
-        for (TObject* Item : *L->Objects) {
-            auto* O = static_cast<TGraphObject*>(Item);
+        TObject* const* Items = L->Objects->begin();
+        const Integer N = L->Objects->Count();
+        for (Integer I = 0; I < N; ++I) {
+            // The objects lie apart in memory: the next ones are fetched while this one is read.
+            if (I + 8 < N) __builtin_prefetch(Items[I + 8]);
+            auto* O = static_cast<TGraphObject*>(Items[I]);
             THitBoxes::TBox Box{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
             Byte Kind = THitBoxes::hbNone;
             double BL, BT, BR, BB;
