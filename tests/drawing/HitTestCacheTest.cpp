@@ -201,7 +201,8 @@ testing::AssertionResult SameHits(TEditedDrawing& D, int Count) {
 }
 
 // Random sequences of the edits a user makes (move by keyboard and by dragging, handle drags, text and
-// coordinate edits, mirrored copies and mirroring the drawing, delete, cut, copy and paste, group,
+// coordinate edits, polyline vertices cut in and glued out, mirrored copies and mirroring the drawing,
+// delete, cut, copy and paste, group,
 // ungroup, change of layer, undo, redo, hiding and showing a layer, pen widths, scaling and offsetting
 // the drawing, the compact store, painting, loading the drawing back) on the drawing of every class:
 // after each one the hit test picks what the walk over the objects picks, at 90 points.
@@ -211,7 +212,7 @@ TEST(HitTestCache, RandomEditsPickWhatTheObjectsThemselvesGive) {
         TEditedDrawing D(Seed);
         ASSERT_TRUE(SameHits(D, 200));
         for (int Step = 0; Step < 70; ++Step) {
-            const Integer Op = D.Pick(22);
+            const Integer Op = D.Pick(23);
             SCOPED_TRACE(testing::Message() << "step " << Step << ", operation " << Op);
             if (Op < 12 && D.Pick(3) > 0) D.SelectSome();
             switch (Op) {
@@ -281,6 +282,19 @@ TEST(HitTestCache, RandomEditsPickWhatTheObjectsThemselvesGive) {
                     D.P->OffsetObjects(D.Pick(21) - 10, D.Pick(21) - 10);
                 break;
             case 19: D.P->ScaleObjects(D.Pick(2) ? 1.25 : 0.8); break;
+            case 21:
+                // The cut and glue tools on a polyline: a vertex put in on a segment, a vertex taken out.
+                if (auto* L = dynamic_cast<TPolyLineObject*>(D.First("TPolyLineObject")); L && L->Count() >= 2) {
+                    const TPoint A = L->Absolute(0), B = L->Absolute(1);
+                    const Integer MX = (A.X + B.X) / 2, MY = (A.Y + B.Y) / 2;
+                    if (D.Pick(2) && L->CanCut(MX, MY))
+                        L->CutAt(MX, MY);
+                    else if (L->Count() >= 3) {
+                        const TPoint V = L->Absolute(1);
+                        if (L->CanGlue(V.X, V.Y)) L->GlueAt(V.X, V.Y);
+                    }
+                }
+                break;
             case 20: {
                 // The compact store drops the objects outside the drawing area from the drawing itself.
                 TObjectStream S;
@@ -309,7 +323,10 @@ struct TSmallDrawing {
     TRectangleObject* Rect = new TRectangleObject(100, 0, 140, 30);
     TTextObject* Text = new TTextObject(200, 0);
     TEllipseObject* Ellipse = new TEllipseObject(0, 100, 40, 130);
+    TPolyLineObject* Poly = new TPolyLineObject(150, 60);
     TSmallDrawing() {
+        Poly->Points = {TPoint{0, 0}, TPoint{30, 40}, TPoint{60, 0}, TPoint{90, 40}, TPoint{120, 0}, TPoint{150, 40}};
+        F.Base->AddObject(Poly);
         F.Base->AddObject(Line);
         F.Base->AddObject(Rect);
         F.A->AddObject(Text);
@@ -388,6 +405,11 @@ TEST(HitTestCache, BoxesAreGatheredAgainExactlyWhenSomethingChanged) {
              S.Text->SetTextValue(S.Text->Text() + QStringLiteral(" i jeszcze"));
              S.Paint();
          }},
+        {"a polyline's vertex glued out", [](TSmallDrawing& S) {
+             const TPoint V = S.Poly->Absolute(1);
+             ASSERT_TRUE(S.Poly->CanGlue(V.X, V.Y));
+             S.Poly->GlueAt(V.X, V.Y);
+         }},
         {"the layer's pen", [](TSmallDrawing& S) { S.F.Base->SetPenWidth(S.F.Base->PenWidth + 2); }},
     };
     for (const TCase& C : Cases) {
@@ -395,7 +417,7 @@ TEST(HitTestCache, BoxesAreGatheredAgainExactlyWhenSomethingChanged) {
         TSmallDrawing S;
         S.Paint();
         auto Hits = [&] {
-            for (Integer Y = -10; Y <= 140; Y += 5)
+            for (Integer Y = -10; Y <= 160; Y += 5)
                 for (Integer X = -10; X <= 320; X += 5)
                     if (S.P().ObjectAt(X, Y, 3, nullptr) != S.P().ObjectAtUncached(X, Y, 3, nullptr))
                         return testing::AssertionFailure() << "at " << X << ", " << Y;
