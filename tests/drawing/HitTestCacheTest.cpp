@@ -149,12 +149,18 @@ struct TEditedDrawing {
         U->DX = -DX;
         U->DY = -DY;
         P->UndoList->Add(U);
-        if (MidDrag) P->EraseMovingObjects();
-        for (TGraphObject* O : P->MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
         if (MidDrag) {
-            P->EraseMovingObjects();
-            MidDrag();
+            // Two steps of the mouse, the hit test after each.
+            for (const Integer Part : {DX / 2, DX - DX / 2}) {
+                P->EraseMovingObjects();
+                for (TGraphObject* O : P->MovingObjects) O->OffsetBy(O->X, O->Y, Part, DY / 2);
+                P->EraseMovingObjects();
+                MidDrag();
+            }
+            DY -= 2 * (DY / 2);
+            DX = 0;
         }
+        for (TGraphObject* O : P->MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
         U->AddSelection(P.get());
         P->EndMove();
     }
