@@ -368,6 +368,13 @@ TEST(HitTestCache, BoxesAreGatheredAgainExactlyWhenSomethingChanged) {
     };
     const TCase Cases[] = {
         {"a keyboard move", [](TSmallDrawing& S) { S.Select(S.Line), S.Move(7, 9); }},
+        // One step of a mouse drag: the XOR image wiped, the objects moved, drawn again.
+        {"a drag step", [](TSmallDrawing& S) {
+             if (S.P().MovingObjects.empty()) S.Select(S.Rect), S.P().BeginMove();
+             S.P().EraseMovingObjects();
+             for (TGraphObject* O : S.P().MovingObjects) O->OffsetBy(O->X, O->Y, 6, 8);
+             S.P().EraseMovingObjects();
+         }},
         {"a coordinate edited", [](TSmallDrawing& S) { S.Rect->SetX(S.Rect->X - 11); }},
         {"a handle dragged", [](TSmallDrawing& S) {
              S.Line->SetMoving();
