@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 
 #include <QtGlobal>

@@ -11,6 +11,7 @@
 #include "drawing/ObjectSet.h"
 #include "drawing/config/DrawWindowIntf.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
