@@ -208,10 +208,10 @@ testing::AssertionResult SameHits(TEditedDrawing& D, int Count) {
 
 // Random sequences of the edits a user makes (move by keyboard and by dragging, handle drags, text and
 // coordinate edits, polyline vertices cut in and glued out, mirrored copies and mirroring the drawing,
-// delete, cut, copy and paste, group,
-// ungroup, change of layer, undo, redo, hiding and showing a layer, pen widths, scaling and offsetting
-// the drawing, the compact store, painting, loading the drawing back) on the drawing of every class:
-// after each one the hit test picks what the walk over the objects picks, at 90 points.
+// delete, cut, copy and paste, group, ungroup, change of layer, undo, redo, hiding and showing a layer,
+// pen widths, scaling and offsetting the drawing, the compact store, painting, loading the drawing
+// back) on the drawing of every class: after each one the hit test picks what the walk over the objects
+// picks, at 90 points (and at 40 points in the middle of each drag).
 TEST(HitTestCache, RandomEditsPickWhatTheObjectsThemselvesGive) {
     for (unsigned Seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(Seed);
