@@ -132,6 +132,7 @@ void TGraphObject::GetLineText(Integer, Integer, String& Text) { GetHint(Text); 
 
 void TGraphObject::SetPaintMode(Byte M) {
     if (M == PaintMode) return;
+    NoteDrawingChange();
     if ((PaintMode == pmSelected || PaintMode == pmFoundSelected) && M != pmFoundSelected) UnselectRedraw();
     if (PaintMode == pmSelected && M == pmFound) return;
     switch (M) {
@@ -184,6 +185,8 @@ void TGraphObject::SetY(Integer Value) {
 }
 
 void TGraphObject::Redraw() {
+    // Objects tell their picture here after a change, also while painting waits for a batch.
+    NoteDrawingChange();
     const TDrawState& St = DrawState();
     if (St.PaintingSuppressed || St.RedrawSuppressed || !Layer) return;
     try {
@@ -196,6 +199,7 @@ void TGraphObject::Redraw() {
 }
 
 void TGraphObject::RedrawAll() {
+    NoteDrawingChange();
     if (DrawState().PaintingSuppressed || (StateFlags & sfWalking)) return;
     StateFlags |= sfWalking;
     struct TClear {
@@ -215,6 +219,7 @@ void TGraphObject::UnselectRedraw() {
 }
 
 void TGraphObject::SetMoving() {
+    NoteDrawingChange();
     if (PaintMode == pmMoving) return;
     if (TVectPicture* P = GetPicture()) P->MovingObjects.push_back(this);
     PaintMode = pmMoving;
@@ -243,6 +248,7 @@ void TGraphObject::MarkNormal() {
 }
 
 void TGraphObject::Hide() {
+    NoteDrawingChange();
     if (PaintMode == pmErased) return;
     TDrawState& St = DrawState();
     if (St.PendingUpdateRegion) {
@@ -258,6 +264,7 @@ void TGraphObject::Hide() {
 }
 
 void TGraphObject::HideInRegion(TUpdateRegion* Region) {
+    NoteDrawingChange();
     if (DrawState().PaintingSuppressed) return;
     std::unique_ptr<TUpdateRegion> Own;
     if (!Region) {
@@ -272,6 +279,7 @@ void TGraphObject::HideInRegion(TUpdateRegion* Region) {
 }
 
 void TGraphObject::Show() {
+    NoteDrawingChange();
     if (PaintMode == pmNormal) return;
     MarkNormal();
     RedrawAll();
@@ -305,6 +313,7 @@ void TGraphObject::Unselect() {
 bool TGraphObject::ShouldDetachOnMove() { return Host && Host->PaintMode != pmMoving; }
 
 void TGraphObject::BeginMove() {
+    NoteDrawingChange();
     if (StateFlags & sfMoveStarted) return;
     StateFlags |= sfMoveStarted;
     for (Integer I = 0; I < Dependents->Count(); ++I) DependentAt(I)->BeginMove();
@@ -312,6 +321,7 @@ void TGraphObject::BeginMove() {
 }
 
 void TGraphObject::EndMove() {
+    NoteDrawingChange();
     StateFlags &= ~sfMoveStarted;
     BeforeHostMove();
     for (Integer I = 0; I < Dependents->Count(); ++I) {

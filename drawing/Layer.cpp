@@ -250,7 +250,11 @@ void TLayerObjects::LoadEx(TObjectStream& S) {
     TCustomSortedCollection::LoadEx(S);
 }
 
+uint64_t GDrawingChanges = 1;
+
 void TLayerObjects::Changed() {
+    // Every insert, removal, replacement and reading of the list comes here.
+    NoteDrawingChange();
     // The closing Duplicates and spare bytes follow every item read: a record cut there is damaged, not
     // a default.
     if (FReading) RequireBytes(*FReading, 2);
@@ -332,6 +336,7 @@ void TLayer::CopyTo(TStreamableObject*& Dest) const {
 }
 
 void TLayer::Changed() {
+    NoteDrawingChange();
     for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->Redraw();
 }
 
@@ -650,12 +655,15 @@ void TLayer::UnlinkAll() {
 }
 
 void TLayer::ScaleObjects(double Factor) {
+    TDrawingChangeScope Changing;
     for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->Scale(Factor);
 }
 void TLayer::MirrorObjectsX(Integer A) {
+    TDrawingChangeScope Changing;
     for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->MirrorX(A);
 }
 void TLayer::MirrorObjectsY(Integer A) {
+    TDrawingChangeScope Changing;
     for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->MirrorY(A);
 }
 void TLayer::ResolveRefsPass() {

@@ -7,6 +7,7 @@
 #include "platform/core/Set.h"
 #include "platform/graphics/Gdi.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,24 @@ class TBitmap;
 class TGraphObject;
 class TVectPicture;
 class IExportCanvas;
+
+// The drawings' change count: every change that may move an object or change a layer's list of objects
+// counts once (the lists through TLayerObjects::Changed, objects where they tell their picture to
+// redraw, the whole-drawing operations and undo). The hit test keeps its boxes while the count stands.
+// Process-wide and never reset, so a count seen once is never seen again.
+extern uint64_t GDrawingChanges;
+inline void NoteDrawingChange() { ++GDrawingChanges; }
+inline uint64_t DrawingChangeCount() { return GDrawingChanges; }
+
+// Counts a change when it starts and when it ends (also by an exception): a hit test run inside the
+// operation, or after it, sees its changes.
+class TDrawingChangeScope {
+public:
+    TDrawingChangeScope() { NoteDrawingChange(); }
+    ~TDrawingChangeScope() { NoteDrawingChange(); }
+    TDrawingChangeScope(const TDrawingChangeScope&) = delete;
+    TDrawingChangeScope& operator=(const TDrawingChangeScope&) = delete;
+};
 
 ENUM(TLayerEditOption, leName, lePenColor, lePenStyle, le_PenWidth, leBrushColor, leBrushStyle, leFontName,
      leFontStyle, leFontSize, leVisible, lePrintable, leFrozen)

@@ -854,18 +854,22 @@ void TVectPicture::CopyTo(TVectPicture*& Dest) {
 }
 
 void TVectPicture::ScaleObjects(double Factor) {
+    TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->ScaleObjects(Factor);
 }
 
 void TVectPicture::MirrorObjectsX(Integer A) {
+    TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->MirrorObjectsX(A);
 }
 
 void TVectPicture::MirrorObjectsY(Integer A) {
+    TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->MirrorObjectsY(A);
 }
 
 void TVectPicture::OffsetObjects(Integer DX, Integer DY) {
+    TDrawingChangeScope Changing;
     std::vector<TLayer*> All = Layers;
     All.insert(All.end(), {GroupLayer, ConnectorLayer, SelectionLayer});
     for (TLayer* L : All)

@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
+
+#include <QtGlobal>
 
 namespace {
 const TRect RestingClipBox{-64000, -64000, 64000, 64000};
@@ -201,6 +204,8 @@ void TVectPicture::PaintTransformedByLayer(HDC Dc, double Scale, Integer DX, Int
 }
 
 void TVectPicture::EraseMovingObjects() {
+    // Called around every step of a drag: the moving objects change between the two calls.
+    TDrawingChangeScope Changing;
     TDrawState& St = DrawState();
     for (IDrawWindow* W : Windows) {
         HDC Dc = W->GetXorDC();
@@ -226,7 +231,7 @@ Integer TVectPicture::MinDistance(Integer X, Integer Y) {
     return Best;
 }
 
-TGraphObject* TVectPicture::ObjectAt(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude) {
+TGraphObject* TVectPicture::ObjectAtUncached(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude) {
     TGraphObject* Result = nullptr;
     Integer Best = MaxDist;
     for (TLayer* L : Layers) {
@@ -248,6 +253,105 @@ TGraphObject* TVectPicture::ObjectAt(Integer X, Integer Y, Integer MaxDist, TGra
             }
         }
     }
+    return Result;
+}
+
+bool TVectPicture::HitBoxesCurrent() const {
+    const THitBoxes& H = FHitBoxes;
+    if (!H.Built || H.Count != DrawingChangeCount() || H.Layers != Layers) return false;
+    for (size_t I = 0; I < Layers.size(); ++I)
+        if (H.Lists[I] != Layers[I]->Objects || H.Ends[I] - (I ? H.Ends[I - 1] : 0) != size_t(Layers[I]->Objects->Count()))
+            return false;
+    return true;
+}
+
+void TVectPicture::BuildHitBoxes() {
+    THitBoxes& H = FHitBoxes;
+    H.Built = false;
+    H.Count = DrawingChangeCount();
+    H.Layers = Layers;
+    H.Lists.clear();
+    H.Ends.clear();
+    H.Boxes.clear();
+    H.Objects.clear();
+    H.Kinds.clear();
+    size_t Total = 0;
+    for (TLayer* L : Layers) Total += size_t(L->Objects->Count());
+    H.Boxes.reserve(Total);
+    H.Objects.reserve(Total);
+    H.Kinds.reserve(Total);
+    constexpr double Lo = INT32_MIN, Hi = INT32_MAX;
+    for (TLayer* L : Layers) {
+        H.Lists.push_back(L->Objects);
+        TObject* const* Items = L->Objects->begin();
+        const Integer N = L->Objects->Count();
+        for (Integer I = 0; I < N; ++I) {
+            // The objects lie apart in memory: the next ones are fetched while this one is read.
+            if (I + 8 < N) __builtin_prefetch(Items[I + 8]);
+            auto* O = static_cast<TGraphObject*>(Items[I]);
+            THitBoxes::TBox Box{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+            Byte Kind = THitBoxes::hbNone;
+            double BL, BT, BR, BB;
+            if (HitBox(O, typeid(*O).name(), BL, BT, BR, BB)) {
+                if (BL >= Lo && BT >= Lo && BR <= Hi && BB <= Hi) {
+                    Box = {int32_t(BL), int32_t(BT), int32_t(BR), int32_t(BB)};
+                    Kind = THitBoxes::hbBox;
+                } else {
+                    Kind = THitBoxes::hbWide;
+                }
+            }
+            H.Boxes.push_back(Box);
+            H.Objects.push_back(O);
+            H.Kinds.push_back(Kind);
+        }
+        H.Ends.push_back(H.Boxes.size());
+    }
+    H.Built = true;
+    ++H.Builds;
+}
+
+// The walk of ObjectAtUncached over the kept boxes: an object is read only when its box lies within
+// the best distance so far plus one unit; the same objects measured in the same order give the same
+// pick, ties included.
+TGraphObject* TVectPicture::ObjectAt(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude) {
+    if (!HitBoxesCurrent()) BuildHitBoxes();
+    const THitBoxes& H = FHitBoxes;
+    TGraphObject* Result = nullptr;
+    Integer Best = MaxDist;
+    int64_t Lim = 0, XLo = 0, XHi = 0, YLo = 0, YHi = 0;
+    auto Reach = [&] {
+        Lim = int64_t(Best) + 1;
+        XLo = X - Lim, XHi = X + Lim, YLo = Y - Lim, YHi = Y + Lim;
+    };
+    Reach();
+    const THitBoxes::TBox* Boxes = H.Boxes.data();
+    size_t Begin = 0;
+    for (size_t LI = 0; LI < H.Layers.size(); ++LI) {
+        const size_t End = H.Ends[LI];
+        if (H.Layers[LI]->Visible())
+            for (size_t I = Begin; I < End; ++I) {
+                // A negative reach (a class measuring below zero) takes the objects' own bounds.
+                if (Lim >= 0) {
+                    const THitBoxes::TBox& B = Boxes[I];
+                    if (B.L > XHi || B.R < XLo || B.T > YHi || B.B < YLo) continue;
+                }
+                TGraphObject* O = H.Objects[I];
+                if (O == Exclude) continue;
+                if ((Lim < 0 || H.Kinds[I] == THitBoxes::hbWide) && DistanceFloor(O, X, Y) > double(Best) + 1) continue;
+                const Integer D = O->DistanceTo(X, Y);
+                if (D <= Best) {
+                    Best = D;
+                    Result = O;
+                    Reach();
+                }
+            }
+        Begin = End;
+    }
+#ifndef NDEBUG
+    // Debug builds check every answer against the objects: a change that did not count shows here.
+    if (Result != ObjectAtUncached(X, Y, MaxDist, Exclude))
+        qFatal("TVectPicture::ObjectAt: the kept hit boxes are out of date (a change did not call NoteDrawingChange)");
+#endif
     return Result;
 }
 

@@ -75,18 +75,26 @@ TPoint TPolyLineObject::Vertex(Integer Index) const {
     return Index >= 0 && Index < Count() ? Points[size_t(Index)] : TPoint{0, 0};
 }
 
+// The vertex edits count as changes of the drawing (the hit test's boxes, drawing/Layer.h): the cut
+// and glue tools and construction call them without a redraw of their own.
 void TPolyLineObject::SetVertex(Integer Index, TPoint P) {
+    NoteDrawingChange();
     if (Index >= 0 && Index < Count()) Points[size_t(Index)] = P;
 }
 
 void TPolyLineObject::InsertVertex(Integer Index, Integer AbsX, Integer AbsY) {
+    NoteDrawingChange();
     Index = std::clamp(Index, 0, Count());
     Points.insert(Points.begin() + Index, TPoint{AbsX - X, AbsY - Y});
 }
 
-void TPolyLineObject::AddVertex(Integer AbsX, Integer AbsY) { Points.push_back(TPoint{AbsX - X, AbsY - Y}); }
+void TPolyLineObject::AddVertex(Integer AbsX, Integer AbsY) {
+    NoteDrawingChange();
+    Points.push_back(TPoint{AbsX - X, AbsY - Y});
+}
 
 void TPolyLineObject::DeleteVertex(Integer Index) {
+    NoteDrawingChange();
     if (Index >= 0 && Index < Count()) Points.erase(Points.begin() + Index);
 }
 

@@ -167,6 +167,8 @@ TTextLayout TTextObject0::Measure(HDC Dc) {
         Lay.DX = Lay.DY;
         Lay.DY = -T;
     }
+    // Measured while painting: a new font or text gives the box its size here.
+    if (dX != Lay.DX || dY != Lay.DY || AlignOffset != Lay.AlignOffset) NoteDrawingChange();
     dX = Lay.DX;
     dY = Lay.DY;
     AlignOffset = Lay.AlignOffset;

@@ -158,6 +158,7 @@ void TPictureUndo::Run(bool IsUndo) {
     if (Count() == 0 || !Picture) return;
     TPictureUndo* Other = IsUndo ? Picture->RedoList : Picture->UndoList;
     TFlagScope Busy(Executing, true);
+    TDrawingChangeScope Changing;
     TWaitCursor Wait;
     TDrawState& St = DrawState();
     TUndoItem* Opposite = nullptr;

@@ -32,6 +32,8 @@ TUpdateRegion* TUpdateRegion::AddRect(Integer X1, Integer Y1, Integer X2, Intege
 }
 
 void TUpdateRegion::Invalidate(TVectPicture* Picture, bool Erase) const {
+    // A region is invalidated after the objects in it changed (batches and undo steps collect them).
+    NoteDrawingChange();
     if (!Picture) return;
     const TDrawState& St = DrawState();
     for (IDrawWindow* W : Picture->Windows) {

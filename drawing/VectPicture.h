@@ -11,6 +11,7 @@
 #include "drawing/ObjectSet.h"
 #include "drawing/config/DrawWindowIntf.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -338,6 +339,11 @@ public:
     // The object of the visible user layers nearest to X, Y within MaxDist, other than Exclude; on equal
     // distance the later one. Nil when none.
     virtual TGraphObject* ObjectAt(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude);
+    // The same answer from the objects themselves, without the kept boxes: what ObjectAt did before it
+    // kept them, and what the tests and debug builds compare it with.
+    TGraphObject* ObjectAtUncached(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude);
+    // How many times the hit test has gathered its boxes (for the tests of when it drops them).
+    Integer HitBoxBuilds() const { return FHitBoxes.Builds; }
     // Undo items and the layers tell the drawing that an object is being freed.
     void ForgetObject(TGraphObject* Obj);
 
@@ -364,6 +370,30 @@ private:
     void MirrorCopy(int Edge, Integer Grid);
     void FreeHandles();
     bool IsBatch() const;
+
+    // The hit test's boxes of the user layers' objects, kept while the drawings' change count stands
+    // (NoteDrawingChange, drawing/Layer.h) and the user layers are the same: one contiguous array scanned
+    // before any object is read.
+    struct THitBoxes {
+        struct TBox {
+            int32_t L, T, R, B;
+        };
+        // Per object: 0 the box bounds the distance; 1 no bound (the class measures otherwise); 2 a bound
+        // beyond 32 bits, read from the object when its full-range box is a candidate.
+        enum : Byte { hbBox, hbNone, hbWide };
+        uint64_t Count = 0;
+        bool Built = false;
+        Integer Builds = 0;
+        std::vector<TLayer*> Layers;
+        std::vector<TLayerObjects*> Lists;
+        std::vector<size_t> Ends;  // per layer, the end of its range
+        std::vector<TBox> Boxes;
+        std::vector<TGraphObject*> Objects;
+        std::vector<Byte> Kinds;
+    };
+    bool HitBoxesCurrent() const;
+    void BuildHitBoxes();
+    THitBoxes FHitBoxes;
 
     TLayer* FCurLayer = nullptr;
     Integer FXLimit = 32000, FYLimit = 32000;

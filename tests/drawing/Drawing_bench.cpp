@@ -3,7 +3,7 @@
 // painting the whole drawing into a 1920 x 1080 image against QPainter drawing the same primitives;
 // loading the drawing from a file (read, resolve and free) against a reader written for these records that
 // makes one object per record and frees them; a hit test at 1,000 random points against a linear scan of
-// the objects' bounding boxes. Each side keeps its best run in the process's CPU time (the machine is
+// the objects' bounding boxes (with the time of the first hit test after a change beside it). Each side keeps its best run in the process's CPU time (the machine is
 // shared); each run prints both times and their ratio.
 #include "../platform/windows/BenchApp.h"
 
@@ -324,8 +324,18 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
         Points.push_back(QPoint(X, int(Next(Seed) % ImageH)));
     }
     constexpr int Tol = 3;
-    double BestEngine = 0, BestPlain = 0;
+    double BestEngine = 0, BestPlain = 0, BestFirst = 0, BestWalk = 0;
     for (auto _ : State) {
+        // The first hit test after a change gathers the boxes again (what the first mouse move after an
+        // edit pays), beside one walk over the objects without them; reported apart, the 1,000 points
+        // that follow use the boxes.
+        BestWalk = BestOf(BestWalk, MeasureSpan([&] {
+                                        benchmark::DoNotOptimize(Picture->ObjectAtUncached(Points[1].x(), Points[1].y(), Tol, nullptr));
+                                    }).CpuNs);
+        NoteDrawingChange();
+        BestFirst = BestOf(BestFirst, MeasureSpan([&] {
+                                          benchmark::DoNotOptimize(Picture->ObjectAt(Points[0].x(), Points[0].y(), Tol, nullptr));
+                                      }).CpuNs);
         BestEngine = BestOf(BestEngine, MeasureSpan([&] {
                                             for (const QPoint& Q : Points)
                                                 benchmark::DoNotOptimize(Picture->ObjectAt(Q.x(), Q.y(), Tol, nullptr));
@@ -339,6 +349,8 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
                                           }
                                       }).CpuNs);
     }
+    State.counters["first_after_change_ms"] = BestFirst / 1e6;
+    State.counters["one_walk_ms"] = BestWalk / 1e6;
     Report(State, "hit test at 1000 points", BestEngine, BestPlain);
 }
 BENCHMARK(BM_DrawingHitTest1000)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

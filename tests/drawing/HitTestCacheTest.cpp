@@ -1,0 +1,486 @@
+// The hit test's kept boxes (TVectPicture::ObjectAt): after every kind of edit the pick is the one of
+// the walk over the objects themselves (ObjectAtUncached), and the boxes are gathered again exactly
+// when something changed.
+#include "MiscObjectsSupport.h"
+
+#include "drawing/EllipseObjects.h"
+#include "drawing/GraphClipBoard.h"
+#include "drawing/GroupObject.h"
+#include "drawing/LabelObjects.h"
+#include "drawing/LineObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/TextObjects.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace {
+
+QByteArray EveryClassBytes() {
+    QFile F(QStringLiteral(":/tests/data/every_class.drw"));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+std::unique_ptr<TVectPicture> LoadPicture(const QByteArray& Bytes) {
+    TObjectStream S;
+    FillStream(S, Bytes);
+    std::unique_ptr<TVectPicture> P(TVectPicture::Load(S));
+    P->ResolveAfterLoad();
+    return P;
+}
+
+QByteArray StoredBytes(TVectPicture& P) {
+    TObjectStream S;
+    P.Store(S);
+    return StreamBytes(S);
+}
+
+// One object of the classes the hit test keeps boxes of (line, rectangle, ellipse, quarter arc, text,
+// polyline), by Kind, around X, Y.
+TGraphObject* BoxedObject(int Kind, Integer X, Integer Y, Integer DX, Integer DY, bool Filled) {
+    switch (Kind % 6) {
+    case 0: return new TLineObject(X, Y, X + DX, Y + DY);
+    case 1: {
+        auto* R = new TRectangleObject(X, Y, X + DX, Y + DY);
+        R->Filled = Filled;
+        return R;
+    }
+    case 2: {
+        auto* E = new TEllipseObject(X, Y, X + DX, Y + DY);
+        E->Filled = Filled;
+        return E;
+    }
+    case 3: {
+        auto* A = new TArcObject(X, Y, X + DX, Y + DY);
+        A->Filled = Filled;
+        return A;
+    }
+    case 4: {
+        auto* T = new TTextObject(X, Y);
+        T->SetTextValue(QStringLiteral("Tekst %1").arg(DX));
+        return T;
+    }
+    default: {
+        auto* P = new TPolyLineObject(X, Y);
+        P->Points = {TPoint{DX, 0}, TPoint{DX, DY}, TPoint{0, DY / 2}};
+        return P;
+    }
+    }
+}
+
+// The drawing of every class, with undo, a second user layer and some 240 boxed objects crowded over
+// its area on both layers (so that objects overlap, tie and hide each other), labels on a line and a
+// text, painted once (texts measure their boxes when painted).
+struct TEditedDrawing {
+    std::unique_ptr<TVectPicture> P;
+    TLayer* Second = nullptr;
+    TRect Area{};
+    std::mt19937 Rng;
+
+    explicit TEditedDrawing(unsigned Seed) : Rng(Seed) {
+        MakeGroupFromSelection = MakeGroupObjectFromSelection;
+        P = LoadPicture(EveryClassBytes());
+        P->EnableUndo(true, true);
+        Second = P->NewLayer(QStringLiteral("Druga"));
+        Area = P->GetExtents(false);
+        for (int I = 0; I < 240; ++I) {
+            TLayer* L = I % 3 ? P->Layers.front() : Second;
+            const Integer X = Area.Left + Pick(Area.Right - Area.Left + 1), Y = Area.Top + Pick(Area.Bottom - Area.Top + 1);
+            L->AddObject(BoxedObject(I, X, Y, Pick(61) - 30, Pick(61) - 30, I % 4 == 0));
+        }
+        for (const char* Host : {"TLineObject", "TTextObject"})
+            if (TGraphObject* H = First(Host)) {
+                auto* Label = new TLabelObject(H->X, H->Y, H->X + 15, H->Y - 12);
+                H->Layer->AddObject(Label);
+                Label->SetAttachedTo(H);
+            }
+        Paint();
+    }
+    ~TEditedDrawing() {
+        P.reset();
+        SetGraphClipBoard(nullptr);
+    }
+    Integer Pick(Integer N) { return Integer(std::uniform_int_distribution<Integer>(0, std::max<Integer>(N, 1) - 1)(Rng)); }
+    TGraphObject* First(const char* Class) const {
+        for (TLayer* L : P->Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (L->Objects->Obj(I)->ClassName() == QLatin1String(Class)) return L->Objects->Obj(I);
+        return nullptr;
+    }
+    std::vector<TGraphObject*> UserObjects() const {
+        std::vector<TGraphObject*> R;
+        for (TLayer* L : P->Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I) R.push_back(L->Objects->Obj(I));
+        return R;
+    }
+    std::vector<TGraphObject*> TopLevel() const {
+        std::vector<TGraphObject*> R;
+        std::vector<TLayer*> All = P->Layers;
+        All.push_back(P->GroupLayer);
+        for (TLayer* L : All)
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (!L->Objects->Obj(I)->OwnerGroup) R.push_back(L->Objects->Obj(I));
+        return R;
+    }
+    TGraphObject* Any() {
+        const std::vector<TGraphObject*> All = UserObjects();
+        return All.empty() ? nullptr : All[size_t(Pick(Integer(All.size())))];
+    }
+    void SelectSome() {
+        const std::vector<TGraphObject*> Top = TopLevel();
+        P->DeselectAll();
+        for (Integer K = 1 + Pick(3); K > 0 && !Top.empty(); --K) P->SelectObject(Top[size_t(Pick(Integer(Top.size())))], false);
+    }
+    void Paint() {
+        TTestWindow W;
+        P->Paint(W.Dc, 1);
+    }
+    // As the drawing window moves the selection by the keyboard, with its undo step; Dragging: as the
+    // mouse drags it, the XOR image wiped and drawn around each step, the hit test run in the middle.
+    void MoveSelection(Integer DX, Integer DY, const std::function<void()>& MidDrag = nullptr) {
+        if (!P->CanMove()) return;
+        P->BeginMove();
+        P->ClampMoveDelta(DX, DY);
+        auto* U = new TUndoMove(Integer(P->Selection.size()));
+        U->DX = -DX;
+        U->DY = -DY;
+        P->UndoList->Add(U);
+        if (MidDrag) {
+            // Two steps of the mouse, the hit test after each.
+            for (const Integer Part : {DX / 2, DX - DX / 2}) {
+                P->EraseMovingObjects();
+                for (TGraphObject* O : P->MovingObjects) O->OffsetBy(O->X, O->Y, Part, DY / 2);
+                P->EraseMovingObjects();
+                MidDrag();
+            }
+            DY -= 2 * (DY / 2);
+            DX = 0;
+        }
+        for (TGraphObject* O : P->MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
+        U->AddSelection(P.get());
+        P->EndMove();
+    }
+    // A handle dragged as the window's handle move ends: begin, move the handle, end, the step recorded.
+    void DragHandle(TGraphObject* O, Integer DX, Integer DY) {
+        TPoint H;
+        O->GetPoint(0, H);
+        O->SetMoving();
+        O->BeginMove();
+        O->MoveHandle(0, H.X + DX, H.Y + DY, DX, DY, 0);
+        O->EndMove();
+        if (O->Layer) O->PaintMode = pmNormal;
+        P->MovingObjects.clear();
+        auto* U = new TUndoMovePoint(O, 0, 0);
+        U->NewX = H.X;
+        U->NewY = H.Y;
+        U->DX = -DX;
+        U->DY = -DY;
+        P->UndoList->Add(U);
+    }
+};
+
+// The picks of ObjectAt and of the uncached walk at Count points of the area (and at the anchors of
+// some objects), tolerances 0, 3 and 40, now and then excluding an object; the first difference fails.
+testing::AssertionResult SameHits(TEditedDrawing& D, int Count) {
+    const TRect& A = D.Area;
+    const std::vector<TGraphObject*> All = D.UserObjects();
+    for (int I = 0; I < Count; ++I) {
+        Integer X = A.Left - 20 + D.Pick(A.Right - A.Left + 41), Y = A.Top - 20 + D.Pick(A.Bottom - A.Top + 41);
+        if (I % 4 == 0 && !All.empty()) {
+            const TGraphObject* O = All[size_t(D.Pick(Integer(All.size())))];
+            X = O->X + D.Pick(5) - 2, Y = O->Y + D.Pick(5) - 2;
+        }
+        const Integer Tol = I % 3 == 0 ? 0 : I % 3 == 1 ? 3 : 40;
+        TGraphObject* Exclude = (I % 7 == 0 && !All.empty()) ? All[size_t(D.Pick(Integer(All.size())))] : nullptr;
+        TGraphObject* Got = D.P->ObjectAt(X, Y, Tol, Exclude);
+        TGraphObject* Want = D.P->ObjectAtUncached(X, Y, Tol, Exclude);
+        if (Got != Want)
+            return testing::AssertionFailure() << "at " << X << ", " << Y << " within " << Tol << ": "
+                                               << (Got ? Got->ClassName().toStdString() : "nil") << " instead of "
+                                               << (Want ? Want->ClassName().toStdString() : "nil");
+    }
+    return testing::AssertionSuccess();
+}
+
+// Random sequences of the edits a user makes (move by keyboard and by dragging, handle drags, text and
+// coordinate edits, polyline vertices cut in and glued out, mirrored copies and mirroring the drawing,
+// delete, cut, copy and paste, group, ungroup, change of layer, undo, redo, hiding and showing a layer,
+// pen widths, scaling and offsetting the drawing, the compact store, painting, loading the drawing
+// back) on the drawing of every class: after each one the hit test picks what the walk over the objects
+// picks, at 90 points (and at 40 points in the middle of each drag).
+TEST(HitTestCache, RandomEditsPickWhatTheObjectsThemselvesGive) {
+    for (unsigned Seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(Seed);
+        TEditedDrawing D(Seed);
+        ASSERT_TRUE(SameHits(D, 200));
+        for (int Step = 0; Step < 70; ++Step) {
+            const Integer Op = D.Pick(23);
+            SCOPED_TRACE(testing::Message() << "step " << Step << ", operation " << Op);
+            if (Op < 12 && D.Pick(3) > 0) D.SelectSome();
+            switch (Op) {
+            case 0: D.MoveSelection(D.Pick(41) - 20, D.Pick(41) - 20); break;
+            case 1: {
+                testing::AssertionResult Mid = testing::AssertionSuccess();
+                D.MoveSelection(D.Pick(61) - 30, D.Pick(61) - 30, [&] { Mid = SameHits(D, 40); });
+                ASSERT_TRUE(Mid) << "in the middle of the drag";
+                break;
+            }
+            case 2: D.P->GroupSelection(); break;
+            case 3: D.P->UnGroupSelection(); break;
+            case 4: D.P->DeleteSelection(); break;
+            case 5:
+                if (D.P->CopySelection()) D.P->PasteAt(D.Area.Left + D.Pick(200), D.Area.Top + D.Pick(200));
+                break;
+            case 6: D.P->CutSelection(); break;
+            case 7: D.P->MirrorRight(0); break;
+            case 8:
+            case 9: {
+                // Another layer current, the selection moved onto it.
+                TLayer* L = D.P->Layers[size_t(D.Pick(Integer(D.P->Layers.size())))];
+                D.P->SetActiveLayer(L);
+                D.P->MoveSelectionToCurLayer();
+                break;
+            }
+            case 10:
+                if (auto* T = dynamic_cast<TTextObject*>(D.First("TTextObject"))) {
+                    T->SetText(QStringLiteral("Zmieniony tekst %1|druga linia").arg(Step));
+                    if (D.Pick(2)) D.Paint();
+                }
+                break;
+            case 11:
+                if (TGraphObject* O = D.Any()) {
+                    O->SetX(O->X + D.Pick(31) - 15);
+                    O->SetY(O->Y + D.Pick(31) - 15);
+                }
+                break;
+            case 12:
+                if (TGraphObject* O = D.Any(); O && O->CanMove()) D.DragHandle(O, D.Pick(21) - 10, D.Pick(21) - 10);
+                break;
+            case 13:
+            case 14:
+                if (D.P->CanUndo()) D.P->UndoList->Undo();
+                break;
+            case 15:
+                if (D.P->CanRedo()) D.P->RedoList->Redo();
+                break;
+            case 16: {
+                TLayer* L = D.P->Layers[size_t(D.Pick(Integer(D.P->Layers.size())))];
+                L->SetVisible(!L->Visible());
+                break;
+            }
+            case 17:
+                if (D.Pick(2)) {
+                    D.P->Layers.front()->SetPenWidth(1 + D.Pick(8));
+                } else if (TGraphObject* O = D.Any()) {
+                    O->SetPenWidth(1 + D.Pick(8));
+                    O->SetFontSize(8 + D.Pick(10));
+                    D.Paint();
+                }
+                break;
+            case 18:
+                if (D.Pick(2))
+                    D.P->FlipHorizontal();
+                else
+                    D.P->OffsetObjects(D.Pick(21) - 10, D.Pick(21) - 10);
+                break;
+            case 19: D.P->ScaleObjects(D.Pick(2) ? 1.25 : 0.8); break;
+            case 21:
+                // The cut and glue tools on a polyline: a vertex put in on a segment, a vertex taken out.
+                if (auto* L = dynamic_cast<TPolyLineObject*>(D.First("TPolyLineObject")); L && L->Count() >= 2) {
+                    const TPoint A = L->Absolute(0), B = L->Absolute(1);
+                    const Integer MX = (A.X + B.X) / 2, MY = (A.Y + B.Y) / 2;
+                    if (D.Pick(2) && L->CanCut(MX, MY))
+                        L->CutAt(MX, MY);
+                    else if (L->Count() >= 3) {
+                        const TPoint V = L->Absolute(1);
+                        if (L->CanGlue(V.X, V.Y)) L->GlueAt(V.X, V.Y);
+                    }
+                }
+                break;
+            case 20: {
+                // The compact store drops the objects outside the drawing area from the drawing itself.
+                TObjectStream S;
+                D.P->StoreCompact(S);
+                break;
+            }
+            default: {
+                // Stored and loaded back: the loaded drawing is the one edited on.
+                D.P = LoadPicture(StoredBytes(*D.P));
+                D.P->EnableUndo(true, true);
+                D.Paint();
+                break;
+            }
+            }
+            D.Area = D.P->GetExtents(false);
+            ASSERT_TRUE(SameHits(D, 90));
+        }
+    }
+}
+
+// A drawing of two layers of boxed objects, all far apart: a change is seen at once by a hit test, and
+// nothing but a change gathers the boxes again.
+struct TSmallDrawing {
+    TPictureFixture F;
+    TLineObject* Line = new TLineObject(0, 0, 40, 0);
+    TRectangleObject* Rect = new TRectangleObject(100, 0, 140, 30);
+    TTextObject* Text = new TTextObject(200, 0);
+    TEllipseObject* Ellipse = new TEllipseObject(0, 100, 40, 130);
+    TPolyLineObject* Poly = new TPolyLineObject(150, 60);
+    TSmallDrawing() {
+        Poly->Points = {TPoint{0, 0}, TPoint{30, 40}, TPoint{60, 0}, TPoint{90, 40}, TPoint{120, 0}, TPoint{150, 40}};
+        F.Base->AddObject(Poly);
+        F.Base->AddObject(Line);
+        F.Base->AddObject(Rect);
+        F.A->AddObject(Text);
+        F.A->AddObject(Ellipse);
+        Text->SetTextValue(QStringLiteral("Tekst"));
+    }
+    TVectPicture& P() { return *F.Picture; }
+    void Select(TGraphObject* O) {
+        P().DeselectAll();
+        P().SelectObject(O, false);
+    }
+    void Move(Integer DX, Integer DY) {
+        P().BeginMove();
+        auto* U = new TUndoMove(Integer(P().Selection.size()));
+        U->DX = -DX;
+        U->DY = -DY;
+        P().UndoList->Add(U);
+        for (TGraphObject* O : P().MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
+        U->AddSelection(&P());
+        P().EndMove();
+    }
+    void Paint() {
+        TTestWindow W;
+        P().Paint(W.Dc, 1);
+    }
+};
+
+TEST(HitTestCache, BoxesAreGatheredAgainExactlyWhenSomethingChanged) {
+    struct TCase {
+        const char* Name;
+        // The change, made twice in a row.
+        std::function<void(TSmallDrawing&)> Change;
+    };
+    const TCase Cases[] = {
+        {"a keyboard move", [](TSmallDrawing& S) { S.Select(S.Line), S.Move(7, 9); }},
+        // One step of a mouse drag: the XOR image wiped, the objects moved, drawn again.
+        {"a drag step", [](TSmallDrawing& S) {
+             if (S.P().MovingObjects.empty()) S.Select(S.Rect), S.P().BeginMove();
+             S.P().EraseMovingObjects();
+             for (TGraphObject* O : S.P().MovingObjects) O->OffsetBy(O->X, O->Y, 6, 8);
+             S.P().EraseMovingObjects();
+         }},
+        {"a coordinate edited", [](TSmallDrawing& S) { S.Rect->SetX(S.Rect->X - 11); }},
+        {"a handle dragged", [](TSmallDrawing& S) {
+             S.Line->SetMoving();
+             S.Line->BeginMove();
+             S.Line->MoveHandle(1, S.Line->X + S.Line->dX + 5, S.Line->Y + S.Line->dY + 5, 5, 5, 0);
+             S.Line->EndMove();
+             S.Line->PaintMode = pmNormal;
+             S.P().MovingObjects.clear();
+         }},
+        {"undo", [](TSmallDrawing& S) {
+             S.Select(S.Ellipse), S.Move(3, 4);
+             S.P().UndoList->Undo();
+         }},
+        {"redo", [](TSmallDrawing& S) {
+             S.Select(S.Ellipse), S.Move(-3, 4), S.P().UndoList->Undo();
+             S.P().RedoList->Redo();
+         }},
+        {"a deletion", [](TSmallDrawing& S) {
+             for (TLayer* L : S.P().Layers)
+                 if (L->Objects->Count() > 0) {
+                     S.Select(L->Objects->Obj(L->Objects->Count() - 1));
+                     break;
+                 }
+             S.P().DeleteSelection();
+         }},
+        {"a change of layer", [](TSmallDrawing& S) {
+             S.Select(S.Rect);
+             S.P().SetActiveLayer(S.Rect->Layer == S.F.A ? S.F.Base : S.F.A);
+             S.P().MoveSelectionToCurLayer();
+         }},
+        {"a mirrored drawing", [](TSmallDrawing& S) { S.P().FlipHorizontal(); }},
+        {"a paste", [](TSmallDrawing& S) {
+             S.Select(S.Text);
+             if (S.P().CopySelection()) S.P().PasteAt(300, 40);
+         }},
+        {"a new object", [](TSmallDrawing& S) { S.F.A->AddObject(new TLineObject(0, 60, 40, 60)); }},
+        {"a layer hidden or shown", [](TSmallDrawing& S) { S.F.A->SetVisible(!S.F.A->Visible()); }},
+        {"a text edited", [](TSmallDrawing& S) { S.Text->SetText(S.Text->Text() + QStringLiteral(" dłuższy")); }},
+        // Set without telling anyone, the text gets its box when it is painted.
+        {"a text measured anew by painting", [](TSmallDrawing& S) {
+             S.Text->SetTextValue(S.Text->Text() + QStringLiteral(" i jeszcze"));
+             S.Paint();
+         }},
+        {"a polyline's vertex glued out", [](TSmallDrawing& S) {
+             const TPoint V = S.Poly->Absolute(1);
+             ASSERT_TRUE(S.Poly->CanGlue(V.X, V.Y));
+             S.Poly->GlueAt(V.X, V.Y);
+         }},
+        {"the layer's pen", [](TSmallDrawing& S) { S.F.Base->SetPenWidth(S.F.Base->PenWidth + 2); }},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TSmallDrawing S;
+        S.Paint();
+        auto Hits = [&] {
+            for (Integer Y = -10; Y <= 160; Y += 5)
+                for (Integer X = -10; X <= 320; X += 5)
+                    if (S.P().ObjectAt(X, Y, 3, nullptr) != S.P().ObjectAtUncached(X, Y, 3, nullptr))
+                        return testing::AssertionFailure() << "at " << X << ", " << Y;
+            return testing::AssertionSuccess();
+        };
+        ASSERT_TRUE(Hits());
+        const Integer Built = S.P().HitBoxBuilds();
+        // Asking again, at other tolerances, excluding an object, after a paint that changes nothing:
+        // the same boxes.
+        EXPECT_EQ(S.P().ObjectAt(20, 0, 0, nullptr), S.Line);
+        EXPECT_EQ(S.P().ObjectAt(20, 0, 40, S.Line), S.P().ObjectAtUncached(20, 0, 40, S.Line));
+        S.Paint();
+        ASSERT_TRUE(Hits());
+        EXPECT_EQ(S.P().HitBoxBuilds(), Built);
+        // The change: the next hit test gathers them again, once, and sees it.
+        C.Change(S);
+        ASSERT_TRUE(Hits()) << "after the change";
+        EXPECT_EQ(S.P().HitBoxBuilds(), Built + 1);
+        // The second change in a row too.
+        C.Change(S);
+        ASSERT_TRUE(Hits()) << "after the second change";
+        EXPECT_EQ(S.P().HitBoxBuilds(), Built + 2);
+        // Two changes with no hit test between them: one gathering.
+        C.Change(S);
+        C.Change(S);
+        ASSERT_TRUE(Hits()) << "after two changes";
+        EXPECT_EQ(S.P().HitBoxBuilds(), Built + 3);
+    }
+}
+
+// The boxes of a drawing beyond 32 bits (a line reaching past the largest coordinate) and hit tests
+// that start below zero take the objects' own bounds: the same picks as the walk over the objects.
+TEST(HitTestCache, BoxesBeyondThirtyTwoBitsAndNegativeReachPickAsBefore) {
+    TPictureFixture F;
+    // Ends past the largest and the smallest integer, as a damaged record can give them.
+    auto* Far = new TLineObject(0, 0, 1, 0);
+    Far->X = 2147483000;
+    Far->dX = 2147483000;
+    F.Base->AddObject(Far);
+    F.Base->AddObject(new TLineObject(0, 10, 50, 10));
+    auto* Wide = new TLineObject(0, 5, 1, 5);
+    Wide->X = -2147483000;
+    Wide->dX = -2147483000;
+    F.Base->AddObject(Wide);
+    for (Integer X : {-2147483647, -100, 0, 25, 2147483000, 2147483647})
+        for (Integer Y : {-20, 0, 10, 20})
+            for (Integer Tol : {-5, -2, -1, 0, 3, 2147483647}) {
+                SCOPED_TRACE(testing::Message() << X << ", " << Y << " within " << Tol);
+                EXPECT_EQ(F.Picture->ObjectAt(X, Y, Tol, nullptr), F.Picture->ObjectAtUncached(X, Y, Tol, nullptr));
+            }
+}
+
+}  // namespace
