@@ -12,10 +12,14 @@
 //   OBJECT x y           a point on the outline of a small rectangle
 //   TEXT x y             the middle of the text's box
 //   EMPTY x y            a point of the drawing window over nothing
+//   PICTURE x y          the middle of the picture object (a bitmap, red left half, blue right half)
+//   PROPS x y            the centre of the frame's "Właściwości rysowania" button
 // and READY; afterwards "SELMODE n" whenever the tool changes, "ROWS texts graphics" whenever the
 // object tables change, "MENU" when the window's popup menu comes up and "ZOOM n" (per cent) whenever
 // the window's zoom changes; "DIALOG l t r b" and "OK x y" (the centre of its OK button) whenever a modal
-// form comes up; "TEXTS text" (the texts table's first row as the table shows it) and "EDITOR col text"
+// form comes up, then "FORM name" (its name), "CTRL name l t r b" for each of its visible named controls on
+// the screen and, for the picture dialogs, "OWN l t r b" (their own drawing window), and "OWNZOOM name n"
+// whenever that window's zoom changes, and "SHOWN name" after them; "TEXTS text" (the texts table's first row as the table shows it) and "EDITOR col text"
 // (the table's cell editor) whenever they change, with "CELL l t r b" (that text's cell on the screen); "TEXTSTAB" reloads the texts tab as a click on it does.
 #include "catalog/DMActions.h"
 #include "catalog/DMBarPopUpMenus.h"
@@ -23,6 +27,8 @@
 #include "drawing/DrawState.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PictureHolders.h"
+#include "drawing/PictureObject.h"
 #include "drawing/RectObjects.h"
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
@@ -31,6 +37,8 @@
 #include "editor/graph/GraphDrawWnd.h"
 #include "editor/graph/GraphInit.h"
 #include "editor/graph/GraphTablesFrame.h"
+#include "editor/graph/PicMan.h"
+#include "editor/graph/PictureProp.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/Rulers.h"
 #include "objects/Collections.h"
@@ -72,6 +80,31 @@ void PrintRect(const char* Word, TWinControl* C) {
     GetWindowRect(C->Handle(), &R);
     Print(QByteArray(Word) + ' ' + QByteArray::number(R.Left) + ' ' + QByteArray::number(R.Top) + ' ' +
           QByteArray::number(R.Right) + ' ' + QByteArray::number(R.Bottom));
+}
+
+// The drawing window's zoom when it changed: before READY, then whenever it changes.
+void PrintZoom(TDrawWnd* W) {
+    static int Last = -1;
+    if (const int Z = qRound(100.0 / W->Scale()); Z != Last) Print("ZOOM " + QByteArray::number(Last = Z));
+}
+
+// Any control, windowed or not, on the screen.
+void PrintControl(const QByteArray& Word, TControl* C) {
+    const TPoint A = C->ClientToScreen(TPoint(0, 0));
+    Print(Word + ' ' + QByteArray::number(A.X) + ' ' + QByteArray::number(A.Y) + ' ' + QByteArray::number(A.X + C->Width()) +
+          ' ' + QByteArray::number(A.Y + C->Height()));
+}
+
+void PrintCentre(const char* Word, TControl* C) {
+    const TPoint A = C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2));
+    Print(QByteArray(Word) + ' ' + QByteArray::number(A.X) + ' ' + QByteArray::number(A.Y));
+}
+
+// The picture dialog's own drawing window, when Form is one.
+TDrawWnd* OwnWindowOf(TCustomForm* Form) {
+    if (auto* P = dynamic_cast<TF_PictureProp*>(Form)) return P->Frame.DrawWnd;
+    if (auto* M = dynamic_cast<TF_PicMan*>(Form)) return M->Frame.DrawWnd;
+    return nullptr;
 }
 
 // The toolbar of the drawing commands, in the groups of the block item editor's bar (its reference-point
@@ -210,6 +243,24 @@ int main(int argc, char** argv) {
     Walls->AddObject(new TRectangleObject(-300, -200, -150, -170));
     TGraphObject* Text = NewTextObject(-300, 100, QStringLiteral("Grzejnik C22 600×1200"));
     Texts->AddObject(Text);
+    // A picture: a bitmap whose left half is red and right half blue, so its zoom shows in pixels.
+    {
+        TNewBitmap B;
+        B.SetWidth(16);
+        B.SetHeight(8);
+        B.Canvas()->Brush()->SetColor(clRed);
+        B.Canvas()->FillRect(TRect(0, 0, 8, 8));
+        B.Canvas()->Brush()->SetColor(clBlue);
+        B.Canvas()->FillRect(TRect(8, 0, 16, 8));
+        auto* P = new TPictureObject(100, 60, 340, 180);
+        P->SetGraphic(&B);
+        P->X = 100;
+        P->Y = 60;
+        P->dX = 240;
+        P->dY = 120;
+        P->UpdateLineData();
+        Walls->AddObject(P);
+    }
     Pic->SetActiveLayer(Texts);
     G->AttachPicture(Pic);
     Pic->OnGetNewGraphObject = CreateNewGraphObject;
@@ -279,12 +330,15 @@ int main(int argc, char** argv) {
         Print("TEXT " + QByteArray::number(Q.X) + ' ' + QByteArray::number(Q.Y));
         const TPoint E = Frame->DrawWindow->WorldToScreen(TPoint(250, -150));
         Print("EMPTY " + QByteArray::number(E.X) + ' ' + QByteArray::number(E.Y));
+        const TPoint Q2 = Frame->DrawWindow->WorldToScreen(TPoint(220, 120));
+        Print("PICTURE " + QByteArray::number(Q2.X) + ' ' + QByteArray::number(Q2.Y));
+        PrintCentre("PROPS", Frame->SB_PicPropR);
+        PrintZoom(Frame->DrawWindow);
         Print("READY");
     });
     // The tool and the tables' rows each time they change.
     SetTimer(nullptr, 0, 100, [G, Frame](HWND, UINT, UINT_PTR, DWORD) {
-        static int LastZoom = -1;
-        if (const int Z = qRound(100.0 / Frame->DrawWindow->Scale()); Z != LastZoom) Print("ZOOM " + QByteArray::number(LastZoom = Z));
+        PrintZoom(Frame->DrawWindow);
         static int Last = -1;
         static QByteArray LastRows;
         if (TGlobalDrawConfig* C = GlobalDrawConfig(); C && int(C->SelMode) != Last) {
@@ -303,6 +357,12 @@ int main(int argc, char** argv) {
             if (TCustomForm* F = Screen->Forms(I); F != Form && F->Modal() && F->Visible() && F->HandleAllocated()) Shown = F;
         if (Shown && Shown != Last) {
             PrintRect("DIALOG", Shown);
+            Print("FORM " + Shown->Name().toUtf8());
+            for (Integer I = 0; I < Shown->ComponentCount(); ++I)
+                if (auto* C = dynamic_cast<TControl*>(Shown->Components(I)); C && !C->Name().isEmpty() && C->Visible())
+                    PrintControl("CTRL " + C->Name().toUtf8(), C);
+            if (TDrawWnd* Own = OwnWindowOf(Shown)) PrintRect("OWN", Own);
+            Print("SHOWN " + Shown->Name().toUtf8());
             if (auto* Ok = dynamic_cast<TWinControl*>(Shown->FindComponent(QStringLiteral("Btn_Ok")))) {
                 TPoint P(Ok->Width() / 2, Ok->Height() / 2);
                 ::ClientToScreen(Ok->Handle(), &P);
@@ -310,6 +370,13 @@ int main(int argc, char** argv) {
             }
         }
         Last = Shown;
+        static int LastZoom = -1;
+        if (TDrawWnd* Own = Shown ? OwnWindowOf(Shown) : nullptr) {
+            if (const int Z = qRound(100.0 / Own->Scale()); Z != LastZoom)
+                Print("OWNZOOM " + Shown->Name().toUtf8() + ' ' + QByteArray::number(LastZoom = Z));
+        } else {
+            LastZoom = -1;
+        }
     });
     // What the texts table shows of its first row, and its cell editor.
     SetTimer(nullptr, 0, 100, [G, Tables, Text](HWND, UINT, UINT_PTR, DWORD) {
