@@ -243,23 +243,45 @@ int LastNumber(const QByteArray& Output, const QByteArray& Words) {
     return Output.mid(At + Words.size() + 2, End < 0 ? -1 : End - At - Words.size() - 2).trimmed().toInt();
 }
 
-// Pixels of Area whose colour is far from grey: a glyph's colours, not a caption's black or a face's grey.
-int Coloured(const TXwdImage& Img, const QRect& Area) {
+// Whether the glyph the demo reported for the view button Name of Form shows inside that button on the
+// screen: at some place in it, every pixel of the glyph but its transparent colour (the lower left
+// one's) is on the screen as it is in the glyph. A caption instead, or a greyed (disabled) glyph, fails.
+bool GlyphShown(const TXwdImage& Img, const QByteArray& Output, const QByteArray& Form, const QByteArray& Name) {
+    const QRect Button = ControlOf(Output, Form, Name);
+    const QByteArray Shown = Output.mid(Output.lastIndexOf("\nFORM " + Form + '\n'));
+    const qsizetype At = Shown.indexOf("\nGLYPH " + Name + ' ');
+    if (Button.isEmpty() || At < 0) return false;
+    const QList<QByteArray> W = Shown.mid(At + 1, Shown.indexOf('\n', At + 1) - At - 1).trimmed().split(' ');
+    if (W.size() != 5) return false;
+    const int GW = W[2].toInt(), GH = W[3].toInt();
+    const QByteArray& Hex = W[4];
+    if (GW <= 0 || GH <= 0 || Hex.size() != GW * GH * 6) return false;
+    const auto Glyph = [&](int X, int Y) { return QRgb(Hex.mid((Y * GW + X) * 6, 6).toUInt(nullptr, 16)); };
+    const QRgb Clear = Glyph(0, GH - 1);
+    int Opaque = 0;
+    for (int Y = 0; Y < GH; ++Y)
+        for (int X = 0; X < GW; ++X) Opaque += Glyph(X, Y) != Clear;
+    if (Opaque < 10) return false;
+    for (int OY = Button.top(); OY + GH - 1 <= Button.bottom(); ++OY)
+        for (int OX = Button.left(); OX + GW - 1 <= Button.right(); ++OX) {
+            bool Same = true;
+            for (int Y = 0; Y < GH && Same; ++Y)
+                for (int X = 0; X < GW && Same; ++X)
+                    Same = Glyph(X, Y) == Clear || Img.Pixel(OX + X, OY + Y) == Glyph(X, Y);
+            if (Same) return true;
+        }
+    return false;
+}
+
+// Red pixels of Area (the picture's red, ANDed with the window's light grey).
+int RedIn(const TXwdImage& Img, const QRect& Area) {
     int N = 0;
     const QRect A = Area.intersected(Img.Rect());
     for (int Y = A.top(); Y <= A.bottom(); ++Y)
         for (int X = A.left(); X <= A.right(); ++X) {
             const QRgb P = Img.Pixel(X, Y);
-            N += std::max({qRed(P), qGreen(P), qBlue(P)}) - std::min({qRed(P), qGreen(P), qBlue(P)}) > 80;
+            N += qRed(P) > 200 && qGreen(P) < 60 && qBlue(P) < 60;
         }
-    return N;
-}
-
-int RedIn(const TXwdImage& Img, const QRect& Area) {
-    int N = 0;
-    const QRect A = Area.intersected(Img.Rect());
-    for (int Y = A.top(); Y <= A.bottom(); ++Y)
-        for (int X = A.left(); X <= A.right(); ++X) N += Img.Pixel(X, Y) == ScreenRgb(clRed);
     return N;
 }
 
@@ -290,12 +312,23 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
             const QRect Own = OwnOf(Out, Form);
             return SettledShot(S, [&](const TXwdImage& I) { return RedIn(I, Own) > 50; }, 10000 * XvfbWaitScale());
         };
-        // Zoom-in of Form clicked: the screen once its own window changed and settled.
-        const auto ZoomIn = [&](const QByteArray& Form, const TXwdImage& Before) {
+        // What the demo printed so far (the pipe read into the process's buffer first).
+        const auto Drain = [&] {
+            S.Demo->waitForReadyRead(10);
+            *S.Output += S.Demo->readAllStandardOutput();
+        };
+        // Zoom-out of Form clicked (the dialogs open at their largest zoom): the screen once its own window
+        // changed and settled, and its zoom readout once it changed.
+        const auto ZoomOut = [&](const QByteArray& Form, const TXwdImage& Before, int& ZoomBefore, int& ZoomAfter) {
             const QRect Own = OwnOf(Out, Form);
-            ClickAt(S, Centre(ControlOf(Out, Form, "M_ZoomIn")));
-            return SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Own) > Own.width() * 4; },
-                               10000 * XvfbWaitScale());
+            Drain();
+            ZoomBefore = LastNumber(Out, "OWNZOOM " + Form);
+            ClickAt(S, Centre(ControlOf(Out, Form, "M_ZoomOut")));
+            const TXwdImage After = SettledShot(
+                S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Own) > Own.width() * 4; }, 10000 * XvfbWaitScale());
+            PollUntil([&] { Drain(); return LastNumber(Out, "OWNZOOM " + Form) != ZoomBefore; }, 5000 * XvfbWaitScale());
+            ZoomAfter = LastNumber(Out, "OWNZOOM " + Form);
+            return After;
         };
         if (!ClickAt(S, QPoint(ButtonAt(Out, "select").value(0), ButtonAt(Out, "select").value(1))) ||
             !(Out.contains("SELMODE 112") || S.WaitFor("SELMODE 112", 5000)))
@@ -311,10 +344,7 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
         Steps += "props";
         Dialog = LastBox(Out, "DIALOG");
         Props = Painted("F_PictureProp");
-        PropsZoom = LastNumber(Out, "OWNZOOM F_PictureProp");
-        PropsZoomed = ZoomIn("F_PictureProp", Props);
-        S.WaitFor("OWNZOOM F_PictureProp", 5000);
-        PropsZoomAfter = LastNumber(Out, "OWNZOOM F_PictureProp");
+        PropsZoomed = ZoomOut("F_PictureProp", Props, PropsZoom, PropsZoomAfter);
         // "Otwórz": the file dialog ("Otwórz rysunek"), closed again with Escape.
         Open = ControlOf(Out, "F_PictureProp", "Btn_Open");
         Scale = ControlOf(Out, "F_PictureProp", "Btn_CropRotate");
@@ -330,21 +360,19 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
         if (!ClickAt(S, Centre(Scale)) || !S.WaitFor("SHOWN F_PicMan", 10000)) return;
         Steps += " scaling";
         Scaling = Painted("F_PicMan");
-        ScalingZoom = LastNumber(Out, "OWNZOOM F_PicMan");
-        ScalingZoomed = ZoomIn("F_PicMan", Scaling);
-        S.WaitFor("OWNZOOM F_PicMan", 5000);
-        ScalingZoomAfter = LastNumber(Out, "OWNZOOM F_PicMan");
+        ScalingZoomed = ZoomOut("F_PicMan", Scaling, ScalingZoom, ScalingZoomAfter);
         if (!ClickAt(S, Centre(ControlOf(Out, "F_PicMan", "Btn_Cancel"))) || !S.WaitFor("SHOWN F_PictureProp", 10000)) return;
         Steps += " back";
         if (ClickAt(S, Centre(ControlOf(Out, "F_PictureProp", "Btn_Cancel"))) && WaitGone(S, QStringLiteral("ciwo.*ci rysunku")))
             Steps += " closed";
+        Drain();
         FrameZoomAfter = LastNumber(Out, "ZOOM");
     });
     if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const std::string Out = Run.Output.toStdString();
-    ASSERT_EQ(Steps, "props files gone scaling back closed") << Out;
+    ASSERT_EQ(Steps.toStdString(), "props files gone scaling back closed") << Out << Run.Errors.toStdString();
     // "Otwórz" took the click; "Skaluj rysunek ..." stands apart from it, its caption painted.
     EXPECT_TRUE(FileDialog) << Out;
     EXPECT_FALSE(Open.intersects(Scale)) << Out;
@@ -352,19 +380,20 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
     // Each view button of both dialogs shows its glyph, and zoom-in zoomed the dialog's own picture.
     for (const auto& [Form, Shot] : {std::pair<QByteArray, const TXwdImage*>{"F_PictureProp", &Props}, {"F_PicMan", &Scaling}}) {
         SCOPED_TRACE(Form.toStdString());
-        for (const char* B : ViewButtons) EXPECT_GT(Coloured(*Shot, ControlOf(Run.Output, Form, B)), 10) << B << "\n" << Out;
+        for (const char* B : ViewButtons) EXPECT_TRUE(GlyphShown(*Shot, Run.Output, Form, B)) << B;
     }
     const QRect PropsOwn = OwnOf(Run.Output, "F_PictureProp"), ScalingOwn = OwnOf(Run.Output, "F_PicMan");
     EXPECT_GT(DifferingPixels(Props, PropsZoomed, PropsOwn), PropsOwn.width() * 4);
-    EXPECT_GT(PropsZoomAfter, PropsZoom) << Out;
+    EXPECT_LT(PropsZoomAfter, PropsZoom) << Out;
     EXPECT_GT(DifferingPixels(Scaling, ScalingZoomed, ScalingOwn), ScalingOwn.width() * 4);
-    EXPECT_GT(ScalingZoomAfter, ScalingZoom) << Out;
+    EXPECT_LT(ScalingZoomAfter, ScalingZoom) << Out;
     // The editor's frame behind kept its zoom and, beside the dialogs, its pixels.
     EXPECT_EQ(FrameZoomAfter, FrameZoom) << Out;
     const QRect Beside = BesideDialog(Window, Dialog);
     if (Beside.width() > 20) {
         EXPECT_EQ(DifferingPixels(Props, PropsZoomed, Beside), 0);
-        EXPECT_GT(DarkIn(Props, Beside), 20);  // the drawing's walls show there
+        const TPaintCount P = CountPaint(Props, Beside, ScreenRgb(clWhite));
+        EXPECT_TRUE(P.Background * 2 > P.All && P.Black == 0) << P;  // the drawing's white shows there
     }
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
@@ -407,7 +436,7 @@ TEST(XvfbGraphEditor, AZoomTypedInTheDrawingPropertiesReachesAWindowZoomedElsewh
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const std::string Out = Run.Output.toStdString();
-    ASSERT_EQ(Steps, "zoomed dialog typed ok") << Out;
+    ASSERT_EQ(Steps.toStdString(), "zoomed dialog typed ok") << Out;
     EXPECT_GT(Zoomed, 0) << Out;
     EXPECT_LT(Zoomed, 100) << Out;
     EXPECT_EQ(Shown, 100) << Out;
