@@ -295,14 +295,16 @@ QRect BesideDialog(const QRect& Window, const QRect& Dialog) {
 // The picture's properties opened by a double click on the picture in the editor, over the drawing
 // frame. "Otwórz" clicked at its centre opens the file dialog ("Skaluj rysunek ..." once lay over it and
 // took the click); both buttons show their captions apart. The seven view buttons show their glyphs, and
-// a click on zoom-in zooms the dialog's own picture (its pixels and readout) while the frame behind
-// keeps its zoom and pixels; the same in the scaling dialog opened by "Skaluj rysunek ...".
+// a click on zoom-out zooms the dialog's own picture (its pixels and readout) while the frame behind
+// keeps its zoom and pixels: with the focus in the picture, in the scaling dialog opened by "Skaluj
+// rysunek ...", and back in the properties with the focus on that button.
 TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndReachOtworz) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QByteArray Steps;
     QRect Open, Scale, Dialog, Window;
-    TXwdImage Props, PropsZoomed, Scaling, ScalingZoomed;
-    int FrameZoom = -1, FrameZoomAfter = -2, PropsZoom = -1, PropsZoomAfter = -1, ScalingZoom = -1, ScalingZoomAfter = -1;
+    TXwdImage Props, PropsZoomed, Scaling, ScalingZoomed, Back, BackZoomed;
+    int FrameZoom = -1, FrameZoomAfter = -2, PropsZoom = -1, PropsZoomAfter = -1, ScalingZoom = -1, ScalingZoomAfter = -1,
+        BackZoom = -1, BackZoomAfter = -1;
     bool FileDialog = false;
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
         const QByteArray& Out = *S.Output;
@@ -345,6 +347,7 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
         Dialog = LastBox(Out, "DIALOG");
         Props = Painted("F_PictureProp");
         PropsZoomed = ZoomOut("F_PictureProp", Props, PropsZoom, PropsZoomAfter);
+        FrameZoomAfter = LastNumber(Out, "ZOOM");
         // "Otwórz": the file dialog ("Otwórz rysunek"), closed again with Escape.
         Open = ControlOf(Out, "F_PictureProp", "Btn_Open");
         Scale = ControlOf(Out, "F_PictureProp", "Btn_CropRotate");
@@ -356,13 +359,16 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
             PressKeys(S, {QStringLiteral("Escape")});
             Steps += WaitGone(S, Files) ? " gone" : " not gone";
         }
-        // "Skaluj rysunek ...": the scaling dialog, its own zoom-in, then its "Anuluj".
+        // "Skaluj rysunek ...": the scaling dialog, its own zoom-out, then its "Anuluj".
         if (!ClickAt(S, Centre(Scale)) || !S.WaitFor("SHOWN F_PicMan", 10000)) return;
         Steps += " scaling";
         Scaling = Painted("F_PicMan");
         ScalingZoomed = ZoomOut("F_PicMan", Scaling, ScalingZoom, ScalingZoomAfter);
         if (!ClickAt(S, Centre(ControlOf(Out, "F_PicMan", "Btn_Cancel"))) || !S.WaitFor("SHOWN F_PictureProp", 10000)) return;
         Steps += " back";
+        // Zoom-out again, the focus now on "Skaluj rysunek ..." rather than in the picture.
+        Back = Painted("F_PictureProp");
+        BackZoomed = ZoomOut("F_PictureProp", Back, BackZoom, BackZoomAfter);
         if (ClickAt(S, Centre(ControlOf(Out, "F_PictureProp", "Btn_Cancel"))) && WaitGone(S, QStringLiteral("ciwo.*ci rysunku")))
             Steps += " closed";
         Drain();
@@ -372,29 +378,32 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const std::string Out = Run.Output.toStdString();
-    ASSERT_EQ(Steps.toStdString(), "props files gone scaling back closed") << Out << Run.Errors.toStdString();
     // "Otwórz" took the click; "Skaluj rysunek ..." stands apart from it, its caption painted.
-    EXPECT_TRUE(FileDialog) << Out;
-    EXPECT_FALSE(Open.intersects(Scale)) << Out;
-    for (const QRect& B : {Open, Scale}) EXPECT_GT(DarkIn(Props, B.adjusted(3, 3, -3, -3)), 20) << Out;
-    // Each view button of both dialogs shows its glyph, and zoom-in zoomed the dialog's own picture.
+    EXPECT_TRUE(FileDialog);
+    EXPECT_FALSE(Open.intersects(Scale));
+    for (const QRect& B : {Open, Scale}) EXPECT_GT(DarkIn(Props, B.adjusted(3, 3, -3, -3)), 20);
+    // Each view button of both dialogs shows its glyph, and zoom-out zoomed the dialog's own picture.
     for (const auto& [Form, Shot] : {std::pair<QByteArray, const TXwdImage*>{"F_PictureProp", &Props}, {"F_PicMan", &Scaling}}) {
         SCOPED_TRACE(Form.toStdString());
         for (const char* B : ViewButtons) EXPECT_TRUE(GlyphShown(*Shot, Run.Output, Form, B)) << B;
     }
     const QRect PropsOwn = OwnOf(Run.Output, "F_PictureProp"), ScalingOwn = OwnOf(Run.Output, "F_PicMan");
     EXPECT_GT(DifferingPixels(Props, PropsZoomed, PropsOwn), PropsOwn.width() * 4);
-    EXPECT_LT(PropsZoomAfter, PropsZoom) << Out;
+    EXPECT_LT(PropsZoomAfter, PropsZoom);
     EXPECT_GT(DifferingPixels(Scaling, ScalingZoomed, ScalingOwn), ScalingOwn.width() * 4);
-    EXPECT_LT(ScalingZoomAfter, ScalingZoom) << Out;
+    EXPECT_LT(ScalingZoomAfter, ScalingZoom);
+    EXPECT_GT(DifferingPixels(Back, BackZoomed, PropsOwn), PropsOwn.width() * 4);
+    EXPECT_LT(BackZoomAfter, BackZoom);
     // The editor's frame behind kept its zoom and, beside the dialogs, its pixels.
-    EXPECT_EQ(FrameZoomAfter, FrameZoom) << Out;
+    EXPECT_EQ(FrameZoomAfter, FrameZoom);
     const QRect Beside = BesideDialog(Window, Dialog);
     if (Beside.width() > 20) {
         EXPECT_EQ(DifferingPixels(Props, PropsZoomed, Beside), 0);
+        EXPECT_EQ(DifferingPixels(Back, BackZoomed, Beside), 0);
         const TPaintCount P = CountPaint(Props, Beside, ScreenRgb(clWhite));
         EXPECT_TRUE(P.Background * 2 > P.All && P.Black == 0) << P;  // the drawing's white shows there
     }
+    EXPECT_EQ(Steps.toStdString(), "props files gone scaling back closed") << Out << Run.Errors.toStdString();
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
