@@ -739,6 +739,90 @@ TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) 
 
 namespace {
 
+// Pixels of Area unlike its top left one (the window's background): the drawing's lines.
+int LinesIn(const TXwdImage& I, const QRect& Area) {
+    const QRect A = Area.intersected(I.Rect());
+    if (A.isEmpty()) return 0;
+    const QRgb Back = I.Pixel(A.left(), A.top());
+    int N = 0;
+    for (int Y = A.top(); Y <= A.bottom(); ++Y)
+        for (int X = A.left(); X <= A.right(); ++X) N += I.Pixel(X, Y) != Back;
+    return N;
+}
+
+}  // namespace
+
+// The picture dialogs with no editor frame in the server: the properties after VipImageLoadFromFile
+// and the scaling dialog opened from them. Zoom-out clicked in the properties and zoom-in in the scaling
+// dialog zoom the dialog's own picture (its lines move): the view buttons work without a frame. "Otwórz" clicked at
+// its centre opens the file dialog ("Skaluj rysunek ..." once lay over it). The places are the forms'
+// own: the client area 4 pixels in from the window's left and 23 down from its top.
+TEST(HostXvfbPictures, ThePictureDialogsViewButtonsZoomTheirOwnPictureWithoutAnEditorFrame) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), TwoLayerDxf("RED", 1, "GREEN", 3));
+    const QString ScriptFile = PutFile(Dir, QStringLiteral("session.txt"),
+        "raw 2 " + PutParams(Dir, QStringLiteral("dxf.par"), DxfFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n");
+    struct TZoomed {
+        int Lines = 0, Moved = 0;
+    } Props, Scaling;
+    THostAnswer Answer;
+    QByteArray Steps;
+    const TXvfbRun Run = RunPictureSession(Dir, Dir.filePath(QStringLiteral("server.log")), [&](const TXvfbSession& S) {
+        SendHost(S, "run --window 4711 script " + ScriptFile.toLocal8Bit());
+        const QString Units = QStringLiteral("Jednostki rysunku"), Properties = QStringLiteral("ciwo.*ci rysunku"),
+                      ScalingCaption = QStringLiteral("Skalowanie rysunku"), Files = QStringLiteral("Otw.*rz rysunek");
+        Steps += FocusDialog(S, Units) && PressKeys(S, {QStringLiteral("Return")}) ? "units" : "no units";
+        WaitGone(S, Units);
+        // The view button at ButtonAt (client) clicked in the dialog Caption: its picture (OwnAt, client)
+        // before and after; the client area's place on the screen.
+        const auto Zoom = [&](const QString& Caption, const QPoint& ButtonAt, const QRect& OwnAt, TZoomed& Z) {
+            QRect R;
+            if (!FocusDialog(S, Caption) || !WindowRect(S, Caption, R)) return QPoint();
+            const QPoint C(R.x() + 4, R.y() + 23);
+            const QRect Own = OwnAt.translated(C);
+            const TXwdImage Before = SettledShot(S, [&](const TXwdImage& I) { return LinesIn(I, Own) > 50; }, 10000 * XvfbWaitScale());
+            Z.Lines = LinesIn(Before, Own);
+            ClickAt(S, C + ButtonAt);
+            const TXwdImage After = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Own) > 50; },
+                                                10000 * XvfbWaitScale());
+            Z.Moved = DifferingPixels(Before, After, Own);
+            return C;
+        };
+        const QPoint C = Zoom(Properties, QPoint(61, 13), QRect(40, 150, 630, 300), Props);
+        if (C.isNull()) return;
+        Steps += " props";
+        // "Otwórz", third in the row at the foot; the file dialog closes with Escape.
+        if (ClickAt(S, C + QPoint(223, 503)) && WaitWindow(S, Files, 10000 * XvfbWaitScale())) {
+            Steps += " files";
+            FocusDialog(S, Files);
+            PressKeys(S, {QStringLiteral("Escape")});
+            Steps += WaitGone(S, Files) ? " gone" : " not gone";
+        }
+        // "Skaluj rysunek ...", second in the row: the scaling dialog, its zoom-in, its "Anuluj".
+        if (!ClickAt(S, C + QPoint(130, 503)) || !WaitWindow(S, ScalingCaption)) return;
+        const QPoint D = Zoom(ScalingCaption, QPoint(189, 13), QRect(40, 80, 610, 330), Scaling);
+        if (D.isNull()) return;
+        Steps += " scaling";
+        if (ClickAt(S, D + QPoint(554, 463)) && WaitGone(S, ScalingCaption)) Steps += " cancel";
+        // "OK" of the properties.
+        if (FocusDialog(S, Properties) && ClickAt(S, C + QPoint(524, 503))) Steps += " ok";
+        Answer = WaitHostAnswer(S);
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
+    EXPECT_EQ(Steps.toStdString(), "units props files gone scaling cancel ok");
+    for (const TZoomed* Z : {&Props, &Scaling}) {
+        SCOPED_TRACE(Z == &Props ? "properties" : "scaling");
+        EXPECT_GT(Z->Lines, 50);
+        EXPECT_GT(Z->Moved, 50);
+    }
+    EXPECT_EQ(Answer.Status, 0) << Steps.toStdString() << "\n" << Run.Output.toStdString();
+}
+
+namespace {
+
 // Pixels of a placeable metafile played into 300 x 300, by colour.
 std::map<QRgb, int> Colours(const QByteArray& Wmf) {
     InitializeGraphics();

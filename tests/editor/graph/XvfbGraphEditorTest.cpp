@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -205,6 +207,248 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
     const QByteArray& O = Run.Output;
     EXPECT_TRUE(O.mid(O.lastIndexOf("\nOBJTEXT ")).startsWith("\nOBJTEXT Nowy\n")) << Out;
     EXPECT_TRUE(O.mid(O.lastIndexOf("\nTEXTS ")).startsWith("\nTEXTS Nowy\n")) << Out;
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+const QStringList EditorScreen{QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                               QStringLiteral("-dpi"), QStringLiteral("96")};
+
+// The rectangle of the named control of the modal form named Form, as the demo reported it the last time
+// that form came up.
+QRect ControlOf(const QByteArray& Output, const QByteArray& Form, const QByteArray& Name) {
+    const QByteArray Shown = Output.mid(Output.lastIndexOf("\nFORM " + Form + '\n'));
+    const QByteArray Block = Shown.left(Shown.indexOf("\nFORM ", 1) < 0 ? Shown.size() : Shown.indexOf("\nFORM ", 1));
+    const qsizetype At = Block.indexOf("\nCTRL " + Name + ' ');
+    if (At < 0) return {};
+    const QList<QByteArray> W = Block.mid(At + 1, Block.indexOf('\n', At + 1) - At - 1).trimmed().split(' ');
+    QList<int> N;
+    for (qsizetype I = 2; I < W.size(); ++I) N.push_back(W[I].toInt());
+    return BoxOf(N);
+}
+
+QRect OwnOf(const QByteArray& Output, const QByteArray& Form) {
+    const QByteArray Shown = Output.mid(Output.lastIndexOf("\nFORM " + Form + '\n'));
+    return BoxOf(OutputNumbers(Shown.mid(Shown.indexOf("\nOWN ") + 1), "OWN"));
+}
+
+// The number of the last line that starts with Words ("ZOOM 87", "OWNZOOM F_PicMan 120"), -1 when none.
+int LastNumber(const QByteArray& Output, const QByteArray& Words) {
+    const qsizetype At = Output.lastIndexOf("\n" + Words + ' ');
+    if (At < 0) return -1;
+    const qsizetype End = Output.indexOf('\n', At + 1);
+    return Output.mid(At + Words.size() + 2, End < 0 ? -1 : End - At - Words.size() - 2).trimmed().toInt();
+}
+
+// Whether the glyph the demo reported for the view button Name of Form shows inside that button on the
+// screen: at some place in it, every pixel of the glyph but its transparent colour (the lower left
+// one's) is on the screen as it is in the glyph. A caption instead, or a greyed (disabled) glyph, fails.
+bool GlyphShown(const TXwdImage& Img, const QByteArray& Output, const QByteArray& Form, const QByteArray& Name) {
+    const QRect Button = ControlOf(Output, Form, Name);
+    const QByteArray Shown = Output.mid(Output.lastIndexOf("\nFORM " + Form + '\n'));
+    const qsizetype At = Shown.indexOf("\nGLYPH " + Name + ' ');
+    if (Button.isEmpty() || At < 0) return false;
+    const QList<QByteArray> W = Shown.mid(At + 1, Shown.indexOf('\n', At + 1) - At - 1).trimmed().split(' ');
+    if (W.size() != 5) return false;
+    const int GW = W[2].toInt(), GH = W[3].toInt();
+    const QByteArray& Hex = W[4];
+    if (GW <= 0 || GH <= 0 || Hex.size() != GW * GH * 6) return false;
+    const auto Glyph = [&](int X, int Y) { return QRgb(Hex.mid((Y * GW + X) * 6, 6).toUInt(nullptr, 16)); };
+    const QRgb Clear = Glyph(0, GH - 1);
+    int Opaque = 0;
+    for (int Y = 0; Y < GH; ++Y)
+        for (int X = 0; X < GW; ++X) Opaque += Glyph(X, Y) != Clear;
+    if (Opaque < 10) return false;
+    for (int OY = Button.top(); OY + GH - 1 <= Button.bottom(); ++OY)
+        for (int OX = Button.left(); OX + GW - 1 <= Button.right(); ++OX) {
+            bool Same = true;
+            for (int Y = 0; Y < GH && Same; ++Y)
+                for (int X = 0; X < GW && Same; ++X)
+                    Same = Glyph(X, Y) == Clear || Img.Pixel(OX + X, OY + Y) == Glyph(X, Y);
+            if (Same) return true;
+        }
+    return false;
+}
+
+// Red pixels of Area (the picture's red, ANDed with the window's light grey).
+int RedIn(const TXwdImage& Img, const QRect& Area) {
+    int N = 0;
+    const QRect A = Area.intersected(Img.Rect());
+    for (int Y = A.top(); Y <= A.bottom(); ++Y)
+        for (int X = A.left(); X <= A.right(); ++X) {
+            const QRgb P = Img.Pixel(X, Y);
+            N += qRed(P) > 200 && qGreen(P) < 60 && qBlue(P) < 60;
+        }
+    return N;
+}
+
+const char* const ViewButtons[] = {"M_ZoomIn", "M_ZoomOut", "M_ZoomExt", "M_ZoomWindow", "M_ZoomDynamic", "M_Pan", "M_Repaint"};
+
+// The part of the editor's drawing window left of a dialog over it (empty when the dialog covers it).
+QRect BesideDialog(const QRect& Window, const QRect& Dialog) {
+    return QRect(QPoint(Window.left() + 2, Window.top() + 2), QPoint(std::min(Window.right(), Dialog.left() - 1) - 2, Window.bottom() - 2));
+}
+
+// The picture's properties opened by a double click on the picture in the editor, over the drawing
+// frame. "Otwórz" clicked at its centre opens the file dialog ("Skaluj rysunek ..." once lay over it and
+// took the click); both buttons show their captions apart. The seven view buttons show their glyphs, and
+// a click on zoom-out zooms the dialog's own picture (its pixels and readout) while the frame behind
+// keeps its zoom and pixels: with the focus in the picture, in the scaling dialog opened by "Skaluj
+// rysunek ...", and back in the properties with the focus on that button.
+TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndReachOtworz) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QByteArray Steps;
+    QRect Open, Scale, Dialog, Window;
+    TXwdImage Props, PropsZoomed, Scaling, ScalingZoomed, Back, BackZoomed;
+    int FrameZoom = -1, FrameZoomAfter = -2, PropsZoom = -1, PropsZoomAfter = -1, ScalingZoom = -1, ScalingZoomAfter = -1,
+        BackZoom = -1, BackZoomAfter = -1;
+    bool FileDialog = false;
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+        const QByteArray& Out = *S.Output;
+        const auto Centre = [](const QRect& R) { return R.center(); };
+        // The screen once the picture dialog Form shows its picture (red in its own window).
+        const auto Painted = [&](const QByteArray& Form) {
+            const QRect Own = OwnOf(Out, Form);
+            return SettledShot(S, [&](const TXwdImage& I) { return RedIn(I, Own) > 50; }, 10000 * XvfbWaitScale());
+        };
+        // What the demo printed so far (the pipe read into the process's buffer first).
+        const auto Drain = [&] {
+            S.Demo->waitForReadyRead(10);
+            *S.Output += S.Demo->readAllStandardOutput();
+        };
+        // Zoom-out of Form clicked (the dialogs open at their largest zoom): the screen once its own window
+        // changed and settled, and its zoom readout once it changed.
+        const auto ZoomOut = [&](const QByteArray& Form, const TXwdImage& Before, int& ZoomBefore, int& ZoomAfter) {
+            const QRect Own = OwnOf(Out, Form);
+            Drain();
+            ZoomBefore = LastNumber(Out, "OWNZOOM " + Form);
+            ClickAt(S, Centre(ControlOf(Out, Form, "M_ZoomOut")));
+            const TXwdImage After = SettledShot(
+                S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Own) > Own.width() * 4; }, 10000 * XvfbWaitScale());
+            PollUntil([&] { Drain(); return LastNumber(Out, "OWNZOOM " + Form) != ZoomBefore; }, 5000 * XvfbWaitScale());
+            ZoomAfter = LastNumber(Out, "OWNZOOM " + Form);
+            return After;
+        };
+        if (!ClickAt(S, QPoint(ButtonAt(Out, "select").value(0), ButtonAt(Out, "select").value(1))) ||
+            !(Out.contains("SELMODE 112") || S.WaitFor("SELMODE 112", 5000)))
+            return;
+        Window = BoxOf(OutputNumbers(Out, "WINDOW"));
+        FrameZoom = LastNumber(Out, "ZOOM");
+        const QList<int> P = OutputNumbers(Out, "PICTURE");
+        if (P.size() != 2 || !XdoTool(S, {QStringLiteral("mousemove"), QString::number(P[0]), QString::number(P[1]), QStringLiteral("click"),
+                                          QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+                                          QStringLiteral("1")}) ||
+            !S.WaitFor("SHOWN F_PictureProp", 10000))
+            return;
+        Steps += "props";
+        Dialog = LastBox(Out, "DIALOG");
+        Props = Painted("F_PictureProp");
+        PropsZoomed = ZoomOut("F_PictureProp", Props, PropsZoom, PropsZoomAfter);
+        FrameZoomAfter = LastNumber(Out, "ZOOM");
+        // "Otwórz": the file dialog ("Otwórz rysunek"), closed again with Escape.
+        Open = ControlOf(Out, "F_PictureProp", "Btn_Open");
+        Scale = ControlOf(Out, "F_PictureProp", "Btn_CropRotate");
+        const QString Files = QStringLiteral("Otw.*rz rysunek");
+        FileDialog = ClickAt(S, Centre(Open)) && WaitWindow(S, Files, 10000 * XvfbWaitScale()) != 0;
+        if (FileDialog) {
+            Steps += " files";
+            FocusDialog(S, Files);
+            PressKeys(S, {QStringLiteral("Escape")});
+            Steps += WaitGone(S, Files) ? " gone" : " not gone";
+        }
+        // "Skaluj rysunek ...": the scaling dialog, its own zoom-out, then its "Anuluj".
+        if (!ClickAt(S, Centre(Scale)) || !S.WaitFor("SHOWN F_PicMan", 10000)) return;
+        Steps += " scaling";
+        Scaling = Painted("F_PicMan");
+        ScalingZoomed = ZoomOut("F_PicMan", Scaling, ScalingZoom, ScalingZoomAfter);
+        if (!ClickAt(S, Centre(ControlOf(Out, "F_PicMan", "Btn_Cancel"))) || !S.WaitFor("SHOWN F_PictureProp", 10000)) return;
+        Steps += " back";
+        // Zoom-out again, the focus now on "Skaluj rysunek ..." rather than in the picture.
+        Back = Painted("F_PictureProp");
+        BackZoomed = ZoomOut("F_PictureProp", Back, BackZoom, BackZoomAfter);
+        if (ClickAt(S, Centre(ControlOf(Out, "F_PictureProp", "Btn_Cancel"))) && WaitGone(S, QStringLiteral("ciwo.*ci rysunku")))
+            Steps += " closed";
+        Drain();
+        FrameZoomAfter = LastNumber(Out, "ZOOM");
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    const std::string Out = Run.Output.toStdString();
+    // "Otwórz" took the click; "Skaluj rysunek ..." stands apart from it, its caption painted.
+    EXPECT_TRUE(FileDialog);
+    EXPECT_FALSE(Open.intersects(Scale));
+    for (const QRect& B : {Open, Scale}) EXPECT_GT(DarkIn(Props, B.adjusted(3, 3, -3, -3)), 20);
+    // Each view button of both dialogs shows its glyph, and zoom-out zoomed the dialog's own picture.
+    for (const auto& [Form, Shot] : {std::pair<QByteArray, const TXwdImage*>{"F_PictureProp", &Props}, {"F_PicMan", &Scaling}}) {
+        SCOPED_TRACE(Form.toStdString());
+        for (const char* B : ViewButtons) EXPECT_TRUE(GlyphShown(*Shot, Run.Output, Form, B)) << B;
+    }
+    const QRect PropsOwn = OwnOf(Run.Output, "F_PictureProp"), ScalingOwn = OwnOf(Run.Output, "F_PicMan");
+    EXPECT_GT(DifferingPixels(Props, PropsZoomed, PropsOwn), PropsOwn.width() * 4);
+    EXPECT_LT(PropsZoomAfter, PropsZoom);
+    EXPECT_GT(DifferingPixels(Scaling, ScalingZoomed, ScalingOwn), ScalingOwn.width() * 4);
+    EXPECT_LT(ScalingZoomAfter, ScalingZoom);
+    EXPECT_GT(DifferingPixels(Back, BackZoomed, PropsOwn), PropsOwn.width() * 4);
+    EXPECT_LT(BackZoomAfter, BackZoom);
+    // The editor's frame behind kept its zoom and, beside the dialogs, its pixels.
+    EXPECT_EQ(FrameZoomAfter, FrameZoom);
+    const QRect Beside = BesideDialog(Window, Dialog);
+    if (Beside.width() > 20) {
+        EXPECT_EQ(DifferingPixels(Props, PropsZoomed, Beside), 0);
+        EXPECT_EQ(DifferingPixels(Back, BackZoomed, Beside), 0);
+        const TPaintCount P = CountPaint(Props, Beside, ScreenRgb(clWhite));
+        EXPECT_TRUE(P.Background * 2 > P.All && P.Black == 0) << P;  // the drawing's white shows there
+    }
+    EXPECT_EQ(Steps.toStdString(), "props files gone scaling back closed") << Out << Run.Errors.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+// A zoom typed into "Właściwości rysowania" is taken although it equals what the window's configuration
+// stored before the window was zoomed elsewhere: the window zoomed out with F8 (below 100 %), the
+// dialog opened with the frame's button, 100 typed and OK clicked, the window shows 100 %.
+TEST(XvfbGraphEditor, AZoomTypedInTheDrawingPropertiesReachesAWindowZoomedElsewhere) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QByteArray Steps;
+    int Zoomed = -1, Shown = -1;
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+        const QByteArray& Out = *S.Output;
+        // A click over nothing gives the window the focus; F8 zooms out a step (again while not below 100 %).
+        const QList<int> E = OutputNumbers(Out, "EMPTY");
+        if (E.size() != 2 || !ClickAt(S, QPoint(E[0], E[1]))) return;
+        for (int I = 0; I < 4 && (I == 0 || Zoomed >= 100); ++I) {
+            const int Before = LastNumber(Out, "ZOOM");
+            PressKeys(S, {QStringLiteral("F8")});
+            PollUntil([&] { S.WaitFor("ZOOM ", 200); return LastNumber(Out, "ZOOM") != Before; }, 5000 * XvfbWaitScale());
+            Zoomed = LastNumber(Out, "ZOOM");
+        }
+        Steps += "zoomed";
+        const QList<int> Props = OutputNumbers(Out, "PROPS");
+        if (Props.size() != 2 || !ClickAt(S, QPoint(Props[0], Props[1])) || !S.WaitFor("SHOWN F_DrawProperties", 10000)) return;
+        Steps += " dialog";
+        // The zoom's edit clicked, its text selected from the end to the start, 100 typed over it, then OK.
+        const QRect Edit = ControlOf(Out, "F_DrawProperties", "ED_Scale");
+        if (Edit.isEmpty() || !ClickAt(S, Edit.center()) || !PressKeys(S, {QStringLiteral("End"), QStringLiteral("shift+Home")}) ||
+            !TypeText(S, QStringLiteral("100")))
+            return;
+        Steps += " typed";
+        if (!ClickAt(S, ControlOf(Out, "F_DrawProperties", "Btn_Ok").center()) || !WaitGone(S, QStringLiteral("ciwo.*ci rysowania")))
+            return;
+        Steps += " ok";
+        PollUntil([&] { S.WaitFor("ZOOM ", 200); return LastNumber(Out, "ZOOM") == 100; }, 5000 * XvfbWaitScale());
+        Shown = LastNumber(Out, "ZOOM");
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    const std::string Out = Run.Output.toStdString();
+    ASSERT_EQ(Steps.toStdString(), "zoomed dialog typed ok") << Out;
+    EXPECT_GT(Zoomed, 0) << Out;
+    EXPECT_LT(Zoomed, 100) << Out;
+    EXPECT_EQ(Shown, 100) << Out;
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 

@@ -12,10 +12,15 @@
 //   OBJECT x y           a point on the outline of a small rectangle
 //   TEXT x y             the middle of the text's box
 //   EMPTY x y            a point of the drawing window over nothing
+//   PICTURE x y          a point on the left edge of the picture object (a bitmap, red left half, blue right half)
+//   PROPS x y            the centre of the frame's "Właściwości rysowania" button
 // and READY; afterwards "SELMODE n" whenever the tool changes, "ROWS texts graphics" whenever the
 // object tables change, "MENU" when the window's popup menu comes up and "ZOOM n" (per cent) whenever
 // the window's zoom changes; "DIALOG l t r b" and "OK x y" (the centre of its OK button) whenever a modal
-// form comes up; "TEXTS text" (the texts table's first row as the table shows it) and "EDITOR col text"
+// form comes up, then "FORM name" (its name), "CTRL name l t r b" for each of its visible named controls on
+// the screen and, for the picture dialogs, "OWN l t r b" (their own drawing window), "GLYPH name w h rrggbb..."
+// (the glyph of the action each view button is bound to, from the shared image list, row by row), and "OWNZOOM name n"
+// whenever that window's zoom changes, and "SHOWN name" after them; "TEXTS text" (the texts table's first row as the table shows it) and "EDITOR col text"
 // (the table's cell editor) whenever they change, with "CELL l t r b" (that text's cell on the screen); "TEXTSTAB" reloads the texts tab as a click on it does.
 #include "catalog/DMActions.h"
 #include "catalog/DMBarPopUpMenus.h"
@@ -23,6 +28,8 @@
 #include "drawing/DrawState.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PictureHolders.h"
+#include "drawing/PictureObject.h"
 #include "drawing/RectObjects.h"
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
@@ -31,11 +38,16 @@
 #include "editor/graph/GraphDrawWnd.h"
 #include "editor/graph/GraphInit.h"
 #include "editor/graph/GraphTablesFrame.h"
+#include "editor/graph/PicMan.h"
+#include "editor/graph/PictureProp.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/Rulers.h"
 #include "objects/Collections.h"
 #include "objects/tools/Settings.h"
+#include "platform/controls/ActnList.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/system/Registry.h"
 #include "platform/windows/Display.h"
@@ -50,6 +62,7 @@
 #include "toolbars/BarWindows.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
@@ -72,6 +85,44 @@ void PrintRect(const char* Word, TWinControl* C) {
     GetWindowRect(C->Handle(), &R);
     Print(QByteArray(Word) + ' ' + QByteArray::number(R.Left) + ' ' + QByteArray::number(R.Top) + ' ' +
           QByteArray::number(R.Right) + ' ' + QByteArray::number(R.Bottom));
+}
+
+// The drawing window's zoom when it changed: before READY, then whenever it changes.
+void PrintZoom(TDrawWnd* W) {
+    static int Last = -1;
+    if (const int Z = qRound(100.0 / W->Scale()); Z != Last) Print("ZOOM " + QByteArray::number(Last = Z));
+}
+
+// Any control, windowed or not, on the screen.
+void PrintControl(const QByteArray& Word, TControl* C) {
+    const TPoint A = C->ClientToScreen(TPoint(0, 0));
+    Print(Word + ' ' + QByteArray::number(A.X) + ' ' + QByteArray::number(A.Y) + ' ' + QByteArray::number(A.X + C->Width()) +
+          ' ' + QByteArray::number(A.Y + C->Height()));
+}
+
+void PrintCentre(const char* Word, TControl* C) {
+    const TPoint A = C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2));
+    Print(QByteArray(Word) + ' ' + QByteArray::number(A.X) + ' ' + QByteArray::number(A.Y));
+}
+
+// The image-list glyph of the action a control is bound to.
+void PrintGlyph(const char* Name, TControl* C) {
+    auto* B = dynamic_cast<TSpeedButton*>(C);
+    auto* A = B ? dynamic_cast<TCustomAction*>(B->Action()) : nullptr;
+    TBitmap Glyph;
+    if (!A || !DM_Actions()->ImageList->GetBitmap(A->ImageIndex(), &Glyph)) return;
+    const QImage I = Glyph.Image();
+    QByteArray Line = QByteArray("GLYPH ") + Name + ' ' + QByteArray::number(I.width()) + ' ' + QByteArray::number(I.height()) + ' ';
+    for (int Y = 0; Y < I.height(); ++Y)
+        for (int X = 0; X < I.width(); ++X) Line += QByteArray::number(I.pixel(X, Y) & 0xFFFFFF, 16).rightJustified(6, '0');
+    Print(Line);
+}
+
+// The picture dialog's own drawing window, when Form is one.
+TDrawWnd* OwnWindowOf(TCustomForm* Form) {
+    if (auto* P = dynamic_cast<TF_PictureProp*>(Form)) return P->Frame.DrawWnd;
+    if (auto* M = dynamic_cast<TF_PicMan*>(Form)) return M->Frame.DrawWnd;
+    return nullptr;
 }
 
 // The toolbar of the drawing commands, in the groups of the block item editor's bar (its reference-point
@@ -210,6 +261,24 @@ int main(int argc, char** argv) {
     Walls->AddObject(new TRectangleObject(-300, -200, -150, -170));
     TGraphObject* Text = NewTextObject(-300, 100, QStringLiteral("Grzejnik C22 600×1200"));
     Texts->AddObject(Text);
+    // A picture: a bitmap whose left half is red and right half blue, so its zoom shows in pixels.
+    {
+        QImage Image(16, 8, QImage::Format_RGB32);
+        Image.fill(QColor(255, 0, 0));
+        for (int Y = 0; Y < 8; ++Y)
+            for (int X = 8; X < 16; ++X) Image.setPixel(X, Y, qRgb(0, 0, 255));
+        TNewBitmap B;
+        B.SetImage(Image);
+        auto* P = new TPictureObject(100, 60, 340, 180);
+        P->SetGraphic(&B);
+        P->X = 100;
+        P->Y = 60;
+        P->dX = 240;
+        P->dY = 120;
+        P->ColorModeF = 1;  // its own colours
+        P->UpdateLineData();
+        Walls->AddObject(P);
+    }
     Pic->SetActiveLayer(Texts);
     G->AttachPicture(Pic);
     Pic->OnGetNewGraphObject = CreateNewGraphObject;
@@ -279,12 +348,15 @@ int main(int argc, char** argv) {
         Print("TEXT " + QByteArray::number(Q.X) + ' ' + QByteArray::number(Q.Y));
         const TPoint E = Frame->DrawWindow->WorldToScreen(TPoint(250, -150));
         Print("EMPTY " + QByteArray::number(E.X) + ' ' + QByteArray::number(E.Y));
+        const TPoint Q2 = Frame->DrawWindow->WorldToScreen(TPoint(100, 120));
+        Print("PICTURE " + QByteArray::number(Q2.X) + ' ' + QByteArray::number(Q2.Y));
+        PrintCentre("PROPS", Frame->SB_PicPropR);
+        PrintZoom(Frame->DrawWindow);
         Print("READY");
     });
     // The tool and the tables' rows each time they change.
     SetTimer(nullptr, 0, 100, [G, Frame](HWND, UINT, UINT_PTR, DWORD) {
-        static int LastZoom = -1;
-        if (const int Z = qRound(100.0 / Frame->DrawWindow->Scale()); Z != LastZoom) Print("ZOOM " + QByteArray::number(LastZoom = Z));
+        PrintZoom(Frame->DrawWindow);
         static int Last = -1;
         static QByteArray LastRows;
         if (TGlobalDrawConfig* C = GlobalDrawConfig(); C && int(C->SelMode) != Last) {
@@ -298,18 +370,38 @@ int main(int argc, char** argv) {
     // A modal form that comes up (the text editor of a double click): its timer ticks in the modal loop.
     SetTimer(nullptr, 0, 100, [Form](HWND, UINT, UINT_PTR, DWORD) {
         static TCustomForm* Last = nullptr;
+        static int LastZoom = -1;
         TCustomForm* Shown = nullptr;
         for (int I = 0; I < Screen->FormCount(); ++I)
             if (TCustomForm* F = Screen->Forms(I); F != Form && F->Modal() && F->Visible() && F->HandleAllocated()) Shown = F;
+        TDrawWnd* Own = Shown ? OwnWindowOf(Shown) : nullptr;
+        const auto PrintOwnZoom = [&] {
+            if (!Own) return;
+            if (const int Z = qRound(100.0 / Own->Scale()); Z != LastZoom)
+                Print("OWNZOOM " + Shown->Name().toUtf8() + ' ' + QByteArray::number(LastZoom = Z));
+        };
         if (Shown && Shown != Last) {
             PrintRect("DIALOG", Shown);
+            Print("FORM " + Shown->Name().toUtf8());
+            for (Integer I = 0; I < Shown->ComponentCount(); ++I)
+                if (auto* C = dynamic_cast<TControl*>(Shown->Components(I)); C && !C->Name().isEmpty() && C->Visible())
+                    PrintControl("CTRL " + C->Name().toUtf8(), C);
+            if (Own) {
+                PrintRect("OWN", Own);
+                for (const char* Name : {"M_ZoomIn", "M_ZoomOut", "M_ZoomExt", "M_ZoomWindow", "M_ZoomDynamic", "M_Pan", "M_Repaint"})
+                    PrintGlyph(Name, dynamic_cast<TControl*>(Shown->FindComponent(QLatin1String(Name))));
+            }
             if (auto* Ok = dynamic_cast<TWinControl*>(Shown->FindComponent(QStringLiteral("Btn_Ok")))) {
                 TPoint P(Ok->Width() / 2, Ok->Height() / 2);
                 ::ClientToScreen(Ok->Handle(), &P);
                 Print("OK " + QByteArray::number(P.X) + ' ' + QByteArray::number(P.Y));
             }
+            LastZoom = -1;
+            PrintOwnZoom();
+            Print("SHOWN " + Shown->Name().toUtf8());
         }
         Last = Shown;
+        PrintOwnZoom();
     });
     // What the texts table shows of its first row, and its cell editor.
     SetTimer(nullptr, 0, 100, [G, Tables, Text](HWND, UINT, UINT_PTR, DWORD) {
