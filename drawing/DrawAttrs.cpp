@@ -3,12 +3,14 @@
 #include "drawing/DrawState.h"
 #include "drawing/config/DrawConfig.h"
 #include "objects/tools/ColorHelpers.h"
+#include "platform/core/Codec.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Colors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 IMPLEMENT_CLASS(TPenFontBrush, TObject)
@@ -258,10 +260,73 @@ void RequireBytes(TObjectStream& S, int64_t N) {
 }
 
 String ReadCheckedString(TObjectStream& S) {
-    RequireBytes(S, 2);
-    int64_t Pos = S.GetPosition();
-    Word Len = Word(S.ReadSmallInt());
+    const Word Len = Word(TRecordFields(S, 2).Int16());
     RequireBytes(S, Len);
-    S.SetPosition(Pos);
-    return S.ReadString();
+    // What the stream's text reader makes of the bytes: Windows-1250, an empty text for length 0.
+    if (Len == 0) return AnsiDecode("", 0);
+    constexpr Word SmallText = 256;
+    if (Len <= SmallText) {
+        char Bytes[SmallText];
+        return AnsiDecode(Bytes, S.Read(Bytes, Len));
+    }
+    std::unique_ptr<char[]> Bytes(new char[Len]);
+    return AnsiDecode(Bytes.get(), S.Read(Bytes.get(), Len));
+}
+
+namespace {
+// Reads exactly N bytes or raises what RequireBytes raises for them, with the stream where it was.
+// A short read is taken in pieces of at most 8 bytes: the stream copies those through general
+// registers, longer ones through vector registers, and switching between those and the arithmetic of
+// the loaders (coordinates to doubles) cost more than the calls saved (loading 100,000 objects took
+// 44 ms in one call a record, 25 ms in pieces). A long read goes in one call.
+void ReadFixed(TObjectStream& S, void* Bytes, int N) {
+    if (!S.Stream()) RequireBytes(S, N);
+    auto* Out = static_cast<char*>(Bytes);
+    Integer Got = 0;
+    if (N > TRecordFields::MaxSize) {
+        Got = S.Read(Out, N);
+    } else {
+        while (Got < N) {
+            const int Want = std::min(N - Got, 8);
+            const Integer More = S.Read(Out + Got, Want);
+            Got += More;
+            if (More < Want) break;
+        }
+    }
+    if (Got == N) return;
+    // Fewer bytes: a cut record, for which the check raises as it would have before reading. A
+    // stream that hands its bytes out in parts is read on.
+    S.SetPosition(S.GetPosition() - Got);
+    RequireBytes(S, N);
+    Got = 0;
+    while (Got < N) {
+        const Integer More = S.Read(Out + Got, N - Got);
+        if (More <= 0) throw EObjectStream(-15, {Integer(N), Got});
+        Got += More;
+    }
+}
+}  // namespace
+
+TRecordFields::TRecordFields(TObjectStream& S, int N) {
+    Q_ASSERT(N > 0 && N <= MaxSize);
+    ReadFixed(S, FBytes, N);
+}
+
+void ReadCoordPoints(TObjectStream& S, std::vector<TPoint>& Points, int64_t N) {
+    static_assert(sizeof(TPoint) == 8);
+    RequireBytes(S, N * 8);
+    Points.resize(size_t(N));
+    TPoint* P = Points.data();
+    // The points' own storage takes the bytes, each decoded where it lies.
+    constexpr int64_t Block = 8192;
+    for (int64_t From = 0; From < N; From += Block) {
+        const int Count = int(std::min(Block, N - From));
+        TPoint* Out = P + From;
+        ReadFixed(S, Out, Count * 8);
+        const auto* B = reinterpret_cast<const uint8_t*>(Out);
+        for (int I = 0; I < 2 * Count; ++I, B += 4) {
+            const Integer V = Integer(uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24);
+            (I % 2 ? Out[I / 2].Y : Out[I / 2].X) = LimitCoord(V);
+        }
+    }
 }

@@ -6,6 +6,8 @@
 #include "objects/ObjStream.h"
 #include "platform/graphics/Graphics.h"
 
+#include <vector>
+
 class TPenFontBrush : public TObject {
     DECLARE_CLASS(TPenFontBrush, TObject)
 public:
@@ -109,3 +111,37 @@ private:
 };
 // A string (16-bit length and characters) whose length is checked against the bytes left.
 String ReadCheckedString(TObjectStream& S);
+
+// A record's fixed fields read with one call of the stream instead of one per field, then taken in
+// order (little-endian). Fewer than N bytes left raise EObjectStream -15 as RequireBytes does, with the
+// stream where it was.
+class TRecordFields {
+public:
+    static constexpr int MaxSize = 64;
+    TRecordFields(TObjectStream& S, int N);
+    TRecordFields(const TRecordFields&) = delete;
+    TRecordFields& operator=(const TRecordFields&) = delete;
+
+    Integer Int32() {
+        const uint8_t* B = FBytes + FAt;
+        FAt += 4;
+        return Integer(uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24);
+    }
+    SmallInt Int16() {
+        const uint8_t* B = FBytes + FAt;
+        FAt += 2;
+        return SmallInt(uint16_t(B[0] | B[1] << 8));
+    }
+    Byte UInt8() { return FBytes[FAt++]; }
+    bool Bool() { return UInt8() != 0; }
+    // An Int32 coordinate or size, limited as ReadCoord limits it.
+    Integer Coord() { return LimitCoord(Int32()); }
+
+private:
+    uint8_t FBytes[MaxSize];
+    int FAt = 0;
+};
+
+// N points (Int32 X, Int32 Y each, limited as coordinates) as the content of Points: the length is
+// checked (RequireBytes) before anything is allocated, then the points are read in large blocks.
+void ReadCoordPoints(TObjectStream& S, std::vector<TPoint>& Points, int64_t N);

@@ -269,11 +269,11 @@ TArcObject::TArcObject(Integer X1, Integer Y1, Integer X2, Integer Y2) : TRectan
 // Read here rather than through the line, which turns offsets 0, 0 into 1, 0: an arc takes 1, 1.
 void TArcObject::Load(TObjectStream& S) {
     TGraphObject::Load(S);
-    RequireBytes(S, 10);
-    dX = ReadCoord(S);
-    dY = ReadCoord(S);
-    Filled = S.ReadBool();
-    Filled = S.ReadBool();
+    TRecordFields F(S, 10);
+    dX = F.Coord();
+    dY = F.Coord();
+    Filled = F.Bool();
+    Filled = F.Bool();
     FixZeroOffsets();
     ObjClass = KindFor(Filled);
 }

@@ -42,7 +42,7 @@ BEGIN_CLASS(TGraphObject, TLinesItem)
     PROPERTY_READONLY("AngleGrad", [](TGraphObject* O) { return O->GetAngle() * 180 / M_PI; })
 END_CLASS
 
-TGraphObject::TGraphObject() : Dependents(new TObjectCollection(5)) {}
+TGraphObject::TGraphObject() = default;
 
 TGraphObject::TGraphObject(Integer AX, Integer AY) : TGraphObject() {
     X = AX;
@@ -71,19 +71,18 @@ TGraphObject::~TGraphObject() {
     }
     SetOwnerGroup(nullptr);
     Dependents->DeleteAll();
-    delete Dependents;
 }
 
 // ---- Records ----
 
 void TGraphObject::LoadBase(TObjectStream& S) {
-    RequireBytes(S, 17);
-    Number = S.ReadInteger();
-    Style = Word(S.ReadSmallInt());
-    X = ReadCoord(S);
-    Y = ReadCoord(S);
-    Reserved = S.ReadSmallInt();
-    if (S.ReadBool()) {
+    TRecordFields F(S, 17);
+    Number = F.Int32();
+    Style = Word(F.Int16());
+    X = F.Coord();
+    Y = F.Coord();
+    Reserved = F.Int16();
+    if (F.Bool()) {
         auto P = std::make_unique<TPenFontBrush>();
         P->Load(S);
         PenFontBrush = std::move(P);
@@ -91,7 +90,6 @@ void TGraphObject::LoadBase(TObjectStream& S) {
         PenFontBrush.reset();
     }
     PaintMode = pmNormal;
-    Dependents->SetLimit(1);
 }
 
 void TGraphObject::Load(TObjectStream& S) { LoadBase(S); }
@@ -109,7 +107,6 @@ void TGraphObject::Load16(TObjectStream& S) {
     Reserved = S.ReadSmallInt();
     PenFontBrush.reset();
     PaintMode = pmNormal;
-    Dependents->SetLimit(5);
 }
 
 void TGraphObject::StoreBase(TObjectStream& S) {

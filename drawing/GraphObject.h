@@ -46,8 +46,9 @@ public:
     TGraphObject* OwnerGroup = nullptr;
     // Index of the owner group read from a legacy record, until the picture resolves it.
     Integer OwnerGroupIndex = -1;
-    // The attached objects (not owned); for a group its members.
-    TObjectCollection* Dependents;
+    // The attached objects (not owned); for a group its members. The list is part of the object and
+    // holds no array until something attaches (most objects never have a dependent).
+    TObjectCollection* const Dependents = &FDependents;
     TGraphObject* Host = nullptr;
     TLayer* Layer = nullptr;
     Word Style = 0;
@@ -219,6 +220,7 @@ public:
     virtual void Edit() {}
 
 private:
+    TObjectCollection FDependents;
     void LoadBase(TObjectStream& S);
     void StoreBase(TObjectStream& S);
     TPenFontBrush& Own();

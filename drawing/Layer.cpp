@@ -205,7 +205,8 @@ TLayerObjects::~TLayerObjects() { FreeAll(); }
 TGraphObject* TLayerObjects::Obj(Integer I) const { return static_cast<TGraphObject*>(At(I)); }
 
 TObject* TLayerObjects::Checked(TObject* Item) {
-    if (!Item || dynamic_cast<TGraphObject*>(Item)) return Item;
+    // Through the class chain rather than a dynamic cast (which compares type names, per object).
+    if (!Item || Item->InheritsFrom(TGraphObject::StaticClass())) return Item;
     const String Name = Item->ClassName();
     delete Item;
     throw EObjectStream(-12, {Name, "TGraphObject"});
@@ -252,6 +253,10 @@ void TLayerObjects::LoadEx(TObjectStream& S) {
 
 uint64_t GDrawingChanges = 1;
 
+void TLayerObjects::Notify(TObject* Item, TNotifyAction Action) {
+    if (FReading && FOwner && Action == naAdded) static_cast<TGraphObject*>(Item)->Layer = FOwner;
+}
+
 void TLayerObjects::Changed() {
     // Every insert, removal, replacement and reading of the list comes here.
     NoteDrawingChange();
@@ -260,7 +265,7 @@ void TLayerObjects::Changed() {
     if (FReading) RequireBytes(*FReading, 2);
 }
 
-TLayer::TLayer() : Objects(new TLayerObjects(50)) {
+TLayer::TLayer() : Objects(new TLayerObjects(50, this)) {
     Order = -1;
     SetFlag(lfStoreGraphObjects, true);
 }
@@ -276,15 +281,11 @@ TLayer::~TLayer() {
     Objects->DeleteAll();
     for (TObject* O : Gone) {
         auto* G = static_cast<TGraphObject*>(O);
-        if (P) P->ForgetObject(G);
+        if (P && !P->Closing()) P->ForgetObject(G);
         G->Layer = nullptr;
         FreeObject(G);
     }
     delete Objects;
-}
-
-void TLayer::AdoptLoaded() {
-    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->Layer = this;
 }
 
 void TLayer::Load(TObjectStream& S) {
@@ -292,7 +293,6 @@ void TLayer::Load(TObjectStream& S) {
     Objects->FreeAll();
     if (StoreGraphObjects()) {
         Objects->Load(S);
-        AdoptLoaded();
     } else {
         Objects->SetDuplicates(true);
     }
@@ -303,7 +303,6 @@ void TLayer::Load16(TObjectStream& S) {
     Objects->FreeAll();
     if (StoreGraphObjects()) {
         Objects->Load16(S);
-        AdoptLoaded();
     } else {
         Objects->SetDuplicates(true);
     }
@@ -667,10 +666,10 @@ void TLayer::MirrorObjectsY(Integer A) {
     for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->MirrorY(A);
 }
 void TLayer::ResolveRefsPass() {
-    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->ResolveRefs();
+    for (Integer I = 0; I < Objects->Count(); ++I) static_cast<TGraphObject*>(Objects->begin()[I])->ResolveRefs();
 }
 void TLayer::ResolveRefsPass2() {
-    for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->ResolveRefs2();
+    for (Integer I = 0; I < Objects->Count(); ++I) static_cast<TGraphObject*>(Objects->begin()[I])->ResolveRefs2();
 }
 void TLayer::CollectBlocks(TObjectCollection* List) {
     if (!Visible()) return;

@@ -13,6 +13,7 @@
 
 class TBitmap;
 class TGraphObject;
+class TLayer;
 class TVectPicture;
 class IExportCanvas;
 
@@ -110,7 +111,8 @@ void CopyLayerAttributes(TCustomLayer* Source, TCustomLayer* Dest);
 class TLayerObjects : public TCustomSortedCollection {
     DECLARE_CLASS(TLayerObjects, TCustomSortedCollection)
 public:
-    explicit TLayerObjects(Integer ALimit = 50) : TCustomSortedCollection(ALimit) {}
+    explicit TLayerObjects(Integer ALimit = 50, TLayer* AOwner = nullptr)
+        : TCustomSortedCollection(ALimit), FOwner(AOwner) {}
     ~TLayerObjects() override;
     TGraphObject* Obj(Integer I) const;
     void Load(TObjectStream& S) override;
@@ -121,6 +123,9 @@ protected:
     void FreeItem(TObject* Item) override;
     // At the end of the items read: the list's two closing bytes must be there.
     void Changed() override;
+    // An object read into the list of a layer lies on that layer from then on (set as it arrives, not
+    // in a pass over the list afterwards).
+    void Notify(TObject* Item, TNotifyAction Action) override;
     // Only drawing objects: another class read from a damaged stream is an error, not an object.
     TObject* ReadItem(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem(S)); }
     TObject* ReadItem16(TObjectStream& S) override { return Checked(TCustomSortedCollection::ReadItem16(S)); }
@@ -135,6 +140,7 @@ protected:
 private:
     static TObject* Checked(TObject* Item);
     TObjectStream* FReading = nullptr;
+    TLayer* FOwner;
 };
 
 class TLayer : public TCustomLayer {
@@ -197,7 +203,6 @@ public:
 private:
     friend class TLayerRemovalBatch;
     void StoreObjects(TObjectStream& S, bool Ex);
-    void AdoptLoaded();
     // Closes the list up: the marked objects leave it in one pass. Their indices before, in the order
     // they were marked (-1 for one not found).
     std::vector<Integer> CloseUp();

@@ -94,9 +94,9 @@ void TLineObject::UpdateLineData() {
 }
 
 void TLineObject::ReadOffsets(TObjectStream& S) {
-    RequireBytes(S, 8);
-    dX = ReadCoord(S);
-    dY = ReadCoord(S);
+    TRecordFields F(S, 8);
+    dX = F.Coord();
+    dY = F.Coord();
     if (dX == 0 && dY == 0) dX = 1;
     ObjClass = okLine;
     UpdateLineData();

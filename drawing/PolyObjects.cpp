@@ -107,16 +107,11 @@ void TPolyLineObject::SetUnderConstruction(bool Value) {
 
 void TPolyLineObject::Load(TObjectStream& S) {
     TGraphObject::Load(S);
-    RequireBytes(S, 5);
-    Filled = S.ReadBool();
-    const Integer N = S.ReadInteger();
+    TRecordFields F(S, 5);
+    Filled = F.Bool();
+    const Integer N = F.Int32();
     if (N < 0) throw EObjectStream(-15, {N, Integer(0)});
-    RequireBytes(S, int64_t(N) * 8);
-    Points.resize(size_t(N));
-    for (TPoint& P : Points) {
-        P.X = ReadCoord(S);
-        P.Y = ReadCoord(S);
-    }
+    ReadCoordPoints(S, Points, N);
     ObjClass = Filled ? okFilledPolyLine : okPolyLine;
 }
 

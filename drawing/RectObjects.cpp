@@ -135,8 +135,7 @@ TRectangleObject::TRectangleObject(Integer X1, Integer Y1, Integer X2, Integer Y
 
 void TRectangleObject::Load(TObjectStream& S) {
     TLineObject::Load(S);
-    RequireBytes(S, 1);
-    Filled = S.ReadBool();
+    Filled = TRecordFields(S, 1).Bool();
     ObjClass = KindFor(Filled);
 }
 

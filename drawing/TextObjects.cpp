@@ -398,19 +398,33 @@ void TTextObject0::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObje
 
 // ---- TTextObject ----
 
+namespace {
+// The text of a new object, shared: a loaded object replaces it at once, so making it per object (a
+// list of its own) was an allocation for nothing.
+const QStringList& UnknownText() {
+    static const QStringList Lines{QStringLiteral("???")};
+    return Lines;
+}
+}  // namespace
+
 TTextObject::TTextObject() {
     TextFlags = tfLeft;
-    SetTextValue(QStringLiteral("???"));
+    Lines = UnknownText();
 }
 
 TTextObject::TTextObject(Integer AX, Integer AY) : TTextObject0(AX, AY) {
     TextFlags = tfLeft;
-    SetTextValue(QStringLiteral("???"));
+    Lines = UnknownText();
 }
 
 void TTextObject::SetTextValue(const String& Value) {
     Lines.clear();
-    if (!Value.isEmpty()) Lines = Value.split(QLatin1Char('|'));
+    if (Value.isEmpty()) return;
+    // One line (most texts) is the value itself rather than a copy split off it.
+    if (Value.contains(QLatin1Char('|')))
+        Lines = Value.split(QLatin1Char('|'));
+    else
+        Lines = QStringList{Value};
 }
 
 void TTextObject::AfterLoad(const String& Stored) {
@@ -425,10 +439,10 @@ void TTextObject::AfterLoad(const String& Stored) {
 void TTextObject::Load(TObjectStream& S) {
     TRectangleObject::Load(S);
     const String Stored = ReadCheckedString(S);
-    RequireBytes(S, 3);
-    Framed = S.ReadBool();
-    TextFlags = S.ReadByte();
-    Filled = S.ReadBool();
+    TRecordFields F(S, 3);
+    Framed = F.Bool();
+    TextFlags = F.UInt8();
+    Filled = F.Bool();
     AfterLoad(Stored);
 }
 

@@ -74,7 +74,9 @@ TVectPicture::~TVectPicture() {
     Selection.clear();
     MovingObjects.clear();
     PendingConnections.clear();
+    MoveHosts.clear();
     HotObject = FoundObject = CurrentObject = nullptr;
+    FClosing = true;
     // "G" goes before the user layers: a group lets go of its members as it is freed, and they must
     // still be there.
     GroupLayer->Picture = nullptr;
@@ -424,7 +426,7 @@ void TVectPicture::ResolveAfterLoad() {
 
 void TVectPicture::RelinkBlocks() {
     for (TLayer* L : Layers)
-        for (Integer I = 0; I < L->Objects->Count(); ++I) L->Objects->Obj(I)->RelinkBlock();
+        for (Integer I = 0; I < L->Objects->Count(); ++I) static_cast<TGraphObject*>(L->Objects->begin()[I])->RelinkBlock();
 }
 
 void TVectPicture::CollectBlocks(TObjectCollection* List) {

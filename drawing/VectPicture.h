@@ -346,6 +346,9 @@ public:
     Integer HitBoxBuilds() const { return FHitBoxes.Builds; }
     // Undo items and the layers tell the drawing that an object is being freed.
     void ForgetObject(TGraphObject* Obj);
+    // The drawing is being freed: it refers to no object any more, so its layers free their objects
+    // without telling it.
+    bool Closing() const { return FClosing; }
 
 protected:
     // For the loaders: no base layer, no undo lists.
@@ -396,6 +399,7 @@ private:
     THitBoxes FHitBoxes;
 
     TLayer* FCurLayer = nullptr;
+    bool FClosing = false;
     Integer FXLimit = 32000, FYLimit = 32000;
     std::unique_ptr<std::vector<TView*>> FViews;
     Integer FMulSelect = 0;

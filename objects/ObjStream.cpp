@@ -197,9 +197,7 @@ TStream* TObjectStream::TakeStream() {
     return Result;
 }
 
-void TObjectStream::CheckStream() const {
-    if (!FStream) throw EStreamError(QStringLiteral("Object stream has no stream"));
-}
+void TObjectStream::NoStream() { throw EStreamError(QStringLiteral("Object stream has no stream")); }
 
 void TObjectStream::OpenFile(const String& FileName, Word Mode) {
     // Reads of a few bytes each are served from a block read ahead.

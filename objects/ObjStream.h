@@ -216,7 +216,11 @@ private:
     // Length characters (fewer at the end of the data); never a null string.
     String ReadChars(Integer Length);
     void WriteImage(const void* Image, Integer Count);
-    void CheckStream() const;
+    // Inline: every primitive asks, and readers take a few bytes at a time.
+    void CheckStream() const {
+        if (!FStream) NoStream();
+    }
+    [[noreturn]] static void NoStream();
 
     TStream* FStream = nullptr;
     std::unique_ptr<TStream> FOwned;

@@ -2,6 +2,8 @@
 
 #include "ObjStream.h"
 
+#include <algorithm>
+
 IMPLEMENT_CLASS(TStreamRec, TStreamableObject)
 IMPLEMENT_CLASS(TStreamRecordsColl, TCustomSortedCollection)
 
@@ -18,11 +20,12 @@ Integer TStreamRecordsColl::Compare(void* Key1, void* Key2) {
 }
 
 const TStreamRec* TStreamRecordsColl::Find(Cardinal Code) const {
-    // A key of our own per lookup: nothing shared between searches.
-    TStreamRec Key(Code, nullptr, nullptr);
-    Integer Index;
-    if (!const_cast<TStreamRecordsColl*>(this)->Search(&Key, Index)) return nullptr;
-    return static_cast<const TStreamRec*>(begin()[Index]);
+    // The entries stand in the order of their codes (Compare): halving on the codes themselves, without
+    // a key object and a virtual comparison per step (every framed object read asks).
+    const auto Below = [](const TObject* Item, Cardinal C) { return static_cast<const TStreamRec*>(Item)->Code < C; };
+    TObject* const* It = std::lower_bound(begin(), end(), Code, Below);
+    if (It == end() || static_cast<const TStreamRec*>(*It)->Code != Code) return nullptr;
+    return static_cast<const TStreamRec*>(*It);
 }
 
 void TStreamRecordsColl::Register(Cardinal Code, TClass Class, TStreamFactory Factory) {

@@ -1,12 +1,20 @@
 #include "DrawTestSupport.h"
 
 #include "drawing/DrawAttrs.h"
+#include "drawing/EllipseObjects.h"
 #include "drawing/Geometry.h"
+#include "drawing/LineObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/TextObjects.h"
 #include "drawing/config/DrawConfig.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -247,3 +255,64 @@ TEST(DrawModule, FlagScopeRestoresOnException) {
 }
 
 }  // namespace
+
+// A record cut inside the fields a loader reads with one call fails as the length check before them
+// did: EObjectStream -15 naming the bytes those fields need and the bytes left, with the stream at the
+// first of them. A cut inside a text's characters leaves the stream after the length, as before.
+TEST(DrawAttrs, RecordsCutInsideTheirFieldsFailAsTheLengthCheckDid) {
+    struct TSpan {
+        int Start, Length;
+    };
+    struct TCase {
+        std::function<TGraphObject*()> Make;
+        std::vector<TSpan> Spans;  // the checks of the record in order, as (first byte, length)
+    };
+    const std::vector<TCase> Cases = {
+        {[] { return new TLineObject(1, 2, 30, 40); }, {{0, 17}, {17, 8}}},
+        {[] { return new TRectangleObject(1, 2, 30, 40); }, {{0, 17}, {17, 8}, {25, 1}}},
+        {[] { return new TArcObject(1, 2, 30, 40); }, {{0, 17}, {17, 10}}},
+        {[] {
+             auto* P = new TPolyLineObject(5, 6);
+             P->Points = {TPoint{1, 2}, TPoint{3, 4}, TPoint{-5, 6}};
+             return P;
+         },
+         {{0, 17}, {17, 5}, {22, 24}}},
+        {[] {
+             auto* T = new TTextObject(7, 8);
+             T->SetTextValue(QStringLiteral("abc"));
+             return T;
+         },
+         {{0, 17}, {17, 8}, {25, 1}, {26, 2}, {28, 3}, {31, 3}}},
+    };
+    for (const TCase& C : Cases) {
+        std::unique_ptr<TGraphObject> Source(C.Make());
+        TObjectStream W;
+        Source->Store(W);
+        const QByteArray Bytes = StreamBytes(W);
+        ASSERT_EQ(Bytes.size(), C.Spans.back().Start + C.Spans.back().Length) << Source->ClassName().toStdString();
+        for (const TSpan& Span : C.Spans)
+            for (int Cut = Span.Start; Cut < Span.Start + Span.Length; ++Cut) {
+                const String Expected = EObjectStream(-15, {Integer(Span.Length), Integer(Cut - Span.Start)}).Message();
+                TObjectStream R;
+                FillStream(R, Bytes.left(Cut));
+                const TStreamSizeScope Size(R);
+                std::unique_ptr<TGraphObject> Read(C.Make());
+                try {
+                    Read->Load(R);
+                    ADD_FAILURE() << Source->ClassName().toStdString() << " cut at " << Cut << " read";
+                } catch (const EObjectStream& E) {
+                    EXPECT_EQ(E.ErrorCode(), -15) << Cut;
+                    EXPECT_EQ(E.Message(), Expected) << Source->ClassName().toStdString() << " cut at " << Cut;
+                    EXPECT_EQ(R.GetPosition(), Span.Start) << Source->ClassName().toStdString() << " cut at " << Cut;
+                }
+            }
+        // The whole record reads back to the same bytes.
+        TObjectStream R;
+        FillStream(R, Bytes);
+        std::unique_ptr<TGraphObject> Read(C.Make());
+        Read->Load(R);
+        TObjectStream Again;
+        Read->Store(Again);
+        EXPECT_EQ(StreamBytes(Again).toHex(), Bytes.toHex()) << Source->ClassName().toStdString();
+    }
+}
