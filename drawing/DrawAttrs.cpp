@@ -247,14 +247,14 @@ thread_local TKnownSize KnownSize;
 }  // namespace
 
 TStreamSizeScope::TStreamSizeScope(TObjectStream& S) : FStream(KnownSize.Stream), FSize(KnownSize.Size) {
-    if (S.Stream()) KnownSize = {S.Stream(), S.Stream()->Size()};
+    if (S.StreamKey()) KnownSize = {S.StreamKey(), S.StreamSize()};
 }
 
 TStreamSizeScope::~TStreamSizeScope() { KnownSize = {FStream, FSize}; }
 
 void RequireBytes(TObjectStream& S, int64_t N) {
-    TStream* St = S.Stream();
-    const int64_t Size = !St ? 0 : St == KnownSize.Stream ? KnownSize.Size : St->Size();
+    const void* St = S.StreamKey();
+    const int64_t Size = !St ? 0 : St == KnownSize.Stream ? KnownSize.Size : S.StreamSize();
     int64_t Left = St ? Size - S.GetPosition() : 0;
     if (Left < N) throw EObjectStream(-15, {Integer(N), Integer(std::max<int64_t>(Left, 0))});
 }
@@ -280,7 +280,7 @@ namespace {
 // the loaders (coordinates to doubles) cost more than the calls saved (loading 100,000 objects took
 // 44 ms in one call a record, 25 ms in pieces). A long read goes in one call.
 void ReadFixed(TObjectStream& S, void* Bytes, int N) {
-    if (!S.Stream()) RequireBytes(S, N);
+    if (!S.StreamKey()) RequireBytes(S, N);
     auto* Out = static_cast<char*>(Bytes);
     Integer Got = 0;
     if (N > TRecordFields::MaxSize) {
@@ -309,7 +309,10 @@ void ReadFixed(TObjectStream& S, void* Bytes, int N) {
 
 TRecordFields::TRecordFields(TObjectStream& S, int N) {
     Q_ASSERT(N > 0 && N <= MaxSize);
-    ReadFixed(S, FBytes, N);
+    FAt = S.Fetch(N);
+    if (FAt) return;
+    ReadFixed(S, FOwn, N);
+    FAt = FOwn;
 }
 
 void ReadCoordPoints(TObjectStream& S, std::vector<TPoint>& Points, int64_t N) {
@@ -317,16 +320,21 @@ void ReadCoordPoints(TObjectStream& S, std::vector<TPoint>& Points, int64_t N) {
     RequireBytes(S, N * 8);
     Points.resize(size_t(N));
     TPoint* P = Points.data();
-    // The points' own storage takes the bytes, each decoded where it lies.
-    constexpr int64_t Block = 8192;
+    // From the stream's block when it reads ahead, else into the points' own storage, each value
+    // decoded where it lies.
+    constexpr int64_t Block = 2048;
     for (int64_t From = 0; From < N; From += Block) {
         const int Count = int(std::min(Block, N - From));
         TPoint* Out = P + From;
-        ReadFixed(S, Out, Count * 8);
-        const auto* B = reinterpret_cast<const uint8_t*>(Out);
-        for (int I = 0; I < 2 * Count; ++I, B += 4) {
-            const Integer V = Integer(uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24);
-            (I % 2 ? Out[I / 2].Y : Out[I / 2].X) = LimitCoord(V);
+        const uint8_t* B = S.Fetch(Count * 8);
+        if (!B) {
+            ReadFixed(S, Out, Count * 8);
+            B = reinterpret_cast<const uint8_t*>(Out);
+        }
+        for (int I = 0; I < Count; ++I, B += 8) {
+            const Integer X = Integer(uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24);
+            const Integer Y = Integer(uint32_t(B[4]) | uint32_t(B[5]) << 8 | uint32_t(B[6]) << 16 | uint32_t(B[7]) << 24);
+            Out[I] = TPoint{LimitCoord(X), LimitCoord(Y)};
         }
     }
 }

@@ -112,9 +112,9 @@ private:
 // A string (16-bit length and characters) whose length is checked against the bytes left.
 String ReadCheckedString(TObjectStream& S);
 
-// A record's fixed fields read with one call of the stream instead of one per field, then taken in
-// order (little-endian). Fewer than N bytes left raise EObjectStream -15 as RequireBytes does, with the
-// stream where it was.
+// A record's fixed fields taken in order (little-endian) from the stream's block when it reads ahead,
+// else read with a few calls instead of one per field. Fewer than N bytes left raise EObjectStream -15
+// as RequireBytes does, with the stream where it was. Take the fields before reading on.
 class TRecordFields {
 public:
     static constexpr int MaxSize = 64;
@@ -123,23 +123,23 @@ public:
     TRecordFields& operator=(const TRecordFields&) = delete;
 
     Integer Int32() {
-        const uint8_t* B = FBytes + FAt;
+        const uint8_t* B = FAt;
         FAt += 4;
         return Integer(uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24);
     }
     SmallInt Int16() {
-        const uint8_t* B = FBytes + FAt;
+        const uint8_t* B = FAt;
         FAt += 2;
         return SmallInt(uint16_t(B[0] | B[1] << 8));
     }
-    Byte UInt8() { return FBytes[FAt++]; }
+    Byte UInt8() { return *FAt++; }
     bool Bool() { return UInt8() != 0; }
     // An Int32 coordinate or size, limited as ReadCoord limits it.
     Integer Coord() { return LimitCoord(Int32()); }
 
 private:
-    uint8_t FBytes[MaxSize];
-    int FAt = 0;
+    const uint8_t* FAt;
+    uint8_t FOwn[MaxSize];
 };
 
 // N points (Int32 X, Int32 Y each, limited as coordinates) as the content of Points: the length is

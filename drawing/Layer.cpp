@@ -279,8 +279,9 @@ TLayer::~TLayer() {
     // then let go of by the picture's selection and undo steps and freed, in the list's order.
     const std::vector<TObject*> Gone(Objects->begin(), Objects->end());
     Objects->DeleteAll();
-    for (TObject* O : Gone) {
-        auto* G = static_cast<TGraphObject*>(O);
+    for (size_t I = 0; I < Gone.size(); ++I) {
+        if (I + 8 < Gone.size()) __builtin_prefetch(Gone[I + 8]);
+        auto* G = static_cast<TGraphObject*>(Gone[I]);
         if (P && !P->Closing()) P->ForgetObject(G);
         G->Layer = nullptr;
         FreeObject(G);
@@ -665,11 +666,18 @@ void TLayer::MirrorObjectsY(Integer A) {
     TDrawingChangeScope Changing;
     for (Integer I = 0; I < Objects->Count(); ++I) Objects->Obj(I)->MirrorY(A);
 }
+// The objects lie apart in memory (and not at even steps): a pass fetches the next ones ahead.
+TGraphObject* TLayer::PassObject(Integer I) const {
+    TObject* const* Items = Objects->begin();
+    if (I + 8 < Objects->Count()) __builtin_prefetch(Items[I + 8]);
+    return static_cast<TGraphObject*>(Items[I]);
+}
+
 void TLayer::ResolveRefsPass() {
-    for (Integer I = 0; I < Objects->Count(); ++I) static_cast<TGraphObject*>(Objects->begin()[I])->ResolveRefs();
+    for (Integer I = 0; I < Objects->Count(); ++I) PassObject(I)->ResolveRefs();
 }
 void TLayer::ResolveRefsPass2() {
-    for (Integer I = 0; I < Objects->Count(); ++I) static_cast<TGraphObject*>(Objects->begin()[I])->ResolveRefs2();
+    for (Integer I = 0; I < Objects->Count(); ++I) PassObject(I)->ResolveRefs2();
 }
 void TLayer::CollectBlocks(TObjectCollection* List) {
     if (!Visible()) return;

@@ -187,6 +187,8 @@ public:
     void MirrorObjectsY(Integer A);
     void ResolveRefsPass();
     void ResolveRefsPass2();
+    // Object I of the list, the one 8 further on fetched ahead (passes over every object).
+    TGraphObject* PassObject(Integer I) const;
     void CollectBlocks(TObjectCollection* List);
     void Paint(HDC Dc, double Scale);
     void PaintMoved(HDC Dc, bool SelectedOnly, double Scale);

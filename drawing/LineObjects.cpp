@@ -95,9 +95,11 @@ void TLineObject::UpdateLineData() {
 
 void TLineObject::ReadOffsets(TObjectStream& S) {
     TRecordFields F(S, 8);
-    dX = F.Coord();
-    dY = F.Coord();
-    if (dX == 0 && dY == 0) dX = 1;
+    // Tested on the values read, not on the fields just stored: the compiler tests the two fields as
+    // one 8-byte word, which waits until both stores are written.
+    const Integer DX = F.Coord(), DY = F.Coord();
+    dX = DX == 0 && DY == 0 ? 1 : DX;
+    dY = DY;
     ObjClass = okLine;
     UpdateLineData();
 }

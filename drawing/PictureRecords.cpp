@@ -46,6 +46,7 @@ void SetConnectorLayerLook(TLayer* L) {
 TVectPicture* TVectPicture::Load(TObjectStream& S) {
     std::unique_ptr<TVectPicture> P(new TVectPicture(TBare{}));
     const TStreamSizeScope Size(S);
+    const TObjectStream::TReadAhead Ahead(S);
     P->LoadRecord(S);
     return P.release();
 }
@@ -53,6 +54,7 @@ TVectPicture* TVectPicture::Load(TObjectStream& S) {
 TVectPicture* TVectPicture::Load16(TObjectStream& S) {
     std::unique_ptr<TVectPicture> P(new TVectPicture(TBare{}));
     const TStreamSizeScope Size(S);
+    const TObjectStream::TReadAhead Ahead(S);
     P->LoadRecord16(S);
     return P.release();
 }

@@ -426,7 +426,7 @@ void TVectPicture::ResolveAfterLoad() {
 
 void TVectPicture::RelinkBlocks() {
     for (TLayer* L : Layers)
-        for (Integer I = 0; I < L->Objects->Count(); ++I) static_cast<TGraphObject*>(L->Objects->begin()[I])->RelinkBlock();
+        for (Integer I = 0; I < L->Objects->Count(); ++I) L->PassObject(I)->RelinkBlock();
 }
 
 void TVectPicture::CollectBlocks(TObjectCollection* List) {

@@ -181,16 +181,19 @@ TObjectStream::TObjectStream(TStream* Lent) : FStream(Lent) {}
 TObjectStream::~TObjectStream() = default;
 
 void TObjectStream::SetStream(std::unique_ptr<TStream> Owned) {
+    PutBack();
     FOwned = std::move(Owned);
     FStream = FOwned.get();
 }
 
 void TObjectStream::LendStream(TStream* Lent) {
+    PutBack();
     FOwned.reset();
     FStream = Lent;
 }
 
 TStream* TObjectStream::TakeStream() {
+    PutBack();
     TStream* Result = FStream;
     (void)FOwned.release();
     FStream = nullptr;
@@ -283,38 +286,137 @@ bool CanOpenObjectFile(const String& FileName, TFileVerInfo* VerInfo) {
 
 // ---- Primitives ----
 
+TStream* TObjectStream::Stream() const {
+    PutBack();
+    return FStream;
+}
+
+int64_t TObjectStream::StreamSize() const {
+    CheckStream();
+    return FStream->Size();
+}
+
 int64_t TObjectStream::GetPosition() const {
     CheckStream();
+    if (FAheadLen > 0) return FAheadStart + FAheadAt;
     return FStream->Position();
 }
 
 void TObjectStream::SetPosition(int64_t Pos) {
     CheckStream();
+    if (FAheadLen > 0) {
+        // Within the block (its end included) only the index moves.
+        if (Pos >= FAheadStart && Pos <= FAheadStart + FAheadLen) {
+            FAheadAt = Integer(Pos - FAheadStart);
+            return;
+        }
+        FAheadLen = FAheadAt = 0;
+    }
     FStream->SetPosition(Pos);
 }
 
-bool TObjectStream::ReadImage(void* Image, Integer Count) {
-    CheckStream();
-    return FStream->Read(Image, Count) == Count;
+void TObjectStream::PutBack() const {
+    if (FAheadLen == 0) return;
+    const int64_t Pos = FAheadStart + FAheadAt;
+    FAheadLen = FAheadAt = 0;
+    FStream->SetPosition(Pos);
 }
+
+TObjectStream::TReadAhead::TReadAhead(TObjectStream& S) : FS(S) {
+    if (FS.FAheadDepth++ == 0 && !FS.FAhead) FS.FAhead.reset(new char[AheadSize]);
+}
+
+TObjectStream::TReadAhead::~TReadAhead() {
+    if (--FS.FAheadDepth > 0) return;
+    try {
+        if (FS.FStream) FS.PutBack();
+    } catch (...) {
+        // Positioning a stream raises nothing in practice; a destructor must not either.
+    }
+    FS.FAheadLen = FS.FAheadAt = 0;
+}
+
+bool TObjectStream::FillAhead(Integer Count) {
+    Integer Rest = FAheadLen - FAheadAt;
+    if (FAheadLen == 0) {
+        FAheadStart = FStream->Position();
+    } else if (FAheadAt > 0) {
+        std::memmove(FAhead.get(), FAhead.get() + FAheadAt, size_t(Rest));
+        FAheadStart += FAheadAt;
+    }
+    FAheadAt = 0;
+    FAheadLen = Rest;
+    // Never past the end: a stream may take note of a read it cannot fill (a record view marks the
+    // record overrun), and only the reader's own reads may do that.
+    int64_t Room = std::min<int64_t>(AheadSize - FAheadLen, FStream->Size() - (FAheadStart + FAheadLen));
+    while (FAheadLen < Count && Room > 0) {
+        const Integer More = FStream->Read(FAhead.get() + FAheadLen, Integer(Room));
+        if (More <= 0) break;
+        FAheadLen += More;
+        Room -= More;
+    }
+    return FAheadLen >= Count;
+}
+
+const uint8_t* TObjectStream::FetchMore(Integer Count) {
+    if (FAheadDepth == 0 || !FStream || Count > AheadSize || !FillAhead(Count)) return nullptr;
+    const char* P = FAhead.get() + FAheadAt;
+    FAheadAt += Count;
+    return reinterpret_cast<const uint8_t*>(P);
+}
+
+Integer TObjectStream::ReadAheadBytes(void* Out, Integer Count) {
+    auto* To = static_cast<char*>(Out);
+    Integer Done = 0;
+    while (Done < Count) {
+        const Integer Here = std::min(FAheadLen - FAheadAt, Count - Done);
+        if (Here > 0) {
+            std::memcpy(To + Done, FAhead.get() + FAheadAt, size_t(Here));
+            FAheadAt += Here;
+            Done += Here;
+            continue;
+        }
+        // The block is used up: a large rest goes straight to the caller (the underlying stream stands
+        // at the position), a small one fills the block again.
+        if (Count - Done >= AheadSize / 2 || !FillAhead(1)) {
+            // A long rest, or the end: the underlying stream (standing at the position) gives what it
+            // has and sees the read it cannot fill, as without the block.
+            FAheadLen = FAheadAt = 0;
+            return Done + FStream->Read(To + Done, Count - Done);
+        }
+    }
+    return Done;
+}
+
+Integer TObjectStream::ReadBytes(void* Out, Integer Count) {
+    CheckStream();
+    if (FAheadDepth == 0) return FStream->Read(Out, Count);
+    if (Count <= 0) return 0;
+    return ReadAheadBytes(Out, Count);
+}
+
+bool TObjectStream::ReadImage(void* Image, Integer Count) { return ReadBytes(Image, Count) == Count; }
 
 void TObjectStream::WriteImage(const void* Image, Integer Count) {
     CheckStream();
+    PutBack();
     FStream->WriteBuffer(Image, Count);
 }
 
-Integer TObjectStream::Read(void* Buffer, Integer Count) {
-    CheckStream();
-    return FStream->Read(Buffer, Count);
-}
+Integer TObjectStream::Read(void* Buffer, Integer Count) { return ReadBytes(Buffer, Count); }
 
 Integer TObjectStream::Write(const void* Buffer, Integer Count) {
     CheckStream();
+    PutBack();
     return FStream->Write(Buffer, Count);
 }
 
 #define ARD_FIXED_PRIMITIVE(Name, Type)                                          \
     void TObjectStream::Read##Name(Type& V) {                                    \
+        if (const uint8_t* Ahead = Fetch(sizeof(Type))) {                        \
+            V = FromLittleEndian<Type>(Ahead);                                   \
+            return;                                                              \
+        }                                                                        \
         uint8_t Image[sizeof(Type)];                                             \
         ToLittleEndian(V, Image);                                                \
         ReadImage(Image, sizeof(Type));                                          \

@@ -129,8 +129,38 @@ public:
     TObjectStream(const TObjectStream&) = delete;
     TObjectStream& operator=(const TObjectStream&) = delete;
 
-    // The underlying byte stream (nil after TakeStream). Picture classes read and write it directly.
-    TStream* Stream() const { return FStream; }
+    // The underlying byte stream (nil after TakeStream). Picture classes read and write it directly:
+    // while reading ahead it is first put back at the object stream's position.
+    TStream* Stream() const;
+    // The underlying stream as a key and its size, without putting it back (length checks).
+    const void* StreamKey() const { return FStream; }
+    int64_t StreamSize() const;
+
+    // While one lives, reads are served from a block of the underlying stream read ahead, for a reader
+    // of many small records (a drawing): a field is then a copy from the block rather than a call of the
+    // underlying stream. Positions, short reads at the end and errors stay as they were; Stream(),
+    // writes and handing the stream over put the underlying stream back at the position first, and so
+    // does the end of the outermost one.
+    class TReadAhead {
+    public:
+        explicit TReadAhead(TObjectStream& S);
+        ~TReadAhead();
+        TReadAhead(const TReadAhead&) = delete;
+        TReadAhead& operator=(const TReadAhead&) = delete;
+
+    private:
+        TObjectStream& FS;
+    };
+    // The next Count bytes in place, the position moved past them: valid until the next read. Nil, and
+    // nothing read, when not reading ahead or fewer bytes are left.
+    const uint8_t* Fetch(Integer Count) {
+        if (FAheadLen - FAheadAt >= Count) {
+            const char* P = FAhead.get() + FAheadAt;
+            FAheadAt += Count;
+            return reinterpret_cast<const uint8_t*>(P);
+        }
+        return FAheadDepth > 0 ? FetchMore(Count) : nullptr;
+    }
     // Puts another stream in place of the current one, which is freed when owned.
     void SetStream(std::unique_ptr<TStream> Owned);
     void LendStream(TStream* Lent);
@@ -221,6 +251,23 @@ private:
         if (!FStream) NoStream();
     }
     [[noreturn]] static void NoStream();
+
+    // Reading ahead: the block holds the underlying stream's bytes from FAheadStart; the position is
+    // FAheadStart + FAheadAt and the underlying stream stands at FAheadStart + FAheadLen. An empty
+    // block (FAheadLen 0): the underlying stream stands at the position.
+    static constexpr Integer AheadSize = 32 * 1024;
+    Integer ReadBytes(void* Out, Integer Count);
+    Integer ReadAheadBytes(void* Out, Integer Count);
+    const uint8_t* FetchMore(Integer Count);
+    // At least Count bytes from FAheadAt in the block; false at the end of the data.
+    bool FillAhead(Integer Count);
+    // The underlying stream back at the position, the block forgotten.
+    void PutBack() const;
+    int FAheadDepth = 0;
+    std::unique_ptr<char[]> FAhead;
+    mutable Integer FAheadLen = 0;
+    mutable Integer FAheadAt = 0;
+    int64_t FAheadStart = 0;
 
     TStream* FStream = nullptr;
     std::unique_ptr<TStream> FOwned;

@@ -20,12 +20,16 @@ Integer TStreamRecordsColl::Compare(void* Key1, void* Key2) {
 }
 
 const TStreamRec* TStreamRecordsColl::Find(Cardinal Code) const {
+    std::atomic<const TStreamRec*>& Recent = FRecent[Code % FRecent.size()];
+    if (const TStreamRec* R = Recent.load(std::memory_order_relaxed); R && R->Code == Code) return R;
     // The entries stand in the order of their codes (Compare): halving on the codes themselves, without
     // a key object and a virtual comparison per step (every framed object read asks).
     const auto Below = [](const TObject* Item, Cardinal C) { return static_cast<const TStreamRec*>(Item)->Code < C; };
     TObject* const* It = std::lower_bound(begin(), end(), Code, Below);
     if (It == end() || static_cast<const TStreamRec*>(*It)->Code != Code) return nullptr;
-    return static_cast<const TStreamRec*>(*It);
+    const auto* Found = static_cast<const TStreamRec*>(*It);
+    Recent.store(Found, std::memory_order_relaxed);
+    return Found;
 }
 
 void TStreamRecordsColl::Register(Cardinal Code, TClass Class, TStreamFactory Factory) {

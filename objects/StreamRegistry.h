@@ -8,6 +8,8 @@
 // EObjectStream -4 and leaves the registry as it was. Entries stay until the library shuts down.
 #include "SortedCollections.h"
 
+#include <array>
+#include <atomic>
 #include <type_traits>
 
 using TStreamFactory = TStreamableObject* (*)();
@@ -34,6 +36,11 @@ public:
     // The entry with Code, or nil.
     const TStreamRec* Find(Cardinal Code) const;
     void Register(Cardinal Code, TClass Class, TStreamFactory Factory);
+
+private:
+    // Entries found lately, by the code's low bits: a reader meets a handful of classes over and over.
+    // Entries stay as long as the registry, so a remembered one never turns wrong.
+    mutable std::array<std::atomic<const TStreamRec*>, 64> FRecent{};
 };
 
 // The registry; nil before the object library has started and after it has shut down.

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -491,6 +493,96 @@ TEST_F(ObjectFiles, NestedCollectionsAreReadThroughTheBlock) {
     ASSERT_EQ(Back.Count(), Inner);
     EXPECT_EQ(Keys(*static_cast<TObjectCollection*>(Back.At(Inner - 1))), std::vector<Integer>{Inner - 1});
     EXPECT_LE(Calls, 16);
+}
+
+// A memory stream that counts the reads it cannot fill (as a catalogue's record view marks its record
+// overrun on one).
+class TShortReadCounter : public TMemoryStream {
+public:
+    int32_t Read(void* Buffer, int32_t Count) override {
+        const int32_t Got = TMemoryStream::Read(Buffer, Count);
+        if (Got < Count) ++Short;
+        return Got;
+    }
+    int Short = 0;
+};
+
+// Reading ahead changes nothing a reader sees: the same values, positions, short reads at the end,
+// moves inside and outside the block, long reads, the underlying stream handed out (at the position)
+// and writes in between, for a file and a memory stream; the underlying stream meets a read it cannot
+// fill only where the reader's own read runs past the end; the end of the scope leaves it at the
+// position. Fetch gives the bytes Read gives, and nil past the end without moving.
+TEST_F(ObjectFiles, ReadingAheadChangesNothingAReaderSees) {
+    QByteArray Bytes(100000, Qt::Uninitialized);
+    for (int I = 0; I < Bytes.size(); ++I) Bytes[I] = char(I * 7 + I / 251);
+    using TLog = std::vector<int64_t>;
+    const auto Script = [&](TObjectStream& S, bool Ahead) {
+        TLog Log;
+        std::unique_ptr<TObjectStream::TReadAhead> Scope(Ahead ? new TObjectStream::TReadAhead(S) : nullptr);
+        const auto Note = [&](int64_t V) { Log.push_back(V); Log.push_back(S.GetPosition()); };
+        for (int I = 0; I < 9000; ++I) Note(S.ReadInteger());  // across the blocks
+        S.SetPosition(35990);
+        Note(S.ReadSmallInt());
+        S.SetPosition(12);  // before the block
+        Note(S.ReadInteger());
+        S.SetPosition(70001);  // past it
+        Note(S.ReadByte());
+        QByteArray Long(20000, 0);  // longer than half a block: straight through
+        Note(S.Read(Long.data(), 20000));
+        Note(qHash(Long));
+        for (int N : {1, 2, 8, 17, 64}) {
+            const int64_t At = S.GetPosition();
+            QByteArray Got(N, 0);
+            if (const uint8_t* P = Ahead ? S.Fetch(N) : nullptr)
+                std::memcpy(Got.data(), P, size_t(N));
+            else
+                S.Read(Got.data(), N);
+            EXPECT_EQ(Got, Bytes.mid(At, N)) << N;
+            Note(N);
+        }
+        EXPECT_EQ(S.Stream()->Position(), S.GetPosition());  // handed out at the position
+        Note(S.Stream()->Read(Long.data(), 10));
+        Note(S.ReadInteger());
+        S.WriteInteger(0x01020304);  // lands at the position
+        Note(S.ReadInteger());
+        S.SetPosition(S.GetPosition() - 8);
+        Note(S.ReadInteger());
+        S.SetPosition(Bytes.size() - 3);
+        if (Ahead) {
+            EXPECT_EQ(S.Fetch(4), nullptr);
+            EXPECT_EQ(S.GetPosition(), Bytes.size() - 3);
+        }
+        Integer Short = 0x7F7F7F7F;
+        S.ReadInteger(Short);  // three bytes arrive
+        Note(Short);
+        Note(S.ReadByte());
+        S.SetPosition(500);
+        Note(S.ReadInteger());
+        Scope.reset();
+        EXPECT_EQ(S.Stream()->Position(), 504);
+        return Log;
+    };
+    const auto OverFile = [&](bool Ahead) {
+        const String Name = Path(Ahead ? "ahead.dat" : "plain.dat");
+        WriteFile(Name, Bytes);
+        TObjectStream S(Name, fmOpenReadWrite);
+        return Script(S, Ahead);
+    };
+    const auto InMemory = [&](bool Ahead) {
+        auto* Counter = new TShortReadCounter();
+        Counter->Write(Bytes.constData(), int32_t(Bytes.size()));
+        Counter->SetPosition(0);
+        TObjectStream S{std::unique_ptr<TStream>(Counter)};
+        TLog Log = Script(S, Ahead);
+        Log.push_back(Counter->Short);
+        return Log;
+    };
+    const TLog File = OverFile(false);
+    EXPECT_EQ(OverFile(true), File);
+    const TLog Memory = InMemory(false);
+    EXPECT_EQ(InMemory(true), Memory);
+    EXPECT_EQ(TLog(Memory.begin(), Memory.end() - 1), File);
+    EXPECT_EQ(Memory.back(), 2);  // the integer cut at the end and the byte after it
 }
 
 TEST_F(ObjectFiles, DefaultDescriptionIsStandard40WithHeader) {
