@@ -223,8 +223,7 @@ Integer RoundCoord(double V) {
     return Integer(std::nearbyint(V));
 }
 
-Integer LimitCoord(Integer V) {
-    if (V >= -MaxRecordCoord && V <= MaxRecordCoord) return V;
+Integer LimitCoordOutside(Integer V) {
     const Integer L = V < 0 ? -MaxRecordCoord : MaxRecordCoord;
     qWarning("Drawing record: coordinate %d limited to %d", V, L);
     return L;

@@ -83,8 +83,12 @@ Integer RoundCoord(double V);
 // drawing area): then every sum, difference, mirror, box and device transform the operations form stays
 // within 32 bits, whatever a record says. Objects never come from anywhere else this far out.
 constexpr Integer MaxRecordCoord = 1 << 24;
-// V limited to +-MaxRecordCoord; a value that had to be limited is logged.
-Integer LimitCoord(Integer V);
+// V limited to +-MaxRecordCoord; a value that had to be limited is logged. Inline: every coordinate read
+// passes.
+Integer LimitCoordOutside(Integer V);
+inline Integer LimitCoord(Integer V) {
+    return V >= -MaxRecordCoord && V <= MaxRecordCoord ? V : LimitCoordOutside(V);
+}
 // Reads an Int32 coordinate or size and limits it (LimitCoord).
 Integer ReadCoord(TObjectStream& S);
 // Pen widths a record gives are limited to MaxRecordPenWidth units (the product offers 0 to 16): a pen

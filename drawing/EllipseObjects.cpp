@@ -270,11 +270,15 @@ TArcObject::TArcObject(Integer X1, Integer Y1, Integer X2, Integer Y2) : TRectan
 void TArcObject::Load(TObjectStream& S) {
     TGraphObject::Load(S);
     TRecordFields F(S, 10);
-    dX = F.Coord();
-    dY = F.Coord();
+    // Offsets 0, 0 made 1, 1 on the values read (FixZeroOffsets tests the two fields as one 8-byte
+    // word, which waits until both fresh stores are written).
+    const Integer DX = F.Coord(), DY = F.Coord();
+    const bool Zero = DX == 0 && DY == 0;
+    dX = Zero ? 1 : DX;
+    dY = Zero ? 1 : DY;
     Filled = F.Bool();
     Filled = F.Bool();
-    FixZeroOffsets();
+    UpdateLineData();
     ObjClass = KindFor(Filled);
 }
 
