@@ -750,22 +750,42 @@ int LinesIn(const TXwdImage& I, const QRect& Area) {
     return N;
 }
 
+// Blue pixels of Area: the test drawing's short line.
+int BlueIn(const TXwdImage& I, const QRect& Area) {
+    const QRect A = Area.intersected(I.Rect());
+    int N = 0;
+    for (int Y = A.top(); Y <= A.bottom(); ++Y)
+        for (int X = A.left(); X <= A.right(); ++X) {
+            const QRgb P = I.Pixel(X, Y);
+            N += qBlue(P) > 200 && qRed(P) < 60 && qGreen(P) < 60;
+        }
+    return N;
+}
+
 }  // namespace
 
 // The picture dialogs with no editor frame in the server: the properties after VipImageLoadFromFile
-// and the scaling dialog opened from them. Zoom-out clicked in the properties and zoom-in in the scaling
-// dialog zoom the dialog's own picture (its lines move): the view buttons work without a frame. "Otwórz" clicked at
+// and the scaling dialog opened from them. Zoom-in then zoom-out clicked in the properties and zoom-in in
+// the scaling dialog zoom the dialog's own picture (its lines move): the view buttons work without a
+// frame. The properties' first zoom-in from the fitted view shows the picture at 5 %: the short blue
+// line off the centre is as long as 5 % makes it, and "Odmaluj rysunek" then changes nothing (the
+// diagonals alone look the same at every zoom about their crossing). "Otwórz" clicked at
 // its centre opens the file dialog ("Skaluj rysunek ..." once lay over it). The places are the forms'
 // own: the client area 4 pixels in from the window's left and 23 down from its top.
 TEST(HostXvfbPictures, ThePictureDialogsViewButtonsZoomTheirOwnPictureWithoutAnEditorFrame) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
     QTemporaryDir Dir;
-    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), TwoLayerDxf("RED", 1, "GREEN", 3));
+    // The diagonals and a blue line from (10, 70) to (40, 70): 3000 units long as the units' default makes
+    // the drawing 10000 units wide.
+    QByteArray Dxf = TwoLayerDxf("RED", 1, "GREEN", 3);
+    Dxf.insert(Dxf.lastIndexOf("0\nENDSEC"), "0\nLINE\n8\nRED\n62\n5\n10\n10\n20\n70\n11\n40\n21\n70\n");
+    const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), Dxf);
     const QString ScriptFile = PutFile(Dir, QStringLiteral("session.txt"),
         "raw 2 " + PutParams(Dir, QStringLiteral("dxf.par"), DxfFile).toLocal8Bit() + "\nmacro VipImageLoadFromFile 4711\n");
     struct TZoomed {
-        int Lines = 0, Moved = 0;
-    } Props, Scaling;
+        int Lines = 0, Moved = 0, BlueBefore = 0, BlueAfter = 0;
+    } PropsIn, PropsOut, Scaling;
+    int Repainted = -1;
     THostAnswer Answer;
     QByteArray Steps;
     const TXvfbRun Run = RunPictureSession(Dir, Dir.filePath(QStringLiteral("server.log")), [&](const TXvfbSession& S) {
@@ -787,10 +807,22 @@ TEST(HostXvfbPictures, ThePictureDialogsViewButtonsZoomTheirOwnPictureWithoutAnE
             const TXwdImage After = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Own) > 50; },
                                                 10000 * XvfbWaitScale());
             Z.Moved = DifferingPixels(Before, After, Own);
+            Z.BlueBefore = BlueIn(Before, Own);
+            Z.BlueAfter = BlueIn(After, Own);
             return C;
         };
-        const QPoint C = Zoom(Properties, QPoint(61, 13), QRect(40, 150, 630, 300), Props);
+        // The properties: zoom-in from the fitted view, "Odmaluj rysunek", zoom-out.
+        const QRect PropsOwn(40, 150, 630, 300);
+        const QPoint C = Zoom(Properties, QPoint(37, 13), PropsOwn, PropsIn);
         if (C.isNull()) return;
+        {
+            const QRect Own = PropsOwn.translated(C);
+            const TXwdImage Before = SettledShot(S, [](const TXwdImage&) { return true; }, 10000 * XvfbWaitScale());
+            ClickAt(S, C + QPoint(181, 13));
+            const TXwdImage After = SettledShot(S, [](const TXwdImage&) { return true; }, 10000 * XvfbWaitScale());
+            Repainted = DifferingPixels(Before, After, Own);
+        }
+        if (Zoom(Properties, QPoint(61, 13), PropsOwn, PropsOut).isNull()) return;
         Steps += " props";
         // "Otwórz", third in the row at the foot; the file dialog closes with Escape.
         if (ClickAt(S, C + QPoint(223, 503)) && WaitWindow(S, Files, 10000 * XvfbWaitScale())) {
@@ -813,11 +845,17 @@ TEST(HostXvfbPictures, ThePictureDialogsViewButtonsZoomTheirOwnPictureWithoutAnE
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_EQ(Steps.toStdString(), "units props files gone scaling cancel ok");
-    for (const TZoomed* Z : {&Props, &Scaling}) {
-        SCOPED_TRACE(Z == &Props ? "properties" : "scaling");
+    for (const TZoomed* Z : {&PropsIn, &PropsOut, &Scaling}) {
+        SCOPED_TRACE(Z == &PropsIn ? "properties in" : Z == &PropsOut ? "properties out" : "scaling");
         EXPECT_GT(Z->Lines, 50);
         EXPECT_GT(Z->Moved, 50);
     }
+    // The fitted view (about 3 %) shows the blue line shorter than 5 % does: 3000 units at 20 a pixel.
+    EXPECT_GT(PropsIn.BlueBefore, 20);
+    EXPECT_LT(PropsIn.BlueBefore, 130);
+    EXPECT_NEAR(PropsIn.BlueAfter, 150, 3);
+    EXPECT_EQ(Repainted, 0);
+    EXPECT_LT(PropsOut.BlueAfter, PropsOut.BlueBefore);
     EXPECT_EQ(Answer.Status, 0) << Steps.toStdString() << "\n" << Run.Output.toStdString();
 }
 

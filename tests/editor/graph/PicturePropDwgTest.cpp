@@ -14,7 +14,9 @@
 #include "drawing/PictureObject.h"
 #include "editor/graph/LayerTableEditor.h"
 #include "editor/graph/PictureProp.h"
+#include "editor/window/DrawWnd.h"
 #include "objects/Collections.h"
+#include "platform/controls/Buttons.h"
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/graphics/Graphics.h"
@@ -27,6 +29,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -307,3 +310,142 @@ TEST_F(GraphDialogsTest, HostRecordsAPictureCannotTakeKeepItsOwnSizeAndScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// The client area of a drawing window as it is on its window's image.
+QImage ClientImage(TDrawWnd* W) {
+    TPoint P{0, 0};
+    ClientToScreen(W->Handle(), &P);
+    TRect R;
+    GetWindowRect(W->Handle(), &R);
+    return GetWindowImage(W->Handle())->copy(P.X - R.Left, P.Y - R.Top, W->ClientWidth(), W->ClientHeight());
+}
+
+int DifferingPixels(const QImage& A, const QImage& B) {
+    if (A.size() != B.size()) return A.width() * A.height();
+    int N = 0;
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X) N += (A.pixel(X, Y) & 0xFFFFFF) != (B.pixel(X, Y) & 0xFFFFFF);
+    return N;
+}
+
+// A line of the test drawing (0..100 square, y up) and its colour on the screen.
+struct TDxfLine {
+    double X1, Y1, X2, Y2;
+    QRgb Colour;
+};
+
+// Points along the lines, mapped by the window's zoom, that lie inside the client area but have no pixel
+// of their line's colour within a pixel of them: the picture is not where the zoom puts it.
+int MisplacedPoints(TDrawWnd* W, const TPictureObject* P, const QImage& Shot, const std::vector<TDxfLine>& Lines, int& Inside) {
+    int Missing = 0;
+    Inside = 0;
+    for (const TDxfLine& L : Lines)
+        for (int I = 0; I < 20; ++I) {
+            // Off the diagonals' crossing, where one colour covers the other.
+            const double T = (I + 0.5) / 20, U = L.X1 + (L.X2 - L.X1) * T, V = L.Y1 + (L.Y2 - L.Y1) * T;
+            const TPoint C = W->WorldToClient(TPoint{P->X + Integer(std::lround(U / 100 * P->dX)),
+                                                     P->Y + Integer(std::lround((100 - V) / 100 * P->dY))});
+            if (C.X < 2 || C.Y < 2 || C.X >= Shot.width() - 2 || C.Y >= Shot.height() - 2) continue;
+            ++Inside;
+            bool Found = false;
+            for (int DY = -1; DY <= 1 && !Found; ++DY)
+                for (int DX = -1; DX <= 1 && !Found; ++DX) Found = (Shot.pixel(C.X + DX, C.Y + DY) & 0xFFFFFF) == L.Colour;
+            Missing += !Found;
+        }
+    return Missing;
+}
+
+}  // namespace
+
+// The properties dialog of a DXF picture as the host's load opens it, zoomed from the fitted view by its
+// buttons: each zoom shows what a fresh paint of the window shows, with the lines where the new zoom
+// puts them. The drawing's two diagonals alone are the same X at every zoom about their crossing (the
+// first zoom-in once looked like no zoom at all); the short line off the centre is what shows the zoom.
+TEST_F(GraphDialogsTest, PicturePropertiesZoomFromTheFittedViewPaintsTheNewZoom) {
+    InitializeCadPictures();
+    // The units dialog's own choice, which Enter takes: the drawing some metres wide, fitted at a few %.
+    const TUnitsInCentimetres Restore;
+    PictureUnitsDialog = [](double, double, Byte&) { return true; };
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("plan.dxf"));
+    {
+        QFile F(File);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("0\nSECTION\n2\nENTITIES\n"
+                "0\nLINE\n8\n0\n62\n1\n10\n0\n20\n0\n11\n100\n21\n100\n"
+                "0\nLINE\n8\n0\n62\n3\n10\n0\n20\n100\n11\n100\n21\n0\n"
+                "0\nLINE\n8\n0\n62\n5\n10\n10\n20\n70\n11\n40\n21\n70\n0\nENDSEC\n0\nEOF\n");
+    }
+    const std::vector<TDxfLine> Lines{{0, 0, 100, 100, 0xFF0000}, {0, 100, 100, 0, 0x00FF00}, {10, 70, 40, 70, 0x0000FF}};
+    struct TCase {
+        const char* Name;
+        std::vector<TSpeedButton* TF_PictureProp::*> Clicks;
+    } Cases[] = {{"in", {&TF_PictureProp::M_ZoomIn}},
+                 {"in, in", {&TF_PictureProp::M_ZoomIn, &TF_PictureProp::M_ZoomIn}},
+                 {"out, in", {&TF_PictureProp::M_ZoomOut, &TF_PictureProp::M_ZoomIn}},
+                 {"in, repaint", {&TF_PictureProp::M_ZoomIn, &TF_PictureProp::M_Repaint}}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDrawingHostPictures Pictures;
+        struct TStep {
+            double Zoom = 0;
+            int Changed = 0, Stale = 0, Misplaced = 0, Inside = 0;
+        };
+        std::vector<TStep> Steps;
+        OnForm<TF_PictureProp>(
+            [&](TF_PictureProp* F) {
+                // The fit the resize's timer makes once the dialog has its size.
+                F->Show();
+                Application->ProcessMessages();
+                if (F->Timer1->Enabled()) F->Timer1Timer(F->Timer1);
+                Application->ProcessMessages();
+                TDrawWnd* W = F->Frame.DrawWnd;
+                QImage Before = ClientImage(W);
+                TStep Fitted;
+                Fitted.Zoom = 100.0 / W->Scale();
+                Fitted.Misplaced = MisplacedPoints(W, F->Copy(), Before, Lines, Fitted.Inside);
+                Steps.push_back(Fitted);
+                for (auto Button : C.Clicks) {
+                    (F->*Button)->Click();
+                    Application->ProcessMessages();
+                    const QImage After = ClientImage(W);
+                    W->InvalidateRect(TRect(0, 0, W->ClientWidth(), W->ClientHeight()), true);
+                    W->Update();
+                    const QImage Fresh = ClientImage(W);
+                    TStep S;
+                    S.Zoom = 100.0 / W->Scale();
+                    S.Changed = DifferingPixels(Before, After);
+                    S.Stale = DifferingPixels(After, Fresh);
+                    S.Misplaced = MisplacedPoints(W, F->Copy(), After, Lines, S.Inside);
+                    Steps.push_back(S);
+                    Before = Fresh;
+                }
+                F->Btn_Ok->Click();
+            },
+            mrOk);
+        THostPicture Loaded;
+        ASSERT_NE(Pictures.LoadFromFile(File, Loaded), 0u);
+        ASSERT_EQ(Steps.size(), C.Clicks.size() + 1);
+        // Fitted: the whole drawing inside the window at a few per cent.
+        EXPECT_LT(Steps[0].Zoom, 10);
+        EXPECT_EQ(Steps[0].Inside, 3 * 20);
+        EXPECT_EQ(Steps[0].Misplaced, 0);
+        for (size_t I = 1; I < Steps.size(); ++I) {
+            const TStep& S = Steps[I];
+            SCOPED_TRACE(testing::Message() << "click " << I << ": " << Steps[I - 1].Zoom << " % to " << S.Zoom << " %");
+            const bool Repaint = C.Clicks[I - 1] == &TF_PictureProp::M_Repaint;
+            if (Repaint) {
+                EXPECT_EQ(S.Zoom, Steps[I - 1].Zoom);
+                EXPECT_EQ(S.Changed, 0);
+            } else {
+                EXPECT_NE(S.Zoom, Steps[I - 1].Zoom);
+                EXPECT_GT(S.Changed, 50);
+            }
+            EXPECT_EQ(S.Stale, 0);
+            EXPECT_GT(S.Inside, 20);
+            EXPECT_EQ(S.Misplaced, 0);
+        }
+    }
+}
