@@ -53,12 +53,30 @@ TEST(BitmapSize, DrawnAfterTheSizeIsSetInEveryOrder) {
         {"width then height", [](TBitmap& B) { B.SetWidth(20); B.SetHeight(10); }},
         {"height then width", [](TBitmap& B) { B.SetHeight(10); B.SetWidth(20); }},
         {"canvas taken first", [](TBitmap& B) { B.Canvas()->Handle(); B.SetWidth(20); B.SetHeight(10); }},
-        {"canvas drawn first", [](TBitmap& B) { B.Canvas()->Brush()->SetColor(clRed); B.Canvas()->Pen()->SetColor(clGreen); B.SetSize(20, 10); }},
+        {"canvas set up first",
+         [](TBitmap& B) {
+             B.Canvas()->Brush()->SetColor(clRed);
+             B.Canvas()->Pen()->SetColor(clGreen);
+             B.SetSize(20, 10);
+         }},
+        {"drawn on before any size",
+         [](TBitmap& B) {
+             B.Canvas()->FillRect(TRect(0, 0, 5, 5));
+             B.Canvas()->LineTo(9, 9);
+             B.SetWidth(20);
+             B.SetHeight(10);
+         }},
         {"grown from a drawn bitmap", [](TBitmap& B) { B.SetSize(4, 4); DrawScene(B.Canvas()); B.SetSize(20, 10); }},
         {"shrunk to nothing and back", [](TBitmap& B) { B.SetSize(20, 10); B.SetWidth(0); B.SetWidth(20); }},
         {"pixel format first", [](TBitmap& B) { B.SetPixelFormat(pf24bit); B.SetWidth(20); B.SetHeight(10); }},
         {"monochrome and back", [](TBitmap& B) { B.SetMonochrome(true); B.SetSize(20, 10); B.SetMonochrome(false); }},
-        {"handle released first", [](TBitmap& B) { B.SetSize(3, 3); DeleteObject(B.ReleaseHandle()); B.SetWidth(20); B.SetHeight(10); }},
+        {"handle released first",
+         [](TBitmap& B) {
+             B.SetSize(3, 3);
+             DeleteObject(B.ReleaseHandle());
+             B.SetWidth(20);
+             B.SetHeight(10);
+         }},
     };
     for (const Case& C : Cases) {
         TBitmap B;
