@@ -749,7 +749,7 @@ QImage TBitmap::Image() const {
     return Img ? *Img : QImage();
 }
 
-void TBitmap::SetImage(const QImage& Image) {
+void TBitmap::ReplaceImage(const QImage& Image) {
     FreeContext();
     FreeMask();
     if (FHandle) DeleteObject(FHandle);
@@ -760,6 +760,10 @@ void TBitmap::SetImage(const QImage& Image) {
         FWidth = Image.width();
         FHeight = Image.height();
     }
+}
+
+void TBitmap::SetImage(const QImage& Image) {
+    ReplaceImage(Image);
     Changed(this);
 }
 
@@ -776,7 +780,12 @@ void TBitmap::SetSize(int W, int H) {
                 std::memcpy(Img.scanLine(Y), Old->constScanLine(Y), size_t(std::min(W, Old->width())) * 4);
         }
     }
-    SetImage(Img);
+    ReplaceImage(Img);
+    // Width and height are set one at a time: while the other is still 0 there are no pixels, but the
+    // side set must stay, or setting the second side leaves the bitmap empty.
+    FWidth = W;
+    FHeight = H;
+    Changed(this);
 }
 
 void TBitmap::SetMonochrome(bool Value) {
@@ -876,7 +885,10 @@ void TBitmap::Assign(TPersistent* Source) {
         FTransparentColor = B->FTransparentColor;
         FTransparent = B->FTransparent;
         FPalette = B->FPalette;
-        SetImage(B->Image().copy());
+        ReplaceImage(B->Image().copy());
+        FWidth = B->FWidth;  // a bitmap with one side still 0 keeps the other
+        FHeight = B->FHeight;
+        Changed(this);
         return;
     }
     inherited::Assign(Source);

@@ -286,7 +286,8 @@ public:
     int Height() const override { return FHeight; }
     void SetWidth(int Value) override { SetSize(Value, FHeight); }
     void SetHeight(int Value) override { SetSize(FWidth, Value); }
-    // Keeps the picture at the top left; new parts are white.
+    // Keeps the picture at the top left; new parts are white. A side may be 0 (no pixels then) and is
+    // kept while the other is set.
     void SetSize(int W, int H);
     TCanvas* Canvas();
     HBITMAP Handle();
@@ -338,6 +339,8 @@ private:
     friend class TBitmapCanvas;
     void FreeContext();
     void FreeMask();
+    // Puts Image in place of the pixels (no handle for an empty one) without notifying.
+    void ReplaceImage(const QImage& Image);
     HBITMAP FHandle = nullptr;
     HBITMAP FMaskHandle = nullptr;
     TColor FMaskColor = clNone;
