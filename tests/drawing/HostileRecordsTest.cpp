@@ -3,6 +3,7 @@
 // there in the record of every class. They load into a drawing every operation can work on.
 #include "MiscObjectsSupport.h"
 
+#include "drawing/EllipseObjects.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
 #include "drawing/KotaObjects.h"
@@ -97,6 +98,70 @@ TEST(HostileRecords, LabelsAndMarksHostingThemselvesOrEachOtherAreLeftWithoutHos
         P->UndoList->Undo();
         EXPECT_TRUE(SameBytes(Stored(*P), Before));
         P->RedoList->Redo();
+    }
+}
+
+// A mark naming as host an object it does not lie on keeps that host through a deletion undone and
+// redone, whether or not the drawing finds hosts by place: only a move of the mark looks its host up again.
+TEST(HostileRecords, MarkNamingAHostItDoesNotLieOnKeepsItThroughUndo) {
+    TVectPicture Source;
+    TLayer* L = Source.Layers.front();
+    auto* Arc = new TArcObject(0, 0, 40, 40);
+    auto* Line = new TLineObject(100, 0, 140, 0);
+    auto* K = new TKotaObject(200, 100);
+    for (TGraphObject* O : {static_cast<TGraphObject*>(Arc), static_cast<TGraphObject*>(Line), static_cast<TGraphObject*>(K)})
+        L->AddObject(O);
+    K->EndMove();
+    const QByteArray Good = Stored(Source);
+    const qsizetype KRef = RecordAt(Good, K) + OwnFieldsAt;
+    struct TCase {
+        const char* Name;
+        Integer HostAt;  // in the layer
+        bool ByPlace;
+        bool MarkOnly;  // the mark deleted alone, else everything
+    } const Cases[] = {
+        {"arc, all deleted", 0, false, false}, {"arc, mark deleted", 0, false, true},
+        {"line, all deleted", 1, false, false}, {"arc, hosts by place", 0, true, false},
+        {"line, mark deleted, hosts by place", 1, true, true},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QByteArray Bytes = Good;
+        PutInt(Bytes, KRef, L->Objects->Obj(C.HostAt)->Number);
+        std::unique_ptr<TVectPicture> P = Loaded(Bytes);
+        TLayer* PL = P->Layers.front();
+        TGraphObject* PLine = PL->Objects->Obj(1);
+        auto* PK = dynamic_cast<TKotaObject*>(PL->Objects->Obj(2));
+        ASSERT_TRUE(PK);
+        ASSERT_EQ(PK->Host, PL->Objects->Obj(C.HostAt));
+        if (C.ByPlace)
+            P->OnGetConnectedToObjectForObject = [PLine](TVectPicture*, TGraphObject*, Integer X, Integer Y, TGraphObject*& Found) {
+                Found = X >= 100 && X <= 140 && Y == 0 ? PLine : nullptr;
+            };
+        P->EnableUndo(true, true);
+        const QByteArray Before = Stored(*P);
+        if (C.MarkOnly) {
+            P->SelectObject(PK, false);
+        } else {
+            for (Integer I = 0; I < PL->Objects->Count(); ++I) P->SelectObject(PL->Objects->Obj(I), true);
+        }
+        P->DeleteSelection();
+        const QByteArray After = Stored(*P);
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        P->RedoList->Redo();
+        EXPECT_TRUE(SameBytes(Stored(*P), After));
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        EXPECT_EQ(PK->Host, PL->Objects->Obj(C.HostAt));
+        if (!C.ByPlace) continue;
+        // Moved, the mark takes the object under it, or none.
+        PK->MoveBy(-80, -100);
+        PK->EndMove();
+        EXPECT_EQ(PK->Host, PLine);
+        PK->MoveBy(0, 50);
+        PK->EndMove();
+        EXPECT_EQ(PK->Host, nullptr);
     }
 }
 
