@@ -64,6 +64,10 @@ void TKotaObject::LoadOwn(TObjectStream& S) {
     TextWidth = ReadCoord(S);
     MarkHeight = ReadCoord(S);
     BelowPoint = ReadCoord(S);
+    // The record's host stands until the mark is moved: an undone deletion must not trade it for
+    // the one found by place.
+    SettledX = X;
+    SettledY = Y;
 }
 
 void TKotaObject::StoreOwn(TObjectStream& S) {
@@ -161,8 +165,9 @@ void TKotaObject::EndMoveMark() {
     TUpdateRegion Before;
     AddToRegion(&Before);
     TGraphObject::EndMove();
-    if (Host) Host->DetachDependent(this);
-    if (TVectPicture* P = GetPicture()) {
+    TVectPicture* P = GetPicture();
+    if (P && (X != SettledX || Y != SettledY)) {
+        if (Host) Host->DetachDependent(this);
         if (TGraphObject* H = P->GetConnectedToObject(this, X, Y)) {
             SetAttachedTo(H);
             Integer PX = X, PY = Y;
@@ -171,6 +176,8 @@ void TKotaObject::EndMoveMark() {
                 Y = PY;
             }
         }
+        SettledX = X;
+        SettledY = Y;
     }
     UpdateLevel();
     TUpdateRegion After;

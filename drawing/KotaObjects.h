@@ -2,7 +2,7 @@
 // Elevation marks: TKotaObject shows the level of its point against the drawing's zero position as a
 // stroke down to the point, a diagonal and a shelf carrying the signed level in metres; TKota0Object is
 // the zero mark, which sets the drawing's zero position to its own place. A mark attaches itself to the
-// object under it when a move ends and then follows that object.
+// object under it when a move ends elsewhere than where it last took one, and then follows that object.
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 
@@ -55,6 +55,9 @@ protected:
     void EndMoveMark();
 
 private:
+    // Where the mark last took its host (or was read with the one its record names): an end of move
+    // anywhere else looks the host up again by place, one here keeps it. EmptyInt: never settled.
+    Integer SettledX = EmptyInt, SettledY = EmptyInt;
     void LoadOwn(TObjectStream& S);
     void StoreOwn(TObjectStream& S);
 };
