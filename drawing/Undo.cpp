@@ -408,6 +408,21 @@ TUndoItem* TUndoPaste::CreateOpposite(TVectPicture* P) { return P->NewUndoDelete
 
 void TUndoPaste::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
+    // What the paste made goes whole, also what it put on a frozen layer: a frozen layer refuses a
+    // paste, but a group's copy brings its members to their layers, and a deletion passes over frozen
+    // layers. They are thawed for the step.
+    std::vector<TLayer*> Thawed;
+    for (TLayer* L : P->Layers)
+        if (L->Frozen()) {
+            L->SetFrozen(false);
+            Thawed.push_back(L);
+        }
+    struct TRefreeze {
+        std::vector<TLayer*>& Layers;
+        ~TRefreeze() {
+            for (TLayer* L : Layers) L->SetFrozen(true);
+        }
+    } Refreeze{Thawed};
     const bool Many = Objects.size() > 1;
     if (Many) P->BeginMulSelect();
     for (TGraphObject* O : Objects) O->MarkSelected();

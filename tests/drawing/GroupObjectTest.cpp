@@ -1,5 +1,6 @@
 #include "MiscObjectsSupport.h"
 
+#include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
 #include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
@@ -354,6 +355,43 @@ TEST(GroupObjectUndo, UngroupOfEveryGroupComesBackByteForByte) {
             P->RedoList->Redo();
             EXPECT_TRUE(SameBytes(Stored(*P), States[I])) << "redo all, state " << I;
         }
+    }
+    MakeGroupFromSelection = nullptr;
+}
+
+// A group with a member on a frozen layer, copied mirrored with a loose line (a group alone with a frozen
+// member cannot be deleted, so neither copied mirrored): the copy's member lands on the frozen layer too
+// (the group brings it), and undo takes it back with the rest; redo and undo again as well.
+TEST(GroupObjectUndo, MirroredCopyOfAGroupReachingAFrozenLayerIsUndoneWhole) {
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    for (bool FrozenFirst : {true, false}) {
+        SCOPED_TRACE(FrozenFirst);
+        TVectPicture Source;
+        TLayer* Open = Source.Layers.front();
+        TLayer* Other = Source.NewLayer(QStringLiteral("Two"));
+        auto* A = new TLineObject(10, 0, 40, 10);
+        auto* B = new TLineObject(20, 0, 50, 10);
+        Open->AddObject(A);
+        Other->AddObject(B);
+        Source.NewLayer(QStringLiteral("Three"))->AddObject(new TLineObject(0, 30, 20, 40));
+        Source.GroupLayer->AddObject(new TGroupObject({A, B}));
+        (FrozenFirst ? Open : Other)->SetFrozen(true);
+        std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
+        P->EnableUndo(true, true);
+        const QByteArray Before = Stored(*P);
+        P->SelectObject(P->GroupLayer->Objects->Obj(0), false);
+        P->SelectObject(P->Layers[2]->Objects->Obj(0), true);
+        P->MirrorRight(0);
+        const QByteArray After = Stored(*P);
+        ASSERT_EQ(P->GroupLayer->Objects->Count(), 2);
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        EXPECT_TRUE(P->Layers[FrozenFirst ? 0 : 1]->Frozen());
+        P->RedoList->Redo();
+        EXPECT_TRUE(SameBytes(Stored(*P), After));
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        SetGraphClipBoard(nullptr);
     }
     MakeGroupFromSelection = nullptr;
 }
