@@ -72,6 +72,9 @@ void TKotaObject::LoadOwn(TObjectStream& S) {
 
 void TKotaObject::StoreOwn(TObjectStream& S) {
     RefIndex = Host ? Host->Number : -1;
+    // The level as the drawing's zero position gives it now: a mark of another layer than the zero
+    // mark's is measured again only when touched, and a write must not depend on what touched it last.
+    if (GetPicture()) UpdateLevel();
     S.WriteInteger(RefIndex);
     S.WriteInteger(Level);
     S.WriteInteger(ShelfLeft);
@@ -166,7 +169,7 @@ void TKotaObject::EndMoveMark() {
     AddToRegion(&Before);
     TGraphObject::EndMove();
     TVectPicture* P = GetPicture();
-    if (P && (X != SettledX || Y != SettledY)) {
+    if (P && Unsettled()) {
         if (Host) Host->DetachDependent(this);
         if (TGraphObject* H = P->GetConnectedToObject(this, X, Y)) {
             SetAttachedTo(H);
@@ -216,7 +219,8 @@ TKota0Object::TKota0Object(Integer AX, Integer AY) : TKotaObject(AX, AY) { ObjCl
 
 void TKota0Object::EndMove() {
     TVectPicture* P = GetPicture();
-    if (P && P->SetZeroPos(X, Y)) {
+    // Unmoved (put back by an undone deletion, say) it leaves the drawing's zero position as it is.
+    if (P && Unsettled() && P->SetZeroPos(X, Y)) {
         // Only the other marks measure from the zero position: other objects of the layer have no
         // business ending a move they never started (they would re-attach or be deleted).
         std::vector<TKotaObject*> Marks;

@@ -53,6 +53,8 @@ protected:
     // Measures the mark in the font selected into the painting reference context; H is the text height.
     Integer Measure(HDC Dc);
     void EndMoveMark();
+    // Whether the mark stands elsewhere than where it last took its host (or was read).
+    bool Unsettled() const { return X != SettledX || Y != SettledY; }
 
 private:
     // Where the mark last took its host (or was read with the one its record names): an end of move
