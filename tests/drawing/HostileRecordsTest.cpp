@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -162,6 +163,60 @@ TEST(HostileRecords, MarkNamingAHostItDoesNotLieOnKeepsItThroughUndo) {
         PK->MoveBy(0, 50);
         PK->EndMove();
         EXPECT_EQ(PK->Host, nullptr);
+    }
+}
+
+// A zero position stored elsewhere than the zero mark, and a mark's level stored other than the zero
+// position gives: a deletion undone leaves the zero position as the record has it (only a move of the
+// zero mark sets it), and the level is written as the zero position gives it, whatever touched the mark.
+TEST(HostileRecords, ZeroPositionAndLevelsThroughDeletionUndone) {
+    TVectPicture Source;
+    TLayer* L = Source.Layers.front();
+    TLayer* Other = Source.NewLayer(QStringLiteral("Two"));
+    auto* Zero = new TKota0Object(3, 40);
+    auto* Mark = new TKotaObject(20, 10);
+    L->AddObject(Zero);
+    Other->AddObject(Mark);
+    Zero->EndMove();
+    Mark->EndMove();  // of another layer: measured when touched
+    const QByteArray Good = Stored(Source);
+    ASSERT_EQ(Source.ZeroPosY, 40);
+    ASSERT_EQ(Mark->Level, 30);
+    const qsizetype LevelAt = RecordAt(Good, Mark) + OwnFieldsAt + 4;
+    const qsizetype ZeroAt = Good.indexOf(QByteArray::fromHex("0300000028000000"));
+    ASSERT_GT(ZeroAt, 0);
+    struct TCase {
+        const char* Name;
+        Integer ZeroX, ZeroY, Level;
+    } const Cases[] = {
+        {"as the zero mark sets them", 3, 40, 30},
+        {"zero position elsewhere", 7, 90, 80},
+        {"stale level", 3, 40, 12},
+        {"no zero position, a level", 0, EmptyInt, 5},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QByteArray Bytes = Good;
+        PutInt(Bytes, ZeroAt, C.ZeroX);
+        PutInt(Bytes, ZeroAt + 4, C.ZeroY);
+        PutInt(Bytes, LevelAt, C.Level);
+        std::unique_ptr<TVectPicture> P = Loaded(Bytes);
+        EXPECT_EQ(P->ZeroPosY, C.ZeroY);
+        const QByteArray First = Stored(*P);
+        const Integer Written = C.ZeroY == EmptyInt ? EmptyInt : C.ZeroY - 10;
+        Integer Level = 0;
+        std::memcpy(&Level, First.constData() + LevelAt, 4);
+        EXPECT_EQ(Level, Written);
+        P->EnableUndo(true, true);
+        SelectAll(*P);
+        P->DeleteSelection();
+        P->UndoList->Undo();
+        EXPECT_EQ(P->ZeroPosX, C.ZeroX);
+        EXPECT_EQ(P->ZeroPosY, C.ZeroY);
+        EXPECT_TRUE(SameBytes(Stored(*P), First));
+        P->RedoList->Redo();
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), First));
     }
 }
 
