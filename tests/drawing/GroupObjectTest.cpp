@@ -396,4 +396,75 @@ TEST(GroupObjectUndo, MirroredCopyOfAGroupReachingAFrozenLayerIsUndoneWhole) {
     MakeGroupFromSelection = nullptr;
 }
 
+// A label in a group standing on a line outside it: deleting the line takes the label off it without
+// taking the label (it stays with its group, or goes with it); undo links it to the line again.
+TEST(GroupObjectUndo, AGroupedLabelGetsItsDeletedHostBack) {
+    struct TCase {
+        const char* Name;
+        bool WithGroup;  // the group deleted too, after the line
+    } const Cases[] = {{"line deleted alone", false}, {"line, then the group", true}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TVectPicture Source;
+        TLayer* L = Source.Layers.front();
+        auto* Line = new TLineObject(0, 0, 40, 0);
+        auto* Other = new TLineObject(0, 30, 40, 30);
+        auto* Label = new TLabelObject(10, 0, 30, -20);
+        for (TGraphObject* O : {static_cast<TGraphObject*>(Line), static_cast<TGraphObject*>(Other), static_cast<TGraphObject*>(Label)})
+            L->AddObject(O);
+        Label->SetAttachedTo(Line);
+        Source.GroupLayer->AddObject(new TGroupObject({Other, Label}));
+        std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
+        TGraphObject* PLine = P->Layers.front()->Objects->Obj(0);
+        TGraphObject* PLabel = P->Layers.front()->Objects->Obj(2);
+        ASSERT_EQ(PLabel->Host, PLine);
+        P->EnableUndo(true, true);
+        const QByteArray Before = Stored(*P);
+        P->SelectObject(PLine, false);
+        if (C.WithGroup) P->SelectObject(P->GroupLayer->Objects->Obj(0), true);
+        P->DeleteSelection();
+        EXPECT_EQ(PLabel->Host, nullptr);
+        const QByteArray After = Stored(*P);
+        P->UndoList->Undo();
+        EXPECT_EQ(PLabel->Host, PLine);
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        P->RedoList->Redo();
+        EXPECT_TRUE(SameBytes(Stored(*P), After));
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+    }
+}
+
+// Groups a record puts on a user layer (one empty, one with members) are ungrouped off it; undo puts
+// them back there, at their places, not on "G".
+TEST(GroupObjectUndo, UngroupOfGroupsOnAUserLayerIsUndoneThere) {
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    TVectPicture Source;
+    TLayer* L = Source.Layers.front();
+    auto* A = new TLineObject(0, 0, 10, 10);
+    auto* B = new TLineObject(20, 0, 30, 10);
+    L->AddObject(A);
+    L->AddObject(new TGroupObject(std::vector<TGraphObject*>{}));
+    L->AddObject(B);
+    L->AddObject(new TGroupObject({A, B}));
+    std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
+    TLayer* PL = P->Layers.front();
+    ASSERT_EQ(PL->Objects->Count(), 4);
+    P->EnableUndo(true, true);
+    const QByteArray Before = Stored(*P);
+    SelectAll(*P);
+    P->UnGroupSelection();
+    const QByteArray After = Stored(*P);
+    ASSERT_NE(After, Before);
+    P->UndoList->Undo();
+    EXPECT_EQ(PL->Objects->Count(), 4);
+    EXPECT_EQ(P->GroupLayer->Objects->Count(), 0);
+    EXPECT_TRUE(SameBytes(Stored(*P), Before));
+    P->RedoList->Redo();
+    EXPECT_TRUE(SameBytes(Stored(*P), After));
+    P->UndoList->Undo();
+    EXPECT_TRUE(SameBytes(Stored(*P), Before));
+    MakeGroupFromSelection = nullptr;
+}
+
 }  // namespace
