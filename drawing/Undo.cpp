@@ -355,11 +355,9 @@ TUndoUnGroup::~TUndoUnGroup() {
 
 void TUndoUnGroup::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
-    // Back on "G" first, each at its former place (in the order of the places, so that each lands where
-    // it stood): selecting a member selects the group, which only a group of the drawing can be.
-    // All in one pass over "G".
-    // A group a record put on a user layer goes back there, not to "G" (its layer's bytes would change);
-    // one whose layer has gone since goes to "G".
+    // Back on their layers first, each at its former place, one pass per layer: selecting a member
+    // selects the group, which only a group of the drawing can be. A group a record put on a user layer
+    // goes back there, not to "G" (both layers' bytes would change); one whose layer has gone, to "G".
     std::vector<TLayer*> Targets;
     std::unordered_map<TLayer*, std::pair<std::vector<TGraphObject*>, std::vector<Integer>>> Back;
     for (size_t I = 0; I < Groups.size(); ++I) {
