@@ -64,10 +64,17 @@ void TKotaObject::LoadOwn(TObjectStream& S) {
     TextWidth = ReadCoord(S);
     MarkHeight = ReadCoord(S);
     BelowPoint = ReadCoord(S);
+    // The record's host stands until the mark is moved: an undone deletion must not trade it for
+    // the one found by place.
+    SettledX = X;
+    SettledY = Y;
 }
 
 void TKotaObject::StoreOwn(TObjectStream& S) {
     RefIndex = Host ? Host->Number : -1;
+    // The level as the drawing's zero position gives it now: a mark of another layer than the zero
+    // mark's is measured again only when touched, and a write must not depend on what touched it last.
+    if (GetPicture()) UpdateLevel();
     S.WriteInteger(RefIndex);
     S.WriteInteger(Level);
     S.WriteInteger(ShelfLeft);
@@ -161,8 +168,9 @@ void TKotaObject::EndMoveMark() {
     TUpdateRegion Before;
     AddToRegion(&Before);
     TGraphObject::EndMove();
-    if (Host) Host->DetachDependent(this);
-    if (TVectPicture* P = GetPicture()) {
+    TVectPicture* P = GetPicture();
+    if (P && Unsettled()) {
+        if (Host) Host->DetachDependent(this);
         if (TGraphObject* H = P->GetConnectedToObject(this, X, Y)) {
             SetAttachedTo(H);
             Integer PX = X, PY = Y;
@@ -171,6 +179,8 @@ void TKotaObject::EndMoveMark() {
                 Y = PY;
             }
         }
+        SettledX = X;
+        SettledY = Y;
     }
     UpdateLevel();
     TUpdateRegion After;
@@ -209,7 +219,8 @@ TKota0Object::TKota0Object(Integer AX, Integer AY) : TKotaObject(AX, AY) { ObjCl
 
 void TKota0Object::EndMove() {
     TVectPicture* P = GetPicture();
-    if (P && P->SetZeroPos(X, Y)) {
+    // Unmoved (put back by an undone deletion, say) it leaves the drawing's zero position as it is.
+    if (P && Unsettled() && P->SetZeroPos(X, Y)) {
         // Only the other marks measure from the zero position: other objects of the layer have no
         // business ending a move they never started (they would re-attach or be deleted).
         std::vector<TKotaObject*> Marks;

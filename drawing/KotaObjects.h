@@ -2,7 +2,7 @@
 // Elevation marks: TKotaObject shows the level of its point against the drawing's zero position as a
 // stroke down to the point, a diagonal and a shelf carrying the signed level in metres; TKota0Object is
 // the zero mark, which sets the drawing's zero position to its own place. A mark attaches itself to the
-// object under it when a move ends and then follows that object.
+// object under it when a move ends elsewhere than where it last took one, and then follows that object.
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 
@@ -53,8 +53,13 @@ protected:
     // Measures the mark in the font selected into the painting reference context; H is the text height.
     Integer Measure(HDC Dc);
     void EndMoveMark();
+    // Whether the mark stands elsewhere than where it last took its host (or was read).
+    bool Unsettled() const { return X != SettledX || Y != SettledY; }
 
 private:
+    // Where the mark last took its host (or was read with the one its record names): an end of move
+    // anywhere else looks the host up again by place, one here keeps it. EmptyInt: never settled.
+    Integer SettledX = EmptyInt, SettledY = EmptyInt;
     void LoadOwn(TObjectStream& S);
     void StoreOwn(TObjectStream& S);
 };

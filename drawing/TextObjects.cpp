@@ -116,6 +116,12 @@ TRect TTextObject0::TextBox() const {
     return TRect(std::min(L, L + dX), std::min(T, T + dY), std::max(L, L + dX), std::max(T, T + dY));
 }
 
+namespace {
+// A measure of the layout limited as a record's sizes are: a hostile font size (a line 2^29 units high)
+// times the lines overflowed an int.
+Integer LimitedMeasure(int64_t V) { return Integer(std::clamp<int64_t>(V, -MaxRecordCoord, MaxRecordCoord)); }
+}  // namespace
+
 TTextLayout TTextObject0::Measure(HDC Dc) {
     TMeasureDC Measuring(Dc);
     HDC M = Measuring.Dc();
@@ -123,7 +129,7 @@ TTextLayout TTextObject0::Measure(HDC Dc) {
     Lay.LineHeight = TextHeight(M, QStringLiteral("Śj"));
     Lay.Quarter = RoundCoord(Lay.LineHeight / 4.0);
     const Integer N = TextLineCount();
-    Integer Extra = 0;
+    int64_t Extra = 0;
     for (Integer I = 0; I < N; ++I) {
         String Line;
         GetTextLine(I, Line);
@@ -136,10 +142,11 @@ TTextLayout TTextObject0::Measure(HDC Dc) {
             }
         } else if (IsMarked(Line)) {
             Extra += Lay.Quarter;
-            W = TextWidth(M, Line.mid(2)) + 2 * Lay.Quarter;
+            W = LimitedMeasure(int64_t(TextWidth(M, Line.mid(2))) + 2 * int64_t(Lay.Quarter));
         } else {
             W = TextWidth(M, Line);
         }
+        W = LimitedMeasure(W);
         Lay.Shown.push_back(Line);
         Lay.Measures.push_back(W);
         Lay.Widest = std::max(Lay.Widest, W);
@@ -151,11 +158,11 @@ TTextLayout TTextObject0::Measure(HDC Dc) {
         Lay.Widest = Lay.Measures.back();
     }
     Lay.DX = Lay.Widest;
-    Lay.DY = Integer(Lay.Shown.size()) * Lay.LineHeight + Extra;
+    Lay.DY = LimitedMeasure(int64_t(Lay.Shown.size()) * Lay.LineHeight + Extra);
     if (Framed) {
         Lay.Pad = Lay.Quarter;
-        Lay.DX += 2 * Lay.Quarter;
-        Lay.DY += 2 * Lay.Quarter;
+        Lay.DX = LimitedMeasure(int64_t(Lay.DX) + 2 * int64_t(Lay.Quarter));
+        Lay.DY = LimitedMeasure(int64_t(Lay.DY) + 2 * int64_t(Lay.Quarter));
     }
     switch (GetAlign()) {
     case 2: Lay.AlignOffset = -RoundCoord(Lay.DX / 2.0); break;
@@ -185,7 +192,7 @@ TPoint LinePlace(const TTextObject0& O, const TTextLayout& Lay, size_t I) {
         Off = RoundCoord((Lay.Widest - W) / 2.0);
     else if (O.GetAlign() == 3)
         Off = Lay.Widest - W;
-    const Integer Step = Integer(I) * Lay.LineHeight;
+    const Integer Step = LimitedMeasure(int64_t(I) * Lay.LineHeight);
     if (O.Vertical()) return {O.X + Lay.Pad + Step, O.Y - Lay.AlignOffset - Lay.Pad - Off};
     return {O.X + Lay.AlignOffset + Lay.Pad + Off, O.Y + Lay.Pad + Step};
 }

@@ -336,6 +336,7 @@ void TUndoUnGroup::RememberAll(const TObjRefs& Gs) {
         Groups.push_back(G);
         auto It = G->Layer ? At.find(G) : At.end();
         Positions.push_back(It == At.end() ? -1 : It->second);
+        Homes.push_back(G->Layer);
     }
 }
 
@@ -355,17 +356,21 @@ TUndoUnGroup::~TUndoUnGroup() {
 
 void TUndoUnGroup::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
-    // Back on "G" first, each at its former place (in the order of the places, so that each lands where
-    // it stood): selecting a member selects the group, which only a group of the drawing can be.
-    // All in one pass over "G".
-    std::vector<TGraphObject*> Back;
-    std::vector<Integer> At;
-    for (size_t I = 0; I < Groups.size(); ++I)
-        if (!Groups[I]->Layer && Groups[I]->CanAddToLayer(P->GroupLayer)) {
-            Back.push_back(Groups[I]);
-            At.push_back(I < Positions.size() ? Positions[I] : -1);
-        }
-    P->GroupLayer->InsertObjects(Back, At);
+    // Back on their layers first, each at its former place, one pass per layer: selecting a member
+    // selects the group, which only a group of the drawing can be. A group a record put on a user layer
+    // goes back there, not to "G" (both layers' bytes would change); one whose layer has gone, to "G".
+    std::vector<TLayer*> Targets;
+    std::unordered_map<TLayer*, std::pair<std::vector<TGraphObject*>, std::vector<Integer>>> Back;
+    for (size_t I = 0; I < Groups.size(); ++I) {
+        TLayer* Home = I < Homes.size() ? Homes[I] : nullptr;
+        if (std::find(P->Layers.begin(), P->Layers.end(), Home) == P->Layers.end()) Home = P->GroupLayer;
+        if (Groups[I]->Layer || !Groups[I]->CanAddToLayer(Home)) continue;
+        auto& [Objs, At] = Back[Home];
+        if (Objs.empty()) Targets.push_back(Home);
+        Objs.push_back(Groups[I]);
+        At.push_back(I < Positions.size() ? Positions[I] : -1);
+    }
+    for (TLayer* L : Targets) L->InsertObjects(Back[L].first, Back[L].second);
     for (TGraphObject* G : Groups) {
         for (Integer I = 0; I < G->Dependents->Count(); ++I) G->DependentAt(I)->OwnerGroup = G;
         if (G->Dependents->Count() > 0) P->SelectObject(G->DependentAt(0), false);
@@ -378,6 +383,7 @@ void TUndoUnGroup::ForgetObject(TGraphObject* Obj) {
         if (Groups[I] == Obj) {
             Groups.erase(Groups.begin() + I);
             if (I < Positions.size()) Positions.erase(Positions.begin() + I);
+            if (I < Homes.size()) Homes.erase(Homes.begin() + I);
         }
     // A dissolved group still lists its former members: one freed meanwhile cannot come back.
     for (TGraphObject* G : Groups)
@@ -405,10 +411,36 @@ void TUndoMultyGroup::ForgetObject(TGraphObject* Obj) { Forget(Groups, Obj); }
 void TUndoPaste::GetUndoCaption(String& S) { S = Caption(10435); }
 void TUndoPaste::GetRedoCaption(String& S) { S = Caption(10434); }
 
-TUndoItem* TUndoPaste::CreateOpposite(TVectPicture* P) { return P->NewUndoDelete(Integer(Objects.size())); }
+TUndoItem* TUndoPaste::CreateOpposite(TVectPicture* P) {
+    TUndoDelete* D = P->NewUndoDelete(Integer(Objects.size()));
+    if (D) D->TakesFrozen = TakesFrozen;
+    return D;
+}
 
 void TUndoPaste::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
+    // What the paste made goes whole, also what it put on a frozen layer: a frozen layer refuses a
+    // paste, but a group's copy brings its members to their layers, and a deletion passes over frozen
+    // layers. The layers holding the step's objects are thawed for the step, no other.
+    std::vector<TLayer*> Thawed;
+    std::vector<TGraphObject*> Walk;
+    if (TakesFrozen) Walk.assign(Objects.begin(), Objects.end());
+    for (size_t I = 0; I < Walk.size(); ++I) {
+        TGraphObject* O = Walk[I];
+        if (O->ObjClass == okGroup)
+            for (Integer K = 0; K < O->Dependents->Count(); ++K)
+                if (O->DependentAt(K)->OwnerGroup == O) Walk.push_back(O->DependentAt(K));
+        if (O->Layer && O->Layer->Frozen()) {
+            O->Layer->SetFrozen(false);
+            Thawed.push_back(O->Layer);
+        }
+    }
+    struct TRefreeze {
+        std::vector<TLayer*>& Layers;
+        ~TRefreeze() {
+            for (TLayer* L : Layers) L->SetFrozen(true);
+        }
+    } Refreeze{Thawed};
     const bool Many = Objects.size() > 1;
     if (Many) P->BeginMulSelect();
     for (TGraphObject* O : Objects) O->MarkSelected();
@@ -437,6 +469,7 @@ TUndoItem* TUndoDelete::CreateOpposite(TVectPicture* P) {
     TUndoPaste* U = P->NewUndoPaste(Integer(Objects.size()));
     DrawState().CurrentUndoPaste = nullptr;
     U->Objects = Objects;
+    U->TakesFrozen = TakesFrozen;
     return U;
 }
 
@@ -464,6 +497,7 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
                 else
                     FreeObject(D);
             } else {
+                if (D->OwnerGroup && DHost == Obj) Detached.emplace_back(D, Obj);
                 Take(D, DHost);
             }
         }
@@ -564,6 +598,9 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
                 Kept.emplace_back(M, G);
         }
         Memberships = Kept;
+        for (const auto& [D, H] : Detached)
+            if (InDrawing(D) && InDrawing(H) && !D->Host) D->LinkHost(H);
+        Detached.clear();
         for (TGraphObject* O : Back) {
             TGraphObject* Partner = O->Partner;
             O->Partner = nullptr;
@@ -605,6 +642,9 @@ void TUndoDelete::ForgetObject(TGraphObject* Obj) {
     Memberships.erase(std::remove_if(Memberships.begin(), Memberships.end(),
                                      [Obj](const auto& L) { return L.first == Obj || L.second == Obj; }),
                       Memberships.end());
+    Detached.erase(std::remove_if(Detached.begin(), Detached.end(),
+                                  [Obj](const auto& L) { return L.first == Obj || L.second == Obj; }),
+                   Detached.end());
 }
 
 void TUndoMovePoint::GetUndoCaption(String& S) { S = Caption(10433); }

@@ -119,8 +119,9 @@ public:
     // Groups still dissolved (off the group layer) belong to the step: they die with it.
     ~TUndoUnGroup() override;
     TObjRefs Groups;
-    // Where each group stood in "G": it goes back there.
+    // Where each group stood in its layer ("G", or the user layer a record put it on): it goes back there.
     std::vector<Integer> Positions;
+    std::vector<TLayer*> Homes;
     // Records G (on its layer) with its place.
     void Remember(TGraphObject* G);
     // Records the groups with their places, each layer walked once.
@@ -149,6 +150,9 @@ class TUndoPaste : public TUndoItem {
     DECLARE_CLASS(TUndoPaste, TUndoItem)
 public:
     TObjRefs Objects;
+    // Made by a paste (or its redo): the objects' frozen layers are thawed while it runs. The redo of a
+    // deletion leaves what stood on frozen layers, as the deletion did.
+    bool TakesFrozen = true;
     void GetUndoCaption(String& S) override;
     void GetRedoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture* Picture) override;
@@ -168,6 +172,11 @@ public:
     TObjRefs Hosts;
     // Group memberships the deletion dissolved, member and group, in member order.
     std::vector<std::pair<TGraphObject*, TGraphObject*>> Memberships;
+    // Group members the deletion took off a deleted host without taking them (they go with their group,
+    // or stay with it), and that host.
+    std::vector<std::pair<TGraphObject*, TGraphObject*>> Detached;
+    // A paste taken back (its opposite keeps thawing frozen layers), not a deletion.
+    bool TakesFrozen = false;
     void GetUndoCaption(String& S) override;
     void GetRedoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture* Picture) override;

@@ -1,6 +1,9 @@
 #include "MiscObjectsSupport.h"
 
+#include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
+#include "drawing/LabelObjects.h"
+#include "drawing/LineObjects.h"
 #include "platform/core/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +269,202 @@ TEST(GroupObjectUndo, GroupingTheSelectionAndMovingTheGroup) {
         F.Picture->UndoList->Add(U);
     });
     EXPECT_EQ(B->X, 27);
+}
+
+// Small drawings of groups, nested groups, loose objects and a label on a line (in the line's group,
+// another group or none), read as a file is: every group ungrouped alone and all at once, then
+// everything ungrouped step by step; each undo gives the stored bytes before, each redo those after,
+// and undoing all then redoing all passes every state again.
+TEST(GroupObjectUndo, UngroupOfEveryGroupComesBackByteForByte) {
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    struct TCase {
+        const char* Name;
+        // Groups by member indexes: 0-3 the lines, 4 the label, 10 + i the i-th group made before.
+        std::vector<std::vector<int>> Groups;
+        int LabelHost;  // the line the label stands on, -1 none
+    } const Cases[] = {
+        {"two groups, two lines loose", {{0, 1}, {2, 3}}, -1},
+        {"two groups, one inside the other", {{0, 1}, {10, 2}}, -1},
+        {"two groups in a third", {{0, 1}, {2, 3}, {10, 11}}, -1},
+        {"label loose on a grouped line", {{0, 1}, {2, 3}}, 0},
+        {"label in the other group than its line", {{0, 4}, {2, 3}}, 2},
+        {"label in its line's group", {{0, 4}, {2, 3}}, 0},
+        {"label in an outer group, its line inner", {{0, 1}, {10, 4}}, 1},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TVectPicture Source;
+        TLayer* L = Source.Layers.front();
+        std::vector<TGraphObject*> Objs;
+        for (Integer I = 0; I < 4; ++I) Objs.push_back(new TLineObject(20 * I, 0, 20 * I + 10, 10));
+        Objs.push_back(new TLabelObject(5, 40, 25, 20));
+        for (TGraphObject* O : Objs) L->AddObject(O);
+        std::vector<TGraphObject*> Made;
+        for (const auto& Ids : C.Groups) {
+            std::vector<TGraphObject*> M;
+            for (int Id : Ids) M.push_back(Id >= 10 ? Made[size_t(Id - 10)] : Objs[size_t(Id)]);
+            auto* G = new TGroupObject(M);
+            Source.GroupLayer->AddObject(G);
+            Made.push_back(G);
+        }
+        if (C.LabelHost >= 0) Objs[4]->SetAttachedTo(Objs[size_t(C.LabelHost)]);
+        const QByteArray Bytes = Stored(Source);
+        if (C.LabelHost >= 0) ASSERT_NE(Loaded(Bytes)->Layers.front()->Objects->Obj(4)->Host, nullptr);
+        auto TopGroups = [](TVectPicture& P) {
+            std::vector<TGraphObject*> R;
+            for (Integer I = 0; I < P.GroupLayer->Objects->Count(); ++I)
+                if (!P.GroupLayer->Objects->Obj(I)->OwnerGroup) R.push_back(P.GroupLayer->Objects->Obj(I));
+            return R;
+        };
+        auto Ungroup = [](TVectPicture& P, const std::vector<TGraphObject*>& Gs) {
+            P.DeselectAll();
+            for (TGraphObject* G : Gs) P.SelectObject(G, true);
+            P.UnGroupSelection();
+        };
+        // Each top-level group alone, and all of them at once.
+        const size_t N = TopGroups(*Loaded(Bytes)).size();
+        for (size_t Which = 0; Which <= N; ++Which) {
+            SCOPED_TRACE(Which == N ? std::string("all") : std::to_string(Which));
+            std::unique_ptr<TVectPicture> P = Loaded(Bytes);
+            P->EnableUndo(true, true);
+            const QByteArray Before = Stored(*P);
+            const std::vector<TGraphObject*> Top = TopGroups(*P);
+            Ungroup(*P, Which == N ? Top : std::vector<TGraphObject*>{Top[Which]});
+            const QByteArray After = Stored(*P);
+            ASSERT_NE(After, Before);
+            P->UndoList->Undo();
+            EXPECT_TRUE(SameBytes(Stored(*P), Before));
+            P->RedoList->Redo();
+            EXPECT_TRUE(SameBytes(Stored(*P), After));
+            P->UndoList->Undo();
+            EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        }
+        // Step by step down to no group, then back and forth whole.
+        std::unique_ptr<TVectPicture> P = Loaded(Bytes);
+        P->EnableUndo(true, true);
+        std::vector<QByteArray> States{Stored(*P)};
+        while (!TopGroups(*P).empty()) {
+            Ungroup(*P, {TopGroups(*P).back()});
+            States.push_back(Stored(*P));
+        }
+        for (size_t I = States.size() - 1; I-- > 0;) {
+            P->UndoList->Undo();
+            EXPECT_TRUE(SameBytes(Stored(*P), States[I])) << "undo all, state " << I;
+        }
+        for (size_t I = 1; I < States.size(); ++I) {
+            P->RedoList->Redo();
+            EXPECT_TRUE(SameBytes(Stored(*P), States[I])) << "redo all, state " << I;
+        }
+    }
+    MakeGroupFromSelection = nullptr;
+}
+
+// A group with a member on a frozen layer, copied mirrored with a loose line (a group alone with a frozen
+// member cannot be deleted, so neither copied mirrored): the copy's member lands on the frozen layer too
+// (the group brings it), and undo takes it back with the rest; redo and undo again as well.
+TEST(GroupObjectUndo, MirroredCopyOfAGroupReachingAFrozenLayerIsUndoneWhole) {
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    for (bool FrozenFirst : {true, false}) {
+        SCOPED_TRACE(FrozenFirst);
+        TVectPicture Source;
+        TLayer* Open = Source.Layers.front();
+        TLayer* Other = Source.NewLayer(QStringLiteral("Two"));
+        auto* A = new TLineObject(10, 0, 40, 10);
+        auto* B = new TLineObject(20, 0, 50, 10);
+        Open->AddObject(A);
+        Other->AddObject(B);
+        Source.NewLayer(QStringLiteral("Three"))->AddObject(new TLineObject(0, 30, 20, 40));
+        Source.GroupLayer->AddObject(new TGroupObject({A, B}));
+        (FrozenFirst ? Open : Other)->SetFrozen(true);
+        std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
+        P->EnableUndo(true, true);
+        const QByteArray Before = Stored(*P);
+        P->SelectObject(P->GroupLayer->Objects->Obj(0), false);
+        P->SelectObject(P->Layers[2]->Objects->Obj(0), true);
+        P->MirrorRight(0);
+        const QByteArray After = Stored(*P);
+        ASSERT_EQ(P->GroupLayer->Objects->Count(), 2);
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        EXPECT_TRUE(P->Layers[FrozenFirst ? 0 : 1]->Frozen());
+        P->RedoList->Redo();
+        EXPECT_TRUE(SameBytes(Stored(*P), After));
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        SetGraphClipBoard(nullptr);
+    }
+    MakeGroupFromSelection = nullptr;
+}
+
+// A label in a group standing on a line outside it: deleting the line takes the label off it without
+// taking the label (it stays with its group, or goes with it); undo links it to the line again.
+TEST(GroupObjectUndo, AGroupedLabelGetsItsDeletedHostBack) {
+    struct TCase {
+        const char* Name;
+        bool WithGroup;  // the group deleted too, after the line
+    } const Cases[] = {{"line deleted alone", false}, {"line, then the group", true}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TVectPicture Source;
+        TLayer* L = Source.Layers.front();
+        auto* Line = new TLineObject(0, 0, 40, 0);
+        auto* Other = new TLineObject(0, 30, 40, 30);
+        auto* Label = new TLabelObject(10, 0, 30, -20);
+        for (TGraphObject* O : {static_cast<TGraphObject*>(Line), static_cast<TGraphObject*>(Other), static_cast<TGraphObject*>(Label)})
+            L->AddObject(O);
+        Label->SetAttachedTo(Line);
+        Source.GroupLayer->AddObject(new TGroupObject({Other, Label}));
+        std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
+        TGraphObject* PLine = P->Layers.front()->Objects->Obj(0);
+        TGraphObject* PLabel = P->Layers.front()->Objects->Obj(2);
+        ASSERT_EQ(PLabel->Host, PLine);
+        P->EnableUndo(true, true);
+        const QByteArray Before = Stored(*P);
+        P->SelectObject(PLine, false);
+        if (C.WithGroup) P->SelectObject(P->GroupLayer->Objects->Obj(0), true);
+        P->DeleteSelection();
+        EXPECT_EQ(PLabel->Host, nullptr);
+        const QByteArray After = Stored(*P);
+        P->UndoList->Undo();
+        EXPECT_EQ(PLabel->Host, PLine);
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        P->RedoList->Redo();
+        EXPECT_TRUE(SameBytes(Stored(*P), After));
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+    }
+}
+
+// Groups a record puts on a user layer (one empty, one with members) are ungrouped off it; undo puts
+// them back there, at their places, not on "G".
+TEST(GroupObjectUndo, UngroupOfGroupsOnAUserLayerIsUndoneThere) {
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    TVectPicture Source;
+    TLayer* L = Source.Layers.front();
+    auto* A = new TLineObject(0, 0, 10, 10);
+    auto* B = new TLineObject(20, 0, 30, 10);
+    L->AddObject(A);
+    L->AddObject(new TGroupObject(std::vector<TGraphObject*>{}));
+    L->AddObject(B);
+    L->AddObject(new TGroupObject({A, B}));
+    std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
+    TLayer* PL = P->Layers.front();
+    ASSERT_EQ(PL->Objects->Count(), 4);
+    P->EnableUndo(true, true);
+    const QByteArray Before = Stored(*P);
+    SelectAll(*P);
+    P->UnGroupSelection();
+    const QByteArray After = Stored(*P);
+    ASSERT_NE(After, Before);
+    P->UndoList->Undo();
+    EXPECT_EQ(PL->Objects->Count(), 4);
+    EXPECT_EQ(P->GroupLayer->Objects->Count(), 0);
+    EXPECT_TRUE(SameBytes(Stored(*P), Before));
+    P->RedoList->Redo();
+    EXPECT_TRUE(SameBytes(Stored(*P), After));
+    P->UndoList->Undo();
+    EXPECT_TRUE(SameBytes(Stored(*P), Before));
+    MakeGroupFromSelection = nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // there in the record of every class. They load into a drawing every operation can work on.
 #include "MiscObjectsSupport.h"
 
+#include "drawing/EllipseObjects.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
 #include "drawing/KotaObjects.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -97,6 +99,124 @@ TEST(HostileRecords, LabelsAndMarksHostingThemselvesOrEachOtherAreLeftWithoutHos
         P->UndoList->Undo();
         EXPECT_TRUE(SameBytes(Stored(*P), Before));
         P->RedoList->Redo();
+    }
+}
+
+// A mark naming as host an object it does not lie on keeps that host through a deletion undone and
+// redone, whether or not the drawing finds hosts by place: only a move of the mark looks its host up again.
+TEST(HostileRecords, MarkNamingAHostItDoesNotLieOnKeepsItThroughUndo) {
+    TVectPicture Source;
+    TLayer* L = Source.Layers.front();
+    auto* Arc = new TArcObject(0, 0, 40, 40);
+    auto* Line = new TLineObject(100, 0, 140, 0);
+    auto* K = new TKotaObject(200, 100);
+    for (TGraphObject* O : {static_cast<TGraphObject*>(Arc), static_cast<TGraphObject*>(Line), static_cast<TGraphObject*>(K)})
+        L->AddObject(O);
+    K->EndMove();
+    const QByteArray Good = Stored(Source);
+    const qsizetype KRef = RecordAt(Good, K) + OwnFieldsAt;
+    struct TCase {
+        const char* Name;
+        Integer HostAt;  // in the layer
+        bool ByPlace;
+        bool MarkOnly;  // the mark deleted alone, else everything
+    } const Cases[] = {
+        {"arc, all deleted", 0, false, false}, {"arc, mark deleted", 0, false, true},
+        {"line, all deleted", 1, false, false}, {"arc, hosts by place", 0, true, false},
+        {"line, mark deleted, hosts by place", 1, true, true},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QByteArray Bytes = Good;
+        PutInt(Bytes, KRef, L->Objects->Obj(C.HostAt)->Number);
+        std::unique_ptr<TVectPicture> P = Loaded(Bytes);
+        TLayer* PL = P->Layers.front();
+        TGraphObject* PLine = PL->Objects->Obj(1);
+        auto* PK = dynamic_cast<TKotaObject*>(PL->Objects->Obj(2));
+        ASSERT_TRUE(PK);
+        ASSERT_EQ(PK->Host, PL->Objects->Obj(C.HostAt));
+        if (C.ByPlace)
+            P->OnGetConnectedToObjectForObject = [PLine](TVectPicture*, TGraphObject*, Integer X, Integer Y, TGraphObject*& Found) {
+                Found = X >= 100 && X <= 140 && Y == 0 ? PLine : nullptr;
+            };
+        P->EnableUndo(true, true);
+        const QByteArray Before = Stored(*P);
+        if (C.MarkOnly) {
+            P->SelectObject(PK, false);
+        } else {
+            for (Integer I = 0; I < PL->Objects->Count(); ++I) P->SelectObject(PL->Objects->Obj(I), true);
+        }
+        P->DeleteSelection();
+        const QByteArray After = Stored(*P);
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        P->RedoList->Redo();
+        EXPECT_TRUE(SameBytes(Stored(*P), After));
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        EXPECT_EQ(PK->Host, PL->Objects->Obj(C.HostAt));
+        if (!C.ByPlace) continue;
+        // Moved, the mark takes the object under it, or none.
+        PK->MoveBy(-80, -100);
+        PK->EndMove();
+        EXPECT_EQ(PK->Host, PLine);
+        PK->MoveBy(0, 50);
+        PK->EndMove();
+        EXPECT_EQ(PK->Host, nullptr);
+    }
+}
+
+// A zero position stored elsewhere than the zero mark, and a mark's level stored other than the zero
+// position gives: a deletion undone leaves the zero position as the record has it (only a move of the
+// zero mark sets it), and the level is written as the zero position gives it, whatever touched the mark.
+TEST(HostileRecords, ZeroPositionAndLevelsThroughDeletionUndone) {
+    TVectPicture Source;
+    TLayer* L = Source.Layers.front();
+    TLayer* Other = Source.NewLayer(QStringLiteral("Two"));
+    auto* Zero = new TKota0Object(3, 40);
+    auto* Mark = new TKotaObject(20, 10);
+    L->AddObject(Zero);
+    Other->AddObject(Mark);
+    Zero->EndMove();
+    Mark->EndMove();  // of another layer: measured when touched
+    const QByteArray Good = Stored(Source);
+    ASSERT_EQ(Source.ZeroPosY, 40);
+    ASSERT_EQ(Mark->Level, 30);
+    const qsizetype LevelAt = RecordAt(Good, Mark) + OwnFieldsAt + 4;
+    const qsizetype ZeroAt = Good.indexOf(QByteArray::fromHex("0300000028000000"));
+    ASSERT_GT(ZeroAt, 0);
+    struct TCase {
+        const char* Name;
+        Integer ZeroX, ZeroY, Level;
+    } const Cases[] = {
+        {"as the zero mark sets them", 3, 40, 30},
+        {"zero position elsewhere", 7, 90, 80},
+        {"stale level", 3, 40, 12},
+        {"no zero position, a level", 0, EmptyInt, 5},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        QByteArray Bytes = Good;
+        PutInt(Bytes, ZeroAt, C.ZeroX);
+        PutInt(Bytes, ZeroAt + 4, C.ZeroY);
+        PutInt(Bytes, LevelAt, C.Level);
+        std::unique_ptr<TVectPicture> P = Loaded(Bytes);
+        EXPECT_EQ(P->ZeroPosY, C.ZeroY);
+        const QByteArray First = Stored(*P);
+        const Integer Written = C.ZeroY == EmptyInt ? EmptyInt : C.ZeroY - 10;
+        Integer Level = 0;
+        std::memcpy(&Level, First.constData() + LevelAt, 4);
+        EXPECT_EQ(Level, Written);
+        P->EnableUndo(true, true);
+        SelectAll(*P);
+        P->DeleteSelection();
+        P->UndoList->Undo();
+        EXPECT_EQ(P->ZeroPosX, C.ZeroX);
+        EXPECT_EQ(P->ZeroPosY, C.ZeroY);
+        EXPECT_TRUE(SameBytes(Stored(*P), First));
+        P->RedoList->Redo();
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), First));
     }
 }
 

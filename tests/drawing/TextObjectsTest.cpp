@@ -134,6 +134,35 @@ TEST(Texts, ExportWithoutAPaintDeviceMeasuresInTheSharedFont) {
     EXPECT_EQ(T.dY, Font.Height(QStringLiteral("Śj")));
 }
 
+// The shared font at a hostile height (lines 2^28 units high, as a record's font can leave it) times
+// sixteen lines overflowed an int: the box is limited as a record's sizes are.
+TEST(Texts, LayoutOfAHugeFontIsLimitedToTheRecordSizes) {
+    TTestFontScope Font;
+    TFont* Shared = DrawState().DrawFont;
+    struct TRestore {
+        TFont* F;
+        String Name;
+        Integer Height;
+        ~TRestore() {
+            F->SetName(Name);
+            F->SetHeight(Height);
+        }
+    } Restore{Shared, Shared->Name(), Shared->Height()};
+    Shared->SetName(QStringLiteral("Arial"));
+    Shared->SetHeight(1 << 28);
+    for (bool Framed : {false, true}) {
+        SCOPED_TRACE(Framed);
+        TTextObject T(0, 0);
+        T.SetTextValue(QStringLiteral("a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p"));
+        T.SetFramed(Framed);
+        TShapeCanvas C;
+        T.ExportToCanvas(C);
+        EXPECT_EQ(T.dY, MaxRecordCoord);
+        EXPECT_GT(T.dX, 0);
+        EXPECT_LE(T.dX, MaxRecordCoord);
+    }
+}
+
 TEST(Texts, ABlankTextIsShownAsQuestionMarksInsideItsBox) {
     TTestFontScope Font(true);
     for (const QString& Text : {QStringLiteral(" "), QString()}) {
