@@ -277,8 +277,19 @@ void SelectAll(TVectPicture& P) {
             if (!L->Objects->Obj(I)->OwnerGroup) P.SelectObject(L->Objects->Obj(I), false);
 }
 
+// The kept hit boxes answer as the objects themselves do, at the corners and the middle of the extents
+// and at the origin (an edit that does not count as a change shows here in every build).
+void CheckHits(TVectPicture& P) {
+    const TRect Ext = P.GetExtents(false);
+    for (TPoint Pt : {TPoint{0, 0}, TPoint{Ext.Left, Ext.Top}, TPoint{Ext.Right, Ext.Bottom},
+                      TPoint{Integer((int64_t(Ext.Left) + Ext.Right) / 2), Integer((int64_t(Ext.Top) + Ext.Bottom) / 2)}})
+        for (Integer Tol : {0, 5})
+            FUZZ_CHECK(P.ObjectAt(Pt.X, Pt.Y, Tol, nullptr) == P.ObjectAtUncached(Pt.X, Pt.Y, Tol, nullptr));
+}
+
 // The last step undone gives Before back, redone After, undone again Before.
 void CheckStep(TVectPicture& P, const QByteArray& Before) {
+    CheckHits(P);
     if (!P.CanUndo()) {
         FUZZ_CHECK(Stored(P) == Before);
         return;
@@ -286,11 +297,14 @@ void CheckStep(TVectPicture& P, const QByteArray& Before) {
     const QByteArray After = Stored(P);
     P.UndoList->Undo();
     FUZZ_CHECK(Stored(P) == Before);
+    CheckHits(P);
     if (!P.CanRedo()) return;
     P.RedoList->Redo();
     FUZZ_CHECK(Stored(P) == After);
+    CheckHits(P);
     P.UndoList->Undo();
     FUZZ_CHECK(Stored(P) == Before);
+    CheckHits(P);
 }
 
 // A whole drawing edited as the editor does, with undo on; the first byte of Data chooses the legacy
@@ -329,9 +343,7 @@ void EditedPicture(const QByteArray& Data, bool Legacy) {
         DeleteDC(Dc);
     }
     const TRect Ext = P->GetExtents(false);
-    for (TPoint Pt : {TPoint{0, 0}, TPoint{Ext.Left, Ext.Top}, TPoint{Ext.Right, Ext.Bottom},
-                      TPoint{Integer((int64_t(Ext.Left) + Ext.Right) / 2), Integer((int64_t(Ext.Top) + Ext.Bottom) / 2)}})
-        P->ObjectAt(Pt.X, Pt.Y, 5, nullptr);
+    CheckHits(*P);
     {
         TMetafile Emf;
         PaintDrawingToMetafile(*P, Emf, true, false, true, QStringLiteral("fuzz"));
@@ -372,6 +384,7 @@ void EditedPicture(const QByteArray& Data, bool Legacy) {
     P->MirrorObjectsY(Ext.Bottom);
     P->OffsetObjects(3, -2);
     P->ScaleObjects(0.5);
+    CheckHits(*P);
     P->ClearUndo();
     P->ClearRedo();
     Rewritten(Stored(*P));
