@@ -242,7 +242,13 @@ const char32_t SymbolTable[224] = {
     0x23A6, 0x23AB, 0x23AC, 0x23AD, 0,
 };
 
-int RoundI(double V) { return V >= 0 ? int(V + 0.5) : -int(-V + 0.5); }
+// Metrics of absurd sizes (a record's font scaled up) saturate at 2^30, so a sum of two still fits.
+int RoundI(double V) {
+    constexpr double Limit = 1 << 30;
+    if (!(V < Limit)) return V != V ? 0 : int(Limit);
+    if (!(V > -Limit)) return -int(Limit);
+    return V >= 0 ? int(V + 0.5) : -int(-V + 0.5);
+}
 
 }  // namespace
 

@@ -90,6 +90,33 @@ TEST(Text, HeightSignConvention) {
     }
 }
 
+// A record's font scaled up past what an int holds: metrics saturate, none turns negative.
+TEST(Text, MetricsOfAbsurdHeightsSaturateInsteadOfWrapping) {
+    struct TCase {
+        LONG Height;
+        int Zoom;
+    };
+    for (const TCase C : {TCase{1 << 24, 1}, TCase{1 << 24, 200}, TCase{-(1 << 24), 200}, TCase{0x7FFFFFFF, 1},
+                          TCase{-0x7FFFFFFF, 4}}) {
+        TestCanvasDC Dc(10, 10);
+        SetMapMode(Dc, MM_ANISOTROPIC);
+        SetWindowExtEx(Dc, 1, 1, nullptr);
+        SetViewportExtEx(Dc, C.Zoom, C.Zoom, nullptr);
+        Selected F(Dc, MakeFont("Arial", C.Height));
+        TEXTMETRIC TM;
+        GetTextMetrics(Dc, &TM);
+        EXPECT_GT(TM.tmAscent, 0) << C.Height << " x" << C.Zoom;
+        EXPECT_GT(TM.tmDescent, 0) << C.Height << " x" << C.Zoom;
+        EXPECT_GE(TM.tmHeight, TM.tmAscent) << C.Height << " x" << C.Zoom;
+        EXPECT_GT(TM.tmAveCharWidth, 0) << C.Height << " x" << C.Zoom;
+        EXPECT_GT(TM.tmMaxCharWidth, 0) << C.Height << " x" << C.Zoom;
+        TSize S;
+        GetTextExtentPoint32(Dc, "Hello", &S);
+        EXPECT_GT(S.cx, 0) << C.Height << " x" << C.Zoom;
+        EXPECT_GT(S.cy, 0) << C.Height << " x" << C.Zoom;
+    }
+}
+
 TEST(Text, ARunMeasuresAsTheSumOfItsCharactersWhereverTheyAreKept) {
     // Characters up to U+017F come from a table per font, later ones from a map: on either side of that
     // limit, and whichever way a character was first measured, widths add up.
