@@ -682,6 +682,9 @@ void PaintSpanMask(TDeviceContext* D, const TSpanMask& M, const TPaint& Paint, i
 // matters.
 static int ClampToInt(double V, double Lo, double Hi) { return int(std::fmin(std::fmax(V, Lo), Hi)); }
 
+static thread_local uint64_t CrossingsCounted = 0;
+uint64_t FillCrossingsCounted() { return CrossingsCounted; }
+
 template <class TAnyMask>
 static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
     if (M.Empty()) return;
@@ -716,32 +719,41 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
     }
     for (int R = 1; R <= Rows; ++R) LeftCount[size_t(R)] += LeftCount[size_t(R - 1)];
     std::sort(Edges.begin(), Edges.end(), [](const TEdge& A, const TEdge& B) { return A.YMin() < B.YMin(); });
+    // A pixel is inside when the crossings up to its column add up to inside, so each row counts its
+    // crossings per column instead of sorting them: the many long edges a wide pen's outline sends to
+    // the curve's samples and back (an inner join goes by the sample) cost one addition each.
+    // Column K counts the crossings whose span would start at Left - 1 + K.
+    const int Width = M.B.width();
+    std::vector<int> Column(size_t(Width) + 2, 0);
     std::vector<const TEdge*> Active;
     size_t Next = 0;
-    std::vector<std::pair<double, int>> Xs;
     for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) {
         while (Next < Edges.size() && Edges[Next].YMin() <= Y) Active.push_back(&Edges[Next++]);
         Active.erase(std::remove_if(Active.begin(), Active.end(), [Y](const TEdge* E) { return E->YMax() <= Y; }),
                      Active.end());
-        Xs.clear();
-        const int Before = LeftCount[size_t(Y - Top)];
         // The left edges stand as one crossing at the mask's left border.
-        if (Before != 0) Xs.emplace_back(Left - 1, Before);
+        int Count = LeftCount[size_t(Y - Top)];
+        bool Any = Count != 0;
         for (const TEdge* E : Active)
-            if (E->YMin() <= Y && Y < E->YMax()) Xs.emplace_back(E->XAt(Y), Winding ? E->Dir : 1);
-        if (Xs.empty()) continue;
-        std::sort(Xs.begin(), Xs.end());
-        // A crossing right of the mask closes any span still open.
-        Xs.emplace_back(Right + 1, 0);
-        int Count = 0;
-        for (size_t I = 0; I + 1 < Xs.size(); ++I) {
-            Count += Xs[I].second;  // a direction when winding, a number of crossings otherwise
-            bool Inside = Winding ? Count != 0 : (Count & 1);
-            if (!Inside) continue;
-            double XA = Xs[I].first, XB = Xs[I + 1].first;
-            const int X0 = ClampToInt(std::ceil(XA - 1e-9), Left - 1, Right + 1);
-            const int X1 = ClampToInt(std::ceil(XB - 1e-9), Left - 1, Right + 1);
-            if (X0 < X1) M.Span(Y, X0, X1);
+            if (E->YMin() <= Y && Y < E->YMax()) {
+                const int X = ClampToInt(std::ceil(E->XAt(Y) - 1e-9), Left - 1, Right);
+                Column[size_t(X - M.B.left() + 1)] += Winding ? E->Dir : 1;
+                Any = true;
+                ++CrossingsCounted;
+            }
+        if (!Any) continue;
+        Count += Column[0];
+        Column[0] = 0;
+        int Open = 0;
+        bool In = false;
+        for (int X = M.B.left(); X <= M.B.right() + 1; ++X) {
+            int& C = Column[size_t(X - M.B.left() + 1)];
+            Count += C;  // a direction when winding, a number of crossings otherwise
+            C = 0;
+            const bool Inside = X <= M.B.right() && (Winding ? Count != 0 : (Count & 1) != 0);
+            if (Inside && !In) Open = X;
+            if (!Inside && In) M.Span(Y, Open, X);
+            In = Inside;
         }
     }
 }
@@ -1004,6 +1016,59 @@ static void AllEllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, d
         const double Co = C0 * A.Cos[I] - S0 * A.Sin[I], Si = S0 * A.Cos[I] + C0 * A.Sin[I];
         O[I] = QPointF(CX + RX * Co, CY - RY * Si);
     }
+}
+
+void ThinSamples(std::vector<QPointF>& Points, double Tolerance, double MaxTurn) {
+    if (Points.size() < 3) return;
+    // From the last point kept (the anchor), the directions to the points after it that a chord may
+    // take narrow to a cone: a point at distance D leaves the directions within asin(Tolerance / D) of
+    // its own. A point outside the cone, or one whose chord turns too far from the last chord kept,
+    // makes the point before it the next anchor.
+    std::vector<QPointF> Out;
+    Out.reserve(Points.size() / 8 + 2);
+    Out.push_back(Points[0]);
+    QPointF Anchor = Points[0];
+    double Lo = -1e300, Hi = 1e300, LastDir = 0;
+    bool HasLast = false, Open = false;
+    size_t AnchorI = 0;
+    auto AngleOf = [](QPointF V) { return std::atan2(V.y(), V.x()); };
+    // An angle taken near Ref, so that cones and turns do not wrap at pi.
+    auto Near = [](double A, double Ref) {
+        constexpr double Turn = 2 * 3.14159265358979323846;
+        while (A - Ref > Turn / 2) A -= Turn;
+        while (A - Ref < -Turn / 2) A += Turn;
+        return A;
+    };
+    for (size_t I = 1; I < Points.size(); ++I) {
+        const QPointF V = Points[I] - Anchor;
+        const double D = std::hypot(V.x(), V.y());
+        if (!(D > Tolerance)) continue;  // within Tolerance of the anchor (or no number: kept below)
+        double A = AngleOf(V);
+        if (Open) A = Near(A, (Lo + Hi) / 2);
+        else if (HasLast) A = Near(A, LastDir);
+        const bool InCone = !Open || (A >= Lo && A <= Hi);
+        const bool Turns = HasLast && std::fabs(A - LastDir) > MaxTurn;
+        if (InCone && !Turns) {
+            const double Half = std::asin(std::min(1.0, Tolerance / D));
+            Lo = Open ? std::max(Lo, A - Half) : A - Half;
+            Hi = Open ? std::min(Hi, A + Half) : A + Half;
+            Open = true;
+            continue;
+        }
+        // Points[I - 1] ends the chord and is the next anchor, and the point is taken again from there;
+        // when that is the anchor itself or within Tolerance of it, the point is kept instead.
+        const size_t NextI = (I - 1 == AnchorI || !(std::hypot(Points[I - 1].x() - Anchor.x(), Points[I - 1].y() - Anchor.y()) > Tolerance)) ? I : I - 1;
+        const QPointF W = Points[NextI] - Anchor;
+        LastDir = AngleOf(W);
+        HasLast = true;
+        Out.push_back(Points[NextI]);
+        Anchor = Points[NextI];
+        AnchorI = NextI;
+        Open = false;
+        I = NextI;
+    }
+    if (Out.back() != Points.back()) Out.push_back(Points.back());
+    Points.swap(Out);
 }
 
 QRect BoundsOf(const std::vector<QPointF>& P, int Margin) {
