@@ -1020,54 +1020,61 @@ static void AllEllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, d
 
 void ThinSamples(std::vector<QPointF>& Points, double Tolerance, double MaxTurn) {
     if (Points.size() < 3) return;
-    // From the last point kept (the anchor), the directions to the points after it that a chord may
-    // take narrow to a cone: a point at distance D leaves the directions within asin(Tolerance / D) of
-    // its own. A point outside the cone, or one whose chord turns too far from the last chord kept,
-    // makes the point before it the next anchor.
+    constexpr double Pi = 3.14159265358979323846;
+    auto Wrap = [&](double A) { return A > Pi ? A - 2 * Pi : A < -Pi ? A + 2 * Pi : A; };
+    // From the last point kept (the anchor), the directions a chord may take to stay within Tolerance
+    // of the points it replaces narrow to a cone: a point at distance D leaves those within
+    // asin(Tolerance / D) of its own. The curve's own turn since the anchor is summed over its steps
+    // (the tip of a flat ellipse turns half a turn within far less than Tolerance, and its stroke is
+    // round there only through the joins). A point outside the cone, or a turn beyond MaxTurn, makes
+    // the point before it the next anchor, and that point is taken again from there.
     std::vector<QPointF> Out;
     Out.reserve(Points.size() / 8 + 2);
     Out.push_back(Points[0]);
-    QPointF Anchor = Points[0];
-    double Lo = -1e300, Hi = 1e300, LastDir = 0;
-    bool HasLast = false, Open = false;
     size_t AnchorI = 0;
-    auto AngleOf = [](QPointF V) { return std::atan2(V.y(), V.x()); };
-    // An angle taken near Ref, so that cones and turns do not wrap at pi.
-    auto Near = [](double A, double Ref) {
-        constexpr double Turn = 2 * 3.14159265358979323846;
-        while (A - Ref > Turn / 2) A -= Turn;
-        while (A - Ref < -Turn / 2) A += Turn;
-        return A;
-    };
+    double Lo = 0, Hi = 0, Turn = 0, PrevDir = 0;
+    bool Open = false, HasDir = false;
     for (size_t I = 1; I < Points.size(); ++I) {
-        const QPointF V = Points[I] - Anchor;
-        const double D = std::hypot(V.x(), V.y());
-        if (!(D > Tolerance)) continue;  // within Tolerance of the anchor (or no number: kept below)
-        double A = AngleOf(V);
-        if (Open) A = Near(A, (Lo + Hi) / 2);
-        else if (HasLast) A = Near(A, LastDir);
-        const bool InCone = !Open || (A >= Lo && A <= Hi);
-        const bool Turns = HasLast && std::fabs(A - LastDir) > MaxTurn;
-        if (InCone && !Turns) {
-            const double Half = std::asin(std::min(1.0, Tolerance / D));
-            Lo = Open ? std::max(Lo, A - Half) : A - Half;
-            Hi = Open ? std::min(Hi, A + Half) : A + Half;
-            Open = true;
+        const QPointF S = Points[I] - Points[I - 1];
+        const bool Moves = S.x() != 0 || S.y() != 0;
+        const double Dir = Moves ? std::atan2(S.y(), S.x()) : PrevDir;
+        bool Break = false;
+        if (Moves && HasDir) {
+            Turn += Wrap(Dir - PrevDir);
+            Break = !(std::fabs(Turn) <= MaxTurn);
+        }
+        if (!Break) {
+            const QPointF V = Points[I] - Points[AnchorI];
+            const double D = std::hypot(V.x(), V.y());
+            if (D > Tolerance) {
+                double A = std::atan2(V.y(), V.x());
+                if (Open) A = (Lo + Hi) / 2 + Wrap(A - (Lo + Hi) / 2);
+                if (Open && (A < Lo || A > Hi)) Break = true;
+                else {
+                    const double Half = std::asin(std::min(1.0, Tolerance / D));
+                    Lo = Open ? std::max(Lo, A - Half) : A - Half;
+                    Hi = Open ? std::min(Hi, A + Half) : A + Half;
+                    Open = true;
+                }
+            }
+        }
+        if (!Break) {
+            if (Moves) {
+                PrevDir = Dir;
+                HasDir = true;
+            }
             continue;
         }
-        // Points[I - 1] ends the chord and is the next anchor, and the point is taken again from there;
-        // when that is the anchor itself or within Tolerance of it, the point is kept instead.
-        const size_t NextI = (I - 1 == AnchorI || !(std::hypot(Points[I - 1].x() - Anchor.x(), Points[I - 1].y() - Anchor.y()) > Tolerance)) ? I : I - 1;
-        const QPointF W = Points[NextI] - Anchor;
-        LastDir = AngleOf(W);
-        HasLast = true;
-        Out.push_back(Points[NextI]);
-        Anchor = Points[NextI];
-        AnchorI = NextI;
+        const size_t K = I - 1 == AnchorI ? I : I - 1;
+        Out.push_back(Points[K]);
+        AnchorI = K;
         Open = false;
-        I = NextI;
+        Turn = 0;
+        const QPointF SK = Points[K] - Points[K - 1];
+        if (SK.x() != 0 || SK.y() != 0) PrevDir = std::atan2(SK.y(), SK.x());
+        I = K;
     }
-    if (Out.back() != Points.back()) Out.push_back(Points.back());
+    if (AnchorI != Points.size() - 1) Out.push_back(Points.back());
     Points.swap(Out);
 }
 
