@@ -682,6 +682,9 @@ void PaintSpanMask(TDeviceContext* D, const TSpanMask& M, const TPaint& Paint, i
 // matters.
 static int ClampToInt(double V, double Lo, double Hi) { return int(std::fmin(std::fmax(V, Lo), Hi)); }
 
+static thread_local uint64_t CrossingsCounted = 0;
+uint64_t FillCrossingsCounted() { return CrossingsCounted; }
+
 template <class TAnyMask>
 static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
     if (M.Empty()) return;
@@ -716,32 +719,41 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
     }
     for (int R = 1; R <= Rows; ++R) LeftCount[size_t(R)] += LeftCount[size_t(R - 1)];
     std::sort(Edges.begin(), Edges.end(), [](const TEdge& A, const TEdge& B) { return A.YMin() < B.YMin(); });
+    // A pixel is inside when the crossings up to its column add up to inside, so each row counts its
+    // crossings per column instead of sorting them: the many long edges a wide pen's outline sends to
+    // the curve's samples and back (an inner join goes by the sample) cost one addition each.
+    // Column K counts the crossings whose span would start at Left - 1 + K.
+    const int Width = M.B.width();
+    std::vector<int> Column(size_t(Width) + 2, 0);
     std::vector<const TEdge*> Active;
     size_t Next = 0;
-    std::vector<std::pair<double, int>> Xs;
     for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) {
         while (Next < Edges.size() && Edges[Next].YMin() <= Y) Active.push_back(&Edges[Next++]);
         Active.erase(std::remove_if(Active.begin(), Active.end(), [Y](const TEdge* E) { return E->YMax() <= Y; }),
                      Active.end());
-        Xs.clear();
-        const int Before = LeftCount[size_t(Y - Top)];
         // The left edges stand as one crossing at the mask's left border.
-        if (Before != 0) Xs.emplace_back(Left - 1, Before);
+        int Count = LeftCount[size_t(Y - Top)];
+        bool Any = Count != 0;
         for (const TEdge* E : Active)
-            if (E->YMin() <= Y && Y < E->YMax()) Xs.emplace_back(E->XAt(Y), Winding ? E->Dir : 1);
-        if (Xs.empty()) continue;
-        std::sort(Xs.begin(), Xs.end());
-        // A crossing right of the mask closes any span still open.
-        Xs.emplace_back(Right + 1, 0);
-        int Count = 0;
-        for (size_t I = 0; I + 1 < Xs.size(); ++I) {
-            Count += Xs[I].second;  // a direction when winding, a number of crossings otherwise
-            bool Inside = Winding ? Count != 0 : (Count & 1);
-            if (!Inside) continue;
-            double XA = Xs[I].first, XB = Xs[I + 1].first;
-            const int X0 = ClampToInt(std::ceil(XA - 1e-9), Left - 1, Right + 1);
-            const int X1 = ClampToInt(std::ceil(XB - 1e-9), Left - 1, Right + 1);
-            if (X0 < X1) M.Span(Y, X0, X1);
+            if (E->YMin() <= Y && Y < E->YMax()) {
+                const int X = ClampToInt(std::ceil(E->XAt(Y) - 1e-9), Left - 1, Right);
+                Column[size_t(X - M.B.left() + 1)] += Winding ? E->Dir : 1;
+                Any = true;
+                ++CrossingsCounted;
+            }
+        if (!Any) continue;
+        Count += Column[0];
+        Column[0] = 0;
+        int Open = 0;
+        bool In = false;
+        for (int X = M.B.left(); X <= M.B.right() + 1; ++X) {
+            int& C = Column[size_t(X - M.B.left() + 1)];
+            Count += C;  // a direction when winding, a number of crossings otherwise
+            C = 0;
+            const bool Inside = X <= M.B.right() && (Winding ? Count != 0 : (Count & 1) != 0);
+            if (Inside && !In) Open = X;
+            if (!Inside && In) M.Span(Y, Open, X);
+            In = Inside;
         }
     }
 }
@@ -1004,6 +1016,66 @@ static void AllEllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, d
         const double Co = C0 * A.Cos[I] - S0 * A.Sin[I], Si = S0 * A.Cos[I] + C0 * A.Sin[I];
         O[I] = QPointF(CX + RX * Co, CY - RY * Si);
     }
+}
+
+void ThinSamples(std::vector<QPointF>& Points, double Tolerance, double MaxTurn) {
+    if (Points.size() < 3) return;
+    constexpr double Pi = 3.14159265358979323846;
+    auto Wrap = [&](double A) { return A > Pi ? A - 2 * Pi : A < -Pi ? A + 2 * Pi : A; };
+    // From the last point kept (the anchor), the directions a chord may take to stay within Tolerance
+    // of the points it replaces narrow to a cone: a point at distance D leaves those within
+    // asin(Tolerance / D) of its own. The curve's own turn since the anchor is summed over its steps
+    // (the tip of a flat ellipse turns half a turn within far less than Tolerance, and its stroke is
+    // round there only through the joins). A point outside the cone, or a turn beyond MaxTurn, makes
+    // the point before it the next anchor, and that point is taken again from there.
+    std::vector<QPointF> Out;
+    Out.reserve(Points.size() / 8 + 2);
+    Out.push_back(Points[0]);
+    size_t AnchorI = 0;
+    double Lo = 0, Hi = 0, Turn = 0, PrevDir = 0;
+    bool Open = false, HasDir = false;
+    for (size_t I = 1; I < Points.size(); ++I) {
+        const QPointF S = Points[I] - Points[I - 1];
+        const bool Moves = S.x() != 0 || S.y() != 0;
+        const double Dir = Moves ? std::atan2(S.y(), S.x()) : PrevDir;
+        bool Break = false;
+        if (Moves && HasDir) {
+            Turn += Wrap(Dir - PrevDir);
+            Break = !(std::fabs(Turn) <= MaxTurn);
+        }
+        if (!Break) {
+            const QPointF V = Points[I] - Points[AnchorI];
+            const double D = std::hypot(V.x(), V.y());
+            if (D > Tolerance) {
+                double A = std::atan2(V.y(), V.x());
+                if (Open) A = (Lo + Hi) / 2 + Wrap(A - (Lo + Hi) / 2);
+                if (Open && (A < Lo || A > Hi)) Break = true;
+                else {
+                    const double Half = std::asin(std::min(1.0, Tolerance / D));
+                    Lo = Open ? std::max(Lo, A - Half) : A - Half;
+                    Hi = Open ? std::min(Hi, A + Half) : A + Half;
+                    Open = true;
+                }
+            }
+        }
+        if (!Break) {
+            if (Moves) {
+                PrevDir = Dir;
+                HasDir = true;
+            }
+            continue;
+        }
+        const size_t K = I - 1 == AnchorI ? I : I - 1;
+        Out.push_back(Points[K]);
+        AnchorI = K;
+        Open = false;
+        Turn = 0;
+        const QPointF SK = Points[K] - Points[K - 1];
+        if (SK.x() != 0 || SK.y() != 0) PrevDir = std::atan2(SK.y(), SK.x());
+        I = K;
+    }
+    if (AnchorI != Points.size() - 1) Out.push_back(Points.back());
+    Points.swap(Out);
 }
 
 QRect BoundsOf(const std::vector<QPointF>& P, int Margin) {

@@ -235,6 +235,16 @@ private:
 // bound the work of a drawing call.
 uint64_t EllipseSamplesMade();
 
+// How many edge crossings FillPolygons has counted on this thread (an edge met on a row of its mask),
+// for tests that bound the work of a fill or a stroke.
+uint64_t FillCrossingsCounted();
+
+// Leaves out of a wide pen's curve the samples its stroke cannot tell apart: each point dropped lies
+// within Tolerance of the chord that replaces it, and the chords kept turn by at most MaxTurn from one
+// to the next (the joins of a pen of half width H then move by less than H * MaxTurn^2 / 8). Samples a
+// quarter pixel apart along the largest radius lie thousands to a pixel near the tip of a flat ellipse.
+void ThinSamples(std::vector<QPointF>& Points, double Tolerance, double MaxTurn);
+
 // The raster driver's handling of each call (Shapes.cpp, Text.cpp, Bitmaps.cpp, RasterDriver.cpp).
 void DrawFigureCall(TDeviceContext* D, const TFigureCall& C);
 void DrawTextCall(TDeviceContext* D, const TTextCall& C);

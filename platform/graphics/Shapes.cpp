@@ -446,7 +446,16 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     TDevicePen Stroked = Pen;
     if ((Call.Kind == TFigureKind::Ellipse || Call.Kind == TFigureKind::Arc) && Stroked.Stroke.Join == Qt::RoundJoin)
         Stroked.Stroke.Join = Qt::BevelJoin;
-    PaintWideFigures(D, Build(L2, T2, R2, B2), Stroked, Brush, true);
+    auto Figs = Build(L2, T2, R2, B2);
+    // More samples than a quarter pixel apart along the window's perimeter (the most an outline sampled
+    // there has) come of a curve far flatter than its largest radius: those the stroke cannot tell apart
+    // (a thousandth of a pixel, at the pen's edge too) are left out, so the stroke's outline, whose
+    // inner joins each run to the sample and back across the pen, follows the window.
+    const QRectF Win = QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach);
+    const double Dense = 8 * (Win.width() + Win.height());
+    for (TPathFigure& F : Figs)
+        if (double(F.Points.size()) > Dense) ThinSamples(F.Points, 1.0 / 1024, std::sqrt(8.0 / 1024 / std::max(1.0, W / 2)));
+    PaintWideFigures(D, Figs, Stroked, Brush, true);
 }
 
 }  // namespace

@@ -316,3 +316,106 @@ TEST(EllipseSamplesInAWindow, AnEllipseInsideIsSampledWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ellipses as wide as a record allows (2^24) and a few pixels tall, the tip in the image, with the
+// widest pen (255): their samples, a quarter pixel apart along the largest radius, lie thousands to a
+// pixel near the tip, and each inner join of the stroke's outline runs to its sample and back across
+// the pen, over every row of the image.
+struct TFlatCase {
+    const char* Name;
+    int Top, Bottom;  // the box's rows, its left at 10 and its right 2^24 further
+    int Width;
+    int Join;  // PS_JOIN_ROUND, PS_JOIN_BEVEL or PS_JOIN_MITER
+    bool Brush;
+};
+
+const TFlatCase FlatCases[] = {
+    {"TipFilled", 30, 41, 255, PS_JOIN_ROUND, true},
+    {"TipOutline", 30, 41, 255, PS_JOIN_ROUND, false},
+    {"TipBevel", 20, 60, 255, PS_JOIN_BEVEL, true},
+    {"TipMiter", 30, 41, 255, PS_JOIN_MITER, false},
+    {"HairThinTip", 32, 34, 255, PS_JOIN_ROUND, true},
+    {"NarrowPen", 30, 41, 9, PS_JOIN_ROUND, true},
+};
+
+constexpr int FlatL = 10, FlatR = FlatL + (1 << 24);
+
+void PrintTo(const TFlatCase& C, std::ostream* Os) { *Os << C.Name; }
+
+// Draws a case; the crossings its fills counted.
+uint64_t DrawFlat(TestCanvasDC& Dc, const TFlatCase& C) {
+    LOGBRUSH Lb{BS_SOLID, PenColor, 0};
+    HPEN Pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | DWORD(C.Join), DWORD(C.Width), &Lb, 0, nullptr);
+    HBRUSH Brush = C.Brush ? CreateSolidBrush(BrushColor) : HBRUSH(GetStockObject(NULL_BRUSH));
+    Selected P(Dc, Pen);
+    HGDIOBJ OldBrush = SelectObject(Dc, Brush);
+    const uint64_t Before = Raster::FillCrossingsCounted();
+    Ellipse(Dc, FlatL, C.Top, FlatR, C.Bottom);
+    const uint64_t Counted = Raster::FillCrossingsCounted() - Before;
+    SelectObject(Dc, OldBrush);
+    DeleteObject(Brush);
+    return Counted;
+}
+
+QImage FlatPainterImage(const TFlatCase& C) {
+    QImage I(Size, Size, QImage::Format_RGB32);
+    I.fill(Qt::white);
+    const double CX = (FlatL + FlatR - 1) / 2.0, CY = (C.Top + C.Bottom - 1) / 2.0;
+    const double RX = (FlatR - 1 - FlatL) / 2.0, RY = (C.Bottom - 1 - C.Top) / 2.0;
+    const double Reach = C.Width * (C.Join == PS_JOIN_MITER ? 11 : 1) + 20;
+    QPainterPath P;
+    AddTrueArc(P, CX, CY, RX, RY, 0, 2 * Pi, QRectF(-Reach, -Reach, Size + 2 * Reach, Size + 2 * Reach));
+    P.closeSubpath();
+    QPainter Pt(&I);
+    Pt.setRenderHint(QPainter::Antialiasing, false);
+    // A bevel join between samples a fraction of a pixel apart rounds the pen as a round join does
+    // (the true outline's steps are far longer at the tip).
+    const Qt::PenJoinStyle Join = C.Join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin;
+    QPen Pen(QColor(255, 0, 0), C.Width, Qt::SolidLine, Qt::RoundCap, Join);
+    Pen.setMiterLimit(10);
+    Pt.setPen(Pen);
+    Pt.setBrush(C.Brush ? QBrush(QColor(0, 0, 255)) : QBrush(Qt::NoBrush));
+    Pt.drawPath(P);
+    return I;
+}
+
+class FlatEllipseWidePen : public testing::TestWithParam<TFlatCase> {};
+
+// The pixels QPainter gives the true outline with that pen, within a pixel, for a fill whose crossings
+// follow the image: at most a thousand a row (the joins round the tip), where the outline of every
+// sample counted some 280,000 a row.
+TEST_P(FlatEllipseWidePen, MatchesQPainterForCrossingsThatFollowTheImage) {
+    const TFlatCase& C = GetParam();
+    TestCanvasDC Dc(Size, Size);
+    const uint64_t Counted = DrawFlat(Dc, C);
+    const QImage Want = FlatPainterImage(C);
+    EXPECT_EQ(NotWithinAPixel(Dc.Image, Want, "GDI", "QPainter"), "");
+    EXPECT_EQ(NotWithinAPixel(Want, Dc.Image, "QPainter", "GDI"), "");
+    for (QRgb Color : {qRgb(255, 0, 0), qRgb(0, 0, 255)})
+        EXPECT_NEAR(CountColor(Dc.Image, Color), CountColor(Want, Color), 2 * Size) << "colour " << std::hex << Color;
+    EXPECT_LE(Counted, uint64_t(Size) * 1024) << "crossings counted";
+    if (HasFailure()) {
+        Dc.Image.save(QString("/tmp/flat-%1-gdi.png").arg(C.Name));
+        Want.save(QString("/tmp/flat-%1-qpainter.png").arg(C.Name));
+    }
+}
+
+// A repaint of part of the image gives the whole paint's pixels there.
+TEST_P(FlatEllipseWidePen, PartOfTheImageRepaintsItsOwnPixels) {
+    const TFlatCase& C = GetParam();
+    TestCanvasDC Whole(Size, Size), Part(Size, Size);
+    DrawFlat(Whole, C);
+    const QRect Clip(QPoint(5, 21), QPoint(47, 40));
+    IntersectClipRect(Part, Clip.left(), Clip.top(), Clip.right() + 1, Clip.bottom() + 1);
+    DrawFlat(Part, C);
+    for (int Y = 0; Y < Size; ++Y)
+        for (int X = 0; X < Size; ++X)
+            if (Clip.contains(X, Y)) ASSERT_EQ(Part.At(X, Y), Whole.At(X, Y)) << X << "," << Y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlatEllipseWidePen, testing::ValuesIn(FlatCases),
+                         [](const testing::TestParamInfo<TFlatCase>& I) { return std::string(I.param.Name); });
+
+}  // namespace
