@@ -29,11 +29,14 @@ Integer SnapTo(Integer V, Integer Origin, Integer Step) {
 Integer OriginY(const TVectPicture* P) { return P->ZeroPosY == EmptyInt ? 0 : P->ZeroPosY; }
 
 // The picture's user layers in a collection that Clone can extend by name; the layers it adds join the
-// picture when the scope ends. The collection never owns the layers.
+// picture when the scope ends. The collection never owns the layers. The group layer comes last: a
+// record may put other objects on "G", and their copies go there too (after a user layer of that
+// name) instead of making a user layer "G" that the undo of the paste would leave behind.
 class TPasteLayers {
 public:
-    explicit TPasteLayers(TVectPicture* P) : FPicture(P), FList(Integer(P->Layers.size()) + 1) {
+    explicit TPasteLayers(TVectPicture* P) : FPicture(P), FList(Integer(P->Layers.size()) + 2) {
         for (TLayer* L : P->Layers) FList.Insert(L);
+        if (P->GroupLayer) FList.Insert(P->GroupLayer);
     }
     ~TPasteLayers() { FList.DeleteAll(); }
     TObjectCollection* List() { return &FList; }
@@ -41,6 +44,7 @@ public:
     void Adopt() {
         for (TObject* O : FList) {
             auto* L = static_cast<TLayer*>(O);
+            if (L == FPicture->GroupLayer) continue;
             if (std::find(FPicture->Layers.begin(), FPicture->Layers.end(), L) == FPicture->Layers.end())
                 FPicture->AddLayer(L);
         }

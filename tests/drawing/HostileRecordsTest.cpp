@@ -348,6 +348,69 @@ TEST(HostileRecords, FrozenConnectorAndGroupLayersLoadUnfrozen) {
     EXPECT_TRUE(SameBytes(Stored(*P), Before));
 }
 
+// A record may put other objects than groups on the group layer "G". A mirrored copy of them goes to
+// "G" as well (or to a user layer named "G" when there is one), so the paste makes no layer and its undo
+// gives the bytes before it; with a user layer and a group beside, and once more with the copies going to
+// the user layer "G".
+TEST(HostileRecords, MirroredCopyOfNonGroupsOnTheGroupLayerMakesNoLayer) {
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    struct TOff {
+        ~TOff() {
+            MakeGroupFromSelection = nullptr;
+            SetGraphClipBoard(nullptr);
+        }
+    } Off;
+    struct TCase {
+        const char* Name;
+        bool UserLayerAndGroup;
+        bool UserLayerNamedG;
+    };
+    for (const TCase& C : {TCase{"only on G", false, false}, TCase{"beside a user layer and a group", true, false},
+                           TCase{"a user layer named G too", false, true}}) {
+        SCOPED_TRACE(C.Name);
+        TVectPicture Source;
+        TLayer* User = Source.Layers.front();
+        if (C.UserLayerNamedG) {
+            User = new TLayer();
+            User->SetName(QStringLiteral("G"));
+            Source.AddLayer(User);
+        }
+        Source.GroupLayer->AddObject(new TLineObject(0, 0, 5, 5));
+        Source.GroupLayer->AddObject(new TLineObject(10, 0, 15, 5));
+        if (C.UserLayerAndGroup) {
+            for (Integer I = 0; I < 2; ++I) User->AddObject(new TLineObject(20 + 10 * I, 0, 25 + 10 * I, 5));
+            Source.SelectObject(User->Objects->Obj(0), false);
+            Source.SelectObject(User->Objects->Obj(1), false);
+            Source.GroupSelection();
+            Source.DeselectAll(nullptr);
+        }
+        std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
+        const size_t Layers = P->Layers.size();
+        const Integer OnG = P->GroupLayer->Objects->Count();
+        const Integer OnUser = P->Layers.back()->Objects->Count();
+        ASSERT_EQ(OnG, C.UserLayerAndGroup ? 3 : 2);
+        P->EnableUndo(true, true);
+        const QByteArray Before = Stored(*P);
+        SelectAll(*P);
+        P->MirrorRight(0);
+        EXPECT_EQ(P->Layers.size(), Layers);
+        if (C.UserLayerNamedG) {
+            EXPECT_EQ(P->GroupLayer->Objects->Count(), OnG);
+            EXPECT_EQ(P->Layers.back()->Objects->Count(), OnUser + 2);
+        } else {
+            EXPECT_EQ(P->GroupLayer->Objects->Count(), 2 * OnG);
+        }
+        const QByteArray After = Stored(*P);
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        P->RedoList->Redo();
+        EXPECT_TRUE(SameBytes(Stored(*P), After));
+        P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        EXPECT_EQ(P->Layers.size(), Layers);
+    }
+}
+
 // Pen widths of objects and layers at the top of the range read as the widest pen a record may give
 // (a pen of 2^28 units made an ellipse's stroke take minutes); the widest itself and those below stay.
 TEST(HostileRecords, PenWidthsAboveTheLimitAreLimitedOnLoad) {
