@@ -17,14 +17,6 @@
 
 namespace {
 
-struct TGroupsOn {
-    TGroupsOn() { MakeGroupFromSelection = MakeGroupObjectFromSelection; }
-    ~TGroupsOn() {
-        MakeGroupFromSelection = nullptr;
-        SetGraphClipBoard(nullptr);
-    }
-};
-
 // Nests and rings of groups as a damaged record gives them: Shapes[k] groups of which each holds the
 // next and a line of its own; the last of a ring names the first of it, which the load refuses. A
 // nest is a ring whose last group names nothing more.

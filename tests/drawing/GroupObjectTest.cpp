@@ -330,14 +330,8 @@ TEST(GroupObjectUndo, UngroupOfEveryGroupComesBackByteForByte) {
             const QByteArray Before = Stored(*P);
             const std::vector<TGraphObject*> Top = TopGroups(*P);
             Ungroup(*P, Which == N ? Top : std::vector<TGraphObject*>{Top[Which]});
-            const QByteArray After = Stored(*P);
-            ASSERT_NE(After, Before);
-            P->UndoList->Undo();
-            EXPECT_TRUE(SameBytes(Stored(*P), Before));
-            P->RedoList->Redo();
-            EXPECT_TRUE(SameBytes(Stored(*P), After));
-            P->UndoList->Undo();
-            EXPECT_TRUE(SameBytes(Stored(*P), Before));
+            ASSERT_NE(Stored(*P), Before);
+            const QByteArray After = ExpectUndoRedoUndo(*P, Before);
         }
         // Step by step down to no group, then back and forth whole.
         std::unique_ptr<TVectPicture> P = Loaded(Bytes);

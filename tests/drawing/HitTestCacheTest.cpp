@@ -117,15 +117,7 @@ struct TEditedDrawing {
             for (Integer I = 0; I < L->Objects->Count(); ++I) R.push_back(L->Objects->Obj(I));
         return R;
     }
-    std::vector<TGraphObject*> TopLevel() const {
-        std::vector<TGraphObject*> R;
-        std::vector<TLayer*> All = P->Layers;
-        All.push_back(P->GroupLayer);
-        for (TLayer* L : All)
-            for (Integer I = 0; I < L->Objects->Count(); ++I)
-                if (!L->Objects->Obj(I)->OwnerGroup) R.push_back(L->Objects->Obj(I));
-        return R;
-    }
+    std::vector<TGraphObject*> TopLevel() const { return TopLevelObjects(*P); }
     TGraphObject* Any() {
         const std::vector<TGraphObject*> All = UserObjects();
         return All.empty() ? nullptr : All[size_t(Pick(Integer(All.size())))];

@@ -147,13 +147,7 @@ TEST(HostileRecords, MarkNamingAHostItDoesNotLieOnKeepsItThroughUndo) {
             for (Integer I = 0; I < PL->Objects->Count(); ++I) P->SelectObject(PL->Objects->Obj(I), true);
         }
         P->DeleteSelection();
-        const QByteArray After = Stored(*P);
-        P->UndoList->Undo();
-        EXPECT_TRUE(SameBytes(Stored(*P), Before));
-        P->RedoList->Redo();
-        EXPECT_TRUE(SameBytes(Stored(*P), After));
-        P->UndoList->Undo();
-        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        const QByteArray After = ExpectUndoRedoUndo(*P, Before);
         EXPECT_EQ(PK->Host, PL->Objects->Obj(C.HostAt));
         if (!C.ByPlace) continue;
         // Moved, the mark takes the object under it, or none.
@@ -315,13 +309,7 @@ TEST(HostileRecords, ObjectNumbersAtTheEndsOfTheRangeAreIgnoredAsMembers) {
 // The connector and group layers stored frozen: they load unfrozen, so that a mirrored copy of a group
 // (whose copy joins "G") and a deletion are taken back by undo like anywhere else.
 TEST(HostileRecords, FrozenConnectorAndGroupLayersLoadUnfrozen) {
-    MakeGroupFromSelection = MakeGroupObjectFromSelection;
-    struct TOff {
-        ~TOff() {
-            MakeGroupFromSelection = nullptr;
-            SetGraphClipBoard(nullptr);
-        }
-    } Off;
+    TGroupsOn Groups;
     TVectPicture Source;
     TLayer* L = Source.Layers.front();
     for (Integer I = 0; I < 3; ++I) L->AddObject(new TLineObject(10 * I, 0, 10 * I + 5, 5));
@@ -353,13 +341,7 @@ TEST(HostileRecords, FrozenConnectorAndGroupLayersLoadUnfrozen) {
 // gives the bytes before it; with a user layer and a group beside, and once more with the copies going to
 // the user layer "G".
 TEST(HostileRecords, MirroredCopyOfNonGroupsOnTheGroupLayerMakesNoLayer) {
-    MakeGroupFromSelection = MakeGroupObjectFromSelection;
-    struct TOff {
-        ~TOff() {
-            MakeGroupFromSelection = nullptr;
-            SetGraphClipBoard(nullptr);
-        }
-    } Off;
+    TGroupsOn Groups;
     struct TCase {
         const char* Name;
         bool UserLayerAndGroup;
@@ -400,13 +382,7 @@ TEST(HostileRecords, MirroredCopyOfNonGroupsOnTheGroupLayerMakesNoLayer) {
         } else {
             EXPECT_EQ(P->GroupLayer->Objects->Count(), 2 * OnG);
         }
-        const QByteArray After = Stored(*P);
-        P->UndoList->Undo();
-        EXPECT_TRUE(SameBytes(Stored(*P), Before));
-        P->RedoList->Redo();
-        EXPECT_TRUE(SameBytes(Stored(*P), After));
-        P->UndoList->Undo();
-        EXPECT_TRUE(SameBytes(Stored(*P), Before));
+        const QByteArray After = ExpectUndoRedoUndo(*P, Before);
         EXPECT_EQ(P->Layers.size(), Layers);
     }
 }

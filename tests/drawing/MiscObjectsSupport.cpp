@@ -1,6 +1,8 @@
 #include "MiscObjectsSupport.h"
 
 #include "drawing/DrawAttrs.h"
+#include "drawing/GraphClipBoard.h"
+#include "drawing/GroupObject.h"
 
 #include <gtest/gtest.h>
 
@@ -81,13 +83,36 @@ void PutInt(QByteArray& B, qsizetype At, Integer V) {
     for (int I = 0; I < 4; ++I) B[At + I] = char((uint32_t(V) >> (8 * I)) & 0xFF);
 }
 
-void SelectAll(TVectPicture& P) {
-    P.DeselectAll();
+std::vector<TGraphObject*> TopLevelObjects(TVectPicture& P) {
+    std::vector<TGraphObject*> R;
     std::vector<TLayer*> All = P.Layers;
     All.push_back(P.GroupLayer);
     for (TLayer* L : All)
         for (Integer I = 0; I < L->Objects->Count(); ++I)
-            if (!L->Objects->Obj(I)->OwnerGroup) P.SelectObject(L->Objects->Obj(I), false);
+            if (!L->Objects->Obj(I)->OwnerGroup) R.push_back(L->Objects->Obj(I));
+    return R;
+}
+
+TGroupsOn::TGroupsOn() { MakeGroupFromSelection = MakeGroupObjectFromSelection; }
+TGroupsOn::~TGroupsOn() {
+    MakeGroupFromSelection = nullptr;
+    SetGraphClipBoard(nullptr);
+}
+
+void SelectAll(TVectPicture& P) {
+    P.DeselectAll();
+    for (TGraphObject* O : TopLevelObjects(P)) P.SelectObject(O, false);
+}
+
+QByteArray ExpectUndoRedoUndo(TVectPicture& P, const QByteArray& Before) {
+    const QByteArray After = Stored(P);
+    P.UndoList->Undo();
+    EXPECT_TRUE(SameBytes(Stored(P), Before));
+    P.RedoList->Redo();
+    EXPECT_TRUE(SameBytes(Stored(P), After));
+    P.UndoList->Undo();
+    EXPECT_TRUE(SameBytes(Stored(P), Before));
+    return After;
 }
 
 QByteArray ObjectBytes(TGraphObject* Obj) {

@@ -65,8 +65,18 @@ QByteArray Stored(TVectPicture& P);
 std::unique_ptr<TVectPicture> Loaded(const QByteArray& Bytes);
 // Writes V as the little-endian Int32 at At of B (a record's field changed in place).
 void PutInt(QByteArray& B, qsizetype At, Integer V);
-// Selects every top-level object of the user layers and "G" (group members go with their group).
+// The top-level objects of the user layers and "G" (group members go with their group), and all of
+// them selected.
+std::vector<TGraphObject*> TopLevelObjects(TVectPicture& P);
+// Grouping makes the real group class for the test's span; the clipboard is emptied at its end.
+struct TGroupsOn {
+    TGroupsOn();
+    ~TGroupsOn();
+};
 void SelectAll(TVectPicture& P);
+// The step just done, undone gives Before, redone the bytes after it, undone again Before; returns
+// the bytes after it.
+QByteArray ExpectUndoRedoUndo(TVectPicture& P, const QByteArray& Before);
 
 // The object's record in the current layout (framed by its code) and read back through the registry.
 QByteArray ObjectBytes(TGraphObject* Obj);

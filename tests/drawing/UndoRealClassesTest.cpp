@@ -68,15 +68,7 @@ struct TRealDrawing {
         for (TGraphObject* O : Objs) P->SelectObject(O, true);
     }
     // Top-level objects of the user layers and "G".
-    std::vector<TGraphObject*> TopLevel() const {
-        std::vector<TGraphObject*> R;
-        std::vector<TLayer*> All = P->Layers;
-        All.push_back(P->GroupLayer);
-        for (TLayer* L : All)
-            for (Integer I = 0; I < L->Objects->Count(); ++I)
-                if (!L->Objects->Obj(I)->OwnerGroup) R.push_back(L->Objects->Obj(I));
-        return R;
-    }
+    std::vector<TGraphObject*> TopLevel() const { return TopLevelObjects(*P); }
     // Moves the selection as the drawing window's keyboard move does, with its undo step.
     void MoveSelection(Integer DX, Integer DY) {
         if (!P->CanMove()) return;
