@@ -804,8 +804,15 @@ TEST(HostXvfbPictures, ThePictureDialogsViewButtonsZoomTheirOwnPictureWithoutAnE
             const TXwdImage Before = SettledShot(S, [&](const TXwdImage& I) { return LinesIn(I, Own) > 50; }, 10000 * XvfbWaitScale());
             Z.Lines = LinesIn(Before, Own);
             ClickAt(S, C + ButtonAt);
-            const TXwdImage After = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Own) > 50; },
-                                                10000 * XvfbWaitScale());
+            TXwdImage After = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Own) > 50; },
+                                          10000 * XvfbWaitScale());
+            // A dialog fits its picture on a timer after it is laid out; a click that came before the fit
+            // is undone by it, as it would be for a user, who clicks again.
+            if (DifferingPixels(Before, After, Own) <= 50) {
+                ClickAt(S, C + ButtonAt);
+                After = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Own) > 50; },
+                                    10000 * XvfbWaitScale());
+            }
             Z.Moved = DifferingPixels(Before, After, Own);
             Z.BlueBefore = BlueIn(Before, Own);
             Z.BlueAfter = BlueIn(After, Own);

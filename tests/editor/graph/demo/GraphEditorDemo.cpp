@@ -374,6 +374,10 @@ int main(int argc, char** argv) {
         TCustomForm* Shown = nullptr;
         for (int I = 0; I < Screen->FormCount(); ++I)
             if (TCustomForm* F = Screen->Forms(I); F != Form && F->Modal() && F->Visible() && F->HandleAllocated()) Shown = F;
+        // A picture dialog fits its picture on its timer after its layout: it counts as shown once that
+        // has run, or the fit would undo a click that came first.
+        if (Shown && Shown != Last)
+            if (auto* Fit = dynamic_cast<TTimer*>(Shown->FindComponent(QStringLiteral("Timer1"))); Fit && Fit->Enabled()) return;
         TDrawWnd* Own = Shown ? OwnWindowOf(Shown) : nullptr;
         const auto PrintOwnZoom = [&] {
             if (!Own) return;
