@@ -370,7 +370,7 @@ bool TGraphObject::HostedBy(const TGraphObject* Obj) const {
 }
 
 bool TGraphObject::LinkHost(TGraphObject* H) {
-    if (!H || H->HostedBy(this)) return false;
+    if (!H || !H->HostsDependents() || H->HostedBy(this)) return false;
     if (Host && Host != H) Host->DetachDependent(this);
     Host = H;
     if (!H->IsDependent(this)) H->Dependents->Insert(this);
@@ -380,7 +380,7 @@ bool TGraphObject::LinkHost(TGraphObject* H) {
 void TGraphObject::AttachDependent(TGraphObject* Obj) {
     // An object cannot depend on itself or on one of its own dependents: every walk down the
     // dependents would never end.
-    if (!Obj || HostedBy(Obj)) return;
+    if (!Obj || !HostsDependents() || HostedBy(Obj)) return;
     if (IsDependent(Obj)) {
         Obj->Host = this;
         return;
@@ -441,7 +441,9 @@ void TGraphObject::ResolveRefs() {
     TVectPicture* P = GetPicture();
     TGraphObject* H = P ? P->ObjectByNumber(Ref) : nullptr;
     if (!H) return;
-    if (!LinkHost(H)) qWarning("Drawing object %d: host %d refused, it would host itself", Number, Ref);
+    if (!LinkHost(H))
+        qWarning("Drawing object %d: host %d refused, %s", Number, Ref,
+                 H->HostsDependents() ? "it would host itself" : "it hosts nothing");
 }
 
 void TGraphObject::Unlink() {

@@ -91,7 +91,7 @@ public:
     bool HostedBy(const TGraphObject* Obj) const;
     // Takes H as the host again without the attach notification (the label keeps its place and layer):
     // what a loaded reference and an undone deletion restore. False, and nothing done, when H is this
-    // object or depends on it.
+    // object, depends on it or hosts nothing.
     bool LinkHost(TGraphObject* H);
 
     // Published properties.
@@ -198,6 +198,8 @@ public:
     virtual bool InsideRect(Integer L, Integer T, Integer R, Integer B) { return TouchesRect(L, T, R, B); }
     virtual bool TouchesRect(Integer L, Integer T, Integer R, Integer B);
     virtual void AddToRegion(TUpdateRegion* Region);
+    // Whether other objects may hang on this one (a label never hosts: its region would let them go).
+    virtual bool HostsDependents() const { return true; }
     virtual void AttachDependent(TGraphObject* Obj);
     virtual void DetachDependent(TGraphObject* Obj);
     virtual void DependentSelected(TGraphObject*) {}

@@ -55,6 +55,7 @@ public:
     bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override;
     bool InsideRect(Integer L, Integer T, Integer R, Integer B) override;
     void AddToRegion(TUpdateRegion* Region) override;
+    bool HostsDependents() const override { return false; }
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;
     void AttachedNotify(TGraphObject* NewHost) override;

@@ -67,7 +67,9 @@ TEST(HostileRecords, LabelsAndMarksHostingThemselvesOrEachOtherAreLeftWithoutHos
     } const Cases[] = {
         {"label on itself", NA, -1, -1},
         {"labels on each other", NB, NA, -1},
+        {"label on a label", NB, -1, -1},
         {"mark on itself", -1, -1, NK},
+        {"mark on a label", -1, -1, NA},
         {"all at once", NA, NA, NK},
     };
     for (const TCase& C : Cases) {
@@ -86,8 +88,14 @@ TEST(HostileRecords, LabelsAndMarksHostingThemselvesOrEachOtherAreLeftWithoutHos
             EXPECT_FALSE(O->IsDependent(O));
             EXPECT_NE(O->Host, O);
         }
-        // Of two labels naming each other one takes the other as host, never both.
-        EXPECT_FALSE(PA->Host == PB && PB->Host == PA);
+        // A label hosts nothing: what hung on one was let go by the next paint region taken, so a mere
+        // selection changed the drawing.
+        EXPECT_EQ(PA->Dependents->Count(), 0);
+        EXPECT_EQ(PB->Dependents->Count(), 0);
+        const QByteArray AsLoaded = Stored(*P);
+        for (Integer I = 0; I < PL->Objects->Count(); ++I) P->SelectObject(PL->Objects->Obj(I), true);
+        P->DeselectAll(nullptr);
+        EXPECT_TRUE(SameBytes(Stored(*P), AsLoaded));
         Exercise(*P);
         // Deleted with undo on, each object is held once: undo gives the drawing back, and the drawing
         // and its steps free it once.
