@@ -388,9 +388,16 @@ void TVectPicture::SetHotObject(TGraphObject* Obj) {
             if (C->ActiveWindow) C->ActiveWindow->HideCursorMarks();
         Old->Hide();
         Old->PaintMode = pmNormal;
+        // The hide repainted its area at once while the handle was still erased, so that paint left it
+        // out: without this the handle stayed wiped until some other repaint of its area.
+        ShowChanged(Old);
     }
     HotObject = Obj;
-    if (Obj) Obj->PaintMode = pmFound;
+    if (Obj) {
+        Obj->PaintMode = pmFound;
+        // Shown hot now, not only when something else happens to repaint it.
+        ShowChanged(Obj);
+    }
 }
 
 void TVectPicture::SetFoundObject(TGraphObject* Obj) {

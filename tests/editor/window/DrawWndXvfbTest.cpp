@@ -361,8 +361,11 @@ void ExpectNoTraces(const std::vector<TStepCase>& Steps) {
 // cross-hair, the object being made, the attach marks and the highlight of the object under the
 // pointer) is taken back exactly, and objects that leave the selection lose its colour everywhere.
 // Pieces of the cross-hair once stayed where a highlight's repaint (not erased) drew it a second time,
-// and pixels of a deselected polyline kept the selection colour where a handle's repaint had walked the
-// line from its cut ends.
+// pixels of a deselected polyline kept the selection colour where a handle's repaint had walked the
+// line from its cut ends, and a handle the pointer left for empty space stayed wiped (its hide repainted
+// it while still erased; only a highlight of the line on the way, which a loaded machine's merged moves
+// skipped, had painted it back), while a handle the pointer came to showed hot only after some other
+// repaint.
 TEST(XvfbDrawWnd, ToolStepsLeaveTheScreenAsAFreshPaintShowsIt) {
     ExpectNoTraces({
         {"click on empty space", [](TFreshPaintSteps& D) { D.Do({"mousemove", D.X(250), D.Y(180), "click", "1"}); }},
@@ -400,6 +403,12 @@ TEST(XvfbDrawWnd, ToolStepsLeaveTheScreenAsAFreshPaintShowsIt) {
              D.Settle();
              D.Pass(-50, -100);
          }},
+        // Each move handled on its own, as a loaded machine may deliver them: the pointer stops on the
+        // handle, then jumps off it with nothing under it.
+        {"select tool: the pointer resting on the line's end handle",
+         [](TFreshPaintSteps& D) { D.Do({"mousemove", D.X(-50), D.Y(-100)}); }},
+        {"select tool: the pointer off the handle straight into empty space",
+         [](TFreshPaintSteps& D) { D.Do({"mousemove", D.X(-30), D.Y(-120)}); }},
         {"rubber band over the line and the polyline", [](TFreshPaintSteps& D) { D.Drag(-250, -150, 20, 80); }},
         {"click on empty space deselects", [](TFreshPaintSteps& D) { D.Do({"mousemove", D.X(300), D.Y(200), "click", "1"}); }},
     });
