@@ -473,6 +473,22 @@ TUndoItem* TUndoDelete::CreateOpposite(TVectPicture* P) {
     return U;
 }
 
+void TUndoDelete::Reserve(size_t N) {
+    Objects.reserve(N);
+    Positions.reserve(N);
+    Hosts.reserve(N);
+}
+
+void TUndoDelete::CatchUpHeld() {
+    if (FHeldUpTo > Objects.size()) {
+        FHeld.Clear();
+        FHeldUpTo = 0;
+    }
+    if (FHeldUpTo == Objects.size()) return;
+    FHeld.Reserve(Objects.size());
+    for (; FHeldUpTo < Objects.size(); ++FHeldUpTo) FHeld.Set(Objects[FHeldUpTo], 1);
+}
+
 void TUndoDelete::AddObject(TGraphObject* Obj) {
     if (Obj) Take(Obj, Obj->Host);
 }
@@ -515,7 +531,6 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
     }
     Obj->Unlink();
     Objects.push_back(Obj);
-    FHeld.Set(Obj, 1);
     Positions.push_back(Position);
     Hosts.push_back(Host);
     Obj->Layer = L;
@@ -618,7 +633,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
         }
         Objects = Refused;
         FHeld.Clear();
-        for (TGraphObject* O : Refused) FHeld.Set(O, 1);
+        FHeldUpTo = 0;
         Positions = RefusedAt;
         Hosts = RefusedHosts;
     }
@@ -632,6 +647,7 @@ void TUndoDelete::ForgetObject(TGraphObject* Obj) {
     for (size_t I = Objects.size(); I-- > 0;)
         if (Objects[I] == Obj) {
             Objects.erase(Objects.begin() + I);
+            if (I < FHeldUpTo) --FHeldUpTo;
             if (I < Positions.size()) Positions.erase(Positions.begin() + I);
             if (I < Hosts.size()) Hosts.erase(Hosts.begin() + I);
         }
