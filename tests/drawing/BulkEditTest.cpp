@@ -461,3 +461,47 @@ TEST(BulkEdit, TheCompactStoreDropsManyScatteredObjectsInOnePass) {
 }
 
 }  // namespace
+
+// The places an undone deletion puts its objects back at: the rule is "object i takes the
+// Positions[i]-th place not taken by those before it (the last one when past the end)"; a deletion in
+// painting order (rising places) takes a shortcut that must give the same, also at the end of the list
+// exactly and one past it, with equal places and with unknown ones (-1, which leave the shortcut).
+TEST(BulkEdit, PlacesOfAnUndoneDeletionFollowOneRule) {
+    auto ByRule = [](const std::vector<Integer>& Positions, Integer Count) {
+        Integer Known = 0;
+        for (Integer P : Positions) Known += P >= 0;
+        std::vector<bool> Taken(size_t(Count + Known), false);
+        std::vector<Integer> Places;
+        for (Integer P : Positions) {
+            if (P < 0) {
+                Places.push_back(-1);
+                continue;
+            }
+            const Integer Free = Integer(std::count(Taken.begin(), Taken.end(), false));
+            Integer Want = std::min(P, Free - 1), At = 0;
+            for (;; ++At)
+                if (!Taken[size_t(At)] && Want-- == 0) break;
+            Taken[size_t(At)] = true;
+            Places.push_back(At);
+        }
+        return Places;
+    };
+    struct TCase {
+        std::vector<Integer> Positions;
+        Integer Count;
+    };
+    const TCase Cases[] = {
+        {{0, 1, 3}, 3},         // rising, the last at the end exactly
+        {{0, 1, 4}, 3},         // one past the end: taken as the end
+        {{2, 2, 2}, 3},         // equal places
+        {{0, 0, 0, 0}, 0},      // an emptied list
+        {{5, 3, 1}, 4},         // falling
+        {{1, -1, 2}, 4},        // an unknown place
+        {{0, 2, 2, 7, 9}, 10},  // rising with gaps
+        {{3}, 0},               // past the end of an empty list
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::PrintToString(C.Positions) + " in " + std::to_string(C.Count));
+        EXPECT_EQ(TLayer::PlacesFromPositions(C.Positions, C.Count), ByRule(C.Positions, C.Count));
+    }
+}
