@@ -384,11 +384,13 @@ void TLayer::FlushRemovals() {
     if (FLeaving.empty()) return;
     if (TLayerRemovalBatch* B = TLayerRemovalBatch::Current())
         B->Flush();
-    else
-        CloseUp();
+    else {
+        bool ByMarks = false;
+        CloseUp(ByMarks);
+    }
 }
 
-std::vector<Integer> TLayer::CloseUp() {
+std::vector<Integer> TLayer::CloseUp(bool& ByMarks) {
     const std::vector<TGraphObject*> Gone = std::move(FLeaving);
     FLeaving.clear();
     const Integer N = Objects->Count();
@@ -408,6 +410,7 @@ std::vector<Integer> TLayer::CloseUp() {
     }
     bool InOrder = Found.size() == Gone.size();
     for (size_t J = 0; InOrder && J < Found.size(); ++J) InOrder = Items[Found[J]] == Gone[J];
+    ByMarks = InOrder;
     if (InOrder) {
         Integer W = Found.empty() ? N : Found.front();
         size_t Next = 0;
@@ -650,21 +653,34 @@ void TLayerRemovalBatch::Flush() {
     }
     const std::vector<TLayer*> Layers = std::move(FLayers);
     FLayers.clear();
+    if (!Layers.empty()) {
+        if (FFlushed) FDistinct = false;
+        FFlushed = true;
+    }
     for (TLayer* L : Layers) {
         const std::vector<TGraphObject*> Gone = L->FLeaving;
-        const std::vector<Integer> Before = L->CloseUp();
+        bool ByMarks = false;
+        const std::vector<Integer> Before = L->CloseUp(ByMarks);
+        FDistinct = FDistinct && ByMarks;
         Integer Top = 0;
         for (Integer B : Before) Top = std::max(Top, B + 1);
-        // Where each stood with those that left before it gone.
+        FClosed.reserve(FClosed.size() + Gone.size());
+        // Where each stood with those that left before it gone: in painting order, all of those stood
+        // before it (no counting tree).
+        bool Rising = true;
+        for (size_t I = 0; Rising && I < Before.size(); ++I) Rising = Before[I] >= 0 && (I == 0 || Before[I] > Before[I - 1]);
+        if (Rising) {
+            for (size_t I = 0; I < Gone.size(); ++I) FClosed.emplace_back(Gone[I], Before[I] - Integer(I));
+            continue;
+        }
         TIndexCounts Left(size_t(Top), false);
-        FPositions.Reserve(FPositions.Size() + Gone.size());
         for (size_t I = 0; I < Gone.size(); ++I) {
             Integer P = -1;
             if (Before[I] >= 0) {
                 P = Before[I] - Left.Below(size_t(Before[I]));
                 Left.Add(size_t(Before[I]), 1);
             }
-            FPositions.Set(Gone[I], P);
+            FClosed.emplace_back(Gone[I], P);
         }
     }
     const std::vector<std::function<void()>> Actions = std::move(FAfterFlush);
@@ -672,8 +688,14 @@ void TLayerRemovalBatch::Flush() {
     for (const auto& A : Actions) A();
 }
 
-Integer TLayerRemovalBatch::PositionOf(TGraphObject* Obj) const {
-    if (FOuter) return FOuter->PositionOf(Obj);
+Integer TLayerRemovalBatch::PositionOf(TGraphObject* Obj, size_t* Hint) const {
+    if (FOuter) return FOuter->PositionOf(Obj, Hint);
+    if (Hint && FDistinct && *Hint < FClosed.size() && FClosed[*Hint].first == Obj) return FClosed[(*Hint)++].second;
+    // The later place of an object closed up twice wins.
+    if (FInTable < FClosed.size()) {
+        FPositions.Reserve(FClosed.size());
+        for (; FInTable < FClosed.size(); ++FInTable) FPositions.Set(FClosed[FInTable].first, FClosed[FInTable].second);
+    }
     return FPositions.Get(Obj);
 }
 

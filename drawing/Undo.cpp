@@ -543,8 +543,9 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
 
 void TUndoDelete::Settle(const TLayerRemovalBatch& Batch) {
     FSettling = false;
+    size_t Hint = 0;
     for (size_t I = 0; I < Positions.size() && I < Objects.size(); ++I)
-        if (Positions[I] == PendingPosition) Positions[I] = Batch.PositionOf(Objects[I]);
+        if (Positions[I] == PendingPosition) Positions[I] = Batch.PositionOf(Objects[I], &Hint);
 }
 
 void TUndoDelete::Execute(bool, TVectPicture* P) {
