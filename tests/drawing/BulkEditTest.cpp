@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 namespace {
@@ -503,5 +504,57 @@ TEST(BulkEdit, PlacesOfAnUndoneDeletionFollowOneRule) {
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::PrintToString(C.Positions) + " in " + std::to_string(C.Count));
         EXPECT_EQ(TLayer::PlacesFromPositions(C.Positions, C.Count), ByRule(C.Positions, C.Count));
+    }
+}
+
+// The selection's set against a plain list, through random adds (again of objects there), erasures
+// (of objects not there too), a clear and a reuse: the same members in the same order after every step.
+// Thousands of objects allocated together fill runs of neighbouring places in its table, so erasing
+// from the middle of a run must leave every later member findable.
+TEST(BulkEdit, TheSelectionSetKeepsItsMembersAndTheirOrderThroughRandomEdits) {
+    std::vector<std::unique_ptr<TLineObject>> Lines;
+    for (int I = 0; I < 3000; ++I) Lines.push_back(std::make_unique<TLineObject>(I, 0, I + 5, 5));
+    std::mt19937 Rng(5);
+    TObjectSet Set;
+    std::vector<TGraphObject*> Plain;
+    auto Same = [&](const char* After) {
+        const std::vector<TGraphObject*> Got(Set);
+        if (Got != Plain) return testing::AssertionFailure() << "order after " << After;
+        if (Set.size() != Plain.size()) return testing::AssertionFailure() << "size after " << After;
+        for (const auto& L : Lines)
+            if (Set.contains(L.get()) != (std::find(Plain.begin(), Plain.end(), L.get()) != Plain.end()))
+                return testing::AssertionFailure() << "membership after " << After;
+        return testing::AssertionSuccess();
+    };
+    for (int Round = 0; Round < 3; ++Round) {
+        SCOPED_TRACE(Round);
+        for (int Step = 0; Step < 6000; ++Step) {
+            TGraphObject* O = Lines[std::uniform_int_distribution<size_t>(0, Lines.size() - 1)(Rng)].get();
+            const bool There = std::find(Plain.begin(), Plain.end(), O) != Plain.end();
+            if (Rng() % 3) {
+                EXPECT_EQ(Set.push_back(O), !There);
+                if (!There) Plain.push_back(O);
+            } else {
+                EXPECT_EQ(Set.erase(O), There);
+                if (There) Plain.erase(std::find(Plain.begin(), Plain.end(), O));
+            }
+            if (Step % 1000 == 999) ASSERT_TRUE(Same("random edits"));
+        }
+        // Every member out in a random order, and in again.
+        std::vector<TGraphObject*> Out = Plain;
+        std::shuffle(Out.begin(), Out.end(), Rng);
+        for (size_t I = 0; I < Out.size(); ++I) {
+            EXPECT_TRUE(Set.erase(Out[I]));
+            Plain.erase(std::find(Plain.begin(), Plain.end(), Out[I]));
+            if (I % 500 == 0) ASSERT_TRUE(Same("erasing every member"));
+        }
+        ASSERT_TRUE(Set.empty());
+        for (TGraphObject* O : Out) Set.push_back(O), Plain.push_back(O);
+        ASSERT_TRUE(Same("adding them back"));
+        if (Round == 1) {
+            Set.clear();
+            Plain.clear();
+            ASSERT_TRUE(Same("clear"));
+        }
     }
 }
