@@ -55,6 +55,9 @@ public:
     // Takes O out; true when it was there. The others keep their order.
     bool erase(TGraphObject* O);
     void clear();
+    // Fetches the place of O's entry ahead: a bulk edit going through many objects asks for the next
+    // ones' places while it works on this one (at 10^5 members the table no longer stays in the cache).
+    void prefetch(TGraphObject* O) const { FIndex.Prefetch(O); }
     void reserve(size_t N) {
         FItems.reserve(N);
         FIndex.Reserve(N);
@@ -84,6 +87,9 @@ private:
         bool Erase(TGraphObject* O, size_t& Place);
         void Clear();
         void Reserve(size_t N);
+        void Prefetch(TGraphObject* O) const {
+            if (!FSlots.empty()) __builtin_prefetch(&FSlots[Home(O)]);
+        }
         void Swap(TPlaces& O) noexcept {
             FSlots.swap(O.FSlots);
             std::swap(FCount, O.FCount);

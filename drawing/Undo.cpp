@@ -617,7 +617,10 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
         for (const auto& [D, H] : Detached)
             if (InDrawing(D) && InDrawing(H) && !D->Host) D->LinkHost(H);
         Detached.clear();
-        for (TGraphObject* O : Back) {
+        P->Selection.reserve(P->Selection.size() + Back.size());
+        for (size_t I = 0; I < Back.size(); ++I) {
+            TGraphObject* O = Back[I];
+            if (I + 8 < Back.size()) P->Selection.prefetch(Back[I + 8]);
             TGraphObject* Partner = O->Partner;
             O->Partner = nullptr;
             O->SetPartner(Partner);
