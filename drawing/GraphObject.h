@@ -27,6 +27,8 @@ constexpr Byte pmNormal = 1, pmErased = 2, pmSelected = 4, pmFound = 8, pmFoundS
 
 // StateFlags bits the base sets and reads.
 constexpr Cardinal sfMoveStarted = 0x1, sfSelected = 0x20, sfUnlinked = 0x200, sfWalking = 0x800;
+// Marked to leave its layer's list by an open removal batch (drawing/Layer.h).
+constexpr Cardinal sfLeaving = 0x10000;
 
 // Kind bytes the base tests.
 constexpr Byte okConnector = 111, okSelector = 112, okGroup = 110;

@@ -384,19 +384,52 @@ void TLayer::FlushRemovals() {
     if (FLeaving.empty()) return;
     if (TLayerRemovalBatch* B = TLayerRemovalBatch::Current())
         B->Flush();
-    else
-        CloseUp();
+    else {
+        bool ByMarks = false;
+        CloseUp(ByMarks);
+    }
 }
 
-std::vector<Integer> TLayer::CloseUp() {
+std::vector<Integer> TLayer::CloseUp(bool& ByMarks) {
     const std::vector<TGraphObject*> Gone = std::move(FLeaving);
     FLeaving.clear();
+    const Integer N = Objects->Count();
+    TObject* const* Items = Objects->begin();
+    // The marked objects in the list, each at its first place, the marks taken off on the way. When
+    // they are the leaving ones in the order they left (a selection deleted in painting order), their
+    // places are known without a table: the list is read in its order and the objects near their
+    // neighbours in memory, where a table of 10^5 leavers was read at random.
+    std::vector<Integer> Found;
+    Found.reserve(Gone.size());
+    for (Integer I = 0; I < N; ++I) {
+        if (I + 8 < N) __builtin_prefetch(Items[I + 8]);
+        auto* O = static_cast<TGraphObject*>(Items[I]);
+        if (!(O->StateFlags & sfLeaving)) continue;
+        O->StateFlags &= ~sfLeaving;
+        Found.push_back(I);
+    }
+    bool InOrder = Found.size() == Gone.size();
+    for (size_t J = 0; InOrder && J < Found.size(); ++J) InOrder = Items[Found[J]] == Gone[J];
+    ByMarks = InOrder;
+    if (InOrder) {
+        Integer W = Found.empty() ? N : Found.front();
+        size_t Next = 0;
+        for (Integer I = W; I < N; ++I) {
+            if (Next < Found.size() && Found[Next] == I) {
+                ++Next;
+                continue;
+            }
+            Objects->AtPut(W++, Items[I]);
+        }
+        Objects->SetCount(W);
+        return Found;
+    }
+    // Marked elsewhere, left twice or not in this list: by the table.
+    for (TGraphObject* O : Gone) O->StateFlags &= ~sfLeaving;
     TObjectIndexMap Rank;
     Rank.Reserve(Gone.size());
     for (size_t I = 0; I < Gone.size(); ++I) Rank.Put(Gone[I], Integer(I));
     std::vector<Integer> Before(Gone.size(), -1);
-    const Integer N = Objects->Count();
-    TObject* const* Items = Objects->begin();
     Integer W = 0;
     for (Integer I = 0; I < N; ++I) {
         TObject* O = Items[I];
@@ -551,6 +584,16 @@ std::vector<Integer> TLayer::PlacesFromPositions(const std::vector<Integer>& Pos
     Integer Known = 0;
     for (Integer P : Positions)
         if (P >= 0) ++Known;
+    // Left in painting order (each place at least the one before): object i goes back to its place plus
+    // the i that left before it, all of them below it. No table.
+    bool Rising = Known == Integer(Positions.size());
+    const int64_t Total = int64_t(std::max<Integer>(Count, 0)) + Known;
+    for (size_t I = 0; Rising && I < Positions.size(); ++I)
+        Rising = (I == 0 || Positions[I] >= Positions[I - 1]) && int64_t(Positions[I]) + int64_t(I) < Total;
+    if (Rising) {
+        for (size_t I = 0; I < Positions.size(); ++I) Places[I] = Positions[I] + Integer(I);
+        return Places;
+    }
     // Object i goes to the Positions[i]-th place not taken by the objects that left before it: those
     // went back after it and moved it along.
     Integer Free = std::max<Integer>(Count, 0) + Known;
@@ -600,6 +643,7 @@ void TLayerRemovalBatch::Mark(TLayer* L, TGraphObject* Obj) {
     TLayerRemovalBatch* B = Owner();
     if (L->FLeaving.empty()) B->FLayers.push_back(L);
     L->FLeaving.push_back(Obj);
+    Obj->StateFlags |= sfLeaving;
 }
 
 void TLayerRemovalBatch::Flush() {
@@ -609,21 +653,34 @@ void TLayerRemovalBatch::Flush() {
     }
     const std::vector<TLayer*> Layers = std::move(FLayers);
     FLayers.clear();
+    if (!Layers.empty()) {
+        if (FFlushed) FDistinct = false;
+        FFlushed = true;
+    }
     for (TLayer* L : Layers) {
         const std::vector<TGraphObject*> Gone = L->FLeaving;
-        const std::vector<Integer> Before = L->CloseUp();
+        bool ByMarks = false;
+        const std::vector<Integer> Before = L->CloseUp(ByMarks);
+        FDistinct = FDistinct && ByMarks;
         Integer Top = 0;
         for (Integer B : Before) Top = std::max(Top, B + 1);
-        // Where each stood with those that left before it gone.
+        FClosed.reserve(FClosed.size() + Gone.size());
+        // Where each stood with those that left before it gone: in painting order, all of those stood
+        // before it (no counting tree).
+        bool Rising = true;
+        for (size_t I = 0; Rising && I < Before.size(); ++I) Rising = Before[I] >= 0 && (I == 0 || Before[I] > Before[I - 1]);
+        if (Rising) {
+            for (size_t I = 0; I < Gone.size(); ++I) FClosed.emplace_back(Gone[I], Before[I] - Integer(I));
+            continue;
+        }
         TIndexCounts Left(size_t(Top), false);
-        FPositions.Reserve(FPositions.Size() + Gone.size());
         for (size_t I = 0; I < Gone.size(); ++I) {
             Integer P = -1;
             if (Before[I] >= 0) {
                 P = Before[I] - Left.Below(size_t(Before[I]));
                 Left.Add(size_t(Before[I]), 1);
             }
-            FPositions.Set(Gone[I], P);
+            FClosed.emplace_back(Gone[I], P);
         }
     }
     const std::vector<std::function<void()>> Actions = std::move(FAfterFlush);
@@ -631,8 +688,14 @@ void TLayerRemovalBatch::Flush() {
     for (const auto& A : Actions) A();
 }
 
-Integer TLayerRemovalBatch::PositionOf(TGraphObject* Obj) const {
-    if (FOuter) return FOuter->PositionOf(Obj);
+Integer TLayerRemovalBatch::PositionOf(TGraphObject* Obj, size_t* Hint) const {
+    if (FOuter) return FOuter->PositionOf(Obj, Hint);
+    if (Hint && FDistinct && *Hint < FClosed.size() && FClosed[*Hint].first == Obj) return FClosed[(*Hint)++].second;
+    // The later place of an object closed up twice wins.
+    if (FInTable < FClosed.size()) {
+        FPositions.Reserve(FClosed.size());
+        for (; FInTable < FClosed.size(); ++FInTable) FPositions.Set(FClosed[FInTable].first, FClosed[FInTable].second);
+    }
     return FPositions.Get(Obj);
 }
 

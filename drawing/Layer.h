@@ -207,7 +207,7 @@ private:
     void StoreObjects(TObjectStream& S, bool Ex);
     // Closes the list up: the marked objects leave it in one pass. Their indices before, in the order
     // they were marked (-1 for one not found).
-    std::vector<Integer> CloseUp();
+    std::vector<Integer> CloseUp(bool& ByMarks);
     // The list with Objs merged in at Places (ascending, equal places in their order, -1 the end).
     void MergeInOrder(const std::vector<TGraphObject*>& Objs, const std::vector<Integer>& Places,
                       std::vector<TObject*>& Merged) const;
@@ -257,7 +257,9 @@ public:
     void Flush();
     // Where Obj stood when it left, the objects that left its layer before it gone: the place putting
     // them back one at a time, last first, needs. -1 when not known (yet: before a flush).
-    Integer PositionOf(TGraphObject* Obj) const;
+    // Hint: where in the order of closing up to look first, moved past a match (callers asking in
+    // that order find each answer there, without the table).
+    Integer PositionOf(TGraphObject* Obj, size_t* Hint = nullptr) const;
     // Run once at the next flush (positions are known then).
     void AfterFlush(std::function<void()> Action);
     // Obj (unlinked now, if it is not) is freed after the lists are closed up: freed at once it would
@@ -270,7 +272,15 @@ private:
     TLayerRemovalBatch* Owner() { return FOuter ? FOuter : this; }
     TLayerRemovalBatch* FOuter = nullptr;
     std::vector<TLayer*> FLayers;
-    TObjectIndexMap FPositions;
+    // The places in the order the lists were closed up; the table is filled from them when an answer is
+    // not where the hint points.
+    std::vector<std::pair<TGraphObject*, Integer>> FClosed;
+    mutable TObjectIndexMap FPositions;
+    mutable size_t FInTable = 0;
+    // No object twice in FClosed (one flush, each list closed up by its marks): a hint's match is the
+    // answer.
+    bool FDistinct = true;
+    bool FFlushed = false;
     std::vector<std::function<void()>> FAfterFlush;
     std::vector<TGraphObject*> FFreeLater;
 };

@@ -4,7 +4,6 @@
 // bulk edit of n objects asks and removes n times, which a plain list made n^2 steps.
 #include <cstddef>
 #include <iterator>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,22 +46,25 @@ public:
 
     const_iterator begin() const { return {FItems.data() + FHead, FItems.data() + FItems.size()}; }
     const_iterator end() const { return {FItems.data() + FItems.size(), FItems.data() + FItems.size()}; }
-    size_t size() const { return FIndex.size(); }
-    bool empty() const { return FIndex.empty(); }
+    size_t size() const { return FIndex.Size(); }
+    bool empty() const { return FIndex.Size() == 0; }
     TGraphObject* front() const { return empty() ? nullptr : *begin(); }
-    bool contains(TGraphObject* O) const { return FIndex.count(O) != 0; }
+    bool contains(TGraphObject* O) const { return FIndex.Find(O) != nullptr; }
     // Adds O at the end unless it is there; true when added.
     bool push_back(TGraphObject* O);
     // Takes O out; true when it was there. The others keep their order.
     bool erase(TGraphObject* O);
     void clear();
+    // Fetches the place of O's entry ahead: a bulk edit going through many objects asks for the next
+    // ones' places while it works on this one (at 10^5 members the table no longer stays in the cache).
+    void prefetch(TGraphObject* O) const { FIndex.Prefetch(O); }
     void reserve(size_t N) {
         FItems.reserve(N);
-        FIndex.reserve(N);
+        FIndex.Reserve(N);
     }
     void swap(TObjectSet& O) noexcept {
         FItems.swap(O.FItems);
-        FIndex.swap(O.FIndex);
+        FIndex.Swap(O.FIndex);
         std::swap(FHead, O.FHead);
     }
     // The objects in order, and the set left empty.
@@ -72,6 +74,32 @@ public:
 private:
     void Compact();
     std::vector<TGraphObject*> FItems;  // nil where an object was removed
-    std::unordered_map<TGraphObject*, size_t> FIndex;
+    // Object -> place, open addressing in one array: selecting 10^5 objects allocated a node each (and
+    // the undo of a deletion reselects them all).
+    class TPlaces {
+    public:
+        size_t Size() const { return FCount; }
+        size_t* Find(TGraphObject* O);
+        const size_t* Find(TGraphObject* O) const { return const_cast<TPlaces*>(this)->Find(O); }
+        // False when O is there already.
+        bool Insert(TGraphObject* O, size_t Place);
+        // The place O had; false when it was not there.
+        bool Erase(TGraphObject* O, size_t& Place);
+        void Clear();
+        void Reserve(size_t N);
+        void Prefetch(TGraphObject* O) const {
+            if (!FSlots.empty()) __builtin_prefetch(&FSlots[Home(O)]);
+        }
+        void Swap(TPlaces& O) noexcept {
+            FSlots.swap(O.FSlots);
+            std::swap(FCount, O.FCount);
+        }
+
+    private:
+        size_t Home(TGraphObject* O) const;
+        std::vector<std::pair<TGraphObject*, size_t>> FSlots;
+        size_t FCount = 0;
+    };
+    TPlaces FIndex;
     size_t FHead = 0;  // no object before it
 };

@@ -502,6 +502,7 @@ void TVectPicture::DeleteSelection() {
         TLayerRemovalBatch Removal;
         size_t Done = 0;
         for (TGraphObject* O : Sel) {
+            if (Done + 8 < Sel.size()) Selection.prefetch(Sel[Done + 8]);
             ++Done;
             if (!O->CanDelete()) continue;
             RemoveFromSelection(O);

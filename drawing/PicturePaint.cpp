@@ -275,6 +275,8 @@ void TVectPicture::BuildHitBoxes() {
     H.Boxes.clear();
     H.Objects.clear();
     H.Kinds.clear();
+    H.Grid.Clear();
+    H.Queries = 0;
     size_t Total = 0;
     for (TLayer* L : Layers) Total += size_t(L->Objects->Count());
     H.Boxes.reserve(Total);
@@ -313,8 +315,7 @@ void TVectPicture::BuildHitBoxes() {
 // The walk of ObjectAtUncached over the kept boxes: an object is read only when its box lies within
 // the best distance so far plus one unit; the same objects measured in the same order give the same
 // pick, ties included.
-TGraphObject* TVectPicture::ObjectAt(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude) {
-    if (!HitBoxesCurrent()) BuildHitBoxes();
+TGraphObject* TVectPicture::ScanHitBoxes(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude) {
     const THitBoxes& H = FHitBoxes;
     TGraphObject* Result = nullptr;
     Integer Best = MaxDist;
@@ -347,10 +348,82 @@ TGraphObject* TVectPicture::ObjectAt(Integer X, Integer Y, Integer MaxDist, TGra
             }
         Begin = End;
     }
+    return Result;
+}
+
+// The walk's pick is the last object in the walk's order at the least distance (within MaxDist): the
+// boxes it passes over are farther than the best distance at that moment, so they could not have been
+// picked later either. So the objects near the point may be measured in any order, the later one
+// taken on equal distance. Distances below -1 are left to the walk (it bounds them otherwise).
+bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude, TGraphObject*& Result) {
+    THitBoxes& H = FHitBoxes;
+    Result = nullptr;
+    if (MaxDist < -1) return false;
+    if (!H.Grid.Built()) {
+        if (H.Queries++ == 0) return false;
+        H.Grid.Build(H.Boxes, H.Kinds, THitBoxes::hbBox);
+        ++H.GridBuilds;
+    }
+    bool AllShown = true;
+    for (TLayer* L : H.Layers) AllShown = AllShown && L->Visible();
+    Integer Best = MaxDist;
+    int64_t Lim = int64_t(Best) + 1;
+    int64_t Pick = -1;
+    auto Measure = [&](uint32_t I) {
+        TGraphObject* O = H.Objects[I];
+        if (O == Exclude) return;
+        if (!AllShown) {
+            const size_t LI = size_t(std::upper_bound(H.Ends.begin(), H.Ends.end(), size_t(I)) - H.Ends.begin());
+            if (!H.Layers[LI]->Visible()) return;
+        }
+        if (H.Kinds[I] == THitBoxes::hbWide && DistanceFloor(O, X, Y) > double(Best) + 1) return;
+        const Integer D = O->DistanceTo(X, Y);
+        if (D < Best || (D == Best && int64_t(I) > Pick)) {
+            Best = D;
+            Pick = I;
+            Lim = int64_t(Best) + 1;
+        }
+    };
+    auto Far = [&](const THitBoxes::TBox& B) { return B.L > X + Lim || B.R < X - Lim || B.T > Y + Lim || B.B < Y - Lim; };
+    // Objects without a box of 32 bits lie in no cell: each is measured (its full-range box is near
+    // every point).
+    for (uint32_t I : H.Grid.Apart()) {
+        if (Lim < 0) break;
+        if (!Far(H.Boxes[I])) Measure(I);
+    }
+    // The boxes near the point are gathered a ring of cells at a time and their objects measured with
+    // the next ones fetched ahead: the objects lie apart in memory, and at 10^5 objects reading them is
+    // most of a hit test.
+    std::vector<THitGrid::TEntry>& Near = H.Near;
+    Near.clear();
+    auto Gather = [&](const THitGrid::TEntry& E) { Near.push_back(E); };
+    auto MeasureRing = [&] {
+        const size_t K = Near.size();
+        for (size_t N = 0; N < K && Lim >= 0; ++N) {
+            if (N + 16 < K) __builtin_prefetch(&H.Objects[Near[N + 16].Index]);
+            if (N + 8 < K) {
+                const char* Ahead = reinterpret_cast<const char*>(H.Objects[Near[N + 8].Index]);
+                __builtin_prefetch(Ahead);
+                __builtin_prefetch(Ahead + 64);
+            }
+            if (!Far(Near[N].Box)) Measure(Near[N].Index);
+        }
+        Near.clear();
+    };
+    H.Grid.Near(X, Y, Lim, Gather, MeasureRing);
+    if (Lim < 0) return false;
+    if (Pick >= 0) Result = H.Objects[size_t(Pick)];
+    return true;
+}
+
+TGraphObject* TVectPicture::ObjectAt(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude) {
+    if (!HitBoxesCurrent()) BuildHitBoxes();
+    TGraphObject* Result = nullptr;
+    if (!PickFromCells(X, Y, MaxDist, Exclude, Result)) Result = ScanHitBoxes(X, Y, MaxDist, Exclude);
 #ifndef NDEBUG
     // Debug builds check every answer against the objects: a change that did not count shows here.
     if (Result != ObjectAtUncached(X, Y, MaxDist, Exclude))
-        qFatal("TVectPicture::ObjectAt: the kept hit boxes are out of date (a change did not call NoteDrawingChange)");
+        qFatal("TVectPicture::ObjectAt: the kept hit boxes or their cells are out of date (a change did not call NoteDrawingChange)");
 #endif
     return Result;
 }

@@ -473,6 +473,22 @@ TUndoItem* TUndoDelete::CreateOpposite(TVectPicture* P) {
     return U;
 }
 
+void TUndoDelete::Reserve(size_t N) {
+    Objects.reserve(N);
+    Positions.reserve(N);
+    Hosts.reserve(N);
+}
+
+void TUndoDelete::CatchUpHeld() {
+    if (FHeldUpTo > Objects.size()) {
+        FHeld.Clear();
+        FHeldUpTo = 0;
+    }
+    if (FHeldUpTo == Objects.size()) return;
+    FHeld.Reserve(Objects.size());
+    for (; FHeldUpTo < Objects.size(); ++FHeldUpTo) FHeld.Set(Objects[FHeldUpTo], 1);
+}
+
 void TUndoDelete::AddObject(TGraphObject* Obj) {
     if (Obj) Take(Obj, Obj->Host);
 }
@@ -515,7 +531,6 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
     }
     Obj->Unlink();
     Objects.push_back(Obj);
-    FHeld.Set(Obj, 1);
     Positions.push_back(Position);
     Hosts.push_back(Host);
     Obj->Layer = L;
@@ -528,8 +543,9 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
 
 void TUndoDelete::Settle(const TLayerRemovalBatch& Batch) {
     FSettling = false;
+    size_t Hint = 0;
     for (size_t I = 0; I < Positions.size() && I < Objects.size(); ++I)
-        if (Positions[I] == PendingPosition) Positions[I] = Batch.PositionOf(Objects[I]);
+        if (Positions[I] == PendingPosition) Positions[I] = Batch.PositionOf(Objects[I], &Hint);
 }
 
 void TUndoDelete::Execute(bool, TVectPicture* P) {
@@ -601,7 +617,10 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
         for (const auto& [D, H] : Detached)
             if (InDrawing(D) && InDrawing(H) && !D->Host) D->LinkHost(H);
         Detached.clear();
-        for (TGraphObject* O : Back) {
+        P->Selection.reserve(P->Selection.size() + Back.size());
+        for (size_t I = 0; I < Back.size(); ++I) {
+            TGraphObject* O = Back[I];
+            if (I + 8 < Back.size()) P->Selection.prefetch(Back[I + 8]);
             TGraphObject* Partner = O->Partner;
             O->Partner = nullptr;
             O->SetPartner(Partner);
@@ -618,7 +637,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
         }
         Objects = Refused;
         FHeld.Clear();
-        for (TGraphObject* O : Refused) FHeld.Set(O, 1);
+        FHeldUpTo = 0;
         Positions = RefusedAt;
         Hosts = RefusedHosts;
     }
@@ -632,6 +651,7 @@ void TUndoDelete::ForgetObject(TGraphObject* Obj) {
     for (size_t I = Objects.size(); I-- > 0;)
         if (Objects[I] == Obj) {
             Objects.erase(Objects.begin() + I);
+            if (I < FHeldUpTo) --FHeldUpTo;
             if (I < Positions.size()) Positions.erase(Positions.begin() + I);
             if (I < Hosts.size()) Hosts.erase(Hosts.begin() + I);
         }

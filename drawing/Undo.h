@@ -183,15 +183,27 @@ public:
     void Execute(bool IsUndo, TVectPicture* Picture) override;
     void ForgetObject(TGraphObject* Obj) override;
     void AddObject(TGraphObject* Obj) override;
+    // Room for N objects (the table of held ones grown at once rather than doubled and filled again).
+    void Reserve(size_t N);
 
 private:
     // A place a removal batch fills in when its layers close their lists up.
     static constexpr Integer PendingPosition = -2;
-    bool Holds(TGraphObject* Obj) const { return FHeld.Get(Obj) > 0; }
+    // A held object is unlinked (Take unlinks it, Execute marks the ones it keeps): a linked one is
+    // answered without the table, which a deletion of 10^5 objects read and wrote at random.
+    bool Holds(TGraphObject* Obj) {
+        if (!(Obj->StateFlags & sfUnlinked)) return false;
+        CatchUpHeld();
+        return FHeld.Get(Obj) > 0;
+    }
+    // The table follows Objects only when asked about an unlinked object: a deletion whose objects lead
+    // back to none fills none.
+    void CatchUpHeld();
+    size_t FHeldUpTo = 0;  // Objects[0 .. FHeldUpTo) are in FHeld
     void Take(TGraphObject* Obj, TGraphObject* Host);
     void Settle(const TLayerRemovalBatch& Batch);
     bool FSettling = false;
-    // Objects as a set (1 held, 0 no longer): a deletion of n objects asks n times whether it holds one.
+    // Objects as a set (1 held, 0 no longer).
     TObjectIndexMap FHeld;
 };
 

@@ -448,7 +448,7 @@ void TVectPicture::ClearRedo() {
 
 TUndoDelete* TVectPicture::NewUndoDelete(Integer Count) {
     auto* D = new TUndoDelete();
-    D->Objects.reserve(size_t(std::max(Count, 0)));
+    D->Reserve(size_t(std::max(Count, 0)));
     DrawState().CurrentUndoDelete = D;
     return D;
 }

@@ -7,6 +7,7 @@
 // are in PictureEdit.cpp, the records in PictureRecords.cpp.
 #include "drawing/DrawState.h"
 #include "drawing/DrawingSource.h"
+#include "drawing/HitGrid.h"
 #include "drawing/Layer.h"
 #include "drawing/ObjectSet.h"
 #include "drawing/config/DrawWindowIntf.h"
@@ -344,6 +345,8 @@ public:
     TGraphObject* ObjectAtUncached(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude);
     // How many times the hit test has gathered its boxes (for the tests of when it drops them).
     Integer HitBoxBuilds() const { return FHitBoxes.Builds; }
+    // How many times it has sorted them into cells.
+    Integer HitCellBuilds() const { return FHitBoxes.GridBuilds; }
     // Undo items and the layers tell the drawing that an object is being freed.
     void ForgetObject(TGraphObject* Obj);
     // The drawing is being freed: it refers to no object any more, so its layers free their objects
@@ -378,9 +381,7 @@ private:
     // (NoteDrawingChange, drawing/Layer.h) and the user layers are the same: one contiguous array scanned
     // before any object is read.
     struct THitBoxes {
-        struct TBox {
-            int32_t L, T, R, B;
-        };
+        using TBox = THitGrid::TBox;
         // Per object: 0 the box bounds the distance; 1 no bound (the class measures otherwise); 2 a bound
         // beyond 32 bits, read from the object when its full-range box is a candidate.
         enum : Byte { hbBox, hbNone, hbWide };
@@ -393,9 +394,20 @@ private:
         std::vector<TBox> Boxes;
         std::vector<TGraphObject*> Objects;
         std::vector<Byte> Kinds;
+        // The cells over the boxes (drawing/HitGrid.h), made at the second hit test on the same boxes: a
+        // drawing that changes between every two hit tests (a drag) pays for no cells.
+        THitGrid Grid;
+        std::vector<THitGrid::TEntry> Near;  // a hit test's boxes in a ring of cells
+        Integer Queries = 0;
+        Integer GridBuilds = 0;
     };
     bool HitBoxesCurrent() const;
     void BuildHitBoxes();
+    // The walk over all kept boxes.
+    TGraphObject* ScanHitBoxes(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude);
+    // The same pick from the boxes in the cells near the point; false when it cannot answer (no cells
+    // yet, or a reach below zero) and the walk over all boxes is to.
+    bool PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude, TGraphObject*& Result);
     THitBoxes FHitBoxes;
 
     TLayer* FCurLayer = nullptr;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 namespace {
@@ -461,3 +462,99 @@ TEST(BulkEdit, TheCompactStoreDropsManyScatteredObjectsInOnePass) {
 }
 
 }  // namespace
+
+// The places an undone deletion puts its objects back at: the rule is "object i takes the
+// Positions[i]-th place not taken by those before it (the last one when past the end)"; a deletion in
+// painting order (rising places) takes a shortcut that must give the same, also at the end of the list
+// exactly and one past it, with equal places and with unknown ones (-1, which leave the shortcut).
+TEST(BulkEdit, PlacesOfAnUndoneDeletionFollowOneRule) {
+    auto ByRule = [](const std::vector<Integer>& Positions, Integer Count) {
+        Integer Known = 0;
+        for (Integer P : Positions) Known += P >= 0;
+        std::vector<bool> Taken(size_t(Count + Known), false);
+        std::vector<Integer> Places;
+        for (Integer P : Positions) {
+            if (P < 0) {
+                Places.push_back(-1);
+                continue;
+            }
+            const Integer Free = Integer(std::count(Taken.begin(), Taken.end(), false));
+            Integer Want = std::min(P, Free - 1), At = 0;
+            for (;; ++At)
+                if (!Taken[size_t(At)] && Want-- == 0) break;
+            Taken[size_t(At)] = true;
+            Places.push_back(At);
+        }
+        return Places;
+    };
+    struct TCase {
+        std::vector<Integer> Positions;
+        Integer Count;
+    };
+    const TCase Cases[] = {
+        {{0, 1, 3}, 3},         // rising, the last at the end exactly
+        {{0, 1, 4}, 3},         // one past the end: taken as the end
+        {{2, 2, 2}, 3},         // equal places
+        {{0, 0, 0, 0}, 0},      // an emptied list
+        {{5, 3, 1}, 4},         // falling
+        {{1, -1, 2}, 4},        // an unknown place
+        {{0, 2, 2, 7, 9}, 10},  // rising with gaps
+        {{3}, 0},               // past the end of an empty list
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::PrintToString(C.Positions) + " in " + std::to_string(C.Count));
+        EXPECT_EQ(TLayer::PlacesFromPositions(C.Positions, C.Count), ByRule(C.Positions, C.Count));
+    }
+}
+
+// The selection's set against a plain list, through random adds (again of objects there), erasures
+// (of objects not there too), a clear and a reuse: the same members in the same order after every step.
+// Thousands of objects allocated together fill runs of neighbouring places in its table, so erasing
+// from the middle of a run must leave every later member findable.
+TEST(BulkEdit, TheSelectionSetKeepsItsMembersAndTheirOrderThroughRandomEdits) {
+    std::vector<std::unique_ptr<TLineObject>> Lines;
+    for (int I = 0; I < 3000; ++I) Lines.push_back(std::make_unique<TLineObject>(I, 0, I + 5, 5));
+    std::mt19937 Rng(5);
+    TObjectSet Set;
+    std::vector<TGraphObject*> Plain;
+    auto Same = [&](const char* After) {
+        const std::vector<TGraphObject*> Got(Set);
+        if (Got != Plain) return testing::AssertionFailure() << "order after " << After;
+        if (Set.size() != Plain.size()) return testing::AssertionFailure() << "size after " << After;
+        for (const auto& L : Lines)
+            if (Set.contains(L.get()) != (std::find(Plain.begin(), Plain.end(), L.get()) != Plain.end()))
+                return testing::AssertionFailure() << "membership after " << After;
+        return testing::AssertionSuccess();
+    };
+    for (int Round = 0; Round < 3; ++Round) {
+        SCOPED_TRACE(Round);
+        for (int Step = 0; Step < 6000; ++Step) {
+            TGraphObject* O = Lines[std::uniform_int_distribution<size_t>(0, Lines.size() - 1)(Rng)].get();
+            const bool There = std::find(Plain.begin(), Plain.end(), O) != Plain.end();
+            if (Rng() % 3) {
+                EXPECT_EQ(Set.push_back(O), !There);
+                if (!There) Plain.push_back(O);
+            } else {
+                EXPECT_EQ(Set.erase(O), There);
+                if (There) Plain.erase(std::find(Plain.begin(), Plain.end(), O));
+            }
+            if (Step % 1000 == 999) ASSERT_TRUE(Same("random edits"));
+        }
+        // Every member out in a random order, and in again.
+        std::vector<TGraphObject*> Out = Plain;
+        std::shuffle(Out.begin(), Out.end(), Rng);
+        for (size_t I = 0; I < Out.size(); ++I) {
+            EXPECT_TRUE(Set.erase(Out[I]));
+            Plain.erase(std::find(Plain.begin(), Plain.end(), Out[I]));
+            if (I % 500 == 0) ASSERT_TRUE(Same("erasing every member"));
+        }
+        ASSERT_TRUE(Set.empty());
+        for (TGraphObject* O : Out) Set.push_back(O), Plain.push_back(O);
+        ASSERT_TRUE(Same("adding them back"));
+        if (Round == 1) {
+            Set.clear();
+            Plain.clear();
+            ASSERT_TRUE(Same("clear"));
+        }
+    }
+}

@@ -430,6 +430,8 @@ TEST(HitTestCache, BoxesAreGatheredAgainExactlyWhenSomethingChanged) {
         };
         ASSERT_TRUE(Hits());
         const Integer Built = S.P().HitBoxBuilds();
+        const Integer Cells = S.P().HitCellBuilds();
+        EXPECT_GE(Cells, 1) << "the hit tests after the first on the same boxes use cells";
         // Asking again, at other tolerances, excluding an object, after a paint that changes nothing:
         // the same boxes.
         EXPECT_EQ(S.P().ObjectAt(20, 0, 0, nullptr), S.Line);
@@ -437,19 +439,102 @@ TEST(HitTestCache, BoxesAreGatheredAgainExactlyWhenSomethingChanged) {
         S.Paint();
         ASSERT_TRUE(Hits());
         EXPECT_EQ(S.P().HitBoxBuilds(), Built);
-        // The change: the next hit test gathers them again, once, and sees it.
+        EXPECT_EQ(S.P().HitCellBuilds(), Cells);
+        // The change: the next hit test gathers them again, once, and sees it; the cells are sorted
+        // again at the second hit test (the first one after a change walks the boxes).
         C.Change(S);
+        EXPECT_EQ(S.P().ObjectAt(20, 0, 3, nullptr), S.P().ObjectAtUncached(20, 0, 3, nullptr));
+        EXPECT_EQ(S.P().HitCellBuilds(), Cells);
         ASSERT_TRUE(Hits()) << "after the change";
         EXPECT_EQ(S.P().HitBoxBuilds(), Built + 1);
-        // The second change in a row too.
+        EXPECT_EQ(S.P().HitCellBuilds(), Cells + 1);
+        // The second change in a row too: its cells are dropped with its boxes.
         C.Change(S);
         ASSERT_TRUE(Hits()) << "after the second change";
         EXPECT_EQ(S.P().HitBoxBuilds(), Built + 2);
+        EXPECT_EQ(S.P().HitCellBuilds(), Cells + 2);
         // Two changes with no hit test between them: one gathering.
         C.Change(S);
         C.Change(S);
         ASSERT_TRUE(Hits()) << "after two changes";
         EXPECT_EQ(S.P().HitBoxBuilds(), Built + 3);
+        EXPECT_EQ(S.P().HitCellBuilds(), Cells + 3);
+    }
+}
+
+// The cells over the boxes (drawing/HitGrid.h): a hit test measures only the objects in the cells near
+// its point, and still picks what the walk over every object picks. Some 300 small objects over 300 x 300
+// units make cells of some 17 units on the lowest level; each case adds what crosses the cells' rules.
+// The points: every unit along rows and columns through the area (every cell border on every level)
+// and past its edges, at tolerances 0 and 3, and a coarser net at 40 and the largest tolerance (rings
+// of cells out to the whole grid), now and then excluding an object.
+TEST(HitTestCache, CellsPickWhatTheWalkOverTheObjectsPicks) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TPictureFixture&)> Add;
+    };
+    const TCase Cases[] = {
+        {"objects spanning many cells", [](TPictureFixture& F) {
+             F.Base->AddObject(new TLineObject(0, 0, 300, 300));
+             F.Base->AddObject(new TLineObject(300, 10, 5, 290));
+             F.A->AddObject(new TRectangleObject(20, 40, 260, 250));
+             F.A->AddObject(new TEllipseObject(30, 30, 280, 200));
+             auto* P = new TPolyLineObject(0, 150);
+             P->Points = {TPoint{60, -100}, TPoint{120, 100}, TPoint{180, -120}, TPoint{240, 110}, TPoint{300, 0}};
+             F.Base->AddObject(P);
+         }},
+        {"boxes bigger than the grid", [](TPictureFixture& F) {
+             // The extent, and so the cells, grow to these: the small objects share a few cells.
+             F.Base->AddObject(new TRectangleObject(-2000000, -2000000, 2000000, 2000000));
+             F.A->AddObject(new TLineObject(-1000000000, 150, 1000000000, 151));
+         }},
+        {"ties between levels and duplicates", [](TPictureFixture& F) {
+             // The same edge on a long line and on short ones, on both layers: on it the later one wins.
+             F.Base->AddObject(new TLineObject(0, 100, 300, 100));
+             for (Integer X = 0; X < 300; X += 37) F.A->AddObject(new TLineObject(X, 100, X + 20, 100));
+             F.Base->AddObject(new TLineObject(0, 100, 300, 100));
+             F.Base->AddObject(new TRectangleObject(50, 50, 150, 150));
+             F.A->AddObject(new TRectangleObject(150, 50, 160, 150));
+             F.Base->AddObject(new TRectangleObject(150, 50, 160, 150));
+         }},
+        {"a hidden layer and objects in no cell", [](TPictureFixture& F) {
+             for (Integer I = 0; I < 12; ++I) F.AddShape(I % 2 ? F.A : F.Base, 25 * I, 20 * I, 30, 15);
+             F.A->AddObject(new TLineObject(0, 0, 300, 300));
+             F.A->SetVisible(false);
+         }},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPictureFixture F;
+        std::mt19937 Rng(7);
+        auto Pick = [&](Integer N) { return Integer(std::uniform_int_distribution<Integer>(0, N - 1)(Rng)); };
+        for (int I = 0; I < 300; ++I)
+            F.Base->AddObject(BoxedObject(I, Pick(300), Pick(300), Pick(41) - 20, Pick(41) - 20, I % 4 == 0));
+        C.Add(F);
+        TVectPicture& P = *F.Picture;
+        std::vector<TGraphObject*> All;
+        for (TLayer* L : P.Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I) All.push_back(L->Objects->Obj(I));
+        int Asked = 0;
+        auto Same = [&](Integer X, Integer Y, Integer Tol) {
+            TGraphObject* Exclude = ++Asked % 11 == 0 ? All[size_t(Pick(Integer(All.size())))] : nullptr;
+            TGraphObject* Got = P.ObjectAt(X, Y, Tol, Exclude);
+            TGraphObject* Want = P.ObjectAtUncached(X, Y, Tol, Exclude);
+            if (Got == Want) return testing::AssertionSuccess();
+            return testing::AssertionFailure() << "at " << X << ", " << Y << " within " << Tol << ": "
+                                               << (Got ? Got->ClassName().toStdString() : "nil") << " instead of "
+                                               << (Want ? Want->ClassName().toStdString() : "nil");
+        };
+        for (Integer Tol : {0, 3})
+            for (Integer Line : {-7, 0, 99, 100, 101, 150, 233, 300, 317})
+                for (Integer T = -20; T <= 320; ++T) {
+                    ASSERT_TRUE(Same(T, Line, Tol));
+                    ASSERT_TRUE(Same(Line, T, Tol));
+                }
+        for (Integer Tol : {40, 2147483647})
+            for (Integer Y = -60; Y <= 360; Y += 23)
+                for (Integer X = -60; X <= 360; X += 19) ASSERT_TRUE(Same(X, Y, Tol));
+        EXPECT_EQ(P.HitCellBuilds(), 1) << "one drawing, one sorting into cells";
     }
 }
 
