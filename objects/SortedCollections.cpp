@@ -4,6 +4,7 @@
 #include "ObjStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,13 +61,54 @@ Integer TCustomSortedCollection::Insert(TObject* Item) {
     return Result;
 }
 
+bool TCustomSortedCollection::AppendSortKey(void*, QByteArray&) { return false; }
+
+bool TCustomSortedCollection::SortByKeys(const std::vector<void*>& Keys, std::vector<size_t>& Order,
+                                         std::vector<bool>& Keep) {
+    const size_t N = Keys.size();
+    QByteArray Bytes;
+    std::vector<qsizetype> Ends(N);
+    for (size_t I = 0; I < N; ++I) {
+        if (!AppendSortKey(Keys[I], Bytes)) return false;
+        Ends[I] = Bytes.size();
+    }
+    // Each key's first eight bytes as a number beside its index: most comparisons read only this
+    // contiguous array; equal heads compare the whole keys.
+    struct TEntry {
+        uint64_t Head;
+        size_t Index;
+    };
+    const auto* Base = reinterpret_cast<const uint8_t*>(Bytes.constData());
+    auto Begin = [&](size_t I) { return I ? Ends[I - 1] : qsizetype(0); };
+    std::vector<TEntry> Entries(N);
+    for (size_t I = 0; I < N; ++I) {
+        const qsizetype From = Begin(I), Length = std::min<qsizetype>(Ends[I] - From, 8);
+        uint64_t Head = 0;
+        for (qsizetype B = 0; B < 8; ++B) Head = Head << 8 | (B < Length ? Base[From + B] : 0);
+        Entries[I] = {Head, I};
+    }
+    auto Whole = [&](size_t A, size_t B) {
+        const qsizetype FromA = Begin(A), FromB = Begin(B), LengthA = Ends[A] - FromA, LengthB = Ends[B] - FromB;
+        if (const int C = std::memcmp(Base + FromA, Base + FromB, size_t(std::min(LengthA, LengthB)))) return C;
+        return LengthA < LengthB ? -1 : LengthA > LengthB ? 1 : 0;
+    };
+    std::stable_sort(Entries.begin(), Entries.end(), [&](const TEntry& A, const TEntry& B) {
+        return A.Head != B.Head ? A.Head < B.Head : Whole(A.Index, B.Index) < 0;
+    });
+    for (size_t I = 0; I < N; ++I) Order[I] = Entries[I].Index;
+    if (!FDuplicates)
+        for (size_t I = 0; I + 1 < N; ++I)
+            if (Entries[I].Head == Entries[I + 1].Head && Whole(Entries[I].Index, Entries[I + 1].Index) == 0) Keep[I] = false;
+    return true;
+}
+
 void TCustomSortedCollection::Sort() {
     if (FUnsorted) return;
     const size_t N = size_t(Count());
     if (N > 1) {
         // The order inserting the items one by one gave (each before its equals, so equal keys end up
-        // latest first; without duplicates the earliest of equal keys stays), in n log n: a stable merge
-        // sort of the items taken last to first. Every comparison is made before the collection changes,
+        // latest first; without duplicates the earliest of equal keys stays), in n log n: a stable sort
+        // of the items taken last to first. Every comparison is made before the collection changes,
         // so a comparer that raises leaves it as it was.
         std::vector<TObject*> Items(N);
         std::vector<void*> Keys(N);
@@ -74,27 +116,30 @@ void TCustomSortedCollection::Sort() {
             Items[I] = begin()[N - 1 - I];
             Keys[I] = KeyOf(Items[I]);
         }
-        std::vector<size_t> Order(N), Work(N);
-        for (size_t I = 0; I < N; ++I) Order[I] = I;
-        for (size_t Width = 1; Width < N; Width *= 2) {
-            for (size_t Lo = 0; Lo < N; Lo += 2 * Width) {
-                const size_t Mid = std::min(Lo + Width, N), Hi = std::min(Lo + 2 * Width, N);
-                size_t A = Lo, B = Mid, Out = Lo;
-                while (A < Mid && B < Hi) {
-                    // The right run's head goes first only when it sorts strictly before the left's.
-                    if (Compare(Keys[Order[B]], Keys[Order[A]]) < 0) Work[Out++] = Order[B++];
-                    else Work[Out++] = Order[A++];
-                }
-                while (A < Mid) Work[Out++] = Order[A++];
-                while (B < Hi) Work[Out++] = Order[B++];
-            }
-            Order.swap(Work);
-        }
+        std::vector<size_t> Order(N);
         // Without duplicates, of each run of equal keys the last (the earliest inserted) stays.
         std::vector<bool> Keep(N, true);
-        if (!FDuplicates)
-            for (size_t I = 0; I + 1 < N; ++I)
-                if (Compare(Keys[Order[I]], Keys[Order[I + 1]]) == 0) Keep[I] = false;
+        if (!SortByKeys(Keys, Order, Keep)) {
+            std::vector<size_t> Work(N);
+            for (size_t I = 0; I < N; ++I) Order[I] = I;
+            for (size_t Width = 1; Width < N; Width *= 2) {
+                for (size_t Lo = 0; Lo < N; Lo += 2 * Width) {
+                    const size_t Mid = std::min(Lo + Width, N), Hi = std::min(Lo + 2 * Width, N);
+                    size_t A = Lo, B = Mid, Out = Lo;
+                    while (A < Mid && B < Hi) {
+                        // The right run's head goes first only when it sorts strictly before the left's.
+                        if (Compare(Keys[Order[B]], Keys[Order[A]]) < 0) Work[Out++] = Order[B++];
+                        else Work[Out++] = Order[A++];
+                    }
+                    while (A < Mid) Work[Out++] = Order[A++];
+                    while (B < Hi) Work[Out++] = Order[B++];
+                }
+                Order.swap(Work);
+            }
+            if (!FDuplicates)
+                for (size_t I = 0; I + 1 < N; ++I)
+                    if (Compare(Keys[Order[I]], Keys[Order[I + 1]]) == 0) Keep[I] = false;
+        }
         while (Count() > 0)
             if (TObject* Item = ExtractRaw(Count() - 1)) Notify(Item, naRemoved);
         for (size_t I = 0; I < N; ++I) {
@@ -215,6 +260,10 @@ void TCompareObjectSortedCollection::SetCompare(TCompare* ACompare) {
 
 Integer TCompareObjectSortedCollection::Compare(void* Key1, void* Key2) {
     return FCompareObject ? FCompareObject->Compare(Key1, Key2) : -1;
+}
+
+bool TCompareObjectSortedCollection::AppendSortKey(void* Key, QByteArray& SortKey) {
+    return FCompareObject && FCompareObject->AppendSortKey(Key, SortKey);
 }
 
 void TCompareObjectSortedCollection::CopyTo(TStreamableObject*& Dest) const {

@@ -224,6 +224,46 @@ inline QChar FoldAscii(QChar C) {
 }  // namespace
 
 int AnsiCompareStr(QStringView S1, QStringView S2) { return Collate(S1, S2, false); }
+
+// The levels of Collate one after the other: primaries in three bytes each (never 0) closed by three 0
+// bytes, so a shorter run of primaries sorts first; secondaries and tertiaries are then as many as the
+// primaries (equal primaries mean equal counts) and need no end; each left-out character is its
+// position plus one (never 0) and its code, the list closed by 0 bytes.
+void AppendAnsiSortKey(QStringView S, bool IgnoreCase, QByteArray& Key) {
+    TKey K;
+    BuildKey(S, K);
+    const qsizetype N = K.Elems.size();
+    const qsizetype Start = Key.size();
+    Key.resize(Start + N * (IgnoreCase ? 5 : 6) + 3 + K.Ignored.size() * 6 + 4);
+    auto* Out = reinterpret_cast<uint8_t*>(Key.data()) + Start;
+    for (const TElem& E : K.Elems) {
+        *Out++ = uint8_t(E.Primary >> 16);
+        *Out++ = uint8_t(E.Primary >> 8);
+        *Out++ = uint8_t(E.Primary);
+    }
+    *Out++ = 0;
+    *Out++ = 0;
+    *Out++ = 0;
+    for (const TElem& E : K.Elems) {
+        *Out++ = uint8_t(E.Secondary >> 8);
+        *Out++ = uint8_t(E.Secondary);
+    }
+    if (!IgnoreCase)
+        for (const TElem& E : K.Elems) *Out++ = E.Tertiary;
+    for (const TIgnored& I : K.Ignored) {
+        const uint32_t Position = uint32_t(I.Position) + 1;
+        *Out++ = uint8_t(Position >> 24);
+        *Out++ = uint8_t(Position >> 16);
+        *Out++ = uint8_t(Position >> 8);
+        *Out++ = uint8_t(Position);
+        *Out++ = uint8_t(I.Char >> 8);
+        *Out++ = uint8_t(I.Char);
+    }
+    *Out++ = 0;
+    *Out++ = 0;
+    *Out++ = 0;
+    *Out++ = 0;
+}
 int AnsiCompareText(QStringView S1, QStringView S2) { return Collate(S1, S2, true); }
 namespace {
 bool IsAscii(QStringView S) {
