@@ -4,9 +4,11 @@
 #include "ObjStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_CLASS(TCustomSortedCollection, TObjectCollection)
@@ -72,33 +74,65 @@ bool TCustomSortedCollection::SortByKeys(const std::vector<void*>& Keys, std::ve
         if (!AppendSortKey(Keys[I], Bytes)) return false;
         Ends[I] = Bytes.size();
     }
-    // Each key's first eight bytes as a number beside its index: most comparisons read only this
-    // contiguous array; equal heads compare the whole keys.
+    // Each key's first sixteen bytes as two numbers beside its index, sorted by a stable radix sort on
+    // the first (linear: a comparison sort's n log n made the sort grow faster than the rows); the runs
+    // of equal first numbers then compare the second and, past sixteen bytes, the rest of the key.
     struct TEntry {
         uint64_t Head;
+        uint64_t Next;
         size_t Index;
     };
     const auto* Base = reinterpret_cast<const uint8_t*>(Bytes.constData());
     auto Begin = [&](size_t I) { return I ? Ends[I - 1] : qsizetype(0); };
-    std::vector<TEntry> Entries(N);
+    std::vector<TEntry> Entries(N), Work(N);
+    std::vector<std::array<size_t, 256>> Counts(8);
+    for (auto& C : Counts) C.fill(0);
     for (size_t I = 0; I < N; ++I) {
-        const qsizetype From = Begin(I), Length = std::min<qsizetype>(Ends[I] - From, 8);
-        uint64_t Head = 0;
+        const qsizetype From = Begin(I), Length = Ends[I] - From;
+        uint64_t Head = 0, Next = 0;
         for (qsizetype B = 0; B < 8; ++B) Head = Head << 8 | (B < Length ? Base[From + B] : 0);
-        Entries[I] = {Head, I};
+        for (qsizetype B = 8; B < 16; ++B) Next = Next << 8 | (B < Length ? Base[From + B] : 0);
+        Entries[I] = {Head, Next, I};
+        for (int B = 0; B < 8; ++B) ++Counts[size_t(B)][(Head >> (8 * B)) & 0xFF];
     }
-    auto Whole = [&](size_t A, size_t B) {
-        const qsizetype FromA = Begin(A), FromB = Begin(B), LengthA = Ends[A] - FromA, LengthB = Ends[B] - FromB;
-        if (const int C = std::memcmp(Base + FromA, Base + FromB, size_t(std::min(LengthA, LengthB)))) return C;
-        return LengthA < LengthB ? -1 : LengthA > LengthB ? 1 : 0;
+    for (int B = 0; B < 8; ++B) {
+        std::array<size_t, 256>& C = Counts[size_t(B)];
+        if (*std::max_element(C.begin(), C.end()) == N) continue;  // every head has the same byte here
+        size_t Sum = 0;
+        for (size_t& Count : C) Sum += std::exchange(Count, Sum);
+        for (const TEntry& E : Entries) Work[C[(E.Head >> (8 * B)) & 0xFF]++] = E;
+        Entries.swap(Work);
+    }
+    // Past equal first numbers; keys of at most sixteen bytes differ only in length then.
+    auto Less = [&](const TEntry& A, const TEntry& B) {
+        if (A.Next != B.Next) return A.Next < B.Next;
+        const qsizetype FromA = Begin(A.Index), FromB = Begin(B.Index);
+        const qsizetype LengthA = Ends[A.Index] - FromA, LengthB = Ends[B.Index] - FromB;
+        const qsizetype Common = std::min(LengthA, LengthB) - 16;
+        if (Common > 0)
+            if (const int C = std::memcmp(Base + FromA + 16, Base + FromB + 16, size_t(Common))) return C < 0;
+        return LengthA < LengthB;
     };
-    std::stable_sort(Entries.begin(), Entries.end(), [&](const TEntry& A, const TEntry& B) {
-        return A.Head != B.Head ? A.Head < B.Head : Whole(A.Index, B.Index) < 0;
-    });
+    for (size_t I = 0; I < N;) {
+        size_t J = I + 1;
+        while (J < N && Entries[J].Head == Entries[I].Head) ++J;
+        if (J - I > 16) {
+            std::stable_sort(Entries.begin() + std::ptrdiff_t(I), Entries.begin() + std::ptrdiff_t(J), Less);
+        } else {
+            // A short run (most are one or two): a stable insertion sort needs no buffer.
+            for (size_t K = I + 1; K < J; ++K) {
+                const TEntry E = Entries[K];
+                size_t At = K;
+                for (; At > I && Less(E, Entries[At - 1]); --At) Entries[At] = Entries[At - 1];
+                Entries[At] = E;
+            }
+        }
+        I = J;
+    }
     for (size_t I = 0; I < N; ++I) Order[I] = Entries[I].Index;
     if (!FDuplicates)
         for (size_t I = 0; I + 1 < N; ++I)
-            if (Entries[I].Head == Entries[I + 1].Head && Whole(Entries[I].Index, Entries[I + 1].Index) == 0) Keep[I] = false;
+            if (Entries[I].Head == Entries[I + 1].Head && !Less(Entries[I], Entries[I + 1])) Keep[I] = false;
     return true;
 }
 
