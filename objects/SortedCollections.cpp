@@ -69,55 +69,57 @@ bool TCustomSortedCollection::SortByKeys(const std::vector<void*>& Keys, std::ve
                                          std::vector<bool>& Keep) {
     const size_t N = Keys.size();
     QByteArray Bytes;
-    std::vector<qsizetype> Ends(N);
+    Bytes.reserve(qsizetype(N) * 16);  // most text keys are shorter: no copying while they are made
+    std::vector<uint32_t> Ends(N);     // key I is Bytes[Ends[I - 1], Ends[I])
     for (size_t I = 0; I < N; ++I) {
-        if (!AppendSortKey(Keys[I], Bytes)) return false;
-        Ends[I] = Bytes.size();
+        if (!AppendSortKey(Keys[I], Bytes) || Bytes.size() > qsizetype(UINT32_MAX)) return false;
+        Ends[I] = uint32_t(Bytes.size());
     }
-    // Each key's first sixteen bytes as two numbers beside its index, sorted by a stable radix sort on
-    // the first (linear: a comparison sort's n log n made the sort grow faster than the rows); the runs
-    // of equal first numbers then compare the second and, past sixteen bytes, the rest of the key.
+    // Each key's first twelve bytes as two numbers beside its index (sixteen bytes an item), sorted by a
+    // stable radix sort on the first (linear: a comparison sort's n log n made the sort grow faster than
+    // the rows); the runs of equal first numbers then compare the second and the rest of the keys.
     struct TEntry {
         uint64_t Head;
-        uint64_t Next;
-        size_t Index;
+        uint32_t Next;
+        uint32_t Index;
     };
     const auto* Base = reinterpret_cast<const uint8_t*>(Bytes.constData());
-    auto Begin = [&](size_t I) { return I ? Ends[I - 1] : qsizetype(0); };
-    std::vector<TEntry> Entries(N), Work(N);
-    std::vector<std::array<size_t, 256>> Counts(8);
-    for (auto& C : Counts) C.fill(0);
+    auto Begin = [&](size_t I) { return I ? Ends[I - 1] : uint32_t(0); };
+    // Left uninitialised: every entry is written before it is read.
+    std::unique_ptr<TEntry[]> Entries(new TEntry[N]), Work(new TEntry[N]);
+    std::array<std::array<size_t, 256>, 8> Counts{};
     for (size_t I = 0; I < N; ++I) {
-        const qsizetype From = Begin(I), Length = Ends[I] - From;
-        uint64_t Head = 0, Next = 0;
-        for (qsizetype B = 0; B < 8; ++B) Head = Head << 8 | (B < Length ? Base[From + B] : 0);
-        for (qsizetype B = 8; B < 16; ++B) Next = Next << 8 | (B < Length ? Base[From + B] : 0);
-        Entries[I] = {Head, Next, I};
-        for (int B = 0; B < 8; ++B) ++Counts[size_t(B)][(Head >> (8 * B)) & 0xFF];
+        const uint32_t From = Begin(I), Length = Ends[I] - From;
+        uint64_t Head = 0;
+        uint32_t Next = 0;
+        for (uint32_t B = 0; B < 8; ++B) Head = Head << 8 | (B < Length ? Base[From + B] : 0);
+        for (uint32_t B = 8; B < 12; ++B) Next = Next << 8 | (B < Length ? Base[From + B] : 0);
+        Entries[I] = {Head, Next, uint32_t(I)};
+        for (size_t B = 0; B < 8; ++B) ++Counts[B][(Head >> (8 * B)) & 0xFF];
     }
-    for (int B = 0; B < 8; ++B) {
-        std::array<size_t, 256>& C = Counts[size_t(B)];
+    for (size_t B = 0; B < 8; ++B) {
+        std::array<size_t, 256>& C = Counts[B];
         if (*std::max_element(C.begin(), C.end()) == N) continue;  // every head has the same byte here
         size_t Sum = 0;
         for (size_t& Count : C) Sum += std::exchange(Count, Sum);
-        for (const TEntry& E : Entries) Work[C[(E.Head >> (8 * B)) & 0xFF]++] = E;
+        for (size_t I = 0; I < N; ++I) Work[C[(Entries[I].Head >> (8 * B)) & 0xFF]++] = Entries[I];
         Entries.swap(Work);
     }
-    // Past equal first numbers; keys of at most sixteen bytes differ only in length then.
+    // Past equal first numbers; keys of at most twelve bytes differ only in length then.
     auto Less = [&](const TEntry& A, const TEntry& B) {
         if (A.Next != B.Next) return A.Next < B.Next;
-        const qsizetype FromA = Begin(A.Index), FromB = Begin(B.Index);
-        const qsizetype LengthA = Ends[A.Index] - FromA, LengthB = Ends[B.Index] - FromB;
-        const qsizetype Common = std::min(LengthA, LengthB) - 16;
-        if (Common > 0)
-            if (const int C = std::memcmp(Base + FromA + 16, Base + FromB + 16, size_t(Common))) return C < 0;
+        const uint32_t FromA = Begin(A.Index), FromB = Begin(B.Index);
+        const uint32_t LengthA = Ends[A.Index] - FromA, LengthB = Ends[B.Index] - FromB;
+        const uint32_t Common = std::min(LengthA, LengthB);
+        if (Common > 12)
+            if (const int C = std::memcmp(Base + FromA + 12, Base + FromB + 12, Common - 12)) return C < 0;
         return LengthA < LengthB;
     };
     for (size_t I = 0; I < N;) {
         size_t J = I + 1;
         while (J < N && Entries[J].Head == Entries[I].Head) ++J;
         if (J - I > 16) {
-            std::stable_sort(Entries.begin() + std::ptrdiff_t(I), Entries.begin() + std::ptrdiff_t(J), Less);
+            std::stable_sort(Entries.get() + I, Entries.get() + J, Less);
         } else {
             // A short run (most are one or two): a stable insertion sort needs no buffer.
             for (size_t K = I + 1; K < J; ++K) {
