@@ -68,10 +68,16 @@ bool TCustomSortedCollection::AppendSortKey(void*, QByteArray&) { return false; 
 bool TCustomSortedCollection::SortByKeys(const std::vector<void*>& Keys, std::vector<size_t>& Order,
                                          std::vector<bool>& Keep) {
     const size_t N = Keys.size();
+    // Most comparers have no keys: that is known before anything is made.
     QByteArray Bytes;
+    if (!AppendSortKey(Keys[0], Bytes)) return false;
     Bytes.reserve(qsizetype(N) * 16);  // most text keys are shorter: no copying while they are made
     std::vector<uint32_t> Ends(N);     // key I is Bytes[Ends[I - 1], Ends[I])
-    for (size_t I = 0; I < N; ++I) {
+    Ends[0] = uint32_t(Bytes.size());
+    for (size_t I = 1; I < N; ++I) {
+        // The items lie where their owner made them and come in the collection's order: asking for
+        // one a few steps ahead hides part of the wait for memory in large collections.
+        if (I + 8 < N) __builtin_prefetch(Keys[I + 8]);
         if (!AppendSortKey(Keys[I], Bytes) || Bytes.size() > qsizetype(UINT32_MAX)) return false;
         Ends[I] = uint32_t(Bytes.size());
     }
