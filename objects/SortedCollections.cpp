@@ -149,8 +149,8 @@ void TCustomSortedCollection::Sort() {
     const size_t N = size_t(Count());
     if (N > 1) {
         // The order inserting the items one by one gave (each before its equals, so equal keys end up
-        // latest first; without duplicates the earliest of equal keys stays), in n log n: a stable sort
-        // of the items taken last to first. Every comparison is made before the collection changes,
+        // latest first; without duplicates the earliest of equal keys stays): a stable sort of the items
+        // taken last to first, by their keys when the comparer makes them, else pairwise in n log n. Every comparison is made before the collection changes,
         // so a comparer that raises leaves it as it was.
         std::vector<TObject*> Items(N);
         std::vector<void*> Keys(N);

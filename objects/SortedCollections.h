@@ -46,8 +46,8 @@ public:
     Byte Reserved() const { return FReserved; }
     // Sorts as re-inserting every item in its order would (equal keys latest first), in n log n;
     // without duplicates the later equal items are freed. A comparer that raises leaves the collection
-    // as it was. When AppendSortKey gives every item a key, the keys are made once and compared as
-    // bytes, in the same order.
+    // as it was. When AppendSortKey gives every item a key, the keys are made once and sorted as bytes
+    // (a radix sort, linear), in the same order.
     void Sort();
 
     void Load(TObjectStream& S) override;

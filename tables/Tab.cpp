@@ -12,7 +12,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 using namespace TabUndo;
@@ -684,11 +683,11 @@ bool TCustomTabData::AppendSortKey(void* Item, QByteArray& SortKey) {
     case skNumber: {
         // The bits of a double in the order of its value: the sign bit set for positives, every bit
         // flipped for negatives; -0 is 0 and one NaN stands for all.
-        const double V = std::isnan(Key.Number) ? std::numeric_limits<double>::quiet_NaN()
-                                                : Key.Number == 0 ? 0.0 : Key.Number;
-        uint64_t Bits = std::bit_cast<uint64_t>(V);
-        if (std::isnan(V)) Bits = ~uint64_t(0);
-        else Bits = Bits >> 63 ? ~Bits : Bits | uint64_t(1) << 63;
+        uint64_t Bits = ~uint64_t(0);
+        if (!std::isnan(Key.Number)) {
+            const uint64_t Value = std::bit_cast<uint64_t>(Key.Number == 0 ? 0.0 : Key.Number);
+            Bits = Value >> 63 ? ~Value : Value | uint64_t(1) << 63;
+        }
         for (int Shift = 56; Shift >= 0; Shift -= 8) SortKey.append(char(Bits >> Shift));
         return true;
     }

@@ -1,6 +1,7 @@
 // The tables' speed, each against plain code doing the same work in the same run: sorting 1,000 to
-// 300,000 rows by a text column in the Polish order (the sort button: the owner's sorted collection ordered
-// through the table data, which makes each item's key once from the owner's OnGetSortKey) against std::stable_sort with the same collator; replacing a word in every cell
+// 300,000 rows by a text column in the Polish order (the sort button: the owner's sorted collection
+// ordered through the table data, which makes each item's key once from the owner's OnGetSortKey)
+// against std::stable_sort with the same collator; replacing a word in every cell
 // of a column (the table's replace-all, one undo step) against a loop of QString::replace over the same
 // texts; repainting one screen of the table view against QPainter drawing the same cell texts on an image
 // of the view's size. Each side keeps its best run in CPU time (the machine is shared); each run prints
