@@ -26,6 +26,8 @@ Integer TCompare::Compare(void* Key1, void* Key2) {
     return Result;
 }
 
+bool TCompare::AppendSortKey(void*, QByteArray&) { return false; }
+
 void TCompare::EditCompareKey() {
     if (!OnCompareKeyEdit) return;
     Integer Key = FCompareKey;

@@ -12,7 +12,10 @@
 // their equals instead of refusing them, whatever the stored Duplicates flag.
 #include "Collections.h"
 
+#include <QByteArray>
+
 #include <functional>
+#include <vector>
 
 class TCompare;
 
@@ -25,6 +28,8 @@ public:
     virtual void* KeyOf(TObject* Item) { return Item; }
     // Negative when Key1 sorts before Key2, 0 when equal, positive after.
     virtual Integer Compare(void* Key1, void* Key2);
+    // A sort key of Key appended to SortKey (see TCompare::AppendSortKey); false when there is none.
+    virtual bool AppendSortKey(void* Key, QByteArray& SortKey);
     // With duplicates the index of the first equal item (the leftmost place the key fits); without,
     // the equal item the search met. Index is where the key would go when it is not found.
     virtual bool Search(void* Key, Integer& Index);
@@ -41,7 +46,8 @@ public:
     Byte Reserved() const { return FReserved; }
     // Sorts as re-inserting every item in its order would (equal keys latest first), in n log n;
     // without duplicates the later equal items are freed. A comparer that raises leaves the collection
-    // as it was.
+    // as it was. When AppendSortKey gives every item a key, the keys are made once and sorted as bytes
+    // (a radix sort, linear), in the same order.
     void Sort();
 
     void Load(TObjectStream& S) override;
@@ -55,6 +61,8 @@ public:
     void CopyTo(TStreamableObject*& Dest) const override;
 
 private:
+    // The sort through AppendSortKey: false, Order untouched, when an item has no key.
+    bool SortByKeys(const std::vector<void*>& Keys, std::vector<size_t>& Order, std::vector<bool>& Keep);
     void BeginLoad();
     void EndLoad(TObjectStream& S);
     void StoreFlags(TObjectStream& S);
@@ -77,6 +85,7 @@ public:
     // Detach (SetCompare(nullptr)) before the component is destroyed.
     void SetCompare(TCompare* ACompare);
     Integer Compare(void* Key1, void* Key2) override;
+    bool AppendSortKey(void* Key, QByteArray& SortKey) override;
     void CopyTo(TStreamableObject*& Dest) const override;
 
 private:

@@ -3,11 +3,15 @@
 #include "objects/tools/ColorHelpers.h"
 #include "objects/tools/Messages.h"
 #include "objects/tools/Settings.h"
+#include "platform/core/Collation.h"
 #include "platform/core/Reflection.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WaitCursor.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 using namespace TabUndo;
@@ -665,6 +669,31 @@ void TCustomTabData::SetCompareKey(Integer Value) {
     if (Value == CompareKey()) return;
     CloseEditors(true);
     inherited::SetCompareKey(Value);
+}
+
+bool TCustomTabData::AppendSortKey(void* Item, QByteArray& SortKey) {
+    if (!OnGetSortKey) return false;
+    TTabSortKey Key;
+    OnGetSortKey(this, Item, CompareKey(), Key);
+    switch (Key.Kind) {
+    case skText:
+    case skTextCase:
+        AppendAnsiSortKey(Key.Text, Key.Kind == skText, SortKey);
+        return true;
+    case skNumber: {
+        // The bits of a double in the order of its value: the sign bit set for positives, every bit
+        // flipped for negatives; -0 is 0 and one NaN stands for all.
+        uint64_t Bits = ~uint64_t(0);
+        if (!std::isnan(Key.Number)) {
+            const uint64_t Value = std::bit_cast<uint64_t>(Key.Number == 0 ? 0.0 : Key.Number);
+            Bits = Value >> 63 ? ~Value : Value | uint64_t(1) << 63;
+        }
+        for (int Shift = 56; Shift >= 0; Shift -= 8) SortKey.append(char(Bits >> Shift));
+        return true;
+    }
+    case skNone: break;
+    }
+    return false;
 }
 
 void TCustomTabData::SortAgain(Integer Value) {

@@ -194,6 +194,17 @@ using TFormatChangeEvent = TEvent<void(TObject* Sender, bool NewFirstLineOnly, I
                                        Byte ChangeType)>;
 using TChangeCellTextEvent = TEvent<void(TObject* Sender, Integer Row, Integer Col, const String& NewText)>;
 
+// An item as the owner's OnCompare compares it under a key: its text in the Polish order ignoring case
+// (AnsiCompareText) or with case (AnsiCompareStr), or its number (equal for 0 and -0; NaN after every
+// number). skNone: the owner has no key for it.
+enum TTabSortKind { skNone, skText, skTextCase, skNumber };
+struct TTabSortKey {
+    TTabSortKind Kind = skNone;
+    String Text;
+    double Number = 0;
+};
+using TGetSortKeyEvent = TEvent<void(TObject* Sender, void* Item, Integer CompareKey, TTabSortKey& Key)>;
+
 // The format and sort dialog: in format mode it edits FirstLineOnly and ColMask over Titles (one per
 // data column), in sort mode the CompareKey over the non-blank sort titles. True on OK.
 struct TTabFormatRequest {
@@ -241,6 +252,9 @@ public:
     void GetHeaderLine(Integer Index, String& S) override;
     void PaintRow(Integer Row, TCanvas* Canvas, Word Flags, const TRect& Rect, TCellPaintInfo& Info) override;
     void SetCompareKey(Integer Value) override;
+    // The item's key from OnGetSortKey, so that the owner's sorted collection makes each item's key once
+    // and compares bytes; false (pairwise OnCompare) without the event or when it leaves skNone.
+    bool AppendSortKey(void* Item, QByteArray& SortKey) override;
     // The sort button of a view: the key becomes Value and the owner sorts again even when it already
     // was the key.
     void SortAgain(Integer Value);
@@ -364,6 +378,8 @@ public:
     TFormatEditEvent OnFormatEdit;
     TFormatChangeEvent OnFormatChange;
     TChangeCellTextEvent OnChangeCellText;
+    // Must order the items exactly as OnCompare does, one kind for all items under a key (set in code).
+    TGetSortKeyEvent OnGetSortKey;
 
 protected:
     void Loaded() override;

@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -224,6 +225,67 @@ inline QChar FoldAscii(QChar C) {
 }  // namespace
 
 int AnsiCompareStr(QStringView S1, QStringView S2) { return Collate(S1, S2, false); }
+
+// The levels of Collate one after the other. Primaries in a short code that keeps their order: one
+// byte for ranked symbols, digits and the Polish letters (most texts), three for other symbols and
+// letters, each band's first byte above the one before; a 0 byte closes them, so a shorter run of
+// primaries sorts first. Secondaries and tertiaries are then as many as the primaries (equal primaries
+// mean equal counts): a 0 byte when all are 0 (plain letters, lower case), else 1 and each of them, so
+// that all zeros still sort first. Each left-out character is a 1, its position and its code, the list
+// closed by a 0. Most keys are then one byte a character and three more.
+void AppendAnsiSortKey(QStringView S, bool IgnoreCase, QByteArray& Key) {
+    static_assert(sizeof(SymbolOrder) / sizeof(*SymbolOrder) < 0x30, "ranked symbols fit below 0x31");
+    TKey K;
+    BuildKey(S, K);
+    const qsizetype N = K.Elems.size();
+    const qsizetype Start = Key.size();
+    Key.resize(Start + N * (IgnoreCase ? 5 : 6) + 3 + K.Ignored.size() * 7 + 1);
+    auto* Out = reinterpret_cast<uint8_t*>(Key.data()) + Start;
+    for (const TElem& E : K.Elems) {
+        const uint32_t P = E.Primary;
+        if (P < OtherSymbols) {
+            *Out++ = uint8_t(0x01 + (P - RankedSymbols));
+        } else if (P < Digits) {
+            *Out++ = 0x31;
+            *Out++ = uint8_t((P - OtherSymbols) >> 8);
+            *Out++ = uint8_t(P - OtherSymbols);
+        } else if (P < Letters) {
+            *Out++ = uint8_t(0x40 + (P - Digits));
+        } else if (P < OtherLetters) {
+            *Out++ = uint8_t(0x50 + (P - Letters));
+        } else {
+            *Out++ = 0x80;
+            *Out++ = uint8_t((P - OtherLetters) >> 8);
+            *Out++ = uint8_t(P - OtherLetters);
+        }
+    }
+    *Out++ = 0;
+    const bool Accents = std::any_of(K.Elems.begin(), K.Elems.end(), [](const TElem& E) { return E.Secondary != 0; });
+    *Out++ = Accents;
+    if (Accents)
+        for (const TElem& E : K.Elems) {
+            *Out++ = uint8_t(E.Secondary >> 8);
+            *Out++ = uint8_t(E.Secondary);
+        }
+    if (!IgnoreCase) {
+        const bool Cases = std::any_of(K.Elems.begin(), K.Elems.end(), [](const TElem& E) { return E.Tertiary != 0; });
+        *Out++ = Cases;
+        if (Cases)
+            for (const TElem& E : K.Elems) *Out++ = E.Tertiary;
+    }
+    for (const TIgnored& I : K.Ignored) {
+        const uint32_t Position = uint32_t(I.Position);
+        *Out++ = 1;
+        *Out++ = uint8_t(Position >> 24);
+        *Out++ = uint8_t(Position >> 16);
+        *Out++ = uint8_t(Position >> 8);
+        *Out++ = uint8_t(Position);
+        *Out++ = uint8_t(I.Char >> 8);
+        *Out++ = uint8_t(I.Char);
+    }
+    *Out++ = 0;
+    Key.resize(Out - reinterpret_cast<uint8_t*>(Key.data()));
+}
 int AnsiCompareText(QStringView S1, QStringView S2) { return Collate(S1, S2, true); }
 namespace {
 bool IsAscii(QStringView S) {

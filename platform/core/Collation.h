@@ -22,6 +22,12 @@ int AnsiCompareText(QStringView S1, QStringView S2);
 bool AnsiSameStr(QStringView S1, QStringView S2);
 bool AnsiSameText(QStringView S1, QStringView S2);
 
+// Appends the sort key of S to Key: bytes whose order (memcmp, a key that is a prefix of another first)
+// is the order of AnsiCompareText (IgnoreCase) or AnsiCompareStr, equal keys for texts those call equal.
+// A sort makes each text's key once and compares bytes instead of building both texts' weights at every
+// comparison.
+void AppendAnsiSortKey(QStringView S, bool IgnoreCase, QByteArray& Key);
+
 // Every letter changes case by the simple (one character to one character) mapping, so lengths stay.
 String AnsiUpperCase(QStringView S);
 String AnsiLowerCase(QStringView S);

@@ -1,6 +1,7 @@
 // The tables' speed, each against plain code doing the same work in the same run: sorting 1,000 to
-// 300,000 rows by a text column in the Polish order (the sort button: the owner's sorted collection compared
-// through the table data) against std::stable_sort with the same collator; replacing a word in every cell
+// 300,000 rows by a text column in the Polish order (the sort button: the owner's sorted collection
+// ordered through the table data, which makes each item's key once from the owner's OnGetSortKey)
+// against std::stable_sort with the same collator; replacing a word in every cell
 // of a column (the table's replace-all, one undo step) against a loop of QString::replace over the same
 // texts; repainting one screen of the table view against QPainter drawing the same cell texts on an image
 // of the view's size. Each side keeps its best run in CPU time (the machine is shared); each run prints
@@ -99,6 +100,17 @@ void BM_TableSort(benchmark::State& State) {
         auto* X = static_cast<TBenchItem*>(A);
         auto* Y = static_cast<TBenchItem*>(B);
         Result = Key == 0 ? AnsiCompareText(X->Name, Y->Name) : (X->Qty > Y->Qty) - (X->Qty < Y->Qty);
+    };
+    // The same order as item keys, so that a sort makes each key once.
+    Data->OnGetSortKey = [](TObject*, void* A, Integer Key, TTabSortKey& K) {
+        auto* X = static_cast<TBenchItem*>(A);
+        if (Key == 0) {
+            K.Kind = skText;
+            K.Text = X->Name;
+        } else {
+            K.Kind = skNumber;
+            K.Number = X->Qty;
+        }
     };
     bool Sorting = false;
     Data->OnCompareKeyChange = [&](TObject*, Integer) {
