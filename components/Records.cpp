@@ -209,36 +209,55 @@ void TCustomQVDBRecord::SaveComponentToRegistry(TComponent* Component, Byte Stor
 
 Integer TCustomQVDBRecord::CompareObjects(TObject* A, TObject* B, Integer Index) {
     if (Index < 0 || Index >= GetFieldCount()) return 0;
+    TCustomQVField* F = GetField(Index);
+    if (!F) return 0;
+    if (IsNumericFieldKind(F->FieldKind())) {
+        const double VA = SortValueOf(A, Index).Number, VB = SortValueOf(B, Index).Number;
+        return VA > VB ? 1 : VA < VB ? -1 : 0;
+    }
+    const String TA = FieldTextOf(F, A), TB = FieldTextOf(F, B);
+    Integer R;
+    if (F->LenCompare() && TA.size() != TB.size()) R = TA.size() > TB.size() ? 1 : -1;
+    else R = AnsiCompareStr(TA, TB);
+    return R > 0 ? 1 : R < 0 ? -1 : 0;
+}
+
+String TCustomQVDBRecord::FieldTextOf(TCustomQVField* F, TObject* A) {
     TObject* Saved = FLinkObject;
     struct TRelink {
         TCustomQVDBRecord* R;
         TObject* O;
         ~TRelink() { R->SetLinkObjectSilent(O); }
     } Relink{this, Saved};
-    TCustomQVField* F = GetField(Index);
-    if (!F) return 0;
-    if (IsNumericFieldKind(F->FieldKind())) {
-        auto Number = [F](const TValue& V) {
-            try {
-                return V.IsNull() ? EmptyFloat : V.AsDouble();
-            } catch (const EVariantError&) {
-                return EmptyFloat;
-            }
-        };
-        SetLinkObjectSilent(A);
-        const double VA = Number(F->GetAsVariant());
-        SetLinkObjectSilent(B);
-        const double VB = Number(F->GetAsVariant());
-        return VA > VB ? 1 : VA < VB ? -1 : 0;
-    }
     SetLinkObjectSilent(A);
-    const String TA = F->Text();
-    SetLinkObjectSilent(B);
-    const String TB = F->Text();
-    Integer R;
-    if (F->LenCompare() && TA.size() != TB.size()) R = TA.size() > TB.size() ? 1 : -1;
-    else R = AnsiCompareStr(TA, TB);
-    return R > 0 ? 1 : R < 0 ? -1 : 0;
+    return F->Text();
+}
+
+TCustomQVDBRecord::TSortValue TCustomQVDBRecord::SortValueOf(TObject* A, Integer Index) {
+    TSortValue V;
+    TCustomQVField* F = Index >= 0 && Index < GetFieldCount() ? GetField(Index) : nullptr;
+    if (!F) return V;
+    if (IsNumericFieldKind(F->FieldKind())) {
+        TObject* Saved = FLinkObject;
+        struct TRelink {
+            TCustomQVDBRecord* R;
+            TObject* O;
+            ~TRelink() { R->SetLinkObjectSilent(O); }
+        } Relink{this, Saved};
+        SetLinkObjectSilent(A);
+        V.Kind = TSortValue::skvNumber;
+        const TValue Value = F->GetAsVariant();
+        try {
+            V.Number = Value.IsNull() ? EmptyFloat : Value.AsDouble();
+        } catch (const EVariantError&) {
+            V.Number = EmptyFloat;
+        }
+        return V;
+    }
+    if (F->LenCompare()) return V;
+    V.Kind = TSortValue::skvText;
+    V.Text = FieldTextOf(F, A);
+    return V;
 }
 
 // ---- TQVDBRecord ----

@@ -66,6 +66,14 @@ public:
     void SaveComponentToRegistry(TComponent* Component, Byte Store);
     // Sort key of record-bound tables: A against B by field Index (-1, 0, 1). LinkObject is restored.
     Integer CompareObjects(TObject* A, TObject* B, Integer Index);
+    // What CompareObjects compares for one object: its number (empty values as EmptyFloat), its text
+    // (character order), or nothing to make a key of (no such field, or texts compared by length first).
+    struct TSortValue {
+        enum TKind { skvNone, skvText, skvNumber } Kind = skvNone;
+        String Text;
+        double Number = 0;
+    };
+    TSortValue SortValueOf(TObject* A, Integer Index);
     // The registry section of the record below Path.
     String RecordSection(const String& Path) const;
 
@@ -76,6 +84,8 @@ protected:
     TObject* FLinkObject = nullptr;
 
 private:
+    // F's text with A linked for the call (LinkObject restored).
+    String FieldTextOf(TCustomQVField* F, TObject* A);
     std::vector<TComponent*> FConsumers;
 };
 

@@ -169,6 +169,19 @@ void TDM_Graph::InitObjectTables() {
             if (TCustomQVDBRecord* R = T->QVDBRecord())
                 Result = R->CompareObjects(static_cast<TObject*>(Key1), static_cast<TObject*>(Key2), CompareKey);
         };
+        // The same order as keys made once per row, so that a sort of many rows compares bytes.
+        T->OnGetSortKey = [T](TObject*, void* Item, Integer CompareKey, TTabSortKey& Key) {
+            TCustomQVDBRecord* R = T->QVDBRecord();
+            if (!R) return;
+            TCustomQVDBRecord::TSortValue V = R->SortValueOf(static_cast<TObject*>(Item), CompareKey);
+            if (V.Kind == TCustomQVDBRecord::TSortValue::skvNumber) {
+                Key.Kind = skNumber;
+                Key.Number = V.Number;
+            } else if (V.Kind == TCustomQVDBRecord::TSortValue::skvText) {
+                Key.Kind = skTextCase;
+                Key.Text = std::move(V.Text);
+            }
+        };
     }
     if (TD_TxtItems)
         TD_TxtItems->OnCompareKeyChange = [this](TObject* S, Integer K) { TD_TxtItemsCompareKeyChange(S, K); };

@@ -450,6 +450,59 @@ TEST(GraphTables, TheTextCellIsMultiLineOnlyForTextObjects) {
     M.Graph->R_TextItem->SetLinkObjectSilent(nullptr);
 }
 
+// The sort of a column makes each row's key once from the record (texts in the Polish character order,
+// numbers, empty values first) and must put the rows exactly where comparing them pair by pair does, for
+// every column; a text column compared by length first has no key and is compared pair by pair.
+TEST(GraphTables, SortingAColumnByKeysPutsTheRowsAsComparingThemDoes) {
+    TModules M;
+    TDrawing D;
+    const char* Texts[] = {"Łódź", "lodz", "Lodz", "łódź", "", "10", "9", "abc", "ABC", "a b", "ąę", "zebra",
+                           "Żaba", "żaba", "ab", "ab", "Ab", "b", "Ł", "L", "", "9"};
+    Integer I = 0;
+    for (const char* T : Texts) {
+        TGraphObject* O = D.Add(NewTextObject((I * 37) % 11 - 5, (I * 53) % 7, QString::fromUtf8(T)));
+        D.Picture->SelectObject(O, true);
+        ++I;
+    }
+    TDBTabData* T = M.Graph->TD_TxtItems;
+    TCompareObjectSortedCollection* L = M.Graph->TextItems;
+    ASSERT_EQ(L->Count(), I);
+    std::vector<TObject*> Start;
+    for (Integer J = 0; J < L->Count(); ++J) Start.push_back(static_cast<TObject*>(L->At(J)));
+    Integer Compares = 0;
+    const auto Compare = T->OnCompare;
+    T->OnCompare = [&](void* A, void* B, Integer K, Integer& R) {
+        ++Compares;
+        Compare(A, B, K, R);
+    };
+    const auto Keys = T->OnGetSortKey;
+    TCustomQVDBRecord* R = T->QVDBRecord();
+    auto SortedBy = [&](Integer Col, bool ByKeys) {
+        L->DeleteAll();
+        for (TObject* O : Start) L->AtInsert(L->Count(), O);
+        T->OnGetSortKey = ByKeys ? Keys : TGetSortKeyEvent();
+        Compares = 0;
+        T->SortAgain(Col);
+        std::vector<TObject*> Order;
+        for (Integer J = 0; J < L->Count(); ++J) Order.push_back(static_cast<TObject*>(L->At(J)));
+        return Order;
+    };
+    Integer Keyed = 0;
+    for (Integer Col = 0; Col < R->GetFieldCount(); ++Col) {
+        SCOPED_TRACE(R->GetField(Col)->Name().toStdString());
+        const std::vector<TObject*> Pairwise = SortedBy(Col, false);
+        const std::vector<TObject*> ByKeys = SortedBy(Col, true);
+        EXPECT_EQ(ByKeys, Pairwise);
+        const bool HasKey = R->SortValueOf(Start[0], Col).Kind != TCustomQVDBRecord::TSortValue::skvNone;
+        if (HasKey) {
+            EXPECT_EQ(Compares, 0);
+            ++Keyed;
+        }
+    }
+    EXPECT_GE(Keyed, 3);  // the text, and the numbers of the place at least
+    T->OnGetSortKey = Keys;
+}
+
 }  // namespace
 
 #include "components/TabSets.h"
