@@ -533,23 +533,33 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
     Err.clear();
     C.reserve(Points.size());
     Err.reserve(Points.size());
-    // Every pixel the curve passes, with how far the curve stays from its centre.
-    for (const QPointF& P : Points) {
-        QPoint Q(R(P.x(), CX), R(P.y(), CY));
-        const TDist E = DistOf(P.x() - Q.x(), P.y() - Q.y());
-        if (!C.empty() && C.back() == Q) {
-            if (CompareDist(E, Err.back()) == -1) Err.back() = E;
-            continue;
-        }
-        if (!C.empty() && !Near8(C.back(), Q)) {
-            L.clear();
-            LineChain(L, C.back(), Q, false);
-            for (size_t I = 1; I < L.size(); ++I) {
-                C.push_back(L[I]);
-                Err.push_back(Far);
+    // Every pixel the curve passes, with how far the curve stays from its centre. Samples lie a quarter
+    // pixel apart, so most fall on the pixel before: that pixel is kept in locals until the curve leaves.
+    if (!Points.empty()) {
+        const QPointF* P = Points.data();
+        const QPointF* const End = P + Points.size();
+        int QX = R(P->x(), CX), QY = R(P->y(), CY);
+        TDist E = DistOf(P->x() - QX, P->y() - QY);
+        for (++P; P != End; ++P) {
+            const int X = R(P->x(), CX), Y = R(P->y(), CY);
+            const TDist F = DistOf(P->x() - X, P->y() - Y);
+            if (X == QX && Y == QY) {
+                if (CompareDist(F, E) == -1) E = F;
+                continue;
             }
+            C.push_back(QPoint(QX, QY));
+            Err.push_back(E);
+            if (std::abs(X - QX) > 1 || std::abs(Y - QY) > 1) {
+                L.clear();
+                LineChain(L, QPoint(QX, QY), QPoint(X, Y), false);
+                for (size_t I = 1; I < L.size(); ++I) {
+                    C.push_back(L[I]);
+                    Err.push_back(Far);
+                }
+            }
+            QX = X, QY = Y, E = F;
         }
-        C.push_back(Q);
+        C.push_back(QPoint(QX, QY));
         Err.push_back(E);
     }
     if (Closed) {
@@ -820,12 +830,16 @@ struct TAngles {
 double RoundedSpan(double Span) { return std::ldexp(std::nearbyint(std::ldexp(Span, 32)), -32); }
 
 const TAngles& CachedAngles(double Span, long N) {
-    constexpr size_t Slots = 64;
-    thread_local std::vector<TAngles> Cache(Slots);
+    // Sets of up to 1,024 steps (curves up to some 160 pixels in radius, the bulk of a drawing's) get 512
+    // places of their own (8 MB at most), the larger ones 64 as before: a drawing of many sizes of small
+    // circles and arcs then finds its sets again instead of making them anew on every paint.
+    constexpr size_t SmallSlots = 512, LargeSlots = 64;
+    constexpr long SmallSteps = 1024;
+    thread_local std::vector<TAngles> Small(SmallSlots), Large(LargeSlots);
     uint64_t B1;
     std::memcpy(&B1, &Span, 8);
     const uint64_t H = (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;
-    TAngles& A = Cache[size_t(H >> 58) % Slots];
+    TAngles& A = N <= SmallSteps ? Small[size_t(H >> 55) % SmallSlots] : Large[size_t(H >> 58) % LargeSlots];
     if (A.N != N || std::memcmp(&A.Span, &Span, 8) != 0) {
         A.Span = Span;
         A.N = N;

@@ -244,8 +244,7 @@ void PaintThin(TDeviceContext* D, const TClipRects& Clip, const std::vector<std:
     int X0 = INT_MAX, Y0 = INT_MAX, X1 = INT_MIN, Y1 = INT_MIN;
     auto Put = [&](const QPoint& P, const TRop2Terms& T) {
         const int X = P.x(), Y = P.y();
-        uint32_t* Pix = Px.Row(Y) + X;
-        *Pix = T.Apply(*Pix);
+        T.Put(Px.Row(Y) + X);
         X0 = std::min(X0, X); X1 = std::max(X1, X);
         Y0 = std::min(Y0, Y); Y1 = std::max(Y1, Y);
     };
