@@ -533,33 +533,23 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
     Err.clear();
     C.reserve(Points.size());
     Err.reserve(Points.size());
-    // Every pixel the curve passes, with how far the curve stays from its centre. Samples lie a quarter
-    // pixel apart, so most fall on the pixel before: that pixel is kept in locals until the curve leaves.
-    if (!Points.empty()) {
-        const QPointF* P = Points.data();
-        const QPointF* const End = P + Points.size();
-        int QX = R(P->x(), CX), QY = R(P->y(), CY);
-        TDist E = DistOf(P->x() - QX, P->y() - QY);
-        for (++P; P != End; ++P) {
-            const int X = R(P->x(), CX), Y = R(P->y(), CY);
-            const TDist F = DistOf(P->x() - X, P->y() - Y);
-            if (X == QX && Y == QY) {
-                if (CompareDist(F, E) == -1) E = F;
-                continue;
-            }
-            C.push_back(QPoint(QX, QY));
-            Err.push_back(E);
-            if (std::abs(X - QX) > 1 || std::abs(Y - QY) > 1) {
-                L.clear();
-                LineChain(L, QPoint(QX, QY), QPoint(X, Y), false);
-                for (size_t I = 1; I < L.size(); ++I) {
-                    C.push_back(L[I]);
-                    Err.push_back(Far);
-                }
-            }
-            QX = X, QY = Y, E = F;
+    // Every pixel the curve passes, with how far the curve stays from its centre.
+    for (const QPointF& P : Points) {
+        QPoint Q(R(P.x(), CX), R(P.y(), CY));
+        const TDist E = DistOf(P.x() - Q.x(), P.y() - Q.y());
+        if (!C.empty() && C.back() == Q) {
+            if (CompareDist(E, Err.back()) == -1) Err.back() = E;
+            continue;
         }
-        C.push_back(QPoint(QX, QY));
+        if (!C.empty() && !Near8(C.back(), Q)) {
+            L.clear();
+            LineChain(L, C.back(), Q, false);
+            for (size_t I = 1; I < L.size(); ++I) {
+                C.push_back(L[I]);
+                Err.push_back(Far);
+            }
+        }
+        C.push_back(Q);
         Err.push_back(E);
     }
     if (Closed) {

@@ -172,9 +172,9 @@ void PaintThinThroughMasks(TDeviceContext* D, const std::vector<std::vector<QPoi
 // The pixels of chains that may come back over themselves, each painted once (the pen's, then the
 // gaps'), marked in a byte map over the chains' box instead of sorted; false (nothing painted) when
 // the box is too large for the number of pixels.
-template <class TPut>
+template <class TPut, class TAhead>
 bool RepeatsByMarks(const std::vector<std::vector<QPoint>>& Cs, bool Dashed, const TDevicePen& Pen, bool Gaps,
-                    const TClipRects& Clip, TPut& Put, const TRop2Terms& On, const TRop2Terms& Off) {
+                    const TClipRects& Clip, TPut& Put, const TRop2Terms& On, const TRop2Terms& Off, TAhead&& Ahead) {
     int X0 = INT_MAX, Y0 = INT_MAX, X1 = INT_MIN, Y1 = INT_MIN;
     size_t Count = 0;
     for (const auto& C : Cs) {
@@ -182,6 +182,7 @@ bool RepeatsByMarks(const std::vector<std::vector<QPoint>>& Cs, bool Dashed, con
         for (const QPoint& P : C) {
             X0 = std::min(X0, P.x()); X1 = std::max(X1, P.x());
             Y0 = std::min(Y0, P.y()); Y1 = std::max(Y1, P.y());
+            if (Clip.Contains(P.x(), P.y())) Ahead(P);
         }
     }
     if (Count == 0) return true;
@@ -252,7 +253,11 @@ void PaintThin(TDeviceContext* D, const TClipRects& Clip, const std::vector<std:
         for (const auto& C : Cs)
             for (const QPoint& P : C)
                 if (Clip.Contains(P.x(), P.y())) Put(P, On);
-    } else if (Repeats && RepeatsByMarks(Cs, Dashed, Pen, Gaps, Clip, Put, On, Off)) {
+    } else if (Repeats && RepeatsByMarks(Cs, Dashed, Pen, Gaps, Clip, Put, On, Off, [&](const QPoint& P) {
+                   // The pixels a curve passes lie on as many rows: their cache lines are asked for
+                   // while the marks are made, so that the stores do not wait for each in turn.
+                   __builtin_prefetch(Px.Row(P.y()) + P.x(), 1);
+               })) {
     } else {
         std::vector<QPoint> OnPts, OffPts;
         size_t Run = 0;
@@ -373,16 +378,35 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
         if (Brush) {
             TMask M(FiguresBounds(Figs, 1).intersected(Clip.Bound()));
             FillPolygons(M, Polys(Figs), Winding);
-            TMask Line(M.B);
             for (const auto& C : Cs)
-                for (const QPoint& P : C) Line.Set(P.x(), P.y());
-            M.Subtract(Line);
+                for (const QPoint& P : C) M.Clear(P.x(), P.y());
             PaintFill(D, M);
         }
         PaintThin(D, Clip, Cs, Pen, ChainsMayRepeat(Figs, Curved));
         return;
     }
     PaintWideFigures(D, Figs, Pen, Brush, Winding);
+}
+
+// The cache lines of a box shape's pixels are asked for before its outline is sampled: a drawing's
+// shapes lie all over an image larger than the caches, and a curve's pixels lie on as many rows, so
+// its stores would otherwise wait for the lines one after another. Only the edges of an outline, the
+// whole box of a filled shape; large boxes are left alone (their lines would not stay).
+void PrefetchBox(TDeviceContext* D, const QRect& Box, const QRect& Clip, bool Inside) {
+    const QImage* Img = D->Surface();
+    if (!Img) return;
+    const QRect R = Box.adjusted(-1, -1, 1, 1).intersected(Clip).intersected(Img->rect());
+    if (R.isEmpty() || R.height() > 128 || R.width() > 128) return;
+    const uchar* Bits = Img->constBits();
+    const qsizetype Stride = Img->bytesPerLine();
+    for (int Y = R.top(); Y <= R.bottom(); ++Y) {
+        const uchar* Row = Bits + Stride * Y;
+        if (Inside)
+            for (int X = R.left(); X <= R.right(); X += 16) __builtin_prefetch(Row + 4 * X, 1);
+        else
+            __builtin_prefetch(Row + 4 * R.left(), 1);
+        __builtin_prefetch(Row + 4 * R.right(), 1);
+    }
 }
 
 // The raster driver's box shapes (GDI's pixel rules: a null pen fills one pixel less to the right and
@@ -415,19 +439,19 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
         return;
     }
     if (Pen.Thin) {
+        PrefetchBox(D, QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)), Clip, Brush);
         auto Figs = Build(DL, DT, DR - 1, DB - 1);
         auto Cs = Chains(Figs, Curved, ChainLimit(D));
         if (Brush) {
             TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
-            TMask Line(M.B);
             // A figure that reaches far outside is filled from its own outline, not from its pixels.
             bool Whole = ChainLimit(D).contains(FiguresBounds(Figs, 2));
             if (!Whole) FillPolygons(M, Polys(Figs), true);
-            for (const auto& C : Cs) {
-                if (Whole) FillChain(M, C);
-                for (const QPoint& P : C) Line.Set(P.x(), P.y());
-            }
-            M.Subtract(Line);
+            if (Whole)
+                for (const auto& C : Cs) FillChain(M, C);
+            // The outline's pixels are the pen's: taken out of the fill once every chain has filled.
+            for (const auto& C : Cs)
+                for (const QPoint& P : C) M.Clear(P.x(), P.y());
             PaintFill(D, M);
         }
         PaintThin(D, ClipOf(D), Cs, Pen, true);
