@@ -56,6 +56,13 @@ void TMask::AddRegion(const QRegion& R) {
     }
 }
 
+void FillPixels(uint32_t* Row, size_t N, uint32_t V) {
+    // White and black (a window's background, mostly) are one byte repeated: memset is the fastest
+    // store there is; other colours go through the loop the compiler makes of std::fill_n.
+    if (((V & 0xFFu) * 0x01010101u) == V) std::memset(Row, int(V & 0xFFu), N * sizeof(uint32_t));
+    else std::fill_n(Row, N, V);
+}
+
 bool HatchBit(int Hatch, int X, int Y) {
     X &= 7;
     Y &= 7;
@@ -231,7 +238,7 @@ void TPaintSpans::Span(uint32_t* Row, int Y, int X0, int X1, int Rop) const {
     switch (FKind) {
     case kSolid: {
         if (Rop == R2_COPYPEN) {
-            std::fill(Row + X0, Row + X1, 0xFF000000u | FColor);
+            FillPixels(Row + X0, size_t(X1 - X0), 0xFF000000u | FColor);
             return;
         }
         const TRop2Terms T(Rop, FColor);
@@ -343,10 +350,7 @@ void PaintRegion(TDeviceContext* D, const QRegion& Area, const TPaint& Paint, in
         if (Spans.Solid() && Rop == R2_COPYPEN) {
             const uint32_t V = 0xFF000000u | Spans.Color();
             const int W = R.width();
-            for (int Y = R.top(); Y <= R.bottom(); ++Y) {
-                uint32_t* Row = Px.Row(Y) + R.left();
-                for (int X = 0; X < W; ++X) Row[X] = V;
-            }
+            for (int Y = R.top(); Y <= R.bottom(); ++Y) FillPixels(Px.Row(Y) + R.left(), size_t(W), V);
             return;
         }
         for (int Y = R.top(); Y <= R.bottom(); ++Y) Spans.Span(Px.Row(Y), Y, R.left(), R.right() + 1, Rop);
@@ -499,7 +503,11 @@ inline bool OnVertex(const TDist& E) {
 }
 }  // namespace
 
-void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+namespace {
+// The chain's body, built twice: for the baseline instruction set and for SSE4.1, whose roundsd gives
+// std::ceil and std::floor in one instruction (the same values: both are exact).
+template <bool RoundInsn>
+[[gnu::always_inline]] inline void CurveChainBody(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
     // Halves round towards the middle of the curve, so that symmetric curves give symmetric pixels.
     double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
     if (!Points.empty()) {
@@ -514,11 +522,13 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
     // std::ceil and std::floor are calls on the baseline instruction set; these give the same values
     // for the coordinates a chain can have (within 2^62), and fall back to them beyond.
     auto Ceil = [](double V) -> double {
+        if constexpr (RoundInsn) return __builtin_ceil(V);
         if (!(std::fabs(V) < 4.0e18)) return std::ceil(V);
         const double I = double(int64_t(V));
         return I < V ? I + 1 : I;
     };
     auto Floor = [](double V) -> double {
+        if constexpr (RoundInsn) return __builtin_floor(V);
         if (!(std::fabs(V) < 4.0e18)) return std::floor(V);
         const double I = double(int64_t(V));
         return I > V ? I - 1 : I;
@@ -608,6 +618,24 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
         Err.resize(W);
     }
     Out.insert(Out.end(), C.begin(), C.end());
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("sse4.1")]] void CurveChainSse41(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+    CurveChainBody<true>(Out, Points, Closed);
+}
+#endif
+}  // namespace
+
+void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool Sse41 = __builtin_cpu_supports("sse4.1");
+    if (Sse41) {
+        CurveChainSse41(Out, Points, Closed);
+        return;
+    }
+#endif
+    CurveChainBody<false>(Out, Points, Closed);
 }
 
 // ---- Polygon fill ----

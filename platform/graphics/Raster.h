@@ -108,6 +108,9 @@ TClipRects ClipOf(TDeviceContext* D);
 // The same cut to a rectangle.
 TClipRects ClipOf(TDeviceContext* D, const QRect& Within);
 
+// N pixels from Row set to V.
+void FillPixels(uint32_t* Row, size_t N, uint32_t V);
+
 // A DC's surface pixels (0xAARRGGBB); what the raster driver writes is opaque.
 struct TPixels {
     uchar* Bits = nullptr;
