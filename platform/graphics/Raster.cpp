@@ -718,10 +718,15 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
     if (M.Empty()) return;
     // Edges above, below or right of the mask change nothing inside it; an edge wholly left of it only
     // adds its direction to the count of the rows it crosses.
-    std::vector<TEdge> Edges;
+    // Working buffers kept per thread: a paint fills thousands of small shapes.
+    thread_local std::vector<TEdge> Edges;
+    thread_local std::vector<int> LeftCount, Column;
+    thread_local std::vector<const TEdge*> Active;
+    Edges.clear();
+    Active.clear();
     const int Top = M.B.top(), Rows = M.B.height();
     const double Left = M.B.left(), Right = M.B.right() + 1;
-    std::vector<int> LeftCount(size_t(Rows) + 1, 0);
+    LeftCount.assign(size_t(Rows) + 1, 0);
     for (const auto& P : Polys) {
         if (P.size() < 3) continue;
         for (size_t I = 0; I < P.size(); ++I) {
@@ -752,8 +757,7 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
     // the curve's samples and back (an inner join goes by the sample) cost one addition each.
     // Column K counts the crossings whose span would start at Left - 1 + K.
     const int Width = M.B.width();
-    std::vector<int> Column(size_t(Width) + 2, 0);
-    std::vector<const TEdge*> Active;
+    Column.assign(size_t(Width) + 2, 0);
     size_t Next = 0;
     for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) {
         while (Next < Edges.size() && Edges[Next].YMin() <= Y) Active.push_back(&Edges[Next++]);
@@ -784,6 +788,11 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
             In = Inside;
         }
     }
+    // A huge figure's buffers are not kept.
+    if (Edges.capacity() > 65536) std::vector<TEdge>().swap(Edges);
+    if (Active.capacity() > 65536) std::vector<const TEdge*>().swap(Active);
+    if (Column.capacity() > 65536) std::vector<int>().swap(Column);
+    if (LeftCount.capacity() > 65536) std::vector<int>().swap(LeftCount);
 }
 
 void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
@@ -794,10 +803,12 @@ void FillPolygons(TSpanMask& M, const std::vector<std::vector<QPointF>>& Polys, 
 }
 
 void FillChain(TMask& M, const std::vector<QPoint>& Chain) {
-    std::vector<QPointF> P;
+    thread_local std::vector<std::vector<QPointF>> Polys(1);
+    std::vector<QPointF>& P = Polys[0];
+    P.clear();
     P.reserve(Chain.size());
     for (const QPoint& Q : Chain) P.emplace_back(Q);
-    FillPolygons(M, {P}, true);
+    FillPolygons(M, Polys, true);
 }
 
 template <class TAnyMask>

@@ -96,12 +96,14 @@ void CrossingChain(std::vector<QPoint>& C, const QPointF& A, const QPointF& B, c
 // Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
 // point), curved ones by sampling. Limit is the part of the device that can show (with a margin); a
 // figure reaching far beyond it is walked only near it.
-std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bool Curved, const QRect& Limit) {
+// Near: the caller knows every figure lies well inside Limit (a box shape's outline inside its box).
+std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bool Curved, const QRect& Limit,
+                                        bool Near = false) {
     std::vector<std::vector<QPoint>> Out;
     for (const TPathFigure& F : Figs) {
         std::vector<QPoint> C;
         if (F.Points.empty()) continue;
-        if (Curved && Limit.contains(BoundsOf(F.Points, 2))) {
+        if (Curved && (Near || Limit.contains(BoundsOf(F.Points, 2)))) {
             CurveChain(C, F.Points, F.Closed);
         } else if (Curved) {
             // Only the runs of samples near the visible part, each walked as a curve of its own.
@@ -423,13 +425,17 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     // widths from its corner).
     const int Reach = 24 + (Pen.Null || Pen.Thin ? 0 : Pen.Stroke.Join == Qt::MiterJoin ? 11 * Pen.Width : Pen.Width);
     const TSampleWindow Window(QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach));
+    // The outline's points lie inside the box (rounding aside): a box well inside the chains' limit
+    // spares the bounds of every figure's samples.
+    const QRect Limit = ChainLimit(D);
+    const bool Near = Limit.contains(QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)).adjusted(-4, -4, 4, 4));
     if (Pen.Null) {
         if (!Brush) return;
         // Without an outline the figure is one pixel smaller to the right and below.
         auto Figs = Build(DL, DT, DR - 2, DB - 2);
-        auto Cs = Chains(Figs, Curved, ChainLimit(D));
+        auto Cs = Chains(Figs, Curved, Limit, Near);
         TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
-        bool Whole = ChainLimit(D).contains(FiguresBounds(Figs, 2));
+        bool Whole = Near || Limit.contains(FiguresBounds(Figs, 2));
         if (!Whole) FillPolygons(M, Polys(Figs), true);
         for (const auto& C : Cs) {
             if (Whole) FillChain(M, C);
@@ -441,11 +447,11 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     if (Pen.Thin) {
         PrefetchBox(D, QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)), Clip, Brush);
         auto Figs = Build(DL, DT, DR - 1, DB - 1);
-        auto Cs = Chains(Figs, Curved, ChainLimit(D));
+        auto Cs = Chains(Figs, Curved, Limit, Near);
         if (Brush) {
             TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
             // A figure that reaches far outside is filled from its own outline, not from its pixels.
-            bool Whole = ChainLimit(D).contains(FiguresBounds(Figs, 2));
+            bool Whole = Near || Limit.contains(FiguresBounds(Figs, 2));
             if (!Whole) FillPolygons(M, Polys(Figs), true);
             if (Whole)
                 for (const auto& C : Cs) FillChain(M, C);
