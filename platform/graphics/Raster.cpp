@@ -140,6 +140,17 @@ TClipRects ClipOf(TDeviceContext* D) {
     return TClipRects(D->ClipRegion());
 }
 
+QRect ClipBound(TDeviceContext* D) {
+    // ClipOf's shortcut, without copying the rectangles of a clip of many.
+    QRect Whole;
+    if (D->Memory) Whole = QRect(QPoint(0, 0), D->SurfaceSize());
+    else if (D->Target && typeid(*D->Target) == typeid(TImageTarget)) Whole = QRect(QPoint(0, 0), D->Target->Size());
+    else return D->ClipRegion().boundingRect();
+    if (!D->S.ClipRgn) return Whole.isValid() ? Whole : QRect();
+    if (D->S.ClipRgn->rectCount() <= 1) return Whole & D->S.ClipRgn->boundingRect();
+    return D->ClipRegion().boundingRect();
+}
+
 TClipRects ClipOf(TDeviceContext* D, const QRect& Within) {
     TClipRects C = ClipOf(D);
     if (C.Single()) return TClipRects(C.Bound() & Within);
@@ -304,7 +315,7 @@ void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) 
         PaintMaskThroughWriter(D, M, Paint, Rop);
         return;
     }
-    const TClipRects Clip(D->ClipRegion().intersected(M.B));
+    const TClipRects Clip = ClipOf(D, M.B);
     const TPaintSpans Spans(Paint, D->MonoSurface());
     const TPixels Px(*Img);
     QRect Dirty;
@@ -690,7 +701,7 @@ void PaintSpanMask(TDeviceContext* D, const TSpanMask& M, const TPaint& Paint, i
         PaintMaskThroughWriter(D, Bytes, Paint, Rop);
         return;
     }
-    const TClipRects Clip(D->ClipRegion().intersected(M.B));
+    const TClipRects Clip = ClipOf(D, M.B);
     const TPaintSpans Spans(Paint, D->MonoSurface());
     const TPixels Px(*Img);
     QRect Dirty;

@@ -107,6 +107,8 @@ private:
 TClipRects ClipOf(TDeviceContext* D);
 // The same cut to a rectangle.
 TClipRects ClipOf(TDeviceContext* D, const QRect& Within);
+// The bounding rectangle of ClipOf(D).
+QRect ClipBound(TDeviceContext* D);
 
 // N pixels from Row set to V.
 void FillPixels(uint32_t* Row, size_t N, uint32_t V);

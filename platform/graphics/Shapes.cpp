@@ -148,7 +148,7 @@ QRect ChainBounds(const std::vector<std::vector<QPoint>>& Chains) {
     return B;
 }
 
-QRect ClipBounds(TDeviceContext* D) { return D->ClipRegion().boundingRect(); }
+QRect ClipBounds(TDeviceContext* D) { return ClipBound(D); }
 QRect ChainLimit(TDeviceContext* D) { return ClipBounds(D).adjusted(-16, -16, 16, 16); }
 
 // Thin chains on a vector target: through masks and a transparent image.
