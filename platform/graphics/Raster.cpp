@@ -640,7 +640,10 @@ template <bool RoundInsn>
 
 void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const bool Sse41 = __builtin_cpu_supports("sse4.1");
+    static const bool Sse41 = [] {
+        __builtin_cpu_init();  // also right when a static constructor paints first
+        return __builtin_cpu_supports("sse4.1") != 0;
+    }();
     if (Sse41) {
         CurveChainSse41(Out, Points, Closed);
         return;
