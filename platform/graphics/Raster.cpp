@@ -56,6 +56,13 @@ void TMask::AddRegion(const QRegion& R) {
     }
 }
 
+void FillPixels(uint32_t* Row, size_t N, uint32_t V) {
+    // White and black (a window's background, mostly) are one byte repeated: memset is the fastest
+    // store there is; other colours go through the loop the compiler makes of std::fill_n.
+    if (((V & 0xFFu) * 0x01010101u) == V) std::memset(Row, int(V & 0xFFu), N * sizeof(uint32_t));
+    else std::fill_n(Row, N, V);
+}
+
 bool HatchBit(int Hatch, int X, int Y) {
     X &= 7;
     Y &= 7;
@@ -131,6 +138,17 @@ TClipRects ClipOf(TDeviceContext* D) {
     if (!D->S.ClipRgn) return TClipRects(Whole);
     if (D->S.ClipRgn->rectCount() <= 1) return TClipRects(Whole & D->S.ClipRgn->boundingRect());
     return TClipRects(D->ClipRegion());
+}
+
+QRect ClipBound(TDeviceContext* D) {
+    // ClipOf's shortcut, without copying the rectangles of a clip of many.
+    QRect Whole;
+    if (D->Memory) Whole = QRect(QPoint(0, 0), D->SurfaceSize());
+    else if (D->Target && typeid(*D->Target) == typeid(TImageTarget)) Whole = QRect(QPoint(0, 0), D->Target->Size());
+    else return D->ClipRegion().boundingRect();
+    if (!D->S.ClipRgn) return Whole.isValid() ? Whole : QRect();
+    if (D->S.ClipRgn->rectCount() <= 1) return Whole & D->S.ClipRgn->boundingRect();
+    return D->ClipRegion().boundingRect();
 }
 
 TClipRects ClipOf(TDeviceContext* D, const QRect& Within) {
@@ -231,7 +249,7 @@ void TPaintSpans::Span(uint32_t* Row, int Y, int X0, int X1, int Rop) const {
     switch (FKind) {
     case kSolid: {
         if (Rop == R2_COPYPEN) {
-            std::fill(Row + X0, Row + X1, 0xFF000000u | FColor);
+            FillPixels(Row + X0, size_t(X1 - X0), 0xFF000000u | FColor);
             return;
         }
         const TRop2Terms T(Rop, FColor);
@@ -297,7 +315,7 @@ void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) 
         PaintMaskThroughWriter(D, M, Paint, Rop);
         return;
     }
-    const TClipRects Clip(D->ClipRegion().intersected(M.B));
+    const TClipRects Clip = ClipOf(D, M.B);
     const TPaintSpans Spans(Paint, D->MonoSurface());
     const TPixels Px(*Img);
     QRect Dirty;
@@ -343,10 +361,7 @@ void PaintRegion(TDeviceContext* D, const QRegion& Area, const TPaint& Paint, in
         if (Spans.Solid() && Rop == R2_COPYPEN) {
             const uint32_t V = 0xFF000000u | Spans.Color();
             const int W = R.width();
-            for (int Y = R.top(); Y <= R.bottom(); ++Y) {
-                uint32_t* Row = Px.Row(Y) + R.left();
-                for (int X = 0; X < W; ++X) Row[X] = V;
-            }
+            for (int Y = R.top(); Y <= R.bottom(); ++Y) FillPixels(Px.Row(Y) + R.left(), size_t(W), V);
             return;
         }
         for (int Y = R.top(); Y <= R.bottom(); ++Y) Spans.Span(Px.Row(Y), Y, R.left(), R.right() + 1, Rop);
@@ -499,7 +514,11 @@ inline bool OnVertex(const TDist& E) {
 }
 }  // namespace
 
-void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+namespace {
+// The chain's body, built twice: for the baseline instruction set and for SSE4.1, whose roundsd gives
+// std::ceil and std::floor in one instruction (the same values: both are exact).
+template <bool RoundInsn>
+[[gnu::always_inline]] inline void CurveChainBody(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
     // Halves round towards the middle of the curve, so that symmetric curves give symmetric pixels.
     double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
     if (!Points.empty()) {
@@ -514,11 +533,13 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
     // std::ceil and std::floor are calls on the baseline instruction set; these give the same values
     // for the coordinates a chain can have (within 2^62), and fall back to them beyond.
     auto Ceil = [](double V) -> double {
+        if constexpr (RoundInsn) return __builtin_ceil(V);
         if (!(std::fabs(V) < 4.0e18)) return std::ceil(V);
         const double I = double(int64_t(V));
         return I < V ? I + 1 : I;
     };
     auto Floor = [](double V) -> double {
+        if constexpr (RoundInsn) return __builtin_floor(V);
         if (!(std::fabs(V) < 4.0e18)) return std::floor(V);
         const double I = double(int64_t(V));
         return I > V ? I - 1 : I;
@@ -610,6 +631,27 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
     Out.insert(Out.end(), C.begin(), C.end());
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("sse4.1")]] void CurveChainSse41(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+    CurveChainBody<true>(Out, Points, Closed);
+}
+#endif
+}  // namespace
+
+void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool Sse41 = [] {
+        __builtin_cpu_init();  // also right when a static constructor paints first
+        return __builtin_cpu_supports("sse4.1") != 0;
+    }();
+    if (Sse41) {
+        CurveChainSse41(Out, Points, Closed);
+        return;
+    }
+#endif
+    CurveChainBody<false>(Out, Points, Closed);
+}
+
 // ---- Polygon fill ----
 
 namespace {
@@ -662,7 +704,7 @@ void PaintSpanMask(TDeviceContext* D, const TSpanMask& M, const TPaint& Paint, i
         PaintMaskThroughWriter(D, Bytes, Paint, Rop);
         return;
     }
-    const TClipRects Clip(D->ClipRegion().intersected(M.B));
+    const TClipRects Clip = ClipOf(D, M.B);
     const TPaintSpans Spans(Paint, D->MonoSurface());
     const TPixels Px(*Img);
     QRect Dirty;
@@ -690,10 +732,15 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
     if (M.Empty()) return;
     // Edges above, below or right of the mask change nothing inside it; an edge wholly left of it only
     // adds its direction to the count of the rows it crosses.
-    std::vector<TEdge> Edges;
+    // Working buffers kept per thread: a paint fills thousands of small shapes.
+    thread_local std::vector<TEdge> Edges;
+    thread_local std::vector<int> LeftCount, Column;
+    thread_local std::vector<const TEdge*> Active;
+    Edges.clear();
+    Active.clear();
     const int Top = M.B.top(), Rows = M.B.height();
     const double Left = M.B.left(), Right = M.B.right() + 1;
-    std::vector<int> LeftCount(size_t(Rows) + 1, 0);
+    LeftCount.assign(size_t(Rows) + 1, 0);
     for (const auto& P : Polys) {
         if (P.size() < 3) continue;
         for (size_t I = 0; I < P.size(); ++I) {
@@ -724,8 +771,7 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
     // the curve's samples and back (an inner join goes by the sample) cost one addition each.
     // Column K counts the crossings whose span would start at Left - 1 + K.
     const int Width = M.B.width();
-    std::vector<int> Column(size_t(Width) + 2, 0);
-    std::vector<const TEdge*> Active;
+    Column.assign(size_t(Width) + 2, 0);
     size_t Next = 0;
     for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) {
         while (Next < Edges.size() && Edges[Next].YMin() <= Y) Active.push_back(&Edges[Next++]);
@@ -756,6 +802,11 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
             In = Inside;
         }
     }
+    // A huge figure's buffers are not kept.
+    if (Edges.capacity() > 65536) std::vector<TEdge>().swap(Edges);
+    if (Active.capacity() > 65536) std::vector<const TEdge*>().swap(Active);
+    if (Column.capacity() > 65536) std::vector<int>().swap(Column);
+    if (LeftCount.capacity() > 65536) std::vector<int>().swap(LeftCount);
 }
 
 void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
@@ -766,10 +817,12 @@ void FillPolygons(TSpanMask& M, const std::vector<std::vector<QPointF>>& Polys, 
 }
 
 void FillChain(TMask& M, const std::vector<QPoint>& Chain) {
-    std::vector<QPointF> P;
+    thread_local std::vector<std::vector<QPointF>> Polys(1);
+    std::vector<QPointF>& P = Polys[0];
+    P.clear();
     P.reserve(Chain.size());
     for (const QPoint& Q : Chain) P.emplace_back(Q);
-    FillPolygons(M, {P}, true);
+    FillPolygons(M, Polys, true);
 }
 
 template <class TAnyMask>
@@ -820,12 +873,16 @@ struct TAngles {
 double RoundedSpan(double Span) { return std::ldexp(std::nearbyint(std::ldexp(Span, 32)), -32); }
 
 const TAngles& CachedAngles(double Span, long N) {
-    constexpr size_t Slots = 64;
-    thread_local std::vector<TAngles> Cache(Slots);
+    // Sets of up to 1,024 steps (curves up to some 160 pixels in radius, the bulk of a drawing's) get 512
+    // places of their own (8 MB at most), the larger ones 64 as before: a drawing of many sizes of small
+    // circles and arcs then finds its sets again instead of making them anew on every paint.
+    constexpr size_t SmallSlots = 512, LargeSlots = 64;
+    constexpr long SmallSteps = 1024;
+    thread_local std::vector<TAngles> Small(SmallSlots), Large(LargeSlots);
     uint64_t B1;
     std::memcpy(&B1, &Span, 8);
     const uint64_t H = (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;
-    TAngles& A = Cache[size_t(H >> 58) % Slots];
+    TAngles& A = N <= SmallSteps ? Small[size_t(H >> 55) % SmallSlots] : Large[size_t(H >> 58) % LargeSlots];
     if (A.N != N || std::memcmp(&A.Span, &Span, 8) != 0) {
         A.Span = Span;
         A.N = N;

@@ -107,6 +107,11 @@ private:
 TClipRects ClipOf(TDeviceContext* D);
 // The same cut to a rectangle.
 TClipRects ClipOf(TDeviceContext* D, const QRect& Within);
+// The bounding rectangle of ClipOf(D).
+QRect ClipBound(TDeviceContext* D);
+
+// N pixels from Row set to V.
+void FillPixels(uint32_t* Row, size_t N, uint32_t V);
 
 // A DC's surface pixels (0xAARRGGBB); what the raster driver writes is opaque.
 struct TPixels {
@@ -134,6 +139,10 @@ struct TRop2Terms {
         B &= 0xFFFFFF;
     }
     uint32_t Apply(uint32_t D) const { return 0xFF000000u | ((A & ~D) | (B & D)); }
+    // The result does not depend on the pixel (copy, its inverse, black, white): a store alone, so a
+    // pixel not in the cache does not hold up the next one.
+    bool Constant() const { return A == B; }
+    void Put(uint32_t* Pix) const { *Pix = A == B ? 0xFF000000u | A : Apply(*Pix); }
 };
 
 // A paint resolved for one drawing call: colours converted for the surface (monochrome or not),

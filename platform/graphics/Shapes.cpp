@@ -96,12 +96,14 @@ void CrossingChain(std::vector<QPoint>& C, const QPointF& A, const QPointF& B, c
 // Pixel chains of thin lines: straight figures by Bresenham (an open figure leaves out its last
 // point), curved ones by sampling. Limit is the part of the device that can show (with a margin); a
 // figure reaching far beyond it is walked only near it.
-std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bool Curved, const QRect& Limit) {
+// Near: the caller knows every figure lies well inside Limit (a box shape's outline inside its box).
+std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bool Curved, const QRect& Limit,
+                                        bool Near = false) {
     std::vector<std::vector<QPoint>> Out;
     for (const TPathFigure& F : Figs) {
         std::vector<QPoint> C;
         if (F.Points.empty()) continue;
-        if (Curved && Limit.contains(BoundsOf(F.Points, 2))) {
+        if (Curved && (Near || Limit.contains(BoundsOf(F.Points, 2)))) {
             CurveChain(C, F.Points, F.Closed);
         } else if (Curved) {
             // Only the runs of samples near the visible part, each walked as a curve of its own.
@@ -146,7 +148,7 @@ QRect ChainBounds(const std::vector<std::vector<QPoint>>& Chains) {
     return B;
 }
 
-QRect ClipBounds(TDeviceContext* D) { return D->ClipRegion().boundingRect(); }
+QRect ClipBounds(TDeviceContext* D) { return ClipBound(D); }
 QRect ChainLimit(TDeviceContext* D) { return ClipBounds(D).adjusted(-16, -16, 16, 16); }
 
 // Thin chains on a vector target: through masks and a transparent image.
@@ -172,9 +174,9 @@ void PaintThinThroughMasks(TDeviceContext* D, const std::vector<std::vector<QPoi
 // The pixels of chains that may come back over themselves, each painted once (the pen's, then the
 // gaps'), marked in a byte map over the chains' box instead of sorted; false (nothing painted) when
 // the box is too large for the number of pixels.
-template <class TPut>
+template <class TPut, class TAhead>
 bool RepeatsByMarks(const std::vector<std::vector<QPoint>>& Cs, bool Dashed, const TDevicePen& Pen, bool Gaps,
-                    const TClipRects& Clip, TPut& Put, const TRop2Terms& On, const TRop2Terms& Off) {
+                    const TClipRects& Clip, TPut& Put, const TRop2Terms& On, const TRop2Terms& Off, TAhead&& Ahead) {
     int X0 = INT_MAX, Y0 = INT_MAX, X1 = INT_MIN, Y1 = INT_MIN;
     size_t Count = 0;
     for (const auto& C : Cs) {
@@ -182,6 +184,7 @@ bool RepeatsByMarks(const std::vector<std::vector<QPoint>>& Cs, bool Dashed, con
         for (const QPoint& P : C) {
             X0 = std::min(X0, P.x()); X1 = std::max(X1, P.x());
             Y0 = std::min(Y0, P.y()); Y1 = std::max(Y1, P.y());
+            if (Clip.Contains(P.x(), P.y())) Ahead(P);
         }
     }
     if (Count == 0) return true;
@@ -244,8 +247,7 @@ void PaintThin(TDeviceContext* D, const TClipRects& Clip, const std::vector<std:
     int X0 = INT_MAX, Y0 = INT_MAX, X1 = INT_MIN, Y1 = INT_MIN;
     auto Put = [&](const QPoint& P, const TRop2Terms& T) {
         const int X = P.x(), Y = P.y();
-        uint32_t* Pix = Px.Row(Y) + X;
-        *Pix = T.Apply(*Pix);
+        T.Put(Px.Row(Y) + X);
         X0 = std::min(X0, X); X1 = std::max(X1, X);
         Y0 = std::min(Y0, Y); Y1 = std::max(Y1, Y);
     };
@@ -253,7 +255,11 @@ void PaintThin(TDeviceContext* D, const TClipRects& Clip, const std::vector<std:
         for (const auto& C : Cs)
             for (const QPoint& P : C)
                 if (Clip.Contains(P.x(), P.y())) Put(P, On);
-    } else if (Repeats && RepeatsByMarks(Cs, Dashed, Pen, Gaps, Clip, Put, On, Off)) {
+    } else if (Repeats && RepeatsByMarks(Cs, Dashed, Pen, Gaps, Clip, Put, On, Off, [&](const QPoint& P) {
+                   // The pixels a curve passes lie on as many rows: their cache lines are asked for
+                   // while the marks are made, so that the stores do not wait for each in turn.
+                   __builtin_prefetch(Px.Row(P.y()) + P.x(), 1);
+               })) {
     } else {
         std::vector<QPoint> OnPts, OffPts;
         size_t Run = 0;
@@ -374,16 +380,35 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
         if (Brush) {
             TMask M(FiguresBounds(Figs, 1).intersected(Clip.Bound()));
             FillPolygons(M, Polys(Figs), Winding);
-            TMask Line(M.B);
             for (const auto& C : Cs)
-                for (const QPoint& P : C) Line.Set(P.x(), P.y());
-            M.Subtract(Line);
+                for (const QPoint& P : C) M.Clear(P.x(), P.y());
             PaintFill(D, M);
         }
         PaintThin(D, Clip, Cs, Pen, ChainsMayRepeat(Figs, Curved));
         return;
     }
     PaintWideFigures(D, Figs, Pen, Brush, Winding);
+}
+
+// The cache lines of a box shape's pixels are asked for before its outline is sampled: a drawing's
+// shapes lie all over an image larger than the caches, and a curve's pixels lie on as many rows, so
+// its stores would otherwise wait for the lines one after another. Only the edges of an outline, the
+// whole box of a filled shape; large boxes are left alone (their lines would not stay).
+void PrefetchBox(TDeviceContext* D, const QRect& Box, const QRect& Clip, bool Inside) {
+    const QImage* Img = D->Surface();
+    if (!Img) return;
+    const QRect R = Box.adjusted(-1, -1, 1, 1).intersected(Clip).intersected(Img->rect());
+    if (R.isEmpty() || R.height() > 128 || R.width() > 128) return;
+    const uchar* Bits = Img->constBits();
+    const qsizetype Stride = Img->bytesPerLine();
+    for (int Y = R.top(); Y <= R.bottom(); ++Y) {
+        const uchar* Row = Bits + Stride * Y;
+        if (Inside)
+            for (int X = R.left(); X <= R.right(); X += 16) __builtin_prefetch(Row + 4 * X, 1);
+        else
+            __builtin_prefetch(Row + 4 * R.left(), 1);
+        __builtin_prefetch(Row + 4 * R.right(), 1);
+    }
 }
 
 // The raster driver's box shapes (GDI's pixel rules: a null pen fills one pixel less to the right and
@@ -400,13 +425,17 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     // widths from its corner).
     const int Reach = 24 + (Pen.Null || Pen.Thin ? 0 : Pen.Stroke.Join == Qt::MiterJoin ? 11 * Pen.Width : Pen.Width);
     const TSampleWindow Window(QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach));
+    // The outline's points lie inside the box (rounding aside): a box well inside the chains' limit
+    // spares the bounds of every figure's samples.
+    const QRect Limit = ChainLimit(D);
+    const bool Near = Limit.contains(QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)).adjusted(-4, -4, 4, 4));
     if (Pen.Null) {
         if (!Brush) return;
         // Without an outline the figure is one pixel smaller to the right and below.
         auto Figs = Build(DL, DT, DR - 2, DB - 2);
-        auto Cs = Chains(Figs, Curved, ChainLimit(D));
+        auto Cs = Chains(Figs, Curved, Limit, Near);
         TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
-        bool Whole = ChainLimit(D).contains(FiguresBounds(Figs, 2));
+        bool Whole = Near || Limit.contains(FiguresBounds(Figs, 2));
         if (!Whole) FillPolygons(M, Polys(Figs), true);
         for (const auto& C : Cs) {
             if (Whole) FillChain(M, C);
@@ -416,19 +445,19 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
         return;
     }
     if (Pen.Thin) {
+        PrefetchBox(D, QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)), Clip, Brush);
         auto Figs = Build(DL, DT, DR - 1, DB - 1);
-        auto Cs = Chains(Figs, Curved, ChainLimit(D));
+        auto Cs = Chains(Figs, Curved, Limit, Near);
         if (Brush) {
             TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
-            TMask Line(M.B);
             // A figure that reaches far outside is filled from its own outline, not from its pixels.
-            bool Whole = ChainLimit(D).contains(FiguresBounds(Figs, 2));
+            bool Whole = Near || Limit.contains(FiguresBounds(Figs, 2));
             if (!Whole) FillPolygons(M, Polys(Figs), true);
-            for (const auto& C : Cs) {
-                if (Whole) FillChain(M, C);
-                for (const QPoint& P : C) Line.Set(P.x(), P.y());
-            }
-            M.Subtract(Line);
+            if (Whole)
+                for (const auto& C : Cs) FillChain(M, C);
+            // The outline's pixels are the pen's: taken out of the fill once every chain has filled.
+            for (const auto& C : Cs)
+                for (const QPoint& P : C) M.Clear(P.x(), P.y());
             PaintFill(D, M);
         }
         PaintThin(D, ClipOf(D), Cs, Pen, true);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <limits>
 #include <string>
 
@@ -249,12 +250,13 @@ TEST(Shapes, InsideFramePenStaysInsideTheBox) {
     EXPECT_EQ(Centre.At(30, 20), Red);
 }
 
-TEST(Shapes, RasterOperationsOfPens) {
-    using Fn = std::function<uint32_t(uint32_t, uint32_t)>;
-    struct Case {
-        int Rop;
-        Fn F;
-    } Cases[] = {
+// Every ROP2 with what it makes of a pen (or brush) colour P over a destination D.
+struct TRopCase {
+    int Rop;
+    std::function<uint32_t(uint32_t, uint32_t)> F;
+};
+const std::vector<TRopCase>& RopCases() {
+    static const std::vector<TRopCase> Cases = {
         {R2_BLACK, [](uint32_t, uint32_t) { return 0u; }},
         {R2_NOTMERGEPEN, [](uint32_t P, uint32_t D) { return ~(P | D); }},
         {R2_MASKNOTPEN, [](uint32_t P, uint32_t D) { return ~P & D; }},
@@ -272,8 +274,12 @@ TEST(Shapes, RasterOperationsOfPens) {
         {R2_MERGEPEN, [](uint32_t P, uint32_t D) { return P | D; }},
         {R2_WHITE, [](uint32_t, uint32_t) { return 0xFFFFFFu; }},
     };
+    return Cases;
+}
+
+TEST(Shapes, RasterOperationsOfPens) {
     const COLORREF Pen = RGB(0x3C, 0xA5, 0x0F), Dest = RGB(0x55, 0x0F, 0xF0);
-    for (const Case& C : Cases) {
+    for (const TRopCase& C : RopCases()) {
         TestCanvasDC Dc(10, 3, ColorRefToQRgb(Dest));
         Selected P(Dc, CreatePen(PS_SOLID, 0, Pen));
         SetROP2(Dc, C.Rop);
@@ -281,6 +287,58 @@ TEST(Shapes, RasterOperationsOfPens) {
         LineTo(Dc, 10, 1);
         EXPECT_EQ(Dc.At(4, 1), C.F(Pen, Dest) & 0xFFFFFF) << "ROP2 " << C.Rop;
         EXPECT_EQ(Dc.At(4, 0), Dest);
+    }
+}
+
+// A curve's pixels are stored without reading the destination when the ROP2 does not depend on it
+// (copy, not copy, black, white), and the fill of a solid brush by whole rows: each ROP2 still gives its
+// colour on exactly the pixels the copy pen lights, and the fill stops at its edges.
+TEST(Shapes, RasterOperationsOfCurvesAndFills) {
+    const COLORREF Pen = RGB(0x3C, 0xA5, 0x0F), Dest = RGB(0x55, 0x0F, 0xF0);
+    auto Outline = [&](int Rop) {
+        auto Dc = std::make_unique<TestCanvasDC>(40, 24, ColorRefToQRgb(Dest));
+        Selected P(*Dc, CreatePen(PS_SOLID, 0, Pen));
+        SelectObject(*Dc, GetStockObject(NULL_BRUSH));
+        SetROP2(*Dc, Rop);
+        Arc(*Dc, 3, 2, 37, 21, 0, 0, 0, 0);
+        Arc(*Dc, 6, 5, 30, 17, 30, 5, 6, 17);  // an open arc inside the ellipse
+        return Dc;
+    };
+    const auto Copy = Outline(R2_COPYPEN);
+    const int Lit = Copy->Count(Pen);
+    ASSERT_GT(Lit, 80);
+    for (const TRopCase& C : RopCases()) {
+        const auto Dc = Outline(C.Rop);
+        const COLORREF Want = C.F(Pen, Dest) & 0xFFFFFF;
+        for (int Y = 0; Y < 24; ++Y)
+            for (int X = 0; X < 40; ++X)
+                ASSERT_EQ(Dc->At(X, Y), Copy->At(X, Y) == Pen ? Want : Dest) << "ROP2 " << C.Rop << " at " << X << ", " << Y;
+    }
+    // Solid brushes: white and black (one byte repeated) and a colour; copied, inverted and through XOR.
+    for (COLORREF Brush : {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0x3C, 0xA5, 0x0F)}) {
+        for (int Rop : {R2_COPYPEN, R2_NOTCOPYPEN, R2_XORPEN}) {
+            const COLORREF Want = (Rop == R2_COPYPEN ? Brush : Rop == R2_NOTCOPYPEN ? ~Brush : Brush ^ Dest) & 0xFFFFFF;
+            if (Want == Dest) continue;  // black through XOR changes nothing
+            TestCanvasDC Dc(60, 24, ColorRefToQRgb(Dest));
+            SelectObject(Dc, GetStockObject(NULL_PEN));
+            Selected B(Dc, CreateSolidBrush(Brush));
+            SetROP2(Dc, Rop);
+            Ellipse(Dc, 5, 4, 36, 20);
+            Rectangle(Dc, 42, 8, 58, 16);  // a null pen fills 42..56 x 8..14
+            EXPECT_EQ(Dc.Count(Want, 42, 8, 57, 15), 15 * 7) << std::hex << Brush << " ROP2 " << std::dec << Rop;
+            EXPECT_EQ(Dc.Count(Want, 40, 0, 60, 24), 15 * 7) << std::hex << Brush << " ROP2 " << std::dec << Rop;
+            EXPECT_GT(Dc.Count(Want, 0, 0, 40, 24), 300) << std::hex << Brush << " ROP2 " << std::dec << Rop;
+            EXPECT_EQ(Dc.Count(Dest) + Dc.Count(Want), 60 * 24) << std::hex << Brush << " ROP2 " << std::dec << Rop;
+            EXPECT_EQ(Dc.Count(Dest, 0, 0, 60, 4), 60 * 4);
+        }
+        // The background erase of a window: FillRect by whole rows, up to its right edge.
+        TestCanvasDC Erase(40, 24, ColorRefToQRgb(Dest));
+        HBRUSH H = CreateSolidBrush(Brush);
+        const TRect R{1, 2, 39, 23};
+        FillRect(Erase, &R, H);
+        DeleteObject(H);
+        EXPECT_EQ(Erase.Count(Brush, 1, 2, 39, 23), 38 * 21) << std::hex << Brush;
+        EXPECT_EQ(Erase.Count(Dest), 40 * 24 - 38 * 21) << std::hex << Brush;
     }
 }
 
