@@ -108,7 +108,12 @@ void* TObjectPool::Allocate(size_t Size) {
         B->Free = *static_cast<void**>(P);
     } else {
         P = B->Bump;
-        B->Bump += B->CellSize();
+        const size_t Cell = B->CellSize();
+        B->Bump += Cell;
+        // The constructor writes the whole cell: the cell two ahead is fetched for writing meanwhile.
+        const char* Ahead = B->Bump + Cell;
+        if (Ahead + Cell <= B->End())
+            for (size_t Off = 0; Off < Cell; Off += 64) __builtin_prefetch(Ahead + Off, 1);
     }
     ++B->Live;
     ++FLive;
@@ -149,7 +154,7 @@ void TObjectPool::ReleaseAll() {
 
 namespace {
 // Never destroyed: objects freed at exit still give their cells back.
-constinit TObjectPool GDrawingPool(64u << 20);
+constinit TObjectPool GDrawingPool(32u << 20);
 size_t GBypassedLive = 0;
 }  // namespace
 

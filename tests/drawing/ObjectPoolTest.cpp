@@ -1,9 +1,14 @@
 // The drawing objects' memory: the pool's cells and blocks, and that every object of a drawing is given
-// back once, by whichever drawing, undo step or clipboard holds it last.
+// back once, by whichever drawing, undo step or clipboard holds it last; the resolve passes after a load.
 #include "MiscObjectsSupport.h"
 
+#include "drawing/EllipseObjects.h"
 #include "drawing/GraphClipBoard.h"
+#include "drawing/LineObjects.h"
 #include "drawing/ObjectPool.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/TextObjects.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -158,6 +163,47 @@ TEST(DrawingObjectMemory, EveryObjectIsFreedOnceByWhatHoldsItLastWhenDrawingsClo
     EXPECT_EQ(DrawingObjectsLive() - Before, size_t(HeldObjects(*B)));
     B.reset();
     EXPECT_EQ(DrawingObjectsLive(), Before);
+}
+
+// The resolve passes after a load visit only the objects that can name a host; once the list has
+// changed they walk it whole again (an object freed meanwhile is not visited from a stale list).
+TEST(DrawingLoad, ObjectsNamingAHostAreResolvedAlsoWhenTheListChangedBeforeResolving) {
+    QFile F(QStringLiteral(":/tests/data/every_class.drw"));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = F.readAll();
+    for (bool ChangeFirst : {false, true}) {
+        SCOPED_TRACE(ChangeFirst);
+        TObjectStream S;
+        FillStream(S, Bytes);
+        std::unique_ptr<TVectPicture> P(TVectPicture::Load(S));
+        std::vector<TGraphObject*> Naming;
+        for (TLayer* L : P->Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (L->Objects->Obj(I)->GetRefIndex() != -1) Naming.push_back(L->Objects->Obj(I));
+        ASSERT_FALSE(Naming.empty());
+        if (ChangeFirst) {
+            // An object the passes would visit (not of the plain shape classes), hosting nothing and
+            // naming no host, leaves its layer and is freed before the passes run.
+            const std::set<TClass> Plain = {TLineObject::StaticClass(),    TRectangleObject::StaticClass(),
+                                            TEllipseObject::StaticClass(), TArcObject::StaticClass(),
+                                            TTextObject::StaticClass(),    TPolyLineObject::StaticClass()};
+            TGraphObject* Gone = nullptr;
+            for (TLayer* L : P->Layers)
+                for (Integer I = 0; I < L->Objects->Count() && !Gone; ++I) {
+                    TGraphObject* O = L->Objects->Obj(I);
+                    if (!Plain.count(O->ClassType()) && O->GetRefIndex() == -1 && O->Dependents->Count() == 0 &&
+                        !O->Host && !O->OwnerGroup && !O->Partner)
+                        Gone = O;
+                }
+            ASSERT_TRUE(Gone);
+            TLayer* L = Gone->Layer;
+            const Integer Before = L->Objects->Count();
+            FreeObject(Gone);
+            ASSERT_EQ(L->Objects->Count(), Before - 1);
+        }
+        P->ResolveAfterLoad();
+        for (TGraphObject* O : Naming) EXPECT_NE(O->Host, nullptr) << O->ClassName().toStdString();
+    }
 }
 
 }  // namespace
