@@ -40,6 +40,9 @@ public:
     TGraphObject(Integer AX, Integer AY);
     ~TGraphObject() override;
     void BeforeDestruction() override;
+    // Objects come from the drawing objects' pool (drawing/ObjectPool.h); who frees them is unchanged.
+    static void* operator new(size_t Size);
+    static void operator delete(void* P, size_t Size);
 
     // ---- Fields ----
     String IdStr;

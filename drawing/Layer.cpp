@@ -2,8 +2,13 @@
 
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
+#include "drawing/EllipseObjects.h"
 #include "drawing/GraphObject.h"
+#include "drawing/LineObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
 #include "drawing/Seams.h"
+#include "drawing/TextObjects.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "objects/ObjStream.h"
@@ -236,29 +241,56 @@ private:
 };
 }  // namespace
 
+template <class F> void TLayerObjects::Read(TObjectStream& S, F&& Load) {
+    FResolveKnown = false;
+    FToResolve.clear();
+    {
+        TReadingScope R(FReading, S);
+        Load();
+    }
+    FResolveKnown = true;
+}
+
 void TLayerObjects::Load(TObjectStream& S) {
-    TReadingScope R(FReading, S);
-    TCustomSortedCollection::Load(S);
+    Read(S, [&] { TCustomSortedCollection::Load(S); });
 }
 
 void TLayerObjects::Load16(TObjectStream& S) {
-    TReadingScope R(FReading, S);
-    TCustomSortedCollection::Load16(S);
+    Read(S, [&] { TCustomSortedCollection::Load16(S); });
 }
 
 void TLayerObjects::LoadEx(TObjectStream& S) {
-    TReadingScope R(FReading, S);
-    TCustomSortedCollection::LoadEx(S);
+    Read(S, [&] { TCustomSortedCollection::LoadEx(S); });
 }
 
 uint64_t GDrawingChanges = 1;
 
+namespace {
+// The classes themselves (not classes derived from them) that neither name a host in their record nor
+// resolve or relink anything after a load.
+bool ResolvesNothing(TClass C) {
+    static const TClass Plain[] = {TLineObject::StaticClass(),    TRectangleObject::StaticClass(),
+                                   TEllipseObject::StaticClass(), TArcObject::StaticClass(),
+                                   TTextObject::StaticClass(),    TPolyLineObject::StaticClass()};
+    for (TClass P : Plain)
+        if (C == P) return true;
+    return false;
+}
+}  // namespace
+
 void TLayerObjects::Notify(TObject* Item, TNotifyAction Action) {
-    if (FReading && FOwner && Action == naAdded) static_cast<TGraphObject*>(Item)->Layer = FOwner;
+    if (!FReading || Action != naAdded) return;
+    auto* G = static_cast<TGraphObject*>(Item);
+    if (FOwner) G->Layer = FOwner;
+    if (!ResolvesNothing(G->ClassType())) FToResolve.push_back(G);
 }
 
 void TLayerObjects::Changed() {
     // Every insert, removal, replacement and reading of the list comes here.
+    if (!FReading && FResolveKnown) {
+        FResolveKnown = false;
+        std::vector<TGraphObject*>().swap(FToResolve);
+    }
     NoteDrawingChange();
     // The closing Duplicates and spare bytes follow every item read: a record cut there is damaged, not
     // a default.
@@ -280,7 +312,10 @@ TLayer::~TLayer() {
     const std::vector<TObject*> Gone(Objects->begin(), Objects->end());
     Objects->DeleteAll();
     for (size_t I = 0; I < Gone.size(); ++I) {
-        if (I + 8 < Gone.size()) __builtin_prefetch(Gone[I + 8]);
+        // Freeing reads an object's first lines and its dependents list further in: all four lines
+        // are fetched ahead, not only the first.
+        if (I + 8 < Gone.size())
+            for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(static_cast<const char*>(static_cast<const void*>(Gone[I + 8])) + 64 * Line);
         auto* G = static_cast<TGraphObject*>(Gone[I]);
         if (P && !P->Closing()) P->ForgetObject(G);
         G->Layer = nullptr;
@@ -737,9 +772,17 @@ TGraphObject* TLayer::PassObject(Integer I) const {
 }
 
 void TLayer::ResolveRefsPass() {
+    if (const auto* Some = Objects->ToResolve()) {
+        for (TGraphObject* O : std::vector<TGraphObject*>(*Some)) O->ResolveRefs();
+        return;
+    }
     for (Integer I = 0; I < Objects->Count(); ++I) PassObject(I)->ResolveRefs();
 }
 void TLayer::ResolveRefsPass2() {
+    if (const auto* Some = Objects->ToResolve()) {
+        for (TGraphObject* O : std::vector<TGraphObject*>(*Some)) O->ResolveRefs2();
+        return;
+    }
     for (Integer I = 0; I < Objects->Count(); ++I) PassObject(I)->ResolveRefs2();
 }
 void TLayer::CollectBlocks(TObjectCollection* List) {

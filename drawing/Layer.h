@@ -118,6 +118,10 @@ public:
     void Load(TObjectStream& S) override;
     void Load16(TObjectStream& S) override;
     void LoadEx(TObjectStream& S) override;
+    // What the resolve passes after a load visit while the list is still as it was read: the objects
+    // read, less those of the plain shape classes, whose resolve slots do nothing (so the passes do not
+    // fetch every object of a big drawing three more times). Null once the list has changed since.
+    const std::vector<TGraphObject*>* ToResolve() const { return FResolveKnown ? &FToResolve : nullptr; }
 
 protected:
     void FreeItem(TObject* Item) override;
@@ -139,8 +143,11 @@ protected:
 
 private:
     static TObject* Checked(TObject* Item);
+    template <class F> void Read(TObjectStream& S, F&& Load);
     TObjectStream* FReading = nullptr;
     TLayer* FOwner;
+    std::vector<TGraphObject*> FToResolve;
+    bool FResolveKnown = false;
 };
 
 class TLayer : public TCustomLayer {

@@ -425,7 +425,9 @@ TTextObject::TTextObject(Integer AX, Integer AY) : TTextObject0(AX, AY) {
 }
 
 void TTextObject::SetTextValue(const String& Value) {
-    Lines.clear();
+    // A new empty list rather than clear(): clearing the shared "???" list of a new text made a copy of
+    // it first (a loaded text paid an allocation for nothing).
+    Lines = QStringList();
     if (Value.isEmpty()) return;
     // One line (most texts) is the value itself rather than a copy split off it.
     if (Value.contains(QLatin1Char('|')))

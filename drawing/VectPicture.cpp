@@ -425,8 +425,13 @@ void TVectPicture::ResolveAfterLoad() {
 }
 
 void TVectPicture::RelinkBlocks() {
-    for (TLayer* L : Layers)
+    for (TLayer* L : Layers) {
+        if (const auto* Some = L->Objects->ToResolve()) {
+            for (TGraphObject* O : std::vector<TGraphObject*>(*Some)) O->RelinkBlock();
+            continue;
+        }
         for (Integer I = 0; I < L->Objects->Count(); ++I) L->PassObject(I)->RelinkBlock();
+    }
 }
 
 void TVectPicture::CollectBlocks(TObjectCollection* List) {

@@ -33,7 +33,10 @@ ECollectionError::ECollectionError(Integer Code, const String& ClassNameArg)
                               : FormatStreamMessage(LoadStr(20027), {Code})),
       FErrorCode(Code) {}
 
-TObjectCollection::TObjectCollection(Integer ALimit) { SetLimit(ALimit); }
+TObjectCollection::TObjectCollection(Integer ALimit) {
+    // Most lists start empty (every drawing object holds one): nothing to size.
+    if (ALimit != 0) SetLimit(ALimit);
+}
 
 TObjectCollection::~TObjectCollection() {
     FreeAll();
