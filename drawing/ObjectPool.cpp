@@ -187,7 +187,8 @@ void TGraphObject::operator delete(void* P, size_t Size) {
 #ifdef ARD_POOL_BYPASSED
     if (!P) return;
     --GBypassedLive;
-    ::operator delete(P, Size);
+    (void)Size;
+    ::operator delete(P);  // unsized: clang offers the sized form only with -fsized-deallocation
 #else
     GDrawingPool.Release(P, Size);
 #endif
