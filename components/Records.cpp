@@ -207,6 +207,16 @@ void TCustomQVDBRecord::SaveComponentToRegistry(TComponent* Component, Byte Stor
     SaveObjectToRegistry(Component, Component ? Component->Name() : String(), Store);
 }
 
+namespace {
+// A record linked to another object for a read, its own link given back after.
+struct TLinkedFor {
+    TCustomQVDBRecord* R;
+    TObject* Saved;
+    TLinkedFor(TCustomQVDBRecord* AR, TObject* A) : R(AR), Saved(AR->LinkObject()) { R->SetLinkObjectSilent(A); }
+    ~TLinkedFor() { R->SetLinkObjectSilent(Saved); }
+};
+}  // namespace
+
 Integer TCustomQVDBRecord::CompareObjects(TObject* A, TObject* B, Integer Index) {
     if (Index < 0 || Index >= GetFieldCount()) return 0;
     TCustomQVField* F = GetField(Index);
@@ -223,13 +233,7 @@ Integer TCustomQVDBRecord::CompareObjects(TObject* A, TObject* B, Integer Index)
 }
 
 String TCustomQVDBRecord::FieldTextOf(TCustomQVField* F, TObject* A) {
-    TObject* Saved = FLinkObject;
-    struct TRelink {
-        TCustomQVDBRecord* R;
-        TObject* O;
-        ~TRelink() { R->SetLinkObjectSilent(O); }
-    } Relink{this, Saved};
-    SetLinkObjectSilent(A);
+    TLinkedFor Linked(this, A);
     return F->Text();
 }
 
@@ -238,13 +242,7 @@ TCustomQVDBRecord::TSortValue TCustomQVDBRecord::SortValueOf(TObject* A, Integer
     TCustomQVField* F = Index >= 0 && Index < GetFieldCount() ? GetField(Index) : nullptr;
     if (!F) return V;
     if (IsNumericFieldKind(F->FieldKind())) {
-        TObject* Saved = FLinkObject;
-        struct TRelink {
-            TCustomQVDBRecord* R;
-            TObject* O;
-            ~TRelink() { R->SetLinkObjectSilent(O); }
-        } Relink{this, Saved};
-        SetLinkObjectSilent(A);
+        TLinkedFor Linked(this, A);
         V.Kind = TSortValue::skvNumber;
         const TValue Value = F->GetAsVariant();
         try {
