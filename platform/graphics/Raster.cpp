@@ -827,6 +827,7 @@ void FillChain(TMask& M, const std::vector<QPoint>& Chain) {
 
 template <class TAnyMask>
 static void StrokeFiguresInto(TAnyMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S) {
+    if (M.B.isEmpty()) return;  // nothing of it would show
     QPainterPath Path;
     for (const TPathFigure& F : Figures) {
         if (F.Points.empty()) continue;
@@ -1002,6 +1003,11 @@ uint64_t EllipseSamplesMade() { return SamplesMade; }
 
 static void AllEllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1);
 
+namespace {
+constexpr double MaxSampleWindow = 65536;
+constexpr int64_t MaxWideWindowSteps = int64_t(1) << 18;
+}  // namespace
+
 void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, double T0, double T1) {
     const size_t Before = Out.size();
     const QRectF* W = SampleWindowNow;
@@ -1020,6 +1026,10 @@ void EllipseSamples(std::vector<QPointF>& Out, QPointF C, double RX, double RY, 
         // The steps of the whole set up to its limit of 65536; beyond it, still a quarter of a pixel
         // (only the visible ones are made).
         int64_t N = Want > 1e12 ? int64_t(1e12) : Want > 8 ? int64_t(Want) : 8;
+        // A window grown by a pen far wider than any screen (a hostile metafile's pen of millions of
+        // pixels) would take millions of visible samples, and the stroke gigabytes: there a step of some
+        // tens of pixels on a radius of millions is as exact (its chords stray by 10^-3 pixel).
+        if (W->width() + W->height() > MaxSampleWindow && N > MaxWideWindowSteps) N = MaxWideWindowSteps;
         N = (N + 3) / 4 * 4;
         TArcPoints A;
         A.CX = C.x(); A.CY = C.y(); A.RX = RX; A.RY = RY; A.T0 = T0; A.Span = Span; A.N = N;

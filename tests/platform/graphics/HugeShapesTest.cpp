@@ -418,4 +418,22 @@ TEST_P(FlatEllipseWidePen, PartOfTheImageRepaintsItsOwnPixels) {
 INSTANTIATE_TEST_SUITE_P(Cases, FlatEllipseWidePen, testing::ValuesIn(FlatCases),
                          [](const testing::TestParamInfo<TFlatCase>& I) { return std::string(I.param.Name); });
 
+// A pen millions of pixels wide (a hostile metafile's) widens the window a curve is sampled in far beyond
+// any screen: its samples stop at a step of a few pixels there (10 million and 4.7 GB of stroke before),
+// and the pen still covers the image.
+TEST(HugePen, APieWithAPenMillionsOfPixelsWideTakesBoundedSamplesAndCoversTheImage) {
+    for (int Width : {2000000}) {
+        TestCanvasDC Dc(Size, Size);
+        LOGBRUSH Lb{BS_SOLID, PenColor, 0};
+        HPEN Pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, DWORD(Width), &Lb, 0, nullptr);
+        Selected P(Dc, Pen);
+        const uint64_t Before = Raster::EllipseSamplesMade();
+        // A circle of radius 3 million through the image, its centre far to the left.
+        constexpr int R = 3000000;
+        Pie(Dc, -2 * R, -R, 0, R, 0, -1, 0, 1);
+        EXPECT_LE(Raster::EllipseSamplesMade() - Before, (uint64_t(1) << 18) + 1);
+        EXPECT_EQ(CountColor(Dc.Image, qRgb(255, 0, 0)), Size * Size);
+    }
+}
+
 }  // namespace
