@@ -99,32 +99,16 @@ std::unique_ptr<TCadDrawing> Open(const QByteArray& Bytes, int W, int H)
     return D;
 }
 
-// A file's bytes, read only when it is a regular file (a device or a named pipe would never end or never
-// answer) of at most Limit bytes. The test and the read go through one descriptor opened without
-// waiting, so the file cannot be swapped for a pipe in between.
+// A file's bytes through the DXF library's reader of files (regular files only, refused when they change
+// while read); false for a file that cannot be read whole.
 bool ReadRegularFile(const QString& Path, qint64 Limit, QByteArray& Bytes, struct stat* Info = nullptr)
 {
-    const QByteArray Native = QFile::encodeName(Path);
-    const int Fd = ::open(Native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (Fd < 0) return false;
-    struct TClose {
-        int Fd;
-        ~TClose() { ::close(Fd); }
-    } Close{Fd};
-    struct stat St {};
-    if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_size > Limit) return false;
-    if (Info) *Info = St;
-    Bytes.resize(qsizetype(St.st_size));
-    qsizetype Done = 0;
-    while (Done < Bytes.size()) {
-        const ssize_t N = ::read(Fd, Bytes.data() + Done, size_t(Bytes.size() - Done));
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) break;
-        Done += N;
+    try {
+        Bytes = DxfReadFileBytes(Path, Limit, Info);
+        return true;
+    } catch (const EDxfError&) {
+        return false;
     }
-    // A file that shrank while read gives what it has.
-    Bytes.resize(Done);
-    return true;
 }
 
 qint64 FileTime(const struct stat& St) { return qint64(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec; }
@@ -283,9 +267,13 @@ void VIPSetAccuracy(double) {}
 TVIPHandle VIPReadFile(const QString& FileName, int W, int H, int, int& Version)
 {
     return CadCall<TVIPHandle>(0, [&] {
-        QByteArray Bytes;
         // The DXF reader refuses what is too large for it.
-        if (!ReadRegularFile(FileName, std::numeric_limits<qint64>::max(), Bytes)) CadFail(ceOpenFile, FileName);
+        QByteArray Bytes;
+        try {
+            Bytes = DxfReadFileBytes(FileName, std::numeric_limits<qint64>::max());
+        } catch (const EDxfError& E) {
+            CadFail(E.Number(), FileName);
+        }
         auto D = Open(Bytes, W, H);
         Version = D->Dwg.isEmpty() ? D->Doc->Version() : DwgVersion(D->Dwg);
         return Register(std::move(D));

@@ -604,9 +604,5 @@ void TDxfDocument::WriteFile(const QString& FileName) const {
 }
 
 std::unique_ptr<TDxfDocument> TDxfDocument::ReadFile(const QString& FileName) {
-    QFile F(FileName);
-    if (!F.open(QIODevice::ReadOnly)) throw EDxfError(ceOpenFile, CadErrorText(ceOpenFile));
-    const QByteArray Bytes = F.readAll();
-    if (F.error() != QFileDevice::NoError) throw EDxfError(ceOpenFile, CadErrorText(ceOpenFile));
-    return Read(Bytes);
+    return Read(DxfReadFileBytes(FileName, std::numeric_limits<qint64>::max()));
 }

@@ -15,10 +15,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <unordered_map>
+
+struct stat;
 #include <vector>
 
 // A file that is not a DXF drawing we can read, or a write that failed. Number is the library's error
@@ -41,6 +44,10 @@ DECLARE_EXCEPTION(EDxfCancelled, ECancelOperation)
 struct TDxfProgress {
     std::atomic<int> Permille{0};     // 0..1000
     std::atomic<bool> Cancel{false};
+    // The part a walk of the drawing's model space (extents, rendering) reports in.
+    int WalkFrom = 0, WalkTo = 1000;
+    // Called by each Step on the stepping thread: a render on the interface thread lets its events run.
+    std::function<void()> Yield;
     // Raises EDxfCancelled when a stop was asked; else notes Done of Total (as From..To permille).
     void Step(uint64_t Done, uint64_t Total, int From = 0, int To = 1000);
 };
@@ -70,9 +77,16 @@ enum TCadError : int {
     ceNoDrawing = 7,     // a call on a handle that is not open
     ceNotDrawing = 8,    // the bytes are neither a DWG nor a DXF drawing
     ceDwgNotWritten = 9, // a drawing with kinds the DWG writer does not cover saved to a DWG target
+    ceFileChanged = 10,  // the file changed while it was read
 };
 // The numbers of DWG reading (20-22, cad/DwgHelper.h) give its texts.
 String CadErrorText(int Number);
+
+// A file's bytes, read only when it is a regular file (a device or a named pipe would never end or never
+// answer) of at most Limit bytes, and only when it stayed the same while it was read (size, modification
+// and change times before and after, the bytes read all it held). Raises EDxfError: ceOpenFile for a file
+// that cannot be opened, is no regular file or is larger than Limit; ceFileChanged for one that changed.
+QByteArray DxfReadFileBytes(const QString& Path, qint64 Limit, struct stat* Info = nullptr);
 
 // Release codes of $ACADVER, and the library's version integers (7 is R2000, what new drawings are).
 enum class TDxfRelease : int { R12 = 1009, R13 = 1012, R14 = 1014, R2000 = 1015, R2004 = 1018, R2007 = 1021,

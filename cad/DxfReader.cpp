@@ -3,7 +3,14 @@
 
 #include "platform/core/Codec.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -32,10 +39,59 @@ bool ParseCode(const char* B, const char* E, int32_t& Code) {
 } // namespace
 
 namespace {
+bool SameFile(const struct stat& A, const struct stat& B) {
+    return A.st_size == B.st_size && A.st_ino == B.st_ino && A.st_mtim.tv_sec == B.st_mtim.tv_sec &&
+           A.st_mtim.tv_nsec == B.st_mtim.tv_nsec && A.st_ctim.tv_sec == B.st_ctim.tv_sec &&
+           A.st_ctim.tv_nsec == B.st_ctim.tv_nsec;
+}
+}  // namespace
+
+// The test and the read go through one descriptor opened without waiting, so the file cannot be swapped
+// for a pipe in between. A file another program writes while it is read (shorter or longer than when
+// the reading began, or written to meanwhile) is refused: what was read is no state the file ever had.
+QByteArray DxfReadFileBytes(const QString& Path, qint64 Limit, struct stat* Info) {
+    auto Refuse = [](int Number) { throw EDxfError(Number, CadErrorText(Number)); };
+    const QByteArray Native = QFile::encodeName(Path);
+    const int Fd = ::open(Native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0) Refuse(ceOpenFile);
+    struct TClose {
+        int Fd;
+        ~TClose() { ::close(Fd); }
+    } Close{Fd};
+    struct stat Before {};
+    if (::fstat(Fd, &Before) != 0 || !S_ISREG(Before.st_mode) || Before.st_size > Limit) Refuse(ceOpenFile);
+    QByteArray Bytes;
+    Bytes.resize(qsizetype(Before.st_size));
+    qsizetype Done = 0;
+    // One byte past the size: a file that grew is seen without another call.
+    char Past = 0;
+    bool Grew = false;
+    for (;;) {
+        char* To = Done < Bytes.size() ? Bytes.data() + Done : &Past;
+        const size_t Want = Done < Bytes.size() ? size_t(Bytes.size() - Done) : 1;
+        const ssize_t N = ::read(Fd, To, Want);
+        if (N < 0 && errno == EINTR) continue;
+        if (N < 0) Refuse(ceOpenFile);
+        if (N == 0) break;
+        if (To == &Past) {
+            Grew = true;
+            break;
+        }
+        Done += N;
+    }
+    struct stat After {};
+    if (::fstat(Fd, &After) != 0) Refuse(ceOpenFile);
+    if (Grew || Done != Bytes.size() || !SameFile(Before, After)) Refuse(ceFileChanged);
+    if (Info) *Info = Before;
+    return Bytes;
+}
+
+namespace {
 thread_local TDxfProgress* GProgress = nullptr;
 }  // namespace
 
 void TDxfProgress::Step(uint64_t Done, uint64_t Total, int From, int To) {
+    if (Yield) Yield();
     if (Cancel.load(std::memory_order_relaxed)) throw EDxfCancelled(QString());
     const uint64_t Part = Total ? std::min(Done, Total) * uint64_t(To - From) / Total : 0;
     // Never back: a second reading (a reference) goes on from where the first ended.
@@ -71,6 +127,7 @@ public:
 
         TDxfSection* Current = nullptr;
         bool SawSection = false;
+        bool SawEof = false;
         bool ExpectName = false;
         size_t PrefixEnd = Pos;
         TDxfProgress* const Progress = GProgress;
@@ -127,6 +184,7 @@ public:
                 }
                 if (Code == 0 && DxfTrim(Value) == "EOF" && SawSection) {
                     Doc.FTrailer = Src.mid(qsizetype(Start));
+                    SawEof = true;
                     Pos = Size;
                     break;
                 }
@@ -160,6 +218,9 @@ public:
         }
         if (Current) Fail(ceDamaged, Line);
         if (!SawSection) Fail(ceNotDxf);
+        // A file ends with EOF: one that stops between sections was cut (a copy broken off, a file read
+        // while written) and would read as a whole drawing without the sections that followed.
+        if (!SawEof) Fail(ceDamaged, Line);
         Doc.FPrefix = Src.left(qsizetype(PrefixEnd));
         // Trailing bytes that are no tag (blank lines) without an EOF.
         if (Doc.FTrailer.isEmpty() && Pos < Size) Doc.FTrailer = Src.mid(qsizetype(Pos));

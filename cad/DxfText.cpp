@@ -137,6 +137,7 @@ String CadErrorText(int Number) {
     case ceNotDrawing: return QStringLiteral("Plik nie jest rysunkiem DWG ani DXF.");
     case ceDwgNotWritten:
         return QStringLiteral("Rysunek zawiera obiekty, których nie można zapisać w formacie DWG. Zapisz go w pliku DXF.");
+    case ceFileChanged: return QStringLiteral("Plik rysunku zmienił się podczas wczytywania. Wczytaj go ponownie.");
     default:
         if (const String Dwg = DwgErrorText(Number); !Dwg.isEmpty()) return Dwg;
         return QStringLiteral("Nieznany błąd biblioteki CAD (%1).").arg(Number);

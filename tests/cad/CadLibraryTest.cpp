@@ -2,6 +2,7 @@
 // is told apart by content, extents and drawing follow the layers, layer edits go through the model,
 // unchanged drawings save byte for byte, an edited DWG is never written over a .dwg target, and opening
 // from memory agrees with opening the file.
+#include "CadMixedDrawing.h"
 #include "CadSamples.h"
 #include "CadTestSupport.h"
 #include "TestSupport.h"
@@ -951,4 +952,72 @@ TEST(CadLibrary, DwgPassesThroughUnchangedAndAnEditedOneIsWrittenAsR2000)
         EXPECT_EQ(ReadAll(Target), Dwg);
         VIPClose(H);
     }
+}
+
+// Another program rewrites a drawing section by section (emptied, then each section written on its own)
+// while the library reads it, over and over, alternating two drawings of different sizes. Each reading is
+// refused (the file changed meanwhile, or it holds the sections written so far: no EOF) or is one of the
+// two drawings whole, byte for byte; never a prefix or a mixture. The file reader of the DXF model itself
+// agrees.
+TEST(CadLibrary, AFileRewrittenWhileReadIsRefusedOrReadWhole)
+{
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("rewritten.dxf"));
+    const QByteArray Drawings[2] = {MakeMixedDrawing(150, 3)->Write(), MakeMixedDrawing(90, 4)->Write()};
+    WriteAll(File, Drawings[0]);
+    std::vector<QByteArray> Sections[2];
+    for (int D = 0; D < 2; ++D)
+        for (qsizetype Pos = 0; Pos < Drawings[D].size();) {
+            const qsizetype End = Drawings[D].indexOf("ENDSEC\n", Pos);
+            const qsizetype Next = End < 0 ? Drawings[D].size() : End + 7;
+            Sections[D].push_back(Drawings[D].mid(Pos, Next - Pos));
+            Pos = Next;
+        }
+    ASSERT_GE(Sections[0].size(), 5u);
+    std::atomic<bool> Stop{false};
+    std::atomic<int> Rewrites{0};
+    std::thread Writer([&] {
+        const QByteArray Native = QFile::encodeName(File);
+        for (int Round = 0; !Stop; ++Round) {
+            const int Fd = ::open(Native.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (Fd < 0) return;
+            for (const QByteArray& S : Sections[Round % 2]) {
+                if (::write(Fd, S.constData(), size_t(S.size())) != S.size()) break;
+                std::this_thread::yield();
+            }
+            ::close(Fd);
+            ++Rewrites;
+        }
+    });
+    int Whole = 0, Refused = 0, Wrong = 0;
+    for (int I = 0; I < 300 || (Rewrites < 20 && I < 100000); ++I) {
+        int Version = 0;
+        const TVIPHandle H = VIPReadFile(File, 32000, 32000, 1, Version);
+        if (!H) {
+            ++Refused;
+        } else {
+            QByteArray Saved;
+            VIPSaveMemory(H, Saved, QStringLiteral("DXF"), 7);
+            VIPClose(H);
+            if (Saved == Drawings[0] || Saved == Drawings[1]) ++Whole;
+            else ++Wrong;
+        }
+        try {
+            const auto Doc = TDxfDocument::ReadFile(File);
+            if (Doc->Write() != Drawings[0] && Doc->Write() != Drawings[1]) ++Wrong;
+        } catch (const EDxfError& E) {
+            EXPECT_TRUE(E.Number() == ceFileChanged || E.Number() == ceDamaged || E.Number() == ceNotDxf) << E.Number();
+        }
+    }
+    Stop = true;
+    Writer.join();
+    EXPECT_EQ(Wrong, 0) << Whole << " whole, " << Refused << " refused over " << Rewrites << " rewrites";
+    std::cout << "[          ] " << Whole << " whole, " << Refused << " refused, " << Wrong << " taken in part over "
+              << Rewrites << " rewrites\n";
+    // Once the writer is done, the file reads whole.
+    int Version = 0;
+    const TVIPHandle H = VIPReadFile(File, 32000, 32000, 1, Version);
+    ASSERT_NE(H, 0);
+    VIPClose(H);
+    EXPECT_EQ(CadErrorText(ceFileChanged), QStringLiteral("Plik rysunku zmienił się podczas wczytywania. Wczytaj go ponownie."));
 }

@@ -3,6 +3,7 @@
 #include "AllocationWatch.h"
 #include "CadMixedDrawing.h"
 #include "CadTestSupport.h"
+#include "cad/CadLibrary.h"
 #include "cad/DxfDocument.h"
 
 #include <gtest/gtest.h>
@@ -64,21 +65,23 @@ TEST(DxfRead, DamagedInputIsRefusedWithItsErrorNumber) {
         {Dxf({"  0", "SECTION", "  3", "ENTITIES", "  0", "ENDSEC"}), ceDamaged, "(wiersz 3)"},
         {Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}) + "  0\n", ceDamaged, nullptr},
     };
+    QString Text;
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Bytes.left(40).toStdString());
-        QString Text;
         EXPECT_EQ(ErrorOf(C.Bytes, &Text), C.Error);
         if (C.Text) {
             EXPECT_TRUE(Text.contains(QString::fromUtf8(C.Text))) << Text.toStdString();
         }
     }
-    // The smallest drawing: one empty section, with or without EOF and blank lines after it, or after a
-    // byte order mark; each written back as it came.
-    for (const QByteArray& Small : {Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}),
+    // The smallest drawing: one empty section and EOF, with blank lines after it, or after a byte order
+    // mark, or without the last line end; each written back as it came. Without EOF it was cut.
+    for (const QByteArray& Small : {Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"}) + "\n\n",
+                                    Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0"}) + "EOF",
                                     QByteArray("\xEF\xBB\xBF") + Dxf({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"}, "\r\n")})
         EXPECT_EQ(TDxfDocument::Read(Small)->Write(), Small);
-    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"})), 0);
-    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"}) + "\n\n"), 0);
+    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}), &Text), ceDamaged);
+    EXPECT_TRUE(Text.contains(QStringLiteral("(wiersz 7)"))) << Text.toStdString();
+    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}) + "\n\n"), ceDamaged);
     EXPECT_EQ(CadErrorText(ceOpenFile), QStringLiteral("Nie można odczytać pliku rysunku."));
     try {
         TDxfDocument::ReadFile(QStringLiteral("/nonexistent/drawing.dxf"));
@@ -197,7 +200,7 @@ TEST(DxfRead, TextIsDecodedByReleaseAndCodePage) {
     EXPECT_EQ(D->Encode(QStringLiteral("Пр")), QByteArray("\xCF\xF0"));
     EXPECT_EQ(TDxfDocument::Read(D->Write())->CodePage(), 1251u);
     const auto U = TDxfDocument::Read(Dxf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1027",
-                                           "  0", "ENDSEC"}));
+                                           "  0", "ENDSEC", "  0", "EOF"}));
     EXPECT_EQ(U->Encode(QStringLiteral("Łódź∑")), QStringLiteral("Łódź∑").toUtf8());
 }
 
@@ -215,7 +218,7 @@ TEST(DxfRead, VersionsAndCodePageNumbers) {
         EXPECT_EQ(DxfReleaseToVersion(C.Release), C.Version);
         EXPECT_EQ(DxfVersionToRelease(C.Version), C.Release);
         const auto D = TDxfDocument::Read(Dxf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", C.AcadVer,
-                                               "  0", "ENDSEC"}));
+                                               "  0", "ENDSEC", "  0", "EOF"}));
         EXPECT_EQ(D->Release(), C.Release) << C.AcadVer;
         EXPECT_EQ(D->ReleaseName(), QByteArray(C.AcadVer));
     }
@@ -223,10 +226,10 @@ TEST(DxfRead, VersionsAndCodePageNumbers) {
     EXPECT_EQ(TDxfDocument::Create()->Version(), 7);
     // Releases older than R12 read as R12, newer than R2018 as R2018.
     EXPECT_EQ(TDxfDocument::Read(Dxf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1006", "  0",
-                                      "ENDSEC"}))->Release(),
+                                      "ENDSEC", "  0", "EOF"}))->Release(),
               TDxfRelease::R12);
     EXPECT_EQ(TDxfDocument::Read(Dxf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1040", "  0",
-                                      "ENDSEC"}))->Release(),
+                                      "ENDSEC", "  0", "EOF"}))->Release(),
               TDxfRelease::R2018);
     EXPECT_EQ(DxfCodePageFromNumber(28), 1250u);
     EXPECT_EQ(DxfCodePageNumber(1250), 28);
@@ -377,4 +380,77 @@ TEST(DxfRead, WrittenWithoutObjectsThatReferToMissingOnes) {
     // A drawing with nothing dangling is written as it came.
     const auto Again = TDxfDocument::Read(Clean);
     EXPECT_EQ(Again->WriteWithoutDangling(), Clean);
+}
+
+namespace {
+// The places a file can be cut: after each section's ENDSEC and each section's name (between and at the
+// start of sections), and a sample of tag boundaries (every Step-th, and each of the last EOF tag's
+// bytes), all before the file is whole.
+std::vector<qsizetype> Cuts(const QByteArray& Bytes, int Step) {
+    std::vector<qsizetype> R;
+    qsizetype Pos = 0;
+    int Tag = 0;
+    QByteArray Previous;
+    const qsizetype Eof = Bytes.lastIndexOf("EOF");
+    const qsizetype EofTag = Bytes.lastIndexOf('\n', Bytes.lastIndexOf('\n', Eof) - 1) + 1;
+    while (Pos < EofTag) {
+        const qsizetype Nl1 = Bytes.indexOf('\n', Pos), Nl2 = Bytes.indexOf('\n', Nl1 + 1);
+        if (Nl1 < 0 || Nl2 < 0) break;
+        const QByteArray Value = Bytes.mid(Nl1 + 1, Nl2 - Nl1 - 1).trimmed();
+        Pos = Nl2 + 1;
+        if (Value == "ENDSEC" || Previous == "SECTION" || ++Tag % Step == 0) R.push_back(Pos);
+        Previous = Value;
+    }
+    R.push_back(0);
+    for (qsizetype C = EofTag; C < Eof + 3 - 1; ++C) R.push_back(C);
+    return R;
+}
+} // namespace
+
+// A file cut anywhere before its EOF, between sections too, is damaged: refused by the reader and by the
+// library's opening, never read as a drawing without the sections that followed.
+TEST(DxfRead, EveryCutOfADrawingIsRefused) {
+    std::vector<std::pair<std::string, QByteArray>> Files = {{"R12", R12()}, {"R12 CR LF", R12("\r\n")},
+                                                             {"new", MakeMixedDrawing(60, 7)->Write()}};
+    const QString Samples = CadSamplesFolder();
+    if (!Samples.isEmpty()) Files.push_back({"sample_2018_ref.dxf", ReadAll(Samples + "/sample_2018_ref.dxf")});
+    else std::cout << "[          ] no sample folder: the sample DXF is left out\n";
+    for (const auto& [Name, Bytes] : Files) {
+        SCOPED_TRACE(Name);
+        ASSERT_EQ(ErrorOf(Bytes), 0);
+        size_t Sections = 0;
+        // About 300 tag boundaries a file besides the sections'.
+        for (const qsizetype Cut : Cuts(Bytes, std::max(1, int(Bytes.count('\n') / 600)))) {
+            const QByteArray Part = Bytes.left(Cut);
+            const int Error = ErrorOf(Part);
+            EXPECT_TRUE(Error == ceDamaged || Error == ceNotDxf) << "cut at " << Cut << ": error " << Error;
+            if (Part.endsWith("ENDSEC\n") || Part.endsWith("ENDSEC\r\n")) {
+                ++Sections;
+                int Version = 0;
+                const TVIPHandle H = VIPReadMemory(Part, 32000, 32000, 1, Version);
+                EXPECT_EQ(H, 0) << "the library opened the drawing cut after its section " << Sections;
+                if (H) VIPClose(H);
+            }
+        }
+        EXPECT_GE(Sections, 2u);
+    }
+}
+
+// Group codes written with a minus sign (entity names, extended data markers) keep it, with blanks
+// around the sign's digits or not, and a drawing holding them is written back as it came.
+TEST(DxfRead, GroupCodesWithAMinusSignAreReadWithIt) {
+    const QByteArray Bytes = Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "LINE", " -1", "7F00A1B0", "-2", "2A",
+                                  "  -3", "ACAD", "-4", "AND", " -5", "3F", "  8", "0", "  0", "ENDSEC", "  0", "EOF"});
+    const auto D = TDxfDocument::Read(Bytes);
+    ASSERT_EQ(D->Entities().size(), 1u);
+    const TDxfObject Line = D->Entities()[0].Object(*D);
+    for (const auto& [Code, Value] : std::vector<std::pair<int, std::string_view>>{
+             {-1, "7F00A1B0"}, {-2, "2A"}, {-3, "ACAD"}, {-4, "AND"}, {-5, "3F"}}) {
+        const TDxfTag* T = Line.Find(Code);
+        ASSERT_NE(T, nullptr) << Code;
+        EXPECT_EQ(T->Value, Value) << Code;
+        EXPECT_EQ(Line.Find(-Code), nullptr) << Code;
+    }
+    EXPECT_EQ(D->Write(), Bytes);
+    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "--1", "x", "  0", "ENDSEC", "  0", "EOF"})), ceDamaged);
 }
