@@ -107,8 +107,9 @@ async function viaLibreDwg(bytes) {
       offByName.set(layer.name, off);
     }
     const tags = tagPairs(latin1Lines(dxf));
-    checkBlocks(tags, db);
-    fixLayerStates(tags, offByHandle, offByName);
+    const decode = textDecoder(tags);
+    checkBlocks(tags, db, decode);
+    fixLayerStates(tags, offByHandle, offByName, decode);
     fixDimensions(tags, flags);
     return joinTags(tags);
   } finally {
@@ -118,10 +119,35 @@ async function viaLibreDwg(bytes) {
   }
 }
 
+// The DXF's text as the drawing's own reading has it: UTF-8 from R2007 (AC1021), before that the code
+// page of $DWGCODEPAGE (ANSI_1250 ...; absent or unknown: 1252), as our DXF reader takes it; the values
+// come as latin1 strings (one character a byte).
+function textDecoder(tags) {
+  let version = '', page = '';
+  for (let i = 0; i + 1 < tags.length; ++i) {
+    const [code, value] = tags[i];
+    if (code === '0' && value.trim() === 'ENDSEC') break;
+    if (code !== '9') continue;
+    const name = value.trim(), next = tags[i + 1];
+    if (name === '$ACADVER' && next[0] === '1') version = next[1].trim().toUpperCase();
+    else if (name === '$DWGCODEPAGE' && next[0] === '3') page = next[1].trim().toUpperCase();
+  }
+  let decoder = null;
+  if (/^AC\d{4}$/.test(version) && parseInt(version.slice(2), 10) >= 1021) decoder = new TextDecoder('utf-8');
+  else {
+    const number = /^ANSI_(\d+)$/.exec(page);
+    try { decoder = new TextDecoder(number ? `windows-${number[1]}` : 'windows-1252'); } catch { decoder = null; }
+    if (!decoder) decoder = new TextDecoder('windows-1252');
+  }
+  // Characters the page lacks come as \U+XXXX in any release.
+  return (value) => decoder.decode(Buffer.from(value, 'latin1'))
+    .replace(/\\U\+([0-9A-Fa-f]{4})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
+}
+
 // libredwg-web's DXF can leave out blocks that its own reading has (every block whose header is
 // numbered below the entities of a block holding a POLYLINE before it): such a DXF is not the
 // drawing, and the second engine is asked.
-function checkBlocks(tags, db) {
+function checkBlocks(tags, db, decode) {
   const written = new Map();
   let inBlocks = false, block = null;
   for (let i = 0; i < tags.length; ++i) {
@@ -133,7 +159,7 @@ function checkBlocks(tags, db) {
     if (type === 'BLOCK') {
       block = '';
       for (let k = i + 1; k < tags.length && tags[k][0] !== '0'; ++k)
-        if (tags[k][0] === '2') { block = Buffer.from(tags[k][1], 'latin1').toString('utf8').trim().toUpperCase(); break; }
+        if (tags[k][0] === '2') { block = decode(tags[k][1]).trim().toUpperCase(); break; }
       written.set(block, 0);
     } else if (type === 'ENDBLK') {
       block = null;
@@ -200,7 +226,7 @@ function fixDimensions(tags, flags) {
 }
 
 // Sets the sign of each LAYER record's colour (62) from the layers' real on/off state.
-function fixLayerStates(tags, offByHandle, offByName) {
+function fixLayerStates(tags, offByHandle, offByName, decode) {
   for (let i = 0; i < tags.length; ++i) {
     if (tags[i][0] !== '0' || tags[i][1].trim() !== 'LAYER') continue;
     let end = i + 1;
@@ -208,7 +234,7 @@ function fixLayerStates(tags, offByHandle, offByName) {
     let handle = null, name = null, colour = -1;
     for (let k = i + 1; k < end; ++k) {
       if (tags[k][0] === '5') handle = tags[k][1].trim().toUpperCase();
-      else if (tags[k][0] === '2' && name === null) name = Buffer.from(tags[k][1], 'latin1').toString('utf8');
+      else if (tags[k][0] === '2' && name === null) name = decode(tags[k][1]);
       else if (tags[k][0] === '62') colour = k;
     }
     if (colour < 0) continue;
