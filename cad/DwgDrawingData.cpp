@@ -143,6 +143,11 @@ void TDwgDrawingData::Tables(const std::function<uint64_t()>& New)
         }
     }
     if (!HasStandard) FDimstyleEntries.insert(FDimstyleEntries.begin(), TDxfObject());
+    for (const TDxfObject& O : DwgSplitObjects(SectionTags(FDoc, "TABLES")))
+        if (O.Type() == "TABLE") {
+            const std::string_view Name = DxfTrim(O.String(2));
+            TableHeads.emplace_back(QByteArray(Name.data(), qsizetype(Name.size())).toUpper(), O);
+        }
     // Applications extended data names without a table entry get one.
     for (const TDxfSection& S : FDoc.Sections())
         for (const TDxfTag& T : S.Tags)

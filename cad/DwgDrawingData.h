@@ -51,6 +51,9 @@ public:
     // the drawing has them (in its order, the standard ones among them).
     std::vector<uint64_t> Appids, DimensionStyles, Views, Ucss;
     std::vector<std::pair<QByteArray, uint64_t>> RootItems, GroupItems, MlineStyleItems, PlotStyleItems, LayoutItems;
+    // The TABLE heads by upper-case table name ("LAYER" ...): their handles, extension dictionaries and
+    // extended data belong to the writer's control objects.
+    std::vector<std::pair<QByteArray, TDxfObject>> TableHeads;
     // The highest class number the objects use (DwgFile.h).
     uint16_t HighestClass = DwgClassLayout;
     // The drawing's layouts the writer writes: "Model", the one of *Paper_Space and those of the further

@@ -48,12 +48,12 @@ void DwgNonEntityCommon(TDwgObjectWriter& Object, uint64_t Owner, const std::vec
 }
 
 QByteArray DwgControlObject(uint16_t Type, uint64_t Handle, const std::vector<uint64_t>& Entries,
-                            uint64_t Special1, uint64_t Special2)
+                            uint64_t Special1, uint64_t Special2, const TDwgAttached& Attached)
 {
     const bool ShortCount = Type != dtBlockControl && Type != dtLayerControl && Type != dtStyleControl;
     if (ShortCount && Entries.size() > 255) throw std::length_error("more than 255 entries in a DWG table");
     TDwgObjectWriter O(Type, Handle);
-    DwgNonEntityCommon(O, 0);
+    DwgNonEntityCommon(O, 0, {}, Attached);
     O.Data().BL(uint32_t(Entries.size()));
     if (Type == dtDimstyleControl) O.Data().RC(0);
     for (uint64_t E : Entries) O.Handles().H(2, E);

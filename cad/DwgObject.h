@@ -91,9 +91,10 @@ void DwgNonEntityCommon(TDwgObjectWriter& Object, uint64_t Owner, const std::vec
 // A control object of the empty or filled tables: the entries it lists, then for BLOCK_CONTROL the
 // model and paper space block headers and for LTYPE_CONTROL "ByBlock" and "ByLayer" (not counted);
 // DIMSTYLE_CONTROL has no extra handles. Counts above 255 are refused for the tables one reader counts
-// with a bit short (linetypes, views, UCSs, viewports, application ids, dimension styles, VX).
+// with a bit short (linetypes, views, UCSs, viewports, application ids, dimension styles, VX). Attached:
+// the table's own extended data, extension dictionary and reactors (its TABLE object in DXF).
 QByteArray DwgControlObject(uint16_t Type, uint64_t Handle, const std::vector<uint64_t>& Entries,
-                            uint64_t Special1 = 0, uint64_t Special2 = 0);
+                            uint64_t Special1 = 0, uint64_t Special2 = 0, const TDwgAttached& Attached = {});
 
 // The common part of an entity. Mode: 0 owner in the handle stream, 1 paper space, 2 model space.
 // Linetype 0 means ByLayer; otherwise its handle is written (flags 3).

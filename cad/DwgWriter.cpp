@@ -261,9 +261,18 @@ void TWriter::Tables()
     FLinetypes[QStringLiteral("CONTINUOUS")] = hContinuous;
     QByteArray ContinuousDescription = "Solid line";
     std::vector<TDwgLinetypeEntry> Linetypes;
+    // The drawing's own records of those three lend them their extension dictionaries and extended data.
+    std::map<uint64_t, TDwgAttached> OwnStandard;
     for (const TDxfLinetype& L : FDoc.Linetypes()) {
         const QString Key = Upper(L.Name);
         if (Key == QLatin1String("CONTINUOUS")) ContinuousDescription = Text(L.Description);
+        if (const auto Fixed = FLinetypes.constFind(Key); Fixed != FLinetypes.constEnd() && Fixed.value() <= hContinuous) {
+            if (!OwnStandard.count(Fixed.value()) && L.Range.Valid()) {
+                FData->Map(L.Handle, Fixed.value());
+                OwnStandard[Fixed.value()] = FData->Attached(FDoc.Object(L.Range));
+            }
+            continue;
+        }
         if (FLinetypes.contains(Key)) continue;
         TDwgLinetypeEntry E;
         E.Handle = New();
@@ -402,9 +411,10 @@ void TWriter::Tables()
     const std::pair<uint64_t, const char*> Fixed[] = {{hByBlock, "ByBlock"}, {hByLayer, "ByLayer"}};
     for (const auto& [Handle, Name] : Fixed)
         Add(Handle, DwgLinetype({.Handle = Handle, .Owner = hLtypeControl, .Name = Name, .Description = {}, .Dashes = {},
-                                 .Shapes = {}, .TextArea = {}}));
+                                 .Shapes = {}, .TextArea = {}, .Attached = OwnStandard[Handle]}));
     Add(hContinuous, DwgLinetype({.Handle = hContinuous, .Owner = hLtypeControl, .Name = "Continuous",
-                                  .Description = ContinuousDescription, .Dashes = {}, .Shapes = {}, .TextArea = {}}));
+                                  .Description = ContinuousDescription, .Dashes = {}, .Shapes = {}, .TextArea = {},
+                                  .Attached = OwnStandard[hContinuous]}));
 }
 
 uint64_t TWriter::LayerOf(const TFields& O) const
@@ -1197,6 +1207,23 @@ QByteArray TWriter::Write()
     if (Model.Block) Plan(Model, Model.Block->Entities, false);
     Plan(Model, FDoc.Entities(), false);
     for (const TBlockPlan& P : FBlocks) Encode(P);
+    // Each table's head is its control object: what points at the head (the owner of its extension
+    // dictionary) points at the control, which carries the head's dictionary and extended data.
+    const std::pair<const char*, uint64_t> Controls[] = {
+        {"BLOCK_RECORD", hBlockControl}, {"LAYER", hLayerControl}, {"STYLE", hStyleControl}, {"LTYPE", hLtypeControl},
+        {"VIEW", hViewControl}, {"UCS", hUcsControl}, {"VPORT", hVportControl}, {"APPID", hAppidControl},
+        {"DIMSTYLE", hDimstyleControl}};
+    std::unordered_map<uint64_t, TDxfObject> Heads;
+    for (const auto& [Name, Head] : FData->TableHeads)
+        for (const auto& [Table, Control] : Controls)
+            if (Name == Table && !Heads.count(Control)) {
+                FData->Map(Head.Handle(5), Control);
+                Heads.emplace(Control, Head);
+            }
+    auto HeadOf = [&](uint64_t Control) {
+        const auto It = Heads.find(Control);
+        return It == Heads.end() ? TDwgAttached{} : FData->Attached(It->second);
+    };
     FData->Write([this](uint64_t Handle, QByteArray Data) { Add(Handle, std::move(Data)); });
 
     // Controls, dictionaries and the objects every drawing has.
@@ -1204,15 +1231,15 @@ QByteArray TWriter::Write()
     for (size_t I = 0; I < Ordinary; ++I) Blocks.push_back(FBlocks[I].Header.Handle);
     std::vector<uint64_t> Linetypes = {hContinuous};
     Linetypes.insert(Linetypes.end(), FLinetypeEntries.begin(), FLinetypeEntries.end());
-    Add(hBlockControl, DwgControlObject(dtBlockControl, hBlockControl, Blocks, hModelSpace, hPaperSpace));
-    Add(hLayerControl, DwgControlObject(dtLayerControl, hLayerControl, FLayerEntries));
-    Add(hStyleControl, DwgControlObject(dtStyleControl, hStyleControl, FStyleEntries));
-    Add(hLtypeControl, DwgControlObject(dtLtypeControl, hLtypeControl, Linetypes, hByBlock, hByLayer));
-    Add(hViewControl, DwgControlObject(dtViewControl, hViewControl, FData->Views));
-    Add(hUcsControl, DwgControlObject(dtUcsControl, hUcsControl, FData->Ucss));
-    Add(hVportControl, DwgControlObject(dtVportControl, hVportControl, {hActiveViewport}));
-    Add(hAppidControl, DwgControlObject(dtAppidControl, hAppidControl, FData->Appids));
-    Add(hDimstyleControl, DwgControlObject(dtDimstyleControl, hDimstyleControl, FData->DimensionStyles));
+    Add(hBlockControl, DwgControlObject(dtBlockControl, hBlockControl, Blocks, hModelSpace, hPaperSpace, HeadOf(hBlockControl)));
+    Add(hLayerControl, DwgControlObject(dtLayerControl, hLayerControl, FLayerEntries, 0, 0, HeadOf(hLayerControl)));
+    Add(hStyleControl, DwgControlObject(dtStyleControl, hStyleControl, FStyleEntries, 0, 0, HeadOf(hStyleControl)));
+    Add(hLtypeControl, DwgControlObject(dtLtypeControl, hLtypeControl, Linetypes, hByBlock, hByLayer, HeadOf(hLtypeControl)));
+    Add(hViewControl, DwgControlObject(dtViewControl, hViewControl, FData->Views, 0, 0, HeadOf(hViewControl)));
+    Add(hUcsControl, DwgControlObject(dtUcsControl, hUcsControl, FData->Ucss, 0, 0, HeadOf(hUcsControl)));
+    Add(hVportControl, DwgControlObject(dtVportControl, hVportControl, {hActiveViewport}, 0, 0, HeadOf(hVportControl)));
+    Add(hAppidControl, DwgControlObject(dtAppidControl, hAppidControl, FData->Appids, 0, 0, HeadOf(hAppidControl)));
+    Add(hDimstyleControl, DwgControlObject(dtDimstyleControl, hDimstyleControl, FData->DimensionStyles, 0, 0, HeadOf(hDimstyleControl)));
     Add(hVxControl, DwgControlObject(dtVxControl, hVxControl, {}));
     const std::vector<uint64_t> Root = {hNamedObjects};
     // The standard dictionaries' items as the drawing has them, then those it lacks.

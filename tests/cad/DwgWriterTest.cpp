@@ -743,7 +743,7 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
     const QStringList Samples = CadSampleDwgs();
     if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
     QTemporaryDir Dir;
-    QStringList Written, Refused;
+    QStringList Written, Refused, ReadBack;
     auto Kinds = [](const TDxfDocument& D) {
         std::map<std::string, int> R;
         for (const TDxfBlock& B : D.Blocks())
@@ -768,6 +768,8 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
         WriteAll(Written.back(), Dwg);
         const QByteArray BackDxf = DwgToDxf(Dwg, TDwgEngine::LibreDwg);
         const auto Back = TDxfDocument::Read(BackDxf);
+        ReadBack << Dir.filePath(Name + "-back.dxf");
+        WriteAll(ReadBack.back(), Back->WriteWithoutDangling());
         EXPECT_EQ(SummariseDxf(BackDxf).Entities, SummariseDxf(Source).Entities);
         EXPECT_EQ(Kinds(*Back), Kinds(*Doc));
         auto Drawn = [](const QStringList& L) { return L.filter(QRegularExpression("^(block|entity) ")).join('\n').toStdString(); };
@@ -797,6 +799,14 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
     EXPECT_EQ(Written.size(), 5);
     EXPECT_EQ(Refused, QStringList({"example_2000", "example_2007", "example_2013"}));
     for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
+    // What each reads back as is a drawing ezdxf's audit finds nothing to mend in: the tables keep their
+    // extension dictionaries (the LAYER table's, which AutoCAD gives it, among them).
+    if (!EzdxfAvailable()) GTEST_SKIP() << "no ezdxf for /usr/bin/python3";
+    for (const auto& [File, R] : EzdxfCheck(ReadBack)) {
+        EXPECT_EQ(R.Exception, "") << File.toStdString();
+        EXPECT_EQ(R.Errors, 0) << File.toStdString() << "\n" << JoinedLines(R.Messages);
+        EXPECT_EQ(R.Fixes, 0) << File.toStdString() << "\n" << JoinedLines(R.Messages);
+    }
 }
 
 // The writer's fuzz corpus (the DXF reader's seeds and a drawing of every kind): each written as DWG reads
