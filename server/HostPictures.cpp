@@ -257,6 +257,12 @@ bool TCadDrawingFiles::RewriteAsDwg(const String& FileName) {
         TVIPHandle H;
         ~TClose() { VIPClose(H); }
     } Close{H};
+    // Only a drawing read whole replaces the host's file: a partial reading (a DWG the second engine read)
+    // would be written without what that engine leaves out.
+    if (QString Engine, LeftOut; VIPPartialReading(H, Engine, LeftOut) == 1) {
+        HostLog(QStringLiteral("%1 was read only in part (%2, leaving out %3): the file is kept").arg(FileName, Engine, LeftOut));
+        return false;
+    }
     // The drawing is written beside the file first: only when that worked is the host's file replaced.
     // A drawing that cannot be written as DWG (one holding kinds the DWG writer does not cover) leaves the
     // file as it was.

@@ -327,6 +327,29 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
     EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("arc.TMP"))}), 1);
     EXPECT_EQ(Get(QStringLiteral("arc.TMP")), Unwritable);
     EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(QStringLiteral("arc.dwg"))));
+    // A drawing cut after any of its sections (no EOF: a copy broken off) did not read whole: refused,
+    // the host's file as it was and no DWG beside it.
+    const QByteArray Sectioned =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nRURY\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nRURY\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n"
+        "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n0\nENDSEC\n0\nEOF\n";
+    QStringList CutFiles;
+    for (qsizetype End = Sectioned.indexOf("ENDSEC\n"); End >= 0; End = Sectioned.indexOf("ENDSEC\n", End + 1)) {
+        const QByteArray Cut = Sectioned.left(End + 7);
+        const QString File = QStringLiteral("cut%1.TMP").arg(CutFiles.size());
+        CutFiles << File;
+        Put(File, Cut);
+        EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(File)}), 1) << File.toStdString();
+        EXPECT_EQ(Get(File), Cut) << File.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(QFileInfo(File).completeBaseName() + QStringLiteral(".dwg"))));
+    }
+    EXPECT_EQ(CutFiles.size(), 5);
+    // Whole, the same drawing becomes a DWG.
+    Put(QStringLiteral("whole.TMP"), Sectioned);
+    EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("whole.TMP"))}), 0);
+    EXPECT_TRUE(Get(QStringLiteral("whole.dwg")).startsWith("AC1015"));
     // A file that is no drawing, and one that does not exist.
     Put(QStringLiteral("text.TMP"), "hello");
     EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("text.TMP"))}), 1);
@@ -351,5 +374,5 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
     EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("same.dwg"))}), 0);
     EXPECT_EQ(Get(QStringLiteral("same.dwg")), Dwg);
     EXPECT_EQ(QDir(Dir).entryList({QStringLiteral("*.TM?")}, QDir::Files),
-              QStringList({QStringLiteral("arc.TMP"), QStringLiteral("text.TMP")}));
+              QStringList({QStringLiteral("arc.TMP")}) + CutFiles + QStringList({QStringLiteral("text.TMP")}));
 }
