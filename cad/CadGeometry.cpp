@@ -64,6 +64,7 @@ public:
     // The drawing's model space: its own entities, and what blocks add within CadMaxVisits.
     void Start(const TDxfDocument& Doc)
     {
+        FTop = &Doc;
         FVisitLimit = CadMaxVisits + int64_t(Doc.Entities().size());
         Document(Doc, TCadTransform(), 0);
     }
@@ -157,6 +158,7 @@ private:
     std::vector<const TDxfBlock*> FActive;
     int64_t FVisits = 0;
     int64_t FVisitLimit = CadMaxVisits;
+    const TDxfDocument* FTop = nullptr;   // the drawing walked (not a reference drawn in it)
     double FPatternWork = MaxPatternWork;
 };
 
@@ -655,9 +657,12 @@ void TWalker::Document(const TDxfDocument& Doc, const TCadTransform& T, int Dept
 
 void TWalker::Entities(const TState& S, const std::vector<TDxfEntity>& List)
 {
-    for (const TDxfEntity& E : List) {
+    // The drawing's own entities tell how far the walk has come (and let a Cancel stop it).
+    TDxfProgress* const Progress = S.Depth == 0 && S.Doc == FTop ? TDxfProgressScope::Current() : nullptr;
+    for (size_t I = 0; I < List.size(); ++I) {
         if (!Budget()) return;
-        if (!E.PaperSpace) Entity(S, E);
+        if (Progress && I % 1024 == 0) Progress->Step(I, List.size(), Progress->WalkFrom, Progress->WalkTo);
+        if (!List[I].PaperSpace) Entity(S, List[I]);
     }
 }
 

@@ -46,6 +46,8 @@ constexpr Integer PictureLayerId = -2147483645;
 // The image whose file is being read: the reference hook adds to its references.
 TVIPImage* GLoading = nullptr;
 std::vector<TVipBuffer>* GLoadingRefs = nullptr;
+// The references of the drawing being loaded that lead to no file, as the drawing names them.
+QStringList* GLoadingMissing = nullptr;
 
 double FileDate(const String& Name) {
     const QFileInfo Info(Name);
@@ -142,12 +144,22 @@ bool PartialReading(TVIPHandle H, QString& Engine, QString& LeftOut) {
     return H && VIPPartialReading(H, Engine, LeftOut) == 1;
 }
 
+// Whether a reference leads to no file where the library looks for it: its path as given (relative from
+// the drawing's folder, the current one while loading), or its bare name in that folder.
+bool ReferenceMissing(const QString& Path) {
+    const QString Native = QString(Path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString Bare = QFileInfo(Native).fileName();
+    return !QFileInfo(Native).isFile() && (Bare.isEmpty() || !QFileInfo(Bare).isFile());
+}
+
 struct TLoadScope {
-    explicit TLoadScope(TVIPImage* Image, std::vector<TVipBuffer>* Refs) {
+    explicit TLoadScope(TVIPImage* Image, std::vector<TVipBuffer>* Refs, QStringList* Missing) {
         GLoading = Image;
         GLoadingRefs = Refs;
+        GLoadingMissing = Missing;
         VIPErrorAsException(-1);
         VIPSetXrefFunctions([](const QString& Path) {
+            if (GLoadingMissing && ReferenceMissing(Path) && !GLoadingMissing->contains(Path)) GLoadingMissing->append(Path);
             if (!GLoadingRefs || !QFileInfo(Path).isFile()) return;
             TVipBuffer B;
             B.Name = Path;
@@ -160,6 +172,7 @@ struct TLoadScope {
         VIPErrorAsException(0);
         GLoading = nullptr;
         GLoadingRefs = nullptr;
+        GLoadingMissing = nullptr;
     }
 };
 }  // namespace
@@ -189,6 +202,9 @@ void TVIPImage::Clear() {
     FFileLayers.clear();
     FEditedLayers.clear();
     FReferences.clear();
+    FPartial = false;
+    FPartialEngine.clear();
+    FPartialLeftOut.clear();
 }
 
 void TVIPImage::Assign(const TVIPImage& Source) {
@@ -212,6 +228,9 @@ void TVIPImage::Assign(const TVIPImage& Source) {
         CopyLayers(Source.FFileLayers, FFileLayers);
         CopyLayers(Source.FEditedLayers, FEditedLayers);
         FReferences = Source.FReferences;
+        FPartial = Source.FPartial;
+        FPartialEngine = Source.FPartialEngine;
+        FPartialLeftOut = Source.FPartialLeftOut;
         if (Source.FMetafile) FMetafile = CopyEnhMetaFile(Source.FMetafile, QString());
     } catch (...) {
         Clear();
@@ -332,6 +351,7 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
     if (Info.absoluteDir().exists()) QDir::setCurrent(Info.absolutePath());
     const String Ext = Info.suffix().toUpper().left(3);
     Clear();
+    QStringList Missing;
     // The reading, the bytes kept, the references and the drawing opened again on them with its extents:
     // with the wait notice, on a thread of its own while the notice shows its progress and its Cancel.
     auto Read = [&] {
@@ -360,7 +380,10 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
         if (!ShowWaitForm || FBuffer.Bytes.isEmpty()) return;
         // The drawing on the kept bytes with its extents, which the interface thread would compute next.
         if (!OpenFromMemory(SizeLimit, SizeLimit)) return;
-        if (TDxfProgress* P = TDxfProgressScope::Current()) P->Step(0, 1, 960, 1000);
+        if (TDxfProgress* P = TDxfProgressScope::Current()) {
+            P->Step(0, 1, 960, 1000);
+            P->WalkFrom = 960;
+        }
         VIPRegen(FHandle);
         double X0, Y0, X1, Y1;
         VIPGetExtentsRect(FHandle, X0, Y0, X1, Y1);
@@ -368,7 +391,7 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
     {
         TPictureProgressMessage Message(10425);
         std::vector<TVipBuffer> Refs;
-        TLoadScope Scope(this, &Refs);
+        TLoadScope Scope(this, &Refs, &Missing);
         try {
             if (ShowWaitForm) {
                 ReadInBackground(Read);
@@ -397,7 +420,19 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
     QString Engine, LeftOut;
     const bool Partial = PartialReading(FHandle, Engine, LeftOut);
     ReadFileLayers(FFileLayers);
-    if (!ComputeExtents(true)) {
+    FPartial = Partial;
+    FPartialEngine = Engine;
+    FPartialLeftOut = LeftOut;
+    bool Sized = false;
+    try {
+        Sized = ComputeExtents(true);
+    } catch (...) {
+        // The render's Cancel leaves no picture, as the reading's does.
+        Clear();
+        ShowWaitForm = false;
+        throw;
+    }
+    if (!Sized) {
         Clear();
         ShowWaitForm = false;
         throw ECancelOperation(QString());
@@ -405,6 +440,17 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
     CloseDrawing();
     ShowWaitForm = false;
     if (Partial) MessageBoxById(WarningTitleId, 20114, MB_ICONWARNING, {FileName, Engine, LeftOut});
+    if (!Missing.isEmpty())
+        MessageBoxById(WarningTitleId, 20116, MB_ICONWARNING, {FileName, Missing.join(QStringLiteral(", "))});
+}
+
+bool TVIPImage::Partial(QString& Engine, QString& LeftOut) {
+    if (FPartial) {
+        Engine = FPartialEngine;
+        LeftOut = FPartialLeftOut;
+        return true;
+    }
+    return PartialReading(FHandle, Engine, LeftOut);
 }
 
 namespace {
@@ -556,7 +602,7 @@ void TVIPImage::ApplyLayers(const TVipLayers& List) {
     if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
     // A partial reading keeps the drawing's own bytes: its layers are not changed from it.
     QString Engine, LeftOut;
-    if (PartialReading(FHandle, Engine, LeftOut)) return;
+    if (Partial(Engine, LeftOut)) return;
     FOwnLineWeights.clear();
     TVIPLayerRecord Rec;
     for (int R = VIPGetFirstLayer(FHandle, Rec); R == 0; R = VIPGetNextLayer(FHandle, Rec))
@@ -594,10 +640,11 @@ bool TVIPImage::EditLayers(TObject* Panel) {
         // Edits of a partial reading could not be kept: the user is told instead of editing in vain.
         const bool WasOpen = FHandle != 0;
         QString Engine, LeftOut;
-        const bool Partial = OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1) &&
-                             PartialReading(FHandle, Engine, LeftOut);
+        const bool Told = FPartial ? Partial(Engine, LeftOut)
+                                   : OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1) &&
+                                         Partial(Engine, LeftOut);
         if (!WasOpen) CloseDrawing();
-        if (Partial) {
+        if (Told) {
             MessageBoxById(WarningTitleId, 20115, MB_ICONWARNING, {Engine, LeftOut});
             return false;
         }

@@ -128,6 +128,12 @@ private:
     TVipLayers FFileLayers, FEditedLayers;
     std::vector<TVipBuffer> FReferences;
     bool FFilled = true;
+    // Whether the drawing is held from a partial reading: the loading that said so holds for the image,
+    // whatever a later reading of the same bytes gives (it is not kept between readings).
+    bool Partial(QString& Engine, QString& LeftOut);
+    bool FPartial = false;
+    bool FRendering = false;
+    QString FPartialEngine, FPartialLeftOut;
     // The lineweights the drawing had when layers were last applied, by upper-case name.
     std::map<String, int> FOwnLineWeights;
 };

@@ -2,10 +2,13 @@
 // outside the clip box are skipped, and in the colour modes pens, pixels and fills are recoloured.
 #include "cad/picture/VipImage.h"
 
+#include "cad/picture/PictureDialogs.h"
 #include "drawing/DrawState.h"
 #include "drawing/PictureHolders.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/graphics/Metafiles.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +22,28 @@ void TVIPImage::RenderToMetafile() {
     if (!Sound(FWidth) || !Sound(FHeight) || !Sound(FWorldWidth) || !Sound(FWorldHeight) || !(FScale > 0)) return;
     TPictureProgressMessage Message(10426);
     TWaitCursor Wait;
-    std::shared_ptr<void> Notice = ShowWaitForm && PictureWaitNotice ? PictureWaitNotice() : nullptr;
+    // With the wait notice the render shows its progress and its Cancel as the reading does, and the
+    // interface's events run every 20 ms meanwhile. It stays on this thread, which owns the drawing
+    // layer's objects (pens, brushes, the metafile's DC), and lets the events run between entities.
+    TDxfProgress Progress;
+    std::shared_ptr<void> Notice;
+    std::shared_ptr<TF_LoadDWGWait> Bar = ShowWaitForm && PictureProgressNotice ? PictureProgressNotice(Progress) : nullptr;
+    if (!Bar && ShowWaitForm && PictureWaitNotice) Notice = PictureWaitNotice();
+    QElapsedTimer Since;
+    Since.start();
+    if (Bar)
+        Progress.Yield = [&] {
+            if (Since.elapsed() < 20) return;
+            if (Application) Application->ProcessMessages();
+            Bar->ShowProgress();
+            Since.restart();
+        };
+    TDxfProgressScope Scope(Bar ? &Progress : TDxfProgressScope::Current());
+    struct TRendering {
+        bool& B;
+        explicit TRendering(bool& R) : B(R) { B = true; }
+        ~TRendering() { B = false; }
+    } Rendering{FRendering};
     if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
     TMetafile Size;
     Size.SetWidth(FWidth);
@@ -38,6 +62,8 @@ void TVIPImage::RenderToMetafile() {
         VIPSetModelSpaceLineWeightScale(FHandle, 254000.0 / (FWidth - 1) / FScale);
         VIPRegen(FHandle);
         VIPDraw(FHandle, Dc, TRect(-32000, -32000, 32000, 32000), 0);
+        // A Cancel after the last step still leaves no picture.
+        if (Progress.Cancel) throw EDxfCancelled(QString());
     } catch (...) {
         DeleteEnhMetaFile(CloseEnhMetaFile(Dc));
         throw;
@@ -79,7 +105,8 @@ bool SegmentShows(const TBox& C, long X1, long Y1, long X2, long Y2) {
 }  // namespace
 
 void TVIPImage::PaintTo(HDC Dc, Integer X, Integer Y, Integer W, Integer H) {
-    if (W == 0 || H == 0) return;
+    // A paint while the picture renders (its events run meanwhile) leaves the picture out.
+    if (W == 0 || H == 0 || FRendering) return;
     if (!FMetafile) {
         RenderToMetafile();
         CloseDrawing();

@@ -581,7 +581,7 @@ std::vector<std::map<QString, int>> GdalCadPrefixes(const TDxfDocument& Doc)
     return R;
 }
 
-QString CrashingDwgHelper(const QByteArray& Dxf)
+QString CrashingDwgHelper(const QByteArray& Dxf, int Crashes)
 {
     const QString Folder = TestTempFolder();
     for (const char* Package : {"libredwg-web", "libdxfrw-web"}) {
@@ -589,14 +589,22 @@ QString CrashingDwgHelper(const QByteArray& Dxf)
         WriteAll(Folder + "/node_modules/@mlightcad/" + Package + "/package.json", "{}");
     }
     WriteAll(Folder + "/drawing.dxf", Dxf);
+    WriteAll(Folder + "/crashes", QByteArray::number(Crashes));
     WriteAll(Folder + "/dwg2dxf.mjs",
              "import fs from 'node:fs';\n"
              "import readline from 'node:readline';\n"
              "const dxf = fs.readFileSync(new URL('drawing.dxf', import.meta.url));\n"
+             "const counter = new URL('crashes', import.meta.url);\n"
              "readline.createInterface({ input: process.stdin }).on('line', (line) => {\n"
              "  const r = JSON.parse(line);\n"
              "  console.log('@ard-dwg-taken');\n"
-             "  if (r.engine !== 'libdxfrw') process.abort();\n"
+             "  const left = parseInt(fs.readFileSync(counter, 'utf8'), 10);\n"
+             "  if (r.engine !== 'libdxfrw' && left === 0) {\n"
+             "    fs.writeFileSync(r.output, dxf);\n"
+             "    console.log('@ard-dwg ' + JSON.stringify({ code: 0, engine: 'libredwg', partial: false, message: '' }));\n"
+             "    return;\n"
+             "  }\n"
+             "  if (r.engine !== 'libdxfrw') { fs.writeFileSync(counter, String(left - 1)); process.abort(); }\n"
              "  fs.writeFileSync(r.output, dxf);\n"
              "  console.log('the engine talks');\n"
              "  console.log('@ard-dwg ' + JSON.stringify({ code: 0, engine: 'libdxfrw', partial: true, message: 'paper space' }));\n"

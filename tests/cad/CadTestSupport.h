@@ -47,7 +47,9 @@ QStringList Dump(const TDxfDocument& Doc);
 bool DwgReaderReady();
 // A stand-in DWG helper in a new folder (with empty package folders): its first engine takes the process
 // down; asked for the second one it writes Dxf and answers a partial reading leaving out "paper space".
-QString CrashingDwgHelper(const QByteArray& Dxf);
+// With Crashes 0 or more, the first engine takes the process down that many times (over all processes of
+// the helper), then reads whole (writes Dxf as libredwg).
+QString CrashingDwgHelper(const QByteArray& Dxf, int Crashes = -1);
 // libredwg-web's own reader's error code for each file (tests/cad/dwg_check.mjs under Node): the helper
 // converts what it can even with a CRC error, so its code is asked for directly.
 std::map<QString, int> LibreDwgErrors(const QStringList& Files);

@@ -32,6 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 
@@ -537,7 +541,13 @@ TEST(VipImage, ReferencesKeptAndWrittenBesideTheDrawing) {
     };
     const std::string Blocks = Xref("SUB", "sub.dxf") + Xref("GONE", "gone.dxf");
     const std::string Inserts = "0\nINSERT\n8\n0\n2\nSUB\n10\n0.0\n20\n0.0\n30\n0.0\n";
+    TMessageBoxTestSink Boxes;
     std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "src/main.dxf", Drawing(100, 100, Blocks, Inserts), 1);
+    // The user is told which reference leads to no file, once, and only that one.
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains("gone.dxf")) << Boxes.Last().Text.toStdString();
+    EXPECT_TRUE(Boxes.Last().Text.contains("main.dxf")) << Boxes.Last().Text.toStdString();
+    EXPECT_FALSE(Boxes.Last().Text.contains("sub.dxf")) << Boxes.Last().Text.toStdString();
     // The reference that exists is kept under the path the drawing gives; the missing one is not.
     ASSERT_EQ(Image->References().size(), 1u);
     EXPECT_EQ(Image->References()[0].Name, "sub.dxf");
@@ -556,6 +566,18 @@ TEST(VipImage, ReferencesKeptAndWrittenBesideTheDrawing) {
     Loaded.Load(S);
     ASSERT_EQ(Loaded.References().size(), 1u);
     EXPECT_EQ(Loaded.References()[0].Bytes, Sub);
+    // A reference found by its bare name in the drawing's folder is no missing one; with none missing
+    // nothing is said; loaded in the background it is said the same.
+    const std::string Windows = Xref("SUB", "C:\\plany\\sub.dxf");
+    const int Before = Boxes.Count();
+    LoadImage(Dir, "src/windows.dxf", Drawing(100, 100, Windows, Inserts), 1);
+    EXPECT_EQ(Boxes.Count(), Before);
+    WriteFile(Dir.filePath("src/wait.dxf"), Drawing(100, 100, Blocks, Inserts));
+    TVIPImage Waited;
+    Waited.SetUnits(1);
+    Waited.LoadFromFile(Dir.filePath("src/wait.dxf"), true);
+    ASSERT_EQ(Boxes.Count(), Before + 1);
+    EXPECT_TRUE(Boxes.Last().Text.contains("gone.dxf")) << Boxes.Last().Text.toStdString();
 }
 
 TEST(VipImage, SavedAsDxfOrAsDwgWhereTheWriterCoversIt) {
@@ -584,47 +606,134 @@ TEST(VipImage, SavedAsDxfOrAsDwgWhereTheWriterCoversIt) {
 
 // A DWG the second engine read in place of the first (whose process died under it) is a partial
 // reading: loading tells the user which engine read it and what it leaves out, a layer edit is refused
-// with the same, and the drawing's own bytes are what is kept and saved.
+// with the same (by the dialog, applied directly, on a copy of the picture), and the drawing's own bytes
+// are what is kept and saved. That holds for the picture also when a later opening of its bytes reads
+// them whole (the fallback is not kept, so the next opening asks the first engine again).
 TEST(VipImage, APartialDwgReadingIsToldAndNeverSavedOverTheDrawing) {
     const QString Folder = DwgHelperFolder();
     struct TBack {
         QString F;
         ~TBack() { SetDwgHelperFolder(F); PictureLayersDialog = nullptr; }
     } Back{Folder};
-    SetDwgHelperFolder(CrashingDwgHelper(Drawing()));
-    QTemporaryDir Dir;
-    const QByteArray Dwg = QByteArray("AC1015") + QByteArray(300, 'x');
-    TMessageBoxTestSink Boxes;
-    std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "plan.dwg", Dwg, 1);
-    ASSERT_EQ(Boxes.Count(), 1);
-    const String Told = Boxes.Last().Text;
-    EXPECT_TRUE(Told.contains("libdxfrw")) << Told.toStdString();
-    EXPECT_TRUE(Told.contains("paper space")) << Told.toStdString();
-    EXPECT_TRUE(Told.contains("plan.dwg")) << Told.toStdString();
-    EXPECT_EQ(Image->Buffer().Bytes, Dwg);
-    EXPECT_TRUE(Shows(Paint(*Image), 50, 50, Red));
+    for (const int Crashes : {-1, 1}) {
+        SCOPED_TRACE(Crashes < 0 ? "every reading partial" : "only the first reading partial");
+        SetDwgHelperFolder(CrashingDwgHelper(Drawing(), Crashes));
+        QTemporaryDir Dir;
+        // Bytes of their own: a whole reading of the same bytes would be kept.
+        const QByteArray Dwg = QByteArray("AC1015") + QByteArray(300, Crashes < 0 ? 'x' : 'p');
+        TMessageBoxTestSink Boxes;
+        std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "plan.dwg", Dwg, 1);
+        ASSERT_EQ(Boxes.Count(), 1);
+        const String Told = Boxes.Last().Text;
+        EXPECT_TRUE(Told.contains("libdxfrw")) << Told.toStdString();
+        EXPECT_TRUE(Told.contains("paper space")) << Told.toStdString();
+        EXPECT_TRUE(Told.contains("plan.dwg")) << Told.toStdString();
+        EXPECT_EQ(Image->Buffer().Bytes, Dwg);
+        EXPECT_TRUE(Shows(Paint(*Image), 50, 50, Red));
 
-    // The layer dialog does not run: the user is told why.
-    int Dialogs = 0;
-    PictureLayersDialog = [&](TVipLayers& Work, const TVipLayers&, TObject*) {
-        ++Dialogs;
-        Work[1]->SetVisible(false);
-        return true;
-    };
-    EXPECT_FALSE(Image->EditLayers(nullptr));
-    EXPECT_EQ(Dialogs, 0);
-    ASSERT_EQ(Boxes.Count(), 2);
-    EXPECT_TRUE(Boxes.Last().Text.contains("libdxfrw")) << Boxes.Last().Text.toStdString();
-    // Layers applied by other ways leave the bytes as they were.
-    TVipLayers Edited = CopiedLayers(Image->FileLayers());
-    Edited[1]->SetVisible(false);
-    Image->ApplyLayers(Edited);
-    EXPECT_EQ(Image->Buffer().Bytes, Dwg);
-    // Saved over the drawing's file: its own bytes; as DXF (the reading written out): refused.
-    ASSERT_TRUE(Image->SaveDrawingAs(Dir.filePath("plan.dwg"), -1, false));
-    EXPECT_EQ(ReadFile(Dir.filePath("plan.dwg")), Dwg);
-    EXPECT_FALSE(Image->SaveDrawingAs(Dir.filePath("plan.dxf"), -1, false));
-    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("plan.dxf")));
+        // The layer dialog does not run: the user is told why.
+        int Dialogs = 0;
+        PictureLayersDialog = [&](TVipLayers& Work, const TVipLayers&, TObject*) {
+            ++Dialogs;
+            Work[1]->SetVisible(false);
+            return true;
+        };
+        EXPECT_FALSE(Image->EditLayers(nullptr));
+        EXPECT_EQ(Dialogs, 0);
+        ASSERT_EQ(Boxes.Count(), 2);
+        EXPECT_TRUE(Boxes.Last().Text.contains("libdxfrw")) << Boxes.Last().Text.toStdString();
+        // Layers applied by other ways leave the bytes as they were, on a copy too.
+        TVipLayers Edited = CopiedLayers(Image->FileLayers());
+        Edited[1]->SetVisible(false);
+        Image->ApplyLayers(Edited);
+        EXPECT_EQ(Image->Buffer().Bytes, Dwg);
+        TVIPImage Copy(*Image);
+        EXPECT_FALSE(Copy.EditLayers(nullptr));
+        EXPECT_EQ(Dialogs, 0);
+        Copy.ApplyLayers(Edited);
+        EXPECT_EQ(Copy.Buffer().Bytes, Dwg);
+        // Saved over the drawing's file: its own bytes; as DXF (the reading written out): refused while
+        // every reading is partial.
+        ASSERT_TRUE(Image->SaveDrawingAs(Dir.filePath("plan.dwg"), -1, false));
+        EXPECT_EQ(ReadFile(Dir.filePath("plan.dwg")), Dwg);
+        if (Crashes < 0) {
+            EXPECT_FALSE(Image->SaveDrawingAs(Dir.filePath("plan.dxf"), -1, false));
+            EXPECT_FALSE(QFileInfo::exists(Dir.filePath("plan.dxf")));
+        }
+        EXPECT_EQ(VIPOpenDrawings(), 0);
+    }
+}
+
+// A drawing rewritten section by section by another program while the picture loads it: the load is
+// refused with the library's text, or gives the drawing whole; a layer edit saved over the file once the
+// writer is done never writes a partial drawing over it.
+TEST(VipImage, ADrawingRewrittenWhileLoadedIsRefusedAndNeverSavedInPart) {
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath("plan.dxf");
+    // Two layers of lines, then a paper-space line and the OBJECTS section after the entities.
+    std::string Lines;
+    for (int I = 0; I < 200; ++I)
+        Lines += "0\nLINE\n8\n" + std::string(I % 2 ? "RED" : "BLUE") + "\n10\n" + std::to_string(I % 100) +
+                 "\n20\n0\n11\n" + std::to_string(I % 100) + "\n21\n100\n";
+    const QByteArray Full = Drawing(100, 100, {}, Lines + "0\nLINE\n8\nRED\n67\n1\n10\n0\n20\n0\n11\n1\n21\n1\n")
+                                .replace("0\nENDSEC\n0\nEOF\n", "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n"
+                                                                "330\n0\n100\nAcDbDictionary\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(Full.contains("OBJECTS"));
+    std::vector<QByteArray> Sections;
+    for (qsizetype Pos = 0; Pos < Full.size();) {
+        const qsizetype End = Full.indexOf("ENDSEC\n", Pos);
+        const qsizetype Next = End < 0 ? Full.size() : End + 7;
+        Sections.push_back(Full.mid(Pos, Next - Pos));
+        Pos = Next;
+    }
+    WriteFile(File, Full);
+    Init();
+    std::atomic<bool> Stop{false};
+    std::atomic<int> Rewrites{0};
+    std::thread Writer([&] {
+        const QByteArray Native = QFile::encodeName(File);
+        while (!Stop) {
+            const int Fd = ::open(Native.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (Fd < 0) return;
+            for (const QByteArray& S : Sections) {
+                if (::write(Fd, S.constData(), size_t(S.size())) != S.size()) break;
+                std::this_thread::yield();
+            }
+            ::close(Fd);
+            ++Rewrites;
+        }
+    });
+    int Loaded = 0, Refused = 0;
+    std::vector<std::unique_ptr<TVIPImage>> Images;
+    for (int I = 0; I < 40 || (Rewrites < 10 && I < 10000); ++I) {
+        auto Image = std::make_unique<TVIPImage>();
+        Image->SetUnits(1);
+        try {
+            Image->LoadFromFile(File, I % 2 == 1);
+            EXPECT_EQ(Image->Buffer().Bytes, Full);
+            ++Loaded;
+            if (Images.size() < 3) Images.push_back(std::move(Image));
+        } catch (const EInvalidGraphic& E) {
+            ++Refused;
+            EXPECT_TRUE(E.Message().contains("plan.dxf")) << E.Message().toStdString();
+        }
+    }
+    Stop = true;
+    Writer.join();
+    std::cout << "[          ] " << Loaded << " loaded whole, " << Refused << " refused over " << Rewrites << " rewrites\n";
+    ASSERT_EQ(ReadFile(File), Full);
+    // What was loaded is the whole drawing: a layer switched off and saved over the file keeps every
+    // section, the paper-space line and the OBJECTS section.
+    for (auto& Image : Images) {
+        TVipLayers Edited = CopiedLayers(Image->FileLayers());
+        Edited[1]->SetVisible(!Edited[1]->Visible());
+        Image->ApplyLayers(Edited);
+        ASSERT_TRUE(Image->SaveDrawingAs(File, -1, false));
+        const QByteArray Saved = ReadFile(File);
+        EXPECT_TRUE(Saved.contains("OBJECTS"));
+        EXPECT_TRUE(Saved.contains("67\n1\n"));
+        EXPECT_EQ(Saved.count("0\nLINE\n"), Full.count("0\nLINE\n"));
+    }
     EXPECT_EQ(VIPOpenDrawings(), 0);
 }
 
@@ -771,7 +880,9 @@ struct TNoticeWatch {
                 if (!F || !F->Visible() || !F->Btn_Cancel->Visible()) continue;
                 ++TurnsWithNotice;
                 const Integer P = F->ProgressBar1->Position();
-                Seen.push_back(P);
+                // The reading's notice (the first one seen); the render's follows with a bar of its own.
+                if (F->Tag() == 0) F->SetTag(++Notices);
+                if (F->Tag() == 1) Seen.push_back(P);
                 if (Cancel && !Pressed && P > 0) {
                     Pressed = true;
                     F->Btn_Cancel->Click();
@@ -784,8 +895,72 @@ struct TNoticeWatch {
     int Turns = 0, TurnsWithNotice = 0;
     bool Pressed = false;
     std::vector<Integer> Seen;
+    Integer Notices = 0;
 };
 }  // namespace
+
+// The same drawing rendered once read: the render shows its progress and its Cancel in the same notice
+// while the interface's events keep running (a timer turns, the bar moves while the render's message
+// shows); the Cancel during the render leaves no picture and no message, as during the reading.
+TEST(VipImage, BigDrawingRendersWithTheInterfaceRunningAndCancelLeavesNoPicture) {
+    QTemporaryDir Dir;
+    Init();
+    ASSERT_TRUE(ApplProgress);
+    const QByteArray Bytes = BigDrawing(150000);
+    WriteFile(Dir.filePath("big.dxf"), Bytes);
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Form);
+    auto* Message = new TEdit(Form);
+    Message->SetParent(Form);
+    ApplProgress->MessageLabel = Message;
+    struct TBack {
+        ~TBack() { ApplProgress->MessageLabel = nullptr; }
+    } Back;
+    const QString Rendering = QStringLiteral("Przygotowywanie rysunku DXF lub DWG.");
+    TMessageBoxTestSink Boxes;
+    for (const bool Cancel : {false, true}) {
+        SCOPED_TRACE(Cancel ? "cancelled" : "whole");
+        int Turns = 0;
+        std::vector<Integer> Seen;
+        bool Pressed = false;
+        QTimer Timer;
+        Timer.setInterval(5);
+        QObject::connect(&Timer, &QTimer::timeout, [&] {
+            if (Message->Text() != Rendering) return;
+            for (Integer I = 0; I < Screen->FormCount(); ++I) {
+                auto* F = dynamic_cast<TF_LoadDWGWait*>(Screen->Forms(I));
+                if (!F || !F->Visible() || !F->Btn_Cancel->Visible()) continue;
+                ++Turns;
+                Seen.push_back(F->ProgressBar1->Position());
+                if (Cancel && !Pressed && Seen.back() > 0) {
+                    Pressed = true;
+                    F->Btn_Cancel->Click();
+                }
+            }
+        });
+        Timer.start();
+        TPictureObject P(0, 1, 1, 0);
+        P.Units = 1;
+        EXPECT_EQ(P.LoadFromFile(Dir.filePath("big.dxf"), true), !Cancel);
+        Timer.stop();
+        EXPECT_GT(Turns, 1);
+        ASSERT_FALSE(Seen.empty());
+        EXPECT_TRUE(std::is_sorted(Seen.begin(), Seen.end()));
+        if (Cancel) {
+            EXPECT_TRUE(Pressed);
+            EXPECT_EQ(P.DwgImage(), nullptr);
+            EXPECT_FALSE(P.HasGraphic());
+        } else {
+            EXPECT_LT(Seen.front(), Seen.back());
+            ASSERT_NE(P.DwgImage(), nullptr);
+            EXPECT_EQ(P.DwgImage()->Width(), 16000);
+        }
+        EXPECT_EQ(Boxes.Count(), 0);
+        EXPECT_EQ(VIPOpenDrawings(), 0);
+        for (Integer I = 0; I < Screen->FormCount(); ++I) EXPECT_EQ(dynamic_cast<TF_LoadDWGWait*>(Screen->Forms(I)), nullptr);
+    }
+}
 
 // A big drawing opened the way the editor's picture tool opens it (the picture object with the wait
 // notice) is read on a thread of its own: the interface keeps running meanwhile, the notice shows how
