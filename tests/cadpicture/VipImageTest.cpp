@@ -726,6 +726,7 @@ TEST(VipImage, ADrawingRewrittenWhileLoadedIsRefusedAndNeverSavedInPart) {
     // section, the paper-space line and the OBJECTS section.
     for (auto& Image : Images) {
         TVipLayers Edited = CopiedLayers(Image->FileLayers());
+        ASSERT_EQ(Edited.size(), 3u);
         Edited[1]->SetVisible(!Edited[1]->Visible());
         Image->ApplyLayers(Edited);
         ASSERT_TRUE(Image->SaveDrawingAs(File, -1, false));
