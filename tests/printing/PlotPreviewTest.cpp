@@ -259,4 +259,57 @@ TEST_F(PreviewForm, PlotPreviewLaysOutOnlyTheSheetsInView) {
     Job.ClearPictures();
 }
 
+// Just below the sheet limit (one object some 2 km from the plan at 1:100), the fitted zoom shows every
+// sheet a few pixels wide: they are drawn as outlines, without labels or dotted lines, so the window is
+// no red block and the paint lays out no labels; zoomed in far enough the labels come back.
+TEST_F(PreviewForm, PlotPreviewNearTheSheetLimitDrawsOutlinesOnly) {
+    auto* P = new TPlotPrev(Form);
+    P->SetParent(Form);
+    P->SetBounds(0, 0, 400, 300);
+    Form->Show();
+    Application->ProcessMessages();
+    TPictureLayOut L(nullptr);
+    TVectPicturesPlotData Job(nullptr);
+    Job.SetPictureLayOut(&L);
+    TVectPicture Pic;
+    Pic.BaseLayer->AddObject(new TTestShape(0, 0, 1500, 1200));
+    Pic.BaseLayer->AddObject(new TTestShape(270000, 185000, 10, 10));
+    Job.AddPicture(&Pic);
+    P->SetPlotData(&Job);
+    TPlotPrev0* S = P->SheetWindow();
+    auto Paint = [&] {
+        Job.NeedsLayout = true;
+        S->Invalidate();
+        S->Update();
+        Application->ProcessMessages();
+        S->Update();
+    };
+    L.StandardScale = 100;
+    Paint();
+    const Int64 Sheets = Int64(L.Rows) * L.Columns;
+    ASSERT_GT(Sheets, 5000);
+    ASSERT_LE(Sheets, TCustomPicturePlotData::MaxSheets);
+    EXPECT_TRUE(S->OutlinesOnly());
+    EXPECT_EQ(S->LaidOutSheets(), 0);
+    // Red lines, but far from a red block: the sheets' area is mostly white.
+    const QImage* Img = GetWindowImage(S->Handle());
+    ASSERT_TRUE(Img);
+    int Red = 0, All = 0;
+    for (int Y = 0; Y < Img->height(); ++Y)
+        for (int X = 0; X < Img->width(); ++X) {
+            const QRgb C = Img->pixel(X, Y);
+            ++All;
+            Red += qRed(C) > 200 && qGreen(C) < 80 && qBlue(C) < 80;
+        }
+    EXPECT_GT(Red, 100);
+    EXPECT_LT(Red, All / 4) << Red << " of " << All;
+    // The same drawing at 1:2000: a few sheets, each with its label.
+    L.StandardScale = 2000;
+    Paint();
+    EXPECT_FALSE(S->OutlinesOnly());
+    EXPECT_EQ(S->LaidOutSheets(), L.Rows * L.Columns);
+    P->SetPlotData(nullptr);
+    Job.ClearPictures();
+}
+
 }  // namespace
