@@ -1,5 +1,6 @@
 // The plot preview on an offscreen window: zoom steps, fitting, the sheet boundaries and labels.
 #include "DrawTestSupport.h"
+#include "PlotPreviewRig.h"
 #include "PreviewSupport.h"
 #include "drawing/Layer.h"
 #include "drawing/VectPicture.h"
@@ -263,36 +264,18 @@ TEST_F(PreviewForm, PlotPreviewLaysOutOnlyTheSheetsInView) {
 // sheet a few pixels wide: they are drawn as outlines, without labels or dotted lines, so the window is
 // no red block and the paint lays out no labels; zoomed in far enough the labels come back.
 TEST_F(PreviewForm, PlotPreviewNearTheSheetLimitDrawsOutlinesOnly) {
-    auto* P = new TPlotPrev(Form);
-    P->SetParent(Form);
-    P->SetBounds(0, 0, 400, 300);
-    Form->Show();
-    Application->ProcessMessages();
-    TPictureLayOut L(nullptr);
-    TVectPicturesPlotData Job(nullptr);
-    Job.SetPictureLayOut(&L);
-    TVectPicture Pic;
-    Pic.BaseLayer->AddObject(new TTestShape(0, 0, 1500, 1200));
-    Pic.BaseLayer->AddObject(new TTestShape(270000, 185000, 10, 10));
-    Job.AddPicture(&Pic);
-    P->SetPlotData(&Job);
-    TPlotPrev0* S = P->SheetWindow();
-    auto Paint = [&] {
-        Job.NeedsLayout = true;
-        S->Invalidate();
-        S->Update();
-        Application->ProcessMessages();
-        S->Update();
-    };
+    TPlotPreviewRig R(Form, 400, 300);
+    TPictureLayOut& L = R.L;
+    R.Pic.BaseLayer->AddObject(new TTestShape(270000, 185000, 10, 10));
     L.StandardScale = 100;
-    Paint();
+    R.Paint();
     const Int64 Sheets = Int64(L.Rows) * L.Columns;
     ASSERT_GT(Sheets, 5000);
     ASSERT_LE(Sheets, TCustomPicturePlotData::MaxSheets);
-    EXPECT_TRUE(S->OutlinesOnly());
-    EXPECT_EQ(S->LaidOutSheets(), 0);
+    EXPECT_TRUE(R.S->OutlinesOnly());
+    EXPECT_EQ(R.S->LaidOutSheets(), 0);
     // Red lines, but far from a red block: the sheets' area is mostly white.
-    const QImage* Img = GetWindowImage(S->Handle());
+    const QImage* Img = GetWindowImage(R.S->Handle());
     ASSERT_TRUE(Img);
     int Red = 0, All = 0;
     for (int Y = 0; Y < Img->height(); ++Y)
@@ -305,11 +288,9 @@ TEST_F(PreviewForm, PlotPreviewNearTheSheetLimitDrawsOutlinesOnly) {
     EXPECT_LT(Red, All / 4) << Red << " of " << All;
     // The same drawing at 1:2000: a few sheets, each with its label.
     L.StandardScale = 2000;
-    Paint();
-    EXPECT_FALSE(S->OutlinesOnly());
-    EXPECT_EQ(S->LaidOutSheets(), L.Rows * L.Columns);
-    P->SetPlotData(nullptr);
-    Job.ClearPictures();
+    R.Paint();
+    EXPECT_FALSE(R.S->OutlinesOnly());
+    EXPECT_EQ(R.S->LaidOutSheets(), L.Rows * L.Columns);
 }
 
 }  // namespace

@@ -28,21 +28,6 @@
 using namespace HostBlocks;
 
 namespace {
-QByteArray I16(int16_t V) {
-    QByteArray B(2, '\0');
-    qToLittleEndian(V, B.data());
-    return B;
-}
-QByteArray I32(int32_t V) {
-    QByteArray B(4, '\0');
-    qToLittleEndian(V, B.data());
-    return B;
-}
-QByteArray U32(uint32_t V) {
-    QByteArray B(4, '\0');
-    qToLittleEndian(V, B.data());
-    return B;
-}
 
 // A picture object's record holding a 2 x 2 bitmap (the drawing block of code 12).
 QByteArray BitmapPicture() {
