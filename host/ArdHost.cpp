@@ -17,7 +17,9 @@ Talks to the ArdDO16_32Server on the session D-Bus as the heating design program
 macros with their answer lines, data blocks, broadcasts.
 
 Commands:
-  macro LINE...         execute a macro, one argument per line, and print the answer item's lines
+  macro LINE...         execute a macro, one argument per line, and print the answer item's lines; a
+                        command the server refused (a dialog is open) prints its item ("Busy"), then
+                        "ard-host: refused: REASON" on standard error, and exits with status 1
   execute LINE...       execute a macro and print nothing
   request [ITEM]        print the lines of the item (default DDECatView32Item)
   block CODE [FILE]     send FILE (or no bytes) as a framed data block with CODE, chunked
@@ -159,7 +161,13 @@ int TRunner::Run(const QStringList& Args) {
     if (Cmd == QLatin1String("macro") || Cmd == QLatin1String("execute")) {
         if (Rest.isEmpty()) return Fail(ExitUsage, Cmd + QStringLiteral(" needs at least the command line"));
         if ((R = EnsureConversation())) return R;
-        if (!Client.Execute(Lines(), &Error)) return Fail(ExitRefused, Error);
+        QString Refusal;
+        if (!Client.Execute(Lines(), &Error, &Refusal)) {
+            if (Refusal.isEmpty()) return Fail(ExitRefused, Error);
+            // A refused command did nothing: its item ("Busy") and the reason, and the refusal's status.
+            if (Cmd == QLatin1String("macro")) PrintItem(QStringLiteral("DDECatView32Item"));
+            return Fail(ExitRefused, QStringLiteral("refused: ") + Refusal);
+        }
         if (Cmd == QLatin1String("macro")) R = PrintItem(QStringLiteral("DDECatView32Item"));
     } else if (Cmd == QLatin1String("request")) {
         if (Rest.size() > 1) return Fail(ExitUsage, QStringLiteral("request takes at most the item name"));

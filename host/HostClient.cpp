@@ -165,10 +165,12 @@ bool THostClient::Disconnect(QString* Error) {
     return true;
 }
 
-bool THostClient::Execute(const QList<QByteArray>& Lines, QString* Error) {
+bool THostClient::Execute(const QList<QByteArray>& Lines, QString* Error, QString* Refusal) {
     QDBusMessage R = F->Call(QStringLiteral("Execute"), {QVariant::fromValue(FConversation), JoinHostLines(Lines)});
+    if (Refusal) Refusal->clear();
     if (R.type() != QDBusMessage::ReplyMessage) {
         if (Error) *Error = ErrorText(R);
+        if (Refusal && R.errorName() == QLatin1String(HostLinkNames::ErrorRefused)) *Refusal = R.errorMessage();
         return false;
     }
     return true;

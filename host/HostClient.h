@@ -52,8 +52,9 @@ public:
     bool Connect(QString* Error = nullptr);
     bool Disconnect(QString* Error = nullptr);
     uint32_t Conversation() const { return FConversation; }
-    // Executes the macro (its lines, Windows-1250) and returns when the command has ended.
-    bool Execute(const QList<QByteArray>& Lines, QString* Error = nullptr);
+    // Executes the macro (its lines, Windows-1250) and returns when the command has ended. False when the
+    // call failed; a command the server refused (a dialog is open) also fills Refusal with the reason.
+    bool Execute(const QList<QByteArray>& Lines, QString* Error = nullptr, QString* Refusal = nullptr);
     // The item's lines; nullopt on an error.
     std::optional<QList<QByteArray>> Request(const QString& Item = QStringLiteral("DDECatView32Item"), QString* Error = nullptr);
     bool Advise(const QString& Item, bool On, QString* Error = nullptr);

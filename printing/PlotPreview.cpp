@@ -98,6 +98,7 @@ void TPlotPrev0::Paint() {
     }
     C->Refresh();
     FLaidOutSheets = 0;
+    FOutlinesOnly = false;
     if (!L->ShowPagenation || L->SheetWidth <= 0 || L->SheetHeight <= 0) return;
     const Int64 Sheets = Int64(L->Rows) * L->Columns;
     if (Sheets > TCustomPicturePlotData::MaxSheets) {
@@ -134,10 +135,43 @@ void TPlotPrev0::Paint() {
     };
     const auto [C0, C1] = Tiles(View.Left / A, View.Right / A, L->FirstColumnAdvance, L->ColumnAdvance, L->Columns);
     const auto [R0, R1] = Tiles(View.Top / B, View.Bottom / B, L->FirstRowAdvance, L->RowAdvance, L->Rows);
+    // The sheet labels take a font of their own: the layout's font is the one printed.
+    TFont Label;
+    Label.SetName(QStringLiteral("Arial"));
+    Label.SetSize(8);
+    Label.SetStyle(TFontStyles{fsBold});
+    Label.SetColor(clRed);
+    Label.SetCharset(238);
+    C->Font()->Assign(&Label);
     C->Pen()->SetColor(clRed);
-    C->Pen()->SetStyle(psDot);
     C->Pen()->SetWidth(0);
     C->Brush()->SetStyle(bsClear);
+    // A sheet smaller than its label is drawn as an outline only: near the sheet limit the fitted zoom
+    // showed thousands of labels and dotted lines as one red block, and laying them out took seconds.
+    const String Widest = QString::number(Sheets);
+    const double TileW = L->ColumnAdvance * A, TileH = L->RowAdvance * B;
+    FOutlinesOnly = TileW < C->TextWidth(Widest + QStringLiteral("(W)")) || TileH < 2.5 * C->TextHeight(Widest);
+    if (FOutlinesOnly) {
+        C->Pen()->SetStyle(psSolid);
+        // Sheets narrower than a few pixels would only fill the tiling with lines: its outline alone.
+        constexpr double MinOutlinePixels = 8;
+        if (TileW >= MinOutlinePixels)
+            for (Integer K = std::max<Integer>(0, C0 - 1); K <= std::min<Integer>(C1, L->Columns - 2); ++K) {
+                const Integer X = RoundEven((L->FirstColumnAdvance + double(K) * L->ColumnAdvance) * A);
+                C->MoveTo(X, 0);
+                C->LineTo(X, RoundEven(L->SheetHeight * B));
+            }
+        if (TileH >= MinOutlinePixels)
+            for (Integer K = std::max<Integer>(0, R0 - 1); K <= std::min<Integer>(R1, L->Rows - 2); ++K) {
+                const Integer Y = RoundEven((L->FirstRowAdvance + double(K) * L->RowAdvance) * B);
+                C->MoveTo(0, Y);
+                C->LineTo(RoundEven(L->SheetWidth * A), Y);
+            }
+        C->Rectangle(0, 0, RoundEven(L->SheetWidth * A), RoundEven(L->SheetHeight * B));
+        C->Brush()->SetStyle(bsSolid);
+        return;
+    }
+    C->Pen()->SetStyle(psDot);
     // Line K parts columns K and K + 1.
     for (Integer K = std::max<Integer>(0, C0 - 1); K <= std::min<Integer>(C1, L->Columns - 2); ++K) {
         const Integer X = RoundEven((L->FirstColumnAdvance + double(K) * L->ColumnAdvance) * A);
@@ -149,15 +183,10 @@ void TPlotPrev0::Paint() {
         C->MoveTo(0, Y);
         C->LineTo(RoundEven(L->SheetWidth * A), Y);
     }
-    if (!L->ShowPageNumbers) return;
-    // The sheet labels take a font of their own: the layout's font is the one printed.
-    TFont Label;
-    Label.SetName(QStringLiteral("Arial"));
-    Label.SetSize(8);
-    Label.SetStyle(TFontStyles{fsBold});
-    Label.SetColor(clRed);
-    Label.SetCharset(238);
-    C->Font()->Assign(&Label);
+    if (!L->ShowPageNumbers) {
+        C->Brush()->SetStyle(bsSolid);
+        return;
+    }
     C->Pen()->SetStyle(psSolid);
     SetTextAlign(Dc, TA_CENTER | TA_TOP);
     for (Integer R = R0 + 1; R <= R1 + 1; ++R)

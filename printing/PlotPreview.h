@@ -17,6 +17,8 @@ public:
     TPlotPrev* Preview = nullptr;
     // The sheets whose labels the last paint laid out (those in view).
     Integer LaidOutSheets() const { return FLaidOutSheets; }
+    // Whether the last paint drew the sheets as outlines only (each smaller than its label).
+    bool OutlinesOnly() const { return FOutlinesOnly; }
 
 protected:
     void Paint() override;
@@ -26,6 +28,7 @@ private:
     // Paints again once the paint that laid the window out is over.
     void WMRepaintLater(TMessage& M);
     Integer FLaidOutSheets = 0;
+    bool FOutlinesOnly = false;
 };
 
 class TPlotPrev : public TScrollBox, public TPlotPrevTarget {

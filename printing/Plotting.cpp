@@ -560,8 +560,13 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
         const TRect Ext = L->Extents;
         const Integer OverX = RoundEven(L->EffOverlapX * L->Scale / 100.0);
         const Integer OverY = RoundEven(L->EffOverlapY * L->Scale / 100.0);
-        auto ColumnX = [&](Integer I) { return I == 0 ? Ext.Left : Ext.Left + L->FirstColumnSpan - OverX + (I - 1) * L->ColumnSpan; };
-        auto RowY = [&](Integer J) { return J == 0 ? Ext.Top : Ext.Top + L->FirstRowSpan - OverY + (J - 1) * L->RowSpan; };
+        // In 64 bits: far apart objects at a large scale take sheet origins past 32 bits on the way.
+        auto ColumnX = [&](Integer I) {
+            return I == 0 ? Int64(Ext.Left) : Int64(Ext.Left) + L->FirstColumnSpan - OverX + Int64(I - 1) * L->ColumnSpan;
+        };
+        auto RowY = [&](Integer J) {
+            return J == 0 ? Int64(Ext.Top) : Int64(Ext.Top) + L->FirstRowSpan - OverY + Int64(J - 1) * L->RowSpan;
+        };
         auto Sheet = [&](Integer I, Integer J) {
             const Integer Number = I + Cols * J + 1;
             const Integer Page = Integer(PagesDone + Number);
@@ -580,15 +585,15 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
             if (AbortDlg) AbortDlg->Page->SetCaption(LoadMessageText(10359, {Page}));
             if (!FirstSheet) D.NewPage();
             FirstSheet = false;
-            const Integer X = ColumnX(I), Y = RowY(J);
+            const Int64 X = ColumnX(I), Y = RowY(J);
             // The paper window, tenths of a millimetre from the printable area's corner.
             Integer Left = I == 0 ? RoundEven(L->MargL() * 100 - L->OffsetX) : 0;
             Integer Top = J == 0 ? RoundEven(L->MargT() * 100 - L->OffsetY) : 0;
             Integer Right = L->PrintWidth, Bottom = L->PrintHeight;
             const Integer SpanX = I == 0 ? L->FirstColumnSpan : L->ColumnSpan;
             const Integer SpanY = J == 0 ? L->FirstRowSpan : L->RowSpan;
-            if (Ext.Right < X + SpanX) Right = RoundEven(100.0 / L->Scale * (Ext.Right - X)) + (I == 0 ? Left : 0);
-            if (Ext.Bottom < Y + SpanY) Bottom = RoundEven(100.0 / L->Scale * (Ext.Bottom - Y)) + (J == 0 ? Top : 0);
+            if (Ext.Right < X + SpanX) Right = RoundEven(100.0 / L->Scale * double(Ext.Right - X)) + (I == 0 ? Left : 0);
+            if (Ext.Bottom < Y + SpanY) Bottom = RoundEven(100.0 / L->Scale * double(Ext.Bottom - Y)) + (J == 0 ? Top : 0);
             const HDC Page_ = D.Handle();
             const int Saved = SaveDC(Page_);
             SetMapMode(Page_, MM_ANISOTROPIC);
@@ -605,8 +610,8 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
             HRGN Clip = CreateRectRgn(RoundEven(DpiX / 254 * Wl), RoundEven(DpiY / 254 * Wt), RoundEven(DpiX / 254 * Wr),
                                       RoundEven(DpiY / 254 * Wb));
             SelectClipRgn(Page_, Clip);
-            St.PrintOffsetX = -X;
-            St.PrintOffsetY = -Y;
+            St.PrintOffsetX = Integer(-X);
+            St.PrintOffsetY = Integer(-Y);
             struct TSheetBack {
                 HDC Dc;
                 int Saved;

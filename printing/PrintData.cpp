@@ -271,13 +271,26 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
         for (Integer P = First; P <= Last && !Aborted; ++P)
             for (Integer K = 0; K < Copies && !Aborted; ++K) Sheet(P);
     }
-    // Sheets filtered away to none: no blank document either.
+    // Sheets filtered away to none: no blank document either. A stopped run has said why; a filter
+    // that left no page says it here, as the range check does.
     if (PrintedSheets.empty()) {
+        if (!Aborted)
+            if (const Integer Id = EmptyPageFilterMessage(Choice.Filter, First, Last)) ShowErrorFmt(Id, {First, Last});
         Aborted = true;
         return;
     }
     D.EndDoc();
     Begun = false;
+}
+
+Integer EmptyPageFilterMessage(Integer Filter, Integer First, Integer Last) {
+    if (First > Last || (Filter != ppOddPages && Filter != ppEvenPages)) return 0;
+    // A range of two pages or more holds both kinds.
+    if (First < Last) return 0;
+    const bool Odd = First % 2 != 0;
+    if (Filter == ppEvenPages && Odd) return 20056;
+    if (Filter == ppOddPages && !Odd) return 20057;
+    return 0;
 }
 
 // ---- TDocPrintData ----

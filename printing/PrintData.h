@@ -32,6 +32,10 @@ struct TPrintChoice {
     String FileName;          // the PDF file when PrintToFile
 };
 
+// The message that says why the odd or even page filter leaves no page of First..Last (20056, 20057), or
+// 0 when it leaves some.
+Integer EmptyPageFilterMessage(Integer Filter, Integer First, Integer Last);
+
 // The print dialog (TF_Print): fills Choice for Job on the printer named, false when cancelled.
 using TPrintDialogRunner = std::function<bool(TPrintData* Job, const String& PrinterName, TPrintChoice& Choice)>;
 // The save dialog of print to file, starting from FileName; false when cancelled.

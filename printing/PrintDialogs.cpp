@@ -206,6 +206,16 @@ void TF_Print::SetupClick(TObject*) {
 void TF_Print::FormCloseQuery(TObject*, bool& CanClose) {
     if (ModalResult() != mrOk) return;
     CanClose = CheckPageRange(PrintPages->Checked(), FirstPage, LastPage, Copies, FPageCount);
+    if (!CanClose) return;
+    // The odd or even filter over the pages there are of the range: none left would print nothing.
+    const TPrintChoice C = Choice();
+    const Integer First = C.PrintPages ? C.FirstPage : 1;
+    const Integer Last = std::min(C.PrintPages ? C.LastPage : FPageCount, FPageCount);
+    if (const Integer Id = EmptyPageFilterMessage(C.Filter, First, Last)) {
+        ShowErrorFmt(Id, {First, Last});
+        FocusControlSafe(Print);
+        CanClose = false;
+    }
 }
 
 TPrintChoice TF_Print::Choice() const {

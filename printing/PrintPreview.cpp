@@ -78,6 +78,14 @@ void TPrintPrev::UpdatePreview() {
     TPrintData* J = FPrintData;
     Release();
     SetPrintData(J);
+    // The scroll bar's range is set outside a paint: set inside one, the bar was drawn without its range
+    // and showed it only after the first page turn.
+    if (HandleAllocated()) PaginateIfNeeded();
+}
+
+void TPrintPrev::CreateWnd() {
+    TWindow::CreateWnd();
+    PaginateIfNeeded();
 }
 
 void TPrintPrev::ShowPage(Integer Index) {

@@ -55,6 +55,7 @@ public:
     void PrintFormat() override;
 
 protected:
+    void CreateWnd() override;
     void Paint() override;
     using TWindow::Paint;
     void KeyDown(Word& Key, TShiftState Shift) override;

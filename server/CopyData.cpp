@@ -8,6 +8,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -161,10 +162,14 @@ int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
         case 5: {
             if (!IntoArea(Block, FPicHandle, Code)) return -1;
             THostPictures* P = NeedPictures();
+            // The picture an open dialog edits stays: the dialog reads it again when it closes.
+            if (FEditedPicture != 0 && HandleOf(FPicHandle) == FEditedPicture)
+                return Malformed("the picture is open in its properties dialog");
             if (P && P->Contains(HandleOf(FPicHandle))) P->Delete(HandleOf(FPicHandle));
             return 1;
         }
         case 6:
+            if (FEditedPicture != 0) return Malformed("a picture of the window is open in its properties dialog");
             if (THostPictures* P = NeedPictures()) P->Clear();
             return -1;
         case 7: {
@@ -223,10 +228,11 @@ int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
             if (!ReadRequestCount(Block, N)) return Malformed("a read request needs its 2-byte count");
             if (N > ChunkSize) return Malformed("a read request asks for more than 8190 bytes");
             QByteArray Bytes;
-            if (FInStream) {
-                const QByteArray All = FInStream->Bytes();
-                Bytes = All.mid(FInReadPos, N);
-                FInReadPos += Bytes.size();
+            if (FInStream && FInReadPos < FInStream->Size()) {
+                // Read in place: a copy of the whole stream per request made reading it back quadratic.
+                const int64_t Take = std::min<int64_t>(N, FInStream->Size() - FInReadPos);
+                Bytes = QByteArray(static_cast<const char*>(FInStream->Memory()) + FInReadPos, qsizetype(Take));
+                FInReadPos += Take;
             }
             return Send(-251, Counted(Bytes)) >= 0 ? 1 : -1;
         }
@@ -323,9 +329,20 @@ bool TCopyDataObject::EditPicture() {
     } R{this};
     THostPictures* P = NeedPictures();
     if (!P || !P->EditAvailable()) throw ECatalogNotAvailable(QStringLiteral("Pictures are not available in this server"));
-    if (!P->Contains(FPicRec.PictureHandle)) return false;
+    // A copy: a block 9 that comes while the dialog is open must not rename the picture under it.
+    const TCopyDataPictureRec Rec = FPicRec;
+    if (!P->Contains(Rec.PictureHandle)) return false;
     THostPicture Pic;
-    if (!P->Edit(FPicRec, Pic)) return false;
+    {
+        // Blocks are served inside the dialog: this window's own block 5 or 6 would free the picture
+        // the dialog edits and reads again when it closes.
+        struct THold {
+            uint32_t& Held;
+            ~THold() { Held = 0; }
+        } Hold{FEditedPicture};
+        FEditedPicture = Rec.PictureHandle;
+        if (!P->Edit(Rec, Pic)) return false;
+    }
     return SendPicture(Pic);
 }
 

@@ -144,6 +144,8 @@ public:
     const QByteArray& Params() const { return FParams; }
     const TCopyDataPictureRec& PicRec() const { return FPicRec; }
     THostPictures* Pictures() const { return FPictures.get(); }
+    // The picture VipImageEdit's dialog edits now (0: none); blocks 5 and 6 leave it.
+    uint32_t EditedPicture() const { return FEditedPicture; }
     // The payload a -13 read request left (the host's -251 answer), taken by TCopyDataStream.
     QByteArray TakePayload();
 
@@ -171,6 +173,7 @@ private:
     QByteArray FConvertName = QByteArray(256, '\0');
     int FDepth = 0;
     bool FGone = false;
+    uint32_t FEditedPicture = 0;  // the picture VipImageEdit's dialog edits, 0 while none
 };
 
 // A stream over an exchange object: reading sends -13 requests (the host answers each with -251),

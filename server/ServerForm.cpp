@@ -177,6 +177,8 @@ void TF_DO16_32Server::RunMacro(TStrings* Msg) {
             // A dialog opened inside another's modal loop would wait behind it, and so would both host
             // calls: the command is refused at once. No broadcast, which tells that a dialog has closed.
             HostLog(QStringLiteral("%1: a dialog is open, refused").arg(FCommand));
+            // The host's Execute gets the refusal too: "Busy" alone could be an old answer.
+            DDECatView32Topic->RefuseMacro(QStringLiteral("%1: a dialog is open").arg(QLatin1String(BusyAnswer)));
             FAnswer->Clear();
             FAnswer->Add(QLatin1String(BusyAnswer));
             Publish();

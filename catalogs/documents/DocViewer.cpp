@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 #include <algorithm>
 #include <array>
@@ -141,8 +142,18 @@ bool IsProgramFile(const String& Path) {
     if (Launchers.contains(Info.suffix(), Qt::CaseInsensitive)) return true;
     QFile F(Path);
     if (!F.open(QIODevice::ReadOnly)) return true;  // nothing that can be looked at is handed on
-    const QByteArray Head = F.read(4);
-    return Head.startsWith("#!") || Head.startsWith("\x7f" "ELF") || Head.startsWith("MZ");
+    const QByteArray Head = F.read(64 * 1024);
+    if (Head.startsWith("#!") || Head.startsWith("\x7f" "ELF") || Head.startsWith("MZ")) return true;
+    // A desktop entry launches its Exec line whatever its name: the desktop opener knows it by its content
+    // (the MIME database), and a key file reader takes a group header after comments and blank lines too.
+    if (QMimeDatabase().mimeTypeForData(Head).inherits(QStringLiteral("application/x-desktop"))) return true;
+    const QByteArray Text = Head.startsWith("\xef\xbb\xbf") ? Head.mid(3) : Head;
+    for (const QByteArray& Line : Text.split('\n')) {
+        const QByteArray L = Line.trimmed().toLower();
+        if (L.startsWith("[desktop entry]") || L.startsWith("[desktop action") || L.startsWith("[kde desktop entry]"))
+            return true;
+    }
+    return false;
 }
 
 String ShellTarget(const String& FileName) {

@@ -579,14 +579,19 @@ void THintWindow::CreateParams(TCreateParams& P) {
 void THintWindow::WMNCHitTest(TMessage& M) { M.Result = HTTRANSPARENT; }
 
 TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint) {
-    HDC Dc = GetDC(nullptr);
+    // Measured on the window's own device, where Paint draws it (the screen's scratch device may measure
+    // the font otherwise), and with room for the border and Paint's margins: the text was cut at the
+    // bottom, and its last word wrapped onto a line out of sight.
+    HandleNeeded();
+    HDC Dc = GetDC(FHandle);
     HFONT Old = SelectFont(Dc, FFont->Handle());
-    TRect R(0, 0, MaxWidth, 0);
+    const int BorderX = GetSystemMetrics(SM_CXBORDER), BorderY = GetSystemMetrics(SM_CYBORDER);
+    TRect R(0, 0, std::max(1, MaxWidth - 4 - 2 * BorderX), 0);
     DrawText(Dc, AHint, &R, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     SelectFont(Dc, Old);
-    ReleaseDC(nullptr, Dc);
-    R.Right += 6;
-    R.Bottom += 2;
+    ReleaseDC(FHandle, Dc);
+    R.Right += 4 + 2 * BorderX + 2;  // Paint's margins, the border, and a pixel against rounding
+    R.Bottom += 2 + 2 * BorderY;
     return R;
 }
 

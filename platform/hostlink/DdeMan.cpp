@@ -36,23 +36,43 @@ void TDdeServerConv::Offer() {
     FOffered = Name();
     THostTopic T;
     T.Open = [this](uint32_t Conversation) {
-        for (TDdeServerItem* I : FItems) I->FConversationValues.insert(Conversation, I->Value());
+        // Never another host's answer: the lines the item had before any host wrote into it.
+        for (TDdeServerItem* I : FItems) I->FConversationValues.insert(Conversation, {I->FStartValue, I->FStartValue});
         OnOpen(this);
     };
     T.Close = [this](uint32_t Conversation) {
         for (TDdeServerItem* I : FItems) I->FConversationValues.remove(Conversation);
         OnClose(this);
     };
-    T.Execute = [this](uint32_t Conversation, const QByteArray& Macro) {
+    T.Execute = [this](uint32_t Conversation, const QByteArray& Macro) -> QString {
         TStringList Msg;
         for (const QByteArray& L : SplitHostLines(Macro)) Msg.Add(AnsiDecode(L));
+        // Each item's answer in this conversation as the macro starts: what it goes back to when the
+        // macro itself answers nothing.
+        std::vector<std::pair<TDdeServerItem*, QByteArray>> Before;
+        for (TDdeServerItem* I : FItems) {
+            auto It = I->FConversationValues.constFind(Conversation);
+            if (It != I->FConversationValues.constEnd()) Before.emplace_back(I, It->Answer);
+        }
+        TMacroFrame Frame;
+        Frame.Conversation = Conversation;
         struct TRestore {
-            uint32_t& Current;
+            TDdeServerConv* Conv;
             uint32_t Outer;
-            ~TRestore() { Current = Outer; }
-        } Restore{FConversation, FConversation};
+            ~TRestore() {
+                Conv->FConversation = Outer;
+                Conv->FFrames.pop_back();
+            }
+        } Restore{this, FConversation};
         FConversation = Conversation;
+        FFrames.push_back(&Frame);
         ExecuteMacro(&Msg);
+        for (const auto& [I, Answer] : Before)
+            if (std::find(FItems.begin(), FItems.end(), I) != FItems.end())
+                I->MacroEnded(Conversation, Answer,
+                              std::find(Frame.Written.begin(), Frame.Written.end(), I) != Frame.Written.end(),
+                              !Frame.Refusal.isEmpty());
+        return Frame.Refusal;
     };
     T.Request = [this](uint32_t Conversation, const QString& Item, bool& Known) {
         TDdeServerItem* I = FindItem(Item);
@@ -69,6 +89,10 @@ void TDdeServerConv::Withdraw() {
 }
 
 void TDdeServerConv::ExecuteMacro(TStrings* Msg) { OnExecuteMacro(this, Msg); }
+
+void TDdeServerConv::RefuseMacro(const String& Reason) {
+    if (TMacroFrame* F = CurrentFrame()) F->Refusal = Reason.isEmpty() ? QStringLiteral("refused") : Reason;
+}
 
 TDdeServerItem* TDdeServerConv::FindItem(const String& Name) const {
     for (TDdeServerItem* I : FItems)
@@ -95,7 +119,7 @@ QByteArray TDdeServerItem::Value() const {
 
 QByteArray TDdeServerItem::ValueFor(uint32_t Conversation) const {
     auto It = FConversationValues.constFind(Conversation);
-    return It != FConversationValues.constEnd() ? *It : Value();
+    return It != FConversationValues.constEnd() ? It->Shown : Value();
 }
 
 void TDdeServerItem::SetServerConv(TDdeServerConv* Value) {
@@ -119,12 +143,34 @@ void TDdeServerItem::Notification(TComponent* AComponent, TOperation Operation) 
 
 void TDdeServerItem::LinesChanged(TObject*) {
     // Lines written outside a host's macro are what conversations opened later start from.
-    if (!FServerConv || IsLoading() || FServerConv->Conversation() == 0) return;
-    const uint32_t Conversation = FServerConv->Conversation();
-    auto It = FConversationValues.find(Conversation);
+    TDdeServerConv::TMacroFrame* Frame = FServerConv && !IsLoading() ? FServerConv->CurrentFrame() : nullptr;
+    if (!Frame) {
+        FStartValue = Value();
+        return;
+    }
+    auto It = FConversationValues.find(Frame->Conversation);
     if (It == FConversationValues.end()) return;  // closed while its macro ran
-    *It = Value();
-    if (FServerConv->Offered()) THostLinkServer::Instance().ItemChanged(FServerConv->Name(), Name(), *It, Conversation);
+    It->Shown = Value();
+    // A refusal's lines are shown, but they are no answer that a later macro's "unchanged" keeps.
+    if (Frame->Refusal.isEmpty()) {
+        It->Answer = It->Shown;
+        if (std::find(Frame->Written.begin(), Frame->Written.end(), this) == Frame->Written.end()) Frame->Written.push_back(this);
+    }
+    Tell(Frame->Conversation, It->Shown);
+}
+
+void TDdeServerItem::MacroEnded(uint32_t Conversation, const QByteArray& Answer, bool Written, bool Refused) {
+    if (Written || Refused) return;
+    auto It = FConversationValues.find(Conversation);
+    if (It == FConversationValues.end()) return;
+    It->Answer = Answer;
+    if (It->Shown == Answer) return;
+    It->Shown = Answer;
+    Tell(Conversation, Answer);
+}
+
+void TDdeServerItem::Tell(uint32_t Conversation, const QByteArray& Value) {
+    if (FServerConv && FServerConv->Offered()) THostLinkServer::Instance().ItemChanged(FServerConv->Name(), Name(), Value, Conversation);
 }
 
 void InitializeDdeComponents() {

@@ -267,11 +267,14 @@ void THostLinkServer::TImpl::Handle(TPendingCall& Call) {
         } else if (Member == QLatin1String("Execute")) {
             if (!HasSignature(Msg, "uay")) return BadArgs();
             if (!FindConversation(Msg, Call.Topic)) return;
+            QString Refusal;
             if (TopicIt->Execute) {
                 auto Execute = TopicIt->Execute;  // the topic may be replaced while the command runs
                 TCaller Caller(Callers, Msg.service());
-                Execute(A[0].toUInt(), A[1].toByteArray());
+                Refusal = Execute(A[0].toUInt(), A[1].toByteArray());
             }
+            // A refused command is told as such: its host need not guess from the item or the broadcast.
+            if (!Refusal.isEmpty()) return Refuse(Msg, HostLinkNames::ErrorRefused, Refusal);
             Reply(Msg);
         } else if (Member == QLatin1String("Request")) {
             if (!HasSignature(Msg, "us")) return BadArgs();

@@ -47,6 +47,9 @@ inline constexpr char ErrorNoConversation[] = "pl.veltor.HostLink.Error.NoConver
 inline constexpr char ErrorUnknownItem[] = "pl.veltor.HostLink.Error.UnknownItem";
 inline constexpr char ErrorUnknownMessage[] = "pl.veltor.HostLink.Error.UnknownMessage";
 inline constexpr char ErrorFailed[] = "pl.veltor.HostLink.Error.Failed";
+// Execute of a macro the server refused (a command that opens a dialog while one is open): it did
+// nothing; the reason is the error's text.
+inline constexpr char ErrorRefused[] = "pl.veltor.HostLink.Error.Refused";
 // The size of the message Windows allowed in one WM_COPYDATA send of the protocol; bigger blocks are
 // refused by both sides (a chunked transfer carries more).
 inline constexpr int MaxBlockSize = 8192;
@@ -64,8 +67,8 @@ struct THostTopic {
     std::function<void(uint32_t Conversation)> Open;
     std::function<void(uint32_t Conversation)> Close;
     // The macro's text, executed in Conversation; returns when the command has ended (a modal dialog
-    // included).
-    std::function<void(uint32_t Conversation, const QByteArray& Macro)> Execute;
+    // included): empty when it was served, else why it was refused.
+    std::function<QString(uint32_t Conversation, const QByteArray& Macro)> Execute;
     // The value of an item as Conversation sees it (its lines, CR LF after each); Known := false for an
     // item the topic lacks.
     std::function<QByteArray(uint32_t Conversation, const QString& Item, bool& Known)> Request;

@@ -521,6 +521,12 @@ TEST_F(DocViewer, OnlyDocumentsInsideTheDocumentationFoldersOpenAndNeverAProgram
     Write(Dir + "program.dat", "\x7f" "ELF\x02\x01", false);     // a program by its content
     Write(Dir + "setup.exe", "MZ\x90", false);
     Write(Dir + "start.desktop", "[Desktop Entry]\nExec=sh\n", false);
+    // Desktop entries by their content alone: no extension, another one, comments before the group.
+    Write(Dir + "skrot", "[Desktop Entry]\nType=Application\nExec=sh -c true\n", false);
+    Write(Dir + "skrot.txt", "# Opis\n\n# Więcej opisu, dłuższego niż nagłówek pliku\n[Desktop Entry]\nExec=sh\n", false);
+    Write(Dir + "akcja.doc", "[Desktop Action nowe]\nExec=sh\n", false);
+    Write(Dir + "kde", "\xef\xbb\xbf[KDE Desktop Entry]\nExec=sh\n", false);
+    Write(Dir + "opis.txt", "To jest opis pliku skrótu, który w pierwszym wierszu ma nagłówek [Desktop Entry], a potem Exec=program.\n", false);
     Write(Dir + "wykonywalny.doc", "DOC", true);
     Write(Outside.path() + "/run.sh", "#!/bin/sh\n", true);
     Write(Outside.path() + "/tajne.pdf", "%PDF-1.4\n", false);
@@ -542,6 +548,11 @@ TEST_F(DocViewer, OnlyDocumentsInsideTheDocumentationFoldersOpenAndNeverAProgram
         {"Program", "program.dat", false},
         {"Program Windows", "setup.exe", false},
         {"Skrót", "start.desktop", false},
+        {"Skrót bez rozszerzenia", "skrot", false},
+        {"Skrót z komentarzem", "skrot.txt", false},
+        {"Akcja skrótu", "akcja.doc", false},
+        {"Skrót KDE", "kde", false},
+        {"Opis skrótu", "opis.txt", true},
         {"Plik wykonywalny", "wykonywalny.doc", false},
         {"Powłoka", "/bin/sh", false},
         {"Wyjście z folderu", EscapeWin, false},
@@ -573,7 +584,7 @@ TEST_F(DocViewer, OnlyDocumentsInsideTheDocumentationFoldersOpenAndNeverAProgram
     Pane->SetDocItems(Pdf.get());
     Settle();
     EXPECT_NE(Pane->Viewer()->CurrentFile(), QString::fromUtf8(Secret));
-    EXPECT_TRUE(Shell.size() == 1u);
+    EXPECT_TRUE(Shell.size() == 2u);  // the document and the text about desktop entries
     EXPECT_FALSE(InsideDocumentFolders(QString::fromUtf8(Secret)));
     EXPECT_TRUE(InsideDocumentFolders(Dir + "poradnik.pdf"));
     EXPECT_FALSE(InsideDocumentFolders(Dir + "../Documentation/../x.pdf"));

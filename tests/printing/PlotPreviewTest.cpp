@@ -1,5 +1,6 @@
 // The plot preview on an offscreen window: zoom steps, fitting, the sheet boundaries and labels.
 #include "DrawTestSupport.h"
+#include "PlotPreviewRig.h"
 #include "PreviewSupport.h"
 #include "drawing/Layer.h"
 #include "drawing/VectPicture.h"
@@ -257,6 +258,39 @@ TEST_F(PreviewForm, PlotPreviewLaysOutOnlyTheSheetsInView) {
     }
     P->SetPlotData(nullptr);
     Job.ClearPictures();
+}
+
+// Just below the sheet limit (one object some 2 km from the plan at 1:100), the fitted zoom shows every
+// sheet a few pixels wide: they are drawn as outlines, without labels or dotted lines, so the window is
+// no red block and the paint lays out no labels; zoomed in far enough the labels come back.
+TEST_F(PreviewForm, PlotPreviewNearTheSheetLimitDrawsOutlinesOnly) {
+    TPlotPreviewRig R(Form, 400, 300);
+    TPictureLayOut& L = R.L;
+    R.Pic.BaseLayer->AddObject(new TTestShape(270000, 185000, 10, 10));
+    L.StandardScale = 100;
+    R.Paint();
+    const Int64 Sheets = Int64(L.Rows) * L.Columns;
+    ASSERT_GT(Sheets, 5000);
+    ASSERT_LE(Sheets, TCustomPicturePlotData::MaxSheets);
+    EXPECT_TRUE(R.S->OutlinesOnly());
+    EXPECT_EQ(R.S->LaidOutSheets(), 0);
+    // Red lines, but far from a red block: the sheets' area is mostly white.
+    const QImage* Img = GetWindowImage(R.S->Handle());
+    ASSERT_TRUE(Img);
+    int Red = 0, All = 0;
+    for (int Y = 0; Y < Img->height(); ++Y)
+        for (int X = 0; X < Img->width(); ++X) {
+            const QRgb C = Img->pixel(X, Y);
+            ++All;
+            Red += qRed(C) > 200 && qGreen(C) < 80 && qBlue(C) < 80;
+        }
+    EXPECT_GT(Red, 100);
+    EXPECT_LT(Red, All / 4) << Red << " of " << All;
+    // The same drawing at 1:2000: a few sheets, each with its label.
+    L.StandardScale = 2000;
+    R.Paint();
+    EXPECT_FALSE(R.S->OutlinesOnly());
+    EXPECT_EQ(R.S->LaidOutSheets(), L.Rows * L.Columns);
 }
 
 }  // namespace

@@ -349,6 +349,34 @@ TEST(PlotPdf, SheetsClipAndOverlapAtTheirPlaces) {
         EXPECT_EQ(ColourAt(1, 19.0, Y), ColourAt(2, 3.0, Y)) << Y;
 }
 
+// A drawing built by a program, objects at -2e9 and +2e9 on one row, "fill the page": the plot run's sheet
+// origins step across the whole width without wrapping, each one column span after the one before.
+TEST(PlotRun, SheetOriginsAcrossExtentsWiderThan32Bits) {
+    TRecordingPrinter Rec;
+    TPrintDeviceScope Scope(&Rec);
+    TPlotFixture F;
+    TVectPicture* P = F.AddDrawing("Daleko", 10, 10);
+    P->BaseLayer->AddObject(new TTestShape(-2000000000, 0, 10, 10));
+    P->BaseLayer->AddObject(new TTestShape(1999999000, 0, 10, 10));
+    F.Layout.StandardScale = -2;
+    std::vector<Int64> Origins;
+    auto Draw = F.Job.OnDrawPicture;
+    F.Job.OnDrawPicture = [&](TObject* S, HDC Dc, Integer I) {
+        Origins.push_back(-Int64(DrawState().PrintOffsetX));
+        Draw(S, Dc, I);
+    };
+    TMessageBoxTestSink Boxes;
+    F.Job.PlotWith(TPlotChoice{});
+    ASSERT_EQ(Boxes.Count(), 0);
+    const TPictureLayOut& L = F.Layout;
+    ASSERT_GT(L.Columns, 100);  // far more than 2^31 centimetres in all
+    ASSERT_EQ(Integer(Origins.size()), L.Columns * L.Rows);
+    EXPECT_EQ(Origins.front(), -2000000000);
+    for (size_t I = 2; I < Origins.size(); ++I) EXPECT_EQ(Origins[I] - Origins[I - 1], L.ColumnSpan) << I;
+    EXPECT_LE(Origins.back(), 2000000000);
+    EXPECT_GT(Origins.back() + L.ColumnSpan, 1999999000);
+}
+
 }  // namespace
 
 // A stray object far from the plan (an imported plan's lost entity): rows x columns pass 32 bits at

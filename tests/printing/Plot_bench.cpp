@@ -6,7 +6,9 @@
 #include "drawing/DrawTestSupport.h"
 #include "platform/controls/PlatformControls.h"
 #include "platform/printing/Printer.h"
+#include "PlotPreviewRig.h"
 #include "printing/Plotting.h"
+#include "platform/forms/Forms.h"
 #include "printing/PrintingInit.h"
 
 #include <QPainter>
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -88,5 +91,48 @@ void BM_Plot10kObjectsOver4Sheets(benchmark::State& State) {
     delete Picture;
 }
 BENCHMARK(BM_Plot10kObjectsOver4Sheets)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One paint of the plot preview (800 x 600, the fitted zoom) of a drawing over 1, 500 and 8,927 sheets at
+// 1:100: the plan and one small object as far away as the sheet count needs. "ratio_to_one_sheet" is the
+// paint's time over that of the same preview of the plan alone (one sheet), measured in the same run;
+// each side keeps its best run in CPU time.
+void BM_PlotPreviewPaint(benchmark::State& State) {
+    EnsureBenchApp();
+    InitializePlatformControls();
+    InitializePrinting();
+    SetSystemPrintersEnabled(false);
+    Printer()->Refresh();
+    auto* Form = new TForm(Application, TCustomForm::TCreateNew{});
+    Form->AfterConstruction();
+    std::unique_ptr<TForm, TFreeObject> Own(Form);
+    Form->SetBounds(0, 0, 820, 640);
+    TPlotPreviewRig Rig(Form, 800, 600);
+    TPictureLayOut& L = Rig.L;
+    L.StandardScale = 100;
+    auto Paint = [&] { Rig.Paint(); };
+    Paint();
+    // Columns x rows for the count asked: the far object in the middle of the last sheet.
+    const Int64 Wanted = State.range(0);
+    const Integer Cols = Wanted == 8927 ? 113 : Wanted == 500 ? 25 : 1, Rows = Integer(Wanted / Cols);
+    auto* Far = new TTestShape(0, 0, 1, 1);
+    Far->X = Cols > 1 ? L.FirstColumnSpan + (Cols - 2) * L.ColumnSpan + L.ColumnSpan / 2 : 10;
+    Far->Y = Rows > 1 ? L.FirstRowSpan + (Rows - 2) * L.RowSpan + L.RowSpan / 2 : 10;
+    double One = 0, Many = 0;
+    for (auto _ : State) {
+        Rig.Pic.BaseLayer->RemoveObject(Far);
+        Paint();
+        One = BestOf(One, MeasureSpan(Paint).CpuNs);
+        Rig.Pic.BaseLayer->AddObject(Far);
+        Paint();
+        if (Int64(L.Rows) * L.Columns != Wanted) return State.SkipWithError("another sheet count");
+        Many = BestOf(Many, MeasureSpan(Paint).CpuNs);
+    }
+    State.counters["paint_ms"] = Many / 1e6;
+    State.counters["one_sheet_ms"] = One / 1e6;
+    State.counters["ratio_to_one_sheet"] = Many / One;
+    std::printf("plot preview of %lld sheets: paint %.2f ms, one sheet %.2f ms, ratio %.2f (CPU, best run)\n",
+                static_cast<long long>(Wanted), Many / 1e6, One / 1e6, Many / One);
+}
+BENCHMARK(BM_PlotPreviewPaint)->Arg(1)->Arg(500)->Arg(8927)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

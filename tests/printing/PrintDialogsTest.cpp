@@ -192,6 +192,7 @@ TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
     struct TCase {
         Integer First, Last, Copies;
         const char* Box;  // nullptr: accepted
+        Integer Filter = ppAllPages;
     };
     const TCase Cases[] = {
         {0, 2, 1, "Numer strony 0 nie mieści się w zakresie 1 .. 9999."},
@@ -204,6 +205,14 @@ TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
         // A range that starts past the last of the 2 pages would print nothing.
         {3, 4, 1, "Numer strony 3 nie mieści się w zakresie 1 .. 2."},
         {2, 9999, 1, nullptr},
+        // The odd or even filter over one page of the other kind would print nothing too; the range is
+        // the pages there are.
+        {1, 1, 1, "W zakresie stron 1 .. 1 nie ma żadnej strony parzystej.", ppEvenPages},
+        {2, 2, 1, "W zakresie stron 2 .. 2 nie ma żadnej strony nieparzystej.", ppOddPages},
+        {2, 9999, 1, "W zakresie stron 2 .. 2 nie ma żadnej strony nieparzystej.", ppOddPages},
+        {2, 2, 1, nullptr, ppEvenPages},
+        {1, 2, 1, nullptr, ppEvenPages},
+        {1, 2, 1, nullptr, ppOddPages},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Box ? C.Box : "accepted");
@@ -213,6 +222,7 @@ TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
             Type(Find<TNumEdit>(F, "FirstPage"), C.First);
             Type(Find<TNumEdit>(F, "LastPage"), C.Last);
             Type(Find<TNumEdit>(F, "Copies"), C.Copies);
+            Find<TComboBox>(F, "Print")->SetItemIndex(C.Filter);
             Find<TButton>(F, "Btn_Ok")->Click();
         });
         Then([&](TForm* F) {
@@ -249,6 +259,28 @@ TEST_F(PrintDialogs, PrintDialogLimitsAtTheirBoundaries) {
     ASSERT_EQ(Boxes.Count(), 1);
     EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Numer strony 3 nie mieści się w zakresie 1 .. 2."));
     EXPECT_EQ(std::count(Rec.Log.begin(), Rec.Log.end(), std::string("end")), 0) << Rec.Log.size();
+    // And a run whose filter leaves no page of its range says so: pages 1 to 1 (and 1 to 3 of 2), even.
+    for (Integer Last : {1, 3}) {
+        Boxes.Clear();
+        Rec.Log.clear();
+        TPrintChoice Even;
+        Even.PrintPages = true;
+        Even.FirstPage = 1;
+        Even.LastPage = Last;
+        Even.Filter = ppEvenPages;
+        Job->PrintWith(Even);
+        if (Last == 3) {
+            EXPECT_FALSE(Job->Aborted);
+            EXPECT_EQ(Job->PrintedSheets, std::vector<Integer>{2});
+            EXPECT_EQ(Boxes.Count(), 0);
+            continue;
+        }
+        EXPECT_TRUE(Job->Aborted);
+        EXPECT_TRUE(Job->PrintedSheets.empty());
+        ASSERT_EQ(Boxes.Count(), 1);
+        EXPECT_EQ(Boxes.Last().Text, QStringLiteral("W zakresie stron 1 .. 1 nie ma żadnej strony parzystej."));
+        EXPECT_EQ(std::count(Rec.Log.begin(), Rec.Log.end(), std::string("end")), 0) << Rec.Log.size();
+    }
 }
 
 TEST_F(PrintDialogs, AbortDialogStopsTheRunAndSaysItWasStopped) {
@@ -454,6 +486,36 @@ TEST_F(PrintDialogs, TablePrintPreviewWindowUnderItsSettingsName) {
         static_cast<TF_PrintPrev*>(F)->Btn_Close->Click();
     });
     Rows.PrintPreview(true, QString());
+}
+
+// The table's print preview shows its scroll bar when it opens, before any page is turned: the bar's
+// track and its arrows are on the window's pixels.
+TEST_F(PrintDialogs, TablePrintPreviewShowsItsScrollBarOnOpening) {
+    TRows Rows(300);
+    bool Checked = false;
+    Then([&](TForm* F) {
+        auto* Form = static_cast<TF_PrintPrev*>(F);
+        TPrintPrev* P = Form->PrintPrev;
+        Checked = true;
+        EXPECT_EQ(P->PageIndex(), 0);
+        EXPECT_GT(P->PageCount(), 2);
+        EXPECT_TRUE(GetWindowLong(P->Handle(), GWL_STYLE) & WS_VSCROLL);
+        const QImage* Img = GetWindowImage(P->Handle());
+        ASSERT_TRUE(Img);
+        const int Bar = GetSystemMetrics(SM_CXVSCROLL);
+        const int X = P->Width() - Bar / 2 - 1;
+        ASSERT_GT(P->Height(), 4 * Bar);
+        const QRgb Track = ColorRefToQRgb(GetSysColor(COLOR_SCROLLBAR)) & 0xFFFFFF;
+        EXPECT_EQ(Img->pixel(X, P->Height() / 2) & 0xFFFFFF, Track);
+        // The arrows' glyphs are dark on the button face.
+        int Dark = 0;
+        for (int Y = P->Height() - Bar; Y < P->Height(); ++Y)
+            for (int Xp = P->Width() - Bar; Xp < P->Width(); ++Xp) Dark += qGray(Img->pixel(Xp, Y)) < 64;
+        EXPECT_GT(Dark, 3);
+        Form->Btn_Close->Click();
+    });
+    Rows.PrintPreview(true, QString());
+    EXPECT_TRUE(Checked);
 }
 
 }  // namespace

@@ -213,8 +213,13 @@ TEST_F(FakeServer, ADialogServesTheHostWhileItIsOpen) {
     QString Error;
     EXPECT_FALSE(Host.PostBroadcast(QStringLiteral("WM_Other"), 1, 0, &Error));
     EXPECT_TRUE(Error.contains(QStringLiteral("UnknownMessage")));
-    EXPECT_EQ(Run({"InfoProd", "VALTEC"}), TLines{"Busy"});
-    EXPECT_EQ(Run({"SelectRad", "R1"}), TLines{"Busy"});
+    // Refused: the call says so, and the item holds "Busy".
+    for (const TLines& Macro : {TLines{"InfoProd", "VALTEC"}, TLines{"SelectRad", "R1"}}) {
+        QString Refusal;
+        EXPECT_FALSE(Host.Execute(Macro, nullptr, &Refusal));
+        EXPECT_EQ(Refusal, QStringLiteral("Busy: a dialog is open"));
+        EXPECT_EQ(Host.Request().value_or(TLines{"<none>"}), TLines{"Busy"});
+    }
     QFile Close(Mark + QStringLiteral(".close"));
     ASSERT_TRUE(Close.open(QIODevice::WriteOnly));
     Close.close();

@@ -17,14 +17,13 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 constexpr qsizetype BlockBytes = 16 << 20;
 
-void BM_ChunkedBlockAgainstOneBusCall(benchmark::State& State) {
-    if (!BenchBus()) return State.SkipWithError("no dbus-daemon");
-    static int Services = 0;
-    const QString Service = QStringLiteral("pl.veltor.BenchBlocks%1").arg(++Services);
-    QProcess Server;
+// The server built beside the benchmarks, under Service, once it is on the bus.
+void StartServer(QProcess& Server, const QString& Service) {
     QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
     E.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     Server.setProcessEnvironment(E);
@@ -35,6 +34,14 @@ void BM_ChunkedBlockAgainstOneBusCall(benchmark::State& State) {
     Wait.start();
     while (!Bus->isServiceRegistered(Service).value() && Wait.elapsed() < 30000 && Server.state() != QProcess::NotRunning)
         QThread::msleep(5);
+}
+
+void BM_ChunkedBlockAgainstOneBusCall(benchmark::State& State) {
+    if (!BenchBus()) return State.SkipWithError("no dbus-daemon");
+    static int Services = 0;
+    const QString Service = QStringLiteral("pl.veltor.BenchBlocks%1").arg(++Services);
+    QProcess Server;
+    StartServer(Server, Service);
     THostClient Host;
     if (!Host.Open(Service)) return State.SkipWithError("the server did not start");
 
@@ -75,4 +82,51 @@ void BM_ChunkedBlockAgainstOneBusCall(benchmark::State& State) {
     Server.waitForFinished(1000);
 }
 BENCHMARK(BM_ChunkedBlockAgainstOneBusCall)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The inbound stream read back (block 13 requests, each answered by the server's -251 with the next
+// 8190 bytes) at 1, 4 and 16 MB, against one bus call carrying 16 MB to the same server in the same run.
+// "ratio" is the read-back's time over the one call's; "per_mb_ms" shows that the time grows linearly.
+void BM_StreamReadBackAgainstOneBusCall(benchmark::State& State) {
+    if (!BenchBus()) return State.SkipWithError("no dbus-daemon");
+    static int Services = 0;
+    const QString Service = QStringLiteral("pl.veltor.BenchReadBack%1").arg(++Services);
+    QProcess Server;
+    StartServer(Server, Service);
+    THostClient Host;
+    if (!Host.Open(Service)) return State.SkipWithError("the server did not start");
+    const qsizetype Bytes = qsizetype(State.range(0)) << 20;
+    QByteArray Data(Bytes, '\0');
+    QRandomGenerator Rng(13);
+    for (qsizetype I = 0; I + 4 <= Data.size(); I += 4) {
+        const quint32 V = Rng.generate();
+        memcpy(Data.data() + I, &V, 4);
+    }
+    const QByteArray Call(BlockBytes, 'c');
+    double ReadNs = 0, OneCallNs = 0;
+    int64_t N = 0;
+    for (auto _ : State) {
+        // The stream afresh (its first piece as 14): reading starts at its beginning again.
+        if (!Host.AppendStream(Data, true)) return State.SkipWithError("the stream was refused");
+        QElapsedTimer T;
+        T.start();
+        const std::optional<QByteArray> Back = Host.ReadStream(Bytes);
+        ReadNs += double(T.nsecsElapsed());
+        if (!Back || *Back != Data) return State.SkipWithError("the stream came back otherwise");
+        T.restart();
+        QString Error;
+        const int32_t R = Host.SendRaw(-255, Call, &Error);
+        OneCallNs += double(T.nsecsElapsed());
+        if (R != -1 || !Error.isEmpty()) return State.SkipWithError(qPrintable(QStringLiteral("the 16 MB call failed: ") + Error));
+        ++N;
+    }
+    State.counters["read_ms"] = ReadNs / double(N) / 1e6;
+    State.counters["per_mb_ms"] = ReadNs / double(N) / 1e6 / double(State.range(0));
+    State.counters["one_call_ms"] = OneCallNs / double(N) / 1e6;
+    State.counters["ratio"] = ReadNs / OneCallNs;
+    State.SetBytesProcessed(int64_t(N) * Bytes);
+    Server.terminate();
+    if (!Server.waitForFinished(5000)) Server.kill();
+    Server.waitForFinished(1000);
+}
+BENCHMARK(BM_StreamReadBackAgainstOneBusCall)->Arg(1)->Arg(4)->Arg(16)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -102,14 +102,16 @@ TEST_F(HostConversations, EachConversationReadsItsOwnAnswer) {
     QByteArray Out;
     EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("LoadCatDoc"), QString(), QString(), Dir}, &Out), 0);
     EXPECT_EQ(Out, QByteArray("LoadOK\n"));
+    // A window without a block: no new answer, and no other host's either (a conversation of its own
+    // starts with the item's one empty line).
     EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("VipImageEdit"), QStringLiteral("4711")}, &Out), 0);
-    EXPECT_EQ(Out, QByteArray("LoadOK\n"));  // a window without a block: no new answer
+    EXPECT_EQ(Out, QByteArray("\n"));
     EXPECT_EQ(A.Finish(), 0);
     // A's item is still the one empty line it started with.
     EXPECT_EQ(A.Out(), QByteArray("\nWM_COApplActivated 2 0\n\n"));
-    // A conversation opened later starts from the last answer the server gave.
+    // A conversation opened later starts from the one empty line too, never from another host's answer.
     EXPECT_EQ(RunHost(Service, {QStringLiteral("request")}, &Out), 0);
-    EXPECT_EQ(Out, QByteArray("LoadOK\n"));
+    EXPECT_EQ(Out, QByteArray("\n"));
 }
 
 TEST_F(HostConversations, LoadCatDocOfAFolderTheServerCannotReadAnswersLoadError) {
@@ -136,5 +138,6 @@ TEST_F(HostConversations, LoadCatDocOfAFolderTheServerCannotReadAnswersLoadError
     EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("LoadCatDoc"), QString(), QString(), Dir}, &Out), 0);
     EXPECT_EQ(Out, QByteArray("LoadOK\n"));
     EXPECT_EQ(RunHost(Service, {QStringLiteral("macro"), QStringLiteral("LoadCatDoc"), QString(), QString(), QStringLiteral("C:\\x")}, &Out), 0);
-    EXPECT_EQ(Out, QByteArray("LoadOK\n"));  // later ones load nothing
+    // Later ones load nothing and answer nothing: a host of its own reads its conversation's one empty line.
+    EXPECT_EQ(Out, QByteArray("\n"));
 }

@@ -23,16 +23,6 @@
 using namespace HostBlocks;
 
 namespace {
-QByteArray I16(int16_t V) {
-    QByteArray B(2, '\0');
-    qToLittleEndian(V, B.data());
-    return B;
-}
-QByteArray I32(int32_t V) {
-    QByteArray B(4, '\0');
-    qToLittleEndian(V, B.data());
-    return B;
-}
 QByteArray F64(double V) {
     QByteArray B(8, '\0');
     std::memcpy(B.data(), &V, 8);

@@ -240,7 +240,7 @@ void CheckNesting(const std::vector<TNestOuter>& Outers) {
                     SendHost(S, "run " + Line);
                     Got.Inner.push_back(WaitHostAnswer(S));
                     // One that hangs stops the run: the rest would only wait behind it.
-                    if (Got.Inner.back().Status != 0) return;
+                    if (Got.Inner.back().Status != RefusedStatus(Expected)) return;
                 }
                 if (O + 1 == Outers.size()) {
                     SendHost(S, "run macro CloseEnabled");
@@ -261,7 +261,7 @@ void CheckNesting(const std::vector<TNestOuter>& Outers) {
         ASSERT_TRUE(Got.Shown);
         ASSERT_EQ(Got.Inner.size(), Inners.size());
         for (size_t I = 0; I < Inners.size(); ++I) {
-            EXPECT_EQ(Got.Inner[I].Status, 0) << Inners[I].first.toStdString();
+            EXPECT_EQ(Got.Inner[I].Status, RefusedStatus(Inners[I].second)) << Inners[I].first.toStdString();
             EXPECT_EQ(Got.Inner[I].Text, Inners[I].second) << Inners[I].first.toStdString();
         }
         EXPECT_EQ(Got.Closed.Status, 0);

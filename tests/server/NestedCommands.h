@@ -18,3 +18,7 @@ inline std::vector<std::pair<QByteArray, QByteArray>> CommandsRefusedDuringADial
             {"macro CalcUFRad 4711", "Busy"},          {"macro VipImageLoadFromFile 4711", "Busy"},
             {"macro VipImageEdit 4711", "Busy"},       {"macro LoadCatDoc '' '' \"$ARD_SAMPLE_DIR\"", "LoadBusy"}};
 }
+
+// ard-host's exit status for such an answer: a refused command ("Busy") ends with 1 (the server refused
+// the call), LoadCatDoc's "LoadBusy" is an answer like any other.
+inline int RefusedStatus(const QByteArray& Answer) { return Answer == "Busy" ? 1 : 0; }

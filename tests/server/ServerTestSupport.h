@@ -3,6 +3,7 @@
 #include "host/HostClient.h"
 
 #include <QProcess>
+#include <QtEndian>
 #include <QString>
 #include <QStringList>
 
@@ -29,3 +30,20 @@ private:
 
 // Starts a client on the service and opens its conversation; fails the current test otherwise.
 bool OpenClient(THostClient& Client, const QString& Service, bool Connect = true);
+
+// Little-endian bytes of a value, as the blocks carry them.
+inline QByteArray I16(int16_t V) {
+    QByteArray B(2, '\0');
+    qToLittleEndian(V, B.data());
+    return B;
+}
+inline QByteArray I32(int32_t V) {
+    QByteArray B(4, '\0');
+    qToLittleEndian(V, B.data());
+    return B;
+}
+inline QByteArray U32(uint32_t V) {
+    QByteArray B(4, '\0');
+    qToLittleEndian(V, B.data());
+    return B;
+}

@@ -16,8 +16,10 @@
 #include "tables/FSortFormat.h"
 #include "tables/Search.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -224,6 +226,55 @@ TEST_F(TabDialogs, SearchDialogsKeepTheirPlaceAndLabelsNameTheirCombos) {
 // either combo runs the field's help, whose symbol becomes that combo's text (no help topic opens); F1 in
 // another control shows its hint, and in one without a hint the dialog's help topic. Without a field the
 // combos are wide and there are no symbol buttons.
+// The symbol buttons' hint, shown as the pointer rests on the button, is drawn whole: "Symbole związane
+// z polem" on one line, nothing of it cut at the window's edges (its border took the room measured for it,
+// and the last word wrapped out of sight).
+TEST_F(TabDialogs, TheSymbolButtonsHintIsDrawnWhole) {
+    TCat Cat(nullptr);
+    TEventStringField Field(nullptr);
+    Field.SetCat(&Cat);
+    bool Checked = false;
+    Then([&](TForm* F) {
+        for (const char* Name : {"SB_OldSymbols", "SB_NewSymbols"}) {
+            SCOPED_TRACE(Name);
+            auto* B = Find<TSpeedButton>(F, Name);
+            ASSERT_TRUE(B);
+            InputMouseMove(B->ClientToScreen(TPoint(B->Width() / 2, B->Height() / 2)));
+            Application->ProcessMessages();
+            Application->HandleMessage();  // idle: the pointer is over the button
+            AdvanceClock(Application->HintPause);
+            Application->ProcessMessages();
+            THintWindow* H = Application->HintWindow();
+            ASSERT_TRUE(H);
+            ASSERT_TRUE(IsWindowVisible(H->Handle()));
+            EXPECT_EQ(H->Caption(), QStringLiteral("Symbole związane z polem"));
+            H->Update();
+            const QImage* Img = GetWindowImage(H->Handle());
+            ASSERT_TRUE(Img);
+            // The text's ink inside the border.
+            int Left = Img->width(), Right = -1, Top = Img->height(), Bottom = -1;
+            for (int Y = 1; Y + 1 < Img->height(); ++Y)
+                for (int X = 1; X + 1 < Img->width(); ++X)
+                    if (qGray(Img->pixel(X, Y)) < 100) {
+                        Left = std::min(Left, X), Right = std::max(Right, X);
+                        Top = std::min(Top, Y), Bottom = std::max(Bottom, Y);
+                    }
+            ASSERT_GE(Right, Left);
+            const Integer TextW = H->Canvas()->TextWidth(H->Caption()), TextH = H->Canvas()->TextHeight(H->Caption());
+            // One line, as wide as the whole text, with room below it.
+            EXPECT_GE(Right - Left + 1, TextW * 9 / 10) << "ink " << Right - Left + 1 << " of " << TextW;
+            EXPECT_LE(Bottom - Top + 1, TextH);
+            EXPECT_GE(Bottom - Top + 1, TextH / 2);
+            EXPECT_LT(Bottom, Img->height() - 2) << "cut at the bottom";
+            Application->CancelHint();
+        }
+        Checked = true;
+        Find<TButton>(F, "B_Cancel")->Click();
+    });
+    SearchReplaceText(QStringLiteral("stary"), &Field);
+    EXPECT_TRUE(Checked);
+}
+
 TEST_F(TabDialogs, ReplaceDialogHelpsInItsCombosAndShowsTheCataloguesGlyph) {
     TImageList Glyphs(nullptr);
     Glyphs.SetWidth(16);

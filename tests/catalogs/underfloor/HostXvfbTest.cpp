@@ -92,7 +92,7 @@ TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasT
             for (const auto& [Line, Expected] : Inners) {
                 SendHost(S, "run " + Line);
                 Refused.push_back(WaitHostAnswer(S));
-                if (Refused.back().Status != 0) return;
+                if (Refused.back().Status != RefusedStatus(Expected)) return;
             }
             SendHost(S, "run --window 4712 script " + Second);
             SecondCalc = WaitHostAnswer(S);
@@ -121,10 +121,10 @@ TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasT
     EXPECT_GT(CyanPixels, 1000);
     ASSERT_EQ(Refused.size(), Inners.size());
     for (size_t I = 0; I < Inners.size(); ++I) {
-        EXPECT_EQ(Refused[I].Status, 0) << Inners[I].first.toStdString();
+        EXPECT_EQ(Refused[I].Status, RefusedStatus(Inners[I].second)) << Inners[I].first.toStdString();
         EXPECT_EQ(Refused[I].Text, Inners[I].second) << Inners[I].first.toStdString();
     }
-    EXPECT_EQ(SecondCalc.Status, 0);
+    EXPECT_EQ(SecondCalc.Status, 1);  // the second window's CalcUFRad was refused
     QFile L(Log);
     ASSERT_TRUE(L.open(QIODevice::ReadOnly));
     const QByteArray Logged = L.readAll();
