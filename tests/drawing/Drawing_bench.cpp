@@ -392,7 +392,7 @@ void BM_DrawingLoadFirst(benchmark::State& State) {
                                                                .arg(Files.ObjectsAt)
                                                                .arg(ObjectCount));
         Child.setProcessEnvironment(Env);
-        Child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^BM_DrawingLoadChild$")});
+        Child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^BM_DrawingLoadChild/")});
         Child.waitForFinished(120000);
         const QByteArray Out = Child.readAllStandardOutput();
         const qsizetype At = Out.indexOf("ARD_FIRST_READING ");
