@@ -12,14 +12,14 @@ void THitGrid::Clear() {
     FApart.clear();
 }
 
-void THitGrid::Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>& Kinds, uint8_t InCells) {
+void THitGrid::Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>& Kinds, uint8_t InCellsUpTo) {
     Clear();
     const size_t N = Boxes.size();
     int64_t MinX = std::numeric_limits<int64_t>::max(), MinY = MinX, MaxX = std::numeric_limits<int64_t>::min(),
             MaxY = MaxX;
     size_t InGrid = 0;
     for (size_t I = 0; I < N; ++I) {
-        if (Kinds[I] != InCells) {
+        if (Kinds[I] > InCellsUpTo) {
             FApart.push_back(uint32_t(I));
             continue;
         }
@@ -51,7 +51,7 @@ void THitGrid::Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>&
     std::vector<uint32_t> CellOf(N, 0);
     FStart.assign(Cells + 1, 0);
     for (size_t I = 0; I < N; ++I) {
-        if (Kinds[I] != InCells) continue;
+        if (Kinds[I] > InCellsUpTo) continue;
         const TBox& B = Boxes[I];
         const int64_t Extent = std::max(int64_t(B.R) - B.L, int64_t(B.B) - B.T) + 1;
         size_t K = 0;
@@ -67,7 +67,7 @@ void THitGrid::Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>&
     FBounds.assign(Cells, TBox{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
     std::vector<uint32_t> Fill(FStart.begin(), FStart.end() - 1);
     for (size_t I = 0; I < N; ++I) {
-        if (Kinds[I] != InCells) continue;
+        if (Kinds[I] > InCellsUpTo) continue;
         const TBox& B = Boxes[I];
         const uint32_t C = CellOf[I];
         FEntries[Fill[C]++] = TEntry{B, uint32_t(I)};

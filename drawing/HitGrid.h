@@ -17,8 +17,8 @@ public:
         int32_t L, T, R, B;
     };
 
-    // The boxes whose kind is InCells go into cells; the others are kept apart in their order.
-    void Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>& Kinds, uint8_t InCells);
+    // The boxes whose kind is at most InCellsUpTo go into cells; the others are kept apart in their order.
+    void Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>& Kinds, uint8_t InCellsUpTo);
     void Clear();
     bool Built() const { return FBuilt; }
     // The indices of the boxes kept out of the cells, ascending.
@@ -41,6 +41,7 @@ private:
         size_t First = 0;  // its first cell in FStart and FBounds
         size_t Count = 0;  // boxes on the level
     };
+    static int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0))); }
     static bool Far(const TBox& B, int64_t X, int64_t Y, int64_t Lim) {
         return B.L > X + Lim || B.R < X - Lim || B.T > Y + Lim || B.B < Y - Lim;
     }
@@ -66,6 +67,22 @@ void THitGrid::Near(int64_t X, int64_t Y, const int64_t& Lim, TVisit&& Visit, TR
             for (uint32_t E = FStart[C]; E < End; ++E)
                 if (!Far(FEntries[E].Box, X, Y, Lim)) Visit(FEntries[E]);
         };
+        if (Lim < 0) break;
+        // The cells a box reaching within Lim of the point can lie in: a box lies in its cell and
+        // reaches into the next one on each axis only. A tolerance of a few cells at most (what a
+        // hit test under the mouse asks) reads those cells at once; a wider one goes ring by ring, so
+        // that the rings stop where the best distance found so far ends.
+        const int64_t AX = std::max<int64_t>(FloorDiv(X - Lim - FMinX, V.Size) - 1, 0);
+        const int64_t BX = std::min<int64_t>(FloorDiv(X + Lim - FMinX, V.Size), V.NX - 1);
+        const int64_t AY = std::max<int64_t>(FloorDiv(Y - Lim - FMinY, V.Size) - 1, 0);
+        const int64_t BY = std::min<int64_t>(FloorDiv(Y + Lim - FMinY, V.Size), V.NY - 1);
+        if (AX > BX || AY > BY) continue;
+        if ((BX - AX + 1) * (BY - AY + 1) <= 16) {
+            for (int64_t IY = AY; IY <= BY; ++IY)
+                for (int64_t IX = AX; IX <= BX; ++IX) Cell(IX, IY);
+            Ring();
+            continue;
+        }
         // Ring R: the cells R apart from the point's cell on the larger axis. A box in a cell reaches
         // into the next one only, so a ring R >= 2 away lies at least (R - 2) cells and a unit off.
         for (int64_t R = 0;; ++R) {

@@ -311,13 +311,23 @@ TLayer::~TLayer() {
     // then let go of by the picture's selection and undo steps and freed, in the list's order.
     const std::vector<TObject*> Gone(Objects->begin(), Objects->end());
     Objects->DeleteAll();
+    const bool Forget = P && !P->Closing();
+    // The connectors let go of them all in one walk (once per object, deleting a layer cost its objects
+    // times the drawing's connectors); the picture's own references go one by one, since freeing one
+    // object can queue another (a label losing its host).
+    if (Forget) {
+        std::vector<TGraphObject*> Objs;
+        Objs.reserve(Gone.size());
+        for (TObject* O : Gone) Objs.push_back(static_cast<TGraphObject*>(O));
+        P->ForgetJoinsAndSteps(Objs);
+    }
     for (size_t I = 0; I < Gone.size(); ++I) {
         // Freeing reads an object's first lines and its dependents list further in: all four lines
         // are fetched ahead, not only the first.
         if (I + 8 < Gone.size())
             for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(static_cast<const char*>(static_cast<const void*>(Gone[I + 8])) + 64 * Line);
         auto* G = static_cast<TGraphObject*>(Gone[I]);
-        if (P && !P->Closing()) P->ForgetObject(G);
+        if (Forget) P->ForgetObject(G, false);
         G->Layer = nullptr;
         FreeObject(G);
     }

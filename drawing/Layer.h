@@ -7,6 +7,7 @@
 #include "platform/core/Set.h"
 #include "platform/graphics/Gdi.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -244,6 +245,27 @@ private:
     size_t Slot(TGraphObject* Obj) const;
     std::vector<std::pair<TGraphObject*, Integer>> FSlots;
     size_t FCount = 0;
+};
+
+// Objects a drawing lets go of at once (TVectPicture::ForgetJoinsAndSteps): asked by pointer, without
+// reading the object asked about (a step may refer to a partner freed before). A table is made at the
+// first question about more than a few objects, so a walk over a list asks in constant time.
+class TForgottenObjects {
+public:
+    explicit TForgottenObjects(const std::vector<TGraphObject*>& AObjs) : Objs(AObjs) {}
+    const std::vector<TGraphObject*>& Objs;
+    bool Has(TGraphObject* Obj) const {
+        if (!Obj) return false;
+        if (Objs.size() <= 8) return std::find(Objs.begin(), Objs.end(), Obj) != Objs.end();
+        if (FTable.Size() == 0) {
+            FTable.Reserve(Objs.size());
+            for (TGraphObject* O : Objs) FTable.Put(O, 1);
+        }
+        return FTable.Get(Obj) > 0;
+    }
+
+private:
+    mutable TObjectIndexMap FTable;
 };
 
 // While one is open, objects leaving layers are only marked: each layer closes its list up in one pass

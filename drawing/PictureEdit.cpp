@@ -498,6 +498,15 @@ void TVectPicture::DeleteSelection() {
                 O->SetPaintMode(Was);
             }
         St.PaintingSuppressed = true;
+        // Freed for good (no undo step takes them): the connectors and undo steps let go of them all in
+        // one walk before they go.
+        if (!St.CurrentUndoDelete) {
+            std::vector<TGraphObject*> Freed;
+            Freed.reserve(Sel.size());
+            for (TGraphObject* O : Sel)
+                if (O->CanDelete()) Freed.push_back(O);
+            ForgetJoinsAndSteps(Freed);
+        }
         // The layers close their lists up once, after the last object has left.
         TLayerRemovalBatch Removal;
         size_t Done = 0;
@@ -511,7 +520,7 @@ void TVectPicture::DeleteSelection() {
             if (St.CurrentUndoDelete) {
                 St.CurrentUndoDelete->AddObject(O);
             } else {
-                ForgetObject(O);
+                ForgetObject(O, false);
                 O->Unlink();
                 Removal.FreeLater(O);
             }

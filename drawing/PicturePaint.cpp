@@ -2,6 +2,7 @@
 // tests and extents, the highlighted and found objects, and the handles on the selection layer.
 #include "drawing/DrawAttrs.h"
 #include "drawing/EllipseObjects.h"
+#include "drawing/Geometry.h"
 #include "drawing/GraphObject.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <typeinfo>
 
 #include <QtGlobal>
@@ -42,7 +44,9 @@ void ShowChanged(TGraphObject* O) {
 // classes themselves, not classes derived from them, which may measure otherwise. False: no bound.
 // The names' addresses only: a class whose type information lives elsewhere is just not bounded
 // (comparing the names themselves cost more than the distances saved).
-bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, double& R, double& B) {
+// Shape: whether the box gives the distance itself (a plain rectangle's inset outline, a text's box).
+enum TBoxShape { sbOther, sbRect, sbText };
+bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, double& R, double& B, TBoxShape* Shape = nullptr) {
     auto Span = [&](double X0, double Y0, double X1, double Y1) {
         L = std::min(X0, X1), R = std::max(X0, X1);
         T = std::min(Y0, Y1), B = std::max(Y0, Y1);
@@ -53,6 +57,7 @@ bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, doubl
     static const char* const Arc = typeid(TArcObject).name();
     static const char* const Text = typeid(TTextObject).name();
     static const char* const Poly = typeid(TPolyLineObject).name();
+    if (Shape) *Shape = Type == Rect ? sbRect : Type == Text ? sbText : sbOther;
     if (Type == Line || Type == Rect) {
         auto* Ln = static_cast<const TLineObject*>(O);
         Span(Ln->X, Ln->Y, double(Ln->X) + Ln->dX, double(Ln->Y) + Ln->dY);
@@ -86,14 +91,16 @@ bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, doubl
     return true;
 }
 
-// A lower bound of the object's distance to a point (the larger axis distance to its hit box); -1 for
-// an object with no such box.
+// A lower bound of the object's distance to a point (the larger axis distance to its hit box), one unit
+// of rounding aside; minus infinity for an object with no such box: its distance may lie anywhere below
+// zero (a mark measures its box less half its layer's pen, up to 127 units).
 double DistanceFloor(const TGraphObject* O, Integer PX, Integer PY) {
     double L, T, R, B;
-    if (!HitBox(O, typeid(*O).name(), L, T, R, B)) return -1;
+    if (!HitBox(O, typeid(*O).name(), L, T, R, B)) return -std::numeric_limits<double>::infinity();
     const double DX = std::max({L - PX, 0.0, PX - R}), DY = std::max({T - PY, 0.0, PY - B});
     return std::max(DX, DY);
 }
+
 }  // namespace
 
 // ---- Painting ----
@@ -231,6 +238,7 @@ Integer TVectPicture::MinDistance(Integer X, Integer Y) {
     return Best;
 }
 
+// The rule itself, every object measured: the reference the kept boxes are checked against.
 TGraphObject* TVectPicture::ObjectAtUncached(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude) {
     TGraphObject* Result = nullptr;
     Integer Best = MaxDist;
@@ -243,9 +251,6 @@ TGraphObject* TVectPicture::ObjectAtUncached(Integer X, Integer Y, Integer MaxDi
             if (I + 8 < N) __builtin_prefetch(Items[I + 8]);
             auto* O = static_cast<TGraphObject*>(Items[I]);
             if (O == Exclude) continue;
-            // Objects whose box lies farther than the best distance so far cannot win (one unit of
-            // rounding kept): a hit test costs what the objects near the point cost.
-            if (DistanceFloor(O, X, Y) > double(Best) + 1) continue;
             const Integer D = O->DistanceTo(X, Y);
             if (D <= Best) {
                 Best = D;
@@ -254,6 +259,16 @@ TGraphObject* TVectPicture::ObjectAtUncached(Integer X, Integer Y, Integer MaxDi
         }
     }
     return Result;
+}
+
+// An object's distance as the kept boxes give it: a plain rectangle's and a text's from their box (the
+// same call on the same corners as the classes make), any other from the object.
+Integer TVectPicture::KeptDistance(Byte Kind, const THitBoxes::TBox& B, TGraphObject* O, Integer X, Integer Y) {
+    switch (Kind) {
+    case THitBoxes::hbRect: return DistanceToInsetRectOutline(X, Y, B.L, B.T, B.R, B.B);
+    case THitBoxes::hbText: return DistanceToRect(X, Y, B.L, B.T, B.R, B.B);
+    default: return O->DistanceTo(X, Y);
+    }
 }
 
 bool TVectPicture::HitBoxesCurrent() const {
@@ -293,11 +308,12 @@ void TVectPicture::BuildHitBoxes() {
             auto* O = static_cast<TGraphObject*>(Items[I]);
             THitBoxes::TBox Box{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
             Byte Kind = THitBoxes::hbNone;
+            TBoxShape Shape = sbOther;
             double BL, BT, BR, BB;
-            if (HitBox(O, typeid(*O).name(), BL, BT, BR, BB)) {
+            if (HitBox(O, typeid(*O).name(), BL, BT, BR, BB, &Shape)) {
                 if (BL >= Lo && BT >= Lo && BR <= Hi && BB <= Hi) {
                     Box = {int32_t(BL), int32_t(BT), int32_t(BR), int32_t(BB)};
-                    Kind = THitBoxes::hbBox;
+                    Kind = Shape == sbRect ? THitBoxes::hbRect : Shape == sbText ? THitBoxes::hbText : THitBoxes::hbBox;
                 } else {
                     Kind = THitBoxes::hbWide;
                 }
@@ -339,7 +355,7 @@ TGraphObject* TVectPicture::ScanHitBoxes(Integer X, Integer Y, Integer MaxDist, 
                 TGraphObject* O = H.Objects[I];
                 if (O == Exclude) continue;
                 if ((Lim < 0 || H.Kinds[I] == THitBoxes::hbWide) && DistanceFloor(O, X, Y) > double(Best) + 1) continue;
-                const Integer D = O->DistanceTo(X, Y);
+                const Integer D = KeptDistance(H.Kinds[I], Boxes[I], O, X, Y);
                 if (D <= Best) {
                     Best = D;
                     Result = O;
@@ -354,14 +370,14 @@ TGraphObject* TVectPicture::ScanHitBoxes(Integer X, Integer Y, Integer MaxDist, 
 // The walk's pick is the last object in the walk's order at the least distance (within MaxDist): the
 // boxes it passes over are farther than the best distance at that moment, so they could not have been
 // picked later either. So the objects near the point may be measured in any order, the later one
-// taken on equal distance. Distances below -1 are left to the walk (it bounds them otherwise).
+// taken on equal distance. A tolerance below -1 is left to the walk.
 bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude, TGraphObject*& Result) {
     THitBoxes& H = FHitBoxes;
     Result = nullptr;
     if (MaxDist < -1) return false;
     if (!H.Grid.Built()) {
         if (H.Queries++ == 0) return false;
-        H.Grid.Build(H.Boxes, H.Kinds, THitBoxes::hbBox);
+        H.Grid.Build(H.Boxes, H.Kinds, THitBoxes::hbText);
         ++H.GridBuilds;
     }
     bool AllShown = true;
@@ -369,36 +385,55 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
     Integer Best = MaxDist;
     int64_t Lim = int64_t(Best) + 1;
     int64_t Pick = -1;
-    auto Measure = [&](uint32_t I) {
-        TGraphObject* O = H.Objects[I];
-        if (O == Exclude) return;
-        if (!AllShown) {
-            const size_t LI = size_t(std::upper_bound(H.Ends.begin(), H.Ends.end(), size_t(I)) - H.Ends.begin());
-            if (!H.Layers[LI]->Visible()) return;
-        }
-        if (H.Kinds[I] == THitBoxes::hbWide && DistanceFloor(O, X, Y) > double(Best) + 1) return;
-        const Integer D = O->DistanceTo(X, Y);
+    auto Shown = [&](uint32_t I) {
+        if (AllShown) return true;
+        const size_t LI = size_t(std::upper_bound(H.Ends.begin(), H.Ends.end(), size_t(I)) - H.Ends.begin());
+        return H.Layers[LI]->Visible();
+    };
+    auto Take = [&](uint32_t I, Integer D) {
         if (D < Best || (D == Best && int64_t(I) > Pick)) {
             Best = D;
             Pick = I;
             Lim = int64_t(Best) + 1;
         }
     };
+    auto Measure = [&](uint32_t I) {
+        TGraphObject* O = H.Objects[I];
+        if (O == Exclude || !Shown(I)) return;
+        if (H.Kinds[I] == THitBoxes::hbWide && DistanceFloor(O, X, Y) > double(Best) + 1) return;
+        Take(I, KeptDistance(H.Kinds[I], H.Boxes[I], O, X, Y));
+    };
     auto Far = [&](const THitBoxes::TBox& B) { return B.L > X + Lim || B.R < X - Lim || B.T > Y + Lim || B.B < Y - Lim; };
     // Objects without a box of 32 bits lie in no cell: each is measured (its full-range box is near
-    // every point).
-    for (uint32_t I : H.Grid.Apart()) {
-        if (Lim < 0) break;
-        if (!Far(H.Boxes[I])) Measure(I);
+    // every point), also once the best distance is below zero: a class without a box may measure
+    // further below it.
+    for (uint32_t I : H.Grid.Apart()) Measure(I);
+    // Below -1 no object in a cell can be picked (a box bounds its distance from below, one unit of
+    // rounding aside, and the box's distance is never below zero).
+    if (Lim < 0) {
+        if (Pick >= 0) Result = H.Objects[size_t(Pick)];
+        return true;
     }
-    // The boxes near the point are gathered a ring of cells at a time and their objects measured with
-    // the next ones fetched ahead: the objects lie apart in memory, and at 10^5 objects reading them is
-    // most of a hit test.
+    // The boxes near the point are gathered a ring of cells at a time. The rectangles and texts among
+    // them are measured first from their boxes alone; the others are read with the next ones fetched
+    // ahead (the objects lie apart in memory, and at 10^5 objects reading them is most of a hit test),
+    // unless they cannot be picked: a box farther than the best distance so far plus one unit, or a
+    // best distance of zero or below that an earlier object could only tie (no class with a box measures
+    // below zero).
     std::vector<THitGrid::TEntry>& Near = H.Near;
     Near.clear();
     auto Gather = [&](const THitGrid::TEntry& E) { Near.push_back(E); };
     auto MeasureRing = [&] {
-        const size_t K = Near.size();
+        size_t K = 0;
+        for (const THitGrid::TEntry& E : Near) {
+            const Byte Kind = H.Kinds[E.Index];
+            if (Kind == THitBoxes::hbRect || Kind == THitBoxes::hbText) {
+                if (!Far(E.Box) && H.Objects[E.Index] != Exclude && Shown(E.Index))
+                    Take(E.Index, KeptDistance(Kind, E.Box, nullptr, X, Y));
+            } else {
+                Near[K++] = E;
+            }
+        }
         for (size_t N = 0; N < K && Lim >= 0; ++N) {
             if (N + 16 < K) __builtin_prefetch(&H.Objects[Near[N + 16].Index]);
             if (N + 8 < K) {
@@ -406,7 +441,9 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
                 __builtin_prefetch(Ahead);
                 __builtin_prefetch(Ahead + 64);
             }
-            if (!Far(Near[N].Box)) Measure(Near[N].Index);
+            const THitGrid::TEntry& E = Near[N];
+            if (Far(E.Box) || (Best < 0 || (Best == 0 && int64_t(E.Index) < Pick))) continue;
+            Measure(E.Index);
         }
         Near.clear();
     };

@@ -222,11 +222,16 @@ void TVectPicture::Renumber(Integer& Counter) {
         // is closed up once, after the walk (the objects stay in it, marked, until then).
         {
             TLayerRemovalBatch Removal;
+            std::vector<TGraphObject*> Outside;
             for (Integer J = Lay->Objects->Count() - 1; J >= 0; --J) {
                 TGraphObject* O = Lay->Objects->Obj(J);
-                if (!O->Layer || O->TouchesRect(L, T, R, B)) continue;
+                if (O->Layer && !O->TouchesRect(L, T, R, B)) Outside.push_back(O);
+            }
+            // The connectors and undo steps let go of them in one walk, not one per object.
+            ForgetJoinsAndSteps(Outside);
+            for (TGraphObject* O : Outside) {
                 if (O->OwnerGroup) O->SetOwnerGroup(nullptr);
-                ForgetObject(O);
+                ForgetObject(O, false);
                 Removal.FreeLater(O);
             }
         }

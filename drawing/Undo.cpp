@@ -910,3 +910,70 @@ void AddChangeCellUndo(TGraphObject* Obj, Integer Column, const String& OldText,
     else
         P->UndoList->Add(Item);
 }
+
+// ---------------------------------------------------------------------------------------------------------
+// Letting go of many objects at once (the undo of a paste without a redo list, the compact store): each
+// list is walked once for all of them, where one object at a time walked it once per object. The result
+// is what forgetting them one by one gives.
+
+namespace {
+void ForgetAll(TObjRefs& V, const TForgottenObjects& Gone) {
+    V.erase(std::remove_if(V.begin(), V.end(), [&](TGraphObject* O) { return Gone.Has(O); }), V.end());
+}
+
+template <class TPairs> void ForgetPairs(TPairs& V, const TForgottenObjects& Gone) {
+    V.erase(std::remove_if(V.begin(), V.end(), [&](const auto& L) { return Gone.Has(L.first) || Gone.Has(L.second); }),
+            V.end());
+}
+
+// Drops the entries of V whose index is marked in Drop (entries past the marks stay).
+template <class T> void DropMarked(std::vector<T>& V, const std::vector<bool>& Drop) {
+    size_t W = 0;
+    for (size_t I = 0; I < V.size(); ++I)
+        if (I >= Drop.size() || !Drop[I]) V[W++] = V[I];
+    V.resize(W);
+}
+}  // namespace
+
+void TUndoPaste::ForgetObjects(const TForgottenObjects& Gone) { ForgetAll(Objects, Gone); }
+
+void TUndoMove::ForgetObjects(const TForgottenObjects& Gone) {
+    ForgetAll(Objects, Gone);
+    ForgetPairs(Hosts, Gone);
+}
+
+void TUndoMultyGroup::ForgetObjects(const TForgottenObjects& Gone) { ForgetAll(Groups, Gone); }
+
+void TUndoUnGroup::ForgetObjects(const TForgottenObjects& Gone) {
+    std::vector<bool> Drop(Groups.size());
+    for (size_t I = 0; I < Groups.size(); ++I) Drop[I] = Gone.Has(Groups[I]);
+    DropMarked(Groups, Drop);
+    DropMarked(Positions, Drop);
+    DropMarked(Homes, Drop);
+    for (TGraphObject* G : Groups)
+        for (Integer K = G->Dependents->Count() - 1; K >= 0; --K)
+            if (Gone.Has(G->DependentAt(K))) G->Dependents->AtDelete(K);
+}
+
+void TUndoDelete::ForgetObjects(const TForgottenObjects& Gone) {
+    for (TGraphObject* O : Gone.Objs)
+        if (Holds(O)) FHeld.Set(O, 0);
+    std::vector<bool> Drop(Objects.size());
+    size_t DroppedHeld = 0;
+    for (size_t I = 0; I < Objects.size(); ++I)
+        if ((Drop[I] = Gone.Has(Objects[I])) && I < FHeldUpTo) ++DroppedHeld;
+    FHeldUpTo -= DroppedHeld;
+    DropMarked(Objects, Drop);
+    DropMarked(Positions, Drop);
+    DropMarked(Hosts, Drop);
+    for (TGraphObject* O : Objects)
+        if (Gone.Has(O->Partner)) O->Partner = nullptr;
+    for (TGraphObject*& H : Hosts)
+        if (Gone.Has(H)) H = nullptr;
+    ForgetPairs(Memberships, Gone);
+    ForgetPairs(Detached, Gone);
+}
+
+void TUndoSubItems::ForgetObjects(const TForgottenObjects& Gone) {
+    for (TUndoItem* I : SubItems) I->ForgetObjects(Gone);
+}

@@ -21,6 +21,10 @@ public:
     virtual TUndoItem* CreateOpposite(TVectPicture*) { return nullptr; }
     virtual void Execute(bool IsUndo, TVectPicture* Picture) = 0;
     virtual void ForgetObject(TGraphObject*) {}
+    // Many objects at once: one by one, unless the item holds lists, which it then walks once.
+    virtual void ForgetObjects(const TForgottenObjects& Gone) {
+        for (TGraphObject* O : Gone.Objs) ForgetObject(O);
+    }
     virtual void AddObject(TGraphObject*) {}
 
     // The capacities of the drawing's object lists before the step: they are stored with the lists, so
@@ -96,6 +100,7 @@ public:
     TUndoItem* CreateOpposite(TVectPicture*) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;
     void ForgetObject(TGraphObject* Obj) override;
+    void ForgetObjects(const TForgottenObjects& Gone) override;
 };
 
 class TUndoGroup : public TUndoItem {
@@ -131,6 +136,7 @@ public:
     TUndoItem* CreateOpposite(TVectPicture*) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;
     void ForgetObject(TGraphObject* Obj) override;
+    void ForgetObjects(const TForgottenObjects& Gone) override;
 };
 
 // The opposite of an ungroup step. Redoing an ungroup puts it on the undo list, where it stands for
@@ -144,6 +150,7 @@ public:
     TUndoItem* CreateOpposite(TVectPicture*) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;
     void ForgetObject(TGraphObject* Obj) override;
+    void ForgetObjects(const TForgottenObjects& Gone) override;
 };
 
 class TUndoPaste : public TUndoItem {
@@ -158,6 +165,7 @@ public:
     TUndoItem* CreateOpposite(TVectPicture* Picture) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;
     void ForgetObject(TGraphObject* Obj) override;
+    void ForgetObjects(const TForgottenObjects& Gone) override;
 };
 
 class TUndoDelete : public TUndoItem {
@@ -182,6 +190,7 @@ public:
     TUndoItem* CreateOpposite(TVectPicture* Picture) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;
     void ForgetObject(TGraphObject* Obj) override;
+    void ForgetObjects(const TForgottenObjects& Gone) override;
     void AddObject(TGraphObject* Obj) override;
     // Room for N objects (the table of held ones grown at once rather than doubled and filled again).
     void Reserve(size_t N);
@@ -343,6 +352,7 @@ public:
     TUndoItem* CreateOpposite(TVectPicture* Picture) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;
     void ForgetObject(TGraphObject* Obj) override;
+    void ForgetObjects(const TForgottenObjects& Gone) override;
 };
 
 // Records a typed cell text before the table changes it: merged into the last step when Merge is set.

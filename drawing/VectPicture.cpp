@@ -488,7 +488,7 @@ void TVectPicture::EndMulSelect() {
     if (OnEndMulSelect) OnEndMulSelect(this);
 }
 
-void TVectPicture::ForgetObject(TGraphObject* Obj) {
+void TVectPicture::ForgetObject(TGraphObject* Obj, bool JoinsAndSteps) {
     if (Selection.contains(Obj)) {
         RemoveFromSelection(Obj);
         DoObjectSelChange(Obj, false);  // the object tables hold the selection
@@ -502,13 +502,23 @@ void TVectPicture::ForgetObject(TGraphObject* Obj) {
     if (FoundObject == Obj) FoundObject = nullptr;
     if (CurrentObject == Obj) CurrentObject = nullptr;
     for (IDrawWindow* W : Windows) W->ForgetObject(Obj);
-    // A connector lists the objects joined at it without being their host.
-    if (ConnectorLayer && Obj->Layer != ConnectorLayer)
+    if (JoinsAndSteps) ForgetJoinsAndSteps({Obj});
+}
+
+void TVectPicture::ForgetJoinsAndSteps(const std::vector<TGraphObject*>& Objs) {
+    if (Objs.empty()) return;
+    const TForgottenObjects Gone(Objs);
+    // A connector lists the objects joined at it without being their host (and other connectors never).
+    if (ConnectorLayer)
         for (Integer I = 0; I < ConnectorLayer->Objects->Count(); ++I) {
             TGraphObject* C = ConnectorLayer->Objects->Obj(I);
-            if (C->ObjClass == okConnector && C->IsDependent(Obj)) C->Dependents->Delete(Obj);
+            if (C->ObjClass != okConnector) continue;
+            for (Integer K = C->Dependents->Count() - 1; K >= 0; --K) {
+                TGraphObject* D = C->DependentAt(K);
+                if (Gone.Has(D) && D->Layer != ConnectorLayer) C->Dependents->AtDelete(K);
+            }
         }
     for (TPictureUndo* U : {UndoList, RedoList})
         if (U)
-            for (TObject* I : *U) static_cast<TUndoItem*>(I)->ForgetObject(Obj);
+            for (TObject* I : *U) static_cast<TUndoItem*>(I)->ForgetObjects(Gone);
 }

@@ -340,15 +340,21 @@ public:
     // The object of the visible user layers nearest to X, Y within MaxDist, other than Exclude; on equal
     // distance the later one. Nil when none.
     virtual TGraphObject* ObjectAt(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude);
-    // The same answer from the objects themselves, without the kept boxes: what ObjectAt did before it
-    // kept them, and what the tests and debug builds compare it with.
+    // The same answer from the objects themselves, every one measured in the rule's order without the
+    // kept boxes: what debug builds compare ObjectAt with.
     TGraphObject* ObjectAtUncached(Integer X, Integer Y, Integer MaxDist, TGraphObject* Exclude);
     // How many times the hit test has gathered its boxes (for the tests of when it drops them).
     Integer HitBoxBuilds() const { return FHitBoxes.Builds; }
     // How many times it has sorted them into cells.
     Integer HitCellBuilds() const { return FHitBoxes.GridBuilds; }
-    // Undo items and the layers tell the drawing that an object is being freed.
-    void ForgetObject(TGraphObject* Obj);
+    // Undo items and the layers tell the drawing that an object is being freed. Without JoinsAndSteps
+    // only the drawing's own references go: the caller let the connectors and undo steps go of it
+    // with ForgetJoinsAndSteps.
+    void ForgetObject(TGraphObject* Obj, bool JoinsAndSteps = true);
+    // Objects about to be freed together: the connectors of "L" and the undo steps let go of all of
+    // them in one walk each (once per object, freeing n objects cost n times the connectors and the
+    // steps' lists).
+    void ForgetJoinsAndSteps(const std::vector<TGraphObject*>& Objs);
     // The drawing is being freed: it refers to no object any more, so its layers free their objects
     // without telling it.
     bool Closing() const { return FClosing; }
@@ -382,9 +388,11 @@ private:
     // before any object is read.
     struct THitBoxes {
         using TBox = THitGrid::TBox;
-        // Per object: 0 the box bounds the distance; 1 no bound (the class measures otherwise); 2 a bound
-        // beyond 32 bits, read from the object when its full-range box is a candidate.
-        enum : Byte { hbBox, hbNone, hbWide };
+        // Per object: the box bounds the distance (hbBox), or gives it (a rectangle's inset outline,
+        // hbRect; a text's box, hbText: no need to read the object); no bound (the class measures
+        // otherwise, hbNone); a bound beyond 32 bits, read from the object when its full-range box is a
+        // candidate (hbWide). The classes with a box measure no distance below zero.
+        enum : Byte { hbBox, hbRect, hbText, hbNone, hbWide };
         uint64_t Count = 0;
         bool Built = false;
         Integer Builds = 0;
@@ -401,6 +409,7 @@ private:
         Integer Queries = 0;
         Integer GridBuilds = 0;
     };
+    static Integer KeptDistance(Byte Kind, const THitBoxes::TBox& B, TGraphObject* O, Integer X, Integer Y);
     bool HitBoxesCurrent() const;
     void BuildHitBoxes();
     // The walk over all kept boxes.

@@ -9,11 +9,14 @@
 #include "drawing/GroupObject.h"
 #include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PointObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <set>
 #include <random>
 
 namespace {
@@ -459,6 +462,95 @@ TEST(BulkEdit, TheCompactStoreDropsManyScatteredObjectsInOnePass) {
     TObjectStream S2;
     Kept.StoreCompact(S2);
     EXPECT_TRUE(SameBytes(StreamBytes(S), StreamBytes(S2)));
+}
+
+// Objects freed together let go of the connectors joined to them and of the undo steps referring to
+// them in one walk each: after a layer deleted in the layer table, a paste undone in a drawing without a
+// redo list and the compact store, no connector and no step holds a freed object, while the objects
+// that stay keep their joins. Connectors join a line of the base layer and lines of the second layer
+// (some inside the drawing area, some outside it).
+TEST(BulkEdit, ObjectsFreedTogetherLeaveNoConnectorOrStepHoldingThem) {
+    struct TCase {
+        const char* Name;
+        // Frees objects of the drawing; answers the steps that must still be there.
+        std::function<void(TPictureFixture&, std::vector<TGraphObject*>&)> Free;
+    };
+    const TCase Cases[] = {
+        {"a layer deleted in the layer table", [](TPictureFixture& F, std::vector<TGraphObject*>&) { FreeObject(F.A); }},
+        {"a paste undone without a redo list", [](TPictureFixture& F, std::vector<TGraphObject*>& Joinable) {
+             F.Picture->SetRedoEnabled(false);
+             F.Picture->DeselectAll();
+             for (Integer I = 0; I < F.A->Objects->Count(); I += 2) F.Picture->SelectObject(F.A->Objects->Obj(I), true);
+             ASSERT_TRUE(F.Picture->CopySelection());
+             F.Picture->PasteAt(300, 300);
+             // The pasted objects joined too, then taken back.
+             const std::vector<TGraphObject*> Pasted(F.Picture->Selection.begin(), F.Picture->Selection.end());
+             ASSERT_GT(Pasted.size(), 40u);
+             for (size_t I = 0; I < Pasted.size(); ++I)
+                 F.Picture->ConnectorLayer->Objects->Obj(Integer(I % 20))->AttachDependent(Pasted[I]);
+             Joinable.insert(Joinable.end(), Pasted.begin(), Pasted.end());
+             F.Picture->UndoList->Undo();
+         }},
+        {"the compact store", [](TPictureFixture& F, std::vector<TGraphObject*>&) {
+             TObjectStream S;
+             F.Picture->StoreCompact(S);
+         }},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TPictureFixture F;
+        TVectPicture& P = *F.Picture;
+        P.EnableUndo(true, true);
+        std::vector<TGraphObject*> Joinable;
+        for (Integer I = 0; I < 20; ++I) F.Base->AddObject(new TLineObject(I * 10, 0, I * 10 + 5, 0));
+        for (Integer I = 0; I < 100; ++I) {
+            const Integer Y = I % 3 == 0 ? 40000 : 100 + I;  // a third outside the drawing area
+            F.A->AddObject(new TLineObject(I * 10, Y, I * 10 + 5, Y));
+        }
+        for (Integer I = 0; I < 20; ++I) {
+            auto* Conn = new TConnector();
+            P.ConnectorLayer->AddObject(Conn);
+            Conn->AttachDependent(F.Base->Objects->Obj(I));
+            for (Integer K = I; K < 100; K += 20) Conn->AttachDependent(F.A->Objects->Obj(K));
+        }
+        // Steps referring to the second layer's objects: a move of half of them and a mirrored copy.
+        P.DeselectAll();
+        for (Integer I = 0; I < 100; I += 2) P.SelectObject(F.A->Objects->Obj(I), true);
+        P.BeginMove();
+        auto* Move = new TUndoMove(Integer(P.Selection.size()));
+        Move->DX = -1;
+        P.UndoList->Add(Move);
+        for (TGraphObject* O : P.MovingObjects) O->OffsetBy(O->X, O->Y, 1, 0);
+        Move->AddSelection(&P);
+        P.EndMove();
+        for (Integer I = 0; I < F.Base->Objects->Count(); ++I) Joinable.push_back(F.Base->Objects->Obj(I));
+        for (Integer I = 0; I < F.A->Objects->Count(); ++I) Joinable.push_back(F.A->Objects->Obj(I));
+        C.Free(F, Joinable);
+        std::set<TGraphObject*> Live;
+        for (TLayer* L : P.Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I) Live.insert(L->Objects->Obj(I));
+        // Every join left is to an object still in the drawing, and every such join is still there.
+        size_t Joins = 0, Expected = 0;
+        for (TGraphObject* O : Joinable)
+            if (Live.count(O)) ++Expected;
+        for (Integer I = 0; I < P.ConnectorLayer->Objects->Count(); ++I) {
+            TGraphObject* Conn = P.ConnectorLayer->Objects->Obj(I);
+            for (Integer K = 0; K < Conn->Dependents->Count(); ++K) {
+                EXPECT_TRUE(Live.count(Conn->DependentAt(K))) << "connector " << I << " holds a freed object";
+                ++Joins;
+            }
+        }
+        EXPECT_EQ(Joins, Expected);
+        for (TPictureUndo* U : {P.UndoList, P.RedoList})
+            if (U)
+                for (TObject* Item : *U)
+                    if (auto* M = dynamic_cast<TUndoMove*>(Item))
+                        for (TGraphObject* O : M->Objects) EXPECT_TRUE(Live.count(O)) << "the move step holds a freed object";
+        // What is left undoes to the drawing's state before the move, as far as its objects remain.
+        while (P.CanUndo()) P.UndoList->Undo();
+        const QByteArray Bytes = Stored(P);
+        EXPECT_FALSE(Bytes.isEmpty());
+    }
 }
 
 }  // namespace

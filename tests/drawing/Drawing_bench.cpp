@@ -2,8 +2,9 @@
 // texts), so that growth shows in one run, each against plain code doing the same work in the same run:
 // painting the whole drawing into a 1920 x 1080 image against QPainter drawing the same primitives;
 // loading the drawing from a file (read, resolve and free) against a reader written for these records that
-// makes one object per record and frees them; a hit test at 1,000 random points against a linear scan of
-// the objects' bounding boxes (with the time of the first hit test after a change beside it). Each side keeps its best run in the process's CPU time (the machine is
+// makes one object per record and frees them; a hit test at 1,000 random points against a uniform grid
+// of the objects' bounding boxes built inside the timing (with the time of the first hit test after a
+// change beside it). Each side keeps its best run in the process's CPU time (the machine is
 // shared); each run prints both times and their ratio.
 #include "../platform/windows/BenchApp.h"
 
@@ -11,8 +12,10 @@
 #include "drawing/DrawState.h"
 #include "drawing/DrawingObjects.h"
 #include "drawing/EllipseObjects.h"
+#include "drawing/GraphClipBoard.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PointObjects.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/TextObjects.h"
@@ -26,13 +29,19 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -271,45 +280,207 @@ qint64 StoreToFile(TVectPicture* P, const QString& Name) {
     return S.GetPosition();
 }
 
-void BM_DrawingLoad(benchmark::State& State) {
-    EnsureDrawing();
-    const int ObjectCount = int(State.range(0));
-    const std::vector<TPlainShape> Shapes = MakeShapes(ObjectCount);
-    const QString Name = QDir::tempPath() + QStringLiteral("/ard_drawing_bench.drw");
-    const QString Empty = QDir::tempPath() + QStringLiteral("/ard_drawing_bench_empty.drw");
-    {
-        std::unique_ptr<TVectPicture> Full = MakePicture(Shapes);
+// The drawing file of Count objects and where its objects start (for the plain reader).
+struct TLoadFiles {
+    QString Name = QDir::tempPath() + QStringLiteral("/ard_drawing_bench_%1.drw");
+    qsizetype ObjectsAt = 0;
+    explicit TLoadFiles(int Count) {
+        Name = Name.arg(Count);
+        const QString Empty = QDir::tempPath() + QStringLiteral("/ard_drawing_bench_empty.drw");
+        std::unique_ptr<TVectPicture> Full = MakePicture(MakeShapes(Count));
         StoreToFile(Full.get(), Name);
         TVectPicture None;
         // The objects start where the empty drawing's list ends (the two bytes after the list).
         StoreToFile(&None, Empty);
+        ObjectsAt = QFileInfo(Empty).size() - 2;
+        QFile::remove(Empty);
     }
-    const qsizetype ObjectsAt = QFileInfo(Empty).size() - 2;
+};
+
+void LoadWithEngine(const QString& Name) {
+    TObjectStream S(Name, 0);
+    std::unique_ptr<TVectPicture> P(TVectPicture::Load(S));
+    P->ResolveAfterLoad();
+    benchmark::DoNotOptimize(P.get());
+}
+
+size_t LoadPlain(const QString& Name, qsizetype ObjectsAt, int Count) {
+    QFile F(Name);
+    F.open(QIODevice::ReadOnly);
+    const QByteArray B = F.readAll();
+    TPlainReader R(B, ObjectsAt);
+    return R.Read(Count).size();
+}
+
+long MinorFaults() {
+    rusage U{};
+    getrusage(RUSAGE_SELF, &U);
+    return U.ru_minflt;
+}
+
+// The best of ten readings of each side in this process, both without page faults: the drawing's pool
+// keeps the blocks it freed, and the general allocator is told to keep what it frees too (no trimming,
+// no separate mappings: what GLIBC_TUNABLES mmap_max=0 and a large trim threshold do), so the plain
+// side's file buffer and objects come back warm as well. The faults of each side's last reading are
+// reported beside the times. The first reading in a fresh process, page faults and all, is
+// BM_DrawingLoadFirst's.
+void BM_DrawingLoad(benchmark::State& State) {
+    EnsureDrawing();
+    const int ObjectCount = int(State.range(0));
+    const TLoadFiles Files(ObjectCount);
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     double BestEngine = 0, BestPlain = 0;
+    long EngineFaults = 0, PlainFaults = 0;
     size_t Made = 0;
     for (auto _ : State) {
-        BestEngine = BestOf(BestEngine, MeasureSpan([&] {
-                                            TObjectStream S(Name, 0);
-                                            std::unique_ptr<TVectPicture> P(TVectPicture::Load(S));
-                                            P->ResolveAfterLoad();
-                                            benchmark::DoNotOptimize(P.get());
-                                        }).CpuNs);
-        BestPlain = BestOf(BestPlain, MeasureSpan([&] {
-                                          QFile F(Name);
-                                          F.open(QIODevice::ReadOnly);
-                                          const QByteArray B = F.readAll();
-                                          TPlainReader R(B, ObjectsAt);
-                                          Made = R.Read(ObjectCount).size();
-                                      }).CpuNs);
+        long F0 = MinorFaults();
+        BestEngine = BestOf(BestEngine, MeasureSpan([&] { LoadWithEngine(Files.Name); }).CpuNs);
+        EngineFaults = MinorFaults() - F0;
+        F0 = MinorFaults();
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] { Made = LoadPlain(Files.Name, Files.ObjectsAt, ObjectCount); }).CpuNs);
+        PlainFaults = MinorFaults() - F0;
     }
+    // glibc's defaults again (a mapping from 128 KiB, trimming past 128 KiB) for the benchmarks after.
+    mallopt(M_MMAP_MAX, 65536);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     if (Made != size_t(ObjectCount)) State.SkipWithError("the plain reader lost its way");
+    State.counters["drawing_faults"] = double(EngineFaults);
+    State.counters["plain_faults"] = double(PlainFaults);
     Report(State, "load objects from a file", BestEngine, BestPlain);
-    QFile::remove(Name);
-    QFile::remove(Empty);
+    QFile::remove(Files.Name);
 }
 BENCHMARK(BM_DrawingLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The first reading in a fresh process: this program started again for one reading of one side
+// (BM_DrawingLoadChild), three times a side, the median of each; every page either side touches is
+// a fault there, for both alike. The file is in the system's cache for both.
+constexpr const char* LoadChildVariable = "ARD_DRAWING_LOAD_CHILD";
+
+void BM_DrawingLoadChild(benchmark::State& State) {
+    const QByteArray Ask = qgetenv(LoadChildVariable);
+    if (Ask.isEmpty()) {
+        // Run on its own it measures nothing: it is the reading of a fresh process that BM_DrawingLoadFirst starts.
+        for (auto _ : State) benchmark::DoNotOptimize(Ask.data());
+        return;
+    }
+    EnsureDrawing();
+    const QList<QByteArray> Parts = Ask.split(' ');  // side, file, objects at, count
+    const QString Name = QString::fromLocal8Bit(Parts.value(1));
+    double Ns = 0;
+    long Faults = MinorFaults();
+    if (Parts.value(0) == "drawing")
+        Ns = MeasureSpan([&] { LoadWithEngine(Name); }).CpuNs;
+    else
+        Ns = MeasureSpan([&] { LoadPlain(Name, Parts.value(2).toLongLong(), Parts.value(3).toInt()); }).CpuNs;
+    Faults = MinorFaults() - Faults;
+    std::printf("ARD_FIRST_READING %.0f %ld\n", Ns, Faults);
+    std::fflush(stdout);
+    for (auto _ : State) benchmark::DoNotOptimize(Ns);
+}
+BENCHMARK(BM_DrawingLoadChild)->Iterations(1);
+
+void BM_DrawingLoadFirst(benchmark::State& State) {
+    EnsureDrawing();
+    const int ObjectCount = int(State.range(0));
+    const TLoadFiles Files(ObjectCount);
+    auto FirstReading = [&](const char* Side, double& Faults) {
+        QProcess Child;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QString::fromLatin1(LoadChildVariable), QStringLiteral("%1 %2 %3 %4")
+                                                               .arg(QLatin1String(Side), Files.Name)
+                                                               .arg(Files.ObjectsAt)
+                                                               .arg(ObjectCount));
+        Child.setProcessEnvironment(Env);
+        Child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=^BM_DrawingLoadChild/")});
+        Child.waitForFinished(120000);
+        const QByteArray Out = Child.readAllStandardOutput();
+        const qsizetype At = Out.indexOf("ARD_FIRST_READING ");
+        if (At < 0) return -1.0;
+        const QList<QByteArray> V = Out.mid(At).split('\n').front().split(' ');
+        Faults = V.value(2).toDouble();
+        return V.value(1).toDouble();
+    };
+    auto Median = [](std::vector<double> V) {
+        std::sort(V.begin(), V.end());
+        return V[V.size() / 2];
+    };
+    std::vector<double> Engine, Plain, EngineFaults, PlainFaults;
+    for (auto _ : State) {
+        double F = 0;
+        Engine.push_back(FirstReading("drawing", F));
+        EngineFaults.push_back(F);
+        Plain.push_back(FirstReading("plain", F));
+        PlainFaults.push_back(F);
+    }
+    if (*std::min_element(Engine.begin(), Engine.end()) < 0 || *std::min_element(Plain.begin(), Plain.end()) < 0)
+        State.SkipWithError("a fresh process gave no reading");
+    State.counters["drawing_faults"] = Median(EngineFaults);
+    State.counters["plain_faults"] = Median(PlainFaults);
+    Report(State, "load objects from a file, first reading in a fresh process (median)", Median(Engine), Median(Plain));
+    QFile::remove(Files.Name);
+}
+BENCHMARK(BM_DrawingLoadFirst)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // ---- hit tests ----
+
+// What a competent hand-written program does to find the object under a point among boxes: a uniform
+// grid of 64-unit cells over the drawing, built inside the timing as the drawing builds its cells (each
+// box widened by the tolerance and entered in every cell it covers: counted, then placed, in one array),
+// then per point the boxes of its cell tested, the last one holding the point kept (the later object
+// wins, as in the drawing). Every box of the cell is looked at: finding the nearest object, as the
+// drawing does, needs every candidate too.
+class TPlainGrid {
+public:
+    static constexpr int Cell = 64;
+    TPlainGrid(const std::vector<QRect>& Boxes, int Tol) : FTol(Tol) {
+        NX = (ImageW + Cell - 1) / Cell;
+        NY = (ImageH + Cell - 1) / Cell;
+        std::vector<uint32_t> Count(size_t(NX * NY) + 1, 0);
+        auto Span = [&](const QRect& B, int& X0, int& X1, int& Y0, int& Y1) {
+            X0 = std::clamp((B.left() - Tol) / Cell, 0, NX - 1), X1 = std::clamp((B.right() + Tol) / Cell, 0, NX - 1);
+            Y0 = std::clamp((B.top() - Tol) / Cell, 0, NY - 1), Y1 = std::clamp((B.bottom() + Tol) / Cell, 0, NY - 1);
+        };
+        for (const QRect& B : Boxes) {
+            int X0, X1, Y0, Y1;
+            Span(B, X0, X1, Y0, Y1);
+            for (int Y = Y0; Y <= Y1; ++Y)
+                for (int X = X0; X <= X1; ++X) ++Count[size_t(Y * NX + X) + 1];
+        }
+        for (size_t C = 1; C < Count.size(); ++C) Count[C] += Count[C - 1];
+        Start = Count;
+        Entries.resize(Count.back());
+        for (uint32_t I = 0; I < Boxes.size(); ++I) {
+            int X0, X1, Y0, Y1;
+            Span(Boxes[I], X0, X1, Y0, Y1);
+            for (int Y = Y0; Y <= Y1; ++Y)
+                for (int X = X0; X <= X1; ++X) {
+                    const QRect& B = Boxes[I];
+                    Entries[Count[size_t(Y * NX + X)]++] = {B.left() - Tol, B.top() - Tol, B.right() + Tol, B.bottom() + Tol, I};
+                }
+        }
+    }
+    int LastHolding(int X, int Y) const {
+        if (X < -FTol || Y < -FTol) return -1;
+        const int CX = std::min(X / Cell, NX - 1), CY = std::min(Y / Cell, NY - 1);
+        const size_t C = size_t(CY * NX + CX);
+        int Hit = -1;
+        for (uint32_t E = Start[C]; E < Start[C + 1]; ++E) {
+            const TEntry& B = Entries[E];
+            if (B.L <= X && X <= B.R && B.T <= Y && Y <= B.B) Hit = int(B.Index);
+        }
+        return Hit;
+    }
+
+private:
+    struct TEntry {
+        int L, T, R, B;
+        uint32_t Index;
+    };
+    int FTol, NX = 1, NY = 1;
+    std::vector<uint32_t> Start;
+    std::vector<TEntry> Entries;
+};
 
 void BM_DrawingHitTest1000(benchmark::State& State) {
     EnsureDrawing();
@@ -341,12 +512,8 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
                                                 benchmark::DoNotOptimize(Picture->ObjectAt(Q.x(), Q.y(), Tol, nullptr));
                                         }).CpuNs);
         BestPlain = BestOf(BestPlain, MeasureSpan([&] {
-                                          for (const QPoint& Q : Points) {
-                                              int Hit = -1;
-                                              for (size_t I = 0; I < Boxes.size(); ++I)
-                                                  if (Boxes[I].adjusted(-Tol, -Tol, Tol, Tol).contains(Q)) Hit = int(I);
-                                              benchmark::DoNotOptimize(Hit);
-                                          }
+                                          const TPlainGrid Grid(Boxes, Tol);
+                                          for (const QPoint& Q : Points) benchmark::DoNotOptimize(Grid.LastHolding(Q.x(), Q.y()));
                                       }).CpuNs);
     }
     State.counters["first_after_change_ms"] = BestFirst / 1e6;
@@ -402,3 +569,131 @@ void BM_DrawingDeleteHalfAndUndo(benchmark::State& State) {
     Report(State, "delete every other object and undo", BestEngine, BestPlain);
 }
 BENCHMARK(BM_DrawingDeleteHalfAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- freeing many objects at once ----
+
+namespace {
+
+// A picture whose second layer holds n lines and whose connector layer 10,000 connectors, each joining
+// one line of the first layer and one of the second (as the host's pipe networks join elements).
+struct TJoinedDrawing {
+    TVectPicture Picture;
+    TLayer* Doomed = nullptr;
+    explicit TJoinedDrawing(int N, int Connectors) {
+        TLayer* Kept = Picture.Layers.front();
+        Doomed = Picture.NewLayer(QStringLiteral("Usuwana"));
+        std::vector<TGraphObject*> KeptLines, DoomedLines;
+        for (int I = 0; I < Connectors; ++I) {
+            KeptLines.push_back(new TLineObject(I % 1000 * 30, I / 1000 * 30, I % 1000 * 30 + 20, I / 1000 * 30 + 10));
+            Kept->AddObject(KeptLines.back());
+        }
+        for (int I = 0; I < N; ++I) {
+            DoomedLines.push_back(new TLineObject(I % 1000 * 30, I / 1000 * 30 + 5, I % 1000 * 30 + 20, I / 1000 * 30 + 15));
+            Doomed->AddObject(DoomedLines.back());
+        }
+        for (int I = 0; I < Connectors; ++I) {
+            auto* C = new TConnector();
+            C->X = KeptLines[size_t(I)]->X;
+            C->Y = KeptLines[size_t(I)]->Y;
+            Picture.ConnectorLayer->AddObject(C);
+            C->AttachDependent(KeptLines[size_t(I)]);
+            if (N > 0) C->AttachDependent(DoomedLines[size_t(I) * size_t(N) / size_t(Connectors)]);
+        }
+    }
+};
+
+}  // namespace
+
+// Deleting a layer of n objects (as the layer table editor does: the layer freed while in its drawing)
+// in a drawing with 10,000 connectors, against plain code freeing n heap objects and taking them out of
+// 10,000 connector lists in one walk of those lists (what a competent program does: each list read
+// once, each object freed once). Growth per 10x is the figure: before, every freed object walked the
+// connector layer.
+void BM_DrawingDeleteLayerWithConnectors(benchmark::State& State) {
+    EnsureDrawing();
+    const int N = int(State.range(0));
+    constexpr int Connectors = 10000;
+    double BestEngine = 0, BestPlain = 0;
+    for (auto _ : State) {
+        {
+            TJoinedDrawing D(N, Connectors);
+            TLayer* L = D.Doomed;
+            BestEngine = BestOf(BestEngine, MeasureSpan([&] { FreeObject(L); }).CpuNs);
+            if (D.Picture.Layers.size() != 1 || D.Picture.ConnectorLayer->Objects->Obj(0)->Dependents->Count() != 1)
+                State.SkipWithError("the connectors kept the freed objects");
+        }
+        struct TPlainObject {
+            int X = 0, Y = 0, DX = 20, DY = 10;
+            char Rest[200] = {};
+        };
+        std::vector<TPlainObject*> Objects;
+        for (int I = 0; I < N; ++I) Objects.push_back(new TPlainObject());
+        std::vector<std::vector<const void*>> Joins(Connectors);
+        for (int I = 0; I < Connectors; ++I) Joins[size_t(I)] = {&Joins, N > 0 ? Objects[size_t(I) * size_t(N) / Connectors] : nullptr};
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] {
+                                          std::vector<const void*> Gone(Objects.begin(), Objects.end());
+                                          std::sort(Gone.begin(), Gone.end());
+                                          for (auto& J : Joins)
+                                              J.erase(std::remove_if(J.begin(), J.end(),
+                                                                     [&](const void* P) { return std::binary_search(Gone.begin(), Gone.end(), P); }),
+                                                      J.end());
+                                          for (TPlainObject* O : Objects) delete O;
+                                      }).CpuNs);
+    }
+    Report(State, "delete a layer with 10000 connectors", BestEngine, BestPlain);
+}
+BENCHMARK(BM_DrawingDeleteLayerWithConnectors)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Undoing a paste of n objects in a drawing that keeps no redo list (the pasted objects are freed for
+// good), against plain code taking n pointers off the end of an array and freeing the objects.
+void BM_DrawingUndoPasteWithoutRedo(benchmark::State& State) {
+    EnsureDrawing();
+    const int N = int(State.range(0));
+    TVectPicture Picture;
+    TLayer* L = Picture.Layers.front();
+    for (int I = 0; I < N; ++I) L->AddObject(new TLineObject(I % 1000 * 30, I / 1000 * 30, I % 1000 * 30 + 20, I / 1000 * 30 + 10));
+    Picture.EnableUndo(true, false);
+    for (int I = 0; I < N; ++I) Picture.AddToSelection(L->Objects->Obj(I));
+    Picture.CopySelection();
+    double BestEngine = 0, BestPlain = 0;
+    for (auto _ : State) {
+        Picture.PasteAt(100, 100);
+        BestEngine = BestOf(BestEngine, MeasureSpan([&] { Picture.UndoList->Undo(); }).CpuNs);
+        if (L->Objects->Count() != N) State.SkipWithError("the undo did not take the paste back");
+        std::vector<TLineObject*> Plain(size_t(N), nullptr);
+        for (auto& O : Plain) O = new TLineObject(0, 0, 20, 10);
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] {
+                                          while (!Plain.empty()) {
+                                              delete Plain.back();
+                                              Plain.pop_back();
+                                          }
+                                      }).CpuNs);
+    }
+    SetGraphClipBoard(nullptr);
+    Report(State, "undo a paste without a redo list", BestEngine, BestPlain);
+}
+BENCHMARK(BM_DrawingUndoPasteWithoutRedo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Closing a drawing of n lines (every object freed) at 100,000 and 1,000,000 objects, against plain code
+// freeing n heap objects of the same size in the same order: the growth from 100k to 1M on each side.
+void BM_DrawingCloseMany(benchmark::State& State) {
+    EnsureDrawing();
+    const int N = int(State.range(0));
+    double BestEngine = 0, BestPlain = 0;
+    for (auto _ : State) {
+        auto* P = new TVectPicture();
+        TLayer* L = P->Layers.front();
+        for (int I = 0; I < N; ++I) L->AddObject(new TLineObject(I % 1000 * 30, I / 1000 % 1000 * 30, I % 1000 * 30 + 20, I / 1000 % 1000 * 30 + 10));
+        BestEngine = BestOf(BestEngine, MeasureSpan([&] { delete P; }).CpuNs);
+        struct TPlainObject {
+            char Bytes[sizeof(TLineObject)];
+        };
+        std::vector<TPlainObject*> Plain(size_t(N), nullptr);
+        for (auto& O : Plain) O = new TPlainObject();
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] {
+                                          for (TPlainObject* O : Plain) delete O;
+                                      }).CpuNs);
+    }
+    Report(State, "close a drawing of many objects", BestEngine, BestPlain);
+}
+BENCHMARK(BM_DrawingCloseMany)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
