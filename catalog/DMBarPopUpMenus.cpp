@@ -121,6 +121,7 @@ BEGIN_CLASS(TDM_BarPopUpMenus, TDataModule)
     PUBLISHED_FIELD("MDraw_Cut1", &TDM_BarPopUpMenus::MDraw_Cut1)
     PUBLISHED_FIELD("MDraw_Copy1", &TDM_BarPopUpMenus::MDraw_Copy1)
     PUBLISHED_FIELD("MDraw_Paste1", &TDM_BarPopUpMenus::MDraw_Paste1)
+    PUBLISHED_FIELD("MDraw_Redo1", &TDM_BarPopUpMenus::MDraw_Redo1)
     PUBLISHED_FIELD("PMC_PlotPrev", &TDM_BarPopUpMenus::PMC_PlotPrev)
     PUBLISHED_FIELD("MPlotPrev_Help", &TDM_BarPopUpMenus::MPlotPrev_Help)
     PUBLISHED_FIELD("MPlotPrev_ZoomIn", &TDM_BarPopUpMenus::MPlotPrev_ZoomIn)
@@ -149,6 +150,7 @@ BEGIN_CLASS(TDM_BarPopUpMenus, TDataModule)
     PUBLISHED_METHOD("MCopyClick", &TDM_BarPopUpMenus::MCopyClick)
     PUBLISHED_METHOD("MPasteClick", &TDM_BarPopUpMenus::MPasteClick)
     PUBLISHED_METHOD("MReplaceClick", &TDM_BarPopUpMenus::MReplaceClick)
+    PUBLISHED_METHOD("MRedoClick", &TDM_BarPopUpMenus::MRedoClick)
     PUBLISHED_METHOD("MErrList_ShowErrorClick", &TDM_BarPopUpMenus::MErrList_ShowErrorClick)
     PUBLISHED_METHOD("MPlotPrev_ShowPaginationClick", &TDM_BarPopUpMenus::MPlotPrev_ShowPaginationClick)
     PUBLISHED_METHOD("MPlotPrev_ShowPageNumbersClick", &TDM_BarPopUpMenus::MPlotPrev_ShowPageNumbersClick)
@@ -190,7 +192,7 @@ void TDM_BarPopUpMenus::PMC_TabChange(TObject*, TMenuItem*, bool) {
 void TDM_BarPopUpMenus::PMC_DrawChange(TObject*, TMenuItem*, bool) {
     if (FUpdating) return;
     TGuard G(FUpdating);
-    for (TMenuItem* I : {MDraw_Cut1, MDraw_Copy1, MDraw_Paste1}) Show(I, false);
+    for (TMenuItem* I : {MDraw_Cut1, MDraw_Copy1, MDraw_Paste1, MDraw_Redo1}) Show(I, false);
     Show(MDraw_UndoSep, Shown(MDraw_Undo));
     Show(MDraw_PlotSep, Shown(MDraw_Properties) || Shown(MDraw_Layers) || Shown(MDraw_Labels));
     Show(MDraw_ZoomSep, Shown(MDraw_Plot) || Shown(MDraw_PlotPrev));
@@ -224,6 +226,9 @@ void TDM_BarPopUpMenus::MCopyClick(TObject*) {
 }
 void TDM_BarPopUpMenus::MPasteClick(TObject*) {
     if (TDM_Actions* M = DM_Actions()) RunAction(M->act_EditExPaste);
+}
+void TDM_BarPopUpMenus::MRedoClick(TObject*) {
+    if (TDM_Actions* M = DM_Actions()) RunAction(M->act_EditExRedo);
 }
 void TDM_BarPopUpMenus::MReplaceClick(TObject*) {
     if (TDM_Actions* M = DM_Actions()) RunAction(M->act_EditExReplace);

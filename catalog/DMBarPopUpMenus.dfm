@@ -310,6 +310,12 @@ object DM_BarPopUpMenus: TDM_BarPopUpMenus
       Visible = False
       OnClick = MPasteClick
     end
+    object MDraw_Redo1: TMenuItem
+      Caption = 'Ponów'
+      ShortCut = 49160
+      Visible = False
+      OnClick = MRedoClick
+    end
   end
   object PMC_PlotPrev: TPopupMenu
     Images = DM_Actions.ImageList

@@ -100,6 +100,7 @@ public:
     TMenuItem* MDraw_Cut1 = nullptr;
     TMenuItem* MDraw_Copy1 = nullptr;
     TMenuItem* MDraw_Paste1 = nullptr;
+    TMenuItem* MDraw_Redo1 = nullptr;
 
     TPopupMenu* PMC_PlotPrev = nullptr;
     TMenuItem* MPlotPrev_Help = nullptr;
@@ -128,6 +129,7 @@ public:
     void PMC_PlotPrevChange(TObject* Sender, TMenuItem* Source, bool Rebuild);
     void PMC_Popup(TObject* Sender);
     void MCutClick(TObject* Sender);
+    void MRedoClick(TObject* Sender);
     void MCopyClick(TObject* Sender);
     void MPasteClick(TObject* Sender);
     void MReplaceClick(TObject* Sender);

@@ -19,6 +19,32 @@
 namespace {
 // [x]: to the nearest integer, halves to the even one.
 Integer RoundEven(double X) { return Integer(std::nearbyint(X)); }
+
+// A drawing's copy takes its layers and objects only; a block's drawing also keeps the rest of what its
+// record holds: the reserved values, the zero position, the connector and group layers' attributes and
+// every layer's order. The catalogue edits a copy of a block and takes it back when its dialog closes,
+// also after "Anuluj": a copy that lost them rewrote the block (15 bytes of each).
+void CopyDrawingRecord(TVectPicture* From, TVectPicture* To) {
+    To->Reserved1 = From->Reserved1;
+    To->Reserved2 = From->Reserved2;
+    To->Reserved3 = From->Reserved3;
+    To->ZeroPosX = From->ZeroPosX;
+    To->ZeroPosY = From->ZeroPosY;
+    const auto Attributes = [](TLayer* Source, TLayer* Target) {
+        // The attributes alone: the target stays a layer of its drawing.
+        TStreamableObject* D = Target;
+        Source->TCustomLayer::CopyTo(D);
+        Target->Order = Source->Order;
+    };
+    Attributes(From->ConnectorLayer, To->ConnectorLayer);
+    Attributes(From->GroupLayer, To->GroupLayer);
+    for (TLayer* L : From->Layers)
+        for (TLayer* T : To->Layers)
+            if (T->GetName() == L->GetName()) {
+                T->Order = L->Order;
+                break;
+            }
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -349,6 +375,7 @@ void TBlock::MakeVariantCopy(TBlock*& Target) {
         Target->Picture = nullptr;
         TVectPicture* Copy = nullptr;
         Picture->CopyTo(Copy);
+        CopyDrawingRecord(Picture, Copy);
         Target->Picture = Copy;
         // Ending a move of every copied object together restores the links between the copies.
         std::vector<TLayer*> All = Copy->Layers;

@@ -90,8 +90,9 @@ bool TGraphDrawWindow::CanDrawCommand(TDrawCommand Command) {
     case dcZoomWindow:
     case dcZoomDynamic:
     case dcPan:
-    case dcRepaint:
-    case dcEditProperties: return Picture() != nullptr;
+    case dcRepaint: return Picture() != nullptr;
+    // Only a window whose owner answers for the dialog: without the handler EditProperties shows nothing.
+    case dcEditProperties: return bool(OnEditProperties);
     case dcPlot: return Picture() != nullptr;
     // The drawing's own handler, or its plot job's.
     case dcPlotPrev: return Picture() && (Picture()->OnPlotPrev || Job());

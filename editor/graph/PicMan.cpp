@@ -184,6 +184,13 @@ void TF_PicMan::FormCreate(TObject*) {
             if (TDM_Graph* M = DM_Graph(); M && M->ZoomLookUp) M->ZoomLookUp->PullDown(Btn_Zoom, rsCaption, TSetTextEvent());
         };
     ClearCommand();
+    SetKeyPreview(true);
+    OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
+        if (Key == VK_ESCAPE && Shift.Empty() && Frame.EscapeCancels()) {
+            Key = 0;
+            Btn_Cancel->Click();
+        }
+    };
 }
 
 TPicManCommandObject* TF_PicMan::Segment() const {

@@ -46,6 +46,11 @@ void TPictureFrame::Build(TComponent* Owner, TPanel* Panel, TPullDownSBtn* Zoom)
     Layout();
 }
 
+bool TPictureFrame::EscapeCancels() const {
+    const TGlobalDrawConfig* C = GlobalDrawConfig();
+    return !C || C->SelMode == smSelect;
+}
+
 void TPictureFrame::Layout() {
     if (!DrawWnd) return;
     const Integer W = P_Draw->ClientWidth(), H = P_Draw->ClientHeight();

@@ -32,6 +32,10 @@ struct TPictureFrame {
                          TSpeedButton* ZoomDynamic, TSpeedButton* Pan, TSpeedButton* Repaint);
     // The controls around the zoom button, to the panel's size.
     void Layout();
+    // Escape in the dialog: its drawing window has the keyboard and takes every key, so the dialog hears
+    // it first (key preview). A tool of the window's own (zoom window, dynamic zoom, pan, marking) ends
+    // there as in any drawing window; with the select tool Escape presses Cancel.
+    bool EscapeCancels() const;
     // Lets go of the window and frees the drawing; the drawing window before it is the actions' again.
     void Free();
 };

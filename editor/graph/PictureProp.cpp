@@ -136,12 +136,16 @@ void TF_PictureProp::FormCreate(TObject*) {
     CB_RipPaintMode->OnSelect = Changed;
     CB_PctureFilled->OnClick = Changed;
     ED_MonoColor->OnChange = Changed;
-    // The drawing window takes every key; Enter still means OK in this dialog (the drawing is read-only).
+    // The drawing window takes every key; Enter still means OK in this dialog (the drawing is read-only),
+    // Escape Cancel.
     SetKeyPreview(true);
     OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
         if (Key == VK_RETURN && Shift.Empty() && Btn_Ok->Enabled()) {
             Key = 0;
             Btn_OkClick(Btn_Ok);
+        } else if (Key == VK_ESCAPE && Shift.Empty() && Frame.EscapeCancels()) {
+            Key = 0;
+            Btn_Cancel->Click();
         }
     };
     SetCopy(FCopy);

@@ -914,6 +914,13 @@ void TDrawWnd::DblClick() {
         O->EditOnDblClick(this);
         O->PaintMode = pmSelected;
         O->Redraw();
+        // Painted on its own the object lies over its handles: its area and theirs are painted again
+        // in the layers' order, the handles last.
+        TUpdateRegion R;
+        O->AddToRegion(&R);
+        for (Integer I = 0; I < FPicture->SelectionLayer->Objects->Count(); ++I)
+            FPicture->SelectionLayer->Objects->Obj(I)->AddToRegion(&R);
+        R.Invalidate(FPicture, false);
     }
     IgnoreNextPress = true;
     Update();

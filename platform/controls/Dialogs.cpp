@@ -2,6 +2,7 @@
 #include "platform/controls/Dialogs.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/QtDialogs.h"
 #include "platform/graphics/Fonts.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintSupport.h"
@@ -26,6 +27,7 @@ enum class TEnd { Cancelled, Chosen, ChosenByHook };
 // it with IDOK, the component's values (which the hook may have set) are the choice, and the dialog's own
 // fields are not read back.
 TEnd RunDialog(QDialog& D, TCommonDialog* Component, const String& Caption) {
+    PrepareQtDialog(D);
     D.setWindowTitle(Caption);
     QTimer Idle;
     bool Closing = false, ByHook = false;

@@ -9,6 +9,10 @@
 
 namespace {
 TControl* GCaptureControl = nullptr;
+// The control whose left press took the capture for itself (csCaptureMouse), and the window that got it,
+// until the capture is set again.
+TControl* GPressCapture = nullptr;
+HWND GPressCaptureWnd = nullptr;
 bool GUpdatingParentFont = false;
 std::vector<TControlCanvas*>& OwnDCCanvases() {
     static std::vector<TControlCanvas*> L;
@@ -126,6 +130,7 @@ TControl* GetCaptureControl() {
 void SetCaptureControl(TControl* Control) {
     ReleaseCapture();
     GCaptureControl = nullptr;
+    GPressCapture = nullptr;
     if (!Control) return;
     if (auto* W = dynamic_cast<TWinControl*>(Control)) {
         SetCapture(W->Handle());
@@ -237,11 +242,13 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 
 TControl::~TControl() {
     if (GCaptureControl == this) GCaptureControl = nullptr;
+    if (GPressCapture == this) GPressCapture = nullptr;
     if (FParent) FParent->RemoveControl(this);
 }
 
 void TControl::BeforeDestruction() {
     if (GCaptureControl == this) SetCaptureControl(nullptr);
+    if (GPressCapture == this) GPressCapture = nullptr;
     TDragRun::ControlGoing(this);
     if (Application) Application->ControlDestroyed(this);
     if (FParent) FParent->RemoveControl(this);
@@ -258,11 +265,23 @@ void TControl::WndProc(TMessage& M) {
             return;
         }
         if (!FControlStyle.Contains(csDoubleClicks)) M.Msg = WM_LBUTTONDOWN;
-        if (FControlStyle.Contains(csCaptureMouse)) SetCaptureControl(this);
+        if (FControlStyle.Contains(csCaptureMouse)) {
+            SetCaptureControl(this);
+            GPressCapture = this;
+            GPressCaptureWnd = GetCapture();
+        }
         if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
         FControlState.Include(csLButtonDown);
         break;
-    case WM_LBUTTONUP: FControlState.Exclude(csLButtonDown); break;
+    case WM_LBUTTONUP:
+        FControlState.Exclude(csLButtonDown);
+        Dispatch(M);
+        // The capture the press took here goes with the release here too, also when the control's own
+        // handler of the release does not pass it on (a cell editor's did not: every click after it went
+        // to the editor, and the dialog's buttons were dead). A capture taken since (a list the release
+        // opened) is the taker's. The control may be gone by now: only its address is compared.
+        if (GPressCapture == this && GetCapture() == GPressCaptureWnd) SetCaptureControl(nullptr);
+        return;
     default: break;
     }
     Dispatch(M);

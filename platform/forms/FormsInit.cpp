@@ -2,9 +2,11 @@
 #include "platform/forms/Forms.h"
 
 #include "platform/core/Modules.h"
+#include "platform/forms/QtDialogs.h"
 #include "platform/system/FileDialogService.h"
 #include "platform/system/MessageBox.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QTimer>
@@ -169,13 +171,17 @@ int RunMessageBox(const TMessageBoxRequest& Box) {
 
 TFileDialogAnswer RunFileDialogWindow(const TFileDialogRequest& R) {
     TFileDialogAnswer A;
+    // Translated as the dialog is made: its texts are set then.
+    LoadQtTranslation();
     QFileDialog D;
+    // Ours, not the desktop's: its widgets are made now.
+    D.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(D);
     D.setWindowTitle(R.Title);
     D.setAcceptMode(R.Kind == TFileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     D.setFileMode(R.Kind == TFileDialogKind::Save ? QFileDialog::AnyFile
                   : (R.Options & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
                                                        : QFileDialog::ExistingFile);
-    D.setOption(QFileDialog::DontUseNativeDialog);
     // As the common dialog: a save asks before replacing a file only when asked to.
     D.setOption(QFileDialog::DontConfirmOverwrite, !(R.Options & OFN_OVERWRITEPROMPT));
     if (!R.InitialDir.isEmpty()) D.setDirectory(R.InitialDir);
@@ -207,7 +213,9 @@ TFileDialogAnswer RunFileDialogWindow(const TFileDialogRequest& R) {
     A.Accepted = true;
     A.Files = D.selectedFiles();
     A.FileName = A.Files.value(0);
-    A.FilterIndex = int(Filters.indexOf(D.selectedNameFilter())) + 1;
+    // The list shows the descriptions alone, and the dialog names the chosen filter by what it shows.
+    const auto* Types = D.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    A.FilterIndex = Types && !Filters.isEmpty() ? Types->currentIndex() + 1 : 0;
     if (A.FilterIndex <= 0) A.FilterIndex = R.FilterIndex;
     return A;
 }

@@ -922,13 +922,14 @@ TEST_F(AppModules, EveryMenuListsItsItemsInOrder) {
                                                      "Poprzednia skala|Przesuwanie rysunku|Odmaluj rysunek|-|"
                                                      "Plotuj rysunek ...|Format plotowania ...|Podgląd plotowania|-|"
                                                      "Format warstw rysunku ...|Format etykiet elementów ...|"
-                                                     "Właściwości rysowania ...|Wy&tnij|&Kopiuj|&Wklej"));
+                                                     "Właściwości rysowania ...|Wy&tnij|&Kopiuj|&Wklej|Ponów"));
     EXPECT_EQ(Items(Menus->PMC_PlotPrev), QStringLiteral("Pomo&c|-|Zoom +|Zoom -|Zoom - całość|Odmaluj rysunek|-|"
                                                          "Pokaż podział na strony|Pokaż numery stron|-|Plotuj rysunek ...|"
                                                          "Format plotowania ...|-|Format warstw rysunku ...|"
                                                          "Format etykiet elementów ...|W lewo|W prawo|W górę|W dół"));
     EXPECT_EQ(Menus->MTab_Replace1->ShortCut(), TextToShortCut(QStringLiteral("Ctrl+H")));
     EXPECT_EQ(Menus->MDraw_Copy1->ShortCut(), TextToShortCut(QStringLiteral("Ctrl+Ins")));
+    EXPECT_EQ(Menus->MDraw_Redo1->ShortCut(), TextToShortCut(QStringLiteral("Ctrl+Alt+BkSp")));
     EXPECT_EQ(Menus->MErrList_ShowError->ShortCut(), TextToShortCut(QStringLiteral("Enter")));
     EXPECT_TRUE(Menus->MPlotPrev_ShowPagination->Checked());
 }

@@ -9,9 +9,19 @@
 #include "platform/system/Clipboard.h"
 #include "platform/system/FileDialogService.h"
 #include "platform/system/MessageBox.h"
+#include "platform/windows/TestServices.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -302,6 +312,83 @@ TEST(DrawFileDialogs, TitlesFiltersExtensionsAndHelp) {
         Dialogs.QueueChoice(QStringLiteral("/plans/b.dwg"));
         EXPECT_TRUE(C.Run(Name));
         EXPECT_EQ(Name, QStringLiteral("/plans/b.dwg"));
+    }
+}
+
+// Each of the drawing file dialogs shown as the window the user meets: Qt's own dialog in Polish (its
+// captions, the file types by their descriptions alone, the list's dates in Polish formats, whatever
+// locale the process has) with the file-name field holding the keyboard and the proposed name selected.
+TEST(DrawFileDialogs, TheWindowsSpeakPolishWithTheKeyboardInTheNameField) {
+    QTemporaryDir Folder;
+    // A file each dialog's first file type lists.
+    for (const char* Name : {"przyklad.dxf", "przyklad.emf"}) {
+        QFile F(Folder.filePath(QString::fromLatin1(Name)));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("0\nEOF\n");
+        F.flush();  // written before the time is set, so that closing changes it no more
+        F.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime);
+    }
+    struct TCase {
+        const char* Title;
+        std::function<bool(String&)> Run;
+        QStringList Types;
+    };
+    const TCase Cases[] = {
+        {"Otwórz rysunek", OpenDrawingFileDialog,
+         {QStringLiteral("Wszystkie pliki (*.*)"), QStringLiteral("Rysunki DXF (*.dxf)"), QStringLiteral("Rysunki DWG (*.dwg)")}},
+        {"Zachowaj w pliku DXF lub DWG", SaveDXFDWGFileDialog,
+         {QStringLiteral("Wszystkie pliki (*.*)"), QStringLiteral("Pliki DXF (*.dxf)"), QStringLiteral("Pliki DWG (*.dwg)")}},
+        {"Zachowaj w pliku EMF lub WMF", SaveEMFWMFFileDialog,
+         {QStringLiteral("Wszystkie pliki (*.*)"), QStringLiteral("Pliki EMF (*.emf)"), QStringLiteral("Pliki WMF (*.wmf)")}},
+        {"Zachowaj rysunek", [](String& N) { return SaveDrawingFileDialog(N, QStringLiteral("Dxf")); },
+         {QStringLiteral("Rysunki DXF (*.dxf)")}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Title);
+        struct TSeen {
+            QStringList Texts, Types;
+            QString Date, Focus, Selected;
+        } Seen;
+        QElapsedTimer Waited;
+        SetModalHook([&](const TModalEvent& E) {
+            if (E.Phase != TModalPhase::Opened) return;
+            auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(D, nullptr);
+            // Polled until the list is read and the dialog took the keyboard, then cancelled.
+            auto* Poll = new QTimer(D);
+            const auto Close = E.Close;
+            Waited.start();
+            QObject::connect(Poll, &QTimer::timeout, D, [&Seen, &Waited, D, Poll, Close] {
+                auto* View = D->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+                const QModelIndex Root = View ? View->rootIndex() : QModelIndex();
+                for (int R = 0; View && R < View->model()->rowCount(Root); ++R)
+                    if (View->model()->index(R, 0, Root).data().toString().startsWith(QLatin1String("przyklad.")))
+                        Seen.Date = View->model()->index(R, 3, Root).data().toString();
+                QWidget* F = QApplication::focusWidget();
+                // At most a minute on a loaded machine: what was seen by then is told.
+                if ((Seen.Date.isEmpty() || !F) && Waited.elapsed() < 60000) return;
+                Poll->stop();
+                if (auto* Edit = qobject_cast<QLineEdit*>(F)) Seen.Selected = Edit->selectedText();
+                if (F) Seen.Focus = F->objectName();
+                for (auto* L : D->findChildren<QLabel*>())
+                    if (L->isVisible()) Seen.Texts << L->text();
+                for (auto* B : D->findChildren<QPushButton*>())
+                    if (B->isVisible()) Seen.Texts << B->text();
+                if (auto* Types = D->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                    for (int I = 0; I < Types->count(); ++I) Seen.Types << Types->itemText(I);
+                Close(IDCANCEL);
+            });
+            Poll->start(10);
+        });
+        String Name = Folder.filePath(QStringLiteral("plan.dxf"));
+        EXPECT_FALSE(C.Run(Name));
+        SetModalHook({});
+        EXPECT_TRUE(Seen.Texts.contains(QStringLiteral("Szukaj w:"))) << Seen.Texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Seen.Texts.contains(QStringLiteral("Anuluj"))) << Seen.Texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Seen.Types, C.Types);
+        EXPECT_EQ(Seen.Date, QStringLiteral("05.03.2026 14:07"));
+        EXPECT_EQ(Seen.Focus, QStringLiteral("fileNameEdit"));
+        EXPECT_EQ(Seen.Selected, QStringLiteral("plan.dxf"));
     }
 }
 

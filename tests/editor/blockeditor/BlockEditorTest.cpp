@@ -3,6 +3,7 @@
 // openings, the layer combo, the editor's object factory, the reference-point tools' cursors and the
 // description taken from the symbol's look-up.
 #include "catalog/Cat.h"
+#include "catalog/CatDlgEx.h"
 #include "catalog/CatListBox.h"
 #include "catalog/DMActions.h"
 #include "catalog/DMSystem.h"
@@ -18,6 +19,7 @@
 #include "editor/blocks/Block.h"
 #include "editor/blocks/BlockEditorHost.h"
 #include "editor/blocks/BlockItemForm.h"
+#include "editor/blocks/SystemBlocks.h"
 #include "editor/graph/DMGraph.h"
 #include "editor/graph/GraphDrawWnd.h"
 #include "editor/graph/GraphTablesFrame.h"
@@ -39,10 +41,15 @@
 #include "toolbars/BarManager.h"
 #include "toolbars/BarPopupMenu.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include "tests/StreamBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -392,6 +399,61 @@ TEST_F(BlockEditorTest, TheEditorsGlyphsFillTheToolbarTheLookUpsTheCursorAndTheT
         for (int X = Cell.Left; X < Cell.Right; ++X)
             Navy += (Img->pixel(Origin.X - Window.Left + X, Origin.Y - Window.Top + Y) & 0xFFFFFF) == 0x000080;
     EXPECT_GT(Navy, 6) << Cell.Left << ' ' << Cell.Top << ' ' << Cell.Right << ' ' << Cell.Bottom;
+}
+
+// Each block of the sample catalogue opened in the system blocks' edit dialog, the product's way, and
+// left with "Anuluj": every block writes the bytes it wrote before, the drawing's own record included
+// (its reserved values, the connector and group layers' order and colours, each layer's order), though
+// the dialog takes its copy of the block back as it closes. Blocks holding texts are left out: a text's
+// box is measured anew whenever it is painted, and the dialog's list paints every block.
+TEST_F(BlockEditorTest, ACancelledEditLeavesEveryBlockOfTheCatalogueByteForByte) {
+    QTemporaryDir Dir;
+    QProcess P;
+    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
+    ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0) << P.readAllStandardError().toStdString();
+    TSystemBlocks* Blocks = SystemBlocks();
+    ASSERT_NE(Blocks, nullptr);
+    Blocks->Load(Dir.path() + QLatin1Char('/'));
+    TCat* Sys = Blocks->Cat_SystemBlocks;
+    const auto Record = [&](const QString& Symbol) {
+        TObjectStream S;
+        if (auto* B = dynamic_cast<TBlock*>(Sys->FindBySymbol(Symbol))) B->Store(S);
+        return StreamBytes(S);
+    };
+    constexpr Byte FirstTextKind = 45, LastTextKind = 47;
+    std::map<QString, QByteArray> Before;
+    for (Integer I = 0; I < Sys->GetCount(); ++I) {
+        auto* B = dynamic_cast<TBlock*>(Sys->GetItem(I));
+        bool Texts = false;
+        for (TLayer* L : B ? B->Picture->Layers : std::vector<TLayer*>())
+            for (Integer J = 0; J < L->Objects->Count(); ++J)
+                Texts |= L->Objects->Obj(J)->ObjClass >= FirstTextKind && L->Objects->Obj(J)->ObjClass <= LastTextKind;
+        if (B && !Texts) Before[B->GetSymbol()] = Record(B->GetSymbol());
+    }
+    ASSERT_GE(Before.size(), 15u);
+    for (const auto& [Symbol, Unused] : Before) {
+        SCOPED_TRACE(Symbol.toStdString());
+        bool Shown = false;
+        SetModalHook([&](const TModalEvent& E) {
+            auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+            if (!Dlg || E.Phase == TModalPhase::Opened) return;
+            auto* F = dynamic_cast<TF_CatPictureItem*>(Dlg->ItemForm());
+            if (Shown || !F || !F->CurrentBlock) return;
+            Shown = true;
+            Dlg->Btn_Cancel->Click();
+        });
+        String Result;
+        Sys->Edit(Symbol, true, Result);
+        SetModalHook({});
+        EXPECT_TRUE(Shown);
+        for (const auto& [Other, Bytes] : Before) {
+            const QByteArray Now = Record(Other);
+            qsizetype At = 0;
+            while (At < std::min(Now.size(), Bytes.size()) && Now[At] == Bytes[At]) ++At;
+            EXPECT_EQ(Now.size(), Bytes.size()) << Other.toStdString();
+            EXPECT_EQ(At, std::min(Now.size(), Bytes.size())) << Other.toStdString() << " differs from byte " << At;
+        }
+    }
 }
 
 }  // namespace

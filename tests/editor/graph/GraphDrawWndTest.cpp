@@ -271,6 +271,55 @@ TEST_F(GraphDrawWndTest, TheWindowsPopupMenuAndItsShortcutsReachTheFocusedWindow
     InputKey(VK_MENU, false);
     Application->ProcessMessages();
     EXPECT_EQ(Pic->BaseLayer->Objects->Count(), 1);
+    // Ctrl+Alt+Backspace redoes the deletion.
+    InputKey(VK_CONTROL, true);
+    InputKey(VK_MENU, true);
+    InputKeyPress(VK_BACK);
+    InputKey(VK_MENU, false);
+    InputKey(VK_CONTROL, false);
+    Application->ProcessMessages();
+    EXPECT_EQ(Pic->BaseLayer->Objects->Count(), 0);
+}
+
+// Every shared action that serves a drawing window and has a shortcut is run by that shortcut while the
+// window has the focus (the window's menu carries the shortcuts to it). The list answers the update and
+// the run itself, so each action is reached whatever the drawing would allow.
+TEST_F(GraphDrawWndTest, EveryDrawingActionsShortcutRunsItFromTheFocusedWindow) {
+    std::unique_ptr<TDM_BarPopUpMenus, TFreeObject> Menus(Create<TDM_BarPopUpMenus>(nullptr));
+    TF_GraphDrawWnd* F = MakeFrame(Cfg[0], 0);
+    TDrawWnd* D = F->DrawWindow;
+    D->SetFocus();
+    Application->ProcessMessages();
+    TActionList* List = Actions->ActionList;
+    std::vector<TCustomAction*> Served;
+    for (int I = 0; I < List->ActionCount(); ++I)
+        if (auto* A = dynamic_cast<TCustomAction*>(List->Actions(I)); A && A->ShortCut() != 0 && A->HandlesTarget(D))
+            Served.push_back(A);
+    ASSERT_GE(Served.size(), 10u);
+    std::vector<TBasicAction*> Ran;
+    List->OnUpdate = [&](TBasicAction* A, bool& Handled) {
+        if (auto* C = dynamic_cast<TCustomAction*>(A)) C->SetEnabled(true);
+        Handled = true;
+    };
+    List->OnExecute = [&](TBasicAction* A, bool& Handled) {
+        Ran.push_back(A);
+        Handled = true;
+    };
+    for (TCustomAction* A : Served) {
+        SCOPED_TRACE(ShortCutToText(A->ShortCut()).toStdString() + " " + A->Name().toStdString());
+        Ran.clear();
+        const TShortCut S = A->ShortCut();
+        const std::pair<TShortCut, WORD> Mods[] = {{scCtrl, VK_CONTROL}, {scAlt, VK_MENU}, {scShift, VK_SHIFT}};
+        for (const auto& [Bit, Key] : Mods)
+            if (S & Bit) InputKey(Key, true);
+        InputKeyPress(WORD(S & 0xFF));
+        for (const auto& [Bit, Key] : Mods)
+            if (S & Bit) InputKey(Key, false);
+        Application->ProcessMessages();
+        EXPECT_NE(std::find(Ran.begin(), Ran.end(), A), Ran.end());
+    }
+    List->OnUpdate = nullptr;
+    List->OnExecute = nullptr;
 }
 
 }  // namespace

@@ -91,4 +91,46 @@ TEST(XvfbLayers, TheDeleteConfirmationShowsPainted) {
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
+// Two clicks into the same name cell (the second lands in its cell editor) leave the buttons alive:
+// "Usuń" asks its question, "Zamknij" closes the dialog.
+TEST(XvfbLayers, AfterTwoClicksIntoANameCellTheButtonsWork) {
+    struct TCase {
+        const char* Button;
+        QByteArray Answer;  // what the demo prints once the button took the click
+    } Cases[] = {{"REMOVE", "BOX "}, {"CLOSE", "DONE"}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Button);
+        QByteArray Steps;
+        const TXvfbRun Run = RunOnXvfb(
+            QStringLiteral(ARD_LAYERS_DEMO),
+            {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
+            {}, [&](const TXvfbSession& S) {
+                const QList<int> Name = OutputNumbers(*S.Output, "NAME"), Button = OutputNumbers(*S.Output, C.Button);
+                // Apart by more than the double-click square, so that the second is a click of its own.
+                const QList<int> Beside = Name.size() == 2 ? QList<int>{Name[0] + 12, Name[1]} : QList<int>{};
+                Steps += ClickAt(S, Name) && ClickAt(S, Beside) ? "twice " : "not twice ";
+                Steps += ClickAt(S, Button) ? "button " : "no button ";
+                if (!S.WaitFor(C.Answer, 10000)) {
+                    Steps += "dead";
+                    // Closed some other way, so that the demo ends.
+                    Key(S, QStringLiteral("Escape"));
+                    return;
+                }
+                Steps += "works";
+                if (C.Answer == "BOX ") {
+                    // "Nie" (the second of the box's two buttons centred at its foot), then "Zamknij".
+                    const QList<int> B = OutputNumbers(*S.Output, "BOX");
+                    if (B.size() == 4) ClickAt(S, QList<int>{(B[0] + B[2]) / 2 + 40, B[3] - 1 - 12 - 11});
+                    ClickAt(S, OutputNumbers(*S.Output, "CLOSE"));
+                    S.WaitFor("DONE", 10000);
+                }
+            });
+        if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+        ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+        EXPECT_EQ(Steps.toStdString(), "twice button works") << Run.Output.toStdString();
+        EXPECT_TRUE(Run.Output.contains("LAYER Okna 1 0\n")) << Run.Output.toStdString();
+    }
+}
+
 }  // namespace

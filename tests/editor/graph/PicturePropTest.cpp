@@ -3,6 +3,7 @@
 // the picture object's edit operation opens the dialog.
 #include "GraphDialogsFixture.h"
 
+#include "catalog/DMBarPopUpMenus.h"
 #include "components/DBControls.h"
 #include "components/LookUpControls.h"
 #include "drawing/PictureHolders.h"
@@ -380,6 +381,36 @@ TEST_F(GraphDialogsTest, PicturePropertiesCaptionsFitAndNoLabelRunsIntoAControl)
     RunPictureProperties(P.get(), Host);
     EXPECT_TRUE(Faults.isEmpty()) << Faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ModeLabel, Mode);
+}
+
+// "Właściwości rysowania ..." of the windows' menu is offered for a drawing window whose owner answers for
+// the dialog (its OnEditProperties handler) and for no other: the editor frame's window, not the own
+// windows of the picture dialogs, each opened the product's way, where the item did nothing.
+TEST_F(GraphDialogsTest, DrawingPropertiesCommandNeedsTheWindowsHandler) {
+    std::unique_ptr<TDM_BarPopUpMenus, TFreeObject> Menus(Create<TDM_BarPopUpMenus>(nullptr));
+    auto* Frame = Create<TF_GraphDrawWnd>(Host);
+    Frame->SetParent(Host);
+    Frame->SetBounds(0, 320, 400, 300);
+    Frame->DrawWindow->SetDrawConfig(Cfg[0]);
+    Frame->DrawWindow->SetPicture(Pic);
+    Frame->Show();
+    Application->ProcessMessages();
+    // The menu's item as the window's menu shows it: the action brought up to date for the focused window.
+    const auto Offered = [&](TDrawWnd* D) {
+        D->SetFocus();
+        Application->ProcessMessages();
+        Actions->act_ViewDrawProperties->Update();
+        return Menus->MDraw_Properties->Enabled();
+    };
+    EXPECT_TRUE(Offered(Frame->DrawWindow));
+    std::unique_ptr<TPictureObject> P(NewBitmapPicture(0, 0, 400, 200));
+    bool Props = true, Scaling = true;
+    OnForm<TF_PictureProp>([&](TF_PictureProp* F) { Props = Offered(F->Frame.DrawWnd); }, mrCancel);
+    RunPictureProperties(P.get(), Host);
+    OnForm<TF_PicMan>([&](TF_PicMan* F) { Scaling = Offered(F->Frame.DrawWnd); }, mrCancel);
+    ScalePictureObject(Host, P.get());
+    EXPECT_FALSE(Props);
+    EXPECT_FALSE(Scaling);
 }
 
 }  // namespace

@@ -452,4 +452,83 @@ TEST(XvfbGraphEditor, AZoomTypedInTheDrawingPropertiesReachesAWindowZoomedElsewh
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 
+// The export's "Zachowaj w pliku DXF lub DWG", opened by its toolbar button, speaks Polish: its captions,
+// each file type's description once (not followed by its pattern again), the list's dates in Polish
+// formats; its file-name field has the keyboard as it opens, so a name typed at once lands there, and
+// Escape closes it. ARD_XVFB_SCREENSHOT=<dir/name.png> keeps <dir/name>-filedialog.png.
+TEST(XvfbGraphEditor, TheExportsFileDialogSpeaksPolishAndTakesTheTypedName) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QByteArray Steps;
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+        const QByteArray& Out = *S.Output;
+        const QList<int> Dxf = ButtonAt(Out, "dxf");
+        if (Dxf.size() != 2 || !ClickAt(S, QPoint(Dxf[0], Dxf[1])) || !S.WaitFor("QTBOX ", 10000)) return;
+        Steps += "dialog";
+        // Typed straight away: the keys go where the focus is once the dialog is active.
+        if (!Out.contains("QTFOCUS ") && !S.WaitFor("QTFOCUS ", 10000)) return;
+        Steps += " focused";
+        if (!Out.contains("QTDATE ")) S.WaitFor("QTDATE ", 10000);
+        const QRect Box = BoxOf(OutputNumbers(Out, "QTBOX"));
+        const TXwdImage Shown = SettledShot(S, [](const TXwdImage&) { return true; }, 10000 * XvfbWaitScale());
+        Keep(Shown, Box, "filedialog");
+        if (!TypeText(S, QStringLiteral("rysunek"))) return;
+        Steps += S.WaitFor("QTNAME rysunek\n", 10000) ? " typed" : " not typed";
+        PressKeys(S, {QStringLiteral("Escape")});
+        Steps += WaitGone(S, QStringLiteral("Zachowaj w pliku DXF lub DWG")) ? " closed" : " not closed";
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    const QByteArray& Out = Run.Output;
+    const std::string Text = Out.toStdString();
+    EXPECT_EQ(Steps.toStdString(), "dialog focused typed closed") << Text;
+    EXPECT_TRUE(Out.contains("QTDIALOG Zachowaj w pliku DXF lub DWG\n")) << Text;
+    for (const char* Line : {"QTLABEL Szukaj w:", "QTLABEL Nazwa &pliku:", "QTLABEL Pliki rodzaju:", "QTBUTTON &Zachowaj",
+                             "QTBUTTON Anuluj", "QTDATE przyklad.dxf 05.03.2026 14:07", "QTFOCUS fileNameEdit"})
+        EXPECT_TRUE(Out.contains(QByteArray(Line) + '\n')) << Line << "\n" << Text;
+    QStringList Filters;
+    for (const QByteArray& L : Out.split('\n'))
+        if (L.startsWith("QTFILTER ")) Filters << QString::fromUtf8(L.mid(9));
+    EXPECT_EQ(Filters, (QStringList{QStringLiteral("Wszystkie pliki (*.*)"), QStringLiteral("Pliki DXF (*.dxf)"),
+                                    QStringLiteral("Pliki DWG (*.dwg)")}));
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+// The keys of the picture dialogs as the user meets them: in the scaling dialog opened from the
+// picture's properties Escape closes it (its drawing window, which has the keyboard, takes every key);
+// back in the properties Enter means OK there, and does not press "Skaluj rysunek ..." again, which the
+// click before had focused.
+TEST(XvfbGraphEditor, EscapeClosesTheScalingDialogAndEnterThenClosesThePictureProperties) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    QByteArray Steps;
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+        const QByteArray& Out = *S.Output;
+        if (!ClickAt(S, QPoint(ButtonAt(Out, "select").value(0), ButtonAt(Out, "select").value(1))) ||
+            !(Out.contains("SELMODE 112") || S.WaitFor("SELMODE 112", 5000)))
+            return;
+        const QList<int> P = OutputNumbers(Out, "PICTURE");
+        if (P.size() != 2 || !XdoTool(S, {QStringLiteral("mousemove"), QString::number(P[0]), QString::number(P[1]), QStringLiteral("click"),
+                                          QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+                                          QStringLiteral("1")}) ||
+            !S.WaitFor("SHOWN F_PictureProp", 10000))
+            return;
+        Steps += "props";
+        if (!ClickAt(S, ControlOf(Out, "F_PictureProp", "Btn_CropRotate").center()) || !S.WaitFor("SHOWN F_PicMan", 10000)) return;
+        Steps += " scaling";
+        PressKeys(S, {QStringLiteral("Escape")});
+        if (!S.WaitFor("SHOWN F_PictureProp", 10000)) return;
+        Steps += " escaped";
+        const qsizetype Mark = Out.size();
+        PressKeys(S, {QStringLiteral("Return")});
+        // Had Enter pressed the button, the scaling dialog would have come up over the properties instead.
+        Steps += WaitGone(S, QStringLiteral("ciwo.*ci rysunku")) ? " ok" : " not ok";
+        if (Out.mid(Mark).contains("SHOWN F_PicMan")) Steps += " scaling again";
+    });
+    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    EXPECT_EQ(Steps.toStdString(), "props scaling escaped ok") << Run.Output.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
 }  // namespace

@@ -803,6 +803,46 @@ TEST_F(DrawToolsTest, TheInsertingPreviewIsTakenBackWhereverTheButtonOrToolIs) {
     EXPECT_FALSE(W->PreviewShown());
 }
 
+// A double click on a selected object leaves the window as a fresh paint shows it: the object under its
+// handles, at every zoom the handles keep their size in pixels.
+TEST_F(DrawToolsTest, DoubleClickOnASelectedObjectLeavesItsHandlesOnTop) {
+    struct TEditedRect : TRectangleObject {
+        using TRectangleObject::TRectangleObject;
+        int Edits = 0;
+        void EditOnDblClick(TObject*) override { ++Edits; }
+    };
+    const auto Image = [this] { return GetWindowImage(W->Handle())->copy(); };
+    for (const double Scale : {0.5, 1.0, 4.0}) {
+        SCOPED_TRACE(Scale);
+        auto* R = new TEditedRect(-60, -40, 60, 40);
+        R->SetFilled(true);
+        Pic->BaseLayer->AddObject(R);
+        W->ZoomToRect(Integer(-200 * Scale), Integer(-150 * Scale), Integer(200 * Scale), Integer(150 * Scale));
+        Application->ProcessMessages();
+        const TPoint Edge{60, 0};
+        Press(Edge);
+        Release(Edge);
+        Run();
+        ASSERT_EQ(Pic->Selection.size(), 1u);
+        ASSERT_GT(Pic->SelectionLayer->Objects->Count(), 0);
+        Step([this, Edge] { InputMouseButton(TTestButton::Left, true, Screen(Edge)); });
+        Release(Edge);
+        Run();
+        ASSERT_EQ(R->Edits, 1);
+        const QImage After = Image();
+        InvalidateRect(W->Handle(), nullptr, FALSE);
+        UpdateWindow(W->Handle());
+        const QImage Fresh = Image();
+        int Differ = 0;
+        for (int Y = 0; Y < After.height(); ++Y)
+            for (int X = 0; X < After.width(); ++X) Differ += After.pixel(X, Y) != Fresh.pixel(X, Y);
+        EXPECT_EQ(Differ, 0);
+        Pic->DeselectAll();
+        Pic->DeleteObject(R);
+        Application->ProcessMessages();
+    }
+}
+
 TEST_F(DrawToolsTest, DoubleClickEditsTheObjectAndSwallowsThePressAfter) {
     struct TEditedLine : TLineObject {
         using TLineObject::TLineObject;

@@ -22,6 +22,11 @@
 // (the glyph of the action each view button is bound to, from the shared image list, row by row), and "OWNZOOM name n"
 // whenever that window's zoom changes, and "SHOWN name" after them; "TEXTS text" (the texts table's first row as the table shows it) and "EDITOR col text"
 // (the table's cell editor) whenever they change, with "CELL l t r b" (that text's cell on the screen); "TEXTSTAB" reloads the texts tab as a click on it does.
+// A file dialog of Qt's that comes up (the export's "Zachowaj w pliku DXF lub DWG") is told as "QTDIALOG title",
+// "QTBOX l t r b" (on the screen), then "QTLABEL text" and "QTBUTTON text" for each of its visible labels and buttons, "QTFILTER text" for each
+// entry of its file types, "QTDATE name text" for the file "przyklad.dxf" (modified 5 March 2026 14:07) of
+// the folder it starts in, once it is the active window "QTFOCUS name" (the control with the keyboard),
+// and "QTNAME text" whenever its file-name field changes. The demo runs in that folder.
 #include "catalog/DMActions.h"
 #include "catalog/DMBarPopUpMenus.h"
 #include "components/PullDowns.h"
@@ -61,8 +66,17 @@
 #include "toolbars/BarManager.h"
 #include "toolbars/BarWindows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
@@ -240,6 +254,16 @@ int main(int argc, char** argv) {
     QApplication App(argc, argv);
     QTemporaryDir Registry;
     SetRegistryFolder(Registry.path());
+    // The folder the file dialogs start in, with one file of a known date.
+    QTemporaryDir Folder;
+    QDir::setCurrent(Folder.path());
+    {
+        QFile F(Folder.filePath(QStringLiteral("przyklad.dxf")));
+        F.open(QIODevice::WriteOnly);
+        F.write("0\nEOF\n");
+        F.flush();  // written before the time is set, so that closing changes it no more
+        F.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime);
+    }
     InitializeGraph();
     CreateSettingsStores();
     Create<TDM_Actions>(Application);
@@ -334,7 +358,7 @@ int main(int argc, char** argv) {
         const struct {
             const char* Name;
             TBasicAction* Action;
-        } Buttons[] = {{"line", G->act_DrawLine}, {"select", G->act_DrawSelect}};
+        } Buttons[] = {{"line", G->act_DrawLine}, {"select", G->act_DrawSelect}, {"dxf", G->act_FileSaveDXF}};
         for (const auto& B : Buttons)
             if (TBarItemLink* L = Toolbar.LinkOf(B.Action)) {
                 const TPoint P = OnBar(L);
@@ -429,6 +453,47 @@ int main(int argc, char** argv) {
         if (TTabEdit* Ed = Tables->T_Data->Editor()) E += ' ' + QByteArray::number(Ed->Cell().X) + ' ' + Ed->GetText().toUtf8();
         if (E != LastEditor) Print(LastEditor = E);
     });
+    // Qt's own dialogs run Qt's loop, not ours: a Qt timer looks for them.
+    QTimer QtDialogs;
+    QObject::connect(&QtDialogs, &QTimer::timeout, [] {
+        static QFileDialog* Told = nullptr;
+        static bool Dated = false, Focused = false;
+        auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!D) {
+            Told = nullptr;
+            return;
+        }
+        if (D != Told) {
+            Told = D;
+            Dated = Focused = false;
+            Print("QTDIALOG " + D->windowTitle().toUtf8());
+            const QRect Box = D->frameGeometry();
+            Print("QTBOX " + QByteArray::number(Box.left()) + ' ' + QByteArray::number(Box.top()) + ' ' +
+                  QByteArray::number(Box.right() + 1) + ' ' + QByteArray::number(Box.bottom() + 1));
+            for (auto* L : D->findChildren<QLabel*>())
+                if (L->isVisible() && !L->text().isEmpty()) Print("QTLABEL " + L->text().toUtf8());
+            for (auto* B : D->findChildren<QPushButton*>())
+                if (B->isVisible()) Print("QTBUTTON " + B->text().toUtf8());
+            if (auto* Types = D->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                for (int I = 0; I < Types->count(); ++I) Print("QTFILTER " + Types->itemText(I).toUtf8());
+        }
+        if (auto* View = D->findChild<QAbstractItemView*>(QStringLiteral("treeView")); View && !Dated) {
+            const QModelIndex Root = View->rootIndex();
+            for (int R = 0; R < View->model()->rowCount(Root); ++R)
+                if (const QModelIndex N = View->model()->index(R, 0, Root); N.data().toString() == QLatin1String("przyklad.dxf")) {
+                    Print("QTDATE przyklad.dxf " + View->model()->index(R, 3, Root).data().toString().toUtf8());
+                    Dated = true;
+                }
+        }
+        if (!Focused && D->isActiveWindow() && QApplication::focusWidget()) {
+            Focused = true;
+            Print("QTFOCUS " + QApplication::focusWidget()->objectName().toUtf8());
+        }
+        static QString Name;
+        if (auto* Edit = D->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); Edit && Edit->text() != Name)
+            Print("QTNAME " + (Name = Edit->text()).toUtf8());
+    });
+    QtDialogs.start(50);
     SetTimer(nullptr, 0, 60000, [](HWND, UINT, UINT_PTR, DWORD) { Application->Terminate(); });
     QSocketNotifier Input(0, QSocketNotifier::Read);
     QObject::connect(&Input, &QSocketNotifier::activated, [&] {

@@ -1,7 +1,7 @@
 // The layer table editor on a real display for the Xvfb test: a drawing with the layers "Sciany",
 // "Okna" and "Opisy" opens its layer dialog (mode 0). Once the dialog is up it prints "NAME x y" (the
 // name cell of "Okna"), "VISIBLE x y" (its visibility cell), "SELECT x y" (the button "Wybierz"),
-// "REMOVE x y" (the delete button) and READY; "BOX l t r b" (its client area on the screen) when a
+// "REMOVE x y" (the delete button), "CLOSE x y" ("Zamknij") and READY; "BOX l t r b" (its client area on the screen) when a
 // message box opens (the delete confirmation). When the dialog closes it prints each user layer as "LAYER name visible frozen", then
 // "ACTIVE name" and "DONE".
 #include "catalog/DMActions.h"
@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
                 PrintPoint("VISIBLE", F->Tab1, F->Tab1->CellRect(ViewCol(F, "PF_LVisible"), 1, ViewCol(F, "PF_LVisible"), 1));
                 PrintPoint("SELECT", F->Btn_Select, TRect(0, 0, F->Btn_Select->Width(), F->Btn_Select->Height()));
                 PrintPoint("REMOVE", F->Btn_Remove, TRect(0, 0, F->Btn_Remove->Width(), F->Btn_Remove->Height()));
+                PrintPoint("CLOSE", F->Btn_Close, TRect(0, 0, F->Btn_Close->Width(), F->Btn_Close->Height()));
                 std::printf("READY\n");
                 std::fflush(stdout);
             }

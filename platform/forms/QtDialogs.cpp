@@ -1,0 +1,90 @@
+#include "platform/forms/QtDialogs.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTranslator>
+
+namespace {
+// The list's modification dates and sizes in Polish: Qt's file model formats them in the process's
+// system locale, which the program does not set.
+class TPolishFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& Index, int Role) const override {
+        const auto* M = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (M && Role == Qt::DisplayRole && (Index.column() == 1 || Index.column() == 3)) {
+            const QModelIndex S = mapToSource(Index);
+            // The short date and time of Windows in Polish (Qt's own short date has no leading zero).
+            if (Index.column() == 3) return QtDialogLocale().toString(M->lastModified(S), QStringLiteral("dd.MM.yyyy HH:mm"));
+            if (!M->isDir(S)) return QtDialogLocale().formattedDataSize(M->size(S));
+        }
+        return QIdentityProxyModel::data(Index, Role);
+    }
+};
+
+// Gives the shown dialog the display's focus, and the keyboard to the chosen control, once.
+class TFocusOnShow : public QObject {
+public:
+    TFocusOnShow(QDialog* D, const char* Name) : QObject(D), FName(Name ? QString::fromLatin1(Name) : QString()) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* E) override {
+        if (E->type() == QEvent::Show && Watched == parent()) {
+            // After the dialog's own show handling, which may put the focus elsewhere.
+            QTimer::singleShot(0, this, [this] {
+                auto* D = static_cast<QDialog*>(parent());
+                D->activateWindow();
+                D->raise();
+                if (FName.isEmpty()) return;
+                if (auto* W = D->findChild<QWidget*>(FName); W && W->isVisible()) {
+                    W->setFocus(Qt::ActiveWindowFocusReason);
+                    // The proposed text selected, so that what is typed replaces it.
+                    if (auto* Edit = qobject_cast<QLineEdit*>(W)) Edit->selectAll();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QString FName;
+};
+}  // namespace
+
+QLocale QtDialogLocale() { return QLocale(QLocale::Polish, QLocale::Poland); }
+
+bool LoadQtTranslation() {
+    static const bool Loaded = [] {
+        if (!QCoreApplication::instance()) return false;
+        auto* T = new QTranslator(QCoreApplication::instance());
+        if (!T->load(QtDialogLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete T;
+            return false;
+        }
+        QCoreApplication::installTranslator(T);
+        return true;
+    }();
+    return Loaded;
+}
+
+void PrepareQtDialog(QDialog& D, const char* FocusName) {
+    LoadQtTranslation();
+    D.setLocale(QtDialogLocale());
+    D.installEventFilter(new TFocusOnShow(&D, FocusName));
+}
+
+void PrepareFileDialog(QFileDialog& D) {
+    PrepareQtDialog(D, "fileNameEdit");
+    // The common dialog shows a filter's description alone; ours name their patterns in it already.
+    D.setOption(QFileDialog::HideNameFilterDetails);
+    D.setProxyModel(new TPolishFileColumns(&D));
+}
