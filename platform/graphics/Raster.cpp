@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace Raster {
@@ -640,9 +641,10 @@ template <bool RoundInsn>
 
 void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
 #if defined(__x86_64__) && defined(__GNUC__)
+    // ARD_RASTER_NO_SSE41 set takes the baseline walk, to measure what the instruction gives.
     static const bool Sse41 = [] {
         __builtin_cpu_init();  // also right when a static constructor paints first
-        return __builtin_cpu_supports("sse4.1") != 0;
+        return __builtin_cpu_supports("sse4.1") != 0 && !std::getenv("ARD_RASTER_NO_SSE41");
     }();
     if (Sse41) {
         CurveChainSse41(Out, Points, Closed);

@@ -1,6 +1,7 @@
 // The drawing's speed on 1,000, 10,000 and 100,000 objects (lines, polylines, rectangles, ellipses, arcs,
 // texts), so that growth shows in one run, each against plain code doing the same work in the same run:
-// painting the whole drawing into a 1920 x 1080 image against QPainter drawing the same primitives;
+// painting the whole drawing into a 1920 x 1080 image against QPainter drawing the same primitives (its
+// texts laid out once);
 // loading the drawing from a file (read, resolve and free) against a reader written for these records that
 // makes one object per record and frees them; a hit test at 1,000 random points against a uniform grid
 // of the objects' bounding boxes built inside the timing (with the time of the first hit test after a
@@ -27,9 +28,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QStaticText>
 
 #include <benchmark/benchmark.h>
 
@@ -151,16 +154,35 @@ std::unique_ptr<TVectPicture> MakePicture(const std::vector<TPlainShape>& Shapes
 
 // ---- painting ----
 
-void PaintPlain(QImage& Image, const std::vector<TPlainShape>& Shapes) {
+// The fair baseline: what a hand-written QPainter program does to repaint the same shapes, its texts
+// laid out once (QStaticText, prepared for the font when the drawing is made, as a program that repaints
+// keeps them) and the pen and brushes made once.
+struct TPlainPaint {
+    QFont Font;
+    int Ascent = 0;
+    std::vector<QStaticText> Texts;  // per shape, empty for the shapes without text
+    explicit TPlainPaint(const std::vector<TPlainShape>& Shapes) : Font(QStringLiteral("Arial")) {
+        Font.setPixelSize(13);
+        Ascent = QFontMetrics(Font).ascent();
+        Texts.resize(Shapes.size());
+        for (size_t I = 0; I < Shapes.size(); ++I)
+            if (Shapes[I].Kind == 5) {
+                Texts[I].setTextFormat(Qt::PlainText);
+                Texts[I].setText(Shapes[I].Text);
+                Texts[I].prepare(QTransform(), Font);
+            }
+    }
+};
+
+void PaintPlain(QImage& Image, const std::vector<TPlainShape>& Shapes, const TPlainPaint& Plain) {
     QPainter Pt(&Image);
     const QPen Pen(QColor(0, 0, 0), 1);
-    const QBrush Brush(QColor(255, 255, 255));
-    QFont Font(QStringLiteral("Arial"));
-    Font.setPixelSize(13);
-    Pt.setFont(Font);
-    for (const TPlainShape& S : Shapes) {
-        Pt.setPen(Pen);
-        Pt.setBrush(S.Filled ? Brush : QBrush(Qt::NoBrush));
+    const QBrush Brush(QColor(255, 255, 255)), NoBrush(Qt::NoBrush);
+    Pt.setFont(Plain.Font);
+    Pt.setPen(Pen);
+    for (size_t I = 0; I < Shapes.size(); ++I) {
+        const TPlainShape& S = Shapes[I];
+        Pt.setBrush(S.Filled ? Brush : NoBrush);
         switch (S.Kind) {
         case 0: Pt.drawLine(S.X, S.Y, S.X + S.DX, S.Y + S.DY); break;
         case 1: {
@@ -177,7 +199,8 @@ void PaintPlain(QImage& Image, const std::vector<TPlainShape>& Shapes) {
             else
                 Pt.drawArc(S.X - S.DX, S.Y - S.DY, 2 * S.DX, 2 * S.DY, 0, -90 * 16);
             break;
-        default: Pt.drawText(S.X, S.Y + 12, S.Text); break;
+        // The baseline at 12 pixels below the shape's point, as the text object draws it.
+        default: Pt.drawStaticText(S.X, S.Y + 12 - Plain.Ascent, Plain.Texts[I]); break;
         }
     }
 }
@@ -186,6 +209,7 @@ void BM_DrawingPaint(benchmark::State& State) {
     EnsureDrawing();
     const std::vector<TPlainShape> Shapes = MakeShapes(int(State.range(0)));
     std::unique_ptr<TVectPicture> Picture = MakePicture(Shapes);
+    const TPlainPaint Plain(Shapes);
     QImage Image(ImageW, ImageH, QImage::Format_RGB32);
     TDrawState& St = DrawState();
     St.WindowBackColor = 0xFFFFFF;
@@ -198,7 +222,7 @@ void BM_DrawingPaint(benchmark::State& State) {
         BestEngine = BestOf(BestEngine, MeasureSpan([&] { Picture->Paint(Dc, 1); }).CpuNs);
         DeleteDC(Dc);
         Image.fill(Qt::white);
-        BestPlain = BestOf(BestPlain, MeasureSpan([&] { PaintPlain(Image, Shapes); }).CpuNs);
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] { PaintPlain(Image, Shapes, Plain); }).CpuNs);
     }
     Report(State, "paint objects, 1920x1080", BestEngine, BestPlain);
 }

@@ -1,7 +1,7 @@
 // The tables' speed, each against plain code doing the same work in the same run: sorting 1,000 to
 // 300,000 rows by a text column in the Polish order (the sort button: the owner's sorted collection
 // ordered through the table data, which makes each item's key once from the owner's OnGetSortKey)
-// against std::stable_sort with the same collator; replacing a word in every cell
+// against std::stable_sort on the same collation keys made once per row; replacing a word in every cell
 // of a column (the table's replace-all, one undo step) against a loop of QString::replace over the same
 // texts; repainting one screen of the table view against QPainter drawing the same cell texts on an image
 // of the view's size. Each side keeps its best run in CPU time (the machine is shared); each run prints
@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -73,6 +74,33 @@ struct TBenchItem : TObject {
     String Name;
     Integer Qty = 0;
 };
+
+// The fair baseline: what a hand-written program does for the same order. It makes every row's collation
+// key once (AppendAnsiSortKey, whose byte order is AnsiCompareText's) into one buffer, sorts the entries
+// with std::stable_sort comparing the keys' bytes, and puts the items back in that order. The buffers are
+// kept between sorts, as a program that sorts again would keep them.
+struct TPlainKey {
+    int Begin, End;
+    TBenchItem* Item;
+};
+
+void PlainKeySort(std::vector<TBenchItem*>& Items, QByteArray& Keys, std::vector<TPlainKey>& Entries) {
+    Keys.resize(0);
+    Entries.clear();
+    Entries.reserve(Items.size());
+    for (TBenchItem* It : Items) {
+        const int Begin = int(Keys.size());
+        AppendAnsiSortKey(It->Name, true, Keys);
+        Entries.push_back(TPlainKey{Begin, int(Keys.size()), It});
+    }
+    const char* K = Keys.constData();
+    std::stable_sort(Entries.begin(), Entries.end(), [K](const TPlainKey& A, const TPlainKey& B) {
+        const int LA = A.End - A.Begin, LB = B.End - B.Begin;
+        const int C = std::memcmp(K + A.Begin, K + B.Begin, size_t(std::min(LA, LB)));
+        return C < 0 || (C == 0 && LA < LB);
+    });
+    for (size_t I = 0; I < Items.size(); ++I) Items[I] = Entries[I].Item;
+}
 
 // Rows counted by the argument (1k to 300k, so that growth shows in one run); every iteration sorts rows
 // in a fresh random order, as a user's first click on a column header does.
@@ -119,6 +147,8 @@ void BM_TableSort(benchmark::State& State) {
     Items->SetCompare(Data);
 
     std::vector<TBenchItem*> Shuffled = Original, Plain;
+    QByteArray Keys;
+    std::vector<TPlainKey> Entries;
     uint32_t ShuffleSeed = 7;
     double Engine = 0, Base = 0;
     for (auto _ : State) {
@@ -134,11 +164,7 @@ void BM_TableSort(benchmark::State& State) {
         Sorting = true;
         Engine = BestOf(Engine, MeasureSpan([&] { Data->SortAgain(0); }).CpuNs);
         Plain = Shuffled;
-        Base = BestOf(Base, MeasureSpan([&] {
-                            std::stable_sort(Plain.begin(), Plain.end(), [](TBenchItem* A, TBenchItem* B) {
-                                return AnsiCompareText(A->Name, B->Name) < 0;
-                            });
-                        }).CpuNs);
+        Base = BestOf(Base, MeasureSpan([&] { PlainKeySort(Plain, Keys, Entries); }).CpuNs);
         for (int I = 0; I < Rows; I += 97)
             if (!AnsiSameText(static_cast<TBenchItem*>(Items->At(I))->Name, Plain[std::size_t(I)]->Name))
                 State.SkipWithError("the orders differ");

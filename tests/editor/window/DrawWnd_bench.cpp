@@ -1,6 +1,6 @@
 // The drawing window's speed, each against QPainter doing the same drawing in the same run: scrolling a
-// 10,000-object drawing by one screen (the window paints the exposed area) against QPainter drawing the
-// primitives that area shows; the XOR feedback of 100 selected objects moved by the mouse (wiped and
+// drawing of 1,000, 10,000 and 100,000 objects by one screen (the window paints the exposed area) against
+// QPainter drawing the primitives that area shows; the XOR feedback of 100 selected objects moved by the mouse (wiped and
 // drawn again per move) against QPainter drawing their outlines twice in XOR. Each side keeps its best
 // run in CPU time (the machine is shared); each run prints both times and their ratio.
 #include "../../platform/windows/BenchApp.h"
@@ -26,11 +26,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int ObjectCount = 10000;
 constexpr int WndW = 1200, WndH = 800;
 // The drawing spreads over four screens across and two down, at one centimetre per pixel.
 constexpr int SpanW = 4 * WndW, SpanH = 2 * WndH;
@@ -65,11 +65,11 @@ uint32_t Next(uint32_t& Seed) {
 }
 
 // World coordinates: x from -SpanW / 2, y from -SpanH / 2.
-std::vector<TShape> MakeShapes() {
+std::vector<TShape> MakeShapes(int Count) {
     uint32_t Seed = 20261214;
     std::vector<TShape> Shapes;
-    Shapes.reserve(ObjectCount);
-    for (int I = 0; I < ObjectCount; ++I) {
+    Shapes.reserve(size_t(Count));
+    for (int I = 0; I < Count; ++I) {
         TShape S;
         S.Kind = I % 4;
         S.X = int(Next(Seed) % (SpanW - 80)) - SpanW / 2 + 10;
@@ -150,11 +150,16 @@ struct TWindowSetup {
     }
 };
 
-void BM_DrawWndScrollOneScreen10k(benchmark::State& State) {
-    const std::vector<TShape> Shapes = MakeShapes();
+void BM_DrawWndScrollOneScreen(benchmark::State& State) {
+    const std::vector<TShape> Shapes = MakeShapes(int(State.range(0)));
     TWindowSetup Setup(Shapes);
     TDrawWnd* W = Setup.W;
     QImage Image(WndW, WndH, QImage::Format_RGB32);
+    // The fair baseline: a hand-written program keeps each shape's box with the shape and draws, with one
+    // pen set once, the shapes whose box meets the exposed screen (grown by the window's margin).
+    std::vector<QRect> Boxes;
+    Boxes.reserve(Shapes.size());
+    for (const TShape& S : Shapes) Boxes.push_back(S.Box());
     double BestEngine = 0, BestPlain = 0;
     bool Right = true;
     for (auto _ : State) {
@@ -163,25 +168,24 @@ void BM_DrawWndScrollOneScreen10k(benchmark::State& State) {
                                             W->Update();
                                         }).CpuNs);
         Right = !Right;
-        // QPainter: the same screen's primitives, the others passed over by their boxes.
         const TRect V = W->GetViewRect();
-        const QRect View(QPoint(V.Left, V.Top), QPoint(V.Right, V.Bottom));
+        const QRect View = QRect(QPoint(V.Left, V.Top), QPoint(V.Right, V.Bottom)).adjusted(-18, -18, 18, 18);
         BestPlain = BestOf(BestPlain, MeasureSpan([&] {
                                           Image.fill(Qt::white);
                                           QPainter Pt(&Image);
                                           Pt.setPen(QPen(QColor(0, 0, 0), 1));
                                           Pt.setBrush(Qt::NoBrush);
-                                          for (const TShape& S : Shapes)
-                                              if (S.Box().intersects(View.adjusted(-18, -18, 18, 18)))
-                                                  DrawShape(Pt, S, QPoint(-V.Left, -V.Top));
+                                          for (size_t I = 0; I < Shapes.size(); ++I)
+                                              if (Boxes[I].intersects(View)) DrawShape(Pt, Shapes[I], QPoint(-V.Left, -V.Top));
                                       }).CpuNs);
     }
-    Report(State, "scroll one screen, 10k objects, 1200x800", BestEngine, BestPlain);
+    const std::string What = "scroll one screen, " + std::to_string(Shapes.size()) + " objects, 1200x800";
+    Report(State, What.c_str(), BestEngine, BestPlain);
 }
-BENCHMARK(BM_DrawWndScrollOneScreen10k)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DrawWndScrollOneScreen)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_DrawWndXorMove100(benchmark::State& State) {
-    const std::vector<TShape> Shapes = MakeShapes();
+    const std::vector<TShape> Shapes = MakeShapes(10000);
     TWindowSetup Setup(Shapes);
     TDrawWnd* W = Setup.W;
     TVectPicture* P = Setup.Pic.get();

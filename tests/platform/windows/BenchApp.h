@@ -2,7 +2,7 @@
 #include <chrono>
 
 // The application the window benchmarks run in: an offscreen QApplication with the class library started,
-// made once on first use (the benchmark binary's main knows nothing of Qt).
+// made once on first use; the benchmark program's main (BenchApp_bench.cpp) ends it after the runs.
 void EnsureBenchApp();
 
 // The process's CPU time in ns, every thread's together. The machine the benchmarks run on is often busy
