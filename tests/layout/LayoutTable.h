@@ -10,11 +10,8 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
     };
     // Found by the check and not mended yet.
     const TIntendedLayout Known[] = {
-        {"", "CB_GlicolPop", TLayoutFault::Outside, ""},     {"", "CB_GlicolEtyl", TLayoutFault::Outside, ""},
-        {"", "CB_NeedOrder", TLayoutFault::Outside, ""},     {"", "CB_Removed", TLayoutFault::Outside, ""},
         {"", "T_DnItems", TLayoutFault::TextCut, ""},        {"", "Tab_Sizes", TLayoutFault::TextCut, ""},
-        {"", "Notebook", TLayoutFault::Overlap, ""},         {"", "CB_SelTyp", TLayoutFault::Outside, ""},
-        {"", "ED_PrefConnSymbol", TLayoutFault::Overlap, ""}, {"", "ED_PrefConnSymbol16", TLayoutFault::Overlap, ""},
+        {"", "CB_SelTyp", TLayoutFault::Outside, ""},
         {"", "ED_H", TLayoutFault::Overlap, ""},             {"", "ED_H0", TLayoutFault::Overlap, ""},
         {"", "ED_G0", TLayoutFault::Overlap, ""},            {"", "ED_L0", TLayoutFault::Overlap, ""},
         {"", "ED_F0", TLayoutFault::Overlap, ""},            {"", "ED_V0L", TLayoutFault::Overlap, ""},
