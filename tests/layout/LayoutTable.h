@@ -10,7 +10,6 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
     };
     // Found by the check and not mended yet.
     const TIntendedLayout Known[] = {
-        {"", "T_DnItems", TLayoutFault::TextCut, ""},        {"", "Tab_Sizes", TLayoutFault::TextCut, ""},
         {"", "CB_SelTyp", TLayoutFault::Outside, ""},
         {"", "ED_H", TLayoutFault::Overlap, ""},             {"", "ED_H0", TLayoutFault::Overlap, ""},
         {"", "ED_G0", TLayoutFault::Overlap, ""},            {"", "ED_L0", TLayoutFault::Overlap, ""},
