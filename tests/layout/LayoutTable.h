@@ -7,19 +7,19 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
         // The catalogue dialogs' "Wczytywanie katalogu proszę czekać" is the text the window shows where
         // its list will be while the catalogue loads; the list covers it once it is there.
         {"", "Label2", TLayoutFault::Overlap, "the loading text lies under the list on purpose"},
+        // The radiator's dimensions are a grid of edits, each row one pixel into the next, so that
+        // neighbours share their border line as the cells of a table do.
+        {"Katalog grzejników", "ED_H", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_H0", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_G0", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_L0", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_F0", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_V0L", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_Hel", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_Gel", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_Lel", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_Fel", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        {"Katalog grzejników", "ED_VelL", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
     };
-    // Found by the check and not mended yet.
-    const TIntendedLayout Known[] = {
-        {"", "CB_SelTyp", TLayoutFault::Outside, ""},
-        {"", "ED_H", TLayoutFault::Overlap, ""},             {"", "ED_H0", TLayoutFault::Overlap, ""},
-        {"", "ED_G0", TLayoutFault::Overlap, ""},            {"", "ED_L0", TLayoutFault::Overlap, ""},
-        {"", "ED_F0", TLayoutFault::Overlap, ""},            {"", "ED_V0L", TLayoutFault::Overlap, ""},
-        {"", "ED_Hel", TLayoutFault::Overlap, ""},           {"", "ED_Gel", TLayoutFault::Overlap, ""},
-        {"", "ED_Lel", TLayoutFault::Overlap, ""},           {"", "ED_Fel", TLayoutFault::Overlap, ""},
-        {"", "ED_VelL", TLayoutFault::Overlap, ""},          {"", "CHB_Predefinied", TLayoutFault::Outside, ""},
-        {"", "ED_Description", TLayoutFault::Outside, ""},   {"", "GB_Optical", TLayoutFault::Outside, ""},
-        {"", "GB_Physical", TLayoutFault::Outside, ""},
-    };
-    Rows.insert(Rows.end(), std::begin(Known), std::end(Known));
     return Rows;
 }
