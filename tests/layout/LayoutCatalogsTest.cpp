@@ -19,6 +19,8 @@
 #include "StreamBytes.h"
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatListBox.h"
+#include "components/DBControls.h"
+#include "components/TabSets.h"
 #include "objects/tools/Settings.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/windows/TestServices.h"
@@ -139,6 +141,26 @@ const std::vector<TFollowUp>& FollowUps() {
              D->LB_Items->SetFocus();
              InputKeyPress(VK_INSERT);
              Application->ProcessMessages();
+         }},
+        // The editing dialog's block symbol on the drawings page: its pull-down opens the blocks' catalogue
+        // with the block form (once: it is the same dialog for every kind).
+        {"TF_CatEx",
+         [](TCustomForm* F) {
+             static bool Done = false;
+             auto* D = dynamic_cast<TF_CatEx*>(F);
+             if (Done || !D || !D->ItemForm() || !D->ShownCat() || D->ShownCat()->DisplayMode() != cdmEditItems) return;
+             auto* E = dynamic_cast<TQVDBEdit*>(D->ItemForm()->FindComponent(QStringLiteral("ED_BlockForDiagramSymbol")));
+             auto* Tabs = dynamic_cast<TCustomQVTabSet*>(D->ItemForm()->FindComponent(QStringLiteral("QVTabSet")));
+             if (!E || !Tabs) return;
+             const Integer Was = Tabs->TabIndex();
+             for (Integer I = 0; I < Tabs->Tabs()->Count(); ++I)
+                 if (Tabs->Tabs()->Strings(I) == QStringLiteral("Rysunki")) Tabs->SetTabIndex(I);
+             if (E->Showing()) {
+                 Done = true;
+                 const TPoint P = E->ClientToScreen(TPoint(0, 0));
+                 E->PullDown(P.X, P.Y, E->Width(), E->Height());
+             }
+             Tabs->SetTabIndex(Was);
          }},
         // The underfloor calculation's printout.
         {"TF_UFRadCalc", [](TCustomForm* F) { ClickButton(F, "Btn_Print"); }},

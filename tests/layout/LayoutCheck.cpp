@@ -172,7 +172,8 @@ void TLayoutCheck::Report(const QString& Window, const QString& Page, const QStr
 bool TLayoutCheck::IsIntended(const TLayoutViolation& V) const {
     for (const TIntendedLayout& I : FIntended) {
         if (I.Fault != V.Fault) continue;
-        if (I.Window && *I.Window && V.Window != QString::fromUtf8(I.Window)) continue;
+        const QString Window = QString::fromUtf8(I.Window);
+        if (!Window.isEmpty() && V.Window != Window && !V.Window.endsWith(QStringLiteral(": ") + Window)) continue;
         const QString Name = QString::fromUtf8(I.Control);
         if (V.Control == Name || V.Control.startsWith(Name + QLatin1Char(' ')) || V.Control.endsWith(QLatin1Char(' ') + Name) ||
             V.Control.contains(QStringLiteral(" and ") + Name) || V.Control.startsWith(Name + QStringLiteral(" and ")))
