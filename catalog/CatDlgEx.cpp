@@ -394,7 +394,8 @@ void TF_CatEx::FormResize(TObject*) {
     Btn_Help->SetBounds(W - 2 - Btn_Help->Width(), BtnTop, Btn_Help->Width(), Btn_Help->Height());
     Btn_Cancel->SetBounds(Btn_Help->Left() - 2 - Btn_Cancel->Width(), BtnTop, Btn_Cancel->Width(), Btn_Cancel->Height());
     Btn_Select->SetBounds(Btn_Cancel->Left() - 2 - Btn_Select->Width(), BtnTop, Btn_Select->Width(), Btn_Select->Height());
-    CB_SelTyp->SetTop(BtnTop + 3);
+    // Beside the buttons, within the window: the combo is taller than a button with the form's font.
+    CB_SelTyp->SetTop(std::min(BtnTop + 3, H - 1 - CB_SelTyp->Height()));
     P_SelTyp->SetTop(CB_SelTyp->Top() - P_SelTyp->Height());
     const bool Bottom = Btn_CloseInfo->Visible() || Btn_Select->Visible() || Btn_Cancel->Visible() || Btn_Help->Visible() ||
                         CB_SelTyp->Visible();

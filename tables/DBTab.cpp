@@ -133,6 +133,9 @@ void TCustomDBTabData::GetRowText(Integer Row, String& S) {
             Cell = String(std::max(F->TabDisplayLength(), 0), QLatin1Char(' '));
         else
             F->GetTabText(Cell);
+        // A field without a table width has the column of its caption in the header: its cells fill that
+        // column too (a flag's one character put every column after it under the wrong header).
+        if (F->TabDisplayLength() <= 0 && Cell.length() < F->TabCaption().length()) Cell = F->PadText(Cell, Integer(F->TabCaption().length()));
         S += Cell;
     }
 }

@@ -77,6 +77,7 @@ object F_CatMatRItem: TF_CatMatRItem
         Top = 30
         Width = 505
         Height = 21
+        Anchors = [akLeft, akTop, akRight]
         TabOrder = 2
       end
       object L_Typ: TQVDBCaptionLabel
@@ -109,7 +110,7 @@ object F_CatMatRItem: TF_CatMatRItem
       object CHB_Visible: TQVDBCheckBox
         Left = 294
         Top = 84
-        Width = 140
+        Width = 110
         Height = 17
         TabOrder = 6
       end
@@ -118,6 +119,7 @@ object F_CatMatRItem: TF_CatMatRItem
         Top = 84
         Width = 140
         Height = 17
+        Anchors = [akTop, akRight]
         TabOrder = 7
       end
       object GB_Physical: TGroupBox
@@ -125,6 +127,7 @@ object F_CatMatRItem: TF_CatMatRItem
         Top = 108
         Width = 592
         Height = 190
+        Anchors = [akLeft, akTop, akRight]
         Caption = 'Podstawowe parametry fizyczne'
         TabOrder = 8
         object L_RSW: TQVDBCaptionLabel
@@ -260,6 +263,7 @@ object F_CatMatRItem: TF_CatMatRItem
         Top = 300
         Width = 592
         Height = 106
+        Anchors = [akLeft, akTop, akRight]
         Caption = 'Parametry optyczne'
         TabOrder = 16
         object L_AbsS: TQVDBCaptionLabel
@@ -317,11 +321,11 @@ object F_CatMatRItem: TF_CatMatRItem
         object L_Ref: TQVDBCaptionLabel
           Left = 302
           Top = 20
-          Width = 220
+          Width = 190
           Height = 13
         end
         object ED_Ref: TQVDBEdit
-          Left = 526
+          Left = 496
           Top = 16
           Width = 60
           Height = 21
@@ -330,11 +334,11 @@ object F_CatMatRItem: TF_CatMatRItem
         object L_RefFactor: TQVDBCaptionLabel
           Left = 302
           Top = 42
-          Width = 220
+          Width = 190
           Height = 13
         end
         object ED_RefFactor: TQVDBEdit
-          Left = 526
+          Left = 496
           Top = 38
           Width = 60
           Height = 21
@@ -343,11 +347,11 @@ object F_CatMatRItem: TF_CatMatRItem
         object L_ShadingFactor: TQVDBCaptionLabel
           Left = 302
           Top = 64
-          Width = 220
+          Width = 190
           Height = 13
         end
         object ED_ShadingFactor: TQVDBEdit
-          Left = 526
+          Left = 496
           Top = 60
           Width = 60
           Height = 21

@@ -127,6 +127,7 @@ object FCatPipe: TF_CatPipeItem
         Top = 48
         Width = 590
         Height = 46
+        Anchors = [akLeft, akTop, akRight]
         Caption = 'Właściwości fizyczne'
         TabOrder = 3
         object L_Ro: TQVDBCaptionLabel

@@ -990,7 +990,7 @@ object DM_CatRad: TDM_CatRad
     object PF_NDztInSeriesIndex: TPropertyByteField
       Caption = 'Nr zaworu'
       Required = False
-      TabDisplayLength = 4
+      TabDisplayLength = 9
       ValueProperty = 'DztInSeriesIndex'
     end
     object PF_NPrice: TPropertyFloatField

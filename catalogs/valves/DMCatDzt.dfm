@@ -1793,13 +1793,13 @@ object DM_CatDzt: TDM_CatDzt
       Caption = 'Dzeta min'
       Required = False
       NumFp = 2
-      TabDisplayLength = 8
+      TabDisplayLength = 9
     end
     object PF_DnZetaMax: TEventFloatField
       Caption = 'Dzeta max'
       Required = False
       NumFp = 2
-      TabDisplayLength = 8
+      TabDisplayLength = 9
     end
   end
   object R_DnTVCyrItem: TQVDBRecord
@@ -1809,7 +1809,7 @@ object DM_CatDzt: TDM_CatDzt
       Units = 'm3/h'
       NumFp = 3
       MinValue = 0
-      TabDisplayLength = 8
+      TabDisplayLength = 10
       ValueProperty = 'Kvdismin'
     end
     object PF_DnKvdis: TPropertyFloatField
@@ -1825,7 +1825,7 @@ object DM_CatDzt: TDM_CatDzt
       Caption = 'Dzeta dis'
       Required = False
       NumFp = 2
-      TabDisplayLength = 8
+      TabDisplayLength = 9
     end
   end
   object R_DnItemQ: TQVDBRecord
@@ -1864,7 +1864,7 @@ object DM_CatDzt: TDM_CatDzt
       Units = 'm3/h'
       NumFp = 3
       MinValue = 0
-      TabDisplayLength = 8
+      TabDisplayLength = 11
       ValueProperty = 'QmaxIndustry'
     end
     object PF_DnPoutmin: TPropertyFloatField

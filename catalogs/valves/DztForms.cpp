@@ -23,6 +23,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/Reflection.h"
+#include "platform/graphics/Graphics.h"
 #include "tables/TabView.h"
 
 namespace {
@@ -210,7 +211,13 @@ void TDztItemFormBase::Arrange() {
     PDFModeChanged(0);
     if (FDocItems) FDocItems->SetVisible(false);
     auto* Memo = dynamic_cast<TControl*>(FindComponent(QStringLiteral("MB_Description")));
-    const Integer Top = Memo ? Memo->Top() + Memo->Height() + 1 : Notebook->Top();
+    // The pages start under the lowest control of the header: the series form's flags lie under the
+    // description, and a page drawn from the description down covered them.
+    Integer Top = 0;
+    for (int I = 0; I < ControlCount(); ++I)
+        if (TControl* C = Controls(I); C != Notebook && C != QVTabSet && C->Visible() && C->Align() == alNone)
+            Top = std::max(Top, C->Top() + C->Height() + 1);
+    if (Top == 0) Top = Notebook->Top();
     Notebook->SetBounds(0, Top, ClientWidth(), std::max(0, QVTabSet->Top() - Top));
     if (Memo) Memo->SetWidth(std::max(40, ClientWidth() - Memo->Left() - 4));
     if (TPanel* Blocks = Page(BlocksPage()); Blocks && FPage == BlocksPage())
@@ -413,7 +420,38 @@ void TF_CatDztItem::ArrangePage0() {
             Bottom = std::max(Bottom, C->Top() + C->Height());
     const Integer Shift = Bottom + 8 - LowerRowsTop;
     for (const auto& [C, Top] : FLowerRows) C->SetTop(Top + Shift);
+    ArrangeSymbolRows(LowerRowsTop + 42 + Shift);
     SB_Page0->VertScrollBar()->SetPosition(Scrolled);
+}
+
+void TF_CatDztItem::ArrangeSymbolRows(Integer Top) {
+    // The labelled symbol edits, one a row and only those shown, the edits after the widest caption: the
+    // preferred connections' captions are longer than the resource's two columns gave them, and the
+    // second column ran under the item's picture and the scroll bar.
+    static const std::pair<const char*, const char*> Rows[] = {{"L_SRSymbol", "ED_SRSymbol"},
+                                                               {"L_MatSetSymbol", "ED_MatSetSymbol"},
+                                                               {"L_PrefConnSymbol", "ED_PrefConnSymbol"},
+                                                               {"L_PrefConnSymbol16", "ED_PrefConnSymbol16"}};
+    std::vector<std::pair<TQVDBCaptionLabel*, TControl*>> Shown;
+    Integer LabelWidth = 0;
+    TBitmap Measure;
+    for (const auto& [LabelName, EditName] : Rows) {
+        auto* L = dynamic_cast<TQVDBCaptionLabel*>(FindComponent(QString::fromLatin1(LabelName)));
+        auto* E = dynamic_cast<TControl*>(FindComponent(QString::fromLatin1(EditName)));
+        if (!L || !E || !E->Visible()) continue;
+        Measure.Canvas()->Font()->Assign(L->Font());
+        LabelWidth = std::max<Integer>(LabelWidth, Measure.Canvas()->TextWidth(L->QVField() ? L->QVField()->Caption() : L->Caption()));
+        Shown.emplace_back(L, E);
+    }
+    Integer EditsRight = 0;
+    for (const auto& [L, E] : Shown) {
+        E->SetBounds(4 + LabelWidth + 6, Top, E->Width(), E->Height());
+        L->SetBounds(4, Top + 4, LabelWidth + 2, L->Height());
+        EditsRight = E->Left() + E->Width();
+        Top += 28;
+    }
+    if (Pic_CatItem)
+        Pic_CatItem->SetLeft(std::max<Integer>(EditsRight + 8, SB_Page0->ClientWidth() - Pic_CatItem->Width() - 4));
 }
 
 void TF_CatDztItem::CB_H2OClick(TObject*) {
@@ -493,6 +531,10 @@ void TF_CatDztSeriesItem::Arrange() {
         if (TTabObject* O = QVTabSet->Tabs()->TabObject(1); O && O->Visible() != (FMode == cdmEditItems))
             O->SetVisible(FMode == cdmEditItems);
     TDztItemFormBase::Arrange();
+    // The members' table takes what is left of the page under the series' fields.
+    if (P_SerieItems && P_Page0)
+        P_SerieItems->SetBounds(P_SerieItems->Left(), P_SerieItems->Top(), std::max(40, P_Page0->ClientWidth() - 2 * P_SerieItems->Left()),
+                                std::max(40, P_Page0->ClientHeight() - P_SerieItems->Top() - 4));
     RefreshState();
     Colour(CB_Removed0, CatRowRemovedColor);
     Colour(CB_NeedOrder0, CatRowNeedOrderColor);

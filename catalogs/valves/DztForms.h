@@ -160,6 +160,8 @@ private:
     void UpdateTabs();
     // The rows under the group boxes of page 0 follow the lowest group shown.
     void ArrangePage0();
+    // The symbol edits under the connections from Top down, and the item's picture beside them.
+    void ArrangeSymbolRows(Integer Top);
     // Those rows with their places in the form resource.
     std::vector<std::pair<TControl*, Integer>> FLowerRows;
 };

@@ -244,7 +244,7 @@ object FCatDZT: TF_CatDztItem
           object CB_H2O: TCheckBox
             Left = 8
             Top = 16
-            Width = 160
+            Width = 164
             Height = 17
             Caption = 'Woda'
             State = cbChecked
@@ -254,28 +254,28 @@ object FCatDZT: TF_CatDztItem
           object CB_GlicolPop: TQVDBCheckBox
             Left = 8
             Top = 36
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 33
           end
           object CB_GlicolEtyl: TQVDBCheckBox
             Left = 8
             Top = 56
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 34
           end
           object CB_NeedOrder: TQVDBCheckBox
             Left = 8
             Top = 76
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 35
           end
           object CB_Removed: TQVDBCheckBox
             Left = 8
             Top = 96
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 36
           end
@@ -347,42 +347,42 @@ object FCatDZT: TF_CatDztItem
           object CB_coReduction: TQVDBCheckBox
             Left = 8
             Top = 16
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 44
           end
           object CB_coExtension: TQVDBCheckBox
             Left = 8
             Top = 34
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 45
           end
           object CB_coPSignal: TQVDBCheckBox
             Left = 8
             Top = 52
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 46
           end
           object CB_coDnDown: TQVDBCheckBox
             Left = 8
             Top = 70
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 47
           end
           object CB_coDNUp: TQVDBCheckBox
             Left = 8
             Top = 88
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 48
           end
           object CB_coAddPTodPSt: TQVDBCheckBox
             Left = 8
             Top = 106
-            Width = 180
+            Width = 164
             Height = 17
             TabOrder = 49
           end

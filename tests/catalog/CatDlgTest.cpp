@@ -646,7 +646,9 @@ TEST_F(CatDlgTest, ExtendedDialogLaysItsControlsOutByItsEdges) {
         EXPECT_EQ(F->Btn_Help->Top(), F->Btn_CloseInfo->Top());
         EXPECT_EQ(Right(F->Btn_Cancel), F->Btn_Help->Left() - 2);
         EXPECT_EQ(Right(F->Btn_Select), F->Btn_Cancel->Left() - 2);
-        EXPECT_EQ(F->CB_SelTyp->Top(), F->Btn_CloseInfo->Top() + 3);
+        // The type filter beside the buttons, within the window (the combo is taller than a button).
+        EXPECT_EQ(F->CB_SelTyp->Top(), std::min(F->Btn_CloseInfo->Top() + 3, H - 1 - F->CB_SelTyp->Height()));
+        EXPECT_LE(Bottom(F->CB_SelTyp), H - 1);
         EXPECT_EQ(Bottom(F->P_SelTyp), F->CB_SelTyp->Top());
         EXPECT_LE(Bottom(F->oxSplit1), F->P_SelTyp->Top());
         // The left pane, from its bottom up: producer filter, its label, the counts, the toolbar, the list.

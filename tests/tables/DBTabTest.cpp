@@ -118,9 +118,9 @@ TEST_F(DBTab, HeaderLinesComeFromTheFieldsCaptionsAndUnits) {
 }
 
 TEST_F(DBTab, RowsAreTheFieldTextsOfTheLinkedObject) {
-    EXPECT_EQ(Line(0), "P1    |    5|K1");
+    EXPECT_EQ(Line(0), "P1    |    5|K1 ");
     // A leading '%' of a text is escaped; its cell stays as wide as the header's.
-    EXPECT_EQ(Line(1), "%%%Q    |  100|K2");
+    EXPECT_EQ(Line(1), "%%%Q    |  100|K2 ");
     // No object for the row: an empty row, shown as blank cells of the header.
     NilRow = 2;
     EXPECT_EQ(Line(2), "      |     |   ");
@@ -137,10 +137,10 @@ TEST_F(DBTab, RowsAreTheFieldTextsOfTheLinkedObject) {
 TEST_F(DBTab, CellStylesComeFromTheFieldsAndAFailingHandlerGivesNone) {
     Field("PF_Power")->OnGetTabCellStyle = [](TObject*, QChar& S) { S = QLatin1Char('R'); };
     Field("PF_Code")->OnGetTabCellStyle = [](TObject*, QChar&) { throw Exception(QStringLiteral("no style")); };
-    EXPECT_EQ(Line(0), "P1    |%R    5|K1");
+    EXPECT_EQ(Line(0), "P1    |%R    5|K1 ");
     // A glyph-only field shows as blanks of its table width.
     Field("PF_Power")->SetDisplayStyle(dsGlyph);
-    EXPECT_EQ(Line(0), "P1    |%R     |K1");
+    EXPECT_EQ(Line(0), "P1    |%R     |K1 ");
 }
 
 TEST_F(DBTab, TypingGoesThroughTheFieldsCheckAndIntoTheObject) {
@@ -152,11 +152,11 @@ TEST_F(DBTab, TypingGoesThroughTheFieldsCheckAndIntoTheObject) {
         const char* Row;
         int Boxes;
     } Cases[] = {
-        {0, "p9", true, "P9    |    5|K1", 0},     // upper case by the field
-        {1, "100", true, "P9    |  100|K1", 0},    // the maximum
-        {1, "101", false, "P9    |  100|K1", 1},   // one past it: refused with the field's message
-        {1, "-1", false, "P9    |  100|K1", 1},
-        {1, "0", true, "P9    |    0|K1", 0},
+        {0, "p9", true, "P9    |    5|K1 ", 0},     // upper case by the field
+        {1, "100", true, "P9    |  100|K1 ", 0},    // the maximum
+        {1, "101", false, "P9    |  100|K1 ", 1},   // one past it: refused with the field's message
+        {1, "-1", false, "P9    |  100|K1 ", 1},
+        {1, "0", true, "P9    |    0|K1 ", 0},
     };
     for (const Case& C : Cases) {
         Boxes.Clear();
@@ -276,7 +276,7 @@ TEST_F(DBTab, ASecondRecordTakesOverTheColumnsAndTheConsumerList) {
     EXPECT_EQ(View.Calls.back(), "header");
     // The rows may come from another record than the columns.
     Tab->SetQVDBRowRecord(DM->R_Pump);
-    EXPECT_EQ(Line(0), "P1    |    5|a   |K1");
+    EXPECT_EQ(Line(0), "P1    |    5|a   |K1 ");
     // Nil: no columns, no consumer left.
     Tab->SetQVDBRecord(nullptr);
     EXPECT_TRUE(DM->R_Other->Consumers().empty());

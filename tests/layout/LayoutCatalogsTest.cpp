@@ -1,0 +1,292 @@
+// The layout of every catalogue window, opened as the product opens it: the host's Info, View and Select
+// commands for one item of every class of each catalogue (information window, browse dialog, extended
+// dialog with the item form), and the extended dialog editing the catalogue. Every page of each window is
+// checked (LayoutCheck.h); the test lists every violation found, with window, page and control.
+#include "LayoutServer.h"
+#include "LayoutTable.h"
+
+#include "catalog/Cat.h"
+#include "catalog/CatFiles.h"
+#include "catalog/CatItems.h"
+#include "catalogs/materials/DMCatMat.h"
+#include "catalogs/pipes/DMCatPipes.h"
+#include "catalogs/producers/DMCatProd.h"
+#include "catalogs/radiators/RadModule.h"
+#include "catalogs/underfloor/DMCatUFRad.h"
+#include "catalogs/valves/DztModule.h"
+#include "drawing/PictureHolders.h"
+#include "drawing/PictureObject.h"
+#include "StreamBytes.h"
+#include "catalog/CatDlgEx.h"
+#include "catalog/CatListBox.h"
+#include "components/DBControls.h"
+#include "components/TabSets.h"
+#include "objects/tools/Settings.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/windows/TestServices.h"
+#include "platform/windows/WinApi.h"
+#include "tables/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <iostream>
+#include <map>
+
+namespace {
+
+// A catalogue as the host reaches it: the module's command suffix, the module's active catalogue and
+// finder, and the file its editing loads.
+struct TCatalogRow {
+    const char* Suffix;  // "Dzt" for InfoDzt, ViewDzt, SelectDzt
+    std::function<TCustomCat*()> Active;
+    std::function<TCatItem*(String)> Find;
+    std::function<TCat*()> Own;  // the module's own catalogue, which the editing dialog edits
+    const char* File;
+    std::function<TFileVerInfo*()> Version;
+    const char* Module;  // the module's name, under which "ViewEx" is kept
+};
+
+template <class M>
+TCatItem* FindIn(M* Module, String Symbol) {
+    TCatItem* Item = nullptr;
+    return Module && Module->FindBySymbol(Symbol, Item) ? Item : nullptr;
+}
+
+const std::vector<TCatalogRow>& CatalogRows() {
+    static const std::vector<TCatalogRow> Rows = {
+        {"Dzt", [] { return DM_CatDzt()->ActiveCat(); }, [](String S) { return FindIn(DM_CatDzt(), S); },
+         [] { return DM_CatDzt()->Cat; }, ValvesFile, ValvesVerInfo, "DM_CatDzt"},
+        {"Rad", [] { return DM_CatRad()->ActiveCat(); }, [](String S) { return FindIn(DM_CatRad(), S); },
+         [] { return DM_CatRad()->Cat; }, RadiatorsFile, RadiatorsVerInfo, "DM_CatRad"},
+        {"Pipe", [] { return DM_CatPipes()->ActiveCat(); }, [](String S) { return FindIn(DM_CatPipes(), S); },
+         [] { return DM_CatPipes()->Cat; }, PipesFile, PipesVerInfo, "DM_CatPipes"},
+        {"Prod", [] { return DM_CatProd()->ActiveCat(); },
+         [](String S) {
+             TCatItem* Item = nullptr;
+             return DM_CatProd()->FindProducer(S, Item) ? Item : nullptr;
+         },
+         [] { return DM_CatProd()->Cat; }, ProducersFile, ProducersVerInfo, "DM_CatProd"},
+    };
+    return Rows;
+}
+
+// The display symbol of the first item of each class the catalogue holds, by class name.
+std::map<QString, QString> OneOfEachClass(const TCatalogRow& Row) {
+    std::map<QString, QString> Symbols;
+    TCustomCat* Cat = Row.Active();
+    if (!Cat) return Symbols;
+    QStringList Entries;
+    for (Integer I = 0; I < Cat->GetCount(); ++I)
+        if (TCatItem* E = Cat->Items()->Item(I)) Entries << E->GetSymbol();
+    for (const QString& S : Entries)
+        if (TCatItem* Full = Row.Find(S)) Symbols.emplace(Full->ClassName(), Full->GetDisplaySymbol());
+    return Symbols;
+}
+
+// The first table shown in Root, with its data.
+TTab* FirstTable(TWinControl* Root) {
+    for (int I = 0; I < Root->ControlCount(); ++I) {
+        TControl* C = Root->Controls(I);
+        if (!C->Visible()) continue;
+        if (auto* T = dynamic_cast<TTab*>(C); T && T->TabData()) return T;
+        if (auto* W = dynamic_cast<TWinControl*>(C))
+            if (TTab* T = FirstTable(W)) return T;
+    }
+    return nullptr;
+}
+
+// A key pressed with Ctrl in Target, focused as a click focuses it.
+void CtrlKey(TWinControl* Target, WORD Key) {
+    Target->SetFocus();
+    InputKey(VK_CONTROL, true);
+    InputKeyPress(Key);
+    InputKey(VK_CONTROL, false);
+    Application->ProcessMessages();
+}
+
+void ClickButton(TCustomForm* F, const char* Name) {
+    auto* B = dynamic_cast<TButton*>(F->FindComponent(QString::fromLatin1(Name)));
+    if (!B || !B->Visible() || !B->Enabled()) return;
+    InputClick(B->Handle(), TPoint(B->Width() / 2, B->Height() / 2));
+    Application->ProcessMessages();
+}
+
+// The windows a window opens in turn, as the user opens them there: each opened window is checked as
+// it opens (and closed), and what it opens in its own turn.
+struct TFollowUp {
+    const char* FormClass;
+    std::function<void(TCustomForm*)> Open;
+};
+
+const std::vector<TFollowUp>& FollowUps() {
+    static const std::vector<TFollowUp> Rows = {
+        // A catalogue dialog's table: find (Ctrl+F), replace (Ctrl+H), its popup's format and sort, print.
+        {"TF_CatEx",
+         [](TCustomForm* F) {
+             TTab* T = FirstTable(F);
+             if (!T) return;
+             CtrlKey(T, 'F');
+             CtrlKey(T, 'H');
+             SendMessage(T->Handle(), 4081, 0, 0);
+             SendMessage(T->Handle(), 4082, 0, 0);
+             if (T->CanPrint()) T->Print();
+         }},
+        // The editing dialog's new item ("Insert" in the list).
+        {"TF_CatEx",
+         [](TCustomForm* F) {
+             auto* D = dynamic_cast<TF_CatEx*>(F);
+             if (!D || !D->LB_Items || !D->ShownCat() || D->ShownCat()->DisplayMode() != cdmEditItems) return;
+             D->LB_Items->SetFocus();
+             InputKeyPress(VK_INSERT);
+             Application->ProcessMessages();
+         }},
+        // The editing dialog's block symbol on the drawings page: its pull-down opens the blocks' catalogue
+        // with the block form (once: it is the same dialog for every kind).
+        {"TF_CatEx",
+         [](TCustomForm* F) {
+             static bool Done = false;
+             auto* D = dynamic_cast<TF_CatEx*>(F);
+             if (Done || !D || !D->ItemForm() || !D->ShownCat() || D->ShownCat()->DisplayMode() != cdmEditItems) return;
+             auto* E = dynamic_cast<TQVDBEdit*>(D->ItemForm()->FindComponent(QStringLiteral("ED_BlockForDiagramSymbol")));
+             auto* Tabs = dynamic_cast<TCustomQVTabSet*>(D->ItemForm()->FindComponent(QStringLiteral("QVTabSet")));
+             if (!E || !Tabs) return;
+             const Integer Was = Tabs->TabIndex();
+             for (Integer I = 0; I < Tabs->Tabs()->Count(); ++I)
+                 if (Tabs->Tabs()->Strings(I) == QStringLiteral("Rysunki")) Tabs->SetTabIndex(I);
+             if (E->Showing()) {
+                 Done = true;
+                 const TPoint P = E->ClientToScreen(TPoint(0, 0));
+                 E->PullDown(P.X, P.Y, E->Width(), E->Height());
+             }
+             Tabs->SetTabIndex(Was);
+         }},
+        // The underfloor calculation's printout.
+        {"TF_UFRadCalc", [](TCustomForm* F) { ClickButton(F, "Btn_Print"); }},
+        // The picture properties' scaling and layers.
+        {"TF_PictureProp",
+         [](TCustomForm* F) {
+             for (const char* B : {"Btn_CropRotate", "Btn_EditLayers"}) ClickButton(F, B);
+         }},
+        // The print preview's buttons.
+        {"TF_PrintPrev",
+         [](TCustomForm* F) {
+             for (const char* B : {"Btn_GoTo", "Btn_Format", "Btn_Print", "Btn_FormatTab", "Btn_SortTab"}) ClickButton(F, B);
+         }},
+    };
+    return Rows;
+}
+
+class LayoutWindows : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(TLayoutServer::Get().Ready()); }
+    TLayoutServer& Server() { return TLayoutServer::Get(); }
+
+    // Every form Open shows, every page of it.
+    void CheckOpening(const QString& How, const std::function<void()>& Open) {
+        const int N = Server().Opening(Open, [&](TCustomForm* F, int) {
+            Check.CheckPages(F, How + QStringLiteral(": ") + WindowName(F));
+            for (const TFollowUp& U : FollowUps())
+                if (F->ClassName() == QLatin1String(U.FormClass)) U.Open(F);
+        });
+        if (N == 0) Check.Report(How, QStringLiteral("-"), QStringLiteral("-"), TLayoutFault::Outside, QStringLiteral("no window opened"));
+    }
+    // The host's Info of one item of every class, the browse and the extended View dialog at it.
+    void CheckCatalogue(const TCatalogRow& Row) {
+        const auto Symbols = OneOfEachClass(Row);
+        ASSERT_FALSE(Symbols.empty()) << Row.Suffix;
+        const QString Info = QStringLiteral("Info") + QLatin1String(Row.Suffix);
+        const QString View = QStringLiteral("View") + QLatin1String(Row.Suffix);
+        for (const auto& [Class, Symbol] : Symbols) {
+            CheckOpening(QStringLiteral("%1 %2 (%3)").arg(Info, Symbol, Class), [&] { Server().Command({Info, Symbol}); });
+            WriteSettingBool(true, QStringLiteral("IndCat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
+            WriteSettingBool(true, QStringLiteral("Cat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
+            CheckOpening(QStringLiteral("%1 %2 (%3), extended").arg(View, Symbol, Class), [&] { Server().Command({View, Symbol, QString()}); });
+        }
+        WriteSettingBool(false, QStringLiteral("IndCat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
+        WriteSettingBool(false, QStringLiteral("Cat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
+        CheckOpening(View, [&] { Server().Command({View, Symbols.begin()->second, QString()}); });
+        // Editing: the catalogue file in the module's own catalogue, each class's item in the editing dialog.
+        TCat* Own = Row.Own();
+        ASSERT_NE(Own, nullptr);
+        Own->LoadFromFile(FindCatalogFile(Server().Sample(), QString::fromLatin1(Row.File)), Row.Version(), true, true);
+        for (const auto& [Class, Symbol] : Symbols) {
+            if (!Own->FindBySymbol(Symbol)) continue;
+            CheckOpening(QStringLiteral("editing %1 (%2)").arg(Symbol, Class), [&] {
+                String Result;
+                Own->Edit(Symbol, true, Result);
+            });
+        }
+        Own->Unload();
+    }
+
+    TLayoutCheck Check{IntendedLayout()};
+};
+
+}  // namespace
+
+// A suite each, so that each is a CTest entry of its own.
+class LayoutValves : public LayoutWindows {};
+class LayoutRadiators : public LayoutWindows {};
+class LayoutPipesAndProducers : public LayoutWindows {};
+class LayoutUnderfloor : public LayoutWindows {};
+class LayoutPictures : public LayoutWindows {};
+
+TEST_F(LayoutValves, EveryWindowOfEveryKind) {
+    CheckCatalogue(CatalogRows()[0]);
+    EXPECT_GT(Check.Pages(), 20);
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+    std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+TEST_F(LayoutRadiators, EveryWindowOfEveryKind) {
+    CheckCatalogue(CatalogRows()[1]);
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+    std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+TEST_F(LayoutPipesAndProducers, EveryWindowOfEveryKind) {
+    CheckCatalogue(CatalogRows()[2]);
+    CheckCatalogue(CatalogRows()[3]);
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+    std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+// The underfloor calculation as the host's CalcUFRad opens it (its block of the sample catalogues), with the
+// material catalogues its layer tables reach.
+TEST_F(LayoutUnderfloor, TheCalculationAndTheMaterials) {
+    QFile F(QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin"));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Block = F.readAll();
+    CheckOpening(QStringLiteral("CalcUFRad"), [&] {
+        TObjectStream S;
+        FillStream(S, Block);
+        DM_CatUFRad()->RunHostBlock(S);
+    });
+    // The layer's material chosen through the field's help: the lambda materials' selection dialog, the
+    // simple one and the extended one with the material's form.
+    for (bool Extended : {false, true}) {
+        WriteSettingBool(Extended, QStringLiteral("IndCat\\DM_CatMatLam"), QStringLiteral("SelectEx"), 1);
+        if (TDM_CatMatLam* Lam = DM_CatMatLam()) Lam->IndCat->SelectEx = Extended;
+        CheckOpening(Extended ? QStringLiteral("material help, extended") : QStringLiteral("material help"),
+                     [] { DM_CatMat()->PF_LayerSymbolHelp(nullptr, nullptr, String()); });
+    }
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+    std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+// The picture properties as the host's VipImageEdit opens them, and the dialogs they open.
+TEST_F(LayoutPictures, ThePicturePropertiesAndWhatTheyOpen) {
+    auto P = std::make_unique<TPictureObject>(0, 0, 400, 200);
+    TNewBitmap B;
+    B.SetWidth(8);
+    B.SetHeight(4);
+    P->SetGraphic(&B);
+    P->dX = 400;
+    P->dY = 200;
+    P->UpdateLineData();
+    CheckOpening(QStringLiteral("VipImageEdit"), [&] { P->EditProperties(nullptr); });
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+    std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
+}

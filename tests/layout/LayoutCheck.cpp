@@ -1,0 +1,298 @@
+#include "LayoutCheck.h"
+
+#include "components/DBControls.h"
+#include "components/Fields.h"
+#include "components/TabSets.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/ComCtrls.h"
+#include "platform/controls/ExtCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/ScreenMeasure.h"
+#include "tables/DBTab.h"
+#include "tables/TabView.h"
+
+#include <QRegularExpression>
+
+namespace {
+// The text a label draws (a data label's comes from its field).
+struct TLabelText : TCustomLabel {
+    static String Of(const TCustomLabel* L) {
+        String (TCustomLabel::*Get)() const = &TLabelText::GetLabelText;
+        return (L->*Get)();
+    }
+};
+
+const char* FaultName(TLayoutFault F) {
+    switch (F) {
+    case TLayoutFault::Overlap: return "overlaps";
+    case TLayoutFault::TextCut: return "text cut";
+    case TLayoutFault::Outside: return "outside";
+    }
+    return "";
+}
+
+TRect BoundsOf(TControl* C) { return TRect(C->Left(), C->Top(), C->Left() + C->Width(), C->Top() + C->Height()); }
+
+bool Shows(TControl* C) { return C->Visible() && C->Width() > 0 && C->Height() > 0; }
+
+bool Contains(const TRect& Outer, const TRect& Inner) {
+    return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right && Inner.Bottom <= Outer.Bottom;
+}
+
+QString RectText(const TRect& R) { return QStringLiteral("(%1,%2 %3x%4)").arg(R.Left).arg(R.Top).arg(R.Width()).arg(R.Height()); }
+
+// A frame drawn behind the controls it surrounds: a bevel or a shape holding the other control whole.
+bool Holds(TControl* Frame, TControl* Inner) {
+    return (dynamic_cast<TBevel*>(Frame) || dynamic_cast<TShape*>(Frame)) && Contains(BoundsOf(Frame), BoundsOf(Inner));
+}
+
+// The widest line of a caption that may hold line breaks.
+int WidestLine(TControl* C, const QString& Text) {
+    int W = 0;
+    for (const QString& L : Text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) W = std::max(W, LayoutTextWidth(C, L));
+    return W;
+}
+
+// The text a control shows and the room it has for it; false for a control without such a caption.
+bool CaptionRoom(TControl* C, QString& Text, int& Need, int& Room) {
+    if (auto* L = dynamic_cast<TCustomLabel*>(C)) {
+        if (L->WordWrap()) return false;
+        Text = TLabelText::Of(L);
+        Need = WidestLine(C, Text);
+        Room = C->Width();
+        return !Text.isEmpty();
+    }
+    if (dynamic_cast<TCustomCheckBox*>(C) || dynamic_cast<TRadioButton*>(C)) {
+        Text = C->Caption();
+        // The 13-pixel box and the gap of 4 before the text.
+        Need = 13 + 4 + LayoutTextWidth(C, Text);
+        Room = C->Width();
+        return !Text.isEmpty();
+    }
+    if (dynamic_cast<TButton*>(C)) {
+        Text = C->Caption();
+        // The edge and the focus frame on both sides.
+        Need = LayoutTextWidth(C, Text) + 8;
+        Room = C->Width();
+        return !Text.isEmpty();
+    }
+    if (auto* S = dynamic_cast<TSpeedButton*>(C)) {
+        if (S->Glyph() && !S->Glyph()->Empty()) return false;
+        Text = C->Caption();
+        Need = LayoutTextWidth(C, Text) + 4;
+        Room = C->Width();
+        return !Text.isEmpty();
+    }
+    if (dynamic_cast<TCustomGroupBox*>(C)) {
+        Text = C->Caption();
+        // The caption starts 8 pixels in, with 2 of gap on both sides, inside the frame's corners.
+        Need = 8 + 2 + LayoutTextWidth(C, Text) + 2 + 2;
+        Room = C->Width();
+        return !Text.isEmpty();
+    }
+    if (auto* P = dynamic_cast<TCustomPanel*>(C)) {
+        // A panel's caption shows only while nothing covers it.
+        for (int I = 0; I < P->ControlCount(); ++I)
+            if (Shows(P->Controls(I))) return false;
+        Text = C->Caption();
+        Need = WidestLine(C, Text) + 2 * (P->BevelWidth() + P->BorderWidth());
+        Room = C->Width();
+        return !Text.trimmed().isEmpty();
+    }
+    return false;
+}
+
+// A cell's width in characters: its code ("%c") takes none.
+int CellChars(QString Cell) {
+    if (Cell.size() >= 2 && Cell[0] == QLatin1Char('%') && Cell[1] != QLatin1Char('%') && Cell[1] != QLatin1Char(' ')) Cell = Cell.mid(2);
+    return int(Cell.size());
+}
+
+// The columns of a record table whose header caption is wider than the column, and those whose rows'
+// cells are narrower than their header (the columns after them then stand under the wrong header): the
+// column's width is its cell in header line 0, as the view lays the columns out.
+void CheckColumns(TTab* T, const std::function<void(const QString&, const QString&)>& Cut) {
+    auto* Data = dynamic_cast<TCustomDBTabData*>(T->TabData());
+    if (!Data || !Data->QVDBRecord() || Data->HeaderLines()->Count() > 0) return;
+    TCustomQVDBRecord* R = Data->QVDBRecord();
+    String Header;
+    Data->GetHeaderText(0, Header);
+    const QStringList Cells = Header.split(Data->Separator());
+    for (Integer I = 0; I < R->GetFieldCount() && I < Cells.size(); ++I) {
+        TCustomQVField* F = R->GetField(I);
+        if (!F || !F->Visible()) continue;
+        const int Chars = CellChars(Cells[int(I)]);
+        const String Caption = F->TabCaption().trimmed();
+        const int Need = LayoutTextWidth(T, Caption);
+        const int Room = Chars * int(T->ViewCharWidth());
+        if (Need > Room)
+            Cut(QStringLiteral("%1 column \"%2\"").arg(LayoutName(T), Caption),
+                QStringLiteral("header %1 px in a column of %2 px").arg(Need).arg(Room));
+    }
+    // The rows as the view shows them (the columns the user hid left out) against the header line.
+    if (T->GetRowCount() <= 0) return;
+    String Shown, Row;
+    Data->GetHeaderLine(0, Shown);
+    Data->GetLine(0, Row);
+    const QStringList Head = Shown.split(Data->Separator()), Cols = Row.split(Data->Separator());
+    for (int I = 0; I < Head.size(); ++I) {
+        const int Width = CellChars(Head[I]), Under = I < Cols.size() ? CellChars(Cols[I]) : 0;
+        if (Under != Width)
+            Cut(QStringLiteral("%1 column %2 \"%3\"").arg(LayoutName(T)).arg(I + 1).arg(Head[I].mid(Head[I].size() - Width).trimmed()),
+                QStringLiteral("rows' cells %1 px under a header of %2 px").arg(Under * int(T->ViewCharWidth())).arg(Width * int(T->ViewCharWidth())));
+    }
+}
+}  // namespace
+
+QString TLayoutViolation::Line() const {
+    return QStringLiteral("%1 | %2 | %3: %4 %5").arg(Window, Page, Control, QString::fromLatin1(FaultName(Fault)), Detail);
+}
+
+int LayoutTextWidth(TControl* Control, const QString& Text) {
+    if (Text.isEmpty()) return 0;
+    TScreenMeasure M;
+    HGDIOBJ Old = SelectObject(M.Dc(), Control->Font()->Handle());
+    TRect R(0, 0, 0, 0);
+    DrawText(M.Dc(), Text, &R, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(M.Dc(), Old);
+    return R.Width();
+}
+
+QString LayoutName(TControl* Control) {
+    if (!Control->Name().isEmpty()) return Control->Name();
+    return QStringLiteral("%1 \"%2\"").arg(Control->ClassName(), Control->Caption());
+}
+
+void TLayoutCheck::Report(const QString& Window, const QString& Page, const QString& Control, TLayoutFault Fault,
+                          const QString& Detail) {
+    FViolations.push_back({Window, Page, Control, Fault, Detail});
+}
+
+bool TLayoutCheck::IsIntended(const TLayoutViolation& V) const {
+    for (const TIntendedLayout& I : FIntended) {
+        if (I.Fault != V.Fault) continue;
+        const QString Window = QString::fromUtf8(I.Window);
+        if (!Window.isEmpty() && V.Window != Window && !V.Window.endsWith(QStringLiteral(": ") + Window)) continue;
+        const QString Name = QString::fromUtf8(I.Control);
+        if (V.Control == Name || V.Control.startsWith(Name + QLatin1Char(' ')) || V.Control.endsWith(QLatin1Char(' ') + Name) ||
+            V.Control.contains(QStringLiteral(" and ") + Name) || V.Control.startsWith(Name + QStringLiteral(" and ")))
+            return true;
+    }
+    return false;
+}
+
+QStringList TLayoutCheck::Faults() const {
+    QStringList L;
+    for (const TLayoutViolation& V : FViolations)
+        if (!IsIntended(V) && !L.contains(V.Line())) L << V.Line();
+    return L;
+}
+
+void TLayoutCheck::Check(TWinControl* Root, const QString& Window, const QString& Page) {
+    Application->ProcessMessages();
+    ++FPages;
+    Walk(Root, Window, Page);
+}
+
+void TLayoutCheck::Walk(TWinControl* Parent, const QString& Window, const QString& Page) {
+    std::vector<TControl*> Shown;
+    for (int I = 0; I < Parent->ControlCount(); ++I)
+        if (TControl* C = Parent->Controls(I); Shows(C)) Shown.push_back(C);
+    FControls += int(Shown.size());
+
+    // The area the children may take: the client area; a scrolling parent's range along a bar that
+    // shows, never under the vertical bar.
+    const TRect Client = Parent->ClientRect();
+    TRect Area = Client;
+    if (auto* S = dynamic_cast<TScrollingWinControl*>(Parent)) {
+        TControlScrollBar* V = S->VertScrollBar();
+        TControlScrollBar* H = S->HorzScrollBar();
+        if (V->IsScrollBarVisible()) {
+            Area.Top = -V->Position();
+            Area.Bottom = Area.Top + std::max(Client.Height(), V->Range());
+        }
+        if (H->IsScrollBarVisible()) {
+            Area.Left = -H->Position();
+            Area.Right = Area.Left + std::max(Client.Width(), H->Range());
+        }
+    }
+
+    for (size_t I = 0; I < Shown.size(); ++I) {
+        TControl* C = Shown[I];
+        const TRect R = BoundsOf(C);
+        if (!Contains(Area, R))
+            Report(Window, Page, LayoutName(C), TLayoutFault::Outside,
+                   QStringLiteral("%1 beyond %2's area %3").arg(RectText(R), LayoutName(Parent), RectText(Area)));
+        for (size_t J = I + 1; J < Shown.size(); ++J) {
+            TControl* D = Shown[J];
+            const TRect Q = BoundsOf(D);
+            const TRect X(std::max(R.Left, Q.Left), std::max(R.Top, Q.Top), std::min(R.Right, Q.Right), std::min(R.Bottom, Q.Bottom));
+            if (X.Right <= X.Left || X.Bottom <= X.Top || Holds(C, D) || Holds(D, C)) continue;
+            Report(Window, Page, LayoutName(C) + QStringLiteral(" and ") + LayoutName(D), TLayoutFault::Overlap,
+                   QStringLiteral("%1 and %2 share %3").arg(RectText(R), RectText(Q), RectText(X)));
+        }
+        QString Text;
+        int Need = 0, Room = 0;
+        if (CaptionRoom(C, Text, Need, Room) && Need > Room)
+            Report(Window, Page, LayoutName(C), TLayoutFault::TextCut,
+                   QStringLiteral("\"%1\" needs %2 px, has %3").arg(Text).arg(Need).arg(Room));
+        if (auto* T = dynamic_cast<TTab*>(C))
+            CheckColumns(T, [&](const QString& What, const QString& Detail) {
+                Report(Window, Page, What, TLayoutFault::TextCut, Detail);
+            });
+        if (auto* W = dynamic_cast<TWinControl*>(C)) Walk(W, Window, Page);
+    }
+}
+
+namespace {
+// The tab sets and page controls shown in Root, outermost first.
+void FindTabs(TWinControl* Root, std::vector<TControl*>& Tabs) {
+    for (int I = 0; I < Root->ControlCount(); ++I) {
+        TControl* C = Root->Controls(I);
+        if (!C->Visible()) continue;
+        if (dynamic_cast<TCustomQVTabSet*>(C) || dynamic_cast<TCustomTabControl*>(C)) Tabs.push_back(C);
+        if (auto* W = dynamic_cast<TWinControl*>(C)) FindTabs(W, Tabs);
+    }
+}
+}  // namespace
+
+void TLayoutCheck::CheckPages(TWinControl* Root, const QString& Window) {
+    Application->ProcessMessages();
+    if (!FWindows.contains(Root->ClassName())) FWindows << Root->ClassName();
+    std::vector<TControl*> Tabs;
+    FindTabs(Root, Tabs);
+    if (Tabs.empty()) {
+        Check(Root, Window, QStringLiteral("-"));
+        return;
+    }
+    for (TControl* T : Tabs) {
+        if (auto* Q = dynamic_cast<TCustomQVTabSet*>(T)) {
+            const Integer Was = Q->TabIndex();
+            for (Integer I = 0; I < Q->Tabs()->Count(); ++I) {
+                TTabObject* O = Q->Tabs()->TabObject(I);
+                if (!O || !O->Visible() || !O->Enabled) continue;
+                Q->SetTabIndex(I);
+                if (Q->TabIndex() != I) continue;
+                Check(Root, Window, Q->Tabs()->Strings(I));
+            }
+            Q->SetTabIndex(Was);
+        } else if (auto* P = dynamic_cast<TPageControl*>(T)) {
+            const Integer Was = P->ActivePageIndex();
+            for (int I = 0; I < P->PageCount(); ++I) {
+                if (!P->Pages(I)->TabVisible()) continue;
+                P->SetActivePageIndex(I);
+                Check(Root, Window, P->Pages(I)->Caption());
+            }
+            P->SetActivePageIndex(Was);
+        } else if (auto* C = dynamic_cast<TCustomTabControl*>(T)) {
+            const Integer Was = C->TabIndex();
+            for (Integer I = 0; I < C->Tabs()->Count(); ++I) {
+                C->SetTabIndex(I);
+                Check(Root, Window, C->Tabs()->Strings(I));
+            }
+            C->SetTabIndex(Was);
+        }
+    }
+    Application->ProcessMessages();
+}

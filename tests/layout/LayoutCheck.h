@@ -1,0 +1,69 @@
+#pragma once
+// The layout check of a window as it shows now: no two visible sibling controls overlap unless one is
+// designed to hold the other, every caption, label and table column header fits its control (measured
+// with the control's font), and no control lies outside its parent's client area (for a scrolling
+// parent: outside its scroll range, or under its vertical scroll bar). Every violation is listed, each
+// with its window, page and control, so that one run shows all of them.
+#include "platform/forms/Controls.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class TWinControl;
+
+enum class TLayoutFault { Overlap, TextCut, Outside };
+
+struct TLayoutViolation {
+    QString Window, Page, Control;  // Control: the control's name (two names for an overlap)
+    TLayoutFault Fault = TLayoutFault::Overlap;
+    QString Detail;
+    QString Line() const;
+};
+
+// A violation that is meant so: the window (empty: any), the control's name (for an overlap either of
+// the two) and the fault, with the reason kept in the table that lists it.
+struct TIntendedLayout {
+    const char* Window;
+    const char* Control;
+    TLayoutFault Fault;
+    const char* Reason;
+};
+
+class TLayoutCheck {
+public:
+    explicit TLayoutCheck(std::vector<TIntendedLayout> Intended = {}) : FIntended(std::move(Intended)) {}
+
+    // Checks Root (a form, usually) and everything visible in it as it shows now, under Window and Page.
+    void Check(TWinControl* Root, const QString& Window, const QString& Page);
+    // Checks Root once per page of every tab set and page control in it (each tab chosen as a click
+    // chooses it), then chooses the tabs that were chosen before.
+    void CheckPages(TWinControl* Root, const QString& Window);
+
+    const std::vector<TLayoutViolation>& Violations() const { return FViolations; }
+    // The violations not listed as intended, a line each.
+    QStringList Faults() const;
+    // How many windows and pages were checked, and how many controls.
+    int Pages() const { return FPages; }
+    int Controls() const { return FControls; }
+    // The classes of the windows checked, in the order first seen.
+    const QStringList& Windows() const { return FWindows; }
+    void Report(const QString& Window, const QString& Page, const QString& Control, TLayoutFault Fault, const QString& Detail);
+
+private:
+    void Walk(TWinControl* Parent, const QString& Window, const QString& Page);
+    bool IsIntended(const TLayoutViolation& V) const;
+
+    std::vector<TIntendedLayout> FIntended;
+    std::vector<TLayoutViolation> FViolations;
+    int FPages = 0;
+    int FControls = 0;
+    QStringList FWindows;
+};
+
+// The width of Text drawn on one line in Control's font (accelerator marks taken as Windows takes them).
+int LayoutTextWidth(TControl* Control, const QString& Text);
+// A control's name for the report: its name, else its class and its caption.
+QString LayoutName(TControl* Control);
