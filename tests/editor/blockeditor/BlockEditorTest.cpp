@@ -360,10 +360,10 @@ TEST_F(BlockEditorTest, ScalingTheBlockBothWaysKeepsItsLinesAndItsRange) {
     P->DeselectAll();
     P->SelectObject(Short, false);
     SendMessage(F->DrawWnd->Handle(), WM_CLEAR, 0, 0);
-    ASSERT_EQ(Short->Layer, nullptr);
+    ASSERT_EQ(P->BaseLayer->Objects->IndexOf(Short), -1);
     SendMessage(F->DrawWnd->Handle(), WM_UNDO, 0, 0);
     Application->ProcessMessages();
-    ASSERT_EQ(Short->Layer, P->BaseLayer);
+    ASSERT_GE(P->BaseLayer->Objects->IndexOf(Short), 0);
     EXPECT_EQ(Bytes(), Small);
 
     Entry = 5;  // "Powiększ 10 razy"
@@ -372,7 +372,9 @@ TEST_F(BlockEditorTest, ScalingTheBlockBothWaysKeepsItsLinesAndItsRange) {
         const QByteArray Before = Bytes();
         F->Sbtn_ScaleBlockClick(F->Sbtn_ScaleBlock);
         ++Presses;
-        if (Boxes.Count() > 0) EXPECT_EQ(Bytes(), Before);
+        if (Boxes.Count() > 0) {
+            EXPECT_EQ(Bytes(), Before);
+        }
     }
     SetModalHook({});
     // The longest line, 4 units after the tenth, is 4,000,000 after six presses; the seventh is refused.
