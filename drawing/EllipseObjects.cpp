@@ -248,7 +248,7 @@ void TEllipseObject::FixZeroOffsets() {
 
 void TEllipseObject::EndMove() {
     // A zero-size object is deleted by the line's EndMove and must not be touched afterwards.
-    const bool Deleted = dX == 0 && dY == 0 && DeleteWhenDegenerate() && GetPicture();
+    const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
     if (!Deleted) FixZeroOffsets();
 }
@@ -400,7 +400,7 @@ void TArcObject::MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer D
 }
 
 void TArcObject::EndMove() {
-    const bool Deleted = dX == 0 && dY == 0 && DeleteWhenDegenerate() && GetPicture();
+    const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
     if (Deleted) return;
     if (dX == 0) dX = 1;

@@ -159,7 +159,11 @@ void TGraphClipBoard::PasteTo(TVectPicture* Picture, bool AddToPrevious) {
         // A paste into a drawing without undo records nothing.
         if (St.CurrentUndoPaste) St.CurrentUndoPaste->Objects.push_back(Copy);
         Copy->MoveBy(PasteDX, PasteDY);
+        // A copy may delete itself at the end of its move (a zero-length line): freed at once in a
+        // drawing without undo, it must not be read again.
+        St.LastDeletedObject = nullptr;
         Copy->EndMove();
+        if (St.LastDeletedObject == Copy) return;
         if (Src->StateFlags & 0x2) {
             Copy->SetPaintMode(pmNormal);
         } else {

@@ -169,8 +169,9 @@ void TKotaObject::EndMoveMark() {
     AddToRegion(&Before);
     TGraphObject::EndMove();
     TVectPicture* P = GetPicture();
-    if (P && Unsettled()) {
-        if (Host) Host->DetachDependent(this);
+    // A mark still attached has moved with its host (the move of a mark alone lets go of it) or not at
+    // all: it keeps it. A replayed step gives back the hosts itself.
+    if (P && !Host && Unsettled() && !P->Replaying()) {
         if (TGraphObject* H = P->GetConnectedToObject(this, X, Y)) {
             SetAttachedTo(H);
             Integer PX = X, PY = Y;
@@ -179,6 +180,8 @@ void TKotaObject::EndMoveMark() {
                 Y = PY;
             }
         }
+    }
+    if (P) {
         SettledX = X;
         SettledY = Y;
     }

@@ -383,7 +383,9 @@ void TLabelObject::ExportLabel(IExportCanvas& Canvas) {
 }
 
 bool TLabelObject::DraggingBox() const {
-    if (Part != 2 || PaintMode != pmMoving) return false;
+    // Not a label dragged along by its moving host: that one moves whole, whatever part the last hit
+    // test left.
+    if (Part != 2 || PaintMode != pmMoving || (Host && Host->PaintMode == pmMoving)) return false;
     TVectPicture* P = GetPicture();
     return !P || P->Selection.size() <= 1;
 }

@@ -138,17 +138,24 @@ void TLineObject::Scale(double Factor) {
     UpdateLineData();
 }
 
+bool TLineObject::DeletesItselfAtEndMove() {
+    // While a step is replayed nothing records the deletion: freed, the object would be read again by
+    // the step (and by the steps that hold it). The move that made it so recorded it already.
+    TVectPicture* P = dX == 0 && dY == 0 && DeleteWhenDegenerate() ? GetPicture() : nullptr;
+    return P && !P->Replaying();
+}
+
 double TLineObject::GetAngle() {
     if (dX != 0) return -std::atan(Slope);
     return dY < 0 ? 3 * std::numbers::pi / 2 : std::numbers::pi / 2;
 }
 
 void TLineObject::EndMove() {
-    if (dX == 0 && dY == 0 && DeleteWhenDegenerate())
-        if (TVectPicture* P = GetPicture()) {
-            P->DeleteObject(this);
-            return;  // freed
-        }
+    if (DeletesItselfAtEndMove()) {
+        // Part of the step that moved it: its undo brings the object back.
+        GetPicture()->DeleteObject(this, true, true, true);
+        return;  // held by that step, or freed
+    }
     TGraphObject::EndMove();
     UpdateLineData();
 }

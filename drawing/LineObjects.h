@@ -42,6 +42,8 @@ public:
     virtual void UpdateLineData();
     // Whether EndMove deletes the object when it has been dragged to zero length.
     virtual bool DeleteWhenDegenerate() { return true; }
+    // Whether EndMove deletes the object now (degenerate, in a drawing, no step being replayed).
+    bool DeletesItselfAtEndMove();
     // Puts each dependent back onto the line after the line changed (a handle drag).
     void GlueDependents();
 

@@ -241,9 +241,10 @@ void TVectPicture::BeginMove() {
         O->SetMoving();
         if (AddArea(R, O)) Batch = true;
     }
+    // Every moving object's host (none too): the move's undo step gives back the ones the move changes.
     MoveHosts.clear();
-    for (TGraphObject* O : MovingObjects)
-        if (O->Host) MoveHosts.emplace_back(O, O->Host);
+    MoveHosts.reserve(MovingObjects.size());
+    for (TGraphObject* O : MovingObjects) MoveHosts.emplace_back(O, O->Host);
     for (TGraphObject* O : Moving) O->BeginMove();
     if (!Batch)
         for (TGraphObject* O : MovingObjects) {
@@ -315,6 +316,14 @@ void TVectPicture::EndMove() {
     TDrawState& St = DrawState();
     TGlobalDrawConfig* C = GlobalDrawConfig();
     TGraphObject* Constructed = C ? C->ConstructedObject : nullptr;
+    // The move's undo step (the last one, unless an earlier move's: a move, a handle or a label drag)
+    // takes what moved and the hosts the objects had. What moved is taken before an object deletes
+    // itself at its end (a line dragged to zero length: its deletion joins the step).
+    TUndoItem* Step = UndoList ? UndoList->Last() : nullptr;
+    auto* StepHosts = dynamic_cast<TMoveHosts*>(Step);
+    if (!StepHosts || StepHosts->HostsTaken) Step = nullptr;
+    // (An object freed at its end of move is then forgotten by the step, as by every step.)
+    if (auto* M = dynamic_cast<TUndoMove*>(Step)) M->Moved.assign(MovingObjects.begin(), MovingObjects.end());
     TUpdateRegion R;
     {
         TFlagScope Sup(St.PaintingSuppressed, true);
@@ -338,12 +347,17 @@ void TVectPicture::EndMove() {
         TFlagScope Sup(St.PaintingSuppressed, IsBatch());
         ResolveConnections();
     }
-    // The move's undo step (the last one, unless an earlier move's) takes back the hosts it let go of.
-    if (auto* U = UndoList ? dynamic_cast<TUndoMove*>(UndoList->Last()) : nullptr; U && !U->HostsTaken) {
-        U->HostsTaken = true;
-        for (const auto& [O, H] : MoveHosts)
-            if (O->Host != H) U->Hosts.emplace_back(O, H);
-    }
+    // With the hosts as the move left them (a step recorded meanwhile may have dropped the oldest).
+    // The step may stand in a compound now (an object deleted at its end of move joins the move's step).
+    if (Step)
+        for (Integer I = UndoList->Count(); I-- > 0;) {
+            auto* Item = static_cast<TUndoItem*>(UndoList->At(I));
+            auto* C = dynamic_cast<TUndoSubItems*>(Item);
+            if (Item == Step || (C && std::find(C->SubItems.begin(), C->SubItems.end(), Step) != C->SubItems.end())) {
+                StepHosts->TakeHosts(MoveHosts);
+                break;
+            }
+        }
     MoveHosts.clear();
     EndMulSelect();
     if (!Constructed && Selection.size() == 1) {
@@ -546,13 +560,16 @@ bool TVectPicture::CopySelection() {
     SetGraphClipBoard(nullptr);
     auto Clip = std::make_unique<TGraphClipBoard>();
     Clip->CopyFrom(this);
+    // Copying nothing (no copy has an area) copies nothing.
+    if (Clip->RawBounds.IsEmpty()) return false;
     SetGraphClipBoard(Clip.release());
     return true;
 }
 
 void TVectPicture::PasteAt(Integer X, Integer Y) {
     TGraphClipBoard* Clip = GraphClipBoard();
-    if (!Clip) return;
+    // Nothing to paste: empty bounds have no width to place.
+    if (!Clip || Clip->Bounds.IsEmpty()) return;
     DeselectAll(nullptr);
     BeginMulSelect();
     struct TEnd {
@@ -643,6 +660,11 @@ void TVectPicture::UnGroupSelection() {
         RemoveFromSelection(G);
         if (G->Layer) G->Layer->RemoveIfDeletable(G);
         if (CurrentObject == G) CurrentObject = nullptr;
+        // Off the drawing like a deleted object: a window must not keep it as picked (the step that
+        // holds it frees it when it is dropped).
+        if (HotObject == G) HotObject = nullptr;
+        if (FoundObject == G) FoundObject = nullptr;
+        for (IDrawWindow* W : Windows) W->ForgetObject(G);
     }
     Removal.reset();
     // An ungroup step (recorded now, or the opposite of the step being replayed) keeps the dissolved
@@ -863,9 +885,35 @@ void TVectPicture::CopyTo(TVectPicture*& Dest) {
         if (!GroupLayer->Objects->Obj(I)->OwnerGroup) CloneOne(GroupLayer->Objects->Obj(I));
 }
 
-void TVectPicture::ScaleObjects(double Factor) {
+bool TVectPicture::ScaleObjects(double Factor) {
+    if (!ScaleFits(Factor)) {
+        ShowError(20128);
+        return false;
+    }
     TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->ScaleObjects(Factor);
+    // The steps recorded before hold places and sizes of the drawing before the scaling.
+    ClearUndo();
+    ClearRedo();
+    return true;
+}
+
+bool TVectPicture::ScaleFits(double Factor) {
+    // Every coordinate and size stays within the records' range, as on reading: the operations' sums
+    // rely on it. An object's own area holds its coordinates, and its sizes are spans of it.
+    TFlagScope OwnAreas(DrawState().IncludeDependentsInRegion, false);
+    const double F = std::fabs(Factor);
+    for (TLayer* L : Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I) {
+            TGraphObject* O = L->Objects->Obj(I);
+            TUpdateRegion A;
+            A.AddPoint(O->X, O->Y);
+            O->AddToRegion(&A);
+            const double Far = std::max({std::fabs(double(A.Left)), std::fabs(double(A.Top)), std::fabs(double(A.Right)),
+                                         std::fabs(double(A.Bottom)), double(A.Right) - A.Left, double(A.Bottom) - A.Top});
+            if (Far * F > MaxRecordCoord) return false;
+        }
+    return true;
 }
 
 void TVectPicture::MirrorObjectsX(Integer A) {

@@ -174,14 +174,19 @@ void TVectPicture::ResolveGroups() {
 void TVectPicture::RemoveEmptyGroups() {
     // A group whose only members are empty groups is empty too once they go, wherever it stands in the
     // list: the groups to remove are found first, innermost first, then freed in that order.
+    // A record may put a group on a user layer too: it gets no members there (only the groups of "G"
+    // take theirs), and an empty group would copy as nothing and paste from empty bounds.
     std::unordered_map<TGraphObject*, Integer> Left;
     std::vector<TGraphObject*> Empty;
-    for (Integer I = GroupLayer->Objects->Count() - 1; I >= 0; --I) {
-        TGraphObject* G = GroupLayer->Objects->Obj(I);
-        if (G->ObjClass != okGroup) continue;
-        Left[G] = G->Dependents->Count();
-        if (G->Dependents->Count() == 0) Empty.push_back(G);
-    }
+    std::vector<TLayer*> All{GroupLayer};
+    All.insert(All.end(), Layers.begin(), Layers.end());
+    for (TLayer* L : All)
+        for (Integer I = L->Objects->Count() - 1; I >= 0; --I) {
+            TGraphObject* G = L->Objects->Obj(I);
+            if (G->ObjClass != okGroup) continue;
+            Left[G] = G->Dependents->Count();
+            if (G->Dependents->Count() == 0) Empty.push_back(G);
+        }
     for (size_t I = 0; I < Empty.size(); ++I) {
         auto Owner = Left.find(Empty[I]->OwnerGroup);
         if (Owner != Left.end() && --Owner->second == 0) Empty.push_back(Owner->first);

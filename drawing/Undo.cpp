@@ -230,14 +230,40 @@ void TUndoMove::AddSelection(TVectPicture* Picture) {
 
 void TUndoMove::GetUndoCaption(String& S) { S = Caption(10430); }
 
+void TMoveHosts::TakeHosts(const std::vector<std::pair<TGraphObject*, TGraphObject*>>& Before) {
+    HostsTaken = true;
+    for (const auto& [O, H] : Before)
+        if (O->Host != H) Hosts.emplace_back(O, H);
+}
+
+void TMoveHosts::OppositeHosts(const TMoveHosts& Of) {
+    HostsTaken = true;
+    Hosts.reserve(Of.Hosts.size());
+    for (const auto& [O, H] : Of.Hosts) Hosts.emplace_back(O, O->Host);
+}
+
+void TMoveHosts::RestoreHosts() {
+    auto InDrawing = [](TGraphObject* O) { return O->Layer && !(O->StateFlags & sfUnlinked); };
+    for (const auto& [O, H] : Hosts) {
+        if (O->Host == H || !InDrawing(O)) continue;
+        if (O->Host) O->Host->DetachDependent(O);
+        if (H && InDrawing(H)) O->LinkHost(H);
+    }
+}
+
+void TMoveHosts::ForgetHost(TGraphObject* Obj) {
+    Hosts.erase(std::remove_if(Hosts.begin(), Hosts.end(), [Obj](const auto& L) { return L.first == Obj; }), Hosts.end());
+    for (auto& L : Hosts)
+        if (L.second == Obj) L.second = nullptr;
+}
+
 TUndoItem* TUndoMove::CreateOpposite(TVectPicture*) {
     auto* M = new TUndoMove(Integer(Objects.size()));
     M->Objects = Objects;
+    M->Moved = Moved;
     M->DX = -DX;
     M->DY = -DY;
-    M->Hosts = Hosts;
-    M->Relink = !Relink;
-    M->HostsTaken = true;
+    M->OppositeHosts(*this);
     return M;
 }
 
@@ -251,20 +277,35 @@ void TUndoMove::Execute(bool, TVectPicture* P) {
         ++Counter;
         if (Total > 0) Progress.Percent(RoundCoord(double(Counter) / Total * 100));
     };
+    auto InDrawing = [](TGraphObject* O) { return O->Layer && !(O->StateFlags & sfUnlinked); };
     {
         TSuppress Suppress;
         P->BeginMulSelect();
         for (TGraphObject* O : Objects) {
-            O->MarkSelected();
-            O->AddToRegion(&R1);
+            // (One deleted at the end of the move, by the same step, is back only on the way back.)
+            if (InDrawing(O)) {
+                O->MarkSelected();
+                O->AddToRegion(&R1);
+            }
             Step();
         }
+        // Every object moves before any starts its move, as in the move itself: a label started before
+        // its host would let go of it. What the move dragged along moves back with it, also when it no
+        // longer hangs on what dragged it.
         for (TGraphObject* O : P->Selection) {
             if (auto* L = dynamic_cast<ILabelMoveTarget*>(O)) L->SetHitPart(0);
             O->SetMoving();
+        }
+        for (TGraphObject* O : Moved)
+            if (InDrawing(O) && O->PaintMode != pmMoving) {
+                O->AddToRegion(&R1);
+                O->SetMoving();
+            }
+        for (TGraphObject* O : P->Selection) {
             O->BeginMove();
             Step();
         }
+        for (TGraphObject* O : P->MovingObjects) O->BeginMove();
         for (TGraphObject* O : P->MovingObjects) {
             O->X += DX;
             O->Y += DY;
@@ -276,10 +317,15 @@ void TUndoMove::Execute(bool, TVectPicture* P) {
             O->AddToRegion(&R2);
             Step();
         }
+        // Those no selected object ended (no longer its dependents).
+        for (TGraphObject* O : std::vector<TGraphObject*>(P->MovingObjects.begin(), P->MovingObjects.end()))
+            if (O->StateFlags & sfMoveStarted) {
+                O->EndMove();
+                O->PaintMode = pmNormal;
+                O->AddToRegion(&R2);
+            }
+        RestoreHosts();
     }
-    if (Relink)
-        for (const auto& [O, H] : Hosts)
-            if (!O->Host) O->LinkHost(H);
     R1.Invalidate(P, true);
     Progress.Percent(95);
     R2.Invalidate(P, false);
@@ -290,8 +336,8 @@ void TUndoMove::Execute(bool, TVectPicture* P) {
 
 void TUndoMove::ForgetObject(TGraphObject* Obj) {
     Forget(Objects, Obj);
-    Hosts.erase(std::remove_if(Hosts.begin(), Hosts.end(), [Obj](const auto& L) { return L.first == Obj || L.second == Obj; }),
-                Hosts.end());
+    Forget(Moved, Obj);
+    ForgetHost(Obj);
 }
 
 void TUndoGroup::GetUndoCaption(String& S) { S = Caption(10431); }
@@ -529,6 +575,10 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
         FSettling = true;
         Batch->AfterFlush([this, Batch] { Settle(*Batch); });
     }
+    // Out of the drawing: no window keeps it as picked or under the cursor (the record frees it when
+    // it is dropped).
+    if (TVectPicture* P = L ? L->Picture : nullptr)
+        for (IDrawWindow* W : P->Windows) W->ForgetObject(Obj);
     Obj->Unlink();
     Objects.push_back(Obj);
     Positions.push_back(Position);
@@ -675,6 +725,7 @@ TUndoItem* TUndoMovePoint::CreateOpposite(TVectPicture*) {
     M->NewY = NewY - DY;
     M->DX = -DX;
     M->DY = -DY;
+    M->OppositeHosts(*this);
     return M;
 }
 
@@ -690,6 +741,7 @@ void TUndoMovePoint::Execute(bool, TVectPicture* P) {
         Obj->MoveHandle(Index, NewX, NewY, DX, DY, HandleAngle);
         Obj->EndMove();
         Obj->PaintMode = pmNormal;
+        RestoreHosts();
         Obj->AddToRegion(&R);
     }
     R.Invalidate(P, false);
@@ -699,6 +751,7 @@ void TUndoMovePoint::Execute(bool, TVectPicture* P) {
 
 void TUndoMovePoint::ForgetObject(TGraphObject* O) {
     if (Obj == O) Obj = nullptr;
+    ForgetHost(O);
 }
 
 TUndoMoveLabel::TUndoMoveLabel(TGraphObject* ALabel) : Label(ALabel) {
@@ -715,6 +768,7 @@ TUndoItem* TUndoMoveLabel::CreateOpposite(TVectPicture*) {
     M->HitPart = HitPart;
     M->DX = -DX;
     M->DY = -DY;
+    M->OppositeHosts(*this);
     return M;
 }
 
@@ -732,11 +786,13 @@ void TUndoMoveLabel::Execute(bool, TVectPicture* P) {
     L->UpdateLineData();
     P->SelectObject(Label, false);
     Label->EndMove();
+    RestoreHosts();
     P->MovingObjects.clear();
 }
 
 void TUndoMoveLabel::ForgetObject(TGraphObject* O) {
     if (Label == O) Label = nullptr;
+    ForgetHost(O);
 }
 
 namespace {

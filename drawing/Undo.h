@@ -83,18 +83,34 @@ public:
     void ForgetObject(TGraphObject* Obj) override;
 };
 
-class TUndoMove : public TUndoItem {
+// The hosts a move changed (a mark or label moved without its host lets go of it, a lookup by place may
+// give it another), given back when the move's step is replayed: moves, handle drags and label drags.
+class TMoveHosts {
+public:
+    virtual ~TMoveHosts() = default;
+    // Objects whose host the move changed, each with the host it has once the step has run (nil: none).
+    std::vector<std::pair<TGraphObject*, TGraphObject*>> Hosts;
+    // Set by the end of the move the step records (which hands the hosts over) and on opposites.
+    bool HostsTaken = false;
+    // From the hosts the moving objects had when the move began (nil for none).
+    void TakeHosts(const std::vector<std::pair<TGraphObject*, TGraphObject*>>& Before);
+    // For an opposite step: the objects of Of with the hosts they have now.
+    void OppositeHosts(const TMoveHosts& Of);
+    // Gives each object of Hosts its host (objects and hosts in the drawing only).
+    void RestoreHosts();
+    void ForgetHost(TGraphObject* Obj);
+};
+
+class TUndoMove : public TUndoItem, public TMoveHosts {
     DECLARE_CLASS(TUndoMove, TUndoItem)
 public:
     explicit TUndoMove(Integer Capacity = 10) { Objects.reserve(size_t(std::max(Capacity, 0))); }
+    // The selection that was moved.
     TObjRefs Objects;
     Integer DX = 0, DY = 0;
-    // Objects the move took off their hosts, and those hosts: linked again when Relink is set (the undo
-    // of the move); the redo lets go of them again as the move did.
-    std::vector<std::pair<TGraphObject*, TGraphObject*>> Hosts;
-    bool Relink = true;
-    // Set by the end of the move it records (which hands over Hosts) and on opposites.
-    bool HostsTaken = false;
+    // Every object the move moved: the selection and what it dragged along (dependents, members), also
+    // those that are no longer attached afterwards. Empty: the selection with what it drags now.
+    TObjRefs Moved;
     void AddSelection(TVectPicture* Picture);
     void GetUndoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture*) override;
@@ -216,7 +232,7 @@ private:
     TObjectIndexMap FHeld;
 };
 
-class TUndoMovePoint : public TUndoItem {
+class TUndoMovePoint : public TUndoItem, public TMoveHosts {
     DECLARE_CLASS(TUndoMovePoint, TUndoItem)
 public:
     TUndoMovePoint(TGraphObject* AObj, Integer AIndex, double AHandleAngle)
@@ -242,7 +258,7 @@ public:
     virtual void UpdateLineData() = 0;
 };
 
-class TUndoMoveLabel : public TUndoItem {
+class TUndoMoveLabel : public TUndoItem, public TMoveHosts {
     DECLARE_CLASS(TUndoMoveLabel, TUndoItem)
 public:
     explicit TUndoMoveLabel(TGraphObject* ALabel);

@@ -443,6 +443,8 @@ void TVectPicture::CollectBlocks(TObjectCollection* List) {
 
 bool TVectPicture::CanAddUndo() const { return UndoList && !UndoList->Executing && !ReadOnly; }
 
+bool TVectPicture::Replaying() const { return (UndoList && UndoList->Executing) || (RedoList && RedoList->Executing); }
+
 void TVectPicture::ClearUndo() {
     if (UndoList && !UndoList->Executing) UndoList->Clear();
 }

@@ -206,6 +206,9 @@ public:
 
     // ---- Undo ----
     bool CanAddUndo() const;
+    // An undo or redo step is being replayed: what the objects do at the end of a move is then the
+    // step's to give back (no object deletes itself or looks for a new host meanwhile).
+    bool Replaying() const;
     void ClearUndo();
     void ClearRedo();
     virtual TUndoDelete* NewUndoDelete(Integer Count);
@@ -329,7 +332,11 @@ public:
     // ---- Whole-drawing operations ----
     void SetEditMode(Byte Mode);
     virtual void CopyTo(TVectPicture*& Dest);
-    void ScaleObjects(double Factor);
+    // Refused with message 20128 (false, nothing changed) when a coordinate or size would leave the
+    // records' range (MaxRecordCoord); the undo steps no longer match the drawing and are dropped.
+    bool ScaleObjects(double Factor);
+    // Whether scaling by Factor keeps every object within the records' range.
+    bool ScaleFits(double Factor);
     void FlipHorizontal() { MirrorObjectsX(0); }
     void FlipVertical() { MirrorObjectsY(0); }
     void MirrorObjectsX(Integer A);

@@ -572,7 +572,7 @@ void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
 
 void TF_CatPictureItem::ScaleBlock(Integer Percent) {
     if (!CurrentBlock || Percent <= 0 || !Editable()) return;
-    CurrentBlock->Picture->ScaleObjects(Percent / 100.0);
+    if (!CurrentBlock->Picture->ScaleObjects(Percent / 100.0)) return;
     if (DrawWnd) {
         DrawWnd->ZoomExtents();
         DrawWnd->Repaint();

@@ -235,6 +235,10 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
         H->PaintMode = pmFoundSelected;
         Pt = TPoint{H->X, H->Y};
     } else {
+        // The keys move the selection whole, as their step replays it: a label goes with its leader,
+        // whatever part of it the last hit test left.
+        for (TGraphObject* O : P->Selection)
+            if (auto* L = dynamic_cast<ILabelMoveTarget*>(O)) L->SetHitPart(0);
         P->BeginMove();
         TUndoMove* U = nullptr;
         if (P->CanAddUndo()) {

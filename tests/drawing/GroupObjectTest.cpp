@@ -5,6 +5,7 @@
 #include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
 #include "platform/core/StringTable.h"
+#include "platform/system/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -429,9 +430,9 @@ TEST(GroupObjectUndo, AGroupedLabelGetsItsDeletedHostBack) {
     }
 }
 
-// Groups a record puts on a user layer (one empty, one with members) are ungrouped off it; undo puts
-// them back there, at their places, not on "G".
-TEST(GroupObjectUndo, UngroupOfGroupsOnAUserLayerIsUndoneThere) {
+// Groups a record puts on a user layer (one empty, one naming members) take no members there (only the
+// groups of "G" do): they are not kept, the objects stay on their layer, and there is nothing to ungroup.
+TEST(GroupObjectUndo, GroupsARecordPutsOnAUserLayerAreNotKept) {
     MakeGroupFromSelection = MakeGroupObjectFromSelection;
     TVectPicture Source;
     TLayer* L = Source.Layers.front();
@@ -443,22 +444,80 @@ TEST(GroupObjectUndo, UngroupOfGroupsOnAUserLayerIsUndoneThere) {
     L->AddObject(new TGroupObject({A, B}));
     std::unique_ptr<TVectPicture> P = Loaded(Stored(Source));
     TLayer* PL = P->Layers.front();
-    ASSERT_EQ(PL->Objects->Count(), 4);
+    ASSERT_EQ(PL->Objects->Count(), 2);
+    for (Integer I = 0; I < 2; ++I) {
+        EXPECT_NE(PL->Objects->Obj(I)->ObjClass, okGroup);
+        EXPECT_EQ(PL->Objects->Obj(I)->OwnerGroup, nullptr);
+    }
     P->EnableUndo(true, true);
     const QByteArray Before = Stored(*P);
     SelectAll(*P);
     P->UnGroupSelection();
-    const QByteArray After = Stored(*P);
-    ASSERT_NE(After, Before);
-    P->UndoList->Undo();
-    EXPECT_EQ(PL->Objects->Count(), 4);
-    EXPECT_EQ(P->GroupLayer->Objects->Count(), 0);
-    EXPECT_TRUE(SameBytes(Stored(*P), Before));
-    P->RedoList->Redo();
-    EXPECT_TRUE(SameBytes(Stored(*P), After));
-    P->UndoList->Undo();
+    EXPECT_EQ(P->UndoList->Count(), 0);
     EXPECT_TRUE(SameBytes(Stored(*P), Before));
     MakeGroupFromSelection = nullptr;
 }
 
+}  // namespace
+
+namespace {
+// Empty groups: one a record puts on a user layer (only the groups of "G" take members), a group of
+// "G" whose only member is that one, and a group without members made in the drawing. None is kept or
+// copied; a paste of nothing pastes nothing.
+TEST(GroupObject, AGroupWithoutMembersIsNotKeptAndCopiesAsNothing) {
+    TGroupFixture F;
+    TMessageBoxTestSink Boxes;
+    TTestShape* A = F.AddShape(F.A, 0, 0, 10, 10);
+    TTestShape* B = F.AddShape(F.Base, 40, 5, 10, 20);
+    auto* OnUserLayer = new TGroupObject(std::vector<TGraphObject*>{B});
+    F.A->AddObject(OnUserLayer);
+    F.GroupOf({OnUserLayer});
+    F.GroupOf({A});
+    TObjectStream S;
+    F.Picture->Store(S);
+    TObjectStream R;
+    FillStream(R, StreamBytes(S));
+    std::unique_ptr<TVectPicture> Back(TVectPicture::Load(R));
+    Back->ResolveAfterLoad();
+    Back->EnableUndo(true, true);
+    std::vector<TGraphObject*> Groups;
+    for (TLayer* L : Back->Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (L->Objects->Obj(I)->ObjClass == okGroup) Groups.push_back(L->Objects->Obj(I));
+    EXPECT_TRUE(Groups.empty());
+    ASSERT_EQ(Back->GroupLayer->Objects->Count(), 1);
+    EXPECT_EQ(dynamic_cast<TGroupObject*>(Back->GroupLayer->Objects->Obj(0))->Members().size(), 1u);
+
+    // Selected with everything, copied and pasted: the copies of what is there.
+    for (TLayer* L : Back->Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (!L->Objects->Obj(I)->OwnerGroup) Back->SelectObject(L->Objects->Obj(I), true);
+    Back->SelectObject(Back->GroupLayer->Objects->Obj(0), true);
+    ASSERT_TRUE(Back->CopySelection());
+    Integer Objects = 0;
+    for (TLayer* L : Back->Layers) Objects += L->Objects->Count();
+    Back->PasteAt(100, 100);
+    Integer Pasted = 0;
+    for (TLayer* L : Back->Layers) Pasted += L->Objects->Count();
+    EXPECT_EQ(Pasted, Objects + 2);
+    EXPECT_EQ(Back->GroupLayer->Objects->Count(), 2);
+    EXPECT_EQ(Back->UndoList->Count(), 1);
+
+    // A group that has no members: copying it copies nothing, and there is nothing to paste.
+    auto* Empty = new TGroupObject();
+    Back->GroupLayer->AddObject(Empty);
+    TObjectStream Before;
+    Back->Store(Before);
+    Back->DeselectAll();
+    Back->SelectObject(Empty, false);
+    EXPECT_FALSE(Back->CopySelection());
+    EXPECT_EQ(GraphClipBoard(), nullptr);
+    Back->PasteAt(100, 100);
+    EXPECT_EQ(Back->UndoList->Count(), 1);
+    TObjectStream After;
+    Back->Store(After);
+    EXPECT_TRUE(SameBytes(StreamBytes(After), StreamBytes(Before)));
+    EXPECT_EQ(Boxes.Count(), 0);
+    SetGraphClipBoard(nullptr);
+}
 }  // namespace

@@ -158,10 +158,12 @@ TEST(HostileRecords, MarkNamingAHostItDoesNotLieOnKeepsItThroughUndo) {
         const QByteArray After = ExpectUndoRedoUndo(*P, Before);
         EXPECT_EQ(PK->Host, PL->Objects->Obj(C.HostAt));
         if (!C.ByPlace) continue;
-        // Moved, the mark takes the object under it, or none.
+        // Moved on its own, the mark takes the object under it, or none.
+        PK->BeginMove();
         PK->MoveBy(-80, -100);
         PK->EndMove();
         EXPECT_EQ(PK->Host, PLine);
+        PK->BeginMove();
         PK->MoveBy(0, 50);
         PK->EndMove();
         EXPECT_EQ(PK->Host, nullptr);

@@ -135,6 +135,8 @@ TEST(KotaObject, AttachesToTheObjectUnderItAndStoresItsNumber) {
     TObjectStream Out;
     K->Store(Out);
     EXPECT_EQ(K->RefIndex, 42);
+    // Moved on its own (its move lets go of the host first), it takes what lies under it: nothing.
+    K->BeginMove();
     K->MoveBy(100, 0);
     K->EndMove();
     EXPECT_EQ(K->Host, nullptr);

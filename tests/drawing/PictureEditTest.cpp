@@ -2,6 +2,7 @@
 
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
+#include "drawing/LineObjects.h"
 #include "drawing/ToolState.h"
 #include "drawing/config/DrawConfig.h"
 #include "platform/forms/Forms.h"
@@ -608,6 +609,79 @@ TEST(ToolState, TheCrossHairOptionReloadsTheToolCursors) {
     EXPECT_NE(First, nullptr);
     C->SetThreadCursor(Was);
     EXPECT_NE(Screen->Cursors(TCursor(3)), First);  // the other variant
+}
+
+// Scaling the drawing (the block editor's "Powiększ" and "Zmniejsz") keeps every coordinate and size
+// within the records' range, 2^24 units, at exactly its edge; past it the scaling is refused with a
+// message and nothing changes, the undo steps kept. A scaling done drops the steps, which hold places and
+// sizes from before it.
+TEST(PictureEdit, ScalingThatWouldLeaveTheRecordsRangeIsRefused) {
+    TMessageBoxTestSink Boxes;
+    constexpr Integer Half = MaxRecordCoord / 2, Quarter = MaxRecordCoord / 4;
+    struct TCase {
+        const char* Name;
+        TRect Line;  // its start and end
+        double Factor;
+        bool Scales;
+    };
+    const TCase Cases[] = {
+        {"end at the edge", {0, 0, Half, 0}, 2, true},
+        {"end past it", {0, 0, Half + 1, 0}, 2, false},
+        {"upward end at the edge", {0, 0, 0, -Half}, 2, true},
+        {"upward end past it", {0, 0, 0, -Half - 1}, 2, false},
+        {"span at the edge", {-Quarter, 5, Quarter, 5}, 2, true},
+        {"span past it", {-Quarter, 5, Quarter + 1, 5}, 2, false},
+        {"ten times at the edge", {0, 0, MaxRecordCoord / 10, 3}, 10, true},
+        {"ten times past it", {0, 0, MaxRecordCoord / 10 + 1, 3}, 10, false},
+        {"a tenth of the edge", {-MaxRecordCoord, 0, 0, MaxRecordCoord}, 0.1, true},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TEditFixture F;
+        auto* Line = new TLineObject(C.Line.Left, C.Line.Top, C.Line.Right, C.Line.Bottom);
+        F.P->BaseLayer->AddObject(Line);
+        F.P->BaseLayer->AddObject(new TLineObject(10, 10, 40, 30));
+        F.P->DeleteObject(F.Shape(F.A, 0, 0), false, true, true);
+        ASSERT_EQ(F.P->UndoList->Count(), 1);
+        const QByteArray Before = Bytes(F.P);
+        Boxes.Clear();
+        EXPECT_EQ(F.P->ScaleObjects(C.Factor), C.Scales);
+        if (C.Scales) {
+            EXPECT_EQ(Boxes.Count(), 0);
+            EXPECT_EQ(Line->EndX(), RoundCoord(C.Line.Right * C.Factor));
+            EXPECT_EQ(Line->EndY(), RoundCoord(C.Line.Bottom * C.Factor));
+            EXPECT_LE(std::abs(Line->dX), MaxRecordCoord);
+            EXPECT_FALSE(F.P->CanUndo());
+        } else {
+            ASSERT_EQ(Boxes.Count(), 1);
+            EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Skalowanie nie może wyjść poza zakres współrzędnych rysunku."));
+            EXPECT_TRUE(SameBytes(Bytes(F.P), Before));
+            EXPECT_EQ(F.P->UndoList->Count(), 1);
+        }
+    }
+}
+
+// A zero-length line (the block editor's "Zmniejsz 10 razy" makes them) copied and pasted: its copy
+// deletes itself at the end of its move, as any such line does, freed at once; the paste must not read
+// it again.
+TEST(PictureEdit, APastedZeroLengthLineIsNotReadOnceDeleted) {
+    for (bool Undo : {false, true}) {
+        SCOPED_TRACE(Undo ? "with undo" : "without undo");
+        TEditFixture F;
+        F.P->EnableUndo(Undo, Undo);
+        auto* Dot = new TLineObject(5, 5, 5, 5);
+        F.P->BaseLayer->AddObject(Dot);
+        F.P->BaseLayer->AddObject(new TLineObject(0, 0, 30, 20));
+        for (Integer I = 0; I < 2; ++I) F.P->SelectObject(F.P->BaseLayer->Objects->Obj(I), true);
+        const QByteArray Before = Bytes(F.P);
+        ASSERT_TRUE(F.P->CopySelection());
+        F.P->PasteAt(50, 50);
+        EXPECT_EQ(F.P->BaseLayer->Objects->Count(), 3);
+        EXPECT_EQ(F.P->Selection.size(), 1u);
+        if (!Undo) continue;
+        F.P->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(Bytes(F.P), Before));
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/windows/WinApi.h"
 #include "objects/tools/Settings.h"
 #include "platform/core/StringTable.h"
+#include "platform/system/MessageBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/system/Registry.h"
 #include "platform/windows/TestServices.h"
@@ -330,6 +331,67 @@ TEST_F(BlockEditorTest, HalvingTheBlockHalvesItsDrawingAndTheDialogKeepsTheChoic
     auto* D = Create<TF_SelecBlockScale>(nullptr);
     EXPECT_EQ(D->LB_Items->ItemIndex(), 2);
     FreeObject(D);
+}
+
+// "Zmniejsz 10 razy" makes a short line zero-length: deleted in the block's window and undone, it comes
+// back as it was (the undo ended its move, and a zero-length line deleted itself there while nothing
+// could record it, to be read again freed). "Powiększ 10 razy" pressed again and again scales while every
+// coordinate stays within the records' range; the press that would leave it is refused with a message
+// and changes nothing.
+TEST_F(BlockEditorTest, ScalingTheBlockBothWaysKeepsItsLinesAndItsRange) {
+    TMessageBoxTestSink Boxes;
+    auto* Short = new TLineObject(0, 50, 3, 50);
+    Block->Picture->BaseLayer->AddObject(Short);
+    TF_CatPictureItem* F = Open(Block);
+    TVectPicture* P = Block->Picture;
+    ASSERT_NE(F->DrawWnd, nullptr);
+    Integer Entry = 0;
+    SetModalHook([&](const TModalEvent& E) {
+        auto* D = dynamic_cast<TF_SelecBlockScale*>(E.Form);
+        if (!D || E.Phase != TModalPhase::Opened) return;
+        D->LB_Items->SetItemIndex(Entry);
+        E.Close(mrOk);
+    });
+    auto Bytes = [P] {
+        TObjectStream S;
+        P->Store(S);
+        return StreamBytes(S);
+    };
+    Entry = 0;  // "Zmniejsz 10 razy"
+    F->Sbtn_ScaleBlockClick(F->Sbtn_ScaleBlock);
+    ASSERT_EQ(Short->dX, 0);
+    ASSERT_EQ(Short->dY, 0);
+    const QByteArray Small = Bytes();
+    P->DeselectAll();
+    P->SelectObject(Short, false);
+    SendMessage(F->DrawWnd->Handle(), WM_CLEAR, 0, 0);
+    ASSERT_EQ(P->BaseLayer->Objects->IndexOf(Short), -1);
+    SendMessage(F->DrawWnd->Handle(), WM_UNDO, 0, 0);
+    Application->ProcessMessages();
+    ASSERT_GE(P->BaseLayer->Objects->IndexOf(Short), 0);
+    EXPECT_EQ(Bytes(), Small);
+
+    Entry = 5;  // "Powiększ 10 razy"
+    int Presses = 0;
+    while (Boxes.Count() == 0 && Presses < 10) {
+        const QByteArray Before = Bytes();
+        F->Sbtn_ScaleBlockClick(F->Sbtn_ScaleBlock);
+        ++Presses;
+        if (Boxes.Count() > 0) {
+            EXPECT_EQ(Bytes(), Before);
+        }
+    }
+    SetModalHook({});
+    // The longest line, 4 units after the tenth, is 4,000,000 after six presses; the seventh is refused.
+    EXPECT_EQ(Presses, 7);
+    ASSERT_EQ(Boxes.Count(), 1);
+    EXPECT_EQ(Boxes.Last().Text, QStringLiteral("Skalowanie nie może wyjść poza zakres współrzędnych rysunku."));
+    for (TLayer* L : P->Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (auto* Line = dynamic_cast<TLineObject*>(L->Objects->Obj(I))) {
+                EXPECT_LE(std::abs(Line->EndX()), MaxRecordCoord);
+                EXPECT_LE(std::abs(Line->dX), MaxRecordCoord);
+            }
 }
 
 TEST_F(BlockEditorTest, AnItemThatIsNoBlockHidesTheListItsLabelAndTheTypeCombo) {

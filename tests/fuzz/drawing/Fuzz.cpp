@@ -5,8 +5,10 @@
 // drawing in the current or legacy layout edited as the editor does), the rest is the stream. What was
 // read in the current layout is written again, read back and written once more: the bytes must agree.
 // The holders' pictures are also painted, in a colour mode. An edited drawing is painted, hit-tested,
-// exported to a metafile, moved, mirrored, scaled and offset, and its objects deleted, grouped and
-// pasted with undo on: undoing each gives the drawing's bytes back, redoing gives the edited ones. A box (code 9700) and a
+// exported to a metafile, moved (hosts with their marks and labels, selected before or after them, and
+// those alone), mirrored, scaled (both ways by ten as the block editor does, refused past the records'
+// range) and offset, and its objects deleted, grouped and pasted with undo on: undoing each gives the
+// drawing's bytes back, redoing gives the edited ones. A box (code 9700) and a
 // group (9702, its record adds the member numbers) are registered so that drawings carry objects and
 // groups to resolve, and the block objects, whose blocks no catalogue gives here.
 #include "FuzzSupport.h"
@@ -307,6 +309,52 @@ void CheckStep(TVectPicture& P, const QByteArray& Before) {
     CheckHits(P);
 }
 
+// Selects Objs in their order.
+void SelectThese(TVectPicture& P, const std::vector<TGraphObject*>& Objs) {
+    P.DeselectAll();
+    for (TGraphObject* O : Objs) P.SelectObject(O, true);
+}
+
+// Moves the selection as the keyboard does, with its step.
+void KeyboardMove(TVectPicture& P, Integer DX, Integer DY) {
+    if (!P.CanMove()) return;
+    // The keys move a label whole, as its step replays it.
+    for (TGraphObject* O : P.Selection)
+        if (auto* L = dynamic_cast<ILabelMoveTarget*>(O)) L->SetHitPart(0);
+    P.BeginMove();
+    P.ClampMoveDelta(DX, DY);
+    auto* U = new TUndoMove(Integer(P.Selection.size()));
+    U->DX = -DX;
+    U->DY = -DY;
+    P.UndoList->Add(U);
+    for (TGraphObject* O : P.MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
+    U->AddSelection(&P);
+    P.EndMove();
+}
+
+// Hosts moved with what hangs on them (alone, with their dependents before or after them), and the
+// dependents alone: each move undone and redone to its bytes.
+void MoveHostsAndDependents(TVectPicture& P) {
+    std::vector<TGraphObject*> Hosts, Hosted;
+    for (TLayer* L : P.Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I) {
+            TGraphObject* O = L->Objects->Obj(I);
+            if (O->OwnerGroup) continue;
+            if (O->Host) Hosted.push_back(O);
+            if (O->ObjClass != okGroup && O->Dependents->Count() > 0) Hosts.push_back(O);
+        }
+    std::vector<TGraphObject*> Before = Hosted, After = Hosts;
+    Before.insert(Before.end(), Hosts.begin(), Hosts.end());
+    After.insert(After.end(), Hosted.begin(), Hosted.end());
+    for (const std::vector<TGraphObject*>* Sel : {&Hosts, &Before, &After, &Hosted}) {
+        if (Sel->empty()) continue;
+        const QByteArray Start = Stored(P);
+        SelectThese(P, *Sel);
+        KeyboardMove(P, 11, 4);
+        CheckStep(P, Start);
+    }
+}
+
 // A whole drawing edited as the editor does, with undo on; the first byte of Data chooses the legacy
 // layout and where the operations aim.
 void EditedPicture(const QByteArray& Data, bool Legacy) {
@@ -350,22 +398,13 @@ void EditedPicture(const QByteArray& Data, bool Legacy) {
     }
     P->EnableUndo(true, true);
     // Moved as the keyboard moves the selection, with its step.
-    SelectAll(*P);
-    if (P->CanMove()) {
-        P->BeginMove();
-        Integer DX = 7, DY = -3;
-        P->ClampMoveDelta(DX, DY);
-        auto* U = new TUndoMove(Integer(P->Selection.size()));
-        U->DX = -DX;
-        U->DY = -DY;
-        P->UndoList->Add(U);
-        for (TGraphObject* O : P->MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
-        U->AddSelection(P.get());
-        P->EndMove();
-        P->UndoList->Undo();
-        P->RedoList->Redo();
-        P->UndoList->Undo();
+    {
+        const QByteArray Start = Stored(*P);
+        SelectAll(*P);
+        KeyboardMove(*P, 7, -3);
+        CheckStep(*P, Start);
     }
+    MoveHostsAndDependents(*P);
     const QByteArray Start = Stored(*P);
     SelectAll(*P);
     P->DeleteSelection();
@@ -387,6 +426,24 @@ void EditedPicture(const QByteArray& Data, bool Legacy) {
     CheckHits(*P);
     P->ClearUndo();
     P->ClearRedo();
+    Rewritten(Stored(*P));
+    // The block editor's scaling both ways: refused (nothing changed) when it would leave the records'
+    // range; what it makes (zero-length lines among it) moved with undo, deleted and put back.
+    for (double Factor : {0.1, 10.0, 10.0, 10.0, 0.1}) {
+        const QByteArray Unscaled = Stored(*P);
+        if (!P->ScaleObjects(Factor)) {
+            FUZZ_CHECK(Stored(*P) == Unscaled);
+            continue;
+        }
+        FUZZ_CHECK(!P->CanUndo() && !P->CanRedo());
+        CheckHits(*P);
+        MoveHostsAndDependents(*P);
+        SelectAll(*P);
+        P->DeleteSelection();
+        while (P->CanUndo()) P->UndoList->Undo();
+        P->ClearUndo();
+        P->ClearRedo();
+    }
     Rewritten(Stored(*P));
 }
 }  // namespace

@@ -1,0 +1,514 @@
+// Moves and their undo through the drawing window, as the user makes them: Ctrl+arrows and mouse drags of
+// hosts of every class with their elevation marks and labels, in either selection order; then long random
+// sequences of every edit the window offers, each step undone and redone to the bytes it came from.
+#include "editor/window/DrawWnd.h"
+#include "editor/window/EditorTools.h"
+
+#include "drawing/DrawState.h"
+#include "drawing/GraphClipBoard.h"
+#include "drawing/GroupObject.h"
+#include "drawing/KotaObjects.h"
+#include "drawing/LabelObjects.h"
+#include "drawing/LineObjects.h"
+#include "drawing/MetafileExport.h"
+#include "drawing/Layer.h"
+#include "drawing/Undo.h"
+#include "drawing/UpdateRegion.h"
+#include "drawing/VectPicture.h"
+#include "drawing/config/DrawConfig.h"
+#include "StreamBytes.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Metafiles.h"
+#include "platform/windows/TestServices.h"
+#include "platform/windows/WinApi.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <random>
+
+// The twelve classes that carry marks and labels (DrawWndUndoHosts.cpp: the text class's header does
+// not go with the window's).
+struct THostClass {
+    const char* Name;
+    std::function<TGraphObject*(Integer X, Integer Y)> Make;
+};
+const std::vector<THostClass>& HostClasses();
+
+namespace {
+
+// Equal bytes, or where they first differ.
+testing::AssertionResult SameBytes(const QByteArray& Got, const QByteArray& Expected) {
+    if (Got == Expected) return testing::AssertionSuccess();
+    qsizetype I = 0;
+    while (I < Got.size() && I < Expected.size() && Got[I] == Expected[I]) ++I;
+    return testing::AssertionFailure() << Got.size() << " bytes, expected " << Expected.size() << "; first difference at "
+                                       << I << ": " << Got.mid(I, 24).toHex().toStdString() << " instead of "
+                                       << Expected.mid(I, 24).toHex().toStdString();
+}
+
+// One host with what hangs on it.
+struct THosted {
+    TGraphObject* Host = nullptr;
+    TKotaObject* Mark = nullptr;
+    TKotaObject* SecondMark = nullptr;
+    TLabelObject* Label = nullptr;
+};
+
+class DrawWndUndoTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetTestServices();
+        Application->ResetTerminated();
+        Config = GlobalDrawConfig();
+        ASSERT_NE(Config, nullptr);
+        Config->SetDefaults();
+        Config->SelMode = smSelect;
+        DrawState().ToolCursorId = 6;
+        DrawState().PickKinds.reset();
+        DrawState().PickKinds.set(255);
+        MakeGroupFromSelection = MakeGroupObjectFromSelection;
+        Form = new TForm(Application, TCustomForm::TCreateNew{});
+        Form->AfterConstruction();
+        Form->SetBounds(0, 0, 700, 600);
+        W = new TDrawWnd(Form);
+        W->SetParent(Form);
+        W->SetScrollBars(ssNone);
+        W->SetColor(clWhite);
+        W->SetBounds(0, 0, 440, 340);
+        Form->Show();
+        Application->ProcessMessages();
+        Fresh();
+        W->SetScale(1);
+        W->ZoomToRect(-220, -170, 220, 170);
+        Application->ProcessMessages();
+        W->SetFocus();
+        Application->ProcessMessages();
+    }
+    void TearDown() override {
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+        SetGraphClipBoard(nullptr);
+        Config->ConstructedObject = nullptr;
+        FreeObject(Form);
+        Application->ProcessMessages();
+        delete Pic;
+        Config->SetDefaults();
+        ResetTestServices();
+    }
+
+    // A new empty drawing in the window (the one before freed).
+    void Fresh() {
+        TVectPicture* Old = Pic;
+        Pic = new TVectPicture();
+        Pic->ZeroPosY = 0;
+        W->SetPicture(Pic);
+        delete Old;
+        SetGraphClipBoard(nullptr);
+    }
+    // Every host class in a cell of a 4 x 3 grid, hosts of the second row on a layer of their own; each
+    // with a mark on its place (or beside it: OffHost), a label and, on every third host, a second mark.
+    std::vector<THosted> Build(bool OffHost) {
+        TLayer* Other = Pic->NewLayer(QStringLiteral("Opisy"));
+        Other->Id = 7;
+        std::vector<THosted> All;
+        const auto& Classes = HostClasses();
+        for (size_t I = 0; I < Classes.size(); ++I) {
+            const Integer X = -190 + Integer(I % 4) * 100, Y = -140 + Integer(I / 4) * 100;
+            TLayer* L = I / 4 == 1 ? Other : Pic->BaseLayer;
+            THosted H;
+            H.Host = Classes[I].Make(X, Y);
+            L->AddObject(H.Host);
+            H.Mark = new TKotaObject(OffHost ? X + 30 : X, OffHost ? Y + 45 : Y);
+            L->AddObject(H.Mark);
+            H.Mark->SetAttachedTo(H.Host);
+            H.Label = new TLabelObject(X + 5, Y + 5, X + 25, Y + 60);
+            L->AddObject(H.Label);
+            H.Label->SetAttachedTo(H.Host);
+            if (I % 3 == 0) {
+                H.SecondMark = new TKotaObject(X + 35, Y + 10);
+                L->AddObject(H.SecondMark);
+                H.SecondMark->SetAttachedTo(H.Host);
+            }
+            EXPECT_EQ(H.Mark->Host, H.Host) << Classes[I].Name;
+            EXPECT_EQ(H.Label->Host, H.Host) << Classes[I].Name;
+            All.push_back(H);
+        }
+        Application->ProcessMessages();  // painted: the marks and texts measured
+        return All;
+    }
+    // The drawing's bytes once the window has painted all of it: marks, labels and texts keep the sizes
+    // their last paint measured (also an outline's while moving), so every state is measured alike.
+    QByteArray Bytes() {
+        // One view and zoom for every state: what a paint measures depends on them.
+        if (W->GetViewRect() != TRect(-220, -170, 220, 170)) W->ZoomToRect(-220, -170, 220, 170);
+        W->Repaint();
+        Application->ProcessMessages();
+        // Then every object measured alike, also those out of view: painted whole into a metafile, with
+        // the marks' levels as a store sets them.
+        {
+            TObjectStream Levels;
+            Pic->Store(Levels);
+            TMetafile Emf;
+            PaintDrawingToMetafile(*Pic, Emf, true, false, true, QStringLiteral("undo"));
+        }
+        TObjectStream S;
+        Pic->Store(S);
+        return StreamBytes(S);
+    }
+    void Select(const std::vector<TGraphObject*>& Objs) {
+        Pic->DeselectAll();
+        for (TGraphObject* O : Objs) Pic->SelectObject(O, true);
+        Application->ProcessMessages();
+    }
+    TPoint Screen(TPoint World) const { return W->WorldToScreen(World); }
+
+    // Input is queued as steps and run by Run: the window follows a left press in a loop of its own and
+    // asks for the next step whenever it waits.
+    void Step(std::function<void()> F) { Steps.push_back(std::move(F)); }
+    void Run() {
+        size_t I = 0;
+        SetWaitHandler([&] {
+            if (I >= Steps.size()) return false;
+            Steps[I++]();
+            return true;
+        });
+        while (I < Steps.size()) {
+            Steps[I++]();
+            Application->ProcessMessages();
+        }
+        SetWaitHandler({});
+        Steps.clear();
+    }
+    void Drag(TPoint From, TPoint To) {
+        Step([] { AdvanceClock(1000); });
+        Step([this, From] { InputMouseMove(Screen(From)); });
+        Step([this, From] { InputMouseButton(TTestButton::Left, true, Screen(From)); });
+        Step([this] { AdvanceClock(Config->DrawDelay + 10); });
+        Step([this, From, To] { InputMouseMove(Screen(TPoint{(From.X + To.X) / 2, (From.Y + To.Y) / 2})); });
+        Step([this, To] { InputMouseMove(Screen(To)); });
+        Step([this, To] { InputMouseButton(TTestButton::Left, false, Screen(To)); });
+        Run();
+    }
+    void Click(TPoint At) {
+        Step([] { AdvanceClock(1000); });
+        Step([this, At] { InputMouseMove(Screen(At)); });
+        Step([this, At] { InputMouseButton(TTestButton::Left, true, Screen(At)); });
+        Step([this, At] { InputMouseButton(TTestButton::Left, false, Screen(At)); });
+        Run();
+    }
+    void CtrlArrow(WORD Key) {
+        InputKey(VK_CONTROL, true);
+        InputKeyPress(Key);
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+    }
+    void Command(UINT Msg) {
+        SendMessage(W->Handle(), Msg, 0, 0);
+        Application->ProcessMessages();
+    }
+    // A point in the window where a press picks Obj (not a handle); EmptyInt when there is none.
+    TPoint PickPoint(TGraphObject* Obj) {
+        TUpdateRegion R;
+        Obj->AddToRegion(&R);
+        R.AddPoint(Obj->X, Obj->Y);
+        const TRect V = W->GetViewRect();
+        const Integer L = std::max(R.Left, V.Left + 5), T = std::max(R.Top, V.Top + 5);
+        const Integer Rt = std::min(R.Right, V.Right - 5), B = std::min(R.Bottom, V.Bottom - 5);
+        if (Rt < L || B < T) return TPoint{EmptyInt, EmptyInt};
+        // Some 13 x 13 points over its area, its own place first.
+        std::vector<TPoint> Tries{TPoint{Obj->X, Obj->Y}};
+        for (Integer I = 0; I <= 12; ++I)
+            for (Integer J = 0; J <= 12; ++J) Tries.push_back(TPoint{L + (Rt - L) * J / 12, T + (B - T) * I / 12});
+        for (TPoint P : Tries)
+            if (P.X >= V.Left + 5 && P.X <= V.Right - 5 && P.Y >= V.Top + 5 && P.Y <= V.Bottom - 5 &&
+                W->FindObjectAt(P.X, P.Y) == Obj && !W->FindHandleAt(P.X, P.Y))
+                return P;
+        return TPoint{EmptyInt, EmptyInt};
+    }
+    // Pixels as world units at the window's zoom.
+    Integer Pixels(Integer N) const { return Integer(N * W->UnitsPerPixelX()); }
+    // Moves the selection as the user does: Ctrl+Right, or a drag from a point of the
+    // first selected object. False when the mouse finds no point to press.
+    bool MoveSelection(bool Mouse) {
+        if (!Mouse) {
+            CtrlArrow(VK_RIGHT);
+            return true;
+        }
+        TPoint From{EmptyInt, EmptyInt};
+        for (TGraphObject* O : Pic->Selection)
+            if (From.X == EmptyInt) From = PickPoint(O);
+        if (From.X == EmptyInt) return false;
+        Drag(From, TPoint{From.X + Pixels(15), From.Y + Pixels(10)});
+        return true;
+    }
+    Integer Steps_() const { return Pic->UndoList ? Pic->UndoList->Count() : 0; }
+
+    TGlobalDrawConfig* Config = nullptr;
+    TForm* Form = nullptr;
+    TDrawWnd* W = nullptr;
+    TVectPicture* Pic = nullptr;
+    std::vector<std::function<void()>> Steps;
+};
+
+}  // namespace
+
+// A host moved with the keyboard or the mouse drags its marks and labels; the marks keep their host (the
+// window sets no lookup by place, so a mark ending a move on its own finds none and a moved host would
+// have lost it). Undo gives back every dragged object and every link, in either selection order of host
+// and label or mark; redo gives the moved bytes again. A mark moved on its own leaves its host, and so
+// does a label dragged by its leader; undo gives it back.
+TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackWhatTheMoveDragged) {
+    EXPECT_FALSE(Pic->OnGetConnectedToObjectForObject);
+    for (bool OffHost : {false, true}) {
+        SCOPED_TRACE(OffHost ? "mark beside its host" : "mark on its host");
+        Fresh();
+        const std::vector<THosted> All = Build(OffHost);
+        for (size_t K = 0; K < All.size(); ++K) {
+            if (K % 2 != size_t(OffHost)) continue;  // each host class once, its mark on it or beside it
+            const THosted& H = All[K];
+            SCOPED_TRACE(HostClasses()[K].Name);
+            // Each selection with one input, the inputs alternating between the host classes.
+            const std::vector<std::pair<const char*, std::vector<TGraphObject*>>> Selections = {
+                {"host", {H.Host}},
+                {"host, label", {H.Host, H.Label}},
+                {"label, host", {H.Label, H.Host}},
+                {"mark, host", {H.Mark, H.Host}},
+                {"mark", {H.Mark}},
+                {"label", {H.Label}},
+            };
+            for (size_t Si = 0; Si < Selections.size(); ++Si) {
+                    const bool Mouse = (Si + K) % 2 == 1;
+                    const auto& [Name, Sel] = Selections[Si];
+                    SCOPED_TRACE(testing::Message() << Name << (Mouse ? ", mouse" : ", keyboard"));
+                    const bool WithHost = Sel.size() > 1 || Sel.front() == H.Host;
+                    const QByteArray Before = Bytes();
+                    Select(Sel);
+                    const Integer Was = Steps_();
+                    const TPoint MarkAt{H.Mark->X, H.Mark->Y};
+                    if (!MoveSelection(Mouse)) {
+                        // Only a host its mark covers whole (a point, a mark) has no place of its own.
+                        EXPECT_TRUE(!OffHost && Sel.size() == 1 && K == 8) << "nothing to press";
+                        continue;
+                    }
+                    ASSERT_EQ(Steps_(), Was + 1);
+                    const QByteArray Moved = Bytes();
+                    ASSERT_NE(Moved, Before);
+                    if (WithHost) {
+                        EXPECT_EQ(H.Mark->Host, H.Host);
+                        EXPECT_EQ(H.Label->Host, H.Host);
+                        EXPECT_NE(TPoint(H.Mark->X, H.Mark->Y), MarkAt);
+                        if (H.SecondMark) EXPECT_EQ(H.SecondMark->Host, H.Host);
+                    } else if (Sel.front() == H.Mark) {
+                        EXPECT_EQ(H.Mark->Host, nullptr);  // no lookup finds it another
+                    }
+                    Command(WM_UNDO);
+                    EXPECT_EQ(TPoint(H.Mark->X, H.Mark->Y), MarkAt);
+                    EXPECT_EQ(H.Mark->Host, H.Host);
+                    EXPECT_EQ(H.Label->Host, H.Host);
+                    ASSERT_TRUE(SameBytes(Bytes(), Before));
+                    Command(0xFCD);
+                    ASSERT_TRUE(SameBytes(Bytes(), Moved));
+                    Command(WM_UNDO);
+                    ASSERT_TRUE(SameBytes(Bytes(), Before));
+                }
+        }
+    }
+}
+
+// A zero-length line (the block editor's "Zmniejsz 10 razy" makes them from short ones) drawn out by
+// its handle, and deleted: undoing either ends its move with the line at zero length again, where the
+// line deletes itself. While a step replays it must not: nothing would record the deletion, and the step
+// reads the line afterwards (freed, the sanitizer's heap-use-after-free).
+TEST_F(DrawWndUndoTest, UndoGivesBackAZeroLengthLine) {
+    auto* L = new TLineObject(-40, 0, -40, 0);
+    Pic->BaseLayer->AddObject(L);
+    const QByteArray Before = Bytes();
+    Select({L});
+    Pic->UpdateSelectors();
+    Application->ProcessMessages();
+    ASSERT_NE(W->FindHandleAt(-40, 0), nullptr);
+    Drag(TPoint{-40, 0}, TPoint{40, 0});
+    ASSERT_EQ(Steps_(), 1);
+    ASSERT_NE(L->dX, 0);
+    const QByteArray Drawn = Bytes();
+    Command(WM_UNDO);
+    ASSERT_EQ(Pic->BaseLayer->Objects->Count(), 1);
+    EXPECT_EQ(Bytes(), Before);
+    Command(0xFCD);
+    EXPECT_EQ(Bytes(), Drawn);
+    Command(WM_UNDO);
+    EXPECT_EQ(Bytes(), Before);
+    Select({L});
+    Command(WM_CLEAR);
+    ASSERT_EQ(Pic->BaseLayer->Objects->Count(), 0);
+    Command(WM_UNDO);
+    ASSERT_EQ(Pic->BaseLayer->Objects->Count(), 1);
+    EXPECT_EQ(Bytes(), Before);
+    Command(0xFCD);
+    EXPECT_EQ(Pic->BaseLayer->Objects->Count(), 0);
+    Command(WM_UNDO);
+    EXPECT_EQ(Bytes(), Before);
+}
+
+// Random sequences of every edit the window offers (Ctrl+arrow and mouse moves of hosts, marks and
+// labels in any selection order, handle drags, deletion, cut, copy and paste with the paste tool,
+// grouping, ungrouping, the four mirrored copies), the block editor's scaling both ways and the layer
+// dialog's deletion of a layer, on the drawing of every host class. Each step's bytes are kept; every undo
+// and redo must give the bytes of the state it returns to, and at the end undoing everything gives the
+// first bytes (since the last scaling, which the steps before it no longer match) and redoing everything
+// the last ones.
+TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) {
+    for (unsigned Seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << Seed);
+        Fresh();
+        Build(Seed % 2 == 0);
+        std::mt19937 Rng(Seed);
+        auto Pick = [&](size_t N) { return size_t(std::uniform_int_distribution<size_t>(0, N - 1)(Rng)); };
+        // The states the undo list leads back to; an empty one is not known (within one edit).
+        std::vector<QByteArray> States{Bytes()};
+        size_t Cur = 0;
+        bool ScaledDown = false;
+        std::string History;
+        auto TopLevel = [&] {
+            std::vector<TGraphObject*> Top;
+            std::vector<TLayer*> Layers = Pic->Layers;
+            Layers.push_back(Pic->GroupLayer);
+            for (TLayer* L : Layers)
+                for (Integer I = 0; I < L->Objects->Count(); ++I)
+                    if (!L->Objects->Obj(I)->OwnerGroup) Top.push_back(L->Objects->Obj(I));
+            return Top;
+        };
+        for (int Op = 0; Op < 50; ++Op) {
+            const size_t Kind = Pick(16);
+            SCOPED_TRACE(testing::Message() << "step " << Op << ", edit " << Kind);
+            const Integer Was = Steps_();
+            const QByteArray Start = Bytes();
+            History += " " + std::to_string(Kind);
+            if (Kind < 9) {
+                // A fresh selection: one to three objects, or a host with its dependents in any order.
+                const std::vector<TGraphObject*> Top = TopLevel();
+                if (Top.empty()) continue;
+                std::vector<TGraphObject*> Sel;
+                TGraphObject* First = Top[Pick(Top.size())];
+                Sel.push_back(First);
+                if (Pick(2) == 0 && First->Dependents->Count() > 0) {
+                    for (Integer I = 0; I < First->Dependents->Count(); ++I)
+                        if (Pick(2) == 0) Sel.insert(Sel.begin() + Integer(Pick(Sel.size() + 1)), First->DependentAt(I));
+                } else {
+                    for (size_t N = Pick(3); N > 0; --N) Sel.push_back(Top[Pick(Top.size())]);
+                }
+                Select(Sel);
+                if (Pic->Selection.empty()) continue;
+                History += "[";
+                for (TGraphObject* O : Pic->Selection) History += O->ClassName().toStdString() + ",";
+                History += "]";
+            }
+            switch (Kind) {
+            case 0:
+            case 1:
+            case 2: CtrlArrow(std::array<WORD, 4>{VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}[Pick(4)]); break;
+            case 3:
+            case 4: MoveSelection(true); break;
+            case 5: {
+                // A handle of the one selected object dragged.
+                if (Pic->Selection.size() != 1) break;
+                const Integer N = Pic->SelectionLayer->Objects->Count();
+                if (N == 0) break;
+                TGraphObject* Handle = Pic->SelectionLayer->Objects->Obj(Integer(Pick(size_t(N))));
+                const TPoint From{Handle->X, Handle->Y};
+                if (W->FindHandleAt(From.X, From.Y) != Handle) break;
+                Drag(From, TPoint{From.X + Pixels(Integer(Pick(31)) - 15), From.Y + Pixels(Integer(Pick(31)) - 15)});
+                break;
+            }
+            case 6: Command(Pick(3) == 0 ? WM_CUT : WM_CLEAR); break;
+            case 7: Command(std::array<UINT, 6>{0xFDD, 0xFDE, 0xFE1, 0xFE2, 0xFE3, 0xFE4}[Pick(6)]); break;
+            case 8:
+                Command(WM_COPY);
+                Command(WM_PASTE);
+                if (Config->SelMode == smPaste) {
+                    const TRect V = W->GetViewRect();
+                    Click(TPoint{V.Left + Pixels(Integer(20 + Pick(300))), V.Top + Pixels(Integer(20 + Pick(200)))});
+                }
+                Config->SelMode = smSelect;
+                break;
+            case 9:
+            case 10:
+            case 11:
+                if (W->CanUndo()) {
+                    Command(WM_UNDO);
+                    ASSERT_GT(Cur, 0u);
+                    --Cur;
+                    if (!States[Cur].isEmpty()) ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "undo" << History;
+                }
+                continue;
+            case 12:
+            case 13:
+                if (W->CanRedo()) {
+                    Command(0xFCD);
+                    ++Cur;
+                    ASSERT_LT(Cur, States.size());
+                    if (!States[Cur].isEmpty()) ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo" << History;
+                }
+                continue;
+            case 14: {
+                // The block editor's scaling, down or up ("Zmniejsz 10 razy", "Powiększ 10 razy"): the
+                // steps before it no longer match the drawing and go.
+                // Down and back up, so that the drawing stays in the window's one view.
+                Pic->DeselectAll();
+                ScaledDown = !ScaledDown;
+                if (Pic->ScaleObjects(ScaledDown ? 0.1 : 10)) {
+                    EXPECT_FALSE(W->CanUndo());
+                    EXPECT_FALSE(W->CanRedo());
+                    States = {Bytes()};
+                    Cur = 0;
+                } else {
+                    EXPECT_EQ(Bytes(), Start);
+                }
+                continue;
+            }
+            default: {
+                // The layer dialog deletes a layer with its objects for good, and with it the steps.
+                TLayer* L = Pic->FindLayer(QStringLiteral("Opisy"));
+                if (!L) continue;
+                Pic->DeselectAll();
+                FreeObject(L);
+                EXPECT_FALSE(W->CanUndo());
+                EXPECT_FALSE(W->CanRedo());
+                States = {Bytes()};
+                Cur = 0;
+                continue;
+            }
+            }
+            const QByteArray Now = Bytes();
+            const Integer Added = Steps_() - Was;
+            if (Added == 0) {
+                ASSERT_TRUE(SameBytes(Now, Start)) << "changed without a step" << History;
+                continue;
+            }
+            ASSERT_GT(Added, 0);
+            States.resize(Cur + 1);
+            for (Integer I = 1; I < Added; ++I) States.push_back(QByteArray());  // steps within one edit
+            States.push_back(Now);
+            Cur = States.size() - 1;
+            ASSERT_FALSE(W->CanRedo());
+        }
+        while (W->CanUndo()) {
+            Command(WM_UNDO);
+            ASSERT_GT(Cur, 0u);
+            --Cur;
+            if (!States[Cur].isEmpty()) ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "undo all" << History;
+        }
+        EXPECT_EQ(Cur, 0u);
+        while (W->CanRedo()) {
+            Command(0xFCD);
+            ++Cur;
+            ASSERT_LT(Cur, States.size());
+            if (!States[Cur].isEmpty()) ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo all" << History;
+        }
+        EXPECT_EQ(Cur, States.size() - 1);
+        Pic->DeselectAll();
+        Application->ProcessMessages();
+    }
+}
