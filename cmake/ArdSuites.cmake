@@ -2,6 +2,8 @@
 # into OUT, so that no entry runs a whole program (a loaded machine then keeps every entry short and
 # CTest spreads the suites over every core).
 # -DEXE=<program> -DNAME=<ctest prefix> -DOUT=<file> -DPROPS=<ENVIRONMENT value, ';' as '|'>
+# A program whose tests passed but skipped some exits with 77 (SkippedExitCode, tests/TestSupport.h):
+# CTest shows the entry as skipped and counts it in its summary.
 execute_process(
   COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -28,12 +30,12 @@ string(REPLACE "|" ";" props "${PROPS}")
 set(content "")
 foreach(suite IN LISTS suites)
   string(APPEND content "add_test([=[${NAME}.${suite}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n")
-  string(APPEND content "set_tests_properties([=[${NAME}.${suite}]=] PROPERTIES ENVIRONMENT [=[${props}]=])\n")
+  string(APPEND content "set_tests_properties([=[${NAME}.${suite}]=] PROPERTIES ENVIRONMENT [=[${props}]=] SKIP_RETURN_CODE 77)\n")
 endforeach()
 if(NOT suites)
   # A program with no suite still runs once, so that its failure to start shows.
   string(APPEND content "add_test([=[${NAME}]=] [=[${EXE}]=])\n")
-  string(APPEND content "set_tests_properties([=[${NAME}]=] PROPERTIES ENVIRONMENT [=[${props}]=])\n")
+  string(APPEND content "set_tests_properties([=[${NAME}]=] PROPERTIES ENVIRONMENT [=[${props}]=] SKIP_RETURN_CODE 77)\n")
 endif()
 # Written only when it changes, so that CTest's files stay as they are after a rebuild that adds nothing.
 set(old "")

@@ -3,6 +3,7 @@
 // unchanged drawings save byte for byte, an edited DWG is never written over a .dwg target, and opening
 // from memory agrees with opening the file.
 #include "CadMixedDrawing.h"
+#include "TestSkips.h"
 #include "CadSamples.h"
 #include "CadTestSupport.h"
 #include "TestSupport.h"
@@ -607,7 +608,7 @@ TEST(CadLibrary, APartialReadingIsNeverSavedFromItsReading)
 TEST(CadLibrary, TheHelperKilledMidReadGivesAPartialReadingNeverSavedOverTheFile)
 {
     const QString Samples = CadSamplesFolder();
-    if (Samples.isEmpty() || !DwgReaderReady()) GTEST_SKIP() << "no ../shared/cad-samples folder or DWG helper packages";
+    if (Samples.isEmpty() || !DwgReaderReady()) SKIP_MISSING() << "no ../shared/cad-samples folder or DWG helper packages";
     QTemporaryDir Dir;
     const QString File = Dir.filePath("example_2000.dwg");
     const QByteArray Dwg = ReadAll(Samples + "/example_2000.dwg");
@@ -804,7 +805,7 @@ TEST(CadLibrary, NewDrawingCarriesItsExtentsForOtherReaders)
         const double E[4] = {F[0].toDouble(), F[1].toDouble(), F[2].toDouble(), F[3].toDouble()};
         Near(E);
     } else {
-        std::cout << "[  SKIPPED ] ezdxf (python3-ezdxf) is not installed\n";
+        TestMissingPart("ezdxf (python3-ezdxf) is not installed");
     }
     if (DwgReaderInstalled()) {
         SCOPED_TRACE("DWG");
@@ -812,10 +813,10 @@ TEST(CadLibrary, NewDrawingCarriesItsExtentsForOtherReaders)
         ASSERT_TRUE(TDxfDocument::Read(DwgToDxf(ReadAll(Dir.filePath("new.dwg"))))->HeaderExtents(E[0], E[1], E[2], E[3]));
         Near(E);
     } else {
-        std::cout << "[  SKIPPED ] the DWG helper's packages are not installed\n";
+        TestMissingPart("the DWG helper's packages are not installed (scripts/setup)");
     }
     const QString Office = QStandardPaths::findExecutable("soffice");
-    if (Office.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    if (Office.isEmpty()) SKIP_MISSING() << "LibreOffice (soffice) is not installed";
     QProcess P;
     P.setWorkingDirectory(Dir.path());
     P.start(Office, {"-env:UserInstallation=" + QUrl::fromLocalFile(Dir.filePath("profile")).toString(), "--headless",
@@ -837,8 +838,9 @@ TEST(CadLibrary, MemoryAndFileOpenAgree)
     Files << Dir.filePath("fixture.dxf");
     const QString Samples = CadSamplesFolder();
     if (!Samples.isEmpty()) Files << Samples + "/sample_2018_ref.dxf";
+    else TestMissingPart("no ../shared/cad-samples folder: the sample drawings are left out");
     if (DwgReaderInstalled()) Files << CadSampleDwgs();
-    else std::cout << "[   INFO   ] the DWG helper's packages are not installed: DWG samples left out\n";
+    else TestMissingPart("the DWG helper's packages are not installed (scripts/setup): DWG samples left out");
     for (const QString& File : Files) {
         SCOPED_TRACE(File.toStdString());
         int V1 = 0, V2 = 0;
@@ -868,8 +870,8 @@ TEST(CadLibrary, MemoryAndFileOpenAgree)
 TEST(CadLibrary, DwgPassesThroughUnchangedAndAnEditedOneIsWrittenAsR2000)
 {
     const QStringList Samples = CadSampleDwgs();
-    if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder: the DWG samples are not checked";
-    if (!DwgReaderInstalled()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (Samples.isEmpty()) SKIP_MISSING() << "no ../shared/cad-samples folder: the DWG samples are not checked";
+    if (!DwgReaderInstalled()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     QTemporaryDir Dir;
     const QString Target = Dir.filePath("target.dwg");
     for (const QString& File : Samples) {

@@ -1,6 +1,7 @@
 // The renderer: one-entity drawings rendered into a metafile and played into an image, checked by
 // the pixels at places computed from their geometry; the metafile holds only the records the
 // picture's coloured replay knows; the extents equal ezdxf's bounding box.
+#include "TestSkips.h"
 #include "CadTestSupport.h"
 #include "TestSupport.h"
 
@@ -470,7 +471,7 @@ TEST(CadRenderText, NestedInsertsCostWhatTheyDraw)
 
 TEST(CadRenderText, ExtentsEqualEzdxfsBoundingBox)
 {
-    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "ezdxf (python3-ezdxf) is not installed";
     // Text is measured by ezdxf's own font metrics, so the text cases are not compared here; nor is the
     // arc of equal angles, which ezdxf 0.18 takes for an empty one (AutoCAD draws a full circle), nor the
     // arc whose angles lie far past a turn.

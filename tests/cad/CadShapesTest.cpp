@@ -1,5 +1,6 @@
 // MTEXT's formatting codes read into runs (and the plain text checked against ezdxf's reading), and
 // pattern hatch lines clipped to their boundary (their length checked against ezdxf's hatching).
+#include "TestSkips.h"
 #include "CadTestSupport.h"
 #include "TestSupport.h"
 
@@ -130,7 +131,7 @@ TEST(CadMText, ParagraphSettingsByLine)
 
 TEST(CadMText, PlainTextEqualsEzdxfsReading)
 {
-    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "ezdxf (python3-ezdxf) is not installed";
     // Texts whose plain reading ezdxf gets right (it reads "^" stacks and "\\~" its own way).
     const QStringList Texts{QStringLiteral("{\\C1;Red} and {\\H2x;big}\\Pline two"),
                             QStringLiteral("\\S1/2; inch"),
@@ -242,7 +243,7 @@ public:
 
 TEST(CadHatchPattern, LengthEqualsEzdxfsHatching)
 {
-    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "ezdxf (python3-ezdxf) is not installed";
     // ANSI31-like lines at 45 degrees, a dashed family at 120 degrees with a dot, over a boundary of a
     // polyline with a bulge and an island of edges (a line and an arc). No line runs through a corner:
     // there ezdxf drops the piece from the corner to the next crossing.
@@ -333,7 +334,7 @@ double DistanceToPolyline(TCadPoint P, const std::vector<TCadPoint>& L)
 // between them, a repeated vertex counts once. A straight leader stays its vertices.
 TEST(CadLeader, SplinePathsThroughTheVerticesAsEzdxfDrawsThem)
 {
-    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "ezdxf (python3-ezdxf) is not installed";
     const QString File = QDir(TestTempFolder()).filePath("leaders.dxf");
     const QByteArray Script =
         "import sys, ezdxf\n"
@@ -418,7 +419,7 @@ const char* const ExplodedByEzdxf =
 // line of ezdxf's has ink of ours at its place, and no ink of ours lies anywhere else.
 TEST(CadMText, ColumnsLaidOutAsEzdxfExplodesThem)
 {
-    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "ezdxf (python3-ezdxf) is not installed";
     const QString File = QDir(TestTempFolder()).filePath("columns.dxf");
     const QByteArray Script =
         "import sys, ezdxf\n"
@@ -487,7 +488,7 @@ QByteArray MTextDrawing(const std::string& Entities)
 // explosion puts it: each word of ezdxf's starts at the left of ink of ours on its line.
 TEST(CadMText, IndentsAndTabStopsPlaceWordsAsEzdxfExplodesThem)
 {
-    if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "ezdxf (python3-ezdxf) is not installed";
     const char* Texts[] = {
         "A\tB",                      // the first default stop, 10
         "\\pxt10;A\tB",              // its own stop, 25

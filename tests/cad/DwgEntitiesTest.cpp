@@ -1,6 +1,7 @@
 // The entity kinds beyond the export's: dimensions of every kind, rays and construction lines, 3D faces,
 // arrays of inserts, polygon and polyface meshes, leaders, tolerances and paper-space viewports, written
 // as DWG and read back by both DWG engines here as they were written.
+#include "TestSkips.h"
 #include "CadTestSupport.h"
 #include "DwgFixtures.h"
 
@@ -175,7 +176,7 @@ TEST(DwgEntityKinds, EachReadsBackInLibreDwgAsWritten)
     ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
     const QByteArray Dwg = DwgWrite(*Doc);
     ASSERT_TRUE(Dwg.startsWith("AC1015"));
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     QTemporaryDir Dir;
     const QString File = Dir.filePath("kinds.dwg");
     WriteAll(File, Dwg);
@@ -198,7 +199,7 @@ TEST(DwgEntityKinds, EachReadsBackInLibreDwgAsWritten)
 // helper's); what it knows equals the drawing.
 TEST(DwgEntityKinds, LibDxfrwReadsTheKindsItKnowsAsWritten)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const auto Doc = NewKinds();
     const auto Back = TDxfDocument::Read(DwgToDxf(DwgWrite(*Doc), TDwgEngine::LibDxfrw));
     auto Known = [](const TDxfDocument& D) {

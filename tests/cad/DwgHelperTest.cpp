@@ -1,6 +1,7 @@
 // The DWG helper: every sample drawing converts, both engines read the same layers and entities, the
 // engines' faults are corrected, conversions are kept per process, and a missing Node or missing
 // packages fail with the DWG reader's own error.
+#include "TestSkips.h"
 #include "CadSamples.h"
 #include "CadTestSupport.h"
 #include "TestSupport.h"
@@ -60,7 +61,7 @@ const std::map<QString, std::set<QString>> FallbackGaps{{"example_r14.dwg", {"LW
 TEST(DwgHelper, EverySampleOpensAndBothEnginesAgree)
 {
     const QStringList Samples = CadSampleDwgs();
-    if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder: the DWG samples are not checked";
+    if (Samples.isEmpty()) SKIP_MISSING() << "no ../shared/cad-samples folder: the DWG samples are not checked";
     for (const QString& Path : Samples) {
         SCOPED_TRACE(Path.toStdString());
         const QString Name = QFileInfo(Path).fileName();
@@ -103,7 +104,7 @@ TEST(DwgHelper, EverySampleOpensAndBothEnginesAgree)
 TEST(DwgHelper, DimensionsSplinesTracesAndFacesSurviveTheFallback)
 {
     const QString Folder = CadSamplesFolder();
-    if (Folder.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
+    if (Folder.isEmpty()) SKIP_MISSING() << "no ../shared/cad-samples folder";
     const QByteArray Dxf = DwgToDxf(ReadAll(Folder + "/example_2000.dwg"), TDwgEngine::LibDxfrw);
     const TDxfSummary S = SummariseDxf(Dxf);
     EXPECT_EQ(S.Entities.at("DIMENSION"), 9);
@@ -136,7 +137,7 @@ TEST(DwgHelper, DimensionsSplinesTracesAndFacesSurviveTheFallback)
 TEST(DwgHelper, DimensionPointsAndOrdinateFlagsAsTheDrawingHasThem)
 {
     const QString Folder = CadSamplesFolder();
-    if (Folder.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
+    if (Folder.isEmpty()) SKIP_MISSING() << "no ../shared/cad-samples folder";
     using TPoint = std::pair<double, double>;
     auto At = [](const TDxfObject& O, int Code) { return TPoint(O.Double(Code), O.Double(Code + 10)); };
     auto Cross = [](TPoint A, TPoint B, TPoint C) {   // zero when C is on the line through A and B
@@ -200,7 +201,7 @@ TEST(DwgHelper, DimensionPointsAndOrdinateFlagsAsTheDrawingHasThem)
 TEST(DwgHelper, ConversionsAreKeptByTheBytesHash)
 {
     const QString Folder = CadSamplesFolder();
-    if (Folder.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
+    if (Folder.isEmpty()) SKIP_MISSING() << "no ../shared/cad-samples folder";
     ClearDwgCache();
     const QByteArray Dwg = ReadAll(Folder + "/sample_2018.dwg");
     const int Before = DwgHelperRuns();
@@ -247,7 +248,7 @@ TEST(DwgHelper, WithoutNodeOrPackagesOpeningFailsWithItsOwnError)
 TEST(DwgHelper, BytesNoEngineReadsAreRefused)
 {
     if (!QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libredwg-web/package.json"))
-        GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+        SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     ClearDwgCache();
     // Not a DWG at all: refused before any helper runs.
     const int Runs = DwgHelperRuns();
@@ -265,7 +266,7 @@ TEST(DwgHelper, BytesNoEngineReadsAreRefused)
 TEST(DwgHelper, DamagedDrawingsAreRefusedByTheFirstEngine)
 {
     if (!QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libredwg-web/package.json"))
-        GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+        SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     ClearDwgCache();
     struct TCase {
         const char* Name;
@@ -291,6 +292,8 @@ TEST(DwgHelper, DamagedDrawingsAreRefusedByTheFirstEngine)
             Flipped[Place] = char(Flipped[Place] ^ 0x10);
             Cases.push_back({"a bit flipped in sample_2018", Flipped});
         }
+    } else {
+        TestMissingPart("no ../shared/cad-samples folder: the damaged samples are not checked");
     }
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -362,7 +365,7 @@ std::vector<pid_t> HelperChildren()
 TEST(DwgHelper, OneHelperIsKeptAndOneThatDiedIdleIsStartedAgain)
 {
     const QString Folder = CadSamplesFolder();
-    if (Folder.isEmpty() || !DwgReaderReady()) GTEST_SKIP() << "no ../shared/cad-samples folder or DWG helper packages";
+    if (Folder.isEmpty() || !DwgReaderReady()) SKIP_MISSING() << "no ../shared/cad-samples folder or DWG helper packages";
     const QByteArray Dwg = ReadAll(Folder + "/sample_2018.dwg");
     ClearDwgCache();
     DwgRead(Dwg);

@@ -1,6 +1,7 @@
 // The DWG writer over the DXF model: a drawing of every kind the writer covers, written as DWG, read back by
 // the DWG engines here (libredwg-web's own reader for its error code, both engines through the helper for
 // the tables and entities) equals the drawing written; kinds it does not cover are refused by name.
+#include "TestSkips.h"
 #include "CadSamples.h"
 #include "CadTestSupport.h"
 #include "DwgFixtures.h"
@@ -173,7 +174,7 @@ std::unique_ptr<TDxfDocument> EveryKind()
 
 TEST(DwgWriter, EveryKindReadsBackInLibreDwgAsWritten)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const auto Doc = EveryKind();
     ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
     const QByteArray Dwg = DwgWrite(*Doc);
@@ -185,7 +186,7 @@ TEST(DwgWriter, EveryKindReadsBackInLibreDwgAsWritten)
 
 TEST(DwgWriter, LibDxfrwReadsTheSameTablesAndEntities)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const auto Doc = EveryKind();
     const auto Back = TDxfDocument::Read(DwgToDxf(DwgWrite(*Doc), TDwgEngine::LibDxfrw));
     // Its R2000 reader knows only code pages 1251 and 1252, so names are compared in upper case Latin;
@@ -222,7 +223,7 @@ TEST(DwgWriter, LibDxfrwReadsTheSameTablesAndEntities)
 // the layer off: R2000's one colour slot cannot serve both.
 TEST(DwgWriter, OffLayersReadOffInEveryReader)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     auto Doc = TDxfDocument::Create();
     Doc->AddLayer("OFF3", 3, false, "CONTINUOUS", -3, true);
     Doc->AddLayer("ON5", 5, true, "CONTINUOUS", -3, true);
@@ -250,7 +251,7 @@ TEST(DwgWriter, OffLayersReadOffInEveryReader)
 
 TEST(DwgWriter, AFlippedByteInEachPartIsACrcErrorForLibreDwg)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const QByteArray Dwg = DwgWrite(*EveryKind());
     auto Rl = [&](qsizetype At) {
         return qsizetype(uint8_t(Dwg[At]) | uint8_t(Dwg[At + 1]) << 8 | uint8_t(Dwg[At + 2]) << 16 | uint8_t(Dwg[At + 3]) << 24);
@@ -370,7 +371,7 @@ QByteArray DrawingData()
 
 TEST(DwgWriter, TheDrawingsOwnTablesObjectsAndExtendedDataReadBack)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const auto Doc = TDxfDocument::Read(DrawingData());
     ASSERT_TRUE(DwgUnwritableKinds(*Doc).isEmpty()) << DwgUnwritableKinds(*Doc).join(' ').toStdString();
     const QStringList Want = Dump(*Doc);
@@ -397,7 +398,7 @@ TEST(DwgWriter, TheDrawingsOwnTablesObjectsAndExtendedDataReadBack)
 
 TEST(DwgWriter, ExtendedDataWithoutItsApplicationsEntryGetsOne)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     QByteArray Dxf = TDxfDocument::Create()->Write();
     Dxf = InsertAfter(Dxf, "  2\nENTITIES\n",
                       Tags({{0, "POINT"}, {5, "E001"}, {8, "0"}, {10, "1"}, {20, "2"}, {1001, "BEZ_WPISU"}, {1070, "4"}}));
@@ -410,7 +411,7 @@ TEST(DwgWriter, ExtendedDataWithoutItsApplicationsEntryGetsOne)
 // An R12 drawing's entries have no handles: its view, UCS and application are written all the same.
 TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const QByteArray Dxf =
         Tags({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"},
               {0, "TABLE"}, {2, "VIEW"}, {70, "1"}, {0, "VIEW"}, {2, "W1"}, {70, "0"}, {40, "10"}, {10, "1"}, {20, "2"},
@@ -443,7 +444,7 @@ TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
 // what differs against an empty drawing.
 TEST(DwgWriter, AnR12DrawingWrittenAsDwgReadsBackWhole)
 {
-    if (!DwgReaderReady() || !EzdxfAvailable()) GTEST_SKIP() << "no DWG helper packages or ezdxf";
+    if (!DwgReaderReady() || !EzdxfAvailable()) SKIP_MISSING() << "no DWG helper packages or ezdxf";
     QTemporaryDir Dir;
     const QString File = Dir.filePath("r12.dxf");
     QString Error;
@@ -549,7 +550,7 @@ QByteArray LayoutsDrawing()
 // and limits; the first one renamed.
 TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const auto Doc = TDxfDocument::Read(LayoutsDrawing());
     const QStringList Want = Dump(*Doc);
     for (const char* Line : {"object LAYOUT /ACAD_LAYOUT/RZUT PARTERU Rzut parteru 1 *PAPER_SPACE 0.0000 0.0000 420.0000 297.0000",
@@ -574,7 +575,7 @@ TEST(DwgWriter, FurtherPaperLayoutsAreWrittenAsLayouts)
 // spaces' and the entities of each by kind equal the drawing's.
 TEST(DwgWriter, LibDxfrwReadsTheDrawingsOwnEntriesAndPaperSpaceBlocks)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     auto Read = [](const TDxfDocument& D) {
         QStringList R;
         if (const TDxfSection* Tables = D.FindSection("TABLES"))
@@ -668,7 +669,7 @@ TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
 // by our reader with its values; libdxfrw-web reads the drawing and the one of them it knows.
 TEST(DwgWriter, ShapesMultilinesModelerEntitiesImagesAndWipeoutsReadBack)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const QByteArray Entities =
         Tags({{0, "SHAPE"}, {5, "C001"}, {8, "0"}, {10, "5"}, {20, "6"}, {30, "0"}, {40, "2.5"}, {50, "30"}, {41, "0.75"},
               {51, "10"}, {2, "12"},
@@ -739,9 +740,9 @@ TEST(DwgWriter, ShapesMultilinesModelerEntitiesImagesAndWipeoutsReadBack)
 // (and a data table).
 TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const QStringList Samples = CadSampleDwgs();
-    if (Samples.isEmpty()) GTEST_SKIP() << "no ../shared/cad-samples folder";
+    if (Samples.isEmpty()) SKIP_MISSING() << "no ../shared/cad-samples folder";
     QTemporaryDir Dir;
     QStringList Written, Refused, ReadBack;
     auto Kinds = [](const TDxfDocument& D) {
@@ -813,7 +814,7 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
 // back with error code 0 and as it was written.
 TEST(DwgWriter, TheFuzzCorpusReadsBack)
 {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const QDir Corpus(QStringLiteral(ARD_SOURCE_DIR "/tests/fuzz/dwgwrite/corpus"));
     QTemporaryDir Dir;
     QStringList Written;
@@ -878,7 +879,7 @@ std::unique_ptr<TDxfDocument> StopsLast(const TDxfDocument& Doc)
 // limit: it reads them up to an entity of a kind it does not read (a region, a trace).
 TEST(DwgWriter, GdalReadsTheWrittenLayersAndEntities)
 {
-    if (!GdalAvailable()) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed (scripts/setup)";
+    if (!GdalAvailable()) SKIP_MISSING() << "ogrinfo (gdal-bin) is not installed (scripts/setup)";
     QTemporaryDir Dir;
     struct TCase {
         const char* Name;
@@ -925,7 +926,7 @@ TEST(DwgWriter, GdalReadsTheWrittenLayersAndEntities)
     // Samples from elsewhere with a layer switched off, written as R2000 (those the writer covers).
     const QStringList Samples = CadSampleDwgs();
     if (Samples.isEmpty() || !DwgReaderReady()) {
-        std::cout << "[   INFO   ] no ../shared/cad-samples folder or DWG helper: the samples are not checked\n";
+        TestMissingPart("no ../shared/cad-samples folder or DWG helper packages: the samples are not checked");
         return;
     }
     int Edited = 0;
@@ -988,7 +989,7 @@ TEST(DwgWriter, EzdxfReadsTheHeaderVariablesAndClasses)
 {
     const QString Python = QStringLiteral("/usr/bin/python3");
     if (QProcess::execute(Python, {QStringLiteral("-c"), QStringLiteral("import ezdxf.addons.dwg")}) != 0)
-        GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup)";
+        SKIP_MISSING() << "python3-ezdxf is not installed (scripts/setup)";
     const auto Doc = EveryKind();
     QTemporaryDir Dir;
     const QString File = Dir.filePath("every.dwg");

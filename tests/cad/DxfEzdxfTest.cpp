@@ -1,6 +1,7 @@
 // The DXF library checked by an independent reader: drawings written by ezdxf come back byte for byte and
 // layer edits touch only the layer's colour, plot flag and lineweight; every drawing we write (new ones and
 // edited ones) passes ezdxf's recover without errors or fixes and reads back as the records expected.
+#include "TestSkips.h"
 #include "CadTestSupport.h"
 #include "TestSupport.h"
 #include "cad/DxfDocument.h"
@@ -34,7 +35,7 @@ protected:
         Folder = nullptr;
     }
     void SetUp() override {
-        if (!EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup installs it)";
+        if (!EzdxfAvailable()) SKIP_MISSING() << "python3-ezdxf is not installed (scripts/setup installs it)";
     }
     static QString Made(const char* Name) { return *Folder + QLatin1Char('/') + QLatin1String(Name); }
     static QString* Folder;
@@ -356,7 +357,7 @@ TEST_F(DxfEzdxf, WrittenDrawingsPassEzdxf) {
                                  else EXPECT_EQ(R[K], Base[K]);
                          }});
     } else {
-        std::printf("The sample drawings (../shared/cad-samples) are absent: the sample layer edit is skipped.\n");
+        TestMissingPart("no ../shared/cad-samples folder: the sample layer edit is not checked");
     }
 
     // Drawings of other programs: our model and ezdxf agree on the layers and model-space entities.

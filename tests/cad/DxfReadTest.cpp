@@ -1,5 +1,6 @@
 // The DXF tag reader and document model on small fixtures and the sample drawings: damaged input, code
 // pages, releases, entity grouping, layer edits in old files and line ends, and the creation calls' checks.
+#include "TestSkips.h"
 #include "AllocationWatch.h"
 #include "CadMixedDrawing.h"
 #include "CadTestSupport.h"
@@ -241,7 +242,7 @@ TEST(DxfRead, VersionsAndCodePageNumbers) {
 
 TEST(DxfRead, SampleDrawingsSaveByteIdentical) {
     const QString Dir = CadSamplesFolder();
-    if (Dir.isEmpty()) GTEST_SKIP() << "the sample drawings (../shared/cad-samples) are absent";
+    if (Dir.isEmpty()) SKIP_MISSING() << "the sample drawings (../shared/cad-samples) are absent";
     for (const char* Name : {"sample_2018_ref.dxf", "entities-2d_2000.dxfrw.dxf"}) {
         SCOPED_TRACE(Name);
         const QByteArray Bytes = ReadAll(Dir + "/" + Name);

@@ -1,6 +1,7 @@
 // The whole export with the editor's own blocks: a drawing holding block objects of a catalogue (a
 // valve with its mirrored variants, drawn in its own layer, holding a tap drawn in the layer of its
 // insertion) saved through the drawing model's export and read back by ezdxf as blocks and inserts.
+#include "TestSkips.h"
 #include "CadTestSupport.h"
 #include "TestSupport.h"
 
@@ -55,7 +56,7 @@ TBlockObject* Place(TLayer* L, TVectPicture& P, const char* Symbol, Integer X, I
 // same name. Written in millimetres: each block once, the tap first, the inserts of scale 1 carrying the
 // mirrors and turns, the variants under their parent's name; ezdxf reads it without errors or fixes.
 TEST(BlockExport, CatalogueBlocksBecomeBlocksAndInsertsReadByEzdxf) {
-    if (!EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup installs it)";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "python3-ezdxf is not installed (scripts/setup installs it)";
     InitializeGraphics();
     InitializeBlocks();
     InitializeCadPictures();

@@ -3,6 +3,7 @@
 // errors and no fixes and reads back as a table of expected records; libdxfrw-web reads the same files
 // with the same counts. Layer names that clean to the same name refuse the export before any file is
 // touched.
+#include "TestSkips.h"
 #include "CadTestSupport.h"
 #include "TestSupport.h"
 
@@ -326,7 +327,7 @@ TEST(DxfExport, DwgTargetsGetADwgR2000) {
 // Every export case written to a .dwg name reads with error code 0 in libredwg-web, and through the
 // helper in both engines as its DXF export: libredwg-web entity for entity, libdxfrw-web its layers.
 TEST(DxfExport, EveryCaseAsDwgReadsBackAsItsDxf) {
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     QTemporaryDir Dir;
     QStringList Files;
     for (const TCase& C : Cases()) {
@@ -357,7 +358,7 @@ TEST(DxfExport, EveryCaseAsDwgReadsBackAsItsDxf) {
 // GDAL's CAD driver reads every export case written as DWG with the layers and, by kind, the entities of
 // its DXF export (what it reads of them: tests/cad, DwgWriter.GdalReadsTheWrittenLayersAndEntities).
 TEST(DxfExport, EveryCaseAsDwgReadsInGdal) {
-    if (!GdalAvailable()) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed (scripts/setup)";
+    if (!GdalAvailable()) SKIP_MISSING() << "ogrinfo (gdal-bin) is not installed (scripts/setup)";
     QTemporaryDir Dir;
     for (const TCase& C : Cases()) {
         SCOPED_TRACE(C.File);
@@ -376,7 +377,7 @@ TEST(DxfExport, EveryCaseAsDwgReadsInGdal) {
 }
 
 TEST(DxfExport, FilesPassEzdxfAndLibdxfrw) {
-    if (!EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup installs it)";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "python3-ezdxf is not installed (scripts/setup installs it)";
     QTemporaryDir Dir;
     std::vector<TCase> All = Cases();
     QStringList Files;
@@ -400,7 +401,7 @@ TEST(DxfExport, FilesPassEzdxfAndLibdxfrw) {
         EXPECT_EQ(Joined(Linetypes), Joined(ExpectedLinetypes)) << All[I].File;
     }
     if (!QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libdxfrw-web/package.json")) {
-        std::cout << "libdxfrw-web is not installed: the second reader's counts are not checked\n";
+        TestMissingPart("the DWG helper's packages are not installed (libdxfrw-web): the second reader's counts are not checked");
         return;
     }
     const QString Out = RunDxfrw(Files);
@@ -485,7 +486,7 @@ public:
 // its insertion writes its objects on layer 0, which takes the insert's layer. In millimetres the blocks'
 // entities are ten times larger and their inserts keep the scale 1.
 TEST(DxfExport, BlockObjectsBecomeBlocksAndInserts) {
-    if (!EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup installs it)";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "python3-ezdxf is not installed (scripts/setup installs it)";
     QTemporaryDir Dir;
     auto P = MakePicture({Rury({})});
     TFakeBlock Tap(QStringLiteral("Kurek"), true), Valve(QStringLiteral("Zawór"), false),

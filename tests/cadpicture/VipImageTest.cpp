@@ -1,6 +1,7 @@
 // The DWG/DXF picture: its stream record, loading files with units and references, sizes from the
 // extents, painting with the clip and colour modes, layer edits carried into the stored bytes, saving,
 // and the picture object holding it.
+#include "TestSkips.h"
 #include "StreamBytes.h"
 #include "TestSupport.h"
 #include "CadTestSupport.h"
@@ -784,9 +785,9 @@ TEST(VipImage, SampleDwgsLoadAsPictures) {
     const QString Folder = QDir(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples")).absolutePath();
     const QString Alt = QStringLiteral("/work/shared/cad-samples");
     const QString Samples = QFileInfo::exists(Folder) ? Folder : Alt;
-    if (!QFileInfo::exists(Samples)) GTEST_SKIP() << "no DWG samples at " << Folder.toStdString();
+    if (!QFileInfo::exists(Samples)) SKIP_MISSING() << "no DWG samples at " << Folder.toStdString();
     if (!QFileInfo::exists(DwgHelperFolder() + "/node_modules/@mlightcad/libredwg-web/package.json"))
-        GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+        SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     Init();
     QTemporaryDir Dir;
     for (const QString& Name : QDir(Samples).entryList({"*.dwg"}, QDir::Files, QDir::Name)) {
@@ -811,9 +812,9 @@ TEST(VipImage, SampleDwgsLoadAsPictures) {
 // (the R14 sample needed 271 repairs, the 2013 one an empty table entity and its dictionary removed).
 TEST(VipImage, SampleDwgsEditedKeepDxfThatReadsWithoutRepairs) {
     const QString Samples = CadSamplesFolder();
-    if (Samples.isEmpty()) GTEST_SKIP() << "no DWG samples beside the project";
-    if (!DwgReaderReady()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
-    if (!EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed (scripts/setup installs it)";
+    if (Samples.isEmpty()) SKIP_MISSING() << "no DWG samples beside the project";
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "python3-ezdxf is not installed (scripts/setup installs it)";
     Init();
     QTemporaryDir Dir;
     QStringList Files;

@@ -1,6 +1,7 @@
 // Each catalogue dialog as a real window under Xvfb: it opens centred over the sample catalogue with
 // its list's current row highlighted. ARD_XVFB_SCREENSHOT=<dir/name.png> keeps one screenshot per
 // dialog, as <dir/name>-<dialog>.png.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 
 #include <QFileInfo>
@@ -36,7 +37,7 @@ TEST(XvfbCatDialogs, EachDialogShowsCentredWithItsCurrentRow) {
                                        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                         QStringLiteral("-dpi"), QStringLiteral("96")},
                                        {{QStringLiteral("ARD_CATALOG_DIALOG"), QString::fromLatin1(C.Dialog)}});
-        if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+        if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
         ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
         const QList<int> Form = OutputNumbers(Run.Output, "FORM");

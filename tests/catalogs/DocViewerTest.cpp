@@ -1,6 +1,7 @@
 // The document viewer in its documentation pane: the tree of document entries, the documents shown
 // through the reader control on the sample PDFs, the reader pool, documents that go to the shell, the
 // settings and full screen.
+#include "TestSkips.h"
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
 #include "catalogs/documents/DocItemsPane.h"
@@ -206,7 +207,7 @@ TEST_F(DocViewer, ReferencesToDocumentationItemsNestTwentyDeepThenStopWithAMessa
 }
 
 TEST_F(DocViewer, DocumentsOpenAtTheirPageOrNamedDestinationAndBadFilesLeaveTheViewerUsable) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     QFile Damaged(SampleDocDir() + QStringLiteral("uszkodzony.pdf"));
     ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
     Damaged.write("%PDF-1.4\nthis is no document\n");
@@ -267,7 +268,7 @@ TEST_F(DocViewer, DocumentsOpenAtTheirPageOrNamedDestinationAndBadFilesLeaveTheV
 }
 
 TEST_F(DocViewer, ReaderPageRendersTheDocumentFittedToItsWidth) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     auto L = List({Entry("Karta", "calora_cz.pdf", 0, "2")});
     TF_DocItems* Pane = NewPane();
     Pane->SetDocItems(L.get());
@@ -307,7 +308,7 @@ TEST_F(DocViewer, OtherDocumentsAndAddressesGoToTheShellOnlyWhenChosen) {
 }
 
 TEST_F(DocViewer, AFifthViewerTakesTheReaderAttachedLongestAgo) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     auto L = List({Entry("Karta", "calora_cz.pdf", 0, "3")});
     std::vector<TF_DocItems*> Panes;
     for (int I = 0; I < ReaderPoolSize; ++I) {
@@ -388,7 +389,7 @@ TEST_F(DocViewer, LayoutSettingsAreReadCappedAndSaved) {
 }
 
 TEST_F(DocViewer, FullScreenTakesThePaneOutAndBackWithTheSameDocument) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     auto* Holder = new TPanel(Form);
     Holder->SetParent(Form);
     Holder->SetBounds(10, 10, 640, 400);
@@ -423,7 +424,7 @@ TEST_F(DocViewer, FullScreenTakesThePaneOutAndBackWithTheSameDocument) {
 }
 
 TEST_F(DocViewer, FullScreenStaysOnTopOnlyWhenTheServerRunsForAHost) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     // Full screen of a viewer of the host's documentation covers the host's window; opened by the
     // server's own dialogs it is an ordinary window. Both come back as ordinary windows.
     struct TRestoreHostMode {
@@ -592,7 +593,7 @@ TEST_F(DocViewer, OnlyDocumentsInsideTheDocumentationFoldersOpenAndNeverAProgram
 }
 
 TEST_F(DocViewer, TheFullScreenPaneRefusesToCloseAndKeepsItsReader) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     auto* Holder = new TPanel(Form);
     Holder->SetParent(Form);
     Holder->SetBounds(10, 10, 640, 400);
@@ -702,7 +703,7 @@ QByteArray ShortPageTree(int Claimed, int Held) {
 }  // namespace
 
 TEST_F(DocViewer, APageTreeClaimingMorePagesThanItHoldsShowsThePagesThatExist) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     QFile F(SampleDocDir() + QStringLiteral("krotki.pdf"));
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write(ShortPageTree(9, 3));

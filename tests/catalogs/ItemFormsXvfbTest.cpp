@@ -3,6 +3,7 @@
 // the pixels of colours the demo gives each page's controls; Polish letters typed into a table cell
 // and into a bound edit of a dialog reach the table and the object; and a radiator or a pipe edited in
 // the extended dialog and saved is in the catalogue file as the generator's own reader reads it.
+#include "TestSkips.h"
 #include "demo/ItemFormColours.h"
 
 #include "FormsXvfb.h"
@@ -45,7 +46,7 @@ struct TPageShot {
 }  // namespace
 
 TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
-    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    if (!HaveXdotool()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -89,7 +90,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
                     Shots.push_back(Shot);
                 }
             });
-        if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+        if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
         ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
         ASSERT_EQ(Shots.size(), Order.size()) << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -107,7 +108,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
 }
 
 TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
-    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    if (!HaveXdotool()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -160,7 +161,7 @@ TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
             TXwdImage Image;
             if (Image.Read(S.Shot())) Image.SaveIfAsked();
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_FALSE(Report.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -173,7 +174,7 @@ TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
 }
 
 TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile) {
-    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    if (!HaveXdotool()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -213,7 +214,7 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
             TXwdImage Image;
             if (Image.Read(S.Shot())) Image.SaveIfAsked();
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     // Every item is still there (in the catalogue's order), under the radiator file's version; only the
@@ -234,7 +235,7 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
 }
 
 TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) {
-    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    if (!HaveXdotool()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -313,7 +314,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
                 D.Tool({QStringLiteral("key"), QStringLiteral("Return")}, "ok");
                 NewItem = D.ReportWhen([](const QByteArray& R) { return LastValue(R, "ROWS") == "21"; });
             });
-        if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+        if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
         ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
         ASSERT_EQ(Seen.size(), F.Pages.size()) << Steps.constData() << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -381,7 +382,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
 // the pipe and only the physical group (the limit groups are hidden), the documents page draws its tree.
 // With ARD_XVFB_SCREENSHOT the basic page is saved (docs/pipes-form.png).
 TEST(ItemFormsXvfb, EveryPageOfThePipeFormTakesTypingAndShowsItsRows) {
-    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    if (!HaveXdotool()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -430,7 +431,7 @@ TEST(ItemFormsXvfb, EveryPageOfThePipeFormTakesTypingAndShowsItsRows) {
                 Last = Page.After;
             }
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     ASSERT_EQ(Seen.size(), std::size(Pages)) << Steps.constData() << Run.Output.toStdString() << Run.Errors.right(20000).toStdString();
@@ -467,7 +468,7 @@ TEST(ItemFormsXvfb, EveryPageOfThePipeFormTakesTypingAndShowsItsRows) {
 // every item selected and saved through the save dialog: the generator's own reader finds the typed
 // values in the file and every row, of this pipe and the others, as it was.
 TEST(ItemFormsXvfb, APipeEditedInTheExtendedDialogIsSavedWithItsRowsAndReadBackByTheGenerator) {
-    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+    if (!HaveXdotool()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -505,7 +506,7 @@ TEST(ItemFormsXvfb, APipeEditedInTheExtendedDialogIsSavedWithItsRowsAndReadBackB
             if (!D.SaveEveryItem(Shown, "AT_Ok", "AT_All", "AT_Save", QStringLiteral("Zachowaj rury"), File)) return;
             After = LinesOnceSaved(QStringLiteral("--rows"), File, QStringLiteral("lambda=0.41"));
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     QStringList Expected = Before;

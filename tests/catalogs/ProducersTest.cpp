@@ -1,5 +1,6 @@
 // The producers and documentation modules over the sample catalogue folder: producer records of both
 // layouts, the producer look-ups every catalogue uses, document entries and the documentation cache.
+#include "TestSkips.h"
 #include "EditionHeader.h"
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
@@ -295,7 +296,7 @@ TEST_F(CatalogModules, DocumentationCacheDropsTheItemUsedLeastRecentlyPastAHundr
 }
 
 TEST(PdfDocument, SampleGuideHasPagesOutlineAndNamedDestinations) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     ASSERT_FALSE(SampleDir().isEmpty());
     TPdfDocument Doc;
     String Error;

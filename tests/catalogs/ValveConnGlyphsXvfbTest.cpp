@@ -2,6 +2,7 @@
 // show each connection's type with its picture, and a box's drop-down list every type a connection can
 // take with its own. The pictures are found on the screen pixel for pixel as the pipe module hands them
 // out (ConnTypeGlyph): InfoDzt from the host, and the editing dialog with real X input (xdotool).
+#include "TestSkips.h"
 #include "FormsXvfb.h"
 #include "SampleCatalogs.h"
 #include "server/HostXvfb.h"
@@ -87,7 +88,7 @@ int TimesDrawn(const TXwdImage& Shot, const QRect& Area, const TGlyph& G) {
 // the pipe's diameter; both as the host's LoadCatDoc index holds them, converted from the legacy codes).
 // No picture of another type is drawn anywhere in the window.
 TEST(ValveConnGlyphsXvfb, InfoDztShowsEachConnectionsTypeWithItsPicture) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     const std::vector<TGlyph> Glyphs = ConnTypeGlyphs();
     ASSERT_EQ(Glyphs.size(), 13u);
     QTemporaryDir Dir;
@@ -135,7 +136,7 @@ TEST(ValveConnGlyphsXvfb, InfoDztShowsEachConnectionsTypeWithItsPicture) {
                 if (!WaitGone(S, Info)) return;
             }
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     ASSERT_TRUE(Run.Output.contains("LOADED LoadOK")) << Run.Output.toStdString();
@@ -154,7 +155,7 @@ TEST(ValveConnGlyphsXvfb, InfoDztShowsEachConnectionsTypeWithItsPicture) {
 // free box, opened with a click and scrolled to its end with End, shows every connection type's picture
 // once, each in its own row.
 TEST(ValveConnGlyphsXvfb, TheConnectionBoxesListEveryTypeWithItsPicture) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     const std::vector<TGlyph> Glyphs = ConnTypeGlyphs();
     ASSERT_EQ(Glyphs.size(), 13u);
     const TGlyph* Gw = nullptr;
@@ -208,7 +209,7 @@ TEST(ValveConnGlyphsXvfb, TheConnectionBoxesListEveryTypeWithItsPicture) {
             Count(SettledShot(S, [&](const TXwdImage& Now) { return Last && TimesDrawn(Now, List, *Last) == 1; }), End);
             D.Tool({QStringLiteral("key"), QStringLiteral("Escape")}, "close");
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     const std::string Context = Steps.toStdString() + '\n' + Shown.toStdString();

@@ -4,6 +4,7 @@
 // pixels inside the window). With ARD_XVFB_SCREENSHOT the drawings page is kept as a screenshot. A valve's
 // rows and presets typed into the tables and saved are in the file as the generator's own reader reads it
 // (with ARD_XVFB_SCREENSHOT the page of the typed rows is kept, docs/valves-presets.png).
+#include "TestSkips.h"
 #include "FormsXvfb.h"
 
 #include <QStandardPaths>
@@ -11,7 +12,7 @@
 #include <gtest/gtest.h>
 
 TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -74,7 +75,7 @@ TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
                     Last = Page.Report;
                 }
             });
-        if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+        if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
         ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
         ASSERT_EQ(Seen.size(), F.Pages.size()) << Steps.constData() << Run.Output.toStdString() << Run.Errors.right(20000).toStdString();
@@ -103,7 +104,7 @@ TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
 // through the dialog's save dialog: the generator's own reader finds in the file the typed catalogue
 // number, the changed Kv and the new preset after the others, every other row and item as they were.
 TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGenerator) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -154,7 +155,7 @@ TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGe
             if (!D.SaveEveryItem(Last, "AT_Ok", "AT_All", "AT_Save", QStringLiteral("Zachowaj armatur"), File)) return;
             After = LinesOnceSaved(QStringLiteral("--rows"), File, QStringLiteral("ZT-15-W-NOWY"));
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     // The DN row entered by the click shows its presets (an editable table fills its window with empty

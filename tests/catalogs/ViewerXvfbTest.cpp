@@ -2,6 +2,7 @@
 // the tree, open at their named destination and at their page; the page number the reader shows and
 // the colour band of the rendered page (each page of the samples has its own) are checked; a link inside a
 // document is followed only to what a document entry may open.
+#include "TestSkips.h"
 #include "catalogs/documents/PdfDocument.h"
 
 #include "XvfbSupport.h"
@@ -30,7 +31,7 @@ bool Near(QRgb A, QRgb B) {
 }  // namespace
 
 TEST(ViewerXvfb, PickedDocumentsOpenAtTheirDestinationAndPage) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -62,7 +63,7 @@ TEST(ViewerXvfb, PickedDocumentsOpenAtTheirDestinationAndPage) {
                                            Shot.SaveIfAsked();
                                        }
                                    });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_EQ(Texts.size(), std::size(Steps)) << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -107,7 +108,7 @@ QByteArray LinkedPdf(const QList<QPair<QRectF, QByteArray>>& Links) {
 // A click on a link inside a document: web addresses and documents of the documentation folder go to the
 // desktop, a program never (the refusal is said in a box).
 TEST(ViewerXvfb, ALinkInsideADocumentOpensOnlyWhatTheDocumentEntriesMay) {
-    if (!PdfDocumentsAvailable()) GTEST_SKIP() << "built without poppler-qt6";
+    if (!PdfDocumentsAvailable()) SKIP_MISSING() << "built without poppler-qt6";
     QTemporaryDir Dir;
     ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("Documentation")));
     const QString Inside = Dir.path() + QStringLiteral("/Documentation/opis.txt");
@@ -156,7 +157,7 @@ TEST(ViewerXvfb, ALinkInsideADocumentOpensOnlyWhatTheDocumentEntriesMay) {
             }
             After = *S.Output;
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     EXPECT_EQ(Seen, std::vector<bool>(std::size(Cases), true)) << Run.Output.toStdString() << Run.Errors.toStdString();

@@ -1,6 +1,7 @@
 // The dialog on a real display: shown under Xvfb, the edit left with a text that is no number shows the
 // error colour, the spin button shows inside the numeric edit, a split pane shows its title bar.
 // ARD_XVFB_SCREENSHOT keeps the screenshot.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ TEST(XvfbDialogTest, DialogShowsTheErrorColourTheSpinButtonAndAPaneTitleBar) {
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                     QStringLiteral("-dpi"), QStringLiteral("96")},
                                    {});
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const QList<int> Edit = OutputNumbers(Run.Output, "EDIT"), Spin = OutputNumbers(Run.Output, "SPIN"),

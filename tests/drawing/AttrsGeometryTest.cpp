@@ -176,6 +176,42 @@ TEST(Geometry, BoxesPointsAndDistances) {
     EXPECT_EQ(DistanceToInsetRectOutline(5, 5, 0, 0, 100, 100), 4);
 }
 
+// Slanted segments, the hit test of a dimension's lines: the perpendicular distance to the line through
+// the segment, or how far the point lies beyond the segment's x or y range, whichever is larger.
+TEST(Geometry, DistanceToSlantedSegments) {
+    struct TCase {
+        Integer X, Y, X1, Y1, X2, Y2, Distance;
+    };
+    const TCase Cases[] = {
+        // 3x - 4y = 0, rising: on either side, beyond an end, on the line past the end, rounded.
+        {30, 0, 0, 0, 40, 30, 18},
+        {10, 30, 0, 0, 40, 30, 18},
+        {30, 0, 40, 30, 0, 0, 18},       // the ends given the other way round
+        {0, 50, 0, 0, 40, 30, 40},       // 40 from the line, 20 beyond the y range
+        {40, -20, 0, 0, 40, 30, 40},
+        {80, 60, 0, 0, 40, 30, 40},      // on the line: 40 beyond the x range, 30 beyond the y range
+        {160, 20, 0, 0, 40, 30, 120},    // beyond the x range more than from the line (80)
+        {1, 0, 0, 0, 40, 30, 1},         // 0.6
+        {2, 0, 0, 0, 40, 30, 1},         // 1.2
+        // 3x - 4y + 50 = 0, off the origin.
+        {40, 20, 10, 20, 50, 50, 18},
+        {10, 45, 10, 20, 50, 50, 20},
+        // 3x + 4y = 120, falling.
+        {40, 30, 0, 30, 40, 0, 24},
+        {0, 0, 0, 30, 40, 0, 24},
+        // 4x - 3y = 0, steeper than 45 degrees.
+        {0, 40, 0, 0, 30, 40, 24},
+        {50, 0, 0, 0, 30, 40, 40},
+        // Past the range of an integer: the largest.
+        {-2000000000, 2000000000, -2000000000, -2000000000, 2000000000, 2000000001, 2147483647},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "(" << C.X << ", " << C.Y << ") to (" << C.X1 << ", " << C.Y1 << ")-(" << C.X2
+                                        << ", " << C.Y2 << ")");
+        EXPECT_EQ(DistanceToSegment(C.X, C.Y, C.X1, C.Y1, C.X2, C.Y2), C.Distance);
+    }
+}
+
 TEST(Geometry, ProjectionsAndNearestPoints) {
     Integer PX = 7, PY = 3;
     ProjectOntoLine(PX, PY, 0, 0, 0, 10);

@@ -2,6 +2,7 @@
 // emf2svg; the drawing preview painting into the preview control.
 #include <gtest/gtest.h>
 
+#include "TestSkips.h"
 #include "TestSupport.h"
 #include "XvfbSupport.h"
 #include "drawing/DrawAttrs.h"
@@ -343,7 +344,7 @@ TEST(CopyMetafileToClipboard, FailureLeavesTheClipboard) {
 TEST(CopyMetafileToClipboard, ReadByASecondProcess) {
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_DRAWING_CLIPBOARD_PEER),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}, {});
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     const QString Out = QString::fromUtf8(Run.Output);
@@ -403,7 +404,7 @@ QString Tool(const char* Name) { return QStandardPaths::findExecutable(QString::
 // below it, at their places in the picture's pixels, and the text.
 TEST(SaveAsMetafile, ReadByEmf2svg) {
     const QString Conv = Tool("emf2svg-conv");
-    if (Conv.isEmpty()) GTEST_SKIP() << "emf2svg-conv is not installed (scripts/setup installs it)";
+    if (Conv.isEmpty()) SKIP_MISSING() << "emf2svg-conv is not installed (scripts/setup installs it)";
     TSketch S;
     FillSketch(S);
     S.Items[0].Text = QStringLiteral("Rysunek");
@@ -532,7 +533,7 @@ TEST(DrawingPreview, SmallDrawingsAndFixedScale) {
 TEST(SaveAsMetafile, ReadByLibreOffice) {
     QString Office = Tool("soffice");
     if (Office.isEmpty()) Office = Tool("libreoffice");
-    if (Office.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed (scripts/setup installs it)";
+    if (Office.isEmpty()) SKIP_MISSING() << "LibreOffice is not installed (scripts/setup installs it)";
     TSketch S;
     FillSketch(S);
     const QString Dir = Folder() + QStringLiteral("/office");

@@ -1,5 +1,6 @@
 // A table and a document printed on the PDF printer, read back by pdftotext and pdftoppm: every page's
 // header, rows and footer at their places, the gutter on odd pages, a page range, copies, and pictures.
+#include "TestSkips.h"
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "platform/graphics/Metafile.h"
@@ -82,7 +83,7 @@ TEST_F(PdfTable, FortyPagesEachWithHeaderRowsAndFooterInPlace) {
     const String File = Print(QStringLiteral("table.pdf"), TPrintChoice{});
     bool Missing = false;
     const std::vector<TPdfWord> Words = PdfWords(File, &Missing);
-    if (Missing) GTEST_SKIP() << "pdftotext is not installed";
+    if (Missing) SKIP_MISSING() << "pdftotext is not installed";
     ASSERT_EQ(Job->PageCount, 40);
     EXPECT_EQ(PdfPageCount(File), 40);
     const double LH = Pt(Integer(Job->TextHeight * 1.4));
@@ -154,7 +155,7 @@ TEST_F(PdfTable, PageRangeAndCopiesCollatedOrNot) {
         const String File = Print(QStringLiteral("range-%1.pdf").arg(C.Sort), Choice);
         bool Missing = false;
         const std::vector<TPdfWord> Words = PdfWords(File, &Missing);
-        if (Missing) GTEST_SKIP() << "pdftotext is not installed";
+        if (Missing) SKIP_MISSING() << "pdftotext is not installed";
         ASSERT_EQ(PdfPageCount(File), 6);
         for (int Sheet = 1; Sheet <= 6; ++Sheet) {
             const int P = C.Pages[size_t(Sheet - 1)];
@@ -220,7 +221,7 @@ TEST(PdfDocument, PicturesLandWhereTheBodyPutsThem) {
     DeleteEnhMetaFile(Doc.Emf);
     bool Missing = false;
     const std::vector<QImage> Pages = PdfPages(C.FileName, 50, &Missing);
-    if (Missing) GTEST_SKIP() << "pdftoppm is not installed";
+    if (Missing) SKIP_MISSING() << "pdftoppm is not installed";
     ASSERT_EQ(Pages.size(), 2u);
     if (qEnvironmentVariableIsSet("ARD_KEEP_PAGES")) QFile::copy(C.FileName, QStringLiteral("/tmp/doc-kept.pdf"));
     const double Px = 50 / 2.54;  // pixels per centimetre

@@ -1,6 +1,7 @@
 // What a drawing hands on to the printing module: its plot command previews and plots through the
 // current-drawing job (into a PDF through the PDF printer), the job's own handlers taking a command stop
 // the default, and the current-drawing job is emptied after a plot, also one that fails.
+#include "TestSkips.h"
 #include "DialogSupport.h"
 #include "DrawTestSupport.h"
 
@@ -79,7 +80,7 @@ TEST_F(PlotServices, DrawingPlotReachesPdfThroughThePreview) {
     EXPECT_EQ(DrawState().PlottedPicture, nullptr);
     bool Missing = false;
     const std::vector<QImage> Pages = PdfPages(File, 30, &Missing);
-    if (Missing) GTEST_SKIP() << "pdftoppm is not installed";
+    if (Missing) SKIP_MISSING() << "pdftoppm is not installed";
     ASSERT_EQ(Pages.size(), 1u);
     // The 5 m square at 1:100 leaves ink on the sheet.
     Integer Dark = 0;

@@ -1,5 +1,6 @@
 // The plot layout's tiling and plot runs: sheets, documents, page ranges across drawings, and a drawing
 // plotted at 1:50 on A4 read back from the PDF.
+#include "TestSkips.h"
 #include "DrawTestSupport.h"
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
@@ -299,7 +300,7 @@ TEST(PlotPdf, SheetsClipAndOverlapAtTheirPlaces) {
     ASSERT_EQ(F.Layout.EffOverlapX, 100);
     bool Missing = false;
     const std::vector<QImage> Pages = PdfPages(C.FileName, 50, &Missing);
-    if (Missing) GTEST_SKIP() << "pdftoppm is not installed";
+    if (Missing) SKIP_MISSING() << "pdftoppm is not installed";
     ASSERT_EQ(Pages.size(), 4u);
     enum TC { White, RedC, BlueC };
     auto ColourAt = [&](int Sheet, double XCm, double YCm) {

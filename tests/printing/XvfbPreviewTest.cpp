@@ -1,6 +1,7 @@
 // The print and plot previews on a real display, driven by X input: Page Down turns the print preview to
 // page 2 (another page picture at the same place), "z" zooms the plot preview in (the sheets grow and the
 // box scrolls). ARD_PRINTING_SHOTS names a folder to keep the screenshots in (docs/printing.md shows them).
+#include "TestSkips.h"
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "XvfbSupport.h"
@@ -52,7 +53,7 @@ TEST(XvfbPreview, PageDownAndZoomByRealInput) {
             ZoomOut = S.Output->mid(From);
             AfterZoom = S.Shot();
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_FALSE(AfterZoom.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -133,7 +134,7 @@ TEST(XvfbPreview, TheScrollBarTurnsPagesWhileItsThumbIsDragged) {
             if (!A.Read(Before) || !Page.isValid()) return;
             After = ShotWhen(S, [&](const TXwdImage& I) { return DifferingPixels(A, I, Page) > 200; });
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_EQ(Bar.size(), 4) << Run.Output.toStdString();
@@ -223,7 +224,7 @@ TEST(XvfbDialogs, PrintAndPlotDialogsDrivenToPdf) {
         ClickAt(S, Q("Q_OK"));
         S.WaitFor("PLOTTED", 30000);
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_FALSE(PlotShot.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -289,7 +290,7 @@ TEST(XvfbDialogs, PrintDialogRefusesARangePastTheLastPage) {
         ClickAt(S, N("P_OK"));
         S.WaitFor("PRINTED", 30000);
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_GE(Pages, 2) << Run.Output.toStdString();
@@ -365,7 +366,7 @@ TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
         ClickAt(S, Q("G_CANCEL"));
         S.WaitFor("PLOTFORMATTED", 20000);
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_FALSE(PlotShot.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();

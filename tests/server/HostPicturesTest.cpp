@@ -1,6 +1,7 @@
 // The pictures a host window sends and gets back: the picture blocks of an exchange object over the
 // drawing model's picture objects (in one process, with a scripted host), and ard-host sending a
 // drawing block to the server process and receiving the rendered picture.
+#include "TestSkips.h"
 #include "ServerTestSupport.h"
 #include "TestSupport.h"
 
@@ -350,9 +351,9 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
     const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
     const QString Alt = QStringLiteral("/work/shared/cad-samples/sample_2018.dwg");
     QFile S(QFileInfo::exists(Sample) ? Sample : Alt);
-    if (!S.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no DWG samples beside the project";
+    if (!S.open(QIODevice::ReadOnly)) SKIP_MISSING() << "no DWG samples beside the project";
     if (!QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json")))
-        GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+        SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const QByteArray Dwg = S.readAll();
     // The host's exchange: a ".TMP" file becomes the ".dwg" beside it, in the version read.
     Put(QStringLiteral("exchange.TMP"), Dwg);

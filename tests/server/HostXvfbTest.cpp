@@ -1,6 +1,7 @@
 // The host's commands end to end on a virtual display: the server runs on the sample folder under the
 // test's session bus, ard-host sends LoadCatDoc and the producer commands, and the dialogs are answered
 // with real X input (xdotool), as a user at the host would.
+#include "TestSkips.h"
 #include "HostXvfb.h"
 #include "MetafileTestSupport.h"
 #include "NestedCommands.h"
@@ -91,7 +92,7 @@ TSelections ChooseThenCancel(const TXvfbSession& S, const QString& Caption, cons
 }  // namespace
 
 TEST(HostXvfb, ProducerCommandsAnsweredWithRealInput) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -136,7 +137,7 @@ TEST(HostXvfb, ProducerCommandsAnsweredWithRealInput) {
             }
             Info = WaitHostAnswer(S);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
@@ -154,7 +155,7 @@ TEST(HostXvfb, ProducerCommandsAnsweredWithRealInput) {
 // the dialog are not reloaded (the second host hears "LoadBusy" and may send it again later), and the
 // first host's answer is its own choice alone.
 TEST(HostXvfb, ALoadFromAnotherHostDuringADialogIsRefusedAndTheDialogAnswersAlone) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir, OtherDir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -186,7 +187,7 @@ TEST(HostXvfb, ALoadFromAnotherHostDuringADialogIsRefusedAndTheDialogAnswersAlon
             SendHost(S, "run macro LoadCatDoc '' '' " + Other + "/");
             LoadedLater = WaitHostAnswer(S);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     ASSERT_TRUE(Shown);
@@ -215,7 +216,7 @@ const QString NestCatalogue = QStringLiteral("^Katalog"), NestChoose = QStringLi
 // dialog then still takes real input and answers its own host. (A dialog opened inside the outer one's
 // modal loop used to stay black, and neither host call returned.)
 void CheckNesting(const std::vector<TNestOuter>& Outers) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -252,7 +253,7 @@ void CheckNesting(const std::vector<TNestOuter>& Outers) {
                 WaitGone(S, Outer.Caption);
             }
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     for (size_t O = 0; O < Outers.size(); ++O) {
@@ -304,7 +305,7 @@ TEST(HostXvfbNestingInfo, EveryCommandDuringAnInformationOrProducerDialogIsAnswe
 // ViewRad over two types (its screenshot is docs/radiators-dialog.png when ARD_XVFB_SCREENSHOT names a
 // file) and InfoRad, each closing as a user closes it.
 TEST(HostXvfbCatalogs, RadiatorCommandsAnsweredWithRealInput) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -337,7 +338,7 @@ TEST(HostXvfbCatalogs, RadiatorCommandsAnsweredWithRealInput) {
             }
             Info = WaitHostAnswer(S);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
@@ -360,7 +361,7 @@ TEST(HostXvfbCatalogs, RadiatorCommandsAnsweredWithRealInput) {
 // one again, each page reached by a click on its tab: the table's header is drawn as the first time, and
 // differs from the panel radiator's. (Hiding a column for one kind used to take it away for good.)
 TEST(HostXvfbCatalogs, TheRadiatorSizeTableDrawsTheColumnsOfEachKindShown) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -400,7 +401,7 @@ TEST(HostXvfbCatalogs, TheRadiatorSizeTableDrawsTheColumnsOfEachKindShown) {
             WaitGone(S, Caption);
         }
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     for (const TShown& Step : Steps) {
@@ -422,7 +423,7 @@ TEST(HostXvfbCatalogs, TheRadiatorSizeTableDrawsTheColumnsOfEachKindShown) {
 // ViewPipe (its screenshot is docs/pipes-dialog.png when ARD_XVFB_SCREENSHOT names a file), InfoPipe of a
 // pipe and of a symbol no pipe has (the message box), each closing as a user closes it.
 TEST(HostXvfbCatalogs, PipeCommandsAnsweredWithRealInput) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -458,7 +459,7 @@ TEST(HostXvfbCatalogs, PipeCommandsAnsweredWithRealInput) {
             if ((BoxShown = FocusDialog(S, QStringLiteral("Ardol C.O. - B")))) PressKeys(S, {QStringLiteral("Return")});
             Missing = WaitHostAnswer(S);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
@@ -482,7 +483,7 @@ TEST(HostXvfbCatalogs, PipeCommandsAnsweredWithRealInput) {
 // thermostatic valves (type 117, read from "Global.dzt" where they are stored as 14) and answers the row
 // chosen with the arrow keys and Enter; ViewDzt and InfoDzt, each closing as a user closes it.
 TEST(HostXvfbCatalogs, ValveCommandsAnsweredWithRealInput) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -512,7 +513,7 @@ TEST(HostXvfbCatalogs, ValveCommandsAnsweredWithRealInput) {
             if ((MissingShown = FocusDialog(S, QStringLiteral(".")))) PressKeys(S, {QStringLiteral("Return")});
             Missing = WaitHostAnswer(S);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
@@ -536,7 +537,7 @@ TEST(HostXvfbCatalogs, ValveCommandsAnsweredWithRealInput) {
 // "Charakterystyka", Alt+H, takes the user to the extended dialog with its row current), while after
 // LoadCatDoc the same view has no row. SelectDzt before LoadCatDoc answers that valve.
 TEST(HostXvfbCatalogs, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -586,7 +587,7 @@ TEST(HostXvfbCatalogs, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
             if ((ViewShownAfter = ExtendedShown(RowAfter))) PressKeys(S, {QStringLiteral("alt+z")});
             ViewedAfter = WaitHostAnswer(S);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_FALSE(Run.Output.contains("LOADED LoadOK"));
@@ -608,7 +609,7 @@ TEST(HostXvfbCatalogs, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
 // reads each, asks its units (the user presses Enter on the preselected metres), opens the picture's
 // properties (Enter: OK) and sends the rendered picture back with its record. The DXF's layer that is off leaves no pixel in the picture.
 TEST(HostXvfbPictures, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Out = Dir.filePath(QStringLiteral("out"));
     QDir().mkpath(Out);
@@ -640,7 +641,7 @@ TEST(HostXvfbPictures, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
                 }
             Answer = WaitHostAnswer(S);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_EQ(Dialogs, WithDwg ? 4 : 2);
@@ -687,7 +688,7 @@ TEST(HostXvfbPictures, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
         EXPECT_EQ(Read(QString(Records[1]).replace(QStringLiteral(".hdr"), QStringLiteral(".bin"))).left(4).toHex(),
                   QByteArray("d7cdc69a"));
     } else {
-        std::cout << "no DWG samples or DWG helper packages: the DWG picture is not checked\n";
+        TestMissingPart("no ../shared/cad-samples folder or DWG helper packages: the DWG picture is not checked");
     }
 }
 
@@ -695,7 +696,7 @@ TEST(HostXvfbPictures, PicturesLoadedFromDxfAndDwgFilesComeBackRendered) {
 // row at the foot) clicked: the scaling dialog shows painted over them, not black. With
 // ARD_XVFB_SCREENSHOT=file.png the properties dialog is kept (docs/picture-properties.png).
 TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString DxfFile = PutFile(Dir, QStringLiteral("plan.dxf"), TwoLayerDxf("RED", 1, "GREEN", 3));
     const QString ScriptFile = PutFile(Dir, QStringLiteral("session.txt"),
@@ -728,7 +729,7 @@ TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) 
         Steps += FocusDialog(S, Properties) && ClickAt(S, QPoint(Props.x() + 528, Props.bottom() - 34 + 5 + 12)) ? " ok" : " no ok";
         Answer = WaitHostAnswer(S);
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     ASSERT_FALSE(Scale.isEmpty()) << Run.Output.toStdString();
@@ -773,7 +774,7 @@ int BlueIn(const TXwdImage& I, const QRect& Area) {
 // its centre opens the file dialog ("Skaluj rysunek ..." once lay over it). The places are the forms'
 // own: the client area 4 pixels in from the window's left and 23 down from its top.
 TEST(HostXvfbPictures, ThePictureDialogsViewButtonsZoomTheirOwnPictureWithoutAnEditorFrame) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     // The diagonals and a blue line from (10, 70) to (40, 70): 3000 units long as the units' default makes
     // the drawing 10000 units wide.
@@ -848,7 +849,7 @@ TEST(HostXvfbPictures, ThePictureDialogsViewButtonsZoomTheirOwnPictureWithoutAnE
         if (FocusDialog(S, Properties) && ClickAt(S, C + QPoint(524, 503))) Steps += " ok";
         Answer = WaitHostAnswer(S);
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_EQ(Steps.toStdString(), "units props files gone scaling cancel ok");
@@ -886,7 +887,7 @@ std::map<QRgb, int> Colours(const QByteArray& Wmf) {
 // visibility cell, "Ok" is clicked and the properties are confirmed with Enter, all with real X input.
 // The pictures the host receives back have lost that layer's pixels and kept the others.
 TEST(HostXvfbPictures, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDialog) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Out = Dir.filePath(QStringLiteral("out"));
     QDir().mkpath(Out);
@@ -942,7 +943,7 @@ TEST(HostXvfbPictures, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDia
             }
             Answer = WaitHostAnswer(S);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     QFile ServerLog(Log);

@@ -1,4 +1,5 @@
 // The server process driven by host clients over a private session bus.
+#include "TestSkips.h"
 #include "ServerTestSupport.h"
 #include "TestSupport.h"
 
@@ -305,7 +306,7 @@ TEST_F(ServerProcess, ReachesIdleWithoutLoadingThePdfReader) {
 TEST_F(ServerProcess, IntrospectionShowsTheInterface) {
     const QString Gdbus = QStandardPaths::findExecutable(QStringLiteral("gdbus"));
     const QString Busctl = QStandardPaths::findExecutable(QStringLiteral("busctl"));
-    if (Gdbus.isEmpty() && Busctl.isEmpty()) GTEST_SKIP() << "neither gdbus nor busctl is installed";
+    if (Gdbus.isEmpty() && Busctl.isEmpty()) SKIP_MISSING() << "neither gdbus nor busctl is installed";
     QProcess P;
     if (!Gdbus.isEmpty())
         P.start(Gdbus, {QStringLiteral("introspect"), QStringLiteral("--session"), QStringLiteral("--dest"), Service,

@@ -1,5 +1,6 @@
 // Start-up's memory made present ahead: the heap reserved for it and its pages populated without being
 // touched.
+#include "TestSkips.h"
 #include "server/StartupPages.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -101,7 +103,10 @@ TEST(StartupPages, TheHeapTopOfHugePagesStartsAtTheirBoundaryUntouched) {
         ASSERT_GT(::readlink("/proc/self/exe", Exe, sizeof(Exe) - 1), 0);
         const std::string Command =
             std::string("ARD_STARTUP_PAGES_CHILD=1 '") + Exe + "' --gtest_filter='StartupPages.*' >/dev/null 2>&1";
-        EXPECT_EQ(std::system(Command.c_str()), 0) << "the start-up page tests failed in a fresh process";
+        // Passed, or passed with some skipped (another allocator than the C library's).
+        const int Status = std::system(Command.c_str());
+        EXPECT_TRUE(WIFEXITED(Status) && (WEXITSTATUS(Status) == 0 || WEXITSTATUS(Status) == SkippedExitCode))
+            << "the start-up page tests failed in a fresh process";
         return;
     }
     constexpr size_t Huge = size_t(2) << 20;

@@ -1,5 +1,6 @@
 // Cells copied from a table reach a second program on the same X display as text, and its table pastes
 // them cell by cell.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 
 #include <QRegularExpression>
@@ -9,7 +10,7 @@
 TEST(TabClipboardXvfb, CellsCopiedInOneProgramArePastedIntoATableOfAnother) {
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_TABLES_CLIPBOARD_PEER),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}, {});
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     const QString Out = QString::fromUtf8(Run.Output);

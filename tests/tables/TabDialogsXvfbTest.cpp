@@ -2,6 +2,7 @@
 // catalogues, driven by real X input (xdotool): the found cell becomes current, a replace-all rewrites
 // the items' addresses in one undo step, and the sort key chosen orders the rows.
 // ARD_XVFB_SCREENSHOT=<dir/name.png> keeps each dialog and the sorted table as <dir/name>-<what>.png.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
@@ -213,7 +214,7 @@ struct TUtf8Locale {
 }  // namespace
 
 TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -295,7 +296,7 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
         });
         Keep(S.Shot(), LastNumbers(*S.Output, "TABLE"), "sorted");
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_TRUE(Failed.isEmpty()) << Failed.toStdString() << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -342,7 +343,7 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
 // Real keys in the cell editor: Shift+Alt+Backspace (nobody's shortcut) deletes nothing, and undo
 // (Alt+Backspace) and redo (Ctrl+Alt+Backspace) reach the table from the editor.
 TEST(TabDialogsXvfb, EditShortcutsReachTheTableFromTheCellEditorByRealInput) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -370,7 +371,7 @@ TEST(TabDialogsXvfb, EditShortcutsReachTheTableFromTheCellEditorByRealInput) {
         if (!D.Until(Redone, [](const QByteArray& R) { return LastNumbers(R, "REDO") == QList<int>{0}; }))
             return void(Failed = QStringLiteral("no redo"));
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_TRUE(Failed.isEmpty()) << Failed.toStdString() << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -389,7 +390,7 @@ TEST(TabDialogsXvfb, EditShortcutsReachTheTableFromTheCellEditorByRealInput) {
 // next two rows and the release fill them from the edited cell. The editor is freed under the press (the
 // view takes the mouse), and the display's further moves and the release must still reach the view.
 TEST(TabDialogsXvfb, DraggingTheEditorsFillHandleFillsTheRowsBelowByRealInput) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -406,7 +407,7 @@ TEST(TabDialogsXvfb, DraggingTheEditorsFillHandleFillsTheRowsBelowByRealInput) {
         D.Tool({QStringLiteral("mouseup"), QStringLiteral("1")});
         D.Until(Filled, [](const QByteArray& R) { return LastNumbers(R, "UNDO") == QList<int>{1}; });
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_TRUE(Failed.isEmpty()) << Failed.toStdString() << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -492,9 +493,9 @@ TFindHelp RunFindHelp(bool WaitForPaint) {
 // The help box shows the hint's help part and the focus comes back to the control; F1 on a control
 // without a hint asks for the dialog's help topic (62060) and shows no box.
 TEST(TabDialogsXvfb, FindDialogF1ShowsTheFocusedControlsHintByRealInput) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     const TFindHelp H = RunFindHelp(false);
-    if (H.Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (H.Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(H.Run.Failure.isEmpty()) << H.Run.Failure.toStdString();
     ASSERT_TRUE(H.Run.Ready) << H.Run.Errors.toStdString();
     ASSERT_TRUE(H.Failed.isEmpty()) << H.Failed.toStdString() << H.Run.Output.toStdString() << H.Run.Errors.toStdString();
@@ -513,9 +514,9 @@ TEST(TabDialogsXvfb, FindDialogF1ShowsTheFocusedControlsHintByRealInput) {
 // The help box of that F1 painted: its text in the window-text colour on the face colour (a box over
 // another top-level window looked black in xwd's screenshots).
 TEST(TabDialogsXvfb, FindDialogHelpBoxIsPaintedOnTheDisplay) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     const TFindHelp H = RunFindHelp(true);
-    if (H.Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (H.Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(H.Run.Ready) << H.Run.Errors.toStdString();
     ASSERT_FALSE(H.Box.isEmpty()) << H.Failed.toStdString() << H.Run.Output.toStdString();
     EXPECT_GE(Count(H.Shot, ScreenRgb(clWindowText), H.Text), 40);
@@ -528,7 +529,7 @@ TEST(TabDialogsXvfb, FindDialogHelpBoxIsPaintedOnTheDisplay) {
 // the combo's text, with the focus back in the combo; cancelling the catalogue ("Anuluj") keeps the
 // text. No help topic opens on the way.
 TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -586,7 +587,7 @@ TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput)
         });
         D.Key({QStringLiteral("Escape")});
     }, QStringLiteral("symbols"));
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_TRUE(Failed.isEmpty()) << Failed.toStdString() << Run.Output.toStdString() << Run.Errors.toStdString();

@@ -2,6 +2,7 @@
 // opened and closed by real X input (xdotool): a click on the File title, Escape, Alt+F and Enter running
 // a command. The title is drawn sunken while its menu is open. ARD_XVFB_SCREENSHOT keeps the last
 // screenshot (taken with the File menu open).
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
@@ -41,7 +42,7 @@ QRgb TitleCornerOnce(const TXvfbSession& S, const QList<int>& Title, QRgb Want) 
 }  // namespace
 
 TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QList<int> File, Title;
     bool ClickOpened = false, EscapeClosed = false, KeyOpened = false, KeyRan = false, Reopened = false;
     QRgb Before = 0, Open = 0, Raised = 0, After = 0;
@@ -76,7 +77,7 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
                     QStringLiteral("1")});
             Reopened = S.WaitFor("OPENED File", 5000);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_EQ(Title.size(), 4) << Run.Output.toStdString();
@@ -103,7 +104,7 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
 // colour with text. The screen file is read every millisecond from the hover on, so the first frame
 // that shows the hint's window is the one checked.
 TEST(XvfbBarsTest, TheHintIsPaintedFromItsFirstFrame) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QList<int> Tool;
     QRect Corner, Hint;
     TXwdImage First, Settled;
@@ -136,7 +137,7 @@ TEST(XvfbBarsTest, TheHintIsPaintedFromItsFirstFrame) {
             Settled = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Before, I, Hint) > 0; });
             Settled.SaveIfAsked(Hint.adjusted(-40, -40, 40, 40));
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_EQ(Tool.size(), 2) << Run.Output.toStdString();

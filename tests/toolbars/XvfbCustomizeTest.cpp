@@ -1,6 +1,7 @@
 // The Customize dialog on a real display: opened by customizing mode over the demo bars under Xvfb. The
 // screenshot is kept as a test artefact (customize-dialog.png in the test's temporary folder, or where
 // ARD_XVFB_SCREENSHOT names).
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ TEST(XvfbCustomizeTest, DialogShownOverTheBars) {
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                     QStringLiteral("-dpi"), QStringLiteral("96")},
                                    {});
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     const QList<int> Dialog = OutputNumbers(Run.Output, "DIALOG");

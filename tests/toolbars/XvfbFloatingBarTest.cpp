@@ -2,6 +2,7 @@
 // button, and is moved by real X input (xdotool) by its caption. The screenshot after the move is kept
 // as a test artefact (floating-toolbar.png in the test's temporary folder, or where ARD_XVFB_SCREENSHOT
 // names).
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 #include <QThread>
 
 TEST(XvfbFloatingBarTest, MovedByItsCaption) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QList<int> Float, Caption;
     bool Moved = false;
     QByteArray Shot;
@@ -39,7 +40,7 @@ TEST(XvfbFloatingBarTest, MovedByItsCaption) {
             Xdo(S, {QStringLiteral("mousemove"), QStringLiteral("1000"), QStringLiteral("740")});
             Shot = S.Shot();
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     ASSERT_EQ(Float.size(), 4) << Run.Output.toStdString();

@@ -5,6 +5,7 @@
 // print button prints on the PDF printer (into the documents folder): the results' texts and the system
 // blocks' frames are in the PDF. A truncated block before it is refused with a line in the server's
 // log, and the server goes on.
+#include "TestSkips.h"
 #include "../../server/HostXvfb.h"
 #include "../../server/NestedCommands.h"
 #include "../SampleCatalogs.h"
@@ -44,7 +45,7 @@ int DifferingAt(const TXwdImage& A, const QRect& Area, const TXwdImage& B, const
 // settings as they were: the dialog opened again shows what it showed first; "Zamknij" keeps what was
 // typed for the next dialog.
 TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasTyped) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -114,7 +115,7 @@ TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasT
             Last = WaitHostAnswer(S);
         },
         true);
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     ASSERT_TRUE(Shown[0]);
@@ -146,7 +147,7 @@ TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasT
 }
 
 TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
@@ -224,7 +225,7 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
             Closed = WaitHostAnswer(S);
         },
         true);
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOADED LoadOK"));
@@ -248,7 +249,7 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
     bool Missing = false;
     QStringList Words;
     for (const TPdfWord& W : PdfWords(Pdf, &Missing)) Words << W.Text;
-    if (Missing) GTEST_SKIP() << "pdftotext is not installed";
+    if (Missing) SKIP_MISSING() << "pdftotext is not installed";
     // The supply temperature typed, the block's label gone.
     EXPECT_TRUE(Words.contains(QStringLiteral("55")) || Words.contains(QStringLiteral("55.0")) || Words.contains(QStringLiteral("55,0")))
         << Words.join(' ').toStdString();
@@ -256,7 +257,7 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
     // Results at 55: the areas of both zones as the dialog shows them.
     for (const char* Result : {"7,51", "1,30"}) EXPECT_TRUE(Words.contains(QString::fromLatin1(Result))) << Result;
     const std::vector<QImage> Pages = PdfPages(Pdf, 100, &Missing);
-    if (Missing) GTEST_SKIP() << "pdftoppm is not installed";
+    if (Missing) SKIP_MISSING() << "pdftoppm is not installed";
     ASSERT_FALSE(Pages.empty());
     // The frames: long dark runs across the page.
     int LongRuns = 0;

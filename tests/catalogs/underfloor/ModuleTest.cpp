@@ -3,6 +3,7 @@
 // refused before anything changes, also through the server's exchange object), typing into the dialog
 // recalculating, the driving value of a zone, the fields the location and the border zone show, and
 // the printout's rows.
+#include "TestSkips.h"
 #include "UFRadTestSupport.h"
 #include "../SampleCatalogs.h"
 #include "../../printing/PrintTestSupport.h"
@@ -545,7 +546,7 @@ TEST_F(UFRadModule, ThePrintoutDrawsTheSystemBlocksWithTheFieldsToPdf) {
     const QString Empty = Print("empty.pdf");
     bool Missing = false;
     PdfWords(Plain, &Missing);
-    if (Missing || PdfPages(Plain, 10).empty()) GTEST_SKIP() << "pdftotext or pdftoppm is not installed";
+    if (Missing || PdfPages(Plain, 10).empty()) SKIP_MISSING() << "pdftotext or pdftoppm is not installed";
 
     const QStringList B = Words(WithBorder), P = Words(Plain);
     for (const char* F : {"PF_RoomSymbol", "PF_RoomDescription", "PF_Ts", "PF_L"}) {

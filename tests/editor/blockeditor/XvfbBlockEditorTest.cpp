@@ -5,6 +5,7 @@
 // catalogue, which is saved and read again; opened in the catalogue's edit dialog, its scaling button is
 // reached by a click, "Predefiniowany" is clicked and kept or dropped across openings, and a dimension
 // inside a turned block is checked by pixels. ARD_XVFB_SCREENSHOT=<file.png> keeps the last screenshot.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
@@ -102,7 +103,7 @@ TEST(XvfbBlockEditor, DrawsALineAndPlacesAConnectionPointWithTheMouseThenSaves) 
         TXwdImage Img;
         if (Img.Read(S.Shot())) Img.SaveIfAsked();
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
@@ -142,7 +143,7 @@ TEST(XvfbBlockEditor, ScalesTheDrawingAndSetsAFlagByXInputThenSaves) {
             TXwdImage Img;
             if (Img.Read(S.Shot())) Img.SaveIfAsked();
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     EXPECT_TRUE(Run.Output.contains("SCALED")) << Steps.toStdString() << Run.Output.toStdString();
@@ -176,7 +177,7 @@ TEST(XvfbBlockEditor, InTheCataloguesEditDialogTheScalingButtonIsReached) {
             Steps += S.WaitFor("DIALOG", 10000) ? "dialog " : "no dialog ";
         },
         QStringLiteral("catalogue"));
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     for (const char* Hit : {"HIT scale yes", "HIT rename yes", "HIT list yes"})
@@ -203,7 +204,7 @@ TEST(XvfbBlockEditor, AViewAfterAnEditDrawsNothingIntoTheCatalogue) {
             Steps += Drag(S, From, To) ? "dragged " : "not dragged ";
         },
         QStringLiteral("view"));
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
@@ -278,7 +279,7 @@ TEST(XvfbBlockEditor, APredefinedBlocksMarkShowsAndItsClickIsKeptOnOkDroppedOnCa
             if (S.Image(Img)) Img.SaveIfAsked();
         },
         QStringLiteral("flags"));
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const std::string Seen = Steps.toStdString() + "\n" + Run.Output.toStdString();
@@ -320,7 +321,7 @@ TEST(XvfbBlockEditor, ADimensionInATurnedBlockIsDrawnTurnedWithIt) {
     QTemporaryDir Dir;
     ASSERT_TRUE(MakeSamples(Dir));
     const TXvfbRun Run = RunEditor(Dir, Dir.filePath(QStringLiteral("unused.sbl")), {}, QStringLiteral("dimension"));
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     TXwdImage Img;

@@ -1,6 +1,7 @@
 // The block catalogue in its dialog as a real window under Xvfb: every row shows its block under the
 // symbol (the current one inverted on the highlight) and the preview shows the chosen block.
 // ARD_XVFB_SCREENSHOT=<file.png> keeps the screenshot.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 
 #include <QProcess>
@@ -27,7 +28,7 @@ TEST(XvfbBlocks, TheCatalogueDialogDrawsBlocksInItsRowsAndPreview) {
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                     QStringLiteral("-dpi"), QStringLiteral("96")},
                                    {{QStringLiteral("ARD_BLOCKS_FOLDER"), Dir.path() + QLatin1Char('/')}});
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     TXwdImage Img;

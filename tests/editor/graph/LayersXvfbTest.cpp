@@ -2,6 +2,7 @@
 // clicked and "Drzwi" typed, its visibility cell gets "N", and "Wybierz" picks it. The drawing's layers
 // change and the picked layer becomes the active one. ARD_XVFB_SCREENSHOT=<file.png> keeps the dialog.
 // The delete button's confirmation, a box over the dialog, shows painted.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
@@ -40,7 +41,7 @@ TEST(XvfbLayers, RenamesAndHidesALayerThenPicksIt) {
             Steps += S.WaitFor("DONE", 10000) ? "done" : "not done";
             (void)Key;
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
@@ -79,7 +80,7 @@ TEST(XvfbLayers, TheDeleteConfirmationShowsPainted) {
             Steps += ClickAt(S, Select) ? "select " : "no select ";
             Steps += S.WaitFor("DONE", 10000) ? "done" : "not done";
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_FALSE(Box.isEmpty()) << Steps.toStdString() << "\n" << Run.Output.toStdString();

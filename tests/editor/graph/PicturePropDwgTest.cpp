@@ -3,6 +3,7 @@
 // keeps its scale and the drawing's zero point, the layer's pixels leave the picture the host receives,
 // and the edited drawing is saved as DWG with the layer off. Records a picture cannot take; the drawing's
 // DXF save by the editor's layer settings.
+#include "TestSkips.h"
 #include "GraphDialogsFixture.h"
 #include "MetafileTestSupport.h"
 
@@ -81,8 +82,8 @@ void ZeroPoint(TPictureObject* P, double& X0, double& Y0) {
 
 TEST_F(GraphDialogsTest, DwgPictureEditedByTheHostLosesALayerAndKeepsItsZeroPoint) {
     const QString Sample = SampleDwg("sample_2018.dwg");
-    if (!QFileInfo::exists(Sample)) GTEST_SKIP() << "no ../shared/cad-samples folder: the DWG picture is not checked";
-    if (!DwgHelperInstalled()) GTEST_SKIP() << "the DWG helper's packages are not installed (scripts/setup)";
+    if (!QFileInfo::exists(Sample)) SKIP_MISSING() << "no ../shared/cad-samples folder: the DWG picture is not checked";
+    if (!DwgHelperInstalled()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     InitializeCadPictures();
     const TUnitsInCentimetres Units;
 

@@ -1,6 +1,7 @@
 // The editor's dialogs as real windows under Xvfb: each is drawn on the screen with its buttons' face
 // colour filling most of it and text in it; in the drawing-window frame a click on the grid button
 // switches the window's grid on. ARD_XVFB_SCREENSHOT=<dir/name.png> keeps each as <dir/name>-<dialog>.png.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
@@ -32,7 +33,7 @@ TEST(XvfbGraphDialogs, EachDialogIsDrawnOnTheScreen) {
         SCOPED_TRACE(Which);
         const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_DIALOGS_DEMO), Screen,
                                        {{QStringLiteral("ARD_GRAPH_DIALOG"), QLatin1String(Which)}});
-        if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+        if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
         ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
         TXwdImage Img;
@@ -59,7 +60,7 @@ TEST(XvfbGraphDialogs, EachDialogIsDrawnOnTheScreen) {
 }
 
 TEST(XvfbGraphDialogs, TheFramesGridButtonSwitchesTheGridWithAClick) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     bool Clicked = false;
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_DIALOGS_DEMO), Screen,
                                    {{QStringLiteral("ARD_GRAPH_DIALOG"), QStringLiteral("frame")}}, [&](const TXvfbSession& S) {
@@ -70,7 +71,7 @@ TEST(XvfbGraphDialogs, TheFramesGridButtonSwitchesTheGridWithAClick) {
                   S.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}) &&
                   S.WaitFor("SHOWGRID 1", 5000);
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     EXPECT_TRUE(Clicked);
@@ -85,7 +86,7 @@ TEST(XvfbGraphDialogs, TheFramesGridButtonSwitchesTheGridWithAClick) {
 // The layer combo of "Właściwości rysowania" opened by a real click: its drop-down list, a window of
 // its own over the dialog, shows painted (white with the layer names), not black.
 TEST(XvfbGraphDialogs, TheLayerCombosListShowsPainted) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     bool Clicked = false;
     QRect List;
     TXwdImage Open;
@@ -101,7 +102,7 @@ TEST(XvfbGraphDialogs, TheLayerCombosListShowsPainted) {
         Open = SettledShot(S, [&](const TXwdImage& Now) { return DifferingPixels(Before, Now, List) > List.width() * 10; },
                            10000 * XvfbWaitScale());
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_TRUE(Clicked) << Run.Output.toStdString();

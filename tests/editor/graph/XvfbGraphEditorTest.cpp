@@ -3,6 +3,7 @@
 // tools with real clicks, a click in the drawing selects an object and a Shift click adds a text, and the
 // tables list both. ARD_XVFB_SCREENSHOT=<dir/name.png> keeps <dir/name>-editor.png (the window) and
 // <dir/name>-tables.png (the object tables).
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
@@ -52,7 +53,7 @@ QList<int> ButtonAt(const QByteArray& Output, const char* Name) {
 }
 
 TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     bool Line = false, Select = false, Picked = false, Added = false, Menu = false, Zoomed = false;
     const TXvfbRun Run = RunOnXvfb(
         QStringLiteral(ARD_GRAPH_EDITOR_DEMO),
@@ -90,7 +91,7 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
                 if (Img.Read(S.Shot()) && DarkIn(Img, Window) > 300) break;
             }
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const std::string Out = Run.Output.toStdString();
@@ -135,7 +136,7 @@ QRect LastBox(const QByteArray& Output, const QByteArray& Word) {
 // A text edited in the editor that a double click on it in the drawing opens: the texts table shows the
 // new text at once and after its tab is loaded again.
 TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     bool Opened = false, Edited = false;
     int Before = -1, After = -1, Reloaded = -1;
     QRect Cell, Dialog;
@@ -187,7 +188,7 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
             S.WaitFor("EDITOR", 2000);
             Reloaded = CellInk();
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const std::string Out = Run.Output.toStdString();
@@ -299,7 +300,7 @@ QRect BesideDialog(const QRect& Window, const QRect& Dialog) {
 // keeps its zoom and pixels: with the focus in the picture, in the scaling dialog opened by "Skaluj
 // rysunek ...", and back in the properties with the focus on that button.
 TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndReachOtworz) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QByteArray Steps;
     QRect Open, Scale, Dialog, Window;
     TXwdImage Props, PropsZoomed, Scaling, ScalingZoomed, Back, BackZoomed;
@@ -374,7 +375,7 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
         Drain();
         FrameZoomAfter = LastNumber(Out, "ZOOM");
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const std::string Out = Run.Output.toStdString();
@@ -411,7 +412,7 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
 // stored before the window was zoomed elsewhere: the window zoomed out with F8 (below 100 %), the
 // dialog opened with the frame's button, 100 typed and OK clicked, the window shows 100 %.
 TEST(XvfbGraphEditor, AZoomTypedInTheDrawingPropertiesReachesAWindowZoomedElsewhere) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QByteArray Steps;
     int Zoomed = -1, Shown = -1;
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
@@ -441,7 +442,7 @@ TEST(XvfbGraphEditor, AZoomTypedInTheDrawingPropertiesReachesAWindowZoomedElsewh
         PollUntil([&] { S.WaitFor("ZOOM ", 200); return LastNumber(Out, "ZOOM") == 100; }, 5000 * XvfbWaitScale());
         Shown = LastNumber(Out, "ZOOM");
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const std::string Out = Run.Output.toStdString();

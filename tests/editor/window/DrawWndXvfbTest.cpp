@@ -2,6 +2,7 @@
 // the mouse, a rubber-band selection moved and the move undone, a wheel zoom. After each step the screen
 // is compared with the one before and the drawing the demo stored is read back. ARD_DRAWWND_SHOT names a
 // PNG file to keep the window after the drawing steps in (docs/drawing-editor.md shows it).
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
@@ -120,7 +121,7 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
             Do({"mousemove", X(0), Y(0), "click", "4"});
             Record();  // 8: zoomed in
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_EQ(Origin.size(), 3);
@@ -349,7 +350,7 @@ void ExpectNoTraces(const std::vector<TStepCase>& Steps) {
     QString Failed;
     bool Skipped = false;
     const std::vector<TTrace> Traces = RunFreshPaintSteps(Steps, Failed, Skipped);
-    if (Skipped) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Skipped) SKIP_MISSING() << "Xvfb or xwd is not installed";
     EXPECT_TRUE(Failed.isEmpty()) << Failed.toStdString();
     ASSERT_EQ(Traces.size(), Steps.size()) << Failed.toStdString();
     for (const TTrace& T : Traces) EXPECT_EQ(T.Count, 0) << T.Step.toStdString() << ":" << T.Where.toStdString();

@@ -1,6 +1,7 @@
 // The gallery form as a real window on a virtual X display: a screenshot shows its controls painted at
 // their places. Runs only where Xvfb and xwd are installed. ARD_XVFB_SCREENSHOT=<file.png> keeps the
 // screenshot.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(XvfbGalleryTest, GalleryFormShowsItsControlsOnARealDisplay) {
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                     QStringLiteral("-dpi"), QStringLiteral("96")},
                                    {{QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8")}});
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     const QByteArray& Output = Run.Output;
     const QByteArray& Shot = Run.Shot;

@@ -1,4 +1,5 @@
 // Windows BMP files: round trips of every depth, hand-made files, damaged data, an independent reader.
+#include "TestSkips.h"
 #include "Support.h"
 
 #include "platform/graphics/Bmp.h"
@@ -120,11 +121,11 @@ TEST(Bmp, RefusesDamagedData) {
 
 TEST(Bmp, OpensInAnIndependentReader) {
     QString Python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
-    if (Python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    if (Python.isEmpty()) SKIP_MISSING() << "python3 is not installed";
     QProcess Probe;
     Probe.start(Python, {"-c", "import PIL"});
     Probe.waitForFinished(20000);
-    if (Probe.exitCode() != 0) GTEST_SKIP() << "Python's imaging library is not installed";
+    if (Probe.exitCode() != 0) SKIP_MISSING() << "Python's imaging library is not installed";
     for (int Bits : {1, 8, 24, 32}) {
         TDib Dib;
         Dib.BitsPixel = Bits;

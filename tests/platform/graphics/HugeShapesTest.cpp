@@ -20,7 +20,9 @@ constexpr int Size = 64;
 const COLORREF PenColor = RGB(255, 0, 0), BrushColor = RGB(0, 0, 255);
 
 enum class TKind { Ellipse, Arc, Pie, Chord };
-enum class TPenKind { Thin, Wide, Null };
+// Wide: 5 pixels, inside the sampling window's margin; Huge: 100 pixels, a reach past that margin.
+enum class TPenKind { Thin, Wide, Huge, Null };
+int PenWidth(TPenKind K) { return K == TPenKind::Wide ? 5 : K == TPenKind::Huge ? 100 : 0; }
 
 struct THugeCase {
     const char* Name;
@@ -39,6 +41,13 @@ constexpr double Big = 4e8;
 constexpr double ML = 32, MT = 32 - Big, MR = 32 + 4 * Big / 3, MB = 33 + Big;
 // A circle of radius Big around the image's pixel (32, 32).
 constexpr double CL = 32 - Big, CT = 32 - Big, CR = 33 + Big, CB = 33 + Big;
+// The ellipse of the first row with its left end D pixels left of the image, the image inside it.
+constexpr double EL(double D) { return -D; }
+constexpr double ER(double D) { return -D + 4 * Big / 3; }
+// A circle of radius Big whose rightmost point is D pixels left of the image, at the height of its
+// middle; the image lies outside it.
+constexpr double WL(double D) { return -D - 2 * Big; }
+constexpr double WR(double D) { return -D + 1; }
 // A circle of radius 3e8 centred at (-212132022, -212132022).
 constexpr double QL = -212132022 - 3e8, QR = -212132022 + 3e8 + 1;
 
@@ -77,6 +86,20 @@ const THugeCase HugeCases[] = {
     {"PieCornerInTheMiddle", TKind::Pie, TPenKind::Thin, true, CL, CT, CR, CB, 64, 32, 32, 0},
     {"PieCornerInTheMiddleWidePen", TKind::Pie, TPenKind::Wide, true, CL, CT, CR, CB, 64, 32, 32, 0},
     {"PieCornerInTheMiddleNullPen", TKind::Pie, TPenKind::Null, true, CL, CT, CR, CB, 64, 32, 32, 0},
+    // A pen of 100 pixels on curves outside the image: 60 pixels out its reach (50) stops short of the
+    // image, and the fill stays on its side; 40 pixels out it paints the image's first 10 columns.
+    // The window the curves are sampled in must reach as far as the pen: points put on a narrower
+    // window's border would be stroked inside the image.
+    {"HugePenEdgeBeyondItsReach", TKind::Ellipse, TPenKind::Huge, true, EL(60), MT, ER(60), MB},
+    {"HugePenEdgeBeyondItsReachOutline", TKind::Ellipse, TPenKind::Huge, false, EL(60), MT, ER(60), MB},
+    {"HugePenEdgeWithinItsReach", TKind::Ellipse, TPenKind::Huge, true, EL(40), MT, ER(40), MB},
+    {"HugePenEdgeWithinItsReachOutline", TKind::Ellipse, TPenKind::Huge, false, EL(40), MT, ER(40), MB},
+    // The image outside the shape: a circle, an arc and a pie whose curve passes 60 pixels to the left
+    // paint nothing; 40 pixels to the left the pen reaches in.
+    {"HugePenOutsideBeyondItsReach", TKind::Ellipse, TPenKind::Huge, true, WL(60), MT, WR(60), MB},
+    {"HugePenArcBeyondItsReach", TKind::Arc, TPenKind::Huge, false, WL(60), MT, WR(60), MB, 0, 32 + Big / 2, 0, 32 - Big / 2},
+    {"HugePenPieBeyondItsReach", TKind::Pie, TPenKind::Huge, true, WL(60), MT, WR(60), MB, 0, 32 + Big / 2, 0, 32 - Big / 2},
+    {"HugePenPieWithinItsReach", TKind::Pie, TPenKind::Huge, true, WL(40), MT, WR(40), MB, 0, 32 + Big / 2, 0, 32 - Big / 2},
     // A chord of the circle from 0 to 180 degrees: through the middle, its ends far away.
     {"ChordThroughTheMiddle", TKind::Chord, TPenKind::Thin, true, CL, CT, CR, CB, 64, 32, 0, 32},
     {"ChordThroughTheMiddleNullPen", TKind::Chord, TPenKind::Null, true, CL, CT, CR, CB, 64, 32, 0, 32},
@@ -113,7 +136,8 @@ QImage PainterImage(const THugeCase& C) {
     auto D = [&](double V) { return double(std::lround(V)) * C.Scale; };
     const double L = D(C.L), T = D(C.T), R = D(C.R), B = D(C.B);
     const double CX = (L + R - 1) / 2, CY = (T + B - 1) / 2, RX = (R - 1 - L) / 2, RY = (B - 1 - T) / 2;
-    const QRectF View(-20, -20, Size + 40, Size + 40);
+    const double Reach = 20 + PenWidth(C.Pen);
+    const QRectF View(-Reach, -Reach, Size + 2 * Reach, Size + 2 * Reach);
     double A0 = 0, A1 = 2 * Pi;
     if (C.Kind != TKind::Ellipse) {
         A0 = std::atan2((CY - D(C.YS)) / RY, (D(C.XS) - CX) / RX);
@@ -126,7 +150,7 @@ QImage PainterImage(const THugeCase& C) {
     if (C.Kind != TKind::Arc) P.closeSubpath();
     QPainter Pt(&I);
     Pt.setRenderHint(QPainter::Antialiasing, false);
-    QPen Pen(QColor(255, 0, 0), C.Pen == TPenKind::Wide ? 5 : 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen Pen(QColor(255, 0, 0), C.Pen == TPenKind::Thin ? 1 : PenWidth(C.Pen), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (C.Pen == TPenKind::Thin) Pen.setCosmetic(true);
     Pt.setPen(C.Pen == TPenKind::Null ? QPen(Qt::NoPen) : Pen);
     Pt.setBrush(C.Brush && C.Kind != TKind::Arc ? QBrush(QColor(0, 0, 255)) : QBrush(Qt::NoBrush));
@@ -136,7 +160,7 @@ QImage PainterImage(const THugeCase& C) {
 
 // Draws a case through the DC; the number of ellipse samples it made.
 uint64_t DrawCase(TestCanvasDC& Dc, const THugeCase& C) {
-    HPEN Pen = C.Pen == TPenKind::Null ? CreatePen(PS_NULL, 1, 0) : CreatePen(PS_SOLID, C.Pen == TPenKind::Wide ? 5 * C.Scale : 0, PenColor);
+    HPEN Pen = C.Pen == TPenKind::Null ? CreatePen(PS_NULL, 1, 0) : CreatePen(PS_SOLID, PenWidth(C.Pen) * C.Scale, PenColor);
     HBRUSH Brush = C.Brush ? CreateSolidBrush(BrushColor) : HBRUSH(GetStockObject(NULL_BRUSH));
     Selected P(Dc, Pen);
     HGDIOBJ OldBrush = SelectObject(Dc, Brush);
@@ -201,7 +225,7 @@ TEST_P(HugeShapes, MatchQPainterWithinAPixelForWorkThatFollowsTheImage) {
     // The samples follow the sampled window (the image grown by the chains' margin and the pen's
     // reach): a convex curve inside a rectangle is no longer than its perimeter, 4 samples a pixel,
     // with room for the few dozen more where the curve leaves it. The whole set has 65,537.
-    const double Perimeter = 4 * (Size + 2 * (24 + (C.Pen == TPenKind::Wide ? 5 : 0)));
+    const double Perimeter = 4 * (Size + 2 * (24 + PenWidth(C.Pen)));
     EXPECT_LE(double(Made), 8 * Perimeter) << "samples made";
     if (HasFailure()) {
         Dc.Image.save(QString("/tmp/huge-%1-gdi.png").arg(C.Name));
@@ -221,6 +245,29 @@ TEST_P(HugeShapes, PartOfTheImageRepaintsItsOwnPixels) {
     for (int Y = 0; Y < Size; ++Y)
         for (int X = 0; X < Size; ++X)
             if (Clip.contains(X, Y)) ASSERT_EQ(Part.At(X, Y), Whole.At(X, Y)) << X << "," << Y;
+}
+
+// The pen's own reach, apart from QPainter: a curve 60 pixels out leaves the image as the fill has it;
+// 40 pixels out the pen covers the first 10 columns of every row, and no more.
+TEST(HugeShapesPenReach, AHundredPixelPenPaintsTheImageOnlyWithinFiftyPixelsOfTheCurve) {
+    int Checked = 0;
+    for (const THugeCase& C : HugeCases) {
+        if (C.Pen != TPenKind::Huge) continue;
+        SCOPED_TRACE(C.Name);
+        ++Checked;
+        TestCanvasDC Dc(Size, Size);
+        DrawCase(Dc, C);
+        const bool Within = std::string(C.Name).find("WithinItsReach") != std::string::npos;
+        const bool Inside = C.L > -100;  // the image inside the shape: its brush, if any, fills it
+        const QRgb Rest = Inside && C.Brush ? qRgb(0, 0, 255) : qRgb(255, 255, 255);
+        for (int Y = 0; Y < Size; ++Y)
+            for (int X = 0; X < Size; ++X) {
+                const QRgb Want = Within && X <= 8 ? qRgb(255, 0, 0) : Rest;
+                if (Within && (X == 9 || X == 10)) continue;  // the pen's edge, rounding either way
+                ASSERT_EQ(Dc.Image.pixel(X, Y) & 0xFFFFFF, Want & 0xFFFFFF) << X << "," << Y;
+            }
+    }
+    EXPECT_EQ(Checked, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HugeShapes, testing::ValuesIn(HugeCases),

@@ -1,4 +1,5 @@
 // Fonts and text: metric-compatible widths, the height sign convention, rotation, DrawText layout.
+#include "TestSkips.h"
 #include "Support.h"
 
 #include "platform/graphics/Fonts.h"
@@ -262,7 +263,7 @@ TEST(Text, MetricsKeptWithAFontAreMadeAnewWhenFontsAreRegistered) {
     QString DejaVu;
     for (const QString& Dir : FontFolders())
         if (QFileInfo::exists(Dir + QStringLiteral("/DejaVuSans.ttf"))) DejaVu = Dir + QStringLiteral("/DejaVuSans.ttf");
-    if (DejaVu.isEmpty()) GTEST_SKIP() << "DejaVuSans.ttf not installed";
+    if (DejaVu.isEmpty()) SKIP_MISSING() << "DejaVuSans.ttf not installed";
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
     const QString Copy = Folder.filePath(QStringLiteral("LiberationSans-Regular.ttf"));

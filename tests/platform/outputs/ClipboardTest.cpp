@@ -1,4 +1,5 @@
 // The clipboard: formats, conversions between their forms, and what other programs see of them.
+#include "TestSkips.h"
 #include "EmfFixtures.h"
 #include "TestSupport.h"
 #include "XvfbSupport.h"
@@ -239,7 +240,7 @@ TEST(Clipboard, WhatOtherProgramsPut) {
 TEST(Clipboard, ExchangedWithASecondProcess) {
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_CLIPBOARD_PEER),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}, {});
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
     const QString Out = QString::fromUtf8(Run.Output);

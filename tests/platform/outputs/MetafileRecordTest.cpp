@@ -1,4 +1,5 @@
 // Recording into enhanced metafiles: what is played back is what was drawn.
+#include "TestSkips.h"
 #include "EmfFixtures.h"
 #include "TestSupport.h"
 
@@ -502,7 +503,7 @@ bool RunTool(const QString& Program, const QStringList& Args, int Msecs = 60000)
 
 TEST(MetafileReaders, Emf2SvgReadsWhatWeWrite) {
     QString Conv = Tool("emf2svg-conv");
-    if (Conv.isEmpty()) GTEST_SKIP() << "emf2svg-conv is not installed (scripts/setup installs it)";
+    if (Conv.isEmpty()) SKIP_MISSING() << "emf2svg-conv is not installed (scripts/setup installs it)";
     TImageDC Ref;
     QString File = TestTempFolder() + QStringLiteral("/for-emf2svg.emf");
     HENHMETAFILE E = Record(Ref.Dc, [](HDC Dc) {
@@ -531,7 +532,7 @@ TEST(MetafileReaders, Emf2SvgReadsWhatWeWrite) {
 TEST(MetafileReaders, LibreOfficeDrawsWhatWeWrite) {
     QString Office = Tool("soffice");
     if (Office.isEmpty()) Office = Tool("libreoffice");
-    if (Office.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed (scripts/setup installs it)";
+    if (Office.isEmpty()) SKIP_MISSING() << "LibreOffice is not installed (scripts/setup installs it)";
     TImageDC Ref;
     const QString Dir = TestTempFolder();
     QStringList Files;

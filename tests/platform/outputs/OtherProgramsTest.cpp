@@ -1,6 +1,7 @@
 // Enhanced metafiles written by LibreOffice Draw and Inkscape of one drawing (fixtures/drawing.svg) play
 // with every figure at its place: the files kept as fixtures, and the same made again by the programs
 // where they are installed.
+#include "TestSkips.h"
 #include "EmfFixtures.h"
 #include "TestSupport.h"
 
@@ -117,7 +118,7 @@ TEST(OtherPrograms, LibreOfficeDrawAndInkscapeFilesPlay) {
 TEST(OtherPrograms, MadeAgainByTheProgramsInstalled) {
     const bool Office = !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
     const bool Inkscape = !QStandardPaths::findExecutable(QStringLiteral("inkscape")).isEmpty();
-    if (!Office && !Inkscape) GTEST_SKIP() << "neither LibreOffice nor Inkscape is installed (scripts/setup installs them)";
+    if (!Office && !Inkscape) SKIP_MISSING() << "neither LibreOffice nor Inkscape is installed (scripts/setup installs them)";
     const QString Dir = TestTempFolder();
     QProcess P;
     P.start(QStringLiteral("bash"), {QStringLiteral(ARD_EMF_FIXTURES "/make-emf-fixtures"), Dir});

@@ -1,5 +1,6 @@
 // Printers: the list, device settings and capabilities, and documents printed to PDF files, read back
 // with Poppler's tools.
+#include "TestSkips.h"
 #include "TestSupport.h"
 
 #include "platform/graphics/Graphics.h"
@@ -206,7 +207,7 @@ TEST_F(PrinterTest, DocumentCallsInOrder) {
 // figures and its text, and nothing of the others.
 TEST_F(PrinterTest, PagesOfADocumentHoldTheirFiguresAndText) {
     const QString ToText = Tool("pdftotext"), ToPixels = Tool("pdftoppm"), Images = Tool("pdfimages");
-    if (ToText.isEmpty() || ToPixels.isEmpty()) GTEST_SKIP() << "Poppler's tools are not installed (scripts/setup installs them)";
+    if (ToText.isEmpty() || ToPixels.isEmpty()) SKIP_MISSING() << "Poppler's tools are not installed (scripts/setup installs them)";
     TPrinter* P = Printer();
     DEVMODE D;
     D.dmFields = DM_PRINTQUALITY;
@@ -359,7 +360,7 @@ TEST_F(PrinterTest, PrinterSettingsThroughDeviceModeBlocks) {
 // The PDF printer prints copies as repeated pages, collated or not.
 TEST_F(PrinterTest, CopiesAreRepeatedPages) {
     const QString ToText = Tool("pdftotext");
-    if (ToText.isEmpty()) GTEST_SKIP() << "Poppler's tools are not installed (scripts/setup installs them)";
+    if (ToText.isEmpty()) SKIP_MISSING() << "Poppler's tools are not installed (scripts/setup installs them)";
     for (bool Collate : {false, true}) {
         SCOPED_TRACE(Collate);
         DEVMODE D;

@@ -1,5 +1,6 @@
 // Notices of system changes to the top-level windows (colours, settings, screens, the clock, fonts, the
 // application's activation), and the end of local loops when the application loses the activation.
+#include "TestSkips.h"
 #include "WindowSupport.h"
 
 #include <QFile>
@@ -104,7 +105,7 @@ TEST_F(SystemChangeTest, WallClockJumpsAndFontsAreTimeAndFontChanges) {
     EXPECT_EQ(Count(A, WM_TIMECHANGE), 1);
 
     QFile F(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    if (!F.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no font file to add";
+    if (!F.open(QIODevice::ReadOnly)) SKIP_MISSING() << "no font file to add";
     Log.clear();
     const int Id = QFontDatabase::addApplicationFontFromData(F.readAll());
     ASSERT_GE(Id, 0);

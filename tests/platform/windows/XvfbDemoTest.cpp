@@ -1,6 +1,7 @@
 // The demonstration form as a real window on a virtual X display: a screenshot shows its painted frame
 // and contents at their exact places. Runs only where Xvfb and xwd are installed (the setup script
 // installs them).
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST(XvfbDemoTest, DemoFormShowsAtItsBoundsWithItsFrameAndContents) {
                                     {QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0.75")},
                                     {QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("0.75")},
                                     {QStringLiteral("QT_FONT_DPI"), QStringLiteral("144")}});
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     const QByteArray& Output = Run.Output;
     const QByteArray& Shot = Run.Shot;

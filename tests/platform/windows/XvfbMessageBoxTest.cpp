@@ -1,6 +1,7 @@
 // The application's message box on a real display at 96 dpi: the whole text shows, wrapped as the box's
 // font needs, however long it is (a box that measured its text in one font and drew it in another cut
 // it after the first line). The box is closed by a real click on its button.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 
 TEST(XvfbMessageBox, TheWholeTextShowsWrappedInTheBox) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     const QStringList Texts{
         QStringLiteral("Szukany ciąg znaków 'Łącznik' nie został znaleziony."),
         QStringLiteral("Liczba stron wydruku: 3:2. Pomoc do pola opisuje, jak wypełnić komórkę tabeli, "
@@ -50,7 +51,7 @@ TEST(XvfbMessageBox, TheWholeTextShowsWrappedInTheBox) {
                 if (!One.Closed) return;
             }
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_EQ(Seen.size(), std::size_t(Texts.size())) << Run.Output.toStdString() << Run.Errors.toStdString();

@@ -2,6 +2,7 @@
 // windows above their owner, a popup holding the capture that sees a click outside the application, and
 // a local loop that ends when the application loses the activation; a window off every monitor is no X
 // window until it comes onto one.
+#include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
 
@@ -86,7 +87,7 @@ TEST(XvfbStackingTest, StackingGrabAndDeactivationOnARealDisplay) {
             if (!Root.isEmpty()) S.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), Root});
             S.WaitFor("LOOP ENDED", 5000);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     for (bool A : Answered) EXPECT_TRUE(A) << Run.Output.toStdString() << Run.Errors.toStdString();
@@ -131,7 +132,7 @@ TEST(XvfbStackingTest, WindowOffEveryMonitorIsMappedOnlyOnceItComesOnOne) {
             Answered[2] = Send(S, "far-off", "OK");
             Look(S, 2);
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     for (bool A : Answered) EXPECT_TRUE(A) << Run.Output.toStdString() << Run.Errors.toStdString();

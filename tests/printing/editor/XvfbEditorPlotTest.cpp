@@ -2,6 +2,7 @@
 // drawing's plot command opens it, "Format plotowania" opens the plot format dialog on the editor's plot
 // record, a click on the landscape picture and OK lay the sheet out lying; the preview's popup menu runs
 // the layer command into the layer dialog. ARD_PRINTING_SHOTS names a folder for the screenshot.
+#include "TestSkips.h"
 #include "TestSupport.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
@@ -70,7 +71,7 @@ TEST(XvfbEditorPlot, FormatAndLayersFromTheCurrentDrawingsPreview) {
             S.WaitFor("DONE", 20000);
             Seen = *S.Output;
         });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb or xwd is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     ASSERT_FALSE(Shot.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
