@@ -2,6 +2,7 @@
 // repertoire, holding every kind of entity the creation calls write: written as DXF and as DWG, each reads
 // back whole through our reader (the DWG through the helper's first engine, never the fallback), and
 // ezdxf reads the same names, texts and records from both.
+#include "TestSkips.h"
 #include "CadTestSupport.h"
 
 #include "cad/DwgHelper.h"
@@ -198,7 +199,7 @@ TEST(CadRoundTrip, RandomWindows1250NamesAndEveryKindReadBackWholeAsDxfAndDwg) {
         WriteAll(Base + "-dwg.dxf", FromDwg->WriteWithoutDangling());
         Cases.push_back({"DWG", Base + "-dwg.dxf", R.Layers, R.Styles, R.Blocks, R.Texts, {}});
     }
-    if (!EzdxfAvailable()) GTEST_SKIP() << "no ezdxf for /usr/bin/python3";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "no ezdxf for /usr/bin/python3";
     QStringList Files;
     for (const TCase& C : Cases) Files << C.File;
     auto Results = EzdxfCheck(Files);

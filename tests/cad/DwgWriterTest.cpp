@@ -802,7 +802,7 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
     for (const auto& [File, Error] : LibreDwgErrors(Written)) EXPECT_EQ(Error, 0) << File.toStdString();
     // What each reads back as is a drawing ezdxf's audit finds nothing to mend in: the tables keep their
     // extension dictionaries (the LAYER table's, which AutoCAD gives it, among them).
-    if (!EzdxfAvailable()) GTEST_SKIP() << "no ezdxf for /usr/bin/python3";
+    if (!EzdxfAvailable()) SKIP_MISSING() << "no ezdxf for /usr/bin/python3";
     for (const auto& [File, R] : EzdxfCheck(ReadBack)) {
         EXPECT_EQ(R.Exception, "") << File.toStdString();
         EXPECT_EQ(R.Errors, 0) << File.toStdString() << "\n" << JoinedLines(R.Messages);

@@ -126,7 +126,7 @@ TEST(XvfbLayers, AfterTwoClicksIntoANameCellTheButtonsWork) {
                     S.WaitFor("DONE", 10000);
                 }
             });
-        if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+        if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
         ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
         EXPECT_EQ(Steps.toStdString(), "twice button works") << Run.Output.toStdString();

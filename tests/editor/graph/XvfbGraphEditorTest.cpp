@@ -458,7 +458,7 @@ TEST(XvfbGraphEditor, AZoomTypedInTheDrawingPropertiesReachesAWindowZoomedElsewh
 // formats; its file-name field has the keyboard as it opens, so a name typed at once lands there, and
 // Escape closes it. ARD_XVFB_SCREENSHOT=<dir/name.png> keeps <dir/name>-filedialog.png.
 TEST(XvfbGraphEditor, TheExportsFileDialogSpeaksPolishAndTakesTheTypedName) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QByteArray Steps;
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
         const QByteArray& Out = *S.Output;
@@ -477,7 +477,7 @@ TEST(XvfbGraphEditor, TheExportsFileDialogSpeaksPolishAndTakesTheTypedName) {
         PressKeys(S, {QStringLiteral("Escape")});
         Steps += WaitGone(S, QStringLiteral("Zachowaj w pliku DXF lub DWG")) ? " closed" : " not closed";
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     const QByteArray& Out = Run.Output;
@@ -500,7 +500,7 @@ TEST(XvfbGraphEditor, TheExportsFileDialogSpeaksPolishAndTakesTheTypedName) {
 // back in the properties Enter means OK there, and does not press "Skaluj rysunek ..." again, which the
 // click before had focused.
 TEST(XvfbGraphEditor, EscapeClosesTheScalingDialogAndEnterThenClosesThePictureProperties) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QByteArray Steps;
     const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
         const QByteArray& Out = *S.Output;
@@ -525,7 +525,7 @@ TEST(XvfbGraphEditor, EscapeClosesTheScalingDialogAndEnterThenClosesThePicturePr
         Steps += WaitGone(S, QStringLiteral("ciwo.*ci rysunku")) ? " ok" : " not ok";
         if (Out.mid(Mark).contains("SHOWN F_PicMan")) Steps += " scaling again";
     });
-    if (Run.ToolsMissing) GTEST_SKIP() << "Xvfb is not installed";
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     EXPECT_EQ(Steps.toStdString(), "props scaling escaped ok") << Run.Output.toStdString();
