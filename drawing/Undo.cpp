@@ -993,9 +993,18 @@ template <class T> void DropMarked(std::vector<T>& V, const std::vector<bool>& D
 
 void TUndoPaste::ForgetObjects(const TForgottenObjects& Gone) { ForgetAll(Objects, Gone); }
 
+// As ForgetHost for each: an object gone leaves the list, a host gone leaves its dependent without one.
+void TMoveHosts::ForgetHosts(const TForgottenObjects& Gone) {
+    Hosts.erase(std::remove_if(Hosts.begin(), Hosts.end(), [&](const auto& L) { return Gone.Has(L.first); }),
+                Hosts.end());
+    for (auto& L : Hosts)
+        if (Gone.Has(L.second)) L.second = nullptr;
+}
+
 void TUndoMove::ForgetObjects(const TForgottenObjects& Gone) {
     ForgetAll(Objects, Gone);
-    ForgetPairs(Hosts, Gone);
+    ForgetAll(Moved, Gone);
+    ForgetHosts(Gone);
 }
 
 void TUndoMultyGroup::ForgetObjects(const TForgottenObjects& Gone) { ForgetAll(Groups, Gone); }

@@ -99,6 +99,7 @@ public:
     // Gives each object of Hosts its host (objects and hosts in the drawing only).
     void RestoreHosts();
     void ForgetHost(TGraphObject* Obj);
+    void ForgetHosts(const TForgottenObjects& Gone);
 };
 
 class TUndoMove : public TUndoItem, public TMoveHosts {

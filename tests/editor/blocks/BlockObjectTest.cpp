@@ -215,12 +215,7 @@ TEST(BlockObjectInDrawing, InsertedMovedScaledAndUndone) {
     EXPECT_TRUE(O->TouchesRect(119, 79, 121, 81));
     EXPECT_FALSE(O->TouchesRect(100, 100, 105, 105));
 
-    // Scaled with the drawing: the insertion point scales, the symbol keeps its size.
-    F.Picture.ScaleObjects(0.5);
-    EXPECT_EQ(O->X, 65);
-    EXPECT_EQ(O->Y, 40);
-    EXPECT_EQ(O->Block->Extents, F.Valve->Extents);
-    F.Picture.ScaleObjects(2);
+    const QByteArray Moved = F.Bytes();
 
     F.Picture.DeselectAll();
     F.Picture.UndoList->Undo();
@@ -230,6 +225,19 @@ TEST(BlockObjectInDrawing, InsertedMovedScaledAndUndone) {
     EXPECT_EQ(F.Picture.BaseLayer->Objects->Count(), 0);
     F.Picture.RedoList->Redo();
     EXPECT_EQ(H(F.Bytes()), H(Inserted));
+    F.Picture.RedoList->Redo();
+    EXPECT_EQ(H(F.Bytes()), H(Moved));
+
+    // Scaled with the drawing: the insertion point scales, the symbol keeps its size. The scaling records
+    // no step and the earlier steps would put the object back by unscaled offsets, so both lists go.
+    EXPECT_TRUE(F.Picture.ScaleObjects(0.5));
+    EXPECT_EQ(O->X, 65);
+    EXPECT_EQ(O->Y, 40);
+    EXPECT_EQ(O->Block->Extents, F.Valve->Extents);
+    EXPECT_TRUE(F.Picture.ScaleObjects(2));
+    EXPECT_EQ(H(F.Bytes()), H(Moved));
+    EXPECT_EQ(F.Picture.UndoList->Count(), 0);
+    EXPECT_EQ(F.Picture.RedoList->Count(), 0);
 }
 
 TEST(BlockObjectInDrawing, AMissingSymbolShowsNoBlockAndARenamedBlockIsFoundAgain) {

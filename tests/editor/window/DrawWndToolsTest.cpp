@@ -20,10 +20,16 @@
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WinApi.h"
 
+#include "InputSteps.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-class DrawToolsTest : public testing::Test {
+class DrawToolsTest : public testing::Test, public TInputSteps {
+protected:
+    // testing::Test has a Run of its own.
+    using TInputSteps::Run;
+
 protected:
     void SetUp() override {
         ResetTestServices();
@@ -78,23 +84,6 @@ protected:
         ResetTestServices();
     }
     TPoint Screen(TPoint World) const { return W->WorldToScreen(World); }
-    // Input is queued as steps and run by Run: the window follows a left press in a loop of its own
-    // (scrolling at the edge) until the release, and asks for the next step whenever it waits.
-    void Step(std::function<void()> F) { Steps.push_back(std::move(F)); }
-    void Run() {
-        size_t I = 0;
-        SetWaitHandler([&] {
-            if (I >= Steps.size()) return false;
-            Steps[I++]();
-            return true;
-        });
-        while (I < Steps.size()) {
-            Steps[I++]();
-            Application->ProcessMessages();
-        }
-        SetWaitHandler({});
-        Steps.clear();
-    }
     // The draw delay runs out, as it does between a press and the first drag.
     void Wait() {
         Step([this] { AdvanceClock(Config->DrawDelay + 10); });
@@ -144,7 +133,6 @@ protected:
     TVectPicture* Pic = nullptr;
     int Made = 0;
     bool NoLayer = false;
-    std::vector<std::function<void()>> Steps;
 };
 }  // namespace
 

@@ -22,6 +22,8 @@
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WinApi.h"
 
+#include "InputSteps.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -56,7 +58,11 @@ struct THosted {
     TLabelObject* Label = nullptr;
 };
 
-class DrawWndUndoTest : public testing::Test {
+class DrawWndUndoTest : public testing::Test, public TInputSteps {
+protected:
+    // testing::Test has a Run of its own.
+    using TInputSteps::Run;
+
 protected:
     void SetUp() override {
         ResetTestServices();
@@ -164,23 +170,6 @@ protected:
     }
     TPoint Screen(TPoint World) const { return W->WorldToScreen(World); }
 
-    // Input is queued as steps and run by Run: the window follows a left press in a loop of its own and
-    // asks for the next step whenever it waits.
-    void Step(std::function<void()> F) { Steps.push_back(std::move(F)); }
-    void Run() {
-        size_t I = 0;
-        SetWaitHandler([&] {
-            if (I >= Steps.size()) return false;
-            Steps[I++]();
-            return true;
-        });
-        while (I < Steps.size()) {
-            Steps[I++]();
-            Application->ProcessMessages();
-        }
-        SetWaitHandler({});
-        Steps.clear();
-    }
     void Drag(TPoint From, TPoint To) {
         Step([] { AdvanceClock(1000); });
         Step([this, From] { InputMouseMove(Screen(From)); });
@@ -249,7 +238,6 @@ protected:
     TForm* Form = nullptr;
     TDrawWnd* W = nullptr;
     TVectPicture* Pic = nullptr;
-    std::vector<std::function<void()>> Steps;
 };
 
 }  // namespace
