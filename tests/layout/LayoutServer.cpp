@@ -7,6 +7,8 @@
 #include "server/ServerMain.h"
 #include "server/ServerPaths.h"
 
+#include <algorithm>
+
 TLayoutServer& TLayoutServer::Get() {
     static TLayoutServer S;
     return S;
@@ -43,6 +45,9 @@ int TLayoutServer::Opening(const std::function<void()>& Open, const std::functio
             return;
         }
         if (E.Kind != TModalKind::Form) return;
+        // A form opening is new even where an earlier one stood at the same address (the optimised
+        // build's allocator gives it back at once).
+        if (E.Phase == TModalPhase::Opened) Done.erase(std::remove(Done.begin(), Done.end(), E.Form), Done.end());
         if (std::find(Done.begin(), Done.end(), E.Form) != Done.end()) return;
         Done.push_back(E.Form);
         if (auto* F = dynamic_cast<TCustomForm*>(E.Form)) {
