@@ -732,7 +732,7 @@ TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) 
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Output.toStdString() << Run.Errors.toStdString();
-    ASSERT_FALSE(Scale.isEmpty()) << Run.Output.toStdString();
+    ASSERT_FALSE(Scale.isEmpty()) << Steps.toStdString() << "\n" << Run.Output.toStdString();
     const TPaintCount P = CountPaint(Shown, Scale, ScreenRgb(clBtnFace));
     EXPECT_TRUE(P.Painted(50)) << P;
     EXPECT_EQ(Answer.Status, 0) << Steps.toStdString() << "\n" << Run.Output.toStdString();
