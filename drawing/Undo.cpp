@@ -15,6 +15,8 @@
 #include <unordered_map>
 
 namespace {
+// On a layer of the drawing and not taken out by a step (nil: no).
+bool InDrawing(const TGraphObject* O) { return O && O->Layer && !(O->StateFlags & sfUnlinked); }
 
 void Forget(TObjRefs& V, TGraphObject* Obj) { V.erase(std::remove(V.begin(), V.end(), Obj), V.end()); }
 
@@ -243,11 +245,10 @@ void TMoveHosts::OppositeHosts(const TMoveHosts& Of) {
 }
 
 void TMoveHosts::RestoreHosts() {
-    auto InDrawing = [](TGraphObject* O) { return O->Layer && !(O->StateFlags & sfUnlinked); };
     for (const auto& [O, H] : Hosts) {
         if (O->Host == H || !InDrawing(O)) continue;
         if (O->Host) O->Host->DetachDependent(O);
-        if (H && InDrawing(H)) O->LinkHost(H);
+        if (InDrawing(H)) O->LinkHost(H);
     }
 }
 
@@ -277,7 +278,6 @@ void TUndoMove::Execute(bool, TVectPicture* P) {
         ++Counter;
         if (Total > 0) Progress.Percent(RoundCoord(double(Counter) / Total * 100));
     };
-    auto InDrawing = [](TGraphObject* O) { return O->Layer && !(O->StateFlags & sfUnlinked); };
     {
         TSuppress Suppress;
         P->BeginMulSelect();
@@ -653,7 +653,6 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             RefusedHosts.push_back(I < Hosts.size() ? Hosts[I] : nullptr);
         }
         // The links the deletion took: labels to their hosts, members to their groups.
-        auto InDrawing = [](TGraphObject* O) { return O && O->Layer && !(O->StateFlags & sfUnlinked); };
         for (size_t I = 0; I < Objects.size() && I < Hosts.size(); ++I)
             if (InDrawing(Objects[I]) && InDrawing(Hosts[I])) Objects[I]->LinkHost(Hosts[I]);
         std::vector<std::pair<TGraphObject*, TGraphObject*>> Kept;
