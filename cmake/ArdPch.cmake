@@ -1,7 +1,10 @@
 # Precompiled headers: the Qt and standard headers that nearly every file of the project reaches through
 # the platform layer's headers, parsed once per library and once for all test programs instead of in
-# each of some 800 files. Off until measured: ARD_PCH=ON builds with them (the cold build's time and the
-# compiler cache's hit rate from a clone in another folder, scripts/ci-timing, decide the default).
+# each of some 800 files. Off: ARD_PCH=ON builds with them. Measured on the sanitizer tree's platform
+# library (111 steps, no compiler cache, two cores of their own while the other six built): 533 s against
+# 668 s, but as much processor time (586 s user + 312 s system against 729 s + 138 s: each file maps the
+# large header image). A fifth off a cold build's wall time does not outweigh the open question of the
+# cache below, which is what a warm CI run lives on.
 #
 # With the compiler cache: a precompiled header is no input ccache can hash by its text, so it hashes
 # the .gch itself. GCC's .gch differs from one run to the next (and holds the build folder's path), so
