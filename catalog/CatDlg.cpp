@@ -153,6 +153,27 @@ void Reactivate(HWND Wnd) {
     if (Wnd && IsWindow(Wnd)) SetActiveWindow(Wnd);
 }
 
+// A catalogue window that closed over another one (a selection opened by F1 in a field of the other's
+// item form) announced its own items: its module linked the module's records to them and set them to its
+// own mode (a selection makes them read-only, and the next F1 in the editing window below then only
+// showed the catalogue). Every catalogue window still open announces its item again, its item form
+// built for its own mode.
+void ShowOpenItemsAgain() {
+    if (!Screen) return;
+    for (Integer I = 0; I < Screen->FormCount(); ++I) {
+        auto* Ex = dynamic_cast<TF_CatEx*>(Screen->Forms(I));
+        TEditCatListBox* List = Ex ? Ex->LB_Items : nullptr;
+        TCustomCat* Cat = Ex ? Ex->ShownCat() : nullptr;
+        if (!List || !Cat) continue;
+        TCatItem* Item = List->EditCopy() ? List->EditCopy() : List->LoadedItem() ? List->LoadedItem() : List->GetCurrentItem();
+        if (!Item) continue;
+        // The modules keep a form built for the same item as it is: one no item has is built again.
+        if (TCustomForm* Form = Ex->ItemForm()) Form->SetTag(-1);
+        Ex->LB_ItemsChangeItem(List, Item);
+        if (List->TellCatalogue) Cat->ItemSelChange(Item, false);
+    }
+}
+
 // Runs its function when the scope is left, by an exception too. A failure while an exception is already
 // on its way is dropped so that the first one, the cause, arrives.
 template <class Fn>
@@ -194,6 +215,7 @@ void TCatDlg::RunSimple(const String& Symbol, String& Result) {
             F.reset();
             if (FCat == Cat) Cat->SetInDialog(OldInDialog);
             Reactivate(Active);
+            ShowOpenItemsAgain();
         });
         F->ChosenSymbol = Symbol.trimmed();
         F->SetCatDlg(this);
@@ -264,6 +286,7 @@ void TCatDlg::RunExtended(const String& Symbol, bool Modal, String& Result) {
             FreeObject(F);
             if (FCat == Cat) Cat->SetInDialog(OldInDialog);
             Reactivate(Active);
+            ShowOpenItemsAgain();
         });
         MR = F->ShowModal();
         Chosen = F->ChosenSymbol;
