@@ -3,6 +3,7 @@
 #include "CatDlgEx.h"
 #include "CatListBox.h"
 
+#include "components/Records.h"
 #include "components/TabSets.h"
 #include "objects/tools/FormPlacement.h"
 #include "objects/tools/Settings.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 BEGIN_CLASS(TCatDlg, TCatDlgBase)
     PROPERTY("Caption", &TCatDlg::Caption, &TCatDlg::Caption)
@@ -153,6 +155,51 @@ void Reactivate(HWND Wnd) {
     if (Wnd && IsWindow(Wnd)) SetActiveWindow(Wnd);
 }
 
+// The read-only state of the fields of the records of a catalogue's module (the components its owner
+// holds). A dialog's item forms set the records to the dialog's mode (a selection makes them read-only);
+// a table or a form of the module that shows them outside the dialog (the field of the replace dialog
+// of a catalogue's table, whose F1 opened the dialog) finds them as they were once the dialog closed.
+class TModuleRecordsReadOnly {
+public:
+    explicit TModuleRecordsReadOnly(TCustomCat* Cat) {
+        TComponent* Module = Cat ? Cat->Owner() : nullptr;
+        if (!Module) return;
+        for (Integer I = 0; I < Module->ComponentCount(); ++I)
+            if (auto* R = dynamic_cast<TCustomQVDBRecord*>(Module->Components(I)))
+                for (Integer J = 0; J < R->GetFieldCount(); ++J)
+                    if (TCustomQVField* F = R->GetField(J)) FSaved.emplace_back(F, F->ReadOnly());
+    }
+    void Restore() {
+        for (const auto& [F, ReadOnly] : FSaved)
+            if (F->ReadOnly() != ReadOnly) F->SetReadOnly(ReadOnly);
+        FSaved.clear();
+    }
+
+private:
+    std::vector<std::pair<TCustomQVField*, bool>> FSaved;
+};
+
+// A catalogue window that closed over another one (a selection opened by F1 in a field of the other's
+// item form) announced its own items: its module linked the module's records to them and set them to its
+// own mode (a selection makes them read-only, and the next F1 in the editing window below then only
+// showed the catalogue). Every catalogue window still open announces its item again, its item form
+// built for its own mode.
+void ShowOpenItemsAgain() {
+    if (!Screen) return;
+    for (Integer I = 0; I < Screen->FormCount(); ++I) {
+        auto* Ex = dynamic_cast<TF_CatEx*>(Screen->Forms(I));
+        TEditCatListBox* List = Ex ? Ex->LB_Items : nullptr;
+        TCustomCat* Cat = Ex ? Ex->ShownCat() : nullptr;
+        if (!List || !Cat) continue;
+        TCatItem* Item = List->EditCopy() ? List->EditCopy() : List->LoadedItem() ? List->LoadedItem() : List->GetCurrentItem();
+        if (!Item) continue;
+        // The modules keep a form built for the same item as it is: one no item has is built again.
+        if (TCustomForm* Form = Ex->ItemForm()) Form->SetTag(-1);
+        Ex->LB_ItemsChangeItem(List, Item);
+        if (List->TellCatalogue) Cat->ItemSelChange(Item, false);
+    }
+}
+
 // Runs its function when the scope is left, by an exception too. A failure while an exception is already
 // on its way is dropped so that the first one, the cause, arrives.
 template <class Fn>
@@ -189,11 +236,14 @@ void TCatDlg::RunSimple(const String& Symbol, String& Result) {
     String Chosen;
     {
         std::unique_ptr<TF_Cat, TFreeObject> F(Create<TF_Cat>(Application));
+        TModuleRecordsReadOnly Records(Cat);
         TOnExit Restore([&] {
             SetCurrentForm(nullptr);
             F.reset();
             if (FCat == Cat) Cat->SetInDialog(OldInDialog);
             Reactivate(Active);
+            Records.Restore();
+            ShowOpenItemsAgain();
         });
         F->ChosenSymbol = Symbol.trimmed();
         F->SetCatDlg(this);
@@ -234,6 +284,7 @@ void TCatDlg::RunExtended(const String& Symbol, bool Modal, String& Result) {
     Result = Symbol;
     if (!FCat) return;
     TCustomCat* Cat = FCat;
+    TModuleRecordsReadOnly Records(Cat);
     const bool OldInDialog = Cat->InDialog();
     const HWND Active = GetActiveWindow();
     Application->ProcessMessages();
@@ -264,6 +315,8 @@ void TCatDlg::RunExtended(const String& Symbol, bool Modal, String& Result) {
             FreeObject(F);
             if (FCat == Cat) Cat->SetInDialog(OldInDialog);
             Reactivate(Active);
+            Records.Restore();
+            ShowOpenItemsAgain();
         });
         MR = F->ShowModal();
         Chosen = F->ChosenSymbol;

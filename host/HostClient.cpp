@@ -257,24 +257,48 @@ bool THostClient::AppendStream(const QByteArray& Bytes, bool Fresh, QString* Err
     return true;
 }
 
-std::optional<QByteArray> THostClient::ReadStream(qsizetype Count, QString* Error) {
+std::optional<QByteArray> THostClient::ReadStream(qsizetype Count, QString* Error, int InFlight) {
+    // The requests go out without waiting for each answer, as pipelined chunks do: the server takes them
+    // in the order sent and sends each one's -251 before it answers, so the pieces come in order. A
+    // piece shorter than asked is the stream's end: nothing more is asked, and the requests already on
+    // their way come back empty.
     QByteArray Out;
-    while (Out.size() < Count) {
-        const auto N = uint16_t(std::min<qsizetype>(ChunkSize, Count - Out.size()));
+    std::deque<uint16_t> Asked;
+    bool Ended = false, Damaged = false;
+    auto Saved = OnBlock;
+    OnBlock = [&](int32_t Code, const QByteArray& Block) -> int32_t {
+        if (Code != -251) return HandleServerBlock(Code, Block);
         QByteArray Got;
-        auto Saved = OnBlock;
-        OnBlock = [&](int32_t Code, const QByteArray& Block) -> int32_t {
-            if (Code == -251) return ReadCounted(Block, Got) ? 1 : -1;
-            return HandleServerBlock(Code, Block);
-        };
-        const int32_t R = SendRaw(-13, ReadRequest(N), Error);
-        OnBlock = Saved;
-        if (R < 0) {
-            if (Error && Error->isEmpty()) *Error = QStringLiteral("The server refused the read request");
-            return std::nullopt;
+        if (Asked.empty() || !ReadCounted(Block, Got) || Got.size() > Asked.front()) {
+            Damaged = true;
+            return -1;
         }
-        Out += Got;
-        if (Got.size() < N) break;  // the stream has no more
+        if (!Ended) Out += Got;
+        Ended = Ended || Got.size() < Asked.front();
+        Asked.pop_front();
+        return 1;
+    };
+    const HostBlocks::TPipe P = Pipe(Error);
+    qsizetype Requested = 0;
+    int Unanswered = 0;
+    bool Refused = false;
+    for (;;) {
+        while (!Ended && !Refused && Requested < Count && Unanswered < std::max(1, InFlight)) {
+            const auto N = uint16_t(std::min<qsizetype>(ChunkSize, Count - Requested));
+            Asked.push_back(N);
+            P.Post(-13, ReadRequest(N));
+            Requested += N;
+            ++Unanswered;
+        }
+        if (Unanswered == 0) break;
+        const int32_t R = P.Collect();
+        --Unanswered;
+        Refused = Refused || R < 0;
+    }
+    OnBlock = Saved;
+    if (Refused || Damaged) {
+        if (Error && Error->isEmpty()) *Error = QStringLiteral("The server refused the read request");
+        return std::nullopt;
     }
     return Out;
 }

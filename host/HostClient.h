@@ -72,8 +72,10 @@ public:
     // Bytes into the server's inbound stream: the first piece as 14 (which starts the stream afresh)
     // when Fresh, every other as -14, in counted pieces of at most 8190 bytes.
     bool AppendStream(const QByteArray& Bytes, bool Fresh, QString* Error = nullptr);
-    // Reads back Count bytes of the server's inbound stream through 13 requests (-251 answers).
-    std::optional<QByteArray> ReadStream(qsizetype Count, QString* Error = nullptr);
+    // Reads back Count bytes of the server's inbound stream through 13 requests (-251 answers), at most
+    // InFlight of them unanswered (1: each waits for its answer, as a plain host does).
+    static constexpr int ReadsInFlight = 16;
+    std::optional<QByteArray> ReadStream(qsizetype Count, QString* Error = nullptr, int InFlight = ReadsInFlight);
 
     // Serves the server's calls and signals for Ms milliseconds (or until Until answers true).
     void Serve(int Ms, const std::function<bool()>& Until = {});

@@ -1,6 +1,8 @@
 #include "server/CopyData.h"
 
+#include "platform/forms/Forms.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/system/MessageBoxPast.h"
 #include "platform/core/Codec.h"
 #include "platform/hostlink/HostLink.h"
 #include "server/CatalogModules.h"
@@ -37,6 +39,28 @@ struct TDepth {
     int& N;
     explicit TDepth(int& Depth) : N(Depth) { ++N; }
     ~TDepth() { --N; }
+};
+
+int ModalLevel() { return Application ? Application->ModalLevel() : 0; }
+
+// While a block is served, nobody sees a box the hidden server would show for it, and the host waits
+// behind it: the box goes to the log, answered with its default button, and an error box counts so that
+// the block is refused. A dialog the block itself opens (the underfloor calculation) is on the screen:
+// its boxes are the user's.
+class TBlockMessagesToLog {
+public:
+    TBlockMessagesToLog(int32_t Code, uint32_t Wnd, int& Errors) : FLevel(ModalLevel()) {
+        FSink.SetAnswerer([this, Code, Wnd, &Errors](const TMessageBoxRequest& Box) {
+            if (ModalLevel() > FLevel) return AnswerPastSink(&FSink, Box);
+            HostLog(QStringLiteral("block %1 from window %2: %3: %4").arg(Code).arg(Wnd).arg(Box.Caption, Box.Text));
+            if (Box.Icon() == MB_ICONERROR) ++Errors;
+            return Box.DefaultButton();
+        });
+    }
+
+private:
+    const int FLevel;
+    TMessageBoxTestSink FSink;
 };
 }  // namespace
 
@@ -126,9 +150,12 @@ bool TCopyDataObject::IntoArea(const QByteArray& Block, QByteArray& Area, int32_
 
 int32_t TCopyDataObject::HandleCopyData(int32_t Code, const QByteArray& Block) {
     TDepth D(FDepth);
+    const int ErrorsBefore = FErrorBoxes;
+    TBlockMessagesToLog ToLog(Code, FWnd, FErrorBoxes);
     try {
         if (Code >= 0) Reset();
-        return Act(Code, Block);
+        const int32_t Result = Act(Code, Block);
+        return FErrorBoxes > ErrorsBefore ? -1 : Result;
     } catch (const std::exception& E) {
         HostLog(QStringLiteral("block %1 from window %2 failed: %3").arg(Code).arg(FWnd).arg(QString::fromUtf8(E.what())));
         return -1;
@@ -215,11 +242,17 @@ int32_t TCopyDataObject::Act(int32_t Code, const QByteArray& Block) {
             THostPictures* P = NeedPictures();
             if (!P) return Malformed("no picture module is built into this server");
             uint32_t H;
+            const int ErrorsBefore = FErrorBoxes;
             {
                 TCopyDataObjectStream S(this);
                 H = P->Load(S);
             }
             if (!H) return -1;
+            // A record whose graphic did not read (its error is in the log) is not kept.
+            if (FErrorBoxes > ErrorsBefore) {
+                P->Delete(H);
+                return -1;
+            }
             FPicHandle = HandleBytes(H);
             return SendBlock(11, FPicHandle, QByteArray()) ? 1 : -1;
         }

@@ -172,6 +172,7 @@ private:
     QByteArray FSaveRequest = QByteArray(265, '\0');
     QByteArray FConvertName = QByteArray(256, '\0');
     int FDepth = 0;
+    int FErrorBoxes = 0;  // error boxes its blocks raised (logged instead of shown)
     bool FGone = false;
     uint32_t FEditedPicture = 0;  // the picture VipImageEdit's dialog edits, 0 while none
 };

@@ -80,14 +80,20 @@ inline bool WaitGone(const TXvfbSession& S, const QString& Caption, int Ms = 100
 }
 
 // The dialog whose caption matches Caption, once shown, with the display's focus, as the window
-// manager would give it on a click; false when none showed.
+// manager would give it on a click; false when none showed or it never took the focus. A window just
+// mapped may not hold the focus at once (the window closed before it can still take it back on a loaded
+// machine): the focus is asked for again until the window has it.
 inline bool FocusDialog(const TXvfbSession& S, const QString& Caption) {
-    const qulonglong Id = WaitWindow(S, Caption);
+    // The dialog may come after a long computation (a drawing read by the sanitizer build on a loaded
+    // machine): the bound is stretched as the other waits are.
+    const qulonglong Id = WaitWindow(S, Caption, 30000 * XvfbWaitScale());
     if (!Id) return false;
     const QString Window = QString::number(Id);
-    if (!XdoTool(S, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), Window})) return false;
-    QByteArray Focused;
-    return XdoTool(S, {QStringLiteral("getwindowfocus")}, 10000, &Focused) && Focused.toULongLong() == Id;
+    return PollUntil([&] {
+        if (!XdoTool(S, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), Window}, 5000)) return false;
+        QByteArray Focused;
+        return XdoTool(S, {QStringLiteral("getwindowfocus")}, 10000, &Focused) && Focused.toULongLong() == Id;
+    }, 20000 * XvfbWaitScale());
 }
 
 // Keys pressed on the display's focused window (xdotool key ...).

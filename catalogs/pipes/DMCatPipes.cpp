@@ -317,12 +317,14 @@ void TDM_CatPipes::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem*
         static_cast<TF_CatMatItem*>(Form)->BindRecord(R_CatItem);
         return;
     }
-    if (dynamic_cast<TF_CatPipeItem*>(Form)) return;
-    auto* F = Create<TF_CatPipeItem>(Owner);
-    F->SetDisplayMode(Mode);
+    // The records take the mode of the window asking, for a kept form too: another window's item form
+    // may have set them to its own since.
     for (TQVDBRecord* R : {R_CatItem, R_DnItem}) R->SetReadOnly(Mode != cdmEditItems);
     for (const char* Name : {"PF_DnCapacityL", "PF_DnWeight"})
         if (auto* Fd = dynamic_cast<TQVField*>(Field(R_DnItem, Name))) Fd->SetReadOnly(true);
+    if (dynamic_cast<TF_CatPipeItem*>(Form)) return;
+    auto* F = Create<TF_CatPipeItem>(Owner);
+    F->SetDisplayMode(Mode);
     F->HideLimitGroups();
     Form = F;
 }

@@ -1,8 +1,11 @@
 #include "MessageBox.h"
+#include "MessageBoxPast.h"
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 TMessageBoxTestSink*& CurrentSink() {
@@ -13,6 +16,12 @@ TMessageBoxTestSink*& CurrentSink() {
 TMessageBoxHandler& Handler() {
     static TMessageBoxHandler H;
     return H;
+}
+
+// The sinks living now, the current one last (they nest).
+std::vector<const TMessageBoxTestSink*>& Sinks() {
+    static std::vector<const TMessageBoxTestSink*> S;
+    return S;
 }
 
 const char* IconName(uint32_t Icon) {
@@ -56,9 +65,24 @@ int ShowMessageBox(const String& Text, const String& Caption, uint32_t Flags) {
 
 void SetMessageBoxHandler(TMessageBoxHandler H) { Handler() = std::move(H); }
 
-TMessageBoxTestSink::TMessageBoxTestSink() : FPrevious(CurrentSink()) { CurrentSink() = this; }
+TMessageBoxTestSink::TMessageBoxTestSink() : FPrevious(CurrentSink()) {
+    CurrentSink() = this;
+    Sinks().push_back(this);
+}
 
-TMessageBoxTestSink::~TMessageBoxTestSink() { CurrentSink() = FPrevious; }
+TMessageBoxTestSink::~TMessageBoxTestSink() {
+    CurrentSink() = FPrevious;
+    auto& S = Sinks();
+    S.erase(std::remove(S.begin(), S.end(), this), S.end());
+}
+
+int AnswerPastSink(const TMessageBoxTestSink* Sink, const TMessageBoxRequest& Box) {
+    auto& S = Sinks();
+    const auto It = std::find(S.begin(), S.end(), Sink);
+    if (It != S.end() && It != S.begin()) return const_cast<TMessageBoxTestSink*>(*(It - 1))->Answer(Box);
+    if (Handler()) return Handler()(Box);
+    return Box.DefaultButton();
+}
 
 const TMessageBoxRequest& TMessageBoxTestSink::Last() const {
     if (FBoxes.empty()) throw EListError(QStringLiteral("No message box was shown"));

@@ -27,6 +27,8 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/windows/TestServices.h"
 #include "server/TypeFilter.h"
+#include "tables/TabEdit.h"
+#include "tables/TabView.h"
 
 #include <QDir>
 #include <QFile>
@@ -875,4 +877,89 @@ TEST_F(RadiatorModule, DocumentsComeFromTheRadiatorsDocumentationIndex) {
     String Other = QStringLiteral("P11-300");
     ASSERT_TRUE(Rad->FindBySymbol(Other, Item));
     EXPECT_EQ(Item->GetDocItems(), nullptr);
+}
+
+// The series' members table in the catalogue's editing window, as the catalogue opens it: Ctrl+H on a
+// member's symbol opens the replace dialog, F1 in "Zamień na:" the catalogue's selection, and the symbol
+// chosen there with "Wybierz" becomes the combo's text. Every later F1 opens the selection again with
+// "Wybierz" (the selection's own item forms made the members' records read-only for good, and the
+// second F1 then only showed the catalogue), and the table stays editable.
+TEST_F(RadiatorModule, EveryF1InTheReplaceDialogOfTheSeriesTableOpensTheSelection) {
+    // The catalogues bound as a host command of the module binds them (the members' symbols come from
+    // the index then), the full catalogue loaded for editing.
+    Rad->BindLookups();
+    Rad->Cat->LoadFromFile(Dir.path() + QStringLiteral("/Grzejniki.rad"), RadiatorsVerInfo(), true, true);
+    Rad->Cat->ResolveLinks();
+    struct TOpen {
+        QString Form;
+        bool Select = false;
+        QString Cancel;
+    };
+    std::vector<TOpen> Opens;
+    QStringList Texts;
+    bool TableEditable = false, FieldEditable = false;
+    auto Catalogue = [&](bool Choose) {
+        return [&, Choose](const TModalEvent& E) {
+            auto* Form = static_cast<TCustomForm*>(E.Form);
+            auto* Select = dynamic_cast<TButton*>(Form->FindComponent(QStringLiteral("Btn_Select")));
+            auto* Cancel = dynamic_cast<TButton*>(Form->FindComponent(QStringLiteral("Btn_Cancel")));
+            Opens.push_back({Form->Name(), Select && Select->Visible(), Cancel ? Cancel->Caption() : QString()});
+            if (Choose && Select && Select->Visible()) {
+                // The next symbol in the list, so that each choice shows in the combo.
+                InputKeyPress(VK_DOWN);
+                Application->ProcessMessages();
+                Select->Click();
+            } else {
+                E.Close(mrCancel);
+            }
+        };
+    };
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+        ASSERT_NE(Dlg, nullptr);
+        auto* Series = dynamic_cast<TF_CatRadSeriesItem*>(Dlg->ItemForm());
+        ASSERT_NE(Series, nullptr);
+        ASSERT_NE(Series->Tab_Members, nullptr);
+        TTab* Table = Series->Tab_Members;
+        Table->SetFocus();
+        Table->SetCurrentCell(TPoint{0, 0}, false);
+        Application->ProcessMessages();
+        // The table's replace command, as the edit menu's action (Ctrl+H) posts it.
+        ASSERT_GT(Table->GetRowCount(), 0);
+        PostMessage(Table->Handle(), TM_REPLACE, 0, 0);
+        Application->ProcessMessages();
+        TableEditable = !Table->ReadOnly();
+        FieldEditable = !F(Rad->R_Series, "PF_SeriesItemSymbol")->ReadOnly();
+        E.Close(mrCancel);
+    });
+    Steps.push_back([&](const TModalEvent& E) {
+        auto* Dlg = static_cast<TCustomForm*>(E.Form);
+        ASSERT_EQ(Dlg->Name(), QStringLiteral("F_SearchReplace"));
+        auto* New = dynamic_cast<TComboBox*>(Dlg->FindComponent(QStringLiteral("CB_NewStrings")));
+        ASSERT_NE(New, nullptr);
+        for (int I = 0; I < 3; ++I) {
+            // The first two F1 choose a symbol, the third cancels.
+            Steps.push_back(Catalogue(I < 2));
+            New->SetFocus();
+            InputKeyPress(VK_F1);
+            Application->ProcessMessages();
+            Texts << New->Text();
+        }
+        E.Close(mrCancel);
+    });
+    String Result;
+    Rad->Cat->Edit(QStringLiteral("SERIA-P22"), true, Result);
+    EXPECT_TRUE(Steps.empty());
+    ASSERT_EQ(Opens.size(), 3u);
+    for (size_t I = 0; I < Opens.size(); ++I) {
+        SCOPED_TRACE(I + 1);
+        EXPECT_TRUE(Opens[I].Select) << Opens[I].Form.toStdString();
+        EXPECT_EQ(Opens[I].Cancel.remove(QLatin1Char('&')), QStringLiteral("Anuluj"));
+    }
+    ASSERT_EQ(Texts.size(), 3);
+    EXPECT_FALSE(Texts[0].isEmpty());
+    EXPECT_NE(Texts[1], Texts[0]);
+    EXPECT_EQ(Texts[2], Texts[1]);
+    EXPECT_TRUE(TableEditable);
+    EXPECT_TRUE(FieldEditable);
 }

@@ -86,6 +86,7 @@ BENCHMARK(BM_ChunkedBlockAgainstOneBusCall)->Iterations(10)->Unit(benchmark::kMi
 // The inbound stream read back (block 13 requests, each answered by the server's -251 with the next
 // 8190 bytes) at 1, 4 and 16 MB, against one bus call carrying 16 MB to the same server in the same run.
 // "ratio" is the read-back's time over the one call's; "per_mb_ms" shows that the time grows linearly.
+// The second argument is how many requests the host keeps on their way (1: each waits for its answer).
 void BM_StreamReadBackAgainstOneBusCall(benchmark::State& State) {
     if (!BenchBus()) return State.SkipWithError("no dbus-daemon");
     static int Services = 0;
@@ -109,7 +110,7 @@ void BM_StreamReadBackAgainstOneBusCall(benchmark::State& State) {
         if (!Host.AppendStream(Data, true)) return State.SkipWithError("the stream was refused");
         QElapsedTimer T;
         T.start();
-        const std::optional<QByteArray> Back = Host.ReadStream(Bytes);
+        const std::optional<QByteArray> Back = Host.ReadStream(Bytes, nullptr, int(State.range(1)));
         ReadNs += double(T.nsecsElapsed());
         if (!Back || *Back != Data) return State.SkipWithError("the stream came back otherwise");
         T.restart();
@@ -128,5 +129,10 @@ void BM_StreamReadBackAgainstOneBusCall(benchmark::State& State) {
     if (!Server.waitForFinished(5000)) Server.kill();
     Server.waitForFinished(1000);
 }
-BENCHMARK(BM_StreamReadBackAgainstOneBusCall)->Arg(1)->Arg(4)->Arg(16)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StreamReadBackAgainstOneBusCall)
+    ->Args({1, THostClient::ReadsInFlight})
+    ->Args({4, THostClient::ReadsInFlight})
+    ->Args({16, THostClient::ReadsInFlight})
+    ->Args({16, 1})
+    ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

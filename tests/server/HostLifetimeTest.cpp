@@ -23,11 +23,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace HostBlocks;
 
 namespace {
+
+// A picture object's record of Format holding Graphic (its file name "a.bmp").
+QByteArray PictureRecord(char Format, const QByteArray& Graphic) {
+    double Date = 45000.5;
+    QByteArray R = I32(0) + I16(0) + I32(5) + I32(6) + I16(0) + QByteArray(1, '\0') + I32(40) + I32(20);
+    R += QByteArray(1, '\1') + QByteArray(reinterpret_cast<const char*>(&Date), 8) + QByteArray("\0\0\1", 3) + QByteArray(1, Format);
+    R += QByteArray(1, '\1') + QByteArray(2, '\0') + I32(-2147483647);
+    return R + I16(5) + QByteArray("a.bmp") + I32(int32_t(Graphic.size())) + Graphic;
+}
 
 // A picture object's record holding a 2 x 2 bitmap (the drawing block of code 12).
 QByteArray BitmapPicture() {
@@ -36,11 +46,7 @@ QByteArray BitmapPicture() {
     const QByteArray Info = I32(40) + I32(2) + I32(2) + I16(1) + I16(24) + I32(0) + I32(int32_t(Pixels.size())) + I32(2835) +
                             I32(2835) + I32(0) + I32(0);
     const QByteArray Bmp = QByteArray("BM") + I32(14 + 40 + int32_t(Pixels.size())) + I32(0) + I32(54) + Info + Pixels;
-    double Date = 45000.5;
-    QByteArray R = I32(0) + I16(0) + I32(5) + I32(6) + I16(0) + QByteArray(1, '\0') + I32(40) + I32(20);
-    R += QByteArray(1, '\1') + QByteArray(reinterpret_cast<const char*>(&Date), 8) + QByteArray("\0\0\1", 3) + QByteArray(1, '\3');
-    R += QByteArray(1, '\1') + QByteArray(2, '\0') + I32(-2147483647);
-    return R + I16(5) + QByteArray("a.bmp") + I32(int32_t(Bmp.size())) + Bmp;
+    return PictureRecord('\3', Bmp);
 }
 
 const QByteArray Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n100\n0\nENDSEC\n0\nEOF\n";
@@ -346,5 +352,94 @@ TEST_F(HostLifetime, CalculationDialogClosedByOkAndByCancel) {
         EXPECT_TRUE(R.Served);
         EXPECT_EQ(R.After, R.Before);
     }
+}
+
+// Blocks whose reading fails where the server's model would show a message box: the hidden server has
+// nobody to close it and the host waits behind it (the box waited for ever). Each is answered -1 at once
+// with its reason in the server's log, keeps nothing, and shows no box; also while a dialog of the
+// window is open. The server then takes and renders a sound picture.
+class HostBlockErrors : public HostLifetime {};
+
+TEST_F(HostBlockErrors, DamagedBlocksAreRefusedAndLoggedWithoutAMessageBox) {
+    Prepare();
+    const QByteArray Sound = BitmapPicture();
+    QByteArray NotABitmap = Sound;
+    NotABitmap.replace(NotABitmap.indexOf("BM"), 2, "XX");
+    // A placeable metafile's key, then nothing a metafile holds.
+    const QByteArray NotAMetafile = PictureRecord('\2', QByteArray("\xd7\xcd\xc6\x9a", 4) + QByteArray(40, '\x7f'));
+    const QString Damaged = Dialogs + QStringLiteral("/damaged.dxf");
+    {
+        QFile F(Damaged);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Dxf.left(Dxf.size() / 2));
+    }
+    QFile CalcFile(QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin"));
+    ASSERT_TRUE(CalcFile.open(QIODevice::ReadOnly));
+    const QByteArray Calc = CalcFile.readAll();
+    const auto Picture = [this](const QByteArray& Record) {
+        return [this, Record] {
+            Host.StreamSource = Record;
+            Host.LastHandle = 0;
+            const int32_t R = Host.SendRaw(12, QByteArray(2, '\0'));
+            // Nothing kept: no handle went to the host.
+            EXPECT_EQ(Host.LastHandle, 0u);
+            return R;
+        };
+    };
+    const auto Stream = [this](const QByteArray& Bytes, int32_t Code, const QByteArray& Block) {
+        return [this, Bytes, Code, Block] {
+            EXPECT_TRUE(Host.AppendStream(Bytes, true));
+            return Host.SendRaw(Code, Block);
+        };
+    };
+    QByteArray Save = U32(H1) + I32(-1) + QByteArray(1, '\0') + (Dialogs + QStringLiteral("/saved.dwg")).toLocal8Bit();
+    Save += QByteArray(265 - Save.size(), '\0');
+    struct TCase {
+        const char* What;
+        std::function<int32_t()> Send;
+    };
+    const std::vector<TCase> Cases = {
+        {"12, a bitmap that is none", Picture(NotABitmap)},
+        {"12, a metafile that is none", Picture(NotAMetafile)},
+        {"12, a record cut inside its graphic", Picture(Sound.left(Sound.size() - 20))},
+        {"15, a drawing file cut in half", [&] { return Host.SendRaw(15, Counted(Damaged.toLocal8Bit())); }},
+        {"3, a save of a picture holding no drawing", [&] { return Host.SendRaw(3, Counted(Save)); }},
+        {"16, a calculation block cut short", Stream(Calc.left(Calc.size() / 3), -16, QByteArray())},
+        {"16, a calculation block of noise", Stream(QByteArray(600, '\x5a'), -16, QByteArray())},
+    };
+    const auto Boxes = [this] { return QDir(Dialogs).entryList({QStringLiteral("box-*")}); };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        EXPECT_EQ(C.Send(), -1);
+        ASSERT_TRUE(Server.Running());
+        EXPECT_EQ(Boxes(), QStringList()) << "a message box showed";
+    }
+    // The same during the window's picture dialog: the box would have stood over it.
+    TCopyDataPictureRec Rec;
+    Rec.PictureHandle = H1;
+    ASSERT_EQ(Host.SendRaw(9, Counted(reinterpret_cast<const char*>(&Rec), sizeof(Rec))), 1);
+    bool Done = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_FALSE(WaitDialog().isEmpty());
+        for (const QByteArray& Record : {NotABitmap, NotAMetafile}) {
+            EXPECT_EQ(Picture(Record)(), -1);
+            EXPECT_EQ(Boxes(), QStringList()) << "a message box showed over the dialog";
+        }
+        CloseDialog(true);
+        Done = true;
+    });
+    EXPECT_TRUE(Host.Execute({"VipImageEdit", "4711"}));
+    EXPECT_TRUE(Done);
+    ASSERT_TRUE(Server.Running());
+    // Sound: a picture is taken and rendered.
+    Host.StreamSource = Sound;
+    Host.LastHandle = 0;
+    ASSERT_EQ(Host.SendRaw(12, QByteArray(2, '\0')), 1);
+    ASSERT_NE(Host.LastHandle, 0u);
+    EXPECT_EQ(Host.SendRaw(8, Counted(U32(Host.LastHandle))), 1);
+    EXPECT_EQ(Boxes(), QStringList());
+    // The box's text went to the log under its block.
+    const QString Log = Server.ErrorOutput();
+    EXPECT_TRUE(Log.contains(QStringLiteral("block 12 from window 4711: "))) << Log.toStdString();
 }
 }  // namespace

@@ -711,14 +711,17 @@ TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) 
                       Scaling = QStringLiteral("Skalowanie rysunku");
         Steps += FocusDialog(S, Units) && PressKeys(S, {QStringLiteral("Return")}) ? "units" : "no units";
         WaitGone(S, Units);
-        if (!FocusDialog(S, Properties) || !WindowRect(S, Properties, Props)) return;
+        // The properties focused and on the screen where they stay (a window just mapped may not yet be).
+        if (!FocusDialog(S, Properties)) return void(Steps += " no properties");
+        if (!PollUntil([&] { return WindowRect(S, Properties, Props); }, 10000)) return void(Steps += " no properties' place");
+        Steps += " properties";
         const TXwdImage Under = SettledShot(S, [&](const TXwdImage& I) {
             const TPaintCount P = CountPaint(I, Props, ScreenRgb(clBtnFace));
             return P.Background > 0 && P.Black * 10 < P.All;
         });
         Under.SaveIfAsked(Props);
         ClickAt(S, QPoint(Props.x() + 75 + 55, Props.bottom() - 34 + 5 + 12));
-        if (WaitWindow(S, Scaling) && WindowRect(S, Scaling, Scale))
+        if (WaitWindow(S, Scaling) && PollUntil([&] { return WindowRect(S, Scaling, Scale); }, 10000))
             // It opens over the properties, as grey as they are: a row's worth of changed pixels shows it.
             Shown = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Under, I, Scale) > Scale.width(); },
                                 10000 * XvfbWaitScale());

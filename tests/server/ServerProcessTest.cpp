@@ -207,6 +207,43 @@ TEST_F(ServerProcess, TwoHostsAtOnce) {
     EXPECT_EQ(Item(B), TLines{""});  // its VipImageEdit of a window without a block answered nothing
 }
 
+// The read-back keeps several requests on their way: the pieces come back in order, a read of fewer
+// bytes than the stream holds leaves the rest for the next read (nothing asked past Count), and a stream
+// shorter than asked ends the read at its end, also when requests past it were already sent.
+TEST_F(ServerProcess, PipelinedReadBackKeepsOrderAndStopsAtCountAndAtTheStreamsEnd) {
+    THostClient Host;
+    ASSERT_TRUE(OpenClient(Host, Service, false));
+    QByteArray Data(5 * 8190 + 7, '\0');
+    QRandomGenerator Rng(13);
+    for (char& C : Data) C = char(Rng.bounded(256));
+    struct TCase {
+        qsizetype Stream, First, Second;
+    };
+    const TCase Cases[] = {
+        {Data.size(), Data.size(), 10},  // the whole stream, then nothing
+        {Data.size(), 2 * 8190, 3 * 8190 + 7},  // a boundary of the pieces, then the rest exactly
+        {Data.size(), 2 * 8190 + 1, 100000},  // one past a boundary, then more than is left
+        {2 * 8190, 100000, 5},  // the stream a whole number of pieces, shorter than asked
+        {8190, 8190, 1},
+        {0, 100, 100},
+    };
+    for (const int InFlight : {1, 2, 16, 64}) {
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(testing::Message() << "in flight " << InFlight << ", stream " << C.Stream << ", reads " << C.First
+                                            << " and " << C.Second);
+            const QByteArray Stream = Data.left(C.Stream);
+            ASSERT_TRUE(Host.AppendStream(Stream, true));
+            QString Error;
+            const auto First = Host.ReadStream(C.First, &Error, InFlight);
+            ASSERT_TRUE(First.has_value()) << Error.toStdString();
+            EXPECT_EQ(*First, Stream.left(C.First));
+            const auto Second = Host.ReadStream(C.Second, &Error, InFlight);
+            ASSERT_TRUE(Second.has_value()) << Error.toStdString();
+            EXPECT_EQ(*Second, Stream.mid(std::min(C.First, C.Stream), C.Second));
+        }
+    }
+}
+
 TEST_F(ServerProcess, A100kBlockIsChunkedAndReassembled) {
     THostClient Host;
     ASSERT_TRUE(OpenClient(Host, Service, false));

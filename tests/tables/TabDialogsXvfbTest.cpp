@@ -534,7 +534,8 @@ TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput)
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
     TUtf8Locale Utf8;
-    QByteArray Start, Chosen, Cancelled;
+    QByteArray Start, Chosen, Again, Cancelled;
+    QList<bool> LaterSelect;
     QRect OldButton, NewButton;
     TXwdImage Shot;
     QImage Glyph;
@@ -572,6 +573,26 @@ TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput)
             return ActiveForm(Q) == QStringLiteral("F_SearchReplace") && FocusName(Q) == QStringLiteral("CB_NewStrings") &&
                    LastNamed(Q, "FOCUS").second != QStringLiteral("MIEDZPOL");
         });
+        // F1 there again, twice: each opens the selection with "Wybierz" (the second one opened the
+        // catalogue only to be viewed); the second time it is clicked (the next symbol), the third time
+        // the catalogue is cancelled.
+        for (int I = 0; I < 2; ++I) {
+            const qsizetype At = S.Output->size();
+            D.Key({QStringLiteral("F1")});
+            if (!S.WaitFor("SHOWN F_Cat", 15000)) return void(Failed = QStringLiteral("a later F1 opened no catalogue"));
+            if (!D.UntilFocus(QStringLiteral("LB_Items"))) return void(Failed = QStringLiteral("no later catalogue list"));
+            LaterSelect << S.Output->mid(At).contains("AT Btn_Select ");
+            if (I == 0 && LaterSelect.back()) {
+                D.Key({QStringLiteral("Down")});
+                D.Click(Point(*S.Output, "AT Btn_Select"));
+            } else {
+                // Escape: the click on "Anuluj" below would find the pointer there already, unmoved.
+                D.Key({QStringLiteral("Escape")});
+            }
+            D.Until(I == 0 ? Again : Chosen, [](const QByteArray& Q) {
+                return ActiveForm(Q) == QStringLiteral("F_SearchReplace") && FocusName(Q) == QStringLiteral("CB_NewStrings");
+            });
+        }
         // F1 in the search combo, the catalogue cancelled: the text stays.
         D.Key({QStringLiteral("alt+j")});
         if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("Alt+J left the focus"));
@@ -602,7 +623,11 @@ TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput)
     for (const QString& R : LastRows(Start)) Symbols << R.section(QLatin1Char('|'), 0, 0);
     ASSERT_GE(Symbols.size(), 5) << Start.toStdString();
     const auto After = [&](const char* S) { return Symbols.value(Symbols.indexOf(QLatin1String(S)) + 1); };
-    EXPECT_EQ(LastNamed(Chosen, "FOCUS"), qMakePair(QStringLiteral("CB_NewStrings"), After("MIEDZPOL")))
+    // The second F1 chose the symbol after that one, the third kept it.
+    EXPECT_EQ(LaterSelect, (QList<bool>{true, true})) << Again.toStdString();
+    EXPECT_EQ(LastNamed(Again, "FOCUS"), qMakePair(QStringLiteral("CB_NewStrings"), After(qPrintable(After("MIEDZPOL")))))
+        << Again.toStdString();
+    EXPECT_EQ(LastNamed(Chosen, "FOCUS"), qMakePair(QStringLiteral("CB_NewStrings"), After(qPrintable(After("MIEDZPOL")))))
         << Chosen.toStdString();
     EXPECT_EQ(LastNamed(Cancelled, "FOCUS"), qMakePair(QStringLiteral("CB_OldStringS"), QStringLiteral("TERMAX")))
         << Cancelled.toStdString();
