@@ -46,8 +46,6 @@ struct TDxfProgress {
     std::atomic<bool> Cancel{false};
     // The part a walk of the drawing's model space (extents, rendering) reports in.
     int WalkFrom = 0, WalkTo = 1000;
-    // Called by each Step on the stepping thread: a render on the interface thread lets its events run.
-    std::function<void()> Yield;
     // Raises EDxfCancelled when a stop was asked; else notes Done of Total (as From..To permille).
     void Step(uint64_t Done, uint64_t Total, int From = 0, int To = 1000);
 };

@@ -91,7 +91,6 @@ thread_local TDxfProgress* GProgress = nullptr;
 }  // namespace
 
 void TDxfProgress::Step(uint64_t Done, uint64_t Total, int From, int To) {
-    if (Yield) Yield();
     if (Cancel.load(std::memory_order_relaxed)) throw EDxfCancelled(QString());
     const uint64_t Part = Total ? std::min(Done, Total) * uint64_t(To - From) / Total : 0;
     // Never back: a second reading (a reference) goes on from where the first ended.
@@ -221,6 +220,12 @@ public:
         // A file ends with EOF: one that stops between sections was cut (a copy broken off, a file read
         // while written) and would read as a whole drawing without the sections that followed.
         if (!SawEof) Fail(ceDamaged, Line);
+        // A text drawing holds no NUL byte up to its EOF: every other reader ends a name or a text there,
+        // and would read another drawing than ours (a layer named by NULs and "RURY" is a layer with no
+        // name to them). Refused, as damaged, at the line that holds it.
+        const size_t Tagged = Size - size_t(Doc.FTrailer.size());
+        if (const void* Nul = std::memchr(Base, '\0', Tagged))
+            Fail(ceDamaged, qsizetype(std::count(Base, static_cast<const char*>(Nul), '\n')) + 1);
         Doc.FPrefix = Src.left(qsizetype(PrefixEnd));
         // Trailing bytes that are no tag (blank lines) without an EOF.
         if (Doc.FTrailer.isEmpty() && Pos < Size) Doc.FTrailer = Src.mid(qsizetype(Pos));

@@ -97,26 +97,87 @@ async function viaLibreDwg(bytes) {
     const dxf = module.FS.readFile(output);
     if (!dxf || dxf.length === 0) throw new Error('libredwg-web wrote no DXF');
     // Its DXF writes every layer as off; the layer table of its own reading knows which really are.
-    const flags = dimensionFlags(lib, data);
-    const db = lib.convert(data);
-    const offByHandle = new Map();
-    const offByName = new Map();
-    for (const layer of db.tables?.LAYER?.entries ?? []) {
-      const off = !!layer.off;
-      if (layer.handle) offByHandle.set(String(layer.handle).toUpperCase(), off);
-      offByName.set(layer.name, off);
-    }
-    const tags = tagPairs(latin1Lines(dxf));
+    const { flags, offByHandle, offByName, blocks } = drawingObjects(lib, data);
+    const tags = new DxfTags(dxf);
     const decode = textDecoder(tags);
-    checkBlocks(tags, db, decode);
+    // The whole conversion of the drawing (a tenth of a second and more) only when a block the drawing
+    // has came out of the DXF without entities: whether it has any is the converted drawing's to say.
+    const blocksWritten = writtenBlocks(tags, decode);
+    if (blocks.some((name) => !blocksWritten.get(name))) checkBlocks(blocksWritten, lib.convert(data));
     fixLayerStates(tags, offByHandle, offByName, decode);
     fixDimensions(tags, flags);
-    return joinTags(tags);
+    return tags.bytes();
   } finally {
     for (const f of [input, output])
       if (module.FS.analyzePath(f, false).exists) module.FS.unlink(f);
     if (data) lib.dwg_free(data);
   }
+}
+
+// A DXF's (code, value) pairs of lines, read in place: the codes as numbers (-1 for one that is not a
+// plain integer), the values sliced as latin1 strings when asked (one character a byte), and values
+// replaced in the bytes given back. A last line without its pair is left out of the pairs.
+class DxfTags {
+  constructor(bytes) {
+    this.source = bytes;
+    this.text = Buffer.from(bytes.buffer, bytes.byteOffset, bytes.length).toString('latin1');
+    const text = this.text;
+    let capacity = 1024;
+    let code = new Int32Array(capacity), from = new Int32Array(capacity), to = new Int32Array(capacity);
+    let n = 0;
+    for (let p = 0; ;) {
+      const codeEnd = text.indexOf('\n', p);
+      if (codeEnd < 0) break;
+      const valueEnd = text.indexOf('\n', codeEnd + 1);
+      const last = valueEnd < 0 ? text.length : valueEnd;
+      if (n === capacity) {
+        capacity *= 2;
+        const grow = (a) => { const b = new Int32Array(capacity); b.set(a); return b; };
+        code = grow(code); from = grow(from); to = grow(to);
+      }
+      code[n] = codeNumber(text, p, codeEnd);
+      from[n] = codeEnd + 1;
+      to[n] = last > codeEnd + 1 && text.charCodeAt(last - 1) === 13 ? last - 1 : last;
+      ++n;
+      if (valueEnd < 0) break;
+      p = valueEnd + 1;
+    }
+    this.length = n;
+    this.code = code;
+    this.from = from;
+    this.to = to;
+    this.edits = new Map();
+  }
+  value(k) { return this.edits.has(k) ? this.edits.get(k) : this.text.slice(this.from[k], this.to[k]); }
+  set(k, value) { this.edits.set(k, value); }
+  // The DXF with the values replaced; the bytes as they came when none was.
+  bytes() {
+    if (this.edits.size === 0) return Buffer.from(this.source.buffer, this.source.byteOffset, this.source.length);
+    const parts = [];
+    let at = 0;
+    for (const k of [...this.edits.keys()].sort((a, b) => a - b)) {
+      parts.push(this.source.subarray(at, this.from[k]), Buffer.from(this.edits.get(k), 'latin1'));
+      at = this.to[k];
+    }
+    parts.push(this.source.subarray(at));
+    return Buffer.concat(parts);
+  }
+}
+
+// The group code of the line text[from, to) as a number, with the blanks around it that a trim drops;
+// -1 for anything else (a sign, a leading zero, other characters), which no code asked for is.
+function codeNumber(text, from, to) {
+  const blank = (c) => c === 32 || (c >= 9 && c <= 13) || c === 160;
+  while (from < to && blank(text.charCodeAt(from))) ++from;
+  while (to > from && blank(text.charCodeAt(to - 1))) --to;
+  if (to === from || to - from > 9 || (to - from > 1 && text.charCodeAt(from) === 48)) return -1;
+  let v = 0;
+  for (let i = from; i < to; ++i) {
+    const c = text.charCodeAt(i);
+    if (c < 48 || c > 57) return -1;
+    v = v * 10 + (c - 48);
+  }
+  return v;
 }
 
 // The DXF's text as the drawing's own reading has it: UTF-8 from R2007 (AC1021), before that the code
@@ -125,12 +186,12 @@ async function viaLibreDwg(bytes) {
 function textDecoder(tags) {
   let version = '', page = '';
   for (let i = 0; i + 1 < tags.length; ++i) {
-    const [code, value] = tags[i];
-    if (code === '0' && value.trim() === 'ENDSEC') break;
-    if (code !== '9') continue;
-    const name = value.trim(), next = tags[i + 1];
-    if (name === '$ACADVER' && next[0] === '1') version = next[1].trim().toUpperCase();
-    else if (name === '$DWGCODEPAGE' && next[0] === '3') page = next[1].trim().toUpperCase();
+    const code = tags.code[i];
+    if (code === 0 && tags.value(i).trim() === 'ENDSEC') break;
+    if (code !== 9) continue;
+    const name = tags.value(i).trim();
+    if (name === '$ACADVER' && tags.code[i + 1] === 1) version = tags.value(i + 1).trim().toUpperCase();
+    else if (name === '$DWGCODEPAGE' && tags.code[i + 1] === 3) page = tags.value(i + 1).trim().toUpperCase();
   }
   let decoder = null;
   if (/^AC\d{4}$/.test(version) && parseInt(version.slice(2), 10) >= 1021) decoder = new TextDecoder('utf-8');
@@ -144,22 +205,19 @@ function textDecoder(tags) {
     .replace(/\\U\+([0-9A-Fa-f]{4})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
 }
 
-// libredwg-web's DXF can leave out blocks that its own reading has (every block whose header is
-// numbered below the entities of a block holding a POLYLINE before it): such a DXF is not the
-// drawing, and the second engine is asked.
-function checkBlocks(tags, db, decode) {
+// The blocks of the DXF's BLOCKS section by upper-case name, with how many entities each holds.
+function writtenBlocks(tags, decode) {
   const written = new Map();
   let inBlocks = false, block = null;
   for (let i = 0; i < tags.length; ++i) {
-    const [code, value] = tags[i];
-    if (code !== '0') continue;
-    const type = value.trim();
-    if (type === 'SECTION') inBlocks = i + 1 < tags.length && tags[i + 1][1].trim() === 'BLOCKS';
+    if (tags.code[i] !== 0) continue;
+    const type = tags.value(i).trim();
+    if (type === 'SECTION') inBlocks = i + 1 < tags.length && tags.value(i + 1).trim() === 'BLOCKS';
     if (!inBlocks) continue;
     if (type === 'BLOCK') {
       block = '';
-      for (let k = i + 1; k < tags.length && tags[k][0] !== '0'; ++k)
-        if (tags[k][0] === '2') { block = decode(tags[k][1]).trim().toUpperCase(); break; }
+      for (let k = i + 1; k < tags.length && tags.code[k] !== 0; ++k)
+        if (tags.code[k] === 2) { block = decode(tags.value(k)).trim().toUpperCase(); break; }
       written.set(block, 0);
     } else if (type === 'ENDBLK') {
       block = null;
@@ -167,6 +225,13 @@ function checkBlocks(tags, db, decode) {
       written.set(block, written.get(block) + 1);
     }
   }
+  return written;
+}
+
+// libredwg-web's DXF can leave out blocks that its own reading has (every block whose header is
+// numbered below the entities of a block holding a POLYLINE before it): such a DXF is not the
+// drawing, and the second engine is asked.
+function checkBlocks(written, db) {
   const lost = [];
   for (const record of db.tables?.BLOCK_RECORD?.entries ?? []) {
     const name = String(record.name ?? '').trim().toUpperCase();
@@ -177,24 +242,52 @@ function checkBlocks(tags, db, decode) {
 }
 
 const ordinateType = 20;    // the DWG object type of an ordinate dimension
+const layerType = 51, blockHeaderType = 49;
 
-// The flag bytes of each ordinate dimension as the file stores them, by handle: the first byte's
-// bit 0 is set when the text is at its default place, the second's bit 0 when the ordinate is an X one.
-function dimensionFlags(lib, data) {
-  const flags = new Map();
+// What the fixes need of the drawing's own reading, in one walk over its objects: the flag bytes of each
+// ordinate dimension as the file stores them, by handle (the first byte's bit 0 is set when the text is
+// at its default place, the second's bit 0 when the ordinate is an X one); each layer's off state by
+// handle and by name; the upper-case names of the blocks other than the model and paper spaces.
+function drawingObjects(lib, data) {
+  const flags = new Map(), offByHandle = new Map(), offByName = new Map(), blocks = [];
   for (let i = 0, n = lib.dwg_get_num_objects(data); i < n; ++i) {
     const obj = lib.dwg_get_object(data, i);
-    if (!obj || lib.dwg_object_get_fixedtype(obj) !== ordinateType) continue;
-    const entity = lib.dwg_object_to_entity(obj);
-    const tio = lib.dwg_object_to_entity_tio(obj);
-    if (!entity || !tio) continue;
-    const handle = lib.dwg_object_entity_get_handle_object(entity)?.value;
-    const flag1 = lib.dwg_dynapi_entity_data(tio, 'flag1');
-    const flag2 = lib.dwg_dynapi_entity_data(tio, 'flag2');
-    if (handle === undefined || typeof flag1 !== 'number' || typeof flag2 !== 'number') continue;
-    flags.set(handle.toString(16).toUpperCase(), { textMoved: !(flag1 & 1), xOrdinate: !!(flag2 & 1) });
+    if (!obj) continue;
+    const type = lib.dwg_object_get_fixedtype(obj);
+    if (type === ordinateType) {
+      const entity = lib.dwg_object_to_entity(obj);
+      const tio = lib.dwg_object_to_entity_tio(obj);
+      if (!entity || !tio) continue;
+      const handle = lib.dwg_object_entity_get_handle_object(entity)?.value;
+      const flag1 = lib.dwg_dynapi_entity_data(tio, 'flag1');
+      const flag2 = lib.dwg_dynapi_entity_data(tio, 'flag2');
+      if (handle === undefined || typeof flag1 !== 'number' || typeof flag2 !== 'number') continue;
+      flags.set(handle.toString(16).toUpperCase(), { textMoved: !(flag1 & 1), xOrdinate: !!(flag2 & 1) });
+    } else if (type === layerType || type === blockHeaderType) {
+      const tio = objectTio(lib, obj);
+      if (!tio) continue;
+      if (type === layerType) {
+        const off = lib.dwg_dynapi_entity_data(tio, 'off') != 0;
+        const handle = lib.dwg_object_get_handle_object(obj)?.value;
+        if (handle !== undefined) offByHandle.set(handle.toString(16).toUpperCase(), off);
+        offByName.set(lib.dwg_dynapi_entity_data(tio, 'name'), off);
+      } else {
+        const block = lib.dwg_entity_block_header_get_block(tio);
+        const name = String(block?.name || lib.dwg_dynapi_entity_data(tio, 'name') || '').trim().toUpperCase();
+        if (name && !name.startsWith('*MODEL_SPACE') && !name.startsWith('*PAPER_SPACE')) blocks.push(name);
+      }
+    }
   }
-  return flags;
+  return { flags, offByHandle, offByName, blocks };
+}
+
+// A table record's own data, as libredwg-web's conversion takes it (none for what is not an object).
+function objectTio(lib, obj) {
+  try {
+    return lib.dwg_object_get_supertype(obj) === 1 ? lib.dwg_object_to_object_tio(obj) || null : null;
+  } catch {
+    return null;
+  }
 }
 
 // libredwg-web writes a dimension by two lines with its point on the arc as 10 and the second line's
@@ -202,24 +295,28 @@ function dimensionFlags(lib, data) {
 // ordinate's 64 and 128 are set again from the flag bytes read from the file.
 function fixDimensions(tags, flags) {
   for (let i = 0; i < tags.length; ++i) {
-    if (tags[i][0] !== '0' || tags[i][1].trim() !== 'DIMENSION') continue;
+    if (tags.code[i] !== 0 || tags.value(i).trim() !== 'DIMENSION') continue;
     let end = i + 1, handle = null, kind = -1;
-    while (end < tags.length && tags[end][0] !== '0') {
-      if (tags[end][0] === '5') handle = tags[end][1].trim().toUpperCase();
-      else if (tags[end][0] === '70') kind = end;
+    while (end < tags.length && tags.code[end] !== 0) {
+      if (tags.code[end] === 5) handle = tags.value(end).trim().toUpperCase();
+      else if (tags.code[end] === 70) kind = end;
       ++end;
     }
-    const flag = kind < 0 ? NaN : parseInt(tags[kind][1], 10);
+    const flag = kind < 0 ? NaN : parseInt(tags.value(kind), 10);
     if ((flag & 7) === 2) {
       // The values change places; the codes keep the order the engine writes.
-      for (const [a, b] of [['10', '16'], ['20', '26'], ['30', '36']]) {
-        const ka = tags.slice(i + 1, end).findIndex((t) => t[0] === a) + i + 1;
-        const kb = tags.slice(i + 1, end).findIndex((t) => t[0] === b) + i + 1;
-        if (ka > i && kb > i) [tags[ka][1], tags[kb][1]] = [tags[kb][1], tags[ka][1]];
+      const first = (code) => { for (let k = i + 1; k < end; ++k) if (tags.code[k] === code) return k; return -1; };
+      for (const [a, b] of [[10, 16], [20, 26], [30, 36]]) {
+        const ka = first(a), kb = first(b);
+        if (ka > i && kb > i) {
+          const va = tags.value(ka);
+          tags.set(ka, tags.value(kb));
+          tags.set(kb, va);
+        }
       }
     } else if ((flag & 7) === 6 && flags.has(handle)) {
       const { textMoved, xOrdinate } = flags.get(handle);
-      tags[kind][1] = String((flag & ~192) | (xOrdinate ? 64 : 0) | (textMoved ? 128 : 0)).padStart(6);
+      tags.set(kind, String((flag & ~192) | (xOrdinate ? 64 : 0) | (textMoved ? 128 : 0)).padStart(6));
     }
     i = end - 1;
   }
@@ -228,21 +325,22 @@ function fixDimensions(tags, flags) {
 // Sets the sign of each LAYER record's colour (62) from the layers' real on/off state.
 function fixLayerStates(tags, offByHandle, offByName, decode) {
   for (let i = 0; i < tags.length; ++i) {
-    if (tags[i][0] !== '0' || tags[i][1].trim() !== 'LAYER') continue;
+    if (tags.code[i] !== 0 || tags.value(i).trim() !== 'LAYER') continue;
     let end = i + 1;
-    while (end < tags.length && tags[end][0] !== '0') ++end;
+    while (end < tags.length && tags.code[end] !== 0) ++end;
     let handle = null, name = null, colour = -1;
     for (let k = i + 1; k < end; ++k) {
-      if (tags[k][0] === '5') handle = tags[k][1].trim().toUpperCase();
-      else if (tags[k][0] === '2' && name === null) name = decode(tags[k][1]);
-      else if (tags[k][0] === '62') colour = k;
+      if (tags.code[k] === 5) handle = tags.value(k).trim().toUpperCase();
+      else if (tags.code[k] === 2 && name === null) name = decode(tags.value(k));
+      else if (tags.code[k] === 62) colour = k;
     }
     if (colour < 0) continue;
     let off = handle !== null ? offByHandle.get(handle) : undefined;
     if (off === undefined && name !== null) off = offByName.get(name);
     if (off === undefined) continue;
-    const value = Math.abs(parseInt(tags[colour][1], 10)) || 7;
-    tags[colour][1] = String(off ? -value : value).padStart(6);
+    const value = Math.abs(parseInt(tags.value(colour), 10)) || 7;
+    const fixed = String(off ? -value : value).padStart(6);
+    if (fixed !== tags.value(colour)) tags.set(colour, fixed);
     i = end - 1;
   }
 }

@@ -8,11 +8,36 @@
 #include "platform/forms/WaitCursor.h"
 #include "platform/graphics/Metafiles.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace {
+// The drawing open under Handle rendered into a new metafile of Width x Height over a world of
+// WorldWidth x WorldHeight; the DC and the pens are this thread's own. A Cancel of the thread's progress
+// (also after the last step) raises EDxfCancelled and leaves nothing.
+HENHMETAFILE RenderHandle(TVIPHandle Handle, Integer Width, Integer Height, Integer WorldWidth, Integer WorldHeight) {
+    TMetafile Size;
+    Size.SetWidth(Width);
+    Size.SetHeight(Height);
+    const TRect Frame(0, 0, Size.MMWidth(), Size.MMHeight());
+    HDC Dc = CreateEnhMetaFile(nullptr, QString(), &Frame, QString());
+    if (!Dc) return nullptr;
+    SetMapMode(Dc, MM_ANISOTROPIC);
+    SetViewportExtEx(Dc, Width - 1, 1 - Height, nullptr);
+    SetWindowExtEx(Dc, WorldWidth, WorldHeight, nullptr);
+    SetViewportOrgEx(Dc, 0, Height - 1, nullptr);
+    SetPolyFillMode(Dc, WINDING);
+    try {
+        VIPDraw(Handle, Dc, TRect(-32000, -32000, 32000, 32000), 0);
+        if (TDxfProgress* P = TDxfProgressScope::Current(); P && P->Cancel) throw EDxfCancelled(QString());
+    } catch (...) {
+        DeleteEnhMetaFile(CloseEnhMetaFile(Dc));
+        throw;
+    }
+    return CloseEnhMetaFile(Dc);
+}
+}  // namespace
 
 void TVIPImage::RenderToMetafile() {
     if (FMetafile) DeleteEnhMetaFile(FMetafile);
@@ -22,53 +47,44 @@ void TVIPImage::RenderToMetafile() {
     if (!Sound(FWidth) || !Sound(FHeight) || !Sound(FWorldWidth) || !Sound(FWorldHeight) || !(FScale > 0)) return;
     TPictureProgressMessage Message(10426);
     TWaitCursor Wait;
-    // With the wait notice the render shows its progress and its Cancel as the reading does, and the
-    // interface's events run every 20 ms meanwhile. It stays on this thread, which owns the drawing
-    // layer's objects (pens, brushes, the metafile's DC), and lets the events run between entities.
-    TDxfProgress Progress;
-    std::shared_ptr<void> Notice;
-    std::shared_ptr<TF_LoadDWGWait> Bar = ShowWaitForm && PictureProgressNotice ? PictureProgressNotice(Progress) : nullptr;
-    if (!Bar && ShowWaitForm && PictureWaitNotice) Notice = PictureWaitNotice();
-    QElapsedTimer Since;
-    Since.start();
-    if (Bar)
-        Progress.Yield = [&] {
-            if (Since.elapsed() < 20) return;
-            if (Application) Application->ProcessMessages();
-            Bar->ShowProgress();
-            Since.restart();
-        };
-    TDxfProgressScope Scope(Bar ? &Progress : TDxfProgressScope::Current());
     struct TRendering {
         bool& B;
         explicit TRendering(bool& R) : B(R) { B = true; }
         ~TRendering() { B = false; }
     } Rendering{FRendering};
     if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
-    TMetafile Size;
-    Size.SetWidth(FWidth);
-    Size.SetHeight(FHeight);
-    const TRect Frame(0, 0, Size.MMWidth(), Size.MMHeight());
-    HDC Dc = CreateEnhMetaFile(nullptr, QString(), &Frame, QString());
-    if (!Dc) return;
-    SetMapMode(Dc, MM_ANISOTROPIC);
-    SetViewportExtEx(Dc, FWidth - 1, 1 - FHeight, nullptr);
-    SetWindowExtEx(Dc, FWorldWidth, FWorldHeight, nullptr);
-    SetViewportOrgEx(Dc, 0, FHeight - 1, nullptr);
-    SetPolyFillMode(Dc, WINDING);
+    VIPSetPenColor(7, 0);
+    VIPSetLwDisplay(FHandle, -1);
+    VIPSetModelSpaceLineWeightScale(FHandle, 254000.0 / (FWidth - 1) / FScale);
+    VIPRegen(FHandle);
+    if (!(ShowWaitForm && PictureProgressNotice)) {
+        FMetafile = RenderHandle(FHandle, FWidth, FHeight, FWorldWidth, FWorldHeight);
+        return;
+    }
+    // With the wait notice the render runs on the reading's thread, with the same progress and Cancel,
+    // while the interface's events run. That thread owns the open drawing meanwhile: the image lets go of
+    // its handle (an operation of the interface meanwhile opens one of its own) and takes it back after;
+    // the metafile, its DC and pens are made there and only the finished picture comes back.
+    const TVIPHandle Drawing = FHandle;
+    FHandle = 0;
+    HENHMETAFILE Made = nullptr;
+    const Integer W = FWidth, H = FHeight, WW = FWorldWidth, WH = FWorldHeight;
+    auto TakeBack = [&] {
+        if (FHandle == 0)
+            FHandle = Drawing;
+        else
+            VIPClose(Drawing);
+    };
     try {
-        VIPSetPenColor(7, 0);
-        VIPSetLwDisplay(FHandle, -1);
-        VIPSetModelSpaceLineWeightScale(FHandle, 254000.0 / (FWidth - 1) / FScale);
-        VIPRegen(FHandle);
-        VIPDraw(FHandle, Dc, TRect(-32000, -32000, 32000, 32000), 0);
-        // A Cancel after the last step still leaves no picture.
-        if (Progress.Cancel) throw EDxfCancelled(QString());
+        ReadInBackground([&] { Made = RenderHandle(Drawing, W, H, WW, WH); });
     } catch (...) {
-        DeleteEnhMetaFile(CloseEnhMetaFile(Dc));
+        if (Made) DeleteEnhMetaFile(Made);
+        TakeBack();
         throw;
     }
-    FMetafile = CloseEnhMetaFile(Dc);
+    TakeBack();
+    if (FMetafile) DeleteEnhMetaFile(FMetafile);
+    FMetafile = Made;
 }
 
 namespace {

@@ -6,22 +6,79 @@
 #include <QSet>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
 // The live objects, asked for by nearly every call (is this handle one of ours?): an open-addressing
-// table of addresses, one probe in the common case.
+// table of addresses, one probe in the common case. Objects are made and deleted on more than one thread
+// (a drawing is rendered off the interface thread), so changes take a lock while a look-up takes none: a
+// slot changes in one atomic store that keeps every probe sequence whole, a rehash in place is bracketed
+// by a sequence count that a look-up reads before and after (and probes again when it moved), and an
+// array given up for a larger one stays allocated, since a look-up may still be probing it (the arrays
+// only grow, so those kept add up to less than the one in use).
 class TObjectTable {
 public:
     void Insert(const void* P) {
-        if ((FCount + FDeleted + 1) * 2 > FSlots.size()) Grow();
-        const std::size_t Mask = FSlots.size() - 1;
+        std::lock_guard Guard(FLock);
+        InsertLocked(P);
+    }
+    void Remove(const void* P) {
+        std::lock_guard Guard(FLock);
+        TSlots* T = FSlots.load(std::memory_order_relaxed);
+        const std::size_t I = Find(T, P);
+        if (I == SIZE_MAX) return;
+        T->At[I].store(Deleted, std::memory_order_release);
+        --FCount;
+        ++FDeleted;
+    }
+    bool Contains(const void* P) const {
+        if (uintptr_t(P) <= Deleted) return false;
+        for (;;) {
+            const unsigned Before = FSequence.load(std::memory_order_acquire);
+            if (Before & 1) continue;  // a rehash in place is under way
+            const bool Found = Find(FSlots.load(std::memory_order_acquire), P) != SIZE_MAX;
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (FSequence.load(std::memory_order_relaxed) == Before) return Found;
+        }
+    }
+
+private:
+    static constexpr uintptr_t Empty = 0, Deleted = 1;  // no object lives at these addresses
+    struct TSlots {
+        explicit TSlots(std::size_t N) : Size(N), At(new std::atomic<uintptr_t>[N]) {
+            for (std::size_t I = 0; I < N; ++I) At[I].store(Empty, std::memory_order_relaxed);
+        }
+        std::size_t Size;
+        std::unique_ptr<std::atomic<uintptr_t>[]> At;
+    };
+    static std::size_t Hash(const void* P) {
+        const uint64_t H = (uint64_t(uintptr_t(P)) >> 4) * 0x9E3779B97F4A7C15ull;
+        return std::size_t(H ^ (H >> 31));
+    }
+    static std::size_t Find(const TSlots* T, const void* P) {
+        if (!T || uintptr_t(P) <= Deleted) return SIZE_MAX;
+        const std::size_t Mask = T->Size - 1;
+        // Bounded: a rehash racing the look-up may leave no empty slot on its way for a moment.
+        for (std::size_t I = Hash(P) & Mask, N = 0; N < T->Size; I = (I + 1) & Mask, ++N) {
+            const uintptr_t K = T->At[I].load(std::memory_order_acquire);
+            if (K == uintptr_t(P)) return I;
+            if (K == Empty) return SIZE_MAX;
+        }
+        return SIZE_MAX;
+    }
+    void InsertLocked(const void* P) {
+        TSlots* T = FSlots.load(std::memory_order_relaxed);
+        if (!T || (FCount + FDeleted + 1) * 2 > T->Size) T = Rebuild();
+        const std::size_t Mask = T->Size - 1;
         std::size_t I = Hash(P) & Mask;
         std::size_t Tomb = SIZE_MAX;
         for (;; I = (I + 1) & Mask) {
-            const uintptr_t K = FSlots[I];
+            const uintptr_t K = T->At[I].load(std::memory_order_relaxed);
             if (K == uintptr_t(P)) return;
             if (K == Deleted && Tomb == SIZE_MAX) Tomb = I;
             if (K == Empty) break;
@@ -30,42 +87,48 @@ public:
             I = Tomb;
             --FDeleted;
         }
-        FSlots[I] = uintptr_t(P);
+        T->At[I].store(uintptr_t(P), std::memory_order_release);
         ++FCount;
     }
-    void Remove(const void* P) {
-        const std::size_t I = Find(P);
-        if (I == SIZE_MAX) return;
-        FSlots[I] = Deleted;
-        --FCount;
-        ++FDeleted;
+    // Room for the live objects: a larger array when they need it, else the deleted slots cleared in place.
+    TSlots* Rebuild() {
+        TSlots* Old = FSlots.load(std::memory_order_relaxed);
+        std::vector<uintptr_t> Live;
+        Live.reserve(FCount);
+        if (Old)
+            for (std::size_t I = 0; I < Old->Size; ++I)
+                if (const uintptr_t K = Old->At[I].load(std::memory_order_relaxed); K > Deleted) Live.push_back(K);
+        std::size_t N = 64;
+        while (N < (Live.size() + 1) * 4) N *= 2;
+        TSlots* T = Old;
+        if (!Old || N > Old->Size) {
+            FKept.push_back(std::make_unique<TSlots>(N));
+            T = FKept.back().get();
+            Place(T, Live);
+            FSlots.store(T, std::memory_order_release);
+        } else {
+            FSequence.fetch_add(1, std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_release);
+            for (std::size_t I = 0; I < T->Size; ++I) T->At[I].store(Empty, std::memory_order_relaxed);
+            Place(T, Live);
+            FSequence.fetch_add(1, std::memory_order_release);
+        }
+        FCount = Live.size();
+        FDeleted = 0;
+        return T;
     }
-    bool Contains(const void* P) const { return Find(P) != SIZE_MAX; }
-
-private:
-    static constexpr uintptr_t Empty = 0, Deleted = 1;  // no object lives at these addresses
-    static std::size_t Hash(const void* P) {
-        const uint64_t H = (uint64_t(uintptr_t(P)) >> 4) * 0x9E3779B97F4A7C15ull;
-        return std::size_t(H ^ (H >> 31));
-    }
-    std::size_t Find(const void* P) const {
-        if (FSlots.empty() || uintptr_t(P) <= Deleted) return SIZE_MAX;
-        const std::size_t Mask = FSlots.size() - 1;
-        for (std::size_t I = Hash(P) & Mask;; I = (I + 1) & Mask) {
-            if (FSlots[I] == uintptr_t(P)) return I;
-            if (FSlots[I] == Empty) return SIZE_MAX;
+    static void Place(TSlots* T, const std::vector<uintptr_t>& Keys) {
+        const std::size_t Mask = T->Size - 1;
+        for (const uintptr_t K : Keys) {
+            std::size_t I = Hash(reinterpret_cast<const void*>(K)) & Mask;
+            while (T->At[I].load(std::memory_order_relaxed) != Empty) I = (I + 1) & Mask;
+            T->At[I].store(K, std::memory_order_relaxed);
         }
     }
-    void Grow() {
-        std::vector<uintptr_t> Old = std::move(FSlots);
-        std::size_t N = 64;
-        while (N < (FCount + 1) * 4) N *= 2;
-        FSlots.assign(N, Empty);
-        FCount = FDeleted = 0;
-        for (const uintptr_t K : Old)
-            if (K > Deleted) Insert(reinterpret_cast<const void*>(K));
-    }
-    std::vector<uintptr_t> FSlots;
+    std::mutex FLock;
+    std::atomic<TSlots*> FSlots{nullptr};
+    std::atomic<unsigned> FSequence{0};
+    std::vector<std::unique_ptr<TSlots>> FKept;  // every array made, the one in use last
     std::size_t FCount = 0, FDeleted = 0;
 };
 

@@ -18,8 +18,9 @@ struct TGdiObject {
     TGdiObject& operator=(const TGdiObject&) = delete;
     int Kind;
     bool Stock = false;
-    // How many DCs hold it selected: such an object cannot be deleted.
-    int SelectCount = 0;
+    // How many DCs hold it selected: such an object cannot be deleted. Stock objects are selected on
+    // every thread that draws.
+    std::atomic<int> SelectCount{0};
 };
 
 struct TGdiPen : TGdiObject {

@@ -820,7 +820,15 @@ TEST(DwgWriter, TheFuzzCorpusReadsBack)
     QStringList Written;
     for (const QString& Name : Corpus.entryList(QDir::Files, QDir::Name)) {
         SCOPED_TRACE(Name.toStdString());
-        const auto Doc = TDxfDocument::Read(ReadAll(Corpus.filePath(Name)));
+        std::unique_ptr<TDxfDocument> Doc;
+        try {
+            Doc = TDxfDocument::Read(ReadAll(Corpus.filePath(Name)));
+        } catch (const EDxfError& E) {
+            // A finding the reader refuses as damaged (a NUL byte in a name) is never written.
+            EXPECT_TRUE(Name.startsWith(QStringLiteral("regression-")));
+            EXPECT_EQ(E.Number(), ceDamaged);
+            continue;
+        }
         const QByteArray Dwg = DwgWrite(*Doc);
         Written << Dir.filePath(Name + ".dwg");
         WriteAll(Written.back(), Dwg);

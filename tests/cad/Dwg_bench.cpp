@@ -13,7 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int EntityCount = 100000;
@@ -84,4 +86,45 @@ void BM_DwgOpenWarmHelper(benchmark::State& State) {
                 Cold / 1e6, Warm[0] / 1e6, Warm[1] / 1e6);
 }
 BENCHMARK(BM_DwgOpenWarmHelper)->Iterations(5)->Unit(benchmark::kMillisecond);
+// Every sample opened as a later drawing with the helper kept warm (started by another drawing first, the
+// conversions' cache cleared before each opening): the median of three openings per sample, wall time.
+void BM_DwgOpenEverySampleWarm(benchmark::State& State) {
+    EnsureBenchApp();
+    QString Folder;
+    for (const char* Rel : {"/../shared/cad-samples", "/../../shared/cad-samples"})
+        if (QFile::exists(QStringLiteral(ARD_SOURCE_DIR) + QLatin1String(Rel) + QStringLiteral("/example_2000.dwg")))
+            Folder = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR) + QLatin1String(Rel));
+    if (Folder.isEmpty()) {
+        State.SkipWithError("no ../shared/cad-samples folder");
+        return;
+    }
+    const QStringList Names = QDir(Folder).entryList({QStringLiteral("*.dwg")}, QDir::Files, QDir::Name);
+    auto Open = [](const QByteArray& Dwg) {
+        return MeasureSpan([&] {
+                   int Version = 0;
+                   const TVIPHandle H = VIPReadMemory(Dwg, 32000, 32000, 1, Version);
+                   if (!H) std::printf("a sample DWG did not open\n");
+                   VIPClose(H);
+               }).WallNs;
+    };
+    for (auto _ : State) {
+        // The helper started and its engines compiled by a drawing of its own.
+        if (QFile W(Folder + QStringLiteral("/entities-2d_2000.dwg")); W.open(QIODevice::ReadOnly)) Open(W.readAll());
+        for (const QString& Name : Names) {
+            QFile F(Folder + QLatin1Char('/') + Name);
+            if (!F.open(QIODevice::ReadOnly)) continue;
+            const QByteArray Dwg = F.readAll();
+            std::vector<double> Times;
+            for (int I = 0; I < 3; ++I) {
+                ClearDwgCache();
+                Times.push_back(Open(Dwg) / 1e6);
+            }
+            std::sort(Times.begin(), Times.end());
+            State.counters[Name.toStdString()] = Times[1];
+            std::printf("warm open %-22s median %6.0f ms (%0.f, %0.f, %0.f)\n", qPrintable(Name), Times[1], Times[0],
+                        Times[1], Times[2]);
+        }
+    }
+}
+BENCHMARK(BM_DwgOpenEverySampleWarm)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -455,3 +455,61 @@ TEST(DxfRead, GroupCodesWithAMinusSignAreReadWithIt) {
     EXPECT_EQ(D->Write(), Bytes);
     EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "--1", "x", "  0", "ENDSEC", "  0", "EOF"})), ceDamaged);
 }
+
+// A NUL byte cannot stand in a name of a text drawing: every other reader (the DWG engines reading what
+// we write from it, AutoCAD) ends the name there, so a layer named by NULs and "RURY" would be a layer
+// with no name to them. Such a drawing is refused as damaged at the line of the NUL, for each kind of
+// name and where the name is used, read by the document and through the library; the same drawing
+// without the NULs reads, and NULs after EOF are trailing bytes the drawing keeps.
+TEST(DxfRead, ANulByteInANameOfAnyKindIsRefusedAtItsLine) {
+    std::unique_ptr<TDxfDocument> D = TDxfDocument::Create();
+    const double Dashes[] = {0.5, -0.25};
+    D->AddSimpleLinetype(QStringLiteral("KRESKA"), QStringLiteral("__ __"), Dashes);
+    D->AddLayer(QStringLiteral("RURY"), 5, true, QStringLiteral("KRESKA"), lwDefault);
+    D->AddTextStyle(QStringLiteral("OPIS"), QStringLiteral("arial.ttf"), 0, 0, 1);
+    D->BlockStart(QStringLiteral("ZAWOR"));
+    D->AddLine({0, 0, 0}, {1, 0, 0});
+    D->BlockEnd();
+    D->SetCurrentLayer(QStringLiteral("RURY"));
+    D->SetCurrentTextStyle(QStringLiteral("OPIS"));
+    D->AddText(QStringLiteral("T"), {0, 0, 0}, 2.5, 0, 0);
+    D->AddInsert(QStringLiteral("ZAWOR"), {5, 5, 0}, 1, 1, 1, 0);
+    const QByteArray Whole = D->Write();
+    ASSERT_NE(TDxfDocument::Read(Whole), nullptr);
+    const QByteArray Nuls(120, '\0');
+    const struct {
+        const char* Kind;
+        QByteArray Name;
+    } Kinds[] = {{"layer", "RURY"}, {"line type", "KRESKA"}, {"text style", "OPIS"}, {"block", "ZAWOR"}};
+    for (const auto& K : Kinds) {
+        SCOPED_TRACE(K.Kind);
+        // Each line that holds the name exactly: its table record, and where entities and blocks use it.
+        const QList<QByteArray> Lines = Whole.split('\n');
+        int Uses = 0;
+        qsizetype First = 0;
+        QByteArray Damaged;
+        for (qsizetype I = 0; I < Lines.size(); ++I) {
+            QByteArray L = Lines[I];
+            if (L.trimmed() == K.Name) {
+                L = Nuls + L.trimmed();
+                if (Uses++ == 0) First = I + 1;
+            }
+            Damaged += L + (I + 1 < Lines.size() ? "\n" : "");
+        }
+        ASSERT_GE(Uses, 2) << "the name's record and a use of it";
+        QString Text;
+        EXPECT_EQ(ErrorOf(Damaged, &Text), ceDamaged);
+        EXPECT_TRUE(Text.contains(QStringLiteral("(wiersz %1)").arg(First))) << Text.toStdString();
+        int Version = 0;
+        EXPECT_EQ(VIPReadMemory(Damaged, 32000, 32000, 1, Version), 0);
+        // The name with a NUL only where an entity uses it, the record's as it was: refused too.
+        qsizetype At = Whole.lastIndexOf("\n" + K.Name + "\n");
+        ASSERT_GT(At, 0);
+        QByteArray Used = Whole;
+        Used.insert(At + 1, Nuls);
+        EXPECT_EQ(ErrorOf(Used), ceDamaged);
+    }
+    // NULs after EOF are no part of the drawing: kept, and written back as they came.
+    const QByteArray Padded = Whole + Nuls;
+    EXPECT_EQ(TDxfDocument::Read(Padded)->Write(), Padded);
+}

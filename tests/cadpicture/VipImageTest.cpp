@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QtEndian>
 
@@ -903,7 +904,9 @@ struct TNoticeWatch {
 
 // The same drawing rendered once read: the render shows its progress and its Cancel in the same notice
 // while the interface's events keep running (a timer turns, the bar moves while the render's message
-// shows); the Cancel during the render leaves no picture and no message, as during the reading.
+// shows), and it goes on while the interface thread is held inside one of those events (the render is
+// not on that thread); the Cancel during the render leaves no picture and no message, as during the
+// reading, and no drawing open.
 TEST(VipImage, BigDrawingRendersWithTheInterfaceRunningAndCancelLeavesNoPicture) {
     QTemporaryDir Dir;
     Init();
@@ -921,11 +924,30 @@ TEST(VipImage, BigDrawingRendersWithTheInterfaceRunningAndCancelLeavesNoPicture)
     } Back;
     const QString Rendering = QStringLiteral("Przygotowywanie rysunku DXF lub DWG.");
     TMessageBoxTestSink Boxes;
+    // The progress each notice shows, as the picture hands it to the notice.
+    TDxfProgress* Shown = nullptr;
+    const auto Notice = PictureProgressNotice;
+    PictureProgressNotice = [&](TDxfProgress& Progress) {
+        Shown = &Progress;
+        std::shared_ptr<TF_LoadDWGWait> Form = Notice(Progress);
+        // Forgotten when the notice goes, with the progress it shows.
+        return std::shared_ptr<TF_LoadDWGWait>(Form.get(), [Form, &Shown](TF_LoadDWGWait*) mutable {
+            Shown = nullptr;
+            Form.reset();
+        });
+    };
+    struct TNoticeBack {
+        std::function<std::shared_ptr<TF_LoadDWGWait>(TDxfProgress&)> Was;
+        ~TNoticeBack() { PictureProgressNotice = Was; }
+    } NoticeBack{Notice};
     for (const bool Cancel : {false, true}) {
         SCOPED_TRACE(Cancel ? "cancelled" : "whole");
         int Turns = 0;
         std::vector<Integer> Seen;
         bool Pressed = false;
+        // Held: the interface thread waited inside an event, early in the render, until the render's
+        // progress moved (bounded only against a hang).
+        bool Held = false, MovedWhileHeld = false;
         QTimer Timer;
         Timer.setInterval(5);
         QObject::connect(&Timer, &QTimer::timeout, [&] {
@@ -934,6 +956,13 @@ TEST(VipImage, BigDrawingRendersWithTheInterfaceRunningAndCancelLeavesNoPicture)
                 auto* F = dynamic_cast<TF_LoadDWGWait*>(Screen->Forms(I));
                 if (!F || !F->Visible() || !F->Btn_Cancel->Visible()) continue;
                 ++Turns;
+                if (!Held && Shown && Shown->Permille.load() < 500) {
+                    Held = true;
+                    const int Before = Shown->Permille.load();
+                    const QDeadlineTimer Guard(std::chrono::minutes(2));
+                    while (!(MovedWhileHeld = Shown->Permille.load() > Before) && !Guard.hasExpired())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
                 Seen.push_back(F->ProgressBar1->Position());
                 if (Cancel && !Pressed && Seen.back() > 0) {
                     Pressed = true;
@@ -946,6 +975,8 @@ TEST(VipImage, BigDrawingRendersWithTheInterfaceRunningAndCancelLeavesNoPicture)
         P.Units = 1;
         EXPECT_EQ(P.LoadFromFile(Dir.filePath("big.dxf"), true), !Cancel);
         Timer.stop();
+        EXPECT_TRUE(Held);
+        EXPECT_TRUE(MovedWhileHeld);
         EXPECT_GT(Turns, 1);
         ASSERT_FALSE(Seen.empty());
         EXPECT_TRUE(std::is_sorted(Seen.begin(), Seen.end()));

@@ -10,7 +10,9 @@
 
 #include <QDir>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -127,6 +129,42 @@ TEST(GraphicsObjects, FontsOfOneDescriptionShareAHandleUntilTheLastLetsGo) {
     EXPECT_EQ(Own.Name(), "Arial");
     Own.SetSize(14);
     EXPECT_FALSE(IsGdiObject(Given));
+}
+
+// Objects are made and deleted on two threads at once (a picture renders off the interface thread while
+// the interface paints): the table of live objects grows and is cleared of deleted slots under one thread
+// while the other keeps asking for its own objects and the stock ones, which are always found, and for
+// its deleted ones, which never are.
+TEST(GraphicsObjects, HandlesMadeAndDeletedOnTwoThreadsAreKnownExactlyOnEach) {
+    auto Churn = [](int Seed, std::atomic<int>& Wrong) {
+        std::vector<HPEN> Live;
+        const HGDIOBJ Stock[] = {GetStockObject(BLACK_PEN), GetStockObject(WHITE_BRUSH), GetStockObject(NULL_PEN)};
+        for (int Round = 0; Round < 40; ++Round) {
+            for (int I = 0; I < 3000; ++I) Live.push_back(CreatePen(PS_SOLID, Seed, RGB(I & 0xFF, Round, Seed)));
+            for (size_t I = 0; I < Live.size(); ++I) {
+                if (!IsGdiObject(Live[I])) ++Wrong;
+                if (!IsGdiObject(Stock[I % 3])) ++Wrong;
+            }
+            // Most go again, leaving deleted slots behind and a few live ones among them.
+            std::vector<HPEN> Kept;
+            for (size_t I = 0; I < Live.size(); ++I) {
+                if (I % 10 == 0) {
+                    Kept.push_back(Live[I]);
+                    continue;
+                }
+                if (!DeleteObject(Live[I])) ++Wrong;
+            }
+            Live = std::move(Kept);
+        }
+        for (const HPEN P : Live)
+            if (!DeleteObject(P)) ++Wrong;
+    };
+    std::atomic<int> WrongThere{0}, WrongHere{0};
+    std::thread Other([&] { Churn(2, WrongThere); });
+    Churn(1, WrongHere);
+    Other.join();
+    EXPECT_EQ(WrongThere.load(), 0);
+    EXPECT_EQ(WrongHere.load(), 0);
 }
 
 TEST(GraphicsObjects, ASharedFontHandleDeletedBehindItsBackIsMadeAgain) {
