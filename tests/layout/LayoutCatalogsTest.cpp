@@ -181,6 +181,10 @@ const std::vector<TFollowUp>& FollowUps() {
 class LayoutWindows : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(TLayoutServer::Get().Ready()); }
+    // What the check found and the table lists as meant so, for the log.
+    void TearDown() override {
+        for (const QString& L : Check.IntendedFound()) std::cout << "intended: " << L.toStdString() << '\n';
+    }
     TLayoutServer& Server() { return TLayoutServer::Get(); }
 
     // Every form Open shows, every page of it.

@@ -21,16 +21,5 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
         {"Katalog grzejników", "ED_Fel", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
         {"Katalog grzejników", "ED_VelL", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
     };
-    // Found in the blocks' catalogue dialog (its block form and the drawing editor's frames) and not
-    // mended yet: listed so that the check stays a gate for everything else.
-    const TIntendedLayout NotMendedYet[] = {
-        {"Armatura - Bloki", "Btn_Grid", TLayoutFault::Overlap, "the frame's grid button 1 pixel into the scroll bar"},
-        {"Armatura - Bloki", "CB_HasMirrorH", TLayoutFault::TextCut, "caption wider than the box"},
-        {"Armatura - Bloki", "CB_PrecDistCalc", TLayoutFault::TextCut, "caption wider than the box"},
-        {"Armatura - Bloki", "QVDBCheckBox1", TLayoutFault::TextCut, "caption wider than the box"},
-        {"Armatura - Bloki", "CB_SelAvaiableBlocksTyp", TLayoutFault::Overlap, "the combo 2 pixels into the list"},
-        {"Armatura - Bloki", "T_Data", TLayoutFault::TextCut, "the editor tables' captions cut to their widths"},
-    };
-    Rows.insert(Rows.end(), std::begin(NotMendedYet), std::end(NotMendedYet));
     return Rows;
 }
