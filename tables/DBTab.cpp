@@ -79,12 +79,6 @@ Integer TCustomDBTabData::GetHeaderCount() {
     return FQVDBRecord ? (FShowUnits ? 2 : 1) : 0;
 }
 
-namespace {
-// A column's width in characters: the field's table width, never narrower than its caption (a column of
-// 3 under "Równaj" showed "Rów"); a field without a table width takes its caption's.
-Integer ColumnWidth(TCustomQVField* F) { return std::max(F->TabDisplayLength(), Integer(F->TabCaption().length())); }
-}  // namespace
-
 void TCustomDBTabData::GetHeaderText(Integer Index, String& S) {
     if (HeaderLines()->Count() > 0 || !FQVDBRecord) {
         TTabData::GetHeaderText(Index, S);
@@ -97,9 +91,15 @@ void TCustomDBTabData::GetHeaderText(Integer Index, String& S) {
         if (I > 0) S += Separator();
         if (!F) continue;
         if (!F->Required()) S += QStringLiteral("%G");
+        const Integer Width = F->TabDisplayLength();
         const String Caption = F->TabCaption();
         String Cell;
-        CenterStr(Index == 0 ? Caption : F->Units(), ColumnWidth(F), Cell);
+        if (Width > 0)
+            CenterStr(Index == 0 ? Caption : F->Units(), Width, Cell);
+        else if (Index == 0)
+            Cell = Caption;
+        else
+            CenterStr(F->Units(), Integer(Caption.length()), Cell);
         S += Cell;
     }
 }
@@ -129,14 +129,13 @@ void TCustomDBTabData::GetRowText(Integer Row, String& S) {
         }
         if (!Style.isNull()) S += QLatin1Char('%') + Style;
         String Cell;
-        const Integer Width = ColumnWidth(F);
         if (F->DisplayStyle() == dsGlyph)
-            Cell = String(Width, QLatin1Char(' '));
+            Cell = String(std::max(F->TabDisplayLength(), 0), QLatin1Char(' '));
         else
             F->GetTabText(Cell);
-        // The cells fill their header's column (a flag's one character under a wider caption put every
-        // column after it under the wrong header).
-        if (Cell.length() < Width) Cell = F->PadText(Cell, Width);
+        // A field without a table width has the column of its caption in the header: its cells fill that
+        // column too (a flag's one character put every column after it under the wrong header).
+        if (F->TabDisplayLength() <= 0 && Cell.length() < F->TabCaption().length()) Cell = F->PadText(Cell, Integer(F->TabCaption().length()));
         S += Cell;
     }
 }
