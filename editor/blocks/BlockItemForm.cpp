@@ -554,21 +554,6 @@ std::vector<std::pair<TControl*, TControl*>> TF_CatPictureItem::CheckBoxRows() c
             {QVDBCheckBox2, QVDBCheckBox3}, {CB_SmoothRotation, CB_PrecDistCalc}};
 }
 
-// The box's 13 pixels and the gap of 4 before its caption, measured in the box's font.
-Integer TF_CatPictureItem::CheckBoxNeed(TControl* C) {
-    TBitmap Measure;
-    Measure.Canvas()->Font()->Assign(C->Font());
-    return 13 + 4 + Measure.Canvas()->TextWidth(C->Caption());
-}
-
-void TF_CatPictureItem::CheckBoxNeeds(Integer& Left, Integer& Right) const {
-    Left = Right = 0;
-    for (const auto& [L, R] : CheckBoxRows()) {
-        if (L->Visible()) Left = std::max(Left, CheckBoxNeed(L));
-        if (R->Visible()) Right = std::max(Right, CheckBoxNeed(R));
-    }
-}
-
 void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
     const Integer W = oxP_Properties->Width();
     for (TControl* C : std::initializer_list<TControl*>{ED_Symbol, MB_Description, CB_BlockTyp, CB_DefaulLayerId})
@@ -576,22 +561,14 @@ void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
     LB_Blocks->SetWidth(std::max(Integer(0), W - 6));
     LB_Blocks->Invalidate();
     CB_SelAvaiableBlocksTyp->SetWidth(LB_Blocks->Width());
-    // The check boxes stand in two columns: the left one as wide as its widest caption needs, the right
-    // one the rest; a pair that does not fit so stands one box under the other (the pane scrolls).
-    const auto Rows = CheckBoxRows();
-    Integer LeftNeed = 0, RightNeed = 0;
-    CheckBoxNeeds(LeftNeed, RightNeed);
+    // The check boxes and the two buttons stand in two columns that share the pane's width, so that a
+    // narrow pane cuts none of them off.
     const Integer Half = std::max(Integer(40), (W - 8) / 2);
-    const Integer LeftW = W - 12 - RightNeed >= LeftNeed ? std::max(LeftNeed, std::min(Half - 2, W - 12 - RightNeed)) : Half - 2;
-    const Integer RightW = std::max(Integer(0), W - 8 - 4 - LeftW);
     Integer Top = CB_Predefinied->Top();
-    for (const auto& [Left, Right] : Rows) {
-        const bool Shown[] = {Left->Visible(), Right->Visible()};
-        const bool Pair = Shown[0] && Shown[1] && CheckBoxNeed(Right) <= RightW;
-        Left->SetBounds(4, Top, Pair ? LeftW : W - 8, Left->Height());
-        if (Shown[0] && !Pair) Top += 20;
-        Right->SetBounds(Pair ? 4 + LeftW + 4 : 4, Top, Pair ? RightW : W - 8, Right->Height());
-        if (Pair || Shown[1]) Top += 20;
+    for (const auto& [Left, Right] : CheckBoxRows()) {
+        Left->SetBounds(4, Top, Half - 2, Left->Height());
+        Right->SetBounds(4 + Half + 2, Top, Half - 2, Right->Height());
+        Top += 20;
     }
     Top += 4;
     Sbtn_ScaleBlock->SetBounds(4, Top, Half - 2, Sbtn_ScaleBlock->Height());

@@ -150,10 +150,8 @@ public:
     void oxP_PropertiesResize(TObject* Sender);
     void Sbtn_ScaleBlockClick(TObject* Sender);
     void Btn_RenameClick(TObject* Sender);
-    // The check boxes in pairs, left and right, and the widths their captions need.
+    // The check boxes in pairs, left and right.
     std::vector<std::pair<TControl*, TControl*>> CheckBoxRows() const;
-    static Integer CheckBoxNeed(TControl* C);
-    void CheckBoxNeeds(Integer& Left, Integer& Right) const;
     void ReferencePointToolClick(TObject* Sender);
     void PF_AutoScaleClick(TObject* Sender);
     void PF_SymbolChange(TObject* Sender);
