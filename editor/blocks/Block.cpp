@@ -6,10 +6,12 @@
 #include "drawing/Geometry.h"
 #include "drawing/Layer.h"
 #include "drawing/Selector.h"
+#include "drawing/TextObjects.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
 #include "objects/ObjStream.h"
+#include "platform/core/MemoryStream.h"
 #include "platform/core/Reflection.h"
 
 #include <algorithm>
@@ -19,6 +21,94 @@
 namespace {
 // [x]: to the nearest integer, halves to the even one.
 Integer RoundEven(double X) { return Integer(std::nearbyint(X)); }
+
+// A text's box is measured whenever the text is painted, in the fonts of this system, and so differs
+// from the box a record written elsewhere holds. When an edited copy goes back into its block, a text the
+// edit left as it was keeps the box of the block's record: a cancelled edit, or one that changed other
+// objects, does not rewrite it.
+class TRecordedTextBoxes {
+public:
+    explicit TRecordedTextBoxes(TVectPicture* Picture) {
+        if (!Picture) return;
+        for (TLayer* L : Picture->Layers) {
+            FLayers.emplace_back();
+            for (Integer I = 0; I < L->Objects->Count(); ++I) {
+                auto* T = dynamic_cast<TTextObject0*>(L->Objects->Obj(I));
+                FLayers.back().push_back(T ? TBox{true, T->dX, T->dY, T->AlignOffset, T->LongLine, Record(T)} : TBox{});
+            }
+        }
+    }
+    // Gives each text of Picture that is, but for its box, the text at its place before its recorded box.
+    void KeepIn(TVectPicture* Picture) const {
+        if (!Picture) return;
+        for (size_t N = 0; N < Picture->Layers.size() && N < FLayers.size(); ++N) {
+            TLayer* L = Picture->Layers[N];
+            for (Integer I = 0; I < L->Objects->Count() && size_t(I) < FLayers[N].size(); ++I) {
+                auto* T = dynamic_cast<TTextObject0*>(L->Objects->Obj(I));
+                const TBox& Old = FLayers[N][size_t(I)];
+                if (!T || !Old.Text) continue;
+                const TBox Measured{true, T->dX, T->dY, T->AlignOffset, T->LongLine, {}};
+                Put(T, Old);
+                if (Record(T) != Old.Bytes) Put(T, Measured);
+            }
+        }
+    }
+
+private:
+    struct TBox {
+        bool Text = false;
+        Integer DX = 0, DY = 0, AlignOffset = 0;
+        bool LongLine = false;
+        QByteArray Bytes;
+    };
+    static void Put(TTextObject0* T, const TBox& B) {
+        T->dX = B.DX;
+        T->dY = B.DY;
+        T->AlignOffset = B.AlignOffset;
+        T->LongLine = B.LongLine;
+    }
+    // The text's record but for its number, which the drawing's store gives it.
+    static QByteArray Record(TTextObject0* T) {
+        TObjectStream S;
+        const Integer Number = T->Number;
+        T->Number = 0;
+        T->Store(S);
+        T->Number = Number;
+        auto* M = dynamic_cast<TCustomMemoryStream*>(S.Stream());
+        return M ? M->Bytes() : QByteArray();
+    }
+    std::vector<std::vector<TBox>> FLayers;
+};
+
+// A text's box is measured whenever it is painted, in the font of that paint's scale. A block drawn as a
+// catalogue's preview or as an object of a drawing keeps the boxes its record holds: the catalogue's block
+// is not changed by being shown (a cancelled edit rewrote every text block the list had painted).
+class TKeptTextBoxes {
+public:
+    explicit TKeptTextBoxes(TVectPicture* Picture) {
+        for (TLayer* L : Picture->Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (auto* T = dynamic_cast<TTextObject0*>(L->Objects->Obj(I))) FBoxes.push_back({T, T->dX, T->dY, T->AlignOffset, T->LongLine});
+    }
+    ~TKeptTextBoxes() {
+        for (const TBox& B : FBoxes) {
+            B.Text->dX = B.DX;
+            B.Text->dY = B.DY;
+            B.Text->AlignOffset = B.AlignOffset;
+            B.Text->LongLine = B.LongLine;
+        }
+    }
+    TKeptTextBoxes(const TKeptTextBoxes&) = delete;
+    TKeptTextBoxes& operator=(const TKeptTextBoxes&) = delete;
+
+private:
+    struct TBox {
+        TTextObject0* Text;
+        Integer DX, DY, AlignOffset;
+        bool LongLine;
+    };
+    std::vector<TBox> FBoxes;
+};
 
 // A drawing's copy takes its layers and objects only; a block's drawing also keeps the rest of what its
 // record holds: the reserved values, the zero position, the connector and group layers' attributes and
@@ -207,7 +297,9 @@ void TBlock::CopyTo(TStreamableObject*& Dest) const {
     TCopyDest<TBlock> D(Dest);
     TBlock* Target = D.operator->();
     auto* Self = const_cast<TBlock*>(this);
+    const TRecordedTextBoxes Recorded(Target->Picture);
     Self->MakeVariantCopy(Target);
+    Recorded.KeepIn(Target->Picture);
     // The catalogue item's flags (predefined, visible ...) too: the catalogue edits a copy and copies
     // it back, so a flag the copy lacked would show wrong and its change be lost.
     Target->SetFlags(Flags());
@@ -413,6 +505,7 @@ void TBlock::MarkPoint(HDC Dc, Integer X, Integer Y, Integer Half) {
 void TBlock::Draw(HDC Dc, Integer X, Integer Y, double Scale, Byte PaintMode, bool MarkPoints) {
     if (Drawing || !Picture) return;
     TFlagScope Guard(Drawing, true);
+    TKeptTextBoxes Kept(Picture);
     if (DrawByLayer()) Picture->PaintAtByLayer(Dc, Scale, X, Y, PaintMode);
     else Picture->PaintAt(Dc, Scale, X, Y, PaintMode);
     if (!MarkPoints || PaintMode != pmMoving) return;
@@ -425,6 +518,7 @@ void TBlock::DrawTransformed(HDC Dc, Integer X, Integer Y, double Scale, double 
                              Byte PaintMode, bool MarkPoints) {
     if (Drawing || !Picture) return;
     TFlagScope Guard(Drawing, true);
+    TKeptTextBoxes Kept(Picture);
     if (DrawByLayer()) Picture->PaintTransformedByLayer(Dc, Scale, X, Y, Cos, Sin, PaintMode);
     else Picture->PaintTransformed(Dc, Scale, X, Y, Cos, Sin, PaintMode);
     if (!MarkPoints || PaintMode != pmMoving) return;
@@ -480,6 +574,7 @@ void TBlock::DrawInRect(HDC Dc, const TRect& Rect, Integer MarginPercent) {
     } Back{St, St.ClipBox, St.PaintDC, C, C ? C->MinScreenTextHeigh : 0};
     St.ClipBox = TRect{-32000, -32000, 32000, 32000};
     if (C) C->MinScreenTextHeigh = 0;
+    TKeptTextBoxes Kept(Picture);
     Picture->Paint(Dc, S);
 }
 

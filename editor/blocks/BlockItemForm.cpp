@@ -549,25 +549,37 @@ void TF_CatPictureItem::ItemChanged(TObject*, TCatItem* Item, bool) {
     CB_SelAvaiableBlocksTyp->SetVisible(LB_Blocks->Visible());
 }
 
+std::vector<std::pair<TControl*, TControl*>> TF_CatPictureItem::CheckBoxRows() const {
+    return {{CB_Predefinied, CB_System}, {CB_HasMirrorV, CB_HasMirrorH}, {CB_DrawByLayer, QVDBCheckBox1},
+            {QVDBCheckBox2, QVDBCheckBox3}, {CB_SmoothRotation, CB_PrecDistCalc}};
+}
+
 void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
     const Integer W = oxP_Properties->Width();
     for (TControl* C : std::initializer_list<TControl*>{ED_Symbol, MB_Description, CB_BlockTyp, CB_DefaulLayerId})
         C->SetWidth(std::max(Integer(0), W - 8));
     LB_Blocks->SetWidth(std::max(Integer(0), W - 6));
-    LB_Blocks->SetHeight(std::max(Integer(0), oxP_Properties->Height() - LB_Blocks->Top() - 4));
     LB_Blocks->Invalidate();
     CB_SelAvaiableBlocksTyp->SetWidth(LB_Blocks->Width());
     // The check boxes and the two buttons stand in two columns that share the pane's width, so that a
     // narrow pane cuts none of them off.
     const Integer Half = std::max(Integer(40), (W - 8) / 2);
-    const std::pair<TControl*, TControl*> Rows[] = {
-        {CB_Predefinied, CB_System}, {CB_HasMirrorV, CB_HasMirrorH}, {CB_DrawByLayer, QVDBCheckBox1},
-        {QVDBCheckBox2, QVDBCheckBox3}, {CB_SmoothRotation, CB_PrecDistCalc}, {Sbtn_ScaleBlock, Btn_Rename}};
-    for (const auto& [Left, Right] : Rows) {
-        Left->SetWidth(Half - 2);
-        Right->SetLeft(4 + Half + 2);
-        Right->SetWidth(Half - 2);
+    Integer Top = CB_Predefinied->Top();
+    for (const auto& [Left, Right] : CheckBoxRows()) {
+        Left->SetBounds(4, Top, Half - 2, Left->Height());
+        Right->SetBounds(4 + Half + 2, Top, Half - 2, Right->Height());
+        Top += 20;
     }
+    Top += 4;
+    Sbtn_ScaleBlock->SetBounds(4, Top, Half - 2, Sbtn_ScaleBlock->Height());
+    Btn_Rename->SetBounds(4 + Half + 2, Top, Half - 2, Btn_Rename->Height());
+    Top += Btn_Rename->Height() + 7;
+    L_AvaiableBlocks->SetTop(Top);
+    Top += L_AvaiableBlocks->Height() + 3;
+    CB_SelAvaiableBlocksTyp->SetTop(Top);
+    // Under the combo as high as it stands (a combo's height follows its font), not where the form put it.
+    LB_Blocks->SetTop(Top + CB_SelAvaiableBlocksTyp->Height() + 3);
+    LB_Blocks->SetHeight(std::max(Integer(0), oxP_Properties->Height() - LB_Blocks->Top() - 4));
 }
 
 void TF_CatPictureItem::ScaleBlock(Integer Percent) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+#include <vector>
 // TF_CatPictureItem ("Charakterystyka bloku"): the catalogue item form of a block: its attributes
 // through the record R_Block, its drawing in the editor's drawing-window frame beside the object tables,
 // a toolbar of the editor's drawing commands, the six reference-point tools and the layer combo, the
@@ -148,6 +150,8 @@ public:
     void oxP_PropertiesResize(TObject* Sender);
     void Sbtn_ScaleBlockClick(TObject* Sender);
     void Btn_RenameClick(TObject* Sender);
+    // The check boxes in pairs, left and right.
+    std::vector<std::pair<TControl*, TControl*>> CheckBoxRows() const;
     void ReferencePointToolClick(TObject* Sender);
     void PF_AutoScaleClick(TObject* Sender);
     void PF_SymbolChange(TObject* Sender);

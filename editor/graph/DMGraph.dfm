@@ -1701,7 +1701,7 @@ object DM_Graph: TDM_Graph
     object PF_TAlign: TPropertyLookUpField
       Caption = 'Równaj'
       DisplayStyle = dsGlyph
-      TabDisplayLength = 3
+      TabDisplayLength = 6
       OnGetTabCellStyle = PF_TAlignGetTabCellStyle
       LookUp = LUp_Allign
       ValueProperty = 'Align'
@@ -1721,7 +1721,7 @@ object DM_Graph: TDM_Graph
     object PF_TFontStyle: TPropertyLookUpField
       Caption = 'Styl'
       DisplayStyle = dsGlyph
-      TabDisplayLength = 3
+      TabDisplayLength = 4
       LookUp = LUp_FontStyle
       ValueProperty = 'FontStyle'
     end
@@ -1739,7 +1739,7 @@ object DM_Graph: TDM_Graph
     object PF_TFontColor: TPropertyLookUpField
       Caption = 'Kolor'
       DisplayStyle = dsGlyph
-      TabDisplayLength = 3
+      TabDisplayLength = 5
       OnSetText = PF_TFontColorSetText
       OnGetTabCellStyle = PF_TFontColorGetTabCellStyle
       LookUp = LUp_Color
@@ -1776,14 +1776,14 @@ object DM_Graph: TDM_Graph
     object PF_GPenStyle: TPropertyLookUpField
       Caption = 'Styl linii'
       DisplayStyle = dsGlyph
-      TabDisplayLength = 5
+      TabDisplayLength = 10
       OnGetTabCellStyle = PF_GPenGetTabCellStyle
       LookUp = LUp_PenStyle
       ValueProperty = 'PenStyle'
     end
     object PF_GPenWidth: TPropertyLookUpField
       Caption = 'Grubość linii'
-      TabDisplayLength = 6
+      TabDisplayLength = 13
       OnGetTabCellStyle = PF_GPenGetTabCellStyle
       LookUp = LUp_PenWidth
       ValueProperty = 'PenWidth'
@@ -1810,7 +1810,7 @@ object DM_Graph: TDM_Graph
     object PF_GFilled: TPropertyBooleanField
       Caption = 'Wyp.'
       DisplayStyle = dsGlyph
-      TabDisplayLength = 3
+      TabDisplayLength = 4
       OnGetTabCellStyle = PF_GFilledGetTabCellStyle
       LookUp = DM_System.LUp_Check
       DisplayValues = 'T;N'
@@ -1871,13 +1871,13 @@ object DM_Graph: TDM_Graph
     end
     object PF_LayerId: TPropertyLookUpField
       Caption = 'Warstwa z obiektami'
-      TabDisplayLength = 10
+      TabDisplayLength = 19
       AcceptNotLookUpValues = True
       ValueProperty = 'LayerId'
     end
     object PF_RelatedClass: TPropertyLookUpField
       Caption = 'Klasa obiektu'
-      TabDisplayLength = 10
+      TabDisplayLength = 13
       OnChange = PF_RelatedClassChange
       AcceptNotLookUpValues = True
       ValueProperty = 'RelatedClass'
@@ -1885,7 +1885,7 @@ object DM_Graph: TDM_Graph
     object PF_ObjectType: TPropertyLookUpField
       Caption = 'Typ obiektu'
       Required = False
-      TabDisplayLength = 10
+      TabDisplayLength = 11
       AcceptNotLookUpValues = True
       ValueProperty = 'ObjectType'
     end

@@ -14,7 +14,14 @@
 #include "catalogs/radiators/RadModule.h"
 #include "catalogs/underfloor/DMCatUFRad.h"
 #include "catalogs/valves/DztModule.h"
+#include "drawing/GraphObject.h"
+#include "drawing/Layer.h"
 #include "drawing/PictureHolders.h"
+#include "drawing/VectPicture.h"
+#include "editor/blocks/Block.h"
+#include "editor/blocks/BlockItemForm.h"
+#include "editor/blocks/SystemBlocks.h"
+#include "editor/window/DrawWnd.h"
 #include "drawing/PictureObject.h"
 #include "StreamBytes.h"
 #include "catalog/CatDlgEx.h"
@@ -106,12 +113,15 @@ void CtrlKey(TWinControl* Target, WORD Key) {
     Application->ProcessMessages();
 }
 
-void ClickButton(TCustomForm* F, const char* Name) {
+void ClickButton(TComponent* F, const char* Name) {
     auto* B = dynamic_cast<TButton*>(F->FindComponent(QString::fromLatin1(Name)));
     if (!B || !B->Visible() || !B->Enabled()) return;
     InputClick(B->Handle(), TPoint(B->Width() / 2, B->Height() / 2));
     Application->ProcessMessages();
 }
+
+// The check the current suite runs, for a window that checks what it shows after a choice of its own.
+TLayoutCheck* CurrentCheck = nullptr;
 
 // The windows a window opens in turn, as the user opens them there: each opened window is checked as
 // it opens (and closed), and what it opens in its own turn.
@@ -162,6 +172,36 @@ const std::vector<TFollowUp>& FollowUps() {
              }
              Tabs->SetTabIndex(Was);
          }},
+        // The block item editor (a block catalogue edited), on a block of texts and one of lines chosen
+        // by a click on their rows: each checked, then its rename and scaling buttons, and each kind of
+        // object of the block as a double click on it opens it (the text editor for a text).
+        {"TF_CatEx",
+         [](TCustomForm* F) {
+             auto* D = dynamic_cast<TF_CatEx*>(F);
+             auto* P = D ? dynamic_cast<TF_CatPictureItem*>(D->ItemForm()) : nullptr;
+             if (!P || !P->DrawWnd || !CurrentCheck || D->ShownCat()->DisplayMode() != cdmEditItems) return;
+             for (const char* Symbol : {"GP_RES", "ZAW_KUL"}) {
+                 TEditCatListBox* L = D->LB_Items;
+                 const Integer Row = L->Items()->IndexOf(QLatin1String(Symbol));
+                 if (Row < 0) continue;
+                 L->SetTopIndex(Row);
+                 const TRect R = L->ItemRect(Row);
+                 InputClick(L->Handle(), TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+                 Application->ProcessMessages();
+                 if (!P->CurrentBlock || P->CurrentBlock->GetSymbol() != QLatin1String(Symbol)) continue;
+                 CurrentCheck->CheckPages(F, WindowName(F) + QStringLiteral(", block ") + QLatin1String(Symbol));
+                 ClickButton(P, "Btn_Rename");
+                 ClickButton(P, "Sbtn_ScaleBlock");
+                 std::vector<Byte> Kinds;
+                 for (TLayer* Layer : P->CurrentBlock->Picture->Layers)
+                     for (Integer I = 0; I < Layer->Objects->Count(); ++I)
+                         if (TGraphObject* O = Layer->Objects->Obj(I); std::find(Kinds.begin(), Kinds.end(), O->ObjClass) == Kinds.end()) {
+                             Kinds.push_back(O->ObjClass);
+                             O->EditOnDblClick(P->DrawWnd);
+                             Application->ProcessMessages();
+                         }
+             }
+         }},
         // The underfloor calculation's printout.
         {"TF_UFRadCalc", [](TCustomForm* F) { ClickButton(F, "Btn_Print"); }},
         // The picture properties' scaling and layers.
@@ -180,7 +220,15 @@ const std::vector<TFollowUp>& FollowUps() {
 
 class LayoutWindows : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(TLayoutServer::Get().Ready()); }
+    void SetUp() override {
+        ASSERT_TRUE(TLayoutServer::Get().Ready());
+        CurrentCheck = &Check;
+    }
+    // What the check found and the table lists as meant so, for the log.
+    void TearDown() override {
+        CurrentCheck = nullptr;
+        for (const QString& L : Check.IntendedFound()) std::cout << "intended: " << L.toStdString() << '\n';
+    }
     TLayoutServer& Server() { return TLayoutServer::Get(); }
 
     // Every form Open shows, every page of it.
@@ -232,6 +280,7 @@ class LayoutRadiators : public LayoutWindows {};
 class LayoutPipesAndProducers : public LayoutWindows {};
 class LayoutUnderfloor : public LayoutWindows {};
 class LayoutPictures : public LayoutWindows {};
+class LayoutBlocks : public LayoutWindows {};
 
 TEST_F(LayoutValves, EveryWindowOfEveryKind) {
     CheckCatalogue(CatalogRows()[0]);
@@ -287,6 +336,25 @@ TEST_F(LayoutPictures, ThePicturePropertiesAndWhatTheyOpen) {
     P->dY = 200;
     P->UpdateLineData();
     CheckOpening(QStringLiteral("VipImageEdit"), [&] { P->EditProperties(nullptr); });
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+    std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+// The system blocks' catalogue edited as the product edits it: the block item editor with its drawing
+// frame, toolbar and object tables, for a block of texts and a block of lines, and what it opens (the
+// tables' find, replace, format, sort and print; rename, scaling, the text editor).
+TEST_F(LayoutBlocks, TheBlockItemEditorAndWhatItOpens) {
+    TSystemBlocks* Blocks = SystemBlocks();
+    ASSERT_NE(Blocks, nullptr);
+    TCat* Sys = Blocks->Cat_SystemBlocks;
+    if (Sys->GetCount() == 0) Blocks->Load(Server().Sample());
+    ASSERT_GT(Sys->GetCount(), 0);
+    CheckOpening(QStringLiteral("editing the system blocks"), [&] {
+        String Result;
+        Sys->Edit(QStringLiteral("GP_RES"), true, Result);
+    });
+    EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_RenameCatItem"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_TextEditor"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
     std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
 }

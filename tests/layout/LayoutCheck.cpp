@@ -189,6 +189,13 @@ QStringList TLayoutCheck::Faults() const {
     return L;
 }
 
+QStringList TLayoutCheck::IntendedFound() const {
+    QStringList L;
+    for (const TLayoutViolation& V : FViolations)
+        if (IsIntended(V) && !L.contains(V.Line())) L << V.Line();
+    return L;
+}
+
 void TLayoutCheck::Check(TWinControl* Root, const QString& Window, const QString& Page) {
     Application->ProcessMessages();
     ++FPages;

@@ -45,6 +45,8 @@ public:
     const std::vector<TLayoutViolation>& Violations() const { return FViolations; }
     // The violations not listed as intended, a line each.
     QStringList Faults() const;
+    // The violations listed as intended, a line each.
+    QStringList IntendedFound() const;
     // How many windows and pages were checked, and how many controls.
     int Pages() const { return FPages; }
     int Controls() const { return FControls; }

@@ -21,15 +21,13 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
         {"Katalog grzejników", "ED_Fel", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
         {"Katalog grzejników", "ED_VelL", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
     };
-    // Found in the blocks' catalogue dialog (its block form and the drawing editor's frames) and not
-    // mended yet: listed so that the check stays a gate for everything else.
+    // Not mended yet: the block form's pane (40 per cent of the split) is about 224 pixels wide in the
+    // catalogue dialog, its two columns of check boxes need about 247; laid one under the other they push
+    // the blocks' list out of the pane. Listed so that the check stays a gate for everything else.
     const TIntendedLayout NotMendedYet[] = {
-        {"Armatura - Bloki", "Btn_Grid", TLayoutFault::Overlap, "the frame's grid button 1 pixel into the scroll bar"},
-        {"Armatura - Bloki", "CB_HasMirrorH", TLayoutFault::TextCut, "caption wider than the box"},
-        {"Armatura - Bloki", "CB_PrecDistCalc", TLayoutFault::TextCut, "caption wider than the box"},
-        {"Armatura - Bloki", "QVDBCheckBox1", TLayoutFault::TextCut, "caption wider than the box"},
-        {"Armatura - Bloki", "CB_SelAvaiableBlocksTyp", TLayoutFault::Overlap, "the combo 2 pixels into the list"},
-        {"Armatura - Bloki", "T_Data", TLayoutFault::TextCut, "the editor tables' captions cut to their widths"},
+        {"", "CB_HasMirrorH", TLayoutFault::TextCut, "caption wider than its half of the pane"},
+        {"", "CB_PrecDistCalc", TLayoutFault::TextCut, "caption wider than its half of the pane"},
+        {"", "QVDBCheckBox1", TLayoutFault::TextCut, "caption wider than its half of the pane"},
     };
     Rows.insert(Rows.end(), std::begin(NotMendedYet), std::end(NotMendedYet));
     return Rows;

@@ -466,8 +466,8 @@ TEST_F(BlockEditorTest, TheEditorsGlyphsFillTheToolbarTheLookUpsTheCursorAndTheT
 // Each block of the sample catalogue opened in the system blocks' edit dialog, the product's way, and
 // left with "Anuluj": every block writes the bytes it wrote before, the drawing's own record included
 // (its reserved values, the connector and group layers' order and colours, each layer's order), though
-// the dialog takes its copy of the block back as it closes. Blocks holding texts are left out: a text's
-// box is measured anew whenever it is painted, and the dialog's list paints every block.
+// the dialog takes its copy of the block back as it closes. The text blocks too: a text's box is measured
+// anew whenever it is painted, the dialog's list paints every block and the editor the copy.
 TEST_F(BlockEditorTest, ACancelledEditLeavesEveryBlockOfTheCatalogueByteForByte) {
     QTemporaryDir Dir;
     QProcess P;
@@ -482,16 +482,21 @@ TEST_F(BlockEditorTest, ACancelledEditLeavesEveryBlockOfTheCatalogueByteForByte)
         if (auto* B = dynamic_cast<TBlock*>(Sys->FindBySymbol(Symbol))) B->Store(S);
         return StreamBytes(S);
     };
+    // Every block, the text blocks (GP_RES*) included: a text's box is measured whenever it is painted.
     constexpr Byte FirstTextKind = 45, LastTextKind = 47;
     std::map<QString, QByteArray> Before;
+    Integer WithTexts = 0;
     for (Integer I = 0; I < Sys->GetCount(); ++I) {
         auto* B = dynamic_cast<TBlock*>(Sys->GetItem(I));
+        if (!B) continue;
+        Before[B->GetSymbol()] = Record(B->GetSymbol());
         bool Texts = false;
-        for (TLayer* L : B ? B->Picture->Layers : std::vector<TLayer*>())
+        for (TLayer* L : B->Picture->Layers)
             for (Integer J = 0; J < L->Objects->Count(); ++J)
                 Texts |= L->Objects->Obj(J)->ObjClass >= FirstTextKind && L->Objects->Obj(J)->ObjClass <= LastTextKind;
-        if (B && !Texts) Before[B->GetSymbol()] = Record(B->GetSymbol());
+        WithTexts += Texts;
     }
+    ASSERT_GE(WithTexts, 5);
     ASSERT_GE(Before.size(), 15u);
     for (const auto& [Symbol, Unused] : Before) {
         SCOPED_TRACE(Symbol.toStdString());

@@ -533,3 +533,48 @@ TEST(XvfbGraphEditor, EscapeClosesTheScalingDialogAndEnterThenClosesThePicturePr
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing's undo and redo by real input: an object selected by a click and deleted with Delete,
+// the deletion undone by the toolbar's "Cofnij", then redone by the redo chord Ctrl+Alt+Backspace
+// pressed in the drawing window (the window's menu carries the shortcut to it). The drawing's object
+// count tells each step apart.
+TEST(XvfbGraphEditor, CtrlAltBackspaceRedoesWhatTheUndoTookBack) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
+    QByteArray Steps;
+    int Before = -1, Deleted = -1, Undone = -1, Redone = -1;
+    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+        const QByteArray& Out = *S.Output;
+        const auto CountBecomes = [&](const std::function<bool(int)>& Ok) {
+            PollUntil([&] { S.WaitFor("COUNT ", 200); return Ok(LastNumber(Out, "COUNT")); }, 5000 * XvfbWaitScale());
+            return LastNumber(Out, "COUNT");
+        };
+        Before = LastNumber(Out, "COUNT");
+        const QList<int> Select = ButtonAt(Out, "select"), Undo = ButtonAt(Out, "undo"), Object = OutputNumbers(Out, "OBJECT");
+        if (Before <= 0 || Select.size() != 2 || Undo.size() != 2 || Object.size() != 2) return;
+        if (!ClickAt(S, QPoint(Select[0], Select[1])) || (!Out.contains("SELMODE 112") && !S.WaitFor("SELMODE 112", 5000))) return;
+        Steps += "select";
+        // The object picked by a click in the drawing (which takes the focus), then deleted.
+        if (!ClickAt(S, QPoint(Object[0], Object[1])) || !PressKeys(S, {QStringLiteral("Delete")})) return;
+        Deleted = CountBecomes([&](int N) { return N == Before - 1; });
+        if (Deleted != Before - 1) return;
+        Steps += " deleted";
+        if (!ClickAt(S, QPoint(Undo[0], Undo[1]))) return;
+        Undone = CountBecomes([&](int N) { return N == Before; });
+        if (Undone != Before) return;
+        Steps += " undone";
+        if (!PressKeys(S, {QStringLiteral("ctrl+alt+BackSpace")})) return;
+        Redone = CountBecomes([&](int N) { return N == Before - 1; });
+        if (Redone == Before - 1) Steps += " redone";
+    });
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    const std::string Out = Run.Output.toStdString();
+    EXPECT_EQ(Steps.toStdString(), "select deleted undone redone") << Out;
+    EXPECT_EQ(Redone, Before - 1) << Out;
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}
+
+}  // namespace

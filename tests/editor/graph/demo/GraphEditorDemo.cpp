@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
         const struct {
             const char* Name;
             TBasicAction* Action;
-        } Buttons[] = {{"line", G->act_DrawLine}, {"select", G->act_DrawSelect}, {"dxf", G->act_FileSaveDXF}};
+        } Buttons[] = {{"line", G->act_DrawLine}, {"select", G->act_DrawSelect}, {"dxf", G->act_FileSaveDXF}, {"undo", DM_Actions()->act_EditExUndo}};
         for (const auto& B : Buttons)
             if (TBarItemLink* L = Toolbar.LinkOf(B.Action)) {
                 const TPoint P = OnBar(L);
@@ -379,8 +379,13 @@ int main(int argc, char** argv) {
         Print("READY");
     });
     // The tool and the tables' rows each time they change.
-    SetTimer(nullptr, 0, 100, [G, Frame](HWND, UINT, UINT_PTR, DWORD) {
+    SetTimer(nullptr, 0, 100, [G, Frame, Pic](HWND, UINT, UINT_PTR, DWORD) {
         PrintZoom(Frame->DrawWindow);
+        // The drawing's objects, for undo and redo.
+        static QByteArray LastCount;
+        Integer Objects = 0;
+        for (TLayer* L : Pic->Layers) Objects += L->Objects->Count();
+        if (const QByteArray C = "COUNT " + QByteArray::number(Objects); C != LastCount) Print(LastCount = C);
         static int Last = -1;
         static QByteArray LastRows;
         if (TGlobalDrawConfig* C = GlobalDrawConfig(); C && int(C->SelMode) != Last) {
