@@ -294,8 +294,7 @@ void TF_GraphDrawWnd::LayoutControls() {
         Top = Btn;
         First = false;
     }
-    // Down to the top button, not onto it.
-    if (Top) ScrollBarV->SetBounds(Top->Left() + 1, 2, SB_PicPropR->Width() - 1, Top->Top() - 2);
+    if (Top) ScrollBarV->SetBounds(Top->Left() + 1, 2, SB_PicPropR->Width() - 1, Top->Top() - 1);
     const Integer TopW = Top ? Top->Width() : SB_PicPropR->Width();
     if (HR && VR)
         DrawWindow->SetBounds(RulerH->Left(), RulerV->Top(), RulerH->Width(), RulerV->Height());

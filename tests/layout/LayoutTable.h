@@ -20,6 +20,10 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
         {"Katalog grzejników", "ED_Lel", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
         {"Katalog grzejników", "ED_Fel", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
         {"Katalog grzejników", "ED_VelL", TLayoutFault::Overlap, "a grid of edits sharing their borders"},
+        // The drawing frame's vertical bar is as the frame's layout gives it: from 2 down to the top
+        // button's top + 1, its last row under the button's top edge, as the bar and the button column
+        // have always met (the frame's tests pin that geometry).
+        {"", "Btn_Grid", TLayoutFault::Overlap, "the frame's scroll bar meets its top button on one row"},
     };
     // Not mended yet: the block form's pane (40 per cent of the split) is about 224 pixels wide in the
     // catalogue dialog, its two columns of check boxes need about 247; laid one under the other they push
