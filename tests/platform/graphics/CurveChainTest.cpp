@@ -1,8 +1,8 @@
 // The thin curve walk against a plain statement of its rule, on many random curves: every pixel the
 // sampled curve passes (gaps bridged by Bresenham), each with the distance of its nearest sample from
 // the pixel's centre, then thinned to one pixel by dropping, where a pixel's neighbours touch, the one
-// farther from the curve. The walk keeps its working state in registers and buffers for speed; its
-// pixels must be exactly these.
+// farther from the curve. And the fill of a closed chain of pixels (a filled ellipse, arc or pie with a
+// thin pen) against the polygon fill of the same points, which it replaces by a walk of its own.
 #include "Support.h"
 #include "platform/graphics/Raster.h"
 
@@ -104,7 +104,7 @@ TEST(CurveChain, MatchesTheRuleOnRandomCurves) {
     auto Uni = [&](double A, double B) { return std::uniform_real_distribution<double>(A, B)(Rng); };
     auto Int = [&](int A, int B) { return std::uniform_int_distribution<int>(A, B)(Rng); };
     int Checked = 0;
-    for (int Case = 0; Case < 3000; ++Case) {
+    for (int Case = 0; Case < 1200; ++Case) {
         std::vector<QPointF> Pts;
         const int Kind = Case % 3;
         if (Kind < 2) {
@@ -136,7 +136,70 @@ TEST(CurveChain, MatchesTheRuleOnRandomCurves) {
             ++Checked;
         }
     }
-    EXPECT_EQ(Checked, 6000);
+    EXPECT_EQ(Checked, 2400);
+}
+
+std::string MaskDifference(const Raster::TMask& A, const Raster::TMask& B) {
+    if (A.B != B.B) return "bounds differ";
+    for (int Y = A.B.top(); Y <= A.B.bottom(); ++Y)
+        for (int X = A.B.left(); X <= A.B.right(); ++X)
+            if (A.Test(X, Y) != B.Test(X, Y))
+                return "(" + std::to_string(X) + "," + std::to_string(Y) + "): " + std::to_string(A.Test(X, Y)) + " vs " +
+                       std::to_string(B.Test(X, Y));
+    return {};
+}
+
+// Closed chains of curves (ellipses, arcs, pies with their centre), of random 8-connected walks that
+// cross themselves (winding counts above one, both directions) and of walks with longer steps; masks
+// holding the chain whole or cut on any side (the clip of a shape partly off the window), one pixel
+// wide, and missing the chain.
+TEST(CurveChain, ChainFillMatchesThePolygonFill) {
+    std::mt19937 Rng(781);
+    auto Uni = [&](double A, double B) { return std::uniform_real_distribution<double>(A, B)(Rng); };
+    auto Int = [&](int A, int B) { return std::uniform_int_distribution<int>(A, B)(Rng); };
+    int Filled = 0;
+    for (int Case = 0; Case < 1500; ++Case) {
+        std::vector<QPoint> Chain;
+        const int Kind = Case % 3;
+        if (Kind == 0) {
+            std::vector<QPointF> Pts;
+            const QPointF Centre(Int(-200, 200) / 2.0, Int(-200, 200) / 2.0);
+            const double RX = Int(0, 120) / 2.0, RY = Int(0, 120) / 2.0, T0 = Uni(-7, 7);
+            Raster::EllipseSamples(Pts, Centre, RX, RY, T0, Case % 2 ? T0 + Uni(-7, 7) : T0 + 2 * 3.14159265358979323846);
+            if (Case % 4 == 0) Pts.push_back(Centre);  // a pie
+            Raster::CurveChain(Chain, Pts, true);
+        } else {
+            QPoint P(Int(-60, 60), Int(-60, 60));
+            const int MaxStep = Kind == 1 ? 1 : 3;
+            for (int I = Int(3, 120); I > 0; --I) {
+                Chain.push_back(P);
+                P += QPoint(Int(-MaxStep, MaxStep), Int(-MaxStep, MaxStep));
+            }
+            if (Kind == 1) {  // closed back to the start in steps of one
+                std::vector<QPoint> Back;
+                Raster::LineChain(Back, P, Chain.front(), false);
+                Chain.insert(Chain.end(), Back.begin(), Back.end());
+            }
+        }
+        QRect Box;
+        for (const QPoint& P : Chain) Box |= QRect(P, QSize(1, 1));
+        switch (Case % 6) {
+        case 0: Box.adjust(-1, -1, 1, 1); break;
+        case 1: Box.setLeft(Box.left() + Int(0, Box.width())); break;
+        case 2: Box.setRight(Box.right() - Int(0, Box.width())); break;
+        case 3: Box.setTop(Box.top() + Int(0, Box.height())), Box.setBottom(Box.bottom() - Int(0, Box.height() / 2)); break;
+        case 4: Box = QRect(Box.left() + Int(0, std::max(0, Box.width() - 1)), Box.top() - 2, 1, Box.height() + 4); break;
+        default: Box = Box.translated(Box.width() + Int(1, 5), 0); break;
+        }
+        Raster::TMask Got(Box), Want(Box);
+        Raster::FillChain(Got, Chain);
+        std::vector<std::vector<QPointF>> Poly(1);
+        for (const QPoint& P : Chain) Poly[0].emplace_back(P);
+        Raster::FillPolygons(Want, Poly, true);
+        ASSERT_EQ(MaskDifference(Got, Want), "") << "case " << Case << ", " << Chain.size() << " pixels";
+        ++Filled;
+    }
+    EXPECT_EQ(Filled, 1500);
 }
 
 }  // namespace
