@@ -49,38 +49,33 @@ void THitGrid::Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>&
         FLevels.push_back(V);
         if ((int64_t(1) << Shift) >= W && (int64_t(1) << Shift) >= H) break;
     }
-    // Each box's cells counted; the counts summed into each cell's end; then the entries placed from the
-    // last box down, each cell's end moving back to its start (no buffers beside the cells).
+    // Each box's cell, counted; then the cells' starts; then the entries in index order.
+    std::vector<uint32_t> CellOf(N, 0);
     FCells.assign(Cells + 1, TCell{TBox{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, 0});
-    auto EachCell = [&](const TBox& B, auto&& Do) {
+    for (size_t I = 0; I < N; ++I) {
+        if (Kinds[I] > InCellsUpTo) continue;
+        const TBox& B = Boxes[I];
         const int64_t Extent = std::max(int64_t(B.R) - B.L, int64_t(B.B) - B.T) + 1;
         size_t K = 0;
         while ((int64_t(1) << FLevels[K].Shift) < Extent) ++K;
-        const TLevel& V = FLevels[K];
-        const int64_t X0 = (B.L - MinX) >> V.Shift, X1 = (B.R - MinX) >> V.Shift;
-        const int64_t Y0 = (B.T - MinY) >> V.Shift, Y1 = (B.B - MinY) >> V.Shift;
-        for (int64_t IY = Y0; IY <= Y1; ++IY)
-            for (int64_t IX = X0; IX <= X1; ++IX) Do(V.First + size_t(IY * V.NX + IX));
-        return K;
-    };
-    uint32_t Entries = 0;
+        TLevel& V = FLevels[K];
+        const int64_t IX = (B.L - MinX) >> V.Shift, IY = (B.T - MinY) >> V.Shift;
+        CellOf[I] = uint32_t(V.First + size_t(IY * V.NX + IX));
+        ++FCells[CellOf[I] + 1].Start;
+        ++V.Count;
+    }
+    for (size_t C = 0; C < Cells; ++C) FCells[C + 1].Start += FCells[C].Start;
+    FEntries.resize(InGrid);
+    std::vector<uint32_t> Fill(Cells);
+    for (size_t C = 0; C < Cells; ++C) Fill[C] = FCells[C].Start;
     for (size_t I = 0; I < N; ++I) {
         if (Kinds[I] > InCellsUpTo) continue;
-        const size_t K = EachCell(Boxes[I], [&](size_t C) { ++FCells[C].Start; });
-        ++FLevels[K].Count;
-    }
-    for (size_t C = 0; C < Cells; ++C) FCells[C].Start = Entries += FCells[C].Start;
-    FCells[Cells].Start = Entries;
-    FEntries.resize(Entries);
-    for (size_t I = N; I-- > 0;) {
-        if (Kinds[I] > InCellsUpTo) continue;
         const TBox& B = Boxes[I];
-        EachCell(B, [&](size_t C) {
-            FEntries[--FCells[C].Start] = TEntry{B, uint32_t(I)};
-            TBox& U = FCells[C].Bounds;
-            U.L = std::min(U.L, B.L), U.T = std::min(U.T, B.T);
-            U.R = std::max(U.R, B.R), U.B = std::max(U.B, B.B);
-        });
+        const uint32_t C = CellOf[I];
+        FEntries[Fill[C]++] = TEntry{B, uint32_t(I)};
+        TBox& U = FCells[C].Bounds;
+        U.L = std::min(U.L, B.L), U.T = std::min(U.T, B.T);
+        U.R = std::max(U.R, B.R), U.B = std::max(U.B, B.B);
     }
     // A hit test walks only the levels holding boxes.
     FLevels.erase(std::remove_if(FLevels.begin(), FLevels.end(), [](const TLevel& V) { return V.Count == 0; }), FLevels.end());

@@ -2,10 +2,10 @@
 // The hit test's cells over its kept boxes (TVectPicture::ObjectAt): a hit test reads the boxes of the
 // cells near its point instead of every box of the drawing.
 //
-// A grid on levels of doubling cell size: a box goes to the first level whose cells are at least as
-// large as the box, into each cell it overlaps there (at most two on each axis). A box of any size has a
-// level (the top one is a single cell over the whole extent). A hit test near a point reads the cells
-// its tolerance overlaps on each level, each box once.
+// A loose grid on levels of doubling cell size: a box goes to the first level whose cells are at least
+// as large as the box, into the one cell holding its top left corner, so the box lies inside that cell
+// and the one after it on each axis. One entry per box (no box is seen twice), and a box of any size
+// has a level (the top one is a single cell over the whole extent).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -66,53 +66,47 @@ void THitGrid::Near(int64_t X, int64_t Y, const int64_t& Lim, TVisit&& Visit, TR
     for (const TLevel& V : FLevels) {
         if (Lim < 0) break;
         const int S = V.Shift;
-        // Cell(IX, IY, OX, OY): the cell's boxes, those whose first cell on an axis lies before OX (OY)
-        // left to the cell at OX (OY), where they were seen already.
-        auto Cell = [&](int64_t IX, int64_t IY, int64_t OX, int64_t OY) {
+        auto Cell = [&](int64_t IX, int64_t IY) {
             const TCell* C = Cells + V.First + size_t(IY * V.NX + IX);
             if (Lim < 0 || Far(C->Bounds, X, Y, Lim)) return;
-            for (uint32_t E = C->Start, End = C[1].Start; E < End; ++E) {
-                const TBox& B = Entries[E].Box;
-                if (Far(B, X, Y, Lim)) continue;
-                if (IX != OX && std::max((B.L - FMinX) >> S, OX) != IX) continue;
-                if (IY != OY && std::max((B.T - FMinY) >> S, OY) != IY) continue;
-                Visit(Entries[E]);
-            }
+            for (uint32_t E = C->Start, End = C[1].Start; E < End; ++E)
+                if (!Far(Entries[E].Box, X, Y, Lim)) Visit(Entries[E]);
         };
-        // The cells a box reaching within Lim of the point overlaps. A tolerance of a few cells at most
-        // (what a hit test under the mouse asks) reads those cells at once; a wider one goes ring by
-        // ring, so that the rings stop where the best distance found so far ends. (An arithmetic shift
-        // right is the floor of the division.)
-        const int64_t AX = std::max<int64_t>((X - Lim - FMinX) >> S, 0);
+        // The cells a box reaching within Lim of the point can lie in: a box lies in its cell and
+        // reaches into the next one on each axis only. A tolerance of a few cells at most (what a
+        // hit test under the mouse asks) reads those cells at once; a wider one goes ring by ring, so
+        // that the rings stop where the best distance found so far ends. (An arithmetic shift right
+        // is the floor of the division.)
+        const int64_t AX = std::max<int64_t>(((X - Lim - FMinX) >> S) - 1, 0);
         const int64_t BX = std::min<int64_t>((X + Lim - FMinX) >> S, V.NX - 1);
-        const int64_t AY = std::max<int64_t>((Y - Lim - FMinY) >> S, 0);
+        const int64_t AY = std::max<int64_t>(((Y - Lim - FMinY) >> S) - 1, 0);
         const int64_t BY = std::min<int64_t>((Y + Lim - FMinY) >> S, V.NY - 1);
         if (AX > BX || AY > BY) continue;
         if ((BX - AX + 1) * (BY - AY + 1) <= 16) {
             for (int64_t IY = AY; IY <= BY; ++IY)
-                for (int64_t IX = AX; IX <= BX; ++IX) Cell(IX, IY, AX, AY);
+                for (int64_t IX = AX; IX <= BX; ++IX) Cell(IX, IY);
             Ring();
             continue;
         }
         const int64_t Size = int64_t(1) << S;
         const int64_t CX = X < FMinX ? 0 : std::min((X - FMinX) >> S, V.NX - 1);
         const int64_t CY = Y < FMinY ? 0 : std::min((Y - FMinY) >> S, V.NY - 1);
-        // Ring R: the cells R apart from the point's cell on the larger axis, at least (R - 1) cells and
-        // a unit off. A box in two rings is measured twice, to the same distance: the pick is the same.
+        // Ring R: the cells R apart from the point's cell on the larger axis. A box in a cell reaches
+        // into the next one only, so a ring R >= 2 away lies at least (R - 2) cells and a unit off.
         for (int64_t R = 0;; ++R) {
-            if (Lim < 0 || (R >= 1 && (R - 1) * Size + 1 > Lim)) break;
+            if (Lim < 0 || (R >= 2 && (R - 2) * Size + 1 > Lim)) break;
             const int64_t X0 = CX - R, X1 = CX + R, Y0 = CY - R, Y1 = CY + R;
             if (X0 < 0 && Y0 < 0 && X1 >= V.NX && Y1 >= V.NY) break;
             if (R == 0) {
-                Cell(CX, CY, CX, CY);
+                Cell(CX, CY);
             } else {
                 for (int64_t IX = std::max<int64_t>(X0, 0); IX <= std::min(X1, V.NX - 1); ++IX) {
-                    if (Y0 >= 0) Cell(IX, Y0, IX, Y0);
-                    if (Y1 < V.NY) Cell(IX, Y1, IX, Y1);
+                    if (Y0 >= 0) Cell(IX, Y0);
+                    if (Y1 < V.NY) Cell(IX, Y1);
                 }
                 for (int64_t IY = std::max<int64_t>(Y0 + 1, 0); IY <= std::min(Y1 - 1, V.NY - 1); ++IY) {
-                    if (X0 >= 0) Cell(X0, IY, X0, IY);
-                    if (X1 < V.NX) Cell(X1, IY, X1, IY);
+                    if (X0 >= 0) Cell(X0, IY);
+                    if (X1 < V.NX) Cell(X1, IY);
                 }
             }
             Ring();
