@@ -35,47 +35,52 @@ public:
     void Near(int64_t X, int64_t Y, const int64_t& Lim, TVisit&& Visit, TRing&& Ring) const;
 
 private:
+    // Cells are powers of two in side, so that finding a point's cell is a shift, not a division.
     struct TLevel {
-        int64_t Size = 1;  // the side of a cell
+        int Shift = 0;  // the side of a cell is 1 << Shift
         int64_t NX = 1, NY = 1;
-        size_t First = 0;  // its first cell in FStart and FBounds
+        size_t First = 0;  // its first cell in FCells
         size_t Count = 0;  // boxes on the level
     };
-    static int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0))); }
+    // A cell's boxes are FEntries[Start, the next cell's Start); Bounds is their union (an empty cell's
+    // is inverted, so that every point is far from it).
+    struct TCell {
+        TBox Bounds;
+        uint32_t Start;
+    };
     static bool Far(const TBox& B, int64_t X, int64_t Y, int64_t Lim) {
         return B.L > X + Lim || B.R < X - Lim || B.T > Y + Lim || B.B < Y - Lim;
     }
     bool FBuilt = false;
     int64_t FMinX = 0, FMinY = 0;
-    std::vector<TLevel> FLevels;
-    std::vector<uint32_t> FStart;  // per cell, its first entry; one more at the end
-    std::vector<TBox> FBounds;     // per cell, the union of its boxes
+    std::vector<TLevel> FLevels;   // the levels holding boxes, smallest cells first
+    std::vector<TCell> FCells;     // level by level, row by row; one more at the end
     std::vector<TEntry> FEntries;  // cell by cell, each cell's boxes in ascending index
     std::vector<uint32_t> FApart;
 };
 
 template <class TVisit, class TRing>
 void THitGrid::Near(int64_t X, int64_t Y, const int64_t& Lim, TVisit&& Visit, TRing&& Ring) const {
+    const TCell* const Cells = FCells.data();
+    const TEntry* const Entries = FEntries.data();
     for (const TLevel& V : FLevels) {
-        if (V.Count == 0) continue;
-        const int64_t CX = X < FMinX ? 0 : std::min((X - FMinX) / V.Size, V.NX - 1);
-        const int64_t CY = Y < FMinY ? 0 : std::min((Y - FMinY) / V.Size, V.NY - 1);
-        auto Cell = [&](int64_t IX, int64_t IY) {
-            const size_t C = V.First + size_t(IY * V.NX + IX);
-            const uint32_t End = FStart[C + 1];
-            if (FStart[C] == End || Lim < 0 || Far(FBounds[C], X, Y, Lim)) return;
-            for (uint32_t E = FStart[C]; E < End; ++E)
-                if (!Far(FEntries[E].Box, X, Y, Lim)) Visit(FEntries[E]);
-        };
         if (Lim < 0) break;
+        const int S = V.Shift;
+        auto Cell = [&](int64_t IX, int64_t IY) {
+            const TCell* C = Cells + V.First + size_t(IY * V.NX + IX);
+            if (Lim < 0 || Far(C->Bounds, X, Y, Lim)) return;
+            for (uint32_t E = C->Start, End = C[1].Start; E < End; ++E)
+                if (!Far(Entries[E].Box, X, Y, Lim)) Visit(Entries[E]);
+        };
         // The cells a box reaching within Lim of the point can lie in: a box lies in its cell and
         // reaches into the next one on each axis only. A tolerance of a few cells at most (what a
         // hit test under the mouse asks) reads those cells at once; a wider one goes ring by ring, so
-        // that the rings stop where the best distance found so far ends.
-        const int64_t AX = std::max<int64_t>(FloorDiv(X - Lim - FMinX, V.Size) - 1, 0);
-        const int64_t BX = std::min<int64_t>(FloorDiv(X + Lim - FMinX, V.Size), V.NX - 1);
-        const int64_t AY = std::max<int64_t>(FloorDiv(Y - Lim - FMinY, V.Size) - 1, 0);
-        const int64_t BY = std::min<int64_t>(FloorDiv(Y + Lim - FMinY, V.Size), V.NY - 1);
+        // that the rings stop where the best distance found so far ends. (An arithmetic shift right
+        // is the floor of the division.)
+        const int64_t AX = std::max<int64_t>(((X - Lim - FMinX) >> S) - 1, 0);
+        const int64_t BX = std::min<int64_t>((X + Lim - FMinX) >> S, V.NX - 1);
+        const int64_t AY = std::max<int64_t>(((Y - Lim - FMinY) >> S) - 1, 0);
+        const int64_t BY = std::min<int64_t>((Y + Lim - FMinY) >> S, V.NY - 1);
         if (AX > BX || AY > BY) continue;
         if ((BX - AX + 1) * (BY - AY + 1) <= 16) {
             for (int64_t IY = AY; IY <= BY; ++IY)
@@ -83,10 +88,13 @@ void THitGrid::Near(int64_t X, int64_t Y, const int64_t& Lim, TVisit&& Visit, TR
             Ring();
             continue;
         }
+        const int64_t Size = int64_t(1) << S;
+        const int64_t CX = X < FMinX ? 0 : std::min((X - FMinX) >> S, V.NX - 1);
+        const int64_t CY = Y < FMinY ? 0 : std::min((Y - FMinY) >> S, V.NY - 1);
         // Ring R: the cells R apart from the point's cell on the larger axis. A box in a cell reaches
         // into the next one only, so a ring R >= 2 away lies at least (R - 2) cells and a unit off.
         for (int64_t R = 0;; ++R) {
-            if (Lim < 0 || (R >= 2 && (R - 2) * V.Size + 1 > Lim)) break;
+            if (Lim < 0 || (R >= 2 && (R - 2) * Size + 1 > Lim)) break;
             const int64_t X0 = CX - R, X1 = CX + R, Y0 = CY - R, Y1 = CY + R;
             if (X0 < 0 && Y0 < 0 && X1 >= V.NX && Y1 >= V.NY) break;
             if (R == 0) {

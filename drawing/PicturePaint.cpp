@@ -101,6 +101,54 @@ double DistanceFloor(const TGraphObject* O, Integer PX, Integer PY) {
     return std::max(DX, DY);
 }
 
+// The object's distance to the point where it is at most Bound; otherwise some value above Bound. Cheaper
+// than the distance for the classes with a lower bound of their own (these classes themselves, as in
+// HitBox): a polyline's segment whose box lies farther than Bound, or than a segment measured before,
+// is not measured (a segment's distance is at least its box's); an ellipse's (or a quarter arc's whole
+// ellipse's) curve lies between the circles of its smaller and larger radius about its centre, and
+// both measure along the line through the centre, so a point farther from that ring than Bound plus a
+// unit of rounding is not measured.
+Integer DistanceWithin(TGraphObject* O, Integer PX, Integer PY, Integer Bound) {
+    static const char* const Ellipse = typeid(TEllipseObject).name();
+    static const char* const Arc = typeid(TArcObject).name();
+    static const char* const Poly = typeid(TPolyLineObject).name();
+    const char* const Type = typeid(*O).name();
+    if (Type == Poly) {
+        auto* P = static_cast<const TPolyLineObject*>(O);
+        const TPoint* Pt = P->Points.data();
+        const size_t N = P->Points.size();
+        Integer Best = 2147483647;
+        if (N < 2) return Best;
+        int64_t AX = WorldSum(P->X, Pt[0].X), AY = WorldSum(P->Y, Pt[0].Y);
+        for (size_t I = 1; I < N; ++I) {
+            const int64_t BX = WorldSum(P->X, Pt[I].X), BY = WorldSum(P->Y, Pt[I].Y);
+            const int64_t Excess = std::max({std::min(AX, BX) - PX, PX - std::max(AX, BX), std::min(AY, BY) - PY, PY - std::max(AY, BY)});
+            if (Excess <= Bound && Excess < Best)
+                Best = std::min(Best, SegmentDistance(PX, PY, Integer(AX), Integer(AY), Integer(BX), Integer(BY)));
+            AX = BX, AY = BY;
+        }
+        return Best;
+    }
+    if (Type == Ellipse || Type == Arc) {
+        auto* E = static_cast<const TLineObject*>(O);
+        double CX, CY, RMin, RMax;
+        if (Type == Ellipse) {
+            if (std::abs(E->dX) < 2 || std::abs(E->dY) < 2) return O->DistanceTo(PX, PY);
+            const Integer Rx = RoundCoord(E->dX / 2.0), Ry = RoundCoord(E->dY / 2.0);
+            CX = double(E->X) + Rx, CY = double(E->Y) + Ry;
+            RMin = std::min(std::abs(double(Rx)), std::abs(double(Ry)));
+            RMax = std::max(std::abs(double(Rx)), std::abs(double(Ry)));
+        } else {
+            CX = E->X, CY = E->Y;
+            RMin = std::min(std::abs(double(E->dX)), std::abs(double(E->dY)));
+            RMax = std::max({std::abs(double(E->dX)), std::abs(double(E->dY)), 1.0});
+        }
+        const double D = std::sqrt((PX - CX) * (PX - CX) + (PY - CY) * (PY - CY));
+        if (Bound < 2147483647 && std::max(D - RMax, RMin - D) > double(Bound) + 1) return Bound + 1;
+    }
+    return O->DistanceTo(PX, PY);
+}
+
 }  // namespace
 
 // ---- Painting ----
@@ -401,7 +449,7 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
         TGraphObject* O = H.Objects[I];
         if (O == Exclude || !Shown(I)) return;
         if (H.Kinds[I] == THitBoxes::hbWide && DistanceFloor(O, X, Y) > double(Best) + 1) return;
-        Take(I, KeptDistance(H.Kinds[I], H.Boxes[I], O, X, Y));
+        Take(I, H.Kinds[I] == THitBoxes::hbBox ? DistanceWithin(O, X, Y, Best) : KeptDistance(H.Kinds[I], H.Boxes[I], O, X, Y));
     };
     auto Far = [&](const THitBoxes::TBox& B) { return B.L > X + Lim || B.R < X - Lim || B.T > Y + Lim || B.B < Y - Lim; };
     // Objects without a box of 32 bits lie in no cell: each is measured (its full-range box is near

@@ -819,12 +819,60 @@ void FillPolygons(TSpanMask& M, const std::vector<std::vector<QPointF>>& Polys, 
 }
 
 void FillChain(TMask& M, const std::vector<QPoint>& Chain) {
-    thread_local std::vector<std::vector<QPointF>> Polys(1);
-    std::vector<QPointF>& P = Polys[0];
-    P.clear();
-    P.reserve(Chain.size());
-    for (const QPoint& Q : Chain) P.emplace_back(Q);
-    FillPolygons(M, Polys, true);
+    if (M.Empty() || Chain.size() < 3) return;
+    const size_t N = Chain.size();
+    // A chain of pixels steps at most one row at a time: each of its edges crosses one row of pixel
+    // centres, at its upper end's column exactly (FillPolygons' crossing for such an edge). The
+    // crossings are gathered per row and sorted by column instead of walking an edge list and every
+    // column of each row; the pixels are the polygon fill's (nonzero winding). A chain with a longer
+    // step takes the polygon fill.
+    for (size_t I = 0; I < N; ++I)
+        if (std::abs(Chain[I + 1 == N ? 0 : I + 1].y() - Chain[I].y()) > 1) {
+            thread_local std::vector<std::vector<QPointF>> Polys(1);
+            std::vector<QPointF>& P = Polys[0];
+            P.clear();
+            P.reserve(N);
+            for (const QPoint& Q : Chain) P.emplace_back(Q);
+            FillPolygons(M, Polys, true);
+            return;
+        }
+    const int Top = M.B.top(), Bottom = M.B.bottom(), Left = M.B.left(), Right = M.B.right() + 1;
+    // (row, column + 1 from Left - 1, direction + 1) packed for one sort.
+    thread_local std::vector<uint64_t> Keys;
+    Keys.clear();
+    for (size_t I = 0; I < N; ++I) {
+        const QPoint& A = Chain[I];
+        const QPoint& B = Chain[I + 1 == N ? 0 : I + 1];
+        if (A.y() == B.y()) continue;
+        const int Row = std::min(A.y(), B.y());
+        if (Row < Top || Row > Bottom) continue;
+        // Left of the mask the crossing counts from its left border; at or right of its right end it
+        // changes no pixel.
+        if (std::min(A.x(), B.x()) >= Right) continue;
+        if (std::max(A.x(), B.x()) >= Left) ++CrossingsCounted;
+        const int X = A.y() < B.y() ? A.x() : B.x();
+        if (X >= Right) continue;
+        const int Col = std::max(X, Left - 1) - (Left - 1);
+        const int Dir = B.y() > A.y() ? 1 : -1;
+        Keys.push_back(uint64_t(Row - Top) << 40 | uint64_t(uint32_t(Col)) << 8 | uint64_t(Dir + 1));
+    }
+    std::sort(Keys.begin(), Keys.end());
+    for (size_t I = 0; I < Keys.size();) {
+        const uint64_t Row = Keys[I] >> 40;
+        const int Y = Top + int(Row);
+        int Count = 0;
+        while (I < Keys.size() && (Keys[I] >> 40) == Row) {
+            const int X = Left - 1 + int((Keys[I] >> 8) & 0xFFFFFFFFu);
+            // Every crossing of this column, then the pixels up to the next one.
+            while (I < Keys.size() && (Keys[I] >> 40) == Row && Left - 1 + int((Keys[I] >> 8) & 0xFFFFFFFFu) == X) {
+                Count += int(Keys[I] & 0xFF) - 1;
+                ++I;
+            }
+            const int Next = I < Keys.size() && (Keys[I] >> 40) == Row ? Left - 1 + int((Keys[I] >> 8) & 0xFFFFFFFFu) : Right;
+            if (Count != 0) M.Span(Y, std::max(X, Left), std::min(Next, Right));
+        }
+    }
+    if (Keys.capacity() > 65536) std::vector<uint64_t>().swap(Keys);
 }
 
 template <class TAnyMask>

@@ -92,7 +92,8 @@ public:
     const QRect* begin() const { return FMany.empty() ? &FBound : FMany.data(); }
     const QRect* end() const { return FMany.empty() ? (FBound.isEmpty() ? &FBound : &FBound + 1) : FMany.data() + FMany.size(); }
     bool Contains(int X, int Y) const {
-        if (!FBound.contains(X, Y)) return false;
+        // Inline: QRect::contains is a call into the library, once per pixel of a thin line.
+        if (X < FBound.left() || X > FBound.right() || Y < FBound.top() || Y > FBound.bottom()) return false;
         return FMany.empty() || ContainsBanded(X, Y);
     }
 

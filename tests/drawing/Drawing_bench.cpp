@@ -365,9 +365,14 @@ void BM_DrawingLoad(benchmark::State& State) {
         BestPlain = BestOf(BestPlain, MeasureSpan([&] { Made = LoadPlain(Files.Name, Files.ObjectsAt, ObjectCount); }).CpuNs);
         PlainFaults = MinorFaults() - F0;
     }
-    // glibc's defaults again (a mapping from 128 KiB, trimming past 128 KiB) for the benchmarks after.
+    // Mappings allowed again for the benchmarks after. Setting a trim threshold ends glibc's own
+    // raising of both thresholds (after a large block is freed, blocks that size come from the heap and
+    // stay), so they are set where that raising ends: left at 128 KiB, every later benchmark's plain
+    // side paid page faults for its large buffers anew on each run (the hit test's grid at 100,000
+    // objects took four times as long after this benchmark as when run alone).
     mallopt(M_MMAP_MAX, 65536);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     if (Made != size_t(ObjectCount)) State.SkipWithError("the plain reader lost its way");
     State.counters["drawing_faults"] = double(EngineFaults);
     State.counters["plain_faults"] = double(PlainFaults);
