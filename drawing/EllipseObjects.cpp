@@ -250,7 +250,7 @@ void TEllipseObject::EndMove() {
     // A zero-size object is deleted by the line's EndMove and must not be touched afterwards.
     const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
-    if (!Deleted) FixZeroOffsets();
+    if (!Deleted && !DrawState().PuttingBack) FixZeroOffsets();
 }
 
 void TEllipseObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) {
@@ -402,7 +402,7 @@ void TArcObject::MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer D
 void TArcObject::EndMove() {
     const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
-    if (Deleted) return;
+    if (Deleted || DrawState().PuttingBack) return;
     if (dX == 0) dX = 1;
     if (dY == 0) dY = 1;
     UpdateLineData();

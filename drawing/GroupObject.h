@@ -24,6 +24,7 @@ public:
     std::vector<Integer>& StoredMembers() override { return MemberIndexes; }
     // The members in list order.
     std::vector<TGraphObject*> Members() const;
+    void FitToMembers() override;
 
     void Load(TObjectStream& S) override;
     void LoadEx(TObjectStream& S) override;

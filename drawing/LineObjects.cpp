@@ -338,7 +338,7 @@ void TTriangleObject::Scale(double Factor) {
 void TTriangleObject::EndMove() {
     // Three coincident vertices go (the line's EndMove deletes the object); otherwise the third vertex
     // keeps the triangle from collapsing onto an axis.
-    if (!(dX == 0 && dY == 0 && dX3 == 0 && dY3 == 0)) {
+    if (!(dX == 0 && dY == 0 && dX3 == 0 && dY3 == 0) && !DrawState().PuttingBack) {
         if (dX == 0 && dX3 == 0) dX3 = 1;
         if (dY == 0 && dY3 == 0) dY3 = 1;
     }

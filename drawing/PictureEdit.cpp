@@ -892,6 +892,10 @@ bool TVectPicture::ScaleObjects(double Factor) {
     }
     TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->ScaleObjects(Factor);
+    // A group's box is that of its members (scaled each on its own layer), not its own box scaled: the
+    // members' rounding decides where they stand.
+    for (Integer I = 0; I < GroupLayer->Objects->Count(); ++I)
+        if (auto* G = dynamic_cast<IGroupMembers*>(GroupLayer->Objects->Obj(I))) G->FitToMembers();
     // The steps recorded before hold places and sizes of the drawing before the scaling.
     ClearUndo();
     ClearRedo();
@@ -919,11 +923,14 @@ bool TVectPicture::ScaleFits(double Factor) {
 void TVectPicture::MirrorObjectsX(Integer A) {
     TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->MirrorObjectsX(A);
+    // The groups' boxes go with their members.
+    GroupLayer->MirrorObjectsX(A);
 }
 
 void TVectPicture::MirrorObjectsY(Integer A) {
     TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->MirrorObjectsY(A);
+    GroupLayer->MirrorObjectsY(A);
 }
 
 void TVectPicture::OffsetObjects(Integer DX, Integer DY) {

@@ -465,12 +465,16 @@ TUndoItem* TUndoPaste::CreateOpposite(TVectPicture* P) {
 
 void TUndoPaste::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
+    // The step lets go of what it deletes before the deletion: freed for good (no redo list), the
+    // objects are forgotten by every step, and this one, dropped after it ran, need not be searched.
+    const TObjRefs Pasted = std::move(Objects);
+    Objects.clear();
     // What the paste made goes whole, also what it put on a frozen layer: a frozen layer refuses a
     // paste, but a group's copy brings its members to their layers, and a deletion passes over frozen
     // layers. The layers holding the step's objects are thawed for the step, no other.
     std::vector<TLayer*> Thawed;
     std::vector<TGraphObject*> Walk;
-    if (TakesFrozen) Walk.assign(Objects.begin(), Objects.end());
+    if (TakesFrozen) Walk.assign(Pasted.begin(), Pasted.end());
     for (size_t I = 0; I < Walk.size(); ++I) {
         TGraphObject* O = Walk[I];
         if (O->ObjClass == okGroup)
@@ -487,9 +491,9 @@ void TUndoPaste::Execute(bool, TVectPicture* P) {
             for (TLayer* L : Layers) L->SetFrozen(true);
         }
     } Refreeze{Thawed};
-    const bool Many = Objects.size() > 1;
+    const bool Many = Pasted.size() > 1;
     if (Many) P->BeginMulSelect();
-    for (TGraphObject* O : Objects) O->MarkSelected();
+    for (TGraphObject* O : Pasted) O->MarkSelected();
     if (Many) P->EndMulSelect();
     P->DeleteSelection();
 }
@@ -680,6 +684,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             if (Top->PaintMode == pmSelected && P->Selection.contains(Top)) continue;
             P->AddToSelection(O);
         }
+        TFlagScope AsStored(DrawState().PuttingBack, true);
         for (TGraphObject* O : Back) {
             O->EndMove();
             O->AddToRegion(&R);
