@@ -67,9 +67,6 @@ struct TDrawState {
     TUndoPaste* CurrentUndoPaste = nullptr;
     TUndoDelete* CurrentUndoDelete = nullptr;
     bool CompoundCounterItems = false;
-    // Objects put back by an undone deletion end their move as they were stored: the shape fixes a
-    // user's move gets at its end (a zero-width ellipse made 1 wide) would change what comes back.
-    bool PuttingBack = false;
     // The editor's table of the objects being typed into (not owned).
     TObjectCollection* EditedObjectList = nullptr;
     TObject* EditedTabData = nullptr;

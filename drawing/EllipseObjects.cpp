@@ -5,6 +5,7 @@
 #include "drawing/Seams.h"
 #include "drawing/ShapeSupport.h"
 #include "drawing/VectPicture.h"
+#include "drawing/PutBack.h"
 #include "objects/StreamRegistry.h"
 
 #include <algorithm>
@@ -250,7 +251,7 @@ void TEllipseObject::EndMove() {
     // A zero-size object is deleted by the line's EndMove and must not be touched afterwards.
     const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
-    if (!Deleted && !DrawState().PuttingBack) FixZeroOffsets();
+    if (!Deleted && !PuttingBackDeleted()) FixZeroOffsets();
 }
 
 void TEllipseObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) {
@@ -402,7 +403,7 @@ void TArcObject::MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer D
 void TArcObject::EndMove() {
     const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
-    if (Deleted || DrawState().PuttingBack) return;
+    if (Deleted || PuttingBackDeleted()) return;
     if (dX == 0) dX = 1;
     if (dY == 0) dY = 1;
     UpdateLineData();

@@ -7,6 +7,7 @@
 #include "drawing/Selector.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
+#include "drawing/PutBack.h"
 #include "objects/StreamRegistry.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/SysUtils.h"
@@ -338,7 +339,7 @@ void TTriangleObject::Scale(double Factor) {
 void TTriangleObject::EndMove() {
     // Three coincident vertices go (the line's EndMove deletes the object); otherwise the third vertex
     // keeps the triangle from collapsing onto an axis.
-    if (!(dX == 0 && dY == 0 && dX3 == 0 && dY3 == 0) && !DrawState().PuttingBack) {
+    if (!(dX == 0 && dY == 0 && dX3 == 0 && dY3 == 0) && !PuttingBackDeleted()) {
         if (dX == 0 && dX3 == 0) dX3 = 1;
         if (dY == 0 && dY3 == 0) dY3 = 1;
     }

@@ -4,6 +4,7 @@
 #include "components/GeneratedLookUps.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GraphObject.h"
+#include "drawing/GroupObject.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/Seams.h"
 #include "drawing/Undo.h"
@@ -895,7 +896,7 @@ bool TVectPicture::ScaleObjects(double Factor) {
     // A group's box is that of its members (scaled each on its own layer), not its own box scaled: the
     // members' rounding decides where they stand.
     for (Integer I = 0; I < GroupLayer->Objects->Count(); ++I)
-        if (auto* G = dynamic_cast<IGroupMembers*>(GroupLayer->Objects->Obj(I))) G->FitToMembers();
+        if (auto* G = dynamic_cast<TGroupObject*>(GroupLayer->Objects->Obj(I))) G->FitToMembers();
     // The steps recorded before hold places and sizes of the drawing before the scaling.
     ClearUndo();
     ClearRedo();

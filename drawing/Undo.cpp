@@ -5,6 +5,7 @@
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
+#include "drawing/PutBack.h"
 #include "objects/tools/Messages.h"
 #include "objects/windows/Progress.h"
 #include "platform/forms/WaitCursor.h"
@@ -602,6 +603,11 @@ void TUndoDelete::Settle(const TLayerRemovalBatch& Batch) {
         if (Positions[I] == PendingPosition) Positions[I] = Batch.PositionOf(Objects[I], &Hint);
 }
 
+bool& PuttingBackDeleted() {
+    static bool Flag = false;
+    return Flag;
+}
+
 void TUndoDelete::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
     P->BeginMulSelect();
@@ -684,7 +690,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             if (Top->PaintMode == pmSelected && P->Selection.contains(Top)) continue;
             P->AddToSelection(O);
         }
-        TFlagScope AsStored(DrawState().PuttingBack, true);
+        TFlagScope AsStored(PuttingBackDeleted(), true);
         for (TGraphObject* O : Back) {
             O->EndMove();
             O->AddToRegion(&R);

@@ -31,8 +31,6 @@ class IGroupMembers {
 public:
     virtual ~IGroupMembers() = default;
     virtual std::vector<Integer>& StoredMembers() = 0;
-    // The box made again around the members, as making the group makes it.
-    virtual void FitToMembers() {}
 };
 
 // What a layer selector on a toolbar offers the document (a combo box of layer names).
