@@ -690,7 +690,9 @@ void TVectPicture::MoveSelectionToCurLayer() {
             // The layers left close their lists up once; the target takes the objects in selection order.
             TLayerRemovalBatch Removal;
             for (TGraphObject* O : Selection) {
-                if (!O->CanChangeLayer() || O->Layer == Target) continue;
+                // One the target refuses (a second zero mark) stays where it is: taken out first, it
+                // would be on no layer, lost to the drawing and never freed.
+                if (!O->CanChangeLayer() || O->Layer == Target || !O->CanAddToLayer(Target)) continue;
                 if (O->Layer) O->Layer->TakeOut(O);
                 O->Layer = nullptr;
                 Target->AddObject(O);

@@ -13,6 +13,7 @@
 #include "drawing/DrawState.h"
 #include "drawing/EllipseObjects.h"
 #include "drawing/GroupObject.h"
+#include "drawing/KotaObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
@@ -504,6 +505,46 @@ TEST_F(BlockEditorTest, GroupsGoWithTheirMembersWhenTheBlockIsScaledOrMirrored) 
         TGraphObject* VG = V->Picture->GroupLayer->Objects->Obj(0);
         EXPECT_EQ(Box(VG), MembersBox(VG)) << int(V->VariantKind);
     }
+}
+
+// A layer holds one zero mark. The window's "change layer" command moving the selection onto a layer that
+// has one moves the rest and leaves the selected zero mark on its own layer: taken out before the target
+// refused it, it was on no layer, gone from the drawing and never freed (LeakSanitizer's TKota0Object).
+TEST_F(BlockEditorTest, AZeroMarkMovedOntoALayerThatHasOneStaysOnItsOwn) {
+    TVectPicture* P = Block->Picture;
+    TLayer* Texts = P->FindLayer(QStringLiteral("Opisy"));
+    ASSERT_NE(Texts, nullptr);
+    auto* Zero = new TKota0Object(10, 10);
+    auto* Other = new TKota0Object(50, 40);
+    auto* Line = new TLineObject(0, 80, 40, 80);
+    ASSERT_TRUE(P->BaseLayer->AddObject(Zero));
+    ASSERT_TRUE(P->BaseLayer->AddObject(Line));
+    ASSERT_TRUE(Texts->AddObject(Other));
+    TF_CatPictureItem* F = Open(Block);
+    auto* W = dynamic_cast<TGraphDrawWindow*>(F->DrawWnd);
+    ASSERT_NE(W, nullptr);
+    const Integer Objects = P->BaseLayer->Objects->Count() + Texts->Objects->Count();
+    P->DeselectAll();
+    P->SelectObject(Zero, false);
+    P->SelectObject(Line, true);
+    P->SetActiveLayer(Texts);
+    ASSERT_TRUE(W->CanDrawCommand(dcChangeLayer));
+    // The block editor asks for the layer in its layer dialog; "Opisy" is picked there.
+    int Dialogs = 0;
+    SetModalHook([&](const TModalEvent& E) {
+        auto* D = dynamic_cast<TF_Layers*>(E.Form);
+        if (!D || E.Phase != TModalPhase::Opened) return;
+        ++Dialogs;
+        D->CurrentLayer = Texts;
+        E.Close(mrOk);
+    });
+    W->DrawCommand(dcChangeLayer);
+    SetModalHook({});
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(Line->Layer, Texts);
+    EXPECT_EQ(Zero->Layer, P->BaseLayer);
+    EXPECT_GE(P->BaseLayer->Objects->IndexOf(Zero), 0);
+    EXPECT_EQ(P->BaseLayer->Objects->Count() + Texts->Objects->Count(), Objects);
 }
 
 TEST_F(BlockEditorTest, AnItemThatIsNoBlockHidesTheListItsLabelAndTheTypeCombo) {
