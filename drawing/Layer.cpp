@@ -713,7 +713,16 @@ void TLayerRemovalBatch::Flush() {
         if (FFlushed) FDistinct = false;
         FFlushed = true;
     }
+    // Places are kept only for a deletion step that will ask for them (its action is queued before its
+    // first object leaves); objects freed for good need none, and the copies cost a fresh array each.
+    const bool Asked = !FAfterFlush.empty();
     for (TLayer* L : Layers) {
+        if (!Asked) {
+            bool ByMarks = false;
+            L->CloseUp(ByMarks);
+            FDistinct = FDistinct && ByMarks;
+            continue;
+        }
         const std::vector<TGraphObject*> Gone = L->FLeaving;
         bool ByMarks = false;
         const std::vector<Integer> Before = L->CloseUp(ByMarks);
